@@ -7,11 +7,6 @@
 #include <cmath>
 #include <ostream>
 
-void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 QString u8(const char* s)

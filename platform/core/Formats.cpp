@@ -243,8 +243,8 @@ bool isExponentAt(const QString& s, qsizetype i)
 struct Picture {
     QString text;
     int intPlaceholders = 0;
-    int minInt = 0; // integer placeholders from the first '0' on
-    int minDec = 0; // decimal placeholders up to the last '0'
+    int minInt = 0; // integer digit positions from the first '0' on
+    int minDec = 0; // decimal digit positions up to the last '0'
     int maxDec = 0;
     bool thousands = false;
     bool scientific = false;
@@ -312,7 +312,7 @@ QString renderPicture(const Picture& p, const Decimal& value, int exponent, bool
                 out += fs.thousandSeparator;
         }
     };
-    // Integer digits beyond the placeholders all go to the first placeholder.
+    // Integer digits beyond the digit positions all go to the first one.
     const int offset = p.intPlaceholders - intCount;
     int intIndex = 0, decIndex = 0;
     bool afterPoint = false, afterExponent = false;
@@ -1067,13 +1067,14 @@ QString currencyLayout(const QString& amount, bool negative)
     case 6: return amount + m + cur;
     case 7: return amount + cur + m;
     case 8: return m + amount + QLatin1Char(' ') + cur;
+    case 9: return m + cur + QLatin1Char(' ') + amount;
     case 10: return amount + QLatin1Char(' ') + cur + m;
     case 11: return cur + QLatin1Char(' ') + amount + m;
     case 12: return cur + QLatin1Char(' ') + m + amount;
     case 13: return amount + m + QLatin1Char(' ') + cur;
     case 14: return QStringLiteral("(") + cur + QLatin1Char(' ') + amount + QLatin1Char(')');
     case 15: return QLatin1Char('(') + amount + QLatin1Char(' ') + cur + QLatin1Char(')');
-    default: return cur + QLatin1Char(' ') + m + amount; // 9: symbol, blank, minus, amount
+    default: return cur + QLatin1Char(' ') + m + amount;
     }
 }
 

@@ -146,7 +146,7 @@ TEST_F(FormatsTest, FormatFloatPictures)
         {"0.00;-0.00;'zero'", 0.001, "zero"},
         {"0.00", -0.001, "0,00"},
         {"0.00;(0.00)", -0.001, "0,00"},
-        // literals and digits beyond the placeholders
+        // literals and digits beyond the digit positions
         {"000-0000", 1234567, "123-4567"},
         {"000-0000", 12345678, "1234-5678"},
         {"R$ #,##0.00", -5, "-R$ 5,00"},

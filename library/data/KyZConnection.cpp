@@ -1,0 +1,8 @@
+#include "KyZConnection.h"
+
+void TKyZConnection::StartTransaction()
+{
+    SqlConnection::StartTransaction();
+    if (OnStartTransaction)
+        OnStartTransaction(*this);
+}

@@ -1,0 +1,163 @@
+#include "KyZMisc.h"
+
+#include "Exception.h"
+#include "Formats.h"
+#include "SqlQuery.h"
+
+namespace {
+
+const QString SPropertyNotSet = QStringLiteral("Propriedade não configurada: %s");
+const QString SCurrentDate = QStringLiteral("CURRENT_DATE");
+const QString SCurrentTime = QStringLiteral("CURRENT_TIME");
+const QString SCurrentTimestamp = QStringLiteral("CURRENT_TIMESTAMP");
+const QString SCurrentUser = QStringLiteral("CURRENT_USER");
+
+QString wrap(const char* function, const QString& fieldName)
+{
+    return QLatin1String(function) + QLatin1Char('(') + fieldName + QLatin1Char(')');
+}
+
+} // namespace
+
+TKyZMisc::TKyZMisc(QObject* owner) : QObject(owner), m_query(std::make_unique<SqlReadOnlyQuery>()) {}
+
+TKyZMisc::~TKyZMisc() = default;
+
+QString TKyZMisc::ComposeSQL(const QString& fieldName, const QString& tableName, const QString& filter)
+{
+    QString sql = QStringLiteral("SELECT ") + fieldName;
+    if (!tableName.isEmpty()) {
+        sql += QStringLiteral(" FROM ") + tableName;
+        if (!filter.isEmpty())
+            sql += QStringLiteral(" WHERE ") + filter;
+    }
+    return sql;
+}
+
+template <typename Read> auto TKyZMisc::withFirst(const QString& sql, Read read)
+{
+    if (!m_connection)
+        throw Exception(Format(SPropertyNotSet, {QStringLiteral("Connection")}));
+    m_query->setConnection(m_connection);
+    m_query->setSQL(sql);
+    m_query->Open();
+    struct Closer {
+        SqlReadOnlyQuery& q;
+        ~Closer() { q.Close(); }
+    } closer{*m_query};
+    return read(m_query->IsEmpty() ? nullptr : &m_query->FieldAt(0));
+}
+
+int TKyZMisc::Execute(const QString& sql)
+{
+    if (!m_connection)
+        throw Exception(Format(SPropertyNotSet, {QStringLiteral("Connection")}));
+    m_query->setConnection(m_connection);
+    m_query->setSQL(sql);
+    m_query->ExecSQL();
+    return int(m_query->RowsAffected());
+}
+
+int TKyZMisc::Execute(const QString& sql, FormatArgs args) { return Execute(Format(sql, args)); }
+
+bool TKyZMisc::Exists(const QString& tableName, const QString& filter)
+{
+    return withFirst(ComposeSQL(QStringLiteral("1"), tableName, filter), [](Field* f) {
+        return f && !f->IsNull() && isIntegerType(f->DataType()) && f->AsInt64() == 1;
+    });
+}
+
+bool TKyZMisc::Exists(const QString& sql)
+{
+    return AsInteger(QStringLiteral("SELECT EXISTS(") + sql + QLatin1Char(')')) != 0;
+}
+
+bool TKyZMisc::Exists(const QString& sql, FormatArgs args) { return Exists(Format(sql, args)); }
+
+int TKyZMisc::LastInsertId() { return AsInteger(QStringLiteral("SELECT LAST_INSERT_ID()")); }
+
+// Readers of the first column; no row gives the type's empty value.
+namespace {
+const auto readInteger = [](Field* f) { return f ? f->AsInteger() : 0; };
+const auto readInt64 = [](Field* f) { return f ? f->AsInt64() : std::int64_t(0); };
+const auto readFloat = [](Field* f) { return f ? f->AsFloat() : 0.0; };
+const auto readCurrency = [](Field* f) { return f ? f->AsCurrency() : Currency(); };
+const auto readDate = [](Field* f) { return f ? f->AsDateTime().datePart() : TDateTime(); };
+const auto readTime = [](Field* f) { return f ? f->AsDateTime().timePart() : TDateTime(); };
+const auto readDateTime = [](Field* f) { return f ? f->AsDateTime() : TDateTime(); };
+const auto readString = [](Field* f) { return f ? f->AsString() : QString(); };
+const auto readIsNull = [](Field* f) { return !f || f->IsNull(); };
+} // namespace
+
+#define KY_ZMISC_READER(Name, Type, reader)                                                                            \
+    Type TKyZMisc::Name(const QString& sql) { return withFirst(sql, reader); }                                         \
+    Type TKyZMisc::Name(const QString& sql, FormatArgs args) { return withFirst(Format(sql, args), reader); }          \
+    Type TKyZMisc::Name(const QString& fieldName, const QString& tableName, const QString& filter)                     \
+    {                                                                                                                  \
+        return withFirst(ComposeSQL(fieldName, tableName, filter), reader);                                            \
+    }
+
+KY_ZMISC_READER(AsInteger, int, readInteger)
+KY_ZMISC_READER(AsInt64, std::int64_t, readInt64)
+KY_ZMISC_READER(AsFloat, double, readFloat)
+KY_ZMISC_READER(AsCurrency, Currency, readCurrency)
+KY_ZMISC_READER(AsDate, TDateTime, readDate)
+KY_ZMISC_READER(AsTime, TDateTime, readTime)
+KY_ZMISC_READER(AsDateTime, TDateTime, readDateTime)
+KY_ZMISC_READER(AsString, QString, readString)
+KY_ZMISC_READER(IsNull, bool, readIsNull)
+#undef KY_ZMISC_READER
+
+int TKyZMisc::Count(const QString& fieldName, const QString& tableName, const QString& filter)
+{
+    return AsInteger(wrap("COUNT", fieldName.isEmpty() ? QStringLiteral("*") : fieldName), tableName, filter);
+}
+
+int TKyZMisc::Count(const QString& tableName, const QString& filter) { return Count(QString(), tableName, filter); }
+
+int TKyZMisc::Count(const QString& tableName) { return Count(QString(), tableName, QString()); }
+
+#define KY_ZMISC_AGGREGATE(Name, Function, Type, Reader)                                                               \
+    Type TKyZMisc::Name(const QString& fieldName, const QString& tableName, const QString& filter)                     \
+    {                                                                                                                  \
+        return Reader(wrap(Function, fieldName), tableName, filter);                                                   \
+    }
+
+KY_ZMISC_AGGREGATE(SumAsInteger, "SUM", int, AsInteger)
+KY_ZMISC_AGGREGATE(SumAsInt64, "SUM", std::int64_t, AsInt64)
+KY_ZMISC_AGGREGATE(SumAsFloat, "SUM", double, AsFloat)
+KY_ZMISC_AGGREGATE(SumAsCurrency, "SUM", Currency, AsCurrency)
+KY_ZMISC_AGGREGATE(AvgAsInteger, "AVG", int, AsInteger)
+KY_ZMISC_AGGREGATE(AvgAsInt64, "AVG", std::int64_t, AsInt64)
+KY_ZMISC_AGGREGATE(AvgAsFloat, "AVG", double, AsFloat)
+KY_ZMISC_AGGREGATE(AvgAsCurrency, "AVG", Currency, AsCurrency)
+KY_ZMISC_AGGREGATE(MaxAsInteger, "MAX", int, AsInteger)
+KY_ZMISC_AGGREGATE(MaxAsInt64, "MAX", std::int64_t, AsInt64)
+KY_ZMISC_AGGREGATE(MaxAsFloat, "MAX", double, AsFloat)
+KY_ZMISC_AGGREGATE(MaxAsCurrency, "MAX", Currency, AsCurrency)
+KY_ZMISC_AGGREGATE(MaxAsDate, "MAX", TDateTime, AsDate)
+KY_ZMISC_AGGREGATE(MaxAsTime, "MAX", TDateTime, AsTime)
+KY_ZMISC_AGGREGATE(MaxAsDateTime, "MAX", TDateTime, AsDateTime)
+KY_ZMISC_AGGREGATE(MaxAsString, "MAX", QString, AsString)
+KY_ZMISC_AGGREGATE(MinAsInteger, "MIN", int, AsInteger)
+KY_ZMISC_AGGREGATE(MinAsInt64, "MIN", std::int64_t, AsInt64)
+KY_ZMISC_AGGREGATE(MinAsFloat, "MIN", double, AsFloat)
+KY_ZMISC_AGGREGATE(MinAsCurrency, "MIN", Currency, AsCurrency)
+KY_ZMISC_AGGREGATE(MinAsDate, "MIN", TDateTime, AsDate)
+KY_ZMISC_AGGREGATE(MinAsTime, "MIN", TDateTime, AsTime)
+KY_ZMISC_AGGREGATE(MinAsDateTime, "MIN", TDateTime, AsDateTime)
+KY_ZMISC_AGGREGATE(MinAsString, "MIN", QString, AsString)
+#undef KY_ZMISC_AGGREGATE
+
+TDateTime TKyZMisc::Date() { return AsDate(SCurrentDate, QString(), QString()); }
+
+TDateTime TKyZMisc::Time() { return AsTime(SCurrentTime, QString(), QString()); }
+
+TDateTime TKyZMisc::DateTime() { return AsDateTime(SCurrentTimestamp, QString(), QString()); }
+
+QString TKyZMisc::UserName()
+{
+    const QString user = AsString(SCurrentUser, QString(), QString());
+    const qsizetype at = user.indexOf(QLatin1Char('@'));
+    return at < 0 ? user : user.left(at);
+}

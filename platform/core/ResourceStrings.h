@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Texts of the data layer that the program replaces at start (by its Portuguese ones); until then
+// they read in English.
+enum class ResText {
+    FieldRequired,      // "Field '%s' must have a value"
+    FieldReadOnly,      // "Field '%s' cannot be modified"
+    FieldRangeError,    // "Value of field '%s' is out of range"
+    FieldTypeMismatch,  // "Type mismatch for field '%s', expecting: %s actual: %s"
+    FieldSizeMismatch,  // "Size mismatch for field '%s', expecting: %d actual: %d"
+    InvalidVariantType, // "Invalid variant type or size for field '%s'"
+    Count
+};
+
+QString resText(ResText id);
+void setResText(ResText id, const QString& text);

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "Field.h"
+#include "Variant.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields, dsFilter, dsNewValue, dsOldValue };
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false;
+};
+
+class DataSet;
+using DataSetNotifyEvent = std::function<void(DataSet&)>;
+
+// A set of records with typed fields, a current record, states and the usual events. The records
+// live in a subclass (a query's result, an in-memory table); this class owns the fields, the
+// cursor, the edit buffer and the order in which events fire.
+class DataSet : public QObject {
+    Q_OBJECT
+public:
+    explicit DataSet(QObject* parent = nullptr);
+    ~DataSet() override;
+
+    // Fields
+    int FieldCount() const { return int(m_fields.size()); }
+    Field& FieldAt(int i) const { return *m_fields.at(std::size_t(i)); }
+    // Names compare ignoring case; FieldByName raises EDatabaseError when there is none.
+    Field* FindField(const QString& name) const;
+    Field& FieldByName(const QString& name) const;
+    const std::vector<std::unique_ptr<Field>>& Fields() const { return m_fields; }
+    QStringList FieldNames() const;
+
+    // Life cycle
+    void Open();
+    void Close();
+    bool Active() const { return m_state != TDataSetState::dsInactive; }
+    void setActive(bool active) { active ? Open() : Close(); }
+    TDataSetState State() const { return m_state; }
+    bool IsEditing() const { return m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert; }
+
+    // Navigation; RecNo counts from 1 (0 when empty).
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    int RecordCount() const;
+    bool IsEmpty() const { return RecordCount() == 0; }
+    int RecNo() const;
+    void setRecNo(int recNo);
+    bool Locate(const QString& keyFields, const std::vector<Variant>& values, LocateOptions options = {});
+    bool Locate(const QString& keyField, const Variant& value, LocateOptions options = {})
+    {
+        return Locate(keyField, std::vector<Variant>{value}, options);
+    }
+    // Values of resultFields (";"-separated) of the first record matching, Null when none; the
+    // cursor does not move.
+    Variant Lookup(const QString& keyFields, const std::vector<Variant>& values, const QString& resultField);
+
+    // Editing
+    void Edit();
+    void Append();
+    void Insert();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Posts a changed record or cancels an unchanged one.
+    void CheckBrowseMode();
+    bool Modified() const { return m_modified; }
+    virtual bool CanModify() const { return !m_readOnly; }
+    bool ReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool r) { m_readOnly = r; }
+
+    // Stops notifying attached controls (nested); EnableControls resumes and notifies once.
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return m_disableCount > 0; }
+
+    DataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    DataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit, BeforePost, AfterPost;
+    DataSetNotifyEvent BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+    DataSetNotifyEvent OnNewRecord, OnCalcFields;
+
+    // Used by Field.
+    Variant fieldValue(const Field& f) const;
+    Variant fieldOldValue(const Field& f) const;
+    void setFieldValue(Field& f, const Variant& v);
+
+signals:
+    // A field of the current record changed (nullptr: the whole record, e.g. after a scroll).
+    void recordChanged(Field* field);
+    // State changed (open, close, edit, insert, browse).
+    void stateChanged();
+    // Rows were added, removed or reloaded.
+    void dataSetChanged();
+
+protected:
+    // Storage interface of subclasses. Record indexes count from 0.
+    virtual void InternalOpen() = 0;  // creates the fields (addField) and loads the records
+    virtual void InternalClose() = 0; // frees the records; fields are removed after it
+    virtual int InternalRecordCount() const = 0;
+    virtual Variant InternalGetValue(int record, int field) const = 0;
+    // Stores the edit buffer: writes it out and keeps it as record `record` (for an insert the new
+    // record is placed at `record`, shifting the rest). The buffer may be changed (generated keys).
+    virtual void InternalPost(bool inserting, int record, std::vector<Variant>& values) = 0;
+    virtual void InternalDelete(int record) = 0;
+    // Default values of a new record, before OnNewRecord.
+    virtual void InternalInitRecord(std::vector<Variant>& values);
+
+    // Hooks around the events, for subclasses that act after open or close.
+    virtual void DoBeforeOpen();
+    virtual void DoAfterOpen();
+    virtual void DoBeforeClose();
+    virtual void DoAfterClose();
+
+    Field& addField(std::unique_ptr<Field> field);
+    Field& addField(const QString& name, TFieldType type, int size = 0);
+    void clearFields();
+    // Calculated fields keep no storage of their own here: their values live in this buffer,
+    // refilled by OnCalcFields on every scroll.
+    void calculateFields();
+    // The index of the current record (-1 when empty).
+    int currentRecord() const { return m_current; }
+    void setCurrentRecord(int record);
+    void notifyDataSetChanged();
+    void setState(TDataSetState s);
+    // Keeps fields defined in advance (persistent fields) across open and close.
+    bool m_keepFields = false;
+
+private:
+    void checkActive() const;
+    void checkEditing(const Field& f) const;
+    void doScroll(int target);
+    void beginEdit(bool inserting, bool append);
+    bool matches(const std::vector<Field*>& fields, const std::vector<Variant>& values, int record,
+                 LocateOptions options) const;
+    std::vector<Field*> fieldList(const QString& names) const;
+    void notifyRecord(Field* field);
+
+    std::vector<std::unique_ptr<Field>> m_fields;
+    TDataSetState m_state = TDataSetState::dsInactive;
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    bool m_readOnly = false;
+    bool m_modified = false;
+    int m_disableCount = 0;
+    bool m_pendingNotify = false;
+    // Edit buffer: the record being edited or inserted, and its values before the edit.
+    std::vector<Variant> m_buffer;
+    std::vector<Variant> m_oldBuffer;
+    bool m_appending = false;
+    int m_insertAt = -1;
+    std::vector<Variant> m_calcValues;
+    bool m_calculating = false;
+};

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "Variant.h"
+
+#include <QString>
+
+#include <functional>
+
+// Field data types. Their position numbers are stored in the audit rows, so the order is fixed.
+enum TFieldType : int {
+    ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD, ftDate, ftTime,
+    ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic, ftFmtMemo, ftParadoxOle, ftDBaseOle,
+    ftTypedBinary, ftCursor, ftFixedChar, ftWideString, ftLargeint, ftADT, ftArray, ftReference, ftDataSet,
+    ftOraBlob, ftOraClob, ftVariant, ftInterface, ftIDispatch, ftGuid, ftTimeStamp, ftFMTBcd, ftFixedWideChar,
+    ftWideMemo, ftOraTimeStamp, ftOraInterval, ftLongWord, ftShortint, ftByte, ftExtended, ftConnection, ftParams,
+    ftStream, ftTimeStampOffset, ftObject, ftSingle
+};
+
+bool isStringType(TFieldType t);
+bool isIntegerType(TFieldType t);
+bool isFloatType(TFieldType t);   // binary floating point
+bool isDecimalType(TFieldType t); // currency and decimal
+bool isNumericType(TFieldType t);
+bool isDateTimeType(TFieldType t);
+bool isBlobType(TFieldType t);
+// Converts a value to the kind of value a field of the type holds (a text for ftInteger is read as
+// an integer, ...); no value stays Null.
+Variant coerceToFieldType(const Variant& value, TFieldType type);
+// Canonical text of a value as the field of that type shows it (decimal comma, dd/mm/yyyy).
+QString fieldValueText(const Variant& value, TFieldType type);
+
+enum class TAlignment { Left, Right, Center };
+enum class TFieldKind { Data, Calculated, Lookup, InternalCalc };
+
+class DataSet;
+class Field;
+
+using FieldNotifyEvent = std::function<void(Field&)>;
+using FieldGetTextEvent = std::function<void(Field&, QString& text, bool displayText)>;
+using FieldSetTextEvent = std::function<void(Field&, const QString& text)>;
+
+// One column of a dataset. Its value is the current record's (or the edit buffer's while the
+// dataset is in edit or insert state).
+class Field {
+public:
+    Field(DataSet* dataSet, QString name, TFieldType type, int size = 0);
+    virtual ~Field() = default;
+    Field(const Field&) = delete;
+    Field& operator=(const Field&) = delete;
+
+    DataSet* dataSet() const { return m_dataSet; }
+    int index() const { return m_index; }
+    const QString& FieldName() const { return m_name; }
+    TFieldType DataType() const { return m_type; }
+    int Size() const { return m_size; }
+    void setSize(int size) { m_size = size; }
+    // Total digits and decimals of decimal types.
+    int Precision() const { return m_precision; }
+    void setPrecision(int p) { m_precision = p; }
+    int Scale() const { return m_scale; }
+    void setScale(int s) { m_scale = s; }
+
+    TFieldKind FieldKind() const { return m_kind; }
+    void setFieldKind(TFieldKind k) { m_kind = k; }
+    bool Calculated() const { return m_kind == TFieldKind::Calculated || m_kind == TFieldKind::InternalCalc; }
+
+    // Where the value comes from in the database: schema, table and column of the result.
+    QString Origin() const { return m_origin; }
+    void setOrigin(const QString& o) { m_origin = o; }
+
+    QString DisplayLabel() const { return m_displayLabel.isEmpty() ? m_name : m_displayLabel; }
+    void setDisplayLabel(const QString& l) { m_displayLabel = l; }
+    // The name the messages show.
+    QString DisplayName() const { return DisplayLabel(); }
+    int DisplayWidth() const;
+    void setDisplayWidth(int w) { m_displayWidth = w; }
+    QString DisplayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString& f) { m_displayFormat = f; }
+    QString EditFormat() const { return m_editFormat; }
+    void setEditFormat(const QString& f) { m_editFormat = f; }
+    QString EditMask() const { return m_editMask; }
+    void setEditMask(const QString& m) { m_editMask = m; }
+    TAlignment Alignment() const;
+    void setAlignment(TAlignment a) { m_alignment = a; m_alignmentSet = true; }
+    bool Required() const { return m_required; }
+    void setRequired(bool r) { m_required = r; }
+    bool ReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool r) { m_readOnly = r; }
+    bool Visible() const { return m_visible; }
+    void setVisible(bool v) { m_visible = v; }
+    // Range of numeric fields; both 0 means no range.
+    double MinValue() const { return m_minValue; }
+    double MaxValue() const { return m_maxValue; }
+    void setMinValue(double v) { m_minValue = v; }
+    void setMaxValue(double v) { m_maxValue = v; }
+    bool IsKey() const { return m_isKey; }
+    void setIsKey(bool k) { m_isKey = k; }
+    // An auto-increment column: the database gives its value on insert.
+    bool AutoGenerateValue() const { return m_autoIncrement; }
+    void setAutoGenerateValue(bool a) { m_autoIncrement = a; }
+
+    // Value of the current record, or of the record being edited.
+    Variant Value() const;
+    void setValue(const Variant& v);
+    // The value the record had before the current edit.
+    Variant OldValue() const;
+    bool IsNull() const { return Value().isNullOrUnassigned(); }
+    void Clear() { setValue(Variant::null()); }
+
+    QString AsString() const;
+    int AsInteger() const;
+    std::int64_t AsInt64() const;
+    double AsFloat() const;
+    Currency AsCurrency() const;
+    TDateTime AsDateTime() const;
+    bool AsBoolean() const;
+    QByteArray AsBytes() const;
+    void setAsString(const QString& s);
+    void setAsInteger(int v) { setValue(Variant(v)); }
+    void setAsInt64(std::int64_t v) { setValue(Variant(static_cast<long long>(v))); }
+    void setAsFloat(double v) { setValue(Variant(v)); }
+    void setAsCurrency(Currency v) { setValue(Variant(v)); }
+    void setAsDateTime(TDateTime v) { setValue(Variant(v)); }
+    void setAsBoolean(bool v) { setValue(Variant(v)); }
+    void setAsBytes(const QByteArray& v) { setValue(Variant(v)); }
+
+    // Text for showing (display format) and for editing (edit format), through OnGetText when set.
+    QString DisplayText() const;
+    QString Text() const;
+    // Typed text: through OnSetText when set, else converted to the field's type; an empty text
+    // clears the field.
+    void setText(const QString& text);
+
+    FieldNotifyEvent OnChange;
+    FieldNotifyEvent OnValidate;
+    FieldGetTextEvent OnGetText;
+    FieldSetTextEvent OnSetText;
+
+    // Checks a value against the field's range (raises "out of range" with the field's name).
+    void checkRange(const Variant& v) const;
+
+private:
+    friend class DataSet;
+    QString formattedText(bool display) const;
+    std::int64_t AsInt64Impl() const;
+
+    DataSet* m_dataSet;
+    int m_index = -1;
+    QString m_name;
+    TFieldType m_type;
+    int m_size;
+    int m_precision = 0;
+    int m_scale = 0;
+    TFieldKind m_kind = TFieldKind::Data;
+    QString m_origin;
+    QString m_displayLabel;
+    int m_displayWidth = 0;
+    QString m_displayFormat;
+    QString m_editFormat;
+    QString m_editMask;
+    TAlignment m_alignment = TAlignment::Left;
+    bool m_alignmentSet = false;
+    bool m_required = false;
+    bool m_readOnly = false;
+    bool m_visible = true;
+    bool m_isKey = false;
+    bool m_autoIncrement = false;
+    double m_minValue = 0;
+    double m_maxValue = 0;
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Field.h"
+#include "Variant.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// A named statement parameter. A parameter never set is Null. The setter used gives its type,
+// which decides how the value travels (a date as a date, a money value as a decimal).
+class Param {
+public:
+    explicit Param(QString name) : m_name(std::move(name)) {}
+
+    const QString& Name() const { return m_name; }
+    TFieldType DataType() const { return m_type; }
+    void setDataType(TFieldType t) { m_type = t; }
+
+    const Variant& Value() const { return m_value; }
+    void setValue(const Variant& v);
+    bool IsNull() const { return m_value.isNullOrUnassigned(); }
+    // Null, keeping the type.
+    void Clear() { m_value = Variant::null(); }
+
+    QString AsString() const { return m_value.toString(); }
+    int AsInteger() const { return m_value.toInt(); }
+    std::int64_t AsInt64() const { return m_value.toInt64(); }
+    double AsFloat() const { return m_value.toDouble(); }
+    Currency AsCurrency() const { return m_value.toCurrency(); }
+    TDateTime AsDateTime() const { return m_value.toDateTime(); }
+    bool AsBoolean() const { return m_value.toBool(); }
+
+    void setAsString(const QString& v) { set(ftString, v); }
+    void setAsMemo(const QString& v) { set(ftMemo, v); }
+    void setAsInteger(int v) { set(ftInteger, v); }
+    void setAsInt64(std::int64_t v) { set(ftLargeint, Variant(static_cast<long long>(v))); }
+    void setAsFloat(double v) { set(ftFloat, v); }
+    void setAsCurrency(Currency v) { set(ftCurrency, v); }
+    void setAsDate(TDateTime v) { set(ftDate, v.datePart()); }
+    void setAsTime(TDateTime v) { set(ftTime, v); }
+    void setAsDateTime(TDateTime v) { set(ftDateTime, v); }
+    void setAsBoolean(bool v) { set(ftBoolean, v); }
+    void setAsBytes(const QByteArray& v) { set(ftBlob, v); }
+
+private:
+    void set(TFieldType t, const Variant& v)
+    {
+        m_type = t;
+        m_value = v;
+    }
+
+    QString m_name;
+    TFieldType m_type = ftUnknown;
+    Variant m_value = Variant::null();
+};
+
+class Params {
+public:
+    Params() = default;
+    Params(const Params& other) { *this = other; }
+    Params& operator=(const Params& other);
+
+    int Count() const { return int(m_items.size()); }
+    Param& operator[](int i) { return *m_items.at(std::size_t(i)); }
+    const Param& operator[](int i) const { return *m_items.at(std::size_t(i)); }
+    // Names compare ignoring case.
+    Param* FindParam(const QString& name) const;
+    // Raises EDatabaseError when absent.
+    Param& ParamByName(const QString& name) const;
+    Param& Add(const QString& name);
+    void Clear() { m_items.clear(); }
+    // Rebuilds the list for a new statement's names, keeping the values of the names kept.
+    void rebuild(const QStringList& distinctNames);
+
+private:
+    std::vector<std::unique_ptr<Param>> m_items;
+};

@@ -1,0 +1,778 @@
+#include "SqlConnection.h"
+
+#include "Formats.h"
+#include "Params.h"
+
+#include <mysql.h>
+#include <errmsg.h>
+#include <mysqld_error.h>
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <mutex>
+
+namespace {
+
+void initLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { mysql_library_init(0, nullptr, nullptr); });
+}
+
+const QString MsgNotConnected = QStringLiteral("Não há conexão com o banco de dados");
+
+int mbMaxLen(unsigned charset)
+{
+    switch (charset) {
+    case 63: // binary
+    case 5: case 8: case 15: case 31: case 47: case 48: case 49: case 94: // latin1
+    case 11: case 65: // ascii
+        return 1;
+    case 33: case 83: case 223:
+        return 3;
+    default:
+        if (charset >= 192 && charset <= 215)
+            return 3;
+        return 4;
+    }
+}
+
+void describe(SqlColumn& c, const MYSQL_FIELD& f)
+{
+    c.name = QString::fromUtf8(f.name, int(f.name_length));
+    c.table = QString::fromUtf8(f.table, int(f.table_length));
+    c.orgTable = QString::fromUtf8(f.org_table, int(f.org_table_length));
+    c.orgName = QString::fromUtf8(f.org_name, int(f.org_name_length));
+    c.db = QString::fromUtf8(f.db, int(f.db_length));
+    c.mysqlType = int(f.type);
+    c.flags = f.flags;
+    c.length = f.length;
+    c.decimals = f.decimals;
+    c.charset = f.charsetnr;
+    const bool isUnsigned = (f.flags & UNSIGNED_FLAG) != 0;
+    const bool binary = f.charsetnr == 63;
+    c.size = 0;
+    c.precision = 0;
+    switch (f.type) {
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL: {
+        const int precision = int(f.length) - (f.decimals > 0 ? 1 : 0) - (isUnsigned ? 0 : 1);
+        c.precision = precision;
+        c.size = int(f.decimals);
+        c.fieldType = (f.decimals <= 4 && precision <= 18) ? ftBCD : ftFMTBcd;
+        break;
+    }
+    case MYSQL_TYPE_TINY:
+        c.fieldType = ftSmallint;
+        break;
+    case MYSQL_TYPE_SHORT:
+        c.fieldType = isUnsigned ? ftInteger : ftSmallint;
+        break;
+    case MYSQL_TYPE_INT24:
+        c.fieldType = ftInteger;
+        break;
+    case MYSQL_TYPE_LONG:
+        c.fieldType = isUnsigned ? ftLargeint : ftInteger;
+        break;
+    case MYSQL_TYPE_LONGLONG:
+        c.fieldType = ftLargeint;
+        break;
+    case MYSQL_TYPE_YEAR:
+        c.fieldType = ftSmallint;
+        break;
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+        c.fieldType = ftFloat;
+        break;
+    case MYSQL_TYPE_DATE:
+    case MYSQL_TYPE_NEWDATE:
+        c.fieldType = ftDate;
+        break;
+    case MYSQL_TYPE_TIME:
+    case MYSQL_TYPE_TIME2:
+        c.fieldType = ftTime;
+        break;
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_DATETIME2:
+    case MYSQL_TYPE_TIMESTAMP:
+    case MYSQL_TYPE_TIMESTAMP2:
+        c.fieldType = ftDateTime;
+        break;
+    case MYSQL_TYPE_BIT:
+        c.fieldType = f.length == 1 ? ftBoolean : ftLargeint;
+        break;
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_BLOB:
+        c.fieldType = binary ? ftBlob : ftMemo;
+        break;
+    case MYSQL_TYPE_JSON:
+        c.fieldType = ftMemo;
+        break;
+    case MYSQL_TYPE_GEOMETRY:
+        c.fieldType = ftBlob;
+        break;
+    case MYSQL_TYPE_VARCHAR:
+    case MYSQL_TYPE_VAR_STRING:
+        c.fieldType = binary ? ftVarBytes : ftString;
+        c.size = int(f.length) / mbMaxLen(f.charsetnr);
+        break;
+    case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_ENUM:
+    case MYSQL_TYPE_SET:
+    case MYSQL_TYPE_NULL:
+    default:
+        c.fieldType = (binary && f.type == MYSQL_TYPE_STRING && !(f.flags & (ENUM_FLAG | SET_FLAG))) ? ftBytes : ftString;
+        c.size = int(f.length) / mbMaxLen(f.charsetnr);
+        break;
+    }
+}
+
+template <typename T> bool parseNumber(const char* p, std::uint32_t n, T& out)
+{
+    auto r = std::from_chars(p, p + n, out);
+    return r.ec == std::errc() && r.ptr == p + n;
+}
+
+// Text of a temporal value as the server writes it in the text protocol.
+std::size_t formatTime(char* out, const MYSQL_TIME& t, int type)
+{
+    char frac[24] = "";
+    if (t.second_part)
+        std::snprintf(frac, sizeof frac, ".%06lu", static_cast<unsigned long>(t.second_part % 1000000));
+    int n = 0;
+    switch (type) {
+    case MYSQL_TYPE_DATE:
+    case MYSQL_TYPE_NEWDATE:
+        n = std::snprintf(out, 40, "%04u-%02u-%02u", t.year, t.month, t.day);
+        break;
+    case MYSQL_TYPE_TIME:
+    case MYSQL_TYPE_TIME2:
+        n = std::snprintf(out, 40, "%s%02u:%02u:%02u%s", t.neg ? "-" : "", t.day * 24 + t.hour, t.minute, t.second, frac);
+        break;
+    default:
+        n = std::snprintf(out, 40, "%04u-%02u-%02u %02u:%02u:%02u%s", t.year, t.month, t.day, t.hour, t.minute, t.second, frac);
+        break;
+    }
+    return std::size_t(n);
+}
+
+void toMysqlTime(MYSQL_TIME& out, const TDateTime& dt, TFieldType type)
+{
+    std::memset(&out, 0, sizeof out);
+    if (type == ftTime) {
+        // A duration may pass 24 hours or be negative.
+        double v = dt.value();
+        out.neg = v < 0;
+        if (v < 0)
+            v = -v;
+        const auto ms = std::int64_t(std::llround(v * 86400000.0));
+        out.hour = unsigned(ms / 3600000);
+        out.minute = unsigned(ms / 60000 % 60);
+        out.second = unsigned(ms / 1000 % 60);
+        out.second_part = (unsigned long)(ms % 1000) * 1000;
+        out.time_type = MYSQL_TIMESTAMP_TIME;
+        return;
+    }
+    const TDateTime::Parts p = dt.decode();
+    out.year = unsigned(p.year);
+    out.month = unsigned(p.month);
+    out.day = unsigned(p.day);
+    if (type == ftDate) {
+        out.time_type = MYSQL_TIMESTAMP_DATE;
+        return;
+    }
+    out.hour = unsigned(p.hour);
+    out.minute = unsigned(p.minute);
+    out.second = unsigned(p.second);
+    out.second_part = (unsigned long)p.msec * 1000;
+    out.time_type = MYSQL_TIMESTAMP_DATETIME;
+}
+
+// Storage that keeps a bound value alive until the statement has run.
+struct BindSlot {
+    long long i = 0;
+    double d = 0;
+    MYSQL_TIME t{};
+    QByteArray bytes;
+    unsigned long length = 0;
+};
+
+} // namespace
+
+ESqlError::ESqlError(int code, QString sqlState, QString serverMessage)
+    : EDatabaseError(QStringLiteral("SQL Error: ") + serverMessage), m_code(code), m_sqlState(std::move(sqlState)),
+      m_serverMessage(std::move(serverMessage))
+{
+}
+
+bool ESqlError::isConnectionLostCode(int code)
+{
+    return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == ER_CONNECTION_KILLED
+        || code == CR_SERVER_LOST_EXTENDED || code == 4031 /* disconnected for inactivity */
+        || code == ER_SERVER_SHUTDOWN;
+}
+
+bool ESqlError::ConnectionLost() const
+{
+    return isConnectionLostCode(m_code);
+}
+
+bool SqlColumn::isPrimaryKey() const { return flags & PRI_KEY_FLAG; }
+bool SqlColumn::isAutoIncrement() const { return flags & AUTO_INCREMENT_FLAG; }
+bool SqlColumn::isNotNull() const { return flags & NOT_NULL_FLAG; }
+
+SqlResult::SqlResult() = default;
+
+SqlResult::~SqlResult()
+{
+    if (m_res)
+        mysql_free_result(m_res);
+}
+
+char* SqlResult::allocate(std::size_t n)
+{
+    if (n > m_blockSize - m_blockUsed || m_blocks.empty()) {
+        const std::size_t size = std::max<std::size_t>(n, 64 * 1024);
+        m_blocks.push_back(std::make_unique<char[]>(size));
+        m_blockSize = size;
+        m_blockUsed = 0;
+    }
+    char* p = m_blocks.back().get() + m_blockUsed;
+    m_blockUsed += n;
+    return p;
+}
+
+Variant SqlResult::value(int row, int col) const
+{
+    std::uint32_t n;
+    const char* p = cell(row, col, &n);
+    return decodeSqlCell(m_columns[std::size_t(col)], p, n);
+}
+
+Variant decodeSqlCell(const SqlColumn& column, const char* p, std::uint32_t n)
+{
+    if (!p)
+        return Variant::null();
+    const std::string_view text(p, n);
+    switch (column.fieldType) {
+    case ftSmallint:
+    case ftInteger:
+    case ftLargeint: {
+        if (column.mysqlType == MYSQL_TYPE_BIT) {
+            std::uint64_t v = 0;
+            for (std::uint32_t k = 0; k < n; ++k)
+                v = (v << 8) | static_cast<unsigned char>(p[k]);
+            return Variant(static_cast<long long>(v));
+        }
+        long long v = 0;
+        if (parseNumber(p, n, v))
+            return Variant(v);
+        unsigned long long u = 0;
+        if (parseNumber(p, n, u))
+            return Variant(double(u));
+        return Variant(QString::fromUtf8(p, qsizetype(n)));
+    }
+    case ftBoolean:
+        return Variant(n > 0 && (column.mysqlType == MYSQL_TYPE_BIT ? p[0] != 0 : p[0] != '0'));
+    case ftFloat:
+    case ftFMTBcd: {
+        double d = 0;
+        if (parseNumber(p, n, d))
+            return Variant(d);
+        return Variant(QString::fromUtf8(p, qsizetype(n)));
+    }
+    case ftBCD:
+        if (auto c = Currency::parse(text))
+            return Variant(*c);
+        return Variant(QString::fromUtf8(p, qsizetype(n)));
+    case ftDate:
+        if (auto d = TDateTime::parseSqlDate(text))
+            return d->isZero() ? Variant::null() : Variant(*d);
+        return Variant::null();
+    case ftDateTime:
+        if (auto d = TDateTime::parseSqlDateTime(text))
+            return d->isZero() ? Variant::null() : Variant(*d);
+        return Variant::null();
+    case ftTime:
+        if (auto d = TDateTime::parseSqlTime(text))
+            return Variant(*d);
+        return Variant::null();
+    case ftBlob:
+    case ftBytes:
+    case ftVarBytes:
+        return Variant(QByteArray(p, qsizetype(n)));
+    default:
+        return Variant(QString::fromUtf8(p, qsizetype(n)));
+    }
+}
+
+SqlConnection::SqlConnection(QObject* parent) : QObject(parent)
+{
+    initLibrary();
+}
+
+SqlConnection::~SqlConnection()
+{
+    if (m_mysql)
+        mysql_close(m_mysql);
+}
+
+void SqlConnection::Connect()
+{
+    if (m_mysql && !m_lost)
+        return;
+    if (m_mysql) {
+        mysql_close(m_mysql);
+        m_mysql = nullptr;
+    }
+    if (BeforeConnect)
+        BeforeConnect(*this);
+    MYSQL* m = mysql_init(nullptr);
+    if (!m)
+        throw EDatabaseError(QStringLiteral("Memória insuficiente para a conexão com o banco de dados"));
+    const QByteArray charset = m_params.characterSet.toLatin1();
+    mysql_options(m, MYSQL_SET_CHARSET_NAME, charset.constData());
+    unsigned timeout = unsigned(std::max(1, m_params.connectTimeoutSeconds));
+    mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    my_bool reconnect = 0;
+    mysql_options(m, MYSQL_OPT_RECONNECT, &reconnect);
+    unsigned localInfile = 0;
+    mysql_options(m, MYSQL_OPT_LOCAL_INFILE, &localInfile);
+    const QByteArray host = m_params.host.toUtf8(), user = m_params.user.toUtf8(), pass = m_params.password.toUtf8(),
+                     db = m_params.database.toUtf8(), sock = m_params.socket.toUtf8();
+    if (sock.isEmpty()) {
+        // "localhost" means the server's port here too, as it does on the operator's workstations.
+        unsigned protocol = MYSQL_PROTOCOL_TCP;
+        mysql_options(m, MYSQL_OPT_PROTOCOL, &protocol);
+    }
+    if (!mysql_real_connect(m, sock.isEmpty() ? host.constData() : nullptr, user.constData(), pass.constData(),
+                            db.isEmpty() ? nullptr : db.constData(), unsigned(m_params.port),
+                            sock.isEmpty() ? nullptr : sock.constData(), CLIENT_MULTI_RESULTS)) {
+        ESqlError e(int(mysql_errno(m)), QString::fromLatin1(mysql_sqlstate(m)), QString::fromUtf8(mysql_error(m)));
+        mysql_close(m);
+        throw e;
+    }
+    m_mysql = m;
+    m_lost = false;
+    m_inTransaction = false;
+    static const char* const levels[] = {nullptr, "READ UNCOMMITTED", "READ COMMITTED", "REPEATABLE READ", "SERIALIZABLE"};
+    if (m_isolation != TransactionIsolation::Default) {
+        try {
+            ExecuteDirect(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL ") + QLatin1String(levels[int(m_isolation)]));
+        } catch (...) {
+            mysql_close(m_mysql);
+            m_mysql = nullptr;
+            throw;
+        }
+    }
+    if (AfterConnect)
+        AfterConnect(*this);
+}
+
+void SqlConnection::Disconnect()
+{
+    if (!m_mysql)
+        return;
+    if (BeforeDisconnect)
+        BeforeDisconnect(*this);
+    mysql_close(m_mysql);
+    m_mysql = nullptr;
+    m_lost = false;
+    m_inTransaction = false;
+    if (AfterDisconnect)
+        AfterDisconnect(*this);
+}
+
+bool SqlConnection::Ping()
+{
+    if (!m_mysql || m_lost)
+        return false;
+    if (mysql_ping(m_mysql) == 0)
+        return true;
+    noteError(int(mysql_errno(m_mysql)));
+    return false;
+}
+
+void SqlConnection::Reconnect()
+{
+    if (m_mysql) {
+        mysql_close(m_mysql);
+        m_mysql = nullptr;
+    }
+    m_lost = false;
+    m_inTransaction = false;
+    Connect();
+}
+
+void SqlConnection::checkConnected() const
+{
+    if (!m_mysql || m_lost)
+        throw EDatabaseError(MsgNotConnected);
+}
+
+void SqlConnection::noteError(int code)
+{
+    if (ESqlError::isConnectionLostCode(code) && !m_lost) {
+        m_lost = true;
+        m_inTransaction = false;
+        emit connectionLost();
+    }
+}
+
+void SqlConnection::raiseError()
+{
+    ESqlError e(int(mysql_errno(m_mysql)), QString::fromLatin1(mysql_sqlstate(m_mysql)), QString::fromUtf8(mysql_error(m_mysql)));
+    noteError(e.ErrorCode());
+    throw e;
+}
+
+void SqlConnection::raiseStmtError(void* stmtPtr)
+{
+    auto* stmt = static_cast<MYSQL_STMT*>(stmtPtr);
+    ESqlError e(int(mysql_stmt_errno(stmt)), QString::fromLatin1(mysql_stmt_sqlstate(stmt)),
+                QString::fromUtf8(mysql_stmt_error(stmt)));
+    mysql_stmt_close(stmt);
+    noteError(e.ErrorCode());
+    throw e;
+}
+
+void SqlConnection::StartTransaction()
+{
+    checkConnected();
+    if (m_inTransaction)
+        throw EDatabaseError(QStringLiteral("Já existe uma transação ativa nesta conexão"));
+    ExecuteDirect(QStringLiteral("START TRANSACTION"));
+    m_inTransaction = true;
+}
+
+void SqlConnection::Commit()
+{
+    if (!m_inTransaction) {
+        // A transaction that was lost with its connection must not read as committed.
+        if (m_lost)
+            throw EDatabaseError(QStringLiteral("A conexão com o banco de dados foi perdida; a transação não foi gravada"));
+        throw EDatabaseError(QStringLiteral("Não há transação ativa nesta conexão"));
+    }
+    m_inTransaction = false;
+    ExecuteDirect(QStringLiteral("COMMIT"));
+}
+
+void SqlConnection::Rollback()
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    if (!m_mysql || m_lost)
+        return;
+    if (mysql_real_query(m_mysql, "ROLLBACK", 8) != 0) {
+        const int code = int(mysql_errno(m_mysql));
+        noteError(code);
+        if (!ESqlError::isConnectionLostCode(code))
+            raiseError();
+    }
+}
+
+std::int64_t SqlConnection::ExecuteDirect(const QString& sql)
+{
+    SqlRunInfo info;
+    run(sql, {}, info);
+    return info.rowsAffected;
+}
+
+std::unique_ptr<SqlResult> SqlConnection::run(const QString& sql, const std::vector<const Param*>& binds, SqlRunInfo& info)
+{
+    checkConnected();
+    if (OnTrace)
+        OnTrace(sql);
+    const QByteArray text = sql.toUtf8();
+    return binds.empty() ? runText(text, info) : runPrepared(text, binds, info);
+}
+
+std::unique_ptr<SqlResult> SqlConnection::runText(const QByteArray& sql, SqlRunInfo& info)
+{
+    if (mysql_real_query(m_mysql, sql.constData(), (unsigned long)sql.size()) != 0)
+        raiseError();
+    std::unique_ptr<SqlResult> result;
+    bool first = true;
+    for (;;) {
+        if (mysql_field_count(m_mysql) > 0) {
+            MYSQL_RES* res = mysql_store_result(m_mysql);
+            if (!res)
+                raiseError();
+            if (!result) {
+                result = std::make_unique<SqlResult>();
+                result->m_res = res;
+                const unsigned cols = mysql_num_fields(res);
+                const MYSQL_FIELD* fields = mysql_fetch_fields(res);
+                result->m_columns.resize(cols);
+                for (unsigned c = 0; c < cols; ++c)
+                    describe(result->m_columns[c], fields[c]);
+                const auto rows = std::size_t(mysql_num_rows(res));
+                result->m_rows = int(rows);
+                result->m_cells.resize(rows * cols);
+                result->m_lengths.resize(rows * cols);
+                std::size_t k = 0;
+                while (MYSQL_ROW row = mysql_fetch_row(res)) {
+                    const unsigned long* lengths = mysql_fetch_lengths(res);
+                    for (unsigned c = 0; c < cols; ++c, ++k) {
+                        result->m_cells[k] = row[c];
+                        result->m_lengths[k] = std::uint32_t(lengths[c]);
+                    }
+                }
+                if (first)
+                    info.rowsAffected = std::int64_t(rows);
+            } else {
+                mysql_free_result(res);
+            }
+        } else if (first) {
+            info.rowsAffected = std::int64_t(mysql_affected_rows(m_mysql));
+            info.insertId = mysql_insert_id(m_mysql);
+        }
+        first = false;
+        const int next = mysql_next_result(m_mysql);
+        if (next < 0)
+            break;
+        if (next > 0)
+            raiseError();
+    }
+    return result;
+}
+
+std::unique_ptr<SqlResult> SqlConnection::runPrepared(const QByteArray& sql, const std::vector<const Param*>& binds,
+                                                      SqlRunInfo& info)
+{
+    MYSQL_STMT* stmt = mysql_stmt_init(m_mysql);
+    if (!stmt)
+        raiseError();
+    if (mysql_stmt_prepare(stmt, sql.constData(), (unsigned long)sql.size()) != 0)
+        raiseStmtError(stmt);
+    if (mysql_stmt_param_count(stmt) != binds.size()) {
+        mysql_stmt_close(stmt);
+        throw EDatabaseError(Format(QStringLiteral("A instrução tem %d parâmetros, mas %d valores foram informados"),
+                                    {int(mysql_stmt_param_count(stmt)), int(binds.size())}));
+    }
+
+    std::vector<MYSQL_BIND> in(binds.size());
+    std::vector<BindSlot> bindSlots(binds.size());
+    std::memset(in.data(), 0, in.size() * sizeof(MYSQL_BIND));
+    for (std::size_t k = 0; k < binds.size(); ++k) {
+        const Param& p = *binds[k];
+        MYSQL_BIND& b = in[k];
+        BindSlot& s = bindSlots[k];
+        const Variant& v = p.Value();
+        switch (v.type()) {
+        case Variant::Type::Unassigned:
+        case Variant::Type::Null:
+            b.buffer_type = MYSQL_TYPE_NULL;
+            break;
+        case Variant::Type::Bool:
+        case Variant::Type::Int:
+            s.i = v.toInt64();
+            b.buffer_type = MYSQL_TYPE_LONGLONG;
+            b.buffer = &s.i;
+            break;
+        case Variant::Type::Double:
+            s.d = v.toDouble();
+            b.buffer_type = MYSQL_TYPE_DOUBLE;
+            b.buffer = &s.d;
+            break;
+        case Variant::Type::Currency:
+            // As a decimal, so the server compares and stores it exactly.
+            s.bytes = v.get<Currency>()->toFixed(4).toLatin1();
+            s.length = (unsigned long)s.bytes.size();
+            b.buffer_type = MYSQL_TYPE_NEWDECIMAL;
+            b.buffer = s.bytes.data();
+            b.buffer_length = s.length;
+            b.length = &s.length;
+            break;
+        case Variant::Type::DateTime: {
+            const TFieldType t = (p.DataType() == ftDate || p.DataType() == ftTime) ? p.DataType() : ftDateTime;
+            toMysqlTime(s.t, *v.get<TDateTime>(), t);
+            b.buffer_type = t == ftDate ? MYSQL_TYPE_DATE : t == ftTime ? MYSQL_TYPE_TIME : MYSQL_TYPE_DATETIME;
+            b.buffer = &s.t;
+            break;
+        }
+        case Variant::Type::String:
+            s.bytes = v.get<QString>()->toUtf8();
+            s.length = (unsigned long)s.bytes.size();
+            b.buffer_type = MYSQL_TYPE_STRING;
+            b.buffer = s.bytes.data();
+            b.buffer_length = s.length;
+            b.length = &s.length;
+            break;
+        case Variant::Type::Bytes:
+            s.bytes = *v.get<QByteArray>();
+            s.length = (unsigned long)s.bytes.size();
+            b.buffer_type = MYSQL_TYPE_BLOB;
+            b.buffer = s.bytes.data();
+            b.buffer_length = s.length;
+            b.length = &s.length;
+            break;
+        }
+    }
+    if (mysql_stmt_bind_param(stmt, in.data()) != 0)
+        raiseStmtError(stmt);
+    if (mysql_stmt_execute(stmt) != 0)
+        raiseStmtError(stmt);
+
+    std::unique_ptr<SqlResult> result;
+    bool first = true;
+    for (;;) {
+        MYSQL_RES* meta = mysql_stmt_result_metadata(stmt);
+        if (meta) {
+            my_bool updateMax = 1;
+            mysql_stmt_attr_set(stmt, STMT_ATTR_UPDATE_MAX_LENGTH, &updateMax);
+            if (mysql_stmt_store_result(stmt) != 0) {
+                mysql_free_result(meta);
+                raiseStmtError(stmt);
+            }
+            if (!result) {
+                result = std::make_unique<SqlResult>();
+                const unsigned cols = mysql_num_fields(meta);
+                const MYSQL_FIELD* fields = mysql_fetch_fields(meta);
+                result->m_columns.resize(cols);
+                std::vector<MYSQL_BIND> out(cols);
+                std::memset(out.data(), 0, out.size() * sizeof(MYSQL_BIND));
+                struct OutSlot {
+                    long long i = 0;
+                    float f = 0;
+                    double d = 0;
+                    MYSQL_TIME t{};
+                    std::vector<char> buf;
+                    unsigned long length = 0;
+                    my_bool isNull = 0;
+                    my_bool error = 0;
+                };
+                std::vector<OutSlot> os(cols);
+                for (unsigned c = 0; c < cols; ++c) {
+                    describe(result->m_columns[c], fields[c]);
+                    MYSQL_BIND& b = out[c];
+                    OutSlot& s = os[c];
+                    b.is_null = &s.isNull;
+                    b.length = &s.length;
+                    b.error = &s.error;
+                    switch (fields[c].type) {
+                    case MYSQL_TYPE_TINY: case MYSQL_TYPE_SHORT: case MYSQL_TYPE_INT24: case MYSQL_TYPE_LONG:
+                    case MYSQL_TYPE_LONGLONG: case MYSQL_TYPE_YEAR:
+                        b.buffer_type = MYSQL_TYPE_LONGLONG;
+                        b.buffer = &s.i;
+                        b.is_unsigned = (fields[c].flags & UNSIGNED_FLAG) != 0;
+                        break;
+                    case MYSQL_TYPE_FLOAT:
+                        b.buffer_type = MYSQL_TYPE_FLOAT;
+                        b.buffer = &s.f;
+                        break;
+                    case MYSQL_TYPE_DOUBLE:
+                        b.buffer_type = MYSQL_TYPE_DOUBLE;
+                        b.buffer = &s.d;
+                        break;
+                    case MYSQL_TYPE_DATE: case MYSQL_TYPE_NEWDATE: case MYSQL_TYPE_TIME: case MYSQL_TYPE_TIME2:
+                    case MYSQL_TYPE_DATETIME: case MYSQL_TYPE_DATETIME2: case MYSQL_TYPE_TIMESTAMP: case MYSQL_TYPE_TIMESTAMP2:
+                        b.buffer_type = fields[c].type;
+                        b.buffer = &s.t;
+                        break;
+                    default:
+                        s.buf.resize(std::max<unsigned long>(fields[c].max_length, 1));
+                        b.buffer_type = MYSQL_TYPE_STRING;
+                        b.buffer = s.buf.data();
+                        b.buffer_length = (unsigned long)s.buf.size();
+                        break;
+                    }
+                }
+                if (mysql_stmt_bind_result(stmt, out.data()) != 0) {
+                    mysql_free_result(meta);
+                    raiseStmtError(stmt);
+                }
+                const auto rows = std::size_t(mysql_stmt_num_rows(stmt));
+                result->m_cells.reserve(rows * cols);
+                result->m_lengths.reserve(rows * cols);
+                for (;;) {
+                    const int rc = mysql_stmt_fetch(stmt);
+                    if (rc == MYSQL_NO_DATA)
+                        break;
+                    if (rc == 1) {
+                        mysql_free_result(meta);
+                        raiseStmtError(stmt);
+                    }
+                    for (unsigned c = 0; c < cols; ++c) {
+                        OutSlot& s = os[c];
+                        if (s.isNull) {
+                            result->m_cells.push_back(nullptr);
+                            result->m_lengths.push_back(0);
+                            continue;
+                        }
+                        char tmp[64];
+                        const char* src = tmp;
+                        std::size_t n = 0;
+                        if (out[c].buffer_type == MYSQL_TYPE_LONGLONG) {
+                            auto r = out[c].is_unsigned ? std::to_chars(tmp, tmp + sizeof tmp, static_cast<unsigned long long>(s.i))
+                                                        : std::to_chars(tmp, tmp + sizeof tmp, s.i);
+                            n = std::size_t(r.ptr - tmp);
+                        } else if (out[c].buffer_type == MYSQL_TYPE_FLOAT) {
+                            n = std::size_t(std::to_chars(tmp, tmp + sizeof tmp, s.f).ptr - tmp);
+                        } else if (out[c].buffer_type == MYSQL_TYPE_DOUBLE) {
+                            n = std::size_t(std::to_chars(tmp, tmp + sizeof tmp, s.d).ptr - tmp);
+                        } else if (out[c].buffer == &s.t) {
+                            n = formatTime(tmp, s.t, int(fields[c].type));
+                        } else {
+                            src = s.buf.data();
+                            n = std::min<std::size_t>(s.length, s.buf.size());
+                        }
+                        char* dst = result->allocate(n + 1);
+                        std::memcpy(dst, src, n);
+                        dst[n] = '\0';
+                        result->m_cells.push_back(dst);
+                        result->m_lengths.push_back(std::uint32_t(n));
+                    }
+                    ++result->m_rows;
+                }
+                if (first)
+                    info.rowsAffected = result->m_rows;
+            }
+            mysql_free_result(meta);
+            mysql_stmt_free_result(stmt);
+        } else if (first) {
+            info.rowsAffected = std::int64_t(mysql_stmt_affected_rows(stmt));
+            info.insertId = mysql_stmt_insert_id(stmt);
+        }
+        first = false;
+        const int next = mysql_stmt_next_result(stmt);
+        if (next < 0)
+            break;
+        if (next > 0)
+            raiseStmtError(stmt);
+    }
+    mysql_stmt_close(stmt);
+    return result;
+}
+
+QString SqlConnection::EscapeString(const QString& text) const
+{
+    checkConnected();
+    const QByteArray in = text.toUtf8();
+    QByteArray out(in.size() * 2 + 1, Qt::Uninitialized);
+    const unsigned long n = mysql_real_escape_string(m_mysql, out.data(), in.constData(), (unsigned long)in.size());
+    out.truncate(qsizetype(n));
+    return QString::fromUtf8(out);
+}
+
+std::uint64_t SqlConnection::LastInsertId() const
+{
+    checkConnected();
+    return mysql_insert_id(m_mysql);
+}
+
+unsigned long SqlConnection::ThreadId() const
+{
+    checkConnected();
+    return mysql_thread_id(m_mysql);
+}
+
+QString SqlConnection::ServerInfo() const
+{
+    checkConnected();
+    return QString::fromUtf8(mysql_get_server_info(m_mysql));
+}

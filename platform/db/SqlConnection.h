@@ -1,0 +1,190 @@
+#pragma once
+
+#include "Exception.h"
+#include "Field.h"
+#include "Variant.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct st_mysql;
+struct st_mysql_res;
+class Param;
+
+struct SqlConnectionParams {
+    QString host;
+    int port = 3306;
+    // Unix socket; used when set (the host is then ignored).
+    QString socket;
+    QString user;
+    QString password;
+    QString database;
+    QString characterSet = QStringLiteral("utf8mb4");
+    int connectTimeoutSeconds = 10;
+};
+
+enum class TransactionIsolation { Default, ReadUncommitted, ReadCommitted, RepeatableRead, Serializable };
+
+// An error reported by the server or the client library. The message starts with "SQL Error: "
+// followed by the server's own text, which the program's error handler rewrites for the user.
+class ESqlError : public EDatabaseError {
+public:
+    ESqlError(int code, QString sqlState, QString serverMessage);
+    int ErrorCode() const { return m_code; }
+    const QString& SQLState() const { return m_sqlState; }
+    const QString& ServerMessage() const { return m_serverMessage; }
+    // The connection was lost or killed: nothing of an open transaction was committed.
+    bool ConnectionLost() const;
+    static bool isConnectionLostCode(int code);
+
+private:
+    int m_code;
+    QString m_sqlState;
+    QString m_serverMessage;
+};
+
+// Description of one column of a result.
+struct SqlColumn {
+    QString name;     // the column's label in the result
+    QString table;    // table alias
+    QString orgTable; // real table name (empty for expressions)
+    QString orgName;  // real column name
+    QString db;       // schema of the real table
+    int mysqlType = 0;
+    unsigned flags = 0;
+    unsigned long length = 0;
+    unsigned decimals = 0;
+    unsigned charset = 0;
+    TFieldType fieldType = ftString;
+    int size = 0;
+    int precision = 0;
+    bool isPrimaryKey() const;
+    bool isAutoIncrement() const;
+    bool isNotNull() const;
+};
+
+// A result read whole into memory. Cells keep the server's text form and are decoded to a value
+// when read, so wide results cost no conversion for the columns nobody reads.
+class SqlResult {
+public:
+    SqlResult();
+    ~SqlResult();
+    SqlResult(const SqlResult&) = delete;
+    SqlResult& operator=(const SqlResult&) = delete;
+
+    const std::vector<SqlColumn>& columns() const { return m_columns; }
+    int rowCount() const { return m_rows; }
+    int columnCount() const { return int(m_columns.size()); }
+    // The raw text of a cell, nullptr for NULL.
+    const char* cell(int row, int col, std::uint32_t* length) const
+    {
+        const std::size_t k = std::size_t(row) * m_columns.size() + std::size_t(col);
+        *length = m_lengths[k];
+        return m_cells[k];
+    }
+    Variant value(int row, int col) const;
+
+private:
+    friend class SqlConnection;
+    char* allocate(std::size_t n);
+
+    std::vector<SqlColumn> m_columns;
+    int m_rows = 0;
+    std::vector<const char*> m_cells;
+    std::vector<std::uint32_t> m_lengths;
+    st_mysql_res* m_res = nullptr;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::size_t m_blockUsed = 0;
+    std::size_t m_blockSize = 0;
+};
+
+// Decodes one cell of a column as the data layer reads it.
+Variant decodeSqlCell(const SqlColumn& column, const char* data, std::uint32_t length);
+
+// What a statement reported besides its rows.
+struct SqlRunInfo {
+    std::int64_t rowsAffected = 0;
+    std::uint64_t insertId = 0;
+};
+
+// A connection to the MariaDB/MySQL server. There is no silent reconnection: a lost connection
+// stays lost (and its transaction with it) until Reconnect is called.
+class SqlConnection : public QObject {
+    Q_OBJECT
+public:
+    explicit SqlConnection(QObject* parent = nullptr);
+    ~SqlConnection() override;
+
+    const SqlConnectionParams& params() const { return m_params; }
+    void setParams(const SqlConnectionParams& p) { m_params = p; }
+    QString HostName() const { return m_params.host; }
+    void setHostName(const QString& h) { m_params.host = h; }
+    int Port() const { return m_params.port; }
+    void setPort(int p) { m_params.port = p; }
+    QString Database() const { return m_params.database; }
+    void setDatabase(const QString& d) { m_params.database = d; }
+    QString User() const { return m_params.user; }
+    void setUser(const QString& u) { m_params.user = u; }
+    QString Password() const { return m_params.password; }
+    void setPassword(const QString& p) { m_params.password = p; }
+    TransactionIsolation TransactIsolationLevel() const { return m_isolation; }
+    void setTransactIsolationLevel(TransactionIsolation i) { m_isolation = i; }
+
+    void Connect();
+    void Disconnect();
+    bool Connected() const { return m_mysql != nullptr && !m_lost; }
+    void setConnected(bool c) { c ? Connect() : Disconnect(); }
+    // Asks the server whether the connection is alive; never reconnects.
+    bool Ping();
+    // Drops the connection (and any transaction on it) and connects again.
+    void Reconnect();
+
+    virtual void StartTransaction();
+    void Commit();
+    // Harmless when no transaction is active or the connection is lost (the server has then
+    // rolled it back already).
+    void Rollback();
+    bool InTransaction() const { return m_inTransaction; }
+
+    // Runs a statement without parameters and without result rows; returns the rows affected.
+    std::int64_t ExecuteDirect(const QString& sql);
+    // Runs a statement. With bound values (in the order of the statement's "?" markers) it is
+    // prepared on the server; without, it is sent as text. Returns the first result that has
+    // columns (nullptr when none); every further result is read and dropped.
+    std::unique_ptr<SqlResult> run(const QString& sql, const std::vector<const Param*>& binds, SqlRunInfo& info);
+
+    // The text escaped for a string literal under the connection's character set and mode.
+    QString EscapeString(const QString& text) const;
+    // The text as a quoted string literal.
+    QString QuotedString(const QString& text) const { return QLatin1Char('\'') + EscapeString(text) + QLatin1Char('\''); }
+    std::uint64_t LastInsertId() const;
+    // The server's id of this connection (for KILL).
+    unsigned long ThreadId() const;
+    QString ServerInfo() const;
+
+    std::function<void(SqlConnection&)> BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
+    // Every statement sent, as written by the caller (parameter values are never included).
+    std::function<void(const QString& sql)> OnTrace;
+
+signals:
+    void connectionLost();
+
+private:
+    [[noreturn]] void raiseError();
+    [[noreturn]] void raiseStmtError(void* stmt);
+    void noteError(int code);
+    void checkConnected() const;
+    std::unique_ptr<SqlResult> runText(const QByteArray& sql, SqlRunInfo& info);
+    std::unique_ptr<SqlResult> runPrepared(const QByteArray& sql, const std::vector<const Param*>& binds, SqlRunInfo& info);
+
+    SqlConnectionParams m_params;
+    TransactionIsolation m_isolation = TransactionIsolation::Default;
+    st_mysql* m_mysql = nullptr;
+    bool m_lost = false;
+    bool m_inTransaction = false;
+};

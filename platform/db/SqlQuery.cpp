@@ -1,0 +1,350 @@
+#include "SqlQuery.h"
+
+#include "Exception.h"
+#include "Formats.h"
+#include "SqlText.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString quoteIdent(const QString& name)
+{
+    QString s = name;
+    s.replace(QLatin1Char('`'), QLatin1String("``"));
+    return QLatin1Char('`') + s + QLatin1Char('`');
+}
+
+Param bindOf(const Variant& v, TFieldType type)
+{
+    Param p(QString{});
+    if (type == ftDate || type == ftTime || isDateTimeType(type))
+        p.setDataType(type);
+    p.setValue(v);
+    return p;
+}
+
+} // namespace
+
+QString SqlProperties::value(const QString& name) const
+{
+    const QString prefix = name + QLatin1Char('=');
+    for (const QString& line : m_lines) {
+        if (line.startsWith(prefix, Qt::CaseInsensitive))
+            return line.mid(prefix.size());
+    }
+    return QString();
+}
+
+void SqlProperties::setValue(const QString& name, const QString& value)
+{
+    const QString prefix = name + QLatin1Char('=');
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].startsWith(prefix, Qt::CaseInsensitive)) {
+            if (value.isEmpty())
+                m_lines.removeAt(i);
+            else
+                m_lines[i] = prefix + value;
+            return;
+        }
+    }
+    if (!value.isEmpty())
+        m_lines << prefix + value;
+}
+
+SqlQuery::SqlQuery(QObject* parent) : DataSet(parent) {}
+
+SqlQuery::~SqlQuery() = default;
+
+void SqlQuery::setSQL(const QString& sql)
+{
+    Close();
+    m_sql = sql.isEmpty() ? QStringList() : QStringList{sql};
+    parse();
+}
+
+void SqlQuery::addSQL(const QString& line)
+{
+    Close();
+    m_sql << line;
+    parse();
+}
+
+void SqlQuery::clearSQL()
+{
+    Close();
+    m_sql.clear();
+    parse();
+}
+
+void SqlQuery::parse()
+{
+    const ParsedSql p = parseNamedParams(SQL());
+    m_marked = p.marked;
+    m_order = p.names;
+    m_params.rebuild(distinctParamNames(p.names));
+}
+
+std::unique_ptr<SqlResult> SqlQuery::execute(SqlRunInfo& info)
+{
+    if (!m_connection)
+        throw EDatabaseError(QStringLiteral("A consulta não tem uma conexão com o banco de dados"));
+    if (m_sql.join(QString()).trimmed().isEmpty())
+        throw EDatabaseError(QStringLiteral("A consulta não tem instrução SQL"));
+    std::vector<const Param*> binds;
+    binds.reserve(std::size_t(m_order.size()));
+    for (const QString& name : m_order)
+        binds.push_back(&m_params.ParamByName(name));
+    if (m_connection->OnTrace) {
+        // The trace shows the statement as written; the connection sees the marked form.
+        const auto trace = std::move(m_connection->OnTrace);
+        m_connection->OnTrace = nullptr;
+        trace(SQL());
+        try {
+            auto r = m_connection->run(binds.empty() ? SQL() : m_marked, binds, info);
+            m_connection->OnTrace = trace;
+            return r;
+        } catch (...) {
+            m_connection->OnTrace = trace;
+            throw;
+        }
+    }
+    return m_connection->run(binds.empty() ? SQL() : m_marked, binds, info);
+}
+
+void SqlQuery::ExecSQL()
+{
+    SqlRunInfo info;
+    execute(info);
+    m_rowsAffected = info.rowsAffected;
+}
+
+void SqlQuery::InternalOpen()
+{
+    SqlRunInfo info;
+    auto result = execute(info);
+    if (!result)
+        throw EDatabaseError(QStringLiteral("A instrução não retorna um conjunto de registros"));
+    m_rowsAffected = info.rowsAffected;
+    clearFields();
+    QStringList used;
+    for (const SqlColumn& c : result->columns()) {
+        QString name = c.name;
+        // Repeated labels get a suffix, so every field keeps a name of its own.
+        for (int k = 1; used.contains(name, Qt::CaseInsensitive); ++k)
+            name = c.name + QLatin1Char('_') + QString::number(k);
+        used << name;
+        Field& f = addField(name, c.fieldType, c.size);
+        f.setPrecision(c.precision);
+        f.setScale(int(c.decimals));
+        f.setIsKey(c.isPrimaryKey());
+        f.setAutoGenerateValue(c.isAutoIncrement());
+        if (!c.orgTable.isEmpty())
+            f.setOrigin((c.db.isEmpty() ? QString() : c.db + QLatin1Char('.')) + c.orgTable + QLatin1Char('.') + c.orgName);
+    }
+    load(std::move(result));
+}
+
+void SqlQuery::load(std::unique_ptr<SqlResult> result)
+{
+    m_result = std::move(result);
+    m_edited.clear();
+    m_rows.assign(std::size_t(m_result->rowCount()), Row{});
+    for (int i = 0; i < m_result->rowCount(); ++i)
+        m_rows[std::size_t(i)].raw = i;
+}
+
+void SqlQuery::InternalClose()
+{
+    m_result.reset();
+    m_rows.clear();
+    m_edited.clear();
+}
+
+void SqlQuery::Refresh()
+{
+    if (!Active()) {
+        Open();
+        return;
+    }
+    CheckBrowseMode();
+    const int recNo = RecNo();
+    SqlRunInfo info;
+    auto result = execute(info);
+    if (!result || result->columnCount() != FieldCount())
+        throw EDatabaseError(QStringLiteral("A instrução não retorna um conjunto de registros"));
+    load(std::move(result));
+    const int n = InternalRecordCount();
+    setCurrentRecord(n == 0 ? -1 : std::min(std::max(recNo, 1), n) - 1);
+    calculateFields();
+    notifyDataSetChanged();
+}
+
+Variant SqlQuery::InternalGetValue(int record, int field) const
+{
+    const Row& r = m_rows[std::size_t(record)];
+    if (r.edited >= 0)
+        return m_edited[std::size_t(r.edited)][std::size_t(field)];
+    return m_result->value(r.raw, field);
+}
+
+SqlQuery::Target SqlQuery::target() const
+{
+    Target t;
+    if (!m_result)
+        return t;
+    const auto& cols = m_result->columns();
+    const QStringList keyNames = m_properties.value(QStringLiteral("KeyFields"))
+                                     .split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts);
+    std::vector<int> keyFields;
+    for (const QString& k : keyNames) {
+        if (Field* f = FindField(k.trimmed()))
+            keyFields.push_back(f->index());
+        else
+            throw EDatabaseError(Format(QStringLiteral("Campo chave '%s' não encontrado"), {k.trimmed()}));
+    }
+    int anchor = -1;
+    for (int k : keyFields) {
+        if (!cols[std::size_t(k)].orgTable.isEmpty()) {
+            anchor = k;
+            break;
+        }
+    }
+    for (std::size_t i = 0; anchor < 0 && i < cols.size(); ++i) {
+        if (!cols[i].orgTable.isEmpty())
+            anchor = int(i);
+    }
+    if (anchor < 0)
+        return t;
+    t.db = cols[std::size_t(anchor)].db;
+    t.table = cols[std::size_t(anchor)].orgTable;
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        const SqlColumn& c = cols[i];
+        if (!c.orgName.isEmpty() && c.orgTable.compare(t.table, Qt::CaseInsensitive) == 0
+            && c.db.compare(t.db, Qt::CaseInsensitive) == 0 && !FieldAt(int(i)).Calculated())
+            t.columns.push_back(int(i));
+    }
+    if (!keyFields.empty()) {
+        t.keys = keyFields;
+    } else {
+        for (int i : t.columns) {
+            if (cols[std::size_t(i)].isPrimaryKey())
+                t.keys.push_back(i);
+        }
+        if (t.keys.empty()) {
+            t.keyIsWholeRow = true;
+            for (int i : t.columns) {
+                if (!isBlobType(FieldAt(i).DataType()) && FieldAt(i).DataType() != ftMemo)
+                    t.keys.push_back(i);
+            }
+        }
+    }
+    return t;
+}
+
+QString SqlQuery::UpdateTable() const
+{
+    const Target t = target();
+    if (t.table.isEmpty())
+        return QString();
+    return t.db.isEmpty() ? t.table : t.db + QLatin1Char('.') + t.table;
+}
+
+QString SqlQuery::whereClause(const Target& t, const std::vector<Variant>& keyValues, std::vector<Param>& binds) const
+{
+    QStringList parts;
+    for (std::size_t k = 0; k < t.keys.size(); ++k) {
+        const int i = t.keys[k];
+        const QString col = quoteIdent(m_result->columns()[std::size_t(i)].orgName.isEmpty()
+                                           ? FieldAt(i).FieldName()
+                                           : m_result->columns()[std::size_t(i)].orgName);
+        if (keyValues[k].isNullOrUnassigned()) {
+            parts << col + QStringLiteral(" IS NULL");
+        } else {
+            parts << col + QStringLiteral(" = ?");
+            binds.push_back(bindOf(keyValues[k], FieldAt(i).DataType()));
+        }
+    }
+    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND ")) + (t.keyIsWholeRow ? QStringLiteral(" LIMIT 1") : QString());
+}
+
+void SqlQuery::runWrite(const QString& sql, std::vector<Param>& binds, SqlRunInfo& info)
+{
+    if (!m_connection)
+        throw EDatabaseError(QStringLiteral("A consulta não tem uma conexão com o banco de dados"));
+    std::vector<const Param*> ptrs;
+    ptrs.reserve(binds.size());
+    for (const Param& p : binds)
+        ptrs.push_back(&p);
+    m_connection->run(sql, ptrs, info);
+}
+
+void SqlQuery::InternalPost(bool inserting, int record, std::vector<Variant>& values)
+{
+    const Target t = target();
+    if (t.table.isEmpty() || (!inserting && t.keys.empty()))
+        throw EDatabaseError(QStringLiteral("Não é possível gravar: os registros desta consulta não vêm de uma tabela"));
+    const QString table = (t.db.isEmpty() ? QString() : quoteIdent(t.db) + QLatin1Char('.')) + quoteIdent(t.table);
+    const auto& cols = m_result->columns();
+    std::vector<Param> binds;
+    SqlRunInfo info;
+    if (inserting) {
+        QStringList names, marks;
+        for (int i : t.columns) {
+            if (values[std::size_t(i)].isNullOrUnassigned())
+                continue; // the column's default applies
+            names << quoteIdent(cols[std::size_t(i)].orgName);
+            marks << QStringLiteral("?");
+            binds.push_back(bindOf(values[std::size_t(i)], FieldAt(i).DataType()));
+        }
+        runWrite(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(QStringLiteral(", "))
+                     + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                 binds, info);
+        for (int i : t.columns) {
+            if (cols[std::size_t(i)].isAutoIncrement() && values[std::size_t(i)].isNullOrUnassigned() && info.insertId != 0)
+                values[std::size_t(i)] = Variant(static_cast<long long>(info.insertId));
+        }
+        m_edited.push_back(values);
+        m_rows.insert(m_rows.begin() + record, Row{-1, int(m_edited.size()) - 1});
+        return;
+    }
+    QStringList sets;
+    for (int i : t.columns) {
+        const Variant old = InternalGetValue(record, i);
+        const Variant& now = values[std::size_t(i)];
+        if (old.sameValue(now) && old.type() == now.type())
+            continue;
+        sets << quoteIdent(cols[std::size_t(i)].orgName) + QStringLiteral(" = ?");
+        binds.push_back(bindOf(now, FieldAt(i).DataType()));
+    }
+    if (!sets.isEmpty()) {
+        std::vector<Variant> keyValues;
+        for (int k : t.keys)
+            keyValues.push_back(InternalGetValue(record, k));
+        const QString where = whereClause(t, keyValues, binds);
+        runWrite(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + where, binds, info);
+    }
+    Row& r = m_rows[std::size_t(record)];
+    if (r.edited >= 0) {
+        m_edited[std::size_t(r.edited)] = values;
+    } else {
+        m_edited.push_back(values);
+        r.edited = int(m_edited.size()) - 1;
+    }
+}
+
+void SqlQuery::InternalDelete(int record)
+{
+    const Target t = target();
+    if (t.table.isEmpty() || t.keys.empty())
+        throw EDatabaseError(QStringLiteral("Não é possível excluir: os registros desta consulta não vêm de uma tabela"));
+    const QString table = (t.db.isEmpty() ? QString() : quoteIdent(t.db) + QLatin1Char('.')) + quoteIdent(t.table);
+    std::vector<Variant> keyValues;
+    for (int k : t.keys)
+        keyValues.push_back(InternalGetValue(record, k));
+    std::vector<Param> binds;
+    const QString where = whereClause(t, keyValues, binds);
+    SqlRunInfo info;
+    runWrite(QStringLiteral("DELETE FROM ") + table + where, binds, info);
+    m_rows.erase(m_rows.begin() + record);
+}

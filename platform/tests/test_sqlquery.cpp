@@ -1,0 +1,280 @@
+#include "KyTestDb.h"
+#include "SqlQuery.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SqlQueryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KyTestDb::instance().exec({
+            QStringLiteral("CREATE DATABASE IF NOT EXISTS kytest"),
+            QStringLiteral("DROP TABLE IF EXISTS kytest.Tipos"),
+            QStringLiteral("CREATE TABLE kytest.Tipos (Id INT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(60), Valor DECIMAL(15,2),"
+                           " Taxa DOUBLE, Grande BIGINT, Data DATE, Hora TIME(3), Momento DATETIME(3), Ativo BIT(1),"
+                           " Foto BLOB, Obs TEXT, Pequeno TINYINT, Sem INT UNSIGNED)"),
+        });
+        conn = KyTestDb::instance().connect(QStringLiteral("kytest"));
+    }
+
+    std::unique_ptr<SqlConnection> conn;
+};
+
+} // namespace
+
+TEST_F(SqlQueryTest, BoundValuesRoundTripWithTheirTypes)
+{
+    const QString emoji = QString::fromUtf8("Passagem 🚌 São Paulo ' \" \\ ");
+    const QByteArray photo("\x00\x01'\"\\\xff", 6);
+    SqlQuery ins;
+    ins.setConnection(conn.get());
+    ins.setSQL(QStringLiteral("INSERT INTO Tipos (Nome, Valor, Taxa, Grande, Data, Hora, Momento, Ativo, Foto, Obs)"
+                              " VALUES (:Nome, :Valor, :Taxa, :Grande, :Data, :Hora, :Momento, :Ativo, :Foto, :Obs)"));
+    ins.ParamByName(QStringLiteral("Nome")).setAsString(emoji);
+    ins.ParamByName(QStringLiteral("Valor")).setAsCurrency(*Currency::parse(std::string_view("1234567890123.45")));
+    ins.ParamByName(QStringLiteral("Taxa")).setAsFloat(0.1);
+    ins.ParamByName(QStringLiteral("Grande")).setAsInt64(9007199254740993LL);
+    ins.ParamByName(QStringLiteral("Data")).setAsDate(TDateTime::fromDateTime(2024, 3, 5, 17, 45));
+    ins.ParamByName(QStringLiteral("Hora")).setAsTime(TDateTime(1.5 + 0.25 / 24)); // 36:15
+    ins.ParamByName(QStringLiteral("Momento")).setAsDateTime(TDateTime::fromDateTime(2024, 3, 5, 17, 45, 30, 250));
+    ins.ParamByName(QStringLiteral("Ativo")).setAsBoolean(true);
+    ins.ParamByName(QStringLiteral("Foto")).setAsBytes(photo);
+    ins.ParamByName(QStringLiteral("Obs")).setAsString(QString()); // empty text, not NULL
+    ins.ExecSQL();
+    EXPECT_EQ(ins.RowsAffected(), 1);
+
+    // Once as text, once prepared: both paths must read the same values.
+    for (bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "prepared" : "text");
+        SqlReadOnlyQuery q;
+        q.setConnection(conn.get());
+        q.setSQL(prepared ? QStringLiteral("SELECT * FROM Tipos WHERE Id = :Id") : QStringLiteral("SELECT * FROM Tipos"));
+        if (prepared)
+            q.ParamByName(QStringLiteral("id")).setAsInteger(1);
+        q.Open();
+        ASSERT_EQ(q.RecordCount(), 1);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Id")).AsInteger(), 1);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Nome")).AsString(), emoji);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Nome")).DataType(), ftString);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Nome")).Size(), 60);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Valor")).DataType(), ftBCD);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Valor")).AsCurrency().toString(), QStringLiteral("1234567890123.45"));
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Taxa")).AsFloat(), 0.1);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Grande")).DataType(), ftLargeint);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Grande")).AsInt64(), 9007199254740993LL);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Data")).AsDateTime(), TDateTime::fromDate(2024, 3, 5));
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Data")).AsString(), QStringLiteral("05/03/2024"));
+        EXPECT_NEAR(q.FieldByName(QStringLiteral("Hora")).AsDateTime().value(), 1.5 + 0.25 / 24, 1e-9);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Momento")).AsDateTime().decode().msec, 250);
+        EXPECT_TRUE(q.FieldByName(QStringLiteral("Ativo")).AsBoolean());
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Foto")).AsBytes(), photo);
+        EXPECT_FALSE(q.FieldByName(QStringLiteral("Obs")).IsNull());
+        EXPECT_TRUE(q.FieldByName(QStringLiteral("Obs")).AsString().isEmpty());
+        EXPECT_TRUE(q.FieldByName(QStringLiteral("Pequeno")).IsNull());
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Pequeno")).AsInteger(), 0);
+        EXPECT_THROW(q.FieldByName(QStringLiteral("NaoExiste")), EDatabaseError);
+    }
+}
+
+TEST_F(SqlQueryTest, ANullParameterBindsNullAndAnUnusedOneStaysNull)
+{
+    conn->ExecuteDirect(QStringLiteral("INSERT INTO Tipos (Nome) VALUES ('a'), (NULL)"));
+    SqlReadOnlyQuery q;
+    q.setConnection(conn.get());
+    q.setSQL(QStringLiteral("SELECT COUNT(*) AS N FROM Tipos WHERE (:Nome IS NULL OR Nome = :Nome)"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("N")).AsInteger(), 2);
+    q.Close();
+    q.ParamByName(QStringLiteral("Nome")).setAsString(QStringLiteral("a"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("N")).AsInteger(), 1);
+    // A changed statement keeps the values of the names it still has.
+    q.setSQL(QStringLiteral("SELECT Nome FROM Tipos WHERE Nome = :nome"));
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 1);
+}
+
+TEST_F(SqlQueryTest, NavigationFollowsFirstNextEof)
+{
+    conn->ExecuteDirect(QStringLiteral("INSERT INTO Tipos (Nome) VALUES ('a'), ('b'), ('c')"));
+    SqlReadOnlyQuery q;
+    q.setConnection(conn.get());
+    q.setSQL(QStringLiteral("SELECT Nome FROM Tipos ORDER BY Nome"));
+    q.Open();
+    QString seen;
+    for (q.First(); !q.Eof(); q.Next())
+        seen += q.FieldAt(0).AsString();
+    EXPECT_EQ(seen, QStringLiteral("abc"));
+    q.Last();
+    EXPECT_TRUE(q.Eof());
+    EXPECT_EQ(q.RecNo(), 3);
+    q.Prior();
+    EXPECT_EQ(q.FieldAt(0).AsString(), QStringLiteral("b"));
+    EXPECT_TRUE(q.Locate(QStringLiteral("Nome"), Variant(QStringLiteral("C")), {true, false}));
+    EXPECT_EQ(q.RecNo(), 3);
+    EXPECT_FALSE(q.Locate(QStringLiteral("Nome"), Variant(QStringLiteral("C"))));
+    EXPECT_THROW(q.Edit(), EDatabaseError);
+
+    q.setSQL(QStringLiteral("SELECT Nome FROM Tipos WHERE 1 = 0"));
+    q.Open();
+    EXPECT_TRUE(q.Eof());
+    EXPECT_TRUE(q.Bof());
+    EXPECT_EQ(q.RecNo(), 0);
+    EXPECT_TRUE(q.FieldAt(0).IsNull());
+}
+
+TEST_F(SqlQueryTest, AnUpdatableQueryWritesBackTheRowsOfItsTable)
+{
+    conn->ExecuteDirect(QStringLiteral("CREATE TABLE IF NOT EXISTS Grupo (Id INT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(20))"));
+    conn->ExecuteDirect(QStringLiteral("DELETE FROM Grupo"));
+    conn->ExecuteDirect(QStringLiteral("INSERT INTO Grupo (Id, Nome) VALUES (7, 'Sete')"));
+    SqlQuery q;
+    q.setConnection(conn.get());
+    q.setSQL(QStringLiteral("SELECT Tipos.Id, Tipos.Nome, Tipos.Valor, Tipos.Data, Grupo.Nome AS Grupo"
+                            " FROM Tipos LEFT JOIN Grupo ON Grupo.Id = 7 ORDER BY Tipos.Id"));
+    q.Open();
+    EXPECT_EQ(q.UpdateTable().toLower(), QStringLiteral("kytest.tipos"));
+    q.Append();
+    q.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("novo"));
+    q.FieldByName(QStringLiteral("Valor")).setAsString(QStringLiteral("10,50"));
+    q.FieldByName(QStringLiteral("Data")).setAsString(QStringLiteral("05/03/2024"));
+    q.FieldByName(QStringLiteral("Grupo")).setAsString(QStringLiteral("ignorado"));
+    q.Post();
+    const int id = q.FieldByName(QStringLiteral("Id")).AsInteger();
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(q.RecordCount(), 1);
+
+    q.Edit();
+    q.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("mudado"));
+    q.Post();
+
+    SqlReadOnlyQuery check;
+    check.setConnection(conn.get());
+    check.setSQL(QStringLiteral("SELECT Nome, Valor, Data FROM Tipos WHERE Id = :Id"));
+    check.ParamByName(QStringLiteral("Id")).setAsInteger(id);
+    check.Open();
+    EXPECT_EQ(check.FieldAt(0).AsString(), QStringLiteral("mudado"));
+    EXPECT_EQ(check.FieldAt(1).AsCurrency(), *Currency::parse(std::string_view("10.5")));
+    EXPECT_EQ(check.FieldAt(2).AsDateTime(), TDateTime::fromDate(2024, 3, 5));
+    check.Close();
+    // The joined table was not touched.
+    SqlRunInfo info;
+    EXPECT_EQ(conn->run(QStringLiteral("SELECT Nome FROM Grupo"), {}, info)->value(0, 0).toString(), QStringLiteral("Sete"));
+
+    q.Delete();
+    EXPECT_EQ(q.RecordCount(), 0);
+    check.Open();
+    EXPECT_EQ(check.RecordCount(), 0);
+}
+
+TEST_F(SqlQueryTest, EditEventsRequiredFieldsAndCancel)
+{
+    conn->ExecuteDirect(QStringLiteral("INSERT INTO Tipos (Nome) VALUES ('x')"));
+    SqlQuery q;
+    q.setConnection(conn.get());
+    q.setSQL(QStringLiteral("SELECT Id, Nome FROM Tipos"));
+    QStringList events;
+    q.BeforePost = [&](DataSet&) { events << QStringLiteral("BeforePost"); };
+    q.AfterPost = [&](DataSet&) { events << QStringLiteral("AfterPost"); };
+    q.AfterOpen = [&](DataSet&) { events << QStringLiteral("AfterOpen"); };
+    q.Open();
+    q.FieldByName(QStringLiteral("Nome")).setRequired(true);
+    q.FieldByName(QStringLiteral("Nome")).OnChange = [&](Field& f) { events << QStringLiteral("Change:") + f.AsString(); };
+    q.Edit();
+    q.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("y"));
+    q.Cancel();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("x"));
+    q.Edit();
+    q.FieldByName(QStringLiteral("Nome")).Clear();
+    EXPECT_THROW(q.Post(), EDatabaseError);
+    EXPECT_EQ(q.State(), TDataSetState::dsEdit);
+    q.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("z"));
+    q.Next(); // leaving the record posts it
+    EXPECT_EQ(q.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(events, (QStringList{"AfterOpen", "Change:y", "Change:", "BeforePost", "Change:z", "BeforePost", "AfterPost"}));
+    q.Refresh();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("z"));
+}
+
+TEST_F(SqlQueryTest, ResultsOfAProcedureAreDrainedSoTheNextStatementRuns)
+{
+    conn->ExecuteDirect(QStringLiteral("DROP PROCEDURE IF EXISTS DoisResultados"));
+    conn->ExecuteDirect(QStringLiteral("CREATE PROCEDURE DoisResultados(IN n INT) BEGIN SELECT n AS A; SELECT n + 1 AS B; END"));
+    SqlReadOnlyQuery q;
+    q.setConnection(conn.get());
+    q.setSQL(QStringLiteral("CALL DoisResultados(:n)"));
+    q.ParamByName(QStringLiteral("n")).setAsInteger(41);
+    q.Open();
+    EXPECT_EQ(q.FieldAt(0).AsInteger(), 41);
+    q.Close();
+    q.setSQL(QStringLiteral("CALL DoisResultados(1)"));
+    q.ExecSQL();
+    q.setSQL(QStringLiteral("SELECT 42"));
+    q.Open();
+    EXPECT_EQ(q.FieldAt(0).AsInteger(), 42);
+}
+
+TEST_F(SqlQueryTest, ServerErrorsCarryThePrefixTheHandlerRewrites)
+{
+    conn->ExecuteDirect(QStringLiteral("INSERT INTO Tipos (Id, Nome) VALUES (1, 'a')"));
+    try {
+        conn->ExecuteDirect(QStringLiteral("INSERT INTO Tipos (Id, Nome) VALUES (1, 'b')"));
+        FAIL() << "duplicate key accepted";
+    } catch (const ESqlError& e) {
+        EXPECT_EQ(e.ErrorCode(), 1062);
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("SQL Error: Duplicate entry '1' for key")));
+        EXPECT_FALSE(e.ConnectionLost());
+    }
+    // The connection stays usable after an error.
+    EXPECT_EQ(conn->ExecuteDirect(QStringLiteral("UPDATE Tipos SET Nome = 'c' WHERE Id = 1")), 1);
+
+    SqlConnection bad;
+    SqlConnectionParams p = KyTestDb::instance().params();
+    p.user = QStringLiteral("ninguem");
+    p.password = QStringLiteral("errada");
+    bad.setParams(p);
+    EXPECT_THROW(bad.Connect(), ESqlError);
+    EXPECT_FALSE(bad.Connected());
+}
+
+TEST_F(SqlQueryTest, AConnectionKilledMidTransactionFailsAndCommitsNothing)
+{
+    auto other = KyTestDb::instance().connect(QStringLiteral("kytest"));
+    conn->StartTransaction();
+    conn->ExecuteDirect(QStringLiteral("INSERT INTO Tipos (Nome) VALUES ('perdido')"));
+    other->ExecuteDirect(QStringLiteral("KILL ") + QString::number(conn->ThreadId()));
+
+    bool lostSignal = false;
+    QObject::connect(conn.get(), &SqlConnection::connectionLost, [&] { lostSignal = true; });
+    try {
+        conn->ExecuteDirect(QStringLiteral("INSERT INTO Tipos (Nome) VALUES ('depois')"));
+        FAIL() << "statement on a killed connection succeeded";
+    } catch (const ESqlError& e) {
+        EXPECT_TRUE(e.ConnectionLost()) << e.ErrorCode();
+    }
+    EXPECT_TRUE(lostSignal);
+    EXPECT_FALSE(conn->Connected());
+    EXPECT_FALSE(conn->InTransaction());
+    EXPECT_THROW(conn->Commit(), EDatabaseError);
+    EXPECT_NO_THROW(conn->Rollback());
+    EXPECT_FALSE(conn->Ping());
+
+    SqlRunInfo info;
+    EXPECT_EQ(other->run(QStringLiteral("SELECT COUNT(*) FROM Tipos"), {}, info)->value(0, 0).toInt(), 0);
+    conn->Reconnect();
+    EXPECT_TRUE(conn->Ping());
+    EXPECT_EQ(conn->ExecuteDirect(QStringLiteral("INSERT INTO Tipos (Nome) VALUES ('novo')")), 1);
+}
+
+TEST_F(SqlQueryTest, EscapedLiteralsReadBackUnchanged)
+{
+    QString all;
+    for (char16_t c = 0; c < 0x2000; ++c)
+        all += QChar(c);
+    all += QString::fromUtf8("🚌\\'\"");
+    SqlRunInfo info;
+    auto r = conn->run(QStringLiteral("SELECT ") + conn->QuotedString(all), {}, info);
+    EXPECT_EQ(r->value(0, 0).toString(), all);
+}

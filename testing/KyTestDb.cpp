@@ -1,0 +1,99 @@
+#include "KyTestDb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+KyTestDb* g_instance = nullptr;
+
+QString runScript(const QStringList& args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral(KY_SOURCE_DIR "/scripts/dbserver"), args);
+    if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "scripts/dbserver %s failed\n", qPrintable(args.join(QLatin1Char(' '))));
+        std::abort();
+    }
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+class DbEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { KyTestDb::shutdown(); }
+};
+
+const bool registered = [] {
+    ::testing::AddGlobalTestEnvironment(new DbEnvironment);
+    return true;
+}();
+
+} // namespace
+
+KyTestDb& KyTestDb::instance()
+{
+    (void)registered;
+    if (!g_instance)
+        g_instance = new KyTestDb;
+    return *g_instance;
+}
+
+void KyTestDb::shutdown()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+KyTestDb::KyTestDb()
+{
+    const QString tmpl = runScript({QStringLiteral("prepare"), QStringLiteral(KY_DBTEMPLATE_DIR)});
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/kytest-XXXXXX"));
+    dir.setAutoRemove(false);
+    m_dir = dir.path();
+    m_socket = runScript({QStringLiteral("start"), m_dir, QStringLiteral("--from"), tmpl, QStringLiteral("--watch"),
+                          QString::number(QCoreApplication::applicationPid())});
+}
+
+KyTestDb::~KyTestDb()
+{
+    stop();
+}
+
+void KyTestDb::stop()
+{
+    if (!m_dir.isEmpty())
+        runScript({QStringLiteral("stop"), m_dir, QStringLiteral("--discard")});
+    m_dir.clear();
+}
+
+SqlConnectionParams KyTestDb::params(const QString& database) const
+{
+    SqlConnectionParams p;
+    p.socket = m_socket;
+    p.user = QStringLiteral("root");
+    p.database = database;
+    return p;
+}
+
+std::unique_ptr<SqlConnection> KyTestDb::connect(const QString& database) const
+{
+    auto c = std::make_unique<SqlConnection>();
+    c->setParams(params(database));
+    c->Connect();
+    return c;
+}
+
+void KyTestDb::exec(const QStringList& statements, const QString& database) const
+{
+    auto c = connect(database);
+    for (const QString& s : statements)
+        c->ExecuteDirect(s);
+}

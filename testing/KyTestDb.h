@@ -1,0 +1,33 @@
+#pragma once
+
+#include "SqlConnection.h"
+
+#include <QString>
+
+#include <memory>
+
+// The private MariaDB server of one test executable: started from a prepared template holding the
+// schema and routines of db/ on first use, stopped at exit. If the executable dies, a watcher
+// kills the server and removes its directory.
+class KyTestDb {
+public:
+    static KyTestDb& instance();
+    // Stops the server if it was started (called once at the end of the run).
+    static void shutdown();
+
+    SqlConnectionParams params(const QString& database = QStringLiteral("qbx")) const;
+    std::unique_ptr<SqlConnection> connect(const QString& database = QStringLiteral("qbx")) const;
+    const QString& socketPath() const { return m_socket; }
+    const QString& directory() const { return m_dir; }
+
+    // Runs statements on a connection of its own (each one separately).
+    void exec(const QStringList& statements, const QString& database = QStringLiteral("qbx")) const;
+
+private:
+    KyTestDb();
+    ~KyTestDb();
+    void stop();
+
+    QString m_dir;
+    QString m_socket;
+};
