@@ -60,3 +60,13 @@ function(ky_test target)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/testing/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
         TIMEOUT 900)
 endfunction()
+
+# A test executable <prefix>_<area>_tests over tests/<area>_*.cpp of the current folder, when
+# there are any.
+function(ky_test_area prefix area)
+    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/${area}_*.cpp)
+    if(sources)
+        ky_test(${prefix}_${area}_tests SOURCES ${sources} LINKS ${ARG_LINKS})
+    endif()
+endfunction()
