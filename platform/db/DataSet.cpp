@@ -1,5 +1,7 @@
 #include "DataSet.h"
 
+#include <algorithm>
+
 #include "Exception.h"
 #include "Formats.h"
 #include "ResourceStrings.h"
@@ -125,6 +127,99 @@ void DataSet::DoBeforeOpen() { fire(BeforeOpen, *this); }
 void DataSet::DoAfterOpen() { fire(AfterOpen, *this); }
 void DataSet::DoBeforeClose() { fire(BeforeClose, *this); }
 void DataSet::DoAfterClose() { fire(AfterClose, *this); }
+void DataSet::DoBeforeInsert() { fire(BeforeInsert, *this); }
+void DataSet::DoNewRecord() { fire(OnNewRecord, *this); }
+void DataSet::DoBeforeEdit() { fire(BeforeEdit, *this); }
+void DataSet::DoAfterEdit() { fire(AfterEdit, *this); }
+void DataSet::DoBeforePost() { fire(BeforePost, *this); }
+void DataSet::DoAfterPost() { fire(AfterPost, *this); }
+void DataSet::DoBeforeDelete() { fire(BeforeDelete, *this); }
+void DataSet::DoAfterDelete() { fire(AfterDelete, *this); }
+void DataSet::DoBeforeCancel() { fire(BeforeCancel, *this); }
+void DataSet::DoAfterCancel() { fire(AfterCancel, *this); }
+
+void DataSet::AdjustValue(const Field&, Variant&) const {}
+
+void DataSet::GotoBookmark(TBookmark bookmark)
+{
+    if (!BookmarkValid(bookmark))
+        throw EDatabaseError(QStringLiteral("Marcador de registro inválido"));
+    setRecNo(int(bookmark));
+}
+
+int DataSet::ViewRowCount() const
+{
+    return RecordCount() + (m_state == TDataSetState::dsInsert ? 1 : 0);
+}
+
+int DataSet::ViewCurrentRow() const
+{
+    if (m_state == TDataSetState::dsInsert)
+        return m_insertAt;
+    return m_current;
+}
+
+Variant DataSet::ViewValue(int row, const Field& field)
+{
+    if (!Active() || row < 0)
+        return Variant::null();
+    int record = row;
+    if (m_state == TDataSetState::dsInsert) {
+        if (row == m_insertAt)
+            return fieldValue(field);
+        if (row > m_insertAt)
+            --record;
+    } else if (m_state == TDataSetState::dsEdit && row == m_current) {
+        return fieldValue(field);
+    }
+    if (record >= InternalRecordCount())
+        return Variant::null();
+    if (!field.Calculated())
+        return InternalGetValue(record, field.index());
+    if (record == m_current)
+        return fieldValue(field);
+    // Calculated fields of another record: compute them there, without scrolling events.
+    const int current = m_current;
+    std::vector<Variant> saved = m_calcValues;
+    m_current = record;
+    Variant v;
+    try {
+        calculateFields();
+        v = m_calcValues[std::size_t(field.index())];
+    } catch (...) {
+        m_current = current;
+        m_calcValues = std::move(saved);
+        throw;
+    }
+    m_current = current;
+    m_calcValues = std::move(saved);
+    return v;
+}
+
+QString DataSet::ViewText(int row, Field& field, bool display)
+{
+    if (row == ViewCurrentRow() || !Active())
+        return display ? field.DisplayText() : field.Text();
+    // The field's text routines read the current record: point them at `row` for the call.
+    const int current = m_current;
+    const int record = (m_state == TDataSetState::dsInsert && row > m_insertAt) ? row - 1 : row;
+    if (IsEditing() || record >= InternalRecordCount())
+        return fieldValueText(ViewValue(row, field), field.DataType());
+    std::vector<Variant> saved = m_calcValues;
+    m_current = record;
+    QString text;
+    try {
+        calculateFields();
+        text = display ? field.DisplayText() : field.Text();
+    } catch (...) {
+        m_current = current;
+        m_calcValues = std::move(saved);
+        throw;
+    }
+    m_current = current;
+    m_calcValues = std::move(saved);
+    return text;
+}
 
 void DataSet::Open()
 {
@@ -138,8 +233,9 @@ void DataSet::Open()
             InternalClose();
         } catch (...) {
         }
-        if (!m_keepFields)
+        if (m_autoFields)
             clearFields();
+        m_autoFields = false;
         throw;
     }
     m_calcValues.assign(m_fields.size(), Variant::null());
@@ -161,8 +257,9 @@ void DataSet::Close()
     m_buffer.clear();
     m_oldBuffer.clear();
     InternalClose();
-    if (!m_keepFields)
+    if (m_autoFields)
         clearFields();
+    m_autoFields = false;
     m_current = -1;
     m_bof = m_eof = true;
     setState(TDataSetState::dsInactive);
@@ -185,6 +282,16 @@ int DataSet::RecNo() const
 void DataSet::setCurrentRecord(int record)
 {
     m_current = record;
+}
+
+void DataSet::resetCursor(int record)
+{
+    const int n = InternalRecordCount();
+    m_current = n == 0 ? -1 : std::clamp(record, 0, n - 1);
+    m_bof = m_current <= 0;
+    m_eof = n == 0;
+    calculateFields();
+    notifyDataSetChanged();
 }
 
 void DataSet::doScroll(int target)
@@ -354,7 +461,7 @@ void DataSet::beginEdit(bool inserting, bool append)
     if (!CanModify())
         throw EDatabaseError(MsgReadOnly);
     if (inserting) {
-        fire(BeforeInsert, *this);
+        DoBeforeInsert();
         InternalInitRecord(m_buffer);
         m_oldBuffer.assign(m_fields.size(), Variant::null());
         m_appending = append;
@@ -362,19 +469,18 @@ void DataSet::beginEdit(bool inserting, bool append)
         m_modified = false;
         setState(TDataSetState::dsInsert);
         m_calcValues.assign(m_fields.size(), Variant::null());
-        if (OnNewRecord)
-            OnNewRecord(*this);
+        DoNewRecord();
         calculateFields();
         fire(AfterInsert, *this);
     } else {
-        fire(BeforeEdit, *this);
+        DoBeforeEdit();
         m_buffer.resize(m_fields.size());
         for (std::size_t i = 0; i < m_fields.size(); ++i)
             m_buffer[i] = m_fields[i]->Calculated() ? Variant::null() : InternalGetValue(m_current, int(i));
         m_oldBuffer = m_buffer;
         m_modified = false;
         setState(TDataSetState::dsEdit);
-        fire(AfterEdit, *this);
+        DoAfterEdit();
     }
     notifyRecord(nullptr);
 }
@@ -410,7 +516,7 @@ void DataSet::Post()
     checkActive();
     if (!IsEditing())
         return;
-    fire(BeforePost, *this);
+    DoBeforePost();
     const bool inserting = m_state == TDataSetState::dsInsert;
     for (const auto& f : m_fields) {
         if (f->Required() && !f->Calculated() && m_buffer[std::size_t(f->index())].isNullOrUnassigned()
@@ -418,15 +524,14 @@ void DataSet::Post()
             throw EDatabaseError(Format(resText(ResText::FieldRequired), {f->DisplayName()}));
     }
     const int record = inserting ? m_insertAt : m_current;
-    InternalPost(inserting, record, m_buffer);
-    m_current = record;
+    m_current = InternalPost(inserting, record, m_buffer);
     m_buffer.clear();
     m_oldBuffer.clear();
     m_modified = false;
     m_bof = m_eof = false;
     setState(TDataSetState::dsBrowse);
     calculateFields();
-    fire(AfterPost, *this);
+    DoAfterPost();
     if (inserting)
         notifyDataSetChanged();
     else
@@ -437,7 +542,7 @@ void DataSet::Cancel()
 {
     if (!IsEditing())
         return;
-    fire(BeforeCancel, *this);
+    DoBeforeCancel();
     const bool wasInsert = m_state == TDataSetState::dsInsert;
     m_buffer.clear();
     m_oldBuffer.clear();
@@ -446,7 +551,7 @@ void DataSet::Cancel()
     if (wasInsert && m_current >= InternalRecordCount())
         m_current = InternalRecordCount() - 1;
     calculateFields();
-    fire(AfterCancel, *this);
+    DoAfterCancel();
     notifyRecord(nullptr);
 }
 
@@ -467,7 +572,7 @@ void DataSet::Delete()
         m_modified = false;
         setState(TDataSetState::dsBrowse);
     }
-    fire(BeforeDelete, *this);
+    DoBeforeDelete();
     fire(BeforeScroll, *this);
     InternalDelete(m_current);
     const int n = InternalRecordCount();
@@ -475,7 +580,7 @@ void DataSet::Delete()
         m_current = n - 1;
     m_eof = m_bof = n == 0;
     calculateFields();
-    fire(AfterDelete, *this);
+    DoAfterDelete();
     fire(AfterScroll, *this);
     notifyDataSetChanged();
 }
@@ -555,6 +660,12 @@ void DataSet::setFieldValue(Field& f, const Variant& v)
         return;
     }
     checkEditing(f);
+    AdjustValue(f, value);
+    if (m_internalWrite) {
+        m_buffer[i] = value;
+        m_modified = true;
+        return;
+    }
     if (f.ReadOnly())
         throw EDatabaseError(Format(resText(ResText::FieldReadOnly), {f.DisplayName()}));
     f.checkRange(value);

@@ -13,6 +13,9 @@
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields, dsFilter, dsNewValue, dsOldValue };
 
+// Identifies a record for GotoBookmark; -1 is no record.
+using TBookmark = std::int64_t;
+
 struct LocateOptions {
     bool caseInsensitive = false;
     bool partialKey = false;
@@ -64,6 +67,18 @@ public:
     {
         return Locate(keyField, std::vector<Variant>{value}, options);
     }
+    // A handle on the current record that survives inserts, deletes and re-ordering.
+    virtual TBookmark GetBookmark() const { return RecNo() > 0 ? RecNo() : -1; }
+    virtual void GotoBookmark(TBookmark bookmark);
+    virtual bool BookmarkValid(TBookmark bookmark) const { return bookmark >= 1 && bookmark <= RecordCount(); }
+
+    // What a view shows: the records plus the one being inserted, at its place. `row` counts from
+    // 0; calculated fields are computed for the row asked.
+    int ViewRowCount() const;
+    int ViewCurrentRow() const;
+    Variant ViewValue(int row, const Field& field);
+    QString ViewText(int row, Field& field, bool display = true);
+
     // Values of resultFields (";"-separated) of the first record matching, Null when none; the
     // cursor does not move.
     Variant Lookup(const QString& keyFields, const std::vector<Variant>& values, const QString& resultField);
@@ -113,10 +128,27 @@ protected:
     virtual Variant InternalGetValue(int record, int field) const = 0;
     // Stores the edit buffer: writes it out and keeps it as record `record` (for an insert the new
     // record is placed at `record`, shifting the rest). The buffer may be changed (generated keys).
-    virtual void InternalPost(bool inserting, int record, std::vector<Variant>& values) = 0;
+    // Returns the index the record has afterwards (an ordered dataset may move it).
+    virtual int InternalPost(bool inserting, int record, std::vector<Variant>& values) = 0;
     virtual void InternalDelete(int record) = 0;
     // Default values of a new record, before OnNewRecord.
     virtual void InternalInitRecord(std::vector<Variant>& values);
+    // Adjusts a value about to be stored in a field (e.g. cuts a text to the field's size).
+    virtual void AdjustValue(const Field& field, Variant& value) const;
+    // Runs before the insert or append: may refuse it.
+    virtual void DoBeforeInsert();
+    // After the new record's defaults and before OnNewRecord fires.
+    virtual void DoNewRecord();
+    virtual void DoBeforeEdit();
+    virtual void DoAfterEdit();
+    virtual void DoBeforePost();
+    virtual void DoAfterPost();
+    virtual void DoBeforeDelete();
+    virtual void DoAfterDelete();
+    virtual void DoBeforeCancel();
+    virtual void DoAfterCancel();
+    // Fields created for an open and dropped at close (not designed by the program).
+    bool m_autoFields = false;
 
     // Hooks around the events, for subclasses that act after open or close.
     virtual void DoBeforeOpen();
@@ -133,10 +165,17 @@ protected:
     // The index of the current record (-1 when empty).
     int currentRecord() const { return m_current; }
     void setCurrentRecord(int record);
+    // After the records changed under the cursor: places it on `record` (clamped; -1 when empty),
+    // recomputes calculated fields and tells the controls.
+    void resetCursor(int record);
     void notifyDataSetChanged();
     void setState(TDataSetState s);
-    // Keeps fields defined in advance (persistent fields) across open and close.
-    bool m_keepFields = false;
+    // Buffer of the record being edited (empty when browsing).
+    std::vector<Variant>& editBuffer() { return m_buffer; }
+    const std::vector<Variant>& oldBuffer() const { return m_oldBuffer; }
+    void setModifiedFlag(bool m) { m_modified = m; }
+    // Suppresses field write events (OnValidate, OnChange, read-only check) for internal copies.
+    bool m_internalWrite = false;
 
 private:
     void checkActive() const;

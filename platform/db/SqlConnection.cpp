@@ -38,6 +38,14 @@ int mbMaxLen(unsigned charset)
     }
 }
 
+// The one mapping from server column types to field types (the codes are stored in audit rows):
+//   DECIMAL/NUMERIC with up to 4 decimals and 18 digits -> ftBCD (money, exact Currency);
+//   wider DECIMAL -> ftFMTBcd (double);  FLOAT, DOUBLE -> ftFloat;
+//   TINYINT, SMALLINT, YEAR -> ftSmallint (TINYINT is never a boolean: yes/no columns hold
+//   1, 0 and -1);  SMALLINT UNSIGNED, MEDIUMINT, INT -> ftInteger;  INT UNSIGNED, BIGINT -> ftLargeint;
+//   BIT(1) -> ftBoolean, wider BIT -> ftLargeint;  DATE -> ftDate;  TIME -> ftTime;
+//   DATETIME, TIMESTAMP -> ftDateTime;  CHAR, VARCHAR, ENUM, SET -> ftString (size in characters);
+//   TEXT types and JSON -> ftMemo;  BINARY -> ftBytes;  VARBINARY -> ftVarBytes;  BLOB, GEOMETRY -> ftBlob.
 void describe(SqlColumn& c, const MYSQL_FIELD& f)
 {
     c.name = QString::fromUtf8(f.name, int(f.name_length));
@@ -226,23 +234,52 @@ bool SqlColumn::isNotNull() const { return flags & NOT_NULL_FLAG; }
 
 SqlResult::SqlResult() = default;
 
-SqlResult::~SqlResult()
-{
-    if (m_res)
-        mysql_free_result(m_res);
-}
+SqlResult::~SqlResult() = default;
 
 char* SqlResult::allocate(std::size_t n)
 {
-    if (n > m_blockSize - m_blockUsed || m_blocks.empty()) {
-        const std::size_t size = std::max<std::size_t>(n, 64 * 1024);
-        m_blocks.push_back(std::make_unique<char[]>(size));
+    if (m_blocks.empty() || n > m_blockSize - m_blockUsed) {
+        // Blocks grow with the result, so small results stay small and big ones need few blocks.
+        const std::size_t size = std::max<std::size_t>(n, std::clamp<std::size_t>(m_allocated, 4096, 4 << 20));
+        m_blocks.emplace_back(new char[size]);
         m_blockSize = size;
         m_blockUsed = 0;
+        m_allocated += size;
     }
     char* p = m_blocks.back().get() + m_blockUsed;
     m_blockUsed += n;
     return p;
+}
+
+void SqlResult::addRow(const char* const* cells, const unsigned long* lengths)
+{
+    const std::size_t cols = m_columns.size();
+    std::size_t data = 0;
+    for (std::size_t c = 0; c < cols; ++c)
+        data += cells[c] ? lengths[c] : 0;
+    if (data >= NullBit)
+        throw EDatabaseError(QStringLiteral("Registro grande demais para a memória do programa"));
+    // Rows stay 4-byte aligned for their offset table.
+    const std::size_t total = (cols * sizeof(std::uint32_t) + data + 3) & ~std::size_t(3);
+    char* row = allocate(total);
+    auto* ends = reinterpret_cast<std::uint32_t*>(row);
+    char* out = row + cols * sizeof(std::uint32_t);
+    std::uint32_t at = 0;
+    for (std::size_t c = 0; c < cols; ++c) {
+        if (!cells[c]) {
+            ends[c] = at | NullBit;
+            continue;
+        }
+        std::memcpy(out + at, cells[c], lengths[c]);
+        at += std::uint32_t(lengths[c]);
+        ends[c] = at;
+    }
+    m_rows.push_back(row);
+}
+
+std::size_t SqlResult::memoryUsed() const
+{
+    return m_allocated + m_rows.capacity() * sizeof(const char*);
 }
 
 Variant SqlResult::value(int row, int col) const
@@ -350,7 +387,7 @@ void SqlConnection::Connect()
     }
     if (!mysql_real_connect(m, sock.isEmpty() ? host.constData() : nullptr, user.constData(), pass.constData(),
                             db.isEmpty() ? nullptr : db.constData(), unsigned(m_params.port),
-                            sock.isEmpty() ? nullptr : sock.constData(), CLIENT_MULTI_RESULTS)) {
+                            sock.isEmpty() ? nullptr : sock.constData(), CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS)) {
         ESqlError e(int(mysql_errno(m)), QString::fromLatin1(mysql_sqlstate(m)), QString::fromUtf8(mysql_error(m)));
         mysql_close(m);
         throw e;
@@ -499,34 +536,28 @@ std::unique_ptr<SqlResult> SqlConnection::runText(const QByteArray& sql, SqlRunI
     bool first = true;
     for (;;) {
         if (mysql_field_count(m_mysql) > 0) {
-            MYSQL_RES* res = mysql_store_result(m_mysql);
+            // Rows are streamed straight into the result's own storage.
+            MYSQL_RES* res = mysql_use_result(m_mysql);
             if (!res)
                 raiseError();
-            if (!result) {
+            std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)> guard(res, &mysql_free_result);
+            const bool keep = !result;
+            if (keep) {
                 result = std::make_unique<SqlResult>();
-                result->m_res = res;
                 const unsigned cols = mysql_num_fields(res);
                 const MYSQL_FIELD* fields = mysql_fetch_fields(res);
                 result->m_columns.resize(cols);
                 for (unsigned c = 0; c < cols; ++c)
                     describe(result->m_columns[c], fields[c]);
-                const auto rows = std::size_t(mysql_num_rows(res));
-                result->m_rows = int(rows);
-                result->m_cells.resize(rows * cols);
-                result->m_lengths.resize(rows * cols);
-                std::size_t k = 0;
-                while (MYSQL_ROW row = mysql_fetch_row(res)) {
-                    const unsigned long* lengths = mysql_fetch_lengths(res);
-                    for (unsigned c = 0; c < cols; ++c, ++k) {
-                        result->m_cells[k] = row[c];
-                        result->m_lengths[k] = std::uint32_t(lengths[c]);
-                    }
-                }
-                if (first)
-                    info.rowsAffected = std::int64_t(rows);
-            } else {
-                mysql_free_result(res);
             }
+            while (MYSQL_ROW row = mysql_fetch_row(res)) {
+                if (keep)
+                    result->addRow(row, mysql_fetch_lengths(res));
+            }
+            if (mysql_errno(m_mysql))
+                raiseError();
+            if (keep && first)
+                info.rowsAffected = result->rowCount();
         } else if (first) {
             info.rowsAffected = std::int64_t(mysql_affected_rows(m_mysql));
             info.insertId = mysql_insert_id(m_mysql);
@@ -686,9 +717,11 @@ std::unique_ptr<SqlResult> SqlConnection::runPrepared(const QByteArray& sql, con
                     mysql_free_result(meta);
                     raiseStmtError(stmt);
                 }
-                const auto rows = std::size_t(mysql_stmt_num_rows(stmt));
-                result->m_cells.reserve(rows * cols);
-                result->m_lengths.reserve(rows * cols);
+                result->m_rows.reserve(std::size_t(mysql_stmt_num_rows(stmt)));
+                std::string scratch;
+                std::vector<const char*> cells(cols);
+                std::vector<unsigned long> lengths(cols);
+                std::vector<std::size_t> offsets(cols);
                 for (;;) {
                     const int rc = mysql_stmt_fetch(stmt);
                     if (rc == MYSQL_NO_DATA)
@@ -697,15 +730,16 @@ std::unique_ptr<SqlResult> SqlConnection::runPrepared(const QByteArray& sql, con
                         mysql_free_result(meta);
                         raiseStmtError(stmt);
                     }
+                    // Each cell in the text form the server would have sent.
+                    scratch.clear();
                     for (unsigned c = 0; c < cols; ++c) {
                         OutSlot& s = os[c];
+                        offsets[c] = scratch.size();
                         if (s.isNull) {
-                            result->m_cells.push_back(nullptr);
-                            result->m_lengths.push_back(0);
+                            lengths[c] = ~0UL;
                             continue;
                         }
                         char tmp[64];
-                        const char* src = tmp;
                         std::size_t n = 0;
                         if (out[c].buffer_type == MYSQL_TYPE_LONGLONG) {
                             auto r = out[c].is_unsigned ? std::to_chars(tmp, tmp + sizeof tmp, static_cast<unsigned long long>(s.i))
@@ -718,19 +752,22 @@ std::unique_ptr<SqlResult> SqlConnection::runPrepared(const QByteArray& sql, con
                         } else if (out[c].buffer == &s.t) {
                             n = formatTime(tmp, s.t, int(fields[c].type));
                         } else {
-                            src = s.buf.data();
-                            n = std::min<std::size_t>(s.length, s.buf.size());
+                            scratch.append(s.buf.data(), std::min<std::size_t>(s.length, s.buf.size()));
+                            lengths[c] = (unsigned long)(scratch.size() - offsets[c]);
+                            continue;
                         }
-                        char* dst = result->allocate(n + 1);
-                        std::memcpy(dst, src, n);
-                        dst[n] = '\0';
-                        result->m_cells.push_back(dst);
-                        result->m_lengths.push_back(std::uint32_t(n));
+                        scratch.append(tmp, n);
+                        lengths[c] = (unsigned long)n;
                     }
-                    ++result->m_rows;
+                    for (unsigned c = 0; c < cols; ++c) {
+                        cells[c] = lengths[c] == ~0UL ? nullptr : scratch.data() + offsets[c];
+                        if (!cells[c])
+                            lengths[c] = 0;
+                    }
+                    result->addRow(cells.data(), lengths.data());
                 }
                 if (first)
-                    info.rowsAffected = result->m_rows;
+                    info.rowsAffected = result->rowCount();
             }
             mysql_free_result(meta);
             mysql_stmt_free_result(stmt);

@@ -13,7 +13,6 @@
 #include <vector>
 
 struct st_mysql;
-struct st_mysql_res;
 class Param;
 
 struct SqlConnectionParams {
@@ -68,8 +67,9 @@ struct SqlColumn {
     bool isNotNull() const;
 };
 
-// A result read whole into memory. Cells keep the server's text form and are decoded to a value
-// when read, so wide results cost no conversion for the columns nobody reads.
+// A result read whole into memory, compactly: each row is one block of bytes holding the end
+// offset of every cell followed by the cells' text as the server sent it (no terminators, no
+// per-cell allocation). Cells are decoded to values only when read.
 class SqlResult {
 public:
     SqlResult();
@@ -78,29 +78,40 @@ public:
     SqlResult& operator=(const SqlResult&) = delete;
 
     const std::vector<SqlColumn>& columns() const { return m_columns; }
-    int rowCount() const { return m_rows; }
+    int rowCount() const { return int(m_rows.size()); }
     int columnCount() const { return int(m_columns.size()); }
     // The raw text of a cell, nullptr for NULL.
     const char* cell(int row, int col, std::uint32_t* length) const
     {
-        const std::size_t k = std::size_t(row) * m_columns.size() + std::size_t(col);
-        *length = m_lengths[k];
-        return m_cells[k];
+        const char* base = m_rows[std::size_t(row)];
+        const auto* ends = reinterpret_cast<const std::uint32_t*>(base);
+        const std::uint32_t end = ends[col];
+        if (end & NullBit) {
+            *length = 0;
+            return nullptr;
+        }
+        const std::uint32_t start = col ? (ends[col - 1] & ~NullBit) : 0;
+        *length = end - start;
+        return base + m_columns.size() * sizeof(std::uint32_t) + start;
     }
     Variant value(int row, int col) const;
+    // Bytes held for the rows (blocks of the arena and the row index).
+    std::size_t memoryUsed() const;
+
+    // Appends a row: `cells[c]` nullptr for NULL.
+    void addRow(const char* const* cells, const unsigned long* lengths);
 
 private:
     friend class SqlConnection;
+    static constexpr std::uint32_t NullBit = 0x80000000u;
     char* allocate(std::size_t n);
 
     std::vector<SqlColumn> m_columns;
-    int m_rows = 0;
-    std::vector<const char*> m_cells;
-    std::vector<std::uint32_t> m_lengths;
-    st_mysql_res* m_res = nullptr;
+    std::vector<const char*> m_rows;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     std::size_t m_blockUsed = 0;
     std::size_t m_blockSize = 0;
+    std::size_t m_allocated = 0;
 };
 
 // Decodes one cell of a column as the data layer reads it.

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+const QString SRecordChanged = QStringLiteral("Record not found or changed by another user");
+
 namespace {
 
 QString quoteIdent(const QString& name)
@@ -112,6 +114,14 @@ std::unique_ptr<SqlResult> SqlQuery::execute(SqlRunInfo& info)
     return m_connection->run(binds.empty() ? SQL() : m_marked, binds, info);
 }
 
+std::unique_ptr<SqlResult> SqlQuery::Fetch()
+{
+    SqlRunInfo info;
+    auto result = execute(info);
+    m_rowsAffected = info.rowsAffected;
+    return result;
+}
+
 void SqlQuery::ExecSQL()
 {
     SqlRunInfo info;
@@ -127,6 +137,7 @@ void SqlQuery::InternalOpen()
         throw EDatabaseError(QStringLiteral("A instrução não retorna um conjunto de registros"));
     m_rowsAffected = info.rowsAffected;
     clearFields();
+    m_autoFields = true;
     QStringList used;
     for (const SqlColumn& c : result->columns()) {
         QString name = c.name;
@@ -174,10 +185,7 @@ void SqlQuery::Refresh()
     if (!result || result->columnCount() != FieldCount())
         throw EDatabaseError(QStringLiteral("A instrução não retorna um conjunto de registros"));
     load(std::move(result));
-    const int n = InternalRecordCount();
-    setCurrentRecord(n == 0 ? -1 : std::min(std::max(recNo, 1), n) - 1);
-    calculateFields();
-    notifyDataSetChanged();
+    resetCursor(recNo - 1);
 }
 
 Variant SqlQuery::InternalGetValue(int record, int field) const
@@ -279,7 +287,7 @@ void SqlQuery::runWrite(const QString& sql, std::vector<Param>& binds, SqlRunInf
     m_connection->run(sql, ptrs, info);
 }
 
-void SqlQuery::InternalPost(bool inserting, int record, std::vector<Variant>& values)
+int SqlQuery::InternalPost(bool inserting, int record, std::vector<Variant>& values)
 {
     const Target t = target();
     if (t.table.isEmpty() || (!inserting && t.keys.empty()))
@@ -306,7 +314,7 @@ void SqlQuery::InternalPost(bool inserting, int record, std::vector<Variant>& va
         }
         m_edited.push_back(values);
         m_rows.insert(m_rows.begin() + record, Row{-1, int(m_edited.size()) - 1});
-        return;
+        return record;
     }
     QStringList sets;
     for (int i : t.columns) {
@@ -323,6 +331,8 @@ void SqlQuery::InternalPost(bool inserting, int record, std::vector<Variant>& va
             keyValues.push_back(InternalGetValue(record, k));
         const QString where = whereClause(t, keyValues, binds);
         runWrite(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + where, binds, info);
+        if (info.rowsAffected == 0)
+            throw EDatabaseError(SRecordChanged);
     }
     Row& r = m_rows[std::size_t(record)];
     if (r.edited >= 0) {
@@ -331,6 +341,7 @@ void SqlQuery::InternalPost(bool inserting, int record, std::vector<Variant>& va
         m_edited.push_back(values);
         r.edited = int(m_edited.size()) - 1;
     }
+    return record;
 }
 
 void SqlQuery::InternalDelete(int record)
@@ -346,5 +357,7 @@ void SqlQuery::InternalDelete(int record)
     const QString where = whereClause(t, keyValues, binds);
     SqlRunInfo info;
     runWrite(QStringLiteral("DELETE FROM ") + table + where, binds, info);
+    if (info.rowsAffected == 0)
+        throw EDatabaseError(SRecordChanged);
     m_rows.erase(m_rows.begin() + record);
 }

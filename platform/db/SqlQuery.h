@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QStringList>
 
+// Raised when a row to write or re-read matches nothing: another user changed or deleted it.
+extern const QString SRecordChanged;
+
 // The "name=value" option list of a query (KeyFields, ...). Names compare ignoring case.
 class SqlProperties {
 public:
@@ -46,6 +49,9 @@ public:
     const SqlProperties& Properties() const { return m_properties; }
 
     void ExecSQL();
+    // Runs the statement with its parameters and hands over its whole result, without opening
+    // this dataset (nullptr when the statement returns no rows).
+    std::unique_ptr<SqlResult> Fetch();
     std::int64_t RowsAffected() const { return m_rowsAffected; }
     // Reads the result again with the same statement and parameters; the cursor stays on the
     // same record number when it still exists.
@@ -58,7 +64,7 @@ protected:
     void InternalClose() override;
     int InternalRecordCount() const override { return int(m_rows.size()); }
     Variant InternalGetValue(int record, int field) const override;
-    void InternalPost(bool inserting, int record, std::vector<Variant>& values) override;
+    int InternalPost(bool inserting, int record, std::vector<Variant>& values) override;
     void InternalDelete(int record) override;
 
 private:

@@ -1,0 +1,539 @@
+#include "ClientDataSet.h"
+
+#include "Exception.h"
+#include "Formats.h"
+#include "SqlConnection.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+
+const QString SMissingData = QStringLiteral("Falta o provedor de dados ou o pacote de dados");
+// The platform's text for a unique index violation; the error handler turns it into Portuguese.
+const QString SKeyViolation = QStringLiteral("Key violation.");
+
+QStringList splitNames(const QString& names)
+{
+    QStringList out;
+    for (const QString& n : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString t = n.trimmed();
+        if (!t.isEmpty())
+            out << t;
+    }
+    return out;
+}
+
+QCollator& collator(bool caseInsensitive)
+{
+    static QCollator sensitive = [] {
+        QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        c.setCaseSensitivity(Qt::CaseSensitive);
+        return c;
+    }();
+    static QCollator insensitive = [] {
+        QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return caseInsensitive ? insensitive : sensitive;
+}
+
+bool isEmptyValue(const Variant& v)
+{
+    return v.isNullOrUnassigned() || (v.type() == Variant::Type::String && v.get<QString>()->isEmpty());
+}
+
+int compareValues(const Variant& a, const Variant& b, bool caseInsensitive)
+{
+    const bool ea = isEmptyValue(a), eb = isEmptyValue(b);
+    if (ea || eb)
+        return ea == eb ? 0 : (ea ? -1 : 1);
+    if (a.type() == Variant::Type::String || b.type() == Variant::Type::String)
+        return collator(caseInsensitive).compare(a.toString(), b.toString());
+    if (a.type() == Variant::Type::Currency && b.type() == Variant::Type::Currency) {
+        const Currency x = *a.get<Currency>(), y = *b.get<Currency>();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    if (a.type() == Variant::Type::Int && b.type() == Variant::Type::Int) {
+        const auto x = *a.get<std::int64_t>(), y = *b.get<std::int64_t>();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    if (a.type() == Variant::Type::Bytes || b.type() == Variant::Type::Bytes) {
+        const QByteArray x = a.toBytes(), y = b.toBytes();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    const double x = a.toDouble(), y = b.toDouble();
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+} // namespace
+
+FieldDef& FieldDefs::Add(const QString& name, TFieldType type, int size, bool required)
+{
+    m_defs.push_back(FieldDef{name, type, size, required});
+    return m_defs.back();
+}
+
+const FieldDef* FieldDefs::Find(const QString& name) const
+{
+    for (const FieldDef& d : m_defs) {
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &d;
+    }
+    return nullptr;
+}
+
+ClientDataSet::ClientDataSet(QObject* parent) : DataSet(parent) {}
+
+ClientDataSet::~ClientDataSet() = default;
+
+Field& ClientDataSet::AddField(const QString& name, TFieldType type, int size, TFieldKind kind)
+{
+    if (Active())
+        throw EDatabaseError(QStringLiteral("Não é possível criar campos em um conjunto de dados aberto"));
+    Field& f = addField(name, type, size);
+    f.setFieldKind(kind);
+    return f;
+}
+
+void ClientDataSet::CreateDataSet()
+{
+    Close();
+    if (FieldCount() == 0 && m_fieldDefs.Count() == 0)
+        throw EDatabaseError(SMissingData);
+    m_result.reset();
+    m_rows.clear();
+    m_edited.clear();
+    m_pendingData = true;
+    Open();
+}
+
+void ClientDataSet::InternalOpen()
+{
+    if (FieldCount() == 0) {
+        for (int i = 0; i < m_fieldDefs.Count(); ++i) {
+            const FieldDef& d = m_fieldDefs[i];
+            addField(d.name, d.type, d.size).setRequired(d.required);
+        }
+        m_autoFields = true;
+    }
+    if (!m_pendingData)
+        throw EDatabaseError(SMissingData);
+    m_pendingData = false;
+    mapColumns();
+    rebuildView();
+}
+
+void ClientDataSet::InternalClose()
+{
+    m_result.reset();
+    m_rows.clear();
+    m_edited.clear();
+    m_view.clear();
+    m_viewActive = false;
+    m_pendingData = false;
+}
+
+void ClientDataSet::adoptResult(std::shared_ptr<const SqlResult> result)
+{
+    m_result = std::move(result);
+    m_edited.clear();
+    m_rows.clear();
+    const int n = m_result ? m_result->rowCount() : 0;
+    m_rows.resize(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        m_rows[std::size_t(i)] = Row{i, -1, m_nextSeq++};
+    m_pendingData = true;
+}
+
+void ClientDataSet::setRecords(std::vector<std::vector<Variant>> records)
+{
+    m_result.reset();
+    m_rows.clear();
+    mapColumns();
+    m_edited.clear();
+    m_edited.reserve(records.size());
+    for (auto& rec : records) {
+        std::vector<Variant> stored(std::size_t(m_storeColumns), Variant::null());
+        for (int f = 0; f < FieldCount() && std::size_t(f) < rec.size(); ++f) {
+            if (m_storeColumn[std::size_t(f)] >= 0)
+                stored[std::size_t(m_storeColumn[std::size_t(f)])] = coerceToFieldType(rec[std::size_t(f)], FieldAt(f).DataType());
+        }
+        m_edited.push_back(std::move(stored));
+        m_rows.push_back(Row{-1, std::int32_t(m_edited.size() - 1), m_nextSeq++});
+    }
+    m_pendingData = true;
+}
+
+void ClientDataSet::mapColumns()
+{
+    const int n = FieldCount();
+    m_storeColumn.assign(std::size_t(n), -1);
+    m_resultColumn.assign(std::size_t(n), -1);
+    m_coerce.assign(std::size_t(n), false);
+    m_storeColumns = 0;
+    for (int f = 0; f < n; ++f) {
+        const Field& field = FieldAt(f);
+        if (field.Calculated())
+            continue;
+        m_storeColumn[std::size_t(f)] = m_storeColumns++;
+        if (!m_result)
+            continue;
+        const auto& cols = m_result->columns();
+        for (std::size_t c = 0; c < cols.size(); ++c) {
+            if (cols[c].name.compare(field.FieldName(), Qt::CaseInsensitive) == 0) {
+                m_resultColumn[std::size_t(f)] = int(c);
+                m_coerce[std::size_t(f)] = cols[c].fieldType != field.DataType();
+                break;
+            }
+        }
+    }
+}
+
+Variant ClientDataSet::storedValue(const Row& row, int field) const
+{
+    const std::size_t f = std::size_t(field);
+    if (row.edited >= 0) {
+        const int col = m_storeColumn[f];
+        return col < 0 ? Variant::null() : m_edited[std::size_t(row.edited)][std::size_t(col)];
+    }
+    if (row.raw < 0 || m_resultColumn[f] < 0)
+        return Variant::null();
+    Variant v = m_result->value(row.raw, m_resultColumn[f]);
+    return m_coerce[f] ? coerceToFieldType(v, FieldAt(field).DataType()) : v;
+}
+
+int ClientDataSet::InternalRecordCount() const
+{
+    return m_viewActive ? int(m_view.size()) : int(m_rows.size());
+}
+
+Variant ClientDataSet::InternalGetValue(int record, int field) const
+{
+    return storedValue(m_rows[std::size_t(rowIndex(record))], field);
+}
+
+void ClientDataSet::InternalInitRecord(std::vector<Variant>& values)
+{
+    DataSet::InternalInitRecord(values);
+    const QStringList detail = detailFieldList();
+    const std::vector<Variant> master = masterValues();
+    for (qsizetype i = 0; i < detail.size() && std::size_t(i) < master.size(); ++i) {
+        if (Field* f = FindField(detail[i]))
+            values[std::size_t(f->index())] = coerceToFieldType(master[std::size_t(i)], f->DataType());
+    }
+}
+
+void ClientDataSet::AdjustValue(const Field& field, Variant& value) const
+{
+    const TFieldType t = field.DataType();
+    if ((t == ftString || t == ftFixedChar || t == ftWideString || t == ftFixedWideChar) && field.Size() > 0
+        && value.type() == Variant::Type::String && value.get<QString>()->size() > field.Size())
+        value = Variant(value.get<QString>()->left(field.Size()));
+}
+
+const IndexDef* ClientDataSet::activeIndex() const
+{
+    if (!m_indexFieldNames.trimmed().isEmpty())
+        return &m_fieldNamesIndex;
+    for (const IndexDef& d : m_indexes) {
+        if (!m_indexName.isEmpty() && d.name.compare(m_indexName, Qt::CaseInsensitive) == 0)
+            return &d;
+    }
+    return nullptr;
+}
+
+std::vector<int> ClientDataSet::indexFieldIndexes(const QString& names) const
+{
+    std::vector<int> out;
+    for (const QString& n : splitNames(names))
+        out.push_back(FieldByName(n).index());
+    return out;
+}
+
+int ClientDataSet::compareRows(const Row& a, const Row& b, const std::vector<int>& fields, const IndexDef& index) const
+{
+    for (int f : fields) {
+        const int c = compareValues(storedValue(a, f), storedValue(b, f), index.caseInsensitive);
+        if (c != 0)
+            return index.descending ? -c : c;
+    }
+    return 0;
+}
+
+QStringList ClientDataSet::masterFieldList() const
+{
+    return splitNames(m_masterFields);
+}
+
+QStringList ClientDataSet::detailFieldList() const
+{
+    if (!m_masterSource || m_masterFields.isEmpty())
+        return {};
+    const IndexDef* index = activeIndex();
+    if (!index)
+        return {};
+    QStringList fields = splitNames(index->fields);
+    return fields.mid(0, masterFieldList().size());
+}
+
+std::vector<Variant> ClientDataSet::masterValues() const
+{
+    std::vector<Variant> out;
+    ::DataSet* master = m_masterSource ? m_masterSource->DataSet() : nullptr;
+    if (!master || !master->Active())
+        return out;
+    for (const QString& name : masterFieldList())
+        out.push_back(master->FieldByName(name).Value());
+    return out;
+}
+
+bool ClientDataSet::inRange(const Row& row) const
+{
+    const QStringList detail = detailFieldList();
+    if (detail.isEmpty())
+        return true;
+    const std::vector<Variant> master = masterValues();
+    if (master.size() < std::size_t(detail.size()))
+        return false;
+    for (qsizetype i = 0; i < detail.size(); ++i) {
+        const Field& f = FieldByName(detail[i]);
+        const Variant have = storedValue(row, f.index());
+        Variant want;
+        try {
+            want = coerceToFieldType(master[std::size_t(i)], f.DataType());
+        } catch (const EConvertError&) {
+            return false;
+        }
+        if (!have.sameValue(want))
+            return false;
+    }
+    return true;
+}
+
+void ClientDataSet::rebuildView()
+{
+    const IndexDef* index = activeIndex();
+    const bool ranged = m_masterSource && !detailFieldList().isEmpty();
+    m_viewActive = index || ranged;
+    m_view.clear();
+    if (!m_viewActive)
+        return;
+    m_view.reserve(m_rows.size());
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        if (!ranged || inRange(m_rows[i]))
+            m_view.push_back(int(i));
+    }
+    if (index) {
+        const std::vector<int> fields = indexFieldIndexes(index->fields);
+        std::stable_sort(m_view.begin(), m_view.end(),
+                         [&](int a, int b) { return compareRows(m_rows[std::size_t(a)], m_rows[std::size_t(b)], fields, *index) < 0; });
+    }
+}
+
+void ClientDataSet::checkUnique(const std::vector<Variant>& values, int selfRow) const
+{
+    auto check = [&](const IndexDef& index) {
+        if (!index.unique)
+            return;
+        const std::vector<int> fields = indexFieldIndexes(index.fields);
+        for (std::size_t r = 0; r < m_rows.size(); ++r) {
+            if (int(r) == selfRow)
+                continue;
+            bool same = true;
+            for (int f : fields) {
+                if (compareValues(storedValue(m_rows[r], f), values[std::size_t(f)], index.caseInsensitive) != 0) {
+                    same = false;
+                    break;
+                }
+            }
+            if (same)
+                throw EDatabaseError(SKeyViolation);
+        }
+    };
+    for (const IndexDef& d : m_indexes)
+        check(d);
+}
+
+int ClientDataSet::InternalPost(bool inserting, int record, std::vector<Variant>& values)
+{
+    const int selfRow = inserting ? -1 : rowIndex(record);
+    checkUnique(values, selfRow);
+    std::vector<Variant> stored(std::size_t(m_storeColumns), Variant::null());
+    for (int f = 0; f < FieldCount(); ++f) {
+        if (m_storeColumn[std::size_t(f)] >= 0)
+            stored[std::size_t(m_storeColumn[std::size_t(f)])] = values[std::size_t(f)];
+    }
+    std::int32_t seq;
+    if (inserting) {
+        m_edited.push_back(std::move(stored));
+        const Row row{-1, std::int32_t(m_edited.size() - 1), m_nextSeq++};
+        seq = row.seq;
+        std::size_t at = m_rows.size();
+        if (!m_viewActive)
+            at = std::size_t(std::clamp(record, 0, int(m_rows.size())));
+        else if (record >= 0 && std::size_t(record) < m_view.size())
+            at = std::size_t(m_view[std::size_t(record)]);
+        m_rows.insert(m_rows.begin() + std::ptrdiff_t(at), row);
+        if (!m_viewActive)
+            return int(at);
+    } else {
+        Row& row = m_rows[std::size_t(selfRow)];
+        if (row.edited >= 0) {
+            m_edited[std::size_t(row.edited)] = std::move(stored);
+        } else {
+            m_edited.push_back(std::move(stored));
+            row.edited = std::int32_t(m_edited.size() - 1);
+        }
+        seq = row.seq;
+        if (!m_viewActive)
+            return record;
+    }
+    rebuildView();
+    for (std::size_t i = 0; i < m_view.size(); ++i) {
+        if (m_rows[std::size_t(m_view[i])].seq == seq)
+            return int(i);
+    }
+    // The record left the master's range: stay near where it was.
+    return std::min(record, int(m_view.size()) - 1);
+}
+
+void ClientDataSet::InternalDelete(int record)
+{
+    const int ri = rowIndex(record);
+    m_rows.erase(m_rows.begin() + ri);
+    if (m_viewActive) {
+        m_view.erase(m_view.begin() + record);
+        for (int& v : m_view) {
+            if (v > ri)
+                --v;
+        }
+    }
+}
+
+void ClientDataSet::EmptyDataSet()
+{
+    if (!Active())
+        return;
+    Cancel();
+    m_result.reset();
+    m_rows.clear();
+    m_edited.clear();
+    rebuildView();
+    resetCursor(-1);
+}
+
+void ClientDataSet::setIndexFieldNames(const QString& names)
+{
+    m_indexFieldNames = names;
+    m_fieldNamesIndex = IndexDef{QString(), names, false, false, false};
+    if (!names.isEmpty())
+        m_indexName.clear();
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    const TBookmark b = GetBookmark();
+    rebuildView();
+    resetCursor(0);
+    if (BookmarkValid(b))
+        GotoBookmark(b);
+}
+
+void ClientDataSet::AddIndex(const QString& name, const QString& fields, bool unique, bool caseInsensitive, bool descending)
+{
+    m_indexes.push_back(IndexDef{name, fields, unique, caseInsensitive, descending});
+}
+
+void ClientDataSet::setIndexName(const QString& name)
+{
+    m_indexName = name;
+    if (!name.isEmpty())
+        m_indexFieldNames.clear();
+    if (!Active())
+        return;
+    const TBookmark b = GetBookmark();
+    rebuildView();
+    resetCursor(0);
+    if (BookmarkValid(b))
+        GotoBookmark(b);
+}
+
+bool ClientDataSet::FindKey(const std::vector<Variant>& values)
+{
+    const IndexDef* index = activeIndex();
+    if (!index)
+        throw EDatabaseError(QStringLiteral("Nenhum índice ativo"));
+    const QStringList fields = splitNames(index->fields);
+    return Locate(fields.mid(0, qsizetype(values.size())).join(QLatin1Char(';')), values,
+                  LocateOptions{index->caseInsensitive, false});
+}
+
+TBookmark ClientDataSet::GetBookmark() const
+{
+    if (!Active() || currentRecord() < 0 || currentRecord() >= InternalRecordCount())
+        return -1;
+    return m_rows[std::size_t(rowIndex(currentRecord()))].seq;
+}
+
+bool ClientDataSet::BookmarkValid(TBookmark bookmark) const
+{
+    if (bookmark < 0)
+        return false;
+    for (int i = 0; i < InternalRecordCount(); ++i) {
+        if (m_rows[std::size_t(rowIndex(i))].seq == bookmark)
+            return true;
+    }
+    return false;
+}
+
+void ClientDataSet::GotoBookmark(TBookmark bookmark)
+{
+    for (int i = 0; i < InternalRecordCount(); ++i) {
+        if (m_rows[std::size_t(rowIndex(i))].seq == bookmark) {
+            setRecNo(i + 1);
+            return;
+        }
+    }
+    throw EDatabaseError(QStringLiteral("Marcador de registro inválido"));
+}
+
+void ClientDataSet::setMasterSource(DataSource* source)
+{
+    for (auto& c : m_masterConnection)
+        disconnect(c);
+    m_masterSource = source;
+    if (source) {
+        m_masterConnection[0] = connect(source, &DataSource::dataChange, this, [this](Field* f) {
+            if (!f)
+                MasterChanged();
+        });
+        m_masterConnection[1] = connect(source, &DataSource::dataSetChange, this, [this] { MasterChanged(); });
+        m_masterConnection[2] = connect(source, &DataSource::dataSetReplaced, this, [this] { MasterChanged(); });
+    }
+    MasterChanged();
+}
+
+void ClientDataSet::setMasterFields(const QString& fields)
+{
+    m_masterFields = fields;
+    MasterChanged();
+}
+
+void ClientDataSet::MasterChanged()
+{
+    if (!Active() || IsEditing())
+        return;
+    rebuildView();
+    resetCursor(0);
+}
+
+std::size_t ClientDataSet::memoryUsed() const
+{
+    std::size_t n = (m_result ? m_result->memoryUsed() : 0) + m_rows.capacity() * sizeof(Row) + m_view.capacity() * sizeof(int);
+    for (const auto& e : m_edited)
+        n += e.capacity() * sizeof(Variant);
+    return n;
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "DataSet.h"
+#include "DataSource.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class SqlResult;
+
+struct FieldDef {
+    QString name;
+    TFieldType type = ftString;
+    int size = 0;
+    bool required = false;
+};
+
+class FieldDefs {
+public:
+    FieldDef& Add(const QString& name, TFieldType type, int size = 0, bool required = false);
+    void Clear() { m_defs.clear(); }
+    int Count() const { return int(m_defs.size()); }
+    const FieldDef& operator[](int i) const { return m_defs.at(std::size_t(i)); }
+    const FieldDef* Find(const QString& name) const;
+
+private:
+    std::vector<FieldDef> m_defs;
+};
+
+struct IndexDef {
+    QString name;
+    QString fields; // ";"-separated
+    bool unique = false;
+    bool caseInsensitive = false;
+    bool descending = false;
+};
+
+// An in-memory dataset: records kept in memory, ordered by an index when one is chosen, limited to
+// the master record's values when linked to a master, posted and deleted without SQL. Rows handed
+// over from a database result stay in the result's compact form until a record is changed.
+class ClientDataSet : public DataSet {
+    Q_OBJECT
+public:
+    explicit ClientDataSet(QObject* parent = nullptr);
+    ~ClientDataSet() override;
+
+    ::FieldDefs& FieldDefs() { return m_fieldDefs; }
+    // Creates the fields from FieldDefs (when none were created by the program) and opens empty.
+    void CreateDataSet();
+    // Removes every record.
+    void EmptyDataSet();
+    // A field created by the program before opening; kept across open and close.
+    Field& AddField(const QString& name, TFieldType type, int size = 0, TFieldKind kind = TFieldKind::Data);
+
+    // Order of the records: field names separated by ";", ascending, empty values first.
+    QString IndexFieldNames() const { return m_indexFieldNames; }
+    void setIndexFieldNames(const QString& names);
+    void AddIndex(const QString& name, const QString& fields, bool unique = false, bool caseInsensitive = false,
+                  bool descending = false);
+    QString IndexName() const { return m_indexName; }
+    void setIndexName(const QString& name);
+    // Goes to the first record whose index fields hold the values.
+    bool FindKey(const std::vector<Variant>& values);
+
+    TBookmark GetBookmark() const override;
+    void GotoBookmark(TBookmark bookmark) override;
+    bool BookmarkValid(TBookmark bookmark) const override;
+
+    // Records limited to those whose first index fields equal the master's MasterFields; a new
+    // record takes the master's values.
+    DataSource* MasterSource() const { return m_masterSource; }
+    void setMasterSource(DataSource* source);
+    QString MasterFields() const { return m_masterFields; }
+    void setMasterFields(const QString& fields);
+
+    // The number of records in memory (all of them, whatever the master range).
+    int StoredRecordCount() const { return int(m_rows.size()); }
+    std::size_t memoryUsed() const;
+
+protected:
+    void InternalOpen() override;
+    void InternalClose() override;
+    int InternalRecordCount() const override;
+    Variant InternalGetValue(int record, int field) const override;
+    int InternalPost(bool inserting, int record, std::vector<Variant>& values) override;
+    void InternalDelete(int record) override;
+    void InternalInitRecord(std::vector<Variant>& values) override;
+    void AdjustValue(const Field& field, Variant& value) const override;
+
+    // Hands over a result as the records (called from InternalOpen of subclasses, after the fields
+    // exist): each data field reads the result column of its name.
+    void adoptResult(std::shared_ptr<const SqlResult> result);
+    // Replaces the records by values (one vector per record, in field order).
+    void setRecords(std::vector<std::vector<Variant>> records);
+    // The master's current record changed or the master closed.
+    virtual void MasterChanged();
+    // The master field values and the detail field names (the first index fields).
+    QStringList masterFieldList() const;
+    QStringList detailFieldList() const;
+    std::vector<Variant> masterValues() const;
+    bool m_pendingData = false;
+
+private:
+    struct Row {
+        std::int32_t raw = -1;    // row of the adopted result
+        std::int32_t edited = -1; // values written since
+        std::int32_t seq = 0;     // identity for bookmarks and the insertion order
+    };
+
+    void mapColumns();
+    int rowIndex(int record) const { return m_viewActive ? m_view[std::size_t(record)] : record; }
+    Variant storedValue(const Row& row, int col) const;
+    void rebuildView();
+    int placeInView(int rowIdx);
+    const IndexDef* activeIndex() const;
+    std::vector<int> indexFieldIndexes(const QString& names) const;
+    int compareRows(const Row& a, const Row& b, const std::vector<int>& fields, const IndexDef& index) const;
+    void checkUnique(const std::vector<Variant>& values, int selfRow) const;
+    bool inRange(const Row& row) const;
+
+    ::FieldDefs m_fieldDefs;
+    std::shared_ptr<const SqlResult> m_result;
+    std::vector<int> m_resultColumn;  // per field: column of the result, -1 none
+    std::vector<int> m_storeColumn;   // per field: column of the edited values, -1 calculated
+    int m_storeColumns = 0;
+    std::vector<bool> m_coerce;       // per field: result type differs from the field's
+    std::vector<Row> m_rows;
+    std::vector<std::vector<Variant>> m_edited;
+    std::int32_t m_nextSeq = 1;
+    bool m_viewActive = false;
+    std::vector<int> m_view;
+    QString m_indexFieldNames;
+    QString m_indexName;
+    std::vector<IndexDef> m_indexes;
+    IndexDef m_fieldNamesIndex;
+    QPointer<DataSource> m_masterSource;
+    QString m_masterFields;
+    QMetaObject::Connection m_masterConnection[3];
+};

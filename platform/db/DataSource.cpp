@@ -1,0 +1,41 @@
+#include "DataSource.h"
+
+void DataSource::setDataSet(::DataSet* dataSet)
+{
+    if (m_dataSet == dataSet)
+        return;
+    for (auto& c : m_connections)
+        disconnect(c);
+    m_dataSet = dataSet;
+    if (dataSet) {
+        m_connections[0] = connect(dataSet, &DataSet::recordChanged, this, [this](Field* f) {
+            if (!m_enabled)
+                return;
+            emit dataChange(f);
+            if (OnDataChange)
+                OnDataChange(*this, f);
+        });
+        m_connections[1] = connect(dataSet, &DataSet::stateChanged, this, [this] {
+            if (!m_enabled)
+                return;
+            emit stateChange();
+            if (OnStateChange)
+                OnStateChange(*this);
+        });
+        m_connections[2] = connect(dataSet, &DataSet::dataSetChanged, this, [this] {
+            if (m_enabled)
+                emit dataSetChange();
+        });
+    }
+    emit dataSetReplaced();
+}
+
+void DataSource::setEnabled(bool enabled)
+{
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    emit stateChange();
+    emit dataSetChange();
+    emit dataChange(nullptr);
+}

@@ -1,0 +1,214 @@
+#include "ClientDataSet.h"
+#include "DataSetModel.h"
+#include "Exception.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void addPerson(ClientDataSet& ds, int id, const QString& name)
+{
+    ds.Append();
+    ds.FieldByName(QStringLiteral("Id")).setAsInteger(id);
+    ds.FieldByName(QStringLiteral("Nome")).setAsString(name);
+    ds.Post();
+}
+
+QString names(ClientDataSet& ds)
+{
+    QStringList out;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        out << ds.FieldByName(QStringLiteral("Nome")).AsString();
+    return out.join(QLatin1Char(','));
+}
+
+class ClientDataSetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ds.FieldDefs().Add(QStringLiteral("Id"), ftInteger, 0, true);
+        ds.FieldDefs().Add(QStringLiteral("Nome"), ftString, 10);
+        ds.CreateDataSet();
+    }
+    ClientDataSet ds;
+};
+
+} // namespace
+
+TEST_F(ClientDataSetTest, OpensEmptyFromFieldDefsAndKeepsPostedRecords)
+{
+    EXPECT_TRUE(ds.Active());
+    EXPECT_TRUE(ds.IsEmpty());
+    addPerson(ds, 1, QStringLiteral("Ana"));
+    addPerson(ds, 2, QStringLiteral("Bianca Maria Souza")); // longer than the field: cut to 10
+    EXPECT_EQ(ds.RecordCount(), 2);
+    EXPECT_EQ(names(ds), QStringLiteral("Ana,Bianca Mar"));
+    ds.First();
+    ds.Insert(); // before the current record
+    ds.FieldByName(QStringLiteral("Id")).setAsInteger(3);
+    ds.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Caio"));
+    ds.Post();
+    EXPECT_EQ(ds.RecNo(), 1);
+    EXPECT_EQ(names(ds), QStringLiteral("Caio,Ana,Bianca Mar"));
+    ds.Append();
+    ds.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Sem id"));
+    EXPECT_THROW(ds.Post(), EDatabaseError); // Id is required
+    ds.Cancel();
+    EXPECT_EQ(ds.RecordCount(), 3);
+    ds.Close();
+    EXPECT_EQ(ds.FieldCount(), 0); // fields from the definitions go with the close
+
+    ClientDataSet never;
+    never.FieldDefs().Add(QStringLiteral("A"), ftInteger);
+    EXPECT_THROW(never.Open(), EDatabaseError);
+}
+
+TEST_F(ClientDataSetTest, AnIndexOrdersEmptyFirstAndFollowsPostedRecords)
+{
+    for (auto [id, name] : {std::pair{1, "Érica"}, {2, "Bruno"}, {3, ""}, {4, "ana"}, {5, "Eduardo"}})
+        addPerson(ds, id, QString::fromUtf8(name));
+    ds.setIndexFieldNames(QStringLiteral("Nome"));
+    EXPECT_EQ(names(ds), QString::fromUtf8(",ana,Bruno,Eduardo,Érica"));
+    ds.Locate(QStringLiteral("Id"), Variant(2));
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Zeca"));
+    ds.Post();
+    EXPECT_EQ(ds.RecNo(), 5); // the record moved to its place and the cursor with it
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Id")).AsInteger(), 2);
+    EXPECT_TRUE(ds.FindKey({Variant(QStringLiteral("Eduardo"))}));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Id")).AsInteger(), 5);
+    ds.setIndexFieldNames(QString());
+    EXPECT_EQ(names(ds), QString::fromUtf8("Érica,Zeca,,ana,Eduardo"));
+}
+
+TEST_F(ClientDataSetTest, AUniqueIndexRefusesADuplicateAndKeepsTheInsert)
+{
+    ds.AddIndex(QStringLiteral("PorId"), QStringLiteral("Id"), true);
+    addPerson(ds, 1, QStringLiteral("Ana"));
+    ds.Append();
+    ds.FieldByName(QStringLiteral("Id")).setAsInteger(1);
+    try {
+        ds.Post();
+        FAIL() << "duplicate accepted";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Key violation."));
+    }
+    EXPECT_EQ(ds.State(), TDataSetState::dsInsert);
+    ds.FieldByName(QStringLiteral("Id")).setAsInteger(2);
+    ds.Post();
+    EXPECT_EQ(ds.RecordCount(), 2);
+}
+
+TEST_F(ClientDataSetTest, BookmarksSurviveReorderingAndDeletes)
+{
+    addPerson(ds, 1, QStringLiteral("C"));
+    addPerson(ds, 2, QStringLiteral("B"));
+    addPerson(ds, 3, QStringLiteral("A"));
+    ds.Locate(QStringLiteral("Id"), Variant(2));
+    const TBookmark b = ds.GetBookmark();
+    ds.setIndexFieldNames(QStringLiteral("Nome"));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Id")).AsInteger(), 2); // the index change keeps the record
+    ds.First();
+    ds.Delete();
+    EXPECT_TRUE(ds.BookmarkValid(b));
+    ds.GotoBookmark(b);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("B"));
+    ds.Delete();
+    EXPECT_FALSE(ds.BookmarkValid(b));
+    EXPECT_THROW(ds.GotoBookmark(b), EDatabaseError);
+}
+
+TEST(ClientDataSet, CalculatedFieldsAreComputedForEveryRowAViewAsks)
+{
+    ClientDataSet ds;
+    ds.AddField(QStringLiteral("Preco"), ftBCD);
+    ds.AddField(QStringLiteral("Qtd"), ftInteger);
+    Field& total = ds.AddField(QStringLiteral("Total"), ftBCD, 0, TFieldKind::Calculated);
+    ds.OnCalcFields = [&](DataSet& d) {
+        total.setAsCurrency(d.FieldByName(QStringLiteral("Preco")).AsCurrency() * d.FieldByName(QStringLiteral("Qtd")).AsInt64());
+    };
+    ds.CreateDataSet();
+    for (auto [p, q] : {std::pair{"1.25", 2}, {"10", 3}}) {
+        ds.Append();
+        ds.FieldByName(QStringLiteral("Preco")).setAsCurrency(*Currency::parse(std::string_view(p)));
+        ds.FieldByName(QStringLiteral("Qtd")).setAsInteger(q);
+        ds.Post();
+    }
+    EXPECT_EQ(ds.FieldCount(), 3); // the program's fields stay
+    ds.First();
+    EXPECT_EQ(total.AsCurrency(), Currency::fromRaw(25000));
+    EXPECT_EQ(ds.ViewValue(1, total).toCurrency(), Currency(30));
+    EXPECT_EQ(total.AsCurrency(), Currency::fromRaw(25000)); // the current record's value is untouched
+    ds.Close();
+    EXPECT_EQ(ds.FieldCount(), 3);
+}
+
+TEST(ClientDataSet, ADetailShowsTheMastersRecordsAndTakesItsKey)
+{
+    ClientDataSet master;
+    master.FieldDefs().Add(QStringLiteral("Id"), ftInteger);
+    master.CreateDataSet();
+    for (int id : {10, 20}) {
+        master.Append();
+        master.FieldByName(QStringLiteral("Id")).setAsInteger(id);
+        master.Post();
+    }
+    ClientDataSet detail;
+    detail.FieldDefs().Add(QStringLiteral("Mestre"), ftInteger);
+    detail.FieldDefs().Add(QStringLiteral("Item"), ftString, 20);
+    detail.CreateDataSet();
+    for (auto [m, item] : {std::pair{10, "a"}, {20, "b"}, {10, "c"}}) {
+        detail.Append();
+        detail.FieldByName(QStringLiteral("Mestre")).setAsInteger(m);
+        detail.FieldByName(QStringLiteral("Item")).setAsString(QString::fromLatin1(item));
+        detail.Post();
+    }
+    DataSource src(&master);
+    detail.setIndexFieldNames(QStringLiteral("Mestre"));
+    detail.setMasterFields(QStringLiteral("Id"));
+    detail.setMasterSource(&src);
+    master.First();
+    EXPECT_EQ(detail.RecordCount(), 2);
+    master.Next();
+    EXPECT_EQ(detail.RecordCount(), 1);
+    EXPECT_EQ(detail.FieldByName(QStringLiteral("Item")).AsString(), QStringLiteral("b"));
+    detail.Append();
+    EXPECT_EQ(detail.FieldByName(QStringLiteral("Mestre")).AsInteger(), 20);
+    detail.FieldByName(QStringLiteral("Item")).setAsString(QStringLiteral("d"));
+    detail.Post();
+    EXPECT_EQ(detail.RecordCount(), 2);
+    EXPECT_EQ(detail.StoredRecordCount(), 4);
+}
+
+TEST_F(ClientDataSetTest, TheModelShowsVisibleFieldsAndTheRecordBeingInserted)
+{
+    addPerson(ds, 1, QStringLiteral("Ana"));
+    addPerson(ds, 2, QStringLiteral("Bia"));
+    DataSource src(&ds);
+    DataSetModel model;
+    model.setDataSource(&src);
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nome"));
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), QStringLiteral("Bia"));
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+
+    int changed = 0;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changed; });
+    ds.First();
+    ds.Insert();
+    EXPECT_EQ(model.rowCount(), 3);
+    ds.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Novo"));
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("Novo"));
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), QStringLiteral("Ana"));
+    ds.Cancel();
+    EXPECT_EQ(model.rowCount(), 2);
+
+    ds.FieldByName(QStringLiteral("Id")).setVisible(false);
+    model.refreshColumns();
+    EXPECT_EQ(model.columnCount(), 1);
+    EXPECT_TRUE(model.setData(model.index(1, 0), QStringLiteral("Beatriz")));
+    ds.Post();
+    EXPECT_EQ(names(ds), QStringLiteral("Ana,Beatriz"));
+}
