@@ -1265,3 +1265,20 @@ QString Format(const QString& format, std::initializer_list<Variant> args)
     }
     return out;
 }
+
+// -------------------------------------------------------------------------------------------------
+// Encoding dates and times
+
+TDateTime EncodeDate(int year, int month, int day)
+{
+    if (year < 1 || year > 9999 || !QDate(year, month, day).isValid())
+        throw EConvertError(QStringLiteral("Argumento inválido para codificar data"));
+    return TDateTime::fromDate(year, month, day);
+}
+
+TDateTime EncodeTime(int hour, int minute, int second, int msec)
+{
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
+        throw EConvertError(QStringLiteral("Argumento inválido para codificar hora"));
+    return TDateTime::fromTime(hour, minute, second, msec);
+}

@@ -91,3 +91,8 @@ std::optional<TDateTime> TryStrToDateTime(const QString& s);
 // "%%" is a percent sign. Numbers use the process formats (a decimal comma). A format specifier whose
 // argument is missing or of another kind raises EConvertError.
 QString Format(const QString& format, std::initializer_list<Variant> args);
+
+// A date from year (1..9999), month and day, or a time of day (hour 0..23, minute and second
+// 0..59, millisecond 0..999); an impossible one raises EConvertError.
+TDateTime EncodeDate(int year, int month, int day);
+TDateTime EncodeTime(int hour, int minute, int second, int msec);
