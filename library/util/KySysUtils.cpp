@@ -98,7 +98,7 @@ QFileInfoList findEntries(const QString& Mask, int Attributes)
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
     QFileInfoList result;
     const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     const int restricting = faHidden | faSysFile | faVolumeID | faDirectory;
     for (const QFileInfo& e : entries) {
         if (!anchored.match(e.fileName()).hasMatch())
