@@ -1,5 +1,7 @@
 #include "KyMessageForm.h"
 
+#include "KySysUtils.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -38,17 +40,6 @@ QString lines(QString text)
 }
 
 } // namespace
-
-QRect KyWorkArea()
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return QRect();
-    QRect area = screen->availableGeometry();
-    if (area.isEmpty())
-        return QRect(QPoint(0, 0), screen->geometry().size());
-    return area;
-}
 
 KyMessageForm::KyMessageForm(const KyMessage& message, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -139,7 +130,7 @@ void KyMessageForm::place()
         move(screen.left() + (screen.width() - size.width()) / 2, screen.top() + (screen.height() - size.height()) / 2);
         return;
     }
-    const QRect area = KyWorkArea();
+    const QRect area = WorkAreaRect();
     const int right = area.left() + area.width();
     const int bottom = area.top() + area.height();
     int left;

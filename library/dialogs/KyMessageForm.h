@@ -33,7 +33,3 @@ private:
     int m_vertPlace = 1;
     int m_margin = 0;
 };
-
-// The desktop work area of the primary screen (without the task bar); the whole screen from (0, 0)
-// when the system gives none.
-QRect KyWorkArea();

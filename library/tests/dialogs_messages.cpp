@@ -1,6 +1,7 @@
 #include "Field.h"
 #include "KyMessageForm.h"
 #include "KyMessages.h"
+#include "KySysUtils.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -383,7 +384,7 @@ TEST(RealBox, PositionedInTheLowerRightOfTheWorkArea)
         key(box, Qt::Key_Return);
     });
     EXPECT_EQ(MessageDlgPos(QStringLiteral("Bilhete confirmado"), mtInformation, {mbOK}, mbOK, 2, 2, 20), mrOk);
-    const QRect area = KyWorkArea();
+    const QRect area = WorkAreaRect();
     EXPECT_EQ(geometry.x() + geometry.width(), area.x() + area.width() - 20);
     EXPECT_EQ(geometry.y() + geometry.height(), area.y() + area.height() - 20);
 
