@@ -1,0 +1,298 @@
+#include "KyMessages.h"
+#include "KyProgressDlg.h"
+#include "KyWaitDlg.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+void pressEsc(QWidget* window)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window, &press);
+}
+
+// The cancel question of both dialogs.
+const QString kQuestion = QStringLiteral("Deseja cancelar esta operação?");
+
+// Another window of the program, which the dialogs must disable while they show.
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        main.resize(300, 200);
+        main.show();
+        QApplication::processEvents();
+    }
+    QWidget main;
+};
+
+} // namespace
+
+TEST(ProgressFigures, PercentageIsTruncatedAndZeroWithoutMaximum)
+{
+    const struct {
+        int position, max, percent;
+    } cases[] = {{1, 200, 0}, {3, 200, 1}, {200, 200, 100}, {5, 0, 0}, {0, 0, 0}, {2, 3, 66}, {50, 100, 50}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TKyProgressDlg::PercentDone(c.position, c.max), c.percent) << c.position << "/" << c.max;
+}
+
+TEST(ProgressFigures, ElapsedTimeInHoursMinutesSeconds)
+{
+    const struct {
+        std::uint32_t start, now;
+        const char* text;
+    } cases[] = {
+        {1000, 1000 + 3600000 + 2 * 60000 + 3900, "Tempo decorrido: 01:02:03"},
+        {0, 0, "Tempo decorrido: 00:00:00"},
+        {0xFFFFFF00u, 0x00000300u, "Tempo decorrido: 00:00:01"}, // the counter wrapped: 1024 ms
+        {0, 100u * 3600000u + 59999u, "Tempo decorrido: 100:00:59"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TKyProgressDlg::ElapsedTimeText(c.start, c.now), QString::fromUtf8(c.text));
+}
+
+TEST_F(DialogTest, ProgressStepsWriteThePercentage)
+{
+    TKyProgressDlg dlg;
+    EXPECT_EQ(dlg.Title(), QStringLiteral("Aguarde"));
+    EXPECT_EQ(dlg.Caption(), QStringLiteral("Processamento demorado..."));
+    EXPECT_EQ(dlg.ElapsedTimeLabel()->text(), QStringLiteral("Tempo decorrido: 00:00:00"));
+    EXPECT_EQ(dlg.PercentLabel()->text(), QStringLiteral("0% concluído."));
+    EXPECT_EQ(dlg.Width(), 450);
+
+    dlg.setMax(200);
+    dlg.Show();
+    EXPECT_TRUE(dlg.Form()->isVisible());
+    EXPECT_FALSE(main.isEnabled()) << "other windows are disabled while it shows";
+    QStringList percents;
+    for (int i = 0; i < 3; ++i) {
+        dlg.StepIt(true);
+        percents << dlg.PercentLabel()->text();
+    }
+    EXPECT_EQ(percents, (QStringList{"0% concluído.", "1% concluído.", "1% concluído."}));
+    EXPECT_TRUE(dlg.ElapsedTimeLabel()->text().startsWith(QStringLiteral("Tempo decorrido: ")));
+    dlg.Close();
+    EXPECT_FALSE(dlg.Form()->isVisible());
+    EXPECT_FALSE(dlg.Canceled());
+    EXPECT_TRUE(main.isEnabled());
+
+    TKyProgressDlg none;
+    none.setMax(0);
+    none.Show();
+    for (int i = 0; i < 3; ++i) {
+        none.StepIt(true);
+        EXPECT_EQ(none.PercentLabel()->text(), QStringLiteral("0% concluído."));
+    }
+}
+
+TEST_F(DialogTest, ProgressLayoutStacksWhatIsShown)
+{
+    TKyProgressDlg dlg;
+    dlg.Show();
+    const int full = dlg.Form()->height();
+    dlg.setShowElapsedTime(false);
+    dlg.setShowPercent(false);
+    dlg.setShowCancel(false);
+    EXPECT_FALSE(dlg.ElapsedTimeLabel()->isVisible());
+    EXPECT_FALSE(dlg.CancelButton()->isVisible());
+    EXPECT_LT(dlg.Form()->height(), full);
+    const QWidget* bar = dlg.Form()->findChild<QWidget*>(QStringLiteral("ProgressBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->x(), dlg.Space());
+    EXPECT_EQ(bar->width(), dlg.Form()->width() - 2 * dlg.Space());
+    EXPECT_EQ(dlg.Form()->height(), bar->y() + bar->height() + dlg.Space());
+}
+
+// The work loop as callers write it: the user presses Cancel while the work runs; the press is
+// taken inside StepIt, and the answer to the question decides.
+TEST_F(DialogTest, ProgressCancelAsksAndEndsInTheSilentAbort)
+{
+    for (int answer : {mrYes, mrNo}) {
+        KyMessageResponder responder{answer};
+        TKyProgressDlg dlg;
+        dlg.setMax(10);
+        dlg.Show();
+        int done = 0;
+        bool aborted = false;
+        try {
+            for (int item = 0; item < 10; ++item) {
+                if (item == 3)
+                    QTimer::singleShot(0, dlg.CancelButton(), &QPushButton::click);
+                ++done;
+                dlg.StepIt(true);
+            }
+        } catch (const EAbort&) {
+            aborted = true;
+        }
+        ASSERT_EQ(responder.shown().size(), 1);
+        EXPECT_EQ(responder.shown()[0].text, kQuestion);
+        EXPECT_EQ(responder.shown()[0].type, mtConfirmation);
+        EXPECT_EQ(responder.shown()[0].buttons, (TMsgDlgButtons{mbYes, mbNo}));
+        if (answer == mrYes) {
+            EXPECT_TRUE(aborted);
+            EXPECT_EQ(done, 4) << "stopped at the step that took the press";
+            EXPECT_TRUE(dlg.Canceled());
+            EXPECT_FALSE(dlg.Form()->isVisible());
+            EXPECT_TRUE(main.isEnabled()) << "windows enabled again by the cancel";
+        } else {
+            EXPECT_FALSE(aborted);
+            EXPECT_EQ(done, 10);
+            EXPECT_FALSE(dlg.Canceled());
+            EXPECT_TRUE(dlg.Form()->isVisible());
+            EXPECT_EQ(dlg.PercentLabel()->text(), QStringLiteral("100% concluído."));
+        }
+    }
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(DialogTest, AfterACancelOnlyAnAbortableCallRaises)
+{
+    TKyProgressDlg dlg;
+    dlg.setConfirmCancel(false);
+    KyMessageResponder responder{};
+    dlg.Show();
+    dlg.CancelButton()->click();
+    EXPECT_TRUE(responder.shown().isEmpty()) << "no question without ConfirmCancel";
+    EXPECT_TRUE(dlg.Canceled());
+    EXPECT_NO_THROW(dlg.Update(false));
+    EXPECT_NO_THROW(dlg.StepIt(false));
+    EXPECT_THROW(dlg.Update(true), EAbort);
+    dlg.Close();
+    EXPECT_TRUE(dlg.Canceled()) << "closing the closed window keeps the cancel";
+
+    // Shown again: a fresh start.
+    dlg.Show();
+    EXPECT_FALSE(dlg.Canceled());
+    EXPECT_NO_THROW(dlg.Update(true));
+}
+
+TEST_F(DialogTest, OnCancelCanRefuseAfterTheUserSaidYes)
+{
+    KyMessageResponder responder{mrYes, mrYes};
+    TKyWaitDlg wait;
+    wait.setShowCancel(true);
+    bool asked = false;
+    wait.OnCancel = [&](QObject* sender, bool& cancel) {
+        EXPECT_EQ(sender, &wait);
+        EXPECT_TRUE(cancel);
+        asked = true;
+        cancel = false;
+    };
+    wait.Show(QStringLiteral("Gerando viagens..."));
+    wait.CancelButton()->click();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(wait.Visible());
+    EXPECT_NO_THROW(wait.Update(true));
+
+    wait.OnCancel = nullptr;
+    pressEsc(wait.Form());
+    EXPECT_EQ(responder.shown().size(), 2) << "Esc asks as the button does";
+    EXPECT_FALSE(wait.Visible());
+    EXPECT_THROW(wait.Update(true), EAbort);
+}
+
+TEST_F(DialogTest, WaitWithoutCancelCannotBeCancelledNorClosed)
+{
+    KyMessageResponder responder{mrYes};
+    TKyWaitDlg wait;
+    EXPECT_EQ(wait.Title(), QStringLiteral("Aguarde..."));
+    EXPECT_EQ(wait.Msg(), QStringLiteral("Processamento demorado..."));
+    EXPECT_EQ(wait.CancelButton()->text(), QStringLiteral("&Cancelar"));
+    wait.Show(QStringLiteral("Pesquisando %d bilhetes..."), {12});
+    EXPECT_EQ(wait.Msg(), QStringLiteral("Pesquisando 12 bilhetes..."));
+    EXPECT_FALSE(wait.CancelButton()->isVisible());
+    EXPECT_FALSE(main.isEnabled());
+
+    pressEsc(wait.Form());
+    wait.Form()->close(); // the window manager's close (Alt+F4)
+    EXPECT_TRUE(wait.Visible());
+    EXPECT_TRUE(responder.shown().isEmpty());
+
+    wait.Close();
+    EXPECT_FALSE(wait.Visible());
+    EXPECT_FALSE(wait.Canceled());
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(DialogTest, DestroyingTheDialogEnablesTheOtherWindows)
+{
+    {
+        TKyProgressDlg dlg;
+        dlg.Show();
+        EXPECT_FALSE(main.isEnabled());
+    }
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(DialogTest, WaitLayoutWrapsALongMessage)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    TKyWaitDlg wait;
+    wait.Show(QStringLiteral("Curta"));
+    const QSize shortSize = wait.Form()->size();
+    const QLabel* label = wait.Form()->findChild<QLabel*>(QStringLiteral("Label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->pos(), QPoint(15, 15));
+    EXPECT_EQ(shortSize, QSize(label->width() + 30, label->height() + 30));
+
+    QString longText;
+    for (int i = 0; i < 60; ++i)
+        longText += QStringLiteral("Processando as viagens da linha ");
+    wait.setMsg(longText);
+    EXPECT_LE(wait.Form()->width(), screen.width() * 60 / 100 + 30);
+    EXPECT_GT(wait.Form()->height(), 3 * shortSize.height() / 2) << "grows in height, not in width";
+
+    wait.setShowCancel(true);
+    const QWidget* button = wait.CancelButton();
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(wait.Form()->height(), label->height() + button->height() + 45);
+    EXPECT_EQ(button->x() + button->width(), wait.Form()->width() - 15);
+    EXPECT_EQ(button->y() + button->height(), wait.Form()->height() - 15);
+    const QPoint centre = wait.Form()->frameGeometry().center();
+    EXPECT_LE(qAbs(centre.x() - screen.center().x()), 1);
+    EXPECT_LE(qAbs(centre.y() - screen.center().y()), 1);
+}
+
+// Without a responder the question is a real box; the test answers it from the event loop.
+TEST_F(DialogTest, WaitCancelWithTheRealQuestion)
+{
+    TKyWaitDlg wait;
+    wait.setShowCancel(true);
+    wait.Show(QStringLiteral("Importando..."));
+    QString asked;
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [&asked, timer] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("Message")))
+            asked = label->text();
+        box->findChild<QPushButton*>(QStringLiteral("Yes"))->click();
+    });
+    timer->start();
+    QTimer::singleShot(0, wait.CancelButton(), &QPushButton::click);
+    bool aborted = false;
+    try {
+        for (int i = 0; i < 1000000; ++i)
+            wait.Update(true);
+    } catch (const EAbort&) {
+        aborted = true;
+    }
+    EXPECT_TRUE(aborted);
+    EXPECT_EQ(asked, kQuestion);
+    EXPECT_TRUE(main.isEnabled());
+}
