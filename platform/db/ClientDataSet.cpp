@@ -145,7 +145,7 @@ void ClientDataSet::adoptResult(std::shared_ptr<const SqlResult> result)
     const int n = m_result ? m_result->rowCount() : 0;
     m_rows.resize(std::size_t(n));
     for (int i = 0; i < n; ++i)
-        m_rows[std::size_t(i)] = Row{i, -1, m_nextSeq++};
+        m_rows[std::size_t(i)] = Row{i, -1};
     m_pendingData = true;
 }
 
@@ -163,7 +163,7 @@ void ClientDataSet::setRecords(std::vector<std::vector<Variant>> records)
                 stored[std::size_t(m_storeColumn[std::size_t(f)])] = coerceToFieldType(rec[std::size_t(f)], FieldAt(f).DataType());
         }
         m_edited.push_back(std::move(stored));
-        m_rows.push_back(Row{-1, std::int32_t(m_edited.size() - 1), m_nextSeq++});
+        m_rows.push_back(Row{-1, std::int32_t(m_edited.size() - 1)});
     }
     m_pendingData = true;
 }
@@ -219,6 +219,8 @@ Variant ClientDataSet::InternalGetValue(int record, int field) const
 void ClientDataSet::InternalInitRecord(std::vector<Variant>& values)
 {
     DataSet::InternalInitRecord(values);
+    if (!rangeByMaster())
+        return;
     const QStringList detail = detailFieldList();
     const std::vector<Variant> master = masterValues();
     for (qsizetype i = 0; i < detail.size() && std::size_t(i) < master.size(); ++i) {
@@ -317,7 +319,7 @@ bool ClientDataSet::inRange(const Row& row) const
 void ClientDataSet::rebuildView()
 {
     const IndexDef* index = activeIndex();
-    const bool ranged = m_masterSource && !detailFieldList().isEmpty();
+    const bool ranged = rangeByMaster() && m_masterSource && !detailFieldList().isEmpty();
     m_viewActive = index || ranged;
     m_view.clear();
     if (!m_viewActive)
@@ -367,11 +369,11 @@ int ClientDataSet::InternalPost(bool inserting, int record, std::vector<Variant>
         if (m_storeColumn[std::size_t(f)] >= 0)
             stored[std::size_t(m_storeColumn[std::size_t(f)])] = values[std::size_t(f)];
     }
-    std::int32_t seq;
+    std::int64_t seq;
     if (inserting) {
         m_edited.push_back(std::move(stored));
-        const Row row{-1, std::int32_t(m_edited.size() - 1), m_nextSeq++};
-        seq = row.seq;
+        const Row row{-1, std::int32_t(m_edited.size() - 1)};
+        seq = row.seq();
         std::size_t at = m_rows.size();
         if (!m_viewActive)
             at = std::size_t(std::clamp(record, 0, int(m_rows.size())));
@@ -388,13 +390,13 @@ int ClientDataSet::InternalPost(bool inserting, int record, std::vector<Variant>
             m_edited.push_back(std::move(stored));
             row.edited = std::int32_t(m_edited.size() - 1);
         }
-        seq = row.seq;
+        seq = row.seq();
         if (!m_viewActive)
             return record;
     }
     rebuildView();
     for (std::size_t i = 0; i < m_view.size(); ++i) {
-        if (m_rows[std::size_t(m_view[i])].seq == seq)
+        if (m_rows[std::size_t(m_view[i])].seq() == seq)
             return int(i);
     }
     // The record left the master's range: stay near where it was.
@@ -475,7 +477,7 @@ TBookmark ClientDataSet::GetBookmark() const
 {
     if (!Active() || currentRecord() < 0 || currentRecord() >= InternalRecordCount())
         return -1;
-    return m_rows[std::size_t(rowIndex(currentRecord()))].seq;
+    return m_rows[std::size_t(rowIndex(currentRecord()))].seq();
 }
 
 bool ClientDataSet::BookmarkValid(TBookmark bookmark) const
@@ -483,7 +485,7 @@ bool ClientDataSet::BookmarkValid(TBookmark bookmark) const
     if (bookmark < 0)
         return false;
     for (int i = 0; i < InternalRecordCount(); ++i) {
-        if (m_rows[std::size_t(rowIndex(i))].seq == bookmark)
+        if (m_rows[std::size_t(rowIndex(i))].seq() == bookmark)
             return true;
     }
     return false;
@@ -492,7 +494,7 @@ bool ClientDataSet::BookmarkValid(TBookmark bookmark) const
 void ClientDataSet::GotoBookmark(TBookmark bookmark)
 {
     for (int i = 0; i < InternalRecordCount(); ++i) {
-        if (m_rows[std::size_t(rowIndex(i))].seq == bookmark) {
+        if (m_rows[std::size_t(rowIndex(i))].seq() == bookmark) {
             setRecNo(i + 1);
             return;
         }

@@ -97,7 +97,10 @@ protected:
     virtual void MasterChanged();
     // The master field values and the detail field names (the first index fields).
     QStringList masterFieldList() const;
-    QStringList detailFieldList() const;
+    virtual QStringList detailFieldList() const;
+    // Whether the master link limits the records in memory (a dataset that reloads them for each
+    // master record says no).
+    virtual bool rangeByMaster() const { return true; }
     std::vector<Variant> masterValues() const;
     bool m_pendingData = false;
 
@@ -105,7 +108,9 @@ private:
     struct Row {
         std::int32_t raw = -1;    // row of the adopted result
         std::int32_t edited = -1; // values written since
-        std::int32_t seq = 0;     // identity for bookmarks and the insertion order
+        // Identity for bookmarks: the result row, or (for records made here) the edited slot,
+        // which is never reused.
+        std::int64_t seq() const { return raw >= 0 ? raw : (std::int64_t(1) << 32) + edited; }
     };
 
     void mapColumns();
@@ -127,7 +132,6 @@ private:
     std::vector<bool> m_coerce;       // per field: result type differs from the field's
     std::vector<Row> m_rows;
     std::vector<std::vector<Variant>> m_edited;
-    std::int32_t m_nextSeq = 1;
     bool m_viewActive = false;
     std::vector<int> m_view;
     QString m_indexFieldNames;

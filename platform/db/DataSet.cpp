@@ -470,6 +470,8 @@ void DataSet::beginEdit(bool inserting, bool append)
         setState(TDataSetState::dsInsert);
         m_calcValues.assign(m_fields.size(), Variant::null());
         DoNewRecord();
+        // Defaults are not the user's change: an untouched new record is still cancelled.
+        m_modified = false;
         calculateFields();
         fire(AfterInsert, *this);
     } else {

@@ -80,6 +80,9 @@ public:
     void setEditFormat(const QString& f) { m_editFormat = f; }
     QString EditMask() const { return m_editMask; }
     void setEditMask(const QString& m) { m_editMask = m; }
+    // The characters an edit accepts when typing; empty keeps the type's own set.
+    QString ValidChars() const { return m_validChars; }
+    void setValidChars(const QString& c) { m_validChars = c; }
     TAlignment Alignment() const;
     void setAlignment(TAlignment a) { m_alignment = a; m_alignmentSet = true; }
     bool Required() const { return m_required; }
@@ -158,6 +161,7 @@ private:
     QString m_displayFormat;
     QString m_editFormat;
     QString m_editMask;
+    QString m_validChars;
     TAlignment m_alignment = TAlignment::Left;
     bool m_alignmentSet = false;
     bool m_required = false;

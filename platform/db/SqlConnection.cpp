@@ -8,6 +8,8 @@
 #include <mysqld_error.h>
 
 #include <charconv>
+#include <list>
+#include <unordered_map>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -210,6 +212,51 @@ struct BindSlot {
 
 } // namespace
 
+// Statements with parameters are prepared once per connection and kept, most recently used
+// first, so a repeated statement costs one round trip.
+struct SqlConnection::StatementCache {
+    static constexpr std::size_t Capacity = 128;
+    std::list<std::pair<QByteArray, MYSQL_STMT*>> order;
+    std::unordered_map<std::string, std::list<std::pair<QByteArray, MYSQL_STMT*>>::iterator> bySql;
+
+    MYSQL_STMT* find(const QByteArray& sql)
+    {
+        auto it = bySql.find(sql.toStdString());
+        if (it == bySql.end())
+            return nullptr;
+        order.splice(order.begin(), order, it->second);
+        return it->second->second;
+    }
+    void add(const QByteArray& sql, MYSQL_STMT* stmt)
+    {
+        order.emplace_front(sql, stmt);
+        bySql[sql.toStdString()] = order.begin();
+        if (order.size() > Capacity) {
+            mysql_stmt_close(order.back().second);
+            bySql.erase(order.back().first.toStdString());
+            order.pop_back();
+        }
+    }
+    void discard(MYSQL_STMT* stmt)
+    {
+        for (auto it = order.begin(); it != order.end(); ++it) {
+            if (it->second == stmt) {
+                bySql.erase(it->first.toStdString());
+                order.erase(it);
+                break;
+            }
+        }
+        mysql_stmt_close(stmt);
+    }
+    void clear()
+    {
+        for (auto& e : order)
+            mysql_stmt_close(e.second);
+        order.clear();
+        bySql.clear();
+    }
+};
+
 ESqlError::ESqlError(int code, QString sqlState, QString serverMessage)
     : EDatabaseError(QStringLiteral("SQL Error: ") + serverMessage), m_code(code), m_sqlState(std::move(sqlState)),
       m_serverMessage(std::move(serverMessage))
@@ -239,8 +286,9 @@ SqlResult::~SqlResult() = default;
 char* SqlResult::allocate(std::size_t n)
 {
     if (m_blocks.empty() || n > m_blockSize - m_blockUsed) {
-        // Blocks grow with the result, so small results stay small and big ones need few blocks.
-        const std::size_t size = std::max<std::size_t>(n, std::clamp<std::size_t>(m_allocated, 4096, 4 << 20));
+        // Blocks grow with the result, so small results stay small; the cap bounds the unused tail
+        // of the last block.
+        const std::size_t size = std::max<std::size_t>(n, std::clamp<std::size_t>(m_allocated, 4096, 256 << 10));
         m_blocks.emplace_back(new char[size]);
         m_blockSize = size;
         m_blockUsed = 0;
@@ -346,15 +394,39 @@ Variant decodeSqlCell(const SqlColumn& column, const char* p, std::uint32_t n)
     }
 }
 
-SqlConnection::SqlConnection(QObject* parent) : QObject(parent)
+SqlConnection::SqlConnection(QObject* parent) : QObject(parent), m_statements(std::make_unique<StatementCache>())
 {
     initLibrary();
 }
 
 SqlConnection::~SqlConnection()
 {
+    closeStatements();
     if (m_mysql)
         mysql_close(m_mysql);
+}
+
+void SqlConnection::closeStatements()
+{
+    m_statements->clear();
+}
+
+void* SqlConnection::preparedStatement(const QByteArray& sql)
+{
+    if (MYSQL_STMT* stmt = m_statements->find(sql))
+        return stmt;
+    MYSQL_STMT* stmt = mysql_stmt_init(m_mysql);
+    if (!stmt)
+        raiseError();
+    if (mysql_stmt_prepare(stmt, sql.constData(), (unsigned long)sql.size()) != 0) {
+        ESqlError e(int(mysql_stmt_errno(stmt)), QString::fromLatin1(mysql_stmt_sqlstate(stmt)),
+                    QString::fromUtf8(mysql_stmt_error(stmt)));
+        mysql_stmt_close(stmt);
+        noteError(e.ErrorCode());
+        throw e;
+    }
+    m_statements->add(sql, stmt);
+    return stmt;
 }
 
 void SqlConnection::Connect()
@@ -362,6 +434,7 @@ void SqlConnection::Connect()
     if (m_mysql && !m_lost)
         return;
     if (m_mysql) {
+        closeStatements();
         mysql_close(m_mysql);
         m_mysql = nullptr;
     }
@@ -415,6 +488,7 @@ void SqlConnection::Disconnect()
         return;
     if (BeforeDisconnect)
         BeforeDisconnect(*this);
+    closeStatements();
     mysql_close(m_mysql);
     m_mysql = nullptr;
     m_lost = false;
@@ -436,6 +510,7 @@ bool SqlConnection::Ping()
 void SqlConnection::Reconnect()
 {
     if (m_mysql) {
+        closeStatements();
         mysql_close(m_mysql);
         m_mysql = nullptr;
     }
@@ -454,6 +529,7 @@ void SqlConnection::noteError(int code)
 {
     if (ESqlError::isConnectionLostCode(code) && !m_lost) {
         m_lost = true;
+        closeStatements();
         m_inTransaction = false;
         emit connectionLost();
     }
@@ -471,7 +547,8 @@ void SqlConnection::raiseStmtError(void* stmtPtr)
     auto* stmt = static_cast<MYSQL_STMT*>(stmtPtr);
     ESqlError e(int(mysql_stmt_errno(stmt)), QString::fromLatin1(mysql_stmt_sqlstate(stmt)),
                 QString::fromUtf8(mysql_stmt_error(stmt)));
-    mysql_stmt_close(stmt);
+    // A statement that failed is not reused: its state after the error is not to be trusted.
+    m_statements->discard(stmt);
     noteError(e.ErrorCode());
     throw e;
 }
@@ -556,6 +633,8 @@ std::unique_ptr<SqlResult> SqlConnection::runText(const QByteArray& sql, SqlRunI
             }
             if (mysql_errno(m_mysql))
                 raiseError();
+            if (keep)
+                result->m_rows.shrink_to_fit();
             if (keep && first)
                 info.rowsAffected = result->rowCount();
         } else if (first) {
@@ -575,15 +654,11 @@ std::unique_ptr<SqlResult> SqlConnection::runText(const QByteArray& sql, SqlRunI
 std::unique_ptr<SqlResult> SqlConnection::runPrepared(const QByteArray& sql, const std::vector<const Param*>& binds,
                                                       SqlRunInfo& info)
 {
-    MYSQL_STMT* stmt = mysql_stmt_init(m_mysql);
-    if (!stmt)
-        raiseError();
-    if (mysql_stmt_prepare(stmt, sql.constData(), (unsigned long)sql.size()) != 0)
-        raiseStmtError(stmt);
+    auto* stmt = static_cast<MYSQL_STMT*>(preparedStatement(sql));
     if (mysql_stmt_param_count(stmt) != binds.size()) {
-        mysql_stmt_close(stmt);
+        const int expected = int(mysql_stmt_param_count(stmt));
         throw EDatabaseError(Format(QStringLiteral("A instrução tem %d parâmetros, mas %d valores foram informados"),
-                                    {int(mysql_stmt_param_count(stmt)), int(binds.size())}));
+                                    {expected, int(binds.size())}));
     }
 
     std::vector<MYSQL_BIND> in(binds.size());
@@ -782,7 +857,6 @@ std::unique_ptr<SqlResult> SqlConnection::runPrepared(const QByteArray& sql, con
         if (next > 0)
             raiseStmtError(stmt);
     }
-    mysql_stmt_close(stmt);
     return result;
 }
 

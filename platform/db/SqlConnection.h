@@ -193,8 +193,13 @@ private:
     std::unique_ptr<SqlResult> runText(const QByteArray& sql, SqlRunInfo& info);
     std::unique_ptr<SqlResult> runPrepared(const QByteArray& sql, const std::vector<const Param*>& binds, SqlRunInfo& info);
 
+    struct StatementCache;
+    void* preparedStatement(const QByteArray& sql);
+    void closeStatements();
+
     SqlConnectionParams m_params;
     TransactionIsolation m_isolation = TransactionIsolation::Default;
+    std::unique_ptr<StatementCache> m_statements;
     st_mysql* m_mysql = nullptr;
     bool m_lost = false;
     bool m_inTransaction = false;

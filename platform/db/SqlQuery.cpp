@@ -127,6 +127,7 @@ void SqlQuery::ExecSQL()
     SqlRunInfo info;
     execute(info);
     m_rowsAffected = info.rowsAffected;
+    m_insertId = info.insertId;
 }
 
 void SqlQuery::InternalOpen()

@@ -53,6 +53,8 @@ public:
     // this dataset (nullptr when the statement returns no rows).
     std::unique_ptr<SqlResult> Fetch();
     std::int64_t RowsAffected() const { return m_rowsAffected; }
+    // The auto-increment value the last ExecSQL generated (0 when it generated none).
+    std::uint64_t LastInsertId() const { return m_insertId; }
     // Reads the result again with the same statement and parameters; the cursor stays on the
     // same record number when it still exists.
     void Refresh();
@@ -94,6 +96,7 @@ private:
     ::Params m_params;
     SqlProperties m_properties;
     std::int64_t m_rowsAffected = 0;
+    std::uint64_t m_insertId = 0;
     std::unique_ptr<SqlResult> m_result;
     std::vector<Row> m_rows;
     std::vector<std::vector<Variant>> m_edited;

@@ -1,0 +1,194 @@
+// The metadata dataset against bare Connector/C on the same private server: opening 100,000 rows
+// of six columns, the memory those rows take, and single-row edits with their audit row.
+#include "KySessionInfo.h"
+#include "KyTestDb.h"
+#include "KyZConnection.h"
+#include "KyZDataSet.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+#include <mysql.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int Rows = 100000;
+const char* const SelectSql = "SELECT Linha.Id,Linha.Codigo,Linha.Nome,Linha.Valor,Linha.Data,Linha.Ativo FROM Linha";
+
+MYSQL* bareConnect()
+{
+    MYSQL* m = mysql_init(nullptr);
+    mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    const QByteArray sock = KyTestDb::instance().socketPath().toUtf8();
+    if (!mysql_real_connect(m, nullptr, "root", "", "kybench", 0, sock.constData(), CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS)) {
+        std::fprintf(stderr, "connect: %s\n", mysql_error(m));
+        std::abort();
+    }
+    return m;
+}
+
+void bareQuery(MYSQL* m, const std::string& sql)
+{
+    if (mysql_real_query(m, sql.data(), (unsigned long)sql.size()) != 0) {
+        std::fprintf(stderr, "%s: %s\n", sql.c_str(), mysql_error(m));
+        std::abort();
+    }
+}
+
+TKyZConnection& connection()
+{
+    static TKyZConnection* c = [] {
+        auto* conn = new TKyZConnection;
+        conn->setParams(KyTestDb::instance().params(QStringLiteral("kybench")));
+        conn->Connect();
+        return conn;
+    }();
+    return *c;
+}
+
+void describe(TKyZDataSet& ds)
+{
+    ds.setConnection(&connection());
+    TKyMetadata& md = ds.Metadata();
+    md.setTableName(QStringLiteral("Linha"));
+    md.AddField(QStringLiteral("Id"), QStringLiteral("Linha.Id"), ftInteger, ffKey);
+    md.AddField(QStringLiteral("Codigo"), QStringLiteral("Linha.Codigo"), ftString, 166);
+    md.AddField(QStringLiteral("Nome"), QStringLiteral("Linha.Nome"), ftString, 166);
+    md.AddField(QStringLiteral("Valor"), QStringLiteral("Linha.Valor"), ftBCD, 134);
+    md.AddField(QStringLiteral("Data"), QStringLiteral("Linha.Data"), ftDate, 134);
+    md.AddField(QStringLiteral("Ativo"), QStringLiteral("Linha.Ativo"), ftSmallint, 134);
+}
+
+void prepareData()
+{
+    KyTestDb::instance().exec({QStringLiteral("CREATE DATABASE IF NOT EXISTS kybench"),
+                               QStringLiteral("CREATE TABLE IF NOT EXISTS kybench.Linha (Id INT PRIMARY KEY, Codigo CHAR(5),"
+                                              " Nome VARCHAR(60), Valor DECIMAL(12,2), Data DATE, Ativo TINYINT)"),
+                               QStringLiteral("INSERT IGNORE INTO kybench.Linha SELECT seq, LPAD(seq % 100000, 5, '0'),"
+                                              " CONCAT('Linha de teste numero ', seq), seq / 100,"
+                                              " DATE_ADD('2024-01-01', INTERVAL seq % 365 DAY), seq % 2 FROM seq_1_to_100000")});
+}
+
+void BM_ZDataSet_Open100k(benchmark::State& state)
+{
+    TKyZDataSet ds;
+    describe(ds);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        ds.Open();
+        bytes = ds.memoryUsed();
+        benchmark::DoNotOptimize(ds.RecordCount());
+        ds.Close();
+    }
+    state.counters["bytes_per_row"] = double(bytes) / Rows;
+}
+
+void BM_Bare_Fetch100k(benchmark::State& state)
+{
+    MYSQL* m = bareConnect();
+    double rawPerRow = 0;
+    for (auto _ : state) {
+        bareQuery(m, SelectSql);
+        MYSQL_RES* res = mysql_store_result(m);
+        std::size_t raw = 0;
+        const unsigned cols = mysql_num_fields(res);
+        while (MYSQL_ROW row = mysql_fetch_row(res)) {
+            const unsigned long* len = mysql_fetch_lengths(res);
+            for (unsigned c = 0; c < cols; ++c)
+                raw += row[c] ? len[c] : 0;
+        }
+        rawPerRow = double(raw) / Rows;
+        mysql_free_result(res);
+    }
+    state.counters["raw_bytes_per_row"] = rawPerRow;
+}
+
+void BM_ZDataSet_Post(benchmark::State& state)
+{
+    GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("1"));
+    TKyZDataSet ds;
+    describe(ds);
+    ds.Metadata().setFilter(QStringLiteral("Linha.Id <= 1000"));
+    ds.Open();
+    int i = 0;
+    for (auto _ : state) {
+        ds.setRecNo(i % 1000 + 1);
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Linha editada %1").arg(i++));
+        ds.Post();
+    }
+}
+
+void BM_Bare_UpdateWithAudit(benchmark::State& state)
+{
+    MYSQL* m = bareConnect();
+    int i = 0;
+    for (auto _ : state) {
+        const int id = i % 1000 + 1;
+        const std::string name = "Linha editada " + std::to_string(i++);
+        bareQuery(m, "START TRANSACTION");
+        bareQuery(m, "UPDATE Linha SET Nome = '" + name + "' WHERE Id = " + std::to_string(id));
+        bareQuery(m, "INSERT INTO Historico.Historico(Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, HoraOperacao,"
+                     " Usuario) VALUES ('Alteracao','Linha'," + std::to_string(id) + ",'Nome','" + name +
+                         "',1,CURRENT_DATE,CURRENT_TIME,1)");
+        bareQuery(m, "COMMIT");
+    }
+    mysql_close(m);
+}
+
+BENCHMARK(BM_ZDataSet_Open100k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Bare_Fetch100k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ZDataSet_Post)->Iterations(1000);
+BENCHMARK(BM_Bare_UpdateWithAudit)->Iterations(1000);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            for (const auto& [name, counter] : r.counters)
+                counters[name] = counter.value;
+        }
+    }
+    std::map<std::string, double> times;
+    std::map<std::string, double> counters;
+};
+
+double timeOf(const RatioReporter& r, const std::string& prefix)
+{
+    for (const auto& [name, t] : r.times) {
+        if (name.rfind(prefix, 0) == 0)
+            return t;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    prepareData();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double open = timeOf(reporter, "BM_ZDataSet_Open100k"), fetch = timeOf(reporter, "BM_Bare_Fetch100k");
+    const double post = timeOf(reporter, "BM_ZDataSet_Post"), bare = timeOf(reporter, "BM_Bare_UpdateWithAudit");
+    if (open > 0 && fetch > 0)
+        std::printf("open of 100,000 rows      %.3fx of the bare fetch (goal: within 1.3x)\n", open / fetch);
+    if (reporter.counters.count("bytes_per_row") && reporter.counters.count("raw_bytes_per_row"))
+        std::printf("memory per row            %.0f bytes for %.0f raw bytes: %.2fx (goal: within 2x)\n",
+                    reporter.counters["bytes_per_row"], reporter.counters["raw_bytes_per_row"],
+                    reporter.counters["bytes_per_row"] / reporter.counters["raw_bytes_per_row"]);
+    if (post > 0 && bare > 0)
+        std::printf("post of one edited row    %.3fx of the bare update with its audit row (goal: within 1.2x)\n", post / bare);
+    KyTestDb::shutdown();
+    return 0;
+}

@@ -1,0 +1,16 @@
+-- The audit table written by the dataset layer and by explicit audit calls: one row per audited
+-- field of every insert, change and delete.
+CREATE TABLE IF NOT EXISTS Historico.Historico (
+    Id BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Operacao VARCHAR(40) NOT NULL,
+    Entidade VARCHAR(100) NOT NULL,
+    Chave BIGINT NULL,
+    Atributo VARCHAR(100) NULL,
+    Valor MEDIUMTEXT NULL,
+    Tipo SMALLINT NULL,
+    DataOperacao DATE NOT NULL,
+    HoraOperacao TIME NOT NULL,
+    Usuario INT NULL,
+    KEY IX_Historico_Entidade (Entidade, Chave),
+    KEY IX_Historico_Data (DataOperacao)
+) ENGINE=InnoDB;

@@ -1,0 +1,743 @@
+#include "KyZDataSet.h"
+
+#include "Exception.h"
+#include "Formats.h"
+#include "KyDBUtils.h"
+#include "KySessionInfo.h"
+#include "KyStrUtils.h"
+#include "SqlQuery.h"
+
+#include <cmath>
+
+namespace {
+
+const QString SPropertyNotSet = QStringLiteral("Propriedade não configurada: %s");
+const QString SNoMaster = QStringLiteral("Falta o registro principal.");
+const QString SInclusao = QStringLiteral("Inclusao");
+const QString SAlteracao = QStringLiteral("Alteracao");
+const QString SExclusao = QStringLiteral("Exclusao");
+
+QStringList splitDetail(const QString& names)
+{
+    QString s = names;
+    s.replace(QLatin1Char(';'), QLatin1Char(','));
+    QStringList out;
+    for (const QString& n : s.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        out << n.trimmed();
+    return out;
+}
+
+QStringList splitMaster(const QString& names)
+{
+    QStringList out;
+    for (const QString& n : names.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        out << n.trimmed();
+    return out;
+}
+
+bool isZero(const Variant& v)
+{
+    switch (v.type()) {
+    case Variant::Type::Bool: return !*v.get<bool>();
+    case Variant::Type::Int: return *v.get<std::int64_t>() == 0;
+    case Variant::Type::Double: return *v.get<double>() == 0.0;
+    case Variant::Type::Currency: return v.get<Currency>()->raw() == 0;
+    case Variant::Type::DateTime: return v.get<TDateTime>()->isZero();
+    default: return false;
+    }
+}
+
+} // namespace
+
+// Starts a transaction when none is open and ends only the one it started.
+struct TKyZDataSet::Guard {
+    SqlConnection& connection;
+    bool own = false;
+    bool done = false;
+    explicit Guard(SqlConnection& c) : connection(c)
+    {
+        if (!connection.InTransaction()) {
+            connection.StartTransaction();
+            own = true;
+        }
+    }
+    void commit()
+    {
+        if (own && connection.InTransaction())
+            connection.Commit();
+        done = true;
+    }
+    ~Guard()
+    {
+        if (own && !done && connection.InTransaction()) {
+            try {
+                connection.Rollback();
+            } catch (...) {
+            }
+        }
+    }
+};
+
+TKyZDataSet::TKyZDataSet(QObject* owner)
+    : ClientDataSet(owner), m_metadata(std::make_unique<TKyMetadata>()), m_query(std::make_unique<SqlReadOnlyQuery>())
+{
+}
+
+TKyZDataSet::~TKyZDataSet() = default;
+
+bool TKyZDataSet::SameValue(const Variant& a, const Variant& b)
+{
+    const bool na = a.isNullOrUnassigned(), nb = b.isNullOrUnassigned();
+    if (na || nb)
+        return na && nb;
+    const bool sa = a.type() == Variant::Type::String, sb = b.type() == Variant::Type::String;
+    if (sa || sb)
+        return sa && sb && *a.get<QString>() == *b.get<QString>();
+    if (isZero(a) || isZero(b))
+        return isZero(a) && isZero(b);
+    return a.sameValue(b) || (a.type() == Variant::Type::DateTime && b.type() == Variant::Type::DateTime
+                              && a.get<TDateTime>()->value() == b.get<TDateTime>()->value());
+}
+
+void TKyZDataSet::ensureConnection() const
+{
+    if (!m_connection)
+        throw Exception(Format(SPropertyNotSet, {QStringLiteral("Connection")}));
+}
+
+void TKyZDataSet::setDetailFields(const QString& fields)
+{
+    m_detailFields = fields;
+    if (Active())
+        ReOpen();
+}
+
+QString TKyZDataSet::detailCondition() const
+{
+    if (!MasterSource() || !MasterSource()->DataSet())
+        return QString();
+    QStringList parts;
+    for (const QString& name : splitDetail(m_detailFields)) {
+        if (const TKyMetaField* meta = m_metadata->FindField(name))
+            parts << meta->GetOrigin() + QStringLiteral(" = :") + name;
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QStringList TKyZDataSet::detailFieldList() const
+{
+    return splitDetail(m_detailFields);
+}
+
+void TKyZDataSet::Prepare()
+{
+    const QString sql = m_metadata->SelectSQL(detailCondition());
+    if (sql != m_commandText)
+        m_commandText = sql;
+}
+
+void TKyZDataSet::copyDataSetParams(SqlReadOnlyQuery& q) const
+{
+    for (int i = 0; i < m_params.Count(); ++i) {
+        if (Param* p = q.params().FindParam(m_params[i].Name())) {
+            p->setDataType(m_params[i].DataType());
+            p->setValue(m_params[i].Value());
+        }
+    }
+}
+
+void TKyZDataSet::copyMasterValues(SqlReadOnlyQuery& q) const
+{
+    ::DataSet* master = MasterSource() ? MasterSource()->DataSet() : nullptr;
+    if (!master)
+        return;
+    const QStringList detail = splitDetail(m_detailFields);
+    const QStringList masters = splitMaster(MasterFields());
+    for (qsizetype i = 0; i < detail.size() && i < masters.size(); ++i) {
+        Param& p = q.ParamByName(detail[i]);
+        const Field& mf = master->FieldByName(masters[i]);
+        p.setDataType(mf.DataType());
+        p.setValue(master->Active() ? mf.Value() : Variant::null());
+    }
+}
+
+void TKyZDataSet::fillParams(SqlReadOnlyQuery& q, bool editing, bool withDataSetParams)
+{
+    if (withDataSetParams)
+        copyDataSetParams(q);
+    for (int i = 0; i < FieldCount(); ++i) {
+        const Field& f = FieldAt(i);
+        if (Param* p = q.params().FindParam(QStringLiteral("OLD_") + f.FieldName())) {
+            p->setDataType(f.DataType());
+            p->setValue(editing && std::size_t(i) < m_oldValues.size() ? m_oldValues[std::size_t(i)] : f.Value());
+        }
+        if (Param* p = q.params().FindParam(f.FieldName())) {
+            p->setDataType(f.DataType());
+            p->setValue(f.Value());
+        }
+    }
+}
+
+std::int64_t TKyZDataSet::execute(const QString& sql, bool editing, bool withDataSetParams, std::uint64_t* insertId)
+{
+    ensureConnection();
+    m_query->Close();
+    m_query->setConnection(m_connection);
+    m_query->setSQL(sql);
+    fillParams(*m_query, editing, withDataSetParams);
+    m_query->ExecSQL();
+    if (insertId)
+        *insertId = m_query->LastInsertId();
+    return m_query->RowsAffected();
+}
+
+void TKyZDataSet::DoBeforeOpen()
+{
+    Prepare();
+    if (!m_loading)
+        ClientDataSet::DoBeforeOpen();
+}
+
+void TKyZDataSet::createFields(const SqlResult& result)
+{
+    const auto& cols = result.columns();
+    std::size_t next = 0;
+    auto addColumn = [&](std::size_t c) {
+        Field& f = addField(cols[c].name, cols[c].fieldType, cols[c].size);
+        f.setPrecision(cols[c].precision);
+        f.setScale(int(cols[c].decimals));
+        f.setAutoGenerateValue(cols[c].isAutoIncrement());
+        f.setIsKey(cols[c].isPrimaryKey());
+    };
+    // The SELECT lists the descriptions that are not calculated, in order; calculated ones take
+    // their place between them.
+    for (const auto& meta : m_metadata->Fields()) {
+        if (meta->has(ffCalc)) {
+            Field& f = addField(meta->FieldName, meta->DataType, meta->Size);
+            f.setFieldKind(TFieldKind::Calculated);
+        } else if (next < cols.size()) {
+            addColumn(next++);
+        }
+    }
+    while (next < cols.size())
+        addColumn(next++);
+    for (int i = 0; i < FieldCount(); ++i) {
+        if (const TKyMetaField* meta = m_metadata->FindField(FieldAt(i).FieldName()))
+            dress(FieldAt(i), *meta);
+    }
+    m_autoFields = true;
+}
+
+void TKyZDataSet::dress(Field& f, const TKyMetaField& m)
+{
+    if (m.has(ffCalc))
+        f.setFieldKind(TFieldKind::Calculated);
+    f.setRequired(m.has(ffRequired));
+    f.setReadOnly(m.has(ffReadOnly));
+    f.setVisible(!m.has(ffHide));
+    switch (m.Alignment) {
+    case faLeft: f.setAlignment(TAlignment::Left); break;
+    case faRight: f.setAlignment(TAlignment::Right); break;
+    case faCenter: f.setAlignment(TAlignment::Center); break;
+    case faDefault: break;
+    }
+    f.setDisplayLabel(m.DisplayLabel);
+    f.setDisplayWidth(m.DisplayWidth);
+    if (isNumericType(f.DataType()) || isDateTimeType(f.DataType()))
+        f.setDisplayFormat(m.DisplayFormat);
+    if (!m.ValidChars.isEmpty())
+        f.setValidChars(m.ValidChars);
+    if (m.MinValue != 0 || m.MaxValue != 0) {
+        const bool integral = isIntegerType(f.DataType());
+        f.setMinValue(integral ? std::trunc(m.MinValue) : m.MinValue);
+        f.setMaxValue(integral ? std::trunc(m.MaxValue) : m.MaxValue);
+    }
+    f.setEditMask(m.EditMask);
+    f.OnChange = m.OnChange;
+    f.OnGetText = m.OnGetText;
+    f.OnSetText = m.OnSetText;
+}
+
+void TKyZDataSet::InternalOpen()
+{
+    ensureConnection();
+    m_query->Close();
+    m_query->setConnection(m_connection);
+    m_query->setSQL(m_commandText);
+    copyDataSetParams(*m_query);
+    copyMasterValues(*m_query);
+    m_loading = true;
+    try {
+        std::shared_ptr<SqlResult> result = m_query->Fetch();
+        if (!result)
+            throw EDatabaseError(QStringLiteral("A instrução não retorna um conjunto de registros"));
+        if (FieldCount() == 0)
+            createFields(*result);
+        adoptResult(std::move(result));
+        ClientDataSet::InternalOpen();
+    } catch (...) {
+        m_loading = false;
+        throw;
+    }
+    m_loading = false;
+}
+
+void TKyZDataSet::DoAfterOpen()
+{
+    if (m_loading)
+        return;
+    ClientDataSet::DoAfterOpen();
+    m_oldValues.assign(std::size_t(FieldCount()), Variant());
+    m_masterValues = currentMasterValues();
+}
+
+void TKyZDataSet::DoBeforeClose()
+{
+    // Pending edits are written, not lost; a failing post keeps the dataset open.
+    if (IsEditing())
+        Post();
+    ClientDataSet::DoBeforeClose();
+}
+
+void TKyZDataSet::DoAfterClose()
+{
+    m_oldValues.clear();
+    m_masterValues.clear();
+    ClientDataSet::DoAfterClose();
+}
+
+void TKyZDataSet::ReOpen()
+{
+    Close();
+    Open();
+}
+
+void TKyZDataSet::DoBeforeInsert()
+{
+    if (m_loading)
+        return;
+    ClientDataSet::DoBeforeInsert();
+    ::DataSet* master = MasterSource() ? MasterSource()->DataSet() : nullptr;
+    if (!master)
+        return;
+    if (m_masterPost && master->IsEditing())
+        master->Post();
+    const TDataSetState s = MasterSource()->State();
+    if (master->IsEmpty() && s != TDataSetState::dsEdit && s != TDataSetState::dsInsert)
+        throw Exception(SNoMaster);
+}
+
+void TKyZDataSet::DoNewRecord()
+{
+    const TDateTime now = TDateTime::now();
+    for (int i = 0; i < FieldCount(); ++i) {
+        Field& f = FieldAt(i);
+        const TKyMetaField* meta = m_metadata->FindField(f.FieldName());
+        if (!meta || meta->DefaultValue.isNullOrUnassigned())
+            continue;
+        if (meta->DefaultValue.type() != Variant::Type::String) {
+            ForceValue(f, meta->DefaultValue);
+            continue;
+        }
+        QString text = *meta->DefaultValue.get<QString>();
+        text = ReplaceAllText(text, QStringLiteral("{DateTime}"), FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), now));
+        text = ReplaceAllText(text, QStringLiteral("{Date}"), FormatDateTime(QStringLiteral("dd/mm/yyyy"), now));
+        text = ReplaceAllText(text, QStringLiteral("{Time}"), FormatDateTime(QStringLiteral("hh:nn:ss"), now));
+        text = GetSession().ReplaceValues(text);
+        ForceValue(f, Variant(text));
+    }
+    if (::DataSet* master = MasterSource() ? MasterSource()->DataSet() : nullptr) {
+        const QStringList detail = splitDetail(m_detailFields);
+        const QStringList masters = splitMaster(MasterFields());
+        for (qsizetype i = 0; i < detail.size() && i < masters.size(); ++i)
+            ForceValue(FieldByName(detail[i]), master->FieldByName(masters[i]).Value());
+    }
+    ClientDataSet::DoNewRecord();
+}
+
+void TKyZDataSet::DoBeforeEdit()
+{
+    if (!m_loading)
+        ClientDataSet::DoBeforeEdit();
+}
+
+void TKyZDataSet::DoAfterEdit()
+{
+    if (m_loading)
+        return;
+    m_oldValues.resize(std::size_t(FieldCount()));
+    for (int i = 0; i < FieldCount(); ++i)
+        m_oldValues[std::size_t(i)] = FieldAt(i).Value();
+    ClientDataSet::DoAfterEdit();
+}
+
+void TKyZDataSet::DoBeforePost()
+{
+    if (m_loading)
+        return;
+    CheckRequired();
+    ClientDataSet::DoBeforePost();
+}
+
+void TKyZDataSet::DoAfterPost()
+{
+    if (!m_loading)
+        ClientDataSet::DoAfterPost();
+}
+
+void TKyZDataSet::DoBeforeCancel()
+{
+    if (!m_loading)
+        ClientDataSet::DoBeforeCancel();
+}
+
+void TKyZDataSet::DoAfterCancel()
+{
+    if (!m_loading)
+        ClientDataSet::DoAfterCancel();
+}
+
+void TKyZDataSet::DoBeforeUpdate(TUpdateKind kind)
+{
+    if (BeforeUpdate)
+        BeforeUpdate(*this, kind);
+}
+
+void TKyZDataSet::DoAfterUpdate(TUpdateKind kind)
+{
+    if (AfterUpdate)
+        AfterUpdate(*this, kind);
+}
+
+Field* TKyZDataSet::keyField() const
+{
+    return FindField(m_idField.isEmpty() ? QStringLiteral("Id") : m_idField);
+}
+
+int TKyZDataSet::InternalPost(bool inserting, int record, std::vector<Variant>& values)
+{
+    if (m_loading)
+        return ClientDataSet::InternalPost(inserting, record, values);
+    ensureConnection();
+    Guard tx(*m_connection);
+    Field* key = inserting ? keyField() : nullptr;
+    const Variant keyBefore = key ? values[std::size_t(key->index())] : Variant();
+    try {
+        const TUpdateKind kind = inserting ? ukInsert : ukModify;
+        DoBeforeUpdate(kind);
+        QString sql;
+        if (inserting) {
+            sql = m_metadata->InsertSQL();
+        } else {
+            m_metadata->SetModified(false);
+            for (int i = 0; i < FieldCount(); ++i) {
+                const Field& f = FieldAt(i);
+                const Variant old = std::size_t(i) < m_oldValues.size() ? m_oldValues[std::size_t(i)] : Variant();
+                if (!SameValue(f.Value(), old))
+                    m_metadata->SetModified(f.FieldName(), true);
+            }
+            sql = m_metadata->ModifySQL();
+        }
+        if (!sql.trimmed().isEmpty()) {
+            std::uint64_t insertId = 0;
+            const std::int64_t rows = execute(sql, !inserting, false, &insertId);
+            // A key that matches no row means the record is gone or was changed elsewhere:
+            // never report that as saved.
+            if (!inserting && rows == 0)
+                throw EDatabaseError(SRecordChanged);
+            // Only a value the INSERT itself generated is the new key (a key given by the form
+            // stays as it was).
+            if (key && insertId != 0)
+                values[std::size_t(key->index())] = coerceToFieldType(Variant(static_cast<long long>(insertId)), key->DataType());
+        }
+        writeAudit(inserting ? SInclusao : SAlteracao, !inserting);
+        if (m_replication)
+            composeReplication(inserting ? SInclusao : SAlteracao, !inserting, false);
+        DoAfterUpdate(kind);
+        const int at = ClientDataSet::InternalPost(inserting, record, values);
+        tx.commit();
+        return at;
+    } catch (...) {
+        if (key)
+            values[std::size_t(key->index())] = keyBefore;
+        throw;
+    }
+}
+
+void TKyZDataSet::DoBeforeDelete()
+{
+    if (m_loading)
+        return;
+    ensureConnection();
+    Guard tx(*m_connection);
+    ClientDataSet::DoBeforeDelete();
+    DoBeforeUpdate(ukDelete);
+    const std::int64_t rows = execute(m_metadata->DeleteSQL(), false, true);
+    if (rows == 0)
+        throw EDatabaseError(SRecordChanged);
+    writeAudit(SExclusao, false);
+    if (m_replication)
+        composeReplication(SExclusao, false, true);
+    DoAfterUpdate(ukDelete);
+    tx.commit();
+}
+
+void TKyZDataSet::writeAudit(const QString& operation, bool onlyChanged)
+{
+    QStringList tuples;
+    QString keyText, date, time, user, entity;
+    for (int i = 0; i < FieldCount(); ++i) {
+        Field& f = FieldAt(i);
+        const TKyMetaField* meta = m_metadata->FindField(f.FieldName());
+        if (!meta || !meta->has(ffHistory))
+            continue;
+        if (onlyChanged) {
+            const Variant old = std::size_t(i) < m_oldValues.size() ? m_oldValues[std::size_t(i)] : Variant();
+            if (SameValue(f.Value(), old))
+                continue;
+        }
+        if (tuples.isEmpty()) {
+            keyText = QString::number(FieldByName(m_idField.isEmpty() ? QStringLiteral("Id") : m_idField).AsInt64());
+            const TDateTime now = TDateTime::now();
+            date = m_connection->QuotedString(FormatDateTime(QStringLiteral("yyyy-mm-dd"), now));
+            time = m_connection->QuotedString(FormatDateTime(QStringLiteral("hh:nn:ss"), now));
+            // A bare number: anything else in the user text cannot reach the statement.
+            const QString u = m_user.isEmpty() ? GetSession().GetAsString(QStringLiteral("Usuario_Id")) : m_user;
+            user = QString::number(TryStrToInt64(u.trimmed()).value_or(0));
+            entity = m_connection->QuotedString(m_metadata->UpdateTable());
+        }
+        tuples << QLatin1Char('(') + m_connection->QuotedString(operation) + QLatin1Char(',') + entity + QLatin1Char(',')
+                      + keyText + QLatin1Char(',') + m_connection->QuotedString(meta->GetOriginField()) + QLatin1Char(',')
+                      + m_connection->QuotedString(f.AsString()) + QLatin1Char(',') + QString::number(int(f.DataType()))
+                      + QLatin1Char(',') + date + QLatin1Char(',') + time + QLatin1Char(',') + user + QLatin1Char(')');
+    }
+    if (tuples.isEmpty())
+        return;
+    m_connection->ExecuteDirect(QStringLiteral("INSERT INTO Historico.Historico(Operacao, Entidade, Chave, Atributo, Valor, Tipo, "
+                                               "DataOperacao, HoraOperacao, Usuario) VALUES ")
+                                + tuples.join(QLatin1Char(',')));
+}
+
+void TKyZDataSet::composeReplication(const QString& operation, bool onlyChanged, bool isDelete)
+{
+    m_replicationDML.clear();
+    m_replicationTable.clear();
+    m_replicationOperation.clear();
+    const QString table = m_metadata->UpdateTable().toLower();
+    auto literal = [&](const Field& f) -> QString {
+        const QString text = f.AsString();
+        if (text.isEmpty())
+            return QStringLiteral("NULL");
+        const TFieldType t = f.DataType();
+        if (isIntegerType(t))
+            return text;
+        if (isFloatType(t))
+            return QString::number(f.AsFloat(), 'g', 15);
+        if (isDecimalType(t))
+            return f.AsCurrency().toString();
+        if (t == ftDate)
+            return m_connection->QuotedString(FormatDateTime(QStringLiteral("yyyy-mm-dd"), f.AsDateTime()));
+        if (isDateTimeType(t))
+            return m_connection->QuotedString(FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), f.AsDateTime()));
+        return m_connection->QuotedString(text);
+    };
+    auto metaOf = [&](const Field& f) { return m_metadata->FindField(f.FieldName()); };
+    QString dml;
+    if (isDelete) {
+        if (FieldCount() == 0)
+            return;
+        const Field& k = FieldAt(0);
+        const TKyMetaField* meta = metaOf(k);
+        if (!meta || !(meta->Flags & (ffKey | ffInsert | ffModify)))
+            return;
+        dml = QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + meta->GetOriginField() + QStringLiteral(" = ") + literal(k);
+    } else {
+        QStringList cols, vals, sets;
+        QString keyCol, keyVal;
+        for (int i = 0; i < FieldCount(); ++i) {
+            const Field& f = FieldAt(i);
+            const TKyMetaField* meta = metaOf(f);
+            if (!meta || !(meta->Flags & (ffKey | ffInsert | ffModify)))
+                continue;
+            if (meta->has(ffKey) && keyCol.isEmpty()) {
+                keyCol = meta->GetOriginField();
+                keyVal = literal(f);
+            }
+            cols << meta->GetOriginField();
+            vals << literal(f);
+            const Variant old = std::size_t(i) < m_oldValues.size() ? m_oldValues[std::size_t(i)] : Variant();
+            if (!onlyChanged || !SameValue(f.Value(), old))
+                sets << meta->GetOriginField() + QStringLiteral(" = ") + literal(f);
+        }
+        if (operation == SInclusao)
+            dml = QStringLiteral("INSERT INTO ") + table + QLatin1Char('(') + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                + vals.join(QStringLiteral(", ")) + QLatin1Char(')');
+        else if (!sets.isEmpty())
+            dml = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
+                + keyCol + QStringLiteral(" = ") + keyVal;
+    }
+    if (dml.isEmpty())
+        return;
+    m_replicationDML = dml;
+    m_replicationTable = table;
+    m_replicationOperation = operation;
+}
+
+Variant TKyZDataSet::OldValue(const QString& fieldName) const
+{
+    const Field& f = FieldByName(fieldName);
+    if (std::size_t(f.index()) >= m_oldValues.size())
+        return Variant::null();
+    return m_oldValues[std::size_t(f.index())];
+}
+
+bool TKyZDataSet::FieldModified(const QString& fieldName) const
+{
+    return !SameValue(FieldByName(fieldName).Value(), OldValue(fieldName));
+}
+
+void TKyZDataSet::ForceValue(Field& field, const Variant& value)
+{
+    ForceFieldValue(field, value, false);
+}
+
+void TKyZDataSet::ForceValue(const QString& fieldName, const Variant& value)
+{
+    ForceFieldValue(FieldByName(fieldName), value, false);
+}
+
+void TKyZDataSet::ForceText(Field& field, const QString& text)
+{
+    ForceFieldValue(field, Variant(text), true);
+}
+
+void TKyZDataSet::ForceText(const QString& fieldName, const QString& text)
+{
+    ForceFieldValue(FieldByName(fieldName), Variant(text), true);
+}
+
+void TKyZDataSet::FocusFirstEditField()
+{
+    for (int i = 0; i < FieldCount(); ++i) {
+        Field& f = FieldAt(i);
+        if (f.Visible() && !f.ReadOnly() && f.FieldKind() == TFieldKind::Data) {
+            if (FocusFieldControlHook)
+                FocusFieldControlHook(f);
+            return;
+        }
+    }
+}
+
+void TKyZDataSet::CheckRequired()
+{
+    CheckRequiredFields(*this);
+}
+
+void TKyZDataSet::RefreshAll()
+{
+    const int recNo = RecNo();
+    DisableControls();
+    auto afterOpen = std::move(AfterOpen);
+    AfterOpen = nullptr;
+    try {
+        ReOpen();
+        if (recNo > 0 && !IsEmpty())
+            setRecNo(std::min(recNo, RecordCount()));
+    } catch (...) {
+        AfterOpen = std::move(afterOpen);
+        EnableControls();
+        throw;
+    }
+    AfterOpen = std::move(afterOpen);
+    EnableControls();
+    notifyDataSetChanged();
+    ClientDataSet::DoAfterOpen();
+}
+
+void TKyZDataSet::RefreshRecord()
+{
+    if (IsEditing())
+        Post();
+    if (IsEmpty())
+        return;
+    ensureConnection();
+    m_query->Close();
+    m_query->setConnection(m_connection);
+    m_query->setSQL(m_metadata->RefreshSQL(detailCondition()));
+    copyDataSetParams(*m_query);
+    copyMasterValues(*m_query);
+    fillParams(*m_query, false, false);
+    std::unique_ptr<SqlResult> result = m_query->Fetch();
+    if (!result || result->rowCount() == 0)
+        throw EDatabaseError(SRecordChanged);
+    struct Flags {
+        bool readOnly, required;
+    };
+    std::vector<Flags> flags;
+    for (int i = 0; i < FieldCount(); ++i) {
+        flags.push_back({FieldAt(i).ReadOnly(), FieldAt(i).Required()});
+        FieldAt(i).setReadOnly(false);
+        FieldAt(i).setRequired(false);
+    }
+    m_loading = true;
+    try {
+        Edit();
+        m_internalWrite = true;
+        for (int c = 0; c < result->columnCount(); ++c) {
+            if (Field* f = FindField(result->columns()[std::size_t(c)].name); f && !f->Calculated())
+                f->setValue(result->value(0, c));
+        }
+        m_internalWrite = false;
+        Post();
+    } catch (...) {
+        m_internalWrite = false;
+        if (IsEditing())
+            Cancel();
+        m_loading = false;
+        for (int i = 0; i < FieldCount(); ++i) {
+            FieldAt(i).setReadOnly(flags[std::size_t(i)].readOnly);
+            FieldAt(i).setRequired(flags[std::size_t(i)].required);
+        }
+        throw;
+    }
+    for (int i = 0; i < FieldCount(); ++i) {
+        FieldAt(i).setReadOnly(flags[std::size_t(i)].readOnly);
+        FieldAt(i).setRequired(flags[std::size_t(i)].required);
+    }
+    if (IsEditing())
+        Cancel();
+    m_loading = false;
+}
+
+void TKyZDataSet::Refresh()
+{
+    if (m_refreshType == rtAll)
+        RefreshAll();
+    else
+        RefreshRecord();
+}
+
+std::vector<TKyFieldValue> TKyZDataSet::currentMasterValues() const
+{
+    std::vector<TKyFieldValue> out;
+    ::DataSet* master = MasterSource() ? MasterSource()->DataSet() : nullptr;
+    if (!master || !master->Active())
+        return out;
+    for (const QString& name : splitMaster(MasterFields())) {
+        if (Field* f = master->FindField(name))
+            out.push_back({name, f->Value()});
+    }
+    return out;
+}
+
+void TKyZDataSet::MasterChanged()
+{
+    if (!Active() || m_loading)
+        return;
+    const std::vector<TKyFieldValue> now = currentMasterValues();
+    bool same = now.size() == m_masterValues.size();
+    for (std::size_t i = 0; same && i < now.size(); ++i)
+        same = now[i].Name.compare(m_masterValues[i].Name, Qt::CaseInsensitive) == 0 && SameValue(now[i].Value, m_masterValues[i].Value);
+    if (!same)
+        ReOpen();
+}

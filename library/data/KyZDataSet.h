@@ -1,0 +1,143 @@
+#pragma once
+
+#include "ClientDataSet.h"
+#include "KyMetadata.h"
+#include "Params.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class SqlConnection;
+class SqlReadOnlyQuery;
+
+enum TUpdateKind { ukModify = 0, ukInsert = 1, ukDelete = 2 };
+enum TKyRefreshType { rtRecord, rtAll };
+
+struct TKyFieldValue {
+    QString Name;
+    Variant Value;
+};
+
+// The dataset behind every form: its metadata generates the SELECT that loads all rows into
+// memory, and each post or delete is written at once by one generated statement inside a
+// transaction (its own, or the caller's when one is open), with audit rows for audited fields.
+// A failure rolls its own transaction back and leaves the record as the user left it.
+class TKyZDataSet : public ClientDataSet {
+    Q_OBJECT
+public:
+    explicit TKyZDataSet(QObject* owner = nullptr);
+    ~TKyZDataSet() override;
+
+    TKyMetadata& Metadata() { return *m_metadata; }
+    const TKyMetadata& Metadata() const { return *m_metadata; }
+
+    // The auto-increment key field: read back after an insert and written to the audit rows.
+    // Empty means "Id" (when the dataset has such a field).
+    QString IdField() const { return m_idField; }
+    void setIdField(const QString& f) { m_idField = f; }
+    // The user written to the audit rows; empty means the session's "Usuario_Id".
+    QString User() const { return m_user; }
+    void setUser(const QString& u) { m_user = u; }
+    SqlConnection* Connection() const { return m_connection; }
+    void setConnection(SqlConnection* c) { m_connection = c; }
+    TKyRefreshType RefreshType() const { return m_refreshType; }
+    void setRefreshType(TKyRefreshType t) { m_refreshType = t; }
+    // Detail field names matching MasterFields one by one (";" or "," separated).
+    QString DetailFields() const { return m_detailFields; }
+    void setDetailFields(const QString& fields);
+    bool MasterPost() const { return m_masterPost; }
+    void setMasterPost(bool p) { m_masterPost = p; }
+    bool Replication() const { return m_replication; }
+    void setReplication(bool r) { m_replication = r; }
+    QString ReplicationDML() const { return m_replicationDML; }
+    QString ReplicationTable() const { return m_replicationTable; }
+    QString ReplicationOperation() const { return m_replicationOperation; }
+    int Tag = 0;
+
+    std::function<void(DataSet&, TUpdateKind)> BeforeUpdate;
+    std::function<void(DataSet&, TUpdateKind)> AfterUpdate;
+
+    ::Params& Params() { return m_params; }
+    Param& ParamByName(const QString& name) const { return m_params.ParamByName(name); }
+
+    void ReOpen();
+    // Re-opens keeping the record number (the last record when there are fewer).
+    void RefreshAll();
+    // Re-reads the current record from the database.
+    void RefreshRecord();
+    // What the navigator's refresh runs: RefreshAll or RefreshRecord by RefreshType.
+    void Refresh();
+    // Builds the SELECT (with the master-detail condition) into the command text.
+    void Prepare();
+    QString CommandText() const { return m_commandText; }
+
+    // The value stored when editing began (Unassigned before the first edit after an open).
+    Variant OldValue(const QString& fieldName) const;
+    bool FieldModified(const QString& fieldName) const;
+    void ForceValue(Field& field, const Variant& value);
+    void ForceValue(const QString& fieldName, const Variant& value);
+    void ForceText(Field& field, const QString& text);
+    void ForceText(const QString& fieldName, const QString& text);
+    void FocusFirstEditField();
+    void CheckRequired();
+
+    // Two values are the same for changes, audit and replication: both Null, equal texts
+    // (case-sensitive), or equal non-null numbers and dates; Null and an empty text differ.
+    static bool SameValue(const Variant& a, const Variant& b);
+
+protected:
+    void InternalOpen() override;
+    int InternalPost(bool inserting, int record, std::vector<Variant>& values) override;
+    void DoBeforeOpen() override;
+    void DoAfterOpen() override;
+    void DoBeforeClose() override;
+    void DoAfterClose() override;
+    void DoBeforeInsert() override;
+    void DoNewRecord() override;
+    void DoBeforeEdit() override;
+    void DoAfterEdit() override;
+    void DoBeforePost() override;
+    void DoAfterPost() override;
+    void DoBeforeCancel() override;
+    void DoAfterCancel() override;
+    void DoBeforeDelete() override;
+    void MasterChanged() override;
+    QStringList detailFieldList() const override;
+    bool rangeByMaster() const override { return false; }
+
+    virtual void DoBeforeUpdate(TUpdateKind kind);
+    virtual void DoAfterUpdate(TUpdateKind kind);
+
+private:
+    struct Guard;
+    void createFields(const SqlResult& result);
+    void dress(Field& field, const TKyMetaField& meta);
+    QString detailCondition() const;
+    void fillParams(SqlReadOnlyQuery& q, bool editing, bool withDataSetParams);
+    void copyDataSetParams(SqlReadOnlyQuery& q) const;
+    void copyMasterValues(SqlReadOnlyQuery& q) const;
+    std::int64_t execute(const QString& sql, bool editing, bool withDataSetParams, std::uint64_t* insertId = nullptr);
+    void writeAudit(const QString& operation, bool onlyChanged);
+    void composeReplication(const QString& operation, bool onlyChanged, bool isDelete);
+    Field* keyField() const;
+    std::vector<TKyFieldValue> currentMasterValues() const;
+    void ensureConnection() const;
+
+    std::unique_ptr<TKyMetadata> m_metadata;
+    std::unique_ptr<SqlReadOnlyQuery> m_query;
+    QPointer<SqlConnection> m_connection;
+    ::Params m_params;
+    QString m_idField;
+    QString m_user;
+    QString m_commandText;
+    QString m_detailFields;
+    TKyRefreshType m_refreshType = rtRecord;
+    bool m_masterPost = true;
+    bool m_replication = false;
+    QString m_replicationDML, m_replicationTable, m_replicationOperation;
+    std::vector<Variant> m_oldValues;
+    std::vector<TKyFieldValue> m_masterValues;
+    bool m_loading = false;
+};

@@ -1,0 +1,237 @@
+#include "KySessionInfo.h"
+#include "KyTestDb.h"
+#include "KyZConnection.h"
+#include "KyZDataSet.h"
+#include "KyZMisc.h"
+#include "Formats.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ZDataSetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KyTestDb::instance().exec({
+            QStringLiteral("DELETE FROM Historico.Historico"),
+            QStringLiteral("CREATE DATABASE IF NOT EXISTS kytest_zds"),
+            QStringLiteral("DROP TABLE IF EXISTS kytest_zds.Item"),
+            QStringLiteral("DROP TABLE IF EXISTS kytest_zds.Grupo"),
+            QStringLiteral("CREATE TABLE kytest_zds.Grupo (Id INT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(40) NOT NULL UNIQUE,"
+                           " Setor INT, Criado DATE, Saldo DECIMAL(12,2))"),
+            QStringLiteral("CREATE TABLE kytest_zds.Item (Id INT AUTO_INCREMENT PRIMARY KEY, Grupo_Id INT NOT NULL, Descricao VARCHAR(40))"),
+        });
+        conn.setParams(KyTestDb::instance().params(QStringLiteral("kytest_zds")));
+        conn.Connect();
+        misc.setConnection(&conn);
+        describe(grupo);
+    }
+
+    void describe(TKyZDataSet& ds)
+    {
+        ds.setConnection(&conn);
+        TKyMetadata& md = ds.Metadata();
+        md.setTableName(QStringLiteral("Grupo"));
+        md.setOrder(QStringLiteral("Grupo.Nome"));
+        md.AddField(QStringLiteral("Id"), QStringLiteral("Grupo.Id"), ftInteger, ffKey | ffReadOnly);
+        md.AddField(QStringLiteral("Nome"), QStringLiteral("Grupo.Nome"), ftString, ffInsert | ffModify | ffRequired | ffHistory)
+            .DisplayLabel = QStringLiteral("Nome do grupo");
+        md.AddField(QStringLiteral("Setor"), QStringLiteral("Grupo.Setor"), ftInteger, 134).DefaultValue =
+            Variant(QStringLiteral("{KySession.Seccionamento_Id}"));
+        md.AddField(QStringLiteral("Criado"), QStringLiteral("Grupo.Criado"), ftDate, 134).DefaultValue = Variant(QStringLiteral("{date}"));
+        md.AddField(QStringLiteral("Saldo"), QStringLiteral("Grupo.Saldo"), ftBCD, ffInsert | ffModify).DefaultValue = Variant(0);
+    }
+
+    int auditRows(const QString& filter = QStringLiteral("1 = 1")) { return misc.Count(QStringLiteral("Historico.Historico"), filter); }
+
+    void add(const QString& nome)
+    {
+        grupo.Append();
+        grupo.FieldByName(QStringLiteral("Nome")).setAsString(nome);
+        grupo.Post();
+    }
+
+    TKyZConnection conn;
+    TKyZMisc misc;
+    TKyZDataSet grupo;
+};
+
+} // namespace
+
+TEST_F(ZDataSetTest, AnInsertReadsItsKeyAndAuditsEveryAuditedField)
+{
+    GetSession().SetAsString(QStringLiteral("Seccionamento_Id"), QStringLiteral("12"));
+    GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("7"));
+    grupo.Open();
+    EXPECT_EQ(grupo.FieldByName(QStringLiteral("Nome")).DisplayLabel(), QStringLiteral("Nome do grupo"));
+    grupo.Append();
+    EXPECT_EQ(grupo.FieldByName(QStringLiteral("Setor")).AsInteger(), 12);
+    EXPECT_EQ(grupo.FieldByName(QStringLiteral("Criado")).AsDateTime(), TDateTime::today());
+    EXPECT_EQ(grupo.FieldByName(QStringLiteral("Saldo")).AsCurrency(), Currency());
+    const QString tricky = QStringLiteral("O'Brien \\ barra");
+    grupo.FieldByName(QStringLiteral("Nome")).setAsString(tricky);
+    grupo.Post();
+    const int id = grupo.FieldByName(QStringLiteral("Id")).AsInteger();
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(misc.AsString("Nome", "Grupo", QStringLiteral("Id = %1").arg(id)), tricky);
+    // Nome, Setor and Criado are audited; Saldo is not.
+    ASSERT_EQ(auditRows(), 3);
+    EXPECT_EQ(misc.AsString("SELECT GROUP_CONCAT(CONCAT_WS('|', Operacao, Entidade, Chave, Atributo, Valor, Tipo, Usuario)"
+                            " ORDER BY Id SEPARATOR '/') FROM Historico.Historico"),
+              QStringLiteral("Inclusao|Grupo|%1|Nome|%2|1|7/Inclusao|Grupo|%1|Setor|12|3|7/Inclusao|Grupo|%1|Criado|%3|9|7")
+                  .arg(id)
+                  .arg(tricky, DateToStr(TDateTime::today())));
+    EXPECT_FALSE(conn.InTransaction());
+}
+
+TEST_F(ZDataSetTest, AnEditWritesOnlyWhatChangedAndAnUnchangedOneWritesNothing)
+{
+    grupo.Open();
+    add(QStringLiteral("Alfa"));
+    const int before = auditRows();
+    grupo.Edit();
+    grupo.Post();
+    EXPECT_EQ(auditRows(), before);
+    grupo.Edit();
+    grupo.FieldByName(QStringLiteral("Saldo")).setAsString(QStringLiteral("10,50")); // not audited
+    grupo.Post();
+    EXPECT_EQ(auditRows(), before);
+    EXPECT_EQ(misc.AsCurrency("SELECT Saldo FROM Grupo"), *Currency::parse(std::string_view("10.5")));
+    grupo.Edit();
+    grupo.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Beta"));
+    grupo.Post();
+    EXPECT_EQ(auditRows("Operacao = 'Alteracao' AND Valor = 'Beta'"), 1);
+    EXPECT_EQ(grupo.OldValue(QStringLiteral("Nome")).toString(), QStringLiteral("Alfa"));
+
+    grupo.Delete();
+    EXPECT_EQ(auditRows("Operacao = 'Exclusao' AND Valor = 'Beta'"), 1);
+    EXPECT_EQ(misc.Count("Grupo"), 0);
+}
+
+TEST_F(ZDataSetTest, AFailedPostRollsBackAndKeepsTheTypedValues)
+{
+    grupo.Open();
+    add(QStringLiteral("Alfa"));
+    grupo.Append();
+    grupo.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Alfa"));
+    EXPECT_THROW(grupo.Post(), ESqlError);
+    EXPECT_EQ(grupo.State(), TDataSetState::dsInsert);
+    EXPECT_EQ(grupo.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("Alfa"));
+    EXPECT_FALSE(conn.InTransaction());
+    grupo.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Gama"));
+    grupo.Post();
+    EXPECT_EQ(misc.Count("Grupo"), 2);
+    EXPECT_EQ(auditRows("Operacao = 'Inclusao' AND Atributo = 'Nome'"), 2); // nothing of the failed attempt stayed
+
+    grupo.Append();
+    try {
+        grupo.Post();
+        FAIL() << "an empty required field was accepted";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Nome do grupo")));
+    }
+    grupo.Cancel();
+}
+
+TEST_F(ZDataSetTest, ACallersTransactionIsNeitherCommittedNorRolledBack)
+{
+    grupo.Open();
+    conn.StartTransaction();
+    add(QStringLiteral("Dentro"));
+    EXPECT_TRUE(conn.InTransaction());
+    grupo.Append();
+    grupo.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Dentro"));
+    EXPECT_THROW(grupo.Post(), ESqlError);
+    EXPECT_TRUE(conn.InTransaction()); // the caller decides
+    grupo.Cancel();
+    conn.Rollback();
+    EXPECT_EQ(misc.Count("Grupo"), 0);
+    EXPECT_EQ(auditRows(), 0);
+}
+
+TEST_F(ZDataSetTest, ARowChangedByAnotherUserFailsLoudly)
+{
+    grupo.Open();
+    add(QStringLiteral("Alfa"));
+    auto other = KyTestDb::instance().connect(QStringLiteral("kytest_zds"));
+    other->ExecuteDirect(QStringLiteral("DELETE FROM Grupo"));
+    grupo.Edit();
+    grupo.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Perdida"));
+    try {
+        grupo.Post();
+        FAIL() << "an update of a deleted row was reported as saved";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Record not found or changed by another user"));
+    }
+    EXPECT_EQ(grupo.State(), TDataSetState::dsEdit);
+    grupo.Cancel();
+    EXPECT_THROW(grupo.RefreshRecord(), EDatabaseError);
+    EXPECT_THROW(grupo.Delete(), EDatabaseError);
+    EXPECT_EQ(grupo.RecordCount(), 1);
+    EXPECT_TRUE(grupo.FieldByName(QStringLiteral("Id")).ReadOnly()); // flags restored after the failed refresh
+}
+
+TEST_F(ZDataSetTest, RefreshRecordAndRefreshAllReadWhatOthersWrote)
+{
+    grupo.Open();
+    add(QStringLiteral("Alfa"));
+    add(QStringLiteral("Beta"));
+    auto other = KyTestDb::instance().connect(QStringLiteral("kytest_zds"));
+    other->ExecuteDirect(QStringLiteral("UPDATE Grupo SET Saldo = 99 WHERE Nome = 'Beta'"));
+    other->ExecuteDirect(QStringLiteral("INSERT INTO Grupo (Nome) VALUES ('Zeta')"));
+    ASSERT_EQ(grupo.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("Beta"));
+    int afterOpen = 0;
+    grupo.AfterOpen = [&](DataSet&) { ++afterOpen; };
+    grupo.RefreshRecord();
+    EXPECT_EQ(grupo.FieldByName(QStringLiteral("Saldo")).AsCurrency(), Currency(99));
+    EXPECT_EQ(grupo.RecordCount(), 2);
+    EXPECT_EQ(grupo.State(), TDataSetState::dsBrowse);
+    grupo.RefreshAll();
+    EXPECT_EQ(grupo.RecordCount(), 3);
+    EXPECT_EQ(grupo.RecNo(), 2);
+    EXPECT_EQ(afterOpen, 1);
+}
+
+TEST_F(ZDataSetTest, ADetailFollowsItsMasterAndNeedsOne)
+{
+    TKyZDataSet item;
+    item.setConnection(&conn);
+    item.Metadata().setTableName(QStringLiteral("Item"));
+    item.Metadata().AddField(QStringLiteral("Id"), QStringLiteral("Item.Id"), ftInteger, ffKey);
+    item.Metadata().AddField(QStringLiteral("Grupo_Id"), QStringLiteral("Item.Grupo_Id"), ftInteger, ffInsert);
+    item.Metadata().AddField(QStringLiteral("Descricao"), QStringLiteral("Item.Descricao"), ftString, 134);
+    DataSource masterSource(&grupo);
+    item.setMasterSource(&masterSource);
+    item.setMasterFields(QStringLiteral("Id"));
+    item.setDetailFields(QStringLiteral("Grupo_Id"));
+    grupo.Open();
+    item.Open();
+    try {
+        item.Append();
+        FAIL() << "a detail without master was accepted";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Falta o registro principal."));
+    }
+    add(QStringLiteral("Alfa"));
+    const int alfa = grupo.FieldByName(QStringLiteral("Id")).AsInteger();
+    item.Append();
+    EXPECT_EQ(item.FieldByName(QStringLiteral("Grupo_Id")).AsInteger(), alfa);
+    item.FieldByName(QStringLiteral("Descricao")).setAsString(QStringLiteral("um"));
+    item.Post();
+    add(QStringLiteral("Beta"));
+    EXPECT_EQ(item.RecordCount(), 0); // followed the master to Beta
+    grupo.First();
+    EXPECT_EQ(item.RecordCount(), 1);
+    EXPECT_EQ(item.FieldByName(QStringLiteral("Descricao")).AsString(), QStringLiteral("um"));
+}
+
+TEST_F(ZDataSetTest, ClosingWritesAPendingEdit)
+{
+    grupo.Open();
+    add(QStringLiteral("Alfa"));
+    grupo.Edit();
+    grupo.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Omega"));
+    grupo.Close();
+    EXPECT_EQ(misc.AsString("Nome", "Grupo", ""), QStringLiteral("Omega"));
+}
