@@ -3,6 +3,7 @@
 #include "Exception.h"
 
 #include <QAbstractSocket>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -128,6 +129,10 @@ void TKyLog::Log(const QString& Type, const QString& Value)
     const QString message = Envelope(Type, Value);
     if (m_wsAddr.isEmpty())
         return;
+    // Takes in what the connection received meanwhile (a close by the server, above all), so a
+    // connection that has ended is not used; reading a frame takes a second round of events.
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (!Connected() || m_connectedUrl != m_wsAddr)
         Connect(m_wsAddr);
     if (!Connected())
