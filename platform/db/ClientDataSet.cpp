@@ -111,6 +111,20 @@ void ClientDataSet::CreateDataSet()
     Open();
 }
 
+void ClientDataSet::CreateDataSetFrom(std::vector<std::vector<Variant>> records)
+{
+    Close();
+    if (FieldCount() == 0) {
+        for (int i = 0; i < m_fieldDefs.Count(); ++i) {
+            const FieldDef& d = m_fieldDefs[i];
+            addField(d.name, d.type, d.size).setRequired(d.required);
+        }
+        m_autoFields = true;
+    }
+    setRecords(std::move(records));
+    Open();
+}
+
 void ClientDataSet::InternalOpen()
 {
     if (FieldCount() == 0) {

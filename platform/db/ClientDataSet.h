@@ -28,6 +28,8 @@ private:
     std::vector<FieldDef> m_defs;
 };
 
+enum class TDataPacketFormat { dfBinary, dfXML, dfXMLUTF8 };
+
 struct IndexDef {
     QString name;
     QString fields; // ";"-separated
@@ -74,6 +76,16 @@ public:
     QString MasterFields() const { return m_masterFields; }
     void setMasterFields(const QString& fields);
 
+    // The whole dataset (field definitions and every record in memory) as one packet, and back.
+    // The XML forms are plain text that can be compared; dfXML writes every character beyond
+    // ASCII as a character reference. A packet that does not parse raises and leaves the dataset
+    // closed.
+    QByteArray SaveToBytes(TDataPacketFormat format = TDataPacketFormat::dfBinary) const;
+    void LoadFromBytes(const QByteArray& packet);
+    // Written aside and moved into place, so a failed save leaves the old file.
+    void SaveToFile(const QString& fileName, TDataPacketFormat format = TDataPacketFormat::dfBinary) const;
+    void LoadFromFile(const QString& fileName);
+
     // The number of records in memory (all of them, whatever the master range).
     int StoredRecordCount() const { return int(m_rows.size()); }
     std::size_t memoryUsed() const;
@@ -93,6 +105,8 @@ protected:
     void adoptResult(std::shared_ptr<const SqlResult> result);
     // Replaces the records by values (one vector per record, in field order).
     void setRecords(std::vector<std::vector<Variant>> records);
+    // Creates the dataset (fields from FieldDefs when none) holding these records, and opens it.
+    void CreateDataSetFrom(std::vector<std::vector<Variant>> records);
     // The master's current record changed or the master closed.
     virtual void MasterChanged();
     // The master field values and the detail field names (the first index fields).

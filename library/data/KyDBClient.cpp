@@ -1,0 +1,75 @@
+#include "KyDBClient.h"
+
+#include "KyDBUtils.h"
+
+void TKyClientDataSet::ForceValue(const QString& fieldName, const Variant& value)
+{
+    ForceFieldValue(FieldByName(fieldName), value, false);
+}
+
+void TKyClientDataSet::CheckRequired()
+{
+    CheckRequiredFields(*this);
+}
+
+void TKyClientDataSet::DoBeforePost()
+{
+    CheckRequired();
+    ClientDataSet::DoBeforePost();
+}
+
+void TKyClientDataSet::AppendDataSet(DataSet& source)
+{
+    DisableControls();
+    source.DisableControls();
+    const TBookmark mine = GetBookmark();
+    const TBookmark theirs = source.GetBookmark();
+    try {
+        for (source.First(); !source.Eof(); source.Next()) {
+            Append();
+            for (int i = 0; i < FieldCount(); ++i) {
+                Field& f = FieldAt(i);
+                if (f.Calculated())
+                    continue;
+                if (Field* s = source.FindField(f.FieldName()))
+                    ForceFieldValue(f, s->Value(), false);
+            }
+            Post();
+        }
+    } catch (...) {
+        Cancel();
+        source.EnableControls();
+        EnableControls();
+        throw;
+    }
+    if (BookmarkValid(mine))
+        GotoBookmark(mine);
+    if (source.BookmarkValid(theirs))
+        source.GotoBookmark(theirs);
+    source.EnableControls();
+    EnableControls();
+}
+
+void TKyClientDataSet::LoadFromDataSet(DataSet& source)
+{
+    Close();
+    clearFields();
+    FieldDefs().Clear();
+    for (int i = 0; i < source.FieldCount(); ++i) {
+        const Field& f = source.FieldAt(i);
+        FieldDefs().Add(f.FieldName(), f.DataType(), f.Size(), f.Required());
+    }
+    CreateDataSet();
+    AppendDataSet(source);
+    First();
+}
+
+void TKyClientDataSet::SaveToField(Field& blobField, TDataPacketFormat format)
+{
+    blobField.setAsBytes(SaveToBytes(format));
+}
+
+void TKyClientDataSet::LoadFromField(Field& blobField)
+{
+    LoadFromBytes(blobField.AsBytes());
+}
