@@ -70,7 +70,6 @@ TKyProgressDlg::TKyProgressDlg(QObject* owner) : QObject(owner), FForm(std::make
 {
     FForm->setObjectName(QStringLiteral("KyProgressDlg"));
     FForm->setWindowTitle(QStringLiteral("Aguarde"));
-    FForm->resize(450, 100);
 
     FLblCaption = new QLabel(QStringLiteral("Processamento demorado..."), FForm.get());
     FLblCaption->setObjectName(QStringLiteral("LblCaption"));
@@ -177,12 +176,12 @@ void TKyProgressDlg::setTitle(const QString& title)
 
 int TKyProgressDlg::Width() const
 {
-    return FForm->width();
+    return FWidth;
 }
 
 void TKyProgressDlg::setWidth(int width)
 {
-    FForm->resize(width, FForm->height());
+    FWidth = width;
     layout();
 }
 
@@ -225,7 +224,7 @@ void TKyProgressDlg::layout()
     place(FLblElapsed, FShowElapsedTime);
     place(FLblPercent, FShowPercent);
 
-    const int clientWidth = FForm->width();
+    const int clientWidth = FWidth;
     FBar->setGeometry(FSpace, y, clientWidth - 2 * FSpace, FBar->sizeHint().height());
     y += FBar->height() + FSpace;
     FBtnCancel->setVisible(FShowCancel);

@@ -95,4 +95,5 @@ private:
     int FLabelSpace = 5;
     int FSpace = 10;
     int FStep = 1;
+    int FWidth = 450;
 };

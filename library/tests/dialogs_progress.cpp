@@ -112,6 +112,10 @@ TEST_F(DialogTest, ProgressLayoutStacksWhatIsShown)
     EXPECT_EQ(bar->x(), dlg.Space());
     EXPECT_EQ(bar->width(), dlg.Form()->width() - 2 * dlg.Space());
     EXPECT_EQ(dlg.Form()->height(), bar->y() + bar->height() + dlg.Space());
+
+    dlg.setWidth(600);
+    EXPECT_EQ(dlg.Form()->width(), 600);
+    EXPECT_EQ(bar->width(), 600 - 2 * dlg.Space());
 }
 
 // The work loop as callers write it: the user presses Cancel while the work runs; the press is
