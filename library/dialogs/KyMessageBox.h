@@ -18,7 +18,9 @@
 // returns the modal result of the button "pressed" (mrYes, mrNo, mrCancel ...). Either give it a
 // function, or the results in order: KyMessageResponder answers{mrYes, mrNo}; a box beyond the
 // list is answered as Esc would answer it. Responders nest; the destructor puts the previous one
-// back. Without a responder the real modal box runs.
+// back. Answering mrHelp to a box with a Help button brings the help notice, then the same box
+// again. A timed box answered mrCancel is one nobody answered in time. Without a responder the
+// real modal box runs.
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
