@@ -55,8 +55,9 @@ TEST(KyClientDataSet, PacketsRoundTripInEveryFormat)
         EXPECT_EQ(copy.FieldByName(QStringLiteral("Valor")).DataType(), ftBCD);
         EXPECT_EQ(dump(copy), expected);
         EXPECT_EQ(copy.SaveToBytes(format), packet); // the text form compares equal
-        if (format == TDataPacketFormat::dfXML)
+        if (format == TDataPacketFormat::dfXML) {
             EXPECT_FALSE(packet.contains("\xc3")); // characters beyond ASCII written as references
+        }
     }
     TKyClientDataSet bad;
     EXPECT_THROW(bad.LoadFromBytes(QByteArray("not a packet")), EDatabaseError);
