@@ -1,5 +1,7 @@
 #include "KyDBUtils.h"
 
+#include "KyMessages.h"
+
 #include "Exception.h"
 #include "Formats.h"
 #include "Variant.h"
@@ -8,7 +10,7 @@
 
 #include <limits>
 
-std::function<void(Field&)> FocusFieldControlHook;
+std::function<void(Field&)> FocusFieldControlHook = [](Field& f) { FocusFieldControl(&f); };
 
 namespace {
 

@@ -18,8 +18,9 @@
 #include <variant>
 #include <vector>
 
-// Focuses the control that edits a field; set by the data-aware controls. CheckFieldRequired and
-// CheckRequiredFields call it before raising; whatever it raises is ignored.
+// Focuses the control that edits a field: by default the control registered for the field through
+// RegisterFieldControl (KyMessages.h). CheckFieldRequired and CheckRequiredFields call it before
+// raising; whatever it raises is ignored.
 extern std::function<void(Field&)> FocusFieldControlHook;
 
 // ---- Field display ----

@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "Formats.h"
 #include "KyDBUtils.h"
+#include "KyMessages.h"
 #include "KySessionInfo.h"
 #include "KyStrUtils.h"
 #include "SqlQuery.h"
@@ -621,8 +622,7 @@ void TKyZDataSet::FocusFirstEditField()
     for (int i = 0; i < FieldCount(); ++i) {
         Field& f = FieldAt(i);
         if (f.Visible() && !f.ReadOnly() && f.FieldKind() == TFieldKind::Data) {
-            if (FocusFieldControlHook)
-                FocusFieldControlHook(f);
+            FocusFieldControl(&f);
             return;
         }
     }

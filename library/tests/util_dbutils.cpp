@@ -241,6 +241,7 @@ TEST_F(DBUtilsTest, FieldValuesToStrBuildsSqlListsThatCannotBreakOut)
 TEST_F(DBUtilsTest, RequiredChecksRaiseThePlatformMessageAndTryTheFocus)
 {
     QStringList focused;
+    const auto registry = FocusFieldControlHook;
     FocusFieldControlHook = [&](Field& f) {
         focused << f.FieldName();
         throw Exception(QStringLiteral("o controle não aceita o foco"));
@@ -279,7 +280,7 @@ TEST_F(DBUtilsTest, RequiredChecksRaiseThePlatformMessageAndTryTheFocus)
         EXPECT_EQ(e.message(), Format(resText(ResText::FieldRequired), {QStringLiteral("Observação")}));
     }
     ds.Cancel();
-    FocusFieldControlHook = nullptr;
+    FocusFieldControlHook = registry;
 }
 
 } // namespace

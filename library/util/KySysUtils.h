@@ -14,12 +14,6 @@
 
 #include <cstdint>
 
-// A file that cannot be read or written.
-class EInOutError : public Exception {
-public:
-    using Exception::Exception;
-};
-
 // Folder of the running program's file, with a trailing "/".
 QString AppPath();
 // The system's temporary folder, with a trailing "/".

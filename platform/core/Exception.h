@@ -34,6 +34,12 @@ public:
     using Exception::Exception;
 };
 
+// A file that cannot be read or written.
+class EInOutError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // Misuse of a dataset or field (unknown field, wrong state, required value missing, ...).
 class EDatabaseError : public Exception {
 public:
