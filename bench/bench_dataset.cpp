@@ -1,5 +1,6 @@
 // The metadata dataset against bare Connector/C on the same private server: opening 100,000 rows
 // of six columns, the memory those rows take, and single-row edits with their audit row.
+#include "BenchSupport.h"
 #include "KySessionInfo.h"
 #include "KyTestDb.h"
 #include "KyZConnection.h"
@@ -19,18 +20,6 @@ namespace {
 
 constexpr int Rows = 100000;
 const char* const SelectSql = "SELECT Linha.Id,Linha.Codigo,Linha.Nome,Linha.Valor,Linha.Data,Linha.Ativo FROM Linha";
-
-MYSQL* bareConnect()
-{
-    MYSQL* m = mysql_init(nullptr);
-    mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    const QByteArray sock = KyTestDb::instance().socketPath().toUtf8();
-    if (!mysql_real_connect(m, nullptr, "root", "", "kybench", 0, sock.constData(), CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS)) {
-        std::fprintf(stderr, "connect: %s\n", mysql_error(m));
-        std::abort();
-    }
-    return m;
-}
 
 void bareQuery(MYSQL* m, const std::string& sql)
 {
@@ -90,7 +79,7 @@ void BM_ZDataSet_Open100k(benchmark::State& state)
 
 void BM_Bare_Fetch100k(benchmark::State& state)
 {
-    MYSQL* m = bareConnect();
+    MYSQL* m = bareConnect("kybench");
     double rawPerRow = 0;
     for (auto _ : state) {
         bareQuery(m, SelectSql);
@@ -126,7 +115,7 @@ void BM_ZDataSet_Post(benchmark::State& state)
 
 void BM_Bare_UpdateWithAudit(benchmark::State& state)
 {
-    MYSQL* m = bareConnect();
+    MYSQL* m = bareConnect("kybench");
     int i = 0;
     for (auto _ : state) {
         const int id = i % 1000 + 1;
@@ -146,30 +135,6 @@ BENCHMARK(BM_Bare_Fetch100k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ZDataSet_Post)->Iterations(1000);
 BENCHMARK(BM_Bare_UpdateWithAudit)->Iterations(1000);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-            for (const auto& [name, counter] : r.counters)
-                counters[name] = counter.value;
-        }
-    }
-    std::map<std::string, double> times;
-    std::map<std::string, double> counters;
-};
-
-double timeOf(const RatioReporter& r, const std::string& prefix)
-{
-    for (const auto& [name, t] : r.times) {
-        if (name.rfind(prefix, 0) == 0)
-            return t;
-    }
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -179,8 +144,8 @@ int main(int argc, char** argv)
     prepareData();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double open = timeOf(reporter, "BM_ZDataSet_Open100k"), fetch = timeOf(reporter, "BM_Bare_Fetch100k");
-    const double post = timeOf(reporter, "BM_ZDataSet_Post"), bare = timeOf(reporter, "BM_Bare_UpdateWithAudit");
+    const double open = reporter.time("BM_ZDataSet_Open100k"), fetch = reporter.time("BM_Bare_Fetch100k");
+    const double post = reporter.time("BM_ZDataSet_Post"), bare = reporter.time("BM_Bare_UpdateWithAudit");
     if (open > 0 && fetch > 0)
         std::printf("open of 100,000 rows      %.3fx of the bare fetch (goal: within 1.3x)\n", open / fetch);
     if (reporter.counters.count("bytes_per_row") && reporter.counters.count("raw_bytes_per_row"))

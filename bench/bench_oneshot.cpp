@@ -1,5 +1,6 @@
 // One-shot reads and a 10,000-row read through the library's connection, query and one-shot
 // object, each against the same work done with bare Connector/C on the same private server.
+#include "BenchSupport.h"
 #include "KyTestDb.h"
 #include "KyZConnection.h"
 #include "KyZMisc.h"
@@ -19,18 +20,6 @@ namespace {
 
 constexpr int Rows = 10000;
 const char* const ReadSql = "SELECT Id, Nome, Valor, Data FROM kybench.Linhas";
-
-MYSQL* bareConnect()
-{
-    MYSQL* m = mysql_init(nullptr);
-    mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    const QByteArray sock = KyTestDb::instance().socketPath().toUtf8();
-    if (!mysql_real_connect(m, nullptr, "root", "", "kybench", 0, sock.constData(), CLIENT_MULTI_RESULTS)) {
-        std::fprintf(stderr, "connect: %s\n", mysql_error(m));
-        std::abort();
-    }
-    return m;
-}
 
 TKyZConnection& connection()
 {
@@ -63,7 +52,7 @@ void BM_ZMisc_AsInteger(benchmark::State& state)
 
 void BM_Bare_AsInteger(benchmark::State& state)
 {
-    MYSQL* m = bareConnect();
+    MYSQL* m = bareConnect("kybench");
     for (auto _ : state) {
         const QByteArray sql = QStringLiteral("SELECT 1").toUtf8();
         mysql_real_query(m, sql.constData(), (unsigned long)sql.size());
@@ -108,7 +97,7 @@ void BM_Query_Read10k(benchmark::State& state)
 
 void BM_Bare_Read10k(benchmark::State& state)
 {
-    MYSQL* m = bareConnect();
+    MYSQL* m = bareConnect("kybench");
     for (auto _ : state) {
         Totals t;
         mysql_real_query(m, ReadSql, (unsigned long)std::strlen(ReadSql));
@@ -132,18 +121,6 @@ BENCHMARK(BM_Bare_AsInteger);
 BENCHMARK(BM_Query_Read10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare_Read10k)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -154,9 +131,8 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* ours, const char* bare) {
-        if (reporter.times.count(ours) && reporter.times.count(bare))
-            std::printf("%-22s %.3fx of bare Connector/C (goal: within 1.1x)\n", ours,
-                        reporter.times[ours] / reporter.times[bare]);
+        if (reporter.time(ours) > 0 && reporter.time(bare) > 0)
+            std::printf("%-22s %.3fx of bare Connector/C (goal: within 1.1x)\n", ours, reporter.time(ours) / reporter.time(bare));
     };
     ratio("BM_ZMisc_AsInteger", "BM_Bare_AsInteger");
     ratio("BM_Query_Read10k", "BM_Bare_Read10k");

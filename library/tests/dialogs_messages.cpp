@@ -13,26 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include "KyGuiTest.h"
+
 #include <functional>
 
 namespace {
 
-// Runs `act` from the event loop as soon as a modal window is up (other than `except`), so a test
-// can answer a real box that exec() is holding.
-void whenModal(std::function<void(QWidget*)> act, QWidget* except = nullptr)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act), except] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w == except || !w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(w);
-    });
-    timer->start();
-}
 
 void key(QWidget* w, int k)
 {

@@ -12,25 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include "KyGuiTest.h"
+
 #include <functional>
 
 namespace {
 
-// Runs `act` from the event loop as soon as a modal window is up (other than `except`).
-void whenModal(std::function<void(QWidget*)> act, QWidget* except = nullptr)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act), except] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w == except || !w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(w);
-    });
-    timer->start();
-}
 
 QPushButton* buttonNamed(QWidget* box, const char* name)
 {

@@ -1,0 +1,45 @@
+#pragma once
+
+// What every benchmark program shares: a bare Connector/C connection to the private server, and a
+// reporter that keeps each run's time so the program can print its ratios.
+#include "KyTestDb.h"
+
+#include <benchmark/benchmark.h>
+#include <mysql.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+inline MYSQL* bareConnect(const char* database)
+{
+    MYSQL* m = mysql_init(nullptr);
+    mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    const QByteArray sock = KyTestDb::instance().socketPath().toUtf8();
+    if (!mysql_real_connect(m, nullptr, "root", "", database, 0, sock.constData(), CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS)) {
+        std::fprintf(stderr, "connect: %s\n", mysql_error(m));
+        std::abort();
+    }
+    return m;
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            times[r.run_name.function_name] = r.GetAdjustedRealTime();
+            for (const auto& [name, counter] : r.counters)
+                counters[name] = counter.value;
+        }
+    }
+    double time(const std::string& function) const
+    {
+        auto it = times.find(function);
+        return it == times.end() ? 0 : it->second;
+    }
+    std::map<std::string, double> times;
+    std::map<std::string, double> counters;
+};
