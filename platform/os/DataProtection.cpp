@@ -1,0 +1,101 @@
+#include "DataProtection.h"
+
+#include "Exception.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <sodium.h>
+#include <sys/stat.h>
+
+namespace {
+
+const QString Prefix = QStringLiteral("ky1:");
+QString g_keyFile;
+
+QByteArray loadOrCreateKey()
+{
+    const QString path = dataProtectionKeyFile();
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray key = f.readAll();
+        if (key.size() == crypto_secretbox_KEYBYTES)
+            return key;
+        throw Exception(QStringLiteral("A chave de proteção de senhas está danificada: %1").arg(path));
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
+    crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(key.data()));
+    // Created readable by its owner only before the key is written into it.
+    const mode_t old = ::umask(077);
+    QSaveFile out(path);
+    const bool ok = out.open(QIODevice::WriteOnly) && out.write(key) == key.size()
+        && out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && out.commit();
+    ::umask(old);
+    if (!ok)
+        throw Exception(QStringLiteral("Não foi possível criar a chave de proteção de senhas: %1").arg(path));
+    return key;
+}
+
+void ensureSodium()
+{
+    if (sodium_init() < 0)
+        throw Exception(QStringLiteral("A biblioteca de criptografia não pôde ser iniciada"));
+}
+
+} // namespace
+
+void setDataProtectionKeyFile(const QString& fileName)
+{
+    g_keyFile = fileName;
+}
+
+QString dataProtectionKeyFile()
+{
+    if (!g_keyFile.isEmpty())
+        return g_keyFile;
+    return QDir::homePath() + QStringLiteral("/.config/ky/protection.key");
+}
+
+bool IsProtectedText(const QString& text)
+{
+    return text.startsWith(Prefix);
+}
+
+QString ProtectText(const QString& plain)
+{
+    ensureSodium();
+    const QByteArray key = loadOrCreateKey();
+    const QByteArray message = plain.toUtf8();
+    QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(), Qt::Uninitialized);
+    auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
+    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(message.constData()),
+                          (unsigned long long)message.size(), nonce, reinterpret_cast<const unsigned char*>(key.constData()));
+    return Prefix + QString::fromLatin1(sealed.toBase64());
+}
+
+QString UnprotectText(const QString& sealedText, bool* ok)
+{
+    if (ok)
+        *ok = false;
+    if (!IsProtectedText(sealedText))
+        return QString();
+    ensureSodium();
+    const QByteArray sealed = QByteArray::fromBase64(sealedText.mid(Prefix.size()).toLatin1());
+    if (sealed.size() < qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
+        return QString();
+    const QByteArray key = loadOrCreateKey();
+    const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.constData());
+    QByteArray message(sealed.size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, Qt::Uninitialized);
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()), nonce + crypto_secretbox_NONCEBYTES,
+                                   (unsigned long long)(sealed.size() - crypto_secretbox_NONCEBYTES), nonce,
+                                   reinterpret_cast<const unsigned char*>(key.constData()))
+        != 0)
+        return QString();
+    if (ok)
+        *ok = true;
+    return QString::fromUtf8(message);
+}

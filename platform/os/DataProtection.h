@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The workstation's data protection for secrets kept in settings files: authenticated encryption
+// (XSalsa20-Poly1305) under a key of the current user, kept in a file only its owner can read
+// (created on first use). A protected value cannot be read on another account or altered unseen.
+//
+// The key file is ~/.config/ky/protection.key unless set (tests give their own).
+void setDataProtectionKeyFile(const QString& fileName);
+QString dataProtectionKeyFile();
+
+// "ky1:" followed by the base64 of the nonce and the sealed text.
+QString ProtectText(const QString& plain);
+// The plain text of a protected value. A value sealed under another key, altered, or not
+// protected at all gives ok = false and an empty text.
+QString UnprotectText(const QString& sealed, bool* ok = nullptr);
+bool IsProtectedText(const QString& text);
