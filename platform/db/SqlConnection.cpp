@@ -23,6 +23,8 @@ void initLibrary()
 }
 
 const QString MsgNotConnected = QStringLiteral("Não há conexão com o banco de dados");
+const QString SMsgTransactionLost =
+    QStringLiteral("A conexão com o banco de dados foi perdida durante a transação; nada dela foi gravado");
 
 int mbMaxLen(unsigned charset)
 {
@@ -467,7 +469,9 @@ void SqlConnection::Connect()
     }
     m_mysql = m;
     m_lost = false;
-    m_inTransaction = false;
+    // A transaction lost with the old connection stays failed until the caller rolls it back.
+    if (!m_transactionLost)
+        m_inTransaction = false;
     static const char* const levels[] = {nullptr, "READ UNCOMMITTED", "READ COMMITTED", "REPEATABLE READ", "SERIALIZABLE"};
     if (m_isolation != TransactionIsolation::Default) {
         try {
@@ -493,6 +497,7 @@ void SqlConnection::Disconnect()
     m_mysql = nullptr;
     m_lost = false;
     m_inTransaction = false;
+    m_transactionLost = false;
     if (AfterDisconnect)
         AfterDisconnect(*this);
 }
@@ -515,7 +520,6 @@ void SqlConnection::Reconnect()
         m_mysql = nullptr;
     }
     m_lost = false;
-    m_inTransaction = false;
     Connect();
 }
 
@@ -530,7 +534,8 @@ void SqlConnection::noteError(int code)
     if (ESqlError::isConnectionLostCode(code) && !m_lost) {
         m_lost = true;
         closeStatements();
-        m_inTransaction = false;
+        if (m_inTransaction)
+            m_transactionLost = true;
         emit connectionLost();
     }
 }
@@ -564,12 +569,11 @@ void SqlConnection::StartTransaction()
 
 void SqlConnection::Commit()
 {
-    if (!m_inTransaction) {
-        // A transaction that was lost with its connection must not read as committed.
-        if (m_lost)
-            throw EDatabaseError(QStringLiteral("A conexão com o banco de dados foi perdida; a transação não foi gravada"));
+    // A transaction that was lost with its connection must not read as committed.
+    if (m_transactionLost)
+        throw EDatabaseError(SMsgTransactionLost);
+    if (!m_inTransaction)
         throw EDatabaseError(QStringLiteral("Não há transação ativa nesta conexão"));
-    }
     m_inTransaction = false;
     ExecuteDirect(QStringLiteral("COMMIT"));
 }
@@ -579,6 +583,11 @@ void SqlConnection::Rollback()
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
+    if (m_transactionLost) {
+        // The server rolled it back when the connection went.
+        m_transactionLost = false;
+        return;
+    }
     if (!m_mysql || m_lost)
         return;
     if (mysql_real_query(m_mysql, "ROLLBACK", 8) != 0) {
@@ -599,6 +608,9 @@ std::int64_t SqlConnection::ExecuteDirect(const QString& sql)
 std::unique_ptr<SqlResult> SqlConnection::run(const QString& sql, const std::vector<const Param*>& binds, SqlRunInfo& info)
 {
     checkConnected();
+    // After a lost transaction nothing may run in autocommit as if it were still inside it.
+    if (m_transactionLost)
+        throw EDatabaseError(SMsgTransactionLost);
     if (OnTrace)
         OnTrace(sql);
     const QByteArray text = sql.toUtf8();

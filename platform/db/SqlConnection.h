@@ -160,7 +160,10 @@ public:
     // Harmless when no transaction is active or the connection is lost (the server has then
     // rolled it back already).
     void Rollback();
+    // True from StartTransaction to Commit or Rollback, also when the connection was lost in
+    // between: then Commit and every statement fail until Rollback.
     bool InTransaction() const { return m_inTransaction; }
+    bool TransactionLost() const { return m_transactionLost; }
 
     // Runs a statement without parameters and without result rows; returns the rows affected.
     std::int64_t ExecuteDirect(const QString& sql);
@@ -203,4 +206,7 @@ private:
     st_mysql* m_mysql = nullptr;
     bool m_lost = false;
     bool m_inTransaction = false;
+    // The connection went while a transaction was open: it counts as open (and failed) until
+    // Rollback, so no statement runs outside it by mistake.
+    bool m_transactionLost = false;
 };

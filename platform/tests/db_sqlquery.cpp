@@ -256,15 +256,18 @@ TEST_F(SqlQueryTest, AConnectionKilledMidTransactionFailsAndCommitsNothing)
     }
     EXPECT_TRUE(lostSignal);
     EXPECT_FALSE(conn->Connected());
-    EXPECT_FALSE(conn->InTransaction());
+    EXPECT_TRUE(conn->InTransaction()); // still the caller's, and failed
     EXPECT_THROW(conn->Commit(), EDatabaseError);
-    EXPECT_NO_THROW(conn->Rollback());
     EXPECT_FALSE(conn->Ping());
 
     SqlRunInfo info;
     EXPECT_EQ(other->run(QStringLiteral("SELECT COUNT(*) FROM Tipos"), {}, info)->value(0, 0).toInt(), 0);
+    // A reconnection does not let the rest of the unit of work run in autocommit.
     conn->Reconnect();
     EXPECT_TRUE(conn->Ping());
+    EXPECT_THROW(conn->ExecuteDirect(QStringLiteral("INSERT INTO Tipos (Nome) VALUES ('sozinho')")), EDatabaseError);
+    EXPECT_NO_THROW(conn->Rollback());
+    EXPECT_FALSE(conn->InTransaction());
     EXPECT_EQ(conn->ExecuteDirect(QStringLiteral("INSERT INTO Tipos (Nome) VALUES ('novo')")), 1);
 }
 
