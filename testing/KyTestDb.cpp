@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,8 +60,20 @@ KyTestDb::KyTestDb()
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/kytest-XXXXXX"));
     dir.setAutoRemove(false);
     m_dir = dir.path();
-    m_socket = runScript({QStringLiteral("start"), m_dir, QStringLiteral("--from"), tmpl, QStringLiteral("--watch"),
-                          QString::number(QCoreApplication::applicationPid())});
+    {
+        // A free loopback port for the server (taken again by the server right away).
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        m_port = probe.serverPort();
+    }
+    m_socket = runScript({QStringLiteral("start"), m_dir, QStringLiteral("--from"), tmpl, QStringLiteral("--port"),
+                          QString::number(m_port), QStringLiteral("--watch"), QString::number(QCoreApplication::applicationPid())});
+    QFile credentials(m_dir + QStringLiteral("/credentials"));
+    if (credentials.open(QIODevice::ReadOnly)) {
+        const QStringList lines = QString::fromUtf8(credentials.readAll()).split(QLatin1Char('\n'));
+        m_user = lines.value(0).trimmed();
+        m_password = lines.value(1).trimmed();
+    }
 }
 
 KyTestDb::~KyTestDb()
@@ -79,6 +93,17 @@ SqlConnectionParams KyTestDb::params(const QString& database) const
     SqlConnectionParams p;
     p.socket = m_socket;
     p.user = QStringLiteral("root");
+    p.database = database;
+    return p;
+}
+
+SqlConnectionParams KyTestDb::tcpParams(const QString& database) const
+{
+    SqlConnectionParams p;
+    p.host = QStringLiteral("127.0.0.1");
+    p.port = m_port;
+    p.user = m_user;
+    p.password = m_password;
     p.database = database;
     return p;
 }

@@ -15,7 +15,13 @@ public:
     // Stops the server if it was started (called once at the end of the run).
     static void shutdown();
 
+    // Root over the socket.
     SqlConnectionParams params(const QString& database = QStringLiteral("qbx")) const;
+    // The program's account over the loopback port, as workstation settings would give it.
+    SqlConnectionParams tcpParams(const QString& database = QStringLiteral("qbx")) const;
+    int port() const { return m_port; }
+    const QString& programUser() const { return m_user; }
+    const QString& programPassword() const { return m_password; }
     std::unique_ptr<SqlConnection> connect(const QString& database = QStringLiteral("qbx")) const;
     const QString& socketPath() const { return m_socket; }
     const QString& directory() const { return m_dir; }
@@ -30,4 +36,7 @@ private:
 
     QString m_dir;
     QString m_socket;
+    int m_port = 0;
+    QString m_user;
+    QString m_password;
 };

@@ -281,3 +281,17 @@ TEST_F(SqlQueryTest, EscapedLiteralsReadBackUnchanged)
     auto r = conn->run(QStringLiteral("SELECT ") + conn->QuotedString(all), {}, info);
     EXPECT_EQ(r->value(0, 0).toString(), all);
 }
+
+TEST(SqlConnectionTcp, TheProgramsAccountAnswersOnTheLoopbackPortAndRootDoesNot)
+{
+    SqlConnection c;
+    c.setParams(KyTestDb::instance().tcpParams());
+    c.Connect();
+    EXPECT_EQ(c.ExecuteDirect(QStringLiteral("DO 0")), 0);
+    SqlConnectionParams root = KyTestDb::instance().tcpParams();
+    root.user = QStringLiteral("root");
+    root.password.clear();
+    SqlConnection r;
+    r.setParams(root);
+    EXPECT_THROW(r.Connect(), ESqlError);
+}
