@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QTcpServer;
+class QTcpSocket;
+
+// A small HTTP/1.1 server on 127.0.0.1 for tests: answers GET and HEAD with the files of one
+// folder (200 with Content-Length, one request per connection, then it closes), 404 for anything
+// else, never a path outside the folder. It runs on the thread's event loop, so a client waiting
+// in a local event loop of the same thread is served. With stall set it accepts connections and
+// reads requests but never answers.
+class KyHttpTestServer : public QObject {
+    Q_OBJECT
+public:
+    explicit KyHttpTestServer(QString folder, QObject* parent = nullptr);
+    ~KyHttpTestServer() override;
+
+    // 0 when the server could not listen.
+    quint16 port() const;
+    // "http://127.0.0.1:<port>"
+    QString baseUrl() const;
+    void setStall(bool stall) { m_stall = stall; }
+    // Request targets in the order they came ("/pacote.zip").
+    const QStringList& requests() const { return m_requests; }
+
+private:
+    void onConnection();
+    void onReadyRead(QTcpSocket* socket);
+
+    QString m_folder;
+    QTcpServer* m_server;
+    bool m_stall = false;
+    QStringList m_requests;
+    QHash<QTcpSocket*, QByteArray> m_pending;
+};
