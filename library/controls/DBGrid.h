@@ -1,0 +1,220 @@
+#pragma once
+
+// The platform's data grid: a table view over a dataset (through DataSetModel) with columns bound
+// to fields, the grid options, the current row kept on the dataset's cursor and the dataset's
+// cursor on the current row, editing through the dataset, and the keyboard insert and delete.
+
+#include "DataSetModel.h"
+
+#include <QColor>
+#include <QHeaderView>
+#include <QKeyCombination>
+#include <QMenu>
+#include <QPixmap>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+// A set of the values of a small enumeration.
+template <typename E>
+class TSet {
+public:
+    constexpr TSet() = default;
+    constexpr TSet(std::initializer_list<E> values)
+    {
+        for (E v : values)
+            m_bits |= bit(v);
+    }
+    constexpr bool contains(E v) const { return (m_bits & bit(v)) != 0; }
+    constexpr bool isEmpty() const { return m_bits == 0; }
+    constexpr TSet& operator<<(E v) { m_bits |= bit(v); return *this; }
+    constexpr TSet& operator>>(E v) { m_bits &= ~bit(v); return *this; }
+    constexpr TSet with(E v, bool include) const { TSet s = *this; return include ? (s << v) : (s >> v); }
+    friend constexpr bool operator==(TSet a, TSet b) { return a.m_bits == b.m_bits; }
+
+private:
+    static constexpr std::uint32_t bit(E v) { return std::uint32_t(1) << int(v); }
+    std::uint32_t m_bits = 0;
+};
+
+enum TDBGridOption {
+    dgEditing, dgAlwaysShowEditor, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
+    dgRowSelect, dgAlwaysShowSelection, dgConfirmDelete, dgCancelOnExit
+};
+using TDBGridOptions = TSet<TDBGridOption>;
+
+// cbsAuto: a drop-down list when the column has a pick list; cbsEllipsis: a button in the cell
+// editor that runs the grid's edit-button event.
+enum TColumnButtonStyle { cbsAuto, cbsEllipsis, cbsNone };
+
+class TDBGrid;
+
+// One column of the grid, bound to a field by name. A column's settings (title, width, button,
+// pick list) are kept by field name, so they survive the dataset being closed and opened again.
+class TColumn {
+public:
+    TColumn(TDBGrid* grid, QString fieldName) : m_grid(grid), m_fieldName(std::move(fieldName)) {}
+
+    const QString& FieldName() const { return m_fieldName; }
+    // The dataset's field of that name (nullptr when there is none).
+    ::Field* Field() const;
+    // Position among the grid's columns (-1 while the field is not shown).
+    int Index() const { return m_index; }
+
+    QString TitleCaption() const;
+    void setTitleCaption(const QString& caption);
+    int Width() const;
+    void setWidth(int width);
+    bool Visible() const { return m_visible; }
+    void setVisible(bool visible);
+    bool ReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    TColumnButtonStyle ButtonStyle() const { return m_buttonStyle; }
+    void setButtonStyle(TColumnButtonStyle style) { m_buttonStyle = style; }
+    QStringList& PickList() { return m_pickList; }
+    const QStringList& PickList() const { return m_pickList; }
+
+private:
+    friend class TDBGrid;
+    TDBGrid* m_grid;
+    QString m_fieldName;
+    int m_index = -1;
+    QString m_title;
+    bool m_titleSet = false;
+    int m_width = -1; // -1: not measured yet
+    bool m_visible = true;
+    bool m_readOnly = false;
+    TColumnButtonStyle m_buttonStyle = cbsAuto;
+    QStringList m_pickList;
+};
+
+struct TGridDrawState {
+    bool selected = false; // the current cell, or any cell of the current row when rows are selected
+    bool focused = false;  // the current cell while the grid has the focus
+};
+
+// The surface of one data cell while it is drawn: the colours in force and where to draw.
+struct TGridCell {
+    QPainter* painter = nullptr;
+    QRect rect;
+    int row = -1; // row of the view (the dataset's records plus the one being inserted)
+    QModelIndex index;
+    QFont font;
+    QColor brushColor;
+    QColor fontColor;
+};
+
+class TDBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TDBGrid(QWidget* parent = nullptr);
+    ~TDBGrid() override;
+
+    ::DataSource* DataSource() const { return m_source; }
+    void setDataSource(::DataSource* source);
+    ::DataSet* dataSet() const { return m_model->dataSet(); }
+    DataSetModel* dataSetModel() const { return m_model; }
+
+    // The shown columns, in order.
+    const std::vector<TColumn*>& Columns() const { return m_columns; }
+    int ColumnCount() const { return int(m_columns.size()); }
+    // The column of the current cell (-1 when there are no columns).
+    int SelectedIndex() const;
+    void setSelectedIndex(int index);
+    ::Field* SelectedField() const;
+
+    TDBGridOptions Options() const { return m_options; }
+    void setOptions(TDBGridOptions options);
+    bool ReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // Background of the data cells.
+    QColor Color() const { return m_color; }
+    void setColor(const QColor& color);
+    QFont TitleFont() const;
+    void setTitleFont(const QFont& font);
+    // The form's own context menu (none: the grid's).
+    QMenu* PopupMenu() const { return m_popupMenu; }
+    void setPopupMenu(QMenu* menu) { m_popupMenu = menu; }
+    QString Hint() const { return toolTip(); }
+    void setHint(const QString& hint) { setToolTip(hint); }
+    bool ShowHint() const { return m_showHint; }
+    void setShowHint(bool show) { m_showHint = show; }
+
+    // True when a selected cell is drawn as selected: the grid selects whole rows, or it always
+    // shows its selection or has the focus; and it is the active control of its window.
+    bool ShowSelection(TGridDrawState state) const;
+    // Draws the cell's text in the cell's colours.
+    void DefaultDrawColumnCell(TGridCell& cell, TColumn& column, TGridDrawState state);
+    // The current column's button: its pick list drops down, or the edit-button event runs.
+    virtual void EditButtonClick();
+    // Opens the cell editor on the cell, when the grid allows it there.
+    using QTableView::edit;
+
+    std::function<void(TDBGrid&)> OnEditButtonClick;
+    std::function<void(TDBGrid&)> OnDblClick;
+    std::function<void(TDBGrid&, TGridCell&, TColumn&, TGridDrawState)> OnDrawColumnCell;
+
+    // Used by the cell drawing and the cell editors.
+    void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index);
+    QWidget* createCellEditor(QWidget* parent, const QModelIndex& index);
+    void commitCellEditor(QWidget* editor, const QModelIndex& index);
+
+protected:
+    // May the current cell be changed? Puts the dataset into edit when so.
+    virtual bool CanEditModify();
+    // May the typed text start editing the current cell?
+    virtual bool CanEditAcceptKey(const QString& text);
+    // May the cell editor open on the current cell?
+    virtual bool CanEditShow();
+    // After the default drawing of a data cell; runs OnDrawColumnCell.
+    virtual void DrawColumnCell(TGridCell& cell, TColumn& column, TGridDrawState state);
+    // The keyboard: insert, append, delete, cancel, then the view's own keys.
+    virtual void KeyDown(QKeyEvent* event);
+    virtual void CellClick(TColumn& column);
+    // After the columns were rebuilt, resized, moved, shown or hidden.
+    virtual void LayoutChanged();
+    // Whether the grid lets the keyboard add or remove records now (ReadOnly may be set for a
+    // single key).
+    bool CanModify() const;
+
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void rebuildColumns();
+    void followDataSet();
+    void moveDataSetTo(int row);
+    int measureWidth(const TColumn& column) const;
+    void applyOptions();
+    void deleteRecord();
+    void refreshIndicator();
+
+    DataSetModel* m_model;
+    QPointer<::DataSource> m_source;
+    std::map<QString, std::unique_ptr<TColumn>> m_columnStore; // by lower-case field name
+    std::vector<TColumn*> m_columns;
+    TDBGridOptions m_options;
+    bool m_readOnly = false;
+    bool m_showHint = false;
+    QColor m_color;
+    QPointer<QMenu> m_popupMenu;
+    int m_selectedIndex = 0;
+    bool m_following = false;
+    bool m_rebuilding = false;
+
+    friend class TColumn;
+};

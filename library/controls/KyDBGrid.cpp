@@ -1,0 +1,689 @@
+#include "KyDBGrid.h"
+
+
+#include "FindDialog.h"
+#include "Formats.h"
+#include "KyControls.h"
+#include "KyMessages.h"
+#include "KyStrUtils.h"
+#include "KySysUtils.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QStyleOptionButton>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+const QChar Tab = QLatin1Char('\t');
+
+template <typename F>
+void guarded(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+        HandleControlException();
+    }
+}
+
+} // namespace
+
+// ---- Copy texts, widths and boolean entries ----
+
+QString CopyCellText(const DataSet& dataSet, const QString& fieldName)
+{
+    if (!dataSet.Active())
+        return {};
+    Field* f = dataSet.FindField(fieldName);
+    return f ? f->DisplayText() : QString();
+}
+
+QString CopyRecordText(const DataSet& dataSet, const std::vector<TKyGridCopyColumn>& columns)
+{
+    if (!dataSet.Active())
+        return {};
+    QStringList lines;
+    for (const TKyGridCopyColumn& c : columns)
+        lines << c.Title + Tab + CopyCellText(dataSet, c.FieldName);
+    return lines.join(CRLF);
+}
+
+QString CopyAllText(DataSet& dataSet, const std::vector<TKyGridCopyColumn>& columns)
+{
+    if (!dataSet.Active())
+        return {};
+    QStringList titles;
+    std::vector<Field*> fields;
+    for (const TKyGridCopyColumn& c : columns) {
+        titles << c.Title;
+        fields.push_back(dataSet.FindField(c.FieldName));
+    }
+    QStringList lines{titles.join(Tab)};
+    dataSet.DisableControls();
+    const TBookmark mark = dataSet.GetBookmark();
+    auto restore = [&] {
+        if (dataSet.BookmarkValid(mark))
+            dataSet.GotoBookmark(mark);
+        dataSet.EnableControls();
+    };
+    try {
+        dataSet.First();
+        QStringList values;
+        while (!dataSet.Eof()) {
+            values.clear();
+            for (Field* f : fields)
+                values << (f ? f->DisplayText() : QString());
+            lines << values.join(Tab);
+            dataSet.Next();
+        }
+    } catch (...) {
+        try {
+            restore();
+        } catch (...) {
+            dataSet.EnableControls();
+        }
+        throw;
+    }
+    restore();
+    return lines.join(CRLF);
+}
+
+std::vector<int> AdjustedColWidths(int clientWidth, const std::vector<int>& widths, const std::vector<bool>& stretch,
+                                   bool colLines, bool indicator)
+{
+    std::vector<int> out = widths;
+    int free = clientWidth;
+    for (int w : widths)
+        free -= w;
+    std::vector<std::size_t> stretchable;
+    long long total = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        if (i < stretch.size() && stretch[i]) {
+            stretchable.push_back(i);
+            total += widths[i];
+        }
+    }
+    if (stretchable.empty())
+        return out;
+    if (colLines)
+        free -= int(widths.size());
+    if (indicator)
+        free -= 12;
+    if (free == 0)
+        return out;
+    int given = 0;
+    for (std::size_t k = 0; k + 1 < stretchable.size(); ++k) {
+        const std::size_t i = stretchable[k];
+        // Halves round to the even neighbour (the default rounding mode).
+        const int share = total > 0 ? int(std::nearbyint(double(widths[i]) / double(total) * free))
+                                    : free / int(stretchable.size());
+        out[i] += share;
+        given += share;
+    }
+    out[stretchable.back()] += free - given;
+    return out;
+}
+
+std::optional<TKyBooleanField> FindBooleanField(const QStringList& booleanFields, const QString& fieldName)
+{
+    for (const QString& line : booleanFields) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QString name = eq < 0 ? line : line.left(eq);
+        if (name.compare(fieldName, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString value = eq < 0 ? QString() : line.mid(eq + 1);
+        if (value.isEmpty())
+            return TKyBooleanField{fieldName, QStringLiteral("True"), QStringLiteral("False")};
+        const qsizetype comma = value.indexOf(QLatin1Char(','));
+        return TKyBooleanField{fieldName, comma < 0 ? value : value.left(comma), comma < 0 ? QString() : value.mid(comma + 1)};
+    }
+    return std::nullopt;
+}
+
+// ---- TKyDBGrid ----
+
+TKyDBGrid::TKyDBGrid(QWidget* parent) : TDBGrid(parent)
+{
+    setShowHint(true);
+    setHint(QStringLiteral("Pressione SHIFT+F3 para localizar"));
+    viewport()->setMouseTracking(true);
+}
+
+TKyDBGrid::~TKyDBGrid() = default;
+
+void TKyDBGrid::setAutoColWidths(const QStringList& fieldNames)
+{
+    m_autoColWidths = fieldNames;
+    if (m_exOptions.contains(dgAutoColWidths))
+        AdjustColWidths();
+}
+
+void TKyDBGrid::setCalculatedColor(const QColor& c)
+{
+    m_calculatedColor = c;
+    viewport()->update();
+}
+
+void TKyDBGrid::setReadOnlyColor(const QColor& c)
+{
+    m_readOnlyColor = c;
+    viewport()->update();
+}
+
+void TKyDBGrid::setCurrentRowColor(const QColor& c)
+{
+    m_currentRowColor = c;
+    viewport()->update();
+}
+
+void TKyDBGrid::setZebraColor(const QColor& c)
+{
+    m_zebraColor = c;
+    viewport()->update();
+}
+
+void TKyDBGrid::setExOptions(TKyDBGridOptions options)
+{
+    m_exOptions = options;
+    viewport()->update();
+    if (m_exOptions.contains(dgAutoColWidths))
+        AdjustColWidths();
+}
+
+void TKyDBGrid::setBooleanFields(const QStringList& lines)
+{
+    m_booleanFields = lines;
+    viewport()->update();
+}
+
+TColumn* TKyDBGrid::SelectedColumn() const
+{
+    const int i = SelectedIndex();
+    return i < 0 ? nullptr : Columns()[std::size_t(i)];
+}
+
+TColumn* TKyDBGrid::FindColumn(const QString& fieldName) const
+{
+    for (TColumn* c : Columns())
+        if (c->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
+
+void TKyDBGrid::SetButtonStyle(const QString& fieldName, TColumnButtonStyle style)
+{
+    if (TColumn* c = FindColumn(fieldName))
+        c->setButtonStyle(style);
+}
+
+void TKyDBGrid::SetPickList(const QString& fieldName, const QStringList& items)
+{
+    if (TColumn* c = FindColumn(fieldName)) {
+        c->PickList().clear();
+        c->PickList() << items;
+    }
+}
+
+void TKyDBGrid::SetColumnCaption(const QString& fieldName, const QString& caption)
+{
+    if (TColumn* c = FindColumn(fieldName))
+        c->setTitleCaption(caption);
+}
+
+void TKyDBGrid::SetOption(TDBGridOption option, bool include)
+{
+    setOptions(Options().with(option, include));
+}
+
+bool TKyDBGrid::hasCurrentRecord() const
+{
+    ::DataSet* ds = dataSet();
+    return ds && ds->Active() && ds->ViewCurrentRow() >= 0;
+}
+
+std::optional<TKyBooleanField> TKyDBGrid::booleanField(const TColumn& column) const
+{
+    if (m_booleanFields.isEmpty())
+        return std::nullopt;
+    return FindBooleanField(m_booleanFields, column.FieldName());
+}
+
+// ---- Editing ----
+
+bool TKyDBGrid::CanEditModify()
+{
+    bool canEdit = true;
+    if (OnEditQuery)
+        OnEditQuery(*this, canEdit);
+    return canEdit && TDBGrid::CanEditModify();
+}
+
+bool TKyDBGrid::CanEditAcceptKey(const QString& text)
+{
+    ::DataSet* ds = dataSet();
+    if (ds && ds->Active() && ds->ViewCurrentRow() < 0)
+        return m_exOptions.contains(dgAllowInsert);
+    return TDBGrid::CanEditAcceptKey(text);
+}
+
+bool TKyDBGrid::CanEditShow()
+{
+    // A check-box column is changed by click and Space only.
+    if (TColumn* c = SelectedColumn(); c && booleanField(*c))
+        return false;
+    return TDBGrid::CanEditShow();
+}
+
+void TKyDBGrid::toggleBoolean(TColumn& column, const TKyBooleanField& texts)
+{
+    Field* f = column.Field();
+    if (!f)
+        return;
+    f->setText(f->Text() != texts.TrueText ? texts.TrueText : texts.FalseText);
+    // Selection columns keep their ticks at once.
+    const QString name = f->DisplayName().trimmed();
+    for (const char* selection : {"X", "Selecionado", "Selecao"}) {
+        if (name.compare(QLatin1String(selection), Qt::CaseInsensitive) == 0) {
+            dataSet()->Post();
+            break;
+        }
+    }
+}
+
+void TKyDBGrid::CellClick(TColumn& column)
+{
+    TDBGrid::CellClick(column);
+    if (auto texts = booleanField(column); texts && CanEditModify())
+        toggleBoolean(column, *texts);
+}
+
+void TKyDBGrid::KeyDown(QKeyEvent* event)
+{
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (TColumn* c = SelectedColumn()) {
+        if (QKeyCombination(mods, Qt::Key(event->key())) == m_buttonShortCut && c->ButtonStyle() == cbsEllipsis) {
+            EditButtonClick();
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_F3 && mods == Qt::ShiftModifier) {
+            showFindDialog();
+            event->accept();
+            return;
+        }
+        if (auto texts = booleanField(*c)) {
+            if (event->key() == Qt::Key_Space) {
+                if (CanEditModify())
+                    toggleBoolean(*c, *texts);
+                event->accept();
+                return;
+            }
+            if ((event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) && mods == Qt::NoModifier) {
+                if (CanEditModify())
+                    if (Field* f = c->Field())
+                        f->Clear();
+                event->accept();
+                return;
+            }
+        }
+    }
+    // The platform's keyboard insert and delete, taken away by the options.
+    const int key = event->key();
+    const bool blockInsert = !m_exOptions.contains(dgAllowInsert)
+                             && (key == Qt::Key_Tab || key == Qt::Key_Down || key == Qt::Key_Insert);
+    const bool blockDelete = !m_exOptions.contains(dgAllowDelete) && key == Qt::Key_Delete;
+    const bool wasReadOnly = ReadOnly();
+    if (blockInsert || blockDelete)
+        setReadOnly(true);
+    try {
+        TDBGrid::KeyDown(event);
+    } catch (...) {
+        setReadOnly(wasReadOnly);
+        throw;
+    }
+    setReadOnly(wasReadOnly);
+}
+
+// ---- Drawing ----
+
+bool TKyDBGrid::viewportEvent(QEvent* event)
+{
+    const bool result = TDBGrid::viewportEvent(event);
+    if (event->type() == QEvent::Resize && m_exOptions.contains(dgAutoColWidths))
+        AdjustColWidths();
+    return result;
+}
+
+const QPixmap& TKyDBGrid::booleanBitmap(int which)
+{
+    QPixmap& p = FBooleanBitmap[which];
+    if (p.isNull()) {
+        QStyleOptionButton opt;
+        opt.initFrom(this);
+        const int w = style()->pixelMetric(QStyle::PM_IndicatorWidth, &opt, this);
+        const int h = style()->pixelMetric(QStyle::PM_IndicatorHeight, &opt, this);
+        opt.rect = QRect(0, 0, w, h);
+        opt.state = QStyle::State_Enabled
+                    | (which == 1 ? QStyle::State_On : which == 0 ? QStyle::State_Off : QStyle::State_NoChange);
+        p = QPixmap(w, h);
+        p.fill(Qt::transparent);
+        QPainter painter(&p);
+        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &painter, this);
+    }
+    return p;
+}
+
+void TKyDBGrid::DrawColumnCell(TGridCell& cell, TColumn& column, TGridDrawState state)
+{
+    ::DataSet* ds = dataSet();
+    Field* f = column.Field();
+    if (ds && !ShowSelection(state)) {
+        QColor brush;
+        if (m_exOptions.contains(dgCurrentRowColor) && cell.row == ds->ViewCurrentRow())
+            brush = m_currentRowColor;
+        else if (m_exOptions.contains(dgCalculatedColor) && f && f->Calculated())
+            brush = m_calculatedColor;
+        else if (m_exOptions.contains(dgReadOnlyColor) && f && f->ReadOnly())
+            brush = m_readOnlyColor;
+        else if (m_exOptions.contains(dgZebraColor) && (cell.row + 1) % 2 == 1)
+            brush = m_zebraColor;
+        else
+            brush = Color();
+        QColor font = cell.fontColor;
+        if (OnGetColor && f) {
+            m_drawnRow = cell.row;
+            try {
+                OnGetColor(*this, *f, brush, font);
+            } catch (...) {
+                m_drawnRow = -1;
+                throw;
+            }
+            m_drawnRow = -1;
+        }
+        if (brush != cell.brushColor || font != cell.fontColor) {
+            cell.brushColor = brush;
+            cell.fontColor = font;
+            DefaultDrawColumnCell(cell, column, state);
+        }
+    }
+    if (hasCurrentRecord()) {
+        if (auto texts = booleanField(column)) {
+            const QString text = cell.index.data(Qt::EditRole).toString();
+            const int which = text.compare(texts->TrueText, Qt::CaseInsensitive) == 0    ? 1
+                              : text.compare(texts->FalseText, Qt::CaseInsensitive) == 0 ? 0
+                                                                                         : 2;
+            const QPixmap& picture = booleanBitmap(which);
+            cell.painter->fillRect(cell.rect, cell.brushColor);
+            const int left = cell.rect.left() + (cell.rect.width() - picture.width()) / 2;
+            const int top = cell.rect.top() + (cell.rect.height() - picture.height()) / 2;
+            cell.painter->drawPixmap(left, top, picture);
+        }
+    }
+    TDBGrid::DrawColumnCell(cell, column, state);
+}
+
+// ---- Search ----
+
+void TKyDBGrid::showFindDialog()
+{
+    ::DataSet* ds = dataSet();
+    TColumn* c = SelectedColumn();
+    if (Options().contains(dgRowSelect) || !ds || !ds->Active() || !c)
+        return;
+    if (!FFindDialog) {
+        FFindDialog = new TFindDialog(this);
+        FFindDialog->setOptions({frDown, frHideMatchCase, frHideWholeWord});
+        FFindDialog->OnFind = [this](TFindDialog&) { findNext(); };
+    }
+    Field* f = c->Field();
+    FFindDialog->setWindowTitle(QStringLiteral("Localizar :: ") + (f ? f->DisplayName() : c->FieldName()));
+    FFindDialog->adjustSize();
+    const QRect area = WorkAreaRect();
+    const QSize size = FFindDialog->frameGeometry().size();
+    FFindDialog->move(area.x() + area.width() - size.width(), area.y() + area.height() - size.height());
+    FFindDialog->Execute();
+}
+
+void TKyDBGrid::findNext()
+{
+    if (!FFindDialog || FFindDialog->FindText().isEmpty())
+        return;
+    ::DataSet* ds = dataSet();
+    TColumn* c = SelectedColumn();
+    if (!ds || !ds->Active() || !c)
+        return;
+    const QString needle = RemoveAccents(FFindDialog->FindText()).toUpper();
+    Field& field = ds->FieldByName(c->FieldName());
+    const bool down = FFindDialog->Options().contains(frDown);
+    const TBookmark mark = ds->GetBookmark();
+    const DataSetNotifyEvent beforeScroll = ds->BeforeScroll;
+    const DataSetNotifyEvent afterScroll = ds->AfterScroll;
+    ds->DisableControls();
+    ds->BeforeScroll = nullptr;
+    ds->AfterScroll = nullptr;
+    auto restore = [&] {
+        ds->BeforeScroll = beforeScroll;
+        ds->AfterScroll = afterScroll;
+        ds->EnableControls();
+    };
+    bool found = false;
+    try {
+        auto step = [&] { down ? ds->Next() : ds->Prior(); };
+        step();
+        while (!(down ? ds->Eof() : ds->Bof())) {
+            if (RemoveAccents(field.DisplayText()).toUpper().contains(needle)) {
+                found = true;
+                break;
+            }
+            step();
+        }
+        if (!found) {
+            if (ds->BookmarkValid(mark))
+                ds->GotoBookmark(mark);
+            InfoMsg(QStringLiteral("Texto não encontrado."));
+        }
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    if (found) {
+        if (beforeScroll)
+            beforeScroll(*ds);
+        if (afterScroll)
+            afterScroll(*ds);
+    }
+}
+
+// ---- Context menu, copies, count ----
+
+std::vector<TKyGridCopyColumn> TKyDBGrid::copyColumns() const
+{
+    std::vector<TKyGridCopyColumn> out;
+    for (TColumn* c : Columns())
+        if (c->Visible())
+            out.push_back({c->TitleCaption(), c->FieldName()});
+    return out;
+}
+
+void TKyDBGrid::CopyCell()
+{
+    TColumn* c = SelectedColumn();
+    ::DataSet* ds = dataSet();
+    if (c && ds)
+        QGuiApplication::clipboard()->setText(CopyCellText(*ds, c->FieldName()));
+}
+
+void TKyDBGrid::CopyRecord()
+{
+    ::DataSet* ds = dataSet();
+    if (ds && ds->Active())
+        QGuiApplication::clipboard()->setText(CopyRecordText(*ds, copyColumns()));
+}
+
+void TKyDBGrid::CopyAll()
+{
+    ::DataSet* ds = dataSet();
+    if (ds && ds->Active())
+        QGuiApplication::clipboard()->setText(CopyAllText(*ds, copyColumns()));
+}
+
+void TKyDBGrid::FetchAll()
+{
+    ::DataSet* ds = dataSet();
+    if (!ds || !ds->Active())
+        return;
+    ds->DisableControls();
+    try {
+        const TBookmark mark = ds->GetBookmark();
+        ds->Last();
+        if (ds->BookmarkValid(mark))
+            ds->GotoBookmark(mark);
+    } catch (...) {
+        ds->EnableControls();
+        throw;
+    }
+    ds->EnableControls();
+}
+
+void TKyDBGrid::countRecords()
+{
+    ::DataSet* ds = dataSet();
+    if (!ds || !ds->Active())
+        return;
+    FetchAll();
+    InfoMsg(Format(QStringLiteral("%d registro(s)"), {Variant(ds->RecordCount())}));
+}
+
+QMenu* TKyDBGrid::PrepareContextMenu()
+{
+    if (!FCopyCellMenuItem) {
+        auto make = [this](const char* caption, void (TKyDBGrid::*run)()) {
+            auto* a = new QAction(QString::fromUtf8(caption), this);
+            connect(a, &QAction::triggered, this, [this, run] { guarded([&] { (this->*run)(); }); });
+            return a;
+        };
+        FCopyCellMenuItem = make("Copiar a célula selecionada", &TKyDBGrid::CopyCell);
+        FCopyRecordMenuItem = make("Copiar o registro corrente", &TKyDBGrid::CopyRecord);
+        FCopyAllMenuItem = make("Copiar todos os registros", &TKyDBGrid::CopyAll);
+        FRecordCountMenuItem = make("Contar registros", &TKyDBGrid::countRecords);
+    }
+    const bool current = hasCurrentRecord();
+    FCopyCellMenuItem->setEnabled(current && !Options().contains(dgRowSelect));
+    FCopyRecordMenuItem->setEnabled(current);
+    FCopyAllMenuItem->setEnabled(current);
+    FRecordCountMenuItem->setEnabled(current);
+
+    QMenu* menu = PopupMenu();
+    if (!menu) {
+        if (!FDefaultMenu)
+            FDefaultMenu = new QMenu(this);
+        menu = FDefaultMenu;
+    }
+    bool first = true;
+    for (QAction* item : {FCopyCellMenuItem.data(), FCopyRecordMenuItem.data(), FCopyAllMenuItem.data(),
+                          FRecordCountMenuItem.data()}) {
+        const QList<QAction*> actions = menu->actions();
+        const bool present = std::any_of(actions.begin(), actions.end(),
+                                         [item](QAction* a) { return a->text() == item->text(); });
+        if (present)
+            continue;
+        if (first && !actions.isEmpty() && !actions.last()->isSeparator())
+            menu->addSeparator();
+        first = false;
+        menu->addAction(item);
+    }
+    return menu;
+}
+
+void TKyDBGrid::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = PrepareContextMenu();
+    menu->exec(event->globalPos());
+    event->accept();
+}
+
+// ---- Wheel, hints, layout ----
+
+void TKyDBGrid::wheelEvent(QWheelEvent* event)
+{
+    ::DataSet* ds = dataSet();
+    if (ds && ds->Active()) {
+        const int dy = event->angleDelta().y();
+        guarded([&] {
+            if (dy < 0)
+                ds->Next();
+            else if (dy > 0)
+                ds->Prior();
+        });
+    }
+    event->accept();
+}
+
+void TKyDBGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    TDBGrid::mouseMoveEvent(event);
+    if (!OnHint)
+        return;
+    // Grid columns count from the indicator: data column n is grid column n + 1.
+    const int at = columnAt(event->position().toPoint().x());
+    const int c = at < 0 ? -1 : at + 1;
+    const QString fieldName = c > 0 && c <= ColumnCount() ? Columns()[std::size_t(c - 1)]->FieldName() : QString();
+    guarded([&] { OnHint(*this, fieldName); });
+    if (c != FMouseColumn) {
+        FMouseColumn = c;
+        if (ShowHint() && !Hint().isEmpty())
+            QToolTip::showText(QCursor::pos(), Hint(), viewport());
+        else
+            QToolTip::hideText();
+    }
+}
+
+void TKyDBGrid::LayoutChanged()
+{
+    TDBGrid::LayoutChanged();
+    if (OnLayoutChanged)
+        guarded([&] { OnLayoutChanged(*this); });
+    if (m_exOptions.contains(dgAutoColWidths))
+        AdjustColWidths();
+}
+
+void TKyDBGrid::AdjustColWidths()
+{
+    if (FAdjustingColWidths)
+        return;
+    QScopedValueRollback guard(FAdjustingColWidths, true);
+    std::vector<TColumn*> shown;
+    std::vector<int> widths;
+    std::vector<bool> stretch;
+    for (TColumn* c : Columns()) {
+        if (!c->Visible())
+            continue;
+        shown.push_back(c);
+        widths.push_back(c->Width());
+        bool listed = m_autoColWidths.isEmpty();
+        for (const QString& name : m_autoColWidths)
+            listed = listed || name.compare(c->FieldName(), Qt::CaseInsensitive) == 0;
+        stretch.push_back(listed);
+    }
+    // The indicator lies outside the view's client area, so it is added back; column lines lie
+    // inside the cells here and take no width of their own.
+    const bool indicator = Options().contains(dgIndicator);
+    const int client = viewport()->width() + (indicator ? verticalHeader()->width() : 0);
+    const std::vector<int> adjusted = AdjustedColWidths(client, widths, stretch, false, indicator);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (adjusted[i] != widths[i])
+            shown[i]->setWidth(std::max(adjusted[i], horizontalHeader()->minimumSectionSize()));
+}

@@ -1,0 +1,521 @@
+#include "KyDBGrid.h"
+
+#include "ClientDataSet.h"
+#include "FindDialog.h"
+#include "KyControls.h"
+#include "KyMessageBox.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+struct City {
+    int id;
+    const char* codigo;
+    const char* nome;
+    Variant ativo;
+};
+
+void fill(ClientDataSet& ds, const std::vector<City>& rows)
+{
+    for (const City& c : rows) {
+        ds.Append();
+        ds.FieldByName(QStringLiteral("Id")).setAsInteger(c.id);
+        ds.FieldByName(QStringLiteral("Codigo")).setAsString(QString::fromUtf8(c.codigo));
+        ds.FieldByName(QStringLiteral("Nome")).setAsString(QString::fromUtf8(c.nome));
+        ds.FieldByName(QStringLiteral("Ativo")).setValue(c.ativo);
+        ds.Post();
+    }
+}
+
+void defineCities(ClientDataSet& ds)
+{
+    ds.FieldDefs().Add(QStringLiteral("Id"), ftInteger);
+    ds.FieldDefs().Add(QStringLiteral("Codigo"), ftString, 5);
+    ds.FieldDefs().Add(QStringLiteral("Nome"), ftString, 30);
+    ds.FieldDefs().Add(QStringLiteral("Ativo"), ftInteger);
+    ds.CreateDataSet();
+    ds.FieldByName(QStringLiteral("Codigo")).setDisplayLabel(QStringLiteral("Código"));
+}
+
+const std::vector<City> Cities = {
+    {1, "00001", "Curitiba", Variant(1)},
+    {2, "00002", "Rio de Janeiro", Variant(0)},
+    {3, "00003", "SÃO PAULO", Variant::null()},
+};
+
+void sendKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &release);
+    // The cell editor commits and closes from the event loop.
+    QApplication::processEvents();
+}
+
+// A shown window with a grid over three cities.
+class GridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        defineCities(ds);
+        fill(ds, Cities);
+        ds.First();
+        source.setDataSet(&ds);
+        window.resize(480, 240);
+        auto* layout = new QVBoxLayout(&window);
+        grid = new TKyDBGrid(&window);
+        layout->addWidget(grid);
+        grid->setDataSource(&source);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        grid->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    int column(const char* name) const { return grid->FindColumn(QString::fromLatin1(name))->Index(); }
+    void select(int row, const char* name) { grid->setCurrentIndex(grid->model()->index(row, column(name))); }
+    QAction* menuItem(const QString& caption)
+    {
+        for (QAction* a : grid->PrepareContextMenu()->actions())
+            if (a->text() == caption)
+                return a;
+        return nullptr;
+    }
+
+    ClientDataSet ds;
+    DataSource source;
+    QWidget window;
+    TKyDBGrid* grid = nullptr;
+};
+
+} // namespace
+
+TEST(GridCopyText, CellRecordAndAllRecordsInTheirExactForms)
+{
+    ClientDataSet ds;
+    defineCities(ds);
+    fill(ds, Cities);
+    const std::vector<TKyGridCopyColumn> cols = {{QStringLiteral("Código"), QStringLiteral("Codigo")},
+                                                 {QStringLiteral("Nome"), QStringLiteral("Nome")}};
+    ds.setRecNo(2);
+    struct Case {
+        const char* what;
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"cell", CopyCellText(ds, QStringLiteral("Nome")), QStringLiteral("Rio de Janeiro")},
+        {"cell of no field", CopyCellText(ds, QStringLiteral("Nada")), QString()},
+        {"record", CopyRecordText(ds, cols), QStringLiteral("Código\t00002\r\nNome\tRio de Janeiro")},
+        {"record, a column without field", CopyRecordText(ds, {{QStringLiteral("X"), QStringLiteral("Nada")}}),
+         QStringLiteral("X\t")},
+        {"all", CopyAllText(ds, cols),
+         QStringLiteral("Código\tNome\r\n00001\tCuritiba\r\n00002\tRio de Janeiro\r\n00003\tSÃO PAULO")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.text, c.expected) << c.what;
+    EXPECT_EQ(ds.RecNo(), 2) << "CopyAll returns to the record it was on";
+    EXPECT_FALSE(ds.ControlsDisabled());
+
+    ds.EmptyDataSet();
+    EXPECT_EQ(CopyAllText(ds, cols), QStringLiteral("Código\tNome")) << "no records: the titles alone";
+    ds.Close();
+    EXPECT_EQ(CopyRecordText(ds, cols), QString());
+    EXPECT_EQ(CopyAllText(ds, cols), QString());
+}
+
+TEST(GridCopyText, AllRecordsReturnsToTheRecordAfterAnError)
+{
+    ClientDataSet ds;
+    defineCities(ds);
+    fill(ds, Cities);
+    ds.FieldByName(QStringLiteral("Nome")).OnGetText = [](Field& f, QString& text, bool) {
+        if (f.dataSet()->RecNo() == 3)
+            throw Exception(QStringLiteral("falhou"));
+        text = f.AsString();
+    };
+    ds.setRecNo(2);
+    EXPECT_THROW(CopyAllText(ds, {{QStringLiteral("Nome"), QStringLiteral("Nome")}}), Exception);
+    EXPECT_EQ(ds.RecNo(), 2);
+    EXPECT_FALSE(ds.ControlsDisabled());
+}
+
+TEST(GridWidths, FreeWidthSpreadOverTheStretchableColumns)
+{
+    struct Case {
+        const char* what;
+        int client;
+        std::vector<int> widths;
+        std::vector<bool> stretch;
+        bool lines, indicator;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"the worked example", 500, {100, 200}, {true, true}, false, false, {167, 333}},
+        {"lines and indicator take their pixels", 500, {100, 200}, {true, true}, true, true, {162, 324}},
+        {"only the named column", 500, {100, 200}, {false, true}, false, false, {100, 400}},
+        {"negative free width shrinks", 200, {100, 200}, {true, true}, false, false, {67, 133}},
+        {"a half rounds to the even neighbour (0)", 201, {100, 100}, {true, true}, false, false, {100, 101}},
+        {"a half rounds to the even neighbour (2)", 203, {100, 100}, {true, true}, false, false, {102, 101}},
+        {"no free width", 300, {100, 200}, {true, true}, false, false, {100, 200}},
+        {"nothing stretchable", 500, {100, 200}, {false, false}, true, true, {100, 200}},
+        {"stretchable columns without width share equally", 110, {0, 0, 100}, {true, true, false}, false, false, {5, 5, 100}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AdjustedColWidths(c.client, c.widths, c.stretch, c.lines, c.indicator), c.expected) << c.what;
+}
+
+TEST(GridBooleanFields, EntriesWithAndWithoutTexts)
+{
+    const QStringList lines = {QStringLiteral("Ativo=1,0"), QStringLiteral("Marcado"), QStringLiteral("Tipo=S")};
+    auto ativo = FindBooleanField(lines, QStringLiteral("ATIVO"));
+    ASSERT_TRUE(ativo);
+    EXPECT_EQ(ativo->TrueText, QStringLiteral("1"));
+    EXPECT_EQ(ativo->FalseText, QStringLiteral("0"));
+    auto marcado = FindBooleanField(lines, QStringLiteral("Marcado"));
+    ASSERT_TRUE(marcado);
+    EXPECT_EQ(marcado->TrueText, QStringLiteral("True"));
+    EXPECT_EQ(marcado->FalseText, QStringLiteral("False"));
+    auto tipo = FindBooleanField(lines, QStringLiteral("Tipo"));
+    ASSERT_TRUE(tipo);
+    EXPECT_EQ(tipo->TrueText, QStringLiteral("S"));
+    EXPECT_EQ(tipo->FalseText, QString());
+    EXPECT_FALSE(FindBooleanField(lines, QStringLiteral("Nome")));
+}
+
+TEST_F(GridTest, CopyRecordReachesTheClipboardWithTheColumnsShown)
+{
+    grid->SetColumnCaption(QStringLiteral("Nome"), QStringLiteral("Cidade"));
+    grid->FindColumn(QStringLiteral("Id"))->setVisible(false);
+    grid->FindColumn(QStringLiteral("Ativo"))->setVisible(false);
+    ds.setRecNo(3);
+    QApplication::clipboard()->clear();
+    menuItem(QStringLiteral("Copiar o registro corrente"))->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Código\t00003\r\nCidade\tSÃO PAULO"));
+}
+
+TEST_F(GridTest, CountsTheRecordsAndDisablesTheMenuOfAnEmptyGrid)
+{
+    KyMessageResponder answers{mrOk};
+    menuItem(QStringLiteral("Contar registros"))->trigger();
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].text, QStringLiteral("3 registro(s)"));
+    EXPECT_EQ(answers.shown()[0].type, mtInformation);
+
+    EXPECT_TRUE(menuItem(QStringLiteral("Copiar a célula selecionada"))->isEnabled());
+    ds.EmptyDataSet();
+    for (const char* caption : {"Copiar a célula selecionada", "Copiar o registro corrente", "Copiar todos os registros",
+                                "Contar registros"})
+        EXPECT_FALSE(menuItem(QString::fromUtf8(caption))->isEnabled()) << caption;
+}
+
+TEST_F(GridTest, AFormsOwnMenuGetsASeparatorAndTheFourItemsOnce)
+{
+    QMenu own;
+    own.addAction(QStringLiteral("Imprimir"));
+    grid->setPopupMenu(&own);
+    grid->PrepareContextMenu();
+    grid->PrepareContextMenu();
+    QStringList texts;
+    for (QAction* a : own.actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Imprimir"), QStringLiteral("-"), QStringLiteral("Copiar a célula selecionada"),
+                                  QStringLiteral("Copiar o registro corrente"), QStringLiteral("Copiar todos os registros"),
+                                  QStringLiteral("Contar registros")}));
+}
+
+TEST_F(GridTest, ShiftF3SearchesTheSelectedColumnIgnoringAccentsAndCase)
+{
+    int afterScroll = 0;
+    ds.AfterScroll = [&](DataSet&) { ++afterScroll; };
+    select(0, "Nome");
+    sendKey(grid, Qt::Key_F3, Qt::ShiftModifier);
+    auto* dialog = grid->findChild<TFindDialog*>();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Localizar :: Nome"));
+
+    dialog->setFindText(QStringLiteral("sao"));
+    afterScroll = 0;
+    dialog->findChild<QPushButton*>(QStringLiteral("btnFindNext"))->click();
+    EXPECT_EQ(ds.RecNo(), 3);
+    EXPECT_EQ(grid->currentIndex().row(), 2) << "the grid follows the record found";
+    EXPECT_EQ(afterScroll, 1) << "the scroll handlers run once, for the record found";
+
+    KyMessageResponder answers{mrOk};
+    dialog->findChild<QPushButton*>(QStringLiteral("btnFindNext"))->click();
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].text, QStringLiteral("Texto não encontrado."));
+    EXPECT_EQ(ds.RecNo(), 3) << "nothing further down: the record stays";
+    EXPECT_FALSE(ds.ControlsDisabled());
+
+    dialog->setOptions({frHideMatchCase, frHideWholeWord}); // up
+    dialog->setFindText(QStringLiteral("rio"));
+    dialog->findChild<QPushButton*>(QStringLiteral("btnFindNext"))->click();
+    EXPECT_EQ(ds.RecNo(), 2);
+}
+
+TEST_F(GridTest, TheCurrentRowFollowsTheCursorAndTheCursorTheGrid)
+{
+    ds.setRecNo(3);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    ds.First();
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+
+    select(1, "Nome");
+    EXPECT_EQ(ds.RecNo(), 2);
+    const QRect cell = grid->visualRect(grid->model()->index(2, column("Codigo")));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(ds.RecNo(), 3);
+    EXPECT_EQ(grid->SelectedColumn()->FieldName(), QStringLiteral("Codigo"));
+
+    // One record per wheel step: toward the user is the next record.
+    ds.First();
+    QWheelEvent toward(QPointF(10, 10), grid->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid->viewport(), &toward);
+    EXPECT_EQ(ds.RecNo(), 2);
+    QWheelEvent away(QPointF(10, 10), grid->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid->viewport(), &away);
+    EXPECT_EQ(ds.RecNo(), 1);
+}
+
+TEST_F(GridTest, TypingEditsThroughTheDataSetAndLeavingTheRowPosts)
+{
+    select(1, "Nome");
+    sendKey(grid, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor) << "the first key opens the cell editor";
+    EXPECT_EQ(ds.State(), TDataSetState::dsEdit);
+    sendKey(editor, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    sendKey(editor, Qt::Key_Return);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("Ab"));
+    sendKey(grid, Qt::Key_Up);
+    EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(ds.RecNo(), 1);
+    ds.setRecNo(2);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("Ab"));
+
+    // Escape gives up an edit of the dataset.
+    select(0, "Nome");
+    sendKey(grid, Qt::Key_Z, Qt::NoModifier, QStringLiteral("Z"));
+    sendKey(QApplication::focusWidget(), Qt::Key_Return);
+    sendKey(grid, Qt::Key_Escape);
+    EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("Curitiba"));
+
+    // The form may forbid a cell.
+    grid->OnEditQuery = [](TKyDBGrid& g, bool& canEdit) { canEdit = g.SelectedColumn()->FieldName() != QLatin1String("Nome"); };
+    sendKey(grid, Qt::Key_Q, Qt::NoModifier, QStringLiteral("Q"));
+    EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+}
+
+TEST_F(GridTest, InsertAndDeleteFromTheKeyboardFollowTheOptions)
+{
+    select(2, "Nome");
+    grid->setExOptions(grid->ExOptions() >> dgAllowInsert);
+    sendKey(grid, Qt::Key_Down);
+    sendKey(grid, Qt::Key_Insert);
+    EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+
+    grid->setExOptions(grid->ExOptions() << dgAllowInsert);
+    sendKey(grid, Qt::Key_Down);
+    EXPECT_EQ(ds.State(), TDataSetState::dsInsert) << "Down past the last row appends";
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    sendKey(grid, Qt::Key_Up);
+    EXPECT_EQ(ds.State(), TDataSetState::dsBrowse) << "an untouched new row goes away";
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+
+    grid->setExOptions(grid->ExOptions() >> dgAllowDelete);
+    sendKey(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(ds.RecordCount(), 3);
+    grid->setExOptions(grid->ExOptions() << dgAllowDelete);
+    {
+        KyMessageResponder answers{mrOk};
+        sendKey(grid, Qt::Key_Delete, Qt::ControlModifier);
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].text, QStringLiteral("Delete record?"));
+    }
+    EXPECT_EQ(ds.RecordCount(), 2);
+    EXPECT_FALSE(grid->ReadOnly()) << "the read-only state of a single key is restored";
+}
+
+TEST_F(GridTest, AKeyTypedIntoAnEmptyGridStartsARecordOnlyWithInsertAllowed)
+{
+    ds.EmptyDataSet();
+    grid->setExOptions(grid->ExOptions() >> dgAllowInsert);
+    sendKey(grid, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+
+    grid->setExOptions(grid->ExOptions() << dgAllowInsert);
+    grid->setSelectedIndex(column("Nome"));
+    sendKey(grid, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    EXPECT_EQ(ds.State(), TDataSetState::dsInsert);
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+}
+
+TEST_F(GridTest, CheckBoxColumnsToggleClearAndPostSelections)
+{
+    grid->setBooleanFields({QStringLiteral("Ativo=1,0")});
+    Field& ativo = ds.FieldByName(QStringLiteral("Ativo"));
+    select(0, "Ativo");
+    grid->edit(grid->currentIndex());
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "no cell editor on a check-box column";
+    sendKey(grid, Qt::Key_Space);
+    EXPECT_EQ(ativo.AsString(), QStringLiteral("0"));
+    sendKey(grid, Qt::Key_Space);
+    EXPECT_EQ(ativo.AsString(), QStringLiteral("1"));
+    ativo.setAsInteger(2);
+    sendKey(grid, Qt::Key_Space);
+    EXPECT_EQ(ativo.AsString(), QStringLiteral("1")) << "any other value becomes the true text";
+    sendKey(grid, Qt::Key_Delete);
+    EXPECT_TRUE(ativo.IsNull());
+    EXPECT_EQ(ds.State(), TDataSetState::dsEdit) << "an ordinary column waits for the post";
+    ds.Cancel();
+
+    ativo.setDisplayLabel(QStringLiteral(" Selecionado "));
+    const QRect cell = grid->visualRect(grid->model()->index(1, column("Ativo")));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(ds.RecNo(), 2);
+    EXPECT_EQ(ds.State(), TDataSetState::dsBrowse) << "a selection column is posted at once";
+    EXPECT_EQ(ativo.AsString(), QStringLiteral("1"));
+}
+
+TEST_F(GridTest, CellColoursByRowAndTheFormsOwnColour)
+{
+    grid->setExOptions(grid->ExOptions() << dgZebraColor);
+    grid->OnGetColor = [](TKyDBGrid& g, const Field& f, QColor& brush, QColor&) {
+        if (f.FieldName() == QLatin1String("Codigo") && g.dataSet()->ViewValue(g.DrawnRow(), g.dataSet()->FieldByName(QStringLiteral("Id"))).toInt() == 3)
+            brush = Qt::red;
+    };
+    select(0, "Id");
+    const QImage image = grid->viewport()->grab().toImage();
+    auto pixel = [&](int row, const char* name) {
+        const QRect r = grid->visualRect(grid->model()->index(row, column(name)));
+        return QColor(image.pixel(r.left() + 1, r.center().y()));
+    };
+    EXPECT_EQ(pixel(0, "Nome"), grid->CurrentRowColor());
+    EXPECT_EQ(pixel(1, "Nome"), grid->Color());
+    EXPECT_EQ(pixel(2, "Nome"), grid->ZebraColor()) << "record 3 has an odd number";
+    EXPECT_EQ(pixel(2, "Codigo"), QColor(Qt::red));
+}
+
+TEST_F(GridTest, AutoColWidthsFillTheClientWidth)
+{
+    grid->setExOptions(grid->ExOptions() << dgAutoColWidths);
+    grid->setAutoColWidths({QStringLiteral("Nome")});
+    auto total = [&] {
+        int sum = 0;
+        for (TColumn* c : grid->Columns())
+            sum += c->Width();
+        return sum;
+    };
+    const int idWidth = grid->FindColumn(QStringLiteral("Id"))->Width();
+    EXPECT_EQ(total(), grid->viewport()->width());
+    window.resize(640, 240);
+    QApplication::processEvents();
+    EXPECT_EQ(total(), grid->viewport()->width());
+    EXPECT_EQ(grid->FindColumn(QStringLiteral("Id"))->Width(), idWidth) << "only the named column stretches";
+}
+
+TEST_F(GridTest, OnHintNamesTheFieldUnderTheMouse)
+{
+    QStringList names;
+    grid->OnHint = [&](TKyDBGrid&, const QString& name) { names << name; };
+    const QRect cell = grid->visualRect(grid->model()->index(0, column("Nome")));
+    QTest::mouseMove(grid->viewport(), cell.center());
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(names.last(), QStringLiteral("Nome"));
+    EXPECT_EQ(grid->Hint(), QStringLiteral("Pressione SHIFT+F3 para localizar"));
+}
+
+TEST(GridLargeDataSet, OnlyVisibleRowsAndASampleAreRead)
+{
+    ClientDataSet ds;
+    defineCities(ds);
+    ds.DisableControls();
+    for (int i = 1; i <= 10000; ++i) {
+        ds.Append();
+        ds.FieldByName(QStringLiteral("Id")).setAsInteger(i);
+        ds.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Cidade %1").arg(i));
+        ds.Post();
+    }
+    ds.EnableControls();
+    ds.First();
+    std::set<int> rowsRead;
+    ds.FieldByName(QStringLiteral("Nome")).OnGetText = [&](Field& f, QString& text, bool) {
+        rowsRead.insert(f.dataSet()->RecNo());
+        text = f.AsString();
+    };
+    DataSource source(&ds);
+    TKyDBGrid grid;
+    grid.resize(400, 300);
+    grid.setDataSource(&source);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.scrollToBottom();
+    grid.viewport()->repaint();
+    EXPECT_LT(rowsRead.size(), 200u) << "width sample and the visible rows, never all 10,000";
+    EXPECT_TRUE(rowsRead.count(10000)) << "the last row was shown";
+}
+
+TEST(GridModel, PassesTheItemModelTesterThroughEditsAndReloads)
+{
+    ClientDataSet ds;
+    defineCities(ds);
+    fill(ds, Cities);
+    DataSource source(&ds);
+    TKyDBGrid grid;
+    grid.setDataSource(&source);
+    QStringList problems;
+    static QStringList* sink = nullptr;
+    sink = &problems;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+        if (type != QtDebugMsg && type != QtInfoMsg && sink)
+            *sink << msg;
+    });
+    {
+        QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        ds.Last();
+        ds.Append();
+        ds.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Natal"));
+        ds.Post();
+        ds.First();
+        ds.Insert();
+        ds.Cancel();
+        grid.model()->setData(grid.model()->index(1, 2), QStringLiteral("Recife"));
+        ds.Post();
+        ds.setRecNo(2);
+        ds.Delete();
+        ds.FieldByName(QStringLiteral("Ativo")).setVisible(false);
+        grid.dataSetModel()->refreshColumns();
+        ds.Close();
+        EXPECT_EQ(grid.model()->rowCount(), 0);
+        ds.CreateDataSet();
+        fill(ds, Cities);
+        EXPECT_EQ(grid.model()->rowCount(), ds.RecordCount());
+        EXPECT_EQ(grid.ColumnCount(), grid.model()->columnCount());
+    }
+    qInstallMessageHandler(previous);
+    sink = nullptr;
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
