@@ -11,9 +11,30 @@
 #include "KyControls.h"
 #include "KyTypes.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
 #include <QString>
+#include <QStringList>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVariant>
 #include <QWidget>
+
+class QComboBox;
+class QContextMenuEvent;
+class QInputMethodEvent;
+class QKeyEvent;
+class QListWidget;
+class QMimeData;
+class QSpinBox;
 
 // ---- The typed text of an edit (no widget needed) ----
 
@@ -159,7 +180,8 @@ protected:
     void ConvertText(bool raise);
     // A typed character: false discards it (after a beep). May change the character (case).
     virtual bool KeyPress(QChar& ch);
-    // A key before the editor handles it: true when the edit used it.
+    // A key before the editor handles it: true when the edit dealt with it (accepting the event,
+    // or ignoring it to pass it on to the form).
     virtual bool KeyDown(QKeyEvent* event);
     virtual void DoEnter();
     virtual void DoExit();
@@ -186,4 +208,385 @@ private:
     bool m_validated = false;
     // Entered and not yet left: a focus-out without a focus-in before it is no exit.
     bool m_entered = false;
+};
+
+// ---- The button inside an edit ----
+
+// The search button of the combo edits: a small button inside the edit at its right end, with the
+// picture, cursor, hint, shortcut and width the form gives. Its default picture is an ellipsis.
+class TKyEditButton : public QObject {
+    Q_OBJECT
+public:
+    // `edit` is the editor the button sits in; `top` the button's distance from the editor's
+    // inner top edge.
+    TKyEditButton(QLineEdit* edit, std::function<void()> click, int top = 0);
+
+    QToolButton* Button() const { return m_button; }
+    Qt::CursorShape ButtonCursor() const { return m_cursor; }
+    void setButtonCursor(Qt::CursorShape cursor);
+    // The picture: ButtonNumGlyphs images side by side (normal, disabled).
+    QPixmap ButtonGlyph() const { return m_glyph; }
+    void setButtonGlyph(const QPixmap& glyph);
+    QString ButtonHint() const;
+    void setButtonHint(const QString& hint);
+    int ButtonNumGlyphs() const { return m_numGlyphs; }
+    void setButtonNumGlyphs(int count);
+    QKeySequence ButtonShortCut() const { return m_shortCut; }
+    void setButtonShortCut(const QKeySequence& shortCut) { m_shortCut = shortCut; }
+    bool ButtonVisible() const { return m_visible; }
+    void setButtonVisible(bool visible);
+    int ButtonWidth() const { return m_width; }
+    void setButtonWidth(int width);
+
+    // The key is the shortcut and the button can be pressed.
+    bool isShortCut(const QKeyEvent* event) const;
+    // Places the button and keeps the typed text clear of it.
+    void Layout();
+
+    // The library's default picture: an ellipsis, normal and disabled.
+    static QPixmap defaultGlyph();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void updateIcon();
+
+    QLineEdit* m_edit;
+    QToolButton* m_button;
+    int m_top;
+    Qt::CursorShape m_cursor = Qt::PointingHandCursor;
+    QPixmap m_glyph;
+    int m_numGlyphs = 2;
+    QKeySequence m_shortCut;
+    bool m_visible = true;
+    int m_width = 17;
+};
+
+// Whether the form takes Enter from the focused control (a default button that can be pressed).
+bool FormTakesEnter(const QWidget* control);
+
+// ---- The other labelled input controls ----
+
+// The code edit with a search button: a TKyEdit whose button (or ButtonShortCut, Alt+Down by
+// default) runs OnButtonClick; Enter types nothing.
+class TKyComboEdit : public TKyEdit {
+    Q_OBJECT
+public:
+    explicit TKyComboEdit(QWidget* parent = nullptr);
+
+    QToolButton* Button() const { return m_button->Button(); }
+    Qt::CursorShape ButtonCursor() const { return m_button->ButtonCursor(); }
+    void setButtonCursor(Qt::CursorShape cursor) { m_button->setButtonCursor(cursor); }
+    QPixmap ButtonGlyph() const { return m_button->ButtonGlyph(); }
+    void setButtonGlyph(const QPixmap& glyph) { m_button->setButtonGlyph(glyph); }
+    QString ButtonHint() const { return m_button->ButtonHint(); }
+    void setButtonHint(const QString& hint) { m_button->setButtonHint(hint); }
+    int ButtonNumGlyphs() const { return m_button->ButtonNumGlyphs(); }
+    void setButtonNumGlyphs(int count) { m_button->setButtonNumGlyphs(count); }
+    QKeySequence ButtonShortCut() const { return m_button->ButtonShortCut(); }
+    void setButtonShortCut(const QKeySequence& shortCut) { m_button->setButtonShortCut(shortCut); }
+    bool ButtonVisible() const { return m_button->ButtonVisible(); }
+    void setButtonVisible(bool visible) { m_button->setButtonVisible(visible); }
+    int ButtonWidth() const { return m_button->ButtonWidth(); }
+    void setButtonWidth(int width) { m_button->setButtonWidth(width); }
+
+    // What the button does (sender = the edit); forms open their search dialog.
+    TNotifyEvent OnButtonClick;
+    // Takes the focus (when the edit can, is a tab stop and is showing), runs OnButtonClick, then
+    // selects the text (AutoSelect). What OnButtonClick raises travels on.
+    void ButtonClick();
+
+protected:
+    bool KeyPress(QChar& ch) override;
+    bool KeyDown(QKeyEvent* event) override;
+
+private:
+    void clicked();
+
+    TKyEditButton* m_button;
+};
+
+// The spin edit. It leaves Enter and Escape to the form (default and cancel buttons).
+class TKySpinEdit : public QWidget, public TKyLabelled {
+    Q_OBJECT
+public:
+    explicit TKySpinEdit(QWidget* parent = nullptr);
+
+    QSpinBox* SpinBox() const { return m_spin; }
+    int Value() const;
+    void setValue(int value);
+    // Both 0: no limits.
+    int MinValue() const { return m_min; }
+    void setMinValue(int value);
+    int MaxValue() const { return m_max; }
+    void setMaxValue(int value);
+    int Increment() const;
+    void setIncrement(int increment);
+    bool ReadOnly() const;
+    // The colour is brought up to date on every assignment.
+    void setReadOnly(bool readOnly);
+
+    using TKyLabelled::AdjustControls;
+    using TKyLabelled::LinkControls;
+    using TKyLabelled::setLinkControls;
+
+signals:
+    void changed();
+
+protected:
+    bool colorDisabled() const override;
+
+private:
+    void applyRange();
+
+    QSpinBox* m_spin;
+    int m_min = 0;
+    int m_max = 0;
+};
+
+class TKyCustomPassEdit;
+
+// The editor inside a password edit. It never holds the password: only one mask character per
+// character of it, and every change the user makes goes to the password edit's own copy.
+class TKyPassInner : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TKyPassInner(TKyCustomPassEdit* owner);
+    void showMask(int length, QChar maskChar, int cursor);
+    void detach() { m_owner = nullptr; }
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // The text the editor must show; anything else (a paste or drop of the platform's own) is undone.
+    QString m_shown;
+    TKyCustomPassEdit* m_owner;
+};
+
+// The guarded password edit: the password lives in the control's own memory and is handed out
+// only through Text/AsString. The editor shows mask characters, the clipboard and drag and drop
+// get nothing of it, and accessibility reports no value.
+class TKyCustomPassEdit : public QWidget {
+    Q_OBJECT
+public:
+    explicit TKyCustomPassEdit(QWidget* parent = nullptr);
+    ~TKyCustomPassEdit() override;
+
+    QLineEdit* Editor() const { return m_edit; }
+    // The character shown for each character of the password ("*"); a null one keeps "*".
+    QChar PasswordChar() const { return m_passwordChar; }
+    void setPasswordChar(QChar ch);
+    QString Text() const { return m_text; }
+    void setText(const QString& text);
+    QString AsString() const { return m_text; }
+    void setAsString(const QString& text) { setText(text); }
+    int MaxLength() const { return m_maxLength; }
+    void setMaxLength(int length);
+    bool ReadOnly() const;
+    virtual void setReadOnly(bool readOnly);
+    void SelectAll();
+    void Clear() { setText(QString()); }
+
+signals:
+    void changed();
+
+private:
+    friend class TKyPassInner;
+    // The user's edit: the range [start, start + length) of the password becomes `text`.
+    void replace(int start, int length, const QString& text);
+
+    TKyPassInner* m_edit;
+    QString m_text;
+    QChar m_passwordChar = QLatin1Char('*');
+    int m_maxLength = 0;
+};
+
+class TKyPassEdit : public TKyCustomPassEdit, public TKyLabelled {
+    Q_OBJECT
+public:
+    explicit TKyPassEdit(QWidget* parent = nullptr);
+    void setReadOnly(bool readOnly) override;
+
+    using TKyLabelled::AdjustControls;
+    using TKyLabelled::LinkControls;
+    using TKyLabelled::setLinkControls;
+
+protected:
+    bool colorDisabled() const override;
+};
+
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
+
+// The combo box; its colour follows the enabled state only.
+class TKyComboBox : public QWidget, public TKyLabelled {
+    Q_OBJECT
+public:
+    explicit TKyComboBox(QWidget* parent = nullptr);
+
+    QComboBox* ComboBox() const { return m_combo; }
+    TComboBoxStyle Style() const { return m_style; }
+    void setStyle(TComboBoxStyle style);
+    QStringList Items() const;
+    void setItems(const QStringList& items);
+    // An item with an object (any value) kept with it.
+    void AddItem(const QString& text, const QVariant& object = {});
+    QVariant Objects(int index) const;
+    int Count() const;
+    void Clear();
+    int ItemIndex() const;
+    void setItemIndex(int index);
+    QString Text() const;
+    void setText(const QString& text);
+    int MaxLength() const;
+    void setMaxLength(int length);
+
+    using TKyLabelled::AdjustControls;
+    using TKyLabelled::LinkControls;
+    using TKyLabelled::setLinkControls;
+
+signals:
+    // The user chose an item or typed.
+    void changed();
+
+protected:
+    void applyColor(const QColor& color) override;
+
+private:
+    QComboBox* m_combo;
+    TComboBoxStyle m_style = csDropDown;
+};
+
+// The list box; label at the left of its top edge; colour follows the enabled state only.
+class TKyListBox : public QWidget, public TKyLabelled {
+    Q_OBJECT
+public:
+    explicit TKyListBox(QWidget* parent = nullptr);
+
+    QListWidget* ListBox() const { return m_list; }
+    QStringList Items() const;
+    void setItems(const QStringList& items);
+    void AddItem(const QString& text, const QVariant& object = {});
+    QVariant Objects(int index) const;
+    int Count() const;
+    void Clear();
+    int ItemIndex() const;
+    void setItemIndex(int index);
+
+    using TKyLabelled::AdjustControls;
+    using TKyLabelled::LinkControls;
+    using TKyLabelled::setLinkControls;
+
+signals:
+    void changed();
+
+private:
+    QListWidget* m_list;
+};
+
+// The memo; label at the left of its top edge.
+class TKyMemo : public QWidget, public TKyLabelled {
+    Q_OBJECT
+public:
+    explicit TKyMemo(QWidget* parent = nullptr);
+
+    QPlainTextEdit* Memo() const { return m_memo; }
+    QString Text() const;
+    void setText(const QString& text);
+    QStringList Lines() const;
+    void setLines(const QStringList& lines);
+    bool ReadOnly() const;
+    void setReadOnly(bool readOnly);
+    bool WordWrap() const;
+    void setWordWrap(bool wrap);
+
+    using TKyLabelled::AdjustControls;
+    using TKyLabelled::LinkControls;
+    using TKyLabelled::setLinkControls;
+
+signals:
+    void changed();
+
+protected:
+    bool colorDisabled() const override;
+
+private:
+    QPlainTextEdit* m_memo;
+};
+
+// ---- Library names for the platform's widgets ----
+
+class TKyLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+};
+
+class TKyButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+};
+
+class TKyCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    using QCheckBox::QCheckBox;
+};
+
+class TKyRadioButton : public QRadioButton {
+    Q_OBJECT
+public:
+    using QRadioButton::QRadioButton;
+};
+
+class TKyGroupBox : public QGroupBox {
+    Q_OBJECT
+public:
+    using QGroupBox::QGroupBox;
+};
+
+class TKyBitBtn : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+};
+
+class TKySpeedButton : public QToolButton {
+    Q_OBJECT
+public:
+    using QToolButton::QToolButton;
+};
+
+class TKyStringGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    using QTableWidget::QTableWidget;
+};
+
+class TKyJvxSplitter : public QSplitter {
+    Q_OBJECT
+public:
+    using QSplitter::QSplitter;
+};
+
+// A memo that keeps its text in one case (CharCase), typed or pasted.
+class TKyCaseMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    TEditCharCase CharCase() const { return m_charCase; }
+    void setCharCase(TEditCharCase charCase);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    QString cased(const QString& text) const;
+    TEditCharCase m_charCase = ecNormal;
 };
