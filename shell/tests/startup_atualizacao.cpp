@@ -2,11 +2,13 @@
 #include "KyHttpTestServer.h"
 #include "KyMessages.h"
 #include "KyTestDb.h"
+#include "OsProcess.h"
 #include "uAtualizacao.h"
 #include "uFormAtualizacao.h"
 #include "uPacoteAtualizacao.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -578,4 +581,25 @@ TEST(AtualizacaoVersaoPublicada, LeAVersaoMaisNovaPublicadaDoSistema)
     v = LerVersaoPublicada(conn.get());
     EXPECT_TRUE(v.NumeroVersao.isEmpty());
     EXPECT_TRUE(v.ArquivoZip.isEmpty());
+}
+
+// The restart layer of the running program: the old file goes, the new program runs on its own.
+TEST(AtualizacaoReinicio, IniciaONovoProgramaEApagaOAntigo)
+{
+    QTemporaryDir dir;
+    const QString programa = dir.filePath(QStringLiteral("novo"));
+    const QString antigo = dir.filePath(QStringLiteral("antigo_05032024_153000"));
+    const QString marca = dir.filePath(QStringLiteral("marca"));
+    gravarArquivo(programa, "#!/bin/sh\necho iniciado > \"$(dirname \"$0\")/marca\"\n");
+    QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner);
+    gravarArquivo(antigo, "programa antigo");
+
+    EXPECT_TRUE(osRestartProgram(programa, antigo));
+    EXPECT_FALSE(QFileInfo::exists(antigo));
+    const QDeadlineTimer prazo(60000);
+    while (!QFileInfo::exists(marca) && !prazo.hasExpired())
+        QThread::msleep(10);
+    EXPECT_TRUE(QFileInfo::exists(marca));
+
+    EXPECT_FALSE(osStartDetachedProgram(dir.filePath(QStringLiteral("falta")), {}));
 }
