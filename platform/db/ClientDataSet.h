@@ -52,6 +52,9 @@ public:
     void CreateDataSet();
     // Removes every record.
     void EmptyDataSet();
+    // Creates the dataset (fields from FieldDefs when none) holding these records (one vector
+    // per record, in field order), and opens it.
+    void CreateDataSetFrom(std::vector<std::vector<Variant>> records);
     // A field created by the program before opening; kept across open and close.
     Field& AddField(const QString& name, TFieldType type, int size = 0, TFieldKind kind = TFieldKind::Data);
 
@@ -105,8 +108,6 @@ protected:
     void adoptResult(std::shared_ptr<const SqlResult> result);
     // Replaces the records by values (one vector per record, in field order).
     void setRecords(std::vector<std::vector<Variant>> records);
-    // Creates the dataset (fields from FieldDefs when none) holding these records, and opens it.
-    void CreateDataSetFrom(std::vector<std::vector<Variant>> records);
     // The master's current record changed or the master closed.
     virtual void MasterChanged();
     // The master field values and the detail field names (the first index fields).

@@ -1,0 +1,246 @@
+#include "DataModule.h"
+#include "DataProtection.h"
+#include "Exception.h"
+#include "Formats.h"
+#include "KyDBClient.h"
+#include "KyIniFile.h"
+#include "KySessionInfo.h"
+#include "KyTestDb.h"
+#include "uConfigLocal.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DataModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setDataProtectionKeyFile(dir.filePath(QStringLiteral("key")));
+        SetConfigLocalFileName(dir.filePath(QStringLiteral("programa.ini")));
+        const SqlConnectionParams p = KyTestDb::instance().tcpParams();
+        good = {p.host, p.database, p.port, p.user, p.password};
+        KyTestDb::instance().exec({QStringLiteral("DELETE FROM Seccionamento"),
+                                   QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome) VALUES (1, '0001', 'Matriz'), (2, '0002', 'Agência')")});
+        GetSession().SetAsString(QStringLiteral("Seccionamento_Id"), QStringLiteral("2"));
+    }
+    void TearDown() override { SetConfigLocalFileName(QString()); }
+
+    void settings(const TConexaoConfig& c)
+    {
+        GetConfigLocal().setConexao(TServidor::Principal, c);
+        GetConfigLocal().setConexao(TServidor::Leitura, c);
+    }
+
+    QTemporaryDir dir;
+    TConexaoConfig good;
+};
+
+} // namespace
+
+TEST_F(DataModuleTest, ConnectsBothConnectionsFromTheWorkstationSettings)
+{
+    settings(good);
+    TDM dm;
+    EXPECT_EQ(DM, &dm);
+    dm.DataModuleCreate();
+    EXPECT_TRUE(dm.Connection.Connected());
+    EXPECT_TRUE(dm.ConnectionLeitura.Connected());
+    EXPECT_TRUE(dm.TmrKeepAlive.isActive());
+    EXPECT_EQ(dm.DadosConexao.SQLServidor, good.Servidor);
+    // The sections the user answers for: only the session's own unless the right says otherwise.
+    EXPECT_EQ(dm.qrySetorResponsavel.RecordCount(), 1);
+    dm.OnNaoRestringirSetor = [] { return true; };
+    GetSession().SetAsString(QStringLiteral("Seccionamento_Id"), QStringLiteral("1"));
+    EXPECT_EQ(dm.qrySetorResponsavel.RecordCount(), 2);
+    // The server's clock through the session.
+    EXPECT_EQ(GetSession().GetAsString(QStringLiteral("SQLDate")), DateToStr(dm.ZMisc.Date()));
+    std::unique_ptr<TKyZReadOnlyQuery> q(dm.CriarROQuery());
+    q->setSQL(QStringLiteral("SELECT COUNT(*) FROM Seccionamento"));
+    q->Open();
+    EXPECT_EQ(q->FieldAt(0).AsInteger(), 2);
+    std::unique_ptr<TKyZReadOnlyQuery> fd(dm.CriarFDQuery());
+    fd->setSQL(QStringLiteral("SELECT Nome FROM Seccionamento ORDER BY Id"));
+    fd->Open();
+    EXPECT_EQ(fd->FieldAt(0).AsString(), QStringLiteral("Matriz"));
+}
+
+TEST_F(DataModuleTest, AFailedConnectionShowsTheErrorAndCancelEndsQuietly)
+{
+    TConexaoConfig bad = good;
+    bad.Senha = QStringLiteral("errada");
+    settings(bad);
+    TDM dm;
+    QStringList errors;
+    bool terminated = false;
+    int dialogs = 0;
+    dm.OnErro = [&](const QString& m) { errors << m; };
+    dm.OnTerminar = [&] { terminated = true; };
+    dm.OnExecutarBancoDadosDlg = [&] {
+        ++dialogs;
+        return false;
+    };
+    EXPECT_THROW(dm.DataModuleCreate(), EAbort);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(terminated);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Access denied"))) << errors[0].toStdString();
+    EXPECT_FALSE(dm.Connection.Connected());
+
+    // OK in the settings tries again from the start.
+    dm.OnExecutarBancoDadosDlg = [&] {
+        settings(good);
+        return true;
+    };
+    dm.DataModuleCreate();
+    EXPECT_TRUE(dm.Connection.Connected());
+}
+
+TEST_F(DataModuleTest, ProfileFilesBesideTheProgramAreOfferedAndUsed)
+{
+    const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
+    const QString f53 = folder + QStringLiteral("/Homologacao_53.ini"), f220 = folder + QStringLiteral("/Homologacao_220.ini");
+    TIniFile ini(f220);
+    ini.WriteString(QStringLiteral("ConfigPadrao"), QStringLiteral("SQLServidor"), good.Servidor);
+    ini.WriteString(QStringLiteral("ConfigPadrao"), QStringLiteral("SQLBancoPadrao"), good.Banco);
+    ini.WriteInteger(QStringLiteral("ConfigPadrao"), QStringLiteral("SQLPortaPadrao"), good.Porta);
+    ini.WriteString(QStringLiteral("ConfigPadrao"), QStringLiteral("SQLUsuarioPadrao"), good.Usuario);
+    ini.WriteString(QStringLiteral("ConfigPadrao"), QStringLiteral("SQLSenhaPadrao"), ProtectText(good.Senha));
+    TIniFile(f53).WriteString(QStringLiteral("ConfigPadrao"), QStringLiteral("SQLServidor"), QStringLiteral("nenhum"));
+    settings({}); // the settings file is not used on the profile path
+    TDM dm;
+    QList<QStringList> offered;
+    dm.OnEscolherPerfil = [&](const QStringList& captions) {
+        offered << captions;
+        return offered.size() == 1 ? -1 : int(captions.indexOf(QStringLiteral("Homologação 220")));
+    };
+    dm.DataModuleCreate();
+    QFile::remove(f53);
+    QFile::remove(f220);
+    ASSERT_EQ(offered.size(), 2); // a cancelled chooser comes back
+    EXPECT_EQ(offered[0], (QStringList{QStringLiteral("Homologação 53"), QStringLiteral("Homologação 220")}));
+    EXPECT_TRUE(dm.Connection.Connected());
+    EXPECT_EQ(dm.ConnectionLeitura.HostName(), good.Servidor);
+}
+
+TEST_F(DataModuleTest, TheKeepAliveReconnectsAndShowsOneMessagePerOutage)
+{
+    settings(good);
+    TDM dm;
+    dm.DataModuleCreate();
+    int reconnected = 0;
+    dm.OnMostraBaseDados = [&] { ++reconnected; };
+    QStringList errors;
+    dm.OnErro = [&](const QString& m) { errors << m; };
+
+    // A connection the server dropped is opened again on the next tick.
+    KyTestDb::instance().connect()->ExecuteDirect(QStringLiteral("KILL ") + QString::number(dm.Connection.ThreadId()));
+    dm.TmrKeepAliveTimer();
+    EXPECT_TRUE(dm.Connection.Connected());
+    EXPECT_EQ(reconnected, 1);
+
+    // The server gone: one message, however many ticks, and the ticks slow down.
+    SqlConnectionParams down = dm.Connection.params();
+    const SqlConnectionParams up = down;
+    down.port = 1; // nothing listens there
+    dm.Connection.setParams(down);
+    KyTestDb::instance().connect()->ExecuteDirect(QStringLiteral("KILL ") + QString::number(dm.Connection.ThreadId()));
+    for (int i = 0; i < 3; ++i)
+        dm.TmrKeepAliveTimer();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_GT(dm.TmrKeepAlive.interval(), 3000);
+    EXPECT_TRUE(dm.TmrKeepAlive.isActive());
+    // Back again: reconnected, and the next outage is reported again.
+    dm.Connection.setParams(up);
+    dm.TmrKeepAliveTimer();
+    EXPECT_TRUE(dm.Connection.Connected());
+    EXPECT_EQ(dm.TmrKeepAlive.interval(), 3000);
+    dm.Connection.setParams(down);
+    KyTestDb::instance().connect()->ExecuteDirect(QStringLiteral("KILL ") + QString::number(dm.Connection.ThreadId()));
+    dm.TmrKeepAliveTimer();
+    EXPECT_EQ(errors.size(), 2);
+}
+
+TEST_F(DataModuleTest, TheTraceWritesStatementsButNoValuesInAnOwnerOnlyFile)
+{
+    settings(good);
+    const QString traceFile = dir.filePath(QStringLiteral("trace.txt"));
+    GetConfigLocal().setSQLMonitor(traceFile);
+    TDM dm;
+    dm.DataModuleCreate();
+    dm.setSQLMonitorAtivo(true);
+    std::unique_ptr<TKyZReadOnlyQuery> q(dm.CriarROQuery());
+    q->setSQL(QStringLiteral("SELECT Id FROM Seccionamento WHERE Nome = :Senha"));
+    q->ParamByName(QStringLiteral("Senha")).setAsString(QStringLiteral("segredo"));
+    q->Open();
+    QFile f(traceFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("SELECT Id FROM Seccionamento WHERE Nome = :Senha\r\n" + QByteArray(80, '-')));
+    EXPECT_FALSE(text.contains("segredo"));
+    EXPECT_EQ(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther), 0);
+}
+
+TEST_F(DataModuleTest, LocalSqlOverDatasetsInMemory)
+{
+    TDM dm;
+    TKyClientDataSet viagens;
+    viagens.setObjectName(QStringLiteral("dsViagem"));
+    viagens.FieldDefs().Add(QStringLiteral("Linha"), ftString, 5);
+    viagens.FieldDefs().Add(QStringLiteral("Valor"), ftBCD);
+    viagens.FieldDefs().Add(QStringLiteral("Saida"), ftDateTime);
+    viagens.CreateDataSet();
+    for (auto [linha, valor] : {std::pair{"00012", "10.50"}, {"00012", "2.25"}, {"00030", "7"}}) {
+        viagens.Append();
+        viagens.FieldByName(QStringLiteral("Linha")).setAsString(QString::fromLatin1(linha));
+        viagens.FieldByName(QStringLiteral("Valor")).setAsCurrency(*Currency::parse(std::string_view(valor)));
+        viagens.FieldByName(QStringLiteral("Saida")).setAsDateTime(TDateTime::fromDateTime(2024, 3, 5, 17, 45));
+        viagens.Post();
+    }
+    std::unique_ptr<TKyClientDataSet> all(dm.getQueryMemoria({&viagens}, QStringLiteral("SELECT * FROM dsViagem")));
+    EXPECT_EQ(all->RecordCount(), 3);
+    EXPECT_EQ(all->FieldByName(QStringLiteral("Saida")).AsDateTime(), TDateTime::fromDateTime(2024, 3, 5, 17, 45));
+    std::unique_ptr<TKyClientDataSet> sum(dm.getQueryMemoria(
+        {&viagens}, QStringLiteral("SELECT Linha, SUM(Valor) AS Total FROM dsViagem GROUP BY Linha ORDER BY Linha")));
+    EXPECT_EQ(sum->FieldByName(QStringLiteral("Total")).AsString(), QStringLiteral("12,75"));
+    std::unique_ptr<TKyClientDataSet> none(dm.getQueryMemoria({&viagens}, QString()));
+    EXPECT_EQ(none->FieldCount(), 0);
+    try {
+        delete dm.getQueryMemoria({&viagens}, QStringLiteral("SELECT x FROM nada"));
+        FAIL() << "a bad statement gave a result";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("falha na função getQueryMemoria: ESQLiteError: "))) << e.message().toStdString();
+    }
+}
+
+TEST_F(DataModuleTest, FileAndTextUtilities)
+{
+    EXPECT_EQ(TDM::SubstituiCampo(QStringLiteral("Olá <#nome>, <#NOME>!"), QStringLiteral("Nome"), QStringLiteral("Ana")),
+              QStringLiteral("Olá Ana, Ana!"));
+    const QString file = dir.filePath(QStringLiteral("saida.txt"));
+    TDM::SalvarArquivo(file, QString::fromUtf8("ação\nlinha 2"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("a\xe7\xe3o\r\nlinha 2\r\n"));
+    EXPECT_EQ(TDM::LerArquivo(file), QString::fromUtf8("ação\r\nlinha 2\r\n"));
+
+    TDM dm;
+    TKyClientDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("Codigo"), ftString, 5);
+    ds.FieldDefs().Add(QStringLiteral("Nome"), ftString, 3);
+    ds.CreateDataSet();
+    const QString fixed = dir.filePath(QStringLiteral("fixo.txt"));
+    dm.DataSetToFile(ds, fixed);
+    EXPECT_EQ(QFileInfo(fixed).size(), 0);
+    ds.Append();
+    ds.FieldByName(QStringLiteral("Codigo")).setAsString(QStringLiteral("12"));
+    ds.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Ana"));
+    ds.Post();
+    dm.DataSetToFile(ds, fixed);
+    EXPECT_EQ(TDM::LerArquivo(fixed), QStringLiteral("12   Ana\r\n")); // each field to its size
+}
