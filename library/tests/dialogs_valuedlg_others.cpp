@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -398,6 +399,19 @@ TEST(ListDlg, ChoosesALine)
         EXPECT_FALSE(w->isVisible());
     }));
     EXPECT_EQ(dlg.ItemIndex(), 2);
+
+    // A window beyond 80 % of the screen is cut to it, and the list with it.
+    QStringList many;
+    for (int i = 0; i < 300; ++i)
+        many << QStringLiteral("Linha %1 ").arg(i).repeated(20);
+    dlg.setItems(many);
+    run([&] { return dlg.Execute(); }, [&](QDialog* w) {
+        const QSize screen = w->screen()->size();
+        EXPECT_EQ(w->width(), screen.width() * 8 / 10);
+        EXPECT_EQ(w->height(), screen.height() * 8 / 10);
+        EXPECT_EQ(dlg.ListBox()->width(), w->width() - 30);
+        EXPECT_EQ(dlg.ListBox()->height(), w->height() - dlg.OkButton()->height() - 45);
+    });
 
     int index = 0;
     EXPECT_FALSE(run([&] { return TKyListDlg::ClassExecute(QStringLiteral("T"), {"a", "b"}, index); }, [](QDialog* w) {
