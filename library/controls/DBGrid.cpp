@@ -269,6 +269,7 @@ TDBGrid::TDBGrid(QWidget* parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         rebuildColumns();
         followDataSet();
+        RowChanged();
     });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int index, int, int size) {
         if (m_rebuilding)
@@ -298,12 +299,15 @@ void TDBGrid::setDataSource(::DataSource* source)
         // The model is connected first, so it has taken in a change when these run.
         m_model->setDataSource(source);
         connect(source, &DataSource::dataChange, this, [this](Field* f) {
-            if (!f)
+            if (!f) {
                 followDataSet();
+                RowChanged();
+            }
         });
         connect(source, &DataSource::stateChange, this, [this] {
             followDataSet();
             refreshIndicator();
+            RowChanged();
         });
         connect(source, &QObject::destroyed, this, [this] { m_model->setDataSource(nullptr); });
     } else {

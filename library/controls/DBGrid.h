@@ -182,6 +182,8 @@ protected:
     virtual void CellClick(TColumn& column);
     // After the columns were rebuilt, resized, moved, shown or hidden.
     virtual void LayoutChanged();
+    // After the grid has followed a change of the dataset: its data, its state or its record.
+    virtual void RowChanged() {}
     // Whether the grid lets the keyboard add or remove records now (ReadOnly may be set for a
     // single key).
     bool CanModify() const;

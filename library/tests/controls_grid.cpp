@@ -4,6 +4,7 @@
 #include "FindDialog.h"
 #include "KyControls.h"
 #include "KyMessageBox.h"
+#include "KywwDBGrid.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -518,4 +520,23 @@ TEST(GridModel, PassesTheItemModelTesterThroughEditsAndReloads)
     qInstallMessageHandler(previous);
     sink = nullptr;
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(WwGrid, TheVerticalScrollBarShowsWhenTheRecordsDoNotFitAt21PixelsEach)
+{
+    ClientDataSet ds;
+    defineCities(ds);
+    fill(ds, Cities);
+    DataSource source(&ds);
+    TKywwDBGrid grid;
+    EXPECT_EQ(grid.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    grid.resize(300, 100);
+    grid.setDataSource(&source);
+    grid.show();
+    EXPECT_EQ(grid.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << "3 x 21 fits in 100";
+    fill(ds, {{4, "00004", "Natal", Variant(1)}, {5, "00005", "Recife", Variant(1)}});
+    EXPECT_EQ(grid.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn) << "5 x 21 does not";
+    ds.setRecNo(1);
+    ds.Delete();
+    EXPECT_EQ(grid.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
