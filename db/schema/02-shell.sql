@@ -19,14 +19,6 @@ CREATE TABLE IF NOT EXISTS qbx.Versao (
 -- System parameters: named values read by the program at every use. A parameter with rows in
 -- ParametroSeccionamento applies only to those sections.
 -- ---------------------------------------------------------------------------------------------
--- The sections (agencies, garages ...); the network registry completes their columns.
-CREATE TABLE IF NOT EXISTS qbx.Seccionamento (
-    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    Codigo VARCHAR(10) NOT NULL,
-    Nome VARCHAR(100) NOT NULL,
-    KEY IX_Seccionamento_Codigo (Codigo)
-) ENGINE=InnoDB;
-
 CREATE TABLE IF NOT EXISTS qbx.Parametro (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     Nome VARCHAR(100) NOT NULL,
@@ -47,8 +39,7 @@ CREATE TABLE IF NOT EXISTS qbx.ParametroSeccionamento (
     Seccionamento_Id INT NOT NULL,
     UNIQUE KEY UK_ParametroSeccionamento (Parametro_Id, Seccionamento_Id),
     KEY IX_ParametroSeccionamento_Seccionamento (Seccionamento_Id),
-    CONSTRAINT FK_ParametroSeccionamento_Parametro FOREIGN KEY (Parametro_Id) REFERENCES qbx.Parametro (Id),
-    CONSTRAINT FK_ParametroSeccionamento_Seccionamento FOREIGN KEY (Seccionamento_Id) REFERENCES qbx.Seccionamento (Id)
+    CONSTRAINT FK_ParametroSeccionamento_Parametro FOREIGN KEY (Parametro_Id) REFERENCES qbx.Parametro (Id)
 ) ENGINE=InnoDB;
 
 -- ---------------------------------------------------------------------------------------------

@@ -9,7 +9,10 @@
 #include "KyStrUtils.h"
 #include "KySysUtils.h"
 #include "KyWaitDlg.h"
+#include "uAtualizacao.h"
 #include "uConfigLocal.h"
+#include "uFormAtualizacao.h"
+#include "uParametro.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -65,6 +68,7 @@ TDM::TDM(QObject* owner) : QObject(owner)
     }
     ZMisc.setConnection(&Connection);
     ZMiscLeitura.setConnection(&ConnectionLeitura);
+    GetParametro().setConnection(&Connection);
 
     qrySetorResponsavel.setObjectName(QStringLiteral("qrySetorResponsavel"));
     qrySetorResponsavel.setConnection(&Connection);
@@ -147,8 +151,30 @@ void TDM::DataModuleCreate()
             }
         }
     }
-    if (GetConfigLocal().AtualizacaoAtiva() && OnVerificaAtualizacao)
+    LerParametrosAtualizacao();
+    if (GetConfigLocal().AtualizacaoAtiva())
+        VerificaAtualizacao();
+}
+
+void TDM::LerParametrosAtualizacao()
+{
+    // Both must be configured for the section; the update window reads the address itself.
+    GetParametro().AsString(QStringLiteral("UrlBaseAtualizacaoRetaguarda"));
+    GetParametro().AsString(QStringLiteral("NomeArquivoZipAtualizacaoRetaguarda"));
+}
+
+void TDM::VerificaAtualizacao()
+{
+    if (OnVerificaAtualizacao) {
         OnVerificaAtualizacao();
+        return;
+    }
+    const TFonteAtualizacao fonte{[this] { return LerVersaoPublicada(&Connection); },
+                                  [] { return GetParametro().AsString(QStringLiteral("UrlBaseAtualizacaoRetaguarda")); }};
+    const bool terminar = ExecutarVerificacaoAtualizacao(fonte, TAtualizacaoContexto::Padrao(),
+                                                         [](const QString& versao) { GetConfigLocal().setSVersaoTS(versao); });
+    if (terminar && OnTerminar)
+        OnTerminar();
 }
 
 void TDM::conectar(TKyZConnection& c, const QString& host, const QString& banco, int porta, const QString& usuario,

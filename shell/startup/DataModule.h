@@ -58,6 +58,10 @@ public:
     void DataModuleCreate();
     // Opens the write and then the read connection from a profile file or the workstation settings.
     void ConectarBancoDados();
+    // The update parameters of the section (a missing one raises "Parametro não configurado").
+    void LerParametrosAtualizacao();
+    // The newest published version against the program's; a newer one runs the update window.
+    void VerificaAtualizacao();
     // Connects (True) or disconnects (False) the third connection from the workstation settings.
     void ConexaoBancoQuarvo(bool conectar);
     // The process-wide read connection for the few statements of the second data layer.
@@ -98,7 +102,7 @@ public:
     std::function<int(const QStringList& captions)> OnEscolherPerfil;
     // Shows a connection or keep-alive error to the user.
     std::function<void(const QString& message)> OnErro;
-    // The update check once connected.
+    // Stands in for the update check once connected (tests).
     std::function<void()> OnVerificaAtualizacao;
     // Whether the user may see every section ("Não restringir setor de trabalho").
     std::function<bool()> OnNaoRestringirSetor;

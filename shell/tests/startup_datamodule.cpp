@@ -27,6 +27,9 @@ protected:
         good = {p.host, p.database, p.port, p.user, p.password};
         KyTestDb::instance().exec({QStringLiteral("DELETE FROM Seccionamento"),
                                    QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome) VALUES (1, '0001', 'Matriz'), (2, '0002', 'Agência')")});
+        KyTestDb::instance().exec({QStringLiteral("DELETE FROM Parametro WHERE Nome LIKE '%AtualizacaoRetaguarda'"),
+                                   QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('UrlBaseAtualizacaoRetaguarda', 'https://x'),"
+                                                  " ('NomeArquivoZipAtualizacaoRetaguarda', 'pacote.zip')")});
         GetSession().SetAsString(QStringLiteral("Seccionamento_Id"), QStringLiteral("2"));
     }
     void TearDown() override { SetConfigLocalFileName(QString()); }
@@ -48,7 +51,10 @@ TEST_F(DataModuleTest, ConnectsBothConnectionsFromTheWorkstationSettings)
     settings(good);
     TDM dm;
     EXPECT_EQ(DM, &dm);
+    int checks = 0;
+    dm.OnVerificaAtualizacao = [&] { ++checks; };
     dm.DataModuleCreate();
+    EXPECT_EQ(checks, 1);
     EXPECT_TRUE(dm.Connection.Connected());
     EXPECT_TRUE(dm.ConnectionLeitura.Connected());
     EXPECT_TRUE(dm.TmrKeepAlive.isActive());
@@ -99,6 +105,23 @@ TEST_F(DataModuleTest, AFailedConnectionShowsTheErrorAndCancelEndsQuietly)
     };
     dm.DataModuleCreate();
     EXPECT_TRUE(dm.Connection.Connected());
+}
+
+TEST_F(DataModuleTest, AMissingUpdateParameterIsReportedOnceConnected)
+{
+    settings(good);
+    KyTestDb::instance().exec({QStringLiteral("DELETE FROM Parametro WHERE Nome = 'NomeArquivoZipAtualizacaoRetaguarda'")});
+    TDM dm;
+    bool checked = false;
+    dm.OnVerificaAtualizacao = [&] { checked = true; };
+    try {
+        dm.DataModuleCreate();
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Parametro não configurado: NomeArquivoZipAtualizacaoRetaguarda"));
+    }
+    EXPECT_TRUE(dm.Connection.Connected());
+    EXPECT_FALSE(checked);
 }
 
 TEST_F(DataModuleTest, ProfileFilesBesideTheProgramAreOfferedAndUsed)
