@@ -143,7 +143,7 @@ void TDM::DataModuleCreate()
             throw;
         } catch (const Exception& e) {
             if (OnErro)
-                OnErro(e.message());
+                OnErro(e);
             if (!OnExecutarBancoDadosDlg || !OnExecutarBancoDadosDlg()) {
                 if (OnTerminar)
                     OnTerminar();
@@ -330,7 +330,7 @@ void TDM::TmrKeepAliveTimer()
         if (!m_outageShown) {
             m_outageShown = true;
             if (OnErro)
-                OnErro(e.message());
+                OnErro(e);
         }
     }
     TmrKeepAlive.start();

@@ -13,6 +13,7 @@
 #include <vector>
 
 class DataSet;
+class Exception;
 class TKyClientDataSet;
 class QWidget;
 
@@ -101,7 +102,7 @@ public:
     // The choice of a connection profile: the index of the chosen caption, -1 when cancelled.
     std::function<int(const QStringList& captions)> OnEscolherPerfil;
     // Shows a connection or keep-alive error to the user.
-    std::function<void(const QString& message)> OnErro;
+    std::function<void(const Exception& error)> OnErro;
     // Stands in for the update check once connected (tests).
     std::function<void()> OnVerificaAtualizacao;
     // Whether the user may see every section ("Não restringir setor de trabalho").

@@ -85,7 +85,7 @@ TEST_F(DataModuleTest, AFailedConnectionShowsTheErrorAndCancelEndsQuietly)
     QStringList errors;
     bool terminated = false;
     int dialogs = 0;
-    dm.OnErro = [&](const QString& m) { errors << m; };
+    dm.OnErro = [&](const Exception& e) { errors << e.message(); };
     dm.OnTerminar = [&] { terminated = true; };
     dm.OnExecutarBancoDadosDlg = [&] {
         ++dialogs;
@@ -159,7 +159,7 @@ TEST_F(DataModuleTest, TheKeepAliveReconnectsAndShowsOneMessagePerOutage)
     int reconnected = 0;
     dm.OnMostraBaseDados = [&] { ++reconnected; };
     QStringList errors;
-    dm.OnErro = [&](const QString& m) { errors << m; };
+    dm.OnErro = [&](const Exception& e) { errors << e.message(); };
 
     // A connection the server dropped is opened again on the next tick.
     KyTestDb::instance().connect()->ExecuteDirect(QStringLiteral("KILL ") + QString::number(dm.Connection.ThreadId()));
