@@ -1,6 +1,9 @@
 #include "KyExtCtrls.h"
 
+#include <QButtonGroup>
 #include <QDesktopServices>
+#include <QGridLayout>
+#include <QRadioButton>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -278,4 +281,144 @@ void TKyColorBox::applyColor(const QColor& color)
     p.setColor(QPalette::Base, color);
     p.setColor(QPalette::Button, color);
     setPalette(p);
+}
+
+// ---- TKyRadioGroup ----
+
+TKyRadioGroup::TKyRadioGroup(QWidget* parent)
+    : QGroupBox(parent), m_group(new QButtonGroup(this)), m_layout(new QGridLayout(this))
+{
+    m_group->setExclusive(true);
+    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
+        m_itemIndex = id;
+        if (!OnClick)
+            return;
+        try {
+            OnClick(this);
+        } catch (...) {
+            HandleControlException();
+        }
+    });
+}
+
+void TKyRadioGroup::setItems(const QStringList& items)
+{
+    m_items = items;
+    if (m_itemIndex >= int(items.size()))
+        m_itemIndex = -1;
+    rebuild();
+}
+
+void TKyRadioGroup::setItemIndex(int index)
+{
+    m_itemIndex = index >= 0 && index < int(m_items.size()) ? index : -1;
+    if (QAbstractButton* b = m_group->button(m_itemIndex)) {
+        b->setChecked(true);
+    } else if (QAbstractButton* checked = m_group->checkedButton()) {
+        m_group->setExclusive(false);
+        checked->setChecked(false);
+        m_group->setExclusive(true);
+    }
+}
+
+void TKyRadioGroup::setColumns(int columns)
+{
+    m_columns = std::max(columns, 1);
+    rebuild();
+}
+
+void TKyRadioGroup::rebuild()
+{
+    for (QAbstractButton* b : m_group->buttons()) {
+        m_group->removeButton(b);
+        delete b;
+    }
+    const int perColumn = (int(m_items.size()) + m_columns - 1) / m_columns;
+    for (int i = 0; i < int(m_items.size()); ++i) {
+        auto* b = new QRadioButton(m_items[i], this);
+        m_group->addButton(b, i);
+        m_layout->addWidget(b, perColumn > 0 ? i % perColumn : 0, perColumn > 0 ? i / perColumn : 0);
+    }
+    setItemIndex(m_itemIndex);
+}
+
+// ---- TKyImage ----
+
+TKyImage::TKyImage(QWidget* parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TKyImage::setPicture(const QPixmap& picture)
+{
+    m_picture = picture;
+    setPixmap(picture);
+    if (m_autoSize && !picture.isNull())
+        resize(picture.size());
+}
+
+void TKyImage::setAutoSize(bool autoSize)
+{
+    m_autoSize = autoSize;
+    if (autoSize && !m_picture.isNull())
+        resize(m_picture.size());
+}
+
+// ---- TKyBevel ----
+
+void TKyBevel::setShape(TBevelShape shape)
+{
+    m_shape = shape;
+    update();
+}
+
+void TKyBevel::setStyle(TBevelStyle style)
+{
+    m_style = style;
+    update();
+}
+
+void TKyBevel::paintEvent(QPaintEvent*)
+{
+    if (m_shape == bsSpacer)
+        return;
+    QPainter p(this);
+    const QColor dark = palette().color(QPalette::Dark);
+    const QColor light = palette().color(QPalette::Light);
+    const QColor first = m_style == bsLowered ? dark : light;
+    const QColor second = m_style == bsLowered ? light : dark;
+    const QRect r = rect();
+    auto hline = [&](int y) {
+        p.setPen(first);
+        p.drawLine(r.left(), y, r.right(), y);
+        p.setPen(second);
+        p.drawLine(r.left(), y + 1, r.right(), y + 1);
+    };
+    auto vline = [&](int x) {
+        p.setPen(first);
+        p.drawLine(x, r.top(), x, r.bottom());
+        p.setPen(second);
+        p.drawLine(x + 1, r.top(), x + 1, r.bottom());
+    };
+    switch (m_shape) {
+    case bsBox:
+        p.setPen(first);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(second);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+        break;
+    case bsFrame:
+        p.setPen(first);
+        p.drawRect(r.adjusted(0, 0, -2, -2));
+        p.setPen(second);
+        p.drawRect(r.adjusted(1, 1, -1, -1));
+        break;
+    case bsTopLine: hline(r.top()); break;
+    case bsBottomLine: hline(r.bottom() - 1); break;
+    case bsLeftLine: vline(r.left()); break;
+    case bsRightLine: vline(r.right() - 1); break;
+    case bsSpacer: break;
+    }
 }

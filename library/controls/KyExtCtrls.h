@@ -7,6 +7,13 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QSplitter>
+
+class QButtonGroup;
+class QGridLayout;
 
 // A panel with a caption; OnMouseEnter and OnMouseLeave run after the platform's handling of the
 // mouse entering or leaving it (sender: the panel).
@@ -128,4 +135,78 @@ protected:
 
 private:
     void addColor(const QColor& color, const QString& name);
+};
+
+// A group of radio buttons, one per item, laid out in Columns columns; ItemIndex is the checked
+// one (-1: none). OnClick runs when the user checks an item.
+class TKyRadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit TKyRadioGroup(QWidget* parent = nullptr);
+
+    QStringList Items() const { return m_items; }
+    void setItems(const QStringList& items);
+    int ItemIndex() const { return m_itemIndex; }
+    void setItemIndex(int index);
+    int Columns() const { return m_columns; }
+    void setColumns(int columns);
+
+    TNotifyEvent OnClick;
+
+private:
+    void rebuild();
+
+    QStringList m_items;
+    int m_itemIndex = -1;
+    int m_columns = 1;
+    QButtonGroup* m_group;
+    QGridLayout* m_layout;
+};
+
+// A picture; with AutoSize it takes the picture's size, with Stretch the picture takes its size.
+class TKyImage : public QLabel {
+    Q_OBJECT
+public:
+    explicit TKyImage(QWidget* parent = nullptr);
+
+    QPixmap Picture() const { return m_picture; }
+    void setPicture(const QPixmap& picture);
+    bool AutoSize() const { return m_autoSize; }
+    void setAutoSize(bool autoSize);
+    bool Stretch() const { return hasScaledContents(); }
+    void setStretch(bool stretch) { setScaledContents(stretch); }
+    bool Center() const { return alignment() & Qt::AlignCenter; }
+    void setCenter(bool center) { setAlignment(center ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop); }
+
+private:
+    QPixmap m_picture;
+    bool m_autoSize = false;
+};
+
+enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
+enum TBevelStyle { bsLowered, bsRaised };
+
+// A sunken or raised box, frame or line.
+class TKyBevel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TKyBevel(QWidget* parent = nullptr) : QWidget(parent) {}
+
+    TBevelShape Shape() const { return m_shape; }
+    void setShape(TBevelShape shape);
+    TBevelStyle Style() const { return m_style; }
+    void setStyle(TBevelStyle style);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TBevelShape m_shape = bsBox;
+    TBevelStyle m_style = bsLowered;
+};
+
+class TKySplitter : public QSplitter {
+    Q_OBJECT
+public:
+    using QSplitter::QSplitter;
 };

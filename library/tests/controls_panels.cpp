@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QEnterEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QUrl>
@@ -157,6 +158,38 @@ TEST(ScrollBox, ScrollsToTheFocusedControlOnlyWhenAskedTo)
         else
             EXPECT_EQ(box.verticalScrollBar()->value(), before);
     }
+}
+
+TEST(PaletteClasses, RadioGroupImageAndBevel)
+{
+    TKyRadioGroup group;
+    group.setColumns(2);
+    group.setItems({QStringLiteral("Ida"), QStringLiteral("Volta"), QStringLiteral("Ambos")});
+    EXPECT_EQ(group.ItemIndex(), -1);
+    int clicks = 0;
+    group.OnClick = [&](QObject*) { ++clicks; };
+    group.findChildren<QRadioButton*>().at(1)->click();
+    EXPECT_EQ(group.ItemIndex(), 1);
+    EXPECT_EQ(clicks, 1);
+    group.setItemIndex(2);
+    EXPECT_TRUE(group.findChildren<QRadioButton*>().at(2)->isChecked());
+    group.setItemIndex(-1);
+    for (QRadioButton* b : group.findChildren<QRadioButton*>())
+        EXPECT_FALSE(b->isChecked());
+
+    TKyImage image;
+    image.setAutoSize(true);
+    QPixmap picture(32, 24);
+    picture.fill(Qt::red);
+    image.setPicture(picture);
+    EXPECT_EQ(image.size(), QSize(32, 24)) << "sized to its picture";
+
+    TKyBevel bevel;
+    bevel.resize(50, 10);
+    bevel.setShape(bsTopLine);
+    const QImage drawn = bevel.grab().toImage();
+    EXPECT_EQ(drawn.pixel(10, 0), bevel.palette().color(QPalette::Dark).rgb()) << "a lowered line: dark above light";
+    EXPECT_EQ(drawn.pixel(10, 1), bevel.palette().color(QPalette::Light).rgb());
 }
 
 #include "controls_panels.moc"
