@@ -5,10 +5,16 @@
 TKyScrollBox::TKyScrollBox(QWidget* parent) : QScrollArea(parent)
 {
     // Focus reached by a click or by code is scrolled into view too, not only Tab's.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (m_scrollToFocus && now && widget() && widget()->isAncestorOf(now))
             ensureWidgetVisible(now);
     });
+}
+
+TKyScrollBox::~TKyScrollBox()
+{
+    // The focus moves while the children go; the box is no longer there to follow it.
+    disconnect(m_focusConnection);
 }
 
 bool TKyScrollBox::focusNextPrevChild(bool next)

@@ -8,6 +8,7 @@ class TKyScrollBox : public QScrollArea {
     Q_OBJECT
 public:
     explicit TKyScrollBox(QWidget* parent = nullptr);
+    ~TKyScrollBox() override;
 
     // True (the default): a child control that gets the focus is scrolled into view.
     bool ScrollToFocus() const { return m_scrollToFocus; }
@@ -18,4 +19,5 @@ protected:
 
 private:
     bool m_scrollToFocus = true;
+    QMetaObject::Connection m_focusConnection;
 };
