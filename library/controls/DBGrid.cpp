@@ -556,6 +556,7 @@ QWidget* TDBGrid::createCellEditor(QWidget* parent, const QModelIndex& index)
         combo->setEditable(true);
         combo->addItems(c->PickList());
         combo->setFrame(false);
+        m_editor = combo;
         return combo;
     }
     auto* edit = new InplaceEdit(parent, this, c->ButtonStyle() == cbsEllipsis);
@@ -564,6 +565,7 @@ QWidget* TDBGrid::createCellEditor(QWidget* parent, const QModelIndex& index)
     else if (f && isStringType(f->DataType()) && f->Size() > 0)
         edit->setMaxLength(f->Size());
     edit->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
+    m_editor = edit;
     return edit;
 }
 
@@ -590,7 +592,7 @@ void TDBGrid::EditButtonClick()
     if (c->ButtonStyle() == cbsAuto && !c->PickList().isEmpty()) {
         if (state() != EditingState)
             edit(currentIndex(), EditKeyPressed, nullptr);
-        if (auto* combo = qobject_cast<QComboBox*>(indexWidget(currentIndex()) ? indexWidget(currentIndex()) : focusWidget()))
+        if (auto* combo = qobject_cast<QComboBox*>(m_editor.data()))
             combo->showPopup();
         return;
     }

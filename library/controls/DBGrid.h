@@ -214,6 +214,7 @@ private:
     bool m_showHint = false;
     QColor m_color;
     QPointer<QMenu> m_popupMenu;
+    QPointer<QWidget> m_editor; // the last cell editor made
     int m_selectedIndex = 0;
     bool m_following = false;
     bool m_rebuilding = false;

@@ -313,7 +313,8 @@ void TKyDBGrid::KeyDown(QKeyEvent* event)
 {
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
     if (TColumn* c = SelectedColumn()) {
-        if (QKeyCombination(mods, Qt::Key(event->key())) == m_buttonShortCut && c->ButtonStyle() == cbsEllipsis) {
+        const bool hasButton = c->ButtonStyle() == cbsEllipsis || (c->ButtonStyle() == cbsAuto && !c->PickList().isEmpty());
+        if (QKeyCombination(mods, Qt::Key(event->key())) == m_buttonShortCut && hasButton) {
             EditButtonClick();
             event->accept();
             return;

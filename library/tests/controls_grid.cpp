@@ -9,6 +9,8 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -268,6 +270,31 @@ TEST_F(GridTest, ShiftF3SearchesTheSelectedColumnIgnoringAccentsAndCase)
     dialog->setFindText(QStringLiteral("rio"));
     dialog->findChild<QPushButton*>(QStringLiteral("btnFindNext"))->click();
     EXPECT_EQ(ds.RecNo(), 2);
+}
+
+TEST_F(GridTest, TheButtonShortCutPressesTheColumnsButton)
+{
+    int pressed = 0;
+    grid->OnEditButtonClick = [&](TDBGrid&) { ++pressed; };
+    grid->SetButtonStyle(QStringLiteral("Nome"), cbsEllipsis);
+    grid->SetButtonStyle(QStringLiteral("Nada"), cbsEllipsis); // no such column: nothing happens
+    select(0, "Nome");
+    sendKey(grid, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(ds.RecNo(), 1) << "the key was consumed";
+    select(0, "Codigo");
+    sendKey(grid, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(pressed, 1) << "a column without a button";
+    EXPECT_EQ(ds.RecNo(), 2) << "the key went on to the grid";
+
+    grid->SetPickList(QStringLiteral("Codigo"), {QStringLiteral("00001"), QStringLiteral("00009")});
+    sendKey(grid, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(pressed, 1);
+    auto* combo = grid->findChild<QComboBox*>();
+    ASSERT_TRUE(combo) << "the pick list is the cell editor";
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("00002"));
+    EXPECT_TRUE(combo->view()->isVisible()) << "dropped down";
 }
 
 TEST_F(GridTest, TheCurrentRowFollowsTheCursorAndTheCursorTheGrid)
