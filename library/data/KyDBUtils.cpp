@@ -1,5 +1,6 @@
 #include "KyDBUtils.h"
 
+#include "KyDBCtrls.h"
 #include "KyMessages.h"
 
 #include "Exception.h"
@@ -289,4 +290,13 @@ void CheckRequiredFields(DataSet& dataSet)
         if (field->Required() && !(inserting && field->AutoGenerateValue()) && FieldIsEmpty(*field))
             raiseRequired(*field);
     }
+}
+
+QString DBComboBoxText(const TKyDBComboBox& comboBox)
+{
+    const Field* field = comboBox.Field();
+    const DataSource* source = comboBox.DataSource();
+    if (field && source && source->State() == TDataSetState::dsBrowse)
+        return field->DisplayText();
+    return comboBox.Text();
 }

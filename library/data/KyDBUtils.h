@@ -18,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+class TKyDBComboBox;
+
 // Focuses the control that edits a field: by default the control registered for the field through
 // RegisterFieldControl (KyMessages.h). CheckFieldRequired and CheckRequiredFields call it before
 // raising; whatever it raises is ignored.
@@ -30,6 +32,9 @@ void SetFieldDisplay(DataSet& dataSet, const QString& FieldName, const QString& 
                      const QString& DisplayFormat);
 void SetFieldDisplayAlign(DataSet& dataSet, const QString& FieldName, const QString& DisplayLabel,
                           TAlignment Alignment, int DisplayWidth, const QString& DisplayFormat);
+// The text of a data-aware combo box: its field's display text while it shows a field of a source
+// in browse state, else the box's own text.
+QString DBComboBoxText(const TKyDBComboBox& comboBox);
 // Visible true: only the named fields are visible; false: all but the named.
 void ShowFieldsOnly(DataSet& dataSet, const QStringList& FieldNames, bool Visible);
 // Some field's display name equals Label ignoring case.

@@ -518,6 +518,7 @@ void DataSet::Post()
     checkActive();
     if (!IsEditing())
         return;
+    emit updateRecord();
     DoBeforePost();
     const bool inserting = m_state == TDataSetState::dsInsert;
     for (const auto& f : m_fields) {
@@ -592,6 +593,7 @@ void DataSet::CheckBrowseMode()
     checkActive();
     if (!IsEditing())
         return;
+    emit updateRecord();
     if (m_modified)
         Post();
     else

@@ -119,6 +119,9 @@ signals:
     void stateChanged();
     // Rows were added, removed or reloaded.
     void dataSetChanged();
+    // The record is about to be posted, or the edit left: bound controls write what their user
+    // typed into the fields first (a control may raise to stop the post).
+    void updateRecord();
 
 protected:
     // Storage interface of subclasses. Record indexes count from 0.

@@ -26,6 +26,10 @@ void DataSource::setDataSet(::DataSet* dataSet)
             if (m_enabled)
                 emit dataSetChange();
         });
+        m_connections[3] = connect(dataSet, &DataSet::updateRecord, this, [this] {
+            if (m_enabled)
+                emit updateData();
+        });
     }
     emit dataSetReplaced();
 }

@@ -32,9 +32,11 @@ signals:
     void dataSetChange();
     // The dataset behind the source was replaced.
     void dataSetReplaced();
+    // The record is about to be posted: bound controls write their pending text (DataSet::updateRecord).
+    void updateData();
 
 private:
     QPointer<::DataSet> m_dataSet;
     bool m_enabled = true;
-    QMetaObject::Connection m_connections[3];
+    QMetaObject::Connection m_connections[4];
 };

@@ -1,0 +1,1163 @@
+#include "KyDBCtrls.h"
+
+#include "DataSet.h"
+#include "Formats.h"
+#include "KyDB.h"
+#include "KyMessages.h"
+#include "KyStrUtils.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+bool isControlChar(QChar ch)
+{
+    return ch.unicode() < 32 || ch.unicode() == 127;
+}
+
+// Focus that comes and goes with the window's activation or a popup is no entering or leaving.
+bool isControlFocusChange(Qt::FocusReason reason)
+{
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+           && reason != Qt::MenuBarFocusReason;
+}
+
+// The typed character of a key, or a null character for keys that type none.
+QChar typedChar(const QKeyEvent* event)
+{
+    const QString t = event->text();
+    if (t.size() != 1 || isControlChar(t[0]) || (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return QChar();
+    return t[0];
+}
+
+// Keys that change an editor's text without typing a character.
+bool isEditingKey(QKeyEvent* event)
+{
+    const int key = event->key();
+    return key == Qt::Key_Backspace || key == Qt::Key_Delete || (key == Qt::Key_Insert && (event->modifiers() & Qt::ShiftModifier))
+           || event == QKeySequence::Paste || event == QKeySequence::Cut || event == QKeySequence::Undo
+           || event == QKeySequence::Redo || event == QKeySequence::DeleteStartOfWord
+           || event == QKeySequence::DeleteEndOfWord || event == QKeySequence::DeleteEndOfLine;
+}
+
+QChar cased(TEditCharCase charCase, QChar ch)
+{
+    switch (charCase) {
+    case ecUpperCase: return ch.toUpper();
+    case ecLowerCase: return ch.toLower();
+    case ecNormal: break;
+    }
+    return ch;
+}
+
+Qt::Alignment qtAlignment(TAlignment a)
+{
+    switch (a) {
+    case TAlignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case TAlignment::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case TAlignment::Left: break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// Runs what the user started; an error goes to the application's exception event.
+template <typename F> bool guarded(F&& f)
+{
+    try {
+        f();
+        return true;
+    } catch (...) {
+        HandleControlException();
+        return false;
+    }
+}
+
+void setColorRoles(QWidget* w, const QColor& color)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, color);
+    p.setColor(QPalette::Button, color);
+    w->setPalette(p);
+}
+
+} // namespace
+
+bool FieldIsValidChar(const ::Field& field, QChar ch)
+{
+    if (isControlChar(ch))
+        return true;
+    if (!field.ValidChars().isEmpty())
+        return field.ValidChars().contains(ch);
+    const TFieldType t = field.DataType();
+    if (!isNumericType(t))
+        return true;
+    if (ch.unicode() > 255)
+        return false;
+    if ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('+') || ch == QLatin1Char('-'))
+        return true;
+    if (isIntegerType(t))
+        return false;
+    if (ch == formatSettings().decimalSeparator)
+        return true;
+    // Binary floating point also reads an exponent.
+    return (t == ftFloat || t == ftCurrency || t == ftExtended || t == ftSingle)
+           && (ch == QLatin1Char('E') || ch == QLatin1Char('e'));
+}
+
+// -------------------------------------------------------------------------------------------------
+// TKyFieldDataLink
+
+TKyFieldDataLink::TKyFieldDataLink(QWidget* control) : QObject(control), m_control(control) {}
+
+TKyFieldDataLink::~TKyFieldDataLink()
+{
+    for (auto& c : m_connections)
+        disconnect(c);
+    if (m_field)
+        UnregisterFieldControl(m_field, m_control);
+}
+
+void TKyFieldDataLink::setDataSource(::DataSource* source)
+{
+    if (m_source == source)
+        return;
+    for (auto& c : m_connections)
+        disconnect(c);
+    m_source = source;
+    if (source) {
+        m_connections[0] = connect(source, &DataSource::dataChange, this, &TKyFieldDataLink::dataChanged);
+        m_connections[1] = connect(source, &DataSource::stateChange, this, &TKyFieldDataLink::changed);
+        m_connections[2] = connect(source, &DataSource::dataSetChange, this, &TKyFieldDataLink::changed);
+        m_connections[3] = connect(source, &DataSource::dataSetReplaced, this, &TKyFieldDataLink::changed);
+        m_connections[4] = connect(source, &DataSource::updateData, this, &TKyFieldDataLink::UpdateRecord);
+        m_connections[5] = connect(source, &QObject::destroyed, this, [this] {
+            m_source = nullptr;
+            changed();
+        });
+    }
+    changed();
+}
+
+void TKyFieldDataLink::setFieldName(const QString& name)
+{
+    if (m_fieldName == name)
+        return;
+    m_fieldName = name;
+    changed();
+}
+
+::DataSet* TKyFieldDataLink::DataSet() const
+{
+    return m_source ? m_source->DataSet() : nullptr;
+}
+
+bool TKyFieldDataLink::Active() const
+{
+    return m_source && m_source->State() != TDataSetState::dsInactive;
+}
+
+::Field* TKyFieldDataLink::Field() const
+{
+    // The field may have gone with a close while the dataset's controls were disabled.
+    const ::DataSet* ds = DataSet();
+    if (!m_field || !ds || !Active())
+        return nullptr;
+    for (const auto& f : ds->Fields())
+        if (f.get() == m_field && f->FieldName().compare(m_fieldName, Qt::CaseInsensitive) == 0)
+            return m_field;
+    return nullptr;
+}
+
+void TKyFieldDataLink::bind()
+{
+    ::Field* field = nullptr;
+    if (Active() && !m_fieldName.isEmpty())
+        field = DataSet()->FindField(m_fieldName);
+    if (field == m_field)
+        return;
+    if (m_field)
+        UnregisterFieldControl(m_field, m_control);
+    m_field = field;
+    if (m_field)
+        RegisterFieldControl(m_field, m_control);
+}
+
+void TKyFieldDataLink::setReadOnly(bool readOnly)
+{
+    if (m_readOnly == readOnly)
+        return;
+    m_readOnly = readOnly;
+    if (OnEditingChange)
+        OnEditingChange();
+}
+
+bool TKyFieldDataLink::CanModify() const
+{
+    const ::Field* f = Field();
+    const ::DataSet* ds = DataSet();
+    return !m_readOnly && f && ds && !f->ReadOnly() && f->FieldKind() == TFieldKind::Data && ds->CanModify();
+}
+
+bool TKyFieldDataLink::Editing() const
+{
+    const ::DataSet* ds = DataSet();
+    return CanModify() && m_source->State() != TDataSetState::dsInactive && ds->IsEditing();
+}
+
+bool TKyFieldDataLink::Edit()
+{
+    if (CanModify() && m_source->State() == TDataSetState::dsBrowse && SourceAutoEdit(m_source))
+        DataSet()->Edit();
+    return Editing();
+}
+
+void TKyFieldDataLink::Reset()
+{
+    m_modified = false;
+    if (OnDataChange)
+        OnDataChange();
+}
+
+void TKyFieldDataLink::UpdateRecord()
+{
+    if (!m_modified || !Field() || !OnUpdateData)
+        return;
+    m_updating = true;
+    try {
+        OnUpdateData();
+    } catch (...) {
+        m_updating = false;
+        throw;
+    }
+    m_updating = false;
+    m_modified = false;
+}
+
+void TKyFieldDataLink::dataChanged(::Field* field)
+{
+    if (m_updating)
+        return;
+    if (field && field != m_field)
+        return;
+    if (!field)
+        bind();
+    m_modified = false;
+    if (OnDataChange)
+        OnDataChange();
+}
+
+void TKyFieldDataLink::changed()
+{
+    if (m_updating)
+        return;
+    ::Field* before = m_field;
+    const bool wasEditing = m_source && Editing();
+    bind();
+    if (OnEditingChange)
+        OnEditingChange();
+    // Leaving the edit (post or cancel) and a new field or dataset show the field again.
+    if (m_field != before || !m_field || wasEditing != Editing()) {
+        m_modified = false;
+        if (OnDataChange)
+            OnDataChange();
+    }
+}
+
+// -------------------------------------------------------------------------------------------------
+// TKyDBEdit
+
+TKyDBInnerEdit::TKyDBInnerEdit(TKyDBEdit* owner) : QLineEdit(owner), m_owner(owner) {}
+
+void TKyDBInnerEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (m_owner)
+        m_owner->keyPress(event);
+    else
+        QLineEdit::keyPressEvent(event);
+}
+
+void TKyDBInnerEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (m_owner && isControlFocusChange(event->reason()))
+        m_owner->DoEnter();
+}
+
+void TKyDBInnerEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (m_owner && isControlFocusChange(event->reason()) && m_owner->m_focused)
+        m_owner->DoExit();
+}
+
+TKyDBEdit::TKyDBEdit(QWidget* parent)
+    : QWidget(parent), TKyLabelled(this, poLeftCenter, true), m_edit(new TKyDBInnerEdit(this)), m_link(new TKyFieldDataLink(this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_edit);
+    setFocusPolicy(m_edit->focusPolicy());
+    setFocusProxy(m_edit);
+    resize(121, m_edit->sizeHint().height());
+    m_edit->setReadOnly(true);
+    m_link->OnDataChange = [this] { dataChange(); };
+    m_link->OnUpdateData = [this] { updateData(); };
+    m_link->OnEditingChange = [this] { editingChange(); };
+    connect(m_edit, &QLineEdit::textChanged, this, [this] {
+        if (!m_settingText && m_link->Editing())
+            m_link->setModified();
+        emit changed();
+    });
+    initLabelled(m_edit);
+}
+
+TKyDBEdit::~TKyDBEdit()
+{
+    m_edit->detach();
+    m_link->OnDataChange = nullptr;
+    m_link->OnUpdateData = nullptr;
+    m_link->OnEditingChange = nullptr;
+}
+
+QString TKyDBEdit::Text() const
+{
+    return m_edit->text();
+}
+
+void TKyDBEdit::setText(const QString& text)
+{
+    m_edit->setText(text);
+}
+
+void TKyDBEdit::setReadOnly(bool readOnly)
+{
+    m_link->setReadOnly(readOnly);
+    UpdateColor();
+}
+
+void TKyDBEdit::setStrZero(int width)
+{
+    m_strZero = std::clamp(width, 0, 255);
+}
+
+void TKyDBEdit::SelectAll()
+{
+    m_edit->selectAll();
+}
+
+void TKyDBEdit::dataChange()
+{
+    ::Field* f = Field();
+    // Setting the same length again would reset the cursor and selection.
+    const int maxLength = f && isStringType(f->DataType()) && f->Size() > 0 ? f->Size() : 32767;
+    if (m_edit->maxLength() != maxLength)
+        m_edit->setMaxLength(maxLength);
+    m_edit->setAlignment(qtAlignment(f ? f->Alignment() : TAlignment::Left));
+    QString text;
+    if (f)
+        text = m_focused && m_link->CanModify() ? f->Text() : f->DisplayText();
+    if (text != m_edit->text()) {
+        // An unchanged text keeps the cursor and selection where the user has them.
+        m_settingText = true;
+        m_edit->setText(text);
+        m_settingText = false;
+    }
+    editingChange();
+}
+
+void TKyDBEdit::editingChange()
+{
+    m_edit->setReadOnly(!m_link->Editing());
+}
+
+void TKyDBEdit::updateData()
+{
+    Field()->setText(Text());
+}
+
+bool TKyDBEdit::KeyDown(QKeyEvent*)
+{
+    return false;
+}
+
+void TKyDBEdit::keyPress(QKeyEvent* event)
+{
+    if (KeyDown(event))
+        return;
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        if (m_link->Modified()) {
+            m_link->Reset();
+            SelectAll();
+            event->accept();
+        } else {
+            event->ignore(); // the form's cancel button
+        }
+        return;
+    }
+    QChar ch = typedChar(event);
+    if (!ch.isNull()) {
+        const ::Field* f = Field();
+        if (f && !FieldIsValidChar(*f, ch)) {
+            QApplication::beep();
+            event->accept();
+            return;
+        }
+        ch = cased(m_charCase, ch);
+    }
+    if (!ch.isNull() || isEditingKey(event)) {
+        bool editing = false;
+        if (!guarded([&] { editing = m_link->Edit(); })) {
+            event->accept(); // the dataset refused the edit; its error is on its way
+            return;
+        }
+        if (!editing) {
+            QApplication::beep();
+            event->accept();
+            return;
+        }
+    }
+    if (!ch.isNull() && ch != event->text().at(0)) {
+        QKeyEvent changed(event->type(), event->key(), event->modifiers(), QString(ch), event->isAutoRepeat(),
+                          ushort(event->count()));
+        m_edit->editorKeyPress(&changed);
+        event->setAccepted(changed.isAccepted());
+        return;
+    }
+    m_edit->editorKeyPress(event);
+}
+
+void TKyDBEdit::DoEnter()
+{
+    if (!m_focused) {
+        m_focused = true;
+        m_link->Reset();
+    }
+    emit entered();
+    if (m_autoSelect)
+        SelectAll();
+}
+
+void TKyDBEdit::DoExit()
+{
+    const bool ok = guarded([&] {
+        const QString trimmed = Text().trimmed();
+        const ::DataSet* ds = m_link->DataSet();
+        if (m_strZero > 0 && IsDigits(trimmed) && ds && ds->IsEditing())
+            setText(::StrZero(trimmed, m_strZero));
+        try {
+            m_link->UpdateRecord();
+        } catch (...) {
+            // The field refused the text: the user stays on it.
+            SelectAll();
+            m_edit->setFocus(Qt::OtherFocusReason);
+            throw;
+        }
+    });
+    if (!ok)
+        return;
+    m_focused = false;
+    m_link->Reset();
+    emit exited();
+}
+
+bool TKyDBEdit::colorDisabled() const
+{
+    return !isEnabled() || ReadOnly();
+}
+
+// -------------------------------------------------------------------------------------------------
+// TKyDBComboEdit
+
+TKyDBComboEdit::TKyDBComboEdit(QWidget* parent)
+    : TKyDBEdit(parent), m_button(new TKyEditButton(Editor(), [this] { clicked(); }))
+{
+}
+
+bool TKyDBComboEdit::ButtonEnabled() const
+{
+    return Button()->isEnabled();
+}
+
+void TKyDBComboEdit::setButtonEnabled(bool enabled)
+{
+    Button()->setEnabled(enabled);
+}
+
+void TKyDBComboEdit::changeEvent(QEvent* event)
+{
+    TKyDBEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        Button()->setEnabled(isEnabled());
+}
+
+void TKyDBComboEdit::ButtonClick()
+{
+    if (isVisible() && isEnabled())
+        setFocus(Qt::OtherFocusReason);
+    if (OnButtonClick)
+        OnButtonClick(this);
+}
+
+void TKyDBComboEdit::clicked()
+{
+    guarded([&] { ButtonClick(); });
+}
+
+bool TKyDBComboEdit::KeyDown(QKeyEvent* event)
+{
+    if (m_button->isShortCut(event)) {
+        event->accept();
+        clicked();
+        return true;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (FormTakesEnter(this)) {
+            event->ignore();
+        } else {
+            QApplication::beep();
+            event->accept();
+        }
+        return true;
+    }
+    return false;
+}
+
+// -------------------------------------------------------------------------------------------------
+// TKyDBComboBox
+
+TKyDBComboBox::TKyDBComboBox(QWidget* parent)
+    : QWidget(parent), TKyLabelled(this, poLeftCenter, true), m_combo(new QComboBox(this)), m_link(new TKyFieldDataLink(this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_combo);
+    setFocusPolicy(m_combo->focusPolicy());
+    setFocusProxy(m_combo);
+    m_combo->installEventFilter(this);
+    setStyle(csDropDown);
+    resize(145, m_combo->sizeHint().height());
+    m_link->OnDataChange = [this] { dataChange(); };
+    m_link->OnUpdateData = [this] { updateData(); };
+    connect(m_combo, &QComboBox::activated, this, [this] { userChanged(); });
+    initLabelled(m_combo);
+}
+
+TKyDBComboBox::~TKyDBComboBox()
+{
+    m_combo->removeEventFilter(this);
+    m_link->OnDataChange = nullptr;
+    m_link->OnUpdateData = nullptr;
+}
+
+void TKyDBComboBox::setStyle(TComboBoxStyle style)
+{
+    m_style = style;
+    const bool editable = style != csDropDownList;
+    if (m_combo->isEditable() != editable) {
+        m_combo->setEditable(editable);
+        if (editable) {
+            m_combo->setInsertPolicy(QComboBox::NoInsert);
+            connect(m_combo->lineEdit(), &QLineEdit::textEdited, this, [this] { userChanged(); });
+        }
+    }
+    dataChange();
+}
+
+QStringList TKyDBComboBox::Items() const
+{
+    QStringList items;
+    for (int i = 0; i < m_combo->count(); ++i)
+        items << m_combo->itemText(i);
+    return items;
+}
+
+void TKyDBComboBox::setItems(const QStringList& items)
+{
+    m_showing = true;
+    m_combo->clear();
+    m_combo->addItems(items);
+    m_showing = false;
+    dataChange();
+}
+
+int TKyDBComboBox::ItemIndex() const
+{
+    return m_combo->currentIndex();
+}
+
+void TKyDBComboBox::setItemIndex(int index)
+{
+    m_combo->setCurrentIndex(index >= 0 && index < m_combo->count() ? index : -1);
+}
+
+QString TKyDBComboBox::Text() const
+{
+    return m_combo->currentText();
+}
+
+void TKyDBComboBox::setReadOnly(bool readOnly)
+{
+    m_link->setReadOnly(readOnly);
+    UpdateColor();
+}
+
+void TKyDBComboBox::showText(const QString& text)
+{
+    m_showing = true;
+    const int index = m_combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    m_combo->setCurrentIndex(index);
+    if (m_combo->isEditable())
+        m_combo->setEditText(text);
+    m_showing = false;
+}
+
+void TKyDBComboBox::dataChange()
+{
+    const ::Field* f = m_link->Field();
+    showText(f ? f->Text() : QString());
+}
+
+void TKyDBComboBox::updateData()
+{
+    m_link->Field()->setText(Text());
+}
+
+void TKyDBComboBox::userChanged()
+{
+    if (m_showing)
+        return;
+    const QString text = Text();
+    bool editing = false;
+    if (!guarded([&] { editing = m_link->Edit(); }) || !editing) {
+        dataChange(); // nothing may change here: the field's text again
+        return;
+    }
+    // Putting the dataset into edit showed the field again: the user's choice stands.
+    if (Text() != text)
+        showText(text);
+    m_link->setModified();
+    emit changed();
+}
+
+bool TKyDBComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_combo)
+        return false;
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && m_link->Modified()) {
+            m_link->Reset();
+            return true;
+        }
+        const QChar ch = typedChar(key);
+        const ::Field* f = m_link->Field();
+        if (m_combo->isEditable() && !ch.isNull() && f && !FieldIsValidChar(*f, ch)) {
+            QApplication::beep();
+            return true;
+        }
+        if (m_combo->isEditable() && (!ch.isNull() || isEditingKey(key))) {
+            bool editing = false;
+            if (!guarded([&] { editing = m_link->Edit(); }))
+                return true;
+            if (!editing) {
+                QApplication::beep();
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::FocusOut && watched == m_combo) {
+        auto* focus = static_cast<QFocusEvent*>(event);
+        if (isControlFocusChange(focus->reason()) && !m_combo->view()->isVisible()) {
+            guarded([&] {
+                try {
+                    m_link->UpdateRecord();
+                } catch (...) {
+                    m_combo->setFocus(Qt::OtherFocusReason);
+                    throw;
+                }
+            });
+        }
+    }
+    return false;
+}
+
+bool TKyDBComboBox::colorDisabled() const
+{
+    return !isEnabled() || ReadOnly();
+}
+
+void TKyDBComboBox::applyColor(const QColor& color)
+{
+    setColorRoles(m_combo, color);
+}
+
+// -------------------------------------------------------------------------------------------------
+// TKyDBMemo
+
+TKyDBInnerMemo::TKyDBInnerMemo(TKyDBMemo* owner) : QPlainTextEdit(owner), m_owner(owner)
+{
+    setTabChangesFocus(true);
+}
+
+void TKyDBInnerMemo::keyPressEvent(QKeyEvent* event)
+{
+    if (m_owner) {
+        const bool typing = !typedChar(event).isNull() || isEditingKey(event) || event->key() == Qt::Key_Return
+                            || event->key() == Qt::Key_Enter;
+        if (event->key() == Qt::Key_Escape && m_owner->m_link->Modified()) {
+            m_owner->m_link->Reset();
+            event->accept();
+            return;
+        }
+        if (typing && !m_owner->startEdit()) {
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TKyDBInnerMemo::insertFromMimeData(const QMimeData* source)
+{
+    if (m_owner && !m_owner->startEdit())
+        return;
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
+void TKyDBInnerMemo::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (m_owner && isControlFocusChange(event->reason()))
+        m_owner->doExit();
+}
+
+TKyDBMemo::TKyDBMemo(QWidget* parent)
+    : QWidget(parent), TKyLabelled(this, poLeftTop, true), m_memo(new TKyDBInnerMemo(this)), m_link(new TKyFieldDataLink(this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_memo);
+    setFocusPolicy(m_memo->focusPolicy());
+    setFocusProxy(m_memo);
+    resize(185, 89);
+    m_memo->setReadOnly(true);
+    m_link->OnDataChange = [this] { dataChange(); };
+    m_link->OnUpdateData = [this] { updateData(); };
+    m_link->OnEditingChange = [this] { m_memo->setReadOnly(!m_link->Editing()); };
+    connect(m_memo, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_showing && m_link->Editing())
+            m_link->setModified();
+        emit changed();
+    });
+    initLabelled(m_memo);
+}
+
+TKyDBMemo::~TKyDBMemo()
+{
+    m_memo->detach();
+    m_link->OnDataChange = nullptr;
+    m_link->OnUpdateData = nullptr;
+    m_link->OnEditingChange = nullptr;
+}
+
+QString TKyDBMemo::Text() const
+{
+    return m_memo->toPlainText();
+}
+
+void TKyDBMemo::setReadOnly(bool readOnly)
+{
+    m_link->setReadOnly(readOnly);
+    UpdateColor();
+}
+
+bool TKyDBMemo::startEdit()
+{
+    bool editing = false;
+    if (!guarded([&] { editing = m_link->Edit(); }))
+        return false;
+    if (!editing)
+        QApplication::beep();
+    return editing;
+}
+
+void TKyDBMemo::dataChange()
+{
+    const ::Field* f = m_link->Field();
+    QString text = f ? (isBlobType(f->DataType()) ? f->AsString() : f->Text()) : QString();
+    m_crlf = text.contains(QLatin1String("\r\n"));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (text != m_memo->toPlainText()) {
+        m_showing = true;
+        m_memo->setPlainText(text);
+        m_showing = false;
+    }
+    m_memo->setReadOnly(!m_link->Editing());
+}
+
+void TKyDBMemo::updateData()
+{
+    ::Field* f = m_link->Field();
+    QString text = Text();
+    if (m_crlf)
+        text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    if (isBlobType(f->DataType()))
+        f->setAsString(text);
+    else
+        f->setText(text);
+}
+
+void TKyDBMemo::doExit()
+{
+    guarded([&] {
+        try {
+            m_link->UpdateRecord();
+        } catch (...) {
+            m_memo->setFocus(Qt::OtherFocusReason);
+            throw;
+        }
+    });
+}
+
+bool TKyDBMemo::colorDisabled() const
+{
+    return !isEnabled() || ReadOnly();
+}
+
+// -------------------------------------------------------------------------------------------------
+// TKyDBLookupComboBox
+
+TKyDBLookupComboBox::TKyDBLookupComboBox(QWidget* parent)
+    : QWidget(parent), TKyLabelled(this, poLeftCenter, true), m_combo(new QComboBox(this)), m_link(new TKyFieldDataLink(this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_combo);
+    setFocusPolicy(m_combo->focusPolicy());
+    setFocusProxy(m_combo);
+    resize(145, m_combo->sizeHint().height());
+    m_link->OnDataChange = [this] { dataChange(); };
+    connect(m_combo, &QComboBox::activated, this, &TKyDBLookupComboBox::chosen);
+    initLabelled(m_combo);
+}
+
+TKyDBLookupComboBox::~TKyDBLookupComboBox()
+{
+    for (auto& c : m_listConnections)
+        disconnect(c);
+    m_link->OnDataChange = nullptr;
+}
+
+void TKyDBLookupComboBox::setListSource(::DataSource* source)
+{
+    if (m_listSource == source)
+        return;
+    for (auto& c : m_listConnections)
+        disconnect(c);
+    m_listSource = source;
+    if (source) {
+        m_listConnections[0] = connect(source, &DataSource::dataSetChange, this, &TKyDBLookupComboBox::loadList);
+        m_listConnections[1] = connect(source, &DataSource::stateChange, this, &TKyDBLookupComboBox::loadList);
+        // A changed value of a record; a scroll of the list changes nothing here.
+        m_listConnections[2] = connect(source, &DataSource::dataChange, this, [this](::Field* f) {
+            if (f)
+                loadList();
+        });
+    }
+    loadList();
+}
+
+void TKyDBLookupComboBox::setKeyField(const QString& name)
+{
+    m_keyField = name;
+    loadList();
+}
+
+void TKyDBLookupComboBox::setListField(const QString& names)
+{
+    m_listField = names;
+    loadList();
+}
+
+QString TKyDBLookupComboBox::Text() const
+{
+    return m_combo->currentText();
+}
+
+void TKyDBLookupComboBox::setReadOnly(bool readOnly)
+{
+    m_link->setReadOnly(readOnly);
+    UpdateColor();
+}
+
+void TKyDBLookupComboBox::loadList()
+{
+    m_showing = true;
+    m_combo->clear();
+    m_keys.clear();
+    ::DataSet* ds = m_listSource ? m_listSource->DataSet() : nullptr;
+    if (ds && m_listSource->State() != TDataSetState::dsInactive) {
+        ::Field* key = ds->FindField(m_keyField);
+        ::Field* list = ds->FindField(m_listField.section(QLatin1Char(';'), 0, 0).trimmed());
+        if (key && list) {
+            // Read row by row without moving the list's cursor.
+            const int rows = ds->ViewRowCount();
+            m_keys.reserve(std::size_t(rows));
+            for (int row = 0; row < rows; ++row) {
+                m_keys.push_back(ds->ViewValue(row, *key));
+                m_combo->addItem(ds->ViewText(row, *list));
+            }
+        }
+    }
+    m_showing = false;
+    showKey();
+}
+
+void TKyDBLookupComboBox::dataChange()
+{
+    const ::Field* f = m_link->Field();
+    m_keyValue = f ? f->Value() : Variant::null();
+    showKey();
+}
+
+void TKyDBLookupComboBox::showKey()
+{
+    int index = -1;
+    if (!m_keyValue.isNullOrUnassigned()) {
+        for (std::size_t i = 0; i < m_keys.size(); ++i) {
+            if (m_keys[i].sameValue(m_keyValue)) {
+                index = int(i);
+                break;
+            }
+        }
+    }
+    m_showing = true;
+    m_combo->setCurrentIndex(index);
+    m_showing = false;
+}
+
+void TKyDBLookupComboBox::chosen(int index)
+{
+    if (m_showing || index < 0 || std::size_t(index) >= m_keys.size())
+        return;
+    const Variant key = m_keys[std::size_t(index)];
+    const bool ok = guarded([&] {
+        if (!m_link->Edit()) {
+            QApplication::beep();
+            throw EAbort();
+        }
+        m_link->Field()->setValue(key);
+    });
+    if (!ok) {
+        dataChange();
+        return;
+    }
+    emit changed();
+}
+
+bool TKyDBLookupComboBox::colorDisabled() const
+{
+    return !isEnabled() || ReadOnly();
+}
+
+void TKyDBLookupComboBox::applyColor(const QColor& color)
+{
+    setColorRoles(m_combo, color);
+}
+
+// -------------------------------------------------------------------------------------------------
+// TKyDBText, TKyDBCheckBox, TKyDBRadioGroup
+
+TKyDBText::TKyDBText(QWidget* parent) : QLabel(parent), m_link(new TKyFieldDataLink(this))
+{
+    setTextFormat(Qt::PlainText);
+    setLayout(tlTop);
+    m_link->OnDataChange = [this] { dataChange(); };
+}
+
+void TKyDBText::setLayout(TTextLayout layout)
+{
+    m_layout = layout;
+    const Qt::Alignment vertical = layout == tlTop ? Qt::AlignTop : layout == tlCenter ? Qt::AlignVCenter : Qt::AlignBottom;
+    setAlignment((alignment() & Qt::AlignHorizontal_Mask) | vertical);
+}
+
+void TKyDBText::dataChange()
+{
+    const ::Field* f = m_link->Field();
+    setText(f ? f->DisplayText() : QString());
+}
+
+TKyDBCheckBox::TKyDBCheckBox(QWidget* parent) : QCheckBox(parent), m_link(new TKyFieldDataLink(this))
+{
+    m_link->OnDataChange = [this] { dataChange(); };
+    m_link->OnUpdateData = [this] { updateData(); };
+}
+
+TKyDBCheckBox::~TKyDBCheckBox()
+{
+    m_link->OnDataChange = nullptr;
+    m_link->OnUpdateData = nullptr;
+}
+
+void TKyDBCheckBox::setValueChecked(const QString& value)
+{
+    m_valueChecked = value;
+    dataChange();
+}
+
+void TKyDBCheckBox::setValueUnchecked(const QString& value)
+{
+    m_valueUnchecked = value;
+    dataChange();
+}
+
+namespace {
+
+bool listHas(const QString& list, const QString& text)
+{
+    for (const QString& v : list.split(QLatin1Char(';')))
+        if (v.compare(text, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TKyDBCheckBox::dataChange()
+{
+    const ::Field* f = m_link->Field();
+    bool checked = false;
+    if (f && !f->IsNull())
+        checked = f->DataType() == ftBoolean ? f->AsBoolean() : listHas(m_valueChecked, f->Text());
+    setChecked(checked);
+}
+
+void TKyDBCheckBox::updateData()
+{
+    ::Field* f = m_link->Field();
+    if (f->DataType() == ftBoolean)
+        f->setAsBoolean(isChecked());
+    else
+        f->setText((isChecked() ? m_valueChecked : m_valueUnchecked).section(QLatin1Char(';'), 0, 0));
+}
+
+void TKyDBCheckBox::nextCheckState()
+{
+    const bool target = !isChecked();
+    guarded([&] {
+        if (!m_link->Edit())
+            return;
+        setChecked(target);
+        m_link->setModified();
+        m_link->UpdateRecord();
+    });
+    dataChange();
+}
+
+TKyDBRadioGroup::TKyDBRadioGroup(QWidget* parent)
+    : QGroupBox(parent), m_link(new TKyFieldDataLink(this)), m_group(new QButtonGroup(this))
+{
+    new QVBoxLayout(this);
+    m_group->setExclusive(false);
+    m_link->OnDataChange = [this] { dataChange(); };
+    m_link->OnUpdateData = [this] { updateData(); };
+    connect(m_group, &QButtonGroup::idClicked, this, &TKyDBRadioGroup::clicked);
+}
+
+TKyDBRadioGroup::~TKyDBRadioGroup()
+{
+    m_link->OnDataChange = nullptr;
+    m_link->OnUpdateData = nullptr;
+}
+
+void TKyDBRadioGroup::setItems(const QStringList& items)
+{
+    for (QAbstractButton* b : m_group->buttons()) {
+        m_group->removeButton(b);
+        delete b;
+    }
+    m_items = items;
+    for (int i = 0; i < items.size(); ++i) {
+        auto* b = new QRadioButton(items[i], this);
+        b->setAutoExclusive(false);
+        layout()->addWidget(b);
+        m_group->addButton(b, i);
+    }
+    dataChange();
+}
+
+void TKyDBRadioGroup::setValues(const QStringList& values)
+{
+    m_values = values;
+    dataChange();
+}
+
+QAbstractButton* TKyDBRadioGroup::Button(int index) const
+{
+    return m_group->button(index);
+}
+
+QString TKyDBRadioGroup::valueOf(int index) const
+{
+    return index < m_values.size() ? m_values[index] : m_items.value(index);
+}
+
+int TKyDBRadioGroup::ItemIndex() const
+{
+    for (QAbstractButton* b : m_group->buttons())
+        if (b->isChecked())
+            return m_group->id(b);
+    return -1;
+}
+
+void TKyDBRadioGroup::dataChange()
+{
+    const ::Field* f = m_link->Field();
+    int index = -1;
+    if (f && !f->IsNull()) {
+        const QString text = f->Text();
+        for (int i = 0; i < m_items.size(); ++i) {
+            if (valueOf(i) == text) {
+                index = i;
+                break;
+            }
+        }
+    }
+    m_showing = true;
+    for (QAbstractButton* b : m_group->buttons())
+        b->setChecked(m_group->id(b) == index);
+    m_showing = false;
+}
+
+void TKyDBRadioGroup::updateData()
+{
+    const int index = ItemIndex();
+    m_link->Field()->setText(index >= 0 ? valueOf(index) : QString());
+}
+
+void TKyDBRadioGroup::clicked(int index)
+{
+    if (m_showing)
+        return;
+    guarded([&] {
+        if (!m_link->Edit())
+            return;
+        m_showing = true;
+        for (QAbstractButton* b : m_group->buttons())
+            b->setChecked(m_group->id(b) == index);
+        m_showing = false;
+        m_link->setModified();
+        m_link->UpdateRecord();
+    });
+    dataChange();
+}
