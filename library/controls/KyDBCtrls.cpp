@@ -188,7 +188,8 @@ void TKyFieldDataLink::bind()
     if (m_field)
         UnregisterFieldControl(m_field, m_control);
     m_field = field;
-    if (m_field)
+    // Only a control that takes the focus can be where a field error puts it.
+    if (m_field && m_control->focusPolicy() != Qt::NoFocus)
         RegisterFieldControl(m_field, m_control);
 }
 
@@ -261,12 +262,12 @@ void TKyFieldDataLink::changed()
     if (m_updating)
         return;
     ::Field* before = m_field;
-    const bool wasEditing = m_source && Editing();
     bind();
     if (OnEditingChange)
         OnEditingChange();
-    // Leaving the edit (post or cancel) and a new field or dataset show the field again.
-    if (m_field != before || !m_field || wasEditing != Editing()) {
+    // A new field (or none) shows at once; within the same field the dataset's record
+    // notifications, which follow every edit, post and cancel, bring the value.
+    if (m_field != before || !m_field) {
         m_modified = false;
         if (OnDataChange)
             OnDataChange();

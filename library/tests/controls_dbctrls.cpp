@@ -243,6 +243,7 @@ TEST_F(DBControlsTest, ZeroFillOnLeavingOnlyWhileEditing)
 
 TEST_F(DBControlsTest, FieldErrorsAndRequiredChecksFocusTheFieldsControl)
 {
+    bound<TKyDBText>("Codigo"); // shows the field too, but takes no focus
     auto* name = bound<TKyDBEdit>("Nome");
     auto* code = bound<TKyDBEdit>("Codigo");
     name->setGeometry(100, 10, 200, 24);
