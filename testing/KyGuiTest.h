@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,4 +22,12 @@ inline void whenModal(std::function<void(QWidget*)> act, QWidget* except = nullp
         act(w);
     });
     timer->start();
+}
+
+// Ends a modal loop that the keys or clicks under test failed to end, so that the test fails
+// instead of hanging.
+inline void closeIfOpen(QDialog& dialog)
+{
+    if (dialog.isVisible())
+        dialog.done(-1);
 }

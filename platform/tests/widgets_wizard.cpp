@@ -397,9 +397,15 @@ TEST_F(WizardTest, FinishAndCancelCloseTheModalDialogWithTheirResults)
     wizard->onFinishButtonClick = [&] { log << "finish"; };
     wizard->onCancelButtonClick = [&] { log << "cancel"; };
 
-    whenModal([&](QWidget*) { wizard->clickButton(K::Finish); });
+    whenModal([&](QWidget*) {
+        wizard->clickButton(K::Finish);
+        closeIfOpen(dialog);
+    });
     EXPECT_EQ(dialog.exec(), WizardModalResultOk);
-    whenModal([&](QWidget*) { wizard->clickButton(K::Cancel); });
+    whenModal([&](QWidget*) {
+        wizard->clickButton(K::Cancel);
+        closeIfOpen(dialog);
+    });
     EXPECT_EQ(dialog.exec(), WizardModalResultCancel);
     EXPECT_EQ(log, QStringList({"finish", "cancel"}));
 
@@ -415,6 +421,7 @@ TEST_F(WizardTest, FinishAndCancelCloseTheModalDialogWithTheirResults)
         wizard->clickButton(K::Finish); // raises
         EXPECT_TRUE(dialog.isVisible());
         wizard->clickButton(K::Finish); // goes through
+        closeIfOpen(dialog);
     });
     EXPECT_EQ(dialog.exec(), WizardModalResultOk);
     EXPECT_EQ(round, 3);
@@ -464,6 +471,7 @@ TEST_F(WizardTest, EnterAndEscPressTheDefaultAndCancelButtons)
         EXPECT_EQ(active(), "p0");
         edit->setFocus();
         pressKey(edit, Qt::Key_Escape);
+        closeIfOpen(dialog);
     });
     EXPECT_EQ(dialog.exec(), WizardModalResultCancel);
 
@@ -472,9 +480,11 @@ TEST_F(WizardTest, EnterAndEscPressTheDefaultAndCancelButtons)
     wizard->button(K::Next)->setDefaultButton(false);
     wizard->button(K::Finish)->setDefaultButton(true);
     whenModal([&](QWidget*) {
+        edit->setFocus();
         pressKey(edit, Qt::Key_Escape);
         EXPECT_TRUE(dialog.isVisible());
         pressKey(edit, Qt::Key_Return);
+        closeIfOpen(dialog);
     });
     EXPECT_EQ(dialog.exec(), WizardModalResultOk);
 
