@@ -1,0 +1,33 @@
+// Writes the connection data of a workstation settings file, as the database settings dialog
+// would save it: the write and read servers' default keys, the password protected for the user
+// running it. The password comes on standard input, so it shows in no process list.
+//
+//   ky-configurar <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha
+
+#include "KyAppInit.h"
+#include "uConfigLocal.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    KyAppInit();
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    bool portaOk = false;
+    const int porta = args.size() == 6 ? args[3].toInt(&portaOk) : 0;
+    if (args.size() != 6 || !portaOk || porta <= 0) {
+        std::fputs("uso: ky-configurar <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha\n", stderr);
+        return 2;
+    }
+    QTextStream in(stdin);
+    TConexaoConfig c{args[2], args[4], porta, args[5], in.readLine()};
+    SetConfigLocalFileName(args[1]);
+    TConfigLocal& config = GetConfigLocal();
+    config.setConexaoPadrao(TServidor::Principal, c);
+    config.setConexaoPadrao(TServidor::Leitura, c);
+    return 0;
+}
