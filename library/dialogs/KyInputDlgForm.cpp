@@ -33,8 +33,11 @@ public:
     {
         if (event->type() == QEvent::FocusOut) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // A hidden window's boxes lose the focus only as the window goes (or is destroyed,
+            // when the handler's control may already be half gone): the user left nothing.
+            const auto* w = qobject_cast<QWidget*>(watched);
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-                && reason != Qt::MenuBarFocusReason) {
+                && reason != Qt::MenuBarFocusReason && w && w->window()->isVisible()) {
                 try {
                     m_left();
                 } catch (...) {
