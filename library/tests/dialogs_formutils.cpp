@@ -7,6 +7,9 @@
 #include <QCloseEvent>
 #include <QPointer>
 
+#include <memory>
+#include <stdexcept>
+
 namespace {
 
 int g_created = 0;
@@ -33,6 +36,37 @@ public:
     using FCadLinha::FCadLinha;
 };
 
+// A form whose contents its descendant builds in the second step.
+class FTwoPhase : public QWidget, public KyTwoPhaseForm {
+    Q_OBJECT
+public:
+    explicit FTwoPhase(QWidget* owner = nullptr) : QWidget(owner) {}
+    ~FTwoPhase() override { ++destroyed; }
+    int initialised = 0;
+    static inline bool failInit = false;
+    static inline int destroyed = 0;
+
+protected:
+    void InitializeForm() override
+    {
+        ++initialised;
+        Built();
+        if (failInit)
+            throw std::runtime_error("falhou");
+    }
+    virtual void Built() {}
+};
+
+class FTwoPhaseCad : public FTwoPhase {
+    Q_OBJECT
+public:
+    using FTwoPhase::FTwoPhase;
+    bool built = false;
+
+protected:
+    void Built() override { built = true; }
+};
+
 void freeDeferred()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -46,7 +80,7 @@ protected:
         // An owner frees its forms: hold them weakly while freeing.
         QList<QPointer<QWidget>> ours;
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<FCadLinha*>(w) || w->objectName() == QLatin1String("owner"))
+            if (qobject_cast<FCadLinha*>(w) || qobject_cast<FTwoPhase*>(w) || w->objectName() == QLatin1String("owner"))
                 ours << w;
         }
         for (const QPointer<QWidget>& w : ours)
@@ -150,6 +184,38 @@ TEST_F(FormUtilsTest, CloseFormsAsksEachShowingFormOnce)
     EXPECT_EQ(closing->closeRequests, 1);
     freeDeferred();
     EXPECT_TRUE(closing.isNull());
+}
+
+TEST_F(FormUtilsTest, EveryOpenerInitialisesATwoPhaseFormOnceAfterConstructingIt)
+{
+    FTwoPhaseCad* shown = ShowForm<FTwoPhaseCad>();
+    EXPECT_TRUE(shown->built) << "the descendant's step runs: the form was whole when initialised";
+    EXPECT_EQ(ShowForm<FTwoPhaseCad>(), shown);
+    EXPECT_EQ(shown->initialised, 1);
+    delete shown;
+
+    const std::function<void(FTwoPhaseCad*, bool&)> any = [](FTwoPhaseCad*, bool&) {};
+    FTwoPhaseCad* byTest = ShowFormBy<FTwoPhaseCad>(any);
+    EXPECT_EQ(byTest->initialised, 1);
+    delete byTest;
+
+    std::unique_ptr<FTwoPhaseCad> created(CreateForm<FTwoPhaseCad>());
+    EXPECT_EQ(created->initialised, 1);
+    EXPECT_TRUE(created->FormInitialized());
+    EXPECT_FALSE(created->isVisible()) << "CreateForm does not show";
+    created->EnsureFormInitialized();
+    EXPECT_EQ(created->initialised, 1);
+}
+
+TEST_F(FormUtilsTest, AFormWhoseInitialisationFailsIsFreedAndTheErrorGoesOn)
+{
+    FTwoPhase::failInit = true;
+    FTwoPhase::destroyed = 0;
+    EXPECT_THROW(ShowForm<FTwoPhaseCad>(), std::runtime_error);
+    EXPECT_THROW(CreateForm<FTwoPhaseCad>(), std::runtime_error);
+    FTwoPhase::failInit = false;
+    EXPECT_EQ(FTwoPhase::destroyed, 2);
+    EXPECT_EQ(FindForm<FTwoPhaseCad>(), nullptr);
 }
 
 TEST_F(FormUtilsTest, HasParentLooksAtEveryAncestorButTheControlItself)

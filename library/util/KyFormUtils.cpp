@@ -100,6 +100,14 @@ void prepareNewForm(QWidget* form)
 {
     if (!form->isWindow() && !IsMdiChild(form))
         form->setWindowFlag(Qt::Window, true);
+    if (auto* twoPhase = dynamic_cast<KyTwoPhaseForm*>(form)) {
+        try {
+            twoPhase->EnsureFormInitialized();
+        } catch (...) {
+            delete form;
+            throw;
+        }
+    }
 }
 
 void showFoundForm(QWidget* form)

@@ -47,21 +47,57 @@ template <typename T> T* FindFormBy(const std::function<void(T* Form, bool& Acce
     return static_cast<T*>(FindFormBy(T::staticMetaObject, [&Test](QWidget* f, bool& accept) { Test(static_cast<T*>(f), accept); }));
 }
 
+// A form built in two steps. C++ runs no override from a base class's constructor, so a form
+// whose base classes call into their descendants while being created (the handlers of creation,
+// the description of its datasets) does that in InitializeForm, which the openers below run once,
+// right after constructing it. Create such forms only through them (or CreateForm).
+class KyTwoPhaseForm {
+public:
+    KyTwoPhaseForm() = default;
+    KyTwoPhaseForm(const KyTwoPhaseForm&) = delete;
+    KyTwoPhaseForm& operator=(const KyTwoPhaseForm&) = delete;
+    virtual ~KyTwoPhaseForm() = default;
+
+    bool FormInitialized() const { return m_formInitialized; }
+    // Runs InitializeForm the first time; later calls do nothing.
+    void EnsureFormInitialized()
+    {
+        if (m_formInitialized)
+            return;
+        m_formInitialized = true;
+        InitializeForm();
+    }
+
+protected:
+    virtual void InitializeForm() = 0;
+
+private:
+    bool m_formInitialized = false;
+};
+
 namespace KyFormUtilsDetail {
-// A form created with an owner is still a window of its own (the owner only keeps it alive).
+// A form created with an owner is still a window of its own (the owner only keeps it alive). A
+// two-phase form is initialised here; when that raises, the form is freed and the error goes on.
 void prepareNewForm(QWidget* form);
 void showFoundForm(QWidget* form);
 } // namespace KyFormUtilsDetail
+
+// A new form of class T with Owner (none: freed only by itself or its caller), initialised when it
+// is a two-phase form, and not shown. What every opener uses; dialogs run by a routine are made so.
+template <typename T> T* CreateForm(QWidget* Owner = nullptr)
+{
+    T* form = new T(Owner);
+    KyFormUtilsDetail::prepareNewForm(form);
+    return form;
+}
 
 // The open form of exactly class T, or a new one created with Owner; unless it is an MDI child, it
 // is shown and brought to the front. One instance per class thus exists at a time.
 template <typename T> T* ShowForm(QWidget* Owner = nullptr)
 {
     T* form = FindForm<T>();
-    if (!form) {
-        form = new T(Owner);
-        KyFormUtilsDetail::prepareNewForm(form);
-    }
+    if (!form)
+        form = CreateForm<T>(Owner);
     KyFormUtilsDetail::showFoundForm(form);
     return form;
 }
@@ -70,10 +106,8 @@ template <typename T> T* ShowForm(QWidget* Owner = nullptr)
 template <typename T> T* ShowFormBy(const std::function<void(T* Form, bool& Accept)>& Test, QWidget* Owner = nullptr)
 {
     T* form = FindFormBy<T>(Test);
-    if (!form) {
-        form = new T(Owner);
-        KyFormUtilsDetail::prepareNewForm(form);
-    }
+    if (!form)
+        form = CreateForm<T>(Owner);
     KyFormUtilsDetail::showFoundForm(form);
     return form;
 }
