@@ -1,6 +1,7 @@
 #include "KyDBCtrls.h"
 
 #include "DataSet.h"
+#include "KyControlKeys.h"
 #include "Formats.h"
 #include "KyDB.h"
 #include "KyMessages.h"
@@ -17,38 +18,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace KyControlKeys;
+
 namespace {
-
-bool isControlChar(QChar ch)
-{
-    return ch.unicode() < 32 || ch.unicode() == 127;
-}
-
-// Focus that comes and goes with the window's activation or a popup is no entering or leaving.
-bool isControlFocusChange(Qt::FocusReason reason)
-{
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-           && reason != Qt::MenuBarFocusReason;
-}
-
-// The typed character of a key, or a null character for keys that type none.
-QChar typedChar(const QKeyEvent* event)
-{
-    const QString t = event->text();
-    if (t.size() != 1 || isControlChar(t[0]) || (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
-        return QChar();
-    return t[0];
-}
-
-// Keys that change an editor's text without typing a character.
-bool isEditingKey(QKeyEvent* event)
-{
-    const int key = event->key();
-    return key == Qt::Key_Backspace || key == Qt::Key_Delete || (key == Qt::Key_Insert && (event->modifiers() & Qt::ShiftModifier))
-           || event == QKeySequence::Paste || event == QKeySequence::Cut || event == QKeySequence::Undo
-           || event == QKeySequence::Redo || event == QKeySequence::DeleteStartOfWord
-           || event == QKeySequence::DeleteEndOfWord || event == QKeySequence::DeleteEndOfLine;
-}
 
 QChar cased(TEditCharCase charCase, QChar ch)
 {
@@ -68,18 +40,6 @@ Qt::Alignment qtAlignment(TAlignment a)
     case TAlignment::Left: break;
     }
     return Qt::AlignLeft | Qt::AlignVCenter;
-}
-
-// Runs what the user started; an error goes to the application's exception event.
-template <typename F> bool guarded(F&& f)
-{
-    try {
-        f();
-        return true;
-    } catch (...) {
-        HandleControlException();
-        return false;
-    }
 }
 
 void setColorRoles(QWidget* w, const QColor& color)

@@ -1,6 +1,7 @@
 #include "KyStdCtrls.h"
 
 #include "Formats.h"
+#include "KyControlKeys.h"
 #include "KyDateTime.h"
 #include "KyStrUtils.h"
 
@@ -25,6 +26,8 @@
 #include <algorithm>
 #include <limits>
 
+using namespace KyControlKeys;
+
 namespace {
 
 // Blanks and control characters at both ends removed.
@@ -37,18 +40,6 @@ QString trimBlanks(const QString& s)
     while (end > begin && s[end - 1].unicode() <= 32)
         --end;
     return s.mid(begin, end - begin);
-}
-
-bool isControlChar(QChar ch)
-{
-    return ch.unicode() < 32 || ch.unicode() == 127;
-}
-
-// Focus that comes and goes with the window's activation or a popup is no entering or leaving.
-bool isControlFocusChange(Qt::FocusReason reason)
-{
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-           && reason != Qt::MenuBarFocusReason;
 }
 
 TDateTime readDateTime(TKyDataType type, const QString& text)

@@ -4,6 +4,7 @@
 #include "KyDBClient.h"
 #include "KyDBUtils.h"
 #include "KyMessages.h"
+#include "KywwDBRichEdit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -383,6 +386,41 @@ TEST_F(DBControlsTest, MemoKeepsItsLabelAtTheTopLeftAndWritesOnPost)
     typeText(memo->Memo(), QStringLiteral("c"));
     leave();
     EXPECT_EQ(field("Obs").AsString(), QStringLiteral("a\r\nbc"));
+}
+
+TEST_F(DBControlsTest, RichEditKeepsItsFormatsInTheFieldAndShowsPlainTextAsIs)
+{
+    // A plain text stored before shows as it is.
+    ds.Edit();
+    field("Obs").setAsString(QStringLiteral("sem formato <b>"));
+    ds.Post();
+    auto* rich = bound<TKywwDBRichEdit>("Obs");
+    rich->setGeometry(300, 100, 200, 80);
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("sem formato <b>"));
+    EXPECT_TRUE(rich->isReadOnly()) << "browsing: no typing until the dataset edits";
+
+    showForm();
+    rich->setFocus(Qt::TabFocusReason);
+    rich->selectAll();
+    typeText(rich, QStringLiteral("negrito"));
+    EXPECT_EQ(ds.State(), TDataSetState::dsEdit);
+    rich->selectAll();
+    rich->setFontWeight(QFont::Bold);
+    typeText(rich, QStringLiteral("x"));
+    sendKey(rich, Qt::Key_Escape);
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("sem formato <b>")) << "Esc drops what was typed";
+    rich->selectAll();
+    typeText(rich, QStringLiteral("negrito"));
+    rich->selectAll();
+    rich->setFontWeight(QFont::Bold);
+    leave();
+    ds.Post();
+    const QString stored = field("Obs").AsString();
+    EXPECT_TRUE(Qt::mightBeRichText(stored));
+    ds.Edit();
+    ds.Cancel();
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("negrito"));
+    EXPECT_EQ(rich->document()->begin().begin().fragment().charFormat().fontWeight(), QFont::Bold) << "the format came back";
 }
 
 TEST_F(DBControlsTest, LookupShowsTheKeysRecordAndWritesTheChosenKey)

@@ -1,0 +1,114 @@
+#include "KywwDBRichEdit.h"
+
+#include "Field.h"
+#include "KyControlKeys.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+using namespace KyControlKeys;
+
+TKywwDBRichEdit::TKywwDBRichEdit(QWidget* parent) : QTextEdit(parent), m_link(new TKyFieldDataLink(this))
+{
+    setTabChangesFocus(true);
+    QTextEdit::setReadOnly(true);
+    m_link->OnDataChange = [this] { dataChange(); };
+    m_link->OnUpdateData = [this] {
+        if (::Field* f = m_link->Field()) {
+            m_shown = toPlainText().isEmpty() ? QString() : toHtml();
+            f->setAsString(m_shown);
+        }
+    };
+    m_link->OnEditingChange = [this] { QTextEdit::setReadOnly(!m_link->Editing()); };
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (!m_showing && m_link->Editing())
+            m_link->setModified();
+    });
+}
+
+TKywwDBRichEdit::~TKywwDBRichEdit()
+{
+    m_link->OnDataChange = nullptr;
+    m_link->OnUpdateData = nullptr;
+    m_link->OnEditingChange = nullptr;
+}
+
+void TKywwDBRichEdit::setReadOnly(bool readOnly)
+{
+    m_link->setReadOnly(readOnly);
+}
+
+bool TKywwDBRichEdit::startEdit()
+{
+    bool editing = false;
+    if (!guarded([&] { editing = m_link->Edit(); }))
+        return false;
+    if (!editing)
+        QApplication::beep();
+    return editing;
+}
+
+// What this edit writes (a whole HTML document) counts as rich text; anything else is shown as
+// it stands, tags and all.
+static bool isRichText(const QString& text)
+{
+    const QString head = text.left(64).trimmed();
+    return head.startsWith(QLatin1String("<!DOCTYPE HTML"), Qt::CaseInsensitive)
+           || head.startsWith(QLatin1String("<html"), Qt::CaseInsensitive);
+}
+
+void TKywwDBRichEdit::dataChange()
+{
+    const ::Field* f = m_link->Field();
+    const QString text = f ? f->AsString() : QString();
+    // The same value again over an untouched document (the dataset only changed state) keeps the
+    // cursor and selection.
+    if (text != m_shown || document()->isModified()) {
+        m_showing = true;
+        if (isRichText(text))
+            setHtml(text);
+        else
+            setPlainText(text);
+        m_showing = false;
+        m_shown = text;
+        document()->setModified(false);
+    }
+    QTextEdit::setReadOnly(!m_link->Editing());
+}
+
+void TKywwDBRichEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_link->Modified()) {
+        m_link->Reset();
+        event->accept();
+        return;
+    }
+    const bool typing = !typedChar(event).isNull() || isEditingKey(event) || event->key() == Qt::Key_Return
+                        || event->key() == Qt::Key_Enter;
+    if (typing && !startEdit()) {
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void TKywwDBRichEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (startEdit())
+        QTextEdit::insertFromMimeData(source);
+}
+
+void TKywwDBRichEdit::focusOutEvent(QFocusEvent* event)
+{
+    QTextEdit::focusOutEvent(event);
+    if (isControlFocusChange(event->reason()))
+        guarded([&] {
+            try {
+                m_link->UpdateRecord();
+            } catch (...) {
+                setFocus(Qt::OtherFocusReason);
+                throw;
+            }
+        });
+}

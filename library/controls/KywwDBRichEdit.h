@@ -1,0 +1,36 @@
+#pragma once
+
+// The data-aware rich-text edit: a text with character formats kept in a memo field. The field
+// holds the document as an HTML text; any other text of the field shows as plain text.
+
+#include "KyDBCtrls.h"
+
+#include <QTextEdit>
+
+class TKywwDBRichEdit : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit TKywwDBRichEdit(QWidget* parent = nullptr);
+    ~TKywwDBRichEdit() override;
+
+    ::DataSource* DataSource() const { return m_link->DataSource(); }
+    void setDataSource(::DataSource* source) { m_link->setDataSource(source); }
+    QString DataField() const { return m_link->FieldName(); }
+    void setDataField(const QString& name) { m_link->setFieldName(name); }
+    TKyFieldDataLink* DataLink() const { return m_link; }
+    bool ReadOnly() const { return m_link->ReadOnly(); }
+    void setReadOnly(bool readOnly);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool startEdit();
+    void dataChange();
+
+    TKyFieldDataLink* m_link;
+    bool m_showing = false;
+    QString m_shown; // the field text last shown or written
+};
