@@ -1,0 +1,289 @@
+#include "uBaseAssDB.h"
+
+#include "DataModule.h"
+#include "Exception.h"
+#include "KyControls.h"
+#include "KyFilterDlg.h"
+#include "KyMemoDlg.h"
+#include "KyMessages.h"
+#include "KyOrderDlg.h"
+#include "SqlConnection.h"
+#include "KyZDataSet.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+struct NavigatorButton {
+    TKywwNavButtonStyle style;
+    const char* name;
+    const char* caption;
+    const char* hint;
+};
+
+const NavigatorButton MasterButtons[] = {
+    {nbsFirst, "navMestrePrimeiro", "Primeiro", "Ir para o primeiro registro"},
+    {nbsPrior, "navMestreAnterior", "Anterior", "Ir para o registro anterior"},
+    {nbsNext, "navMestreProximo", "Próximo", "Ir para o próximo registro"},
+    {nbsLast, "navMestreUltimo", "Último", "Ir para o último registro"},
+    {nbsInsert, "navMestreNovo", "Novo", "Inserir um novo registro"},
+    {nbsEdit, "navMestreAlterar", "Alterar", "Editar registro corrente"},
+    {nbsCancel, "navMestreCancelar", "Cancelar", "Cancelar as alterações feitas no registro corrente"},
+    {nbsDelete, "navMestreExcluir", "Excluir", "Excluir registro corrente"},
+    {nbsPost, "navMestreSalvar", "Salvar", "Gravar alterações no registro corrente"},
+    {nbsRefresh, "navMestreAtualizar", "Atualizar", "Atualizar o conteúdo do dataset"},
+};
+
+// The menu item of the shortcut, in the menu or its submenus.
+QAction* itemOfShortCut(const QMenu* menu, const QKeySequence& shortCut)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        if (a->menu())
+            if (QAction* inner = itemOfShortCut(a->menu(), shortCut))
+                return inner;
+        if (!a->shortcut().isEmpty() && a->shortcut() == shortCut)
+            return a;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TFBaseAssDB::TFBaseAssDB(QWidget* AOwner) : TFBaseAss(AOwner)
+{
+    pagMestre->header()->setShowDivider(false);
+    layMestre = new QVBoxLayout(pagMestre);
+    layMestre->setContentsMargins(0, 0, 0, 0);
+    layMestre->setSpacing(0);
+
+    dsMestre = new TKyZDataSet(this);
+    dsMestre->setObjectName(QStringLiteral("dsMestre"));
+    if (DM)
+        dsMestre->setConnection(&DM->Connection);
+    dtsMestre = new TKyDataSource(dsMestre, this);
+    dtsMestre->setObjectName(QStringLiteral("dtsMestre"));
+
+    navMestre = new TKywwDBNavigator(pagMestre);
+    navMestre->setObjectName(QStringLiteral("navMestre"));
+    navMestre->setFixedHeight(44);
+    layMestre->addWidget(navMestre, 0, Qt::AlignTop);
+    TKywwNavButton** buttons[] = {&navMestrePrimeiro, &navMestreAnterior, &navMestreProximo, &navMestreUltimo,
+                                  &navMestreNovo,     &navMestreAlterar,  &navMestreCancelar, &navMestreExcluir,
+                                  &navMestreSalvar,   &navMestreAtualizar};
+    for (std::size_t i = 0; i < std::size(MasterButtons); ++i) {
+        const NavigatorButton& b = MasterButtons[i];
+        TKywwNavButton* button = navMestre->Button(b.style);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setCaption(QString::fromUtf8(b.caption));
+        button->setHint(QString::fromUtf8(b.hint));
+        *buttons[i] = button;
+    }
+    navMestreLocalizar = navMestre->AddButton(QStringLiteral("navMestreLocalizar"), QStringLiteral("Localizar"),
+                                              style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    navMestreMenu = navMestre->AddButton(QStringLiteral("navMestreMenu"), QStringLiteral("Menu"),
+                                         style()->standardIcon(QStyle::SP_TitleBarMenuButton));
+    navMestreMenu->setFixedSize(41, 40);
+    navMestreMenu->OnClick = [this](QObject*) { navMestreMenuClick(); };
+    navMestre->setDataSource(dtsMestre);
+    setActiveControl(navMestre);
+
+    popMestre = new QMenu(this);
+    popMestre->setObjectName(QStringLiteral("popMestre"));
+    mniMostrarTodosRegistros = addMenuItem("mniMostrarTodosRegistros", "Mostrar todos registros",
+                                           QKeySequence(Qt::CTRL | Qt::Key_T), &TFBaseAssDB::mniMostrarTodosRegistrosClick);
+    mniFiltroPersonalizado = addMenuItem("mniFiltroPersonalizado", "Filtro personalizado...",
+                                         QKeySequence(Qt::CTRL | Qt::Key_F), &TFBaseAssDB::mniFiltroPersonalizadoClick);
+    mniFiltroSQL = addMenuItem("mniFiltroSQL", "Filtro SQL...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+                               &TFBaseAssDB::mniFiltroSQLClick);
+    mniOrdenarPor = addMenuItem("mniOrdenarPor", "Ordenar por...", QKeySequence(Qt::CTRL | Qt::Key_O),
+                                &TFBaseAssDB::mniOrdenarPorClick);
+    mniContarRegistros = addMenuItem("mniContarRegistros", "Contar registros", QKeySequence(),
+                                     &TFBaseAssDB::mniContarRegistrosClick);
+    mniSepAjuda = popMestre->addSeparator();
+    mniSepAjuda->setObjectName(QStringLiteral("mniSepAjuda"));
+    mniAjuda = addMenuItem("mniAjuda", "Ajuda", QKeySequence(Qt::Key_F1), &TFBaseAssDB::mniAjudaClick);
+    mniAjuda->setVisible(false);
+
+    dtsMestre->OnStateChange = [this](DataSource&) { dtsMestreStateChange(); };
+    dsMestre->AfterCancel = [this](DataSet&) { dsMestreAfterCancel(); };
+    dsMestre->AfterDelete = [this](DataSet&) { dsMestreAfterDelete(); };
+}
+
+TFBaseAssDB::~TFBaseAssDB()
+{
+    // The dataset and its source outlive this part of the form: they must not call back into it.
+    dtsMestre->OnStateChange = nullptr;
+    dsMestre->AfterCancel = nullptr;
+    dsMestre->AfterDelete = nullptr;
+}
+
+QAction* TFBaseAssDB::addMenuItem(const char* name, const char* caption, const QKeySequence& shortCut,
+                                  void (TFBaseAssDB::*handler)())
+{
+    auto* item = new QAction(QString::fromUtf8(caption), popMestre);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setShortcut(shortCut);
+    // The shortcuts act through FormKeyDown, on pagMestre only; the menu merely shows them.
+    item->setShortcutContext(Qt::WidgetShortcut);
+    connect(item, &QAction::triggered, this, [this, handler] {
+        try {
+            (this->*handler)();
+        } catch (...) {
+            HandleControlException();
+        }
+    });
+    popMestre->addAction(item);
+    return item;
+}
+
+void TFBaseAssDB::HabilitarPaginas()
+{
+    TFBaseAss::HabilitarPaginas();
+    const bool hasRecord =
+        dsMestre->Active() && (!dsMestre->IsEmpty() || dsMestre->State() == TDataSetState::dsInsert);
+    for (WizardPage* page : Assistente->pages())
+        page->setPageEnabled(page == pagMestre || hasRecord);
+}
+
+void TFBaseAssDB::VerificarRegistro()
+{
+    VerificarSalvar();
+    if (!dsMestre->Active() || dsMestre->IsEmpty())
+        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+}
+
+void TFBaseAssDB::Exibir(const QString& Filtro)
+{
+    VerificarSalvar();
+    Assistente->setActivePage(pagMestre);
+    Filtrar(dsMestre, Filtro);
+    BringFormToFront(this);
+}
+
+void TFBaseAssDB::FormShow()
+{
+    TFBaseAss::FormShow();
+    navMestreLocalizar->setVisible(bool(navMestreLocalizar->OnClick));
+    navMestreMenu->setEnabled(!popMestre->actions().isEmpty());
+}
+
+void TFBaseAssDB::FormCloseQuery(bool& CanClose)
+{
+    TFBaseAss::FormCloseQuery(CanClose);
+    try {
+        VerificarSalvar();
+    } catch (const EAbort&) {
+        CanClose = false;
+    }
+}
+
+void TFBaseAssDB::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    TFBaseAss::FormKeyDown(Key, Shift);
+    if (Key == 0 || Assistente->activePage() != pagMestre)
+        return;
+    if (Key == Qt::Key_L && Shift == Qt::ControlModifier) {
+        Key = 0;
+        navMestreLocalizar->Click();
+        return;
+    }
+    if (Key >= Qt::Key_Shift && Key <= Qt::Key_ScrollLock)
+        return; // a modifier alone is no shortcut
+    QAction* item = itemOfShortCut(popMestre, QKeySequence(QKeyCombination(Shift, Qt::Key(Key))));
+    if (!item || !item->isEnabled())
+        return;
+    Key = 0;
+    item->trigger();
+}
+
+void TFBaseAssDB::navMestreMenuClick()
+{
+    QWidget* parent = navMestreMenu->parentWidget();
+    const QRect r = navMestreMenu->geometry();
+    const QPoint corner = parent->mapToGlobal(QPoint(r.x() + r.width(), r.y() + r.height()));
+    popMestre->popup(corner - QPoint(popMestre->sizeHint().width(), 0));
+}
+
+void TFBaseAssDB::mniMostrarTodosRegistrosClick()
+{
+    Filtrar(dsMestre, QString());
+}
+
+void TFBaseAssDB::mniFiltroPersonalizadoClick()
+{
+    TKyFilterDlg dlg;
+    dlg.setSQLDateFmt(QStringLiteral("yyyy-mm-dd"));
+    dlg.setSQLTimeFmt(QStringLiteral("hh:nn:ss"));
+    dlg.setSQLDateTimeFmt(QStringLiteral("yyyy-mm-dd hh:nn:ss"));
+    dlg.setSQLDecSep(QLatin1Char('.'));
+    for (const auto& f : dsMestre->Metadata().Fields())
+        if (!f->has(ffHide) && !f->has(ffCalc))
+            dlg.AddField(f->GetOrigin(), f->GetDisplayName(), f->DataType);
+    if (dlg.Execute())
+        Filtrar(dsMestre, dlg.Filter());
+}
+
+void TFBaseAssDB::mniFiltroSQLClick()
+{
+    TKyMemoDlg dlg;
+    dlg.setTitle(QStringLiteral("Filtro SQL"));
+    dlg.setLines(TKyMemoDlg::TextToLines(dsMestre->Metadata().Filter()));
+    if (dlg.Execute())
+        Filtrar(dsMestre, TKyMemoDlg::LinesToText(dlg.Lines()));
+}
+
+void TFBaseAssDB::mniOrdenarPorClick()
+{
+    TKyOrderDlg dlg;
+    QStringList items;
+    QStringList fields;
+    for (const auto& f : dsMestre->Metadata().Fields())
+        if (!f->has(ffHide) && !f->has(ffCalc)) {
+            items << f->GetDisplayName();
+            fields << f->GetOrigin();
+        }
+    dlg.setItems(items);
+    dlg.setFields(fields);
+    dlg.setOrderAsString(dsMestre->Metadata().Order());
+    if (dlg.Execute())
+        Ordenar(dsMestre, dlg.OrderAsString());
+}
+
+void TFBaseAssDB::mniContarRegistrosClick()
+{
+    InfoMsg(QString::number(dsMestre->RecordCount()) + QStringLiteral(" registro(s)"));
+}
+
+void TFBaseAssDB::mniAjudaClick()
+{
+    if (IsKeyDown(Qt::Key_F1))
+        return;
+    if (HelpType() == htContext)
+        ApplicationHelpContext(HelpContext());
+    else
+        ApplicationHelpKeyword(HelpKeyword());
+}
+
+void TFBaseAssDB::dtsMestreStateChange()
+{
+    HabilitarPaginas();
+    AtualizarBotoes();
+}
+
+void TFBaseAssDB::dsMestreAfterDelete()
+{
+    HabilitarPaginas();
+    AtualizarBotoes();
+}
+
+void TFBaseAssDB::dsMestreAfterCancel()
+{
+    HabilitarPaginas();
+    AtualizarBotoes();
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+// The registry form: the rows of one master table on the first page, under the same navigator and
+// menu in every registry ("Mostrar todos registros" Ctrl+T, "Filtro personalizado..." Ctrl+F,
+// "Filtro SQL..." Ctrl+Shift+F, "Ordenar por..." Ctrl+O, "Contar registros"), and the rows that
+// hang from the current master row on further pages, which stay disabled while there is no
+// current master record. Pending edits are settled before the form closes, and other screens open
+// a registry already filtered to one record:
+//   TFBaseAssDB::ClassExibir<TFCadPessoa>(QStringLiteral("Pessoa.Id = ") + QString::number(id));
+//
+// A registry describes dsMestre (on the data module's write connection) in its Preparar, adds its
+// controls below the navigator (layMestre) and its pages after pagMestre, may give "Localizar" a
+// command (navMestreLocalizar->OnClick) and append items to popMestre. The refresh handlers
+// (dtsMestreStateChange, dsMestreAfterDelete, dsMestreAfterCancel) may be bound to the events of
+// the detail data sources and datasets too.
+
+#include "KyDB.h"
+#include "KywwDBNavigator.h"
+#include "uBaseAss.h"
+
+class QAction;
+class QMenu;
+class QVBoxLayout;
+class TKyZDataSet;
+
+class TFBaseAssDB : public TFBaseAss {
+    Q_OBJECT
+public:
+    explicit TFBaseAssDB(QWidget* AOwner = nullptr);
+    ~TFBaseAssDB() override;
+
+    // The open registry of exactly class T (or a new one), with a pending change settled, on its
+    // first page, dsMestre reopened with Filtro as its condition, shown and brought to the front.
+    // A registry made by this call that fails before it shows is freed again.
+    template <typename T> static T* ClassExibir(const QString& Filtro)
+    {
+        T* form = FindForm<T>();
+        const bool created = !form;
+        if (created)
+            form = CreateForm<T>(nullptr);
+        try {
+            form->Exibir(Filtro);
+        } catch (...) {
+            if (created)
+                delete form;
+            throw;
+        }
+        return form;
+    }
+    using TFBase::ClassExibir;
+
+    TKywwDBNavigator* navMestre = nullptr;
+    TKywwNavButton* navMestrePrimeiro = nullptr;
+    TKywwNavButton* navMestreAnterior = nullptr;
+    TKywwNavButton* navMestreProximo = nullptr;
+    TKywwNavButton* navMestreUltimo = nullptr;
+    TKywwNavButton* navMestreNovo = nullptr;
+    TKywwNavButton* navMestreAlterar = nullptr;
+    TKywwNavButton* navMestreCancelar = nullptr;
+    TKywwNavButton* navMestreExcluir = nullptr;
+    TKywwNavButton* navMestreSalvar = nullptr;
+    TKywwNavButton* navMestreAtualizar = nullptr;
+    TKywwNavButton* navMestreLocalizar = nullptr;
+    TKywwNavButton* navMestreMenu = nullptr;
+    TKyDataSource* dtsMestre = nullptr;
+    TKyZDataSet* dsMestre = nullptr;
+    QMenu* popMestre = nullptr;
+    QAction* mniMostrarTodosRegistros = nullptr;
+    QAction* mniFiltroPersonalizado = nullptr;
+    QAction* mniFiltroSQL = nullptr;
+    QAction* mniOrdenarPor = nullptr;
+    QAction* mniContarRegistros = nullptr;
+    QAction* mniSepAjuda = nullptr;
+    QAction* mniAjuda = nullptr;
+    // pagMestre's layout: the navigator at the top, then what the registry adds (controls placed
+    // by position go below the navigator).
+    QVBoxLayout* layMestre = nullptr;
+
+    // Every page but pagMestre is enabled only while dsMestre has a current record (one being
+    // inserted counts).
+    void HabilitarPaginas() override;
+    // VerificarSalvar over every dataset of the form; "Nenhum registro encontrado." when dsMestre
+    // has no current record.
+    void VerificarRegistro();
+    // Registries whose records become read-only raise their refusal here (from the before-edit
+    // and before-delete events of their datasets); nothing here.
+    virtual void VerificarAlterar() {}
+
+    // What ClassExibir does on this form.
+    void Exibir(const QString& Filtro);
+
+    void FormShow() override;
+    void FormCloseQuery(bool& CanClose) override;
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    virtual void navMestreMenuClick();
+    virtual void mniMostrarTodosRegistrosClick();
+    virtual void mniFiltroPersonalizadoClick();
+    virtual void mniFiltroSQLClick();
+    virtual void mniOrdenarPorClick();
+    virtual void mniContarRegistrosClick();
+    virtual void mniAjudaClick();
+    virtual void dtsMestreStateChange();
+    virtual void dsMestreAfterDelete();
+    virtual void dsMestreAfterCancel();
+
+private:
+    QAction* addMenuItem(const char* name, const char* caption, const QKeySequence& shortCut, void (TFBaseAssDB::*handler)());
+};
