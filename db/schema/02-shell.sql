@@ -52,3 +52,58 @@ CREATE TABLE IF NOT EXISTS qbx.TraducaoFK (
     Detalhe VARCHAR(100) NOT NULL,
     UNIQUE KEY UK_TraducaoFK_Chave (Chave)
 ) ENGINE=InnoDB;
+
+-- ---------------------------------------------------------------------------------------------
+-- Operations log: one row per noteworthy operation with its result message. Rows are stamped
+-- with the server's date and time.
+-- ---------------------------------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS qbx.LogSistema (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Usuario_Id INT NULL,
+    DataOperacao DATE NOT NULL,
+    HoraOperacao TIME NOT NULL,
+    Sistema VARCHAR(50) NOT NULL,
+    Operacao VARCHAR(100) NOT NULL,
+    Texto MEDIUMTEXT NULL,
+    Mensagem MEDIUMTEXT NULL,
+    Atualizado INT NULL,
+    KEY IX_LogSistema_Data (DataOperacao),
+    KEY IX_LogSistema_Usuario (Usuario_Id)
+) ENGINE=InnoDB;
+
+-- Personal-data access log: who saw or changed whose personal data, and when.
+CREATE TABLE IF NOT EXISTS qbx.LogSistemaLGPD (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Pessoa_Id INT NULL,
+    Usuario_Id INT NULL,
+    Seccionamento_Id INT NULL,
+    Sistema VARCHAR(50) NOT NULL,
+    Operacao VARCHAR(100) NOT NULL,
+    Texto MEDIUMTEXT NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_LogSistemaLGPD_Pessoa (Pessoa_Id),
+    KEY IX_LogSistemaLGPD_Data (DataHoraRegistro)
+) ENGINE=InnoDB;
+
+-- ---------------------------------------------------------------------------------------------
+-- Validity periods shared by the registries: a missing start or end is open. A cancelled period
+-- keeps its row and gets one cancellation row.
+-- ---------------------------------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS qbx.Vigencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    DataInicial DATE NULL,
+    DataFinal DATE NULL,
+    ObsInicial VARCHAR(255) NULL,
+    ObsFinal VARCHAR(255) NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.VigenciaCancel (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Vigencia_Id INT NOT NULL,
+    Usuario_Id INT NULL,
+    DataCancel DATE NOT NULL,
+    HoraCancel TIME NOT NULL,
+    Obs VARCHAR(50) NULL,
+    KEY IX_VigenciaCancel_Vigencia (Vigencia_Id),
+    CONSTRAINT FK_VigenciaCancel_Vigencia FOREIGN KEY (Vigencia_Id) REFERENCES qbx.Vigencia (Id)
+) ENGINE=InnoDB;

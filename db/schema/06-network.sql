@@ -11,3 +11,123 @@ CREATE TABLE IF NOT EXISTS qbx.Seccionamento (
 ALTER TABLE qbx.ParametroSeccionamento
     ADD CONSTRAINT FK_ParametroSeccionamento_Seccionamento FOREIGN KEY IF NOT EXISTS (Seccionamento_Id)
     REFERENCES qbx.Seccionamento (Id);
+
+-- What the shell reads of a section: its kind, locality (time zone, state), administering
+-- section and the switches of the seat reservations and of the access lock.
+ALTER TABLE qbx.Seccionamento
+    ADD COLUMN IF NOT EXISTS Tipo VARCHAR(30) NOT NULL DEFAULT 'Agência',
+    ADD COLUMN IF NOT EXISTS Localidade_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id_Administracao INT NULL,
+    ADD COLUMN IF NOT EXISTS BloquearReservaPoltrona INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS TempoBloquearAcessoExtra INT NOT NULL DEFAULT 0,
+    ADD KEY IF NOT EXISTS IX_Seccionamento_Localidade (Localidade_Id);
+
+-- Situation history of a section ("Normal" or "Bloqueada"): the newest row is the current one.
+CREATE TABLE IF NOT EXISTS qbx.SeccionamentoSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Seccionamento_Id INT NOT NULL,
+    Situacao VARCHAR(20) NOT NULL,
+    Obs VARCHAR(50) NULL,
+    Usuario_Id INT NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_SeccionamentoSituacao_Seccionamento (Seccionamento_Id),
+    CONSTRAINT FK_SeccionamentoSituacao_Seccionamento FOREIGN KEY (Seccionamento_Id) REFERENCES qbx.Seccionamento (Id)
+) ENGINE=InnoDB;
+
+-- Contracts of tourism and outsourced agencies ("Ativo", "Inativo", "Bloqueado").
+CREATE TABLE IF NOT EXISTS qbx.SeccionamentoContrato (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Seccionamento_Id INT NOT NULL,
+    Numero VARCHAR(30) NOT NULL,
+    DataInicial DATE NOT NULL,
+    DataFinal DATE NOT NULL,
+    Situacao VARCHAR(20) NOT NULL,
+    KEY IX_SeccionamentoContrato_Seccionamento (Seccionamento_Id),
+    CONSTRAINT FK_SeccionamentoContrato_Seccionamento FOREIGN KEY (Seccionamento_Id) REFERENCES qbx.Seccionamento (Id)
+) ENGINE=InnoDB;
+
+-- Sections that take the operator's card product.
+CREATE TABLE IF NOT EXISTS qbx.SeccionamentoCartaoKycard (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Seccionamento_Id INT NOT NULL,
+    Ativo INT NOT NULL DEFAULT 1,
+    KEY IX_SeccionamentoCartaoKycard_Seccionamento (Seccionamento_Id)
+) ENGINE=InnoDB;
+
+-- Commercial structure: the cells (CEEM) and the sections of each pole of a cell.
+CREATE TABLE IF NOT EXISTS qbx.CEEM (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Codigo INT NOT NULL,
+    Descricao VARCHAR(100) NOT NULL,
+    Regiao VARCHAR(50) NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PoloSeccionamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Polo_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    KEY IX_PoloSeccionamento_Polo (Polo_Id),
+    KEY IX_PoloSeccionamento_Seccionamento (Seccionamento_Id)
+) ENGINE=InnoDB;
+
+-- Lines with their operating company and end sections.
+CREATE TABLE IF NOT EXISTS qbx.Linha (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Codigo VARCHAR(10) NOT NULL,
+    Pessoa_Id INT NULL,
+    SeccionamentoOrigem_Id INT NOT NULL,
+    SeccionamentoDestino_Id INT NOT NULL,
+    Tipo VARCHAR(20) NULL,
+    UNIQUE KEY UK_Linha_Codigo (Codigo)
+) ENGINE=InnoDB;
+
+-- Route points (a section on a route) and the kilometre position of each on a line's itinerary.
+CREATE TABLE IF NOT EXISTS qbx.ComplementoRota (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Rota_Id INT NULL,
+    Seccionamento_Id INT NOT NULL,
+    KEY IX_ComplementoRota_Seccionamento (Seccionamento_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ItinerarioLinhaRota (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Linha_Id INT NOT NULL,
+    Rota_Id INT NULL,
+    KEY IX_ItinerarioLinhaRota_Linha (Linha_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.LinhaKmTempo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ItinerarioLinhaRota_Id INT NOT NULL,
+    ComplementoRota_Id INT NOT NULL,
+    Sentido VARCHAR(10) NOT NULL,
+    KmPercurso DECIMAL(12,2) NOT NULL DEFAULT 0,
+    TempoPercurso INT NOT NULL DEFAULT 0,
+    KEY IX_LinhaKmTempo_Itinerario (ItinerarioLinhaRota_Id, Sentido, ComplementoRota_Id)
+) ENGINE=InnoDB;
+
+-- Vehicle types: CategoriaZVD is the seat category's code in the legacy sales-terminal system.
+CREATE TABLE IF NOT EXISTS qbx.TipoVeiculo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    CategoriaZVD VARCHAR(5) NOT NULL,
+    Descricao_Empresa VARCHAR(100) NULL,
+    Descricao_Reduzida VARCHAR(30) NULL,
+    KEY IX_TipoVeiculo_CategoriaZVD (CategoriaZVD)
+) ENGINE=InnoDB;
+
+-- Ticket types (two-digit codes).
+CREATE TABLE IF NOT EXISTS qbx.TipoBilhete (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Codigo VARCHAR(2) NOT NULL,
+    Descricao VARCHAR(100) NOT NULL,
+    UNIQUE KEY UK_TipoBilhete_Codigo (Codigo)
+) ENGINE=InnoDB;
+
+-- Operators per state and kind.
+CREATE TABLE IF NOT EXISTS qbx.UFOperadora (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    UF_Id INT NOT NULL,
+    Tipo VARCHAR(30) NOT NULL,
+    Descricao VARCHAR(100) NOT NULL,
+    KEY IX_UFOperadora_UF (UF_Id, Tipo)
+) ENGINE=InnoDB;

@@ -77,7 +77,7 @@ TDM::TDM(QObject* owner) : QObject(owner)
     qrySetorResponsavel.addSQL(QStringLiteral("ORDER BY Nome"));
     qrySetorResponsavel.BeforeOpen = [this](DataSet&) {
         Param& id = qrySetorResponsavel.ParamByName(QStringLiteral("Id"));
-        if (OnNaoRestringirSetor && OnNaoRestringirSetor())
+        if (!RestringirSetor())
             id.Clear();
         else
             id.setAsInteger(GetSession().GetAsInteger(QStringLiteral("Seccionamento_Id")));

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "DateTime.h"
 #include "KyZConnection.h"
 #include "KyZMisc.h"
 #include "KyZQuery.h"
+#include "PermissionCatalogue.h"
 
 #include <QObject>
 #include <QStringList>
@@ -14,7 +16,9 @@
 
 class DataSet;
 class Exception;
+class Field;
 class TKyClientDataSet;
+class TKyZDataSet;
 class QWidget;
 
 // The connection data the process-wide read connection uses (the profile's values, or the read
@@ -37,7 +41,8 @@ struct TPerfilConexao {
 const std::vector<TPerfilConexao>& PerfisConexao();
 
 // The main data module: the write, read and third connections, the one-shot SQL objects, the
-// query factories, the keep-alive and the SQL trace. One per process, reached through DM.
+// query factories, the keep-alive and the SQL trace, the permission catalogue, the shared
+// look-ups and checks and the system logs. One per process, reached through DM.
 class TDM : public QObject {
     Q_OBJECT
 public:
@@ -52,6 +57,8 @@ public:
     TKyZReadOnlyQuery qrySetorResponsavel;
     QTimer TmrKeepAlive;
     TIniConexao DadosConexao;
+    // The finer rights: one action per right, enabled when the user holds it.
+    TPermissionCatalogue ActionList;
 
     // The start-up steps of the data module: connect (with the retry through the database
     // settings), read the update parameters, check for a newer version. A Cancel in the settings
@@ -105,14 +112,134 @@ public:
     std::function<void(const Exception& error)> OnErro;
     // Stands in for the update check once connected (tests).
     std::function<void()> OnVerificaAtualizacao;
-    // Whether the user may see every section ("Não restringir setor de trabalho").
-    std::function<bool()> OnNaoRestringirSetor;
     // The main window's database panel, after each (re)connection.
     std::function<void()> OnMostraBaseDados;
     // Session values the main window shows changed.
     std::function<void(const QString& name)> OnSessaoAlterada;
     // The program is asked to end (Cancel in the settings).
     std::function<void()> OnTerminar;
+
+    // ---- Shared look-ups and checks. Look-ups answer the empty text, 0 or false when nothing
+    // is found; values from outside reach the SQL bound or escaped by the connection.
+
+    // Sector filter: False when the user holds actNaoRestringirSetor (enabled and visible).
+    bool RestringirSetor();
+    // The condition limiting the column to the user's sections, empty for an unrestricted user;
+    // callers join it to their WHERE with " AND ".
+    QString FiltroSetor(const QString& CampoSeccionamento_Id);
+
+    // Sections by code.
+    int Seccionamento_Id(const QString& Codigo);
+    QString Seccionamento_Nome(const QString& Codigo, const QString& Filtro, bool restringir);
+    QString Seccionamento_Nome(const QString& Codigo, bool restringir);
+    QString SeccionamentoAgencia_Nome(const QString& Codigo, bool restringir);
+    QString SeccionamentoEstoque_Nome(const QString& Codigo, bool restringir);
+    QString SeccionamentoUF(const QString& Codigo);
+    int Seccionamento_BloqueioReservaPoltrona(const QString& Codigo);
+    bool TempoExtraBloqueioHabilitado(const QString& Seccionamento_Cod);
+    // 1 north, 2 south, 3 any other region (or none) of the section's administration.
+    int VerificarSeccionamentoRegiao(int secc_Id);
+    // The section's local date and time now, from the server's clock (0 when no answer).
+    TDateTime Seccionamento_DataHora(const QString& Codigo);
+    TDateTime Seccionamento_DataHora();
+    // Refuses a section without a contract in force on the date (when it has contracts at all) and
+    // a blocked section. Without a code: the session's section; without a date: its local date.
+    void VerificarSeccionamentoContrato(const QString& Codigo, TDateTime DataOperacao);
+    void VerificarSeccionamentoContrato(TDateTime DataOperacao);
+    void VerificarSeccionamentoContrato();
+
+    // Companies, employees (by their code, else by the legacy terminal code) and lines.
+    int Empresa_Id(const QString& Codigo);
+    QString Empresa_NomeUsual(const QString& Codigo);
+    int Funcionario_Id(const QString& Codigo, const QString& CodigoZVD);
+    QString Funcionario_NomeUsual(const QString& Codigo, const QString& CodigoZVD);
+    int Funcionario_Usuario_Id(const QString& Codigo, const QString& CodigoZVD);
+    QString Linha_Descricao(const QString& Codigo);
+    QString Linha_Empresa(const QString& Codigo);
+    bool VerificarLinhaEstadual(const QString& Linha_Codigo);
+    // "4" other country, "3" other state, "2" same state; empty when a section is missing.
+    QString CalcTipLin(const QString& Origem, const QString& Destino);
+    bool VerificaTrechoEstadual(const QString& Embarque, const QString& Desembarque);
+    bool VerificaEstadualRO(const QString& pEmbarque, const QString& pDesembarque);
+    Currency VerificaKmPercurso(int Viagem_Id, const QString& Embarque, const QString& Desembarque);
+
+    // Vehicle types, seat maps and schedules.
+    int TipoVeiculo_Id(const QString& CategoriaZVD);
+    QString TipoVeiculo_CategoriaZVD(int Id);
+    QString TipoVeiculo_DescricaoReduzida(const QString& CategoriaZVD);
+    QString CategoriaZVD_Lista(int VizoPoltrona_Id);
+    bool VerificarTipoVeiculoMisto(int VizoPoltrona_Id);
+    bool VerificarVendaMultiplasTarifas(int Horario_Id);
+    // Departure times of the line's schedules with a trip on the date in the direction, in time
+    // order; none (nullptr) for an empty line code or when nothing is found.
+    std::unique_ptr<QStringList> getHorarios(const QString& pLinha, const QString& pSentido, TDateTime pDataSaida);
+    // The first departure (by trip id) at that time: its schedule, seat map, vehicle type, trip.
+    int getHorario_id(const QString& pLinha, const QString& pSentido, const QString& pHorario, TDateTime pDataSaida);
+    int getVizoPoltrona_id(const QString& pLinha, const QString& pSentido, const QString& pHorario, TDateTime pDataSaida);
+    int getVeiculo(const QString& pLinha, const QString& pSentido, const QString& pHorario, TDateTime pDataSaida);
+    int getViagem_id(const QString& pLinha, const QString& pSentido, const QString& pHorario, TDateTime pDataSaida);
+    void AtualizarSincronizacaoNeo4j(int Viagem_Id);
+    // The schedule, trip and line screens call it after saving; there is nothing cached.
+    void InvalidarHorarioCache();
+    QString ConsultarUFOperadora(const QString& Tipo, const QString& UF_Sigla);
+
+    // Ticket types and vehicle categories.
+    QString TipoBilhete(const QString& Codigo);
+    // Raises "Tipo de bilhete não cadastrado ou indisponivel: %s" when there is none.
+    QString TipoBilhete_Descricao(const QString& Codigo);
+    int VerificarCategoriaNota(const QString& Categoria);
+
+    // Checks against the lists of system parameters (for the session's section).
+    bool CategoriaNaoPermitidaIdosoGratuito(const QString& Codigo);
+    bool CategoriaNaoPermitidaIdosoMelhorIdade(const QString& Codigo);
+    bool CategoriaNaoPermitidaIdosoParcial(const QString& Codigo);
+    bool CategoriaNaoPermitidaJovemGratuito(const QString& Codigo);
+    bool CategoriaNaoPermitidaJovemParcial(const QString& Codigo);
+    bool CategoriaNaoPermitidaMilitar(const QString& Codigo);
+    bool CategoriaNaoPermitidaPasse(const QString& Codigo);
+    void VerificarEstadoAtendimentoMilitar();
+    void VerificarEstadoAtendimentoEstudanteParcial();
+    void VerificarBloqueioInternacional(const QString& Linha, const QString& Sentido);
+    bool BPeHabilitado_Seccionamento(const QString& Seccionamento_Codigo);
+
+    // Rules in force on a date (types: 2 sale by travel date, 3 authorised discounts).
+    bool VerificaRegraPorDataVigente(int secc_Id, int Tipo, TDateTime DataViagem);
+    bool VendaPorDataViagemVigencia(TDateTime DataViagem);
+    bool VigenciaPermissaoDescontoAutorizado(TDateTime DataDesconto);
+    // Asks the reason and a confirmation, then cancels the validity period (once).
+    void CancelarVigencia(int Vigencia_Id);
+
+    // Partner agencies with the card product.
+    bool validarAgenciaParceira();
+    bool VerificarAgenciaKyCard(int iSeccionamento_Id = 0);
+
+    // Small choices: the kind of section group (-1 cancelled); a CEEM code (0 cancelled).
+    int Verificar_TipoGrupoSeccionamento();
+    int Informar_CEEMResponsavel_Codigo();
+    // The statement of the active receivable titles (parameters Contrato_Id and Fatura_Id).
+    QString ListaContasReceber();
+
+    // ---- System logs and audit calls.
+
+    // One operations-log row; on any failure the operation and text go to the text log instead.
+    void LogBanco(const QString& Sistema, const QString& Operacao, const QString& Texto, const QString& Mensagem,
+                  int Atualizado);
+    // One line of the text log: the login in 15 columns, the operation in 20, the text.
+    void LogArquivo(const QString& Operacao, const QString& Texto);
+    void LogArquivoTeste(const QString& Operacao, const QString& Texto);
+    // The text log beside the program.
+    static QString ArquivoLog();
+    // Personal-data access log (person id 0 and an empty text are stored as NULL).
+    void LogSistemaLGPD(int Pessoa_Id, const QString& Sistema, const QString& Operacao, const QString& Texto);
+    // The changes of the current record of a person registry, or of a discount-coupon registry.
+    void LogLGPDCompararCadastro(TKyZDataSet& DataSet, Field& CampoID);
+    void LogSistemaCupomDesconto(TKyZDataSet& DataSet, Field& CampoID);
+    // One audit row written by hand.
+    void LogHistorico(const QString& Operacao, const QString& Entidade, const QString& Atributo, const QString& Valor,
+                      int Tipo, int Chave);
+    void LogAlteracaoSenha(int Usuario_Id, const QString& Senha);
+    // Appends a text to a ticket's history, numbered under a lock on the ticket row.
+    void GravarHistoricoPassagem(int Passagem_Id, const QString& Texto);
 
 public slots:
     void TmrKeepAliveTimer();

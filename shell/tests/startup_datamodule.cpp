@@ -8,6 +8,7 @@
 #include "KyTestDb.h"
 #include "uConfigLocal.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -60,9 +61,12 @@ TEST_F(DataModuleTest, ConnectsBothConnectionsFromTheWorkstationSettings)
     EXPECT_TRUE(dm.TmrKeepAlive.isActive());
     EXPECT_EQ(dm.DadosConexao.SQLServidor, good.Servidor);
     // The sections the user answers for: only the session's own unless the right says otherwise.
-    EXPECT_EQ(dm.qrySetorResponsavel.RecordCount(), 1);
-    dm.OnNaoRestringirSetor = [] { return true; };
+    EXPECT_EQ(dm.qrySetorResponsavel.RecordCount(), 2); // every right holds until the login sets them
+    dm.ActionList.Action(QStringLiteral("actNaoRestringirSetor"))->setEnabled(false);
     GetSession().SetAsString(QStringLiteral("Seccionamento_Id"), QStringLiteral("1"));
+    EXPECT_EQ(dm.qrySetorResponsavel.RecordCount(), 1);
+    dm.ActionList.Action(QStringLiteral("actNaoRestringirSetor"))->setEnabled(true);
+    GetSession().SetAsString(QStringLiteral("Seccionamento_Id"), QStringLiteral("2"));
     EXPECT_EQ(dm.qrySetorResponsavel.RecordCount(), 2);
     // The server's clock through the session.
     EXPECT_EQ(GetSession().GetAsString(QStringLiteral("SQLDate")), DateToStr(dm.ZMisc.Date()));
