@@ -487,6 +487,35 @@ bool ClientDataSet::FindKey(const std::vector<Variant>& values)
                   LocateOptions{index->caseInsensitive, false});
 }
 
+void ClientDataSet::FindNearest(const std::vector<Variant>& values)
+{
+    CheckBrowseMode();
+    const IndexDef* index = activeIndex();
+    if (!index)
+        throw EDatabaseError(QStringLiteral("Nenhum índice ativo"));
+    std::vector<int> fields = indexFieldIndexes(index->fields);
+    if (fields.size() > values.size())
+        fields.resize(values.size());
+    std::vector<Variant> keys;
+    for (std::size_t k = 0; k < fields.size(); ++k)
+        keys.push_back(coerceToFieldType(values[k], FieldAt(fields[k]).DataType()));
+    const int n = InternalRecordCount();
+    int target = n;
+    for (int r = 0; r < n; ++r) {
+        int c = 0;
+        for (std::size_t k = 0; k < fields.size() && c == 0; ++k) {
+            c = compareValues(InternalGetValue(r, fields[k]), keys[k], index->caseInsensitive);
+            if (index->descending)
+                c = -c;
+        }
+        if (c >= 0) {
+            target = r + 1;
+            break;
+        }
+    }
+    setRecNo(target);
+}
+
 TBookmark ClientDataSet::GetBookmark() const
 {
     if (!Active() || currentRecord() < 0 || currentRecord() >= InternalRecordCount())

@@ -67,6 +67,9 @@ public:
     void setIndexName(const QString& name);
     // Goes to the first record whose index fields hold the values.
     bool FindKey(const std::vector<Variant>& values);
+    // Goes to the first record whose index fields are at or after the values in the index's
+    // order (the values read as the fields' types), or to the last record when none is.
+    void FindNearest(const std::vector<Variant>& values);
 
     TBookmark GetBookmark() const override;
     void GotoBookmark(TBookmark bookmark) override;
