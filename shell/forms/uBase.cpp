@@ -278,11 +278,12 @@ int TFBase::ShowModal()
     setBorderIcons(saved & ~biMinimize);
     m_modalResult = mrNone;
     m_inModal = true;
+    // A form showing without its modal loop is shown again within one.
+    if (isVisible())
+        QDialog::setVisible(false);
     // OnShow runs here, before the modal loop, so that its errors reach the caller.
-    if (!isVisible()) {
-        FormShow();
-        m_showHandled = true;
-    }
+    FormShow();
+    m_showHandled = true;
     QDialog::exec();
     return m_modalResult;
 }

@@ -20,6 +20,7 @@
 
 #include "KyFormUtils.h"
 #include "KyInputDlgForm.h"
+#include "KyMessageBox.h" // the modal results ShowModal returns
 #include "Variant.h"
 
 #include <QDialog>

@@ -17,11 +17,13 @@
 #include "KyDB.h"
 #include "KywwDBNavigator.h"
 #include "uBaseAss.h"
+// The master dataset whole, for the registries that describe it (its connection type first).
+#include "SqlConnection.h"
+#include "KyZDataSet.h"
 
 class QAction;
 class QMenu;
 class QVBoxLayout;
-class TKyZDataSet;
 
 class TFBaseAssDB : public TFBaseAss {
     Q_OBJECT

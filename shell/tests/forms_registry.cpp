@@ -366,6 +366,20 @@ TEST_F(RegistryTest, MenuShortcutsActOnlyOnTheMasterPage)
     EXPECT_EQ(located, 1);
     EXPECT_TRUE(form->navMestreMenu->isEnabled());
     EXPECT_TRUE(none.shown().isEmpty());
+
+    // The hidden help item asks for the form's help, but not while F1 itself is held down.
+    QList<int> contexts;
+    ApplicationOnHelp = [&](int command, const Variant& data, bool& callHelp) {
+        EXPECT_EQ(command, HELP_CONTEXT);
+        contexts << data.toInt();
+        callHelp = false;
+        return true;
+    };
+    form->setHelpContext(17);
+    typeKey(form->edtNome, Qt::Key_F1);
+    form->mniAjuda->trigger();
+    ApplicationOnHelp = nullptr;
+    EXPECT_EQ(contexts, QList<int>{17});
 }
 
 TEST_F(RegistryTest, CountingRecordsAndTheDefinitionKeys)
