@@ -4,6 +4,7 @@
 #include "KyAppInit.h"
 #include "KyApplication.h"
 #include "KySysUtils.h"
+#include "Principal.h"
 #include "uPrograma.h"
 
 int main(int argc, char** argv)
@@ -11,5 +12,6 @@ int main(int argc, char** argv)
     KyAppInit();
     KyApplication app(argc, argv);
     ApplyIEProxy();
+    RegistrarJanelaPrincipal([]() -> QWidget* { return TFPrincipal::Criar(); });
     return ExecutarPrograma();
 }
