@@ -1,5 +1,6 @@
 #include "DataProtection.h"
 #include "KyIniFile.h"
+#include "KyMD5.h"
 #include "KySysUtils.h"
 #include "uConfigLocal.h"
 
@@ -94,4 +95,31 @@ TEST_F(ConfigLocalTest, DefaultKeysOtherSectionsAndProxy)
     EXPECT_EQ(config.ProxyEndereco(), QStringLiteral("proxy.local:8080"));
     config.setProxyEndereco(QString());
     EXPECT_EQ(config.ProxyEndereco(), QString());
+}
+
+TEST_F(ConfigLocalTest, EachServerFallsBackToItsOwnDefaultKeysAndTheProxyReadsWhileDisabled)
+{
+    write(QStringLiteral("SQLServidorPadrao"), QStringLiteral("principal"));
+    write(QStringLiteral("SQLSenhaPadrao"), StrToHex(QStringLiteral("p")));
+    write(QStringLiteral("SQLLeituraServidorPadrao"), QStringLiteral("replica"));
+    write(QStringLiteral("SQLLeituraSenhaPadrao"), StrToHex(QStringLiteral("l")));
+    write(QStringLiteral("SQLVizoPortaPadrao"), QStringLiteral("3310"));
+    TConfigLocal config(nullptr, file);
+    const TConexaoConfig leitura = config.Conexao(TServidor::Leitura);
+    EXPECT_EQ(leitura.Servidor, QStringLiteral("replica"));
+    EXPECT_EQ(leitura.Senha, QStringLiteral("l"));
+    EXPECT_EQ(leitura.Porta, 0);
+    const TConexaoConfig vizo = config.Conexao(TServidor::Vizo);
+    EXPECT_EQ(vizo.Servidor, QString());
+    EXPECT_EQ(vizo.Senha, QString());
+    EXPECT_EQ(vizo.Porta, 3310);
+    EXPECT_EQ(config.SQLLeituraServidor(), QStringLiteral("replica"));
+    EXPECT_EQ(config.SQLVizoPorta(), 3310);
+    EXPECT_EQ(config.SQLSenha(), QStringLiteral("p"));
+
+    // A proxy that is set but switched off still reads as server and port.
+    TIniFile internet(dir.filePath(QStringLiteral("internet.ini")));
+    internet.WriteString(QStringLiteral("Internet Settings"), QStringLiteral("ProxyServer"), QStringLiteral("proxy.local:3128"));
+    internet.WriteString(QStringLiteral("Internet Settings"), QStringLiteral("ProxyEnable"), QStringLiteral("0"));
+    EXPECT_EQ(config.ProxyEndereco(), QStringLiteral("proxy.local:3128"));
 }
