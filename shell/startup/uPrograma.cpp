@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "KyMessages.h"
 #include "KyRadioDlg.h"
+#include "uBancoDadosDlg.h"
 #include "uCadTraducaoFK.h"
 #include "uErro.h"
 #include "uTraducao.h"
@@ -50,6 +51,7 @@ int ExecutarPrograma(const TInicioPrograma& inicio)
         return TKyRadioDlg::ClassExecute(QStringLiteral("Selecione uma conexão"), captions, escolhido) ? escolhido : -1;
     };
     dm->OnTerminar = [] { g_terminando = true; };
+    dm->OnExecutarBancoDadosDlg = [] { return ExecutarBancoDadosDlg(); };
     if (TErro* erro = TErro::Instancia()) {
         erro->setConnection(&dm->Connection);
         erro->ExibirCadTraducaoFK = [](const QString& chave) { ExibirCadTraducaoFK(chave); };
