@@ -131,3 +131,11 @@ CREATE TABLE IF NOT EXISTS qbx.UFOperadora (
     Descricao VARCHAR(100) NOT NULL,
     KEY IX_UFOperadora_UF (UF_Id, Tipo)
 ) ENGINE=InnoDB;
+
+-- The poles of the commercial cells (CEEM), each made of sections.
+CREATE TABLE IF NOT EXISTS qbx.Polo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(50) NOT NULL,
+    CEEM_Id INT NOT NULL,
+    KEY IX_Polo_CEEM (CEEM_Id)
+) ENGINE=InnoDB;
