@@ -73,6 +73,8 @@ int larguraColunas(const TKyDBGrid* grid)
 template <typename T> void quandoAberto(std::function<void(T*)> act)
 {
     whenModal([act = std::move(act)](QWidget* w) {
+        // Focus changes reach the controls only once the window is the active one.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         T* dlg = qobject_cast<T*>(w);
         if (dlg)
             act(dlg);
