@@ -6,23 +6,29 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // A modal window no test answers would hold its exec() for ever: after a minute it is failed and
 // closed, so the run goes on to the next test instead of hanging until CTest's timeout.
 void watchModalWindows()
 {
+    // Owned by the application object, with the state the check keeps between ticks.
+    struct Watch {
+        QElapsedTimer since;
+        QPointer<QWidget> modal;
+    };
     auto* timer = new QTimer(qApp);
-    auto* since = new QElapsedTimer;
-    auto* modal = new QPointer<QWidget>;
-    QObject::connect(timer, &QTimer::timeout, [since, modal] {
+    auto watch = std::make_shared<Watch>();
+    QObject::connect(timer, &QTimer::timeout, [watch] {
         QWidget* w = QApplication::activeModalWidget();
-        if (w != *modal) {
-            *modal = w;
-            since->start();
+        if (w != watch->modal) {
+            watch->modal = w;
+            watch->since.start();
             return;
         }
-        if (!w || since->elapsed() < 60000)
+        if (!w || watch->since.elapsed() < 60000)
             return;
         ADD_FAILURE() << "a modal window stayed open with nothing answering it: "
                       << w->metaObject()->className() << " \"" << w->windowTitle().toStdString() << "\"";
@@ -30,7 +36,7 @@ void watchModalWindows()
             dialog->done(-1);
         else
             w->close();
-        *modal = nullptr;
+        watch->modal = nullptr;
     });
     timer->start(1000);
 }
