@@ -141,10 +141,17 @@ QPixmap logoFabricante()
     p.setFont(f);
     p.setPen(Qt::white);
     p.drawText(QRect(2, 6, 26, 26), Qt::AlignCenter, QStringLiteral("T"));
-    f.setPixelSize(12);
+    // The name in the largest size that fits beside the mark.
+    const QString nome = QStringLiteral("Tramela");
+    const QRect lugar(31, 0, 42, 38);
+    for (int tamanho = 12; tamanho > 6; --tamanho) {
+        f.setPixelSize(tamanho);
+        if (QFontMetrics(f).horizontalAdvance(nome) <= lugar.width())
+            break;
+    }
     p.setFont(f);
     p.setPen(QColor(80, 80, 80));
-    p.drawText(QRect(30, 0, 43, 38), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Tramela"));
+    p.drawText(lugar, Qt::AlignVCenter | Qt::AlignLeft, nome);
     return pm;
 }
 
