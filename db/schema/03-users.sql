@@ -49,3 +49,25 @@ CREATE TABLE IF NOT EXISTS qbx.AlteracaoSenha (
     Senha VARCHAR(255) NULL,
     KEY IX_AlteracaoSenha_Usuario (Usuario_Id)
 ) ENGINE=InnoDB;
+
+-- What the searches of users and profiles read: the kind of row ("U" user, "P" profile), whether it
+-- is active, the partner code, the rights rows and the profiles a user may delegate.
+ALTER TABLE qbx.Usuarios
+    ADD COLUMN IF NOT EXISTS Tipo VARCHAR(1) NOT NULL DEFAULT 'U',
+    ADD COLUMN IF NOT EXISTS Ativo INT NOT NULL DEFAULT 1,
+    ADD COLUMN IF NOT EXISTS CodigoParceiro VARCHAR(20) NULL;
+
+CREATE TABLE IF NOT EXISTS qbx.Permissoes (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    IdUser INT NOT NULL,
+    Modulo VARCHAR(10) NOT NULL,
+    ObjName VARCHAR(100) NOT NULL,
+    KEY IX_Permissoes_IdUser (IdUser, Modulo, ObjName)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.UsuariosPerfisDelegaveis (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Usuario_id INT NOT NULL,
+    Perfil_id INT NOT NULL,
+    UNIQUE KEY UK_UsuariosPerfisDelegaveis (Usuario_id, Perfil_id)
+) ENGINE=InnoDB;
