@@ -71,3 +71,58 @@ CREATE TABLE IF NOT EXISTS qbx.UsuariosPerfisDelegaveis (
     Perfil_id INT NOT NULL,
     UNIQUE KEY UK_UsuariosPerfisDelegaveis (Usuario_id, Perfil_id)
 ) ENGINE=InnoDB;
+
+-- The user-control component's columns of a user row. A new user logs in with the defaults (active,
+-- password expiring); ids may still be given explicitly (users and profiles share one range).
+-- SenhaHash is the password's Argon2id string; Senha is the legacy enciphered form, read once at
+-- the user's next login and cleared then. SenhaSHA512 and MD5 are written only for installations
+-- whose other programs still read them. CriarContaTS marks a user whose terminal-server account is
+-- to be set with the password typed at the next login.
+ALTER TABLE qbx.Usuarios
+    ADD COLUMN IF NOT EXISTS Senha VARCHAR(30) NULL,
+    ADD COLUMN IF NOT EXISTS SenhaHash VARCHAR(255) NULL,
+    ADD COLUMN IF NOT EXISTS Email VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS Privilegiado INT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Perfil INT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS VisualizaSetores INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS NaoExpirarSenha INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS DataUltimoAcessoZoridiruvi DATE NULL,
+    ADD COLUMN IF NOT EXISTS SenhaSHA512 VARCHAR(128) NULL,
+    ADD COLUMN IF NOT EXISTS MD5 VARCHAR(32) NULL,
+    ADD COLUMN IF NOT EXISTS QBXVersao VARCHAR(30) NULL,
+    ADD COLUMN IF NOT EXISTS CriarContaTS INT NOT NULL DEFAULT 0,
+    ADD KEY IF NOT EXISTS IX_Usuarios_Login (Login),
+    ADD KEY IF NOT EXISTS IX_Usuarios_Perfil (Perfil),
+    ADD KEY IF NOT EXISTS IX_Usuarios_Seccionamento (Seccionamento_Id);
+
+-- A rights row grants (Bloqueio 0) or, for a user, blocks (Bloqueio 1) one object; one row per
+-- holder, module and object.
+ALTER TABLE qbx.Permissoes
+    MODIFY COLUMN Modulo VARCHAR(50) NOT NULL,
+    ADD COLUMN IF NOT EXISTS Bloqueio INT NOT NULL DEFAULT 0,
+    ADD UNIQUE KEY IF NOT EXISTS UK_Permissoes (IdUser, Modulo, ObjName);
+
+-- Rights on controls of other forms; this program configures none, the table only exists.
+CREATE TABLE IF NOT EXISTS qbx.PermissoesEX (
+    IdUser INT NOT NULL,
+    Modulo VARCHAR(50) NOT NULL,
+    ObjName VARCHAR(50) NOT NULL,
+    FormName VARCHAR(50) NOT NULL,
+    KEY IX_PermissoesEX_IdUser (IdUser, Modulo)
+) ENGINE=InnoDB;
+
+-- The history keeps each new password as its Argon2id string; Senha holds only rows of earlier
+-- installations.
+ALTER TABLE qbx.AlteracaoSenha
+    ADD COLUMN IF NOT EXISTS SenhaHash VARCHAR(255) NULL;
+
+-- The workstations (terminals) registered for each section at login.
+CREATE TABLE IF NOT EXISTS qbx.SeccionamentoPDV (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Seccionamento_Id INT NOT NULL,
+    Terminal VARCHAR(100) NOT NULL,
+    NumeroHD VARCHAR(50) NULL,
+    DataHoraAlteracao DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+    UNIQUE KEY UK_SeccionamentoPDV_Terminal (Seccionamento_Id, Terminal)
+) ENGINE=InnoDB;
