@@ -139,3 +139,45 @@ CREATE TABLE IF NOT EXISTS qbx.Polo (
     CEEM_Id INT NOT NULL,
     KEY IX_Polo_CEEM (CEEM_Id)
 ) ENGINE=InnoDB;
+
+-- What the section searches and look-ups read: the owning company, the CEEM codes, the
+-- administrative flag; the CEEM's region; the routes.
+ALTER TABLE qbx.Seccionamento
+    ADD COLUMN IF NOT EXISTS Pessoa_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS CEEMResponsavel INT NULL,
+    ADD COLUMN IF NOT EXISTS CEEM INT NULL,
+    ADD COLUMN IF NOT EXISTS Administrativo INT NOT NULL DEFAULT 0;
+
+ALTER TABLE qbx.CEEM
+    ADD COLUMN IF NOT EXISTS Regiao_Id INT NULL;
+
+CREATE TABLE IF NOT EXISTS qbx.Rota (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;
+
+-- The small code tables of the person registry.
+CREATE TABLE IF NOT EXISTS qbx.Profissao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Nome VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.RamoAtividade (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.Funcao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.Area (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.Departamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;

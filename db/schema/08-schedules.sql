@@ -28,3 +28,11 @@ CREATE TABLE IF NOT EXISTS qbx.HorarioVeraoLocalidade (
     KEY IX_HorarioVeraoLocalidade_Localidade (Localidade_Id),
     CONSTRAINT FK_HorarioVeraoLocalidade_HorarioVerao FOREIGN KEY (HorarioVerao_Id) REFERENCES qbx.HorarioVerao (Id)
 ) ENGINE=InnoDB;
+
+-- The stops of a schedule, each a route point.
+CREATE TABLE IF NOT EXISTS qbx.HorarioItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Horario_Id INT NOT NULL,
+    ComplementoRota_Id INT NOT NULL,
+    KEY IX_HorarioItem_Horario (Horario_Id)
+) ENGINE=InnoDB;

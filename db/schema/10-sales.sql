@@ -47,3 +47,11 @@ CREATE TABLE IF NOT EXISTS RoDaz.MZVDA63 (
     mOp MEDIUMTEXT NULL,
     UNIQUE KEY UK_MZVDA63_Ordem (cCodigo, cMod, cSerie, cBilhet, cOrdem)
 ) ENGINE=InnoDB;
+
+-- The payees of the legacy ticket schema.
+CREATE TABLE IF NOT EXISTS RoDaz.MVDQA72 (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    cCodFav VARCHAR(5) NOT NULL,
+    cNome VARCHAR(100) NULL,
+    KEY IX_MVDQA72_cCodFav (cCodFav)
+) ENGINE=InnoDB;
