@@ -1,4 +1,5 @@
 #include "DBGrid.h"
+#include "KyControlKeys.h"
 
 #include "Exception.h"
 #include "Formats.h"
@@ -29,16 +30,7 @@ constexpr int CellMargin = 2;
 constexpr int WidthSampleFirst = 50;
 constexpr int WidthSampleSpread = 50;
 
-// Runs an action of an event handler; an error goes to the application's exception event.
-template <typename F>
-void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-        HandleControlException();
-    }
-}
+using KyControlKeys::guarded;
 
 // The indicator column: the current record's arrow, an I for a record being edited, a star for
 // one being inserted.

@@ -1,4 +1,5 @@
 #include "KyDBGrid.h"
+#include "KyControlKeys.h"
 
 
 #include "FindDialog.h"
@@ -28,15 +29,7 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 const QChar Tab = QLatin1Char('\t');
 
-template <typename F>
-void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-        HandleControlException();
-    }
-}
+using KyControlKeys::guarded;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "uBase.h"
+#include "KyControlKeys.h"
 
 #include "DataSet.h"
 #include "DataSource.h"
@@ -27,15 +28,7 @@ THelpEvent ApplicationOnHelp;
 
 namespace {
 
-template <typename F>
-void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-        HandleControlException();
-    }
-}
+using KyControlKeys::guarded;
 
 // The platform's own help: there is no help file.
 void showNoHelp()
@@ -348,20 +341,27 @@ void TFBase::Close()
     if (!CloseQuery())
         return;
     FormClose(action);
+    if (!applyCloseAction(action))
+        return;
+    m_closeApproved = true;
+    QDialog::close();
+    m_closeApproved = false;
+}
+
+bool TFBase::applyCloseAction(TCloseAction action)
+{
     switch (action) {
     case caNone:
-        return;
+        return false;
     case caMinimize:
         showMinimized();
-        return;
+        return false;
     case caHide:
     case caFree:
         setAttribute(Qt::WA_DeleteOnClose, action == caFree);
-        m_closeApproved = true;
-        QDialog::close();
-        m_closeApproved = false;
-        return;
+        return true;
     }
+    return false;
 }
 
 void TFBase::closeEvent(QCloseEvent* event)
@@ -386,18 +386,8 @@ void TFBase::closeEvent(QCloseEvent* event)
         HandleControlException();
         return;
     }
-    switch (action) {
-    case caNone:
-        return;
-    case caMinimize:
-        showMinimized();
-        return;
-    case caHide:
-    case caFree:
-        setAttribute(Qt::WA_DeleteOnClose, action == caFree);
+    if (applyCloseAction(action))
         event->accept();
-        return;
-    }
 }
 
 void TFBase::keyPressEvent(QKeyEvent* event)

@@ -175,6 +175,8 @@ private:
     bool previewKey(QKeyEvent* event);
     void applyWindowFlags();
     void placeOnScreen();
+    // The close action's effect on the window: true when it is to close (hidden or freed).
+    bool applyCloseAction(TCloseAction action);
 
     int m_modalResult = 0;
     bool m_inModal = false;

@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "KyDB.h"
 #include "KyDBCtrls.h"
+#include "uControlesDB.h"
 #include "KyStdCtrls.h"
 #include "KywwDBDateTimePicker.h"
 
@@ -13,18 +14,6 @@
 
 namespace {
 
-template <typename T> T* controle(QWidget* parent, const char* name, TKyDataSource* source, const char* field,
-                                  const QString& label, const QRect& geometry)
-{
-    auto* c = new T(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setDataSource(source);
-    c->setDataField(QString::fromLatin1(field));
-    c->setLabelPos(poTopLeft);
-    c->setLabelCaption(label);
-    c->setGeometry(geometry);
-    return c;
-}
 
 TKyGroupBox* grupo(QWidget* parent, const char* name, const QString& title, int top)
 {
@@ -57,28 +46,28 @@ TFVigenciaDataDlg::TFVigenciaDataDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
     const QString motivo = QStringLiteral("Motivo");
 
     grpInicio = grupo(pagMestre, "grpInicio", QStringLiteral(" Início da vigência "), 80);
-    edtDataInicial = controle<TKywwDBDateTimePicker>(grpInicio, "edtDataInicial", DataSource, "DataInicial", data,
+    edtDataInicial = controleDB<TKywwDBDateTimePicker>(grpInicio, "edtDataInicial", DataSource, "DataInicial", data,
                                                      QRect(10, 36, 100, 21));
     edtDataInicial->setEpoch(1950);
-    edtObsInicial = controle<TKyDBEdit>(grpInicio, "edtObsInicial", DataSource, "ObsInicial", motivo,
+    edtObsInicial = controleDB<TKyDBEdit>(grpInicio, "edtObsInicial", DataSource, "ObsInicial", motivo,
                                         QRect(120, 36, 320, 21));
     connect(edtObsInicial, &TKyDBEdit::entered, this, &TFVigenciaDataDlg::edtObsInicialEnter);
 
     grpFim = grupo(pagMestre, "grpFim", QStringLiteral(" Fim da vigência "), 160);
-    edtDataFinal = controle<TKywwDBDateTimePicker>(grpFim, "edtDataFinal", DataSource, "DataFinal", data,
+    edtDataFinal = controleDB<TKywwDBDateTimePicker>(grpFim, "edtDataFinal", DataSource, "DataFinal", data,
                                                    QRect(10, 36, 100, 21));
     edtDataFinal->setEpoch(1950);
-    edtObsFinal = controle<TKyDBEdit>(grpFim, "edtObsFinal", DataSource, "ObsFinal", motivo, QRect(120, 36, 320, 21));
+    edtObsFinal = controleDB<TKyDBEdit>(grpFim, "edtObsFinal", DataSource, "ObsFinal", motivo, QRect(120, 36, 320, 21));
     connect(edtObsFinal, &TKyDBEdit::entered, this, &TFVigenciaDataDlg::edtObsFinalEnter);
 
     grpCancelamento = grupo(pagMestre, "grpCancelamento", QStringLiteral(" Cancelamento "), 245);
-    edtDataCancel = controle<TKywwDBDateTimePicker>(grpCancelamento, "edtDataCancel", DataSource, "DataCancel", data,
+    edtDataCancel = controleDB<TKywwDBDateTimePicker>(grpCancelamento, "edtDataCancel", DataSource, "DataCancel", data,
                                                     QRect(10, 36, 85, 21));
-    edtHoraCancel = controle<TKyDBEdit>(grpCancelamento, "edtHoraCancel", DataSource, "HoraCancel",
+    edtHoraCancel = controleDB<TKyDBEdit>(grpCancelamento, "edtHoraCancel", DataSource, "HoraCancel",
                                         QStringLiteral("Hora"), QRect(100, 36, 60, 21));
-    edtObsCancel = controle<TKyDBEdit>(grpCancelamento, "edtObsCancel", DataSource, "ObsCancel", motivo,
+    edtObsCancel = controleDB<TKyDBEdit>(grpCancelamento, "edtObsCancel", DataSource, "ObsCancel", motivo,
                                        QRect(165, 36, 170, 21));
-    edtUsuarioCancel = controle<TKyDBEdit>(grpCancelamento, "edtUsuarioCancel", DataSource, "UsuarioCancel",
+    edtUsuarioCancel = controleDB<TKyDBEdit>(grpCancelamento, "edtUsuarioCancel", DataSource, "UsuarioCancel",
                                            QStringLiteral("Usuário"), QRect(340, 36, 100, 21));
     edtDataCancel->setReadOnly(true);
     edtDataCancel->setEnabledColor(clBtnFace());

@@ -2,25 +2,9 @@
 
 #include "KyDB.h"
 #include "KyDBCtrls.h"
+#include "uControlesDB.h"
 
 #include <memory>
-
-namespace {
-
-template <typename T> T* controle(QWidget* parent, const char* name, TKyDataSource* source, const char* field,
-                                  const QString& label, const QRect& geometry)
-{
-    auto* c = new T(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setDataSource(source);
-    c->setDataField(QString::fromLatin1(field));
-    c->setLabelPos(poTopLeft);
-    c->setLabelCaption(label);
-    c->setGeometry(geometry);
-    return c;
-}
-
-} // namespace
 
 TformCancelamentoDlg::TformCancelamentoDlg(QWidget* AOwner) : TFBaseAss(AOwner)
 {
@@ -42,12 +26,12 @@ TformCancelamentoDlg::TformCancelamentoDlg(QWidget* AOwner) : TFBaseAss(AOwner)
     dtsMestre = new TKyDataSource(this);
     dtsMestre->setObjectName(QStringLiteral("dtsMestre"));
 
-    edtDataHoraRegistro = controle<TKyDBEdit>(pagMestre, "edtDataHoraRegistro", dtsMestre, "DataHoraRegistro",
+    edtDataHoraRegistro = controleDB<TKyDBEdit>(pagMestre, "edtDataHoraRegistro", dtsMestre, "DataHoraRegistro",
                                               QStringLiteral("Data hora registro"), QRect(10, 72, 120, 21));
-    edtUsuario_Id = controle<TKyDBComboEdit>(pagMestre, "edtUsuario_Id", dtsMestre, "Usuario_Id",
+    edtUsuario_Id = controleDB<TKyDBComboEdit>(pagMestre, "edtUsuario_Id", dtsMestre, "Usuario_Id",
                                              QStringLiteral("Usuário"), QRect(140, 72, 70, 21));
     edtUsuario_Id->setButtonVisible(false);
-    edtUsuario_Nome = controle<TKyDBEdit>(pagMestre, "edtUsuario_Nome", dtsMestre, "Usuario_Nome", QString(),
+    edtUsuario_Nome = controleDB<TKyDBEdit>(pagMestre, "edtUsuario_Nome", dtsMestre, "Usuario_Nome", QString(),
                                           QRect(215, 72, 285, 21));
     edtUsuario_Nome->setLabelVisible(false);
     for (TKyDBEdit* e : {edtDataHoraRegistro, static_cast<TKyDBEdit*>(edtUsuario_Id), edtUsuario_Nome}) {
@@ -55,7 +39,7 @@ TformCancelamentoDlg::TformCancelamentoDlg(QWidget* AOwner) : TFBaseAss(AOwner)
         e->setEnabledColor(clBtnFace());
         e->Editor()->setFocusPolicy(Qt::ClickFocus);
     }
-    edtObservacao = controle<TKyDBEdit>(pagMestre, "edtObservacao", dtsMestre, "Observacao",
+    edtObservacao = controleDB<TKyDBEdit>(pagMestre, "edtObservacao", dtsMestre, "Observacao",
                                         QStringLiteral("Motivo ( Observação )"), QRect(10, 116, 490, 21));
     edtObservacao->setCharCase(ecUpperCase);
     setActiveControl(edtUsuario_Nome);

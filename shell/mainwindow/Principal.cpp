@@ -1,4 +1,5 @@
 #include "Principal.h"
+#include "KyControlKeys.h"
 
 #include "Calendario.h"
 #include "DataModule.h"
@@ -56,16 +57,7 @@ TExecutarLogin& loginPrincipal()
 
 const QString SAjudaNaoDisponivel = QStringLiteral("Ajuda não disponível.");
 
-// Runs one step of an event; what it raises goes to the error handler once the event returns.
-template <typename F>
-void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-        HandleControlException();
-    }
-}
+using KyControlKeys::guarded;
 
 // The keypad's decimal key types a comma in every window of the program, whatever the keyboard
 // layout makes of it.
