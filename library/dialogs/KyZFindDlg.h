@@ -225,18 +225,18 @@ public:
     QPushButton* CancelButton() const { return FBtnCancel; }
     QLabel* StatusPanel() const { return FPnlStatus; }
 
+protected:
+    // The window's key preview: OnKeyDown sees every key; Enter in the text box searches.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void CheckConfiguration();
     void LayoutControls();
     void FormShow();
+    void FormShown();
     void FormClose(int result);
-    void TextFocusChanged(bool focused);
-    void CadClick();
-    void GridDblClick();
-    void KeyPressed(QKeyEvent* event);
     void ApplyColumns();
     QString SettingsSection() const;
-    const TKyZFindField* ChosenField() const;
 
     QPointer<SqlConnection> FConnection;
     QString FTableName;
