@@ -5,6 +5,7 @@
 // cursor on the current row, editing through the dataset, and the keyboard insert and delete.
 
 #include "DataSetModel.h"
+#include "KyTypes.h"
 
 #include <QColor>
 #include <QHeaderView>
@@ -23,28 +24,6 @@
 #include <vector>
 
 class QPainter;
-
-// A set of the values of a small enumeration.
-template <typename E>
-class TSet {
-public:
-    constexpr TSet() = default;
-    constexpr TSet(std::initializer_list<E> values)
-    {
-        for (E v : values)
-            m_bits |= bit(v);
-    }
-    constexpr bool contains(E v) const { return (m_bits & bit(v)) != 0; }
-    constexpr bool isEmpty() const { return m_bits == 0; }
-    constexpr TSet& operator<<(E v) { m_bits |= bit(v); return *this; }
-    constexpr TSet& operator>>(E v) { m_bits &= ~bit(v); return *this; }
-    constexpr TSet with(E v, bool include) const { TSet s = *this; return include ? (s << v) : (s >> v); }
-    friend constexpr bool operator==(TSet a, TSet b) { return a.m_bits == b.m_bits; }
-
-private:
-    static constexpr std::uint32_t bit(E v) { return std::uint32_t(1) << int(v); }
-    std::uint32_t m_bits = 0;
-};
 
 enum TDBGridOption {
     dgEditing, dgAlwaysShowEditor, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,

@@ -3,7 +3,15 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <vector>
@@ -48,4 +56,103 @@ bool osRestartProgram(const QString& Program, const QString& OldProgramFile)
     if (!OldProgramFile.isEmpty())
         ::unlink(QFile::encodeName(OldProgramFile).constData());
     return osStartDetachedProgram(Program, {});
+}
+
+namespace {
+
+// The children osStartProcess started and nobody has reaped yet: an ended one is reaped by the
+// next look at it, or by the next start, so none stays behind as a zombie for long.
+QMutex childrenLock;
+QSet<pid_t> children;
+
+// True when the child ended and was reaped now. Called with the lock held.
+bool reapIfEnded(pid_t pid)
+{
+    int status = 0;
+    const pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid || (r < 0 && errno == ECHILD)) {
+        children.remove(pid);
+        return true;
+    }
+    return false;
+}
+
+void reapEnded()
+{
+    const QSet<pid_t> started = children;
+    for (pid_t pid : started)
+        reapIfEnded(pid);
+}
+
+} // namespace
+
+qint64 osStartProcess(const QString& Program, const QStringList& Arguments, const QString& WorkingFolder,
+                      QString& Error)
+{
+    const QByteArray program = QFile::encodeName(Program);
+    const QByteArray folder = QFile::encodeName(WorkingFolder);
+    std::vector<QByteArray> args;
+    args.push_back(program);
+    for (const QString& a : Arguments)
+        args.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    QMutexLocker lock(&childrenLock);
+    reapEnded();
+    posix_spawn_file_actions_t actions;
+    int rc = posix_spawn_file_actions_init(&actions);
+    if (rc == 0) {
+        if (!folder.isEmpty())
+            rc = posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+        // Database sockets and files of this program must not stay open in the child.
+        if (rc == 0)
+            rc = posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+#endif
+        pid_t pid = 0;
+        if (rc == 0)
+            rc = posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc == 0) {
+            children.insert(pid);
+            return pid;
+        }
+    }
+    Error = QString::fromLocal8Bit(std::strerror(rc));
+    return 0;
+}
+
+bool osProcessRunning(qint64 ProcessId)
+{
+    if (ProcessId <= 0)
+        return false;
+    const auto pid = static_cast<pid_t>(ProcessId);
+    QMutexLocker lock(&childrenLock);
+    if (children.contains(pid))
+        return !reapIfEnded(pid);
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+bool osKillProcess(qint64 ProcessId)
+{
+    if (ProcessId <= 0)
+        return false;
+    const auto pid = static_cast<pid_t>(ProcessId);
+    QMutexLocker lock(&childrenLock);
+    const bool child = children.contains(pid);
+    // A child that has ended is only a zombie: it cannot be ended again.
+    if (child && reapIfEnded(pid))
+        return false;
+    if (::kill(pid, SIGKILL) != 0)
+        return false;
+    if (child) {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        children.remove(pid);
+    }
+    return true;
 }
