@@ -75,9 +75,9 @@ private:
     QString FDir;
 };
 
-// Where the terminal client's disks appear on this computer (the share of a remote session):
-// the environment variable KY_CLIENT_DRIVES when set, else "thinclient_drives" in the user's
-// home folder. The workstation settings may set another.
+// Where the terminal client's disks appear on this computer (the share of a remote session): the
+// folder given to SetClientDrivesRoot, else the environment variable KY_CLIENT_DRIVES, else
+// "thinclient_drives" in the user's home folder, where the remote-desktop server mounts them.
 QString ClientDrivesRoot();
 void SetClientDrivesRoot(const QString& Folder);
 // True when the client's disks are reached through the share (it exists and holds a disk);
