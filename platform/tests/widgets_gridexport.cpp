@@ -1,0 +1,377 @@
+#include "ClientDataSet.h"
+#include "DataSetModel.h"
+#include "Exception.h"
+#include "GridExport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QProcess>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Golden = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden/");
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every cell of the first sheet as "A1<TAB>kind<TAB>value<TAB>number format[<TAB>bold]", read by
+// the spreadsheet readers of the distribution: xlrd for .xls, openpyxl for .xlsx.
+const char* const DumpScript = R"PY(
+import sys, datetime
+path = sys.argv[1]
+out = []
+def ref(r, c):
+    return '%s%d' % (chr(ord('A') + c), r + 1)
+def show(kind, value):
+    if kind == 'number':
+        return repr(float(value))
+    if kind == 'date':
+        return value.strftime('%Y-%m-%d %H:%M:%S')
+    return value
+if path.endswith('.xls'):
+    import xlrd
+    book = xlrd.open_workbook(path, formatting_info=True)
+    sheet = book.sheet_by_index(0)
+    out.append('sheet\t' + sheet.name)
+    for r in range(sheet.nrows):
+        for c in range(sheet.ncols):
+            cell = sheet.cell(r, c)
+            if cell.ctype in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK):
+                continue
+            xf = book.xf_list[cell.xf_index]
+            fmt = book.format_map[xf.format_key].format_str
+            bold = book.font_list[xf.font_index].bold
+            if cell.ctype == xlrd.XL_CELL_DATE:
+                kind, value = 'date', xlrd.xldate.xldate_as_datetime(cell.value, book.datemode)
+            elif cell.ctype == xlrd.XL_CELL_NUMBER:
+                kind, value = 'number', cell.value
+            else:
+                kind, value = 'text', cell.value
+            out.append('\t'.join([ref(r, c), kind, show(kind, value), fmt] + (['bold'] if bold else [])))
+else:
+    import openpyxl
+    book = openpyxl.load_workbook(path)
+    sheet = book.worksheets[0]
+    out.append('sheet\t' + sheet.title)
+    for row in sheet.iter_rows():
+        for cell in row:
+            if cell.value is None:
+                continue
+            if isinstance(cell.value, datetime.datetime):
+                kind = 'date'
+            elif isinstance(cell.value, (int, float)):
+                kind = 'number'
+            else:
+                kind = 'text'
+            out.append('\t'.join([ref(cell.row - 1, cell.column - 1), kind, show(kind, cell.value), cell.number_format]
+                                 + (['bold'] if cell.font.b else [])))
+sys.stdout.buffer.write(('\n'.join(out) + '\n').encode('utf-8'))
+)PY";
+
+QString python()
+{
+    // The readers are the distribution's packages, so its own interpreter reads the files.
+    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                 : QStringLiteral("python3");
+}
+
+QByteArray runPython(const QStringList& args)
+{
+    QProcess p;
+    p.start(python(), args);
+    EXPECT_TRUE(p.waitForFinished(300000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return p.readAllStandardOutput();
+}
+
+QByteArray dumpCells(const QString& path)
+{
+    return runPython({QStringLiteral("-c"), QString::fromUtf8(DumpScript), path});
+}
+
+// The small grid of the golden files: accents, quotes, "<" and "&", an empty cell, money, dates,
+// a number shown by its own text, a hidden column and a line break.
+class GridExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ds.FieldDefs().Add(QStringLiteral("Codigo"), ftString, 5);
+        ds.FieldDefs().Add(QStringLiteral("Nome"), ftString, 60);
+        ds.FieldDefs().Add(QStringLiteral("Oculto"), ftString, 10);
+        ds.FieldDefs().Add(QStringLiteral("Valor"), ftBCD);
+        ds.FieldDefs().Add(QStringLiteral("Data"), ftDate);
+        ds.FieldDefs().Add(QStringLiteral("Partida"), ftDateTime);
+        ds.FieldDefs().Add(QStringLiteral("Qtd"), ftInteger);
+        ds.FieldDefs().Add(QStringLiteral("Ativo"), ftSmallint);
+        ds.CreateDataSet();
+        field("Codigo").setDisplayLabel(QStringLiteral("Código"));
+        field("Oculto").setVisible(false);
+        field("Valor").setDisplayLabel(QStringLiteral("Valor R$"));
+        field("Valor").setDisplayFormat(QStringLiteral("#,##0.00"));
+        field("Partida").setDisplayLabel(QStringLiteral("Partida <prevista> & \"real\""));
+        field("Partida").setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
+        field("Qtd").setDisplayLabel(QStringLiteral("Qtd."));
+        field("Ativo").setDisplayLabel(QStringLiteral("Ativo?"));
+        field("Ativo").OnGetText = [](Field& f, QString& text, bool) {
+            if (!f.IsNull())
+                text = f.AsInteger() ? QStringLiteral("Sim") : QStringLiteral("Não");
+        };
+        add({"00012", "João \"Zé\" <Ônibus> & Cia", "x", "1234,5", "05/03/2024", "05/03/2024 14:30:00", "7", "1"});
+        add({"00013", "", "y", "-0,75", "", "31/12/2023 23:59:00", "0", "0"});
+        add({"00140", "Linha 1\nLinha 2\tfim", "", "", "29/02/2024", "", "", ""});
+        ds.First();
+        source.setDataSet(&ds);
+        model.setDataSource(&source);
+    }
+
+    Field& field(const char* name) { return ds.FieldByName(QString::fromUtf8(name)); }
+    void add(std::initializer_list<const char*> values)
+    {
+        ds.Append();
+        int i = 0;
+        for (const char* v : values)
+            ds.FieldAt(i++).setText(QString::fromUtf8(v));
+        ds.Post();
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QStringList leftInDir() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot); }
+
+    QTemporaryDir dir;
+    ClientDataSet ds;
+    DataSource source;
+    DataSetModel model;
+};
+
+// A model of many rows made up as they are asked for.
+class CountingModel : public QAbstractTableModel {
+public:
+    explicit CountingModel(int rows, int columns = 3) : m_rows(rows), m_columns(columns) {}
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_columns; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        if (index.column() == 0)
+            return index.row();
+        return text(index.row(), index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return QStringLiteral("Coluna %1").arg(section + 1);
+        return {};
+    }
+    // Texts long enough to fill many continued records, some beyond Latin-1.
+    static QString text(int row, int column)
+    {
+        return QStringLiteral("linha %1 coluna %2 %3").arg(row).arg(column).arg(row % 7 == 0 ? QStringLiteral("ônibus €") : QString(80, QLatin1Char('x')));
+    }
+
+private:
+    int m_rows;
+    int m_columns;
+};
+
+} // namespace
+
+TEST(GridExportFormatTest, FormatByTheExtensionInLowerCase)
+{
+    const std::pair<const char*, GridExportFormat> cases[] = {
+        {"/tmp/a.xlsx", GridExportFormat::Xlsx}, {"/tmp/a.XLS", GridExportFormat::Xls},
+        {"/tmp/a.b.Xml", GridExportFormat::Xml}, {"a.txt", GridExportFormat::Txt},
+        {"a.HTML", GridExportFormat::Html},      {"a.htm", GridExportFormat::None},
+        {"a.csv", GridExportFormat::None},       {"/tmp/xls", GridExportFormat::None},
+        {"a.xls.bak", GridExportFormat::None},   {"", GridExportFormat::None},
+    };
+    for (const auto& [name, format] : cases)
+        EXPECT_EQ(GridExportFormatOf(QString::fromUtf8(name)), format) << name;
+}
+
+TEST(GridExportFormatTest, DisplayFormatsBecomeSpreadsheetFormats)
+{
+    const struct {
+        const char* display;
+        TFieldType type;
+        const char* code;
+    } cases[] = {
+        {"#,##0.00", ftBCD, "#,##0.00"},
+        {"#,##0.00%", ftFloat, "#,##0.00\\%"}, // our percentages are not multiplied by 100
+        {"QTD #,##0", ftInteger, "\\Q\\T\\D\\ #,##0"},
+        {"'R$' 0.00;-0.00", ftFloat, "\"R$\"\\ 0.00;\\-0.00"},
+        {"0.00E+00", ftFloat, "0.00E+00"},
+        {"", ftInteger, ""},
+        {"", ftCurrency, "\"R$\"\\ #,##0.00;\"R$\"\\ -#,##0.00"},
+        {"", ftDate, "dd/mm/yyyy"},
+        {"", ftTime, "hh:mm:ss"},
+        {"", ftDateTime, "dd/mm/yyyy hh:mm:ss"},
+        {"dd/mm/yyyy hh:nn", ftDateTime, "dd/mm/yyyy hh:mm"},
+        {"hh:mm", ftTime, "hh:mm"},
+        {"hh:nn:ss.zzz", ftTime, "hh:mm:ss.000"},
+        {"d 'de' mmmm", ftDate, "d \"de\" mmmm"},
+        {"hh:nn am/pm", ftTime, "hh:mm AM/PM"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SpreadsheetNumberFormat(QString::fromUtf8(c.display), c.type), QString::fromUtf8(c.code))
+            << c.display << " type " << int(c.type);
+    }
+}
+
+TEST_F(GridExportTest, TextHtmlAndXmlMatchTheirGoldenFiles)
+{
+    for (const char* ext : {"txt", "html", "xml"}) {
+        const QString file = path(QStringLiteral("grade.") + QLatin1String(ext));
+        ASSERT_TRUE(ExportGrid({&model, {}, {}}, file)) << ext;
+        EXPECT_EQ(readAll(file), readAll(Golden + QStringLiteral("grid_export.") + QLatin1String(ext))) << ext;
+    }
+    EXPECT_EQ(ds.RecNo(), 1); // the export moves no cursor
+    QXmlStreamReader xml(readAll(path(QStringLiteral("grade.xml"))));
+    int cells = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Cell"))
+            ++cells;
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(cells, 7 + 7 + 5 + 3); // the empty ones are left out
+}
+
+TEST_F(GridExportTest, SpreadsheetsReadBackWithTheSameCells)
+{
+    const QByteArray expected = readAll(Golden + QStringLiteral("grid_export.cells"));
+    ASSERT_FALSE(expected.isEmpty());
+    for (const char* ext : {"xls", "xlsx"}) {
+        const QString file = path(QStringLiteral("grade.") + QLatin1String(ext));
+        ASSERT_TRUE(ExportGrid({&model, {}, {}}, file)) << ext;
+        EXPECT_EQ(dumpCells(file), expected) << ext;
+    }
+}
+
+TEST_F(GridExportTest, ViewColumnsInTheirVisualOrderWithoutHiddenOnes)
+{
+    QStandardItemModel items(2, 3);
+    items.setHorizontalHeaderLabels({QStringLiteral("Número"), QStringLiteral("Nome"), QStringLiteral("Dia")});
+    items.setData(items.index(0, 0), 12.5);
+    items.setData(items.index(0, 1), QStringLiteral("Ana"));
+    items.setData(items.index(0, 2), QDate(2024, 1, 31));
+    items.setData(items.index(1, 0), 3);
+    QTableView view;
+    view.setModel(&items);
+    view.horizontalHeader()->moveSection(2, 0);
+    view.setColumnHidden(1, true);
+    const auto columns = GridExportColumnsOf(view);
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0].caption, QStringLiteral("Dia"));
+    EXPECT_EQ(columns[1].caption, QStringLiteral("Número"));
+
+    const QString file = path(QStringLiteral("vista.xlsx"));
+    ASSERT_TRUE(ExportGrid({&items, columns, {}}, file));
+    EXPECT_EQ(dumpCells(file), QByteArray("sheet\tPlan1\n"
+                                          "A1\ttext\tDia\tGeneral\tbold\n"
+                                          "B1\ttext\tNúmero\tGeneral\tbold\n"
+                                          "A2\tdate\t2024-01-31 00:00:00\tdd/mm/yyyy\n"
+                                          "B2\tnumber\t12.5\tGeneral\n"
+                                          "B3\tnumber\t3.0\tGeneral\n"));
+}
+
+TEST_F(GridExportTest, AnExtensionOfNoFormatWritesNothing)
+{
+    for (const char* name : {"grade.csv", "grade.htm", "grade", "grade.xls.old"})
+        EXPECT_FALSE(ExportGrid({&model, {}, {}}, path(QString::fromUtf8(name)))) << name;
+    EXPECT_EQ(leftInDir(), QStringList());
+}
+
+TEST_F(GridExportTest, AFolderWithoutPermissionReportsTheFailure)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("fechada"));
+    const QString closed = path(QStringLiteral("fechada"));
+    QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // The superuser writes in any folder; the system's kernel-objects folder refuses even it.
+    QFile probe(closed + QStringLiteral("/sonda"));
+    const QString folder = probe.open(QIODevice::WriteOnly) ? QStringLiteral("/sys") : closed;
+    probe.remove();
+    for (const char* ext : {"xlsx", "xls", "xml", "txt", "html"}) {
+        const QString file = folder + QStringLiteral("/grade.") + QLatin1String(ext);
+        try {
+            ExportGrid({&model, {}, {}}, file);
+            ADD_FAILURE() << ext << ": no failure reported";
+        } catch (const EInOutError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível gravar o arquivo \"") + file + QStringLiteral("\".\n")))
+                << e.message().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(file));
+    }
+    QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(QDir(closed).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(GridExportTest, ACancelKeepsTheFormerFileAndLeavesNothingElse)
+{
+    CountingModel many(1000);
+    for (const char* ext : {"xlsx", "xls", "xml", "txt", "html"}) {
+        const QString file = path(QStringLiteral("grade.") + QLatin1String(ext));
+        {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("anterior");
+        }
+        int calls = 0;
+        EXPECT_THROW(ExportGrid({&many, {}, {}}, file,
+                                [&](int done, int total) {
+                                    EXPECT_EQ(total, 1000);
+                                    EXPECT_GT(done, 0);
+                                    if (++calls == 3)
+                                        throw EAbort();
+                                }),
+                     EAbort)
+            << ext;
+        EXPECT_EQ(readAll(file), QByteArray("anterior")) << ext;
+        // Done whole, the new file replaces the old one.
+        ASSERT_TRUE(ExportGrid({&many, {}, {}}, file, [](int, int) {})) << ext;
+        EXPECT_NE(readAll(file), QByteArray("anterior")) << ext;
+        EXPECT_EQ(leftInDir().size(), 1) << ext << ": " << leftInDir().join(QLatin1Char(' ')).toStdString();
+        QFile::remove(file);
+    }
+}
+
+TEST_F(GridExportTest, XlsRefusesMoreRowsThanItHoldsBeforeWritingAnything)
+{
+    CountingModel tooMany(65536);
+    const QString file = path(QStringLiteral("grade.xls"));
+    EXPECT_THROW(ExportGrid({&tooMany, {}, {}}, file), Exception);
+    EXPECT_EQ(leftInDir(), QStringList());
+}
+
+TEST_F(GridExportTest, AFullXlsSheetReadsBackWhole)
+{
+    // 65,535 rows of long texts: the shared strings run over thousands of continued records and
+    // the workbook needs more allocation sectors than the compound file's header lists.
+    CountingModel full(65535, 2);
+    const QString file = path(QStringLiteral("cheia.xls"));
+    ASSERT_TRUE(ExportGrid({&full, {}, {}}, file));
+    EXPECT_GT(QFileInfo(file).size(), 109LL * 128 * 512);
+    QByteArray expected;
+    for (int r = 0; r < 65535; ++r)
+        expected += CountingModel::text(r, 1).toUtf8() + '\n';
+    const QByteArray digest = QCryptographicHash::hash(expected, QCryptographicHash::Md5).toHex();
+    const QByteArray out = runPython({QStringLiteral("-c"), QStringLiteral(R"PY(
+import sys, hashlib, xlrd
+sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)
+texts = ''.join(sheet.cell_value(r, 1) + '\n' for r in range(1, sheet.nrows))
+numbers = all(sheet.cell_value(r, 0) == r - 1 for r in range(1, sheet.nrows))
+print(sheet.nrows, sheet.ncols, numbers, hashlib.md5(texts.encode('utf-8')).hexdigest())
+)PY"), file});
+    EXPECT_EQ(out, QByteArray("65536 2 True ") + digest + '\n');
+}

@@ -1,0 +1,863 @@
+#include "GridExport.h"
+
+#include "DataSet.h"
+#include "DataSetModel.h"
+#include "Exception.h"
+#include "Formats.h"
+#include "XlsWriter.h"
+
+#include <QAbstractItemModel>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLocale>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTemporaryFile>
+#include <QTime>
+
+#include <xlsxwriter.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <system_error>
+
+namespace {
+
+const QString SheetName = QStringLiteral("Plan1");
+// Rows between two calls of the progress handler.
+constexpr int ProgressEvery = 128;
+// Integers beyond this no longer fit a spreadsheet's double exactly: they go as text.
+constexpr double ExactIntegerLimit = 9007199254740992.0; // 2^53
+// The first serial the spreadsheets count as the same day as our dates (1 March 1900); earlier
+// days differ by one because of their leap day of 1900, so they go as text.
+constexpr double FirstSheetDate = 61.0;
+
+[[noreturn]] void writeFailed(const QString& fileName, const QString& reason)
+{
+    throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo \"%1\".\n%2").arg(fileName, reason));
+}
+
+// ---- The file written aside and moved into place when whole ----
+
+class AsideFile {
+public:
+    explicit AsideFile(const QString& target) : m_target(QFileInfo(target).absoluteFilePath())
+    {
+        const QFileInfo info(m_target);
+        m_temp.setFileTemplate(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+        if (!m_temp.open())
+            writeFailed(m_target, m_temp.errorString());
+    }
+
+    const QString& target() const { return m_target; }
+    QIODevice& device() { return m_temp; }
+    QString tempPath() const { return m_temp.fileName(); }
+    void closeDevice() { m_temp.close(); }
+
+    void commit()
+    {
+        if (m_temp.isOpen()) {
+            if (!m_temp.flush())
+                writeFailed(m_target, m_temp.errorString());
+            m_temp.close();
+        }
+        // The temporary file is private to its owner; the export gets the permissions of the file
+        // it replaces, or the usual ones of a new file.
+        const QFileInfo old(m_target);
+        QFile::setPermissions(tempPath(), old.exists() ? old.permissions()
+                                                       : QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                             | QFileDevice::ReadUser | QFileDevice::WriteUser
+                                                             | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        std::error_code ec;
+        std::filesystem::rename(QFile::encodeName(tempPath()).toStdString(), QFile::encodeName(m_target).toStdString(), ec);
+        if (ec)
+            writeFailed(m_target, QString::fromLocal8Bit(ec.message().c_str()));
+        m_temp.setAutoRemove(false);
+    }
+
+private:
+    QString m_target;
+    QTemporaryFile m_temp;
+};
+
+// Buffered writing to a device, raising on the first failure.
+class Output {
+public:
+    Output(QIODevice& device, QString fileName) : m_device(device), m_fileName(std::move(fileName)) {}
+    ~Output() = default;
+
+    Output& operator<<(const QByteArray& bytes)
+    {
+        m_buffer.append(bytes);
+        if (m_buffer.size() >= 64 * 1024)
+            flush();
+        return *this;
+    }
+    Output& operator<<(const char* text) { return *this << QByteArray(text); }
+    Output& operator<<(const QString& text) { return *this << text.toUtf8(); }
+    void flush()
+    {
+        if (!m_buffer.isEmpty() && m_device.write(m_buffer) != m_buffer.size())
+            writeFailed(m_fileName, m_device.errorString());
+        m_buffer.clear();
+    }
+
+private:
+    QIODevice& m_device;
+    QString m_fileName;
+    QByteArray m_buffer;
+};
+
+// ---- Texts ----
+
+// A spreadsheet cell holds at most 32,767 characters; a surrogate pair is not split.
+QString sheetText(const QString& text)
+{
+    if (text.size() <= XlsWriter::MaxTextLength)
+        return text;
+    QString cut = text.left(XlsWriter::MaxTextLength);
+    if (cut.back().isHighSurrogate())
+        cut.chop(1);
+    return cut;
+}
+
+// A line of the text file stays one line and its columns stay apart.
+QString plainText(const QString& text)
+{
+    QString s = text;
+    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (QChar& c : s) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+    }
+    return s;
+}
+
+QString htmlText(const QString& text)
+{
+    QString s = text.toHtmlEscaped();
+    s.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+    s.replace(QLatin1Char('\r'), QLatin1String("<br>"));
+    s.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    return s;
+}
+
+// Escaped for XML text and attributes; characters XML cannot carry are left out.
+QString xmlText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'&': out += QLatin1String("&amp;"); continue;
+        case u'<': out += QLatin1String("&lt;"); continue;
+        case u'>': out += QLatin1String("&gt;"); continue;
+        case u'"': out += QLatin1String("&quot;"); continue;
+        case u'\r': out += QLatin1String("&#13;"); continue;
+        case u'\n': out += QLatin1String("&#10;"); continue;
+        case u'\t': out += QLatin1String("&#9;"); continue;
+        default: break;
+        }
+        if (u < 0x20 || u == 0xFFFE || u == 0xFFFF)
+            continue;
+        if (c.isHighSurrogate()) {
+            if (i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                out += c;
+                out += text[++i];
+            }
+            continue;
+        }
+        if (c.isLowSurrogate())
+            continue;
+        out += c;
+    }
+    return out;
+}
+
+QByteArray numberText(double value)
+{
+    return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// "yyyy-mm-ddThh:nn:ss.zzz" of a serial; a time alone sits on the spreadsheets' day zero.
+QByteArray isoDateTime(double serial)
+{
+    const TDateTime::Parts p = TDateTime(serial).decode();
+    const bool timeOnly = serial >= 0 && serial < 1;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", timeOnly ? 1899 : p.year, timeOnly ? 12 : p.month,
+                  timeOnly ? 31 : p.day, p.hour, p.minute, p.second, p.msec);
+    return QByteArray(buf);
+}
+
+// ---- Number formats ----
+
+bool isDateLetter(QChar c)
+{
+    switch (c.toLower().unicode()) {
+    case u'y': case u'm': case u'd': case u'h': case u'n': case u's': case u'z': case u't': case u'c': case u'a':
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString quoted(const QString& text)
+{
+    QString t = text;
+    t.remove(QLatin1Char('"'));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+QString dateFormatCode(const QString& fmt, int depth);
+
+QString dateFormatCode(const QString& fmt, int depth)
+{
+    if (depth > 2)
+        return {};
+    const FormatSettings& fs = formatSettings();
+    QString out;
+    char last = 0;
+    const qsizetype n = fmt.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = fmt[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            qsizetype close = fmt.indexOf(c, i + 1);
+            if (close < 0)
+                close = n;
+            out += quoted(fmt.mid(i + 1, close - i - 1));
+            i = close + 1;
+            continue;
+        }
+        if (!isDateLetter(c)) {
+            if (c.isLetterOrNumber())
+                out += QLatin1Char('\\');
+            out += c;
+            ++i;
+            continue;
+        }
+        const char token = char(c.toUpper().unicode());
+        qsizetype j = i + 1;
+        while (j < n && fmt[j].toUpper() == c.toUpper())
+            ++j;
+        const int count = int(j - i);
+        switch (token) {
+        case 'Y':
+            out += count <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+            break;
+        case 'M':
+            if (last == 'H' && count <= 2) {
+                out += QString(count, QLatin1Char('m'));
+                last = 'N';
+                i = j;
+                continue;
+            }
+            out += QString(std::min(count, 4), QLatin1Char('m'));
+            break;
+        case 'D':
+            if (count <= 4)
+                out += QString(count, QLatin1Char('d'));
+            else
+                out += dateFormatCode(count == 5 ? fs.shortDateFormat : fs.longDateFormat, depth + 1);
+            break;
+        case 'H':
+            out += count == 1 ? QStringLiteral("h") : QStringLiteral("hh");
+            break;
+        case 'N':
+            out += count == 1 ? QStringLiteral("m") : QStringLiteral("mm");
+            break;
+        case 'S':
+            out += count == 1 ? QStringLiteral("s") : QStringLiteral("ss");
+            break;
+        case 'Z':
+            out += count == 1 ? QStringLiteral("0") : QStringLiteral("000");
+            break;
+        case 'T':
+            out += dateFormatCode(count == 1 ? fs.shortTimeFormat : fs.longTimeFormat, depth + 1);
+            break;
+        case 'C':
+            out += dateFormatCode(fs.shortDateFormat, depth + 1) + QLatin1Char(' ')
+                   + dateFormatCode(fs.longTimeFormat, depth + 1);
+            break;
+        case 'A':
+            if (fmt.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
+                out += QStringLiteral("AM/PM");
+                j = i + 5;
+            } else if (fmt.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0) {
+                out += QStringLiteral("A/P");
+                j = i + 3;
+            } else if (fmt.mid(i, 4).compare(QLatin1String("ampm"), Qt::CaseInsensitive) == 0) {
+                out += QStringLiteral("AM/PM");
+                j = i + 4;
+            } else {
+                out += QStringLiteral("\\") + c;
+                j = i + 1;
+            }
+            break;
+        default:
+            break;
+        }
+        last = token;
+        i = j;
+    }
+    return out;
+}
+
+QString numberFormatCode(const QString& fmt)
+{
+    QString out;
+    const qsizetype n = fmt.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = fmt[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            qsizetype close = fmt.indexOf(c, i + 1);
+            if (close < 0)
+                close = n;
+            out += quoted(fmt.mid(i + 1, close - i - 1));
+            i = close;
+            continue;
+        }
+        if ((c == QLatin1Char('E') || c == QLatin1Char('e')) && i + 1 < n
+            && (fmt[i + 1] == QLatin1Char('+') || fmt[i + 1] == QLatin1Char('-'))) {
+            out += QLatin1Char('E');
+            out += fmt[++i];
+            continue;
+        }
+        switch (c.unicode()) {
+        case u'0': case u'#': case u'.': case u',': case u';':
+            out += c;
+            break;
+        default:
+            // Everything else is shown as it is (a "%" too: our values are already percentages).
+            out += QLatin1Char('\\');
+            out += c;
+        }
+    }
+    return out;
+}
+
+// ---- Reading the cells ----
+
+QString delegateText(const QVariant& value)
+{
+    static QStyledItemDelegate delegate;
+    return delegate.displayText(value, QLocale());
+}
+
+GridExportCell modelCell(const QAbstractItemModel& model, int row, int column)
+{
+    GridExportCell cell;
+    const QVariant v = model.data(model.index(row, column), Qt::DisplayRole);
+    if (!v.isValid() || v.isNull())
+        return cell;
+    cell.text = delegateText(v);
+    switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Double: case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && std::fabs(d) <= ExactIntegerLimit) {
+            cell.kind = GridExportCell::Number;
+            cell.number = d;
+            return cell;
+        }
+        break;
+    }
+    case QMetaType::QDate: {
+        const TDateTime dt = TDateTime::fromQDate(v.toDate());
+        if (dt.value() >= FirstSheetDate) {
+            cell.kind = GridExportCell::DateTime;
+            cell.number = dt.value();
+            cell.format = dateFormatCode(formatSettings().shortDateFormat, 0);
+            return cell;
+        }
+        break;
+    }
+    case QMetaType::QDateTime: {
+        const TDateTime dt = TDateTime::fromQDateTime(v.toDateTime());
+        if (dt.value() >= FirstSheetDate) {
+            cell.kind = GridExportCell::DateTime;
+            cell.number = dt.value();
+            cell.format = dateFormatCode(QStringLiteral("c"), 0);
+            return cell;
+        }
+        break;
+    }
+    case QMetaType::QTime:
+        cell.kind = GridExportCell::DateTime;
+        cell.number = TDateTime::fromQTime(v.toTime()).value();
+        cell.format = dateFormatCode(formatSettings().longTimeFormat, 0);
+        return cell;
+    default:
+        break;
+    }
+    cell.kind = cell.text.isEmpty() ? GridExportCell::Empty : GridExportCell::Text;
+    return cell;
+}
+
+std::vector<GridExportColumn> allColumns(const QAbstractItemModel& model)
+{
+    std::vector<GridExportColumn> columns;
+    for (int c = 0; c < model.columnCount(); ++c)
+        columns.push_back({c, model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()});
+    return columns;
+}
+
+// ---- The formats ----
+
+class SheetWriter {
+public:
+    virtual ~SheetWriter() = default;
+    virtual void header(const std::vector<GridExportColumn>& columns) = 0;
+    virtual void row(int row, const std::vector<GridExportCell>& cells) = 0;
+    virtual void finish() = 0;
+};
+
+class TextWriter : public SheetWriter {
+public:
+    TextWriter(QIODevice& device, const QString& fileName) : m_out(device, fileName) {}
+    void header(const std::vector<GridExportColumn>& columns) override
+    {
+        QString line;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (i)
+                line += QLatin1Char('\t');
+            line += plainText(columns[i].caption);
+        }
+        m_out << line << "\r\n";
+    }
+    void row(int, const std::vector<GridExportCell>& cells) override
+    {
+        QString line;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i)
+                line += QLatin1Char('\t');
+            line += plainText(cells[i].text);
+        }
+        m_out << line << "\r\n";
+    }
+    void finish() override { m_out.flush(); }
+
+private:
+    Output m_out;
+};
+
+class HtmlWriter : public SheetWriter {
+public:
+    HtmlWriter(QIODevice& device, const QString& fileName) : m_out(device, fileName)
+    {
+        m_out << "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>"
+              << htmlText(QFileInfo(fileName).completeBaseName()) << "</title>\r\n</head>\r\n<body>\r\n"
+              << "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\r\n";
+    }
+    void header(const std::vector<GridExportColumn>& columns) override
+    {
+        QString line = QStringLiteral("<thead>\r\n<tr>");
+        for (const GridExportColumn& c : columns)
+            line += QStringLiteral("<th>") + htmlText(c.caption) + QStringLiteral("</th>");
+        m_out << line << "</tr>\r\n</thead>\r\n<tbody>\r\n";
+    }
+    void row(int, const std::vector<GridExportCell>& cells) override
+    {
+        QString line = QStringLiteral("<tr>");
+        for (const GridExportCell& c : cells) {
+            line += c.kind == GridExportCell::Number || c.kind == GridExportCell::DateTime
+                        ? QStringLiteral("<td align=\"right\">")
+                        : QStringLiteral("<td>");
+            line += htmlText(c.text) + QStringLiteral("</td>");
+        }
+        m_out << line << "</tr>\r\n";
+    }
+    void finish() override
+    {
+        m_out << "</tbody>\r\n</table>\r\n</body>\r\n</html>\r\n";
+        m_out.flush();
+    }
+
+private:
+    Output m_out;
+};
+
+// The XML spreadsheet: its styles come before the sheet, so the rows go to a temporary file
+// until every number format is known.
+class XmlWriter : public SheetWriter {
+public:
+    XmlWriter(QIODevice& device, const QString& fileName) : m_device(device), m_fileName(fileName)
+    {
+        if (!m_body.open())
+            writeFailed(fileName, m_body.errorString());
+        m_out = std::make_unique<Output>(m_body, fileName);
+    }
+    void header(const std::vector<GridExportColumn>& columns) override
+    {
+        QString line = QStringLiteral("   <Row>\r\n");
+        for (const GridExportColumn& c : columns) {
+            line += QStringLiteral("    <Cell ss:StyleID=\"Cabecalho\"><Data ss:Type=\"String\">") + xmlText(c.caption)
+                    + QStringLiteral("</Data></Cell>\r\n");
+        }
+        *m_out << line << "   </Row>\r\n";
+    }
+    void row(int, const std::vector<GridExportCell>& cells) override
+    {
+        QByteArray line = "   <Row>\r\n";
+        bool skipped = false;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const GridExportCell& c = cells[i];
+            if (c.kind == GridExportCell::Empty) {
+                skipped = true;
+                continue;
+            }
+            line += "    <Cell";
+            if (skipped)
+                line += " ss:Index=\"" + QByteArray::number(qulonglong(i + 1)) + '"';
+            skipped = false;
+            if (!c.format.isEmpty())
+                line += " ss:StyleID=\"" + styleOf(c.format) + '"';
+            switch (c.kind) {
+            case GridExportCell::Number:
+                line += "><Data ss:Type=\"Number\">" + numberText(c.number);
+                break;
+            case GridExportCell::DateTime:
+                line += "><Data ss:Type=\"DateTime\">" + isoDateTime(c.number);
+                break;
+            default:
+                line += "><Data ss:Type=\"String\">" + xmlText(c.text).toUtf8();
+            }
+            line += "</Data></Cell>\r\n";
+        }
+        line += "   </Row>\r\n";
+        *m_out << line;
+    }
+    void finish() override
+    {
+        m_out->flush();
+        Output out(m_device, m_fileName);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?mso-application progid=\"Excel.Sheet\"?>\r\n"
+               "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\r\n"
+               " xmlns:o=\"urn:schemas-microsoft-com:office:office\"\r\n"
+               " xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\r\n"
+               " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"\r\n"
+               " xmlns:html=\"http://www.w3.org/TR/REC-html40\">\r\n"
+               " <Styles>\r\n"
+               "  <Style ss:ID=\"Default\" ss:Name=\"Normal\">\r\n   <Alignment ss:Vertical=\"Bottom\"/>\r\n  </Style>\r\n"
+               "  <Style ss:ID=\"Cabecalho\">\r\n   <Font ss:Bold=\"1\"/>\r\n  </Style>\r\n";
+        for (qsizetype i = 0; i < m_formats.size(); ++i) {
+            out << "  <Style ss:ID=\"s" << QByteArray::number(i + 1) << "\">\r\n   <NumberFormat ss:Format=\""
+                << xmlText(m_formats[i]) << "\"/>\r\n  </Style>\r\n";
+        }
+        out << " </Styles>\r\n <Worksheet ss:Name=\"" << SheetName << "\">\r\n  <Table>\r\n";
+        out.flush();
+        if (!m_body.seek(0))
+            writeFailed(m_fileName, m_body.errorString());
+        while (!m_body.atEnd()) {
+            const QByteArray chunk = m_body.read(1 << 20);
+            if (chunk.isEmpty())
+                writeFailed(m_fileName, m_body.errorString());
+            out << chunk;
+        }
+        out << "  </Table>\r\n </Worksheet>\r\n</Workbook>\r\n";
+        out.flush();
+    }
+
+private:
+    QByteArray styleOf(const QString& format)
+    {
+        qsizetype i = m_formats.indexOf(format);
+        if (i < 0) {
+            m_formats << format;
+            i = m_formats.size() - 1;
+        }
+        return 's' + QByteArray::number(i + 1);
+    }
+
+    QIODevice& m_device;
+    QString m_fileName;
+    QTemporaryFile m_body;
+    std::unique_ptr<Output> m_out;
+    QStringList m_formats;
+};
+
+class XlsSheetWriter : public SheetWriter {
+public:
+    XlsSheetWriter(QIODevice& device, const QString& fileName) : m_device(device), m_fileName(fileName), m_book(SheetName) {}
+    void header(const std::vector<GridExportColumn>& columns) override
+    {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (!columns[i].caption.isEmpty())
+                m_book.writeText(0, int(i), columns[i].caption, true);
+        }
+    }
+    void row(int row, const std::vector<GridExportCell>& cells) override
+    {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const GridExportCell& c = cells[i];
+            if (c.kind == GridExportCell::Number || c.kind == GridExportCell::DateTime)
+                m_book.writeNumber(row + 1, int(i), c.number, c.format);
+            else if (c.kind == GridExportCell::Text)
+                m_book.writeText(row + 1, int(i), c.text);
+        }
+    }
+    void finish() override
+    {
+        try {
+            m_book.finish(m_device);
+        } catch (const EInOutError& e) {
+            writeFailed(m_fileName, e.message());
+        }
+    }
+
+private:
+    QIODevice& m_device;
+    QString m_fileName;
+    XlsWriter m_book;
+};
+
+class XlsxWriter : public SheetWriter {
+public:
+    XlsxWriter(const QString& path, const QString& fileName) : m_fileName(fileName)
+    {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.use_zip64 = LXW_TRUE;
+        m_book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+        if (!m_book)
+            writeFailed(fileName, QStringLiteral("libxlsxwriter"));
+        m_sheet = workbook_add_worksheet(m_book, SheetName.toUtf8().constData());
+        m_bold = workbook_add_format(m_book);
+        format_set_bold(m_bold);
+    }
+    ~XlsxWriter() override
+    {
+        // After a failure or a cancel the workbook is dropped without being written.
+        if (m_book)
+            lxw_workbook_free(m_book);
+    }
+    void header(const std::vector<GridExportColumn>& columns) override
+    {
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            check(worksheet_write_string(m_sheet, 0, lxw_col_t(i), sheetText(columns[i].caption).toUtf8().constData(), m_bold));
+    }
+    void row(int row, const std::vector<GridExportCell>& cells) override
+    {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const GridExportCell& c = cells[i];
+            const auto r = lxw_row_t(row + 1);
+            const auto col = lxw_col_t(i);
+            if (c.kind == GridExportCell::Number || c.kind == GridExportCell::DateTime)
+                check(worksheet_write_number(m_sheet, r, col, c.number, formatOf(c.format)));
+            else if (c.kind == GridExportCell::Text)
+                check(worksheet_write_string(m_sheet, r, col, sheetText(c.text).toUtf8().constData(), nullptr));
+        }
+    }
+    void finish() override
+    {
+        lxw_workbook* book = m_book;
+        m_book = nullptr;
+        check(workbook_close(book));
+    }
+
+private:
+    lxw_format* formatOf(const QString& code)
+    {
+        if (code.isEmpty())
+            return nullptr;
+        auto it = m_formats.find(code);
+        if (it == m_formats.end()) {
+            lxw_format* f = workbook_add_format(m_book);
+            format_set_num_format(f, code.toUtf8().constData());
+            it = m_formats.emplace(code, f).first;
+        }
+        return it->second;
+    }
+    void check(lxw_error error)
+    {
+        if (error != LXW_NO_ERROR)
+            writeFailed(m_fileName, QString::fromUtf8(lxw_strerror(error)));
+    }
+
+    QString m_fileName;
+    lxw_workbook* m_book = nullptr;
+    lxw_worksheet* m_sheet = nullptr;
+    lxw_format* m_bold = nullptr;
+    std::map<QString, lxw_format*> m_formats;
+};
+
+void checkLimits(GridExportFormat format, int rows, int columns)
+{
+    if (format == GridExportFormat::Xls && (rows + 1 > XlsWriter::MaxRows || columns > XlsWriter::MaxColumns)) {
+        throw Exception(QStringLiteral("A grade tem %1 registros e %2 colunas; o formato do Excel 97-2003 (.xls) "
+                                       "comporta até %3 registros e %4 colunas. Exporte em .xlsx.")
+                            .arg(rows)
+                            .arg(columns)
+                            .arg(XlsWriter::MaxRows - 1)
+                            .arg(XlsWriter::MaxColumns));
+    }
+    if (format == GridExportFormat::Xlsx && (rows + 1 > LXW_ROW_MAX || columns > LXW_COL_MAX)) {
+        throw Exception(QStringLiteral("A grade tem %1 registros e %2 colunas; o formato do Excel (.xlsx) "
+                                       "comporta até %3 registros e %4 colunas.")
+                            .arg(rows)
+                            .arg(columns)
+                            .arg(LXW_ROW_MAX - 1)
+                            .arg(LXW_COL_MAX));
+    }
+}
+
+} // namespace
+
+GridExportFormat GridExportFormatOf(const QString& fileName)
+{
+    const QString ext = QFileInfo(fileName).suffix().toLower();
+    if (ext == QLatin1String("xlsx"))
+        return GridExportFormat::Xlsx;
+    if (ext == QLatin1String("xls"))
+        return GridExportFormat::Xls;
+    if (ext == QLatin1String("xml"))
+        return GridExportFormat::Xml;
+    if (ext == QLatin1String("txt"))
+        return GridExportFormat::Txt;
+    if (ext == QLatin1String("html"))
+        return GridExportFormat::Html;
+    return GridExportFormat::None;
+}
+
+QString SpreadsheetNumberFormat(const QString& displayFormat, TFieldType type)
+{
+    if (isDateTimeType(type)) {
+        if (!displayFormat.isEmpty())
+            return dateFormatCode(displayFormat, 0);
+        const FormatSettings& fs = formatSettings();
+        if (type == ftDate)
+            return dateFormatCode(fs.shortDateFormat, 0);
+        if (type == ftTime)
+            return dateFormatCode(fs.longTimeFormat, 0);
+        return dateFormatCode(QStringLiteral("c"), 0);
+    }
+    if (!displayFormat.isEmpty())
+        return numberFormatCode(displayFormat);
+    if (type == ftCurrency) {
+        // As a money field shows itself: the symbol, a blank and the amount.
+        const FormatSettings& fs = formatSettings();
+        const QString amount = QStringLiteral("#,##0") + (fs.currencyDecimals > 0
+                                                              ? QLatin1Char('.') + QString(fs.currencyDecimals, QLatin1Char('0'))
+                                                              : QString());
+        const QString symbol = quoted(fs.currencyString);
+        return symbol + QStringLiteral("\\ ") + amount + QLatin1Char(';') + symbol + QStringLiteral("\\ -") + amount;
+    }
+    return {};
+}
+
+GridExportCell GridExportFieldCell(Field& field, int row)
+{
+    GridExportCell cell;
+    ::DataSet* ds = field.dataSet();
+    if (!ds)
+        return cell;
+    cell.text = ds->ViewText(row, field, true);
+    cell.kind = cell.text.isEmpty() ? GridExportCell::Empty : GridExportCell::Text;
+    // A field whose text comes from its own handler is shown as that text only.
+    if (field.OnGetText)
+        return cell;
+    const Variant v = ds->ViewValue(row, field);
+    if (v.isNullOrUnassigned() || v.type() == Variant::Type::String)
+        return cell;
+    const TFieldType type = field.DataType();
+    try {
+        if (isNumericType(type)) {
+            const double d = v.toDouble();
+            if (!std::isfinite(d) || (isIntegerType(type) && std::fabs(d) > ExactIntegerLimit))
+                return cell;
+            cell.kind = GridExportCell::Number;
+            cell.number = d;
+            cell.format = SpreadsheetNumberFormat(field.DisplayFormat(), type);
+        } else if (isDateTimeType(type)) {
+            double serial = v.toDateTime().value();
+            if (type == ftTime)
+                serial = TDateTime(serial).timePart().value();
+            else if (serial < FirstSheetDate)
+                return cell;
+            cell.kind = GridExportCell::DateTime;
+            cell.number = serial;
+            cell.format = SpreadsheetNumberFormat(field.DisplayFormat(), type);
+        }
+    } catch (const EConvertError&) {
+        cell.kind = cell.text.isEmpty() ? GridExportCell::Empty : GridExportCell::Text;
+    }
+    return cell;
+}
+
+std::vector<GridExportColumn> GridExportColumnsOf(const QTableView& view)
+{
+    std::vector<GridExportColumn> columns;
+    const QAbstractItemModel* model = view.model();
+    const QHeaderView* header = view.horizontalHeader();
+    if (!model)
+        return columns;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (logical < 0 || view.isColumnHidden(logical))
+            continue;
+        columns.push_back({logical, model->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString()});
+    }
+    return columns;
+}
+
+bool ExportGrid(const GridExportSource& source, const QString& fileName, const GridExportProgress& progress)
+{
+    const GridExportFormat format = GridExportFormatOf(fileName);
+    if (format == GridExportFormat::None || !source.model)
+        return false;
+    const QAbstractItemModel& model = *source.model;
+    const std::vector<GridExportColumn> columns = source.columns.empty() ? allColumns(model) : source.columns;
+    const int rows = model.rowCount();
+    checkLimits(format, rows, int(columns.size()));
+
+    std::function<GridExportCell(int, int)> read = source.cell;
+    if (!read) {
+        if (const auto* dsModel = qobject_cast<const DataSetModel*>(&model)) {
+            read = [dsModel, &model](int row, int column) {
+                Field* f = dsModel->fieldAt(column);
+                return f ? GridExportFieldCell(*f, row) : modelCell(model, row, column);
+            };
+        } else {
+            read = [&model](int row, int column) { return modelCell(model, row, column); };
+        }
+    }
+
+    AsideFile file(fileName);
+    std::unique_ptr<SheetWriter> writer;
+    switch (format) {
+    case GridExportFormat::Xlsx:
+        file.closeDevice();
+        writer = std::make_unique<XlsxWriter>(file.tempPath(), file.target());
+        break;
+    case GridExportFormat::Xls: writer = std::make_unique<XlsSheetWriter>(file.device(), file.target()); break;
+    case GridExportFormat::Xml: writer = std::make_unique<XmlWriter>(file.device(), file.target()); break;
+    case GridExportFormat::Txt: writer = std::make_unique<TextWriter>(file.device(), file.target()); break;
+    case GridExportFormat::Html: writer = std::make_unique<HtmlWriter>(file.device(), file.target()); break;
+    case GridExportFormat::None: return false;
+    }
+
+    writer->header(columns);
+    std::vector<GridExportCell> cells(columns.size());
+    for (int r = 0; r < rows; ++r) {
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            cells[c] = read(r, columns[c].column);
+        writer->row(r, cells);
+        if (progress && (r + 1) % ProgressEvery == 0)
+            progress(r + 1, rows);
+    }
+    writer->finish();
+    writer.reset();
+    if (progress)
+        progress(rows, rows);
+    file.commit();
+    return true;
+}

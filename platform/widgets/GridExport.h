@@ -1,0 +1,68 @@
+#pragma once
+
+// The grid export: the visible columns of a grid's model in their order, their captions as the
+// header and the display texts of the cells, written as an Excel 2007 workbook, an Excel 97-2003
+// workbook, an XML spreadsheet, tab-separated text or an HTML table, chosen by the file's
+// extension. The spreadsheets keep numbers and dates as numbers and dates.
+
+#include "Field.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QAbstractItemModel;
+class QTableView;
+
+enum class GridExportFormat { None, Xlsx, Xls, Xml, Txt, Html };
+
+// The format of the file name's extension compared in lower case (".xlsx", ".xls", ".xml", ".txt",
+// ".html"); None for any other.
+GridExportFormat GridExportFormatOf(const QString& fileName);
+
+// One cell as written: the display text always, and for a number or a date its value and the
+// spreadsheet number format it is shown with.
+struct GridExportCell {
+    enum Kind { Empty, Text, Number, DateTime };
+    Kind kind = Empty;
+    QString text;
+    double number = 0; // a date: days since 30/12/1899, with the time as the fraction
+    QString format;    // "#,##0.00", "dd/mm/yyyy hh:mm" ...; empty is the general format
+};
+
+struct GridExportColumn {
+    int column = 0; // of the model
+    QString caption;
+};
+
+// What is exported. Without columns, every column of the model with its header text. Without
+// `cell`, the cells are read from the model: over a DataSetModel from its fields (typed by the
+// field's type, shown by the field's display format), otherwise from the display role (numbers
+// and dates by the variant's type).
+struct GridExportSource {
+    const QAbstractItemModel* model = nullptr;
+    std::vector<GridExportColumn> columns;
+    std::function<GridExportCell(int row, int column)> cell;
+};
+
+// Called every few rows with the rows written so far and the total. It may throw (EAbort when the
+// user cancels): the export then stops and writes nothing.
+using GridExportProgress = std::function<void(int rowsDone, int rowCount)>;
+
+// Writes the file. The file is written aside in its folder and moved into place only when whole,
+// so a failure or a cancel leaves whatever was there before. Returns false, writing nothing, for a
+// file name whose extension is of no format. A failure raises EInOutError with the reason; a grid
+// beyond what the format holds raises Exception before anything is written.
+bool ExportGrid(const GridExportSource& source, const QString& fileName, const GridExportProgress& progress = {});
+
+// The columns a table view shows, in their visual order, hidden ones left out, with the model's
+// header texts.
+std::vector<GridExportColumn> GridExportColumnsOf(const QTableView& view);
+
+// The cell of a dataset field at a row of its view, typed by the field.
+GridExportCell GridExportFieldCell(Field& field, int row);
+
+// A field's display format as a spreadsheet number format code (empty: general), for numbers and
+// for dates and times; `type` is the field's type.
+QString SpreadsheetNumberFormat(const QString& displayFormat, TFieldType type);

@@ -1,0 +1,524 @@
+#include "XlsWriter.h"
+
+#include "Exception.h"
+
+#include <QIODevice>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// ---- Little-endian pieces ----
+
+void put8(QByteArray& b, std::uint8_t v)
+{
+    b.append(char(v));
+}
+
+void put16(QByteArray& b, std::uint16_t v)
+{
+    b.append(char(v & 0xFF));
+    b.append(char(v >> 8));
+}
+
+void put32(QByteArray& b, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b.append(char((v >> (8 * i)) & 0xFF));
+}
+
+void putDouble(QByteArray& b, double v)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int i = 0; i < 8; ++i)
+        b.append(char((bits >> (8 * i)) & 0xFF));
+}
+
+void patch16(QByteArray& b, qsizetype at, std::uint16_t v)
+{
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char(v >> 8);
+}
+
+bool isWide(const QString& s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() > 0xFF; });
+}
+
+// Characters of a string: one byte each when all fit in Latin-1, else UTF-16LE.
+void putChars(QByteArray& b, const QString& s, qsizetype from, qsizetype count, bool wide)
+{
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = s[i].unicode();
+        if (wide)
+            put16(b, c);
+        else
+            put8(b, std::uint8_t(c));
+    }
+}
+
+// An unlimited string with a 16-bit length (formats).
+void putUnicodeString(QByteArray& b, const QString& s)
+{
+    const bool wide = isWide(s);
+    put16(b, std::uint16_t(s.size()));
+    put8(b, wide ? 1 : 0);
+    putChars(b, s, 0, s.size(), wide);
+}
+
+// A string of at most 255 characters with an 8-bit length (font and sheet names).
+void putShortString(QByteArray& b, const QString& s)
+{
+    const bool wide = isWide(s);
+    put8(b, std::uint8_t(s.size()));
+    put8(b, wide ? 1 : 0);
+    putChars(b, s, 0, s.size(), wide);
+}
+
+constexpr qsizetype MaxRecordData = 8224;
+
+void record(QByteArray& b, std::uint16_t type, const QByteArray& data)
+{
+    put16(b, type);
+    put16(b, std::uint16_t(data.size()));
+    b.append(data);
+}
+
+QByteArray bof(std::uint16_t kind)
+{
+    QByteArray d;
+    put16(d, 0x0600); // BIFF8
+    put16(d, kind);
+    put16(d, 0x0DBB);
+    put16(d, 0x07CC);
+    put32(d, 0);
+    put32(d, 0x00000006);
+    return d;
+}
+
+QByteArray u16(std::uint16_t v)
+{
+    QByteArray d;
+    put16(d, v);
+    return d;
+}
+
+QByteArray font(bool bold)
+{
+    QByteArray d;
+    put16(d, 200);          // 10 points, in twips
+    put16(d, bold ? 1 : 0); // the bold flag repeats the weight
+    put16(d, 0x7FFF); // automatic colour
+    put16(d, bold ? 700 : 400);
+    put16(d, 0);
+    put8(d, 0);
+    put8(d, 0);
+    put8(d, 0);
+    put8(d, 0);
+    putShortString(d, QStringLiteral("Arial"));
+    return d;
+}
+
+QByteArray xf(std::uint16_t fontIndex, std::uint16_t formatIndex, bool style, std::uint8_t usedAttributes)
+{
+    QByteArray d;
+    put16(d, fontIndex);
+    put16(d, formatIndex);
+    put16(d, style ? 0xFFF5 : 0x0001); // style: no parent; cell: locked, parent style 0
+    put8(d, 0x20);                     // aligned at the bottom
+    put8(d, 0);
+    put8(d, 0);
+    put8(d, usedAttributes);
+    put32(d, 0);
+    put32(d, 0);
+    put16(d, 0x20C0); // default pattern colours
+    return d;
+}
+
+// The shared string table, continued over as many records as it takes. A string's header never
+// splits; its characters may, and each continuation restates whether they are one or two bytes.
+// `buckets` receives, for every `perBucket`-th string, its offset and its offset in its record.
+void sst(QByteArray& b, const QStringList& strings, std::uint32_t references, int perBucket,
+         std::vector<std::pair<std::uint32_t, std::uint16_t>>& buckets)
+{
+    qsizetype start = b.size();
+    put16(b, 0x00FC);
+    put16(b, 0);
+    auto length = [&] { return b.size() - start - 4; };
+    auto close = [&] { patch16(b, start + 2, std::uint16_t(length())); };
+    auto next = [&] {
+        close();
+        start = b.size();
+        put16(b, 0x003C); // CONTINUE
+        put16(b, 0);
+    };
+    put32(b, references);
+    put32(b, std::uint32_t(strings.size()));
+    for (qsizetype i = 0; i < strings.size(); ++i) {
+        const QString& s = strings[i];
+        const bool wide = isWide(s);
+        const int charSize = wide ? 2 : 1;
+        if (MaxRecordData - length() < 3 + (s.isEmpty() ? 0 : charSize))
+            next();
+        if (i % perBucket == 0)
+            buckets.emplace_back(std::uint32_t(b.size()), std::uint16_t(b.size() - start));
+        put16(b, std::uint16_t(s.size()));
+        put8(b, wide ? 1 : 0);
+        qsizetype done = 0;
+        while (done < s.size()) {
+            qsizetype room = (MaxRecordData - length()) / charSize;
+            if (room == 0) {
+                next();
+                put8(b, wide ? 1 : 0);
+                room = (MaxRecordData - length()) / charSize;
+            }
+            const qsizetype n = std::min(room, s.size() - done);
+            putChars(b, s, done, n, wide);
+            done += n;
+        }
+    }
+    close();
+}
+
+void writeAll(QIODevice& out, const QByteArray& data)
+{
+    if (out.write(data) != data.size())
+        throw EInOutError(out.errorString());
+}
+
+// ---- The compound file around the one stream ----
+
+constexpr std::uint32_t SectorSize = 512;
+constexpr std::uint32_t EndOfChain = 0xFFFFFFFE;
+constexpr std::uint32_t FreeSector = 0xFFFFFFFF;
+constexpr std::uint32_t FatSector = 0xFFFFFFFD;
+constexpr std::uint32_t DifatSector = 0xFFFFFFFC;
+constexpr std::uint32_t NoStream = 0xFFFFFFFF;
+constexpr std::uint32_t IdsPerSector = SectorSize / 4;
+constexpr std::uint32_t HeaderDifat = 109;
+
+QByteArray directoryEntry(const QString& name, std::uint8_t type, std::uint32_t child, std::uint32_t start, std::uint32_t size)
+{
+    QByteArray d;
+    for (QChar c : name)
+        put16(d, c.unicode());
+    d.append(64 - d.size(), '\0');
+    put16(d, name.isEmpty() ? 0 : std::uint16_t((name.size() + 1) * 2));
+    put8(d, type);
+    put8(d, 1); // black
+    put32(d, NoStream);
+    put32(d, NoStream);
+    put32(d, child);
+    d.append(16 + 4 + 8 + 8, '\0'); // class id, state bits, creation and change times
+    put32(d, start);
+    put32(d, size);
+    put32(d, 0);
+    return d;
+}
+
+} // namespace
+
+XlsWriter::XlsWriter(QString sheetName) : m_sheetName(std::move(sheetName).left(31)) {}
+
+XlsWriter::~XlsWriter() = default;
+
+int XlsWriter::xfFor(const QString& format, bool bold)
+{
+    int formatSlot = 0;
+    if (!format.isEmpty()) {
+        qsizetype i = m_formats.indexOf(format);
+        if (i < 0) {
+            m_formats << format;
+            i = m_formats.size() - 1;
+        }
+        formatSlot = int(i) + 1;
+    }
+    if (formatSlot == 0 && !bold)
+        return 15;
+    const std::pair<int, bool> key{formatSlot, bold};
+    auto it = std::find(m_xfs.begin(), m_xfs.end(), key);
+    if (it == m_xfs.end()) {
+        m_xfs.push_back(key);
+        it = m_xfs.end() - 1;
+    }
+    return 16 + int(it - m_xfs.begin());
+}
+
+void XlsWriter::cellRecord(std::uint16_t type, const QByteArray& data)
+{
+    record(m_pending, type, data);
+    if (m_pending.size() >= 64 * 1024)
+        flushCells();
+}
+
+void XlsWriter::flushCells()
+{
+    if (m_pending.isEmpty())
+        return;
+    if (!m_cells) {
+        m_cells = std::make_unique<QTemporaryFile>();
+        if (!m_cells->open())
+            throw EInOutError(m_cells->errorString());
+    }
+    writeAll(*m_cells, m_pending);
+    m_cellBytes += m_pending.size();
+    m_pending.clear();
+}
+
+static void checkCell(int row, int column)
+{
+    if (row < 0 || row >= XlsWriter::MaxRows || column < 0 || column >= XlsWriter::MaxColumns)
+        throw Exception(QStringLiteral("Célula fora dos limites da planilha: linha %1, coluna %2.").arg(row + 1).arg(column + 1));
+}
+
+void XlsWriter::writeText(int row, int column, const QString& text, bool bold)
+{
+    checkCell(row, column);
+    QString s = text.left(MaxTextLength);
+    auto it = m_stringIndex.constFind(s);
+    std::uint32_t index;
+    if (it == m_stringIndex.cend()) {
+        index = std::uint32_t(m_strings.size());
+        m_stringIndex.insert(s, index);
+        m_strings << s;
+    } else {
+        index = *it;
+    }
+    ++m_stringRefs;
+    QByteArray d;
+    put16(d, std::uint16_t(row));
+    put16(d, std::uint16_t(column));
+    put16(d, std::uint16_t(xfFor({}, bold)));
+    put32(d, index);
+    cellRecord(0x00FD, d); // LABELSST
+    m_lastRow = std::max(m_lastRow, row);
+    m_lastColumn = std::max(m_lastColumn, column);
+}
+
+void XlsWriter::writeNumber(int row, int column, double value, const QString& format)
+{
+    checkCell(row, column);
+    QByteArray d;
+    put16(d, std::uint16_t(row));
+    put16(d, std::uint16_t(column));
+    put16(d, std::uint16_t(xfFor(format, false)));
+    putDouble(d, value);
+    cellRecord(0x0203, d); // NUMBER
+    m_lastRow = std::max(m_lastRow, row);
+    m_lastColumn = std::max(m_lastColumn, column);
+}
+
+QByteArray XlsWriter::globals(std::uint32_t sheetOffset) const
+{
+    QByteArray b;
+    record(b, 0x0809, bof(0x0005));
+    record(b, 0x00E1, u16(1200));                // INTERFACEHDR
+    record(b, 0x00C1, u16(0));                   // MMS
+    record(b, 0x00E2, {});                       // INTERFACEEND
+    record(b, 0x0042, u16(1200));                // CODEPAGE: UTF-16
+    record(b, 0x0161, u16(0));                   // DSF
+    record(b, 0x013D, u16(1));                   // TABID
+    {
+        QByteArray w;
+        put16(w, 0);
+        put16(w, 0);
+        put16(w, 0x25BC);
+        put16(w, 0x1572);
+        put16(w, 0x0038);
+        put16(w, 0);
+        put16(w, 0);
+        put16(w, 1);
+        put16(w, 0x0258);
+        record(b, 0x003D, w); // WINDOW1
+    }
+    record(b, 0x0040, u16(0)); // BACKUP
+    record(b, 0x008D, u16(0)); // HIDEOBJ
+    record(b, 0x0022, u16(0)); // DATEMODE: days counted from 1900
+    record(b, 0x000E, u16(1)); // PRECISION
+    record(b, 0x01B7, u16(0)); // REFRESHALL
+    record(b, 0x00DA, u16(0)); // BOOKBOOL
+    // Fonts 0 to 3 plain; the fifth record is font 5 (there is no font 4), the bold one.
+    for (int i = 0; i < 4; ++i)
+        record(b, 0x0031, font(false));
+    record(b, 0x0031, font(true));
+    for (qsizetype i = 0; i < m_formats.size(); ++i) {
+        QByteArray f;
+        put16(f, std::uint16_t(164 + i));
+        putUnicodeString(f, m_formats[i]);
+        record(b, 0x041E, f); // FORMAT
+    }
+    record(b, 0x00E0, xf(0, 0, true, 0x00));
+    for (int i = 1; i < 15; ++i)
+        record(b, 0x00E0, xf(0, 0, true, 0xF4));
+    record(b, 0x00E0, xf(0, 0, false, 0x00));
+    for (const auto& [formatSlot, bold] : m_xfs) {
+        const std::uint8_t used = (formatSlot ? 0x04 : 0) | (bold ? 0x08 : 0);
+        record(b, 0x00E0, xf(bold ? 5 : 0, formatSlot ? std::uint16_t(163 + formatSlot) : 0, false, used));
+    }
+    {
+        QByteArray s;
+        put16(s, 0x8000); // built-in style of cell format 0
+        put8(s, 0);       // Normal
+        put8(s, 0xFF);
+        record(b, 0x0293, s); // STYLE
+    }
+    record(b, 0x0160, u16(0)); // USESELFS
+    {
+        QByteArray s;
+        put32(s, sheetOffset);
+        put8(s, 0); // visible
+        put8(s, 0); // worksheet
+        putShortString(s, m_sheetName);
+        record(b, 0x0085, s); // BOUNDSHEET
+    }
+    {
+        QByteArray c;
+        put16(c, 55);
+        put16(c, 55);
+        record(b, 0x008C, c); // COUNTRY
+    }
+    const int perBucket = std::max<int>(8, int((m_strings.size() + 127) / 128));
+    std::vector<std::pair<std::uint32_t, std::uint16_t>> buckets;
+    sst(b, m_strings, m_stringRefs, perBucket, buckets);
+    {
+        QByteArray e;
+        put16(e, std::uint16_t(perBucket));
+        for (const auto& [offset, inRecord] : buckets) {
+            put32(e, offset);
+            put16(e, inRecord);
+            put16(e, 0);
+        }
+        record(b, 0x00FF, e); // EXTSST
+    }
+    record(b, 0x000A, {});
+    return b;
+}
+
+QByteArray XlsWriter::sheetHead() const
+{
+    QByteArray b;
+    record(b, 0x0809, bof(0x0010));
+    QByteArray d;
+    put32(d, 0);
+    put32(d, std::uint32_t(m_lastRow + 1));
+    put16(d, 0);
+    put16(d, std::uint16_t(m_lastColumn + 1));
+    put16(d, 0);
+    record(b, 0x0200, d); // DIMENSIONS
+    return b;
+}
+
+void XlsWriter::finish(QIODevice& out)
+{
+    flushCells();
+    const QByteArray head = sheetHead();
+    QByteArray tail;
+    {
+        QByteArray w;
+        put16(w, 0x06B6); // grid lines, headers, zeros, selected and shown
+        put16(w, 0);
+        put16(w, 0);
+        put16(w, 0x40);
+        put16(w, 0);
+        put16(w, 0);
+        put16(w, 0);
+        put32(w, 0);
+        record(tail, 0x023E, w); // WINDOW2
+        record(tail, 0x000A, {});
+    }
+    const QByteArray book = globals(std::uint32_t(globals(0).size()));
+    const qint64 used = book.size() + head.size() + m_cellBytes + tail.size();
+    // A smaller stream would belong in the compound file's mini stream; zeros after the last
+    // record fill it up instead.
+    const qint64 streamSize = std::max<qint64>(used, 4096);
+    if (streamSize > 0xFFFFFFFFLL)
+        throw Exception(QStringLiteral("Planilha grande demais para o formato do Excel 97-2003."));
+
+    const auto streamSectors = std::uint32_t((streamSize + SectorSize - 1) / SectorSize);
+    const std::uint32_t dirSector = streamSectors;
+    std::uint32_t fatSectors = 1;
+    std::uint32_t difatSectors = 0;
+    for (;;) {
+        difatSectors = fatSectors > HeaderDifat ? (fatSectors - HeaderDifat + IdsPerSector - 2) / (IdsPerSector - 1) : 0;
+        const std::uint32_t total = streamSectors + 1 + fatSectors + difatSectors;
+        if (std::uint64_t(fatSectors) * IdsPerSector >= total)
+            break;
+        ++fatSectors;
+    }
+    const std::uint32_t firstFat = dirSector + 1;
+    const std::uint32_t firstDifat = firstFat + fatSectors;
+
+    QByteArray header;
+    header.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    header.append(16, '\0');
+    put16(header, 0x003E);
+    put16(header, 0x0003);
+    put16(header, 0xFFFE);
+    put16(header, 9); // 512-byte sectors
+    put16(header, 6); // 64-byte mini sectors
+    header.append(6, '\0');
+    put32(header, 0);
+    put32(header, fatSectors);
+    put32(header, dirSector);
+    put32(header, 0);
+    put32(header, 4096);
+    put32(header, EndOfChain);
+    put32(header, 0);
+    put32(header, difatSectors ? firstDifat : EndOfChain);
+    put32(header, difatSectors);
+    for (std::uint32_t i = 0; i < HeaderDifat; ++i)
+        put32(header, i < fatSectors ? firstFat + i : FreeSector);
+    writeAll(out, header);
+
+    writeAll(out, book);
+    writeAll(out, head);
+    if (m_cells) {
+        if (!m_cells->seek(0))
+            throw EInOutError(m_cells->errorString());
+        QByteArray chunk;
+        qint64 left = m_cellBytes;
+        while (left > 0) {
+            chunk = m_cells->read(std::min<qint64>(left, 1 << 20));
+            if (chunk.isEmpty())
+                throw EInOutError(m_cells->errorString());
+            writeAll(out, chunk);
+            left -= chunk.size();
+        }
+    }
+    writeAll(out, tail);
+    writeAll(out, QByteArray(qsizetype(qint64(streamSectors) * SectorSize - used), '\0'));
+
+    QByteArray dir;
+    dir.append(directoryEntry(QStringLiteral("Root Entry"), 5, 1, EndOfChain, 0));
+    dir.append(directoryEntry(QStringLiteral("Workbook"), 2, NoStream, 0, std::uint32_t(streamSize)));
+    dir.append(directoryEntry({}, 0, NoStream, 0, 0));
+    dir.append(directoryEntry({}, 0, NoStream, 0, 0));
+    writeAll(out, dir);
+
+    QByteArray fat;
+    fat.reserve(qsizetype(fatSectors) * SectorSize);
+    for (std::uint32_t i = 0; i + 1 < streamSectors; ++i)
+        put32(fat, i + 1);
+    put32(fat, EndOfChain);
+    put32(fat, EndOfChain); // the directory's one sector
+    for (std::uint32_t i = 0; i < fatSectors; ++i)
+        put32(fat, FatSector);
+    for (std::uint32_t i = 0; i < difatSectors; ++i)
+        put32(fat, DifatSector);
+    while (fat.size() < qsizetype(fatSectors) * qsizetype(SectorSize))
+        put32(fat, FreeSector);
+    writeAll(out, fat);
+
+    for (std::uint32_t s = 0; s < difatSectors; ++s) {
+        QByteArray d;
+        for (std::uint32_t i = 0; i < IdsPerSector - 1; ++i) {
+            const std::uint32_t n = HeaderDifat + s * (IdsPerSector - 1) + i;
+            put32(d, n < fatSectors ? firstFat + n : FreeSector);
+        }
+        put32(d, s + 1 < difatSectors ? firstDifat + s + 1 : EndOfChain);
+        writeAll(out, d);
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QIODevice;
+class QTemporaryFile;
+
+// A small writer of Excel 97-2003 workbooks (BIFF8 records in a compound file) with one sheet of
+// texts and numbers; a date is a number whose format is a date format. Cells are given row by row
+// (any order within a row); they go to a temporary file, so only the shared strings stay in
+// memory. Finish() then writes the whole workbook to the device.
+class XlsWriter {
+public:
+    static constexpr int MaxRows = 65536;
+    static constexpr int MaxColumns = 256;
+    static constexpr int MaxTextLength = 32767; // UTF-16 code units in a cell
+
+    explicit XlsWriter(QString sheetName);
+    ~XlsWriter();
+    XlsWriter(const XlsWriter&) = delete;
+    XlsWriter& operator=(const XlsWriter&) = delete;
+
+    // A text longer than MaxTextLength is cut there. Row and column must be in range.
+    void writeText(int row, int column, const QString& text, bool bold = false);
+    // `format` is a number format code ("#,##0.00", "dd/mm/yyyy"); empty is General.
+    void writeNumber(int row, int column, double value, const QString& format = {});
+
+    // Writes the workbook; raises EInOutError when the device or the temporary file fails.
+    void finish(QIODevice& out);
+
+private:
+    int xfFor(const QString& format, bool bold);
+    void cellRecord(std::uint16_t type, const QByteArray& data);
+    void flushCells();
+    QByteArray globals(std::uint32_t sheetOffset) const;
+    QByteArray sheetHead() const;
+
+    QString m_sheetName;
+    std::unique_ptr<QTemporaryFile> m_cells; // the sheet's cell records
+    QByteArray m_pending;                    // cell records not yet in the file
+    qint64 m_cellBytes = 0;
+    QHash<QString, std::uint32_t> m_stringIndex;
+    QStringList m_strings;
+    std::uint32_t m_stringRefs = 0;
+    QStringList m_formats;                 // custom number formats, from index 164
+    std::vector<std::pair<int, bool>> m_xfs; // cell formats after the 16 fixed ones: (format+1 or 0, bold)
+    int m_lastRow = -1;
+    int m_lastColumn = -1;
+};
