@@ -1,0 +1,45 @@
+#include "OsPrint.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+
+bool osSendRawToPrinter(const QString& Printer, const QByteArray& Data, QString& Error)
+{
+    if (QDir::isAbsolutePath(Printer)) {
+        const QFileInfo info(Printer);
+        // A device takes the bytes as they come; a file is written aside and moved into place, so
+        // a failure leaves no half page.
+        if (info.exists() && !info.isFile()) {
+            QFile device(Printer);
+            if (!device.open(QIODevice::WriteOnly) || device.write(Data) != Data.size()) {
+                Error = device.errorString();
+                return false;
+            }
+            return true;
+        }
+        QSaveFile file(Printer);
+        if (!file.open(QIODevice::WriteOnly) || file.write(Data) != Data.size() || !file.commit()) {
+            Error = file.errorString();
+            return false;
+        }
+        return true;
+    }
+    const QString command = qEnvironmentVariable("KY_RAW_PRINT_COMMAND", QStringLiteral("lp"));
+    QProcess lp;
+    lp.start(command, {QStringLiteral("-d"), Printer, QStringLiteral("-o"), QStringLiteral("raw")});
+    if (!lp.waitForStarted(10000)) {
+        Error = lp.errorString();
+        return false;
+    }
+    lp.write(Data);
+    lp.closeWriteChannel();
+    if (!lp.waitForFinished(30000) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
+        const QString err = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
+        Error = err.isEmpty() ? lp.errorString() : err;
+        return false;
+    }
+    return true;
+}
