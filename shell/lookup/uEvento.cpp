@@ -1,0 +1,489 @@
+#include "uEvento.h"
+
+#include "DataModule.h"
+#include "Exception.h"
+#include "Field.h"
+#include "Formats.h"
+#include "KyDBUtils.h"
+#include "KyMessages.h"
+#include "KyStrUtils.h"
+#include "KyValidation.h"
+#include "uMsgDadosDlg.h"
+
+#include <memory>
+
+namespace {
+
+TEvento* g_evento = nullptr;
+
+// Unit finalization: the registered instance goes with the program.
+struct FinalizacaoEvento {
+    ~FinalizacaoEvento() { delete g_evento; }
+} g_finalizacaoEvento;
+
+// Leading and trailing blanks and control characters removed.
+QString aparar(const QString& s)
+{
+    qsizetype i = 0;
+    qsizetype f = s.size();
+    while (i < f && s[i].unicode() <= 32)
+        ++i;
+    while (f > i && s[f - 1].unicode() <= 32)
+        --f;
+    return s.mid(i, f - i);
+}
+
+// A field receives a value only when an optional name is not empty; any other name must name a
+// field of the dataset (the dataset refuses an empty or unknown one).
+void escrever(DataSet& ds, const QString& campo, const Variant& valor, bool opcional)
+{
+    if (opcional && campo.isEmpty())
+        return;
+    ForceFieldValueByName(ds, campo, valor);
+}
+
+Variant valorDaLinha(const Field& f, TValorEvento tipo)
+{
+    if (f.IsNull())
+        return Variant::null();
+    switch (tipo) {
+    case TValorEvento::Inteiro:
+        return Variant(f.AsInteger());
+    case TValorEvento::Moeda:
+        return Variant(f.AsCurrency());
+    case TValorEvento::DataHora:
+        return Variant(f.AsDateTime());
+    case TValorEvento::Bruto:
+        return f.Value();
+    case TValorEvento::CNPJ:
+        return Variant(FormatCNPJ(f.AsString()));
+    default:
+        return Variant(f.AsString());
+    }
+}
+
+} // namespace
+
+TEvento::TEvento()
+{
+    if (g_evento)
+        RaiseError(QStringLiteral("O objeto Evento já foi criado."));
+    g_evento = this;
+}
+
+TEvento::~TEvento()
+{
+    if (g_evento == this)
+        g_evento = nullptr;
+}
+
+TEvento& GetEvento()
+{
+    if (!g_evento)
+        new TEvento;
+    return *g_evento;
+}
+
+// ---- The engine
+
+void TEvento::Executar(const QString& Entrada, DataSet& DS, const QStringList& Campos, const TChamadaEvento& Chamada)
+{
+    Executar(EntradaEvento(Entrada), DS, Campos, Chamada);
+}
+
+void TEvento::Executar(const TEntradaEvento& e, DataSet& DS, const QStringList& Campos, const TChamadaEvento& c)
+{
+    const auto campo = [&](const QString& argumento) { return Campos.value(e.Argumentos.indexOf(argumento)); };
+
+    // 1. The emptiness test; an empty text clears the fields and ends the look-up.
+    QString texto = c.Texto;
+    switch (e.Vazio) {
+    case TVazioEvento::Vazio:
+        break;
+    case TVazioEvento::EmBranco:
+        texto = aparar(texto);
+        break;
+    case TVazioEvento::SemDigitos:
+        texto = OnlyDigits(texto);
+        break;
+    }
+    if (texto.isEmpty()) {
+        for (const TLimpezaEvento& l : e.Limpar)
+            escrever(DS, campo(l.Argumento), Variant::null(), l.Opcional);
+        return;
+    }
+
+    // 2. The key: normalised, and for an integer key converted before any query.
+    const QString chave = e.Normalizar ? e.Normalizar(texto) : texto;
+    std::optional<int> numero;
+    if (e.ChaveInteira)
+        numero = StrToInt(chave);
+
+    // 3. The statement with the key bound, and the extra condition as one more line.
+    std::unique_ptr<TKyZReadOnlyQuery> q(DM->CriarROQuery());
+    q->setSQL(e.Sql);
+    // Each part in parentheses, so that an OR in the caller's condition cannot widen the key's match.
+    QStringList partes;
+    if (!c.Filtro.isEmpty())
+        partes << QLatin1Char('(') + c.Filtro + QLatin1Char(')');
+    if (c.RestringirSetor && !e.ColunaSetor.isEmpty())
+        if (const QString setor = DM->FiltroSetor(e.ColunaSetor); !setor.isEmpty())
+            partes << QLatin1Char('(') + setor + QLatin1Char(')');
+    if (!partes.isEmpty())
+        q->addSQL(QStringLiteral("AND ") + partes.join(QStringLiteral(" AND ")));
+    if (numero)
+        q->ParamByName(e.Parametro).setAsInteger(*numero);
+    else
+        q->ParamByName(e.Parametro).setAsString(chave);
+    for (const auto& [nome, valor] : c.Parametros)
+        q->ParamByName(nome).setValue(valor);
+    q->Open();
+
+    // 4. No row refuses the key; several rows may open the choice.
+    if (q->IsEmpty()) {
+        const QString msg = e.MsgNaoCad.isEmpty() ? c.MsgNaoCad : e.MsgNaoCad;
+        if (e.ArgumentoMensagem == TMensagemEvento::TextoDigitado)
+            RaiseErrorFmt(msg, {c.Texto});
+        if (numero)
+            RaiseErrorFmt(msg, {*numero});
+        RaiseErrorFmt(msg, {chave});
+    }
+    if (q->RecordCount() > 1 && e.Escolha) {
+        const TEscolhaEvento& escolha = *e.Escolha;
+        if (Field* id = q->FindField(QStringLiteral("Id")); id && escolha.OcultarId)
+            id->setVisible(false);
+        for (const TEscolhaEvento::Coluna& col : escolha.Colunas)
+            SetFieldDisplay(*q, col.Nome, col.Rotulo, col.Largura, QString());
+        if (!MsgDadosSelecionar(q.get(), escolha.Largura, escolha.Altura, escolha.Titulo, escolha.Mensagem))
+            throw EAbort();
+    }
+    if (e.Verificar)
+        e.Verificar(*q, chave);
+
+    // 5. The fields of the row, in the entry's order.
+    for (const TCampoEvento& w : e.Escrever) {
+        Variant valor;
+        switch (w.Valor) {
+        case TValorEvento::Chave:
+            valor = Variant(chave);
+            break;
+        case TValorEvento::ChaveInteira:
+            valor = numero ? Variant(*numero) : Variant(StrToInt(chave));
+            break;
+        case TValorEvento::TextoDigitado:
+            valor = Variant(c.Texto);
+            break;
+        default:
+            valor = valorDaLinha(q->FieldByName(w.Coluna), w.Valor);
+            break;
+        }
+        escrever(DS, campo(w.Argumento), valor, w.Opcional);
+    }
+}
+
+// ---- The generic look-up
+
+void TEvento::LookupSetText(Field& IdField, Field& DescField, const QString& LookupKey, const QString& LookupField,
+                            const QString& LookupTable, const QString& FiltroConst, const QString& Text,
+                            const QString& MsgNaoCad)
+{
+    if (Text.isEmpty()) {
+        ForceFieldValue(IdField, Variant::null());
+        ForceFieldValue(DescField, Variant::null());
+        return;
+    }
+    const int n = StrToInt(Text);
+    // The key is an integer written in decimal; the caller's constant condition stands apart.
+    const QString chave = LookupKey + QLatin1Char('=') + QString::number(n);
+    const QString condicao = FiltroConst.isEmpty() ? chave : QLatin1Char('(') + FiltroConst + QStringLiteral(") AND ") + chave;
+    const QString descricao = DM->ZMisc.AsString(LookupField, LookupTable, condicao);
+    if (descricao.isEmpty())
+        RaiseErrorFmt(MsgNaoCad, {n});
+    ForceFieldValue(IdField, Variant(n));
+    ForceFieldValue(DescField, Variant(descricao));
+}
+
+// ---- Sections
+
+namespace {
+const QString MsgSeccionamento = QStringLiteral("Seccionamento não cadastrado ou indisponível: %s");
+
+// The stops of a line: the sections of the route points of its itinerary routes that have a
+// kilometre and time entry for that itinerary route.
+const QString RotaLinhaSelect = QStringLiteral(
+    "Seccionamento.Id IN   (SELECT ComplementoRota.Seccionamento_Id FROM ItinerarioLinhaRota    JOIN Rota ON "
+    "Rota.Id = ItinerarioLinhaRota.Rota_Id    JOIN ComplementoRota ON ComplementoRota.Rota_Id = Rota.Id    JOIN "
+    "LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id AND      "
+    "LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id    WHERE ItinerarioLinhaRota.Linha_Id = %1)");
+const QString RotaLinhaCodigoSelect = QStringLiteral(
+    "Seccionamento.Id IN   (SELECT ComplementoRota.Seccionamento_Id FROM Linha    JOIN ItinerarioLinhaRota ON "
+    "ItinerarioLinhaRota.Linha_Id = Linha.Id    JOIN Rota ON Rota.Id = ItinerarioLinhaRota.Rota_Id    JOIN "
+    "ComplementoRota ON ComplementoRota.Rota_Id = Rota.Id    JOIN LinhaKmTempo ON "
+    "LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id AND      LinhaKmTempo.ComplementoRota_Id = "
+    "ComplementoRota.Id    WHERE Linha.Codigo = :Linha_Codigo)");
+} // namespace
+
+void TEvento::SeccionamentoSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                   const QString& CampoNome, const QString& CampoLocalidade, const QString& CampoUF,
+                                   const QString& CampoPais, const QString& Codigo, const QString& Filtro,
+                                   const QString& MsgNaoCad, bool RestringirSetor)
+{
+    Executar(QStringLiteral("Seccionamento"), DS, {CampoId, CampoCodigo, CampoNome, CampoLocalidade, CampoUF, CampoPais},
+             {.Texto = Codigo, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad, .RestringirSetor = RestringirSetor});
+}
+
+void TEvento::SeccionamentoSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                   const QString& CampoNome, const QString& CampoLocalidade, const QString& CampoUF,
+                                   const QString& CampoPais, const QString& Codigo, bool RestringirSetor)
+{
+    SeccionamentoSetText(DS, CampoId, CampoCodigo, CampoNome, CampoLocalidade, CampoUF, CampoPais, Codigo, QString(),
+                         MsgSeccionamento, RestringirSetor);
+}
+
+void TEvento::SeccionamentoSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                   const QString& CampoNome, const QString& Codigo, const QString& Filtro,
+                                   const QString& MsgNaoCad, bool RestringirSetor)
+{
+    SeccionamentoSetText(DS, CampoId, CampoCodigo, CampoNome, QString(), QString(), QString(), Codigo, Filtro,
+                         MsgNaoCad, RestringirSetor);
+}
+
+void TEvento::SeccionamentoSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                   const QString& CampoNome, const QString& Codigo, bool RestringirSetor)
+{
+    SeccionamentoSetText(DS, CampoId, CampoCodigo, CampoNome, Codigo, QString(), MsgSeccionamento, RestringirSetor);
+}
+
+void TEvento::SeccionamentoEstoqueSetText(DataSet& DS, const QString& CampoID, const QString& CampoCodigo,
+                                          const QString& CampoNome, const QString& Codigo, bool RestringirSetor)
+{
+    SeccionamentoSetText(DS, CampoID, CampoCodigo, CampoNome, Codigo, QStringLiteral("Seccionamento.Tipo <> 'Secção'"),
+                         MsgSeccionamento, RestringirSetor);
+}
+
+void TEvento::SeccionamentoAdmSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                      const QString& CampoNome, const QString& Codigo, bool RestringirSetor)
+{
+    SeccionamentoSetText(DS, CampoId, CampoCodigo, CampoNome, Codigo, QStringLiteral("Administrativo"),
+                         QStringLiteral("Seccionamento não cadastrado ou não é administrativo: %s"), RestringirSetor);
+}
+
+void TEvento::SeccionamentoDepSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                      const QString& CampoNome, const QString& Codigo, bool RestringirSetor)
+{
+    SeccionamentoSetText(DS, CampoId, CampoCodigo, CampoNome, Codigo, QStringLiteral("Seccionamento.Tipo = 'Depósito'"),
+                         QStringLiteral("Seccionamento não cadastrado ou não é depósito: %s"), RestringirSetor);
+}
+
+void TEvento::SeccionamentoAgenciaSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                          const QString& CampoNome, const QString& Codigo, bool RestringirSetor)
+{
+    SeccionamentoSetText(DS, CampoId, CampoCodigo, CampoNome, Codigo,
+                         QStringLiteral("Seccionamento.Tipo IN ('Agência', 'Agência de turismo', "
+                                        "'Agência terceirizada', 'Secção')"),
+                         QStringLiteral("Agência não cadastrada ou indisponível: %s"), RestringirSetor);
+}
+
+void TEvento::SeccionamentoLinhaSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                        const QString& CampoNome, const QString& Codigo, int Linha_Id)
+{
+    SeccionamentoSetText(DS, CampoId, CampoCodigo, CampoNome, Codigo, RotaLinhaSelect.arg(Linha_Id), MsgSeccionamento,
+                         false);
+}
+
+void TEvento::SeccionamentoLinhaSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                        const QString& CampoNome, const QString& Codigo, const QString& Linha_Codigo)
+{
+    // The line's code is a bound value of the condition.
+    Executar(QStringLiteral("Seccionamento"), DS, {CampoId, CampoCodigo, CampoNome, QString(), QString(), QString()},
+             {.Texto = Codigo,
+              .Filtro = RotaLinhaCodigoSelect,
+              .MsgNaoCad = MsgSeccionamento,
+              .Parametros = {{QStringLiteral("Linha_Codigo"), Variant(Linha_Codigo)}}});
+}
+
+// ---- Places
+
+void TEvento::PaisSetText(DataSet& DS, const QString& CampoId, const QString& CampoSigla, const QString& CampoNome,
+                          const QString& Text)
+{
+    Executar(QStringLiteral("Pais"), DS, {CampoId, CampoSigla, CampoNome}, {.Texto = Text});
+}
+
+void TEvento::RegiaoSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& Text)
+{
+    LookupSetText(DS.FieldByName(CampoId), DS.FieldByName(CampoNome), QStringLiteral("Id"), QStringLiteral("Nome"),
+                  QStringLiteral("Regiao"), QString(), Text, QStringLiteral("Região não cadastrada ou indisponível: %d"));
+}
+
+void TEvento::PaisRegiaoSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& Text,
+                                int Pais_Id)
+{
+    LookupSetText(DS.FieldByName(CampoId), DS.FieldByName(CampoNome), QStringLiteral("Id"), QStringLiteral("Nome"),
+                  QStringLiteral("Regiao"),
+                  QStringLiteral("Regiao.Id IN (SELECT Regiao_Id FROM PaisRegiao WHERE Pais_Id = %1)").arg(Pais_Id), Text,
+                  QStringLiteral("Região não cadastrada ou indisponível: %d"));
+}
+
+void TEvento::UFSetText(DataSet& DS, const QString& CampoId, const QString& CampoSigla, const QString& CampoNome,
+                        const QString& CampoPais, const QString& Sigla, const QString& Filtro, const QString& MsgNaoCad)
+{
+    // The caller's condition applies as in the other look-ups.
+    Executar(QStringLiteral("UF"), DS, {CampoId, CampoSigla, CampoNome, CampoPais},
+             {.Texto = Sigla, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad});
+}
+
+void TEvento::UFSetText(DataSet& DS, const QString& CampoId, const QString& CampoSigla, const QString& CampoNome,
+                        const QString& CampoPais, const QString& Sigla)
+{
+    UFSetText(DS, CampoId, CampoSigla, CampoNome, CampoPais, Sigla, QString(),
+              QStringLiteral("Unidade federativa não cadastrada ou indisponível: %s"));
+}
+
+void TEvento::UFSetText_Id(DataSet& DS, const QString& CampoId, const QString& CampoSigla, const QString& CampoNome,
+                           const QString& CampoPais, const QString& Id, const QString& Filtro, const QString& MsgNaoCad)
+{
+    Executar(QStringLiteral("UF_Id"), DS, {CampoId, CampoSigla, CampoNome, CampoPais},
+             {.Texto = Id, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad});
+}
+
+void TEvento::SiglaSetText(DataSet& DS, const QString& CampoId, const QString& CampoSigla, const QString& CampoNome,
+                           const QString& CampoPais, const QString& Sigla, const QString& Filtro, const QString& MsgNaoCad)
+{
+    Executar(QStringLiteral("Sigla"), DS, {CampoId, CampoSigla, CampoNome, CampoPais},
+             {.Texto = Sigla, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad});
+}
+
+void TEvento::LocalidadeSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& Text)
+{
+    Executar(QStringLiteral("Localidade"), DS, {CampoId, CampoNome}, {.Texto = Text});
+}
+
+void TEvento::LogradouroSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& Text)
+{
+    Executar(QStringLiteral("Logradouro"), DS, {CampoId, CampoNome}, {.Texto = Text});
+}
+
+void TEvento::BairroSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& Text)
+{
+    Executar(QStringLiteral("Bairro"), DS, {CampoId, CampoNome}, {.Texto = Text});
+}
+
+void TEvento::CEEMSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo, const QString& CampoDescricao,
+                          const QString& CampoRegiao, const QString& Text)
+{
+    Executar(QStringLiteral("CEEM"), DS, {CampoId, CampoCodigo, CampoDescricao, CampoRegiao}, {.Texto = Text});
+}
+
+// ---- Persons, companies and employees
+
+void TEvento::PessoaSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& Text,
+                            const QString& Filtro, const QString& MsgNaoCad)
+{
+    Executar(QStringLiteral("Pessoa"), DS, {CampoId, CampoNome}, {.Texto = Text, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad});
+}
+
+void TEvento::FornecedorSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& Text)
+{
+    PessoaSetText(DS, CampoId, CampoNome, Text, QStringLiteral("eFornecedor"),
+                  QStringLiteral("Fornecedor não cadastrado ou indisponível: %d"));
+}
+
+void TEvento::PessoaJuridicaSetText(DataSet& DS, const QString& CampoId, const QString& CampoNomeUsual,
+                                    const QString& CampoCNPJ, const QString& Text, const QString& Filtro,
+                                    const QString& MsgNaoCad)
+{
+    Executar(QStringLiteral("PessoaJuridica"), DS, {CampoId, CampoNomeUsual, CampoCNPJ},
+             {.Texto = Text, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad});
+}
+
+void TEvento::PessoaJuridicaSetText(DataSet& DS, const QString& CampoId, const QString& CampoCNPJ, const QString& Text,
+                                    const QString& MsgNaoCad)
+{
+    Executar(QStringLiteral("PessoaJuridica_Id"), DS, {CampoId, CampoCNPJ}, {.Texto = Text, .MsgNaoCad = MsgNaoCad});
+}
+
+void TEvento::ClienteSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& Codigo,
+                             const QString& Filtro, const QString& MsgNaoCad)
+{
+    Executar(QStringLiteral("Cliente"), DS, {CampoId, CampoNome}, {.Texto = Codigo, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad});
+}
+
+void TEvento::ClienteSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome,
+                             const QString& CampoNomeUsual, const QString& Codigo, const QString& Filtro,
+                             const QString& MsgNaoCad)
+{
+    Executar(QStringLiteral("ClienteNomeUsual"), DS, {CampoId, CampoNome, CampoNomeUsual},
+             {.Texto = Codigo, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad});
+}
+
+void TEvento::ClienteSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome,
+                             const QString& CampoNomeUsual, const QString& CampoEhPublico, const QString& Codigo,
+                             const QString& Filtro, const QString& MsgNaoCad)
+{
+    Executar(QStringLiteral("ClientePublico"), DS, {CampoId, CampoNome, CampoNomeUsual, CampoEhPublico},
+             {.Texto = Codigo, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad});
+}
+
+void TEvento::EmpresaSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo, const QString& CampoNome,
+                             const QString& CampoNomeUsual, const QString& Codigo)
+{
+    Executar(QStringLiteral("Empresa"), DS, {CampoId, CampoCodigo, CampoNome, CampoNomeUsual}, {.Texto = Codigo});
+}
+
+void TEvento::EmpresaSetText(DataSet& DS, const QString& CampoId, const QString& CampoPessoaEmpresa_Id,
+                             const QString& CampoCodigo, const QString& CampoNome, const QString& CampoNomeUsual,
+                             const QString& Codigo)
+{
+    Executar(QStringLiteral("EmpresaPessoaEmpresa"), DS,
+             {CampoId, CampoPessoaEmpresa_Id, CampoCodigo, CampoNome, CampoNomeUsual}, {.Texto = Codigo});
+}
+
+void TEvento::EmpresaSetTextIntermediacao(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                          const QString& CampoNome, const QString& CampoNomeUsual,
+                                          const QString& CampoPercentualIntermediacao, const QString& Codigo)
+{
+    Executar(QStringLiteral("EmpresaIntermediacao"), DS,
+             {CampoId, CampoCodigo, CampoNome, CampoNomeUsual, CampoPercentualIntermediacao}, {.Texto = Codigo});
+}
+
+void TEvento::EmpresaSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo, const QString& CampoNome,
+                             const QString& Codigo)
+{
+    EmpresaSetText(DS, CampoId, CampoCodigo, CampoNome, QString(), Codigo);
+}
+
+void TEvento::FuncionarioSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                 const QString& CampoNome, const QString& CampoNomeUsual, const QString& Codigo,
+                                 const QString& Filtro)
+{
+    Executar(QStringLiteral("Funcionario"), DS, {CampoId, CampoCodigo, CampoNome, CampoNomeUsual},
+             {.Texto = Codigo, .Filtro = Filtro});
+}
+
+void TEvento::FuncionarioSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                 const QString& CampoNome, const QString& CampoNomeUsual, const QString& CampoCPF,
+                                 const QString& Codigo, const QString& Filtro)
+{
+    Executar(QStringLiteral("FuncionarioCPF"), DS, {CampoId, CampoCodigo, CampoNome, CampoNomeUsual, CampoCPF},
+             {.Texto = Codigo, .Filtro = Filtro});
+}
+
+void TEvento::FuncionarioZvdSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoNome,
+                                    const QString& Codigo, const QString& Filtro)
+{
+    Executar(QStringLiteral("FuncionarioZvd"), DS, {CampoCodigo, CampoNome}, {.Texto = Codigo, .Filtro = Filtro});
+}
+
+void TEvento::ResponsavelCortesiaSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                         const QString& CampoNome, const QString& Codigo, const QString& Filtro,
+                                         const QString& MsgNaoCad)
+{
+    Executar(QStringLiteral("ResponsavelCortesia"), DS, {CampoId, CampoCodigo, CampoNome},
+             {.Texto = Codigo, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad});
+}
+
+void TEvento::FavorecidoSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoNome, const QString& Codigo)
+{
+    Executar(QStringLiteral("Favorecido"), DS, {CampoCodigo, CampoNome}, {.Texto = Codigo});
+}

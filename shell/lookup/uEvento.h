@@ -1,0 +1,231 @@
+#pragma once
+
+// The look-ups behind the code fields of the forms. A form's set-text handler of a code field
+// calls one operation with its dataset, the names of the fields to fill and the typed text:
+//   GetEvento().SeccionamentoSetText(DS, "Origem_Id", "Origem_Codigo", "Origem_Nome", Text, true);
+// The operation normalises the text, reads the matching row with one read-only query on the write
+// connection and writes the row's identifier, the normalised code and the companion fields into
+// the current record (forced, so read-only fields take them too); a text that matches no row is
+// refused with the entity's message, and an empty text clears the same fields. It never opens a
+// search.
+//
+// Every look-up is one entry of a table (TEntradaEvento: emptiness test, normalisation, statement
+// with the typed key bound as a parameter, fields written and cleared, not-found message, the
+// choice among several rows) run by one engine; each operation below only names its entry and
+// passes its arguments.
+
+#include "Variant.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class DataSet;
+class Field;
+
+// When the typed text counts as empty: the empty text; nothing left after removing leading and
+// trailing blanks and control characters (the trimmed text goes on); no digit in it (the digits
+// go on).
+enum class TVazioEvento { Vazio, EmBranco, SemDigitos };
+
+// What a field receives.
+enum class TValorEvento {
+    Inteiro,        // the row's column as an integer
+    Texto,          // the row's column as text
+    Moeda,          // the row's column as money
+    DataHora,       // the row's column as a date-time
+    Bruto,          // the row's column as it is
+    CNPJ,           // the row's column in the pattern 99.999.999/9999-99
+    Chave,          // the normalised key, as text
+    ChaveInteira,   // the key converted to an integer
+    TextoDigitado,  // the text as the user typed it
+};
+
+// One field written after the row is found: the field-name argument, the row's column (unused
+// for the key kinds), the value written and whether an empty name skips it.
+struct TCampoEvento {
+    QString Argumento{};
+    QString Coluna{};
+    TValorEvento Valor = TValorEvento::Texto;
+    bool Opcional = false;
+};
+
+// One field cleared when the typed text is empty.
+struct TLimpezaEvento {
+    QString Argumento{};
+    bool Opcional = false;
+};
+
+// The choice among several rows: the columns shown with their labels and widths (the Id column
+// hidden or not), the dialog's size, caption and message.
+struct TEscolhaEvento {
+    struct Coluna {
+        QString Nome{};
+        QString Rotulo{};
+        int Largura = 0;
+    };
+    std::vector<Coluna> Colunas{};
+    bool OcultarId = true;
+    int Largura = 400;
+    int Altura = 300;
+    QString Titulo{};
+    QString Mensagem{};
+};
+
+// What the not-found message is formatted with.
+enum class TMensagemEvento { Chave, TextoDigitado };
+
+// One look-up of the table.
+struct TEntradaEvento {
+    QString Nome{};
+    // The field-name arguments, in the order the operation passes them.
+    QStringList Argumentos{};
+    TVazioEvento Vazio = TVazioEvento::Vazio;
+    // The key from the text left by the emptiness test; none keeps that text.
+    std::function<QString(const QString&)> Normalizar{};
+    // The key is converted to an integer with the platform's strict conversion before any query.
+    bool ChaveInteira = false;
+    // The statement, ending in its WHERE; the key is the parameter named Parametro.
+    QString Sql{};
+    QString Parametro = QStringLiteral("Codigo");
+    // The column the sector restriction applies to; empty: none.
+    QString ColunaSetor{};
+    std::vector<TLimpezaEvento> Limpar{};
+    std::vector<TCampoEvento> Escrever{};
+    // The entry's own message; empty: the caller's.
+    QString MsgNaoCad{};
+    TMensagemEvento ArgumentoMensagem = TMensagemEvento::Chave;
+    // Several rows open this choice; without it the first row is taken.
+    std::optional<TEscolhaEvento> Escolha{};
+    // A check of the found row before anything is written (raises to refuse).
+    std::function<void(DataSet& linha, const QString& chave)> Verificar{};
+};
+
+// What one call passes besides the fields: the typed text, the caller's condition, the caller's
+// message, the sector flag and further parameters of the condition.
+struct TChamadaEvento {
+    QString Texto{};
+    QString Filtro{};
+    QString MsgNaoCad{};
+    bool RestringirSetor = false;
+    std::vector<std::pair<QString, Variant>> Parametros{};
+};
+
+// The table of look-ups; Entrada raises for an unknown name.
+const std::vector<TEntradaEvento>& EntradasEvento();
+const TEntradaEvento& EntradaEvento(const QString& Nome);
+
+class TEvento {
+public:
+    // Registers the instance; a second one raises "O objeto Evento já foi criado.".
+    TEvento();
+    ~TEvento();
+    TEvento(const TEvento&) = delete;
+    TEvento& operator=(const TEvento&) = delete;
+
+    // Runs one entry on the dataset's current record with the field names in the entry's order.
+    void Executar(const TEntradaEvento& Entrada, DataSet& DS, const QStringList& Campos, const TChamadaEvento& Chamada);
+
+    // The generic look-up of one description by an integer key: the description of LookupField
+    // in LookupTable where LookupKey is the key (and FiltroConst holds); an empty or missing
+    // description refuses the key.
+    void LookupSetText(Field& IdField, Field& DescField, const QString& LookupKey, const QString& LookupField,
+                       const QString& LookupTable, const QString& FiltroConst, const QString& Text,
+                       const QString& MsgNaoCad);
+
+    // ---- Sections: the code's digits zero-filled to 4.
+    void SeccionamentoSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo, const QString& CampoNome,
+                              const QString& CampoLocalidade, const QString& CampoUF, const QString& CampoPais,
+                              const QString& Codigo, const QString& Filtro, const QString& MsgNaoCad,
+                              bool RestringirSetor);
+    void SeccionamentoSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo, const QString& CampoNome,
+                              const QString& CampoLocalidade, const QString& CampoUF, const QString& CampoPais,
+                              const QString& Codigo, bool RestringirSetor);
+    void SeccionamentoSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo, const QString& CampoNome,
+                              const QString& Codigo, const QString& Filtro, const QString& MsgNaoCad,
+                              bool RestringirSetor);
+    void SeccionamentoSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo, const QString& CampoNome,
+                              const QString& Codigo, bool RestringirSetor);
+    void SeccionamentoEstoqueSetText(DataSet& DS, const QString& CampoID, const QString& CampoCodigo,
+                                     const QString& CampoNome, const QString& Codigo, bool RestringirSetor);
+    void SeccionamentoAdmSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                 const QString& CampoNome, const QString& Codigo, bool RestringirSetor);
+    void SeccionamentoDepSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                 const QString& CampoNome, const QString& Codigo, bool RestringirSetor);
+    void SeccionamentoAgenciaSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                     const QString& CampoNome, const QString& Codigo, bool RestringirSetor);
+    void SeccionamentoLinhaSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                   const QString& CampoNome, const QString& Codigo, int Linha_Id);
+    void SeccionamentoLinhaSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                   const QString& CampoNome, const QString& Codigo, const QString& Linha_Codigo);
+
+    // ---- Places.
+    void PaisSetText(DataSet& DS, const QString& CampoId, const QString& CampoSigla, const QString& CampoNome,
+                     const QString& Text);
+    void RegiaoSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& Text);
+    void PaisRegiaoSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& Text,
+                           int Pais_Id);
+    // The state by its abbreviation; two states of that abbreviation (in different countries)
+    // open the choice, whose Cancel is the silent abort.
+    void UFSetText(DataSet& DS, const QString& CampoId, const QString& CampoSigla, const QString& CampoNome,
+                   const QString& CampoPais, const QString& Sigla, const QString& Filtro, const QString& MsgNaoCad);
+    void UFSetText(DataSet& DS, const QString& CampoId, const QString& CampoSigla, const QString& CampoNome,
+                   const QString& CampoPais, const QString& Sigla);
+    void UFSetText_Id(DataSet& DS, const QString& CampoId, const QString& CampoSigla, const QString& CampoNome,
+                      const QString& CampoPais, const QString& Id, const QString& Filtro, const QString& MsgNaoCad);
+    void SiglaSetText(DataSet& DS, const QString& CampoId, const QString& CampoSigla, const QString& CampoNome,
+                      const QString& CampoPais, const QString& Sigla, const QString& Filtro, const QString& MsgNaoCad);
+    void LocalidadeSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& Text);
+    void LogradouroSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& Text);
+    void BairroSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& Text);
+    void CEEMSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo, const QString& CampoDescricao,
+                     const QString& CampoRegiao, const QString& Text);
+
+    // ---- Persons, companies and employees.
+    void PessoaSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& Text,
+                       const QString& Filtro, const QString& MsgNaoCad);
+    void FornecedorSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& Text);
+    void PessoaJuridicaSetText(DataSet& DS, const QString& CampoId, const QString& CampoNomeUsual,
+                               const QString& CampoCNPJ, const QString& Text, const QString& Filtro,
+                               const QString& MsgNaoCad);
+    void PessoaJuridicaSetText(DataSet& DS, const QString& CampoId, const QString& CampoCNPJ, const QString& Text,
+                               const QString& MsgNaoCad);
+    void ClienteSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& Codigo,
+                        const QString& Filtro, const QString& MsgNaoCad);
+    void ClienteSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& CampoNomeUsual,
+                        const QString& Codigo, const QString& Filtro, const QString& MsgNaoCad);
+    void ClienteSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& CampoNomeUsual,
+                        const QString& CampoEhPublico, const QString& Codigo, const QString& Filtro,
+                        const QString& MsgNaoCad);
+    void EmpresaSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo, const QString& CampoNome,
+                        const QString& CampoNomeUsual, const QString& Codigo);
+    void EmpresaSetText(DataSet& DS, const QString& CampoId, const QString& CampoPessoaEmpresa_Id,
+                        const QString& CampoCodigo, const QString& CampoNome, const QString& CampoNomeUsual,
+                        const QString& Codigo);
+    void EmpresaSetTextIntermediacao(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                     const QString& CampoNome, const QString& CampoNomeUsual,
+                                     const QString& CampoPercentualIntermediacao, const QString& Codigo);
+    void EmpresaSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo, const QString& CampoNome,
+                        const QString& Codigo);
+    void FuncionarioSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo, const QString& CampoNome,
+                            const QString& CampoNomeUsual, const QString& Codigo, const QString& Filtro);
+    void FuncionarioSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo, const QString& CampoNome,
+                            const QString& CampoNomeUsual, const QString& CampoCPF, const QString& Codigo,
+                            const QString& Filtro);
+    void FuncionarioZvdSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoNome,
+                               const QString& Codigo, const QString& Filtro);
+    void ResponsavelCortesiaSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                    const QString& CampoNome, const QString& Codigo, const QString& Filtro,
+                                    const QString& MsgNaoCad);
+    void FavorecidoSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoNome, const QString& Codigo);
+
+private:
+    void Executar(const QString& Entrada, DataSet& DS, const QStringList& Campos, const TChamadaEvento& Chamada);
+};
+
+// The instance, created on first use; freed at program end.
+TEvento& GetEvento();
