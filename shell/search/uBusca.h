@@ -1,0 +1,207 @@
+#pragma once
+
+// The catalogue of entity searches: one method per thing a user may pick from the database. Each
+// shows the search dialog configured for its entity and, when the user confirms a row, copies the
+// row into the caller's record and returns true; Cancel returns false and leaves the record as it
+// was.
+//   TSeccionamento s;
+//   if (GetBusca().SeccionamentoEstoque(s, true)) ...
+//
+// Every search is one entry of a table (TEntradaBusca: title, table and joins, fixed filter,
+// columns, pre-selected column and comparison, register-new opener and the menu item that allows
+// it, connection, window size, the record fields it fills) run by one engine; each method only
+// names its entry and passes its arguments.
+
+#include "KyZFindDlg.h"
+#include "uRegistros.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAction;
+
+// One column of a search: its SQL origin (empty: the name itself is selected), the result name,
+// type, width, label and display format, and whether it is hidden, left out of the column
+// chooser or left-aligned.
+struct TColunaBusca {
+    QString Origem{};
+    QString Nome{};
+    TFieldType Tipo = ftString;
+    int Largura = 0;
+    QString Rotulo{};
+    QString Formato{};
+    bool Oculta = false;
+    bool NaoPesquisavel = false;
+    bool AEsquerda = false;
+
+    TColunaBusca& oculta() { Oculta = true; return *this; }
+    TColunaBusca& naoPesquisavel() { NaoPesquisavel = true; return *this; }
+    TColunaBusca& aEsquerda() { AEsquerda = true; return *this; }
+    TColunaBusca& formato(const QString& f) { Formato = f; return *this; }
+};
+
+// The "&Cadastrar" button: the opener it calls (by its registered name) and the main-menu item
+// whose state allows it, visible and enabled (or enabled only). It is offered when the caller
+// passes Cad (or always, for the searches without that argument), the menu item allows it and
+// the opener is in the program.
+struct TCadastroBusca {
+    QString Abridor{};
+    QString ItemMenu{};
+    bool SoHabilitado = false;
+    bool SempreOferecido = false;
+};
+
+enum class TConexaoBusca { Leitura, Escrita };
+
+// What one call passes: the Cad flag, the caller's filter and title, the sector flag, a parent's
+// id or code, and the search's own switch (ChecarVigencia, UsuarioOrvitaParceiro ...).
+struct TChamadaBusca {
+    bool Cad = false;
+    QString Filtro{};
+    QString Titulo{};
+    bool RestringirSetor = false;
+    std::optional<int> Id{};
+    std::optional<QString> Codigo{};
+    bool Opcao = false;
+};
+
+struct TEntradaBusca {
+    QString Nome{};
+    // The record the search fills.
+    const TDescricaoRegistro* Registro = nullptr;
+    // The window title; empty: the caller's.
+    QString Titulo{};
+    QString Tabela{};
+    QStringList Juncoes{};
+    // The fixed condition.
+    QString Filtro{};
+    // The condition on a parent with "%1": its id in decimal or its code as an SQL string.
+    QString FiltroPai{};
+    // The column of the sector restriction; applied when the caller asks, or always.
+    QString ColunaSetor{};
+    bool SempreRestringir = false;
+    QString Ordem{};
+    QString Agrupar{};
+    std::vector<TColunaBusca> Colunas{};
+    // The label of the pre-selected column and the pre-selected comparison.
+    QString AbreEm{};
+    TKyZFindComp Comparacao = fcStartingWith;
+    std::optional<TCadastroBusca> Cadastro{};
+    TConexaoBusca Conexao = TConexaoBusca::Leitura;
+    int Largura = 0;
+    int Altura = 0;
+    // The record fields written after a confirmed choice, each from its column.
+    std::vector<TOrigemCampo> Preenche{};
+    // An entry whose shape depends on the call's switch or on a right: adjusts a copy.
+    std::function<void(TEntradaBusca&, const TChamadaBusca&)> Variar{};
+    // Whatever else the dialog needs before it runs (the grid's own drawing, ...).
+    std::function<void(TKyZFindDlg&)> Preparar{};
+};
+
+// The table of searches; EntradaBusca raises for an unknown name.
+const std::vector<TEntradaBusca>& EntradasBusca();
+const TEntradaBusca& EntradaBusca(const QString& Nome);
+
+// The entry as this call shapes it (its variant for the switch and the rights).
+TEntradaBusca EntradaDaChamada(const TEntradaBusca& Entrada, const TChamadaBusca& Chamada);
+// The filter the dialog gets: the fixed one, the caller's, the parent's and the sector
+// restriction; one part stands alone, several are each put in parentheses and joined by AND, so
+// an OR in one can never widen another.
+QString FiltroBusca(const TEntradaBusca& Entrada, const TChamadaBusca& Chamada);
+// Configures the dialog for the entry: title, connection, table, joins, filter, order, columns,
+// pre-selections, register-new button and size.
+void ConfigurarBusca(TKyZFindDlg& Dlg, const TEntradaBusca& Entrada, const TChamadaBusca& Chamada);
+// Whether the register-new button is offered for the entry in this call.
+bool OferecerCadastro(const TEntradaBusca& Entrada, const TChamadaBusca& Chamada);
+
+class TBusca {
+public:
+    // Registers the instance; a second one raises "O objeto Busca já foi criado.".
+    TBusca();
+    ~TBusca();
+    TBusca(const TBusca&) = delete;
+    TBusca& operator=(const TBusca&) = delete;
+
+    // ---- Sections.
+    bool Seccionamento(TSeccionamento& Dados, const QString& Filtro, const QString& Titulo, bool RestringirSetor);
+    bool Seccionamento(TSeccionamento& Dados, const QString& Filtro, bool RestringirSetor);
+    bool Seccionamento(TSeccionamento& Dados, bool RestringirSetor);
+    bool SeccionamentoAdm(TSeccionamento& Dados, bool RestringirSetor);
+    bool SeccionamentoDep(TSeccionamento& Dados, bool RestringirSetor);
+    bool SeccionamentoEstoque(TSeccionamento& Dados, bool RestringirSetor);
+    bool SeccionamentoAgencia(TSeccionamento& Dados, bool RestringirSetor);
+    bool SeccionamentoHorario(TSeccionamento& Dados, int Horario_Id);
+    bool SeccionamentoViagem(TSeccionamento& Dados, int Viagem_Id);
+    bool SeccionamentoLinha(TSeccionamento& Dados, int Linha_Id);
+    bool SeccionamentoLinha(TSeccionamento& Dados, const QString& Linha_Codigo);
+
+    // ---- People, users and personal-data tables.
+    bool Pessoa(TPessoa& Dados, bool Cad, const QString& Filtro, const QString& Titulo);
+    bool Pessoa(TPessoa& Dados, bool Cad);
+    bool PessoaTelevenda(TPessoa& Dados, bool Cad, const QString& Filtro, const QString& Titulo);
+    bool PessoaTelevenda(TPessoa& Dados, bool Cad);
+    bool PessoaJuridica(TPessoaJuridica& Dados);
+    bool Cliente(TCliente& Dados, bool Cad);
+    bool Empresa(TEmpresa& Dados, bool Cad);
+    bool Funcionario(TFuncionario& Dados, bool Cad, const QString& Filtro);
+    bool Fornecedor(TFornecedor& Dados, bool Cad);
+    bool AgenteDeVendas(TFuncionario& Dados, const QString& Filtro, bool UsuarioOrvitaParceiro);
+    bool Usuario(TUsuario& Dados, const QString& Filtro);
+    // The title stays "Localizar pessoa" whatever Titulo says.
+    bool PermissaoUsuario(TUsuario& Dados, const QString& Filtro, const QString& Titulo);
+    bool PerfilUsuario(TPerfilUsuario& Dados);
+    bool Perfis(TPerfis& Dados);
+    bool PessoaPasse(TPessoaPasse& Dados, const QString& Filtro, bool ChecarVigencia);
+    bool PessoaAntifraude(TPessoaAntifraude& Dados);
+    bool Negativacao(TNegativacao& Dados);
+    bool CarteiraDigital(TCarteiraDigital& Dados);
+    bool EntidadeEstudantil(TEntidadeEstudantil& Dados);
+    bool ClassificacaoCliente(TClassificacaoCliente& Dados, bool Cad);
+    bool Profissao(TProfissao& Dados, bool Cad);
+    bool RamoAtividade(TRamoAtividade& Dados, bool Cad);
+    bool Funcao(TFuncao& Dados, bool Cad);
+    bool Area(TArea& Dados, bool Cad);
+    bool Departamento(TDepartamento& Dados, bool Cad);
+    bool TipoDocumento(TTipoDocumento& Dados, bool Cad);
+
+    // ---- Places.
+    bool Pais(TPais& Dados, bool Cad);
+    bool Regiao(TRegiao& Dados, const QString& Filtro);
+    bool PaisRegiao(TRegiao& Dados, int Pais_Id);
+    bool UF(TUF& Dados);
+    bool Localidade(TLocalidade& Dados);
+    bool Bairro(TBairro& Dados, bool Cad);
+    bool Logradouro(TLogradouro& Dados, bool Cad);
+    bool TipoLogradouro(TTipoLogradouro& Dados);
+    bool LocalidadeBairro(TLocalidadeBairro& Dados);
+    bool LocalidadeBairroPorLocalidade(TLocalidadeBairro& Dados, int Localidade_Id, bool Cad);
+    bool LocalidadeLogradouro(TLocalidadeLogradouro& Dados);
+    bool LocalidadeLogradouroPorLocalidade(TLocalidadeLogradouro& Dados, int Localidade_Id);
+    bool LocalidadeLogradouroCEP(TLocalidadeLogradouro& Dados, int Localidade_Id, bool Cad);
+    bool CaixaPostalComunitaria(TCaixaPostalComunitaria& Dados);
+    bool GrandeUsuarioCEP(TGrandeUsuarioCEP& Dados);
+    bool UnidadeOperacionalCEP(TUnidadeOperacionalCEP& Dados);
+
+    // Runs the entry's search; on OK the record takes the entry's fields from the chosen row.
+    template <KyRegistro R> bool Buscar(R& Dados, const QString& Entrada, const TChamadaBusca& Chamada = {})
+    {
+        std::vector<std::pair<QString, QString>> valores;
+        if (!Executar(EntradaBusca(Entrada), DescricaoRegistro<R>(), Chamada, valores))
+            return false;
+        for (const auto& [campo, valor] : valores)
+            AtribuirCampo(Dados, campo, Variant(valor));
+        return true;
+    }
+
+private:
+    // Shows the dialog; on OK the fields and their texts, every name checked first.
+    bool Executar(const TEntradaBusca& Entrada, const TDescricaoRegistro& Registro, const TChamadaBusca& Chamada,
+                  std::vector<std::pair<QString, QString>>& Valores);
+};
+
+// The instance, created on first use; freed at program end.
+TBusca& GetBusca();
