@@ -5,6 +5,7 @@
 #include "KyApplication.h"
 #include "KySysUtils.h"
 #include "Principal.h"
+#include "uLoginPrincipal.h"
 #include "uPrograma.h"
 
 int main(int argc, char** argv)
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     KyAppInit();
     KyApplication app(argc, argv);
     ApplyIEProxy();
+    RegistrarControleUsuarios();
     RegistrarJanelaPrincipal([]() -> QWidget* { return TFPrincipal::Criar(); });
     return ExecutarPrograma();
 }

@@ -237,7 +237,13 @@ public:
     // One audit row written by hand.
     void LogHistorico(const QString& Operacao, const QString& Entidade, const QString& Atributo, const QString& Valor,
                       int Tipo, int Chave);
-    void LogAlteracaoSenha(int Usuario_Id, const QString& Senha);
+    // One row of the password history: the user, the logged-in user who changed it, the server's
+    // date and time, and the new password as the users table keeps it (its hash; Senha only for the
+    // legacy form). Empty values are stored as NULL.
+    void LogAlteracaoSenha(int Usuario_Id, const QString& Senha, const QString& SenhaHash = QString());
+    // The SHA-512 of a password's UTF-8 bytes as 128 lower-case hexadecimal digits, computed here so
+    // the password never travels in a statement.
+    static QString CriptografaSenhaSHA512(const QString& Senha);
     // Appends a text to a ticket's history, numbered under a lock on the ticket row.
     void GravarHistoricoPassagem(int Passagem_Id, const QString& Texto);
 

@@ -13,6 +13,7 @@
 #include "KyZDataSet.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFileInfo>
 
 namespace {
@@ -150,15 +151,29 @@ void TDM::LogHistorico(const QString& Operacao, const QString& Entidade, const Q
     q->ExecSQL();
 }
 
-void TDM::LogAlteracaoSenha(int Usuario_Id, const QString& Senha)
+void TDM::LogAlteracaoSenha(int Usuario_Id, const QString& Senha, const QString& SenhaHash)
 {
-    auto q = comando(*this, QStringLiteral("INSERT INTO AlteracaoSenha(Usuario_Id, Usuario_Id_Alterador, DataAlteracao, HoraAlteracao, Senha)"
-                                           " VALUES(:Usuario_Id, :Usuario_Id_Alterador, CURRENT_DATE, CURRENT_TIME, :Senha)"));
+    auto q = comando(*this, QStringLiteral("INSERT INTO AlteracaoSenha(Usuario_Id, Usuario_Id_Alterador, DataAlteracao, HoraAlteracao, Senha,"
+                                           " SenhaHash) VALUES(:Usuario_Id, :Usuario_Id_Alterador, CURRENT_DATE, CURRENT_TIME, :Senha,"
+                                           " :SenhaHash)"));
     q->ParamByName(QStringLiteral("Usuario_Id")).setAsInteger(Usuario_Id);
     // The login loads the logged-in user's id into the session.
     q->ParamByName(QStringLiteral("Usuario_Id_Alterador")).setAsInteger(sessaoInt("Usuario_Id"));
-    q->ParamByName(QStringLiteral("Senha")).setAsString(Senha);
+    for (const auto& [nome, valor] : {std::pair{QStringLiteral("Senha"), Senha}, std::pair{QStringLiteral("SenhaHash"), SenhaHash}}) {
+        Param& p = q->ParamByName(nome);
+        p.setAsString(valor);
+        if (valor.isEmpty())
+            p.Clear();
+    }
     q->ExecSQL();
+}
+
+QString TDM::CriptografaSenhaSHA512(const QString& Senha)
+{
+    QByteArray bytes = Senha.toUtf8();
+    const QString hex = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha512).toHex());
+    bytes.fill('\0');
+    return hex;
 }
 
 void TDM::GravarHistoricoPassagem(int Passagem_Id, const QString& Texto)
