@@ -1,11 +1,15 @@
 // Writes the connection data of a workstation settings file, as the database settings dialog
 // would save it: the write and read servers' default keys, the password protected for the user
-// running it. The password comes on standard input, so it shows in no process list.
+// running it; or the initial account's password and e-mail, which the user-control component gives
+// the account "Admin" when it creates it. The password comes on standard input, so it shows in no
+// process list.
 //
 //   ky-configurar <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha
+//   ky-configurar --login-inicial <arquivo.ini> <e-mail>             < senha
 
 #include "KyAppInit.h"
 #include "uConfigLocal.h"
+#include "uLoginPrincipal.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -17,10 +21,23 @@ int main(int argc, char** argv)
     KyAppInit();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("--login-inicial")) {
+        QTextStream in(stdin);
+        const QString senha = in.readLine();
+        if (senha.isEmpty()) {
+            std::fputs("ky-configurar: a senha inicial não pode ser vazia\n", stderr);
+            return 2;
+        }
+        SetConfigLocalFileName(args[2]);
+        GravarLoginInicial(senha, args[3]);
+        return 0;
+    }
     bool portaOk = false;
     const int porta = args.size() == 6 ? args[3].toInt(&portaOk) : 0;
     if (args.size() != 6 || !portaOk || porta <= 0) {
-        std::fputs("uso: ky-configurar <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha\n", stderr);
+        std::fputs("uso: ky-configurar <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha\n"
+                   "     ky-configurar --login-inicial <arquivo.ini> <e-mail>  < senha\n",
+                   stderr);
         return 2;
     }
     QTextStream in(stdin);
