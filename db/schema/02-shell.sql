@@ -107,3 +107,13 @@ CREATE TABLE IF NOT EXISTS qbx.VigenciaCancel (
     KEY IX_VigenciaCancel_Vigencia (Vigencia_Id),
     CONSTRAINT FK_VigenciaCancel_Vigencia FOREIGN KEY (Vigencia_Id) REFERENCES qbx.Vigencia (Id)
 ) ENGINE=InnoDB;
+
+-- The command queue the terminal-server agent reads: the command as the hexadecimal text of its
+-- 8-bit bytes and its control digest; the agent marks or removes what it ran.
+CREATE TABLE IF NOT EXISTS qbx.KyWinCmd (
+    Id INT NOT NULL AUTO_INCREMENT,
+    Comando MEDIUMTEXT NOT NULL,
+    Controle CHAR(32) NOT NULL,
+    DataRegistro TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    PRIMARY KEY (Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

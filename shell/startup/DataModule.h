@@ -247,6 +247,17 @@ public:
     // Appends a text to a ticket's history, numbered under a lock on the ticket row.
     void GravarHistoricoPassagem(int Passagem_Id, const QString& Texto);
 
+    // The command queue of the terminal-server agent. CalcMD5: the control digest the agent
+    // recomputes, over the text followed by the installation's control number (setting
+    // "ControleFilaComandos", eight digits; refused when unset). KyWinCmd queues one command.
+    QString CalcMD5(const QString& S);
+    void KyWinCmd(const QString& Comando);
+    // Queue the script that creates or updates a user's account on the terminal server, and the
+    // command that removes it. A login outside letters, digits, ".", "_" and "-", or a name or
+    // password with a character the command interpreter would act on, is refused and nothing queued.
+    void CadastrarUsuarioTS(const QString& Login, const QString& Senha, const QString& Nome);
+    void ExcluirUsuarioTS(const QString& Login);
+
 public slots:
     void TmrKeepAliveTimer();
 
