@@ -815,7 +815,7 @@ bool ExportGrid(const GridExportSource& source, const QString& fileName, const G
     if (format == GridExportFormat::None || !source.model)
         return false;
     const QAbstractItemModel& model = *source.model;
-    const std::vector<GridExportColumn> columns = source.columns.empty() ? allColumns(model) : source.columns;
+    const std::vector<GridExportColumn> columns = source.columns ? *source.columns : allColumns(model);
     const int rows = model.rowCount();
     checkLimits(format, rows, int(columns.size()));
 

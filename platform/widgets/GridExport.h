@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAbstractItemModel;
@@ -36,13 +37,13 @@ struct GridExportColumn {
     QString caption;
 };
 
-// What is exported. Without columns, every column of the model with its header text. Without
+// What is exported. Without a column list, every column of the model with its header text. Without
 // `cell`, the cells are read from the model: over a DataSetModel from its fields (typed by the
 // field's type, shown by the field's display format), otherwise from the display role (numbers
 // and dates by the variant's type).
 struct GridExportSource {
     const QAbstractItemModel* model = nullptr;
-    std::vector<GridExportColumn> columns;
+    std::optional<std::vector<GridExportColumn>> columns;
     std::function<GridExportCell(int row, int column)> cell;
 };
 
