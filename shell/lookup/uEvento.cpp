@@ -33,6 +33,15 @@ QString aparar(const QString& s)
     return s.mid(i, f - i);
 }
 
+// The platform's conversion of a typed integer, which also refuses a trailing blank or control
+// character (a text that is not trimmed first must be the number and nothing after it).
+int inteiroDigitado(const QString& t)
+{
+    if (!t.isEmpty() && t.back().unicode() <= 32)
+        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(t));
+    return StrToInt(t);
+}
+
 // A field receives a value only when an optional name is not empty; any other name must name a
 // field of the dataset (the dataset refuses an empty or unknown one).
 void escrever(DataSet& ds, const QString& campo, const Variant& valor, bool opcional)
@@ -117,7 +126,7 @@ void TEvento::Executar(const TEntradaEvento& e, DataSet& DS, const QStringList& 
     const QString chave = e.Normalizar ? e.Normalizar(texto) : texto;
     std::optional<int> numero;
     if (e.ChaveInteira)
-        numero = StrToInt(chave);
+        numero = inteiroDigitado(chave);
 
     // 3. The statement with the key bound, and the extra condition as one more line.
     std::unique_ptr<TKyZReadOnlyQuery> q(DM->CriarROQuery());
@@ -168,7 +177,7 @@ void TEvento::Executar(const TEntradaEvento& e, DataSet& DS, const QStringList& 
             valor = Variant(chave);
             break;
         case TValorEvento::ChaveInteira:
-            valor = numero ? Variant(*numero) : Variant(StrToInt(chave));
+            valor = numero ? Variant(*numero) : Variant(inteiroDigitado(chave));
             break;
         case TValorEvento::TextoDigitado:
             valor = Variant(c.Texto);
@@ -192,7 +201,7 @@ void TEvento::LookupSetText(Field& IdField, Field& DescField, const QString& Loo
         ForceFieldValue(DescField, Variant::null());
         return;
     }
-    const int n = StrToInt(Text);
+    const int n = inteiroDigitado(Text);
     // The key is an integer written in decimal; the caller's constant condition stands apart.
     const QString chave = LookupKey + QLatin1Char('=') + QString::number(n);
     const QString condicao = FiltroConst.isEmpty() ? chave : QLatin1Char('(') + FiltroConst + QStringLiteral(") AND ") + chave;
