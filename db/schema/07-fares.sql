@@ -13,3 +13,45 @@ CREATE TABLE IF NOT EXISTS qbx.VizoPoltronaTipoVeiculo (
     PoltronaInicial INT NOT NULL,
     KEY IX_VizoPoltronaTipoVeiculo_Vizo (VizoPoltrona_Id, PoltronaInicial)
 ) ENGINE=InnoDB;
+
+-- The fare of a stretch (boarding and alighting stops) of a line, from a date on: the newest row
+-- not later than the operation date applies, a row of the vehicle type before a row without
+-- one (which serves every type). The fare look-up routine reads it.
+CREATE TABLE IF NOT EXISTS qbx.TarifaTrecho (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Linha_Id INT NOT NULL,
+    Seccionamento_Id_Embarque INT NOT NULL,
+    Seccionamento_Id_Desembarque INT NOT NULL,
+    TipoVeiculo_Id INT NULL,
+    DataInicial DATE NOT NULL,
+    Tarifa DECIMAL(12,2) NOT NULL,
+    TarifaReferencial DECIMAL(12,2) NOT NULL DEFAULT 0,
+    Seguro DECIMAL(12,2) NOT NULL DEFAULT 0,
+    TaxaEmbarque DECIMAL(12,2) NOT NULL DEFAULT 0,
+    Pedagio DECIMAL(12,2) NOT NULL DEFAULT 0,
+    Adicional DECIMAL(12,2) NOT NULL DEFAULT 0,
+    DescontoRecurso DECIMAL(12,2) NOT NULL DEFAULT 0,
+    TipoRecurso VARCHAR(30) NULL,
+    KmTotal DECIMAL(12,2) NOT NULL DEFAULT 0,
+    KmRecurso DECIMAL(12,2) NOT NULL DEFAULT 0,
+    KEY IX_TarifaTrecho_Trecho (Linha_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, DataInicial)
+) ENGINE=InnoDB;
+
+-- Kinds of fare add-on, and the add-ons of a stretch of a line from a date on.
+CREATE TABLE IF NOT EXISTS qbx.TipoAdicionalTarifa (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    Seguro INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.TarifaAdicional (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Linha_Id INT NOT NULL,
+    Seccionamento_Id_Embarque INT NOT NULL,
+    Seccionamento_Id_Desembarque INT NOT NULL,
+    TipoVeiculo_Id INT NULL,
+    TipoAdicionalTarifa_Id INT NOT NULL,
+    DataInicial DATE NOT NULL,
+    Valor DECIMAL(12,2) NOT NULL,
+    KEY IX_TarifaAdicional_Trecho (Linha_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, DataInicial)
+) ENGINE=InnoDB;

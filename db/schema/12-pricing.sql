@@ -17,3 +17,132 @@ CREATE TABLE IF NOT EXISTS qbx.RegrasPorDataVigencia (
     CONSTRAINT FK_RegrasPorDataVigencia_Regra FOREIGN KEY (RegrasPorData_Id) REFERENCES qbx.RegrasPorData (Id),
     CONSTRAINT FK_RegrasPorDataVigencia_Vigencia FOREIGN KEY (Vigencia_Id) REFERENCES qbx.Vigencia (Id)
 ) ENGINE=InnoDB;
+
+-- Discount rules with the scope lists the discount search reads: a list row of type "Regra"
+-- admits its item, one of type "Exceção" excludes it; a rule without rows of a list admits every
+-- item of it. ValorTarifa > 0 makes the rule give a fixed fare instead of a percentage.
+CREATE TABLE IF NOT EXISTS qbx.Desconto (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    Percentagem DECIMAL(10,4) NOT NULL DEFAULT 0,
+    Tipo VARCHAR(20) NOT NULL DEFAULT 'Efetivo',
+    VendaEmAberto INT NOT NULL DEFAULT 0,
+    ExclusivoConexao INT NOT NULL DEFAULT 0,
+    Confirmado INT NOT NULL DEFAULT 0,
+    TipoTarifa VARCHAR(20) NOT NULL DEFAULT 'Líquida',
+    MsgPassagem VARCHAR(100) NULL,
+    VendaAntecipada INT NOT NULL DEFAULT 1,
+    Progressivo INT NOT NULL DEFAULT 0,
+    ExclusivoWEB INT NOT NULL DEFAULT 0,
+    PermitirDesctoPoltrona INT NOT NULL DEFAULT 0,
+    VendaCasada INT NOT NULL DEFAULT 0,
+    HoraVigenciaInicial TIME NOT NULL DEFAULT '00:00:00',
+    HoraVigenciaFinal TIME NOT NULL DEFAULT '00:00:00',
+    ValorTarifa DECIMAL(12,2) NOT NULL DEFAULT 0,
+    KEY IX_Desconto_Tipo (Tipo, Confirmado)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.DescontoLinha (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Desconto_Id INT NOT NULL,
+    Linha_Id INT NOT NULL,
+    Tipo VARCHAR(10) NOT NULL DEFAULT 'Regra',
+    KEY IX_DescontoLinha_Desconto (Desconto_Id),
+    CONSTRAINT FK_DescontoLinha_Desconto FOREIGN KEY (Desconto_Id) REFERENCES qbx.Desconto (Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.DescontoCategoria (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Desconto_Id INT NOT NULL,
+    TipoVeiculo_Id INT NOT NULL,
+    Tipo VARCHAR(10) NOT NULL DEFAULT 'Regra',
+    KEY IX_DescontoCategoria_Desconto (Desconto_Id),
+    CONSTRAINT FK_DescontoCategoria_Desconto FOREIGN KEY (Desconto_Id) REFERENCES qbx.Desconto (Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.DescontoAgencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Desconto_Id INT NOT NULL,
+    Seccionamento_Id_Agencia INT NOT NULL,
+    Tipo VARCHAR(10) NOT NULL DEFAULT 'Regra',
+    KEY IX_DescontoAgencia_Desconto (Desconto_Id),
+    CONSTRAINT FK_DescontoAgencia_Desconto FOREIGN KEY (Desconto_Id) REFERENCES qbx.Desconto (Id)
+) ENGINE=InnoDB;
+
+-- A discount authorised beforehand for one printed ticket, for an agency, a stretch and
+-- optionally a trip.
+CREATE TABLE IF NOT EXISTS qbx.DescontoAutorizado (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ProdutoIndividual_Id INT NOT NULL,
+    Viagem_Id INT NULL,
+    Seccionamento_Id_Origem INT NULL,
+    Seccionamento_Id_Destino INT NULL,
+    Seccionamento_Id_Embarque INT NULL,
+    Seccionamento_Id_Desembarque INT NULL,
+    Seccionamento_Id_Solicitante INT NULL,
+    Confirmado INT NOT NULL DEFAULT 0,
+    ValorDescontoAutorizado DECIMAL(12,4) NOT NULL DEFAULT 0,
+    DataAutorizacao DATE NULL,
+    HoraAutorizacao TIME NULL,
+    DataCancelamento DATE NULL,
+    HoraCancelamento TIME NULL,
+    KEY IX_DescontoAutorizado_ProdutoIndividual (ProdutoIndividual_Id)
+) ENGINE=InnoDB;
+
+-- Dynamic pricing rules and the criteria lists the pricing check reads (Tipo "Regra" or
+-- "Exceção", as for the discount rules).
+CREATE TABLE IF NOT EXISTS qbx.Precificacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    Confirmado INT NOT NULL DEFAULT 0,
+    PermitirPrecificacaoPoltrona INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PrecificacaoLinha (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Precificacao_Id INT NOT NULL,
+    Linha_Id INT NOT NULL,
+    Tipo VARCHAR(10) NOT NULL DEFAULT 'Regra',
+    KEY IX_PrecificacaoLinha_Precificacao (Precificacao_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PrecificacaoHorario (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Precificacao_Id INT NOT NULL,
+    Horario_Id INT NOT NULL,
+    Tipo VARCHAR(10) NOT NULL DEFAULT 'Regra',
+    KEY IX_PrecificacaoHorario_Precificacao (Precificacao_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PrecificacaoViagem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Precificacao_Id INT NOT NULL,
+    Viagem_Id INT NOT NULL,
+    Tipo VARCHAR(10) NOT NULL DEFAULT 'Regra',
+    KEY IX_PrecificacaoViagem_Precificacao (Precificacao_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PrecificacaoCategoria (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Precificacao_Id INT NOT NULL,
+    TipoVeiculo_Id INT NOT NULL,
+    Tipo VARCHAR(10) NOT NULL DEFAULT 'Regra',
+    KEY IX_PrecificacaoCategoria_Precificacao (Precificacao_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PrecificacaoAgencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Precificacao_Id INT NOT NULL,
+    Seccionamento_Id_Agencia INT NOT NULL,
+    Tipo VARCHAR(10) NOT NULL DEFAULT 'Regra',
+    KEY IX_PrecificacaoAgencia_Precificacao (Precificacao_Id)
+) ENGINE=InnoDB;
+
+-- Ticket-sale configurations per ticket type (the columns the special-seat checks read).
+CREATE TABLE IF NOT EXISTS qbx.VendaBilhete (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    TipoBilhete_Id INT NOT NULL,
+    Confirmado INT NOT NULL DEFAULT 0,
+    MenuVendaTipo VARCHAR(40) NOT NULL DEFAULT 'Menu como item individual',
+    KEY IX_VendaBilhete_TipoBilhete (TipoBilhete_Id)
+) ENGINE=InnoDB;

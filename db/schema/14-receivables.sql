@@ -45,3 +45,30 @@ CREATE TABLE IF NOT EXISTS qbx.ContaReceberDiferenca (
     Valor DECIMAL(14,2) NOT NULL,
     KEY IX_ContaReceberDiferenca_Conta (ContaReceber_Id)
 ) ENGINE=InnoDB;
+
+-- Requisitioned tickets of contracts, copied from the ticket rows they were issued as.
+CREATE TABLE IF NOT EXISTS qbx.PassagemTemp (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Contrato_Id INT NULL,
+    PassagemRequisitadaItinerario_Id INT NULL,
+    A50Codigo VARCHAR(10) NULL,
+    A50cEmpresa VARCHAR(10) NULL,
+    A50cModelo VARCHAR(10) NULL,
+    A50cSerie VARCHAR(5) NULL,
+    A50cBilhete VARCHAR(10) NULL,
+    A50cCodOrig VARCHAR(10) NULL,
+    A50cCodDes VARCHAR(10) NULL,
+    A50cCodEmb VARCHAR(10) NULL,
+    A50cCodDesemb VARCHAR(10) NULL,
+    A50cCodLin VARCHAR(10) NULL,
+    A50cCodAgExt VARCHAR(10) NULL,
+    A50nTarifa DECIMAL(12,2) NULL,
+    Seguro DECIMAL(12,2) NULL,
+    Adicionais DECIMAL(12,2) NULL,
+    TaxaEmbarque DECIMAL(12,2) NULL,
+    ValorDesconto DECIMAL(12,2) NULL,
+    ValorAcrescimo DECIMAL(12,2) NULL,
+    DataVenda DATE NULL,
+    Situacao VARCHAR(20) NULL,
+    KEY IX_PassagemTemp_Contrato (Contrato_Id)
+) ENGINE=InnoDB;

@@ -1,0 +1,126 @@
+-- Stock of printed forms: products (a form is a product of a company printed with a model and
+-- a series over a number range), each form an individual numbered item with its place, holder
+-- and state; stock entries with their validity; the text-mode layouts of the forms and the
+-- printer of each product at each terminal.
+CREATE TABLE IF NOT EXISTS qbx.Produto (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    Tipo VARCHAR(20) NOT NULL DEFAULT 'Impresso',
+    ControlaEstoque INT NOT NULL DEFAULT 1,
+    Pessoa_Id_Empresa INT NULL,
+    KEY IX_Produto_Empresa (Pessoa_Id_Empresa)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ModeloImpresso (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Codigo VARCHAR(10) NOT NULL,
+    Descricao VARCHAR(100) NULL,
+    UNIQUE KEY UK_ModeloImpresso_Codigo (Codigo)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.SerieImpresso (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Codigo VARCHAR(5) NOT NULL,
+    Descricao VARCHAR(100) NULL,
+    UNIQUE KEY UK_SerieImpresso_Codigo (Codigo)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ProdutoImpresso (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Produto_Id INT NOT NULL,
+    ModeloImpresso_Id INT NOT NULL,
+    SerieImpresso_Id INT NOT NULL,
+    NumeroInicial INT NOT NULL DEFAULT 0,
+    NumeroFinal INT NOT NULL DEFAULT 0,
+    Tipo VARCHAR(30) NULL,
+    SubTipo VARCHAR(30) NULL,
+    Informatizado INT NOT NULL DEFAULT 0,
+    BloquearVenda INT NOT NULL DEFAULT 0,
+    UNIQUE KEY UK_ProdutoImpresso_Produto (Produto_Id),
+    KEY IX_ProdutoImpresso_ModeloSerie (ModeloImpresso_Id, SerieImpresso_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ProdutoIndividual (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Produto_Id INT NOT NULL,
+    Numero INT NOT NULL,
+    Seccionamento_Id INT NULL,
+    Pessoa_Id_Funcionario INT NULL,
+    Cancelado INT NOT NULL DEFAULT 0,
+    Utilizado INT NOT NULL DEFAULT 0,
+    Destruido INT NOT NULL DEFAULT 0,
+    EmTransito INT NOT NULL DEFAULT 0,
+    Extraviado INT NOT NULL DEFAULT 0,
+    UNIQUE KEY UK_ProdutoIndividual_Numero (Produto_Id, Numero),
+    KEY IX_ProdutoIndividual_Funcionario (Pessoa_Id_Funcionario)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.EntradaEstoque (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    DataEntrada DATE NULL,
+    Confirmada INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.EntradaEstoqueItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    EntradaEstoque_Id INT NOT NULL,
+    Produto_Id INT NOT NULL,
+    NumeroInicial INT NOT NULL,
+    NumeroFinal INT NOT NULL,
+    DataValidade DATE NULL,
+    KEY IX_EntradaEstoqueItem_Produto (Produto_Id, NumeroInicial, NumeroFinal),
+    CONSTRAINT FK_EntradaEstoqueItem_Entrada FOREIGN KEY (EntradaEstoque_Id) REFERENCES qbx.EntradaEstoque (Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.EstornoEntradaEstoque (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    EntradaEstoque_Id INT NOT NULL,
+    DataEstorno DATE NULL,
+    KEY IX_EstornoEntradaEstoque_Entrada (EntradaEstoque_Id)
+) ENGINE=InnoDB;
+
+-- Text-mode form layouts: the form's lines, columns and line spacing ("Seis" or "Oito" lines per
+-- inch), each printed ticket field at a line and column with its font, and which layout serves
+-- which number range of a product.
+CREATE TABLE IF NOT EXISTS qbx.Formulario (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    Altura INT NOT NULL,
+    Largura INT NOT NULL,
+    LPP VARCHAR(5) NOT NULL DEFAULT 'Seis'
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.FormularioCampo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Formulario_Id INT NOT NULL,
+    Nome VARCHAR(50) NOT NULL,
+    Superior INT NOT NULL,
+    Esquerda INT NOT NULL,
+    FonteTamanho INT NOT NULL DEFAULT 10,
+    FonteNegrito INT NOT NULL DEFAULT 0,
+    FonteItalico INT NOT NULL DEFAULT 0,
+    FonteSublinhado INT NOT NULL DEFAULT 0,
+    Imprimir INT NOT NULL DEFAULT 1,
+    Prefixo VARCHAR(50) NULL,
+    Sufixo VARCHAR(50) NULL,
+    FormatarValor INT NOT NULL DEFAULT 0,
+    KEY IX_FormularioCampo_Formulario (Formulario_Id),
+    CONSTRAINT FK_FormularioCampo_Formulario FOREIGN KEY (Formulario_Id) REFERENCES qbx.Formulario (Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ProdutoFormulario (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Produto_Id INT NOT NULL,
+    Formulario_Id INT NOT NULL,
+    NumeroInicial INT NOT NULL,
+    NumeroFinal INT NOT NULL,
+    KEY IX_ProdutoFormulario_Produto (Produto_Id, NumeroInicial, NumeroFinal)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ProdutoImpressora (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Produto_Id INT NOT NULL,
+    SeccionamentoPDV_Id INT NOT NULL,
+    Impressora VARCHAR(255) NOT NULL,
+    KEY IX_ProdutoImpressora_Terminal (SeccionamentoPDV_Id, Produto_Id)
+) ENGINE=InnoDB;
