@@ -346,60 +346,127 @@ QString numberFormatCode(const QString& fmt)
 
 // ---- Reading the cells ----
 
+// The view's own text of a number or a date.
 QString delegateText(const QVariant& value)
 {
     static QStyledItemDelegate delegate;
     return delegate.displayText(value, QLocale());
 }
 
-GridExportCell modelCell(const QAbstractItemModel& model, int row, int column)
-{
-    GridExportCell cell;
-    const QVariant v = model.data(model.index(row, column), Qt::DisplayRole);
-    if (!v.isValid() || v.isNull())
+// Cells of any model, from its display role. Display texts of numbers and dates are made only
+// for the formats that write them.
+class ModelReader {
+public:
+    ModelReader(const QAbstractItemModel& model, bool withText)
+        : m_model(model), m_withText(withText), m_date(dateFormatCode(formatSettings().shortDateFormat, 0)),
+          m_dateTime(dateFormatCode(QStringLiteral("c"), 0)), m_time(dateFormatCode(formatSettings().longTimeFormat, 0))
+    {
+    }
+
+    GridExportCell operator()(int row, int column) const
+    {
+        GridExportCell cell;
+        const QVariant v = m_model.data(m_model.index(row, column), Qt::DisplayRole);
+        if (!v.isValid() || v.isNull())
+            return cell;
+        if (v.metaType().id() == QMetaType::QString) {
+            cell.text = v.toString();
+            cell.kind = cell.text.isEmpty() ? GridExportCell::Empty : GridExportCell::Text;
+            return cell;
+        }
+        if (!typed(v, cell) || m_withText)
+            cell.text = delegateText(v);
+        if (cell.kind == GridExportCell::Empty && !cell.text.isEmpty())
+            cell.kind = GridExportCell::Text;
         return cell;
-    cell.text = delegateText(v);
-    switch (v.metaType().id()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Double: case QMetaType::Float: {
-        const double d = v.toDouble();
-        if (std::isfinite(d) && std::fabs(d) <= ExactIntegerLimit) {
+    }
+
+private:
+    bool typed(const QVariant& v, GridExportCell& cell) const
+    {
+        double serial = 0;
+        const QString* format = nullptr;
+        switch (v.metaType().id()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+        case QMetaType::Double: case QMetaType::Float: {
+            const double d = v.toDouble();
+            if (!std::isfinite(d) || std::fabs(d) > ExactIntegerLimit)
+                return false;
             cell.kind = GridExportCell::Number;
             cell.number = d;
-            return cell;
+            return true;
         }
-        break;
-    }
-    case QMetaType::QDate: {
-        const TDateTime dt = TDateTime::fromQDate(v.toDate());
-        if (dt.value() >= FirstSheetDate) {
+        case QMetaType::QDate:
+            serial = TDateTime::fromQDate(v.toDate()).value();
+            format = &m_date;
+            break;
+        case QMetaType::QDateTime:
+            serial = TDateTime::fromQDateTime(v.toDateTime()).value();
+            format = &m_dateTime;
+            break;
+        case QMetaType::QTime:
             cell.kind = GridExportCell::DateTime;
-            cell.number = dt.value();
-            cell.format = dateFormatCode(formatSettings().shortDateFormat, 0);
-            return cell;
+            cell.number = TDateTime::fromQTime(v.toTime()).value();
+            cell.format = m_time;
+            return true;
+        default:
+            return false;
         }
-        break;
-    }
-    case QMetaType::QDateTime: {
-        const TDateTime dt = TDateTime::fromQDateTime(v.toDateTime());
-        if (dt.value() >= FirstSheetDate) {
-            cell.kind = GridExportCell::DateTime;
-            cell.number = dt.value();
-            cell.format = dateFormatCode(QStringLiteral("c"), 0);
-            return cell;
-        }
-        break;
-    }
-    case QMetaType::QTime:
+        if (serial < FirstSheetDate)
+            return false;
         cell.kind = GridExportCell::DateTime;
-        cell.number = TDateTime::fromQTime(v.toTime()).value();
-        cell.format = dateFormatCode(formatSettings().longTimeFormat, 0);
-        return cell;
-    default:
-        break;
+        cell.number = serial;
+        cell.format = *format;
+        return true;
     }
-    cell.kind = cell.text.isEmpty() ? GridExportCell::Empty : GridExportCell::Text;
+
+    const QAbstractItemModel& m_model;
+    bool m_withText;
+    QString m_date, m_dateTime, m_time;
+};
+
+// The typed value of a field at a row, when its type has one and no handler makes its text.
+bool typedFieldValue(Field& field, int row, const QString& format, GridExportCell& cell)
+{
+    const TFieldType type = field.DataType();
+    if (field.OnGetText || !(isNumericType(type) || isDateTimeType(type)))
+        return false;
+    const Variant v = field.dataSet()->ViewValue(row, field);
+    if (v.isNullOrUnassigned() || v.type() == Variant::Type::String)
+        return false;
+    try {
+        if (isNumericType(type)) {
+            const double d = v.toDouble();
+            if (!std::isfinite(d) || (isIntegerType(type) && std::fabs(d) > ExactIntegerLimit))
+                return false;
+            cell.kind = GridExportCell::Number;
+            cell.number = d;
+        } else {
+            double serial = v.toDateTime().value();
+            if (type == ftTime)
+                serial = TDateTime(serial).timePart().value();
+            else if (serial < FirstSheetDate)
+                return false;
+            cell.kind = GridExportCell::DateTime;
+            cell.number = serial;
+        }
+    } catch (const EConvertError&) {
+        return false;
+    }
+    cell.format = format;
+    return true;
+}
+
+GridExportCell fieldCell(Field& field, int row, const QString& format, bool withText)
+{
+    GridExportCell cell;
+    if (!field.dataSet())
+        return cell;
+    if (!typedFieldValue(field, row, format, cell) || withText)
+        cell.text = field.dataSet()->ViewText(row, field, true);
+    if (cell.kind == GridExportCell::Empty && !cell.text.isEmpty())
+        cell.kind = GridExportCell::Text;
     return cell;
 }
 
@@ -756,41 +823,7 @@ QString SpreadsheetNumberFormat(const QString& displayFormat, TFieldType type)
 
 GridExportCell GridExportFieldCell(Field& field, int row)
 {
-    GridExportCell cell;
-    ::DataSet* ds = field.dataSet();
-    if (!ds)
-        return cell;
-    cell.text = ds->ViewText(row, field, true);
-    cell.kind = cell.text.isEmpty() ? GridExportCell::Empty : GridExportCell::Text;
-    // A field whose text comes from its own handler is shown as that text only.
-    if (field.OnGetText)
-        return cell;
-    const Variant v = ds->ViewValue(row, field);
-    if (v.isNullOrUnassigned() || v.type() == Variant::Type::String)
-        return cell;
-    const TFieldType type = field.DataType();
-    try {
-        if (isNumericType(type)) {
-            const double d = v.toDouble();
-            if (!std::isfinite(d) || (isIntegerType(type) && std::fabs(d) > ExactIntegerLimit))
-                return cell;
-            cell.kind = GridExportCell::Number;
-            cell.number = d;
-            cell.format = SpreadsheetNumberFormat(field.DisplayFormat(), type);
-        } else if (isDateTimeType(type)) {
-            double serial = v.toDateTime().value();
-            if (type == ftTime)
-                serial = TDateTime(serial).timePart().value();
-            else if (serial < FirstSheetDate)
-                return cell;
-            cell.kind = GridExportCell::DateTime;
-            cell.number = serial;
-            cell.format = SpreadsheetNumberFormat(field.DisplayFormat(), type);
-        }
-    } catch (const EConvertError&) {
-        cell.kind = cell.text.isEmpty() ? GridExportCell::Empty : GridExportCell::Text;
-    }
-    return cell;
+    return fieldCell(field, row, SpreadsheetNumberFormat(field.DisplayFormat(), field.DataType()), true);
 }
 
 std::vector<GridExportColumn> GridExportColumnsOf(const QTableView& view)
@@ -819,15 +852,23 @@ bool ExportGrid(const GridExportSource& source, const QString& fileName, const G
     const int rows = model.rowCount();
     checkLimits(format, rows, int(columns.size()));
 
+    // The typed formats need the display text only of cells that are not numbers or dates.
+    const bool withText = format == GridExportFormat::Txt || format == GridExportFormat::Html;
     std::function<GridExportCell(int, int)> read = source.cell;
     if (!read) {
         if (const auto* dsModel = qobject_cast<const DataSetModel*>(&model)) {
-            read = [dsModel, &model](int row, int column) {
+            std::map<int, QString> formats; // per field, worked out once
+            read = [dsModel, withText, formats, generic = ModelReader(model, withText)](int row, int column) mutable {
                 Field* f = dsModel->fieldAt(column);
-                return f ? GridExportFieldCell(*f, row) : modelCell(model, row, column);
+                if (!f)
+                    return generic(row, column);
+                auto it = formats.find(f->index());
+                if (it == formats.end())
+                    it = formats.emplace(f->index(), SpreadsheetNumberFormat(f->DisplayFormat(), f->DataType())).first;
+                return fieldCell(*f, row, it->second, withText);
             };
         } else {
-            read = [&model](int row, int column) { return modelCell(model, row, column); };
+            read = ModelReader(model, withText);
         }
     }
 
