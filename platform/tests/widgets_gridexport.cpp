@@ -375,3 +375,30 @@ print(sheet.nrows, sheet.ncols, numbers, hashlib.md5(texts.encode('utf-8')).hexd
 )PY"), file});
     EXPECT_EQ(out, QByteArray("65536 2 True ") + digest + '\n');
 }
+
+TEST_F(GridExportTest, ASpreadsheetCellHoldsItsFirst32767Characters)
+{
+    // What a spreadsheet cell cannot hold is cut there; the text formats keep it all.
+    QStandardItemModel items(1, 1);
+    items.setHorizontalHeaderLabels({QStringLiteral("Valor")});
+    const QString longText = QString(32766, QLatin1Char('a')) + QStringLiteral("😀") + QString(100, QLatin1Char('b'));
+    items.setData(items.index(0, 0), longText);
+    for (const char* ext : {"xls", "xlsx"}) {
+        const QString file = path(QStringLiteral("longa.") + QLatin1String(ext));
+        ASSERT_TRUE(ExportGrid({&items, {}, {}}, file)) << ext;
+        const QByteArray out = runPython({QStringLiteral("-c"), QStringLiteral(R"PY(
+import sys
+path = sys.argv[1]
+if path.endswith('.xls'):
+    import xlrd
+    value = xlrd.open_workbook(path).sheet_by_index(0).cell_value(1, 0)
+else:
+    import openpyxl
+    value = openpyxl.load_workbook(path).worksheets[0].cell(2, 1).value
+print(len(value), value.count('a'), value.count('b'))
+)PY"), file});
+        EXPECT_EQ(out, QByteArray("32766 32766 0\n")) << ext; // the pair that would pass the limit goes whole
+    }
+    ASSERT_TRUE(ExportGrid({&items, {}, {}}, path(QStringLiteral("longa.txt"))));
+    EXPECT_EQ(readAll(path(QStringLiteral("longa.txt"))), ("Valor\r\n" + longText + QStringLiteral("\r\n")).toUtf8());
+}

@@ -278,6 +278,8 @@ void XlsWriter::writeText(int row, int column, const QString& text, bool bold)
 {
     checkCell(row, column);
     QString s = text.left(MaxTextLength);
+    if (s.size() < text.size() && s.back().isHighSurrogate())
+        s.chop(1); // a character is not split
     auto it = m_stringIndex.constFind(s);
     std::uint32_t index;
     if (it == m_stringIndex.cend()) {
