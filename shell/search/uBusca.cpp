@@ -69,8 +69,8 @@ QString FiltroBusca(const TEntradaBusca& e, const TChamadaBusca& c)
     if (!e.FiltroPai.isEmpty()) {
         // A parent's id is an integer; a code is an SQL string with its quotes and backslashes
         // escaped, so a quote in a code finds nothing instead of breaking the statement.
-        if (c.Codigo)
-            partes << e.FiltroPai.arg(QuotedSQL(*c.Codigo));
+        if (e.PaiPorCodigo)
+            partes << e.FiltroPai.arg(QuotedSQL(c.Codigo.value_or(QString())));
         else
             partes << e.FiltroPai.arg(c.Id.value_or(0));
     }

@@ -79,8 +79,9 @@ struct TEntradaBusca {
     QStringList Juncoes{};
     // The fixed condition.
     QString Filtro{};
-    // The condition on a parent with "%1": its id in decimal or its code as an SQL string.
+    // The condition on a parent with "%1": its id in decimal, or its code as an SQL string.
     QString FiltroPai{};
+    bool PaiPorCodigo = false;
     // The column of the sector restriction; applied when the caller asks, or always.
     QString ColunaSetor{};
     bool SempreRestringir = false;

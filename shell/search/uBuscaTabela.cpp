@@ -157,12 +157,14 @@ void secoes(std::vector<TEntradaBusca>& t)
                          "ComplementoRota.Rota_Id = Rota.Id    JOIN LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = "
                          "ItinerarioLinhaRota.Id AND      LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id    WHERE "
                          "ItinerarioLinhaRota.Linha_Id = %1)"));
-    t.push_back(derivada(base, "SeccionamentoLinhaCodigo", "Localizar seccionamento", nullptr,
+    TEntradaBusca porCodigo = derivada(base, "SeccionamentoLinhaCodigo", "Localizar seccionamento", nullptr,
                          "Seccionamento.Id IN   (SELECT ComplementoRota.Seccionamento_Id FROM Linha    JOIN "
                          "ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Id    JOIN Rota ON Rota.Id = "
                          "ItinerarioLinhaRota.Rota_Id    JOIN ComplementoRota ON ComplementoRota.Rota_Id = Rota.Id    "
                          "JOIN LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id AND      "
-                         "LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id    WHERE Linha.Codigo = %1)"));
+                         "LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id    WHERE Linha.Codigo = %1)");
+    porCodigo.PaiPorCodigo = true;
+    t.push_back(porCodigo);
 }
 
 void pessoas(std::vector<TEntradaBusca>& t)
