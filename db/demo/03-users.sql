@@ -24,6 +24,10 @@ WHERE NOT EXISTS (SELECT 1 FROM qbx.Seccionamento WHERE Codigo = '0001');
 INSERT INTO qbx.SeccionamentoContrato (Seccionamento_Id, Numero, DataInicial, DataFinal, Situacao)
 SELECT (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0001'), 'MATRIZ-2024', '2024-01-01', '2099-12-31', 'Ativo'
 WHERE NOT EXISTS (SELECT 1 FROM qbx.SeccionamentoContrato WHERE Numero = 'MATRIZ-2024');
+INSERT INTO qbx.SeccionamentoSituacao (Seccionamento_Id, Situacao, Obs)
+SELECT (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0001'), 'Normal', 'Abertura'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.SeccionamentoSituacao
+                  WHERE Seccionamento_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0001'));
 
 -- What the login and the main window read.
 INSERT INTO qbx.Parametro (Nome, Valor, Descricao)

@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -255,7 +256,9 @@ TfrmNewSplashScreen::~TfrmNewSplashScreen() = default;
 void TfrmNewSplashScreen::setBlend(int valor)
 {
     m_blend = valor;
-    setWindowOpacity(valor / 255.0);
+    // A platform without window transparency (the offscreen one) only keeps the value.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        setWindowOpacity(valor / 255.0);
 }
 
 void TfrmNewSplashScreen::executar(Passo passo, std::function<void()> depois, int intervalo)
