@@ -1,6 +1,8 @@
 #include "uBusca.h"
 
 #include "DataModule.h"
+#include "DataSet.h"
+#include "Field.h"
 #include "Exception.h"
 #include "Formats.h"
 #include "KyMessages.h"
@@ -138,17 +140,29 @@ bool TBusca::Executar(const TEntradaBusca& Entrada, const TDescricaoRegistro& Re
     if (e.Registro != &Registro)
         throw Exception(Format(QStringLiteral("A busca %s preenche o registro %s, não %s."),
                                {e.Nome, e.Registro ? e.Registro->Nome() : QString(), Registro.Nome()}));
-    auto dlg = std::make_unique<TKyZFindDlg>();
-    ConfigurarBusca(*dlg, e, Chamada);
-    if (!dlg->Execute())
-        return false;
+    // The chosen row's plain text of a column, from the dialog or from the search's own window.
+    std::unique_ptr<TKyZFindDlg> dlg;
+    std::unique_ptr<DataSet> linha;
+    if (e.JanelaPropria) {
+        linha = e.JanelaPropria(e, Chamada);
+        if (!linha)
+            return false;
+    } else {
+        dlg = std::make_unique<TKyZFindDlg>();
+        ConfigurarBusca(*dlg, e, Chamada);
+        if (!dlg->Execute())
+            return false;
+    }
+    const auto coluna = [&](const QString& nome) {
+        return dlg ? dlg->FieldByName(nome).Value() : linha->FieldByName(nome).AsString();
+    };
     // Every field and column is found before the record is touched.
     const QStringList caminhos = Registro.Caminhos();
     std::vector<std::pair<QString, QString>> valores;
     for (const TOrigemCampo& o : e.Preenche) {
         if (!caminhos.contains(o.Campo))
             throw Exception(Format(QStringLiteral("O registro %s não tem o campo %s."), {Registro.Nome(), o.Campo}));
-        valores.emplace_back(o.Campo, dlg->FieldByName(o.Coluna.isEmpty() ? o.Campo : o.Coluna).Value());
+        valores.emplace_back(o.Campo, coluna(o.Coluna.isEmpty() ? o.Campo : o.Coluna));
     }
     Valores = std::move(valores);
     return true;

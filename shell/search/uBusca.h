@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -101,6 +102,10 @@ struct TEntradaBusca {
     std::function<void(TEntradaBusca&, const TChamadaBusca&)> Variar{};
     // Whatever else the dialog needs before it runs (the grid's own drawing, ...).
     std::function<void(TKyZFindDlg&)> Preparar{};
+    // A search with a window of its own in place of the search dialog: shows it and gives the
+    // rows with the chosen one current, or nothing when the user cancelled. The fills read that
+    // row's columns.
+    std::function<std::unique_ptr<DataSet>(const TEntradaBusca&, const TChamadaBusca&)> JanelaPropria{};
 };
 
 // The table of searches; EntradaBusca raises for an unknown name.
