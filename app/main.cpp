@@ -6,6 +6,7 @@
 #include "KySysUtils.h"
 #include "Principal.h"
 #include "uLoginPrincipal.h"
+#include "uMenuPrincipal.h"
 #include "uPrograma.h"
 
 int main(int argc, char** argv)
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     KyAppInit();
     KyApplication app(argc, argv);
     ApplyIEProxy();
+    RegistrarMenuPadrao();
     RegistrarControleUsuarios();
     RegistrarJanelaPrincipal([]() -> QWidget* { return TFPrincipal::Criar(); });
     return ExecutarPrograma();

@@ -56,3 +56,11 @@ QStringList osHelpViewerCommand(const QString& HelpFile, int Context)
     return {resolved(QStringLiteral("xchm")), QStringLiteral("-c"), QString::number(Context),
             QFileInfo(HelpFile).absoluteFilePath()};
 }
+
+bool osStartTerminalServerTool(const QString& Program, int ShowMode)
+{
+    // Windows tools: a Linux server has neither its desktop program nor its administrator.
+    Q_UNUSED(Program);
+    Q_UNUSED(ShowMode);
+    return false;
+}

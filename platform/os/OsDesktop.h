@@ -20,3 +20,7 @@ bool osEndTerminalSession();
 // file HelpFile: the system's help viewer with its context option. The program is found on the
 // search path; when it is not installed its bare name is given, which then fails to start.
 QStringList osHelpViewerCommand(const QString& HelpFile, int Context);
+
+// The terminal-server tools of Windows servers (the server's desktop, its administrator): started
+// with the show mode where they exist; false where the system has none of them (Linux).
+bool osStartTerminalServerTool(const QString& Program, int ShowMode);

@@ -464,6 +464,8 @@ void TFPrincipal::FormCreate()
 
     if (loginPrincipal() && !loginPrincipal()(*this))
         throw EAbort();
+    if (menuPrincipal().AposLogin)
+        guarded([this] { menuPrincipal().AposLogin(*this); });
 
     guarded([this] { IniciarTelemetria(); });
     guarded([this] {

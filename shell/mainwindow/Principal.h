@@ -46,6 +46,9 @@ class TFPrincipal;
 struct TMenuPrincipal {
     std::function<void(TFPrincipal&)> Montar;
     std::function<QMenu*(TFPrincipal&)> MontarEncomendas;
+    // After the login applied the rights: what the menu itself still decides (items whose
+    // screen is not in the program, headers and separators).
+    std::function<void(TFPrincipal&)> AposLogin;
 };
 void RegistrarMenuPrincipal(TMenuPrincipal menu);
 

@@ -33,26 +33,11 @@
 
 #include <gtest/gtest.h>
 
+#include "mainwindow_support.h"
+
 #include <memory>
 
 namespace {
-
-// The data module of the test process: both main connections on the test server over its
-// loopback port, as workstation settings would give them.
-TDM& PrincipalDM()
-{
-    static TDM* dm = [] {
-        auto* d = new TDM;
-        SqlConnectionParams p = KyTestDb::instance().tcpParams();
-        p.characterSet = QStringLiteral("utf8mb4");
-        d->Connection.setParams(p);
-        d->Connection.Connect();
-        d->ConnectionLeitura.setParams(p);
-        d->ConnectionLeitura.Connect();
-        return d;
-    }();
-    return *dm;
-}
 
 void parametro(const QString& nome, const QString& valor)
 {

@@ -1,0 +1,396 @@
+#include "uMenuPrincipal.h"
+
+#include "DataModule.h"
+#include "DataSet.h"
+#include "Exception.h"
+#include "Formats.h"
+#include "KyControlKeys.h"
+#include "KyEditDlg.h"
+#include "KyListDlg.h"
+#include "KyMessageBox.h"
+#include "KyMessages.h"
+#include "KyRadioDlg.h"
+#include "KySessionInfo.h"
+#include "KyWaitDlg.h"
+#include "KyZQuery.h"
+#include "OsDesktop.h"
+#include "Principal.h"
+#include "uAbridores.h"
+#include "uBusca.h"
+#include "uParametro.h"
+#include "uRegistros.h"
+
+#include <QAction>
+#include <QHash>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinterInfo>
+
+#include <memory>
+
+using KyControlKeys::guarded;
+
+namespace {
+
+const QString Separador = QStringLiteral(" \u203a ");
+
+const char* const PropriedadeItem = "kyItemMenu";
+
+// The item of the table an action stands for.
+const TItemMenuPrincipal* itemDe(const QAction* a)
+{
+    const QVariant v = a->property(PropriedadeItem);
+    return v.isValid() ? static_cast<const TItemMenuPrincipal*>(v.value<void*>()) : nullptr;
+}
+
+TKySession& sessao()
+{
+    return GetSession();
+}
+
+void mensagemSimples(const QString& texto)
+{
+    KyMessage m;
+    m.type = mtCustom;
+    m.text = texto;
+    m.buttons = {mbOK};
+    m.defaultButton = mbOK;
+    KyShowMessage(m);
+}
+
+// ---- The commands that do more than open a screen ----
+
+const char* const SqlCarroTransitoPendente =
+    "SELECT   Consulta.Linha_Id,   Consulta.Linha_Codigo,   Consulta.Linha_Descricao,   Consulta.Horario_Sentido,"
+    "   Consulta.Viagem_Id,   Consulta.Viagem_Descricao,   Consulta.Viagem_DataSaida,   Consulta.Viagem_HoraSaida,"
+    "   Consulta.Viagem_Tipo,   Consulta.Viagem_Vizo,   Consulta.Viagem_PrevisaoChegada FROM (   SELECT"
+    "     Linha.Id AS Linha_Id,     Linha.Codigo AS Linha_Codigo,     CONCAT(OrigemLinha.Nome, \" x \", DestinoLinha.Nome) AS Linha_Descricao,"
+    "     Horario.Sentido AS Horario_Sentido,     Viagem.Id AS Viagem_Id,     Func_ViagemDescricao(Viagem.Id) AS Viagem_Descricao,"
+    "     Viagem.DataSaida AS Viagem_DataSaida,     Viagem.HoraSaida AS Viagem_HoraSaida,     Viagem.Tipo AS Viagem_Tipo,"
+    "     Viagem.VizoViagem AS Viagem_Vizo,     Func_ViagemChegadaLocal(Viagem.Id, Seccionamento.Id) AS Viagem_PrevisaoChegada,"
+    "     Func_HoraLocalSecc(Seccionamento.Id, CURRENT_TIMESTAMP) AS Seccionamento_DataHora"
+    "   FROM Viagem FORCE INDEX(Viagem_DataSaida)   JOIN Horario ON Horario.Id = Viagem.Horario_Id"
+    "   JOIN Linha ON Linha.Id = Horario.Linha_Id   JOIN Seccionamento AS OrigemLinha ON OrigemLinha.Id = Linha.SeccionamentoOrigem_Id"
+    "   JOIN Seccionamento AS DestinoLinha ON DestinoLinha.Id = Linha.SeccionamentoDestino_Id"
+    "   JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id   JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
+    "   JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
+    "   WHERE Viagem.Confirmado     AND Viagem.DataSaida >= DATE_SUB(CURRENT_DATE, INTERVAL 10 DAY)"
+    "     AND Viagem.DataSaida <= CURRENT_DATE     AND ViagemItem.Ativa     AND ComplementoRota.Seccionamento_Id = :Seccionamento_Id"
+    "     AND Seccionamento.DigitacaoCarroRequerida     AND NOT Viagem.VizoViagem IS NULL"
+    "     AND (SELECT EXISTS(SELECT DataChegada FROM CarroTransito          JOIN ViagemItem ON ViagemItem.Id = CarroTransito.ViagemItem_Id"
+    "          JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
+    "          WHERE ComplementoRota.Seccionamento_Id = Seccionamento.Id            AND ViagemItem.Viagem_Id = Viagem.Id"
+    "             AND ViagemItem.Ativa)) = 0 ) AS Consulta"
+    " WHERE Func_ViagemOK(Consulta.Viagem_Id, NULL, NULL, NULL, NULL, FALSE, FALSE, FALSE, TRUE, FALSE)"
+    "   AND IF(Consulta.Viagem_DataSaida = CURRENT_DATE, Consulta.Viagem_HoraSaida < TIME(Consulta.Seccionamento_DataHora),"
+    "     Consulta.Viagem_DataSaida <= CURRENT_DATE)"
+    "   AND IF(DATE(Consulta.Viagem_PrevisaoChegada) = CURRENT_DATE, TIME(Consulta.Viagem_PrevisaoChegada) < TIME(Consulta.Seccionamento_DataHora),"
+    "     DATE(Consulta.Viagem_PrevisaoChegada) <= CURRENT_DATE) ORDER BY   Consulta.Viagem_DataSaida,   Consulta.Viagem_HoraSaida";
+
+void consultarDigitacaoPendente()
+{
+    TKyWaitDlg espera;
+    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+    TKyZReadOnlyQuery q;
+    q.setConnection(&DM->ConnectionLeitura);
+    q.setSQL(QString::fromUtf8(SqlCarroTransitoPendente));
+    q.ParamByName(QStringLiteral("Seccionamento_Id")).setAsInteger(sessao().GetAsInteger(QStringLiteral("Seccionamento_Id")));
+    q.Open();
+    ServicosMenu().ExibirCarroTransitoPendente(q);
+}
+
+void bpeContingencia()
+{
+    InfoMsg(QStringLiteral("Escolha a agência que deseja fazer o atendimento do BPe em contingência."));
+    TSeccionamento agencia;
+    if (!GetBusca().SeccionamentoAgencia(agencia, false))
+        throw EAbort();
+    int opcao = 0;
+    if (!TKyRadioDlg::ClassExecute(QStringLiteral("Opções"), {QStringLiteral("Venda normal"), QStringLiteral("Atendimento de ALP")}, opcao))
+        return;
+    if (opcao == 0)
+        ServicosMenu().AbrirConfirmarPassagemBPeContingencia(agencia.Codigo);
+    else
+        ServicosMenu().ExibirAtendimentoAlpBPeContingencia(agencia.Codigo);
+}
+
+void relatorioLogLGPD()
+{
+    std::unique_ptr<TKyZReadOnlyQuery> q(DM->CriarROQuery());
+    q->setSQL(QStringLiteral("SELECT   EXISTS(SELECT PessoaFuncionario.Id FROM PessoaFuncionarioAuditoriaLGPD"
+                             "     JOIN PessoaFuncionario ON PessoaFuncionario.Id = PessoaFuncionarioAuditoriaLGPD.PessoaFuncionario_Id"
+                             "     WHERE PessoaFuncionario.Pessoa_Id = :Pessoa_Id) AS Existe"));
+    q->ParamByName(QStringLiteral("Pessoa_Id")).setAsInteger(sessao().GetAsInteger(QStringLiteral("Funcionario_Id")));
+    q->Open();
+    if (q->FieldByName(QStringLiteral("Existe")).AsInteger() != 1)
+        RaiseError(QStringLiteral("Operação não permitida."));
+    Abridor(QStringLiteral("ExibirRelLogSistemaLGPD"))();
+}
+
+void impressorasDisponiveis()
+{
+    QStringList nomes;
+    int indice = -1;
+    const QString padrao = QPrinterInfo::defaultPrinterName();
+    for (const QString& nome : QPrinterInfo::availablePrinterNames()) {
+        if (nome == padrao) {
+            indice = int(nomes.size());
+            nomes << nome + QStringLiteral(" (padrão)");
+        } else {
+            nomes << nome;
+        }
+    }
+    TKyListDlg::ClassExecute(QStringLiteral("Impressoras"), nomes, indice);
+}
+
+void ferramentaServidorTerminal(const QString& programa, int modo)
+{
+    if (!osStartTerminalServerTool(programa, modo))
+        InfoMsg(QStringLiteral("\"%1\" existe somente em servidores de terminais Windows.").arg(programa));
+}
+
+// The accounts are set up with the password each user types at the next login: the stored
+// passwords are hashes and are never deciphered.
+void criarUsuariosTS()
+{
+    if (MessageDlgDef(QStringLiteral("Confirma a criação de todos os usuários do terminal server?"), mtConfirmation, {mbYes, mbNo}, mbNo)
+        != mrYes)
+        return;
+    // An empty answer (or Cancel) takes every eligible user.
+    TKyEditDlg pergunta;
+    pergunta.setTitle(QStringLiteral("Tipo de Geração"));
+    pergunta.setCaption(QStringLiteral("Login ou Letra Inicial"));
+    pergunta.setRequired(false);
+    const QString filtro = pergunta.Execute() ? pergunta.Value().trimmed() : QString();
+    std::unique_ptr<TKyZQuery> q(DM->CriarQuery());
+    q->setSQL(QStringLiteral(
+        "UPDATE Usuarios JOIN Usuarios AS Perfil ON Perfil.IdUser = Usuarios.Perfil SET Usuarios.CriarContaTS = 1"
+        " WHERE Usuarios.Tipo = 'U' AND Usuarios.Ativo = 1 AND COALESCE(Usuarios.Login, '') <> ''"
+        "   AND (Usuarios.SenhaHash IS NOT NULL OR COALESCE(Usuarios.Senha, '') <> '')"
+        "   AND (Usuarios.DataUltimoAcessoZoridiruvi >= DATE_SUB(CURRENT_DATE, INTERVAL 90 DAY) OR Usuarios.NaoExpirarSenha = 1)"
+        "   AND (:Todos = 1 OR (:Inicial = 1 AND LEFT(Usuarios.Login, 1) = :Letra) OR (:Inicial = 0 AND Usuarios.Login = :Login))"));
+    q->ParamByName(QStringLiteral("Todos")).setAsInteger(filtro.isEmpty() ? 1 : 0);
+    q->ParamByName(QStringLiteral("Inicial")).setAsInteger(filtro.size() == 1 ? 1 : 0);
+    q->ParamByName(QStringLiteral("Letra")).setAsString(filtro.left(1));
+    q->ParamByName(QStringLiteral("Login")).setAsString(filtro);
+    q->ExecSQL();
+    InfoMsgFmt(QStringLiteral("%d usuários terão a conta do terminal server criada no próximo acesso ao sistema."),
+               {Variant(static_cast<int>(q->RowsAffected()))});
+}
+
+const char* const ModeloHistoricoVersoes =
+    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">"
+    "<meta http-equiv=\"Content-Language\" content=\"pt-br\"><title>Tramela ZoriDiruvi :: Histórico de versões</title>"
+    "<style>body { font-family: Arial, Verdana, Tahoma, Georgia; background-color: #FFFFFF; }"
+    " h1 { font-size: 18pt; color: #008000; } h2 { font-size: 14pt; color: #FF0000; } h3 { font-size: 11pt; }"
+    " p { font-size: 10pt; font-weight: bold; color: #008000; } ul { font-size: 9pt; }</style></head>"
+    "<body><div align=\"center\"><h1>Tramela ZoriDiruvi</h1><h3>Histórico de versões</h3></div>"
+    "<div align=\"justify\"><#Conteudo></div></body></html>";
+
+void historicoVersoes()
+{
+    ServicosMenu().ExecutarRelatorioHtmlDlg(QStringLiteral("Histórico de versões"), QStringLiteral("Histórico de versões do sistema QBX."),
+                                            MontarHistoricoVersoes());
+}
+
+bool especialDisponivel(const QString& nome)
+{
+    const TServicosMenu& s = ServicosMenu();
+    if (nome == QLatin1String("mniConsDigitacaoPendente"))
+        return bool(s.ExibirCarroTransitoPendente);
+    if (nome == QLatin1String("mniBPeContingencia"))
+        return s.AbrirConfirmarPassagemBPeContingencia && s.ExibirAtendimentoAlpBPeContingencia;
+    if (nome == QLatin1String("mniRelLogSistemaLGPD"))
+        return bool(Abridor(QStringLiteral("ExibirRelLogSistemaLGPD")));
+    if (nome == QLatin1String("GeradordeRelatrios1"))
+        return bool(Abridor(QStringLiteral("TRSZeos.Execute")));
+    if (nome == QLatin1String("mniHistoricoVersoes"))
+        return bool(s.ExecutarRelatorioHtmlDlg);
+    return true;
+}
+
+void executarEspecial(const QString& nome, TFPrincipal& janela)
+{
+    if (nome == QLatin1String("arifadinmicaPrpria1"))
+        mensagemSimples(QStringLiteral("Acesse: ") + GetParametro().AsString(QStringLiteral("URLPrecificacaoPropriaDorvale")));
+    else if (nome == QLatin1String("mniConsDigitacaoPendente"))
+        consultarDigitacaoPendente();
+    else if (nome == QLatin1String("mniBPeContingencia"))
+        bpeContingencia();
+    else if (nome == QLatin1String("mniRelLogSistemaLGPD"))
+        relatorioLogLGPD();
+    else if (nome == QLatin1String("mniImpressoras"))
+        impressorasDisponiveis();
+    else if (nome == QLatin1String("GeradordeRelatrios1"))
+        Abridor(QStringLiteral("TRSZeos.Execute"))();
+    else if (nome == QLatin1String("mniDesktopServidor"))
+        ferramentaServidorTerminal(QStringLiteral("Explorer.exe"), 0);
+    else if (nome == QLatin1String("mniTSAdmin"))
+        ferramentaServidorTerminal(QStringLiteral("tsadmin.exe"), 1);
+    else if (nome == QLatin1String("mniCriarUsuarios"))
+        criarUsuariosTS();
+    else if (nome == QLatin1String("mniHistoricoVersoes"))
+        historicoVersoes();
+    else if (nome == QLatin1String("mniSair"))
+        janela.close();
+}
+
+bool disponivel(const TItemMenuPrincipal& item)
+{
+    switch (item.tipo) {
+    case TTipoComando::Abridor:
+    case TTipoComando::Componente:
+        return bool(Abridor(QString::fromUtf8(item.comando)));
+    case TTipoComando::Especial:
+        return especialDisponivel(QString::fromUtf8(item.nome));
+    case TTipoComando::Nenhum:
+        return true;
+    }
+    return false;
+}
+
+void executar(const TItemMenuPrincipal& item, TFPrincipal& janela)
+{
+    switch (item.tipo) {
+    case TTipoComando::Abridor:
+    case TTipoComando::Componente:
+        if (TAbridor abrir = Abridor(QString::fromUtf8(item.comando)))
+            abrir();
+        return;
+    case TTipoComando::Especial:
+        executarEspecial(QString::fromUtf8(item.nome), janela);
+        return;
+    case TTipoComando::Nenhum:
+        return;
+    }
+}
+
+// Adds the items to Raiz, creating the submenus of their paths on the way (headers have no
+// name: they have no rights of their own).
+void adicionarItens(QMenu* Raiz, const std::vector<TItemMenuPrincipal>& Itens, const char* Topo, TFPrincipal& Janela)
+{
+    QHash<QPair<QMenu*, QString>, QMenu*> submenus;
+    for (const TItemMenuPrincipal& item : Itens) {
+        if (qstrcmp(item.topo, Topo) != 0)
+            continue;
+        const QStringList partes = QString::fromUtf8(item.caminho).split(Separador);
+        QMenu* menu = Raiz;
+        for (int i = 0; i + 1 < partes.size(); ++i) {
+            QMenu*& sub = submenus[{menu, partes[i]}];
+            if (!sub)
+                sub = menu->addMenu(partes[i]);
+            menu = sub;
+        }
+        if (partes.last() == QLatin1String("-")) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* a = menu->addAction(partes.last());
+        a->setObjectName(QString::fromUtf8(item.nome));
+        a->setProperty(PropriedadeItem, QVariant::fromValue(static_cast<void*>(const_cast<TItemMenuPrincipal*>(&item))));
+        QObject::connect(a, &QAction::triggered, &Janela, [&item, &Janela] { guarded([&] { executar(item, Janela); }); });
+    }
+}
+
+// Post-order: a submenu shows when one of its items shows; separators only between shown items.
+bool ajustar(QMenu* menu)
+{
+    bool algum = false;
+    QAction* separadorPendente = nullptr;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator()) {
+            a->setVisible(false);
+            if (algum && !separadorPendente)
+                separadorPendente = a;
+            continue;
+        }
+        if (QMenu* sub = a->menu()) {
+            const bool filhos = ajustar(sub);
+            // A named header keeps what its rights say; an unnamed one follows its items.
+            a->setVisible(filhos && (a->objectName().isEmpty() || a->isVisible()));
+        }
+        if (a->isVisible()) {
+            if (separadorPendente)
+                separadorPendente->setVisible(true);
+            separadorPendente = nullptr;
+            algum = true;
+        }
+    }
+    return algum;
+}
+
+} // namespace
+
+TServicosMenu& ServicosMenu()
+{
+    static TServicosMenu servicos;
+    return servicos;
+}
+
+void MontarMenuPrincipal(TFPrincipal& Janela)
+{
+    for (const TMenuTopo& topo : MenusTopo()) {
+        QMenu* menu = Janela.Menu->addMenu(QString::fromUtf8(topo.caption));
+        menu->setObjectName(QString::fromUtf8(topo.nome));
+        menu->menuAction()->setObjectName(QString::fromUtf8(topo.nome));
+        adicionarItens(menu, ItensMenuPrincipal(), topo.nome, Janela);
+    }
+}
+
+QMenu* MontarMenuEncomendas(TFPrincipal& Janela)
+{
+    auto* menu = new QMenu(QStringLiteral("&Encomenda"), &Janela);
+    menu->setObjectName(QStringLiteral("mniEncomendas"));
+    menu->menuAction()->setObjectName(QStringLiteral("mniEncomendas"));
+    adicionarItens(menu, ItensMenuEncomendas(), "mniEncomendas", Janela);
+    return menu;
+}
+
+void AjustarMenuPrincipal(TFPrincipal& Janela)
+{
+    for (QAction* a : Janela.findChildren<QAction*>()) {
+        const TItemMenuPrincipal* item = itemDe(a);
+        if (item && !disponivel(*item)) {
+            a->setVisible(false);
+            a->setEnabled(false);
+        }
+    }
+    for (QAction* topo : Janela.Menu->actions())
+        if (QMenu* menu = topo->menu())
+            topo->setVisible(ajustar(menu) && topo->isVisible());
+}
+
+void RegistrarMenuPadrao()
+{
+    RegistrarMenuPrincipal({MontarMenuPrincipal, MontarMenuEncomendas, AjustarMenuPrincipal});
+}
+
+QString MontarHistoricoVersoes()
+{
+    std::unique_ptr<TKyZReadOnlyQuery> q(DM->CriarROQuery());
+    q->setSQL(QStringLiteral(
+        "SELECT   Sistema.Descricao AS Sistema_Nome,   Versao.Descricao AS Versao_Descricao,"
+        "   Versao.DataPublicacao AS Historico_Publicacao,   VersaoHistorico.Texto AS Historico_Texto FROM VersaoHistorico"
+        " LEFT JOIN Versao ON Versao.Id = VersaoHistorico.Versao_Id LEFT JOIN Sistema ON Sistema.Id = Versao.Sistema_Id"
+        " WHERE Sistema.Descricao = :Sistema   AND Versao.Publicada"
+        " ORDER BY Versao.DataPublicacao DESC, VersaoHistorico.DataRegistro DESC, VersaoHistorico.HoraRegistro DESC"));
+    q->ParamByName(QStringLiteral("Sistema")).setAsString(QStringLiteral("QBX"));
+    q->Open();
+    QString conteudo;
+    QString versaoAnterior;
+    bool primeira = true;
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString versao = q->FieldByName(QStringLiteral("Versao_Descricao")).AsString();
+        QString titulo;
+        if (primeira || versao != versaoAnterior)
+            titulo = QStringLiteral("<hr><h2>")
+                     + FormatDateTime(QStringLiteral("dd \"de\" mmmm \"de\" yyyy"),
+                                      q->FieldByName(QStringLiteral("Historico_Publicacao")).AsDateTime())
+                           .toUpper()
+                     + QStringLiteral(" - Versão ") + versao + QStringLiteral("</h2>");
+        primeira = false;
+        versaoAnterior = versao;
+        conteudo += titulo + q->FieldByName(QStringLiteral("Historico_Texto")).AsString();
+    }
+    return TDM::SubstituiCampo(QString::fromUtf8(ModeloHistoricoVersoes), QStringLiteral("Conteudo"), conteudo);
+}
