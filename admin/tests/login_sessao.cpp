@@ -13,6 +13,7 @@
 #include "uLoginPrincipal.h"
 #include "uNewSplashScreen.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -313,4 +314,37 @@ TEST_F(LoginTest, ClosingTheSplashOrARefusalAfterTheCheckEndsTheProgram)
     });
     EXPECT_EQ(TFPrincipal::Criar(), nullptr);
     EXPECT_EQ(msgs.textos, QStringList{QStringLiteral("Usuário não está ativo no sistema.\rEntre em contato com o suporte técnico.")});
+}
+
+TEST_F(LoginTest, AutomaticLogonFileIsReadProtectedAndItsPlainPasswordRewritten)
+{
+    QFile arquivo(ArquivoAutoLogon());
+    ASSERT_FALSE(arquivo.exists()) << "the test leaves no file behind";
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("[USER]\nUsuario=MARIA\nPassword=Maria123\n[Principal]\nUsuario=MARIA\nSenha=Maria123\n");
+    arquivo.close();
+    struct Remover {
+        ~Remover() { QFile::remove(ArquivoAutoLogon()); }
+    } remover;
+
+    TFPrincipal janela;
+    TLoginPrincipal login(janela);
+    TKyUserControl controle;
+    login.UserControlStartApplication(controle);
+    EXPECT_TRUE(controle.Login.AutoLogon.Active);
+    EXPECT_EQ(controle.Login.AutoLogon.User, QStringLiteral("MARIA"));
+    EXPECT_EQ(controle.Login.AutoLogon.Password, QStringLiteral("Maria123"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = arquivo.readAll();
+    arquivo.close();
+    EXPECT_FALSE(conteudo.contains("Password=Maria123")) << conteudo.toStdString();
+    EXPECT_TRUE(conteudo.contains("Password=ky1:"));
+    // Read again from the protected form; the splash's section the same way.
+    EXPECT_EQ(LerAutoLogon(QStringLiteral("USER"), QStringLiteral("Usuario"), QStringLiteral("Password")).Senha, QStringLiteral("Maria123"));
+    const TAutoLogon principal = LerAutoLogon(QStringLiteral("Principal"), QStringLiteral("Usuario"), QStringLiteral("Senha"));
+    EXPECT_TRUE(principal.Existe);
+    EXPECT_EQ(principal.Senha, QStringLiteral("Maria123"));
+    EXPECT_FALSE(LerAutoLogon(QStringLiteral("Outra"), QStringLiteral("Usuario"), QStringLiteral("Senha")).Existe);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(arquivo.readAll().contains("Maria123"));
 }

@@ -341,3 +341,19 @@ TEST_F(UserControlTest, MissingTablesAreCreatedAndFoundInAnySpelling)
     controle.Log(QStringLiteral("nada"));
     sql({QStringLiteral("DROP TABLE PermissoesTeste"), QStringLiteral("DROP TABLE PermissoesTesteEX"), QStringLiteral("DROP TABLE UsuariosTeste")});
 }
+
+TEST_F(UserControlTest, LoginOfAUserMarkedForTheTerminalServerQueuesItsAccountOnce)
+{
+    usuario(7, QStringLiteral("MARIA"), QStringLiteral("Maria123"));
+    sql({QStringLiteral("UPDATE Usuarios SET CriarContaTS = 1 WHERE IdUser = 7")});
+    QStringList fila;
+    controle.CadastrarUsuarioTS = [&](const QString& login, const QString& senha, const QString& nome) {
+        fila << login + QLatin1Char('|') + senha + QLatin1Char('|') + nome;
+    };
+    EXPECT_FALSE(controle.VerificaLogin(QStringLiteral("MARIA"), QStringLiteral("errada")));
+    EXPECT_TRUE(fila.isEmpty());
+    ASSERT_TRUE(controle.VerificaLogin(QStringLiteral("MARIA"), QStringLiteral("Maria123")));
+    ASSERT_TRUE(controle.VerificaLogin(QStringLiteral("MARIA"), QStringLiteral("Maria123")));
+    EXPECT_EQ(fila, QStringList{QStringLiteral("MARIA|Maria123|MARIA da Silva")});
+    EXPECT_EQ(valor(QStringLiteral("SELECT CriarContaTS FROM Usuarios WHERE IdUser = 7")), QStringLiteral("0"));
+}
