@@ -121,8 +121,8 @@ END //
 
 -- The rule of one kind ("Efetivo" or "Limite") that applies to a sale: a confirmed rule of that
 -- kind, of the same e-commerce and connection exclusivity, whose line, vehicle-type and agency
--- lists admit the sale; the highest percentage first. At most one row in Proc_ConsDesconto, with
--- the net and full values of the fare given.
+-- lists admit the sale; a rule for combined sales only when no other applies, then the highest
+-- percentage. At most one row in Proc_ConsDesconto, with the net and full values of the fare.
 CREATE OR REPLACE PROCEDURE qbx.Proc_ConsDesconto(
     IN pDesconto_Tipo VARCHAR(20), IN pDataVenda DATE, IN pDataViagem DATE, IN pLinha_Codigo VARCHAR(10),
     IN pDataSaida DATE, IN pHoraSaida TIME, IN pHorario_Sentido VARCHAR(10), IN pOrigem_Codigo VARCHAR(10),
@@ -172,7 +172,7 @@ BEGIN
       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = Desconto.Id AND A.Tipo <> 'Exceção')
            OR EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = Desconto.Id AND A.Tipo <> 'Exceção'
                          AND A.Seccionamento_Id_Agencia <=> vAgencia_Id))
-    ORDER BY Desconto.Percentagem DESC, Desconto.ValorTarifa DESC, Desconto.Id DESC
+    ORDER BY Desconto.VendaCasada, Desconto.Percentagem DESC, Desconto.ValorTarifa DESC, Desconto.Id DESC
     LIMIT 1;
 END //
 

@@ -175,3 +175,10 @@ ALTER TABLE RoDaz.MVDQA50
 CREATE TABLE IF NOT EXISTS qbx.BloqueioNumeracao (
     Nome VARCHAR(60) NOT NULL PRIMARY KEY
 ) ENGINE=InnoDB;
+
+-- The voucher (ALP) and requisition numbers a ticket was issued against, and whether its voucher
+-- was a partial senior one (the printed ticket shows them).
+ALTER TABLE RoDaz.MVDQA50
+    ADD COLUMN IF NOT EXISTS NumAlp VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS NumReq VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS AlpIdosoParcial INT NOT NULL DEFAULT 0;
