@@ -247,6 +247,123 @@ public:
     // Appends a text to a ticket's history, numbered under a lock on the ticket row.
     void GravarHistoricoPassagem(int Passagem_Id, const QString& Texto);
 
+    // ---- Sale and ticket services (write connection; the caller's transaction, none of their
+    // own unless stated). Ticket keys are padded as the legacy schema keeps them: company 5 with
+    // zeros, model 10 and series 5 with blanks, number 10 with zeros, all on the left.
+
+    // A new open sale of the kind at the agency by the seller, stamped with the agency's local time.
+    int GravarVenda(const QString& TipoVenda, int Agencia, int Agente);
+    // The newest open sale of the kind, agency (code), seller and session user; 0 when none.
+    int VerificarVendaAberta(const QString& TipoVenda, const QString& Agencia, int Agente);
+    // One item of the sale for a ticket, with the printed form of that key (a number that is not
+    // numeric raises the conversion error).
+    void GravarVendaItem(int Venda, const QString& Empresa, const QString& Modelo, const QString& Serie,
+                         const QString& Bilhete);
+    void GravarVendaItemReserva(int Venda, int Reserva);
+    void GravarVendaItemReserva(int Venda, const QString& Empresa, const QString& Modelo, const QString& Serie,
+                                const QString& Bilhete);
+    // True when the ticket belongs to a sale not yet confirmed.
+    bool VerificaVendaItemTransferencia(const QString& pEmpresa, const QString& pModelo, const QString& pSerie,
+                                        const QString& pBilhete);
+    // The payment step: cash confirms the sale; other means hand it to the card-terminal program
+    // of parameter "SistemaConfPassagem" and confirm it once its settlement row exists, asking
+    // again while it does not. Cancel in the choice leaves the sale open (silent abort).
+    void ConfirmarVendaSitef(int Venda_Id);
+
+    // Tickets by key; 0 when absent.
+    int PegarPassagemID(const QString& Empresa, const QString& Modelo, const QString& Serie, int Numero);
+    int ValidarAgenciaEmitentePassagem(const QString& sEmpresa, const QString& sModelo, const QString& sSerie,
+                                       const QString& sBilhete);
+    bool VerificarPassagemVinculada(struct TImpresso& Impresso, int Passagem_Id);
+    // The operator's next reservation number of the company (the session user's id followed by
+    // "01" for the first one). Taken under a lock that holds until the caller's transaction ends,
+    // so the caller writes the ticket in that transaction; a number some ticket already has is
+    // skipped. The second form writes the ticket itself through Gravar and takes the next number
+    // when the write meets a duplicate key; it answers the number written.
+    int GerarNumBilheteReserva(const QString& Empresa);
+    int GerarNumBilheteReserva(const QString& Empresa, const std::function<void(int Numero)>& Gravar);
+    // The same on any connection, for the operator and user given.
+    static int GerarNumBilheteReserva(SqlConnection& Conexao, const QString& Empresa, const QString& Operador,
+                                      int Usuario_Id, const std::function<void(int Numero)>& Gravar);
+    void AtualizarSemaforo(int Semaforo_Id);
+    // The seat check of the sale engines; raises the database's refusal.
+    void VerificarPoltrona(const struct TVerificaPoltrona& Dados);
+    // The RMD number of a ticket; the dataset form writes NumRmd when ModRmd and SerieRmd are blank.
+    static QString GerarNumRmd(TDateTime dVenda, const QString& cTipoBilh, const QString& cTipLin, const QString& cClass,
+                               const QString& cTipoSI, const QString& cCodOAg, const QString& cCodAgExt);
+    void GerarNumRmd(DataSet& dsPassagem);
+
+    // Trip motives.
+    int PegarMotivo_Codigo(const QString& MotivoViagem);
+    QString PegarMotivo_Descricao(int MotivoViagem);
+    QString PegarMotivo_Descricao_Default();
+    int PegarMotivo_Id_Default();
+    int PegarMotivo_Defeult_Acompanhante();
+    struct TViagemMotivoTipo PegarMotivo_Lista();
+
+    // Requisitioned tickets of contracts from the current ticket of a dataset.
+    void GravarPassagemTemp(DataSet& dsPassagem, const struct TContrato& Contrato);
+    void GravarPassagemTempAberta(DataSet& dsPassagem, const struct TContrato& Contrato);
+
+    // Fares and discounts.
+    struct TTarifaDesconto BuscarTarifaDesconto(const struct TItinerarioTarifaDesconto& pItinerario,
+                                                const struct TItinerarioTarifaDesconto& pItinerarioConexao,
+                                                const QString& pLinha_Codigo, const QString& pCategoriaZVD,
+                                                const QString& pSentido, const QString& TipoAproveitamento, int pPoltrona,
+                                                TDateTime pDataOperacao, TDateTime pDataViagem, TDateTime pDataSaida,
+                                                bool eExclusivoConexao, bool eIdosoParcial, int pViagemConexao_Id);
+    void CalcularDesconto(struct TDesctoProgressivo& Desconto);
+    static Currency CalcularDescontoProgressivo(Currency Value1, Currency Value2);
+    Currency DescontoCalculaMulta(Currency Total);
+    bool ePrecificacao(TDateTime pVendaData, TDateTime pViagemData, const QString& pCodOrigem, const QString& pCodDestino,
+                       const QString& pCodEmbarque, const QString& pCodDesembarque, const QString& pCodAgencia,
+                       const QString& pLinha, int pHorario_Id, int pViagem_Id, int pCategoria_Id);
+    int QtdPoltronaEspecial_AcaoPromocional(int Viagem_Id, const QString& Agencia_Codigo, const QString& TipoBilhete_Codigo,
+                                            TDateTime Viagem_Data);
+    QString ListaPoltronaEspecial_AcaoPromocional(int Viagem_Id, const QString& Agencia_Codigo,
+                                                  const QString& TipoBilhete_Codigo, TDateTime Viagem_Data,
+                                                  bool RetornarStringList);
+
+    // ---- Printed-form, BP-e and ticket-print services.
+
+    // The number range of a product of printed forms; both 0 when there is none.
+    struct TIntervaloInteiro ImpressoIntervalo(const QString& Empresa, const QString& Modelo, const QString& Serie);
+    // False when the product does not exist; else the form's stock state (ExisteEstoque False for a
+    // number never entered into stock).
+    bool ExisteImpresso(const QString& Empresa, const QString& Modelo, const QString& Serie, int Numero,
+                        struct TImpresso& Impresso);
+    void MarcarImpressoComoUtilizado(const QString& Empresa, const QString& Modelo, const QString& Serie, int Numero);
+    // True when the form is past the validity of its stock entry, by the server's clock.
+    bool ValidadeImpresso(const QString& Empresa, const QString& Modelo, const QString& Serie, int Numero);
+    bool VerificarImpressoComBloqueioDeVenda(const QString& Empresa, const QString& Modelo, const QString& Serie);
+    // The next free computerised form of the session's agent (a choice when there are several runs).
+    void VerificarImpressoDisponivel(struct TImpresso& Impresso, bool MostrarLista);
+
+    bool BPeHabilitado_EmpresaSeccionamento(const QString& Empresa_Codigo, const QString& Seccionamento_Codigo);
+    static QString BPe_GerarDigitoVerificador(DataSet& DataSet, const struct TBPeContingencia& BPeContingencia);
+    QString BPe_CNPJCentralizador(const QString& pAgenciaCodigo, const QString& pEmpresaCodigo, QString& CodigoUf);
+    // Reserves a BP-e series and number at the reservation service (address and token from the
+    // workstation settings, https only; the CNPJ must be 14 digits).
+    void BPe_ConsultarSerieNumero(const QString& pCNPJ, struct TBPeContingencia& Dados);
+    // Loopback http for the reservation service: on only where the build allows a test
+    // transport; tests switch it on.
+    bool BPeTransporteTeste = BPeTransporteTestePadrao();
+    static bool BPeTransporteTestePadrao();
+
+    // The ticket's layout on its pre-printed form, printed on the terminal's printer.
+    void GerarLayoutImpressao(const QString& Empresa, const QString& Modelo, const QString& Serie, const QString& Bilhete);
+    // A layout text on a text-mode printer (a file, a device or a system queue).
+    static void ImprimirBilhete(const QString& Layout, const QString& Impressora, const QString& LPP, int Altura,
+                                int Largura);
+    // The page a layout text makes (what ImprimirBilhete sends).
+    static class TextPage PaginaBilhete(const QString& Layout, const QString& LPP, int Altura, int Largura);
+    // Queues a layout text at the print queue of the user's workstation, whose address the
+    // settings must allow, with the queue's insert-only account.
+    void GravarBancoDadosCliente(const QString& Layout, const QString& Impressora, const QString& LPP, int Altura,
+                                 int Largura);
+    // The IPv4 address of the remote session's client; empty at the console.
+    static QString BuscarIpCliente();
+
     // The command queue of the terminal-server agent. CalcMD5: the control digest the agent
     // recomputes, over the text followed by the installation's control number (setting
     // "ControleFilaComandos", eight digits; refused when unset). KyWinCmd queues one command.
