@@ -7,6 +7,7 @@
 #include "Principal.h"
 #include "uLoginPrincipal.h"
 #include "uMenuPrincipal.h"
+#include "uMotoresVendaTS.h"
 #include "uPrograma.h"
 
 int main(int argc, char** argv)
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     ApplyIEProxy();
     RegistrarMenuPadrao();
     RegistrarControleUsuarios();
+    RegistrarMotoresVendaTS();
     RegistrarJanelaPrincipal([]() -> QWidget* { return TFPrincipal::Criar(); });
     return ExecutarPrograma();
 }

@@ -1,0 +1,131 @@
+#pragma once
+
+// The fare engine: the fare of a stretch of a line for a vehicle type on an operation date, with
+// its parts and optionally the list of fare add-ons, from the database's fare routines.
+//   TKyTarifaTS t; t.setConnection(&DM->Connection); t.setLinha(...); ... t.setCategoria("01");
+//   if (!t.Busca()) RaiseError(t.MsgErro());
+
+#include "Currency.h"
+#include "DateTime.h"
+#include "KyObjectList.h"
+#include "KyZQuery.h"
+
+#include <QObject>
+#include <QString>
+
+class SqlConnection;
+
+class TKyTarifaTSAdicional : public TKyObjectListItem {
+public:
+    explicit TKyTarifaTSAdicional(TKyObjectList* list) : TKyObjectListItem(list) {}
+
+    int Id = 0;
+    QString Descricao;
+    Currency Valor;
+
+    // Copies the three values of another add-on; a source of another class is ignored.
+    void Assign(const TKyObjectListItem& source) override;
+};
+
+class TKyTarifaTSAdicionalLista : public TKyObjectList {
+public:
+    TKyTarifaTSAdicionalLista() : TKyObjectList(ItemClassOf<TKyTarifaTSAdicional>()) {}
+
+    // Zero-based; EListError outside the list.
+    TKyTarifaTSAdicional* GetItem(int index) const { return ItemsAs<TKyTarifaTSAdicional>(index); }
+    TKyTarifaTSAdicional* Add() { return static_cast<TKyTarifaTSAdicional*>(TKyObjectList::Add()); }
+};
+
+class TKyTarifaTS : public QObject {
+    Q_OBJECT
+public:
+    explicit TKyTarifaTS(QObject* owner = nullptr);
+    ~TKyTarifaTS() override;
+
+    // The connection of the engine's queries (reading gives the first query's).
+    SqlConnection* Connection() const;
+    void setConnection(SqlConnection* connection);
+
+    QString Linha() const { return FLinha; }
+    void setLinha(const QString& v) { FLinha = v; }
+    QString Origem() const { return FOrigem; }
+    void setOrigem(const QString& v) { FOrigem = v; }
+    QString Destino() const { return FDestino; }
+    void setDestino(const QString& v) { FDestino = v; }
+    // Sent as they are: callers usually fill them with the origin and destination.
+    QString Embarque() const { return FEmbarque; }
+    void setEmbarque(const QString& v) { FEmbarque = v; }
+    QString Desembarque() const { return FDesembarque; }
+    void setDesembarque(const QString& v) { FDesembarque = v; }
+    // The vehicle category (legacy terminal code); setting it resolves the vehicle type and
+    // raises "Categoria não cadastrada: %s" for one no vehicle type has.
+    QString Categoria() const { return FCategoria; }
+    void setCategoria(const QString& v);
+    // The vehicle type; setting it resolves the category and raises "Tipo de veículo não
+    // cadastrado: %d" for an unknown id.
+    int TipoVeiculo() const { return FTipoVeiculo; }
+    void setTipoVeiculo(int v);
+    TDateTime DataOperacao() const { return FDataOperacao; }
+    void setDataOperacao(TDateTime v) { FDataOperacao = v; }
+    bool BuscarLinhaEstadual() const { return FBuscarLinhaEstadual; }
+    void setBuscarLinhaEstadual(bool v) { FBuscarLinhaEstadual = v; }
+    bool BuscarAdicionalLista() const { return FBuscarAdicionalLista; }
+    void setBuscarAdicionalLista(bool v) { FBuscarAdicionalLista = v; }
+
+    // Cleared at the start of every Busca.
+    Currency TarifaCalc() const { return FTarifaCalc; }
+    Currency Tarifa() const { return FTarifa; }
+    Currency TarifaReferencial() const { return FTarifaReferencial; }
+    Currency Seguro() const { return FSeguro; }
+    Currency TaxaEmbarque() const { return FTaxaEmbarque; }
+    // The procedure's add-on plus its toll.
+    Currency Adicional() const { return FAdicional; }
+    Currency DescontoRecurso() const { return FDescontoRecurso; }
+    Currency KmTotal() const { return FKmTotal; }
+    Currency KmRecurso() const { return FKmRecurso; }
+    // The line whose fare was used (a state line when one was found).
+    QString LinhaTarifa() const { return FLinhaTarifa; }
+    QString RecursoTipo() const { return FRecursoTipo; }
+    QString MsgErro() const { return FMsgErro; }
+    TKyTarifaTSAdicionalLista& AdicionalLista() { return FAdicionalLista; }
+    const TKyTarifaTSAdicionalLista& AdicionalLista() const { return FAdicionalLista; }
+
+    // True with the outputs filled; False with MsgErro (every error is caught here).
+    bool Busca();
+
+private:
+    void limpar();
+    void lerAdicionais(const QString& linha, const QString& embarque, const QString& desembarque);
+
+    TKyZReadOnlyQuery qryCategoria;
+    TKyZReadOnlyQuery qryTipoVeiculo;
+    TKyZReadOnlyQuery qryTarifaChamada;
+    TKyZReadOnlyQuery qryTarifa;
+    TKyZReadOnlyQuery qryAdicionalChamada;
+    TKyZReadOnlyQuery qryAdicional;
+
+    QString FLinha;
+    QString FOrigem;
+    QString FDestino;
+    QString FEmbarque;
+    QString FDesembarque;
+    QString FCategoria;
+    int FTipoVeiculo = 0;
+    TDateTime FDataOperacao;
+    bool FBuscarLinhaEstadual = true;
+    bool FBuscarAdicionalLista = false;
+
+    Currency FTarifaCalc;
+    Currency FTarifa;
+    Currency FTarifaReferencial;
+    Currency FSeguro;
+    Currency FTaxaEmbarque;
+    Currency FAdicional;
+    Currency FDescontoRecurso;
+    Currency FKmTotal;
+    Currency FKmRecurso;
+    QString FLinhaTarifa;
+    QString FRecursoTipo;
+    QString FMsgErro;
+    TKyTarifaTSAdicionalLista FAdicionalLista;
+};
