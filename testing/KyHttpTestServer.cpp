@@ -55,6 +55,7 @@ void KyHttpTestServer::onReadyRead(QTcpSocket* socket)
     const QByteArray method = line.value(0);
     const QByteArray target = line.value(1);
     m_requests.append(QString::fromLatin1(target));
+    m_heads.append(head);
     if (m_stall)
         return;
 

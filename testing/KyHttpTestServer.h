@@ -26,6 +26,8 @@ public:
     void setStall(bool stall) { m_stall = stall; }
     // Request targets in the order they came ("/pacote.zip").
     const QStringList& requests() const { return m_requests; }
+    // The whole head of each request (request line and header lines), in the same order.
+    const QList<QByteArray>& requestHeads() const { return m_heads; }
 
 private:
     void onConnection();
@@ -35,5 +37,6 @@ private:
     QTcpServer* m_server;
     bool m_stall = false;
     QStringList m_requests;
+    QList<QByteArray> m_heads;
     QHash<QTcpSocket*, QByteArray> m_pending;
 };

@@ -1,0 +1,134 @@
+// The data module's combined fare-and-discount look-up over the real engines.
+
+#include "engines_support.h"
+
+#include "uRegistros.h"
+
+namespace {
+
+Currency reais(const char* texto)
+{
+    return *Currency::parse(std::string_view(texto));
+}
+
+// Line 00010 São Paulo - Curitiba: 50.00 from January, 80.00 from June (reference fares 60 and
+// 90), with a toll of 3.10 and twelve kinds of add-on; line 00020 with a fare of 33.35.
+class TarifaDescontoTest : public VendaTest {
+protected:
+    void SetUp() override
+    {
+        VendaTest::SetUp();
+        QStringList sql{
+            QStringLiteral("DELETE FROM DescontoLinha"),
+            QStringLiteral("DELETE FROM Desconto"),
+            QStringLiteral("DELETE FROM RegrasPorDataVigencia"),
+            QStringLiteral("DELETE FROM RegrasPorData"),
+            QStringLiteral("DELETE FROM VigenciaCancel"),
+            QStringLiteral("DELETE FROM Vigencia"),
+            QStringLiteral("INSERT INTO TarifaTrecho (Linha_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, DataInicial,"
+                           " Tarifa, TarifaReferencial, Seguro, TaxaEmbarque, Pedagio, DescontoRecurso, TipoRecurso) VALUES"
+                           " (1, 1, 2, '2024-01-01', 50.00, 60.00, 1.20, 4.75, 3.10, 0.50, 'Wi-fi'),"
+                           " (1, 1, 2, '2024-06-01', 80.00, 90.00, 1.20, 4.75, 3.10, 0.50, 'Wi-fi'),"
+                           " (2, 2, 3, '2024-01-01', 33.35, 40.00, 0, 2.00, 0, 0, NULL)"),
+        };
+        for (int i = 1; i <= 12; ++i) {
+            sql << QStringLiteral("INSERT INTO TipoAdicionalTarifa (Id, Descricao) VALUES (%1, 'Adicional %1')").arg(i);
+            sql << QStringLiteral("INSERT INTO TarifaAdicional (Linha_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque,"
+                                  " TipoAdicionalTarifa_Id, DataInicial, Valor) VALUES (1, 1, 2, %1, '2024-01-01', %1.25)")
+                       .arg(i);
+        }
+        exec(sql);
+        trecho.Origem_Codigo = trecho.Embarque_Codigo = QStringLiteral("0001");
+        trecho.Destino_Codigo = trecho.Desembarque_Codigo = QStringLiteral("0002");
+    }
+
+    void regra(const char* tipoTarifa, const char* percentual, const char* linha = "1")
+    {
+        exec({QStringLiteral("INSERT INTO Desconto (Descricao, Percentagem, Tipo, Confirmado, TipoTarifa, MsgPassagem)"
+                             " VALUES ('PROMO', %1, 'Efetivo', 1, '%2', 'PROMOCAO')")
+                  .arg(QString::fromLatin1(percentual), QString::fromUtf8(tipoTarifa)),
+              QStringLiteral("INSERT INTO DescontoLinha (Desconto_Id, Linha_Id) SELECT MAX(Id), %1 FROM Desconto").arg(QString::fromLatin1(linha))});
+    }
+
+    TTarifaDesconto buscar(const char* linha = "00010", bool idosoParcial = false, TDateTime viagem = TDateTime())
+    {
+        return dm.BuscarTarifaDesconto(trecho, TItinerarioTarifaDesconto{}, QString::fromLatin1(linha), QStringLiteral("01"),
+                                       QStringLiteral("Ida"), QString(), 12, TDateTime::fromDate(2024, 5, 10), viagem,
+                                       TDateTime::fromDateTime(2024, 5, 20, 8, 30), false, idosoParcial, 0);
+    }
+
+    TItinerarioTarifaDesconto trecho;
+};
+
+TEST_F(TarifaDescontoTest, ANetRuleTakesTheDiscountIntoTheFare)
+{
+    regra("Líquida", "10");
+    const TTarifaDesconto t = buscar();
+    EXPECT_EQ(t.Tarifa, reais("45.00"));
+    EXPECT_EQ(t.TarifaReal, reais("45.00"));
+    EXPECT_EQ(t.DescontoEfetivo, Currency());
+    EXPECT_EQ(t.TarifaSemCalculo, reais("50.00"));
+    EXPECT_EQ(t.TarifaReferencial, reais("60.00"));
+    EXPECT_EQ(t.TipoDesconto, QStringLiteral("Efetivo"));
+    EXPECT_EQ(t.TipoTarifa, QStringLiteral("Líquida"));
+    EXPECT_EQ(t.MsgDesconto, QStringLiteral("PROMOCAO"));
+    EXPECT_EQ(t.Seguro, reais("1.20"));
+    EXPECT_EQ(t.TaxaEmbarque, reais("4.75"));
+    EXPECT_EQ(t.Adicional, reais("3.10"));
+    EXPECT_EQ(t.DescontoRecurso, reais("0.50"));
+    EXPECT_EQ(t.TipoRecurso, QStringLiteral("Wi-fi"));
+    // Twelve add-ons: the first eleven fit the record.
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(t.AdicionalListaId[std::size_t(i)], i + 1);
+        EXPECT_DOUBLE_EQ(t.AdicionalListaValor[std::size_t(i)], i + 1.25);
+    }
+}
+
+TEST_F(TarifaDescontoTest, AFullFareRuleShowsTheDiscountRoundedHalfAwayFromZero)
+{
+    regra("Cheia", "10", "2");
+    trecho.Origem_Codigo = trecho.Embarque_Codigo = QStringLiteral("0002");
+    trecho.Destino_Codigo = trecho.Desembarque_Codigo = QStringLiteral("0003");
+    const TTarifaDesconto t = buscar("00020");
+    EXPECT_EQ(t.Tarifa, reais("33.35"));
+    EXPECT_EQ(t.TarifaReal, reais("33.35"));
+    EXPECT_EQ(t.DescontoEfetivo, reais("3.34")) << "3.335";
+    EXPECT_EQ(t.TipoTarifa, QStringLiteral("Cheia"));
+    EXPECT_EQ(t.AdicionalListaId, TArrayInteger11{}) << "no add-on total";
+}
+
+TEST_F(TarifaDescontoTest, APartialSeniorTicketGetsHalfTheReferenceFareAndNoDiscount)
+{
+    regra("Líquida", "10");
+    const TTarifaDesconto t = buscar("00010", true);
+    EXPECT_EQ(t.Tarifa, reais("50.00"));
+    EXPECT_EQ(t.DescontoEfetivo, Currency());
+    EXPECT_EQ(t.TipoDesconto, QString());
+    EXPECT_EQ(t.TarifaReferencial, reais("30.00"));
+    EXPECT_EQ(t.TarifaReal, reais("60.00"));
+    EXPECT_EQ(t.TipoTarifa, QStringLiteral("Líquida")) << "the rule's fare kind all the same";
+}
+
+TEST_F(TarifaDescontoTest, TheTravelDatesFareWhileTheSaleByTravelDateRuleHolds)
+{
+    const TDateTime viagem = TDateTime::fromDateTime(2024, 6, 15, 8, 30);
+    EXPECT_EQ(buscar("00010", false, viagem).Tarifa, reais("50.00"));
+    exec({QStringLiteral("INSERT INTO Vigencia (Id, DataInicial, DataFinal) VALUES (900, '2024-06-01', '2024-06-30')"),
+          QStringLiteral("INSERT INTO RegrasPorData (Id, Tipo, TipoBloqueio) VALUES (900, 2, 3)"),
+          QStringLiteral("INSERT INTO RegrasPorDataVigencia (RegrasPorData_Id, Vigencia_Id) VALUES (900, 900)")});
+    EXPECT_EQ(buscar("00010", false, viagem).Tarifa, reais("80.00"));
+    EXPECT_EQ(buscar("00010", false, TDateTime()).Tarifa, reais("50.00")) << "no travel date";
+}
+
+TEST_F(TarifaDescontoTest, AMissingFareOrCategoryIsRaised)
+{
+    trecho.Desembarque_Codigo = QStringLiteral("0003");
+    EXPECT_EQ(erroDe([&] { buscar(); }), QStringLiteral("Tarifa não cadastrada para o trecho 0001 x 0003 da linha 00010."));
+    EXPECT_EQ(erroDe([&] {
+                  dm.BuscarTarifaDesconto(trecho, trecho, QStringLiteral("00010"), QStringLiteral("09"), QStringLiteral("Ida"), QString(), 0,
+                                          TDateTime::fromDate(2024, 5, 10), TDateTime(), TDateTime(), false, false, 0);
+              }),
+              QStringLiteral("Categoria não cadastrada: 09"));
+}
+
+} // namespace
