@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -98,6 +99,9 @@ TLoginPrincipal::~TLoginPrincipal() = default;
 
 void TLoginPrincipal::GarantirItensSeguranca(TFPrincipal& Janela)
 {
+    const char* const itens[] = {"mniCadPermissoesUser", "mniPerfil", "mniTrocaSenha"};
+    if (std::all_of(std::begin(itens), std::end(itens), [&](const char* nome) { return Janela.ItemMenu(QString::fromLatin1(nome)); }))
+        return;
     auto submenu = [&](QMenu* pai, const char* nome, const QString& caption) {
         const QString n = QString::fromLatin1(nome);
         if (QMenu* m = Janela.findChild<QMenu*>(n))

@@ -63,7 +63,7 @@ public:
     void RegistrarTerminal();
 
     // "Ferramentas" > "Sistema" > "Segurança do sistema" with the three items of the component,
-    // added to the menu when the menu tree has not built them.
+    // added to the menu when the menu tree has not built them all (nothing when it has).
     static void GarantirItensSeguranca(TFPrincipal& Janela);
 
 private:
