@@ -25,7 +25,7 @@ void ProcessPending()
 
 // The message a call raises, "<abort>" for the silent abort, "<sql> ..." for a database error,
 // empty when it raises nothing.
-QString erroDe(const std::function<void()>& f)
+QString mensagemDe(const std::function<void()>& f)
 {
     try {
         f();
@@ -143,7 +143,7 @@ TEST_F(EventoTest, EveryLookupStatementRunsOnTheSchema)
                                          .Filtro = QStringLiteral("1 = 1"),
                                          .MsgNaoCad = e.ChaveInteira ? QStringLiteral("nada: %d") : QStringLiteral("nada: %s"),
                                          .RestringirSetor = true};
-            const QString erro = erroDe([&] { GetEvento().Executar(e, *ds, e.Argumentos, chamada); });
+            const QString erro = mensagemDe([&] { GetEvento().Executar(e, *ds, e.Argumentos, chamada); });
             EXPECT_FALSE(erro.startsWith(QStringLiteral("<sql>"))) << e.Nome.toStdString() << ": " << erro.toStdString();
         }
     }
@@ -191,7 +191,7 @@ TEST_F(EventoTest, EveryLookupStatementRunsOnTheSchema)
          "Favorecido não cadastrado ou indisponível: 00003"},
     };
     for (const auto& m : membros)
-        EXPECT_EQ(erroDe(m.chamar), QString::fromUtf8(m.mensagem)) << m.quem;
+        EXPECT_EQ(mensagemDe(m.chamar), QString::fromUtf8(m.mensagem)) << m.quem;
 }
 
 TEST_F(EventoTest, SectionCodesAreNormalisedToFourDigits)
@@ -223,7 +223,7 @@ TEST_F(EventoTest, SectionCodesAreNormalisedToFourDigits)
     // Not found: the message with the normalised code, and nothing written.
     auto ds = secao();
     ds->FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("antes"));
-    EXPECT_EQ(erroDe([&] { secaoSetText(*ds, QStringLiteral("99"), false); }),
+    EXPECT_EQ(mensagemDe([&] { secaoSetText(*ds, QStringLiteral("99"), false); }),
               QStringLiteral("Seccionamento não cadastrado ou indisponível: 0099"));
     EXPECT_EQ(texto(*ds, "Nome"), QStringLiteral("antes"));
     EXPECT_TRUE(ds->FieldByName(QStringLiteral("Id")).IsNull());
@@ -237,7 +237,7 @@ TEST_F(EventoTest, SectionCodesAreNormalisedToFourDigits)
     EXPECT_EQ(texto(*ds, "UF"), QStringLiteral("RO"));
 
     // The administrative look-up refuses a section that is not administrative.
-    EXPECT_EQ(erroDe([&] {
+    EXPECT_EQ(mensagemDe([&] {
                   GetEvento().SeccionamentoAdmSetText(*ds, QStringLiteral("Id"), QStringLiteral("Codigo"),
                                                       QStringLiteral("Nome"), QStringLiteral("12"), false);
               }),
@@ -256,10 +256,10 @@ TEST_F(EventoTest, TheSectorRestrictionRefusesSectionsOutsideTheUsersOwn)
     EXPECT_EQ(valor(*ds, "Id"), 1);
     secaoSetText(*ds, QStringLiteral("12"), true);
     EXPECT_EQ(valor(*ds, "Id"), 12);
-    EXPECT_EQ(erroDe([&] { secaoSetText(*ds, QStringLiteral("1234"), true); }), msg);
+    EXPECT_EQ(mensagemDe([&] { secaoSetText(*ds, QStringLiteral("1234"), true); }), msg);
     EXPECT_EQ(valor(*ds, "Id"), 12);
     // A caller's OR cannot widen the restriction.
-    EXPECT_EQ(erroDe([&] { secaoSetText(*ds, QStringLiteral("1234"), true, QStringLiteral("Seccionamento.Id = 1 OR 1 = 1")); }),
+    EXPECT_EQ(mensagemDe([&] { secaoSetText(*ds, QStringLiteral("1234"), true, QStringLiteral("Seccionamento.Id = 1 OR 1 = 1")); }),
               msg);
     // Not restricted by the caller, or by the right.
     secaoSetText(*ds, QStringLiteral("1234"), false);
@@ -316,7 +316,7 @@ TEST_F(EventoTest, TwoStatesOfOneAbbreviationOpenTheChoice)
         ProcessPending();
         closeIfOpen(*qobject_cast<QDialog*>(w));
     });
-    EXPECT_EQ(erroDe([&] { uf(QStringLiteral("RO")); }), QStringLiteral("<abort>"));
+    EXPECT_EQ(mensagemDe([&] { uf(QStringLiteral("RO")); }), QStringLiteral("<abort>"));
     EXPECT_EQ(valor(*ds, "Id"), 3);
     EXPECT_EQ(texto(*ds, "Sigla"), QStringLiteral("SP"));
     EXPECT_EQ(texto(*ds, "Nome"), QStringLiteral("São Paulo"));
@@ -345,7 +345,7 @@ TEST_F(EventoTest, CompaniesAndEmployeesByTheirCodes)
                           QStringLiteral("CPF"), QStringLiteral("0042"), QString());
     EXPECT_EQ(valor(*ds, "Id"), 15);
     EXPECT_EQ(texto(*ds, "CPF"), QStringLiteral("123.456.789-09"));
-    EXPECT_EQ(erroDe([&] {
+    EXPECT_EQ(mensagemDe([&] {
                   ev.FuncionarioSetText(*ds, QStringLiteral("Id"), QStringLiteral("Codigo"), QString(), QString(),
                                         QStringLiteral("42"), QString());
               }),
@@ -359,7 +359,7 @@ TEST_F(EventoTest, CompaniesAndEmployeesByTheirCodes)
     ev.PessoaJuridicaSetText(*ds, QStringLiteral("Id"), QStringLiteral("NomeUsual"), QStringLiteral("CNPJ"),
                              QStringLiteral("20"), QString(), QStringLiteral("Empresa não encontrada: %d"));
     EXPECT_EQ(texto(*ds, "CNPJ"), QStringLiteral("12.345.678/0001-95"));
-    EXPECT_EQ(erroDe([&] {
+    EXPECT_EQ(mensagemDe([&] {
                   ev.PessoaJuridicaSetText(*ds, QStringLiteral("Id"), QStringLiteral("NomeUsual"),
                                            QStringLiteral("CNPJ"), QStringLiteral("21"), QString(),
                                            QStringLiteral("Empresa não encontrada: %d"));
@@ -379,22 +379,22 @@ TEST_F(EventoTest, IntegerKeysAndTheGenericLookUp)
     EXPECT_THROW(ev.LocalidadeSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("1 ")),
                  EConvertError);
     // A caller's condition: the supplier flag.
-    EXPECT_EQ(erroDe([&] { ev.FornecedorSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("20")); }),
+    EXPECT_EQ(mensagemDe([&] { ev.FornecedorSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("20")); }),
               QStringLiteral("Fornecedor não cadastrado ou indisponível: 20"));
     ev.LocalidadeSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("3"));
     EXPECT_EQ(texto(*ds, "Nome"), QStringLiteral("Ciudad del Este"));
-    EXPECT_EQ(erroDe([&] { ev.LocalidadeSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("9")); }),
+    EXPECT_EQ(mensagemDe([&] { ev.LocalidadeSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("9")); }),
               QStringLiteral("Localidade não cadastrada ou indisponivel: 9"));
 
     // The generic look-up: an empty description counts as missing; the country's regions only.
     ev.RegiaoSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("1"));
     EXPECT_EQ(texto(*ds, "Nome"), QStringLiteral("Norte"));
-    EXPECT_EQ(erroDe([&] { ev.RegiaoSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("3")); }),
+    EXPECT_EQ(mensagemDe([&] { ev.RegiaoSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("3")); }),
               QStringLiteral("Região não cadastrada ou indisponível: 3"));
     EXPECT_EQ(valor(*ds, "Id"), 1);
     ev.PaisRegiaoSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("2"), 2);
     EXPECT_EQ(texto(*ds, "Nome"), QStringLiteral("Oriental"));
-    EXPECT_EQ(erroDe([&] { ev.PaisRegiaoSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("1"), 2); }),
+    EXPECT_EQ(mensagemDe([&] { ev.PaisRegiaoSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("1"), 2); }),
               QStringLiteral("Região não cadastrada ou indisponível: 1"));
     ev.RegiaoSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QString());
     EXPECT_TRUE(ds->FieldByName(QStringLiteral("Id")).IsNull());
@@ -406,12 +406,12 @@ TEST_F(EventoTest, TypedQuotesAndMissingFieldNames)
     TEvento& ev = GetEvento();
     auto ds = registro({{"Id", ftInteger}, {"Nome", ftString}, {"Sigla", ftString}});
     // A typed text is a bound value: a quote finds nothing.
-    EXPECT_EQ(erroDe([&] {
+    EXPECT_EQ(mensagemDe([&] {
                   ev.ClienteSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("x' OR '1'='1"),
                                     QString(), QStringLiteral("Cliente não cadastrado: %s"));
               }),
               QStringLiteral("Cliente não cadastrado: x' OR '1'='1"));
-    EXPECT_EQ(erroDe([&] {
+    EXPECT_EQ(mensagemDe([&] {
                   ev.PaisSetText(*ds, QStringLiteral("Id"), QStringLiteral("Sigla"), QStringLiteral("Nome"),
                                  QStringLiteral("B\\' OR 1=1 -- "));
               }),
@@ -430,6 +430,6 @@ TEST_F(EventoTest, TypedQuotesAndMissingFieldNames)
 TEST_F(EventoTest, OneInstance)
 {
     TEvento* antes = &GetEvento();
-    EXPECT_EQ(erroDe([] { TEvento outro; }), QStringLiteral("O objeto Evento já foi criado."));
+    EXPECT_EQ(mensagemDe([] { TEvento outro; }), QStringLiteral("O objeto Evento já foi criado."));
     EXPECT_EQ(&GetEvento(), antes);
 }

@@ -28,7 +28,7 @@ void ProcessPending()
     }
 }
 
-QString erroDe(const std::function<void()>& f)
+QString mensagemDe(const std::function<void()>& f)
 {
     try {
         f();
@@ -193,7 +193,7 @@ TEST_F(BuscaTest, EverySearchStatementRunsOnTheSchema)
                     if (f.DataType() == ftInteger)
                         casos.push_back({fcEqual, QStringLiteral("1")});
                     for (const auto& [comp, texto] : casos) {
-                        const QString erro = erroDe([&] { executar(dlg, f, comp, texto); });
+                        const QString erro = mensagemDe([&] { executar(dlg, f, comp, texto); });
                         EXPECT_TRUE(erro.isEmpty()) << nome << " / " << f.FieldName().toStdString() << ": "
                                                     << erro.toStdString();
                         ++statements;
@@ -203,7 +203,7 @@ TEST_F(BuscaTest, EverySearchStatementRunsOnTheSchema)
                 const QStringList campos = e.Registro->Caminhos();
                 for (const TOrigemCampo& o : e.Preenche) {
                     EXPECT_TRUE(campos.contains(o.Campo)) << nome << ": " << o.Campo.toStdString();
-                    EXPECT_EQ(erroDe([&] { dlg.FieldByName(o.Coluna.isEmpty() ? o.Campo : o.Coluna); }), QString())
+                    EXPECT_EQ(mensagemDe([&] { dlg.FieldByName(o.Coluna.isEmpty() ? o.Campo : o.Coluna); }), QString())
                         << nome << ": " << o.Campo.toStdString();
                 }
             }
@@ -384,6 +384,6 @@ TEST_F(BuscaTest, SearchesShapedByASwitchOrARight)
 TEST_F(BuscaTest, OneInstance)
 {
     TBusca* antes = &GetBusca();
-    EXPECT_EQ(erroDe([] { TBusca outra; }), QStringLiteral("O objeto Busca já foi criado."));
+    EXPECT_EQ(mensagemDe([] { TBusca outra; }), QStringLiteral("O objeto Busca já foi criado."));
     EXPECT_EQ(&GetBusca(), antes);
 }
