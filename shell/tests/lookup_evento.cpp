@@ -15,7 +15,7 @@
 
 namespace {
 
-void ProcessPending()
+void processarPendentes()
 {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents();
@@ -296,7 +296,7 @@ TEST_F(EventoTest, TwoStatesOfOneAbbreviationOpenTheChoice)
             rows->Locate(QStringLiteral("Id"), 2);
             dlg->btnOk->click();
         }
-        ProcessPending();
+        processarPendentes();
         closeIfOpen(*qobject_cast<QDialog*>(w));
     });
     uf(QStringLiteral("ro"));
@@ -313,7 +313,7 @@ TEST_F(EventoTest, TwoStatesOfOneAbbreviationOpenTheChoice)
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         if (auto* dlg = qobject_cast<TFMsgDadosDlg*>(w))
             dlg->btnCancelar->click();
-        ProcessPending();
+        processarPendentes();
         closeIfOpen(*qobject_cast<QDialog*>(w));
     });
     EXPECT_EQ(mensagemDe([&] { uf(QStringLiteral("RO")); }), QStringLiteral("<abort>"));

@@ -20,7 +20,7 @@
 
 namespace {
 
-void ProcessPending()
+void processarPendentes()
 {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents();
@@ -71,7 +71,7 @@ void quandoAberto(std::function<void(QDialog*)> act)
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         auto* dialog = qobject_cast<QDialog*>(w);
         act(dialog);
-        ProcessPending();
+        processarPendentes();
         closeIfOpen(*dialog);
     });
 }
@@ -329,7 +329,7 @@ TEST_F(BuscaTest, RegisterNewOnlyWhenTheMenuItemAllowsIt)
         auto* cad = dialog->findChild<QPushButton*>(QStringLiteral("btnCad"));
         visivel = cad->isVisible();
         cad->click();
-        ProcessPending();
+        processarPendentes();
         aindaAberta = dialog->isVisible();
         dialog->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click();
     });
