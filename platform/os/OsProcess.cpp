@@ -18,17 +18,28 @@
 
 extern char** environ;
 
-bool osStartDetachedProgram(const QString& Program, const QStringList& Arguments)
+namespace {
+
+// The program and its arguments as the system's argument vector (the texts stay owned by Args).
+std::vector<char*> argumentVector(const QString& Program, const QStringList& Arguments, std::vector<QByteArray>& Args)
 {
-    const QByteArray program = QFile::encodeName(Program);
-    std::vector<QByteArray> args;
-    args.push_back(program);
+    Args.push_back(QFile::encodeName(Program));
     for (const QString& a : Arguments)
-        args.push_back(a.toLocal8Bit());
+        Args.push_back(a.toLocal8Bit());
     std::vector<char*> argv;
-    for (QByteArray& a : args)
+    for (QByteArray& a : Args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    return argv;
+}
+
+} // namespace
+
+bool osStartDetachedProgram(const QString& Program, const QStringList& Arguments)
+{
+    std::vector<QByteArray> args;
+    const std::vector<char*> argv = argumentVector(Program, Arguments, args);
+    const QByteArray& program = args.front();
 
     posix_spawnattr_t attr;
     posix_spawn_file_actions_t actions;
@@ -89,16 +100,10 @@ void reapEnded()
 qint64 osStartProcess(const QString& Program, const QStringList& Arguments, const QString& WorkingFolder,
                       QString& Error)
 {
-    const QByteArray program = QFile::encodeName(Program);
     const QByteArray folder = QFile::encodeName(WorkingFolder);
     std::vector<QByteArray> args;
-    args.push_back(program);
-    for (const QString& a : Arguments)
-        args.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = argumentVector(Program, Arguments, args);
+    const QByteArray& program = args.front();
 
     QMutexLocker lock(&childrenLock);
     reapEnded();

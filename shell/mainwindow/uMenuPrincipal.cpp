@@ -17,6 +17,7 @@
 #include "Principal.h"
 #include "uAbridores.h"
 #include "uBusca.h"
+#include "uCadTraducaoFK.h"
 #include "uParametro.h"
 #include "uRegistros.h"
 
@@ -363,6 +364,8 @@ void AjustarMenuPrincipal(TFPrincipal& Janela)
 void RegistrarMenuPadrao()
 {
     RegistrarMenuPrincipal({MontarMenuPrincipal, MontarMenuEncomendas, AjustarMenuPrincipal});
+    // The shell's own screens.
+    RegistrarAbridor(QStringLiteral("ExibirCadTraducaoFK"), [] { ExibirCadTraducaoFK(); });
 }
 
 QString MontarHistoricoVersoes()

@@ -12,18 +12,6 @@
 
 namespace {
 
-QString erroDe(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EAbort&) {
-        return QStringLiteral("<abort>");
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return QString();
-}
-
 TDateTime data(int a, int m, int d)
 {
     return TDateTime::fromDate(a, m, d);

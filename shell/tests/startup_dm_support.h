@@ -7,7 +7,11 @@
 #include "KySessionInfo.h"
 #include "KyTestDb.h"
 
+#include "Exception.h"
+
 #include <QAction>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -43,3 +47,16 @@ protected:
 
     TDM dm;
 };
+
+// The message f raised, "<abort>" for the silent abort, or empty when it raised nothing.
+inline QString erroDe(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const EAbort&) {
+        return QStringLiteral("<abort>");
+    } catch (const Exception& e) {
+        return e.message();
+    }
+    return QString();
+}

@@ -9,16 +9,6 @@
 
 namespace {
 
-QString erroDe(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return QString();
-}
-
 class LogTest : public DMTest {
 protected:
     void SetUp() override
