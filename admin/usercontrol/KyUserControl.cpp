@@ -35,7 +35,6 @@ QPointer<TKyUserControl> g_control;
 constexpr int ErroChaveDuplicada = 1062;
 constexpr int TentativasNovoId = 3;
 
-using Parametros = std::vector<std::pair<QString, Variant>>;
 
 // Runs Work inside the connection's open transaction, or inside one of its own.
 template <typename F> void emTransacao(SqlConnection& c, F&& work)
@@ -298,7 +297,7 @@ void TKyUserControl::PrepareUsersTable(bool Exists)
     int id = 0;
     {
         auto q = OpenQuery(QStringLiteral("SELECT IdUser FROM %1 WHERE Login = :Login ORDER BY IdUser").arg(TableUsers),
-                           {{QStringLiteral("Login"), Variant(inicial)}});
+                           {{QStringLiteral("Login"), inicial}});
         if (!q->IsEmpty())
             id = q->FieldByName(QStringLiteral("IdUser")).AsInteger();
     }
@@ -312,7 +311,7 @@ void TKyUserControl::PrepareUsersTable(bool Exists)
 
     {
         auto q = OpenQuery(QStringLiteral("SELECT 1 FROM %1 WHERE IdUser = :IdUser AND Modulo = :Modulo LIMIT 1").arg(TableRights),
-                           {{QStringLiteral("IdUser"), Variant(id)}, {QStringLiteral("Modulo"), Variant(ApplicationID)}});
+                           {{QStringLiteral("IdUser"), id}, {QStringLiteral("Modulo"), ApplicationID}});
         if (!q->IsEmpty())
             return;
     }
@@ -407,7 +406,7 @@ bool TKyUserControl::VerificaLogin(const QString& User, const QString& Password)
     auto q = OpenQuery(QStringLiteral("SELECT IdUser, Nome, Login, Senha, SenhaHash, Email, Privilegiado, Perfil, CriarContaTS"
                                       " FROM %1 WHERE Tipo = 'U' AND Login = :Login ORDER BY IdUser")
                            .arg(TableUsers),
-                       {{QStringLiteral("Login"), Variant(User)}});
+                       {{QStringLiteral("Login"), User}});
     for (q->First(); !q->Eof(); q->Next()) {
         const TSenhaGravada gravada{q->FieldByName(QStringLiteral("SenhaHash")).AsString(),
                                     q->FieldByName(QStringLiteral("Senha")).AsString()};
@@ -439,7 +438,7 @@ bool TKyUserControl::ConfereSenha(const QString& LoginName, const QString& Passw
 {
     auto q = OpenQuery(QStringLiteral("SELECT IdUser, Login, Senha, SenhaHash FROM %1 WHERE Tipo = 'U' AND Login = :Login ORDER BY IdUser")
                            .arg(TableUsers),
-                       {{QStringLiteral("Login"), Variant(LoginName)}});
+                       {{QStringLiteral("Login"), LoginName}});
     if (q->IsEmpty())
         return false;
     const TSenhaGravada gravada{q->FieldByName(QStringLiteral("SenhaHash")).AsString(), q->FieldByName(QStringLiteral("Senha")).AsString()};
@@ -456,7 +455,7 @@ void TKyUserControl::upgradeLegacy(int IdUser, const QString& LoginName, const Q
     const QString hash = GerarHashSenha(Password);
     auto historico = OpenQuery(QStringLiteral("SELECT Id, Senha FROM AlteracaoSenha WHERE Usuario_Id = :Usuario_Id AND SenhaHash IS NULL"
                                               " AND Senha IS NOT NULL AND Senha <> ''"),
-                               {{QStringLiteral("Usuario_Id"), Variant(IdUser)}});
+                               {{QStringLiteral("Usuario_Id"), IdUser}});
     std::vector<std::pair<int, QString>> hashes;
     for (historico->First(); !historico->Eof(); historico->Next()) {
         QString antiga = DecifraSenha(historico->FieldByName(QStringLiteral("Senha")).AsString(), Senhas.Cifra);
@@ -588,7 +587,7 @@ void TKyUserControl::ChangePassword(int IDUser, const QString& NewPassword)
     QString login, nome;
     {
         auto q = OpenQuery(QStringLiteral("SELECT Login, Nome FROM %1 WHERE IdUser = :IdUser").arg(TableUsers),
-                           {{QStringLiteral("IdUser"), Variant(IDUser)}});
+                           {{QStringLiteral("IdUser"), IDUser}});
         if (q->IsEmpty())
             RaiseError(QStringLiteral("Usuário não encontrado."));
         login = q->FieldByName(QStringLiteral("Login")).AsString();
@@ -623,7 +622,13 @@ TKyZReadOnlyQuery* TKyUserControl::BuscaUsuario(const QString& Condition, const 
     QString sql = QStringLiteral("SELECT * FROM %1").arg(TableUsers);
     if (!Condition.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + Condition;
-    m_queries.push_back(OpenQuery(sql, Params));
+    auto q = std::make_unique<TKyZReadOnlyQuery>();
+    q->setConnection(Connection);
+    q->setSQL(sql);
+    for (const auto& [nome, v] : Params)
+        q->ParamByName(nome).setValue(v);
+    q->Open();
+    m_queries.push_back(std::move(q));
     return m_queries.back().get();
 }
 
@@ -734,7 +739,7 @@ void TKyUserControl::ApplyRights()
     const int usuario = CurrentUser.UserID;
     if (usuario > 0) {
         auto q = OpenQuery(QStringLiteral("SELECT ObjName FROM %1 WHERE IdUser = :IdUser AND Modulo = :Modulo AND Bloqueio = 0").arg(TableRights),
-                           {{QStringLiteral("IdUser"), Variant(usuario)}, {QStringLiteral("Modulo"), Variant(ApplicationID)}});
+                           {{QStringLiteral("IdUser"), usuario}, {QStringLiteral("Modulo"), ApplicationID}});
         Field& nome = q->FieldByName(QStringLiteral("ObjName"));
         for (q->First(); !q->Eof(); q->Next())
             proprias.insert(nome.AsString(), true);
@@ -749,9 +754,9 @@ void TKyUserControl::ApplyRights()
                                       " AS UsuarioBloqueado FROM %1 AS Perfil WHERE Perfil.IdUser = :Perfil AND Perfil.Modulo = :Modulo"
                                       " GROUP BY Perfil.Modulo, Perfil.IdUser, Perfil.ObjName) AS Direitos")
                            .arg(TableRights),
-                       {{QStringLiteral("IdUser"), Variant(usuario)},
-                        {QStringLiteral("Perfil"), Variant(CurrentUser.Profile)},
-                        {QStringLiteral("Modulo"), Variant(ApplicationID)}});
+                       {{QStringLiteral("IdUser"), usuario},
+                        {QStringLiteral("Perfil"), CurrentUser.Profile},
+                        {QStringLiteral("Modulo"), ApplicationID}});
     Field& nome = q->FieldByName(QStringLiteral("ObjName"));
     Field& bloqueado = q->FieldByName(QStringLiteral("UsuarioBloqueado"));
     for (q->First(); !q->Eof(); q->Next())
@@ -834,9 +839,9 @@ void TKyUserControl::DeleteRight(int IdUser, const QString& Modulo, const QStrin
 bool TKyUserControl::UserRightExists(int IdUser, const QString& Name)
 {
     auto q = OpenQuery(QStringLiteral("SELECT 1 FROM %1 WHERE IdUser = :IdUser AND Modulo = :Modulo AND ObjName = :ObjName LIMIT 1").arg(TableRights),
-                       {{QStringLiteral("IdUser"), Variant(IdUser)},
-                        {QStringLiteral("Modulo"), Variant(ApplicationID)},
-                        {QStringLiteral("ObjName"), Variant(Name)}});
+                       {{QStringLiteral("IdUser"), IdUser},
+                        {QStringLiteral("Modulo"), ApplicationID},
+                        {QStringLiteral("ObjName"), Name}});
     return !q->IsEmpty();
 }
 
@@ -867,13 +872,17 @@ void TKyUserControl::ExecSQL(const QString& Text)
     q.ExecSQL();
 }
 
-std::unique_ptr<TKyZReadOnlyQuery> TKyUserControl::OpenQuery(const QString& Text, const std::vector<std::pair<QString, Variant>>& Params)
+std::unique_ptr<TKyZReadOnlyQuery> TKyUserControl::OpenQuery(const QString& Text, std::initializer_list<TUCParam> Params)
 {
     auto q = std::make_unique<TKyZReadOnlyQuery>();
     q->setConnection(Connection);
     q->setSQL(Text);
-    for (const auto& [nome, valor] : Params)
-        q->ParamByName(nome).setValue(valor);
+    for (const TUCParam& p : Params) {
+        if (p.EhInteiro)
+            q->ParamByName(p.Nome).setAsInteger(p.Inteiro);
+        else
+            q->ParamByName(p.Nome).setAsString(p.Texto);
+    }
     q->Open();
     return q;
 }

@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -224,7 +225,16 @@ public:
 
     // ---- Data access ----
     void ExecSQL(const QString& Text);
-    std::unique_ptr<TKyZReadOnlyQuery> OpenQuery(const QString& Text, const std::vector<std::pair<QString, Variant>>& Params = {});
+    // A value bound to a statement of the component: a text or an integer.
+    struct TUCParam {
+        TUCParam(const QString& nome, const QString& texto) : Nome(nome), Texto(texto) {}
+        TUCParam(const QString& nome, int inteiro) : Nome(nome), Inteiro(inteiro), EhInteiro(true) {}
+        QString Nome;
+        QString Texto;
+        int Inteiro = 0;
+        bool EhInteiro = false;
+    };
+    std::unique_ptr<TKyZReadOnlyQuery> OpenQuery(const QString& Text, std::initializer_list<TUCParam> Params = {});
     bool TableExists(const QString& Name);
     bool IsConnected() const;
 
