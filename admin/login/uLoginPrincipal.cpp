@@ -9,6 +9,7 @@
 #include "KySessionInfo.h"
 #include "KySysUtils.h"
 #include "Principal.h"
+#include "uAbridores.h"
 #include "uAlterarSenhaDlg.h"
 #include "uConfigLocal.h"
 #include "uNewSplashScreen.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -174,6 +176,22 @@ bool TLoginPrincipal::Executar()
     c.OnChangePassword = [this](TKyUserControl& s, int id, const QString& l, const QString& h) { UserControlChangePassword(s, id, l, h); };
 
     c.Loaded();
+    // The menu shows the component's items whose windows exist: the password change always, the
+    // users and profiles windows once their screens are in the program.
+    RegistrarAbridor(QStringLiteral("mniTrocaSenha"), [ctl = QPointer<TKyUserControl>(m_controle)] {
+        if (ctl)
+            ctl->ShowChangePasswordWindow();
+    });
+    if (c.CreateUsersForm)
+        RegistrarAbridor(QStringLiteral("mniCadPermissoesUser"), [ctl = QPointer<TKyUserControl>(m_controle)] {
+            if (ctl)
+                ctl->ShowUsersWindow();
+        });
+    if (c.CreateProfilesForm)
+        RegistrarAbridor(QStringLiteral("mniPerfil"), [ctl = QPointer<TKyUserControl>(m_controle)] {
+            if (ctl)
+                ctl->ShowProfilesWindow();
+        });
     try {
         c.Execute();
     } catch (const EAbort&) {

@@ -254,9 +254,11 @@ void executar(const TItemMenuPrincipal& item, TFPrincipal& janela)
 {
     switch (item.tipo) {
     case TTipoComando::Abridor:
-    case TTipoComando::Componente:
         if (TAbridor abrir = Abridor(QString::fromUtf8(item.comando)))
             abrir();
+        return;
+    case TTipoComando::Componente:
+        // The user-control component answers the click itself.
         return;
     case TTipoComando::Especial:
         executarEspecial(QString::fromUtf8(item.nome), janela);

@@ -16,7 +16,8 @@ class DataSet;
 
 enum class TTipoComando {
     Abridor,    // calls the opener of that name
-    Componente, // bound by the user-control component (its opener is registered under the item's name)
+    Componente, // the user-control component answers its click; it registers the opener of the
+                // item's window under the item's name once that window exists
     Especial,   // a command of the menu's own, below
     Nenhum,     // does nothing
 };
