@@ -192,6 +192,12 @@ public:
     bool GrandeUsuarioCEP(TGrandeUsuarioCEP& Dados);
     bool UnidadeOperacionalCEP(TUnidadeOperacionalCEP& Dados);
 
+    // ---- The network, schedules, trips and vehicles (uBuscaRede.cpp).
+
+    // ---- Fares, sales, tickets and fiscal documents (uBuscaVendas.cpp).
+
+    // ---- Contracts, finance, printed-form stock and administration (uBuscaContratos.cpp).
+
     // Runs the entry's search; on OK the record takes the entry's fields from the chosen row.
     template <KyRegistro R> bool Buscar(R& Dados, const QString& Entrada, const TChamadaBusca& Chamada = {})
     {

@@ -1,7 +1,7 @@
 // The table of searches of the entity-search catalogue: one entry per search, in the terms of
 // TEntradaBusca.
 
-#include "uBusca.h"
+#include "uBuscaTabelaComum.h"
 
 #include "DataModule.h"
 #include "Exception.h"
@@ -13,77 +13,7 @@
 
 namespace {
 
-// A column whose origin is "Tabela.Coluna" (its name the part after the first full stop) or a
-// bare name (selected as it is).
-TColunaBusca C(const char* origem, TFieldType tipo, int largura = 0, const char* rotulo = nullptr)
-{
-    const QString o = QString::fromUtf8(origem);
-    const qsizetype ponto = o.indexOf(QLatin1Char('.'));
-    TColunaBusca c;
-    c.Origem = ponto < 0 ? QString() : o;
-    c.Nome = ponto < 0 ? o : o.mid(ponto + 1);
-    c.Tipo = tipo;
-    c.Largura = largura;
-    c.Rotulo = rotulo ? QString::fromUtf8(rotulo) : QString();
-    return c;
-}
-
-// A column selected as origin AS name.
-TColunaBusca C(const char* origem, const char* nome, TFieldType tipo, int largura = 0, const char* rotulo = nullptr)
-{
-    TColunaBusca c;
-    c.Origem = QString::fromUtf8(origem);
-    c.Nome = QString::fromUtf8(nome);
-    c.Tipo = tipo;
-    c.Largura = largura;
-    c.Rotulo = rotulo ? QString::fromUtf8(rotulo) : QString();
-    return c;
-}
-
-TCadastroBusca cadastro(const char* abridor, const char* itemMenu)
-{
-    return {.Abridor = QString::fromLatin1(abridor), .ItemMenu = QString::fromLatin1(itemMenu)};
-}
-
-template <typename R> const TDescricaoRegistro* R_()
-{
-    return &DescricaoRegistro<R>();
-}
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-// A search derived from another: the same columns and fills with its own name, title and fixed
-// condition or parent condition.
-TEntradaBusca derivada(const TEntradaBusca& base, const char* nome, const char* titulo, const char* filtro,
-                       const char* filtroPai = nullptr)
-{
-    TEntradaBusca e = base;
-    e.Nome = U(nome);
-    e.Titulo = titulo ? U(titulo) : QString();
-    e.Filtro = filtro ? U(filtro) : QString();
-    e.FiltroPai = filtroPai ? U(filtroPai) : QString();
-    return e;
-}
-
-// A small code table: Id and one text column, opened on that column.
-TEntradaBusca tabelaSimples(const char* nome, const TDescricaoRegistro* registro, const char* titulo,
-                            const char* tabela, const char* coluna, const char* rotulo,
-                            std::optional<TCadastroBusca> cad = std::nullopt)
-{
-    return {
-        .Nome = U(nome),
-        .Registro = registro,
-        .Titulo = U(titulo),
-        .Tabela = U(tabela),
-        .Colunas = {C("Id", ftInteger, 6, "Id"), C(coluna, ftString, 0, rotulo)},
-        .AbreEm = rotulo ? U(rotulo) : U(coluna),
-        .Cadastro = cad,
-        .Preenche = {"Id", TOrigemCampo(U(coluna))},
-    };
-}
+using namespace TabelaBusca;
 
 const char* const JuncoesPessoa[] = {
     "LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Pessoa.Id",
@@ -93,13 +23,6 @@ const char* const JuncoesPessoa[] = {
     "LEFT JOIN PessoaJuridica ON PessoaJuridica.Pessoa_Id = Pessoa.Id",
 };
 
-QStringList linhas(std::initializer_list<const char*> l)
-{
-    QStringList r;
-    for (const char* s : l)
-        r << U(s);
-    return r;
-}
 
 void secoes(std::vector<TEntradaBusca>& t)
 {
@@ -621,6 +544,9 @@ std::vector<TEntradaBusca> criarEntradas()
     secoes(t);
     pessoas(t);
     lugares(t);
+    EntradasBuscaRede(t);
+    EntradasBuscaVendas(t);
+    EntradasBuscaContratos(t);
     return t;
 }
 
