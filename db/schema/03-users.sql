@@ -126,3 +126,7 @@ CREATE TABLE IF NOT EXISTS qbx.SeccionamentoPDV (
     DataHoraAlteracao DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
     UNIQUE KEY UK_SeccionamentoPDV_Terminal (Seccionamento_Id, Terminal)
 ) ENGINE=InnoDB;
+
+-- The terminal searches show when a terminal's registration was last updated.
+ALTER TABLE qbx.SeccionamentoPDV
+    ADD COLUMN IF NOT EXISTS DataHoraAtualizacao DATETIME NULL;

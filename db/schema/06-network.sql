@@ -181,3 +181,139 @@ CREATE TABLE IF NOT EXISTS qbx.Departamento (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     Descricao VARCHAR(100) NOT NULL
 ) ENGINE=InnoDB;
+
+-- The network as the searches read it: lines under a granting authority with their situation,
+-- line groups of a company, route kinds and the kilometre order of a route's points, the
+-- resources (stretches) of a line.
+ALTER TABLE qbx.Linha
+    ADD COLUMN IF NOT EXISTS PoderConcedente_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Situacao VARCHAR(20) NULL;
+
+ALTER TABLE qbx.Rota
+    ADD COLUMN IF NOT EXISTS Tipo VARCHAR(20) NULL;
+
+ALTER TABLE qbx.ComplementoRota
+    ADD COLUMN IF NOT EXISTS KmPercurso DECIMAL(12,2) NOT NULL DEFAULT 0;
+
+CREATE TABLE IF NOT EXISTS qbx.GrupoLinha (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    Pessoa_Id INT NOT NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.LinhaRecurso (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Linha_Id INT NOT NULL,
+    Seccionamento_Id_Origem INT NOT NULL,
+    Seccionamento_Id_Destino INT NOT NULL,
+    Seccionamento_Id_Embarque INT NOT NULL,
+    Seccionamento_Id_Desembarque INT NOT NULL,
+    Ativo INT NOT NULL DEFAULT 1,
+    KEY IX_LinhaRecurso_Linha (Linha_Id)
+) ENGINE=InnoDB;
+
+-- A section's counterpart on the outside ticketing platform.
+CREATE TABLE IF NOT EXISTS qbx.SeccionamentoTotalBus (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Seccionamento_Id INT NOT NULL,
+    SeccionamentoTotalBus_Id INT NULL,
+    ConsultarTotalBus INT NOT NULL DEFAULT 0,
+    KEY IX_SeccionamentoTotalBus_Seccionamento (Seccionamento_Id)
+) ENGINE=InnoDB;
+
+-- Sales goals of a section within a CEEM, per month.
+CREATE TABLE IF NOT EXISTS qbx.Meta (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    CEEM_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    Ano INT NOT NULL,
+    Mes INT NOT NULL,
+    Confirmado INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+-- Granting authorities (a state's or the federal regulator) with the vehicle and floor types
+-- each accepts; a line's prefixes by accepted vehicle type.
+CREATE TABLE IF NOT EXISTS qbx.PoderConcedente (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    UF_Id INT NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.VeiculoPoderConcedente (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PoderConcedente_Id INT NOT NULL,
+    TipoVeiculo_Id INT NOT NULL,
+    KEY IX_VeiculoPoderConcedente_Poder (PoderConcedente_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.TipoPiso (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PisoPoderConcedente (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PoderConcedente_Id INT NOT NULL,
+    TipoPiso_Id INT NOT NULL,
+    KEY IX_PisoPoderConcedente_Poder (PoderConcedente_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PrefixoLinha (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Linha_Id INT NOT NULL,
+    VeiculoPoderConcedente_Id INT NOT NULL,
+    Prefixo VARCHAR(20) NULL,
+    PrefixoANTT VARCHAR(20) NULL,
+    KEY IX_PrefixoLinha_Linha (Linha_Id)
+) ENGINE=InnoDB;
+
+-- Vehicle types: the BP-e service type of each, and the types a composed type is made of.
+ALTER TABLE qbx.TipoVeiculo
+    ADD COLUMN IF NOT EXISTS TipoServicoBPe_Id INT NULL;
+
+CREATE TABLE IF NOT EXISTS qbx.TipoVeiculoItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    TipoVeiculo_Id INT NOT NULL,
+    TipoVeiculo_Id_Componente INT NOT NULL,
+    KEY IX_TipoVeiculoItem_Tipo (TipoVeiculo_Id)
+) ENGINE=InnoDB;
+
+-- The regulator's service types.
+CREATE TABLE IF NOT EXISTS qbx.TipoServicoANTT (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Codigo VARCHAR(10) NOT NULL,
+    Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;
+
+-- The fleet: vehicles of a company with their type and seat map, and vehicle groups.
+CREATE TABLE IF NOT EXISTS qbx.Veiculo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    IDVIX INT NULL,
+    Codigo INT NOT NULL,
+    Placa VARCHAR(10) NULL,
+    AnoChassi INT NULL,
+    Situacao VARCHAR(20) NULL,
+    Pessoa_Id_Empresa INT NOT NULL,
+    TipoVeiculo_Id INT NULL,
+    VizoPoltrona_Id INT NULL,
+    Terceirizado INT NOT NULL DEFAULT 0,
+    KEY IX_Veiculo_Codigo (Codigo)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.GrupoVeiculo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;
+
+-- Toll plazas and the outside systems integrated with the network.
+CREATE TABLE IF NOT EXISTS qbx.PracaPedagio (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    Ativo INT NOT NULL DEFAULT 1
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.SistemaIntegrado (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;

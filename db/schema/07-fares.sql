@@ -55,3 +55,11 @@ CREATE TABLE IF NOT EXISTS qbx.TarifaAdicional (
     Valor DECIMAL(12,2) NOT NULL,
     KEY IX_TarifaAdicional_Trecho (Linha_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, DataInicial)
 ) ENGINE=InnoDB;
+
+-- The seats of a seat map, one row each.
+CREATE TABLE IF NOT EXISTS qbx.VizoPoltronaItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VizoPoltrona_Id INT NOT NULL,
+    Poltrona INT NOT NULL,
+    KEY IX_VizoPoltronaItem_Vizo (VizoPoltrona_Id, Poltrona)
+) ENGINE=InnoDB;

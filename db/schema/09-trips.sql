@@ -22,3 +22,38 @@ CREATE TABLE IF NOT EXISTS qbx.ViagemItem (
     Ativa INT NOT NULL DEFAULT 1,
     KEY IX_ViagemItem_Viagem (Viagem_Id)
 ) ENGINE=InnoDB;
+
+-- Links between two trips (a trip run together with another), registered by a user.
+CREATE TABLE IF NOT EXISTS qbx.ViagemVinculo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    Usuario_Id INT NULL,
+    Viagem_Id_Principal INT NOT NULL,
+    Viagem_Id_Vinculada INT NOT NULL,
+    Confirmado INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+-- Why passengers were moved to another vehicle (with groups of reasons and the technical
+-- classifications of a reason), and why a vehicle in transit was late.
+CREATE TABLE IF NOT EXISTS qbx.MotivoBaldeacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    Ativo INT NOT NULL DEFAULT 1
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.GrupoMotivoBaldeacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.MotivoBaldeacaoSubTipo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    MotivoBaldeacao_Id INT NOT NULL,
+    Descricao VARCHAR(100) NOT NULL,
+    KEY IX_MotivoBaldeacaoSubTipo_Motivo (MotivoBaldeacao_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.CarroTransitoMotivo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;

@@ -15,3 +15,10 @@ CREATE TABLE IF NOT EXISTS qbx.CNPJCentralizador (
     CNPJ VARCHAR(18) NOT NULL,
     UNIQUE KEY UK_CNPJCentralizador (Pessoa_Id_Empresa, UF_Id)
 ) ENGINE=InnoDB;
+
+-- The BP-e service types (the code a ticket's vehicle type is reported with).
+CREATE TABLE IF NOT EXISTS qbx.TipoServicoBPe (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Codigo VARCHAR(10) NOT NULL,
+    Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;
