@@ -63,3 +63,25 @@ CREATE TABLE IF NOT EXISTS qbx.VizoPoltronaItem (
     Poltrona INT NOT NULL,
     KEY IX_VizoPoltronaItem_Vizo (VizoPoltrona_Id, Poltrona)
 ) ENGINE=InnoDB;
+
+-- Fare classes: the percentage of the base fare charged at each service level, in force between
+-- two dates.
+CREATE TABLE IF NOT EXISTS qbx.ClasseTarifaria (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    PercentualLight INT NOT NULL DEFAULT 0,
+    PercentualStandard INT NOT NULL DEFAULT 0,
+    PercentualPremium INT NOT NULL DEFAULT 0,
+    DataVigenciaInicial DATE NULL,
+    DataVigenciaFinal DATE NULL
+) ENGINE=InnoDB;
+
+-- The dates from which a granting authority's fare table is in force; a temporary one gives way
+-- to the next.
+CREATE TABLE IF NOT EXISTS qbx.VigenciaTarifa (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PoderConcedente_Id INT NULL,
+    VigenciaTarifaData DATE NOT NULL,
+    Temporario INT NOT NULL DEFAULT 0,
+    KEY IX_VigenciaTarifa_PoderConcedente (PoderConcedente_Id, VigenciaTarifaData)
+) ENGINE=InnoDB;

@@ -182,3 +182,144 @@ ALTER TABLE RoDaz.MVDQA50
     ADD COLUMN IF NOT EXISTS NumAlp VARCHAR(20) NULL,
     ADD COLUMN IF NOT EXISTS NumReq VARCHAR(20) NULL,
     ADD COLUMN IF NOT EXISTS AlpIdosoParcial INT NOT NULL DEFAULT 0;
+
+-- The customer a sale was made to, when it names one.
+ALTER TABLE qbx.Venda ADD COLUMN IF NOT EXISTS Pessoa_Id_Cliente INT NULL;
+
+-- The payment gateways of the online sales, by category ("road" for coach tickets) and type.
+CREATE TABLE IF NOT EXISTS KyPassagem.Gateway (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Description VARCHAR(100) NOT NULL,
+    Category VARCHAR(20) NOT NULL,
+    Type VARCHAR(20) NOT NULL,
+    Active INT NOT NULL DEFAULT 1
+) ENGINE=InnoDB;
+
+-- Courtesy tickets: their types, the authorisations of a passenger's trip (Categoria 0 normal,
+-- 1 sleeper) valid until a date, the tickets issued against them and their cancellations.
+CREATE TABLE IF NOT EXISTS qbx.CortesiaTipo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.CortesiaAutorizacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    DataHoraEmissao DATETIME NULL,
+    CortesiaTipo_Id INT NULL,
+    Categoria INT NOT NULL DEFAULT 0,
+    DataValidade DATE NULL,
+    Passageiro_Id INT NULL,
+    Autorizador_Id INT NULL,
+    Origem_Id INT NULL,
+    Destino_Id INT NULL,
+    Usuario_Id INT NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.CortesiaAutorizacaoPassagem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    CortesiaAutorizacao_Id INT NOT NULL,
+    VendaItem_Id INT NULL,
+    KEY IX_CortesiaAutorizacaoPassagem_Autorizacao (CortesiaAutorizacao_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.CortesiaAutorizacaoCancelada (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    CortesiaAutorizacao_Id INT NOT NULL,
+    DataHora DATETIME NULL,
+    Usuario_Id INT NULL,
+    Motivo VARCHAR(255) NULL,
+    KEY IX_CortesiaAutorizacaoCancelada_Autorizacao (CortesiaAutorizacao_Id)
+) ENGINE=InnoDB;
+
+-- Refund requests and their types (Agencia: offered at the agency; Tipo: the kind of refund a
+-- type belongs to).
+CREATE TABLE IF NOT EXISTS qbx.DevolucaoPassagem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Numero INT NULL,
+    DataOperacao DATE NULL,
+    Seccionamento_Id_AgenciaEmitente INT NULL,
+    Pessoa_Id_Cliente INT NULL,
+    Situacao VARCHAR(20) NULL,
+    Confirmada INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.DevolucaoPassagemTipo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    Tipo VARCHAR(30) NULL,
+    Agencia INT NOT NULL DEFAULT 1
+) ENGINE=InnoDB;
+
+-- The legacy refunds, their types and the legacy ticket substitutions (the four padded key texts
+-- of the ticket and of its substitute).
+CREATE TABLE IF NOT EXISTS RoDaz.DevolvePassagem (
+    id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    NomePassageiro VARCHAR(60) NULL,
+    Endereco VARCHAR(100) NULL,
+    Bairro VARCHAR(60) NULL,
+    Devolveu DATE NULL,
+    Confirmado INT NOT NULL DEFAULT 0,
+    Agencia_Id INT NULL,
+    KEY IX_DevolvePassagem_Agencia (Agencia_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS RoDaz.DevolvePassagemTipo (
+    id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS RoDaz.mzvda53 (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Agencia VARCHAR(6) NULL,
+    Venda DATE NULL,
+    Codigo VARCHAR(5) NULL,
+    Modelo VARCHAR(10) NULL,
+    Serie VARCHAR(5) NULL,
+    Bilhete VARCHAR(10) NULL,
+    CodSub VARCHAR(5) NULL,
+    ModSub VARCHAR(10) NULL,
+    SerSub VARCHAR(5) NULL,
+    BilhSub VARCHAR(10) NULL
+) ENGINE=InnoDB;
+
+-- Temporary passenger lists of a trip taken at an agency.
+CREATE TABLE IF NOT EXISTS qbx.ListaPasTmp (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Linha_Id INT NULL,
+    Seccionamento_Id_Agencia INT NULL,
+    Seccionamento_Id_Origem INT NULL,
+    Seccionamento_Id_Destino INT NULL,
+    Categoria VARCHAR(2) NULL,
+    Horario TIME NULL,
+    Vizo VARCHAR(4) NULL,
+    Motorista VARCHAR(60) NULL,
+    DataViagem DATE NULL,
+    Veiculo VARCHAR(10) NULL,
+    Confirmado INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+-- Parcel loads of a trip, and the packaging kinds of parcels.
+CREATE TABLE IF NOT EXISTS RoDaz.Cargas (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VizoViagem INT NULL,
+    Veiculo VARCHAR(20) NULL,
+    DataSaida DATE NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.Embalagem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;
+
+-- Boarding-ticket configurations of an agency for a boarding point: printed as a bar code (0) or
+-- a QR code, typed as digits (0) or letters and digits.
+CREATE TABLE IF NOT EXISTS qbx.TicketEmbarque (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    DataHoraRegistro DATETIME NULL,
+    Seccionamento_Id INT NOT NULL,
+    Seccionamento_Id_Embarque INT NOT NULL,
+    TipoImpressao INT NOT NULL DEFAULT 0,
+    TipoEntrada INT NOT NULL DEFAULT 0,
+    Confirmado INT NOT NULL DEFAULT 0,
+    KEY IX_TicketEmbarque_Seccionamento (Seccionamento_Id)
+) ENGINE=InnoDB;

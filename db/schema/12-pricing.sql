@@ -146,3 +146,154 @@ CREATE TABLE IF NOT EXISTS qbx.VendaBilhete (
     MenuVendaTipo VARCHAR(40) NOT NULL DEFAULT 'Menu como item individual',
     KEY IX_VendaBilhete_TipoBilhete (TipoBilhete_Id)
 ) ENGINE=InnoDB;
+
+-- The validity periods of a frequency group, and the frequency groups of a discount rule (the
+-- newest link is the rule's current one).
+CREATE TABLE IF NOT EXISTS qbx.FrequenciaVigencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Frequencia_Id INT NOT NULL,
+    Vigencia_Id INT NOT NULL,
+    KEY IX_FrequenciaVigencia_Frequencia (Frequencia_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.DescontoFrequencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Desconto_Id INT NOT NULL,
+    Frequencia_Id INT NOT NULL,
+    KEY IX_DescontoFrequencia_Desconto (Desconto_Id)
+) ENGINE=InnoDB;
+
+-- The situation history of a discount rule (the newest row is the current one).
+CREATE TABLE IF NOT EXISTS qbx.DescontoSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Desconto_Id INT NOT NULL,
+    Situacao VARCHAR(20) NOT NULL,
+    DataHora DATETIME NULL,
+    Obs VARCHAR(255) NULL,
+    KEY IX_DescontoSituacao_Desconto (Desconto_Id)
+) ENGINE=InnoDB;
+
+-- Discount coupons: issued at the agency (1), on the internet (2), in the app (3) or both (4),
+-- typed by hand (Tipo 1) or applied by themselves.
+CREATE TABLE IF NOT EXISTS qbx.CupomDesconto (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    DataHoraRegistro DATETIME NULL,
+    Emissor INT NOT NULL DEFAULT 1,
+    Tipo INT NOT NULL DEFAULT 1,
+    Cupom VARCHAR(30) NOT NULL,
+    DataVigenciaInicial DATE NULL,
+    DataVigenciaFinal DATE NULL,
+    Confirmado INT NOT NULL DEFAULT 0,
+    KEY IX_CupomDesconto_Cupom (Cupom)
+) ENGINE=InnoDB;
+
+-- Cashback rules with their frequency groups, situation history and lines.
+CREATE TABLE IF NOT EXISTS qbx.Cashback (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    Tipo VARCHAR(20) NULL,
+    Confirmado INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.CashbackFrequenciaVenda (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Cashback_Id INT NOT NULL,
+    Frequencia_Id INT NOT NULL,
+    KEY IX_CashbackFrequenciaVenda_Cashback (Cashback_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.CashbackSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Cashback_Id INT NOT NULL,
+    Situacao VARCHAR(20) NOT NULL,
+    DataHora DATETIME NULL,
+    Obs VARCHAR(255) NULL,
+    KEY IX_CashbackSituacao_Cashback (Cashback_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.CashbackLinha (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Cashback_Id INT NOT NULL,
+    Linha_Id INT NOT NULL,
+    KEY IX_CashbackLinha_Cashback (Cashback_Id)
+) ENGINE=InnoDB;
+
+-- The situation history of a dynamic-pricing rule.
+CREATE TABLE IF NOT EXISTS qbx.PrecificacaoSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Precificacao_Id INT NOT NULL,
+    Situacao VARCHAR(20) NOT NULL,
+    DataHora DATETIME NULL,
+    Obs VARCHAR(255) NULL,
+    KEY IX_PrecificacaoSituacao_Precificacao (Precificacao_Id)
+) ENGINE=InnoDB;
+
+-- Rules by payment method, with their situation history.
+CREATE TABLE IF NOT EXISTS qbx.FormaPagamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    Forma VARCHAR(30) NULL,
+    Tipo VARCHAR(30) NULL,
+    Confirmado INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.FormaPagamentoSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    FormaPagamento_Id INT NOT NULL,
+    Situacao VARCHAR(20) NULL,
+    DataHora DATETIME NULL,
+    Obs VARCHAR(255) NULL,
+    KEY IX_FormaPagamentoSituacao_FormaPagamento (FormaPagamento_Id)
+) ENGINE=InnoDB;
+
+-- Instalment plans, and the agencies allowed to sell in more instalments than the plans until a
+-- moment.
+CREATE TABLE IF NOT EXISTS qbx.Parcelamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    VigenciaDataInicial DATE NULL,
+    VigenciaDataFinal DATE NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.VendaParcelamentoExcecao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    DataHoraRegistro DATETIME NULL,
+    DataExpiracao DATETIME NULL,
+    Seccionamento_Id INT NOT NULL,
+    QtdMaxVendas INT NOT NULL DEFAULT 0,
+    QtdMaxParcelas INT NOT NULL DEFAULT 0,
+    Ativo INT NOT NULL DEFAULT 1,
+    KEY IX_VendaParcelamentoExcecao_Seccionamento (Seccionamento_Id)
+) ENGINE=InnoDB;
+
+-- Open-sale rules.
+CREATE TABLE IF NOT EXISTS qbx.VendaAberto (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;
+
+-- The situation history of a ticket-sale configuration.
+CREATE TABLE IF NOT EXISTS qbx.VendaBilheteSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VendaBilhete_Id INT NOT NULL,
+    Situacao VARCHAR(20) NOT NULL,
+    DataHora DATETIME NULL,
+    Obs VARCHAR(255) NULL,
+    KEY IX_VendaBilheteSituacao_VendaBilhete (VendaBilhete_Id)
+) ENGINE=InnoDB;
+
+-- Sales configurations that issue a voucher, with their situation history.
+CREATE TABLE IF NOT EXISTS qbx.ConfigEmitirVoucher (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    Confirmado INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ConfigEmitirVoucherSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ConfigEmitirVoucher_Id INT NOT NULL,
+    Situacao VARCHAR(20) NOT NULL,
+    DataHora DATETIME NULL,
+    Obs VARCHAR(255) NULL,
+    KEY IX_ConfigEmitirVoucherSituacao_Config (ConfigEmitirVoucher_Id)
+) ENGINE=InnoDB;

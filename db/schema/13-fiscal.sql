@@ -22,3 +22,57 @@ CREATE TABLE IF NOT EXISTS qbx.TipoServicoBPe (
     Codigo VARCHAR(10) NOT NULL,
     Descricao VARCHAR(100) NOT NULL
 ) ENGINE=InnoDB;
+
+-- The issuer's own identification as the BP-e carries it, and the locality of its address.
+ALTER TABLE qbx.BPeEmpresa
+    ADD COLUMN IF NOT EXISTS Codigo VARCHAR(5) NULL,
+    ADD COLUMN IF NOT EXISTS RazaoSocial VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS NomeFantasia VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS CNPJ VARCHAR(18) NULL,
+    ADD COLUMN IF NOT EXISTS Localidade_Id INT NULL;
+
+-- BP-e emission configurations, with their situation history.
+CREATE TABLE IF NOT EXISTS qbx.ConfigEmitirBPe (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    Confirmado INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ConfigEmitirBPeSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ConfigEmitirBPe_Id INT NOT NULL,
+    Situacao VARCHAR(20) NOT NULL,
+    DataHora DATETIME NULL,
+    Obs VARCHAR(255) NULL,
+    KEY IX_ConfigEmitirBPeSituacao_Config (ConfigEmitirBPe_Id)
+) ENGINE=InnoDB;
+
+-- Companies that issue service invoices (NFS-e).
+CREATE TABLE IF NOT EXISTS qbx.NFSeEmpresa (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    CNPJ VARCHAR(18) NOT NULL,
+    IE VARCHAR(20) NULL,
+    IM VARCHAR(20) NULL,
+    RazaoSocial VARCHAR(100) NOT NULL,
+    NomeFantasia VARCHAR(100) NULL,
+    Email VARCHAR(100) NULL,
+    Telefone VARCHAR(20) NULL,
+    Status VARCHAR(20) NULL
+) ENGINE=InnoDB;
+
+-- The on-board sales application: the issuer CNPJs and the series ranges each line's issuer uses
+-- in a state.
+CREATE TABLE IF NOT EXISTS Embarcado.ParamSerieEmbarcadoCNPJ (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    CNPJ VARCHAR(18) NOT NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS Embarcado.ParamSerieEmbarcado (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    CNPJ_Id INT NOT NULL,
+    CodigoLinha VARCHAR(10) NULL,
+    SerieInicial INT NOT NULL DEFAULT 0,
+    SerieFinal INT NOT NULL DEFAULT 0,
+    UF_Id INT NULL,
+    KEY IX_ParamSerieEmbarcado_CNPJ (CNPJ_Id)
+) ENGINE=InnoDB;

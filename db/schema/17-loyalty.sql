@@ -12,3 +12,19 @@ CREATE TABLE IF NOT EXISTS qbx.CarteiraDigitalSituacao (
     Situacao VARCHAR(20) NOT NULL,
     KEY IX_CarteiraDigitalSituacao_Carteira (CarteiraDigital_Id)
 ) ENGINE=InnoDB;
+
+-- Loyalty rules and the lines they apply on.
+CREATE TABLE IF NOT EXISTS qbx.Fidelidade (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Tipo VARCHAR(30) NULL,
+    Descricao VARCHAR(100) NOT NULL,
+    Valor DECIMAL(12,4) NOT NULL DEFAULT 0,
+    Confirmado INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.FidelidadeLinha (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Fidelidade_Id INT NOT NULL,
+    Linha_Id INT NOT NULL,
+    KEY IX_FidelidadeLinha_Fidelidade (Fidelidade_Id)
+) ENGINE=InnoDB;
