@@ -162,7 +162,8 @@ bool TBusca::Executar(const TEntradaBusca& Entrada, const TDescricaoRegistro& Re
     for (const TOrigemCampo& o : e.Preenche) {
         if (!caminhos.contains(o.Campo))
             throw Exception(Format(QStringLiteral("O registro %s não tem o campo %s."), {Registro.Nome(), o.Campo}));
-        valores.emplace_back(o.Campo, coluna(o.Coluna.isEmpty() ? o.Campo : o.Coluna));
+        const QString texto = coluna(o.Coluna.isEmpty() ? o.Campo : o.Coluna);
+        valores.emplace_back(o.Campo, e.Converter ? e.Converter(o.Campo, texto) : texto);
     }
     Valores = std::move(valores);
     return true;

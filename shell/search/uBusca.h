@@ -24,6 +24,10 @@
 #include <vector>
 
 class QAction;
+class TColumn;
+class TDBGrid;
+struct TGridCell;
+struct TGridDrawState;
 
 // One column of a search: its SQL origin (empty: the name itself is selected), the result name,
 // type, width, label and display format, and whether it is hidden, left out of the column
@@ -102,6 +106,9 @@ struct TEntradaBusca {
     std::function<void(TEntradaBusca&, const TChamadaBusca&)> Variar{};
     // Whatever else the dialog needs before it runs (the grid's own drawing, ...).
     std::function<void(TKyZFindDlg&)> Preparar{};
+    // A field that does not take its column's text as it is (a shown text standing for a code):
+    // given the field and that text, the text the field takes.
+    std::function<QString(const QString& Campo, const QString& Texto)> Converter{};
     // A search with a window of its own in place of the search dialog: shows it and gives the
     // rows with the chosen one current, or nothing when the user cancelled. The fills read that
     // row's columns.
