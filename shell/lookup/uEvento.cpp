@@ -1,4 +1,5 @@
 #include "uEvento.h"
+#include "uEventoComum.h"
 
 #include "DataModule.h"
 #include "Exception.h"
@@ -20,18 +21,6 @@ TEvento* g_evento = nullptr;
 struct FinalizacaoEvento {
     ~FinalizacaoEvento() { delete g_evento; }
 } g_finalizacaoEvento;
-
-// Leading and trailing blanks and control characters removed.
-QString aparar(const QString& s)
-{
-    qsizetype i = 0;
-    qsizetype f = s.size();
-    while (i < f && s[i].unicode() <= 32)
-        ++i;
-    while (f > i && s[f - 1].unicode() <= 32)
-        --f;
-    return s.mid(i, f - i);
-}
 
 // The platform's conversion of a typed integer, which also refuses a trailing blank or control
 // character (a text that is not trimmed first must be the number and nothing after it).
@@ -110,7 +99,7 @@ void TEvento::Executar(const TEntradaEvento& e, DataSet& DS, const QStringList& 
     case TVazioEvento::Vazio:
         break;
     case TVazioEvento::EmBranco:
-        texto = aparar(texto);
+        texto = AparaTexto(texto);
         break;
     case TVazioEvento::SemDigitos:
         texto = OnlyDigits(texto);

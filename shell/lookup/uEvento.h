@@ -223,6 +223,73 @@ public:
                                     const QString& MsgNaoCad);
     void FavorecidoSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoNome, const QString& Codigo);
 
+    // ---- Field text handlers, with the signatures of the field events; a form assigns them to
+    // its fields directly:
+    //   DS.FieldByName("CPF").OnSetText = std::bind_front(&TEvento::CPFSetText, &GetEvento());
+    //   DS.FieldByName("Hora").OnGetText = std::bind_front(&TEvento::HoraGetText, &GetEvento());
+    // A set-text handler clears the field for the empty text before any check and raises to
+    // refuse (the field keeps its value); a get-text handler ignores DisplayText.
+
+    // Document numbers: the digits checked and stored in their pattern.
+    void CPFSetText(Field& Sender, const QString& Text);
+    void CNPJSetText(Field& Sender, const QString& Text);
+    void CPF_CNPJSetText(Field& Sender, const QString& Text);
+    void CEPSetText(Field& Sender, const QString& Text);
+    void CNPJGetText(Field& Sender, QString& Text, bool DisplayText);
+    void CEPGetText(Field& Sender, QString& Text, bool DisplayText);
+
+    // Dates, times, durations in signed minutes and time-zone offsets in signed minutes.
+    void DataSetText(Field& Sender, const QString& Text);
+    void DataGetText(Field& Sender, QString& Text, bool DisplayText);
+    void DiaMesGetText(Field& Sender, QString& Text, bool DisplayText);
+    void HoraSetText(Field& Sender, const QString& Text);
+    void HoraGetText(Field& Sender, QString& Text, bool DisplayText);
+    void MinutoSetText(Field& Sender, const QString& Text);
+    void MinutoGetText(Field& Sender, QString& Text, bool DisplayText);
+    void FusoSetText(Field& Sender, const QString& Text);
+    void FusoGetText(Field& Sender, QString& Text, bool DisplayText);
+
+    // Yes/no flags stored as integers: 1 yes, 0 no, -1 or Null undetermined.
+    void BooleanSetText(Field& Sender, const QString& Text);
+    void TipoSetText(Field& Sender, const QString& Text);
+    void BooleanGetText(Field& Sender, QString& Text, bool DisplayText);
+    // Flag columns a grid draws as check boxes show no text.
+    void BooleanFieldsGetText(Field& Sender, QString& Text, bool DisplayText);
+    void CheckBoxGetText(Field& Sender, QString& Text, bool DisplayText);
+
+    // Enumerations given as parallel lists of equal length; typed positions count from 1.
+    // The field stores the item itself: its position, the item or the first item it begins.
+    void EnumSetText(Field& Sender, const QString& Text, const QStringList& Lista);
+    // The field stores the value (upper-cased) of the first description or value typed.
+    void EnumSetText(Field& Sender, const QString& Text, const QStringList& Valor, const QStringList& Descricao);
+    void EnumGetText(Field& Sender, QString& Text, const QStringList& Valor, const QStringList& Descricao);
+    // The field stores the integer value of the name typed by position, by name or by its start.
+    void EnumSetText(Field& Sender, const QString& Text, const QStringList& Nome, const std::vector<int>& Valor);
+    void EnumGetText(Field& Sender, QString& Text, const QStringList& Nome, const std::vector<int>& Valor);
+    // An integer field coded by position (1 is the first name).
+    void EnumGetText(Field& Sender, QString& Text, const QStringList& Nome);
+    // The fixed enumerations.
+    void TipoDoctoValidacaoSetText(Field& Sender, const QString& Text);
+    void RegrasPorVigenciaTipoSetText(Field& Sender, const QString& Text);
+    void RegrasPorVigenciaTipoGetText(Field& Sender, QString& Text, bool DisplayText);
+    void RegrasPorVigenciaTipoBloqueioSetText(Field& Sender, const QString& Text);
+    void RegrasPorVigenciaTipoBloqueioGetText(Field& Sender, QString& Text, bool DisplayText);
+    void TipoListaSetText(Field& Sender, const QString& Text);
+    void TipoListaGetText(Field& Sender, QString& Text, bool DisplayText);
+    void TipoDeAuxilioNoEmbarqueSetText(Field& Sender, const QString& Text);
+    void TipoDeAuxilioNoEmbarqueGetText(Field& Sender, QString& Text, bool DisplayText);
+
+    // The situation and ticket-type codes of the legacy ticket record.
+    void PassagemSituacaoGetText(Field& Sender, QString& Text, bool DisplayText);
+    void PassagemTipoBilheteGetText(Field& Sender, QString& Text, bool DisplayText);
+
+    // Person data and memo text.
+    void NomePessoaSetText(Field& Sender, const QString& Text);
+    void TelefoneSetText(Field& Sender, const QString& Text);
+    void IdentidadeSetText(Field& Sender, const QString& Text);
+    void OrgaoExpedidorSetText(Field& Sender, const QString& Text);
+    void BlobGetText(Field& Sender, QString& Text, bool DisplayText);
+
 private:
     void Executar(const QString& Entrada, DataSet& DS, const QStringList& Campos, const TChamadaEvento& Chamada);
 };
