@@ -85,3 +85,11 @@ CREATE TABLE IF NOT EXISTS qbx.VigenciaTarifa (
     Temporario INT NOT NULL DEFAULT 0,
     KEY IX_VigenciaTarifa_PoderConcedente (PoderConcedente_Id, VigenciaTarifaData)
 ) ENGINE=InnoDB;
+
+-- The seat-map types by their two-character code.
+CREATE TABLE IF NOT EXISTS qbx.VizoPoltronaTipo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Tipo VARCHAR(2) NOT NULL,
+    Descricao VARCHAR(100) NULL,
+    UNIQUE KEY UK_VizoPoltronaTipo_Tipo (Tipo)
+) ENGINE=InnoDB;

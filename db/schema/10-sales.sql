@@ -323,3 +323,12 @@ CREATE TABLE IF NOT EXISTS qbx.TicketEmbarque (
     Confirmado INT NOT NULL DEFAULT 0,
     KEY IX_TicketEmbarque_Seccionamento (Seccionamento_Id)
 ) ENGINE=InnoDB;
+
+-- The legacy tickets emitted from a passage of an agency voucher.
+CREATE TABLE IF NOT EXISTS qbx.AlpPassagemEmitida (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    AlpPassagem_Id INT NOT NULL,
+    MVDQA50_Id INT NOT NULL,
+    KEY IX_AlpPassagemEmitida_Passagem (AlpPassagem_Id),
+    KEY IX_AlpPassagemEmitida_Bilhete (MVDQA50_Id)
+) ENGINE=InnoDB;
