@@ -117,3 +117,41 @@ CREATE TABLE IF NOT EXISTS qbx.KyWinCmd (
     DataRegistro TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
     PRIMARY KEY (Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- ---------------------------------------------------------------------------------------------
+-- Administration: the systems and their modules, the notes of each version, the audited entities
+-- and the classifications of the system parameters (those available to users are listed to them).
+-- ---------------------------------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS qbx.Sistema (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(50) NOT NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.Modulo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Sistema_Id INT NULL,
+    Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.VersaoHistorico (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Versao_Id INT NOT NULL,
+    Modulo_Id INT NULL,
+    Texto MEDIUMTEXT NULL,
+    DataRegistro DATE NULL,
+    HoraRegistro TIME NULL,
+    KEY IX_VersaoHistorico_Versao (Versao_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.Entidade (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Nome VARCHAR(100) NOT NULL,
+    Descricao VARCHAR(255) NULL,
+    UNIQUE KEY UK_Entidade_Nome (Nome)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ParametroClassificacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    DisponivelUsuario INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;

@@ -324,6 +324,79 @@ CREATE TABLE IF NOT EXISTS qbx.TicketEmbarque (
     KEY IX_TicketEmbarque_Seccionamento (Seccionamento_Id)
 ) ENGINE=InnoDB;
 
+-- Requisitioned vouchers (ALP) with their tickets, each ticket's discounts and add-ons; the
+-- requisitions a sale was made against and its BP-e items.
+CREATE TABLE IF NOT EXISTS qbx.Alp (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Numero VARCHAR(20) NULL,
+    Tipo VARCHAR(20) NULL,
+    Requisicao_Id INT NULL,
+    DataOperacao DATE NULL,
+    Idoso INT NOT NULL DEFAULT 0,
+    Confirmada INT NOT NULL DEFAULT 0,
+    KEY IX_Alp_Requisicao (Requisicao_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.AlpPassagem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ALP_Id INT NOT NULL,
+    Tarifa DECIMAL(12,2) NULL,
+    Seguro DECIMAL(12,2) NULL,
+    TaxaEmbarque DECIMAL(12,2) NULL,
+    Quantidade INT NOT NULL DEFAULT 1,
+    KEY IX_AlpPassagem_Alp (ALP_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.AlpPassagemDesconto (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    AlpPassagem_Id INT NOT NULL,
+    Valor DECIMAL(12,2) NULL,
+    KEY IX_AlpPassagemDesconto_Passagem (AlpPassagem_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.AlpPassagemAdicional (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ALPPassagem_Id INT NOT NULL,
+    Valor DECIMAL(12,2) NULL,
+    KEY IX_AlpPassagemAdicional_Passagem (ALPPassagem_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.VendaRequisicao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Venda_Id INT NOT NULL,
+    Requisicao_Id INT NOT NULL,
+    KEY IX_VendaRequisicao_Requisicao (Requisicao_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.VendaItemBPe (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Venda_Id INT NOT NULL,
+    MVDQA50_Id INT NULL,
+    KEY IX_VendaItemBPe_Venda (Venda_Id)
+) ENGINE=InnoDB;
+
+-- Online sales: the items of a sale, their state rows (the newest counts) and value components.
+CREATE TABLE IF NOT EXISTS KyPassagem.VendaItemGateway (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VendaId INT NOT NULL,
+    KEY IX_VendaItemGateway_Venda (VendaId)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS KyPassagem.VendaItemStatus (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VendaItem_Id INT NOT NULL,
+    Status VARCHAR(20) NOT NULL,
+    DataHoraCriacao DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_VendaItemStatus_Item (VendaItem_Id, DataHoraCriacao)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS KyPassagem.VendaItemComponente (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VendaItem_Id INT NOT NULL,
+    Valor DECIMAL(12,2) NOT NULL DEFAULT 0,
+    KEY IX_VendaItemComponente_Item (VendaItem_Id)
+) ENGINE=InnoDB;
+
 -- The legacy tickets emitted from a passage of an agency voucher.
 CREATE TABLE IF NOT EXISTS qbx.AlpPassagemEmitida (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,

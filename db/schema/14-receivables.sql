@@ -72,3 +72,129 @@ CREATE TABLE IF NOT EXISTS qbx.PassagemTemp (
     Situacao VARCHAR(20) NULL,
     KEY IX_PassagemTemp_Contrato (Contrato_Id)
 ) ENGINE=InnoDB;
+
+-- What the contract, invoice and requisition searches read: the contract's client, responsible
+-- section and dates; the invoice's date, approval and total; contract templates.
+ALTER TABLE qbx.Contrato
+    ADD COLUMN IF NOT EXISTS Pessoa_Id_Cliente INT NULL,
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id_Responsavel INT NULL,
+    ADD COLUMN IF NOT EXISTS Emissao DATE NULL,
+    ADD COLUMN IF NOT EXISTS ValidoAte DATE NULL,
+    ADD COLUMN IF NOT EXISTS AprovadoEm DATETIME NULL;
+
+ALTER TABLE qbx.Fatura
+    ADD COLUMN IF NOT EXISTS DataFatura DATE NULL,
+    ADD COLUMN IF NOT EXISTS AprovadoEm DATE NULL,
+    ADD COLUMN IF NOT EXISTS ValorTotal DECIMAL(14,2) NULL;
+
+CREATE TABLE IF NOT EXISTS qbx.ModeloContrato (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;
+
+-- Requisitions of a contract: their items, or the temporary tickets, sales and online sales issued
+-- against them; the invoice items that bill a requisition or a requisitioned voucher.
+CREATE TABLE IF NOT EXISTS qbx.Requisicao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Contrato_Id INT NULL,
+    Numero VARCHAR(30) NULL,
+    NumeroManual VARCHAR(30) NULL,
+    DataEmissao DATE NULL,
+    Situacao VARCHAR(20) NULL,
+    KEY IX_Requisicao_Contrato (Contrato_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.RequisicaoItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Requisicao_Id INT NOT NULL,
+    Valor DECIMAL(12,2) NOT NULL DEFAULT 0,
+    Quantidade INT NOT NULL DEFAULT 1,
+    KEY IX_RequisicaoItem_Requisicao (Requisicao_Id)
+) ENGINE=InnoDB;
+
+ALTER TABLE qbx.PassagemTemp
+    ADD COLUMN IF NOT EXISTS Requisicao_Id INT NULL,
+    ADD KEY IF NOT EXISTS IX_PassagemTemp_Requisicao (Requisicao_Id);
+
+CREATE TABLE IF NOT EXISTS qbx.FaturaItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Fatura_Id INT NOT NULL,
+    Requisicao_Id INT NULL,
+    KEY IX_FaturaItem_Fatura (Fatura_Id),
+    KEY IX_FaturaItem_Requisicao (Requisicao_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.RequisitadaFaturaItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    RequisitadaFatura_Id INT NOT NULL,
+    ALP_Id INT NULL,
+    KEY IX_RequisitadaFaturaItem_Fatura (RequisitadaFatura_Id),
+    KEY IX_RequisitadaFaturaItem_Alp (ALP_Id)
+) ENGINE=InnoDB;
+
+-- Payment plans, agency commissions with their situation rows, the card product's manual entries,
+-- due-date tables and withdrawal-fee tables, and the occurrences of the agency closing.
+CREATE TABLE IF NOT EXISTS qbx.PlanoPagto (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    TipoDocumento_Id INT NULL,
+    Venda INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.Comissao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Empresa_Id INT NOT NULL,
+    Descricao VARCHAR(100) NULL,
+    Confirmado INT NOT NULL DEFAULT 0,
+    KEY IX_Comissao_Empresa (Empresa_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ComissaoSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Comissao_Id INT NOT NULL,
+    Obs VARCHAR(100) NULL,
+    KEY IX_ComissaoSituacao_Comissao (Comissao_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.KycardLancamentoManual (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Tipo VARCHAR(20) NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    Valor DECIMAL(12,2) NOT NULL DEFAULT 0,
+    Obs VARCHAR(255) NULL,
+    Confirmado INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.KycardVencimento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    DataHoraRegistro DATETIME NULL,
+    Descricao VARCHAR(100) NULL,
+    Pessoa_Id INT NULL,
+    DataVigenciaInicial DATE NULL,
+    DataVigenciaFinal DATE NULL,
+    Confirmado INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS KyCred.TaxaSaque (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    DataDeVigencia DATE NULL,
+    Confirmado INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.OcorrenciaTipo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    Tipo VARCHAR(20) NULL,
+    Ativo INT NOT NULL DEFAULT 1
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.OcorrenciaMovimento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    OcorrenciaTipo_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    Valor DECIMAL(12,2) NOT NULL DEFAULT 0,
+    Observacao VARCHAR(255) NULL,
+    Confirmado INT NOT NULL DEFAULT 0,
+    KEY IX_OcorrenciaMovimento_Tipo (OcorrenciaTipo_Id)
+) ENGINE=InnoDB;

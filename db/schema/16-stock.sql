@@ -124,3 +124,86 @@ CREATE TABLE IF NOT EXISTS qbx.ProdutoImpressora (
     Impressora VARCHAR(255) NOT NULL,
     KEY IX_ProdutoImpressora_Terminal (SeccionamentoPDV_Id, Produto_Id)
 ) ENGINE=InnoDB;
+
+-- What the stock searches read: the product's code, the entry's number, section, supplier and
+-- time; shipments between sections (stock, pouches, invoices, to a conductor), the agents'
+-- shipments (agency to agent "Remessa", agent to agent "Transferência", agent to agency
+-- "Devolução"), write-offs, and the print layouts of the report generator.
+ALTER TABLE qbx.Produto
+    ADD COLUMN IF NOT EXISTS Codigo VARCHAR(20) NULL;
+
+ALTER TABLE qbx.EntradaEstoque
+    ADD COLUMN IF NOT EXISTS Numero VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Pessoa_Id_Fornecedor INT NULL,
+    ADD COLUMN IF NOT EXISTS HoraEntrada TIME NULL;
+
+CREATE TABLE IF NOT EXISTS qbx.RemessaEstoque (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Lote VARCHAR(20) NULL,
+    Seccionamento_Id_Origem INT NOT NULL,
+    Seccionamento_Id_Destino INT NOT NULL,
+    DataRemessa DATE NULL,
+    HoraRemessa TIME NULL,
+    Confirmada INT NOT NULL DEFAULT 0,
+    KEY IX_RemessaEstoque_Origem (Seccionamento_Id_Origem)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.RemessaMalote (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    TipoEnvio VARCHAR(20) NULL,
+    NumeroMalote VARCHAR(20) NULL,
+    Seccionamento_Id_Origem INT NOT NULL,
+    Seccionamento_Id_Destino INT NOT NULL,
+    DataRemessa DATE NULL,
+    HoraRemessa TIME NULL,
+    Confirmada INT NOT NULL DEFAULT 0,
+    KEY IX_RemessaMalote_Origem (Seccionamento_Id_Origem)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.RemessaFatura (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Seccionamento_Id_Origem INT NOT NULL,
+    Seccionamento_Id_Destino INT NOT NULL,
+    DataRemessa DATE NULL,
+    HoraRemessa TIME NULL,
+    KEY IX_RemessaFatura_Origem (Seccionamento_Id_Origem)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.RemessaEstoqueCob (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Seccionamento_Id_Origem INT NOT NULL,
+    Seccionamento_Id_Destino INT NOT NULL,
+    Pessoa_Id_Cobrador INT NULL,
+    DataRemessa DATE NULL,
+    HoraRemessa TIME NULL,
+    Confirmada INT NOT NULL DEFAULT 0,
+    KEY IX_RemessaEstoqueCob_Origem (Seccionamento_Id_Origem)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.RemessaEstoqueAgente (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Tipo VARCHAR(20) NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    Pessoa_Id_AgenteOrigem INT NULL,
+    Pessoa_Id_AgenteDestino INT NULL,
+    DataRemessa DATE NULL,
+    HoraRemessa TIME NULL,
+    Confirmada INT NOT NULL DEFAULT 0,
+    KEY IX_RemessaEstoqueAgente_Secao (Seccionamento_Id, Tipo)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.BaixaEstoque (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Seccionamento_Id INT NOT NULL,
+    DataBaixa DATE NULL,
+    HoraBaixa TIME NULL,
+    Confirmada INT NOT NULL DEFAULT 0,
+    KEY IX_BaixaEstoque_Secao (Seccionamento_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.GeraLst (
+    Codigo INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Titulo VARCHAR(100) NOT NULL,
+    Documento INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
