@@ -11,9 +11,11 @@
 #include "Principal.h"
 #include "uAbridores.h"
 #include "uAlterarSenhaDlg.h"
+#include "uCadUser.h"
 #include "uConfigLocal.h"
 #include "uNewSplashScreen.h"
 #include "uParametro.h"
+#include "uViewLog.h"
 
 #include <QAction>
 #include <QMenu>
@@ -174,10 +176,13 @@ bool TLoginPrincipal::Executar()
     };
     c.OnCustomChangePasswordForm = [this](TKyUserControl& s, QDialog*& f) { UserControlCustomChangePasswordForm(s, f); };
     c.OnChangePassword = [this](TKyUserControl& s, int id, const QString& l, const QString& h) { UserControlChangePassword(s, id, l, h); };
+    c.CreateUsersForm = [](TKyUserControl& s) -> QDialog* { return new TCadUser(s); };
+    c.CreateProfilesForm = [](TKyUserControl& s) -> QDialog* { return new TCadPerfil(s); };
+    c.ShowLogForm = [](TKyUserControl& s) -> QDialog* { return new TViewLog(s); };
 
     c.Loaded();
-    // The menu shows the component's items whose windows exist: the password change always, the
-    // users and profiles windows once their screens are in the program.
+    // The menu shows the component's items whose windows exist: the password change, the users and
+    // the profiles windows.
     RegistrarAbridor(QStringLiteral("mniTrocaSenha"), [ctl = QPointer<TKyUserControl>(m_controle)] {
         if (ctl)
             ctl->ShowChangePasswordWindow();

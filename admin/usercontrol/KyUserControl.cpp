@@ -12,6 +12,7 @@
 #include "PermissionCatalogue.h"
 #include "SqlConnection.h"
 #include "uBase.h"
+#include "uUserPermis.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -860,6 +861,216 @@ void TKyUserControl::WriteRightHistory(int Usuario, const QString& Entidade, con
     q.ParamByName(QStringLiteral("Tipo")).setAsInteger(Tipo);
     q.ParamByName(QStringLiteral("Valor")).setAsString(Name);
     q.ExecSQL();
+}
+
+// ---- Maintenance of users, profiles and rights ----
+
+int TKyUserControl::NextUserId()
+{
+    auto q = OpenQuery(QStringLiteral("SELECT COALESCE(MAX(IdUser), 0) + 1 AS IdUser FROM %1").arg(TableUsers));
+    return q->FieldByName(QStringLiteral("IdUser")).AsInteger();
+}
+
+int TKyUserControl::AddProfile(const QString& Nome)
+{
+    QString nome = Nome;
+    if (OnAddProfile)
+        OnAddProfile(*this, nome);
+    int id = 0;
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            emTransacao(*Connection, [&] {
+                // The highest id stays locked until the insert commits, so no other save takes it.
+                {
+                    auto q = OpenQuery(QStringLiteral("SELECT COALESCE(MAX(IdUser), 0) + 1 AS Novo FROM %1 FOR UPDATE").arg(TableUsers));
+                    id = q->FieldByName(QStringLiteral("Novo")).AsInteger();
+                }
+                TKyZReadOnlyQuery q;
+                q.setConnection(Connection);
+                q.setSQL(QStringLiteral("INSERT INTO %1 (IdUser, Nome, Tipo) VALUES (:IdUser, :Nome, 'P')").arg(TableUsers));
+                q.ParamByName(QStringLiteral("IdUser")).setAsInteger(id);
+                q.ParamByName(QStringLiteral("Nome")).setAsString(nome);
+                q.ExecSQL();
+            });
+            return id;
+        } catch (const ESqlError& e) {
+            if (e.ErrorCode() != ErroChaveDuplicada || tentativa >= TentativasNovoId || Connection->InTransaction())
+                throw;
+        }
+    }
+}
+
+void TKyUserControl::ChangeProfile(int IdProfile, const QString& Nome)
+{
+    TKyZReadOnlyQuery q;
+    q.setConnection(Connection);
+    q.setSQL(QStringLiteral("UPDATE %1 SET Nome = :Nome WHERE IdUser = :IdUser AND Tipo = 'P'").arg(TableUsers));
+    q.ParamByName(QStringLiteral("Nome")).setAsString(Nome);
+    q.ParamByName(QStringLiteral("IdUser")).setAsInteger(IdProfile);
+    q.ExecSQL();
+}
+
+bool TKyUserControl::ProfileExists(const QString& Nome, int ExceptId)
+{
+    auto q = OpenQuery(QStringLiteral("SELECT 1 FROM %1 WHERE Tipo = 'P' AND Nome = :Nome AND IdUser <> :IdUser LIMIT 1").arg(TableUsers),
+                       {{QStringLiteral("Nome"), Nome}, {QStringLiteral("IdUser"), ExceptId}});
+    return !q->IsEmpty();
+}
+
+bool TKyUserControl::ProfileHasUsers(int IdProfile)
+{
+    auto q = OpenQuery(QStringLiteral("SELECT 1 FROM %1 WHERE Tipo = 'U' AND Perfil = :Perfil LIMIT 1").arg(TableUsers),
+                       {{QStringLiteral("Perfil"), IdProfile}});
+    return !q->IsEmpty();
+}
+
+bool TKyUserControl::DeleteProfile(int IdProfile, QString& ErrorMsg)
+{
+    bool podeExcluir = true;
+    ErrorMsg.clear();
+    if (OnDeleteProfile)
+        OnDeleteProfile(*this, IdProfile, podeExcluir, ErrorMsg);
+    if (!podeExcluir)
+        return false;
+    // The profile and its rights go together: no rights rows are left for an id that a later
+    // user or profile could take.
+    emTransacao(*Connection, [&] {
+        TKyZReadOnlyQuery q;
+        q.setConnection(Connection);
+        q.setSQL(QStringLiteral("DELETE FROM %1 WHERE IdUser = :IdUser AND Tipo = 'P'").arg(TableUsers));
+        q.ParamByName(QStringLiteral("IdUser")).setAsInteger(IdProfile);
+        q.ExecSQL();
+        q.setSQL(QStringLiteral("DELETE FROM %1 WHERE IdUser = :IdUser").arg(TableRights));
+        q.ParamByName(QStringLiteral("IdUser")).setAsInteger(IdProfile);
+        q.ExecSQL();
+    });
+    return true;
+}
+
+bool TKyUserControl::MayEditRights(int IdUser, const QString& LoginName) const
+{
+    if (!UsersForm.ProtectAdmin || Login.InitialLogin.User.isEmpty())
+        return true;
+    // Logins compare as the login does (ignoring case); the initial account is recognised by its
+    // own id, not by a name another user may share.
+    if (LoginName.compare(Login.InitialLogin.User, Qt::CaseInsensitive) != 0)
+        return true;
+    return CurrentUser.UserID > 0 && CurrentUser.UserID == IdUser;
+}
+
+QHash<QString, int> TKyUserControl::RightRows(int IdUser)
+{
+    QHash<QString, int> linhas;
+    auto q = OpenQuery(QStringLiteral("SELECT ObjName, Bloqueio FROM %1 WHERE IdUser = :IdUser AND Modulo = :Modulo").arg(TableRights),
+                       {{QStringLiteral("IdUser"), IdUser}, {QStringLiteral("Modulo"), ApplicationID}});
+    Field& nome = q->FieldByName(QStringLiteral("ObjName"));
+    Field& bloqueio = q->FieldByName(QStringLiteral("Bloqueio"));
+    for (q->First(); !q->Eof(); q->Next())
+        linhas.insert(nome.AsString(), bloqueio.IsNull() ? 0 : bloqueio.AsInteger());
+    return linhas;
+}
+
+void TKyUserControl::ShowUserRights(int IdUser, int Perfil, const QString& LoginName, QWidget* Parent)
+{
+    if (IdUser <= 0) {
+        InfoMsg(QStringLiteral("Informe um usuário!"));
+        return;
+    }
+    if (!MayEditRights(IdUser, LoginName))
+        return;
+    TUserPermis editor(*this, Parent);
+    editor.AbrirUsuario(IdUser, Perfil, LoginName);
+    editor.exec();
+}
+
+void TKyUserControl::ShowProfileRights(int IdProfile, const QString& Nome, QWidget* Parent)
+{
+    if (IdProfile <= 0)
+        return;
+    TUserPermis editor(*this, Parent);
+    editor.AbrirPerfil(IdProfile, Nome);
+    editor.exec();
+}
+
+void TKyUserControl::SaveUserRights(int IdUser, const QSet<QString>& ProfileRights, const std::vector<TRightNode>& Nodes)
+{
+    for (const TRightNode& no : Nodes) {
+        if (!no.Alterado || no.MenuName.isEmpty())
+            continue;
+        const bool perfil = ProfileRights.contains(no.MenuName);
+        emTransacao(*Connection, [&] {
+            if (no.Selecionado == perfil)
+                DeleteRight(IdUser, ApplicationID, no.MenuName);
+            else if (UserRightExists(IdUser, no.MenuName))
+                UpdateRightBlock(IdUser, ApplicationID, no.MenuName, no.Selecionado ? 0 : 1);
+            else
+                InsertRight(IdUser, ApplicationID, no.MenuName, true, no.Selecionado ? 0 : 1);
+            WriteRightHistory(CurrentUser.UserID, QStringLiteral("Permissoes"), no.MenuName,
+                              no.Selecionado ? QStringLiteral("Inclusão") : QStringLiteral("Exclusão"), 10, IdUser);
+        });
+    }
+}
+
+void TKyUserControl::SaveProfileRights(int IdProfile, const std::vector<TRightNode>& Nodes)
+{
+    for (const TRightNode& no : Nodes) {
+        if (!no.Alterado || no.MenuName.isEmpty())
+            continue;
+        emTransacao(*Connection, [&] {
+            if (no.Selecionado) {
+                if (!UserRightExists(IdProfile, no.MenuName))
+                    InsertRight(IdProfile, ApplicationID, no.MenuName, false, 0);
+            } else {
+                DeleteRight(IdProfile, ApplicationID, no.MenuName);
+            }
+            WriteRightHistory(CurrentUser.UserID, QStringLiteral("Permissoes"), no.MenuName,
+                              no.Selecionado ? QStringLiteral("Inclusão") : QStringLiteral("Exclusão"), 10, IdProfile);
+        });
+    }
+}
+
+// ---- Access log ----
+
+std::unique_ptr<TKyZReadOnlyQuery> TKyUserControl::OpenLog(const QString& De, const QString& Ate, int NivelMinimo, int IdUser)
+{
+    QString sql = QStringLiteral("SELECT Log.IdUser, Log.MSG, Log.Data, Log.Nivel, Usuario.Nome FROM %1 AS Log LEFT JOIN %2 AS Usuario"
+                                 " ON Usuario.IdUser = Log.IdUser WHERE Log.Data BETWEEN :De AND :Ate")
+                      .arg(LogControl.TableLog, TableUsers);
+    if (NivelMinimo >= 0)
+        sql += QStringLiteral(" AND Log.Nivel >= :Nivel");
+    if (IdUser != 0)
+        sql += QStringLiteral(" AND Log.IdUser = :IdUser");
+    sql += QStringLiteral(" ORDER BY Log.Data DESC");
+    auto q = std::make_unique<TKyZReadOnlyQuery>();
+    q->setConnection(Connection);
+    q->setSQL(sql);
+    q->ParamByName(QStringLiteral("De")).setAsString(De);
+    q->ParamByName(QStringLiteral("Ate")).setAsString(Ate);
+    if (NivelMinimo >= 0)
+        q->ParamByName(QStringLiteral("Nivel")).setAsInteger(NivelMinimo);
+    if (IdUser != 0)
+        q->ParamByName(QStringLiteral("IdUser")).setAsInteger(IdUser);
+    q->Open();
+    return q;
+}
+
+void TKyUserControl::DeleteLog(const QString& De, const QString& Ate, int NivelMaximo, int IdUser)
+{
+    TKyZReadOnlyQuery q;
+    q.setConnection(Connection);
+    q.setSQL(QStringLiteral("DELETE FROM %1 WHERE Data BETWEEN :De AND :Ate AND Nivel <= :Nivel%2")
+                 .arg(LogControl.TableLog, IdUser != 0 ? QStringLiteral(" AND IdUser = :IdUser") : QString()));
+    q.ParamByName(QStringLiteral("De")).setAsString(De);
+    q.ParamByName(QStringLiteral("Ate")).setAsString(Ate);
+    q.ParamByName(QStringLiteral("Nivel")).setAsInteger(NivelMaximo);
+    if (IdUser != 0)
+        q.ParamByName(QStringLiteral("IdUser")).setAsInteger(IdUser);
+    q.ExecSQL();
+}
+
+void TKyUserControl::FreeQuery(TKyZReadOnlyQuery* Query)
+{
+    std::erase_if(m_queries, [Query](const std::unique_ptr<TKyZReadOnlyQuery>& q) { return q.get() == Query; });
 }
 
 // ---- Data access ----

@@ -32,6 +32,7 @@
 
 class Field;
 class QAction;
+class QMenu;
 class QDialog;
 class QMenuBar;
 class QWidget;
@@ -222,6 +223,55 @@ public:
     bool UserRightExists(int IdUser, const QString& ObjName);
     void WriteRightHistory(int Usuario, const QString& Entidade, const QString& ObjName, const QString& Operacao, int Tipo,
                            int Chave);
+
+    // ---- Maintenance of users, profiles and rights ----
+
+    // The next id of a user or a profile, one sequence for both: the highest plus 1, 1 on an empty
+    // table. Only a proposal: AddUser and AddProfile take theirs under a lock.
+    int NextUserId();
+    // Adds a profile (OnAddProfile may change the description first) with an id taken under a
+    // lock inside the insert's transaction; returns the id.
+    int AddProfile(const QString& Nome);
+    void ChangeProfile(int IdProfile, const QString& Nome);
+    // Another profile (an id other than ExceptId) has exactly that description.
+    bool ProfileExists(const QString& Nome, int ExceptId);
+    // A user row names the profile.
+    bool ProfileHasUsers(int IdProfile);
+    // Deletes the profile and its rights rows unless OnDeleteProfile refuses (false, with the
+    // handler's message in ErrorMsg). The caller checks ProfileHasUsers first.
+    bool DeleteProfile(int IdProfile, QString& ErrorMsg);
+    // Whether the logged-in user may edit the rights of that user row: with ProtectAdmin, the
+    // initial account's rights only by the initial account itself.
+    bool MayEditRights(int IdUser, const QString& Login) const;
+
+    // What the rights editor hands to the saving per node: the object's name, its state and
+    // whether it was changed.
+    struct TRightNode {
+        QString MenuName;
+        bool Selecionado = false;
+        bool Alterado = false;
+    };
+    // The rights rows of one holder in this module: name → Bloqueio.
+    QHash<QString, int> RightRows(int IdUser);
+    // The rights editor for a user (with its profile) or a profile, modal; parent: the list window.
+    void ShowUserRights(int IdUser, int Perfil, const QString& Login, QWidget* Parent = nullptr);
+    void ShowProfileRights(int IdProfile, const QString& Nome, QWidget* Parent = nullptr);
+    // Stores the changed nodes of the editor with an audit row each; a user row equal to what the
+    // profile gives is removed. Each node's row and its audit row are written together.
+    void SaveUserRights(int IdUser, const QSet<QString>& ProfileRights, const std::vector<TRightNode>& Nodes);
+    void SaveProfileRights(int IdProfile, const std::vector<TRightNode>& Nodes);
+    // The owner form's main menu (nullptr when it has none).
+    QMenuBar* MainMenu() const { return menuBar(); }
+
+    // ---- Access log ----
+
+    // Log rows with the user's name whose Data lies between De and Ate (both "yyyyMMddhhmmss",
+    // bounds included), newest first; NivelMinimo < 0 and IdUser 0 do not restrict.
+    std::unique_ptr<TKyZReadOnlyQuery> OpenLog(const QString& De, const QString& Ate, int NivelMinimo, int IdUser);
+    // Deletes the log rows of the period up to NivelMaximo (of IdUser unless 0).
+    void DeleteLog(const QString& De, const QString& Ate, int NivelMaximo, int IdUser);
+    // Frees a dataset BuscaUsuario gave once its window no longer shows it.
+    void FreeQuery(TKyZReadOnlyQuery* Query);
 
     // ---- Data access ----
     void ExecSQL(const QString& Text);
