@@ -204,6 +204,56 @@ public:
     // ---- Fares, sales, tickets and fiscal documents (uBuscaVendas.cpp).
 
     // ---- Contracts, finance, printed-form stock and administration (uBuscaContratos.cpp).
+    // Contracts of the types and status given (none: every one), in the user's sections.
+    bool Contrato(TContrato& Dados, const QStringList& Tipos, const QString& Status);
+    // The condition on the types and the status, each an SQL string; empty for neither.
+    static QString CondicaoContrato(const QStringList& Tipos, const QString& Status);
+    bool Contrato(TContrato& Dados, const QString& Tipo, const QString& Status);
+    bool Contrato(TContrato& Dados);
+    // Approved discount contracts still valid today, on the write connection.
+    bool ContratoClienteDesconto(TContrato& Dados);
+    bool ModeloContrato(TModeloContrato& Dados, const QString& filtro);
+    bool ContaReceber(TContaReceber& Dados);
+    bool Fatura(TFatura& Dados, const QString& Filtro);
+    bool RequisitadaFatura(TFatura& Dados, const QString& Filtro);
+    // Faturada false: only the requisitions on no invoice.
+    bool Requisicao(TRequisicao& Dados, const QString& Filtro, bool Faturada);
+    // Confirmed requisitioned vouchers on no approved invoice; Faturada changes nothing.
+    bool AlpRequisitada(TAlpRequisitada& Dados, const QString& Filtro, bool Faturada);
+    bool PlanoPagto(TPlanoPagto& Dados, bool Cad);
+    bool Comissao(TComissao& Dados);
+    bool TaxaSaque(TTaxaSaque& Dados, bool Cad);
+    bool KycardLancamentoManual(TKycardLancamentoManual& Dados);
+    bool KycardVencimento(TKycardVencimento& Dados);
+    bool OcorrenciaMovimento(TOcorrenciaMovimento& Dados);
+    // Cad true lists the inactive types too.
+    bool OcorrenciaTipo(TOcorrenciaTipo& Dados, bool Cad);
+    bool Produto(TProduto& Dados, const QString& Filtro);
+    bool ModeloImpresso(TModeloImpresso& Dados, bool Cad);
+    bool SerieImpresso(TSerieImpresso& Dados, bool Cad);
+    bool Formulario(TFormulario& Dados);
+    bool LayoutImpressao(TLayoutImpressao& Dados);
+    bool EntradaEstoque(TEntradaEstoque& Dados);
+    // Shipments to a depot only with "Remessa de estoque para depósito".
+    bool RemessaEstoque(TRemessaEstoque& Dados);
+    bool RemessaMalote(TRemessaMalote& Dados);
+    bool RemessaFatura(TRemessaFatura& Dados);
+    bool RemessaEstoqueCob(TRemessaEstoqueCob& Dados);
+    bool RemessaEstoqueAgenciaAgente(TRemessaEstoqueAgente& Dados);
+    // Without "Não restringir usuário", only the shipments the user's own person sent.
+    bool RemessaEstoqueAgenteAgente(TRemessaEstoqueAgente& Dados);
+    bool RemessaEstoqueAgenteAgencia(TRemessaEstoqueAgente& Dados);
+    bool BaixaEstoque(TBaixaEstoque& Dados, const QString& Filtro);
+    bool RMD(TRMD& Dados);
+    bool RMDTmp(TRMDTmp& Dados);
+    bool TipoRmd(TTipoRmd& Dados);
+    bool Sistema(TSistema& Dados);
+    bool Versao(TVersao& Dados);
+    bool VersaoHistorico(TVersaoHistorico& Dados);
+    bool Modulo(TModulo& Dados);
+    bool Entidade(TEntidade& Dados, bool Cad);
+    bool ParametroUsuario(TParametroUsuario& Dados);
+    bool ParametroClassificacao(TParametroClassificacao& Dados);
 
     // Runs the entry's search; on OK the record takes the entry's fields from the chosen row.
     template <KyRegistro R> bool Buscar(R& Dados, const QString& Entrada, const TChamadaBusca& Chamada = {})
