@@ -202,6 +202,56 @@ public:
     // ---- The network, schedules, trips and vehicles (uBuscaRede.cpp).
 
     // ---- Fares, sales, tickets and fiscal documents (uBuscaVendas.cpp).
+    bool ClasseTarifaria(TClasseTarifaria& Dados);
+    bool VigenciaTarifa(TVigenciaTarifa& Dados);
+    bool TipoAdicionalTarifa(TTipoAdicionalTarifa& Dados, bool Cad, const QString& Filtro);
+    bool Desconto(TDesconto& Dados);
+    // Cad offers no register-new button.
+    bool DescontoAutorizado(TDescontoAutorizado& Dados, bool Cad);
+    bool CupomDesconto(TCupomDesconto& Dados);
+    bool Cashback(TCashback& Dados);
+    bool Precificacao(TPrecificacao& Dados);
+    bool Fidelidade(TFidelidade& Dados);
+    bool RegrasPorData(TRegrasPorDataVigencia& Dados);
+    bool FormaPagamento(TFormaPagamento& Dados);
+    bool Parcelamento(TParcelamento& Dados);
+    bool VendaParcelamentoExececao(TVendaParcelamentoExcecao& Dados);
+    bool VendaEmAberto(TVendaEmAberto& Dados);
+    bool VendaBilhete(TVendaBilhete& Dados, const QString& Filtro);
+    bool TipoBilhete(TTipoBilhete& Dados);
+    bool ConfigEmitirVoucher(TConfigEmitirVoucher& Dados);
+    bool ConfigEmitirBPe(TConfigEmitirBPe& Dados);
+    // The agency vouchers, tele-sales left out; the tele-sales alone.
+    bool AlpAgencia(TAlpAgencia& Dados);
+    bool AlpTeleVenda(TAlpTeleVenda& Dados);
+    bool Venda(TVenda& Dados);
+    // The active road gateways of the online sales.
+    bool Gateway(TGateway& Dados);
+    bool TipoCortesia(TCortesiaTipo& Dados, const QString& Filtro);
+    // Categoria takes 0 for a normal seat and 1 for a sleeper; expired authorisations show their
+    // validity in red.
+    bool CortesiaAutorizacao(TCortesiaAutorizacao& Dados, const QString& Filtro);
+    // The courtesy grid's cell drawing: the validity date in red when it is not later than now,
+    // every other cell in black.
+    void BuscaCortesiaAutorizacaoDrawColumnCell(TDBGrid& Sender, TGridCell& Cell, TColumn& Column,
+                                                TGridDrawState State);
+    bool DevolucaoPassagem(TDevolucaoPassagem& Dados);
+    // The agency's types; only those of the record's Tipo when it names one.
+    bool DevolucaoPassagemTipo(TDevolucaoPassagemTipo& Dados);
+    // The legacy refunds of the user's work sections.
+    bool DevolvePassagem(TDevolvePassagem& Dados);
+    bool DevolvePassagemTipo(TDevolvePassagemTipo& Dados);
+    bool SubstPassagem(TSubstPassagem& Dados);
+    bool ListaPasTmp(TListaPasTmp& Dados);
+    // Cad offers no register-new button.
+    bool CargaEncomenda(TCargaEncomenda& Dados, bool Cad);
+    bool Embalagem(TEmbalagem& Dados, bool Cad);
+    bool BPeEmpresa(TBPeEmpresa& Dados);
+    bool NFSeEmpresa(TNFSeEmpresa& Dados);
+    // The configurations of the user's work sections.
+    bool TicketEmbarque(TTicketEmbarque& Dados);
+    bool ParamSerieEmbarcado(TParamSerieEmbarcadoCNPJ& Dados);
+    bool ParamEmbarcadoCNPJ(TEmbarcadoCNPJ& Dados);
 
     // ---- Contracts, finance, printed-form stock and administration (uBuscaContratos.cpp).
     // Contracts of the types and status given (none: every one), in the user's sections.
