@@ -405,3 +405,14 @@ CREATE TABLE IF NOT EXISTS qbx.AlpPassagemEmitida (
     KEY IX_AlpPassagemEmitida_Passagem (AlpPassagem_Id),
     KEY IX_AlpPassagemEmitida_Bilhete (MVDQA50_Id)
 ) ENGINE=InnoDB;
+
+-- A voucher's issuing and destination agencies, its customer and passenger, whether it was
+-- issued by the system, and until when it may be used.
+ALTER TABLE qbx.Alp
+    ADD COLUMN IF NOT EXISTS Informatizada INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id_AgenciaEmitente INT NULL,
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id_AgenciaDestino INT NULL,
+    ADD COLUMN IF NOT EXISTS Pessoa_Id_Cliente INT NULL,
+    ADD COLUMN IF NOT EXISTS Pessoa_Id_Destino INT NULL,
+    ADD COLUMN IF NOT EXISTS Pessoa_Nome_Destino VARCHAR(150) NULL,
+    ADD COLUMN IF NOT EXISTS DataValidade DATE NULL;
