@@ -74,7 +74,7 @@ TKyDBGrid* gradeDe(QDialog* dialog)
 
 // Sections 1 (the session's), 12 (linked to user 7) and 13 (neither); a passenger; courtesy
 // authorisations expiring today (normal) and tomorrow (sleeper); refunds, boarding tickets,
-// refund types and gateways of every kind.
+// refund types, gateways and vouchers of every kind.
 class BuscaVendasTest : public DMTest {
 protected:
     void SetUp() override
@@ -141,6 +141,13 @@ TEST_F(BuscaVendasTest, FixedFiltersAndTheRecordsRefundType)
 {
     // Only the active road gateways that are not the program's own.
     EXPECT_EQ(linhas(QStringLiteral("Gateway")), 1);
+
+    // The agency vouchers and the tele-sales apart.
+    exec({QStringLiteral("DELETE FROM Alp"),
+          QStringLiteral("INSERT INTO Alp (Id, Numero, Tipo, Pessoa_Id_Cliente) VALUES (1, '10', 'Agência', 50),"
+                         " (2, '11', 'Internet', 50), (3, '12', 'Televenda', 50), (4, '13', 'Requisitada', 50)")});
+    EXPECT_EQ(linhas(QStringLiteral("AlpAgencia")), 3);
+    EXPECT_EQ(linhas(QStringLiteral("AlpTeleVenda")), 1);
 
     // The agency's refund types: every kind with an empty Tipo, else that kind; a quote in the
     // kind finds nothing.
