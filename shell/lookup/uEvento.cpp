@@ -7,9 +7,12 @@
 #include "Formats.h"
 #include "KyDBUtils.h"
 #include "KyMessages.h"
+#include "KySessionInfo.h"
 #include "KyStrUtils.h"
 #include "KyValidation.h"
 #include "uMsgDadosDlg.h"
+
+#include <QAction>
 
 #include <memory>
 
@@ -84,6 +87,15 @@ TEvento& GetEvento()
 
 // ---- The engine
 
+Variant TChamadaEvento::Valor(const QString& Nome) const
+{
+    for (const auto* lista : {&Parametros, &Valores})
+        for (const auto& [nome, valor] : *lista)
+            if (nome == Nome)
+                return valor;
+    return Variant();
+}
+
 void TEvento::Executar(const QString& Entrada, DataSet& DS, const QStringList& Campos, const TChamadaEvento& Chamada)
 {
     Executar(EntradaEvento(Entrada), DS, Campos, Chamada);
@@ -116,6 +128,8 @@ void TEvento::Executar(const TEntradaEvento& e, DataSet& DS, const QStringList& 
     std::optional<int> numero;
     if (e.ChaveInteira)
         numero = inteiroDigitado(chave);
+    if (e.VerificarAntes)
+        e.VerificarAntes(chave, c);
 
     // 3. The statement with the key bound, and the extra condition as one more line.
     std::unique_ptr<TKyZReadOnlyQuery> q(DM->CriarROQuery());
@@ -129,6 +143,8 @@ void TEvento::Executar(const TEntradaEvento& e, DataSet& DS, const QStringList& 
             partes << QLatin1Char('(') + setor + QLatin1Char(')');
     if (!partes.isEmpty())
         q->addSQL(QStringLiteral("AND ") + partes.join(QStringLiteral(" AND ")));
+    if (!e.SqlFinal.isEmpty())
+        q->addSQL(e.SqlFinal);
     if (numero)
         q->ParamByName(e.Parametro).setAsInteger(*numero);
     else
@@ -156,9 +172,11 @@ void TEvento::Executar(const TEntradaEvento& e, DataSet& DS, const QStringList& 
             throw EAbort();
     }
     if (e.Verificar)
-        e.Verificar(*q, chave);
+        e.Verificar(*q, chave, c);
 
     // 5. The fields of the row, in the entry's order.
+    if (e.Editar && !DS.IsEditing())
+        DS.Edit();
     for (const TCampoEvento& w : e.Escrever) {
         Variant valor;
         switch (w.Valor) {
@@ -484,4 +502,268 @@ void TEvento::ResponsavelCortesiaSetText(DataSet& DS, const QString& CampoId, co
 void TEvento::FavorecidoSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoNome, const QString& Codigo)
 {
     Executar(QStringLiteral("Favorecido"), DS, {CampoCodigo, CampoNome}, {.Texto = Codigo});
+}
+
+// ---- Lines
+
+void TEvento::LinhaSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                           const QString& CampoDescricao, const QString& Codigo)
+{
+    Executar(QStringLiteral("Linha"), DS, {CampoId, CampoCodigo, CampoDescricao}, {.Texto = Codigo});
+}
+
+void TEvento::LinhaSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                           const QString& CampoDescricao, const QString& Codigo, const QString& Empresa)
+{
+    Executar(QStringLiteral("LinhaEmpresa"), DS, {CampoId, CampoCodigo, CampoDescricao},
+             {.Texto = Codigo, .Valores = {{QStringLiteral("Empresa"), Variant(Empresa)}}});
+}
+
+void TEvento::LinhaSetTextFilter(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                 const QString& CampoDescricao, const QString& Codigo, const QString& Filtro)
+{
+    Executar(QStringLiteral("Linha"), DS, {CampoId, CampoCodigo, CampoDescricao}, {.Texto = Codigo, .Filtro = Filtro});
+}
+
+// ---- Vehicles and vehicle types
+
+void TEvento::VeiculoSetTextOld(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                const QString& CampoPlaca, const QString& CampoAnoChassi, const QString& CampoPoltronas,
+                                const QString& CampoEmpresa, const QString& Codigo, const QString& Filtro)
+{
+    Executar(QStringLiteral("VeiculoOld"), DS, {CampoId, CampoCodigo, CampoPlaca, CampoAnoChassi, CampoPoltronas, CampoEmpresa},
+             {.Texto = Codigo, .Filtro = Filtro});
+}
+
+void TEvento::VeiculoIDVIXSetText(DataSet& DS, const QString& CampoId, const QString& CampoIDVIX,
+                                  const QString& CampoCodigo, const QString& CampoPlaca, const QString& CampoAnoChassi,
+                                  const QString& CampoPoltronas, const QString& CampoEmpresa,
+                                  const QString& CampoTerceirizado, const QString& Codigo, const QString& Filtro)
+{
+    Executar(QStringLiteral("VeiculoIDVIX"), DS,
+             {CampoId, CampoIDVIX, CampoCodigo, CampoPlaca, CampoAnoChassi, CampoPoltronas, CampoEmpresa, CampoTerceirizado},
+             {.Texto = Codigo, .Filtro = Filtro});
+}
+
+void TEvento::VeiculoSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo, const QString& CampoPlaca,
+                             const QString& CampoAnoChassi, const QString& CampoPoltronas, const QString& Text,
+                             const QString& Empresa_Codigo)
+{
+    Executar(QStringLiteral("Veiculo"), DS, {CampoId, CampoCodigo, CampoPlaca, CampoAnoChassi, CampoPoltronas},
+             {.Texto = Text, .Parametros = {{QStringLiteral("Empresa_Codigo"), Variant(Empresa_Codigo)}}});
+}
+
+void TEvento::Veiculo_TipoVeiculoSetTedt(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                         const QString& CampoPlaca, const QString& CampoDescricaoReduzida,
+                                         const QString& CampoCategoriaZVD, const QString& Text)
+{
+    Executar(QStringLiteral("Veiculo_TipoVeiculo"), DS,
+             {CampoId, CampoCodigo, CampoPlaca, CampoDescricaoReduzida, CampoCategoriaZVD}, {.Texto = Text});
+}
+
+void TEvento::TipoVeiculoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao,
+                                 const QString& CampoCategoria, const QString& Text, const QString& Filtro)
+{
+    Executar(QStringLiteral("TipoVeiculo"), DS, {CampoId, CampoDescricao, CampoCategoria}, {.Texto = Text, .Filtro = Filtro});
+}
+
+void TEvento::TipoVeiculoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao,
+                                 const QString& CampoCategoria, const QString& Text)
+{
+    TipoVeiculoSetText(DS, CampoId, CampoDescricao, CampoCategoria, Text, QString());
+}
+
+void TEvento::TipoVeiculoLinhaSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao,
+                                      const QString& CampoCategoria, const QString& Text, const QString& Linha_Codigo)
+{
+    // The line's code is a bound value of the condition.
+    Executar(QStringLiteral("TipoVeiculo"), DS, {CampoId, CampoDescricao, CampoCategoria},
+             {.Texto = Text,
+              .Filtro = QStringLiteral("TipoVeiculo.Id IN (SELECT VeiculoPoderConcedente.TipoVeiculo_Id FROM Linha  JOIN "
+                                       "PrefixoLinha ON PrefixoLinha.Linha_Id = Linha.Id  JOIN VeiculoPoderConcedente ON "
+                                       "VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id  WHERE "
+                                       "Linha.Codigo = :Linha_Codigo)"),
+              .Parametros = {{QStringLiteral("Linha_Codigo"), Variant(Linha_Codigo)}}});
+}
+
+void TEvento::CategoriaSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoDescricao, const QString& Text)
+{
+    Executar(QStringLiteral("Categoria"), DS, {CampoCodigo, CampoDescricao}, {.Texto = Text});
+}
+
+void TEvento::CategoriaLinhaSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoDescricao,
+                                    const QString& Text, const QString& Linha_Codigo)
+{
+    Executar(QStringLiteral("CategoriaLinha"), DS, {CampoCodigo, CampoDescricao},
+             {.Texto = Text, .Parametros = {{QStringLiteral("Linha_Codigo"), Variant(Linha_Codigo)}}});
+}
+
+// ---- Seat maps and ticket types
+
+void TEvento::VizoPoltronaSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao,
+                                  const QString& CampoPoltronas, const QString& Text)
+{
+    Executar(QStringLiteral("VizoPoltrona"), DS, {CampoId, CampoDescricao, CampoPoltronas}, {.Texto = Text});
+}
+
+void TEvento::VizoPoltronaTipoSetText(DataSet& DS, const QString& CampoId, const QString& CampoTipo, const QString& Text)
+{
+    Executar(QStringLiteral("VizoPoltronaTipo"), DS, {CampoId, CampoTipo}, {.Texto = Text});
+}
+
+void TEvento::TipoBilheteSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                 const QString& CampoDescricao, const QString& Text)
+{
+    Executar(QStringLiteral("TipoBilhete"), DS, {CampoId, CampoCodigo, CampoDescricao}, {.Texto = Text});
+}
+
+void TEvento::PoltronaEspecialTipoBilheteSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                                 const QString& CampoDescricao, const QString& Text)
+{
+    Executar(QStringLiteral("PoltronaEspecialTipoBilhete"), DS, {CampoId, CampoCodigo, CampoDescricao}, {.Texto = Text});
+}
+
+// ---- Fiscal, regulator and sales codes
+
+void TEvento::TipoServicoBPESetText(DataSet& DS, const QString& CampoId, const QString& CampoTipoServicoBpe_Id,
+                                    const QString& CampoCodigo, const QString& CampoDescricao, const QString& Codigo)
+{
+    Executar(QStringLiteral("TipoServicoBPE"), DS, {CampoId, CampoTipoServicoBpe_Id, CampoCodigo, CampoDescricao},
+             {.Texto = Codigo});
+}
+
+void TEvento::TipoServicoANTTSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                     const QString& CampoDescricao, const QString& Codigo)
+{
+    Executar(QStringLiteral("TipoServicoANTT"), DS, {CampoId, CampoCodigo, CampoDescricao}, {.Texto = Codigo});
+}
+
+void TEvento::PoderConcedenteSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao,
+                                     const QString& CampoUF, const QString& CampoPais, const QString& Text)
+{
+    Executar(QStringLiteral("PoderConcedente"), DS, {CampoId, CampoDescricao, CampoUF, CampoPais}, {.Texto = Text});
+}
+
+void TEvento::BPeEmpresaSetText(DataSet& DS, Field*, const QString& Text, const QString& CampoId,
+                                const QString& CampoRazaoSocial, const QString& CampoCodigo, const QString& CampoCNPJ,
+                                const QString& MsgNaoCad)
+{
+    Executar(QStringLiteral("BPeEmpresa"), DS, {CampoId, CampoRazaoSocial, CampoCodigo, CampoCNPJ},
+             {.Texto = Text, .MsgNaoCad = MsgNaoCad});
+}
+
+void TEvento::GatewaySetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao, const QString& Text)
+{
+    Executar(QStringLiteral("Gateway"), DS, {CampoId, CampoDescricao}, {.Texto = Text});
+}
+
+void TEvento::PlanoPagtoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao, const QString& Id,
+                                const QString& Filtro, const QString& MsgNaoCad)
+{
+    Executar(QStringLiteral("PlanoPagto"), DS, {CampoId, CampoDescricao}, {.Texto = Id, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad});
+}
+
+void TEvento::TipoDocumentoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao, const QString& Id,
+                                   const QString& Filtro, const QString& MsgNaoCad)
+{
+    Executar(QStringLiteral("TipoDocumento"), DS, {CampoId, CampoDescricao},
+             {.Texto = Id, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad});
+}
+
+void TEvento::OcorrenciaTipoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao,
+                                    const QString& CampoTipo, const QString& Text)
+{
+    Executar(QStringLiteral("OcorrenciaTipo"), DS, {CampoId, CampoDescricao, CampoTipo}, {.Texto = Text});
+}
+
+void TEvento::ParametroClassificacaoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao,
+                                            const QString& Text)
+{
+    Executar(QStringLiteral("ParametroClassificacao"), DS, {CampoId, CampoDescricao}, {.Texto = Text});
+}
+
+// ---- Requisitions and agency vouchers
+
+void TEvento::RequisicaoSetText(DataSet& DS, const QString& CampoId, const QString& CampoNumero,
+                                const QString& CampoNumeroManual, const QString& CampoEmissao, const QString& CampoValor,
+                                const QString& CampoSituacao, const QString& Numero, const QString& Filtro, bool)
+{
+    Executar(QStringLiteral("Requisicao"), DS,
+             {CampoId, CampoNumero, CampoNumeroManual, CampoEmissao, CampoValor, CampoSituacao},
+             {.Texto = Numero, .Filtro = Filtro});
+}
+
+void TEvento::AlpRequisicaoSetText(DataSet& DS, const QString& CampoId, const QString& CampoAlpNumero,
+                                   const QString& CampoRequisicaoNumero, const QString& CampoOperacao,
+                                   const QString& CampoValor, const QString& Numero, const QString& Filtro)
+{
+    Executar(QStringLiteral("AlpRequisicao"), DS, {CampoId, CampoAlpNumero, CampoRequisicaoNumero, CampoOperacao, CampoValor},
+             {.Texto = Numero, .Filtro = Filtro});
+}
+
+// ---- Users, profiles and audited entities
+
+void TEvento::UsuarioSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& CampoTipo,
+                             const QString& Text, const QString& Filtro)
+{
+    Executar(QStringLiteral("Usuario"), DS, {CampoId, CampoNome, CampoTipo}, {.Texto = Text, .Filtro = Filtro});
+}
+
+void TEvento::PerfilSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& CampoTipo,
+                            const QString& Text, bool pCadPerfilDelegavel)
+{
+    const QAction* todos = DM->ActionList.Action(QStringLiteral("actNaoRestringirPerfilDelegavel"));
+    if (pCadPerfilDelegavel || (todos && todos->isEnabled()))
+        Executar(QStringLiteral("PerfilTodos"), DS, {CampoId, CampoNome, CampoTipo}, {.Texto = Text});
+    else
+        Executar(QStringLiteral("PerfilDelegado"), DS, {CampoId, CampoNome, CampoTipo},
+                 {.Texto = Text,
+                  .Parametros = {{QStringLiteral("Usuario_Id"), Variant(GetSession().GetAsInteger(QStringLiteral("Usuario_Id")))}}});
+}
+
+void TEvento::EntidadeSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome,
+                              const QString& CampoDescricao, const QString& Text, const QString& MsgNaoCad)
+{
+    Executar(QStringLiteral("Entidade"), DS, {CampoId, CampoNome, CampoDescricao}, {.Texto = Text, .MsgNaoCad = MsgNaoCad});
+}
+
+// ---- Printing, packaging and legacy codes
+
+void TEvento::LayoutImpressaoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao, const QString& Text)
+{
+    Executar(QStringLiteral("LayoutImpressao"), DS, {CampoId, CampoDescricao}, {.Texto = Text});
+}
+
+void TEvento::LayoutImpressaoSetText(Field& IdField, Field& DescField, const QString& Text)
+{
+    LayoutImpressaoSetText(*IdField.dataSet(), IdField.FieldName(), DescField.FieldName(), Text);
+}
+
+void TEvento::ModeloImpressoSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                    const QString& CampoDescricao, const QString& Text)
+{
+    Executar(QStringLiteral("ModeloImpresso"), DS, {CampoId, CampoCodigo, CampoDescricao}, {.Texto = Text});
+}
+
+void TEvento::SerieImpressoSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                   const QString& CampoDescricao, const QString& Text)
+{
+    Executar(QStringLiteral("SerieImpresso"), DS, {CampoId, CampoCodigo, CampoDescricao}, {.Texto = Text});
+}
+
+void TEvento::FormularioSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao, const QString& Text)
+{
+    LookupSetText(DS.FieldByName(CampoId), DS.FieldByName(CampoDescricao), QStringLiteral("Id"), QStringLiteral("Descricao"),
+                  QStringLiteral("Formulario"), QString(), Text,
+                  QStringLiteral("Formulário não cadastrado ou indisponível: %d"));
+}
+
+void TEvento::EmbalagemSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao, const QString& Text)
+{
+    Executar(QStringLiteral("Embalagem"), DS, {CampoId, CampoDescricao}, {.Texto = Text});
+}
+
+void TEvento::TipoRmdSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoDescricao, const QString& Text)
+{
+    Executar(QStringLiteral("TipoRmd"), DS, {CampoCodigo, CampoDescricao}, {.Texto = Text});
 }

@@ -79,6 +79,8 @@ struct TEscolhaEvento {
 // What the not-found message is formatted with.
 enum class TMensagemEvento { Chave, TextoDigitado };
 
+struct TChamadaEvento;
+
 // One look-up of the table.
 struct TEntradaEvento {
     QString Nome{};
@@ -101,18 +103,29 @@ struct TEntradaEvento {
     TMensagemEvento ArgumentoMensagem = TMensagemEvento::Chave;
     // Several rows open this choice; without it the first row is taken.
     std::optional<TEscolhaEvento> Escolha{};
-    // A check of the found row before anything is written (raises to refuse).
-    std::function<void(DataSet& linha, const QString& chave)> Verificar{};
+    // What follows the conditions in the statement (a GROUP BY, a HAVING); empty: nothing.
+    QString SqlFinal{};
+    // The dataset is put in edit state before the fields of the row are written.
+    bool Editar = false;
+    // A check of the call before any query, and of the found row before anything is written
+    // (each raises to refuse).
+    std::function<void(const QString& chave, const TChamadaEvento& chamada)> VerificarAntes{};
+    std::function<void(DataSet& linha, const QString& chave, const TChamadaEvento& chamada)> Verificar{};
 };
 
 // What one call passes besides the fields: the typed text, the caller's condition, the caller's
-// message, the sector flag and further parameters of the condition.
+// message, the sector flag, further parameters of the condition and values the entry's checks
+// read (not bound).
 struct TChamadaEvento {
     QString Texto{};
     QString Filtro{};
     QString MsgNaoCad{};
     bool RestringirSetor = false;
     std::vector<std::pair<QString, Variant>> Parametros{};
+    std::vector<std::pair<QString, Variant>> Valores{};
+
+    // A parameter or value of the call by name; Unassigned when the call has none.
+    Variant Valor(const QString& Nome) const;
 };
 
 // The table of look-ups; Entrada raises for an unknown name.
@@ -222,6 +235,110 @@ public:
                                     const QString& CampoNome, const QString& Codigo, const QString& Filtro,
                                     const QString& MsgNaoCad);
     void FavorecidoSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoNome, const QString& Codigo);
+
+    // ---- Lines: the code trimmed and zero-filled to 5 (letters kept); the description is the
+    // origin and destination names joined by " x ".
+    void LinhaSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo, const QString& CampoDescricao,
+                      const QString& Codigo);
+    // Refuses a line of another company than Empresa (its code).
+    void LinhaSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo, const QString& CampoDescricao,
+                      const QString& Codigo, const QString& Empresa);
+    void LinhaSetTextFilter(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                            const QString& CampoDescricao, const QString& Codigo, const QString& Filtro);
+
+    // ---- Vehicles and vehicle types. The integer code may be used by several companies: the
+    // choice by plate, chassis year and company.
+    void VeiculoSetTextOld(DataSet& DS, const QString& CampoId, const QString& CampoCodigo, const QString& CampoPlaca,
+                           const QString& CampoAnoChassi, const QString& CampoPoltronas, const QString& CampoEmpresa,
+                           const QString& Codigo, const QString& Filtro);
+    void VeiculoIDVIXSetText(DataSet& DS, const QString& CampoId, const QString& CampoIDVIX, const QString& CampoCodigo,
+                             const QString& CampoPlaca, const QString& CampoAnoChassi, const QString& CampoPoltronas,
+                             const QString& CampoEmpresa, const QString& CampoTerceirizado, const QString& Codigo,
+                             const QString& Filtro);
+    // A vehicle of the company with the code Empresa_Codigo.
+    void VeiculoSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo, const QString& CampoPlaca,
+                        const QString& CampoAnoChassi, const QString& CampoPoltronas, const QString& Text,
+                        const QString& Empresa_Codigo);
+    void Veiculo_TipoVeiculoSetTedt(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                    const QString& CampoPlaca, const QString& CampoDescricaoReduzida,
+                                    const QString& CampoCategoriaZVD, const QString& Text);
+    void TipoVeiculoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao,
+                            const QString& CampoCategoria, const QString& Text, const QString& Filtro);
+    void TipoVeiculoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao,
+                            const QString& CampoCategoria, const QString& Text);
+    // A type of the vehicles of the line's prefixes.
+    void TipoVeiculoLinhaSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao,
+                                 const QString& CampoCategoria, const QString& Text, const QString& Linha_Codigo);
+    // The two-character vehicle category of the legacy sales terminals.
+    void CategoriaSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoDescricao, const QString& Text);
+    // A category of the line's vehicles; a category without a line is refused before any query.
+    void CategoriaLinhaSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoDescricao,
+                               const QString& Text, const QString& Linha_Codigo);
+
+    // ---- Seat maps and ticket types (two-character codes).
+    void VizoPoltronaSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao,
+                             const QString& CampoPoltronas, const QString& Text);
+    void VizoPoltronaTipoSetText(DataSet& DS, const QString& CampoId, const QString& CampoTipo, const QString& Text);
+    // Clearing keeps the Id field.
+    void TipoBilheteSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                            const QString& CampoDescricao, const QString& Text);
+    void PoltronaEspecialTipoBilheteSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                            const QString& CampoDescricao, const QString& Text);
+
+    // ---- Fiscal, regulator and sales codes.
+    void TipoServicoBPESetText(DataSet& DS, const QString& CampoId, const QString& CampoTipoServicoBpe_Id,
+                               const QString& CampoCodigo, const QString& CampoDescricao, const QString& Codigo);
+    void TipoServicoANTTSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                                const QString& CampoDescricao, const QString& Codigo);
+    void PoderConcedenteSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao,
+                                const QString& CampoUF, const QString& CampoPais, const QString& Text);
+    // The BP-e issuing company by its id; Sender is not used.
+    void BPeEmpresaSetText(DataSet& DS, Field* Sender, const QString& Text, const QString& CampoId,
+                           const QString& CampoRazaoSocial, const QString& CampoCodigo, const QString& CampoCNPJ,
+                           const QString& MsgNaoCad);
+    // An active road gateway of the online sales.
+    void GatewaySetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao, const QString& Text);
+    void PlanoPagtoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao, const QString& Id,
+                           const QString& Filtro, const QString& MsgNaoCad);
+    void TipoDocumentoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao, const QString& Id,
+                              const QString& Filtro, const QString& MsgNaoCad);
+    void OcorrenciaTipoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao,
+                               const QString& CampoTipo, const QString& Text);
+    void ParametroClassificacaoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao,
+                                       const QString& Text);
+
+    // ---- Requisitions and agency vouchers, for an invoice item. A requisition in several
+    // invoices, or several vouchers of one number, open the choice.
+    // Faturada is not applied: its callers pass false.
+    void RequisicaoSetText(DataSet& DS, const QString& CampoId, const QString& CampoNumero,
+                           const QString& CampoNumeroManual, const QString& CampoEmissao, const QString& CampoValor,
+                           const QString& CampoSituacao, const QString& Numero, const QString& Filtro, bool Faturada);
+    // A confirmed voucher that no approved invoice holds yet; puts DS in edit state.
+    void AlpRequisicaoSetText(DataSet& DS, const QString& CampoId, const QString& CampoAlpNumero,
+                              const QString& CampoRequisicaoNumero, const QString& CampoOperacao,
+                              const QString& CampoValor, const QString& Numero, const QString& Filtro);
+
+    // ---- Users, profiles and audited entities.
+    void UsuarioSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& CampoTipo,
+                        const QString& Text, const QString& Filtro);
+    // A profile the current user may use: every profile with the right to (or pCadPerfilDelegavel),
+    // otherwise the profiles delegated to the user.
+    void PerfilSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& CampoTipo,
+                       const QString& Text, bool pCadPerfilDelegavel);
+    // An entity of the audit log by its name; the Id field stays Null for one without its row.
+    void EntidadeSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& CampoDescricao,
+                         const QString& Text, const QString& MsgNaoCad);
+
+    // ---- Printing, packaging and legacy codes.
+    void LayoutImpressaoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao, const QString& Text);
+    void LayoutImpressaoSetText(Field& IdField, Field& DescField, const QString& Text);
+    void ModeloImpressoSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                               const QString& CampoDescricao, const QString& Text);
+    void SerieImpressoSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                              const QString& CampoDescricao, const QString& Text);
+    void FormularioSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao, const QString& Text);
+    void EmbalagemSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao, const QString& Text);
+    void TipoRmdSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoDescricao, const QString& Text);
 
     // ---- Field text handlers, with the signatures of the field events; a form assigns them to
     // its fields directly:

@@ -2,6 +2,7 @@
 // TEntradaEvento. The typed key is always the statement's parameter (":Codigo", ":Id" ...).
 
 #include "uEvento.h"
+#include "uEventoComum.h"
 
 #include "Exception.h"
 #include "Formats.h"
@@ -12,18 +13,6 @@
 namespace {
 
 using V = TValorEvento;
-
-// Every character other than 0 to 9 removed, left-filled with zeros to the width (a longer text
-// keeps its first characters).
-std::function<QString(const QString&)> digitosZeros(int largura)
-{
-    return [largura](const QString& t) { return StrZero(OnlyDigits(t), largura); };
-}
-
-std::function<QString(const QString&)> zeros(int largura)
-{
-    return [largura](const QString& t) { return StrZero(t, largura); };
-}
 
 // Letters a to z in upper case; every other character as it is.
 QString maiusculasAZ(const QString& t)
@@ -111,7 +100,7 @@ TEntradaEvento empresa(const char* nome, const char* segundaColuna, const char* 
         .Argumentos = {QStringLiteral("CampoId"), QStringLiteral("CampoCodigo"), QStringLiteral("CampoNome"),
                        QStringLiteral("CampoNomeUsual")},
         .Vazio = TVazioEvento::SemDigitos,
-        .Normalizar = zeros(5),
+        .Normalizar = ZerosEsquerda(5),
         .Sql = QStringLiteral("SELECT Pessoa.Id, %1Pessoa.Nome, Pessoa.NomeUsual").arg(QLatin1String(segundaColuna))
             + SelectEmpresa,
         .Limpar = {{QStringLiteral("CampoId"), true},
@@ -211,7 +200,7 @@ std::vector<TEntradaEvento> criarEntradas()
         .Argumentos = {QStringLiteral("CampoId"), QStringLiteral("CampoCodigo"), QStringLiteral("CampoNome"),
                        QStringLiteral("CampoLocalidade"), QStringLiteral("CampoUF"), QStringLiteral("CampoPais")},
         .Vazio = TVazioEvento::Vazio,
-        .Normalizar = digitosZeros(4),
+        .Normalizar = DigitosZerosEsquerda(4),
         .Sql = QStringLiteral(
             "SELECT   Seccionamento.Id,   Seccionamento.Nome,   Localidade.Nome AS Localidade,   UF.Sigla AS UF,   "
             "Pais.Nome AS Pais FROM Seccionamento   JOIN Localidade ON Localidade.Id = Seccionamento.Localidade_Id   "
@@ -325,7 +314,7 @@ std::vector<TEntradaEvento> criarEntradas()
         .Nome = QStringLiteral("FuncionarioZvd"),
         .Argumentos = {QStringLiteral("CampoCodigo"), QStringLiteral("CampoNome")},
         .Vazio = TVazioEvento::EmBranco,
-        .Normalizar = zeros(6),
+        .Normalizar = ZerosEsquerda(6),
         .Sql = QStringLiteral("SELECT Pessoa.NomeUsual FROM Pessoa JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id "
                               "= Pessoa.Id WHERE PessoaFuncionario.CodigoZVD = :Codigo"),
         .Limpar = {{QStringLiteral("CampoCodigo")}, {QStringLiteral("CampoNome")}},
@@ -350,13 +339,14 @@ std::vector<TEntradaEvento> criarEntradas()
         .Nome = QStringLiteral("Favorecido"),
         .Argumentos = {QStringLiteral("CampoCodigo"), QStringLiteral("CampoNome")},
         .Vazio = TVazioEvento::SemDigitos,
-        .Normalizar = zeros(5),
+        .Normalizar = ZerosEsquerda(5),
         .Sql = QStringLiteral("SELECT cNome FROM RoDaz.MVDQA72 WHERE cCodFav = :Codigo"),
         .Limpar = {{QStringLiteral("CampoCodigo")}, {QStringLiteral("CampoNome")}},
         .Escrever = {{QStringLiteral("CampoCodigo"), QString(), V::Chave},
                      {QStringLiteral("CampoNome"), QStringLiteral("cNome"), V::Texto}},
         .MsgNaoCad = QStringLiteral("Favorecido não cadastrado ou indisponível: %s"),
     });
+    AcrescentarEntradasEvento2(t);
     return t;
 }
 
