@@ -281,3 +281,128 @@ TEST_F(LinhasTest, ProfilesTheUserMayUse)
     ev.UsuarioSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("Tipo"), QString(), QString());
     EXPECT_EQ(texto(*ds, "Tipo"), QStringLiteral("<null>"));
 }
+
+// A client's requisitions and its agency vouchers: one senior-citizen voucher and one other
+// not yet invoiced, one invoiced by itself, one through a ticket emitted from it, one not
+// confirmed.
+TEST_F(LinhasTest, RequisitionsAndVouchersNotYetInvoiced)
+{
+    exec({
+        QStringLiteral("DELETE FROM Contrato"), QStringLiteral("DELETE FROM Requisicao"), QStringLiteral("DELETE FROM RequisicaoItem"),
+        QStringLiteral("DELETE FROM PassagemTemp"), QStringLiteral("DELETE FROM Fatura"), QStringLiteral("DELETE FROM FaturaItem"),
+        QStringLiteral("DELETE FROM RequisitadaFaturaItem"), QStringLiteral("DELETE FROM Alp"), QStringLiteral("DELETE FROM AlpPassagem"),
+        QStringLiteral("DELETE FROM AlpPassagemDesconto"), QStringLiteral("DELETE FROM AlpPassagemAdicional"),
+        QStringLiteral("DELETE FROM AlpPassagemEmitida"), QStringLiteral("DELETE FROM RoDaz.MVDQA50"),
+        QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (50, 'Jurídica', 'Prefeitura', 'Prefeitura')"),
+        QStringLiteral("INSERT INTO Contrato (Id, Numero, Pessoa_Id_Cliente) VALUES (1, 'C1', 50)"),
+        QStringLiteral("INSERT INTO Requisicao (Id, Contrato_Id, Numero, NumeroManual, DataEmissao, Situacao) VALUES"
+                       " (10, 1, 'R10', 'M10', '2024-03-01', 'Aberta'), (11, 1, 'R11', 'M11', '2024-03-02', 'Aberta')"),
+        QStringLiteral("INSERT INTO RequisicaoItem (Requisicao_Id, Valor, Quantidade) VALUES (10, 25.00, 2)"),
+        QStringLiteral("INSERT INTO PassagemTemp (A50Codigo, A50cModelo, A50cSerie, A50cBilhete, A50nTarifa, Seguro, ValorDesconto,"
+                       " Situacao, Requisicao_Id) VALUES ('00001', 'M', 'S', '123', 80, 2, 5, 'Normal', 11),"
+                       " ('00001', 'M', 'S', '124', 1000, NULL, NULL, 'Cancelada', 11)"),
+        QStringLiteral("INSERT INTO Fatura (Id, Numero, StatusFatura) VALUES (1, NULL, 'Aprovada'), (2, 'F2', 'Cancelada')"),
+        QStringLiteral("INSERT INTO FaturaItem (Fatura_Id, Requisicao_Id) VALUES (1, 11), (2, 10)"),
+        QStringLiteral("INSERT INTO Alp (Id, Numero, Tipo, Requisicao_Id, DataOperacao, Idoso, Confirmada) VALUES"
+                       " (100, 'A1', 'Normal', 10, '2024-03-05', 1, 1), (101, 'A2', 'Normal', 10, '2024-03-06', 0, 1),"
+                       " (102, 'A3', 'Normal', 10, '2024-03-06', 0, 1), (103, 'A4', 'Requisitada', 10, '2024-03-07', 0, 1),"
+                       " (104, 'A5', 'Normal', 10, '2024-03-07', 0, 0)"),
+        QStringLiteral("INSERT INTO AlpPassagem (Id, ALP_Id, Tarifa, Seguro, TaxaEmbarque, Quantidade) VALUES"
+                       " (200, 100, 100, 5, 3, 1), (201, 101, 100, NULL, 3, 2), (203, 103, 50, 0, 0, 1)"),
+        QStringLiteral("INSERT INTO AlpPassagemDesconto (AlpPassagem_Id, Valor) VALUES (200, 10), (201, 4)"),
+        QStringLiteral("INSERT INTO AlpPassagemAdicional (ALPPassagem_Id, Valor) VALUES (200, 2), (201, 1)"),
+        QStringLiteral("INSERT INTO RequisitadaFaturaItem (RequisitadaFatura_Id, ALP_Id) VALUES (1, 102)"),
+        QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete) VALUES (300, '00001', 'M', 'S', '123')"),
+        QStringLiteral("INSERT INTO AlpPassagemEmitida (AlpPassagem_Id, MVDQA50_Id) VALUES (203, 300)"),
+    });
+    TEvento& ev = GetEvento();
+
+    // A requisition's value from its items, or without items from its normal tickets.
+    auto item = registro({{"Id", ftInteger}, {"Numero", ftString}, {"Manual", ftString}, {"Emissao", ftDateTime},
+                          {"Valor", ftCurrency}, {"Situacao", ftString}});
+    const auto requisicao = [&](const char* numero) {
+        ev.RequisicaoSetText(*item, QStringLiteral("Id"), QStringLiteral("Numero"), QStringLiteral("Manual"),
+                             QStringLiteral("Emissao"), QStringLiteral("Valor"), QStringLiteral("Situacao"), S(numero), QString(),
+                             false);
+    };
+    requisicao("10");
+    EXPECT_EQ(texto(*item, "Numero"), QStringLiteral("R10"));
+    EXPECT_EQ(item->FieldByName(QStringLiteral("Emissao")).AsDateTime(), TDateTime::fromDate(2024, 3, 1));
+    EXPECT_EQ(item->FieldByName(QStringLiteral("Valor")).AsCurrency(), Currency::fromDouble(50));
+    requisicao("11");
+    EXPECT_EQ(item->FieldByName(QStringLiteral("Valor")).AsCurrency(), Currency::fromDouble(77));
+    EXPECT_EQ(erroDe([&] { requisicao("99"); }), S("Requisição não registrada no sistema: 99"));
+
+    // Vouchers: the dataset put in edit state, the value by the voucher's kind.
+    auto fatura = registro({{"Id", ftInteger}, {"Alp", ftString}, {"Requisicao", ftString}, {"Operacao", ftDateTime},
+                            {"Valor", ftCurrency}});
+    fatura->Post();
+    const auto alp = [&](const char* numero) {
+        return erroDe([&] {
+            ev.AlpRequisicaoSetText(*fatura, QStringLiteral("Id"), QStringLiteral("Alp"), QStringLiteral("Requisicao"),
+                                    QStringLiteral("Operacao"), QStringLiteral("Valor"), S(numero), QString());
+        });
+    };
+    EXPECT_EQ(alp("A1"), QString());
+    EXPECT_EQ(fatura->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(texto(*fatura, "Id"), QStringLiteral("100"));
+    EXPECT_EQ(texto(*fatura, "Requisicao"), QStringLiteral("M10"));
+    EXPECT_EQ(fatura->FieldByName(QStringLiteral("Operacao")).AsDateTime(), TDateTime::fromDate(2024, 3, 5));
+    // Half the fare net of its discount, then insurance, boarding fee and add-ons.
+    EXPECT_EQ(fatura->FieldByName(QStringLiteral("Valor")).AsCurrency(), Currency::fromDouble(55));
+    EXPECT_EQ(alp("A2"), QString());
+    EXPECT_EQ(fatura->FieldByName(QStringLiteral("Valor")).AsCurrency(), Currency::fromDouble(200));
+    for (const char* refused : {"A3", "A4", "A5", "A9"})
+        EXPECT_EQ(alp(refused), S("ALP já faturada ou não registrada no sistema: ") + S(refused)) << refused;
+    EXPECT_EQ(texto(*fatura, "Id"), QStringLiteral("101"));
+}
+
+TEST_F(LinhasTest, AuditedEntitiesAndSmallCodeTables)
+{
+    exec({QStringLiteral("DELETE FROM Historico.Historico"), QStringLiteral("DELETE FROM Entidade"),
+          QStringLiteral("DELETE FROM RoDaz.MZVDA18"), QStringLiteral("DELETE FROM TipoServicoBPe"),
+          QStringLiteral("INSERT INTO Historico.Historico (Operacao, Entidade, DataOperacao, HoraOperacao) VALUES"
+                         " ('Inclusão', 'Linha', CURRENT_DATE, CURRENT_TIME), ('Alteração', 'Linha', CURRENT_DATE, CURRENT_TIME),"
+                         " ('Inclusão', 'Veiculo', CURRENT_DATE, CURRENT_TIME)"),
+          QStringLiteral("INSERT INTO Entidade (Id, Nome, Descricao) VALUES (3, 'Linha', 'Linhas'), (4, 'Pais', 'Países')"),
+          QStringLiteral("INSERT INTO RoDaz.MZVDA18 (cCodAg, cDescri) VALUES ('0005', 'Diárias')"),
+          QStringLiteral("INSERT INTO TipoServicoBPe (Id, Codigo, Descricao) VALUES (8, '1', 'Convencional com sanitário')")});
+    TEvento& ev = GetEvento();
+    auto ds = registro({{"Id", ftString}, {"Codigo", ftString}, {"Nome", ftString}, {"Descricao", ftString}});
+    const auto entidade = [&](const char* nome) {
+        return erroDe([&] {
+            ev.EntidadeSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("Descricao"), S(nome),
+                               QStringLiteral("Entidade sem histórico: %s"));
+        });
+    };
+    // One row per audited entity; its Id only when it has its own row.
+    EXPECT_EQ(entidade("Linha"), QString());
+    EXPECT_EQ(texto(*ds, "Id"), QStringLiteral("3"));
+    EXPECT_EQ(texto(*ds, "Descricao"), QStringLiteral("Linhas"));
+    EXPECT_EQ(entidade("Veiculo"), QString());
+    EXPECT_EQ(texto(*ds, "Id"), QStringLiteral("<null>"));
+    EXPECT_EQ(texto(*ds, "Nome"), QStringLiteral("Veiculo"));
+    EXPECT_EQ(entidade("Pais"), S("Entidade sem histórico: Pais"));
+
+    // Normalisations of the legacy and fiscal codes.
+    ev.TipoRmdSetText(*ds, QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral(" 5 "));
+    EXPECT_EQ(texto(*ds, "Codigo"), QStringLiteral("0005"));
+    EXPECT_EQ(texto(*ds, "Descricao"), S("Diárias"));
+    ev.TipoServicoBPESetText(*ds, QString(), QStringLiteral("Id"), QStringLiteral("Codigo"), QString(), QStringLiteral("t-1"));
+    EXPECT_EQ(texto(*ds, "Codigo"), QStringLiteral("1"));
+    EXPECT_EQ(texto(*ds, "Id"), QStringLiteral("1"));
+    EXPECT_EQ(erroDe([&] {
+                  ev.TipoServicoBPESetText(*ds, QString(), QString(), QStringLiteral("Codigo"), QString(), QStringLiteral("01"));
+              }),
+              S("Tipo de serviço BPe não cadastrado ou indisponível: 01"));
+    ev.TipoServicoBPESetText(*ds, QString(), QString(), QStringLiteral("Codigo"), QString(), QStringLiteral("sem"));
+    EXPECT_EQ(texto(*ds, "Codigo"), QStringLiteral("<null>"));
+
+    // The layout look-up on two field objects of one dataset.
+    auto layout = registro({{"Id", ftInteger}, {"Titulo", ftString}});
+    EXPECT_EQ(erroDe([&] {
+                  ev.LayoutImpressaoSetText(layout->FieldByName(QStringLiteral("Id")),
+                                            layout->FieldByName(QStringLiteral("Titulo")), QStringLiteral(" 77 "));
+              }),
+              S("Layout não cadastrado ou indisponível: 77"));
+}
