@@ -7,11 +7,15 @@
 #include "Formats.h"
 #include "KyMessages.h"
 #include "KyStrUtils.h"
+#include "KyDBUtils.h"
 #include "KySessionInfo.h"
+#include "KyZQuery.h"
 #include "Principal.h"
 #include "uAbridores.h"
+#include "uMsgDadosDlg.h"
 
 #include <QAction>
+#include <QSignalBlocker>
 
 #include <memory>
 
@@ -27,6 +31,19 @@ struct FinalizacaoBusca {
 TKyHorzAlign alinhamento(const TColunaBusca& c)
 {
     return c.AEsquerda ? haLeft : haDefault;
+}
+
+// Qt reports a hidden action as disabled; whether the rights left it enabled shows once it is
+// visible again, so a hidden one is looked at visible for a moment, its signals held.
+bool habilitadoMesmoOculto(QAction& item)
+{
+    if (item.isVisible())
+        return item.isEnabled();
+    const QSignalBlocker bloqueio(&item);
+    item.setVisible(true);
+    const bool habilitado = item.isEnabled();
+    item.setVisible(false);
+    return habilitado;
 }
 
 } // namespace
@@ -96,8 +113,12 @@ bool OferecerCadastro(const TEntradaBusca& e, const TChamadaBusca& c)
     if (!Abridor(cad.Abridor))
         return false;
     // The user may open the registry from the main menu: its item, when the main window has it.
-    const QAction* item = FPrincipal ? FPrincipal->ItemMenu(cad.ItemMenu) : nullptr;
-    return item && item->isEnabled() && (cad.SoHabilitado || item->isVisible());
+    QAction* item = FPrincipal ? FPrincipal->ItemMenu(cad.ItemMenu) : nullptr;
+    if (!item)
+        return false;
+    if (cad.SoHabilitado)
+        return habilitadoMesmoOculto(*item);
+    return item->isEnabled() && item->isVisible();
 }
 
 void ConfigurarBusca(TKyZFindDlg& dlg, const TEntradaBusca& e, const TChamadaBusca& c)
@@ -131,6 +152,46 @@ void ConfigurarBusca(TKyZFindDlg& dlg, const TEntradaBusca& e, const TChamadaBus
         dlg.setHeight(e.Altura);
     if (e.Preparar)
         e.Preparar(dlg);
+}
+
+QString InstrucaoBusca(const TEntradaBusca& e, const TChamadaBusca& c)
+{
+    QStringList colunas;
+    for (const TColunaBusca& col : e.Colunas)
+        colunas << (col.Origem.isEmpty() ? col.Nome : col.Origem + QStringLiteral(" AS ") + col.Nome);
+    QString sql = QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + e.Tabela;
+    for (const QString& j : e.Juncoes)
+        sql += QLatin1Char(' ') + j;
+    if (const QString filtro = FiltroBusca(e, c); !filtro.isEmpty())
+        sql += QStringLiteral(" WHERE ") + filtro;
+    if (!e.Agrupar.isEmpty())
+        sql += QStringLiteral(" GROUP BY ") + e.Agrupar;
+    if (!e.Ordem.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + e.Ordem;
+    return sql;
+}
+
+std::function<std::unique_ptr<DataSet>(const TEntradaBusca&, const TChamadaBusca&)>
+EscolhaEmLista(const QString& Mensagem, std::function<void(DataSet&)> PrepararDados)
+{
+    return [Mensagem, PrepararDados](const TEntradaBusca& e, const TChamadaBusca& c) -> std::unique_ptr<DataSet> {
+        std::unique_ptr<TKyZReadOnlyQuery> q(DM->CriarROQuery());
+        q->setSQL(InstrucaoBusca(e, c));
+        q->Open();
+        QStringList visiveis;
+        for (const TColunaBusca& col : e.Colunas) {
+            if (col.Oculta)
+                continue;
+            visiveis << col.Nome;
+            SetFieldDisplay(*q, col.Nome, col.Rotulo.isEmpty() ? col.Nome : col.Rotulo, col.Largura, col.Formato);
+        }
+        ShowFieldsOnly(*q, visiveis, true);
+        if (PrepararDados)
+            PrepararDados(*q);
+        if (!MsgDadosSelecionar(q.get(), e.Largura, e.Altura, e.Titulo.isEmpty() ? c.Titulo : e.Titulo, Mensagem))
+            return nullptr;
+        return q;
+    };
 }
 
 bool TBusca::Executar(const TEntradaBusca& Entrada, const TDescricaoRegistro& Registro, const TChamadaBusca& Chamada,

@@ -131,6 +131,16 @@ void ConfigurarBusca(TKyZFindDlg& Dlg, const TEntradaBusca& Entrada, const TCham
 // Whether the register-new button is offered for the entry in this call.
 bool OferecerCadastro(const TEntradaBusca& Entrada, const TChamadaBusca& Chamada);
 
+// The statement of the entry as one SELECT: its columns (origin AS name), table, joins, filter and
+// order, as the search dialog lists it with an empty text.
+QString InstrucaoBusca(const TEntradaBusca& Entrada, const TChamadaBusca& Chamada);
+// A window of its own for an entry that offers its rows through the row-choice dialog: the
+// entry's statement on a read-only query of the data module, only the visible columns shown with
+// their labels, widths and formats, the entry's title and size and the message; PrepararDados
+// runs on the open rows before they are shown.
+std::function<std::unique_ptr<DataSet>(const TEntradaBusca&, const TChamadaBusca&)>
+EscolhaEmLista(const QString& Mensagem, std::function<void(DataSet&)> PrepararDados = {});
+
 class TBusca {
 public:
     // Registers the instance; a second one raises "O objeto Busca já foi criado.".
