@@ -210,6 +210,53 @@ public:
     bool UnidadeOperacionalCEP(TUnidadeOperacionalCEP& Dados);
 
     // ---- The network, schedules, trips and vehicles (uBuscaRede.cpp).
+    bool GrupoSeccionamento(TGrupoSeccionamento& Dados);
+    // The terminals of the section of that code; every terminal for an empty code.
+    bool SeccionamentoPDV(TSeccionamentoPDV& Dados, const QString& Seccionamento);
+    bool DeParaSeccionamentoTotalBus(TDeParaSeccionamentoTotalBus& Dados);
+    bool CEEM(TCEEM& Dados);
+    bool Meta(TMeta& Dados);
+    // Cad offers no register-new button here.
+    bool Linha(TLinha& Dados, bool Cad);
+    bool Linha(TLinha& Dados, bool Cad, const QString& Filtro);
+    bool GrupoLinha(TGrupoLinha& Dados);
+    bool Rota(TRota& Dados);
+    bool ComplementoRota(TComplementoRota& Dados, int Rota_Id);
+    bool LinhaRecurso(TLinhaRecurso& Dados);
+    bool PoderConcedente(TPoderConcedente& Dados, bool Cad);
+    bool VeiculoPoderConcedente(TVeiculoPoderConcedente& Dados, int PoderConcedente_Id);
+    bool PisoPoderConcedente(TPisoPoderConcedente& Dados, int PoderConcedente_Id);
+    bool TipoPiso(TTipoPiso& Dados, bool Cad);
+    bool TipoVeiculo(TTipoVeiculo& Dados, bool Cad);
+    bool TipoVeiculo(TTipoVeiculo& Dados, bool Cad, const QString& Filtro);
+    // The vehicle types not composed of other types.
+    bool TipoVeiculoSimples(TTipoVeiculo& Dados, bool Cad);
+    bool TipoVeiculoLinha(TTipoVeiculoLinha& Dados, const QString& Linha_Codigo);
+    bool TipoServicoBpe(TTipoServicoBPe& Dados);
+    bool TipoServicoANTT(TTipoServicoANTT& Dados);
+    bool Veiculo(TVeiculo& Dados, const QString& Filtro, bool Cad);
+    // The vehicles of the company of that code, without the register-new button.
+    bool Veiculo(TVeiculo& Dados, const QString& Empresa_Codigo);
+    bool GrupoVeiculo(TGrupoVeiculo& Dados);
+    bool VizoPoltrona(TVizoPoltrona& Dados);
+    bool PracaPedagio(TPracaPedagio& Dados, const QString& Filtro);
+    bool Feriado(TFeriado& Dados, bool Cad);
+    bool HorarioVerao(THorarioVerao& Dados);
+    bool PeriodoSazonal(TPeriodoSazonal& Dados, const QString& Filtro);
+    // The confirmed schedules by departure time, offered in the row-choice dialog.
+    bool Horario(THorario& Dados, const QString& Filtro);
+    bool HorarioLinha(THorario& Dados, int Linha_Id);
+    bool HorarioLinha(THorario& Dados, const QString& Linha_Codigo);
+    bool HorarioConexao(THorarioConexao& Dados, const QString& Filtro);
+    bool ViagemItem(TViagemItem& Dados, int Viagem_Id);
+    // The chosen link's id into Id.
+    bool VinculoHorarioEmX(int& Id);
+    bool MotivoBaldeacao(TMotivoBaldeacao& Dados, bool MostrarInativo);
+    bool GrupoMotivoBaldeacao(TMotivoBaldeacao& Dados);
+    // The classifications of the reason in Dados.MotivoBaldeacao_Id.
+    bool MotivoBaldeacaoSubTipo(TMotivoBaldeacaoSubTipo& Dados);
+    bool CarroTransitoMotivo(TCarroTransitoMotivo& Dados);
+    bool SistemaIntegrado(TSistemaIntegrado& Dados, bool Cad);
 
     // ---- Fares, sales, tickets and fiscal documents (uBuscaVendas.cpp).
     bool ClasseTarifaria(TClasseTarifaria& Dados);

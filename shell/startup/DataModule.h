@@ -20,6 +20,7 @@ class Field;
 class TKyClientDataSet;
 class TKyZDataSet;
 class QWidget;
+struct TCEEM;
 
 // The connection data the process-wide read connection uses (the profile's values, or the read
 // connection's on the settings path).
@@ -216,6 +217,9 @@ public:
     // Small choices: the kind of section group (-1 cancelled); a CEEM code (0 cancelled).
     int Verificar_TipoGrupoSeccionamento();
     int Informar_CEEMResponsavel_Codigo();
+    // A CEEM (into CEEM) and some of its poles: the condition on Seccionamento.Id that keeps the
+    // sections of the chosen poles; empty when no CEEM was chosen.
+    QString Verificar_ListaPolo(TCEEM& CEEM);
     // The statement of the active receivable titles (parameters Contrato_Id and Fatura_Id).
     QString ListaContasReceber();
 

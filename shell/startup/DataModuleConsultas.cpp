@@ -9,7 +9,9 @@
 #include "KyRadioDlg.h"
 #include "KySessionInfo.h"
 #include "KyStrUtils.h"
+#include "uBusca.h"
 #include "uParametro.h"
+#include "uPoloSeccionamentoDlg.h"
 
 #include <QAction>
 
@@ -661,6 +663,18 @@ int TDM::Informar_CEEMResponsavel_Codigo()
     if (!TKyIntDlg::ClassExecute(QStringLiteral("CEEM Responsável"), QStringLiteral("Código"), 1, 99999, codigo))
         return 0;
     return codigo;
+}
+
+QString TDM::Verificar_ListaPolo(TCEEM& CEEM)
+{
+    if (!GetBusca().CEEM(CEEM))
+        return QString();
+    QString polos;
+    ExecutarPoloSeccionamentoDlg(CEEM.Id, polos);
+    if (polos.isEmpty())
+        RaiseError(QStringLiteral("Nenhum dos polos disponíveis para a CEEM escolhido!"));
+    return Format(QStringLiteral("Seccionamento.Id IN (SELECT Seccionamento_Id FROM PoloSeccionamento WHERE Polo_Id IN (%s))"),
+                  {polos});
 }
 
 // ---- The receivables list
