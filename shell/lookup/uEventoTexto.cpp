@@ -14,7 +14,10 @@
 #include "KyStrUtils.h"
 #include "KyValidation.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
