@@ -3,6 +3,10 @@
 
 #include "uBuscaTabelaComum.h"
 
+#include "DataSet.h"
+#include "Field.h"
+#include "uEvento.h"
+
 #include <functional>
 
 namespace {
@@ -466,7 +470,7 @@ void horariosEViagens(std::vector<TEntradaBusca>& t)
         .Colunas = {C("Horario.Id", ftInteger).oculta(), C("Linha.Id", "Linha_Id", ftInteger).oculta(),
                     C("Linha.Codigo", "Linha_Codigo", ftString, 6, "Linha"),
                     C("CONCAT(OrigemLinha.Nome, \" x \", DestinoLinha.Nome)", "Linha_Descricao", ftString).oculta(),
-                    C("Horario.HoraSaida", ftTime, 10, "Hora da saída").formato(U("hh:nn")),
+                    C("Horario.HoraSaida", ftTime, 10, "Hora da saída"),
                     C("Horario.Sentido", ftString, 10, "Sentido"),
                     C("Func_HorarioDescricao(Horario.Id)", "Descricao", ftString).oculta(),
                     C("TipoVeiculo_Id", ftInteger).oculta(),
@@ -489,7 +493,12 @@ void horariosEViagens(std::vector<TEntradaBusca>& t)
                      D("TipoVeiculo.Id"), D("TipoVeiculo.Descricao"), D("TipoVeiculo.CategoriaZVD"), "Intermediario",
                      D("VizoPoltrona.Id"), D("VizoPoltrona.Descricao"), D("VizoPoltrona.Poltronas"), D("SeccRef.Id"),
                      D("SeccRef.Codigo"), D("SeccRef.Nome")},
-        .JanelaPropria = EscolhaEmLista(U("Selecione um horário e clique em Ok para confirmar")),
+        // The departure shown "hh:nn", empty when there is none.
+        .JanelaPropria = EscolhaEmLista(U("Selecione um horário e clique em Ok para confirmar"),
+                                        [](DataSet& ds) {
+                                            ds.FieldByName(U("HoraSaida")).OnGetText =
+                                                std::bind_front(&TEvento::HoraGetText, &GetEvento());
+                                        }),
     };
     t.push_back(horario);
     TEntradaBusca daLinha = horario;
