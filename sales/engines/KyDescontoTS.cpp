@@ -2,6 +2,7 @@
 
 #include "Formats.h"
 #include "KyMessages.h"
+#include "KyMotoresConsulta.h"
 #include "KyZQuery.h"
 
 #include <cmath>
@@ -12,16 +13,7 @@ namespace {
 const QString SAutorizadoNaoConfirmado = QStringLiteral("O desconto autorizado não foi confirmado.");
 const QString SAutorizadoPara = QStringLiteral("Passagem com desconto autorizado para %s %s.");
 
-Param& param(TKyZReadOnlyQuery& q, const char* nome)
-{
-    return q.ParamByName(QString::fromLatin1(nome));
-}
-
-Currency moeda(const TKyZReadOnlyQuery& q, const char* nome)
-{
-    const Field& f = q.FieldByName(QString::fromLatin1(nome));
-    return f.IsNull() ? Currency() : f.AsCurrency();
-}
+using namespace MotoresVenda;
 
 // A date or time of the search as text; an undefined one as the empty text.
 QString textoData(TDateTime v)

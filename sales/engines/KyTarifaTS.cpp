@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "KyMessages.h"
+#include "KyMotoresConsulta.h"
 #include "KyStrUtils.h"
 #include "SqlConnection.h"
 
@@ -11,16 +12,7 @@ const QString SCategoriaNaoCadastrada = QStringLiteral("Categoria não cadastrad
 const QString STipoVeiculoNaoCadastrado = QStringLiteral("Tipo de veículo não cadastrado: %d");
 const QString STarifaNaoDisponivel = QStringLiteral("Tarifa não disponível para origem x destino.");
 
-Param& param(TKyZReadOnlyQuery& q, const char* nome)
-{
-    return q.ParamByName(QString::fromLatin1(nome));
-}
-
-Currency moeda(const TKyZReadOnlyQuery& q, const char* nome)
-{
-    const Field& f = q.FieldByName(QString::fromLatin1(nome));
-    return f.IsNull() ? Currency() : f.AsCurrency();
-}
+using namespace MotoresVenda;
 
 } // namespace
 
