@@ -209,6 +209,26 @@ TEST_F(DireitosTest, ActionPagesSaveWithoutTheRestartMessageAndACancelledMenuCha
     EXPECT_EQ(historico(), QString());
 }
 
+TEST_F(DireitosTest, ADatabaseErrorStopsTheSaveAtItsNodeAndTheEditorStaysOpen)
+{
+    // An item whose name the rights table cannot hold.
+    QAction* longo = tela.cadastros->addAction(QStringLiteral("Longo"));
+    longo->setObjectName(QStringLiteral("mni") + QString(120, QLatin1Char('X')));
+    Mensagens msgs;
+    auto e = editorUsuario();
+    for (const QString& nome : {QStringLiteral("mniCadPessoa"), longo->objectName(), QStringLiteral("mniTrocaSenha")})
+        e->TreeMenuClick(e->Item(e->TreeMenu, nome));
+    e->show();
+    QTest::mouseClick(e->BtGrava, Qt::LeftButton);
+    processar();
+    EXPECT_EQ(msgs.erros.size(), 1) << msgs.textos.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(e->isVisible());
+    // The node before stays written with its audit row; the failing one and those after are not.
+    EXPECT_EQ(linhas(11), QStringLiteral("mniCadPessoa:1"));
+    EXPECT_EQ(historico(), QStringLiteral("1|Permissoes|ObjName|11|Exclusão|10|mniCadPessoa"));
+    e->reject();
+}
+
 TEST_F(DireitosTest, ProfileModeGrantsAndRemovesPlainRowsAndLeavesUsersBlocksAlone)
 {
     sql({QStringLiteral("INSERT INTO Permissoes (IdUser, Modulo, ObjName, Bloqueio) VALUES (11, 'VRNQ', 'mniCadLinha', 1)")});
