@@ -718,7 +718,10 @@ void TEvento::PerfilSetText(DataSet& DS, const QString& CampoId, const QString& 
     else
         Executar(QStringLiteral("PerfilDelegado"), DS, {CampoId, CampoNome, CampoTipo},
                  {.Texto = Text,
-                  .Parametros = {{QStringLiteral("Usuario_Id"), Variant(GetSession().GetAsInteger(QStringLiteral("Usuario_Id")))}}});
+                  // The session's id written as an integer text: an integer variant in this list trips the
+                  // optimised build's uninitialised-variant warning.
+                  .Parametros = {{QStringLiteral("Usuario_Id"),
+                                  Variant(QString::number(GetSession().GetAsInteger(QStringLiteral("Usuario_Id"))))}}});
 }
 
 void TEvento::EntidadeSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome,
