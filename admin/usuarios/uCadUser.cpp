@@ -183,14 +183,22 @@ void TCadUser::Localizar()
         edtBusca->setFocus();
         return;
     }
-    TKyZReadOnlyQuery* lista = nullptr;
-    if (cbCampo->currentIndex() == 0)
-        lista = m_controle.BuscaUsuario(QStringLiteral("IdUser = :IdUser"), {{QStringLiteral("IdUser"), Variant(StrToInt(texto))}});
-    else if (cbCampo->currentIndex() == 1)
-        lista = m_controle.BuscaUsuario(QStringLiteral("Login LIKE :Login"),
-                                        {{QStringLiteral("Login"), Variant(QLatin1Char('%') + texto + QLatin1Char('%'))}});
-    else
+    // The value is built apart and copied in: the optimised build reads a moved temporary
+    // variant inside a braced list as possibly uninitialised.
+    QString condicao;
+    std::vector<std::pair<QString, Variant>> parametros;
+    if (cbCampo->currentIndex() == 0) {
+        const Variant id(StrToInt(texto));
+        condicao = QStringLiteral("IdUser = :IdUser");
+        parametros.emplace_back(QStringLiteral("IdUser"), id);
+    } else if (cbCampo->currentIndex() == 1) {
+        const Variant login(QLatin1Char('%') + texto + QLatin1Char('%'));
+        condicao = QStringLiteral("Login LIKE :Login");
+        parametros.emplace_back(QStringLiteral("Login"), login);
+    } else {
         return;
+    }
+    TKyZReadOnlyQuery* lista = m_controle.BuscaUsuario(condicao, parametros);
     mostrar(lista);
     if (lista->IsEmpty())
         mensagem(QStringLiteral("Nenhum registro encontrado!"));
