@@ -515,42 +515,29 @@ int TKyUserControl::AddUser(const QString& LoginName, const QString& Password, b
     // The hash is made before the lock is taken: it is the slow part.
     const QString hash = Password.isEmpty() ? QString() : GerarHashSenha(Password);
     const bool compat = Senhas.FormasCompativeis && !Password.isEmpty();
-    int id = 0;
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            emTransacao(*Connection, [&] {
-                {
-                    auto q = OpenQuery(QStringLiteral("SELECT COALESCE(MAX(IdUser), 0) + 1 AS Novo FROM %1 FOR UPDATE").arg(TableUsers));
-                    id = q->FieldByName(QStringLiteral("Novo")).AsInteger();
-                }
-                TKyZReadOnlyQuery q;
-                q.setConnection(Connection);
-                q.setSQL(QStringLiteral("INSERT INTO %1 (IdUser, Nome, Login, SenhaHash, Email, Privilegiado, Perfil, Tipo%2)"
-                                        " VALUES (:IdUser, :Nome, :Login, :SenhaHash, :Email, :Privilegiado, :Perfil, 'U'%3)")
-                             .arg(TableUsers, compat ? QStringLiteral(", SenhaSHA512, MD5") : QString(),
-                                  compat ? QStringLiteral(", :SenhaSHA512, :MD5") : QString()));
-                q.ParamByName(QStringLiteral("IdUser")).setAsInteger(id);
-                q.ParamByName(QStringLiteral("Nome")).setAsString(Name);
-                q.ParamByName(QStringLiteral("Login")).setAsString(LoginName);
-                Param& h = q.ParamByName(QStringLiteral("SenhaHash"));
-                h.setAsString(hash);
-                if (hash.isEmpty())
-                    h.Clear();
-                q.ParamByName(QStringLiteral("Email")).setAsString(Mail);
-                q.ParamByName(QStringLiteral("Privilegiado")).setAsInteger(PrivUser ? -1 : 0);
-                q.ParamByName(QStringLiteral("Perfil")).setAsInteger(Profile);
-                if (compat) {
-                    q.ParamByName(QStringLiteral("SenhaSHA512")).setAsString(TDM::CriptografaSenhaSHA512(Password));
-                    q.ParamByName(QStringLiteral("MD5")).setAsString(SenhaMD5(LoginName, Password));
-                }
-                q.ExecSQL();
-            });
-            break;
-        } catch (const ESqlError& e) {
-            if (e.ErrorCode() != ErroChaveDuplicada || tentativa >= TentativasNovoId || Connection->InTransaction())
-                throw;
+    const int id = InserirComNovoId([&](int novo) {
+        TKyZReadOnlyQuery q;
+        q.setConnection(Connection);
+        q.setSQL(QStringLiteral("INSERT INTO %1 (IdUser, Nome, Login, SenhaHash, Email, Privilegiado, Perfil, Tipo%2)"
+                                " VALUES (:IdUser, :Nome, :Login, :SenhaHash, :Email, :Privilegiado, :Perfil, 'U'%3)")
+                     .arg(TableUsers, compat ? QStringLiteral(", SenhaSHA512, MD5") : QString(),
+                          compat ? QStringLiteral(", :SenhaSHA512, :MD5") : QString()));
+        q.ParamByName(QStringLiteral("IdUser")).setAsInteger(novo);
+        q.ParamByName(QStringLiteral("Nome")).setAsString(Name);
+        q.ParamByName(QStringLiteral("Login")).setAsString(LoginName);
+        Param& h = q.ParamByName(QStringLiteral("SenhaHash"));
+        h.setAsString(hash);
+        if (hash.isEmpty())
+            h.Clear();
+        q.ParamByName(QStringLiteral("Email")).setAsString(Mail);
+        q.ParamByName(QStringLiteral("Privilegiado")).setAsInteger(PrivUser ? -1 : 0);
+        q.ParamByName(QStringLiteral("Perfil")).setAsInteger(Profile);
+        if (compat) {
+            q.ParamByName(QStringLiteral("SenhaSHA512")).setAsString(TDM::CriptografaSenhaSHA512(Password));
+            q.ParamByName(QStringLiteral("MD5")).setAsString(SenhaMD5(LoginName, Password));
         }
-    }
+        q.ExecSQL();
+    });
     if (OnAddUser) {
         QString login = LoginName, nome = Name, mail = Mail;
         int perfil = Profile;
@@ -876,21 +863,28 @@ int TKyUserControl::AddProfile(const QString& Nome)
     QString nome = Nome;
     if (OnAddProfile)
         OnAddProfile(*this, nome);
-    int id = 0;
+    return InserirComNovoId([&](int id) {
+        TKyZReadOnlyQuery q;
+        q.setConnection(Connection);
+        q.setSQL(QStringLiteral("INSERT INTO %1 (IdUser, Nome, Tipo) VALUES (:IdUser, :Nome, 'P')").arg(TableUsers));
+        q.ParamByName(QStringLiteral("IdUser")).setAsInteger(id);
+        q.ParamByName(QStringLiteral("Nome")).setAsString(nome);
+        q.ExecSQL();
+    });
+}
+
+int TKyUserControl::InserirComNovoId(const std::function<void(int)>& Inserir)
+{
     for (int tentativa = 1;; ++tentativa) {
         try {
+            int id = 0;
             emTransacao(*Connection, [&] {
                 // The highest id stays locked until the insert commits, so no other save takes it.
                 {
                     auto q = OpenQuery(QStringLiteral("SELECT COALESCE(MAX(IdUser), 0) + 1 AS Novo FROM %1 FOR UPDATE").arg(TableUsers));
                     id = q->FieldByName(QStringLiteral("Novo")).AsInteger();
                 }
-                TKyZReadOnlyQuery q;
-                q.setConnection(Connection);
-                q.setSQL(QStringLiteral("INSERT INTO %1 (IdUser, Nome, Tipo) VALUES (:IdUser, :Nome, 'P')").arg(TableUsers));
-                q.ParamByName(QStringLiteral("IdUser")).setAsInteger(id);
-                q.ParamByName(QStringLiteral("Nome")).setAsString(nome);
-                q.ExecSQL();
+                Inserir(id);
             });
             return id;
         } catch (const ESqlError& e) {

@@ -289,6 +289,9 @@ public:
     bool IsConnected() const;
 
 private:
+    // Runs the insert with the next id of users and profiles, taken under a lock in the insert's
+    // transaction and taken again when another save got it first; the id inserted.
+    int InserirComNovoId(const std::function<void(int)>& Inserir);
     void bind(TUCOpener& opener, void (TKyUserControl::*show)());
     void createTables();
     void PrepareUsersTable(bool Exists);
