@@ -196,10 +196,11 @@ void contratos(std::vector<TEntradaBusca>& t)
                "VendaItemComponente.VendaItem_Id = VendaItemGateway.Id WHERE VendaRequisicao.Requisicao_Id = "
                "Requisicao.Id) ,0) )))",
                "Valor", ftCurrency, 0, "Valor"),
-             // The invoice that holds it and is not cancelled: its number, or its id without one.
+             // The invoice that holds it and is not cancelled: its number, or its id without one; the
+             // newest, when a requisition is on more than one.
              C(" (SELECT IFNULL(Fatura.Numero, Fatura.Id) AS Numero FROM FaturaItem JOIN Fatura ON Fatura.id = "
                "FaturaItem.Fatura_Id WHERE Fatura.StatusFatura <> 'Cancelada' AND FaturaItem.Requisicao_Id = "
-               "Requisicao.Id)",
+               "Requisicao.Id ORDER BY Fatura.Id DESC LIMIT 1)",
                "Fatura", ftInteger, 8, "Fatura"),
              C("Requisicao.Situacao", ftString, 10, "Situação"),
              C("Requisicao.Contrato_Id", ftInteger, 8, "Contrato_Id")},
