@@ -1,4 +1,4 @@
-#include "startup_dm_support.h"
+#include "search_support.h"
 
 #include "Exception.h"
 #include "KyGuiTest.h"
@@ -20,70 +20,11 @@
 
 namespace {
 
-void processarPendentes()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-QString mensagemDe(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return QString();
-}
-
-// Runs the dialog's statement for a search on the column with the comparison and text, as the
-// search button would; the number of rows.
+// The number of rows the dialog's statement gives for a search on the column with the
+// comparison and text.
 int executar(TKyZFindDlg& dlg, const TKyZFindField& campo, TKyZFindComp comp, const QString& texto)
 {
-    Params params;
-    const QString sql = dlg.BuildSQL(campo, comp, texto, params);
-    TKyZReadOnlyQuery q;
-    q.setConnection(dlg.Connection());
-    q.setSQL(sql);
-    for (int i = 0; i < params.Count(); ++i) {
-        Param& p = q.ParamByName(params[i].Name());
-        p.setDataType(params[i].DataType());
-        p.setValue(params[i].Value());
-    }
-    q.Open();
-    return q.RecordCount();
-}
-
-// The rows a search lists for an empty text, on its pre-selected column.
-int linhas(const QString& nome, const TChamadaBusca& chamada = {})
-{
-    TKyZFindDlg dlg;
-    ConfigurarBusca(dlg, EntradaDaChamada(EntradaBusca(nome), chamada), chamada);
-    return executar(dlg, dlg.Fields()[0], fcStartingWith, QString());
-}
-
-// The search window now running modally, answered by `act`; closed if the action left it open.
-void quandoAberto(std::function<void(QDialog*)> act)
-{
-    whenModal([act = std::move(act)](QWidget* w) {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        auto* dialog = qobject_cast<QDialog*>(w);
-        act(dialog);
-        processarPendentes();
-        closeIfOpen(*dialog);
-    });
-}
-
-// Types the text into the search box and presses Enter there, as the user searches.
-void pesquisar(QDialog* dialog, const QString& texto)
-{
-    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edtText"));
-    edit->setFocus();
-    // Accented letters have no key of their own to send.
-    edit->setText(texto);
-    QTest::keyClick(edit, Qt::Key_Return);
+    return abrirConsulta(dlg, campo, comp, texto)->RecordCount();
 }
 
 int linhasDaGrade(QDialog* dialog)
@@ -93,14 +34,11 @@ int linhasDaGrade(QDialog* dialog)
 
 // Sections of three kinds with a CEEM on one, user 7 at section 1 answering for section 12;
 // passes with and without validity periods; profiles the user may delegate.
-class BuscaTest : public DMTest {
+class BuscaTest : public BuscaFixture {
 protected:
     void SetUp() override
     {
-        DMTest::SetUp();
-        ASSERT_TRUE(pasta.isValid());
-        SetKyZFindSettingsFileName(pasta.filePath(QStringLiteral("retaguarda.find")));
-        GetBusca();
+        BuscaFixture::SetUp();
         exec({
             QStringLiteral("DELETE FROM UsuarioSeccionamento"),
             QStringLiteral("DELETE FROM UsuarioGrupoSeccionamento"),
@@ -154,8 +92,6 @@ protected:
     {
         dm.ActionList.Action(QStringLiteral("actNaoRestringirPerfilDelegavel"))->setEnabled(enabled);
     }
-
-    QTemporaryDir pasta;
 };
 
 } // namespace
@@ -193,7 +129,7 @@ TEST_F(BuscaTest, EverySearchStatementRunsOnTheSchema)
                     if (f.DataType() == ftInteger)
                         casos.push_back({fcEqual, QStringLiteral("1")});
                     for (const auto& [comp, texto] : casos) {
-                        const QString erro = mensagemDe([&] { executar(dlg, f, comp, texto); });
+                        const QString erro = erroDe([&] { executar(dlg, f, comp, texto); });
                         EXPECT_TRUE(erro.isEmpty()) << nome << " / " << f.FieldName().toStdString() << ": "
                                                     << erro.toStdString();
                         ++statements;
@@ -203,7 +139,7 @@ TEST_F(BuscaTest, EverySearchStatementRunsOnTheSchema)
                 const QStringList campos = e.Registro->Caminhos();
                 for (const TOrigemCampo& o : e.Preenche) {
                     EXPECT_TRUE(campos.contains(o.Campo)) << nome << ": " << o.Campo.toStdString();
-                    EXPECT_EQ(mensagemDe([&] { dlg.FieldByName(o.Coluna.isEmpty() ? o.Campo : o.Coluna); }), QString())
+                    EXPECT_EQ(erroDe([&] { dlg.FieldByName(o.Coluna.isEmpty() ? o.Campo : o.Coluna); }), QString())
                         << nome << ": " << o.Campo.toStdString();
                 }
             }
@@ -384,6 +320,6 @@ TEST_F(BuscaTest, SearchesShapedByASwitchOrARight)
 TEST_F(BuscaTest, OneInstance)
 {
     TBusca* antes = &GetBusca();
-    EXPECT_EQ(mensagemDe([] { TBusca outra; }), QStringLiteral("O objeto Busca já foi criado."));
+    EXPECT_EQ(erroDe([] { TBusca outra; }), QStringLiteral("O objeto Busca já foi criado."));
     EXPECT_EQ(&GetBusca(), antes);
 }

@@ -1,4 +1,4 @@
-#include "startup_dm_support.h"
+#include "search_support.h"
 
 #include "KyGuiTest.h"
 #include "KyZFindDlg.h"
@@ -16,24 +16,10 @@
 
 namespace {
 
-// The rows the dialog lists for an entry on an empty text, read as the dialog would read them.
-std::unique_ptr<TKyZReadOnlyQuery> abrir(const QString& nome, const TChamadaBusca& chamada = {})
-{
-    TKyZFindDlg dlg;
-    ConfigurarBusca(dlg, EntradaDaChamada(EntradaBusca(nome), chamada), chamada);
-    Params params;
-    const QString sql = dlg.BuildSQL(dlg.Fields()[0], fcStartingWith, QString(), params);
-    auto q = std::make_unique<TKyZReadOnlyQuery>();
-    q->setConnection(dlg.Connection());
-    q->setSQL(sql);
-    q->Open();
-    return q;
-}
-
 // One column of every row, in the listed order, as the plain texts the record would take.
 QStringList coluna(const QString& nome, const QString& campo, const TChamadaBusca& chamada = {})
 {
-    auto q = abrir(nome, chamada);
+    auto q = abrirBusca(nome, chamada);
     QStringList r;
     for (q->First(); !q->Eof(); q->Next())
         r << q->FieldByName(campo).AsString();
@@ -43,7 +29,7 @@ QStringList coluna(const QString& nome, const QString& campo, const TChamadaBusc
 // One money column of every row, as the record's number would take it.
 std::vector<double> valores(const QString& nome, const TChamadaBusca& chamada = {})
 {
-    auto q = abrir(nome, chamada);
+    auto q = abrirBusca(nome, chamada);
     std::vector<double> r;
     for (q->First(); !q->Eof(); q->Next())
         r.push_back(q->FieldByName(QStringLiteral("Valor")).AsFloat());
@@ -52,14 +38,11 @@ std::vector<double> valores(const QString& nome, const TChamadaBusca& chamada = 
 
 // Contracts, requisitions and their invoices, requisitioned vouchers, stock shipments between
 // sections and agents, occurrence types and user parameters; user 7 is the person 50.
-class BuscaContratosTest : public DMTest {
+class BuscaContratosTest : public BuscaFixture {
 protected:
     void SetUp() override
     {
-        DMTest::SetUp();
-        ASSERT_TRUE(pasta.isValid());
-        SetKyZFindSettingsFileName(pasta.filePath(QStringLiteral("retaguarda.find")));
-        GetBusca();
+        BuscaFixture::SetUp();
         naoRestringir(true);
         exec({
             QStringLiteral("DELETE FROM Contrato"), QStringLiteral("DELETE FROM Fatura"),
@@ -96,8 +79,6 @@ protected:
         a->setEnabled(enabled);
         a->setVisible(visible);
     }
-
-    QTemporaryDir pasta;
 };
 
 } // namespace
@@ -139,7 +120,7 @@ TEST_F(BuscaContratosTest, RequisitionValueAndInvoiceAndTheNotInvoicedOnes)
 {
     exec({
         QStringLiteral("INSERT INTO Requisicao (Id, Numero) VALUES (1, 'itens'), (2, 'temp'), (3, 'bpe'),"
-                       " (4, 'online'), (5, 'nada'), (6, 'cancelada'), (7, 'sem numero')"),
+                       " (4, 'online'), (5, 'nada'), (6, 'cancelada'), (7, 'sem numero'), (8, 'duas')"),
         QStringLiteral("INSERT INTO RequisicaoItem (Requisicao_Id, Valor, Quantidade) VALUES (1, 10.50, 2), (1, 4, 1)"),
         // A temporary ticket for requisition 1 too: the items take precedence.
         QStringLiteral("INSERT INTO PassagemTemp (Requisicao_Id, A50nTarifa, Seguro, TaxaEmbarque, Adicionais,"
@@ -158,15 +139,16 @@ TEST_F(BuscaContratosTest, RequisitionValueAndInvoiceAndTheNotInvoicedOnes)
                        " (2, 'confirmed', '2024-01-01 10:00'), (2, 'cancelled', '2024-01-01 11:00')"),
         QStringLiteral("INSERT INTO KyPassagem.VendaItemComponente (VendaItem_Id, Valor) VALUES (1, 70), (1, 5.5), (2, 60)"),
         QStringLiteral("INSERT INTO Fatura (Id, Numero, StatusFatura) VALUES (1, '55', 'Aprovada'), (2, '66', 'Cancelada'),"
-                       " (3, NULL, 'Digitada')"),
-        QStringLiteral("INSERT INTO FaturaItem (Fatura_Id, Requisicao_Id) VALUES (1, 1), (2, 6), (3, 7)"),
+                       " (3, NULL, 'Digitada'), (4, '77', 'Digitada'), (5, '88', 'Aprovada')"),
+        // Requisition 8 is on two live invoices.
+        QStringLiteral("INSERT INTO FaturaItem (Fatura_Id, Requisicao_Id) VALUES (1, 1), (2, 6), (3, 7), (4, 8), (5, 8)"),
     });
     const TChamadaBusca todas{.Opcao = true};
-    EXPECT_EQ(valores(QStringLiteral("Requisicao"), todas), (std::vector<double>{25, 147, 88.25, 75.5, 0, 0, 0}));
-    // The invoice's number, or its id without one; a cancelled invoice holds nothing.
+    EXPECT_EQ(valores(QStringLiteral("Requisicao"), todas), (std::vector<double>{25, 147, 88.25, 75.5, 0, 0, 0, 0}));
+    // The invoice's number, or its id without one; a cancelled invoice holds nothing; of two, the newest.
     EXPECT_EQ(coluna(QStringLiteral("Requisicao"), QStringLiteral("Fatura"), todas),
               (QStringList{QStringLiteral("55"), QString(), QString(), QString(), QString(), QString(),
-                           QStringLiteral("3")}));
+                           QStringLiteral("3"), QStringLiteral("88")}));
     // Not invoiced: on no invoice item at all, a cancelled invoice included.
     EXPECT_EQ(coluna(QStringLiteral("Requisicao"), QStringLiteral("Numero"), {.Opcao = false}),
               (QStringList{QStringLiteral("temp"), QStringLiteral("bpe"), QStringLiteral("online"), QStringLiteral("nada")}));
@@ -201,7 +183,7 @@ TEST_F(BuscaContratosTest, RequisitionedVouchersAndTheirValue)
         EXPECT_EQ(valores(QStringLiteral("AlpRequisitada"), c), (std::vector<double>{233, 96, 0}));
     }
     // Without a caller's condition the search still runs, over every contract.
-    EXPECT_EQ(abrir(QStringLiteral("AlpRequisitada"))->RecordCount(), 4);
+    EXPECT_EQ(abrirBusca(QStringLiteral("AlpRequisitada"))->RecordCount(), 4);
 }
 
 TEST_F(BuscaContratosTest, RightsHideShipmentsToDepotsAndOtherAgentsShipments)

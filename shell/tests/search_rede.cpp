@@ -1,4 +1,4 @@
-#include "startup_dm_support.h"
+#include "search_support.h"
 
 #include "DateTime.h"
 #include "Field.h"
@@ -28,14 +28,6 @@
 
 namespace {
 
-void pendentes()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 // The modal window `qual` accepts, once it is up, answered by `act`; closed if the action left it
 // open. Other modal windows up meanwhile (the one that opens it) are left alone.
 void quandoAbertoSe(std::function<bool(QWidget*)> qual, std::function<void(QDialog*)> act)
@@ -50,7 +42,7 @@ void quandoAbertoSe(std::function<bool(QWidget*)> qual, std::function<void(QDial
         timer->deleteLater();
         EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
         act(janela);
-        pendentes();
+        processarPendentes();
         closeIfOpen(*janela);
     });
     timer->start();
@@ -86,14 +78,11 @@ QStringList coluna(const QString& entrada, const TChamadaBusca& chamada, const Q
 // three seats; vehicle types, one composed of others, with the prefixes of line 00012; transfer
 // reasons, one inactive, with their classifications; terminals of two sections; a CEEM with two
 // poles and one without; trip links.
-class BuscaRedeTest : public DMTest {
+class BuscaRedeTest : public BuscaFixture {
 protected:
     void SetUp() override
     {
-        DMTest::SetUp();
-        ASSERT_TRUE(pasta.isValid());
-        SetKyZFindSettingsFileName(pasta.filePath(QStringLiteral("retaguarda.find")));
-        GetBusca();
+        BuscaFixture::SetUp();
         exec({
             QStringLiteral("DELETE FROM Horario"),
             QStringLiteral("DELETE FROM Linha"),
@@ -152,8 +141,6 @@ protected:
         RegistrarAbridor(QStringLiteral("ExibirCadVeiculo"), nullptr);
         RegistrarAbridor(QStringLiteral("ExibirCadPoderConcedente"), nullptr);
     }
-
-    QTemporaryDir pasta;
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "startup_dm_support.h"
+#include "search_support.h"
 
 #include "DBGrid.h"
 #include "DataSet.h"
@@ -21,52 +21,6 @@
 
 namespace {
 
-void processarPendentes()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-// The rows a search lists for an empty text on its first column, as the dialog would find them.
-int linhas(const QString& nome, const TChamadaBusca& chamada = {})
-{
-    TKyZFindDlg dlg;
-    ConfigurarBusca(dlg, EntradaDaChamada(EntradaBusca(nome), chamada), chamada);
-    Params params;
-    TKyZReadOnlyQuery q;
-    q.setConnection(dlg.Connection());
-    q.setSQL(dlg.BuildSQL(dlg.Fields()[0], fcStartingWith, QString(), params));
-    for (int i = 0; i < params.Count(); ++i) {
-        Param& p = q.ParamByName(params[i].Name());
-        p.setDataType(params[i].DataType());
-        p.setValue(params[i].Value());
-    }
-    q.Open();
-    return q.RecordCount();
-}
-
-// The search window now running modally, answered by `act`; closed if the action left it open.
-void quandoAberto(std::function<void(QDialog*)> act)
-{
-    whenModal([act = std::move(act)](QWidget* w) {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        auto* dialog = qobject_cast<QDialog*>(w);
-        act(dialog);
-        processarPendentes();
-        closeIfOpen(*dialog);
-    });
-}
-
-void pesquisar(QDialog* dialog, const QString& texto)
-{
-    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edtText"));
-    edit->setFocus();
-    edit->setText(texto);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
 TKyDBGrid* gradeDe(QDialog* dialog)
 {
     return dialog->findChild<TKyDBGrid*>(QStringLiteral("grdResult"));
@@ -75,14 +29,11 @@ TKyDBGrid* gradeDe(QDialog* dialog)
 // Sections 1 (the session's), 12 (linked to user 7) and 13 (neither); a passenger; courtesy
 // authorisations expiring today (normal) and tomorrow (sleeper); refunds, boarding tickets,
 // refund types, gateways and vouchers of every kind.
-class BuscaVendasTest : public DMTest {
+class BuscaVendasTest : public BuscaFixture {
 protected:
     void SetUp() override
     {
-        DMTest::SetUp();
-        ASSERT_TRUE(pasta.isValid());
-        SetKyZFindSettingsFileName(pasta.filePath(QStringLiteral("retaguarda.find")));
-        GetBusca();
+        BuscaFixture::SetUp();
         exec({
             QStringLiteral("DELETE FROM UsuarioSeccionamento"),
             QStringLiteral("DELETE FROM UsuarioGrupoSeccionamento"),
@@ -119,8 +70,6 @@ protected:
         naoRestringir(false);
     }
     void TearDown() override { SetKyZFindSettingsFileName(QString()); }
-
-    QTemporaryDir pasta;
 };
 
 } // namespace
