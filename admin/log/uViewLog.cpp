@@ -6,6 +6,7 @@
 #include "Field.h"
 #include "Formats.h"
 #include "KyControlKeys.h"
+#include "KyDBUtils.h"
 #include "KyMessages.h"
 #include "KyUserControl.h"
 #include "KyZQuery.h"
@@ -153,14 +154,13 @@ void TViewLog::abrir(int nivelMinimo, int usuario)
     m_usuario = usuario;
     auto lista = m_controle.OpenLog(Data1->dateTime().toString(FormatoData), Data2->dateTime().toString(FormatoData), nivelMinimo, usuario);
     const TLogControlFormMSG& t = m_controle.UserSettings.Log;
-    for (const auto& f : lista->Fields())
-        f->setVisible(false);
     const std::pair<const char*, QString> colunas[] = {{"Nivel", t.ColLevel}, {"MSG", t.ColMessage}, {"Nome", t.ColUser}, {"Data", t.ColDate}};
-    for (const auto& [nome, titulo] : colunas) {
-        Field& f = lista->FieldByName(QString::fromLatin1(nome));
-        f.setVisible(true);
-        f.setDisplayLabel(titulo);
-    }
+    QStringList nomes;
+    for (const auto& c : colunas)
+        nomes << QString::fromLatin1(c.first);
+    ShowFieldsOnly(*lista, nomes, true);
+    for (const auto& [nome, titulo] : colunas)
+        lista->FieldByName(QString::fromLatin1(nome)).setDisplayLabel(titulo);
     // The level is drawn as its image; the stored text of the moment is shown as a date and time.
     lista->FieldByName(QStringLiteral("Nivel")).OnGetText = [](Field&, QString& texto, bool) { texto.clear(); };
     lista->FieldByName(QStringLiteral("Data")).OnGetText = [](Field& f, QString& texto, bool) {

@@ -5,6 +5,7 @@
 #include "Field.h"
 #include "Formats.h"
 #include "KyControlKeys.h"
+#include "KyDBUtils.h"
 #include "KyMessages.h"
 #include "KyUserControl.h"
 #include "KyZQuery.h"
@@ -55,13 +56,12 @@ TDBGrid* grade(QWidget* parent)
 // Only the listed fields are shown, in that order of the statement, with their titles.
 void colunas(DataSet& lista, std::initializer_list<std::pair<const char*, QString>> mostrados)
 {
-    for (const auto& f : lista.Fields())
-        f->setVisible(false);
+    QStringList nomes;
+    for (const auto& m : mostrados)
+        nomes << QString::fromLatin1(m.first);
+    ShowFieldsOnly(lista, nomes, true);
     for (const auto& [nome, titulo] : mostrados)
-        if (Field* f = lista.FindField(QString::fromLatin1(nome))) {
-            f->setVisible(true);
-            f->setDisplayLabel(titulo);
-        }
+        lista.FieldByName(QString::fromLatin1(nome)).setDisplayLabel(titulo);
 }
 
 int inteiro(const Field& f)
