@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,4 +31,20 @@ inline void closeIfOpen(QDialog& dialog)
 {
     if (dialog.isVisible())
         dialog.done(-1);
+}
+
+// A key pressed and released on the widget, delivered at once.
+inline void sendKey(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// The text typed on the widget key by key (letters with their upper-case key code).
+inline void typeText(QWidget* w, const QString& text)
+{
+    for (QChar c : text)
+        sendKey(w, c.isLetter() ? c.toUpper().unicode() : c.unicode(), QString(c));
 }

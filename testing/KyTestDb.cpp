@@ -20,7 +20,7 @@ QString runScript(const QStringList& args)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral(KY_SOURCE_DIR "/scripts/dbserver"), args);
+    p.start(KyTestDb::sourceDir() + QStringLiteral("/scripts/dbserver"), args);
     if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         std::fprintf(stderr, "scripts/dbserver %s failed\n", qPrintable(args.join(QLatin1Char(' '))));
         std::abort();
@@ -48,6 +48,16 @@ KyTestDb& KyTestDb::instance()
     return *g_instance;
 }
 
+QString KyTestDb::sourceDir()
+{
+    return QStringLiteral(KY_SOURCE_DIR);
+}
+
+QString KyTestDb::buildDir()
+{
+    return QStringLiteral(KY_BUILD_DIR);
+}
+
 void KyTestDb::shutdown()
 {
     delete g_instance;
@@ -56,7 +66,7 @@ void KyTestDb::shutdown()
 
 KyTestDb::KyTestDb()
 {
-    const QString tmpl = runScript({QStringLiteral("prepare"), QStringLiteral(KY_DBTEMPLATE_DIR)});
+    const QString tmpl = runScript({QStringLiteral("prepare"), buildDir() + QStringLiteral("/dbtemplate")});
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/kytest-XXXXXX"));
     dir.setAutoRemove(false);
     m_dir = dir.path();

@@ -14,6 +14,9 @@ public:
     static KyTestDb& instance();
     // Stops the server if it was started (called once at the end of the run).
     static void shutdown();
+    // The project's source folder and the build folder the tests were built in (no trailing slash).
+    static QString sourceDir();
+    static QString buildDir();
 
     // Root over the socket.
     SqlConnectionParams params(const QString& database = QStringLiteral("qbx")) const;

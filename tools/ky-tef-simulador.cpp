@@ -35,7 +35,7 @@ int uso()
 
 void erro(const QString& texto)
 {
-    std::fputs(("ky-tef-simulador: " + texto + "\n").toLocal8Bit().constData(), stderr);
+    std::fputs((QStringLiteral("ky-tef-simulador: ") + texto + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
 }
 
 QString opcao(const QStringList& args, const QString& nome, const char* ambiente)

@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString SPropertyNotSet = QStringLiteral("Propriedade não configurada: %s.%s");
+const QString SMetaPropertyNotSet = QStringLiteral("Propriedade não configurada: %s.%s");
 const QString SFieldNotFound = QStringLiteral("Campo não encontrado: %s");
 const QString SBadCondition = QStringLiteral("Condição inválida no filtro: %s");
 
@@ -188,9 +188,9 @@ void TKyMetadata::SetModified(const QString& fieldName, bool modified)
 void TKyMetadata::check() const
 {
     if (m_tableName.trimmed().isEmpty())
-        throw Exception(Format(SPropertyNotSet, {QStringLiteral("TKyMetadata"), QStringLiteral("TableName")}));
+        throw Exception(Format(SMetaPropertyNotSet, {QStringLiteral("TKyMetadata"), QStringLiteral("TableName")}));
     if (m_fields.Count() == 0)
-        throw Exception(Format(SPropertyNotSet, {objectName(), QStringLiteral("Fields")}));
+        throw Exception(Format(SMetaPropertyNotSet, {objectName(), QStringLiteral("Fields")}));
 }
 
 QString TKyMetadata::ComposeConditions(const QStringList& conditions)

@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString SPropertyNotSet = QStringLiteral("Propriedade não configurada: %s");
+const QString SMiscPropertyNotSet = QStringLiteral("Propriedade não configurada: %s");
 const QString SCurrentDate = QStringLiteral("CURRENT_DATE");
 const QString SCurrentTime = QStringLiteral("CURRENT_TIME");
 const QString SCurrentTimestamp = QStringLiteral("CURRENT_TIMESTAMP");
@@ -37,7 +37,7 @@ QString TKyZMisc::ComposeSQL(const QString& fieldName, const QString& tableName,
 template <typename Read> auto TKyZMisc::withFirst(const QString& sql, Read read)
 {
     if (!m_connection)
-        throw Exception(Format(SPropertyNotSet, {QStringLiteral("Connection")}));
+        throw Exception(Format(SMiscPropertyNotSet, {QStringLiteral("Connection")}));
     m_query->setConnection(m_connection);
     m_query->setSQL(sql);
     m_query->Open();
@@ -51,7 +51,7 @@ template <typename Read> auto TKyZMisc::withFirst(const QString& sql, Read read)
 int TKyZMisc::Execute(const QString& sql)
 {
     if (!m_connection)
-        throw Exception(Format(SPropertyNotSet, {QStringLiteral("Connection")}));
+        throw Exception(Format(SMiscPropertyNotSet, {QStringLiteral("Connection")}));
     m_query->setConnection(m_connection);
     m_query->setSQL(sql);
     m_query->ExecSQL();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 
 KyDlgForm::KyDlgForm() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -58,4 +59,10 @@ void KyDlgForm::closeEvent(QCloseEvent* event)
     enableOthers();
     if (onClosed)
         onClosed(m_modalResult);
+}
+
+QRect KyDlgForm::screenRect()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 800, 600);
 }

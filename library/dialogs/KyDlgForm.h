@@ -18,6 +18,8 @@ public:
     void closeWith(int modalResult);
     // Shows the window, first disabling every other visible and enabled window of the program.
     void showDisablingOthers();
+    // Where the dialogs centre themselves: the primary screen, 800 x 600 without one.
+    static QRect screenRect();
 
     // True when the key was handled.
     std::function<bool(QKeyEvent*)> onKeyDown;

@@ -49,12 +49,6 @@ protected:
     }
 };
 
-QRect screenRect()
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(0, 0, 800, 600);
-}
-
 QString elapsedText(int hours, int minutes, int seconds)
 {
     // Hours past 99 keep all their digits.
@@ -244,7 +238,7 @@ void TKyProgressDlg::Show()
     FStartTick = TickCount();
     FCanceled = false;
     layout();
-    const QRect screen = screenRect();
+    const QRect screen = KyDlgForm::screenRect();
     const QSize frame = FForm->frameGeometry().size();
     FForm->move(screen.left() + (screen.width() - frame.width()) / 2,
                 screen.top() + (screen.height() - frame.height()) / 2);

@@ -12,16 +12,6 @@
 #include <QScreen>
 #include <QThread>
 
-namespace {
-
-QRect screenRect()
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(0, 0, 800, 600);
-}
-
-} // namespace
-
 TKyWaitDlg::TKyWaitDlg(QObject* owner) : QObject(owner), FForm(std::make_unique<KyDlgForm>())
 {
     FForm->setObjectName(QStringLiteral("KyWaitDlg"));
@@ -129,7 +119,7 @@ QWidget* TKyWaitDlg::Form() const
 
 void TKyWaitDlg::layout()
 {
-    const QRect screen = screenRect();
+    const QRect screen = KyDlgForm::screenRect();
     const int maxWidth = screen.width() * 60 / 100;
     const QRect text = QFontMetrics(FLabel->font())
                            .boundingRect(QRect(0, 0, maxWidth, 1 << 20), Qt::TextWordWrap | Qt::TextExpandTabs,

@@ -3,6 +3,7 @@
 // What the value dialog tests share: running a dialog while a step answers its real modal
 // window, typing, and reading what the error boxes said.
 
+#include "DateTime.h"
 #include "KyGuiTest.h"
 #include "KyMessageBox.h"
 
@@ -62,6 +63,11 @@ inline bool pressOk(QDialog* dialog, QPushButton* ok)
 inline QString lastBox(const KyMessageResponder& responder)
 {
     return responder.shown().isEmpty() ? QString() : responder.shown().last().text;
+}
+
+inline TDateTime date(int y, int m, int d)
+{
+    return TDateTime::fromDate(y, m, d);
 }
 
 } // namespace valuedlg

@@ -5,6 +5,8 @@
 #include "KyDBUtils.h"
 #include "KyMessages.h"
 #include "KywwDBRichEdit.h"
+#include "KyTestUtil.h"
+#include "KyGuiTest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,30 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void sendKey(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(w, &release);
-}
-
-void typeText(QWidget* w, const QString& text)
-{
-    for (QChar c : text)
-        sendKey(w, c.isLetter() ? c.toUpper().unicode() : c.unicode(), QString(c));
-}
-
-QString thrownMessage(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return QString();
-}
 
 // A small registry: lines with a code, a name, a fare and a kind.
 class DBControlsTest : public ::testing::Test {
@@ -208,7 +186,7 @@ TEST_F(DBControlsTest, TextTheFieldRefusesKeepsTheUserOnTheEditAndStopsThePost)
     EXPECT_EQ(errors[0], QStringLiteral("'12a' não é um valor inteiro válido"));
     EXPECT_EQ(QApplication::focusWidget(), id->Editor());
     EXPECT_EQ(id->Text(), QStringLiteral("12a"));
-    EXPECT_EQ(thrownMessage([&] { ds.Post(); }), QStringLiteral("'12a' não é um valor inteiro válido"));
+    EXPECT_EQ(errorOf([&] { ds.Post(); }), QStringLiteral("'12a' não é um valor inteiro válido"));
     EXPECT_EQ(ds.State(), TDataSetState::dsEdit);
     id->setText(QStringLiteral("7"));
     ds.Post();
@@ -252,7 +230,7 @@ TEST_F(DBControlsTest, FieldErrorsAndRequiredChecksFocusTheFieldsControl)
     name->setGeometry(100, 10, 200, 24);
     code->setGeometry(100, 40, 100, 24);
     showForm();
-    EXPECT_EQ(thrownMessage([&] { RaiseFieldError(&field("Codigo"), QStringLiteral("Código já cadastrado.")); }),
+    EXPECT_EQ(errorOf([&] { RaiseFieldError(&field("Codigo"), QStringLiteral("Código já cadastrado.")); }),
               QStringLiteral("Código já cadastrado."));
     EXPECT_EQ(QApplication::focusWidget(), code->Editor());
 
@@ -260,7 +238,7 @@ TEST_F(DBControlsTest, FieldErrorsAndRequiredChecksFocusTheFieldsControl)
     ds.Append();
     field("Id").setAsInteger(3);
     leave();
-    EXPECT_FALSE(thrownMessage([&] { CheckRequiredFields(ds); }).isEmpty());
+    EXPECT_FALSE(errorOf([&] { CheckRequiredFields(ds); }).isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), name->Editor());
     ds.Cancel();
 

@@ -2,6 +2,9 @@
 
 #include "Formats.h"
 #include "KyMessageBox.h"
+#include "KyTestUtil.h"
+#include "KyGuiTest.h"
+#include "controls_support.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,16 +21,6 @@
 
 namespace {
 
-QString thrownMessage(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return QString();
-}
-
 // What typing `keys` into an edit of the kind leaves in it (refused characters dropped).
 QString typedThroughFilter(TKyDataType type, const QString& keys, const QString& validChars = {})
 {
@@ -38,14 +31,6 @@ QString typedThroughFilter(TKyDataType type, const QString& keys, const QString&
     return out;
 }
 
-void sendKey(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(w, &release);
-}
-
 void typeText(TKyEdit& edit, const QString& text)
 {
     for (QChar c : text) {
@@ -53,16 +38,6 @@ void typeText(TKyEdit& edit, const QString& text)
         sendKey(edit.Editor(), key, QString(c));
     }
 }
-
-// Collects the errors that reach the application's exception event.
-struct ErrorCatcher {
-    ErrorCatcher()
-    {
-        ApplicationOnException = [this](const Exception& e) { messages << e.message(); };
-    }
-    ~ErrorCatcher() { ApplicationOnException = nullptr; }
-    QStringList messages;
-};
 
 } // namespace
 
@@ -137,7 +112,7 @@ TEST(EditText, OneTableOfCasesPerDataType)
         EXPECT_EQ(KyDisplayText(c.type, format, text), display);
 
         QString converted = text;
-        const QString message = thrownMessage([&] { converted = KyConvertText(c.type, text); });
+        const QString message = errorOf([&] { converted = KyConvertText(c.type, text); });
         EXPECT_EQ(message, QString::fromUtf8(c.message));
         EXPECT_EQ(message.isEmpty() ? converted : text, canonical);
     }
@@ -333,9 +308,9 @@ TEST_F(EditTest, AFailingValidationWithoutAHandlerShowsTheErrorBox)
 TEST_F(EditTest, ValidateRefusesEmptyRequiredAndRunsTheFormsCheckLast)
 {
     edit->setRequired(true);
-    EXPECT_EQ(thrownMessage([&] { edit->Validate(); }), QStringLiteral("O campo não pode ficar em branco"));
+    EXPECT_EQ(errorOf([&] { edit->Validate(); }), QStringLiteral("O campo não pode ficar em branco"));
     edit->setLabelCaption(QStringLiteral("Linha"));
-    EXPECT_EQ(thrownMessage([&] { edit->Validate(); }), QStringLiteral("O campo 'Linha' não pode ficar em branco"));
+    EXPECT_EQ(errorOf([&] { edit->Validate(); }), QStringLiteral("O campo 'Linha' não pode ficar em branco"));
     EXPECT_EQ(QApplication::focusWidget(), edit->Editor());
 
     // Trimming and zero fill stay done when the form's check refuses.
@@ -350,7 +325,7 @@ TEST_F(EditTest, ValidateRefusesEmptyRequiredAndRunsTheFormsCheckLast)
         seen = edit->Text();
         throw Exception(QStringLiteral("Linha não cadastrada."));
     };
-    EXPECT_EQ(thrownMessage([&] { edit->Validate(); }), QStringLiteral("Linha não cadastrada."));
+    EXPECT_EQ(errorOf([&] { edit->Validate(); }), QStringLiteral("Linha não cadastrada."));
     EXPECT_EQ(seen, QStringLiteral("00012"));
     EXPECT_EQ(sender, edit);
     EXPECT_EQ(edit->Text(), QStringLiteral("00012"));
@@ -376,7 +351,7 @@ TEST_F(EditTest, TypedAccessors)
     EXPECT_EQ(edit->AsCurrency(), Currency());
     EXPECT_EQ(edit->AsDate(), TDateTime());
     EXPECT_TRUE(edit->IsNull());
-    EXPECT_EQ(thrownMessage([&] { (void)edit->AsTimeZone(); }), QStringLiteral("'' não é um fuso horário válido."));
+    EXPECT_EQ(errorOf([&] { (void)edit->AsTimeZone(); }), QStringLiteral("'' não é um fuso horário válido."));
 
     edit->setText(QStringLiteral("007"));
     EXPECT_EQ(edit->AsInteger(), 7);
@@ -384,7 +359,7 @@ TEST_F(EditTest, TypedAccessors)
     EXPECT_EQ(edit->AsCurrency(), Currency::fromRaw(123457));
     EXPECT_DOUBLE_EQ(edit->AsFloat(), 12.34565);
     edit->setText(QStringLiteral("12a"));
-    EXPECT_EQ(thrownMessage([&] { (void)edit->AsInteger(); }), QStringLiteral("'12a' não é um valor inteiro válido"));
+    EXPECT_EQ(errorOf([&] { (void)edit->AsInteger(); }), QStringLiteral("'12a' não é um valor inteiro válido"));
 
     edit->setText(QStringLiteral("093045"));
     EXPECT_EQ(edit->AsTime(), TDateTime::fromTime(9, 30, 45));

@@ -60,7 +60,7 @@ const std::vector<City> Cities = {
     {3, "00003", "SÃO PAULO", Variant::null()},
 };
 
-void sendKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
+void gridKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
 {
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(w, &press);
@@ -246,7 +246,7 @@ TEST_F(GridTest, ShiftF3SearchesTheSelectedColumnIgnoringAccentsAndCase)
     int afterScroll = 0;
     ds.AfterScroll = [&](DataSet&) { ++afterScroll; };
     select(0, "Nome");
-    sendKey(grid, Qt::Key_F3, Qt::ShiftModifier);
+    gridKey(grid, Qt::Key_F3, Qt::ShiftModifier);
     auto* dialog = grid->findChild<TFindDialog*>();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isVisible());
@@ -279,16 +279,16 @@ TEST_F(GridTest, TheButtonShortCutPressesTheColumnsButton)
     grid->SetButtonStyle(QStringLiteral("Nome"), cbsEllipsis);
     grid->SetButtonStyle(QStringLiteral("Nada"), cbsEllipsis); // no such column: nothing happens
     select(0, "Nome");
-    sendKey(grid, Qt::Key_Down, Qt::AltModifier);
+    gridKey(grid, Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(pressed, 1);
     EXPECT_EQ(ds.RecNo(), 1) << "the key was consumed";
     select(0, "Codigo");
-    sendKey(grid, Qt::Key_Down, Qt::AltModifier);
+    gridKey(grid, Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(pressed, 1) << "a column without a button";
     EXPECT_EQ(ds.RecNo(), 2) << "the key went on to the grid";
 
     grid->SetPickList(QStringLiteral("Codigo"), {QStringLiteral("00001"), QStringLiteral("00009")});
-    sendKey(grid, Qt::Key_Down, Qt::AltModifier);
+    gridKey(grid, Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(pressed, 1);
     auto* combo = grid->findChild<QComboBox*>();
     ASSERT_TRUE(combo) << "the pick list is the cell editor";
@@ -326,14 +326,14 @@ TEST_F(GridTest, TheCurrentRowFollowsTheCursorAndTheCursorTheGrid)
 TEST_F(GridTest, TypingEditsThroughTheDataSetAndLeavingTheRowPosts)
 {
     select(1, "Nome");
-    sendKey(grid, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
+    gridKey(grid, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_TRUE(editor) << "the first key opens the cell editor";
     EXPECT_EQ(ds.State(), TDataSetState::dsEdit);
-    sendKey(editor, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
-    sendKey(editor, Qt::Key_Return);
+    gridKey(editor, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    gridKey(editor, Qt::Key_Return);
     EXPECT_EQ(ds.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("Ab"));
-    sendKey(grid, Qt::Key_Up);
+    gridKey(grid, Qt::Key_Up);
     EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
     EXPECT_EQ(ds.RecNo(), 1);
     ds.setRecNo(2);
@@ -341,15 +341,15 @@ TEST_F(GridTest, TypingEditsThroughTheDataSetAndLeavingTheRowPosts)
 
     // Escape gives up an edit of the dataset.
     select(0, "Nome");
-    sendKey(grid, Qt::Key_Z, Qt::NoModifier, QStringLiteral("Z"));
-    sendKey(QApplication::focusWidget(), Qt::Key_Return);
-    sendKey(grid, Qt::Key_Escape);
+    gridKey(grid, Qt::Key_Z, Qt::NoModifier, QStringLiteral("Z"));
+    gridKey(QApplication::focusWidget(), Qt::Key_Return);
+    gridKey(grid, Qt::Key_Escape);
     EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
     EXPECT_EQ(ds.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("Curitiba"));
 
     // The form may forbid a cell.
     grid->OnEditQuery = [](TKyDBGrid& g, bool& canEdit) { canEdit = g.SelectedColumn()->FieldName() != QLatin1String("Nome"); };
-    sendKey(grid, Qt::Key_Q, Qt::NoModifier, QStringLiteral("Q"));
+    gridKey(grid, Qt::Key_Q, Qt::NoModifier, QStringLiteral("Q"));
     EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
     EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
 }
@@ -358,27 +358,27 @@ TEST_F(GridTest, InsertAndDeleteFromTheKeyboardFollowTheOptions)
 {
     select(2, "Nome");
     grid->setExOptions(grid->ExOptions() >> dgAllowInsert);
-    sendKey(grid, Qt::Key_Down);
-    sendKey(grid, Qt::Key_Insert);
+    gridKey(grid, Qt::Key_Down);
+    gridKey(grid, Qt::Key_Insert);
     EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
     EXPECT_EQ(grid->model()->rowCount(), 3);
 
     grid->setExOptions(grid->ExOptions() << dgAllowInsert);
-    sendKey(grid, Qt::Key_Down);
+    gridKey(grid, Qt::Key_Down);
     EXPECT_EQ(ds.State(), TDataSetState::dsInsert) << "Down past the last row appends";
     EXPECT_EQ(grid->model()->rowCount(), 4);
     EXPECT_EQ(grid->currentIndex().row(), 3);
-    sendKey(grid, Qt::Key_Up);
+    gridKey(grid, Qt::Key_Up);
     EXPECT_EQ(ds.State(), TDataSetState::dsBrowse) << "an untouched new row goes away";
     EXPECT_EQ(grid->model()->rowCount(), 3);
 
     grid->setExOptions(grid->ExOptions() >> dgAllowDelete);
-    sendKey(grid, Qt::Key_Delete, Qt::ControlModifier);
+    gridKey(grid, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(ds.RecordCount(), 3);
     grid->setExOptions(grid->ExOptions() << dgAllowDelete);
     {
         KyMessageResponder answers{mrOk};
-        sendKey(grid, Qt::Key_Delete, Qt::ControlModifier);
+        gridKey(grid, Qt::Key_Delete, Qt::ControlModifier);
         ASSERT_EQ(answers.shown().size(), 1);
         EXPECT_EQ(answers.shown()[0].text, QStringLiteral("Delete record?"));
     }
@@ -390,13 +390,13 @@ TEST_F(GridTest, AKeyTypedIntoAnEmptyGridStartsARecordOnlyWithInsertAllowed)
 {
     ds.EmptyDataSet();
     grid->setExOptions(grid->ExOptions() >> dgAllowInsert);
-    sendKey(grid, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    gridKey(grid, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
     EXPECT_EQ(grid->model()->rowCount(), 0);
 
     grid->setExOptions(grid->ExOptions() << dgAllowInsert);
     grid->setSelectedIndex(column("Nome"));
-    sendKey(grid, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    gridKey(grid, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     EXPECT_EQ(ds.State(), TDataSetState::dsInsert);
     EXPECT_EQ(grid->model()->rowCount(), 1);
     EXPECT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
@@ -409,14 +409,14 @@ TEST_F(GridTest, CheckBoxColumnsToggleClearAndPostSelections)
     select(0, "Ativo");
     grid->edit(grid->currentIndex());
     EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "no cell editor on a check-box column";
-    sendKey(grid, Qt::Key_Space);
+    gridKey(grid, Qt::Key_Space);
     EXPECT_EQ(ativo.AsString(), QStringLiteral("0"));
-    sendKey(grid, Qt::Key_Space);
+    gridKey(grid, Qt::Key_Space);
     EXPECT_EQ(ativo.AsString(), QStringLiteral("1"));
     ativo.setAsInteger(2);
-    sendKey(grid, Qt::Key_Space);
+    gridKey(grid, Qt::Key_Space);
     EXPECT_EQ(ativo.AsString(), QStringLiteral("1")) << "any other value becomes the true text";
-    sendKey(grid, Qt::Key_Delete);
+    gridKey(grid, Qt::Key_Delete);
     EXPECT_TRUE(ativo.IsNull());
     EXPECT_EQ(ds.State(), TDataSetState::dsEdit) << "an ordinary column waits for the post";
     ds.Cancel();

@@ -1,4 +1,7 @@
 #include "KyStdCtrls.h"
+#include "KyTestUtil.h"
+#include "KyGuiTest.h"
+#include "controls_support.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,33 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void sendKey(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(w, &release);
-}
-
-void typeText(QWidget* w, const QString& text)
-{
-    for (QChar c : text)
-        sendKey(w, c.isLetter() ? c.toUpper().unicode() : c.unicode(), QString(c));
-}
-
-struct ErrorCatcher {
-    ErrorCatcher()
-    {
-        ApplicationOnException = [this](const Exception& e) { messages << e.message(); };
-    }
-    ~ErrorCatcher()
-    {
-        QApplication::processEvents();
-        ApplicationOnException = nullptr;
-    }
-    QStringList messages;
-};
 
 class FormTest : public ::testing::Test {
 protected:

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "ValueDlgTest.h"
+#include "KyTestUtil.h"
 
 #include <functional>
 #include <vector>
@@ -25,16 +26,6 @@
 using namespace valuedlg;
 
 namespace {
-
-QString errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return QString();
-}
 
 // Chooses item `index` of a drop-down list from the keyboard, as the user would: the focus comes
 // in first (which is when the filter's choosers fill themselves), then the arrow keys walk to it.
@@ -544,7 +535,7 @@ TEST(OrderDlg, WindowLayout)
         for (int rank = 0; rank < 3; ++rank) {
             QLabel* label = dlg.ChooserLabel(rank);
             QComboBox* chooser = dlg.Chooser(rank);
-            EXPECT_EQ(label->text(), captions[rank]);
+            EXPECT_EQ(label->text(), QString::fromUtf8(captions[rank]));
             EXPECT_EQ(label->pos(), QPoint(15, top));
             EXPECT_EQ(chooser->pos(), QPoint(15, label->y() + label->height() + 3));
             EXPECT_EQ(chooser->width(), 200);

@@ -19,8 +19,7 @@
 
 namespace {
 
-
-void key(QWidget* w, int k)
+void pressKey(QWidget* w, int k)
 {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
     QApplication::sendEvent(w->focusWidget() ? w->focusWidget() : w, &press);
@@ -311,7 +310,7 @@ TEST(RealBox, ConfirmationRefusesOnNoEscAndClose)
     ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
     const std::function<void(QWidget*)> answers[] = {
         [](QWidget* box) { buttonNamed(box, "No")->click(); },
-        [](QWidget* box) { key(box, Qt::Key_Escape); },
+        [](QWidget* box) { pressKey(box, Qt::Key_Escape); },
         [](QWidget* box) { box->close(); },
     };
     for (const auto& answer : answers) {
@@ -356,7 +355,7 @@ TEST(RealBox, ButtonsInTheirOrderWithTheirNamesAndTexts)
 TEST(RealBox, EnterPressesTheChosenDefault)
 {
     for (TMsgDlgBtn def : {mbNo, mbYes}) {
-        whenModal([](QWidget* box) { key(box, Qt::Key_Return); });
+        whenModal([](QWidget* box) { pressKey(box, Qt::Key_Return); });
         EXPECT_EQ(MessageDlgDef(QStringLiteral("Cancelar a venda?"), mtConfirmation, {mbYes, mbNo}, def),
                   MsgDlgButtonResult(def));
     }
@@ -367,7 +366,7 @@ TEST(RealBox, PositionedInTheLowerRightOfTheWorkArea)
     QRect geometry;
     whenModal([&](QWidget* box) {
         geometry = box->frameGeometry();
-        key(box, Qt::Key_Return);
+        pressKey(box, Qt::Key_Return);
     });
     EXPECT_EQ(MessageDlgPos(QStringLiteral("Bilhete confirmado"), mtInformation, {mbOK}, mbOK, 2, 2, 20), mrOk);
     const QRect area = WorkAreaRect();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ValueDlgTest.h"
+#include "KyTestUtil.h"
 
 #include <functional>
 #include <memory>
@@ -17,21 +18,6 @@
 using namespace valuedlg;
 
 namespace {
-
-QString errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return QString();
-}
-
-TDateTime date(int y, int m, int d)
-{
-    return TDateTime::fromDate(y, m, d);
-}
 
 template <typename D>
 std::function<std::unique_ptr<TKyCustomEditDlg>()> make(std::function<void(D&)> setUp = {})

@@ -30,11 +30,6 @@ using namespace valuedlg;
 
 namespace {
 
-TDateTime date(int y, int m, int d)
-{
-    return TDateTime::fromDate(y, m, d);
-}
-
 void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     QTest::keyClick(w, k, mods);

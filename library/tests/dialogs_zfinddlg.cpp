@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "ValueDlgTest.h"
+#include "KyTestUtil.h"
 
 #include <functional>
 #include <memory>
@@ -30,16 +31,6 @@
 using namespace valuedlg;
 
 namespace {
-
-QString errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return QString();
-}
 
 // Every test keeps its remembered choices in a file of its own.
 class FindFile {

@@ -1,6 +1,7 @@
 #include "Exception.h"
 #include "Formats.h"
 #include "KyDateTime.h"
+#include "KyTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,6 @@
 #include <limits>
 
 namespace {
-
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The message of the conversion error Call raises; "(no error)" when it raises none.
 QString convertError(const std::function<void()>& call)

@@ -1,5 +1,6 @@
 #include "KyIniFile.h"
 #include "KySysUtils.h"
+#include "KyTestUtil.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,11 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class IniFile : public ::testing::Test {
 protected:

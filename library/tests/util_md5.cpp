@@ -1,14 +1,10 @@
 #include "KyCodePage.h"
 #include "KyMD5.h"
+#include "KyTestUtil.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 TEST(MD5String, DigestsCoverTheFirstNBytesOfTheUtf16Text)
 {

@@ -1,4 +1,5 @@
 #include "KyStrUtils.h"
+#include "KyTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,6 @@
 #include <ostream>
 
 namespace {
-
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // A table row: what a call returned and what it must return.
 struct TextCase {

@@ -1,4 +1,5 @@
 #include "KySysUtils.h"
+#include "KyTestUtil.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,11 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {

@@ -2,6 +2,7 @@
 #include "DataSetModel.h"
 #include "Exception.h"
 #include "GridExport.h"
+#include "widgets_support.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,14 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString Golden = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden/");
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Every cell of the first sheet as "A1<TAB>kind<TAB>value<TAB>number format[<TAB>bold]", read by
 // the spreadsheet readers of the distribution: xlrd for .xls, openpyxl for .xlsx.
@@ -235,7 +228,7 @@ TEST_F(GridExportTest, TextHtmlAndXmlMatchTheirGoldenFiles)
     for (const char* ext : {"txt", "html", "xml"}) {
         const QString file = path(QStringLiteral("grade.") + QLatin1String(ext));
         ASSERT_TRUE(ExportGrid({&model, {}, {}}, file)) << ext;
-        EXPECT_EQ(readAll(file), readAll(Golden + QStringLiteral("grid_export.") + QLatin1String(ext))) << ext;
+        EXPECT_EQ(readAll(file), readAll(goldenDir() + QStringLiteral("grid_export.") + QLatin1String(ext))) << ext;
     }
     EXPECT_EQ(ds.RecNo(), 1); // the export moves no cursor
     QXmlStreamReader xml(readAll(path(QStringLiteral("grade.xml"))));
@@ -250,7 +243,7 @@ TEST_F(GridExportTest, TextHtmlAndXmlMatchTheirGoldenFiles)
 
 TEST_F(GridExportTest, SpreadsheetsReadBackWithTheSameCells)
 {
-    const QByteArray expected = readAll(Golden + QStringLiteral("grid_export.cells"));
+    const QByteArray expected = readAll(goldenDir() + QStringLiteral("grid_export.cells"));
     ASSERT_FALSE(expected.isEmpty());
     for (const char* ext : {"xls", "xlsx"}) {
         const QString file = path(QStringLiteral("grade.") + QLatin1String(ext));

@@ -2,6 +2,7 @@
 #include "TextPrint.h"
 
 #include "KyGuiTest.h"
+#include "widgets_support.h"
 
 #include <QDialog>
 #include <QFile>
@@ -11,14 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString Golden = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden/");
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // One ticket on an 80-column form of 30 lines at 8 lines per inch, with every pitch and emphasis,
 // a text that runs past the right edge, places outside the form and accented capitals.
@@ -47,7 +40,7 @@ TextPage ticket()
 TEST(TextPrint, ATicketPageAsPrinterBytes)
 {
     const QByteArray bytes = ticket().escp();
-    const QByteArray golden = readAll(Golden + QStringLiteral("bilhete.escp"));
+    const QByteArray golden = readAll(goldenDir() + QStringLiteral("bilhete.escp"));
     if (bytes != golden) {
         QFile out(QDir::temp().filePath(QStringLiteral("bilhete.escp")));
         if (out.open(QIODevice::WriteOnly))

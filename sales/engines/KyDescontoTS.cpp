@@ -13,7 +13,7 @@ namespace {
 const QString SAutorizadoNaoConfirmado = QStringLiteral("O desconto autorizado não foi confirmado.");
 const QString SAutorizadoPara = QStringLiteral("Passagem com desconto autorizado para %s %s.");
 
-using namespace MotoresVenda;
+using namespace MotoresConsulta;
 
 // A date or time of the search as text; an undefined one as the empty text.
 QString textoData(TDateTime v)

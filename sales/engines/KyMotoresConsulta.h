@@ -5,7 +5,7 @@
 #include "Currency.h"
 #include "KyZQuery.h"
 
-namespace MotoresVenda {
+namespace MotoresConsulta {
 
 inline Param& param(TKyZReadOnlyQuery& q, const char* nome)
 {
@@ -19,4 +19,4 @@ inline Currency moeda(const TKyZReadOnlyQuery& q, const char* nome)
     return f.IsNull() ? Currency() : f.AsCurrency();
 }
 
-} // namespace MotoresVenda
+} // namespace MotoresConsulta

@@ -12,7 +12,7 @@ const QString SCategoriaNaoCadastrada = QStringLiteral("Categoria não cadastrad
 const QString STipoVeiculoNaoCadastrado = QStringLiteral("Tipo de veículo não cadastrado: %d");
 const QString STarifaNaoDisponivel = QStringLiteral("Tarifa não disponível para origem x destino.");
 
-using namespace MotoresVenda;
+using namespace MotoresConsulta;
 
 } // namespace
 

@@ -190,7 +190,7 @@ TEntradaEvento estado(const char* nome, Estado tipo)
     return e;
 }
 
-std::vector<TEntradaEvento> criarEntradas()
+std::vector<TEntradaEvento> criarEntradasEvento()
 {
     std::vector<TEntradaEvento> t;
 
@@ -354,7 +354,7 @@ std::vector<TEntradaEvento> criarEntradas()
 
 const std::vector<TEntradaEvento>& EntradasEvento()
 {
-    static const std::vector<TEntradaEvento> entradas = criarEntradas();
+    static const std::vector<TEntradaEvento> entradas = criarEntradasEvento();
     return entradas;
 }
 

@@ -22,7 +22,7 @@ const QString SKeyViolation = QStringLiteral("Key violation.");
 const QString SRegistroDuplicado = QStringLiteral("Registro duplicado.");
 const QString SNoParentWindow = QStringLiteral("Control '' has no parent window");
 
-TErro* instance = nullptr;
+TErro* erroAtivo = nullptr;
 
 void replaceFirst(QString& s, const QString& from, const QString& to)
 {
@@ -109,21 +109,21 @@ TTraducaoErro TraduzirMensagemErro(const QString& Mensagem, bool ErroBanco, cons
 
 TErro::TErro()
 {
-    if (instance)
+    if (erroAtivo)
         RaiseError(QStringLiteral("O objeto Erro já foi criado."));
     m_query = std::make_unique<TKyZReadOnlyQuery>();
-    instance = this;
+    erroAtivo = this;
 }
 
 TErro::~TErro()
 {
-    if (instance == this)
-        instance = nullptr;
+    if (erroAtivo == this)
+        erroAtivo = nullptr;
 }
 
 TErro* TErro::Instancia()
 {
-    return instance;
+    return erroAtivo;
 }
 
 std::optional<TNomesTraducaoFK> TErro::BuscarTraducaoFK(const QString& Chave)

@@ -113,7 +113,7 @@ QPixmap fechar()
     return pm;
 }
 
-QPixmap logoFabricante()
+QPixmap logoFabricanteLogin()
 {
     QPixmap pm(64, 25);
     pm.fill(Qt::transparent);
@@ -179,7 +179,7 @@ TfrmNewSplashScreen::TfrmNewSplashScreen(QWidget* parent) : QDialog(parent)
     ggProgress->setObjectName(QStringLiteral("ggProgress"));
     ggProgress->setTextVisible(false);
     ggProgress->setGeometry(0, height() - 2, width(), 2);
-    ImgLogoTessar = figura(this, "ImgLogoTessar", logoFabricante());
+    ImgLogoTessar = figura(this, "ImgLogoTessar", logoFabricanteLogin());
     ImgLogoTessar->setGeometry(20, 324, 64, 25);
     lbAguarde = new QLabel(QStringLiteral("Aguarde"), this);
     lbAguarde->setObjectName(QStringLiteral("lbAguarde"));

@@ -23,7 +23,6 @@ const char* const JuncoesPessoa[] = {
     "LEFT JOIN PessoaJuridica ON PessoaJuridica.Pessoa_Id = Pessoa.Id",
 };
 
-
 void secoes(std::vector<TEntradaBusca>& t)
 {
     const TEntradaBusca base{
@@ -538,7 +537,7 @@ void lugares(std::vector<TEntradaBusca>& t)
                               "UnidadeOperacionalCEP", "Nome", nullptr));
 }
 
-std::vector<TEntradaBusca> criarEntradas()
+std::vector<TEntradaBusca> criarEntradasBusca()
 {
     std::vector<TEntradaBusca> t;
     secoes(t);
@@ -554,7 +553,7 @@ std::vector<TEntradaBusca> criarEntradas()
 
 const std::vector<TEntradaBusca>& EntradasBusca()
 {
-    static const std::vector<TEntradaBusca> entradas = criarEntradas();
+    static const std::vector<TEntradaBusca> entradas = criarEntradasBusca();
     return entradas;
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 const QString Section = QStringLiteral("ConfigPadrao");
 
-std::unique_ptr<TConfigLocal>& instance()
+std::unique_ptr<TConfigLocal>& configLocal()
 {
     static std::unique_ptr<TConfigLocal> config;
     return config;
@@ -59,14 +59,14 @@ QString ConfigLocalFileName()
 void SetConfigLocalFileName(const QString& fileName)
 {
     overrideFileName() = fileName;
-    instance().reset();
+    configLocal().reset();
 }
 
 TConfigLocal& GetConfigLocal()
 {
-    if (!instance())
-        instance() = std::make_unique<TConfigLocal>(nullptr, ConfigLocalFileName());
-    return *instance();
+    if (!configLocal())
+        configLocal() = std::make_unique<TConfigLocal>(nullptr, ConfigLocalFileName());
+    return *configLocal();
 }
 
 TConfigLocal::TConfigLocal(QObject* owner, const QString& fileName)

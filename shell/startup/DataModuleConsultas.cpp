@@ -12,6 +12,7 @@
 #include "uBusca.h"
 #include "uParametro.h"
 #include "uPoloSeccionamentoDlg.h"
+#include "DataModuleComum.h"
 
 #include <QAction>
 
@@ -30,16 +31,6 @@ const QString SFiltroSetor = QStringLiteral(
     "GrupoSeccionamentoItem.Seccionamento_Id    FROM UsuarioGrupoSeccionamento    JOIN GrupoSeccionamentoItem ON      "
     "GrupoSeccionamentoItem.GrupoSeccionamento_Id =      UsuarioGrupoSeccionamento.GrupoSeccionamento_Id    WHERE "
     "UsuarioGrupoSeccionamento.Usuario_Id = <Usuario_Id>))");
-
-int sessaoInt(const char* nome)
-{
-    return GetSession().GetAsInteger(QString::fromLatin1(nome));
-}
-
-QString sessaoStr(const char* nome)
-{
-    return GetSession().GetAsString(QString::fromLatin1(nome));
-}
 
 // A read-only query on the write connection, freed when it goes out of scope.
 std::unique_ptr<TKyZReadOnlyQuery> consulta(TDM& dm, const QString& sql)

@@ -19,6 +19,7 @@
 #include "uMotoresVenda.h"
 #include "uMsgDadosDlg.h"
 #include "uRegistros.h"
+#include "DataModuleComum.h"
 
 #include <QEventLoop>
 #include <QHostAddress>
@@ -62,24 +63,6 @@ const QString KFilaImpressaoSenha = QStringLiteral("FilaImpressaoSenha");
 constexpr int PortaFilaImpressao = 3307;
 // The reservation service answers within this time or the reservation fails.
 constexpr int TempoLimiteReservaMs = 30000;
-
-QString sessaoStr(const char* nome)
-{
-    return GetSession().GetAsString(QString::fromLatin1(nome));
-}
-
-std::unique_ptr<TKyZReadOnlyQuery> consulta(SqlConnection& conexao, const QString& sql)
-{
-    auto q = std::make_unique<TKyZReadOnlyQuery>();
-    q->setConnection(&conexao);
-    q->setSQL(sql);
-    return q;
-}
-
-Param& param(TKyZReadOnlyQuery& q, const char* nome)
-{
-    return q.ParamByName(QString::fromLatin1(nome));
-}
 
 // The product of a company, model and series (codes as stored in the registries).
 const QString SProdutoImpresso = QStringLiteral(

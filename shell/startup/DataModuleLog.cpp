@@ -11,6 +11,7 @@
 #include "KySessionInfo.h"
 #include "KyStrUtils.h"
 #include "KyZDataSet.h"
+#include "DataModuleComum.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -27,12 +28,6 @@ const QString SHistoricoCheio =
 constexpr int MaxOrdemHistorico = 99;
 // A duplicate order (a writer that took no lock) is taken again this many times.
 constexpr int TentativasHistorico = 3;
-constexpr int ErroChaveDuplicada = 1062;
-
-int sessaoInt(const char* nome)
-{
-    return GetSession().GetAsInteger(QString::fromLatin1(nome));
-}
 
 std::unique_ptr<TKyZReadOnlyQuery> comando(TDM& dm, const QString& sql)
 {

@@ -17,6 +17,7 @@
 #include "uMotoresVenda.h"
 #include "uParametro.h"
 #include "uRegistros.h"
+#include "DataModuleComum.h"
 
 #include <algorithm>
 
@@ -24,32 +25,8 @@ namespace {
 
 const QString SOperacaoNaoConcluida = QStringLiteral("não foi possível concluir a operação!\rPor favor, tente novamente.");
 const QString SMotivoNaoEncontrado = QStringLiteral("Viagem motivo tipo não encontrado ou indisponível: ");
-constexpr int ErroChaveDuplicada = 1062;
 // A duplicate number (a writer that took no lock) is taken again this many times.
 constexpr int TentativasNumeracao = 3;
-
-int sessaoInt(const char* nome)
-{
-    return GetSession().GetAsInteger(QString::fromLatin1(nome));
-}
-
-QString sessaoStr(const char* nome)
-{
-    return GetSession().GetAsString(QString::fromLatin1(nome));
-}
-
-std::unique_ptr<TKyZReadOnlyQuery> consulta(SqlConnection& conexao, const QString& sql)
-{
-    auto q = std::make_unique<TKyZReadOnlyQuery>();
-    q->setConnection(&conexao);
-    q->setSQL(sql);
-    return q;
-}
-
-Param& param(TKyZReadOnlyQuery& q, const char* nome)
-{
-    return q.ParamByName(QString::fromLatin1(nome));
-}
 
 // The first column of the first row as an integer; 0 without a row or for NULL.
 int inteiro(TKyZReadOnlyQuery& q)

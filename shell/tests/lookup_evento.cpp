@@ -7,6 +7,7 @@
 #include "KyStdCtrls.h"
 #include "uEvento.h"
 #include "uMsgDadosDlg.h"
+#include "lookup_support.h"
 
 #include <QTest>
 
@@ -14,14 +15,6 @@
 #include <memory>
 
 namespace {
-
-void processarPendentes()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // The message a call raises, "<abort>" for the silent abort, "<sql> ..." for a database error,
 // empty when it raises nothing.
@@ -37,17 +30,6 @@ QString mensagemDe(const std::function<void()>& f)
         return e.message();
     }
     return QString();
-}
-
-// The current record of a form's dataset in insert state, with typed fields.
-std::unique_ptr<TKyClientDataSet> registro(const std::vector<std::pair<const char*, TFieldType>>& campos)
-{
-    auto ds = std::make_unique<TKyClientDataSet>();
-    for (const auto& [nome, tipo] : campos)
-        ds->FieldDefs().Add(QString::fromLatin1(nome), tipo, tipo == ftString ? 100 : 0);
-    ds->CreateDataSet();
-    ds->Append();
-    return ds;
 }
 
 int valor(const DataSet& ds, const char* campo)

@@ -7,6 +7,7 @@
 #include "KyStdCtrls.h"
 #include "uEvento.h"
 #include "uMsgDadosDlg.h"
+#include "lookup_support.h"
 
 #include <QTest>
 
@@ -15,27 +16,7 @@
 
 namespace {
 
-void processarPendentes()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-// A form's record in insert state: every field a text of 100, unless typed here.
-std::unique_ptr<TKyClientDataSet> registro(const std::vector<std::pair<const char*, TFieldType>>& campos, bool inserir = true)
-{
-    auto ds = std::make_unique<TKyClientDataSet>();
-    for (const auto& [nome, tipo] : campos)
-        ds->FieldDefs().Add(QString::fromLatin1(nome), tipo, tipo == ftString ? 100 : 0);
-    ds->CreateDataSet();
-    if (inserir)
-        ds->Append();
-    return ds;
-}
-
-QString texto(const DataSet& ds, const char* campo)
+QString textoOuNulo(const DataSet& ds, const char* campo)
 {
     const Field& f = ds.FieldByName(QString::fromLatin1(campo));
     return f.IsNull() ? QStringLiteral("<null>") : f.AsString();
@@ -105,9 +86,9 @@ TEST_F(LinhasTest, LineCodesAreZeroFilledToFiveAndTheCompanyChecked)
     for (const auto& c : casos) {
         auto ds = registro({{"Id", ftInteger}, {"Codigo", ftString}, {"Descricao", ftString}});
         ev.LinhaSetText(*ds, QStringLiteral("Id"), QStringLiteral("Codigo"), QStringLiteral("Descricao"), S(c.digitado));
-        EXPECT_EQ(texto(*ds, "Id"), S(c.id)) << c.digitado;
-        EXPECT_EQ(texto(*ds, "Codigo"), S(c.codigo)) << c.digitado;
-        EXPECT_EQ(texto(*ds, "Descricao"), S(c.descricao)) << c.digitado;
+        EXPECT_EQ(textoOuNulo(*ds, "Id"), S(c.id)) << c.digitado;
+        EXPECT_EQ(textoOuNulo(*ds, "Codigo"), S(c.codigo)) << c.digitado;
+        EXPECT_EQ(textoOuNulo(*ds, "Descricao"), S(c.descricao)) << c.digitado;
     }
 
     auto ds = registro({{"Id", ftInteger}, {"Codigo", ftString}, {"Descricao", ftString}});
@@ -119,12 +100,12 @@ TEST_F(LinhasTest, LineCodesAreZeroFilledToFiveAndTheCompanyChecked)
     };
     // The line's company must be the caller's; nothing is written otherwise.
     EXPECT_EQ(linha("12a", "00001"), QString());
-    EXPECT_EQ(texto(*ds, "Codigo"), QStringLiteral("0012a"));
+    EXPECT_EQ(textoOuNulo(*ds, "Codigo"), QStringLiteral("0012a"));
     EXPECT_EQ(linha("12", "00001"), S("Operação não permitida!\rEsta linha não pertence a empresa 00001"));
-    EXPECT_EQ(texto(*ds, "Codigo"), QStringLiteral("0012a"));
-    EXPECT_EQ(texto(*ds, "Id"), QStringLiteral("6"));
+    EXPECT_EQ(textoOuNulo(*ds, "Codigo"), QStringLiteral("0012a"));
+    EXPECT_EQ(textoOuNulo(*ds, "Id"), QStringLiteral("6"));
     EXPECT_EQ(linha("12", "00002"), QString());
-    EXPECT_EQ(texto(*ds, "Id"), QStringLiteral("5"));
+    EXPECT_EQ(textoOuNulo(*ds, "Id"), QStringLiteral("5"));
     // A line whose owner is no company is not found; the caller's condition narrows.
     EXPECT_EQ(linha("77", "00001"), S("Linha não cadastrada ou indisponível: 00077"));
     EXPECT_EQ(erroDe([&] {
@@ -134,8 +115,8 @@ TEST_F(LinhasTest, LineCodesAreZeroFilledToFiveAndTheCompanyChecked)
               S("Linha não cadastrada ou indisponível: 00012"));
     // The empty text clears; optional names left alone.
     ev.LinhaSetText(*ds, QString(), QStringLiteral("Codigo"), QString(), QString());
-    EXPECT_EQ(texto(*ds, "Codigo"), QStringLiteral("<null>"));
-    EXPECT_EQ(texto(*ds, "Id"), QStringLiteral("5"));
+    EXPECT_EQ(textoOuNulo(*ds, "Codigo"), QStringLiteral("<null>"));
+    EXPECT_EQ(textoOuNulo(*ds, "Id"), QStringLiteral("5"));
 }
 
 TEST_F(LinhasTest, OneVehicleCodeInTwoCompaniesOpensTheChoice)
@@ -149,9 +130,9 @@ TEST_F(LinhasTest, OneVehicleCodeInTwoCompaniesOpensTheChoice)
     };
     // One row: no choice; the seat count of the vehicle's seat map.
     veiculo("1001", "Veiculo.Pessoa_Id_Empresa = 20");
-    EXPECT_EQ(texto(*ds, "Id"), QStringLiteral("40"));
-    EXPECT_EQ(texto(*ds, "Poltronas"), QStringLiteral("3"));
-    EXPECT_EQ(texto(*ds, "Empresa"), S("Viação Um"));
+    EXPECT_EQ(textoOuNulo(*ds, "Id"), QStringLiteral("40"));
+    EXPECT_EQ(textoOuNulo(*ds, "Poltronas"), QStringLiteral("3"));
+    EXPECT_EQ(textoOuNulo(*ds, "Empresa"), S("Viação Um"));
 
     // Two: the rows offered by plate, chassis year and company; Cancel writes nothing.
     QStringList rotulos;
@@ -171,7 +152,7 @@ TEST_F(LinhasTest, OneVehicleCodeInTwoCompaniesOpensTheChoice)
     });
     EXPECT_EQ(erroDe([&] { veiculo("1001"); }), QStringLiteral("<abort>"));
     EXPECT_EQ(rotulos, QStringList({QStringLiteral("Placa"), QStringLiteral("Ano do chassi"), QStringLiteral("Empresa")}));
-    EXPECT_EQ(texto(*ds, "Id"), QStringLiteral("40"));
+    EXPECT_EQ(textoOuNulo(*ds, "Id"), QStringLiteral("40"));
 
     // OK takes the current row.
     whenModal([&](QWidget* w) {
@@ -184,9 +165,9 @@ TEST_F(LinhasTest, OneVehicleCodeInTwoCompaniesOpensTheChoice)
         closeIfOpen(*qobject_cast<QDialog*>(w));
     });
     veiculo("1001");
-    EXPECT_EQ(texto(*ds, "Placa"), QStringLiteral("XYZ9W87"));
-    EXPECT_EQ(texto(*ds, "Ano"), QStringLiteral("<null>"));
-    EXPECT_EQ(texto(*ds, "Poltronas"), QStringLiteral("0"));
+    EXPECT_EQ(textoOuNulo(*ds, "Placa"), QStringLiteral("XYZ9W87"));
+    EXPECT_EQ(textoOuNulo(*ds, "Ano"), QStringLiteral("<null>"));
+    EXPECT_EQ(textoOuNulo(*ds, "Poltronas"), QStringLiteral("0"));
 
     // The message names the typed text; a text that is no integer is refused before any query.
     EXPECT_EQ(erroDe([&] { veiculo("0999"); }), S("Veículo não cadastrado ou indisponível: 0999"));
@@ -197,9 +178,9 @@ TEST_F(LinhasTest, OneVehicleCodeInTwoCompaniesOpensTheChoice)
     outro->FieldByName(QStringLiteral("Ano")).setAsInteger(2000);
     ev.VeiculoSetText(*outro, QStringLiteral("Id"), QStringLiteral("Codigo"), QString(), QStringLiteral("Ano"), QString(),
                       QStringLiteral(" 1001 "), QStringLiteral("00002"));
-    EXPECT_EQ(texto(*outro, "Id"), QStringLiteral("41"));
-    EXPECT_EQ(texto(*outro, "Codigo"), QStringLiteral("1001"));
-    EXPECT_EQ(texto(*outro, "Ano"), QStringLiteral("<null>"));
+    EXPECT_EQ(textoOuNulo(*outro, "Id"), QStringLiteral("41"));
+    EXPECT_EQ(textoOuNulo(*outro, "Codigo"), QStringLiteral("1001"));
+    EXPECT_EQ(textoOuNulo(*outro, "Ano"), QStringLiteral("<null>"));
     EXPECT_EQ(erroDe([&] {
                   ev.VeiculoSetText(*outro, QString(), QStringLiteral("Codigo"), QString(), QString(), QString(),
                                     QStringLiteral("1001"), QStringLiteral("00003"));
@@ -215,13 +196,13 @@ TEST_F(LinhasTest, ShortCodesAndTheirChecks)
 
     // A ticket type typed 7 is 07; clearing keeps the Id.
     ev.TipoBilheteSetText(*ds, QStringLiteral("Id"), QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("7"));
-    EXPECT_EQ(texto(*ds, "Codigo"), QStringLiteral("07"));
-    EXPECT_EQ(texto(*ds, "Id"), QStringLiteral("9"));
-    EXPECT_EQ(texto(*ds, "Descricao"), QStringLiteral("Passe livre"));
+    EXPECT_EQ(textoOuNulo(*ds, "Codigo"), QStringLiteral("07"));
+    EXPECT_EQ(textoOuNulo(*ds, "Id"), QStringLiteral("9"));
+    EXPECT_EQ(textoOuNulo(*ds, "Descricao"), QStringLiteral("Passe livre"));
     ev.TipoBilheteSetText(*ds, QStringLiteral("Id"), QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("  "));
-    EXPECT_EQ(texto(*ds, "Codigo"), QStringLiteral("<null>"));
-    EXPECT_EQ(texto(*ds, "Descricao"), QStringLiteral("<null>"));
-    EXPECT_EQ(texto(*ds, "Id"), QStringLiteral("9"));
+    EXPECT_EQ(textoOuNulo(*ds, "Codigo"), QStringLiteral("<null>"));
+    EXPECT_EQ(textoOuNulo(*ds, "Descricao"), QStringLiteral("<null>"));
+    EXPECT_EQ(textoOuNulo(*ds, "Id"), QStringLiteral("9"));
 
     // A category of the line's vehicles needs the line, asked before any query.
     const auto categoriaLinha = [&](const char* categoria, const char* linha) {
@@ -232,17 +213,17 @@ TEST_F(LinhasTest, ShortCodesAndTheirChecks)
     EXPECT_EQ(categoriaLinha("3", ""), S("É obrigatório informar a linha."));
     EXPECT_EQ(categoriaLinha(" ", ""), QString());
     EXPECT_EQ(categoriaLinha("3", "00012"), QString());
-    EXPECT_EQ(texto(*ds, "Codigo"), QStringLiteral("03"));
-    EXPECT_EQ(texto(*ds, "Descricao"), QStringLiteral("Leito total"));
+    EXPECT_EQ(textoOuNulo(*ds, "Codigo"), QStringLiteral("03"));
+    EXPECT_EQ(textoOuNulo(*ds, "Descricao"), QStringLiteral("Leito total"));
     EXPECT_EQ(categoriaLinha("1", "00012"), S("Categoria não cadastrada ou indisponível: 01"));
     ev.CategoriaSetText(*ds, QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("1"));
-    EXPECT_EQ(texto(*ds, "Descricao"), QStringLiteral("Conv"));
+    EXPECT_EQ(textoOuNulo(*ds, "Descricao"), QStringLiteral("Conv"));
 
     // The vehicle types of the line's prefixes only.
     auto tipo = registro({{"Id", ftInteger}, {"Descricao", ftString}, {"Categoria", ftString}});
     ev.TipoVeiculoLinhaSetText(*tipo, QStringLiteral("Id"), QStringLiteral("Descricao"), QStringLiteral("Categoria"),
                                QStringLiteral("4"), QStringLiteral("00012"));
-    EXPECT_EQ(texto(*tipo, "Categoria"), QStringLiteral("03"));
+    EXPECT_EQ(textoOuNulo(*tipo, "Categoria"), QStringLiteral("03"));
     EXPECT_EQ(erroDe([&] {
                   ev.TipoVeiculoLinhaSetText(*tipo, QStringLiteral("Id"), QStringLiteral("Descricao"), QString(),
                                              QStringLiteral("5"), QStringLiteral("00012"));
@@ -267,19 +248,19 @@ TEST_F(LinhasTest, ProfilesTheUserMayUse)
     const QString naoDisponivel = S("Usuário/Perfil de usuário não cadastrado ou não disponível: 31");
     // Delegated to the user only, unless the caller or the right opens every profile.
     EXPECT_EQ(perfil("30", false), QString());
-    EXPECT_EQ(texto(*ds, "Tipo"), QStringLiteral("Perfil"));
+    EXPECT_EQ(textoOuNulo(*ds, "Tipo"), QStringLiteral("Perfil"));
     EXPECT_EQ(perfil("31", false), naoDisponivel);
     EXPECT_EQ(perfil("31", true), QString());
-    EXPECT_EQ(texto(*ds, "Nome"), S("Gerência"));
+    EXPECT_EQ(textoOuNulo(*ds, "Nome"), S("Gerência"));
     todos->setEnabled(true);
     EXPECT_EQ(perfil("30", false), QString());
     EXPECT_EQ(perfil("7", true), S("Usuário/Perfil de usuário não cadastrado ou não disponível: 7"));
 
     // Any account, users and profiles alike.
     ev.UsuarioSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("Tipo"), QStringLiteral("7"), QString());
-    EXPECT_EQ(texto(*ds, "Tipo"), QStringLiteral("Usuario"));
+    EXPECT_EQ(textoOuNulo(*ds, "Tipo"), QStringLiteral("Usuario"));
     ev.UsuarioSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("Tipo"), QString(), QString());
-    EXPECT_EQ(texto(*ds, "Tipo"), QStringLiteral("<null>"));
+    EXPECT_EQ(textoOuNulo(*ds, "Tipo"), QStringLiteral("<null>"));
 }
 
 // A client's requisitions and its agency vouchers: one senior-citizen voucher and one other
@@ -326,7 +307,7 @@ TEST_F(LinhasTest, RequisitionsAndVouchersNotYetInvoiced)
                              false);
     };
     requisicao("10");
-    EXPECT_EQ(texto(*item, "Numero"), QStringLiteral("R10"));
+    EXPECT_EQ(textoOuNulo(*item, "Numero"), QStringLiteral("R10"));
     EXPECT_EQ(item->FieldByName(QStringLiteral("Emissao")).AsDateTime(), TDateTime::fromDate(2024, 3, 1));
     EXPECT_EQ(item->FieldByName(QStringLiteral("Valor")).AsCurrency(), Currency::fromDouble(50));
     requisicao("11");
@@ -345,8 +326,8 @@ TEST_F(LinhasTest, RequisitionsAndVouchersNotYetInvoiced)
     };
     EXPECT_EQ(alp("A1"), QString());
     EXPECT_EQ(fatura->State(), TDataSetState::dsEdit);
-    EXPECT_EQ(texto(*fatura, "Id"), QStringLiteral("100"));
-    EXPECT_EQ(texto(*fatura, "Requisicao"), QStringLiteral("M10"));
+    EXPECT_EQ(textoOuNulo(*fatura, "Id"), QStringLiteral("100"));
+    EXPECT_EQ(textoOuNulo(*fatura, "Requisicao"), QStringLiteral("M10"));
     EXPECT_EQ(fatura->FieldByName(QStringLiteral("Operacao")).AsDateTime(), TDateTime::fromDate(2024, 3, 5));
     // Half the fare net of its discount, then insurance, boarding fee and add-ons.
     EXPECT_EQ(fatura->FieldByName(QStringLiteral("Valor")).AsCurrency(), Currency::fromDouble(55));
@@ -354,7 +335,7 @@ TEST_F(LinhasTest, RequisitionsAndVouchersNotYetInvoiced)
     EXPECT_EQ(fatura->FieldByName(QStringLiteral("Valor")).AsCurrency(), Currency::fromDouble(200));
     for (const char* refused : {"A3", "A4", "A5", "A9"})
         EXPECT_EQ(alp(refused), S("ALP já faturada ou não registrada no sistema: ") + S(refused)) << refused;
-    EXPECT_EQ(texto(*fatura, "Id"), QStringLiteral("101"));
+    EXPECT_EQ(textoOuNulo(*fatura, "Id"), QStringLiteral("101"));
 }
 
 TEST_F(LinhasTest, AuditedEntitiesAndSmallCodeTables)
@@ -377,26 +358,26 @@ TEST_F(LinhasTest, AuditedEntitiesAndSmallCodeTables)
     };
     // One row per audited entity; its Id only when it has its own row.
     EXPECT_EQ(entidade("Linha"), QString());
-    EXPECT_EQ(texto(*ds, "Id"), QStringLiteral("3"));
-    EXPECT_EQ(texto(*ds, "Descricao"), QStringLiteral("Linhas"));
+    EXPECT_EQ(textoOuNulo(*ds, "Id"), QStringLiteral("3"));
+    EXPECT_EQ(textoOuNulo(*ds, "Descricao"), QStringLiteral("Linhas"));
     EXPECT_EQ(entidade("Veiculo"), QString());
-    EXPECT_EQ(texto(*ds, "Id"), QStringLiteral("<null>"));
-    EXPECT_EQ(texto(*ds, "Nome"), QStringLiteral("Veiculo"));
+    EXPECT_EQ(textoOuNulo(*ds, "Id"), QStringLiteral("<null>"));
+    EXPECT_EQ(textoOuNulo(*ds, "Nome"), QStringLiteral("Veiculo"));
     EXPECT_EQ(entidade("Pais"), S("Entidade sem histórico: Pais"));
 
     // Normalisations of the legacy and fiscal codes.
     ev.TipoRmdSetText(*ds, QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral(" 5 "));
-    EXPECT_EQ(texto(*ds, "Codigo"), QStringLiteral("0005"));
-    EXPECT_EQ(texto(*ds, "Descricao"), S("Diárias"));
+    EXPECT_EQ(textoOuNulo(*ds, "Codigo"), QStringLiteral("0005"));
+    EXPECT_EQ(textoOuNulo(*ds, "Descricao"), S("Diárias"));
     ev.TipoServicoBPESetText(*ds, QString(), QStringLiteral("Id"), QStringLiteral("Codigo"), QString(), QStringLiteral("t-1"));
-    EXPECT_EQ(texto(*ds, "Codigo"), QStringLiteral("1"));
-    EXPECT_EQ(texto(*ds, "Id"), QStringLiteral("1"));
+    EXPECT_EQ(textoOuNulo(*ds, "Codigo"), QStringLiteral("1"));
+    EXPECT_EQ(textoOuNulo(*ds, "Id"), QStringLiteral("1"));
     EXPECT_EQ(erroDe([&] {
                   ev.TipoServicoBPESetText(*ds, QString(), QString(), QStringLiteral("Codigo"), QString(), QStringLiteral("01"));
               }),
               S("Tipo de serviço BPe não cadastrado ou indisponível: 01"));
     ev.TipoServicoBPESetText(*ds, QString(), QString(), QStringLiteral("Codigo"), QString(), QStringLiteral("sem"));
-    EXPECT_EQ(texto(*ds, "Codigo"), QStringLiteral("<null>"));
+    EXPECT_EQ(textoOuNulo(*ds, "Codigo"), QStringLiteral("<null>"));
 
     // The layout look-up on two field objects of one dataset.
     auto layout = registro({{"Id", ftInteger}, {"Titulo", ftString}});

@@ -30,12 +30,6 @@
 
 namespace {
 
-void parametro(const QString& nome, const QString& valor)
-{
-    KyTestDb::instance().exec({QStringLiteral("DELETE FROM Parametro WHERE Nome = '%1'").arg(nome),
-                               QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('%1', '%2')").arg(nome, valor)});
-}
-
 // The caption path of an action from the top of the menu strip, " › " between levels.
 QString caminho(QAction* a, QMenuBar* barra)
 {

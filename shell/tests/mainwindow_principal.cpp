@@ -39,12 +39,6 @@
 
 namespace {
 
-void parametro(const QString& nome, const QString& valor)
-{
-    KyTestDb::instance().exec({QStringLiteral("DELETE FROM Parametro WHERE Nome = '%1'").arg(nome),
-                               QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('%1', '%2')").arg(nome, valor)});
-}
-
 // Runs the event loop until the condition holds (or ten seconds pass); the condition's value.
 bool esperar(const std::function<bool()>& condicao)
 {

@@ -20,3 +20,10 @@ inline TDM& PrincipalDM()
     }();
     return *dm;
 }
+
+// A system parameter with this value only.
+inline void parametro(const QString& nome, const QString& valor)
+{
+    KyTestDb::instance().exec({QStringLiteral("DELETE FROM Parametro WHERE Nome = '%1'").arg(nome),
+                               QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('%1', '%2')").arg(nome, valor)});
+}

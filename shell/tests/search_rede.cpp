@@ -62,7 +62,7 @@ void quandoBusca(std::function<void(QDialog*)> act)
 }
 
 // The rows of the entry's statement as a call shapes it, the values of one column in order.
-QStringList coluna(const QString& entrada, const TChamadaBusca& chamada, const QString& nome)
+QStringList colunaDaBusca(const QString& entrada, const TChamadaBusca& chamada, const QString& nome)
 {
     TKyZReadOnlyQuery q;
     q.setConnection(&DM->ConnectionLeitura);
@@ -215,10 +215,10 @@ TEST_F(BuscaRedeTest, SchedulesThroughTheRowChoiceDialog)
     EXPECT_EQ(h.VizoPoltrona.Poltronas, 0);
 
     // By the line's code, a quote in it finding nothing; Cancel leaves the record.
-    EXPECT_EQ(coluna(QStringLiteral("HorarioLinhaCodigo"), {.Codigo = QStringLiteral("00034")}, QStringLiteral("Id")),
+    EXPECT_EQ(colunaDaBusca(QStringLiteral("HorarioLinhaCodigo"), {.Codigo = QStringLiteral("00034")}, QStringLiteral("Id")),
               QStringList{QStringLiteral("3")});
     EXPECT_TRUE(
-        coluna(QStringLiteral("HorarioLinhaCodigo"), {.Codigo = QStringLiteral("0' OR '1'='1")}, QStringLiteral("Id"))
+        colunaDaBusca(QStringLiteral("HorarioLinhaCodigo"), {.Codigo = QStringLiteral("0' OR '1'='1")}, QStringLiteral("Id"))
             .isEmpty());
     const THorario antes = h;
     quandoAberto<TFMsgDadosDlg>([](TFMsgDadosDlg* dlg) { dlg->btnCancelar->click(); });
@@ -258,7 +258,7 @@ TEST_F(BuscaRedeTest, RowsByTheCallsSwitchParentOrInput)
         QStringList esperado;
         for (const QString& s : c.esperado)
             esperado << s;
-        EXPECT_EQ(coluna(QString::fromLatin1(c.entrada), c.chamada, QString::fromLatin1(c.coluna)), esperado)
+        EXPECT_EQ(colunaDaBusca(QString::fromLatin1(c.entrada), c.chamada, QString::fromLatin1(c.coluna)), esperado)
             << c.entrada;
     }
 

@@ -27,7 +27,7 @@ namespace {
 using K = TKyJvWizardButtonKind;
 
 // Characters typed one by one into the focused editor.
-void typeText(QWidget* w, const QString& text)
+void digitar(QWidget* w, const QString& text)
 {
     for (QChar ch : text) {
         const int key = ch.isLetterOrNumber() ? ch.toUpper().unicode() : 0;
@@ -101,7 +101,7 @@ protected:
     {
         edit->setFocus();
         edit->SelectAll();
-        typeText(edit->Editor(), text);
+        digitar(edit->Editor(), text);
     }
 
     QTemporaryDir dir;

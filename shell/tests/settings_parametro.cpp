@@ -72,9 +72,10 @@ TEST_F(ParametroTest, ReadsBySection)
         {"Nulo", "001", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(parametro->AsString(c.nome, c.secao), QString::fromUtf8(c.valor)) << c.nome << " " << c.secao;
-        setSection(c.secao);
-        EXPECT_EQ(parametro->AsString(c.nome), QString::fromUtf8(c.valor)) << c.nome << " session " << c.secao;
+        const QString nome = QString::fromUtf8(c.nome), secao = QString::fromUtf8(c.secao);
+        EXPECT_EQ(parametro->AsString(nome, secao), QString::fromUtf8(c.valor)) << c.nome << " " << c.secao;
+        setSection(secao);
+        EXPECT_EQ(parametro->AsString(nome), QString::fromUtf8(c.valor)) << c.nome << " session " << c.secao;
     }
 }
 

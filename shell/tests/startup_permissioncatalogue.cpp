@@ -71,9 +71,9 @@ TEST(PermissionCatalogue, ActionsCarryTheRights)
         {"actUsuario", "Lista de passageiros", "Usuario"},
     };
     for (const Case& c : cases) {
-        QAction* action = catalogue.Action(c.nome);
+        QAction* action = catalogue.Action(QString::fromUtf8(c.nome));
         ASSERT_NE(action, nullptr) << c.nome;
-        EXPECT_EQ(action->objectName(), c.nome);
+        EXPECT_EQ(action->objectName(), QString::fromUtf8(c.nome));
         EXPECT_EQ(TPermissionCatalogue::Categoria(action), QString::fromUtf8(c.categoria)) << c.nome;
         EXPECT_EQ(action->text(), QString::fromUtf8(c.titulo)) << c.nome;
     }

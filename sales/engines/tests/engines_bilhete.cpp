@@ -86,7 +86,7 @@ TEST_F(BilheteTest, OneTicketOnItsFormAsPrinterBytes)
 {
     dm.GerarLayoutImpressao(QStringLiteral("00001"), QStringLiteral("BPR"), QStringLiteral("1"), QStringLiteral("123"));
     const QByteArray impresso = lerArquivo(impressora);
-    const QString esperado = QStringLiteral(KY_TEST_DATA_DIR "/bilhete.escp");
+    const QString esperado = KyTestDb::sourceDir() + QStringLiteral("/sales/engines/tests/data/bilhete.escp");
     if (impresso != lerArquivo(esperado)) {
         // The bytes printed, beside the test, for a look when the layout changes on purpose.
         QFile atual(QDir::current().filePath(QStringLiteral("bilhete.escp.atual")));

@@ -4,11 +4,6 @@
 
 namespace {
 
-Currency reais(const char* texto)
-{
-    return *Currency::parse(std::string_view(texto));
-}
-
 // Discount rules: an effective 10 % for line 00010 only, a limit 5 % everywhere, a stronger
 // effective rule for combined sales only, an effective rule giving a fixed fare on line 00020,
 // and a pending one that never applies. A printed ticket (company 00001, model BPR, series 1,

@@ -13,6 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
+
+// An amount written as text ("12.50").
+inline Currency reais(const char* texto)
+{
+    return *Currency::parse(std::string_view(texto));
+}
 
 inline QString erroDe(const std::function<void()>& f)
 {

@@ -9,11 +9,6 @@ TDateTime data(int a, int m, int d)
     return TDateTime::fromDate(a, m, d);
 }
 
-Currency reais(const char* texto)
-{
-    return *Currency::parse(std::string_view(texto));
-}
-
 // Fares of line 00010 São Paulo - Curitiba (one for every vehicle type, a newer one for type 02)
 // and of the state line 00020 for the stretch Curitiba - Ponta Grossa, which line 00010 lacks;
 // add-ons of line 00010 for its whole stretch only.

@@ -6,11 +6,6 @@
 
 namespace {
 
-Currency reais(const char* texto)
-{
-    return *Currency::parse(std::string_view(texto));
-}
-
 // Line 00010 São Paulo - Curitiba: 50.00 from January, 80.00 from June (reference fares 60 and
 // 90), with a toll of 3.10 and twelve kinds of add-on; line 00020 with a fare of 33.35.
 class TarifaDescontoTest : public VendaTest {

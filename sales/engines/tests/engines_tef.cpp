@@ -81,7 +81,7 @@ protected:
         venda = dm.GravarVenda(QStringLiteral("Passagem"), 2, 31);
     }
 
-    void programa(const QString& opcoes, const QString& caminho = QStringLiteral(KY_TEF_SIMULADOR))
+    void programa(const QString& opcoes, const QString& caminho = KyTestDb::buildDir() + QStringLiteral("/tools/ky-tef-simulador"))
     {
         exec({QStringLiteral("UPDATE Parametro SET Valor = '  %1 --config=%2 %3 ' WHERE Nome = 'SistemaConfPassagem'")
                   .arg(caminho, ini, opcoes)});

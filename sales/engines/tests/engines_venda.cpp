@@ -14,11 +14,6 @@
 
 namespace {
 
-Currency reais(const char* texto)
-{
-    return *Currency::parse(std::string_view(texto));
-}
-
 // Two tickets of company 00001 on forms BPR/1 (numbers 123 and 124, both in stock), the second
 // one linked to the first; ticket 123 issued at agency 0002.
 class ServicosVendaTest : public VendaTest {
