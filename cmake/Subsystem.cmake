@@ -22,7 +22,8 @@ function(ky_subsystem target)
     endforeach()
     set_property(GLOBAL PROPERTY KY_LEVEL_${target} ${ARG_LEVEL})
 
-    add_library(${target} STATIC ${ARG_SOURCES})
+    ky_unity_sources(sources ${target} ${ARG_SOURCES})
+    add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     set(qt_targets)
     foreach(c IN LISTS ARG_QT)
@@ -32,17 +33,115 @@ function(ky_subsystem target)
     ky_our_code(${target})
 endfunction()
 
-# Compile options of our own code (warnings; errors in the ci preset) and the shared precompiled
-# Qt headers.
-function(ky_our_code target)
+# The sources to give a target: with KY_UNITY, its .cpp files in batches of KY_UNITY_BATCH, each
+# batch one generated source that includes them. CMake's own unity files include by absolute
+# paths, which would make every batch of a build in another folder miss the compiler cache; these
+# include by paths relative to themselves. The .cpp files stay listed (for moc and the IDE) as
+# header-only; one with SKIP_UNITY_BUILD_INCLUSION compiles alone.
+function(ky_unity_sources out target)
+    if(NOT KY_UNITY)
+        set(${out} ${ARGN} PARENT_SCOPE)
+        return()
+    endif()
+    set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity)
+    set(result ${ARGN})
+    set(included)
+    set(batch "")
+    set(count 0)
+    set(index 0)
+    foreach(src IN LISTS ARGN)
+        get_filename_component(abs ${src} ABSOLUTE)
+        get_source_file_property(skip ${abs} SKIP_UNITY_BUILD_INCLUSION)
+        if(NOT abs MATCHES "\\.cpp$" OR skip)
+            continue()
+        endif()
+        file(RELATIVE_PATH rel ${dir} ${abs})
+        string(APPEND batch "#include \"${rel}\"\n")
+        list(APPEND included ${abs})
+        math(EXPR count "${count} + 1")
+        if(count EQUAL KY_UNITY_BATCH)
+            file(CONFIGURE OUTPUT ${dir}/unity_${index}.cpp CONTENT "${batch}" @ONLY)
+            list(APPEND result ${dir}/unity_${index}.cpp)
+            math(EXPR index "${index} + 1")
+            set(batch "")
+            set(count 0)
+        endif()
+    endforeach()
+    if(count GREATER 0)
+        file(CONFIGURE OUTPUT ${dir}/unity_${index}.cpp CONTENT "${batch}" @ONLY)
+        list(APPEND result ${dir}/unity_${index}.cpp)
+    endif()
+    if(included)
+        set_source_files_properties(${included} PROPERTIES HEADER_FILE_ONLY ON)
+    endif()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# The two precompiled headers every target of ours reuses (one for the code, one for the tests,
+# which add GoogleTest), built once instead of once per target. Targets that reuse one must
+# compile with the same flags, which ky_our_code gives them all.
+function(ky_precompiled_headers)
+    if(NOT KY_PCH)
+        return()
+    endif()
+    set(empty ${CMAKE_BINARY_DIR}/ky_pch.cpp)
+    if(NOT EXISTS ${empty})
+        file(WRITE ${empty} "")
+    endif()
+    add_library(ky_pch OBJECT ${empty})
+    target_link_libraries(ky_pch PRIVATE Qt6::Core)
+    ky_our_code_flags(ky_pch)
+    target_precompile_headers(ky_pch PRIVATE
+        <QString> <QStringList> <QByteArray> <QList> <QHash> <QMap> <QDateTime> <QObject>
+        <memory> <vector> <string> <functional> <optional> <variant>)
+
+    add_library(ky_pch_test OBJECT ${empty})
+    # Only names in angle brackets, so that the generated header holds no path of this folder.
+    target_link_libraries(ky_pch_test PRIVATE Qt6::Core GTest::gtest GTest::gmock)
+    ky_our_code_flags(ky_pch_test TEST)
+    target_precompile_headers(ky_pch_test PRIVATE
+        <QString> <QStringList> <QByteArray> <QList> <QHash> <QMap> <QDateTime> <QObject>
+        <memory> <vector> <string> <functional> <optional> <variant>
+        <gtest/gtest.h> <gmock/gmock.h> <QtPrinters.h>)
+    target_include_directories(ky_pch_test PRIVATE ${PROJECT_SOURCE_DIR}/testing)
+endfunction()
+
+# Warnings (errors in the ci preset) and Qt's string safety: no implicit conversion between
+# 8-bit text and QString or QUrl in our code. Tests (TEST) may still compare with a string
+# literal, which converts as UTF-8; a pointer or byte array never converts implicitly there either.
+function(ky_our_code_flags target)
+    cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
     target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(KY_UNITY)
+        # A unity batch includes its sources as headers, where a class deriving from a type of the
+        # file's own anonymous namespace (every test fixture) is a warning.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
     if(KY_WARNINGS_AS_ERRORS)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
+    if(ARG_TEST)
+        target_compile_definitions(${target} PRIVATE QT_RESTRICTED_CAST_FROM_ASCII)
+    else()
+        target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII)
+    endif()
+    target_compile_definitions(${target} PRIVATE QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING)
+endfunction()
+
+# Compile options of our own code and the shared precompiled headers (the tests' with TEST).
+function(ky_our_code target)
+    cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
+    if(ARG_TEST)
+        ky_our_code_flags(${target} TEST)
+    else()
+        ky_our_code_flags(${target})
+    endif()
     if(KY_PCH)
-        target_precompile_headers(${target} PRIVATE
-            <QString> <QStringList> <QByteArray> <QList> <QHash> <QMap> <QDateTime> <QObject>
-            <memory> <vector> <string> <functional> <optional> <variant>)
+        if(ARG_TEST)
+            target_precompile_headers(${target} REUSE_FROM ky_pch_test)
+        else()
+            target_precompile_headers(${target} REUSE_FROM ky_pch)
+        endif()
     endif()
 endfunction()
 
@@ -50,14 +149,14 @@ endfunction()
 # which starts a private server for the executable.
 function(ky_test target)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-    add_executable(${target} ${ARG_SOURCES})
+    ky_unity_sources(sources ${target} ${ARG_SOURCES})
+    add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/testing)
-    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/testing/QtPrinters.h)
-    ky_our_code(${target})
+    ky_our_code(${target} TEST)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/testing/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
         TIMEOUT 900)
 endfunction()
 
