@@ -4,6 +4,7 @@
 
 const std::vector<TMenuTopo>& MenusTopo()
 {
+    // clang-format off
     static const std::vector<TMenuTopo> menus = {
     {"mnuCadastro", "Catálogo"},
     {"mnucdTarifas", "&Precificação"},
@@ -14,11 +15,13 @@ const std::vector<TMenuTopo>& MenusTopo()
     {"mnuFerramentas", "F&erramentas"},
     {"mnuAJuda", "&Ajuda"},
     };
+    // clang-format on
     return menus;
 }
 
 const std::vector<TItemMenuPrincipal>& ItensMenuPrincipal()
 {
+    // clang-format off
     static const std::vector<TItemMenuPrincipal> itens = {
     {"mnuCadastro", "Áreas", "mniAreas", TTipoComando::Abridor, "ExibirCadTabelaArea"},
     {"mnuCadastro", "Pessoas", "mniCadPessoa", TTipoComando::Abridor, "TFBase.ClassExibir(TFCadPessoa)"},
@@ -296,11 +299,13 @@ const std::vector<TItemMenuPrincipal>& ItensMenuPrincipal()
     {"mnuAJuda", "Sobre o Tramela", "mniSobre", TTipoComando::Nenhum, ""},
     {"mnuAJuda", "&Sair do Tramela", "mniSair", TTipoComando::Especial, "mniSair"},
     };
+    // clang-format on
     return itens;
 }
 
 const std::vector<TItemMenuPrincipal>& ItensMenuEncomendas()
 {
+    // clang-format off
     static const std::vector<TItemMenuPrincipal> itens = {
     {"mniEncomendas", "&Tarifa", "mniCadEncomendaTarifa", TTipoComando::Abridor, "ExibirCadEncomendaTarifa"},
     {"mniEncomendas", "Cliente com &desconto", "mniCadEncomendaClienteDesconto", TTipoComando::Abridor, "ExibirCadEncomendaClienteDesconto"},
@@ -314,5 +319,6 @@ const std::vector<TItemMenuPrincipal>& ItensMenuEncomendas()
     {"mniEncomendas", "&Relatório de encomendas", "mniRelEncomenda", TTipoComando::Abridor, "ExibirRelEncomendasExpress"},
     {"mniEncomendas", "&Embalagens", "mniCadEncomendaEmbalagem", TTipoComando::Abridor, "ExibirFormCadEncomendaEmbalagem"},
     };
+    // clang-format on
     return itens;
 }
