@@ -77,6 +77,20 @@ function(ky_unity_sources out target)
     set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# Moc runs only on targets whose sources declare a meta-object; an empty moc unit still costs a
+# compilation with the precompiled header.
+function(ky_automoc_if_needed target)
+    get_target_property(sources ${target} SOURCES)
+    foreach(src IN LISTS sources)
+        get_filename_component(abs ${src} ABSOLUTE)
+        file(STRINGS ${abs} found REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+        if(found)
+            return()
+        endif()
+    endforeach()
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # The two precompiled headers every target of ours reuses (one for the code, one for the tests,
 # which add GoogleTest), built once instead of once per target. Targets that reuse one must
 # compile with the same flags, which ky_our_code gives them all.
@@ -89,6 +103,7 @@ function(ky_precompiled_headers)
         file(WRITE ${empty} "")
     endif()
     add_library(ky_pch OBJECT ${empty})
+    set_target_properties(ky_pch PROPERTIES AUTOMOC OFF)
     target_link_libraries(ky_pch PRIVATE Qt6::Core)
     ky_our_code_flags(ky_pch)
     target_precompile_headers(ky_pch PRIVATE
@@ -96,6 +111,7 @@ function(ky_precompiled_headers)
         <memory> <vector> <string> <functional> <optional> <variant>)
 
     add_library(ky_pch_test OBJECT ${empty})
+    set_target_properties(ky_pch_test PROPERTIES AUTOMOC OFF)
     # Only names in angle brackets, so that the generated header holds no path of this folder.
     target_link_libraries(ky_pch_test PRIVATE Qt6::Core GTest::gtest GTest::gmock)
     ky_our_code_flags(ky_pch_test TEST)
@@ -131,6 +147,7 @@ endfunction()
 # Compile options of our own code and the shared precompiled headers (the tests' with TEST).
 function(ky_our_code target)
     cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
+    ky_automoc_if_needed(${target})
     if(ARG_TEST)
         ky_our_code_flags(${target} TEST)
     else()

@@ -78,15 +78,15 @@ int TKyZMisc::LastInsertId() { return AsInteger(QStringLiteral("SELECT LAST_INSE
 
 // Readers of the first column; no row gives the type's empty value.
 namespace {
-const auto readInteger = [](Field* f) { return f ? f->AsInteger() : 0; };
-const auto readInt64 = [](Field* f) { return f ? f->AsInt64() : std::int64_t(0); };
-const auto readFloat = [](Field* f) { return f ? f->AsFloat() : 0.0; };
-const auto readCurrency = [](Field* f) { return f ? f->AsCurrency() : Currency(); };
-const auto readDate = [](Field* f) { return f ? f->AsDateTime().datePart() : TDateTime(); };
-const auto readTime = [](Field* f) { return f ? f->AsDateTime().timePart() : TDateTime(); };
-const auto readDateTime = [](Field* f) { return f ? f->AsDateTime() : TDateTime(); };
-const auto readString = [](Field* f) { return f ? f->AsString() : QString(); };
-const auto readIsNull = [](Field* f) { return !f || f->IsNull(); };
+const auto firstInteger = [](Field* f) { return f ? f->AsInteger() : 0; };
+const auto firstInt64 = [](Field* f) { return f ? f->AsInt64() : std::int64_t(0); };
+const auto firstFloat = [](Field* f) { return f ? f->AsFloat() : 0.0; };
+const auto firstCurrency = [](Field* f) { return f ? f->AsCurrency() : Currency(); };
+const auto firstDate = [](Field* f) { return f ? f->AsDateTime().datePart() : TDateTime(); };
+const auto firstTime = [](Field* f) { return f ? f->AsDateTime().timePart() : TDateTime(); };
+const auto firstDateTime = [](Field* f) { return f ? f->AsDateTime() : TDateTime(); };
+const auto firstString = [](Field* f) { return f ? f->AsString() : QString(); };
+const auto firstIsNull = [](Field* f) { return !f || f->IsNull(); };
 } // namespace
 
 #define KY_ZMISC_READER(Name, Type, reader)                                                                            \
@@ -97,15 +97,15 @@ const auto readIsNull = [](Field* f) { return !f || f->IsNull(); };
         return withFirst(ComposeSQL(fieldName, tableName, filter), reader);                                            \
     }
 
-KY_ZMISC_READER(AsInteger, int, readInteger)
-KY_ZMISC_READER(AsInt64, std::int64_t, readInt64)
-KY_ZMISC_READER(AsFloat, double, readFloat)
-KY_ZMISC_READER(AsCurrency, Currency, readCurrency)
-KY_ZMISC_READER(AsDate, TDateTime, readDate)
-KY_ZMISC_READER(AsTime, TDateTime, readTime)
-KY_ZMISC_READER(AsDateTime, TDateTime, readDateTime)
-KY_ZMISC_READER(AsString, QString, readString)
-KY_ZMISC_READER(IsNull, bool, readIsNull)
+KY_ZMISC_READER(AsInteger, int, firstInteger)
+KY_ZMISC_READER(AsInt64, std::int64_t, firstInt64)
+KY_ZMISC_READER(AsFloat, double, firstFloat)
+KY_ZMISC_READER(AsCurrency, Currency, firstCurrency)
+KY_ZMISC_READER(AsDate, TDateTime, firstDate)
+KY_ZMISC_READER(AsTime, TDateTime, firstTime)
+KY_ZMISC_READER(AsDateTime, TDateTime, firstDateTime)
+KY_ZMISC_READER(AsString, QString, firstString)
+KY_ZMISC_READER(IsNull, bool, firstIsNull)
 #undef KY_ZMISC_READER
 
 int TKyZMisc::Count(const QString& fieldName, const QString& tableName, const QString& filter)

@@ -26,7 +26,7 @@ QPixmap iconeSistema(QStyle::StandardPixmap icone, const QWidget* widget)
 }
 
 // Messages written with "\r" for a line break show as lines.
-QString linhas(QString text)
+QString quebrasDeLinha(QString text)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -130,7 +130,7 @@ QString TFMsgDadosDlg::Msg() const
 
 void TFMsgDadosDlg::setMsg(const QString& Msg)
 {
-    lblMensagem->setText(linhas(Msg));
+    lblMensagem->setText(quebrasDeLinha(Msg));
 }
 
 void TFMsgDadosDlg::FormCreate()

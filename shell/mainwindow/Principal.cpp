@@ -19,6 +19,7 @@
 #include "uConfigLocal.h"
 #include "uErro.h"
 #include "uParametro.h"
+#include "uCoresMarca.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -79,9 +80,6 @@ public:
 };
 
 // ---- The pictures of the window ----
-
-const QColor CorMarca(0, 84, 147);
-const QColor CorDestaque(242, 146, 0);
 
 // The operator's logo (400 x 202): a coach on the road under the name.
 QPixmap logoOperador()

@@ -6,6 +6,7 @@
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
 #include "KySysUtils.h"
+#include "uCoresMarca.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -21,8 +22,6 @@
 
 namespace {
 
-const QColor CorMarca(0, 84, 147);
-const QColor CorDestaque(242, 146, 0);
 const QColor CorCinza(77, 77, 77);
 
 QLabel* figura(QWidget* parent, const char* nome, const QPixmap& pm, bool escalar = true)
