@@ -48,16 +48,6 @@ KyTestDb& KyTestDb::instance()
     return *g_instance;
 }
 
-QString KyTestDb::sourceDir()
-{
-    return QStringLiteral(KY_SOURCE_DIR);
-}
-
-QString KyTestDb::buildDir()
-{
-    return QStringLiteral(KY_BUILD_DIR);
-}
-
 void KyTestDb::shutdown()
 {
     delete g_instance;
