@@ -104,6 +104,13 @@ QString escapeLike(const QString& word)
     return out;
 }
 
+// "Começado com" and "Contendo" keep % and _ as the user's wildcards, as the filter dialog does; a
+// backslash stands for itself instead of escaping the next character.
+QString escapeBackslash(QString text)
+{
+    return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+}
+
 void bindEqual(Param& param, TFieldType type, const QString& text)
 {
     switch (type) {
@@ -543,8 +550,8 @@ QString TKyZFindDlg::BuildSQL(const TKyZFindField& field, TKyZFindComp comp, con
         Param& param = params.Add(name);
         switch (comp) {
         case fcEqual: bindEqual(param, field.DataType(), values[i]); break;
-        case fcStartingWith: param.setAsString(values[i] + QLatin1Char('%')); break;
-        case fcContaining: param.setAsString(QLatin1Char('%') + values[i] + QLatin1Char('%')); break;
+        case fcStartingWith: param.setAsString(escapeBackslash(values[i]) + QLatin1Char('%')); break;
+        case fcContaining: param.setAsString(QLatin1Char('%') + escapeBackslash(values[i]) + QLatin1Char('%')); break;
         case fcContainingWords: param.setAsString(QLatin1Char('%') + escapeLike(values[i]) + QLatin1Char('%')); break;
         }
         conditions.append(origin + (comp == fcEqual ? QStringLiteral(" = ") : QStringLiteral(" LIKE ")) + QLatin1Char(':')

@@ -104,6 +104,7 @@ TEST(ZFindDlgSQL, ClausesAndValues)
         {"empty text, no filter", {}, {}, {}, {}, fcEqual, {}, columns + " ORDER BY Pessoa.Nome", {}},
         {"filter only", "Pessoa.Ativo = 1", {}, {}, {}, fcContaining, {}, columns + " WHERE Pessoa.Ativo = 1 ORDER BY Pessoa.Nome", {}},
         {"condition only", {}, {}, {}, {}, fcStartingWith, "Jo%", columns + " WHERE Pessoa.Nome LIKE :p0 ORDER BY Pessoa.Nome", "Jo%%"},
+        {"a backslash doubled, wildcards kept", {}, {}, {}, {}, fcContaining, "a\\_b", columns + " WHERE Pessoa.Nome LIKE :p0 ORDER BY Pessoa.Nome", "%a\\\\_b%"},
         {"filter first, kept whole", "Pessoa.Ativo = 1 OR Pessoa.Id = 2", {}, {}, {}, fcContaining, " a ",
          columns + " WHERE (Pessoa.Ativo = 1 OR Pessoa.Id = 2) AND Pessoa.Nome LIKE :p0 ORDER BY Pessoa.Nome", "% a %"},
         {"joins, group and order", {},
@@ -387,6 +388,8 @@ TEST_F(ZFindDlgOnServer, TypedTextReachesTheServerOnlyAsValues)
         {"a backslash word", fcContainingWords, "Nome", "\\", {"O'NEIL \\ FILHO"}},
         {"Contendo keeps the user's wildcard", fcContaining, "Nome", "10_", {"DESCONTO 10% A_B", "DESCONTO 10X AXB"}},
         {"Começado com", fcStartingWith, "Nome", "jose", {"JOSE DA SILVA", "JOSE SILVA"}},
+        {"Contendo a backslash stands for itself", fcContaining, "Nome", "L \\ F", {"O'NEIL \\ FILHO"}},
+        {"Começado com a backslash stands for itself", fcStartingWith, "Nome", "O'NEIL \\", {"O'NEIL \\ FILHO"}},
         {"money as a decimal", fcEqual, "Valor", "1234,56", {"JOSE SILVA"}},
         {"a joined column", fcEqual, "Cidade", "joinville", {"DESCONTO 10% A_B", "DESCONTO 10X AXB", "MARIA DA SILVA JOSE"}},
     };
