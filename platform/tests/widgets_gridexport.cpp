@@ -369,6 +369,25 @@ print(sheet.nrows, sheet.ncols, numbers, hashlib.md5(texts.encode('utf-8')).hexd
     EXPECT_EQ(out, QByteArray("65536 2 True ") + digest + '\n');
 }
 
+TEST_F(GridExportTest, AnXlsxCellLeavesOutWhatXmlCannotCarry)
+{
+    // Controls other than tab and line breaks, U+FFFE and a lone surrogate would make the workbook
+    // unreadable; the rest of the text stays.
+    QStandardItemModel items(1, 1);
+    items.setHorizontalHeaderLabels({QStringLiteral("Ob\x01s")});
+    const QString text = QStringLiteral("a") + QChar(0x01) + QStringLiteral("b") + QChar(0x1F) + QChar(0xFFFE)
+                         + QStringLiteral("c\td") + QChar(0xD83D) + QStringLiteral("e");
+    items.setData(items.index(0, 0), text);
+    const QString file = path(QStringLiteral("controles.xlsx"));
+    ASSERT_TRUE(ExportGrid({&items, {}, {}}, file));
+    EXPECT_EQ(runPython({QStringLiteral("-c"), QStringLiteral(R"PY(
+import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+print(repr(sheet.cell(1, 1).value), repr(sheet.cell(2, 1).value))
+)PY"), file}),
+              QByteArray("'Obs' 'abc\\tde'\n"));
+}
+
 TEST_F(GridExportTest, ASpreadsheetCellHoldsItsFirst32767Characters)
 {
     // What a spreadsheet cell cannot hold is cut there; the text formats keep it all.

@@ -147,25 +147,16 @@ QString htmlText(const QString& text)
     return s;
 }
 
-// Escaped for XML text and attributes; characters XML cannot carry are left out.
-QString xmlText(const QString& text)
+// The text without the characters XML cannot carry: controls other than tab and line breaks,
+// U+FFFE, U+FFFF and surrogates that are not a pair.
+QString xmlCharacters(const QString& text)
 {
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         const char16_t u = c.unicode();
-        switch (u) {
-        case u'&': out += QLatin1String("&amp;"); continue;
-        case u'<': out += QLatin1String("&lt;"); continue;
-        case u'>': out += QLatin1String("&gt;"); continue;
-        case u'"': out += QLatin1String("&quot;"); continue;
-        case u'\r': out += QLatin1String("&#13;"); continue;
-        case u'\n': out += QLatin1String("&#10;"); continue;
-        case u'\t': out += QLatin1String("&#9;"); continue;
-        default: break;
-        }
-        if (u < 0x20 || u == 0xFFFE || u == 0xFFFF)
+        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF)
             continue;
         if (c.isHighSurrogate()) {
             if (i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
@@ -177,6 +168,27 @@ QString xmlText(const QString& text)
         if (c.isLowSurrogate())
             continue;
         out += c;
+    }
+    return out;
+}
+
+// Escaped for XML text and attributes; characters XML cannot carry are left out.
+QString xmlText(const QString& text)
+{
+    QString out;
+    const QString chars = xmlCharacters(text);
+    out.reserve(chars.size());
+    for (const QChar c : chars) {
+        switch (c.unicode()) {
+        case u'&': out += QLatin1String("&amp;"); break;
+        case u'<': out += QLatin1String("&lt;"); break;
+        case u'>': out += QLatin1String("&gt;"); break;
+        case u'"': out += QLatin1String("&quot;"); break;
+        case u'\r': out += QLatin1String("&#13;"); break;
+        case u'\n': out += QLatin1String("&#10;"); break;
+        case u'\t': out += QLatin1String("&#9;"); break;
+        default: out += c; break;
+        }
     }
     return out;
 }
@@ -710,7 +722,8 @@ public:
     void header(const std::vector<GridExportColumn>& columns) override
     {
         for (std::size_t i = 0; i < columns.size(); ++i)
-            check(worksheet_write_string(m_sheet, 0, lxw_col_t(i), sheetText(columns[i].caption).toUtf8().constData(), m_bold));
+            check(worksheet_write_string(m_sheet, 0, lxw_col_t(i), sheetText(xmlCharacters(columns[i].caption)).toUtf8().constData(),
+                                         m_bold));
     }
     void row(int row, const std::vector<GridExportCell>& cells) override
     {
@@ -721,7 +734,7 @@ public:
             if (c.kind == GridExportCell::Number || c.kind == GridExportCell::DateTime)
                 check(worksheet_write_number(m_sheet, r, col, c.number, formatOf(c.format)));
             else if (c.kind == GridExportCell::Text)
-                check(worksheet_write_string(m_sheet, r, col, sheetText(c.text).toUtf8().constData(), nullptr));
+                check(worksheet_write_string(m_sheet, r, col, sheetText(xmlCharacters(c.text)).toUtf8().constData(), nullptr));
         }
     }
     void finish() override
