@@ -1,5 +1,6 @@
 #include "KyStdCtrls.h"
 
+#include "DataProtection.h"
 #include "Formats.h"
 #include "KyControlKeys.h"
 #include "KyDateTime.h"
@@ -949,7 +950,7 @@ TKyCustomPassEdit::TKyCustomPassEdit(QWidget* parent) : QWidget(parent), m_edit(
 TKyCustomPassEdit::~TKyCustomPassEdit()
 {
     m_edit->detach();
-    m_text.fill(QChar(0));
+    WipeText(m_text);
 }
 
 void TKyCustomPassEdit::setPasswordChar(QChar ch)
@@ -960,10 +961,13 @@ void TKyCustomPassEdit::setPasswordChar(QChar ch)
 
 void TKyCustomPassEdit::setText(const QString& text)
 {
-    const QString t = m_maxLength > 0 ? text.left(m_maxLength) : text;
-    if (t == m_text)
+    QString t = m_maxLength > 0 ? text.left(m_maxLength) : text;
+    if (t == m_text) {
+        WipeText(t);
         return;
-    m_text = t;
+    }
+    WipeText(m_text);
+    m_text = std::move(t);
     m_edit->showMask(int(m_text.size()), m_passwordChar, int(m_text.size()));
     emit changed();
 }
@@ -994,13 +998,21 @@ void TKyCustomPassEdit::replace(int start, int length, const QString& text)
 {
     start = std::clamp(start, 0, int(m_text.size()));
     length = std::clamp(length, 0, int(m_text.size()) - start);
-    QString insert = text;
-    if (m_maxLength > 0)
-        insert = insert.left(std::max(0, m_maxLength - (int(m_text.size()) - length)));
+    QString insert = m_maxLength > 0 ? text.left(std::max(0, m_maxLength - (int(m_text.size()) - length))) : text;
     if (length == 0 && insert.isEmpty())
         return;
-    m_text.replace(start, length, insert);
-    m_edit->showMask(int(m_text.size()), m_passwordChar, start + int(insert.size()));
+    // The new password in a buffer of its own, so that the old one can be wiped rather than left
+    // behind by a reallocation.
+    QString next;
+    next.reserve(m_text.size() - length + insert.size());
+    next += QStringView(m_text).left(start);
+    next += insert;
+    next += QStringView(m_text).mid(start + length);
+    const int cursor = start + int(insert.size());
+    WipeText(insert);
+    WipeText(m_text);
+    m_text = std::move(next);
+    m_edit->showMask(int(m_text.size()), m_passwordChar, cursor);
     emit changed();
 }
 

@@ -99,3 +99,10 @@ QString UnprotectText(const QString& sealedText, bool* ok)
         *ok = true;
     return QString::fromUtf8(message);
 }
+
+void WipeText(QString& text)
+{
+    if (!text.isEmpty() && text.isDetached())
+        sodium_memzero(text.data(), std::size_t(text.size()) * sizeof(QChar));
+    text.clear();
+}

@@ -17,3 +17,7 @@ QString ProtectText(const QString& plain);
 // protected at all gives ok = false and an empty text.
 QString UnprotectText(const QString& sealed, bool* ok = nullptr);
 bool IsProtectedText(const QString& text);
+
+// Overwrites a secret's characters where the text holds its own buffer (a buffer it shares with
+// another string stays for that string's owner) and empties it, so a freed buffer keeps nothing.
+void WipeText(QString& text);
