@@ -14,6 +14,8 @@
 #include "uNewSplashScreen.h"
 
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -245,6 +247,10 @@ TEST_F(LoginTest, SplashChecksItsFieldsLogsInAndTheMainWindowGetsTheRights)
         EXPECT_TRUE(s->windowFlags() & Qt::FramelessWindowHint);
         EXPECT_EQ(s->lbBtEntrar->text(), QStringLiteral("Entrar"));
         EXPECT_TRUE(s->lbVersao->text().startsWith(QStringLiteral("ZoriDiruvi  |  Versão: ")));
+        // The maker's name beside its mark ends inside the picture instead of being cut at its edge.
+        const QImage logo = s->ImgLogoTessar->pixmap().toImage();
+        for (int y = 0; y < logo.height(); ++y)
+            EXPECT_EQ(qAlpha(logo.pixel(logo.width() - 1, y)), 0) << "row " << y;
         const int iniciais = msgs.textos.size();
         s->EfetuarLogin();
         s->activateWindow();

@@ -1,6 +1,7 @@
 #include "KyMessageBox.h"
 
 #include "KyMessageForm.h"
+#include "ResourceStrings.h"
 
 #include <QApplication>
 #include <QPrintDialog>
@@ -139,7 +140,7 @@ QString MsgDlgCaption(TMsgDlgType type)
     case mtConfirmation: return msgDlgText(MsgDlgText::Confirm);
     case mtCustom: break;
     }
-    return QGuiApplication::applicationDisplayName();
+    return ProgramTitle();
 }
 
 QString MsgDlgButtonText(TMsgDlgBtn button)

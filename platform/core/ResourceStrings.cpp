@@ -17,6 +17,12 @@ std::array<QString, std::size_t(ResText::Count)>& table()
     return t;
 }
 
+QString& programTitle()
+{
+    static QString title;
+    return title;
+}
+
 } // namespace
 
 QString resText(ResText id)
@@ -27,4 +33,14 @@ QString resText(ResText id)
 void setResText(ResText id, const QString& text)
 {
     table()[std::size_t(id)] = text;
+}
+
+QString ProgramTitle()
+{
+    return programTitle();
+}
+
+void setProgramTitle(const QString& title)
+{
+    programTitle() = title;
 }

@@ -16,3 +16,8 @@ enum class ResText {
 
 QString resText(ResText id);
 void setResText(ResText id, const QString& text);
+
+// The program's title, which the boxes that have no caption of their own show (set at start).
+// It is not the application's display name, which the window system would add to every caption.
+QString ProgramTitle();
+void setProgramTitle(const QString& title);

@@ -1,6 +1,7 @@
 #include "Wizard.h"
 
 #include "Exception.h"
+#include "ResourceStrings.h"
 #include "WizardRouteMap.h"
 
 #include <QApplication>
@@ -677,7 +678,7 @@ void Wizard::eventError(std::exception_ptr error)
         text = QStringLiteral("Unknown error");
     }
     if (!text.isEmpty())
-        QMessageBox::critical(window(), QApplication::applicationDisplayName(), text);
+        QMessageBox::critical(window(), ProgramTitle(), text);
 }
 
 void Wizard::pageStateChanged(WizardPage* page)

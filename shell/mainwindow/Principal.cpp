@@ -19,7 +19,8 @@
 #include "uConfigLocal.h"
 #include "uErro.h"
 #include "uParametro.h"
-#include "uCoresMarca.h"
+#include "uMarcas.h"
+#include "ResourceStrings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -134,11 +135,7 @@ QPixmap logoFabricante()
     // The name in the largest size that fits beside the mark.
     const QString nome = QStringLiteral("Tramela");
     const QRect lugar(31, 0, 42, 38);
-    for (int tamanho = 12; tamanho > 6; --tamanho) {
-        f.setPixelSize(tamanho);
-        if (QFontMetrics(f).horizontalAdvance(nome) <= lugar.width())
-            break;
-    }
+    AjustarFonteNome(f, nome, lugar.width(), 12, 7);
     p.setFont(f);
     p.setPen(QColor(80, 80, 80));
     p.drawText(lugar, Qt::AlignVCenter | Qt::AlignLeft, nome);
@@ -429,7 +426,7 @@ void TFPrincipal::FormCreate()
 {
     TimerDataHora.setInterval(60000);
     TimerDataHora.start();
-    GetSession().SetAsString(QStringLiteral("Sistema_Nome"), QGuiApplication::applicationDisplayName());
+    GetSession().SetAsString(QStringLiteral("Sistema_Nome"), ProgramTitle());
 
     ApplicationOnHelp = [this](int command, const Variant& data, bool& callHelp) {
         return TratarAjuda(command, data, callHelp);

@@ -6,7 +6,7 @@
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
 #include "KySysUtils.h"
-#include "uCoresMarca.h"
+#include "uMarcas.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -122,11 +122,14 @@ QPixmap logoFabricanteLogin()
     p.setBrush(CorDestaque);
     p.drawRoundedRect(QRectF(1, 3, 19, 19), 4, 4);
     QFont f(QStringLiteral("Sans Serif"));
-    f.setPixelSize(10);
     f.setBold(true);
+    // The name in the largest size that fits beside the mark, never cut at the picture's edge.
+    const QString nome = QStringLiteral("Tramela");
+    const QRect lugar(22, 0, 41, 25);
+    AjustarFonteNome(f, nome, lugar.width(), 10, 6);
     p.setFont(f);
     p.setPen(CorCinza);
-    p.drawText(QRect(22, 0, 42, 25), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Tramela"));
+    p.drawText(lugar, Qt::AlignVCenter | Qt::AlignLeft, nome);
     return pm;
 }
 

@@ -8,6 +8,7 @@
 #include "uCadTraducaoFK.h"
 #include "uErro.h"
 #include "uTraducao.h"
+#include "ResourceStrings.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -41,7 +42,7 @@ int ExecutarPrograma(const TInicioPrograma& inicio)
 {
     g_terminando = false;
     InicializarTraducao();
-    QApplication::setApplicationDisplayName(QString::fromLatin1(TituloAplicacao));
+    setProgramTitle(QString::fromLatin1(TituloAplicacao));
 
     // The data module lives to the end of the program, past the main window.
     auto dm = std::make_unique<TDM>();

@@ -14,6 +14,7 @@
 #include "KyTestDb.h"
 #include "OsDesktop.h"
 #include "Principal.h"
+#include "ResourceStrings.h"
 #include "uBase.h"
 #include "uConfigLocal.h"
 
@@ -267,7 +268,7 @@ TEST_F(PrincipalTest, StatusBarShowsTheSessionTheHostsAndTheCaptionTheVersionAnd
     // The trace follows the settings; telemetry has the parameter's address.
     EXPECT_TRUE(PrincipalDM().SQLMonitorAtivo());
     EXPECT_EQ(LogThread().WSAddr(), QStringLiteral("ws://127.0.0.1:9/log"));
-    EXPECT_EQ(GetSession().GetAsString(QStringLiteral("Sistema_Nome")), QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(GetSession().GetAsString(QStringLiteral("Sistema_Nome")), ProgramTitle());
     EXPECT_TRUE(janela->TimerDataHora.isActive());
     EXPECT_EQ(janela->TimerDataHora.interval(), 60000);
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();

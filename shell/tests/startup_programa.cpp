@@ -5,6 +5,7 @@
 #include "KyTestDb.h"
 #include "uConfigLocal.h"
 #include "uPrograma.h"
+#include "ResourceStrings.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -73,7 +74,9 @@ TEST_F(ProgramaTest, ConnectsChecksForUpdatesThenRunsTheMainWindowUntilItCloses)
 {
     settings(good);
     EXPECT_EQ(run([] { return false; }), 0);
-    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Tramela ZoriDiruvi v2.0"));
+    EXPECT_EQ(ProgramTitle(), QStringLiteral("Tramela ZoriDiruvi v2.0"));
+    // No display name of the program's own: the window system would add it to every caption.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(updateChecks, 1);
     EXPECT_EQ(windows, 1);
