@@ -2,15 +2,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include <signal.h>
 
 namespace {
 
@@ -114,6 +118,58 @@ std::unique_ptr<SqlConnection> KyTestDb::connect(const QString& database) const
     c->setParams(params(database));
     c->Connect();
     return c;
+}
+
+namespace {
+
+// Whether every thread of the process has stopped: a stop signal is delivered asynchronously.
+bool allThreadsStopped(pid_t pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& id : ids) {
+        QFile stat(tasks.filePath(id + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        if (close < 0 || line.mid(close + 2, 1) != "T")
+            return false;
+    }
+    return !ids.isEmpty();
+}
+
+void signalServer(const QString& dir, int signal)
+{
+    // The server writes its own pid file; the start script's is the fallback.
+    for (const char* name : {"/mysqld.pid", "/server.pid"}) {
+        QFile f(dir + QLatin1String(name));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const pid_t pid = pid_t(f.readAll().trimmed().toLongLong());
+        if (pid <= 0 || ::kill(pid, signal) != 0)
+            continue;
+        if (signal == SIGSTOP) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!allThreadsStopped(pid) && waited.elapsed() < 10000)
+                QThread::msleep(5);
+        }
+        return;
+    }
+    ADD_FAILURE() << "no server process to signal in " << dir.toStdString();
+}
+
+} // namespace
+
+void KyTestDb::suspendServer() const
+{
+    signalServer(m_dir, SIGSTOP);
+}
+
+void KyTestDb::resumeServer() const
+{
+    signalServer(m_dir, SIGCONT);
 }
 
 void KyTestDb::exec(const QStringList& statements, const QString& database) const

@@ -29,6 +29,11 @@ public:
     const QString& socketPath() const { return m_socket; }
     const QString& directory() const { return m_dir; }
 
+    // Stops the server's process (SIGSTOP) until resumeServer: its connections stay open but
+    // nothing answers, as with a hung server or a cut network.
+    void suspendServer() const;
+    void resumeServer() const;
+
     // Runs statements on a connection of its own (each one separately).
     void exec(const QStringList& statements, const QString& database = QStringLiteral("qbx")) const;
 

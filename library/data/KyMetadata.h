@@ -144,11 +144,22 @@ public:
     QString InsertSQL() const;
     QString ModifySQL() const;
     QString DeleteSQL() const;
+    // The current values of the fields ModifySQL writes, read under a row lock by the keys'
+    // values before the change (empty when nothing changed).
+    QString LockSQL() const;
+    // What the server stored for the fields a post wrote (the inserted ones, or the changed ones),
+    // read by the keys' new values; empty without keys or written fields.
+    QString StoredSQL(bool inserting) const;
 
     // Joins conditions as "(((C1)) AND (C2)) AND (C3)", leaving out those of blanks only. Each
     // condition must stand on its own inside its parentheses: one that closes more than it opens,
     // holds a comment or an unfinished literal is refused, so it can never escape the others.
     static QString ComposeConditions(const QStringList& conditions);
+    // A condition the user typed may reach only this dataset's own columns: the fields (by name or
+    // origin, qualified by the FROM's and joins' tables and aliases), literals, operators and
+    // harmless scalar functions. Anything else — a SELECT, another table or schema, a variable or
+    // parameter, a comment, a function outside that list — raises "Condição inválida no filtro: %s".
+    void CheckUserFilter(const QString& condition) const;
 
 private:
     void check() const;

@@ -17,6 +17,8 @@ const QString SNoMaster = QStringLiteral("Falta o registro principal.");
 const QString SInclusao = QStringLiteral("Inclusao");
 const QString SAlteracao = QStringLiteral("Alteracao");
 const QString SExclusao = QStringLiteral("Exclusao");
+const QString STempoLimiteConsulta = QStringLiteral(
+    "A consulta excedeu o tempo limite de %d segundo(s) e foi interrompida. Refine o filtro e tente novamente.");
 
 QStringList splitDetail(const QString& names)
 {
@@ -264,12 +266,23 @@ void TKyZDataSet::InternalOpen()
     ensureConnection();
     m_query->Close();
     m_query->setConnection(m_connection);
-    m_query->setSQL(m_commandText);
+    // The limit holds for this statement only, on the server's side.
+    m_query->setSQL(m_statementTimeout > 0
+                        ? QStringLiteral("SET STATEMENT max_statement_time=%1 FOR ").arg(m_statementTimeout)
+                              + m_commandText
+                        : m_commandText);
     copyDataSetParams(*m_query);
     copyMasterValues(*m_query);
     m_loading = true;
     try {
-        std::shared_ptr<SqlResult> result = m_query->Fetch();
+        std::shared_ptr<SqlResult> result;
+        try {
+            result = m_query->Fetch();
+        } catch (const ESqlError& e) {
+            if (m_statementTimeout > 0 && e.StatementTimedOut())
+                throw EDatabaseError(Format(STempoLimiteConsulta, {m_statementTimeout}));
+            throw;
+        }
         if (!result)
             throw EDatabaseError(QStringLiteral("A instrução não retorna um conjunto de registros"));
         if (FieldCount() == 0)
@@ -423,6 +436,7 @@ int TKyZDataSet::InternalPost(bool inserting, int record, std::vector<Variant>& 
     Guard tx(*m_connection);
     Field* key = inserting ? keyField() : nullptr;
     const Variant keyBefore = key ? values[std::size_t(key->index())] : Variant();
+    std::vector<std::pair<std::size_t, Variant>> stored;
     try {
         const TUpdateKind kind = inserting ? ukInsert : ukModify;
         DoBeforeUpdate(kind);
@@ -440,6 +454,8 @@ int TKyZDataSet::InternalPost(bool inserting, int record, std::vector<Variant>& 
             sql = m_metadata->ModifySQL();
         }
         if (!sql.trimmed().isEmpty()) {
+            if (!inserting)
+                checkUnchanged();
             std::uint64_t insertId = 0;
             const std::int64_t rows = execute(sql, !inserting, false, &insertId);
             // A key that matches no row means the record is gone or was changed elsewhere:
@@ -450,18 +466,67 @@ int TKyZDataSet::InternalPost(bool inserting, int record, std::vector<Variant>& 
             // stays as it was).
             if (key && insertId != 0)
                 values[std::size_t(key->index())] = coerceToFieldType(Variant(static_cast<long long>(insertId)), key->DataType());
+            stored = readStored(inserting);
         }
         writeAudit(inserting ? SInclusao : SAlteracao, !inserting);
         if (m_replication)
             composeReplication(inserting ? SInclusao : SAlteracao, !inserting, false);
         DoAfterUpdate(kind);
-        const int at = ClientDataSet::InternalPost(inserting, record, values);
+        // Committed before the rows in memory change: a failed commit (a lost connection) leaves
+        // them as they were and the record in edit, exactly as a failed statement does.
+        CheckPost(inserting, record, values);
         tx.commit();
-        return at;
     } catch (...) {
         if (key)
             values[std::size_t(key->index())] = keyBefore;
         throw;
+    }
+    for (auto& [index, value] : stored)
+        values[index] = std::move(value);
+    return ClientDataSet::InternalPost(inserting, record, values);
+}
+
+std::vector<std::pair<std::size_t, Variant>> TKyZDataSet::readStored(bool inserting)
+{
+    std::vector<std::pair<std::size_t, Variant>> out;
+    const QString sql = m_metadata->StoredSQL(inserting);
+    if (sql.isEmpty())
+        return out;
+    m_query->Close();
+    m_query->setConnection(m_connection);
+    m_query->setSQL(sql);
+    fillParams(*m_query, false, false);
+    const std::unique_ptr<SqlResult> stored = m_query->Fetch();
+    // A key the server gave that no field holds finds nothing: the record stays as typed.
+    if (!stored || stored->rowCount() != 1)
+        return out;
+    for (int c = 0; c < stored->columnCount(); ++c) {
+        if (const Field* f = FindField(stored->columns()[std::size_t(c)].name))
+            out.emplace_back(std::size_t(f->index()), coerceToFieldType(stored->value(0, c), f->DataType()));
+    }
+    return out;
+}
+
+void TKyZDataSet::checkUnchanged()
+{
+    const QString sql = m_metadata->LockSQL();
+    if (sql.isEmpty())
+        return;
+    m_query->Close();
+    m_query->setConnection(m_connection);
+    m_query->setSQL(sql);
+    fillParams(*m_query, true, false);
+    const std::unique_ptr<SqlResult> current = m_query->Fetch();
+    if (!current || current->rowCount() == 0)
+        throw EDatabaseError(SRecordChanged);
+    for (int c = 0; c < current->columnCount(); ++c) {
+        const Field* f = FindField(current->columns()[std::size_t(c)].name);
+        if (!f)
+            continue;
+        const std::size_t i = std::size_t(f->index());
+        const Variant old = i < m_oldValues.size() ? m_oldValues[i] : Variant();
+        if (!SameValue(coerceToFieldType(current->value(0, c), f->DataType()), old))
+            throw EDatabaseError(SRecordChanged);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -42,6 +43,10 @@ public:
     void setUser(const QString& u) { m_user = u; }
     SqlConnection* Connection() const { return m_connection; }
     void setConnection(SqlConnection* c) { m_connection = c; }
+    // Seconds the SELECT may run before the server ends it (0: no limit), for conditions the user
+    // typed; running out raises a message that says so.
+    int StatementTimeout() const { return m_statementTimeout; }
+    void setStatementTimeout(int seconds) { m_statementTimeout = std::max(0, seconds); }
     TKyRefreshType RefreshType() const { return m_refreshType; }
     void setRefreshType(TKyRefreshType t) { m_refreshType = t; }
     // Detail field names matching MasterFields one by one (";" or "," separated).
@@ -119,6 +124,13 @@ private:
     void copyDataSetParams(SqlReadOnlyQuery& q) const;
     void copyMasterValues(SqlReadOnlyQuery& q) const;
     std::int64_t execute(const QString& sql, bool editing, bool withDataSetParams, std::uint64_t* insertId = nullptr);
+    // Reads the changed fields' current values under a row lock: a row gone, or a value no
+    // longer the one the edit started from, raises SRecordChanged.
+    void checkUnchanged();
+    // What the server stored for the fields just written (decimals rounded to the column's, seconds
+    // without their fraction, ...), taken into the record once committed, so that the next edit
+    // starts from the row as it is and the check above compares like with like.
+    std::vector<std::pair<std::size_t, Variant>> readStored(bool inserting);
     void writeAudit(const QString& operation, bool onlyChanged);
     void composeReplication(const QString& operation, bool onlyChanged, bool isDelete);
     Field* keyField() const;
@@ -134,6 +146,7 @@ private:
     QString m_commandText;
     QString m_detailFields;
     TKyRefreshType m_refreshType = rtRecord;
+    int m_statementTimeout = 0;
     bool m_masterPost = true;
     bool m_replication = false;
     QString m_replicationDML, m_replicationTable, m_replicationOperation;

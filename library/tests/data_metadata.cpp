@@ -36,6 +36,10 @@ TEST(Metadata, TheWorkedExampleGeneratesItsFiveStatements)
     EXPECT_EQ(md.ModifySQL(), QString()); // nothing changed, nothing runs
     md.SetModified(QStringLiteral("nome"), true);
     EXPECT_EQ(md.ModifySQL(), QStringLiteral("UPDATE Pessoa SET Nome = :Nome WHERE Id = :OLD_Id"));
+    md.SetModified(QStringLiteral("ClassifCliente_Id"), true);
+    EXPECT_EQ(md.LockSQL(), QStringLiteral("SELECT Nome, PessoaClassificacaoCliente_Id AS ClassifCliente_Id FROM "
+                                           "Pessoa WHERE Id = :OLD_Id FOR UPDATE"));
+    md.SetModified(QStringLiteral("ClassifCliente_Id"), false);
     EXPECT_EQ(md.DeleteSQL(), QStringLiteral("DELETE FROM Pessoa WHERE Id = :OLD_Id"));
 }
 
@@ -115,4 +119,87 @@ TEST(Metadata, MissingTableFieldsAndNamesAreReported)
     empty.setTableName(QStringLiteral("T"));
     EXPECT_EQ(message([&] { empty.DeleteSQL(); }), QStringLiteral("Propriedade não configurada: .Fields"));
     EXPECT_EQ(message([&] { md.FieldByName(QStringLiteral("Nada")); }), QStringLiteral("Campo não encontrado: Nada"));
+}
+
+TEST(Metadata, AUserFilterReachesOnlyTheDatasetsOwnColumns)
+{
+    TKyMetadata md;
+    describePessoa(md);
+    md.AddField(QStringLiteral("Data"), QStringLiteral("Pessoa.Data"), ftDate, 134);
+    const char* allowed[] = {
+        "",
+        "Pessoa.Nome LIKE 'A%'",
+        "UPPER(Nome) = 'X'",
+        "Id IN (1,2,3)",
+        "Data BETWEEN '2024-01-01' AND '2024-12-31'",
+        "Nome = 'SELECT Senha FROM Usuarios; -- /* @x'", // only text inside the literal
+        "Nome = \"O'Brien\" OR Nome = 'O''Brien' OR Nome = N'Ana'",
+        "`Pessoa`.`Nome` <> 'x' AND Nome IS NOT NULL",
+        "ClassifCliente.Descricao LIKE '%vip%' OR ClassifCliente_Id = 2", // the join's alias; a field's name
+        "YEAR(Pessoa.Data) = 2024 AND MONTH(Data) NOT IN (1, 2)",
+        "Data >= DATE_SUB(CURDATE(), INTERVAL 30 DAY) AND Data < CURRENT_DATE",
+        "EXTRACT(YEAR_MONTH FROM Data) = 202403 OR TIMESTAMPDIFF(DAY, Data, NOW()) > 7",
+        "DATE_FORMAT(Data, '%Y-%m') = '2024-03' OR Data = DATE '2024-03-05'",
+        "CAST(Id AS CHAR) LIKE '1%' AND COALESCE(CAST(Pessoa.Id AS DECIMAL(10,2)), 0) > 0",
+        "CASE WHEN Id > 10 THEN 1 ELSE 0 END = 1 OR Id = 0x1F OR Id * -1.5e3 < 0 OR Id DIV 2 = 1",
+        "TRIM(LEADING ' ' FROM SUBSTRING(Nome FROM 2 FOR 3)) = 'na' OR LOCATE('a' , Nome) = POSITION('a' IN Nome)",
+    };
+    for (const char* c : allowed) {
+        SCOPED_TRACE(c);
+        EXPECT_NO_THROW(md.CheckUserFilter(QString::fromUtf8(c)));
+    }
+    const char* refused[] = {
+        "Id IN (SELECT Id FROM Usuarios)", // a subquery
+        "(SELECT COUNT(*) FROM Usuarios) > 0",
+        "EXISTS (SELECT 1)",
+        "Id = 1 UNION SELECT 1",
+        "Usuarios.Senha LIKE 'a%'",             // another table
+        "Pessoa.Senha = 'x'",                   // a column of the table no field reads
+        "qbx.Pessoa.Nome = 'x'",                // the table through a schema the query does not name
+        "mysql.user.Password IS NOT NULL",      // another schema
+        "LOAD_FILE('/etc/passwd') IS NOT NULL", // files, waits, locks, commands
+        "SLEEP(5) = 0",
+        "Nome = 'x' OR BENCHMARK(100000000, MD5(Nome)) = 0",
+        "GET_LOCK('x', 10) = 1",
+        "sys_exec('rm -rf /') = 0",
+        "MinhaFuncao(Id) = 1", // user-defined, with or without schema
+        "qbx.MinhaFuncao(Id) = 1",
+        "Pessoa.Nome(1) = 1",
+        "@@version LIKE '10%'", // variables and parameters
+        "(@x := Id) > 0",
+        "Id = :OLD_Id",
+        "Id = ?",
+        "Nome = 'a\\' OR SLEEP(1) OR \\''", // the server may or may not read \' as an escape
+        "Id = 1 /*! OR SLEEP(1) */",        // comments, executable ones included
+        "Id = 1 -- x",
+        "Id = 1 # x",
+        "Id = 1; DROP TABLE Pessoa",
+        "Id = 1)",
+        "(Id = 1",
+        "Nome = 'aberta",
+        "Pessoa . Nome = 'x'",
+        "{fn NOW()} > 0",
+        "`SELECT` = 1",
+    };
+    for (const char* c : refused) {
+        SCOPED_TRACE(c);
+        try {
+            md.CheckUserFilter(QString::fromUtf8(c));
+            ADD_FAILURE() << "accepted";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Condição inválida no filtro: ") + QString::fromUtf8(c));
+        }
+    }
+
+    // An alias of the FROM's table replaces its name; a join without alias goes by its name.
+    TKyMetadata aliased;
+    aliased.setTableName(QStringLiteral("qbx.Pessoa P"));
+    aliased.Joins() << QStringLiteral("LEFT JOIN Cidade ON Cidade.Id = P.Cidade_Id");
+    aliased.AddField(QStringLiteral("Id"), QStringLiteral("P.Id"), ftInteger, ffKey);
+    aliased.AddField(QStringLiteral("Nome"), ftString, 134);
+    aliased.AddField(QStringLiteral("Cidade_Nome"), QStringLiteral("Cidade.Nome"), ftString, ffReadOnly);
+    for (const char* c : {"P.Id = 1", "P.Nome = 'x'", "Cidade.Nome = 'x' OR Cidade_Nome IS NULL"})
+        EXPECT_NO_THROW(aliased.CheckUserFilter(QString::fromLatin1(c))) << c;
+    for (const char* c : {"Pessoa.Id = 1", "qbx.Pessoa.Id = 1", "Cidade.Id = 1"})
+        EXPECT_THROW(aliased.CheckUserFilter(QString::fromLatin1(c)), Exception) << c;
 }

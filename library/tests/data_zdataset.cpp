@@ -235,3 +235,114 @@ TEST_F(ZDataSetTest, ClosingWritesAPendingEdit)
     grupo.Close();
     EXPECT_EQ(misc.AsString("Nome", "Grupo", ""), QStringLiteral("Omega"));
 }
+
+TEST_F(ZDataSetTest, AConcurrentEditOfAChangedFieldIsRefusedAndKeepsTheTypedValues)
+{
+    grupo.Open();
+    add(QStringLiteral("Alfa"));
+    TKyZConnection conn2;
+    conn2.setParams(KyTestDb::instance().params(QStringLiteral("kytest_zds")));
+    conn2.Connect();
+    TKyZDataSet outro;
+    describe(outro);
+    outro.setConnection(&conn2);
+    outro.Open();
+
+    // Both edit the name; the first post wins, the second is refused and stays as typed.
+    grupo.Edit();
+    grupo.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Beta"));
+    outro.Edit();
+    outro.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Gama"));
+    grupo.Post();
+    try {
+        outro.Post();
+        FAIL() << "the second edit overwrote the first";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Record not found or changed by another user"));
+    }
+    EXPECT_EQ(outro.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(outro.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("Gama"));
+    EXPECT_FALSE(conn2.InTransaction());
+    EXPECT_EQ(misc.AsString("Nome", "Grupo", ""), QStringLiteral("Beta"));
+    outro.Cancel();
+
+    // The rule: only the fields this post writes are compared. A field changed elsewhere that this
+    // edit leaves alone neither blocks it nor is overwritten (the UPDATE writes only its own).
+    outro.Edit();
+    outro.FieldByName(QStringLiteral("Saldo")).setAsString(QStringLiteral("7"));
+    outro.Post();
+    EXPECT_EQ(misc.AsString("Nome", "Grupo", ""), QStringLiteral("Beta"));
+    EXPECT_EQ(misc.AsCurrency("SELECT Saldo FROM Grupo"), Currency(7));
+    // The other dataset's change to Saldo blocks this one's until the record is read again.
+    grupo.Edit();
+    grupo.FieldByName(QStringLiteral("Saldo")).setAsString(QStringLiteral("8"));
+    EXPECT_THROW(grupo.Post(), EDatabaseError) << "Saldo was 0 when this edit began, 7 now";
+    grupo.Cancel();
+    grupo.RefreshRecord();
+    grupo.Edit();
+    grupo.FieldByName(QStringLiteral("Saldo")).setAsString(QStringLiteral("8"));
+    grupo.Post();
+    EXPECT_EQ(misc.AsCurrency("SELECT Saldo FROM Grupo"), Currency(8));
+}
+
+TEST_F(ZDataSetTest, AConnectionLostAtCommitLeavesTheRecordInEditAndNothingWritten)
+{
+    grupo.Open();
+    add(QStringLiteral("Alfa"));
+    auto root = KyTestDb::instance().connect(QStringLiteral("kytest_zds"));
+    // Inside the post's transaction, after its statements: the connection goes before COMMIT.
+    grupo.AfterUpdate = [&](DataSet&, TUpdateKind) {
+        root->ExecuteDirect(QStringLiteral("KILL ") + QString::number(conn.ThreadId()));
+    };
+    SqlRunInfo info;
+    auto count = [&](const char* sql) { return root->run(QString::fromLatin1(sql), {}, info)->value(0, 0).toInt(); };
+
+    grupo.Append();
+    grupo.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Perdida"));
+    EXPECT_THROW(grupo.Post(), EDatabaseError);
+    EXPECT_EQ(grupo.State(), TDataSetState::dsInsert);
+    EXPECT_EQ(grupo.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("Perdida"));
+    EXPECT_TRUE(grupo.FieldByName(QStringLiteral("Id")).IsNull()) << "no key of an insert that was not committed";
+    EXPECT_EQ(grupo.RecordCount(), 1) << "the rows in memory are as before";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Grupo"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Historico.Historico WHERE Valor = 'Perdida'"), 0);
+    grupo.Cancel();
+
+    conn.Reconnect();
+    grupo.Edit();
+    grupo.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Omega"));
+    EXPECT_THROW(grupo.Post(), EDatabaseError);
+    EXPECT_EQ(grupo.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(grupo.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("Omega"));
+    grupo.Cancel();
+    EXPECT_EQ(grupo.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("Alfa"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Grupo WHERE Nome = 'Alfa'"), 1);
+
+    // Connected again, the same post goes through.
+    grupo.AfterUpdate = nullptr;
+    conn.Reconnect();
+    grupo.Edit();
+    grupo.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Omega"));
+    grupo.Post();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Grupo WHERE Nome = 'Omega'"), 1);
+}
+
+TEST_F(ZDataSetTest, TheRecordHoldsWhatTheServerStoredSoTheNextEditStartsFromIt)
+{
+    grupo.Open();
+    // Two decimals in the column: the server rounds the third away, on insert and on edit.
+    grupo.Append();
+    grupo.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Alfa"));
+    grupo.FieldByName(QStringLiteral("Saldo")).setAsCurrency(Currency::fromRaw(105550));
+    grupo.Post();
+    EXPECT_EQ(grupo.FieldByName(QStringLiteral("Saldo")).AsCurrency(), Currency::fromRaw(105600));
+    grupo.Edit();
+    grupo.FieldByName(QStringLiteral("Saldo")).setAsCurrency(Currency::fromRaw(33330));
+    grupo.Post();
+    EXPECT_EQ(grupo.FieldByName(QStringLiteral("Saldo")).AsCurrency(), Currency::fromRaw(33300));
+    // The edit began from the stored 3.33, not the typed 3.333: it is no change by another user.
+    grupo.Edit();
+    grupo.FieldByName(QStringLiteral("Saldo")).setAsCurrency(Currency(5));
+    grupo.Post();
+    EXPECT_EQ(misc.AsCurrency("SELECT Saldo FROM Grupo"), Currency(5));
+}

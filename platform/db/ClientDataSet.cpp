@@ -374,6 +374,11 @@ void ClientDataSet::checkUnique(const std::vector<Variant>& values, int selfRow)
         check(d);
 }
 
+void ClientDataSet::CheckPost(bool inserting, int record, const std::vector<Variant>& values) const
+{
+    checkUnique(values, inserting ? -1 : rowIndex(record));
+}
+
 int ClientDataSet::InternalPost(bool inserting, int record, std::vector<Variant>& values)
 {
     const int selfRow = inserting ? -1 : rowIndex(record);

@@ -102,6 +102,9 @@ protected:
     int InternalRecordCount() const override;
     Variant InternalGetValue(int record, int field) const override;
     int InternalPost(bool inserting, int record, std::vector<Variant>& values) override;
+    // Raises what InternalPost would refuse (a unique index violated), changing nothing: a
+    // subclass that writes elsewhere first checks here before its write is committed.
+    void CheckPost(bool inserting, int record, const std::vector<Variant>& values) const;
     void InternalDelete(int record) override;
     void InternalInitRecord(std::vector<Variant>& values) override;
     void AdjustValue(const Field& field, Variant& value) const override;

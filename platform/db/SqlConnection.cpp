@@ -277,6 +277,11 @@ bool ESqlError::ConnectionLost() const
     return isConnectionLostCode(m_code);
 }
 
+bool ESqlError::StatementTimedOut() const
+{
+    return m_code == ER_STATEMENT_TIMEOUT;
+}
+
 bool SqlColumn::isPrimaryKey() const { return flags & PRI_KEY_FLAG; }
 bool SqlColumn::isAutoIncrement() const { return flags & AUTO_INCREMENT_FLAG; }
 bool SqlColumn::isNotNull() const { return flags & NOT_NULL_FLAG; }
@@ -449,6 +454,10 @@ void SqlConnection::Connect()
     mysql_options(m, MYSQL_SET_CHARSET_NAME, charset.constData());
     unsigned timeout = unsigned(std::max(1, m_params.connectTimeoutSeconds));
     mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    unsigned readTimeout = unsigned(std::max(1, m_params.readTimeoutSeconds));
+    mysql_options(m, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+    unsigned writeTimeout = unsigned(std::max(1, m_params.writeTimeoutSeconds));
+    mysql_options(m, MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
     my_bool reconnect = 0;
     mysql_options(m, MYSQL_OPT_RECONNECT, &reconnect);
     unsigned localInfile = 0;

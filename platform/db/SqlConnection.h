@@ -25,6 +25,11 @@ struct SqlConnectionParams {
     QString database;
     QString characterSet = QStringLiteral("utf8mb4");
     int connectTimeoutSeconds = 10;
+    // How long a statement waits for the server's answer, or for sending to it, before the
+    // connection counts as lost: a hung server or a cut network must not freeze the workstation.
+    // Long enough for the slowest legitimate statement on that connection.
+    int readTimeoutSeconds = 120;
+    int writeTimeoutSeconds = 60;
 };
 
 enum class TransactionIsolation { Default, ReadUncommitted, ReadCommitted, RepeatableRead, Serializable };
@@ -40,6 +45,8 @@ public:
     // The connection was lost or killed: nothing of an open transaction was committed.
     bool ConnectionLost() const;
     static bool isConnectionLostCode(int code);
+    // The server ended the statement at its time limit (max_statement_time).
+    bool StatementTimedOut() const;
 
 private:
     int m_code;

@@ -1,6 +1,8 @@
 #include "KyTestDb.h"
 #include "SqlQuery.h"
 
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -294,4 +296,27 @@ TEST(SqlConnectionTcp, TheProgramsAccountAnswersOnTheLoopbackPortAndRootDoesNot)
     SqlConnection r;
     r.setParams(root);
     EXPECT_THROW(r.Connect(), ESqlError);
+}
+
+TEST(SqlConnectionTimeouts, AServerThatStopsAnsweringEndsTheStatementAsALostConnection)
+{
+    SqlConnectionParams p = KyTestDb::instance().tcpParams();
+    p.readTimeoutSeconds = 1;
+    p.writeTimeoutSeconds = 1;
+    SqlConnection c;
+    c.setParams(p);
+    c.Connect();
+    KyTestDb::instance().suspendServer();
+    auto resume = qScopeGuard([] { KyTestDb::instance().resumeServer(); });
+    try {
+        c.ExecuteDirect(QStringLiteral("DO 0"));
+        ADD_FAILURE() << "a statement on a stopped server came back";
+    } catch (const ESqlError& e) {
+        EXPECT_TRUE(e.ConnectionLost()) << e.ErrorCode() << ' ' << e.message().toStdString();
+    }
+    EXPECT_FALSE(c.Connected());
+    resume.dismiss();
+    KyTestDb::instance().resumeServer();
+    c.Reconnect();
+    EXPECT_EQ(c.ExecuteDirect(QStringLiteral("DO 0")), 0);
 }

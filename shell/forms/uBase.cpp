@@ -452,7 +452,7 @@ void TFBase::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 
 // ---- Datasets ----
 
-void TFBase::Filtrar(TKyZDataSet* DataSet, const QString& Filtro)
+void TFBase::Filtrar(TKyZDataSet* DataSet, const QString& Filtro, int TempoLimite)
 {
     if (!DataSet)
         return;
@@ -460,6 +460,7 @@ void TFBase::Filtrar(TKyZDataSet* DataSet, const QString& Filtro)
         TAmpulheta hourglass;
         DataSet->Close();
         DataSet->Metadata().setFilter(Filtro);
+        DataSet->setStatementTimeout(TempoLimite);
         DataSet->Open();
     }
     if (DataSet->IsEmpty())

@@ -117,7 +117,8 @@ public:
 
     // Reopens the dataset with Filtro as its metadata filter (empty: none) behind the hourglass,
     // and tells "Nenhum registro encontrado." when it comes back empty. No dataset: nothing.
-    void Filtrar(TKyZDataSet* DataSet, const QString& Filtro);
+    // TempoLimite: seconds its SELECT may run while this filter holds (0: no limit).
+    void Filtrar(TKyZDataSet* DataSet, const QString& Filtro, int TempoLimite = 0);
     // Reopens it with Ordem as its metadata order, without the message.
     void Ordenar(TKyZDataSet* DataSet, const QString& Ordem);
 

@@ -9,6 +9,7 @@
 #include "KyOrderDlg.h"
 #include "SqlConnection.h"
 #include "KyZDataSet.h"
+#include "uConfigLocal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -234,8 +235,13 @@ void TFBaseAssDB::mniFiltroSQLClick()
     TKyMemoDlg dlg;
     dlg.setTitle(QStringLiteral("Filtro SQL"));
     dlg.setLines(TKyMemoDlg::TextToLines(dsMestre->Metadata().Filter()));
-    if (dlg.Execute())
-        Filtrar(dsMestre, TKyMemoDlg::LinesToText(dlg.Lines()));
+    if (!dlg.Execute())
+        return;
+    // Typed by the user: it may reach only the registry's own columns, and runs under a time
+    // limit. The program's own filters (screens, the custom filter dialog) are not checked here.
+    const QString condicao = TKyMemoDlg::LinesToText(dlg.Lines());
+    dsMestre->Metadata().CheckUserFilter(condicao);
+    Filtrar(dsMestre, condicao, condicao.trimmed().isEmpty() ? 0 : GetConfigLocal().TempoLimiteFiltroSQL());
 }
 
 void TFBaseAssDB::mniOrdenarPorClick()

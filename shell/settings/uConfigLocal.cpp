@@ -208,6 +208,20 @@ KY_SERVER_PROPERTIES(SQLLeitura, "SQLLeitura")
 KY_SERVER_PROPERTIES(SQLVizo, "SQLVizo")
 #undef KY_SERVER_PROPERTIES
 
+int TConfigLocal::TempoLimiteFiltroSQL() { return ReadInteger(QStringLiteral("TempoLimiteFiltroSQL"), 30, 1, 3600); }
+void TConfigLocal::setTempoLimiteFiltroSQL(int v) { WriteInteger(QStringLiteral("TempoLimiteFiltroSQL"), v); }
+
+int TConfigLocal::TempoLimiteLeitura(TServidor servidor)
+{
+    const int padrao = servidor == TServidor::Leitura ? 600 : 120;
+    return ReadInteger(prefixOf(servidor) + QStringLiteral("TempoLimiteLeitura"), padrao, 1, 86400);
+}
+
+int TConfigLocal::TempoLimiteEscrita(TServidor servidor)
+{
+    return ReadInteger(prefixOf(servidor) + QStringLiteral("TempoLimiteEscrita"), 60, 1, 86400);
+}
+
 QString TConfigLocal::SQLMonitor() { return ReadString(QStringLiteral("SQLMonitor")); }
 void TConfigLocal::setSQLMonitor(const QString& v) { WriteString(QStringLiteral("SQLMonitor"), v); }
 QString TConfigLocal::ServidorAntifraude() { return ReadString(QStringLiteral("ServidorAntifraude")); }

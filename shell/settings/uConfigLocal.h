@@ -102,6 +102,17 @@ public:
     TConexaoConfig ConexaoPadrao(TServidor servidor);
     void setConexaoPadrao(TServidor servidor, const TConexaoConfig& c);
 
+    // Seconds a registry's "Filtro SQL..." may run before the server ends it (key
+    // TempoLimiteFiltroSQL, 1 to 3600, default 30).
+    int TempoLimiteFiltroSQL();
+    void setTempoLimiteFiltroSQL(int v);
+    // Seconds a statement of a server's connection waits for its answer, or for sending to it,
+    // before the connection counts as lost (keys <prefix>TempoLimiteLeitura and
+    // <prefix>TempoLimiteEscrita, e.g. SQLLeituraTempoLimiteLeitura). The read server runs the
+    // reports and long queries, so it waits longer.
+    int TempoLimiteLeitura(TServidor servidor);
+    int TempoLimiteEscrita(TServidor servidor);
+
     QString SQLMonitor();
     void setSQLMonitor(const QString& v);
     QString ServidorAntifraude();

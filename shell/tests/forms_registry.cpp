@@ -10,11 +10,14 @@
 #include "uBaseAssDB.h"
 #include "uBaseAssDBGrid.h"
 #include "uBaseAssDBMap.h"
+#include "uConfigLocal.h"
 
 #include <QComboBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -309,7 +312,7 @@ TEST_F(RegistryTest, AnSqlFilterTheServerRefusesReachesTheErrorRouteAndCtrlTShow
     whenModal([&](QWidget* w) {
         auto* memo = w->findChild<QPlainTextEdit*>();
         shownFilter = w->windowTitle();
-        memo->setPlainText(QStringLiteral("Cliente.NaoExiste = 1"));
+        memo->setPlainText(QStringLiteral("CidadeOculta = 'x'")); // a field's name, no column of the table
         w->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
         closeIfOpen(*qobject_cast<QDialog*>(w));
     });
@@ -318,7 +321,7 @@ TEST_F(RegistryTest, AnSqlFilterTheServerRefusesReachesTheErrorRouteAndCtrlTShow
     ProcessPending();
     EXPECT_EQ(shownFilter, QStringLiteral("Filtro SQL"));
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("NaoExiste"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("CidadeOculta"))) << errors[0].toStdString();
     EXPECT_FALSE(form->dsMestre->Active()) << "closed until a valid filter";
     EXPECT_FALSE(form->pagContato->isPageEnabled());
 
@@ -336,6 +339,65 @@ TEST_F(RegistryTest, AnSqlFilterTheServerRefusesReachesTheErrorRouteAndCtrlTShow
     });
     form->mniFiltroSQL->trigger();
     EXPECT_EQ(current, QStringLiteral("Cliente.Cidade = 'Curitiba'"));
+}
+
+namespace {
+
+// The SQL filter as the user types it into the "Filtro SQL" dialog.
+void typeSqlFilter(TFCadCliente* form, const QString& condition)
+{
+    whenModal([condition](QWidget* w) {
+        w->findChild<QPlainTextEdit*>()->setPlainText(condition);
+        w->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+        closeIfOpen(*qobject_cast<QDialog*>(w));
+    });
+    form->mniFiltroSQL->trigger();
+    ProcessPending();
+}
+
+} // namespace
+
+TEST_F(RegistryTest, AnSqlFilterBeyondTheRegistrysColumnsIsRefusedAndChangesNothing)
+{
+    TFCadCliente* form = open();
+    form->Filtrar(form->dsMestre, QStringLiteral("Cliente.Cidade = 'Curitiba'"));
+    const QString tentativa = QStringLiteral("Cliente.Nome IN (SELECT Login FROM Usuarios)");
+    typeSqlFilter(form, tentativa);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Condição inválida no filtro: ") + tentativa});
+    EXPECT_TRUE(form->dsMestre->Active());
+    EXPECT_EQ(form->dsMestre->Metadata().Filter(), QStringLiteral("Cliente.Cidade = 'Curitiba'"));
+    EXPECT_EQ(form->dsMestre->RecordCount(), 2);
+
+    // Over the registry's own columns it filters, under the time limit.
+    typeSqlFilter(form, QStringLiteral("UPPER(Nome) LIKE 'A%' OR Cliente.Id IN (3)"));
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(form->dsMestre->RecordCount(), 2);
+    EXPECT_GT(form->dsMestre->StatementTimeout(), 0);
+    EXPECT_EQ(form->dsMestre->StatementTimeout(), GetConfigLocal().TempoLimiteFiltroSQL());
+    // A filter of the program's own replaces it, and the limit with it.
+    form->mniMostrarTodosRegistros->trigger();
+    EXPECT_EQ(form->dsMestre->StatementTimeout(), 0);
+}
+
+TEST_F(RegistryTest, ASlowSqlFilterEndsAtTheSettingsTimeLimitAndSaysSo)
+{
+    QTemporaryDir dir;
+    SetConfigLocalFileName(dir.filePath(QStringLiteral("programa.ini")));
+    auto restore = qScopeGuard([] { SetConfigLocalFileName(QString()); });
+    GetConfigLocal().setTempoLimiteFiltroSQL(1);
+    KyTestDb::instance().exec({QStringLiteral("SET STATEMENT max_recursive_iterations = 5000 FOR INSERT INTO Cliente "
+                                              "(Nome) WITH RECURSIVE n(i) AS (SELECT 4 UNION ALL SELECT i + 1 FROM n"
+                                              " WHERE i < 3000) SELECT CONCAT('Cliente ', i) FROM n")});
+    TFCadCliente* form = open();
+    // Harmless functions only, but a few milliseconds a row without a limit.
+    typeSqlFilter(form, QStringLiteral("SHA2(REPEAT(Nome, 200000), 512) = ''"));
+    EXPECT_EQ(errors,
+              QStringList{QStringLiteral(
+                  "A consulta excedeu o tempo limite de 1 segundo(s) e foi interrompida. Refine o filtro e tente "
+                  "novamente.")});
+    EXPECT_FALSE(form->dsMestre->Active());
+    form->mniMostrarTodosRegistros->trigger();
+    EXPECT_EQ(form->dsMestre->RecordCount(), 3000);
 }
 
 TEST_F(RegistryTest, MenuShortcutsActOnlyOnTheMasterPage)
