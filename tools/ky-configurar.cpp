@@ -1,17 +1,20 @@
 // Writes the connection data of a workstation settings file, as the database settings dialog
 // would save it: the write and read servers' default keys, the password protected for the user
 // running it; or the initial account's password and e-mail, which the user-control component gives
-// the account "Admin" when it creates it. The password comes on standard input, so it shows in no
-// process list.
+// the account "Admin" when it creates it; or the control number of the terminal-server command
+// queue (eight digits, shared with the server-side agent), without which a password change queues
+// nothing. The password comes on standard input, so it shows in no process list.
 //
 //   ky-configurar <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha
 //   ky-configurar --login-inicial <arquivo.ini> <e-mail>             < senha
+//   ky-configurar --fila-comandos <arquivo.ini> <número>
 
 #include "KyAppInit.h"
 #include "uConfigLocal.h"
 #include "uLoginPrincipal.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
@@ -32,11 +35,22 @@ int main(int argc, char** argv)
         GravarLoginInicial(senha, args[3]);
         return 0;
     }
+    if (args.size() == 4 && args[1] == QLatin1String("--fila-comandos")) {
+        static const QRegularExpression oitoDigitos(QStringLiteral("^[0-9]{8}$"));
+        if (!oitoDigitos.match(args[3]).hasMatch()) {
+            std::fputs("ky-configurar: o número de controle da fila de comandos tem oito dígitos\n", stderr);
+            return 2;
+        }
+        SetConfigLocalFileName(args[2]);
+        GetConfigLocal().WriteString(QStringLiteral("ControleFilaComandos"), args[3]);
+        return 0;
+    }
     bool portaOk = false;
     const int porta = args.size() == 6 ? args[3].toInt(&portaOk) : 0;
     if (args.size() != 6 || !portaOk || porta <= 0) {
         std::fputs("uso: ky-configurar <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha\n"
-                   "     ky-configurar --login-inicial <arquivo.ini> <e-mail>  < senha\n",
+                   "     ky-configurar --login-inicial <arquivo.ini> <e-mail>  < senha\n"
+                   "     ky-configurar --fila-comandos <arquivo.ini> <número>\n",
                    stderr);
         return 2;
     }

@@ -167,7 +167,10 @@ bool TLoginPrincipal::Executar()
     c.ChangePasswordForm.MenuItem = m_janela.ItemMenu(QStringLiteral("mniTrocaSenha"));
     c.ChangePasswordForm.ForcePassword = true;
     c.ChangePasswordForm.MinPasswordLength = 0;
-    c.CadastrarUsuarioTS = cadastroTS();
+    // Without the queue's control number this workstation keeps no terminal-server accounts: a
+    // password change queues nothing and users marked for an account stay marked.
+    if (TDM::FilaComandosConfigurada())
+        c.CadastrarUsuarioTS = cadastroTS();
 
     c.OnStartApplication = [this](TKyUserControl& s) { UserControlStartApplication(s); };
     c.OnCustomLoginForm = [this](TKyUserControl& s, QDialog*& f) { UserControlCustomLoginForm(s, f); };

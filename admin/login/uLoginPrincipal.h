@@ -73,7 +73,8 @@ private:
 
 // Registers the login with the main window.
 void RegistrarControleUsuarios();
-// How a password typed by its user reaches the terminal-server account queue (the data module's
-// command queue registers it); without one nothing is queued.
+// How a password typed by its user reaches the terminal-server account queue (the program's entry
+// registers the data module's command queue); without one, or on a workstation without the
+// queue's control number, nothing is queued.
 using TCadastrarUsuarioTS = std::function<void(const QString& Login, const QString& Senha, const QString& Nome)>;
 void RegistrarCadastroUsuarioTS(TCadastrarUsuarioTS Cadastrar);

@@ -296,3 +296,57 @@ TEST_F(DireitosTest, OnlyTheInitialAccountItselfOpensTheInitialAccountsRights)
     processar();
     EXPECT_EQ(abertos, 0);
 }
+
+TEST_F(DireitosTest, ShowUserPermissionOpensTheEditorOfAKnownUserOnlyAndLeavesNoUsersWindow)
+{
+    const auto janelasUsuarios = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += qobject_cast<TCadUser*>(w) != nullptr;
+        return n;
+    };
+    processar();
+    const int antes = janelasUsuarios();
+    // An unknown id, and a profile's id, which the users list does not hold.
+    for (int id : {99, 10}) {
+        SCOPED_TRACE(id);
+        int abertos = 0;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++abertos;
+                d->done(0);
+            }
+        });
+        try {
+            controle.ShowUserPermission(id);
+            ADD_FAILURE() << "an unknown id is refused";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Usuário não encontrado."));
+        }
+        processar();
+        EXPECT_EQ(abertos, 0);
+        EXPECT_EQ(janelasUsuarios(), antes);
+    }
+
+    // A known user: the rights editor opens for that user, with its profile's rights, and a save
+    // from it writes that user's rows.
+    Mensagens msgs;
+    int editores = 0;
+    whenModal([&](QWidget* w) {
+        auto* e = qobject_cast<TUserPermis*>(w);
+        ASSERT_NE(e, nullptr);
+        ++editores;
+        EXPECT_EQ(e->LbUser->text(), QStringLiteral("Permissões do usuário joao"));
+        QTreeWidgetItem* pessoa = e->Item(e->TreeMenu, QStringLiteral("mniCadPessoa"));
+        ASSERT_NE(pessoa, nullptr);
+        EXPECT_EQ(e->No(pessoa)->Selecionado, 1) << "from the profile";
+        e->TreeMenuClick(pessoa);
+        e->BtGravaClick();
+        closeIfOpen(*e);
+    });
+    controle.ShowUserPermission(11);
+    processar();
+    EXPECT_EQ(editores, 1);
+    EXPECT_EQ(linhas(11), QStringLiteral("mniCadPessoa:1"));
+    EXPECT_EQ(janelasUsuarios(), antes);
+}

@@ -5,6 +5,7 @@
 #include "admin_support.h"
 
 #include "PermissionCatalogue.h"
+#include "uSenhaUsuario.h"
 
 #include <QPushButton>
 
@@ -356,4 +357,36 @@ TEST_F(UserControlTest, LoginOfAUserMarkedForTheTerminalServerQueuesItsAccountOn
     ASSERT_TRUE(controle.VerificaLogin(QStringLiteral("MARIA"), QStringLiteral("Maria123")));
     EXPECT_EQ(fila, QStringList{QStringLiteral("MARIA|Maria123|MARIA da Silva")});
     EXPECT_EQ(valor(QStringLiteral("SELECT CriarContaTS FROM Usuarios WHERE IdUser = 7")), QStringLiteral("0"));
+}
+
+TEST_F(UserControlTest, AnAccountWithoutAStoredPasswordNeverLogsInUntilOneIsSet)
+{
+    usuario(6, QStringLiteral("SEMSENHA"), QString());
+    sql({QStringLiteral(
+        "INSERT INTO AlteracaoSenha (Usuario_Id, Usuario_Id_Alterador, DataAlteracao, HoraAlteracao) VALUES"
+        " (6, 1, '2024-01-01', '10:00'), (6, 1, '2024-02-01', '10:00')")});
+    for (const QString& senha : {QString(), QStringLiteral(" "), QStringLiteral("qualquer1")}) {
+        SCOPED_TRACE(qPrintable(senha));
+        EXPECT_FALSE(controle.VerificaLogin(QStringLiteral("SEMSENHA"), senha));
+        EXPECT_EQ(controle.CurrentUser.UserID, 0);
+        EXPECT_FALSE(controle.ConfereSenha(QStringLiteral("SEMSENHA"), senha)) << "the re-check";
+        EXPECT_FALSE(ConferirSenhaUsuario(6, senha)) << "the current password of a change";
+        EXPECT_FALSE(SenhaAnteriorRepetida(6, senha)) << "history rows without a password repeat nothing";
+    }
+    // The automatic logon is refused too; the login window that follows is closed.
+    whenModal([](QWidget* w) {
+        auto* janela = qobject_cast<QDialog*>(w);
+        ASSERT_NE(janela, nullptr);
+        janela->findChild<QPushButton*>(QStringLiteral("BtCancela"))->click();
+        closeIfOpen(*janela);
+    });
+    controle.Login.InitialLogin.User.clear();
+    executar(QStringLiteral("SEMSENHA"), QString());
+    EXPECT_EQ(controle.CurrentUser.UserID, 0);
+    EXPECT_TRUE(controle.Terminated());
+
+    // An administrator sets a password: from then on it logs in with it, and only with it.
+    controle.ChangePassword(6, QStringLiteral("Nova1234"));
+    EXPECT_FALSE(controle.VerificaLogin(QStringLiteral("SEMSENHA"), QString()));
+    EXPECT_TRUE(controle.VerificaLogin(QStringLiteral("SEMSENHA"), QStringLiteral("Nova1234")));
 }

@@ -141,8 +141,9 @@ bool ConferirSenha(const TSenhaGravada& Gravada, const QString& Senha, const TCi
 {
     if (!Gravada.Hash.isEmpty())
         return ConferirHashSenha(Gravada.Hash, Senha);
+    // No password stored: nothing matches, the empty password included, until one is set.
     if (Gravada.Legada.isEmpty())
-        return Senha.isEmpty();
+        return false;
     if (!Cifra.Configurada)
         return false;
     QString cifrada = CifraSenha(Senha, Cifra);

@@ -53,8 +53,9 @@ struct TSenhaGravada {
     QString Hash;
     QString Legada;
 };
-// True when the typed password matches the stored one. With neither form stored only the empty
-// password matches (a user without a password); a legacy form is compared with Cifra.
+// True when the typed password matches the stored one. With neither form stored nothing matches:
+// an account without a password cannot log in until one is set; a legacy form is compared with
+// Cifra.
 bool ConferirSenha(const TSenhaGravada& Gravada, const QString& Senha, const TCifraSenha& Cifra);
 
 // What an installation says about its stored passwords.

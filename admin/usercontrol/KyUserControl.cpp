@@ -12,6 +12,7 @@
 #include "PermissionCatalogue.h"
 #include "SqlConnection.h"
 #include "uBase.h"
+#include "uCadUser.h"
 #include "uUserPermis.h"
 
 #include <QAction>
@@ -975,6 +976,14 @@ void TKyUserControl::ShowUserRights(int IdUser, int Perfil, const QString& Login
     TUserPermis editor(*this, Parent);
     editor.AbrirUsuario(IdUser, Perfil, LoginName);
     editor.exec();
+}
+
+void TKyUserControl::ShowUserPermission(int IdUser)
+{
+    const auto usuarios = std::make_unique<TCadUser>(*this);
+    if (!usuarios->LocalizarId(IdUser))
+        RaiseError(QStringLiteral("Usuário não encontrado."));
+    usuarios->Acessos();
 }
 
 void TKyUserControl::ShowProfileRights(int IdProfile, const QString& Nome, QWidget* Parent)

@@ -255,6 +255,9 @@ public:
     QHash<QString, int> RightRows(int IdUser);
     // The rights editor for a user (with its profile) or a profile, modal; parent: the list window.
     void ShowUserRights(int IdUser, int Perfil, const QString& Login, QWidget* Parent = nullptr);
+    // The rights editor for the user with that id, reached through the users window (built, never
+    // shown, freed in every case); "Usuário não encontrado." when its list has no such user.
+    void ShowUserPermission(int IdUser);
     void ShowProfileRights(int IdProfile, const QString& Nome, QWidget* Parent = nullptr);
     // Stores the changed nodes of the editor with an audit row each; a user row equal to what the
     // profile gives is removed. Each node's row and its audit row are written together.

@@ -204,6 +204,16 @@ void TCadUser::Localizar()
         mensagem(QStringLiteral("Nenhum registro encontrado!"));
 }
 
+bool TCadUser::LocalizarId(int IdUser)
+{
+    const Variant id(IdUser);
+    std::vector<std::pair<QString, Variant>> parametros;
+    parametros.emplace_back(QStringLiteral("IdUser"), id);
+    TKyZReadOnlyQuery* lista = m_controle.BuscaUsuario(QStringLiteral("Tipo = 'U' AND IdUser = :IdUser"), parametros);
+    mostrar(lista);
+    return !lista->IsEmpty();
+}
+
 void TCadUser::Acessos()
 {
     if (!m_lista || !m_lista->Active() || m_lista->IsEmpty()) {

@@ -40,6 +40,8 @@ public:
     TKyZReadOnlyQuery* Lista() const { return m_lista; }
 
     void Localizar();
+    // Makes the user with that id the list's only row; false when there is no such user.
+    bool LocalizarId(int IdUser);
     void Acessos();
 
 private:

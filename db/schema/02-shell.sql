@@ -108,6 +108,10 @@ CREATE TABLE IF NOT EXISTS qbx.VigenciaCancel (
     CONSTRAINT FK_VigenciaCancel_Vigencia FOREIGN KEY (Vigencia_Id) REFERENCES qbx.Vigencia (Id)
 ) ENGINE=InnoDB;
 
+-- One cancellation per period, whoever cancels it.
+ALTER TABLE qbx.VigenciaCancel
+    ADD UNIQUE KEY IF NOT EXISTS UK_VigenciaCancel_Vigencia (Vigencia_Id);
+
 -- The command queue the terminal-server agent reads: the command as the hexadecimal text of its
 -- 8-bit bytes and its control digest; the agent marks or removes what it ran.
 CREATE TABLE IF NOT EXISTS qbx.KyWinCmd (

@@ -250,23 +250,42 @@ TInstalacaoAtualizacao InstalarPacoteAtualizacao(const TAtualizacaoContexto& Con
     desempacotar(za.get(), entradas, preparo, nomePacote);
     za.reset();
 
-    QStringList arquivos;
+    // The package's own archives (".zip" in any case) are no program files: they stay in the
+    // update folder, at their place in the package.
+    QStringList arquivos, arquivosZip;
     QDirIterator it(preparo, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString f = it.next();
-        if (QFileInfo(f).suffix().toLower() != QLatin1String("zip"))
-            arquivos.append(f.mid(preparo.size()));
+        const bool zip = QFileInfo(f).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0;
+        (zip ? arquivosZip : arquivos).append(f.mid(preparo.size()));
     }
     std::sort(arquivos.begin(), arquivos.end());
+    std::sort(arquivosZip.begin(), arquivosZip.end());
 
     const QString programa = QFileInfo(Contexto.ArquivoPrograma).absoluteFilePath();
     QList<Troca> trocas;
+    QStringList mantidos;
     const auto falha = [&](const QString& arquivo, const QString& motivo) {
         desfazer(trocas);
+        for (const QString& m : mantidos)
+            QFile::remove(m);
         removerPasta(preparo);
         recusar(QStringLiteral("Não foi possível instalar a atualização: %1 (%2). Os arquivos do programa foram mantidos.")
                     .arg(arquivo, motivo));
     };
+    const QString pastaUpdate = PastaUpdateAtualizacao(Contexto.PastaPrograma);
+    for (const QString& relativo : arquivosZip) {
+        const QString destino = pastaUpdate + relativo;
+        const QFileInfo atual(destino);
+        if (!QDir().mkpath(atual.absolutePath()))
+            falha(relativo, QStringLiteral("a pasta não pôde ser criada"));
+        if (atual.isDir())
+            falha(relativo, QStringLiteral("há uma pasta com esse nome"));
+        QFile::remove(destino);
+        if (!QFile::rename(preparo + relativo, destino))
+            falha(relativo, QStringLiteral("o arquivo não pôde ser mantido na pasta de atualização"));
+        mantidos.append(destino);
+    }
     for (const QString& relativo : arquivos) {
         const QString origem = preparo + relativo;
         const QString destino = Contexto.PastaPrograma + relativo;

@@ -36,6 +36,7 @@ struct TInstalacaoAtualizacao {
 // put in place; in every failure the program folder is left as it was. On success the staging
 // folder is removed, the backups of the replaced files are deleted except that of the running
 // program, which is returned for the restart to erase. Files of the package whose extension is
-// ".zip" are not installed.
+// ".zip" in any case are not installed: they stay in the update folder, at their path in the
+// package.
 TInstalacaoAtualizacao InstalarPacoteAtualizacao(const TAtualizacaoContexto& Contexto, const QString& Pacote,
                                                  const QString& Assinatura, TDateTime Quando = TDateTime::now());

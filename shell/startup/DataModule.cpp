@@ -9,6 +9,7 @@
 #include "KyStrUtils.h"
 #include "KySysUtils.h"
 #include "KyWaitDlg.h"
+#include "OsFile.h"
 #include "uAtualizacao.h"
 #include "uConfigLocal.h"
 #include "uFormAtualizacao.h"
@@ -32,6 +33,22 @@ const QString SConectando = QStringLiteral("Conectando ao banco de dados em %s..
 // Keep-alive intervals: every 3 s while the servers answer, backing off to a minute while not.
 constexpr int KeepAliveMs = 3000;
 constexpr int KeepAliveMaxMs = 60000;
+
+// The workstation's time limits of the server's connection: a hung server or a cut network ends
+// a statement with the lost connection (and the keep-alive's message) instead of an endless wait.
+void aplicarTemposLimite(SqlConnectionParams& p, TServidor servidor)
+{
+    TConfigLocal& cfg = GetConfigLocal();
+    p.readTimeoutSeconds = cfg.TempoLimiteLeitura(servidor);
+    p.writeTimeoutSeconds = cfg.TempoLimiteEscrita(servidor);
+}
+
+void aplicarTemposLimite(TKyZConnection& c, TServidor servidor)
+{
+    SqlConnectionParams p = c.params();
+    aplicarTemposLimite(p, servidor);
+    c.setParams(p);
+}
 
 } // namespace
 
@@ -198,6 +215,8 @@ void TDM::conectar(TKyZConnection& c, const QString& host, const QString& banco,
 void TDM::ConectarBancoDados()
 {
     TKyWaitDlg wait;
+    aplicarTemposLimite(Connection, TServidor::Principal);
+    aplicarTemposLimite(ConnectionLeitura, TServidor::Leitura);
     const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + QLatin1Char('/');
     std::vector<TPerfilConexao> present;
     for (const TPerfilConexao& p : PerfisConexao()) {
@@ -248,6 +267,7 @@ void TDM::ConexaoBancoQuarvo(bool conectar)
     p.port = v.Porta > 0 ? v.Porta : 3306;
     p.user = v.Usuario;
     p.password = v.Senha;
+    aplicarTemposLimite(p, TServidor::Vizo);
     ConnectionVizo.setParams(p);
     ConnectionVizo.Connect();
 }
@@ -267,6 +287,7 @@ TKyZConnection& TDM::FDConexaoMysqlLeitura()
     p.port = DadosConexao.SQLPorta > 0 ? DadosConexao.SQLPorta : 3306;
     p.user = DadosConexao.SQLUsuario;
     p.password = DadosConexao.SQLSenha;
+    aplicarTemposLimite(p, TServidor::Leitura);
     c.setParams(p);
     // Autocommit and reconnection on use, a few attempts only.
     for (int attempt = 1;; ++attempt) {
@@ -354,12 +375,12 @@ void TDM::trace(const QString& sql)
     const QString name = GetConfigLocal().SQLMonitor().trimmed();
     if (name.isEmpty())
         return;
-    QFile f(name);
-    const bool existed = f.exists();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    // The statements name tables and users: the file is the owner's alone, and a link planted at
+    // its name is not followed.
+    QFile f;
+    QString erro;
+    if (!osOpenAppendOwnerOnly(f, name, erro))
         return;
-    if (!existed)
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     f.write(StringToWin1252(sql + QStringLiteral("\r\n") + QString(80, QLatin1Char('-')) + QStringLiteral("\r\n")));
 }
 

@@ -100,7 +100,8 @@ public:
     static QString SubstituiCampos(const QString& texto, const TKyZReadOnlyQuery& ds);
 
     // The SQL trace into the file named by the workstation setting SQLMonitor (empty: off). The
-    // file is created readable by its owner only; parameter values never reach it.
+    // file is made readable by its owner only, new or existing, and a symbolic link at its name is
+    // refused; parameter values never reach it.
     void setSQLMonitorAtivo(bool ativo);
     bool SQLMonitorAtivo() const { return m_traceOn; }
 
@@ -373,6 +374,9 @@ public:
     // "ControleFilaComandos", eight digits; refused when unset). KyWinCmd queues one command.
     QString CalcMD5(const QString& S);
     void KyWinCmd(const QString& Comando);
+    // Whether this workstation holds a control number at all: a workstation without one keeps no
+    // terminal-server accounts, so a password change there queues nothing.
+    static bool FilaComandosConfigurada();
     // Queue the script that creates or updates a user's account on the terminal server, and the
     // command that removes it. A login outside letters, digits, ".", "_" and "-", or a name or
     // password with a character the command interpreter would act on, is refused and nothing queued.

@@ -50,11 +50,21 @@ QString comandoUsuario(const QString& Login, const QString& Senha, const QString
         .arg(Login, Senha, Nome, QString::fromLatin1(TituloAplicacao), sufixo);
 }
 
+QString numeroControleFila()
+{
+    return GetConfigLocal().ReadString(QStringLiteral("ControleFilaComandos")).trimmed();
+}
+
 } // namespace
+
+bool TDM::FilaComandosConfigurada()
+{
+    return !numeroControleFila().isEmpty();
+}
 
 QString TDM::CalcMD5(const QString& S)
 {
-    const QString numero = GetConfigLocal().ReadString(QStringLiteral("ControleFilaComandos")).trimmed();
+    const QString numero = numeroControleFila();
     static const QRegularExpression oitoDigitos(QStringLiteral("^[0-9]{8}$"));
     if (!oitoDigitos.match(numero).hasMatch())
         RaiseError(QStringLiteral("O número de controle da fila de comandos não está configurado nesta estação "

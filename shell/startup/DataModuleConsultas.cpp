@@ -40,6 +40,31 @@ std::unique_ptr<TKyZReadOnlyQuery> consulta(TDM& dm, const QString& sql)
     return q;
 }
 
+// A look-up with its typed codes bound (name, value), opened on the write connection where the
+// one-shot SQL object read them; the readers below give its first value, 0 or an empty text
+// without a row, as that object did.
+std::unique_ptr<TKyZReadOnlyQuery> abrirPorCodigo(TDM& dm, const QString& sql,
+                                                  std::initializer_list<std::pair<const char*, QString>> codigos)
+{
+    auto q = consulta(dm, sql);
+    for (const auto& [nome, valor] : codigos)
+        q->ParamByName(QString::fromLatin1(nome)).setAsString(valor);
+    q->Open();
+    return q;
+}
+
+int inteiroPorCodigo(TDM& dm, const QString& sql, std::initializer_list<std::pair<const char*, QString>> codigos)
+{
+    auto q = abrirPorCodigo(dm, sql, codigos);
+    return q->IsEmpty() ? 0 : q->FieldAt(0).AsInteger();
+}
+
+QString textoPorCodigo(TDM& dm, const QString& sql, std::initializer_list<std::pair<const char*, QString>> codigos)
+{
+    auto q = abrirPorCodigo(dm, sql, codigos);
+    return q->IsEmpty() ? QString() : q->FieldAt(0).AsString();
+}
+
 // The join of the departure-time members: a line's schedules with a trip on a date.
 const QString SHorarioViagem = QStringLiteral(
     "FROM qbx.horario"
@@ -75,7 +100,8 @@ QString TDM::FiltroSetor(const QString& CampoSeccionamento_Id)
 
 int TDM::Seccionamento_Id(const QString& Codigo)
 {
-    return ZMisc.AsInteger(QStringLiteral("SELECT Id FROM Seccionamento WHERE Codigo = ") + Connection.QuotedString(Codigo));
+    return inteiroPorCodigo(*this, QStringLiteral("SELECT Id FROM Seccionamento WHERE Codigo = :Codigo"),
+                            {{"Codigo", Codigo}});
 }
 
 QString TDM::Seccionamento_Nome(const QString& Codigo, const QString& Filtro, bool restringir)
@@ -83,10 +109,11 @@ QString TDM::Seccionamento_Nome(const QString& Codigo, const QString& Filtro, bo
     const QString codigo = Codigo.trimmed();
     if (codigo.isEmpty())
         return QString();
-    QString filtro = ConcatSep(Filtro, QStringLiteral(" AND "), QStringLiteral("Codigo = ") + Connection.QuotedString(codigo));
+    QString filtro = ConcatSep(Filtro, QStringLiteral(" AND "), QStringLiteral("Codigo = :Codigo"));
     if (restringir)
         filtro = ConcatSep(filtro, QStringLiteral(" AND "), FiltroSetor(QStringLiteral("Seccionamento.Id")));
-    return ZMisc.AsString(QStringLiteral("Nome"), QStringLiteral("Seccionamento"), filtro);
+    return textoPorCodigo(*this, TKyZMisc::ComposeSQL(QStringLiteral("Nome"), QStringLiteral("Seccionamento"), filtro),
+                          {{"Codigo", codigo}});
 }
 
 QString TDM::Seccionamento_Nome(const QString& Codigo, bool restringir)
@@ -118,8 +145,9 @@ QString TDM::SeccionamentoUF(const QString& Codigo)
 
 int TDM::Seccionamento_BloqueioReservaPoltrona(const QString& Codigo)
 {
-    return ZMisc.AsInteger(QStringLiteral("BloquearReservaPoltrona"), QStringLiteral("Seccionamento"),
-                           QStringLiteral("Codigo = ") + Connection.QuotedString(Codigo));
+    return inteiroPorCodigo(*this,
+                            QStringLiteral("SELECT BloquearReservaPoltrona FROM Seccionamento WHERE Codigo = :Codigo"),
+                            {{"Codigo", Codigo}});
 }
 
 bool TDM::TempoExtraBloqueioHabilitado(const QString& Seccionamento_Cod)
@@ -211,25 +239,34 @@ int TDM::Empresa_Id(const QString& Codigo)
 {
     if (Codigo.isEmpty())
         return 0;
-    return ZMisc.AsInteger(QStringLiteral("SELECT Pessoa.Id FROM Pessoa JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Pessoa.Id"
-                                          " WHERE PessoaEmpresa.Codigo = ")
-                           + Connection.QuotedString(Codigo));
+    return inteiroPorCodigo(
+        *this,
+        QStringLiteral("SELECT Pessoa.Id FROM Pessoa JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Pessoa.Id"
+                       " WHERE PessoaEmpresa.Codigo = :Codigo"),
+        {{"Codigo", Codigo}});
 }
 
 QString TDM::Empresa_NomeUsual(const QString& Codigo)
 {
-    return ZMisc.AsString(QStringLiteral("SELECT Pessoa.NomeUsual FROM Pessoa JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Pessoa.Id"
-                                         " WHERE PessoaEmpresa.Codigo = ")
-                          + Connection.QuotedString(Codigo));
+    return textoPorCodigo(
+        *this,
+        QStringLiteral("SELECT Pessoa.NomeUsual FROM Pessoa JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Pessoa.Id"
+                       " WHERE PessoaEmpresa.Codigo = :Codigo"),
+        {{"Codigo", Codigo}});
 }
 
 int TDM::Funcionario_Id(const QString& Codigo, const QString& CodigoZVD)
 {
     if (Codigo.isEmpty() && CodigoZVD.isEmpty())
         return 0;
-    const QString filtro = !Codigo.isEmpty() ? QStringLiteral("Codigo = ") + Connection.QuotedString(Codigo)
-                                             : QStringLiteral("CodigoZVD = ") + Connection.QuotedString(CodigoZVD);
-    return ZMisc.AsInteger(QStringLiteral("Pessoa_Id"), QStringLiteral("PessoaFuncionario"), filtro);
+    // The employee's code first, else the legacy terminal code.
+    return !Codigo.isEmpty()
+               ? inteiroPorCodigo(*this,
+                                  QStringLiteral("SELECT Pessoa_Id FROM PessoaFuncionario WHERE Codigo = :Codigo"),
+                                  {{"Codigo", Codigo}})
+               : inteiroPorCodigo(
+                   *this, QStringLiteral("SELECT Pessoa_Id FROM PessoaFuncionario WHERE CodigoZVD = :CodigoZVD"),
+                   {{"CodigoZVD", CodigoZVD}});
 }
 
 QString TDM::Funcionario_NomeUsual(const QString& Codigo, const QString& CodigoZVD)
@@ -237,8 +274,11 @@ QString TDM::Funcionario_NomeUsual(const QString& Codigo, const QString& CodigoZ
     if (Codigo.isEmpty() && CodigoZVD.isEmpty())
         return QString();
     const QString sql = QStringLiteral("SELECT Pessoa.NomeUsual FROM Pessoa JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Pessoa.Id ");
-    return ZMisc.AsString(sql + (!Codigo.isEmpty() ? QStringLiteral("WHERE PessoaFuncionario.Codigo = ") + Connection.QuotedString(Codigo)
-                                                   : QStringLiteral("WHERE PessoaFuncionario.CodigoZVD = ") + Connection.QuotedString(CodigoZVD)));
+    return !Codigo.isEmpty()
+               ? textoPorCodigo(*this, sql + QStringLiteral("WHERE PessoaFuncionario.Codigo = :Codigo"),
+                                {{"Codigo", Codigo}})
+               : textoPorCodigo(*this, sql + QStringLiteral("WHERE PessoaFuncionario.CodigoZVD = :CodigoZVD"),
+                                {{"CodigoZVD", CodigoZVD}});
 }
 
 int TDM::Funcionario_Usuario_Id(const QString& Codigo, const QString& CodigoZVD)
@@ -247,17 +287,21 @@ int TDM::Funcionario_Usuario_Id(const QString& Codigo, const QString& CodigoZVD)
         return 0;
     const QString sql = QStringLiteral("SELECT Usuarios.IdUser FROM Usuarios JOIN PessoaFuncionario"
                                        " ON PessoaFuncionario.Pessoa_Id = Usuarios.Pessoa_Id_Funcionario ");
-    return ZMisc.AsInteger(sql + (!Codigo.isEmpty() ? QStringLiteral("WHERE PessoaFuncionario.Codigo = ") + Connection.QuotedString(Codigo)
-                                                    : QStringLiteral("WHERE PessoaFuncionario.CodigoZVD = ") + Connection.QuotedString(CodigoZVD)));
+    return !Codigo.isEmpty()
+               ? inteiroPorCodigo(*this, sql + QStringLiteral("WHERE PessoaFuncionario.Codigo = :Codigo"),
+                                  {{"Codigo", Codigo}})
+               : inteiroPorCodigo(*this, sql + QStringLiteral("WHERE PessoaFuncionario.CodigoZVD = :CodigoZVD"),
+                                  {{"CodigoZVD", CodigoZVD}});
 }
 
 QString TDM::Linha_Descricao(const QString& Codigo)
 {
-    return ZMisc.AsString(QStringLiteral("SELECT CONCAT(Origem.Nome, \" x \", Destino.Nome) FROM Linha"
+    return textoPorCodigo(*this,
+                          QStringLiteral("SELECT CONCAT(Origem.Nome, \" x \", Destino.Nome) FROM Linha"
                                          " JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id"
                                          " JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id"
-                                         " WHERE Linha.Codigo = ")
-                          + Connection.QuotedString(Codigo));
+                                         " WHERE Linha.Codigo = :Codigo"),
+                          {{"Codigo", Codigo}});
 }
 
 QString TDM::Linha_Empresa(const QString& Codigo)
@@ -353,8 +397,8 @@ int TDM::TipoVeiculo_Id(const QString& CategoriaZVD)
 {
     if (CategoriaZVD.isEmpty())
         return 0;
-    return ZMisc.AsInteger(QStringLiteral("Id"), QStringLiteral("TipoVeiculo"),
-                           QStringLiteral("CategoriaZVD = ") + Connection.QuotedString(CategoriaZVD));
+    return inteiroPorCodigo(*this, QStringLiteral("SELECT Id FROM TipoVeiculo WHERE CategoriaZVD = :CategoriaZVD"),
+                            {{"CategoriaZVD", CategoriaZVD}});
 }
 
 QString TDM::TipoVeiculo_CategoriaZVD(int Id)
@@ -364,8 +408,9 @@ QString TDM::TipoVeiculo_CategoriaZVD(int Id)
 
 QString TDM::TipoVeiculo_DescricaoReduzida(const QString& CategoriaZVD)
 {
-    return ZMisc.AsString(QStringLiteral("Descricao_Reduzida"), QStringLiteral("TipoVeiculo"),
-                          QStringLiteral("CategoriaZVD = ") + Connection.QuotedString(CategoriaZVD));
+    return textoPorCodigo(
+        *this, QStringLiteral("SELECT Descricao_Reduzida FROM TipoVeiculo WHERE CategoriaZVD = :CategoriaZVD"),
+        {{"CategoriaZVD", CategoriaZVD}});
 }
 
 QString TDM::CategoriaZVD_Lista(int VizoPoltrona_Id)
@@ -472,7 +517,8 @@ QString TDM::ConsultarUFOperadora(const QString& Tipo, const QString& UF_Sigla)
 
 QString TDM::TipoBilhete(const QString& Codigo)
 {
-    return ZMisc.AsString(QStringLiteral("Descricao"), QStringLiteral("TipoBilhete"), QStringLiteral("Codigo = ") + Connection.QuotedString(Codigo));
+    return textoPorCodigo(*this, QStringLiteral("SELECT Descricao FROM TipoBilhete WHERE Codigo = :Codigo"),
+                          {{"Codigo", Codigo}});
 }
 
 QString TDM::TipoBilhete_Descricao(const QString& Codigo)

@@ -201,7 +201,8 @@ protected:
         return {{QStringLiteral("tramela"), "programa novo", 0100644},
                 {QStringLiteral("relatorios/Relatorio.fr3"), "relatorio novo"},
                 {QStringLiteral("novos/Leiame.txt"), "leia-me", 0},
-                {QStringLiteral("interno/Extra.ZIP"), "zip interno"}};
+                {QStringLiteral("interno/Extra.ZIP"), "zip interno"},
+                {QStringLiteral("Anexo.zip"), "zip anexo"}};
     }
 
     QTemporaryDir tmp;
@@ -344,7 +345,12 @@ TEST_F(Atualizacao, PacoteBomSubstituiOsArquivosEReinicia)
         EXPECT_TRUE(QFile::permissions(prog + QStringLiteral("tramela")) & QFileDevice::ExeOwner);
         EXPECT_EQ(lerArquivo(prog + QStringLiteral("relatorios/Relatorio.fr3")), QByteArray("relatorio novo"));
         EXPECT_EQ(lerArquivo(prog + QStringLiteral("novos/Leiame.txt")), QByteArray("leia-me"));
-        EXPECT_FALSE(QFile::exists(prog + QStringLiteral("interno/Extra.ZIP")));
+        // The package's archives, whatever the case of their extension, stay in the update folder.
+        for (const auto& [nome, dados] :
+             {std::pair{"interno/Extra.ZIP", "zip interno"}, std::pair{"Anexo.zip", "zip anexo"}}) {
+            EXPECT_FALSE(QFile::exists(prog + QString::fromLatin1(nome))) << nome;
+            EXPECT_EQ(lerArquivo(PastaUpdateAtualizacao(prog) + QString::fromLatin1(nome)), QByteArray(dados)) << nome;
+        }
 
         // Only the old program file keeps its backup, handed to the restart to erase.
         ASSERT_EQ(reinicios.size(), 1);
@@ -355,7 +361,8 @@ TEST_F(Atualizacao, PacoteBomSubstituiOsArquivosEReinicia)
         EXPECT_EQ(lerArquivo(reinicios[0].second), QByteArray("programa antigo"));
         QFile::remove(reinicios[0].second);
         EXPECT_EQ(QDir(prog + QStringLiteral("relatorios")).entryList(QDir::Files), QStringList{QStringLiteral("Relatorio.fr3")});
-        EXPECT_EQ(QDir(PastaUpdateAtualizacao(prog)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        EXPECT_EQ(QDir(PastaUpdateAtualizacao(prog)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  (QStringList{QStringLiteral("Anexo.zip"), QStringLiteral("interno")}));
     }
     EXPECT_EQ(servidor.requests(), (QStringList{QStringLiteral("/pacote.zip"), QStringLiteral("/pacote.zip.sig")}));
 
@@ -501,6 +508,7 @@ TEST_F(Atualizacao, CopiaQueFalhaRestauraOsArquivos)
     gravarArquivo(prog + QStringLiteral("zz"), "arquivo no caminho");
     const QMap<QString, QByteArray> antes = conteudo(prog);
     const QByteArray pacote = criarZip({{QStringLiteral("a.txt"), "novo"},
+                                        {QStringLiteral("Anexo.ZIP"), "zip anexo"},
                                         {QStringLiteral("relatorios/Relatorio.fr3"), "relatorio novo"},
                                         {QStringLiteral("tramela"), "programa novo"},
                                         {QStringLiteral("zz/conflito.txt"), "conflito"}});
@@ -516,6 +524,8 @@ TEST_F(Atualizacao, CopiaQueFalhaRestauraOsArquivos)
     EXPECT_EQ(conteudo(prog), antes);
     EXPECT_TRUE(QFile::permissions(prog + QStringLiteral("tramela")) & QFileDevice::ExeOwner);
     EXPECT_FALSE(QFileInfo::exists(PastaPreparoAtualizacao(prog)));
+    EXPECT_FALSE(QFileInfo::exists(PastaUpdateAtualizacao(prog) + QStringLiteral("Anexo.ZIP")))
+        << "a failed package keeps nothing";
 }
 
 TEST_F(Atualizacao, SemChaveInstaladaNadaInstala)

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 TDateTime data(int a, int m, int d)
@@ -311,6 +313,10 @@ TEST_F(ConsultasTest, CancellingAValidityPeriodTwiceIsRefused)
     EXPECT_EQ(dm.ZMisc.Count(QStringLiteral("VigenciaCancel"), QStringLiteral("Vigencia_Id = 5")), 1);
     EXPECT_EQ(dm.ZMisc.AsString(QStringLiteral("SELECT CONCAT_WS('|', Usuario_Id, Obs, DataCancel = CURRENT_DATE) FROM VigenciaCancel")),
               QStringLiteral("7|Tarifa revista|1"));
+    EXPECT_THROW(exec({QStringLiteral("INSERT INTO VigenciaCancel (Vigencia_Id, DataCancel, HoraCancel) VALUES (5, "
+                                      "CURRENT_DATE, CURRENT_TIME)")}),
+                 ESqlError)
+        << "one cancellation per period in the schema too";
     // Cancel in the reason dialog ends quietly.
     whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     EXPECT_EQ(erroDe([&] { dm.CancelarVigencia(5); }), QStringLiteral("<abort>"));
@@ -438,6 +444,81 @@ TEST_F(ConsultasTest, CompaniesEmployeesLinesVehiclesAndSchedules)
     sessao(QStringLiteral("Seccionamento_Id"), QStringLiteral("2"));
     EXPECT_TRUE(dm.VerificarAgenciaKyCard());
     EXPECT_EQ(erroDe([&] { dm.validarAgenciaParceira(); }), QStringLiteral("Módulo não habilitado para este seccionamento!"));
+}
+
+// Codes holding a quote and a backslash are found as typed, and a code written as SQL finds nothing.
+TEST_F(ConsultasTest, TypedCodesReachTheLookUpsAsValues)
+{
+    exec({QStringLiteral("DELETE FROM Usuarios"), QStringLiteral("DELETE FROM PessoaFuncionario"),
+          QStringLiteral("DELETE FROM PessoaEmpresa"), QStringLiteral("DELETE FROM Pessoa"),
+          QStringLiteral("DELETE FROM Linha"), QStringLiteral("DELETE FROM TipoVeiculo"),
+          QStringLiteral("DELETE FROM TipoBilhete"),
+          QStringLiteral(
+              "INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id, BloquearReservaPoltrona) VALUES"
+              " (8, 'S''8\\\\', 'Agência d''Oeste', 'Agência', 1, 1)"),
+          QStringLiteral(
+              "INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (70, 'Juridica', 'Viação d''Oeste', 'D''OESTE'),"
+              " (71, 'Fisica', 'João d''Ávila', 'D''ÁVILA')"),
+          QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (70, 'E''1\\\\')"),
+          QStringLiteral(
+              "INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo, CodigoZVD) VALUES (71, 'F''1\\\\', 'Z''1\\\\')"),
+          QStringLiteral(
+              "INSERT INTO Usuarios (IdUser, Nome, Login, Pessoa_Id_Funcionario) VALUES (34, 'João', 'joao.d', 71)"),
+          QStringLiteral(
+              "INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id) VALUES"
+              " (3, 'L''3\\\\', 70, 8, 7)"),
+          QStringLiteral(
+              "INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Reduzida) VALUES (3, 'C''\\\\', 'CONV''')"),
+          QStringLiteral("INSERT INTO TipoBilhete (Codigo, Descricao) VALUES ('''\\\\', 'Cortesia d''Oeste')")});
+    const auto numero = [](int n) { return QString::number(n); };
+    const struct {
+        const char* consulta;
+        std::function<QString(const QString&)> ler;
+        QString codigo;
+        QString achado;
+        QString vazio; // the answer to a code written as SQL
+    } casos[] = {
+        {"Seccionamento_Id", [&](const QString& c) { return numero(dm.Seccionamento_Id(c)); }, QStringLiteral("S'8\\"),
+         QStringLiteral("8"), QStringLiteral("0")},
+        {"Seccionamento_Nome", [&](const QString& c) { return dm.Seccionamento_Nome(c, false); },
+         QStringLiteral("S'8\\"), QStringLiteral("Agência d'Oeste"), QString()},
+        {"SeccionamentoAgencia_Nome", [&](const QString& c) { return dm.SeccionamentoAgencia_Nome(c, false); },
+         QStringLiteral("S'8\\"), QStringLiteral("Agência d'Oeste"), QString()},
+        {"Seccionamento_BloqueioReservaPoltrona",
+         [&](const QString& c) { return numero(dm.Seccionamento_BloqueioReservaPoltrona(c)); }, QStringLiteral("S'8\\"),
+         QStringLiteral("1"), QStringLiteral("0")},
+        {"Empresa_Id", [&](const QString& c) { return numero(dm.Empresa_Id(c)); }, QStringLiteral("E'1\\"),
+         QStringLiteral("70"), QStringLiteral("0")},
+        {"Empresa_NomeUsual", [&](const QString& c) { return dm.Empresa_NomeUsual(c); }, QStringLiteral("E'1\\"),
+         QStringLiteral("D'OESTE"), QString()},
+        {"Funcionario_Id", [&](const QString& c) { return numero(dm.Funcionario_Id(c, QString())); },
+         QStringLiteral("F'1\\"), QStringLiteral("71"), QStringLiteral("0")},
+        {"Funcionario_Id ZVD", [&](const QString& c) { return numero(dm.Funcionario_Id(QString(), c)); },
+         QStringLiteral("Z'1\\"), QStringLiteral("71"), QStringLiteral("0")},
+        {"Funcionario_NomeUsual", [&](const QString& c) { return dm.Funcionario_NomeUsual(c, QString()); },
+         QStringLiteral("F'1\\"), QStringLiteral("D'ÁVILA"), QString()},
+        {"Funcionario_NomeUsual ZVD", [&](const QString& c) { return dm.Funcionario_NomeUsual(QString(), c); },
+         QStringLiteral("Z'1\\"), QStringLiteral("D'ÁVILA"), QString()},
+        {"Funcionario_Usuario_Id", [&](const QString& c) { return numero(dm.Funcionario_Usuario_Id(c, QString())); },
+         QStringLiteral("F'1\\"), QStringLiteral("34"), QStringLiteral("0")},
+        {"Funcionario_Usuario_Id ZVD",
+         [&](const QString& c) { return numero(dm.Funcionario_Usuario_Id(QString(), c)); }, QStringLiteral("Z'1\\"),
+         QStringLiteral("34"), QStringLiteral("0")},
+        {"Linha_Descricao", [&](const QString& c) { return dm.Linha_Descricao(c); }, QStringLiteral("L'3\\"),
+         QStringLiteral("Agência d'Oeste x Agência Ji-Paraná"), QString()},
+        {"TipoVeiculo_Id", [&](const QString& c) { return numero(dm.TipoVeiculo_Id(c)); }, QStringLiteral("C'\\"),
+         QStringLiteral("3"), QStringLiteral("0")},
+        {"TipoVeiculo_DescricaoReduzida", [&](const QString& c) { return dm.TipoVeiculo_DescricaoReduzida(c); },
+         QStringLiteral("C'\\"), QStringLiteral("CONV'"), QString()},
+        {"TipoBilhete", [&](const QString& c) { return dm.TipoBilhete(c); }, QStringLiteral("'\\"),
+         QStringLiteral("Cortesia d'Oeste"), QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.consulta);
+        EXPECT_EQ(c.ler(c.codigo), c.achado);
+        EXPECT_EQ(c.ler(QStringLiteral("x' OR '1'='1")), c.vazio);
+        EXPECT_EQ(c.ler(c.codigo + QStringLiteral("' OR ''='")), c.vazio);
+    }
 }
 
 TEST_F(ConsultasTest, TheReceivablesListComputesTheAmountDueWithGraceDaysAndInterest)

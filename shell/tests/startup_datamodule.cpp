@@ -6,12 +6,15 @@
 #include "KyIniFile.h"
 #include "KySessionInfo.h"
 #include "KyTestDb.h"
+#include "KyZMisc.h"
+#include "KyZQuery.h"
 #include "uConfigLocal.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -193,6 +196,45 @@ TEST_F(DataModuleTest, TheKeepAliveReconnectsAndShowsOneMessagePerOutage)
     EXPECT_EQ(errors.size(), 2);
 }
 
+TEST_F(DataModuleTest, AServerThatStopsAnsweringEndsTheStatementAtTheSettingsTimeLimit)
+{
+    // Unset, the read server waits longer than the write server.
+    EXPECT_GT(GetConfigLocal().TempoLimiteLeitura(TServidor::Leitura), GetConfigLocal().TempoLimiteLeitura(TServidor::Principal));
+    settings(good);
+    for (const char* key : {"SQLTempoLimiteLeitura", "SQLTempoLimiteEscrita", "SQLLeituraTempoLimiteLeitura", "SQLLeituraTempoLimiteEscrita"})
+        GetConfigLocal().WriteInteger(QString::fromLatin1(key), 1);
+    TDM dm;
+    dm.DataModuleCreate();
+    QStringList errors;
+    dm.OnErro = [&](const Exception& e) { errors << e.message(); };
+    EXPECT_EQ(dm.ConnectionLeitura.params().readTimeoutSeconds, 1);
+
+    KyTestDb::instance().suspendServer();
+    auto resume = qScopeGuard([] { KyTestDb::instance().resumeServer(); });
+    try {
+        dm.ZMiscLeitura.Execute(QStringLiteral("DO 0"));
+        ADD_FAILURE() << "a statement on a stopped server came back";
+    } catch (const ESqlError& e) {
+        EXPECT_TRUE(e.ConnectionLost()) << e.message().toStdString();
+    }
+    EXPECT_FALSE(dm.ConnectionLeitura.Connected());
+    // The keep-alive finds the write connection silent too, and says so once (its reconnection
+    // waits out the connect timeout, shortened here).
+    SqlConnectionParams curto = dm.Connection.params();
+    curto.connectTimeoutSeconds = 1;
+    dm.Connection.setParams(curto);
+    dm.TmrKeepAliveTimer();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_FALSE(dm.Connection.Connected());
+
+    resume.dismiss();
+    KyTestDb::instance().resumeServer();
+    dm.TmrKeepAliveTimer();
+    EXPECT_TRUE(dm.Connection.Connected());
+    EXPECT_TRUE(dm.ConnectionLeitura.Connected());
+    EXPECT_EQ(errors.size(), 1);
+}
+
 TEST_F(DataModuleTest, TheTraceWritesStatementsButNoValuesInAnOwnerOnlyFile)
 {
     settings(good);
@@ -211,6 +253,102 @@ TEST_F(DataModuleTest, TheTraceWritesStatementsButNoValuesInAnOwnerOnlyFile)
     EXPECT_TRUE(text.contains("SELECT Id FROM Seccionamento WHERE Nome = :Senha\r\n" + QByteArray(80, '-')));
     EXPECT_FALSE(text.contains("segredo"));
     EXPECT_EQ(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther), 0);
+}
+
+TEST_F(DataModuleTest, TheTraceNarrowsAnExistingFileAndRefusesALinkAtItsName)
+{
+    settings(good);
+    TDM dm;
+    dm.DataModuleCreate();
+    dm.setSQLMonitorAtivo(true);
+    const auto consultar = [&] {
+        std::unique_ptr<TKyZReadOnlyQuery> q(dm.CriarROQuery());
+        q->setSQL(QStringLiteral("SELECT Nome FROM Seccionamento WHERE Id = 1"));
+        q->Open();
+    };
+    // The file's mode bits (the "user" flags only repeat the owner's for the owner).
+    const auto modo = [](const QString& nome) {
+        return QFile::permissions(nome)
+               & ~QFileDevice::Permissions(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    const QFileDevice::Permissions p0600 = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+    // A file left readable by everyone (0644) keeps its lines and becomes the owner's alone.
+    const QString existente = dir.filePath(QStringLiteral("existente.txt"));
+    {
+        QFile f(existente);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("antes\r\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(existente, p0600 | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_EQ(modo(existente), p0600 | QFileDevice::ReadGroup | QFileDevice::ReadOther) << "0644";
+    GetConfigLocal().setSQLMonitor(existente);
+    consultar();
+    EXPECT_EQ(modo(existente), p0600);
+    QFile f(existente);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray texto = f.readAll();
+    EXPECT_TRUE(texto.startsWith("antes\r\n"));
+    EXPECT_TRUE(texto.contains("SELECT Nome FROM Seccionamento WHERE Id = 1"));
+
+    // A symbolic link at the name is not followed: its target stays as it was.
+    const QString alvo = dir.filePath(QStringLiteral("alvo.txt"));
+    {
+        QFile a(alvo);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+        a.write("alvo");
+    }
+    ASSERT_TRUE(QFile::setPermissions(alvo, p0600 | QFileDevice::ReadOther));
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(alvo, link));
+    GetConfigLocal().setSQLMonitor(link);
+    consultar();
+    QFile a(alvo);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), QByteArray("alvo"));
+    EXPECT_EQ(modo(alvo), p0600 | QFileDevice::ReadOther) << "the target's mode is not touched either";
+}
+
+// The program's account (the one the workstations hold) works on the system's schemas only: no
+// server tables, no files of the server, no schema changes beyond what the program runs itself.
+TEST_F(DataModuleTest, TheProgramsAccountReachesNeitherTheServersTablesNorItsFiles)
+{
+    SqlConnection programa;
+    programa.setParams(KyTestDb::instance().tcpParams());
+    programa.Connect();
+    TKyZMisc misc;
+    misc.setConnection(&programa);
+    EXPECT_THROW(misc.AsInteger(QStringLiteral("SELECT COUNT(*) FROM mysql.user")), ESqlError);
+    EXPECT_THROW(misc.AsString(QStringLiteral("SELECT Priv FROM mysql.global_priv LIMIT 1")), ESqlError);
+
+    // A file the server itself reads (root gets it) is NULL to the program's account.
+    const QString arquivo = dir.filePath(QStringLiteral("do-servidor.txt"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("conteudo");
+    }
+    QFile::setPermissions(arquivo,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QString sql = QStringLiteral("SELECT LOAD_FILE('%1') IS NULL").arg(arquivo);
+    auto root = KyTestDb::instance().connect();
+    TKyZMisc miscRoot;
+    miscRoot.setConnection(root.get());
+    ASSERT_EQ(miscRoot.AsInteger(sql), 0) << "the server reads the file, so the account's NULL is its grant";
+    bool nulo = true;
+    try {
+        nulo = misc.AsInteger(sql) == 1;
+    } catch (const ESqlError&) {
+    }
+    EXPECT_TRUE(nulo);
+
+    // Its own temporary tables, yes; dropping or changing the system's tables, or tables in the
+    // audit schema, no.
+    EXPECT_NO_THROW(programa.ExecuteDirect(QStringLiteral("CREATE TEMPORARY TABLE Rascunho (Id INT)")));
+    EXPECT_THROW(programa.ExecuteDirect(QStringLiteral("ALTER TABLE Seccionamento ADD COLUMN Intrusa INT")), ESqlError);
+    EXPECT_THROW(programa.ExecuteDirect(QStringLiteral("DROP TABLE KyWinCmd")), ESqlError);
+    EXPECT_THROW(programa.ExecuteDirect(QStringLiteral("CREATE TABLE Historico.Intrusa (Id INT)")), ESqlError);
+    EXPECT_THROW(programa.ExecuteDirect(QStringLiteral("CREATE USER 'outro'@'%'")), ESqlError);
 }
 
 TEST_F(DataModuleTest, LocalSqlOverDatasetsInMemory)

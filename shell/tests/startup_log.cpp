@@ -103,10 +103,16 @@ TEST_F(LogTest, PersonalDataAuditAndPasswordRows)
 
 TEST_F(LogTest, RegistryChangesAreLoggedOnlyForFieldsThatChanged)
 {
-    exec({QStringLiteral("CREATE DATABASE IF NOT EXISTS kytest_log"), QStringLiteral("DROP TABLE IF EXISTS kytest_log.Cadastro"),
+    // The scratch schema is the test's own: the program's account gets there the data statements it
+    // has on the system's schemas.
+    exec({QStringLiteral("CREATE DATABASE IF NOT EXISTS kytest_log"),
+          QStringLiteral("DROP TABLE IF EXISTS kytest_log.Cadastro"),
+          QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON kytest_log.* TO '%1'@'127.0.0.1'")
+              .arg(KyTestDb::instance().programUser()),
           QStringLiteral("CREATE TABLE kytest_log.Cadastro (Id INT PRIMARY KEY, Nome VARCHAR(40), Nascimento DATE,"
                          " Registro DATETIME, Limite DECIMAL(10,2))"),
-          QStringLiteral("INSERT INTO kytest_log.Cadastro VALUES (3, 'Maria Silva', NULL, '2026-05-04 10:30:00', 100)")});
+          QStringLiteral(
+              "INSERT INTO kytest_log.Cadastro VALUES (3, 'Maria Silva', NULL, '2026-05-04 10:30:00', 100)")});
     TKyZDataSet ds;
     ds.setConnection(&dm.Connection);
     TKyMetadata& md = ds.Metadata();

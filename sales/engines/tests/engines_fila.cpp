@@ -51,7 +51,16 @@ protected:
     {
         return erroDe([] { DM->GravarBancoDadosCliente(QStringLiteral("A_1_1___10_0_0_0@"), QStringLiteral("Bilheteria"), QStringLiteral("Oito"), 12, 80); });
     }
-    int linhas() { return numero(QStringLiteral("SELECT COUNT(*) FROM Impressao.FilaImpressao")); }
+    // The queue belongs to the workstation's own server, not to the program's account: it is read
+    // as that server's administrator.
+    static QString fila(const QString& sql)
+    {
+        TKyZMisc misc;
+        const auto root = KyTestDb::instance().connect();
+        misc.setConnection(root.get());
+        return misc.AsString(sql);
+    }
+    int linhas() { return fila(QStringLiteral("SELECT COUNT(*) FROM Impressao.FilaImpressao")).toInt(); }
 
     QTemporaryDir pasta;
 };
@@ -70,7 +79,7 @@ TEST_F(FilaImpressaoTest, TheClientsAddressOfTheRemoteSession)
 TEST_F(FilaImpressaoTest, TheLayoutIsQueuedWithTheFormsSize)
 {
     EXPECT_EQ(gravar(), QString());
-    EXPECT_EQ(texto(QStringLiteral("SELECT CONCAT_WS('|', Impressora, QtdLinhas, QtdColunas, QtdLPP, Layout, DataOperacao = CURRENT_DATE,"
+    EXPECT_EQ(fila(QStringLiteral("SELECT CONCAT_WS('|', Impressora, QtdLinhas, QtdColunas, QtdLPP, Layout, DataOperacao = CURRENT_DATE,"
                                    " HoraOperacao IS NOT NULL, Impresso) FROM Impressao.FilaImpressao")),
               QStringLiteral("Bilheteria|12|80|Oito|A_1_1___10_0_0_0@|1|1|0"));
 }
