@@ -12,9 +12,11 @@
 #include "KyMessageBox.h"
 #include "KySenhas.h"
 #include "KySessionInfo.h"
+#include "KyStdCtrls.h"
 #include "KyTestDb.h"
 #include "KyUserControl.h"
 #include "ResourceStrings.h"
+#include "uAlterarSenhaDlg.h"
 #include "uConfigLocal.h"
 
 #include <QAction>
@@ -187,4 +189,19 @@ inline void limparUsuarios()
     for (const QString& linha : GetSession().Items())
         GetSession().DeleteValue(linha.section(QLatin1Char('='), 0, 0));
     setResText(ResText::FieldRequired, QStringLiteral("O campo '%s' deve ter um valor"));
+}
+
+// Answers the next "Alterar senha" dialog with the current and the new password, and OK.
+inline void responderAlterarSenha(const QString& atual, const QString& nova)
+{
+    whenModal([atual, nova](QWidget* w) {
+        auto* d = qobject_cast<TFAlterarSenhaDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        d->edtSenhaAtual->setText(atual);
+        d->edtNovaSenha->setText(nova);
+        d->edtConfNovaSenha->setText(nova);
+        d->setModalResult(mrOk);
+        processar();
+        closeIfOpen(*d);
+    });
 }

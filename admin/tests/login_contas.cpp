@@ -113,16 +113,7 @@ TEST_F(LoginContasTest, APasswordChangeQueuesTheTerminalServerAccountOnlyWithThe
                                       << msgs.erros.join(QLatin1Char('|')).toStdString();
 
         // "Alterar minha senha", as the user fills it in.
-        whenModal([](QWidget* w) {
-            auto* d = qobject_cast<TFAlterarSenhaDlg*>(w);
-            ASSERT_NE(d, nullptr);
-            d->edtSenhaAtual->setText(QStringLiteral("Maria123"));
-            d->edtNovaSenha->setText(QStringLiteral("Maria456"));
-            d->edtConfNovaSenha->setText(QStringLiteral("Maria456"));
-            d->setModalResult(mrOk);
-            processar();
-            closeIfOpen(*d);
-        });
+        responderAlterarSenha(QStringLiteral("Maria123"), QStringLiteral("Maria456"));
         login.Controle()->ShowChangePasswordWindow();
         EXPECT_TRUE(msgs.erros.isEmpty()) << msgs.erros.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(login.Controle()->ConfereSenha(QStringLiteral("MARIA"), QStringLiteral("Maria456")))

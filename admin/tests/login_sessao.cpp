@@ -113,16 +113,7 @@ TEST_F(LoginTest, ExpiredPasswordOrOneSetByAnotherUserMustBeChanged)
 
     // Reset by an administrator: changed here, and the login goes on.
     trocaHa(1, 1);
-    whenModal([&](QWidget* w) {
-        auto* d = qobject_cast<TFAlterarSenhaDlg*>(w);
-        ASSERT_NE(d, nullptr);
-        d->edtSenhaAtual->setText(QStringLiteral("Maria123"));
-        d->edtNovaSenha->setText(QStringLiteral("Maria456"));
-        d->edtConfNovaSenha->setText(QStringLiteral("Maria456"));
-        d->setModalResult(mrOk);
-        processar();
-        closeIfOpen(*d);
-    });
+    responderAlterarSenha(QStringLiteral("Maria123"), QStringLiteral("Maria456"));
     EXPECT_NO_THROW(login.VerificarVencimentoSenha(7));
     EXPECT_EQ(valor(QStringLiteral("SELECT Usuario_Id_Alterador FROM AlteracaoSenha ORDER BY Id DESC LIMIT 1")), QStringLiteral("7"));
     Mensagens msgs;

@@ -4,6 +4,7 @@
 #include "KyZDataSet.h"
 #include "KyZMisc.h"
 #include "Formats.h"
+#include "KyTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -158,12 +159,8 @@ TEST_F(ZDataSetTest, ARowChangedByAnotherUserFailsLoudly)
     other->ExecuteDirect(QStringLiteral("DELETE FROM Grupo"));
     grupo.Edit();
     grupo.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Perdida"));
-    try {
-        grupo.Post();
-        FAIL() << "an update of a deleted row was reported as saved";
-    } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Record not found or changed by another user"));
-    }
+    EXPECT_EQ(errorOf([&] { grupo.Post(); }), QStringLiteral("Record not found or changed by another user"))
+        << "an update of a deleted row was reported as saved";
     EXPECT_EQ(grupo.State(), TDataSetState::dsEdit);
     grupo.Cancel();
     EXPECT_THROW(grupo.RefreshRecord(), EDatabaseError);
@@ -254,12 +251,8 @@ TEST_F(ZDataSetTest, AConcurrentEditOfAChangedFieldIsRefusedAndKeepsTheTypedValu
     outro.Edit();
     outro.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Gama"));
     grupo.Post();
-    try {
-        outro.Post();
-        FAIL() << "the second edit overwrote the first";
-    } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Record not found or changed by another user"));
-    }
+    EXPECT_EQ(errorOf([&] { outro.Post(); }), QStringLiteral("Record not found or changed by another user"))
+        << "the second edit overwrote the first";
     EXPECT_EQ(outro.State(), TDataSetState::dsEdit);
     EXPECT_EQ(outro.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("Gama"));
     EXPECT_FALSE(conn2.InTransaction());
