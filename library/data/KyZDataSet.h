@@ -66,6 +66,7 @@ public:
 
     ::Params& Params() { return m_params; }
     Param& ParamByName(const QString& name) const { return m_params.ParamByName(name); }
+    Param& ParamByName(const char* name) const { return m_params.ParamByName(name); }
 
     void ReOpen();
     // Re-opens keeping the record number (the last record when there are fewer).

@@ -1,3 +1,4 @@
+#include "KyAmpulheta.h"
 #include "KyFileDlg.h"
 
 #include "KyInputDlgForm.h"
@@ -241,10 +242,7 @@ void SetClientDrivesRoot(const QString& Folder)
 
 bool ClientDrivesMapped()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    TAmpulheta hourglass;
     const QDir root(ClientDrivesRoot());
     return root.exists() && !root.entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
 }

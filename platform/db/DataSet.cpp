@@ -1,6 +1,7 @@
 #include "DataSet.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "Exception.h"
 #include "Formats.h"
@@ -688,4 +689,36 @@ void DataSet::setFieldValue(Field& f, const Variant& v)
         f.OnChange(f);
     calculateFields();
     notifyRecord(&f);
+}
+
+DisabledControls::DisabledControls(DataSet& dataSet, Position position)
+    : m_dataSet(&dataSet), m_uncaught(std::uncaught_exceptions())
+{
+    dataSet.DisableControls();
+    if (position == RestoreCursor && dataSet.Active()) {
+        m_bookmark = dataSet.GetBookmark();
+        m_restore = true;
+    }
+}
+
+DisabledControls::~DisabledControls() noexcept(false)
+{
+    if (!m_dataSet)
+        return;
+    const bool unwinding = std::uncaught_exceptions() > m_uncaught;
+    try {
+        if (m_restore && m_dataSet->Active() && m_dataSet->BookmarkValid(m_bookmark))
+            m_dataSet->GotoBookmark(m_bookmark);
+    } catch (...) {
+        m_dataSet->EnableControls();
+        if (!unwinding)
+            throw;
+        return;
+    }
+    try {
+        m_dataSet->EnableControls();
+    } catch (...) {
+        if (!unwinding)
+            throw;
+    }
 }

@@ -4,6 +4,7 @@
 #include "Variant.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,8 @@ public:
     // Names compare ignoring case; FieldByName raises EDatabaseError when there is none.
     Field* FindField(const QString& name) const;
     Field& FieldByName(const QString& name) const;
+    Field* FindField(const char* name) const { return FindField(QString::fromUtf8(name)); }
+    Field& FieldByName(const char* name) const { return FieldByName(QString::fromUtf8(name)); }
     const std::vector<std::unique_ptr<Field>>& Fields() const { return m_fields; }
     QStringList FieldNames() const;
 
@@ -206,4 +209,22 @@ private:
     int m_insertAt = -1;
     std::vector<Variant> m_calcValues;
     bool m_calculating = false;
+};
+
+// Keeps a dataset's controls quiet while in scope (nested scopes add up). On leaving it, also by
+// an exception, the cursor goes back to where it was when asked, and the controls follow again,
+// told once. An error while restoring is raised only when no other exception is on its way.
+class DisabledControls {
+public:
+    enum Position { LeaveCursor, RestoreCursor };
+    explicit DisabledControls(DataSet& dataSet, Position position = LeaveCursor);
+    ~DisabledControls() noexcept(false);
+    DisabledControls(const DisabledControls&) = delete;
+    DisabledControls& operator=(const DisabledControls&) = delete;
+
+private:
+    QPointer<DataSet> m_dataSet;
+    TBookmark m_bookmark = -1;
+    bool m_restore = false;
+    int m_uncaught = 0;
 };

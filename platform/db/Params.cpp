@@ -68,3 +68,12 @@ void Params::rebuild(const QStringList& distinctNames)
     }
     m_items = std::move(next);
 }
+
+void Params::bind(const SqlBinds& binds)
+{
+    for (const SqlBind& b : binds) {
+        Param& p = ParamByName(b.name);
+        p.setDataType(b.type);
+        p.setValue(b.type == ftDate && !b.value.isNullOrUnassigned() ? Variant(b.value.toDateTime().datePart()) : b.value);
+    }
+}

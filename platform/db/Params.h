@@ -57,6 +57,19 @@ private:
     Variant m_value = Variant::null();
 };
 
+// One value for a statement's ":Name" marker, as written at the call: {"Nome", valor}, or with
+// the type it travels as when the value's own type does not say it: {"Dia", data, ftDate}.
+struct SqlBind {
+    SqlBind(const char* name, const Variant& value, TFieldType type = ftUnknown)
+        : name(name), value(value), type(type)
+    {
+    }
+    const char* name;
+    Variant value;
+    TFieldType type;
+};
+using SqlBinds = std::vector<SqlBind>;
+
 class Params {
 public:
     Params() = default;
@@ -70,7 +83,12 @@ public:
     Param* FindParam(const QString& name) const;
     // Raises EDatabaseError when absent.
     Param& ParamByName(const QString& name) const;
+    Param& ParamByName(const char* name) const { return ParamByName(QString::fromUtf8(name)); }
+    Param* FindParam(const char* name) const { return FindParam(QString::fromUtf8(name)); }
     Param& Add(const QString& name);
+    // Sets each named parameter (raises EDatabaseError for a name the statement lacks); the type
+    // is the one given, else the value's own.
+    void bind(const SqlBinds& binds);
     void Clear() { m_items.clear(); }
     // Rebuilds the list for a new statement's names, keeping the values of the names kept.
     void rebuild(const QStringList& distinctNames);

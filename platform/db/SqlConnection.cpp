@@ -14,6 +14,9 @@
 #include <limits>
 #include <mutex>
 
+const QString SMsgTransactionLost =
+    QStringLiteral("A conexão com o banco de dados foi perdida durante a transação; nada dela foi gravado");
+
 namespace {
 
 void initLibrary()
@@ -23,8 +26,6 @@ void initLibrary()
 }
 
 const QString MsgNotConnected = QStringLiteral("Não há conexão com o banco de dados");
-const QString SMsgTransactionLost =
-    QStringLiteral("A conexão com o banco de dados foi perdida durante a transação; nada dela foi gravado");
 
 int mbMaxLen(unsigned charset)
 {

@@ -15,6 +15,9 @@
 struct st_mysql;
 class Param;
 
+// Raised by Commit (and by every statement) after the connection went inside a transaction.
+extern const QString SMsgTransactionLost;
+
 struct SqlConnectionParams {
     QString host;
     int port = 3306;

@@ -45,6 +45,13 @@ public:
     ::Params& params() { return m_params; }
     const ::Params& params() const { return m_params; }
     Param& ParamByName(const QString& name) const { return m_params.ParamByName(name); }
+    Param& ParamByName(const char* name) const { return m_params.ParamByName(name); }
+    // Sets the named parameters for the next run: q.bind({{"Id", id}, {"Nome", nome}}).
+    SqlQuery& bind(const SqlBinds& binds)
+    {
+        m_params.bind(binds);
+        return *this;
+    }
     SqlProperties& Properties() { return m_properties; }
     const SqlProperties& Properties() const { return m_properties; }
 

@@ -66,16 +66,6 @@ std::vector<TKyGridCopyColumn> visibleColumns(const TKyDBGrid& view)
 
 } // namespace
 
-TAmpulheta::TAmpulheta()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-TAmpulheta::~TAmpulheta()
-{
-    QApplication::restoreOverrideCursor();
-}
-
 bool ApplicationHelpContext(int Context)
 {
     return runHelp(HELP_CONTEXT, Variant(Context));

@@ -18,6 +18,7 @@
 // form is then destroyed once the event in progress returns; a form closed while ShowModal runs it
 // is only hidden, as the routine that runs it frees it.
 
+#include "KyAmpulheta.h"
 #include "KyFormUtils.h"
 #include "KyInputDlgForm.h"
 #include "KyMessageBox.h" // the modal results ShowModal returns
@@ -53,15 +54,6 @@ using THelpEvent = std::function<bool(int Command, const Variant& Data, bool& Ca
 extern THelpEvent ApplicationOnHelp;
 bool ApplicationHelpContext(int Context);
 bool ApplicationHelpKeyword(const QString& Keyword);
-
-// The hourglass while it lives; the cursor before it comes back when it goes (also on an error).
-class TAmpulheta {
-public:
-    TAmpulheta();
-    ~TAmpulheta();
-    TAmpulheta(const TAmpulheta&) = delete;
-    TAmpulheta& operator=(const TAmpulheta&) = delete;
-};
 
 class TFBase : public QDialog, public KyTwoPhaseForm {
     Q_OBJECT

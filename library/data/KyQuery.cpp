@@ -1,0 +1,104 @@
+#include "KyQuery.h"
+
+#include "Exception.h"
+#include "SqlTransaction.h"
+
+#include <optional>
+
+namespace {
+
+constexpr int DuplicateKey = 1062;
+
+template <typename Q> std::unique_ptr<Q> build(SqlConnection& connection, const QString& sql, const SqlBinds& binds)
+{
+    auto q = std::make_unique<Q>();
+    q->setConnection(&connection);
+    q->setSQL(sql);
+    q->bind(binds);
+    return q;
+}
+
+// The number a maximum column holds (stored as text by some legacy tables); nullopt for none.
+std::optional<std::int64_t> numberOf(const Field& f)
+{
+    if (f.IsNull())
+        return std::nullopt;
+    if (f.DataType() == ftString || f.DataType() == ftMemo || f.DataType() == ftFixedChar) {
+        bool ok = false;
+        const qlonglong v = f.AsString().trimmed().toLongLong(&ok);
+        return ok ? std::optional<std::int64_t>(v) : std::nullopt;
+    }
+    return f.AsInt64();
+}
+
+} // namespace
+
+std::unique_ptr<TKyZReadOnlyQuery> KyReadQuery(SqlConnection& connection, const QString& sql, const SqlBinds& binds)
+{
+    return build<TKyZReadOnlyQuery>(connection, sql, binds);
+}
+
+std::unique_ptr<TKyZReadOnlyQuery> KyOpenQuery(SqlConnection& connection, const QString& sql, const SqlBinds& binds)
+{
+    auto q = KyReadQuery(connection, sql, binds);
+    q->Open();
+    return q;
+}
+
+std::unique_ptr<TKyZQuery> KyWriteQuery(SqlConnection& connection, const QString& sql, const SqlBinds& binds)
+{
+    return build<TKyZQuery>(connection, sql, binds);
+}
+
+std::int64_t KyExecSQL(SqlConnection& connection, const QString& sql, const SqlBinds& binds)
+{
+    auto q = KyReadQuery(connection, sql, binds);
+    q->ExecSQL();
+    return q->RowsAffected();
+}
+
+Variant KyScalar(SqlConnection& connection, const QString& sql, const SqlBinds& binds)
+{
+    auto q = KyOpenQuery(connection, sql, binds);
+    if (q->IsEmpty() || q->FieldCount() == 0)
+        return Variant::null();
+    return q->FieldAt(0).Value();
+}
+
+std::int64_t KyNextNumber(SqlConnection& connection, const KyNumbering& numbering,
+                          const std::function<void(std::int64_t number)>& write)
+{
+    SqlTransaction tx(connection);
+    if (!numbering.lock.isEmpty())
+        KyExecSQL(connection, numbering.lock, numbering.lockBinds);
+    auto maximum = KyReadQuery(connection, numbering.maximum, numbering.maximumBinds);
+    std::unique_ptr<TKyZReadOnlyQuery> taken;
+    if (!numbering.taken.isEmpty())
+        taken = KyReadQuery(connection, numbering.taken, numbering.takenBinds);
+    for (int attempt = 1;; ++attempt) {
+        maximum->Close();
+        maximum->Open();
+        std::optional<std::int64_t> highest;
+        if (!maximum->IsEmpty() && maximum->FieldCount() > 0)
+            highest = numberOf(maximum->FieldAt(0));
+        std::int64_t number = highest ? *highest + 1 : numbering.first;
+        while (taken) {
+            taken->Close();
+            taken->ParamByName("Numero").setAsInt64(number);
+            taken->Open();
+            if (taken->IsEmpty() || taken->FieldAt(0).IsNull() || taken->FieldAt(0).AsInt64() == 0)
+                break;
+            ++number;
+        }
+        try {
+            write(number);
+        } catch (const ESqlError& e) {
+            // A duplicate key only rolls back the refused statement; the transaction goes on.
+            if (e.ErrorCode() != DuplicateKey || attempt >= numbering.attempts)
+                throw;
+            continue;
+        }
+        tx.commit();
+        return number;
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// The one way screens and engines run their statements: the SQL and its bound values in one
+// call, the query owned by the caller.
+//
+//     auto q = KyOpenQuery(conn, R"(SELECT Id, Nome FROM Pessoa WHERE Id = :Id)", {{"Id", id}});
+//     KyExecSQL(conn, "UPDATE Pessoa SET Nome = :Nome WHERE Id = :Id", {{"Nome", nome}, {"Id", id}});
+//     const Variant nome = KyScalar(conn, "SELECT Nome FROM Pessoa WHERE Id = :Id", {{"Id", id}});
+//
+// A query kept for several runs takes new values with q->bind({...}) before Open or ExecSQL.
+
+#include "KyZQuery.h"
+#include "Params.h"
+#include "SqlConnection.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// A read-only query with its values bound, not yet opened.
+std::unique_ptr<TKyZReadOnlyQuery> KyReadQuery(SqlConnection& connection, const QString& sql, const SqlBinds& binds = {});
+// The same, opened.
+std::unique_ptr<TKyZReadOnlyQuery> KyOpenQuery(SqlConnection& connection, const QString& sql, const SqlBinds& binds = {});
+// A query that writes its posted and deleted records back, with its values bound, not yet opened.
+std::unique_ptr<TKyZQuery> KyWriteQuery(SqlConnection& connection, const QString& sql, const SqlBinds& binds = {});
+// Runs a statement without result rows; returns the rows affected.
+std::int64_t KyExecSQL(SqlConnection& connection, const QString& sql, const SqlBinds& binds = {});
+// The first column of the first row: Null when there is no row (or the value is NULL).
+Variant KyScalar(SqlConnection& connection, const QString& sql, const SqlBinds& binds = {});
+
+// Takes the next number of a "maximum plus one" series and hands it to `write`, which stores the
+// row that holds it; all in one transaction (the caller's when one is open). The `maximum`
+// statement reads the series' current highest number under a row lock (FOR UPDATE, or after a
+// `lock` statement that locks a row standing for the series); `first` is taken when it reads no
+// row or NULL. A number that `taken` reports as used (its statement gets the candidate as
+// ":Numero" and answers non-zero) is passed over. When `write` hits a duplicate key (a writer that
+// took no lock) the number is read again, up to `attempts` times in all. `write` must store the
+// numbered row first, so that a refused insert leaves nothing of its own behind.
+struct KyNumbering {
+    QString lock;
+    SqlBinds lockBinds;
+    QString maximum;
+    SqlBinds maximumBinds;
+    QString taken;
+    SqlBinds takenBinds;
+    std::int64_t first = 1;
+    int attempts = 3;
+};
+std::int64_t KyNextNumber(SqlConnection& connection, const KyNumbering& numbering,
+                          const std::function<void(std::int64_t number)>& write);
