@@ -301,23 +301,23 @@ TKyZConnection& TDM::FDConexaoMysqlLeitura()
     }
 }
 
-TKyZReadOnlyQuery* TDM::CriarROQuery()
+std::unique_ptr<TKyZReadOnlyQuery> TDM::CriarROQuery()
 {
-    auto* q = new TKyZReadOnlyQuery;
+    auto q = std::make_unique<TKyZReadOnlyQuery>();
     q->setConnection(&Connection);
     return q;
 }
 
-TKyZQuery* TDM::CriarQuery()
+std::unique_ptr<TKyZQuery> TDM::CriarQuery()
 {
-    auto* q = new TKyZQuery;
+    auto q = std::make_unique<TKyZQuery>();
     q->setConnection(&Connection);
     return q;
 }
 
-TKyZReadOnlyQuery* TDM::CriarFDQuery()
+std::unique_ptr<TKyZReadOnlyQuery> TDM::CriarFDQuery()
 {
-    auto* q = new TKyZReadOnlyQuery;
+    auto q = std::make_unique<TKyZReadOnlyQuery>();
     q->setConnection(&FDConexaoMysqlLeitura());
     return q;
 }

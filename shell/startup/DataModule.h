@@ -76,11 +76,11 @@ public:
     // The process-wide read connection for the few statements of the second data layer.
     TKyZConnection& FDConexaoMysqlLeitura();
 
-    // Fresh queries on the write connection; the caller owns (and frees) them.
-    TKyZReadOnlyQuery* CriarROQuery();
-    TKyZQuery* CriarQuery();
+    // Fresh queries on the write connection, owned by the caller.
+    std::unique_ptr<TKyZReadOnlyQuery> CriarROQuery();
+    std::unique_ptr<TKyZQuery> CriarQuery();
     // A fresh read-only query on the process-wide read connection (connected first).
-    TKyZReadOnlyQuery* CriarFDQuery();
+    std::unique_ptr<TKyZReadOnlyQuery> CriarFDQuery();
     // Runs one SELECT over datasets held in memory, each as a table named after its objectName;
     // the caller owns the result (an empty dataset without fields for an empty text).
     TKyClientDataSet* getQueryMemoria(const std::vector<DataSet*>& datasets, const QString& sql);
