@@ -3,11 +3,15 @@
 #include "Exception.h"
 #include "SqlTransaction.h"
 
+#include <chrono>
 #include <optional>
+#include <random>
+#include <thread>
 
 namespace {
 
 constexpr int DuplicateKey = 1062;
+constexpr int DeadlockRounds = 6;
 
 template <typename Q> std::unique_ptr<Q> build(SqlConnection& connection, const QString& sql, const SqlBinds& binds)
 {
@@ -65,8 +69,10 @@ Variant KyScalar(SqlConnection& connection, const QString& sql, const SqlBinds& 
     return q->FieldAt(0).Value();
 }
 
-std::int64_t KyNextNumber(SqlConnection& connection, const KyNumbering& numbering,
-                          const std::function<void(std::int64_t number)>& write)
+namespace {
+
+std::int64_t takeNumber(SqlConnection& connection, const KyNumbering& numbering,
+                        const std::function<void(std::int64_t number)>& write)
 {
     SqlTransaction tx(connection);
     if (!numbering.lock.isEmpty())
@@ -100,5 +106,25 @@ std::int64_t KyNextNumber(SqlConnection& connection, const KyNumbering& numberin
         }
         tx.commit();
         return number;
+    }
+}
+
+} // namespace
+
+std::int64_t KyNextNumber(SqlConnection& connection, const KyNumbering& numbering,
+                          const std::function<void(std::int64_t number)>& write)
+{
+    const bool callers = connection.InTransaction();
+    for (int round = 1;; ++round) {
+        try {
+            return takeNumber(connection, numbering, write);
+        } catch (const ESqlError& e) {
+            // A deadlock's victim lost its whole transaction: only one begun here can start over,
+            // after a short random pause so that the two do not meet again at once.
+            if (!e.Deadlock() || callers || round >= DeadlockRounds)
+                throw;
+            thread_local std::minstd_rand pause(std::random_device{}());
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(2, 20 * round)(pause)));
+        }
     }
 }

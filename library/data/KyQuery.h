@@ -35,8 +35,9 @@ Variant KyScalar(SqlConnection& connection, const QString& sql, const SqlBinds& 
 // `lock` statement that locks a row standing for the series); `first` is taken when it reads no
 // row or NULL. A number that `taken` reports as used (its statement gets the candidate as
 // ":Numero" and answers non-zero) is passed over. When `write` hits a duplicate key (a writer that
-// took no lock) the number is read again, up to `attempts` times in all. `write` must store the
-// numbered row first, so that a refused insert leaves nothing of its own behind.
+// took no lock) the number is read again, up to `attempts` times in all; a deadlock starts the
+// whole transaction over when it is this routine's own. `write` must store the numbered row first,
+// so that a refused insert leaves nothing of its own behind.
 struct KyNumbering {
     QString lock;
     SqlBinds lockBinds;

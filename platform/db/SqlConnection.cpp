@@ -16,6 +16,8 @@
 
 const QString SMsgTransactionLost =
     QStringLiteral("A conexão com o banco de dados foi perdida durante a transação; nada dela foi gravado");
+const QString SMsgTransactionDeadlock = QStringLiteral(
+    "A transação foi desfeita pelo banco de dados por um conflito com outra estação; nada dela foi gravado");
 
 namespace {
 
@@ -544,9 +546,16 @@ void SqlConnection::noteError(int code)
     if (ESqlError::isConnectionLostCode(code) && !m_lost) {
         m_lost = true;
         closeStatements();
-        if (m_inTransaction)
+        if (m_inTransaction && !m_transactionLost) {
             m_transactionLost = true;
+            m_transactionLostMessage = SMsgTransactionLost;
+        }
         emit connectionLost();
+    } else if (code == ErrorDeadlock && m_inTransaction && !m_transactionLost) {
+        // The server rolled the whole transaction back: what follows must not run in autocommit
+        // as if the earlier steps still stood.
+        m_transactionLost = true;
+        m_transactionLostMessage = SMsgTransactionDeadlock;
     }
 }
 
@@ -581,7 +590,7 @@ void SqlConnection::Commit()
 {
     // A transaction that was lost with its connection must not read as committed.
     if (m_transactionLost)
-        throw EDatabaseError(SMsgTransactionLost);
+        throw EDatabaseError(m_transactionLostMessage);
     if (!m_inTransaction)
         throw EDatabaseError(QStringLiteral("Não há transação ativa nesta conexão"));
     m_inTransaction = false;
@@ -594,7 +603,7 @@ void SqlConnection::Rollback()
         return;
     m_inTransaction = false;
     if (m_transactionLost) {
-        // The server rolled it back when the connection went.
+        // The server rolled it back already (the connection went, or a deadlock).
         m_transactionLost = false;
         return;
     }
@@ -620,7 +629,7 @@ std::unique_ptr<SqlResult> SqlConnection::run(const QString& sql, const std::vec
     checkConnected();
     // After a lost transaction nothing may run in autocommit as if it were still inside it.
     if (m_transactionLost)
-        throw EDatabaseError(SMsgTransactionLost);
+        throw EDatabaseError(m_transactionLostMessage);
     if (OnTrace)
         OnTrace(sql);
     const QByteArray text = sql.toUtf8();

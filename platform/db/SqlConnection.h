@@ -39,6 +39,8 @@ enum class TransactionIsolation { Default, ReadUncommitted, ReadCommitted, Repea
 
 // An error reported by the server or the client library. The message starts with "SQL Error: "
 // followed by the server's own text, which the program's error handler rewrites for the user.
+constexpr int ErrorDeadlock = 1213;
+
 class ESqlError : public EDatabaseError {
 public:
     ESqlError(int code, QString sqlState, QString serverMessage);
@@ -48,6 +50,8 @@ public:
     // The connection was lost or killed: nothing of an open transaction was committed.
     bool ConnectionLost() const;
     static bool isConnectionLostCode(int code);
+    // The server chose this transaction as a deadlock's victim and rolled it back whole.
+    bool Deadlock() const { return m_code == ErrorDeadlock; }
     // The server ended the statement at its time limit (max_statement_time).
     bool StatementTimedOut() const;
 
@@ -173,7 +177,10 @@ public:
     // True from StartTransaction to Commit or Rollback, also when the connection was lost in
     // between: then Commit and every statement fail until Rollback.
     bool InTransaction() const { return m_inTransaction; }
+    // Also after a deadlock, which the server answers by rolling the whole transaction back.
     bool TransactionLost() const { return m_transactionLost; }
+    // Why the transaction is lost (the text every later statement and Commit raise).
+    const QString& TransactionLostMessage() const { return m_transactionLostMessage; }
 
     // Runs a statement without parameters and without result rows; returns the rows affected.
     std::int64_t ExecuteDirect(const QString& sql);
@@ -219,4 +226,5 @@ private:
     // The connection went while a transaction was open: it counts as open (and failed) until
     // Rollback, so no statement runs outside it by mistake.
     bool m_transactionLost = false;
+    QString m_transactionLostMessage;
 };

@@ -35,7 +35,7 @@ void SqlTransaction::commit()
     // Also a guard nested in a caller's transaction refuses, so no step of lost work reads as
     // saved; the destructor's rollback clears the connection's lost state.
     if (m_connection.TransactionLost())
-        throw EDatabaseError(SMsgTransactionLost);
+        throw EDatabaseError(m_connection.TransactionLostMessage());
     m_done = true;
     if (m_own)
         m_connection.Commit();

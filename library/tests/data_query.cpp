@@ -1,0 +1,257 @@
+#include "KyQuery.h"
+#include "KyTestDb.h"
+#include "SqlTransaction.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class QueryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KyTestDb::instance().exec({
+            QStringLiteral("CREATE DATABASE IF NOT EXISTS kytest_q"),
+            QStringLiteral("DROP TABLE IF EXISTS kytest_q.Numerada"),
+            QStringLiteral("CREATE TABLE kytest_q.Numerada (Id INT AUTO_INCREMENT PRIMARY KEY, Serie CHAR(3) NOT NULL,"
+                           " Numero INT NOT NULL, Ordem CHAR(2) NULL, Texto VARCHAR(20) NULL, UNIQUE (Serie, Numero))"),
+            QStringLiteral("DROP TABLE IF EXISTS kytest_q.Bloqueio"),
+            QStringLiteral("CREATE TABLE kytest_q.Bloqueio (Nome VARCHAR(20) PRIMARY KEY)"),
+            QStringLiteral("INSERT INTO kytest_q.Bloqueio VALUES ('A')"),
+        });
+        conn = KyTestDb::instance().connect(QStringLiteral("kytest_q"));
+        other = KyTestDb::instance().connect(QStringLiteral("kytest_q"));
+    }
+
+    // Rows as another workstation sees them.
+    int seen(const QString& where = QStringLiteral("1")) const
+    {
+        return KyScalar(*other, QStringLiteral("SELECT COUNT(*) FROM Numerada WHERE ") + where).toInt();
+    }
+    void insert(SqlConnection& c, int numero, const QString& serie = QStringLiteral("A"))
+    {
+        KyExecSQL(c, QStringLiteral("INSERT INTO Numerada (Serie, Numero) VALUES (:Serie, :Numero)"),
+                  {{"Serie", serie}, {"Numero", numero}});
+    }
+    void kill(SqlConnection& c) const
+    {
+        other->ExecuteDirect(QStringLiteral("KILL ") + QString::number(c.ThreadId()));
+    }
+
+    std::unique_ptr<SqlConnection> conn, other;
+};
+
+} // namespace
+
+TEST_F(QueryTest, StatementsTakeTheirValuesInTheSameCall)
+{
+    EXPECT_EQ(KyExecSQL(*conn, QStringLiteral("INSERT INTO Numerada (Serie, Numero, Texto) VALUES (:Serie, :Numero, :Texto)"),
+                        {{"Serie", QStringLiteral("A")}, {"Numero", 7}, {"Texto", Variant::null()}}),
+              1);
+    auto q = KyOpenQuery(*conn, QStringLiteral("SELECT Numero, Texto FROM Numerada WHERE Serie = :Serie"),
+                         {{"Serie", QStringLiteral("A")}});
+    EXPECT_EQ(q->FieldByName("Numero").AsInteger(), 7);
+    EXPECT_TRUE(q->FieldByName("Texto").IsNull());
+    // A kept query runs again with new values.
+    q->Close();
+    q->bind({{"Serie", QStringLiteral("B")}});
+    q->Open();
+    EXPECT_TRUE(q->IsEmpty());
+
+    EXPECT_TRUE(KyScalar(*conn, QStringLiteral("SELECT Numero FROM Numerada WHERE Serie = 'X'")).isNull());
+    EXPECT_TRUE(KyScalar(*conn, QStringLiteral("SELECT Texto FROM Numerada")).isNull());
+    EXPECT_EQ(KyScalar(*conn, QStringLiteral("SELECT MAX(Numero) FROM Numerada")).toInt(), 7);
+    // A name the statement lacks is an error, not a silently dropped value.
+    EXPECT_THROW(KyExecSQL(*conn, QStringLiteral("DELETE FROM Numerada WHERE Id = :Id"), {{"Ids", 1}}), EDatabaseError);
+    EXPECT_EQ(seen(), 1);
+}
+
+TEST_F(QueryTest, TheGuardCommitsOrRollsBackOnlyItsOwnTransaction)
+{
+    {
+        SqlTransaction tx(*conn);
+        EXPECT_TRUE(tx.owns());
+        insert(*conn, 1);
+        tx.commit();
+    }
+    EXPECT_FALSE(conn->InTransaction());
+    EXPECT_EQ(seen(), 1);
+
+    // Left without commit, also by an exception: nothing stays.
+    {
+        SqlTransaction tx(*conn);
+        insert(*conn, 2);
+    }
+    EXPECT_THROW(
+        {
+            SqlTransaction tx(*conn);
+            insert(*conn, 3);
+            insert(*conn, 1); // duplicate
+            tx.commit();
+        },
+        ESqlError);
+    EXPECT_FALSE(conn->InTransaction());
+    EXPECT_EQ(seen(), 1);
+
+    // Inside a caller's transaction the guard neither commits nor rolls back.
+    conn->StartTransaction();
+    insert(*conn, 4);
+    {
+        SqlTransaction inner(*conn);
+        EXPECT_FALSE(inner.owns());
+        insert(*conn, 5);
+        inner.commit();
+    }
+    EXPECT_TRUE(conn->InTransaction());
+    EXPECT_EQ(seen(), 1) << "the caller has not committed yet";
+    {
+        SqlTransaction inner(*conn);
+        insert(*conn, 6);
+        // leaves without commit: the caller decides
+    }
+    EXPECT_TRUE(conn->InTransaction());
+    conn->Commit();
+    EXPECT_EQ(seen(), 4);
+}
+
+TEST_F(QueryTest, AConnectionLostInsideTheGuardNeverReadsAsSaved)
+{
+    {
+        SqlTransaction tx(*conn);
+        insert(*conn, 1);
+        kill(*conn);
+        EXPECT_THROW(tx.commit(), EDatabaseError);
+    }
+    EXPECT_FALSE(conn->InTransaction()) << "the guard's end clears the lost transaction";
+    EXPECT_EQ(seen(), 0);
+
+    // Nested in a caller's transaction, the guard refuses to commit too; the caller's commit fails.
+    conn->Reconnect();
+    conn->StartTransaction();
+    insert(*conn, 2);
+    {
+        SqlTransaction inner(*conn);
+        kill(*conn);
+        EXPECT_THROW(insert(*conn, 3), ESqlError);
+        EXPECT_THROW(inner.commit(), EDatabaseError);
+    }
+    EXPECT_TRUE(conn->InTransaction());
+    EXPECT_THROW(conn->Commit(), EDatabaseError);
+    conn->Rollback();
+    EXPECT_EQ(seen(), 0);
+}
+
+TEST_F(QueryTest, TheNextNumberFollowsTheSeriesMaximum)
+{
+    const auto next = [&](const KyNumbering& n, const QString& serie = QStringLiteral("A")) {
+        return KyNextNumber(*conn, n, [&](std::int64_t numero) { insert(*conn, int(numero), serie); });
+    };
+    KyNumbering porSerie;
+    porSerie.maximum = QStringLiteral("SELECT MAX(Numero) FROM Numerada WHERE Serie = :Serie FOR UPDATE");
+    porSerie.maximumBinds = {{"Serie", QStringLiteral("A")}};
+    porSerie.first = 101;
+    EXPECT_EQ(next(porSerie), 101) << "no row: the first number";
+    EXPECT_EQ(next(porSerie), 102);
+
+    // A maximum kept as zero-filled text, and numbers reported as taken passed over.
+    KyExecSQL(*conn, QStringLiteral("INSERT INTO Numerada (Serie, Numero, Ordem) VALUES ('T', 1, '09')"));
+    KyNumbering texto;
+    texto.maximum = QStringLiteral("SELECT MAX(Ordem) FROM Numerada WHERE Serie = 'T' FOR UPDATE");
+    texto.taken = QStringLiteral("SELECT COUNT(*) FROM Numerada WHERE Serie = 'A' AND Numero = :Numero");
+    insert(*conn, 10);
+    insert(*conn, 11);
+    EXPECT_EQ(next(texto), 12);
+
+    // Inside a caller's transaction the number and its row are the caller's to commit.
+    conn->StartTransaction();
+    EXPECT_EQ(next(porSerie, QStringLiteral("B")), 103);
+    EXPECT_TRUE(conn->InTransaction());
+    EXPECT_EQ(seen(QStringLiteral("Serie = 'B'")), 0);
+    conn->Rollback();
+    EXPECT_EQ(seen(QStringLiteral("Serie = 'B'")), 0);
+}
+
+TEST_F(QueryTest, ADuplicateKeyTakesTheNumberAgainAndGivesUpAfterTheAttempts)
+{
+    KyNumbering n;
+    n.maximum = QStringLiteral("SELECT MAX(Numero) FROM Numerada WHERE Serie = 'A' FOR UPDATE");
+    const ESqlError duplicate(1062, QStringLiteral("23000"), QStringLiteral("Duplicate entry"));
+
+    std::vector<std::int64_t> tried;
+    const auto numero = KyNextNumber(*conn, n, [&](std::int64_t v) {
+        tried.push_back(v);
+        if (tried.size() == 1) {
+            insert(*conn, int(v)); // a writer that took no lock got there first
+            throw duplicate;
+        }
+        insert(*conn, int(v));
+    });
+    EXPECT_EQ(tried, (std::vector<std::int64_t>{1, 2}));
+    EXPECT_EQ(numero, 2);
+
+    int calls = 0;
+    EXPECT_THROW(KyNextNumber(*conn, n,
+                              [&](std::int64_t) {
+                                  ++calls;
+                                  throw duplicate;
+                              }),
+                 ESqlError);
+    EXPECT_EQ(calls, n.attempts);
+    // Any other error ends it at once, and its transaction leaves nothing.
+    EXPECT_THROW(KyNextNumber(*conn, n,
+                              [&](std::int64_t v) {
+                                  insert(*conn, int(v), QStringLiteral("C"));
+                                  throw EDatabaseError(QStringLiteral("recusado"));
+                              }),
+                 EDatabaseError);
+    EXPECT_FALSE(conn->InTransaction());
+    EXPECT_EQ(seen(), 2);
+}
+
+TEST_F(QueryTest, TwoWorkstationsTakingNumbersTogetherGetEachNumberOnce)
+{
+    struct Case {
+        const char* lock;
+        const char* maximum;
+    };
+    const Case cases[] = {
+        // A row that stands for the series, locked first.
+        {"SELECT Nome FROM Bloqueio WHERE Nome = 'A' FOR UPDATE", "SELECT MAX(Numero) FROM Numerada WHERE Serie = 'A'"},
+        // The series' highest row itself, under a lock (the series already has a row).
+        {"", "SELECT MAX(Numero) FROM Numerada WHERE Serie = 'A' FOR UPDATE"},
+    };
+    constexpr int PerWorkstation = 30;
+    const SqlConnectionParams params = KyTestDb::instance().params(QStringLiteral("kytest_q"));
+    for (const Case& c : cases) {
+        KyExecSQL(*conn, QStringLiteral("DELETE FROM Numerada"));
+        insert(*conn, 1);
+        KyNumbering n;
+        n.lock = QString::fromLatin1(c.lock);
+        n.maximum = QString::fromLatin1(c.maximum);
+        std::atomic<int> failures{0};
+        auto work = [&] {
+            SqlConnection own;
+            own.setParams(params);
+            own.Connect();
+            for (int i = 0; i < PerWorkstation; ++i) {
+                try {
+                    KyNextNumber(own, n, [&](std::int64_t v) { insert(own, int(v)); });
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << c.maximum << ": " << e.what();
+                    ++failures;
+                }
+            }
+        };
+        std::thread a(work), b(work);
+        a.join();
+        b.join();
+        EXPECT_EQ(failures.load(), 0) << c.maximum;
+        EXPECT_EQ(seen(), 2 * PerWorkstation + 1) << c.maximum;
+        EXPECT_EQ(KyScalar(*other, QStringLiteral("SELECT MAX(Numero) FROM Numerada")).toInt(), 2 * PerWorkstation + 1)
+            << "no gap: " << c.maximum;
+    }
+}
