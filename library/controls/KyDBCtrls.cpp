@@ -15,7 +15,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMetaMethod>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 using namespace KyControlKeys;
@@ -77,7 +79,8 @@ bool FieldIsValidChar(const ::Field& field, QChar ch)
 // -------------------------------------------------------------------------------------------------
 // TKyFieldDataLink
 
-TKyFieldDataLink::TKyFieldDataLink(QWidget* control) : QObject(control), m_control(control) {}
+// Owned by its control, not parented to it: the control destroys it before anything else of its own.
+TKyFieldDataLink::TKyFieldDataLink(QWidget* control) : m_control(control) {}
 
 TKyFieldDataLink::~TKyFieldDataLink()
 {
@@ -158,8 +161,7 @@ void TKyFieldDataLink::setReadOnly(bool readOnly)
     if (m_readOnly == readOnly)
         return;
     m_readOnly = readOnly;
-    if (OnEditingChange)
-        OnEditingChange();
+    emit editingChange();
 }
 
 bool TKyFieldDataLink::CanModify() const
@@ -185,22 +187,17 @@ bool TKyFieldDataLink::Edit()
 void TKyFieldDataLink::Reset()
 {
     m_modified = false;
-    if (OnDataChange)
-        OnDataChange();
+    emit dataChange();
 }
 
 void TKyFieldDataLink::UpdateRecord()
 {
-    if (!m_modified || !Field() || !OnUpdateData)
+    if (!m_modified || !Field() || !isSignalConnected(QMetaMethod::fromSignal(&TKyFieldDataLink::updateData)))
         return;
-    m_updating = true;
-    try {
-        OnUpdateData();
-    } catch (...) {
-        m_updating = false;
-        throw;
+    {
+        const QScopedValueRollback updating(m_updating, true);
+        emit updateData();
     }
-    m_updating = false;
     m_modified = false;
 }
 
@@ -213,8 +210,7 @@ void TKyFieldDataLink::dataChanged(::Field* field)
     if (!field)
         bind();
     m_modified = false;
-    if (OnDataChange)
-        OnDataChange();
+    emit dataChange();
 }
 
 void TKyFieldDataLink::changed()
@@ -223,14 +219,12 @@ void TKyFieldDataLink::changed()
         return;
     ::Field* before = m_field;
     bind();
-    if (OnEditingChange)
-        OnEditingChange();
+    emit editingChange();
     // A new field (or none) shows at once; within the same field the dataset's record
     // notifications, which follow every edit, post and cancel, bring the value.
     if (m_field != before || !m_field) {
         m_modified = false;
-        if (OnDataChange)
-            OnDataChange();
+        emit dataChange();
     }
 }
 
@@ -262,7 +256,7 @@ void TKyDBInnerEdit::focusOutEvent(QFocusEvent* event)
 }
 
 TKyDBEdit::TKyDBEdit(QWidget* parent)
-    : QWidget(parent), TKyLabelled(this, poLeftCenter, true), m_edit(new TKyDBInnerEdit(this)), m_link(new TKyFieldDataLink(this))
+    : QWidget(parent), TKyLabelled(this, poLeftCenter, true), m_edit(new TKyDBInnerEdit(this)), m_link(std::make_unique<TKyFieldDataLink>(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -271,9 +265,9 @@ TKyDBEdit::TKyDBEdit(QWidget* parent)
     setFocusProxy(m_edit);
     resize(121, m_edit->sizeHint().height());
     m_edit->setReadOnly(true);
-    m_link->OnDataChange = [this] { dataChange(); };
-    m_link->OnUpdateData = [this] { updateData(); };
-    m_link->OnEditingChange = [this] { editingChange(); };
+    connect(m_link.get(), &TKyFieldDataLink::dataChange, this, &TKyDBEdit::dataChange);
+    connect(m_link.get(), &TKyFieldDataLink::updateData, this, &TKyDBEdit::updateData, Qt::DirectConnection);
+    connect(m_link.get(), &TKyFieldDataLink::editingChange, this, &TKyDBEdit::editingChange);
     connect(m_edit, &QLineEdit::textChanged, this, [this] {
         if (!m_settingText && m_link->Editing())
             m_link->setModified();
@@ -285,9 +279,6 @@ TKyDBEdit::TKyDBEdit(QWidget* parent)
 TKyDBEdit::~TKyDBEdit()
 {
     m_edit->detach();
-    m_link->OnDataChange = nullptr;
-    m_link->OnUpdateData = nullptr;
-    m_link->OnEditingChange = nullptr;
 }
 
 QString TKyDBEdit::Text() const
@@ -497,7 +488,7 @@ bool TKyDBComboEdit::KeyDown(QKeyEvent* event)
 // TKyDBComboBox
 
 TKyDBComboBox::TKyDBComboBox(QWidget* parent)
-    : QWidget(parent), TKyLabelled(this, poLeftCenter, true), m_combo(new QComboBox(this)), m_link(new TKyFieldDataLink(this))
+    : QWidget(parent), TKyLabelled(this, poLeftCenter, true), m_combo(new QComboBox(this)), m_link(std::make_unique<TKyFieldDataLink>(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -507,8 +498,8 @@ TKyDBComboBox::TKyDBComboBox(QWidget* parent)
     m_combo->installEventFilter(this);
     setStyle(csDropDown);
     resize(145, m_combo->sizeHint().height());
-    m_link->OnDataChange = [this] { dataChange(); };
-    m_link->OnUpdateData = [this] { updateData(); };
+    connect(m_link.get(), &TKyFieldDataLink::dataChange, this, &TKyDBComboBox::dataChange);
+    connect(m_link.get(), &TKyFieldDataLink::updateData, this, &TKyDBComboBox::updateData, Qt::DirectConnection);
     connect(m_combo, &QComboBox::activated, this, [this] { userChanged(); });
     initLabelled(m_combo);
 }
@@ -516,8 +507,6 @@ TKyDBComboBox::TKyDBComboBox(QWidget* parent)
 TKyDBComboBox::~TKyDBComboBox()
 {
     m_combo->removeEventFilter(this);
-    m_link->OnDataChange = nullptr;
-    m_link->OnUpdateData = nullptr;
 }
 
 void TKyDBComboBox::setStyle(TComboBoxStyle style)
@@ -702,7 +691,7 @@ void TKyDBInnerMemo::focusOutEvent(QFocusEvent* event)
 }
 
 TKyDBMemo::TKyDBMemo(QWidget* parent)
-    : QWidget(parent), TKyLabelled(this, poLeftTop, true), m_memo(new TKyDBInnerMemo(this)), m_link(new TKyFieldDataLink(this))
+    : QWidget(parent), TKyLabelled(this, poLeftTop, true), m_memo(new TKyDBInnerMemo(this)), m_link(std::make_unique<TKyFieldDataLink>(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -711,9 +700,9 @@ TKyDBMemo::TKyDBMemo(QWidget* parent)
     setFocusProxy(m_memo);
     resize(185, 89);
     m_memo->setReadOnly(true);
-    m_link->OnDataChange = [this] { dataChange(); };
-    m_link->OnUpdateData = [this] { updateData(); };
-    m_link->OnEditingChange = [this] { m_memo->setReadOnly(!m_link->Editing()); };
+    connect(m_link.get(), &TKyFieldDataLink::dataChange, this, &TKyDBMemo::dataChange);
+    connect(m_link.get(), &TKyFieldDataLink::updateData, this, &TKyDBMemo::updateData, Qt::DirectConnection);
+    connect(m_link.get(), &TKyFieldDataLink::editingChange, this, [this] { m_memo->setReadOnly(!m_link->Editing()); });
     connect(m_memo, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_showing && m_link->Editing())
             m_link->setModified();
@@ -725,9 +714,6 @@ TKyDBMemo::TKyDBMemo(QWidget* parent)
 TKyDBMemo::~TKyDBMemo()
 {
     m_memo->detach();
-    m_link->OnDataChange = nullptr;
-    m_link->OnUpdateData = nullptr;
-    m_link->OnEditingChange = nullptr;
 }
 
 QString TKyDBMemo::Text() const
@@ -798,7 +784,7 @@ bool TKyDBMemo::colorDisabled() const
 // TKyDBLookupComboBox
 
 TKyDBLookupComboBox::TKyDBLookupComboBox(QWidget* parent)
-    : QWidget(parent), TKyLabelled(this, poLeftCenter, true), m_combo(new QComboBox(this)), m_link(new TKyFieldDataLink(this))
+    : QWidget(parent), TKyLabelled(this, poLeftCenter, true), m_combo(new QComboBox(this)), m_link(std::make_unique<TKyFieldDataLink>(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -806,7 +792,7 @@ TKyDBLookupComboBox::TKyDBLookupComboBox(QWidget* parent)
     setFocusPolicy(m_combo->focusPolicy());
     setFocusProxy(m_combo);
     resize(145, m_combo->sizeHint().height());
-    m_link->OnDataChange = [this] { dataChange(); };
+    connect(m_link.get(), &TKyFieldDataLink::dataChange, this, &TKyDBLookupComboBox::dataChange);
     connect(m_combo, &QComboBox::activated, this, &TKyDBLookupComboBox::chosen);
     initLabelled(m_combo);
 }
@@ -815,7 +801,6 @@ TKyDBLookupComboBox::~TKyDBLookupComboBox()
 {
     for (auto& c : m_listConnections)
         disconnect(c);
-    m_link->OnDataChange = nullptr;
 }
 
 void TKyDBLookupComboBox::setListSource(::DataSource* source)
@@ -938,11 +923,11 @@ void TKyDBLookupComboBox::applyColor(const QColor& color)
 // -------------------------------------------------------------------------------------------------
 // TKyDBText, TKyDBCheckBox, TKyDBRadioGroup
 
-TKyDBText::TKyDBText(QWidget* parent) : QLabel(parent), m_link(new TKyFieldDataLink(this))
+TKyDBText::TKyDBText(QWidget* parent) : QLabel(parent), m_link(std::make_unique<TKyFieldDataLink>(this))
 {
     setTextFormat(Qt::PlainText);
     setLayout(tlTop);
-    m_link->OnDataChange = [this] { dataChange(); };
+    connect(m_link.get(), &TKyFieldDataLink::dataChange, this, &TKyDBText::dataChange);
 }
 
 void TKyDBText::setLayout(TTextLayout layout)
@@ -958,16 +943,10 @@ void TKyDBText::dataChange()
     setText(f ? f->DisplayText() : QString());
 }
 
-TKyDBCheckBox::TKyDBCheckBox(QWidget* parent) : QCheckBox(parent), m_link(new TKyFieldDataLink(this))
+TKyDBCheckBox::TKyDBCheckBox(QWidget* parent) : QCheckBox(parent), m_link(std::make_unique<TKyFieldDataLink>(this))
 {
-    m_link->OnDataChange = [this] { dataChange(); };
-    m_link->OnUpdateData = [this] { updateData(); };
-}
-
-TKyDBCheckBox::~TKyDBCheckBox()
-{
-    m_link->OnDataChange = nullptr;
-    m_link->OnUpdateData = nullptr;
+    connect(m_link.get(), &TKyFieldDataLink::dataChange, this, &TKyDBCheckBox::dataChange);
+    connect(m_link.get(), &TKyFieldDataLink::updateData, this, &TKyDBCheckBox::updateData, Qt::DirectConnection);
 }
 
 void TKyDBCheckBox::setValueChecked(const QString& value)
@@ -1026,19 +1005,13 @@ void TKyDBCheckBox::nextCheckState()
 }
 
 TKyDBRadioGroup::TKyDBRadioGroup(QWidget* parent)
-    : QGroupBox(parent), m_link(new TKyFieldDataLink(this)), m_group(new QButtonGroup(this))
+    : QGroupBox(parent), m_group(new QButtonGroup(this)), m_link(std::make_unique<TKyFieldDataLink>(this))
 {
     new QVBoxLayout(this);
     m_group->setExclusive(false);
-    m_link->OnDataChange = [this] { dataChange(); };
-    m_link->OnUpdateData = [this] { updateData(); };
+    connect(m_link.get(), &TKyFieldDataLink::dataChange, this, &TKyDBRadioGroup::dataChange);
+    connect(m_link.get(), &TKyFieldDataLink::updateData, this, &TKyDBRadioGroup::updateData, Qt::DirectConnection);
     connect(m_group, &QButtonGroup::idClicked, this, &TKyDBRadioGroup::clicked);
-}
-
-TKyDBRadioGroup::~TKyDBRadioGroup()
-{
-    m_link->OnDataChange = nullptr;
-    m_link->OnUpdateData = nullptr;
 }
 
 void TKyDBRadioGroup::setItems(const QStringList& items)

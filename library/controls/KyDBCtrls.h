@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QButtonGroup;
 class QComboBox;
@@ -58,12 +59,14 @@ public:
     // Writes what the user typed into the field (only when modified); raises the field's errors.
     void UpdateRecord();
 
+signals:
     // Show the field's value (also when the field goes away).
-    std::function<void()> OnDataChange;
-    // Write the control's value into the field.
-    std::function<void()> OnUpdateData;
+    void dataChange();
+    // Write the control's value into the field; what the control raises reaches UpdateRecord's
+    // caller, so its receiver must be connected directly.
+    void updateData();
     // Editing() may have changed.
-    std::function<void()> OnEditingChange;
+    void editingChange();
 
 private:
     void bind();
@@ -117,7 +120,7 @@ public:
     QString DataField() const { return m_link->FieldName(); }
     void setDataField(const QString& name) { m_link->setFieldName(name); }
     ::Field* Field() const { return m_link->Field(); }
-    TKyFieldDataLink* DataLink() const { return m_link; }
+    TKyFieldDataLink* DataLink() const { return m_link.get(); }
 
     QString Text() const;
     void setText(const QString& text);
@@ -155,12 +158,13 @@ private:
     void keyPress(QKeyEvent* event);
 
     TKyDBInnerEdit* m_edit;
-    TKyFieldDataLink* m_link;
     int m_strZero = 0;
     bool m_autoSelect = true;
     TEditCharCase m_charCase = ecNormal;
     bool m_focused = false;
     bool m_settingText = false;
+    // Declared last so that it dies first: no dataset signal reaches a control half destroyed.
+    std::unique_ptr<TKyFieldDataLink> m_link;
 };
 
 // The data-aware code edit with a search button (ButtonShortCut, Alt+Down by default, presses
@@ -214,7 +218,7 @@ public:
     QString DataField() const { return m_link->FieldName(); }
     void setDataField(const QString& name) { m_link->setFieldName(name); }
     ::Field* Field() const { return m_link->Field(); }
-    TKyFieldDataLink* DataLink() const { return m_link; }
+    TKyFieldDataLink* DataLink() const { return m_link.get(); }
 
     TComboBoxStyle Style() const { return m_style; }
     void setStyle(TComboBoxStyle style);
@@ -246,9 +250,10 @@ private:
     void showText(const QString& text);
 
     QComboBox* m_combo;
-    TKyFieldDataLink* m_link;
     TComboBoxStyle m_style = csDropDown;
     bool m_showing = false;
+    // Declared last so that it dies first: no dataset signal reaches a control half destroyed.
+    std::unique_ptr<TKyFieldDataLink> m_link;
 };
 
 class TKyDBMemo;
@@ -281,7 +286,7 @@ public:
     QString DataField() const { return m_link->FieldName(); }
     void setDataField(const QString& name) { m_link->setFieldName(name); }
     ::Field* Field() const { return m_link->Field(); }
-    TKyFieldDataLink* DataLink() const { return m_link; }
+    TKyFieldDataLink* DataLink() const { return m_link.get(); }
 
     QString Text() const;
     bool ReadOnly() const { return m_link->ReadOnly(); }
@@ -305,9 +310,10 @@ private:
     void doExit();
 
     TKyDBInnerMemo* m_memo;
-    TKyFieldDataLink* m_link;
     bool m_showing = false;
     bool m_crlf = false; // the field's text breaks its lines with CR LF
+    // Declared last so that it dies first: no dataset signal reaches a control half destroyed.
+    std::unique_ptr<TKyFieldDataLink> m_link;
 };
 
 // The look-up combo box: the field holds a key of another dataset (ListSource); the box shows
@@ -324,7 +330,7 @@ public:
     QString DataField() const { return m_link->FieldName(); }
     void setDataField(const QString& name) { m_link->setFieldName(name); }
     ::Field* Field() const { return m_link->Field(); }
-    TKyFieldDataLink* DataLink() const { return m_link; }
+    TKyFieldDataLink* DataLink() const { return m_link.get(); }
 
     ::DataSource* ListSource() const { return m_listSource; }
     void setListSource(::DataSource* source);
@@ -357,7 +363,6 @@ private:
     void showKey();
 
     QComboBox* m_combo;
-    TKyFieldDataLink* m_link;
     QPointer<::DataSource> m_listSource;
     QMetaObject::Connection m_listConnections[3];
     QString m_keyField;
@@ -365,6 +370,8 @@ private:
     std::vector<Variant> m_keys;
     Variant m_keyValue;
     bool m_showing = false;
+    // Declared last so that it dies first: no dataset signal reaches a control half destroyed.
+    std::unique_ptr<TKyFieldDataLink> m_link;
 };
 
 // The data-aware label: the field's display text.
@@ -385,8 +392,9 @@ public:
 
 private:
     void dataChange();
-    TKyFieldDataLink* m_link;
     TTextLayout m_layout = tlTop;
+    // Declared last so that it dies first: no dataset signal reaches a control half destroyed.
+    std::unique_ptr<TKyFieldDataLink> m_link;
 };
 
 // The data-aware check box: the field holds ValueChecked or ValueUnchecked (a boolean field its
@@ -396,7 +404,6 @@ class TKyDBCheckBox : public QCheckBox {
     Q_OBJECT
 public:
     explicit TKyDBCheckBox(QWidget* parent = nullptr);
-    ~TKyDBCheckBox() override;
 
     ::DataSource* DataSource() const { return m_link->DataSource(); }
     void setDataSource(::DataSource* source) { m_link->setDataSource(source); }
@@ -417,9 +424,10 @@ private:
     void dataChange();
     void updateData();
 
-    TKyFieldDataLink* m_link;
     QString m_valueChecked = QStringLiteral("True");
     QString m_valueUnchecked = QStringLiteral("False");
+    // Declared last so that it dies first: no dataset signal reaches a control half destroyed.
+    std::unique_ptr<TKyFieldDataLink> m_link;
 };
 
 // The data-aware radio group: one button per item; the field holds the chosen item's value
@@ -428,7 +436,6 @@ class TKyDBRadioGroup : public QGroupBox {
     Q_OBJECT
 public:
     explicit TKyDBRadioGroup(QWidget* parent = nullptr);
-    ~TKyDBRadioGroup() override;
 
     ::DataSource* DataSource() const { return m_link->DataSource(); }
     void setDataSource(::DataSource* source) { m_link->setDataSource(source); }
@@ -450,9 +457,10 @@ private:
     void updateData();
     void clicked(int index);
 
-    TKyFieldDataLink* m_link;
     QButtonGroup* m_group;
     QStringList m_items;
     QStringList m_values;
     bool m_showing = false;
+    // Declared last so that it dies first: no dataset signal reaches a control half destroyed.
+    std::unique_ptr<TKyFieldDataLink> m_link;
 };

@@ -41,22 +41,16 @@ TDateTime TextToDateEpoch(const QString& text, int epoch)
 }
 
 TKywwDBDateTimePicker::TKywwDBDateTimePicker(QWidget* parent)
-    : QLineEdit(parent), TKyLabelled(this, poLeftCenter, true), m_link(new TKyFieldDataLink(this))
+    : QLineEdit(parent), TKyLabelled(this, poLeftCenter, true), m_link(std::make_unique<TKyFieldDataLink>(this))
 {
     m_button = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     m_button->setObjectName(QStringLiteral("btnCalendar"));
     connect(m_button, &QAction::triggered, this, &TKywwDBDateTimePicker::DropDown);
     connect(this, &QLineEdit::textEdited, this, &TKywwDBDateTimePicker::typed);
-    m_link->OnDataChange = [this] { showField(); };
+    connect(m_link.get(), &TKyFieldDataLink::dataChange, this, &TKywwDBDateTimePicker::showField);
     // The moment the picker's date goes into the field.
-    m_link->OnUpdateData = [this] { writeField(); };
+    connect(m_link.get(), &TKyFieldDataLink::updateData, this, &TKywwDBDateTimePicker::writeField, Qt::DirectConnection);
     initLabelled(this);
-}
-
-TKywwDBDateTimePicker::~TKywwDBDateTimePicker()
-{
-    m_link->OnDataChange = nullptr;
-    m_link->OnUpdateData = nullptr;
 }
 
 TDateTime TKywwDBDateTimePicker::Date() const

@@ -18,13 +18,12 @@ class TKywwDBDateTimePicker : public QLineEdit, public TKyLabelled {
     Q_OBJECT
 public:
     explicit TKywwDBDateTimePicker(QWidget* parent = nullptr);
-    ~TKywwDBDateTimePicker() override;
 
     ::DataSource* DataSource() const { return m_link->DataSource(); }
     void setDataSource(::DataSource* source) { m_link->setDataSource(source); }
     QString DataField() const { return m_link->FieldName(); }
     void setDataField(const QString& name) { m_link->setFieldName(name); }
-    TKyFieldDataLink* DataLink() const { return m_link; }
+    TKyFieldDataLink* DataLink() const { return m_link.get(); }
 
     // The date shown (0: none).
     TDateTime Date() const;
@@ -57,12 +56,13 @@ private:
     // Reads the typed text; false (after telling the user) when it is no date.
     bool readText();
 
-    TKyFieldDataLink* m_link;
     TDateTime m_date;
     int m_epoch = 1950;
     QFrame* m_popup = nullptr;
     QCalendarWidget* m_calendar = nullptr;
     QAction* m_button = nullptr;
+    // Declared last so that it dies first: no dataset signal reaches a control half destroyed.
+    std::unique_ptr<TKyFieldDataLink> m_link;
 };
 
 // A typed date ("5/3/24", "050324", "05/03/2024", "5/3": the current year) with two-digit years

@@ -9,29 +9,22 @@
 
 using namespace KyControlKeys;
 
-TKywwDBRichEdit::TKywwDBRichEdit(QWidget* parent) : QTextEdit(parent), m_link(new TKyFieldDataLink(this))
+TKywwDBRichEdit::TKywwDBRichEdit(QWidget* parent) : QTextEdit(parent), m_link(std::make_unique<TKyFieldDataLink>(this))
 {
     setTabChangesFocus(true);
     QTextEdit::setReadOnly(true);
-    m_link->OnDataChange = [this] { dataChange(); };
-    m_link->OnUpdateData = [this] {
+    connect(m_link.get(), &TKyFieldDataLink::dataChange, this, &TKywwDBRichEdit::dataChange);
+    connect(m_link.get(), &TKyFieldDataLink::updateData, this, [this] {
         if (::Field* f = m_link->Field()) {
             m_shown = toPlainText().isEmpty() ? QString() : toHtml();
             f->setAsString(m_shown);
         }
-    };
-    m_link->OnEditingChange = [this] { QTextEdit::setReadOnly(!m_link->Editing()); };
+    }, Qt::DirectConnection);
+    connect(m_link.get(), &TKyFieldDataLink::editingChange, this, [this] { QTextEdit::setReadOnly(!m_link->Editing()); });
     connect(this, &QTextEdit::textChanged, this, [this] {
         if (!m_showing && m_link->Editing())
             m_link->setModified();
     });
-}
-
-TKywwDBRichEdit::~TKywwDBRichEdit()
-{
-    m_link->OnDataChange = nullptr;
-    m_link->OnUpdateData = nullptr;
-    m_link->OnEditingChange = nullptr;
 }
 
 void TKywwDBRichEdit::setReadOnly(bool readOnly)

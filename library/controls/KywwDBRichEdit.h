@@ -11,13 +11,12 @@ class TKywwDBRichEdit : public QTextEdit {
     Q_OBJECT
 public:
     explicit TKywwDBRichEdit(QWidget* parent = nullptr);
-    ~TKywwDBRichEdit() override;
 
     ::DataSource* DataSource() const { return m_link->DataSource(); }
     void setDataSource(::DataSource* source) { m_link->setDataSource(source); }
     QString DataField() const { return m_link->FieldName(); }
     void setDataField(const QString& name) { m_link->setFieldName(name); }
-    TKyFieldDataLink* DataLink() const { return m_link; }
+    TKyFieldDataLink* DataLink() const { return m_link.get(); }
     bool ReadOnly() const { return m_link->ReadOnly(); }
     void setReadOnly(bool readOnly);
 
@@ -30,7 +29,8 @@ private:
     bool startEdit();
     void dataChange();
 
-    TKyFieldDataLink* m_link;
     bool m_showing = false;
     QString m_shown; // the field text last shown or written
+    // Declared last so that it dies first: no dataset signal reaches a control half destroyed.
+    std::unique_ptr<TKyFieldDataLink> m_link;
 };

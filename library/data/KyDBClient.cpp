@@ -20,8 +20,9 @@ void TKyClientDataSet::DoBeforePost()
 
 void TKyClientDataSet::AppendDataSet(DataSet& source)
 {
-    DisableControls();
-    source.DisableControls();
+    // A failed copy leaves both cursors where it stopped; only a whole copy puts them back.
+    DisabledControls quiet(*this);
+    DisabledControls quietSource(source);
     const TBookmark mine = GetBookmark();
     const TBookmark theirs = source.GetBookmark();
     try {
@@ -38,16 +39,12 @@ void TKyClientDataSet::AppendDataSet(DataSet& source)
         }
     } catch (...) {
         Cancel();
-        source.EnableControls();
-        EnableControls();
         throw;
     }
     if (BookmarkValid(mine))
         GotoBookmark(mine);
     if (source.BookmarkValid(theirs))
         source.GotoBookmark(theirs);
-    source.EnableControls();
-    EnableControls();
 }
 
 void TKyClientDataSet::LoadFromDataSet(DataSet& source)

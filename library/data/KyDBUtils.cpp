@@ -9,6 +9,8 @@
 #include "KyStrUtils.h"
 #include "ResourceStrings.h"
 
+#include <QScopeGuard>
+
 #include <limits>
 
 std::function<void(Field&)> FocusFieldControlHook = [](Field& f) { FocusFieldControl(&f); };
@@ -28,18 +30,6 @@ std::vector<Field*> fieldsOf(DataSet& dataSet, const QString& names)
         fields.push_back(&dataSet.FieldByName(name.trimmed()));
     return fields;
 }
-
-// Keeps the bound controls quiet while a scan moves the cursor.
-class ControlsDisabled {
-public:
-    explicit ControlsDisabled(DataSet& dataSet) : m_dataSet(dataSet) { m_dataSet.DisableControls(); }
-    ~ControlsDisabled() { m_dataSet.EnableControls(); }
-    ControlsDisabled(const ControlsDisabled&) = delete;
-    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
-
-private:
-    DataSet& m_dataSet;
-};
 
 void focusControl(Field& field)
 {
@@ -113,18 +103,13 @@ void ForceFieldValue(Field& field, const Variant& Value, bool AsText)
 {
     const bool readOnly = field.ReadOnly();
     field.setReadOnly(false);
-    try {
-        if (AsText)
-            field.setText(Value.toString());
-        else if (Value.type() == Variant::Type::String)
-            field.setAsString(Value.toString());
-        else
-            field.setValue(Value);
-    } catch (...) {
-        field.setReadOnly(readOnly);
-        throw;
-    }
-    field.setReadOnly(readOnly);
+    const auto restore = qScopeGuard([&] { field.setReadOnly(readOnly); });
+    if (AsText)
+        field.setText(Value.toString());
+    else if (Value.type() == Variant::Type::String)
+        field.setAsString(Value.toString());
+    else
+        field.setValue(Value);
 }
 
 void ForceFieldValueByName(DataSet& dataSet, const QString& FieldName, const Variant& Value)
@@ -163,7 +148,7 @@ bool LocateValues(DataSet& dataSet, const QString& FieldNames, const std::vector
         const QString text = k < Values.size() ? Values[k].toString() : QString();
         wanted.push_back(Options.caseInsensitive ? text.toUpper() : text);
     }
-    ControlsDisabled quiet(dataSet);
+    DisabledControls quiet(dataSet);
     const int before = dataSet.RecNo();
     for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
         bool all = true;
@@ -209,7 +194,7 @@ void SumFields(DataSet& dataSet, const QString& FieldNames, const std::vector<Su
     std::vector<double> floats(fields.size(), 0.0);
     std::vector<Currency> money(fields.size(), Currency());
     {
-        ControlsDisabled quiet(dataSet);
+        DisabledControls quiet(dataSet);
         const int before = dataSet.RecNo();
         for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
             for (std::size_t k = 0; k < fields.size(); ++k) {
@@ -256,7 +241,7 @@ QString FieldValuesToStr(Field& field, const QString& Sep, bool Quoted)
 {
     DataSet& dataSet = *field.dataSet();
     QStringList texts;
-    ControlsDisabled quiet(dataSet);
+    DisabledControls quiet(dataSet);
     for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
         // Each value an SQL literal of its own: no quote or backslash in a value ends it.
         texts << (Quoted ? QuotedSQL(field.AsString()) : field.AsString());

@@ -2,7 +2,7 @@
 
 #include "Exception.h"
 #include "Formats.h"
-#include "SqlQuery.h"
+#include "KyQuery.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ QString wrap(const char* function, const QString& fieldName)
 
 } // namespace
 
-TKyZMisc::TKyZMisc(QObject* owner) : QObject(owner), m_query(std::make_unique<SqlReadOnlyQuery>()) {}
+TKyZMisc::TKyZMisc(QObject* owner) : QObject(owner) {}
 
 TKyZMisc::~TKyZMisc() = default;
 
@@ -36,26 +36,20 @@ QString TKyZMisc::ComposeSQL(const QString& fieldName, const QString& tableName,
 
 template <typename Read> auto TKyZMisc::withFirst(const QString& sql, Read read)
 {
+    const auto q = KyOpenQuery(connection(), sql);
+    return read(q->IsEmpty() ? nullptr : &q->FieldAt(0));
+}
+
+SqlConnection& TKyZMisc::connection() const
+{
     if (!m_connection)
         throw Exception(Format(SMiscPropertyNotSet, {QStringLiteral("Connection")}));
-    m_query->setConnection(m_connection);
-    m_query->setSQL(sql);
-    m_query->Open();
-    struct Closer {
-        SqlReadOnlyQuery& q;
-        ~Closer() { q.Close(); }
-    } closer{*m_query};
-    return read(m_query->IsEmpty() ? nullptr : &m_query->FieldAt(0));
+    return *m_connection;
 }
 
 int TKyZMisc::Execute(const QString& sql)
 {
-    if (!m_connection)
-        throw Exception(Format(SMiscPropertyNotSet, {QStringLiteral("Connection")}));
-    m_query->setConnection(m_connection);
-    m_query->setSQL(sql);
-    m_query->ExecSQL();
-    return int(m_query->RowsAffected());
+    return int(KyExecSQL(connection(), sql));
 }
 
 int TKyZMisc::Execute(const QString& sql, FormatArgs args) { return Execute(Format(sql, args)); }

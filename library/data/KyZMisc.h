@@ -10,9 +10,7 @@
 #include <QString>
 
 #include <initializer_list>
-#include <memory>
 
-class SqlReadOnlyQuery;
 class Field;
 
 using FormatArgs = std::initializer_list<Variant>;
@@ -114,10 +112,11 @@ public:
     static QString ComposeSQL(const QString& fieldName, const QString& tableName, const QString& filter);
 
 private:
-    // Opens the statement, hands the first column of the first row (nullptr when there is no row)
-    // to `read`, and closes the inner query whatever happens.
+    // Opens the statement and hands the first column of the first row (nullptr when there is no
+    // row) to `read`.
     template <typename Read> auto withFirst(const QString& sql, Read read);
+    // The connection set; raises while there is none.
+    SqlConnection& connection() const;
 
     QPointer<SqlConnection> m_connection;
-    std::unique_ptr<SqlReadOnlyQuery> m_query;
 };

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -77,13 +78,8 @@ void RaiseFieldError(Field* field, const QString& msg)
         // must not raise again while the error is being reported.
         FieldNotifyEvent validate = std::move(field->OnValidate);
         field->OnValidate = nullptr;
-        try {
-            FocusFieldControl(field);
-        } catch (...) {
-            field->OnValidate = std::move(validate);
-            throw;
-        }
-        field->OnValidate = std::move(validate);
+        const auto restore = qScopeGuard([&] { field->OnValidate = std::move(validate); });
+        FocusFieldControl(field);
     }
     throw Exception(msg);
 }

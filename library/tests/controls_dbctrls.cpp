@@ -470,3 +470,57 @@ TEST_F(DBControlsTest, CheckBoxAndRadioGroupWriteTheirValues)
     auto* text = bound<TKyDBText>("Tarifa");
     EXPECT_EQ(text->text(), QStringLiteral("45,25"));
 }
+
+TEST_F(DBControlsTest, DestroyedControlsAreNeverReachedByTheDatasetAgain)
+{
+    auto* survivor = bound<TKyDBEdit>("Nome");
+    const std::vector<QWidget*> gone = {bound<TKyDBEdit>("Nome"), bound<TKyDBComboBox>("Tipo"), bound<TKyDBMemo>("Obs"),
+                                        bound<TKyDBText>("Codigo"), bound<TKyDBCheckBox>("Tipo"),
+                                        bound<TKyDBRadioGroup>("Codigo"), bound<TKywwDBRichEdit>("Obs")};
+    survivor->setGeometry(100, 10, 200, 24);
+    showForm();
+    for (QWidget* c : gone)
+        delete c;
+    EXPECT_FALSE(FocusFieldControl(&field("Tipo"))) << "no field keeps a destroyed control";
+    EXPECT_FALSE(FocusFieldControl(&field("Obs")));
+    EXPECT_TRUE(FocusFieldControl(&field("Nome")));
+    EXPECT_EQ(QApplication::focusWidget(), survivor->Editor());
+
+    ds.Next();
+    ds.Edit();
+    field("Nome").setAsString(QStringLiteral("Natal"));
+    field("Obs").setAsString(QStringLiteral("obs"));
+    ds.Post();
+    ds.Edit();
+    field("Tipo").setAsString(QStringLiteral("X"));
+    ds.Cancel();
+    EXPECT_EQ(survivor->Text(), QStringLiteral("Natal"));
+    ds.Close();
+    ds.CreateDataSet();
+    add(9, QStringLiteral("00009"), QStringLiteral("Novo"), Currency(1), QStringLiteral("C"));
+    EXPECT_EQ(survivor->Text(), QStringLiteral("Novo")) << "the others' going leaves the survivor bound";
+    source.setDataSet(nullptr);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(DBControlsTest, AControlDestroyedWithTextNotYetWrittenLeavesTheFieldAsItWas)
+{
+    auto* name = bound<TKyDBEdit>("Nome");
+    auto* memo = bound<TKyDBMemo>("Obs");
+    memo->setGeometry(300, 100, 200, 80);
+    showForm();
+    memo->setFocus(Qt::TabFocusReason);
+    typeText(memo->Memo(), QStringLiteral("nota"));
+    name->setFocus(Qt::TabFocusReason); // the memo's text goes in on leaving
+    typeText(name->Editor(), QStringLiteral("Outro"));
+    ASSERT_TRUE(name->DataLink()->Modified());
+    memo->Memo()->setPlainText(QStringLiteral("nota 2"));
+    ASSERT_TRUE(memo->DataLink()->Modified());
+    delete name; // still focused
+    delete memo;
+    QApplication::processEvents();
+    ds.Post();
+    EXPECT_EQ(field("Nome").AsString(), QStringLiteral("Recife x Caruaru"));
+    EXPECT_EQ(field("Obs").AsString(), QStringLiteral("nota"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+}

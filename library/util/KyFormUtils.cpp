@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopeGuard>
 
 QList<QWidget*> OpenForms(const QMetaObject& cls)
 {
@@ -101,12 +102,9 @@ void prepareNewForm(QWidget* form)
     if (!form->isWindow() && !IsMdiChild(form))
         form->setWindowFlag(Qt::Window, true);
     if (auto* twoPhase = dynamic_cast<KyTwoPhaseForm*>(form)) {
-        try {
-            twoPhase->EnsureFormInitialized();
-        } catch (...) {
-            delete form;
-            throw;
-        }
+        auto drop = qScopeGuard([form] { delete form; });
+        twoPhase->EnsureFormInitialized();
+        drop.dismiss();
     }
 }
 
