@@ -449,30 +449,19 @@ int dataSize(const Field& f)
 
 void TDM::DataSetToFile(DataSet& dataSet, const QString& fileName)
 {
-    dataSet.DisableControls();
-    const TBookmark at = dataSet.GetBookmark();
+    DisabledControls quiet(dataSet, DisabledControls::RestoreCursor);
     QStringList lines;
-    try {
-        for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
-            QString line;
-            for (int i = 0; i < dataSet.FieldCount(); ++i) {
-                const Field& f = dataSet.FieldAt(i);
-                const QString text = f.Text();
-                const int width = dataSize(f) - 1;
-                line += text.size() >= width ? text : PadRight(text, width, QLatin1Char(' '));
-            }
-            lines << line;
+    for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
+        QString line;
+        for (int i = 0; i < dataSet.FieldCount(); ++i) {
+            const Field& f = dataSet.FieldAt(i);
+            const QString text = f.Text();
+            const int width = dataSize(f) - 1;
+            line += text.size() >= width ? text : PadRight(text, width, QLatin1Char(' '));
         }
-        SalvarArquivo(fileName, lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    } catch (...) {
-        if (dataSet.BookmarkValid(at))
-            dataSet.GotoBookmark(at);
-        dataSet.EnableControls();
-        throw;
+        lines << line;
     }
-    if (dataSet.BookmarkValid(at))
-        dataSet.GotoBookmark(at);
-    dataSet.EnableControls();
+    SalvarArquivo(fileName, lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 namespace {
@@ -596,7 +585,7 @@ Variant readValue(sqlite3_stmt* st, int c, TFieldType t)
 
 } // namespace
 
-TKyClientDataSet* TDM::getQueryMemoria(const std::vector<DataSet*>& datasets, const QString& sql)
+std::unique_ptr<TKyClientDataSet> TDM::getQueryMemoria(const std::vector<DataSet*>& datasets, const QString& sql)
 {
     try {
         SqliteDb mem;
@@ -619,21 +608,17 @@ TKyClientDataSet* TDM::getQueryMemoria(const std::vector<DataSet*>& datasets, co
                                     + marks.join(QStringLiteral(", ")) + QLatin1Char(')'))
                                        .toUtf8();
             check(sqlite3_prepare_v2(mem.db, ins.constData(), int(ins.size()), &insert.st, nullptr), mem.db);
-            const TBookmark at = ds->GetBookmark();
-            ds->DisableControls();
+            DisabledControls quiet(*ds, DisabledControls::RestoreCursor);
             for (ds->First(); !ds->Eof(); ds->Next()) {
                 for (std::size_t k = 0; k < fields.size(); ++k)
                     bindValue(insert.st, int(k) + 1, *fields[k], fields[k]->Value());
                 check(sqlite3_step(insert.st), mem.db);
                 sqlite3_reset(insert.st);
             }
-            if (ds->BookmarkValid(at))
-                ds->GotoBookmark(at);
-            ds->EnableControls();
         }
         auto result = std::make_unique<TKyClientDataSet>();
         if (sql.trimmed().isEmpty())
-            return result.release();
+            return result;
         SqliteStmt query;
         const QByteArray text = sql.toUtf8();
         std::vector<std::vector<Variant>> rows;
@@ -662,7 +647,7 @@ TKyClientDataSet* TDM::getQueryMemoria(const std::vector<DataSet*>& datasets, co
             throw Exception(QStringLiteral("ESQLiteError: ") + e.message());
         }
         result->CreateDataSetFrom(std::move(rows));
-        return result.release();
+        return result;
     } catch (const Exception& e) {
         throw Exception(QStringLiteral("falha na função getQueryMemoria: ") + e.message());
     }

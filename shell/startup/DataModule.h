@@ -82,8 +82,8 @@ public:
     // A fresh read-only query on the process-wide read connection (connected first).
     std::unique_ptr<TKyZReadOnlyQuery> CriarFDQuery();
     // Runs one SELECT over datasets held in memory, each as a table named after its objectName;
-    // the caller owns the result (an empty dataset without fields for an empty text).
-    TKyClientDataSet* getQueryMemoria(const std::vector<DataSet*>& datasets, const QString& sql);
+    // an empty dataset without fields for an empty text.
+    std::unique_ptr<TKyClientDataSet> getQueryMemoria(const std::vector<DataSet*>& datasets, const QString& sql);
     // The write connection when both main connections reach the same host, else the one given.
     TKyZConnection& ConexaoMySQL(TKyZConnection& conexao);
 

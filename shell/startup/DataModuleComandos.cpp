@@ -6,13 +6,11 @@
 #include "Exception.h"
 #include "KyMD5.h"
 #include "KyMessages.h"
-#include "KyZQuery.h"
+#include "KyQuery.h"
 #include "uConfigLocal.h"
 #include "uPrograma.h"
 
 #include <QRegularExpression>
-
-#include <memory>
 
 namespace {
 
@@ -75,11 +73,8 @@ QString TDM::CalcMD5(const QString& S)
 void TDM::KyWinCmd(const QString& Comando)
 {
     const QString controle = CalcMD5(Comando);
-    std::unique_ptr<TKyZQuery> q(CriarQuery());
-    q->setSQL(QStringLiteral("INSERT INTO KyWinCmd(Comando, Controle) VALUES(:Comando, :Controle)"));
-    q->ParamByName(QStringLiteral("Comando")).setAsMemo(StrToHex(Comando));
-    q->ParamByName(QStringLiteral("Controle")).setAsString(controle);
-    q->ExecSQL();
+    KyExecSQL(Connection, QStringLiteral("INSERT INTO KyWinCmd(Comando, Controle) VALUES(:Comando, :Controle)"),
+              {{"Comando", StrToHex(Comando), ftMemo}, {"Controle", controle}});
 }
 
 void TDM::CadastrarUsuarioTS(const QString& Login, const QString& Senha, const QString& Nome)

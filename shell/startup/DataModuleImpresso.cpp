@@ -9,6 +9,7 @@
 #include "Formats.h"
 #include "KyDownloadTS.h"
 #include "KyMessages.h"
+#include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyStrUtils.h"
 #include "KySysUtils.h"
@@ -19,7 +20,7 @@
 #include "uMotoresVenda.h"
 #include "uMsgDadosDlg.h"
 #include "uRegistros.h"
-#include "DataModuleComum.h"
+#include "DataModuleImpressoSql.h"
 
 #include <QEventLoop>
 #include <QHostAddress>
@@ -65,25 +66,20 @@ constexpr int PortaFilaImpressao = 3307;
 constexpr int TempoLimiteReservaMs = 30000;
 
 // The product of a company, model and series (codes as stored in the registries).
-const QString SProdutoImpresso = QStringLiteral(
-    " FROM Produto"
-    " JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Produto.Pessoa_Id_Empresa"
-    " JOIN ProdutoImpresso ON ProdutoImpresso.Produto_Id = Produto.Id"
-    " JOIN ModeloImpresso ON ModeloImpresso.Id = ProdutoImpresso.ModeloImpresso_Id"
-    " JOIN SerieImpresso ON SerieImpresso.Id = ProdutoImpresso.SerieImpresso_Id");
-const QString SProdutoImpressoChave = QStringLiteral(
-    " WHERE PessoaEmpresa.Codigo = :Empresa AND ModeloImpresso.Codigo = :Modelo AND SerieImpresso.Codigo = :Serie");
+const QString SProdutoImpresso = QStringLiteral(R"(
+  FROM Produto)") + SProdutoImpressoJoins;
 
-void chaveProduto(TKyZReadOnlyQuery& q, const QString& Empresa, const QString& Modelo, const QString& Serie)
+// The values of SProdutoImpressoChave, then those of the rest of the statement.
+SqlBinds chaveProduto(const QString& Empresa, const QString& Modelo, const QString& Serie, const SqlBinds& demais = {})
 {
-    param(q, "Empresa").setAsString(Empresa);
-    param(q, "Modelo").setAsString(Modelo);
-    param(q, "Serie").setAsString(Serie);
+    SqlBinds binds = {{"Empresa", Empresa}, {"Modelo", Modelo}, {"Serie", Serie}};
+    binds.insert(binds.end(), demais.begin(), demais.end());
+    return binds;
 }
 
 bool flag(const TKyZReadOnlyQuery& q, const char* nome)
 {
-    const Field& f = q.FieldByName(QString::fromLatin1(nome));
+    const Field& f = q.FieldByName(nome);
     return !f.IsNull() && f.AsInteger() != 0;
 }
 
@@ -129,8 +125,7 @@ bool enderecoPermitido(const QString& endereco, const QString& lista)
 // password of that account lies on every workstation.
 bool somenteInclusaoFila(SqlConnection& conexao)
 {
-    auto q = consulta(conexao, QStringLiteral("SHOW GRANTS FOR CURRENT_USER()"));
-    q->Open();
+    const auto q = KyOpenQuery(conexao, QStringLiteral("SHOW GRANTS FOR CURRENT_USER()"));
     static const QRegularExpression grant(QStringLiteral("^GRANT (.+?) ON (\\S+) TO "), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression insercao(QStringLiteral("^INSERT( \\([^)]*\\))?$"), QRegularExpression::CaseInsensitiveOption);
     for (q->First(); !q->Eof(); q->Next()) {
@@ -183,51 +178,52 @@ bool TDM::BPeTransporteTestePadrao()
 
 TIntervaloInteiro TDM::ImpressoIntervalo(const QString& Empresa, const QString& Modelo, const QString& Serie)
 {
-    auto q = consulta(Connection, QStringLiteral("SELECT   ProdutoImpresso.NumeroInicial,   ProdutoImpresso.NumeroFinal FROM Produto"
-                                                 " JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Produto.Pessoa_Id_Empresa"
-                                                 " JOIN ProdutoImpresso ON ProdutoImpresso.Produto_Id = Produto.Id"
-                                                 " JOIN ModeloImpresso ON ModeloImpresso.Id = ProdutoImpresso.ModeloImpresso_Id"
-                                                 " JOIN SerieImpresso ON SerieImpresso.Id = ProdutoImpresso.SerieImpresso_Id"
-                                                 " WHERE PessoaEmpresa.Codigo = :Empresa AND   ModeloImpresso.Codigo = :Modelo AND"
-                                                 "   SerieImpresso.Codigo = :Serie"));
-    chaveProduto(*q, Empresa, Modelo, Serie);
-    q->Open();
+    const auto q = KyOpenQuery(Connection, QStringLiteral(R"(
+        SELECT ProdutoImpresso.NumeroInicial,
+               ProdutoImpresso.NumeroFinal)") + SProdutoImpresso + SProdutoImpressoChave,
+                               chaveProduto(Empresa, Modelo, Serie));
     TIntervaloInteiro intervalo;
     if (!q->IsEmpty()) {
-        intervalo.NumeroInicial = q->FieldByName(QStringLiteral("NumeroInicial")).AsInteger();
-        intervalo.NumeroFinal = q->FieldByName(QStringLiteral("NumeroFinal")).AsInteger();
+        intervalo.NumeroInicial = q->FieldByName("NumeroInicial").AsInteger();
+        intervalo.NumeroFinal = q->FieldByName("NumeroFinal").AsInteger();
     }
     return intervalo;
 }
 
 bool TDM::ExisteImpresso(const QString& Empresa, const QString& Modelo, const QString& Serie, int Numero, TImpresso& Impresso)
 {
-    auto q = consulta(Connection, QStringLiteral("SELECT Produto.ControlaEstoque, ProdutoImpresso.Tipo, ProdutoImpresso.SubTipo,"
-                                                 " ProdutoImpresso.Informatizado, ProdutoIndividual.Id AS ProdutoIndividual_Id,"
-                                                 " ProdutoIndividual.Cancelado, ProdutoIndividual.Utilizado, ProdutoIndividual.Destruido,"
-                                                 " ProdutoIndividual.EmTransito, ProdutoIndividual.Extraviado,"
-                                                 " Seccionamento.Codigo AS Seccionamento_Codigo,"
-                                                 " PessoaFuncionario.CodigoZVD AS Funcionario_CodigoZVD")
-                                      + SProdutoImpresso
-                                      + QStringLiteral(" LEFT JOIN ProdutoIndividual ON ProdutoIndividual.Produto_Id = Produto.Id"
-                                                       "   AND ProdutoIndividual.Numero = :Numero"
-                                                       " LEFT JOIN Seccionamento ON Seccionamento.Id = ProdutoIndividual.Seccionamento_Id"
-                                                       " LEFT JOIN PessoaFuncionario"
-                                                       "   ON PessoaFuncionario.Pessoa_Id = ProdutoIndividual.Pessoa_Id_Funcionario")
-                                      + SProdutoImpressoChave + QStringLiteral(" AND Produto.Tipo = \"Impresso\" LIMIT 1"));
-    chaveProduto(*q, Empresa, Modelo, Serie);
-    param(*q, "Numero").setAsInteger(Numero);
-    q->Open();
+    const auto q = KyOpenQuery(Connection, QStringLiteral(R"(
+        SELECT Produto.ControlaEstoque,
+               ProdutoImpresso.Tipo,
+               ProdutoImpresso.SubTipo,
+               ProdutoImpresso.Informatizado,
+               ProdutoIndividual.Id AS ProdutoIndividual_Id,
+               ProdutoIndividual.Cancelado,
+               ProdutoIndividual.Utilizado,
+               ProdutoIndividual.Destruido,
+               ProdutoIndividual.EmTransito,
+               ProdutoIndividual.Extraviado,
+               Seccionamento.Codigo AS Seccionamento_Codigo,
+               PessoaFuncionario.CodigoZVD AS Funcionario_CodigoZVD)")
+                                   + SProdutoImpresso + QStringLiteral(R"(
+  LEFT JOIN ProdutoIndividual ON ProdutoIndividual.Produto_Id = Produto.Id
+        AND ProdutoIndividual.Numero = :Numero
+  LEFT JOIN Seccionamento ON Seccionamento.Id = ProdutoIndividual.Seccionamento_Id
+  LEFT JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = ProdutoIndividual.Pessoa_Id_Funcionario)")
+                                   + SProdutoImpressoChave + QStringLiteral(R"(
+   AND Produto.Tipo = "Impresso"
+ LIMIT 1)"),
+                               chaveProduto(Empresa, Modelo, Serie, {{"Numero", Numero}}));
     if (q->IsEmpty())
         return false;
-    const Field& individual = q->FieldByName(QStringLiteral("ProdutoIndividual_Id"));
+    const Field& individual = q->FieldByName("ProdutoIndividual_Id");
     Impresso.ProdutoIndividual_Id = individual.IsNull() ? 0 : individual.AsInteger();
     Impresso.ControlaEstoque = flag(*q, "ControlaEstoque");
     Impresso.ExisteEstoque = !individual.IsNull();
-    Impresso.Seccionamento_Codigo = q->FieldByName(QStringLiteral("Seccionamento_Codigo")).AsString();
-    Impresso.Funcionario_CodigoZVD = q->FieldByName(QStringLiteral("Funcionario_CodigoZVD")).AsString();
-    Impresso.Tipo = q->FieldByName(QStringLiteral("Tipo")).AsString();
-    Impresso.SubTipo = q->FieldByName(QStringLiteral("SubTipo")).AsString();
+    Impresso.Seccionamento_Codigo = q->FieldByName("Seccionamento_Codigo").AsString();
+    Impresso.Funcionario_CodigoZVD = q->FieldByName("Funcionario_CodigoZVD").AsString();
+    Impresso.Tipo = q->FieldByName("Tipo").AsString();
+    Impresso.SubTipo = q->FieldByName("SubTipo").AsString();
     Impresso.Informatizado = flag(*q, "Informatizado");
     Impresso.Cancelado = flag(*q, "Cancelado");
     Impresso.Utilizado = flag(*q, "Utilizado");
@@ -243,70 +239,72 @@ bool TDM::ExisteImpresso(const QString& Empresa, const QString& Modelo, const QS
 
 void TDM::MarcarImpressoComoUtilizado(const QString& Empresa, const QString& Modelo, const QString& Serie, int Numero)
 {
-    auto q = consulta(Connection, QStringLiteral("UPDATE ProdutoIndividual"
-                                                 " JOIN Produto ON Produto.Id = ProdutoIndividual.Produto_Id"
-                                                 " JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Produto.Pessoa_Id_Empresa"
-                                                 " JOIN ProdutoImpresso ON ProdutoImpresso.Produto_Id = Produto.Id"
-                                                 " JOIN ModeloImpresso ON ModeloImpresso.Id = ProdutoImpresso.ModeloImpresso_Id"
-                                                 " JOIN SerieImpresso ON SerieImpresso.Id = ProdutoImpresso.SerieImpresso_Id"
-                                                 " SET ProdutoIndividual.Utilizado = TRUE")
-                                      + SProdutoImpressoChave + QStringLiteral(" AND ProdutoIndividual.Numero = :Numero"));
-    chaveProduto(*q, Empresa, Modelo.trimmed(), Serie.trimmed());
-    param(*q, "Numero").setAsInteger(Numero);
-    q->ExecSQL();
+    KyExecSQL(Connection, QStringLiteral(R"(
+        UPDATE ProdutoIndividual
+          JOIN Produto ON Produto.Id = ProdutoIndividual.Produto_Id)") + SProdutoImpressoJoins + QStringLiteral(R"(
+           SET ProdutoIndividual.Utilizado = TRUE)") + SProdutoImpressoChave + QStringLiteral(R"(
+           AND ProdutoIndividual.Numero = :Numero)"),
+              chaveProduto(Empresa, Modelo.trimmed(), Serie.trimmed(), {{"Numero", Numero}}));
 }
 
 bool TDM::ValidadeImpresso(const QString& Empresa, const QString& Modelo, const QString& Serie, int Numero)
 {
     // The server's clock decides: a workstation's clock can be set back.
-    auto q = consulta(Connection, QStringLiteral("SELECT EntradaEstoqueItem.DataValidade IS NOT NULL"
-                                                 "   AND CURRENT_TIMESTAMP >= EntradaEstoqueItem.DataValidade AS Vencido")
-                                      + SProdutoImpresso
-                                      + QStringLiteral(" JOIN EntradaEstoqueItem ON EntradaEstoqueItem.Produto_Id = Produto.Id"
-                                                       " JOIN EntradaEstoque ON EntradaEstoque.Id = EntradaEstoqueItem.EntradaEstoque_Id")
-                                      + SProdutoImpressoChave
-                                      + QStringLiteral(" AND :Numero BETWEEN EntradaEstoqueItem.NumeroInicial AND EntradaEstoqueItem.NumeroFinal"
-                                                       " AND EntradaEstoque.Confirmada = 1"
-                                                       " AND NOT EXISTS(SELECT 1 FROM EstornoEntradaEstoque"
-                                                       "   WHERE EstornoEntradaEstoque.EntradaEstoque_Id = EntradaEstoque.Id)"
-                                                       " ORDER BY EntradaEstoqueItem.Id DESC LIMIT 1"));
-    chaveProduto(*q, Empresa, Modelo, Serie);
-    param(*q, "Numero").setAsInteger(Numero);
-    q->Open();
-    return !q->IsEmpty() && q->FieldAt(0).AsInteger() == 1;
+    return KyScalar(Connection, QStringLiteral(R"(
+        SELECT EntradaEstoqueItem.DataValidade IS NOT NULL
+           AND CURRENT_TIMESTAMP >= EntradaEstoqueItem.DataValidade AS Vencido)")
+                                    + SProdutoImpresso + QStringLiteral(R"(
+  JOIN EntradaEstoqueItem ON EntradaEstoqueItem.Produto_Id = Produto.Id
+  JOIN EntradaEstoque ON EntradaEstoque.Id = EntradaEstoqueItem.EntradaEstoque_Id)")
+                                    + SProdutoImpressoChave + QStringLiteral(R"(
+   AND :Numero BETWEEN EntradaEstoqueItem.NumeroInicial AND EntradaEstoqueItem.NumeroFinal
+   AND EntradaEstoque.Confirmada = 1
+   AND NOT EXISTS(SELECT 1
+                    FROM EstornoEntradaEstoque
+                   WHERE EstornoEntradaEstoque.EntradaEstoque_Id = EntradaEstoque.Id)
+ ORDER BY EntradaEstoqueItem.Id DESC
+ LIMIT 1)"),
+                    chaveProduto(Empresa, Modelo, Serie, {{"Numero", Numero}}))
+               .toInt()
+        == 1;
 }
 
 bool TDM::VerificarImpressoComBloqueioDeVenda(const QString& Empresa, const QString& Modelo, const QString& Serie)
 {
-    auto q = consulta(Connection, QStringLiteral("SELECT ProdutoImpresso.BloquearVenda") + SProdutoImpresso + SProdutoImpressoChave);
-    chaveProduto(*q, Empresa, Modelo, Serie);
-    q->Open();
-    return !q->IsEmpty() && q->FieldAt(0).AsInteger() == 1;
+    return KyScalar(Connection, QStringLiteral("SELECT ProdutoImpresso.BloquearVenda") + SProdutoImpresso + SProdutoImpressoChave,
+                    chaveProduto(Empresa, Modelo, Serie))
+               .toInt()
+        == 1;
 }
 
 void TDM::VerificarImpressoDisponivel(TImpresso& Impresso, bool MostrarLista)
 {
-    auto chamada = consulta(Connection, QStringLiteral("CALL Proc_EstoqueInformatizadoDisponivel(   :Seccionamento_Codigo,"
-                                                       "   :Funcionario_Codigo,   :Empresa_Codigo,   :Subtipo,   :Terminal)"));
-    param(*chamada, "Seccionamento_Codigo").setAsString(sessaoStr("Seccionamento_Codigo"));
-    param(*chamada, "Funcionario_Codigo").setAsString(sessaoStr("Funcionario_Codigo"));
-    param(*chamada, "Terminal").setAsString(sessaoStr("Terminal"));
-    Param& empresa = param(*chamada, "Empresa_Codigo");
-    if (Impresso.Empresa_Codigo.isEmpty())
-        empresa.Clear();
-    else
-        empresa.setAsString(Impresso.Empresa_Codigo);
-    Param& subtipo = param(*chamada, "Subtipo");
-    if (Impresso.SubTipo.isEmpty())
-        subtipo.Clear();
-    else
-        subtipo.setAsString(Impresso.SubTipo);
-    chamada->ExecSQL();
+    const auto ouNulo = [](const QString& v) { return v.isEmpty() ? Variant::null() : Variant(v); };
+    KyExecSQL(Connection, QStringLiteral(R"(
+        CALL Proc_EstoqueInformatizadoDisponivel(
+          :Seccionamento_Codigo,
+          :Funcionario_Codigo,
+          :Empresa_Codigo,
+          :Subtipo,
+          :Terminal))"),
+              {{"Seccionamento_Codigo", GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo"))},
+               {"Funcionario_Codigo", GetSession().GetAsString(QStringLiteral("Funcionario_Codigo"))},
+               {"Terminal", GetSession().GetAsString(QStringLiteral("Terminal"))},
+               {"Empresa_Codigo", ouNulo(Impresso.Empresa_Codigo)},
+               {"Subtipo", ouNulo(Impresso.SubTipo)}});
 
-    auto q = consulta(Connection, QStringLiteral("SELECT   Empresa_Codigo,   Empresa_NomeUsual,   Modelo_Codigo,   Serie_Codigo,"
-                                                 "   NumeroInicial,   NumeroFinal,   (NumeroFinal - NumeroInicial) + 1 AS Quantidade,"
-                                                 "   SubTipo,   Impressora,   DataValidade_AIDF FROM Proc_EstoqueInformatizadoDisponivel "));
-    q->Open();
+    const auto q = KyOpenQuery(Connection, QStringLiteral(R"(
+        SELECT Empresa_Codigo,
+               Empresa_NomeUsual,
+               Modelo_Codigo,
+               Serie_Codigo,
+               NumeroInicial,
+               NumeroFinal,
+               (NumeroFinal - NumeroInicial) + 1 AS Quantidade,
+               SubTipo,
+               Impressora,
+               DataValidade_AIDF
+          FROM Proc_EstoqueInformatizadoDisponivel)"));
     if (q->IsEmpty())
         RaiseError(SRemessaNaoEncontrada);
     struct Coluna {
@@ -322,19 +320,19 @@ void TDM::VerificarImpressoDisponivel(TImpresso& Impresso, bool MostrarLista)
         {"Impressora", "Impressora configurada", 25}, {"DataValidade_AIDF", "Validade", 10},
     };
     for (const Coluna& c : colunas) {
-        Field& f = q->FieldByName(QString::fromLatin1(c.nome));
+        Field& f = q->FieldByName(c.nome);
         f.setDisplayLabel(QString::fromUtf8(c.titulo));
         f.setDisplayWidth(c.largura);
     }
-    q->FieldByName(QStringLiteral("Quantidade")).setDisplayFormat(QStringLiteral("#,##0"));
+    q->FieldByName("Quantidade").setDisplayFormat(QStringLiteral("#,##0"));
     q->First();
     if (q->RecordCount() > 1 && MostrarLista
         && !MsgDadosSelecionar(q.get(), 700, 300, QStringLiteral("Remessa"), QStringLiteral("Remessa disponível para o agente.")))
         throw EAbort();
-    Impresso.Empresa_Codigo = q->FieldByName(QStringLiteral("Empresa_Codigo")).AsString();
-    Impresso.Modelo_Codigo = q->FieldByName(QStringLiteral("Modelo_Codigo")).AsString();
-    Impresso.Serie_Codigo = q->FieldByName(QStringLiteral("Serie_Codigo")).AsString();
-    Impresso.Bilhete_Numero = q->FieldByName(QStringLiteral("NumeroInicial")).AsInteger();
+    Impresso.Empresa_Codigo = q->FieldByName("Empresa_Codigo").AsString();
+    Impresso.Modelo_Codigo = q->FieldByName("Modelo_Codigo").AsString();
+    Impresso.Serie_Codigo = q->FieldByName("Serie_Codigo").AsString();
+    Impresso.Bilhete_Numero = q->FieldByName("NumeroInicial").AsInteger();
 }
 
 // ---- BP-e
@@ -345,17 +343,16 @@ bool TDM::BPeHabilitado_EmpresaSeccionamento(const QString& Empresa_Codigo, cons
         RaiseError(SEmpresaNaoInformada);
     if (Seccionamento_Codigo.trimmed().isEmpty())
         RaiseError(SSeccionamentoNaoInformado);
-    auto q = consulta(Connection, QStringLiteral(" SELECT Func_EmpresaBpe(:EmpresaCodigo, :SeccionamentoCodigo) As BPeEmpresa_Id"));
-    param(*q, "EmpresaCodigo").setAsString(Empresa_Codigo);
-    param(*q, "SeccionamentoCodigo").setAsString(Seccionamento_Codigo);
-    q->Open();
-    return !q->IsEmpty() && q->FieldAt(0).AsInteger() > 0;
+    return KyScalar(Connection, QStringLiteral("SELECT Func_EmpresaBpe(:EmpresaCodigo, :SeccionamentoCodigo) As BPeEmpresa_Id"),
+                    {{"EmpresaCodigo", Empresa_Codigo}, {"SeccionamentoCodigo", Seccionamento_Codigo}})
+               .toInt()
+        > 0;
 }
 
 QString TDM::BPe_GerarDigitoVerificador(DataSet& DataSet, const TBPeContingencia& BPeContingencia)
 {
-    const auto texto = [&](const char* nome) { return DataSet.FieldByName(QString::fromLatin1(nome)).AsString(); };
-    const auto exibido = [&](const char* nome) { return OnlyDigits(DataSet.FieldByName(QString::fromLatin1(nome)).DisplayText()); };
+    const auto texto = [&](const char* nome) { return DataSet.FieldByName(nome).AsString(); };
+    const auto exibido = [&](const char* nome) { return OnlyDigits(DataSet.FieldByName(nome).DisplayText()); };
     const QString digitos = FormatDateTime(QStringLiteral("ddmmyyhhnn"), DataSet.FieldByName(QStringLiteral("DataHoraViagem")).AsDateTime())
         + texto("Categoria_Codigo") + texto("Origem_Codigo") + texto("Destino_Codigo") + texto("Embarque_Codigo")
         + texto("Desembarque_Codigo") + StrZero(OnlyDigits(texto("Linha_Codigo")), 5) + texto("Empresa_Codigo") + texto("Poltrona")
@@ -372,19 +369,21 @@ QString TDM::BPe_GerarDigitoVerificador(DataSet& DataSet, const TBPeContingencia
 
 QString TDM::BPe_CNPJCentralizador(const QString& pAgenciaCodigo, const QString& pEmpresaCodigo, QString& CodigoUf)
 {
-    auto q = consulta(Connection, QStringLiteral("SELECT CNPJCentralizador.CNPJ, UF.CodigoIBGE FROM Seccionamento"
-                                                 " JOIN Localidade ON Localidade.Id = Seccionamento.Localidade_Id"
-                                                 " JOIN UF ON UF.Id = Localidade.UF_Id"
-                                                 " JOIN CNPJCentralizador ON CNPJCentralizador.UF_Id = UF.Id"
-                                                 " JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = CNPJCentralizador.Pessoa_Id_Empresa"
-                                                 " WHERE Seccionamento.Codigo = :Agencia_Codigo AND PessoaEmpresa.Codigo = :Empresa_Codigo"));
-    param(*q, "Agencia_Codigo").setAsString(pAgenciaCodigo);
-    param(*q, "Empresa_Codigo").setAsString(pEmpresaCodigo);
-    q->Open();
+    const auto q = KyOpenQuery(Connection, QStringLiteral(R"(
+        SELECT CNPJCentralizador.CNPJ,
+               UF.CodigoIBGE
+          FROM Seccionamento
+          JOIN Localidade ON Localidade.Id = Seccionamento.Localidade_Id
+          JOIN UF ON UF.Id = Localidade.UF_Id
+          JOIN CNPJCentralizador ON CNPJCentralizador.UF_Id = UF.Id
+          JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = CNPJCentralizador.Pessoa_Id_Empresa
+         WHERE Seccionamento.Codigo = :Agencia_Codigo
+           AND PessoaEmpresa.Codigo = :Empresa_Codigo)"),
+                               {{"Agencia_Codigo", pAgenciaCodigo}, {"Empresa_Codigo", pEmpresaCodigo}});
     if (q->IsEmpty())
         RaiseError(SCNPJCentralizador);
-    CodigoUf = q->FieldByName(QStringLiteral("CodigoIBGE")).AsString();
-    return q->FieldByName(QStringLiteral("CNPJ")).AsString();
+    CodigoUf = q->FieldByName("CodigoIBGE").AsString();
+    return q->FieldByName("CNPJ").AsString();
 }
 
 void TDM::BPe_ConsultarSerieNumero(const QString& pCNPJ, TBPeContingencia& Dados)
@@ -447,78 +446,84 @@ void TDM::BPe_ConsultarSerieNumero(const QString& pCNPJ, TBPeContingencia& Dados
 namespace {
 
 // The ticket row with the columns a layout prints besides the legacy record's own.
-const QString SBilheteLayout = QStringLiteral(
-    "SELECT MVDQA50.*,"
-    "  CONCAT(LinhaOrigem.Nome, \"=\", LinhaDestino.Nome) AS Linha_Descricao,"
-    "  Origem.Nome AS Origem_Nome, Destino.Nome AS Destino_Nome,"
-    "  Embarque.Nome AS Embarque_Nome, Desembarque.Nome AS Desembarque_Nome,"
-    "  Agencia.Nome AS Agencia_Nome,"
-    "  DATE_FORMAT(MVDQA50.Venda, \"%d/%m/%Y\") AS DataVenda,"
-    "  DATE_FORMAT(MVDQA50.Viagem, \"%d/%m/%Y\") AS DataViagem,"
-    "  DATE_FORMAT(MVDQA50.Saida, \"%d/%m/%Y\") AS DataSaida,"
-    "  TIME_FORMAT(MVDQA50.HorInic, \"%H:%i\") AS HoraInicio,"
-    "  TIME_FORMAT(MVDQA50.HorPart, \"%H:%i\") AS HoraPartida,"
-    "  IF(MVDQA50.Sentido = \"1\", \"Ida\", \"Volta\") AS Sentido_Descricao,"
-    "  IF(MVDQA50.HorPart <> MVDQA50.HorInic, \"EM TRANSITO SUJEITO ATRASO\", \"\") AS EmTransito,"
-    "  IFNULL(MVDQA50.Pedagio, 0) + IFNULL(MVDQA50.Balsa, 0) AS Adicionais,"
-    "  IFNULL(MVDQA50.Tarifa, 0) + IFNULL(MVDQA50.Seguro, 0) + IFNULL(MVDQA50.Pedagio, 0) + IFNULL(MVDQA50.TaxaEmb, 0)"
-    "    + IFNULL(MVDQA50.Balsa, 0) AS Total,"
-    "  TipoVeiculo.Descricao_Reduzida AS Categoria_Descricao,"
-    "  \"VENDA PROIBIDA\" AS VendaProibida,"
-    "  CONCAT_WS(\" \", MVDQA50.NumDoc, MVDQA50.OrgExp) AS Documento,"
-    "  MVDQA50.NumReq AS NumeroRequisicao, MVDQA50.NumAlp AS NumeroAlp,"
-    "  IF(MVDQA50.TipoBilh = \"11\", \"Bilhete de viagem de idoso\", \"\") AS IdosoTitulo,"
-    "  IF(MVDQA50.TipoBilh = \"11\", \"Comparecer 30 minutos antes para embarque sob pena de perda do beneficio\", \"\")"
-    "    AS IdosoAviso"
-    " FROM RoDaz.MVDQA50"
-    " LEFT JOIN Linha ON Linha.Codigo = MVDQA50.CodLin"
-    " LEFT JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id"
-    " LEFT JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id"
-    " LEFT JOIN Seccionamento AS Origem ON Origem.Codigo = MVDQA50.CodOrig"
-    " LEFT JOIN Seccionamento AS Destino ON Destino.Codigo = MVDQA50.CodDes"
-    " LEFT JOIN Seccionamento AS Embarque ON Embarque.Codigo = MVDQA50.CodEmb"
-    " LEFT JOIN Seccionamento AS Desembarque ON Desembarque.Codigo = MVDQA50.Desemb"
-    " LEFT JOIN Seccionamento AS Agencia ON Agencia.Codigo = MVDQA50.CodAgExt"
-    " LEFT JOIN TipoVeiculo ON TipoVeiculo.Id = (SELECT MIN(T.Id) FROM TipoVeiculo AS T WHERE T.CategoriaZVD = MVDQA50.Categ)"
-    " WHERE MVDQA50.Codigo = :Codigo AND MVDQA50.Modelo = :Modelo AND MVDQA50.Serie = :Serie AND MVDQA50.Bilhete = :Bilhete");
+const QString SBilheteLayout = QStringLiteral(R"(
+    SELECT MVDQA50.*,
+           CONCAT(LinhaOrigem.Nome, "=", LinhaDestino.Nome) AS Linha_Descricao,
+           Origem.Nome AS Origem_Nome, Destino.Nome AS Destino_Nome,
+           Embarque.Nome AS Embarque_Nome, Desembarque.Nome AS Desembarque_Nome,
+           Agencia.Nome AS Agencia_Nome,
+           DATE_FORMAT(MVDQA50.Venda, "%d/%m/%Y") AS DataVenda,
+           DATE_FORMAT(MVDQA50.Viagem, "%d/%m/%Y") AS DataViagem,
+           DATE_FORMAT(MVDQA50.Saida, "%d/%m/%Y") AS DataSaida,
+           TIME_FORMAT(MVDQA50.HorInic, "%H:%i") AS HoraInicio,
+           TIME_FORMAT(MVDQA50.HorPart, "%H:%i") AS HoraPartida,
+           IF(MVDQA50.Sentido = "1", "Ida", "Volta") AS Sentido_Descricao,
+           IF(MVDQA50.HorPart <> MVDQA50.HorInic, "EM TRANSITO SUJEITO ATRASO", "") AS EmTransito,
+           IFNULL(MVDQA50.Pedagio, 0) + IFNULL(MVDQA50.Balsa, 0) AS Adicionais,
+           IFNULL(MVDQA50.Tarifa, 0) + IFNULL(MVDQA50.Seguro, 0) + IFNULL(MVDQA50.Pedagio, 0) + IFNULL(MVDQA50.TaxaEmb, 0)
+             + IFNULL(MVDQA50.Balsa, 0) AS Total,
+           TipoVeiculo.Descricao_Reduzida AS Categoria_Descricao,
+           "VENDA PROIBIDA" AS VendaProibida,
+           CONCAT_WS(" ", MVDQA50.NumDoc, MVDQA50.OrgExp) AS Documento,
+           MVDQA50.NumReq AS NumeroRequisicao, MVDQA50.NumAlp AS NumeroAlp,
+           IF(MVDQA50.TipoBilh = "11", "Bilhete de viagem de idoso", "") AS IdosoTitulo,
+           IF(MVDQA50.TipoBilh = "11", "Comparecer 30 minutos antes para embarque sob pena de perda do beneficio", "")
+             AS IdosoAviso
+      FROM RoDaz.MVDQA50
+      LEFT JOIN Linha ON Linha.Codigo = MVDQA50.CodLin
+      LEFT JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
+      LEFT JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
+      LEFT JOIN Seccionamento AS Origem ON Origem.Codigo = MVDQA50.CodOrig
+      LEFT JOIN Seccionamento AS Destino ON Destino.Codigo = MVDQA50.CodDes
+      LEFT JOIN Seccionamento AS Embarque ON Embarque.Codigo = MVDQA50.CodEmb
+      LEFT JOIN Seccionamento AS Desembarque ON Desembarque.Codigo = MVDQA50.Desemb
+      LEFT JOIN Seccionamento AS Agencia ON Agencia.Codigo = MVDQA50.CodAgExt
+      LEFT JOIN TipoVeiculo ON TipoVeiculo.Id = (SELECT MIN(T.Id) FROM TipoVeiculo AS T WHERE T.CategoriaZVD = MVDQA50.Categ)
+     WHERE MVDQA50.Codigo = :Codigo
+       AND MVDQA50.Modelo = :Modelo
+       AND MVDQA50.Serie = :Serie
+       AND MVDQA50.Bilhete = :Bilhete)");
 
 } // namespace
 
 void TDM::GerarLayoutImpressao(const QString& Empresa, const QString& Modelo, const QString& Serie, const QString& Bilhete)
 {
     const int numero = StrToInt(Bilhete.trimmed());
-    auto campos = consulta(Connection, QStringLiteral("SELECT FormularioCampo.Nome, FormularioCampo.Superior, FormularioCampo.Esquerda,"
-                                                      " FormularioCampo.Prefixo, FormularioCampo.Sufixo, FormularioCampo.FonteTamanho,"
-                                                      " FormularioCampo.FonteNegrito, FormularioCampo.FonteItalico,"
-                                                      " FormularioCampo.FonteSublinhado, FormularioCampo.FormatarValor,"
-                                                      " Formulario.Altura, Formulario.Largura, Formulario.LPP, Produto.Id AS Produto_Id"
-                                                      " FROM FormularioCampo"
-                                                      " JOIN Formulario ON Formulario.Id = FormularioCampo.Formulario_Id"
-                                                      " JOIN ProdutoFormulario ON ProdutoFormulario.Formulario_Id = Formulario.Id"
-                                                      " JOIN Produto ON Produto.Id = ProdutoFormulario.Produto_Id"
-                                                      " JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Produto.Pessoa_Id_Empresa"
-                                                      " JOIN ProdutoImpresso ON ProdutoImpresso.Produto_Id = Produto.Id"
-                                                      " JOIN ModeloImpresso ON ModeloImpresso.Id = ProdutoImpresso.ModeloImpresso_Id"
-                                                      " JOIN SerieImpresso ON SerieImpresso.Id = ProdutoImpresso.SerieImpresso_Id")
-                                           + SProdutoImpressoChave
-                                           + QStringLiteral(" AND FormularioCampo.Imprimir = 1"
-                                                            " AND :Numero BETWEEN ProdutoFormulario.NumeroInicial AND ProdutoFormulario.NumeroFinal"
-                                                            " ORDER BY FormularioCampo.Superior, FormularioCampo.Esquerda"));
-    chaveProduto(*campos, Empresa.trimmed(), Modelo.trimmed(), Serie.trimmed());
-    param(*campos, "Numero").setAsInteger(numero);
-    campos->Open();
+    const auto campos = KyOpenQuery(Connection, QStringLiteral(R"(
+        SELECT FormularioCampo.Nome,
+               FormularioCampo.Superior,
+               FormularioCampo.Esquerda,
+               FormularioCampo.Prefixo,
+               FormularioCampo.Sufixo,
+               FormularioCampo.FonteTamanho,
+               FormularioCampo.FonteNegrito,
+               FormularioCampo.FonteItalico,
+               FormularioCampo.FonteSublinhado,
+               FormularioCampo.FormatarValor,
+               Formulario.Altura,
+               Formulario.Largura,
+               Formulario.LPP,
+               Produto.Id AS Produto_Id
+          FROM FormularioCampo
+          JOIN Formulario ON Formulario.Id = FormularioCampo.Formulario_Id
+          JOIN ProdutoFormulario ON ProdutoFormulario.Formulario_Id = Formulario.Id
+          JOIN Produto ON Produto.Id = ProdutoFormulario.Produto_Id)")
+                                        + SProdutoImpressoJoins + SProdutoImpressoChave + QStringLiteral(R"(
+           AND FormularioCampo.Imprimir = 1
+           AND :Numero BETWEEN ProdutoFormulario.NumeroInicial AND ProdutoFormulario.NumeroFinal
+         ORDER BY FormularioCampo.Superior, FormularioCampo.Esquerda)"),
+                                    chaveProduto(Empresa.trimmed(), Modelo.trimmed(), Serie.trimmed(), {{"Numero", numero}}));
     if (campos->IsEmpty())
         RaiseError(SFormularioIndisponivel);
 
-    auto bilhete = consulta(Connection, SBilheteLayout);
-    param(*bilhete, "Codigo").setAsString(StrZero(Empresa.trimmed(), 5));
-    param(*bilhete, "Modelo").setAsString(PadLeft(Modelo.trimmed(), 10));
-    param(*bilhete, "Serie").setAsString(PadLeft(Serie.trimmed(), 5));
-    param(*bilhete, "Bilhete").setAsString(IntToStrZero(numero, 10));
-    bilhete->Open();
+    const auto bilhete = KyOpenQuery(Connection, SBilheteLayout,
+                                     {{"Codigo", StrZero(Empresa.trimmed(), 5)},
+                                      {"Modelo", PadLeft(Modelo.trimmed(), 10)},
+                                      {"Serie", PadLeft(Serie.trimmed(), 5)},
+                                      {"Bilhete", IntToStrZero(numero, 10)}});
     if (bilhete->IsEmpty())
         RaiseError(SBilheteNaoEncontrado);
-    const auto coluna = [&](const char* nome) { return bilhete->FieldByName(QString::fromLatin1(nome)).AsString(); };
+    const auto coluna = [&](const char* nome) { return bilhete->FieldByName(nome).AsString(); };
 
     // The ticket-type text: the kind of line, the kind of ticket and the discount's message.
     const QString tipoBilhete = coluna("TipoBilh");
@@ -567,7 +572,7 @@ void TDM::GerarLayoutImpressao(const QString& Empresa, const QString& Modelo, co
     QString layout;
     const QString agora = FormatDateTime(QStringLiteral("hh:nn"), TDateTime::now());
     for (campos->First(); !campos->Eof(); campos->Next()) {
-        const auto campo = [&](const char* nome) -> const Field& { return campos->FieldByName(QString::fromLatin1(nome)); };
+        const auto campo = [&](const char* nome) -> const Field& { return campos->FieldByName(nome); };
         const QString nome = campo("Nome").AsString();
         QString valor;
         if (nome.compare(QLatin1String("Tipo"), Qt::CaseInsensitive) == 0)
@@ -588,16 +593,19 @@ void TDM::GerarLayoutImpressao(const QString& Empresa, const QString& Modelo, co
     }
 
     campos->First();
-    auto impressora = consulta(Connection, QStringLiteral("SELECT Impressora FROM ProdutoImpressora"
-                                                          " WHERE SeccionamentoPDV_Id = :SeccionamentoPDV_Id AND Produto_Id = :Produto_Id"
-                                                          " ORDER BY Id DESC LIMIT 1"));
-    param(*impressora, "SeccionamentoPDV_Id").setAsInteger(GetSession().GetAsInteger(QStringLiteral("SeccionamentoPDV_Id")));
-    param(*impressora, "Produto_Id").setAsInteger(campos->FieldByName(QStringLiteral("Produto_Id")).AsInteger());
-    impressora->Open();
+    const auto impressora = KyOpenQuery(Connection, QStringLiteral(R"(
+        SELECT Impressora
+          FROM ProdutoImpressora
+         WHERE SeccionamentoPDV_Id = :SeccionamentoPDV_Id
+           AND Produto_Id = :Produto_Id
+         ORDER BY Id DESC
+         LIMIT 1)"),
+                                        {{"SeccionamentoPDV_Id", GetSession().GetAsInteger(QStringLiteral("SeccionamentoPDV_Id"))},
+                                         {"Produto_Id", campos->FieldByName("Produto_Id").AsInteger()}});
     if (impressora->IsEmpty())
         RaiseError(SImpressoraNaoCadastrada);
-    ImprimirBilhete(layout, impressora->FieldAt(0).AsString(), campos->FieldByName(QStringLiteral("LPP")).AsString(),
-                    campos->FieldByName(QStringLiteral("Altura")).AsInteger(), campos->FieldByName(QStringLiteral("Largura")).AsInteger());
+    ImprimirBilhete(layout, impressora->FieldAt(0).AsString(), campos->FieldByName("LPP").AsString(),
+                    campos->FieldByName("Altura").AsInteger(), campos->FieldByName("Largura").AsInteger());
 }
 
 TextPage TDM::PaginaBilhete(const QString& Layout, const QString& LPP, int Altura, int Largura)
@@ -647,20 +655,18 @@ void TDM::GravarBancoDadosCliente(const QString& Layout, const QString& Impresso
     fila->Connect();
     if (!somenteInclusaoFila(*fila))
         RaiseError(SContaFilaAmpla);
-    auto q = consulta(*fila, QStringLiteral("INSERT INTO FilaImpressao(Impressora, QtdLinhas, QtdColunas, QtdLPP, Layout, DataOperacao,"
-                                            " HoraOperacao, Impresso) VALUES(:Impressora, :QtdLinhas, :QtdColunas, :QtdLPP, :Layout,"
-                                            " :DataOperacao, :HoraOperacao, :Impresso)"));
     const TDateTime agora = TDateTime::now();
-    param(*q, "Impressora").setAsString(Impressora);
-    param(*q, "QtdLinhas").setAsInteger(Altura);
-    param(*q, "QtdColunas").setAsInteger(Largura);
-    param(*q, "QtdLPP").setAsString(LPP);
-    param(*q, "Layout").setAsMemo(Layout);
-    param(*q, "DataOperacao").setAsDate(agora);
-    param(*q, "HoraOperacao").setAsTime(agora.timePart());
-    param(*q, "Impresso").setAsInteger(0);
-    q->ExecSQL();
-    q.reset();
+    KyExecSQL(*fila, QStringLiteral(R"(
+        INSERT INTO FilaImpressao(Impressora, QtdLinhas, QtdColunas, QtdLPP, Layout, DataOperacao, HoraOperacao, Impresso)
+        VALUES(:Impressora, :QtdLinhas, :QtdColunas, :QtdLPP, :Layout, :DataOperacao, :HoraOperacao, :Impresso))"),
+              {{"Impressora", Impressora},
+               {"QtdLinhas", Altura},
+               {"QtdColunas", Largura},
+               {"QtdLPP", LPP},
+               {"Layout", Layout, ftMemo},
+               {"DataOperacao", agora, ftDate},
+               {"HoraOperacao", agora.timePart(), ftTime},
+               {"Impresso", 0}});
     fila->Disconnect();
     espera.Close();
 }

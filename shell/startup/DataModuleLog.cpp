@@ -10,8 +10,9 @@
 #include "KyMessages.h"
 #include "KySessionInfo.h"
 #include "KyStrUtils.h"
+#include "KyQuery.h"
 #include "KyZDataSet.h"
-#include "DataModuleComum.h"
+#include "SqlTransaction.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -28,13 +29,6 @@ const QString SHistoricoCheio =
 constexpr int MaxOrdemHistorico = 99;
 // A duplicate order (a writer that took no lock) is taken again this many times.
 constexpr int TentativasHistorico = 3;
-
-std::unique_ptr<TKyZReadOnlyQuery> comando(TDM& dm, const QString& sql)
-{
-    std::unique_ptr<TKyZReadOnlyQuery> q(dm.CriarROQuery());
-    q->setSQL(sql);
-    return q;
-}
 
 // One line per field whose text changed since the record was loaded. Old and current values are
 // written in the same form (dates as dates, date-times with their time, times as times, NULL as
@@ -65,16 +59,15 @@ void TDM::LogBanco(const QString& Sistema, const QString& Operacao, const QStrin
                    int Atualizado)
 {
     try {
-        auto q = comando(*this, QStringLiteral("INSERT INTO LogSistema(Usuario_Id, DataOperacao, HoraOperacao, Sistema, Operacao, Texto,"
-                                               " Mensagem, Atualizado) VALUES(:Usuario_Id, CURRENT_DATE, CURRENT_TIME, :Sistema,"
-                                               " :Operacao, :Texto, :Mensagem, :Atualizado)"));
-        q->ParamByName(QStringLiteral("Usuario_Id")).setAsInteger(sessaoInt("Usuario_Id"));
-        q->ParamByName(QStringLiteral("Sistema")).setAsString(Sistema);
-        q->ParamByName(QStringLiteral("Operacao")).setAsString(Operacao);
-        q->ParamByName(QStringLiteral("Texto")).setAsMemo(Texto);
-        q->ParamByName(QStringLiteral("Mensagem")).setAsMemo(Mensagem);
-        q->ParamByName(QStringLiteral("Atualizado")).setAsInteger(Atualizado);
-        q->ExecSQL();
+        KyExecSQL(Connection, QStringLiteral(R"(
+            INSERT INTO LogSistema(Usuario_Id, DataOperacao, HoraOperacao, Sistema, Operacao, Texto, Mensagem, Atualizado)
+            VALUES(:Usuario_Id, CURRENT_DATE, CURRENT_TIME, :Sistema, :Operacao, :Texto, :Mensagem, :Atualizado))"),
+                  {{"Usuario_Id", GetSession().GetAsInteger(QStringLiteral("Usuario_Id"))},
+                   {"Sistema", Sistema},
+                   {"Operacao", Operacao},
+                   {"Texto", Texto, ftMemo},
+                   {"Mensagem", Mensagem, ftMemo},
+                   {"Atualizado", Atualizado}});
     } catch (const std::exception&) {
         // The caller never learns of a failed log: the text log keeps it instead.
         try {
@@ -98,21 +91,15 @@ void TDM::LogArquivoTeste(const QString& Operacao, const QString& Texto)
 
 void TDM::LogSistemaLGPD(int Pessoa_Id, const QString& Sistema, const QString& Operacao, const QString& Texto)
 {
-    auto q = comando(*this, QStringLiteral("INSERT INTO LogSistemaLGPD(Pessoa_Id, Usuario_Id, Seccionamento_Id, Sistema, Operacao, Texto)"
-                                           " VALUES(:Pessoa_Id, :Usuario_Id, :Seccionamento_Id, :Sistema, :Operacao, :Texto)"));
-    Param& pessoa = q->ParamByName(QStringLiteral("Pessoa_Id"));
-    pessoa.setAsInteger(Pessoa_Id);
-    if (Pessoa_Id == 0)
-        pessoa.Clear();
-    q->ParamByName(QStringLiteral("Usuario_Id")).setAsInteger(sessaoInt("Usuario_Id"));
-    q->ParamByName(QStringLiteral("Seccionamento_Id")).setAsInteger(sessaoInt("Seccionamento_Id"));
-    q->ParamByName(QStringLiteral("Sistema")).setAsString(Sistema);
-    q->ParamByName(QStringLiteral("Operacao")).setAsString(Operacao);
-    Param& texto = q->ParamByName(QStringLiteral("Texto"));
-    texto.setAsMemo(Texto);
-    if (Texto.isEmpty())
-        texto.Clear();
-    q->ExecSQL();
+    KyExecSQL(Connection, QStringLiteral(R"(
+        INSERT INTO LogSistemaLGPD(Pessoa_Id, Usuario_Id, Seccionamento_Id, Sistema, Operacao, Texto)
+        VALUES(:Pessoa_Id, :Usuario_Id, :Seccionamento_Id, :Sistema, :Operacao, :Texto))"),
+              {{"Pessoa_Id", Pessoa_Id == 0 ? Variant::null() : Variant(Pessoa_Id), ftInteger},
+               {"Usuario_Id", GetSession().GetAsInteger(QStringLiteral("Usuario_Id"))},
+               {"Seccionamento_Id", GetSession().GetAsInteger(QStringLiteral("Seccionamento_Id"))},
+               {"Sistema", Sistema},
+               {"Operacao", Operacao},
+               {"Texto", Texto.isEmpty() ? Variant::null() : Variant(Texto), ftMemo}});
 }
 
 void TDM::LogLGPDCompararCadastro(TKyZDataSet& DataSet, Field& CampoID)
@@ -133,34 +120,29 @@ void TDM::LogSistemaCupomDesconto(TKyZDataSet& DataSet, Field& CampoID)
 void TDM::LogHistorico(const QString& Operacao, const QString& Entidade, const QString& Atributo, const QString& Valor, int Tipo,
                        int Chave)
 {
-    auto q = comando(*this, QStringLiteral("INSERT INTO Historico.Historico(Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao,"
-                                           " HoraOperacao, Usuario) VALUES(:Operacao, :Entidade, :Chave, :Atributo, :Valor, :Tipo,"
-                                           " CURRENT_DATE, CURRENT_TIME, :Usuario)"));
-    q->ParamByName(QStringLiteral("Operacao")).setAsString(Operacao);
-    q->ParamByName(QStringLiteral("Entidade")).setAsString(Entidade);
-    q->ParamByName(QStringLiteral("Chave")).setAsInteger(Chave);
-    q->ParamByName(QStringLiteral("Atributo")).setAsString(Atributo);
-    q->ParamByName(QStringLiteral("Valor")).setAsMemo(Valor);
-    q->ParamByName(QStringLiteral("Tipo")).setAsInteger(Tipo);
-    q->ParamByName(QStringLiteral("Usuario")).setAsInteger(sessaoInt("Usuario_Id"));
-    q->ExecSQL();
+    KyExecSQL(Connection, QStringLiteral(R"(
+        INSERT INTO Historico.Historico(Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, HoraOperacao, Usuario)
+        VALUES(:Operacao, :Entidade, :Chave, :Atributo, :Valor, :Tipo, CURRENT_DATE, CURRENT_TIME, :Usuario))"),
+              {{"Operacao", Operacao},
+               {"Entidade", Entidade},
+               {"Chave", Chave},
+               {"Atributo", Atributo},
+               {"Valor", Valor, ftMemo},
+               {"Tipo", Tipo},
+               {"Usuario", GetSession().GetAsInteger(QStringLiteral("Usuario_Id"))}});
 }
 
 void TDM::LogAlteracaoSenha(int Usuario_Id, const QString& Senha, const QString& SenhaHash)
 {
-    auto q = comando(*this, QStringLiteral("INSERT INTO AlteracaoSenha(Usuario_Id, Usuario_Id_Alterador, DataAlteracao, HoraAlteracao, Senha,"
-                                           " SenhaHash) VALUES(:Usuario_Id, :Usuario_Id_Alterador, CURRENT_DATE, CURRENT_TIME, :Senha,"
-                                           " :SenhaHash)"));
-    q->ParamByName(QStringLiteral("Usuario_Id")).setAsInteger(Usuario_Id);
-    // The login loads the logged-in user's id into the session.
-    q->ParamByName(QStringLiteral("Usuario_Id_Alterador")).setAsInteger(sessaoInt("Usuario_Id"));
-    for (const auto& [nome, valor] : {std::pair{QStringLiteral("Senha"), Senha}, std::pair{QStringLiteral("SenhaHash"), SenhaHash}}) {
-        Param& p = q->ParamByName(nome);
-        p.setAsString(valor);
-        if (valor.isEmpty())
-            p.Clear();
-    }
-    q->ExecSQL();
+    const auto ouNulo = [](const QString& v) { return v.isEmpty() ? Variant::null() : Variant(v); };
+    KyExecSQL(Connection, QStringLiteral(R"(
+        INSERT INTO AlteracaoSenha(Usuario_Id, Usuario_Id_Alterador, DataAlteracao, HoraAlteracao, Senha, SenhaHash)
+        VALUES(:Usuario_Id, :Usuario_Id_Alterador, CURRENT_DATE, CURRENT_TIME, :Senha, :SenhaHash))"),
+              {{"Usuario_Id", Usuario_Id},
+               // The login loads the logged-in user's id into the session.
+               {"Usuario_Id_Alterador", GetSession().GetAsInteger(QStringLiteral("Usuario_Id"))},
+               {"Senha", ouNulo(Senha), ftString},
+               {"SenhaHash", ouNulo(SenhaHash), ftString}});
 }
 
 QString TDM::CriptografaSenhaSHA512(const QString& Senha)
@@ -173,60 +155,39 @@ QString TDM::CriptografaSenhaSHA512(const QString& Senha)
 
 void TDM::GravarHistoricoPassagem(int Passagem_Id, const QString& Texto)
 {
-    // The next order is read under a lock on the ticket row, so two writers of one ticket take
-    // turns; outside a caller's transaction the three statements get one of their own.
-    const bool propria = !Connection.InTransaction();
-    if (propria)
-        Connection.StartTransaction();
-    try {
-        auto bilhete = comando(*this, QStringLiteral("SELECT Codigo, Modelo, Serie, Bilhete FROM RoDaz.MVDQA50 WHERE Id = :Id FOR UPDATE"));
-        bilhete->ParamByName(QStringLiteral("Id")).setAsInteger(Passagem_Id);
-        bilhete->Open();
-        if (bilhete->IsEmpty())
-            RaiseErrorFmt(SPassagemNaoEncontrada, {Passagem_Id});
-        const QString codigo = bilhete->FieldByName(QStringLiteral("Codigo")).AsString();
-        const QString modelo = bilhete->FieldByName(QStringLiteral("Modelo")).AsString();
-        const QString serie = bilhete->FieldByName(QStringLiteral("Serie")).AsString();
-        const QString numero = bilhete->FieldByName(QStringLiteral("Bilhete")).AsString();
-
-        auto maximo = comando(*this, QStringLiteral("SELECT MAX(cOrdem) FROM RoDaz.MZVDA63 WHERE cCodigo = :Codigo AND cMod = :Modelo AND"
-                                                    "   cSerie = :Serie AND cBilhet = :Bilhete"));
-        auto insere = comando(*this, QStringLiteral("INSERT INTO RoDaz.MZVDA63(cCodigo, cMod, cSerie, cBilhet, cOrdem, mOp)"
-                                                    " VALUES(:Codigo, :Modelo, :Serie, :Bilhete, :Ordem, :Op)"));
-        for (TKyZReadOnlyQuery* q : {maximo.get(), insere.get()}) {
-            q->ParamByName(QStringLiteral("Codigo")).setAsString(codigo);
-            q->ParamByName(QStringLiteral("Modelo")).setAsString(modelo);
-            q->ParamByName(QStringLiteral("Serie")).setAsString(serie);
-            q->ParamByName(QStringLiteral("Bilhete")).setAsString(numero);
-        }
-        insere->ParamByName(QStringLiteral("Op")).setAsMemo(Texto);
-        for (int tentativa = 1;; ++tentativa) {
-            maximo->Close();
-            maximo->Open();
-            int ordem = 0;
-            if (!maximo->IsEmpty() && !maximo->FieldAt(0).IsNull()) {
-                bool ok = false;
-                ordem = maximo->FieldAt(0).AsString().trimmed().toInt(&ok);
-                if (!ok)
-                    ordem = 0;
-            }
-            ++ordem;
-            if (ordem > MaxOrdemHistorico)
-                RaiseErrorFmt(SHistoricoCheio, {Passagem_Id});
-            insere->ParamByName(QStringLiteral("Ordem")).setAsString(IntToStrZero(ordem, 2));
-            try {
-                insere->ExecSQL();
-                break;
-            } catch (const ESqlError& e) {
-                if (e.ErrorCode() != ErroChaveDuplicada || tentativa >= TentativasHistorico)
-                    throw;
-            }
-        }
-        if (propria)
-            Connection.Commit();
-    } catch (...) {
-        if (propria)
-            Connection.Rollback();
-        throw;
-    }
+    // The ticket row read under a lock is the series' lock, so two writers of one ticket take
+    // turns; outside a caller's transaction the statements get one of their own.
+    SqlTransaction tx(Connection);
+    auto bilhete = KyOpenQuery(Connection, QStringLiteral(R"(
+        SELECT Codigo, Modelo, Serie, Bilhete
+          FROM RoDaz.MVDQA50
+         WHERE Id = :Id
+           FOR UPDATE)"), {{"Id", Passagem_Id}});
+    if (bilhete->IsEmpty())
+        RaiseErrorFmt(SPassagemNaoEncontrada, {Passagem_Id});
+    const SqlBinds chave = {{"Codigo", bilhete->FieldByName("Codigo").AsString()},
+                            {"Modelo", bilhete->FieldByName("Modelo").AsString()},
+                            {"Serie", bilhete->FieldByName("Serie").AsString()},
+                            {"Bilhete", bilhete->FieldByName("Bilhete").AsString()}};
+    KyNumbering ordem;
+    ordem.maximum = QStringLiteral(R"(
+        SELECT MAX(cOrdem)
+          FROM RoDaz.MZVDA63
+         WHERE cCodigo = :Codigo
+           AND cMod = :Modelo
+           AND cSerie = :Serie
+           AND cBilhet = :Bilhete)");
+    ordem.maximumBinds = chave;
+    ordem.attempts = TentativasHistorico;
+    KyNextNumber(Connection, ordem, [&](std::int64_t numero) {
+        if (numero > MaxOrdemHistorico)
+            RaiseErrorFmt(SHistoricoCheio, {Passagem_Id});
+        SqlBinds valores = chave;
+        valores.push_back({"Ordem", IntToStrZero(int(numero), 2)});
+        valores.push_back({"Op", Texto, ftMemo});
+        KyExecSQL(Connection, QStringLiteral(R"(
+            INSERT INTO RoDaz.MZVDA63(cCodigo, cMod, cSerie, cBilhet, cOrdem, mOp)
+            VALUES(:Codigo, :Modelo, :Serie, :Bilhete, :Ordem, :Op))"), valores);
+    });
+    tx.commit();
 }

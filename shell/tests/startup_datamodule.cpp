@@ -367,16 +367,16 @@ TEST_F(DataModuleTest, LocalSqlOverDatasetsInMemory)
         viagens.FieldByName(QStringLiteral("Saida")).setAsDateTime(TDateTime::fromDateTime(2024, 3, 5, 17, 45));
         viagens.Post();
     }
-    std::unique_ptr<TKyClientDataSet> all(dm.getQueryMemoria({&viagens}, QStringLiteral("SELECT * FROM dsViagem")));
+    const auto all = dm.getQueryMemoria({&viagens}, QStringLiteral("SELECT * FROM dsViagem"));
     EXPECT_EQ(all->RecordCount(), 3);
     EXPECT_EQ(all->FieldByName(QStringLiteral("Saida")).AsDateTime(), TDateTime::fromDateTime(2024, 3, 5, 17, 45));
-    std::unique_ptr<TKyClientDataSet> sum(dm.getQueryMemoria(
-        {&viagens}, QStringLiteral("SELECT Linha, SUM(Valor) AS Total FROM dsViagem GROUP BY Linha ORDER BY Linha")));
+    const auto sum =
+        dm.getQueryMemoria({&viagens}, QStringLiteral("SELECT Linha, SUM(Valor) AS Total FROM dsViagem GROUP BY Linha ORDER BY Linha"));
     EXPECT_EQ(sum->FieldByName(QStringLiteral("Total")).AsString(), QStringLiteral("12,75"));
-    std::unique_ptr<TKyClientDataSet> none(dm.getQueryMemoria({&viagens}, QString()));
+    const auto none = dm.getQueryMemoria({&viagens}, QString());
     EXPECT_EQ(none->FieldCount(), 0);
     try {
-        delete dm.getQueryMemoria({&viagens}, QStringLiteral("SELECT x FROM nada"));
+        dm.getQueryMemoria({&viagens}, QStringLiteral("SELECT x FROM nada"));
         FAIL() << "a bad statement gave a result";
     } catch (const Exception& e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("falha na função getQueryMemoria: ESQLiteError: "))) << e.message().toStdString();
