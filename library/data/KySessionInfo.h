@@ -41,6 +41,9 @@ public:
     TDateTime GetAsTime(const QString& ValueName) const;
     // True only for the text "True" in any case.
     bool GetAsBoolean(const QString& ValueName) const;
+    // The same for names written as plain literals: GetSession().GetAsInteger("Usuario_Id").
+    QString GetAsString(const char* ValueName) const { return GetAsString(QString::fromUtf8(ValueName)); }
+    int GetAsInteger(const char* ValueName) const { return GetAsInteger(QString::fromUtf8(ValueName)); }
 
     // An empty text (after OnSetText) removes the entry.
     void SetAsString(const QString& ValueName, const QString& Value);

@@ -97,7 +97,7 @@ TDM::TDM(QObject* owner) : QObject(owner)
         if (!RestringirSetor())
             id.Clear();
         else
-            id.setAsInteger(GetSession().GetAsInteger(QStringLiteral("Seccionamento_Id")));
+            id.setAsInteger(GetSession().GetAsInteger("Seccionamento_Id"));
     };
 
     Connection.AfterConnect = [this](SqlConnection&) {

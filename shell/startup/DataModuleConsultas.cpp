@@ -78,8 +78,8 @@ QString TDM::FiltroSetor(const QString& CampoSeccionamento_Id)
     // The session's ids are integers; written as such, an empty value cannot break the SQL.
     QString f = ReplaceAllText(SFiltroSetor, QStringLiteral("<CampoSeccionamento_Id>"), CampoSeccionamento_Id);
     f = ReplaceAllText(f, QStringLiteral("<Seccionamento_Id>"),
-                       QString::number(GetSession().GetAsInteger(QStringLiteral("Seccionamento_Id"))));
-    return ReplaceAllText(f, QStringLiteral("<Usuario_Id>"), QString::number(GetSession().GetAsInteger(QStringLiteral("Usuario_Id"))));
+                       QString::number(GetSession().GetAsInteger("Seccionamento_Id")));
+    return ReplaceAllText(f, QStringLiteral("<Usuario_Id>"), QString::number(GetSession().GetAsInteger("Usuario_Id")));
 }
 
 // ---- Family 2: sections
@@ -172,7 +172,7 @@ TDateTime TDM::Seccionamento_DataHora(const QString& Codigo)
 
 TDateTime TDM::Seccionamento_DataHora()
 {
-    return Seccionamento_DataHora(GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo")));
+    return Seccionamento_DataHora(GetSession().GetAsString("Seccionamento_Codigo"));
 }
 
 // ---- Family 4: agency contract
@@ -206,12 +206,12 @@ void TDM::VerificarSeccionamentoContrato(const QString& Codigo, TDateTime DataOp
 
 void TDM::VerificarSeccionamentoContrato(TDateTime DataOperacao)
 {
-    VerificarSeccionamentoContrato(GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo")), DataOperacao);
+    VerificarSeccionamentoContrato(GetSession().GetAsString("Seccionamento_Codigo"), DataOperacao);
 }
 
 void TDM::VerificarSeccionamentoContrato()
 {
-    VerificarSeccionamentoContrato(GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo")), Seccionamento_DataHora());
+    VerificarSeccionamentoContrato(GetSession().GetAsString("Seccionamento_Codigo"), Seccionamento_DataHora());
 }
 
 // ---- Family 5: single values by code
@@ -538,13 +538,13 @@ bool TDM::CategoriaNaoPermitidaPasse(const QString& Codigo) { return !naLista(Co
 
 void TDM::VerificarEstadoAtendimentoMilitar()
 {
-    if (!StrInList(SeccionamentoUF(GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo"))), GetParametro().AsString(QStringLiteral("UFPermissaoAtendimentoMilitar"))))
+    if (!StrInList(SeccionamentoUF(GetSession().GetAsString("Seccionamento_Codigo")), GetParametro().AsString(QStringLiteral("UFPermissaoAtendimentoMilitar"))))
         RaiseError(SEstadoNaoLiberado);
 }
 
 void TDM::VerificarEstadoAtendimentoEstudanteParcial()
 {
-    if (!StrInList(SeccionamentoUF(GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo"))),
+    if (!StrInList(SeccionamentoUF(GetSession().GetAsString("Seccionamento_Codigo")),
                    GetParametro().AsString(QStringLiteral("UFPermissaoAtendimentoEstudanteParcial"))))
         RaiseError(SEstadoNaoLiberado);
 }
@@ -589,12 +589,12 @@ bool TDM::VerificaRegraPorDataVigente(int secc_Id, int Tipo, TDateTime DataViage
 
 bool TDM::VendaPorDataViagemVigencia(TDateTime DataViagem)
 {
-    return VerificaRegraPorDataVigente(GetSession().GetAsInteger(QStringLiteral("Seccionamento_Id")), 2, DataViagem);
+    return VerificaRegraPorDataVigente(GetSession().GetAsInteger("Seccionamento_Id"), 2, DataViagem);
 }
 
 bool TDM::VigenciaPermissaoDescontoAutorizado(TDateTime DataDesconto)
 {
-    return VerificaRegraPorDataVigente(GetSession().GetAsInteger(QStringLiteral("Seccionamento_Id")), 3, DataDesconto);
+    return VerificaRegraPorDataVigente(GetSession().GetAsInteger("Seccionamento_Id"), 3, DataDesconto);
 }
 
 // ---- Family 8: cancelling a validity period
@@ -624,7 +624,7 @@ void TDM::CancelarVigencia(int Vigencia_Id)
     KyExecSQL(Connection, QStringLiteral(R"(
         INSERT INTO VigenciaCancel(Usuario_Id, Vigencia_Id, DataCancel, HoraCancel, Obs)
         VALUES(:Usuario_Id, :Vigencia_Id, CURRENT_DATE, CURRENT_TIME, :Obs))"),
-              {{"Usuario_Id", GetSession().GetAsInteger(QStringLiteral("Usuario_Id"))}, {"Vigencia_Id", Vigencia_Id}, {"Obs", motivo}});
+              {{"Usuario_Id", GetSession().GetAsInteger("Usuario_Id")}, {"Vigencia_Id", Vigencia_Id}, {"Obs", motivo}});
     tx.commit();
 }
 
@@ -649,7 +649,7 @@ bool TDM::validarAgenciaParceira()
 
 bool TDM::VerificarAgenciaKyCard(int iSeccionamento_Id)
 {
-    const int secc_Id = iSeccionamento_Id == 0 ? GetSession().GetAsInteger(QStringLiteral("Seccionamento_Id")) : iSeccionamento_Id;
+    const int secc_Id = iSeccionamento_Id == 0 ? GetSession().GetAsInteger("Seccionamento_Id") : iSeccionamento_Id;
     return KyScalar(Connection, SCartaoKycard, {{"Seccionamento_Id", secc_Id}}).toInt() == 1;
 }
 

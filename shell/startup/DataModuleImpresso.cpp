@@ -287,9 +287,9 @@ void TDM::VerificarImpressoDisponivel(TImpresso& Impresso, bool MostrarLista)
           :Empresa_Codigo,
           :Subtipo,
           :Terminal))"),
-              {{"Seccionamento_Codigo", GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo"))},
-               {"Funcionario_Codigo", GetSession().GetAsString(QStringLiteral("Funcionario_Codigo"))},
-               {"Terminal", GetSession().GetAsString(QStringLiteral("Terminal"))},
+              {{"Seccionamento_Codigo", GetSession().GetAsString("Seccionamento_Codigo")},
+               {"Funcionario_Codigo", GetSession().GetAsString("Funcionario_Codigo")},
+               {"Terminal", GetSession().GetAsString("Terminal")},
                {"Empresa_Codigo", ouNulo(Impresso.Empresa_Codigo)},
                {"Subtipo", ouNulo(Impresso.SubTipo)}});
 
@@ -600,7 +600,7 @@ void TDM::GerarLayoutImpressao(const QString& Empresa, const QString& Modelo, co
            AND Produto_Id = :Produto_Id
          ORDER BY Id DESC
          LIMIT 1)"),
-                                        {{"SeccionamentoPDV_Id", GetSession().GetAsInteger(QStringLiteral("SeccionamentoPDV_Id"))},
+                                        {{"SeccionamentoPDV_Id", GetSession().GetAsInteger("SeccionamentoPDV_Id")},
                                          {"Produto_Id", campos->FieldByName("Produto_Id").AsInteger()}});
     if (impressora->IsEmpty())
         RaiseError(SImpressoraNaoCadastrada);

@@ -62,7 +62,7 @@ void TDM::LogBanco(const QString& Sistema, const QString& Operacao, const QStrin
         KyExecSQL(Connection, QStringLiteral(R"(
             INSERT INTO LogSistema(Usuario_Id, DataOperacao, HoraOperacao, Sistema, Operacao, Texto, Mensagem, Atualizado)
             VALUES(:Usuario_Id, CURRENT_DATE, CURRENT_TIME, :Sistema, :Operacao, :Texto, :Mensagem, :Atualizado))"),
-                  {{"Usuario_Id", GetSession().GetAsInteger(QStringLiteral("Usuario_Id"))},
+                  {{"Usuario_Id", GetSession().GetAsInteger("Usuario_Id")},
                    {"Sistema", Sistema},
                    {"Operacao", Operacao},
                    {"Texto", Texto, ftMemo},
@@ -79,7 +79,7 @@ void TDM::LogBanco(const QString& Sistema, const QString& Operacao, const QStrin
 
 void TDM::LogArquivo(const QString& Operacao, const QString& Texto)
 {
-    TKyLogFile::ClassWrite(ArquivoLog(), PadRight(GetSession().GetAsString(QStringLiteral("Usuario_Login")), 15)
+    TKyLogFile::ClassWrite(ArquivoLog(), PadRight(GetSession().GetAsString("Usuario_Login"), 15)
                                              + PadRight(Operacao, 20) + Texto);
 }
 
@@ -95,8 +95,8 @@ void TDM::LogSistemaLGPD(int Pessoa_Id, const QString& Sistema, const QString& O
         INSERT INTO LogSistemaLGPD(Pessoa_Id, Usuario_Id, Seccionamento_Id, Sistema, Operacao, Texto)
         VALUES(:Pessoa_Id, :Usuario_Id, :Seccionamento_Id, :Sistema, :Operacao, :Texto))"),
               {{"Pessoa_Id", Pessoa_Id == 0 ? Variant::null() : Variant(Pessoa_Id), ftInteger},
-               {"Usuario_Id", GetSession().GetAsInteger(QStringLiteral("Usuario_Id"))},
-               {"Seccionamento_Id", GetSession().GetAsInteger(QStringLiteral("Seccionamento_Id"))},
+               {"Usuario_Id", GetSession().GetAsInteger("Usuario_Id")},
+               {"Seccionamento_Id", GetSession().GetAsInteger("Seccionamento_Id")},
                {"Sistema", Sistema},
                {"Operacao", Operacao},
                {"Texto", Texto.isEmpty() ? Variant::null() : Variant(Texto), ftMemo}});
@@ -129,7 +129,7 @@ void TDM::LogHistorico(const QString& Operacao, const QString& Entidade, const Q
                {"Atributo", Atributo},
                {"Valor", Valor, ftMemo},
                {"Tipo", Tipo},
-               {"Usuario", GetSession().GetAsInteger(QStringLiteral("Usuario_Id"))}});
+               {"Usuario", GetSession().GetAsInteger("Usuario_Id")}});
 }
 
 void TDM::LogAlteracaoSenha(int Usuario_Id, const QString& Senha, const QString& SenhaHash)
@@ -140,7 +140,7 @@ void TDM::LogAlteracaoSenha(int Usuario_Id, const QString& Senha, const QString&
         VALUES(:Usuario_Id, :Usuario_Id_Alterador, CURRENT_DATE, CURRENT_TIME, :Senha, :SenhaHash))"),
               {{"Usuario_Id", Usuario_Id},
                // The login loads the logged-in user's id into the session.
-               {"Usuario_Id_Alterador", GetSession().GetAsInteger(QStringLiteral("Usuario_Id"))},
+               {"Usuario_Id_Alterador", GetSession().GetAsInteger("Usuario_Id")},
                {"Senha", ouNulo(Senha), ftString},
                {"SenhaHash", ouNulo(SenhaHash), ftString}});
 }

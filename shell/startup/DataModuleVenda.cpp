@@ -124,7 +124,7 @@ int TDM::GravarVenda(const QString& TipoVenda, int Agencia, int Agente)
                                 {"DataHoraLocalSecc", local},
                                 {"Agencia_Id", Agencia},
                                 {"Agente_Id", Agente},
-                                {"Usuario_Id", GetSession().GetAsInteger(QStringLiteral("Usuario_Id"))}});
+                                {"Usuario_Id", GetSession().GetAsInteger("Usuario_Id")}});
     q->ExecSQL();
     return int(q->LastInsertId());
 }
@@ -144,7 +144,7 @@ int TDM::VerificarVendaAberta(const QString& TipoVenda, const QString& Agencia, 
                     {{"TipoVenda", TipoVenda},
                      {"Agencia_Id", Seccionamento_Id(Agencia)},
                      {"Agente_Id", Agente},
-                     {"Usuario_Id", GetSession().GetAsInteger(QStringLiteral("Usuario_Id"))}})
+                     {"Usuario_Id", GetSession().GetAsInteger("Usuario_Id")}})
         .toInt();
 }
 
@@ -312,14 +312,14 @@ bool TDM::VerificarPassagemVinculada(TImpresso& Impresso, int Passagem_Id)
 
 int TDM::GerarNumBilheteReserva(const QString& Empresa)
 {
-    return GerarNumBilheteReserva(Connection, Empresa, GetSession().GetAsString(QStringLiteral("Funcionario_CodigoZVD")),
-                                  GetSession().GetAsInteger(QStringLiteral("Usuario_Id")), {});
+    return GerarNumBilheteReserva(Connection, Empresa, GetSession().GetAsString("Funcionario_CodigoZVD"),
+                                  GetSession().GetAsInteger("Usuario_Id"), {});
 }
 
 int TDM::GerarNumBilheteReserva(const QString& Empresa, const std::function<void(int Numero)>& Gravar)
 {
-    return GerarNumBilheteReserva(Connection, Empresa, GetSession().GetAsString(QStringLiteral("Funcionario_CodigoZVD")),
-                                  GetSession().GetAsInteger(QStringLiteral("Usuario_Id")), Gravar);
+    return GerarNumBilheteReserva(Connection, Empresa, GetSession().GetAsString("Funcionario_CodigoZVD"),
+                                  GetSession().GetAsInteger("Usuario_Id"), Gravar);
 }
 
 int TDM::GerarNumBilheteReserva(SqlConnection& Conexao, const QString& Empresa, const QString& Operador, int Usuario_Id,
@@ -597,8 +597,8 @@ TTarifaDesconto TDM::BuscarTarifaDesconto(const TItinerarioTarifaDesconto& pItin
     desconto.Embarque_Codigo = trecho.Embarque_Codigo;
     desconto.Desembarque_Codigo = trecho.Desembarque_Codigo;
     desconto.Poltrona = pPoltrona;
-    desconto.Agencia_Codigo = GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo"));
-    desconto.Funcionario_Id = GetSession().GetAsInteger(QStringLiteral("Funcionario_Id"));
+    desconto.Agencia_Codigo = GetSession().GetAsString("Seccionamento_Codigo");
+    desconto.Funcionario_Id = GetSession().GetAsInteger("Funcionario_Id");
     desconto.Tarifa = Currency();
     desconto.TipoVeiculo_Id = TipoVeiculo_Id(pCategoriaZVD);
     desconto.ExclusivoConexao = eExclusivoConexao;
