@@ -8,8 +8,8 @@
 #include "KyControlKeys.h"
 #include "KyDBUtils.h"
 #include "KyMessages.h"
+#include "KyQuery.h"
 #include "KyUserControl.h"
-#include "KyZQuery.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -160,10 +160,10 @@ void TViewLog::abrir(int nivelMinimo, int usuario)
         nomes << QString::fromLatin1(c.first);
     ShowFieldsOnly(*lista, nomes, true);
     for (const auto& [nome, titulo] : colunas)
-        lista->FieldByName(QString::fromLatin1(nome)).setDisplayLabel(titulo);
+        lista->FieldByName(nome).setDisplayLabel(titulo);
     // The level is drawn as its image; the stored text of the moment is shown as a date and time.
-    lista->FieldByName(QStringLiteral("Nivel")).OnGetText = [](Field&, QString& texto, bool) { texto.clear(); };
-    lista->FieldByName(QStringLiteral("Data")).OnGetText = [](Field& f, QString& texto, bool) {
+    lista->FieldByName("Nivel").OnGetText = [](Field&, QString& texto, bool) { texto.clear(); };
+    lista->FieldByName("Data").OnGetText = [](Field& f, QString& texto, bool) {
         const QDateTime dt = QDateTime::fromString(f.AsString(), FormatoData);
         texto = dt.isValid() ? DateTimeToStr(TDateTime::fromQDateTime(dt)) : f.AsString();
     };
@@ -178,10 +178,14 @@ void TViewLog::LoadLogForm()
     ComboUsuario->clear();
     ComboUsuario->addItem(QStringLiteral("Todos"));
     m_usuarios << 0;
-    auto q = m_controle.OpenQuery(QStringLiteral("SELECT IdUser, Nome FROM %1 WHERE Tipo = 'U' ORDER BY Nome").arg(m_controle.TableUsers));
+    auto q = KyOpenQuery(m_controle.Conexao(), QStringLiteral(R"(
+        SELECT IdUser, Nome
+          FROM %1
+         WHERE Tipo = 'U'
+         ORDER BY Nome)").arg(m_controle.TableUsers));
     for (q->First(); !q->Eof(); q->Next()) {
-        ComboUsuario->addItem(q->FieldByName(QStringLiteral("Nome")).AsString());
-        m_usuarios << q->FieldByName(QStringLiteral("IdUser")).AsInteger();
+        ComboUsuario->addItem(q->FieldByName("Nome").AsString());
+        m_usuarios << q->FieldByName("IdUser").AsInteger();
     }
     ComboUsuario->setCurrentIndex(0);
     abrir(-1, 0);

@@ -6,6 +6,7 @@
 #include "Formats.h"
 #include "KyControlKeys.h"
 #include "KyMessages.h"
+#include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KySysUtils.h"
 #include "Principal.h"
@@ -42,13 +43,6 @@ bool numero16(const QString& texto, std::uint16_t& valor)
         return false;
     valor = std::uint16_t(v);
     return true;
-}
-
-std::unique_ptr<TKyZReadOnlyQuery> consulta(const QString& sql)
-{
-    std::unique_ptr<TKyZReadOnlyQuery> q(DM->CriarROQuery());
-    q->setSQL(sql);
-    return q;
 }
 
 QString sessao(const char* nome)
@@ -278,20 +272,31 @@ void TLoginPrincipal::UserControlLoginSucess(TKyUserControl& Sender, int IdUser,
 
 void TLoginPrincipal::CarregarSessao(const QString& Usuario_Login)
 {
-    auto q = consulta(QStringLiteral(
-        "SELECT   Usuarios.IdUser AS Usuario_Id,   Usuarios.Login AS Usuario_Login,   Usuarios.Nome AS Usuario_Nome,"
-        "   Usuarios.Email AS Usuario_Email,   Seccionamento.Id AS Seccionamento_Id,   Seccionamento.Codigo AS Seccionamento_Codigo,"
-        "   Seccionamento.Nome AS Seccionamento_Nome,   Perfil.IdUser AS Perfil_Id,   Perfil.Nome AS Perfil_Nome,"
-        "   Funcionario.Id AS Funcionario_Id,   Funcionario.Codigo AS Funcionario_Codigo,"
-        "   Funcionario.CodigoZVD AS Funcionario_CodigoZVD,   Funcionario.Nome AS Funcionario_Nome,"
-        "   Funcionario.NomeUsual AS Funcionario_NomeUsual FROM Usuarios"
-        " LEFT JOIN Seccionamento ON Seccionamento.Id = Usuarios.Seccionamento_Id"
-        " LEFT JOIN Usuarios AS Perfil ON Perfil.IdUser = Usuarios.Perfil"
-        " LEFT JOIN   (SELECT Pessoa.Id, PessoaFuncionario.Codigo, PessoaFuncionario.CodigozVD,     Pessoa.Nome, Pessoa.NomeUsual"
-        "    FROM Pessoa    JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Pessoa.Id)"
-        "   AS Funcionario ON Funcionario.Id = Usuarios.Pessoa_Id_Funcionario WHERE Usuarios.Login = :Usuario_Login"));
-    q->ParamByName(QStringLiteral("Usuario_Login")).setAsString(Usuario_Login);
-    q->Open();
+    auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
+        SELECT Usuarios.IdUser AS Usuario_Id,
+               Usuarios.Login AS Usuario_Login,
+               Usuarios.Nome AS Usuario_Nome,
+               Usuarios.Email AS Usuario_Email,
+               Seccionamento.Id AS Seccionamento_Id,
+               Seccionamento.Codigo AS Seccionamento_Codigo,
+               Seccionamento.Nome AS Seccionamento_Nome,
+               Perfil.IdUser AS Perfil_Id,
+               Perfil.Nome AS Perfil_Nome,
+               Funcionario.Id AS Funcionario_Id,
+               Funcionario.Codigo AS Funcionario_Codigo,
+               Funcionario.CodigoZVD AS Funcionario_CodigoZVD,
+               Funcionario.Nome AS Funcionario_Nome,
+               Funcionario.NomeUsual AS Funcionario_NomeUsual
+          FROM Usuarios
+          LEFT JOIN Seccionamento ON Seccionamento.Id = Usuarios.Seccionamento_Id
+          LEFT JOIN Usuarios AS Perfil ON Perfil.IdUser = Usuarios.Perfil
+          LEFT JOIN (SELECT Pessoa.Id, PessoaFuncionario.Codigo, PessoaFuncionario.CodigozVD,
+                            Pessoa.Nome, Pessoa.NomeUsual
+                       FROM Pessoa
+                       JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Pessoa.Id) AS Funcionario
+                 ON Funcionario.Id = Usuarios.Pessoa_Id_Funcionario
+         WHERE Usuarios.Login = :Usuario_Login)"),
+                         {{"Usuario_Login", Usuario_Login}});
     TKySession& s = GetSession();
     for (int i = 0; i < q->FieldCount(); ++i) {
         const Field& f = q->FieldAt(i);
@@ -301,59 +306,69 @@ void TLoginPrincipal::CarregarSessao(const QString& Usuario_Login)
 
 void TLoginPrincipal::RegistrarUltimoAcesso(int Usuario_Id)
 {
-    auto q = consulta(QStringLiteral("UPDATE Usuarios SET DataUltimoAcessoZoridiruvi = CURRENT_DATE WHERE Iduser = :Usuario_Id "));
-    q->ParamByName(QStringLiteral("Usuario_Id")).setAsInteger(Usuario_Id);
-    q->ExecSQL();
+    KyExecSQL(DM->Connection, QStringLiteral(R"(
+        UPDATE Usuarios
+           SET DataUltimoAcessoZoridiruvi = CURRENT_DATE
+         WHERE Iduser = :Usuario_Id)"), {{"Usuario_Id", Usuario_Id}});
 }
 
 void TLoginPrincipal::VerificarBloqueioInatividade(int Usuario_Id)
 {
     // The days since the last access by the server's calendar.
-    auto q = consulta(QStringLiteral(
-        "SELECT   DATEDIFF(CURRENT_DATE, DataUltimoAcessoZoridiruvi) AS DiasSemAcesso,   EXISTS("
-        "     SELECT PessoaFuncionario.Id FROM PessoaFuncionario     JOIN PessoaFuncionarioAfastamento AS Afastamento ON"
-        "       Afastamento.PessoaFuncionario_Id = PessoaFuncionario.Id AND       Afastamento.Ativo"
-        "     WHERE PessoaFuncionario.Pessoa_Id = Usuarios.Pessoa_Id_Funcionario AND"
-        "       EXTRACT(MONTH FROM (DATE_SUB(CURRENT_DATE, INTERVAL 1 MONTH))) BETWEEN"
-        "         EXTRACT(MONTH FROM (Afastamento.DataInicial)) AND EXTRACT(MONTH FROM (Afastamento.DataFinal))) AS ExisteAfastamento"
-        " FROM Usuarios WHERE IdUser = :Usuario_Id"));
-    q->ParamByName(QStringLiteral("Usuario_Id")).setAsInteger(Usuario_Id);
-    q->Open();
+    auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
+        SELECT DATEDIFF(CURRENT_DATE, DataUltimoAcessoZoridiruvi) AS DiasSemAcesso,
+               EXISTS(SELECT PessoaFuncionario.Id
+                        FROM PessoaFuncionario
+                        JOIN PessoaFuncionarioAfastamento AS Afastamento
+                             ON Afastamento.PessoaFuncionario_Id = PessoaFuncionario.Id AND Afastamento.Ativo
+                       WHERE PessoaFuncionario.Pessoa_Id = Usuarios.Pessoa_Id_Funcionario
+                         AND EXTRACT(MONTH FROM (DATE_SUB(CURRENT_DATE, INTERVAL 1 MONTH)))
+                             BETWEEN EXTRACT(MONTH FROM (Afastamento.DataInicial))
+                                 AND EXTRACT(MONTH FROM (Afastamento.DataFinal)))
+               AS ExisteAfastamento
+          FROM Usuarios
+         WHERE IdUser = :Usuario_Id)"),
+                         {{"Usuario_Id", Usuario_Id}});
     if (q->IsEmpty())
         return;
     int limite = GetParametro().AsInteger(QStringLiteral("TempoBloquearAcesso"));
     if (DM->TempoExtraBloqueioHabilitado(sessao("Seccionamento_Codigo")))
         limite += GetParametro().AsInteger(QStringLiteral("TempoBloquearAcessoExtra"));
-    const Field& dias = q->FieldByName(QStringLiteral("DiasSemAcesso"));
+    const Field& dias = q->FieldByName("DiasSemAcesso");
     // A user who never logged in has no last access to measure from.
-    if (dias.IsNull() || dias.AsInteger() <= limite || q->FieldByName(QStringLiteral("ExisteAfastamento")).AsInteger() != 0) {
+    if (dias.IsNull() || dias.AsInteger() <= limite || q->FieldByName("ExisteAfastamento").AsInteger() != 0) {
         RegistrarUltimoAcesso(Usuario_Id);
         return;
     }
-    auto bloqueio = consulta(QStringLiteral("UPDATE Usuarios SET Ativo = 0 WHERE IdUser = :Usuario_Id "));
-    bloqueio->ParamByName(QStringLiteral("Usuario_Id")).setAsInteger(Usuario_Id);
-    bloqueio->ExecSQL();
+    KyExecSQL(DM->Connection, QStringLiteral("UPDATE Usuarios SET Ativo = 0 WHERE IdUser = :Usuario_Id"),
+              {{"Usuario_Id", Usuario_Id}});
 }
 
 void TLoginPrincipal::VerificarVencimentoSenha(int Usuario_Id)
 {
-    auto q = consulta(QStringLiteral(
-        "SELECT DataAlteracao, Usuario_Id_Alterador,   (SELECT Seccionamento.Tipo FROM Seccionamento"
-        "     JOIN Usuarios ON Usuarios.Seccionamento_Id = Seccionamento.Id"
-        "     WHERE Usuarios.IdUser = AlteracaoSenha.Usuario_Id) AS SeccionamentoTipo, DATEDIFF(DataAlteracao, CURRENT_DATE) AS Desde"
-        " FROM AlteracaoSenha WHERE Usuario_Id = :Usuario_Id ORDER BY DataAlteracao DESC, HoraAlteracao DESC, Id DESC LIMIT 1"));
-    q->ParamByName(QStringLiteral("Usuario_Id")).setAsInteger(Usuario_Id);
-    q->Open();
+    auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
+        SELECT DataAlteracao,
+               Usuario_Id_Alterador,
+               (SELECT Seccionamento.Tipo
+                  FROM Seccionamento
+                  JOIN Usuarios ON Usuarios.Seccionamento_Id = Seccionamento.Id
+                 WHERE Usuarios.IdUser = AlteracaoSenha.Usuario_Id) AS SeccionamentoTipo,
+               DATEDIFF(DataAlteracao, CURRENT_DATE) AS Desde
+          FROM AlteracaoSenha
+         WHERE Usuario_Id = :Usuario_Id
+         ORDER BY DataAlteracao DESC, HoraAlteracao DESC, Id DESC
+         LIMIT 1)"),
+                         {{"Usuario_Id", Usuario_Id}});
     // No change of one's own (never, or a reset by someone else): long expired.
     int dias = -1;
-    if (!q->IsEmpty() && q->FieldByName(QStringLiteral("Usuario_Id_Alterador")).AsInteger() == Usuario_Id) {
+    if (!q->IsEmpty() && q->FieldByName("Usuario_Id_Alterador").AsInteger() == Usuario_Id) {
         int prazo = GetParametro().AsInteger(QStringLiteral("TempoVencSenha"));
-        if (QString::compare(q->FieldByName(QStringLiteral("SeccionamentoTipo")).AsString(), QStringLiteral("Agência Terceirizada"),
+        if (QString::compare(q->FieldByName("SeccionamentoTipo").AsString(), QStringLiteral("Agência Terceirizada"),
                              Qt::CaseInsensitive)
             == 0)
             prazo += GetParametro().AsInteger(QStringLiteral("TempoVencSenhaTerceiros"));
         // The change's day plus the term, against the server's current date.
-        dias = q->FieldByName(QStringLiteral("Desde")).AsInteger() + prazo;
+        dias = q->FieldByName("Desde").AsInteger() + prazo;
     }
     if (dias > 5)
         return;
@@ -369,10 +384,9 @@ void TLoginPrincipal::VerificarVencimentoSenha(int Usuario_Id)
 
 void TLoginPrincipal::VerificarUsuarioAtivo(int Usuario_Id, const QString& Nome)
 {
-    auto q = consulta(QStringLiteral("SELECT Ativo FROM Usuarios WHERE IdUser = :Usuario_Id"));
-    q->ParamByName(QStringLiteral("Usuario_Id")).setAsInteger(Usuario_Id);
-    q->Open();
-    if (!q->IsEmpty() && q->FieldByName(QStringLiteral("Ativo")).AsInteger() != 0)
+    auto q = KyOpenQuery(DM->Connection, QStringLiteral("SELECT Ativo FROM Usuarios WHERE IdUser = :Usuario_Id"),
+                         {{"Usuario_Id", Usuario_Id}});
+    if (!q->IsEmpty() && q->FieldByName("Ativo").AsInteger() != 0)
         return;
     DM->LogBanco(QStringLiteral("QBX"), QStringLiteral("UsuarioInativo"), Nome, QString(), 1);
     RaiseError(QStringLiteral("Usuário não está ativo no sistema.\rEntre em contato com o suporte técnico."));
@@ -382,20 +396,24 @@ void TLoginPrincipal::VerificarFuncionarioAfastado(const QString& Usuario_Login)
 {
     // The employee's record itself, with a leave covering today when there is one: an inactive
     // employee is refused with or without leave rows.
-    auto q = consulta(QStringLiteral(
-        "SELECT PessoaFuncionario.id, Afastamento.Motivo, PessoaFuncionario.Ativo FROM PessoaFuncionario"
-        " JOIN Pessoa ON Pessoa.id = PessoaFuncionario.Pessoa_id JOIN Usuarios ON Usuarios.Pessoa_id_Funcionario = Pessoa.id"
-        " LEFT JOIN PessoaFuncionarioAfastamento AS Afastamento ON   Afastamento.PessoaFuncionario_id = PessoaFuncionario.id AND"
-        "   Afastamento.Ativo AND CURRENT_DATE BETWEEN Afastamento.DataInicial AND Afastamento.DataFinal"
-        " WHERE Usuarios.Login = :Usuario_Login AND   ((NOT PessoaFuncionario.Ativo) OR Afastamento.Id IS NOT NULL)"
-        " ORDER BY PessoaFuncionario.Ativo, Afastamento.DataInicial"));
-    q->ParamByName(QStringLiteral("Usuario_Login")).setAsString(Usuario_Login);
-    q->Open();
+    auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
+        SELECT PessoaFuncionario.id, Afastamento.Motivo, PessoaFuncionario.Ativo
+          FROM PessoaFuncionario
+          JOIN Pessoa ON Pessoa.id = PessoaFuncionario.Pessoa_id
+          JOIN Usuarios ON Usuarios.Pessoa_id_Funcionario = Pessoa.id
+          LEFT JOIN PessoaFuncionarioAfastamento AS Afastamento
+               ON Afastamento.PessoaFuncionario_id = PessoaFuncionario.id
+              AND Afastamento.Ativo
+              AND CURRENT_DATE BETWEEN Afastamento.DataInicial AND Afastamento.DataFinal
+         WHERE Usuarios.Login = :Usuario_Login
+           AND ((NOT PessoaFuncionario.Ativo) OR Afastamento.Id IS NOT NULL)
+         ORDER BY PessoaFuncionario.Ativo, Afastamento.DataInicial)"),
+                         {{"Usuario_Login", Usuario_Login}});
     if (q->IsEmpty())
         return;
-    const bool ativo = q->FieldByName(QStringLiteral("Ativo")).AsInteger() != 0;
+    const bool ativo = q->FieldByName("Ativo").AsInteger() != 0;
     RaiseErrorFmt(QStringLiteral("Usuário sem acesso ao sistema por motivo de: %s"),
-                  {ativo ? q->FieldByName(QStringLiteral("Motivo")).AsString() : QStringLiteral("Cadastro inativo.")});
+                  {ativo ? q->FieldByName("Motivo").AsString() : QStringLiteral("Cadastro inativo.")});
 }
 
 void TLoginPrincipal::RegistrarTerminal()
@@ -407,21 +425,22 @@ void TLoginPrincipal::RegistrarTerminal()
     // A user without a section has no terminal to register; the contract check refuses next.
     if (secao == 0)
         return;
-    auto q = consulta(QStringLiteral(" SELECT SeccionamentoPDV.Id AS PDV_Id, SeccionamentoPDV.Terminal  FROM SeccionamentoPDV"
-                                     "  WHERE SeccionamentoPDV.Seccionamento_Id = :Seccionamento_Id    AND SeccionamentoPDV.Terminal = :Terminal"));
-    q->ParamByName(QStringLiteral("Seccionamento_Id")).setAsInteger(secao);
-    q->ParamByName(QStringLiteral("Terminal")).setAsString(terminal);
-    q->Open();
+    const SqlBinds pdv{{"Seccionamento_Id", secao}, {"Terminal", terminal}};
+    auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
+        SELECT SeccionamentoPDV.Id AS PDV_Id, SeccionamentoPDV.Terminal
+          FROM SeccionamentoPDV
+         WHERE SeccionamentoPDV.Seccionamento_Id = :Seccionamento_Id
+           AND SeccionamentoPDV.Terminal = :Terminal)"),
+                         pdv);
     if (q->IsEmpty()) {
         // Another login of the same workstation may register it at the same moment: the key keeps
         // one row, and the row found afterwards is the session's.
-        auto insere = consulta(QStringLiteral("INSERT IGNORE INTO SeccionamentoPDV(Seccionamento_Id, Terminal) VALUES(:Seccionamento_Id, :Terminal)"));
-        insere->ParamByName(QStringLiteral("Seccionamento_Id")).setAsInteger(secao);
-        insere->ParamByName(QStringLiteral("Terminal")).setAsString(terminal);
-        insere->ExecSQL();
+        KyExecSQL(DM->Connection, QStringLiteral(R"(
+            INSERT IGNORE INTO SeccionamentoPDV(Seccionamento_Id, Terminal)
+            VALUES(:Seccionamento_Id, :Terminal))"), pdv);
         q->Close();
         q->Open();
     }
     if (!q->IsEmpty())
-        s.SetAsString(QStringLiteral("SeccionamentoPDV_Id"), q->FieldByName(QStringLiteral("PDV_Id")).AsString());
+        s.SetAsString(QStringLiteral("SeccionamentoPDV_Id"), q->FieldByName("PDV_Id").AsString());
 }

@@ -2,9 +2,9 @@
 
 #include "DataModule.h"
 #include "KyMessages.h"
+#include "KyQuery.h"
 #include "KySessionInfo.h"
-
-#include <memory>
+#include "SqlTransaction.h"
 
 namespace {
 
@@ -40,29 +40,26 @@ TConfigSenhas ConfigSenhas()
 
 bool ConferirSenhaUsuario(int IdUser, const QString& Senha)
 {
-    std::unique_ptr<TKyZReadOnlyQuery> q(DM ? DM->CriarROQuery() : nullptr);
-    if (!q)
-        conexao();
-    q->setSQL(QStringLiteral("SELECT Senha, SenhaHash FROM Usuarios WHERE IdUser = :IdUser"));
-    q->ParamByName(QStringLiteral("IdUser")).setAsInteger(IdUser);
-    q->Open();
+    auto q = KyOpenQuery(conexao(), QStringLiteral("SELECT Senha, SenhaHash FROM Usuarios WHERE IdUser = :IdUser"),
+                         {{"IdUser", IdUser}});
     if (q->IsEmpty())
         return false;
-    const TSenhaGravada gravada{q->FieldByName(QStringLiteral("SenhaHash")).AsString(), q->FieldByName(QStringLiteral("Senha")).AsString()};
+    const TSenhaGravada gravada{q->FieldByName("SenhaHash").AsString(), q->FieldByName("Senha").AsString()};
     return ConferirSenha(gravada, Senha, ConfigSenhas().Cifra);
 }
 
 bool SenhaAnteriorRepetida(int IdUser, const QString& Senha)
 {
-    std::unique_ptr<TKyZReadOnlyQuery> q(DM ? DM->CriarROQuery() : nullptr);
-    if (!q)
-        conexao();
-    q->setSQL(QStringLiteral("SELECT Senha, SenhaHash FROM AlteracaoSenha WHERE Usuario_Id = :Usuario_Id ORDER BY Id DESC LIMIT 1, 1"));
-    q->ParamByName(QStringLiteral("Usuario_Id")).setAsInteger(IdUser);
-    q->Open();
+    auto q = KyOpenQuery(conexao(), QStringLiteral(R"(
+        SELECT Senha, SenhaHash
+          FROM AlteracaoSenha
+         WHERE Usuario_Id = :Usuario_Id
+         ORDER BY Id DESC
+         LIMIT 1, 1)"),
+                         {{"Usuario_Id", IdUser}});
     if (q->IsEmpty())
         return false;
-    const TSenhaGravada gravada{q->FieldByName(QStringLiteral("SenhaHash")).AsString(), q->FieldByName(QStringLiteral("Senha")).AsString()};
+    const TSenhaGravada gravada{q->FieldByName("SenhaHash").AsString(), q->FieldByName("Senha").AsString()};
     // A history row without a password in either form repeats nothing.
     if (gravada.Hash.isEmpty() && gravada.Legada.isEmpty())
         return false;
@@ -76,15 +73,10 @@ void GravarNovaSenhaUsuario(const TUserDef& Usuario, const QString& Senha)
     // The slow part before the transaction.
     const QString hash = GerarHashSenha(Senha);
     TKyUserControl* controle = UserControl();
-    c.StartTransaction();
-    try {
-        GravarSenhaUsuario(c, Usuario.UserID, Usuario.LoginName, Senha, hash, config);
-        DM->LogAlteracaoSenha(Usuario.UserID, QString(), hash);
-        if (controle && controle->CadastrarUsuarioTS)
-            controle->CadastrarUsuarioTS(Usuario.LoginName, Senha, Usuario.Username);
-        c.Commit();
-    } catch (...) {
-        c.Rollback();
-        throw;
-    }
+    SqlTransaction tx(c);
+    GravarSenhaUsuario(c, Usuario.UserID, Usuario.LoginName, Senha, hash, config);
+    DM->LogAlteracaoSenha(Usuario.UserID, QString(), hash);
+    if (controle && controle->CadastrarUsuarioTS)
+        controle->CadastrarUsuarioTS(Usuario.LoginName, Senha, Usuario.Username);
+    tx.commit();
 }

@@ -56,6 +56,19 @@ TEST_F(PerfisTest, UsersAndProfilesShareOneIdSequenceStartingAtOne)
     EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(IdUser, Tipo) ORDER BY IdUser) FROM Usuarios")), QStringLiteral("1P,2U,3P"));
 }
 
+TEST_F(PerfisTest, IdsTakenInsideTheCallersTransactionAreUndoneWithIt)
+{
+    SqlConnection& c = *controle.Connection;
+    c.StartTransaction();
+    EXPECT_EQ(controle.AddProfile(QStringLiteral("CAIXA")), 1);
+    EXPECT_EQ(controle.AddUser(QStringLiteral("ana"), QStringLiteral("Ana12345"), false, 1, QString(), QStringLiteral("Ana")), 2);
+    ASSERT_TRUE(c.InTransaction()) << "the caller's transaction is the caller's to end";
+    c.Rollback();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Usuarios")), QStringLiteral("0"));
+    EXPECT_EQ(controle.AddProfile(QStringLiteral("CAIXA")), 1) << "the ids rolled back are free again";
+    EXPECT_FALSE(c.InTransaction());
+}
+
 TEST_F(PerfisTest, TheProfileDialogChecksTheTrimmedDescriptionAndStoresWhatWasTyped)
 {
     sql({QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo) VALUES (5, 'BILHETERIA', '', 'P')")});

@@ -5,7 +5,7 @@
 #include "KyCodePage.h"
 #include "KyMD5.h"
 #include "KyMessages.h"
-#include "SqlQuery.h"
+#include "KyQuery.h"
 
 #include <sodium.h>
 
@@ -156,19 +156,20 @@ bool ConferirSenha(const TSenhaGravada& Gravada, const QString& Senha, const TCi
 void GravarSenhaUsuario(SqlConnection& Conexao, int IdUser, const QString& Login, const QString& Senha, const QString& Hash,
                         const TConfigSenhas& Config)
 {
-    SqlQuery q;
-    q.setConnection(&Conexao);
-    if (Config.FormasCompativeis) {
-        q.setSQL(QStringLiteral("UPDATE Usuarios SET SenhaHash = :SenhaHash, Senha = NULL, SenhaSHA512 = :SenhaSHA512, MD5 = :MD5"
-                                " WHERE IdUser = :IdUser"));
-        q.ParamByName(QStringLiteral("SenhaSHA512")).setAsString(TDM::CriptografaSenhaSHA512(Senha));
-        q.ParamByName(QStringLiteral("MD5")).setAsString(SenhaMD5(Login, Senha));
-    } else {
-        q.setSQL(QStringLiteral("UPDATE Usuarios SET SenhaHash = :SenhaHash, Senha = NULL WHERE IdUser = :IdUser"));
-    }
-    q.ParamByName(QStringLiteral("SenhaHash")).setAsString(Hash);
-    q.ParamByName(QStringLiteral("IdUser")).setAsInteger(IdUser);
-    q.ExecSQL();
+    if (Config.FormasCompativeis)
+        KyExecSQL(Conexao, QStringLiteral(R"(
+            UPDATE Usuarios
+               SET SenhaHash = :SenhaHash, Senha = NULL, SenhaSHA512 = :SenhaSHA512, MD5 = :MD5
+             WHERE IdUser = :IdUser)"),
+                  {{"SenhaSHA512", TDM::CriptografaSenhaSHA512(Senha)},
+                   {"MD5", SenhaMD5(Login, Senha)},
+                   {"SenhaHash", Hash},
+                   {"IdUser", IdUser}});
+    else
+        KyExecSQL(Conexao, QStringLiteral(R"(
+            UPDATE Usuarios
+               SET SenhaHash = :SenhaHash, Senha = NULL
+             WHERE IdUser = :IdUser)"), {{"SenhaHash", Hash}, {"IdUser", IdUser}});
 }
 
 void ApagarSenha(QString& Senha)

@@ -6,11 +6,12 @@
 #include "Formats.h"
 #include "KyControlKeys.h"
 #include "KyMessages.h"
+#include "KyQuery.h"
 #include "KySysUtils.h"
-#include "KyZQuery.h"
 #include "OsSystem.h"
 #include "PermissionCatalogue.h"
 #include "SqlConnection.h"
+#include "SqlTransaction.h"
 #include "uBase.h"
 #include "uCadUser.h"
 #include "uUserPermis.h"
@@ -34,26 +35,7 @@ namespace {
 
 QPointer<TKyUserControl> g_control;
 
-constexpr int ErroChaveDuplicada = 1062;
 constexpr int TentativasNovoId = 3;
-
-
-// Runs Work inside the connection's open transaction, or inside one of its own.
-template <typename F> void emTransacao(SqlConnection& c, F&& work)
-{
-    const bool propria = !c.InTransaction();
-    if (propria)
-        c.StartTransaction();
-    try {
-        work();
-        if (propria)
-            c.Commit();
-    } catch (...) {
-        if (propria)
-            c.Rollback();
-        throw;
-    }
-}
 
 bool verdadeiro(const Field& f)
 {
@@ -270,15 +252,29 @@ void TKyUserControl::Execute()
 void TKyUserControl::createTables()
 {
     if (!TableExists(TableRights))
-        ExecSQL(QStringLiteral("CREATE TABLE %1 (IdUser INT NOT NULL, Modulo VARCHAR(50) NOT NULL, ObjName VARCHAR(50) NOT NULL,"
-                               " Bloqueio INT NOT NULL DEFAULT 0, UNIQUE KEY UK_%1 (IdUser, Modulo, ObjName))")
-                    .arg(TableRights));
+        KyExecSQL(Conexao(), QStringLiteral(R"(
+            CREATE TABLE %1 (
+                IdUser INT NOT NULL,
+                Modulo VARCHAR(50) NOT NULL,
+                ObjName VARCHAR(50) NOT NULL,
+                Bloqueio INT NOT NULL DEFAULT 0,
+                UNIQUE KEY UK_%1 (IdUser, Modulo, ObjName)))")
+                                 .arg(TableRights));
     if (!TableExists(TableRights + QStringLiteral("EX")))
-        ExecSQL(QStringLiteral("CREATE TABLE %1EX (IdUser INT NOT NULL, Modulo VARCHAR(50) NOT NULL, ObjName VARCHAR(50) NOT NULL,"
-                               " FormName VARCHAR(50) NOT NULL)")
-                    .arg(TableRights));
+        KyExecSQL(Conexao(), QStringLiteral(R"(
+            CREATE TABLE %1EX (
+                IdUser INT NOT NULL,
+                Modulo VARCHAR(50) NOT NULL,
+                ObjName VARCHAR(50) NOT NULL,
+                FormName VARCHAR(50) NOT NULL))")
+                                 .arg(TableRights));
     if (LogControl.Active && !TableExists(LogControl.TableLog))
-        ExecSQL(QStringLiteral("CREATE TABLE %1 (IdUser INT, MSG VARCHAR(250), Data VARCHAR(14), Nivel INT)").arg(LogControl.TableLog));
+        KyExecSQL(Conexao(), QStringLiteral(R"(
+            CREATE TABLE %1 (
+                IdUser INT,
+                MSG VARCHAR(250),
+                Data VARCHAR(14),
+                Nivel INT))").arg(LogControl.TableLog));
     PrepareUsersTable(TableExists(TableUsers));
 }
 
@@ -286,22 +282,40 @@ void TKyUserControl::PrepareUsersTable(bool Exists)
 {
     if (!Exists)
         // With the key and the columns the login reads, so a user created here can log in.
-        ExecSQL(QStringLiteral("CREATE TABLE %1 (IdUser INT NOT NULL AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(30), Login VARCHAR(15),"
-                               " Senha VARCHAR(30), SenhaHash VARCHAR(255), Email VARCHAR(100), Privilegiado INT, Tipo CHAR(1), Perfil INT,"
-                               " Seccionamento_Id INT NULL, Pessoa_Id_Funcionario INT NULL, Ativo INT NOT NULL DEFAULT 1,"
-                               " NaoExpirarSenha INT NOT NULL DEFAULT 0, DataUltimoAcessoZoridiruvi DATE NULL, SenhaSHA512 VARCHAR(128),"
-                               " MD5 VARCHAR(32), CriarContaTS INT NOT NULL DEFAULT 0, KEY IX_%1_Login (Login))")
-                    .arg(TableUsers));
+        KyExecSQL(Conexao(), QStringLiteral(R"(
+            CREATE TABLE %1 (
+                IdUser INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+                Nome VARCHAR(30),
+                Login VARCHAR(15),
+                Senha VARCHAR(30),
+                SenhaHash VARCHAR(255),
+                Email VARCHAR(100),
+                Privilegiado INT,
+                Tipo CHAR(1),
+                Perfil INT,
+                Seccionamento_Id INT NULL,
+                Pessoa_Id_Funcionario INT NULL,
+                Ativo INT NOT NULL DEFAULT 1,
+                NaoExpirarSenha INT NOT NULL DEFAULT 0,
+                DataUltimoAcessoZoridiruvi DATE NULL,
+                SenhaSHA512 VARCHAR(128),
+                MD5 VARCHAR(32),
+                CriarContaTS INT NOT NULL DEFAULT 0,
+                KEY IX_%1_Login (Login)))")
+                                 .arg(TableUsers));
 
     const QString inicial = Login.InitialLogin.User;
     if (inicial.isEmpty())
         return;
     int id = 0;
     {
-        auto q = OpenQuery(QStringLiteral("SELECT IdUser FROM %1 WHERE Login = :Login ORDER BY IdUser").arg(TableUsers),
-                           {{QStringLiteral("Login"), inicial}});
+        auto q = KyOpenQuery(Conexao(), QStringLiteral(R"(
+            SELECT IdUser
+              FROM %1
+             WHERE Login = :Login
+             ORDER BY IdUser)").arg(TableUsers), {{"Login", inicial}});
         if (!q->IsEmpty())
-            id = q->FieldByName(QStringLiteral("IdUser")).AsInteger();
+            id = q->FieldByName("IdUser").AsInteger();
     }
     if (id == 0) {
         // No built-in password: without the setting the account is not created.
@@ -311,14 +325,16 @@ void TKyUserControl::PrepareUsersTable(bool Exists)
     }
     ApagarSenha(Login.InitialLogin.Password);
 
-    {
-        auto q = OpenQuery(QStringLiteral("SELECT 1 FROM %1 WHERE IdUser = :IdUser AND Modulo = :Modulo LIMIT 1").arg(TableRights),
-                           {{QStringLiteral("IdUser"), id}, {QStringLiteral("Modulo"), ApplicationID}});
-        if (!q->IsEmpty())
-            return;
-    }
+    const Variant temDireito = KyScalar(Conexao(), QStringLiteral(R"(
+        SELECT 1
+          FROM %1
+         WHERE IdUser = :IdUser AND Modulo = :Modulo
+         LIMIT 1)").arg(TableRights), {{"IdUser", id}, {"Modulo", ApplicationID}});
+    if (!temDireito.isNull())
+        return;
     QSet<QString> concedidos;
-    emTransacao(*Connection, [&] {
+    {
+        SqlTransaction tx(Conexao());
         for (QAction* objeto : {UsersForm.MenuItem.data(), UsersForm.Action.data(), UsersProfile.MenuItem.data(),
                                 UsersProfile.Action.data(), ChangePasswordForm.MenuItem.data(), ChangePasswordForm.Action.data()})
             grantInitialRight(id, objeto, concedidos);
@@ -330,7 +346,8 @@ void TKyUserControl::PrepareUsersTable(bool Exists)
             QAction* objeto = OwnerForm && !nome.isEmpty() ? OwnerForm->findChild<QAction*>(nome) : nullptr;
             grantInitialRight(id, objeto, concedidos);
         }
-    });
+        tx.commit();
+    }
     showInitialMessage();
 }
 
@@ -405,24 +422,25 @@ void TKyUserControl::showBuiltInLogin()
 
 bool TKyUserControl::VerificaLogin(const QString& User, const QString& Password)
 {
-    auto q = OpenQuery(QStringLiteral("SELECT IdUser, Nome, Login, Senha, SenhaHash, Email, Privilegiado, Perfil, CriarContaTS"
-                                      " FROM %1 WHERE Tipo = 'U' AND Login = :Login ORDER BY IdUser")
-                           .arg(TableUsers),
-                       {{QStringLiteral("Login"), User}});
+    auto q = KyOpenQuery(Conexao(), QStringLiteral(R"(
+        SELECT IdUser, Nome, Login, Senha, SenhaHash, Email, Privilegiado, Perfil, CriarContaTS
+          FROM %1
+         WHERE Tipo = 'U' AND Login = :Login
+         ORDER BY IdUser)").arg(TableUsers),
+                         {{"Login", User}});
     for (q->First(); !q->Eof(); q->Next()) {
-        const TSenhaGravada gravada{q->FieldByName(QStringLiteral("SenhaHash")).AsString(),
-                                    q->FieldByName(QStringLiteral("Senha")).AsString()};
+        const TSenhaGravada gravada{q->FieldByName("SenhaHash").AsString(), q->FieldByName("Senha").AsString()};
         if (!ConferirSenha(gravada, Password, Senhas.Cifra))
             continue;
         TUserDef user;
-        user.UserID = q->FieldByName(QStringLiteral("IdUser")).AsInteger();
-        user.Username = q->FieldByName(QStringLiteral("Nome")).AsString();
-        user.LoginName = q->FieldByName(QStringLiteral("Login")).AsString();
-        user.Email = q->FieldByName(QStringLiteral("Email")).AsString();
-        user.Privilegiado = verdadeiro(q->FieldByName(QStringLiteral("Privilegiado")));
-        const Field& perfil = q->FieldByName(QStringLiteral("Perfil"));
+        user.UserID = q->FieldByName("IdUser").AsInteger();
+        user.Username = q->FieldByName("Nome").AsString();
+        user.LoginName = q->FieldByName("Login").AsString();
+        user.Email = q->FieldByName("Email").AsString();
+        user.Privilegiado = verdadeiro(q->FieldByName("Privilegiado"));
+        const Field& perfil = q->FieldByName("Perfil");
         user.Profile = perfil.IsNull() ? 0 : perfil.AsInteger();
-        const bool marcado = verdadeiro(q->FieldByName(QStringLiteral("CriarContaTS")));
+        const bool marcado = verdadeiro(q->FieldByName("CriarContaTS"));
         if (gravada.Hash.isEmpty() && !gravada.Legada.isEmpty())
             upgradeLegacy(user.UserID, user.LoginName, Password);
         if (marcado)
@@ -438,16 +456,19 @@ bool TKyUserControl::VerificaLogin(const QString& User, const QString& Password)
 
 bool TKyUserControl::ConfereSenha(const QString& LoginName, const QString& Password)
 {
-    auto q = OpenQuery(QStringLiteral("SELECT IdUser, Login, Senha, SenhaHash FROM %1 WHERE Tipo = 'U' AND Login = :Login ORDER BY IdUser")
-                           .arg(TableUsers),
-                       {{QStringLiteral("Login"), LoginName}});
+    auto q = KyOpenQuery(Conexao(), QStringLiteral(R"(
+        SELECT IdUser, Login, Senha, SenhaHash
+          FROM %1
+         WHERE Tipo = 'U' AND Login = :Login
+         ORDER BY IdUser)").arg(TableUsers),
+                         {{"Login", LoginName}});
     if (q->IsEmpty())
         return false;
-    const TSenhaGravada gravada{q->FieldByName(QStringLiteral("SenhaHash")).AsString(), q->FieldByName(QStringLiteral("Senha")).AsString()};
+    const TSenhaGravada gravada{q->FieldByName("SenhaHash").AsString(), q->FieldByName("Senha").AsString()};
     if (!ConferirSenha(gravada, Password, Senhas.Cifra))
         return false;
     if (gravada.Hash.isEmpty() && !gravada.Legada.isEmpty())
-        upgradeLegacy(q->FieldByName(QStringLiteral("IdUser")).AsInteger(), q->FieldByName(QStringLiteral("Login")).AsString(), Password);
+        upgradeLegacy(q->FieldByName("IdUser").AsInteger(), q->FieldByName("Login").AsString(), Password);
     return true;
 }
 
@@ -455,41 +476,42 @@ void TKyUserControl::upgradeLegacy(int IdUser, const QString& LoginName, const Q
 {
     // The row and the user's history leave the reversible form together.
     const QString hash = GerarHashSenha(Password);
-    auto historico = OpenQuery(QStringLiteral("SELECT Id, Senha FROM AlteracaoSenha WHERE Usuario_Id = :Usuario_Id AND SenhaHash IS NULL"
-                                              " AND Senha IS NOT NULL AND Senha <> ''"),
-                               {{QStringLiteral("Usuario_Id"), IdUser}});
+    auto historico = KyOpenQuery(Conexao(), QStringLiteral(R"(
+        SELECT Id, Senha
+          FROM AlteracaoSenha
+         WHERE Usuario_Id = :Usuario_Id
+           AND SenhaHash IS NULL
+           AND Senha IS NOT NULL AND Senha <> '')"),
+                                 {{"Usuario_Id", IdUser}});
     std::vector<std::pair<int, QString>> hashes;
     for (historico->First(); !historico->Eof(); historico->Next()) {
-        QString antiga = DecifraSenha(historico->FieldByName(QStringLiteral("Senha")).AsString(), Senhas.Cifra);
-        hashes.emplace_back(historico->FieldByName(QStringLiteral("Id")).AsInteger(), GerarHashSenha(antiga));
+        QString antiga = DecifraSenha(historico->FieldByName("Senha").AsString(), Senhas.Cifra);
+        hashes.emplace_back(historico->FieldByName("Id").AsInteger(), GerarHashSenha(antiga));
         ApagarSenha(antiga);
     }
     historico.reset();
-    emTransacao(*Connection, [&] {
-        GravarSenhaUsuario(*Connection, IdUser, LoginName, Password, hash, Senhas);
-        TKyZReadOnlyQuery q;
-        q.setConnection(Connection);
-        q.setSQL(QStringLiteral("UPDATE AlteracaoSenha SET SenhaHash = :SenhaHash, Senha = NULL WHERE Id = :Id"));
-        for (const auto& [id, h] : hashes) {
-            q.ParamByName(QStringLiteral("SenhaHash")).setAsString(h);
-            q.ParamByName(QStringLiteral("Id")).setAsInteger(id);
-            q.ExecSQL();
-        }
-    });
+    SqlTransaction tx(Conexao());
+    GravarSenhaUsuario(Conexao(), IdUser, LoginName, Password, hash, Senhas);
+    auto q = KyReadQuery(Conexao(), QStringLiteral(R"(
+        UPDATE AlteracaoSenha
+           SET SenhaHash = :SenhaHash, Senha = NULL
+         WHERE Id = :Id)"));
+    for (const auto& [id, h] : hashes) {
+        q->bind({{"SenhaHash", h}, {"Id", id}});
+        q->ExecSQL();
+    }
+    tx.commit();
 }
 
 void TKyUserControl::queueTerminalAccount(int IdUser, const QString& LoginName, const QString& Password, const QString& Nome)
 {
     if (!CadastrarUsuarioTS)
         return;
-    emTransacao(*Connection, [&] {
-        CadastrarUsuarioTS(LoginName, Password, Nome);
-        TKyZReadOnlyQuery q;
-        q.setConnection(Connection);
-        q.setSQL(QStringLiteral("UPDATE %1 SET CriarContaTS = 0 WHERE IdUser = :IdUser").arg(TableUsers));
-        q.ParamByName(QStringLiteral("IdUser")).setAsInteger(IdUser);
-        q.ExecSQL();
-    });
+    SqlTransaction tx(Conexao());
+    CadastrarUsuarioTS(LoginName, Password, Nome);
+    KyExecSQL(Conexao(), QStringLiteral("UPDATE %1 SET CriarContaTS = 0 WHERE IdUser = :IdUser").arg(TableUsers),
+              {{"IdUser", IdUser}});
+    tx.commit();
 }
 
 void TKyUserControl::LoadUser(const TUserDef& User)
@@ -516,28 +538,25 @@ int TKyUserControl::AddUser(const QString& LoginName, const QString& Password, b
     // The hash is made before the lock is taken: it is the slow part.
     const QString hash = Password.isEmpty() ? QString() : GerarHashSenha(Password);
     const bool compat = Senhas.FormasCompativeis && !Password.isEmpty();
+    SqlBinds compatibilidade;
+    if (compat)
+        compatibilidade = {{"SenhaSHA512", TDM::CriptografaSenhaSHA512(Password)},
+                           {"MD5", SenhaMD5(LoginName, Password)}};
     const int id = InserirComNovoId([&](int novo) {
-        TKyZReadOnlyQuery q;
-        q.setConnection(Connection);
-        q.setSQL(QStringLiteral("INSERT INTO %1 (IdUser, Nome, Login, SenhaHash, Email, Privilegiado, Perfil, Tipo%2)"
-                                " VALUES (:IdUser, :Nome, :Login, :SenhaHash, :Email, :Privilegiado, :Perfil, 'U'%3)")
-                     .arg(TableUsers, compat ? QStringLiteral(", SenhaSHA512, MD5") : QString(),
-                          compat ? QStringLiteral(", :SenhaSHA512, :MD5") : QString()));
-        q.ParamByName(QStringLiteral("IdUser")).setAsInteger(novo);
-        q.ParamByName(QStringLiteral("Nome")).setAsString(Name);
-        q.ParamByName(QStringLiteral("Login")).setAsString(LoginName);
-        Param& h = q.ParamByName(QStringLiteral("SenhaHash"));
-        h.setAsString(hash);
-        if (hash.isEmpty())
-            h.Clear();
-        q.ParamByName(QStringLiteral("Email")).setAsString(Mail);
-        q.ParamByName(QStringLiteral("Privilegiado")).setAsInteger(PrivUser ? -1 : 0);
-        q.ParamByName(QStringLiteral("Perfil")).setAsInteger(Profile);
-        if (compat) {
-            q.ParamByName(QStringLiteral("SenhaSHA512")).setAsString(TDM::CriptografaSenhaSHA512(Password));
-            q.ParamByName(QStringLiteral("MD5")).setAsString(SenhaMD5(LoginName, Password));
-        }
-        q.ExecSQL();
+        SqlBinds valores{{"IdUser", novo},
+                         {"Nome", Name},
+                         {"Login", LoginName},
+                         {"SenhaHash", hash.isEmpty() ? Variant::null() : Variant(hash), ftString},
+                         {"Email", Mail},
+                         {"Privilegiado", PrivUser ? -1 : 0},
+                         {"Perfil", Profile}};
+        valores.insert(valores.end(), compatibilidade.begin(), compatibilidade.end());
+        KyExecSQL(Conexao(), QStringLiteral(R"(
+            INSERT INTO %1 (IdUser, Nome, Login, SenhaHash, Email, Privilegiado, Perfil, Tipo%2)
+            VALUES (:IdUser, :Nome, :Login, :SenhaHash, :Email, :Privilegiado, :Perfil, 'U'%3))")
+                                 .arg(TableUsers, compat ? QStringLiteral(", SenhaSHA512, MD5") : QString(),
+                                      compat ? QStringLiteral(", :SenhaSHA512, :MD5") : QString()),
+                  valores);
     });
     if (OnAddUser) {
         QString login = LoginName, nome = Name, mail = Mail;
@@ -551,18 +570,16 @@ int TKyUserControl::AddUser(const QString& LoginName, const QString& Password, b
 void TKyUserControl::ChangeUser(int IDUser, const QString& LoginName, bool PrivUser, int Profile, const QString& Mail,
                                 const QString& Name)
 {
-    TKyZReadOnlyQuery q;
-    q.setConnection(Connection);
-    q.setSQL(QStringLiteral("UPDATE %1 SET Nome = :Nome, Login = :Login, Email = :Email, Privilegiado = :Privilegiado, Perfil = :Perfil"
-                            " WHERE IdUser = :IdUser")
-                 .arg(TableUsers));
-    q.ParamByName(QStringLiteral("Nome")).setAsString(Name);
-    q.ParamByName(QStringLiteral("Login")).setAsString(LoginName);
-    q.ParamByName(QStringLiteral("Email")).setAsString(Mail);
-    q.ParamByName(QStringLiteral("Privilegiado")).setAsInteger(PrivUser ? -1 : 0);
-    q.ParamByName(QStringLiteral("Perfil")).setAsInteger(Profile);
-    q.ParamByName(QStringLiteral("IdUser")).setAsInteger(IDUser);
-    q.ExecSQL();
+    KyExecSQL(Conexao(), QStringLiteral(R"(
+        UPDATE %1
+           SET Nome = :Nome, Login = :Login, Email = :Email, Privilegiado = :Privilegiado, Perfil = :Perfil
+         WHERE IdUser = :IdUser)").arg(TableUsers),
+              {{"Nome", Name},
+               {"Login", LoginName},
+               {"Email", Mail},
+               {"Privilegiado", PrivUser ? -1 : 0},
+               {"Perfil", Profile},
+               {"IdUser", IDUser}});
     if (OnChangeUser) {
         QString login = LoginName, nome = Name, mail = Mail;
         int perfil = Profile;
@@ -575,49 +592,43 @@ void TKyUserControl::ChangePassword(int IDUser, const QString& NewPassword)
 {
     QString login, nome;
     {
-        auto q = OpenQuery(QStringLiteral("SELECT Login, Nome FROM %1 WHERE IdUser = :IdUser").arg(TableUsers),
-                           {{QStringLiteral("IdUser"), IDUser}});
+        auto q = KyOpenQuery(Conexao(),
+                             QStringLiteral("SELECT Login, Nome FROM %1 WHERE IdUser = :IdUser").arg(TableUsers),
+                             {{"IdUser", IDUser}});
         if (q->IsEmpty())
             RaiseError(QStringLiteral("Usuário não encontrado."));
-        login = q->FieldByName(QStringLiteral("Login")).AsString();
-        nome = q->FieldByName(QStringLiteral("Nome")).AsString();
+        login = q->FieldByName("Login").AsString();
+        nome = q->FieldByName("Nome").AsString();
     }
     const QString hash = GerarHashSenha(NewPassword);
-    emTransacao(*Connection, [&] {
-        GravarSenhaUsuario(*Connection, IDUser, login, NewPassword, hash, Senhas);
-        if (OnChangePassword)
-            OnChangePassword(*this, IDUser, login, hash);
-        if (CadastrarUsuarioTS)
-            CadastrarUsuarioTS(login, NewPassword, nome);
-    });
+    SqlTransaction tx(Conexao());
+    GravarSenhaUsuario(Conexao(), IDUser, login, NewPassword, hash, Senhas);
+    if (OnChangePassword)
+        OnChangePassword(*this, IDUser, login, hash);
+    if (CadastrarUsuarioTS)
+        CadastrarUsuarioTS(login, NewPassword, nome);
+    tx.commit();
 }
 
 void TKyUserControl::Log(const QString& Msg, int Nivel)
 {
     if (!LogControl.Active)
         return;
-    TKyZReadOnlyQuery q;
-    q.setConnection(Connection);
-    q.setSQL(QStringLiteral("INSERT INTO %1 (IdUser, MSG, Data, Nivel) VALUES (:IdUser, :MSG, :Data, :Nivel)").arg(LogControl.TableLog));
-    q.ParamByName(QStringLiteral("IdUser")).setAsInteger(CurrentUser.UserID);
-    q.ParamByName(QStringLiteral("MSG")).setAsString(Msg.left(250));
-    q.ParamByName(QStringLiteral("Data")).setAsString(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
-    q.ParamByName(QStringLiteral("Nivel")).setAsInteger(Nivel);
-    q.ExecSQL();
+    KyExecSQL(Conexao(), QStringLiteral(R"(
+        INSERT INTO %1 (IdUser, MSG, Data, Nivel)
+        VALUES (:IdUser, :MSG, :Data, :Nivel))").arg(LogControl.TableLog),
+              {{"IdUser", CurrentUser.UserID},
+               {"MSG", Msg.left(250)},
+               {"Data", QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))},
+               {"Nivel", Nivel}});
 }
 
-TKyZReadOnlyQuery* TKyUserControl::BuscaUsuario(const QString& Condition, const std::vector<std::pair<QString, Variant>>& Params)
+TKyZReadOnlyQuery* TKyUserControl::BuscaUsuario(const QString& Condition, const SqlBinds& Params)
 {
     QString sql = QStringLiteral("SELECT * FROM %1").arg(TableUsers);
     if (!Condition.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + Condition;
-    auto q = std::make_unique<TKyZReadOnlyQuery>();
-    q->setConnection(Connection);
-    q->setSQL(sql);
-    for (const auto& [nome, v] : Params)
-        q->ParamByName(nome).setValue(v);
-    q->Open();
-    m_queries.push_back(std::move(q));
+    m_queries.push_back(KyOpenQuery(Conexao(), sql, Params));
     return m_queries.back().get();
 }
 
@@ -727,9 +738,12 @@ void TKyUserControl::ApplyRights()
     QHash<QString, bool> proprias;
     const int usuario = CurrentUser.UserID;
     if (usuario > 0) {
-        auto q = OpenQuery(QStringLiteral("SELECT ObjName FROM %1 WHERE IdUser = :IdUser AND Modulo = :Modulo AND Bloqueio = 0").arg(TableRights),
-                           {{QStringLiteral("IdUser"), usuario}, {QStringLiteral("Modulo"), ApplicationID}});
-        Field& nome = q->FieldByName(QStringLiteral("ObjName"));
+        auto q = KyOpenQuery(Conexao(), QStringLiteral(R"(
+            SELECT ObjName
+              FROM %1
+             WHERE IdUser = :IdUser AND Modulo = :Modulo AND Bloqueio = 0)").arg(TableRights),
+                             {{"IdUser", usuario}, {"Modulo", ApplicationID}});
+        Field& nome = q->FieldByName("ObjName");
         for (q->First(); !q->Eof(); q->Next())
             proprias.insert(nome.AsString(), true);
     }
@@ -737,17 +751,21 @@ void TKyUserControl::ApplyRights()
     if (usuario <= 0 || CurrentUser.Profile <= 0)
         return;
     QHash<QString, bool> perfil;
-    auto q = OpenQuery(QStringLiteral("SELECT ObjName, UsuarioBloqueado FROM (SELECT Perfil.ObjName,"
-                                      " MAX(EXISTS(SELECT 1 FROM %1 AS Bloqueio WHERE Bloqueio.IdUser = :IdUser"
-                                      " AND Bloqueio.Modulo = Perfil.Modulo AND Bloqueio.ObjName = Perfil.ObjName AND Bloqueio.Bloqueio = 1))"
-                                      " AS UsuarioBloqueado FROM %1 AS Perfil WHERE Perfil.IdUser = :Perfil AND Perfil.Modulo = :Modulo"
-                                      " GROUP BY Perfil.Modulo, Perfil.IdUser, Perfil.ObjName) AS Direitos")
-                           .arg(TableRights),
-                       {{QStringLiteral("IdUser"), usuario},
-                        {QStringLiteral("Perfil"), CurrentUser.Profile},
-                        {QStringLiteral("Modulo"), ApplicationID}});
-    Field& nome = q->FieldByName(QStringLiteral("ObjName"));
-    Field& bloqueado = q->FieldByName(QStringLiteral("UsuarioBloqueado"));
+    auto q = KyOpenQuery(Conexao(), QStringLiteral(R"(
+        SELECT ObjName, UsuarioBloqueado
+          FROM (SELECT Perfil.ObjName,
+                       MAX(EXISTS(SELECT 1
+                                    FROM %1 AS Bloqueio
+                                   WHERE Bloqueio.IdUser = :IdUser
+                                     AND Bloqueio.Modulo = Perfil.Modulo
+                                     AND Bloqueio.ObjName = Perfil.ObjName
+                                     AND Bloqueio.Bloqueio = 1)) AS UsuarioBloqueado
+                  FROM %1 AS Perfil
+                 WHERE Perfil.IdUser = :Perfil AND Perfil.Modulo = :Modulo
+                 GROUP BY Perfil.Modulo, Perfil.IdUser, Perfil.ObjName) AS Direitos)").arg(TableRights),
+                         {{"IdUser", usuario}, {"Perfil", CurrentUser.Profile}, {"Modulo", ApplicationID}});
+    Field& nome = q->FieldByName("ObjName");
+    Field& bloqueado = q->FieldByName("UsuarioBloqueado");
     for (q->First(); !q->Eof(); q->Next())
         perfil.insert(nome.AsString(), bloqueado.AsInteger() != 0);
     ApplyRightRows(perfil, true);
@@ -788,75 +806,67 @@ void TKyUserControl::ApplyRightRows(const QHash<QString, bool>& Rows, bool Profi
 
 void TKyUserControl::InsertRight(int IdUser, const QString& Modulo, const QString& Name, bool ComBloqueio, int Bloqueio)
 {
-    TKyZReadOnlyQuery q;
-    q.setConnection(Connection);
-    q.setSQL(ComBloqueio ? QStringLiteral("INSERT INTO %1 (IdUser, Modulo, ObjName, Bloqueio) VALUES (:IdUser, :Modulo, :ObjName, :Bloqueio)")
-                               .arg(TableRights)
-                         : QStringLiteral("INSERT INTO %1 (IdUser, Modulo, ObjName) VALUES (:IdUser, :Modulo, :ObjName)").arg(TableRights));
-    q.ParamByName(QStringLiteral("IdUser")).setAsInteger(IdUser);
-    q.ParamByName(QStringLiteral("Modulo")).setAsString(Modulo);
-    q.ParamByName(QStringLiteral("ObjName")).setAsString(Name);
     if (ComBloqueio)
-        q.ParamByName(QStringLiteral("Bloqueio")).setAsInteger(Bloqueio);
-    q.ExecSQL();
+        KyExecSQL(Conexao(), QStringLiteral(R"(
+            INSERT INTO %1 (IdUser, Modulo, ObjName, Bloqueio)
+            VALUES (:IdUser, :Modulo, :ObjName, :Bloqueio))").arg(TableRights),
+                  {{"IdUser", IdUser}, {"Modulo", Modulo}, {"ObjName", Name}, {"Bloqueio", Bloqueio}});
+    else
+        KyExecSQL(Conexao(), QStringLiteral(R"(
+            INSERT INTO %1 (IdUser, Modulo, ObjName)
+            VALUES (:IdUser, :Modulo, :ObjName))").arg(TableRights),
+                  {{"IdUser", IdUser}, {"Modulo", Modulo}, {"ObjName", Name}});
 }
 
 void TKyUserControl::UpdateRightBlock(int IdUser, const QString& Modulo, const QString& Name, int Bloqueio)
 {
-    TKyZReadOnlyQuery q;
-    q.setConnection(Connection);
-    q.setSQL(QStringLiteral("UPDATE %1 SET Bloqueio = :Bloqueio WHERE IdUser = :IdUser AND Modulo = :Modulo AND ObjName = :ObjName")
-                 .arg(TableRights));
-    q.ParamByName(QStringLiteral("Bloqueio")).setAsInteger(Bloqueio);
-    q.ParamByName(QStringLiteral("IdUser")).setAsInteger(IdUser);
-    q.ParamByName(QStringLiteral("Modulo")).setAsString(Modulo);
-    q.ParamByName(QStringLiteral("ObjName")).setAsString(Name);
-    q.ExecSQL();
+    KyExecSQL(Conexao(), QStringLiteral(R"(
+        UPDATE %1
+           SET Bloqueio = :Bloqueio
+         WHERE IdUser = :IdUser AND Modulo = :Modulo AND ObjName = :ObjName)").arg(TableRights),
+              {{"Bloqueio", Bloqueio}, {"IdUser", IdUser}, {"Modulo", Modulo}, {"ObjName", Name}});
 }
 
 void TKyUserControl::DeleteRight(int IdUser, const QString& Modulo, const QString& Name)
 {
-    TKyZReadOnlyQuery q;
-    q.setConnection(Connection);
-    q.setSQL(QStringLiteral("DELETE FROM %1 WHERE IdUser = :IdUser AND Modulo = :Modulo AND ObjName = :ObjName").arg(TableRights));
-    q.ParamByName(QStringLiteral("IdUser")).setAsInteger(IdUser);
-    q.ParamByName(QStringLiteral("Modulo")).setAsString(Modulo);
-    q.ParamByName(QStringLiteral("ObjName")).setAsString(Name);
-    q.ExecSQL();
+    KyExecSQL(Conexao(), QStringLiteral(R"(
+        DELETE FROM %1
+         WHERE IdUser = :IdUser AND Modulo = :Modulo AND ObjName = :ObjName)").arg(TableRights),
+              {{"IdUser", IdUser}, {"Modulo", Modulo}, {"ObjName", Name}});
 }
 
 bool TKyUserControl::UserRightExists(int IdUser, const QString& Name)
 {
-    auto q = OpenQuery(QStringLiteral("SELECT 1 FROM %1 WHERE IdUser = :IdUser AND Modulo = :Modulo AND ObjName = :ObjName LIMIT 1").arg(TableRights),
-                       {{QStringLiteral("IdUser"), IdUser},
-                        {QStringLiteral("Modulo"), ApplicationID},
-                        {QStringLiteral("ObjName"), Name}});
-    return !q->IsEmpty();
+    return !KyScalar(Conexao(), QStringLiteral(R"(
+        SELECT 1
+          FROM %1
+         WHERE IdUser = :IdUser AND Modulo = :Modulo AND ObjName = :ObjName
+         LIMIT 1)").arg(TableRights),
+                     {{"IdUser", IdUser}, {"Modulo", ApplicationID}, {"ObjName", Name}})
+                .isNull();
 }
 
 void TKyUserControl::WriteRightHistory(int Usuario, const QString& Entidade, const QString& Name, const QString& Operacao, int Tipo,
                                        int Chave)
 {
-    TKyZReadOnlyQuery q;
-    q.setConnection(Connection);
-    q.setSQL(QStringLiteral("INSERT INTO Historico.Historico (Usuario, Entidade, Atributo, Chave, Operacao, Tipo, Valor, DataOperacao,"
-                            " HoraOperacao) VALUES (:Usuario, :Entidade, 'ObjName', :Chave, :Operacao, :Tipo, :Valor, CURRENT_DATE,"
-                            " CURRENT_TIME)"));
-    q.ParamByName(QStringLiteral("Usuario")).setAsInteger(Usuario);
-    q.ParamByName(QStringLiteral("Entidade")).setAsString(Entidade);
-    q.ParamByName(QStringLiteral("Chave")).setAsInteger(Chave);
-    q.ParamByName(QStringLiteral("Operacao")).setAsString(Operacao);
-    q.ParamByName(QStringLiteral("Tipo")).setAsInteger(Tipo);
-    q.ParamByName(QStringLiteral("Valor")).setAsString(Name);
-    q.ExecSQL();
+    KyExecSQL(Conexao(), QStringLiteral(R"(
+        INSERT INTO Historico.Historico
+               (Usuario, Entidade, Atributo, Chave, Operacao, Tipo, Valor, DataOperacao, HoraOperacao)
+        VALUES (:Usuario, :Entidade, 'ObjName', :Chave, :Operacao, :Tipo, :Valor, CURRENT_DATE, CURRENT_TIME))"),
+              {{"Usuario", Usuario},
+               {"Entidade", Entidade},
+               {"Chave", Chave},
+               {"Operacao", Operacao},
+               {"Tipo", Tipo},
+               {"Valor", Name}});
 }
 
 // ---- Maintenance of users, profiles and rights ----
 
 int TKyUserControl::NextUserId()
 {
-    auto q = OpenQuery(QStringLiteral("SELECT COALESCE(MAX(IdUser), 0) + 1 AS IdUser FROM %1").arg(TableUsers));
-    return q->FieldByName(QStringLiteral("IdUser")).AsInteger();
+    return KyScalar(Conexao(), QStringLiteral("SELECT COALESCE(MAX(IdUser), 0) + 1 AS IdUser FROM %1").arg(TableUsers))
+        .toInt();
 }
 
 int TKyUserControl::AddProfile(const QString& Nome)
@@ -865,58 +875,45 @@ int TKyUserControl::AddProfile(const QString& Nome)
     if (OnAddProfile)
         OnAddProfile(*this, nome);
     return InserirComNovoId([&](int id) {
-        TKyZReadOnlyQuery q;
-        q.setConnection(Connection);
-        q.setSQL(QStringLiteral("INSERT INTO %1 (IdUser, Nome, Tipo) VALUES (:IdUser, :Nome, 'P')").arg(TableUsers));
-        q.ParamByName(QStringLiteral("IdUser")).setAsInteger(id);
-        q.ParamByName(QStringLiteral("Nome")).setAsString(nome);
-        q.ExecSQL();
+        KyExecSQL(Conexao(),
+                  QStringLiteral("INSERT INTO %1 (IdUser, Nome, Tipo) VALUES (:IdUser, :Nome, 'P')").arg(TableUsers),
+                  {{"IdUser", id}, {"Nome", nome}});
     });
 }
 
 int TKyUserControl::InserirComNovoId(const std::function<void(int)>& Inserir)
 {
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            int id = 0;
-            emTransacao(*Connection, [&] {
-                // The highest id stays locked until the insert commits, so no other save takes it.
-                {
-                    auto q = OpenQuery(QStringLiteral("SELECT COALESCE(MAX(IdUser), 0) + 1 AS Novo FROM %1 FOR UPDATE").arg(TableUsers));
-                    id = q->FieldByName(QStringLiteral("Novo")).AsInteger();
-                }
-                Inserir(id);
-            });
-            return id;
-        } catch (const ESqlError& e) {
-            if (e.ErrorCode() != ErroChaveDuplicada || tentativa >= TentativasNovoId || Connection->InTransaction())
-                throw;
-        }
-    }
+    // The highest id stays locked until the insert commits, so no other save takes it.
+    KyNumbering numeracao;
+    numeracao.maximum = QStringLiteral("SELECT MAX(IdUser) FROM %1 FOR UPDATE").arg(TableUsers);
+    numeracao.first = 1;
+    numeracao.attempts = TentativasNovoId;
+    return int(KyNextNumber(Conexao(), numeracao, [&](std::int64_t id) { Inserir(int(id)); }));
 }
 
 void TKyUserControl::ChangeProfile(int IdProfile, const QString& Nome)
 {
-    TKyZReadOnlyQuery q;
-    q.setConnection(Connection);
-    q.setSQL(QStringLiteral("UPDATE %1 SET Nome = :Nome WHERE IdUser = :IdUser AND Tipo = 'P'").arg(TableUsers));
-    q.ParamByName(QStringLiteral("Nome")).setAsString(Nome);
-    q.ParamByName(QStringLiteral("IdUser")).setAsInteger(IdProfile);
-    q.ExecSQL();
+    KyExecSQL(Conexao(),
+              QStringLiteral("UPDATE %1 SET Nome = :Nome WHERE IdUser = :IdUser AND Tipo = 'P'").arg(TableUsers),
+              {{"Nome", Nome}, {"IdUser", IdProfile}});
 }
 
 bool TKyUserControl::ProfileExists(const QString& Nome, int ExceptId)
 {
-    auto q = OpenQuery(QStringLiteral("SELECT 1 FROM %1 WHERE Tipo = 'P' AND Nome = :Nome AND IdUser <> :IdUser LIMIT 1").arg(TableUsers),
-                       {{QStringLiteral("Nome"), Nome}, {QStringLiteral("IdUser"), ExceptId}});
-    return !q->IsEmpty();
+    return !KyScalar(Conexao(), QStringLiteral(R"(
+        SELECT 1
+          FROM %1
+         WHERE Tipo = 'P' AND Nome = :Nome AND IdUser <> :IdUser
+         LIMIT 1)").arg(TableUsers), {{"Nome", Nome}, {"IdUser", ExceptId}})
+                .isNull();
 }
 
 bool TKyUserControl::ProfileHasUsers(int IdProfile)
 {
-    auto q = OpenQuery(QStringLiteral("SELECT 1 FROM %1 WHERE Tipo = 'U' AND Perfil = :Perfil LIMIT 1").arg(TableUsers),
-                       {{QStringLiteral("Perfil"), IdProfile}});
-    return !q->IsEmpty();
+    return !KyScalar(Conexao(),
+                     QStringLiteral("SELECT 1 FROM %1 WHERE Tipo = 'U' AND Perfil = :Perfil LIMIT 1").arg(TableUsers),
+                     {{"Perfil", IdProfile}})
+                .isNull();
 }
 
 bool TKyUserControl::DeleteProfile(int IdProfile, QString& ErrorMsg)
@@ -929,16 +926,12 @@ bool TKyUserControl::DeleteProfile(int IdProfile, QString& ErrorMsg)
         return false;
     // The profile and its rights go together: no rights rows are left for an id that a later
     // user or profile could take.
-    emTransacao(*Connection, [&] {
-        TKyZReadOnlyQuery q;
-        q.setConnection(Connection);
-        q.setSQL(QStringLiteral("DELETE FROM %1 WHERE IdUser = :IdUser AND Tipo = 'P'").arg(TableUsers));
-        q.ParamByName(QStringLiteral("IdUser")).setAsInteger(IdProfile);
-        q.ExecSQL();
-        q.setSQL(QStringLiteral("DELETE FROM %1 WHERE IdUser = :IdUser").arg(TableRights));
-        q.ParamByName(QStringLiteral("IdUser")).setAsInteger(IdProfile);
-        q.ExecSQL();
-    });
+    SqlTransaction tx(Conexao());
+    KyExecSQL(Conexao(), QStringLiteral("DELETE FROM %1 WHERE IdUser = :IdUser AND Tipo = 'P'").arg(TableUsers),
+              {{"IdUser", IdProfile}});
+    KyExecSQL(Conexao(), QStringLiteral("DELETE FROM %1 WHERE IdUser = :IdUser").arg(TableRights),
+              {{"IdUser", IdProfile}});
+    tx.commit();
     return true;
 }
 
@@ -956,10 +949,13 @@ bool TKyUserControl::MayEditRights(int IdUser, const QString& LoginName) const
 QHash<QString, int> TKyUserControl::RightRows(int IdUser)
 {
     QHash<QString, int> linhas;
-    auto q = OpenQuery(QStringLiteral("SELECT ObjName, Bloqueio FROM %1 WHERE IdUser = :IdUser AND Modulo = :Modulo").arg(TableRights),
-                       {{QStringLiteral("IdUser"), IdUser}, {QStringLiteral("Modulo"), ApplicationID}});
-    Field& nome = q->FieldByName(QStringLiteral("ObjName"));
-    Field& bloqueio = q->FieldByName(QStringLiteral("Bloqueio"));
+    auto q = KyOpenQuery(Conexao(), QStringLiteral(R"(
+        SELECT ObjName, Bloqueio
+          FROM %1
+         WHERE IdUser = :IdUser AND Modulo = :Modulo)").arg(TableRights),
+                         {{"IdUser", IdUser}, {"Modulo", ApplicationID}});
+    Field& nome = q->FieldByName("ObjName");
+    Field& bloqueio = q->FieldByName("Bloqueio");
     for (q->First(); !q->Eof(); q->Next())
         linhas.insert(nome.AsString(), bloqueio.IsNull() ? 0 : bloqueio.AsInteger());
     return linhas;
@@ -1001,16 +997,16 @@ void TKyUserControl::SaveUserRights(int IdUser, const QSet<QString>& ProfileRigh
         if (!no.Alterado || no.MenuName.isEmpty())
             continue;
         const bool perfil = ProfileRights.contains(no.MenuName);
-        emTransacao(*Connection, [&] {
-            if (no.Selecionado == perfil)
-                DeleteRight(IdUser, ApplicationID, no.MenuName);
-            else if (UserRightExists(IdUser, no.MenuName))
-                UpdateRightBlock(IdUser, ApplicationID, no.MenuName, no.Selecionado ? 0 : 1);
-            else
-                InsertRight(IdUser, ApplicationID, no.MenuName, true, no.Selecionado ? 0 : 1);
-            WriteRightHistory(CurrentUser.UserID, QStringLiteral("Permissoes"), no.MenuName,
-                              no.Selecionado ? QStringLiteral("Inclusão") : QStringLiteral("Exclusão"), 10, IdUser);
-        });
+        SqlTransaction tx(Conexao());
+        if (no.Selecionado == perfil)
+            DeleteRight(IdUser, ApplicationID, no.MenuName);
+        else if (UserRightExists(IdUser, no.MenuName))
+            UpdateRightBlock(IdUser, ApplicationID, no.MenuName, no.Selecionado ? 0 : 1);
+        else
+            InsertRight(IdUser, ApplicationID, no.MenuName, true, no.Selecionado ? 0 : 1);
+        WriteRightHistory(CurrentUser.UserID, QStringLiteral("Permissoes"), no.MenuName,
+                          no.Selecionado ? QStringLiteral("Inclusão") : QStringLiteral("Exclusão"), 10, IdUser);
+        tx.commit();
     }
 }
 
@@ -1019,16 +1015,16 @@ void TKyUserControl::SaveProfileRights(int IdProfile, const std::vector<TRightNo
     for (const TRightNode& no : Nodes) {
         if (!no.Alterado || no.MenuName.isEmpty())
             continue;
-        emTransacao(*Connection, [&] {
-            if (no.Selecionado) {
-                if (!UserRightExists(IdProfile, no.MenuName))
-                    InsertRight(IdProfile, ApplicationID, no.MenuName, false, 0);
-            } else {
-                DeleteRight(IdProfile, ApplicationID, no.MenuName);
-            }
-            WriteRightHistory(CurrentUser.UserID, QStringLiteral("Permissoes"), no.MenuName,
-                              no.Selecionado ? QStringLiteral("Inclusão") : QStringLiteral("Exclusão"), 10, IdProfile);
-        });
+        SqlTransaction tx(Conexao());
+        if (no.Selecionado) {
+            if (!UserRightExists(IdProfile, no.MenuName))
+                InsertRight(IdProfile, ApplicationID, no.MenuName, false, 0);
+        } else {
+            DeleteRight(IdProfile, ApplicationID, no.MenuName);
+        }
+        WriteRightHistory(CurrentUser.UserID, QStringLiteral("Permissoes"), no.MenuName,
+                          no.Selecionado ? QStringLiteral("Inclusão") : QStringLiteral("Exclusão"), 10, IdProfile);
+        tx.commit();
     }
 }
 
@@ -1036,39 +1032,34 @@ void TKyUserControl::SaveProfileRights(int IdProfile, const std::vector<TRightNo
 
 std::unique_ptr<TKyZReadOnlyQuery> TKyUserControl::OpenLog(const QString& De, const QString& Ate, int NivelMinimo, int IdUser)
 {
-    QString sql = QStringLiteral("SELECT Log.IdUser, Log.MSG, Log.Data, Log.Nivel, Usuario.Nome FROM %1 AS Log LEFT JOIN %2 AS Usuario"
-                                 " ON Usuario.IdUser = Log.IdUser WHERE Log.Data BETWEEN :De AND :Ate")
-                      .arg(LogControl.TableLog, TableUsers);
-    if (NivelMinimo >= 0)
+    QString sql = QStringLiteral(R"(
+        SELECT Log.IdUser, Log.MSG, Log.Data, Log.Nivel, Usuario.Nome
+          FROM %1 AS Log
+          LEFT JOIN %2 AS Usuario ON Usuario.IdUser = Log.IdUser
+         WHERE Log.Data BETWEEN :De AND :Ate)").arg(LogControl.TableLog, TableUsers);
+    SqlBinds valores{{"De", De}, {"Ate", Ate}};
+    if (NivelMinimo >= 0) {
         sql += QStringLiteral(" AND Log.Nivel >= :Nivel");
-    if (IdUser != 0)
+        valores.push_back({"Nivel", NivelMinimo});
+    }
+    if (IdUser != 0) {
         sql += QStringLiteral(" AND Log.IdUser = :IdUser");
+        valores.push_back({"IdUser", IdUser});
+    }
     sql += QStringLiteral(" ORDER BY Log.Data DESC");
-    auto q = std::make_unique<TKyZReadOnlyQuery>();
-    q->setConnection(Connection);
-    q->setSQL(sql);
-    q->ParamByName(QStringLiteral("De")).setAsString(De);
-    q->ParamByName(QStringLiteral("Ate")).setAsString(Ate);
-    if (NivelMinimo >= 0)
-        q->ParamByName(QStringLiteral("Nivel")).setAsInteger(NivelMinimo);
-    if (IdUser != 0)
-        q->ParamByName(QStringLiteral("IdUser")).setAsInteger(IdUser);
-    q->Open();
-    return q;
+    return KyOpenQuery(Conexao(), sql, valores);
 }
 
 void TKyUserControl::DeleteLog(const QString& De, const QString& Ate, int NivelMaximo, int IdUser)
 {
-    TKyZReadOnlyQuery q;
-    q.setConnection(Connection);
-    q.setSQL(QStringLiteral("DELETE FROM %1 WHERE Data BETWEEN :De AND :Ate AND Nivel <= :Nivel%2")
-                 .arg(LogControl.TableLog, IdUser != 0 ? QStringLiteral(" AND IdUser = :IdUser") : QString()));
-    q.ParamByName(QStringLiteral("De")).setAsString(De);
-    q.ParamByName(QStringLiteral("Ate")).setAsString(Ate);
-    q.ParamByName(QStringLiteral("Nivel")).setAsInteger(NivelMaximo);
+    SqlBinds valores{{"De", De}, {"Ate", Ate}, {"Nivel", NivelMaximo}};
     if (IdUser != 0)
-        q.ParamByName(QStringLiteral("IdUser")).setAsInteger(IdUser);
-    q.ExecSQL();
+        valores.push_back({"IdUser", IdUser});
+    const QString doUsuario = IdUser != 0 ? QStringLiteral(" AND IdUser = :IdUser") : QString();
+    KyExecSQL(Conexao(),
+              QStringLiteral("DELETE FROM %1 WHERE Data BETWEEN :De AND :Ate AND Nivel <= :Nivel%2")
+                  .arg(LogControl.TableLog, doUsuario),
+              valores);
 }
 
 void TKyUserControl::FreeQuery(TKyZReadOnlyQuery* Query)
@@ -1078,34 +1069,21 @@ void TKyUserControl::FreeQuery(TKyZReadOnlyQuery* Query)
 
 // ---- Data access ----
 
-void TKyUserControl::ExecSQL(const QString& Text)
+SqlConnection& TKyUserControl::Conexao() const
 {
-    TKyZReadOnlyQuery q;
-    q.setConnection(Connection);
-    q.setSQL(Text);
-    q.ExecSQL();
-}
-
-std::unique_ptr<TKyZReadOnlyQuery> TKyUserControl::OpenQuery(const QString& Text, std::initializer_list<TUCParam> Params)
-{
-    auto q = std::make_unique<TKyZReadOnlyQuery>();
-    q->setConnection(Connection);
-    q->setSQL(Text);
-    for (const TUCParam& p : Params) {
-        if (p.EhInteiro)
-            q->ParamByName(p.Nome).setAsInteger(p.Inteiro);
-        else
-            q->ParamByName(p.Nome).setAsString(p.Texto);
-    }
-    q->Open();
-    return q;
+    if (!Connection)
+        throw EDatabaseError(QStringLiteral("A consulta não tem uma conexão com o banco de dados"));
+    return *Connection;
 }
 
 bool TKyUserControl::TableExists(const QString& Name)
 {
-    auto q = OpenQuery(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"));
+    auto q = KyOpenQuery(Conexao(), QStringLiteral(R"(
+        SELECT TABLE_NAME
+          FROM information_schema.TABLES
+         WHERE TABLE_SCHEMA = DATABASE())"));
     QSet<QString> nomes;
-    Field& f = q->FieldByName(QStringLiteral("TABLE_NAME"));
+    Field& f = q->FieldByName("TABLE_NAME");
     for (q->First(); !q->Eof(); q->Next())
         nomes.insert(f.AsString());
     return nomes.contains(Name) || nomes.contains(Name.toUpper()) || nomes.contains(Name.toLower());

@@ -15,6 +15,7 @@
 
 #include "KySenhas.h"
 #include "KyUserSettings.h"
+#include "Params.h"
 
 #include <QHash>
 #include <QList>
@@ -26,7 +27,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -39,7 +39,6 @@ class QWidget;
 class SqlConnection;
 class TKyZReadOnlyQuery;
 class TPermissionCatalogue;
-class Variant;
 
 enum TGetLoginName { lnNone, lnUserName, lnMachineName };
 
@@ -193,7 +192,7 @@ public:
     void Log(const QString& Msg, int Nivel = 0);
     // Rows of the users table under the caller's condition (typed values only as parameters). The
     // dataset belongs to the component.
-    TKyZReadOnlyQuery* BuscaUsuario(const QString& Condition, const std::vector<std::pair<QString, Variant>>& Params = {});
+    TKyZReadOnlyQuery* BuscaUsuario(const QString& Condition, const SqlBinds& Params = {});
     // A field text handler that shows "(Campo Bloqueado)" instead of the value.
     static void HideField(Field& Sender, QString& Text, bool DisplayText);
 
@@ -277,17 +276,9 @@ public:
     void FreeQuery(TKyZReadOnlyQuery* Query);
 
     // ---- Data access ----
-    void ExecSQL(const QString& Text);
-    // A value bound to a statement of the component: a text or an integer.
-    struct TUCParam {
-        TUCParam(const QString& nome, const QString& texto) : Nome(nome), Texto(texto) {}
-        TUCParam(const QString& nome, int inteiro) : Nome(nome), Inteiro(inteiro), EhInteiro(true) {}
-        QString Nome;
-        QString Texto;
-        int Inteiro = 0;
-        bool EhInteiro = false;
-    };
-    std::unique_ptr<TKyZReadOnlyQuery> OpenQuery(const QString& Text, std::initializer_list<TUCParam> Params = {});
+    // Connection, for the component's statements and its windows'; without one they fail as any
+    // query without a connection does.
+    SqlConnection& Conexao() const;
     bool TableExists(const QString& Name);
     bool IsConnected() const;
 

@@ -7,8 +7,8 @@
 #include "KyControlKeys.h"
 #include "KyDBUtils.h"
 #include "KyMessages.h"
+#include "KyQuery.h"
 #include "KyUserControl.h"
-#include "KyZQuery.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -61,7 +61,7 @@ void colunas(DataSet& lista, std::initializer_list<std::pair<const char*, QStrin
         nomes << QString::fromLatin1(m.first);
     ShowFieldsOnly(lista, nomes, true);
     for (const auto& [nome, titulo] : mostrados)
-        lista.FieldByName(QString::fromLatin1(nome)).setDisplayLabel(titulo);
+        lista.FieldByName(nome).setDisplayLabel(titulo);
 }
 
 int inteiro(const Field& f)
@@ -169,8 +169,8 @@ void TCadUser::protegerAdmin()
 {
     bool liberado = true;
     if (m_lista && m_lista->Active() && !m_lista->IsEmpty())
-        liberado = m_controle.MayEditRights(inteiro(m_lista->FieldByName(QStringLiteral("IdUser"))),
-                                            m_lista->FieldByName(QStringLiteral("Login")).AsString());
+        liberado = m_controle.MayEditRights(inteiro(m_lista->FieldByName("IdUser")),
+                                            m_lista->FieldByName("Login").AsString());
     BtAcess->setEnabled(liberado);
     mniPermissoes->setEnabled(liberado);
 }
@@ -186,15 +186,15 @@ void TCadUser::Localizar()
     // The value is built apart and copied in: the optimised build reads a moved temporary
     // variant inside a braced list as possibly uninitialised.
     QString condicao;
-    std::vector<std::pair<QString, Variant>> parametros;
+    SqlBinds parametros;
     if (cbCampo->currentIndex() == 0) {
         const Variant id(StrToInt(texto));
         condicao = QStringLiteral("IdUser = :IdUser");
-        parametros.emplace_back(QStringLiteral("IdUser"), id);
+        parametros.emplace_back("IdUser", id);
     } else if (cbCampo->currentIndex() == 1) {
         const Variant login(QLatin1Char('%') + texto + QLatin1Char('%'));
         condicao = QStringLiteral("Login LIKE :Login");
-        parametros.emplace_back(QStringLiteral("Login"), login);
+        parametros.emplace_back("Login", login);
     } else {
         return;
     }
@@ -207,8 +207,8 @@ void TCadUser::Localizar()
 bool TCadUser::LocalizarId(int IdUser)
 {
     const Variant id(IdUser);
-    std::vector<std::pair<QString, Variant>> parametros;
-    parametros.emplace_back(QStringLiteral("IdUser"), id);
+    SqlBinds parametros;
+    parametros.emplace_back("IdUser", id);
     TKyZReadOnlyQuery* lista = m_controle.BuscaUsuario(QStringLiteral("Tipo = 'U' AND IdUser = :IdUser"), parametros);
     mostrar(lista);
     return !lista->IsEmpty();
@@ -220,9 +220,9 @@ void TCadUser::Acessos()
         InfoMsg(QStringLiteral("Informe um usuário!"));
         return;
     }
-    m_controle.ShowUserRights(inteiro(m_lista->FieldByName(QStringLiteral("IdUser"))),
-                              inteiro(m_lista->FieldByName(QStringLiteral("Perfil"))),
-                              m_lista->FieldByName(QStringLiteral("Login")).AsString(), this);
+    m_controle.ShowUserRights(inteiro(m_lista->FieldByName("IdUser")),
+                              inteiro(m_lista->FieldByName("Perfil")),
+                              m_lista->FieldByName("Login").AsString(), this);
 }
 
 // ---- Profiles ----
@@ -279,7 +279,11 @@ TCadPerfil::~TCadPerfil()
 
 void TCadPerfil::Reabrir(int IdUser)
 {
-    auto lista = m_controle.OpenQuery(QStringLiteral("SELECT IdUser, Nome FROM %1 WHERE Tipo = 'P' ORDER BY Nome").arg(m_controle.TableUsers));
+    auto lista = KyOpenQuery(m_controle.Conexao(), QStringLiteral(R"(
+        SELECT IdUser, Nome
+          FROM %1
+         WHERE Tipo = 'P'
+         ORDER BY Nome)").arg(m_controle.TableUsers));
     colunas(*lista, {{"IdUser", QStringLiteral("Id")}, {"Nome", m_controle.UserSettings.UsersProfile.ColProfile}});
     if (IdUser > 0)
         lista->Locate(QStringLiteral("IdUser"), Variant(IdUser));
@@ -297,8 +301,8 @@ void TCadPerfil::ShowChangeProfile()
 {
     if (!m_lista || m_lista->IsEmpty())
         return;
-    TIncPerfil dlg(m_controle, *this, inteiro(m_lista->FieldByName(QStringLiteral("IdUser"))),
-                   m_lista->FieldByName(QStringLiteral("Nome")).AsString());
+    TIncPerfil dlg(m_controle, *this, inteiro(m_lista->FieldByName("IdUser")),
+                   m_lista->FieldByName("Nome").AsString());
     dlg.exec();
 }
 
@@ -306,7 +310,7 @@ void TCadPerfil::DeleteProfile()
 {
     if (!m_lista || m_lista->IsEmpty())
         return;
-    const int id = inteiro(m_lista->FieldByName(QStringLiteral("IdUser")));
+    const int id = inteiro(m_lista->FieldByName("IdUser"));
     if (m_controle.ProfileHasUsers(id)) {
         InfoMsg(QStringLiteral("Existem usuários vinculados a este perfil, não é possível excluir!"));
         return;
@@ -323,8 +327,8 @@ void TCadPerfil::ShowProfileRights()
 {
     if (!m_lista || m_lista->IsEmpty())
         return;
-    m_controle.ShowProfileRights(inteiro(m_lista->FieldByName(QStringLiteral("IdUser"))),
-                                 m_lista->FieldByName(QStringLiteral("Nome")).AsString(), this);
+    m_controle.ShowProfileRights(inteiro(m_lista->FieldByName("IdUser")),
+                                 m_lista->FieldByName("Nome").AsString(), this);
 }
 
 // ---- The profile dialog ----

@@ -2,7 +2,6 @@
 
 #include "Exception.h"
 #include "KyMessages.h"
-#include "KyMotoresConsulta.h"
 #include "KyStrUtils.h"
 #include "SqlConnection.h"
 
@@ -11,8 +10,6 @@ namespace {
 const QString SCategoriaNaoCadastrada = QStringLiteral("Categoria não cadastrada: %s");
 const QString STipoVeiculoNaoCadastrado = QStringLiteral("Tipo de veículo não cadastrado: %d");
 const QString STarifaNaoDisponivel = QStringLiteral("Tarifa não disponível para origem x destino.");
-
-using namespace MotoresConsulta;
 
 } // namespace
 
@@ -30,13 +27,15 @@ TKyTarifaTS::TKyTarifaTS(QObject* owner) : QObject(owner)
 {
     qryCategoria.setSQL(QStringLiteral("SELECT Id FROM TipoVeiculo WHERE CategoriaZVD = :CategoriaZVD"));
     qryTipoVeiculo.setSQL(QStringLiteral("SELECT CategoriaZVD FROM TipoVeiculo WHERE Id = :Id"));
-    qryTarifaChamada.setSQL(QStringLiteral("CALL Proc_ConsTarifa(  :Linha,   :Origem,   :Destino,   :Embarque,   :Desembarque,"
-                                           "   :TipoVeiculo,   :DataOperacao,   :BuscarLinhaEstadual,   :BuscarTarifaAdicional)"));
-    qryTarifa.setSQL(QStringLiteral("SELECT Mensagem, Linha, TarifaCalc, Tarifa, TarifaReferencial, Seguro, TaxaEmbarque,"
-                                    " Adicional + Pedagio AS Adicional, DescontoRecurso, KmTotal, KmRecurso, TarifaAntesDoRecurso,"
-                                    " TipoRecurso FROM Proc_ConsTarifa"));
-    qryAdicionalChamada.setSQL(QStringLiteral("CALL Proc_ConsTarifaAdicional(  :Linha,   :Embarque,   :Desembarque,   :TipoVeiculo,"
-                                              "   :DataOperacao)"));
+    qryTarifaChamada.setSQL(QStringLiteral(R"(
+        CALL Proc_ConsTarifa(:Linha, :Origem, :Destino, :Embarque, :Desembarque, :TipoVeiculo, :DataOperacao,
+                             :BuscarLinhaEstadual, :BuscarTarifaAdicional))"));
+    qryTarifa.setSQL(QStringLiteral(R"(
+        SELECT Mensagem, Linha, TarifaCalc, Tarifa, TarifaReferencial, Seguro, TaxaEmbarque,
+               Adicional + Pedagio AS Adicional, DescontoRecurso, KmTotal, KmRecurso, TarifaAntesDoRecurso, TipoRecurso
+          FROM Proc_ConsTarifa)"));
+    qryAdicionalChamada.setSQL(
+        QStringLiteral("CALL Proc_ConsTarifaAdicional(:Linha, :Embarque, :Desembarque, :TipoVeiculo, :DataOperacao)"));
     qryAdicional.setSQL(QStringLiteral("SELECT Id, Descricao, Valor FROM Proc_ConsTarifaAdicional"));
     limpar();
 }
@@ -59,7 +58,7 @@ void TKyTarifaTS::setCategoria(const QString& v)
     if (v == FCategoria)
         return;
     qryCategoria.Close();
-    param(qryCategoria, "CategoriaZVD").setAsString(v);
+    qryCategoria.bind({{"CategoriaZVD", v}});
     qryCategoria.Open();
     const bool achou = !qryCategoria.IsEmpty();
     const int id = achou ? qryCategoria.FieldAt(0).AsInteger() : 0;
@@ -75,7 +74,7 @@ void TKyTarifaTS::setTipoVeiculo(int v)
     if (v == FTipoVeiculo)
         return;
     qryTipoVeiculo.Close();
-    param(qryTipoVeiculo, "Id").setAsInteger(v);
+    qryTipoVeiculo.bind({{"Id", v}});
     qryTipoVeiculo.Open();
     const bool achou = !qryTipoVeiculo.IsEmpty();
     const QString categoria = achou ? qryTipoVeiculo.FieldAt(0).AsString() : QString();
@@ -99,18 +98,18 @@ void TKyTarifaTS::limpar()
 void TKyTarifaTS::lerAdicionais(const QString& linha, const QString& embarque, const QString& desembarque)
 {
     qryAdicional.Close();
-    param(qryAdicionalChamada, "Linha").setAsString(linha);
-    param(qryAdicionalChamada, "Embarque").setAsString(embarque);
-    param(qryAdicionalChamada, "Desembarque").setAsString(desembarque);
-    param(qryAdicionalChamada, "TipoVeiculo").setAsInteger(FTipoVeiculo);
-    param(qryAdicionalChamada, "DataOperacao").setAsDate(FDataOperacao);
+    qryAdicionalChamada.bind({{"Linha", linha},
+                              {"Embarque", embarque},
+                              {"Desembarque", desembarque},
+                              {"TipoVeiculo", FTipoVeiculo},
+                              {"DataOperacao", FDataOperacao, ftDate}});
     qryAdicionalChamada.ExecSQL();
     qryAdicional.Open();
     for (qryAdicional.First(); !qryAdicional.Eof(); qryAdicional.Next()) {
         TKyTarifaTSAdicional* a = FAdicionalLista.Add();
-        a->Id = qryAdicional.FieldByName(QStringLiteral("Id")).AsInteger();
-        a->Descricao = qryAdicional.FieldByName(QStringLiteral("Descricao")).AsString();
-        a->Valor = moeda(qryAdicional, "Valor");
+        a->Id = qryAdicional.FieldByName("Id").AsInteger();
+        a->Descricao = qryAdicional.FieldByName("Descricao").AsString();
+        a->Valor = qryAdicional.FieldByName("Valor").AsCurrency();
     }
     qryAdicional.Close();
 }
@@ -120,33 +119,33 @@ bool TKyTarifaTS::Busca()
     limpar();
     try {
         qryTarifa.Close();
-        param(qryTarifaChamada, "Linha").setAsString(FLinha);
-        param(qryTarifaChamada, "Origem").setAsString(FOrigem);
-        param(qryTarifaChamada, "Destino").setAsString(FDestino);
-        param(qryTarifaChamada, "Embarque").setAsString(FEmbarque);
-        param(qryTarifaChamada, "Desembarque").setAsString(FDesembarque);
-        param(qryTarifaChamada, "TipoVeiculo").setAsInteger(FTipoVeiculo);
-        param(qryTarifaChamada, "DataOperacao").setAsDate(FDataOperacao);
-        param(qryTarifaChamada, "BuscarLinhaEstadual").setAsInteger(FBuscarLinhaEstadual ? 1 : 0);
-        param(qryTarifaChamada, "BuscarTarifaAdicional").setAsInteger(FBuscarAdicionalLista ? 1 : 0);
+        qryTarifaChamada.bind({{"Linha", FLinha},
+                               {"Origem", FOrigem},
+                               {"Destino", FDestino},
+                               {"Embarque", FEmbarque},
+                               {"Desembarque", FDesembarque},
+                               {"TipoVeiculo", FTipoVeiculo},
+                               {"DataOperacao", FDataOperacao, ftDate},
+                               {"BuscarLinhaEstadual", FBuscarLinhaEstadual ? 1 : 0},
+                               {"BuscarTarifaAdicional", FBuscarAdicionalLista ? 1 : 0}});
         qryTarifaChamada.ExecSQL();
         qryTarifa.Open();
         if (qryTarifa.IsEmpty())
             throw Exception(QString());
-        const QString mensagem = qryTarifa.FieldByName(QStringLiteral("Mensagem")).AsString();
+        const QString mensagem = qryTarifa.FieldByName("Mensagem").AsString();
         if (!TextEquals(mensagem, QStringLiteral("OK")))
             throw Exception(mensagem);
-        FLinhaTarifa = qryTarifa.FieldByName(QStringLiteral("Linha")).AsString();
-        FTarifaCalc = moeda(qryTarifa, "TarifaCalc");
-        FTarifa = moeda(qryTarifa, "Tarifa");
-        FTarifaReferencial = moeda(qryTarifa, "TarifaReferencial");
-        FSeguro = moeda(qryTarifa, "Seguro");
-        FTaxaEmbarque = moeda(qryTarifa, "TaxaEmbarque");
-        FAdicional = moeda(qryTarifa, "Adicional");
-        FDescontoRecurso = moeda(qryTarifa, "DescontoRecurso");
-        FKmTotal = moeda(qryTarifa, "KmTotal");
-        FKmRecurso = moeda(qryTarifa, "KmRecurso");
-        FRecursoTipo = qryTarifa.FieldByName(QStringLiteral("TipoRecurso")).AsString();
+        FLinhaTarifa = qryTarifa.FieldByName("Linha").AsString();
+        FTarifaCalc = qryTarifa.FieldByName("TarifaCalc").AsCurrency();
+        FTarifa = qryTarifa.FieldByName("Tarifa").AsCurrency();
+        FTarifaReferencial = qryTarifa.FieldByName("TarifaReferencial").AsCurrency();
+        FSeguro = qryTarifa.FieldByName("Seguro").AsCurrency();
+        FTaxaEmbarque = qryTarifa.FieldByName("TaxaEmbarque").AsCurrency();
+        FAdicional = qryTarifa.FieldByName("Adicional").AsCurrency();
+        FDescontoRecurso = qryTarifa.FieldByName("DescontoRecurso").AsCurrency();
+        FKmTotal = qryTarifa.FieldByName("KmTotal").AsCurrency();
+        FKmRecurso = qryTarifa.FieldByName("KmRecurso").AsCurrency();
+        FRecursoTipo = qryTarifa.FieldByName("TipoRecurso").AsString();
         qryTarifa.Close();
 
         if (FBuscarAdicionalLista) {

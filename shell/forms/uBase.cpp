@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
 
 THelpEvent ApplicationOnHelp;
@@ -244,20 +245,16 @@ int TFBase::ShowModal()
 {
     EnsureFormInitialized();
     const TBorderIcons saved = m_borderIcons;
-    struct Restore {
-        QPointer<TFBase> form;
-        TBorderIcons icons;
-        ~Restore()
-        {
-            if (!form)
-                return;
-            form->m_inModal = false;
-            form->m_closeModalPending = false;
-            form->m_modalEnding = false;
-            form->m_showHandled = false;
-            form->setBorderIcons(icons);
-        }
-    } restore{this, saved};
+    // The modal state ends with the call, also by an error, unless the form went meanwhile.
+    const auto restore = qScopeGuard([form = QPointer<TFBase>(this), saved] {
+        if (!form)
+            return;
+        form->m_inModal = false;
+        form->m_closeModalPending = false;
+        form->m_modalEnding = false;
+        form->m_showHandled = false;
+        form->setBorderIcons(saved);
+    });
     setBorderIcons(saved & ~biMinimize);
     m_modalResult = mrNone;
     m_inModal = true;
@@ -529,31 +526,22 @@ void TFBase::ExcluirTudo(const TDataSetArray& DataSets)
 {
     TKyWaitDlg wait;
     wait.Show(QStringLiteral("Excluindo dados..."));
-    struct CloseWait {
-        TKyWaitDlg& wait;
-        ~CloseWait() { wait.Close(); }
-    } closeWait{wait};
+    const auto closeWait = qScopeGuard([&wait] { wait.Close(); });
     TAmpulheta hourglass;
     for (DataSet* ds : DataSets) {
         if (!ds)
             continue;
         const bool wasClosed = !ds->Active();
-        ds->DisableControls();
-        struct Restore {
-            DataSet* ds;
-            bool wasClosed;
-            ~Restore()
-            {
-                ds->EnableControls();
-                if (wasClosed) {
-                    try {
-                        ds->Close();
-                    } catch (...) {
-                        // Closing again must not hide the error that ended the deletion.
-                    }
-                }
+        const auto closeAgain = qScopeGuard([ds, wasClosed] {
+            if (!wasClosed)
+                return;
+            try {
+                ds->Close();
+            } catch (...) {
+                // Closing again must not hide the error that ended the deletion.
             }
-        } restore{ds, wasClosed};
+        });
+        const DisabledControls quiet(*ds);
         if (wasClosed)
             ds->Open();
         ds->Last();
@@ -591,15 +579,8 @@ void TFBase::BuscarTodosRegistros(DataSource* Source)
     ::DataSet* ds = Source ? Source->DataSet() : nullptr;
     if (!ds || !ds->Active())
         return;
-    ds->DisableControls();
-    struct Enable {
-        ::DataSet* ds;
-        ~Enable() { ds->EnableControls(); }
-    } enable{ds};
-    const TBookmark mark = ds->GetBookmark();
+    const DisabledControls quiet(*ds, DisabledControls::RestoreCursor);
     ds->Last();
-    if (ds->BookmarkValid(mark))
-        ds->GotoBookmark(mark);
 }
 
 // ---- The definition text ----

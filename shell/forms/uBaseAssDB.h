@@ -21,6 +21,8 @@
 #include "SqlConnection.h"
 #include "KyZDataSet.h"
 
+#include <QScopeGuard>
+
 class QAction;
 class QMenu;
 class QVBoxLayout;
@@ -40,13 +42,12 @@ public:
         const bool created = !form;
         if (created)
             form = CreateForm<T>(nullptr);
-        try {
-            form->Exibir(Filtro);
-        } catch (...) {
+        auto freeForm = qScopeGuard([form, created] {
             if (created)
                 delete form;
-            throw;
-        }
+        });
+        form->Exibir(Filtro);
+        freeForm.dismiss();
         return form;
     }
     using TFBase::ClassExibir;

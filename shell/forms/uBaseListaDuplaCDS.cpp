@@ -1,5 +1,6 @@
 #include "uBaseListaDuplaCDS.h"
 
+#include "DataSet.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPolygon>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -232,28 +234,21 @@ void TFBaseListaDuplaCDS::HabilitarBotoes()
 
 void TFBaseListaDuplaCDS::MoverRegistro(DataSet* A, DataSet* B)
 {
-    A->DisableControls();
-    B->DisableControls();
-    struct Restore {
-        TFBaseListaDuplaCDS* form;
-        DataSet* a;
-        DataSet* b;
-        ~Restore()
-        {
-            a->EnableControls();
-            b->EnableControls();
-            form->HabilitarBotoes();
-        }
-    } restore{this, A, B};
+    // The buttons follow both lists once their controls follow them again.
+    const auto botoes = qScopeGuard([this] { HabilitarBotoes(); });
+    const DisabledControls quietB(*B);
+    const DisabledControls quietA(*A);
     B->Append();
-    try {
+    {
+        // A copy that could not be posted leaves no half row behind.
+        auto cancelar = qScopeGuard([B] {
+            if (B->State() == TDataSetState::dsInsert)
+                B->Cancel();
+        });
         for (const auto& field : B->Fields())
             field->setValue(A->FieldByName(field->FieldName()).Value());
         B->Post();
-    } catch (...) {
-        if (B->State() == TDataSetState::dsInsert)
-            B->Cancel();
-        throw;
+        cancelar.dismiss();
     }
     A->Delete();
 }

@@ -1,12 +1,14 @@
 #include "uPoloSeccionamentoDlg.h"
 
 #include "DataModule.h"
+#include "DataSet.h"
 #include "Field.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyDBUtils.h"
 #include "KyMessages.h"
+#include "KyQuery.h"
 #include "KyStrUtils.h"
 #include "KywwDBNavigator.h"
 
@@ -14,22 +16,6 @@
 #include <QVBoxLayout>
 
 #include <memory>
-
-namespace {
-
-// Controls stay as they are while the records are walked, and follow again at the end.
-class ControlesSuspensos {
-public:
-    explicit ControlesSuspensos(DataSet& ds) : m_ds(ds) { m_ds.DisableControls(); }
-    ~ControlesSuspensos() { m_ds.EnableControls(); }
-    ControlesSuspensos(const ControlesSuspensos&) = delete;
-    ControlesSuspensos& operator=(const ControlesSuspensos&) = delete;
-
-private:
-    DataSet& m_ds;
-};
-
-} // namespace
 
 TFPoloSeccionamentoDlg::TFPoloSeccionamentoDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
 {
@@ -103,21 +89,20 @@ void TFPoloSeccionamentoDlg::CarregarPolos()
         SetFieldDisplay(*cdsDados, QStringLiteral("Id"), QStringLiteral("Ident."), 7, QString());
         SetFieldDisplay(*cdsDados, QStringLiteral("Descricao"), QStringLiteral("Descrição"), 50, QString());
         // The list hands back the ids it shows: only the tick is the user's.
-        cdsDados->FieldByName(QStringLiteral("Id")).setReadOnly(true);
-        cdsDados->FieldByName(QStringLiteral("Descricao")).setReadOnly(true);
+        cdsDados->FieldByName("Id").setReadOnly(true);
+        cdsDados->FieldByName("Descricao").setReadOnly(true);
     }
 
-    std::unique_ptr<TKyZReadOnlyQuery> qry(DM->CriarROQuery());
-    qry->setSQL(QStringLiteral("SELECT Id, Descricao FROM Polo WHERE CEEM_Id = :Id"));
-    qry->ParamByName(QStringLiteral("Id")).setAsInteger(FCEEM_Id);
-    qry->Open();
+    auto qry = KyOpenQuery(DM->Connection, QStringLiteral("SELECT Id, Descricao FROM Polo WHERE CEEM_Id = :Id"),
+                           {{"Id", FCEEM_Id}});
 
-    ControlesSuspensos suspensos(*cdsDados);
-    Field& selecao = cdsDados->FieldByName(QStringLiteral("Selecao"));
-    Field& id = cdsDados->FieldByName(QStringLiteral("Id"));
-    Field& descricao = cdsDados->FieldByName(QStringLiteral("Descricao"));
-    const Field& qryId = qry->FieldByName(QStringLiteral("Id"));
-    const Field& qryDescricao = qry->FieldByName(QStringLiteral("Descricao"));
+    // Controls stay as they are while the records are walked, and follow again at the end.
+    const DisabledControls quiet(*cdsDados);
+    Field& selecao = cdsDados->FieldByName("Selecao");
+    Field& id = cdsDados->FieldByName("Id");
+    Field& descricao = cdsDados->FieldByName("Descricao");
+    const Field& qryId = qry->FieldByName("Id");
+    const Field& qryDescricao = qry->FieldByName("Descricao");
     while (!qry->Eof()) {
         cdsDados->Append();
         selecao.setAsBoolean(true);
@@ -133,11 +118,12 @@ void TFPoloSeccionamentoDlg::marcarTodos(bool selecao)
 {
     if (!cdsDados->Active())
         return;
-    ControlesSuspensos suspensos(*cdsDados);
+    const DisabledControls quiet(*cdsDados);
     // A tick still being edited counts as posted, as leaving the record would post it.
     cdsDados->CheckBrowseMode();
-    const TBookmark atual = cdsDados->GetBookmark();
-    Field& campo = cdsDados->FieldByName(QStringLiteral("Selecao"));
+    // The walk ends on the record that post left current.
+    const DisabledControls cursor(*cdsDados, DisabledControls::RestoreCursor);
+    Field& campo = cdsDados->FieldByName("Selecao");
     cdsDados->First();
     while (!cdsDados->Eof()) {
         cdsDados->Edit();
@@ -145,8 +131,6 @@ void TFPoloSeccionamentoDlg::marcarTodos(bool selecao)
         cdsDados->Post();
         cdsDados->Next();
     }
-    if (cdsDados->BookmarkValid(atual))
-        cdsDados->GotoBookmark(atual);
 }
 
 void TFPoloSeccionamentoDlg::navMarcarTodosClick()
@@ -166,9 +150,9 @@ void TFPoloSeccionamentoDlg::AssistenteFinishButtonClick()
     SalvarTudo({cdsDados});
     // Built afresh, so a second Concluir gives the same list and not the first one twice.
     QString lista;
-    ControlesSuspensos suspensos(*cdsDados);
-    const Field& selecao = cdsDados->FieldByName(QStringLiteral("Selecao"));
-    const Field& id = cdsDados->FieldByName(QStringLiteral("Id"));
+    const DisabledControls quiet(*cdsDados);
+    const Field& selecao = cdsDados->FieldByName("Selecao");
+    const Field& id = cdsDados->FieldByName("Id");
     cdsDados->First();
     while (!cdsDados->Eof()) {
         if (selecao.AsBoolean())

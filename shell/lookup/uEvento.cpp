@@ -7,10 +7,12 @@
 #include "Formats.h"
 #include "KyDBUtils.h"
 #include "KyMessages.h"
+#include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyStrUtils.h"
 #include "KyValidation.h"
 #include "uMsgDadosDlg.h"
+#include "uSeccionamentosLinha.h"
 
 #include <QAction>
 
@@ -89,10 +91,12 @@ TEvento& GetEvento()
 
 Variant TChamadaEvento::Valor(const QString& Nome) const
 {
-    for (const auto* lista : {&Parametros, &Valores})
-        for (const auto& [nome, valor] : *lista)
-            if (nome == Nome)
-                return valor;
+    for (const SqlBind& p : Parametros)
+        if (QString::fromUtf8(p.name) == Nome)
+            return p.value;
+    for (const auto& [nome, valor] : Valores)
+        if (nome == Nome)
+            return valor;
     return Variant();
 }
 
@@ -132,8 +136,7 @@ void TEvento::Executar(const TEntradaEvento& e, DataSet& DS, const QStringList& 
         e.VerificarAntes(chave, c);
 
     // 3. The statement with the key bound, and the extra condition as one more line.
-    std::unique_ptr<TKyZReadOnlyQuery> q(DM->CriarROQuery());
-    q->setSQL(e.Sql);
+    QStringList sql{e.Sql};
     // Each part in parentheses, so that an OR in the caller's condition cannot widen the key's match.
     QStringList partes;
     if (!c.Filtro.isEmpty())
@@ -142,16 +145,14 @@ void TEvento::Executar(const TEntradaEvento& e, DataSet& DS, const QStringList& 
         if (const QString setor = DM->FiltroSetor(e.ColunaSetor); !setor.isEmpty())
             partes << QLatin1Char('(') + setor + QLatin1Char(')');
     if (!partes.isEmpty())
-        q->addSQL(QStringLiteral("AND ") + partes.join(QStringLiteral(" AND ")));
+        sql << QStringLiteral("AND ") + partes.join(QStringLiteral(" AND "));
     if (!e.SqlFinal.isEmpty())
-        q->addSQL(e.SqlFinal);
-    if (numero)
-        q->ParamByName(e.Parametro).setAsInteger(*numero);
-    else
-        q->ParamByName(e.Parametro).setAsString(chave);
-    for (const auto& [nome, valor] : c.Parametros)
-        q->ParamByName(nome).setValue(valor);
-    q->Open();
+        sql << e.SqlFinal;
+    // The entry names its key's parameter at run time; its bytes live through the call.
+    const QByteArray parametro = e.Parametro.toUtf8();
+    SqlBinds valores{{parametro.constData(), numero ? Variant(*numero) : Variant(chave)}};
+    valores.insert(valores.end(), c.Parametros.begin(), c.Parametros.end());
+    auto q = KyOpenQuery(DM->Connection, sql.join(QLatin1Char('\n')), valores);
 
     // 4. No row refuses the key; several rows may open the choice.
     if (q->IsEmpty()) {
@@ -164,7 +165,7 @@ void TEvento::Executar(const TEntradaEvento& e, DataSet& DS, const QStringList& 
     }
     if (q->RecordCount() > 1 && e.Escolha) {
         const TEscolhaEvento& escolha = *e.Escolha;
-        if (Field* id = q->FindField(QStringLiteral("Id")); id && escolha.OcultarId)
+        if (Field* id = q->FindField("Id"); id && escolha.OcultarId)
             id->setVisible(false);
         for (const TEscolhaEvento::Coluna& col : escolha.Colunas)
             SetFieldDisplay(*q, col.Nome, col.Rotulo, col.Largura, QString());
@@ -223,20 +224,6 @@ void TEvento::LookupSetText(Field& IdField, Field& DescField, const QString& Loo
 
 namespace {
 const QString MsgSeccionamento = QStringLiteral("Seccionamento não cadastrado ou indisponível: %s");
-
-// The stops of a line: the sections of the route points of its itinerary routes that have a
-// kilometre and time entry for that itinerary route.
-const QString RotaLinhaSelect = QStringLiteral(
-    "Seccionamento.Id IN   (SELECT ComplementoRota.Seccionamento_Id FROM ItinerarioLinhaRota    JOIN Rota ON "
-    "Rota.Id = ItinerarioLinhaRota.Rota_Id    JOIN ComplementoRota ON ComplementoRota.Rota_Id = Rota.Id    JOIN "
-    "LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id AND      "
-    "LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id    WHERE ItinerarioLinhaRota.Linha_Id = %1)");
-const QString RotaLinhaCodigoSelect = QStringLiteral(
-    "Seccionamento.Id IN   (SELECT ComplementoRota.Seccionamento_Id FROM Linha    JOIN ItinerarioLinhaRota ON "
-    "ItinerarioLinhaRota.Linha_Id = Linha.Id    JOIN Rota ON Rota.Id = ItinerarioLinhaRota.Rota_Id    JOIN "
-    "ComplementoRota ON ComplementoRota.Rota_Id = Rota.Id    JOIN LinhaKmTempo ON "
-    "LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id AND      LinhaKmTempo.ComplementoRota_Id = "
-    "ComplementoRota.Id    WHERE Linha.Codigo = :Linha_Codigo)");
 } // namespace
 
 void TEvento::SeccionamentoSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
@@ -303,8 +290,8 @@ void TEvento::SeccionamentoAgenciaSetText(DataSet& DS, const QString& CampoId, c
 void TEvento::SeccionamentoLinhaSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
                                         const QString& CampoNome, const QString& Codigo, int Linha_Id)
 {
-    SeccionamentoSetText(DS, CampoId, CampoCodigo, CampoNome, Codigo, RotaLinhaSelect.arg(Linha_Id), MsgSeccionamento,
-                         false);
+    SeccionamentoSetText(DS, CampoId, CampoCodigo, CampoNome, Codigo,
+                         QString::fromUtf8(SeccionamentosDaLinha).arg(Linha_Id), MsgSeccionamento, false);
 }
 
 void TEvento::SeccionamentoLinhaSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
@@ -313,9 +300,9 @@ void TEvento::SeccionamentoLinhaSetText(DataSet& DS, const QString& CampoId, con
     // The line's code is a bound value of the condition.
     Executar(QStringLiteral("Seccionamento"), DS, {CampoId, CampoCodigo, CampoNome, QString(), QString(), QString()},
              {.Texto = Codigo,
-              .Filtro = RotaLinhaCodigoSelect,
+              .Filtro = QString::fromUtf8(SeccionamentosDaLinhaCodigo).arg(QStringLiteral(":Linha_Codigo")),
               .MsgNaoCad = MsgSeccionamento,
-              .Parametros = {{QStringLiteral("Linha_Codigo"), Variant(Linha_Codigo)}}});
+              .Parametros = {{"Linha_Codigo", Linha_Codigo}}});
 }
 
 // ---- Places
@@ -550,7 +537,7 @@ void TEvento::VeiculoSetText(DataSet& DS, const QString& CampoId, const QString&
                              const QString& Empresa_Codigo)
 {
     Executar(QStringLiteral("Veiculo"), DS, {CampoId, CampoCodigo, CampoPlaca, CampoAnoChassi, CampoPoltronas},
-             {.Texto = Text, .Parametros = {{QStringLiteral("Empresa_Codigo"), Variant(Empresa_Codigo)}}});
+             {.Texto = Text, .Parametros = {{"Empresa_Codigo", Empresa_Codigo}}});
 }
 
 void TEvento::Veiculo_TipoVeiculoSetTedt(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
@@ -583,7 +570,7 @@ void TEvento::TipoVeiculoLinhaSetText(DataSet& DS, const QString& CampoId, const
                                        "PrefixoLinha ON PrefixoLinha.Linha_Id = Linha.Id  JOIN VeiculoPoderConcedente ON "
                                        "VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id  WHERE "
                                        "Linha.Codigo = :Linha_Codigo)"),
-              .Parametros = {{QStringLiteral("Linha_Codigo"), Variant(Linha_Codigo)}}});
+              .Parametros = {{"Linha_Codigo", Linha_Codigo}}});
 }
 
 void TEvento::CategoriaSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoDescricao, const QString& Text)
@@ -595,7 +582,7 @@ void TEvento::CategoriaLinhaSetText(DataSet& DS, const QString& CampoCodigo, con
                                     const QString& Text, const QString& Linha_Codigo)
 {
     Executar(QStringLiteral("CategoriaLinha"), DS, {CampoCodigo, CampoDescricao},
-             {.Texto = Text, .Parametros = {{QStringLiteral("Linha_Codigo"), Variant(Linha_Codigo)}}});
+             {.Texto = Text, .Parametros = {{"Linha_Codigo", Linha_Codigo}}});
 }
 
 // ---- Seat maps and ticket types
@@ -720,8 +707,8 @@ void TEvento::PerfilSetText(DataSet& DS, const QString& CampoId, const QString& 
                  {.Texto = Text,
                   // The session's id written as an integer text: an integer variant in this list trips the
                   // optimised build's uninitialised-variant warning.
-                  .Parametros = {{QStringLiteral("Usuario_Id"),
-                                  Variant(QString::number(GetSession().GetAsInteger(QStringLiteral("Usuario_Id"))))}}});
+                  .Parametros = {{"Usuario_Id",
+                                  QString::number(GetSession().GetAsInteger(QStringLiteral("Usuario_Id")))}}});
 }
 
 void TEvento::EntidadeSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome,

@@ -14,6 +14,7 @@
 // choice among several rows) run by one engine; each operation below only names its entry and
 // passes its arguments.
 
+#include "Params.h"
 #include "Variant.h"
 
 #include <QString>
@@ -121,7 +122,7 @@ struct TChamadaEvento {
     QString Filtro{};
     QString MsgNaoCad{};
     bool RestringirSetor = false;
-    std::vector<std::pair<QString, Variant>> Parametros{};
+    SqlBinds Parametros{};
     std::vector<std::pair<QString, Variant>> Valores{};
 
     // A parameter or value of the call by name; Unassigned when the call has none.

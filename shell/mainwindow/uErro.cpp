@@ -112,6 +112,7 @@ TErro::TErro()
     if (erroAtivo)
         RaiseError(QStringLiteral("O objeto Erro já foi criado."));
     m_query = std::make_unique<TKyZReadOnlyQuery>();
+    m_query->setSQL(QStringLiteral("SELECT Mestre, Detalhe FROM TraducaoFK WHERE Chave = :Chave"));
     erroAtivo = this;
 }
 
@@ -130,13 +131,11 @@ std::optional<TNomesTraducaoFK> TErro::BuscarTraducaoFK(const QString& Chave)
 {
     m_query->Close();
     m_query->setConnection(m_connection);
-    m_query->setSQL(QStringLiteral("SELECT Mestre, Detalhe FROM TraducaoFK WHERE Chave = :Chave"));
-    m_query->ParamByName(QStringLiteral("Chave")).setAsString(Chave);
+    m_query->bind({{"Chave", Chave}});
     m_query->Open();
     std::optional<TNomesTraducaoFK> nomes;
     if (!m_query->IsEmpty())
-        nomes = TNomesTraducaoFK(m_query->FieldByName(QStringLiteral("Mestre")).AsString(),
-                                 m_query->FieldByName(QStringLiteral("Detalhe")).AsString());
+        nomes = TNomesTraducaoFK(m_query->FieldByName("Mestre").AsString(), m_query->FieldByName("Detalhe").AsString());
     m_query->Close();
     return nomes;
 }

@@ -11,8 +11,8 @@
 #include "KyMessages.h"
 #include "KyRadioDlg.h"
 #include "KySessionInfo.h"
+#include "KyQuery.h"
 #include "KyWaitDlg.h"
-#include "KyZQuery.h"
 #include "OsDesktop.h"
 #include "Principal.h"
 #include "uAbridores.h"
@@ -61,43 +61,68 @@ void mensagemSimples(const QString& texto)
 
 // ---- The commands that do more than open a screen ----
 
-const char* const SqlCarroTransitoPendente =
-    "SELECT   Consulta.Linha_Id,   Consulta.Linha_Codigo,   Consulta.Linha_Descricao,   Consulta.Horario_Sentido,"
-    "   Consulta.Viagem_Id,   Consulta.Viagem_Descricao,   Consulta.Viagem_DataSaida,   Consulta.Viagem_HoraSaida,"
-    "   Consulta.Viagem_Tipo,   Consulta.Viagem_Vizo,   Consulta.Viagem_PrevisaoChegada FROM (   SELECT"
-    "     Linha.Id AS Linha_Id,     Linha.Codigo AS Linha_Codigo,     CONCAT(OrigemLinha.Nome, \" x \", DestinoLinha.Nome) AS Linha_Descricao,"
-    "     Horario.Sentido AS Horario_Sentido,     Viagem.Id AS Viagem_Id,     Func_ViagemDescricao(Viagem.Id) AS Viagem_Descricao,"
-    "     Viagem.DataSaida AS Viagem_DataSaida,     Viagem.HoraSaida AS Viagem_HoraSaida,     Viagem.Tipo AS Viagem_Tipo,"
-    "     Viagem.VizoViagem AS Viagem_Vizo,     Func_ViagemChegadaLocal(Viagem.Id, Seccionamento.Id) AS Viagem_PrevisaoChegada,"
-    "     Func_HoraLocalSecc(Seccionamento.Id, CURRENT_TIMESTAMP) AS Seccionamento_DataHora"
-    "   FROM Viagem FORCE INDEX(Viagem_DataSaida)   JOIN Horario ON Horario.Id = Viagem.Horario_Id"
-    "   JOIN Linha ON Linha.Id = Horario.Linha_Id   JOIN Seccionamento AS OrigemLinha ON OrigemLinha.Id = Linha.SeccionamentoOrigem_Id"
-    "   JOIN Seccionamento AS DestinoLinha ON DestinoLinha.Id = Linha.SeccionamentoDestino_Id"
-    "   JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id   JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
-    "   JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
-    "   WHERE Viagem.Confirmado     AND Viagem.DataSaida >= DATE_SUB(CURRENT_DATE, INTERVAL 10 DAY)"
-    "     AND Viagem.DataSaida <= CURRENT_DATE     AND ViagemItem.Ativa     AND ComplementoRota.Seccionamento_Id = :Seccionamento_Id"
-    "     AND Seccionamento.DigitacaoCarroRequerida     AND NOT Viagem.VizoViagem IS NULL"
-    "     AND (SELECT EXISTS(SELECT DataChegada FROM CarroTransito          JOIN ViagemItem ON ViagemItem.Id = CarroTransito.ViagemItem_Id"
-    "          JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
-    "          WHERE ComplementoRota.Seccionamento_Id = Seccionamento.Id            AND ViagemItem.Viagem_Id = Viagem.Id"
-    "             AND ViagemItem.Ativa)) = 0 ) AS Consulta"
-    " WHERE Func_ViagemOK(Consulta.Viagem_Id, NULL, NULL, NULL, NULL, FALSE, FALSE, FALSE, TRUE, FALSE)"
-    "   AND IF(Consulta.Viagem_DataSaida = CURRENT_DATE, Consulta.Viagem_HoraSaida < TIME(Consulta.Seccionamento_DataHora),"
-    "     Consulta.Viagem_DataSaida <= CURRENT_DATE)"
-    "   AND IF(DATE(Consulta.Viagem_PrevisaoChegada) = CURRENT_DATE, TIME(Consulta.Viagem_PrevisaoChegada) < TIME(Consulta.Seccionamento_DataHora),"
-    "     DATE(Consulta.Viagem_PrevisaoChegada) <= CURRENT_DATE) ORDER BY   Consulta.Viagem_DataSaida,   Consulta.Viagem_HoraSaida";
+const QString SqlCarroTransitoPendente = QStringLiteral(R"(
+    SELECT Consulta.Linha_Id,
+           Consulta.Linha_Codigo,
+           Consulta.Linha_Descricao,
+           Consulta.Horario_Sentido,
+           Consulta.Viagem_Id,
+           Consulta.Viagem_Descricao,
+           Consulta.Viagem_DataSaida,
+           Consulta.Viagem_HoraSaida,
+           Consulta.Viagem_Tipo,
+           Consulta.Viagem_Vizo,
+           Consulta.Viagem_PrevisaoChegada
+      FROM (SELECT Linha.Id AS Linha_Id,
+                   Linha.Codigo AS Linha_Codigo,
+                   CONCAT(OrigemLinha.Nome, " x ", DestinoLinha.Nome) AS Linha_Descricao,
+                   Horario.Sentido AS Horario_Sentido,
+                   Viagem.Id AS Viagem_Id,
+                   Func_ViagemDescricao(Viagem.Id) AS Viagem_Descricao,
+                   Viagem.DataSaida AS Viagem_DataSaida,
+                   Viagem.HoraSaida AS Viagem_HoraSaida,
+                   Viagem.Tipo AS Viagem_Tipo,
+                   Viagem.VizoViagem AS Viagem_Vizo,
+                   Func_ViagemChegadaLocal(Viagem.Id, Seccionamento.Id) AS Viagem_PrevisaoChegada,
+                   Func_HoraLocalSecc(Seccionamento.Id, CURRENT_TIMESTAMP) AS Seccionamento_DataHora
+              FROM Viagem FORCE INDEX(Viagem_DataSaida)
+              JOIN Horario ON Horario.Id = Viagem.Horario_Id
+              JOIN Linha ON Linha.Id = Horario.Linha_Id
+              JOIN Seccionamento AS OrigemLinha ON OrigemLinha.Id = Linha.SeccionamentoOrigem_Id
+              JOIN Seccionamento AS DestinoLinha ON DestinoLinha.Id = Linha.SeccionamentoDestino_Id
+              JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id
+              JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+              JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+             WHERE Viagem.Confirmado
+               AND Viagem.DataSaida >= DATE_SUB(CURRENT_DATE, INTERVAL 10 DAY)
+               AND Viagem.DataSaida <= CURRENT_DATE
+               AND ViagemItem.Ativa
+               AND ComplementoRota.Seccionamento_Id = :Seccionamento_Id
+               AND Seccionamento.DigitacaoCarroRequerida
+               AND NOT Viagem.VizoViagem IS NULL
+               AND (SELECT EXISTS(SELECT DataChegada
+                                    FROM CarroTransito
+                                    JOIN ViagemItem ON ViagemItem.Id = CarroTransito.ViagemItem_Id
+                                    JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+                                   WHERE ComplementoRota.Seccionamento_Id = Seccionamento.Id
+                                     AND ViagemItem.Viagem_Id = Viagem.Id
+                                     AND ViagemItem.Ativa)) = 0) AS Consulta
+     WHERE Func_ViagemOK(Consulta.Viagem_Id, NULL, NULL, NULL, NULL, FALSE, FALSE, FALSE, TRUE, FALSE)
+       AND IF(Consulta.Viagem_DataSaida = CURRENT_DATE,
+              Consulta.Viagem_HoraSaida < TIME(Consulta.Seccionamento_DataHora),
+              Consulta.Viagem_DataSaida <= CURRENT_DATE)
+       AND IF(DATE(Consulta.Viagem_PrevisaoChegada) = CURRENT_DATE,
+              TIME(Consulta.Viagem_PrevisaoChegada) < TIME(Consulta.Seccionamento_DataHora),
+              DATE(Consulta.Viagem_PrevisaoChegada) <= CURRENT_DATE)
+     ORDER BY Consulta.Viagem_DataSaida, Consulta.Viagem_HoraSaida)");
 
 void consultarDigitacaoPendente()
 {
     TKyWaitDlg espera;
     espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    TKyZReadOnlyQuery q;
-    q.setConnection(&DM->ConnectionLeitura);
-    q.setSQL(QString::fromUtf8(SqlCarroTransitoPendente));
-    q.ParamByName(QStringLiteral("Seccionamento_Id")).setAsInteger(sessao().GetAsInteger(QStringLiteral("Seccionamento_Id")));
-    q.Open();
-    ServicosMenu().ExibirCarroTransitoPendente(q);
+    auto q = KyOpenQuery(DM->ConnectionLeitura, SqlCarroTransitoPendente,
+                         {{"Seccionamento_Id", sessao().GetAsInteger(QStringLiteral("Seccionamento_Id"))}});
+    ServicosMenu().ExibirCarroTransitoPendente(*q);
 }
 
 void bpeContingencia()
@@ -117,13 +142,14 @@ void bpeContingencia()
 
 void relatorioLogLGPD()
 {
-    std::unique_ptr<TKyZReadOnlyQuery> q(DM->CriarROQuery());
-    q->setSQL(QStringLiteral("SELECT   EXISTS(SELECT PessoaFuncionario.Id FROM PessoaFuncionarioAuditoriaLGPD"
-                             "     JOIN PessoaFuncionario ON PessoaFuncionario.Id = PessoaFuncionarioAuditoriaLGPD.PessoaFuncionario_Id"
-                             "     WHERE PessoaFuncionario.Pessoa_Id = :Pessoa_Id) AS Existe"));
-    q->ParamByName(QStringLiteral("Pessoa_Id")).setAsInteger(sessao().GetAsInteger(QStringLiteral("Funcionario_Id")));
-    q->Open();
-    if (q->FieldByName(QStringLiteral("Existe")).AsInteger() != 1)
+    auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
+        SELECT EXISTS(SELECT PessoaFuncionario.Id
+                        FROM PessoaFuncionarioAuditoriaLGPD
+                        JOIN PessoaFuncionario
+                             ON PessoaFuncionario.Id = PessoaFuncionarioAuditoriaLGPD.PessoaFuncionario_Id
+                       WHERE PessoaFuncionario.Pessoa_Id = :Pessoa_Id) AS Existe)"),
+                         {{"Pessoa_Id", sessao().GetAsInteger(QStringLiteral("Funcionario_Id"))}});
+    if (q->FieldByName("Existe").AsInteger() != 1)
         RaiseError(QStringLiteral("Operação não permitida."));
     Abridor(QStringLiteral("ExibirRelLogSistemaLGPD"))();
 }
@@ -163,20 +189,25 @@ void criarUsuariosTS()
     pergunta.setCaption(QStringLiteral("Login ou Letra Inicial"));
     pergunta.setRequired(false);
     const QString filtro = pergunta.Execute() ? pergunta.Value().trimmed() : QString();
-    std::unique_ptr<TKyZQuery> q(DM->CriarQuery());
-    q->setSQL(QStringLiteral(
-        "UPDATE Usuarios JOIN Usuarios AS Perfil ON Perfil.IdUser = Usuarios.Perfil SET Usuarios.CriarContaTS = 1"
-        " WHERE Usuarios.Tipo = 'U' AND Usuarios.Ativo = 1 AND COALESCE(Usuarios.Login, '') <> ''"
-        "   AND (Usuarios.SenhaHash IS NOT NULL OR COALESCE(Usuarios.Senha, '') <> '')"
-        "   AND (Usuarios.DataUltimoAcessoZoridiruvi >= DATE_SUB(CURRENT_DATE, INTERVAL 90 DAY) OR Usuarios.NaoExpirarSenha = 1)"
-        "   AND (:Todos = 1 OR (:Inicial = 1 AND LEFT(Usuarios.Login, 1) = :Letra) OR (:Inicial = 0 AND Usuarios.Login = :Login))"));
-    q->ParamByName(QStringLiteral("Todos")).setAsInteger(filtro.isEmpty() ? 1 : 0);
-    q->ParamByName(QStringLiteral("Inicial")).setAsInteger(filtro.size() == 1 ? 1 : 0);
-    q->ParamByName(QStringLiteral("Letra")).setAsString(filtro.left(1));
-    q->ParamByName(QStringLiteral("Login")).setAsString(filtro);
-    q->ExecSQL();
+    const std::int64_t marcados = KyExecSQL(DM->Connection, QStringLiteral(R"(
+        UPDATE Usuarios
+          JOIN Usuarios AS Perfil ON Perfil.IdUser = Usuarios.Perfil
+           SET Usuarios.CriarContaTS = 1
+         WHERE Usuarios.Tipo = 'U'
+           AND Usuarios.Ativo = 1
+           AND COALESCE(Usuarios.Login, '') <> ''
+           AND (Usuarios.SenhaHash IS NOT NULL OR COALESCE(Usuarios.Senha, '') <> '')
+           AND (Usuarios.DataUltimoAcessoZoridiruvi >= DATE_SUB(CURRENT_DATE, INTERVAL 90 DAY)
+                OR Usuarios.NaoExpirarSenha = 1)
+           AND (:Todos = 1
+                OR (:Inicial = 1 AND LEFT(Usuarios.Login, 1) = :Letra)
+                OR (:Inicial = 0 AND Usuarios.Login = :Login)))"),
+                                            {{"Todos", filtro.isEmpty() ? 1 : 0},
+                                             {"Inicial", filtro.size() == 1 ? 1 : 0},
+                                             {"Letra", filtro.left(1)},
+                                             {"Login", filtro}});
     InfoMsgFmt(QStringLiteral("%d usuários terão a conta do terminal server criada no próximo acesso ao sistema."),
-               {Variant(static_cast<int>(q->RowsAffected()))});
+               {Variant(static_cast<int>(marcados))});
 }
 
 const char* const ModeloHistoricoVersoes =
@@ -372,30 +403,32 @@ void RegistrarMenuPadrao()
 
 QString MontarHistoricoVersoes()
 {
-    std::unique_ptr<TKyZReadOnlyQuery> q(DM->CriarROQuery());
-    q->setSQL(QStringLiteral(
-        "SELECT   Sistema.Descricao AS Sistema_Nome,   Versao.Descricao AS Versao_Descricao,"
-        "   Versao.DataPublicacao AS Historico_Publicacao,   VersaoHistorico.Texto AS Historico_Texto FROM VersaoHistorico"
-        " LEFT JOIN Versao ON Versao.Id = VersaoHistorico.Versao_Id LEFT JOIN Sistema ON Sistema.Id = Versao.Sistema_Id"
-        " WHERE Sistema.Descricao = :Sistema   AND Versao.Publicada"
-        " ORDER BY Versao.DataPublicacao DESC, VersaoHistorico.DataRegistro DESC, VersaoHistorico.HoraRegistro DESC"));
-    q->ParamByName(QStringLiteral("Sistema")).setAsString(QStringLiteral("QBX"));
-    q->Open();
+    auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
+        SELECT Sistema.Descricao AS Sistema_Nome,
+               Versao.Descricao AS Versao_Descricao,
+               Versao.DataPublicacao AS Historico_Publicacao,
+               VersaoHistorico.Texto AS Historico_Texto
+          FROM VersaoHistorico
+          LEFT JOIN Versao ON Versao.Id = VersaoHistorico.Versao_Id
+          LEFT JOIN Sistema ON Sistema.Id = Versao.Sistema_Id
+         WHERE Sistema.Descricao = :Sistema AND Versao.Publicada
+         ORDER BY Versao.DataPublicacao DESC, VersaoHistorico.DataRegistro DESC, VersaoHistorico.HoraRegistro DESC)"),
+                         {{"Sistema", QStringLiteral("QBX")}});
     QString conteudo;
     QString versaoAnterior;
     bool primeira = true;
     for (q->First(); !q->Eof(); q->Next()) {
-        const QString versao = q->FieldByName(QStringLiteral("Versao_Descricao")).AsString();
+        const QString versao = q->FieldByName("Versao_Descricao").AsString();
         QString titulo;
         if (primeira || versao != versaoAnterior)
             titulo = QStringLiteral("<hr><h2>")
                      + FormatDateTime(QStringLiteral("dd \"de\" mmmm \"de\" yyyy"),
-                                      q->FieldByName(QStringLiteral("Historico_Publicacao")).AsDateTime())
+                                      q->FieldByName("Historico_Publicacao").AsDateTime())
                            .toUpper()
                      + QStringLiteral(" - Versão ") + versao + QStringLiteral("</h2>");
         primeira = false;
         versaoAnterior = versao;
-        conteudo += titulo + q->FieldByName(QStringLiteral("Historico_Texto")).AsString();
+        conteudo += titulo + q->FieldByName("Historico_Texto").AsString();
     }
     return TDM::SubstituiCampo(QString::fromUtf8(ModeloHistoricoVersoes), QStringLiteral("Conteudo"), conteudo);
 }

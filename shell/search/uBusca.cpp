@@ -8,8 +8,8 @@
 #include "KyMessages.h"
 #include "KyStrUtils.h"
 #include "KyDBUtils.h"
+#include "KyQuery.h"
 #include "KySessionInfo.h"
-#include "KyZQuery.h"
 #include "Principal.h"
 #include "uAbridores.h"
 #include "uMsgDadosDlg.h"
@@ -175,9 +175,7 @@ std::function<std::unique_ptr<DataSet>(const TEntradaBusca&, const TChamadaBusca
 EscolhaEmLista(const QString& Mensagem, std::function<void(DataSet&)> PrepararDados)
 {
     return [Mensagem, PrepararDados](const TEntradaBusca& e, const TChamadaBusca& c) -> std::unique_ptr<DataSet> {
-        std::unique_ptr<TKyZReadOnlyQuery> q(DM->CriarROQuery());
-        q->setSQL(InstrucaoBusca(e, c));
-        q->Open();
+        auto q = KyOpenQuery(DM->Connection, InstrucaoBusca(e, c));
         QStringList visiveis;
         for (const TColunaBusca& col : e.Colunas) {
             if (col.Oculta)

@@ -7,6 +7,7 @@
 #include "Exception.h"
 #include "Formats.h"
 #include "KySessionInfo.h"
+#include "uSeccionamentosLinha.h"
 
 #include <QAction>
 #include <QHash>
@@ -71,20 +72,10 @@ void secoes(std::vector<TEntradaBusca>& t)
                          "Seccionamento.Id IN (SELECT ComplementoRota.Seccionamento_Id FROM ComplementoRota  JOIN "
                          "ViagemItem ON ViagemItem.ComplementoRota_Id = ComplementoRota.Id  WHERE ViagemItem.Viagem_Id = "
                          "%1)"));
-    // The stops of a line: the sections of the route points of its itinerary routes that have a
-    // kilometre and time entry for that itinerary route.
-    t.push_back(derivada(base, "SeccionamentoLinha", "Localizar seccionamento", nullptr,
-                         "Seccionamento.Id IN   (SELECT ComplementoRota.Seccionamento_Id FROM ItinerarioLinhaRota    "
-                         "JOIN Rota ON Rota.Id = ItinerarioLinhaRota.Rota_Id    JOIN ComplementoRota ON "
-                         "ComplementoRota.Rota_Id = Rota.Id    JOIN LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = "
-                         "ItinerarioLinhaRota.Id AND      LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id    WHERE "
-                         "ItinerarioLinhaRota.Linha_Id = %1)"));
-    TEntradaBusca porCodigo = derivada(base, "SeccionamentoLinhaCodigo", "Localizar seccionamento", nullptr,
-                         "Seccionamento.Id IN   (SELECT ComplementoRota.Seccionamento_Id FROM Linha    JOIN "
-                         "ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Id    JOIN Rota ON Rota.Id = "
-                         "ItinerarioLinhaRota.Rota_Id    JOIN ComplementoRota ON ComplementoRota.Rota_Id = Rota.Id    "
-                         "JOIN LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id AND      "
-                         "LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id    WHERE Linha.Codigo = %1)");
+    // The stops of a line.
+    t.push_back(derivada(base, "SeccionamentoLinha", "Localizar seccionamento", nullptr, SeccionamentosDaLinha));
+    TEntradaBusca porCodigo =
+        derivada(base, "SeccionamentoLinhaCodigo", "Localizar seccionamento", nullptr, SeccionamentosDaLinhaCodigo);
     porCodigo.PaiPorCodigo = true;
     t.push_back(porCodigo);
 }

@@ -1,6 +1,7 @@
 #include "uAtualizacao.h"
 
-#include "KyZQuery.h"
+#include "Exception.h"
+#include "KyQuery.h"
 #include "OsProcess.h"
 #include "OsSystem.h"
 
@@ -36,19 +37,23 @@ QByteArray hexExato(const QByteArray& text, int bytes)
 
 TVersaoPublicada LerVersaoPublicada(SqlConnection* Connection)
 {
-    TKyZReadOnlyQuery query;
-    query.setConnection(Connection);
-    query.setSQL(QStringLiteral(
-        "SELECT   Versao.Descricao As NumeroVersao,   Versao.ArquivoZip FROM Versao WHERE Versao.Publicada=1   "
-        "AND Versao.Ativo=1   AND Versao.Sistema_Id=1   AND Versao.TipoAtualizacao = 'Todos' "
-        "ORDER BY Func_Digits(Versao.Descricao) DESC LIMIT 1 "));
-    query.Open();
+    // Without a connection the read fails as any query without one does.
+    if (!Connection)
+        throw EDatabaseError(QStringLiteral("A consulta não tem uma conexão com o banco de dados"));
+    auto query = KyOpenQuery(*Connection, QStringLiteral(R"(
+        SELECT Versao.Descricao As NumeroVersao, Versao.ArquivoZip
+          FROM Versao
+         WHERE Versao.Publicada=1
+           AND Versao.Ativo=1
+           AND Versao.Sistema_Id=1
+           AND Versao.TipoAtualizacao = 'Todos'
+         ORDER BY Func_Digits(Versao.Descricao) DESC
+         LIMIT 1)"));
     TVersaoPublicada versao;
-    if (!query.IsEmpty()) {
-        versao.NumeroVersao = query.FieldByName(QStringLiteral("NumeroVersao")).AsString();
-        versao.ArquivoZip = query.FieldByName(QStringLiteral("ArquivoZip")).AsString();
+    if (!query->IsEmpty()) {
+        versao.NumeroVersao = query->FieldByName("NumeroVersao").AsString();
+        versao.ArquivoZip = query->FieldByName("ArquivoZip").AsString();
     }
-    query.Close();
     return versao;
 }
 

@@ -1,21 +1,27 @@
 #include "uParametro.h"
 
+#include "Exception.h"
 #include "Formats.h"
 #include "KyMessages.h"
+#include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyStrUtils.h"
-#include "KyZQuery.h"
 #include "SqlConnection.h"
 
 namespace {
 
-const QString SqlParametro = QStringLiteral(
-    "SELECT   Parametro.Valor,   EXISTS(SELECT * FROM ParametroSeccionamento     WHERE "
-    "ParametroSeccionamento.Parametro_Id = Parametro.Id) AS ExisteSeccionamento,   EXISTS(SELECT * "
-    "FROM ParametroSeccionamento     JOIN Seccionamento ON Seccionamento.Id = "
-    "ParametroSeccionamento.Seccionamento_Id     WHERE ParametroSeccionamento.Parametro_Id = "
-    "Parametro.Id AND       Seccionamento.Codigo = :Seccionamento_Codigo) AS SeccionamentoOk FROM "
-    "Parametro WHERE Parametro.Nome = :Nome");
+const QString SqlParametro = QStringLiteral(R"(
+    SELECT Parametro.Valor,
+           EXISTS(SELECT *
+                    FROM ParametroSeccionamento
+                   WHERE ParametroSeccionamento.Parametro_Id = Parametro.Id) AS ExisteSeccionamento,
+           EXISTS(SELECT *
+                    FROM ParametroSeccionamento
+                    JOIN Seccionamento ON Seccionamento.Id = ParametroSeccionamento.Seccionamento_Id
+                   WHERE ParametroSeccionamento.Parametro_Id = Parametro.Id
+                     AND Seccionamento.Codigo = :Seccionamento_Codigo) AS SeccionamentoOk
+      FROM Parametro
+     WHERE Parametro.Nome = :Nome)");
 
 } // namespace
 
@@ -32,21 +38,20 @@ QString TParametro::sessionSection() const
 
 QString TParametro::AsString(const QString& Nome, const QString& Seccionamento_Codigo)
 {
+    // Without a connection the read fails as any query without one does.
+    if (!m_connection)
+        throw EDatabaseError(QStringLiteral("A consulta não tem uma conexão com o banco de dados"));
     // A query of its own per call: nothing is kept between reads.
-    TKyZReadOnlyQuery query;
-    query.setConnection(m_connection);
-    query.setSQL(SqlParametro);
-    query.ParamByName(QStringLiteral("Nome")).setAsString(Nome);
-    query.ParamByName(QStringLiteral("Seccionamento_Codigo")).setAsString(Seccionamento_Codigo);
-    query.Open();
-    if (query.IsEmpty())
+    auto query =
+        KyOpenQuery(*m_connection, SqlParametro, {{"Nome", Nome}, {"Seccionamento_Codigo", Seccionamento_Codigo}});
+    if (query->IsEmpty())
         RaiseErrorFmt(QStringLiteral("Parametro não configurado: %s"), {Nome});
     // The first row decides when several share the name.
-    query.First();
-    if (query.FieldByName(QStringLiteral("ExisteSeccionamento")).AsInteger() != 0
-        && query.FieldByName(QStringLiteral("SeccionamentoOk")).AsInteger() == 0)
+    query->First();
+    if (query->FieldByName("ExisteSeccionamento").AsInteger() != 0
+        && query->FieldByName("SeccionamentoOk").AsInteger() == 0)
         return QString();
-    return query.FieldByName(QStringLiteral("Valor")).AsString();
+    return query->FieldByName("Valor").AsString();
 }
 
 QString TParametro::AsString(const QString& Nome)

@@ -5,6 +5,7 @@
 #include "ClientDataSet.h"
 #include "KyDBGrid.h"
 #include "KyGuiTest.h"
+#include "KyQuery.h"
 #include "uRegistros.h"
 
 #include <QPushButton>
@@ -123,13 +124,10 @@ TEST_F(ServicosVendaTest, TicketsFoundByTheirPaddedKey)
 
 void gravarReserva(SqlConnection& c, int numero, const char* operador)
 {
-    TKyZReadOnlyQuery q;
-    q.setConnection(&c);
-    q.setSQL(QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, Operador)"
-                            " VALUES ('00001', LPAD('RESERVA', 10, ' '), LPAD('99999', 5, ' '), LPAD(:Bilhete, 10, '0'), :Operador)"));
-    q.ParamByName(QStringLiteral("Bilhete")).setAsInteger(numero);
-    q.ParamByName(QStringLiteral("Operador")).setAsString(QString::fromLatin1(operador));
-    q.ExecSQL();
+    KyExecSQL(c, QStringLiteral(R"(
+        INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, Operador)
+        VALUES ('00001', LPAD('RESERVA', 10, ' '), LPAD('99999', 5, ' '), LPAD(:Bilhete, 10, '0'), :Operador))"),
+              {{"Bilhete", numero}, {"Operador", QString::fromLatin1(operador)}});
 }
 
 TEST_F(ServicosVendaTest, ReservationNumbersStartAtTheUsersIdAndSkipNumbersOthersHold)
