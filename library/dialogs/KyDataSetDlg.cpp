@@ -7,62 +7,95 @@
 #include "KyMessageBox.h"
 
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 TKyDataSetDlg::TKyDataSetDlg(QObject* owner) : QObject(owner) {}
 
 TKyDataSetDlg::~TKyDataSetDlg() = default;
 
-bool TKyDataSetDlg::Execute()
+// The window of one Execute, owning the grid, its source and the buttons.
+class TKyDataSetDlg::Window : public KyInputDlgForm {
+public:
+    explicit Window(const TKyDataSetDlg& dlg);
+
+    TKyDBGrid* grid = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Buttons anchored to the lower right corner, the grid to all four sides.
+    void place();
+};
+
+TKyDataSetDlg::Window::Window(const TKyDataSetDlg& dlg)
 {
-    KyInputDlgForm form;
-    form.setResizable(true);
-    form.setWindowTitle(FTitle);
-    form.setClientSize(FWidth, FHeight);
+    setResizable(true);
+    setWindowTitle(dlg.FTitle);
+    setClientSize(dlg.FWidth, dlg.FHeight);
 
-    auto* source = new ::DataSource(&form);
-    source->setDataSet(FDataSet);
+    auto* source = new ::DataSource(this);
+    source->setDataSet(dlg.FDataSet);
 
-    auto* grid = new TKyDBGrid(&form);
+    grid = new TKyDBGrid(this);
     grid->setReadOnly(true);
     grid->setExOptions(grid->ExOptions() << dgZebraColor);
     grid->setOptions(grid->Options() >> dgEditing >> dgIndicator >> dgTabs >> dgRowSelect);
     grid->setDataSource(source);
 
-    QPushButton* ok = form.addOkButton();
-    QPushButton* cancel = form.addCancelButton();
-    if (!FLabelBitBtnOk.isEmpty())
-        ok->setText(FLabelBitBtnOk);
-    grid->OnDblClick = [&form](TDBGrid&) { form.done(mrOk); };
+    ok = addOkButton();
+    cancel = addCancelButton();
+    if (!dlg.FLabelBitBtnOk.isEmpty())
+        ok->setText(dlg.FLabelBitBtnOk);
+    grid->OnDblClick = [this](TDBGrid&) { done(mrOk); };
 
-    // Buttons anchored to the lower right corner, the grid to all four sides.
-    auto place = [&form, grid, ok, cancel] {
-        const int w = form.width();
-        const int h = form.height();
-        cancel->move(w - 10 - cancel->width(), h - 10 - cancel->height());
-        ok->move(cancel->x() - 5 - ok->width(), cancel->y());
-        grid->setGeometry(10, 10, w - 20, h - ok->height() - 30);
-    };
     place();
-    form.onResize = place;
-    form.onShow = [grid] { grid->setFocus(Qt::OtherFocusReason); };
+    onShow = [this] { grid->setFocus(Qt::OtherFocusReason); };
+}
 
-    FForm = &form;
-    FGrid = grid;
-    FBtnOk = ok;
-    FBtnCancel = cancel;
-    struct Clear {
-        TKyDataSetDlg* dlg;
-        ~Clear()
-        {
-            dlg->FForm = nullptr;
-            dlg->FGrid = nullptr;
-            dlg->FBtnOk = dlg->FBtnCancel = nullptr;
-        }
-    } clear{this};
+void TKyDataSetDlg::Window::place()
+{
+    const int w = width();
+    const int h = height();
+    cancel->move(w - 10 - cancel->width(), h - 10 - cancel->height());
+    ok->move(cancel->x() - 5 - ok->width(), cancel->y());
+    grid->setGeometry(10, 10, w - 20, h - ok->height() - 30);
+}
 
-    const bool confirmed = form.execute() == mrOk;
-    form.onResize = nullptr;
-    return confirmed;
+void TKyDataSetDlg::Window::resizeEvent(QResizeEvent* event)
+{
+    KyInputDlgForm::resizeEvent(event);
+    if (grid)
+        place();
+}
+
+KyInputDlgForm* TKyDataSetDlg::Form() const
+{
+    return FWindow;
+}
+
+TKyDBGrid* TKyDataSetDlg::Grid() const
+{
+    return FWindow ? FWindow->grid : nullptr;
+}
+
+QPushButton* TKyDataSetDlg::OkButton() const
+{
+    return FWindow ? FWindow->ok : nullptr;
+}
+
+QPushButton* TKyDataSetDlg::CancelButton() const
+{
+    return FWindow ? FWindow->cancel : nullptr;
+}
+
+bool TKyDataSetDlg::Execute()
+{
+    Window window(*this);
+    const QScopedValueRollback running(FWindow, &window);
+    return window.execute() == mrOk;
 }
 
 bool TKyDataSetDlg::ClassExecute(::DataSet* ADataSet, int AWidth, int AHeight, const QString& ATitle)

@@ -33,22 +33,22 @@ public:
     bool Execute();
 
     // The window and its parts, only while Execute runs.
-    KyInputDlgForm* Form() const { return FForm; }
-    TKyDBGrid* Grid() const { return FGrid; }
-    QPushButton* OkButton() const { return FBtnOk; }
-    QPushButton* CancelButton() const { return FBtnCancel; }
+    KyInputDlgForm* Form() const;
+    TKyDBGrid* Grid() const;
+    QPushButton* OkButton() const;
+    QPushButton* CancelButton() const;
 
     static bool ClassExecute(::DataSet* ADataSet, int AWidth, int AHeight, const QString& ATitle);
 
 private:
+    class Window;
+
     QPointer<::DataSet> FDataSet;
     int FWidth = 500;
     int FHeight = 300;
     QString FTitle;
     QString FLabelBitBtnOk;
 
-    KyInputDlgForm* FForm = nullptr;
-    TKyDBGrid* FGrid = nullptr;
-    QPushButton* FBtnOk = nullptr;
-    QPushButton* FBtnCancel = nullptr;
+    // The window of the Execute that runs, if one does.
+    Window* FWindow = nullptr;
 };

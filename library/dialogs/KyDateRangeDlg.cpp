@@ -11,9 +11,11 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 TKyDateRangeDlg::TKyDateRangeDlg(QObject* owner) : QObject(owner), FTitle(QStringLiteral("Período")) {}
 
@@ -39,71 +41,120 @@ TKyEdit* dateBox(QWidget* parent, const QString& caption, int left, TDateTime da
 
 } // namespace
 
-bool TKyDateRangeDlg::Execute()
-{
-    KyInputDlgForm form;
-    form.setWindowTitle(FTitle);
+// The window of one Execute, owning the two boxes and the buttons; OK reads the period.
+class TKyDateRangeDlg::Window : public KyInputDlgForm {
+public:
+    explicit Window(const TKyDateRangeDlg& dlg);
 
-    TKyEdit* from = dateBox(&form, QStringLiteral("Data inicial"), 15, FFromDate, FFromIsNull);
-    TKyEdit* to = dateBox(&form, QStringLiteral("Data final"), 15 + 80 + 15, FToDate, FToIsNull);
+    struct Period {
+        TKyDateDesc from;
+        TKyDateDesc to;
+    };
+    // The period typed, when the window closed with OK.
+    std::optional<Period> run();
+
+    TKyEdit* from = nullptr;
+    TKyEdit* to = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+
+private:
+    Period checkedPeriod() const;
+
+    const TKyDateRangeDlg& m_dlg;
+    Period m_period;
+};
+
+TKyDateRangeDlg::Window::Window(const TKyDateRangeDlg& dlg) : m_dlg(dlg)
+{
+    setWindowTitle(dlg.FTitle);
+
+    from = dateBox(this, QStringLiteral("Data inicial"), 15, dlg.FFromDate, dlg.FFromIsNull);
+    to = dateBox(this, QStringLiteral("Data final"), 15 + 80 + 15, dlg.FToDate, dlg.FToIsNull);
     from->AdjustLabel();
     to->AdjustLabel();
 
-    QPushButton* ok = form.addOkButton();
-    QPushButton* cancel = form.addCancelButton();
+    ok = addOkButton();
+    cancel = addCancelButton();
     const int buttonTop = from->y() + from->height() + 15;
     ok->move(35, buttonTop);
     cancel->move(115, buttonTop);
-    form.setClientSize(cancel->x() + cancel->width() + 15, buttonTop + ok->height() + 15);
-    form.setTabOrder(from, to);
-    form.setTabOrder(to, ok);
-    form.setTabOrder(ok, cancel);
-    form.onShow = [from] { from->setFocus(Qt::OtherFocusReason); };
-    form.onCloseQuery = [this] { checkPeriod(); };
-
-    FForm = &form;
-    FEdtFrom = from;
-    FEdtTo = to;
-    FBtnOk = ok;
-    FBtnCancel = cancel;
-    struct Clear {
-        TKyDateRangeDlg* dlg;
-        ~Clear()
-        {
-            dlg->FForm = nullptr;
-            dlg->FEdtFrom = dlg->FEdtTo = nullptr;
-            dlg->FBtnOk = dlg->FBtnCancel = nullptr;
-        }
-    } clear{this};
-
-    return form.execute() == mrOk;
+    setClientSize(cancel->x() + cancel->width() + 15, buttonTop + ok->height() + 15);
+    setTabOrder(from, to);
+    setTabOrder(to, ok);
+    setTabOrder(ok, cancel);
+    onShow = [this] { from->setFocus(Qt::OtherFocusReason); };
+    onCloseQuery = [this] { m_period = checkedPeriod(); };
 }
 
-void TKyDateRangeDlg::checkPeriod()
+std::optional<TKyDateRangeDlg::Window::Period> TKyDateRangeDlg::Window::run()
 {
-    const QString fromText = FEdtFrom->Text().trimmed();
-    const QString toText = FEdtTo->Text().trimmed();
+    if (execute() != mrOk)
+        return std::nullopt;
+    return m_period;
+}
+
+TKyDateRangeDlg::Window::Period TKyDateRangeDlg::Window::checkedPeriod() const
+{
+    const QString fromText = from->Text().trimmed();
+    const QString toText = to->Text().trimmed();
     const bool fromNull = fromText.isEmpty();
     const bool toNull = toText.isEmpty();
-    if (fromNull && FFromRequired)
+    if (fromNull && m_dlg.FFromRequired)
         RaiseErrorFmt(resText(ResText::FieldRequired), {QStringLiteral("Data inicial")});
-    if (toNull && FToRequired)
+    if (toNull && m_dlg.FToRequired)
         RaiseErrorFmt(resText(ResText::FieldRequired), {QStringLiteral("Data final")});
     const TDateTime fromDate = fromNull ? TDateTime() : TextToDate(fromText);
     const TDateTime toDate = toNull ? TDateTime() : TextToDate(toText);
     if (!fromNull && !toNull && toDate < fromDate)
         RaiseError(QStringLiteral("Período inválido"));
-    if (FMaxDays > 0) {
+    if (m_dlg.FMaxDays > 0) {
         // Whole days between the two, an empty date counting as day 0: a period open at either
         // end is longer than any limit.
         const double days = std::trunc(std::abs(toDate.value() - fromDate.value()));
-        if (days > FMaxDays)
-            RaiseErrorFmt(QStringLiteral("Informe um período com no máximo %d dias."), {FMaxDays});
+        if (days > m_dlg.FMaxDays)
+            RaiseErrorFmt(QStringLiteral("Informe um período com no máximo %d dias."), {m_dlg.FMaxDays});
     }
-    FFromDate = fromDate;
-    FToDate = toDate;
-    FFromIsNull = fromNull;
-    FToIsNull = toNull;
+    return {{fromDate, fromNull}, {toDate, toNull}};
+}
+
+KyInputDlgForm* TKyDateRangeDlg::Form() const
+{
+    return FWindow;
+}
+
+TKyEdit* TKyDateRangeDlg::FromEdit() const
+{
+    return FWindow ? FWindow->from : nullptr;
+}
+
+TKyEdit* TKyDateRangeDlg::ToEdit() const
+{
+    return FWindow ? FWindow->to : nullptr;
+}
+
+QPushButton* TKyDateRangeDlg::OkButton() const
+{
+    return FWindow ? FWindow->ok : nullptr;
+}
+
+QPushButton* TKyDateRangeDlg::CancelButton() const
+{
+    return FWindow ? FWindow->cancel : nullptr;
+}
+
+bool TKyDateRangeDlg::Execute()
+{
+    Window window(*this);
+    const QScopedValueRollback running(FWindow, &window);
+    const std::optional<Window::Period> period = window.run();
+    if (!period)
+        return false;
+    FFromDate = period->from.Value;
+    FFromIsNull = period->from.IsNull;
+    FToDate = period->to.Value;
+    FToIsNull = period->to.IsNull;
+    return true;
 }
 
 bool TKyDateRangeDlg::ClassExecute(TDateTime& AFromDate, TDateTime& AToDate)

@@ -45,11 +45,11 @@ public:
     bool Execute();
 
     // The window and its parts, only while Execute runs.
-    KyInputDlgForm* Form() const { return FForm; }
-    TKyEdit* FromEdit() const { return FEdtFrom; }
-    TKyEdit* ToEdit() const { return FEdtTo; }
-    QPushButton* OkButton() const { return FBtnOk; }
-    QPushButton* CancelButton() const { return FBtnCancel; }
+    KyInputDlgForm* Form() const;
+    TKyEdit* FromEdit() const;
+    TKyEdit* ToEdit() const;
+    QPushButton* OkButton() const;
+    QPushButton* CancelButton() const;
 
     // Both dates required and shown.
     static bool ClassExecute(TDateTime& AFromDate, TDateTime& AToDate);
@@ -58,7 +58,7 @@ public:
     static bool ClassExecute(TKyDateDesc& AFromDate, TKyDateDesc& AToDate);
 
 private:
-    void checkPeriod();
+    class Window;
 
     QString FTitle;
     TDateTime FFromDate;
@@ -69,9 +69,6 @@ private:
     bool FToRequired = true;
     int FMaxDays = 0;
 
-    KyInputDlgForm* FForm = nullptr;
-    TKyEdit* FEdtFrom = nullptr;
-    TKyEdit* FEdtTo = nullptr;
-    QPushButton* FBtnOk = nullptr;
-    QPushButton* FBtnCancel = nullptr;
+    // The window of the Execute that runs, if one does.
+    Window* FWindow = nullptr;
 };

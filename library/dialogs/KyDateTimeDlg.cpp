@@ -12,6 +12,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
+
+#include <optional>
 
 namespace {
 
@@ -71,83 +74,127 @@ QString TKyDateTimeDlg::NormalizedTimeText(const QString& text)
     }
 }
 
-bool TKyDateTimeDlg::Execute()
-{
-    KyInputDlgForm form;
-    form.setWindowTitle(FTitle);
+// The window of one Execute, owning the date and time boxes and the buttons; OK reads the value.
+class TKyDateTimeDlg::Window : public KyInputDlgForm {
+public:
+    explicit Window(const TKyDateTimeDlg& dlg);
 
-    auto* date = new TKyEdit(&form);
+    // The date and time typed, when the window closed with OK.
+    std::optional<TDateTime> run();
+
+    TKyEdit* date = nullptr;
+    TKyMaskEdit* time = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+
+private:
+    TDateTime checkedValue();
+
+    const TKyDateTimeDlg& m_dlg;
+    TDateTime m_value;
+};
+
+TKyDateTimeDlg::Window::Window(const TKyDateTimeDlg& dlg) : m_dlg(dlg)
+{
+    setWindowTitle(dlg.FTitle);
+
+    date = new TKyEdit(this);
     date->setTrimText(false);
     date->setValidateOnExit(false);
     date->setLabelPos(poTopLeft);
     date->setLabelSpace(5);
-    date->setLabelCaption(FDateCaption);
+    date->setLabelCaption(dlg.FDateCaption);
     const int labelHeight = date->Label() ? date->Label()->sizeHint().height() : 0;
     date->setGeometry(15, 15 + labelHeight + 5, 100, date->sizeHint().height());
-    date->setText(FValue.isZero() ? QString() : DateToStr(FValue));
-    KyOnFocusLeave(date->Editor(), [date] { date->setText(NormalizedDateText(date->Text())); });
+    date->setText(dlg.FValue.isZero() ? QString() : DateToStr(dlg.FValue));
+    KyOnFocusLeave(date->Editor(), [this] { date->setText(NormalizedDateText(date->Text())); });
 
-    auto* time = new TKyMaskEdit(&form);
+    time = new TKyMaskEdit(this);
     time->setLabelPos(poTopLeft);
     time->setLabelSpace(5);
-    time->setLabelCaption(FTimeCaption);
+    time->setLabelCaption(dlg.FTimeCaption);
     time->setEditMask(QStringLiteral("99:99;1; "));
     time->setGeometry(date->x() + date->width() + 15, date->y(), 60, date->height());
-    time->setText(FValue.isZero() ? QString() : FormatDateTime(QStringLiteral("hhnn"), FValue));
+    time->setText(dlg.FValue.isZero() ? QString() : FormatDateTime(QStringLiteral("hhnn"), dlg.FValue));
     date->AdjustLabel();
     time->AdjustLabel();
 
-    QPushButton* ok = form.addOkButton();
-    QPushButton* cancel = form.addCancelButton();
+    ok = addOkButton();
+    cancel = addCancelButton();
     const int buttonTop = time->y() + time->height() + 15;
     cancel->setGeometry(time->x() + time->width() - 75, buttonTop, 75, cancel->height());
     ok->setGeometry(cancel->x() - 5 - 75, buttonTop, 75, ok->height());
-    form.setClientSize(cancel->x() + cancel->width() + 15, buttonTop + cancel->height() + 15);
-    form.setTabOrder(date, time);
-    form.setTabOrder(time, ok);
-    form.setTabOrder(ok, cancel);
-    form.onShow = [date] { date->setFocus(Qt::OtherFocusReason); };
-    form.onCloseQuery = [this] { closeQuery(); };
+    setClientSize(cancel->x() + cancel->width() + 15, buttonTop + cancel->height() + 15);
+    setTabOrder(date, time);
+    setTabOrder(time, ok);
+    setTabOrder(ok, cancel);
+    onShow = [this] { date->setFocus(Qt::OtherFocusReason); };
+    onCloseQuery = [this] { m_value = checkedValue(); };
 
-    KyOnFocusLeave(time, [time] {
+    KyOnFocusLeave(time, [this] {
         const QString text = NormalizedTimeText(time->Text());
         if (text != time->Text())
             time->setText(text);
     });
-
-    FForm = &form;
-    FEdtDate = date;
-    FEdtTime = time;
-    FBtnOk = ok;
-    FBtnCancel = cancel;
-    struct Clear {
-        TKyDateTimeDlg* dlg;
-        ~Clear()
-        {
-            dlg->FForm = nullptr;
-            dlg->FEdtDate = nullptr;
-            dlg->FEdtTime = nullptr;
-            dlg->FBtnOk = dlg->FBtnCancel = nullptr;
-        }
-    } clear{this};
-
-    return form.execute() == mrOk;
 }
 
-void TKyDateTimeDlg::closeQuery()
+std::optional<TDateTime> TKyDateTimeDlg::Window::run()
 {
-    FEdtDate->setText(NormalizedDateText(FEdtDate->Text()));
-    const QString timeText = NormalizedTimeText(FEdtTime->Text());
-    if (timeText != FEdtTime->Text())
-        FEdtTime->setText(timeText);
-    const TDateTime date = TextToDate(FEdtDate->Text());
-    const TDateTime time = TextToTime(typedTime(FEdtTime->Text()));
-    const TDateTime value(date.datePart().value() + time.value());
-    if (FCheckMin && value < FMinValue)
-        RaiseErrorFmt(QStringLiteral("Não é permitida data/hora menor que %s"), {DateTimeToText(FMinValue)});
-    if (FCheckMax && value > FMaxValue)
-        RaiseErrorFmt(QStringLiteral("Não é permitida data/hora maior que %s"), {DateTimeToText(FMaxValue)});
-    FValue = value;
+    if (execute() != mrOk)
+        return std::nullopt;
+    return m_value;
+}
+
+TDateTime TKyDateTimeDlg::Window::checkedValue()
+{
+    date->setText(NormalizedDateText(date->Text()));
+    const QString timeText = NormalizedTimeText(time->Text());
+    if (timeText != time->Text())
+        time->setText(timeText);
+    const TDateTime day = TextToDate(date->Text());
+    const TDateTime hour = TextToTime(typedTime(time->Text()));
+    const TDateTime value(day.datePart().value() + hour.value());
+    if (m_dlg.FCheckMin && value < m_dlg.FMinValue)
+        RaiseErrorFmt(QStringLiteral("Não é permitida data/hora menor que %s"), {DateTimeToText(m_dlg.FMinValue)});
+    if (m_dlg.FCheckMax && value > m_dlg.FMaxValue)
+        RaiseErrorFmt(QStringLiteral("Não é permitida data/hora maior que %s"), {DateTimeToText(m_dlg.FMaxValue)});
+    return value;
+}
+
+KyInputDlgForm* TKyDateTimeDlg::Form() const
+{
+    return FWindow;
+}
+
+TKyEdit* TKyDateTimeDlg::DateEdit() const
+{
+    return FWindow ? FWindow->date : nullptr;
+}
+
+TKyMaskEdit* TKyDateTimeDlg::TimeEdit() const
+{
+    return FWindow ? FWindow->time : nullptr;
+}
+
+QPushButton* TKyDateTimeDlg::OkButton() const
+{
+    return FWindow ? FWindow->ok : nullptr;
+}
+
+QPushButton* TKyDateTimeDlg::CancelButton() const
+{
+    return FWindow ? FWindow->cancel : nullptr;
+}
+
+bool TKyDateTimeDlg::Execute()
+{
+    Window window(*this);
+    const QScopedValueRollback running(FWindow, &window);
+    const std::optional<TDateTime> value = window.run();
+    if (!value)
+        return false;
+    FValue = *value;
+    return true;
 }
 
 bool TKyDateTimeDlg::ClassExecute(TDateTime& AValue)

@@ -39,11 +39,11 @@ public:
     bool Execute();
 
     // The window and its parts, only while Execute runs.
-    KyInputDlgForm* Form() const { return FForm; }
-    TKyEdit* DateEdit() const { return FEdtDate; }
-    TKyMaskEdit* TimeEdit() const { return FEdtTime; }
-    QPushButton* OkButton() const { return FBtnOk; }
-    QPushButton* CancelButton() const { return FBtnCancel; }
+    KyInputDlgForm* Form() const;
+    TKyEdit* DateEdit() const;
+    TKyMaskEdit* TimeEdit() const;
+    QPushButton* OkButton() const;
+    QPushButton* CancelButton() const;
 
     static bool ClassExecute(TDateTime& AValue);
     static bool ClassExecute(const QString& ATitle, TDateTime& AValue);
@@ -56,7 +56,7 @@ public:
     static QString NormalizedTimeText(const QString& text);
 
 private:
-    void closeQuery();
+    class Window;
 
     QString FTitle;
     QString FDateCaption;
@@ -67,9 +67,6 @@ private:
     bool FCheckMin = false;
     bool FCheckMax = false;
 
-    KyInputDlgForm* FForm = nullptr;
-    TKyEdit* FEdtDate = nullptr;
-    TKyMaskEdit* FEdtTime = nullptr;
-    QPushButton* FBtnOk = nullptr;
-    QPushButton* FBtnCancel = nullptr;
+    // The window of the Execute that runs, if one does.
+    Window* FWindow = nullptr;
 };

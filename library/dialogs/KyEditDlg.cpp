@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <limits>
 
@@ -25,37 +26,6 @@ QString NormalizedDateText(const QString& text)
     }
 }
 
-// Hands the characters typed into the box to the dialog.
-class TKyEditDlgFilter : public QObject {
-public:
-    TKyEditDlgFilter(TKyCustomEditDlg* dlg, QObject* parent) : QObject(parent), m_dlg(dlg) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const QString text = key->text();
-            // Only typed characters: printable ones and backspace. Enter, Esc and Tab keep their
-            // dialog meaning.
-            if (text.size() == 1 && (text[0] >= QLatin1Char(' ') || text[0] == QLatin1Char('\b'))) {
-                QChar ch = text[0];
-                m_dlg->keyTyped(ch);
-                if (ch.isNull())
-                    return true;
-                if (ch != text[0]) {
-                    if (auto* edit = qobject_cast<QLineEdit*>(watched))
-                        edit->insert(QString(ch));
-                    return true;
-                }
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TKyCustomEditDlg* m_dlg;
-};
-
 // ---- TKyCustomEditDlg ----
 
 TKyCustomEditDlg::TKyCustomEditDlg(QObject* owner) : TKyCustomEditDlg(owner, QString(), 100) {}
@@ -67,71 +37,117 @@ TKyCustomEditDlg::TKyCustomEditDlg(QObject* owner, const QString& title, int edi
 
 TKyCustomEditDlg::~TKyCustomEditDlg() = default;
 
-QLabel* TKyCustomEditDlg::Label() const
-{
-    return FEdit ? FEdit->Label() : nullptr;
-}
+// The window of one Execute: it owns the box and the buttons, and hands the dialog's hooks what the
+// user does in the box.
+class TKyCustomEditDlg::Window : public KyInputDlgForm {
+public:
+    explicit Window(TKyCustomEditDlg& dlg);
 
-bool TKyCustomEditDlg::Execute()
+    TKyEdit* edit = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TKyCustomEditDlg& m_dlg;
+};
+
+TKyCustomEditDlg::Window::Window(TKyCustomEditDlg& dlg) : m_dlg(dlg)
 {
-    KyInputDlgForm form;
-    form.setWindowTitle(FTitle);
+    setWindowTitle(dlg.FTitle);
 
     // The box checks nothing of its own: trimming, the required test and the reading belong to
     // the dialog's OK.
-    auto* edit = new TKyEdit(&form);
+    edit = new TKyEdit(this);
     edit->setTrimText(false);
     edit->setValidateOnExit(false);
     edit->setLabelSpace(5);
-    edit->setLabelCaption(FCaption);
-    edit->setLabelVisible(!FCaption.isEmpty());
-    edit->setPasswordChar(FPasswordChar);
-    edit->resize(FEditWidth > 0 ? FEditWidth : edit->sizeHint().width(), edit->sizeHint().height());
+    edit->setLabelCaption(dlg.FCaption);
+    edit->setLabelVisible(!dlg.FCaption.isEmpty());
+    edit->setPasswordChar(dlg.FPasswordChar);
+    edit->resize(dlg.FEditWidth > 0 ? dlg.FEditWidth : edit->sizeHint().width(), edit->sizeHint().height());
     QLabel* label = edit->Label();
-    const int labelWidth = FCaption.isEmpty() || !label ? 0 : label->width();
+    const int labelWidth = dlg.FCaption.isEmpty() || !label ? 0 : label->width();
     edit->move(10 + labelWidth + 5, 10);
 
-    QPushButton* ok = form.addOkButton();
-    QPushButton* cancel = form.addCancelButton();
+    ok = addOkButton();
+    cancel = addCancelButton();
     const int buttonTop = edit->y() + edit->height() + 10;
     const int clientWidth = std::max(ok->width() + cancel->width() + 25, labelWidth + edit->width() + 25);
     const int clientHeight = buttonTop + ok->height() + 10;
-    form.setClientSize(clientWidth, clientHeight);
+    setClientSize(clientWidth, clientHeight);
     // The box reaches 10 pixels from the right edge; Cancel ends there, OK 5 pixels left of it.
     edit->resize(clientWidth - 10 - edit->x(), edit->height());
     cancel->move(clientWidth - 10 - cancel->width(), buttonTop);
     ok->move(cancel->x() - 5 - ok->width(), buttonTop);
-    form.setTabOrder(edit, ok);
-    form.setTabOrder(ok, cancel);
+    setTabOrder(edit, ok);
+    setTabOrder(ok, cancel);
 
-    edit->Editor()->installEventFilter(new TKyEditDlgFilter(this, &form));
-    KyOnFocusLeave(edit->Editor(), [this] { editExited(); });
-    form.onShow = [this] { DoShow(); };
-    form.onCloseQuery = [this] { DoCloseQuery(); };
-
-    FForm = &form;
-    FEdit = edit;
-    FBtnOk = ok;
-    FBtnCancel = cancel;
-    struct Clear {
-        TKyCustomEditDlg* dlg;
-        ~Clear()
-        {
-            dlg->FForm = nullptr;
-            dlg->FEdit = nullptr;
-            dlg->FBtnOk = dlg->FBtnCancel = nullptr;
+    edit->Editor()->installEventFilter(this);
+    KyOnFocusLeave(edit->Editor(), [&dlg] {
+        try {
+            dlg.DoEditExit();
+        } catch (const Exception&) {
+            // Leaving the box only tidies what reads; OK reports what does not.
         }
-    } clear{this};
-    return form.execute() == mrOk;
+    });
+    onShow = [&dlg] { dlg.DoShow(); };
+    onCloseQuery = [&dlg] { dlg.DoCloseQuery(); };
 }
 
-void TKyCustomEditDlg::editExited()
+bool TKyCustomEditDlg::Window::eventFilter(QObject* watched, QEvent* event)
 {
-    try {
-        DoEditExit();
-    } catch (const Exception&) {
-        // Leaving the box only tidies what reads; OK reports what does not.
+    if (event->type() == QEvent::KeyPress && watched == edit->Editor()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        // Only typed characters: printable ones and backspace. Enter, Esc and Tab keep their
+        // dialog meaning.
+        if (text.size() == 1 && (text[0] >= QLatin1Char(' ') || text[0] == QLatin1Char('\b'))) {
+            QChar ch = text[0];
+            m_dlg.DoKeyPress(ch);
+            if (ch.isNull())
+                return true;
+            if (ch != text[0]) {
+                edit->Editor()->insert(QString(ch));
+                return true;
+            }
+        }
     }
+    return KyInputDlgForm::eventFilter(watched, event);
+}
+
+KyInputDlgForm* TKyCustomEditDlg::Form() const
+{
+    return FWindow;
+}
+
+TKyEdit* TKyCustomEditDlg::Edit() const
+{
+    return FWindow ? FWindow->edit : nullptr;
+}
+
+QLabel* TKyCustomEditDlg::Label() const
+{
+    return FWindow ? FWindow->edit->Label() : nullptr;
+}
+
+QPushButton* TKyCustomEditDlg::OkButton() const
+{
+    return FWindow ? FWindow->ok : nullptr;
+}
+
+QPushButton* TKyCustomEditDlg::CancelButton() const
+{
+    return FWindow ? FWindow->cancel : nullptr;
+}
+
+bool TKyCustomEditDlg::Execute()
+{
+    Window window(*this);
+    const QScopedValueRollback running(FWindow, &window);
+    return window.execute() == mrOk;
 }
 
 void TKyCustomEditDlg::DoEditExit() {}
@@ -145,8 +161,8 @@ void TKyCustomEditDlg::DoShow()
 {
     if (FIsNull)
         SetEditText(QString());
-    if (FEdit)
-        FEdit->setFocus(Qt::OtherFocusReason);
+    if (TKyEdit* edit = Edit())
+        edit->setFocus(Qt::OtherFocusReason);
 }
 
 void TKyCustomEditDlg::DoCloseQuery()
@@ -160,21 +176,24 @@ void TKyCustomEditDlg::DoCloseQuery()
 
 QString TKyCustomEditDlg::EditText() const
 {
-    return FEdit ? FEdit->Text() : QString();
+    const TKyEdit* edit = Edit();
+    return edit ? edit->Text() : QString();
 }
 
 void TKyCustomEditDlg::SetEditText(const QString& text)
 {
-    if (FEdit && FEdit->Text() != text)
-        FEdit->setText(text);
+    TKyEdit* edit = Edit();
+    if (edit && edit->Text() != text)
+        edit->setText(text);
 }
 
 void TKyCustomEditDlg::FocusEdit()
 {
-    if (!FEdit)
+    TKyEdit* edit = Edit();
+    if (!edit)
         return;
-    FEdit->setFocus(Qt::OtherFocusReason);
-    FEdit->SelectAll();
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->SelectAll();
 }
 
 void TKyCustomEditDlg::RaiseEditError(const QString& msg)

@@ -51,11 +51,11 @@ public:
     bool Execute();
 
     // The window and its parts, only while Execute runs.
-    KyInputDlgForm* Form() const { return FForm; }
-    TKyEdit* Edit() const { return FEdit; }
+    KyInputDlgForm* Form() const;
+    TKyEdit* Edit() const;
     QLabel* Label() const;
-    QPushButton* OkButton() const { return FBtnOk; }
-    QPushButton* CancelButton() const { return FBtnCancel; }
+    QPushButton* OkButton() const;
+    QPushButton* CancelButton() const;
 
 protected:
     TKyCustomEditDlg(QObject* owner, const QString& title, int editWidth);
@@ -79,9 +79,7 @@ protected:
     static void KeepDigits(QChar& Key);
 
 private:
-    friend class TKyEditDlgFilter;
-    void keyTyped(QChar& key) { DoKeyPress(key); }
-    void editExited();
+    class Window;
 
     QString FTitle;
     QString FCaption;
@@ -91,10 +89,8 @@ private:
     bool FRequired = true;
     bool FIsNull = false;
 
-    KyInputDlgForm* FForm = nullptr;
-    TKyEdit* FEdit = nullptr;
-    QPushButton* FBtnOk = nullptr;
-    QPushButton* FBtnCancel = nullptr;
+    // The window of the Execute that runs, if one does.
+    Window* FWindow = nullptr;
 };
 
 // A text.

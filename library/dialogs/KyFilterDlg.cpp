@@ -12,9 +12,11 @@
 #include <QEvent>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -348,46 +350,87 @@ TKyFilterField& TKyFilterDlg::AddField(const QString& AOrigin, const QString& AD
     return field;
 }
 
-bool TKyFilterDlg::Execute()
-{
-    KyInputDlgForm form;
-    form.setWindowTitle(FTitle);
+// The window of one Execute, owning the scroll box of rows and the buttons; OK builds the condition.
+class TKyFilterDlg::Window : public KyInputDlgForm {
+public:
+    explicit Window(TKyFilterDlg& dlg);
 
-    auto* box = new TKyScrollBox(&form);
+    // The condition of the rows, when the window closed with OK.
+    std::optional<QString> run();
+
+    TKyScrollBox* box = nullptr;
+    TKyFilterPanel* first = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+
+private:
+    QString m_filter;
+};
+
+TKyFilterDlg::Window::Window(TKyFilterDlg& dlg)
+{
+    setWindowTitle(dlg.FTitle);
+
+    box = new TKyScrollBox(this);
     auto* area = new RowsArea;
     box->setWidget(area);
-    auto* first = new TKyFilterPanel(this, area);
+    first = new TKyFilterPanel(&dlg, area);
     first->move(10, 10);
     box->setGeometry(10, 10, first->width() + 40, 150);
     area->fit();
 
-    QPushButton* ok = form.addOkButton();
-    QPushButton* cancel = form.addCancelButton();
+    ok = addOkButton();
+    cancel = addCancelButton();
     const int boxRight = box->x() + box->width();
     ok->move(boxRight - (2 * ok->width() + 5), box->y() + box->height() + 10);
     cancel->move(ok->x() + ok->width() + 5, ok->y());
-    form.setClientSize(box->width() + 20, ok->y() + ok->height() + 10);
+    setClientSize(box->width() + 20, ok->y() + ok->height() + 10);
 
-    form.onShow = [first] { first->FieldCombo()->setFocus(Qt::OtherFocusReason); };
+    onShow = [this] { first->FieldCombo()->setFocus(Qt::OtherFocusReason); };
     // Built while the window closes: a value that cannot be written keeps the window open and the
     // former condition.
-    form.onCloseQuery = [this, first] { FFilter = first->Filter(); };
+    onCloseQuery = [this] { m_filter = first->Filter(); };
+}
 
-    FForm = &form;
-    FScrollBox = box;
-    FFirstPanel = first;
-    FBtnOk = ok;
-    FBtnCancel = cancel;
-    struct Clear {
-        TKyFilterDlg* dlg;
-        ~Clear()
-        {
-            dlg->FForm = nullptr;
-            dlg->FScrollBox = nullptr;
-            dlg->FFirstPanel = nullptr;
-            dlg->FBtnOk = dlg->FBtnCancel = nullptr;
-        }
-    } clear{this};
+std::optional<QString> TKyFilterDlg::Window::run()
+{
+    if (execute() != mrOk)
+        return std::nullopt;
+    return m_filter;
+}
 
-    return form.execute() == mrOk;
+KyInputDlgForm* TKyFilterDlg::Form() const
+{
+    return FWindow;
+}
+
+TKyScrollBox* TKyFilterDlg::ScrollBox() const
+{
+    return FWindow ? FWindow->box : nullptr;
+}
+
+TKyFilterPanel* TKyFilterDlg::FirstPanel() const
+{
+    return FWindow ? FWindow->first : nullptr;
+}
+
+QPushButton* TKyFilterDlg::OkButton() const
+{
+    return FWindow ? FWindow->ok : nullptr;
+}
+
+QPushButton* TKyFilterDlg::CancelButton() const
+{
+    return FWindow ? FWindow->cancel : nullptr;
+}
+
+bool TKyFilterDlg::Execute()
+{
+    Window window(*this);
+    const QScopedValueRollback running(FWindow, &window);
+    const std::optional<QString> filter = window.run();
+    if (!filter)
+        return false;
+    FFilter = *filter;
+    return true;
 }

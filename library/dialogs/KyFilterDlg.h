@@ -146,13 +146,15 @@ public:
     bool Execute();
 
     // The window and its parts, only while Execute runs.
-    KyInputDlgForm* Form() const { return FForm; }
-    TKyScrollBox* ScrollBox() const { return FScrollBox; }
-    TKyFilterPanel* FirstPanel() const { return FFirstPanel; }
-    QPushButton* OkButton() const { return FBtnOk; }
-    QPushButton* CancelButton() const { return FBtnCancel; }
+    KyInputDlgForm* Form() const;
+    TKyScrollBox* ScrollBox() const;
+    TKyFilterPanel* FirstPanel() const;
+    QPushButton* OkButton() const;
+    QPushButton* CancelButton() const;
 
 private:
+    class Window;
+
     TKyFilterFields FFields;
     QString FFilter;
     QString FTitle;
@@ -161,9 +163,6 @@ private:
     QString FSQLDateTimeFmt;
     QChar FSQLDecSep;
 
-    KyInputDlgForm* FForm = nullptr;
-    TKyScrollBox* FScrollBox = nullptr;
-    TKyFilterPanel* FFirstPanel = nullptr;
-    QPushButton* FBtnOk = nullptr;
-    QPushButton* FBtnCancel = nullptr;
+    // The window of the Execute that runs, if one does.
+    Window* FWindow = nullptr;
 };

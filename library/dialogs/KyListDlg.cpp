@@ -9,37 +9,52 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScopedValueRollback>
 
 #include <algorithm>
+#include <optional>
 
 TKyListDlg::TKyListDlg(QObject* owner) : QObject(owner) {}
 
 TKyListDlg::~TKyListDlg() = default;
 
-bool TKyListDlg::Execute()
-{
-    KyInputDlgForm form;
-    form.setWindowTitle(FTitle);
+// The window of one Execute, owning the list and the buttons; OK hands back the chosen line.
+class TKyListDlg::Window : public KyInputDlgForm {
+public:
+    explicit Window(const TKyListDlg& dlg);
 
-    auto* list = new QListWidget(&form);
-    list->addItems(FItems);
-    if (FItemIndex >= 0 && FItemIndex < FItems.size())
-        list->setCurrentRow(FItemIndex);
+    // The chosen line, when the window closed with OK.
+    std::optional<int> run();
+
+    QListWidget* list = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+
+TKyListDlg::Window::Window(const TKyListDlg& dlg)
+{
+    setWindowTitle(dlg.FTitle);
+    const QStringList& items = dlg.FItems;
+
+    list = new QListWidget(this);
+    list->addItems(items);
+    if (dlg.FItemIndex >= 0 && dlg.FItemIndex < items.size())
+        list->setCurrentRow(dlg.FItemIndex);
     else
         list->setCurrentRow(-1);
 
     const QFontMetrics metrics(list->font());
     int widest = 0;
-    for (const QString& item : FItems)
+    for (const QString& item : items)
         widest = std::max(widest, metrics.horizontalAdvance(item));
-    const int itemHeight = FItems.isEmpty() ? metrics.height() : list->sizeHintForRow(0);
+    const int itemHeight = items.isEmpty() ? metrics.height() : list->sizeHintForRow(0);
     const int frame = 2 * list->frameWidth();
     int listWidth = std::max(widest + 10 + frame, 155);
-    int listHeight = std::max(int(FItems.size()) * itemHeight + 10 + frame, 100);
+    int listHeight = std::max(int(items.size()) * itemHeight + 10 + frame, 100);
 
-    QPushButton* ok = form.addOkButton();
-    QPushButton* cancel = form.addCancelButton();
-    ok->setEnabled(!FItems.isEmpty());
+    ok = addOkButton();
+    cancel = addCancelButton();
+    ok->setEnabled(!items.isEmpty());
 
     int clientWidth = listWidth + 30;
     int clientHeight = listHeight + ok->height() + 45;
@@ -58,35 +73,54 @@ bool TKyListDlg::Execute()
     const int buttonTop = list->y() + listHeight + 15;
     ok->move(clientWidth - 170, buttonTop);
     cancel->move(ok->x() + ok->width() + 5, buttonTop);
-    form.setClientSize(clientWidth, clientHeight);
+    setClientSize(clientWidth, clientHeight);
 
-    QObject::connect(list, &QListWidget::itemDoubleClicked, ok, [ok] {
+    connect(list, &QListWidget::itemDoubleClicked, ok, [this] {
         if (ok->isEnabled())
             ok->click();
     });
-    form.onShow = [list] { list->setFocus(Qt::OtherFocusReason); };
-    form.onCloseQuery = [list] {
+    onShow = [this] { list->setFocus(Qt::OtherFocusReason); };
+    onCloseQuery = [this] {
         if (list->currentRow() < 0 || !list->currentItem() || !list->currentItem()->isSelected())
             RaiseError(QStringLiteral("Seleção inválida"));
     };
+}
 
-    FForm = &form;
-    FList = list;
-    FBtnOk = ok;
-    FBtnCancel = cancel;
-    struct Clear {
-        TKyListDlg* dlg;
-        ~Clear()
-        {
-            dlg->FForm = nullptr;
-            dlg->FList = nullptr;
-            dlg->FBtnOk = dlg->FBtnCancel = nullptr;
-        }
-    } clear{this};
+std::optional<int> TKyListDlg::Window::run()
+{
+    if (execute() != mrOk)
+        return std::nullopt;
+    return list->currentRow();
+}
 
-    if (form.execute() != mrOk)
+KyInputDlgForm* TKyListDlg::Form() const
+{
+    return FWindow;
+}
+
+QListWidget* TKyListDlg::ListBox() const
+{
+    return FWindow ? FWindow->list : nullptr;
+}
+
+QPushButton* TKyListDlg::OkButton() const
+{
+    return FWindow ? FWindow->ok : nullptr;
+}
+
+QPushButton* TKyListDlg::CancelButton() const
+{
+    return FWindow ? FWindow->cancel : nullptr;
+}
+
+bool TKyListDlg::Execute()
+{
+    Window window(*this);
+    const QScopedValueRollback running(FWindow, &window);
+    const std::optional<int> index = window.run();
+    if (!index)
         return false;
-    FItemIndex = list->currentRow();
+    FItemIndex = *index;
     return true;
 }
 

@@ -26,20 +26,20 @@ public:
     bool Execute();
 
     // The window and its parts, only while Execute runs.
-    KyInputDlgForm* Form() const { return FForm; }
-    QListWidget* ListBox() const { return FList; }
-    QPushButton* OkButton() const { return FBtnOk; }
-    QPushButton* CancelButton() const { return FBtnCancel; }
+    KyInputDlgForm* Form() const;
+    QListWidget* ListBox() const;
+    QPushButton* OkButton() const;
+    QPushButton* CancelButton() const;
 
     static bool ClassExecute(const QString& ATitle, const QStringList& AItems, int& AIndex);
 
 private:
+    class Window;
+
     QString FTitle;
     QStringList FItems;
     int FItemIndex = 0;
 
-    KyInputDlgForm* FForm = nullptr;
-    QListWidget* FList = nullptr;
-    QPushButton* FBtnOk = nullptr;
-    QPushButton* FBtnCancel = nullptr;
+    // The window of the Execute that runs, if one does.
+    Window* FWindow = nullptr;
 };

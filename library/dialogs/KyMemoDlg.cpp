@@ -5,11 +5,13 @@
 #include "KyStdCtrls.h"
 
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 TKyMemoDlg::TKyMemoDlg(QObject* owner) : QObject(owner) {}
 
@@ -59,53 +61,86 @@ void limitLength(TKyCaseMemo* memo, int maxLength)
 
 } // namespace
 
-bool TKyMemoDlg::Execute()
-{
-    KyInputDlgForm form;
-    form.setWindowTitle(FTitle);
-    form.setClientSize(FWidth, FHeight);
+// The window of one Execute, owning the box and the buttons; OK hands back the box's lines.
+class TKyMemoDlg::Window : public KyInputDlgForm {
+public:
+    explicit Window(const TKyMemoDlg& dlg);
 
-    auto* memo = new TKyCaseMemo(&form);
+    // The lines of the box, when the window closed with OK.
+    std::optional<QStringList> run();
+
+    TKyCaseMemo* memo = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+
+TKyMemoDlg::Window::Window(const TKyMemoDlg& dlg)
+{
+    setWindowTitle(dlg.FTitle);
+    setClientSize(dlg.FWidth, dlg.FHeight);
+
+    memo = new TKyCaseMemo(this);
     QFont font(QStringLiteral("Courier New"), 10);
     font.setStyleHint(QFont::TypeWriter);
     memo->setFont(font);
-    memo->setReadOnly(FReadOnly);
-    const bool horizontal = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
-    const bool vertical = FScrollBars == ssVertical || FScrollBars == ssBoth;
+    memo->setReadOnly(dlg.FReadOnly);
+    const bool horizontal = dlg.FScrollBars == ssHorizontal || dlg.FScrollBars == ssBoth;
+    const bool vertical = dlg.FScrollBars == ssVertical || dlg.FScrollBars == ssBoth;
     memo->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     memo->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    memo->setCharCase(FCharCase);
+    memo->setCharCase(dlg.FCharCase);
     // The box keeps one case for the text it is given as for what is typed.
-    const QString text = FLines.join(QLatin1Char('\n'));
-    memo->setPlainText(FCharCase == ecUpperCase ? text.toUpper() : FCharCase == ecLowerCase ? text.toLower() : text);
-    memo->setLineWrapMode(FWordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    limitLength(memo, FMaxLength);
+    const QString text = dlg.FLines.join(QLatin1Char('\n'));
+    memo->setPlainText(dlg.FCharCase == ecUpperCase   ? text.toUpper()
+                       : dlg.FCharCase == ecLowerCase ? text.toLower()
+                                                      : text);
+    memo->setLineWrapMode(dlg.FWordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    limitLength(memo, dlg.FMaxLength);
 
-    QPushButton* ok = form.addOkButton();
-    QPushButton* cancel = form.addCancelButton();
-    memo->setGeometry(10, 10, FWidth - 20, FHeight - ok->height() - 30);
-    const int buttonTop = FHeight - 10 - ok->height();
-    ok->move(FWidth - 2 * ok->width() - 15, buttonTop);
-    cancel->move(FWidth - 10 - cancel->width(), buttonTop);
-    form.onShow = [memo] { memo->setFocus(Qt::OtherFocusReason); };
+    ok = addOkButton();
+    cancel = addCancelButton();
+    memo->setGeometry(10, 10, dlg.FWidth - 20, dlg.FHeight - ok->height() - 30);
+    const int buttonTop = dlg.FHeight - 10 - ok->height();
+    ok->move(dlg.FWidth - 2 * ok->width() - 15, buttonTop);
+    cancel->move(dlg.FWidth - 10 - cancel->width(), buttonTop);
+    onShow = [this] { memo->setFocus(Qt::OtherFocusReason); };
+}
 
-    FForm = &form;
-    FMemo = memo;
-    FBtnOk = ok;
-    FBtnCancel = cancel;
-    struct Clear {
-        TKyMemoDlg* dlg;
-        ~Clear()
-        {
-            dlg->FForm = nullptr;
-            dlg->FMemo = nullptr;
-            dlg->FBtnOk = dlg->FBtnCancel = nullptr;
-        }
-    } clear{this};
+std::optional<QStringList> TKyMemoDlg::Window::run()
+{
+    if (execute() != mrOk)
+        return std::nullopt;
+    return TextToLines(memo->toPlainText());
+}
 
-    if (form.execute() != mrOk)
+KyInputDlgForm* TKyMemoDlg::Form() const
+{
+    return FWindow;
+}
+
+TKyCaseMemo* TKyMemoDlg::Memo() const
+{
+    return FWindow ? FWindow->memo : nullptr;
+}
+
+QPushButton* TKyMemoDlg::OkButton() const
+{
+    return FWindow ? FWindow->ok : nullptr;
+}
+
+QPushButton* TKyMemoDlg::CancelButton() const
+{
+    return FWindow ? FWindow->cancel : nullptr;
+}
+
+bool TKyMemoDlg::Execute()
+{
+    Window window(*this);
+    const QScopedValueRollback running(FWindow, &window);
+    std::optional<QStringList> lines = window.run();
+    if (!lines)
         return false;
-    FLines = TextToLines(memo->toPlainText());
+    FLines = std::move(*lines);
     return true;
 }
 

@@ -43,10 +43,10 @@ public:
     bool Execute();
 
     // The window and its parts, only while Execute runs.
-    KyInputDlgForm* Form() const { return FForm; }
-    TKyCaseMemo* Memo() const { return FMemo; }
-    QPushButton* OkButton() const { return FBtnOk; }
-    QPushButton* CancelButton() const { return FBtnCancel; }
+    KyInputDlgForm* Form() const;
+    TKyCaseMemo* Memo() const;
+    QPushButton* OkButton() const;
+    QPushButton* CancelButton() const;
 
     // The text goes in as lines and comes back as the lines joined by line breaks (CR LF).
     static bool ClassExecute(const QString& ATitle, QString& AText);
@@ -57,6 +57,8 @@ public:
     static QString LinesToText(const QStringList& lines);
 
 private:
+    class Window;
+
     QString FTitle;
     int FWidth = 600;
     int FHeight = 300;
@@ -67,8 +69,6 @@ private:
     TEditCharCase FCharCase = ecNormal;
     bool FWordWrap = true;
 
-    KyInputDlgForm* FForm = nullptr;
-    TKyCaseMemo* FMemo = nullptr;
-    QPushButton* FBtnOk = nullptr;
-    QPushButton* FBtnCancel = nullptr;
+    // The window of the Execute that runs, if one does.
+    Window* FWindow = nullptr;
 };

@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QScopedValueRollback>
+
+#include <optional>
 
 namespace {
 
@@ -52,26 +55,119 @@ void TKyOrderDlg::setOrderAsString(const QString& order)
     }
 }
 
+// The window of one Execute, owning the three choosers, their labels and the buttons; OK hands
+// back the chosen order.
+class TKyOrderDlg::Window : public KyInputDlgForm {
+public:
+    explicit Window(const TKyOrderDlg& dlg);
+
+    // The chosen order items, when the window closed with OK.
+    std::optional<QStringList> run();
+
+    QComboBox* choosers[3] = {};
+    QLabel* labels[3] = {};
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+
+private:
+    void updateChoosers();
+
+    const TKyOrderDlg& m_dlg;
+};
+
+TKyOrderDlg::Window::Window(const TKyOrderDlg& dlg) : m_dlg(dlg)
+{
+    setWindowTitle(QStringLiteral("Classificação"));
+
+    QStringList entries{QString()};
+    entries += dlg.FItems;
+    const QString captions[3] = {QStringLiteral("Ordenar por"), QStringLiteral("Depois por"), QStringLiteral("Depois por")};
+    int top = 15;
+    for (int rank = 0; rank < 3; ++rank) {
+        auto* label = new QLabel(captions[rank], this);
+        label->adjustSize();
+        label->move(15, top);
+        auto* chooser = new QComboBox(this);
+        chooser->setEditable(false);
+        chooser->addItems(entries);
+        chooser->setCurrentIndex(0);
+        chooser->setGeometry(15, label->y() + label->height() + 3, 200, chooser->sizeHint().height());
+        label->setBuddy(chooser);
+        labels[rank] = label;
+        choosers[rank] = chooser;
+        top = chooser->y() + chooser->height() + 10;
+    }
+
+    ok = addOkButton();
+    cancel = addCancelButton();
+    ok->move(225, choosers[0]->y());
+    cancel->move(225, ok->y() + ok->height() + 5);
+    setClientSize(ok->width() + 240, choosers[2]->y() + choosers[2]->height() + 15);
+
+    for (int rank = 0; rank < 3 && rank < dlg.FOrder.size(); ++rank) {
+        int p = indexOfText(dlg.FFields, dlg.FOrder[rank]);
+        if (p < 0 || p >= dlg.FItems.size())
+            p = indexOfText(dlg.FItems, dlg.FOrder[rank]);
+        if (p < 0)
+            break;
+        choosers[rank]->setCurrentIndex(p + 1);
+    }
+    updateChoosers();
+    for (int rank = 0; rank < 2; ++rank)
+        connect(choosers[rank], &QComboBox::activated, this, [this] { updateChoosers(); });
+    onShow = [this] { choosers[0]->setFocus(Qt::OtherFocusReason); };
+}
+
+void TKyOrderDlg::Window::updateChoosers()
+{
+    for (int rank = 1; rank < 3; ++rank) {
+        QComboBox* chooser = choosers[rank];
+        const bool enabled = choosers[rank - 1]->currentIndex() > 0;
+        chooser->setEnabled(enabled);
+        if (!enabled)
+            chooser->setCurrentIndex(0);
+        paint(chooser, enabled ? clWindow() : palette().color(QPalette::Window));
+    }
+}
+
+std::optional<QStringList> TKyOrderDlg::Window::run()
+{
+    if (execute() != mrOk)
+        return std::nullopt;
+    QStringList order;
+    for (QComboBox* chooser : choosers) {
+        const int p = chooser->currentIndex() - 1;
+        if (p < 0 || p >= m_dlg.FItems.size())
+            continue;
+        const QString field = p < m_dlg.FFields.size() ? m_dlg.FFields[p] : QString();
+        order.append(field.isEmpty() ? m_dlg.FItems[p] : field);
+    }
+    return order;
+}
+
+KyInputDlgForm* TKyOrderDlg::Form() const
+{
+    return FWindow;
+}
+
 QComboBox* TKyOrderDlg::Chooser(int rank) const
 {
-    return rank >= 0 && rank < 3 ? FChoosers[rank] : nullptr;
+    return FWindow && rank >= 0 && rank < 3 ? FWindow->choosers[rank] : nullptr;
 }
 
 QLabel* TKyOrderDlg::ChooserLabel(int rank) const
 {
-    return rank >= 0 && rank < 3 ? FLabels[rank] : nullptr;
+    return FWindow && rank >= 0 && rank < 3 ? FWindow->labels[rank] : nullptr;
 }
 
-void TKyOrderDlg::UpdateChoosers()
+QPushButton* TKyOrderDlg::OkButton() const
 {
-    for (int rank = 1; rank < 3; ++rank) {
-        QComboBox* chooser = FChoosers[rank];
-        const bool enabled = FChoosers[rank - 1]->currentIndex() > 0;
-        chooser->setEnabled(enabled);
-        if (!enabled)
-            chooser->setCurrentIndex(0);
-        paint(chooser, enabled ? clWindow() : FForm->palette().color(QPalette::Window));
-    }
+    return FWindow ? FWindow->ok : nullptr;
+}
+
+QPushButton* TKyOrderDlg::CancelButton() const
+{
+    return FWindow ? FWindow->cancel : nullptr;
 }
 
 bool TKyOrderDlg::Execute()
@@ -79,70 +175,12 @@ bool TKyOrderDlg::Execute()
     if (FItems.isEmpty())
         RaiseError(QStringLiteral("A propriedade Items está vazia"));
 
-    KyInputDlgForm form;
-    form.setWindowTitle(QStringLiteral("Classificação"));
-    FForm = &form;
-    struct Clear {
-        TKyOrderDlg* dlg;
-        ~Clear()
-        {
-            dlg->FForm = nullptr;
-            for (int i = 0; i < 3; ++i)
-                dlg->FChoosers[i] = nullptr, dlg->FLabels[i] = nullptr;
-            dlg->FBtnOk = dlg->FBtnCancel = nullptr;
-        }
-    } clear{this};
-
-    QStringList entries{QString()};
-    entries += FItems;
-    const QString captions[3] = {QStringLiteral("Ordenar por"), QStringLiteral("Depois por"), QStringLiteral("Depois por")};
-    int top = 15;
-    for (int rank = 0; rank < 3; ++rank) {
-        auto* label = new QLabel(captions[rank], &form);
-        label->adjustSize();
-        label->move(15, top);
-        auto* chooser = new QComboBox(&form);
-        chooser->setEditable(false);
-        chooser->addItems(entries);
-        chooser->setCurrentIndex(0);
-        chooser->setGeometry(15, label->y() + label->height() + 3, 200, chooser->sizeHint().height());
-        label->setBuddy(chooser);
-        FLabels[rank] = label;
-        FChoosers[rank] = chooser;
-        top = chooser->y() + chooser->height() + 10;
-    }
-
-    QPushButton* ok = form.addOkButton();
-    QPushButton* cancel = form.addCancelButton();
-    ok->move(225, FChoosers[0]->y());
-    cancel->move(225, ok->y() + ok->height() + 5);
-    form.setClientSize(ok->width() + 240, FChoosers[2]->y() + FChoosers[2]->height() + 15);
-    FBtnOk = ok;
-    FBtnCancel = cancel;
-
-    for (int rank = 0; rank < 3 && rank < FOrder.size(); ++rank) {
-        int p = indexOfText(FFields, FOrder[rank]);
-        if (p < 0 || p >= FItems.size())
-            p = indexOfText(FItems, FOrder[rank]);
-        if (p < 0)
-            break;
-        FChoosers[rank]->setCurrentIndex(p + 1);
-    }
-    UpdateChoosers();
-    for (int rank = 0; rank < 2; ++rank)
-        connect(FChoosers[rank], &QComboBox::activated, &form, [this] { UpdateChoosers(); });
-    form.onShow = [this] { FChoosers[0]->setFocus(Qt::OtherFocusReason); };
-
-    if (form.execute() != mrOk)
+    Window window(*this);
+    const QScopedValueRollback running(FWindow, &window);
+    std::optional<QStringList> order = window.run();
+    if (!order)
         return false;
-    FOrder.clear();
-    for (QComboBox* chooser : FChoosers) {
-        const int p = chooser->currentIndex() - 1;
-        if (p < 0 || p >= FItems.size())
-            continue;
-        const QString field = p < FFields.size() ? FFields[p] : QString();
-        FOrder.append(field.isEmpty() ? FItems[p] : field);
-    }
+    FOrder = std::move(*order);
     return true;
 }
 

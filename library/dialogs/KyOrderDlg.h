@@ -43,24 +43,21 @@ public:
     static bool ClassExecute(const QStringList& Items, QString& Order, QChar Sep = QLatin1Char(','));
 
     // The window and its parts, only while Execute runs.
-    KyInputDlgForm* Form() const { return FForm; }
+    KyInputDlgForm* Form() const;
     // The chooser of rank 0, 1 or 2; its item 0 is the empty item, item p + 1 is Items[p].
     QComboBox* Chooser(int rank) const;
     QLabel* ChooserLabel(int rank) const;
-    QPushButton* OkButton() const { return FBtnOk; }
-    QPushButton* CancelButton() const { return FBtnCancel; }
+    QPushButton* OkButton() const;
+    QPushButton* CancelButton() const;
 
 private:
-    void UpdateChoosers();
+    class Window;
 
     QStringList FItems;
     QStringList FFields;
     QStringList FOrder;
     QChar FSeparator;
 
-    KyInputDlgForm* FForm = nullptr;
-    QComboBox* FChoosers[3] = {};
-    QLabel* FLabels[3] = {};
-    QPushButton* FBtnOk = nullptr;
-    QPushButton* FBtnCancel = nullptr;
+    // The window of the Execute that runs, if one does.
+    Window* FWindow = nullptr;
 };

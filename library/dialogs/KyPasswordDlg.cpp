@@ -7,6 +7,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
+
+#include <optional>
 
 TKyPasswordDlg::TKyPasswordDlg(QObject* owner) : QObject(owner) {}
 
@@ -31,59 +34,103 @@ TKyPassEdit* passwordBox(QWidget* parent, const QString& caption, int labelTop, 
 
 } // namespace
 
-bool TKyPasswordDlg::Execute()
+// The window of one Execute, owning the two boxes and the buttons; OK hands back the password.
+class TKyPasswordDlg::Window : public KyInputDlgForm {
+public:
+    explicit Window(const TKyPasswordDlg& dlg);
+
+    // The password typed twice, when the window closed with OK.
+    std::optional<QString> run();
+
+    TKyPassEdit* password = nullptr;
+    TKyPassEdit* repeat = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+
+private:
+    QString checkedPassword() const;
+
+    QString m_password;
+};
+
+TKyPasswordDlg::Window::Window(const TKyPasswordDlg& dlg)
 {
-    KyInputDlgForm form;
-    form.setNoBorderIcons();
-    form.setWindowTitle(QStringLiteral("Senha"));
+    setNoBorderIcons();
+    setWindowTitle(QStringLiteral("Senha"));
 
-    TKyPassEdit* password = passwordBox(&form, QStringLiteral("Digite a senha"), 15, FMaxLength);
-    TKyPassEdit* repeat =
-        passwordBox(&form, QStringLiteral("Repita a senha"), password->y() + password->height() + 15, FMaxLength);
+    password = passwordBox(this, QStringLiteral("Digite a senha"), 15, dlg.FMaxLength);
+    repeat =
+        passwordBox(this, QStringLiteral("Repita a senha"), password->y() + password->height() + 15, dlg.FMaxLength);
 
-    QPushButton* ok = form.addOkButton();
-    QPushButton* cancel = form.addCancelButton();
+    ok = addOkButton();
+    cancel = addCancelButton();
     const int boxRight = repeat->x() + repeat->width();
     const int buttonTop = repeat->y() + repeat->height() + 15;
     ok->setGeometry(boxRight - 155, buttonTop, 75, ok->height());
     cancel->setGeometry(ok->x() + 75 + 5, buttonTop, 75, cancel->height());
-    form.setClientSize(repeat->width() + 30, buttonTop + ok->height() + 15);
-    form.setTabOrder(password, repeat);
-    form.setTabOrder(repeat, ok);
-    form.setTabOrder(ok, cancel);
-    form.onShow = [password] { password->setFocus(Qt::OtherFocusReason); };
-    form.onCloseQuery = [this] { closeQuery(); };
-
-    FForm = &form;
-    FEdtPassword = password;
-    FEdtRepeat = repeat;
-    FBtnOk = ok;
-    FBtnCancel = cancel;
-    struct Clear {
-        TKyPasswordDlg* dlg;
-        ~Clear()
-        {
-            dlg->FForm = nullptr;
-            dlg->FEdtPassword = dlg->FEdtRepeat = nullptr;
-            dlg->FBtnOk = dlg->FBtnCancel = nullptr;
-        }
-    } clear{this};
-
-    return form.execute() == mrOk;
+    setClientSize(repeat->width() + 30, buttonTop + ok->height() + 15);
+    setTabOrder(password, repeat);
+    setTabOrder(repeat, ok);
+    setTabOrder(ok, cancel);
+    onShow = [this] { password->setFocus(Qt::OtherFocusReason); };
+    onCloseQuery = [this] { m_password = checkedPassword(); };
 }
 
-void TKyPasswordDlg::closeQuery()
+std::optional<QString> TKyPasswordDlg::Window::run()
 {
-    const QString password = FEdtPassword->Text();
-    if (password.isEmpty()) {
-        FEdtPassword->setFocus(Qt::OtherFocusReason);
+    if (execute() != mrOk)
+        return std::nullopt;
+    return m_password;
+}
+
+QString TKyPasswordDlg::Window::checkedPassword() const
+{
+    const QString typed = password->Text();
+    if (typed.isEmpty()) {
+        password->setFocus(Qt::OtherFocusReason);
         RaiseError(QStringLiteral("Senha inválida."));
     }
-    if (FEdtRepeat->Text() != password) {
-        FEdtRepeat->setFocus(Qt::OtherFocusReason);
+    if (repeat->Text() != typed) {
+        repeat->setFocus(Qt::OtherFocusReason);
         RaiseError(QStringLiteral("A senha repetida não confere."));
     }
-    FPassword = password;
+    return typed;
+}
+
+KyInputDlgForm* TKyPasswordDlg::Form() const
+{
+    return FWindow;
+}
+
+TKyPassEdit* TKyPasswordDlg::PasswordEdit() const
+{
+    return FWindow ? FWindow->password : nullptr;
+}
+
+TKyPassEdit* TKyPasswordDlg::RepeatEdit() const
+{
+    return FWindow ? FWindow->repeat : nullptr;
+}
+
+QPushButton* TKyPasswordDlg::OkButton() const
+{
+    return FWindow ? FWindow->ok : nullptr;
+}
+
+QPushButton* TKyPasswordDlg::CancelButton() const
+{
+    return FWindow ? FWindow->cancel : nullptr;
+}
+
+bool TKyPasswordDlg::Execute()
+{
+    Window window(*this);
+    const QScopedValueRollback running(FWindow, &window);
+    const std::optional<QString> password = window.run();
+    if (!password)
+        return false;
+    FPassword = *password;
+    return true;
 }
 
 bool TKyPasswordDlg::ClassExecute(QString& Password, int MaxLength)

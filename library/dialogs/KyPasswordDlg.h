@@ -23,24 +23,21 @@ public:
     bool Execute();
 
     // The window and its parts, only while Execute runs.
-    KyInputDlgForm* Form() const { return FForm; }
-    TKyPassEdit* PasswordEdit() const { return FEdtPassword; }
-    TKyPassEdit* RepeatEdit() const { return FEdtRepeat; }
-    QPushButton* OkButton() const { return FBtnOk; }
-    QPushButton* CancelButton() const { return FBtnCancel; }
+    KyInputDlgForm* Form() const;
+    TKyPassEdit* PasswordEdit() const;
+    TKyPassEdit* RepeatEdit() const;
+    QPushButton* OkButton() const;
+    QPushButton* CancelButton() const;
 
     // True on OK, with the password written back.
     static bool ClassExecute(QString& Password, int MaxLength);
 
 private:
-    void closeQuery();
+    class Window;
 
     int FMaxLength = 0;
     QString FPassword;
 
-    KyInputDlgForm* FForm = nullptr;
-    TKyPassEdit* FEdtPassword = nullptr;
-    TKyPassEdit* FEdtRepeat = nullptr;
-    QPushButton* FBtnOk = nullptr;
-    QPushButton* FBtnCancel = nullptr;
+    // The window of the Execute that runs, if one does.
+    Window* FWindow = nullptr;
 };

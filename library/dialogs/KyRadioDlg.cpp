@@ -7,8 +7,10 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 #include <algorithm>
+#include <optional>
 
 TKyRadioDlg::TKyRadioDlg(QObject* owner) : QObject(owner), FTitle(QStringLiteral("Opções")) {}
 
@@ -28,9 +30,92 @@ void TKyRadioDlg::setItemEnabled(int index, bool enabled)
     FDisabled[index] = !enabled;
 }
 
+// The window of one Execute, owning the group of options and the buttons; OK hands back the
+// checked option.
+class TKyRadioDlg::Window : public KyInputDlgForm {
+public:
+    // `index` is the option checked on entry (-1: none).
+    Window(const TKyRadioDlg& dlg, int index);
+
+    // The checked option (-1: none), when the window closed with OK.
+    std::optional<int> run();
+
+    QGroupBox* group = nullptr;
+    QList<QRadioButton*> buttons;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+
+TKyRadioDlg::Window::Window(const TKyRadioDlg& dlg, int index)
+{
+    setWindowStyle(dlg.FBorderStyle, dlg.FBorderIcons, dlg.FFormStyle);
+    setWindowTitle(dlg.FTitle);
+    const QStringList& items = dlg.FItems;
+
+    group = new QGroupBox(this);
+    const QFontMetrics metrics(font());
+    const int rowHeight = metrics.height() + 10;
+    int widest = 0;
+    for (const QString& item : items)
+        widest = std::max(widest, metrics.horizontalAdvance(item));
+    group->setGeometry(10, 10, std::max(widest + 40, 155), int(items.size()) * rowHeight + 20);
+
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], group);
+        button->setGeometry(8, 10 + i * rowHeight + (rowHeight - button->sizeHint().height()) / 2,
+                            group->width() - 16, button->sizeHint().height());
+        button->setEnabled(dlg.ItemEnabled(i));
+        button->setChecked(i == index);
+        buttons.append(button);
+    }
+
+    ok = addOkButton();
+    cancel = addCancelButton();
+    const int groupRight = group->x() + group->width();
+    const int buttonTop = group->y() + group->height() + 10;
+    ok->setGeometry(groupRight - 155, buttonTop, 75, 25);
+    cancel->setGeometry(groupRight - 75, buttonTop, 75, 25);
+    setClientSize(group->width() + 20, buttonTop + ok->height() + 10);
+    onShow = [this, index] {
+        if (index >= 0)
+            buttons[index]->setFocus(Qt::OtherFocusReason);
+    };
+}
+
+std::optional<int> TKyRadioDlg::Window::run()
+{
+    if (execute() != mrOk)
+        return std::nullopt;
+    int checked = -1;
+    for (int i = 0; i < buttons.size(); ++i)
+        if (buttons[i]->isChecked())
+            checked = i;
+    return checked;
+}
+
+KyInputDlgForm* TKyRadioDlg::Form() const
+{
+    return FWindow;
+}
+
+QGroupBox* TKyRadioDlg::RadioGroup() const
+{
+    return FWindow ? FWindow->group : nullptr;
+}
+
 QRadioButton* TKyRadioDlg::RadioButton(int index) const
 {
-    return index >= 0 && index < FButtons.size() ? FButtons[index] : nullptr;
+    return FWindow && index >= 0 && index < FWindow->buttons.size() ? FWindow->buttons[index] : nullptr;
+}
+
+QPushButton* TKyRadioDlg::OkButton() const
+{
+    return FWindow ? FWindow->ok : nullptr;
+}
+
+QPushButton* TKyRadioDlg::CancelButton() const
+{
+    return FWindow ? FWindow->cancel : nullptr;
 }
 
 bool TKyRadioDlg::Execute()
@@ -48,62 +133,12 @@ bool TKyRadioDlg::Execute()
             }
     }
 
-    KyInputDlgForm form;
-    form.setWindowStyle(FBorderStyle, FBorderIcons, FFormStyle);
-    form.setWindowTitle(FTitle);
-
-    auto* group = new QGroupBox(&form);
-    const QFontMetrics metrics(form.font());
-    const int rowHeight = metrics.height() + 10;
-    int widest = 0;
-    for (const QString& item : FItems)
-        widest = std::max(widest, metrics.horizontalAdvance(item));
-    group->setGeometry(10, 10, std::max(widest + 40, 155), int(FItems.size()) * rowHeight + 20);
-
-    QList<QRadioButton*> buttons;
-    for (int i = 0; i < FItems.size(); ++i) {
-        auto* button = new QRadioButton(FItems[i], group);
-        button->setGeometry(8, 10 + i * rowHeight + (rowHeight - button->sizeHint().height()) / 2,
-                            group->width() - 16, button->sizeHint().height());
-        button->setEnabled(ItemEnabled(i));
-        button->setChecked(i == index);
-        buttons.append(button);
-    }
-
-    QPushButton* ok = form.addOkButton();
-    QPushButton* cancel = form.addCancelButton();
-    const int groupRight = group->x() + group->width();
-    const int buttonTop = group->y() + group->height() + 10;
-    ok->setGeometry(groupRight - 155, buttonTop, 75, 25);
-    cancel->setGeometry(groupRight - 75, buttonTop, 75, 25);
-    form.setClientSize(group->width() + 20, buttonTop + ok->height() + 10);
-    form.onShow = [&] {
-        if (index >= 0)
-            buttons[index]->setFocus(Qt::OtherFocusReason);
-    };
-
-    FForm = &form;
-    FGroup = group;
-    FButtons = buttons;
-    FBtnOk = ok;
-    FBtnCancel = cancel;
-    struct Clear {
-        TKyRadioDlg* dlg;
-        ~Clear()
-        {
-            dlg->FForm = nullptr;
-            dlg->FGroup = nullptr;
-            dlg->FButtons.clear();
-            dlg->FBtnOk = dlg->FBtnCancel = nullptr;
-        }
-    } clear{this};
-
-    if (form.execute() != mrOk)
+    Window window(*this, index);
+    const QScopedValueRollback running(FWindow, &window);
+    const std::optional<int> checked = window.run();
+    if (!checked)
         return false;
-    FItemIndex = -1;
-    for (int i = 0; i < buttons.size(); ++i)
-        if (buttons[i]->isChecked())
-            FItemIndex = i;
+    FItemIndex = *checked;
     return true;
 }
 

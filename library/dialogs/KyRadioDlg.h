@@ -38,11 +38,11 @@ public:
     bool Execute();
 
     // The window and its parts, only while Execute runs.
-    KyInputDlgForm* Form() const { return FForm; }
-    QGroupBox* RadioGroup() const { return FGroup; }
+    KyInputDlgForm* Form() const;
+    QGroupBox* RadioGroup() const;
     QRadioButton* RadioButton(int index) const;
-    QPushButton* OkButton() const { return FBtnOk; }
-    QPushButton* CancelButton() const { return FBtnCancel; }
+    QPushButton* OkButton() const;
+    QPushButton* CancelButton() const;
 
     static bool ClassExecute(const QString& ATitle, const QStringList& AItems, int& AIndex);
     static bool ClassExecute(const QStringList& AItems, int& AIndex);
@@ -51,6 +51,8 @@ public:
     static bool ClassExecute(const QStringList& AItems, QString& AValue);
 
 private:
+    class Window;
+
     QString FTitle;
     QStringList FItems;
     int FItemIndex = -1;
@@ -59,9 +61,6 @@ private:
     TBorderIcons FBorderIcons = biSystemMenu;
     TFormStyle FFormStyle = fsNormal;
 
-    KyInputDlgForm* FForm = nullptr;
-    QGroupBox* FGroup = nullptr;
-    QList<QRadioButton*> FButtons;
-    QPushButton* FBtnOk = nullptr;
-    QPushButton* FBtnCancel = nullptr;
+    // The window of the Execute that runs, if one does.
+    Window* FWindow = nullptr;
 };

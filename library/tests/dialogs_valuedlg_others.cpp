@@ -599,3 +599,84 @@ TEST(DataSetDlg, ShowsTheRecordsAndConfirms)
     data.reset();
     EXPECT_EQ(dlg.DataSet(), nullptr) << "a freed dataset is let go";
 }
+
+// ---- Each Execute ----
+
+// Every Execute builds its window from the values of that moment, and the parts go with it.
+TEST(ValueDlgWindows, ASecondExecuteShowsTheValuesOfItsOwnCall)
+{
+    TKyDateTimeDlg dateTime;
+    dateTime.setValue(TDateTime::fromDateTime(2024, 3, 5, 8, 30));
+    EXPECT_TRUE(run([&] { return dateTime.Execute(); }, [&](QDialog* w) {
+        dateTime.TimeEdit()->setText(QStringLiteral("0945"));
+        EXPECT_TRUE(pressOk(w, dateTime.OkButton()));
+    }));
+    EXPECT_EQ(dateTime.Form(), nullptr);
+    EXPECT_EQ(dateTime.TimeEdit(), nullptr);
+    dateTime.setTitle(QStringLiteral("Chegada"));
+    dateTime.setTimeCaption(QStringLiteral("Horário"));
+    EXPECT_FALSE(run([&] { return dateTime.Execute(); }, [&](QDialog* w) {
+        EXPECT_EQ(w, dateTime.Form());
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Chegada"));
+        EXPECT_EQ(dateTime.TimeEdit()->Label()->text(), QStringLiteral("Horário"));
+        EXPECT_EQ(dateTime.TimeEdit()->Text(), QStringLiteral("09:45")) << "the value the first OK kept";
+        EXPECT_EQ(w->findChildren<TKyMaskEdit*>().size(), 1);
+    }));
+    EXPECT_EQ(dateTime.Value(), TDateTime::fromDateTime(2024, 3, 5, 9, 45));
+
+    TKyDateRangeDlg range;
+    KyMessageResponder responder{mrOk};
+    range.setToRequired(false);
+    range.setFromDate(date(2024, 1, 1));
+    range.setFromIsNull(false);
+    EXPECT_TRUE(run([&] { return range.Execute(); }, [&](QDialog* w) {
+        range.FromEdit()->setText(QString());
+        range.ToEdit()->setText(QStringLiteral("31/01/2024"));
+        EXPECT_FALSE(pressOk(w, range.OkButton())) << "the start is required";
+        range.FromEdit()->setText(QStringLiteral("02/01/2024"));
+        EXPECT_TRUE(pressOk(w, range.OkButton()));
+    }));
+    EXPECT_EQ(range.FromEdit(), nullptr);
+    range.setFromRequired(false);
+    EXPECT_TRUE(run([&] { return range.Execute(); }, [&](QDialog* w) {
+        EXPECT_EQ(range.FromEdit()->Text(), QStringLiteral("02/01/2024"));
+        EXPECT_EQ(range.ToEdit()->Text(), QStringLiteral("31/01/2024"));
+        range.FromEdit()->setText(QString());
+        EXPECT_TRUE(pressOk(w, range.OkButton())) << "the start is optional now";
+    }));
+    EXPECT_TRUE(range.FromIsNull());
+    EXPECT_EQ(range.ToDate(), date(2024, 1, 31));
+    EXPECT_EQ(responder.shown().size(), 1);
+
+    TKyPasswordDlg password;
+    EXPECT_TRUE(run([&] { return password.Execute(); }, [&](QDialog* w) {
+        password.PasswordEdit()->setText(QStringLiteral("primeira"));
+        password.RepeatEdit()->setText(QStringLiteral("primeira"));
+        EXPECT_TRUE(pressOk(w, password.OkButton()));
+    }));
+    password.setMaxLength(4);
+    EXPECT_FALSE(run([&] { return password.Execute(); }, [&](QDialog*) {
+        EXPECT_TRUE(password.PasswordEdit()->Text().isEmpty()) << "a new password starts empty every time";
+        EXPECT_EQ(password.RepeatEdit()->MaxLength(), 4);
+    }));
+    EXPECT_EQ(password.Password(), QStringLiteral("primeira"));
+    EXPECT_EQ(password.RepeatEdit(), nullptr);
+
+    auto data = std::make_unique<ClientDataSet>();
+    data->FieldDefs().Add(QStringLiteral("Codigo"), ftInteger);
+    data->CreateDataSetFrom({{1}, {2}, {3}});
+    TKyDataSetDlg grid;
+    grid.setDataSet(data.get());
+    EXPECT_TRUE(run([&] { return grid.Execute(); }, [&](QDialog* w) { EXPECT_TRUE(pressOk(w, grid.OkButton())); }));
+    EXPECT_EQ(grid.Grid(), nullptr);
+    grid.setWidth(320);
+    grid.setHeight(240);
+    grid.setLabelBitBtnOk(QStringLiteral("&Escolher"));
+    EXPECT_FALSE(run([&] { return grid.Execute(); }, [&](QDialog* w) {
+        EXPECT_EQ(w->size(), QSize(320, 240));
+        EXPECT_EQ(grid.OkButton()->text(), QStringLiteral("&Escolher"));
+        EXPECT_EQ(grid.Grid()->geometry(), QRect(10, 10, 300, 240 - 25 - 30));
+        EXPECT_EQ(grid.Grid()->model()->rowCount(), 3);
+    }));
+    EXPECT_EQ(grid.OkButton(), nullptr);
+}
