@@ -13,7 +13,7 @@
 
 #include "KyAppInit.h"
 #include "KyZConnection.h"
-#include "KyZQuery.h"
+#include "KyQuery.h"
 #include "uConfigLocal.h"
 
 #include <QCoreApplication>
@@ -73,19 +73,16 @@ int registrar(const QString& config)
     TKyZConnection conexao;
     conectar(conexao, arquivo);
     const QString valor = programa + QStringLiteral(" --config=") + arquivo;
-    TKyZReadOnlyQuery atualiza;
-    atualiza.setConnection(&conexao);
-    atualiza.setSQL(QStringLiteral("UPDATE Parametro SET Valor = :Valor WHERE Nome = \"SistemaConfPassagem\""));
-    atualiza.ParamByName(QStringLiteral("Valor")).setAsString(valor);
-    atualiza.ExecSQL();
-    if (atualiza.RowsAffected() == 0) {
-        TKyZReadOnlyQuery insere;
-        insere.setConnection(&conexao);
-        insere.setSQL(QStringLiteral("INSERT INTO Parametro (Nome, Valor, Descricao) SELECT \"SistemaConfPassagem\", :Valor,"
-                                     " \"Programa de recebimento por cartão (TEF) e seus argumentos\" FROM DUAL"
-                                     " WHERE NOT EXISTS (SELECT 1 FROM Parametro WHERE Nome = \"SistemaConfPassagem\")"));
-        insere.ParamByName(QStringLiteral("Valor")).setAsString(valor);
-        insere.ExecSQL();
+    const SqlBinds valores = {{"Valor", valor}};
+    if (KyExecSQL(conexao, QStringLiteral(R"(
+            UPDATE Parametro
+               SET Valor = :Valor
+             WHERE Nome = "SistemaConfPassagem")"), valores) == 0) {
+        KyExecSQL(conexao, QStringLiteral(R"(
+            INSERT INTO Parametro (Nome, Valor, Descricao)
+            SELECT "SistemaConfPassagem", :Valor, "Programa de recebimento por cartão (TEF) e seus argumentos"
+              FROM DUAL
+             WHERE NOT EXISTS (SELECT 1 FROM Parametro WHERE Nome = "SistemaConfPassagem"))"), valores);
     }
     return 0;
 }
@@ -125,15 +122,13 @@ int main(int argc, char** argv)
 
         TKyZConnection conexao;
         conectar(conexao, config);
-        TKyZReadOnlyQuery q;
-        q.setConnection(&conexao);
-        q.setSQL(QStringLiteral("INSERT INTO VendaAcertoTEF (Venda_Id, Operacao, NSU, Autorizacao)"
-                                " VALUES (:Venda_Id, :Operacao, :NSU, :Autorizacao)"));
-        q.ParamByName(QStringLiteral("Venda_Id")).setAsInteger(venda);
-        q.ParamByName(QStringLiteral("Operacao")).setAsString(partes.value(0));
-        q.ParamByName(QStringLiteral("NSU")).setAsString(QString::number(QDateTime::currentMSecsSinceEpoch() % 1000000000));
-        q.ParamByName(QStringLiteral("Autorizacao")).setAsString(QStringLiteral("SIMULADOR"));
-        q.ExecSQL();
+        KyExecSQL(conexao, QStringLiteral(R"(
+            INSERT INTO VendaAcertoTEF (Venda_Id, Operacao, NSU, Autorizacao)
+            VALUES (:Venda_Id, :Operacao, :NSU, :Autorizacao))"),
+                  {{"Venda_Id", venda},
+                   {"Operacao", partes.value(0)},
+                   {"NSU", QString::number(QDateTime::currentMSecsSinceEpoch() % 1000000000)},
+                   {"Autorizacao", QStringLiteral("SIMULADOR")}});
         return 0;
     } catch (const std::exception& e) {
         erro(QString::fromUtf8(e.what()));
