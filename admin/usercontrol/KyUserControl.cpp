@@ -1,6 +1,5 @@
 #include "KyUserControl.h"
 
-#include "DataModule.h"
 #include "Exception.h"
 #include "Field.h"
 #include "Formats.h"
@@ -11,21 +10,17 @@
 #include "OsSystem.h"
 #include "PermissionCatalogue.h"
 #include "SqlConnection.h"
-#include "SqlTransaction.h"
 #include "uBase.h"
 #include "uCadUser.h"
 #include "uUserPermis.h"
 
 #include <QAction>
-#include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -35,16 +30,10 @@ namespace {
 
 QPointer<TKyUserControl> g_control;
 
-constexpr int TentativasNovoId = 3;
-
-bool verdadeiro(const Field& f)
+// The applier over the component's properties, without its events.
+TKyRightsApplier aplicador(const TKyUserControl& c)
 {
-    // Booleans are written as -1 and 0; any non-zero value reads as true, an empty one as false.
-    if (f.IsNull())
-        return false;
-    bool ok = false;
-    const int v = f.AsString().trimmed().toInt(&ok);
-    return ok && v != 0;
+    return TKyRightsApplier(c.Store(), c.OwnerForm, c.Actions.ActionList, c.NotAllowedItems);
 }
 
 // The built-in login window, shown only when the owner supplies none.
@@ -251,72 +240,21 @@ void TKyUserControl::Execute()
 
 void TKyUserControl::createTables()
 {
-    if (!TableExists(TableRights))
-        KyExecSQL(Conexao(), QStringLiteral(R"(
-            CREATE TABLE %1 (
-                IdUser INT NOT NULL,
-                Modulo VARCHAR(50) NOT NULL,
-                ObjName VARCHAR(50) NOT NULL,
-                Bloqueio INT NOT NULL DEFAULT 0,
-                UNIQUE KEY UK_%1 (IdUser, Modulo, ObjName)))")
-                                 .arg(TableRights));
-    if (!TableExists(TableRights + QStringLiteral("EX")))
-        KyExecSQL(Conexao(), QStringLiteral(R"(
-            CREATE TABLE %1EX (
-                IdUser INT NOT NULL,
-                Modulo VARCHAR(50) NOT NULL,
-                ObjName VARCHAR(50) NOT NULL,
-                FormName VARCHAR(50) NOT NULL))")
-                                 .arg(TableRights));
-    if (LogControl.Active && !TableExists(LogControl.TableLog))
-        KyExecSQL(Conexao(), QStringLiteral(R"(
-            CREATE TABLE %1 (
-                IdUser INT,
-                MSG VARCHAR(250),
-                Data VARCHAR(14),
-                Nivel INT))").arg(LogControl.TableLog));
-    PrepareUsersTable(TableExists(TableUsers));
+    TKyUserStore loja = Store();
+    loja.CreateMissingTables(LogControl.Active);
+    PrepareUsersTable(loja.TableExists(TableUsers));
 }
 
 void TKyUserControl::PrepareUsersTable(bool Exists)
 {
+    TKyUserStore loja = Store();
     if (!Exists)
-        // With the key and the columns the login reads, so a user created here can log in.
-        KyExecSQL(Conexao(), QStringLiteral(R"(
-            CREATE TABLE %1 (
-                IdUser INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-                Nome VARCHAR(30),
-                Login VARCHAR(15),
-                Senha VARCHAR(30),
-                SenhaHash VARCHAR(255),
-                Email VARCHAR(100),
-                Privilegiado INT,
-                Tipo CHAR(1),
-                Perfil INT,
-                Seccionamento_Id INT NULL,
-                Pessoa_Id_Funcionario INT NULL,
-                Ativo INT NOT NULL DEFAULT 1,
-                NaoExpirarSenha INT NOT NULL DEFAULT 0,
-                DataUltimoAcessoZoridiruvi DATE NULL,
-                SenhaSHA512 VARCHAR(128),
-                MD5 VARCHAR(32),
-                CriarContaTS INT NOT NULL DEFAULT 0,
-                KEY IX_%1_Login (Login)))")
-                                 .arg(TableUsers));
+        loja.CreateUsersTable();
 
     const QString inicial = Login.InitialLogin.User;
     if (inicial.isEmpty())
         return;
-    int id = 0;
-    {
-        auto q = KyOpenQuery(Conexao(), QStringLiteral(R"(
-            SELECT IdUser
-              FROM %1
-             WHERE Login = :Login
-             ORDER BY IdUser)").arg(TableUsers), {{"Login", inicial}});
-        if (!q->IsEmpty())
-            id = q->FieldByName("IdUser").AsInteger();
-    }
+    int id = loja.IdOfLogin(inicial);
     if (id == 0) {
         // No built-in password: without the setting the account is not created.
         if (Login.InitialLogin.Password.isEmpty())
@@ -325,42 +263,16 @@ void TKyUserControl::PrepareUsersTable(bool Exists)
     }
     ApagarSenha(Login.InitialLogin.Password);
 
-    const Variant temDireito = KyScalar(Conexao(), QStringLiteral(R"(
-        SELECT 1
-          FROM %1
-         WHERE IdUser = :IdUser AND Modulo = :Modulo
-         LIMIT 1)").arg(TableRights), {{"IdUser", id}, {"Modulo", ApplicationID}});
-    if (!temDireito.isNull())
+    if (loja.HasRights(id))
         return;
-    QSet<QString> concedidos;
-    {
-        SqlTransaction tx(Conexao());
-        for (QAction* objeto : {UsersForm.MenuItem.data(), UsersForm.Action.data(), UsersProfile.MenuItem.data(),
-                                UsersProfile.Action.data(), ChangePasswordForm.MenuItem.data(), ChangePasswordForm.Action.data()})
-            grantInitialRight(id, objeto, concedidos);
-        if (LogControl.Active) {
-            grantInitialRight(id, LogControl.MenuItem, concedidos);
-            grantInitialRight(id, LogControl.Action, concedidos);
-        }
-        for (const QString& nome : Login.InitialLogin.InitialRights) {
-            QAction* objeto = OwnerForm && !nome.isEmpty() ? OwnerForm->findChild<QAction*>(nome) : nullptr;
-            grantInitialRight(id, objeto, concedidos);
-        }
-        tx.commit();
-    }
+    QList<QAction*> objetos{UsersForm.MenuItem.data(),    UsersForm.Action.data(),          UsersProfile.MenuItem.data(),
+                            UsersProfile.Action.data(),   ChangePasswordForm.MenuItem.data(), ChangePasswordForm.Action.data()};
+    if (LogControl.Active)
+        objetos << LogControl.MenuItem.data() << LogControl.Action.data();
+    for (const QString& nome : Login.InitialLogin.InitialRights)
+        objetos << (OwnerForm && !nome.isEmpty() ? OwnerForm->findChild<QAction*>(nome) : nullptr);
+    Rights().GrantInitialRights(id, objetos);
     showInitialMessage();
-}
-
-void TKyUserControl::grantInitialRight(int IdUser, QAction* Object, QSet<QString>& granted)
-{
-    // The item and every parent item up to the menu's root, each once.
-    for (QAction* a = Object; a; a = parentItem(a)) {
-        const QString nome = ObjName(a);
-        if (nome.isEmpty() || granted.contains(nome))
-            continue;
-        granted.insert(nome);
-        InsertRight(IdUser, ApplicationID, nome, false, 0);
-    }
 }
 
 void TKyUserControl::showInitialMessage()
@@ -422,31 +334,10 @@ void TKyUserControl::showBuiltInLogin()
 
 bool TKyUserControl::VerificaLogin(const QString& User, const QString& Password)
 {
-    auto q = KyOpenQuery(Conexao(), QStringLiteral(R"(
-        SELECT IdUser, Nome, Login, Senha, SenhaHash, Email, Privilegiado, Perfil, CriarContaTS
-          FROM %1
-         WHERE Tipo = 'U' AND Login = :Login
-         ORDER BY IdUser)").arg(TableUsers),
-                         {{"Login", User}});
-    for (q->First(); !q->Eof(); q->Next()) {
-        const TSenhaGravada gravada{q->FieldByName("SenhaHash").AsString(), q->FieldByName("Senha").AsString()};
-        if (!ConferirSenha(gravada, Password, Senhas.Cifra))
-            continue;
-        TUserDef user;
-        user.UserID = q->FieldByName("IdUser").AsInteger();
-        user.Username = q->FieldByName("Nome").AsString();
-        user.LoginName = q->FieldByName("Login").AsString();
-        user.Email = q->FieldByName("Email").AsString();
-        user.Privilegiado = verdadeiro(q->FieldByName("Privilegiado"));
-        const Field& perfil = q->FieldByName("Perfil");
-        user.Profile = perfil.IsNull() ? 0 : perfil.AsInteger();
-        const bool marcado = verdadeiro(q->FieldByName("CriarContaTS"));
-        if (gravada.Hash.isEmpty() && !gravada.Legada.isEmpty())
-            upgradeLegacy(user.UserID, user.LoginName, Password);
-        if (marcado)
-            queueTerminalAccount(user.UserID, user.LoginName, Password, user.Username);
-        q.reset();
-        LoadUser(user);
+    if (const std::optional<TKyLoginMatch> achado = Store().CheckLogin(User, Password)) {
+        if (achado->CriarContaTS)
+            queueTerminalAccount(achado->User.UserID, achado->User.LoginName, Password, achado->User.Username);
+        LoadUser(achado->User);
         return true;
     }
     if (OnLoginError)
@@ -456,62 +347,14 @@ bool TKyUserControl::VerificaLogin(const QString& User, const QString& Password)
 
 bool TKyUserControl::ConfereSenha(const QString& LoginName, const QString& Password)
 {
-    auto q = KyOpenQuery(Conexao(), QStringLiteral(R"(
-        SELECT IdUser, Login, Senha, SenhaHash
-          FROM %1
-         WHERE Tipo = 'U' AND Login = :Login
-         ORDER BY IdUser)").arg(TableUsers),
-                         {{"Login", LoginName}});
-    if (q->IsEmpty())
-        return false;
-    const TSenhaGravada gravada{q->FieldByName("SenhaHash").AsString(), q->FieldByName("Senha").AsString()};
-    if (!ConferirSenha(gravada, Password, Senhas.Cifra))
-        return false;
-    if (gravada.Hash.isEmpty() && !gravada.Legada.isEmpty())
-        upgradeLegacy(q->FieldByName("IdUser").AsInteger(), q->FieldByName("Login").AsString(), Password);
-    return true;
-}
-
-void TKyUserControl::upgradeLegacy(int IdUser, const QString& LoginName, const QString& Password)
-{
-    // The row and the user's history leave the reversible form together.
-    const QString hash = GerarHashSenha(Password);
-    auto historico = KyOpenQuery(Conexao(), QStringLiteral(R"(
-        SELECT Id, Senha
-          FROM AlteracaoSenha
-         WHERE Usuario_Id = :Usuario_Id
-           AND SenhaHash IS NULL
-           AND Senha IS NOT NULL AND Senha <> '')"),
-                                 {{"Usuario_Id", IdUser}});
-    std::vector<std::pair<int, QString>> hashes;
-    for (historico->First(); !historico->Eof(); historico->Next()) {
-        QString antiga = DecifraSenha(historico->FieldByName("Senha").AsString(), Senhas.Cifra);
-        hashes.emplace_back(historico->FieldByName("Id").AsInteger(), GerarHashSenha(antiga));
-        ApagarSenha(antiga);
-    }
-    historico.reset();
-    SqlTransaction tx(Conexao());
-    GravarSenhaUsuario(Conexao(), IdUser, LoginName, Password, hash, Senhas);
-    auto q = KyReadQuery(Conexao(), QStringLiteral(R"(
-        UPDATE AlteracaoSenha
-           SET SenhaHash = :SenhaHash, Senha = NULL
-         WHERE Id = :Id)"));
-    for (const auto& [id, h] : hashes) {
-        q->bind({{"SenhaHash", h}, {"Id", id}});
-        q->ExecSQL();
-    }
-    tx.commit();
+    return Store().ConfereSenha(LoginName, Password);
 }
 
 void TKyUserControl::queueTerminalAccount(int IdUser, const QString& LoginName, const QString& Password, const QString& Nome)
 {
     if (!CadastrarUsuarioTS)
         return;
-    SqlTransaction tx(Conexao());
-    CadastrarUsuarioTS(LoginName, Password, Nome);
-    KyExecSQL(Conexao(), QStringLiteral("UPDATE %1 SET CriarContaTS = 0 WHERE IdUser = :IdUser").arg(TableUsers),
-              {{"IdUser", IdUser}});
-    tx.commit();
+    Store().QueueTerminalAccount(IdUser, [&] { CadastrarUsuarioTS(LoginName, Password, Nome); });
 }
 
 void TKyUserControl::LoadUser(const TUserDef& User)
@@ -535,29 +378,7 @@ void TKyUserControl::Logoff()
 int TKyUserControl::AddUser(const QString& LoginName, const QString& Password, bool PrivUser, int Profile, const QString& Mail,
                             const QString& Name)
 {
-    // The hash is made before the lock is taken: it is the slow part.
-    const QString hash = Password.isEmpty() ? QString() : GerarHashSenha(Password);
-    const bool compat = Senhas.FormasCompativeis && !Password.isEmpty();
-    SqlBinds compatibilidade;
-    if (compat)
-        compatibilidade = {{"SenhaSHA512", TDM::CriptografaSenhaSHA512(Password)},
-                           {"MD5", SenhaMD5(LoginName, Password)}};
-    const int id = InserirComNovoId([&](int novo) {
-        SqlBinds valores{{"IdUser", novo},
-                         {"Nome", Name},
-                         {"Login", LoginName},
-                         {"SenhaHash", hash.isEmpty() ? Variant::null() : Variant(hash), ftString},
-                         {"Email", Mail},
-                         {"Privilegiado", PrivUser ? -1 : 0},
-                         {"Perfil", Profile}};
-        valores.insert(valores.end(), compatibilidade.begin(), compatibilidade.end());
-        KyExecSQL(Conexao(), QStringLiteral(R"(
-            INSERT INTO %1 (IdUser, Nome, Login, SenhaHash, Email, Privilegiado, Perfil, Tipo%2)
-            VALUES (:IdUser, :Nome, :Login, :SenhaHash, :Email, :Privilegiado, :Perfil, 'U'%3))")
-                                 .arg(TableUsers, compat ? QStringLiteral(", SenhaSHA512, MD5") : QString(),
-                                      compat ? QStringLiteral(", :SenhaSHA512, :MD5") : QString()),
-                  valores);
-    });
+    const int id = Store().AddUser(LoginName, Password, PrivUser, Profile, Mail, Name);
     if (OnAddUser) {
         QString login = LoginName, nome = Name, mail = Mail;
         int perfil = Profile;
@@ -570,16 +391,7 @@ int TKyUserControl::AddUser(const QString& LoginName, const QString& Password, b
 void TKyUserControl::ChangeUser(int IDUser, const QString& LoginName, bool PrivUser, int Profile, const QString& Mail,
                                 const QString& Name)
 {
-    KyExecSQL(Conexao(), QStringLiteral(R"(
-        UPDATE %1
-           SET Nome = :Nome, Login = :Login, Email = :Email, Privilegiado = :Privilegiado, Perfil = :Perfil
-         WHERE IdUser = :IdUser)").arg(TableUsers),
-              {{"Nome", Name},
-               {"Login", LoginName},
-               {"Email", Mail},
-               {"Privilegiado", PrivUser ? -1 : 0},
-               {"Perfil", Profile},
-               {"IdUser", IDUser}});
+    Store().ChangeUser(IDUser, LoginName, PrivUser, Profile, Mail, Name);
     if (OnChangeUser) {
         QString login = LoginName, nome = Name, mail = Mail;
         int perfil = Profile;
@@ -590,46 +402,25 @@ void TKyUserControl::ChangeUser(int IDUser, const QString& LoginName, bool PrivU
 
 void TKyUserControl::ChangePassword(int IDUser, const QString& NewPassword)
 {
-    QString login, nome;
-    {
-        auto q = KyOpenQuery(Conexao(),
-                             QStringLiteral("SELECT Login, Nome FROM %1 WHERE IdUser = :IdUser").arg(TableUsers),
-                             {{"IdUser", IDUser}});
-        if (q->IsEmpty())
-            RaiseError(QStringLiteral("Usuário não encontrado."));
-        login = q->FieldByName("Login").AsString();
-        nome = q->FieldByName("Nome").AsString();
-    }
-    const QString hash = GerarHashSenha(NewPassword);
-    SqlTransaction tx(Conexao());
-    GravarSenhaUsuario(Conexao(), IDUser, login, NewPassword, hash, Senhas);
-    if (OnChangePassword)
-        OnChangePassword(*this, IDUser, login, hash);
-    if (CadastrarUsuarioTS)
-        CadastrarUsuarioTS(login, NewPassword, nome);
-    tx.commit();
+    // The handlers run inside the password's transaction: a failure there keeps the old one.
+    Store().ChangePassword(IDUser, NewPassword, [&](const QString& login, const QString& nome, const QString& hash) {
+        if (OnChangePassword)
+            OnChangePassword(*this, IDUser, login, hash);
+        if (CadastrarUsuarioTS)
+            CadastrarUsuarioTS(login, NewPassword, nome);
+    });
 }
 
 void TKyUserControl::Log(const QString& Msg, int Nivel)
 {
     if (!LogControl.Active)
         return;
-    KyExecSQL(Conexao(), QStringLiteral(R"(
-        INSERT INTO %1 (IdUser, MSG, Data, Nivel)
-        VALUES (:IdUser, :MSG, :Data, :Nivel))").arg(LogControl.TableLog),
-              {{"IdUser", CurrentUser.UserID},
-               {"MSG", Msg.left(250)},
-               {"Data", QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))},
-               {"Nivel", Nivel}});
+    Store().WriteLog(CurrentUser.UserID, Msg, Nivel);
 }
 
-TKyZReadOnlyQuery* TKyUserControl::BuscaUsuario(const QString& Condition, const SqlBinds& Params)
+std::unique_ptr<TKyZReadOnlyQuery> TKyUserControl::BuscaUsuario(const QString& Condition, const SqlBinds& Params)
 {
-    QString sql = QStringLiteral("SELECT * FROM %1").arg(TableUsers);
-    if (!Condition.trimmed().isEmpty())
-        sql += QStringLiteral(" WHERE ") + Condition;
-    m_queries.push_back(KyOpenQuery(Conexao(), sql, Params));
-    return m_queries.back().get();
+    return Store().BuscaUsuario(Condition, Params);
 }
 
 void TKyUserControl::HideField(Field&, QString& Text, bool)
@@ -673,200 +464,81 @@ void TKyUserControl::ShowChangePasswordWindow()
 
 // ---- Rights ----
 
-QMenuBar* TKyUserControl::menuBar() const
+TKyRightsApplier TKyUserControl::Rights()
 {
-    if (!OwnerForm)
-        return nullptr;
-    if (auto* bar = OwnerForm->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
-        return bar;
-    return OwnerForm->findChild<QMenuBar*>();
+    TKyRightsApplier direitos = aplicador(*this);
+    direitos.OnMenuItem = [this](QAction* item) {
+        if (OnApplyRightsMenuIt)
+            OnApplyRightsMenuIt(*this, item);
+    };
+    direitos.OnAction = [this](QAction* action) {
+        if (OnApplyRightsActionIt)
+            OnApplyRightsActionIt(*this, action);
+    };
+    return direitos;
+}
+
+QMenuBar* TKyUserControl::MainMenu() const
+{
+    return aplicador(*this).MainMenu();
 }
 
 QString TKyUserControl::ObjName(const QAction* Object)
 {
-    if (!Object)
-        return QString();
-    if (!Object->objectName().isEmpty())
-        return Object->objectName();
-    if (QMenu* menu = Object->menu())
-        return menu->objectName();
-    return QString();
+    return TKyRightsApplier::ObjName(Object);
 }
 
 QList<QAction*> TKyUserControl::MenuItems() const
 {
-    QList<QAction*> itens;
-    QMenuBar* bar = menuBar();
-    if (!bar)
-        return itens;
-    std::function<void(const QList<QAction*>&)> percorrer = [&](const QList<QAction*>& acoes) {
-        for (QAction* a : acoes) {
-            itens << a;
-            if (QMenu* sub = a->menu())
-                percorrer(sub->actions());
-        }
-    };
-    percorrer(bar->actions());
-    return itens;
-}
-
-QAction* TKyUserControl::parentItem(const QAction* item) const
-{
-    QMenuBar* bar = menuBar();
-    if (!bar || !item)
-        return nullptr;
-    std::function<QAction*(const QList<QAction*>&, QAction*)> procurar = [&](const QList<QAction*>& acoes, QAction* pai) -> QAction* {
-        for (QAction* a : acoes) {
-            if (a == item)
-                return pai;
-            if (QMenu* sub = a->menu())
-                if (QAction* achado = procurar(sub->actions(), a))
-                    return achado;
-        }
-        return nullptr;
-    };
-    return procurar(bar->actions(), nullptr);
+    return aplicador(*this).MenuItems();
 }
 
 QList<QAction*> TKyUserControl::CatalogueActions() const
 {
-    return Actions.ActionList ? Actions.ActionList->Actions() : QList<QAction*>();
+    return aplicador(*this).CatalogueActions();
 }
 
 void TKyUserControl::ApplyRights()
 {
-    QHash<QString, bool> proprias;
-    const int usuario = CurrentUser.UserID;
-    if (usuario > 0) {
-        auto q = KyOpenQuery(Conexao(), QStringLiteral(R"(
-            SELECT ObjName
-              FROM %1
-             WHERE IdUser = :IdUser AND Modulo = :Modulo AND Bloqueio = 0)").arg(TableRights),
-                             {{"IdUser", usuario}, {"Modulo", ApplicationID}});
-        Field& nome = q->FieldByName("ObjName");
-        for (q->First(); !q->Eof(); q->Next())
-            proprias.insert(nome.AsString(), true);
-    }
-    ApplyRightRows(proprias, false);
-    if (usuario <= 0 || CurrentUser.Profile <= 0)
-        return;
-    QHash<QString, bool> perfil;
-    auto q = KyOpenQuery(Conexao(), QStringLiteral(R"(
-        SELECT ObjName, UsuarioBloqueado
-          FROM (SELECT Perfil.ObjName,
-                       MAX(EXISTS(SELECT 1
-                                    FROM %1 AS Bloqueio
-                                   WHERE Bloqueio.IdUser = :IdUser
-                                     AND Bloqueio.Modulo = Perfil.Modulo
-                                     AND Bloqueio.ObjName = Perfil.ObjName
-                                     AND Bloqueio.Bloqueio = 1)) AS UsuarioBloqueado
-                  FROM %1 AS Perfil
-                 WHERE Perfil.IdUser = :Perfil AND Perfil.Modulo = :Modulo
-                 GROUP BY Perfil.Modulo, Perfil.IdUser, Perfil.ObjName) AS Direitos)").arg(TableRights),
-                         {{"IdUser", usuario}, {"Perfil", CurrentUser.Profile}, {"Modulo", ApplicationID}});
-    Field& nome = q->FieldByName("ObjName");
-    Field& bloqueado = q->FieldByName("UsuarioBloqueado");
-    for (q->First(); !q->Eof(); q->Next())
-        perfil.insert(nome.AsString(), bloqueado.AsInteger() != 0);
-    ApplyRightRows(perfil, true);
-}
-
-void TKyUserControl::applyObject(QAction* object, const QHash<QString, bool>& rows, bool profile, bool menuItem)
-{
-    const QString nome = ObjName(object);
-    // An item without a name has no rights key; its state is the menu's own.
-    if (nome.isEmpty())
-        return;
-    const auto it = rows.constFind(nome);
-    const bool achado = it != rows.constEnd();
-    if (!profile) {
-        object->setEnabled(achado);
-        object->setVisible(achado || (menuItem ? NotAllowedItems.MenuVisible : NotAllowedItems.ActionVisible));
-    } else if (achado) {
-        // Granted by the profile, unless the user blocks it.
-        const bool liberado = !it.value();
-        object->setEnabled(liberado);
-        object->setVisible(liberado);
-    }
+    Rights().ApplyRights(CurrentUser.UserID, CurrentUser.Profile);
 }
 
 void TKyUserControl::ApplyRightRows(const QHash<QString, bool>& Rows, bool Profile)
 {
-    for (QAction* item : MenuItems()) {
-        applyObject(item, Rows, Profile, true);
-        if (OnApplyRightsMenuIt)
-            OnApplyRightsMenuIt(*this, item);
-    }
-    for (QAction* action : CatalogueActions()) {
-        applyObject(action, Rows, Profile, false);
-        if (OnApplyRightsActionIt)
-            OnApplyRightsActionIt(*this, action);
-    }
+    Rights().ApplyRightRows(Rows, Profile);
 }
 
 void TKyUserControl::InsertRight(int IdUser, const QString& Modulo, const QString& Name, bool ComBloqueio, int Bloqueio)
 {
-    if (ComBloqueio)
-        KyExecSQL(Conexao(), QStringLiteral(R"(
-            INSERT INTO %1 (IdUser, Modulo, ObjName, Bloqueio)
-            VALUES (:IdUser, :Modulo, :ObjName, :Bloqueio))").arg(TableRights),
-                  {{"IdUser", IdUser}, {"Modulo", Modulo}, {"ObjName", Name}, {"Bloqueio", Bloqueio}});
-    else
-        KyExecSQL(Conexao(), QStringLiteral(R"(
-            INSERT INTO %1 (IdUser, Modulo, ObjName)
-            VALUES (:IdUser, :Modulo, :ObjName))").arg(TableRights),
-                  {{"IdUser", IdUser}, {"Modulo", Modulo}, {"ObjName", Name}});
+    Store().InsertRight(IdUser, Modulo, Name, ComBloqueio, Bloqueio);
 }
 
 void TKyUserControl::UpdateRightBlock(int IdUser, const QString& Modulo, const QString& Name, int Bloqueio)
 {
-    KyExecSQL(Conexao(), QStringLiteral(R"(
-        UPDATE %1
-           SET Bloqueio = :Bloqueio
-         WHERE IdUser = :IdUser AND Modulo = :Modulo AND ObjName = :ObjName)").arg(TableRights),
-              {{"Bloqueio", Bloqueio}, {"IdUser", IdUser}, {"Modulo", Modulo}, {"ObjName", Name}});
+    Store().UpdateRightBlock(IdUser, Modulo, Name, Bloqueio);
 }
 
 void TKyUserControl::DeleteRight(int IdUser, const QString& Modulo, const QString& Name)
 {
-    KyExecSQL(Conexao(), QStringLiteral(R"(
-        DELETE FROM %1
-         WHERE IdUser = :IdUser AND Modulo = :Modulo AND ObjName = :ObjName)").arg(TableRights),
-              {{"IdUser", IdUser}, {"Modulo", Modulo}, {"ObjName", Name}});
+    Store().DeleteRight(IdUser, Modulo, Name);
 }
 
 bool TKyUserControl::UserRightExists(int IdUser, const QString& Name)
 {
-    return !KyScalar(Conexao(), QStringLiteral(R"(
-        SELECT 1
-          FROM %1
-         WHERE IdUser = :IdUser AND Modulo = :Modulo AND ObjName = :ObjName
-         LIMIT 1)").arg(TableRights),
-                     {{"IdUser", IdUser}, {"Modulo", ApplicationID}, {"ObjName", Name}})
-                .isNull();
+    return Store().UserRightExists(IdUser, Name);
 }
 
 void TKyUserControl::WriteRightHistory(int Usuario, const QString& Entidade, const QString& Name, const QString& Operacao, int Tipo,
                                        int Chave)
 {
-    KyExecSQL(Conexao(), QStringLiteral(R"(
-        INSERT INTO Historico.Historico
-               (Usuario, Entidade, Atributo, Chave, Operacao, Tipo, Valor, DataOperacao, HoraOperacao)
-        VALUES (:Usuario, :Entidade, 'ObjName', :Chave, :Operacao, :Tipo, :Valor, CURRENT_DATE, CURRENT_TIME))"),
-              {{"Usuario", Usuario},
-               {"Entidade", Entidade},
-               {"Chave", Chave},
-               {"Operacao", Operacao},
-               {"Tipo", Tipo},
-               {"Valor", Name}});
+    Store().WriteRightHistory(Usuario, Entidade, Name, Operacao, Tipo, Chave);
 }
 
 // ---- Maintenance of users, profiles and rights ----
 
 int TKyUserControl::NextUserId()
 {
-    return KyScalar(Conexao(), QStringLiteral("SELECT COALESCE(MAX(IdUser), 0) + 1 AS IdUser FROM %1").arg(TableUsers))
-        .toInt();
+    return Store().NextUserId();
 }
 
 int TKyUserControl::AddProfile(const QString& Nome)
@@ -874,46 +546,22 @@ int TKyUserControl::AddProfile(const QString& Nome)
     QString nome = Nome;
     if (OnAddProfile)
         OnAddProfile(*this, nome);
-    return InserirComNovoId([&](int id) {
-        KyExecSQL(Conexao(),
-                  QStringLiteral("INSERT INTO %1 (IdUser, Nome, Tipo) VALUES (:IdUser, :Nome, 'P')").arg(TableUsers),
-                  {{"IdUser", id}, {"Nome", nome}});
-    });
-}
-
-int TKyUserControl::InserirComNovoId(const std::function<void(int)>& Inserir)
-{
-    // The highest id stays locked until the insert commits, so no other save takes it.
-    KyNumbering numeracao;
-    numeracao.maximum = QStringLiteral("SELECT MAX(IdUser) FROM %1 FOR UPDATE").arg(TableUsers);
-    numeracao.first = 1;
-    numeracao.attempts = TentativasNovoId;
-    return int(KyNextNumber(Conexao(), numeracao, [&](std::int64_t id) { Inserir(int(id)); }));
+    return Store().AddProfile(nome);
 }
 
 void TKyUserControl::ChangeProfile(int IdProfile, const QString& Nome)
 {
-    KyExecSQL(Conexao(),
-              QStringLiteral("UPDATE %1 SET Nome = :Nome WHERE IdUser = :IdUser AND Tipo = 'P'").arg(TableUsers),
-              {{"Nome", Nome}, {"IdUser", IdProfile}});
+    Store().ChangeProfile(IdProfile, Nome);
 }
 
 bool TKyUserControl::ProfileExists(const QString& Nome, int ExceptId)
 {
-    return !KyScalar(Conexao(), QStringLiteral(R"(
-        SELECT 1
-          FROM %1
-         WHERE Tipo = 'P' AND Nome = :Nome AND IdUser <> :IdUser
-         LIMIT 1)").arg(TableUsers), {{"Nome", Nome}, {"IdUser", ExceptId}})
-                .isNull();
+    return Store().ProfileExists(Nome, ExceptId);
 }
 
 bool TKyUserControl::ProfileHasUsers(int IdProfile)
 {
-    return !KyScalar(Conexao(),
-                     QStringLiteral("SELECT 1 FROM %1 WHERE Tipo = 'U' AND Perfil = :Perfil LIMIT 1").arg(TableUsers),
-                     {{"Perfil", IdProfile}})
-                .isNull();
+    return Store().ProfileHasUsers(IdProfile);
 }
 
 bool TKyUserControl::DeleteProfile(int IdProfile, QString& ErrorMsg)
@@ -924,14 +572,7 @@ bool TKyUserControl::DeleteProfile(int IdProfile, QString& ErrorMsg)
         OnDeleteProfile(*this, IdProfile, podeExcluir, ErrorMsg);
     if (!podeExcluir)
         return false;
-    // The profile and its rights go together: no rights rows are left for an id that a later
-    // user or profile could take.
-    SqlTransaction tx(Conexao());
-    KyExecSQL(Conexao(), QStringLiteral("DELETE FROM %1 WHERE IdUser = :IdUser AND Tipo = 'P'").arg(TableUsers),
-              {{"IdUser", IdProfile}});
-    KyExecSQL(Conexao(), QStringLiteral("DELETE FROM %1 WHERE IdUser = :IdUser").arg(TableRights),
-              {{"IdUser", IdProfile}});
-    tx.commit();
+    Store().DeleteProfile(IdProfile);
     return true;
 }
 
@@ -948,17 +589,7 @@ bool TKyUserControl::MayEditRights(int IdUser, const QString& LoginName) const
 
 QHash<QString, int> TKyUserControl::RightRows(int IdUser)
 {
-    QHash<QString, int> linhas;
-    auto q = KyOpenQuery(Conexao(), QStringLiteral(R"(
-        SELECT ObjName, Bloqueio
-          FROM %1
-         WHERE IdUser = :IdUser AND Modulo = :Modulo)").arg(TableRights),
-                         {{"IdUser", IdUser}, {"Modulo", ApplicationID}});
-    Field& nome = q->FieldByName("ObjName");
-    Field& bloqueio = q->FieldByName("Bloqueio");
-    for (q->First(); !q->Eof(); q->Next())
-        linhas.insert(nome.AsString(), bloqueio.IsNull() ? 0 : bloqueio.AsInteger());
-    return linhas;
+    return Store().RightRows(IdUser);
 }
 
 void TKyUserControl::ShowUserRights(int IdUser, int Perfil, const QString& LoginName, QWidget* Parent)
@@ -993,103 +624,44 @@ void TKyUserControl::ShowProfileRights(int IdProfile, const QString& Nome, QWidg
 
 void TKyUserControl::SaveUserRights(int IdUser, const QSet<QString>& ProfileRights, const std::vector<TRightNode>& Nodes)
 {
-    for (const TRightNode& no : Nodes) {
-        if (!no.Alterado || no.MenuName.isEmpty())
-            continue;
-        const bool perfil = ProfileRights.contains(no.MenuName);
-        SqlTransaction tx(Conexao());
-        if (no.Selecionado == perfil)
-            DeleteRight(IdUser, ApplicationID, no.MenuName);
-        else if (UserRightExists(IdUser, no.MenuName))
-            UpdateRightBlock(IdUser, ApplicationID, no.MenuName, no.Selecionado ? 0 : 1);
-        else
-            InsertRight(IdUser, ApplicationID, no.MenuName, true, no.Selecionado ? 0 : 1);
-        WriteRightHistory(CurrentUser.UserID, QStringLiteral("Permissoes"), no.MenuName,
-                          no.Selecionado ? QStringLiteral("Inclusão") : QStringLiteral("Exclusão"), 10, IdUser);
-        tx.commit();
-    }
+    Rights().SaveUserRights(CurrentUser.UserID, IdUser, ProfileRights, Nodes);
 }
 
 void TKyUserControl::SaveProfileRights(int IdProfile, const std::vector<TRightNode>& Nodes)
 {
-    for (const TRightNode& no : Nodes) {
-        if (!no.Alterado || no.MenuName.isEmpty())
-            continue;
-        SqlTransaction tx(Conexao());
-        if (no.Selecionado) {
-            if (!UserRightExists(IdProfile, no.MenuName))
-                InsertRight(IdProfile, ApplicationID, no.MenuName, false, 0);
-        } else {
-            DeleteRight(IdProfile, ApplicationID, no.MenuName);
-        }
-        WriteRightHistory(CurrentUser.UserID, QStringLiteral("Permissoes"), no.MenuName,
-                          no.Selecionado ? QStringLiteral("Inclusão") : QStringLiteral("Exclusão"), 10, IdProfile);
-        tx.commit();
-    }
+    Rights().SaveProfileRights(CurrentUser.UserID, IdProfile, Nodes);
 }
 
 // ---- Access log ----
 
 std::unique_ptr<TKyZReadOnlyQuery> TKyUserControl::OpenLog(const QString& De, const QString& Ate, int NivelMinimo, int IdUser)
 {
-    QString sql = QStringLiteral(R"(
-        SELECT Log.IdUser, Log.MSG, Log.Data, Log.Nivel, Usuario.Nome
-          FROM %1 AS Log
-          LEFT JOIN %2 AS Usuario ON Usuario.IdUser = Log.IdUser
-         WHERE Log.Data BETWEEN :De AND :Ate)").arg(LogControl.TableLog, TableUsers);
-    SqlBinds valores{{"De", De}, {"Ate", Ate}};
-    if (NivelMinimo >= 0) {
-        sql += QStringLiteral(" AND Log.Nivel >= :Nivel");
-        valores.push_back({"Nivel", NivelMinimo});
-    }
-    if (IdUser != 0) {
-        sql += QStringLiteral(" AND Log.IdUser = :IdUser");
-        valores.push_back({"IdUser", IdUser});
-    }
-    sql += QStringLiteral(" ORDER BY Log.Data DESC");
-    return KyOpenQuery(Conexao(), sql, valores);
+    return Store().OpenLog(De, Ate, NivelMinimo, IdUser);
 }
 
 void TKyUserControl::DeleteLog(const QString& De, const QString& Ate, int NivelMaximo, int IdUser)
 {
-    SqlBinds valores{{"De", De}, {"Ate", Ate}, {"Nivel", NivelMaximo}};
-    if (IdUser != 0)
-        valores.push_back({"IdUser", IdUser});
-    const QString doUsuario = IdUser != 0 ? QStringLiteral(" AND IdUser = :IdUser") : QString();
-    KyExecSQL(Conexao(),
-              QStringLiteral("DELETE FROM %1 WHERE Data BETWEEN :De AND :Ate AND Nivel <= :Nivel%2")
-                  .arg(LogControl.TableLog, doUsuario),
-              valores);
-}
-
-void TKyUserControl::FreeQuery(TKyZReadOnlyQuery* Query)
-{
-    std::erase_if(m_queries, [Query](const std::unique_ptr<TKyZReadOnlyQuery>& q) { return q.get() == Query; });
+    Store().DeleteLog(De, Ate, NivelMaximo, IdUser);
 }
 
 // ---- Data access ----
 
+TKyUserStore TKyUserControl::Store() const
+{
+    return TKyUserStore(Connection.data(), TKyUserTables{TableUsers, TableRights, LogControl.TableLog, ApplicationID}, Senhas);
+}
+
 SqlConnection& TKyUserControl::Conexao() const
 {
-    if (!Connection)
-        throw EDatabaseError(QStringLiteral("A consulta não tem uma conexão com o banco de dados"));
-    return *Connection;
+    return Store().Conexao();
 }
 
 bool TKyUserControl::TableExists(const QString& Name)
 {
-    auto q = KyOpenQuery(Conexao(), QStringLiteral(R"(
-        SELECT TABLE_NAME
-          FROM information_schema.TABLES
-         WHERE TABLE_SCHEMA = DATABASE())"));
-    QSet<QString> nomes;
-    Field& f = q->FieldByName("TABLE_NAME");
-    for (q->First(); !q->Eof(); q->Next())
-        nomes.insert(f.AsString());
-    return nomes.contains(Name) || nomes.contains(Name.toUpper()) || nomes.contains(Name.toLower());
+    return Store().TableExists(Name);
 }
 
 bool TKyUserControl::IsConnected() const
 {
-    return Connection && Connection->Connected();
+    return Store().IsConnected();
 }

@@ -11,10 +11,17 @@
 // It is configured entirely through its properties; it never reads the workstation settings or
 // the system parameters itself. Every statement runs on Connection with its values bound.
 //
+// The tables and their statements are the store's (KyUserStore.h), the rights on menu items and
+// actions the applier's (KyRightsApplier.h); both are made from the properties when an operation
+// needs them, so the component keeps only the properties, the events, the current user and the
+// windows.
+//
 // Passwords: see KySenhas.h. The current user holds no password, and no event receives one.
 
+#include "KyRightsApplier.h"
 #include "KySenhas.h"
 #include "KyUserSettings.h"
+#include "KyUserStore.h"
 #include "Params.h"
 
 #include <QHash>
@@ -41,16 +48,6 @@ class TKyZReadOnlyQuery;
 class TPermissionCatalogue;
 
 enum TGetLoginName { lnNone, lnUserName, lnMachineName };
-
-// The logged-in user (UserID 0: nobody).
-struct TUserDef {
-    int UserID = 0;
-    int Profile = 0;
-    QString Username;
-    QString LoginName;
-    QString Email;
-    bool Privilegiado = false;
-};
 
 // An extra right on a control of another form (none in this program).
 struct TUCCollectionItem {
@@ -87,10 +84,7 @@ public:
     } UsersForm;
     // The legacy cipher and the compatibility digests (EncryptKey is Senhas.Cifra.Chave).
     TConfigSenhas Senhas;
-    struct {
-        bool MenuVisible = true;
-        bool ActionVisible = true;
-    } NotAllowedItems;
+    TKyNotAllowedItems NotAllowedItems;
     struct {
         struct {
             bool Active = false;
@@ -191,8 +185,8 @@ public:
     void ChangePassword(int IDUser, const QString& NewPassword);
     void Log(const QString& Msg, int Nivel = 0);
     // Rows of the users table under the caller's condition (typed values only as parameters). The
-    // dataset belongs to the component.
-    TKyZReadOnlyQuery* BuscaUsuario(const QString& Condition, const SqlBinds& Params = {});
+    // dataset is the caller's.
+    std::unique_ptr<TKyZReadOnlyQuery> BuscaUsuario(const QString& Condition, const SqlBinds& Params = {});
     // A field text handler that shows "(Campo Bloqueado)" instead of the value.
     static void HideField(Field& Sender, QString& Text, bool DisplayText);
 
@@ -243,13 +237,7 @@ public:
     // initial account's rights only by the initial account itself.
     bool MayEditRights(int IdUser, const QString& Login) const;
 
-    // What the rights editor hands to the saving per node: the object's name, its state and
-    // whether it was changed.
-    struct TRightNode {
-        QString MenuName;
-        bool Selecionado = false;
-        bool Alterado = false;
-    };
+    using TRightNode = TKyRightNode;
     // The rights rows of one holder in this module: name → Bloqueio.
     QHash<QString, int> RightRows(int IdUser);
     // The rights editor for a user (with its profile) or a profile, modal; parent: the list window.
@@ -263,7 +251,7 @@ public:
     void SaveUserRights(int IdUser, const QSet<QString>& ProfileRights, const std::vector<TRightNode>& Nodes);
     void SaveProfileRights(int IdProfile, const std::vector<TRightNode>& Nodes);
     // The owner form's main menu (nullptr when it has none).
-    QMenuBar* MainMenu() const { return menuBar(); }
+    QMenuBar* MainMenu() const;
 
     // ---- Access log ----
 
@@ -272,8 +260,6 @@ public:
     std::unique_ptr<TKyZReadOnlyQuery> OpenLog(const QString& De, const QString& Ate, int NivelMinimo, int IdUser);
     // Deletes the log rows of the period up to NivelMaximo (of IdUser unless 0).
     void DeleteLog(const QString& De, const QString& Ate, int NivelMaximo, int IdUser);
-    // Frees a dataset BuscaUsuario gave once its window no longer shows it.
-    void FreeQuery(TKyZReadOnlyQuery* Query);
 
     // ---- Data access ----
     // Connection, for the component's statements and its windows'; without one they fail as any
@@ -281,30 +267,24 @@ public:
     SqlConnection& Conexao() const;
     bool TableExists(const QString& Name);
     bool IsConnected() const;
+    // The store and the rights applier over the current properties.
+    TKyUserStore Store() const;
+    TKyRightsApplier Rights();
 
 private:
-    // Runs the insert with the next id of users and profiles, taken under a lock in the insert's
-    // transaction and taken again when another save got it first; the id inserted.
-    int InserirComNovoId(const std::function<void(int)>& Inserir);
     void bind(TUCOpener& opener, void (TKyUserControl::*show)());
     void createTables();
     void PrepareUsersTable(bool Exists);
-    void grantInitialRight(int IdUser, QAction* Object, QSet<QString>& granted);
     void showInitialMessage();
     void AutoLogon();
     void LoadUser(const TUserDef& User);
-    void upgradeLegacy(int IdUser, const QString& Login, const QString& Password);
     void queueTerminalAccount(int IdUser, const QString& Login, const QString& Password, const QString& Nome);
     void showBuiltInLogin();
     void showCustom(TCustomForm& custom, std::function<QDialog*(TKyUserControl&)>& create);
-    QAction* parentItem(const QAction* item) const;
-    void applyObject(QAction* object, const QHash<QString, bool>& rows, bool profile, bool menuItem);
-    QMenuBar* menuBar() const;
 
     int m_attempts = 0;
     bool m_terminated = false;
     QTimer m_autoStart;
-    std::vector<std::unique_ptr<TKyZReadOnlyQuery>> m_queries;
 };
 
 // The component of the main window (nullptr while there is none).

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 void mensagem(const QString& texto)
@@ -149,19 +151,16 @@ TCadUser::TCadUser(TKyUserControl& Control, QWidget* Parent) : QDialog(Parent), 
 TCadUser::~TCadUser()
 {
     m_fonte->setDataSet(nullptr);
-    if (m_lista)
-        m_controle.FreeQuery(m_lista);
 }
 
-void TCadUser::mostrar(TKyZReadOnlyQuery* lista)
+void TCadUser::mostrar(std::unique_ptr<TKyZReadOnlyQuery> lista)
 {
     const TCadUserFormMSG& t = m_controle.UserSettings.UsersForm;
     colunas(*lista, {{"Nome", t.ColName}, {"Login", t.ColLogin}, {"Email", t.ColEmail}});
-    TKyZReadOnlyQuery* anterior = m_lista;
-    m_lista = lista;
-    m_fonte->setDataSet(lista);
-    if (anterior)
-        m_controle.FreeQuery(anterior);
+    // The grid leaves the former list before it is freed.
+    std::unique_ptr<TKyZReadOnlyQuery> anterior = std::exchange(m_lista, std::move(lista));
+    m_fonte->setDataSet(m_lista.get());
+    anterior.reset();
     protegerAdmin();
 }
 
@@ -198,9 +197,8 @@ void TCadUser::Localizar()
     } else {
         return;
     }
-    TKyZReadOnlyQuery* lista = m_controle.BuscaUsuario(condicao, parametros);
-    mostrar(lista);
-    if (lista->IsEmpty())
+    mostrar(m_controle.BuscaUsuario(condicao, parametros));
+    if (m_lista->IsEmpty())
         mensagem(QStringLiteral("Nenhum registro encontrado!"));
 }
 
@@ -209,9 +207,8 @@ bool TCadUser::LocalizarId(int IdUser)
     const Variant id(IdUser);
     SqlBinds parametros;
     parametros.emplace_back("IdUser", id);
-    TKyZReadOnlyQuery* lista = m_controle.BuscaUsuario(QStringLiteral("Tipo = 'U' AND IdUser = :IdUser"), parametros);
-    mostrar(lista);
-    return !lista->IsEmpty();
+    mostrar(m_controle.BuscaUsuario(QStringLiteral("Tipo = 'U' AND IdUser = :IdUser"), parametros));
+    return !m_lista->IsEmpty();
 }
 
 void TCadUser::Acessos()

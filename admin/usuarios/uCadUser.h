@@ -36,8 +36,8 @@ public:
     QPushButton* BtExit = nullptr;
     QAction* mniPermissoes = nullptr;
 
-    // The list the grid shows (the component's dataset).
-    TKyZReadOnlyQuery* Lista() const { return m_lista; }
+    // The list the grid shows.
+    TKyZReadOnlyQuery* Lista() const { return m_lista.get(); }
 
     void Localizar();
     // Makes the user with that id the list's only row; false when there is no such user.
@@ -45,12 +45,12 @@ public:
     void Acessos();
 
 private:
-    void mostrar(TKyZReadOnlyQuery* lista);
+    void mostrar(std::unique_ptr<TKyZReadOnlyQuery> lista);
     void protegerAdmin();
 
     TKyUserControl& m_controle;
     DataSource* m_fonte = nullptr;
-    TKyZReadOnlyQuery* m_lista = nullptr;
+    std::unique_ptr<TKyZReadOnlyQuery> m_lista;
 };
 
 class TCadPerfil : public QDialog {
