@@ -100,7 +100,9 @@ public:
 
     ::DataSource* DataSource() const { return m_source; }
     void setDataSource(::DataSource* source);
-    ::DataSet* dataSet() const { return m_model->dataSet(); }
+    // None while the model announces a change of rows, so that what the view does meanwhile
+    // never moves the dataset's cursor.
+    ::DataSet* dataSet() const { return m_model->rowsChanging() ? nullptr : m_model->dataSet(); }
     DataSetModel* dataSetModel() const { return m_model; }
 
     // The shown columns, in order.

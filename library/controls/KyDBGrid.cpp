@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStyleOptionButton>
 #include <QToolTip>
@@ -64,14 +65,8 @@ QString CopyAllText(DataSet& dataSet, const std::vector<TKyGridCopyColumn>& colu
         fields.push_back(dataSet.FindField(c.FieldName));
     }
     QStringList lines{titles.join(Tab)};
-    dataSet.DisableControls();
-    const TBookmark mark = dataSet.GetBookmark();
-    auto restore = [&] {
-        if (dataSet.BookmarkValid(mark))
-            dataSet.GotoBookmark(mark);
-        dataSet.EnableControls();
-    };
-    try {
+    {
+        DisabledControls quiet(dataSet, DisabledControls::RestoreCursor);
         dataSet.First();
         QStringList values;
         while (!dataSet.Eof()) {
@@ -81,15 +76,7 @@ QString CopyAllText(DataSet& dataSet, const std::vector<TKyGridCopyColumn>& colu
             lines << values.join(Tab);
             dataSet.Next();
         }
-    } catch (...) {
-        try {
-            restore();
-        } catch (...) {
-            dataSet.EnableControls();
-        }
-        throw;
     }
-    restore();
     return lines.join(CRLF);
 }
 
@@ -339,15 +326,10 @@ void TKyDBGrid::KeyDown(QKeyEvent* event)
                              && (key == Qt::Key_Tab || key == Qt::Key_Down || key == Qt::Key_Insert);
     const bool blockDelete = !m_exOptions.contains(dgAllowDelete) && key == Qt::Key_Delete;
     const bool wasReadOnly = ReadOnly();
+    const auto restore = qScopeGuard([&] { setReadOnly(wasReadOnly); });
     if (blockInsert || blockDelete)
         setReadOnly(true);
-    try {
-        TDBGrid::KeyDown(event);
-    } catch (...) {
-        setReadOnly(wasReadOnly);
-        throw;
-    }
-    setReadOnly(wasReadOnly);
+    TDBGrid::KeyDown(event);
 }
 
 // ---- Drawing ----
@@ -397,14 +379,8 @@ void TKyDBGrid::DrawColumnCell(TGridCell& cell, TColumn& column, TGridDrawState 
             brush = Color();
         QColor font = cell.fontColor;
         if (OnGetColor && f) {
-            m_drawnRow = cell.row;
-            try {
-                OnGetColor(*this, *f, brush, font);
-            } catch (...) {
-                m_drawnRow = -1;
-                throw;
-            }
-            m_drawnRow = -1;
+            const QScopedValueRollback drawn(m_drawnRow, cell.row);
+            OnGetColor(*this, *f, brush, font);
         }
         if (brush != cell.brushColor || font != cell.fontColor) {
             cell.brushColor = brush;
@@ -462,18 +438,12 @@ void TKyDBGrid::findNext()
     Field& field = ds->FieldByName(c->FieldName());
     const bool down = FFindDialog->Options().contains(frDown);
     const TBookmark mark = ds->GetBookmark();
-    const DataSetNotifyEvent beforeScroll = ds->BeforeScroll;
-    const DataSetNotifyEvent afterScroll = ds->AfterScroll;
-    ds->DisableControls();
-    ds->BeforeScroll = nullptr;
-    ds->AfterScroll = nullptr;
-    auto restore = [&] {
-        ds->BeforeScroll = beforeScroll;
-        ds->AfterScroll = afterScroll;
-        ds->EnableControls();
-    };
     bool found = false;
-    try {
+    {
+        // The scroll handlers run once, for the record found, not for each record passed over.
+        DisabledControls quiet(*ds);
+        const QScopedValueRollback noBeforeScroll(ds->BeforeScroll, {});
+        const QScopedValueRollback noAfterScroll(ds->AfterScroll, {});
         auto step = [&] { down ? ds->Next() : ds->Prior(); };
         step();
         while (!(down ? ds->Eof() : ds->Bof())) {
@@ -488,16 +458,12 @@ void TKyDBGrid::findNext()
                 ds->GotoBookmark(mark);
             InfoMsg(QStringLiteral("Texto não encontrado."));
         }
-    } catch (...) {
-        restore();
-        throw;
     }
-    restore();
     if (found) {
-        if (beforeScroll)
-            beforeScroll(*ds);
-        if (afterScroll)
-            afterScroll(*ds);
+        if (ds->BeforeScroll)
+            ds->BeforeScroll(*ds);
+        if (ds->AfterScroll)
+            ds->AfterScroll(*ds);
     }
 }
 
@@ -539,17 +505,8 @@ void TKyDBGrid::FetchAll()
     ::DataSet* ds = dataSet();
     if (!ds || !ds->Active())
         return;
-    ds->DisableControls();
-    try {
-        const TBookmark mark = ds->GetBookmark();
-        ds->Last();
-        if (ds->BookmarkValid(mark))
-            ds->GotoBookmark(mark);
-    } catch (...) {
-        ds->EnableControls();
-        throw;
-    }
-    ds->EnableControls();
+    DisabledControls quiet(*ds, DisabledControls::RestoreCursor);
+    ds->Last();
 }
 
 void TKyDBGrid::countRecords()

@@ -4,9 +4,14 @@
 #include "Formats.h"
 #include "KyDBUtils.h"
 #include "KyMessages.h"
+#include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyStrUtils.h"
 #include "SqlQuery.h"
+#include "SqlTransaction.h"
+
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 #include <cmath>
 
@@ -51,35 +56,6 @@ bool isZero(const Variant& v)
 }
 
 } // namespace
-
-// Starts a transaction when none is open and ends only the one it started.
-struct TKyZDataSet::Guard {
-    SqlConnection& connection;
-    bool own = false;
-    bool done = false;
-    explicit Guard(SqlConnection& c) : connection(c)
-    {
-        if (!connection.InTransaction()) {
-            connection.StartTransaction();
-            own = true;
-        }
-    }
-    void commit()
-    {
-        if (own && connection.InTransaction())
-            connection.Commit();
-        done = true;
-    }
-    ~Guard()
-    {
-        if (own && !done && connection.InTransaction()) {
-            try {
-                connection.Rollback();
-            } catch (...) {
-            }
-        }
-    }
-};
 
 TKyZDataSet::TKyZDataSet(QObject* owner)
     : ClientDataSet(owner), m_metadata(std::make_unique<TKyMetadata>()), m_query(std::make_unique<SqlReadOnlyQuery>())
@@ -197,8 +173,7 @@ std::int64_t TKyZDataSet::execute(const QString& sql, bool editing, bool withDat
 void TKyZDataSet::DoBeforeOpen()
 {
     Prepare();
-    if (!m_loading)
-        ClientDataSet::DoBeforeOpen();
+    ClientDataSet::DoBeforeOpen();
 }
 
 void TKyZDataSet::createFields(const SqlResult& result)
@@ -273,33 +248,24 @@ void TKyZDataSet::InternalOpen()
                         : m_commandText);
     copyDataSetParams(*m_query);
     copyMasterValues(*m_query);
-    m_loading = true;
+    std::shared_ptr<SqlResult> result;
     try {
-        std::shared_ptr<SqlResult> result;
-        try {
-            result = m_query->Fetch();
-        } catch (const ESqlError& e) {
-            if (m_statementTimeout > 0 && e.StatementTimedOut())
-                throw EDatabaseError(Format(STempoLimiteConsulta, {m_statementTimeout}));
-            throw;
-        }
-        if (!result)
-            throw EDatabaseError(QStringLiteral("A instrução não retorna um conjunto de registros"));
-        if (FieldCount() == 0)
-            createFields(*result);
-        adoptResult(std::move(result));
-        ClientDataSet::InternalOpen();
-    } catch (...) {
-        m_loading = false;
+        result = m_query->Fetch();
+    } catch (const ESqlError& e) {
+        if (m_statementTimeout > 0 && e.StatementTimedOut())
+            throw EDatabaseError(Format(STempoLimiteConsulta, {m_statementTimeout}));
         throw;
     }
-    m_loading = false;
+    if (!result)
+        throw EDatabaseError(QStringLiteral("A instrução não retorna um conjunto de registros"));
+    if (FieldCount() == 0)
+        createFields(*result);
+    adoptResult(std::move(result));
+    ClientDataSet::InternalOpen();
 }
 
 void TKyZDataSet::DoAfterOpen()
 {
-    if (m_loading)
-        return;
     ClientDataSet::DoAfterOpen();
     m_oldValues.assign(std::size_t(FieldCount()), Variant());
     m_masterValues = currentMasterValues();
@@ -328,8 +294,6 @@ void TKyZDataSet::ReOpen()
 
 void TKyZDataSet::DoBeforeInsert()
 {
-    if (m_loading)
-        return;
     ClientDataSet::DoBeforeInsert();
     ::DataSet* master = MasterSource() ? MasterSource()->DataSet() : nullptr;
     if (!master)
@@ -369,16 +333,8 @@ void TKyZDataSet::DoNewRecord()
     ClientDataSet::DoNewRecord();
 }
 
-void TKyZDataSet::DoBeforeEdit()
-{
-    if (!m_loading)
-        ClientDataSet::DoBeforeEdit();
-}
-
 void TKyZDataSet::DoAfterEdit()
 {
-    if (m_loading)
-        return;
     m_oldValues.resize(std::size_t(FieldCount()));
     for (int i = 0; i < FieldCount(); ++i)
         m_oldValues[std::size_t(i)] = FieldAt(i).Value();
@@ -387,28 +343,8 @@ void TKyZDataSet::DoAfterEdit()
 
 void TKyZDataSet::DoBeforePost()
 {
-    if (m_loading)
-        return;
     CheckRequired();
     ClientDataSet::DoBeforePost();
-}
-
-void TKyZDataSet::DoAfterPost()
-{
-    if (!m_loading)
-        ClientDataSet::DoAfterPost();
-}
-
-void TKyZDataSet::DoBeforeCancel()
-{
-    if (!m_loading)
-        ClientDataSet::DoBeforeCancel();
-}
-
-void TKyZDataSet::DoAfterCancel()
-{
-    if (!m_loading)
-        ClientDataSet::DoAfterCancel();
 }
 
 void TKyZDataSet::DoBeforeUpdate(TUpdateKind kind)
@@ -430,57 +366,56 @@ Field* TKyZDataSet::keyField() const
 
 int TKyZDataSet::InternalPost(bool inserting, int record, std::vector<Variant>& values)
 {
-    if (m_loading)
-        return ClientDataSet::InternalPost(inserting, record, values);
     ensureConnection();
-    Guard tx(*m_connection);
+    SqlTransaction tx(*m_connection);
     Field* key = inserting ? keyField() : nullptr;
     const Variant keyBefore = key ? values[std::size_t(key->index())] : Variant();
-    std::vector<std::pair<std::size_t, Variant>> stored;
-    try {
-        const TUpdateKind kind = inserting ? ukInsert : ukModify;
-        DoBeforeUpdate(kind);
-        QString sql;
-        if (inserting) {
-            sql = m_metadata->InsertSQL();
-        } else {
-            m_metadata->SetModified(false);
-            for (int i = 0; i < FieldCount(); ++i) {
-                const Field& f = FieldAt(i);
-                const Variant old = std::size_t(i) < m_oldValues.size() ? m_oldValues[std::size_t(i)] : Variant();
-                if (!SameValue(f.Value(), old))
-                    m_metadata->SetModified(f.FieldName(), true);
-            }
-            sql = m_metadata->ModifySQL();
-        }
-        if (!sql.trimmed().isEmpty()) {
-            if (!inserting)
-                checkUnchanged();
-            std::uint64_t insertId = 0;
-            const std::int64_t rows = execute(sql, !inserting, false, &insertId);
-            // A key that matches no row means the record is gone or was changed elsewhere:
-            // never report that as saved.
-            if (!inserting && rows == 0)
-                throw EDatabaseError(SRecordChanged);
-            // Only a value the INSERT itself generated is the new key (a key given by the form
-            // stays as it was).
-            if (key && insertId != 0)
-                values[std::size_t(key->index())] = coerceToFieldType(Variant(static_cast<long long>(insertId)), key->DataType());
-            stored = readStored(inserting);
-        }
-        writeAudit(inserting ? SInclusao : SAlteracao, !inserting);
-        if (m_replication)
-            composeReplication(inserting ? SInclusao : SAlteracao, !inserting, false);
-        DoAfterUpdate(kind);
-        // Committed before the rows in memory change: a failed commit (a lost connection) leaves
-        // them as they were and the record in edit, exactly as a failed statement does.
-        CheckPost(inserting, record, values);
-        tx.commit();
-    } catch (...) {
+    // A post that fails keeps the key the user had.
+    auto restoreKey = qScopeGuard([&] {
         if (key)
             values[std::size_t(key->index())] = keyBefore;
-        throw;
+    });
+    std::vector<std::pair<std::size_t, Variant>> stored;
+    const TUpdateKind kind = inserting ? ukInsert : ukModify;
+    DoBeforeUpdate(kind);
+    QString sql;
+    if (inserting) {
+        sql = m_metadata->InsertSQL();
+    } else {
+        m_metadata->SetModified(false);
+        for (int i = 0; i < FieldCount(); ++i) {
+            const Field& f = FieldAt(i);
+            const Variant old = std::size_t(i) < m_oldValues.size() ? m_oldValues[std::size_t(i)] : Variant();
+            if (!SameValue(f.Value(), old))
+                m_metadata->SetModified(f.FieldName(), true);
+        }
+        sql = m_metadata->ModifySQL();
     }
+    if (!sql.trimmed().isEmpty()) {
+        if (!inserting)
+            checkUnchanged();
+        std::uint64_t insertId = 0;
+        const std::int64_t rows = execute(sql, !inserting, false, &insertId);
+        // A key that matches no row means the record is gone or was changed elsewhere:
+        // never report that as saved.
+        if (!inserting && rows == 0)
+            throw EDatabaseError(SRecordChanged);
+        // Only a value the INSERT itself generated is the new key (a key given by the form
+        // stays as it was).
+        if (key && insertId != 0)
+            values[std::size_t(key->index())] =
+                coerceToFieldType(Variant(static_cast<long long>(insertId)), key->DataType());
+        stored = readStored(inserting);
+    }
+    writeAudit(inserting ? SInclusao : SAlteracao, !inserting);
+    if (m_replication)
+        composeReplication(inserting ? SInclusao : SAlteracao, !inserting, false);
+    DoAfterUpdate(kind);
+    // Committed before the rows in memory change: a failed commit (a lost connection) leaves
+    // them as they were and the record in edit, exactly as a failed statement does.
+    CheckPost(inserting, record, values);
+    tx.commit();
+    restoreKey.dismiss();
     for (auto& [index, value] : stored)
         values[index] = std::move(value);
     return ClientDataSet::InternalPost(inserting, record, values);
@@ -532,10 +467,8 @@ void TKyZDataSet::checkUnchanged()
 
 void TKyZDataSet::DoBeforeDelete()
 {
-    if (m_loading)
-        return;
     ensureConnection();
-    Guard tx(*m_connection);
+    SqlTransaction tx(*m_connection);
     ClientDataSet::DoBeforeDelete();
     DoBeforeUpdate(ukDelete);
     const std::int64_t rows = execute(m_metadata->DeleteSQL(), false, true);
@@ -550,8 +483,12 @@ void TKyZDataSet::DoBeforeDelete()
 
 void TKyZDataSet::writeAudit(const QString& operation, bool onlyChanged)
 {
-    QStringList tuples;
-    QString keyText, date, time, user, entity;
+    struct Entry {
+        QString attribute;
+        QString value;
+        int type;
+    };
+    std::vector<Entry> entries;
     for (int i = 0; i < FieldCount(); ++i) {
         Field& f = FieldAt(i);
         const TKyMetaField* meta = m_metadata->FindField(f.FieldName());
@@ -562,26 +499,37 @@ void TKyZDataSet::writeAudit(const QString& operation, bool onlyChanged)
             if (SameValue(f.Value(), old))
                 continue;
         }
-        if (tuples.isEmpty()) {
-            keyText = QString::number(FieldByName(m_idField.isEmpty() ? QStringLiteral("Id") : m_idField).AsInt64());
-            const TDateTime now = TDateTime::now();
-            date = m_connection->QuotedString(FormatDateTime(QStringLiteral("yyyy-mm-dd"), now));
-            time = m_connection->QuotedString(FormatDateTime(QStringLiteral("hh:nn:ss"), now));
-            // A bare number: anything else in the user text cannot reach the statement.
-            const QString u = m_user.isEmpty() ? GetSession().GetAsString(QStringLiteral("Usuario_Id")) : m_user;
-            user = QString::number(TryStrToInt64(u.trimmed()).value_or(0));
-            entity = m_connection->QuotedString(m_metadata->UpdateTable());
-        }
-        tuples << QLatin1Char('(') + m_connection->QuotedString(operation) + QLatin1Char(',') + entity + QLatin1Char(',')
-                      + keyText + QLatin1Char(',') + m_connection->QuotedString(meta->GetOriginField()) + QLatin1Char(',')
-                      + m_connection->QuotedString(f.AsString()) + QLatin1Char(',') + QString::number(int(f.DataType()))
-                      + QLatin1Char(',') + date + QLatin1Char(',') + time + QLatin1Char(',') + user + QLatin1Char(')');
+        entries.push_back({meta->GetOriginField(), f.AsString(), int(f.DataType())});
     }
-    if (tuples.isEmpty())
+    if (entries.empty())
         return;
-    m_connection->ExecuteDirect(QStringLiteral("INSERT INTO Historico.Historico(Operacao, Entidade, Chave, Atributo, Valor, Tipo, "
-                                               "DataOperacao, HoraOperacao, Usuario) VALUES ")
-                                + tuples.join(QLatin1Char(',')));
+    // One row per audited field in one statement; what the rows share is bound once.
+    QStringList rows;
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        rows << QStringLiteral("(:Operacao, :Entidade, :Chave, :Atributo%1, :Valor%1, :Tipo%1, :DataOperacao, "
+                               ":HoraOperacao, :Usuario)")
+                    .arg(k);
+    const TDateTime now = TDateTime::now();
+    // A bare number: anything else in the user text cannot reach the row.
+    const QString user = m_user.isEmpty() ? GetSession().GetAsString(QStringLiteral("Usuario_Id")) : m_user;
+    const Field& key = FieldByName(m_idField.isEmpty() ? QStringLiteral("Id") : m_idField);
+    const QString sql = QStringLiteral(R"(
+        INSERT INTO Historico.Historico(Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, HoraOperacao, Usuario)
+        VALUES )") + rows.join(QStringLiteral(",\n               "));
+    auto q = KyReadQuery(*m_connection, sql,
+                         {{"Operacao", operation},
+                          {"Entidade", m_metadata->UpdateTable()},
+                          {"Chave", Variant(static_cast<long long>(key.AsInt64()))},
+                          {"DataOperacao", FormatDateTime(QStringLiteral("yyyy-mm-dd"), now)},
+                          {"HoraOperacao", FormatDateTime(QStringLiteral("hh:nn:ss"), now)},
+                          {"Usuario", Variant(static_cast<long long>(TryStrToInt64(user.trimmed()).value_or(0)))}});
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const QString n = QString::number(k);
+        q->ParamByName(QStringLiteral("Atributo") + n).setValue(entries[k].attribute);
+        q->ParamByName(QStringLiteral("Valor") + n).setValue(entries[k].value);
+        q->ParamByName(QStringLiteral("Tipo") + n).setValue(entries[k].type);
+    }
+    q->ExecSQL();
 }
 
 void TKyZDataSet::composeReplication(const QString& operation, bool onlyChanged, bool isDelete)
@@ -701,20 +649,14 @@ void TKyZDataSet::CheckRequired()
 void TKyZDataSet::RefreshAll()
 {
     const int recNo = RecNo();
-    DisableControls();
-    auto afterOpen = std::move(AfterOpen);
-    AfterOpen = nullptr;
-    try {
+    {
+        // AfterOpen runs once, after the record is back in place.
+        DisabledControls quiet(*this);
+        const QScopedValueRollback noAfterOpen(AfterOpen, {});
         ReOpen();
         if (recNo > 0 && !IsEmpty())
             setRecNo(std::min(recNo, RecordCount()));
-    } catch (...) {
-        AfterOpen = std::move(afterOpen);
-        EnableControls();
-        throw;
     }
-    AfterOpen = std::move(afterOpen);
-    EnableControls();
     notifyDataSetChanged();
     ClientDataSet::DoAfterOpen();
 }
@@ -735,43 +677,20 @@ void TKyZDataSet::RefreshRecord()
     std::unique_ptr<SqlResult> result = m_query->Fetch();
     if (!result || result->rowCount() == 0)
         throw EDatabaseError(SRecordChanged);
-    struct Flags {
-        bool readOnly, required;
-    };
-    std::vector<Flags> flags;
+    // The row as the server has it, converted as a field converts a value, over the record's own.
+    std::vector<Variant> values(std::size_t(FieldCount()), Variant::null());
     for (int i = 0; i < FieldCount(); ++i) {
-        flags.push_back({FieldAt(i).ReadOnly(), FieldAt(i).Required()});
-        FieldAt(i).setReadOnly(false);
-        FieldAt(i).setRequired(false);
+        if (!FieldAt(i).Calculated())
+            values[std::size_t(i)] = FieldAt(i).Value();
     }
-    m_loading = true;
-    try {
-        Edit();
-        m_internalWrite = true;
-        for (int c = 0; c < result->columnCount(); ++c) {
-            if (Field* f = FindField(result->columns()[std::size_t(c)].name); f && !f->Calculated())
-                f->setValue(result->value(0, c));
+    for (int c = 0; c < result->columnCount(); ++c) {
+        if (Field* f = FindField(result->columns()[std::size_t(c)].name); f && !f->Calculated()) {
+            Variant v = coerceToFieldType(result->value(0, c), f->DataType());
+            AdjustValue(*f, v);
+            values[std::size_t(f->index())] = std::move(v);
         }
-        m_internalWrite = false;
-        Post();
-    } catch (...) {
-        m_internalWrite = false;
-        if (IsEditing())
-            Cancel();
-        m_loading = false;
-        for (int i = 0; i < FieldCount(); ++i) {
-            FieldAt(i).setReadOnly(flags[std::size_t(i)].readOnly);
-            FieldAt(i).setRequired(flags[std::size_t(i)].required);
-        }
-        throw;
     }
-    for (int i = 0; i < FieldCount(); ++i) {
-        FieldAt(i).setReadOnly(flags[std::size_t(i)].readOnly);
-        FieldAt(i).setRequired(flags[std::size_t(i)].required);
-    }
-    if (IsEditing())
-        Cancel();
-    m_loading = false;
+    replaceRecord(currentRecord(), std::move(values));
 }
 
 void TKyZDataSet::Refresh()
@@ -797,7 +716,7 @@ std::vector<TKyFieldValue> TKyZDataSet::currentMasterValues() const
 
 void TKyZDataSet::MasterChanged()
 {
-    if (!Active() || m_loading)
+    if (!Active())
         return;
     const std::vector<TKyFieldValue> now = currentMasterValues();
     bool same = now.size() == m_masterValues.size();

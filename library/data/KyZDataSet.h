@@ -102,12 +102,8 @@ protected:
     void DoAfterClose() override;
     void DoBeforeInsert() override;
     void DoNewRecord() override;
-    void DoBeforeEdit() override;
     void DoAfterEdit() override;
     void DoBeforePost() override;
-    void DoAfterPost() override;
-    void DoBeforeCancel() override;
-    void DoAfterCancel() override;
     void DoBeforeDelete() override;
     void MasterChanged() override;
     QStringList detailFieldList() const override;
@@ -117,7 +113,6 @@ protected:
     virtual void DoAfterUpdate(TUpdateKind kind);
 
 private:
-    struct Guard;
     void createFields(const SqlResult& result);
     void dress(Field& field, const TKyMetaField& meta);
     QString detailCondition() const;
@@ -153,5 +148,4 @@ private:
     QString m_replicationDML, m_replicationTable, m_replicationOperation;
     std::vector<Variant> m_oldValues;
     std::vector<TKyFieldValue> m_masterValues;
-    bool m_loading = false;
 };

@@ -15,12 +15,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -505,6 +507,59 @@ TEST(GridLargeDataSet, OnlyVisibleRowsAndASampleAreRead)
     grid.viewport()->repaint();
     EXPECT_LT(rowsRead.size(), 200u) << "width sample and the visible rows, never all 10,000";
     EXPECT_TRUE(rowsRead.count(10000)) << "the last row was shown";
+}
+
+TEST(GridRows, TheGridKeepsItsPlaceThroughAnInsertAPostACancelAndADelete)
+{
+    ClientDataSet ds;
+    defineCities(ds);
+    {
+        DisabledControls quiet(ds);
+        for (int i = 1; i <= 200; ++i)
+            fill(ds, {{i, "00000", "", Variant(1)}});
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            ds.Edit();
+            ds.FieldByName("Nome").setAsString(QStringLiteral("Cidade %1").arg(ds.RecNo()));
+            ds.Post();
+        }
+    }
+    DataSource source(&ds);
+    TKyDBGrid grid;
+    grid.resize(400, 300);
+    grid.setDataSource(&source);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ds.setRecNo(121);
+    QApplication::processEvents();
+    const int scroll = grid.verticalScrollBar()->value();
+    ASSERT_GT(scroll, 0);
+    QSignalSpy resets(grid.model(), &QAbstractItemModel::modelReset);
+    const int nome = grid.FindColumn(QStringLiteral("Nome"))->Index();
+
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        QString shown; // the name on the grid's current row, which is the cursor's
+    };
+    // clang-format off
+    const Step steps[] = {
+        {"a new row at the cursor", [&] { ds.Insert(); }, QString()},
+        {"posted", [&] { ds.FieldByName("Id").setAsInteger(999); ds.FieldByName("Nome").setAsString(QStringLiteral("Nova")); ds.Post(); },
+         QStringLiteral("Nova")},
+        {"another one given up", [&] { ds.Insert(); ds.Cancel(); }, QStringLiteral("Nova")},
+        {"the record deleted: the next one takes its row", [&] { ds.Delete(); }, QStringLiteral("Cidade 121")},
+    };
+    // clang-format on
+    for (const Step& step : steps) {
+        step.run();
+        QApplication::processEvents();
+        EXPECT_EQ(grid.currentIndex().row(), 120) << step.what;
+        EXPECT_EQ(ds.ViewCurrentRow(), 120) << step.what;
+        EXPECT_EQ(ds.FieldByName("Nome").AsString(), step.shown) << step.what;
+        EXPECT_EQ(grid.model()->index(120, nome).data().toString(), step.shown) << step.what;
+        EXPECT_EQ(grid.verticalScrollBar()->value(), scroll) << step.what;
+    }
+    EXPECT_EQ(resets.count(), 0);
 }
 
 TEST(GridModel, PassesTheItemModelTesterThroughEditsAndReloads)

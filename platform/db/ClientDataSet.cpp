@@ -422,6 +422,14 @@ int ClientDataSet::InternalPost(bool inserting, int record, std::vector<Variant>
     return std::min(record, int(m_view.size()) - 1);
 }
 
+void ClientDataSet::replaceRecord(int record, std::vector<Variant> values)
+{
+    const int records = InternalRecordCount();
+    values.resize(std::size_t(FieldCount()), Variant::null());
+    const int at = ClientDataSet::InternalPost(false, record, values);
+    recordRewritten(record, InternalRecordCount() == records ? at : -1);
+}
+
 void ClientDataSet::InternalDelete(int record)
 {
     const int ri = rowIndex(record);

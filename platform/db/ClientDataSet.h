@@ -114,6 +114,11 @@ protected:
     void adoptResult(std::shared_ptr<const SqlResult> result);
     // Replaces the records by values (one vector per record, in field order).
     void setRecords(std::vector<std::vector<Variant>> records);
+    // Puts `values` (one per field, in field order; calculated ones are ignored) into record
+    // `record` as they come, outside the edit states: no edit events and no checks of a user's post
+    // but the unique indexes. The cursor stays with the record, which an index may have moved;
+    // the views are told. Only while browsing.
+    void replaceRecord(int record, std::vector<Variant> values);
     // The master's current record changed or the master closed.
     virtual void MasterChanged();
     // The master field values and the detail field names (the first index fields).

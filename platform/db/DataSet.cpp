@@ -1,5 +1,7 @@
 #include "DataSet.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <exception>
 
@@ -21,6 +23,19 @@ void fire(const DataSetNotifyEvent& ev, DataSet& ds)
 }
 
 } // namespace
+
+// Points the fields at a record and its calculated values for one read, and back after it.
+class DataSet::RowRead {
+public:
+    RowRead(DataSet& ds, int record, std::vector<Variant>* calc)
+        : m_record(ds.m_readRecord, record), m_calc(ds.m_readCalc, calc)
+    {
+    }
+
+private:
+    QScopedValueRollback<int> m_record;
+    QScopedValueRollback<std::vector<Variant>*> m_calc;
+};
 
 DataSet::DataSet(QObject* parent) : QObject(parent) {}
 
@@ -69,6 +84,7 @@ void DataSet::clearFields()
 {
     m_fields.clear();
     m_calcValues.clear();
+    m_rowCalc.clear();
 }
 
 void DataSet::checkActive() const
@@ -82,29 +98,69 @@ void DataSet::setState(TDataSetState s)
     if (m_state == s)
         return;
     m_state = s;
+    notifyState();
+}
+
+bool DataSet::controlsQuiet()
+{
     if (!ControlsDisabled())
+        return false;
+    m_pendingNotify = true;
+    return true;
+}
+
+void DataSet::notifyState()
+{
+    if (!controlsQuiet())
         emit stateChanged();
-    else
-        m_pendingNotify = true;
 }
 
 void DataSet::notifyRecord(Field* field)
 {
-    if (ControlsDisabled()) {
-        m_pendingNotify = true;
-        return;
-    }
-    emit recordChanged(field);
+    if (!controlsQuiet())
+        emit recordChanged(field);
 }
 
 void DataSet::notifyDataSetChanged()
 {
-    if (ControlsDisabled()) {
-        m_pendingNotify = true;
+    if (controlsQuiet())
         return;
-    }
     emit dataSetChanged();
     emit recordChanged(nullptr);
+}
+
+void DataSet::notifyRow(int from, int to, int rowsBefore)
+{
+    if (controlsQuiet())
+        return;
+    if (ViewRowCount() != rowsBefore - (to < 0 ? 1 : 0)) {
+        emit dataSetChanged();
+        return;
+    }
+    if (to < 0)
+        emit rowsRemoved(from, from);
+    else if (to == from)
+        emit rowsChanged(from, from);
+    else
+        emit rowMoved(from, to);
+}
+
+void DataSet::recordMoved(int from, int to)
+{
+    if (m_rowCalc.empty())
+        return;
+    const int n = int(m_rowCalc.size());
+    if (from == to && from >= 0 && from < n) {
+        m_rowCalc[std::size_t(from)].clear();
+    } else {
+        if (from >= 0 && from < n)
+            m_rowCalc.erase(m_rowCalc.begin() + from);
+        if (to >= 0 && to <= int(m_rowCalc.size()))
+            m_rowCalc.emplace(m_rowCalc.begin() + to);
+    }
+    // A change the entries cannot follow: they are computed again.
+    if (m_rowCalc.size() != std::size_t(InternalRecordCount()))
+        m_rowCalc.clear();
 }
 
 void DataSet::DisableControls()
@@ -160,66 +216,77 @@ int DataSet::ViewCurrentRow() const
     return m_current;
 }
 
-Variant DataSet::ViewValue(int row, const Field& field)
+int DataSet::viewRecord(int row) const
 {
     if (!Active() || row < 0)
-        return Variant::null();
+        return -1;
     int record = row;
     if (m_state == TDataSetState::dsInsert) {
         if (row == m_insertAt)
-            return fieldValue(field);
+            return LiveRow;
         if (row > m_insertAt)
             --record;
-    } else if (m_state == TDataSetState::dsEdit && row == m_current) {
+    } else if (row == m_current) {
+        return LiveRow;
+    }
+    return record < InternalRecordCount() ? record : -1;
+}
+
+bool DataSet::hasCalculatedFields() const
+{
+    return std::any_of(m_fields.begin(), m_fields.end(), [](const auto& f) { return f->Calculated(); });
+}
+
+std::vector<Variant>& DataSet::rowCalcValues(int record)
+{
+    const std::size_t n = std::size_t(InternalRecordCount());
+    if (m_rowCalc.size() != n) {
+        m_rowCalc.clear();
+        m_rowCalc.resize(n);
+    }
+    if (m_rowCalc[std::size_t(record)].empty()) {
+        std::vector<Variant> values(m_fields.size(), Variant::null());
+        {
+            RowRead read(*this, record, &values);
+            runCalcFields(values);
+        }
+        // The handler may have read other rows meanwhile; the entries still stand for the records.
+        if (m_rowCalc.size() != n)
+            m_rowCalc.resize(n);
+        m_rowCalc[std::size_t(record)] = std::move(values);
+    }
+    return m_rowCalc[std::size_t(record)];
+}
+
+Variant DataSet::ViewValue(int row, const Field& field)
+{
+    const int record = viewRecord(row);
+    if (record == LiveRow) {
+        RowRead live(*this, -1, nullptr);
         return fieldValue(field);
     }
-    if (record >= InternalRecordCount())
+    if (record < 0)
         return Variant::null();
     if (!field.Calculated())
         return InternalGetValue(record, field.index());
-    if (record == m_current)
-        return fieldValue(field);
-    // Calculated fields of another record: compute them there, without scrolling events.
-    const int current = m_current;
-    std::vector<Variant> saved = m_calcValues;
-    m_current = record;
-    Variant v;
-    try {
-        calculateFields();
-        v = m_calcValues[std::size_t(field.index())];
-    } catch (...) {
-        m_current = current;
-        m_calcValues = std::move(saved);
-        throw;
-    }
-    m_current = current;
-    m_calcValues = std::move(saved);
-    return v;
+    return rowCalcValues(record)[std::size_t(field.index())];
 }
 
 QString DataSet::ViewText(int row, Field& field, bool display)
 {
-    if (row == ViewCurrentRow() || !Active())
+    const int record = viewRecord(row);
+    if (record == LiveRow || !Active()) {
+        RowRead live(*this, -1, nullptr);
         return display ? field.DisplayText() : field.Text();
-    // The field's text routines read the current record: point them at `row` for the call.
-    const int current = m_current;
-    const int record = (m_state == TDataSetState::dsInsert && row > m_insertAt) ? row - 1 : row;
-    if (IsEditing() || record >= InternalRecordCount())
-        return fieldValueText(ViewValue(row, field), field.DataType());
-    std::vector<Variant> saved = m_calcValues;
-    m_current = record;
-    QString text;
-    try {
-        calculateFields();
-        text = display ? field.DisplayText() : field.Text();
-    } catch (...) {
-        m_current = current;
-        m_calcValues = std::move(saved);
-        throw;
     }
-    m_current = current;
-    m_calcValues = std::move(saved);
-    return text;
+    if (record < 0)
+        return QString();
+    // A text handler may read the row's calculated fields as well as the field's own.
+    std::vector<Variant>* calc = nullptr;
+    if (field.Calculated() || (field.OnGetText && hasCalculatedFields()))
+        calc = &rowCalcValues(record);
+    RowRead read(*this, record, calc);
+    return display ? field.DisplayText() : field.Text();
 }
 
 void DataSet::Open()
@@ -240,6 +307,7 @@ void DataSet::Open()
         throw;
     }
     m_calcValues.assign(m_fields.size(), Variant::null());
+    m_rowCalc.clear();
     m_current = InternalRecordCount() > 0 ? 0 : -1;
     m_bof = true;
     m_eof = m_current < 0;
@@ -258,6 +326,7 @@ void DataSet::Close()
     m_buffer.clear();
     m_oldBuffer.clear();
     InternalClose();
+    m_rowCalc.clear();
     if (m_autoFields)
         clearFields();
     m_autoFields = false;
@@ -275,9 +344,10 @@ int DataSet::RecordCount() const
 
 int DataSet::RecNo() const
 {
-    if (!Active() || m_current < 0)
+    const int record = m_readRecord >= 0 ? m_readRecord : m_current;
+    if (!Active() || record < 0)
         return 0;
-    return m_current + 1;
+    return record + 1;
 }
 
 void DataSet::setCurrentRecord(int record)
@@ -291,8 +361,33 @@ void DataSet::resetCursor(int record)
     m_current = n == 0 ? -1 : std::clamp(record, 0, n - 1);
     m_bof = m_current <= 0;
     m_eof = n == 0;
+    m_rowCalc.clear();
     calculateFields();
     notifyDataSetChanged();
+}
+
+void DataSet::recordRewritten(int from, int to)
+{
+    const int rowsBefore = ViewRowCount() + (to < 0 ? 1 : 0);
+    recordMoved(from, to);
+    const bool current = m_current == from;
+    if (current) {
+        const int n = InternalRecordCount();
+        m_current = to >= 0 ? to : (n == 0 ? -1 : std::min(from, n - 1));
+        m_eof = n == 0;
+        m_bof = m_current <= 0;
+    } else if (m_current >= 0) {
+        // Another record: it slides over the one that left its place and the one that came.
+        if (m_current > from)
+            --m_current;
+        if (to >= 0 && m_current >= to)
+            ++m_current;
+    }
+    notifyRow(from, to, rowsBefore);
+    if (current) {
+        calculateFields();
+        notifyRecord(nullptr);
+    }
 }
 
 void DataSet::doScroll(int target)
@@ -468,8 +563,12 @@ void DataSet::beginEdit(bool inserting, bool append)
         m_appending = append;
         m_insertAt = append ? InternalRecordCount() : std::max(m_current, 0);
         m_modified = false;
-        setState(TDataSetState::dsInsert);
+        m_state = TDataSetState::dsInsert;
         m_calcValues.assign(m_fields.size(), Variant::null());
+        // The row comes first: the views hold it when they hear of the state.
+        if (!controlsQuiet())
+            emit rowsInserted(m_insertAt, m_insertAt);
+        notifyState();
         DoNewRecord();
         // Defaults are not the user's change: an untouched new record is still cancelled.
         m_modified = false;
@@ -482,6 +581,8 @@ void DataSet::beginEdit(bool inserting, bool append)
             m_buffer[i] = m_fields[i]->Calculated() ? Variant::null() : InternalGetValue(m_current, int(i));
         m_oldBuffer = m_buffer;
         m_modified = false;
+        if (std::size_t(m_current) < m_rowCalc.size())
+            m_rowCalc[std::size_t(m_current)].clear();
         setState(TDataSetState::dsEdit);
         DoAfterEdit();
     }
@@ -528,18 +629,23 @@ void DataSet::Post()
             throw EDatabaseError(Format(resText(ResText::FieldRequired), {f->DisplayName()}));
     }
     const int record = inserting ? m_insertAt : m_current;
-    m_current = InternalPost(inserting, record, m_buffer);
+    const int records = InternalRecordCount();
+    const int rows = ViewRowCount();
+    const int posted = InternalPost(inserting, record, m_buffer);
+    // An ordered dataset may have moved the record, a ranged one let it go.
+    const bool kept = InternalRecordCount() == records + (inserting ? 1 : 0);
+    m_current = posted;
+    recordMoved(inserting ? -1 : record, kept ? posted : -1);
     m_buffer.clear();
     m_oldBuffer.clear();
     m_modified = false;
     m_bof = m_eof = false;
-    setState(TDataSetState::dsBrowse);
+    m_state = TDataSetState::dsBrowse;
+    notifyRow(record, kept ? posted : -1, rows);
+    notifyState();
     calculateFields();
     DoAfterPost();
-    if (inserting)
-        notifyDataSetChanged();
-    else
-        notifyRecord(nullptr);
+    notifyRecord(nullptr);
 }
 
 void DataSet::Cancel()
@@ -548,12 +654,16 @@ void DataSet::Cancel()
         return;
     DoBeforeCancel();
     const bool wasInsert = m_state == TDataSetState::dsInsert;
+    const int rows = ViewRowCount();
     m_buffer.clear();
     m_oldBuffer.clear();
     m_modified = false;
-    setState(TDataSetState::dsBrowse);
+    m_state = TDataSetState::dsBrowse;
     if (wasInsert && m_current >= InternalRecordCount())
         m_current = InternalRecordCount() - 1;
+    if (wasInsert)
+        notifyRow(m_insertAt, -1, rows);
+    notifyState();
     calculateFields();
     DoAfterCancel();
     notifyRecord(nullptr);
@@ -578,15 +688,19 @@ void DataSet::Delete()
     }
     DoBeforeDelete();
     fire(BeforeScroll, *this);
-    InternalDelete(m_current);
+    const int record = m_current;
+    const int rows = ViewRowCount();
+    InternalDelete(record);
+    recordMoved(record, -1);
     const int n = InternalRecordCount();
     if (m_current >= n)
         m_current = n - 1;
     m_eof = m_bof = n == 0;
+    notifyRow(record, -1, rows);
     calculateFields();
     DoAfterDelete();
     fire(AfterScroll, *this);
-    notifyDataSetChanged();
+    notifyRecord(nullptr);
 }
 
 void DataSet::CheckBrowseMode()
@@ -603,23 +717,31 @@ void DataSet::CheckBrowseMode()
 
 void DataSet::calculateFields()
 {
+    // The current record's, also when a view's read of another row asked for it.
+    RowRead current(*this, -1, nullptr);
+    if (m_current < 0) {
+        for (const auto& f : m_fields) {
+            if (f->Calculated())
+                m_calcValues[std::size_t(f->index())] = Variant::null();
+        }
+        return;
+    }
+    runCalcFields(m_calcValues);
+}
+
+void DataSet::runCalcFields(std::vector<Variant>& values)
+{
     bool any = false;
     for (const auto& f : m_fields) {
         if (f->Calculated()) {
             any = true;
-            m_calcValues[std::size_t(f->index())] = Variant::null();
+            values[std::size_t(f->index())] = Variant::null();
         }
     }
-    if (!any || !OnCalcFields || m_current < 0)
+    if (!any || !OnCalcFields)
         return;
-    m_calculating = true;
-    try {
-        OnCalcFields(*this);
-    } catch (...) {
-        m_calculating = false;
-        throw;
-    }
-    m_calculating = false;
+    QScopedValueRollback calculating(m_calculating, true);
+    OnCalcFields(*this);
 }
 
 Variant DataSet::fieldValue(const Field& f) const
@@ -627,6 +749,11 @@ Variant DataSet::fieldValue(const Field& f) const
     if (!Active())
         return Variant::null();
     const std::size_t i = std::size_t(f.index());
+    if (m_readRecord >= 0) {
+        if (f.Calculated())
+            return m_readCalc && i < m_readCalc->size() ? (*m_readCalc)[i] : Variant::null();
+        return InternalGetValue(m_readRecord, f.index());
+    }
     if (f.Calculated())
         return i < m_calcValues.size() ? m_calcValues[i] : Variant::null();
     if (IsEditing())
@@ -640,6 +767,8 @@ Variant DataSet::fieldOldValue(const Field& f) const
 {
     if (!Active() || f.Calculated())
         return Variant::null();
+    if (m_readRecord >= 0)
+        return InternalGetValue(m_readRecord, f.index());
     if (IsEditing())
         return m_oldBuffer[std::size_t(f.index())];
     if (m_current < 0)
@@ -661,16 +790,13 @@ void DataSet::setFieldValue(Field& f, const Variant& v)
     if (f.Calculated()) {
         if (!m_calculating && !IsEditing())
             throw EDatabaseError(Format(QStringLiteral("%s: %s"), {f.FieldName(), MsgNotEditing}));
-        m_calcValues[i] = value;
+        std::vector<Variant>& into = m_readRecord >= 0 && m_readCalc ? *m_readCalc : m_calcValues;
+        if (i < into.size())
+            into[i] = value;
         return;
     }
     checkEditing(f);
     AdjustValue(f, value);
-    if (m_internalWrite) {
-        m_buffer[i] = value;
-        m_modified = true;
-        return;
-    }
     if (f.ReadOnly())
         throw EDatabaseError(Format(resText(ResText::FieldReadOnly), {f.DisplayName()}));
     f.checkRange(value);

@@ -76,7 +76,10 @@ public:
     virtual bool BookmarkValid(TBookmark bookmark) const { return bookmark >= 1 && bookmark <= RecordCount(); }
 
     // What a view shows: the records plus the one being inserted, at its place. `row` counts from
-    // 0; calculated fields are computed for the row asked.
+    // 0. A row is read where it is, the cursor staying put and no event firing: while its text is
+    // made, the fields (and RecNo) answer for that row. Its calculated fields are computed once, by
+    // OnCalcFields, and kept until the row changes; the current record and the one being edited
+    // or inserted show their live values.
     int ViewRowCount() const;
     int ViewCurrentRow() const;
     Variant ViewValue(int row, const Field& field);
@@ -120,8 +123,15 @@ signals:
     void recordChanged(Field* field);
     // State changed (open, close, edit, insert, browse).
     void stateChanged();
-    // Rows were added, removed or reloaded.
+    // The records were opened, closed or reloaded as a whole.
     void dataSetChanged();
+    // Rows of the view (ViewRowCount, from 0) came, went, moved or changed in place; the other
+    // rows keep their records. Not sent while the controls are disabled.
+    void rowsInserted(int first, int last);
+    void rowsRemoved(int first, int last);
+    // The row at `from` is now at `to` (`from` counted before the move, `to` after it).
+    void rowMoved(int from, int to);
+    void rowsChanged(int first, int last);
     // The record is about to be posted, or the edit left: bound controls write what their user
     // typed into the fields first (a control may raise to stop the post).
     void updateRecord();
@@ -165,8 +175,8 @@ protected:
     Field& addField(std::unique_ptr<Field> field);
     Field& addField(const QString& name, TFieldType type, int size = 0);
     void clearFields();
-    // Calculated fields keep no storage of their own here: their values live in this buffer,
-    // refilled by OnCalcFields on every scroll.
+    // Calculated fields keep no storage of their own here: the current record's values live in a
+    // buffer refilled by OnCalcFields on every scroll.
     void calculateFields();
     // The index of the current record (-1 when empty).
     int currentRecord() const { return m_current; }
@@ -174,16 +184,21 @@ protected:
     // After the records changed under the cursor: places it on `record` (clamped; -1 when empty),
     // recomputes calculated fields and tells the controls.
     void resetCursor(int record);
+    // After a subclass stored new values for record `from` outside the edit states, the record now
+    // found at `to` (-1: it left the records): the cursor stays with it, its calculated values are
+    // recomputed and the views are told. Only while browsing.
+    void recordRewritten(int from, int to);
     void notifyDataSetChanged();
     void setState(TDataSetState s);
     // Buffer of the record being edited (empty when browsing).
     std::vector<Variant>& editBuffer() { return m_buffer; }
     const std::vector<Variant>& oldBuffer() const { return m_oldBuffer; }
     void setModifiedFlag(bool m) { m_modified = m; }
-    // Suppresses field write events (OnValidate, OnChange, read-only check) for internal copies.
-    bool m_internalWrite = false;
 
 private:
+    class RowRead;
+    static constexpr int LiveRow = -2;
+
     void checkActive() const;
     void checkEditing(const Field& f) const;
     void doScroll(int target);
@@ -191,7 +206,21 @@ private:
     bool matches(const std::vector<Field*>& fields, const std::vector<Variant>& values, int record,
                  LocateOptions options) const;
     std::vector<Field*> fieldList(const QString& names) const;
+    // True (and the controls owed a notification) while they are disabled.
+    bool controlsQuiet();
     void notifyRecord(Field* field);
+    void notifyState();
+    // View row `from` is now view row `to` (the same: changed in place), or went (`to` < 0). Rows
+    // that do not add up to that from `rowsBefore` are told as a reload.
+    void notifyRow(int from, int to, int rowsBefore);
+    // The record a view row shows; LiveRow for the one shown by its live values, -1 for none.
+    int viewRecord(int row) const;
+    bool hasCalculatedFields() const;
+    void runCalcFields(std::vector<Variant>& values);
+    // The calculated values of a record that is not the current one, computed on first use.
+    std::vector<Variant>& rowCalcValues(int record);
+    // Record `from` (-1: a new one) is now record `to` (-1: gone): its kept values are dropped.
+    void recordMoved(int from, int to);
 
     std::vector<std::unique_ptr<Field>> m_fields;
     TDataSetState m_state = TDataSetState::dsInactive;
@@ -209,6 +238,11 @@ private:
     int m_insertAt = -1;
     std::vector<Variant> m_calcValues;
     bool m_calculating = false;
+    // While a view reads a row other than the current one: its record and calculated values.
+    int m_readRecord = -1;
+    std::vector<Variant>* m_readCalc = nullptr;
+    // Calculated values of the records views read, by record; an empty entry is not computed yet.
+    std::vector<std::vector<Variant>> m_rowCalc;
 };
 
 // Keeps a dataset's controls quiet while in scope (nested scopes add up). On leaving it, also by

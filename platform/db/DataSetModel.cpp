@@ -13,11 +13,15 @@ void DataSetModel::setDataSource(DataSource* source)
         connect(source, &DataSource::dataSetChange, this, &DataSetModel::reset);
         connect(source, &DataSource::dataSetReplaced, this, &DataSetModel::reset);
         connect(source, &DataSource::stateChange, this, [this] {
-            // Entering or leaving insert adds or removes the row being inserted.
-            if (!dataSet() || dataSet()->ViewRowCount() != m_rows || int(m_columns.size()) == 0)
-                reset();
+            // The dataset tells its rows before its state: a count that differs is a change missed.
+            if (!holds(m_rows) || m_columns.empty())
+                resync();
         });
         connect(source, &DataSource::dataChange, this, &DataSetModel::recordChanged);
+        connect(source, &DataSource::rowsInserted, this, &DataSetModel::datasetRowsInserted);
+        connect(source, &DataSource::rowsRemoved, this, &DataSetModel::datasetRowsRemoved);
+        connect(source, &DataSource::rowMoved, this, &DataSetModel::datasetRowMoved);
+        connect(source, &DataSource::rowsChanged, this, &DataSetModel::datasetRowsChanged);
     }
     reset();
 }
@@ -31,7 +35,7 @@ void DataSetModel::reset()
 {
     beginResetModel();
     m_columns.clear();
-    ::DataSet* ds = dataSet();
+    ::DataSet* ds = shown();
     if (ds && ds->Active()) {
         for (int i = 0; i < ds->FieldCount(); ++i) {
             if (ds->FieldAt(i).Visible())
@@ -42,13 +46,112 @@ void DataSetModel::reset()
     endResetModel();
 }
 
+bool DataSetModel::holds(int rows) const
+{
+    ::DataSet* ds = shown();
+    return m_announced.kind == Announced::None && ds && ds->Active() && m_source->Enabled()
+           && ds->ViewRowCount() == rows;
+}
+
+void DataSetModel::resync()
+{
+    // A change heard while views hear of another one is told as a whole once that is done.
+    if (m_announced.kind != Announced::None)
+        m_resetAfter = true;
+    else
+        reset();
+}
+
+void DataSetModel::announced()
+{
+    if (m_resetAfter) {
+        m_resetAfter = false;
+        reset();
+    }
+}
+
+int DataSetModel::datasetRow(int row) const
+{
+    const Announced& a = m_announced;
+    switch (a.kind) {
+    case Announced::None: return row;
+    case Announced::Insert: return row < a.first ? row : row + (a.last - a.first + 1);
+    case Announced::Remove: return row < a.first ? row : (row <= a.last ? -1 : row - (a.last - a.first + 1));
+    case Announced::Move:
+        if (row == a.first)
+            return a.last;
+        if (a.first < a.last && row > a.first && row <= a.last)
+            return row - 1;
+        if (a.last < a.first && row >= a.last && row < a.first)
+            return row + 1;
+        return row;
+    }
+    return row;
+}
+
+void DataSetModel::datasetRowsInserted(int first, int last)
+{
+    const int count = last - first + 1;
+    if (first < 0 || count <= 0 || first > m_rows || !holds(m_rows + count)) {
+        resync();
+        return;
+    }
+    m_announced = {Announced::Insert, first, last};
+    beginInsertRows({}, first, last);
+    m_announced = {};
+    m_rows += count;
+    endInsertRows();
+    announced();
+}
+
+void DataSetModel::datasetRowsRemoved(int first, int last)
+{
+    const int count = last - first + 1;
+    if (first < 0 || count <= 0 || last >= m_rows || !holds(m_rows - count)) {
+        resync();
+        return;
+    }
+    m_announced = {Announced::Remove, first, last};
+    beginRemoveRows({}, first, last);
+    m_announced = {};
+    m_rows -= count;
+    endRemoveRows();
+    announced();
+}
+
+void DataSetModel::datasetRowMoved(int from, int to)
+{
+    if (from < 0 || to < 0 || from >= m_rows || to >= m_rows || from == to || !holds(m_rows)) {
+        resync();
+        return;
+    }
+    m_announced = {Announced::Move, from, to};
+    const bool moving = beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    m_announced = {};
+    if (moving)
+        endMoveRows();
+    else
+        resync();
+    announced();
+}
+
+void DataSetModel::datasetRowsChanged(int first, int last)
+{
+    if (first < 0 || last < first || last >= m_rows || !holds(m_rows)) {
+        resync();
+        return;
+    }
+    if (!m_columns.empty())
+        emit dataChanged(index(first, 0), index(last, int(m_columns.size()) - 1));
+}
+
 void DataSetModel::recordChanged(Field* field)
 {
-    ::DataSet* ds = dataSet();
+    ::DataSet* ds = shown();
     if (!ds || !ds->Active())
         return;
-    if (ds->ViewRowCount() != m_rows) {
-        reset();
+    if (!holds(m_rows)) {
+        resync();
         return;
     }
     const int row = ds->ViewCurrentRow();
@@ -62,7 +165,7 @@ void DataSetModel::recordChanged(Field* field)
 
 Field* DataSetModel::fieldAt(int column) const
 {
-    ::DataSet* ds = dataSet();
+    ::DataSet* ds = shown();
     if (!ds || column < 0 || std::size_t(column) >= m_columns.size() || m_columns[std::size_t(column)] >= ds->FieldCount())
         return nullptr;
     return &ds->FieldAt(m_columns[std::size_t(column)]);
@@ -90,14 +193,17 @@ int DataSetModel::columnCount(const QModelIndex& parent) const
 QVariant DataSetModel::data(const QModelIndex& index, int role) const
 {
     Field* f = fieldAt(index.column());
-    ::DataSet* ds = dataSet();
+    ::DataSet* ds = shown();
     if (!f || !ds || index.row() >= m_rows)
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return ds->ViewText(index.row(), *f, true);
-    case Qt::EditRole:
-        return ds->ViewText(index.row(), *f, false);
+    case Qt::EditRole: {
+        const int row = datasetRow(index.row());
+        if (row < 0)
+            return {};
+        return ds->ViewText(row, *f, role == Qt::DisplayRole);
+    }
     case Qt::TextAlignmentRole:
         switch (f->Alignment()) {
         case TAlignment::Right: return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -122,7 +228,7 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags fl = QAbstractTableModel::flags(index);
     Field* f = fieldAt(index.column());
-    ::DataSet* ds = dataSet();
+    ::DataSet* ds = shown();
     if (f && ds && ds->CanModify() && !f->ReadOnly() && !f->Calculated())
         fl |= Qt::ItemIsEditable;
     return fl;
@@ -132,7 +238,7 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
 {
     Field* f = fieldAt(index.column());
     ::DataSet* ds = dataSet();
-    if (!f || !ds || role != Qt::EditRole)
+    if (!f || !ds || role != Qt::EditRole || rowsChanging())
         return false;
     if (index.row() != ds->ViewCurrentRow()) {
         ds->CheckBrowseMode();

@@ -8,7 +8,9 @@
 #include <vector>
 
 // The records of a dataset as a table for views: one column per visible field, the record being
-// inserted shown at its place. Cells are read (and decoded) only when a view asks for them.
+// inserted shown at its place. Cells are read (and decoded) only when a view asks for them. Rows
+// that come, go, move or change are told as such, so views keep their selection, current cell and
+// scroll position; an open, a close or a reload resets the model.
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -16,7 +18,10 @@ public:
 
     DataSource* dataSource() const { return m_source; }
     void setDataSource(DataSource* source);
-    ::DataSet* dataSet() const { return m_source ? m_source->DataSet() : nullptr; }
+    ::DataSet* dataSet() const { return shown(); }
+    // A change of rows is being announced: the views' rows are still the old ones, so nothing
+    // they do meanwhile (moving their current index off a removed row) may reach the cursor.
+    bool rowsChanging() const { return m_announced.kind != Announced::None; }
     // The field shown in a column (nullptr outside).
     Field* fieldAt(int column) const;
     int columnOf(const Field* field) const;
@@ -33,10 +38,32 @@ public:
     void refreshColumns();
 
 private:
+    // A change of rows the dataset made already, while the views hear of it: they still count
+    // the rows as before it.
+    struct Announced {
+        enum Kind { None, Insert, Remove, Move } kind = None;
+        int first = 0;
+        int last = 0; // for a move: where the row is now
+    };
+
+    ::DataSet* shown() const { return m_source ? m_source->DataSet() : nullptr; }
     void reset();
     void recordChanged(Field* field);
+    void datasetRowsInserted(int first, int last);
+    void datasetRowsRemoved(int first, int last);
+    void datasetRowMoved(int from, int to);
+    void datasetRowsChanged(int first, int last);
+    // Whether the dataset now has `rows` rows in its view (and no change is being announced).
+    bool holds(int rows) const;
+    // Resets now, or once the change being announced is done.
+    void resync();
+    void announced();
+    // The dataset's row a row of the model shows (-1: one removed).
+    int datasetRow(int row) const;
 
     QPointer<DataSource> m_source;
     std::vector<int> m_columns; // field index per column
     int m_rows = 0;
+    Announced m_announced;
+    bool m_resetAfter = false;
 };

@@ -30,6 +30,22 @@ void DataSource::setDataSet(::DataSet* dataSet)
             if (m_enabled)
                 emit updateData();
         });
+        m_connections[4] = connect(dataSet, &DataSet::rowsInserted, this, [this](int first, int last) {
+            if (m_enabled)
+                emit rowsInserted(first, last);
+        });
+        m_connections[5] = connect(dataSet, &DataSet::rowsRemoved, this, [this](int first, int last) {
+            if (m_enabled)
+                emit rowsRemoved(first, last);
+        });
+        m_connections[6] = connect(dataSet, &DataSet::rowMoved, this, [this](int from, int to) {
+            if (m_enabled)
+                emit rowMoved(from, to);
+        });
+        m_connections[7] = connect(dataSet, &DataSet::rowsChanged, this, [this](int first, int last) {
+            if (m_enabled)
+                emit rowsChanged(first, last);
+        });
     }
     emit dataSetReplaced();
 }

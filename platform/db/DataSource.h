@@ -28,8 +28,13 @@ signals:
     // A field of the current record changed (nullptr: the whole record).
     void dataChange(Field* field);
     void stateChange();
-    // The dataset was opened, closed or its records changed.
+    // The dataset was opened, closed or its records reloaded.
     void dataSetChange();
+    // Rows of the dataset's view came, went, moved or changed in place (DataSet::rowsInserted...).
+    void rowsInserted(int first, int last);
+    void rowsRemoved(int first, int last);
+    void rowMoved(int from, int to);
+    void rowsChanged(int first, int last);
     // The dataset behind the source was replaced.
     void dataSetReplaced();
     // The record is about to be posted: bound controls write their pending text (DataSet::updateRecord).
@@ -38,5 +43,5 @@ signals:
 private:
     QPointer<::DataSet> m_dataSet;
     bool m_enabled = true;
-    QMetaObject::Connection m_connections[4];
+    QMetaObject::Connection m_connections[8];
 };

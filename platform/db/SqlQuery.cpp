@@ -5,6 +5,7 @@
 #include "SqlText.h"
 
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 
 const QString SRecordChanged = QStringLiteral("Record not found or changed by another user");
 
@@ -99,17 +100,10 @@ std::unique_ptr<SqlResult> SqlQuery::execute(SqlRunInfo& info)
         binds.push_back(&m_params.ParamByName(name));
     if (m_connection->OnTrace) {
         // The trace shows the statement as written; the connection sees the marked form.
-        const auto trace = std::move(m_connection->OnTrace);
-        m_connection->OnTrace = nullptr;
+        const auto trace = m_connection->OnTrace;
+        const QScopedValueRollback quiet(m_connection->OnTrace, {});
         trace(SQL());
-        try {
-            auto r = m_connection->run(binds.empty() ? SQL() : m_marked, binds, info);
-            m_connection->OnTrace = trace;
-            return r;
-        } catch (...) {
-            m_connection->OnTrace = trace;
-            throw;
-        }
+        return m_connection->run(binds.empty() ? SQL() : m_marked, binds, info);
     }
     return m_connection->run(binds.empty() ? SQL() : m_marked, binds, info);
 }

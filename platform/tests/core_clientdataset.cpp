@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 void addPerson(ClientDataSet& ds, int id, const QString& name)
@@ -141,6 +143,80 @@ TEST(ClientDataSet, CalculatedFieldsAreComputedForEveryRowAViewAsks)
     EXPECT_EQ(total.AsCurrency(), Currency::fromRaw(25000)); // the current record's value is untouched
     ds.Close();
     EXPECT_EQ(ds.FieldCount(), 3);
+}
+
+TEST(ClientDataSet, AViewComputesCalculatedFieldsOncePerRowUntilTheRowChanges)
+{
+    ClientDataSet ds;
+    ds.AddField(QStringLiteral("Preco"), ftInteger);
+    ds.AddField(QStringLiteral("Qtd"), ftInteger);
+    Field& total = ds.AddField(QStringLiteral("Total"), ftInteger, 0, TFieldKind::Calculated);
+    int calcs = 0;
+    ds.OnCalcFields = [&](DataSet& d) {
+        ++calcs;
+        total.setAsInteger(d.FieldByName("Preco").AsInteger() * d.FieldByName("Qtd").AsInteger());
+    };
+    ds.CreateDataSet();
+    for (int i = 1; i <= 40; ++i) {
+        ds.Append();
+        ds.FieldByName("Preco").setAsInteger(i);
+        ds.FieldByName("Qtd").setAsInteger(2);
+        ds.Post();
+    }
+    ds.Last(); // off the screen read below
+    int scrolls = 0, notices = 0;
+    ds.AfterScroll = [&](DataSet&) { ++scrolls; };
+    QObject::connect(&ds, &DataSet::recordChanged, [&] { ++notices; });
+    // A screen of 30 rows, every cell asked twice (display and edit text), the calculated one also
+    // as a value; the text handler sees the row it is asked for.
+    QStringList seenByHandler;
+    ds.FieldByName("Preco").OnGetText = [&](Field& f, QString& text, bool) {
+        seenByHandler << QString::number(f.dataSet()->RecNo());
+        text = f.AsString();
+    };
+    auto readScreen = [&] {
+        for (int row = 0; row < 30; ++row) {
+            for (int c = 0; c < ds.FieldCount(); ++c) {
+                ds.ViewText(row, ds.FieldAt(c), true);
+                ds.ViewText(row, ds.FieldAt(c), false);
+            }
+            EXPECT_EQ(ds.ViewValue(row, total).toInt(), ds.ViewValue(row, ds.FieldByName("Preco")).toInt() * 2) << row;
+        }
+    };
+    calcs = 0;
+    readScreen();
+    EXPECT_EQ(calcs, 30) << "once for each row";
+    EXPECT_EQ(seenByHandler.value(2 * 7), QStringLiteral("8"));
+    readScreen();
+    EXPECT_EQ(calcs, 30) << "kept";
+    EXPECT_EQ(ds.RecNo(), 40);
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(notices, 0);
+
+    struct Change {
+        const char* what;
+        std::function<void()> run;
+        int recomputed;
+    };
+    // clang-format off
+    const Change changes[] = {
+        {"an edited row", [&] { ds.setRecNo(6); ds.Edit(); ds.FieldByName("Preco").setAsInteger(100); ds.Post(); ds.Last(); }, 1},
+        {"a deleted row: the rows after it keep theirs, one more comes on the screen", [&] { ds.setRecNo(3); ds.Delete(); ds.Last(); }, 1},
+        {"a row being inserted: the rows after it keep theirs", [&] { ds.setRecNo(10); ds.Insert(); }, 0},
+        {"the inserted row posted", [&] { ds.FieldByName("Preco").setAsInteger(7); ds.FieldByName("Qtd").setAsInteger(2); ds.Post(); ds.Last(); }, 1},
+    };
+    // clang-format on
+    for (const Change& change : changes) {
+        change.run();
+        calcs = 0;
+        readScreen();
+        EXPECT_EQ(calcs, change.recomputed) << change.what;
+    }
+    ds.setIndexFieldNames(QStringLiteral("Preco"));
+    ASSERT_GT(ds.RecNo(), 30) << "the current record stays off the screen";
+    calcs = 0;
+    readScreen();
+    EXPECT_EQ(calcs, 30) << "a new order computes them again";
 }
 
 TEST(ClientDataSet, ADetailShowsTheMastersRecordsAndTakesItsKey)

@@ -241,6 +241,21 @@ TEST_F(SqlQueryTest, ServerErrorsCarryThePrefixTheHandlerRewrites)
     EXPECT_FALSE(bad.Connected());
 }
 
+TEST_F(SqlQueryTest, TheTraceShowsEachStatementOnceAsWrittenAndStaysAfterAFailure)
+{
+    QStringList traced;
+    conn->OnTrace = [&](const QString& sql) { traced << sql; };
+    SqlQuery q;
+    q.setConnection(conn.get());
+    q.setSQL(QStringLiteral("INSERT INTO Tipos (Id, Nome) VALUES (:Id, :Nome)"));
+    q.bind({{"Id", 1}, {"Nome", QStringLiteral("a")}});
+    q.ExecSQL();
+    EXPECT_THROW(q.ExecSQL(), ESqlError) << "a duplicate key";
+    ASSERT_TRUE(conn->OnTrace) << "the failed statement took the trace with it";
+    conn->ExecuteDirect(QStringLiteral("DELETE FROM Tipos"));
+    EXPECT_EQ(traced, (QStringList{q.SQL(), q.SQL(), QStringLiteral("DELETE FROM Tipos")}));
+}
+
 TEST_F(SqlQueryTest, AConnectionKilledMidTransactionFailsAndCommitsNothing)
 {
     auto other = KyTestDb::instance().connect(QStringLiteral("kytest"));
