@@ -11,18 +11,33 @@
 #include "uMotoresVendaTS.h"
 #include "uPrograma.h"
 
-int main(int argc, char** argv)
+namespace {
+
+// What each subsystem gives the lower ones (openers, services, engines), one call per subsystem
+// in the order of their levels, before any screen asks for them.
+void registrarServicos()
 {
-    KyAppInit();
-    KyApplication app(argc, argv);
-    ApplyIEProxy();
+    // The shell: the main menu and its own screens.
     RegistrarMenuPadrao();
+    // Administration: the login and the user-control windows, with the data module's queue of
+    // terminal-server accounts.
     RegistrarControleUsuarios();
     RegistrarCadastroUsuarioTS([](const QString& Login, const QString& Senha, const QString& Nome) {
         if (DM)
             DM->CadastrarUsuarioTS(Login, Senha, Nome);
     });
-    RegistrarMotoresVendaTS();
+    // Fares and sales engines.
+    RegistrarServicosMotoresVenda();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    KyAppInit();
+    KyApplication app(argc, argv);
+    ApplyIEProxy();
+    registrarServicos();
     RegistrarJanelaPrincipal([]() -> QWidget* { return TFPrincipal::Criar(); });
     return ExecutarPrograma();
 }

@@ -105,7 +105,7 @@ public:
 
 } // namespace
 
-void RegistrarMotoresVendaTS()
+void RegistrarServicosMotoresVenda()
 {
     RegistrarMotoresVenda(std::make_unique<TMotoresVendaTS>());
 }

@@ -20,6 +20,7 @@
 #include "uCadTraducaoFK.h"
 #include "uParametro.h"
 #include "uRegistros.h"
+#include "uServicos.h"
 
 #include <QAction>
 #include <QHash>
@@ -35,13 +36,18 @@ namespace {
 
 const QString Separador = QStringLiteral(" \u203a ");
 
-const char* const PropriedadeItem = "kyItemMenu";
-
-// The item of the table an action stands for.
+// The item of the tables an action stands for, by the action's name.
 const TItemMenuPrincipal* itemDe(const QAction* a)
 {
-    const QVariant v = a->property(PropriedadeItem);
-    return v.isValid() ? static_cast<const TItemMenuPrincipal*>(v.value<void*>()) : nullptr;
+    static const QHash<QString, const TItemMenuPrincipal*> porNome = [] {
+        QHash<QString, const TItemMenuPrincipal*> h;
+        for (const auto* itens : {&ItensMenuPrincipal(), &ItensMenuEncomendas()})
+            for (const TItemMenuPrincipal& i : *itens)
+                if (*i.nome)
+                    h.insert(QString::fromUtf8(i.nome), &i);
+        return h;
+    }();
+    return a->objectName().isEmpty() ? nullptr : porNome.value(a->objectName());
 }
 
 TKySession& sessao()
@@ -122,7 +128,7 @@ void consultarDigitacaoPendente()
     espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     auto q = KyOpenQuery(DM->ConnectionLeitura, SqlCarroTransitoPendente,
                          {{"Seccionamento_Id", sessao().GetAsInteger(QStringLiteral("Seccionamento_Id"))}});
-    ServicosMenu().ExibirCarroTransitoPendente(*q);
+    TServico<ICarroTransitoPendente>::Obter().ExibirCarroTransitoPendente(*q);
 }
 
 void bpeContingencia()
@@ -135,9 +141,9 @@ void bpeContingencia()
     if (!TKyRadioDlg::ClassExecute(QStringLiteral("Opções"), {QStringLiteral("Venda normal"), QStringLiteral("Atendimento de ALP")}, opcao))
         return;
     if (opcao == 0)
-        ServicosMenu().AbrirConfirmarPassagemBPeContingencia(agencia.Codigo);
+        TServico<IVendaContingencia>::Obter().AbrirConfirmarPassagem({agencia.Codigo});
     else
-        ServicosMenu().ExibirAtendimentoAlpBPeContingencia(agencia.Codigo);
+        TServico<IAtendimentoAlpContingencia>::Obter().ExibirAtendimentoAlpBPeContingencia({agencia.Codigo});
 }
 
 void relatorioLogLGPD()
@@ -221,64 +227,43 @@ const char* const ModeloHistoricoVersoes =
 
 void historicoVersoes()
 {
-    ServicosMenu().ExecutarRelatorioHtmlDlg(QStringLiteral("Histórico de versões"), QStringLiteral("Histórico de versões do sistema QBX."),
-                                            MontarHistoricoVersoes());
+    TServico<IRelatorioHtml>::Obter().ExecutarRelatorioHtmlDlg(
+        {QStringLiteral("Histórico de versões"), QStringLiteral("Histórico de versões do sistema QBX."), MontarHistoricoVersoes()});
 }
 
-bool especialDisponivel(const QString& nome)
+template <class I> bool registrado()
 {
-    const TServicosMenu& s = ServicosMenu();
-    if (nome == QLatin1String("mniConsDigitacaoPendente"))
-        return bool(s.ExibirCarroTransitoPendente);
-    if (nome == QLatin1String("mniBPeContingencia"))
-        return s.AbrirConfirmarPassagemBPeContingencia && s.ExibirAtendimentoAlpBPeContingencia;
-    if (nome == QLatin1String("mniRelLogSistemaLGPD"))
-        return bool(Abridor(QStringLiteral("ExibirRelLogSistemaLGPD")));
-    if (nome == QLatin1String("GeradordeRelatrios1"))
-        return bool(Abridor(QStringLiteral("TRSZeos.Execute")));
-    if (nome == QLatin1String("mniHistoricoVersoes"))
-        return bool(s.ExecutarRelatorioHtmlDlg);
-    return true;
+    return TServico<I>::Registrado();
 }
 
-void executarEspecial(const QString& nome, TFPrincipal& janela)
+bool abridorRegistrado(const char* nome)
 {
-    if (nome == QLatin1String("arifadinmicaPrpria1"))
-        mensagemSimples(QStringLiteral("Acesse: ") + GetParametro().AsString(QStringLiteral("URLPrecificacaoPropriaDorvale")));
-    else if (nome == QLatin1String("mniConsDigitacaoPendente"))
-        consultarDigitacaoPendente();
-    else if (nome == QLatin1String("mniBPeContingencia"))
-        bpeContingencia();
-    else if (nome == QLatin1String("mniRelLogSistemaLGPD"))
-        relatorioLogLGPD();
-    else if (nome == QLatin1String("mniImpressoras"))
-        impressorasDisponiveis();
-    else if (nome == QLatin1String("GeradordeRelatrios1"))
-        Abridor(QStringLiteral("TRSZeos.Execute"))();
-    else if (nome == QLatin1String("mniDesktopServidor"))
-        ferramentaServidorTerminal(QStringLiteral("Explorer.exe"), 0);
-    else if (nome == QLatin1String("mniTSAdmin"))
-        ferramentaServidorTerminal(QStringLiteral("tsadmin.exe"), 1);
-    else if (nome == QLatin1String("mniCriarUsuarios"))
-        criarUsuariosTS();
-    else if (nome == QLatin1String("mniHistoricoVersoes"))
-        historicoVersoes();
-    else if (nome == QLatin1String("mniSair"))
-        janela.close();
+    return TServico<TAbridor>::Registrado(QString::fromUtf8(nome));
 }
 
-bool disponivel(const TItemMenuPrincipal& item)
+const TComandoEspecial* comandoEspecial(const char* nome)
+{
+    for (const TComandoEspecial& c : ComandosEspeciais())
+        if (qstrcmp(c.nome, nome) == 0)
+            return &c;
+    return nullptr;
+}
+
+// What the item needs to run here; empty: nothing.
+std::function<bool()> condicao(const TItemMenuPrincipal& item)
 {
     switch (item.tipo) {
     case TTipoComando::Abridor:
     case TTipoComando::Componente:
-        return bool(Abridor(QString::fromUtf8(item.comando)));
+        return [nome = item.comando] { return abridorRegistrado(nome); };
     case TTipoComando::Especial:
-        return especialDisponivel(QString::fromUtf8(item.nome));
+        if (const TComandoEspecial* c = comandoEspecial(item.comando))
+            return c->disponivel;
+        return [] { return false; };
     case TTipoComando::Nenhum:
-        return true;
+        return {};
     }
-    return false;
+    return {};
 }
 
 void executar(const TItemMenuPrincipal& item, TFPrincipal& janela)
@@ -292,7 +277,8 @@ void executar(const TItemMenuPrincipal& item, TFPrincipal& janela)
         // The user-control component answers the click itself.
         return;
     case TTipoComando::Especial:
-        executarEspecial(QString::fromUtf8(item.nome), janela);
+        if (const TComandoEspecial* c = comandoEspecial(item.comando))
+            c->executar(janela);
         return;
     case TTipoComando::Nenhum:
         return;
@@ -321,7 +307,6 @@ void adicionarItens(QMenu* Raiz, const std::vector<TItemMenuPrincipal>& Itens, c
         }
         QAction* a = menu->addAction(partes.last());
         a->setObjectName(QString::fromUtf8(item.nome));
-        a->setProperty(PropriedadeItem, QVariant::fromValue(static_cast<void*>(const_cast<TItemMenuPrincipal*>(&item))));
         QObject::connect(a, &QAction::triggered, &Janela, [&item, &Janela] { guarded([&] { executar(item, Janela); }); });
     }
 }
@@ -355,10 +340,27 @@ bool ajustar(QMenu* menu)
 
 } // namespace
 
-TServicosMenu& ServicosMenu()
+const std::vector<TComandoEspecial>& ComandosEspeciais()
 {
-    static TServicosMenu servicos;
-    return servicos;
+    static const std::vector<TComandoEspecial> comandos = {
+        {"arifadinmicaPrpria1", {},
+         [](TFPrincipal&) {
+             mensagemSimples(QStringLiteral("Acesse: ") + GetParametro().AsString(QStringLiteral("URLPrecificacaoPropriaDorvale")));
+         }},
+        {"mniConsDigitacaoPendente", registrado<ICarroTransitoPendente>, [](TFPrincipal&) { consultarDigitacaoPendente(); }},
+        {"mniBPeContingencia", [] { return registrado<IVendaContingencia>() && registrado<IAtendimentoAlpContingencia>(); },
+         [](TFPrincipal&) { bpeContingencia(); }},
+        {"mniRelLogSistemaLGPD", [] { return abridorRegistrado("ExibirRelLogSistemaLGPD"); }, [](TFPrincipal&) { relatorioLogLGPD(); }},
+        {"mniImpressoras", {}, [](TFPrincipal&) { impressorasDisponiveis(); }},
+        {"GeradordeRelatrios1", [] { return abridorRegistrado("TRSZeos.Execute"); },
+         [](TFPrincipal&) { Abridor(QStringLiteral("TRSZeos.Execute"))(); }},
+        {"mniDesktopServidor", {}, [](TFPrincipal&) { ferramentaServidorTerminal(QStringLiteral("Explorer.exe"), 0); }},
+        {"mniTSAdmin", {}, [](TFPrincipal&) { ferramentaServidorTerminal(QStringLiteral("tsadmin.exe"), 1); }},
+        {"mniCriarUsuarios", {}, [](TFPrincipal&) { criarUsuariosTS(); }},
+        {"mniHistoricoVersoes", registrado<IRelatorioHtml>, [](TFPrincipal&) { historicoVersoes(); }},
+        {"mniSair", {}, [](TFPrincipal& janela) { janela.close(); }},
+    };
+    return comandos;
 }
 
 void MontarMenuPrincipal(TFPrincipal& Janela)
@@ -382,13 +384,10 @@ QMenu* MontarMenuEncomendas(TFPrincipal& Janela)
 
 void AjustarMenuPrincipal(TFPrincipal& Janela)
 {
-    for (QAction* a : Janela.findChildren<QAction*>()) {
-        const TItemMenuPrincipal* item = itemDe(a);
-        if (item && !disponivel(*item)) {
-            a->setVisible(false);
-            a->setEnabled(false);
-        }
-    }
+    for (QAction* a : Janela.findChildren<QAction*>())
+        if (const TItemMenuPrincipal* item = itemDe(a))
+            if (std::function<bool()> pode = condicao(*item))
+                VincularDisponibilidade(a, std::move(pode));
     for (QAction* topo : Janela.Menu->actions())
         if (QMenu* menu = topo->menu())
             topo->setVisible(ajustar(menu) && topo->isVisible());

@@ -2,8 +2,9 @@
 
 // The program's main menu: every top-level menu, submenu and item, each item named after its
 // rights key and running its command. A command that opens a screen calls the opener registered
-// under its name (uAbridores.h), so each subsystem only registers its openers; an item whose
-// screen is not in the program is hidden and disabled whatever the rights.
+// under its name (uAbridores.h), so each subsystem only registers its openers; the menu's own
+// commands reach screens of other subsystems through the interfaces below (uServicos.h). An item
+// whose target is not in the program is hidden and disabled whatever the rights.
 
 #include <QString>
 
@@ -40,17 +41,58 @@ const std::vector<TMenuTopo>& MenusTopo();
 const std::vector<TItemMenuPrincipal>& ItensMenuPrincipal();
 const std::vector<TItemMenuPrincipal>& ItensMenuEncomendas();
 
-// What some commands need of screens of other subsystems beyond a plain opener.
-struct TServicosMenu {
-    // The pending vehicle-in-transit entries of the open query (also when it has no rows).
-    std::function<void(DataSet& Pendentes)> ExibirCarroTransitoPendente;
-    // The ticket confirmation of a contingency BP-e sale at the agency, and the ALP attendance.
-    std::function<void(const QString& Agencia_Codigo)> AbrirConfirmarPassagemBPeContingencia;
-    std::function<void(const QString& Agencia_Codigo)> ExibirAtendimentoAlpBPeContingencia;
-    // An HTML page in the report viewer.
-    std::function<void(const QString& Titulo, const QString& Subtitulo, const QString& Html)> ExecutarRelatorioHtmlDlg;
+// ---- What the menu's own commands call in screens of higher subsystems; each subsystem
+// registers its implementation at start (TServico<...>::Registrar).
+
+// The pending vehicle-in-transit window of the operations reports.
+class ICarroTransitoPendente {
+public:
+    virtual ~ICarroTransitoPendente() = default;
+    // The pending entries of the open query (also when it has no rows); the window keeps a copy.
+    virtual void ExibirCarroTransitoPendente(DataSet& Pendentes) = 0;
 };
-TServicosMenu& ServicosMenu();
+
+// The agency a BP-e contingency attendance is for.
+struct TAtendimentoContingencia {
+    QString Agencia_Codigo;
+};
+
+// The sale in BP-e contingency at the agency: the ticket confirmation in its contingency kind,
+// normal service, no ALP line and no chosen departure.
+class IVendaContingencia {
+public:
+    virtual ~IVendaContingencia() = default;
+    virtual void AbrirConfirmarPassagem(const TAtendimentoContingencia& Atendimento) = 0;
+};
+
+// The ALP attendance in BP-e contingency at the agency.
+class IAtendimentoAlpContingencia {
+public:
+    virtual ~IAtendimentoAlpContingencia() = default;
+    virtual void ExibirAtendimentoAlpBPeContingencia(const TAtendimentoContingencia& Atendimento) = 0;
+};
+
+// An HTML page in the report viewer.
+struct TRelatorioHtml {
+    QString Titulo;
+    QString Subtitulo;
+    QString Html;
+};
+
+class IRelatorioHtml {
+public:
+    virtual ~IRelatorioHtml() = default;
+    virtual void ExecutarRelatorioHtmlDlg(const TRelatorioHtml& Relatorio) = 0;
+};
+
+// The commands of the menu's own, named by the command of their items (kind Especial): whether
+// the command can run here (none: always) and what it does.
+struct TComandoEspecial {
+    const char* nome;
+    std::function<bool()> disponivel;
+    std::function<void(TFPrincipal&)> executar;
+};
+const std::vector<TComandoEspecial>& ComandosEspeciais();
 
 // Builds the menu strip of the window (the express-parcel menu apart, see MontarMenuEncomendas).
 void MontarMenuPrincipal(TFPrincipal& Janela);

@@ -1,24 +1,12 @@
 #include "uAbridores.h"
 
-#include <QHash>
-
-namespace {
-QHash<QString, TAbridor>& abridores()
-{
-    static QHash<QString, TAbridor> tabela;
-    return tabela;
-}
-} // namespace
-
 void RegistrarAbridor(const QString& Nome, TAbridor Abridor)
 {
-    if (Abridor)
-        abridores().insert(Nome, std::move(Abridor));
-    else
-        abridores().remove(Nome);
+    TServico<TAbridor>::Registrar(Nome, Abridor ? std::make_unique<TAbridor>(std::move(Abridor)) : nullptr);
 }
 
 TAbridor Abridor(const QString& Nome)
 {
-    return abridores().value(Nome);
+    const std::shared_ptr<TAbridor> abridor = TServico<TAbridor>::Implementacao(Nome);
+    return abridor ? *abridor : TAbridor();
 }

@@ -1,8 +1,12 @@
 #pragma once
 
 // The openers of the program's forms by name ("ExibirCadPessoa", ...): each subsystem registers
-// the openers of its screens when they are built, and the screens of other subsystems (a search's
-// "&Cadastrar" button, a menu item) call them by name without depending on that subsystem.
+// the openers of its screens at start, and the screens of other subsystems (a search's
+// "&Cadastrar" button, a menu item) call them by name without depending on that subsystem. An
+// opener takes no values; it is the named use of the one registration of uServicos.h, whose
+// interfaces carry the calls that take values.
+
+#include "uServicos.h"
 
 #include <QString>
 
@@ -14,3 +18,9 @@ using TAbridor = std::function<void()>;
 void RegistrarAbridor(const QString& Nome, TAbridor Abridor);
 // The opener of that name; empty while its screen is not in the program.
 TAbridor Abridor(const QString& Nome);
+
+// The control is offered while the opener of that name is registered.
+template <class Controle> void VincularAbridor(Controle* C, const QString& Nome)
+{
+    VincularServico<TAbridor>(C, Nome);
+}

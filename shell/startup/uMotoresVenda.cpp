@@ -1,25 +1,13 @@
 #include "uMotoresVenda.h"
 
-#include "Exception.h"
-
-namespace {
-
-std::unique_ptr<TMotoresVenda>& registrados()
-{
-    static std::unique_ptr<TMotoresVenda> motores;
-    return motores;
-}
-
-} // namespace
+#include "uServicos.h"
 
 void RegistrarMotoresVenda(std::unique_ptr<TMotoresVenda> Motores)
 {
-    registrados() = std::move(Motores);
+    TServico<TMotoresVenda>::Registrar(std::move(Motores));
 }
 
 TMotoresVenda& MotoresVenda()
 {
-    if (!registrados())
-        throw Exception(QStringLiteral("Os serviços de tarifa, desconto e poltrona não foram registrados."));
-    return *registrados();
+    return TServico<TMotoresVenda>::Obter();
 }

@@ -2,8 +2,9 @@
 
 // The sale engines the data module calls: the fare look-up, the discount search and the seat
 // check. They belong to the fares and sales-engines subsystem, which sits above the shell, so the
-// data module reaches them through this interface; the engines register their implementation
-// once at program start (and the tests that need them do the same).
+// data module reaches them through this interface (registered as TServico<TMotoresVenda>); the
+// engines register their implementation once at program start (and the tests that need them do
+// the same).
 
 #include "Currency.h"
 #include "DateTime.h"
@@ -96,6 +97,8 @@ struct TResultadoDesconto {
 
 class TMotoresVenda {
 public:
+    static constexpr const char* NaoRegistrado = "Os serviços de tarifa, desconto e poltrona não foram registrados.";
+
     virtual ~TMotoresVenda() = default;
     // The category's own error (an unknown category) is raised; a fare that cannot be found
     // answers Encontrada False.

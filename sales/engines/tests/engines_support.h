@@ -37,7 +37,7 @@ class VendaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegistrarMotoresVendaTS();
+        RegistrarServicosMotoresVenda();
         const SqlConnectionParams p = KyTestDb::instance().tcpParams();
         for (TKyZConnection* c : {&dm.Connection, &dm.ConnectionLeitura}) {
             c->setParams(p);
