@@ -243,8 +243,9 @@ void TLoginPrincipal::UserControlLoginSucess(TKyUserControl& Sender, int IdUser,
     try {
         CarregarSessao(Sender.CurrentUser.LoginName);
         m_janela.TimerDataHoraTimer();
-        const int naoExpirar =
-            DM->ZMisc.AsInteger(QStringLiteral("NaoExpirarSenha"), QStringLiteral("Usuarios"), QStringLiteral("IdUser = ") + QString::number(IdUser));
+        const int naoExpirar = KyScalar(DM->Connection, QStringLiteral("SELECT NaoExpirarSenha FROM Usuarios WHERE IdUser = :IdUser"),
+                                        {{"IdUser", IdUser}})
+                                   .toInt();
         if (naoExpirar != 0) {
             RegistrarUltimoAcesso(IdUser);
             VerificarUsuarioAtivo(IdUser, Nome);

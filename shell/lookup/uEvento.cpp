@@ -210,10 +210,11 @@ void TEvento::LookupSetText(Field& IdField, Field& DescField, const QString& Loo
         return;
     }
     const int n = inteiroDigitado(Text);
-    // The key is an integer written in decimal; the caller's constant condition stands apart.
-    const QString chave = LookupKey + QLatin1Char('=') + QString::number(n);
+    // The typed key travels bound; the caller's constant condition stands apart.
+    const QString chave = LookupKey + QStringLiteral(" = :Chave");
     const QString condicao = FiltroConst.isEmpty() ? chave : QLatin1Char('(') + FiltroConst + QStringLiteral(") AND ") + chave;
-    const QString descricao = DM->ZMisc.AsString(LookupField, LookupTable, condicao);
+    const QString descricao =
+        KyScalar(DM->Connection, TKyZMisc::ComposeSQL(LookupField, LookupTable, condicao), {{"Chave", n}}).toString();
     if (descricao.isEmpty())
         RaiseErrorFmt(MsgNaoCad, {n});
     ForceFieldValue(IdField, Variant(n));

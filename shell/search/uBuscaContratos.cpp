@@ -4,6 +4,7 @@
 #include "uBuscaTabelaComum.h"
 
 #include "DataModule.h"
+#include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyStrUtils.h"
 
@@ -25,10 +26,12 @@ QString condicaoAgenteOrigem()
 {
     if (habilitada("actNaoRestringirUsuario", true))
         return QString();
-    const int pessoa = DM->ZMisc.AsInteger(
-        U("SELECT Pessoa.Id FROM Pessoa JOIN Usuarios ON Usuarios.Pessoa_Id_Funcionario = Pessoa.Id WHERE "
-          "Usuarios.IdUser = %d"),
-        {GetSession().GetAsInteger(U("Usuario_Id"))});
+    const int pessoa = KyScalar(DM->Connection, U(R"(
+        SELECT Pessoa.Id
+          FROM Pessoa
+          JOIN Usuarios ON Usuarios.Pessoa_Id_Funcionario = Pessoa.Id
+         WHERE Usuarios.IdUser = :IdUser)"), {{"IdUser", GetSession().GetAsInteger("Usuario_Id")}})
+                           .toInt();
     return U("RemessaEstoqueAgente.Pessoa_Id_AgenteOrigem = ") + QString::number(pessoa);
 }
 
