@@ -55,26 +55,8 @@ class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setDataProtectionKeyFile(dir.filePath(QStringLiteral("key")));
-        SetConfigLocalFileName(dir.filePath(QStringLiteral("programa.ini")));
-        PrincipalDM();
-        for (const char* nome : {"HabilitarModuloEncomendasExpress", "HabilitarProgramaFidelidade"})
-            parametro(QString::fromLatin1(nome), QStringLiteral("N"));
-        parametro(QStringLiteral("QBXServicesWS"), QString());
-        parametro(QStringLiteral("ListaTS"), QString());
-        GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("7"));
-        RegistrarMenuPadrao();
         // The login's rights pass: the named items it is given are granted, the rest hidden.
-        RegistrarLogin([this](TFPrincipal& w) {
-            for (QAction* a : w.findChildren<QAction*>()) {
-                if (a->objectName().isEmpty())
-                    continue;
-                const bool dado = concedidos.contains(a->objectName()) || todos;
-                a->setEnabled(dado);
-                a->setVisible(dado);
-            }
-            return true;
-        });
+        PrepararMenu(dir, [this](const QString& item) { return concedidos.contains(item) || todos; });
     }
     void TearDown() override
     {

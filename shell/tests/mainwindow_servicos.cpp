@@ -155,25 +155,7 @@ class MenuServicosTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setDataProtectionKeyFile(dir.filePath(QStringLiteral("key")));
-        SetConfigLocalFileName(dir.filePath(QStringLiteral("programa.ini")));
-        PrincipalDM();
-        for (const char* nome : {"HabilitarModuloEncomendasExpress", "HabilitarProgramaFidelidade"})
-            parametro(QString::fromLatin1(nome), QStringLiteral("N"));
-        parametro(QStringLiteral("QBXServicesWS"), QString());
-        parametro(QStringLiteral("ListaTS"), QString());
-        GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("7"));
-        RegistrarMenuPadrao();
-        RegistrarLogin([this](TFPrincipal& w) {
-            for (QAction* a : w.findChildren<QAction*>()) {
-                if (a->objectName().isEmpty())
-                    continue;
-                const bool dado = !negados.contains(a->objectName());
-                a->setEnabled(dado);
-                a->setVisible(dado);
-            }
-            return true;
-        });
+        PrepararMenu(dir, [this](const QString& item) { return !negados.contains(item); });
     }
     void TearDown() override
     {
