@@ -96,6 +96,10 @@ void TKywwDBDateTimePicker::writeField()
     Field* f = m_link->Field();
     if (!f)
         return;
+    // A date typed and not read yet (saved without leaving the box) goes in as typed; a text that
+    // is no date stops the post with its error.
+    if (text() != (m_date.isZero() ? QString() : DateToStr(m_date)))
+        setDate(TextToDateEpoch(text(), m_epoch));
     const QString before = f->Text();
     if (m_date.isZero())
         f->Clear();
@@ -115,9 +119,16 @@ void TKywwDBDateTimePicker::typed()
     if (!m_link->DataSource())
         return;
     try {
+        // Going into edit shows the field again; what was typed stays in the box.
+        const QString typedText = text();
+        const int cursor = cursorPosition();
         if (!m_link->Edit()) {
             showField();
             return;
+        }
+        if (text() != typedText) {
+            QLineEdit::setText(typedText);
+            setCursorPosition(cursor);
         }
         m_link->setModified();
     } catch (...) {

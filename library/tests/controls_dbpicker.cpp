@@ -3,6 +3,7 @@
 #include "ClientDataSet.h"
 
 #include <QCalendarWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -77,4 +78,27 @@ TEST(DBDateTimePicker, APickedNewDateReachesTheFieldsTextHandler)
     ds.Edit();
     ds.FieldByName(QStringLiteral("DataInicial")).Clear();
     EXPECT_EQ(picker->Text(), QString()) << "no date, no text";
+}
+
+TEST(DBDateTimePicker, ADateTypedAndSavedWithoutLeavingTheBoxIsWritten)
+{
+    ClientDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("DataInicial"), ftDate);
+    ds.CreateDataSet();
+    ds.Append();
+    ds.Post();
+    DataSource source(&ds);
+    QWidget window;
+    auto* picker = new TKywwDBDateTimePicker(&window);
+    picker->setDataSource(&source);
+    picker->setDataField(QStringLiteral("DataInicial"));
+
+    // A navigator's button takes no focus: the post comes while the box still holds the text.
+    QTest::keyClicks(picker, QStringLiteral("05032024"));
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("DataInicial").AsDateTime(), TDateTime::fromDate(2024, 3, 5));
+
+    QTest::keyClicks(picker, QStringLiteral("x"));
+    EXPECT_THROW(ds.Post(), EConvertError);
+    EXPECT_EQ(ds.State(), TDataSetState::dsEdit) << "the post stops at a text that is no date";
 }
