@@ -473,6 +473,53 @@ TKyMetaField& TKyMetadata::AddField(const QString& fieldName, const QString& ori
     return AddField(fieldName, origin, dataType, QString(), QString(), 0, flags);
 }
 
+namespace {
+
+QString defText(const char* utf8)
+{
+    return utf8 ? QString::fromUtf8(utf8) : QString();
+}
+
+} // namespace
+
+void TKyMetadata::AddFields(std::initializer_list<TKyMetaFieldDef> fields)
+{
+    for (const TKyMetaFieldDef& d : fields) {
+        TKyMetaField& f = m_fields.Add();
+        f.FieldName = defText(d.FieldName);
+        f.Origin = defText(d.Origin);
+        f.DataType = d.DataType;
+        f.Size = d.Size;
+        f.Alignment = d.Alignment;
+        f.DisplayFormat = defText(d.DisplayFormat);
+        f.DisplayLabel = defText(d.DisplayLabel);
+        f.DisplayWidth = d.DisplayWidth;
+        f.DefaultValue = d.DefaultValue;
+        f.Flags = d.Flags;
+        f.EditMask = defText(d.EditMask);
+        f.ValidChars = defText(d.ValidChars);
+        f.MinValue = d.MinValue;
+        f.MaxValue = d.MaxValue;
+        f.OnChange = d.OnChange;
+        f.OnGetText = d.OnGetText;
+        f.OnSetText = d.OnSetText;
+    }
+}
+
+void TKyMetadata::Describe(const TKyMetadataDef& table, std::initializer_list<TKyMetaFieldDef> fields)
+{
+    m_tableName = defText(table.TableName);
+    m_updateTable = defText(table.UpdateTable);
+    m_joins.clear();
+    if (table.Joins)
+        m_joins << defText(table.Joins);
+    m_constFilter = defText(table.ConstFilter);
+    m_filter = defText(table.Filter);
+    m_order = defText(table.Order);
+    m_fields.Clear();
+    AddFields(fields);
+}
+
 TKyMetaField* TKyMetadata::FindField(const QString& fieldName) const
 {
     const QString wanted = fieldName.toUpper();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,43 @@ private:
     TKyMetaFields* m_collection = nullptr;
 };
 
+// One row of a dataset's field table, named member by member in the order in which the
+// registries give their fields: name, origin, type (with its size, alignment and format), label
+// (with its display width), default, flags; then what fewer fields need. A member left out keeps
+// the default of TKyMetaField. Texts are UTF-8.
+//   {.FieldName = "Codigo", .Origin = "Seccionamento.Codigo", .DataType = ftString,
+//    .DisplayLabel = "Código", .Flags = ffInsert | ffModify | ffRequired | ffHistory}
+struct TKyMetaFieldDef {
+    const char* FieldName = nullptr;
+    const char* Origin = nullptr;
+    TFieldType DataType = ftString;
+    int Size = 0;
+    TKyMetaFieldAlign Alignment = faDefault;
+    const char* DisplayFormat = nullptr;
+    const char* DisplayLabel = nullptr;
+    int DisplayWidth = 0;
+    Variant DefaultValue = {};
+    TKyMetaFieldFlags Flags = ffInsert | ffModify;
+    const char* EditMask = nullptr;
+    const char* ValidChars = nullptr;
+    double MinValue = 0;
+    double MaxValue = 0;
+    FieldNotifyEvent OnChange = {};
+    FieldGetTextEvent OnGetText = {};
+    FieldSetTextEvent OnSetText = {};
+};
+
+// What a dataset reads and writes, as the registries give it before their fields. Joins is the
+// text of the join clauses, in their order.
+struct TKyMetadataDef {
+    const char* TableName = nullptr;
+    const char* UpdateTable = nullptr;
+    const char* Joins = nullptr;
+    const char* ConstFilter = nullptr;
+    const char* Filter = nullptr;
+    const char* Order = nullptr;
+};
+
 class TKyMetadata;
 
 class TKyMetaFields {
@@ -132,6 +170,11 @@ public:
                            const QString& displayFormat, int displayWidth, TKyMetaFieldFlags flags);
     TKyMetaField& AddField(const QString& fieldName, TFieldType dataType, TKyMetaFieldFlags flags);
     TKyMetaField& AddField(const QString& fieldName, const QString& origin, TFieldType dataType, TKyMetaFieldFlags flags);
+    // The table's rows appended in their order.
+    void AddFields(std::initializer_list<TKyMetaFieldDef> fields);
+    // The whole description at once: the tables, joins, filters and order of `table` (what it
+    // leaves out is cleared), and the fields of the table in place of the former ones.
+    void Describe(const TKyMetadataDef& table, std::initializer_list<TKyMetaFieldDef> fields);
 
     TKyMetaField* FindField(const QString& fieldName) const;
     // Raises "Campo não encontrado: %s".

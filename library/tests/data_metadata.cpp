@@ -203,3 +203,96 @@ TEST(Metadata, AUserFilterReachesOnlyTheDatasetsOwnColumns)
     for (const char* c : {"Pessoa.Id = 1", "qbx.Pessoa.Id = 1", "Cidade.Id = 1"})
         EXPECT_THROW(aliased.CheckUserFilter(QString::fromLatin1(c)), Exception) << c;
 }
+
+TEST(Metadata, TheWorkedExampleGivenAsTablesGeneratesTheSameStatementsAndReplacesTheFormerDescription)
+{
+    TKyMetadata positional;
+    describePessoa(positional);
+
+    TKyMetadata md;
+    md.setConstFilter(QStringLiteral("Antigo = 1"));
+    md.Joins() << QStringLiteral("JOIN Antiga ON Antiga.Id = Pessoa.Id");
+    md.AddField(QStringLiteral("Antigo"), ftInteger, ffKey);
+    md.Describe({.TableName = "Pessoa",
+                 .Joins = "LEFT OUTER JOIN PessoaClassificacaoCliente ClassifCliente ON ClassifCliente.Id = "
+                          "Pessoa.PessoaClassificacaoCliente_Id",
+                 .Filter = "Pessoa.Id IS NULL",
+                 .Order = "Pessoa.Nome"},
+                {
+                    {.FieldName = "Id", .Origin = "Pessoa.Id", .DataType = ftInteger, .Flags = ffKey},
+                    {.FieldName = "Nome", .Origin = "Pessoa.Nome", .Flags = 166},
+                    {.FieldName = "ClassifCliente_Id", .Origin = "Pessoa.PessoaClassificacaoCliente_Id",
+                     .DataType = ftInteger, .Flags = 134},
+                    {.FieldName = "ClassifCliente_Descricao",
+                     .Origin = "ClassifCliente.Descricao",
+                     .Flags = ffReadOnly},
+                });
+    EXPECT_EQ(md.FieldCount(), 4);
+    EXPECT_EQ(md.ConstFilter(), QString());
+    EXPECT_EQ(md.UpdateTable(), QStringLiteral("Pessoa"));
+    EXPECT_EQ(md.SelectSQL(), positional.SelectSQL());
+    EXPECT_EQ(md.RefreshSQL(), positional.RefreshSQL());
+    EXPECT_EQ(md.InsertSQL(), positional.InsertSQL());
+    EXPECT_EQ(md.DeleteSQL(), positional.DeleteSQL());
+    md.SetModified(QStringLiteral("Nome"), true);
+    positional.SetModified(QStringLiteral("Nome"), true);
+    EXPECT_EQ(md.ModifySQL(), positional.ModifySQL());
+
+    // What a row adds to what its table already has.
+    md.AddFields({{.FieldName = "Obs", .Origin = "Pessoa.Obs"}});
+    EXPECT_EQ(md.Fields()[4].FieldName, QStringLiteral("Obs"));
+    EXPECT_TRUE(md.InsertSQL().endsWith(QStringLiteral(",  :Obs)")));
+}
+
+TEST(Metadata, AFieldRowSetsWhatItNamesAndLeavesTheRestAtTheFieldsDefaults)
+{
+    TKyMetadata md;
+    md.AddFields({
+        {.FieldName = "Percentual",
+         .Origin = "PessoaEmpresa.PercentualIntermediacao",
+         .DataType = ftCurrency,
+         .Size = 12,
+         .Alignment = faRight,
+         .DisplayFormat = "#,##0.00%",
+         .DisplayLabel = "Valor da taxa",
+         .DisplayWidth = 8,
+         .DefaultValue = "{KySession.Seccionamento_Id}",
+         .Flags = ffInsert | ffModify | ffRequired | ffHistory,
+         .EditMask = "99,99",
+         .ValidChars = "0123456789,",
+         .MinValue = 0.5,
+         .MaxValue = 99,
+         .OnSetText = [](Field&, const QString&) {}},
+        {.FieldName = "Nome"},
+    });
+    const TKyMetaField& f = md.Fields()[0];
+    EXPECT_EQ(f.FieldName, QStringLiteral("Percentual"));
+    EXPECT_EQ(f.Origin, QStringLiteral("PessoaEmpresa.PercentualIntermediacao"));
+    EXPECT_EQ(f.DataType, ftCurrency);
+    EXPECT_EQ(f.Size, 12);
+    EXPECT_EQ(f.Alignment, faRight);
+    EXPECT_EQ(f.DisplayFormat, QStringLiteral("#,##0.00%"));
+    EXPECT_EQ(f.DisplayLabel, QStringLiteral("Valor da taxa"));
+    EXPECT_EQ(f.DisplayWidth, 8);
+    EXPECT_EQ(f.DefaultValue.toString(), QStringLiteral("{KySession.Seccionamento_Id}"));
+    EXPECT_EQ(f.Flags, 166u);
+    EXPECT_EQ(f.EditMask, QStringLiteral("99,99"));
+    EXPECT_EQ(f.ValidChars, QStringLiteral("0123456789,"));
+    EXPECT_EQ(f.MinValue, 0.5);
+    EXPECT_EQ(f.MaxValue, 99);
+    EXPECT_FALSE(f.OnChange);
+    EXPECT_FALSE(f.OnGetText);
+    EXPECT_TRUE(f.OnSetText);
+
+    const TKyMetaField& plain = md.Fields()[1];
+    const TKyMetaField defaults;
+    EXPECT_EQ(plain.Origin, defaults.Origin);
+    EXPECT_EQ(plain.DataType, defaults.DataType);
+    EXPECT_EQ(plain.Size, defaults.Size);
+    EXPECT_EQ(plain.Alignment, defaults.Alignment);
+    EXPECT_EQ(plain.DisplayLabel, defaults.DisplayLabel);
+    EXPECT_EQ(plain.DisplayWidth, defaults.DisplayWidth);
+    EXPECT_TRUE(plain.DefaultValue.isNullOrUnassigned());
+    EXPECT_EQ(plain.Flags, defaults.Flags);
+    EXPECT_FALSE(plain.OnSetText);
+}

@@ -8,9 +8,10 @@
 // a registry already filtered to one record:
 //   TFBaseAssDB::ClassExibir<TFCadPessoa>(QStringLiteral("Pessoa.Id = ") + QString::number(id));
 //
-// A registry describes dsMestre (on the data module's write connection) in its Preparar, adds its
-// controls below the navigator (layMestre) and its pages after pagMestre, may give "Localizar" a
-// command (navMestreLocalizar->OnClick) and append items to popMestre. The refresh handlers
+// A registry describes dsMestre (on the data module's write connection) in its Preparar with its
+// field table (TKyMetadata::Describe), lays out pagMestre below the navigator and its further pages
+// from their layout tables (MontarPagina, uLayoutPagina.h), may give "Localizar" a command
+// (navMestreLocalizar->OnClick) and append items to popMestre. The refresh handlers
 // (dtsMestreStateChange, dsMestreAfterDelete, dsMestreAfterCancel) may be bound to the events of
 // the detail data sources and datasets too.
 

@@ -2,15 +2,17 @@
 
 #include "KyZDataSet.h"
 #include "SqlConnection.h"
+#include "uLayoutPagina.h"
 
 TFCadTraducaoFK::TFCadTraducaoFK(QWidget* AOwner) : TFBaseAssDBGrid(AOwner)
 {
     setObjectName(QStringLiteral("FCadTraducaoFK"));
     setWindowTitle(QStringLiteral("Tradução de chaves-estrangeiras"));
     resize(729, 461);
-    pagMestre->setTitle(QStringLiteral("Tradução de chaves-estrangeiras"));
-    pagMestre->setSubtitle(QStringLiteral("Cadastro e manutenção dos nomes das tabelas mestre e detalhe para tradução de "
-                                          "mensagens de erro devido à violação de chaves-estrangeiras."));
+    MontarPagina(this, {.Name = "pagMestre",
+                        .Title = "Tradução de chaves-estrangeiras",
+                        .Subtitle = "Cadastro e manutenção dos nomes das tabelas mestre e detalhe para tradução de "
+                                    "mensagens de erro devido à violação de chaves-estrangeiras."});
 }
 
 void TFCadTraducaoFK::FormCreate()
@@ -23,14 +25,15 @@ void TFCadTraducaoFK::Preparar()
 {
     TFBaseAssDBGrid::Preparar();
     dsMestre->setIdField(QStringLiteral("Id"));
-    TKyMetadata& md = dsMestre->Metadata();
-    md.setTableName(QStringLiteral("TraducaoFK"));
-    md.setOrder(QStringLiteral("Chave"));
-    md.Fields().Clear();
-    md.AddField(QStringLiteral("Id"), QString(), ftInteger, QString(), QString(), 6, ffKey | ffReadOnly);
     const TKyMetaFieldFlags texto = ffInsert | ffModify | ffRequired | ffHistory;
-    for (const char* nome : {"Chave", "Mestre", "Detalhe"})
-        md.AddField(QString::fromLatin1(nome), QString(), ftString, QString(), QString(), 30, texto);
+    dsMestre->Metadata().Describe(
+        {.TableName = "TraducaoFK", .Order = "Chave"},
+        {
+            {.FieldName = "Id", .DataType = ftInteger, .DisplayWidth = 6, .Flags = ffKey | ffReadOnly},
+            {.FieldName = "Chave", .DataType = ftString, .DisplayWidth = 30, .Flags = texto},
+            {.FieldName = "Mestre", .DataType = ftString, .DisplayWidth = 30, .Flags = texto},
+            {.FieldName = "Detalhe", .DataType = ftString, .DisplayWidth = 30, .Flags = texto},
+        });
     dsMestre->Open();
 }
 

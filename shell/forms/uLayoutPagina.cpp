@@ -1,0 +1,398 @@
+#include "uLayoutPagina.h"
+
+#include "Exception.h"
+#include "KyDBCtrls.h"
+#include "KyDBGrid.h"
+#include "KywwDBDateTimePicker.h"
+#include "uBaseAssDB.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QFontMetrics>
+#include <QTabWidget>
+
+#include <QStyle>
+
+#include <algorithm>
+#include <type_traits>
+
+namespace {
+
+QString utf8(const char* text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+QStringList utf8List(const std::vector<const char*>& texts)
+{
+    QStringList list;
+    for (const char* t : texts)
+        list << utf8(t);
+    return list;
+}
+
+// The suffixes of a navigator's standard buttons in their object names, in style order.
+const char* const NavButtonSuffixes[] = {"Primeiro", "Anterior", "Proximo", "Ultimo", "Novo",
+                                         "Alterar",  "Cancelar", "Excluir", "Salvar", "Atualizar"};
+
+// An error raised by a row's handler cannot travel through Qt's signal; it takes the controls'
+// route to the user.
+template <typename Signal, typename Sender>
+void connectHandler(Sender* sender, Signal signal, QWidget* control, const TNotifyEvent& handler)
+{
+    if (!handler)
+        return;
+    QObject::connect(sender, signal, control, [control, handler] {
+        try {
+            handler(control);
+        } catch (...) {
+            HandleControlException();
+        }
+    });
+}
+
+// Where a control's focus really goes (compound controls hand it to their editor).
+QWidget* focusTarget(QWidget* w)
+{
+    while (w && w->focusProxy())
+        w = w->focusProxy();
+    return w;
+}
+
+// One control placed on a line: its cell, whether it carries a caption label above it (and the
+// room that takes), and whether it takes the free width or height.
+struct Cell {
+    QWidget* widget = nullptr;
+    QBoxLayout* box = nullptr; // the cell's own, when the control has a cell around it
+    int labelRoom = 0;
+    bool labelled = false;
+    bool wide = false;
+    bool tall = false;
+};
+
+class Builder {
+public:
+    explicit Builder(std::vector<QWidget*>& tabOrder) : m_tabOrder(tabOrder) {}
+
+    // The rows laid out line by line into `box`; true when some line grows with the height.
+    bool fill(QWidget* parent, QVBoxLayout* box, const std::vector<TKyLayoutRow>& rows, ::DataSource* source)
+    {
+        bool tall = false;
+        std::size_t i = 0;
+        while (i < rows.size()) {
+            std::vector<Cell> line;
+            do {
+                line.push_back(build(parent, rows[i], source));
+                ++i;
+            } while (i < rows.size() && rows[i].Beside);
+            tall = placeLine(box, line) || tall;
+        }
+        if (!tall)
+            box->addStretch(1);
+        return tall;
+    }
+
+private:
+    static bool placeLine(QVBoxLayout* box, const std::vector<Cell>& line)
+    {
+        // Every cell of a line keeps the room of the tallest caption, so the controls stand level.
+        int room = 0;
+        bool anyLabel = false;
+        for (const Cell& c : line) {
+            room = std::max(room, c.labelRoom);
+            anyLabel = anyLabel || c.labelled;
+        }
+        auto* row = new QHBoxLayout;
+        row->setSpacing(6);
+        bool wide = false;
+        bool tall = false;
+        for (const Cell& c : line) {
+            if (c.box && anyLabel)
+                c.box->setContentsMargins(0, room, 0, 0);
+            row->addWidget(c.widget, c.wide ? 1 : 0);
+            wide = wide || c.wide;
+            tall = tall || c.tall;
+        }
+        if (!wide)
+            row->addStretch(1);
+        box->addLayout(row, tall ? 1 : 0);
+        return tall;
+    }
+
+    // The cell that holds one control and, above it, the control's caption label (a sibling of
+    // the control, which places it itself).
+    static void newCell(Cell& cell, QWidget* parent)
+    {
+        cell.widget = new QWidget(parent);
+        cell.box = new QVBoxLayout(cell.widget);
+        cell.box->setContentsMargins(0, 0, 0, 0);
+        cell.box->setSpacing(0);
+    }
+
+    static int charsWidth(const QWidget* w, int chars)
+    {
+        return QFontMetrics(w->font()).averageCharWidth() * chars + 8;
+    }
+
+    static void setName(QObject* o, const TKyLayoutRow& r) { o->setObjectName(utf8(r.Name)); }
+
+    template <typename T> T* labelled(Cell& cell, QWidget* parent, const TKyLayoutRow& r, ::DataSource* source)
+    {
+        newCell(cell, parent);
+        auto* c = new T(cell.widget);
+        setName(c, r);
+        c->setDataSource(source);
+        c->setDataField(utf8(r.Field));
+        c->setLabelPos(poTopLeft);
+        c->setLabelCaption(utf8(r.Caption));
+        cell.labelled = r.Caption && *r.Caption;
+        c->setLabelVisible(cell.labelled);
+        if (cell.labelled)
+            cell.labelRoom = c->Label()->sizeHint().height() + c->LabelSpace();
+        if (r.ReadOnly)
+            c->setReadOnly(true);
+        // The width in characters is the text's; a search button or a calendar button comes beside it.
+        int button = 0;
+        if constexpr (std::is_base_of_v<TKyDBComboEdit, T>)
+            button = c->ButtonWidth();
+        else if constexpr (std::is_same_v<TKywwDBDateTimePicker, T>)
+            button = c->style()->pixelMetric(QStyle::PM_SmallIconSize) + 8;
+        place(cell, c, r, button);
+        // A caption wider than its control widens the cell, not the control.
+        if (cell.labelled && r.Width > 0)
+            cell.widget->setMinimumWidth(std::max(c->width(), c->Label()->sizeHint().width()));
+        return c;
+    }
+
+    // A fixed width in characters, or the free width of the line.
+    static void place(Cell& cell, QWidget* c, const TKyLayoutRow& r, int extra = 0)
+    {
+        if (r.Width > 0) {
+            c->setFixedWidth(charsWidth(c, r.Width) + extra);
+            cell.box->addWidget(c, 0, Qt::AlignLeft | Qt::AlignTop);
+            return;
+        }
+        c->setSizePolicy(QSizePolicy::Expanding, c->sizePolicy().verticalPolicy());
+        cell.box->addWidget(c);
+        cell.wide = true;
+    }
+
+    void tabStop(QWidget* control, const TKyLayoutRow& r)
+    {
+        QWidget* target = focusTarget(control);
+        if (!r.TabStop)
+            target->setFocusPolicy(Qt::ClickFocus);
+        m_tabOrder.push_back(control);
+    }
+
+    static void setHeight(QWidget* c, const TKyLayoutRow& r, Cell& cell)
+    {
+        if (r.Lines > 0) {
+            c->setFixedHeight(QFontMetrics(c->font()).lineSpacing() * r.Lines + 8);
+            return;
+        }
+        c->setSizePolicy(c->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+        cell.tall = true;
+    }
+
+    Cell build(QWidget* parent, const TKyLayoutRow& r, ::DataSource* inherited)
+    {
+        ::DataSource* source = r.Source ? r.Source : inherited;
+        Cell cell;
+        switch (r.Kind) {
+        case ckEdit:
+        case ckComboEdit: {
+            TKyDBEdit* e = r.Kind == ckEdit ? labelled<TKyDBEdit>(cell, parent, r, source)
+                                            : labelled<TKyDBComboEdit>(cell, parent, r, source);
+            if (auto* ce = qobject_cast<TKyDBComboEdit*>(e))
+                ce->OnButtonClick = r.OnButtonClick;
+            e->setCharCase(r.CharCase);
+            if (r.StrZero > 0)
+                e->setStrZero(r.StrZero);
+            connectHandler(e, &TKyDBEdit::changed, e, r.OnChange);
+            connectHandler(e, &TKyDBEdit::entered, e, r.OnEnter);
+            connectHandler(e, &TKyDBEdit::exited, e, r.OnExit);
+            finish(e, r);
+            break;
+        }
+        case ckComboBox: {
+            auto* c = labelled<TKyDBComboBox>(cell, parent, r, source);
+            c->setStyle(r.Style);
+            c->setItems(utf8List(r.Items));
+            connectHandler(c, &TKyDBComboBox::changed, c, r.OnChange);
+            finish(c, r);
+            break;
+        }
+        case ckLookupComboBox: {
+            auto* c = labelled<TKyDBLookupComboBox>(cell, parent, r, source);
+            c->setKeyField(utf8(r.KeyField));
+            c->setListField(utf8(r.ListField));
+            c->setListSource(r.ListSource);
+            connectHandler(c, &TKyDBLookupComboBox::changed, c, r.OnChange);
+            finish(c, r);
+            break;
+        }
+        case ckMemo: {
+            auto* c = labelled<TKyDBMemo>(cell, parent, r, source);
+            setHeight(c, r, cell);
+            connectHandler(c, &TKyDBMemo::changed, c, r.OnChange);
+            finish(c, r);
+            break;
+        }
+        case ckDatePicker: {
+            auto* c = labelled<TKywwDBDateTimePicker>(cell, parent, r, source);
+            connectHandler(c, &QLineEdit::textChanged, c, r.OnChange);
+            finish(c, r);
+            break;
+        }
+        case ckCheckBox: {
+            newCell(cell, parent);
+            auto* c = new TKyDBCheckBox(cell.widget);
+            setName(c, r);
+            c->setText(utf8(r.Caption));
+            c->setValueChecked(utf8(r.ValueChecked));
+            c->setValueUnchecked(utf8(r.ValueUnchecked));
+            c->setDataSource(source);
+            c->setDataField(utf8(r.Field));
+            c->setReadOnly(r.ReadOnly);
+            place(cell, c, r);
+            connectHandler(c, &QAbstractButton::clicked, c, r.OnChange);
+            finish(c, r);
+            break;
+        }
+        case ckRadioGroup: {
+            auto* c = new TKyDBRadioGroup(parent);
+            cell.widget = c;
+            setName(c, r);
+            c->setTitle(utf8(r.Caption));
+            c->setItems(utf8List(r.Items));
+            c->setValues(utf8List(r.Values));
+            c->setDataSource(source);
+            c->setDataField(utf8(r.Field));
+            c->setReadOnly(r.ReadOnly);
+            cell.wide = r.Width <= 0;
+            if (r.Width > 0)
+                c->setFixedWidth(charsWidth(c, r.Width));
+            for (int i = 0; i < int(r.Items.size()); ++i) {
+                connectHandler(c->Button(i), &QAbstractButton::clicked, c, r.OnChange);
+                m_tabOrder.push_back(c->Button(i));
+                if (!r.TabStop)
+                    c->Button(i)->setFocusPolicy(Qt::ClickFocus);
+            }
+            c->setToolTip(utf8(r.Hint));
+            break;
+        }
+        case ckNavigator: {
+            auto* nav = new TKywwDBNavigator(parent);
+            cell.widget = nav;
+            setName(nav, r);
+            for (int s = nbsFirst; s <= nbsRefresh; ++s) {
+                TKywwNavButton* b = nav->Button(TKywwNavButtonStyle(s));
+                b->setObjectName(utf8(r.Name) + QString::fromLatin1(NavButtonSuffixes[s]));
+                b->setVisible(r.Buttons.isEmpty() || r.Buttons.contains(TKywwNavButtonStyle(s)));
+            }
+            nav->setDataSource(source);
+            break;
+        }
+        case ckGrid: {
+            auto* grid = new TKyDBGrid(parent);
+            cell.widget = grid;
+            setName(grid, r);
+            grid->setDataSource(source);
+            grid->setToolTip(utf8(r.Hint));
+            cell.wide = true;
+            setHeight(grid, r, cell);
+            tabStop(grid, r);
+            break;
+        }
+        case ckGroup: {
+            auto* group = new TKyGroupBox(utf8(r.Caption), parent);
+            cell.widget = group;
+            setName(group, r);
+            auto* box = new QVBoxLayout(group);
+            cell.tall = fill(group, box, r.Rows, source);
+            cell.wide = r.Width <= 0;
+            if (r.Width > 0)
+                group->setFixedWidth(charsWidth(group, r.Width));
+            break;
+        }
+        case ckTabs: {
+            auto* tabs = new QTabWidget(parent);
+            cell.widget = tabs;
+            setName(tabs, r);
+            m_tabOrder.push_back(tabs);
+            for (const TKyLayoutRow& t : r.Rows) {
+                if (t.Kind != ckTab)
+                    throw Exception(QStringLiteral("Controle fora de uma aba no layout: %1").arg(utf8(t.Name)));
+                auto* page = new QWidget(tabs);
+                setName(page, t);
+                auto* box = new QVBoxLayout(page);
+                fill(page, box, t.Rows, t.Source ? t.Source : source);
+                tabs->addTab(page, utf8(t.Caption));
+            }
+            tabs->setCurrentIndex(0);
+            cell.wide = true;
+            cell.tall = true;
+            break;
+        }
+        case ckTab: throw Exception(QStringLiteral("Aba fora de um conjunto de abas no layout: %1").arg(utf8(r.Name)));
+        }
+        return cell;
+    }
+
+    void finish(QWidget* c, const TKyLayoutRow& r)
+    {
+        c->setToolTip(utf8(r.Hint));
+        tabStop(c, r);
+    }
+
+    std::vector<QWidget*>& m_tabOrder;
+};
+
+WizardPage* pageOf(TFBaseAss* form, const QString& name)
+{
+    for (WizardPage* p : form->Assistente->pages())
+        if (p->objectName() == name)
+            return p;
+    auto* page = new WizardPage(form->Assistente);
+    page->setObjectName(name);
+    return page;
+}
+
+} // namespace
+
+WizardPage* MontarPagina(TFBaseAss* form, const TKyPageLayout& layout)
+{
+    WizardPage* page = pageOf(form, utf8(layout.Name));
+    if (layout.Title)
+        page->setTitle(utf8(layout.Title));
+    if (layout.Subtitle)
+        page->setSubtitle(utf8(layout.Subtitle));
+    if (!layout.VisibleButtons.isEmpty())
+        page->setVisibleButtons(layout.VisibleButtons);
+    if (!layout.EnabledButtons.isEmpty())
+        page->setEnabledButtons(layout.EnabledButtons);
+    if (layout.Rows.empty())
+        return page;
+
+    ::DataSource* source = layout.Source;
+    if (auto* registry = qobject_cast<TFBaseAssDB*>(form); registry && !source)
+        source = registry->dtsMestre;
+
+    auto* content = new QWidget(page);
+    auto* box = new QVBoxLayout(content);
+    box->setContentsMargins(8, 8, 8, 8);
+    box->setSpacing(6);
+    std::vector<QWidget*> tabOrder;
+    Builder(tabOrder).fill(content, box, layout.Rows, source);
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    auto* pageBox = qobject_cast<QBoxLayout*>(page->layout());
+    if (!pageBox) {
+        pageBox = new QVBoxLayout(page);
+        pageBox->setContentsMargins(0, 0, 0, 0);
+    }
+    pageBox->addWidget(content, 1);
+    return page;
+}
