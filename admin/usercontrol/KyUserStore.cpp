@@ -37,9 +37,7 @@ TKyUserStore::TKyUserStore(SqlConnection* Connection, TKyUserTables Tables, TCon
 
 SqlConnection& TKyUserStore::Conexao() const
 {
-    if (!m_connection)
-        throw EDatabaseError(QStringLiteral("A consulta não tem uma conexão com o banco de dados"));
-    return *m_connection;
+    return RequireConnection(m_connection);
 }
 
 bool TKyUserStore::IsConnected() const

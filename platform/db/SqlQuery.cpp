@@ -90,8 +90,7 @@ void SqlQuery::parse()
 
 std::unique_ptr<SqlResult> SqlQuery::execute(SqlRunInfo& info)
 {
-    if (!m_connection)
-        throw EDatabaseError(QStringLiteral("A consulta não tem uma conexão com o banco de dados"));
+    RequireConnection(m_connection);
     if (m_sql.join(QString()).trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("A consulta não tem instrução SQL"));
     std::vector<const Param*> binds;
@@ -273,8 +272,7 @@ QString SqlQuery::whereClause(const Target& t, const std::vector<Variant>& keyVa
 
 void SqlQuery::runWrite(const QString& sql, std::vector<Param>& binds, SqlRunInfo& info)
 {
-    if (!m_connection)
-        throw EDatabaseError(QStringLiteral("A consulta não tem uma conexão com o banco de dados"));
+    RequireConnection(m_connection);
     std::vector<const Param*> ptrs;
     ptrs.reserve(binds.size());
     for (const Param& p : binds)
@@ -355,4 +353,11 @@ void SqlQuery::InternalDelete(int record)
     if (info.rowsAffected == 0)
         throw EDatabaseError(SRecordChanged);
     m_rows.erase(m_rows.begin() + record);
+}
+
+SqlConnection& RequireConnection(SqlConnection* connection)
+{
+    if (!connection)
+        throw EDatabaseError(QStringLiteral("A consulta não tem uma conexão com o banco de dados"));
+    return *connection;
 }

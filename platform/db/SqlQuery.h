@@ -10,6 +10,9 @@
 // Raised when a row to write or re-read matches nothing: another user changed or deleted it.
 extern const QString SRecordChanged;
 
+// The connection a statement runs on; without one it fails as a query without a connection does.
+SqlConnection& RequireConnection(SqlConnection* connection);
+
 // The "name=value" option list of a query (KeyFields, ...). Names compare ignoring case.
 class SqlProperties {
 public:

@@ -13,14 +13,6 @@ namespace {
 const QString SAutorizadoNaoConfirmado = QStringLiteral("O desconto autorizado não foi confirmado.");
 const QString SAutorizadoPara = QStringLiteral("Passagem com desconto autorizado para %s %s.");
 
-// Without a connection the search fails as any query without one does.
-SqlConnection& conexao(SqlConnection* c)
-{
-    if (!c)
-        throw EDatabaseError(QStringLiteral("A consulta não tem uma conexão com o banco de dados"));
-    return *c;
-}
-
 // A date or time of the search as text; an undefined one as the empty text.
 QString textoData(TDateTime v)
 {
@@ -86,7 +78,7 @@ void TKyDescontoBusca::consultarRegra(const QString& tipo, TKyDescontoRegra& reg
     const bool comSaida =
         Definida(DataSaida) && !DataSaida.isZero() && Definida(HoraSaida) && !Horario_Sentido.isEmpty();
     const Variant nulo = Variant::null();
-    KyExecSQL(conexao(Connection), QStringLiteral(R"(
+    KyExecSQL(RequireConnection(Connection), QStringLiteral(R"(
         CALL Proc_ConsDesconto(:Desconto_Tipo, :DataVenda, :DataViagem, :Linha_Codigo, :DataSaida, :HoraSaida,
                                :Horario_Sentido, :Origem_Codigo, :Destino_Codigo, :Embarque_Codigo, :Desembarque_Codigo,
                                :Agencia_Codigo, :TipoVeiculo_Id, :Funcionario_Id, :Poltrona, :Tarifa, :ExclusivoWEB,
@@ -112,7 +104,7 @@ void TKyDescontoBusca::consultarRegra(const QString& tipo, TKyDescontoRegra& reg
                {"TarifaParcial", TarifaParcial ? 1 : 0},
                {"TipoAproveitamento", TipoAproveitamento}});
 
-    auto q = KyOpenQuery(conexao(Connection), QStringLiteral(R"(
+    auto q = KyOpenQuery(RequireConnection(Connection), QStringLiteral(R"(
         SELECT Desconto_Id, Desconto_Descricao, Desconto_Percentagem, Desconto_TipoTarifa, Desconto_MsgPassagem,
                Desconto_MsgVigencia, Desconto_ValorLiquido, Desconto_ValorCheio, Desconto_ValorTarifa,
                Desconto_Progressivo, Desconto_VendaCasada
@@ -134,7 +126,7 @@ void TKyDescontoBusca::consultarRegra(const QString& tipo, TKyDescontoRegra& reg
 
 void TKyDescontoBusca::consultarAutorizado()
 {
-    auto q = KyOpenQuery(conexao(Connection), QStringLiteral(R"(
+    auto q = KyOpenQuery(RequireConnection(Connection), QStringLiteral(R"(
         SELECT DescontoAutorizado.Confirmado,
                Solicitante.Codigo AS Agencia_Codigo,
                DescontoAutorizado.ValorDescontoAutorizado,

@@ -6,11 +6,8 @@
 
 void TKyVerificaPoltrona::Verificar()
 {
-    // Without a connection the check fails as any query without one does.
-    if (!Connection)
-        throw EDatabaseError(QStringLiteral("A consulta não tem uma conexão com o banco de dados"));
     const Variant nulo = Variant::null();
-    KyExecSQL(*Connection, QStringLiteral(R"(
+    KyExecSQL(RequireConnection(Connection), QStringLiteral(R"(
         CALL Proc_VerificarPoltrona(:Agencia, :Agente, :Linha, :DataSaida, :HoraSaida, :Sentido, :Embarque,
                                     :Desembarque, :Poltrona, :PodeSobreporReserva, :Passagem_Id, :Semaforo_Id))"),
               {{"Agencia", Agencia},

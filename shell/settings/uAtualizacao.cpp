@@ -37,10 +37,7 @@ QByteArray hexExato(const QByteArray& text, int bytes)
 
 TVersaoPublicada LerVersaoPublicada(SqlConnection* Connection)
 {
-    // Without a connection the read fails as any query without one does.
-    if (!Connection)
-        throw EDatabaseError(QStringLiteral("A consulta não tem uma conexão com o banco de dados"));
-    auto query = KyOpenQuery(*Connection, QStringLiteral(R"(
+    auto query = KyOpenQuery(RequireConnection(Connection), QStringLiteral(R"(
         SELECT Versao.Descricao As NumeroVersao, Versao.ArquivoZip
           FROM Versao
          WHERE Versao.Publicada=1

@@ -38,12 +38,9 @@ QString TParametro::sessionSection() const
 
 QString TParametro::AsString(const QString& Nome, const QString& Seccionamento_Codigo)
 {
-    // Without a connection the read fails as any query without one does.
-    if (!m_connection)
-        throw EDatabaseError(QStringLiteral("A consulta não tem uma conexão com o banco de dados"));
     // A query of its own per call: nothing is kept between reads.
     auto query =
-        KyOpenQuery(*m_connection, SqlParametro, {{"Nome", Nome}, {"Seccionamento_Codigo", Seccionamento_Codigo}});
+        KyOpenQuery(RequireConnection(m_connection), SqlParametro, {{"Nome", Nome}, {"Seccionamento_Codigo", Seccionamento_Codigo}});
     if (query->IsEmpty())
         RaiseErrorFmt(QStringLiteral("Parametro não configurado: %s"), {Nome});
     // The first row decides when several share the name.
