@@ -61,3 +61,15 @@ TEST(UserStore, KeepsUsersProfilesAndPasswordsWithoutAComponent)
     EXPECT_FALSE(loja(nullptr).IsConnected());
     EXPECT_THROW(loja(nullptr).NextUserId(), EDatabaseError);
 }
+
+TEST(UserStore, APasswordChangeWritesTheStoresOwnUsersTable)
+{
+    KyTestDb::instance().exec({QStringLiteral("DROP TABLE IF EXISTS UsuariosFilial")});
+    TKyUserStore filial(&AdminDM().Connection, TKyUserTables{QStringLiteral("UsuariosFilial"), QStringLiteral("Permissoes"),
+                                                             QStringLiteral("UCLog"), QStringLiteral("VRNQ")});
+    filial.CreateUsersTable();
+    const int id = filial.AddUser(QStringLiteral("bia"), QStringLiteral("Bia12345"), false, 0, QString(), QStringLiteral("Bia"));
+    filial.ChangePassword(id, QStringLiteral("Nova5678"));
+    EXPECT_TRUE(filial.ConfereSenha(QStringLiteral("bia"), QStringLiteral("Nova5678")));
+    EXPECT_FALSE(filial.ConfereSenha(QStringLiteral("bia"), QStringLiteral("Bia12345")));
+}

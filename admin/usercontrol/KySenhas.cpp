@@ -154,22 +154,22 @@ bool ConferirSenha(const TSenhaGravada& Gravada, const QString& Senha, const TCi
 }
 
 void GravarSenhaUsuario(SqlConnection& Conexao, int IdUser, const QString& Login, const QString& Senha, const QString& Hash,
-                        const TConfigSenhas& Config)
+                        const TConfigSenhas& Config, const QString& Tabela)
 {
     if (Config.FormasCompativeis)
         KyExecSQL(Conexao, QStringLiteral(R"(
-            UPDATE Usuarios
+            UPDATE %1
                SET SenhaHash = :SenhaHash, Senha = NULL, SenhaSHA512 = :SenhaSHA512, MD5 = :MD5
-             WHERE IdUser = :IdUser)"),
+             WHERE IdUser = :IdUser)").arg(Tabela),
                   {{"SenhaSHA512", TDM::CriptografaSenhaSHA512(Senha)},
                    {"MD5", SenhaMD5(Login, Senha)},
                    {"SenhaHash", Hash},
                    {"IdUser", IdUser}});
     else
         KyExecSQL(Conexao, QStringLiteral(R"(
-            UPDATE Usuarios
+            UPDATE %1
                SET SenhaHash = :SenhaHash, Senha = NULL
-             WHERE IdUser = :IdUser)"), {{"SenhaHash", Hash}, {"IdUser", IdUser}});
+             WHERE IdUser = :IdUser)").arg(Tabela), {{"SenhaHash", Hash}, {"IdUser", IdUser}});
 }
 
 void ApagarSenha(QString& Senha)

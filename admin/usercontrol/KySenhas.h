@@ -67,9 +67,11 @@ struct TConfigSenhas {
 
 // Stores a new password for the user: SenhaHash gets Hash (GerarHashSenha of the password), the
 // legacy form is cleared, and SenhaSHA512 and MD5 are set only with FormasCompativeis (else left
-// as they were). Values go bound; runs inside the caller's transaction when one is open.
+// as they were). Values go bound; runs inside the caller's transaction when one is open. Tabela is
+// the users table the component was set up with.
 void GravarSenhaUsuario(SqlConnection& Conexao, int IdUser, const QString& Login, const QString& Senha,
-                        const QString& Hash, const TConfigSenhas& Config);
+                        const QString& Hash, const TConfigSenhas& Config,
+                        const QString& Tabela = QStringLiteral("Usuarios"));
 
 // Wipes the characters of a text that held a password (what Qt lets us reach of it).
 void ApagarSenha(QString& Senha);

@@ -192,7 +192,7 @@ void TKyUserStore::UpgradeLegacy(int IdUser, const QString& Login, const QString
     }
     historico.reset();
     SqlTransaction tx(Conexao());
-    GravarSenhaUsuario(Conexao(), IdUser, Login, Password, hash, m_senhas);
+    GravarSenhaUsuario(Conexao(), IdUser, Login, Password, hash, m_senhas, m_tables.Users);
     auto q = KyReadQuery(Conexao(), QStringLiteral(R"(
         UPDATE AlteracaoSenha
            SET SenhaHash = :SenhaHash, Senha = NULL
@@ -271,7 +271,7 @@ void TKyUserStore::ChangePassword(int IDUser, const QString& NewPassword,
     }
     const QString hash = GerarHashSenha(NewPassword);
     SqlTransaction tx(Conexao());
-    GravarSenhaUsuario(Conexao(), IDUser, login, NewPassword, hash, m_senhas);
+    GravarSenhaUsuario(Conexao(), IDUser, login, NewPassword, hash, m_senhas, m_tables.Users);
     if (Inside)
         Inside(login, nome, hash);
     tx.commit();
