@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int DuplicateKey = 1062;
 constexpr int DeadlockRounds = 6;
 
 template <typename Q> std::unique_ptr<Q> build(SqlConnection& connection, const QString& sql, const SqlBinds& binds)
@@ -100,7 +99,7 @@ std::int64_t takeNumber(SqlConnection& connection, const KyNumbering& numbering,
             write(number);
         } catch (const ESqlError& e) {
             // A duplicate key only rolls back the refused statement; the transaction goes on.
-            if (e.ErrorCode() != DuplicateKey || attempt >= numbering.attempts)
+            if (e.ErrorCode() != ErrorDuplicateKey || attempt >= numbering.attempts)
                 throw;
             continue;
         }

@@ -40,6 +40,7 @@ enum class TransactionIsolation { Default, ReadUncommitted, ReadCommitted, Repea
 // An error reported by the server or the client library. The message starts with "SQL Error: "
 // followed by the server's own text, which the program's error handler rewrites for the user.
 constexpr int ErrorDeadlock = 1213;
+constexpr int ErrorDuplicateKey = 1062;
 
 class ESqlError : public EDatabaseError {
 public:

@@ -236,7 +236,7 @@ TEST_F(MenuServicosTest, TheVersionHistoryReachesTheRegisteredReportViewer)
 }
 
 // Every item of the menu's own names a command of the table, and every command serves an item.
-TEST(MenuComandos, EverySpecialItemResolvesToItsCommand)
+TEST(MenuComandos, EveryCommandItemResolvesToItsCommand)
 {
     QSet<QString> usados;
     for (const auto* itens : {&ItensMenuPrincipal(), &ItensMenuEncomendas()})
