@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <QSaveFile>
 
-bool osSendRawToPrinter(const QString& Printer, const QByteArray& Data, QString& Error)
+bool osSendRawToPrinter(const QString& Printer, const QByteArray& Data, QString& Error, const QString& Title)
 {
     if (QDir::isAbsolutePath(Printer)) {
         const QFileInfo info(Printer);
@@ -28,8 +28,11 @@ bool osSendRawToPrinter(const QString& Printer, const QByteArray& Data, QString&
         return true;
     }
     const QString command = qEnvironmentVariable("KY_RAW_PRINT_COMMAND", QStringLiteral("lp"));
+    QStringList args{QStringLiteral("-d"), Printer, QStringLiteral("-o"), QStringLiteral("raw")};
+    if (!Title.isEmpty())
+        args << QStringLiteral("-t") << Title;
     QProcess lp;
-    lp.start(command, {QStringLiteral("-d"), Printer, QStringLiteral("-o"), QStringLiteral("raw")});
+    lp.start(command, args);
     if (!lp.waitForStarted(10000)) {
         Error = lp.errorString();
         return false;

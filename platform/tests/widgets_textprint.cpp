@@ -4,10 +4,24 @@
 #include "KyGuiTest.h"
 #include "widgets_support.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -124,4 +138,408 @@ TEST(TextPrint, ThePreviewShowsThePage)
     });
     ShowTextPagePreview(page, QStringLiteral("Bilhete"));
     EXPECT_TRUE(shown);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Print jobs
+
+namespace {
+
+TextJobStyle pitch(int cpi, bool bold = false, bool italic = false, bool expanded = false)
+{
+    TextJobStyle s;
+    s.hasPitch = true;
+    s.cpi = cpi;
+    s.bold = bold;
+    s.italic = italic;
+    s.expanded = expanded;
+    return s;
+}
+
+TextJobSettings reportSettings()
+{
+    TextJobSettings s;
+    s.lines = 20;
+    s.linesPerInch = 6;
+    s.formColumns = 80;
+    s.columns = 80;
+    s.title = QStringLiteral("Relatório de Vendas");
+    return s;
+}
+
+// A report of two pages of 20 lines on an 80-column form. Each page's header: the title expanded,
+// bold and centred, the page number right-aligned at the last column, date and time. Page 1: four
+// pitches on one line, an accented text in a single box beside a double box, a right-aligned text
+// clamped at column 1, a 136-column band at 17 per inch ending at its last column, and texts on
+// line 0 and past the last line. Page 2: a text over another, a text on a box's top edge, italic,
+// a character beyond Latin-1.
+void fillReport(TextJob& job)
+{
+    job.setClock(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 41)));
+    job.onNewPage = [&job](int) {
+        TextJobStyle title;
+        title.bold = true;
+        title.expanded = true;
+        job.print(1, 40, QStringLiteral("&TITULO&"), title, {}, TextAlign::Center);
+        job.print(1, 80, QStringLiteral("Pág. &PAGE&"), {}, {}, TextAlign::Right);
+        job.print(2, 1, QStringLiteral("&DATA& &HORA&"));
+    };
+    job.open(reportSettings());
+    job.print(4, 1, QStringLiteral("DEZ"));
+    job.print(4, 10, QStringLiteral("DOZE CPI"), pitch(12, true));
+    job.print(4, 20, QStringLiteral("DEZESSETE CPI"), pitch(17));
+    job.print(4, 30, QStringLiteral("VINTE CPI"), pitch(20, false, true), QColor(Qt::red));
+    job.box(6, 1, 40, 9);
+    job.box(6, 45, 80, 9, true);
+    job.print(7, 3, QStringLiteral("Conceição Araújo - São João"));
+    job.print(7, 47, QStringLiteral("SALDO"), {}, {}, TextAlign::Left);
+    job.print(8, 78, QStringLiteral("1.234,50"), {}, {}, TextAlign::Right);
+    job.print(11, 4, QStringLiteral("RECORTADO"), {}, {}, TextAlign::Right);
+    job.setColumns(136);
+    job.print(12, 69, QStringLiteral("GRADE 136"), pitch(17));
+    job.print(12, 136, QStringLiteral("FIM"), pitch(17), {}, TextAlign::Right);
+    job.setColumns(0);
+    job.print(13, 1, QStringLiteral("DE VOLTA A 80"));
+    job.print(0, 1, QStringLiteral("FORA"));
+    job.print(21, 1, QStringLiteral("FORA"));
+    job.newPage();
+    job.print(5, 1, QStringLiteral("XXXXXXXXXX"));
+    job.print(5, 3, QStringLiteral("ab"));
+    job.box(7, 5, 30, 9);
+    job.print(7, 7, QStringLiteral(" TOTAL "));
+    job.print(8, 7, QStringLiteral("itálico"), pitch(10, false, true));
+    job.print(11, 1, QStringLiteral("PREÇO € 5,00"));
+    job.finish();
+}
+
+TextJob report()
+{
+    TextJob job;
+    fillReport(job);
+    return job;
+}
+
+// The page objects of a PDF and their sizes in points.
+struct PdfPages {
+    int count = 0;
+    QStringList mediaBoxes;
+};
+
+PdfPages pdfPages(const QByteArray& pdf)
+{
+    PdfPages r;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
+    static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[([^\\]]*)\\]"));
+    const QString text = QString::fromLatin1(pdf);
+    for (auto it = page.globalMatch(text); it.hasNext(); it.next())
+        ++r.count;
+    for (auto it = box.globalMatch(text); it.hasNext();) {
+        QStringList numbers;
+        for (const QString& n : it.next().captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            numbers << QString::number(n.toDouble());
+        r.mediaBoxes << numbers.join(QLatin1Char(' '));
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(TextJob, TextsStandAtTheirColumnOnTheGrid)
+{
+    const struct {
+        int grid;
+        int column;
+        const char* text;
+        TextJobStyle style;
+        TextAlign align;
+        double x;
+    } cases[] = {
+        {80, 10, "ABCD", {}, TextAlign::Left, 9},
+        {80, 40, "ABCD", {}, TextAlign::Center, 37},
+        {80, 40, "ABCD", {}, TextAlign::Right, 36},
+        {80, 2, "ABCD", {}, TextAlign::Right, 0},      // would start at -1: column 1
+        {80, 10, "AB", pitch(10, false, false, true), TextAlign::Right, 6},
+        {80, 80, "ABCDEFGHIJKL", pitch(12), TextAlign::Right, 70},
+        {136, 69, "A", pitch(17), TextAlign::Left, 40},
+        {136, 136, "ABC", pitch(17), TextAlign::Right, 133 * 80.0 / 136},
+        {160, 160, "A", pitch(20), TextAlign::Right, 79.5},
+        {80, 80, "P&PAGE&", {}, TextAlign::Right, 78}, // measured as printed: "P1"
+    };
+    for (const auto& c : cases) {
+        TextJob job;
+        job.open(reportSettings());
+        job.setColumns(c.grid);
+        EXPECT_EQ(job.columns(), c.grid);
+        job.print(3, c.column, QString::fromLatin1(c.text), c.style, {}, c.align);
+        ASSERT_EQ(job.pages()[0].runs.size(), 1u) << c.text;
+        EXPECT_NEAR(job.pages()[0].runs[0].x, c.x, 1e-9) << c.text << " at " << c.column << " of " << c.grid;
+    }
+    // No pitch of its own: the job's default, here 12 per inch; 0 returns to the grid of open.
+    TextJobSettings s = reportSettings();
+    s.defaultCpi = 12;
+    TextJob job;
+    job.open(s);
+    job.setColumns(136);
+    job.setColumns(0);
+    EXPECT_EQ(job.columns(), 80);
+    job.print(3, 80, QStringLiteral("ABCDEF"), {}, {}, TextAlign::Right);
+    EXPECT_EQ(job.pages()[0].runs[0].cpi, 12);
+    EXPECT_NEAR(job.pages()[0].runs[0].x, 75, 1e-9);
+    // Empty texts and lines outside the page are dropped.
+    job.print(3, 1, QString());
+    job.print(0, 1, QStringLiteral("X"));
+    job.print(21, 1, QStringLiteral("X"));
+    EXPECT_EQ(job.pages()[0].runs.size(), 1u);
+}
+
+TEST(TextJob, OpensPagesFinishesAndAborts)
+{
+    TextJob job;
+    std::vector<int> raised;
+    job.onNewPage = [&](int page) { raised.push_back(page); };
+    job.setClock(QDateTime(QDate(2026, 12, 31), QTime(23, 59)));
+    TextJobSettings s = reportSettings();
+    s.title = QStringLiteral("Balanço");
+    job.open(s);
+    job.print(1, 1, QStringLiteral("&TITULO& &PAGE& &DATA& &HORA& &page&"));
+    job.newPage();
+    EXPECT_EQ(raised, (std::vector<int>{1, 2}));
+    EXPECT_EQ(job.pageNumber(), 2);
+    const TextRun& run = job.pages()[0].runs[0];
+    EXPECT_EQ(run.text, QStringLiteral("&TITULO& &PAGE& &DATA& &HORA& &page&"));
+    EXPECT_EQ(job.expanded(run, 7), QStringLiteral("Balanco 7 31/12/2026 23:59 &page&"));
+
+    // After finish the pages stay and nothing more is placed.
+    job.finish();
+    EXPECT_FALSE(job.isOpen());
+    job.newPage();
+    job.print(1, 1, QStringLiteral("DEPOIS"));
+    EXPECT_EQ(raised.size(), 2u);
+    EXPECT_EQ(job.pages().size(), 2u);
+    EXPECT_TRUE(job.pages()[1].runs.empty());
+
+    // Aborted: no pages, and no output takes it.
+    job.abort();
+    EXPECT_TRUE(job.aborted());
+    EXPECT_TRUE(job.pages().empty());
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(TextJobSaveText(job, dir.filePath(QStringLiteral("a.txt")), error));
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_FALSE(TextJobSavePdf(job, dir.filePath(QStringLiteral("a.pdf")), error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a.pdf"))));
+
+    // Open again: a new job.
+    job.open(s);
+    EXPECT_FALSE(job.aborted());
+    EXPECT_EQ(job.pages().size(), 1u);
+}
+
+TEST(TextJob, TheReportAsTextFileAndPrinterBytes)
+{
+    const TextJob job = report();
+    const struct {
+        const char* golden;
+        QByteArray bytes;
+    } outputs[] = {
+        {"textjob_relatorio.txt", TextJobPlainText(job)},
+        {"textjob_relatorio.escp", TextJobEscp(job)},
+    };
+    for (const auto& o : outputs) {
+        const QString name = QString::fromLatin1(o.golden);
+        const QString actual = QDir::temp().filePath(name);
+        if (o.bytes != readAll(goldenDir() + name)) {
+            QFile out(actual);
+            if (out.open(QIODevice::WriteOnly))
+                out.write(o.bytes);
+        }
+        EXPECT_EQ(o.bytes, readAll(goldenDir() + name)) << "actual bytes in " << actual.toStdString();
+    }
+
+    // The text file written aside replaces the old one whole.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("relatorio.txt"));
+    QString error;
+    ASSERT_TRUE(TextJobSaveText(job, file, error)) << error.toStdString();
+    EXPECT_EQ(readAll(file), TextJobPlainText(job));
+}
+
+TEST(TextJob, EachCharacterIsDrawnInItsPitchWidth)
+{
+    const struct {
+        TextJobStyle style;
+        int chars;
+    } cases[] = {{pitch(10), 20}, {pitch(17), 30}, {pitch(12, true, false, true), 8}, {pitch(20, false, true), 40}};
+    for (const auto& c : cases) {
+        TextJob job;
+        job.open(reportSettings());
+        job.print(3, 11, QString(c.chars, QLatin1Char('M')), c.style);
+        const double dpi = 100;
+        const QSizeF paper = TextJobPageInches(job.settings());
+        QImage image(int(paper.width() * dpi), int(paper.height() * dpi), QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QPainter painter(&image);
+        TextJobPaint(job, 0, painter, dpi);
+        painter.end();
+        // The dark pixels of line 3 span the run's place.
+        int left = image.width();
+        int right = -1;
+        for (int y = int(2 * dpi / 6); y < int(3 * dpi / 6); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        const QRectF place = TextJobRunInches(job, 0, job.pages()[0].runs[0]);
+        EXPECT_NEAR(place.left(), TextJobLeftMargin + 1.0, 1e-9);
+        EXPECT_NEAR(left, place.left() * dpi, 3) << c.style.cpi;
+        EXPECT_NEAR(right, place.right() * dpi, 3 + place.width() * dpi * 0.02) << c.style.cpi;
+        EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255)); // the paper is white
+    }
+}
+
+TEST(TextJob, PdfFilesHaveAPagePerJobPageOfTheFormsSize)
+{
+    const struct {
+        int formColumns;
+        int lines;
+        int lpi;
+        const char* mediaBox;
+    } forms[] = {{80, 20, 6, "0 0 612 240"}, {132, 66, 8, "0 0 1071 594"}};
+    QTemporaryDir dir;
+    for (const auto& f : forms) {
+        TextJob job;
+        TextJobSettings s = reportSettings();
+        s.formColumns = f.formColumns;
+        s.columns = f.formColumns;
+        s.lines = f.lines;
+        s.linesPerInch = f.lpi;
+        job.open(s);
+        job.print(1, 1, QStringLiteral("PRIMEIRA"));
+        job.box(2, 1, f.formColumns, 5, true);
+        job.newPage();
+        job.print(f.lines, f.formColumns, QStringLiteral("SEGUNDA"), {}, QColor(Qt::blue), TextAlign::Right);
+        job.newPage();
+        job.finish();
+        // Saved, and drawn through the printer path into a PDF named as the printer.
+        const QString saved = dir.filePath(QStringLiteral("salvo%1.pdf").arg(f.formColumns));
+        const QString printed = dir.filePath(QStringLiteral("impresso%1.pdf").arg(f.formColumns));
+        QString error;
+        ASSERT_TRUE(TextJobSavePdf(job, saved, error)) << error.toStdString();
+        ASSERT_TRUE(TextJobPrint(job, printed, false, error)) << error.toStdString();
+        for (const QString& file : {saved, printed}) {
+            const QByteArray bytes = readAll(file);
+            ASSERT_TRUE(bytes.startsWith("%PDF-")) << file.toStdString();
+            const PdfPages pages = pdfPages(bytes);
+            EXPECT_EQ(pages.count, 3) << file.toStdString();
+            EXPECT_EQ(pages.mediaBoxes, QStringList(3, QString::fromLatin1(f.mediaBox))) << file.toStdString();
+        }
+    }
+    // Only the finished files are left in the folder.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
+TEST(TextJob, RawPrintingSendsThePrinterBytesTitled)
+{
+    const TextJob job = report();
+    QTemporaryDir dir;
+    QString error;
+    const QString file = dir.filePath(QStringLiteral("saida.prn"));
+    ASSERT_TRUE(TextJobPrint(job, file, true, error)) << error.toStdString();
+    EXPECT_EQ(readAll(file), TextJobEscp(job));
+
+    const QString command = dir.filePath(QStringLiteral("lp"));
+    QFile script(command);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1/args'\ncat > '%1/job'\n").arg(dir.path()).toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    qputenv("KY_RAW_PRINT_COMMAND", command.toLocal8Bit());
+    EXPECT_TRUE(TextJobPrint(job, QStringLiteral("matricial-adm"), true, error)) << error.toStdString();
+    qunsetenv("KY_RAW_PRINT_COMMAND");
+    EXPECT_EQ(QString::fromUtf8(readAll(dir.filePath(QStringLiteral("args")))),
+              QStringLiteral("-d matricial-adm -o raw -t Relatório de Vendas\n"));
+    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("job"))), TextJobEscp(job));
+
+    // Drawn through a driver: a printer the system does not have says so.
+    error.clear();
+    EXPECT_FALSE(TextJobPrint(job, QStringLiteral("nao-instalada-xyz"), false, error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(TextJob, ThePreviewPagesFindsAndPrintsToPdf)
+{
+    const TextJob job = report();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("visualizado.pdf"));
+    TextPreviewOptions options;
+    options.caption = QStringLiteral("QBX -  Visualização de Relatórios");
+    options.setupCaption = QStringLiteral("Configurar impressora");
+    options.rawPrinter = [](const QString&) { return true; };
+    options.pdfFileName = [&] { return pdf; };
+
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        QDialog* dlg = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("TextJobPreview") && w->isVisible())
+                dlg = qobject_cast<QDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        auto finish = qScopeGuard([&] { closeIfOpen(*dlg); });
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("QBX -  Visualização de Relatórios"));
+        auto* page = dlg->findChild<QLabel*>(QStringLiteral("lblPagina"));
+        auto* found = dlg->findChild<QLabel*>(QStringLiteral("lblLocalizar"));
+        auto* find = dlg->findChild<QLineEdit*>(QStringLiteral("edtLocalizar"));
+        ASSERT_TRUE(page && found && find);
+        EXPECT_EQ(dlg->findChild<QComboBox*>(QStringLiteral("cboZoom"))->currentText(), QStringLiteral("100%"));
+        EXPECT_EQ(page->text(), QStringLiteral("Página 1 de 2"));
+        dlg->findChild<QToolButton*>(QStringLiteral("btnProxima"))->click();
+        EXPECT_EQ(page->text(), QStringLiteral("Página 2 de 2"));
+        dlg->findChild<QToolButton*>(QStringLiteral("btnPrimeira"))->click();
+        EXPECT_EQ(page->text(), QStringLiteral("Página 1 de 2"));
+
+        // Found on a later page, whatever the case; then nothing further.
+        find->setText(QStringLiteral("total"));
+        dlg->findChild<QToolButton*>(QStringLiteral("btnLocalizar"))->click();
+        EXPECT_EQ(page->text(), QStringLiteral("Página 2 de 2"));
+        EXPECT_TRUE(found->text().isEmpty());
+        dlg->findChild<QToolButton*>(QStringLiteral("btnLocalizar"))->click();
+        EXPECT_EQ(found->text(), QStringLiteral("Texto não encontrado."));
+        dlg->grab();
+
+        // Zoom: twice the width at 200%, the paper within the window at the page's width.
+        auto* zoom = dlg->findChild<QComboBox*>(QStringLiteral("cboZoom"));
+        auto* scroll = dlg->findChild<QScrollArea*>();
+        const int normal = scroll->widget()->width();
+        zoom->setCurrentText(QStringLiteral("200%"));
+        EXPECT_NEAR(scroll->widget()->width(), 2 * normal, 30);
+        zoom->setCurrentText(QStringLiteral("Largura da página"));
+        EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+        EXPECT_GE(scroll->widget()->width(), scroll->viewport()->width() - 2);
+
+        // Printing to a PDF file through the print window.
+        QTimer::singleShot(0, [&] {
+            QDialog* print = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QStringLiteral("TextJobPrintDialog") && w->isVisible())
+                    print = qobject_cast<QDialog*>(w);
+            ASSERT_NE(print, nullptr);
+            auto done = qScopeGuard([&] { closeIfOpen(*print); });
+            auto* list = print->findChild<QListWidget*>(QStringLiteral("lstImpressoras"));
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->count(), TextPrinterNames().size() + 1);
+            list->setCurrentRow(list->count() - 1);
+            EXPECT_EQ(list->currentItem()->text(), QStringLiteral("PDF (arquivo)"));
+            print->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            EXPECT_FALSE(print->isVisible());
+        });
+        dlg->findChild<QToolButton*>(QStringLiteral("btnImprimir"))->click();
+        EXPECT_EQ(pdfPages(readAll(pdf)).count, 2);
+        checked = true;
+    });
+    ShowTextJobPreview(job, options);
+    EXPECT_TRUE(checked);
 }

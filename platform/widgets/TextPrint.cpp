@@ -1,21 +1,35 @@
 #include "TextPrint.h"
 
-#include <QDialog>
+#include "OsPrint.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QMarginsF>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
-#include <QScrollArea>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
 #include <QStringEncoder>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <filesystem>
+#include <optional>
 
 namespace {
 
 constexpr char ESC = 0x1B;
 
-// Characters per inch of each pitch, and the printer's horizontal unit (1/60 inch).
+// Characters per inch of each pitch of a ticket page (condensed is 17.14 on the printer).
 double cpi(TextPitch p)
 {
     switch (p) {
@@ -33,43 +47,445 @@ double cpi(TextPitch p)
     return 10;
 }
 
-QByteArray pitchCodes(TextPitch p)
+// The printer pitch a ticket page's pitch is printed in (expanded is double-width pica).
+int printerPitch(TextPitch p)
+{
+    switch (p) {
+    case TextPitch::Cpi12:
+        return 12;
+    case TextPitch::Cpi17:
+        return 17;
+    case TextPitch::Cpi20:
+        return 20;
+    case TextPitch::Normal:
+    case TextPitch::Expanded:
+        break;
+    }
+    return 10;
+}
+
+bool isPrinterPitch(int cpi)
+{
+    return cpi == 10 || cpi == 12 || cpi == 17 || cpi == 20;
+}
+
+QByteArray pitchCodes(int cpi, bool doubleWidth)
 {
     // Pica, condensed off and double width off first, so every pitch starts from the same state.
     QByteArray b = QByteArray() + ESC + 'P' + char(0x12) + ESC + 'W' + char(0);
-    switch (p) {
-    case TextPitch::Expanded:
-        b += QByteArray() + ESC + 'W' + char(1);
-        break;
-    case TextPitch::Cpi12:
+    switch (cpi) {
+    case 12:
         b += QByteArray() + ESC + 'M';
         break;
-    case TextPitch::Cpi17:
+    case 17:
         b += char(0x0F);
         break;
-    case TextPitch::Cpi20:
+    case 20:
         b += QByteArray() + ESC + 'M' + char(0x0F);
         break;
-    case TextPitch::Normal:
+    default:
         break;
     }
+    if (doubleWidth)
+        b += QByteArray() + ESC + 'W' + char(1);
     return b;
 }
 
-QByteArray emphasisCodes(const TextStyle& s)
+QByteArray emphasisCodes(bool bold, bool italic, bool underline)
 {
-    return QByteArray() + ESC + (s.bold ? 'E' : 'F') + ESC + (s.italic ? '4' : '5') + ESC + '-' + char(s.underline ? 1 : 0);
+    return QByteArray() + ESC + (bold ? 'E' : 'F') + ESC + (italic ? '4' : '5') + ESC + '-' + char(underline ? 1 : 0);
 }
 
 QByteArray encode(const QString& text)
 {
-    QStringEncoder pc850("IBM850");
-    QByteArray bytes = pc850.isValid() ? QByteArray(pc850(text)) : text.toLatin1();
     // Control characters in a text would be taken as printer commands.
+    QString plain = text;
+    for (QChar& c : plain)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char(' ');
+    QStringEncoder pc850("IBM850");
+    QByteArray bytes = pc850.isValid() ? QByteArray(pc850(plain)) : plain.toLatin1();
+    // A character the table lacks comes out as the substitute control code: a "?" as on screen.
     for (char& c : bytes)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = ' ';
+            c = '?';
     return bytes;
+}
+
+// The library's RemoveAccents, which this layer cannot link: Latin-1 letters 192 to 255 to their
+// plain letters ('*' keeps the character), and Y with diaeresis.
+QString removeAccents(const QString& text)
+{
+    static constexpr char Plain[] = "AAAAAA*CEEEEIIII*NOOOOO**UUUUY**"
+                                    "aaaaaa*ceeeeiiii*nooooo**uuuuy*y";
+    static_assert(sizeof(Plain) == 64 + 1);
+    QString r = text;
+    for (QChar& c : r) {
+        const char16_t u = c.unicode();
+        if (u >= 192 && u <= 255) {
+            if (Plain[u - 192] != '*')
+                c = QLatin1Char(Plain[u - 192]);
+        } else if (u == 376) {
+            c = QLatin1Char('Y');
+        }
+    }
+    return r;
+}
+
+// A job's text as it is kept: no accents, and blanks for control characters, which would break
+// a text file's lines or reach a printer as commands.
+QString jobText(const QString& text)
+{
+    QString r = removeAccents(text);
+    for (QChar& c : r)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char(' ');
+    return r;
+}
+
+// A text as the outputs place it: its line, its left edge and the width of one of its characters
+// in 10-per-inch columns of the form, and how it prints.
+struct PlacedText {
+    int line = 1;
+    double x = 0;
+    QString text;
+    double advance = 1;
+    int cpi = 10;
+    bool doubleWidth = false;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    QColor color;
+};
+
+// The paper a page is drawn on.
+struct Sheet {
+    int lines;
+    int lpi;
+    int formColumns;
+};
+
+QSizeF paperInches(const Sheet& sheet)
+{
+    const double width = sheet.formColumns == 80    ? 8.5
+                         : sheet.formColumns == 132 ? 14.875
+                                                    : sheet.formColumns / 10.0 + 0.5;
+    return {width, double(sheet.lines) / sheet.lpi};
+}
+
+Sheet jobSheet(const TextJob& job)
+{
+    return {job.settings().lines, job.settings().linesPerInch, job.settings().formColumns};
+}
+
+// Reset, line spacing, form length (the printer takes 1 to 127 lines) and PC-850 as the
+// character table in use, for the accented capitals of Portuguese.
+QByteArray escpStart(int lines, int lpi)
+{
+    QByteArray out;
+    out += QByteArray() + ESC + '@';
+    out += QByteArray() + ESC + (lpi == 8 ? '0' : '2');
+    out += QByteArray() + ESC + 'C' + char(std::min(lines, 127));
+    out += QByteArray() + ESC + '(' + 't' + char(3) + char(0) + char(1) + char(2) + char(0) + ESC + 't' + char(1);
+    return out;
+}
+
+// One page: each line's texts left to right at their absolute positions, then a form feed.
+QByteArray escpPage(std::vector<PlacedText> texts)
+{
+    std::stable_sort(texts.begin(), texts.end(), [](const PlacedText& a, const PlacedText& b) {
+        return a.line != b.line ? a.line < b.line : a.x < b.x;
+    });
+    QByteArray out;
+    int line = 1;
+    for (const PlacedText& t : texts) {
+        for (; line < t.line; ++line)
+            out += "\r\n";
+        // Absolute position in 1/60 inch from the left margin: 6 units a column at 10 per inch.
+        const int units = int(std::lround(t.x * 6));
+        out += QByteArray() + ESC + '$' + char(units % 256) + char(units / 256);
+        out += pitchCodes(t.cpi, t.doubleWidth) + emphasisCodes(t.bold, t.italic, t.underline) + encode(t.text);
+    }
+    out += pitchCodes(10, false) + emphasisCodes(false, false, false);
+    out += "\r\f";
+    return out;
+}
+
+double runAdvance(const TextRun& run)
+{
+    return 10.0 / run.cpi * (run.style.expanded ? 2 : 1);
+}
+
+// The run's text as printed on the page: macros expanded, and cut at the form's right edge, since
+// a printer would carry the rest over to the next line.
+QString visibleText(const TextJob& job, int page, const TextRun& run)
+{
+    const int fit = int(std::floor((job.settings().formColumns - run.x) / runAdvance(run) + 1e-9));
+    return job.expanded(run, page + 1).left(std::max(0, fit));
+}
+
+// The runs of a job's page in the order they were placed.
+std::vector<PlacedText> jobTexts(const TextJob& job, int page)
+{
+    std::vector<PlacedText> out;
+    for (const TextRun& run : job.pages()[std::size_t(page)].runs) {
+        PlacedText t;
+        t.text = visibleText(job, page, run);
+        if (t.text.isEmpty())
+            continue;
+        t.line = run.line;
+        t.x = run.x;
+        t.advance = runAdvance(run);
+        t.cpi = run.cpi;
+        t.doubleWidth = run.style.expanded;
+        t.bold = run.style.bold;
+        t.italic = run.style.italic;
+        t.color = run.color;
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+std::vector<PlacedText> pageTexts(const TextPage& page)
+{
+    std::vector<PlacedText> out;
+    for (const TextPage::Item& item : page.items()) {
+        PlacedText t;
+        t.line = item.line;
+        t.x = item.column - 1;
+        t.text = item.text;
+        t.advance = TextPitchColumns(item.style.pitch, 1);
+        t.cpi = printerPitch(item.style.pitch);
+        t.doubleWidth = item.style.pitch == TextPitch::Expanded;
+        t.bold = item.style.bold;
+        t.italic = item.style.italic;
+        t.underline = item.style.underline;
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+// ---- The page as a grid of characters, one cell per column of the grid given at open ----
+
+class CellGrid {
+public:
+    CellGrid(int lines, int columns, int formColumns)
+        : m_columns(columns), m_formColumns(formColumns), m_rows(std::size_t(lines), QString(columns, QLatin1Char(' ')))
+    {
+    }
+
+    // The cell (from 1) whose left edge is nearest x (10-per-inch columns).
+    int cellAt(double x) const { return int(std::floor(x * m_columns / m_formColumns + 0.5 + 1e-9)) + 1; }
+    // Where cell `cell` starts and how wide it is, in 10-per-inch columns.
+    double cellX(int cell) const { return (cell - 1.0) * m_formColumns / m_columns; }
+    double cellWidth() const { return double(m_formColumns) / m_columns; }
+
+    int lines() const { return int(m_rows.size()); }
+    int columns() const { return m_columns; }
+    QChar at(int line, int cell) const { return m_rows[std::size_t(line - 1)][cell - 1]; }
+
+    void put(int line, int cell, QChar c)
+    {
+        if (line >= 1 && line <= lines() && cell >= 1 && cell <= m_columns)
+            m_rows[std::size_t(line - 1)][cell - 1] = c;
+    }
+
+    void text(const PlacedText& t)
+    {
+        const int first = cellAt(t.x);
+        for (int i = 0; i < t.text.size(); ++i)
+            put(t.line, first + i, t.text[i]);
+    }
+
+    void box(const TextBox& b)
+    {
+        const int first = cellAt(b.left);
+        const int last = std::max(first, cellAt(b.right) - 1);
+        const QChar across = QLatin1Char(b.doubleLine ? '=' : '-');
+        for (int line : {b.top, b.bottom})
+            for (int c = first; c <= last; ++c)
+                put(line, c, c == first || c == last ? QLatin1Char('+') : across);
+        for (int line = b.top + 1; line < b.bottom; ++line) {
+            put(line, first, QLatin1Char('|'));
+            put(line, last, QLatin1Char('|'));
+        }
+    }
+
+    // A line's characters up to its last non-blank one.
+    QString row(int line) const
+    {
+        QString r = m_rows[std::size_t(line - 1)];
+        qsizetype end = r.size();
+        while (end > 0 && r[end - 1] == QLatin1Char(' '))
+            --end;
+        return r.left(end);
+    }
+
+private:
+    int m_columns;
+    int m_formColumns;
+    std::vector<QString> m_rows;
+};
+
+// The boxes of a page as printer texts of "+", "-", "=" and "|" on the grid of the job's open
+// columns, left out where a text of the line covers them (the printer would strike both).
+std::vector<PlacedText> boxTexts(const TextJob& job, int page, const std::vector<PlacedText>& texts)
+{
+    const TextJobSettings& s = job.settings();
+    const TextJobPage& p = job.pages()[std::size_t(page)];
+    if (p.boxes.empty())
+        return {};
+    CellGrid grid(s.lines, s.columns, s.formColumns);
+    for (const TextBox& b : p.boxes)
+        grid.box(b);
+    // The printer pitch nearest the grid's; cells run together only when the pitch is the grid's.
+    const double gridPitch = 10.0 / grid.cellWidth();
+    int pitch = 10;
+    for (int c : {12, 17, 20})
+        if (std::abs(gridPitch - c) < std::abs(gridPitch - pitch))
+            pitch = c;
+    const bool together = std::abs(gridPitch - pitch) < 1e-6;
+    auto covered = [&](int line, int cell) {
+        const double from = grid.cellX(cell);
+        const double to = from + grid.cellWidth();
+        return std::any_of(texts.begin(), texts.end(), [&](const PlacedText& t) {
+            return t.line == line && t.x < to - 1e-9 && from < t.x + t.text.size() * t.advance - 1e-9;
+        });
+    };
+    std::vector<PlacedText> out;
+    for (int line = 1; line <= grid.lines(); ++line) {
+        PlacedText* open = nullptr;
+        for (int cell = 1; cell <= grid.columns(); ++cell) {
+            const QChar c = grid.at(line, cell);
+            if (c == QLatin1Char(' ') || covered(line, cell)) {
+                open = nullptr;
+                continue;
+            }
+            if (open && together) {
+                open->text += c;
+                continue;
+            }
+            PlacedText t;
+            t.line = line;
+            t.x = grid.cellX(cell);
+            t.text = c;
+            t.advance = 10.0 / pitch;
+            t.cpi = pitch;
+            out.push_back(std::move(t));
+            open = &out.back();
+        }
+    }
+    return out;
+}
+
+// ---- Painting ----
+
+// Painter units per inch while a page is drawn, so that fonts are sized in fine steps whatever
+// the device's resolution.
+constexpr double PaintUnits = 720;
+
+struct SheetFont {
+    QFont font;
+    double advance = 1;
+    double baseline = 0;
+};
+
+// The monospace font of a page in each emphasis, sized so that its letters fill most of a line.
+class SheetFonts {
+public:
+    SheetFonts(double lineHeight, QPaintDevice* device) : m_lineHeight(lineHeight), m_device(device) {}
+
+    const SheetFont& get(bool bold, bool italic, bool underline)
+    {
+        std::optional<SheetFont>& slot = m_fonts[(bold ? 4 : 0) + (italic ? 2 : 0) + (underline ? 1 : 0)];
+        if (!slot) {
+            QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+            font.setKerning(false);
+            font.setHintingPreference(QFont::PreferNoHinting);
+            font.setBold(bold);
+            font.setItalic(italic);
+            font.setUnderline(underline);
+            font.setPixelSize(100);
+            const double probe = QFontMetricsF(font, m_device).height();
+            font.setPixelSize(std::max(1, int(std::floor(100 * m_lineHeight * 0.9 / probe))));
+            const QFontMetricsF fm(font, m_device);
+            slot = SheetFont{font, fm.horizontalAdvance(QLatin1Char('M')), (m_lineHeight - fm.height()) / 2 + fm.ascent()};
+        }
+        return *slot;
+    }
+
+private:
+    double m_lineHeight;
+    QPaintDevice* m_device;
+    std::array<std::optional<SheetFont>, 8> m_fonts;
+};
+
+void paintSheet(QPainter& painter, double dpi, const Sheet& sheet, const std::vector<PlacedText>& texts,
+                const std::vector<TextBox>& boxes)
+{
+    painter.save();
+    const QSizeF paper = paperInches(sheet);
+    painter.fillRect(QRectF(0, 0, paper.width() * dpi, paper.height() * dpi), Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(dpi / PaintUnits, dpi / PaintUnits);
+    const double lineHeight = PaintUnits / sheet.lpi;
+    const double margin = TextJobLeftMargin * PaintUnits;
+    const double column = PaintUnits / 10;
+
+    painter.setBrush(Qt::NoBrush);
+    for (const TextBox& b : boxes) {
+        QPen pen(b.color.isValid() ? b.color : QColor(Qt::black));
+        pen.setWidthF(PaintUnits / 100);
+        painter.setPen(pen);
+        const QRectF outer(margin + b.left * column, (b.top - 1) * lineHeight, (b.right - b.left) * column,
+                           (b.bottom - b.top + 1) * lineHeight);
+        painter.drawRect(outer);
+        const double gap = PaintUnits * 0.03;
+        if (b.doubleLine && outer.width() > 2 * gap && outer.height() > 2 * gap)
+            painter.drawRect(outer.adjusted(gap, gap, -gap, -gap));
+    }
+
+    SheetFonts fonts(lineHeight, painter.device());
+    for (const PlacedText& t : texts) {
+        const SheetFont& f = fonts.get(t.bold, t.italic, t.underline);
+        painter.setFont(f.font);
+        painter.setPen(t.color.isValid() ? t.color : QColor(Qt::black));
+        painter.save();
+        painter.translate(margin + t.x * column, (t.line - 1) * lineHeight + f.baseline);
+        // The font's letters squeezed or stretched to the pitch, each in its own place.
+        painter.scale(t.advance * column / f.advance, 1);
+        for (qsizetype i = 0; i < t.text.size(); ++i)
+            if (t.text[i] != QLatin1Char(' ') || t.underline)
+                painter.drawText(QPointF(double(i) * f.advance, 0), QString(t.text[i]));
+        painter.restore();
+    }
+    painter.restore();
+}
+
+QPageSize jobPageSize(const TextJob& job)
+{
+    return QPageSize(TextJobPageInches(job.settings()), QPageSize::Inch, QString(), QPageSize::ExactMatch);
+}
+
+bool hasPages(const TextJob& job, QString& Error)
+{
+    if (!job.pages().empty())
+        return true;
+    Error = QStringLiteral("o trabalho de impressão não tem páginas");
+    return false;
+}
+
+// The process's chosen printer.
+struct CurrentPrinter {
+    QMutex lock;
+    QString name = QPrinterInfo::defaultPrinterName();
+};
+
+CurrentPrinter& currentPrinter()
+{
+    static CurrentPrinter printer;
+    return printer;
 }
 
 } // namespace
@@ -108,91 +524,318 @@ std::vector<TextPage::Item> TextPage::items() const
 
 QByteArray TextPage::escp() const
 {
+    return escpStart(m_lines, m_lpi) + escpPage(pageTexts(*this));
+}
+
+void TextPagePaint(const TextPage& Page, QPainter& Painter, double Dpi)
+{
+    paintSheet(Painter, Dpi, {Page.lines(), Page.linesPerInch(), Page.columns()}, pageTexts(Page), {});
+}
+
+// ---- TextJob ----
+
+TextJob::TextJob() = default;
+
+void TextJob::open(const TextJobSettings& settings)
+{
+    m_settings = settings;
+    m_settings.lines = std::max(1, settings.lines);
+    m_settings.linesPerInch = settings.linesPerInch == 8 ? 8 : 6;
+    m_settings.formColumns = std::max(1, settings.formColumns);
+    m_settings.columns = settings.columns > 0 ? settings.columns : m_settings.formColumns;
+    m_settings.defaultCpi = isPrinterPitch(settings.defaultCpi) ? settings.defaultCpi : 10;
+    m_grid = m_settings.columns;
+    m_pages.assign(1, TextJobPage{});
+    m_open = true;
+    m_aborted = false;
+    if (onNewPage)
+        onNewPage(1);
+}
+
+void TextJob::setColumns(int columns)
+{
+    m_grid = columns > 0 ? columns : m_settings.columns;
+}
+
+int TextJob::columns() const
+{
+    return m_grid;
+}
+
+void TextJob::print(int line, int column, const QString& text, const TextJobStyle& style, const QColor& color,
+                    TextAlign align)
+{
+    if (!m_open || line < 1 || line > m_settings.lines)
+        return;
+    TextRun run;
+    run.line = line;
+    run.text = jobText(text);
+    if (run.text.isEmpty())
+        return;
+    run.style = style;
+    run.cpi = style.hasPitch && isPrinterPitch(style.cpi) ? style.cpi : m_settings.defaultCpi;
+    run.color = color;
+    const int form = m_settings.formColumns;
+    // The printed width in columns of the current grid.
+    const double width = expanded(run, pageNumber()).size() * runAdvance(run) * m_grid / form;
+    double start = column;
+    if (align == TextAlign::Center)
+        start = column - width / 2;
+    else if (align == TextAlign::Right)
+        start = column + 1 - width;
+    start = std::max(1.0, start);
+    run.x = (start - 1) * form / m_grid;
+    if (run.x >= form)
+        return;
+    m_pages.back().runs.push_back(std::move(run));
+}
+
+void TextJob::box(int top, int left, int right, int bottom, bool doubleLine, const QColor& color)
+{
+    if (!m_open)
+        return;
+    if (top > bottom)
+        std::swap(top, bottom);
+    if (left > right)
+        std::swap(left, right);
+    // The part on the page's lines and the form's width.
+    top = std::max(top, 1);
+    bottom = std::min(bottom, m_settings.lines);
+    left = std::max(left, 1);
+    const int form = m_settings.formColumns;
+    TextBox b;
+    b.top = top;
+    b.bottom = bottom;
+    b.left = (left - 1.0) * form / m_grid;
+    b.right = std::min(double(form), double(right) * form / m_grid);
+    b.doubleLine = doubleLine;
+    b.color = color;
+    if (top > bottom || b.left >= b.right)
+        return;
+    m_pages.back().boxes.push_back(b);
+}
+
+void TextJob::newPage()
+{
+    if (!m_open)
+        return;
+    m_pages.emplace_back();
+    if (onNewPage)
+        onNewPage(pageNumber());
+}
+
+int TextJob::pageNumber() const
+{
+    return int(m_pages.size());
+}
+
+void TextJob::finish()
+{
+    m_open = false;
+}
+
+void TextJob::abort()
+{
+    m_open = false;
+    m_aborted = true;
+    m_pages.clear();
+}
+
+QDateTime TextJob::clock() const
+{
+    return m_clock.isValid() ? m_clock : QDateTime::currentDateTime();
+}
+
+QString TextJob::expanded(const TextRun& run, int page) const
+{
+    QString text = run.text;
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    const QDateTime when = clock();
+    text.replace(QLatin1String("&PAGE&"), QString::number(page));
+    text.replace(QLatin1String("&DATA&"), when.toString(QStringLiteral("dd/MM/yyyy")));
+    text.replace(QLatin1String("&HORA&"), when.toString(QStringLiteral("HH:mm")));
+    text.replace(QLatin1String("&TITULO&"), jobText(m_settings.title));
+    return text;
+}
+
+// ---- Outputs ----
+
+QByteArray TextJobPlainText(const TextJob& job)
+{
+    const TextJobSettings& s = job.settings();
     QByteArray out;
-    out += QByteArray() + ESC + '@';
-    out += QByteArray() + ESC + (m_lpi == 8 ? '0' : '2');
-    // The form length in lines (the printer takes 1 to 127).
-    out += QByteArray() + ESC + 'C' + char(std::min(m_lines, 127));
-    // PC-850 as the character table in use, for the accented capitals of Portuguese.
-    out += QByteArray() + ESC + '(' + 't' + char(3) + char(0) + char(1) + char(2) + char(0) + ESC + 't' + char(1);
-    int line = 1;
-    for (const Item& item : items()) {
-        for (; line < item.line; ++line)
+    for (int page = 0; page < int(job.pages().size()); ++page) {
+        if (page > 0)
+            out += '\f';
+        CellGrid grid(s.lines, s.columns, s.formColumns);
+        for (const TextBox& b : job.pages()[std::size_t(page)].boxes)
+            grid.box(b);
+        // In placing order: a later text takes the cells of an earlier one.
+        for (const PlacedText& t : jobTexts(job, page))
+            grid.text(t);
+        for (int line = 1; line <= grid.lines(); ++line) {
+            for (QChar c : grid.row(line))
+                out += c.unicode() < 256 ? char(c.unicode()) : '?';
             out += "\r\n";
-        // Absolute position in 1/60 inch from the left margin: 6 units a column at 10 per inch.
-        const int units = (item.column - 1) * 6;
-        out += QByteArray() + ESC + '$' + char(units % 256) + char(units / 256);
-        out += pitchCodes(item.style.pitch) + emphasisCodes(item.style) + encode(item.text);
+        }
     }
-    out += pitchCodes(TextPitch::Normal) + emphasisCodes(TextStyle{});
-    out += "\r\f";
     return out;
 }
 
-namespace {
-
-// The form drawn as the printer would place it: a cell per column at 10 per inch.
-class TextPageView : public QWidget {
-public:
-    explicit TextPageView(const TextPage& page) : m_page(page)
-    {
-        m_font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        const QFontMetricsF fm(m_font);
-        m_cell = fm.horizontalAdvance(QLatin1Char('M'));
-        m_lineHeight = fm.height() * (page.linesPerInch() == 8 ? 0.9 : 1.2);
-        setFixedSize(int(std::ceil(m_cell * (page.columns() + 2))), int(std::ceil(m_lineHeight * (page.lines() + 1))));
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        setPalette(pal);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setPen(QColor(220, 220, 220));
-        p.drawRect(QRectF(m_cell, m_lineHeight / 2, m_cell * m_page.columns(), m_lineHeight * m_page.lines()));
-        p.setPen(Qt::black);
-        for (const TextPage::Item& item : m_page.items()) {
-            QFont f = m_font;
-            f.setBold(item.style.bold);
-            f.setItalic(item.style.italic);
-            f.setUnderline(item.style.underline);
-            const double width = m_cell * TextPitchColumns(item.style.pitch, 1);
-            double x = m_cell * item.column;
-            const double y = m_lineHeight * item.line;
-            p.setFont(f);
-            // Character by character, each in its pitch's width.
-            for (QChar c : item.text) {
-                p.save();
-                p.translate(x, y);
-                p.scale(width / m_cell, 1.0);
-                p.drawText(QPointF(0, 0), QString(c));
-                p.restore();
-                x += width;
-            }
-        }
-    }
-
-private:
-    const TextPage& m_page;
-    QFont m_font;
-    double m_cell = 8;
-    double m_lineHeight = 14;
-};
-
-} // namespace
-
-void ShowTextPagePreview(const TextPage& Page, const QString& Title, QWidget* Parent)
+bool TextJobSaveText(const TextJob& job, const QString& FileName, QString& Error)
 {
-    QDialog dlg(Parent);
-    dlg.setObjectName(QStringLiteral("TextPagePreview"));
-    dlg.setWindowTitle(Title);
-    auto* layout = new QVBoxLayout(&dlg);
-    auto* scroll = new QScrollArea(&dlg);
-    scroll->setWidget(new TextPageView(Page));
-    layout->addWidget(scroll);
-    dlg.resize(std::min(1000, scroll->widget()->width() + 40), std::min(700, scroll->widget()->height() + 40));
-    dlg.exec();
+    if (!hasPages(job, Error))
+        return false;
+    const QByteArray bytes = TextJobPlainText(job);
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        Error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QByteArray TextJobEscp(const TextJob& job)
+{
+    const TextJobSettings& s = job.settings();
+    QByteArray out = escpStart(s.lines, s.linesPerInch);
+    for (int page = 0; page < int(job.pages().size()); ++page) {
+        std::vector<PlacedText> texts = jobTexts(job, page);
+        std::vector<PlacedText> boxes = boxTexts(job, page, texts);
+        texts.insert(texts.end(), boxes.begin(), boxes.end());
+        out += escpPage(std::move(texts));
+    }
+    return out;
+}
+
+QSizeF TextJobPageInches(const TextJobSettings& settings)
+{
+    return paperInches({settings.lines, settings.linesPerInch, settings.formColumns});
+}
+
+void TextJobPaint(const TextJob& job, int page, QPainter& painter, double dpi)
+{
+    if (page < 0 || page >= int(job.pages().size()))
+        return;
+    paintSheet(painter, dpi, jobSheet(job), jobTexts(job, page), job.pages()[std::size_t(page)].boxes);
+}
+
+QRectF TextJobRunInches(const TextJob& job, int page, const TextRun& run)
+{
+    const double lpi = job.settings().linesPerInch;
+    return {TextJobLeftMargin + run.x / 10, (run.line - 1) / lpi, visibleText(job, page, run).size() * runAdvance(run) / 10,
+            1 / lpi};
+}
+
+bool TextJobSavePdf(const TextJob& job, const QString& FileName, QString& Error)
+{
+    if (!hasPages(job, Error))
+        return false;
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Error = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter pdf(&file);
+        pdf.setResolution(300);
+        pdf.setTitle(job.settings().title);
+        pdf.setPageLayout(QPageLayout(jobPageSize(job), QPageLayout::Portrait, QMarginsF()));
+        QPainter painter;
+        if (!painter.begin(&pdf)) {
+            Error = file.errorString().isEmpty() ? QStringLiteral("não foi possível gerar o PDF") : file.errorString();
+            file.cancelWriting();
+            return false;
+        }
+        for (int page = 0; page < int(job.pages().size()); ++page) {
+            if (page > 0)
+                pdf.newPage();
+            TextJobPaint(job, page, painter, pdf.resolution());
+        }
+        painter.end();
+    }
+    if (!file.commit()) {
+        Error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QStringList TextPrinterNames()
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString TextCurrentPrinter()
+{
+    CurrentPrinter& p = currentPrinter();
+    const QMutexLocker hold(&p.lock);
+    return p.name;
+}
+
+void TextSetCurrentPrinter(const QString& Name)
+{
+    CurrentPrinter& p = currentPrinter();
+    const QMutexLocker hold(&p.lock);
+    p.name = Name;
+}
+
+bool TextJobPrint(const TextJob& job, const QString& Printer, bool raw, QString& Error)
+{
+    if (!hasPages(job, Error))
+        return false;
+    if (raw)
+        return osSendRawToPrinter(Printer, TextJobEscp(job), Error, job.settings().title);
+
+    QPrinter printer(QPrinter::HighResolution);
+    // A PDF named as the printer is drawn aside and moved into place when whole.
+    std::optional<QTemporaryFile> aside;
+    const bool toPdf = QDir::isAbsolutePath(Printer) && Printer.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    if (toPdf) {
+        const QFileInfo target(Printer);
+        aside.emplace(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+        if (!aside->open()) {
+            Error = aside->errorString();
+            return false;
+        }
+        aside->close();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(aside->fileName());
+    } else {
+        if (QPrinterInfo::printerInfo(Printer).isNull()) {
+            Error = QStringLiteral("a impressora %1 não está instalada").arg(Printer);
+            return false;
+        }
+        printer.setPrinterName(Printer);
+    }
+    printer.setDocName(job.settings().title);
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(jobPageSize(job), QPageLayout::Portrait, QMarginsF()));
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        Error = QStringLiteral("a impressora %1 não aceitou o trabalho").arg(Printer);
+        return false;
+    }
+    for (int page = 0; page < int(job.pages().size()); ++page) {
+        if (page > 0)
+            printer.newPage();
+        TextJobPaint(job, page, painter, printer.resolution());
+    }
+    if (!painter.end()) {
+        Error = QStringLiteral("a impressora %1 não aceitou o trabalho").arg(Printer);
+        return false;
+    }
+    if (toPdf) {
+        QFile::setPermissions(aside->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                     | QFileDevice::ReadOther);
+        std::error_code ec;
+        std::filesystem::rename(QFile::encodeName(aside->fileName()).toStdString(), QFile::encodeName(Printer).toStdString(), ec);
+        if (ec) {
+            Error = QString::fromLocal8Bit(ec.message().c_str());
+            return false;
+        }
+        aside->setAutoRemove(false);
+    }
+    return true;
 }
