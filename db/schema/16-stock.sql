@@ -128,7 +128,7 @@ CREATE TABLE IF NOT EXISTS qbx.ProdutoImpressora (
 -- What the stock searches read: the product's code, the entry's number, section, supplier and
 -- time; shipments between sections (stock, pouches, invoices, to a conductor), the agents'
 -- shipments (agency to agent "Remessa", agent to agent "Transferência", agent to agency
--- "Devolução"), write-offs, and the print layouts of the report generator.
+-- "Devolução") and write-offs. The print layouts they look up are the report engine's tables.
 ALTER TABLE qbx.Produto
     ADD COLUMN IF NOT EXISTS Codigo VARCHAR(20) NULL;
 
@@ -200,10 +200,4 @@ CREATE TABLE IF NOT EXISTS qbx.BaixaEstoque (
     HoraBaixa TIME NULL,
     Confirmada INT NOT NULL DEFAULT 0,
     KEY IX_BaixaEstoque_Secao (Seccionamento_Id)
-) ENGINE=InnoDB;
-
-CREATE TABLE IF NOT EXISTS qbx.GeraLst (
-    Codigo INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    Titulo VARCHAR(100) NOT NULL,
-    Documento INT NOT NULL DEFAULT 0
 ) ENGINE=InnoDB;

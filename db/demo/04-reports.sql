@@ -1,0 +1,272 @@
+-- The demo operator's stored reports, printed by number like any other: a listing of the system
+-- parameters (9001), the stock entries of printed forms by section, product and entry with their
+-- sub-totals (9002) and the users' terms of responsibility, one page each (9003). Each report is
+-- written once, when its row is missing, so that changes made in the designer stay.
+
+-- The stock entries report 9002 lists: the printing house, three kinds of printed forms of the
+-- operating company and three entries of number ranges at the head office.
+INSERT INTO qbx.Pessoa (Tipo, Nome, NomeUsual)
+SELECT 'Juridica', 'Gráfica Araucária Ltda.', 'Gráfica Araucária'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Pessoa WHERE Nome = 'Gráfica Araucária Ltda.');
+
+INSERT INTO qbx.Produto (Codigo, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa)
+SELECT p.Codigo, p.Descricao, 'Impresso', 1,
+       (SELECT MAX(Pessoa_Id) FROM qbx.PessoaEmpresa WHERE PessoaEmpresa.Codigo = '001')
+FROM (SELECT 'BPR' AS Codigo, 'Bilhete de passagem rodoviária' AS Descricao
+      UNION ALL SELECT 'BEB', 'Bilhete de excesso de bagagem'
+      UNION ALL SELECT 'RPS', 'Requisição de passagem') AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Produto WHERE Produto.Codigo = p.Codigo);
+
+INSERT INTO qbx.EntradaEstoque (Numero, DataEntrada, HoraEntrada, Confirmada, Seccionamento_Id, Pessoa_Id_Fornecedor)
+SELECT e.Numero, e.DataEntrada, e.HoraEntrada, 1,
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0001'),
+       (SELECT MAX(Id) FROM qbx.Pessoa WHERE Nome = 'Gráfica Araucária Ltda.')
+FROM (SELECT 'E-2024-001' AS Numero, '2024-02-05' AS DataEntrada, '10:30:00' AS HoraEntrada
+      UNION ALL SELECT 'E-2024-002', '2024-04-12', '14:15:00'
+      UNION ALL SELECT 'E-2024-003', '2024-07-01', '09:00:00') AS e
+WHERE NOT EXISTS (SELECT 1 FROM qbx.EntradaEstoque WHERE EntradaEstoque.Numero = e.Numero);
+
+INSERT INTO qbx.EntradaEstoqueItem (EntradaEstoque_Id, Produto_Id, NumeroInicial, NumeroFinal, DataValidade)
+SELECT Entrada.Id, Produto.Id, i.NumeroInicial, i.NumeroFinal, i.DataValidade
+FROM (SELECT 'E-2024-001' AS Entrada, 'BPR' AS Produto, 1 AS NumeroInicial, 500 AS NumeroFinal, '2025-02-05' AS DataValidade
+      UNION ALL SELECT 'E-2024-001', 'BPR', 501, 1000, '2025-02-05'
+      UNION ALL SELECT 'E-2024-001', 'BEB', 1, 200, '2025-08-05'
+      UNION ALL SELECT 'E-2024-002', 'BPR', 1001, 2000, '2025-04-12'
+      UNION ALL SELECT 'E-2024-002', 'RPS', 1, 100, '2024-10-12'
+      UNION ALL SELECT 'E-2024-003', 'BEB', 201, 400, '2025-07-01'
+      UNION ALL SELECT 'E-2024-003', 'BPR', 2001, 2500, '2025-07-01'
+      UNION ALL SELECT 'E-2024-003', 'RPS', 101, 250, '2025-01-01') AS i
+JOIN qbx.EntradaEstoque Entrada ON Entrada.Numero = i.Entrada
+JOIN qbx.Produto Produto ON Produto.Codigo = i.Produto
+WHERE NOT EXISTS (SELECT 1 FROM qbx.EntradaEstoqueItem x
+                  WHERE x.EntradaEstoque_Id = Entrada.Id AND x.Produto_Id = Produto.Id
+                    AND x.NumeroInicial = i.NumeroInicial);
+
+-- ---------------------------------------------------------------------------------------------
+-- 9001: a plain listing in 17 characters per inch (no breaks), the column titles on top of every
+-- page, a closing footer.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Codigo = 9001);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 9001, 9001, 'Parâmetros do sistema', 'Nome, valor e descrição de cada parâmetro', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'/*
+@Nome=%
+*/
+SELECT Parametro.Id, Parametro.Nome, Parametro.Valor, Parametro.Descricao
+  FROM Parametro
+ WHERE Parametro.Nome LIKE :Nome
+ ORDER BY Parametro.Nome', 0
+FROM DUAL WHERE @novo;
+
+-- Every field once in each band; the placed ones in the detail band (5).
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 9001, f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Id' AS NomeCampo, 11 AS Tamanho
+      UNION ALL SELECT 2, 'Nome', 100
+      UNION ALL SELECT 3, 'Valor', 255
+      UNION ALL SELECT 4, 'Descricao', 255) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Id' AS NomeCampo, 5 AS Quebra, 'Id' AS Titulo, '####0' AS Mascara, 5 AS Tamanho, 0 AS Linha, 1 AS Coluna
+           UNION ALL SELECT 'Nome', 5, 'Parâmetro', '', 42, 0, 7
+           UNION ALL SELECT 'Valor', 5, 'Valor', '', 30, 0, 50
+           UNION ALL SELECT 'Descricao', 5, 'Descrição', '', 56, 0, 81) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 9001, 'Label1', 'Relação emitida em &DATA& às &HORA&.', '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
+FROM DUAL WHERE @novo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 9002: three break levels (section, product, entry), each with its header; the column titles
+-- after each entry; the quantity summed, the ranges counted and the validity averaged in the
+-- sub-totals of every level and in the grand total; a conference footer after each product.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Codigo = 9002);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 9002, 9002, 'Entradas de estoque de impressos', 'Faixas recebidas por seccionamento, produto e entrada', 6, 1, 2, 1, 1,
+    1, 1, 1, 96, 'Seccionamento_Codigo', 'Seccionamento_Nome', '', '', 'Produto_Codigo', 'Produto_Descricao', 'Entrada_Numero',
+    '', 0, 0, 0, 0, 1, 0, 1, 0,
+    0, 0, 0, 0, 3, 1, 0, 1,
+    1, 0, 1, 0, 0, 0,
+    1, 0, 66,
+'/*
+@DataInicial=2024-01-01
+@DataFinal=2024-12-31
+*/
+SELECT Seccionamento.Codigo AS Seccionamento_Codigo, Seccionamento.Nome AS Seccionamento_Nome,
+       Produto.Codigo AS Produto_Codigo, Produto.Descricao AS Produto_Descricao,
+       EntradaEstoque.Numero AS Entrada_Numero, EntradaEstoque.DataEntrada AS Entrada_Data,
+       Fornecedor.Nome AS Fornecedor_Nome,
+       EntradaEstoqueItem.Id AS Item,
+       EntradaEstoqueItem.NumeroInicial, EntradaEstoqueItem.NumeroFinal,
+       EntradaEstoqueItem.NumeroFinal - EntradaEstoqueItem.NumeroInicial + 1 AS Quantidade,
+       EntradaEstoqueItem.DataValidade,
+       DATEDIFF(EntradaEstoqueItem.DataValidade, EntradaEstoque.DataEntrada) AS PrazoValidade
+  FROM EntradaEstoque
+  JOIN Seccionamento ON Seccionamento.Id = EntradaEstoque.Seccionamento_Id
+  JOIN Pessoa Fornecedor ON Fornecedor.Id = EntradaEstoque.Pessoa_Id_Fornecedor
+  JOIN EntradaEstoqueItem ON EntradaEstoqueItem.EntradaEstoque_Id = EntradaEstoque.Id
+  JOIN Produto ON Produto.Id = EntradaEstoqueItem.Produto_Id
+ WHERE EntradaEstoque.DataEntrada BETWEEN :DataInicial AND :DataFinal
+ ORDER BY Seccionamento.Codigo, Produto.Codigo, EntradaEstoque.Numero, EntradaEstoqueItem.NumeroInicial', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 9002, f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C',
+       COALESCE(p.Contar, 'S'), COALESCE(p.Negrito, 0), 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Seccionamento_Codigo' AS NomeCampo, 10 AS Tamanho
+      UNION ALL SELECT 2, 'Seccionamento_Nome', 100
+      UNION ALL SELECT 3, 'Produto_Codigo', 20
+      UNION ALL SELECT 4, 'Produto_Descricao', 100
+      UNION ALL SELECT 5, 'Entrada_Numero', 20
+      UNION ALL SELECT 6, 'Entrada_Data', 10
+      UNION ALL SELECT 7, 'Fornecedor_Nome', 150
+      UNION ALL SELECT 8, 'Item', 11
+      UNION ALL SELECT 9, 'NumeroInicial', 11
+      UNION ALL SELECT 10, 'NumeroFinal', 11
+      UNION ALL SELECT 11, 'Quantidade', 12
+      UNION ALL SELECT 12, 'DataValidade', 10
+      UNION ALL SELECT 13, 'PrazoValidade', 7) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Seccionamento_Codigo' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 6 AS Tamanho,
+                  0 AS Linha, 16 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 1 AS Negrito
+           UNION ALL SELECT 'Seccionamento_Nome', 1, NULL, '', 40, 0, 23, 0, 'S', 1
+           UNION ALL SELECT 'Produto_Codigo', 2, NULL, '', 10, 0, 12, 0, 'S', 0
+           UNION ALL SELECT 'Produto_Descricao', 2, NULL, '', 50, 0, 23, 0, 'S', 0
+           UNION ALL SELECT 'Entrada_Numero', 3, NULL, '', 12, 0, 14, 0, 'S', 0
+           UNION ALL SELECT 'Entrada_Data', 3, NULL, 'dd/mm/yyyy', 10, 0, 30, 0, 'S', 0
+           UNION ALL SELECT 'Fornecedor_Nome', 3, NULL, '', 40, 0, 54, 0, 'S', 0
+           UNION ALL SELECT 'Produto_Descricao', 4, NULL, '', 40, 0, 25, 0, 'S', 0
+           UNION ALL SELECT 'NumeroInicial', 5, 'Inicial', '000000', 9, 0, 20, 0, 'S', 0
+           UNION ALL SELECT 'NumeroFinal', 5, 'Final', '000000', 9, 0, 31, 0, 'S', 0
+           UNION ALL SELECT 'Item', 5, 'Item', '##0', 10, 0, 42, 2, 'C', 0
+           UNION ALL SELECT 'Quantidade', 5, 'Quantidade', '###,##0', 10, 0, 54, 1, 'S', 0
+           UNION ALL SELECT 'DataValidade', 5, 'Validade', 'dd/mm/yyyy', 10, 0, 67, 0, 'S', 0
+           UNION ALL SELECT 'PrazoValidade', 5, 'Prazo (dias)', '##0.0', 12, 0, 80, 3, 'M', 0) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 9002, l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0, 'L', 'S', l.Negrito, 0, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Seccionamento:' AS Texto, 14 AS Tamanho, 1 AS Coluna, 1 AS Negrito, 1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Produto:', 8, 3, 0, 2
+      UNION ALL SELECT 'Label3', 'Entrada:', 8, 5, 0, 3
+      UNION ALL SELECT 'Label4', 'de', 2, 27, 0, 3
+      UNION ALL SELECT 'Label5', 'Fornecedor:', 11, 42, 0, 3
+      UNION ALL SELECT 'Label6', 'Conferência do produto:', 23, 1, 0, 4
+      UNION ALL SELECT 'Label7', 'Visto:', 6, 68, 0, 4
+      UNION ALL SELECT 'Label8', '&LINHA(F)&', 999, 75, 0, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 9003: a document, one page per active user of a section: the data in a box, the term, the
+-- date and two signature lines. The detail band is the page.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Codigo = 9003);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 9003, 9003, 'Termo de responsabilidade', 'Termo de uso do sistema, um por usuário do seccionamento', 6, 1, 1, 37, 1,
+    1, 1, 1, 80, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 1, 66,
+'/*
+@Seccionamento=0001
+*/
+SELECT Usuarios.IdUser, Usuarios.Nome, Usuarios.Login, Usuarios.Email, Perfil.Nome AS Perfil_Nome,
+       Seccionamento.Codigo AS Seccionamento_Codigo, Seccionamento.Nome AS Seccionamento_Nome,
+       UPPER(Usuarios.Nome) AS Assinatura
+  FROM Usuarios
+  JOIN Seccionamento ON Seccionamento.Id = Usuarios.Seccionamento_Id
+  LEFT JOIN Usuarios Perfil ON Perfil.IdUser = Usuarios.Perfil AND Perfil.Tipo = ''P''
+ WHERE Usuarios.Tipo = ''U'' AND Usuarios.Ativo = 1 AND Seccionamento.Codigo = :Seccionamento
+ ORDER BY Usuarios.Nome', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 9003, f.NomeCampo, f.NomeCampo, COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, 0, 'C', 'S',
+       COALESCE(p.Negrito, 0), 0, COALESCE(p.Centralizado, 0), 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'IdUser' AS NomeCampo, 11 AS Tamanho
+      UNION ALL SELECT 2, 'Nome', 100
+      UNION ALL SELECT 3, 'Login', 50
+      UNION ALL SELECT 4, 'Email', 100
+      UNION ALL SELECT 5, 'Perfil_Nome', 100
+      UNION ALL SELECT 6, 'Seccionamento_Codigo', 10
+      UNION ALL SELECT 7, 'Seccionamento_Nome', 100
+      UNION ALL SELECT 8, 'Assinatura', 100) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'IdUser' AS NomeCampo, '000000' AS Mascara, 6 AS Tamanho, 4 AS Linha, 70 AS Coluna,
+                  0 AS Negrito, 0 AS Centralizado
+           UNION ALL SELECT 'Nome', '', 40, 4, 19, 1, 0
+           UNION ALL SELECT 'Login', '', 20, 5, 19, 0, 0
+           UNION ALL SELECT 'Email', '', 58, 6, 19, 0, 0
+           UNION ALL SELECT 'Perfil_Nome', '', 40, 7, 19, 0, 0
+           UNION ALL SELECT 'Seccionamento_Codigo', '', 6, 8, 19, 0, 0
+           UNION ALL SELECT 'Seccionamento_Nome', '', 50, 8, 26, 0, 0
+           UNION ALL SELECT 'Assinatura', '', 40, 25, 21, 0, 0) AS p
+       ON p.NomeCampo = f.NomeCampo AND b.Quebra = 5
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 9003, CONCAT('Label', l.N), l.Texto, '', l.Tamanho, l.Linha, l.Coluna, 1, 0, 'L', 'S', l.Negrito, 0,
+       l.Centralizado, 0, 5
+FROM (SELECT 1 AS N, 'TERMO DE RESPONSABILIDADE DE ACESSO AO SISTEMA' AS Texto, 46 AS Tamanho, 0 AS Linha,
+             18 AS Coluna, 1 AS Negrito, 1 AS Centralizado
+      UNION ALL SELECT 2, '&LINHA(T)&', 999, 1, 1, 0, 0
+      UNION ALL SELECT 3, '&BOX(7,F)&', 79, 3, 1, 0, 0
+      UNION ALL SELECT 4, 'Nome:', 15, 4, 3, 0, 0
+      UNION ALL SELECT 5, 'Código:', 7, 4, 62, 0, 0
+      UNION ALL SELECT 6, 'Login:', 15, 5, 3, 0, 0
+      UNION ALL SELECT 7, 'E-mail:', 15, 6, 3, 0, 0
+      UNION ALL SELECT 8, 'Perfil:', 15, 7, 3, 0, 0
+      UNION ALL SELECT 9, 'Seccionamento:', 15, 8, 3, 0, 0
+      UNION ALL SELECT 10, 'Declaro ter recebido o login acima, pessoal e intransferível, para uso do', 76, 11, 3, 0, 0
+      UNION ALL SELECT 11, 'sistema de retaguarda da empresa. Comprometo-me a manter sigilo da minha', 76, 12, 3, 0, 0
+      UNION ALL SELECT 12, 'senha, a não emprestá-la e a comunicar de imediato qualquer suspeita de uso', 76, 13, 3, 0, 0
+      UNION ALL SELECT 13, 'indevido. Estou ciente de que as operações feitas com o meu login ficam', 76, 14, 3, 0, 0
+      UNION ALL SELECT 14, 'registradas e são de minha responsabilidade.', 76, 15, 3, 0, 0
+      UNION ALL SELECT 15, 'Data: &DATA&', 20, 18, 3, 0, 0
+      UNION ALL SELECT 16, '&LINHA(F)&', 40, 24, 21, 0, 0
+      UNION ALL SELECT 17, 'Assinatura do usuário', 21, 26, 31, 0, 1
+      UNION ALL SELECT 18, '&LINHA(F)&', 40, 31, 21, 0, 0
+      UNION ALL SELECT 19, 'Responsável pelo seccionamento', 30, 32, 26, 0, 1
+      UNION ALL SELECT 20, '&LINHA(T)&', 999, 35, 1, 0, 0) AS l
+WHERE @novo
+ORDER BY l.N;

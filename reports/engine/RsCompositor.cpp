@@ -1,0 +1,681 @@
+#include "RsCompositor.h"
+
+#include "DataSet.h"
+#include "DateTime.h"
+#include "Exception.h"
+#include "Field.h"
+#include "Formats.h"
+#include "KyStrUtils.h"
+
+#include <algorithm>
+
+namespace {
+
+// The group key no row can produce, so the first row always starts every group.
+const QString PrimeiraVez = QChar(27) + QStringLiteral("PRIMEIRAVEZ") + QChar(27);
+
+bool temMacro(const QString& texto, const char* macro)
+{
+    // Most texts have no "&" at all, and a character scan is far cheaper than the search.
+    return texto.contains(QLatin1Char('&')) && texto.contains(QLatin1String(macro), Qt::CaseInsensitive);
+}
+
+// A number as the reports write it: decimal comma (with or without thousands points) or point.
+std::optional<Currency> lerNumero(const QString& texto)
+{
+    QString t = texto.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (t.contains(QLatin1Char(','))) {
+        t.remove(QLatin1Char('.'));
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    return Currency::parse(t);
+}
+
+Currency numeroDe(const Variant& v)
+{
+    if (v.isNullOrUnassigned())
+        return Currency(0);
+    if (const Currency* c = v.get<Currency>())
+        return *c;
+    if (v.type() == Variant::Type::Int)
+        return Currency(v.toInt64());
+    if (v.type() == Variant::Type::Double)
+        return Currency::fromDouble(v.toDouble());
+    return lerNumero(v.toString()).value_or(Currency(0));
+}
+
+TDateTime lerDataHora(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (const auto dt = TryStrToDateTime(t))
+        return *dt;
+    const QByteArray sql = t.toLatin1();
+    if (const auto dt = TDateTime::parseSqlDateTime(std::string_view(sql.constData(), std::size_t(sql.size()))))
+        return *dt;
+    if (const auto d = TDateTime::parseSqlDate(std::string_view(sql.constData(), std::size_t(sql.size()))))
+        return *d;
+    throw EConvertError(Format(QStringLiteral("'%s' não é uma data e hora válida"), {t}));
+}
+
+// The kind letter of a line or box macro: the text after `abre` with as many characters as the
+// text has after ")".
+QString tipoMacro(const QString& texto, QChar abre)
+{
+    const int p = texto.indexOf(abre);
+    const int fecha = texto.indexOf(QLatin1Char(')'));
+    const int depois = fecha < 0 ? int(texto.length()) : int(texto.length()) - fecha - 1;
+    return p < 0 ? QString() : texto.mid(p + 1, depois).trimmed();
+}
+
+} // namespace
+
+TRsCompositor::TRsCompositor(const TRsLayout& layout, DataSet& rows, TextJob& job, TRsContexto contexto)
+    : m_layout(layout), m_rows(rows), m_job(job), m_contexto(std::move(contexto))
+{
+    m_detalhe = m_layout.Banda(rbDetalhe);
+    for (int b = 1; b <= 5; ++b)
+        m_bandas[std::size_t(b - 1)] = m_layout.Banda(b);
+    m_colunasDetalhe = std::max(1, m_layout.ColunasPorQuebra(rbDetalhe));
+    MaxColunas = m_layout.MaxColunas();
+    m_chave.fill(QString());
+    m_chaveGrupo.fill(PrimeiraVez);
+}
+
+void TRsCompositor::AbrirTrabalho()
+{
+    TextJobSettings s;
+    s.linesPerInch = m_layout.LPP == 6 ? 6 : 8;
+    s.lines = m_layout.TotalLinhas;
+    s.formColumns = m_layout.ColunasFormulario();
+    s.columns = std::max(1, MaxColunas);
+    // The pack's default pitch: the highest pitch code any band prints in.
+    int maior = 0;
+    for (int b = 1; b <= 5; ++b)
+        maior = std::max(maior, m_layout.FontePorQuebra(b));
+    s.defaultCpi = RsCpiDaFonte(maior) != 0 ? RsCpiDaFonte(maior) : 10;
+    s.title = m_layout.Titulo;
+    m_job.setClock(m_contexto.Momento);
+    m_job.onNewPage = [this](int pagina) { ImprimirCabecalho(pagina); };
+    m_job.open(s);
+}
+
+void TRsCompositor::prepararCampos()
+{
+    const QStringList nomes = m_rows.FieldNames();
+    const QString lista = nomes.join(QLatin1String("\r\n"));
+    m_campos.assign(m_layout.Elementos.size(), TCamposElemento{});
+    for (std::size_t i = 0; i < m_layout.Elementos.size(); ++i) {
+        const TRsElemento& e = m_layout.Elementos[i];
+        TCamposElemento& c = m_campos[i];
+        c.campo = e.NomeCampo.isEmpty() ? nullptr : m_rows.FindField(e.NomeCampo);
+        // The other bands print a field whose name appears anywhere in the rows' field list.
+        c.naLista = !e.NomeCampo.isEmpty() && lista.contains(e.NomeCampo);
+        c.cor = m_rows.FindField(e.NomeCampo + QLatin1String("$Cor"));
+        c.negrito = m_rows.FindField(e.NomeCampo + QLatin1String("$Negrito"));
+        c.italico = m_rows.FindField(e.NomeCampo + QLatin1String("$Italico"));
+    }
+}
+
+const TRsCompositor::TCamposElemento& TRsCompositor::campos(const TRsElemento& e) const
+{
+    return m_campos[std::size_t(&e - m_layout.Elementos.data())];
+}
+
+bool TRsCompositor::Compor(const std::function<bool(int row)>& continuar)
+{
+    prepararCampos();
+    const auto& q = m_layout.Quebra;
+    TemQuebra[0] = !q[0].isEmpty() || !q[1].isEmpty() || !q[2].isEmpty() || !q[3].isEmpty();
+    TemQuebra[1] = !q[4].isEmpty() || !q[5].isEmpty();
+    TemQuebra[2] = !q[6].isEmpty() || !q[7].isEmpty();
+    TemTotal = false;
+    PrimeiraQuebra = true;
+    m_titulosNoTopo = !TemQuebra[0] && !TemQuebra[1] && !TemQuebra[2] && !m_layout.Documento;
+    if (m_titulosNoTopo)
+        TitulosColunas();
+
+    m_registros = m_rows.RecordCount();
+    m_registro = 0;
+    m_rows.First();
+    while (!m_rows.Eof()) {
+        ++m_registro;
+        if (continuar && !continuar(m_registro))
+            return false;
+        MontarChaves();
+        VerificarQuebras();
+        if (m_layout.TotalLinhas - m_layout.LinDetalhe - 4 < linha) {
+            NovaPagina();
+            if (m_titulosNoTopo)
+                TitulosColunas();
+            else
+                ++linha;
+            RepetirQuebras();
+        }
+        ImprimirDetalhe();
+        m_rows.Next();
+    }
+    if (m_registros == 0)
+        return true;
+    // Past the last row: a break that ends the report opens no further page.
+    m_registro = m_registros + 1;
+    if (TemQuebra[2] && TemTotal)
+        SubTotal3();
+    if (TemQuebra[1] && TemTotal)
+        SubTotal2();
+    if (TemQuebra[0] && TemTotal)
+        SubTotal1();
+    if (TemTotal)
+        TotalGeral();
+    if (!m_layout.NewPage[0] && m_layout.ImpRodape[3])
+        ImprimirRodape();
+    return true;
+}
+
+// ---- Keys and breaks ----
+
+QString TRsCompositor::TextoCampo(const QString& nome) const
+{
+    return m_rows.FieldByName(nome).AsString();
+}
+
+void TRsCompositor::MontarChaves()
+{
+    const auto& q = m_layout.Quebra;
+    const auto chave = [&](int de, int ate, int espaco, bool primeiroSemEspaco) {
+        QString k;
+        for (int i = de; i <= ate; ++i) {
+            const QString& nome = q[std::size_t(i)];
+            if (nome.isEmpty())
+                continue;
+            if (i == de && primeiroSemEspaco)
+                k = TextoCampo(nome);
+            else
+                k += Spaces(espaco) + TextoCampo(nome);
+        }
+        return k.isEmpty() ? PrimeiraVez : k;
+    };
+    m_chave[0] = chave(0, 3, m_layout.Espaco[0], true);
+    m_chave[1] = chave(4, 5, m_layout.Espaco[1], false);
+    m_chave[2] = chave(6, 7, m_layout.Espaco[2], false);
+}
+
+void TRsCompositor::VerificarQuebras()
+{
+    if (m_chave[0] != m_chaveGrupo[0]) {
+        if (TemQuebra[2]) {
+            if (TemTotal)
+                SubTotal3();
+            RodapeQuebra3();
+        }
+        if (TemQuebra[1]) {
+            if (TemTotal)
+                SubTotal2();
+            RodapeQuebra2();
+        }
+        if (TemQuebra[0]) {
+            if (TemTotal)
+                SubTotal1();
+            RodapeQuebra1();
+        }
+        if (TemQuebra[0])
+            CabecalhoQuebra1();
+        if (TemQuebra[1])
+            CabecalhoQuebra2();
+        if (TemQuebra[2])
+            CabecalhoQuebra3();
+    }
+    if (m_chave[1] != m_chaveGrupo[1]) {
+        if (TemQuebra[2]) {
+            if (TemTotal)
+                SubTotal3();
+            RodapeQuebra3();
+        }
+        if (TemQuebra[1] && TemTotal) {
+            SubTotal2();
+            RodapeQuebra2();
+        }
+        if (TemQuebra[1])
+            CabecalhoQuebra2();
+        if (TemQuebra[2])
+            CabecalhoQuebra3();
+    }
+    if (m_chave[2] != m_chaveGrupo[2]) {
+        if (TemQuebra[2] && TemTotal) {
+            SubTotal3();
+            RodapeQuebra3();
+        }
+        if (TemQuebra[2])
+            CabecalhoQuebra3();
+    }
+    PrimeiraQuebra = false;
+}
+
+// ---- Break headers ----
+
+void TRsCompositor::CabecalhoQuebra1() { CabecalhoQuebra(1); }
+void TRsCompositor::CabecalhoQuebra2() { CabecalhoQuebra(2); }
+void TRsCompositor::CabecalhoQuebra3() { CabecalhoQuebra(3); }
+
+void TRsCompositor::CabecalhoQuebra(int nivel)
+{
+    const std::size_t n = std::size_t(nivel - 1);
+    if (nivel == 2) {
+        const QString& nome = !m_layout.Quebra[5].isEmpty() ? m_layout.Quebra[5] : m_layout.Quebra[4];
+        if (nome.isEmpty() || TextoCampo(nome).isEmpty()) {
+            // Nothing to head the group with. The group still begins here, so its next rows do
+            // not take it for a new group.
+            --linha;
+            m_chaveGrupo[n] = m_chave[n];
+            return;
+        }
+    }
+    if (linha >= m_layout.TotalLinhas - 8) {
+        NovaPagina();
+        RepetirQuebras(nivel);
+    }
+    ImprimirQuebra(nivel);
+    m_chaveGrupo[n] = m_chave[n];
+    if (m_layout.TituloColunaQuebra[n])
+        TitulosColunas();
+}
+
+void TRsCompositor::RepetirQuebras(int abaixoDe)
+{
+    for (int nivel = 1; nivel <= 3 && nivel < abaixoDe; ++nivel)
+        if (m_layout.RepeteQuebraPagina[std::size_t(nivel - 1)])
+            CabecalhoQuebra(nivel);
+}
+
+// ---- Totals ----
+
+void TRsCompositor::Acumular(int slot, const Variant& campo, const QString& tipo)
+{
+    if (slot < 1 || slot > 10)
+        return;
+    const std::size_t s = std::size_t(slot - 1);
+    if (tipo == QLatin1String("S") || tipo == QLatin1String("M")) {
+        const Currency valor = numeroDe(campo);
+        for (auto& escopo : SomaTotal)
+            escopo[s] = escopo[s] + valor;
+    }
+    for (auto& escopo : QuantTotal)
+        ++escopo[s];
+    TemTotal = true;
+}
+
+void TRsCompositor::SubTotal1() { SubTotal(1); }
+void TRsCompositor::SubTotal2() { SubTotal(2); }
+void TRsCompositor::SubTotal3() { SubTotal(3); }
+
+void TRsCompositor::SubTotal(int nivel)
+{
+    const std::size_t n = std::size_t(nivel - 1);
+    if (PrimeiraQuebra) {
+        m_chaveGrupo[n] = m_chave[n];
+        return;
+    }
+    if (m_layout.TotalLinhas - m_layout.LinDetalhe - 3 < linha)
+        NovaPagina();
+    LinhaSeparadora(QLatin1Char('-'));
+    ++linha;
+    m_job.print(linha, 1, Spaces(4 * (nivel - 1)) + QStringLiteral("Sub-Total"));
+    ImprimirTotais(nivel, false);
+    linha += m_layout.LinDetalhe + (nivel == 1 ? 0 : 1);
+
+    // No page is opened past the last row, where the report ends.
+    const bool haMaisLinhas = m_registro <= m_registros;
+    if (nivel == 1) {
+        if (m_layout.NewPage[0]) {
+            if (!m_layout.ImpRodape[0])
+                ImprimirRodape();
+            if (haMaisLinhas && m_registro != RecCabecalho && m_registro != 1) {
+                NovaPagina();
+                RecCabecalho = m_registro;
+            }
+        }
+    } else if (m_layout.NewPage[n] && haMaisLinhas) {
+        NovaPagina();
+    }
+    SomaTotal[n].fill(Currency(0));
+    QuantTotal[n].fill(0);
+    m_chaveGrupo[n] = m_chave[n];
+}
+
+void TRsCompositor::ImprimirTotais(int escopo, bool negrito)
+{
+    const std::size_t e = std::size_t(escopo - 1);
+    const int cpi = RsCpiDaFonte(m_layout.Fonte);
+    if (cpi == 0)
+        return;
+    TextJobStyle estilo;
+    estilo.hasPitch = true;
+    estilo.cpi = cpi;
+    estilo.bold = negrito;
+    for (const TRsElemento* el : m_detalhe) {
+        if (!el->Imprimir || el->Totalizar < 1 || el->Totalizar > 10)
+            continue;
+        const std::size_t s = std::size_t(el->Totalizar - 1);
+        const std::int64_t quant = QuantTotal[e][s];
+        QString numero;
+        QString sufixo;
+        if (el->Contar == QLatin1String("C")) {
+            numero = QString::number(quant);
+            sufixo = QStringLiteral(" Itens");
+        } else if (el->Contar == QLatin1String("M")) {
+            numero = CurrToStr(quant == 0 ? Currency(0) : SomaTotal[e][s] / quant);
+            sufixo = QStringLiteral(" Média");
+        } else {
+            numero = CurrToStr(SomaTotal[e][s]);
+        }
+        QString texto = numero;
+        if (!el->MascCampo.isEmpty()) {
+            try {
+                texto = FormatarValor(el->MascCampo, numero, el->SizeCampo);
+            } catch (const std::exception&) {
+                texto = numero;
+            }
+        }
+        m_job.print(linha + el->Linha, el->Coluna, texto + sufixo, estilo, el->Cor ? RsCorLegada(*el->Cor) : QColor());
+    }
+}
+
+void TRsCompositor::TotalGeral()
+{
+    if (m_layout.NewPage[0] || !m_layout.Cabecalho)
+        return;
+    if (m_layout.TotalLinhas - m_layout.LinDetalhe - 3 < linha)
+        NovaPagina();
+    ++linha;
+    LinhaSeparadora(QLatin1Char('-'));
+    ++linha;
+    TextJobStyle negrito;
+    negrito.bold = true;
+    m_job.print(linha, 1, QStringLiteral("Total Geral"), negrito);
+    ImprimirTotais(4, true);
+    linha += m_layout.LinDetalhe;
+    SomaTotal[3].fill(Currency(0));
+    QuantTotal[3].fill(0);
+}
+
+// ---- Footers ----
+
+void TRsCompositor::ImprimirRodape()
+{
+    if (linha >= m_layout.TotalLinhas - m_layout.LinRodape)
+        NovaPagina();
+    LinhaSeparadora(QLatin1Char('-'));
+    ++linha;
+    ImprimirQuebra(rbRodape);
+}
+
+void TRsCompositor::RodapeQuebra1() { RodapeQuebra(1); }
+void TRsCompositor::RodapeQuebra2() { RodapeQuebra(2); }
+void TRsCompositor::RodapeQuebra3() { RodapeQuebra(3); }
+
+void TRsCompositor::RodapeQuebra(int nivel)
+{
+    if (PrimeiraQuebra || !m_layout.ImpRodape[std::size_t(nivel - 1)])
+        return;
+    // The footer shows the values of the group that ended: its last row.
+    m_rows.Prior();
+    ImprimirRodape();
+    m_rows.Next();
+}
+
+// ---- Column titles and page header ----
+
+void TRsCompositor::TitulosColunas()
+{
+    LinhaSeparadora(QLatin1Char('-'));
+    ++linha;
+    const TextJobStyle estilo = Estilo(m_layout.FontePorQuebra(rbDetalhe), false, false);
+    for (const TRsElemento* e : m_detalhe) {
+        if (linha > m_layout.TotalLinhas - 5)
+            NovaPagina();
+        if (e->Imprimir && !temMacro(e->TituloCampo, "&BOX") && !temMacro(e->TituloCampo, "&Linha"))
+            m_job.print(linha, e->Coluna, e->TituloCampo, estilo);
+    }
+    ++linha;
+    LinhaSeparadora(QLatin1Char('-'));
+    ++linha;
+}
+
+void TRsCompositor::ImprimirCabecalho(int pagina)
+{
+    const int L = m_layout.QtdLinhas;
+    linha = L;
+    if (!m_layout.Cabecalho) {
+        ++linha;
+        return;
+    }
+    TextJobStyle negrito;
+    negrito.bold = true;
+    TextJobStyle titulo = negrito;
+    titulo.expanded = true;
+    const QString igual = ReplicateChar(QLatin1Char('='), MaxColunas);
+    m_job.print(L + 1, 1, igual);
+    m_job.print(L + 2, 1, m_layout.Titulo, titulo, {}, TextAlign::Center);
+    m_job.print(L + 2, MaxColunas, m_contexto.EmpresaNome, negrito, {}, TextAlign::Right);
+    m_job.print(L + 3, 1, QString::number(m_layout.Codigo) + QStringLiteral(" - ") + m_layout.SubTitulo, negrito);
+    m_job.print(L + 3, MaxColunas, QStringLiteral("Pág.:") + FormatarValor(QStringLiteral("##0000"), QString::number(pagina), 0),
+                {}, {}, TextAlign::Right);
+    m_job.print(L + 4, 1, m_contexto.SistemaNome);
+    m_job.print(L + 4, MaxColunas, m_contexto.Momento.toString(QStringLiteral("dd/MM/yyyy hh:mm")), {}, {}, TextAlign::Right);
+    m_job.print(L + 5, 1, igual);
+    linha = L + 6;
+}
+
+void TRsCompositor::LinhaSeparadora(QChar c)
+{
+    m_job.print(linha, 1, ReplicateChar(c, MaxColunas));
+}
+
+void TRsCompositor::NovaPagina()
+{
+    m_job.newPage();
+}
+
+// ---- Bands ----
+
+TextJobStyle TRsCompositor::Estilo(int fonte, bool negrito, bool italico) const
+{
+    TextJobStyle s;
+    s.bold = negrito;
+    s.italic = italico;
+    const int cpi = RsCpiDaFonte(fonte);
+    s.hasPitch = cpi != 0;
+    s.cpi = cpi != 0 ? cpi : 10;
+    return s;
+}
+
+TextJobStyle TRsCompositor::EstiloElemento(const TRsElemento& e, int banda) const
+{
+    const TCamposElemento& c = campos(e);
+    const auto ligado = [](const Field* f, bool proprio) { return f ? f->AsString().trimmed() == QLatin1String("1") : proprio; };
+    return Estilo(m_layout.FontePorQuebra(banda), ligado(c.negrito, e.Negrito), ligado(c.italico, e.Italico));
+}
+
+QColor TRsCompositor::CorElemento(const TRsElemento& e) const
+{
+    const TCamposElemento& c = campos(e);
+    if (c.cor)
+        return RsCorLegada(c.cor->AsString());
+    return e.Cor ? RsCorLegada(*e.Cor) : QColor();
+}
+
+void TRsCompositor::ImprimirAlinhado(const TRsElemento& e, int banda, int linhaElemento, int coluna, const QString& texto,
+                                     const QColor& cor)
+{
+    const TextJobStyle estilo = EstiloElemento(e, banda);
+    if (e.Centralizado)
+        m_job.print(linhaElemento, coluna + e.SizeCampo / 2, texto, estilo, cor, TextAlign::Center);
+    else if (e.Direita)
+        m_job.print(linhaElemento, coluna + e.SizeCampo, texto, estilo, cor, TextAlign::Right);
+    else
+        m_job.print(linhaElemento, coluna, texto, estilo, cor);
+}
+
+void TRsCompositor::Macro(const QString& texto, const TRsElemento& e, int banda, int linhaElemento, int coluna, int largura,
+                          const QColor& cor)
+{
+    const QString t = texto.trimmed();
+    if (temMacro(t, "&Linha")) {
+        const QChar c = tipoMacro(t, QLatin1Char('(')).compare(QLatin1String("T"), Qt::CaseInsensitive) == 0 ? QLatin1Char('=')
+                                                                                                          : QLatin1Char('-');
+        int tamanho = e.SizeCampo;
+        int inicio = coluna;
+        if (e.SizeCampo == 999) {
+            // Up to the right margin.
+            tamanho = MaxColunas - coluna + 1;
+            inicio = coluna - 1;
+        }
+        m_job.print(linhaElemento, std::max(1, inicio), ReplicateChar(c, tamanho), {}, cor);
+        return;
+    }
+    int altura = 0;
+    bool ok = false;
+    if (banda == rbDetalhe) {
+        const int abre = t.indexOf(QLatin1Char('('));
+        const int virgula = t.indexOf(QLatin1Char(','));
+        if (abre >= 0 && virgula > abre)
+            altura = t.mid(abre + 1, virgula - abre - 1).trimmed().toInt(&ok);
+    } else {
+        altura = OnlyDigits(t).toInt(&ok);
+    }
+    if (!ok)
+        altura = 5;
+    const bool duplo = tipoMacro(t, QLatin1Char(',')).compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
+    m_job.box(linhaElemento, coluna, coluna + largura, linhaElemento + altura - 1, duplo);
+}
+
+void TRsCompositor::ImprimirDetalhe()
+{
+    for (const TRsElemento* e : m_detalhe) {
+        if (!e->Imprimir)
+            continue;
+        const TCamposElemento& c = campos(*e);
+        const QColor cor = CorElemento(*e);
+        const int linhaElemento = linha + e->Linha;
+        const int largura = MaxColunas * e->SizeCampo / m_colunasDetalhe;
+        QString texto;
+        // The row's value, read once for the text and the totals.
+        Variant valor;
+        try {
+            if (!e->EhLabel() && !c.campo)
+                throw EDatabaseError(Format(QStringLiteral("Campo '%s' não encontrado"), {e->NomeCampo}));
+            if (c.campo)
+                valor = c.campo->Value();
+            if (!e->MascCampo.isEmpty() && !e->EhLabel()) {
+                // The mask formats the value itself; a null value prints its empty text.
+                if (!valor.isNullOrUnassigned()) {
+                    try {
+                        texto = FormatarValor(e->MascCampo, valor, e->SizeCampo);
+                    } catch (const std::exception&) {
+                        texto = c.campo->AsString();
+                    }
+                }
+            } else {
+                const QString simples = e->EhLabel() ? e->TituloCampo : c.campo->AsString();
+                texto = temMacro(simples, "&BOX") || temMacro(simples, "&Linha") ? simples : PadRight(simples, e->SizeCampo);
+                if (!e->MascCampo.isEmpty()) {
+                    try {
+                        texto = FormatarValor(e->MascCampo, simples, e->SizeCampo);
+                    } catch (const std::exception&) {
+                        texto = simples;
+                    }
+                }
+            }
+        } catch (const std::exception&) {
+            texto = QStringLiteral("*ERRO*");
+        }
+        if (temMacro(texto, "&Linha") || temMacro(texto, "&BOX"))
+            Macro(texto, *e, rbDetalhe, linhaElemento, e->Coluna, largura, cor);
+        else
+            ImprimirAlinhado(*e, rbDetalhe, linhaElemento, e->Coluna, texto, cor);
+        Acumular(e->Totalizar, valor, e->Contar);
+    }
+    linha += m_layout.LinDetalhe;
+}
+
+void TRsCompositor::ImprimirQuebra(int banda)
+{
+    const auto& elementos = m_bandas[std::size_t(banda - 1)];
+    const int linhas = m_layout.LinhasBanda(banda);
+    if (elementos.empty() || linhas <= 0)
+        return;
+    const int colunas = std::max(1, m_layout.ColunasPorQuebra(banda));
+    for (const TRsElemento* e : elementos) {
+        if (!e->Imprimir)
+            continue;
+        const TCamposElemento& c = campos(*e);
+        const QColor cor = CorElemento(*e);
+        const int linhaElemento = linha + e->Linha;
+        const int coluna = MaxColunas * e->Coluna / colunas;
+        const int largura = MaxColunas * e->SizeCampo / colunas;
+        QString texto;
+        try {
+            QString valor = e->TituloCampo;
+            if (c.naLista) {
+                if (!c.campo)
+                    throw EDatabaseError(Format(QStringLiteral("Campo '%s' não encontrado"), {e->NomeCampo}));
+                valor = c.campo->AsString();
+            }
+            texto = valor;
+            if (!e->MascCampo.isEmpty()) {
+                try {
+                    texto = FormatarValor(e->MascCampo, valor, e->SizeCampo);
+                } catch (const std::exception&) {
+                    texto = valor;
+                }
+            }
+        } catch (const std::exception&) {
+            texto = QStringLiteral("*ERRO*");
+        }
+        if (temMacro(texto, "&Linha") || temMacro(texto, "&BOX"))
+            Macro(texto, *e, banda, linhaElemento, coluna, largura, cor);
+        else
+            ImprimirAlinhado(*e, banda, linhaElemento, coluna, texto, cor);
+    }
+    linha += linhas;
+}
+
+// ---- Values ----
+
+QString TRsCompositor::FormatarValor(const QString& mascara, const Variant& valor, int tamanho)
+{
+    // Numbers and dates go to their formats without passing through a text.
+    const bool data = valor.type() == Variant::Type::DateTime;
+    if (!mascara.contains(QLatin1String("<<Extenso>>"))) {
+        const bool mascaraData = mascara.contains(QLatin1Char(':')) || mascara.contains(QLatin1Char('/'));
+        if (mascaraData && data)
+            return FormatDateTime(mascara, valor.toDateTime());
+        if (!mascaraData && valor.isNumeric()) {
+            const Currency numero = valor.type() == Variant::Type::Currency ? *valor.get<Currency>()
+                                    : valor.type() == Variant::Type::Int    ? Currency(valor.toInt64())
+                                                                            : Currency::fromDouble(valor.toDouble());
+            const QString texto = FormatCurr(mascara, numero);
+            const qsizetype secao = mascara.indexOf(QLatin1Char(';'));
+            const int largura = int(secao < 0 ? mascara.length() : secao);
+            return texto.length() < largura ? PadLeft(texto, largura) : texto;
+        }
+    }
+    return FormatarValor(mascara, valor.toString(), tamanho);
+}
+
+QString TRsCompositor::FormatarValor(const QString& mascara, const QString& valor, int tamanho)
+{
+    if (mascara.contains(QLatin1String("<<Extenso>>"))) {
+        const Currency numero = lerNumero(valor).value_or(Currency(0));
+        const QString palavras = Extenso(numero, QStringLiteral("Real"), QStringLiteral("Reais"));
+        if (tamanho <= 0)
+            return palavras;
+        return PadRight(palavras, tamanho, mascara.contains(QLatin1Char('*')) ? QLatin1Char('*') : QLatin1Char(' '));
+    }
+    if (mascara.contains(QLatin1Char(':')) || mascara.contains(QLatin1Char('/')))
+        return FormatDateTime(mascara, lerDataHora(valor));
+    const QString texto = FormatCurr(mascara, lerNumero(valor).value_or(Currency(0)));
+    const int largura = int(mascara.section(QLatin1Char(';'), 0, 0).length());
+    return texto.length() < largura ? PadLeft(texto, largura) : texto;
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+// The composition of a stored report: walks the rows and writes every line of every page (page
+// header, break headers, detail lines, sub-totals, grand total, footers, column titles) into a
+// print job. Needs no widget; the print dialog drives it row by row.
+
+#include "Currency.h"
+#include "RsLayout.h"
+#include "TextPrint.h"
+#include "Variant.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class DataSet;
+class Field;
+
+// What the page header shows besides the layout: the session's company and system names and the
+// moment of the run.
+struct TRsContexto {
+    QString EmpresaNome;
+    QString SistemaNome;
+    QDateTime Momento;
+};
+
+class TRsCompositor {
+public:
+    TRsCompositor(const TRsLayout& layout, DataSet& rows, TextJob& job, TRsContexto contexto);
+
+    // The job's geometry from the layout (lines per page, line spacing, default pitch, columns,
+    // title), then open it: its first page raises the page header.
+    void AbrirTrabalho();
+    // Steps 2 to 4 of a run: the rows from the first, each after `continuar` (given the row
+    // number) answers true. False when it answered false (the job is left to the caller to
+    // abandon); true when every row was composed and the totals and closing footer written.
+    bool Compor(const std::function<bool(int row)>& continuar = {});
+
+    // Formats a value text by a mask and a size: amounts in words, dates and times, numbers with
+    // decimal comma and thousands point. Raises when the value cannot be formatted.
+    static QString FormatarValor(const QString& mascara, const QString& valor, int tamanho);
+    // The same for a value as the rows hold it.
+    static QString FormatarValor(const QString& mascara, const Variant& valor, int tamanho);
+
+    // The current line of the page, and the widest band's columns: every position is on the
+    // grid of MaxColunas, to which the break and footer bands' columns are scaled.
+    int linha = 0;
+    int MaxColunas = 0;
+
+private:
+    void MontarChaves();
+    void VerificarQuebras();
+    void ImprimirDetalhe();
+    void ImprimirQuebra(int banda);
+    void CabecalhoQuebra1();
+    void CabecalhoQuebra2();
+    void CabecalhoQuebra3();
+    void SubTotal1();
+    void SubTotal2();
+    void SubTotal3();
+    void RodapeQuebra1();
+    void RodapeQuebra2();
+    void RodapeQuebra3();
+    void TotalGeral();
+    void ImprimirRodape();
+    void TitulosColunas();
+    // Break headers flagged to repeat on a new page, of the levels above `abaixoDe` (a level's own
+    // header never repeats itself on the page it opens).
+    void RepetirQuebras(int abaixoDe = 4);
+    void ImprimirCabecalho(int pagina);
+    void Acumular(int slot, const Variant& campo, const QString& tipo);
+
+    // The break header of level n (1 .. 3), after its page check.
+    void CabecalhoQuebra(int nivel);
+    void SubTotal(int nivel);
+    void RodapeQuebra(int nivel);
+    // Sums, counts and suffixed labels of one scope (levels 1 .. 3, 4 = the whole report).
+    void ImprimirTotais(int escopo, bool negrito);
+    void NovaPagina();
+
+    // The text of an element for the current row, and its style and colour.
+    QString TextoCampo(const QString& nome) const;
+    TextJobStyle Estilo(int fonte, bool negrito, bool italico) const;
+    TextJobStyle EstiloElemento(const TRsElemento& e, int banda) const;
+    QColor CorElemento(const TRsElemento& e) const;
+    void Macro(const QString& texto, const TRsElemento& e, int banda, int linhaElemento, int coluna, int largura,
+               const QColor& cor);
+    void ImprimirAlinhado(const TRsElemento& e, int banda, int linhaElemento, int coluna, const QString& texto,
+                          const QColor& cor);
+    void LinhaSeparadora(QChar c);
+
+    const TRsLayout& m_layout;
+    DataSet& m_rows;
+    TextJob& m_job;
+    TRsContexto m_contexto;
+    std::vector<const TRsElemento*> m_detalhe;
+    std::array<std::vector<const TRsElemento*>, 5> m_bandas;
+    int m_colunasDetalhe = 80;
+
+    // The row fields an element reads, found once per run: its value and its style columns.
+    struct TCamposElemento {
+        Field* campo = nullptr;
+        bool naLista = false;
+        Field* cor = nullptr;
+        Field* negrito = nullptr;
+        Field* italico = nullptr;
+    };
+    void prepararCampos();
+    const TCamposElemento& campos(const TRsElemento& e) const;
+    std::vector<TCamposElemento> m_campos;
+
+    std::array<QString, 3> m_chave;      // Quebra1 .. Quebra3 of the current row
+    std::array<QString, 3> m_chaveGrupo; // Quebra1w .. Quebra3w
+    bool PrimeiraQuebra = true;
+    std::array<bool, 3> TemQuebra{};
+    bool TemTotal = false;
+    bool m_titulosNoTopo = false;
+    // Slots 1 .. 10 of the level-1, 2, 3 groups and of the whole report (index 3), exact.
+    std::array<std::array<Currency, 10>, 4> SomaTotal{};
+    std::array<std::array<std::int64_t, 10>, 4> QuantTotal{};
+    int RecCabecalho = 0;
+    int m_registro = 0;  // the current row number, from 1; past the count after the last row
+    int m_registros = 0;
+};

@@ -1,0 +1,97 @@
+#pragma once
+
+// The print dialog "Relatório" of a stored report: reads the layout and the rows once
+// (Preparar), then composes the pages and sends them to the preview, the printer, a PDF file or
+// a text file (Imprimir), as often as the user asks until one run succeeds.
+
+#include "Params.h"
+#include "RsLayout.h"
+#include "uBase.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <memory>
+
+class DataSet;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class SqlConnection;
+class TextJob;
+class TKyZReadOnlyQuery;
+
+class TFRSImprimirZeos : public TFBase {
+    Q_OBJECT
+public:
+    explicit TFRSImprimirZeos(QWidget* AOwner = nullptr);
+    ~TFRSImprimirZeos() override;
+
+    SqlConnection* Connection() const { return FConnection; }
+    void setConnection(SqlConnection* connection) { FConnection = connection; }
+    int Relatorio() const { return FRelatorio; }
+    void setRelatorio(int relatorio) { FRelatorio = relatorio; }
+    bool Confirmacao() const { return FConfirmacao; }
+    void setConfirmacao(bool on) { FConfirmacao = on; }
+    bool Visualizar() const { return FVisualizar; }
+    void setVisualizar(bool on) { FVisualizar = on; }
+    bool SalvarArquivo() const { return FSalvarArquivo; }
+    void setSalvarArquivo(bool on) { FSalvarArquivo = on; }
+    bool TestMode() const { return FTestMode; }
+    void setTestMode(bool on) { FTestMode = on; }
+    void setParams(const ::Params& params) { FParams = params; }
+    void setDataSet(::DataSet* dataSet) { FDataSet = dataSet; }
+
+    // The moment printed in the page headers; the clock's when not set.
+    QDateTime Momento;
+    // Whether a printer takes raw text; the workstation's setting unless replaced.
+    std::function<bool(const QString& printer)> ImpressoraTexto;
+    // The file of the "PDF (arquivo)" entry; a save dialog unless replaced.
+    std::function<QString()> NomeArquivoPdf;
+
+    void Preparar() override;
+    void Imprimir();
+
+    const TRsLayout& Layout() const { return FLayout; }
+    // The pseudo-printer that writes a PDF file.
+    static QString ImpressoraPdf() { return QStringLiteral("PDF (arquivo)"); }
+
+    QComboBox* cboImpressora = nullptr;
+    QLabel* lblCodigo = nullptr;
+    QLabel* Label1 = nullptr;
+    QProgressBar* barProgresso = nullptr;
+    QCheckBox* chkSalvarArquivo = nullptr;
+    QCheckBox* chkVisualizar = nullptr;
+    QPushButton* btnImprimir = nullptr;
+    QPushButton* btnCancelar = nullptr;
+
+private:
+    void btnImprimirClick();
+    void btnCancelarClick();
+    void cboImpressoraChange();
+    void SalvarEmArquivo(const TextJob& job);
+    void Saida(const TextJob& job);
+    bool Texto(const QString& printer) const;
+
+    SqlConnection* FConnection = nullptr;
+    int FRelatorio = 0;
+    bool FConfirmacao = true;
+    bool FVisualizar = true;
+    bool FSalvarArquivo = false;
+    bool FTestMode = false;
+    ::Params FParams;
+    ::DataSet* FDataSet = nullptr;
+
+    TRsLayout FLayout;
+    // The rows: the caller's dataset or the form's own query (QViewCreated).
+    ::DataSet* QView = nullptr;
+    std::unique_ptr<TKyZReadOnlyQuery> QViewCreated;
+    bool Abortar = false;
+    bool FPdf = false;
+};
+
+// Whether the workstation's settings send raw text to the printer (key "ImpressoraTexto" followed
+// by the printer's name, value 1); other printers are drawn through their driver.
+bool RsImpressoraTexto(const QString& printer);
