@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "Variant.h"
 
+#include <vector>
 #include <QDate>
 
 #include <algorithm>
@@ -377,15 +378,39 @@ QString renderPicture(const Picture& p, const Decimal& value, int exponent, bool
 
 // Formats the number held in `value` (with its sign) with a picture: the section follows the sign,
 // and a value that rounds to zero under its section takes the zero section.
+// A picture's sections, each scanned once. Reports and grids format thousands of values with
+// the same few pictures, so the latest ones are kept for the thread.
+struct ParsedPicture {
+    QString format;
+    QStringList sections;
+    std::vector<Picture> pictures;
+};
+
+const ParsedPicture& parsedPicture(const QString& format)
+{
+    thread_local std::vector<ParsedPicture> cache;
+    for (const ParsedPicture& parsed : cache)
+        if (parsed.format == format)
+            return parsed;
+    if (cache.size() >= 16)
+        cache.erase(cache.begin());
+    ParsedPicture parsed{format, pictureSections(format), {}};
+    for (const QString& section : parsed.sections)
+        parsed.pictures.push_back(scanPicture(section));
+    cache.push_back(std::move(parsed));
+    return cache.back();
+}
+
 QString formatWithPicture(const QString& format, const Decimal& value)
 {
-    const QStringList sections = pictureSections(format);
+    const ParsedPicture& parsed = parsedPicture(format);
+    const QStringList& sections = parsed.sections;
     auto sectionIndex = [&](int wanted) {
         return wanted < sections.size() && !sections[wanted].isEmpty() ? wanted : 0;
     };
     int wanted = value.isZero() ? 2 : (value.negative ? 1 : 0);
     int index = sectionIndex(wanted);
-    Picture p = scanPicture(sections[index]);
+    Picture p = parsed.pictures[std::size_t(index)];
 
     Decimal magnitude = value;
     magnitude.negative = false;
@@ -404,7 +429,7 @@ QString formatWithPicture(const QString& format, const Decimal& value)
         // Rounds to zero: the zero section, and never a minus sign.
         wanted = 2;
         index = sectionIndex(wanted);
-        p = scanPicture(sections[index]);
+        p = parsed.pictures[std::size_t(index)];
         exponent = 0;
     }
     const bool minus = wanted == 1 && index == 0;

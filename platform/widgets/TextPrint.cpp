@@ -136,6 +136,17 @@ QString removeAccents(const QString& text)
 // a text file's lines or reach a printer as commands.
 QString jobText(const QString& text)
 {
+    // Most texts need no change: they are kept as given, without a copy.
+    bool plain = true;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || (u >= 192 && u <= 255) || u == 376) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        return text;
     QString r = removeAccents(text);
     for (QChar& c : r)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
@@ -576,13 +587,12 @@ void TextJob::print(int line, int column, const QString& text, const TextJobStyl
     run.cpi = style.hasPitch && isPrinterPitch(style.cpi) ? style.cpi : m_settings.defaultCpi;
     run.color = color;
     const int form = m_settings.formColumns;
-    // The printed width in columns of the current grid.
-    const double width = expanded(run, pageNumber()).size() * runAdvance(run) * m_grid / form;
     double start = column;
-    if (align == TextAlign::Center)
-        start = column - width / 2;
-    else if (align == TextAlign::Right)
-        start = column + 1 - width;
+    if (align != TextAlign::Left) {
+        // The printed width in columns of the current grid.
+        const double width = expanded(run, pageNumber()).size() * runAdvance(run) * m_grid / form;
+        start = align == TextAlign::Center ? column - width / 2 : column + 1 - width;
+    }
     start = std::max(1.0, start);
     run.x = (start - 1) * form / m_grid;
     if (run.x >= form)
@@ -619,7 +629,10 @@ void TextJob::newPage()
 {
     if (!m_open)
         return;
+    // Pages of one job hold about as many texts as the one before.
+    const std::size_t previous = m_pages.back().runs.size();
     m_pages.emplace_back();
+    m_pages.back().runs.reserve(previous);
     if (onNewPage)
         onNewPage(pageNumber());
 }
