@@ -1,5 +1,7 @@
 #include "RsExchange.h"
 
+#include "RsLayout.h"
+
 #include "DataSet.h"
 #include "Exception.h"
 #include "Field.h"
@@ -322,17 +324,8 @@ QString RsImportar(SqlConnection& connection, const QByteArray& file)
 
     QString aviso;
     const Variant* numero = valorDe(relatorio, "Numero");
-    if (numero && !numero->isNull()) {
-        auto outro = KyOpenQuery(connection, QStringLiteral(R"(
-            SELECT Codigo, Titulo
-              FROM GeraLst
-             WHERE Numero = :Numero AND Codigo <> :Codigo
-             ORDER BY Codigo)"),
-                                 {{"Numero", *numero}, {"Codigo", static_cast<long long>(codigo)}});
-        if (!outro->IsEmpty())
-            aviso = Format(QStringLiteral("O número %d já é usado pelo relatório %d - %s."),
-                           {*numero, outro->FieldByName("Codigo").Value(), outro->FieldByName("Titulo").AsString()});
-    }
+    if (numero && !numero->isNull())
+        aviso = RsNumeroEmUso(connection, numero->toInt64(), codigo);
     tx.commit();
     return aviso;
 }

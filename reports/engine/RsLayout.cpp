@@ -164,6 +164,21 @@ TRsLayout RsLerLayout(SqlConnection& connection, std::int64_t numero)
     return l;
 }
 
+QString RsNumeroEmUso(SqlConnection& connection, std::int64_t numero, std::int64_t codigo)
+{
+    auto outro = KyOpenQuery(connection, QStringLiteral(R"(
+        SELECT Codigo, Titulo
+          FROM GeraLst
+         WHERE Numero = :Numero AND Codigo <> :Codigo
+         ORDER BY Codigo
+         LIMIT 1)"),
+                             {{"Numero", Variant(numero)}, {"Codigo", Variant(codigo)}});
+    if (outro->IsEmpty())
+        return QString();
+    return Format(QStringLiteral("O número %d já é usado pelo relatório %d - %s."),
+                  {Variant(numero), outro->FieldByName("Codigo").Value(), outro->FieldByName("Titulo").AsString()});
+}
+
 QColor RsCorLegada(std::int64_t cor)
 {
     // The special values (system colours, "none", "default") lie outside 0 .. 0xFFFFFF.

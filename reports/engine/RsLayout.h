@@ -93,6 +93,11 @@ int RsCpiDaFonte(int fonte);
 // its elements; raises "Relatório não encontrado: %d." when no row has the number.
 TRsLayout RsLerLayout(SqlConnection& connection, std::int64_t numero);
 
+// The warning when another report than `codigo` already has the number (printing by that
+// number takes the lowest Codigo): "O número %d já é usado pelo relatório %d - %s."; empty
+// when none has it, or the number is empty.
+QString RsNumeroEmUso(SqlConnection& connection, std::int64_t numero, std::int64_t codigo);
+
 // The stored colour encoding (blue, green, red in the low three bytes; other values are the
 // platform's special colours) as a colour; invalid for the special values, which print in the
 // default colour. A text is a number (decimal, or hexadecimal after "$" or "0x") or a colour name
