@@ -270,3 +270,47 @@ FROM (SELECT 1 AS N, 'TERMO DE RESPONSABILIDADE DE ACESSO AO SISTEMA' AS Texto, 
       UNION ALL SELECT 20, '&LINHA(T)&', 999, 35, 1, 0, 0) AS l
 WHERE @novo
 ORDER BY l.N;
+
+-- ---------------------------------------------------------------------------------------------
+-- 9004: blocked for maintenance (printed only as a test), the users by kind: the level-1 header
+-- of each kind holds labels, a line and a box.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Codigo = 9004);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, TituloColunaQuebra1, Documento, TotalLinhas, `SQL`,
+    Bloqueio)
+SELECT 9004, 9004, 'Usuários por tipo', 'Usuários e perfis do sistema (em manutenção)', 6, 1, 1, 1, 4,
+    1, 1, 1, 80, 'Tipo', 1, 0, 66,
+'SELECT IF(Usuarios.Tipo = ''P'', ''PERFIS'', ''USUÁRIOS'') AS Tipo, Usuarios.IdUser AS Id,
+       Usuarios.Login, Usuarios.Nome
+  FROM Usuarios
+ ORDER BY Usuarios.Tipo, Usuarios.Login', 1
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 9004, f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), '', COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C',
+       COALESCE(p.Contar, 'S'), p.Quebra = 1, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Tipo' AS NomeCampo, 8 AS Tamanho
+      UNION ALL SELECT 2, 'Id', 11
+      UNION ALL SELECT 3, 'Login', 50
+      UNION ALL SELECT 4, 'Nome', 100) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Tipo' AS NomeCampo, 1 AS Quebra, 'Tipo' AS Titulo, 10 AS Tamanho, 1 AS Linha, 10 AS Coluna,
+                  NULL AS Totalizar, NULL AS Contar
+           UNION ALL SELECT 'Id', 5, 'Id', 6, 0, 1, 1, 'C'
+           UNION ALL SELECT 'Login', 5, 'Login', 20, 0, 9, NULL, NULL
+           UNION ALL SELECT 'Nome', 5, 'Nome', 45, 0, 31, NULL, NULL) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 9004, l.NomeCampo, l.Texto, '', l.Tamanho, l.Linha, l.Coluna, 1, 0, 'L', 'S', l.Negrito, 0, 0, 0, 1
+FROM (SELECT 'Label1' AS NomeCampo, '&BOX(3,T)&' AS Texto, 40 AS Tamanho, 0 AS Linha, 1 AS Coluna, 0 AS Negrito
+      UNION ALL SELECT 'Label2', 'Tipo:', 5, 1, 3, 1
+      UNION ALL SELECT 'Label3', '&LINHA(F)&', 999, 3, 1, 0) AS l
+WHERE @novo;
