@@ -1083,6 +1083,7 @@ void TKyDBRadioGroup::clicked(int index)
 {
     if (m_showing)
         return;
+    bool written = false;
     guarded([&] {
         if (!m_link->Edit())
             return;
@@ -1092,6 +1093,9 @@ void TKyDBRadioGroup::clicked(int index)
         m_showing = false;
         m_link->setModified();
         m_link->UpdateRecord();
+        written = true;
     });
     dataChange();
+    if (written)
+        emit changed();
 }

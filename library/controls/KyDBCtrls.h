@@ -451,6 +451,10 @@ public:
     void setReadOnly(bool readOnly) { m_link->setReadOnly(readOnly); }
     QAbstractButton* Button(int index) const;
 
+signals:
+    // The user chose an item, and it is written to the field.
+    void changed();
+
 private:
     QString valueOf(int index) const;
     void dataChange();

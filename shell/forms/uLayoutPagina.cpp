@@ -273,8 +273,9 @@ private:
             cell.wide = r.Width <= 0;
             if (r.Width > 0)
                 c->setFixedWidth(charsWidth(c, r.Width));
+            // After the choice is in the field, so the handler reads it there.
+            connectHandler(c, &TKyDBRadioGroup::changed, c, r.OnChange);
             for (int i = 0; i < int(r.Items.size()); ++i) {
-                connectHandler(c->Button(i), &QAbstractButton::clicked, c, r.OnChange);
                 m_tabOrder.push_back(c->Button(i));
                 if (!r.TabStop)
                     c->Button(i)->setFocusPolicy(Qt::ClickFocus);
