@@ -10,6 +10,7 @@
 #include "uMenuPrincipal.h"
 #include "uMotoresVendaTS.h"
 #include "uPrograma.h"
+#include "uRsPrincipal.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ void registrarServicos()
         if (DM)
             DM->CadastrarUsuarioTS(Login, Senha, Nome);
     });
+    // The report engine: the report generator of the tools menu.
+    RegistrarGeradorRelatorios();
     // Fares and sales engines.
     RegistrarServicosMotoresVenda();
 }
