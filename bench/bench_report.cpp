@@ -174,5 +174,6 @@ int main(int argc, char** argv)
         std::printf("report to a text file     %.3fx of the bare fetch (goal: within 2x)\n", text / bare);
         std::printf("report to the page model  %.3fx of the bare fetch (goal: within 2x)\n", model / bare);
     }
+    KyTestDb::shutdown();
     return 0;
 }

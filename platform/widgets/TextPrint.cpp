@@ -1,5 +1,6 @@
 #include "TextPrint.h"
 
+#include "Accents.h"
 #include "OsPrint.h"
 
 #include <QDir>
@@ -112,25 +113,6 @@ QByteArray encode(const QString& text)
     return bytes;
 }
 
-// The library's RemoveAccents, which this layer cannot link: Latin-1 letters 192 to 255 to their
-// plain letters ('*' keeps the character), and Y with diaeresis.
-QString removeAccents(const QString& text)
-{
-    static constexpr char Plain[] = "AAAAAA*CEEEEIIII*NOOOOO**UUUUY**"
-                                    "aaaaaa*ceeeeiiii*nooooo**uuuuy*y";
-    static_assert(sizeof(Plain) == 64 + 1);
-    QString r = text;
-    for (QChar& c : r) {
-        const char16_t u = c.unicode();
-        if (u >= 192 && u <= 255) {
-            if (Plain[u - 192] != '*')
-                c = QLatin1Char(Plain[u - 192]);
-        } else if (u == 376) {
-            c = QLatin1Char('Y');
-        }
-    }
-    return r;
-}
 
 // A job's text as it is kept: no accents, and blanks for control characters, which would break
 // a text file's lines or reach a printer as commands.
@@ -147,7 +129,7 @@ QString jobText(const QString& text)
     }
     if (plain)
         return text;
-    QString r = removeAccents(text);
+    QString r = removeLatinAccents(text);
     for (QChar& c : r)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             c = QLatin1Char(' ');
