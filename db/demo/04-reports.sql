@@ -314,3 +314,12 @@ FROM (SELECT 'Label1' AS NomeCampo, '&BOX(3,T)&' AS Texto, 40 AS Tamanho, 0 AS L
       UNION ALL SELECT 'Label2', 'Tipo:', 5, 1, 3, 1
       UNION ALL SELECT 'Label3', '&LINHA(F)&', 999, 3, 1, 0) AS l
 WHERE @novo;
+
+-- The report generator of the tools menu for the demo profile and, once the program has created
+-- it at its first start, for the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', 'GeradordeRelatrios1'
+FROM qbx.Usuarios u
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'GeradordeRelatrios1');

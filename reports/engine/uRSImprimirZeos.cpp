@@ -111,6 +111,9 @@ TFRSImprimirZeos::TFRSImprimirZeos(QWidget* AOwner) : TFBase(AOwner)
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
     setActiveControl(btnImprimir);
 
+    // As small as its controls: the form's default size is a registry's.
+    resize(sizeHint());
+
     ImpressoraTexto = [](const QString& printer) { return RsImpressoraTexto(printer); };
     NomeArquivoPdf = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Salvar relatório em PDF"), QString(),

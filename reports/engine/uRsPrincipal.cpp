@@ -57,6 +57,7 @@ TFRsPrincipal::TFRsPrincipal(QWidget* AOwner) : TFBaseAssDB(AOwner)
     MontarPagina(this,
                  {.Name = "pagMestre",
                   .Title = "Gerador de relatórios e Consultas",
+                  .Subtitle = "",
                   .Rows = {
                       {.Kind = ckEdit, .Name = "edtTitulo", .Field = "Titulo", .Caption = "Título", .Width = 34},
                       {.Kind = ckEdit, .Name = "edtSubTitulo", .Field = "SubTitulo", .Caption = "Sub-título", .Width = 64},
@@ -70,9 +71,9 @@ TFRsPrincipal::TFRsPrincipal(QWidget* AOwner) : TFBaseAssDB(AOwner)
                        .Items = {"10 cpp", "12 cpp ", "17 cpp", "20 cpp "}, .Values = {"1", "2", "3", "4"},
                        .OnChange = colunas},
                       {.Kind = ckRadioGroup, .Name = "rdgFormulario", .Field = "Formulario", .Caption = " Formulário ",
-                       .Items = {"80 ", "132"}, .Values = {"1", "2"}, .OnChange = colunas},
+                       .Beside = true, .Items = {"80 ", "132"}, .Values = {"1", "2"}, .OnChange = colunas},
                       {.Kind = ckRadioGroup, .Name = "rdgEntrelinhas", .Field = "LPP", .Caption = " Entrelinhas ",
-                       .Items = {"Sextos", "Oitavos"}, .Values = {"6", "8"}, .OnChange = entrelinhas},
+                       .Beside = true, .Items = {"Sextos", "Oitavos"}, .Values = {"6", "8"}, .OnChange = entrelinhas},
                       {.Kind = ckEdit, .Name = "edtColuna", .Field = "QteColunas", .Caption = "Colunas", .Width = 6,
                        .ReadOnly = true, .TabStop = false},
                       {.Kind = ckEdit, .Name = "edtIniciarEm", .Field = "QtdLinhas", .Caption = "Iniciar em", .Width = 6,
@@ -99,6 +100,8 @@ TFRsPrincipal::TFRsPrincipal(QWidget* AOwner) : TFBaseAssDB(AOwner)
     chkBloqueio = findChild<TKyDBCheckBox*>(QStringLiteral("chkBloqueio"));
     if (pnlBloqueio)
         pnlBloqueio->setAutoFillBackground(true);
+    pagMestre->header()->subtitle()->setVisible(false);
+    resize(sizeHint().expandedTo(QSize(760, 600)));
 
     // One report at a time: no moving between records. "Excluir" removes the report with its
     // elements in one transaction, so the dataset's own delete stays hidden.
@@ -298,7 +301,7 @@ void TFRsPrincipal::Localizar()
                  QStringLiteral("GeraLst.SubTitulo"));
     dlg.AddField(QStringLiteral("Bloqueado"), ftString, QStringLiteral("Bloqueado?"), QString(), 6,
                  QStringLiteral("IF(GeraLst.Bloqueio, 'Sim', 'Não')"));
-    dlg.setDefField(QStringLiteral("Titulo"));
+    dlg.setDefField(QStringLiteral("Título"));
     dlg.setDefComp(fcStartingWith);
     if (!dlg.Execute())
         return;
