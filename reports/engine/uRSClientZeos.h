@@ -9,36 +9,21 @@
 //     rs.Execute();   // a refused report ends in the silent abort: the code after it does not run
 
 #include "Params.h"
+#include "RsImpressao.h"
 
 #include <QObject>
 
 class DataSet;
 class SqlConnection;
 
-class TRSClientZeos : public QObject {
+class TRSClientZeos : public QObject, public TRsPropriedadesImpressao {
 public:
     explicit TRSClientZeos(QObject* owner = nullptr);
     ~TRSClientZeos() override;
 
-    SqlConnection* Connection() const { return FConnection; }
-    void setConnection(SqlConnection* connection) { FConnection = connection; }
-    // The report number (GeraLst.Numero).
-    int Relatorio() const { return FRelatorio; }
-    void setRelatorio(int relatorio) { FRelatorio = relatorio; }
-    // Show the print dialog and wait for "&Imprimir"; false prints at once.
-    bool Confirmacao() const { return FConfirmacao; }
-    void setConfirmacao(bool on) { FConfirmacao = on; }
-    bool Visualizar() const { return FVisualizar; }
-    void setVisualizar(bool on) { FVisualizar = on; }
-    bool SalvarArquivo() const { return FSalvarArquivo; }
-    void setSalvarArquivo(bool on) { FSalvarArquivo = on; }
     // The caller's own rows (not owned); the stored query is then not run.
     ::DataSet* DataSet() const { return FDataSet; }
     void setDataSet(::DataSet* dataSet) { FDataSet = dataSet; }
-    // Ignores the block and takes the parameters' values from the query's test lines.
-    bool TestMode() const { return FTestMode; }
-    void setTestMode(bool on) { FTestMode = on; }
-
     ::Params& Params() { return FParams; }
     // The parameter of that name (ignoring case), created when missing.
     Param& ParamByName(const QString& name);
@@ -47,13 +32,7 @@ public:
     void Execute();
 
 private:
-    SqlConnection* FConnection = nullptr;
-    int FRelatorio = 0;
-    bool FConfirmacao = true;
-    bool FVisualizar = true;
-    bool FSalvarArquivo = false;
     ::DataSet* FDataSet = nullptr;
-    bool FTestMode = false;
     ::Params FParams;
 };
 

@@ -5,6 +5,7 @@
 // a text file (Imprimir), as often as the user asks until one run succeeds.
 
 #include "Params.h"
+#include "RsImpressao.h"
 #include "RsLayout.h"
 #include "uBase.h"
 
@@ -23,24 +24,12 @@ class SqlConnection;
 class TextJob;
 class TKyZReadOnlyQuery;
 
-class TFRSImprimirZeos : public TFBase {
+class TFRSImprimirZeos : public TFBase, public TRsPropriedadesImpressao {
     Q_OBJECT
 public:
     explicit TFRSImprimirZeos(QWidget* AOwner = nullptr);
     ~TFRSImprimirZeos() override;
 
-    SqlConnection* Connection() const { return FConnection; }
-    void setConnection(SqlConnection* connection) { FConnection = connection; }
-    int Relatorio() const { return FRelatorio; }
-    void setRelatorio(int relatorio) { FRelatorio = relatorio; }
-    bool Confirmacao() const { return FConfirmacao; }
-    void setConfirmacao(bool on) { FConfirmacao = on; }
-    bool Visualizar() const { return FVisualizar; }
-    void setVisualizar(bool on) { FVisualizar = on; }
-    bool SalvarArquivo() const { return FSalvarArquivo; }
-    void setSalvarArquivo(bool on) { FSalvarArquivo = on; }
-    bool TestMode() const { return FTestMode; }
-    void setTestMode(bool on) { FTestMode = on; }
     void setParams(const ::Params& params) { FParams = params; }
     void setDataSet(::DataSet* dataSet) { FDataSet = dataSet; }
 
@@ -75,12 +64,6 @@ private:
     void Saida(const TextJob& job);
     bool Texto(const QString& printer) const;
 
-    SqlConnection* FConnection = nullptr;
-    int FRelatorio = 0;
-    bool FConfirmacao = true;
-    bool FVisualizar = true;
-    bool FSalvarArquivo = false;
-    bool FTestMode = false;
     ::Params FParams;
     ::DataSet* FDataSet = nullptr;
 
