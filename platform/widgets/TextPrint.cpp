@@ -660,6 +660,7 @@ QByteArray TextJobPlainText(const TextJob& job)
 {
     const TextJobSettings& s = job.settings();
     QByteArray out;
+    out.reserve(qsizetype(job.pages().size()) * s.lines * (s.columns / 2 + 2));
     for (int page = 0; page < int(job.pages().size()); ++page) {
         if (page > 0)
             out += '\f';
@@ -670,8 +671,8 @@ QByteArray TextJobPlainText(const TextJob& job)
         for (const PlacedText& t : jobTexts(job, page))
             grid.text(t);
         for (int line = 1; line <= grid.lines(); ++line) {
-            for (QChar c : grid.row(line))
-                out += c.unicode() < 256 ? char(c.unicode()) : '?';
+            // Latin-1, with "?" for what it cannot hold.
+            out += grid.row(line).toLatin1();
             out += "\r\n";
         }
     }
