@@ -13,3 +13,261 @@ SET PaisRegiao_Id = (SELECT pr.Id FROM qbx.PaisRegiao pr
                      WHERE p.Sigla = 'BR' AND r.Nome = 'Sul'),
     Regiao_Id = (SELECT Id FROM qbx.Regiao WHERE Nome = 'Sul')
 WHERE Sigla = 'PR' AND PaisRegiao_Id IS NULL;
+
+-- A piece of the country around the operator's routes: four states of three regions, with their
+-- ICMS, time zones and store codes, and a few of their localities, districts and streets as the
+-- postal base gives them (each carries the base's number, so a load of db/demo/dne updates them
+-- in place and adds the localities and streets the demo lacks).
+INSERT INTO qbx.Regiao (Nome)
+SELECT v.Nome FROM (SELECT 'NORTE' AS Nome UNION ALL SELECT 'NORDESTE' UNION ALL SELECT 'CENTRO-OESTE'
+                    UNION ALL SELECT 'SUDESTE') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Regiao r WHERE r.Nome = v.Nome);
+INSERT INTO qbx.PaisRegiao (Pais_Id, Regiao_Id)
+SELECT p.Id, r.Id FROM qbx.Pais p, qbx.Regiao r
+WHERE p.Sigla = 'BR' AND r.Nome IN ('NORTE', 'NORDESTE', 'CENTRO-OESTE', 'SUDESTE')
+  AND NOT EXISTS (SELECT 1 FROM qbx.PaisRegiao x WHERE x.Pais_Id = p.Id AND x.Regiao_Id = r.Id);
+
+INSERT INTO qbx.UF (Sigla, Nome, Pais_Id, Regiao_Id, PaisRegiao_Id, CodigoIBGE, ICMSSaida, Timezone,
+                    LojaTEF_MultiEmpresa, AliquotaReducaoBaseCalculo, InformacaoAdicionalReducaoBaseCalculo)
+SELECT v.Sigla, v.Nome, p.Id, r.Id, pr.Id, v.IBGE, v.ICMS, v.Fuso, v.Multi, v.Reducao, v.Info
+FROM (SELECT 'SC' AS Sigla, 'SANTA CATARINA' AS Nome, 'SUL' AS Regiao, '42' AS IBGE, 17.0000 AS ICMS,
+             -180 AS Fuso, 1 AS Multi, 0.0000 AS Reducao, NULL AS Info
+      UNION ALL SELECT 'SP', 'SÃO PAULO', 'SUDESTE', '35', 18.0000, -180, 0, 20.0000,
+             'BASE DE CÁLCULO DO ICMS REDUZIDA EM 20% NO TRANSPORTE INTERMUNICIPAL DE PASSAGEIROS.'
+      UNION ALL SELECT 'MS', 'MATO GROSSO DO SUL', 'CENTRO-OESTE', '50', 17.0000, -240, 0, 0.0000, NULL) AS v
+JOIN qbx.Pais p ON p.Sigla = 'BR'
+JOIN qbx.Regiao r ON r.Nome = v.Regiao
+JOIN qbx.PaisRegiao pr ON pr.Pais_Id = p.Id AND pr.Regiao_Id = r.Id
+WHERE NOT EXISTS (SELECT 1 FROM qbx.UF u WHERE u.Sigla = v.Sigla);
+UPDATE qbx.UF
+SET ICMSSaida = 19.5000, Timezone = -180, LojaTEF_MultiEmpresa = 1, AliquotaReducaoBaseCalculo = 33.3300,
+    InformacaoAdicionalReducaoBaseCalculo = 'BASE DE CÁLCULO DO ICMS REDUZIDA EM 33,33% NOS TRECHOS INTERMUNICIPAIS.'
+WHERE Sigla = 'PR' AND ICMSSaida IS NULL;
+
+-- Interstate rates from the South and Southeast: 12% among them, 7% towards the Centre-West.
+INSERT INTO qbx.UFEquivalenciaICMS (UF_Id, UF_Id_Destino, ICMS)
+SELECT o.Id, d.Id, v.ICMS
+FROM (SELECT 'PR' AS Origem, 'SC' AS Destino, 12.0000 AS ICMS
+      UNION ALL SELECT 'PR', 'SP', 12.0000 UNION ALL SELECT 'PR', 'MS', 7.0000
+      UNION ALL SELECT 'SC', 'PR', 12.0000 UNION ALL SELECT 'SC', 'MS', 7.0000
+      UNION ALL SELECT 'SP', 'PR', 12.0000) AS v
+JOIN qbx.UF o ON o.Sigla = v.Origem
+JOIN qbx.UF d ON d.Sigla = v.Destino
+WHERE NOT EXISTS (SELECT 1 FROM qbx.UFEquivalenciaICMS x WHERE x.UF_Id = o.Id AND x.UF_Id_Destino = d.Id);
+
+INSERT INTO qbx.UFTEF (UF_Id, Empresa_Id, CodigoLojaTEF, CodigoLojaPIX)
+SELECT u.Id, e.Pessoa_Id, v.TEF, v.PIX
+FROM (SELECT 'PR' AS Sigla, '00010001' AS TEF, 'PIXPR0001' AS PIX
+      UNION ALL SELECT 'SC', '00010002', 'PIXSC0001') AS v
+JOIN qbx.UF u ON u.Sigla = v.Sigla
+JOIN qbx.PessoaEmpresa e ON e.Codigo = '001'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.UFTEF x WHERE x.UF_Id = u.Id AND x.Empresa_Id = e.Pessoa_Id);
+
+INSERT INTO qbx.UFCEP (UF_Id, CEPInicial, CEPFinal)
+SELECT u.Id, v.Inicial, v.Final
+FROM (SELECT 'PR' AS Sigla, 80000000 AS Inicial, 87999999 AS Final
+      UNION ALL SELECT 'SC', 88000000, 89999999
+      UNION ALL SELECT 'SP', 1000000, 19999999
+      UNION ALL SELECT 'MS', 79000000, 79999999) AS v
+JOIN qbx.UF u ON u.Sigla = v.Sigla
+WHERE NOT EXISTS (SELECT 1 FROM qbx.UFCEP x WHERE x.UF_Id = u.Id AND x.CEPInicial = v.Inicial);
+
+-- Localities. The head office's city is coded at street level in the base; Guaragi is a district
+-- of Ponta Grossa; Campo Grande keeps its clock an hour behind Brasília.
+UPDATE qbx.Localidade
+SET CodigoDNE = 6117, TipoCep = 1
+WHERE CodigoIBGE = '4106902' AND CodigoDNE IS NULL
+  AND 6117 NOT IN (SELECT x.CodigoDNE FROM (SELECT CodigoDNE FROM qbx.Localidade WHERE CodigoDNE IS NOT NULL) AS x);
+INSERT INTO qbx.Localidade (Nome, TipoLocalidade, FusoHorario, TipoCep, UF_Id, CodigoIBGE, CodigoDNE)
+SELECT v.Nome, v.Tipo, v.Fuso, v.TipoCep, u.Id, v.IBGE, v.DNE
+FROM (SELECT 'PONTA GROSSA' AS Nome, 'Município' AS Tipo, 0 AS Fuso, 1 AS TipoCep, 'PR' AS UF,
+             '4119905' AS IBGE, 6445 AS DNE
+      UNION ALL SELECT 'GUARAGI', 'Distrito', 0, 0, 'PR', NULL, 6446
+      UNION ALL SELECT 'MORRETES', 'Município', 0, 0, 'PR', '4116208', 6308
+      UNION ALL SELECT 'FLORIANÓPOLIS', 'Município', 0, 1, 'SC', '4205407', 8452
+      UNION ALL SELECT 'JOINVILLE', 'Município', 0, 1, 'SC', '4209102', 8570
+      UNION ALL SELECT 'SÃO PAULO', 'Município', 0, 1, 'SP', '3550308', 9668
+      UNION ALL SELECT 'CAMPO GRANDE', 'Município', -60, 1, 'MS', '5002704', 4141) AS v
+JOIN qbx.UF u ON u.Sigla = v.UF
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Localidade l WHERE l.CodigoDNE = v.DNE)
+ORDER BY v.DNE;
+UPDATE qbx.Localidade AS l
+  JOIN qbx.Localidade AS s ON s.CodigoDNE = 6445
+SET l.Localidade_Id_Subordinacao = s.Id
+WHERE l.CodigoDNE = 6446 AND l.Localidade_Id_Subordinacao IS NULL;
+UPDATE qbx.Localidade
+SET Contato = 'PREFEITURA: (41) 3462-1122', Obs = 'PORTA DE ENTRADA DA SERRA DO MAR PELA ESTRADA DA GRACIOSA.'
+WHERE CodigoDNE = 6308 AND Contato IS NULL AND Obs IS NULL;
+
+INSERT INTO qbx.LocalidadeCEP (Localidade_Id, CEP)
+SELECT l.Id, v.CEP
+FROM (SELECT 6446 AS DNE, 84139000 AS CEP UNION ALL SELECT 6308, 83350000) AS v
+JOIN qbx.Localidade l ON l.CodigoDNE = v.DNE
+WHERE NOT EXISTS (SELECT 1 FROM qbx.LocalidadeCEP x WHERE x.Localidade_Id = l.Id);
+
+INSERT INTO qbx.LocalidadeFaixaCEP (Localidade_Id, CEPInicial, CEPFinal)
+SELECT l.Id, v.Inicial, v.Final
+FROM (SELECT 6117 AS DNE, 80000000 AS Inicial, 82999999 AS Final
+      UNION ALL SELECT 6445, 84000000, 84099999
+      UNION ALL SELECT 6446, 84139000, 84139999
+      UNION ALL SELECT 6308, 83350000, 83354999
+      UNION ALL SELECT 8452, 88000000, 88099999
+      UNION ALL SELECT 8570, 89200000, 89239999
+      UNION ALL SELECT 9668, 1000000, 5999999
+      UNION ALL SELECT 9668, 8000000, 8499999
+      UNION ALL SELECT 4141, 79000000, 79124999) AS v
+JOIN qbx.Localidade l ON l.CodigoDNE = v.DNE
+WHERE NOT EXISTS (SELECT 1 FROM qbx.LocalidadeFaixaCEP x WHERE x.Localidade_Id = l.Id AND x.CEPInicial = v.Inicial);
+
+INSERT INTO qbx.LocalidadeNome (Localidade_Id, Ordem, Nome)
+SELECT l.Id, v.Ordem, v.Nome
+FROM (SELECT 6117 AS DNE, 1 AS Ordem, 'CURITYBA' AS Nome UNION ALL SELECT 8452, 1, 'DESTERRO') AS v
+JOIN qbx.Localidade l ON l.CodigoDNE = v.DNE
+WHERE NOT EXISTS (SELECT 1 FROM qbx.LocalidadeNome x WHERE x.Localidade_Id = l.Id AND x.Nome = v.Nome);
+
+-- Districts: one shared name list, one link per district of a locality.
+INSERT INTO qbx.Bairro (Nome, NomeAbreviado)
+SELECT v.Nome, v.Abrev
+FROM (SELECT 'CENTRO' AS Nome, 'CENTRO' AS Abrev UNION ALL SELECT 'BATEL', 'BATEL'
+      UNION ALL SELECT 'JARDIM BOTÂNICO', 'JD BOTÂNICO' UNION ALL SELECT 'CIDADE INDUSTRIAL', 'CIC'
+      UNION ALL SELECT 'REBOUÇAS', 'REBOUÇAS' UNION ALL SELECT 'SANTANA', 'SANTANA'
+      UNION ALL SELECT 'SÉ', 'SÉ' UNION ALL SELECT 'CIC', NULL UNION ALL SELECT 'ALTO DE SANTANA', NULL) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Bairro b WHERE b.Nome = v.Nome);
+
+INSERT INTO qbx.LocalidadeBairro (Localidade_Id, Bairro_Id, CodigoDNE)
+SELECT l.Id, b.Id, v.DNE
+FROM (SELECT 10001 AS DNE, 6117 AS Localidade, 'CENTRO' AS Nome
+      UNION ALL SELECT 10002, 6117, 'BATEL'
+      UNION ALL SELECT 10003, 6117, 'JARDIM BOTÂNICO'
+      UNION ALL SELECT 10004, 6117, 'CIDADE INDUSTRIAL'
+      UNION ALL SELECT 10005, 6117, 'REBOUÇAS'
+      UNION ALL SELECT 10010, 6445, 'CENTRO'
+      UNION ALL SELECT 10020, 8452, 'CENTRO'
+      UNION ALL SELECT 10021, 8570, 'CENTRO'
+      UNION ALL SELECT 10030, 9668, 'SANTANA'
+      UNION ALL SELECT 10031, 9668, 'SÉ'
+      UNION ALL SELECT 10040, 4141, 'CENTRO') AS v
+JOIN qbx.Localidade l ON l.CodigoDNE = v.Localidade
+JOIN qbx.Bairro b ON b.Nome = v.Nome
+WHERE NOT EXISTS (SELECT 1 FROM qbx.LocalidadeBairro x WHERE x.CodigoDNE = v.DNE)
+ORDER BY v.DNE;
+
+INSERT INTO qbx.LocalidadeBairroNome (LocalidadeBairro_Id, Bairro_Id, Ordem)
+SELECT lb.Id, b.Id, v.Ordem
+FROM (SELECT 10004 AS DNE, 1 AS Ordem, 'CIC' AS Nome UNION ALL SELECT 10030, 1, 'ALTO DE SANTANA') AS v
+JOIN qbx.LocalidadeBairro lb ON lb.CodigoDNE = v.DNE
+JOIN qbx.Bairro b ON b.Nome = v.Nome
+WHERE NOT EXISTS (SELECT 1 FROM qbx.LocalidadeBairroNome x WHERE x.LocalidadeBairro_Id = lb.Id AND x.Ordem = v.Ordem);
+
+INSERT INTO qbx.LocalidadeBairroCEP (LocalidadeBairro_Id, CEPInicial, CEPFinal)
+SELECT lb.Id, v.Inicial, v.Final
+FROM (SELECT 10001 AS DNE, 80010000 AS Inicial, 80060999 AS Final
+      UNION ALL SELECT 10002, 80420000, 80440999
+      UNION ALL SELECT 10003, 80210000, 80214999
+      UNION ALL SELECT 10004, 81250000, 81490999
+      UNION ALL SELECT 10005, 80215000, 80230999
+      UNION ALL SELECT 10010, 84010000, 84035999
+      UNION ALL SELECT 10020, 88010000, 88020999
+      UNION ALL SELECT 10021, 89201000, 89204999
+      UNION ALL SELECT 10030, 2012000, 2099999
+      UNION ALL SELECT 10031, 1001000, 1049999
+      UNION ALL SELECT 10040, 79002000, 79010999) AS v
+JOIN qbx.LocalidadeBairro lb ON lb.CodigoDNE = v.DNE
+WHERE NOT EXISTS (SELECT 1 FROM qbx.LocalidadeBairroCEP x
+                  WHERE x.LocalidadeBairro_Id = lb.Id AND x.CEPInicial = v.Inicial);
+
+-- Streets: shared names and types, one link per street of a locality with its postcode and
+-- districts, the other names they are known by and their house-number stretches.
+INSERT INTO qbx.TipoLogradouro (Descricao)
+SELECT v.Descricao FROM (SELECT 'RUA' AS Descricao UNION ALL SELECT 'AVENIDA' UNION ALL SELECT 'PRAÇA'
+                         UNION ALL SELECT 'TRAVESSA' UNION ALL SELECT 'RODOVIA') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoLogradouro t WHERE t.Descricao = v.Descricao);
+
+INSERT INTO qbx.Logradouro (Nome)
+SELECT v.Nome FROM (SELECT 'XV DE NOVEMBRO' AS Nome UNION ALL SELECT 'SETE DE SETEMBRO'
+                    UNION ALL SELECT 'PRESIDENTE AFFONSO CAMARGO' UNION ALL SELECT 'CÂNDIDO DE ABREU'
+                    UNION ALL SELECT 'BALDUÍNO TAQUES' UNION ALL SELECT 'FELIPE SCHMIDT'
+                    UNION ALL SELECT 'DO PRÍNCIPE' UNION ALL SELECT 'CRUZEIRO DO SUL' UNION ALL SELECT 'DA SÉ'
+                    UNION ALL SELECT 'AFONSO PENA' UNION ALL SELECT 'DAS FLORES'
+                    UNION ALL SELECT 'AFFONSO CAMARGO') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Logradouro g WHERE g.Nome = v.Nome);
+
+INSERT INTO qbx.LocalidadeLogradouro (Localidade_Id, Logradouro_Id, TipoLogradouro_Id, Complemento, CEP,
+                                      LocalidadeBairro_Id_Inicial, LocalidadeBairro_Id_Final,
+                                      UsarTipoLogradouro, CodigoDNE)
+SELECT l.Id, g.Id, t.Id, v.Complemento, v.CEP, bi.Id, bf.Id, 1, v.DNE
+FROM (SELECT 200001 AS DNE, 6117 AS Localidade, 'XV DE NOVEMBRO' AS Nome, 'RUA' AS Tipo,
+             NULL AS Complemento, 80020310 AS CEP, 10001 AS Inicial, NULL AS Final
+      UNION ALL SELECT 200002, 6117, 'SETE DE SETEMBRO', 'AVENIDA', NULL, 80230000, 10001, 10002
+      UNION ALL SELECT 200003, 6117, 'PRESIDENTE AFFONSO CAMARGO', 'AVENIDA', NULL, 80060090, 10003, 10005
+      UNION ALL SELECT 200004, 6117, 'CÂNDIDO DE ABREU', 'AVENIDA', NULL, 80530000, 10001, NULL
+      UNION ALL SELECT 200010, 6445, 'BALDUÍNO TAQUES', 'RUA', NULL, 84010050, 10010, NULL
+      UNION ALL SELECT 200020, 8452, 'FELIPE SCHMIDT', 'RUA', '- ATÉ 500', 88010000, 10020, NULL
+      UNION ALL SELECT 200021, 8570, 'DO PRÍNCIPE', 'RUA', NULL, 89201000, 10021, NULL
+      UNION ALL SELECT 200030, 9668, 'CRUZEIRO DO SUL', 'AVENIDA', NULL, 2031000, 10030, NULL
+      UNION ALL SELECT 200031, 9668, 'DA SÉ', 'PRAÇA', NULL, 1001000, 10031, NULL
+      UNION ALL SELECT 200040, 4141, 'AFONSO PENA', 'AVENIDA', NULL, 79002070, 10040, NULL) AS v
+JOIN qbx.Localidade l ON l.CodigoDNE = v.Localidade
+JOIN qbx.Logradouro g ON g.Nome = v.Nome
+JOIN qbx.TipoLogradouro t ON t.Descricao = v.Tipo
+JOIN qbx.LocalidadeBairro bi ON bi.CodigoDNE = v.Inicial
+LEFT JOIN qbx.LocalidadeBairro bf ON bf.CodigoDNE = v.Final
+WHERE NOT EXISTS (SELECT 1 FROM qbx.LocalidadeLogradouro x WHERE x.CodigoDNE = v.DNE)
+ORDER BY v.DNE;
+
+INSERT INTO qbx.LocalidadeLogradouroNome (LocalidadeLogradouro_Id, Logradouro_Id, TipoLogradouro_Id, Ordem)
+SELECT ll.Id, g.Id, t.Id, v.Ordem
+FROM (SELECT 200001 AS DNE, 1 AS Ordem, 'RUA' AS Tipo, 'DAS FLORES' AS Nome
+      UNION ALL SELECT 200003, 1, 'AVENIDA', 'AFFONSO CAMARGO') AS v
+JOIN qbx.LocalidadeLogradouro ll ON ll.CodigoDNE = v.DNE
+JOIN qbx.Logradouro g ON g.Nome = v.Nome
+JOIN qbx.TipoLogradouro t ON t.Descricao = v.Tipo
+WHERE NOT EXISTS (SELECT 1 FROM qbx.LocalidadeLogradouroNome x
+                  WHERE x.LocalidadeLogradouro_Id = ll.Id AND x.Ordem = v.Ordem);
+
+INSERT INTO qbx.LocalidadeLogradouroSeccao (LocalidadeLogradouro_Id, NumeroInicial, NumeroFinal, Lado)
+SELECT ll.Id, v.Inicial, v.Final, v.Lado
+FROM (SELECT 200001 AS DNE, 1 AS Inicial, 999 AS Final, 'Ímpar' AS Lado
+      UNION ALL SELECT 200001, 2, 998, 'Par'
+      UNION ALL SELECT 200002, 1, 6000, 'Ambos'
+      UNION ALL SELECT 200003, 1, 2000, 'Ambos'
+      UNION ALL SELECT 200020, 1, 499, 'Esquerdo'
+      UNION ALL SELECT 200020, 2, 500, 'Direito') AS v
+JOIN qbx.LocalidadeLogradouro ll ON ll.CodigoDNE = v.DNE
+WHERE NOT EXISTS (SELECT 1 FROM qbx.LocalidadeLogradouroSeccao x
+                  WHERE x.LocalidadeLogradouro_Id = ll.Id AND x.NumeroInicial = v.Inicial AND x.Lado = v.Lado);
+
+-- The postal registries: a community post box in Guaragi, the city hall of Curitiba as a large
+-- user and the central post office of Curitiba with its post boxes.
+INSERT INTO qbx.CaixaPostalComunitaria (Localidade_Id, Nome, Endereco, CEP, CodigoDNE)
+SELECT l.Id, 'CPC GUARAGI', 'RUA PRINCIPAL, S/N', 84139970, 30001
+FROM qbx.Localidade l
+WHERE l.CodigoDNE = 6446
+  AND NOT EXISTS (SELECT 1 FROM qbx.CaixaPostalComunitaria x WHERE x.CodigoDNE = 30001);
+INSERT INTO qbx.CaixaPostalComunitariaFaixa (CaixaPostalComunitaria_Id, NumeroInicial, NumeroFinal)
+SELECT c.Id, 1, 150 FROM qbx.CaixaPostalComunitaria c
+WHERE c.CodigoDNE = 30001
+  AND NOT EXISTS (SELECT 1 FROM qbx.CaixaPostalComunitariaFaixa x
+                  WHERE x.CaixaPostalComunitaria_Id = c.Id AND x.NumeroInicial = 1);
+
+INSERT INTO qbx.GrandeUsuarioCEP (Localidade_Id, LocalidadeBairro_Id_Inicial, LocalidadeLogradouro_Id, Nome,
+                                  Endereco, CEP, CodigoDNE)
+SELECT l.Id, lb.Id, ll.Id, 'PREFEITURA MUNICIPAL DE CURITIBA', 'AVENIDA CÂNDIDO DE ABREU, 817', 80530908, 40001
+FROM qbx.Localidade l
+JOIN qbx.LocalidadeBairro lb ON lb.CodigoDNE = 10001
+JOIN qbx.LocalidadeLogradouro ll ON ll.CodigoDNE = 200004
+WHERE l.CodigoDNE = 6117
+  AND NOT EXISTS (SELECT 1 FROM qbx.GrandeUsuarioCEP x WHERE x.CodigoDNE = 40001);
+
+INSERT INTO qbx.UnidadeOperacionalCEP (Localidade_Id, LocalidadeBairro_Id_Inicial, LocalidadeLogradouro_Id, Nome,
+                                       Endereco, CEP, CaixaPostal, CodigoDNE)
+SELECT l.Id, lb.Id, ll.Id, 'AC CENTRO CURITIBA', 'RUA XV DE NOVEMBRO, 700', 80020970, 1, 50001
+FROM qbx.Localidade l
+JOIN qbx.LocalidadeBairro lb ON lb.CodigoDNE = 10001
+JOIN qbx.LocalidadeLogradouro ll ON ll.CodigoDNE = 200001
+WHERE l.CodigoDNE = 6117
+  AND NOT EXISTS (SELECT 1 FROM qbx.UnidadeOperacionalCEP x WHERE x.CodigoDNE = 50001);
+INSERT INTO qbx.CaixaPostalFaixa (UnidadeOperacionalCEP_Id, NumeroInicial, NumeroFinal)
+SELECT u.Id, 1, 3000 FROM qbx.UnidadeOperacionalCEP u
+WHERE u.CodigoDNE = 50001
+  AND NOT EXISTS (SELECT 1 FROM qbx.CaixaPostalFaixa x WHERE x.UnidadeOperacionalCEP_Id = u.Id AND x.NumeroInicial = 1);

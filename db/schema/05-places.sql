@@ -1,6 +1,6 @@
 -- People and places: countries, regions, states, localities with their postcodes, streets and
--- districts; persons with their documents, addresses, company and employee records. The columns
--- below are the ones the shell reads; the registries of people and places add their own.
+-- districts; persons with their documents, addresses, company and employee records. The tables
+-- open with the columns the shell reads; the address gazetteer is completed further down.
 CREATE TABLE IF NOT EXISTS qbx.Pais (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     Nome VARCHAR(100) NOT NULL,
@@ -260,3 +260,282 @@ CREATE TABLE IF NOT EXISTS qbx.Negativacao (
     Confirmada INT NOT NULL DEFAULT 0,
     KEY IX_Negativacao_Pessoa (Pessoa_Id)
 ) ENGINE=InnoDB;
+
+-- The address gazetteer in full: what the registries of places and the postal-base load keep.
+-- Columns added to tables that may already hold rows stay nullable or take a default, so those
+-- rows and the statements that write them without the new columns stay valid. CodigoDNE is the
+-- postal base's own number of a row: at most one row per number, as the load's lookups expect.
+ALTER TABLE qbx.Pais
+    ADD KEY IF NOT EXISTS IX_Pais_Sigla (Sigla),
+    ADD KEY IF NOT EXISTS IX_Pais_Nome (Nome);
+
+ALTER TABLE qbx.Regiao
+    ADD KEY IF NOT EXISTS IX_Regiao_Nome (Nome);
+
+-- Timezone: the state's offset from UTC in signed minutes. The reduction of the ICMS base applies
+-- to intermunicipal stretches and prints its additional information on the ticket.
+ALTER TABLE qbx.UF
+    ADD COLUMN IF NOT EXISTS Timezone SMALLINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS LojaTEF_MultiEmpresa INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS AliquotaReducaoBaseCalculo DECIMAL(10,4) NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS InformacaoAdicionalReducaoBaseCalculo VARCHAR(500) NULL,
+    ADD KEY IF NOT EXISTS IX_UF_Nome (Nome),
+    ADD KEY IF NOT EXISTS IX_UF_PaisRegiao (PaisRegiao_Id);
+
+CREATE TABLE IF NOT EXISTS qbx.UFCEP (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    UF_Id INT NOT NULL,
+    CEPInicial INT NOT NULL,
+    CEPFinal INT NOT NULL,
+    KEY IX_UFCEP_UF (UF_Id, CEPInicial),
+    KEY IX_UFCEP_CEPInicial (CEPInicial)
+) ENGINE=InnoDB;
+
+-- Store codes of a company at the card-terminal and instant-payment services, per state.
+CREATE TABLE IF NOT EXISTS qbx.UFTEF (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    UF_Id INT NOT NULL,
+    Empresa_Id INT NOT NULL,
+    CodigoLojaTEF VARCHAR(30) NOT NULL,
+    CodigoLojaPIX VARCHAR(30) NOT NULL,
+    KEY IX_UFTEF_Empresa (Empresa_Id, UF_Id),
+    KEY IX_UFTEF_UF (UF_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.UFEquivalenciaICMS (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    UF_Id INT NOT NULL,
+    UF_Id_Destino INT NOT NULL,
+    ICMS DECIMAL(10,4) NOT NULL,
+    KEY IX_UFEquivalenciaICMS_UF (UF_Id, UF_Id_Destino),
+    KEY IX_UFEquivalenciaICMS_Destino (UF_Id_Destino)
+) ENGINE=InnoDB;
+
+-- TipoLocalidade holds the full word ("Município", "Distrito", "Povoado", "Região administrativa");
+-- TipoCep 1 means every street of the locality carries its own postcode.
+ALTER TABLE qbx.Localidade
+    ADD COLUMN IF NOT EXISTS TipoLocalidade VARCHAR(30) NOT NULL DEFAULT 'Município',
+    ADD COLUMN IF NOT EXISTS Localidade_Id_Subordinacao INT NULL,
+    ADD COLUMN IF NOT EXISTS Contato VARCHAR(255) NULL,
+    ADD COLUMN IF NOT EXISTS Obs TEXT NULL,
+    ADD COLUMN IF NOT EXISTS CodigoDNE INT NULL,
+    ADD UNIQUE KEY IF NOT EXISTS UK_Localidade_CodigoDNE (CodigoDNE),
+    ADD KEY IF NOT EXISTS IX_Localidade_Nome (Nome, UF_Id),
+    ADD KEY IF NOT EXISTS IX_Localidade_Subordinacao (Localidade_Id_Subordinacao);
+
+ALTER TABLE qbx.LocalidadeCEP
+    ADD KEY IF NOT EXISTS IX_LocalidadeCEP_CEP (CEP);
+
+CREATE TABLE IF NOT EXISTS qbx.LocalidadeNome (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Localidade_Id INT NOT NULL,
+    Ordem INT NOT NULL,
+    Nome VARCHAR(100) NOT NULL,
+    KEY IX_LocalidadeNome_Localidade (Localidade_Id, Nome),
+    KEY IX_LocalidadeNome_Nome (Nome)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.LocalidadeFaixaCEP (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Localidade_Id INT NOT NULL,
+    CEPInicial INT NOT NULL,
+    CEPFinal INT NOT NULL,
+    KEY IX_LocalidadeFaixaCEP_Localidade (Localidade_Id, CEPInicial),
+    KEY IX_LocalidadeFaixaCEP_CEPInicial (CEPInicial)
+) ENGINE=InnoDB;
+
+ALTER TABLE qbx.LocalidadeBairro
+    ADD COLUMN IF NOT EXISTS CodigoDNE INT NULL,
+    ADD UNIQUE KEY IF NOT EXISTS UK_LocalidadeBairro_CodigoDNE (CodigoDNE),
+    ADD KEY IF NOT EXISTS IX_LocalidadeBairro_Bairro (Localidade_Id, Bairro_Id),
+    ADD KEY IF NOT EXISTS IX_LocalidadeBairro_BairroId (Bairro_Id);
+
+-- An alternative name of a district of a locality is a row of the shared name list.
+CREATE TABLE IF NOT EXISTS qbx.LocalidadeBairroNome (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    LocalidadeBairro_Id INT NOT NULL,
+    Bairro_Id INT NULL,
+    Ordem INT NOT NULL,
+    KEY IX_LocalidadeBairroNome_LocalidadeBairro (LocalidadeBairro_Id, Ordem),
+    KEY IX_LocalidadeBairroNome_Bairro (Bairro_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.LocalidadeBairroCEP (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    LocalidadeBairro_Id INT NOT NULL,
+    CEPInicial INT NOT NULL,
+    CEPFinal INT NOT NULL,
+    KEY IX_LocalidadeBairroCEP_LocalidadeBairro (LocalidadeBairro_Id, CEPInicial),
+    KEY IX_LocalidadeBairroCEP_CEPInicial (CEPInicial)
+) ENGINE=InnoDB;
+
+-- UsarTipoLogradouro: 1 when the street's type is written with its name.
+ALTER TABLE qbx.LocalidadeLogradouro
+    ADD COLUMN IF NOT EXISTS LocalidadeBairro_Id_Inicial INT NULL,
+    ADD COLUMN IF NOT EXISTS LocalidadeBairro_Id_Final INT NULL,
+    ADD COLUMN IF NOT EXISTS UsarTipoLogradouro INT NULL,
+    ADD COLUMN IF NOT EXISTS CodigoDNE INT NULL,
+    ADD UNIQUE KEY IF NOT EXISTS UK_LocalidadeLogradouro_CodigoDNE (CodigoDNE),
+    ADD KEY IF NOT EXISTS IX_LocalidadeLogradouro_LogradouroCEP (Localidade_Id, Logradouro_Id, CEP),
+    ADD KEY IF NOT EXISTS IX_LocalidadeLogradouro_Logradouro (Logradouro_Id),
+    ADD KEY IF NOT EXISTS IX_LocalidadeLogradouro_CEP (CEP),
+    ADD KEY IF NOT EXISTS IX_LocalidadeLogradouro_BairroInicial (LocalidadeBairro_Id_Inicial),
+    ADD KEY IF NOT EXISTS IX_LocalidadeLogradouro_BairroFinal (LocalidadeBairro_Id_Final);
+
+CREATE TABLE IF NOT EXISTS qbx.LocalidadeLogradouroNome (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    LocalidadeLogradouro_Id INT NOT NULL,
+    Logradouro_Id INT NULL,
+    TipoLogradouro_Id INT NOT NULL,
+    Ordem INT NOT NULL,
+    KEY IX_LocalidadeLogradouroNome_LocalidadeLogradouro (LocalidadeLogradouro_Id, Ordem),
+    KEY IX_LocalidadeLogradouroNome_Logradouro (Logradouro_Id),
+    KEY IX_LocalidadeLogradouroNome_TipoLogradouro (TipoLogradouro_Id)
+) ENGINE=InnoDB;
+
+-- Lado: "Ambos", "Par", "Ímpar", "Direito" or "Esquerdo".
+CREATE TABLE IF NOT EXISTS qbx.LocalidadeLogradouroSeccao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    LocalidadeLogradouro_Id INT NOT NULL,
+    NumeroInicial INT NOT NULL,
+    NumeroFinal INT NOT NULL,
+    Lado VARCHAR(10) NOT NULL,
+    KEY IX_LocalidadeLogradouroSeccao_LocalidadeLogradouro (LocalidadeLogradouro_Id, NumeroInicial, Lado)
+) ENGINE=InnoDB;
+
+ALTER TABLE qbx.CaixaPostalComunitaria
+    ADD COLUMN IF NOT EXISTS Localidade_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Endereco VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS CEP INT NULL,
+    ADD COLUMN IF NOT EXISTS CodigoDNE INT NULL,
+    ADD UNIQUE KEY IF NOT EXISTS UK_CaixaPostalComunitaria_CodigoDNE (CodigoDNE),
+    ADD KEY IF NOT EXISTS IX_CaixaPostalComunitaria_Nome (Nome),
+    ADD KEY IF NOT EXISTS IX_CaixaPostalComunitaria_CEP (CEP),
+    ADD KEY IF NOT EXISTS IX_CaixaPostalComunitaria_Localidade (Localidade_Id);
+
+CREATE TABLE IF NOT EXISTS qbx.CaixaPostalComunitariaFaixa (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    CaixaPostalComunitaria_Id INT NOT NULL,
+    NumeroInicial INT NOT NULL,
+    NumeroFinal INT NOT NULL,
+    KEY IX_CaixaPostalComunitariaFaixa_Caixa (CaixaPostalComunitaria_Id, NumeroInicial)
+) ENGINE=InnoDB;
+
+ALTER TABLE qbx.GrandeUsuarioCEP
+    ADD COLUMN IF NOT EXISTS Localidade_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS LocalidadeBairro_Id_Inicial INT NULL,
+    ADD COLUMN IF NOT EXISTS LocalidadeLogradouro_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Endereco VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS CEP INT NULL,
+    ADD COLUMN IF NOT EXISTS CodigoDNE INT NULL,
+    ADD UNIQUE KEY IF NOT EXISTS UK_GrandeUsuarioCEP_CodigoDNE (CodigoDNE),
+    ADD KEY IF NOT EXISTS IX_GrandeUsuarioCEP_Nome (Nome),
+    ADD KEY IF NOT EXISTS IX_GrandeUsuarioCEP_CEP (CEP),
+    ADD KEY IF NOT EXISTS IX_GrandeUsuarioCEP_Localidade (Localidade_Id);
+
+-- CaixaPostal: 1 when the unit has post boxes.
+ALTER TABLE qbx.UnidadeOperacionalCEP
+    ADD COLUMN IF NOT EXISTS Localidade_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS LocalidadeBairro_Id_Inicial INT NULL,
+    ADD COLUMN IF NOT EXISTS LocalidadeLogradouro_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Endereco VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS CEP INT NULL,
+    ADD COLUMN IF NOT EXISTS CaixaPostal INT NULL,
+    ADD COLUMN IF NOT EXISTS CodigoDNE INT NULL,
+    ADD UNIQUE KEY IF NOT EXISTS UK_UnidadeOperacionalCEP_CodigoDNE (CodigoDNE),
+    ADD KEY IF NOT EXISTS IX_UnidadeOperacionalCEP_Nome (Nome),
+    ADD KEY IF NOT EXISTS IX_UnidadeOperacionalCEP_CEP (CEP),
+    ADD KEY IF NOT EXISTS IX_UnidadeOperacionalCEP_Localidade (Localidade_Id);
+
+CREATE TABLE IF NOT EXISTS qbx.CaixaPostalFaixa (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    UnidadeOperacionalCEP_Id INT NOT NULL,
+    NumeroInicial INT NOT NULL,
+    NumeroFinal INT NOT NULL,
+    KEY IX_CaixaPostalFaixa_Unidade (UnidadeOperacionalCEP_Id, NumeroInicial)
+) ENGINE=InnoDB;
+
+-- The legacy address tables, kept for the old-address viewer; nothing writes them any more.
+CREATE TABLE IF NOT EXISTS qbx.Cidade (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Nome VARCHAR(100) NOT NULL,
+    UF_Id INT NULL,
+    KEY IX_Cidade_Nome (Nome)
+) ENGINE=InnoDB;
+
+-- Tipo: "Residencial", "Comercial" or "Cobranca".
+CREATE TABLE IF NOT EXISTS qbx.Endereco (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Pessoa_ID INT NOT NULL,
+    Tipo VARCHAR(20) NOT NULL,
+    Cidade_Id INT NULL,
+    Bairro_Id INT NULL,
+    Logradouro_Id INT NULL,
+    Numero VARCHAR(10) NULL,
+    Complemento VARCHAR(100) NULL,
+    CEP VARCHAR(10) NULL,
+    KEY IX_Endereco_Pessoa (Pessoa_ID, Tipo)
+) ENGINE=InnoDB;
+
+ALTER TABLE qbx.Bairro
+    ADD KEY IF NOT EXISTS IX_Bairro_NomeAbreviado (NomeAbreviado);
+
+-- The shared name lists hold one row per name as the database compares text. Names written twice
+-- before the key existed are merged into their lowest Id: every row that points at a later copy
+-- is repointed, then the copies go.
+UPDATE qbx.LocalidadeBairro AS r
+  JOIN qbx.Bairro AS b ON b.Id = r.Bairro_Id
+  JOIN (SELECT Nome, MIN(Id) AS Id FROM qbx.Bairro GROUP BY Nome HAVING COUNT(*) > 1) AS k ON k.Nome = b.Nome
+   SET r.Bairro_Id = k.Id
+ WHERE r.Bairro_Id <> k.Id;
+UPDATE qbx.LocalidadeBairroNome AS r
+  JOIN qbx.Bairro AS b ON b.Id = r.Bairro_Id
+  JOIN (SELECT Nome, MIN(Id) AS Id FROM qbx.Bairro GROUP BY Nome HAVING COUNT(*) > 1) AS k ON k.Nome = b.Nome
+   SET r.Bairro_Id = k.Id
+ WHERE r.Bairro_Id <> k.Id;
+UPDATE qbx.Endereco AS r
+  JOIN qbx.Bairro AS b ON b.Id = r.Bairro_Id
+  JOIN (SELECT Nome, MIN(Id) AS Id FROM qbx.Bairro GROUP BY Nome HAVING COUNT(*) > 1) AS k ON k.Nome = b.Nome
+   SET r.Bairro_Id = k.Id
+ WHERE r.Bairro_Id <> k.Id;
+DELETE FROM qbx.Bairro
+ WHERE Id NOT IN (SELECT k.Id FROM (SELECT MIN(Id) AS Id FROM qbx.Bairro GROUP BY Nome) AS k);
+ALTER TABLE qbx.Bairro
+    ADD UNIQUE KEY IF NOT EXISTS UK_Bairro_Nome (Nome);
+
+UPDATE qbx.LocalidadeLogradouro AS r
+  JOIN qbx.Logradouro AS l ON l.Id = r.Logradouro_Id
+  JOIN (SELECT Nome, MIN(Id) AS Id FROM qbx.Logradouro GROUP BY Nome HAVING COUNT(*) > 1) AS k ON k.Nome = l.Nome
+   SET r.Logradouro_Id = k.Id
+ WHERE r.Logradouro_Id <> k.Id;
+UPDATE qbx.LocalidadeLogradouroNome AS r
+  JOIN qbx.Logradouro AS l ON l.Id = r.Logradouro_Id
+  JOIN (SELECT Nome, MIN(Id) AS Id FROM qbx.Logradouro GROUP BY Nome HAVING COUNT(*) > 1) AS k ON k.Nome = l.Nome
+   SET r.Logradouro_Id = k.Id
+ WHERE r.Logradouro_Id <> k.Id;
+UPDATE qbx.Endereco AS r
+  JOIN qbx.Logradouro AS l ON l.Id = r.Logradouro_Id
+  JOIN (SELECT Nome, MIN(Id) AS Id FROM qbx.Logradouro GROUP BY Nome HAVING COUNT(*) > 1) AS k ON k.Nome = l.Nome
+   SET r.Logradouro_Id = k.Id
+ WHERE r.Logradouro_Id <> k.Id;
+DELETE FROM qbx.Logradouro
+ WHERE Id NOT IN (SELECT k.Id FROM (SELECT MIN(Id) AS Id FROM qbx.Logradouro GROUP BY Nome) AS k);
+ALTER TABLE qbx.Logradouro
+    ADD UNIQUE KEY IF NOT EXISTS UK_Logradouro_Nome (Nome);
+
+UPDATE qbx.LocalidadeLogradouro AS r
+  JOIN qbx.TipoLogradouro AS t ON t.Id = r.TipoLogradouro_Id
+  JOIN (SELECT Descricao, MIN(Id) AS Id FROM qbx.TipoLogradouro GROUP BY Descricao HAVING COUNT(*) > 1) AS k
+    ON k.Descricao = t.Descricao
+   SET r.TipoLogradouro_Id = k.Id
+ WHERE r.TipoLogradouro_Id <> k.Id;
+UPDATE qbx.LocalidadeLogradouroNome AS r
+  JOIN qbx.TipoLogradouro AS t ON t.Id = r.TipoLogradouro_Id
+  JOIN (SELECT Descricao, MIN(Id) AS Id FROM qbx.TipoLogradouro GROUP BY Descricao HAVING COUNT(*) > 1) AS k
+    ON k.Descricao = t.Descricao
+   SET r.TipoLogradouro_Id = k.Id
+ WHERE r.TipoLogradouro_Id <> k.Id;
+DELETE FROM qbx.TipoLogradouro
+ WHERE Id NOT IN (SELECT k.Id FROM (SELECT MIN(Id) AS Id FROM qbx.TipoLogradouro GROUP BY Descricao) AS k);
+ALTER TABLE qbx.TipoLogradouro
+    ADD UNIQUE KEY IF NOT EXISTS UK_TipoLogradouro_Descricao (Descricao);
