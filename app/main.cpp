@@ -9,7 +9,9 @@
 #include "uLoginPrincipal.h"
 #include "uMenuPrincipal.h"
 #include "uMotoresVendaTS.h"
+#include "uPais.h"
 #include "uPrograma.h"
+#include "uRegistrosPostais.h"
 #include "uRsPrincipal.h"
 
 namespace {
@@ -29,6 +31,9 @@ void registrarServicos()
     });
     // The report engine: the report generator of the tools menu.
     RegistrarGeradorRelatorios();
+    // People and places: the countries and states, the postal registries.
+    RegistrarPaisesEstados();
+    RegistrarRegistrosPostais();
     // Fares and sales engines.
     RegistrarServicosMotoresVenda();
 }

@@ -271,3 +271,13 @@ INSERT INTO qbx.CaixaPostalFaixa (UnidadeOperacionalCEP_Id, NumeroInicial, Numer
 SELECT u.Id, 1, 3000 FROM qbx.UnidadeOperacionalCEP u
 WHERE u.CodigoDNE = 50001
   AND NOT EXISTS (SELECT 1 FROM qbx.CaixaPostalFaixa x WHERE x.UnidadeOperacionalCEP_Id = u.Id AND x.NumeroInicial = 1);
+
+-- The countries and states screens of the catalogue menu for the demo profile and, once the
+-- program has created it at its first start, for the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mnicdPais' UNION ALL SELECT 'mniUF') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
