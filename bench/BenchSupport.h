@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -22,6 +23,26 @@ inline MYSQL* bareConnect(const char* database)
         std::abort();
     }
     return m;
+}
+
+// Runs the query and reads every row into memory, as a bare client would; the bytes of the
+// values read.
+inline std::size_t bareFetch(MYSQL* m, const char* sql)
+{
+    if (mysql_real_query(m, sql, (unsigned long)std::strlen(sql)) != 0) {
+        std::fprintf(stderr, "%s: %s\n", sql, mysql_error(m));
+        std::abort();
+    }
+    MYSQL_RES* res = mysql_store_result(m);
+    std::size_t raw = 0;
+    const unsigned cols = mysql_num_fields(res);
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        const unsigned long* len = mysql_fetch_lengths(res);
+        for (unsigned c = 0; c < cols; ++c)
+            raw += row[c] ? len[c] : 0;
+    }
+    mysql_free_result(res);
+    return raw;
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -81,19 +81,8 @@ void BM_Bare_Fetch100k(benchmark::State& state)
 {
     MYSQL* m = bareConnect("kybench");
     double rawPerRow = 0;
-    for (auto _ : state) {
-        bareQuery(m, SelectSql);
-        MYSQL_RES* res = mysql_store_result(m);
-        std::size_t raw = 0;
-        const unsigned cols = mysql_num_fields(res);
-        while (MYSQL_ROW row = mysql_fetch_row(res)) {
-            const unsigned long* len = mysql_fetch_lengths(res);
-            for (unsigned c = 0; c < cols; ++c)
-                raw += row[c] ? len[c] : 0;
-        }
-        rawPerRow = double(raw) / Rows;
-        mysql_free_result(res);
-    }
+    for (auto _ : state)
+        rawPerRow = double(bareFetch(m, SelectSql)) / Rows;
     state.counters["raw_bytes_per_row"] = rawPerRow;
 }
 

@@ -63,13 +63,16 @@ void prepareData()
                                 {"Valor", "124", "12", "###,##0.00"}, {"Qtde", "138", "8", "##0.00"},
                                 {"Cidade", "150", "20", ""},      {"UF", "172", "2", ""}};
     int slot = 0;
-    for (const auto& d : detalhe)
+    for (const auto& d : detalhe) {
+        // The first four elements total, the second one as a mean.
+        ++slot;
         s << QStringLiteral("INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna,"
                             " Imprimir, Totalizar, Contar, Quebra) VALUES (%1, '%2', '%2', '%3', %4, 0, %5, 1, %6, '%7', 5)")
                  .arg(Numero)
                  .arg(QLatin1String(d[0]), QLatin1String(d[3]), QLatin1String(d[2]), QLatin1String(d[1]))
-                 .arg(++slot <= 4 ? slot : 0)
+                 .arg(slot <= 4 ? slot : 0)
                  .arg(slot == 2 ? QStringLiteral("M") : QStringLiteral("S"));
+    }
     const char* outras[][4] = {{"1", "UF", "1", "2"},       {"1", "Cidade", "5", "30"}, {"1", "Data", "40", "10"},
                                {"1", "Agencia", "60", "20"}, {"4", "Cidade", "1", "30"}, {"4", "UF", "40", "2"},
                                {"4", "Nome", "50", "30"},    {"4", "Valor", "90", "12"}};
@@ -135,22 +138,8 @@ void BM_Report_Query50k(benchmark::State& state)
 void BM_Bare_Fetch50k(benchmark::State& state)
 {
     MYSQL* m = bareConnect("kybench");
-    for (auto _ : state) {
-        if (mysql_real_query(m, SelectSql, (unsigned long)std::strlen(SelectSql)) != 0) {
-            std::fprintf(stderr, "%s\n", mysql_error(m));
-            std::abort();
-        }
-        MYSQL_RES* res = mysql_store_result(m);
-        std::size_t raw = 0;
-        const unsigned cols = mysql_num_fields(res);
-        while (MYSQL_ROW row = mysql_fetch_row(res)) {
-            const unsigned long* len = mysql_fetch_lengths(res);
-            for (unsigned col = 0; col < cols; ++col)
-                raw += row[col] ? len[col] : 0;
-        }
-        benchmark::DoNotOptimize(raw);
-        mysql_free_result(res);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareFetch(m, SelectSql));
     mysql_close(m);
 }
 

@@ -175,9 +175,14 @@ bool TRsCompositor::Compor(const std::function<bool(int row)>& continuar)
 
 // ---- Keys and breaks ----
 
-QString TRsCompositor::TextoCampo(const QString& nome) const
+QString TRsCompositor::TextoQuebra(std::size_t i)
 {
-    return m_rows.FieldByName(nome).AsString();
+    // Found once, at the first row that needs it: a name that is no column still stops the run
+    // there with the data layer's error.
+    Field*& campo = m_camposQuebra[i];
+    if (!campo)
+        campo = &m_rows.FieldByName(m_layout.Quebra[i]);
+    return campo->AsString();
 }
 
 void TRsCompositor::MontarChaves()
@@ -186,13 +191,12 @@ void TRsCompositor::MontarChaves()
     const auto chave = [&](int de, int ate, int espaco, bool primeiroSemEspaco) {
         QString k;
         for (int i = de; i <= ate; ++i) {
-            const QString& nome = q[std::size_t(i)];
-            if (nome.isEmpty())
+            if (q[std::size_t(i)].isEmpty())
                 continue;
             if (i == de && primeiroSemEspaco)
-                k = TextoCampo(nome);
+                k = TextoQuebra(std::size_t(i));
             else
-                k += Spaces(espaco) + TextoCampo(nome);
+                k += Spaces(espaco) + TextoQuebra(std::size_t(i));
         }
         return k.isEmpty() ? PrimeiraVez : k;
     };
@@ -262,8 +266,8 @@ void TRsCompositor::CabecalhoQuebra(int nivel)
 {
     const std::size_t n = std::size_t(nivel - 1);
     if (nivel == 2) {
-        const QString& nome = !m_layout.Quebra[5].isEmpty() ? m_layout.Quebra[5] : m_layout.Quebra[4];
-        if (nome.isEmpty() || TextoCampo(nome).isEmpty()) {
+        const std::size_t campo = !m_layout.Quebra[5].isEmpty() ? 5 : 4;
+        if (m_layout.Quebra[campo].isEmpty() || TextoQuebra(campo).isEmpty()) {
             // Nothing to head the group with. The group still begins here, so its next rows do
             // not take it for a new group.
             --linha;

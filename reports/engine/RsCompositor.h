@@ -81,7 +81,8 @@ private:
     void NovaPagina();
 
     // The text of an element for the current row, and its style and colour.
-    QString TextoCampo(const QString& nome) const;
+    // The current row's text of break field i (Quebra1 .. Quebra8 as 0 .. 7).
+    QString TextoQuebra(std::size_t i);
     TextJobStyle Estilo(int fonte, bool negrito, bool italico) const;
     TextJobStyle EstiloElemento(const TRsElemento& e, int banda) const;
     QColor CorElemento(const TRsElemento& e) const;
@@ -110,6 +111,7 @@ private:
     void prepararCampos();
     const TCamposElemento& campos(const TRsElemento& e) const;
     std::vector<TCamposElemento> m_campos;
+    std::array<Field*, 8> m_camposQuebra{};
 
     std::array<QString, 3> m_chave;      // Quebra1 .. Quebra3 of the current row
     std::array<QString, 3> m_chaveGrupo; // Quebra1w .. Quebra3w
