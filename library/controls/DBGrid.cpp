@@ -150,6 +150,19 @@ public:
         m_mask = mask;
         setInputMask(mask.inputMask);
     }
+    void setCharCase(TEditCharCase charCase)
+    {
+        if (charCase == ecNormal)
+            return;
+        QObject::connect(this, &QLineEdit::textEdited, this, [this, charCase](const QString& text) {
+            const QString cased = charCase == ecUpperCase ? text.toUpper() : text.toLower();
+            if (cased == text)
+                return;
+            const int cursor = cursorPosition();
+            setText(cased);
+            setCursorPosition(cursor);
+        });
+    }
     QString value() const { return m_mask.inputMask.isEmpty() ? text() : MaskedText(m_mask, displayText()); }
 
 protected:
@@ -552,6 +565,7 @@ QWidget* TDBGrid::createCellEditor(QWidget* parent, const QModelIndex& index)
         return combo;
     }
     auto* edit = new InplaceEdit(parent, this, c->ButtonStyle() == cbsEllipsis);
+    edit->setCharCase(m_charCase);
     if (f && !f->EditMask().isEmpty())
         edit->setMask(ConvertEditMask(f->EditMask()));
     else if (f && isStringType(f->DataType()) && f->Size() > 0)

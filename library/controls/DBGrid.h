@@ -117,6 +117,9 @@ public:
     void setOptions(TDBGridOptions options);
     bool ReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // The case the text cell editors give every key typed or text pasted into them.
+    TEditCharCase CharCase() const { return m_charCase; }
+    void setCharCase(TEditCharCase charCase) { m_charCase = charCase; }
     // Background of the data cells.
     QColor Color() const { return m_color; }
     void setColor(const QColor& color);
@@ -192,6 +195,7 @@ private:
     std::vector<TColumn*> m_columns;
     TDBGridOptions m_options;
     bool m_readOnly = false;
+    TEditCharCase m_charCase = ecNormal;
     bool m_showHint = false;
     QColor m_color;
     QPointer<QMenu> m_popupMenu;

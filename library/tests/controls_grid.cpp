@@ -356,6 +356,21 @@ TEST_F(GridTest, TypingEditsThroughTheDataSetAndLeavingTheRowPosts)
     EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
 }
 
+TEST_F(GridTest, AnUpperCaseGridUpperCasesEveryTypedKeyKeepingAccents)
+{
+    grid->setCharCase(ecUpperCase);
+    select(1, "Nome");
+    gridKey(grid, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    gridKey(editor, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("é"));
+    gridKey(editor, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    EXPECT_EQ(editor->text(), QString::fromUtf8("ÉB"));
+    gridKey(editor, Qt::Key_Return);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Nome")).AsString(), QString::fromUtf8("ÉB"));
+}
+
 TEST_F(GridTest, InsertAndDeleteFromTheKeyboardFollowTheOptions)
 {
     select(2, "Nome");
