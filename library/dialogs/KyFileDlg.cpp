@@ -255,6 +255,15 @@ bool CheckClientDrives()
     return false;
 }
 
+bool SelectFolder(QString& Folder, const QString& Caption)
+{
+    const QString chosen = browseFolder(Caption, QString(), Folder.trimmed());
+    if (chosen.isEmpty())
+        return false;
+    Folder = withDelimiter(QDir::toNativeSeparators(chosen));
+    return true;
+}
+
 bool SelectClientFolder(QString& Folder)
 {
     Folder.clear();

@@ -88,3 +88,6 @@ bool CheckClientDrives();
 // The folder browser on the whole computer at the console, on the client's disks in a terminal
 // session; True with the chosen folder (trailing delimiter) in Folder. Never raises.
 bool SelectClientFolder(QString& Folder);
+// The system folder browser titled Caption, starting at Folder (the root when empty); True with
+// the chosen folder (trailing delimiter) in Folder, which a cancel leaves unchanged.
+bool SelectFolder(QString& Folder, const QString& Caption);

@@ -178,6 +178,33 @@ TEST(DirDlg, ValidationCreationAndTheTrailingDelimiter)
     }
 }
 
+TEST(SelectFolder, TheBrowserStartsAtTheFolderAndACancelKeepsIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("dne"))));
+    QString folder = dir.path();
+    whenModal([&](QWidget* w) {
+        auto* chooser = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->windowTitle(), QStringLiteral("Escolha a pasta e clique em Ok."));
+        EXPECT_EQ(chooser->directory().absolutePath(), QDir(dir.path()).absolutePath());
+        chooser->selectFile(dir.filePath(QStringLiteral("dne")));
+        QMetaObject::invokeMethod(chooser, "accept");
+        closeIfOpen(*chooser);
+    });
+    EXPECT_TRUE(SelectFolder(folder, QStringLiteral("Escolha a pasta e clique em Ok.")));
+    EXPECT_EQ(folder, dir.filePath(QStringLiteral("dne/")));
+
+    whenModal([&](QWidget* w) {
+        auto* chooser = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(chooser, nullptr);
+        QMetaObject::invokeMethod(chooser, "reject");
+        closeIfOpen(*chooser);
+    });
+    EXPECT_FALSE(SelectFolder(folder, QStringLiteral("Escolha a pasta e clique em Ok.")));
+    EXPECT_EQ(folder, dir.filePath(QStringLiteral("dne/")));
+}
+
 TEST(ClientFolder, ATerminalSessionWithoutSharedDisksGetsTheBoxAndNoBrowser)
 {
     QTemporaryDir dir;
