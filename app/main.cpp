@@ -6,6 +6,7 @@
 #include "KyApplication.h"
 #include "KySysUtils.h"
 #include "Principal.h"
+#include "uImportarDNE.h"
 #include "uLoginPrincipal.h"
 #include "uMenuPrincipal.h"
 #include "uMotoresVendaTS.h"
@@ -34,6 +35,7 @@ void registrarServicos()
     // People and places: the countries and states, the postal registries.
     RegistrarPaisesEstados();
     RegistrarRegistrosPostais();
+    RegistrarImportarDNE();
     // Fares and sales engines.
     RegistrarServicosMotoresVenda();
 }

@@ -5,6 +5,7 @@
 #include "KyMessages.h"
 #include "Formats.h"
 #include "KyDBCtrls.h"
+#include "KyDBGrid.h"
 #include "KyQuery.h"
 #include "SqlTransaction.h"
 #include "uBusca.h"
