@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "DneCarga.h"
 #include "Field.h"
+#include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyDBUtils.h"
