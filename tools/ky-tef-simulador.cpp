@@ -12,6 +12,7 @@
 // file, so the payment step of that database starts it.
 
 #include "KyAppInit.h"
+#include "ConexaoConfig.h"
 #include "KyZConnection.h"
 #include "KyQuery.h"
 #include "uConfigLocal.h"
@@ -47,20 +48,6 @@ QString opcao(const QStringList& args, const QString& nome, const char* ambiente
     return qEnvironmentVariable(ambiente);
 }
 
-void conectar(TKyZConnection& conexao, const QString& config)
-{
-    TConfigLocal settings(nullptr, config);
-    const TConexaoConfig c = settings.Conexao(TServidor::Principal);
-    SqlConnectionParams p;
-    p.host = c.Servidor;
-    p.port = c.Porta;
-    p.database = c.Banco;
-    p.user = c.Usuario;
-    p.password = c.Senha;
-    conexao.setParams(p);
-    conexao.Connect();
-}
-
 int registrar(const QString& config)
 {
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath();
@@ -71,7 +58,7 @@ int registrar(const QString& config)
         return 2;
     }
     TKyZConnection conexao;
-    conectar(conexao, arquivo);
+    ConectarPelaConfiguracao(conexao, arquivo);
     const QString valor = programa + QStringLiteral(" --config=") + arquivo;
     const SqlBinds valores = {{"Valor", valor}};
     if (KyExecSQL(conexao, QStringLiteral(R"(
@@ -121,7 +108,7 @@ int main(int argc, char** argv)
             return uso();
 
         TKyZConnection conexao;
-        conectar(conexao, config);
+        ConectarPelaConfiguracao(conexao, config);
         KyExecSQL(conexao, QStringLiteral(R"(
             INSERT INTO VendaAcertoTEF (Venda_Id, Operacao, NSU, Autorizacao)
             VALUES (:Venda_Id, :Operacao, :NSU, :Autorizacao))"),

@@ -58,13 +58,8 @@ template <typename F> void executar(F&& f)
 void TestarConexaoBancoDados(const TConexaoConfig& conexao)
 {
     TKyZConnection teste;
-    SqlConnectionParams p = teste.params();
-    p.host = conexao.Servidor;
+    SqlConnectionParams p = conexao.Aplicar(teste.params());
     p.socket.clear();
-    p.database = conexao.Banco;
-    p.port = conexao.Porta > 0 ? conexao.Porta : 3306;
-    p.user = conexao.Usuario;
-    p.password = conexao.Senha;
     teste.setParams(p);
     TAmpulheta hourglass;
     teste.Connect();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KyConfig.h"
+#include "SqlConnection.h"
 
 #include <memory>
 
@@ -17,6 +18,17 @@ struct TConexaoConfig {
     int Porta = 0;
     QString Usuario;
     QString Senha;
+
+    // The connection's parameters with this server, database, port (3306 when none) and login.
+    SqlConnectionParams Aplicar(SqlConnectionParams p) const
+    {
+        p.host = Servidor;
+        p.database = Banco;
+        p.port = Porta > 0 ? Porta : 3306;
+        p.user = Usuario;
+        p.password = Senha;
+        return p;
+    }
 };
 
 // The workstation's settings file: the program's path with ".ini", section "ConfigPadrao" (or,

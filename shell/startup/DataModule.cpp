@@ -261,12 +261,7 @@ void TDM::ConexaoBancoQuarvo(bool conectar)
     if (!conectar)
         return;
     const TConexaoConfig v = GetConfigLocal().Conexao(TServidor::Vizo);
-    SqlConnectionParams p = ConnectionVizo.params();
-    p.host = v.Servidor;
-    p.database = v.Banco;
-    p.port = v.Porta > 0 ? v.Porta : 3306;
-    p.user = v.Usuario;
-    p.password = v.Senha;
+    SqlConnectionParams p = v.Aplicar(ConnectionVizo.params());
     aplicarTemposLimite(p, TServidor::Vizo);
     ConnectionVizo.setParams(p);
     ConnectionVizo.Connect();
