@@ -25,6 +25,14 @@ const QString SExclusao = QStringLiteral("Exclusao");
 const QString STempoLimiteConsulta = QStringLiteral(
     "A consulta excedeu o tempo limite de %d segundo(s) e foi interrompida. Refine o filtro e tente novamente.");
 
+// The user of the audit rows: the one given, else the session's. A bare number: anything else in
+// the user text cannot reach the row.
+Variant auditUser(const QString& given)
+{
+    const QString user = given.isEmpty() ? GetSession().GetAsString(QStringLiteral("Usuario_Id")) : given;
+    return Variant(static_cast<long long>(TryStrToInt64(user.trimmed()).value_or(0)));
+}
+
 QStringList splitDetail(const QString& names)
 {
     QString s = names;
@@ -510,8 +518,6 @@ void TKyZDataSet::writeAudit(const QString& operation, bool onlyChanged)
                                ":HoraOperacao, :Usuario)")
                     .arg(k);
     const TDateTime now = TDateTime::now();
-    // A bare number: anything else in the user text cannot reach the row.
-    const QString user = m_user.isEmpty() ? GetSession().GetAsString(QStringLiteral("Usuario_Id")) : m_user;
     const Field& key = FieldByName(m_idField.isEmpty() ? QStringLiteral("Id") : m_idField);
     const QString sql = QStringLiteral(R"(
         INSERT INTO Historico.Historico(Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, HoraOperacao, Usuario)
@@ -522,7 +528,7 @@ void TKyZDataSet::writeAudit(const QString& operation, bool onlyChanged)
                           {"Chave", Variant(static_cast<long long>(key.AsInt64()))},
                           {"DataOperacao", FormatDateTime(QStringLiteral("yyyy-mm-dd"), now)},
                           {"HoraOperacao", FormatDateTime(QStringLiteral("hh:nn:ss"), now)},
-                          {"Usuario", Variant(static_cast<long long>(TryStrToInt64(user.trimmed()).value_or(0)))}});
+                          {"Usuario", auditUser(m_user)}});
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const QString n = QString::number(k);
         q->ParamByName(QStringLiteral("Atributo") + n).setValue(entries[k].attribute);
@@ -724,4 +730,26 @@ void TKyZDataSet::MasterChanged()
         same = now[i].Name.compare(m_masterValues[i].Name, Qt::CaseInsensitive) == 0 && SameValue(now[i].Value, m_masterValues[i].Value);
     if (!same)
         ReOpen();
+}
+
+std::int64_t KyAuditarAlteracaoEmLote(SqlConnection& Connection, const QString& Entidade, const QString& Atributo,
+                                      TFieldType Tipo, const QString& Valor, const QString& Chaves,
+                                      const SqlBinds& Binds, const QString& Usuario)
+{
+    const TDateTime now = TDateTime::now();
+    SqlBinds binds = Binds;
+    binds.push_back({"KyAudOperacao", SAlteracao});
+    binds.push_back({"KyAudEntidade", Entidade});
+    binds.push_back({"KyAudAtributo", Atributo});
+    binds.push_back({"KyAudValor", Valor});
+    binds.push_back({"KyAudTipo", int(Tipo)});
+    binds.push_back({"KyAudData", FormatDateTime(QStringLiteral("yyyy-mm-dd"), now)});
+    binds.push_back({"KyAudHora", FormatDateTime(QStringLiteral("hh:nn:ss"), now)});
+    binds.push_back({"KyAudUsuario", auditUser(Usuario)});
+    return KyExecSQL(Connection, QStringLiteral(R"(
+        INSERT INTO Historico.Historico(Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, HoraOperacao, Usuario)
+        SELECT :KyAudOperacao, :KyAudEntidade, Chaves.Chave, :KyAudAtributo, :KyAudValor, :KyAudTipo, :KyAudData,
+               :KyAudHora, :KyAudUsuario
+          FROM ()") + Chaves + QStringLiteral(") AS Chaves"),
+                     binds);
 }

@@ -149,3 +149,13 @@ private:
     std::vector<Variant> m_oldValues;
     std::vector<TKyFieldValue> m_masterValues;
 };
+
+// The audit rows of one change written set-based (one UPDATE over many rows instead of a post per
+// row), in the shape a post of the dataset writes them: one "Alteracao" row of Atributo with the
+// new value's text Valor and the field type Tipo for every key that the statement Chaves selects
+// (one column, named Chave), dated by the workstation clock, Usuario or else the session's
+// "Usuario_Id". Run it in the UPDATE's transaction and before it, with Chaves selecting only the
+// rows whose value is about to change. Returns the audit rows written.
+std::int64_t KyAuditarAlteracaoEmLote(SqlConnection& Connection, const QString& Entidade, const QString& Atributo,
+                                      TFieldType Tipo, const QString& Valor, const QString& Chaves,
+                                      const SqlBinds& Binds = {}, const QString& Usuario = QString());

@@ -1,3 +1,4 @@
+#include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyTestDb.h"
 #include "KyZConnection.h"
@@ -108,6 +109,45 @@ TEST_F(ZDataSetTest, AnEditWritesOnlyWhatChangedAndAnUnchangedOneWritesNothing)
     grupo.Delete();
     EXPECT_EQ(auditRows("Operacao = 'Exclusao' AND Valor = 'Beta'"), 1);
     EXPECT_EQ(misc.Count("Grupo"), 0);
+}
+
+TEST_F(ZDataSetTest, ASetBasedChangeIsAuditedInTheShapeOfAPost)
+{
+    GetSession().SetAsString(QStringLiteral("Seccionamento_Id"), QStringLiteral("12"));
+    GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("7"));
+    grupo.Open();
+    for (const char* nome : {"Alfa", "Beta", "Gama", "Delta"})
+        add(QString::fromLatin1(nome));
+    grupo.Edit();
+    grupo.FieldByName(QStringLiteral("Setor")).setAsInteger(5);
+    grupo.Post(); // Delta, through the dataset
+    KyExecSQL(conn, QStringLiteral("UPDATE Grupo SET Setor = NULL WHERE Nome = 'Gama'"));
+    KyExecSQL(conn, QStringLiteral("DELETE FROM Historico.Historico WHERE Operacao = 'Inclusao'"));
+
+    // Alfa and Gama change (a null counts as a change); Beta is left out and Delta, already 5, has
+    // the row its post wrote.
+    const QString chaves = QStringLiteral("SELECT Id AS Chave FROM Grupo WHERE Nome <> :Fora AND NOT (Setor <=> :Setor)");
+    EXPECT_EQ(KyAuditarAlteracaoEmLote(conn, QStringLiteral("Grupo"), QStringLiteral("Setor"), ftInteger,
+                                       QStringLiteral("5"), chaves, {{"Fora", QStringLiteral("Beta")}, {"Setor", 5}}),
+              2);
+    const QString forma = QStringLiteral(
+        "SELECT GROUP_CONCAT(DISTINCT CONCAT_WS('|', Operacao, Entidade, Atributo, Valor, Tipo, DataOperacao, Usuario))"
+        " FROM Historico.Historico");
+    EXPECT_EQ(misc.AsString(forma), QStringLiteral("Alteracao|Grupo|Setor|5|3|%1|7").arg(
+                                        FormatDateTime(QStringLiteral("yyyy-mm-dd"), TDateTime::today())));
+    EXPECT_EQ(misc.AsString("SELECT GROUP_CONCAT(g.Nome ORDER BY g.Nome) FROM Historico.Historico h"
+                            " JOIN Grupo g ON g.Id = h.Chave"),
+              QStringLiteral("Alfa,Delta,Gama"));
+
+    // A user given is the rows' user; no key selected, no row.
+    EXPECT_EQ(KyAuditarAlteracaoEmLote(conn, QStringLiteral("Grupo"), QStringLiteral("Setor"), ftInteger,
+                                       QStringLiteral("6"), chaves, {{"Fora", QStringLiteral("Beta")}, {"Setor", 6}},
+                                       QStringLiteral("9")),
+              3);
+    EXPECT_EQ(auditRows("Valor = '6' AND Usuario = 9"), 3);
+    EXPECT_EQ(KyAuditarAlteracaoEmLote(conn, QStringLiteral("Grupo"), QStringLiteral("Setor"), ftInteger,
+                                       QStringLiteral("1"), QStringLiteral("SELECT Id AS Chave FROM Grupo WHERE 1 = 0")),
+              0);
 }
 
 TEST_F(ZDataSetTest, AFailedPostRollsBackAndKeepsTheTypedValues)

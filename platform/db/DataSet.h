@@ -52,6 +52,12 @@ public:
     void setActive(bool active) { active ? Open() : Close(); }
     TDataSetState State() const { return m_state; }
     bool IsEditing() const { return m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert; }
+    // Puts the current record in edit unless it is being edited or inserted already.
+    void EnsureEditing()
+    {
+        if (!IsEditing())
+            Edit();
+    }
 
     // Navigation; RecNo counts from 1 (0 when empty).
     void First();
