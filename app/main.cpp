@@ -7,6 +7,8 @@
 #include "KySysUtils.h"
 #include "Principal.h"
 #include "uImportarDNE.h"
+#include "uLocalidade.h"
+#include "uLocalidadeEndereco.h"
 #include "uLoginPrincipal.h"
 #include "uMenuPrincipal.h"
 #include "uMotoresVendaTS.h"
@@ -36,6 +38,8 @@ void registrarServicos()
     RegistrarPaisesEstados();
     RegistrarRegistrosPostais();
     RegistrarImportarDNE();
+    RegistrarLocalidades();
+    RegistrarEnderecosLocalidade();
     // Fares and sales engines.
     RegistrarServicosMotoresVenda();
 }

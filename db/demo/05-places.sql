@@ -272,12 +272,29 @@ SELECT u.Id, 1, 3000 FROM qbx.UnidadeOperacionalCEP u
 WHERE u.CodigoDNE = 50001
   AND NOT EXISTS (SELECT 1 FROM qbx.CaixaPostalFaixa x WHERE x.UnidadeOperacionalCEP_Id = u.Id AND x.NumeroInicial = 1);
 
--- The countries and states screens of the catalogue menu for the demo profile and, once the
+-- The countries, states and localities screens of the catalogue menu for the demo profile and, once the
 -- program has created it at its first start, for the administrator.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
-CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mnicdPais' UNION ALL SELECT 'mniUF') AS o
+CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mnicdPais' UNION ALL SELECT 'mniUF'
+            UNION ALL SELECT 'mniLocalidade') AS o
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- The operating company as the old address registry kept it: its commercial and billing
+-- addresses in Curitiba, which the old-address viewer shows.
+INSERT INTO qbx.Cidade (Nome, UF_Id)
+SELECT 'CURITIBA', u.Id FROM qbx.UF u
+WHERE u.Sigla = 'PR' AND NOT EXISTS (SELECT 1 FROM qbx.Cidade c WHERE c.Nome = 'CURITIBA');
+INSERT INTO qbx.Endereco (Pessoa_ID, Tipo, Cidade_Id, Bairro_Id, Logradouro_Id, Numero, Complemento, CEP)
+SELECT p.Id, v.Tipo, c.Id, b.Id, l.Id, v.Numero, v.Complemento, v.CEP
+FROM (SELECT 'Comercial' AS Tipo, 'CENTRO' AS Bairro, 'XV DE NOVEMBRO' AS Logradouro, '700' AS Numero,
+             'SALA 12' AS Complemento, '80020-000' AS CEP
+      UNION ALL SELECT 'Cobranca', 'BATEL', 'SETE DE SETEMBRO', '4500', NULL, '80240-000') AS v
+JOIN qbx.Pessoa p ON p.Id = (SELECT MIN(Id) FROM qbx.Pessoa WHERE Nome = 'Viação ZoriDiruvi Ltda.')
+JOIN qbx.Cidade c ON c.Id = (SELECT MIN(Id) FROM qbx.Cidade WHERE Nome = 'CURITIBA')
+JOIN qbx.Bairro b ON b.Nome = v.Bairro
+JOIN qbx.Logradouro l ON l.Nome = v.Logradouro
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Endereco e WHERE e.Pessoa_ID = p.Id AND e.Tipo = v.Tipo);

@@ -29,6 +29,7 @@ TFPais::TFPais(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                         .Subtitle = "Cadastro e manutenção de países.",
                         .Rows = {{.Kind = ckGrid, .Name = "grdMestre"}}});
     grdMestre = findChild<TKyDBGrid*>(QStringLiteral("grdMestre"));
+    grdMestre->setCharCase(ecUpperCase);
 
     dsRegioes = new TKyZDataSet(this);
     dsRegioes->setObjectName(QStringLiteral("dsRegioes"));
@@ -44,6 +45,7 @@ TFPais::TFPais(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                .Source = dtsRegioes,
                .Rows = {{.Kind = ckNavigator, .Name = "navRegioes"}, {.Kind = ckGrid, .Name = "grdRegioes"}}});
     grdRegioes = findChild<TKyDBGrid*>(QStringLiteral("grdRegioes"));
+    grdRegioes->setCharCase(ecUpperCase);
     grdRegioes->OnEditButtonClick = [this](TDBGrid&) { grdRegioesEditButtonClick(); };
 }
 
@@ -135,6 +137,7 @@ TFCadPais::TFCadPais(QWidget* AOwner) : TFBaseAssDBGrid(AOwner)
     setObjectName(QStringLiteral("FCadPais"));
     setWindowTitle(QStringLiteral("Países"));
     MontarPagina(this, {.Name = "pagMestre", .Title = "Países", .Subtitle = "Cadastro de países"});
+    Grid->setCharCase(ecUpperCase);
 }
 
 void TFCadPais::FormCreate()

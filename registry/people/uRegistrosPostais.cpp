@@ -1,5 +1,6 @@
 #include "uRegistrosPostais.h"
 
+#include "LugaresComum.h"
 #include "KyDB.h"
 #include "KyQuery.h"
 #include "KyZDataSet.h"
@@ -23,12 +24,6 @@ const QString kBairro_Id = QStringLiteral("LocalidadeBairro_Id_Inicial");
 const QString kBairro_Nome = QStringLiteral("Bairro_Nome");
 const QString kLogradouro_Id = QStringLiteral("LocalidadeLogradouro_Id");
 const QString kLogradouro_Nome = QStringLiteral("Logradouro_Nome");
-
-void emEdicao(TKyZDataSet* ds)
-{
-    if (ds->State() != TDataSetState::dsInsert && ds->State() != TDataSetState::dsEdit)
-        ds->Edit();
-}
 
 // The district and the street belong to the locality: a new locality leaves neither.
 void limparBairroLogradouro(TKyZDataSet* ds)
@@ -80,13 +75,7 @@ void localidadeSetText(TKyZDataSet* ds, const QString& text, bool comBairro)
 
 void buscarLocalidade(TKyZDataSet* ds, bool comBairro)
 {
-    TLocalidade dados;
-    if (!GetBusca().Localidade(dados))
-        return;
-    emEdicao(ds);
-    ds->ForceValue(kLocalidade_Id, dados.Id);
-    ds->ForceValue(kLocalidade_Nome, dados.Nome);
-    if (comBairro)
+    if (BuscarLocalidadeNoRegistro(*ds) && comBairro)
         limparBairroLogradouro(ds);
 }
 
@@ -100,7 +89,7 @@ void buscarBairro(TKyZDataSet* ds)
     TLocalidadeBairro dados;
     if (!GetBusca().LocalidadeBairroPorLocalidade(dados, localidadeAtual(ds), true))
         return;
-    emEdicao(ds);
+    ds->EnsureEditing();
     ds->ForceValue(kBairro_Id, dados.Id);
     ds->ForceValue(kBairro_Nome, dados.Bairro_Nome);
 }
@@ -110,7 +99,7 @@ void buscarLogradouro(TKyZDataSet* ds)
     TLocalidadeLogradouro dados;
     if (!GetBusca().LocalidadeLogradouroPorLocalidade(dados, localidadeAtual(ds)))
         return;
-    emEdicao(ds);
+    ds->EnsureEditing();
     ds->ForceValue(kLogradouro_Id, dados.Id);
     ds->ForceValue(kLogradouro_Nome, dados.Logradouro_Nome);
 }

@@ -7,42 +7,22 @@
 #include "KyTestDb.h"
 #include "uPais.h"
 
+#include "lugares_apoio.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-// The process holds one data module, which the screens read. A suite that had to make it frees
-// it again, so that the suites of the other screens can make their own.
-TDM* criadoPais = nullptr;
-
-TDM& DmPais()
-{
-    if (!DM) {
-        criadoPais = new TDM;
-        SqlConnectionParams p = KyTestDb::instance().params();
-        p.characterSet = QStringLiteral("utf8mb4");
-        criadoPais->Connection.setParams(p);
-        criadoPais->Connection.Connect();
-    }
-    return *DM;
-}
-
-int contarPais(const QString& sql)
-{
-    return KyScalar(DmPais().Connection, sql).toInt();
-}
 
 class Paises : public ::testing::Test {
 protected:
     static void TearDownTestSuite()
     {
-        delete criadoPais;
-        criadoPais = nullptr;
+        lugares::LiberarDm();
     }
 
     void SetUp() override
     {
-        DmPais();
+        lugares::Dm();
         KyTestDb::instance().exec({
             QStringLiteral("DELETE FROM PaisRegiao WHERE Pais_Id BETWEEN 9100 AND 9199"),
             QStringLiteral("DELETE FROM Pais WHERE Id BETWEEN 9100 AND 9199 OR Sigla IN ('ZQ', 'ZW')"),
@@ -65,15 +45,15 @@ TEST_F(Paises, ExcluirPaisLevaSuasRegioesNaMesmaTransacao)
     form->Assistente->setActivePage(form->pagRegioes);
     EXPECT_EQ(form->dsRegioes->RecordCount(), 2);
     form->dsMestre->Delete();
-    EXPECT_EQ(contarPais(QStringLiteral("SELECT COUNT(*) FROM Pais WHERE Id = 9101")), 0);
-    EXPECT_EQ(contarPais(QStringLiteral("SELECT COUNT(*) FROM PaisRegiao WHERE Pais_Id = 9101")), 0);
+    EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM Pais WHERE Id = 9101")), 0);
+    EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM PaisRegiao WHERE Pais_Id = 9101")), 0);
 
     // The country goes away behind the screen's back: its delete fails, and the regions deleted
     // before it come back with the rollback.
     ASSERT_TRUE(form->dsMestre->Locate(QStringLiteral("Id"), Variant(9102)));
-    KyExecSQL(DmPais().Connection, QStringLiteral("DELETE FROM Pais WHERE Id = 9102"));
+    KyExecSQL(lugares::Dm().Connection, QStringLiteral("DELETE FROM Pais WHERE Id = 9102"));
     EXPECT_THROW(form->dsMestre->Delete(), Exception);
-    EXPECT_EQ(contarPais(QStringLiteral("SELECT COUNT(*) FROM PaisRegiao WHERE Pais_Id = 9102")), 2);
+    EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM PaisRegiao WHERE Pais_Id = 9102")), 2);
     delete form;
 }
 
@@ -112,7 +92,7 @@ TEST_F(Paises, PaisGravadoEmMaiusculas)
         form->dsMestre->Post();
         const QString sigla = QString::fromLatin1(c.sigla).toUpper();
         EXPECT_EQ(
-            KyScalar(DmPais().Connection, QStringLiteral("SELECT Nome FROM Pais WHERE Sigla = :S"), {{"S", sigla}})
+            KyScalar(lugares::Dm().Connection, QStringLiteral("SELECT Nome FROM Pais WHERE Sigla = :S"), {{"S", sigla}})
                 .toString(),
             QStringLiteral("TERRA MÉDIA"));
         delete form;

@@ -22,49 +22,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "lugares_apoio.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using K = TKyJvWizardButtonKind;
-
-// The process holds one data module, which the screens read: the suite makes it when no other
-// suite left one, and frees what it made.
-TDM* criadoPostais = nullptr;
-
-TDM& PostaisDM()
-{
-    if (!DM)
-        criadoPostais = new TDM;
-    SqlConnectionParams p = KyTestDb::instance().params();
-    p.characterSet = QStringLiteral("utf8mb4");
-    for (TKyZConnection* c : {&DM->Connection, &DM->ConnectionLeitura})
-        if (!c->Connected()) {
-            c->setParams(p);
-            c->Connect();
-        }
-    return *DM;
-}
-
-void processarPendentesPostais()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-void liberarFormsPostais()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QList<QPointer<QWidget>> forms;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<TFBase*>(w))
-            forms << w;
-    for (const QPointer<QWidget>& w : forms)
-        delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // Two localities of one state; districts and streets of the first (and one district of the
 // second); a box with two ranges, a large user and a unit with one range.
@@ -112,7 +76,7 @@ void inserirLugaresPostais()
 
 int contarPostais(const QString& tabela, const QString& onde)
 {
-    return PostaisDM().ZMisc.Count(tabela, onde);
+    return lugares::Dm().ZMisc.Count(tabela, onde);
 }
 
 template <typename T> T* controlePostal(QWidget* form, const char* name)
@@ -126,12 +90,11 @@ class PostaisTest : public ::testing::Test {
 protected:
     static void TearDownTestSuite()
     {
-        delete criadoPostais;
-        criadoPostais = nullptr;
+        lugares::LiberarDm();
     }
     void SetUp() override
     {
-        PostaisDM();
+        lugares::Dm();
         ASSERT_TRUE(pasta.isValid());
         SetKyZFindSettingsFileName(pasta.filePath(QStringLiteral("retaguarda.find")));
         inserirLugaresPostais();
@@ -141,7 +104,7 @@ protected:
     void TearDown() override
     {
         ApplicationOnException = nullptr;
-        liberarFormsPostais();
+        lugares::LiberarForms();
         KyTestDb::instance().exec({QStringLiteral("DROP TABLE IF EXISTS TesteBloqueioPostal")});
     }
 
@@ -173,7 +136,7 @@ void responderBuscaPostal(const QString& texto, const char* botao)
         edit->setText(texto);
         QTest::keyClick(edit, Qt::Key_Return);
         dialog->findChild<QPushButton*>(QString::fromLatin1(botao))->click();
-        processarPendentesPostais();
+        lugares::Processar();
         closeIfOpen(*dialog);
     });
 }
@@ -259,7 +222,7 @@ TEST_F(PostaisTest, ALargeUserIsSavedThroughItsLookUpsInUpperCase)
         typeText(edit->Editor(), QString::fromUtf8(valor));
     }
     form->navMestreSalvar->click();
-    processarPendentesPostais();
+    lugares::Processar();
     ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     // The collation compares without case: the stored bytes are compared here.
     EXPECT_EQ(contarPostais(QStringLiteral("GrandeUsuarioCEP"),
@@ -281,7 +244,7 @@ TEST_F(PostaisTest, ARangeIsAddedOnTheRangePageAsTyped)
     form->dsFaixa->FieldByName(QStringLiteral("NumeroInicial")).setAsInteger(300);
     form->dsFaixa->FieldByName(QStringLiteral("NumeroFinal")).setAsInteger(200);
     controlePostal<TKywwNavButton>(form, "navFaixaSalvar")->click();
-    processarPendentesPostais();
+    lugares::Processar();
     ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(
         contarPostais(QStringLiteral("CaixaPostalComunitariaFaixa"),
@@ -302,7 +265,7 @@ TEST_F(PostaisTest, AMasterGoesWithItsRangesOrNotAtAll)
     {
         KyMessageResponder sim{[](KyMessage&) { return int(mrYes); }};
         caixa->navMestreExcluir->click();
-        processarPendentesPostais();
+        lugares::Processar();
     }
     EXPECT_FALSE(errors.isEmpty()) << "the refused delete is reported";
     EXPECT_EQ(contarPostais(QStringLiteral("CaixaPostalComunitaria"), QStringLiteral("Id = 1")), 1);
@@ -319,13 +282,13 @@ TEST_F(PostaisTest, AMasterGoesWithItsRangesOrNotAtAll)
         KyMessageResponder sim{[](KyMessage&) { return int(mrYes); }};
         caixa->navMestreExcluir->click();
         unidade->navMestreExcluir->click();
-        processarPendentesPostais();
+        lugares::Processar();
     }
     ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(contarPostais(QStringLiteral("CaixaPostalComunitaria"), QStringLiteral("Id = 1")), 0);
-    EXPECT_EQ(PostaisDM().ZMisc.Count(QStringLiteral("CaixaPostalComunitariaFaixa")), 0);
+    EXPECT_EQ(lugares::Dm().ZMisc.Count(QStringLiteral("CaixaPostalComunitariaFaixa")), 0);
     EXPECT_EQ(contarPostais(QStringLiteral("UnidadeOperacionalCEP"), QStringLiteral("Id = 1")), 0);
-    EXPECT_EQ(PostaisDM().ZMisc.Count(QStringLiteral("CaixaPostalFaixa")), 0);
+    EXPECT_EQ(lugares::Dm().ZMisc.Count(QStringLiteral("CaixaPostalFaixa")), 0);
 }
 
 TEST_F(PostaisTest, LocalizarFiltersTheScreenToThePickedRow)
@@ -333,12 +296,12 @@ TEST_F(PostaisTest, LocalizarFiltersTheScreenToThePickedRow)
     TFGrandeUsuario* form = ExibirGrandeUsuario();
     responderBuscaPostal(QStringLiteral("PREF"), "BtnCancel");
     form->navMestreLocalizar->click();
-    processarPendentesPostais();
+    lugares::Processar();
     EXPECT_EQ(form->dsMestre->RecordCount(), 0) << "nothing picked, nothing shown";
 
     responderBuscaPostal(QStringLiteral("PREF"), "BtnOk");
     form->navMestreLocalizar->click();
-    processarPendentesPostais();
+    lugares::Processar();
     ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(form->dsMestre->RecordCount(), 1);
     EXPECT_EQ(texto(form->dsMestre, "Nome"), QStringLiteral("PREFEITURA MUNICIPAL"));

@@ -10,55 +10,24 @@
 
 #include <QAction>
 
+#include "lugares_apoio.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
 namespace {
 
-// The process holds one data module, which the screens read. A suite that had to make it frees
-// it again, so that the suites of the other screens can make their own.
-TDM* criadoUF = nullptr;
-
-TDM& DmUF()
-{
-    if (!DM) {
-        criadoUF = new TDM;
-        SqlConnectionParams p = KyTestDb::instance().params();
-        p.characterSet = QStringLiteral("utf8mb4");
-        criadoUF->Connection.setParams(p);
-        criadoUF->Connection.Connect();
-    }
-    return *DM;
-}
-
-int contarUF(const QString& sql)
-{
-    return KyScalar(DmUF().Connection, sql).toInt();
-}
-
-// The message of the error the step raises, or nothing when it goes through.
-template <typename F> std::optional<QString> erroUF(F&& passo)
-{
-    try {
-        passo();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return std::nullopt;
-}
-
 class Estados : public ::testing::Test {
 protected:
     static void TearDownTestSuite()
     {
-        delete criadoUF;
-        criadoUF = nullptr;
+        lugares::LiberarDm();
     }
 
     void SetUp() override
     {
-        DmUF();
+        lugares::Dm();
         KyTestDb::instance().exec({
             QStringLiteral("DELETE FROM UFCEP WHERE UF_Id BETWEEN 9200 AND 9299"),
             QStringLiteral("DELETE FROM UF WHERE Pais_Id BETWEEN 9200 AND 9299 OR Id BETWEEN 9200 AND 9299"),
@@ -69,7 +38,7 @@ protected:
             QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (9201, 'CENTRO'), (9202, 'LESTE')"),
             QStringLiteral("INSERT INTO PaisRegiao (Pais_Id, Regiao_Id) VALUES (9201, 9201), (9202, 9202)"),
         });
-        DmUF().ActionList.Action(QStringLiteral("actHabilitarUFMultiEmpresaTEF"))->setEnabled(true);
+        lugares::Dm().ActionList.Action(QStringLiteral("actHabilitarUFMultiEmpresaTEF"))->setEnabled(true);
     }
 
     // A new state of country X1, region CENTRO, as the user types it.
@@ -113,11 +82,11 @@ TEST_F(Estados, VerificacoesAntesDeSalvar)
             .setText(QString::fromUtf8(c.aliquota));
         form->dsMestre->FieldByName(QStringLiteral("InformacaoAdicionalReducaoBaseCalculo"))
             .setText(QString::fromUtf8(c.texto));
-        EXPECT_EQ(erroUF([&] { form->dsMestre->Post(); }), c.esperado);
+        EXPECT_EQ(lugares::Erro([&] { form->dsMestre->Post(); }), c.esperado);
         if (c.esperado)
             form->dsMestre->Cancel();
     }
-    EXPECT_EQ(contarUF(QStringLiteral("SELECT COUNT(*) FROM UF WHERE Pais_Id = 9201 AND PaisRegiao_Id IS NOT NULL")),
+    EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM UF WHERE Pais_Id = 9201 AND PaisRegiao_Id IS NOT NULL")),
               3);
     delete form;
 }
@@ -132,16 +101,16 @@ TEST_F(Estados, PaisTrocadoDesfazORegiaoDoEstado)
     // CENTRO is no region of X2: the link goes, and so does the save.
     ds.FieldByName(QStringLiteral("Pais_Sigla")).setText(QStringLiteral("X2"));
     EXPECT_TRUE(ds.FieldByName(QStringLiteral("PaisRegiao_Id")).IsNull());
-    EXPECT_EQ(erroUF([&] { ds.Post(); }), QStringLiteral("Região não cadastrada ou indisponível: 9201"));
+    EXPECT_EQ(lugares::Erro([&] { ds.Post(); }), QStringLiteral("Região não cadastrada ou indisponível: 9201"));
 
     // A region of the other country is refused as it is typed, and the field keeps its value.
     ds.FieldByName(QStringLiteral("Pais_Sigla")).setText(QStringLiteral("X1"));
-    EXPECT_EQ(erroUF([&] { ds.FieldByName(QStringLiteral("Regiao_Id")).setText(QStringLiteral("9202")); }),
+    EXPECT_EQ(lugares::Erro([&] { ds.FieldByName(QStringLiteral("Regiao_Id")).setText(QStringLiteral("9202")); }),
               QStringLiteral("Região não cadastrada ou indisponível: 9202"));
     EXPECT_EQ(ds.FieldByName(QStringLiteral("Regiao_Id")).AsInteger(), 9201);
-    EXPECT_EQ(erroUF([&] { ds.Post(); }), std::nullopt);
-    EXPECT_EQ(KyScalar(DmUF().Connection, QStringLiteral("SELECT PaisRegiao_Id FROM UF WHERE Pais_Id = 9201")).toInt(),
-              KyScalar(DmUF().Connection, QStringLiteral("SELECT Id FROM PaisRegiao WHERE Pais_Id = 9201")).toInt());
+    EXPECT_EQ(lugares::Erro([&] { ds.Post(); }), std::nullopt);
+    EXPECT_EQ(KyScalar(lugares::Dm().Connection, QStringLiteral("SELECT PaisRegiao_Id FROM UF WHERE Pais_Id = 9201")).toInt(),
+              KyScalar(lugares::Dm().Connection, QStringLiteral("SELECT Id FROM PaisRegiao WHERE Pais_Id = 9201")).toInt());
     delete form;
 }
 
@@ -157,20 +126,20 @@ TEST_F(Estados, ExcluirEstadoLevaSuasFaixasDeCEPNaMesmaTransacao)
     TFUF* form = TFBaseAssDB::ClassExibir<TFUF>(QStringLiteral("UF.Pais_Id = 9201"));
     ASSERT_TRUE(form->dsMestre->Locate(QStringLiteral("Id"), Variant(9201)));
     form->dsMestre->Delete();
-    EXPECT_EQ(contarUF(QStringLiteral("SELECT COUNT(*) FROM UF WHERE Id = 9201")), 0);
-    EXPECT_EQ(contarUF(QStringLiteral("SELECT COUNT(*) FROM UFCEP WHERE UF_Id = 9201")), 0);
+    EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM UF WHERE Id = 9201")), 0);
+    EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM UFCEP WHERE UF_Id = 9201")), 0);
 
     ASSERT_TRUE(form->dsMestre->Locate(QStringLiteral("Id"), Variant(9202)));
-    KyExecSQL(DmUF().Connection, QStringLiteral("DELETE FROM UF WHERE Id = 9202"));
-    EXPECT_NE(erroUF([&] { form->dsMestre->Delete(); }), std::nullopt);
-    EXPECT_EQ(contarUF(QStringLiteral("SELECT COUNT(*) FROM UFCEP WHERE UF_Id = 9202")), 1);
+    KyExecSQL(lugares::Dm().Connection, QStringLiteral("DELETE FROM UF WHERE Id = 9202"));
+    EXPECT_NE(lugares::Erro([&] { form->dsMestre->Delete(); }), std::nullopt);
+    EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM UFCEP WHERE UF_Id = 9202")), 1);
     EXPECT_FALSE(form->pagCEP->isEnabled());
     delete form;
 }
 
 TEST_F(Estados, DireitoDeLojaTEFMultiEmpresa)
 {
-    QAction* acao = DmUF().ActionList.Action(QStringLiteral("actHabilitarUFMultiEmpresaTEF"));
+    QAction* acao = lugares::Dm().ActionList.Action(QStringLiteral("actHabilitarUFMultiEmpresaTEF"));
     for (const bool permitido : {false, true}) {
         SCOPED_TRACE(permitido);
         acao->setEnabled(permitido);

@@ -1,0 +1,95 @@
+#pragma once
+
+// What the gazetteer's screen tests share: the process's one data module connected to the test
+// server, counts and texts read through it, the message of a step that raises, and the forms a
+// test left freed.
+
+#include "DataModule.h"
+#include "Exception.h"
+#include "KyQuery.h"
+#include "KyTestDb.h"
+#include "uBase.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <optional>
+
+namespace lugares {
+
+// The data module that a suite had to make (none when another one was there already).
+inline TDM*& DmCriado()
+{
+    static TDM* criado = nullptr;
+    return criado;
+}
+
+// The data module the screens read, made when no suite left one, both connections connected.
+inline TDM& Dm()
+{
+    if (!DM)
+        DmCriado() = new TDM;
+    SqlConnectionParams p = KyTestDb::instance().params();
+    p.characterSet = QStringLiteral("utf8mb4");
+    for (TKyZConnection* c : {&DM->Connection, &DM->ConnectionLeitura})
+        if (!c->Connected()) {
+            c->setParams(p);
+            c->Connect();
+        }
+    return *DM;
+}
+
+// Frees the data module the suite made, so that the next suite can make its own.
+inline void LiberarDm()
+{
+    delete DmCriado();
+    DmCriado() = nullptr;
+}
+
+inline int Contar(const QString& sql)
+{
+    return KyScalar(Dm().Connection, sql).toInt();
+}
+
+inline QString Texto(const QString& sql)
+{
+    return KyScalar(Dm().Connection, sql).toString();
+}
+
+// The message of the error the step raises ("(abort)" for the silent abort), or nothing when it
+// goes through.
+template <typename F> std::optional<QString> Erro(F&& passo)
+{
+    try {
+        passo();
+    } catch (const EAbort&) {
+        return QStringLiteral("(abort)");
+    } catch (const Exception& e) {
+        return e.message();
+    }
+    return std::nullopt;
+}
+
+// Runs posted events (a form closing, an error on its way to the handler, forms being freed).
+inline void Processar()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Frees every form a test left (open or hidden) and what waited to be freed.
+inline void LiberarForms()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QPointer<QWidget>> forms;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TFBase*>(w))
+            forms << w;
+    for (const QPointer<QWidget>& w : forms)
+        delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace lugares
