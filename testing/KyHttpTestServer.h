@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QHash>
+#include "KyHttpTestPeer.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
-class QTcpServer;
-class QTcpSocket;
 
 // A small HTTP/1.1 server on 127.0.0.1 for tests: answers GET and HEAD with the files of one
 // folder (200 with Content-Length, one request per connection, then it closes), 404 for anything
@@ -20,9 +19,9 @@ public:
     ~KyHttpTestServer() override;
 
     // 0 when the server could not listen.
-    quint16 port() const;
+    quint16 port() const { return m_peer.port(); }
     // "http://127.0.0.1:<port>"
-    QString baseUrl() const;
+    QString baseUrl() const { return m_peer.baseUrl(); }
     void setStall(bool stall) { m_stall = stall; }
     // Request targets in the order they came ("/pacote.zip").
     const QStringList& requests() const { return m_requests; }
@@ -30,13 +29,11 @@ public:
     const QList<QByteArray>& requestHeads() const { return m_heads; }
 
 private:
-    void onConnection();
-    void onReadyRead(QTcpSocket* socket);
+    KyHttpTestPeer::Response answer(const KyHttpTestPeer::Request& request);
 
     QString m_folder;
-    QTcpServer* m_server;
+    KyHttpTestPeer m_peer;
     bool m_stall = false;
     QStringList m_requests;
     QList<QByteArray> m_heads;
-    QHash<QTcpSocket*, QByteArray> m_pending;
 };
