@@ -539,3 +539,198 @@ DELETE FROM qbx.TipoLogradouro
  WHERE Id NOT IN (SELECT k.Id FROM (SELECT MIN(Id) AS Id FROM qbx.TipoLogradouro GROUP BY Descricao) AS k);
 ALTER TABLE qbx.TipoLogradouro
     ADD UNIQUE KEY IF NOT EXISTS UK_TipoLogradouro_Descricao (Descricao);
+
+-- Customer classes: BloqueiaVPrazo 1 blocks credit sales to the class's clients.
+ALTER TABLE qbx.PessoaClassificacaoCliente
+    ADD COLUMN IF NOT EXISTS BloqueiaVPrazo INT NOT NULL DEFAULT 0;
+
+-- Users of a sales partner on the partner web site, which reads these rows and writes
+-- DataUltimaVenda. Codigo is "P" and five digits; Senha the SHA-512 digest of the password in
+-- lower-case hexadecimal.
+CREATE TABLE IF NOT EXISTS qbx.PessoaParceiroUsuario (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PessoaParceiro_Id INT NOT NULL,
+    Codigo VARCHAR(10) NOT NULL,
+    Login VARCHAR(30) NOT NULL,
+    Senha VARCHAR(128) NOT NULL,
+    DataUltimaVenda DATE NULL,
+    DataRegistro DATE NOT NULL,
+    Ativo INT NOT NULL DEFAULT 0,
+    UNIQUE KEY UK_PessoaParceiroUsuario_Codigo (Codigo),
+    UNIQUE KEY UK_PessoaParceiroUsuario_Login (Login),
+    KEY IX_PessoaParceiroUsuario_Parceiro (PessoaParceiro_Id)
+) ENGINE=InnoDB;
+
+-- The employees (employee rows, not persons) who may audit the personal-data access log.
+CREATE TABLE IF NOT EXISTS qbx.PessoaFuncionarioAuditoriaLGPD (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PessoaFuncionario_Id INT NOT NULL,
+    Usuario_Id INT NULL,
+    DataHoraRegistro DATETIME NOT NULL,
+    KEY IX_PessoaFuncionarioAuditoriaLGPD_Funcionario (PessoaFuncionario_Id)
+) ENGINE=InnoDB;
+
+-- The person record in full: the main row, its documents, addresses, contacts, situations and
+-- roles. Columns added to tables that may already hold rows stay nullable or take a default.
+-- AtivoWeb: 1 when the person's web account is active; a non-empty SenhaWeb means it has one.
+-- ImportaFolha 1 marks a row the payroll import wrote, which only a right lifts the lock of.
+-- IgnorarAntifraude 1 puts a web client on the white list the anti-fraud validation skips.
+-- OrvitaAccount_Id is the account number on the partner account platform, OrvitaAccount_Hash the
+-- hash it last returned for the web e-mail.
+ALTER TABLE qbx.Pessoa
+    ADD COLUMN IF NOT EXISTS AtivoWeb INT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS SenhaWeb VARCHAR(255) NULL,
+    ADD COLUMN IF NOT EXISTS HomePage VARCHAR(150) NULL,
+    ADD COLUMN IF NOT EXISTS eUsuario INT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Obs TEXT NULL,
+    ADD COLUMN IF NOT EXISTS ImportaFolha INT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS IgnorarAntifraude INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS OrvitaAccount_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS OrvitaAccount_Hash VARCHAR(255) NULL,
+    ADD COLUMN IF NOT EXISTS Email VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS DataHoraRegistro DATETIME NULL,
+    ADD KEY IF NOT EXISTS IX_Pessoa_NomeUsual (NomeUsual),
+    ADD KEY IF NOT EXISTS IX_Pessoa_eMailWeb (eMailWeb),
+    ADD KEY IF NOT EXISTS IX_Pessoa_OrvitaAccount (OrvitaAccount_Id);
+-- The database stamps the moment a person is created; rows older than the column keep no moment.
+ALTER TABLE qbx.Pessoa
+    MODIFY COLUMN DataHoraRegistro DATETIME NULL DEFAULT CURRENT_TIMESTAMP;
+
+-- Sexo: "Masculino", "Feminino" or "Não informado". EstadoCivil and Tratamento are kept in upper
+-- case as the registry's lists give them.
+ALTER TABLE qbx.PessoaFisica
+    ADD COLUMN IF NOT EXISTS Sexo VARCHAR(15) NULL,
+    ADD COLUMN IF NOT EXISTS EmissaoRG DATE NULL,
+    ADD COLUMN IF NOT EXISTS DataNascimento DATE NULL,
+    ADD COLUMN IF NOT EXISTS EstadoCivil VARCHAR(15) NULL,
+    ADD COLUMN IF NOT EXISTS Tratamento VARCHAR(10) NULL,
+    ADD COLUMN IF NOT EXISTS Profissao_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS LocalTrabalho VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS CarteiraTrabalho VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS Serie VARCHAR(10) NULL,
+    ADD COLUMN IF NOT EXISTS TituloEleitoral VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS Zona VARCHAR(10) NULL,
+    ADD COLUMN IF NOT EXISTS Secao VARCHAR(10) NULL,
+    ADD COLUMN IF NOT EXISTS NomePai VARCHAR(150) NULL,
+    ADD COLUMN IF NOT EXISTS NomeMae VARCHAR(150) NULL;
+
+-- A CPF is stored masked as 999.999.999-99 and belongs to one person at most; a missing CPF is
+-- null, never blank. Rows written before the key are brought to that form first: blanks become null,
+-- eleven digits in any other punctuation are masked, and of a CPF held by several rows only the
+-- lowest row keeps it (the others are left without CPF, to be corrected on the registry; the CPF
+-- taken is kept in PessoaFisicaCPFRetirado).
+UPDATE qbx.PessoaFisica SET CPF = NULL WHERE TRIM(CPF) = '';
+-- Once the key exists, a row whose masked CPF another row holds already keeps its own text.
+UPDATE IGNORE qbx.PessoaFisica
+   SET CPF = INSERT(INSERT(INSERT(REGEXP_REPLACE(CPF, '[^0-9]', ''), 10, 0, '-'), 7, 0, '.'), 4, 0, '.')
+ WHERE CHAR_LENGTH(REGEXP_REPLACE(CPF, '[^0-9]', '')) = 11
+   AND CPF NOT REGEXP '^[0-9]{3}[.][0-9]{3}[.][0-9]{3}-[0-9]{2}$';
+-- The CPFs taken from the rows that shared one are kept here, so that nothing typed is lost.
+CREATE TABLE IF NOT EXISTS qbx.PessoaFisicaCPFRetirado (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PessoaFisica_Id INT NOT NULL,
+    Pessoa_Id INT NOT NULL,
+    CPF VARCHAR(14) NOT NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_PessoaFisicaCPFRetirado_Pessoa (Pessoa_Id)
+) ENGINE=InnoDB;
+INSERT INTO qbx.PessoaFisicaCPFRetirado (PessoaFisica_Id, Pessoa_Id, CPF)
+SELECT f.Id, f.Pessoa_Id, f.CPF
+  FROM qbx.PessoaFisica AS f
+  JOIN (SELECT CPF, MIN(Id) AS Id FROM qbx.PessoaFisica WHERE CPF IS NOT NULL GROUP BY CPF HAVING COUNT(*) > 1) AS k
+    ON k.CPF = f.CPF
+ WHERE f.Id <> k.Id;
+UPDATE qbx.PessoaFisica AS f
+  JOIN (SELECT CPF, MIN(Id) AS Id FROM qbx.PessoaFisica WHERE CPF IS NOT NULL GROUP BY CPF HAVING COUNT(*) > 1) AS k
+    ON k.CPF = f.CPF
+   SET f.CPF = NULL
+ WHERE f.Id <> k.Id;
+ALTER TABLE qbx.PessoaFisica
+    ADD UNIQUE KEY IF NOT EXISTS UK_PessoaFisica_CPF (CPF);
+
+-- A CNPJ is stored masked as 99.999.999/9999-99. TipoPessoa: "MATRIZ", "FILIAL" or "DEPOSITO".
+ALTER TABLE qbx.PessoaJuridica
+    ADD COLUMN IF NOT EXISTS TipoPessoa VARCHAR(10) NOT NULL DEFAULT 'Matriz',
+    ADD COLUMN IF NOT EXISTS RamoAtividade_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS AberturaFirma DATE NULL,
+    ADD COLUMN IF NOT EXISTS InscricaoMunicipal VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS Jucer VARCHAR(20) NULL,
+    ADD KEY IF NOT EXISTS IX_PessoaJuridica_CNPJ (CNPJ);
+
+-- The postal unit, large user or community post box a postcode belongs to, and the post-box
+-- number, as the quick registration codes them.
+ALTER TABLE qbx.PessoaEndereco
+    ADD COLUMN IF NOT EXISTS UnidadeOperacionalCEP_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS GrandeUsuarioCEP_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS CaixaPostalComunitaria_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS CaixaPostal INT NULL;
+
+-- Contact people of a person, by department.
+CREATE TABLE IF NOT EXISTS qbx.PessoaContato (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Pessoa_Id INT NOT NULL,
+    Nome VARCHAR(100) NOT NULL,
+    Departamento_Id INT NOT NULL,
+    Fone VARCHAR(20) NULL,
+    Ramal VARCHAR(10) NULL,
+    eMail VARCHAR(100) NULL,
+    KEY IX_PessoaContato_Pessoa (Pessoa_Id)
+) ENGINE=InnoDB;
+
+-- A person's situation history: a change appends a row and the newest row is the current one.
+-- Situacao: "Normal", "Idoso", "Deficiente", "Criança até 10 anos" or "Jovem".
+CREATE TABLE IF NOT EXISTS qbx.PessoaSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Pessoa_Id INT NOT NULL,
+    Situacao VARCHAR(30) NOT NULL,
+    Usuario_Id INT NULL,
+    DataSituacao DATE NOT NULL,
+    HoraSituacao TIME NOT NULL,
+    Obs VARCHAR(255) NULL DEFAULT 'Cadastro normal',
+    KEY IX_PessoaSituacao_Pessoa (Pessoa_Id, Id)
+) ENGINE=InnoDB;
+
+-- Codigo holds digits only; TAR is the company's TAR code.
+ALTER TABLE qbx.PessoaEmpresa
+    ADD COLUMN IF NOT EXISTS TAR VARCHAR(20) NULL;
+ALTER TABLE qbx.PessoaEmpresa
+    MODIFY COLUMN PercentualIntermediacao DECIMAL(10,4) NULL DEFAULT 0;
+
+-- The employing company of the group (a person with a company row), the job, the RMD type code,
+-- the sales and e-mail options and the driver options with the driver's home section. CodigoZVD
+-- is zero-filled to six characters and never begins with "P", which the partner users' codes use.
+ALTER TABLE qbx.PessoaFuncionario
+    ADD COLUMN IF NOT EXISTS Pessoa_Id_Empresa INT NULL,
+    ADD COLUMN IF NOT EXISTS Funcao_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Ramal VARCHAR(10) NULL,
+    ADD COLUMN IF NOT EXISTS TipoRMD VARCHAR(10) NULL,
+    ADD COLUMN IF NOT EXISTS VendedorViaWhatsApp INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS RecebeEmailAdm INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS MotoristaEscala INT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS MotoristaTerceirizado INT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id INT NULL;
+
+-- Sales partners selling on the partner web site, which reads these rows. The commissions are
+-- percentages (0 to 25) of state, federal and international sales paid in cash and on credit.
+-- FrequenciaDeFaturamento: "Semanal", "Quinzenal" or "Mensal"; BloqueadoSituacao: empty,
+-- "Inadimplência" or "Falta de retorno de contrato".
+CREATE TABLE IF NOT EXISTS qbx.PessoaParceiro (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Pessoa_Id INT NOT NULL,
+    NumeroContrato INT NOT NULL,
+    LimiteDeVenda DECIMAL(12,2) NULL DEFAULT 0,
+    Seccionamento_Id INT NOT NULL,
+    Supervisor_Id INT NOT NULL,
+    FrequenciaDeFaturamento VARCHAR(10) NOT NULL,
+    ComissaoAVista_Estadual DECIMAL(10,4) NULL,
+    ComissaoACredito_Estadual DECIMAL(10,4) NULL,
+    ComissaoAVista_Federal DECIMAL(10,4) NULL,
+    ComissaoACredito_Federal DECIMAL(10,4) NULL,
+    ComissaoAVista_Internacional DECIMAL(10,4) NULL,
+    ComissaoACredito_Internacional DECIMAL(10,4) NULL,
+    NotificarVendaPorEmail INT NULL DEFAULT 0,
+    Ativo INT NULL DEFAULT 0,
+    Bloqueado INT NULL DEFAULT 0,
+    BloqueadoSituacao VARCHAR(50) NULL,
+    UNIQUE KEY UK_PessoaParceiro_Pessoa (Pessoa_Id)
+) ENGINE=InnoDB;
