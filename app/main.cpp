@@ -6,6 +6,7 @@
 #include "KyApplication.h"
 #include "KySysUtils.h"
 #include "Principal.h"
+#include "uClassificacaoCliente.h"
 #include "uImportarDNE.h"
 #include "uLocalidade.h"
 #include "uLocalidadeEndereco.h"
@@ -40,6 +41,7 @@ void registrarServicos()
     RegistrarImportarDNE();
     RegistrarLocalidades();
     RegistrarEnderecosLocalidade();
+    RegistrarClassificacaoParceirosLGPD();
     // Fares and sales engines.
     RegistrarServicosMotoresVenda();
 }

@@ -272,13 +272,13 @@ SELECT u.Id, 1, 3000 FROM qbx.UnidadeOperacionalCEP u
 WHERE u.CodigoDNE = 50001
   AND NOT EXISTS (SELECT 1 FROM qbx.CaixaPostalFaixa x WHERE x.UnidadeOperacionalCEP_Id = u.Id AND x.NumeroInicial = 1);
 
--- The countries, states and localities screens of the catalogue menu for the demo profile and, once the
--- program has created it at its first start, for the administrator.
+-- The countries, states and localities screens and the customer classes of the catalogue menu for
+-- the demo profile and, once the program has created it at its first start, for the administrator.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mnicdPais' UNION ALL SELECT 'mniUF'
-            UNION ALL SELECT 'mniLocalidade') AS o
+            UNION ALL SELECT 'mniLocalidade' UNION ALL SELECT 'mnicrClassificao') AS o
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
@@ -298,3 +298,237 @@ JOIN qbx.Cidade c ON c.Id = (SELECT MIN(Id) FROM qbx.Cidade WHERE Nome = 'CURITI
 JOIN qbx.Bairro b ON b.Nome = v.Bairro
 JOIN qbx.Logradouro l ON l.Nome = v.Logradouro
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Endereco e WHERE e.Pessoa_ID = p.Id AND e.Tipo = v.Tipo);
+
+-- Customer classes for the clients' credit terms.
+INSERT INTO qbx.PessoaClassificacaoCliente (Descricao, JurosMensal, CarenciaDias, BloqueiaVPrazo)
+SELECT v.Descricao, v.JurosMensal, v.CarenciaDias, v.BloqueiaVPrazo
+FROM (SELECT 'Cliente padrão' AS Descricao, 2.0000 AS JurosMensal, 5 AS CarenciaDias, 0 AS BloqueiaVPrazo
+      UNION ALL SELECT 'Cliente preferencial', 1.0000, 15, 0
+      UNION ALL SELECT 'Órgão público', 0.5000, 30, 0
+      UNION ALL SELECT 'Cliente inadimplente', 3.5000, 0, 1) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaClassificacaoCliente c WHERE c.Descricao = v.Descricao);
+
+-- The demo's people in every role: the operating company completed as a company of the group,
+-- the administrator's and the ticket clerk's employees, clients, a supplier and a sales partner,
+-- with documents, addresses in the demo's localities, contacts and situations. Persons are found
+-- again by name, the natural persons' documents by CPF.
+INSERT INTO qbx.Funcao (Descricao)
+SELECT v.Descricao FROM (SELECT 'ANALISTA ADMINISTRATIVO' AS Descricao UNION ALL SELECT 'AGENTE DE VENDAS'
+                         UNION ALL SELECT 'MOTORISTA') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Funcao f WHERE f.Descricao = v.Descricao);
+INSERT INTO qbx.Departamento (Descricao)
+SELECT v.Descricao FROM (SELECT 'FINANCEIRO' AS Descricao UNION ALL SELECT 'COMPRAS'
+                         UNION ALL SELECT 'COMERCIAL') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Departamento d WHERE d.Descricao = v.Descricao);
+INSERT INTO qbx.Profissao (Nome)
+SELECT v.Nome FROM (SELECT 'ADMINISTRADOR' AS Nome UNION ALL SELECT 'PROFESSOR' UNION ALL SELECT 'APOSENTADO'
+                    UNION ALL SELECT 'VENDEDOR') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Profissao p WHERE p.Nome = v.Nome);
+INSERT INTO qbx.RamoAtividade (Descricao)
+SELECT v.Descricao FROM (SELECT 'TRANSPORTE RODOVIÁRIO DE PASSAGEIROS' AS Descricao
+                         UNION ALL SELECT 'AGÊNCIA DE VIAGENS E TURISMO'
+                         UNION ALL SELECT 'COMÉRCIO DE PEÇAS AUTOMOTIVAS') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.RamoAtividade r WHERE r.Descricao = v.Descricao);
+
+INSERT INTO qbx.Pessoa (Tipo, Nome, NomeUsual, Telefone1, Telefone2, Telefone3, eMailWeb, HomePage,
+                        eCliente, eFornecedor, eFuncionario, eUsuario, PessoaClassificacaoCliente_Id, Obs)
+SELECT v.Tipo, v.Nome, v.NomeUsual, v.Tel1, v.Tel2, v.Tel3, v.EMail, v.Site, v.Cliente, v.Fornecedor,
+       v.Funcionario, v.Usuario,
+       (SELECT MIN(c.Id) FROM qbx.PessoaClassificacaoCliente c WHERE c.Descricao = v.Classe), v.Obs
+FROM (SELECT 'Fisica' AS Tipo, 'JOÃO CARLOS PEREIRA' AS Nome, 'JOÃO CARLOS' AS NomeUsual,
+             '(41) 3264-1180' AS Tel1, '(41) 3322-4401' AS Tel2, '(41) 99812-3344' AS Tel3,
+             NULL AS EMail, NULL AS Site, 0 AS Cliente, 0 AS Fornecedor, 1 AS Funcionario, 1 AS Usuario,
+             NULL AS Classe, 'ADMINISTRADOR DO SISTEMA NA MATRIZ.' AS Obs
+      UNION ALL SELECT 'Fisica', 'MARIA DA SILVA', 'MARIA', NULL, '(41) 3322-4410', '(41) 98877-1020',
+             NULL, NULL, 0, 0, 1, 1, NULL, NULL
+      UNION ALL SELECT 'Fisica', 'ANA PAULA SOUZA', 'ANA PAULA', '(42) 3224-5566', NULL, '(42) 99934-7788',
+             'ana.souza@exemplo.com.br', NULL, 1, 0, 0, 0, 'Cliente preferencial', NULL
+      UNION ALL SELECT 'Fisica', 'JOSÉ ANTÔNIO RIBEIRO', 'JOSÉ ANTÔNIO', '(48) 3222-9014', NULL, NULL,
+             NULL, NULL, 1, 0, 0, 0, 'Cliente padrão', 'VIAJA COM A FILHA ANA PAULA.'
+      UNION ALL SELECT 'Juridica', 'TURISMO SERRA DO MAR LTDA.', 'SERRA DO MAR TURISMO', NULL, '(41) 3462-3030',
+             NULL, 'reservas@serradomar-demo.com.br', 'www.serradomar-demo.com.br', 1, 0, 0, 0, 'Cliente padrão',
+             'FRETAMENTOS PARA A ESTRADA DA GRACIOSA.'
+      UNION ALL SELECT 'Juridica', 'AGÊNCIA ROTA SUL VIAGENS LTDA.', 'ROTA SUL VIAGENS', NULL, '(11) 2221-4500',
+             NULL, 'contato@rotasul-demo.com.br', 'www.rotasul-demo.com.br', 0, 0, 0, 0, NULL, NULL
+      UNION ALL SELECT 'Juridica', 'AUTO PEÇAS CAMPOS GERAIS LTDA.', 'CAMPOS GERAIS AUTO PEÇAS', NULL,
+             '(42) 3225-8800', NULL, NULL, NULL, 0, 1, 0, 0, NULL, NULL) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Pessoa p WHERE p.Nome = v.Nome);
+
+-- The operating company is the demo's company of the group.
+UPDATE qbx.Pessoa AS p
+  JOIN qbx.PessoaEmpresa AS e ON e.Pessoa_Id = p.Id AND e.Codigo = '001'
+   SET p.eEmpresa = 1, p.Telefone2 = '(41) 3322-4400', p.HomePage = 'www.zoridiruvi-demo.com.br'
+ WHERE p.eEmpresa = 0 AND p.Telefone2 IS NULL AND p.HomePage IS NULL;
+
+INSERT INTO qbx.PessoaFisica (Pessoa_Id, CPF, Sexo, RG, EmissaoRG, DataNascimento, EstadoCivil, Tratamento,
+                              Profissao_Id, LocalTrabalho, NomePai, NomeMae)
+SELECT p.Id, v.CPF, v.Sexo, v.RG, v.EmissaoRG, v.Nascimento, v.EstadoCivil, v.Tratamento,
+       (SELECT MIN(x.Id) FROM qbx.Profissao x WHERE x.Nome = v.Profissao), v.LocalTrabalho, v.Pai, v.Mae
+FROM (SELECT 'JOÃO CARLOS PEREIRA' AS Nome, '528.193.746-46' AS CPF, 'Masculino' AS Sexo, '8.765.432-1' AS RG,
+             '1997-06-10' AS EmissaoRG, '1979-04-12' AS Nascimento, 'CASADO' AS EstadoCivil, 'SR.A' AS Tratamento,
+             'ADMINISTRADOR' AS Profissao, 'VIAÇÃO ZORIDIRUVI - MATRIZ' AS LocalTrabalho,
+             'ANTÔNIO PEREIRA' AS Pai, 'LÚCIA CARLOS PEREIRA' AS Mae
+      UNION ALL SELECT 'MARIA DA SILVA', '317.640.298-87', 'Feminino', '10.234.567-8', '2006-03-21', '1988-09-23',
+             'SOLTEIRO', NULL, 'VENDEDOR', 'VIAÇÃO ZORIDIRUVI - MATRIZ', NULL, 'ROSA DA SILVA'
+      UNION ALL SELECT 'ANA PAULA SOUZA', '846.205.173-80', 'Feminino', '9.456.123-0', '2010-08-02', '1992-02-15',
+             'CASADO', NULL, 'PROFESSOR', 'COLÉGIO ESTADUAL DE PONTA GROSSA', 'JOSÉ ANTÔNIO RIBEIRO', NULL
+      UNION ALL SELECT 'JOSÉ ANTÔNIO RIBEIRO', '290.517.634-25', 'Masculino', '1.203.456', '1970-01-15', '1950-11-03',
+             'VIUVO', NULL, 'APOSENTADO', NULL, NULL, NULL) AS v
+JOIN (SELECT Nome, MIN(Id) AS Id FROM qbx.Pessoa GROUP BY Nome) AS p ON p.Nome = v.Nome
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaFisica f WHERE f.Pessoa_Id = p.Id OR f.CPF = v.CPF);
+
+INSERT INTO qbx.PessoaJuridica (Pessoa_Id, CNPJ, TipoPessoa, ePublico, RamoAtividade_Id, AberturaFirma,
+                                InscricaoEstadual, InscricaoMunicipal, Jucer)
+SELECT p.Id, v.CNPJ, 'MATRIZ', 0, (SELECT MIN(x.Id) FROM qbx.RamoAtividade x WHERE x.Descricao = v.Ramo),
+       v.Abertura, v.IE, v.IM, v.Jucer
+FROM (SELECT (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '001') AS Id,
+             '48.271.369/0001-65' AS CNPJ, 'TRANSPORTE RODOVIÁRIO DE PASSAGEIROS' AS Ramo, '1987-05-20' AS Abertura,
+             '9012345678' AS IE, '0123456-7' AS IM, '41200012345' AS Jucer
+      UNION ALL SELECT (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'TURISMO SERRA DO MAR LTDA.'),
+             '73.510.428/0001-58', 'AGÊNCIA DE VIAGENS E TURISMO', '2004-10-01', '9087654321', NULL, '41200298765'
+      UNION ALL SELECT (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'AGÊNCIA ROTA SUL VIAGENS LTDA.'),
+             '61.902.735/0001-03', 'AGÊNCIA DE VIAGENS E TURISMO', '2012-02-14', '114567890110', '3.456.789-0', NULL
+      UNION ALL SELECT (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'AUTO PEÇAS CAMPOS GERAIS LTDA.'),
+             '90.436.182/0001-30', 'COMÉRCIO DE PEÇAS AUTOMOTIVAS', '1995-07-03', '9011223344', NULL, NULL) AS v
+JOIN qbx.Pessoa p ON p.Id = v.Id
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaJuridica j WHERE j.Pessoa_Id = p.Id);
+
+-- Addresses coded into the demo's gazetteer (locality, district, street or locality postcode),
+-- with the free-text copy the registry shows.
+INSERT INTO qbx.PessoaEndereco (Pessoa_Id, Tipo, Localidade_Id, Logradouro, Numero, Complemento, Bairro, CEP,
+                                LocalidadeLogradouro_Id, LocalidadeBairro_Id, LocalidadeCEP_Id)
+SELECT p.Id, v.Tipo, l.Id, v.Logradouro, v.Numero, v.Complemento, v.Bairro, v.CEP, ll.Id, lb.Id, lc.Id
+FROM (SELECT (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '001') AS Id,
+             'Comercial' AS Tipo, 6117 AS Localidade, 200001 AS Rua, 10001 AS Distrito,
+             'RUA XV DE NOVEMBRO' AS Logradouro, '700' AS Numero, 'SALA 12' AS Complemento, 'CENTRO' AS Bairro,
+             '80020310' AS CEP
+      UNION ALL SELECT (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'JOÃO CARLOS PEREIRA'), 'Residencial',
+             6117, 200003, 10003, 'AVENIDA PRESIDENTE AFFONSO CAMARGO', '1450', 'APTO 302', 'JARDIM BOTÂNICO',
+             '80060090'
+      UNION ALL SELECT (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'MARIA DA SILVA'), 'Residencial',
+             6117, 200002, 10002, 'AVENIDA SETE DE SETEMBRO', '4500', NULL, 'BATEL', '80230000'
+      UNION ALL SELECT (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'ANA PAULA SOUZA'), 'Residencial',
+             6445, 200010, 10010, 'RUA BALDUÍNO TAQUES', '320', NULL, 'CENTRO', '84010050'
+      UNION ALL SELECT (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'JOSÉ ANTÔNIO RIBEIRO'), 'Residencial',
+             8452, 200020, 10020, 'RUA FELIPE SCHMIDT', '215', 'CASA', 'CENTRO', '88010000'
+      UNION ALL SELECT (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'TURISMO SERRA DO MAR LTDA.'), 'Comercial',
+             6308, NULL, NULL, 'RUA DAS FLORES', '85', NULL, 'CENTRO', '83350000'
+      UNION ALL SELECT (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'AGÊNCIA ROTA SUL VIAGENS LTDA.'),
+             'Comercial', 9668, 200030, 10030, 'AVENIDA CRUZEIRO DO SUL', '1800', 'LOJA 4', 'SANTANA', '02031000'
+      UNION ALL SELECT (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'AUTO PEÇAS CAMPOS GERAIS LTDA.'),
+             'Comercial', 6445, 200010, 10010, 'RUA BALDUÍNO TAQUES', '1200', NULL, 'CENTRO', '84010050') AS v
+JOIN qbx.Pessoa p ON p.Id = v.Id
+JOIN qbx.Localidade l ON l.CodigoDNE = v.Localidade
+LEFT JOIN qbx.LocalidadeLogradouro ll ON ll.CodigoDNE = v.Rua
+LEFT JOIN qbx.LocalidadeBairro lb ON lb.CodigoDNE = v.Distrito
+LEFT JOIN (SELECT Localidade_Id, MIN(Id) AS Id FROM qbx.LocalidadeCEP GROUP BY Localidade_Id) AS lc
+       ON lc.Localidade_Id = l.Id AND v.Rua IS NULL
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaEndereco x WHERE x.Pessoa_Id = p.Id AND x.Tipo = v.Tipo);
+
+INSERT INTO qbx.PessoaContato (Pessoa_Id, Nome, Departamento_Id, Fone, Ramal, eMail)
+SELECT p.Id, v.Nome, d.Id, v.Fone, v.Ramal, v.EMail
+FROM (SELECT (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '001') AS Id,
+             'RENATA LIMA' AS Nome, 'FINANCEIRO' AS Departamento, '(41) 3322-4455' AS Fone, '210' AS Ramal,
+             'financeiro@zoridiruvi-demo.com.br' AS EMail
+      UNION ALL SELECT (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'TURISMO SERRA DO MAR LTDA.'),
+             'CLÁUDIA MENDES', 'COMPRAS', '(41) 3462-3031', NULL, 'claudia@serradomar-demo.com.br'
+      UNION ALL SELECT (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'AGÊNCIA ROTA SUL VIAGENS LTDA.'),
+             'FERNANDO ALVES', 'COMERCIAL', '(11) 2221-4510', '12', 'fernando@rotasul-demo.com.br'
+      UNION ALL SELECT (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'AUTO PEÇAS CAMPOS GERAIS LTDA.'),
+             'MARCOS TEIXEIRA', 'COMERCIAL', '(42) 3225-8801', NULL, NULL) AS v
+JOIN qbx.Pessoa p ON p.Id = v.Id
+JOIN (SELECT Descricao, MIN(Id) AS Id FROM qbx.Departamento GROUP BY Descricao) AS d ON d.Descricao = v.Departamento
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaContato c WHERE c.Pessoa_Id = p.Id AND c.Nome = v.Nome);
+
+-- The employees of the demo's users: the administrator (who authorises courtesies) and the ticket
+-- clerk, both of the operating company at the head office; the clerk's last holidays are over.
+INSERT INTO qbx.PessoaFuncionario (Pessoa_Id, Pessoa_Id_Empresa, Codigo, CodigoZVD, Funcao_Id, Admissao, Ativo,
+                                   AutorizaCortesiaDesconto, VendedorViaWhatsApp, RecebeEmailAdm, Seccionamento_Id)
+SELECT p.Id, (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '001'), v.Codigo, v.ZVD,
+       (SELECT MIN(f.Id) FROM qbx.Funcao f WHERE f.Descricao = v.Funcao), v.Admissao, 1, v.Cortesia, v.WhatsApp,
+       v.EmailAdm, (SELECT MIN(s.Id) FROM qbx.Seccionamento s WHERE s.Codigo = '0001')
+FROM (SELECT 'JOÃO CARLOS PEREIRA' AS Nome, '0001' AS Codigo, '000001' AS ZVD, 'ANALISTA ADMINISTRATIVO' AS Funcao,
+             '2015-03-02' AS Admissao, 1 AS Cortesia, 0 AS WhatsApp, 1 AS EmailAdm
+      UNION ALL SELECT 'MARIA DA SILVA', '0002', '000002', 'AGENTE DE VENDAS', '2019-08-01', 0, 1, 0) AS v
+JOIN (SELECT Nome, MIN(Id) AS Id FROM qbx.Pessoa GROUP BY Nome) AS p ON p.Nome = v.Nome
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaFuncionario f WHERE f.Pessoa_Id = p.Id);
+
+INSERT INTO qbx.PessoaFuncionarioAfastamento (PessoaFuncionario_Id, Motivo, DataInicial, DataFinal, Ativo)
+SELECT f.Id, 'FÉRIAS', '2025-01-06', '2025-02-04', 1
+FROM qbx.PessoaFuncionario f
+WHERE f.Id = (SELECT MIN(x.Id) FROM qbx.PessoaFuncionario x
+               WHERE x.Pessoa_Id = (SELECT MIN(p.Id) FROM qbx.Pessoa p WHERE p.Nome = 'MARIA DA SILVA'))
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaFuncionarioAfastamento a
+                  WHERE a.PessoaFuncionario_Id = f.Id AND a.DataInicial = '2025-01-06');
+
+UPDATE qbx.Usuarios
+   SET Pessoa_Id_Funcionario = (SELECT MIN(p.Id) FROM qbx.Pessoa p WHERE p.Nome = 'MARIA DA SILVA')
+ WHERE IdUser = 3 AND Pessoa_Id_Funcionario IS NULL;
+UPDATE qbx.Usuarios
+   SET Pessoa_Id_Funcionario = (SELECT MIN(p.Id) FROM qbx.Pessoa p WHERE p.Nome = 'JOÃO CARLOS PEREIRA')
+ WHERE Login = 'Admin' AND Pessoa_Id_Funcionario IS NULL;
+
+-- A travel agency in São Paulo sells on the partner web site under the clerk's supervision.
+INSERT INTO qbx.PessoaParceiro (Pessoa_Id, NumeroContrato, LimiteDeVenda, Seccionamento_Id, Supervisor_Id,
+                                FrequenciaDeFaturamento, ComissaoAVista_Estadual, ComissaoACredito_Estadual,
+                                ComissaoAVista_Federal, ComissaoACredito_Federal, ComissaoAVista_Internacional,
+                                ComissaoACredito_Internacional, NotificarVendaPorEmail, Ativo, Bloqueado,
+                                BloqueadoSituacao)
+SELECT p.Id, 1024, 15000.00, s.Id, sup.Id, 'Quinzenal', 8.0000, 6.5000, 7.0000, 5.5000, 5.0000, 4.0000, 1, 1, 0, NULL
+FROM qbx.Pessoa p
+JOIN qbx.Seccionamento s ON s.Codigo = '0001'
+JOIN qbx.Pessoa sup ON sup.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'MARIA DA SILVA')
+WHERE p.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'AGÊNCIA ROTA SUL VIAGENS LTDA.')
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaParceiro pp WHERE pp.Pessoa_Id = p.Id);
+
+INSERT INTO qbx.PessoaColigada (Pessoa_Id, Pessoa_Id_Coligada)
+SELECT c.Id, a.Id
+FROM qbx.Pessoa c
+JOIN qbx.Pessoa a ON a.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'ANA PAULA SOUZA')
+WHERE c.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'JOSÉ ANTÔNIO RIBEIRO')
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaColigada k WHERE k.Pessoa_Id = c.Id AND k.Pessoa_Id_Coligada = a.Id);
+
+-- Situations recorded by the ticket clerk: everyone starts "Normal"; the elderly client has since
+-- turned "Idoso", which is his current situation.
+INSERT INTO qbx.PessoaSituacao (Pessoa_Id, Situacao, Usuario_Id, DataSituacao, HoraSituacao, Obs)
+SELECT p.Id, v.Situacao, (SELECT MIN(u.IdUser) FROM qbx.Usuarios u WHERE u.IdUser = 3), v.Data, v.Hora, v.Obs
+FROM (SELECT 1 AS Ordem, (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '001') AS Id,
+             'Normal' AS Situacao, '2024-01-08' AS Data, '09:00:00' AS Hora, 'Cadastro normal' AS Obs
+      UNION ALL SELECT 2, (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'JOÃO CARLOS PEREIRA'), 'Normal',
+             '2024-01-08', '09:05:00', 'Cadastro normal'
+      UNION ALL SELECT 3, (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'MARIA DA SILVA'), 'Normal',
+             '2024-01-08', '09:10:00', 'Cadastro normal'
+      UNION ALL SELECT 4, (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'ANA PAULA SOUZA'), 'Normal',
+             '2024-02-10', '14:20:00', 'Cadastro normal'
+      UNION ALL SELECT 5, (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'JOSÉ ANTÔNIO RIBEIRO'), 'Normal',
+             '2024-02-10', '14:35:00', 'Cadastro normal'
+      UNION ALL SELECT 6, (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'TURISMO SERRA DO MAR LTDA.'), 'Normal',
+             '2024-03-04', '10:15:00', 'Cadastro normal'
+      UNION ALL SELECT 7, (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'AGÊNCIA ROTA SUL VIAGENS LTDA.'),
+             'Normal', '2024-03-11', '16:40:00', 'Cadastro de parceiro'
+      UNION ALL SELECT 8, (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'AUTO PEÇAS CAMPOS GERAIS LTDA.'),
+             'Normal', '2024-04-22', '11:00:00', 'Cadastro normal'
+      UNION ALL SELECT 9, (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'JOSÉ ANTÔNIO RIBEIRO'), 'Idoso',
+             '2024-06-18', '15:05:00', 'Cadastro normal') AS v
+JOIN qbx.Pessoa p ON p.Id = v.Id
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaSituacao s WHERE s.Pessoa_Id = p.Id AND s.Situacao = v.Situacao)
+ORDER BY v.Ordem;
+
+-- The administrator's employee may audit the personal-data access log, once the administrator
+-- has an employee record.
+INSERT INTO qbx.PessoaFuncionarioAuditoriaLGPD (PessoaFuncionario_Id, Usuario_Id, DataHoraRegistro)
+SELECT MIN(f.Id), MIN(u.IdUser), NOW()
+FROM qbx.Usuarios u
+JOIN qbx.PessoaFuncionario f ON f.Pessoa_Id = u.Pessoa_Id_Funcionario
+WHERE u.Login = 'Admin'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaFuncionarioAuditoriaLGPD a WHERE a.PessoaFuncionario_Id = f.Id)
+HAVING MIN(f.Id) IS NOT NULL;
+
+-- The account platform the web e-mails are synchronised with is not reached from the demo.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT p.Nome, p.Valor, p.Descricao
+FROM (SELECT 'ApiOrvitaAccount_Enabled' AS Nome, 'N' AS Valor,
+             'Sincroniza o e-mail web das pessoas com a plataforma de contas' AS Descricao
+      UNION ALL SELECT 'ApiOrvitaAccount_URL', '', 'Endereço base da API da plataforma de contas'
+      UNION ALL SELECT 'ApiOrvitaAccount_Authorization', '', 'Valor do cabeçalho Authorization da API da plataforma de contas') AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = p.Nome);

@@ -148,14 +148,7 @@ void bpeContingencia()
 
 void relatorioLogLGPD()
 {
-    auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
-        SELECT EXISTS(SELECT PessoaFuncionario.Id
-                        FROM PessoaFuncionarioAuditoriaLGPD
-                        JOIN PessoaFuncionario
-                             ON PessoaFuncionario.Id = PessoaFuncionarioAuditoriaLGPD.PessoaFuncionario_Id
-                       WHERE PessoaFuncionario.Pessoa_Id = :Pessoa_Id) AS Existe)"),
-                         {{"Pessoa_Id", sessao().GetAsInteger(QStringLiteral("Funcionario_Id"))}});
-    if (q->FieldByName("Existe").AsInteger() != 1)
+    if (!TServico<IAcessoAuditoriaLGPD>::Obter().PossuiAcessoAuditoriaLGPD())
         RaiseError(QStringLiteral("Operação não permitida."));
     Abridor(QStringLiteral("ExibirRelLogSistemaLGPD"))();
 }
@@ -350,7 +343,8 @@ const std::vector<TComandoEspecial>& ComandosEspeciais()
         {"mniConsDigitacaoPendente", registrado<ICarroTransitoPendente>, [](TFPrincipal&) { consultarDigitacaoPendente(); }},
         {"mniBPeContingencia", [] { return registrado<IVendaContingencia>() && registrado<IAtendimentoAlpContingencia>(); },
          [](TFPrincipal&) { bpeContingencia(); }},
-        {"mniRelLogSistemaLGPD", [] { return abridorRegistrado("ExibirRelLogSistemaLGPD"); }, [](TFPrincipal&) { relatorioLogLGPD(); }},
+        {"mniRelLogSistemaLGPD", [] { return registrado<IAcessoAuditoriaLGPD>() && abridorRegistrado("ExibirRelLogSistemaLGPD"); },
+         [](TFPrincipal&) { relatorioLogLGPD(); }},
         {"mniImpressoras", {}, [](TFPrincipal&) { impressorasDisponiveis(); }},
         {"GeradordeRelatrios1", [] { return abridorRegistrado("TRSZeos.Execute"); },
          [](TFPrincipal&) { Abridor(QStringLiteral("TRSZeos.Execute"))(); }},

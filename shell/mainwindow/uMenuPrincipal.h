@@ -72,6 +72,14 @@ public:
     virtual void ExibirAtendimentoAlpBPeContingencia(const TAtendimentoContingencia& Atendimento) = 0;
 };
 
+// Whether the logged-in user's employee is on the personal-data audit access list, the only
+// users the log report opens for.
+class IAcessoAuditoriaLGPD {
+public:
+    virtual ~IAcessoAuditoriaLGPD() = default;
+    virtual bool PossuiAcessoAuditoriaLGPD() = 0;
+};
+
 // An HTML page in the report viewer.
 struct TRelatorioHtml {
     QString Titulo;

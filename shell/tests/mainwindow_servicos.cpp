@@ -1,6 +1,7 @@
 #include "DataModule.h"
 #include "DataProtection.h"
 #include "Exception.h"
+#include "KyControls.h"
 #include "KySessionInfo.h"
 #include "KyTestDb.h"
 #include "Principal.h"
@@ -11,6 +12,7 @@
 #include "uServicos.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -176,6 +178,46 @@ protected:
 };
 
 } // namespace
+
+namespace {
+
+class TAcessoAuditoriaTeste : public IAcessoAuditoriaLGPD {
+public:
+    explicit TAcessoAuditoriaTeste(bool& acesso) : m_acesso(acesso) {}
+    bool PossuiAcessoAuditoriaLGPD() override { return m_acesso; }
+
+private:
+    bool& m_acesso;
+};
+
+} // namespace
+
+// The audit log report asks the registered access test before it opens; the item waits for both.
+TEST_F(MenuServicosTest, TheAuditLogReportOpensOnlyForWhomTheAccessTestAllows)
+{
+    janela = TFPrincipal::Criar();
+    ASSERT_NE(janela, nullptr);
+    int abertos = 0;
+    bool acesso = false;
+    RegistrarAbridor(QStringLiteral("ExibirRelLogSistemaLGPD"), [&abertos] { ++abertos; });
+    EXPECT_FALSE(item("mniRelLogSistemaLGPD")->isVisible()) << "no access test registered";
+    TServico<IAcessoAuditoriaLGPD>::Registrar(std::make_unique<TAcessoAuditoriaTeste>(acesso));
+    ASSERT_TRUE(item("mniRelLogSistemaLGPD")->isVisible());
+
+    QStringList erros;
+    ApplicationOnException = [&erros](const Exception& e) { erros << e.message(); };
+    item("mniRelLogSistemaLGPD")->trigger();
+    // The refusal reaches the application's handler from the event loop.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(erros, QStringList{QStringLiteral("Operação não permitida.")});
+    EXPECT_EQ(abertos, 0);
+    acesso = true;
+    item("mniRelLogSistemaLGPD")->trigger();
+    EXPECT_EQ(abertos, 1);
+    ApplicationOnException = nullptr;
+    TServico<IAcessoAuditoriaLGPD>::Remover();
+    RegistrarAbridor(QStringLiteral("ExibirRelLogSistemaLGPD"), {});
+}
 
 // An item follows its target's registration after the window is built, within what the rights
 // allow.
