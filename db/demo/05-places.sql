@@ -524,11 +524,13 @@ WHERE u.Login = 'Admin'
   AND NOT EXISTS (SELECT 1 FROM qbx.PessoaFuncionarioAuditoriaLGPD a WHERE a.PessoaFuncionario_Id = f.Id)
 HAVING MIN(f.Id) IS NOT NULL;
 
--- The account platform the web e-mails are synchronised with is not reached from the demo.
+-- The account platform the web e-mails are synchronised with is not reached from the demo, and the
+-- companies of the group take no intermediation share.
 INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
 SELECT p.Nome, p.Valor, p.Descricao
 FROM (SELECT 'ApiOrvitaAccount_Enabled' AS Nome, 'N' AS Valor,
              'Sincroniza o e-mail web das pessoas com a plataforma de contas' AS Descricao
       UNION ALL SELECT 'ApiOrvitaAccount_URL', '', 'Endereço base da API da plataforma de contas'
-      UNION ALL SELECT 'ApiOrvitaAccount_Authorization', '', 'Valor do cabeçalho Authorization da API da plataforma de contas') AS p
+      UNION ALL SELECT 'ApiOrvitaAccount_Authorization', '', 'Valor do cabeçalho Authorization da API da plataforma de contas'
+      UNION ALL SELECT 'HabilitarIntermediacao', 'N', 'Habilita o percentual de intermediação das empresas') AS p
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = p.Nome);

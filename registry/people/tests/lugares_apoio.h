@@ -8,10 +8,12 @@
 #include "Exception.h"
 #include "KyQuery.h"
 #include "KyTestDb.h"
+#include "KyZFindDlg.h"
 #include "uBase.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -91,5 +93,22 @@ inline void LiberarForms()
         delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// The find window's settings in a folder of the test's own while it lives; the former file comes
+// back after, so that no later suite is left with a folder that is gone.
+class AjustesBuscaTemporarios {
+public:
+    AjustesBuscaTemporarios() : m_anterior(KyZFindSettingsFileName())
+    {
+        SetKyZFindSettingsFileName(m_pasta.filePath(QStringLiteral("retaguarda.find")));
+    }
+    ~AjustesBuscaTemporarios() { SetKyZFindSettingsFileName(m_anterior); }
+    AjustesBuscaTemporarios(const AjustesBuscaTemporarios&) = delete;
+    AjustesBuscaTemporarios& operator=(const AjustesBuscaTemporarios&) = delete;
+
+private:
+    QTemporaryDir m_pasta;
+    QString m_anterior;
+};
 
 } // namespace lugares

@@ -152,7 +152,6 @@ protected:
     }
 
     QStringList erros;
-    QTemporaryDir pasta;
 };
 
 TEST_F(Enderecos, EncontrarOuCriarNomeAchaCriaEResisteAOutraEstacao)
@@ -534,7 +533,7 @@ void escolherNaBusca(const QString& texto)
 
 TEST_F(Enderecos, LocalizarMostraODistritoOuARuaEscolhida)
 {
-    SetKyZFindSettingsFileName(pasta.filePath(QStringLiteral("retaguarda.find")));
+    const lugares::AjustesBuscaTemporarios ajustesBusca;
     TFLocalidadeBairro* bairros = ExibirLocalidadeBairro();
     escolherNaBusca(QStringLiteral("ZZ SERRA"));
     bairros->navMestreLocalizar->click();

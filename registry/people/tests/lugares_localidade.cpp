@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using K = TKyJvWizardButtonKind;
@@ -111,8 +113,7 @@ protected:
     void SetUp() override
     {
         lugares::Dm();
-        ASSERT_TRUE(pasta.isValid());
-        SetKyZFindSettingsFileName(pasta.filePath(QStringLiteral("retaguarda.find")));
+        ajustesBusca.emplace();
         inserirLocalidades();
         errors.clear();
         ApplicationOnException = [this](const Exception& e) { errors << e.message(); };
@@ -138,7 +139,7 @@ protected:
     }
 
     QStringList errors;
-    QTemporaryDir pasta;
+    std::optional<lugares::AjustesBuscaTemporarios> ajustesBusca;
 };
 
 } // namespace

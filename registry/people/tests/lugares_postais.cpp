@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using K = TKyJvWizardButtonKind;
@@ -95,8 +97,7 @@ protected:
     void SetUp() override
     {
         lugares::Dm();
-        ASSERT_TRUE(pasta.isValid());
-        SetKyZFindSettingsFileName(pasta.filePath(QStringLiteral("retaguarda.find")));
+        ajustesBusca.emplace();
         inserirLugaresPostais();
         errors.clear();
         ApplicationOnException = [this](const Exception& e) { errors << e.message(); };
@@ -124,7 +125,7 @@ protected:
     }
 
     QStringList errors;
-    QTemporaryDir pasta;
+    std::optional<lugares::AjustesBuscaTemporarios> ajustesBusca;
 };
 
 // The search window now running modally: the text searched, then OK or Cancel.

@@ -143,8 +143,7 @@ TEST_F(AcessosAuditoria, NovaLinhaLevaOUsuarioEOMomentoDeAbertura)
 
 TEST_F(AcessosAuditoria, BotaoDoFuncionarioPreencheComOEscolhidoNaBusca)
 {
-    QTemporaryDir pasta;
-    SetKyZFindSettingsFileName(pasta.filePath(QStringLiteral("retaguarda.find")));
+    const lugares::AjustesBuscaTemporarios ajustesBusca;
     TFormAcessoAuditoriaLogLGPD* form = ExibirAcessoAuditoriaLogLGPD();
     whenModal([](QWidget* w) {
         auto* dialog = qobject_cast<QDialog*>(w);

@@ -97,8 +97,7 @@ TEST_F(Classificacoes, NovaClasseComecaDesbloqueadaEExigeOsCampos)
 
 TEST_F(Classificacoes, LocalizarMostraSoAClasseEscolhida)
 {
-    QTemporaryDir pasta;
-    SetKyZFindSettingsFileName(pasta.filePath(QStringLiteral("retaguarda.find")));
+    const lugares::AjustesBuscaTemporarios ajustesBusca;
     TFCadClassificacaoCliente* form = ExibirCadClassificacaoCliente();
     whenModal([](QWidget* w) {
         auto* dialog = qobject_cast<QDialog*>(w);
