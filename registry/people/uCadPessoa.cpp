@@ -11,7 +11,9 @@
 #include "KySessionInfo.h"
 #include "SqlTransaction.h"
 #include "uBusca.h"
+#include "uConsEnderecoAntigo.h"
 #include "uEvento.h"
+#include "uFrameEndereco.h"
 #include "uLayoutPagina.h"
 #include "uParametro.h"
 #include "uRegistros.h"
@@ -19,6 +21,7 @@
 #include "KyEditDlg.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QDesktopServices>
@@ -218,6 +221,7 @@ TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
         ds->setMasterFields(QStringLiteral("Id"));
         ds->setDetailFields(QStringLiteral("Pessoa_Id"));
     };
+    detalhe("EndRes", dsEndRes, dtsEndRes);
     detalhe("Contato", dsContato, dtsContato);
     detalhe("Fisica", dsFisica, dtsFisica);
     detalhe("Juridica", dsJuridica, dtsJuridica);
@@ -226,6 +230,37 @@ TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     detalhe("PessoaColigada", dsPessoaColigada, dtsPessoaColigada);
 
     const TSet<TKywwNavButtonStyle> satelite = {nbsEdit, nbsPost, nbsCancel, nbsRefresh};
+    pagEndRes = MontarPagina(this, {.Name = "pagEndRes",
+                                    .Title = "Endereço",
+                                    .Subtitle = "Endereço da pessoa.",
+                                    .Source = dtsEndRes,
+                                    .Rows = {{.Kind = ckNavigator, .Name = "navEndRes", .Buttons = satelite}}});
+    frmEndereco = new TFrameEndereco(pagEndRes);
+    frmEndereco->setObjectName(QStringLiteral("frmEndereco"));
+    {
+        const std::pair<TKyDBEdit*, const char*> ligacoes[] = {
+            {frmEndereco->edtCEP, "CEP"},
+            {frmEndereco->edtLocalidade_Id, "Localidade_Id"},
+            {frmEndereco->edtLocalidade_Nome, "Localidade_Nome"},
+            {frmEndereco->edtUf_Sigla, "UF_Sigla"},
+            {frmEndereco->edtPais_Nome, "Pais_Nome"},
+            {frmEndereco->edtLocalidadeBairro_Id, "LocalidadeBairro_Id"},
+            {frmEndereco->edtBairro_Nome, "Bairro_Nome"},
+            {frmEndereco->edtLocalidadeLogradouro_Id, "LocalidadeLogradouro_Id"},
+            {frmEndereco->edtLogradouro_Nome, "Logradouro_Nome"},
+            {frmEndereco->edtLogradouro_Complemento, "Logradouro_Complemento"},
+            {frmEndereco->edtNumero, "Numero"},
+            {frmEndereco->edtComplemento, "Complemento"},
+            {frmEndereco->edtCaixaPostal, "CaixaPostal"},
+        };
+        for (const auto& [edit, campo] : ligacoes) {
+            edit->setDataSource(dtsEndRes);
+            edit->setDataField(QString::fromLatin1(campo));
+        }
+    }
+    if (auto* caixa = qobject_cast<QBoxLayout*>(pagEndRes->layout()))
+        caixa->addWidget(frmEndereco, 1);
+
     pagContato =
         MontarPagina(this, {.Name = "pagContato",
                             .Title = "Contatos",
@@ -466,6 +501,7 @@ void TFCadPessoa::FormCreate()
 {
     TFBaseAssDBMap::FormCreate();
     FPageLinks->Add(pagMestre, {dsMestre}, {paPost});
+    FPageLinks->Add(pagEndRes, {dsEndRes}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagContato, {dsContato}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagFisica, {dsFisica}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagJuridica, {dsJuridica}, {paOpen, paClose, paPost});
@@ -483,6 +519,22 @@ void TFCadPessoa::FormShow()
 {
     TFBaseAssDBMap::FormShow();
     chkeUsuario->setEnabled(false);
+}
+
+void TFCadPessoa::AssistenteActivePageChanged()
+{
+    TFBaseAssDBMap::AssistenteActivePageChanged();
+    if (Assistente->activePage() == pagEndRes)
+        SelecionarPaginaEnderecoAntigo(0);
+    else if (TFConsEnderecoAntigo* antigo = FindForm<TFConsEnderecoAntigo>())
+        antigo->close();
+}
+
+void TFCadPessoa::FormClose(TCloseAction& Action)
+{
+    TFBaseAssDBMap::FormClose(Action);
+    if (TFConsEnderecoAntigo* antigo = FindForm<TFConsEnderecoAntigo>())
+        antigo->close();
 }
 
 bool TFCadPessoa::TemRegistro() const
@@ -523,6 +575,7 @@ void TFCadPessoa::HabilitarPaginas()
     const bool funcionario = Permitido("actCadFuncionario");
     const bool cadEmpresa = Permitido("actCadEmpresa");
 
+    pagEndRes->setPageEnabled(registro);
     pagContato->setPageEnabled(registro);
     pagFisica->setPageEnabled(registro && fisica);
     pagJuridica->setPageEnabled(registro && juridica);
@@ -709,6 +762,104 @@ void TFCadPessoa::Preparar()
         AplicarBloqueioEmail();
         FEmailWebOriginal = dsMestre->FieldByName(QStringLiteral("eMailWeb")).AsString().trimmed();
     };
+
+    dsEndRes->setConnection(dsMestre->Connection());
+    dsEndRes->setIdField(QStringLiteral("Id"));
+    dsEndRes->Metadata().Describe(
+        {.TableName = "PessoaEndereco",
+         .Joins = "LEFT JOIN Localidade ON Localidade.Id = PessoaEndereco.Localidade_Id"
+                  " LEFT JOIN UF ON UF.Id = Localidade.UF_Id"
+                  " LEFT JOIN PaisRegiao ON PaisRegiao.Id = UF.PaisRegiao_Id"
+                  " LEFT JOIN Pais ON Pais.Id = PaisRegiao.Pais_Id"
+                  " LEFT JOIN LocalidadeLogradouro ON LocalidadeLogradouro.Id = PessoaEndereco.LocalidadeLogradouro_Id",
+         .Filter = "PessoaEndereco.Tipo IN ('Residencial', 'Comercial') "},
+        {
+            {.FieldName = "Id",
+             .Origin = "PessoaEndereco.Id",
+             .DataType = ftInteger,
+             .Flags = ffKey | ffReadOnly | ffHide},
+            {.FieldName = "Pessoa_Id",
+             .Origin = "PessoaEndereco.Pessoa_Id",
+             .DataType = ftInteger,
+             .Flags = ffInsert | ffModify | ffHide},
+            {.FieldName = "Tipo",
+             .Origin = "PessoaEndereco.Tipo",
+             .DataType = ftString,
+             .DisplayLabel = "Tipo",
+             .DefaultValue = "Residencial",
+             .Flags = ffInsert | ffModify | ffHide},
+            // Required through the frame's check before the post: the dataset's own required check
+            // would run first and refuse with its message instead, away from the locality edit.
+            {.FieldName = "Localidade_Id",
+             .Origin = "PessoaEndereco.Localidade_Id",
+             .DataType = ftInteger,
+             .DisplayLabel = "Localidade",
+             .Flags = editado},
+            {.FieldName = "Localidade_Nome",
+             .Origin = "Localidade.Nome",
+             .DataType = ftString,
+             .DisplayLabel = "Localidade nome",
+             .Flags = ffReadOnly},
+            {.FieldName = "UF_Sigla", .Origin = "UF.Sigla", .DataType = ftString, .DisplayLabel = "UF", .Flags = ffReadOnly},
+            {.FieldName = "Pais_Nome",
+             .Origin = "Pais.Nome",
+             .DataType = ftString,
+             .DisplayLabel = "País",
+             .Flags = ffReadOnly},
+            {.FieldName = "LocalidadeBairro_Id",
+             .Origin = "PessoaEndereco.LocalidadeBairro_Id",
+             .DataType = ftInteger,
+             .DisplayLabel = "Bairro",
+             .Flags = editado},
+            // The coded district's and street's names are kept in the free-text columns as well.
+            {.FieldName = "Bairro_Nome",
+             .Origin = "PessoaEndereco.Bairro",
+             .DataType = ftString,
+             .DisplayLabel = "Bairro nome",
+             .Flags = editado},
+            {.FieldName = "LocalidadeLogradouro_Id",
+             .Origin = "PessoaEndereco.LocalidadeLogradouro_Id",
+             .DataType = ftInteger,
+             .DisplayLabel = "Logradouro",
+             .Flags = editado},
+            {.FieldName = "Logradouro_Nome",
+             .Origin = "PessoaEndereco.Logradouro",
+             .DataType = ftString,
+             .DisplayLabel = "Logradouro nome",
+             .Flags = editado},
+            {.FieldName = "Logradouro_Complemento",
+             .Origin = "LocalidadeLogradouro.Complemento",
+             .DataType = ftString,
+             .DisplayLabel = "Logradouro complemento",
+             .Flags = ffReadOnly},
+            {.FieldName = "Numero",
+             .Origin = "PessoaEndereco.Numero",
+             .DataType = ftString,
+             .DisplayLabel = "Número",
+             .Flags = editado},
+            {.FieldName = "Complemento",
+             .Origin = "PessoaEndereco.Complemento",
+             .DataType = ftString,
+             .DisplayLabel = "Complemento",
+             .Flags = editado},
+            {.FieldName = "CEP",
+             .Origin = "PessoaEndereco.CEP",
+             .DataType = ftString,
+             .DisplayLabel = "CEP",
+             .Flags = editado},
+            {.FieldName = "CaixaPostal",
+             .Origin = "PessoaEndereco.CaixaPostal",
+             .DataType = ftInteger,
+             .DisplayLabel = "Caixa postal",
+             .Flags = editado},
+            {.FieldName = "LocalidadeCEP_Id",
+             .Origin = "PessoaEndereco.LocalidadeCEP_Id",
+             .DataType = ftInteger,
+             .Flags = ffInsert | ffModify | ffHide},
+        });
+    // The fields are made anew by every opening of the page.
+    dsEndRes->AfterOpen = [this](DataSet&) { frmEndereco->LigarEventos(true); };
+    dsEndRes->BeforePost = [this](DataSet&) { frmEndereco->ValidarEndereco(); };
 
     dsContato->setConnection(dsMestre->Connection());
     dsContato->setIdField(QStringLiteral("Id"));
@@ -1193,8 +1344,7 @@ void TFCadPessoa::ExcluirSatelites()
     // Runs inside the master delete's transaction: a failed delete of the person keeps them all.
     SqlConnection& c = *dsMestre->Connection();
     const Variant pessoa = dsMestre->FieldByName(QStringLiteral("Id")).Value();
-    KyExecSQL(c, QStringLiteral("DELETE FROM PessoaEndereco WHERE Pessoa_Id = :Id"), {{"Id", pessoa}});
-    ExcluirTudo({dsContato, dsFisica, dsJuridica, dsEmpresa});
+    ExcluirTudo({dsEndRes, dsContato, dsFisica, dsJuridica, dsEmpresa});
     KyExecSQL(c,
               QStringLiteral("DELETE a FROM PessoaFuncionarioAfastamento AS a JOIN PessoaFuncionario AS f"
                              " ON f.Id = a.PessoaFuncionario_Id WHERE f.Pessoa_Id = :Id"),

@@ -13,6 +13,7 @@
 
 class QAction;
 
+class TFrameEndereco;
 class TKyDBCheckBox;
 class TKyDBComboBox;
 class TKyDBEdit;
@@ -35,6 +36,7 @@ public:
     QUrl EnderecoSite() const;
     QUrl EnderecoEmail() const;
 
+    WizardPage* pagEndRes = nullptr;
     WizardPage* pagFisica = nullptr;
     WizardPage* pagJuridica = nullptr;
     WizardPage* pagContato = nullptr;
@@ -43,6 +45,9 @@ public:
     WizardPage* pagSituacao = nullptr;
     WizardPage* pagColigada = nullptr;
 
+    TKyZDataSet* dsEndRes = nullptr;
+    TKyDataSource* dtsEndRes = nullptr;
+    TFrameEndereco* frmEndereco = nullptr;
     TKyZDataSet* dsContato = nullptr;
     TKyDataSource* dtsContato = nullptr;
     TKyZDataSet* dsFisica = nullptr;
@@ -81,6 +86,10 @@ public:
 protected:
     void FormCreate() override;
     void FormShow() override;
+    // The old-address viewer follows the address page: its residential tab while that page is
+    // active, closed when another page is or when the registry closes.
+    void AssistenteActivePageChanged() override;
+    void FormClose(TCloseAction& Action) override;
 
 private:
     bool TemRegistro() const;

@@ -14,6 +14,8 @@
 #include "KyZFindDlg.h"
 #include "SqlConnection.h"
 #include "uCadPessoa.h"
+#include "uConsEnderecoAntigo.h"
+#include "uFrameEndereco.h"
 
 #include "lugares_apoio.h"
 
@@ -21,9 +23,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -315,6 +319,7 @@ TEST_F(CadPessoa, RegrasDasPaginas)
                   {{"e", int(c.empresa)}, {"c", int(c.cliente)}, {"Id", c.pessoa}});
         TFCadPessoa* form = Abrir(c.pessoa);
         form->HabilitarPaginas();
+        EXPECT_TRUE(form->pagEndRes->isPageEnabled());
         EXPECT_TRUE(form->pagContato->isPageEnabled());
         EXPECT_TRUE(form->pagSituacao->isPageEnabled());
         EXPECT_EQ(form->pagFisica->isPageEnabled(), c.fisica);
@@ -334,6 +339,7 @@ TEST_F(CadPessoa, RegrasDasPaginas)
     // An empty registry opens no satellite page; the fee shows only while the operator uses it.
     TFCadPessoa* vazio = ExibirCadPessoa();
     vazio->HabilitarPaginas();
+    EXPECT_FALSE(vazio->pagEndRes->isPageEnabled());
     EXPECT_FALSE(vazio->pagContato->isPageEnabled());
     EXPECT_FALSE(vazio->pagFisica->isPageEnabled());
     EXPECT_FALSE(vazio->edtPercentualIntermediacao->isHidden());
@@ -507,7 +513,8 @@ TEST_F(CadPessoa, ExclusaoNumaTransacao)
         QStringLiteral("DELETE FROM Departamento WHERE Id = 9901"),
         QStringLiteral("INSERT INTO Departamento (Id, Descricao) VALUES (9901, 'ZZ VENDAS')"),
         QStringLiteral(
-            "INSERT INTO PessoaEndereco (Pessoa_Id, Tipo, Logradouro) VALUES (9901, 'Residencial', 'RUA A')"),
+            "INSERT INTO PessoaEndereco (Pessoa_Id, Tipo, Logradouro) VALUES (9901, 'Residencial', 'RUA A'),"
+            " (9901, 'Comercial', 'RUA B')"),
         QStringLiteral("INSERT INTO PessoaContato (Pessoa_Id, Nome, Departamento_Id) VALUES (9901, 'JOANA', 9901)"),
         QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (9901, '99901')"),
         QStringLiteral("INSERT INTO PessoaFuncionario (Id, Pessoa_Id, Codigo) VALUES (9901, 9901, '9901')"),
@@ -516,7 +523,18 @@ TEST_F(CadPessoa, ExclusaoNumaTransacao)
         QStringLiteral("INSERT INTO PessoaSituacao (Pessoa_Id, Situacao, DataSituacao, HoraSituacao)"
                        " VALUES (9901, 'Normal', '2026-01-01', '10:00:00')"),
     });
-    ASSERT_EQ(lugares::Texto(satelites), QStringLiteral("1,1,1,1,1,1,1"));
+    ASSERT_EQ(lugares::Texto(satelites), QStringLiteral("2,1,1,1,1,1,1"));
+    // The addresses go through their page's dataset, which audits each row it deletes.
+    const QString enderecos =
+        QStringLiteral("SELECT GROUP_CONCAT(Id ORDER BY Id) FROM PessoaEndereco WHERE Pessoa_Id = 9901");
+    const QString idsEnderecos = lugares::Texto(enderecos);
+    const QString enderecosAuditados =
+        QStringLiteral("SELECT GROUP_CONCAT(DISTINCT Chave ORDER BY Chave) FROM Historico.Historico"
+                       " WHERE Entidade = 'PessoaEndereco' AND Operacao = 'Exclusao' AND Chave IN (")
+        + idsEnderecos + QStringLiteral(")");
+    KyTestDb::instance().exec({QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade = 'PessoaEndereco'"
+                                              " AND Chave IN (")
+                               + idsEnderecos + QStringLiteral(")")});
 
     // The person's row gone behind the screen: the delete fails and takes nothing with it.
     TFCadPessoa* form = Abrir(9901);
@@ -529,13 +547,15 @@ TEST_F(CadPessoa, ExclusaoNumaTransacao)
     form->dsContato->Cancel();
     EXPECT_FALSE(form->grdContato->Options().contains(dgTabs));
     EXPECT_TRUE(lugares::Erro([&] { form->dsMestre->Delete(); }).has_value());
-    EXPECT_EQ(lugares::Texto(satelites), QStringLiteral("1,1,1,1,1,1,1"));
+    EXPECT_EQ(lugares::Texto(satelites), QStringLiteral("2,1,1,1,1,1,1"));
+    EXPECT_EQ(lugares::Texto(enderecosAuditados), QString());
     KyExecSQL(lugares::Dm().Connection, QStringLiteral("UPDATE Pessoa SET Id = 9901 WHERE Id = 9949"));
     lugares::LiberarForms();
 
     form = Abrir(9901);
     form->dsMestre->Delete();
     EXPECT_EQ(lugares::Texto(satelites), QStringLiteral("0,0,0,0,0,0,0"));
+    EXPECT_EQ(lugares::Texto(enderecosAuditados), idsEnderecos);
     EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM Pessoa WHERE Id = 9901")), 0);
 }
 
@@ -576,6 +596,134 @@ TEST_F(CadPessoa, CPFGravadoAoMesmoTempoPorOutraEstacao)
     outra.join();
     EXPECT_EQ(erro, QStringLiteral("CPF inválido, já utilizado por outro cadastro."));
     EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM PessoaFisica WHERE CPF = '111.444.777-35'")), 1);
+}
+
+} // namespace cadPessoaTestes
+
+namespace cadPessoaTestes {
+
+// A locality coded street by street, with a street whose own postcode codes it and a district the
+// street starts and ends in.
+void InserirEnderecoCodificado()
+{
+    KyTestDb::instance().exec({
+        QStringLiteral("DELETE FROM LocalidadeLogradouro WHERE Id = 7771 OR CEP BETWEEN 99800000 AND 99809999"),
+        QStringLiteral("DELETE FROM LocalidadeCEP WHERE CEP BETWEEN 99800000 AND 99809999"),
+        QStringLiteral("DELETE FROM UnidadeOperacionalCEP WHERE CEP BETWEEN 99800000 AND 99809999"),
+        QStringLiteral("DELETE FROM CaixaPostalComunitaria WHERE CEP BETWEEN 99800000 AND 99809999"),
+        QStringLiteral("DELETE FROM GrandeUsuarioCEP WHERE CEP BETWEEN 99800000 AND 99809999"),
+        QStringLiteral("DELETE FROM LocalidadeBairro WHERE Id = 7751"),
+        QStringLiteral("DELETE FROM Logradouro WHERE Id = 7761"),
+        QStringLiteral("DELETE FROM Bairro WHERE Id = 7741"),
+        QStringLiteral("DELETE FROM Localidade WHERE Id = 7721"),
+        QStringLiteral("DELETE FROM UF WHERE Id = 7711"),
+        QStringLiteral("DELETE FROM PaisRegiao WHERE Id = 7706 OR Pais_Id = 7701"),
+        QStringLiteral("DELETE FROM Regiao WHERE Id = 7705"),
+        QStringLiteral("DELETE FROM TipoLogradouro WHERE Id = 7707"),
+        QStringLiteral("DELETE FROM Pais WHERE Id = 7701"),
+        QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (7701, 'ZZ BRASIL', 'ZB')"),
+        QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (7705, 'ZZ SUL')"),
+        QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (7706, 7701, 7705)"),
+        QStringLiteral(
+            "INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES (7711, 'ZS', 'ZZ ESTADO', 7701, 7706)"),
+        QStringLiteral("INSERT INTO TipoLogradouro (Id, Descricao) VALUES (7707, 'ZZ RUA')"),
+        QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, TipoCep) VALUES (7721, 'ZZ LONDRINA', 7711, 1)"),
+        QStringLiteral("INSERT INTO Bairro (Id, Nome) VALUES (7741, 'ZZ CENTRO')"),
+        QStringLiteral("INSERT INTO LocalidadeBairro (Id, Localidade_Id, Bairro_Id) VALUES (7751, 7721, 7741)"),
+        QStringLiteral("INSERT INTO Logradouro (Id, Nome) VALUES (7761, 'RUA ZZ SERGIPE')"),
+        QStringLiteral("INSERT INTO LocalidadeLogradouro (Id, Localidade_Id, Logradouro_Id, TipoLogradouro_Id, CEP,"
+                       " Complemento, LocalidadeBairro_Id_Inicial, LocalidadeBairro_Id_Final)"
+                       " VALUES (7771, 7721, 7761, 7707, 99801100, 'ATE 900', 7751, 7751)"),
+    });
+}
+
+// The address page codes the address from the postcode typed through the frame and saves it as a
+// residential row of the person; coming back shows the names through the joins.
+TEST_F(CadPessoa, EnderecoCodificadoPeloCEP)
+{
+    InserirEnderecoCodificado();
+    TFCadPessoa* form = Abrir(9902);
+    form->Assistente->setActivePage(form->pagEndRes);
+    TKyZDataSet* e = form->dsEndRes;
+    ASSERT_TRUE(e->Active());
+    e->Insert();
+    e->FieldByName(QStringLiteral("CEP")).setText(QStringLiteral("99801-100"));
+    EXPECT_EQ(e->FieldByName(QStringLiteral("Localidade_Id")).AsInteger(), 7721);
+    EXPECT_EQ(e->FieldByName(QStringLiteral("LocalidadeLogradouro_Id")).AsInteger(), 7771);
+    EXPECT_EQ(e->FieldByName(QStringLiteral("LocalidadeBairro_Id")).AsInteger(), 7751);
+    form->frmEndereco->edtNumero->Field()->setText(QStringLiteral("120"));
+    e->Post();
+    EXPECT_EQ(lugares::Texto(QStringLiteral(
+                  "SELECT CONCAT_WS('|', Tipo, Localidade_Id, LocalidadeLogradouro_Id, LocalidadeBairro_Id,"
+                  " Logradouro, Bairro, Numero, CEP) FROM PessoaEndereco WHERE Pessoa_Id = 9902")),
+              QStringLiteral("Residencial|7721|7771|7751|RUA ZZ SERGIPE|ZZ CENTRO|120|99801100"));
+
+    form->Assistente->setActivePage(form->pagMestre);
+    EXPECT_FALSE(e->Active());
+    form->Assistente->setActivePage(form->pagEndRes);
+    EXPECT_EQ(form->frmEndereco->edtLocalidade_Nome->Text(), QStringLiteral("ZZ LONDRINA"));
+    EXPECT_EQ(form->frmEndereco->edtUf_Sigla->Text(), QStringLiteral("ZS"));
+    EXPECT_EQ(form->frmEndereco->edtPais_Nome->Text(), QStringLiteral("ZZ BRASIL"));
+    EXPECT_EQ(form->frmEndereco->edtLogradouro_Complemento->Text(), QStringLiteral("ATE 900"));
+    // The handlers are bound again on each opening of the page.
+    e->Edit();
+    e->FieldByName(QStringLiteral("Localidade_Id")).setText(QString());
+    EXPECT_TRUE(e->FieldByName(QStringLiteral("LocalidadeLogradouro_Id")).IsNull());
+    e->Cancel();
+}
+
+// An incomplete address is refused before it is written and stays in insert.
+TEST_F(CadPessoa, EnderecoIncompletoRecusado)
+{
+    InserirEnderecoCodificado();
+    TFCadPessoa* form = Abrir(9902);
+    form->Assistente->setActivePage(form->pagEndRes);
+    TKyZDataSet* e = form->dsEndRes;
+    const struct {
+        const char* caso;
+        std::vector<std::pair<const char*, const char*>> digitado;
+        QString erro;
+    } casos[] = {
+        {"no locality", {{"Complemento", "CASA 2"}}, QStringLiteral("O campo 'Localidade' não pode ficar em branco.")},
+        {"street without number", {{"CEP", "99801100"}}, QStringLiteral("O campo 'Complemento' não pode ficar em branco.")},
+    };
+    for (const auto& c : casos) {
+        e->Insert();
+        for (const auto& [campo, texto] : c.digitado)
+            e->FieldByName(QString::fromLatin1(campo)).setText(QString::fromUtf8(texto));
+        EXPECT_EQ(lugares::Erro([&] { e->Post(); }), c.erro) << c.caso;
+        EXPECT_EQ(e->State(), TDataSetState::dsInsert) << c.caso;
+        e->Cancel();
+    }
+    EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM PessoaEndereco WHERE Pessoa_Id = 9902")), 0);
+    // The complement alone completes an address with a locality.
+    e->Insert();
+    e->FieldByName(QStringLiteral("Localidade_Id")).setText(QStringLiteral("7721"));
+    e->FieldByName(QStringLiteral("Complemento")).setText(QStringLiteral("SITIO BOA VISTA"));
+    e->Post();
+    EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM PessoaEndereco WHERE Pessoa_Id = 9902")), 1);
+}
+
+// The old-address viewer shows its residential tab while the address page is active and closes
+// when another page becomes active or the registry closes.
+TEST_F(CadPessoa, VisualizadorDeEnderecoAntigoSegueAPagina)
+{
+    TFCadPessoa* form = Abrir(9902);
+    QPointer<TFConsEnderecoAntigo> antigo = ExibirConsEnderecoAntigo(9902);
+    antigo->tabEnderecos->setCurrentIndex(2);
+    form->Assistente->setActivePage(form->pagEndRes);
+    ASSERT_TRUE(antigo);
+    EXPECT_EQ(antigo->tabEnderecos->currentIndex(), 0);
+    form->Assistente->setActivePage(form->pagContato);
+    lugares::Processar();
+    EXPECT_TRUE(!antigo || !antigo->isVisible());
+
+    form->Assistente->setActivePage(form->pagEndRes);
+    EXPECT_EQ(FindForm<TFConsEnderecoAntigo>(), nullptr) << "the page opens no viewer";
+    antigo = ExibirConsEnderecoAntigo(9902);
+    form->close();
+    lugares::Processar();
+    EXPECT_TRUE(!antigo || !antigo->isVisible());
 }
 
 } // namespace cadPessoaTestes
