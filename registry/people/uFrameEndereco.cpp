@@ -273,6 +273,15 @@ QString sqlEntidadePostal(const QString& tabela, const QString& colunasExtra)
 
 } // namespace fend
 
+// The locality of a postcode look-up's row, with its state and country.
+void TFrameEndereco::escreverLocalidade(const ::DataSet& q)
+{
+    escrever(edtLocalidade_Id, q.FieldByName("Localidade_Id").Value());
+    escrever(edtLocalidade_Nome, q.FieldByName("Localidade_Nome").Value());
+    escrever(edtUf_Sigla, q.FieldByName("UF_Sigla").Value());
+    escrever(edtPais_Nome, q.FieldByName("Pais_Nome").Value());
+}
+
 bool TFrameEndereco::BuscarCEPUnidadeOperacional(int cep)
 {
     auto q =
@@ -283,15 +292,12 @@ bool TFrameEndereco::BuscarCEPUnidadeOperacional(int cep)
         return false;
     escrever(edtLocalidadeBairro_Id, q->FieldByName("LocalidadeBairro_Id_Inicial").Value());
     escrever(edtBairro_Nome, q->FieldByName("Bairro_Nome").Value());
-    escrever(edtLocalidade_Id, q->FieldByName("Localidade_Id").Value());
-    escrever(edtLocalidade_Nome, q->FieldByName("Localidade_Nome").Value());
+    escreverLocalidade(*q);
     if (!q->FieldByName("LocalidadeLogradouro_Id").IsNull()) {
         escrever(edtLocalidadeLogradouro_Id, q->FieldByName("LocalidadeLogradouro_Id").Value());
         escrever(edtLogradouro_Nome, q->FieldByName("Logradouro_Nome").Value());
         escrever(edtLogradouro_Complemento, q->FieldByName("Complemento").Value());
     }
-    escrever(edtUf_Sigla, q->FieldByName("UF_Sigla").Value());
-    escrever(edtPais_Nome, q->FieldByName("Pais_Nome").Value());
     escrever(edtCaixaPostal, q->FieldByName("CaixaPostal").Value());
     escreverCampo(fend::kLocalidadeCEP_Id, Variant::null());
     limparEntidades();
@@ -309,10 +315,7 @@ bool TFrameEndereco::BuscarCEPCaixaPostalComunitaria(int cep)
                          {{"CEP", cep}});
     if (q->IsEmpty())
         return false;
-    escrever(edtLocalidade_Id, q->FieldByName("Localidade_Id").Value());
-    escrever(edtLocalidade_Nome, q->FieldByName("Localidade_Nome").Value());
-    escrever(edtUf_Sigla, q->FieldByName("UF_Sigla").Value());
-    escrever(edtPais_Nome, q->FieldByName("Pais_Nome").Value());
+    escreverLocalidade(*q);
     escreverNulos({edtLocalidadeBairro_Id, edtBairro_Nome, edtLocalidadeLogradouro_Id, edtLogradouro_Nome,
                    edtLogradouro_Complemento, edtCaixaPostal});
     escreverCampo(fend::kLocalidadeCEP_Id, Variant::null());
@@ -330,12 +333,9 @@ bool TFrameEndereco::BuscarCEPGrandeUsuario(int cep)
         return false;
     escrever(edtLocalidadeBairro_Id, q->FieldByName("LocalidadeBairro_Id_Inicial").Value());
     escrever(edtBairro_Nome, q->FieldByName("Bairro_Nome").Value());
-    escrever(edtLocalidade_Id, q->FieldByName("Localidade_Id").Value());
-    escrever(edtLocalidade_Nome, q->FieldByName("Localidade_Nome").Value());
+    escreverLocalidade(*q);
     escrever(edtLocalidadeLogradouro_Id, q->FieldByName("LocalidadeLogradouro_Id").Value());
     escrever(edtLogradouro_Nome, q->FieldByName("Logradouro_Nome").Value());
-    escrever(edtUf_Sigla, q->FieldByName("UF_Sigla").Value());
-    escrever(edtPais_Nome, q->FieldByName("Pais_Nome").Value());
     escrever(edtLogradouro_Complemento, q->FieldByName("Complemento").Value());
     escreverCampo(fend::kLocalidadeCEP_Id, Variant::null());
     escrever(edtCaixaPostal, Variant::null());
@@ -362,13 +362,10 @@ bool TFrameEndereco::BuscarCEPLogradouro(int cep)
                          {{"CEP", cep}});
     if (q->IsEmpty())
         return false;
-    escrever(edtLocalidade_Id, q->FieldByName("Localidade_Id").Value());
-    escrever(edtLocalidade_Nome, q->FieldByName("Localidade_Nome").Value());
+    escreverLocalidade(*q);
     escrever(edtLocalidadeLogradouro_Id, q->FieldByName("Id").Value());
     escrever(edtLogradouro_Nome, q->FieldByName("Logradouro_Nome").Value());
     escrever(edtLogradouro_Complemento, q->FieldByName("Complemento").Value());
-    escrever(edtUf_Sigla, q->FieldByName("UF_Sigla").Value());
-    escrever(edtPais_Nome, q->FieldByName("Pais_Nome").Value());
     escreverCampo(fend::kLocalidadeCEP_Id, Variant::null());
     escrever(edtCaixaPostal, Variant::null());
     limparEntidades();
@@ -386,10 +383,7 @@ bool TFrameEndereco::BuscarCEPLocalidade(int cep)
                     {{"CEP", cep}});
     if (q->IsEmpty())
         return false;
-    escrever(edtLocalidade_Id, q->FieldByName("Localidade_Id").Value());
-    escrever(edtLocalidade_Nome, q->FieldByName("Localidade_Nome").Value());
-    escrever(edtUf_Sigla, q->FieldByName("UF_Sigla").Value());
-    escrever(edtPais_Nome, q->FieldByName("Pais_Nome").Value());
+    escreverLocalidade(*q);
     escreverCampo(fend::kLocalidadeCEP_Id, q->FieldByName("Id").Value());
     escreverNulos({edtLocalidadeBairro_Id, edtBairro_Nome, edtLocalidadeLogradouro_Id, edtLogradouro_Nome,
                    edtLogradouro_Complemento, edtCaixaPostal});

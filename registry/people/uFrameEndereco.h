@@ -77,6 +77,7 @@ private:
     Variant valor(const TKyDBEdit* edit) const;
     // Writes into the edit's field; an edit the host left unbound is skipped.
     void escrever(const TKyDBEdit* edit, const Variant& v);
+    void escreverLocalidade(const ::DataSet& q);
     void escreverNulos(std::initializer_list<const TKyDBEdit*> edits);
     void escreverCampo(const QString& campo, const Variant& v);
     void focar(TKyDBEdit* edit);

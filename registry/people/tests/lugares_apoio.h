@@ -7,14 +7,20 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "KyQuery.h"
+#include "KyGuiTest.h"
 #include "KyTestDb.h"
 #include "KyZFindDlg.h"
 #include "uBase.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <functional>
 #include <optional>
 
 namespace lugares {
@@ -92,6 +98,24 @@ inline void LiberarForms()
     for (const QPointer<QWidget>& w : forms)
         delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Answers the search window about to run modally: the text searched, then the button (OK unless
+// told); Depois runs once the search is done and before the button (the next window of the same
+// command).
+inline void EscolherNaBusca(const QString& Texto, const char* Botao = "BtnOk", std::function<void()> Depois = {})
+{
+    whenModal([Texto, Botao, Depois](QWidget* w) {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edtText"));
+        edit->setText(Texto);
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (Depois)
+            Depois();
+        dialog->findChild<QPushButton*>(QString::fromLatin1(Botao))->click();
+        Processar();
+        closeIfOpen(*dialog);
+    });
 }
 
 // The find window's settings in a folder of the test's own while it lives; the former file comes

@@ -517,32 +517,18 @@ TEST_F(Enderecos, LadoSoMudaPelaLista)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 
-// The search window now running modally: the text searched, then OK.
-void escolherNaBusca(const QString& texto)
-{
-    whenModal([texto](QWidget* w) {
-        auto* dialog = qobject_cast<QDialog*>(w);
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edtText"));
-        edit->setText(texto);
-        QTest::keyClick(edit, Qt::Key_Return);
-        dialog->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
-        lugares::Processar();
-        closeIfOpen(*dialog);
-    });
-}
-
 TEST_F(Enderecos, LocalizarMostraODistritoOuARuaEscolhida)
 {
     const lugares::AjustesBuscaTemporarios ajustesBusca;
     TFLocalidadeBairro* bairros = ExibirLocalidadeBairro();
-    escolherNaBusca(QStringLiteral("ZZ SERRA"));
+    lugares::EscolherNaBusca(QStringLiteral("ZZ SERRA"));
     bairros->navMestreLocalizar->click();
     lugares::Processar();
     ASSERT_EQ(bairros->dsMestre->RecordCount(), 1);
     EXPECT_EQ(bairros->dsMestre->FieldByName(QStringLiteral("Id")).AsInteger(), 9743);
 
     TFLocalidadeLogradouro* ruas = ExibirLocalidadeLogradouro();
-    escolherNaBusca(QStringLiteral("ZZ DAS"));
+    lugares::EscolherNaBusca(QStringLiteral("ZZ DAS"));
     ruas->navMestreLocalizar->click();
     lugares::Processar();
     ASSERT_EQ(ruas->dsMestre->RecordCount(), 1);

@@ -71,23 +71,6 @@ void inserirLocalidades()
     });
 }
 
-// The search window now running modally: the text searched, then OK or Cancel; `depois` runs
-// once it is answered (the next window of the same command).
-void responderBuscaLoc(const QString& texto, const char* botao, std::function<void()> depois = {})
-{
-    whenModal([texto, botao, depois](QWidget* w) {
-        auto* dialog = qobject_cast<QDialog*>(w);
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edtText"));
-        edit->setText(texto);
-        QTest::keyClick(edit, Qt::Key_Return);
-        if (depois)
-            depois();
-        dialog->findChild<QPushButton*>(QString::fromLatin1(botao))->click();
-        lugares::Processar();
-        closeIfOpen(*dialog);
-    });
-}
-
 // The time-zone box: the zone typed, then OK or Cancel.
 void responderFusoLoc(QWidget* busca, const QString& fuso, const char* botao)
 {
@@ -261,17 +244,17 @@ TEST_F(Localidades, TheTimeZoneMenuAsksForTheStateAndTheZoneAndCancellingEitherE
     EXPECT_EQ(fuso->text(), QStringLiteral("Fuso horário"));
     const auto fusoD = [] { return lugares::Contar(QStringLiteral("SELECT FusoHorario FROM Localidade WHERE Id = 9714")); };
 
-    responderBuscaLoc(QStringLiteral("ESTADO M"), "BtnCancel");
+    lugares::EscolherNaBusca(QStringLiteral("ESTADO M"), "BtnCancel");
     fuso->trigger();
     lugares::Processar();
-    responderBuscaLoc(QStringLiteral("ESTADO M"), "BtnOk", [] {
+    lugares::EscolherNaBusca(QStringLiteral("ESTADO M"), "BtnOk", [] {
         responderFusoLoc(QApplication::activeModalWidget(), QStringLiteral("-02:00"), "BtnCancel");
     });
     fuso->trigger();
     lugares::Processar();
     EXPECT_EQ(fusoD(), 0);
 
-    responderBuscaLoc(QStringLiteral("ESTADO M"), "BtnOk",
+    lugares::EscolherNaBusca(QStringLiteral("ESTADO M"), "BtnOk",
                       [] { responderFusoLoc(QApplication::activeModalWidget(), QStringLiteral("-02:00"), "BtnOk"); });
     fuso->trigger();
     lugares::Processar();

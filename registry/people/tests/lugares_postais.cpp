@@ -128,20 +128,6 @@ protected:
     std::optional<lugares::AjustesBuscaTemporarios> ajustesBusca;
 };
 
-// The search window now running modally: the text searched, then OK or Cancel.
-void responderBuscaPostal(const QString& texto, const char* botao)
-{
-    whenModal([texto, botao](QWidget* w) {
-        auto* dialog = qobject_cast<QDialog*>(w);
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edtText"));
-        edit->setText(texto);
-        QTest::keyClick(edit, Qt::Key_Return);
-        dialog->findChild<QPushButton*>(QString::fromLatin1(botao))->click();
-        lugares::Processar();
-        closeIfOpen(*dialog);
-    });
-}
-
 } // namespace
 
 TEST_F(PostaisTest, TheOpenersAreRegisteredAndEachScreenShowsItsRowWithTheNamesBeside)
@@ -295,12 +281,12 @@ TEST_F(PostaisTest, AMasterGoesWithItsRangesOrNotAtAll)
 TEST_F(PostaisTest, LocalizarFiltersTheScreenToThePickedRow)
 {
     TFGrandeUsuario* form = ExibirGrandeUsuario();
-    responderBuscaPostal(QStringLiteral("PREF"), "BtnCancel");
+    lugares::EscolherNaBusca(QStringLiteral("PREF"), "BtnCancel");
     form->navMestreLocalizar->click();
     lugares::Processar();
     EXPECT_EQ(form->dsMestre->RecordCount(), 0) << "nothing picked, nothing shown";
 
-    responderBuscaPostal(QStringLiteral("PREF"), "BtnOk");
+    lugares::EscolherNaBusca(QStringLiteral("PREF"), "BtnOk");
     form->navMestreLocalizar->click();
     lugares::Processar();
     ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();

@@ -145,15 +145,7 @@ TEST_F(AcessosAuditoria, BotaoDoFuncionarioPreencheComOEscolhidoNaBusca)
 {
     const lugares::AjustesBuscaTemporarios ajustesBusca;
     TFormAcessoAuditoriaLogLGPD* form = ExibirAcessoAuditoriaLogLGPD();
-    whenModal([](QWidget* w) {
-        auto* dialog = qobject_cast<QDialog*>(w);
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edtText"));
-        edit->setText(QStringLiteral("ZZ BRUNO"));
-        QTest::keyClick(edit, Qt::Key_Return);
-        dialog->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
-        lugares::Processar();
-        closeIfOpen(*dialog);
-    });
+    lugares::EscolherNaBusca(QStringLiteral("ZZ BRUNO"));
     form->GridEditButtonClick();
     lugares::Processar();
     TKyZDataSet* ds = form->dsMestre;

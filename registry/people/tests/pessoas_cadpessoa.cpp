@@ -249,15 +249,7 @@ TEST_F(CadPessoa, RegistrosLGPD)
     EXPECT_EQ(Logs(9901, "LGPD - Visualizou o cadastro"), 0);
 
     const lugares::AjustesBuscaTemporarios ajustesBusca;
-    whenModal([](QWidget* w) {
-        auto* dialog = qobject_cast<QDialog*>(w);
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edtText"));
-        edit->setText(QStringLiteral("ZZCAD EMPRESA"));
-        QTest::keyClick(edit, Qt::Key_Return);
-        dialog->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
-        lugares::Processar();
-        closeIfOpen(*dialog);
-    });
+    lugares::EscolherNaBusca(QStringLiteral("ZZCAD EMPRESA"));
     form->navMestreLocalizar->click();
     lugares::Processar();
     ASSERT_EQ(form->dsMestre->RecordCount(), 1);

@@ -99,15 +99,7 @@ TEST_F(Classificacoes, LocalizarMostraSoAClasseEscolhida)
 {
     const lugares::AjustesBuscaTemporarios ajustesBusca;
     TFCadClassificacaoCliente* form = ExibirCadClassificacaoCliente();
-    whenModal([](QWidget* w) {
-        auto* dialog = qobject_cast<QDialog*>(w);
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edtText"));
-        edit->setText(QStringLiteral("ZZ BLOQ"));
-        QTest::keyClick(edit, Qt::Key_Return);
-        dialog->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
-        lugares::Processar();
-        closeIfOpen(*dialog);
-    });
+    lugares::EscolherNaBusca(QStringLiteral("ZZ BLOQ"));
     form->navMestreLocalizar->click();
     lugares::Processar();
     ASSERT_EQ(form->dsMestre->RecordCount(), 1);

@@ -345,26 +345,12 @@ TEST_F(FrameEndereco, ValidarEnderecoExigeLocalidadeEComplementoOuRuaCompleta)
     }
 }
 
-// The search window now running modally: the text searched, then OK.
-void escolherNaBusca(const QString& texto)
-{
-    whenModal([texto](QWidget* w) {
-        auto* dialog = qobject_cast<QDialog*>(w);
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edtText"));
-        edit->setText(texto);
-        QTest::keyClick(edit, Qt::Key_Return);
-        dialog->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
-        lugares::Processar();
-        closeIfOpen(*dialog);
-    });
-}
-
 TEST_F(FrameEndereco, BuscasPoemORegistroEmEdicaoEPreenchemAEscolha)
 {
     const lugares::AjustesBuscaTemporarios ajustesBusca;
     Hospedeiro h;
     h.cds.Post();
-    escolherNaBusca(QStringLiteral("PIRAQ"));
+    lugares::EscolherNaBusca(QStringLiteral("PIRAQ"));
     h.frame->edtLocalidade_Id->ButtonClick();
     EXPECT_EQ(h.cds.State(), TDataSetState::dsEdit);
     EXPECT_EQ(h.texto("Localidade_Id") + QLatin1Char('|') + h.texto("Localidade_Nome") + QLatin1Char('|')
@@ -373,12 +359,12 @@ TEST_F(FrameEndereco, BuscasPoemORegistroEmEdicaoEPreenchemAEscolha)
               QStringLiteral("8822|PIRAQUARA|PR|BRASIL|99902000|8831"));
 
     h.digitar("Localidade_Id", QStringLiteral("8821"));
-    escolherNaBusca(QStringLiteral("BATEL"));
+    lugares::EscolherNaBusca(QStringLiteral("BATEL"));
     h.frame->edtLocalidadeBairro_Id->ButtonClick();
     EXPECT_EQ(h.texto("LocalidadeBairro_Id") + QLatin1Char('|') + h.texto("Bairro_Nome"), QStringLiteral("8852|BATEL"));
 
     // Only the streets of the locality are offered: the other locality's "RUA DA PRAIA" is not.
-    escolherNaBusca(QStringLiteral("RUA DA PRAIA"));
+    lugares::EscolherNaBusca(QStringLiteral("RUA DA PRAIA"));
     h.frame->edtLocalidadeLogradouro_Id->ButtonClick();
     EXPECT_EQ(h.texto("LocalidadeLogradouro_Id") + QLatin1Char('|') + h.texto("Logradouro_Nome") + QLatin1Char('|')
                   + h.texto("Logradouro_Complemento") + QLatin1Char('|') + h.texto("CEP"),
