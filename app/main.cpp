@@ -6,6 +6,7 @@
 #include "KyApplication.h"
 #include "KySysUtils.h"
 #include "Principal.h"
+#include "uCadPessoa.h"
 #include "uClassificacaoCliente.h"
 #include "uImportarDNE.h"
 #include "uLocalidade.h"
@@ -35,13 +36,14 @@ void registrarServicos()
     });
     // The report engine: the report generator of the tools menu.
     RegistrarGeradorRelatorios();
-    // People and places: the countries and states, the postal registries.
+    // People and places: the gazetteer with the postal registries, the persons and what hangs off them.
     RegistrarPaisesEstados();
     RegistrarRegistrosPostais();
     RegistrarImportarDNE();
     RegistrarLocalidades();
     RegistrarEnderecosLocalidade();
     RegistrarClassificacaoParceirosLGPD();
+    RegistrarCadPessoa();
     // Fares and sales engines.
     RegistrarServicosMotoresVenda();
 }

@@ -11,12 +11,14 @@ INSERT INTO qbx.Localidade (Nome, UF_Id, FusoHorario, CodigoIBGE)
 SELECT 'Curitiba', (SELECT Id FROM qbx.UF WHERE Sigla = 'PR'), 0, '4106902'
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Localidade WHERE CodigoIBGE = '4106902');
 
+-- Company codes have five digits, as the code look-ups fill them; an older demo had "001".
+UPDATE qbx.PessoaEmpresa SET Codigo = '00001' WHERE Codigo = '001';
 INSERT INTO qbx.Pessoa (Tipo, Nome, NomeUsual)
 SELECT 'Juridica', 'Viação ZoriDiruvi Ltda.', 'ZoriDiruvi'
-WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaEmpresa WHERE Codigo = '001');
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaEmpresa WHERE Codigo = '00001');
 INSERT INTO qbx.PessoaEmpresa (Pessoa_Id, Codigo)
-SELECT (SELECT MAX(Id) FROM qbx.Pessoa WHERE Nome = 'Viação ZoriDiruvi Ltda.'), '001'
-WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaEmpresa WHERE Codigo = '001');
+SELECT (SELECT MAX(Id) FROM qbx.Pessoa WHERE Nome = 'Viação ZoriDiruvi Ltda.'), '00001'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaEmpresa WHERE Codigo = '00001');
 
 INSERT INTO qbx.Seccionamento (Codigo, Nome, Tipo, Localidade_Id)
 SELECT '0001', 'Matriz', 'Administração', (SELECT Id FROM qbx.Localidade WHERE CodigoIBGE = '4106902')

@@ -11,7 +11,7 @@ WHERE NOT EXISTS (SELECT 1 FROM qbx.Pessoa WHERE Nome = 'Gráfica Araucária Ltd
 
 INSERT INTO qbx.Produto (Codigo, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa)
 SELECT p.Codigo, p.Descricao, 'Impresso', 1,
-       (SELECT MAX(Pessoa_Id) FROM qbx.PessoaEmpresa WHERE PessoaEmpresa.Codigo = '001')
+       (SELECT MAX(Pessoa_Id) FROM qbx.PessoaEmpresa WHERE PessoaEmpresa.Codigo = '00001')
 FROM (SELECT 'BPR' AS Codigo, 'Bilhete de passagem rodoviária' AS Descricao
       UNION ALL SELECT 'BEB', 'Bilhete de excesso de bagagem'
       UNION ALL SELECT 'RPS', 'Requisição de passagem') AS p

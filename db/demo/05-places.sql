@@ -60,7 +60,7 @@ SELECT u.Id, e.Pessoa_Id, v.TEF, v.PIX
 FROM (SELECT 'PR' AS Sigla, '00010001' AS TEF, 'PIXPR0001' AS PIX
       UNION ALL SELECT 'SC', '00010002', 'PIXSC0001') AS v
 JOIN qbx.UF u ON u.Sigla = v.Sigla
-JOIN qbx.PessoaEmpresa e ON e.Codigo = '001'
+JOIN qbx.PessoaEmpresa e ON e.Codigo = '00001'
 WHERE NOT EXISTS (SELECT 1 FROM qbx.UFTEF x WHERE x.UF_Id = u.Id AND x.Empresa_Id = e.Pessoa_Id);
 
 INSERT INTO qbx.UFCEP (UF_Id, CEPInicial, CEPFinal)
@@ -272,13 +272,16 @@ SELECT u.Id, 1, 3000 FROM qbx.UnidadeOperacionalCEP u
 WHERE u.CodigoDNE = 50001
   AND NOT EXISTS (SELECT 1 FROM qbx.CaixaPostalFaixa x WHERE x.UnidadeOperacionalCEP_Id = u.Id AND x.NumeroInicial = 1);
 
--- The countries, states and localities screens and the customer classes of the catalogue menu for
--- the demo profile and, once the program has created it at its first start, for the administrator.
+-- The countries, states and localities screens, the customer classes and the persons (with their
+-- company, employee and partner pages) of the catalogue menu for the demo profile and, once the
+-- program has created it at its first start, for the administrator.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mnicdPais' UNION ALL SELECT 'mniUF'
-            UNION ALL SELECT 'mniLocalidade' UNION ALL SELECT 'mnicrClassificao') AS o
+            UNION ALL SELECT 'mniLocalidade' UNION ALL SELECT 'mnicrClassificao'
+            UNION ALL SELECT 'mniCadPessoa' UNION ALL SELECT 'actCadEmpresa' UNION ALL SELECT 'actCadFuncionario'
+            UNION ALL SELECT 'actCadastroParceiro') AS o
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
@@ -356,7 +359,7 @@ WHERE NOT EXISTS (SELECT 1 FROM qbx.Pessoa p WHERE p.Nome = v.Nome);
 
 -- The operating company is the demo's company of the group.
 UPDATE qbx.Pessoa AS p
-  JOIN qbx.PessoaEmpresa AS e ON e.Pessoa_Id = p.Id AND e.Codigo = '001'
+  JOIN qbx.PessoaEmpresa AS e ON e.Pessoa_Id = p.Id AND e.Codigo = '00001'
    SET p.eEmpresa = 1, p.Telefone2 = '(41) 3322-4400', p.HomePage = 'www.zoridiruvi-demo.com.br'
  WHERE p.eEmpresa = 0 AND p.Telefone2 IS NULL AND p.HomePage IS NULL;
 
@@ -381,7 +384,7 @@ INSERT INTO qbx.PessoaJuridica (Pessoa_Id, CNPJ, TipoPessoa, ePublico, RamoAtivi
                                 InscricaoEstadual, InscricaoMunicipal, Jucer)
 SELECT p.Id, v.CNPJ, 'MATRIZ', 0, (SELECT MIN(x.Id) FROM qbx.RamoAtividade x WHERE x.Descricao = v.Ramo),
        v.Abertura, v.IE, v.IM, v.Jucer
-FROM (SELECT (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '001') AS Id,
+FROM (SELECT (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001') AS Id,
              '48.271.369/0001-65' AS CNPJ, 'TRANSPORTE RODOVIÁRIO DE PASSAGEIROS' AS Ramo, '1987-05-20' AS Abertura,
              '9012345678' AS IE, '0123456-7' AS IM, '41200012345' AS Jucer
       UNION ALL SELECT (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'TURISMO SERRA DO MAR LTDA.'),
@@ -398,7 +401,7 @@ WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaJuridica j WHERE j.Pessoa_Id = p.Id);
 INSERT INTO qbx.PessoaEndereco (Pessoa_Id, Tipo, Localidade_Id, Logradouro, Numero, Complemento, Bairro, CEP,
                                 LocalidadeLogradouro_Id, LocalidadeBairro_Id, LocalidadeCEP_Id)
 SELECT p.Id, v.Tipo, l.Id, v.Logradouro, v.Numero, v.Complemento, v.Bairro, v.CEP, ll.Id, lb.Id, lc.Id
-FROM (SELECT (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '001') AS Id,
+FROM (SELECT (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001') AS Id,
              'Comercial' AS Tipo, 6117 AS Localidade, 200001 AS Rua, 10001 AS Distrito,
              'RUA XV DE NOVEMBRO' AS Logradouro, '700' AS Numero, 'SALA 12' AS Complemento, 'CENTRO' AS Bairro,
              '80020310' AS CEP
@@ -427,7 +430,7 @@ WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaEndereco x WHERE x.Pessoa_Id = p.Id AN
 
 INSERT INTO qbx.PessoaContato (Pessoa_Id, Nome, Departamento_Id, Fone, Ramal, eMail)
 SELECT p.Id, v.Nome, d.Id, v.Fone, v.Ramal, v.EMail
-FROM (SELECT (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '001') AS Id,
+FROM (SELECT (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001') AS Id,
              'RENATA LIMA' AS Nome, 'FINANCEIRO' AS Departamento, '(41) 3322-4455' AS Fone, '210' AS Ramal,
              'financeiro@zoridiruvi-demo.com.br' AS EMail
       UNION ALL SELECT (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'TURISMO SERRA DO MAR LTDA.'),
@@ -444,7 +447,7 @@ WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaContato c WHERE c.Pessoa_Id = p.Id AND
 -- clerk, both of the operating company at the head office; the clerk's last holidays are over.
 INSERT INTO qbx.PessoaFuncionario (Pessoa_Id, Pessoa_Id_Empresa, Codigo, CodigoZVD, Funcao_Id, Admissao, Ativo,
                                    AutorizaCortesiaDesconto, VendedorViaWhatsApp, RecebeEmailAdm, Seccionamento_Id)
-SELECT p.Id, (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '001'), v.Codigo, v.ZVD,
+SELECT p.Id, (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001'), v.Codigo, v.ZVD,
        (SELECT MIN(f.Id) FROM qbx.Funcao f WHERE f.Descricao = v.Funcao), v.Admissao, 1, v.Cortesia, v.WhatsApp,
        v.EmailAdm, (SELECT MIN(s.Id) FROM qbx.Seccionamento s WHERE s.Codigo = '0001')
 FROM (SELECT 'JOÃO CARLOS PEREIRA' AS Nome, '0001' AS Codigo, '000001' AS ZVD, 'ANALISTA ADMINISTRATIVO' AS Funcao,
@@ -481,6 +484,19 @@ JOIN qbx.Pessoa sup ON sup.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome
 WHERE p.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'AGÊNCIA ROTA SUL VIAGENS LTDA.')
   AND NOT EXISTS (SELECT 1 FROM qbx.PessoaParceiro pp WHERE pp.Pessoa_Id = p.Id);
 
+-- The agency's two users of the partner web site: the owner, who sold last week, and a clerk
+-- not yet active. Their passwords are known only to the partner site's own demo.
+INSERT INTO qbx.PessoaParceiroUsuario (PessoaParceiro_Id, Codigo, Login, Senha, DataUltimaVenda, DataRegistro, Ativo)
+SELECT pp.Id, v.Codigo, v.Login, v.Senha, v.UltimaVenda, v.Registro, v.Ativo
+FROM (SELECT 'P00001' AS Codigo, 'fernando.rotasul' AS Login,
+             'a54ab4a8e11c6bede10d092a4616ff324868f6279724a42086108c088ca584ad2ae3ebaacfc7c5fd89c516ec06ddb05850fed2201ae77ea162a4ad59b0a19302' AS Senha,
+             DATE_SUB(CURDATE(), INTERVAL 6 DAY) AS UltimaVenda, '2024-03-11' AS Registro, 1 AS Ativo
+      UNION ALL SELECT 'P00002', 'balcao.rotasul',
+             '6ea7170d39e57000296af7cbb92579b9eef5cce6bf06ccc3f8653c6bd23ba0310c6ce05eb1693ee466b8bea2db2fd939b44098fa0c6256b62612d8a0354af0b8',
+             NULL, '2024-09-02', 0) AS v
+JOIN qbx.PessoaParceiro pp ON pp.Pessoa_Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'AGÊNCIA ROTA SUL VIAGENS LTDA.')
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaParceiroUsuario u WHERE u.Login = v.Login OR u.Codigo = v.Codigo);
+
 INSERT INTO qbx.PessoaColigada (Pessoa_Id, Pessoa_Id_Coligada)
 SELECT c.Id, a.Id
 FROM qbx.Pessoa c
@@ -492,7 +508,7 @@ WHERE c.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'JOSÉ ANTÔNIO 
 -- turned "Idoso", which is his current situation.
 INSERT INTO qbx.PessoaSituacao (Pessoa_Id, Situacao, Usuario_Id, DataSituacao, HoraSituacao, Obs)
 SELECT p.Id, v.Situacao, (SELECT MIN(u.IdUser) FROM qbx.Usuarios u WHERE u.IdUser = 3), v.Data, v.Hora, v.Obs
-FROM (SELECT 1 AS Ordem, (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '001') AS Id,
+FROM (SELECT 1 AS Ordem, (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001') AS Id,
              'Normal' AS Situacao, '2024-01-08' AS Data, '09:00:00' AS Hora, 'Cadastro normal' AS Obs
       UNION ALL SELECT 2, (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'JOÃO CARLOS PEREIRA'), 'Normal',
              '2024-01-08', '09:05:00', 'Cadastro normal'

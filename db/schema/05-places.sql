@@ -734,3 +734,16 @@ CREATE TABLE IF NOT EXISTS qbx.PessoaParceiro (
     BloqueadoSituacao VARCHAR(50) NULL,
     UNIQUE KEY UK_PessoaParceiro_Pessoa (Pessoa_Id)
 ) ENGINE=InnoDB;
+
+-- A partner keeps its partner-site users: deleting a partner that still has any is refused, so
+-- no user is left for the partner web site without its partner. Rows written before the key are
+-- not checked when it is added.
+SET @ky_fk_checks = @@foreign_key_checks;
+SET foreign_key_checks = 0;
+ALTER TABLE qbx.PessoaParceiroUsuario
+    ADD CONSTRAINT FK_PessoaParceiroUsuario_Parceiro FOREIGN KEY IF NOT EXISTS (PessoaParceiro_Id)
+        REFERENCES qbx.PessoaParceiro (Id);
+SET foreign_key_checks = @ky_fk_checks;
+INSERT INTO qbx.TraducaoFK (Chave, Mestre, Detalhe)
+SELECT 'FK_PessoaParceiroUsuario_Parceiro', 'Parceiro', 'Usuários com acesso ao site de parceiros'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TraducaoFK WHERE Chave = 'FK_PessoaParceiroUsuario_Parceiro');

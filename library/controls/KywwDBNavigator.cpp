@@ -198,7 +198,10 @@ void TKywwDBNavigator::UpdateButtons()
         case nbsInsert:
             b->setEnabled(browsing && canModify);
             break;
+        // Editing an empty dataset starts its first record, as a page whose row is not there yet needs.
         case nbsEdit:
+            b->setEnabled(browsing && canModify);
+            break;
         case nbsDelete:
             b->setEnabled(browsing && canModify && hasRecord);
             break;

@@ -124,7 +124,11 @@ TEST_F(NavigatorTest, ButtonsFollowThePositionAndTheStateOfTheDataSet)
     EXPECT_EQ(ds.RecordCount(), 2);
 
     ds.EmptyDataSet();
-    EXPECT_EQ(state(), (Expected{false, false, false, false, true, false, false, false, false, false})) << "empty";
+    EXPECT_EQ(state(), (Expected{false, false, false, false, true, true, false, false, false, false})) << "empty";
+    // "Alterar" on an empty dataset starts its first record.
+    press(nbsEdit);
+    EXPECT_EQ(ds.State(), TDataSetState::dsInsert);
+    press(nbsCancel);
     ds.setReadOnly(true);
     nav.UpdateButtons();
     EXPECT_FALSE(b(nbsInsert)->isEnabled()) << "a read-only dataset cannot take a record";

@@ -10,6 +10,8 @@
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "SqlTransaction.h"
+#include "uAbridores.h"
+#include "uAcessoAuditoriaLogLGPD.h"
 #include "uBusca.h"
 #include "uConsEnderecoAntigo.h"
 #include "uEvento.h"
@@ -228,6 +230,15 @@ TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     detalhe("Empresa", dsEmpresa, dtsEmpresa);
     detalhe("Situacao", dsSituacao, dtsSituacao);
     detalhe("PessoaColigada", dsPessoaColigada, dtsPessoaColigada);
+    detalhe("Funcionario", dsFuncionario, dtsFuncionario);
+    detalhe("PessoaParceiro", dsPessoaParceiro, dtsPessoaParceiro);
+    // The leaves follow the employee row, the site users the partner row.
+    detalhe("Afastamento", dsAfastamento, dtsAfastamento);
+    dsAfastamento->setMasterSource(dtsFuncionario);
+    dsAfastamento->setDetailFields(QStringLiteral("PessoaFuncionario_Id"));
+    detalhe("PessoaParceiroUsuario", dsPessoaParceiroUsuario, dtsPessoaParceiroUsuario);
+    dsPessoaParceiroUsuario->setMasterSource(dtsPessoaParceiro);
+    dsPessoaParceiroUsuario->setDetailFields(QStringLiteral("PessoaParceiro_Id"));
 
     const TSet<TKywwNavButtonStyle> satelite = {nbsEdit, nbsPost, nbsCancel, nbsRefresh};
     pagEndRes = MontarPagina(this, {.Name = "pagEndRes",
@@ -463,6 +474,8 @@ TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                                           .TabStop = false},
                                      }});
 
+    MontarPaginasFuncionarioParceiro();
+
     pagSituacao = MontarPagina(
         this,
         {.Name = "pagSituacao",
@@ -507,12 +520,15 @@ void TFCadPessoa::FormCreate()
     FPageLinks->Add(pagJuridica, {dsJuridica}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagEmpresa, {dsEmpresa}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagCliente, {dsMestre}, {paPost});
+    FPageLinks->Add(pagFuncionario, {dsFuncionario, dsAfastamento}, {paOpen, paClose, paPost});
+    FPageLinks->Add(pagParceiro, {dsPessoaParceiro, dsPessoaParceiroUsuario}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagSituacao, {dsSituacao}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagColigada, {dsPessoaColigada}, {paOpen, paClose, paPost});
     Preparar();
     // The intermediation fee is a feature the operator turns on.
     edtPercentualIntermediacao->setVisible(GetParametro().AsString(QStringLiteral("HabilitarIntermediacao"))
                                            == QStringLiteral("S"));
+    navFuncionarioAuditoriaLGPD->setEnabled(PossuiAcessoAuditoriaLGPD());
 }
 
 void TFCadPessoa::FormShow()
@@ -583,6 +599,8 @@ void TFCadPessoa::HabilitarPaginas()
     pagCliente->setPageEnabled(registro && cliente);
     pagColigada->setPageEnabled(registro && cliente);
     pagSituacao->setPageEnabled(registro);
+    pagParceiro->setPageEnabled(registro && Permitido("actCadastroParceiro"));
+    pagFuncionario->setPageEnabled(registro && marcado("eFuncionario") && funcionario);
     chkeFuncionario->setEnabled(fisica && funcionario);
     chkeEmpresa->setEnabled(juridica && cadEmpresa);
     edtTAR->setEnabled(Permitido("actPermitirAlterarTAR"));
@@ -1256,6 +1274,7 @@ void TFCadPessoa::Preparar()
              .Flags = ffReadOnly},
         });
 
+    PrepararFuncionarioParceiro();
     dsMestre->Open();
 }
 
@@ -1342,16 +1361,8 @@ void TFCadPessoa::VerificarSituacao()
 void TFCadPessoa::ExcluirSatelites()
 {
     // Runs inside the master delete's transaction: a failed delete of the person keeps them all.
-    SqlConnection& c = *dsMestre->Connection();
-    const Variant pessoa = dsMestre->FieldByName(QStringLiteral("Id")).Value();
-    ExcluirTudo({dsEndRes, dsContato, dsFisica, dsJuridica, dsEmpresa});
-    KyExecSQL(c,
-              QStringLiteral("DELETE a FROM PessoaFuncionarioAfastamento AS a JOIN PessoaFuncionario AS f"
-                             " ON f.Id = a.PessoaFuncionario_Id WHERE f.Pessoa_Id = :Id"),
-              {{"Id", pessoa}});
-    KyExecSQL(c, QStringLiteral("DELETE FROM PessoaFuncionario WHERE Pessoa_Id = :Id"), {{"Id", pessoa}});
-    KyExecSQL(c, QStringLiteral("DELETE FROM PessoaParceiro WHERE Pessoa_Id = :Id"), {{"Id", pessoa}});
-    ExcluirTudo({dsSituacao});
+    // A partner's site users stay: the database refuses to delete a partner that has any.
+    ExcluirTudo({dsEndRes, dsContato, dsFisica, dsJuridica, dsEmpresa, dsFuncionario, dsPessoaParceiro, dsSituacao});
 }
 
 void TFCadPessoa::navMestreLocalizarClick()
@@ -1495,4 +1506,10 @@ TFCadPessoa* ExibirCadPessoaPorId(int Id)
     form->show();
     form->Filtrar(form->dsMestre, QStringLiteral("Pessoa.Id=") + QString::number(Id));
     return form;
+}
+
+void RegistrarCadPessoa()
+{
+    RegistrarAbridor(QStringLiteral("TFBase.ClassExibir(TFCadPessoa)"), [] { ExibirCadPessoa(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadPessoa"), [] { ExibirCadPessoa(); });
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The person registry: the main row of a natural or legal person with its roles, its documents,
-// contacts, situation history, company data, customer class and affiliated persons. Every view
+// contacts, situation history, company, employee and partner data, customer class and affiliated
+// persons. Every view
 // reached through the search and every change of the person's data is written to the
 // personal-data access log.
 
@@ -18,6 +19,7 @@ class TKyDBCheckBox;
 class TKyDBComboBox;
 class TKyDBEdit;
 class TKyDBGrid;
+class TKywwNavButton;
 
 class TFCadPessoa : public TFBaseAssDBMap {
     Q_OBJECT
@@ -44,6 +46,8 @@ public:
     WizardPage* pagCliente = nullptr;
     WizardPage* pagSituacao = nullptr;
     WizardPage* pagColigada = nullptr;
+    WizardPage* pagFuncionario = nullptr;
+    WizardPage* pagParceiro = nullptr;
 
     TKyZDataSet* dsEndRes = nullptr;
     TKyDataSource* dtsEndRes = nullptr;
@@ -60,6 +64,14 @@ public:
     TKyDataSource* dtsSituacao = nullptr;
     TKyZDataSet* dsPessoaColigada = nullptr;
     TKyDataSource* dtsPessoaColigada = nullptr;
+    TKyZDataSet* dsFuncionario = nullptr;
+    TKyDataSource* dtsFuncionario = nullptr;
+    TKyZDataSet* dsAfastamento = nullptr;
+    TKyDataSource* dtsAfastamento = nullptr;
+    TKyZDataSet* dsPessoaParceiro = nullptr;
+    TKyDataSource* dtsPessoaParceiro = nullptr;
+    TKyZDataSet* dsPessoaParceiroUsuario = nullptr;
+    TKyDataSource* dtsPessoaParceiroUsuario = nullptr;
 
     TKyDBComboBox* cbxTipo = nullptr;
     TKyDBEdit* edtNome = nullptr;
@@ -75,6 +87,11 @@ public:
     TKyDBGrid* grdContato = nullptr;
     TKyDBGrid* grdSituacao = nullptr;
     QAction* mniDefinirOrgaoPublico = nullptr;
+    TKyDBGrid* grdAfastamento = nullptr;
+    TKywwNavButton* navFuncionarioAuditoriaLGPD = nullptr;
+    TKyDBCheckBox* chkBloqueado = nullptr;
+    TKyDBComboBox* cbxBloqueadoSituacao = nullptr;
+    TKyDBGrid* grdPessoaParceiroUsuario = nullptr;
 
     // The trimmed web e-mail of the current person as it was reached.
     QString FEmailWebOriginal;
@@ -111,9 +128,24 @@ private:
     void edtDataNascimentoButtonClick();
     void edtHomePageButtonClick();
     void edteMailWebButtonClick();
+
+    // The employee and partner pages.
+    void MontarPaginasFuncionarioParceiro();
+    void PrepararFuncionarioParceiro();
+    void chkBloqueadoClick();
+    void HabilitarBloqueio();
+    void edtEmpresa_CodigoButtonClick();
+    void edtFuncao_IdButtonClick();
+    void edtTipoRMDButtonClick();
+    void edtSeccionamento_CodigoButtonClick();
+    void edtParceiroSeccionamento_CodigoButtonClick();
+    void edtSupervisor_IdButtonClick();
 };
 
 // Opens the registry, or brings the open one forward.
 TFCadPessoa* ExibirCadPessoa();
 // A new registry window on the person, without a row in the access log.
 TFCadPessoa* ExibirCadPessoaPorId(int Id);
+
+// The openers of the registry: the main menu's and the person searches' register-new action.
+void RegistrarCadPessoa();
