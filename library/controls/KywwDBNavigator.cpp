@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 
 struct StandardButton {
@@ -120,6 +122,8 @@ TKywwNavButton* TKywwDBNavigator::AddButton(const QString& name, const QString& 
     button->setObjectName(name);
     button->setCaption(caption);
     button->setIcon(icon);
+    // A command of the form's own is as wide as its caption, which is seldom one word.
+    button->setFixedWidth(std::max(button->width(), button->fontMetrics().horizontalAdvance(caption) + 12));
     placeButton(button);
     return button;
 }
