@@ -25,6 +25,18 @@ void Editar(DataSet& ds)
         ds.Edit();
 }
 
+// A section picked in the search, with no sector restriction, into the row's three section fields.
+void BuscarSeccionamento(TKyZDataSet& ds)
+{
+    TSeccionamento s;
+    if (!GetBusca().Seccionamento(s, false))
+        return;
+    Editar(ds);
+    ds.ForceValue(QStringLiteral("Seccionamento_Id"), Variant(s.Id));
+    ds.ForceValue(QStringLiteral("Seccionamento_Codigo"), Variant(s.Codigo));
+    ds.ForceValue(QStringLiteral("Seccionamento_Nome"), Variant(s.Nome));
+}
+
 // A group of two commission edits; each edit is named "edt" before its field.
 TKyLayoutRow Comissoes(const char* grupo, const char* titulo, const char* avista, const char* acredito, bool beside)
 {
@@ -673,24 +685,12 @@ void TFCadPessoa::edtTipoRMDButtonClick()
 
 void TFCadPessoa::edtSeccionamento_CodigoButtonClick()
 {
-    TSeccionamento s;
-    if (!GetBusca().Seccionamento(s, false))
-        return;
-    cadPessoaPapeis::Editar(*dsFuncionario);
-    dsFuncionario->ForceValue(QStringLiteral("Seccionamento_Id"), Variant(s.Id));
-    dsFuncionario->ForceValue(QStringLiteral("Seccionamento_Codigo"), Variant(s.Codigo));
-    dsFuncionario->ForceValue(QStringLiteral("Seccionamento_Nome"), Variant(s.Nome));
+    cadPessoaPapeis::BuscarSeccionamento(*dsFuncionario);
 }
 
 void TFCadPessoa::edtParceiroSeccionamento_CodigoButtonClick()
 {
-    TSeccionamento s;
-    if (!GetBusca().Seccionamento(s, false))
-        return;
-    cadPessoaPapeis::Editar(*dsPessoaParceiro);
-    dsPessoaParceiro->ForceValue(QStringLiteral("Seccionamento_Id"), Variant(s.Id));
-    dsPessoaParceiro->ForceValue(QStringLiteral("Seccionamento_Codigo"), Variant(s.Codigo));
-    dsPessoaParceiro->ForceValue(QStringLiteral("Seccionamento_Nome"), Variant(s.Nome));
+    cadPessoaPapeis::BuscarSeccionamento(*dsPessoaParceiro);
 }
 
 void TFCadPessoa::edtSupervisor_IdButtonClick()

@@ -12,6 +12,7 @@
 #include "KyZFindDlg.h"
 #include "uBase.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
@@ -52,6 +55,15 @@ inline void LiberarDm()
 {
     delete DmCriado();
     DmCriado() = nullptr;
+}
+
+// The right of the permission catalogue held (its action enabled and visible) or not.
+inline void Direito(const char* acao, bool tem)
+{
+    QAction* a = Dm().ActionList.Action(QString::fromLatin1(acao));
+    ASSERT_NE(a, nullptr) << acao;
+    a->setVisible(true);
+    a->setEnabled(tem);
 }
 
 inline int Contar(const QString& sql)

@@ -46,13 +46,7 @@ const char* const Direitos[] = {"actCadEmpresa",
                                 "actPermitirAlterarEmail",
                                 "actEditarRegistrosImportadosFolha"};
 
-void Direito(const char* acao, bool tem)
-{
-    QAction* a = lugares::Dm().ActionList.Action(QString::fromLatin1(acao));
-    ASSERT_NE(a, nullptr) << acao;
-    a->setVisible(true);
-    a->setEnabled(tem);
-}
+using lugares::Direito;
 
 QString Id(int id)
 {

@@ -31,13 +31,7 @@ using K = TKyJvWizardButtonKind;
 const char* const Direitos[] = {"actCadEmpresa", "actCadFuncionario", "actCadastroParceiro",
                                 "actEditarRegistrosImportadosFolha"};
 
-void Direito(const char* acao, bool tem)
-{
-    QAction* a = lugares::Dm().ActionList.Action(QString::fromLatin1(acao));
-    ASSERT_NE(a, nullptr) << acao;
-    a->setVisible(true);
-    a->setEnabled(tem);
-}
+using lugares::Direito;
 
 // 9951 an employee, 9952 a travel agency, 9953 its supervisor, 9954 a company of the group.
 class PapeisPessoa : public ::testing::Test {
