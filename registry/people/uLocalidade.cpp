@@ -36,26 +36,6 @@ TKyZDataSet* criarDetalheLocalidade(TFBaseAssDB* form, const char* nome, TKyData
     return ds;
 }
 
-// The screens this one offers in its menu, each while it is in the program.
-struct TAbridorMenu {
-    const char* Item;
-    const char* Abridor;
-    const char* Texto;
-};
-// clang-format off
-const TAbridorMenu kAbridoresLocalidade[] = {
-    {"mniBairro", "ExibirBairro", "Nomes de bairro"},
-    {"mniLogradouro", "ExibirLogradouro", "Nomes de logradouro"},
-    {"mniTipoLogradouro", "ExibirTipoLogradouro", "Tipos de logradouro"},
-    {"mniLocalidadeBairro", "ExibirLocalidadeBairro", "Bairros"},
-    {"mniLocalidadeLogradouro", "ExibirLocalidadeLogradouro", "Logradouros"},
-    {"mniCaixaPostalComunitaria", "ExibirCaixaPostalComunitaria", "Caixas postais comunitárias"},
-    {"mniGrandeUsuario", "ExibirGrandeUsuario", "Grandes usuários de CEP"},
-    {"mniUnidadeOperacionalCEP", "ExibirUnidadeOperacionalCEP", "Unidades operacionais dos correios"},
-    {"mniImportarDNE", "ExibirImportarDNE", "Importar Diretório Nacional de Endereços"},
-};
-// clang-format on
-
 } // namespace
 
 TFLocalidade::TFLocalidade(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
@@ -122,22 +102,20 @@ TFLocalidade::TFLocalidade(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
             HandleControlException();
         }
     });
-    popMestre->insertSeparator(mniSepAjuda);
-    for (const TAbridorMenu& a : kAbridoresLocalidade) {
-        auto* item = new QAction(QString::fromUtf8(a.Texto), popMestre);
-        popMestre->insertAction(mniSepAjuda, item);
-        item->setObjectName(QString::fromLatin1(a.Item));
-        const QString nome = QString::fromLatin1(a.Abridor);
-        connect(item, &QAction::triggered, this, [nome] {
-            try {
-                if (const TAbridor abrir = Abridor(nome))
-                    abrir();
-            } catch (...) {
-                HandleControlException();
-            }
-        });
-        VincularAbridor(item, nome);
-    }
+    // The screens this one offers, each while it is in the program.
+    // clang-format off
+    AdicionarAbridoresMenu({
+        {"mniBairro", "ExibirBairro", "Nomes de bairro"},
+        {"mniLogradouro", "ExibirLogradouro", "Nomes de logradouro"},
+        {"mniTipoLogradouro", "ExibirTipoLogradouro", "Tipos de logradouro"},
+        {"mniLocalidadeBairro", "ExibirLocalidadeBairro", "Bairros"},
+        {"mniLocalidadeLogradouro", "ExibirLocalidadeLogradouro", "Logradouros"},
+        {"mniCaixaPostalComunitaria", "ExibirCaixaPostalComunitaria", "Caixas postais comunitárias"},
+        {"mniGrandeUsuario", "ExibirGrandeUsuario", "Grandes usuários de CEP"},
+        {"mniUnidadeOperacionalCEP", "ExibirUnidadeOperacionalCEP", "Unidades operacionais dos correios"},
+        {"mniImportarDNE", "ExibirImportarDNE", "Importar Diretório Nacional de Endereços"},
+    });
+    // clang-format on
 
     // The details go inside the transaction of the locality's own delete, so a refused delete
     // keeps them.

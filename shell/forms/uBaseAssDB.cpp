@@ -9,6 +9,7 @@
 #include "KyOrderDlg.h"
 #include "SqlConnection.h"
 #include "KyZDataSet.h"
+#include "uAbridores.h"
 #include "uConfigLocal.h"
 
 #include <QAction>
@@ -122,6 +123,26 @@ TFBaseAssDB::~TFBaseAssDB()
     dtsMestre->OnStateChange = nullptr;
     dsMestre->AfterCancel = nullptr;
     dsMestre->AfterDelete = nullptr;
+}
+
+void TFBaseAssDB::AdicionarAbridoresMenu(std::initializer_list<TAbridorMenu> Itens)
+{
+    popMestre->insertSeparator(mniSepAjuda);
+    for (const TAbridorMenu& a : Itens) {
+        auto* item = new QAction(QString::fromUtf8(a.Texto), popMestre);
+        item->setObjectName(QString::fromLatin1(a.Item));
+        popMestre->insertAction(mniSepAjuda, item);
+        const QString nome = QString::fromLatin1(a.Abridor);
+        connect(item, &QAction::triggered, this, [nome] {
+            try {
+                if (const TAbridor abrir = Abridor(nome))
+                    abrir();
+            } catch (...) {
+                HandleControlException();
+            }
+        });
+        VincularAbridor(item, nome);
+    }
 }
 
 QAction* TFBaseAssDB::addMenuItem(const char* name, const char* caption, const QKeySequence& shortCut,

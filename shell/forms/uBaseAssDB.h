@@ -24,9 +24,19 @@
 
 #include <QScopeGuard>
 
+#include <initializer_list>
+
 class QAction;
 class QMenu;
 class QVBoxLayout;
+
+// A command of a registry's pop-up menu that opens another screen through the opener of that
+// name (uAbridores.h), offered while the opener is registered.
+struct TAbridorMenu {
+    const char* Item;
+    const char* Abridor;
+    const char* Texto;
+};
 
 class TFBaseAssDB : public TFBaseAss {
     Q_OBJECT
@@ -92,6 +102,8 @@ public:
 
     // What ClassExibir does on this form.
     void Exibir(const QString& Filtro);
+    // Puts the commands into popMestre before its help item, after a separator of their own.
+    void AdicionarAbridoresMenu(std::initializer_list<TAbridorMenu> Itens);
 
     void FormShow() override;
     void FormCloseQuery(bool& CanClose) override;
