@@ -747,3 +747,40 @@ SET foreign_key_checks = @ky_fk_checks;
 INSERT INTO qbx.TraducaoFK (Chave, Mestre, Detalhe)
 SELECT 'FK_PessoaParceiroUsuario_Parceiro', 'Parceiro', 'Usuários com acesso ao site de parceiros'
 WHERE NOT EXISTS (SELECT 1 FROM qbx.TraducaoFK WHERE Chave = 'FK_PessoaParceiroUsuario_Parceiro');
+
+-- The elderly-benefit proof of a person: income, the benefit document with its issuer, the
+-- institution, whether free tickets are issued, its validity and whether state or federal.
+CREATE TABLE IF NOT EXISTS qbx.PessoaIdoso (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Pessoa_Id INT NOT NULL,
+    Renda DECIMAL(12,2) NULL,
+    NumeroDocumento VARCHAR(20) NULL,
+    TipoDocumento VARCHAR(20) NULL,
+    OrgaoEmissor VARCHAR(10) NULL,
+    Instituicao VARCHAR(50) NULL,
+    EmiteGratuito SMALLINT NOT NULL DEFAULT 0,
+    Vencimento DATE NULL,
+    Tipo VARCHAR(8) NULL,
+    UNIQUE KEY UK_PessoaIdoso_Pessoa (Pessoa_Id)
+) ENGINE=InnoDB;
+
+-- The dependents of a holder (a natural-person row): a name and its kind, "Filho(a)", "Neto(a)",
+-- "Sobrinho(a)" or "Autorização"; a dependent has no person row of its own.
+CREATE TABLE IF NOT EXISTS qbx.PessoaDependente (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PessoaFisica_Id INT NOT NULL,
+    Nome VARCHAR(100) NOT NULL,
+    Tipo VARCHAR(20) NOT NULL,
+    KEY IX_PessoaDependente_Titular (PessoaFisica_Id)
+) ENGINE=InnoDB;
+
+-- The young-person identity of a person: its social identification number, the document's issue
+-- date and its expiry (the issue date plus the parameter "ValidadeJovemEmDias").
+CREATE TABLE IF NOT EXISTS qbx.PessoaJovem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Pessoa_Id INT NOT NULL,
+    NISNumero VARCHAR(20) NOT NULL,
+    DataEmissao DATE NOT NULL,
+    DataVencto DATE NOT NULL,
+    UNIQUE KEY UK_PessoaJovem_Pessoa (Pessoa_Id)
+) ENGINE=InnoDB;

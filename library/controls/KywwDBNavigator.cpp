@@ -227,6 +227,15 @@ void TKywwDBNavigator::BtnClick(TKywwNavButtonStyle style)
     ::DataSet* ds = DataSet();
     if (!ds || style == nbsCustom)
         return;
+    if (BeforeAction) {
+        const QPointer<TKywwDBNavigator> self(this);
+        BeforeAction(style);
+        if (!self)
+            return;
+        ds = DataSet();
+        if (!ds)
+            return;
+    }
     switch (style) {
     case nbsFirst: ds->First(); break;
     case nbsPrior: ds->Prior(); break;

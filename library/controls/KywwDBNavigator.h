@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include <functional>
 #include <vector>
 
 class DataSet;
@@ -79,6 +80,9 @@ public:
     void UpdateButtons();
     // The action of a standard button.
     void BtnClick(TKywwNavButtonStyle style);
+
+    // Runs before a standard button's action; raising stops the action.
+    std::function<void(TKywwNavButtonStyle style)> BeforeAction;
 
 private:
     void bind();

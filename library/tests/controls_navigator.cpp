@@ -158,13 +158,27 @@ TEST_F(NavigatorTest, CustomButtonsRunTheirOwnCommandAndErrorsTakeTheControlsRou
     ds.Close();
     EXPECT_TRUE(localizar->isEnabled()) << "the dataset does not rule custom buttons";
 
-    // A standard button's own command runs after its action.
+    // A standard button's own command runs after its action, BeforeAction before it; a refusal
+    // there stops the action.
     ds.CreateDataSet();
     QStringList order;
     ds.AfterInsert = [&](DataSet&) { order << QStringLiteral("insert"); };
     b(nbsInsert)->OnClick = [&](QObject*) { order << QStringLiteral("click"); };
+    nav.BeforeAction = [&](TKywwNavButtonStyle s) {
+        order << QStringLiteral("before");
+        if (s == nbsEdit)
+            throw Exception(QStringLiteral("Informe o titular."));
+    };
     press(nbsInsert);
-    EXPECT_EQ(order, (QStringList{"insert", "click"}));
+    EXPECT_EQ(order, (QStringList{"before", "insert", "click"}));
+    ds.Cancel();
+    press(nbsEdit);
+    QApplication::processEvents();
+    EXPECT_EQ(errors, QStringList{"Informe o titular."});
+    EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
+    errors.clear();
+    nav.BeforeAction = nullptr;
+    press(nbsInsert);
 
     ds.BeforePost = [](DataSet&) { throw Exception(QStringLiteral("Informe o nome.")); };
     press(nbsPost);

@@ -18,6 +18,9 @@
 #include "uFrameEndereco.h"
 #include "uLayoutPagina.h"
 #include "uParametro.h"
+#include "uPessoaDependente.h"
+#include "uPessoaJovemDlg.h"
+#include "uPessoaNovoDlg.h"
 #include "uRegistros.h"
 
 #include "KyEditDlg.h"
@@ -205,7 +208,17 @@ TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     mniDefinirOrgaoPublico = new QAction(QStringLiteral("Definir como órgão público"), popMestre);
     mniDefinirOrgaoPublico->setObjectName(QStringLiteral("mniDefinirOrgaoPublico"));
     popMestre->insertAction(mniSepAjuda, mniDefinirOrgaoPublico);
-    popMestre->insertSeparator(mniSepAjuda);
+    // The quick registrations the sales screens use, for a user to reach them.
+    // clang-format off
+    AdicionarAbridoresMenu({
+        {"mniCadastrarCliente", "mniCadastrarClienteClick", "Novo cadastro de cliente"},
+        {"mniCadastrarIdoso", "mniCadastrarIdosoClick", "Novo cadastro de Idoso"},
+        {"mniCadastrarDeficiente", "mniCadastrarDeficienteClick", "Novo cadastro de Deficiente"},
+        {"mniCadCrianca", "mniCadCriancaClick", "Novo cadastro de criança até 10 anos"},
+        {"mniCadDependentes", "mniCadDependentesClick", "Dependentes"},
+        {"mniCadastrarJovem", "mniCadastrarJovemClick", "Cadastro de identidade jovem"},
+    });
+    // clang-format on
     connect(mniDefinirOrgaoPublico, &QAction::triggered, this, [this] {
         try {
             mniDefinirOrgaoPublicoClick();
@@ -1512,4 +1525,13 @@ void RegistrarCadPessoa()
 {
     RegistrarAbridor(QStringLiteral("TFBase.ClassExibir(TFCadPessoa)"), [] { ExibirCadPessoa(); });
     RegistrarAbridor(QStringLiteral("ExibirCadPessoa"), [] { ExibirCadPessoa(); });
+    // The quick registrations, under the names of the main form's commands that open them.
+    RegistrarAbridor(QStringLiteral("ExibirPessoaNovoDlg"), [] { ExibirPessoaNovoDlg(); });
+    RegistrarAbridor(QStringLiteral("mniCadastrarClienteClick"), [] { CadastrarPessoaNova(ptCliente, false, false); });
+    RegistrarAbridor(QStringLiteral("mniCadastrarDeficienteClick"),
+                     [] { CadastrarPessoaNova(ptDeficiente, false, false); });
+    RegistrarAbridor(QStringLiteral("mniCadastrarIdosoClick"), [] { CadastrarPessoaNovaComCPF(ptIdoso, false); });
+    RegistrarAbridor(QStringLiteral("mniCadCriancaClick"), [] { CadastrarPessoaNovaComCPF(ptCrianca, false); });
+    RegistrarAbridor(QStringLiteral("mniCadDependentesClick"), [] { ExecutarPessoaDependente(QString()); });
+    RegistrarAbridor(QStringLiteral("mniCadastrarJovemClick"), [] { ExibirPessoaJovemDlg(); });
 }

@@ -147,5 +147,6 @@ TFCadPessoa* ExibirCadPessoa();
 // A new registry window on the person, without a row in the access log.
 TFCadPessoa* ExibirCadPessoaPorId(int Id);
 
-// The openers of the registry: the main menu's and the person searches' register-new action.
+// The openers of the registry (the main menu's and the person searches' register-new action) and
+// of the quick registrations it offers in its pop-up menu.
 void RegistrarCadPessoa();

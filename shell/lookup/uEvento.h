@@ -414,3 +414,8 @@ private:
 
 // The instance, created on first use; freed at program end.
 TEvento& GetEvento();
+
+// A person's full name as the full-name checker writes it (one blank between words, points glued
+// to their word). A refused name is kept in the system log under the operation, to refine the
+// checker's rules, and refused with the explanation naming the field's label.
+QString NomePessoaVerificado(const QString& Nome, const QString& Rotulo, const QString& OperacaoLog);

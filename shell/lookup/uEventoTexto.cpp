@@ -468,18 +468,22 @@ void TEvento::NomePessoaSetText(Field& Sender, const QString& Text)
         Sender.Clear();
         return;
     }
-    TKyCheckFullName verificador;
-    verificador.setText(Text);
-    if (!verificador.Check()) {
-        // The refused names are kept in the system log, to refine the checker's rules.
-        if (DM)
-            DM->LogBanco(QStringLiteral("QBX"), QStringLiteral("NomePessoa"), Text, QString(), 1);
-        RaiseErrorFmt(SNomePessoaInvalido, {Sender.DisplayName()});
-    }
-    Sender.setAsString(verificador.Text());
+    Sender.setAsString(NomePessoaVerificado(Text, Sender.DisplayName(), QStringLiteral("NomePessoa")));
     // A plausible name, but the sales terminals' stand-in for an anonymous buyer.
     if (Text == QStringLiteral("CONSUMIDOR FINAL"))
         RaiseErrorFmt(SNomePessoaInvalido, {Sender.DisplayName()});
+}
+
+QString NomePessoaVerificado(const QString& Nome, const QString& Rotulo, const QString& OperacaoLog)
+{
+    TKyCheckFullName verificador;
+    verificador.setText(Nome);
+    if (!verificador.Check()) {
+        if (DM)
+            DM->LogBanco(QStringLiteral("QBX"), OperacaoLog, Nome, QString(), 1);
+        RaiseErrorFmt(SNomePessoaInvalido, {Rotulo});
+    }
+    return verificador.Text();
 }
 
 void TEvento::TelefoneSetText(Field& Sender, const QString& Text)

@@ -1,0 +1,285 @@
+#include "uPessoaJovemDlg.h"
+
+#include "DataModule.h"
+#include "Exception.h"
+#include "KyDBClient.h"
+#include "KyDBCtrls.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyStrUtils.h"
+#include "KyValidation.h"
+#include "KywwDBDateTimePicker.h"
+#include "uEvento.h"
+#include "uFrameEndereco.h"
+#include "uMsgDadosDlg.h"
+#include "uParametro.h"
+
+#include <QScopedValueRollback>
+
+#include <memory>
+
+namespace pessoaJovem {
+
+// The controls of the personal data, which an existing young-person record locks.
+const char* const kPessoais[] = {"edtNome", "edtRG_IE", "cbxSexo", "dtpDataNascimento", "edtTelefone", "edtNISNumero"};
+
+} // namespace pessoaJovem
+
+TFPessoaJovemDlg::TFPessoaJovemDlg(QWidget* AOwner) : TFPessoaRapidaDlg(AOwner)
+{
+    setObjectName(QStringLiteral("FPessoaJovemDlg"));
+    setWindowTitle(QStringLiteral("Cadastro de identidade jovem"));
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Cadastro de identidade jovem",
+        .Subtitle = "Informe os dados e clique em Ok para confirmar.", .Source = dtsPessoa,
+        .Rows = {
+            {.Kind = ckEdit, .Name = "edtCPF_CNPJ", .Field = "CPF_CNPJ", .Caption = "CPF", .Width = 18,
+             .CharCase = ecUpperCase},
+            {.Kind = ckEdit, .Name = "edtNome", .Field = "Nome", .Caption = "Nome", .Beside = true,
+             .CharCase = ecUpperCase},
+            {.Kind = ckEdit, .Name = "edtRG_IE", .Field = "RG_IE", .Caption = "RG", .Width = 15},
+            {.Kind = ckComboBox, .Name = "cbxSexo", .Field = "Sexo", .Caption = "Sexo", .Width = 11, .Beside = true,
+             .Items = {"Masculino", "Feminino"}, .Style = csDropDownList},
+            {.Kind = ckDatePicker, .Name = "dtpDataNascimento", .Field = "DataNascimento",
+             .Caption = "Data de nascimento", .Width = 11, .Beside = true},
+            {.Kind = ckEdit, .Name = "edtIdade", .Field = "Idade", .Caption = "Idade", .Width = 4, .Beside = true,
+             .ReadOnly = true, .TabStop = false},
+            {.Kind = ckEdit, .Name = "edtTelefone", .Field = "Telefone", .Caption = "Telefone", .Width = 15,
+             .Beside = true},
+            {.Kind = ckGroup, .Name = "grpNIS", .Caption = "  NIS (Número de identificação social)  ", .Rows = {
+                {.Kind = ckEdit, .Name = "edtNISNumero", .Field = "NISNumero", .Caption = "NIS Número", .Width = 18},
+                {.Kind = ckDatePicker, .Name = "dtpDataEmissao", .Field = "DataEmissao", .Caption = "Data de emissão",
+                 .Width = 11, .Beside = true},
+                {.Kind = ckEdit, .Name = "edtDataVencto", .Field = "DataVencto", .Caption = "Data de vencimento",
+                 .Width = 11, .Beside = true, .ReadOnly = true, .TabStop = false},
+                {.Kind = ckEdit, .Name = "edtSituacao", .Field = "Situacao", .Caption = "Situação", .Width = 9,
+                 .Beside = true, .ReadOnly = true, .TabStop = false},
+            }},
+            GrupoEndereco(),
+        }});
+    // clang-format on
+    edtCPF_CNPJ = findChild<TKyDBEdit*>(QStringLiteral("edtCPF_CNPJ"));
+    edtNome = findChild<TKyDBEdit*>(QStringLiteral("edtNome"));
+    edtSituacao = findChild<TKyDBEdit*>(QStringLiteral("edtSituacao"));
+    ColocarQuadroEndereco();
+    Assistente->onFinishButtonClick = [this] { AssistenteFinishButtonClick(); };
+}
+
+void TFPessoaJovemDlg::Preparar()
+{
+    TFPessoaRapidaDlg::Preparar();
+    CriarBuffer({{"NISNumero", ftString, 20}, {"DataEmissao", ftDate}, {"DataVencto", ftDate}});
+    cdsPessoa->Open();
+}
+
+void TFPessoaJovemDlg::LigarCampos()
+{
+    TFPessoaRapidaDlg::LigarCampos();
+    TEvento& evento = GetEvento();
+    cdsPessoa->FieldByName(QStringLiteral("CPF_CNPJ")).OnSetText = [this](Field& f, const QString& t) {
+        CPF_CNPJSetText(f, t);
+    };
+    Field& emissao = cdsPessoa->FieldByName(QStringLiteral("DataEmissao"));
+    emissao.OnSetText = [this](Field& f, const QString& t) { DataEmissaoSetText(f, t); };
+    emissao.OnGetText = std::bind_front(&TEvento::DataGetText, &evento);
+    // A date picked rather than typed computes the expiry too.
+    emissao.OnChange = [this](Field& f) {
+        if (FCarregando)
+            return;
+        if (f.IsNull()) {
+            cdsPessoa->ForceValue(QStringLiteral("DataVencto"), Variant::null());
+            cdsPessoa->ForceValue(QStringLiteral("Situacao"), Variant::null());
+            return;
+        }
+        cdsPessoa->ForceValue(
+            QStringLiteral("DataVencto"),
+            f.AsDateTime().addDays(GetParametro().AsInteger(QStringLiteral("ValidadeJovemEmDias"))));
+        AplicarVencimento();
+    };
+    Field& vencto = cdsPessoa->FieldByName(QStringLiteral("DataVencto"));
+    vencto.setReadOnly(true);
+    vencto.OnGetText = std::bind_front(&TEvento::DataGetText, &evento);
+}
+
+void TFPessoaJovemDlg::AplicarVencimento()
+{
+    // Still "Ativo" on the expiry day itself, measured against the server's date.
+    const TDateTime hoje = KyScalar(DM->Connection, QStringLiteral("SELECT CURDATE()")).toDateTime();
+    MostrarSituacao(Valor("DataVencto"), hoje.addDays(-1));
+}
+
+void TFPessoaJovemDlg::DataEmissaoSetText(Field& Sender, const QString& Text)
+{
+    if (Text.trimmed().isEmpty()) {
+        Sender.Clear();
+        return;
+    }
+    GetEvento().DataSetText(Sender, Text);
+}
+
+void TFPessoaJovemDlg::TravarDadosPessoais(bool Travar)
+{
+    for (const char* nome : pessoaJovem::kPessoais) {
+        auto* w = findChild<QWidget*>(QLatin1String(nome));
+        if (auto* edit = qobject_cast<TKyDBEdit*>(w))
+            edit->setReadOnly(Travar);
+        else if (auto* combo = qobject_cast<TKyDBComboBox*>(w))
+            combo->setReadOnly(Travar);
+        else if (auto* data = qobject_cast<TKywwDBDateTimePicker*>(w))
+            data->setReadOnly(Travar);
+        w->setFocusPolicy(Travar ? Qt::NoFocus : Qt::StrongFocus);
+    }
+}
+
+void TFPessoaJovemDlg::CPF_CNPJSetText(Field& Sender, const QString& Text)
+{
+    TravarDadosPessoais(false);
+    for (int i = 0; i < cdsPessoa->FieldCount(); ++i)
+        if (&cdsPessoa->FieldAt(i) != &Sender)
+            cdsPessoa->ForceValue(cdsPessoa->FieldAt(i).FieldName(), Variant::null());
+    edtNome->setFocus();
+    if (Text.trimmed().isEmpty()) {
+        Sender.Clear();
+        return;
+    }
+    const QString digitos = DigitosDocumento(Text, TDocumentoAceito::CPF, QStringLiteral("Impossível alterá-lo."));
+    const QString mascarado = FormatCPF(digitos);
+    if (DocumentoCadastrado(DM->Connection, mascarado))
+        CarregarPessoa(mascarado);
+    Sender.setAsString(mascarado);
+}
+
+void TFPessoaJovemDlg::CarregarPessoa(const QString& Documento)
+{
+    auto q = CarregarPessoaRapida(DM->Connection, Documento, QStringLiteral("Residencial"), TBeneficioCarregado::Jovem);
+    if (q->IsEmpty())
+        return;
+    const auto coluna = [&q](const char* nome) { return q->FieldByName(QLatin1String(nome)).Value(); };
+    const int pessoa = q->FieldByName(QStringLiteral("Id")).AsInteger();
+    DM->LogSistemaLGPD(pessoa, QStringLiteral("Tramela ZoriDiruvi"), QStringLiteral("LGPD - Visualizou o cadastro"),
+                       QString::number(pessoa));
+    cdsPessoa->ForceValue(QStringLiteral("Id"), pessoa);
+    for (const char* c : {"Nome", "Sexo", "NISNumero", "DataVencto"})
+        cdsPessoa->ForceValue(QLatin1String(c), coluna(c));
+    cdsPessoa->ForceValue(QStringLiteral("Telefone"), coluna("Telefone1"));
+    cdsPessoa->ForceValue(QStringLiteral("RG_IE"), coluna("RG"));
+    cdsPessoa->FieldByName(QStringLiteral("DataNascimento")).setValue(coluna("DataNascimento"));
+    {
+        // The stored expiry stays as it was until a new issue date is typed.
+        const QScopedValueRollback carregando(FCarregando, true);
+        cdsPessoa->FieldByName(QStringLiteral("DataEmissao")).setValue(coluna("DataEmissao"));
+    }
+    AplicarVencimento();
+    CopiarEndereco(*q);
+    if (!Vazio("NISNumero")) {
+        TravarDadosPessoais(true);
+        if (auto* emissao = findChild<QWidget*>(QStringLiteral("dtpDataEmissao")))
+            emissao->setFocus();
+    }
+}
+
+void TFPessoaJovemDlg::ValidarDados()
+{
+    const auto exigir = [this](const char* campo, const char* controle, const char* rotulo) {
+        if (Vazio(campo))
+            RecusarEmBranco(findChild<QWidget*>(QLatin1String(controle)), QString::fromUtf8(rotulo));
+    };
+    exigir("CPF_CNPJ", "edtCPF_CNPJ", "CPF");
+    cdsPessoa->ForceValue(QStringLiteral("Tipo"), QStringLiteral("Fisica"));
+    exigir("Nome", "edtNome", "Nome");
+    try {
+        cdsPessoa->ForceValue(QStringLiteral("Nome"), NomePessoaVerificado(Valor("Nome").toString(), QStringLiteral("Nome"),
+                                                                            QStringLiteral("NomeJovem")));
+    } catch (const Exception& e) {
+        RaiseControlError(edtNome, e.message());
+    }
+    exigir("RG_IE", "edtRG_IE", "RG");
+    exigir("Sexo", "cbxSexo", "Sexo");
+    exigir("DataNascimento", "dtpDataNascimento", "Data de nascimento");
+    const int idade = Valor("Idade").toInt();
+    const int minima = GetParametro().AsInteger(QStringLiteral("IdadeJovemMin"));
+    const int maxima = GetParametro().AsInteger(QStringLiteral("IdadeJovemMax"));
+    auto* nascimento = findChild<QWidget*>(QStringLiteral("dtpDataNascimento"));
+    if (idade < minima)
+        RaiseControlErrorFmt(nascimento, QStringLiteral("A idade minima para se cadastrar um jovem é de %s anos"),
+                             {QString::number(minima)});
+    if (idade > maxima)
+        RaiseControlErrorFmt(nascimento, QStringLiteral("A idade máxima para se cadastrar um jovem é de %s anos"),
+                             {QString::number(maxima)});
+    exigir("Telefone", "edtTelefone", "Telefone");
+    exigir("NISNumero", "edtNISNumero", "NIS Número");
+    exigir("DataEmissao", "dtpDataEmissao", "Data de emissão");
+    Gravar();
+}
+
+void TFPessoaJovemDlg::Gravar()
+{
+    TPessoaRapida p{
+        .Id = Valor("Id").toInt(),
+        .Tipo = QStringLiteral("Fisica"),
+        .Nome = Valor("Nome").toString(),
+        .Telefone = Valor("Telefone"),
+        .eCliente = 0,
+        .Documento = Valor("CPF_CNPJ").toString(),
+        .RG_IE = Valor("RG_IE").toString(),
+        .DataNascimento = Valor("DataNascimento"),
+        .Sexo = Valor("Sexo"),
+        .Situacao = QStringLiteral("Jovem"),
+        .ObsSituacao = QStringLiteral("Cadastro simplificado"),
+        .RegraSituacao = TRegraSituacao::SeNenhuma,
+        .Jovem = TJovemRapido{.NISNumero = Valor("NISNumero"),
+                              .DataEmissao = Valor("DataEmissao"),
+                              .DataVencto = Valor("DataVencto")},
+    };
+    // Without a locality the stored address is left as it is.
+    if (!Vazio("Localidade_Id"))
+        p.Endereco = EnderecoDoBuffer(QStringLiteral("Residencial"));
+    cdsPessoa->ForceValue(QStringLiteral("Id"), GravarPessoaRapida(DM->Connection, p));
+    InfoMsg(QStringLiteral("Operação concluída com sucesso."));
+}
+
+void TFPessoaJovemDlg::AssistenteFinishButtonClick()
+{
+    ValidarDados();
+    if (!IsShowingModal()) {
+        LimparBuffer();
+        TravarDadosPessoais(false);
+    }
+}
+
+void TFPessoaJovemDlg::mniConsultarHistoricoClick()
+{
+    const auto chaves = KyOpenQuery(DM->Connection, QStringLiteral(R"(
+        SELECT PessoaFisica.Id AS PessoaFisica_Id, PessoaFisica.Pessoa_Id, PessoaJovem.Id AS PessoaJovem_Id
+          FROM PessoaFisica
+          LEFT JOIN PessoaJovem ON PessoaJovem.Pessoa_Id = PessoaFisica.Pessoa_Id
+         WHERE PessoaFisica.CPF = :CPF)"),
+                                    {{"CPF", FormatCPF(OnlyDigits(Valor("CPF_CNPJ").toString()))}});
+    const auto chave = [&chaves](const char* c) { return chaves->FieldByName(QLatin1String(c)).Value(); };
+    auto lista =
+        HistoricoJovem(DM->Connection, chave("Pessoa_Id"), chave("PessoaFisica_Id"), chave("PessoaJovem_Id"), 7);
+    if (lista->IsEmpty())
+        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+    const std::tuple<const char*, const char*, int> colunas[] = {
+        {"Operacao", "Operação", 10}, {"Entidade", "Entidade", 15}, {"Atributo", "Campo", 15},
+        {"Usuario", "Usuário", 30},   {"DataOperacao", "Data", 10}, {"HoraOperacao", "Hora", 10}};
+    for (const auto& [campo, rotulo, largura] : colunas) {
+        Field& f = lista->FieldByName(QLatin1String(campo));
+        f.setDisplayLabel(QString::fromUtf8(rotulo));
+        f.setDisplayWidth(largura);
+    }
+    lista->FieldByName(QStringLiteral("Id")).setVisible(false);
+    if (!MsgDadosSelecionar(lista.get(), 630, 255, QStringLiteral("Consultar histórico"), QString()))
+        throw EAbort();
+}
+
+bool ExecutarPessoaJovemDlg()
+{
+    std::unique_ptr<TFPessoaJovemDlg> dlg(CreateForm<TFPessoaJovemDlg>(nullptr));
+    return dlg->ShowModal() == mrOk;
+}
+
+TFPessoaJovemDlg* ExibirPessoaJovemDlg()
+{
+    return ShowForm<TFPessoaJovemDlg>(nullptr);
+}
