@@ -550,3 +550,61 @@ FROM (SELECT 'ApiOrvitaAccount_Enabled' AS Nome, 'N' AS Valor,
       UNION ALL SELECT 'ApiOrvitaAccount_Authorization', '', 'Valor do cabeçalho Authorization da API da plataforma de contas'
       UNION ALL SELECT 'HabilitarIntermediacao', 'N', 'Habilita o percentual de intermediação das empresas') AS p
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = p.Nome);
+
+-- The quick registrations: the ages and validity they check, the elderly client's benefit proof,
+-- a young person with an identity in force, a child, and the client's children as her dependents.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT p.Nome, p.Valor, p.Descricao
+FROM (SELECT 'IdadeIdoso' AS Nome, '60' AS Valor, 'Idade mínima do idoso' AS Descricao
+      UNION ALL SELECT 'IdadeIdosa', '60', 'Idade mínima da idosa'
+      UNION ALL SELECT 'IdadeJovemMin', '15', 'Idade mínima para a identidade jovem'
+      UNION ALL SELECT 'IdadeJovemMax', '29', 'Idade máxima para a identidade jovem'
+      UNION ALL SELECT 'ValidadeJovemEmDias', '365', 'Validade da identidade jovem em dias') AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = p.Nome);
+
+INSERT INTO qbx.PessoaIdoso (Pessoa_Id, Renda, NumeroDocumento, TipoDocumento, OrgaoEmissor, Instituicao,
+                             EmiteGratuito, Vencimento, Tipo)
+SELECT p.Id, 2480.00, '1234567890', 'EXTRATO INSS', 'INSS', 'INSTITUTO NACIONAL DO SEGURO SOCIAL', 1,
+       DATE_ADD(CURDATE(), INTERVAL 8 MONTH), 'Federal'
+FROM qbx.Pessoa p
+WHERE p.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'JOSÉ ANTÔNIO RIBEIRO')
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaIdoso i WHERE i.Pessoa_Id = p.Id);
+
+INSERT INTO qbx.Pessoa (Tipo, Nome, NomeUsual, Telefone1, eCliente)
+SELECT 'Fisica', v.Nome, v.Nome, v.Telefone, 0
+FROM (SELECT 'LUCAS MENDES FERREIRA' AS Nome, '(41) 99701-2233' AS Telefone
+      UNION ALL SELECT 'SOFIA SOUZA LIMA', '(42) 99934-7788') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Pessoa p WHERE p.Nome = v.Nome);
+INSERT INTO qbx.PessoaFisica (Pessoa_Id, CPF, RG, Sexo, DataNascimento)
+SELECT p.Id, v.CPF, v.RG, v.Sexo, v.Nascimento
+FROM (SELECT 'LUCAS MENDES FERREIRA' AS Nome, '444.555.666-19' AS CPF, '14.556.778-9' AS RG, 'Masculino' AS Sexo,
+             '2005-05-20' AS Nascimento
+      UNION ALL SELECT 'SOFIA SOUZA LIMA', '777.888.999-41', NULL, 'Feminino', '2019-09-10') AS v
+JOIN (SELECT Nome, MIN(Id) AS Id FROM qbx.Pessoa GROUP BY Nome) AS p ON p.Nome = v.Nome
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaFisica f WHERE f.Pessoa_Id = p.Id OR f.CPF = v.CPF);
+INSERT INTO qbx.PessoaJovem (Pessoa_Id, NISNumero, DataEmissao, DataVencto)
+SELECT p.Id, '20938475610', DATE_SUB(CURDATE(), INTERVAL 2 MONTH),
+       DATE_ADD(DATE_SUB(CURDATE(), INTERVAL 2 MONTH), INTERVAL 365 DAY)
+FROM qbx.Pessoa p
+WHERE p.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'LUCAS MENDES FERREIRA')
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaJovem j WHERE j.Pessoa_Id = p.Id);
+INSERT INTO qbx.PessoaSituacao (Pessoa_Id, Situacao, Usuario_Id, DataSituacao, HoraSituacao, Obs)
+SELECT p.Id, v.Situacao, (SELECT MIN(u.IdUser) FROM qbx.Usuarios u WHERE u.IdUser = 3), v.Data, '10:30:00',
+       'Cadastro simplificado'
+FROM (SELECT 'LUCAS MENDES FERREIRA' AS Nome, 'Jovem' AS Situacao, DATE_SUB(CURDATE(), INTERVAL 2 MONTH) AS Data
+      UNION ALL SELECT 'SOFIA SOUZA LIMA', 'Criança até 10 anos', '2024-07-02') AS v
+JOIN (SELECT Nome, MIN(Id) AS Id FROM qbx.Pessoa GROUP BY Nome) AS p ON p.Nome = v.Nome
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaSituacao s WHERE s.Pessoa_Id = p.Id);
+INSERT INTO qbx.PessoaEndereco (Pessoa_Id, Tipo, Localidade_Id, Logradouro, Numero, Bairro, CEP)
+SELECT p.Id, 'Residencial', l.Id, 'RUA BALDUÍNO TAQUES', '320', 'CENTRO', '84010050'
+FROM qbx.Pessoa p
+JOIN qbx.Localidade l ON l.CodigoDNE = 6445
+WHERE p.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'SOFIA SOUZA LIMA')
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaEndereco e WHERE e.Pessoa_Id = p.Id);
+
+INSERT INTO qbx.PessoaDependente (PessoaFisica_Id, Nome, Tipo)
+SELECT f.Id, v.Nome, v.Tipo
+FROM (SELECT 'SOFIA SOUZA LIMA' AS Nome, 'Filho(a)' AS Tipo
+      UNION ALL SELECT 'PEDRO SOUZA LIMA', 'Filho(a)') AS v
+JOIN qbx.PessoaFisica f ON f.CPF = '846.205.173-80'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaDependente d WHERE d.PessoaFisica_Id = f.Id AND d.Nome = v.Nome);

@@ -38,7 +38,7 @@ TFPessoaJovemDlg::TFPessoaJovemDlg(QWidget* AOwner) : TFPessoaRapidaDlg(AOwner)
             {.Kind = ckEdit, .Name = "edtNome", .Field = "Nome", .Caption = "Nome", .Beside = true,
              .CharCase = ecUpperCase},
             {.Kind = ckEdit, .Name = "edtRG_IE", .Field = "RG_IE", .Caption = "RG", .Width = 15},
-            {.Kind = ckComboBox, .Name = "cbxSexo", .Field = "Sexo", .Caption = "Sexo", .Width = 11, .Beside = true,
+            {.Kind = ckComboBox, .Name = "cbxSexo", .Field = "Sexo", .Caption = "Sexo", .Width = 13, .Beside = true,
              .Items = {"Masculino", "Feminino"}, .Style = csDropDownList},
             {.Kind = ckDatePicker, .Name = "dtpDataNascimento", .Field = "DataNascimento",
              .Caption = "Data de nascimento", .Width = 11, .Beside = true},

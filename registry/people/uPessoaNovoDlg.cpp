@@ -15,6 +15,9 @@
 #include "uParametro.h"
 
 #include <QGroupBox>
+#include <QLayout>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -46,14 +49,14 @@ TFPessoaNovoDlg::TFPessoaNovoDlg(QWidget* AOwner) : TFPessoaRapidaDlg(AOwner)
     setObjectName(QStringLiteral("FPessoaNovoDlg"));
     setWindowTitle(QStringLiteral("Novo cadastro de pessoa"));
     // clang-format off
-    MontarPagina(this, {.Name = "pagMestre", .Title = "Novo cadastro de cliente", .Source = dtsPessoa,
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Novo cadastro de cliente", .Subtitle = "", .Source = dtsPessoa,
         .Rows = {
             {.Kind = ckEdit, .Name = "edtCPF_CNPJ", .Field = "CPF_CNPJ", .Caption = "CPF / CNPJ", .Width = 18,
              .CharCase = ecUpperCase},
             {.Kind = ckEdit, .Name = "edtNome", .Field = "Nome", .Caption = "Nome", .Beside = true,
              .CharCase = ecUpperCase},
             {.Kind = ckEdit, .Name = "edtRG_IE", .Field = "RG_IE", .Caption = "RG / IE", .Width = 15},
-            {.Kind = ckComboBox, .Name = "cbxSexo", .Field = "Sexo", .Caption = "Sexo", .Width = 11, .Beside = true,
+            {.Kind = ckComboBox, .Name = "cbxSexo", .Field = "Sexo", .Caption = "Sexo", .Width = 13, .Beside = true,
              .Items = {"Masculino", "Feminino"}, .Style = csDropDownList},
             {.Kind = ckDatePicker, .Name = "dtpDataNascimento", .Field = "DataNascimento",
              .Caption = "Data nascimento", .Width = 11, .Beside = true},
@@ -139,7 +142,10 @@ void TFPessoaNovoDlg::setTipoPessoa(TPessoaNovoTipo Tipo)
     setWindowTitle(QString::fromUtf8(pessoaNovo::tipo(Tipo).Caption));
     // Only the elderly keep an income proof.
     grpComprovante->setVisible(Tipo == ptIdoso);
+    // The client area the kind asks for, or what the page needs when that is more.
     resize(665, Tipo == ptIdoso ? 555 : 440);
+    if (QLayout* l = layout())
+        resize(std::max(width(), l->minimumSize().width()), std::max(height(), l->minimumSize().height()));
 }
 
 void TFPessoaNovoDlg::FormShow()

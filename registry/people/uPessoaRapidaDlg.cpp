@@ -154,6 +154,8 @@ void TFPessoaRapidaDlg::ColocarQuadroEndereco()
         w->setVisible(false);
     if (auto* caixa = qobject_cast<QBoxLayout*>(grupo->layout()))
         caixa->addWidget(frmEndereco);
+    // The frame places its edits itself: the group must leave it its height.
+    grupo->setMinimumHeight(frmEndereco->minimumHeight() + 90);
     auto* dica = new QLabel(QStringLiteral("F5 Consultar histórico"), pagMestre);
     dica->setObjectName(QStringLiteral("lblConsultarHistorico"));
     if (auto* caixa = qobject_cast<QBoxLayout*>(pagMestre->layout()))
