@@ -359,7 +359,7 @@ std::unique_ptr<TKyZReadOnlyQuery> HistoricoAgrupado(SqlConnection& Conexao, con
     return KyOpenQuery(Conexao, QStringLiteral(R"(
         SELECT Usuarios.Nome AS Usuario, Historico.DataOperacao, Historico.HoraOperacao, Historico.Operacao
           FROM Historico.Historico
-          JOIN Usuarios ON Usuarios.IdUser = Historico.Usuario
+          LEFT JOIN Usuarios ON Usuarios.IdUser = Historico.Usuario
          WHERE Historico.Entidade = :Entidade AND Historico.Chave = :Chave
          GROUP BY Usuarios.Nome, Historico.DataOperacao, Historico.HoraOperacao, Historico.Operacao
          ORDER BY MAX(Historico.Id) DESC)"),
@@ -374,7 +374,7 @@ std::unique_ptr<TKyZReadOnlyQuery> HistoricoJovem(SqlConnection& Conexao, const 
         SELECT Historico.Operacao, Historico.Id, Historico.Entidade, Historico.Atributo, Usuarios.Nome AS Usuario,
                Historico.DataOperacao, Historico.HoraOperacao
           FROM Historico.Historico
-          JOIN Usuarios ON Usuarios.IdUser = Historico.Usuario
+          LEFT JOIN Usuarios ON Usuarios.IdUser = Historico.Usuario
          WHERE (Historico.Entidade = 'Pessoa' AND Historico.Chave = :Pessoa_Id)
             OR (Historico.Entidade = 'PessoaFisica' AND Historico.Chave = :PessoaFisica_Id)
             OR (Historico.Entidade = 'PessoaJovem' AND Historico.Chave = :PessoaJovem_Id)

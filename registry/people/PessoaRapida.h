@@ -88,8 +88,8 @@ struct TPessoaRapida {
 // and time. Changes of an existing person's main, natural and legal rows go to the access log.
 int GravarPessoaRapida(SqlConnection& Conexao, const TPessoaRapida& Pessoa);
 
-// The audit rows of one row of an entity grouped by user (its name as Usuario), date, time and
-// operation, newest first.
+// The audit rows of one row of an entity grouped by user (its name as Usuario; a user deleted
+// since still shows his rows), date, time and operation, newest first.
 std::unique_ptr<TKyZReadOnlyQuery> HistoricoAgrupado(SqlConnection& Conexao, const QString& Entidade, const Variant& Chave);
 
 // The newest audit rows of a person, its natural-person row and its young-person record, one row

@@ -500,3 +500,40 @@ TEST_F(Rapidos, IdentidadeJovem)
 }
 
 } // namespace rapidosTestes
+
+namespace rapidosTestes {
+
+// The young-person history: the newest seven audit rows of the person, its natural-person row and
+// its record together; the grouped history: one line per user, moment and operation.
+TEST_F(Rapidos, Historicos)
+{
+    KyTestDb::instance().exec({
+        QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade IN ('Pessoa', 'PessoaFisica', 'PessoaJovem')"
+                       " AND Chave IN (99701, 99702, 99703)"),
+        QStringLiteral("INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, DataOperacao, HoraOperacao,"
+                       " Usuario) VALUES"
+                       " ('Inclusao', 'Pessoa', 99701, 'Nome', '2026-01-01', '08:00:00', 1),"
+                       " ('Inclusao', 'Pessoa', 99701, 'Tipo', '2026-01-01', '08:00:00', 1),"
+                       " ('Inclusao', 'PessoaFisica', 99702, 'CPF', '2026-01-01', '08:00:01', 1),"
+                       " ('Inclusao', 'PessoaJovem', 99703, 'NISNumero', '2026-01-01', '08:00:02', 1),"
+                       " ('Alteracao', 'Pessoa', 99701, 'Telefone1', '2026-02-01', '09:00:00', 1),"
+                       " ('Alteracao', 'PessoaJovem', 99703, 'DataEmissao', '2026-03-01', '10:00:00', 1),"
+                       " ('Alteracao', 'PessoaJovem', 99703, 'DataVencto', '2026-03-01', '10:00:00', 1),"
+                       " ('Alteracao', 'PessoaFisica', 99702, 'RG', '2026-04-01', '11:00:00', 1),"
+                       " ('Alteracao', 'Pessoa', 99702, 'Nome', '2026-05-01', '12:00:00', 1)"),
+    });
+    auto jovem = HistoricoJovem(lugares::Dm().Connection, 99701, 99702, 99703, 7);
+    QStringList linhas;
+    for (jovem->First(); !jovem->Eof(); jovem->Next())
+        linhas << jovem->FieldByName(QStringLiteral("Entidade")).AsString() + QLatin1Char('.')
+                      + jovem->FieldByName(QStringLiteral("Atributo")).AsString();
+    EXPECT_EQ(linhas, (QStringList{"PessoaFisica.RG", "PessoaJovem.DataVencto", "PessoaJovem.DataEmissao",
+                                   "Pessoa.Telefone1", "PessoaJovem.NISNumero", "PessoaFisica.CPF", "Pessoa.Tipo"}))
+        << "another person's row (Pessoa 99702) is not the young person's";
+
+    auto agrupado = HistoricoAgrupado(lugares::Dm().Connection, QStringLiteral("Pessoa"), 99701);
+    EXPECT_EQ(agrupado->RecordCount(), 2);
+    EXPECT_EQ(agrupado->FieldByName(QStringLiteral("Operacao")).AsString(), QStringLiteral("Alteracao"));
+}
+
+} // namespace rapidosTestes
