@@ -123,21 +123,8 @@ TFLocalidade::TFLocalidade(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
         }
     });
     popMestre->insertSeparator(mniSepAjuda);
-    for (const TAbridorMenu& a : kAbridoresLocalidade) {
-        auto* item = new QAction(QString::fromUtf8(a.Texto), popMestre);
-        popMestre->insertAction(mniSepAjuda, item);
-        item->setObjectName(QString::fromLatin1(a.Item));
-        const QString nome = QString::fromLatin1(a.Abridor);
-        connect(item, &QAction::triggered, this, [nome] {
-            try {
-                if (const TAbridor abrir = Abridor(nome))
-                    abrir();
-            } catch (...) {
-                HandleControlException();
-            }
-        });
-        VincularAbridor(item, nome);
-    }
+    for (const TAbridorMenu& a : kAbridoresLocalidade)
+        InserirItemAbridor(popMestre, mniSepAjuda, a.Item, QString::fromUtf8(a.Texto), QString::fromLatin1(a.Abridor));
 
     // The details go inside the transaction of the locality's own delete, so a refused delete
     // keeps them.
