@@ -213,6 +213,9 @@ TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
             HandleControlException();
         }
     });
+    // The screens about one person that have no main-menu item, each while it is in the program.
+    InserirItemAbridor(popMestre, mniSepAjuda, "mniNegativacao", QStringLiteral("Negativação"),
+                       QStringLiteral("ExibirNegativacao"));
 
     auto detalhe = [this](const char* nome, TKyZDataSet*& ds, TKyDataSource*& dts) {
         ds = new TKyZDataSet(this);
