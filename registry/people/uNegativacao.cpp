@@ -271,8 +271,15 @@ void TFNegativacao::mniConfirmarClick()
         } catch (const EAbort&) {
             throw;
         } catch (const Exception&) {
-            if (dsMestre->IsEditing())
+            if (dsMestre->IsEditing()) {
                 dsMestre->Cancel();
+            } else {
+                // Posted but not committed: the screen shows the stored row again, when it can.
+                try {
+                    dsMestre->RefreshRecord();
+                } catch (const Exception&) {
+                }
+            }
             RaiseError(negativacao::SMsgProblemas);
         }
     }
@@ -322,6 +329,10 @@ void BuscarClienteLista(TKyZDataSet& DS)
     TPessoa p;
     if (!GetBusca().Pessoa(p, false))
         return;
+    if (DS.State() == TDataSetState::dsBrowse)
+        DS.Edit();
+    // An edit that only took another user's anti-fraud entry over leaves it saved and out of edit:
+    // the pick is the second edit, under the new user.
     if (DS.State() == TDataSetState::dsBrowse)
         DS.Edit();
     DS.ForceValue(QStringLiteral("Pessoa_Id"), Variant(p.Id));

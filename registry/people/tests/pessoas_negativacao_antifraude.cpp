@@ -97,6 +97,45 @@ TEST_F(Antifraude, AlterarEntradaDeOutroUsuarioAAssumePrimeiro)
               1);
 }
 
+// "Localizar" of both lists shows the entry picked; the client's search button on another user's
+// entry takes it over and then edits it.
+TEST_F(Antifraude, LocalizarEBuscaDoCliente)
+{
+    const lugares::AjustesBuscaTemporarios ajustesBusca;
+    const int listagem = Listagem(kEmpresa, "2024-02-01", "09:00", 0);
+    KyExecSQL(lugares::Dm().Connection,
+              QStringLiteral("INSERT INTO PessoaAntifraude (Pessoa_Id, DataOperacao, HoraOperacao, Usuario_Id, TipoLista)"
+                             " VALUES (9972, '2024-01-02', '10:00:00', 9972, 1)"));
+    const int entrada = KyScalar(lugares::Dm().Connection, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+
+    TFNegativacao* negativacao = ExibirNegativacao();
+    lugares::EscolherNaBusca(QStringLiteral("ZZNEG EMPRESA"));
+    negativacao->navMestreLocalizar->click();
+    lugares::Processar();
+    ASSERT_EQ(negativacao->dsMestre->RecordCount(), 1);
+    EXPECT_EQ(negativacao->dsMestre->FieldByName(QStringLiteral("Id")).AsInteger(), listagem);
+
+    TFPessoaAntifraude* form = ExibirPessoaAntifraude();
+    lugares::EscolherNaBusca(QStringLiteral("ZZNEG EMPRESA"));
+    form->navMestreLocalizar->click();
+    lugares::Processar();
+    TKyZDataSet& ds = *form->dsMestre;
+    ASSERT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Id")).AsInteger(), entrada);
+
+    lugares::EscolherNaBusca(QStringLiteral("ZZNEG CLIENTE UM"));
+    form->findChild<TKyDBComboEdit*>(QStringLiteral("edtPessoa_Id"))->ButtonClick();
+    lugares::Processar();
+    ASSERT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(ds.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Pessoa_Id")).AsInteger(), kCliente);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("CPF_CNPJ")).AsString(), QStringLiteral("197.304.615-62"));
+    ds.Post();
+    EXPECT_EQ(lugares::Texto(QStringLiteral("SELECT CONCAT_WS('|', Pessoa_Id, Usuario_Id) FROM PessoaAntifraude"
+                                            " WHERE Id = ") + QString::number(entrada)),
+              QStringLiteral("9971|9971"));
+}
+
 // The main menu's item opens the anti-fraud list by the name registered; the negative listing has
 // no menu item and is offered from the pop-up menu of "Pessoas" only while its opener is there.
 TEST_F(Antifraude, MenuPrincipalEMenuDePessoas)
