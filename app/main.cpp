@@ -14,6 +14,7 @@
 #include "uLoginPrincipal.h"
 #include "uMenuPrincipal.h"
 #include "uMotoresVendaTS.h"
+#include "uNegativacao.h"
 #include "uPais.h"
 #include "uPrograma.h"
 #include "uRegistrosPostais.h"
@@ -44,6 +45,7 @@ void registrarServicos()
     RegistrarEnderecosLocalidade();
     RegistrarClassificacaoParceirosLGPD();
     RegistrarCadPessoa();
+    RegistrarNegativacaoAntifraude();
     // Fares and sales engines.
     RegistrarServicosMotoresVenda();
 }

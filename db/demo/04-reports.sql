@@ -1,6 +1,7 @@
 -- The demo operator's stored reports, printed by number like any other: a listing of the system
 -- parameters (9001), the stock entries of printed forms by section, product and entry with their
--- sub-totals (9002) and the users' terms of responsibility, one page each (9003). Each report is
+-- sub-totals (9002), the users' terms of responsibility, one page each (9003), and the operator's
+-- list of negative clients (154), which the negative listing prints. Each report is
 -- written once, when its row is missing, so that changes made in the designer stay.
 
 -- The stock entries report 9002 lists: the printing house, three kinds of printed forms of the
@@ -314,6 +315,67 @@ FROM (SELECT 'Label1' AS NomeCampo, '&BOX(3,T)&' AS Texto, 40 AS Tamanho, 0 AS L
       UNION ALL SELECT 'Label2', 'Tipo:', 5, 1, 3, 1
       UNION ALL SELECT 'Label3', '&LINHA(F)&', 999, 3, 1, 0) AS l
 WHERE @novo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 154: the clients negative under the negative rule, printed from the negative listing's menu
+-- ("Relatórios" > "Clientes negativados"): the listing that makes each client negative, with its
+-- date, motive and user; the date and time of the print close the list.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 154);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 154, 'Clientes negativados', 'Clientes com negativação confirmada e não cancelada', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'SELECT Negativacao.Id, Negativacao.DataOperacao, Pessoa.Nome AS Pessoa_Nome,
+       IF(Pessoa.Tipo = ''Fisica'', PessoaFisica.CPF, PessoaJuridica.CNPJ) AS CPF_CNPJ,
+       Negativacao.Motivo, Usuarios.Login AS Usuario_Login
+  FROM Negativacao
+  JOIN Pessoa ON Pessoa.Id = Negativacao.Pessoa_Id
+  LEFT JOIN PessoaFisica ON PessoaFisica.Pessoa_Id = Pessoa.Id
+  LEFT JOIN PessoaJuridica ON PessoaJuridica.Pessoa_Id = Pessoa.Id
+  LEFT JOIN Usuarios ON Usuarios.IdUser = Negativacao.Usuario_Id
+ WHERE Negativacao.Confirmada = 1
+   AND Negativacao.Id = Func_NegativacaoVigente(Negativacao.Pessoa_Id)
+ ORDER BY Pessoa.Nome, Negativacao.Id', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 154), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Id' AS NomeCampo, 11 AS Tamanho
+      UNION ALL SELECT 2, 'DataOperacao', 10
+      UNION ALL SELECT 3, 'Pessoa_Nome', 100
+      UNION ALL SELECT 4, 'CPF_CNPJ', 18
+      UNION ALL SELECT 5, 'Motivo', 100
+      UNION ALL SELECT 6, 'Usuario_Login', 50) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Id' AS NomeCampo, 5 AS Quebra, 'Id' AS Titulo, '####0' AS Mascara, 6 AS Tamanho, 0 AS Linha,
+                  1 AS Coluna
+           UNION ALL SELECT 'DataOperacao', 5, 'Data', 'dd/mm/yyyy', 10, 0, 9
+           UNION ALL SELECT 'Pessoa_Nome', 5, 'Cliente', '', 40, 0, 21
+           UNION ALL SELECT 'CPF_CNPJ', 5, 'CPF/CNPJ', '', 18, 0, 63
+           UNION ALL SELECT 'Motivo', 5, 'Motivo', '', 36, 0, 83
+           UNION ALL SELECT 'Usuario_Login', 5, 'Usuário', '', 15, 0, 121) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 154), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
+       '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
+FROM DUAL WHERE @novo;
 
 -- The report generator of the tools menu for the demo profile and, once the program has created
 -- it at its first start, for the administrator.

@@ -272,14 +272,15 @@ SELECT u.Id, 1, 3000 FROM qbx.UnidadeOperacionalCEP u
 WHERE u.CodigoDNE = 50001
   AND NOT EXISTS (SELECT 1 FROM qbx.CaixaPostalFaixa x WHERE x.UnidadeOperacionalCEP_Id = u.Id AND x.NumeroInicial = 1);
 
--- The countries, states and localities screens, the customer classes and the persons (with their
--- company, employee and partner pages) of the catalogue menu for the demo profile and, once the
--- program has created it at its first start, for the administrator.
+-- The countries, states and localities screens, the customer classes, the anti-fraud list and the
+-- persons (with their company, employee and partner pages) of the catalogue menu for the demo
+-- profile and, once the program has created it at its first start, for the administrator. The
+-- negative listing has no menu item: it is offered from the pop-up menu of "Pessoas".
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mnicdPais' UNION ALL SELECT 'mniUF'
-            UNION ALL SELECT 'mniLocalidade' UNION ALL SELECT 'mnicrClassificao'
+            UNION ALL SELECT 'mniLocalidade' UNION ALL SELECT 'mnicrClassificao' UNION ALL SELECT 'mniCadAntifraude'
             UNION ALL SELECT 'mniCadPessoa' UNION ALL SELECT 'actCadEmpresa' UNION ALL SELECT 'actCadFuncionario'
             UNION ALL SELECT 'actCadastroParceiro') AS o
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
@@ -608,3 +609,34 @@ FROM (SELECT 'SOFIA SOUZA LIMA' AS Nome, 'Filho(a)' AS Tipo
       UNION ALL SELECT 'PEDRO SOUZA LIMA', 'Filho(a)') AS v
 JOIN qbx.PessoaFisica f ON f.CPF = '846.205.173-80'
 WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaDependente d WHERE d.PessoaFisica_Id = f.Id AND d.Nome = v.Nome);
+
+-- The negative listing: a client negative under a confirmed listing, a client whose listing waits
+-- for its confirmation, and a client whose confirmed listing was cancelled once the debt was paid
+-- (report 154 lists only the first). Entered by the demo's ticket clerk.
+INSERT INTO qbx.Negativacao (Pessoa_Id, DataOperacao, HoraOperacao, Usuario_Id, Motivo, Obs, Confirmada)
+SELECT p.Id, v.Data, v.Hora, (SELECT MIN(u.IdUser) FROM qbx.Usuarios u WHERE u.Login = 'MARIA'), v.Motivo, v.Obs,
+       v.Confirmada
+FROM (SELECT 'JOSÉ ANTÔNIO RIBEIRO' AS Nome, '2024-03-11' AS Data, '10:15:00' AS Hora,
+             'CHEQUE DEVOLVIDO' AS Motivo,
+             'Cheque sem fundos na compra de passagens para Florianópolis.' AS Obs, 1 AS Confirmada
+      UNION ALL SELECT 'TURISMO SERRA DO MAR LTDA.', '2024-05-20', '16:30:00', 'FATURA DE FRETAMENTO EM ATRASO',
+             'Fatura de fretamento da Estrada da Graciosa vencida há 60 dias.', 0
+      UNION ALL SELECT 'ANA PAULA SOUZA', '2023-08-01', '09:40:00', 'PASSAGEM A PRAZO NÃO PAGA',
+             'Passagens de julho compradas a prazo e não pagas.', 1) AS v
+JOIN (SELECT Nome, MIN(Id) AS Id FROM qbx.Pessoa GROUP BY Nome) AS p ON p.Nome = v.Nome
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Negativacao n WHERE n.Pessoa_Id = p.Id AND n.Motivo = v.Motivo);
+INSERT INTO qbx.NegativacaoCancel (Negativacao_Id, Usuario_Id, DataOperacao, HoraOperacao, Obs)
+SELECT n.Id, n.Usuario_Id, '2023-09-12', '14:05:00', 'Débito quitado na agência.'
+FROM qbx.Negativacao n
+WHERE n.Motivo = 'PASSAGEM A PRAZO NÃO PAGA' AND n.Confirmada = 1 AND n.Usuario_Id IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.NegativacaoCancel c WHERE c.Negativacao_Id = n.Id);
+
+-- The anti-fraud list of the web sales: a client on the white list and one on the black list.
+INSERT INTO qbx.PessoaAntifraude (Pessoa_Id, DataOperacao, HoraOperacao, Usuario_Id, TipoLista, Obs)
+SELECT p.Id, v.Data, v.Hora, (SELECT MIN(u.IdUser) FROM qbx.Usuarios u WHERE u.Login = 'MARIA'), v.TipoLista, v.Obs
+FROM (SELECT 'ANA PAULA SOUZA' AS Nome, '2024-04-02' AS Data, '11:20:00' AS Hora, 1 AS TipoLista,
+             'Cliente frequente das compras pelo site.' AS Obs
+      UNION ALL SELECT 'JOSÉ ANTÔNIO RIBEIRO', '2024-03-11', '10:30:00', 2,
+             'Cartão recusado em três compras pelo site no mesmo dia.') AS v
+JOIN (SELECT Nome, MIN(Id) AS Id FROM qbx.Pessoa GROUP BY Nome) AS p ON p.Nome = v.Nome
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaAntifraude a WHERE a.Pessoa_Id = p.Id);

@@ -784,3 +784,34 @@ CREATE TABLE IF NOT EXISTS qbx.PessoaJovem (
     DataVencto DATE NOT NULL,
     UNIQUE KEY UK_PessoaJovem_Pessoa (Pessoa_Id)
 ) ENGINE=InnoDB;
+
+-- The negative listing: a listing is entered with its motive, confirmed once (Confirmada 1, then
+-- frozen) and may be cancelled by one row of NegativacaoCancel. The negative rule reads a
+-- person's confirmed listings newest first by date and time; Func_NegativacaoVigente
+-- (db/routines) holds it. Rows written before these columns keep them empty.
+ALTER TABLE qbx.Negativacao
+    ADD COLUMN IF NOT EXISTS DataOperacao DATE NULL,
+    ADD COLUMN IF NOT EXISTS HoraOperacao TIME NULL,
+    ADD COLUMN IF NOT EXISTS Usuario_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Motivo VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS Obs TEXT NULL,
+    ADD KEY IF NOT EXISTS IX_Negativacao_Regra (Pessoa_Id, Confirmada, DataOperacao, HoraOperacao);
+
+-- At most one cancellation per listing; a saved cancellation is not changed.
+CREATE TABLE IF NOT EXISTS qbx.NegativacaoCancel (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Negativacao_Id INT NOT NULL,
+    Usuario_Id INT NOT NULL,
+    DataOperacao DATE NOT NULL,
+    HoraOperacao TIME NOT NULL,
+    Obs TEXT NULL,
+    UNIQUE KEY UK_NegativacaoCancel_Negativacao (Negativacao_Id)
+) ENGINE=InnoDB;
+
+-- The anti-fraud list of the web sales: TipoLista 1 white ("Branca"), 2 black ("Negra").
+ALTER TABLE qbx.PessoaAntifraude
+    ADD COLUMN IF NOT EXISTS DataOperacao DATE NULL,
+    ADD COLUMN IF NOT EXISTS HoraOperacao TIME NULL,
+    ADD COLUMN IF NOT EXISTS Usuario_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS TipoLista SMALLINT NOT NULL DEFAULT 1,
+    ADD COLUMN IF NOT EXISTS Obs TEXT NULL;

@@ -564,7 +564,11 @@ void TKyDBComboBox::setReadOnly(bool readOnly)
 void TKyDBComboBox::showText(const QString& text)
 {
     m_showing = true;
-    const int index = m_combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    int index = m_combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    // A list can show no text of its own: a field text in another letter case (the upper-cased
+    // name an enumeration's get-text gives) stands on that item, which a choice then writes back.
+    if (index < 0 && !m_combo->isEditable())
+        index = m_combo->findText(text, Qt::MatchFixedString);
     m_combo->setCurrentIndex(index);
     if (m_combo->isEditable())
         m_combo->setEditText(text);

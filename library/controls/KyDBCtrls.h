@@ -205,7 +205,8 @@ private:
     TKyEditButton* m_button;
 };
 
-// The data-aware combo box: its text (or chosen item) goes into the field.
+// The data-aware combo box: its text (or chosen item) goes into the field. A list (csDropDownList)
+// stands on the item of the field's text, in that letter case or else in any.
 class TKyDBComboBox : public QWidget, public TKyLabelled {
     Q_OBJECT
 public:

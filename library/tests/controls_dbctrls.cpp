@@ -339,6 +339,33 @@ TEST_F(DBControlsTest, ComboBoxWritesTheChosenTextAndDBComboBoxTextFollowsTheSta
     EXPECT_EQ(DBComboBoxText(unbound), QStringLiteral("x"));
 }
 
+// An enumeration shown upper-cased still stands on its item, and the item chosen is written as
+// the item's text.
+TEST_F(DBControlsTest, ListStandsOnTheItemOfTheFieldTextInAnyLetterCase)
+{
+    field("Tipo").OnGetText = [](Field& f, QString& text, bool) {
+        text = f.AsString() == QLatin1String("C") ? QStringLiteral("CONVENCIONAL") : QStringLiteral("LEITO");
+    };
+    field("Tipo").OnSetText = [](Field& f, const QString& text) { f.setAsString(text.left(1).toUpper()); };
+    auto* kind = bound<TKyDBComboBox>("Tipo");
+    kind->setStyle(csDropDownList);
+    kind->setItems({QStringLiteral("Convencional"), QStringLiteral("Leito")});
+    showForm();
+    EXPECT_EQ(kind->ItemIndex(), 0);
+    EXPECT_EQ(kind->Text(), QStringLiteral("Convencional"));
+
+    kind->setFocus(Qt::TabFocusReason);
+    sendKey(kind->ComboBox(), Qt::Key_Down);
+    EXPECT_EQ(kind->Text(), QStringLiteral("Leito"));
+    ds.Post();
+    EXPECT_EQ(field("Tipo").AsString(), QStringLiteral("L"));
+    EXPECT_EQ(kind->ItemIndex(), 1);
+
+    // An editable box keeps the field's text as it is.
+    kind->setStyle(csDropDown);
+    EXPECT_EQ(kind->Text(), QStringLiteral("LEITO"));
+}
+
 TEST_F(DBControlsTest, MemoKeepsItsLabelAtTheTopLeftAndWritesOnPost)
 {
     auto* memo = bound<TKyDBMemo>("Obs");

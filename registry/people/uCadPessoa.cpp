@@ -208,9 +208,11 @@ TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     mniDefinirOrgaoPublico = new QAction(QStringLiteral("Definir como órgão público"), popMestre);
     mniDefinirOrgaoPublico->setObjectName(QStringLiteral("mniDefinirOrgaoPublico"));
     popMestre->insertAction(mniSepAjuda, mniDefinirOrgaoPublico);
-    // The quick registrations the sales screens use, for a user to reach them.
+    // The screens about persons that have no main-menu item: the quick registrations the sales
+    // screens use and the lists of clients, each while it is in the program.
     // clang-format off
     AdicionarAbridoresMenu({
+        {"mniNegativacao", "ExibirNegativacao", "Negativação"},
         {"mniCadastrarCliente", "mniCadastrarClienteClick", "Novo cadastro de cliente"},
         {"mniCadastrarIdoso", "mniCadastrarIdosoClick", "Novo cadastro de Idoso"},
         {"mniCadastrarDeficiente", "mniCadastrarDeficienteClick", "Novo cadastro de Deficiente"},

@@ -1,6 +1,7 @@
 #include "uPessoaPassageiroDlg.h"
 
 #include "DataModule.h"
+#include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBCtrls.h"
 #include "KyMessages.h"

@@ -1,6 +1,7 @@
 #include "uPessoaRapidaDlg.h"
 
 #include "Exception.h"
+#include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBCtrls.h"
 #include "KyDateTime.h"

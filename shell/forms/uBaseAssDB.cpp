@@ -128,21 +128,8 @@ TFBaseAssDB::~TFBaseAssDB()
 void TFBaseAssDB::AdicionarAbridoresMenu(std::initializer_list<TAbridorMenu> Itens)
 {
     popMestre->insertSeparator(mniSepAjuda);
-    for (const TAbridorMenu& a : Itens) {
-        auto* item = new QAction(QString::fromUtf8(a.Texto), popMestre);
-        item->setObjectName(QString::fromLatin1(a.Item));
-        popMestre->insertAction(mniSepAjuda, item);
-        const QString nome = QString::fromLatin1(a.Abridor);
-        connect(item, &QAction::triggered, this, [nome] {
-            try {
-                if (const TAbridor abrir = Abridor(nome))
-                    abrir();
-            } catch (...) {
-                HandleControlException();
-            }
-        });
-        VincularAbridor(item, nome);
-    }
+    for (const TAbridorMenu& a : Itens)
+        InserirItemAbridor(popMestre, mniSepAjuda, a.Item, QString::fromUtf8(a.Texto), QString::fromLatin1(a.Abridor));
 }
 
 QAction* TFBaseAssDB::addMenuItem(const char* name, const char* caption, const QKeySequence& shortCut,

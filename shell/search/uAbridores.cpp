@@ -1,5 +1,10 @@
 #include "uAbridores.h"
 
+#include "KyControls.h"
+
+#include <QAction>
+#include <QMenu>
+
 void RegistrarAbridor(const QString& Nome, TAbridor Abridor)
 {
     TServico<TAbridor>::Registrar(Nome, Abridor ? std::make_unique<TAbridor>(std::move(Abridor)) : nullptr);
@@ -9,4 +14,21 @@ TAbridor Abridor(const QString& Nome)
 {
     const std::shared_ptr<TAbridor> abridor = TServico<TAbridor>::Implementacao(Nome);
     return abridor ? *abridor : TAbridor();
+}
+
+QAction* InserirItemAbridor(QMenu* Menu, QAction* Antes, const char* Item, const QString& Texto, const QString& Nome)
+{
+    auto* item = new QAction(Texto, Menu);
+    item->setObjectName(QString::fromLatin1(Item));
+    Menu->insertAction(Antes, item);
+    QObject::connect(item, &QAction::triggered, item, [Nome] {
+        try {
+            if (const TAbridor abrir = Abridor(Nome))
+                abrir();
+        } catch (...) {
+            HandleControlException();
+        }
+    });
+    VincularAbridor(item, Nome);
+    return item;
 }

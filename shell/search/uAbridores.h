@@ -12,6 +12,9 @@
 
 #include <functional>
 
+class QAction;
+class QMenu;
+
 using TAbridor = std::function<void()>;
 
 // Registers (or replaces) the opener of that name; an empty one removes it.
@@ -24,3 +27,8 @@ template <class Controle> void VincularAbridor(Controle* C, const QString& Nome)
 {
     VincularServico<TAbridor>(C, Nome);
 }
+
+// A menu item (named Item, showing Texto) inserted before Antes, or appended without it, that runs
+// the opener of that name; an error of the opener goes to the application's error handler. The
+// item is offered while the opener is registered.
+QAction* InserirItemAbridor(QMenu* Menu, QAction* Antes, const char* Item, const QString& Texto, const QString& Nome);
