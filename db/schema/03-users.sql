@@ -164,10 +164,11 @@ ALTER TABLE qbx.Parametro
 
 -- Names are kept trimmed; of rows sharing a name the first one, which the reader took, stays.
 UPDATE qbx.Parametro SET Nome = TRIM(Nome) WHERE Nome <> TRIM(Nome);
-DELETE ps FROM qbx.ParametroSeccionamento ps
-  JOIN qbx.Parametro p ON p.Id = ps.Parametro_Id
-  JOIN qbx.Parametro q ON q.Nome = p.Nome AND q.Id < p.Id;
-DELETE p FROM qbx.Parametro p JOIN qbx.Parametro q ON q.Nome = p.Nome AND q.Id < p.Id;
+DELETE FROM qbx.ParametroSeccionamento
+ WHERE Parametro_Id IN (SELECT p.Id FROM qbx.Parametro p JOIN qbx.Parametro q ON q.Nome = p.Nome AND q.Id < p.Id);
+DELETE FROM qbx.Parametro
+ WHERE Id IN (SELECT d.Id FROM (SELECT p.Id FROM qbx.Parametro p
+                                  JOIN qbx.Parametro q ON q.Nome = p.Nome AND q.Id < p.Id) AS d);
 ALTER TABLE qbx.Parametro
     ADD UNIQUE KEY IF NOT EXISTS UK_Parametro_Nome (Nome);
 
