@@ -80,14 +80,8 @@ void TPaginaSecoesParametro::Preparar()
 
 void TPaginaSecoesParametro::grdSeccionamentosEditButtonClick()
 {
-    TSeccionamento s;
-    if (!GetBusca().Seccionamento(s, false))
-        return;
-    if (dsSeccionamentos->State() == TDataSetState::dsBrowse)
-        dsSeccionamentos->Edit();
-    dsSeccionamentos->ForceValue(QStringLiteral("Seccionamento_Id"), Variant(s.Id));
-    dsSeccionamentos->ForceValue(QStringLiteral("Seccionamento_Codigo"), Variant(s.Codigo));
-    dsSeccionamentos->ForceValue(QStringLiteral("Seccionamento_Nome"), Variant(s.Nome));
+    EscolherSecao(*dsSeccionamentos, QStringLiteral("Seccionamento_Id"), QStringLiteral("Seccionamento_Codigo"),
+                  QStringLiteral("Seccionamento_Nome"));
 }
 
 void TPaginaSecoesParametro::AdicionarSeccionamentos(const TSelecaoSecoes& Selecao)

@@ -4,6 +4,7 @@
 #include "KyQuery.h"
 #include "KyZDataSet.h"
 #include "SqlTransaction.h"
+#include "uBusca.h"
 
 #include <algorithm>
 
@@ -101,4 +102,17 @@ TResultadoSecoes AdicionarSecoes(SqlConnection& Conexao, const TListaSecoes& Lis
     }
     tx.commit();
     return r;
+}
+
+bool EscolherSecao(TKyZDataSet& Lista, const QString& CampoId, const QString& CampoCodigo, const QString& CampoNome)
+{
+    TSeccionamento s;
+    if (!GetBusca().Seccionamento(s, false))
+        return false;
+    if (Lista.State() == TDataSetState::dsBrowse)
+        Lista.Edit();
+    Lista.ForceValue(CampoId, Variant(s.Id));
+    Lista.ForceValue(CampoCodigo, Variant(s.Codigo));
+    Lista.ForceValue(CampoNome, Variant(s.Nome));
+    return true;
 }

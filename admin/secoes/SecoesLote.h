@@ -41,6 +41,11 @@ struct TResultadoSecoes {
 // Sections per block: between blocks Progresso runs (done so far, to do), which may raise to stop.
 inline constexpr int BlocoSecoes = 500;
 
+// The section search of a list's code cell (no sector restriction): on a pick the row goes into
+// edit and takes the section's id, code and name in the fields named; false when cancelled.
+class TKyZDataSet;
+bool EscolherSecao(TKyZDataSet& Lista, const QString& CampoId, const QString& CampoCodigo, const QString& CampoNome);
+
 TResultadoSecoes AdicionarSecoes(SqlConnection& Conexao, const TListaSecoes& Lista, int Dono_Id,
                                  const TSelecaoSecoes& Selecao,
                                  const std::function<void(int Feitas, int Total)>& Progresso = {});

@@ -116,17 +116,14 @@ void TFGrupoSeccionamento::Preparar()
 
 void TFGrupoSeccionamento::grdItensEditButtonClick()
 {
-    TSeccionamento s;
-    if (!GetBusca().Seccionamento(s, false))
+    if (!EscolherSecao(*dsItens, QStringLiteral("Seccionamento_Id"), QStringLiteral("Seccionamento_Codigo"),
+                       QStringLiteral("Seccionamento_Nome")))
         return;
-    if (dsItens->State() == TDataSetState::dsBrowse)
-        dsItens->Edit();
-    dsItens->ForceValue(QStringLiteral("Seccionamento_Id"), Variant(s.Id));
-    dsItens->ForceValue(QStringLiteral("Seccionamento_Codigo"), Variant(s.Codigo));
-    dsItens->ForceValue(QStringLiteral("Seccionamento_Nome"), Variant(s.Nome));
-    dsItens->ForceValue(QStringLiteral("Localidade_Nome"), Variant(s.Localidade_Nome));
-    dsItens->ForceValue(QStringLiteral("UF_Sigla"), Variant(s.UF));
-    dsItens->ForceValue(QStringLiteral("Pais_Nome"), Variant(s.Pais));
+    // The place columns shown beside the code come from the section as it is stored.
+    GetEvento().SeccionamentoSetText(*dsItens, QStringLiteral("Seccionamento_Id"), QStringLiteral("Seccionamento_Codigo"),
+                                     QStringLiteral("Seccionamento_Nome"), QStringLiteral("Localidade_Nome"),
+                                     QStringLiteral("UF_Sigla"), QStringLiteral("Pais_Nome"),
+                                     dsItens->FieldByName(QStringLiteral("Seccionamento_Codigo")).AsString(), false);
 }
 
 void TFGrupoSeccionamento::navItensPorUFClick()

@@ -8,6 +8,7 @@
 #include "KyStdCtrls.h"
 #include "KywwDBNavigator.h"
 #include "KyZDataSet.h"
+#include "SecoesLote.h"
 #include "uBusca.h"
 #include "uEvento.h"
 #include "uLayoutPagina.h"
@@ -176,14 +177,8 @@ void TFUsuarioSeccionamento::edtUsuarioButtonClick()
 
 void TFUsuarioSeccionamento::grdSeccionamentosEditButtonClick()
 {
-    TSeccionamento s;
-    if (!GetBusca().Seccionamento(s, false))
-        return;
-    if (dsSeccionamentos->State() == TDataSetState::dsBrowse)
-        dsSeccionamentos->Edit();
-    dsSeccionamentos->ForceValue(QStringLiteral("Seccionamento_Id"), Variant(s.Id));
-    dsSeccionamentos->ForceValue(QStringLiteral("Seccionamento_Codigo"), Variant(s.Codigo));
-    dsSeccionamentos->ForceValue(QStringLiteral("Seccionamento_Nome"), Variant(s.Nome));
+    EscolherSecao(*dsSeccionamentos, QStringLiteral("Seccionamento_Id"), QStringLiteral("Seccionamento_Codigo"),
+                  QStringLiteral("Seccionamento_Nome"));
 }
 
 void TFUsuarioSeccionamento::navGruposNovoClick()

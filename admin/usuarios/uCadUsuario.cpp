@@ -9,6 +9,7 @@
 #include "KyPasswordDlg.h"
 #include "KySenhas.h"
 #include "SqlTransaction.h"
+#include "SecoesLote.h"
 #include "uBusca.h"
 #include "uEvento.h"
 #include "uLayoutPagina.h"
@@ -263,13 +264,8 @@ void TFCadUsuario::edtPerfilButtonClick()
 
 void TFCadUsuario::edtSeccionamento_CodigoButtonClick()
 {
-    TSeccionamento s;
-    if (!GetBusca().Seccionamento(s, false))
-        return;
-    editar(*dsMestre);
-    dsMestre->ForceValue(QStringLiteral("Seccionamento_Id"), Variant(s.Id));
-    dsMestre->ForceValue(QStringLiteral("Seccionamento_Codigo"), Variant(s.Codigo));
-    dsMestre->ForceValue(QStringLiteral("Seccionamento_Nome"), Variant(s.Nome));
+    EscolherSecao(*dsMestre, QStringLiteral("Seccionamento_Id"), QStringLiteral("Seccionamento_Codigo"),
+                  QStringLiteral("Seccionamento_Nome"));
 }
 
 void TFCadUsuario::verificarSalvar()
