@@ -7,6 +7,7 @@
 #include "KySysUtils.h"
 #include "Principal.h"
 #include "uCadPessoa.h"
+#include "uCadastrosAdministracao.h"
 #include "uClassificacaoCliente.h"
 #include "uImportarDNE.h"
 #include "uLocalidade.h"
@@ -35,6 +36,8 @@ void registrarServicos()
         if (DM)
             DM->CadastrarUsuarioTS(Login, Senha, Nome);
     });
+    // The user registry, the users' sections and groups, the parameters and the tools.
+    RegistrarCadastrosAdministracao();
     // The report engine: the report generator of the tools menu.
     RegistrarGeradorRelatorios();
     // People and places: the gazetteer with the postal registries, the persons and what hangs off them.

@@ -130,3 +130,47 @@ CREATE TABLE IF NOT EXISTS qbx.SeccionamentoPDV (
 -- The terminal searches show when a terminal's registration was last updated.
 ALTER TABLE qbx.SeccionamentoPDV
     ADD COLUMN IF NOT EXISTS DataHoraAtualizacao DATETIME NULL;
+
+-- ---------------------------------------------------------------------------------------------
+-- The user registry: a login belongs to one row, and a person to one active user. Profiles keep
+-- an empty login, which the key leaves out.
+-- ---------------------------------------------------------------------------------------------
+ALTER TABLE qbx.Usuarios
+    ADD COLUMN IF NOT EXISTS LoginUnico VARCHAR(50) AS (NULLIF(Login, '')) PERSISTENT,
+    ADD COLUMN IF NOT EXISTS PessoaUsuarioAtivo INT AS (IF(Tipo = 'U' AND Ativo = 1, Pessoa_Id_Funcionario, NULL)) PERSISTENT,
+    ADD UNIQUE KEY IF NOT EXISTS UK_Usuarios_Login (LoginUnico),
+    ADD UNIQUE KEY IF NOT EXISTS UK_Usuarios_PessoaAtiva (PessoaUsuarioAtivo);
+
+-- The profile of each user on the partner account platform, which that platform reads.
+CREATE TABLE IF NOT EXISTS qbx.usuarioperfil (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Usuario_Id INT NOT NULL,
+    Perfil_Id INT NOT NULL,
+    UNIQUE KEY UK_usuarioperfil_Usuario (Usuario_Id)
+) ENGINE=InnoDB;
+
+-- ---------------------------------------------------------------------------------------------
+-- The parameter registry: the fixed types (the per-user editor chooses by their ids), a name
+-- belongs to one parameter (the reader takes the first row of a name), and secret values (keys
+-- and passwords of outside services) are marked so that screens and audit rows never show them.
+-- ---------------------------------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS qbx.ParametroTipo (
+    Id INT NOT NULL PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;
+
+ALTER TABLE qbx.Parametro
+    ADD COLUMN IF NOT EXISTS Secreto INT NOT NULL DEFAULT 0;
+
+-- Names are kept trimmed; of rows sharing a name the first one, which the reader took, stays.
+UPDATE qbx.Parametro SET Nome = TRIM(Nome) WHERE Nome <> TRIM(Nome);
+DELETE FROM qbx.ParametroSeccionamento
+ WHERE Parametro_Id IN (SELECT p.Id FROM qbx.Parametro p JOIN qbx.Parametro q ON q.Nome = p.Nome AND q.Id < p.Id);
+DELETE FROM qbx.Parametro
+ WHERE Id IN (SELECT d.Id FROM (SELECT p.Id FROM qbx.Parametro p
+                                  JOIN qbx.Parametro q ON q.Nome = p.Nome AND q.Id < p.Id) AS d);
+ALTER TABLE qbx.Parametro
+    ADD UNIQUE KEY IF NOT EXISTS UK_Parametro_Nome (Nome);
+
+UPDATE qbx.Parametro SET Secreto = 1
+ WHERE Secreto = 0 AND (Nome = 'ApiOrvitaAccount_Authorization' OR (Nome LIKE '%Smtp%' AND (Nome LIKE '%Senha%' OR Nome LIKE '%Password%')));

@@ -351,6 +351,8 @@ void TKyZDataSet::DoAfterEdit()
 
 void TKyZDataSet::DoBeforePost()
 {
+    if (BeforeRequired)
+        BeforeRequired(*this);
     CheckRequired();
     ClientDataSet::DoBeforePost();
 }
@@ -507,7 +509,7 @@ void TKyZDataSet::writeAudit(const QString& operation, bool onlyChanged)
             if (SameValue(f.Value(), old))
                 continue;
         }
-        entries.push_back({meta->GetOriginField(), f.AsString(), int(f.DataType())});
+        entries.push_back({meta->GetOriginField(), AuditText ? AuditText(f) : f.AsString(), int(f.DataType())});
     }
     if (entries.empty())
         return;
@@ -732,24 +734,35 @@ void TKyZDataSet::MasterChanged()
         ReOpen();
 }
 
-std::int64_t KyAuditarAlteracaoEmLote(SqlConnection& Connection, const QString& Entidade, const QString& Atributo,
-                                      TFieldType Tipo, const QString& Valor, const QString& Chaves,
-                                      const SqlBinds& Binds, const QString& Usuario)
+std::int64_t KyAuditarEmLote(SqlConnection& Connection, const QString& Operacao, const QString& Entidade,
+                             const QString& Atributo, TFieldType Tipo, const QString& Linhas, const SqlBinds& Binds,
+                             const QString& Usuario)
 {
     const TDateTime now = TDateTime::now();
     SqlBinds binds = Binds;
-    binds.push_back({"KyAudOperacao", SAlteracao});
+    binds.push_back({"KyAudOperacao", Operacao});
     binds.push_back({"KyAudEntidade", Entidade});
     binds.push_back({"KyAudAtributo", Atributo});
-    binds.push_back({"KyAudValor", Valor});
     binds.push_back({"KyAudTipo", int(Tipo)});
     binds.push_back({"KyAudData", FormatDateTime(QStringLiteral("yyyy-mm-dd"), now)});
     binds.push_back({"KyAudHora", FormatDateTime(QStringLiteral("hh:nn:ss"), now)});
     binds.push_back({"KyAudUsuario", auditUser(Usuario)});
     return KyExecSQL(Connection, QStringLiteral(R"(
         INSERT INTO Historico.Historico(Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, HoraOperacao, Usuario)
-        SELECT :KyAudOperacao, :KyAudEntidade, Chaves.Chave, :KyAudAtributo, :KyAudValor, :KyAudTipo, :KyAudData,
+        SELECT :KyAudOperacao, :KyAudEntidade, Linhas.Chave, :KyAudAtributo, Linhas.Valor, :KyAudTipo, :KyAudData,
                :KyAudHora, :KyAudUsuario
-          FROM ()") + Chaves + QStringLiteral(") AS Chaves"),
+          FROM ()") + Linhas + QStringLiteral(") AS Linhas"),
                      binds);
+}
+
+std::int64_t KyAuditarAlteracaoEmLote(SqlConnection& Connection, const QString& Entidade, const QString& Atributo,
+                                      TFieldType Tipo, const QString& Valor, const QString& Chaves,
+                                      const SqlBinds& Binds, const QString& Usuario)
+{
+    SqlBinds binds = Binds;
+    binds.push_back({"KyAudValor", Valor});
+    return KyAuditarEmLote(Connection, SAlteracao, Entidade, Atributo, Tipo,
+                           QStringLiteral("SELECT Chaves.Chave, :KyAudValor AS Valor FROM (") + Chaves
+                               + QStringLiteral(") AS Chaves"),
+                           binds, Usuario);
 }

@@ -63,6 +63,12 @@ public:
 
     std::function<void(DataSet&, TUpdateKind)> BeforeUpdate;
     std::function<void(DataSet&, TUpdateKind)> AfterUpdate;
+    // A post's own checks that must speak before the required fields are checked (BeforePost runs
+    // after that check).
+    std::function<void(DataSet&)> BeforeRequired;
+    // The text an audited field leaves in its audit row (unset: the field's text), for values the
+    // audit must not keep, such as secrets.
+    std::function<QString(const Field&)> AuditText;
 
     ::Params& Params() { return m_params; }
     Param& ParamByName(const QString& name) const { return m_params.ParamByName(name); }
@@ -150,6 +156,13 @@ private:
     std::vector<TKyFieldValue> m_masterValues;
 };
 
+// The audit rows of many rows written by one statement, in the shape a post writes them: one row of
+// Operacao and Atributo with the field type Tipo for every row that the statement Linhas selects
+// (its columns Chave and Valor, the value's text), dated by the workstation clock, Usuario or else
+// the session's "Usuario_Id". Run it in the statement's transaction. Returns the rows written.
+std::int64_t KyAuditarEmLote(SqlConnection& Connection, const QString& Operacao, const QString& Entidade,
+                             const QString& Atributo, TFieldType Tipo, const QString& Linhas,
+                             const SqlBinds& Binds = {}, const QString& Usuario = QString());
 // The audit rows of one change written set-based (one UPDATE over many rows instead of a post per
 // row), in the shape a post of the dataset writes them: one "Alteracao" row of Atributo with the
 // new value's text Valor and the field type Tipo for every key that the statement Chaves selects

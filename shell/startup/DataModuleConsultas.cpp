@@ -672,16 +672,31 @@ int TDM::Informar_CEEMResponsavel_Codigo()
     return codigo;
 }
 
-QString TDM::Verificar_ListaPolo(TCEEM& CEEM)
+std::optional<std::vector<int>> TDM::Verificar_ListaPoloIds(TCEEM& CEEM)
 {
     if (!GetBusca().CEEM(CEEM))
-        return QString();
+        return std::nullopt;
     QString polos;
     ExecutarPoloSeccionamentoDlg(CEEM.Id, polos);
-    if (polos.isEmpty())
+    std::vector<int> ids;
+    for (const QString& p : polos.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ids.push_back(StrToInt(p.trimmed()));
+    if (ids.empty())
         RaiseError(QStringLiteral("Nenhum dos polos disponíveis para a CEEM escolhido!"));
-    return Format(QStringLiteral("Seccionamento.Id IN (SELECT Seccionamento_Id FROM PoloSeccionamento WHERE Polo_Id IN (%s))"),
-                  {polos});
+    return ids;
+}
+
+QString TDM::Verificar_ListaPolo(TCEEM& CEEM)
+{
+    const std::optional<std::vector<int>> ids = Verificar_ListaPoloIds(CEEM);
+    if (!ids)
+        return QString();
+    // The condition is made of integers only, whatever the list held.
+    QStringList polos;
+    for (int id : *ids)
+        polos << QString::number(id);
+    return QStringLiteral("Seccionamento.Id IN (SELECT Seccionamento_Id FROM PoloSeccionamento WHERE Polo_Id IN (%1))")
+        .arg(polos.join(QLatin1Char(',')));
 }
 
 // ---- The receivables list

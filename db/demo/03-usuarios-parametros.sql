@@ -1,0 +1,82 @@
+-- The demo's parameter registry, user registry and section groups: the fixed parameter types,
+-- a classification released to users and one that is not, parameters of several types (a list
+-- of section codes, a yes/no, a date, one limited to the head office, a secret key), a few
+-- sections in two states with two groups, the head-office profile delegable by the
+-- administrator, and some rights history, so that each screen opens on real rows.
+INSERT INTO qbx.ParametroTipo (Id, Descricao)
+SELECT t.Id, t.Descricao FROM (
+    SELECT 0 AS Id, 'Texto' AS Descricao UNION ALL SELECT 1, 'Texto livre' UNION ALL SELECT 2, 'Número inteiro'
+    UNION ALL SELECT 3, 'Número (somente dígitos)' UNION ALL SELECT 4, 'Número decimal' UNION ALL SELECT 5, 'Valor monetário'
+    UNION ALL SELECT 6, 'Data' UNION ALL SELECT 7, 'Hora' UNION ALL SELECT 8, 'Sim/Não (1 ou 0)'
+    UNION ALL SELECT 9, 'Sim/Não (S ou N)' UNION ALL SELECT 10, 'Lista de empresas'
+    UNION ALL SELECT 11, 'Lista de seccionamentos' UNION ALL SELECT 12, 'Lista de linhas'
+    UNION ALL SELECT 13, 'Lista de categorias' UNION ALL SELECT 14, 'Lista de tipos de bilhete'
+    UNION ALL SELECT 15, 'E-mail' UNION ALL SELECT 16, 'Lista de UFs' UNION ALL SELECT 17, 'Lista de modelos de passagem'
+) AS t
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ParametroTipo WHERE ParametroTipo.Id = t.Id);
+
+INSERT INTO qbx.ParametroClassificacao (Descricao, DisponivelUsuario)
+SELECT c.Descricao, c.Disponivel FROM (
+    SELECT 'Vendas' AS Descricao, 1 AS Disponivel UNION ALL SELECT 'Sistema', 0
+) AS c
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ParametroClassificacao WHERE ParametroClassificacao.Descricao = c.Descricao);
+
+-- Sections of the demo beside the head office, in Curitiba and Ponta Grossa (PR).
+INSERT INTO qbx.Seccionamento (Codigo, Nome, Tipo, Localidade_Id)
+SELECT s.Codigo, s.Nome, 'Agência', (SELECT MIN(Id) FROM qbx.Localidade WHERE Nome = s.Cidade)
+FROM (SELECT '0002' AS Codigo, 'Rodoviária de Curitiba' AS Nome, 'Curitiba' AS Cidade
+      UNION ALL SELECT '0003', 'Agência Boqueirão', 'Curitiba'
+      UNION ALL SELECT '0004', 'Rodoviária de Ponta Grossa', 'PONTA GROSSA') AS s
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Seccionamento WHERE Seccionamento.Codigo = s.Codigo)
+  AND (SELECT MIN(Id) FROM qbx.Localidade WHERE Nome = s.Cidade) IS NOT NULL;
+
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao, ParametroClassificacao_ID, ParametroTipo_ID, DisponivelUsuario, AceitaLista)
+SELECT p.Nome, p.Valor, p.Descricao, (SELECT MIN(Id) FROM qbx.ParametroClassificacao WHERE Descricao = p.Classe),
+       p.Tipo, p.Disponivel, p.Lista
+FROM (SELECT 'AgenciasVendaAntecipada' AS Nome, '0002,0003' AS Valor,
+             'Agências que vendem passagens com antecedência' AS Descricao, 'Vendas' AS Classe, 11 AS Tipo,
+             1 AS Disponivel, 1 AS Lista
+      UNION ALL SELECT 'ImprimirComprovanteCartao', '1', 'Imprime o comprovante do cartão na venda', 'Vendas', 8, 1, 0
+      UNION ALL SELECT 'DataInicioPromocao', '01/12/2025', 'Início da promoção de fim de ano', 'Vendas', 6, 1, 0
+      UNION ALL SELECT 'MensagemRodapeMatriz', 'Obrigado pela preferência', 'Rodapé do bilhete, só na matriz', 'Sistema', 0, 0, 0
+      UNION ALL SELECT 'usuarioPerfilOrvitaParceirosDefault', '1', 'Perfil dos usuários na plataforma de parceiros', 'Sistema', 2, 0, 0
+) AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = p.Nome);
+
+INSERT INTO qbx.ParametroSeccionamento (Parametro_Id, Seccionamento_Id)
+SELECT p.Id, s.Id FROM qbx.Parametro p JOIN qbx.Seccionamento s ON s.Codigo = '0001'
+WHERE p.Nome = 'MensagemRodapeMatriz'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ParametroSeccionamento ps WHERE ps.Parametro_Id = p.Id);
+
+-- The account platform's key is a secret: screens show it masked and the audit keeps no copy.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao, Secreto)
+SELECT 'ApiOrvitaAccount_Authorization', '', 'Valor do cabeçalho Authorization da API da plataforma de contas', 1
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'ApiOrvitaAccount_Authorization');
+UPDATE qbx.Parametro SET Secreto = 1 WHERE Nome = 'ApiOrvitaAccount_Authorization';
+
+INSERT INTO qbx.GrupoSeccionamento (Descricao)
+SELECT g.Descricao FROM (SELECT 'Curitiba' AS Descricao UNION ALL SELECT 'Paraná') AS g
+WHERE NOT EXISTS (SELECT 1 FROM qbx.GrupoSeccionamento WHERE GrupoSeccionamento.Descricao = g.Descricao);
+INSERT INTO qbx.GrupoSeccionamentoItem (GrupoSeccionamento_Id, Seccionamento_Id)
+SELECT g.Id, s.Id FROM qbx.GrupoSeccionamento g JOIN qbx.Seccionamento s ON s.Codigo IN ('0001', '0002', '0003')
+WHERE g.Descricao = 'Curitiba'
+  AND NOT EXISTS (SELECT 1 FROM qbx.GrupoSeccionamentoItem i WHERE i.GrupoSeccionamento_Id = g.Id AND i.Seccionamento_Id = s.Id);
+INSERT INTO qbx.UsuarioGrupoSeccionamento (Usuario_Id, GrupoSeccionamento_Id)
+SELECT 3, g.Id FROM qbx.GrupoSeccionamento g
+WHERE g.Descricao = 'Curitiba'
+  AND NOT EXISTS (SELECT 1 FROM qbx.UsuarioGrupoSeccionamento u WHERE u.Usuario_Id = 3 AND u.GrupoSeccionamento_Id = g.Id);
+
+-- MARIA's profile is one the administrator may give (once the program has created "Admin").
+INSERT INTO qbx.UsuariosPerfisDelegaveis (Usuario_id, Perfil_id)
+SELECT a.IdUser, 2 FROM qbx.Usuarios a
+WHERE a.Login = 'Admin'
+  AND NOT EXISTS (SELECT 1 FROM qbx.UsuariosPerfisDelegaveis d WHERE d.Usuario_id = a.IdUser AND d.Perfil_id = 2);
+
+-- The rights editor's history of the profile "Bilheteria": granted by the administrator.
+INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, HoraOperacao, Usuario)
+SELECT h.Operacao, 'Permissoes', 2, 'ObjName', h.Valor, 10, CURRENT_DATE, h.Hora, a.IdUser
+FROM (SELECT 'Inclusão' AS Operacao, 'mniTrocaSenha' AS Valor, '09:00:00' AS Hora
+      UNION ALL SELECT 'Inclusão', 'mnuUsuariosdoSistema', '09:00:05'
+      UNION ALL SELECT 'Exclusão', 'mniCadPessoa', '09:01:00') AS h
+JOIN qbx.Usuarios a ON a.Login = 'Admin'
+WHERE NOT EXISTS (SELECT 1 FROM Historico.Historico x WHERE x.Entidade = 'Permissoes' AND x.Chave = 2 AND x.Valor = h.Valor);
