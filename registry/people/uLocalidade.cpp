@@ -37,11 +37,6 @@ TKyZDataSet* criarDetalheLocalidade(TFBaseAssDB* form, const char* nome, TKyData
 }
 
 // The screens this one offers in its menu, each while it is in the program.
-struct TAbridorMenu {
-    const char* Item;
-    const char* Abridor;
-    const char* Texto;
-};
 // clang-format off
 const TAbridorMenu kAbridoresLocalidade[] = {
     {"mniBairro", "ExibirBairro", "Nomes de bairro"},
@@ -123,21 +118,7 @@ TFLocalidade::TFLocalidade(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
         }
     });
     popMestre->insertSeparator(mniSepAjuda);
-    for (const TAbridorMenu& a : kAbridoresLocalidade) {
-        auto* item = new QAction(QString::fromUtf8(a.Texto), popMestre);
-        popMestre->insertAction(mniSepAjuda, item);
-        item->setObjectName(QString::fromLatin1(a.Item));
-        const QString nome = QString::fromLatin1(a.Abridor);
-        connect(item, &QAction::triggered, this, [nome] {
-            try {
-                if (const TAbridor abrir = Abridor(nome))
-                    abrir();
-            } catch (...) {
-                HandleControlException();
-            }
-        });
-        VincularAbridor(item, nome);
-    }
+    AdicionarAbridoresMenu(popMestre, mniSepAjuda, kAbridoresLocalidade);
 
     // The details go inside the transaction of the locality's own delete, so a refused delete
     // keeps them.

@@ -11,6 +11,10 @@
 #include <QString>
 
 #include <functional>
+#include <span>
+
+class QAction;
+class QMenu;
 
 using TAbridor = std::function<void()>;
 
@@ -24,3 +28,14 @@ template <class Controle> void VincularAbridor(Controle* C, const QString& Nome)
 {
     VincularServico<TAbridor>(C, Nome);
 }
+
+// One item of a screen's menu that opens another screen by its opener's name.
+struct TAbridorMenu {
+    const char* Item;    // the item's object name
+    const char* Abridor; // the opener's name
+    const char* Texto;   // the caption, UTF-8
+};
+
+// The items put into the menu before Antes (at its end without it), each opening its screen and
+// offered while the opener is registered; an error of the opener reaches the user.
+void AdicionarAbridoresMenu(QMenu* Menu, QAction* Antes, std::span<const TAbridorMenu> Abridores);
