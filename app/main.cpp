@@ -7,6 +7,7 @@
 #include "KySysUtils.h"
 #include "Principal.h"
 #include "uCadPessoa.h"
+#include "uCadPessoaPasse.h"
 #include "uClassificacaoCliente.h"
 #include "uImportarDNE.h"
 #include "uLocalidade.h"
@@ -44,6 +45,7 @@ void registrarServicos()
     RegistrarEnderecosLocalidade();
     RegistrarClassificacaoParceirosLGPD();
     RegistrarCadPessoa();
+    RegistrarPessoaPasse();
     // Fares and sales engines.
     RegistrarServicosMotoresVenda();
 }

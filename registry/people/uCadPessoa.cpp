@@ -91,6 +91,12 @@ private:
     QWidget* m_grade;
 };
 
+// The screens about persons that no main-menu item opens.
+const TAbridorMenu kAbridoresPessoa[] = {
+    {"mniCadPasse", "ExibirCadPessoaPasse", "Passes"},
+    {"mniRelPasses", "ExibirRelPessoaPasse", "Relatório de passes"},
+};
+
 } // namespace cadPessoa
 
 TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
@@ -213,6 +219,8 @@ TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
             HandleControlException();
         }
     });
+    // The screens about persons that no main-menu item opens, each while it is in the program.
+    AdicionarAbridoresMenu(popMestre, mniSepAjuda, cadPessoa::kAbridoresPessoa);
 
     auto detalhe = [this](const char* nome, TKyZDataSet*& ds, TKyDataSource*& dts) {
         ds = new TKyZDataSet(this);
