@@ -83,11 +83,14 @@ TKywwNavButton* BotaoAntesDeAtualizar(TFBase* form, const char* navegador, const
     return botao;
 }
 
-void Editar(DataSet& ds)
+// What a search picked, written into the current row of the dataset (put in edit first).
+void Preencher(TKyZDataSet& ds, std::initializer_list<std::pair<const char*, Variant>> valores)
 {
     if (!ds.Active())
         ds.Open();
     ds.EnsureEditing();
+    for (const auto& [campo, valor] : valores)
+        ds.ForceValue(QLatin1String(campo), valor);
 }
 
 // 1 shows "SIM" and 0 "NÃO"; null or -1 nothing.
@@ -674,10 +677,11 @@ void TFCadPessoaPasse::edtInstituicao_IdButtonClick()
     TPessoa p;
     if (!GetBusca().Pessoa(p, false, filtro, QStringLiteral("Localizar instituição")))
         return;
-    cadPessoaPasse::Editar(*dsMestre);
-    dsMestre->ForceValue(QStringLiteral("Instituicao_Id"), Variant(p.Id));
-    dsMestre->ForceValue(QStringLiteral("Instituicao_NomeUsual"), Variant(p.NomeUsual));
-    dsMestre->ForceValue(QStringLiteral("Instituicao_Nome"), Variant(p.Nome));
+    cadPessoaPasse::Preencher(*dsMestre, {
+                                             {"Instituicao_Id", Variant(p.Id)},
+                                             {"Instituicao_NomeUsual", Variant(p.NomeUsual)},
+                                             {"Instituicao_Nome", Variant(p.Nome)},
+                                         });
 }
 
 void TFCadPessoaPasse::edtBeneficiario_IdButtonClick()
@@ -685,10 +689,11 @@ void TFCadPessoaPasse::edtBeneficiario_IdButtonClick()
     TPessoa p;
     if (!GetBusca().Pessoa(p, false, QString(), QStringLiteral("Localizar beneficiário")))
         return;
-    cadPessoaPasse::Editar(*dsMestre);
-    dsMestre->ForceValue(QStringLiteral("Beneficiario_Id"), Variant(p.Id));
-    dsMestre->ForceValue(QStringLiteral("Beneficiario_NomeUsual"), Variant(p.NomeUsual));
-    dsMestre->ForceValue(QStringLiteral("Beneficiario_Nome"), Variant(p.Nome));
+    cadPessoaPasse::Preencher(*dsMestre, {
+                                             {"Beneficiario_Id", Variant(p.Id)},
+                                             {"Beneficiario_NomeUsual", Variant(p.NomeUsual)},
+                                             {"Beneficiario_Nome", Variant(p.Nome)},
+                                         });
 }
 
 void TFCadPessoaPasse::grdUFEditButtonClick()
@@ -696,10 +701,11 @@ void TFCadPessoaPasse::grdUFEditButtonClick()
     TUF uf;
     if (!GetBusca().UF(uf))
         return;
-    cadPessoaPasse::Editar(*dsUF);
-    dsUF->ForceValue(QStringLiteral("UF_Id"), Variant(uf.Id));
-    dsUF->ForceValue(QStringLiteral("UF_Sigla"), Variant(uf.Sigla));
-    dsUF->ForceValue(QStringLiteral("UF_Nome"), Variant(uf.Nome));
+    cadPessoaPasse::Preencher(*dsUF, {
+                                         {"UF_Id", Variant(uf.Id)},
+                                         {"UF_Sigla", Variant(uf.Sigla)},
+                                         {"UF_Nome", Variant(uf.Nome)},
+                                     });
 }
 
 void TFCadPessoaPasse::grdTrechoEditButtonClick()
@@ -707,11 +713,12 @@ void TFCadPessoaPasse::grdTrechoEditButtonClick()
     TSeccionamento s;
     if (!GetBusca().Seccionamento(s, FiltroSeccionamentosDoPasse(PasseAtual()), false))
         return;
-    cadPessoaPasse::Editar(*dsTrecho);
-    dsTrecho->ForceValue(QStringLiteral("Seccionamento_Id"), Variant(s.Id));
-    dsTrecho->ForceValue(QStringLiteral("Seccionamento_Codigo"), Variant(s.Codigo));
-    dsTrecho->ForceValue(QStringLiteral("Seccionamento_Nome"), Variant(s.Nome));
-    dsTrecho->ForceValue(QStringLiteral("Seccionamento_UFSigla"), Variant(s.UF));
+    cadPessoaPasse::Preencher(*dsTrecho, {
+                                             {"Seccionamento_Id", Variant(s.Id)},
+                                             {"Seccionamento_Codigo", Variant(s.Codigo)},
+                                             {"Seccionamento_Nome", Variant(s.Nome)},
+                                             {"Seccionamento_UFSigla", Variant(s.UF)},
+                                         });
 }
 
 void TFCadPessoaPasse::grdCategoriaEditButtonClick()
@@ -719,10 +726,11 @@ void TFCadPessoaPasse::grdCategoriaEditButtonClick()
     TTipoVeiculo t;
     if (!GetBusca().TipoVeiculoSimples(t, false))
         return;
-    cadPessoaPasse::Editar(*dsCategoria);
-    dsCategoria->ForceValue(QStringLiteral("TipoVeiculo_Id"), Variant(t.Id));
-    dsCategoria->ForceValue(QStringLiteral("TipoVeiculo_Descricao"), Variant(t.Descricao));
-    dsCategoria->ForceValue(QStringLiteral("TipoVeiculo_CategoriaZVD"), Variant(t.CategoriaZVD));
+    cadPessoaPasse::Preencher(*dsCategoria, {
+                                                {"TipoVeiculo_Id", Variant(t.Id)},
+                                                {"TipoVeiculo_Descricao", Variant(t.Descricao)},
+                                                {"TipoVeiculo_CategoriaZVD", Variant(t.CategoriaZVD)},
+                                            });
 }
 
 void TFCadPessoaPasse::navUFTodosClick()
@@ -750,9 +758,9 @@ void TFCadPessoaPasse::navUFTodosClick()
         SqlTransaction tx(c);
         for (; !novos->Eof(); novos->Next()) {
             dsUF->Append();
-            dsUF->ForceValue(QStringLiteral("UF_Id"), novos->FieldByName(QStringLiteral("Id")).Value());
-            dsUF->ForceValue(QStringLiteral("UF_Sigla"), novos->FieldByName(QStringLiteral("Sigla")).Value());
-            dsUF->ForceValue(QStringLiteral("UF_Nome"), novos->FieldByName(QStringLiteral("Nome")).Value());
+            cadPessoaPasse::Preencher(*dsUF, {{"UF_Id", novos->FieldByName(QStringLiteral("Id")).Value()},
+                                              {"UF_Sigla", novos->FieldByName(QStringLiteral("Sigla")).Value()},
+                                              {"UF_Nome", novos->FieldByName(QStringLiteral("Nome")).Value()}});
             dsUF->Post();
         }
         tx.commit();

@@ -104,11 +104,8 @@ TEST_F(PasseRegras, NumeroConfirmadoAoMesmoTempoPorOutraEstacao)
 
     std::promise<void> travado;
     std::thread estacao([&travado, outro] {
-        SqlConnection c;
-        SqlConnectionParams p = KyTestDb::instance().params();
-        p.characterSet = QStringLiteral("utf8mb4");
-        c.setParams(p);
-        c.Connect();
+        const auto conexao = KyTestDb::instance().connect();
+        SqlConnection& c = *conexao;
         KyExecSQL(c, QStringLiteral("START TRANSACTION"));
         KyExecSQL(c, QStringLiteral("SELECT Id FROM Pessoa WHERE Id = 9961 FOR UPDATE"));
         KyExecSQL(c, QStringLiteral("UPDATE PessoaPasse SET Confirmado = 1 WHERE Id = :Id"), {{"Id", outro}});

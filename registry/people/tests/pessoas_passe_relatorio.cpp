@@ -63,24 +63,7 @@ protected:
             EXPECT_EQ(impressao->Layout().Numero, 165);
             impressao->chkSalvarArquivo->setChecked(true);
             impressao->chkVisualizar->setChecked(false);
-            whenModal(
-                [this, nome](QWidget* nomeArquivo) {
-                    nomeArquivo->findChild<QLineEdit*>()->setText(nome);
-                    whenModal(
-                        [this](QWidget* w2) {
-                            auto* escolha = qobject_cast<QFileDialog*>(w2);
-                            if (!escolha) {
-                                ADD_FAILURE() << "no folder browser";
-                                return;
-                            }
-                            escolha->selectFile(pasta.path());
-                            QMetaObject::invokeMethod(escolha, "accept");
-                            closeIfOpen(*escolha);
-                        },
-                        nomeArquivo);
-                    nomeArquivo->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
-                },
-                impressao);
+            answerNameAndFolder(nome, pasta.path(), impressao);
             impressao->btnImprimir->click();
             lugares::Processar();
             closeIfOpen(*impressao);
