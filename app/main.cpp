@@ -8,6 +8,7 @@
 #include "Principal.h"
 #include "uCadPessoa.h"
 #include "uCadastrosAdministracao.h"
+#include "uCadPessoaPasse.h"
 #include "uClassificacaoCliente.h"
 #include "uImportarDNE.h"
 #include "uLocalidade.h"
@@ -49,6 +50,7 @@ void registrarServicos()
     RegistrarClassificacaoParceirosLGPD();
     RegistrarCadPessoa();
     RegistrarNegativacaoAntifraude();
+    RegistrarPessoaPasse();
     // Fares and sales engines.
     RegistrarServicosMotoresVenda();
 }

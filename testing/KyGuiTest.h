@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -47,4 +50,33 @@ inline void typeText(QWidget* w, const QString& text)
 {
     for (QChar c : text)
         sendKey(w, c.isLetter() ? c.toUpper().unicode() : c.unicode(), QString(c));
+}
+
+// Answers the name box about to come up (other than `except`): `check` looks at it first, the name
+// goes into its line edit and its "BtnOk" is pressed; with a `folder`, the folder browser it opens
+// next is given that folder.
+inline void answerNameAndFolder(const QString& name, const QString& folder, QWidget* except = nullptr,
+                                std::function<void(QWidget*)> check = {})
+{
+    whenModal(
+        [name, folder, check = std::move(check)](QWidget* box) {
+            if (check)
+                check(box);
+            if (auto* edit = box->findChild<QLineEdit*>())
+                edit->setText(name);
+            if (!folder.isEmpty())
+                whenModal(
+                    [folder](QWidget* w) {
+                        if (auto* chooser = qobject_cast<QFileDialog*>(w)) {
+                            chooser->selectFile(folder);
+                            QMetaObject::invokeMethod(chooser, "accept");
+                        }
+                        if (auto* dialog = qobject_cast<QDialog*>(w))
+                            closeIfOpen(*dialog);
+                    },
+                    box);
+            if (auto* ok = box->findChild<QPushButton*>(QStringLiteral("BtnOk")))
+                ok->click();
+        },
+        except);
 }

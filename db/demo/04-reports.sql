@@ -1,8 +1,9 @@
 -- The demo operator's stored reports, printed by number like any other: a listing of the system
 -- parameters (9001), the stock entries of printed forms by section, product and entry with their
--- sub-totals (9002), the users' terms of responsibility, one page each (9003), and the operator's
--- list of negative clients (154), which the negative listing prints. Each report is
--- written once, when its row is missing, so that changes made in the designer stay.
+-- sub-totals (9002), the users' terms of responsibility, one page each (9003), the operator's list
+-- of negative clients (154), which the negative listing prints, and the passes by institution
+-- (165). Each report is written once, when its row is missing, so that changes made in the
+-- designer stay.
 
 -- The stock entries report 9002 lists: the printing house, three kinds of printed forms of the
 -- operating company and three entries of number ranges at the head office.
@@ -376,6 +377,84 @@ INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo
 SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 154), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
        '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
 FROM DUAL WHERE @novo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 165: the passes, by institution (the registry's report "Relatório de passes"): number, kind,
+-- beneficiary, issue date, current situation and confirmation, limited by the parameters the
+-- report screen gives (each one left out when the user leaves it open).
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 165);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 165, 165, 'Relatório de passes', 'Passes por instituição', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Instituicao_Nome', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@TipoPasse=
+@SituacaoPasse=
+@Instituicao_Id=
+@Beneficiario_Id=
+@EmissaoDataInicial=
+@EmissaoDataFinal=
+*/
+SELECT Instituicao.Nome AS Instituicao_Nome, PessoaPasse.Numero, PessoaPasse.Tipo,
+       Beneficiario.Nome AS Beneficiario_Nome, PessoaPasse.DataEmissao, Atual.Situacao,
+       IF(PessoaPasse.Confirmado = 1, ''Sim'', ''Não'') AS Confirmado
+  FROM PessoaPasse
+  JOIN Pessoa Instituicao ON Instituicao.Id = PessoaPasse.Pessoa_Id_Instituicao
+  JOIN Pessoa Beneficiario ON Beneficiario.Id = PessoaPasse.Pessoa_Id_Beneficiario
+  LEFT JOIN PessoaPasseSituacao Atual
+         ON Atual.Id = (SELECT MAX(s.Id) FROM PessoaPasseSituacao s WHERE s.PessoaPasse_Id = PessoaPasse.Id)
+ WHERE (:TipoPasse IS NULL OR PessoaPasse.Tipo = :TipoPasse)
+   AND (:SituacaoPasse IS NULL OR Atual.Situacao = :SituacaoPasse)
+   AND (:Instituicao_Id IS NULL OR PessoaPasse.Pessoa_Id_Instituicao = :Instituicao_Id)
+   AND (:Beneficiario_Id IS NULL OR PessoaPasse.Pessoa_Id_Beneficiario = :Beneficiario_Id)
+   AND (:EmissaoDataInicial IS NULL OR PessoaPasse.DataEmissao >= :EmissaoDataInicial)
+   AND (:EmissaoDataFinal IS NULL OR PessoaPasse.DataEmissao <= :EmissaoDataFinal)
+ ORDER BY Instituicao.Nome, PessoaPasse.Numero', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 165, f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, 0, 'C', 'S', COALESCE(p.Negrito, 0), 0,
+       0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Instituicao_Nome' AS NomeCampo, 150 AS Tamanho
+      UNION ALL SELECT 2, 'Numero', 20
+      UNION ALL SELECT 3, 'Tipo', 20
+      UNION ALL SELECT 4, 'Beneficiario_Nome', 150
+      UNION ALL SELECT 5, 'DataEmissao', 10
+      UNION ALL SELECT 6, 'Situacao', 20
+      UNION ALL SELECT 7, 'Confirmado', 3) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Instituicao_Nome' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 70 AS Tamanho,
+                  0 AS Linha, 14 AS Coluna, 1 AS Negrito
+           UNION ALL SELECT 'Numero', 5, 'Número', '', 10, 0, 1, 0
+           UNION ALL SELECT 'Tipo', 5, 'Tipo', '', 19, 0, 13, 0
+           UNION ALL SELECT 'Beneficiario_Nome', 5, 'Beneficiário', '', 45, 0, 34, 0
+           UNION ALL SELECT 'DataEmissao', 5, 'Emissão', 'dd/mm/yyyy', 10, 0, 81, 0
+           UNION ALL SELECT 'Situacao', 5, 'Situação', '', 10, 0, 93, 0
+           UNION ALL SELECT 'Confirmado', 5, 'Confirmado', '', 10, 0, 105, 0) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 165, l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Instituição:' AS Texto, 12 AS Tamanho, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
 
 -- The report generator of the tools menu for the demo profile and, once the program has created
 -- it at its first start, for the administrator.

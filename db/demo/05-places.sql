@@ -640,3 +640,122 @@ FROM (SELECT 'ANA PAULA SOUZA' AS Nome, '2024-04-02' AS Data, '11:20:00' AS Hora
              'Cartão recusado em três compras pelo site no mesmo dia.') AS v
 JOIN (SELECT Nome, MIN(Id) AS Id FROM qbx.Pessoa GROUP BY Nome) AS p ON p.Nome = v.Nome
 WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaAntifraude a WHERE a.Pessoa_Id = p.Id);
+
+-- Passes: an association for people with disabilities grants them, and is the one institution a
+-- user without the right to choose institutions may name. Its confirmed pass lets a wheelchair
+-- user travel with a companion in Paraná and Santa Catarina from the head office, in the two
+-- vehicle categories of the demo, since the start of 2025; its pending pass has a state but no
+-- period yet, so "Confirmar" still refuses it.
+INSERT INTO qbx.Pessoa (Tipo, Nome, NomeUsual, Telefone2, eCliente, Obs)
+SELECT 'Juridica', 'ASSOCIAÇÃO PARANAENSE DE APOIO À PESSOA COM DEFICIÊNCIA', 'APAPD', '(41) 3015-2200', 0,
+       'CONCEDE PASSES A PESSOAS COM DEFICIÊNCIA.'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Pessoa WHERE Nome = 'ASSOCIAÇÃO PARANAENSE DE APOIO À PESSOA COM DEFICIÊNCIA');
+INSERT INTO qbx.PessoaJuridica (Pessoa_Id, CNPJ, TipoPessoa, ePublico)
+SELECT p.Id, '58.314.927/0001-86', 'MATRIZ', 0
+FROM qbx.Pessoa p
+WHERE p.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'ASSOCIAÇÃO PARANAENSE DE APOIO À PESSOA COM DEFICIÊNCIA')
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaJuridica j WHERE j.Pessoa_Id = p.Id);
+INSERT INTO qbx.PessoaSituacao (Pessoa_Id, Situacao, Usuario_Id, DataSituacao, HoraSituacao, Obs)
+SELECT p.Id, 'Normal', 3, '2024-12-02', '10:30:00', 'Cadastro normal'
+FROM qbx.Pessoa p
+WHERE p.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'ASSOCIAÇÃO PARANAENSE DE APOIO À PESSOA COM DEFICIÊNCIA')
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaSituacao s WHERE s.Pessoa_Id = p.Id);
+
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'PasseInstituicaoPermitida',
+       CAST((SELECT MIN(x.Id) FROM qbx.Pessoa x
+              WHERE x.Nome = 'ASSOCIAÇÃO PARANAENSE DE APOIO À PESSOA COM DEFICIÊNCIA') AS CHAR),
+       'Instituições (identificações separadas por vírgula) que concedem passes, para quem não escolhe instituições'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = 'PasseInstituicaoPermitida');
+
+-- The vehicle categories the passes name.
+INSERT INTO qbx.TipoVeiculo (CategoriaZVD, Descricao_Empresa, Descricao_Reduzida)
+SELECT v.Categoria, v.Descricao, v.Reduzida
+FROM (SELECT 'CV' AS Categoria, 'CONVENCIONAL' AS Descricao, 'CONV' AS Reduzida
+      UNION ALL SELECT 'EX', 'EXECUTIVO', 'EXEC') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoVeiculo t WHERE t.CategoriaZVD = v.Categoria);
+
+INSERT INTO qbx.PessoaPasse (Numero, Tipo, DataEmissao, Pessoa_Id_Instituicao, Pessoa_Id_Beneficiario, Obs,
+                             Confirmado, ObrigatorioAcompanhante, NecessidadeDeAuxilioNoEmbarque,
+                             TipoDeAuxilioNoEmbarque)
+SELECT v.Numero, v.Tipo, v.Emissao, i.Id, b.Id, v.Obs, v.Confirmado, v.Acompanhante, v.Necessidade, v.Auxilio
+FROM (SELECT 'PR000127' AS Numero, 'Deficiente' AS Tipo, '2025-01-06' AS Emissao, 'ANA PAULA SOUZA' AS Beneficiario,
+             'CADEIRANTE; EMBARCA PELA PORTA DIANTEIRA.' AS Obs, 1 AS Confirmado, 1 AS Acompanhante,
+             1 AS Necessidade, 1 AS Auxilio
+      UNION ALL SELECT 'PR000128', 'Normal', '2025-03-17', 'JOSÉ ANTÔNIO RIBEIRO', NULL, 0, 0, 0, NULL) AS v
+JOIN qbx.Pessoa i ON i.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x
+                              WHERE x.Nome = 'ASSOCIAÇÃO PARANAENSE DE APOIO À PESSOA COM DEFICIÊNCIA')
+JOIN qbx.Pessoa b ON b.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = v.Beneficiario)
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaPasse p WHERE p.Pessoa_Id_Instituicao = i.Id AND p.Numero = v.Numero);
+
+INSERT INTO qbx.PessoaPasseUF (PessoaPasse_Id, UF_Id)
+SELECT p.Id, u.Id
+FROM (SELECT 'PR000127' AS Numero, 'PR' AS UF UNION ALL SELECT 'PR000127', 'SC'
+      UNION ALL SELECT 'PR000128', 'PR') AS v
+JOIN qbx.PessoaPasse p ON p.Numero = v.Numero
+ AND p.Pessoa_Id_Instituicao = (SELECT MIN(x.Id) FROM qbx.Pessoa x
+                                 WHERE x.Nome = 'ASSOCIAÇÃO PARANAENSE DE APOIO À PESSOA COM DEFICIÊNCIA')
+JOIN qbx.UF u ON u.Id = (SELECT MIN(x.Id) FROM qbx.UF x WHERE x.Sigla = v.UF)
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaPasseUF k WHERE k.PessoaPasse_Id = p.Id AND k.UF_Id = u.Id);
+
+INSERT INTO qbx.PessoaPasseSeccionamento (PessoaPasse_Id, Seccionamento_Id)
+SELECT p.Id, s.Id
+FROM qbx.PessoaPasse p
+JOIN qbx.Seccionamento s ON s.Codigo = '0001'
+WHERE p.Numero = 'PR000127'
+  AND p.Pessoa_Id_Instituicao = (SELECT MIN(x.Id) FROM qbx.Pessoa x
+                                  WHERE x.Nome = 'ASSOCIAÇÃO PARANAENSE DE APOIO À PESSOA COM DEFICIÊNCIA')
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaPasseSeccionamento k WHERE k.PessoaPasse_Id = p.Id);
+
+INSERT INTO qbx.PessoaPasseCategoria (PessoaPasse_Id, TipoVeiculo_Id)
+SELECT p.Id, t.Id
+FROM qbx.PessoaPasse p
+JOIN qbx.TipoVeiculo t ON t.CategoriaZVD IN ('CV', 'EX')
+WHERE p.Numero = 'PR000127'
+  AND p.Pessoa_Id_Instituicao = (SELECT MIN(x.Id) FROM qbx.Pessoa x
+                                  WHERE x.Nome = 'ASSOCIAÇÃO PARANAENSE DE APOIO À PESSOA COM DEFICIÊNCIA')
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaPasseCategoria k WHERE k.PessoaPasse_Id = p.Id AND k.TipoVeiculo_Id = t.Id);
+
+INSERT INTO qbx.PessoaPasseAcompanhante (PessoaPasse_Id, Nome)
+SELECT p.Id, 'MARIA APARECIDA SOUZA'
+FROM qbx.PessoaPasse p
+WHERE p.Numero = 'PR000127'
+  AND p.Pessoa_Id_Instituicao = (SELECT MIN(x.Id) FROM qbx.Pessoa x
+                                  WHERE x.Nome = 'ASSOCIAÇÃO PARANAENSE DE APOIO À PESSOA COM DEFICIÊNCIA')
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaPasseAcompanhante k WHERE k.PessoaPasse_Id = p.Id);
+
+-- The confirmed pass's period: the shared period row first, then its link.
+SET @passe = (SELECT MIN(p.Id) FROM qbx.PessoaPasse p
+               WHERE p.Numero = 'PR000127'
+                 AND p.Pessoa_Id_Instituicao = (SELECT MIN(x.Id) FROM qbx.Pessoa x
+                                                 WHERE x.Nome = 'ASSOCIAÇÃO PARANAENSE DE APOIO À PESSOA COM DEFICIÊNCIA'));
+SET @novo = @passe IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qbx.PessoaPasseVigencia WHERE PessoaPasse_Id = @passe);
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial, DataFinal, ObsFinal)
+SELECT '2025-01-06', 'PRIMEIRA VIGÊNCIA', NULL, NULL FROM DUAL WHERE @novo;
+INSERT INTO qbx.PessoaPasseVigencia (PessoaPasse_Id, Vigencia_Id)
+SELECT @passe, LAST_INSERT_ID() FROM DUAL WHERE @novo;
+
+-- Each pass started "Normal" when it was saved; the confirmed one was blocked for a month while
+-- its companion's documents were checked.
+INSERT INTO qbx.PessoaPasseSituacao (PessoaPasse_Id, Situacao, Obs, DataOperacao, HoraOperacao, Usuario_Id)
+SELECT p.Id, v.Situacao, v.Obs, v.Data, v.Hora, 3
+FROM (SELECT 1 AS Ordem, 'PR000127' AS Numero, 'Normal' AS Situacao, 'Sistema' AS Obs, '2025-01-06' AS Data,
+             '09:40:00' AS Hora
+      UNION ALL SELECT 2, 'PR000127', 'Bloqueado', 'DOCUMENTOS DO ACOMPANHANTE EM ANÁLISE', '2025-02-03', '15:10:00'
+      UNION ALL SELECT 3, 'PR000127', 'Normal', 'DOCUMENTOS CONFERIDOS', '2025-03-05', '11:25:00'
+      UNION ALL SELECT 4, 'PR000128', 'Normal', 'Sistema', '2025-03-17', '14:05:00') AS v
+JOIN qbx.PessoaPasse p ON p.Numero = v.Numero
+ AND p.Pessoa_Id_Instituicao = (SELECT MIN(x.Id) FROM qbx.Pessoa x
+                                 WHERE x.Nome = 'ASSOCIAÇÃO PARANAENSE DE APOIO À PESSOA COM DEFICIÊNCIA')
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaPasseSituacao s WHERE s.PessoaPasse_Id = p.Id)
+ORDER BY v.Ordem;
+
+-- The demo profile and the administrator register passes of every kind and reopen confirmed ones;
+-- they name only the institutions of "PasseInstituicaoPermitida".
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'actPassePermiteTodosTipos' AS ObjName UNION ALL SELECT 'actVoltarPendente') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

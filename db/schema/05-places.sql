@@ -815,3 +815,63 @@ ALTER TABLE qbx.PessoaAntifraude
     ADD COLUMN IF NOT EXISTS Usuario_Id INT NULL,
     ADD COLUMN IF NOT EXISTS TipoLista SMALLINT NOT NULL DEFAULT 1,
     ADD COLUMN IF NOT EXISTS Obs TEXT NULL;
+
+-- Passes in full. A pass is granted by an institution (a legal person) to a beneficiary; its
+-- number is unique within the institution among the confirmed passes in force that are not
+-- cancelled, which the save checks under a lock on the institution's row. Tipo: "Normal",
+-- "Deficiente" or "Auditores e agentes". NecessidadeDeAuxilioNoEmbarque 1 yes, 0 no;
+-- TipoDeAuxilioNoEmbarque 1 "Cadeirante", 2 "Outro", null when no help is needed. Columns added
+-- to a table that may already hold rows stay nullable or take a default.
+ALTER TABLE qbx.PessoaPasse
+    ADD COLUMN IF NOT EXISTS DataEmissao DATE NULL,
+    ADD COLUMN IF NOT EXISTS Pessoa_Id_Instituicao INT NULL,
+    ADD COLUMN IF NOT EXISTS Obs VARCHAR(255) NULL,
+    ADD COLUMN IF NOT EXISTS ObrigatorioAcompanhante INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS NecessidadeDeAuxilioNoEmbarque SMALLINT NULL,
+    ADD COLUMN IF NOT EXISTS TipoDeAuxilioNoEmbarque SMALLINT NULL,
+    ADD KEY IF NOT EXISTS IX_PessoaPasse_Instituicao_Numero (Pessoa_Id_Instituicao, Numero),
+    ADD KEY IF NOT EXISTS IX_PessoaPasse_DataEmissao (DataEmissao);
+
+-- A period of the shared validity table belongs to one pass.
+ALTER TABLE qbx.PessoaPasseVigencia
+    ADD KEY IF NOT EXISTS IX_PessoaPasseVigencia_Vigencia (Vigencia_Id);
+
+-- Situacao: "Pendente", "Normal", "Bloqueado" or "Cancelado", with the server's date and time of
+-- the change and its user.
+ALTER TABLE qbx.PessoaPasseSituacao
+    ADD COLUMN IF NOT EXISTS Obs VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS DataOperacao DATE NULL,
+    ADD COLUMN IF NOT EXISTS HoraOperacao TIME NULL,
+    ADD COLUMN IF NOT EXISTS Usuario_Id INT NULL;
+
+-- The states in which a pass may be used, each once.
+CREATE TABLE IF NOT EXISTS qbx.PessoaPasseUF (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PessoaPasse_Id INT NOT NULL,
+    UF_Id INT NOT NULL,
+    UNIQUE KEY UK_PessoaPasseUF_Passe_UF (PessoaPasse_Id, UF_Id)
+) ENGINE=InnoDB;
+
+-- The sections between which a pass may be used, each in one of the pass's states.
+CREATE TABLE IF NOT EXISTS qbx.PessoaPasseSeccionamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PessoaPasse_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    KEY IX_PessoaPasseSeccionamento_Passe (PessoaPasse_Id)
+) ENGINE=InnoDB;
+
+-- The vehicle types (categories) a pass is valid for.
+CREATE TABLE IF NOT EXISTS qbx.PessoaPasseCategoria (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PessoaPasse_Id INT NOT NULL,
+    TipoVeiculo_Id INT NOT NULL,
+    KEY IX_PessoaPasseCategoria_Passe (PessoaPasse_Id)
+) ENGINE=InnoDB;
+
+-- The companions of a pass's holder.
+CREATE TABLE IF NOT EXISTS qbx.PessoaPasseAcompanhante (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PessoaPasse_Id INT NOT NULL,
+    Nome VARCHAR(100) NOT NULL,
+    KEY IX_PessoaPasseAcompanhante_Passe (PessoaPasse_Id)
+) ENGINE=InnoDB;

@@ -213,6 +213,8 @@ TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     // clang-format off
     AdicionarAbridoresMenu({
         {"mniNegativacao", "ExibirNegativacao", "Negativação"},
+        {"mniCadPasse", "ExibirCadPessoaPasse", "Passes"},
+        {"mniRelPasses", "ExibirRelPessoaPasse", "Relatório de passes"},
         {"mniCadastrarCliente", "mniCadastrarClienteClick", "Novo cadastro de cliente"},
         {"mniCadastrarIdoso", "mniCadastrarIdosoClick", "Novo cadastro de Idoso"},
         {"mniCadastrarDeficiente", "mniCadastrarDeficienteClick", "Novo cadastro de Deficiente"},

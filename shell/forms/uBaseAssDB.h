@@ -16,6 +16,7 @@
 // the detail data sources and datasets too.
 
 #include "KyDB.h"
+#include "uAbridores.h"
 #include "KywwDBNavigator.h"
 #include "uBaseAss.h"
 // The master dataset whole, for the registries that describe it (its connection type first).
@@ -29,14 +30,6 @@
 class QAction;
 class QMenu;
 class QVBoxLayout;
-
-// A command of a registry's pop-up menu that opens another screen through the opener of that
-// name (uAbridores.h), offered while the opener is registered.
-struct TAbridorMenu {
-    const char* Item;
-    const char* Abridor;
-    const char* Texto;
-};
 
 class TFBaseAssDB : public TFBaseAss {
     Q_OBJECT
@@ -102,7 +95,8 @@ public:
 
     // What ClassExibir does on this form.
     void Exibir(const QString& Filtro);
-    // Puts the commands into popMestre before its help item, after a separator of their own.
+    // Puts the commands that open other screens (each offered while its opener is registered) into
+    // popMestre before its help item, after a separator of their own.
     void AdicionarAbridoresMenu(std::initializer_list<TAbridorMenu> Itens);
 
     void FormShow() override;

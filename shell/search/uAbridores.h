@@ -15,6 +15,9 @@
 class QAction;
 class QMenu;
 
+class QAction;
+class QMenu;
+
 using TAbridor = std::function<void()>;
 
 // Registers (or replaces) the opener of that name; an empty one removes it.
@@ -32,3 +35,10 @@ template <class Controle> void VincularAbridor(Controle* C, const QString& Nome)
 // the opener of that name; an error of the opener goes to the application's error handler. The
 // item is offered while the opener is registered.
 QAction* InserirItemAbridor(QMenu* Menu, QAction* Antes, const char* Item, const QString& Texto, const QString& Nome);
+
+// One item of a screen's menu that opens another screen by its opener's name.
+struct TAbridorMenu {
+    const char* Item;    // the item's object name
+    const char* Abridor; // the opener's name
+    const char* Texto;   // the caption, UTF-8
+};

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -149,6 +150,47 @@ TEST(Servicos, BoundControlsAreOfferedOnlyWhileTheirTargetIsRegistered)
     RegistrarAbridor(QStringLiteral("ExibirTeste"), [] {});
     EXPECT_TRUE(item->isVisible() && item->isEnabled());
     RegistrarAbridor(QStringLiteral("ExibirTeste"), {});
+}
+
+// The items a screen's menu offers for other screens: in their order before the given item,
+// shown while their opener is registered, running it, an opener's error reaching the user.
+TEST(Servicos, MenuItemsOfOpenersFollowTheirRegistration)
+{
+    QMenu menu;
+    QAction* ultimo = menu.addAction(QStringLiteral("Ajuda"));
+    const TAbridorMenu itens[] = {
+        {"mniTesteA", "ExibirTesteA", "Primeira tela"},
+        {"mniTesteB", "ExibirTesteB", "Relatório da tela"},
+    };
+    for (const TAbridorMenu& i : itens)
+        InserirItemAbridor(&menu, ultimo, i.Item, QString::fromUtf8(i.Texto), QString::fromLatin1(i.Abridor));
+    QStringList textos;
+    for (const QAction* a : menu.actions())
+        textos << a->objectName() + QLatin1Char('=') + a->text();
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("mniTesteA=Primeira tela"),
+                                   QStringLiteral("mniTesteB=Relatório da tela"), QStringLiteral("=Ajuda")}));
+    QAction* a = menu.actions().at(0);
+    QAction* b = menu.actions().at(1);
+    EXPECT_FALSE(a->isVisible() || a->isEnabled() || b->isVisible());
+
+    int abertas = 0;
+    RegistrarAbridor(QStringLiteral("ExibirTesteA"), [&abertas] { ++abertas; });
+    RegistrarAbridor(QStringLiteral("ExibirTesteB"), [] { throw Exception(QStringLiteral("tela indisponível")); });
+    EXPECT_TRUE(a->isVisible() && a->isEnabled() && b->isVisible());
+    QStringList erros;
+    ApplicationOnException = [&erros](const Exception& e) { erros << e.message(); };
+    a->trigger();
+    b->trigger();
+    // The error travels to the handler through the event loop.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    ApplicationOnException = nullptr;
+    EXPECT_EQ(abertas, 1);
+    EXPECT_EQ(erros, QStringList{QStringLiteral("tela indisponível")});
+
+    RegistrarAbridor(QStringLiteral("ExibirTesteA"), {});
+    RegistrarAbridor(QStringLiteral("ExibirTesteB"), {});
+    EXPECT_FALSE(a->isVisible() || b->isVisible());
 }
 
 namespace {

@@ -94,25 +94,9 @@ protected:
     // browser with the test's folder.
     void salvarComo(const QString& nome, const std::function<void()>& imprimir, bool pasta = true)
     {
-        whenModal([this, nome, pasta](QWidget* w) {
-            auto* edit = w->findChild<QLineEdit*>();
-            ASSERT_NE(edit, nullptr);
+        answerNameAndFolder(nome, pasta ? dir.path() : QString(), nullptr, [](QWidget* w) {
+            EXPECT_NE(w->findChild<QLineEdit*>(), nullptr);
             EXPECT_EQ(w->windowTitle(), QStringLiteral("Nome do arquivo para o relatório"));
-            edit->setText(nome);
-            if (pasta)
-                whenModal(
-                [this](QWidget* pasta) {
-                    auto* chooser = qobject_cast<QFileDialog*>(pasta);
-                    if (!chooser) {
-                        ADD_FAILURE() << "no folder browser";
-                        return;
-                    }
-                    chooser->selectFile(dir.path());
-                    QMetaObject::invokeMethod(chooser, "accept");
-                    closeIfOpen(*chooser);
-                },
-                w);
-            w->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
         });
         imprimir();
     }
