@@ -1,0 +1,226 @@
+// A state's sections added to a section group ("Por UF") and to a parameter's section list ("UF"):
+// a state of 2,000 sections beside a neighbour of as many, each list already holding every other
+// one. The screens' routine against one INSERT ... SELECT ... WHERE NOT EXISTS and one audit
+// INSERT ... SELECT written by hand on Connector/C; both commit, both write the same audit rows.
+#include "BenchSupport.h"
+#include "Field.h"
+#include "KyTestDb.h"
+#include "SecoesLote.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+#include <mysql.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Secoes = 2000;
+constexpr int SecoesPorLocalidade = 20;
+constexpr int UFSecoes = 88;
+constexpr int UFVizinha = 89;
+constexpr int Dono = 88;
+constexpr int PrimeiraSecao = 100001;
+constexpr int PrimeiraLocalidade = 8801;
+
+std::unique_ptr<SqlConnection>& conexao()
+{
+    static std::unique_ptr<SqlConnection> c = KyTestDb::instance().connect();
+    return c;
+}
+
+void prepararDados()
+{
+    const int localidades = 2 * Secoes / SecoesPorLocalidade;
+    KyTestDb::instance().exec({
+        QStringLiteral(
+            "INSERT INTO UF (Id, Sigla, Nome, Pais_Id) VALUES (%1, 'SX', 'SECOES', 1), (%2, 'VZ', 'VIZINHA', 1)")
+            .arg(UFSecoes)
+            .arg(UFVizinha),
+        QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id) SELECT %1 + seq - 1, CONCAT('LOCALIDADE ', seq), "
+                       "IF(seq <= %2, %3, %4) FROM seq_1_to_%5")
+            .arg(PrimeiraLocalidade)
+            .arg(localidades / 2)
+            .arg(UFSecoes)
+            .arg(UFVizinha)
+            .arg(localidades),
+        QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Localidade_Id) SELECT %1 + seq - 1, "
+                       "CONCAT('S', LPAD(seq, 5, '0')), CONCAT('SECAO ', seq), %2 + (seq - 1) DIV %3 FROM seq_1_to_%4")
+            .arg(PrimeiraSecao)
+            .arg(PrimeiraLocalidade)
+            .arg(SecoesPorLocalidade)
+            .arg(2 * Secoes),
+        QStringLiteral("INSERT INTO GrupoSeccionamento (Id, Descricao) VALUES (%1, 'GRUPO')").arg(Dono),
+        QStringLiteral("INSERT INTO Parametro (Id, Nome, AceitaLista) VALUES (%1, 'zzSecoes', 1)").arg(Dono),
+        // Every other section of the state listed, so that the missing ones are spread over it.
+        QStringLiteral("INSERT INTO GrupoSeccionamentoItem (GrupoSeccionamento_Id, Seccionamento_Id) "
+                       "SELECT %1, %2 + seq - 1 FROM seq_1_to_%3 WHERE seq % 2 = 0")
+            .arg(Dono)
+            .arg(PrimeiraSecao)
+            .arg(Secoes),
+        QStringLiteral("INSERT INTO ParametroSeccionamento (Parametro_Id, Seccionamento_Id) "
+                       "SELECT %1, %2 + seq - 1 FROM seq_1_to_%3 WHERE seq % 2 = 0")
+            .arg(Dono)
+            .arg(PrimeiraSecao)
+            .arg(Secoes),
+    });
+}
+
+void executar(MYSQL* m, const std::string& sql)
+{
+    if (mysql_real_query(m, sql.data(), (unsigned long)sql.size()) != 0) {
+        std::fprintf(stderr, "%s: %s\n", sql.c_str(), mysql_error(m));
+        std::abort();
+    }
+}
+
+void conferir(MYSQL* m, const std::string& sql, long long esperadas)
+{
+    executar(m, sql);
+    if (const auto n = (long long)mysql_affected_rows(m); n != esperadas) {
+        std::fprintf(stderr, "%s: %lld rows, %lld expected\n", sql.c_str(), n, esperadas);
+        std::abort();
+    }
+}
+
+// Outside the timed part: the rows an iteration added go, and the count of each kind proves that
+// the iteration did the whole work; an audit row is counted only if it names its list row and
+// carries that row's value.
+void restaurar(MYSQL* m, const TListaSecoes& lista)
+{
+    const QString novas = QStringLiteral("L.%1 = %2 AND (L.Seccionamento_Id - %3) % 2 = 0")
+                              .arg(lista.ColunaDono)
+                              .arg(Dono)
+                              .arg(PrimeiraSecao);
+    conferir(m,
+             QStringLiteral(
+                 "DELETE H FROM Historico.Historico H JOIN %1 L ON L.Id = H.Chave"
+                 " WHERE H.Entidade = '%1' AND H.Operacao = 'Inclusao' AND H.Atributo IN ('%2') AND H.Tipo = %3"
+                 " AND BINARY H.Valor = CAST(IF(H.Atributo = 'Seccionamento_Id', L.Seccionamento_Id, L.%4) AS CHAR)"
+                 " AND %5")
+                 .arg(lista.Tabela, lista.Auditados.join(QStringLiteral("', '")))
+                 .arg(int(ftInteger))
+                 .arg(lista.ColunaDono, novas)
+                 .toStdString(),
+             (long long)(Secoes / 2) * lista.Auditados.size());
+    conferir(m, QStringLiteral("DELETE L FROM %1 L WHERE %2").arg(lista.Tabela, novas).toStdString(), Secoes / 2);
+}
+
+void rodarSistema(benchmark::State& state, const TListaSecoes& lista)
+{
+    MYSQL* apoio = bareConnect("qbx");
+    for (auto _ : state) {
+        const TResultadoSecoes r = AdicionarSecoes(*conexao(), lista, Dono, {.UF_Id = UFSecoes});
+        state.PauseTiming();
+        if (r.Selecionadas != Secoes || r.Incluidas != Secoes / 2)
+            std::abort();
+        restaurar(apoio, lista);
+        state.ResumeTiming();
+    }
+    mysql_close(apoio);
+}
+
+void rodarManual(benchmark::State& state, const TListaSecoes& lista)
+{
+    MYSQL* m = bareConnect("qbx");
+    MYSQL* apoio = bareConnect("qbx");
+    const std::string inserir =
+        QStringLiteral("INSERT INTO %1 (%2, Seccionamento_Id) SELECT %3, S.Id FROM Seccionamento S"
+                       " JOIN Localidade ON Localidade.Id = S.Localidade_Id"
+                       " WHERE Localidade.UF_Id = %4 AND NOT EXISTS (SELECT * FROM %1 L"
+                       " WHERE L.%2 = %3 AND L.Seccionamento_Id = S.Id) ORDER BY S.Codigo")
+            .arg(lista.Tabela, lista.ColunaDono)
+            .arg(Dono)
+            .arg(UFSecoes)
+            .toStdString();
+    // One SELECT per audited column; :Primeira stands for the first id the insert took.
+    QStringList selecoes;
+    for (const QString& coluna : lista.Auditados)
+        selecoes << QStringLiteral("SELECT 'Inclusao', '%1', Id, '%2', CAST(%2 AS CHAR), %3, CURDATE(), CURTIME(), 0"
+                                   " FROM %1 WHERE %4 = %5 AND Id >= :Primeira")
+                        .arg(lista.Tabela, coluna)
+                        .arg(int(ftInteger))
+                        .arg(lista.ColunaDono)
+                        .arg(Dono);
+    const QString auditoria =
+        QStringLiteral("INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, Valor,"
+                       " Tipo, DataOperacao, HoraOperacao, Usuario) ")
+        + selecoes.join(QStringLiteral(" UNION ALL "));
+    for (auto _ : state) {
+        executar(m, "START TRANSACTION");
+        executar(m, inserir);
+        executar(
+            m,
+            QString(auditoria).replace(QStringLiteral(":Primeira"), QString::number(mysql_insert_id(m))).toStdString());
+        executar(m, "COMMIT");
+        state.PauseTiming();
+        restaurar(apoio, lista);
+        state.ResumeTiming();
+    }
+    mysql_close(apoio);
+    mysql_close(m);
+}
+
+void BM_PorUF_Grupo_Sistema(benchmark::State& state)
+{
+    rodarSistema(state, ListaSecoesGrupo());
+}
+void BM_PorUF_Grupo_Manual(benchmark::State& state)
+{
+    rodarManual(state, ListaSecoesGrupo());
+}
+void BM_UF_Parametro_Sistema(benchmark::State& state)
+{
+    rodarSistema(state, ListaSecoesParametro());
+}
+void BM_UF_Parametro_Manual(benchmark::State& state)
+{
+    rodarManual(state, ListaSecoesParametro());
+}
+
+BENCHMARK(BM_PorUF_Grupo_Sistema)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_PorUF_Grupo_Manual)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_UF_Parametro_Sistema)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_UF_Parametro_Manual)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
+
+// Under --benchmark_repetitions the shared reporter keeps each case's last aggregate, the
+// coefficient of variation; the ratios are to be of the medians.
+class Medianas : public RatioReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        RatioReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.aggregate_name == "median")
+                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    prepararDados();
+    Medianas reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto razao = [&](const char* rotulo, const char* sistema, const char* manual) {
+        const double s = reporter.time(sistema), m = reporter.time(manual);
+        if (s > 0 && m > 0)
+            std::printf("%-16s %.3fx of one INSERT...SELECT...WHERE NOT EXISTS and its audit INSERT...SELECT"
+                        " (goal: within 3x)\n",
+                        rotulo, s / m);
+    };
+    razao("Por UF (group)", "BM_PorUF_Grupo_Sistema", "BM_PorUF_Grupo_Manual");
+    razao("UF (parameter)", "BM_UF_Parametro_Sistema", "BM_UF_Parametro_Manual");
+    KyTestDb::shutdown();
+    return 0;
+}
