@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
 inline MYSQL* bareConnect(const char* database)
@@ -51,6 +52,15 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
+            // Under repetitions only the median stands for a case: the other aggregates (stddev,
+            // cv) are no times, and single repetitions would leave the last one.
+            const bool agregado = r.run_type == Run::RT_Aggregate;
+            if (agregado && r.aggregate_name != "median")
+                continue;
+            if (!agregado && medians.count(r.run_name.function_name))
+                continue;
+            if (agregado)
+                medians.insert(r.run_name.function_name);
             times[r.run_name.function_name] = r.GetAdjustedRealTime();
             for (const auto& [name, counter] : r.counters)
                 counters[name] = counter.value;
@@ -63,4 +73,7 @@ public:
     }
     std::map<std::string, double> times;
     std::map<std::string, double> counters;
+
+private:
+    std::set<std::string> medians;
 };

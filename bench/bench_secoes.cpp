@@ -190,19 +190,6 @@ BENCHMARK(BM_PorUF_Grupo_Manual)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0
 BENCHMARK(BM_UF_Parametro_Sistema)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_UF_Parametro_Manual)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
 
-// Under --benchmark_repetitions the shared reporter keeps each case's last aggregate, the
-// coefficient of variation; the ratios are to be of the medians.
-class Medianas : public RatioReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        RatioReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.aggregate_name == "median")
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -210,7 +197,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     prepararDados();
-    Medianas reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto razao = [&](const char* rotulo, const char* sistema, const char* manual) {
         const double s = reporter.time(sistema), m = reporter.time(manual);
