@@ -1,0 +1,49 @@
+#pragma once
+
+// What the tests of the administration tools share: the data module on the test server (the
+// program's own account over the loopback port), users written straight into the table, values
+// read back, and a session user.
+
+#include "admin_support.h"
+
+#include "KyFormTest.h"
+#include "KyQuery.h"
+
+namespace ferramentas {
+
+using kyforms::AjustesBuscaTemporarios;
+using kyforms::Erro;
+using kyforms::EscolherNaBusca;
+using kyforms::LiberarForms;
+using kyforms::Processar;
+
+inline TDM& Dm()
+{
+    return AdminDM();
+}
+
+inline int Contar(const QString& sql)
+{
+    return KyScalar(Dm().Connection, sql).toInt();
+}
+
+inline QString Texto(const QString& sql)
+{
+    return KyScalar(Dm().Connection, sql).toString();
+}
+
+// A user row (no password) at section 1, and the session's user.
+inline void Usuario(int Id, const QString& Nome)
+{
+    sql({QStringLiteral("DELETE FROM Usuarios WHERE IdUser = %1").arg(Id),
+         QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo) VALUES (%1, '%2', 'U%1', 'U')")
+             .arg(Id)
+             .arg(Nome)});
+}
+
+inline void Sessao(int Usuario_Id)
+{
+    GetSession().SetAsString(QStringLiteral("Usuario_Id"), QString::number(Usuario_Id));
+}
+
+} // namespace ferramentas
