@@ -2,6 +2,7 @@
 
 #include "AuditoriaHistorico.h"
 #include "DataModule.h"
+#include "FerramentasComum.h"
 #include "Field.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
@@ -41,11 +42,6 @@ void apresentar(TKyZReadOnlyQuery& q, std::initializer_list<TColunaHistorico> co
             SetFieldDisplay(q, QString::fromLatin1(c.Campo), QString::fromUtf8(c.Rotulo), c.Largura, QString());
     // The value is shown as its text, long texts included.
     q.FieldByName("Valor").OnGetText = [](Field& f, QString& texto, bool) { texto = f.AsString(); };
-}
-
-TDateTime dataDe(const Field& f)
-{
-    return f.IsNull() ? TDateTime() : f.AsDateTime().datePart();
 }
 
 } // namespace
@@ -174,9 +170,9 @@ TFiltroHistorico TFConsHistorico::Filtro() const
     f.Operacao = p.FieldByName("Operacao").AsString().trimmed();
     if (!p.FieldByName("Chave").IsNull())
         f.Chave = p.FieldByName("Chave").AsInteger();
-    f.DataInicial = dataDe(p.FieldByName("DataInicial"));
-    f.DataFinal = dataDe(p.FieldByName("DataFinal"));
-    f.DataOperacao = dataDe(p.FieldByName("DataOperacao"));
+    f.DataInicial = DataDoCampo(p.FieldByName("DataInicial"));
+    f.DataFinal = DataDoCampo(p.FieldByName("DataFinal"));
+    f.DataOperacao = DataDoCampo(p.FieldByName("DataOperacao"));
     return f;
 }
 
@@ -328,9 +324,9 @@ TFiltroHistorico TFConsHistoricoDescricao::Filtro() const
     f.ComDescricao = true;
     f.Entidade = p.FieldByName("Entidade").AsString().trimmed();
     f.Atributo = p.FieldByName("Atributo").AsString().trimmed();
-    f.DataInicial = dataDe(p.FieldByName("DataInicial"));
-    f.DataFinal = dataDe(p.FieldByName("DataFinal"));
-    f.DataOperacao = dataDe(p.FieldByName("DataOperacao"));
+    f.DataInicial = DataDoCampo(p.FieldByName("DataInicial"));
+    f.DataFinal = DataDoCampo(p.FieldByName("DataFinal"));
+    f.DataOperacao = DataDoCampo(p.FieldByName("DataOperacao"));
     return f;
 }
 

@@ -674,14 +674,33 @@ int TDM::Informar_CEEMResponsavel_Codigo()
 
 QString TDM::Verificar_ListaPolo(TCEEM& CEEM)
 {
-    if (!GetBusca().CEEM(CEEM))
+    const QList<int> polos = Verificar_ListaPoloIds(CEEM);
+    if (polos.isEmpty())
         return QString();
-    QString polos;
-    ExecutarPoloSeccionamentoDlg(CEEM.Id, polos);
+    QStringList ids;
+    for (int id : polos)
+        ids << QString::number(id);
+    return Format(QStringLiteral("Seccionamento.Id IN (SELECT Seccionamento_Id FROM PoloSeccionamento WHERE Polo_Id IN (%s))"),
+                  {ids.join(QLatin1Char(','))});
+}
+
+QList<int> TDM::Verificar_ListaPoloIds(TCEEM& CEEM)
+{
+    if (!GetBusca().CEEM(CEEM))
+        return {};
+    QString lista;
+    ExecutarPoloSeccionamentoDlg(CEEM.Id, lista);
+    // The dialog gives the ids it read from the poles' rows; anything else in it is no pole.
+    QList<int> polos;
+    for (const QString& p : lista.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int id = p.trimmed().toInt(&ok);
+        if (ok)
+            polos << id;
+    }
     if (polos.isEmpty())
         RaiseError(QStringLiteral("Nenhum dos polos disponíveis para a CEEM escolhido!"));
-    return Format(QStringLiteral("Seccionamento.Id IN (SELECT Seccionamento_Id FROM PoloSeccionamento WHERE Polo_Id IN (%s))"),
-                  {polos});
+    return polos;
 }
 
 // ---- The receivables list
