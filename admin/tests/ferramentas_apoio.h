@@ -8,6 +8,9 @@
 
 #include "KyFormTest.h"
 #include "KyQuery.h"
+#include "uConfigLocal.h"
+
+#include <QTemporaryDir>
 
 namespace ferramentas {
 
@@ -45,5 +48,27 @@ inline void Sessao(int Usuario_Id)
 {
     GetSession().SetAsString(QStringLiteral("Usuario_Id"), QString::number(Usuario_Id));
 }
+
+// The workstation's settings file and protection key in a folder of the test's own while it lives.
+class EstacaoTemporaria {
+public:
+    EstacaoTemporaria() : m_chave(dataProtectionKeyFile())
+    {
+        setDataProtectionKeyFile(m_pasta.filePath(QStringLiteral("protecao.key")));
+        SetConfigLocalFileName(m_pasta.filePath(QStringLiteral("retaguarda.ini")));
+    }
+    ~EstacaoTemporaria()
+    {
+        SetConfigLocalFileName(QString());
+        setDataProtectionKeyFile(m_chave);
+    }
+    EstacaoTemporaria(const EstacaoTemporaria&) = delete;
+    EstacaoTemporaria& operator=(const EstacaoTemporaria&) = delete;
+    QString Arquivo(const QString& Nome) const { return m_pasta.filePath(Nome); }
+
+private:
+    QTemporaryDir m_pasta;
+    QString m_chave;
+};
 
 } // namespace ferramentas
