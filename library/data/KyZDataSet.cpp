@@ -142,9 +142,11 @@ void TKyZDataSet::copyMasterValues(SqlReadOnlyQuery& q) const
     const QStringList masters = splitMaster(MasterFields());
     for (qsizetype i = 0; i < detail.size() && i < masters.size(); ++i) {
         Param& p = q.ParamByName(detail[i]);
-        const Field& mf = master->FieldByName(masters[i]);
-        p.setDataType(mf.DataType());
-        p.setValue(master->Active() ? mf.Value() : Variant::null());
+        // A closed master has no fields: the detail then holds no rows.
+        const Field* mf = master->Active() ? &master->FieldByName(masters[i]) : nullptr;
+        if (mf)
+            p.setDataType(mf->DataType());
+        p.setValue(mf ? mf->Value() : Variant::null());
     }
 }
 
@@ -736,20 +738,31 @@ std::int64_t KyAuditarAlteracaoEmLote(SqlConnection& Connection, const QString& 
                                       TFieldType Tipo, const QString& Valor, const QString& Chaves,
                                       const SqlBinds& Binds, const QString& Usuario)
 {
+    SqlBinds binds = Binds;
+    binds.push_back({"KyAudValor", Valor});
+    return KyAuditarLinhasEmLote(Connection, SAlteracao, Entidade, Atributo, Tipo,
+                                 QStringLiteral("SELECT Chaves.Chave, :KyAudValor AS Valor FROM (") + Chaves
+                                     + QStringLiteral(") AS Chaves"),
+                                 binds, Usuario);
+}
+
+std::int64_t KyAuditarLinhasEmLote(SqlConnection& Connection, const QString& Operacao, const QString& Entidade,
+                                   const QString& Atributo, TFieldType Tipo, const QString& Linhas,
+                                   const SqlBinds& Binds, const QString& Usuario)
+{
     const TDateTime now = TDateTime::now();
     SqlBinds binds = Binds;
-    binds.push_back({"KyAudOperacao", SAlteracao});
+    binds.push_back({"KyAudOperacao", Operacao});
     binds.push_back({"KyAudEntidade", Entidade});
     binds.push_back({"KyAudAtributo", Atributo});
-    binds.push_back({"KyAudValor", Valor});
     binds.push_back({"KyAudTipo", int(Tipo)});
     binds.push_back({"KyAudData", FormatDateTime(QStringLiteral("yyyy-mm-dd"), now)});
     binds.push_back({"KyAudHora", FormatDateTime(QStringLiteral("hh:nn:ss"), now)});
     binds.push_back({"KyAudUsuario", auditUser(Usuario)});
     return KyExecSQL(Connection, QStringLiteral(R"(
         INSERT INTO Historico.Historico(Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, HoraOperacao, Usuario)
-        SELECT :KyAudOperacao, :KyAudEntidade, Chaves.Chave, :KyAudAtributo, :KyAudValor, :KyAudTipo, :KyAudData,
+        SELECT :KyAudOperacao, :KyAudEntidade, Linhas.Chave, :KyAudAtributo, Linhas.Valor, :KyAudTipo, :KyAudData,
                :KyAudHora, :KyAudUsuario
-          FROM ()") + Chaves + QStringLiteral(") AS Chaves"),
+          FROM ()") + Linhas + QStringLiteral(") AS Linhas"),
                      binds);
 }

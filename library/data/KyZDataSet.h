@@ -159,3 +159,11 @@ private:
 std::int64_t KyAuditarAlteracaoEmLote(SqlConnection& Connection, const QString& Entidade, const QString& Atributo,
                                       TFieldType Tipo, const QString& Valor, const QString& Chaves,
                                       const SqlBinds& Binds = {}, const QString& Usuario = QString());
+// The same for rows inserted or deleted set-based, each with a value of its own: one Operacao row
+// ("Inclusao" or "Exclusao", as a post or delete writes it) of Atributo for every row that the
+// statement Linhas selects (columns Chave and Valor, the value's text). Run it in the statement's
+// transaction: after an INSERT, with Linhas selecting the rows it inserted; before a DELETE, with
+// Linhas selecting the rows it is about to delete.
+std::int64_t KyAuditarLinhasEmLote(SqlConnection& Connection, const QString& Operacao, const QString& Entidade,
+                                   const QString& Atributo, TFieldType Tipo, const QString& Linhas,
+                                   const SqlBinds& Binds = {}, const QString& Usuario = QString());
