@@ -8,6 +8,7 @@
 #include "Principal.h"
 #include "uCadPessoa.h"
 #include "uClassificacaoCliente.h"
+#include "uFerramentasAdministracao.h"
 #include "uImportarDNE.h"
 #include "uLocalidade.h"
 #include "uLocalidadeEndereco.h"
@@ -34,6 +35,8 @@ void registrarServicos()
         if (DM)
             DM->CadastrarUsuarioTS(Login, Senha, Nome);
     });
+    // The administration tools of "Ferramentas".
+    RegistrarFerramentasAdministracao();
     // The report engine: the report generator of the tools menu.
     RegistrarGeradorRelatorios();
     // People and places: the gazetteer with the postal registries, the persons and what hangs off them.
