@@ -6,6 +6,7 @@
 #include "KyApplication.h"
 #include "KySysUtils.h"
 #include "Principal.h"
+#include "uAtivacaoClienteWeb.h"
 #include "uCadPessoa.h"
 #include "uClassificacaoCliente.h"
 #include "uFerramentasAdministracao.h"
@@ -47,6 +48,7 @@ void registrarServicos()
     RegistrarEnderecosLocalidade();
     RegistrarClassificacaoParceirosLGPD();
     RegistrarCadPessoa();
+    RegistrarAtivacaoClienteWeb();
     // Fares and sales engines.
     RegistrarServicosMotoresVenda();
 }

@@ -5,6 +5,8 @@
 // folder of the test's own.
 
 #include "Exception.h"
+#include "KyControls.h"
+#include "KyMessageBox.h"
 #include "KyGuiTest.h"
 #include "KyZFindDlg.h"
 #include "uBase.h"
@@ -91,6 +93,27 @@ public:
 private:
     QTemporaryDir m_pasta;
     QString m_anterior;
+};
+
+// Every box shown while it lives is recorded and answered with Answer (OK unless set); errors
+// that reach the application's handler are recorded too.
+class Mensagens {
+public:
+    explicit Mensagens(int answer = mrOk)
+        : m_responder([this, answer](KyMessage& m) {
+              textos << m.text;
+              return respostas.isEmpty() ? answer : respostas.takeFirst();
+          })
+    {
+        ApplicationOnException = [this](const Exception& e) { erros << e.message(); };
+    }
+    ~Mensagens() { ApplicationOnException = nullptr; }
+    QStringList textos;
+    QStringList erros;
+    QList<int> respostas;
+
+private:
+    KyMessageResponder m_responder;
 };
 
 } // namespace kyforms

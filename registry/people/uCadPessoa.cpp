@@ -205,6 +205,19 @@ TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     mniDefinirOrgaoPublico = new QAction(QStringLiteral("Definir como órgão público"), popMestre);
     mniDefinirOrgaoPublico->setObjectName(QStringLiteral("mniDefinirOrgaoPublico"));
     popMestre->insertAction(mniSepAjuda, mniDefinirOrgaoPublico);
+    // The web clients' activation, while it is in the program.
+    auto* mniAtivacaoClienteWeb = new QAction(QStringLiteral("Ativação de cliente do e-commerce"), popMestre);
+    mniAtivacaoClienteWeb->setObjectName(QStringLiteral("mniAtivacaoClienteWeb"));
+    popMestre->insertAction(mniSepAjuda, mniAtivacaoClienteWeb);
+    connect(mniAtivacaoClienteWeb, &QAction::triggered, this, [] {
+        try {
+            if (const TAbridor abrir = Abridor(QStringLiteral("ExibirAtivacaoClienteWeb")))
+                abrir();
+        } catch (...) {
+            HandleControlException();
+        }
+    });
+    VincularAbridor(mniAtivacaoClienteWeb, QStringLiteral("ExibirAtivacaoClienteWeb"));
     popMestre->insertSeparator(mniSepAjuda);
     connect(mniDefinirOrgaoPublico, &QAction::triggered, this, [this] {
         try {

@@ -7,6 +7,7 @@
 #include "Exception.h"
 #include "KyDBCtrls.h"
 #include "KyDBGrid.h"
+#include "KyMessages.h"
 #include "KySessionInfo.h"
 #include "KywwDBNavigator.h"
 #include "PessoaPapeis.h"

@@ -82,6 +82,7 @@ using kyforms::AjustesBuscaTemporarios;
 using kyforms::Erro;
 using kyforms::EscolherNaBusca;
 using kyforms::LiberarForms;
+using kyforms::Mensagens;
 using kyforms::Processar;
 
 } // namespace lugares
