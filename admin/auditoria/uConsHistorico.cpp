@@ -28,20 +28,26 @@ const QString SEntidade = QStringLiteral("Entidade ( Tabela )");
 const QString SAguarde = QStringLiteral("Aguarde enquanto o sistema busca os dados...");
 const QString SNenhum = QStringLiteral("Nenhum registro encontrado.");
 
-struct TColunaHistorico {
-    const char* Campo;
-    const char* Rotulo;
-    int Largura;
-};
-
-// The result's columns in the order of the statement, each with its caption and width.
-void apresentar(TKyZReadOnlyQuery& q, std::initializer_list<TColunaHistorico> colunas)
+// The result's columns with their captions and widths; the value shown as its text, long texts
+// included.
+void apresentar(TKyZReadOnlyQuery& q, std::initializer_list<TKyFieldDisplay> colunas)
 {
-    for (const TColunaHistorico& c : colunas)
-        if (q.FindField(QString::fromLatin1(c.Campo)))
-            SetFieldDisplay(q, QString::fromLatin1(c.Campo), QString::fromUtf8(c.Rotulo), c.Largura, QString());
-    // The value is shown as its text, long texts included.
+    SetFieldsDisplay(q, colunas);
     q.FieldByName("Valor").OnGetText = [](Field& f, QString& texto, bool) { texto = f.AsString(); };
+}
+
+// The period of both browsers' parameters.
+TKyLayoutRow grupoPeriodo()
+{
+    // clang-format off
+    return {.Kind = ckGroup, .Name = "grpPeriodo", .Caption = "  Período  ", .Width = 48, .Rows = {
+        {.Kind = ckDatePicker, .Name = "edtDataInicial", .Field = "DataInicial", .Caption = "Data inicial", .Width = 12},
+        {.Kind = ckDatePicker, .Name = "edtDataFinal", .Field = "DataFinal", .Caption = "Data final", .Width = 12,
+         .Beside = true},
+        {.Kind = ckDatePicker, .Name = "edtDataOperacao", .Field = "DataOperacao", .Caption = "Data da operação",
+         .Width = 12, .Beside = true},
+    }};
+    // clang-format on
 }
 
 } // namespace
@@ -127,14 +133,7 @@ TFConsHistorico::TFConsHistorico(QWidget* AOwner) : TFConsHistoricoBase(AOwner)
             {.Kind = ckEdit, .Name = "edtAtributo", .Field = "Atributo", .Caption = "Atributo ( Campo )", .Width = 30},
             {.Kind = ckEdit, .Name = "edtChave", .Field = "Chave", .Caption = "Chave ( Id )", .Width = 12},
             {.Kind = ckEdit, .Name = "edtOperacao", .Field = "Operacao", .Caption = "Operação ( Flag )", .Width = 20},
-            {.Kind = ckGroup, .Name = "grpPeriodo", .Caption = "  Período  ", .Width = 48, .Rows = {
-                {.Kind = ckDatePicker, .Name = "edtDataInicial", .Field = "DataInicial", .Caption = "Data inicial",
-                 .Width = 12},
-                {.Kind = ckDatePicker, .Name = "edtDataFinal", .Field = "DataFinal", .Caption = "Data final",
-                 .Width = 12, .Beside = true},
-                {.Kind = ckDatePicker, .Name = "edtDataOperacao", .Field = "DataOperacao",
-                 .Caption = "Data da operação", .Width = 12, .Beside = true},
-            }},
+            grupoPeriodo(),
         }});
     pagHistorico = MontarPagina(this, {.Name = "pagHistorico", .Title = "Histórico",
         .Subtitle = "Resultado obtido através dos parâmetros informados.", .VisibleButtons = {K::Back, K::Cancel},
@@ -147,17 +146,13 @@ TFConsHistorico::TFConsHistorico(QWidget* AOwner) : TFConsHistoricoBase(AOwner)
 
 void TFConsHistorico::Preparar()
 {
-    FieldDefs& d = cdsParametros->FieldDefs();
-    d.Clear();
-    d.Add(QStringLiteral("Entidade"), ftString, 100);
-    d.Add(QStringLiteral("Atributo"), ftString, 100);
-    d.Add(QStringLiteral("Chave"), ftInteger);
-    d.Add(QStringLiteral("Operacao"), ftString, 40);
-    d.Add(QStringLiteral("DataInicial"), ftDate);
-    d.Add(QStringLiteral("DataFinal"), ftDate);
-    d.Add(QStringLiteral("DataOperacao"), ftDate);
-    cdsParametros->CreateDataSet();
-    SetFieldDisplay(*cdsParametros, QStringLiteral("Chave"), QStringLiteral("Chave ( Id )"), 12, QString());
+    cdsParametros->Criar({{"Entidade", ftString, 100},
+                          {"Atributo", ftString, 100},
+                          {"Chave", ftInteger, 0, "Chave ( Id )"},
+                          {"Operacao", ftString, 40},
+                          {"DataInicial", ftDate},
+                          {"DataFinal", ftDate},
+                          {"DataOperacao", ftDate}});
     cdsParametros->Append();
 }
 
@@ -202,14 +197,7 @@ TFConsHistoricoDescricao::TFConsHistoricoDescricao(QWidget* AOwner) : TFConsHist
              .Width = 30, .OnButtonClick = [this](QObject*) { edtEntidadeButtonClick(); }, .CharCase = ecUpperCase},
             {.Kind = ckComboEdit, .Name = "edtAtributo", .Field = "AtributoDescricao", .Caption = "Atributo ( Campo )",
              .Width = 40, .OnButtonClick = [this](QObject*) { edtAtributoButtonClick(); }, .ReadOnly = true},
-            {.Kind = ckGroup, .Name = "grpPeriodo", .Caption = "  Período  ", .Width = 48, .Rows = {
-                {.Kind = ckDatePicker, .Name = "edtDataInicial", .Field = "DataInicial", .Caption = "Data inicial",
-                 .Width = 12},
-                {.Kind = ckDatePicker, .Name = "edtDataFinal", .Field = "DataFinal", .Caption = "Data final",
-                 .Width = 12, .Beside = true},
-                {.Kind = ckDatePicker, .Name = "edtDataOperacao", .Field = "DataOperacao",
-                 .Caption = "Data da operação", .Width = 12, .Beside = true},
-            }},
+            grupoPeriodo(),
         }});
     pagHistorico = MontarPagina(this, {.Name = "pagHistorico", .Title = "Histórico",
         .Subtitle = "Resultado obtido através dos parâmetros informados.", .VisibleButtons = {K::Back, K::Cancel},
@@ -232,17 +220,14 @@ TFConsHistoricoDescricao::~TFConsHistoricoDescricao() = default;
 
 void TFConsHistoricoDescricao::Preparar()
 {
-    FieldDefs& d = cdsParametros->FieldDefs();
-    d.Clear();
-    d.Add(QStringLiteral("Entidade_Id"), ftInteger);
-    d.Add(QStringLiteral("Entidade"), ftString, 100);
-    d.Add(QStringLiteral("EntidadeDescricao"), ftString, 255);
-    d.Add(QStringLiteral("Atributo"), ftString, 100);
-    d.Add(QStringLiteral("AtributoDescricao"), ftString, 255);
-    d.Add(QStringLiteral("DataInicial"), ftDate);
-    d.Add(QStringLiteral("DataFinal"), ftDate);
-    d.Add(QStringLiteral("DataOperacao"), ftDate);
-    cdsParametros->CreateDataSet();
+    cdsParametros->Criar({{"Entidade_Id", ftInteger},
+                          {"Entidade", ftString, 100},
+                          {"EntidadeDescricao", ftString, 255},
+                          {"Atributo", ftString, 100},
+                          {"AtributoDescricao", ftString, 255},
+                          {"DataInicial", ftDate},
+                          {"DataFinal", ftDate},
+                          {"DataOperacao", ftDate}});
     // A typed entity must occur in the audit table; its attribute list follows it.
     cdsParametros->FieldByName("Entidade").OnSetText = [this](Field& f, const QString& texto) {
         GetEvento().EntidadeSetText(*f.dataSet(), QStringLiteral("Entidade_Id"), QStringLiteral("Entidade"),

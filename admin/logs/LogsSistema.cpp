@@ -193,29 +193,22 @@ std::unique_ptr<TKyZReadOnlyQuery> BuscarLogLGPD(SqlConnection& Conexao, const T
 
 namespace {
 
-struct TCampoResultado {
-    const char* Nome;
-    TFieldType Tipo;
-    int Tamanho;
-    const char* Rotulo;
-    int Largura;
-};
-
+// The report's result with its captions and widths; texts are cut to their sizes.
 // clang-format off
-const TCampoResultado CamposResultado[] = {
+const std::vector<TKyCampoMemoria> CamposResultado = {
     {"Id", ftInteger, 0, "Registro ID", 10},
     {"DataHoraRegistro", ftDateTime, 0, "Registro em", 16},
-    {"Pessoa_Id", ftInteger, 0, nullptr, 0},
+    {"Pessoa_Id", ftInteger, 0, nullptr, 0, true},
     {"Pessoa_Nome", ftString, 50, "Pessoa nome", 35},
     {"Sistema", ftString, 15, "Sistema", 15},
     {"Operacao", ftString, 50, "Operação", 30},
     {"Texto", ftString, 1000, "Texto", 35},
     {"Mensagem", ftString, 50, "Mensagem", 35},
     {"IP", ftString, 50, "IP", 15},
-    {"Usuario_Id", ftInteger, 0, nullptr, 0},
+    {"Usuario_Id", ftInteger, 0, nullptr, 0, true},
     {"Usuario_Nome", ftString, 50, "Usuário nome", 35},
-    {"Seccionamento_Id", ftInteger, 0, nullptr, 0},
-    {"Seccionamento_Codigo", ftString, 10, nullptr, 0},
+    {"Seccionamento_Id", ftInteger, 0, nullptr, 0, true},
+    {"Seccionamento_Codigo", ftString, 10, nullptr, 0, true},
     {"Seccionamento_Nome", ftString, 50, "Seccionamento", 35},
     {"Seccionamento_CEEM", ftString, 50, "CEEM", 35},
 };
@@ -227,21 +220,12 @@ std::unique_ptr<TKyClientDataSet> ResultadoLogLGPD(DataSet& Linhas)
 {
     auto r = std::make_unique<TKyClientDataSet>();
     r->setObjectName(QStringLiteral("cdsResultado"));
-    for (const TCampoResultado& c : CamposResultado)
-        r->FieldDefs().Add(QString::fromLatin1(c.Nome), c.Tipo, c.Tamanho);
-    r->CreateDataSet();
-    for (const TCampoResultado& c : CamposResultado) {
-        Field& f = r->FieldByName(QString::fromLatin1(c.Nome));
-        if (c.Rotulo)
-            SetFieldDisplay(*r, f.FieldName(), QString::fromUtf8(c.Rotulo), c.Largura, QString());
-        else
-            f.setVisible(false);
-    }
+    r->Criar(CamposResultado);
     r->FieldByName("DataHoraRegistro").setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
     DisabledControls quieto(*r);
     for (Linhas.First(); !Linhas.Eof(); Linhas.Next()) {
         r->Append();
-        for (const TCampoResultado& c : CamposResultado) {
+        for (const TKyCampoMemoria& c : CamposResultado) {
             const Field& origem = Linhas.FieldByName(QString::fromLatin1(c.Nome));
             Field& destino = r->FieldByName(QString::fromLatin1(c.Nome));
             if (origem.IsNull())
@@ -261,28 +245,14 @@ std::unique_ptr<TKyClientDataSet> ResultadoLogLGPD(DataSet& Linhas)
 
 void PrepararListaAgencias(TKyClientDataSet& Lista)
 {
-    if (Lista.Active())
-        Lista.Close();
-    FieldDefs& d = Lista.FieldDefs();
-    d.Clear();
-    d.Add(QStringLiteral("Id"), ftInteger);
-    d.Add(QStringLiteral("Codigo"), ftString, 4);
-    d.Add(QStringLiteral("Nome"), ftString, 30);
-    d.Add(QStringLiteral("Localidade"), ftString, 30);
-    d.Add(QStringLiteral("UF"), ftString, 2);
-    d.Add(QStringLiteral("Pais"), ftString, 30);
-    d.Add(QStringLiteral("Grupo_Id"), ftInteger);
-    Lista.CreateDataSet();
-    Lista.FieldByName("Id").setVisible(false);
-    Lista.FieldByName("Grupo_Id").setVisible(false);
+    Lista.Criar({{"Id", ftInteger, 0, nullptr, 0, true},
+                 {"Codigo", ftString, 4, "Código", 8},
+                 {"Nome", ftString, 30, "Nome", 25, false, true},
+                 {"Localidade", ftString, 30, "Localidade", 20, false, true},
+                 {"UF", ftString, 2, "UF", 5, false, true},
+                 {"Pais", ftString, 30, "País", 20, false, true},
+                 {"Grupo_Id", ftInteger, 0, nullptr, 0, true}});
     Lista.FieldByName("Codigo").setRequired(true);
-    SetFieldDisplay(Lista, QStringLiteral("Codigo"), QStringLiteral("Código"), 8, QString());
-    SetFieldDisplay(Lista, QStringLiteral("Nome"), QStringLiteral("Nome"), 25, QString());
-    SetFieldDisplay(Lista, QStringLiteral("Localidade"), QStringLiteral("Localidade"), 20, QString());
-    SetFieldDisplay(Lista, QStringLiteral("UF"), QStringLiteral("UF"), 5, QString());
-    SetFieldDisplay(Lista, QStringLiteral("Pais"), QStringLiteral("País"), 20, QString());
-    for (const char* f : {"Nome", "Localidade", "UF", "Pais"})
-        Lista.FieldByName(f).setReadOnly(true);
     Lista.setIndexFieldNames(QStringLiteral("Grupo_Id;Pais;UF;Localidade;Nome"));
 }
 

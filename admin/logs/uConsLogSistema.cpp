@@ -87,18 +87,15 @@ void TFConsLogSistema::FormCreate()
 
 void TFConsLogSistema::Preparar()
 {
-    FieldDefs& d = cdsParametros->FieldDefs();
-    d.Clear();
-    d.Add(QStringLiteral("Sistema"), ftString, 50);
-    d.Add(QStringLiteral("Operacao"), ftString, 100);
-    d.Add(QStringLiteral("Texto"), ftString, 255);
-    d.Add(QStringLiteral("Seccionamento_Codigo"), ftString, 10);
-    d.Add(QStringLiteral("Seccionamento_Nome"), ftString, 100);
-    d.Add(QStringLiteral("SeccionamentoAdm_Codigo"), ftString, 10);
-    d.Add(QStringLiteral("SeccionamentoAdm_Nome"), ftString, 100);
-    d.Add(QStringLiteral("DataInicial"), ftDate);
-    d.Add(QStringLiteral("DataFinal"), ftDate);
-    cdsParametros->CreateDataSet();
+    cdsParametros->Criar({{"Sistema", ftString, 50},
+                          {"Operacao", ftString, 100},
+                          {"Texto", ftString, 255},
+                          {"Seccionamento_Codigo", ftString, 10},
+                          {"Seccionamento_Nome", ftString, 100},
+                          {"SeccionamentoAdm_Codigo", ftString, 10},
+                          {"SeccionamentoAdm_Nome", ftString, 100},
+                          {"DataInicial", ftDate},
+                          {"DataFinal", ftDate}});
     cbxSistema->setItems(ValoresLogSistema(DM->Connection, QStringLiteral("Sistema")));
     cbxOperacao->setItems(ValoresLogSistema(DM->Connection, QStringLiteral("Operacao")));
 
@@ -178,16 +175,14 @@ void TFConsLogSistema::Buscar()
     auto resultado = BuscarLogSistema(DM->Connection, f);
     if (resultado->IsEmpty())
         RaiseError(QStringLiteral("Nenhum registro encontrado."));
-    struct Coluna {
-        const char* campo;
-        const char* rotulo;
-        int largura;
-    };
-    for (const Coluna& c :
-         {Coluna{"Nome", "Usuário", 30}, Coluna{"Sistema", "Sistema", 10}, Coluna{"DataOperacao", "Data operação", 10},
-          Coluna{"HoraOperacao", "Hora operação", 10}, Coluna{"Operacao", "Operação", 20}, Coluna{"Texto", "Texto", 50},
-          Coluna{"Seccionamento_Nome", "Seccionamento", 40}, Coluna{"SeccionamentoAdm_Nome", "Seccionamento adm.", 40}})
-        SetFieldDisplay(*resultado, QString::fromLatin1(c.campo), QString::fromUtf8(c.rotulo), c.largura, QString());
+    SetFieldsDisplay(*resultado, {{"Nome", "Usuário", 30},
+                                  {"Sistema", "Sistema", 10},
+                                  {"DataOperacao", "Data operação", 10},
+                                  {"HoraOperacao", "Hora operação", 10},
+                                  {"Operacao", "Operação", 20},
+                                  {"Texto", "Texto", 50},
+                                  {"Seccionamento_Nome", "Seccionamento", 40},
+                                  {"SeccionamentoAdm_Nome", "Seccionamento adm.", 40}});
     // The grid shows the text on one line; the memo below it shows its lines.
     resultado->FieldByName("Texto").OnGetText = [](Field& f, QString& texto, bool exibicao) {
         texto = f.AsString();

@@ -82,12 +82,6 @@ TFRelLogSistemaLGPD::TFRelLogSistemaLGPD(QWidget* AOwner) : TFBaseAssMap(AOwner)
         .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsResultado,
         .Rows = {{.Kind = ckGrid, .Name = "grdResultado"}}});
     // clang-format on
-    cdsParametros->FieldDefs().Add(QStringLiteral("Pessoa_Id"), ftInteger);
-    cdsParametros->FieldDefs().Add(QStringLiteral("Pessoa_Nome"), ftString, 150);
-    cdsParametros->FieldDefs().Add(QStringLiteral("Sistema"), ftString, 50);
-    cdsParametros->FieldDefs().Add(QStringLiteral("Operacao"), ftString, 100);
-    cdsParametros->FieldDefs().Add(QStringLiteral("DataInicial"), ftDate);
-    cdsParametros->FieldDefs().Add(QStringLiteral("DataFinal"), ftDate);
     findChild<TKyDBComboBox*>(QStringLiteral("cbxSistema"))->setItems(SistemasLogLGPD());
     findChild<TKyDBComboBox*>(QStringLiteral("cbxOperacao"))->setItems(OperacoesLogLGPD());
 
@@ -147,8 +141,12 @@ void TFRelLogSistemaLGPD::FormCreate()
 
 void TFRelLogSistemaLGPD::Preparar()
 {
-    if (!cdsParametros->Active())
-        cdsParametros->CreateDataSet();
+    cdsParametros->Criar({{"Pessoa_Id", ftInteger},
+                          {"Pessoa_Nome", ftString, 150},
+                          {"Sistema", ftString, 50},
+                          {"Operacao", ftString, 100},
+                          {"DataInicial", ftDate},
+                          {"DataFinal", ftDate}});
     // A typed person shows its name, or none; the id is kept either way.
     cdsParametros->FieldByName("Pessoa_Id").OnChange = [](Field& f) {
         const QString nome = f.IsNull()

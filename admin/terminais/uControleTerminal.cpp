@@ -112,10 +112,10 @@ void TFControleTerminal::AssistenteActivePageChanged()
 void TFControleTerminal::CarregarSituacoes()
 {
     auto situacoes = HistoricoSituacoesTerminal(DM->Connection, dsMestre->FieldByName("Id").AsInteger());
-    SetFieldDisplay(*situacoes, QStringLiteral("DataHoraRegistro"), QStringLiteral("Registro em"), 18, QString());
-    SetFieldDisplay(*situacoes, QStringLiteral("Usuario"), QStringLiteral("Usuário"), 30, QString());
-    SetFieldDisplay(*situacoes, QStringLiteral("Situacao"), QStringLiteral("Situação"), 20, QString());
-    SetFieldDisplay(*situacoes, QStringLiteral("Observacao"), QStringLiteral("Observação"), 20, QString());
+    SetFieldsDisplay(*situacoes, {{"DataHoraRegistro", "Registro em", 18},
+                                  {"Usuario", "Usuário", 30},
+                                  {"Situacao", "Situação", 20},
+                                  {"Observacao", "Observação", 20}});
     situacoes->Last();
     dtsSituacao->setDataSet(situacoes.get());
     m_situacoes = std::move(situacoes);

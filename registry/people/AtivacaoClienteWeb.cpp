@@ -52,27 +52,14 @@ std::unique_ptr<TKyZReadOnlyQuery> BuscarClientesWeb(SqlConnection& Conexao, con
 
 void PrepararListaClientesWeb(TKyClientDataSet& Lista)
 {
-    if (Lista.Active())
-        Lista.Close();
-    FieldDefs& d = Lista.FieldDefs();
-    d.Clear();
-    d.Add(QStringLiteral("Id"), ftInteger);
-    d.Add(QStringLiteral("Nome"), ftString, 40);
-    d.Add(QStringLiteral("NomeUsual"), ftString, 40);
-    d.Add(QStringLiteral("CPF_CNPJ"), ftString, 20);
-    d.Add(QStringLiteral("RG_IE"), ftString, 15);
-    d.Add(QStringLiteral("Telefone"), ftString, 18);
-    d.Add(QStringLiteral("Email"), ftString, 50);
-    d.Add(QStringLiteral("Ativo"), ftBoolean);
-    Lista.CreateDataSet();
-    Lista.FieldByName("Id").setVisible(false);
-    SetFieldDisplay(Lista, QStringLiteral("Nome"), QStringLiteral("Nome"), 40, QString());
-    SetFieldDisplay(Lista, QStringLiteral("NomeUsual"), QStringLiteral("Nome usual"), 25, QString());
-    SetFieldDisplay(Lista, QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF / CNPJ"), 16, QString());
-    SetFieldDisplay(Lista, QStringLiteral("RG_IE"), QStringLiteral("RG / IE"), 12, QString());
-    SetFieldDisplay(Lista, QStringLiteral("Telefone"), QStringLiteral("Telefone"), 14, QString());
-    SetFieldDisplay(Lista, QStringLiteral("Email"), QStringLiteral("E-mail"), 35, QString());
-    SetFieldDisplay(Lista, QStringLiteral("Ativo"), QStringLiteral("Ativo"), 6, QString());
+    Lista.Criar({{"Id", ftInteger, 0, nullptr, 0, true},
+                 {"Nome", ftString, 40, "Nome"},
+                 {"NomeUsual", ftString, 40, "Nome usual", 25},
+                 {"CPF_CNPJ", ftString, 20, "CPF / CNPJ", 16},
+                 {"RG_IE", ftString, 15, "RG / IE", 12},
+                 {"Telefone", ftString, 18, "Telefone", 14},
+                 {"Email", ftString, 50, "E-mail", 35},
+                 {"Ativo", ftBoolean, 0, "Ativo", 6}});
 }
 
 void CarregarListaClientesWeb(TKyClientDataSet& Lista, DataSet& Linhas)

@@ -101,12 +101,8 @@ void TFAtivacaoClienteWeb::FormCreate()
 void TFAtivacaoClienteWeb::Preparar()
 {
     if (!cdsParametros->Active()) {
-        FieldDefs& d = cdsParametros->FieldDefs();
-        d.Add(QStringLiteral("Nome"), ftString, 150);
-        d.Add(QStringLiteral("CPF_CNPJ"), ftString, 20);
-        d.Add(QStringLiteral("Email"), ftString, 100);
-        d.Add(QStringLiteral("Filtro"), ftInteger);
-        cdsParametros->CreateDataSet();
+        cdsParametros->Criar(
+            {{"Nome", ftString, 150}, {"CPF_CNPJ", ftString, 20}, {"Email", ftString, 100}, {"Filtro", ftInteger}});
         // A CPF or CNPJ typed as digits is shown in its pattern when the edit is left.
         cdsParametros->FieldByName("CPF_CNPJ").OnSetText = [](Field& f, const QString& texto) {
             f.setAsString(FormatCPFCNPJ(texto.trimmed()));
