@@ -20,15 +20,7 @@ using namespace ferramentas;
 
 QStringList valores(TKyZReadOnlyQuery& q, const char* campo = "Valor")
 {
-    QStringList r;
-    for (q.First(); !q.Eof(); q.Next())
-        r << q.FieldByName(campo).AsString();
-    return r;
-}
-
-TDateTime dia(int a, int m, int d)
-{
-    return TDateTime::fromDate(a, m, d);
+    return Coluna(q, campo);
 }
 
 class Auditoria : public ::testing::Test {
@@ -86,24 +78,24 @@ TEST_F(Auditoria, CadaCondicaoSozinhaEJuntas)
         {"atributo", {.Entidade = e, .Atributo = QStringLiteral("Nome")}, {"r4", "r3", "r1"}},
         {"operação", {.Entidade = e, .Operacao = QStringLiteral("Alteracao")}, {"r3", "r2"}},
         {"chave", {.Entidade = e, .Chave = 2}, {"r4", "r3"}},
-        {"data da operação", {.Entidade = e, .DataOperacao = dia(2024, 2, 1)}, {"r3"}},
-        {"período", {.Entidade = e, .DataInicial = dia(2024, 1, 12), .DataFinal = dia(2024, 2, 10)}, {"r3", "r2"}},
-        {"só a data inicial", {.Entidade = e, .DataInicial = dia(2024, 1, 1)}, {}},
-        {"só a data final", {.Entidade = e, .DataFinal = dia(2024, 12, 31)}, {}},
+        {"data da operação", {.Entidade = e, .DataOperacao = Dia(2024, 2, 1)}, {"r3"}},
+        {"período", {.Entidade = e, .DataInicial = Dia(2024, 1, 12), .DataFinal = Dia(2024, 2, 10)}, {"r3", "r2"}},
+        {"só a data inicial", {.Entidade = e, .DataInicial = Dia(2024, 1, 1)}, {}},
+        {"só a data final", {.Entidade = e, .DataFinal = Dia(2024, 12, 31)}, {}},
         {"todas",
          {.Entidade = e,
           .Atributo = QStringLiteral("Nome"),
           .Operacao = QStringLiteral("Alteracao"),
           .Chave = 2,
-          .DataOperacao = dia(2024, 2, 1),
-          .DataInicial = dia(2024, 1, 1),
-          .DataFinal = dia(2024, 2, 28)},
+          .DataOperacao = Dia(2024, 2, 1),
+          .DataInicial = Dia(2024, 1, 1),
+          .DataFinal = Dia(2024, 2, 28)},
          {"r3"}},
         {"data da operação fora do período",
          {.Entidade = e,
-          .DataOperacao = dia(2024, 2, 20),
-          .DataInicial = dia(2024, 1, 1),
-          .DataFinal = dia(2024, 2, 10)},
+          .DataOperacao = Dia(2024, 2, 20),
+          .DataInicial = Dia(2024, 1, 1),
+          .DataFinal = Dia(2024, 2, 10)},
          {}},
         // The browser with descriptions takes neither operation nor key.
         {"com descrição",

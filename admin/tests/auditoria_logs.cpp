@@ -22,19 +22,6 @@ namespace logsTestes {
 
 using namespace ferramentas;
 
-QStringList coluna(DataSet& q, const char* campo)
-{
-    QStringList r;
-    for (q.First(); !q.Eof(); q.Next())
-        r << q.FieldByName(campo).AsString();
-    return r;
-}
-
-TDateTime dia(int a, int m, int d)
-{
-    return TDateTime::fromDate(a, m, d);
-}
-
 int idSecao(const char* codigo)
 {
     return Contar(QStringLiteral("SELECT Id FROM Seccionamento WHERE Codigo = '%1'").arg(QString::fromLatin1(codigo)));
@@ -116,7 +103,7 @@ protected:
 
 TEST_F(Logs, RegrasDosPeriodos)
 {
-    const TDateTime a = dia(2024, 5, 1), b = dia(2024, 5, 31), zero;
+    const TDateTime a = Dia(2024, 5, 1), b = Dia(2024, 5, 31), zero;
     struct Caso {
         TDateTime inicial, final;
         bool logSistema;
@@ -139,10 +126,10 @@ TEST_F(Logs, LogDoSistemaPorTextoSecaoESecaoAdministrativa)
         TFiltroLogSistema filtro;
         QStringList operacoes;
     };
-    const TDateTime fim = dia(2024, 12, 31);
+    const TDateTime fim = Dia(2024, 12, 31);
     const Caso casos[] = {
         {"só a data final: tudo até ela", {.DataFinal = fim}, {"Login", "Troca", "Login"}},
-        {"período", {.DataInicial = dia(2024, 5, 5), .DataFinal = dia(2024, 5, 31)}, {"Troca"}},
+        {"período", {.DataInicial = Dia(2024, 5, 5), .DataFinal = Dia(2024, 5, 31)}, {"Troca"}},
         {"palavra em qualquer lugar", {.TextoContendo = QStringLiteral("sistema"), .DataFinal = fim}, {"Login"}},
         // "%" and "_" are the text's own characters, not wildcards.
         {"texto literal", {.TextoContendo = QStringLiteral("50%_"), .DataFinal = fim}, {"Troca"}},
@@ -161,7 +148,7 @@ TEST_F(Logs, LogDoSistemaPorTextoSecaoESecaoAdministrativa)
     };
     for (const Caso& c : casos) {
         auto q = BuscarLogSistema(Dm().Connection, c.filtro);
-        QStringList ops = coluna(*q, "Operacao");
+        QStringList ops = Coluna(*q, "Operacao");
         QStringList esperado = c.operacoes;
         ops.sort();
         esperado.sort();
@@ -178,7 +165,7 @@ TEST_F(Logs, TelaDoLogDoSistema)
     sistemas.sort();
     EXPECT_EQ(sistemas, (QStringList{"PDV", "Tramela"}));
     DataSet& p = *form->cdsParametros;
-    p.FieldByName("DataInicial").setAsDateTime(dia(2024, 5, 1));
+    p.FieldByName("DataInicial").setAsDateTime(Dia(2024, 5, 1));
     auto e = Erro([&] { form->Assistente->setActivePage(form->pagResultado); });
     EXPECT_EQ(e, QStringLiteral("Período inválido."));
     EXPECT_EQ(form->Assistente->activePage(), form->pagMestre);
@@ -193,7 +180,7 @@ TEST_F(Logs, TelaDoLogDoSistema)
     EXPECT_EQ(p.FieldByName("SeccionamentoAdm_Nome").AsString(), QStringLiteral("ZZ ADM"));
 
     p.FieldByName("DataInicial").Clear();
-    p.FieldByName("DataFinal").setAsDateTime(dia(2024, 5, 31));
+    p.FieldByName("DataFinal").setAsDateTime(Dia(2024, 5, 31));
     form->Assistente->setActivePage(form->pagResultado);
     TKyZReadOnlyQuery& r = *form->qryResultado();
     ASSERT_EQ(r.RecordCount(), 1);
@@ -214,26 +201,26 @@ TEST_F(Logs, TelaDoLogDoSistema)
 
 TEST_F(Logs, RelatorioLGPDDoPeriodoComCEEMPorPolo)
 {
-    const TFiltroLogLGPD maio{.DataInicial = dia(2024, 5, 1), .DataFinal = dia(2024, 5, 31)};
+    const TFiltroLogLGPD maio{.DataInicial = Dia(2024, 5, 1), .DataFinal = Dia(2024, 5, 31)};
     auto q = BuscarLogLGPD(Dm().Connection, maio);
     // The section on two poles comes twice; the person that no longer exists has no name; the rows of
     // a user or section without record are left out; the last second of the final day counts.
-    EXPECT_EQ(coluna(*q, "Texto"), (QStringList{"L1", "L1", "L2"}));
-    EXPECT_EQ(coluna(*q, "Seccionamento_CEEM"), (QStringList{"77 - CEEM TESTE", "77 - CEEM TESTE", "77 - CEEM TESTE"}));
-    EXPECT_EQ(coluna(*q, "Pessoa_Nome"), (QStringList{"ZZ PESSOA VISTA", "ZZ PESSOA VISTA", QString()}));
-    EXPECT_EQ(coluna(*q, "Seccionamento_Nome").value(2), QStringLiteral("9803 - ZZ BAIRRO"));
+    EXPECT_EQ(Coluna(*q, "Texto"), (QStringList{"L1", "L1", "L2"}));
+    EXPECT_EQ(Coluna(*q, "Seccionamento_CEEM"), (QStringList{"77 - CEEM TESTE", "77 - CEEM TESTE", "77 - CEEM TESTE"}));
+    EXPECT_EQ(Coluna(*q, "Pessoa_Nome"), (QStringList{"ZZ PESSOA VISTA", "ZZ PESSOA VISTA", QString()}));
+    EXPECT_EQ(Coluna(*q, "Seccionamento_Nome").value(2), QStringLiteral("9803 - ZZ BAIRRO"));
 
     TFiltroLogLGPD umaAgencia = maio;
     umaAgencia.Seccionamentos = {idSecao("9803")};
-    EXPECT_EQ(coluna(*BuscarLogLGPD(Dm().Connection, umaAgencia), "Texto"), QStringList{"L2"});
+    EXPECT_EQ(Coluna(*BuscarLogLGPD(Dm().Connection, umaAgencia), "Texto"), QStringList{"L2"});
     TFiltroLogLGPD pessoa = maio;
     pessoa.Pessoa_Id = 999999;
     pessoa.Sistema = QStringLiteral("E-commerce");
-    EXPECT_EQ(coluna(*BuscarLogLGPD(Dm().Connection, pessoa), "Texto"), QStringList{"L2"});
-    TFiltroLogLGPD junho{.DataInicial = dia(2024, 6, 1), .DataFinal = dia(2024, 6, 1)};
+    EXPECT_EQ(Coluna(*BuscarLogLGPD(Dm().Connection, pessoa), "Texto"), QStringList{"L2"});
+    TFiltroLogLGPD junho{.DataInicial = Dia(2024, 6, 1), .DataFinal = Dia(2024, 6, 1)};
     auto j = BuscarLogLGPD(Dm().Connection, junho);
-    EXPECT_EQ(coluna(*j, "Texto"), QStringList{"L3"});
-    EXPECT_EQ(coluna(*j, "Seccionamento_CEEM"), QStringList{QString()}) << "a section without pole has no CEEM";
+    EXPECT_EQ(Coluna(*j, "Texto"), QStringList{"L3"});
+    EXPECT_EQ(Coluna(*j, "Seccionamento_CEEM"), QStringList{QString()}) << "a section without pole has no CEEM";
 
     // In memory with the report's captions, texts cut to their widths.
     sql({QStringLiteral("UPDATE LogSistemaLGPD SET Mensagem = REPEAT('m', 80) WHERE Texto = 'L3'")});
@@ -267,8 +254,8 @@ TEST_F(Logs, ListaDeAgenciasPorCodigoUFEGrupo)
     EXPECT_EQ(AdicionarAgencias(lista, Dm().ConnectionLeitura, TFiltroSeccionamentos::DosPolos({9811, 9812}), 9810), 1);
     EXPECT_EQ(AdicionarAgencias(lista, Dm().ConnectionLeitura, TFiltroSeccionamentos::DosPolos({9811, 9812}), 9810), 0);
     // In the list's order: by group first, the first row current.
-    EXPECT_EQ(coluna(lista, "Codigo"), (QStringList{"9802", "9803", "9804"}));
-    EXPECT_EQ(coluna(lista, "Grupo_Id"), (QStringList{"9810", "9820", "9820"}));
+    EXPECT_EQ(Coluna(lista, "Codigo"), (QStringList{"9802", "9803", "9804"}));
+    EXPECT_EQ(Coluna(lista, "Grupo_Id"), (QStringList{"9810", "9820", "9820"}));
     EXPECT_EQ(IdsAgencias(lista).size(), 3);
 }
 
@@ -283,13 +270,13 @@ TEST_F(Logs, TelaDoRelatorioLGPDRecusaEExporta)
     EXPECT_EQ(e, QStringLiteral("Período inválido para a data de registro."));
     p.Edit();
     p.FieldByName("DataInicial").Clear();
-    p.FieldByName("DataFinal").setAsDateTime(dia(2024, 5, 31));
+    p.FieldByName("DataFinal").setAsDateTime(Dia(2024, 5, 31));
     e = Erro([&] { form->Assistente->setActivePage(form->pagResultado); });
     EXPECT_EQ(e, QStringLiteral(
                      "Parâmetros insuficientes para esta operação.\rÉ obrigatório informar um período de registro."));
     p.Edit();
-    p.FieldByName("DataInicial").setAsDateTime(dia(2024, 4, 1));
-    p.FieldByName("DataFinal").setAsDateTime(dia(2024, 4, 30));
+    p.FieldByName("DataInicial").setAsDateTime(Dia(2024, 4, 1));
+    p.FieldByName("DataFinal").setAsDateTime(Dia(2024, 4, 30));
     e = Erro([&] { form->Assistente->setActivePage(form->pagResultado); });
     EXPECT_EQ(e, QStringLiteral("Nenhum registro disponível para esta operação."));
 
@@ -300,8 +287,8 @@ TEST_F(Logs, TelaDoRelatorioLGPDRecusaEExporta)
     p.FieldByName("Pessoa_Id").setText(QStringLiteral("9830"));
     EXPECT_EQ(p.FieldByName("Pessoa_Nome").AsString(), QStringLiteral("ZZ PESSOA VISTA"));
     p.FieldByName("Pessoa_Id").Clear();
-    p.FieldByName("DataInicial").setAsDateTime(dia(2024, 5, 1));
-    p.FieldByName("DataFinal").setAsDateTime(dia(2024, 5, 31));
+    p.FieldByName("DataInicial").setAsDateTime(Dia(2024, 5, 1));
+    p.FieldByName("DataFinal").setAsDateTime(Dia(2024, 5, 31));
     form->Assistente->setActivePage(form->pagResultado);
     ASSERT_EQ(form->cdsResultado()->RecordCount(), 3);
 

@@ -44,6 +44,20 @@ inline void Usuario(int Id, const QString& Nome)
              .arg(Nome)});
 }
 
+// The values of one column, row by row from the first.
+inline QStringList Coluna(DataSet& Linhas, const char* Campo)
+{
+    QStringList r;
+    for (Linhas.First(); !Linhas.Eof(); Linhas.Next())
+        r << Linhas.FieldByName(Campo).AsString();
+    return r;
+}
+
+inline TDateTime Dia(int Ano, int Mes, int DiaDoMes)
+{
+    return TDateTime::fromDate(Ano, Mes, DiaDoMes);
+}
+
 inline void Sessao(int Usuario_Id)
 {
     GetSession().SetAsString(QStringLiteral("Usuario_Id"), QString::number(Usuario_Id));
