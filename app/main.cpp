@@ -6,10 +6,12 @@
 #include "KyApplication.h"
 #include "KySysUtils.h"
 #include "Principal.h"
+#include "uAtivacaoClienteWeb.h"
 #include "uCadPessoa.h"
 #include "uCadastrosAdministracao.h"
 #include "uCadPessoaPasse.h"
 #include "uClassificacaoCliente.h"
+#include "uFerramentasAdministracao.h"
 #include "uImportarDNE.h"
 #include "uLocalidade.h"
 #include "uLocalidadeEndereco.h"
@@ -39,6 +41,8 @@ void registrarServicos()
     });
     // The user registry, the users' sections and groups, the parameters and the tools.
     RegistrarCadastrosAdministracao();
+    // The administration tools of "Ferramentas".
+    RegistrarFerramentasAdministracao();
     // The report engine: the report generator of the tools menu.
     RegistrarGeradorRelatorios();
     // People and places: the gazetteer with the postal registries, the persons and what hangs off them.
@@ -51,6 +55,7 @@ void registrarServicos()
     RegistrarCadPessoa();
     RegistrarNegativacaoAntifraude();
     RegistrarPessoaPasse();
+    RegistrarAtivacaoClienteWeb();
     // Fares and sales engines.
     RegistrarServicosMotoresVenda();
 }

@@ -3,14 +3,18 @@
 // running it; or the initial account's password and e-mail, which the user-control component gives
 // the account "Admin" when it creates it; or the control number of the terminal-server command
 // queue (eight digits, shared with the server-side agent), without which a password change queues
-// nothing. The password comes on standard input, so it shows in no process list.
+// nothing; or the seal constant of the point-of-sale terminals' situations, shared with the
+// point-of-sale side, kept protected. Passwords and the constant come on standard input, so they
+// show in no process list.
 //
 //   ky-configurar <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha
 //   ky-configurar --login-inicial <arquivo.ini> <e-mail>             < senha
 //   ky-configurar --fila-comandos <arquivo.ini> <número>
+//   ky-configurar --selo-pdv <arquivo.ini>                           < constante
 
 #include "KyAppInit.h"
 #include "uConfigLocal.h"
+#include "TerminalPDV.h"
 #include "uLoginPrincipal.h"
 
 #include <QCoreApplication>
@@ -45,12 +49,24 @@ int main(int argc, char** argv)
         GetConfigLocal().WriteString(QStringLiteral("ControleFilaComandos"), args[3]);
         return 0;
     }
+    if (args.size() == 3 && args[1] == QLatin1String("--selo-pdv")) {
+        QTextStream in(stdin);
+        const QString constante = in.readLine();
+        if (constante.isEmpty()) {
+            std::fputs("ky-configurar: a chave de selo dos terminais não pode ser vazia\n", stderr);
+            return 2;
+        }
+        SetConfigLocalFileName(args[2]);
+        GravarChaveSeloTerminal(constante);
+        return 0;
+    }
     bool portaOk = false;
     const int porta = args.size() == 6 ? args[3].toInt(&portaOk) : 0;
     if (args.size() != 6 || !portaOk || porta <= 0) {
         std::fputs("uso: ky-configurar <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha\n"
                    "     ky-configurar --login-inicial <arquivo.ini> <e-mail>  < senha\n"
-                   "     ky-configurar --fila-comandos <arquivo.ini> <número>\n",
+                   "     ky-configurar --fila-comandos <arquivo.ini> <número>\n"
+                   "     ky-configurar --selo-pdv <arquivo.ini>  < constante\n",
                    stderr);
         return 2;
     }

@@ -115,8 +115,8 @@ void TPaginaSecoesParametro::AdicionarSeccionamentosUF()
 void TPaginaSecoesParametro::AdicionarSeccionamentosCEEM()
 {
     TCEEM ceem;
-    if (const std::optional<std::vector<int>> polos = DM->Verificar_ListaPoloIds(ceem))
-        AdicionarSeccionamentos({.Polos = *polos});
+    if (const QList<int> polos = DM->Verificar_ListaPoloIds(ceem); !polos.isEmpty())
+        AdicionarSeccionamentos({.Polos = std::vector<int>(polos.begin(), polos.end())});
 }
 
 void TPaginaSecoesParametro::Limpar()

@@ -21,7 +21,7 @@ QString nomeDoLogin(const QString& login)
                                  .toString();
 }
 
-TKyComboEdit* codigo(QWidget* parent, const char* nome, const char* legenda)
+TKyComboEdit* edicaoCodigo(QWidget* parent, const char* nome, const char* legenda)
 {
     auto* e = new TKyComboEdit(parent);
     e->setObjectName(QString::fromLatin1(nome));
@@ -50,10 +50,10 @@ TFUsuarioSeccionamentoDlg::TFUsuarioSeccionamentoDlg(QWidget* AOwner) : TFBaseDl
     pagMestre->setSubtitle(QStringLiteral("Informe o usuário e o respectivo setor de trabalho e confirme."));
     auto* coluna = new QVBoxLayout(pagMestre);
     coluna->setContentsMargins(16, 70, 16, 8);
-    edtLogin = codigo(pagMestre, "edtLogin", "Login do usuário");
+    edtLogin = edicaoCodigo(pagMestre, "edtLogin", "Login do usuário");
     edtLogin->setCharCase(ecUpperCase);
     edtNome = descricao(pagMestre, "edtNome");
-    edtSetor = codigo(pagMestre, "edtSetor", "Setor");
+    edtSetor = edicaoCodigo(pagMestre, "edtSetor", "Setor");
     edtSetor->setStrZero(4);
     edtSetorNome = descricao(pagMestre, "edtSetorNome");
     for (QWidget* w : std::initializer_list<QWidget*>{edtLogin, edtNome, edtSetor, edtSetorNome})

@@ -7,6 +7,7 @@
 #include "DataModule.h"
 #include "DataProtection.h"
 #include "KyControls.h"
+#include "KyFormTest.h"
 #include "KyGuiTest.h"
 #include "KyMD5.h"
 #include "KyMessageBox.h"
@@ -32,10 +33,13 @@
 inline TDM& AdminDM()
 {
     static TDM* dm = [] {
-        auto* d = new TDM;
+        // One data module per process: a suite of the same executable may have made it already.
+        auto* d = DM ? DM : new TDM;
         SqlConnectionParams p = KyTestDb::instance().tcpParams();
         p.characterSet = QStringLiteral("utf8mb4");
         for (TKyZConnection* c : {&d->Connection, &d->ConnectionLeitura}) {
+            if (c->Connected())
+                continue;
             c->setParams(p);
             c->Connect();
         }
@@ -85,38 +89,22 @@ inline TCifraSenha cifraTeste()
 }
 
 // A user row with a hashed password (empty: none) at section 1.
-inline void usuario(int id, const QString& login, const QString& senha, int perfil = 0, const QString& extra = QString())
+inline void usuario(int id, const QString& login, const QString& senha, int perfil = 0,
+                    const QString& extra = QString())
 {
-    sql({QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, Perfil, SenhaHash, Seccionamento_Id%1) VALUES (%2, '%3 da Silva',"
+    sql({QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, Perfil, SenhaHash, Seccionamento_Id%1) "
+                        "VALUES (%2, '%3 da Silva',"
                         " '%3', 'U', %4, %5, 1%6)")
              .arg(extra.isEmpty() ? QString() : QStringLiteral(", ") + extra.section(QLatin1Char('='), 0, 0))
              .arg(id)
              .arg(login)
              .arg(perfil)
-             .arg(senha.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + GerarHashSenha(senha) + QLatin1Char('\''))
+             .arg(senha.isEmpty() ? QStringLiteral("NULL")
+                                  : QLatin1Char('\'') + GerarHashSenha(senha) + QLatin1Char('\''))
              .arg(extra.isEmpty() ? QString() : QStringLiteral(", ") + extra.section(QLatin1Char('='), 1))});
 }
 
-// Every box shown while it lives is recorded and answered with Answer (OK unless set); errors
-// that reach the application's handler are recorded too.
-class Mensagens {
-public:
-    explicit Mensagens(int answer = mrOk)
-        : m_responder([this, answer](KyMessage& m) {
-              textos << m.text;
-              return respostas.isEmpty() ? answer : respostas.takeFirst();
-          })
-    {
-        ApplicationOnException = [this](const Exception& e) { erros << e.message(); };
-    }
-    ~Mensagens() { ApplicationOnException = nullptr; }
-    QStringList textos;
-    QStringList erros;
-    QList<int> respostas;
-
-private:
-    KyMessageResponder m_responder;
-};
+using Mensagens = kyforms::Mensagens;
 
 // A main window with "Ferramentas" > "Sistema" > "Segurança do sistema" and its three items, a
 // "Cadastros" menu with two items and a separator, and a pop-up menu.
@@ -184,8 +172,9 @@ struct JanelaTeste {
 inline void limparUsuarios()
 {
     AdminDM();
-    sql({QStringLiteral("DELETE FROM Usuarios"), QStringLiteral("DELETE FROM Permissoes"), QStringLiteral("DELETE FROM AlteracaoSenha"),
-         QStringLiteral("DELETE FROM Historico.Historico"), QStringLiteral("DELETE FROM LogSistema")});
+    sql({QStringLiteral("DELETE FROM Usuarios"), QStringLiteral("DELETE FROM Permissoes"),
+         QStringLiteral("DELETE FROM AlteracaoSenha"), QStringLiteral("DELETE FROM Historico.Historico"),
+         QStringLiteral("DELETE FROM LogSistema")});
     for (const QString& linha : GetSession().Items())
         GetSession().DeleteValue(linha.section(QLatin1Char('='), 0, 0));
     setResText(ResText::FieldRequired, QStringLiteral("O campo '%s' deve ter um valor"));

@@ -62,3 +62,146 @@ SET NEW.Seccionamento_Id = IF(NEW.Login = 'Admin' AND NEW.Seccionamento_Id IS NU
                               (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0001'), NEW.Seccionamento_Id);
 UPDATE qbx.Usuarios SET Seccionamento_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0001')
 WHERE Login = 'Admin' AND Seccionamento_Id IS NULL;
+
+-- ---------------------------------------------------------------------------------------------
+-- The administration tools of "Ferramentas": audit rows of the demo's own registries with the
+-- descriptions of two of its tables, the system log of the demo logins, the head office's
+-- point-of-sale terminals with their situations, and the systems with their modules, versions
+-- and release notes. The menu items go to the administrator once the program has created it.
+-- ---------------------------------------------------------------------------------------------
+INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, HoraOperacao, Usuario)
+SELECT v.Operacao, v.Entidade, v.Chave, v.Atributo, v.Valor, v.Tipo, v.Dia, v.Hora, 3
+FROM (SELECT 'Alteracao' AS Operacao, 'Parametro' AS Entidade,
+             (SELECT MIN(Id) FROM qbx.Parametro WHERE Nome = 'TempoVencSenha') AS Chave, 'Valor' AS Atributo,
+             '60' AS Valor, 1 AS Tipo, '2024-02-05' AS Dia, '09:12:40' AS Hora
+      UNION ALL SELECT 'Alteracao', 'Parametro', (SELECT MIN(Id) FROM qbx.Parametro WHERE Nome = 'TempoVencSenha'),
+             'Valor', '90', 1, '2024-03-11', '14:03:02'
+      UNION ALL SELECT 'Alteracao', 'Parametro', (SELECT MIN(Id) FROM qbx.Parametro WHERE Nome = 'TempoBloquearAcesso'),
+             'Valor', '60', 1, '2024-03-11', '14:04:19'
+      UNION ALL SELECT 'Inclusao', 'Seccionamento', (SELECT MIN(Id) FROM qbx.Seccionamento WHERE Codigo = '0001'),
+             'Nome', 'Matriz', 1, '2024-01-02', '08:30:00'
+      UNION ALL SELECT 'Inclusao', 'Seccionamento', (SELECT MIN(Id) FROM qbx.Seccionamento WHERE Codigo = '0001'),
+             'Codigo', '0001', 1, '2024-01-02', '08:30:00'
+      UNION ALL SELECT 'Alteracao', 'Seccionamento', (SELECT MIN(Id) FROM qbx.Seccionamento WHERE Codigo = '0001'),
+             'Tipo', 'Administração', 1, '2024-04-08', '10:45:13') AS v
+WHERE v.Chave IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM Historico.Historico h
+                  WHERE h.Entidade = v.Entidade AND h.Chave = v.Chave AND h.Atributo = v.Atributo
+                    AND h.DataOperacao = v.Dia AND h.HoraOperacao = v.Hora);
+
+INSERT INTO qbx.Entidade (Nome, Descricao)
+SELECT v.Nome, v.Descricao
+FROM (SELECT 'Parametro' AS Nome, 'PARÂMETROS DO SISTEMA' AS Descricao
+      UNION ALL SELECT 'Seccionamento', 'SECCIONAMENTOS (AGÊNCIAS, GARAGENS E DEPARTAMENTOS)') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Entidade e WHERE e.Nome = v.Nome);
+-- Every column of the two tables, as the registry creates them, a few described.
+INSERT INTO qbx.EntidadeAtributo (Entidade_Id, Nome)
+SELECT e.Id, c.COLUMN_NAME
+FROM qbx.Entidade e
+JOIN information_schema.COLUMNS c ON c.TABLE_SCHEMA = 'qbx' AND c.TABLE_NAME = e.Nome
+WHERE e.Nome IN ('Parametro', 'Seccionamento')
+  AND NOT EXISTS (SELECT 1 FROM qbx.EntidadeAtributo a WHERE a.Entidade_Id = e.Id AND a.Nome = c.COLUMN_NAME);
+UPDATE qbx.EntidadeAtributo a
+  JOIN qbx.Entidade e ON e.Id = a.Entidade_Id
+  JOIN (SELECT 'Parametro' AS Entidade, 'Valor' AS Nome, 'Valor do parâmetro' AS Descricao
+        UNION ALL SELECT 'Parametro', 'Nome', 'Nome do parâmetro'
+        UNION ALL SELECT 'Seccionamento', 'Nome', 'Nome do seccionamento'
+        UNION ALL SELECT 'Seccionamento', 'Codigo', 'Código do seccionamento'
+        UNION ALL SELECT 'Seccionamento', 'Tipo', 'Tipo do seccionamento') AS v
+       ON v.Entidade = e.Nome AND v.Nome = a.Nome
+   SET a.Descricao = v.Descricao
+ WHERE a.Descricao IS NULL;
+
+INSERT INTO qbx.LogSistema (Usuario_Id, DataOperacao, HoraOperacao, Sistema, Operacao, Texto, Mensagem, Atualizado)
+SELECT 3, v.Dia, v.Hora, v.Sistema, v.Operacao, v.Texto, v.Mensagem, 1
+FROM (SELECT '2024-03-11' AS Dia, '08:01:15' AS Hora, 'Tramela ZoriDiruvi' AS Sistema, 'Login' AS Operacao,
+             'Acesso na estação CAIXA01 da Matriz' AS Texto, 'Login efetuado' AS Mensagem
+      UNION ALL SELECT '2024-03-11', '14:03:02', 'Tramela ZoriDiruvi', 'Alteração de parâmetro',
+             CONCAT('Parâmetro TempoVencSenha', CHAR(13), 'de 60 para 90 dias'), 'Gravado'
+      UNION ALL SELECT '2024-03-12', '18:40:55', 'Tramela PDV', 'Fechamento de caixa',
+             'Caixa 1 fechado com 42 passagens vendidas', 'Gravado') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.LogSistema l
+                  WHERE l.Usuario_Id = 3 AND l.DataOperacao = v.Dia AND l.HoraOperacao = v.Hora);
+
+-- The head office's terminals, their versions and their situations. The situations are sealed with
+-- the demonstration constant that scripts/run writes into the workstation's settings.
+INSERT INTO qbx.SeccionamentoPDV (Seccionamento_Id, Terminal, NumeroHD, PDV, IP, Versao, DataHoraAtualizacao)
+SELECT s.Id, v.Terminal, v.NumeroHD, v.PDV, v.IP, v.Versao, v.Atualizacao
+FROM (SELECT 'CAIXA01' AS Terminal, 'WD-7Z31K0' AS NumeroHD, 1 AS PDV, '192.168.10.21' AS IP, '3.4.2' AS Versao,
+             '2024-03-12 07:58:00' AS Atualizacao
+      UNION ALL SELECT 'CAIXA02', 'ST-44A9Q2', 2, '192.168.10.22', '3.4.1', '2024-03-10 08:02:00') AS v
+JOIN qbx.Seccionamento s ON s.Codigo = '0001'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.SeccionamentoPDV p WHERE p.Seccionamento_Id = s.Id AND p.Terminal = v.Terminal);
+INSERT INTO qbx.VersaoTerminalHistorico (SeccionamentoPDV_Id, Versao, DataHoraRegistro)
+SELECT p.Id, v.Versao, v.Registro
+FROM (SELECT 'CAIXA01' AS Terminal, '3.4.1' AS Versao, '2024-02-01 08:00:00' AS Registro
+      UNION ALL SELECT 'CAIXA01', '3.4.2', '2024-03-12 07:58:00'
+      UNION ALL SELECT 'CAIXA02', '3.4.1', '2024-03-10 08:02:00') AS v
+JOIN qbx.SeccionamentoPDV p ON p.Terminal = v.Terminal
+JOIN qbx.Seccionamento s ON s.Id = p.Seccionamento_Id AND s.Codigo = '0001'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.VersaoTerminalHistorico h WHERE h.SeccionamentoPDV_Id = p.Id AND h.Versao = v.Versao);
+INSERT INTO qbx.SeccionamentoPdvSituacao (SeccionamentoPdv_Id, Situacao, Observacao, ChaveSistema, Usuario_Id,
+                                          DataHoraRegistro)
+SELECT p.Id, v.Situacao, v.Observacao,
+       SHA2(CONCAT(p.Id, '|', v.Situacao, '|', 3, '|', v.Registro, ':000|', 'demonstracao-zoridiruvi'), 256), 3, v.Registro
+FROM (SELECT 1 AS Ordem, 'CAIXA01' AS Terminal, 'Ativo' AS Situacao, 'Instalação do caixa' AS Observacao,
+             '2024-02-01 08:10:00' AS Registro
+      UNION ALL SELECT 2, 'CAIXA01', 'Inativo', 'Troca do disco', '2024-03-01 12:00:00'
+      UNION ALL SELECT 3, 'CAIXA01', 'Ativo', 'Disco trocado', '2024-03-12 08:05:00'
+      UNION ALL SELECT 4, 'CAIXA02', 'Ativo', 'Instalação do caixa', '2024-03-10 08:10:00') AS v
+JOIN qbx.SeccionamentoPDV p ON p.Terminal = v.Terminal
+JOIN qbx.Seccionamento s ON s.Id = p.Seccionamento_Id AND s.Codigo = '0001'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.SeccionamentoPdvSituacao x WHERE x.SeccionamentoPdv_Id = p.Id)
+ORDER BY v.Ordem;
+
+-- This program (system 1, "QBX", which the version history shows) and the point-of-sale program,
+-- with their modules and versions; the published version is the program's own, so the update
+-- check at start-up finds nothing newer to install.
+INSERT INTO qbx.Sistema (Id, Descricao)
+SELECT v.Id, v.Descricao FROM (SELECT 1 AS Id, 'QBX' AS Descricao UNION ALL SELECT 2, 'Tramela PDV') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Sistema s WHERE s.Id = v.Id);
+INSERT INTO qbx.Modulo (Sistema_Id, Descricao)
+SELECT v.Sistema_Id, v.Descricao
+FROM (SELECT 1 AS Sistema_Id, 'Cadastros' AS Descricao UNION ALL SELECT 1, 'Vendas' UNION ALL SELECT 1, 'Financeiro'
+      UNION ALL SELECT 2, 'Caixa') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Modulo m WHERE m.Sistema_Id = v.Sistema_Id AND m.Descricao = v.Descricao);
+INSERT INTO qbx.Versao (Sistema_Id, Descricao, DataPublicacao, Publicada, Critica, TipoAtualizacao, ArquivoZip, Ativo)
+SELECT v.Sistema_Id, v.Descricao, v.Publicacao, v.Publicada, v.Critica, v.Tipo, v.Zip, v.Ativo
+FROM (SELECT 1 AS Sistema_Id, '1.9.8.12' AS Descricao, '2023-11-20' AS Publicacao, 1 AS Publicada, 0 AS Critica,
+             'Todos' AS Tipo, 'Retaguarda-1.9.8.12.zip' AS Zip, 0 AS Ativo
+      UNION ALL SELECT 1, '2.0.0.1', '2024-03-04', 1, 1, 'Todos', 'Retaguarda-2.0.0.1.zip', 1
+      UNION ALL SELECT 1, '2.0.0.2', '2024-04-15', 0, 0, 'Seccionamento', 'Retaguarda-2.0.0.2.zip', 1
+      UNION ALL SELECT 2, '3.4.2', '2024-03-11', 1, 0, 'Todos', 'PDV-3.4.2.zip', 1) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Versao x WHERE x.Sistema_Id = v.Sistema_Id AND x.Descricao = v.Descricao);
+INSERT INTO qbx.VersaoSeccionamento (Versao_Id, Seccionamento_Id)
+SELECT x.Id, s.Id
+FROM qbx.Versao x
+JOIN qbx.Seccionamento s ON s.Codigo = '0001'
+WHERE x.Sistema_Id = 1 AND x.Descricao = '2.0.0.2'
+  AND NOT EXISTS (SELECT 1 FROM qbx.VersaoSeccionamento vs WHERE vs.Versao_Id = x.Id AND vs.Seccionamento_Id = s.Id);
+INSERT INTO qbx.VersaoHistorico (Versao_Id, Modulo_Id, DataRegistro, HoraRegistro, Texto)
+SELECT x.Id, m.Id, v.Dia, v.Hora, v.Texto
+FROM (SELECT 1 AS Sistema_Id, '1.9.8.12' AS Versao, 'Cadastros' AS Modulo, '2023-11-20' AS Dia, '17:00:00' AS Hora,
+             '<body><ul><li>Cadastro de pessoas com páginas de empresa, funcionário e parceiro.</li></ul></body>' AS Texto
+      UNION ALL SELECT 1, '2.0.0.1', 'Vendas', '2024-03-04', '18:20:00',
+             '<body><p><b>Vendas</b></p><ul><li>Venda em contingência do BP-e.</li><li>Reserva de poltrona com tempo de espera.</li></ul></body>'
+      UNION ALL SELECT 1, '2.0.0.1', 'Cadastros', '2024-03-04', '18:25:00',
+             '<body><ul><li>Terminais PDV com situação selada.</li><li>Histórico de auditoria com descrições.</li></ul></body>'
+      UNION ALL SELECT 2, '3.4.2', 'Caixa', '2024-03-11', '09:00:00',
+             '<body><ul><li>Fechamento de caixa com conferência de passagens.</li></ul></body>') AS v
+JOIN qbx.Versao x ON x.Sistema_Id = v.Sistema_Id AND x.Descricao = v.Versao
+JOIN qbx.Modulo m ON m.Sistema_Id = v.Sistema_Id AND m.Descricao = v.Modulo
+WHERE NOT EXISTS (SELECT 1 FROM qbx.VersaoHistorico h WHERE h.Versao_Id = x.Id AND h.Modulo_Id = m.Id);
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnuFerramentas' AS ObjName UNION ALL SELECT 'mniVDQ' UNION ALL SELECT 'mniHistorico'
+            UNION ALL SELECT 'mniHistoricoDescricao' UNION ALL SELECT 'CadastrodedescriodaEntidadeeAtributo1'
+            UNION ALL SELECT 'mniConsLogSistema' UNION ALL SELECT 'mniRelLogSistemaLGPD'
+            UNION ALL SELECT 'mniCadTerminalPDV' UNION ALL SELECT 'mniControleTerminaisPdv'
+            UNION ALL SELECT 'mniCadSistemas' UNION ALL SELECT 'mniCadModulos' UNION ALL SELECT 'mniCadVersoes'
+            UNION ALL SELECT 'mniCadHistricoVersoes' UNION ALL SELECT 'mniFerEnviarEmail') AS o
+WHERE u.Login = 'Admin'
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -759,3 +759,33 @@ CROSS JOIN (SELECT 'actPassePermiteTodosTipos' AS ObjName UNION ALL SELECT 'actV
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- Clients of the e-commerce site (a web password each; the site keeps it, only its presence is read
+-- here): one active, two waiting for activation.
+UPDATE qbx.Pessoa p
+  JOIN (SELECT 'ANA PAULA SOUZA' AS Nome, 1 AS Ativo, 'ana.paula@exemplo.com.br' AS Email
+        UNION ALL SELECT 'JOSÉ ANTÔNIO RIBEIRO', 0, 'jose.ribeiro@exemplo.com.br'
+        UNION ALL SELECT 'TURISMO SERRA DO MAR LTDA.', 0, 'financeiro@serradomar-demo.com.br') AS v ON v.Nome = p.Nome
+   SET p.SenhaWeb = SHA2(CONCAT('site-demo:', p.Id), 256), p.AtivoWeb = v.Ativo, p.Email = v.Email,
+       p.eMailWeb = IFNULL(p.eMailWeb, v.Email)
+ WHERE p.SenhaWeb IS NULL;
+
+-- The personal-data access log of the demo: views and changes of persons by the ordinary user at
+-- the head office, logins of the e-commerce site, and one view of the day the demo was loaded.
+INSERT INTO qbx.LogSistemaLGPD (Pessoa_Id, Usuario_Id, Seccionamento_Id, Sistema, Operacao, Texto, Mensagem, IP,
+                                DataHoraRegistro)
+SELECT (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = v.Pessoa), 3, s.Id, v.Sistema, v.Operacao, v.Texto, v.Mensagem,
+       v.IP, v.Registro
+FROM (SELECT 'ANA PAULA SOUZA' AS Pessoa, 'Tramela ZoriDiruvi' AS Sistema, 'LGPD - Visualizou o cadastro' AS Operacao,
+             NULL AS Texto, NULL AS Mensagem, NULL AS IP, '2024-03-11 10:15:00' AS Registro
+      UNION ALL SELECT 'ANA PAULA SOUZA', 'Tramela ZoriDiruvi', 'LGPD - Atualização de cadastro',
+             'Alterou o Telefone de: (42) 3224-5500 para: (42) 3224-5566', NULL, NULL, '2024-03-11 10:17:30'
+      UNION ALL SELECT 'JOSÉ ANTÔNIO RIBEIRO', 'Tramela ZoriDiruvi', 'LGPD - Visualizou o cadastro', NULL, NULL, NULL,
+             '2024-03-12 16:40:00'
+      UNION ALL SELECT 'ANA PAULA SOUZA', 'E-commerce', 'LGPD - Login', NULL, 'Login pelo site', '200.150.10.7',
+             '2024-03-13 21:05:12'
+      UNION ALL SELECT 'JOSÉ ANTÔNIO RIBEIRO', 'Tramela ZoriDiruvi', 'LGPD - Visualizou o relatório',
+             'Relatório de passageiros do dia', NULL, NULL, CONCAT(CURRENT_DATE, ' 09:00:00')) AS v
+JOIN qbx.Seccionamento s ON s.Codigo = '0001'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.LogSistemaLGPD l WHERE l.Operacao = v.Operacao AND l.Usuario_Id = 3
+                    AND (l.DataHoraRegistro = v.Registro OR v.Texto = 'Relatório de passageiros do dia' AND l.Texto = v.Texto));

@@ -14,3 +14,11 @@ CREATE TABLE IF NOT EXISTS Historico.Historico (
     KEY IX_Historico_Entidade (Entidade, Chave),
     KEY IX_Historico_Data (DataOperacao)
 ) ENGINE=InnoDB;
+
+-- The audit browsers read an entity's rows of one key newest first; the key and the row number
+-- follow the entity in one index (which also serves the entity alone), in place of the index of
+-- entity and key.
+ALTER TABLE Historico.Historico
+    ADD KEY IF NOT EXISTS IX_Historico_EntidadeChave (Entidade, Chave, Id);
+ALTER TABLE Historico.Historico
+    DROP KEY IF EXISTS IX_Historico_Entidade;

@@ -85,6 +85,11 @@ CREATE TABLE IF NOT EXISTS qbx.LogSistemaLGPD (
     KEY IX_LogSistemaLGPD_Data (DataHoraRegistro)
 ) ENGINE=InnoDB;
 
+-- The message and network address the operator's other systems write into the access log.
+ALTER TABLE qbx.LogSistemaLGPD
+    ADD COLUMN IF NOT EXISTS Mensagem TEXT NULL,
+    ADD COLUMN IF NOT EXISTS IP VARCHAR(50) NULL;
+
 -- ---------------------------------------------------------------------------------------------
 -- Validity periods shared by the registries: a missing start or end is open. A cancelled period
 -- keeps its row and gets one cancellation row.

@@ -174,3 +174,63 @@ ALTER TABLE qbx.Parametro
 
 UPDATE qbx.Parametro SET Secreto = 1
  WHERE Secreto = 0 AND (Nome = 'ApiOrvitaAccount_Authorization' OR (Nome LIKE '%Smtp%' AND (Nome LIKE '%Senha%' OR Nome LIKE '%Password%')));
+
+-- ---------------------------------------------------------------------------------------------
+-- Administration tools.
+-- ---------------------------------------------------------------------------------------------
+
+-- The descriptions of an audited table's columns (the table's own description is Entidade's); one
+-- row per column of each entity, deleted with the entity.
+CREATE TABLE IF NOT EXISTS qbx.EntidadeAtributo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Entidade_Id INT NOT NULL,
+    Nome VARCHAR(100) NOT NULL,
+    Descricao VARCHAR(255) NULL,
+    UNIQUE KEY UK_EntidadeAtributo (Entidade_Id, Nome),
+    CONSTRAINT FK_EntidadeAtributo_Entidade FOREIGN KEY (Entidade_Id) REFERENCES qbx.Entidade (Id)
+) ENGINE=InnoDB;
+
+-- What the point-of-sale side writes of a terminal: its number, network address and version.
+ALTER TABLE qbx.SeccionamentoPDV
+    ADD COLUMN IF NOT EXISTS PDV INT NULL,
+    ADD COLUMN IF NOT EXISTS IP VARCHAR(50) NULL,
+    ADD COLUMN IF NOT EXISTS Versao VARCHAR(30) NULL;
+
+-- The versions a terminal ran, deleted with it.
+CREATE TABLE IF NOT EXISTS qbx.VersaoTerminalHistorico (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    SeccionamentoPDV_Id INT NOT NULL,
+    Versao VARCHAR(30) NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_VersaoTerminalHistorico_Terminal (SeccionamentoPDV_Id)
+) ENGINE=InnoDB;
+
+-- A terminal's situations ("Ativo", "Inativo"), append-only; the newest row is the current one.
+-- ChaveSistema seals the row's terminal, situation, user and moment (64 hexadecimal digits); the
+-- moment is kept to the second, as it was sealed. A terminal with situations keeps them: it cannot
+-- be deleted.
+CREATE TABLE IF NOT EXISTS qbx.SeccionamentoPdvSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    SeccionamentoPdv_Id INT NOT NULL,
+    Situacao VARCHAR(10) NOT NULL,
+    Observacao VARCHAR(50) NOT NULL,
+    ChaveSistema CHAR(64) NOT NULL,
+    Usuario_Id INT NOT NULL,
+    DataHoraRegistro DATETIME NOT NULL,
+    KEY IX_SeccionamentoPdvSituacao_Terminal (SeccionamentoPdv_Id, Id),
+    CONSTRAINT FK_SeccionamentoPdvSituacao_Terminal FOREIGN KEY (SeccionamentoPdv_Id) REFERENCES qbx.SeccionamentoPDV (Id)
+) ENGINE=InnoDB;
+
+INSERT INTO qbx.TraducaoFK (Chave, Mestre, Detalhe)
+SELECT 'FK_SeccionamentoPdvSituacao_Terminal', 'Terminal PDV', 'Situação do terminal'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TraducaoFK WHERE Chave = 'FK_SeccionamentoPdvSituacao_Terminal');
+
+-- The sections that receive a version of type "Seccionamento", once each, deleted with the version.
+CREATE TABLE IF NOT EXISTS qbx.VersaoSeccionamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Versao_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    UNIQUE KEY UK_VersaoSeccionamento (Versao_Id, Seccionamento_Id),
+    KEY IX_VersaoSeccionamento_Seccionamento (Seccionamento_Id),
+    CONSTRAINT FK_VersaoSeccionamento_Versao FOREIGN KEY (Versao_Id) REFERENCES qbx.Versao (Id)
+) ENGINE=InnoDB;

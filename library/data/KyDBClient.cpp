@@ -7,6 +7,25 @@ void TKyClientDataSet::ForceValue(const QString& fieldName, const Variant& value
     ForceFieldValue(FieldByName(fieldName), value, false);
 }
 
+void TKyClientDataSet::Criar(const std::vector<TKyCampoMemoria>& Campos)
+{
+    if (Active())
+        Close();
+    FieldDefs().Clear();
+    for (const TKyCampoMemoria& c : Campos)
+        FieldDefs().Add(QString::fromLatin1(c.Nome), c.Tipo, c.Tamanho);
+    CreateDataSet();
+    for (const TKyCampoMemoria& c : Campos) {
+        Field& f = FieldByName(QString::fromLatin1(c.Nome));
+        if (c.Rotulo)
+            f.setDisplayLabel(QString::fromUtf8(c.Rotulo));
+        if (c.Largura > 0)
+            f.setDisplayWidth(c.Largura);
+        f.setVisible(!c.Oculto);
+        f.setReadOnly(c.SomenteLeitura);
+    }
+}
+
 void TKyClientDataSet::CheckRequired()
 {
     CheckRequiredFields(*this);

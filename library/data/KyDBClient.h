@@ -2,6 +2,21 @@
 
 #include "ClientDataSet.h"
 
+#include <vector>
+
+// One field of an in-memory working table as the screens describe it: name, type and size, then
+// its caption and width in the grids (the name and the type's width when not given), hidden or
+// read-only.
+struct TKyCampoMemoria {
+    const char* Nome = nullptr;
+    TFieldType Tipo = ftString;
+    int Tamanho = 0;
+    const char* Rotulo = nullptr;
+    int Largura = 0;
+    bool Oculto = false;
+    bool SomenteLeitura = false;
+};
+
 // The library's in-memory dataset for working tables not tied to one database table (selection
 // lists, result lists, temporary grids): required fields are tested before every post.
 class TKyClientDataSet : public ClientDataSet {
@@ -20,6 +35,8 @@ public:
     // The whole dataset into a blob field (which must be in edit), and back.
     void SaveToField(Field& blobField, TDataPacketFormat format = TDataPacketFormat::dfBinary);
     void LoadFromField(Field& blobField);
+    // The fields of the table in place of any former ones, the dataset created empty and open.
+    void Criar(const std::vector<TKyCampoMemoria>& Campos);
 
 protected:
     void DoBeforePost() override;

@@ -70,11 +70,19 @@ void SetFieldDisplay(DataSet& dataSet, const QString& FieldName, const QString& 
         field.setDisplayFormat(DisplayFormat);
 }
 
-void SetFieldDisplayAlign(DataSet& dataSet, const QString& FieldName, const QString& DisplayLabel,
-                          TAlignment Alignment, int DisplayWidth, const QString& DisplayFormat)
+void SetFieldDisplayAlign(DataSet& dataSet, const QString& FieldName, const QString& DisplayLabel, TAlignment Alignment,
+                          int DisplayWidth, const QString& DisplayFormat)
 {
     SetFieldDisplay(dataSet, FieldName, DisplayLabel, DisplayWidth, DisplayFormat);
     dataSet.FieldByName(FieldName).setAlignment(Alignment);
+}
+
+void SetFieldsDisplay(DataSet& dataSet, std::initializer_list<TKyFieldDisplay> Fields)
+{
+    for (const TKyFieldDisplay& f : Fields)
+        if (dataSet.FindField(QString::fromLatin1(f.FieldName)))
+            SetFieldDisplay(dataSet, QString::fromLatin1(f.FieldName), QString::fromUtf8(f.DisplayLabel),
+                            f.DisplayWidth, QString());
 }
 
 void ShowFieldsOnly(DataSet& dataSet, const QStringList& FieldNames, bool Visible)
@@ -175,7 +183,9 @@ void SumFields(DataSet& dataSet, const QString& FieldNames, const std::vector<Su
 {
     std::size_t kind = 0;
     switch (DataType) {
-    case ftSmallint: case ftInteger: case ftWord: kind = 0; break;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord: kind = 0; break;
     case ftLargeint: kind = 1; break;
     case ftFloat: kind = 2; break;
     case ftCurrency: kind = 3; break;
@@ -199,7 +209,8 @@ void SumFields(DataSet& dataSet, const QString& FieldNames, const std::vector<Su
         for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
             for (std::size_t k = 0; k < fields.size(); ++k) {
                 switch (kind) {
-                case 0: case 1: integers[k] = checkedAdd(integers[k], fields[k]->AsInt64()); break;
+                case 0:
+                case 1: integers[k] = checkedAdd(integers[k], fields[k]->AsInt64()); break;
                 case 2: floats[k] += fields[k]->AsFloat(); break;
                 default: money[k] = money[k] + fields[k]->AsCurrency(); break;
                 }

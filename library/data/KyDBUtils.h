@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <variant>
 #include <vector>
 
@@ -30,8 +31,16 @@ extern std::function<void(Field&)> FocusFieldControlHook;
 // Display label and width; the display format only for numeric and date-time fields.
 void SetFieldDisplay(DataSet& dataSet, const QString& FieldName, const QString& DisplayLabel, int DisplayWidth,
                      const QString& DisplayFormat);
-void SetFieldDisplayAlign(DataSet& dataSet, const QString& FieldName, const QString& DisplayLabel,
-                          TAlignment Alignment, int DisplayWidth, const QString& DisplayFormat);
+void SetFieldDisplayAlign(DataSet& dataSet, const QString& FieldName, const QString& DisplayLabel, TAlignment Alignment,
+                          int DisplayWidth, const QString& DisplayFormat);
+// Labels and widths of several fields at once, as the screens list their grids' columns; a field
+// the dataset lacks is passed over (a result without that column).
+struct TKyFieldDisplay {
+    const char* FieldName;
+    const char* DisplayLabel;
+    int DisplayWidth;
+};
+void SetFieldsDisplay(DataSet& dataSet, std::initializer_list<TKyFieldDisplay> Fields);
 // The text of a data-aware combo box: its field's display text while it shows a field of a source
 // in browse state, else the box's own text.
 QString DBComboBoxText(const TKyDBComboBox& comboBox);

@@ -142,9 +142,11 @@ void TKyZDataSet::copyMasterValues(SqlReadOnlyQuery& q) const
     const QStringList masters = splitMaster(MasterFields());
     for (qsizetype i = 0; i < detail.size() && i < masters.size(); ++i) {
         Param& p = q.ParamByName(detail[i]);
-        const Field& mf = master->FieldByName(masters[i]);
-        p.setDataType(mf.DataType());
-        p.setValue(master->Active() ? mf.Value() : Variant::null());
+        // A closed master has no fields: the detail then holds no rows.
+        const Field* mf = master->Active() ? &master->FieldByName(masters[i]) : nullptr;
+        if (mf)
+            p.setDataType(mf->DataType());
+        p.setValue(mf ? mf->Value() : Variant::null());
     }
 }
 

@@ -159,7 +159,9 @@ private:
 // The audit rows of many rows written by one statement, in the shape a post writes them: one row of
 // Operacao and Atributo with the field type Tipo for every row that the statement Linhas selects
 // (its columns Chave and Valor, the value's text), dated by the workstation clock, Usuario or else
-// the session's "Usuario_Id". Run it in the statement's transaction. Returns the rows written.
+// the session's "Usuario_Id". Run it in the statement's transaction: after an INSERT, with Linhas
+// selecting the rows it inserted; before a DELETE, with those it is about to delete. Returns the
+// rows written.
 std::int64_t KyAuditarEmLote(SqlConnection& Connection, const QString& Operacao, const QString& Entidade,
                              const QString& Atributo, TFieldType Tipo, const QString& Linhas,
                              const SqlBinds& Binds = {}, const QString& Usuario = QString());

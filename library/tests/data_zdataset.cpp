@@ -150,6 +150,25 @@ TEST_F(ZDataSetTest, ASetBasedChangeIsAuditedInTheShapeOfAPost)
               0);
 }
 
+// Rows inserted or deleted by one statement, each audited with its own value.
+TEST_F(ZDataSetTest, RowsInsertedOrDeletedSetBasedAreAuditedEachWithItsValue)
+{
+    GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("7"));
+    grupo.Open();
+    for (const char* nome : {"Alfa", "Beta"})
+        add(QString::fromLatin1(nome));
+    KyExecSQL(conn, QStringLiteral("DELETE FROM Historico.Historico"));
+    EXPECT_EQ(KyAuditarEmLote(conn, QStringLiteral("Exclusao"), QStringLiteral("Grupo"), QStringLiteral("Nome"), ftString,
+                                    QStringLiteral("SELECT Id AS Chave, Nome AS Valor FROM Grupo WHERE Nome LIKE :Nome"),
+                                    {{"Nome", QStringLiteral("%a")}}),
+              2);
+    EXPECT_EQ(misc.AsString("SELECT GROUP_CONCAT(CONCAT_WS('|', Operacao, Entidade, Atributo, Valor, Tipo, Usuario) "
+                            "ORDER BY Valor) FROM Historico.Historico"),
+              QStringLiteral("Exclusao|Grupo|Nome|Alfa|1|7,Exclusao|Grupo|Nome|Beta|1|7"));
+    EXPECT_EQ(misc.AsString("SELECT GROUP_CONCAT(g.Nome ORDER BY g.Nome) FROM Historico.Historico h JOIN Grupo g ON g.Id = h.Chave"),
+              QStringLiteral("Alfa,Beta"));
+}
+
 TEST_F(ZDataSetTest, AFailedPostRollsBackAndKeepsTheTypedValues)
 {
     grupo.Open();
@@ -271,6 +290,13 @@ TEST_F(ZDataSetTest, ADetailFollowsItsMasterAndNeedsOne)
     grupo.First();
     EXPECT_EQ(item.RecordCount(), 1);
     EXPECT_EQ(item.FieldByName(QStringLiteral("Descricao")).AsString(), QStringLiteral("um"));
+
+    // The master reopened under another filter: the open detail follows it, empty while it is closed.
+    grupo.Close();
+    EXPECT_TRUE(item.Active());
+    EXPECT_EQ(item.RecordCount(), 0);
+    grupo.Open();
+    EXPECT_EQ(item.RecordCount(), 1);
 }
 
 TEST_F(ZDataSetTest, ClosingWritesAPendingEdit)

@@ -215,6 +215,7 @@ TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
         {"mniNegativacao", "ExibirNegativacao", "Negativação"},
         {"mniCadPasse", "ExibirCadPessoaPasse", "Passes"},
         {"mniRelPasses", "ExibirRelPessoaPasse", "Relatório de passes"},
+        {"mniAtivacaoClienteWeb", "ExibirAtivacaoClienteWeb", "Ativação de cliente do e-commerce"},
         {"mniCadastrarCliente", "mniCadastrarClienteClick", "Novo cadastro de cliente"},
         {"mniCadastrarIdoso", "mniCadastrarIdosoClick", "Novo cadastro de Idoso"},
         {"mniCadastrarDeficiente", "mniCadastrarDeficienteClick", "Novo cadastro de Deficiente"},

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cctype>
 #include <tuple>
@@ -44,14 +45,32 @@ TVersaoPublicada LerVersaoPublicada(SqlConnection* Connection)
            AND Versao.Ativo=1
            AND Versao.Sistema_Id=1
            AND Versao.TipoAtualizacao = 'Todos'
-         ORDER BY Func_Digits(Versao.Descricao) DESC
-         LIMIT 1)"));
+         ORDER BY Func_Digits(Versao.Descricao) DESC)"));
     TVersaoPublicada versao;
-    if (!query->IsEmpty()) {
-        versao.NumeroVersao = query->FieldByName("NumeroVersao").AsString();
-        versao.ArquivoZip = query->FieldByName("ArquivoZip").AsString();
+    for (query->First(); !query->Eof(); query->Next()) {
+        const QString numero = query->FieldByName("NumeroVersao").AsString();
+        if (versao.NumeroVersao.isEmpty() || CompararNumerosVersao(numero, versao.NumeroVersao) > 0) {
+            versao.NumeroVersao = numero;
+            versao.ArquivoZip = query->FieldByName("ArquivoZip").AsString();
+        }
     }
     return versao;
+}
+
+int CompararNumerosVersao(const QString& A, const QString& B)
+{
+    static const QRegularExpression digitos(QStringLiteral("[0-9]+"));
+    QList<qulonglong> a, b;
+    for (const auto& [lista, texto] : {std::pair{&a, &A}, std::pair{&b, &B}}) {
+        auto it = digitos.globalMatch(*texto);
+        while (it.hasNext())
+            // Beyond 19 digits a number is read as its first 19, still above every shorter one.
+            lista->append(it.next().captured().left(19).toULongLong());
+    }
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 bool VersaoMaisNova(const TFileVersion& Publicada, const TFileVersion& Programa)

@@ -27,8 +27,15 @@ struct TFonteAtualizacao {
     std::function<QString()> UrlBase;
 };
 
-// The newest published, active version of type "Todos" of system 1, read on Connection.
+// The newest published, active version of type "Todos" of system 1, read on Connection: of the
+// candidates, the highest by CompararNumerosVersao (a tie keeps the one the database's digit order
+// puts first).
 TVersaoPublicada LerVersaoPublicada(SqlConnection* Connection);
+
+// Version numbers compared number by number, each run of digits one number ("2.10.0" is above
+// "2.9.15", which the digits read as one number would put below); when one runs out first, the
+// longer is above. Negative, zero or positive as A is below, equal to or above B.
+int CompararNumerosVersao(const QString& A, const QString& B);
 
 // True when the published version is to be installed over the running one: its first number is
 // not lower and its fourth number is higher, and it is not lower when all four numbers are

@@ -222,9 +222,9 @@ public:
     // A CEEM (into CEEM) and some of its poles: the condition on Seccionamento.Id that keeps the
     // sections of the chosen poles, made of their integer ids only; empty when no CEEM was chosen.
     QString Verificar_ListaPolo(TCEEM& CEEM);
-    // The same choice as the poles' ids; none when no CEEM was chosen ("Nenhum dos polos
-    // disponíveis para a CEEM escolhido!" when the CEEM has none to offer).
-    std::optional<std::vector<int>> Verificar_ListaPoloIds(TCEEM& CEEM);
+    // The same choice as the poles' ids; none when no CEEM was chosen. Raises when the CEEM has no
+    // pole to give.
+    QList<int> Verificar_ListaPoloIds(TCEEM& CEEM);
     // The statement of the active receivable titles (parameters Contrato_Id and Fatura_Id).
     QString ListaContasReceber();
 

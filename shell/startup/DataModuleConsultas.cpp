@@ -672,31 +672,36 @@ int TDM::Informar_CEEMResponsavel_Codigo()
     return codigo;
 }
 
-std::optional<std::vector<int>> TDM::Verificar_ListaPoloIds(TCEEM& CEEM)
-{
-    if (!GetBusca().CEEM(CEEM))
-        return std::nullopt;
-    QString polos;
-    ExecutarPoloSeccionamentoDlg(CEEM.Id, polos);
-    std::vector<int> ids;
-    for (const QString& p : polos.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        ids.push_back(StrToInt(p.trimmed()));
-    if (ids.empty())
-        RaiseError(QStringLiteral("Nenhum dos polos disponíveis para a CEEM escolhido!"));
-    return ids;
-}
-
 QString TDM::Verificar_ListaPolo(TCEEM& CEEM)
 {
-    const std::optional<std::vector<int>> ids = Verificar_ListaPoloIds(CEEM);
-    if (!ids)
+    // The condition is made of integers only, whatever the dialog's list held.
+    const QList<int> polos = Verificar_ListaPoloIds(CEEM);
+    if (polos.isEmpty())
         return QString();
-    // The condition is made of integers only, whatever the list held.
-    QStringList polos;
-    for (int id : *ids)
-        polos << QString::number(id);
-    return QStringLiteral("Seccionamento.Id IN (SELECT Seccionamento_Id FROM PoloSeccionamento WHERE Polo_Id IN (%1))")
-        .arg(polos.join(QLatin1Char(',')));
+    QStringList ids;
+    for (int id : polos)
+        ids << QString::number(id);
+    return Format(QStringLiteral("Seccionamento.Id IN (SELECT Seccionamento_Id FROM PoloSeccionamento WHERE Polo_Id IN (%s))"),
+                  {ids.join(QLatin1Char(','))});
+}
+
+QList<int> TDM::Verificar_ListaPoloIds(TCEEM& CEEM)
+{
+    if (!GetBusca().CEEM(CEEM))
+        return {};
+    QString lista;
+    ExecutarPoloSeccionamentoDlg(CEEM.Id, lista);
+    // The dialog gives the ids it read from the poles' rows; anything else in it is no pole.
+    QList<int> polos;
+    for (const QString& p : lista.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int id = p.trimmed().toInt(&ok);
+        if (ok)
+            polos << id;
+    }
+    if (polos.isEmpty())
+        RaiseError(QStringLiteral("Nenhum dos polos disponíveis para a CEEM escolhido!"));
+    return polos;
 }
 
 // ---- The receivables list

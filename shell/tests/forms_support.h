@@ -5,6 +5,7 @@
 // the forms a test left open.
 
 #include "DataModule.h"
+#include "KyFormTest.h"
 #include "KyGuiTest.h"
 #include "KyTestDb.h"
 #include "uBase.h"
@@ -67,22 +68,12 @@ private:
 // Frees every form a test left (open or hidden) and what waited to be freed.
 inline void FreeForms()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QList<QPointer<QWidget>> forms;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<TFBase*>(w))
-            forms << w;
-    for (const QPointer<QWidget>& w : forms)
-        delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    kyforms::LiberarForms();
 }
 
 // Runs posted events (the deferred closing of a modal form, errors on their way to the handler,
 // forms being freed).
 inline void ProcessPending()
 {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    kyforms::Processar();
 }

@@ -591,6 +591,33 @@ TEST(AtualizacaoVersaoPublicada, LeAVersaoMaisNovaPublicadaDoSistema)
     v = LerVersaoPublicada(conn.get());
     EXPECT_TRUE(v.NumeroVersao.isEmpty());
     EXPECT_TRUE(v.ArquivoZip.isEmpty());
+
+    // Components of different digit counts: the digits alone read 2100 below 2915.
+    KyTestDb::instance().exec({
+        QStringLiteral("INSERT INTO Versao (Sistema_Id, Descricao, DataPublicacao, Publicada, Critica, TipoAtualizacao, ArquivoZip, Ativo) VALUES "
+                       "(1, '2.9.15', '2024-03-01', 1, 0, 'Todos', 'v2915.zip', 1),"
+                       "(1, '2.10.0', '2024-03-02', 1, 0, 'Todos', 'v2100.zip', 1),"
+                       "(1, '2.9.9', '2024-03-03', 1, 0, 'Todos', 'v299.zip', 1)"),
+    });
+    v = LerVersaoPublicada(conn.get());
+    EXPECT_EQ(v.NumeroVersao, QStringLiteral("2.10.0"));
+    EXPECT_EQ(v.ArquivoZip, QStringLiteral("v2100.zip"));
+}
+
+TEST(AtualizacaoRegras, NumerosDeVersaoComparadosPorComponente)
+{
+    struct Caso {
+        const char* a;
+        const char* b;
+        int sinal;
+    };
+    for (const Caso& c : {Caso{"2.10.0", "2.9.15", 1}, Caso{"2.0.0.10", "2.0.0.9", 1}, Caso{"2.0", "2.0.0", -1},
+                          Caso{"2.0.1", "2.0.1", 0}, Caso{"v2.1", "2.1", 0}, Caso{"10", "9.99.99", 1}}) {
+        const int r = CompararNumerosVersao(QString::fromLatin1(c.a), QString::fromLatin1(c.b));
+        const int inverso = CompararNumerosVersao(QString::fromLatin1(c.b), QString::fromLatin1(c.a));
+        EXPECT_EQ((r > 0) - (r < 0), c.sinal) << c.a << " vs " << c.b;
+        EXPECT_EQ((inverso > 0) - (inverso < 0), -c.sinal) << c.b << " vs " << c.a;
+    }
 }
 
 // The restart layer of the running program: the old file goes, the new program runs on its own.

@@ -1,0 +1,63 @@
+#include "SeccionamentosFiltro.h"
+
+#include "KyQuery.h"
+#include "SqlConnection.h"
+
+#include <QStringList>
+
+QString OrigemSeccionamentos()
+{
+    return QStringLiteral(R"(Seccionamento
+          JOIN Localidade ON Localidade.Id = Seccionamento.Localidade_Id
+          JOIN UF ON UF.Id = Localidade.UF_Id
+          LEFT JOIN PaisRegiao ON PaisRegiao.Id = UF.PaisRegiao_Id
+          JOIN Pais ON Pais.Id = IFNULL(PaisRegiao.Pais_Id, UF.Pais_Id))");
+}
+
+QString OrdemSeccionamentos()
+{
+    return QStringLiteral("Pais.Nome, UF.Sigla, Localidade.Nome, Seccionamento.Nome");
+}
+
+QString ListaInteiros(const QList<int>& Ids)
+{
+    if (Ids.isEmpty())
+        return QStringLiteral("NULL");
+    QStringList l;
+    for (int id : Ids)
+        l << QString::number(id);
+    return l.join(QLatin1Char(','));
+}
+
+QString CondicaoSeccionamentos(const TFiltroSeccionamentos& Filtro, SqlBinds& Binds)
+{
+    switch (Filtro.Por) {
+    case TFiltroSeccionamentos::Tipo::UF:
+        Binds.push_back({"UF_Sigla", Filtro.UF_Sigla});
+        return QStringLiteral("UF.Sigla = :UF_Sigla");
+    case TFiltroSeccionamentos::Tipo::Polos:
+        return QStringLiteral(
+                   "Seccionamento.Id IN (SELECT Seccionamento_Id FROM PoloSeccionamento WHERE Polo_Id IN (%1))")
+            .arg(ListaInteiros(Filtro.Polos));
+    case TFiltroSeccionamentos::Tipo::Grupo:
+        Binds.push_back({"GrupoSeccionamento_Id", Filtro.Grupo_Id});
+        return QStringLiteral("Seccionamento.Id IN (SELECT Seccionamento_Id FROM GrupoSeccionamentoItem "
+                              "WHERE GrupoSeccionamento_Id = :GrupoSeccionamento_Id)");
+    }
+    return QStringLiteral("FALSE");
+}
+
+std::unique_ptr<TKyZReadOnlyQuery> BuscarSeccionamentos(SqlConnection& Conexao, const TFiltroSeccionamentos& Filtro)
+{
+    SqlBinds binds;
+    const QString condicao = CondicaoSeccionamentos(Filtro, binds);
+    return KyOpenQuery(Conexao,
+                       QStringLiteral(R"(
+        SELECT Seccionamento.Id, Seccionamento.Codigo, Seccionamento.Nome, Localidade.Nome AS Localidade,
+               UF.Sigla AS UF, Pais.Nome AS Pais
+          FROM %1
+         WHERE %2
+         ORDER BY %3)")
+                           .arg(OrigemSeccionamentos(), condicao, OrdemSeccionamentos()),
+                       binds);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// The sections the administration screens add to a list at once: those of a state, those of
+// some poles of a CEEM, those of a section group. The state's abbreviation reaches the SQL as a
+// bound value and the poles and the group as integers only.
+
+#include "Params.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class SqlConnection;
+class TKyZReadOnlyQuery;
+
+struct TFiltroSeccionamentos {
+    enum class Tipo { UF, Polos, Grupo };
+    Tipo Por = Tipo::UF;
+    QString UF_Sigla{};
+    QList<int> Polos{};
+    int Grupo_Id = 0;
+
+    static TFiltroSeccionamentos DaUF(const QString& Sigla) { return {.Por = Tipo::UF, .UF_Sigla = Sigla}; }
+    static TFiltroSeccionamentos DosPolos(const QList<int>& Ids) { return {.Por = Tipo::Polos, .Polos = Ids}; }
+    static TFiltroSeccionamentos DoGrupo(int Id) { return {.Por = Tipo::Grupo, .Grupo_Id = Id}; }
+};
+
+// From the section to its locality, state (through the state's region when it has one) and
+// country, and the order the lists are built in.
+QString OrigemSeccionamentos();
+QString OrdemSeccionamentos();
+// The filter's condition on those tables, its value added to Binds.
+QString CondicaoSeccionamentos(const TFiltroSeccionamentos& Filtro, SqlBinds& Binds);
+
+// Id, Codigo, Nome, Localidade, UF and Pais of the sections of the filter, in list order.
+std::unique_ptr<TKyZReadOnlyQuery> BuscarSeccionamentos(SqlConnection& Conexao, const TFiltroSeccionamentos& Filtro);
+
+// The ids as an SQL list of integers ("3,7,9"); "NULL" for none, which matches nothing.
+QString ListaInteiros(const QList<int>& Ids);
