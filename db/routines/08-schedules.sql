@@ -160,3 +160,182 @@ CREATE OR REPLACE FUNCTION qbx.Func_HorarioParalisado(pHorario_Id INT, pData DAT
                    WHERE Horario_Id = pHorario_Id AND pData BETWEEN DataInicial AND DataFinal) //
 
 DELIMITER ;
+
+DELIMITER //
+
+-- The departures between two stops whose boarding falls on the travel date: the confirmed trips,
+-- and the confirmed schedules on the dates they have no confirmed regular trip (Viagem_Id 0),
+-- that stop at the boarding stop and later at the alighting stop (NULL boarding and alighting
+-- stops mean the origin and destination). Linha, HoraSaida (the departure at the reference
+-- section) and Sentido filter when given. The Incluir* flags at 0 leave out, by the rules the
+-- sale checks apply: departures of a stopped schedule, blocked ones (other than for the internet
+-- only), cancelled ones, concluded trips, and those off their schedule's frequency; trips of kind
+-- "Extra" or "Deslocamento" are judged by their own situation alone. Times are taken from the
+-- stops: HoraViagem at the boarding stop, the arrival at the alighting stop, TempoViagem in minutes.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ConsHorarios(
+    IN pDataViagem DATE, IN pOrigem VARCHAR(10), IN pDestino VARCHAR(10), IN pEmbarque VARCHAR(10),
+    IN pDesembarque VARCHAR(10), IN pIncluirParalisado INT, IN pIncluirBloqueado INT, IN pIncluirCancelado INT,
+    IN pIncluirConcluido INT, IN pIncluirSemFreq INT, IN pLinha VARCHAR(10), IN pHoraSaida TIME, IN pSentido VARCHAR(10))
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vEmbarque VARCHAR(10) DEFAULT IFNULL(NULLIF(pEmbarque, ''), pOrigem);
+    DECLARE vDesembarque VARCHAR(10) DEFAULT IFNULL(NULLIF(pDesembarque, ''), pDestino);
+    DROP TEMPORARY TABLE IF EXISTS Proc_ConsHorarios;
+    CREATE TEMPORARY TABLE Proc_ConsHorarios (
+        Horario_Id INT NOT NULL,
+        Viagem_Id INT NOT NULL,
+        Conexao_Id INT NULL,
+        Descricao VARCHAR(255) NULL,
+        DataSaidaRef DATE NULL,
+        HoraSaidaRef TIME NULL,
+        DataSaidaInicial DATE NULL,
+        HoraSaidaInicial TIME NULL,
+        Sentido VARCHAR(10) NULL,
+        Tipo VARCHAR(20) NULL,
+        Linha_Id INT NULL,
+        Linha_Codigo VARCHAR(10) NULL,
+        Linha_Descricao VARCHAR(255) NULL,
+        Linha_Tipo VARCHAR(20) NULL,
+        Linha_Recurso INT NULL,
+        Empresa_Codigo VARCHAR(10) NULL,
+        Empresa_Nome VARCHAR(150) NULL,
+        TipoVeiculo_Id INT NULL,
+        TipoVeiculo_DescEmpresa VARCHAR(100) NULL,
+        TipoVeiculo_DescReduzida VARCHAR(30) NULL,
+        TipoVeiculo_Categoria_DescricaoReduzida VARCHAR(30) NULL,
+        TipoVeiculo_CategoriaZVD VARCHAR(5) NULL,
+        HoraViagem TIME NULL,
+        DataChegada DATE NULL,
+        HoraChegada TIME NULL,
+        TempoViagem INT NULL,
+        KEY IX_Proc_ConsHorarios_Viagem (Viagem_Id));
+
+    INSERT INTO Proc_ConsHorarios
+    SELECT Partida.Horario_Id, Partida.Viagem_Id, NULL, qbx.Func_HorarioDescricao(Partida.Horario_Id),
+           Partida.DataSaida, Partida.HoraSaida,
+           DATE(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosInicial MINUTE),
+           TIME(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosInicial MINUTE),
+           Horario.Sentido, Partida.Tipo, Linha.Id, Linha.Codigo,
+           CONCAT(IFNULL(Origem.Nome, ''), ' x ', IFNULL(Destino.Nome, '')), Linha.Tipo,
+           EXISTS(SELECT 1 FROM qbx.LinhaRecurso WHERE LinhaRecurso.Linha_Id = Linha.Id AND LinhaRecurso.Ativo = 1),
+           PessoaEmpresa.Codigo, IFNULL(NULLIF(Pessoa.NomeUsual, ''), Pessoa.Nome),
+           TipoVeiculo.Id, TipoVeiculo.Descricao_Empresa, TipoVeiculo.Descricao_Reduzida, TipoVeiculo.Descricao_Reduzida,
+           TipoVeiculo.CategoriaZVD,
+           TIME(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosEmbarque MINUTE),
+           DATE(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosChegada MINUTE),
+           TIME(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosChegada MINUTE),
+           Partida.MinutosChegada - Partida.MinutosEmbarque
+      FROM (SELECT Candidata.*,
+                   qbx.Func_PartidaMinutos(Candidata.Viagem_Id, Candidata.Horario_Id, Candidata.DataSaida, vEmbarque, 0)
+                       AS MinutosEmbarque,
+                   qbx.Func_PartidaMinutos(Candidata.Viagem_Id, Candidata.Horario_Id, Candidata.DataSaida, vDesembarque, 1)
+                       AS MinutosChegada,
+                   qbx.Func_PartidaMinutos(Candidata.Viagem_Id, Candidata.Horario_Id, Candidata.DataSaida, NULL, 0)
+                       AS MinutosInicial,
+                   qbx.Func_PosicaoParadaPartida(Candidata.Viagem_Id, Candidata.Horario_Id, Candidata.DataSaida, vEmbarque)
+                       AS PosicaoEmbarque,
+                   qbx.Func_PosicaoParadaPartida(Candidata.Viagem_Id, Candidata.Horario_Id, Candidata.DataSaida, vDesembarque)
+                       AS PosicaoDesembarque
+              FROM (-- A departure may board on the travel date when it left its reference section up to two
+                    -- days before or on the next day.
+                    SELECT Viagem.Horario_Id, Viagem.Id AS Viagem_Id, Viagem.DataSaida, Viagem.HoraSaida, Viagem.Tipo,
+                           IFNULL(Viagem.TipoVeiculo_Id, Horario.TipoVeiculo_Id) AS TipoVeiculo_Id
+                      FROM qbx.Viagem
+                      JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+                      JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+                     WHERE Viagem.DataSaida BETWEEN DATE_ADD(pDataViagem, INTERVAL -2 DAY) AND DATE_ADD(pDataViagem, INTERVAL 1 DAY)
+                       AND Viagem.Confirmado = 1
+                       AND (pLinha IS NULL OR Linha.Codigo = pLinha)
+                       AND (pSentido IS NULL OR Horario.Sentido = pSentido)
+                       AND (pHoraSaida IS NULL OR Viagem.HoraSaida = pHoraSaida)
+                    UNION ALL
+                    SELECT Horario.Id, 0, DATE_ADD(pDataViagem, INTERVAL Dia.Deslocamento DAY), Horario.HoraSaida, 'Normal',
+                           Horario.TipoVeiculo_Id
+                      FROM qbx.Horario
+                      JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+                      CROSS JOIN (SELECT -2 AS Deslocamento UNION ALL SELECT -1 UNION ALL SELECT 0 UNION ALL SELECT 1) AS Dia
+                     WHERE Horario.Confirmado = 1
+                       AND (pLinha IS NULL OR Linha.Codigo = pLinha)
+                       AND (pSentido IS NULL OR Horario.Sentido = pSentido)
+                       AND (pHoraSaida IS NULL OR Horario.HoraSaida = pHoraSaida)
+                       AND NOT EXISTS(SELECT 1 FROM qbx.Viagem
+                                       WHERE Viagem.Horario_Id = Horario.Id
+                                         AND Viagem.DataSaida = DATE_ADD(pDataViagem, INTERVAL Dia.Deslocamento DAY)
+                                         AND Viagem.Tipo = 'Normal' AND Viagem.Confirmado = 1)) AS Candidata
+           ) AS Partida
+      JOIN qbx.Horario ON Horario.Id = Partida.Horario_Id
+      JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+      LEFT JOIN qbx.Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+      LEFT JOIN qbx.Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
+      LEFT JOIN qbx.PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
+      LEFT JOIN qbx.Pessoa ON Pessoa.Id = Linha.Pessoa_Id
+      LEFT JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = Partida.TipoVeiculo_Id
+      LEFT JOIN qbx.ViagemSituacao ON ViagemSituacao.Id = qbx.Func_ViagemSituacao_Id(Partida.Viagem_Id, pDataViagem)
+      LEFT JOIN qbx.HorarioSituacao ON HorarioSituacao.Id = qbx.Func_HorarioSituacao_Id(Partida.Horario_Id, pDataViagem)
+     WHERE Partida.PosicaoEmbarque < Partida.PosicaoDesembarque
+       AND DATE(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosEmbarque MINUTE) = pDataViagem
+       AND (pIncluirBloqueado = 1
+            OR NOT (ViagemSituacao.Situacao = 'Bloqueada' AND NOT (ViagemSituacao.TipoBloqueio <=> BINARY 'Internet')))
+       AND (pIncluirCancelado = 1 OR NOT (ViagemSituacao.Situacao <=> 'Cancelada'))
+       AND (pIncluirConcluido = 1 OR NOT (ViagemSituacao.Situacao <=> 'Concluída'))
+       AND (Partida.Tipo IN ('Extra', 'Deslocamento')
+            OR ((pIncluirBloqueado = 1
+                 OR NOT (HorarioSituacao.Situacao = 'Bloqueado' AND NOT (HorarioSituacao.TipoBloqueio <=> BINARY 'Internet')))
+                AND (pIncluirCancelado = 1 OR NOT (HorarioSituacao.Situacao <=> 'Cancelado'))
+                AND (pIncluirParalisado = 1 OR qbx.Func_HorarioParalisado(Partida.Horario_Id, Partida.DataSaida) = 0)
+                AND (pIncluirSemFreq = 1 OR qbx.Func_HorarioFrequencia(Partida.Horario_Id, Partida.DataSaida) = 1)));
+END //
+
+-- The parcel search: the same departures, any line type, in Proc_ConsHorariosEncomenda.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ConsHorariosEncomenda(
+    IN pDataViagem DATE, IN pOrigem VARCHAR(10), IN pDestino VARCHAR(10), IN pEmbarque VARCHAR(10),
+    IN pDesembarque VARCHAR(10), IN pIncluirParalisado INT, IN pIncluirBloqueado INT, IN pIncluirCancelado INT,
+    IN pIncluirConcluido INT, IN pIncluirSemFreq INT, IN pLinha VARCHAR(10), IN pHoraSaida TIME, IN pSentido VARCHAR(10))
+    MODIFIES SQL DATA
+BEGIN
+    CALL qbx.Proc_ConsHorarios(pDataViagem, pOrigem, pDestino, pEmbarque, pDesembarque, pIncluirParalisado,
+                               pIncluirBloqueado, pIncluirCancelado, pIncluirConcluido, pIncluirSemFreq, pLinha,
+                               pHoraSaida, pSentido);
+    DROP TEMPORARY TABLE IF EXISTS Proc_ConsHorariosEncomenda;
+    CREATE TEMPORARY TABLE Proc_ConsHorariosEncomenda SELECT * FROM Proc_ConsHorarios;
+    DROP TEMPORARY TABLE Proc_ConsHorarios;
+END //
+
+-- The sale restrictions of a schedule that apply to a stretch on a departure date: active, in
+-- force on the date (a restriction without periods always is), of the channel asked for or of
+-- both, whose first section is the passenger's origin or boarding stop (as its kind says) and
+-- whose last section is the destination or alighting stop, an absent section matching any.
+-- Result (BloquearAproveitamento, Mensagem) in Proc_VerificarRestricao.
+CREATE OR REPLACE PROCEDURE qbx.Proc_VerificarRestricao(
+    IN pHorario_Id INT, IN pViagem_Id INT, IN pDataSaida DATE, IN pOrigem VARCHAR(10), IN pDestino VARCHAR(10),
+    IN pEmbarque VARCHAR(10), IN pDesembarque VARCHAR(10), IN pPoltrona INT, IN pTipoRestricao VARCHAR(10))
+    MODIFIES SQL DATA
+BEGIN
+    DROP TEMPORARY TABLE IF EXISTS Proc_VerificarRestricao;
+    CREATE TEMPORARY TABLE Proc_VerificarRestricao (BloquearAproveitamento INT NULL, Mensagem VARCHAR(255) NULL);
+    INSERT INTO Proc_VerificarRestricao (BloquearAproveitamento, Mensagem)
+    SELECT HorarioRestricao.BloquearAproveitamento,
+           CONCAT('Venda restrita neste horário para o trecho ', IFNULL(Inicial.Codigo, '*'), ' x ',
+                  IFNULL(Final.Codigo, '*'), '.')
+      FROM qbx.HorarioRestricao
+      LEFT JOIN qbx.Seccionamento AS Inicial ON Inicial.Id = HorarioRestricao.Seccionamento_Id_Inicial
+      LEFT JOIN qbx.Seccionamento AS Final ON Final.Id = HorarioRestricao.Seccionamento_Id_Final
+     WHERE HorarioRestricao.Horario_Id = pHorario_Id AND HorarioRestricao.Ativa = 1
+       AND (HorarioRestricao.Tipo = 'Ambos' OR HorarioRestricao.Tipo = pTipoRestricao)
+       AND (Inicial.Id IS NULL
+            OR Inicial.Codigo = IF(HorarioRestricao.TipoInicial = 'Embarque', IFNULL(NULLIF(pEmbarque, ''), pOrigem), pOrigem))
+       AND (Final.Id IS NULL
+            OR Final.Codigo = IF(HorarioRestricao.TipoFinal = 'Desembarque', IFNULL(NULLIF(pDesembarque, ''), pDestino), pDestino))
+       AND (NOT EXISTS(SELECT 1 FROM qbx.HorarioRestricaoVigencia
+                        WHERE HorarioRestricaoVigencia.HorarioRestricao_Id = HorarioRestricao.Id)
+            OR EXISTS(SELECT 1
+                        FROM qbx.HorarioRestricaoVigencia
+                        JOIN qbx.Vigencia ON Vigencia.Id = HorarioRestricaoVigencia.Vigencia_Id
+                       WHERE HorarioRestricaoVigencia.HorarioRestricao_Id = HorarioRestricao.Id
+                         AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= pDataSaida)
+                         AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= pDataSaida)
+                         AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)))
+     ORDER BY HorarioRestricao.BloquearAproveitamento DESC, HorarioRestricao.Id;
+END //
+
+DELIMITER ;
