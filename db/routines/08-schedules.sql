@@ -275,12 +275,12 @@ BEGIN
      WHERE Partida.PosicaoEmbarque < Partida.PosicaoDesembarque
        AND DATE(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosEmbarque MINUTE) = pDataViagem
        AND (pIncluirBloqueado = 1
-            OR NOT (ViagemSituacao.Situacao = 'Bloqueada' AND NOT (ViagemSituacao.TipoBloqueio <=> BINARY 'Internet')))
+            OR NOT (ViagemSituacao.Situacao <=> 'Bloqueada' AND NOT (ViagemSituacao.TipoBloqueio <=> BINARY 'Internet')))
        AND (pIncluirCancelado = 1 OR NOT (ViagemSituacao.Situacao <=> 'Cancelada'))
        AND (pIncluirConcluido = 1 OR NOT (ViagemSituacao.Situacao <=> 'Concluída'))
        AND (Partida.Tipo IN ('Extra', 'Deslocamento')
             OR ((pIncluirBloqueado = 1
-                 OR NOT (HorarioSituacao.Situacao = 'Bloqueado' AND NOT (HorarioSituacao.TipoBloqueio <=> BINARY 'Internet')))
+                 OR NOT (HorarioSituacao.Situacao <=> 'Bloqueado' AND NOT (HorarioSituacao.TipoBloqueio <=> BINARY 'Internet')))
                 AND (pIncluirCancelado = 1 OR NOT (HorarioSituacao.Situacao <=> 'Cancelado'))
                 AND (pIncluirParalisado = 1 OR qbx.Func_HorarioParalisado(Partida.Horario_Id, Partida.DataSaida) = 0)
                 AND (pIncluirSemFreq = 1 OR qbx.Func_HorarioFrequencia(Partida.Horario_Id, Partida.DataSaida) = 1)));

@@ -111,7 +111,7 @@ int TKyHorarioPoltronaEspecialLista::BuscarQuantidadeAcaoPromocional(const QStri
 {
     int soma = 0;
     for (int i = 0; i < Count(); ++i)
-        if (GetItem(i)->Tipo == QLatin1String("Ação promocional"))
+        if (GetItem(i)->Tipo == QStringLiteral("Ação promocional"))
             soma += GetItem(i)->Quantidade;
     return soma;
 }
@@ -223,10 +223,13 @@ bool TKyHorarioBusca::Executar()
     // The departures' own rows are read against the result table itself, one read per kind for
     // all of them.
     auto principal = KyOpenQuery(c, QStringLiteral(R"(
-        SELECT R.*, Func_ViagemVizoPoltrona_Categoria(Viagem.VizoPoltrona_Id) AS CategoriaZVD_Lista,
-               Func_ViagemVizoPoltrona_Categoria_DescricaoReduzida(Viagem.VizoPoltrona_Id) AS Categoria_DescricaoReduzida_Lista
+        SELECT R.*, Func_ViagemVizoPoltrona_Categoria(IFNULL(Viagem.VizoPoltrona_Id, Horario.VizoPoltrona_Id))
+                   AS CategoriaZVD_Lista,
+               Func_ViagemVizoPoltrona_Categoria_DescricaoReduzida(IFNULL(Viagem.VizoPoltrona_Id, Horario.VizoPoltrona_Id))
+                   AS Categoria_DescricaoReduzida_Lista
           FROM %1 AS R
           LEFT JOIN Viagem ON Viagem.Id = R.Viagem_Id
+          LEFT JOIN Horario ON Horario.Id = Viagem.Horario_Id
          WHERE %2
          ORDER BY R.HoraViagem, R.Conexao_Id)")
                                         .arg(resultado, filtro));
