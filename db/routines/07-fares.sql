@@ -249,6 +249,7 @@ BEGIN
     DECLARE vSentido VARCHAR(1);
     DECLARE vSaida DATE;
     DECLARE vHora TIME;
+    DECLARE vParadas TEXT;
     DECLARE a INT;
     DECLARE b INT;
     DECLARE L INT;
@@ -265,9 +266,10 @@ BEGIN
           LEFT JOIN qbx.PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
          WHERE Viagem.Id = pViagem_id
          LIMIT 1;
-        SET a = qbx.Func_PosicaoParadaPartida(pViagem_id, NULL, vSaida, pCodOrigem);
-        SET b = qbx.Func_PosicaoParadaPartida(pViagem_id, NULL, vSaida, pCodDestino);
-        SET L = qbx.Func_PosicaoParadaPartida(pViagem_id, NULL, vSaida, NULL);
+        SET vParadas = qbx.Func_ParadasPartida(pViagem_id, NULL, vSaida);
+        SET a = qbx.Func_PosicaoParada(vParadas, pCodOrigem);
+        SET b = qbx.Func_PosicaoParada(vParadas, pCodDestino);
+        SET L = qbx.Func_PosicaoParada(vParadas, NULL);
     END IF;
     IF a IS NOT NULL AND b IS NOT NULL AND a < b THEN
         INSERT INTO Proc_ConsAproveitamentoPoltrona2 (Poltrona, Classificacao)
@@ -283,8 +285,8 @@ BEGIN
                        IFNULL(MAX(IF(Marcacao.d <= a, Marcacao.d, NULL)), 0) AS Inicio,
                        IFNULL(MIN(IF(Marcacao.c >= b, Marcacao.c, NULL)), L) AS Fim
                   FROM (SELECT Passagem.Poltrona,
-                               IFNULL(qbx.Func_PosicaoParadaPartida(pViagem_id, NULL, vSaida, Passagem.CodEmb), 0) AS c,
-                               IFNULL(qbx.Func_PosicaoParadaPartida(pViagem_id, NULL, vSaida, Passagem.Desemb), L) AS d
+                               IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.CodEmb), 0) AS c,
+                               IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.Desemb), L) AS d
                           FROM RoDaz.MVDQA50 AS Passagem
                          WHERE Passagem.Empresa = vEmpresa AND Passagem.CodLin = vLinha AND Passagem.Sentido = vSentido
                            AND Passagem.Saida = vSaida AND Passagem.HorInic = vHora AND Passagem.SitBilh = 'N'
@@ -386,6 +388,7 @@ BEGIN
     DECLARE vHorario_Id INT DEFAULT NULL;
     DECLARE vProprio INT DEFAULT 0;
     DECLARE vPode INT DEFAULT IFNULL(pPodeSobreporReserva, 0);
+    DECLARE vParadas TEXT;
     DECLARE a INT;
     DECLARE b INT;
     DECLARE L INT;
@@ -407,9 +410,10 @@ BEGIN
          ORDER BY Horario.Confirmado DESC, Horario.Id
          LIMIT 1;
     END IF;
-    SET a = qbx.Func_PosicaoParadaPartida(vViagem_Id, vHorario_Id, pDataSaida, pEmbarque);
-    SET b = qbx.Func_PosicaoParadaPartida(vViagem_Id, vHorario_Id, pDataSaida, pDesembarque);
-    SET L = qbx.Func_PosicaoParadaPartida(vViagem_Id, vHorario_Id, pDataSaida, NULL);
+    SET vParadas = qbx.Func_ParadasPartida(vViagem_Id, vHorario_Id, pDataSaida);
+    SET a = qbx.Func_PosicaoParada(vParadas, pEmbarque);
+    SET b = qbx.Func_PosicaoParada(vParadas, pDesembarque);
+    SET L = qbx.Func_PosicaoParada(vParadas, NULL);
 
     IF vHorario_Id IS NULL THEN
         SET pMensagem = 'Horário não cadastrado.';
@@ -423,10 +427,10 @@ BEGIN
            AND Passagem.Saida = pDataSaida AND Passagem.HorInic = pHoraSaida AND Passagem.Poltrona = pPoltrona
            AND Passagem.SitBilh = 'N' AND Passagem.Id <> IFNULL(pPassagem_Id, 0)
            AND UPPER(TRIM(Passagem.Modelo)) <> 'RESERVA'
-           AND IFNULL(qbx.Func_PosicaoParadaPartida(vViagem_Id, vHorario_Id, pDataSaida, Passagem.CodEmb), 0) < b
-           AND a < IFNULL(qbx.Func_PosicaoParadaPartida(vViagem_Id, vHorario_Id, pDataSaida, Passagem.Desemb), L)
-           AND IFNULL(qbx.Func_PosicaoParadaPartida(vViagem_Id, vHorario_Id, pDataSaida, Passagem.CodEmb), 0)
-               < IFNULL(qbx.Func_PosicaoParadaPartida(vViagem_Id, vHorario_Id, pDataSaida, Passagem.Desemb), L)
+           AND IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.CodEmb), 0) < b
+           AND a < IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.Desemb), L)
+           AND IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.CodEmb), 0)
+               < IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.Desemb), L)
           LOCK IN SHARE MODE;
         IF n > 0 THEN
             SET pMensagem = CONCAT('Poltrona ', pPoltrona, ' já vendida neste trecho.');
@@ -441,10 +445,10 @@ BEGIN
            AND UPPER(TRIM(Passagem.Modelo)) = 'RESERVA'
            AND NOT (vPode = 1 AND Passagem.CodEmb = pEmbarque AND Passagem.Desemb = pDesembarque
                     AND (Passagem.CodAgExt = pAgencia OR qbx.Func_AgenciaDigital(Passagem.CodAgExt) = 1))
-           AND IFNULL(qbx.Func_PosicaoParadaPartida(vViagem_Id, vHorario_Id, pDataSaida, Passagem.CodEmb), 0) < b
-           AND a < IFNULL(qbx.Func_PosicaoParadaPartida(vViagem_Id, vHorario_Id, pDataSaida, Passagem.Desemb), L)
-           AND IFNULL(qbx.Func_PosicaoParadaPartida(vViagem_Id, vHorario_Id, pDataSaida, Passagem.CodEmb), 0)
-               < IFNULL(qbx.Func_PosicaoParadaPartida(vViagem_Id, vHorario_Id, pDataSaida, Passagem.Desemb), L)
+           AND IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.CodEmb), 0) < b
+           AND a < IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.Desemb), L)
+           AND IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.CodEmb), 0)
+               < IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.Desemb), L)
            AND qbx.Func_ReservaVigente(Passagem.Id) = 1
           LOCK IN SHARE MODE;
         IF n > 0 THEN
@@ -462,10 +466,10 @@ BEGIN
            AND Semaforo.Saida = pDataSaida AND Semaforo.HorInic = pHoraSaida AND Semaforo.Poltrona = pPoltrona
            AND NOT (vProprio > 0 AND Semaforo.Id = pSemaforo_Id)
            AND NOT (Semaforo.Reserva = 1 AND vPode = 1)
-           AND IFNULL(qbx.Func_PosicaoParadaPartida(vViagem_Id, vHorario_Id, pDataSaida, Semaforo.CodEmb), 0) < b
-           AND a < IFNULL(qbx.Func_PosicaoParadaPartida(vViagem_Id, vHorario_Id, pDataSaida, Semaforo.Desemb), L)
-           AND IFNULL(qbx.Func_PosicaoParadaPartida(vViagem_Id, vHorario_Id, pDataSaida, Semaforo.CodEmb), 0)
-               < IFNULL(qbx.Func_PosicaoParadaPartida(vViagem_Id, vHorario_Id, pDataSaida, Semaforo.Desemb), L)
+           AND IFNULL(qbx.Func_PosicaoParada(vParadas, Semaforo.CodEmb), 0) < b
+           AND a < IFNULL(qbx.Func_PosicaoParada(vParadas, Semaforo.Desemb), L)
+           AND IFNULL(qbx.Func_PosicaoParada(vParadas, Semaforo.CodEmb), 0)
+               < IFNULL(qbx.Func_PosicaoParada(vParadas, Semaforo.Desemb), L)
           FOR UPDATE;
         IF n > 0 THEN
             SET pMensagem = CONCAT('Poltrona ', pPoltrona, ' em uso por outra venda neste trecho.');
@@ -487,10 +491,10 @@ BEGIN
                   LEFT JOIN qbx.Seccionamento AS Desembarque ON Desembarque.Id = Trecho.Desembarque_Id
                  WHERE vViagem_Id IS NULL AND Cama.Horario_Id = vHorario_Id AND Cama.Poltrona = pPoltrona) AS Cama
          WHERE Cama.Trecho_Id IS NULL
-            OR (IFNULL(qbx.Func_PosicaoParadaPartida(vViagem_Id, vHorario_Id, pDataSaida, Cama.Embarque), 0) < b
-                AND a < IFNULL(qbx.Func_PosicaoParadaPartida(vViagem_Id, vHorario_Id, pDataSaida, Cama.Desembarque), L)
-                AND IFNULL(qbx.Func_PosicaoParadaPartida(vViagem_Id, vHorario_Id, pDataSaida, Cama.Embarque), 0)
-                    < IFNULL(qbx.Func_PosicaoParadaPartida(vViagem_Id, vHorario_Id, pDataSaida, Cama.Desembarque), L));
+            OR (IFNULL(qbx.Func_PosicaoParada(vParadas, Cama.Embarque), 0) < b
+                AND a < IFNULL(qbx.Func_PosicaoParada(vParadas, Cama.Desembarque), L)
+                AND IFNULL(qbx.Func_PosicaoParada(vParadas, Cama.Embarque), 0)
+                    < IFNULL(qbx.Func_PosicaoParada(vParadas, Cama.Desembarque), L));
         IF n > 0 THEN
             SET pMensagem = CONCAT('Poltrona ', pPoltrona, ' reservada para o motorista neste trecho.');
         END IF;

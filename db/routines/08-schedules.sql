@@ -14,38 +14,39 @@ CREATE OR REPLACE FUNCTION qbx.Func_HorarioDescricao(pHorario_Id INT) RETURNS VA
 
 DELIMITER //
 
--- The zero-based position of a stop (by section code, first occurrence) in a departure's stop
--- order, as the seat-map engine lists them: a trip's stops by TempoTotal, a schedule's stops in
--- force on the date by LinhaKmTempo.KmPercurso in its direction. A NULL code gives the last
--- position; NULL when the code is no stop (or the departure has none).
-CREATE OR REPLACE FUNCTION qbx.Func_PosicaoParadaPartida(pViagem_Id INT, pHorario_Id INT, pData DATE,
-                                                        pCodigo VARCHAR(10)) RETURNS INT
+-- A departure's stops as the seat-map engine lists them, their section codes comma-separated: a
+-- trip's stops by TempoTotal, a schedule's stops in force on the date by LinhaKmTempo.KmPercurso
+-- in its direction. NULL when it has none. A stop's position is its index in this list.
+CREATE OR REPLACE FUNCTION qbx.Func_ParadasPartida(pViagem_Id INT, pHorario_Id INT, pData DATE) RETURNS TEXT
     NOT DETERMINISTIC READS SQL DATA
     RETURN IF(IFNULL(pViagem_Id, 0) <> 0,
-        (SELECT IF(pCodigo IS NULL, MAX(Parada.Posicao), MIN(IF(Parada.Codigo = pCodigo, Parada.Posicao, NULL)))
-           FROM (SELECT Seccionamento.Codigo,
-                        ROW_NUMBER() OVER (ORDER BY ViagemItem.TempoTotal, ViagemItem.Id) - 1 AS Posicao
-                   FROM qbx.ViagemItem
-                   JOIN qbx.ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
-                   JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
-                  WHERE ViagemItem.Viagem_Id = pViagem_Id) AS Parada),
-        (SELECT IF(pCodigo IS NULL, MAX(Parada.Posicao), MIN(IF(Parada.Codigo = pCodigo, Parada.Posicao, NULL)))
-           FROM (SELECT Seccionamento.Codigo,
-                        ROW_NUMBER() OVER (ORDER BY LinhaKmTempo.KmPercurso, HorarioItem.Id) - 1 AS Posicao
-                   FROM qbx.Horario
-                   JOIN qbx.HorarioItem ON HorarioItem.Horario_Id = Horario.Id
-                   JOIN qbx.HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id
-                   JOIN qbx.Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id
-                   JOIN qbx.ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id
-                   JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
-                   JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
-                   JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
-                        AND LinhaKmTempo.ComplementoRota_Id = HorarioItem.ComplementoRota_Id
-                        AND LinhaKmTempo.Sentido = Horario.Sentido
-                  WHERE Horario.Id = pHorario_Id
-                    AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= pData)
-                    AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= pData)
-                    AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)) AS Parada)) //
+        (SELECT GROUP_CONCAT(Seccionamento.Codigo ORDER BY ViagemItem.TempoTotal, ViagemItem.Id SEPARATOR ',')
+           FROM qbx.ViagemItem
+           JOIN qbx.ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+           JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+          WHERE ViagemItem.Viagem_Id = pViagem_Id),
+        (SELECT GROUP_CONCAT(Seccionamento.Codigo ORDER BY LinhaKmTempo.KmPercurso, HorarioItem.Id SEPARATOR ',')
+           FROM qbx.Horario
+           JOIN qbx.HorarioItem ON HorarioItem.Horario_Id = Horario.Id
+           JOIN qbx.HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id
+           JOIN qbx.Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id
+           JOIN qbx.ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id
+           JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+           JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
+           JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+                AND LinhaKmTempo.ComplementoRota_Id = HorarioItem.ComplementoRota_Id
+                AND LinhaKmTempo.Sentido = Horario.Sentido
+          WHERE Horario.Id = pHorario_Id
+            AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= pData)
+            AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= pData)
+            AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id))) //
+
+-- The zero-based position of a stop (its first occurrence) in a list of Func_ParadasPartida; a
+-- NULL code gives the last position. NULL when the code is no stop.
+CREATE OR REPLACE FUNCTION qbx.Func_PosicaoParada(pParadas TEXT, pCodigo VARCHAR(10)) RETURNS INT
+    DETERMINISTIC NO SQL
+    RETURN IF(pCodigo IS NULL, CHAR_LENGTH(pParadas) - CHAR_LENGTH(REPLACE(pParadas, ',', '')),
+              NULLIF(FIND_IN_SET(pCodigo, pParadas), 0) - 1) //
 
 -- Whether a marking's stretch (boarding and alighting codes) shares a part of the requested one,
 -- by the seat-map engine's rule: a marking's unknown boarding stop counts as the first stop, an
@@ -58,11 +59,12 @@ CREATE OR REPLACE FUNCTION qbx.Func_TrechoSobrepostoPartida(pViagem_Id INT, pHor
     RETURNS INT
     NOT DETERMINISTIC READS SQL DATA
 BEGIN
-    DECLARE a INT DEFAULT IFNULL(qbx.Func_PosicaoParadaPartida(pViagem_Id, pHorario_Id, pData, pEmbarque), -1);
-    DECLARE b INT DEFAULT IFNULL(qbx.Func_PosicaoParadaPartida(pViagem_Id, pHorario_Id, pData, pDesembarque), -1);
-    DECLARE c INT DEFAULT IFNULL(qbx.Func_PosicaoParadaPartida(pViagem_Id, pHorario_Id, pData, pMarcacaoEmbarque), 0);
-    DECLARE d INT DEFAULT IFNULL(qbx.Func_PosicaoParadaPartida(pViagem_Id, pHorario_Id, pData, pMarcacaoDesembarque),
-                                 IFNULL(qbx.Func_PosicaoParadaPartida(pViagem_Id, pHorario_Id, pData, NULL), -1));
+    DECLARE vParadas TEXT DEFAULT qbx.Func_ParadasPartida(pViagem_Id, pHorario_Id, pData);
+    DECLARE a INT DEFAULT IFNULL(qbx.Func_PosicaoParada(vParadas, pEmbarque), -1);
+    DECLARE b INT DEFAULT IFNULL(qbx.Func_PosicaoParada(vParadas, pDesembarque), -1);
+    DECLARE c INT DEFAULT IFNULL(qbx.Func_PosicaoParada(vParadas, pMarcacaoEmbarque), 0);
+    DECLARE d INT DEFAULT IFNULL(qbx.Func_PosicaoParada(vParadas, pMarcacaoDesembarque),
+                                 IFNULL(qbx.Func_PosicaoParada(vParadas, NULL), -1));
     RETURN c < d AND c < b AND a < d;
 END //
 
@@ -232,10 +234,7 @@ BEGIN
                        AS MinutosChegada,
                    qbx.Func_PartidaMinutos(Candidata.Viagem_Id, Candidata.Horario_Id, Candidata.DataSaida, NULL, 0)
                        AS MinutosInicial,
-                   qbx.Func_PosicaoParadaPartida(Candidata.Viagem_Id, Candidata.Horario_Id, Candidata.DataSaida, vEmbarque)
-                       AS PosicaoEmbarque,
-                   qbx.Func_PosicaoParadaPartida(Candidata.Viagem_Id, Candidata.Horario_Id, Candidata.DataSaida, vDesembarque)
-                       AS PosicaoDesembarque
+                   qbx.Func_ParadasPartida(Candidata.Viagem_Id, Candidata.Horario_Id, Candidata.DataSaida) AS Paradas
               FROM (-- A departure may board on the travel date when it left its reference section up to two
                     -- days before or on the next day.
                     SELECT Viagem.Horario_Id, Viagem.Id AS Viagem_Id, Viagem.DataSaida, Viagem.HoraSaida, Viagem.Tipo,
@@ -272,7 +271,7 @@ BEGIN
       LEFT JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = Partida.TipoVeiculo_Id
       LEFT JOIN qbx.ViagemSituacao ON ViagemSituacao.Id = qbx.Func_ViagemSituacao_Id(Partida.Viagem_Id, pDataViagem)
       LEFT JOIN qbx.HorarioSituacao ON HorarioSituacao.Id = qbx.Func_HorarioSituacao_Id(Partida.Horario_Id, pDataViagem)
-     WHERE Partida.PosicaoEmbarque < Partida.PosicaoDesembarque
+     WHERE qbx.Func_PosicaoParada(Partida.Paradas, vEmbarque) < qbx.Func_PosicaoParada(Partida.Paradas, vDesembarque)
        AND DATE(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosEmbarque MINUTE) = pDataViagem
        AND (pIncluirBloqueado = 1
             OR NOT (ViagemSituacao.Situacao <=> 'Bloqueada' AND NOT (ViagemSituacao.TipoBloqueio <=> BINARY 'Internet')))
