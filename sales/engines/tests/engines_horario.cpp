@@ -96,6 +96,13 @@ TEST_F(HorarioTest, TheSearchListsTheDeparturesWithTheirTimesSpecialSeatsAndVias
     EXPECT_EQ(viagem->Via, (QStringList{"Registro", "Ponta Grossa", "Rodoviária Tietê", "Rodoviária Curitiba",
                                         "Rodoviária Londrina"}));
 
+    EXPECT_EQ(b->Horarios().BuscarHorario(QStringLiteral("00010"), QStringLiteral("Ida"),
+                                          TDateTime::fromDate(2031, 3, 10), TDateTime::fromTime(8, 30)),
+              viagem);
+    EXPECT_EQ(b->Horarios().BuscarHorario(QStringLiteral("00010"), QStringLiteral("ida"),
+                                          TDateTime::fromDate(2031, 3, 10), TDateTime::fromTime(8, 30)),
+              nullptr);
+
     // The schedule's own special seats and via, its time from the line's running times.
     const TKyHorario* horario = b->Horarios().GetItem(0);
     EXPECT_EQ(horario->PoltronaEspecialJovem, (QStringList{"07", "12"}));

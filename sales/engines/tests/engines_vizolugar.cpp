@@ -170,6 +170,18 @@ TEST_F(VizoLugarTest, ScheduleModeReadsTheScheduleOnTheDateAndTripModeTheTrip)
     executar("0001", "0002", 0);
     EXPECT_EQ(v.SeccLista().Count(), 3);
 
+    // A second trip row of the same departure does not double the ticket; without any trip row
+    // the schedule still shows it sold.
+    exec({QStringLiteral("INSERT INTO Viagem (Id, Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id) VALUES"
+                         " (2, 1, 'Extra', '2031-03-10', '08:30', 1)")});
+    executar("0001", "0004");
+    EXPECT_EQ(v.MarcacaoLista().Count(), 2);
+    exec({QStringLiteral("DELETE FROM Viagem WHERE Id = 2"),
+          QStringLiteral("UPDATE Viagem SET DataSaida = '2031-03-11'")});
+    executar("0001", "0002", 0);
+    EXPECT_EQ(situacao(2), mlVendida);
+    exec({QStringLiteral("UPDATE Viagem SET DataSaida = '2031-03-10'")});
+
     executar("0001", "0004");
     EXPECT_EQ(v.Horario_Id(), Horario);
     EXPECT_EQ(v.VendaMultiplasTarifas, 1);
