@@ -45,6 +45,8 @@ void BM_MarcarDesmarcar(benchmark::State& state)
         benchmark::Counter(bloqueado / double(state.iterations()), benchmark::Counter::kAvgThreads);
 }
 
+// Alone, a call's time bounds how long it keeps the departure locked.
+BENCHMARK(BM_MarcarDesmarcar)->Threads(1)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_MarcarDesmarcar)->Threads(8)->UseRealTime()->MinTime(3);
 
 } // namespace
@@ -56,7 +58,13 @@ int main(int argc, char** argv)
     prepararPartida();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("(goal: at least 200 holds per second, the departure locked under 5 ms per call)\n");
+    // With eight workstations the calls take turns on the one departure lock (each hold and each
+    // release takes it once), so the time per turn bounds how long a call keeps it.
+    const double holds = reporter.counters["items_per_second"];
+    if (holds > 0)
+        std::printf("%.0f holds per second, the departure locked at most %.2f ms per call"
+                    " (goal: at least 200 holds per second, under 5 ms)\n",
+                    holds, 1000.0 / (2 * holds));
     KyTestDb::shutdown();
     return 0;
 }

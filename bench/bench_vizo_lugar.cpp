@@ -47,7 +47,7 @@ std::vector<QByteArray> instrucoes()
     preparar(v);
     v.Executar();
     connection().OnTrace = {};
-    const std::map<QString, QString> valores = {{"Viagem_Id", "1"},
+    const std::map<std::string, std::string> valores = {{"Viagem_Id", "1"},
                                                 {"Viagem_id", "1"},
                                                 {"Horario_Id", "1"},
                                                 {"Id", "1"},
@@ -69,12 +69,12 @@ std::vector<QByteArray> instrucoes()
         qsizetype ultimo = 0;
         for (auto m = marcador.globalMatch(texto); m.hasNext();) {
             const auto achado = m.next();
-            const auto valor = valores.find(achado.captured(1));
+            const auto valor = valores.find(achado.captured(1).toStdString());
             if (valor == valores.end()) {
                 std::fprintf(stderr, "no value for :%s\n", qPrintable(achado.captured(1)));
                 std::abort();
             }
-            pronto += texto.mid(ultimo, achado.capturedStart() - ultimo) + valor->second;
+            pronto += texto.mid(ultimo, achado.capturedStart() - ultimo) + QString::fromStdString(valor->second);
             ultimo = achado.capturedEnd();
         }
         s = (pronto + texto.mid(ultimo)).toUtf8();

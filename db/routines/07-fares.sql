@@ -321,17 +321,14 @@ BEGIN
      LIMIT 1;
 END //
 
--- The departure of a seat hold or seat check: the seller is an active employee (by the legacy
--- terminal code) at an agency, the line is known and the direction is "Ida"/"1" or "Volta"/"2".
--- Then the departure's lock row (company, line, date, time, direction) is taken exclusively
--- within the caller's transaction, so every workstation checks and writes this departure's seats
--- in turn, and the expired holds of the departure are removed. pMensagem tells a refusal.
-CREATE OR REPLACE PROCEDURE qbx.Proc_TravarPartidaPoltrona(
+-- The seller and departure of a seat hold or seat check: the seller is an active employee (by
+-- the legacy terminal code) at an agency, the line is known (its company is the departure's) and
+-- the direction is "Ida"/"1" or "Volta"/"2". pMensagem tells a refusal.
+CREATE OR REPLACE PROCEDURE qbx.Proc_VendedorPoltrona(
     IN pAgencia VARCHAR(10), IN pAgente VARCHAR(10), IN pLinha VARCHAR(10), IN pDataSaida DATE, IN pHoraSaida TIME,
     IN pSentido VARCHAR(10), OUT pEmpresa VARCHAR(5), OUT pSentidoCodigo VARCHAR(1), OUT pMensagem VARCHAR(255))
     MODIFIES SQL DATA
 BEGIN
-    DECLARE vTrava INT;
     SET pEmpresa = NULL, pMensagem = NULL;
     SET pSentidoCodigo = CASE WHEN pSentido IN ('Ida', '1') THEN '1' WHEN pSentido IN ('Volta', '2') THEN '2' END;
     IF NOT EXISTS(SELECT 1 FROM qbx.PessoaFuncionario
@@ -352,119 +349,118 @@ BEGIN
          LIMIT 1;
         IF pEmpresa IS NULL THEN
             SET pMensagem = CONCAT('Linha não cadastrada ou indisponível: ', IFNULL(pLinha, ''));
-        ELSE
-            -- An existing row is locked exclusively at once: a shared lock taken first (as by
-            -- INSERT IGNORE on a duplicate) would deadlock two waiting callers upgrading it.
-            INSERT INTO qbx.PoltronaSemaforoViagem (Empresa, CodLin, Saida, HorInic, Sentido)
-            VALUES (pEmpresa, pLinha, pDataSaida, pHoraSaida, pSentidoCodigo)
-                ON DUPLICATE KEY UPDATE Sentido = VALUES(Sentido);
-            SELECT 1 INTO vTrava
-              FROM qbx.PoltronaSemaforoViagem
-             WHERE Empresa = pEmpresa AND CodLin = pLinha AND Saida = pDataSaida AND HorInic = pHoraSaida
-               AND Sentido = pSentidoCodigo
-               FOR UPDATE;
-            DELETE FROM RoDaz.MVDQA90
-             WHERE Empresa = pEmpresa AND CodLin = pLinha AND Sentido = pSentidoCodigo AND Saida = pDataSaida
-               AND HorInic = pHoraSaida
-               AND NOT IFNULL(TIMESTAMP(dGrav, cHoraGr) + INTERVAL qbx.Func_MinutosSemaforoPoltrona() MINUTE > NOW(), 0);
         END IF;
     END IF;
 END //
 
--- Under the departure's lock: why seat pPoltrona may not be taken for the stretch, NULL when it
--- may. The stretch's stops must be stops of the departure (its trip, else its schedule), boarding
--- before alighting. A conflict is an overlapping valid ticket other than the edited one, a live
--- reservation (unless the seller may take it over and it is of the seller's or a digital agency
--- with the same stops), a live hold other than the seller's own pSemaforo_Id (a reservation's hold
--- when the seller may take it over excepted), a driver's bed, or a quota of another agency. The
--- reads lock what they read, so they see the data committed before the lock was granted.
-CREATE OR REPLACE PROCEDURE qbx.Proc_ConflitoPoltrona(
-    IN pEmpresa VARCHAR(5), IN pLinha VARCHAR(10), IN pDataSaida DATE, IN pHoraSaida TIME, IN pSentido VARCHAR(1),
-    IN pAgencia VARCHAR(10), IN pAgente VARCHAR(10), IN pEmbarque VARCHAR(10), IN pDesembarque VARCHAR(10),
-    IN pPoltrona INT, IN pPodeSobreporReserva INT, IN pPassagem_Id INT, IN pSemaforo_Id INT, OUT pMensagem VARCHAR(255))
+-- Takes the departure's lock row (company, line, date, time, direction) exclusively within the
+-- caller's transaction, so every workstation checks and writes this departure's seats in turn,
+-- and removes the departure's expired holds.
+CREATE OR REPLACE PROCEDURE qbx.Proc_TravarPartidaPoltrona(
+    IN pEmpresa VARCHAR(5), IN pLinha VARCHAR(10), IN pDataSaida DATE, IN pHoraSaida TIME, IN pSentido VARCHAR(1))
     MODIFIES SQL DATA
 BEGIN
-    DECLARE vViagem_Id INT DEFAULT NULL;
-    DECLARE vHorario_Id INT DEFAULT NULL;
-    DECLARE vProprio INT DEFAULT 0;
-    DECLARE vPode INT DEFAULT IFNULL(pPodeSobreporReserva, 0);
-    DECLARE vParadas TEXT;
+    DECLARE vTrava INT;
+    DECLARE vMinutos INT DEFAULT qbx.Func_MinutosSemaforoPoltrona();
+    -- An existing row is locked exclusively at once: a shared lock taken first (as by INSERT
+    -- IGNORE on a duplicate) would deadlock two waiting callers upgrading it.
+    INSERT INTO qbx.PoltronaSemaforoViagem (Empresa, CodLin, Saida, HorInic, Sentido)
+    VALUES (pEmpresa, pLinha, pDataSaida, pHoraSaida, pSentido)
+        ON DUPLICATE KEY UPDATE Sentido = VALUES(Sentido);
+    SELECT 1 INTO vTrava
+      FROM qbx.PoltronaSemaforoViagem
+     WHERE Empresa = pEmpresa AND CodLin = pLinha AND Saida = pDataSaida AND HorInic = pHoraSaida AND Sentido = pSentido
+       FOR UPDATE;
+    DELETE FROM RoDaz.MVDQA90
+     WHERE Empresa = pEmpresa AND CodLin = pLinha AND Sentido = pSentido AND Saida = pDataSaida AND HorInic = pHoraSaida
+       AND NOT IFNULL(TIMESTAMP(dGrav, cHoraGr) + INTERVAL vMinutos MINUTE > NOW(), 0);
+END //
+
+-- The departure's trip (else its schedule) and its stop list, for a stretch whose stops it makes,
+-- boarding before alighting; pMensagem tells why not. Read before the lock: the stops are no part
+-- of what the lock guards.
+CREATE OR REPLACE PROCEDURE qbx.Proc_TrechoPoltrona(
+    IN pLinha VARCHAR(10), IN pDataSaida DATE, IN pHoraSaida TIME, IN pSentido VARCHAR(1), IN pEmbarque VARCHAR(10),
+    IN pDesembarque VARCHAR(10), OUT pViagem_Id INT, OUT pHorario_Id INT, OUT pParadas TEXT, OUT pMensagem VARCHAR(255))
+    READS SQL DATA
+BEGIN
     DECLARE a INT;
     DECLARE b INT;
-    DECLARE L INT;
-    DECLARE n INT DEFAULT 0;
-    SET pMensagem = NULL;
-
-    SELECT Viagem.Id, Horario.Id INTO vViagem_Id, vHorario_Id
+    SET pViagem_Id = NULL, pHorario_Id = NULL, pMensagem = NULL;
+    SELECT Viagem.Id, Horario.Id INTO pViagem_Id, pHorario_Id
       FROM qbx.Linha
       JOIN qbx.Horario ON Horario.Linha_Id = Linha.Id AND Horario.Sentido = IF(pSentido = '1', 'Ida', 'Volta')
       JOIN qbx.Viagem ON Viagem.Horario_Id = Horario.Id AND Viagem.DataSaida = pDataSaida AND Viagem.HoraSaida = pHoraSaida
      WHERE Linha.Codigo = pLinha
      ORDER BY Viagem.Confirmado DESC, Viagem.Id
      LIMIT 1;
-    IF vHorario_Id IS NULL THEN
-        SELECT Horario.Id INTO vHorario_Id
+    IF pHorario_Id IS NULL THEN
+        SELECT Horario.Id INTO pHorario_Id
           FROM qbx.Linha
           JOIN qbx.Horario ON Horario.Linha_Id = Linha.Id AND Horario.Sentido = IF(pSentido = '1', 'Ida', 'Volta')
          WHERE Linha.Codigo = pLinha AND Horario.HoraSaida = pHoraSaida
          ORDER BY Horario.Confirmado DESC, Horario.Id
          LIMIT 1;
     END IF;
-    SET vParadas = qbx.Func_ParadasPartida(vViagem_Id, vHorario_Id, pDataSaida);
-    SET a = qbx.Func_PosicaoParada(vParadas, pEmbarque);
-    SET b = qbx.Func_PosicaoParada(vParadas, pDesembarque);
-    SET L = qbx.Func_PosicaoParada(vParadas, NULL);
-
-    IF vHorario_Id IS NULL THEN
+    SET pParadas = qbx.Func_ParadasPartida(pViagem_Id, pHorario_Id, pDataSaida);
+    SET a = qbx.Func_PosicaoParada(pParadas, pEmbarque);
+    SET b = qbx.Func_PosicaoParada(pParadas, pDesembarque);
+    IF pHorario_Id IS NULL THEN
         SET pMensagem = 'Horário não cadastrado.';
     ELSEIF a IS NULL OR b IS NULL OR a >= b THEN
         SET pMensagem = CONCAT('O itinerário ', IFNULL(pEmbarque, ''), ' x ', IFNULL(pDesembarque, ''), ' não está disponível.');
     END IF;
-    IF pMensagem IS NULL THEN
-        SELECT COUNT(*) INTO n
-          FROM RoDaz.MVDQA50 AS Passagem
-         WHERE Passagem.Empresa = pEmpresa AND Passagem.CodLin = pLinha AND Passagem.Sentido = pSentido
-           AND Passagem.Saida = pDataSaida AND Passagem.HorInic = pHoraSaida AND Passagem.Poltrona = pPoltrona
-           AND Passagem.SitBilh = 'N' AND Passagem.Id <> IFNULL(pPassagem_Id, 0)
-           AND UPPER(TRIM(Passagem.Modelo)) <> 'RESERVA'
-           AND IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.CodEmb), 0) < b
-           AND a < IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.Desemb), L)
-           AND IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.CodEmb), 0)
-               < IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.Desemb), L)
-          LOCK IN SHARE MODE;
-        IF n > 0 THEN
-            SET pMensagem = CONCAT('Poltrona ', pPoltrona, ' já vendida neste trecho.');
-        END IF;
-    END IF;
-    IF pMensagem IS NULL THEN
-        SELECT COUNT(*) INTO n
-          FROM RoDaz.MVDQA50 AS Passagem
-         WHERE Passagem.Empresa = pEmpresa AND Passagem.CodLin = pLinha AND Passagem.Sentido = pSentido
-           AND Passagem.Saida = pDataSaida AND Passagem.HorInic = pHoraSaida AND Passagem.Poltrona = pPoltrona
-           AND Passagem.SitBilh = 'N' AND Passagem.Id <> IFNULL(pPassagem_Id, 0)
-           AND UPPER(TRIM(Passagem.Modelo)) = 'RESERVA'
-           AND NOT (vPode = 1 AND Passagem.CodEmb = pEmbarque AND Passagem.Desemb = pDesembarque
-                    AND (Passagem.CodAgExt = pAgencia OR qbx.Func_AgenciaDigital(Passagem.CodAgExt) = 1))
-           AND IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.CodEmb), 0) < b
-           AND a < IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.Desemb), L)
-           AND IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.CodEmb), 0)
-               < IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.Desemb), L)
-           AND qbx.Func_ReservaVigente(Passagem.Id) = 1
-          LOCK IN SHARE MODE;
-        IF n > 0 THEN
-            SET pMensagem = CONCAT('Poltrona ', pPoltrona, ' reservada neste trecho.');
-        END IF;
+END //
+
+-- Under the departure's lock: why seat pPoltrona may not be taken for the stretch, NULL when it
+-- may. A conflict is an overlapping valid ticket other than the edited one, a live reservation
+-- (unless the seller may take it over and it is of the seller's or a digital agency with the same
+-- stops), or a live hold other than the seller's own pSemaforo_Id (a reservation's hold when the
+-- seller may take it over excepted). Positions are those of the departure's stop list. The reads
+-- lock what they read, so they see the data committed before the lock was granted.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ConflitoPoltrona(
+    IN pEmpresa VARCHAR(5), IN pLinha VARCHAR(10), IN pDataSaida DATE, IN pHoraSaida TIME, IN pSentido VARCHAR(1),
+    IN pParadas TEXT, IN pAgencia VARCHAR(10), IN pAgente VARCHAR(10), IN pEmbarque VARCHAR(10), IN pDesembarque VARCHAR(10),
+    IN pPoltrona INT, IN pPodeSobreporReserva INT, IN pPassagem_Id INT, IN pSemaforo_Id INT, OUT pMensagem VARCHAR(255))
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vParadas TEXT DEFAULT pParadas;
+    DECLARE nVendida INT DEFAULT 0;
+    DECLARE nReserva INT DEFAULT 0;
+    DECLARE vPode INT DEFAULT IFNULL(pPodeSobreporReserva, 0);
+    DECLARE a INT DEFAULT qbx.Func_PosicaoParada(pParadas, pEmbarque);
+    DECLARE b INT DEFAULT qbx.Func_PosicaoParada(pParadas, pDesembarque);
+    DECLARE L INT DEFAULT qbx.Func_PosicaoParada(pParadas, NULL);
+    DECLARE n INT DEFAULT 0;
+    SET pMensagem = NULL;
+    -- The departure's valid tickets of the seat on the stretch, sold and live reservations, in one read.
+    SELECT IFNULL(SUM(UPPER(TRIM(Passagem.Modelo)) <> 'RESERVA'), 0),
+           IFNULL(SUM(UPPER(TRIM(Passagem.Modelo)) = 'RESERVA'
+                      AND NOT (vPode = 1 AND Passagem.CodEmb = pEmbarque AND Passagem.Desemb = pDesembarque
+                               AND (Passagem.CodAgExt = pAgencia OR qbx.Func_AgenciaDigital(Passagem.CodAgExt) = 1))
+                      AND qbx.Func_ReservaVigente(Passagem.Id) = 1), 0)
+      INTO nVendida, nReserva
+      FROM RoDaz.MVDQA50 AS Passagem
+     WHERE Passagem.Empresa = pEmpresa AND Passagem.CodLin = pLinha AND Passagem.Sentido = pSentido
+       AND Passagem.Saida = pDataSaida AND Passagem.HorInic = pHoraSaida AND Passagem.Poltrona = pPoltrona
+       AND Passagem.SitBilh = 'N' AND Passagem.Id <> IFNULL(pPassagem_Id, 0)
+       AND IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.CodEmb), 0) < b
+       AND a < IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.Desemb), L)
+       AND IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.CodEmb), 0)
+           < IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.Desemb), L)
+      LOCK IN SHARE MODE;
+    IF nVendida > 0 THEN
+        SET pMensagem = CONCAT('Poltrona ', pPoltrona, ' já vendida neste trecho.');
+    ELSEIF nReserva > 0 THEN
+        SET pMensagem = CONCAT('Poltrona ', pPoltrona, ' reservada neste trecho.');
     END IF;
     IF pMensagem IS NULL THEN
         -- The seller's own hold is the one named, when it is of this seller; another one counts as absent.
-        SELECT COUNT(*) INTO vProprio
-          FROM RoDaz.MVDQA90
-         WHERE Id = pSemaforo_Id AND Agencia = pAgencia AND Agente = pAgente;
         SELECT COUNT(*) INTO n
           FROM RoDaz.MVDQA90 AS Semaforo
          WHERE Semaforo.Empresa = pEmpresa AND Semaforo.CodLin = pLinha AND Semaforo.Sentido = pSentido
            AND Semaforo.Saida = pDataSaida AND Semaforo.HorInic = pHoraSaida AND Semaforo.Poltrona = pPoltrona
-           AND NOT (vProprio > 0 AND Semaforo.Id = pSemaforo_Id)
+           AND NOT (Semaforo.Id <=> pSemaforo_Id AND Semaforo.Agencia = pAgencia AND Semaforo.Agente = pAgente)
            AND NOT (Semaforo.Reserva = 1 AND vPode = 1)
            AND IFNULL(qbx.Func_PosicaoParada(vParadas, Semaforo.CodEmb), 0) < b
            AND a < IFNULL(qbx.Func_PosicaoParada(vParadas, Semaforo.Desemb), L)
@@ -475,6 +471,24 @@ BEGIN
             SET pMensagem = CONCAT('Poltrona ', pPoltrona, ' em uso por outra venda neste trecho.');
         END IF;
     END IF;
+END //
+
+-- Why seat pPoltrona is kept from the sale on the stretch by the departure itself, NULL when it is
+-- not: a driver's bed on an overlapping stretch (or the whole trip), or a quota of another agency
+-- in force on the date. The departure's own rows, read before the lock.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ReservaFixaPoltrona(
+    IN pViagem_Id INT, IN pHorario_Id INT, IN pParadas TEXT, IN pDataSaida DATE, IN pAgencia VARCHAR(10),
+    IN pEmbarque VARCHAR(10), IN pDesembarque VARCHAR(10), IN pPoltrona INT, OUT pMensagem VARCHAR(255))
+    READS SQL DATA
+BEGIN
+    DECLARE vViagem_Id INT DEFAULT pViagem_Id;
+    DECLARE vHorario_Id INT DEFAULT pHorario_Id;
+    DECLARE vParadas TEXT DEFAULT pParadas;
+    DECLARE a INT DEFAULT qbx.Func_PosicaoParada(pParadas, pEmbarque);
+    DECLARE b INT DEFAULT qbx.Func_PosicaoParada(pParadas, pDesembarque);
+    DECLARE L INT DEFAULT qbx.Func_PosicaoParada(pParadas, NULL);
+    DECLARE n INT DEFAULT 0;
+    SET pMensagem = NULL;
     IF pMensagem IS NULL THEN
         SELECT COUNT(*) INTO n
           FROM (SELECT Cama.Id, Trecho.Id AS Trecho_Id, Embarque.Codigo AS Embarque, Desembarque.Codigo AS Desembarque
@@ -530,16 +544,28 @@ BEGIN
     DECLARE vEmpresa VARCHAR(5);
     DECLARE vSentido VARCHAR(1);
     DECLARE vMensagem VARCHAR(255);
+    DECLARE vViagem_Id INT;
+    DECLARE vHorario_Id INT;
+    DECLARE vParadas TEXT;
     DROP TEMPORARY TABLE IF EXISTS Proc_MarcarPoltrona;
     CREATE TEMPORARY TABLE Proc_MarcarPoltrona (Semaforo_Id INT NULL, Mensagem VARCHAR(255) NULL);
-    CALL qbx.Proc_TravarPartidaPoltrona(pAgencia, pAgente, pLinha, pDataSaida, pHoraSaida, pSentido,
-                                        vEmpresa, vSentido, vMensagem);
+    CALL qbx.Proc_VendedorPoltrona(pAgencia, pAgente, pLinha, pDataSaida, pHoraSaida, pSentido, vEmpresa, vSentido,
+                                   vMensagem);
     IF vMensagem IS NULL AND IFNULL(pPoltrona, 0) <= 0 THEN
         SET vMensagem = CONCAT('Poltrona inválida: ', IFNULL(pPoltrona, ''));
     END IF;
     IF vMensagem IS NULL THEN
-        CALL qbx.Proc_ConflitoPoltrona(vEmpresa, pLinha, pDataSaida, pHoraSaida, vSentido, pAgencia, pAgente, pEmbarque,
-                                       pDesembarque, pPoltrona, pPodeSobreporReserva, pPassagem_Id, NULL, vMensagem);
+        CALL qbx.Proc_TrechoPoltrona(pLinha, pDataSaida, pHoraSaida, vSentido, pEmbarque, pDesembarque, vViagem_Id,
+                                     vHorario_Id, vParadas, vMensagem);
+    END IF;
+    IF vMensagem IS NULL THEN
+        CALL qbx.Proc_ReservaFixaPoltrona(vViagem_Id, vHorario_Id, vParadas, pDataSaida, pAgencia, pEmbarque, pDesembarque,
+                                          pPoltrona, vMensagem);
+    END IF;
+    IF vMensagem IS NULL THEN
+        CALL qbx.Proc_TravarPartidaPoltrona(vEmpresa, pLinha, pDataSaida, pHoraSaida, vSentido);
+        CALL qbx.Proc_ConflitoPoltrona(vEmpresa, pLinha, pDataSaida, pHoraSaida, vSentido, vParadas, pAgencia, pAgente,
+                                       pEmbarque, pDesembarque, pPoltrona, pPodeSobreporReserva, pPassagem_Id, NULL, vMensagem);
     END IF;
     IF vMensagem IS NULL THEN
         INSERT INTO RoDaz.MVDQA90 (Empresa, CodLin, Saida, HorInic, Sentido, CodOrig, CodDes, CodEmb, Desemb, Poltrona,
@@ -563,11 +589,12 @@ BEGIN
     DECLARE vEmpresa VARCHAR(5);
     DECLARE vSentido VARCHAR(1);
     DECLARE vMensagem VARCHAR(255);
-    CALL qbx.Proc_TravarPartidaPoltrona(pAgencia, pAgente, pLinha, pDataSaida, pHoraSaida, pSentido,
-                                        vEmpresa, vSentido, vMensagem);
+    CALL qbx.Proc_VendedorPoltrona(pAgencia, pAgente, pLinha, pDataSaida, pHoraSaida, pSentido, vEmpresa, vSentido,
+                                   vMensagem);
     IF vMensagem IS NOT NULL THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vMensagem;
     END IF;
+    CALL qbx.Proc_TravarPartidaPoltrona(vEmpresa, pLinha, pDataSaida, pHoraSaida, vSentido);
     DELETE FROM RoDaz.MVDQA90
      WHERE Empresa = vEmpresa AND CodLin = pLinha AND Sentido = vSentido AND Saida = pDataSaida AND HorInic = pHoraSaida
        AND Poltrona = pPoltrona AND CodEmb = pEmbarque AND Desemb = pDesembarque AND Agencia = pAgencia AND Agente = pAgente;
@@ -585,13 +612,25 @@ BEGIN
     DECLARE vEmpresa VARCHAR(5);
     DECLARE vSentido VARCHAR(1);
     DECLARE vMensagem VARCHAR(255);
+    DECLARE vViagem_Id INT;
+    DECLARE vHorario_Id INT;
+    DECLARE vParadas TEXT;
     DROP TEMPORARY TABLE IF EXISTS Proc_VerificarPoltrona;
     CREATE TEMPORARY TABLE Proc_VerificarPoltrona (Mensagem VARCHAR(255) NULL);
-    CALL qbx.Proc_TravarPartidaPoltrona(pAgencia, pAgente, pLinha, pDataSaida, pHoraSaida, pSentido,
-                                        vEmpresa, vSentido, vMensagem);
+    CALL qbx.Proc_VendedorPoltrona(pAgencia, pAgente, pLinha, pDataSaida, pHoraSaida, pSentido, vEmpresa, vSentido,
+                                   vMensagem);
     IF vMensagem IS NULL THEN
-        CALL qbx.Proc_ConflitoPoltrona(vEmpresa, pLinha, pDataSaida, pHoraSaida, vSentido, pAgencia, pAgente, pEmbarque,
-                                       pDesembarque, pPoltrona, pPodeSobreporReserva, pPassagem_Id, pSemaforo_Id, vMensagem);
+        CALL qbx.Proc_TrechoPoltrona(pLinha, pDataSaida, pHoraSaida, vSentido, pEmbarque, pDesembarque, vViagem_Id,
+                                     vHorario_Id, vParadas, vMensagem);
+    END IF;
+    IF vMensagem IS NULL THEN
+        CALL qbx.Proc_ReservaFixaPoltrona(vViagem_Id, vHorario_Id, vParadas, pDataSaida, pAgencia, pEmbarque, pDesembarque,
+                                          pPoltrona, vMensagem);
+    END IF;
+    IF vMensagem IS NULL THEN
+        CALL qbx.Proc_TravarPartidaPoltrona(vEmpresa, pLinha, pDataSaida, pHoraSaida, vSentido);
+        CALL qbx.Proc_ConflitoPoltrona(vEmpresa, pLinha, pDataSaida, pHoraSaida, vSentido, vParadas, pAgencia, pAgente,
+                                       pEmbarque, pDesembarque, pPoltrona, pPodeSobreporReserva, pPassagem_Id, pSemaforo_Id, vMensagem);
     END IF;
     INSERT INTO Proc_VerificarPoltrona (Mensagem) VALUES (vMensagem);
 END //

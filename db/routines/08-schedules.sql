@@ -25,7 +25,7 @@ CREATE OR REPLACE FUNCTION qbx.Func_ParadasPartida(pViagem_Id INT, pHorario_Id I
            JOIN qbx.ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
            JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
           WHERE ViagemItem.Viagem_Id = pViagem_Id),
-        (SELECT GROUP_CONCAT(Seccionamento.Codigo ORDER BY LinhaKmTempo.KmPercurso, HorarioItem.Id SEPARATOR ',')
+        (SELECT STRAIGHT_JOIN GROUP_CONCAT(Seccionamento.Codigo ORDER BY LinhaKmTempo.KmPercurso, HorarioItem.Id SEPARATOR ',')
            FROM qbx.Horario
            JOIN qbx.HorarioItem ON HorarioItem.Horario_Id = Horario.Id
            JOIN qbx.HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id
@@ -91,26 +91,31 @@ CREATE OR REPLACE FUNCTION qbx.Func_PartidaMinutos(pViagem_Id INT, pHorario_Id I
           WHERE Parada.Viagem_Id = pViagem_Id AND (pCodigo IS NULL OR Seccionamento.Codigo = pCodigo)
           ORDER BY Parada.TempoTotal, Parada.Id
           LIMIT 1),
-        (SELECT Parada.TempoPercurso - IFNULL(MAX(IF(Parada.Seccionamento_Id = Parada.Referencia_Id, Parada.TempoPercurso, NULL))
-                                                   OVER (), MIN(Parada.TempoPercurso) OVER ())
-           FROM (SELECT Seccionamento.Codigo, ComplementoRota.Seccionamento_Id, Horario.Seccionamento_Id_Referencia AS Referencia_Id,
-                        LinhaKmTempo.TempoPercurso, LinhaKmTempo.KmPercurso, HorarioItem.Id
-                   FROM qbx.Horario
-                   JOIN qbx.HorarioItem ON HorarioItem.Horario_Id = Horario.Id
-                   JOIN qbx.HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id
-                   JOIN qbx.Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id
-                   JOIN qbx.ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id
-                   JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
-                   JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
-                   JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
-                        AND LinhaKmTempo.ComplementoRota_Id = HorarioItem.ComplementoRota_Id
-                        AND LinhaKmTempo.Sentido = Horario.Sentido
-                  WHERE Horario.Id = pHorario_Id
-                    AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= pData)
-                    AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= pData)
-                    AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)) AS Parada
-          ORDER BY (pCodigo IS NULL OR Parada.Codigo = pCodigo) DESC, Parada.KmPercurso, Parada.Id
-          LIMIT 1)) //
+        -- One pass over the stops: the first matching stop's time less the reference stop's (the
+        -- first stop's when the reference section is no stop).
+        (SELECT STRAIGHT_JOIN
+                CAST(SUBSTRING_INDEX(GROUP_CONCAT(IF(pCodigo IS NULL OR Seccionamento.Codigo = pCodigo,
+                                                     LinhaKmTempo.TempoPercurso, NULL)
+                                                  ORDER BY LinhaKmTempo.KmPercurso, HorarioItem.Id), ',', 1) AS SIGNED)
+                - IFNULL(MIN(IF(ComplementoRota.Seccionamento_Id = Horario.Seccionamento_Id_Referencia,
+                                LinhaKmTempo.TempoPercurso, NULL)),
+                         CAST(SUBSTRING_INDEX(GROUP_CONCAT(LinhaKmTempo.TempoPercurso
+                                                           ORDER BY LinhaKmTempo.KmPercurso, HorarioItem.Id), ',', 1)
+                              AS SIGNED))
+           FROM qbx.Horario
+           JOIN qbx.HorarioItem ON HorarioItem.Horario_Id = Horario.Id
+           JOIN qbx.HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id
+           JOIN qbx.Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id
+           JOIN qbx.ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id
+           JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+           JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
+           JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+                AND LinhaKmTempo.ComplementoRota_Id = HorarioItem.ComplementoRota_Id
+                AND LinhaKmTempo.Sentido = Horario.Sentido
+          WHERE Horario.Id = pHorario_Id
+            AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= pData)
+            AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= pData)
+            AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id))) //
 
 -- Whether a schedule runs on a date by its frequencies: a dated run always; otherwise a frequency
 -- in force on the date (no cancelled period) whose weekday flag is set, or whose holiday rule is
@@ -212,6 +217,57 @@ BEGIN
         TempoViagem INT NULL,
         KEY IX_Proc_ConsHorarios_Viagem (Viagem_Id));
 
+    -- The candidates first; the times and stops only of those that board on the date.
+    DROP TEMPORARY TABLE IF EXISTS PartidaConsHorarios;
+    CREATE TEMPORARY TABLE PartidaConsHorarios (
+        Horario_Id INT NOT NULL,
+        Viagem_Id INT NOT NULL,
+        DataSaida DATE NULL,
+        HoraSaida TIME NULL,
+        Tipo VARCHAR(20) NULL,
+        TipoVeiculo_Id INT NULL,
+        MinutosEmbarque INT NULL,
+        MinutosChegada INT NULL,
+        MinutosInicial INT NULL,
+        Paradas TEXT NULL);
+    -- A departure may board on the travel date when it left its reference section up to two days
+    -- before or on the next day.
+    INSERT INTO PartidaConsHorarios (Horario_Id, Viagem_Id, DataSaida, HoraSaida, Tipo, TipoVeiculo_Id)
+    SELECT Viagem.Horario_Id, Viagem.Id, Viagem.DataSaida, Viagem.HoraSaida, Viagem.Tipo,
+           IFNULL(Viagem.TipoVeiculo_Id, Horario.TipoVeiculo_Id)
+      FROM qbx.Viagem
+      JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+      JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+     WHERE Viagem.DataSaida BETWEEN DATE_ADD(pDataViagem, INTERVAL -2 DAY) AND DATE_ADD(pDataViagem, INTERVAL 1 DAY)
+       AND Viagem.Confirmado = 1
+       AND (pLinha IS NULL OR Linha.Codigo = pLinha)
+       AND (pSentido IS NULL OR Horario.Sentido = pSentido)
+       AND (pHoraSaida IS NULL OR Viagem.HoraSaida = pHoraSaida)
+    UNION ALL
+    SELECT Horario.Id, 0, DATE_ADD(pDataViagem, INTERVAL Dia.Deslocamento DAY), Horario.HoraSaida, 'Normal',
+           Horario.TipoVeiculo_Id
+      FROM qbx.Horario
+      JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+      CROSS JOIN (SELECT -2 AS Deslocamento UNION ALL SELECT -1 UNION ALL SELECT 0 UNION ALL SELECT 1) AS Dia
+     WHERE Horario.Confirmado = 1
+       AND (pLinha IS NULL OR Linha.Codigo = pLinha)
+       AND (pSentido IS NULL OR Horario.Sentido = pSentido)
+       AND (pHoraSaida IS NULL OR Horario.HoraSaida = pHoraSaida)
+       AND NOT EXISTS(SELECT 1 FROM qbx.Viagem
+                       WHERE Viagem.Horario_Id = Horario.Id
+                         AND Viagem.DataSaida = DATE_ADD(pDataViagem, INTERVAL Dia.Deslocamento DAY)
+                         AND Viagem.Tipo = 'Normal' AND Viagem.Confirmado = 1);
+    UPDATE PartidaConsHorarios
+       SET MinutosEmbarque = qbx.Func_PartidaMinutos(Viagem_Id, Horario_Id, DataSaida, vEmbarque, 0);
+    DELETE FROM PartidaConsHorarios
+     WHERE NOT IFNULL(DATE(TIMESTAMP(DataSaida, HoraSaida) + INTERVAL MinutosEmbarque MINUTE) = pDataViagem, 0);
+    UPDATE PartidaConsHorarios SET Paradas = qbx.Func_ParadasPartida(Viagem_Id, Horario_Id, DataSaida);
+    DELETE FROM PartidaConsHorarios
+     WHERE NOT IFNULL(qbx.Func_PosicaoParada(Paradas, vEmbarque) < qbx.Func_PosicaoParada(Paradas, vDesembarque), 0);
+    UPDATE PartidaConsHorarios
+       SET MinutosChegada = qbx.Func_PartidaMinutos(Viagem_Id, Horario_Id, DataSaida, vDesembarque, 1),
+           MinutosInicial = qbx.Func_PartidaMinutos(Viagem_Id, Horario_Id, DataSaida, NULL, 0);
+
     INSERT INTO Proc_ConsHorarios
     SELECT Partida.Horario_Id, Partida.Viagem_Id, NULL, qbx.Func_HorarioDescricao(Partida.Horario_Id),
            Partida.DataSaida, Partida.HoraSaida,
@@ -227,41 +283,7 @@ BEGIN
            DATE(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosChegada MINUTE),
            TIME(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosChegada MINUTE),
            Partida.MinutosChegada - Partida.MinutosEmbarque
-      FROM (SELECT Candidata.*,
-                   qbx.Func_PartidaMinutos(Candidata.Viagem_Id, Candidata.Horario_Id, Candidata.DataSaida, vEmbarque, 0)
-                       AS MinutosEmbarque,
-                   qbx.Func_PartidaMinutos(Candidata.Viagem_Id, Candidata.Horario_Id, Candidata.DataSaida, vDesembarque, 1)
-                       AS MinutosChegada,
-                   qbx.Func_PartidaMinutos(Candidata.Viagem_Id, Candidata.Horario_Id, Candidata.DataSaida, NULL, 0)
-                       AS MinutosInicial,
-                   qbx.Func_ParadasPartida(Candidata.Viagem_Id, Candidata.Horario_Id, Candidata.DataSaida) AS Paradas
-              FROM (-- A departure may board on the travel date when it left its reference section up to two
-                    -- days before or on the next day.
-                    SELECT Viagem.Horario_Id, Viagem.Id AS Viagem_Id, Viagem.DataSaida, Viagem.HoraSaida, Viagem.Tipo,
-                           IFNULL(Viagem.TipoVeiculo_Id, Horario.TipoVeiculo_Id) AS TipoVeiculo_Id
-                      FROM qbx.Viagem
-                      JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
-                      JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
-                     WHERE Viagem.DataSaida BETWEEN DATE_ADD(pDataViagem, INTERVAL -2 DAY) AND DATE_ADD(pDataViagem, INTERVAL 1 DAY)
-                       AND Viagem.Confirmado = 1
-                       AND (pLinha IS NULL OR Linha.Codigo = pLinha)
-                       AND (pSentido IS NULL OR Horario.Sentido = pSentido)
-                       AND (pHoraSaida IS NULL OR Viagem.HoraSaida = pHoraSaida)
-                    UNION ALL
-                    SELECT Horario.Id, 0, DATE_ADD(pDataViagem, INTERVAL Dia.Deslocamento DAY), Horario.HoraSaida, 'Normal',
-                           Horario.TipoVeiculo_Id
-                      FROM qbx.Horario
-                      JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
-                      CROSS JOIN (SELECT -2 AS Deslocamento UNION ALL SELECT -1 UNION ALL SELECT 0 UNION ALL SELECT 1) AS Dia
-                     WHERE Horario.Confirmado = 1
-                       AND (pLinha IS NULL OR Linha.Codigo = pLinha)
-                       AND (pSentido IS NULL OR Horario.Sentido = pSentido)
-                       AND (pHoraSaida IS NULL OR Horario.HoraSaida = pHoraSaida)
-                       AND NOT EXISTS(SELECT 1 FROM qbx.Viagem
-                                       WHERE Viagem.Horario_Id = Horario.Id
-                                         AND Viagem.DataSaida = DATE_ADD(pDataViagem, INTERVAL Dia.Deslocamento DAY)
-                                         AND Viagem.Tipo = 'Normal' AND Viagem.Confirmado = 1)) AS Candidata
-           ) AS Partida
+      FROM PartidaConsHorarios AS Partida
       JOIN qbx.Horario ON Horario.Id = Partida.Horario_Id
       JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
       LEFT JOIN qbx.Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
@@ -271,9 +293,7 @@ BEGIN
       LEFT JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = Partida.TipoVeiculo_Id
       LEFT JOIN qbx.ViagemSituacao ON ViagemSituacao.Id = qbx.Func_ViagemSituacao_Id(Partida.Viagem_Id, pDataViagem)
       LEFT JOIN qbx.HorarioSituacao ON HorarioSituacao.Id = qbx.Func_HorarioSituacao_Id(Partida.Horario_Id, pDataViagem)
-     WHERE qbx.Func_PosicaoParada(Partida.Paradas, vEmbarque) < qbx.Func_PosicaoParada(Partida.Paradas, vDesembarque)
-       AND DATE(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosEmbarque MINUTE) = pDataViagem
-       AND (pIncluirBloqueado = 1
+     WHERE (pIncluirBloqueado = 1
             OR NOT (ViagemSituacao.Situacao <=> 'Bloqueada' AND NOT (ViagemSituacao.TipoBloqueio <=> BINARY 'Internet')))
        AND (pIncluirCancelado = 1 OR NOT (ViagemSituacao.Situacao <=> 'Cancelada'))
        AND (pIncluirConcluido = 1 OR NOT (ViagemSituacao.Situacao <=> 'Concluída'))
@@ -283,6 +303,7 @@ BEGIN
                 AND (pIncluirCancelado = 1 OR NOT (HorarioSituacao.Situacao <=> 'Cancelado'))
                 AND (pIncluirParalisado = 1 OR qbx.Func_HorarioParalisado(Partida.Horario_Id, Partida.DataSaida) = 0)
                 AND (pIncluirSemFreq = 1 OR qbx.Func_HorarioFrequencia(Partida.Horario_Id, Partida.DataSaida) = 1)));
+    DROP TEMPORARY TABLE PartidaConsHorarios;
 END //
 
 -- The parcel search: the same departures, any line type, in Proc_ConsHorariosEncomenda.

@@ -582,7 +582,7 @@ void TKyHorarioVerifica::verificarTrecho()
          ORDER BY ViagemItem.Id
          LIMIT 1)")
                                : QStringLiteral(R"(
-        SELECT LinhaKmTempo.KmPercurso
+        SELECT STRAIGHT_JOIN LinhaKmTempo.KmPercurso
           FROM HorarioItem
           JOIN Horario ON Horario.Id = HorarioItem.Horario_Id
           JOIN HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id

@@ -18,8 +18,9 @@ const QString SVizoSemTipoVeiculo = QStringLiteral("Vizo de poltronas sem tipo d
 const QString SVeiculoSemVizo = QStringLiteral("O veículo %s está sem vizo de poltronas.");
 
 // The stops of a schedule in force on the date, in the line's kilometre order in its direction.
+// The tables are joined in the order written: a validity period shared by many stops must not lead.
 const QString SParadasHorario = QStringLiteral(R"(
-    SELECT Seccionamento.Id, Seccionamento.Codigo, Seccionamento.Nome
+    SELECT STRAIGHT_JOIN Seccionamento.Id, Seccionamento.Codigo, Seccionamento.Nome
       FROM Horario
       JOIN HorarioItem ON HorarioItem.Horario_Id = Horario.Id
       JOIN HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id
