@@ -530,6 +530,40 @@ BEGIN
     END IF;
 END //
 
+-- The check of a hold and of a ticket: the seller, the departure's stops and own seats, then under
+-- the departure's lock (held to the end of the caller's transaction) the tickets and holds.
+-- pMensagem NULL: the seat may be taken; the departure's company and direction code come back.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ChecarPoltrona(
+    IN pAgencia VARCHAR(10), IN pAgente VARCHAR(10), IN pLinha VARCHAR(10), IN pDataSaida DATE, IN pHoraSaida TIME,
+    IN pSentido VARCHAR(10), IN pEmbarque VARCHAR(10), IN pDesembarque VARCHAR(10), IN pPoltrona INT,
+    IN pPodeSobreporReserva INT, IN pPassagem_Id INT, IN pSemaforo_Id INT, OUT pEmpresa VARCHAR(5),
+    OUT pSentidoCodigo VARCHAR(1), OUT pMensagem VARCHAR(255))
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vViagem_Id INT;
+    DECLARE vHorario_Id INT;
+    DECLARE vParadas TEXT;
+    CALL qbx.Proc_VendedorPoltrona(pAgencia, pAgente, pLinha, pDataSaida, pHoraSaida, pSentido, pEmpresa, pSentidoCodigo,
+                                   pMensagem);
+    IF pMensagem IS NULL AND IFNULL(pPoltrona, 0) <= 0 THEN
+        SET pMensagem = CONCAT('Poltrona inválida: ', IFNULL(pPoltrona, ''));
+    END IF;
+    IF pMensagem IS NULL THEN
+        CALL qbx.Proc_TrechoPoltrona(pLinha, pDataSaida, pHoraSaida, pSentidoCodigo, pEmbarque, pDesembarque, vViagem_Id,
+                                     vHorario_Id, vParadas, pMensagem);
+    END IF;
+    IF pMensagem IS NULL THEN
+        CALL qbx.Proc_ReservaFixaPoltrona(vViagem_Id, vHorario_Id, vParadas, pDataSaida, pAgencia, pEmbarque, pDesembarque,
+                                          pPoltrona, pMensagem);
+    END IF;
+    IF pMensagem IS NULL THEN
+        CALL qbx.Proc_TravarPartidaPoltrona(pEmpresa, pLinha, pDataSaida, pHoraSaida, pSentidoCodigo);
+        CALL qbx.Proc_ConflitoPoltrona(pEmpresa, pLinha, pDataSaida, pHoraSaida, pSentidoCodigo, vParadas, pAgencia,
+                                       pAgente, pEmbarque, pDesembarque, pPoltrona, pPodeSobreporReserva, pPassagem_Id,
+                                       pSemaforo_Id, pMensagem);
+    END IF;
+END //
+
 -- Holds a seat of a departure for a stretch: refused (Mensagem) when the seller is not a known
 -- active agent at an agency or the seat is taken on the stretch; otherwise the hold's row is
 -- written, stamped now, and its Id answered. The constant 11th argument marks a reservation's
@@ -544,29 +578,10 @@ BEGIN
     DECLARE vEmpresa VARCHAR(5);
     DECLARE vSentido VARCHAR(1);
     DECLARE vMensagem VARCHAR(255);
-    DECLARE vViagem_Id INT;
-    DECLARE vHorario_Id INT;
-    DECLARE vParadas TEXT;
     DROP TEMPORARY TABLE IF EXISTS Proc_MarcarPoltrona;
     CREATE TEMPORARY TABLE Proc_MarcarPoltrona (Semaforo_Id INT NULL, Mensagem VARCHAR(255) NULL);
-    CALL qbx.Proc_VendedorPoltrona(pAgencia, pAgente, pLinha, pDataSaida, pHoraSaida, pSentido, vEmpresa, vSentido,
-                                   vMensagem);
-    IF vMensagem IS NULL AND IFNULL(pPoltrona, 0) <= 0 THEN
-        SET vMensagem = CONCAT('Poltrona inválida: ', IFNULL(pPoltrona, ''));
-    END IF;
-    IF vMensagem IS NULL THEN
-        CALL qbx.Proc_TrechoPoltrona(pLinha, pDataSaida, pHoraSaida, vSentido, pEmbarque, pDesembarque, vViagem_Id,
-                                     vHorario_Id, vParadas, vMensagem);
-    END IF;
-    IF vMensagem IS NULL THEN
-        CALL qbx.Proc_ReservaFixaPoltrona(vViagem_Id, vHorario_Id, vParadas, pDataSaida, pAgencia, pEmbarque, pDesembarque,
-                                          pPoltrona, vMensagem);
-    END IF;
-    IF vMensagem IS NULL THEN
-        CALL qbx.Proc_TravarPartidaPoltrona(vEmpresa, pLinha, pDataSaida, pHoraSaida, vSentido);
-        CALL qbx.Proc_ConflitoPoltrona(vEmpresa, pLinha, pDataSaida, pHoraSaida, vSentido, vParadas, pAgencia, pAgente,
-                                       pEmbarque, pDesembarque, pPoltrona, pPodeSobreporReserva, pPassagem_Id, NULL, vMensagem);
-    END IF;
+    CALL qbx.Proc_ChecarPoltrona(pAgencia, pAgente, pLinha, pDataSaida, pHoraSaida, pSentido, pEmbarque, pDesembarque,
+                                 pPoltrona, pPodeSobreporReserva, pPassagem_Id, NULL, vEmpresa, vSentido, vMensagem);
     IF vMensagem IS NULL THEN
         INSERT INTO RoDaz.MVDQA90 (Empresa, CodLin, Saida, HorInic, Sentido, CodOrig, CodDes, CodEmb, Desemb, Poltrona,
                                    Agencia, Agente, Reserva, Passagem_Id, Viagem, HorPart, dGrav, cHoraGr, Sistema)
@@ -612,26 +627,10 @@ BEGIN
     DECLARE vEmpresa VARCHAR(5);
     DECLARE vSentido VARCHAR(1);
     DECLARE vMensagem VARCHAR(255);
-    DECLARE vViagem_Id INT;
-    DECLARE vHorario_Id INT;
-    DECLARE vParadas TEXT;
     DROP TEMPORARY TABLE IF EXISTS Proc_VerificarPoltrona;
     CREATE TEMPORARY TABLE Proc_VerificarPoltrona (Mensagem VARCHAR(255) NULL);
-    CALL qbx.Proc_VendedorPoltrona(pAgencia, pAgente, pLinha, pDataSaida, pHoraSaida, pSentido, vEmpresa, vSentido,
-                                   vMensagem);
-    IF vMensagem IS NULL THEN
-        CALL qbx.Proc_TrechoPoltrona(pLinha, pDataSaida, pHoraSaida, vSentido, pEmbarque, pDesembarque, vViagem_Id,
-                                     vHorario_Id, vParadas, vMensagem);
-    END IF;
-    IF vMensagem IS NULL THEN
-        CALL qbx.Proc_ReservaFixaPoltrona(vViagem_Id, vHorario_Id, vParadas, pDataSaida, pAgencia, pEmbarque, pDesembarque,
-                                          pPoltrona, vMensagem);
-    END IF;
-    IF vMensagem IS NULL THEN
-        CALL qbx.Proc_TravarPartidaPoltrona(vEmpresa, pLinha, pDataSaida, pHoraSaida, vSentido);
-        CALL qbx.Proc_ConflitoPoltrona(vEmpresa, pLinha, pDataSaida, pHoraSaida, vSentido, vParadas, pAgencia, pAgente,
-                                       pEmbarque, pDesembarque, pPoltrona, pPodeSobreporReserva, pPassagem_Id, pSemaforo_Id, vMensagem);
-    END IF;
+    CALL qbx.Proc_ChecarPoltrona(pAgencia, pAgente, pLinha, pDataSaida, pHoraSaida, pSentido, pEmbarque, pDesembarque,
+                                 pPoltrona, pPodeSobreporReserva, pPassagem_Id, pSemaforo_Id, vEmpresa, vSentido, vMensagem);
     INSERT INTO Proc_VerificarPoltrona (Mensagem) VALUES (vMensagem);
 END //
 

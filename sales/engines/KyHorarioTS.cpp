@@ -101,10 +101,8 @@ void TKyHorarioPoltronaEspecial::Assign(const TKyObjectListItem& source)
 
 int TKyHorarioPoltronaEspecialLista::BuscarQuantidade(const QString& Tipo) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (GetItem(i)->Tipo == Tipo)
-            return GetItem(i)->Quantidade;
-    return 0;
+    const auto* e = FirstItem<TKyHorarioPoltronaEspecial>(*this, [&](const auto& x) { return x.Tipo == Tipo; });
+    return e ? e->Quantidade : 0;
 }
 
 int TKyHorarioPoltronaEspecialLista::BuscarQuantidadeAcaoPromocional(const QString&) const
@@ -157,13 +155,10 @@ void TKyHorario::Assign(const TKyObjectListItem& source)
 TKyHorario* TKyHorarioLista::BuscarHorario(const QString& ALinha, const QString& ASentido, TDateTime ADataSaida,
                                            TDateTime AHoraSaida) const
 {
-    for (int i = 0; i < Count(); ++i) {
-        TKyHorario* h = GetItem(i);
-        if (h->Linha().Codigo == ALinha && h->Sentido() == ASentido && h->DataSaidaRef == ADataSaida
-            && h->HoraSaidaRef == AHoraSaida)
-            return h;
-    }
-    return nullptr;
+    return FirstItem<TKyHorario>(*this, [&](const TKyHorario& h) {
+        return h.Linha().Codigo == ALinha && h.Sentido() == ASentido && h.DataSaidaRef == ADataSaida
+               && h.HoraSaidaRef == AHoraSaida;
+    });
 }
 
 // ---- The search ----

@@ -33,28 +33,20 @@ void KyRepetirPoltrona(SqlConnection& Connection, bool ComTransacao, const std::
 void TKyMarcacaoPoltrona::Marcar()
 {
     SqlConnection& c = RequireConnection(Connection);
-    const Variant nulo = Variant::null();
+    SqlBinds binds = KyPartidaPoltrona(*this);
+    binds.insert(binds.end(), {{"Origem", Origem},
+                               {"Destino", Destino},
+                               {"PodeSobreporReserva", PodeSobreporReserva ? 1 : 0},
+                               {"Passagem_Id", Passagem_Id != 0 ? Variant(Passagem_Id) : Variant::null(), ftInteger},
+                               {"DataViagem", DataViagem, ftDate},
+                               {"HoraViagem", HoraViagem.timePart(), ftTime}});
     int semaforo = 0;
     KyRepetirPoltrona(c, true, [&] {
         KyExecSQL(c, QStringLiteral(R"(
             CALL Proc_MarcarPoltrona(:Agencia, :Agente, :Linha, :DataSaida, :HoraSaida, :Sentido, :Origem, :Destino,
                                      :Embarque, :Desembarque, 0, :Poltrona, :PodeSobreporReserva, :Passagem_Id,
                                      :DataViagem, :HoraViagem, NULL, NULL))"),
-                  {{"Agencia", Agencia},
-                   {"Agente", Agente},
-                   {"Linha", Linha},
-                   {"DataSaida", DataSaida, ftDate},
-                   {"HoraSaida", HoraSaida.timePart(), ftTime},
-                   {"Sentido", Sentido},
-                   {"Origem", Origem},
-                   {"Destino", Destino},
-                   {"Embarque", Embarque},
-                   {"Desembarque", Desembarque},
-                   {"Poltrona", Poltrona},
-                   {"PodeSobreporReserva", PodeSobreporReserva ? 1 : 0},
-                   {"Passagem_Id", Passagem_Id != 0 ? Variant(Passagem_Id) : nulo, ftInteger},
-                   {"DataViagem", DataViagem, ftDate},
-                   {"HoraViagem", HoraViagem.timePart(), ftTime}});
+                  binds);
         auto q = KyOpenQuery(c, QStringLiteral("SELECT Semaforo_Id, Mensagem FROM Proc_MarcarPoltrona"));
         if (!q->IsEmpty() && !q->FieldByName("Mensagem").IsNull())
             RaiseError(q->FieldByName("Mensagem").AsString());
@@ -70,14 +62,6 @@ void TKyMarcacaoPoltrona::Desmarcar()
         KyExecSQL(c, QStringLiteral(R"(
             CALL Proc_DesmarcarPoltrona(:Agencia, :Agente, :Linha, :DataSaida, :HoraSaida, :Sentido, :Embarque,
                                         :Desembarque, :Poltrona))"),
-                  {{"Agencia", Agencia},
-                   {"Agente", Agente},
-                   {"Linha", Linha},
-                   {"DataSaida", DataSaida, ftDate},
-                   {"HoraSaida", HoraSaida.timePart(), ftTime},
-                   {"Sentido", Sentido},
-                   {"Embarque", Embarque},
-                   {"Desembarque", Desembarque},
-                   {"Poltrona", Poltrona}});
+                  KyPartidaPoltrona(*this));
     });
 }

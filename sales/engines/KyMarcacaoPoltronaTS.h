@@ -6,6 +6,7 @@
 // own only when the connection has none open; a refusal is raised with the database's message.
 
 #include "DateTime.h"
+#include "Params.h"
 
 #include <QString>
 
@@ -48,3 +49,18 @@ private:
 // open), once more when the server ended it on a deadlock or a lock wait, where the work can start
 // over: a deadlock inside the caller's transaction has rolled all of it back.
 void KyRepetirPoltrona(SqlConnection& Connection, bool ComTransacao, const std::function<void()>& Passo);
+
+// The departure, stretch and seat of a hold, a release or a check, bound by the names the
+// routines take (the seat classes name them alike).
+template <typename T> SqlBinds KyPartidaPoltrona(const T& x)
+{
+    return {{"Agencia", x.Agencia},
+            {"Agente", x.Agente},
+            {"Linha", x.Linha},
+            {"DataSaida", x.DataSaida, ftDate},
+            {"HoraSaida", x.HoraSaida.timePart(), ftTime},
+            {"Sentido", x.Sentido},
+            {"Embarque", x.Embarque},
+            {"Desembarque", x.Desembarque},
+            {"Poltrona", x.Poltrona}};
+}

@@ -103,8 +103,7 @@ void TKyVizoLugarSecc::Assign(const TKyObjectListItem& source)
 
 TKyVizoLugarSecc* TKyVizoLugarSeccLista::BuscarCodigo(const QString& Codigo) const
 {
-    const int i = PosicaoCodigo(Codigo);
-    return i < 0 ? nullptr : GetItem(i);
+    return FirstItem<TKyVizoLugarSecc>(*this, [&](const TKyVizoLugarSecc& s) { return s.Codigo == Codigo; });
 }
 
 int TKyVizoLugarSeccLista::PosicaoCodigo(const QString& Codigo) const
@@ -182,10 +181,8 @@ bool TKyVizoLugarVizoPoltronaItem::Aproveitamento() const
 
 TKyVizoLugarVizoPoltronaItem* TKyVizoLugarVizoPoltronaItemLista::Buscar(int Numero) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (GetItem(i)->Numero == Numero)
-            return GetItem(i);
-    return nullptr;
+    return FirstItem<TKyVizoLugarVizoPoltronaItem>(
+        *this, [&](const TKyVizoLugarVizoPoltronaItem& p) { return p.Numero == Numero; });
 }
 
 int TKyVizoLugarVizoPoltronaItemLista::MaiorNumero() const
@@ -250,10 +247,7 @@ void TKyVizoLugarVeiculo::Assign(const TKyObjectListItem& source)
 
 TKyVizoLugarVeiculo* TKyVizoLugarVeiculoLista::BuscarId(int Id) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (GetItem(i)->Id == Id)
-            return GetItem(i);
-    return nullptr;
+    return FirstItem<TKyVizoLugarVeiculo>(*this, [&](const TKyVizoLugarVeiculo& v) { return v.Id == Id; });
 }
 
 void TKyVizoLugarItinerario::Assign(const TKyObjectListItem& source)
@@ -285,10 +279,8 @@ void TKyVizoLugarPoltronaEspecial::Assign(const TKyObjectListItem& source)
 
 int TKyVizoLugarPoltronaEspecialLista::BuscarQuantidade(const QString& Tipo) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (GetItem(i)->Tipo == Tipo)
-            return GetItem(i)->Quantidade;
-    return 0;
+    const auto* e = FirstItem<TKyVizoLugarPoltronaEspecial>(*this, [&](const auto& x) { return x.Tipo == Tipo; });
+    return e ? e->Quantidade : 0;
 }
 
 void TKyVizoLugarPoltronaBloqueada::Assign(const TKyObjectListItem& source)
@@ -302,10 +294,8 @@ void TKyVizoLugarPoltronaBloqueada::Assign(const TKyObjectListItem& source)
 
 int TKyVizoLugarPoltronaBloqueadaLista::BuscarQuantidade(const QString& Tipo) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (GetItem(i)->Tipo == Tipo)
-            return GetItem(i)->Quantidade;
-    return 0;
+    const auto* b = FirstItem<TKyVizoLugarPoltronaBloqueada>(*this, [&](const auto& x) { return x.Tipo == Tipo; });
+    return b ? b->Quantidade : 0;
 }
 
 // ---- The engine ----
