@@ -4,6 +4,7 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStrUtils.h"
+#include "KyVizoLugarTS.h"
 
 #include <cmath>
 #include <limits>
@@ -562,7 +563,9 @@ void TKyHorarioVerifica::verificarTrecho()
     SqlConnection& c = RequireConnection(Connection);
     const bool viagem = FViagem_Id != 0;
     // The stop's kilometre on the line in the schedule's direction; the first matching stop counts.
-    const QString sql = viagem ? QStringLiteral(R"(
+    const QString sql =
+        viagem
+            ? QStringLiteral(R"(
         SELECT LinhaKmTempo.KmPercurso
           FROM ViagemItem
           JOIN Viagem ON Viagem.Id = ViagemItem.Viagem_Id
@@ -576,31 +579,15 @@ void TKyHorarioVerifica::verificarTrecho()
          WHERE ViagemItem.Viagem_Id = :Id AND Seccionamento.Codigo = :Codigo
          ORDER BY ViagemItem.Id
          LIMIT 1)")
-                               : QStringLiteral(R"(
-        SELECT STRAIGHT_JOIN LinhaKmTempo.KmPercurso
-          FROM HorarioItem
-          JOIN Horario ON Horario.Id = HorarioItem.Horario_Id
-          JOIN HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id
-          JOIN Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id
-          JOIN ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id
-          JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
-          JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
-          JOIN LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
-               AND LinhaKmTempo.ComplementoRota_Id = HorarioItem.ComplementoRota_Id
-               AND LinhaKmTempo.Sentido = Horario.Sentido
-         WHERE HorarioItem.Horario_Id = :Id AND Seccionamento.Codigo = :Codigo
-           AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= :DataSaida)
-           AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= :DataSaida)
-           AND NOT EXISTS(SELECT 1 FROM VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)
-         ORDER BY HorarioItem.Id
-         LIMIT 1)");
+            : QStringLiteral("SELECT Parada.KmPercurso FROM (") + SKyParadasHorario
+                  + QStringLiteral(") AS Parada WHERE Parada.Codigo = :Codigo ORDER BY Parada.HorarioItem_Id LIMIT 1");
     auto q = KyReadQuery(c, sql);
     auto km = [&](const QString& codigo) {
         q->Close();
         if (viagem)
             q->bind({{"Id", FViagem_Id}, {"Codigo", codigo}});
         else
-            q->bind({{"Id", FHorario_Id}, {"Codigo", codigo}, {"DataSaida", DataSaida, ftDate}});
+            q->bind({{"Horario_Id", FHorario_Id}, {"Codigo", codigo}, {"DataSaida", DataSaida, ftDate}});
         q->Open();
         if (q->IsEmpty())
             throw EKyHorarioVerifica(Format(viagem ? SNaoEstaNaViagem : SNaoEstaNoHorario, {codigo}));

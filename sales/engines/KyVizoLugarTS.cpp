@@ -17,10 +17,13 @@ const QString SVizoSemPoltronas = QStringLiteral("Vizo de poltronas sem poltrona
 const QString SVizoSemTipoVeiculo = QStringLiteral("Vizo de poltronas sem tipo de veículo: %d");
 const QString SVeiculoSemVizo = QStringLiteral("O veículo %s está sem vizo de poltronas.");
 
+} // namespace
+
 // The stops of a schedule in force on the date, in the line's kilometre order in its direction.
 // The tables are joined in the order written: a validity period shared by many stops must not lead.
-const QString SParadasHorario = QStringLiteral(R"(
-    SELECT STRAIGHT_JOIN Seccionamento.Id, Seccionamento.Codigo, Seccionamento.Nome
+const QString SKyParadasHorario = QStringLiteral(R"(
+    SELECT STRAIGHT_JOIN Seccionamento.Id, Seccionamento.Codigo, Seccionamento.Nome, LinhaKmTempo.KmPercurso,
+           HorarioItem.Id AS HorarioItem_Id
       FROM Horario
       JOIN HorarioItem ON HorarioItem.Horario_Id = Horario.Id
       JOIN HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id
@@ -36,6 +39,8 @@ const QString SParadasHorario = QStringLiteral(R"(
        AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= :DataSaida)
        AND NOT EXISTS(SELECT 1 FROM VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)
      ORDER BY LinhaKmTempo.KmPercurso, HorarioItem.Id)");
+
+namespace {
 
 // A validity period that covers the departure date and was not cancelled.
 const QString SVigenciaCobre = QStringLiteral(R"(
@@ -365,7 +370,7 @@ void TKyVizoLugar::CarregarHorario()
     CarregarTipoVeiculo(tipoVeiculo);
     CarregarVizoPoltrona(vizo, FVizoPoltrona);
 
-    auto p = KyOpenQuery(c, SParadasHorario, {{"Horario_Id", FHorario_Id}, {"DataSaida", DataSaida, ftDate}});
+    auto p = KyOpenQuery(c, SKyParadasHorario, {{"Horario_Id", FHorario_Id}, {"DataSaida", DataSaida, ftDate}});
     for (; !p->Eof(); p->Next()) {
         TKyVizoLugarSecc* s = FSeccLista.Add();
         s->Codigo = p->FieldByName("Codigo").AsString();

@@ -22,6 +22,11 @@
 class SqlConnection;
 class TKyVizoLugar;
 
+// The stops of schedule :Horario_Id in force on :DataSaida, in the line's kilometre order in its
+// direction (Id, Codigo, Nome, KmPercurso, HorarioItem_Id): the stop list of the seat map in
+// schedule mode and the stops the sale checks place.
+extern const QString SKyParadasHorario;
+
 enum TKyVizoLugarSentido { mlIda, mlVolta };
 
 enum TKyVizoLugarMarcacaoTipo { mlVenda, mlReserva, mlIgnorar };
