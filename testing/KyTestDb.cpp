@@ -71,7 +71,8 @@ KyTestDb::KyTestDb()
         m_port = probe.serverPort();
     }
     m_socket = runScript({QStringLiteral("start"), m_dir, QStringLiteral("--from"), tmpl, QStringLiteral("--port"),
-                          QString::number(m_port), QStringLiteral("--watch"), QString::number(QCoreApplication::applicationPid())});
+                          QString::number(m_port), QStringLiteral("--watch"),
+                          QString::number(QCoreApplication::applicationPid())});
     QFile credentials(m_dir + QStringLiteral("/credentials"));
     if (credentials.open(QIODevice::ReadOnly)) {
         const QStringList lines = QString::fromUtf8(credentials.readAll()).split(QLatin1Char('\n'));
@@ -90,6 +91,18 @@ void KyTestDb::stop()
     if (!m_dir.isEmpty())
         runScript({QStringLiteral("stop"), m_dir, QStringLiteral("--discard")});
     m_dir.clear();
+}
+
+void KyTestDb::loadDemo() const
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(sourceDir() + QStringLiteral("/db/load"),
+            {QStringLiteral("--socket=") + m_socket, QStringLiteral("--demo")});
+    if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "db/load --demo failed\n");
+        std::abort();
+    }
 }
 
 SqlConnectionParams KyTestDb::params(const QString& database) const

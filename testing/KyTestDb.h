@@ -34,6 +34,10 @@ public:
     void suspendServer() const;
     void resumeServer() const;
 
+    // Applies db/demo (with db/schema and db/routines again, all idempotent) to this server: for
+    // the test executables that exercise the demo operator's rows.
+    void loadDemo() const;
+
     // Runs statements on a connection of its own (each one separately).
     void exec(const QStringList& statements, const QString& database = QStringLiteral("qbx")) const;
 

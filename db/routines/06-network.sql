@@ -28,3 +28,91 @@ CREATE OR REPLACE FUNCTION qbx.Func_VerificaTrechoEstadual(pEmbarque_Codigo VARC
         JOIN qbx.Localidade AS LocDesembarque ON LocDesembarque.Id = Desembarque.Localidade_Id
         WHERE Embarque.Codigo = pEmbarque_Codigo
           AND LocEmbarque.UF_Id = LocDesembarque.UF_Id);
+
+DELIMITER //
+
+-- Regenerates the kilometre-and-time rows of the lines concerned (the lines with a stretch on the
+-- route, the line, both, or every line when both are NULL): one row per stretch, route stop and
+-- direction. "Ida" runs from the line's origin along its stretches in Id order, each from its
+-- initial to its final stop (backwards when the final stop lies at a smaller kilometre); "Volta"
+-- runs the same way back. KmPercurso is the distance from the start of the line in that
+-- direction, KmTotal adds the detours of the stops passed and the arrival detour of the stop, and
+-- TempoPercurso is the running time with the detours. Runs in the caller's transaction; the lines
+-- regenerated are left in Proc_AtualizarLinhaKmTempo.
+CREATE OR REPLACE PROCEDURE qbx.Proc_AtualizarLinhaKmTempo(IN pRota_Id INT, IN pLinha_Id INT)
+    MODIFIES SQL DATA
+BEGIN
+    DROP TEMPORARY TABLE IF EXISTS Proc_AtualizarLinhaKmTempo;
+    CREATE TEMPORARY TABLE Proc_AtualizarLinhaKmTempo (Linha_Id INT NOT NULL PRIMARY KEY);
+    INSERT INTO Proc_AtualizarLinhaKmTempo (Linha_Id)
+    SELECT Linha.Id
+      FROM qbx.Linha
+     WHERE (pLinha_Id IS NULL OR Linha.Id = pLinha_Id)
+       AND (pRota_Id IS NULL OR EXISTS(SELECT 1 FROM qbx.ItinerarioLinhaRota
+                                        WHERE ItinerarioLinhaRota.Linha_Id = Linha.Id
+                                          AND ItinerarioLinhaRota.Rota_Id = pRota_Id));
+
+    -- The rows of the lines' stretches, and those of stretches that no longer exist.
+    DELETE FROM qbx.LinhaKmTempo
+     WHERE LinhaKmTempo.ItinerarioLinhaRota_Id IN (
+               SELECT ItinerarioLinhaRota.Id
+                 FROM qbx.ItinerarioLinhaRota
+                 JOIN Proc_AtualizarLinhaKmTempo ON Proc_AtualizarLinhaKmTempo.Linha_Id = ItinerarioLinhaRota.Linha_Id)
+        OR NOT EXISTS(SELECT 1 FROM qbx.ItinerarioLinhaRota WHERE ItinerarioLinhaRota.Id = LinhaKmTempo.ItinerarioLinhaRota_Id);
+
+    INSERT INTO qbx.LinhaKmTempo (ItinerarioLinhaRota_Id, ComplementoRota_Id, Sentido, KmPercurso, KmTotal, TempoPercurso)
+    SELECT Parada.Trecho_Id, Parada.ComplementoRota_Id, Parada.Sentido, Parada.Km,
+           Parada.Km + Parada.DesvioChegadaKm
+               + IFNULL(SUM(Parada.DesvioChegadaKm + Parada.DesvioSaidaKm)
+                            OVER (PARTITION BY Parada.Linha_Id, Parada.Sentido ORDER BY Parada.Ordem1, Parada.Ordem2
+                                  ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0),
+           Parada.Tempo + Parada.DesvioChegadaTempo
+               + IFNULL(SUM(Parada.DesvioChegadaTempo + Parada.DesvioSaidaTempo)
+                            OVER (PARTITION BY Parada.Linha_Id, Parada.Sentido ORDER BY Parada.Ordem1, Parada.Ordem2
+                                  ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+      FROM (SELECT Trecho.Linha_Id, Trecho.Id AS Trecho_Id, ComplementoRota.Id AS ComplementoRota_Id, Sentido.Sentido,
+                   -- Along the route the stop is reached ascending when the stretch and the direction agree.
+                   IF(Sentido.Sentido = 'Ida',
+                      Trecho.KmAntes + ABS(ComplementoRota.KmPercurso - Trecho.KmInicial),
+                      Trecho.KmLinha - Trecho.KmAntes - ABS(ComplementoRota.KmPercurso - Trecho.KmInicial)) AS Km,
+                   IF(Sentido.Sentido = 'Ida',
+                      Trecho.TempoAntes + ABS(ComplementoRota.TempoPercurso - Trecho.TempoInicial),
+                      Trecho.TempoLinha - Trecho.TempoAntes - ABS(ComplementoRota.TempoPercurso - Trecho.TempoInicial)) AS Tempo,
+                   IF((Trecho.KmFinal >= Trecho.KmInicial) = (Sentido.Sentido = 'Ida'),
+                      ComplementoRota.KmDesvioChegada, ComplementoRota.KmDesvioSaida) AS DesvioChegadaKm,
+                   IF((Trecho.KmFinal >= Trecho.KmInicial) = (Sentido.Sentido = 'Ida'),
+                      ComplementoRota.KmDesvioSaida, ComplementoRota.KmDesvioChegada) AS DesvioSaidaKm,
+                   IF((Trecho.KmFinal >= Trecho.KmInicial) = (Sentido.Sentido = 'Ida'),
+                      ComplementoRota.TempoDesvioChegada, ComplementoRota.TempoDesvioSaida) AS DesvioChegadaTempo,
+                   IF((Trecho.KmFinal >= Trecho.KmInicial) = (Sentido.Sentido = 'Ida'),
+                      ComplementoRota.TempoDesvioSaida, ComplementoRota.TempoDesvioChegada) AS DesvioSaidaTempo,
+                   IF(Sentido.Sentido = 'Ida', Trecho.Id, -Trecho.Id) AS Ordem1,
+                   IF((Trecho.KmFinal >= Trecho.KmInicial) = (Sentido.Sentido = 'Ida'),
+                      ComplementoRota.KmPercurso, -ComplementoRota.KmPercurso) AS Ordem2
+              FROM (SELECT Itinerario.Id, Itinerario.Linha_Id, Itinerario.Rota_Id, Itinerario.KmInicial, Itinerario.KmFinal,
+                           Itinerario.TempoInicial,
+                           SUM(ABS(Itinerario.KmFinal - Itinerario.KmInicial))
+                               OVER (PARTITION BY Itinerario.Linha_Id ORDER BY Itinerario.Id)
+                               - ABS(Itinerario.KmFinal - Itinerario.KmInicial) AS KmAntes,
+                           SUM(ABS(Itinerario.KmFinal - Itinerario.KmInicial)) OVER (PARTITION BY Itinerario.Linha_Id) AS KmLinha,
+                           SUM(ABS(Itinerario.TempoFinal - Itinerario.TempoInicial))
+                               OVER (PARTITION BY Itinerario.Linha_Id ORDER BY Itinerario.Id)
+                               - ABS(Itinerario.TempoFinal - Itinerario.TempoInicial) AS TempoAntes,
+                           SUM(ABS(Itinerario.TempoFinal - Itinerario.TempoInicial))
+                               OVER (PARTITION BY Itinerario.Linha_Id) AS TempoLinha
+                      FROM (SELECT ItinerarioLinhaRota.Id, ItinerarioLinhaRota.Linha_Id, ItinerarioLinhaRota.Rota_Id,
+                                   Inicial.KmPercurso AS KmInicial, Final.KmPercurso AS KmFinal,
+                                   Inicial.TempoPercurso AS TempoInicial, Final.TempoPercurso AS TempoFinal
+                              FROM Proc_AtualizarLinhaKmTempo
+                              JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Proc_AtualizarLinhaKmTempo.Linha_Id
+                              JOIN qbx.ComplementoRota AS Inicial ON Inicial.Id = ItinerarioLinhaRota.ComplementoRotaInicial_Id
+                              JOIN qbx.ComplementoRota AS Final ON Final.Id = ItinerarioLinhaRota.ComplementoRotaFinal_Id) AS Itinerario
+                   ) AS Trecho
+              JOIN qbx.ComplementoRota ON ComplementoRota.Rota_Id = Trecho.Rota_Id
+                   AND ComplementoRota.KmPercurso BETWEEN LEAST(Trecho.KmInicial, Trecho.KmFinal)
+                                                      AND GREATEST(Trecho.KmInicial, Trecho.KmFinal)
+              CROSS JOIN (SELECT 'Ida' AS Sentido UNION ALL SELECT 'Volta') AS Sentido
+           ) AS Parada;
+END //
+
+DELIMITER ;

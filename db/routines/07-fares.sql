@@ -206,64 +206,432 @@ END //
 
 DELIMITER ;
 
--- The place of a section on a line's itinerary in a direction ("1" or "Ida", "2" or "Volta"):
--- its kilometre from the start; NULL when the section is no stop of it.
-CREATE OR REPLACE FUNCTION qbx.Func_LinhaPosicaoSeccionamento(pLinha_Codigo VARCHAR(10), pSentido VARCHAR(10),
-                                                             pSeccionamento_Codigo VARCHAR(10)) RETURNS DECIMAL(12,2)
+
+-- The seat check once placed stops by the line's kilometres; the departure's own stop order of the
+-- seat map has replaced them.
+DROP FUNCTION IF EXISTS qbx.Func_TrechosSobrepostos;
+DROP FUNCTION IF EXISTS qbx.Func_LinhaPosicaoSeccionamento;
+
+-- The short descriptions of the vehicle categories a seat map offers, comma-separated, in the
+-- order of Func_ViagemVizoPoltrona_Categoria.
+CREATE OR REPLACE FUNCTION qbx.Func_ViagemVizoPoltrona_Categoria_DescricaoReduzida(pVizoPoltrona_Id INT) RETURNS VARCHAR(255)
     NOT DETERMINISTIC READS SQL DATA
     RETURN (
-        SELECT MIN(LinhaKmTempo.KmPercurso)
-        FROM qbx.Linha
-        JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Id
-        JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
-        JOIN qbx.ComplementoRota ON ComplementoRota.Id = LinhaKmTempo.ComplementoRota_Id
-        JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
-        WHERE Linha.Codigo = pLinha_Codigo AND Seccionamento.Codigo = pSeccionamento_Codigo
-          AND LinhaKmTempo.Sentido = CASE pSentido WHEN '1' THEN 'Ida' WHEN '2' THEN 'Volta' ELSE pSentido END);
+        SELECT GROUP_CONCAT(Categoria.Descricao ORDER BY Categoria.Primeira SEPARATOR ',')
+        FROM (SELECT TipoVeiculo.CategoriaZVD, MIN(TipoVeiculo.Descricao_Reduzida) AS Descricao,
+                     MIN(VizoPoltronaTipoVeiculo.PoltronaInicial) AS Primeira
+              FROM qbx.VizoPoltronaTipoVeiculo
+              JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = VizoPoltronaTipoVeiculo.TipoVeiculo_Id
+              WHERE VizoPoltronaTipoVeiculo.VizoPoltrona_Id = pVizoPoltrona_Id
+              GROUP BY TipoVeiculo.CategoriaZVD) AS Categoria);
 
--- Whether two stretches of one departure share a part of the way; a stretch whose stops are not
--- on the itinerary counts as sharing (a seat is never sold twice on a guess).
-CREATE OR REPLACE FUNCTION qbx.Func_TrechosSobrepostos(pLinha_Codigo VARCHAR(10), pSentido VARCHAR(10),
-                                                      pEmbarque1 VARCHAR(10), pDesembarque1 VARCHAR(10),
-                                                      pEmbarque2 VARCHAR(10), pDesembarque2 VARCHAR(10)) RETURNS INT
+-- How long a seat hold lives after its last stamp: parameter "MinutosSemaforoPoltrona", 15 minutes
+-- when it is absent, empty or no whole number above 0.
+CREATE OR REPLACE FUNCTION qbx.Func_MinutosSemaforoPoltrona() RETURNS INT
     NOT DETERMINISTIC READS SQL DATA
-    RETURN IFNULL(
-        qbx.Func_LinhaPosicaoSeccionamento(pLinha_Codigo, pSentido, pEmbarque1)
-            < qbx.Func_LinhaPosicaoSeccionamento(pLinha_Codigo, pSentido, pDesembarque2)
-        AND qbx.Func_LinhaPosicaoSeccionamento(pLinha_Codigo, pSentido, pEmbarque2)
-            < qbx.Func_LinhaPosicaoSeccionamento(pLinha_Codigo, pSentido, pDesembarque1), 1);
+    RETURN IFNULL((SELECT IF(TRIM(Valor) REGEXP '^[0-9]+$' AND CAST(TRIM(Valor) AS UNSIGNED) > 0,
+                             CAST(TRIM(Valor) AS UNSIGNED), NULL)
+                     FROM qbx.Parametro WHERE Nome = 'MinutosSemaforoPoltrona' ORDER BY Id LIMIT 1), 15);
 
 DELIMITER //
 
--- Whether a seat of a departure may still be sold for a stretch: not when a normal ticket of
--- another sale, or a hold other than the seller's own (a reservation's hold only when the seller
--- may not take it over), covers a part of the stretch. Mensagem in Proc_VerificarPoltrona is NULL
--- when the seat may be sold.
+-- The grades of the seats of a trip that are free on the requested stretch but carry markings
+-- elsewhere: "mlAprovOtimo" when the stretch fills the free gap around it exactly on both sides,
+-- "mlAprovBom" on one side, "mlAprovMedio" when it leaves at most one stop unused on each side,
+-- else "mlAprovMinimo". The trip's first stop closes the gap before, its last stop the gap after.
+-- No rows in schedule mode (Viagem_id 0) or for stops not on the trip.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ConsAproveitamentoPoltrona2(IN pViagem_id INT, IN pCodOrigem VARCHAR(10),
+                                                                 IN pCodDestino VARCHAR(10))
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vEmpresa VARCHAR(5);
+    DECLARE vLinha VARCHAR(10);
+    DECLARE vSentido VARCHAR(1);
+    DECLARE vSaida DATE;
+    DECLARE vHora TIME;
+    DECLARE vParadas TEXT;
+    DECLARE a INT;
+    DECLARE b INT;
+    DECLARE L INT;
+    DROP TEMPORARY TABLE IF EXISTS Proc_ConsAproveitamentoPoltrona2;
+    CREATE TEMPORARY TABLE Proc_ConsAproveitamentoPoltrona2 (
+        Poltrona INT NOT NULL PRIMARY KEY,
+        Classificacao VARCHAR(20) NOT NULL);
+    IF IFNULL(pViagem_id, 0) <> 0 THEN
+        SELECT PessoaEmpresa.Codigo, Linha.Codigo, IF(Horario.Sentido = 'Ida', '1', '2'), Viagem.DataSaida, Viagem.HoraSaida
+          INTO vEmpresa, vLinha, vSentido, vSaida, vHora
+          FROM qbx.Viagem
+          JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+          JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+          LEFT JOIN qbx.PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
+         WHERE Viagem.Id = pViagem_id
+         LIMIT 1;
+        SET vParadas = qbx.Func_ParadasPartida(pViagem_id, NULL, vSaida);
+        SET a = qbx.Func_PosicaoParada(vParadas, pCodOrigem);
+        SET b = qbx.Func_PosicaoParada(vParadas, pCodDestino);
+        SET L = qbx.Func_PosicaoParada(vParadas, NULL);
+    END IF;
+    IF a IS NOT NULL AND b IS NOT NULL AND a < b THEN
+        INSERT INTO Proc_ConsAproveitamentoPoltrona2 (Poltrona, Classificacao)
+        SELECT Vaga.Poltrona,
+               CASE
+                   WHEN Vaga.Inicio = a AND Vaga.Fim = b THEN 'mlAprovOtimo'
+                   WHEN Vaga.Inicio = a OR Vaga.Fim = b THEN 'mlAprovBom'
+                   WHEN a - Vaga.Inicio <= 1 AND Vaga.Fim - b <= 1 THEN 'mlAprovMedio'
+                   ELSE 'mlAprovMinimo'
+               END
+          FROM (SELECT Marcacao.Poltrona,
+                       MAX(Marcacao.c < Marcacao.d AND Marcacao.c < b AND a < Marcacao.d) AS Sobreposta,
+                       IFNULL(MAX(IF(Marcacao.d <= a, Marcacao.d, NULL)), 0) AS Inicio,
+                       IFNULL(MIN(IF(Marcacao.c >= b, Marcacao.c, NULL)), L) AS Fim
+                  FROM (SELECT Passagem.Poltrona,
+                               IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.CodEmb), 0) AS c,
+                               IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.Desemb), L) AS d
+                          FROM RoDaz.MVDQA50 AS Passagem
+                         WHERE Passagem.Empresa = vEmpresa AND Passagem.CodLin = vLinha AND Passagem.Sentido = vSentido
+                           AND Passagem.Saida = vSaida AND Passagem.HorInic = vHora AND Passagem.SitBilh = 'N'
+                           AND Passagem.Poltrona > 0
+                           AND (UPPER(TRIM(Passagem.Modelo)) <> 'RESERVA' OR qbx.Func_ReservaVigente(Passagem.Id) = 1)
+                       ) AS Marcacao
+                 GROUP BY Marcacao.Poltrona) AS Vaga
+         WHERE Vaga.Sobreposta = 0;
+    END IF;
+END //
+
+-- The active resource of a line whose boarding and alighting are the given stops, when its own
+-- origin and destination differ from them: the journey is to be sold from those endpoints.
+CREATE OR REPLACE PROCEDURE qbx.Proc_VerificarRecurso(IN pLinha_Codigo VARCHAR(10), IN pEmbarque_Codigo VARCHAR(10),
+                                                      IN pDesembarque_Codigo VARCHAR(10))
+    MODIFIES SQL DATA
+BEGIN
+    DROP TEMPORARY TABLE IF EXISTS Proc_VerificarRecurso;
+    CREATE TEMPORARY TABLE Proc_VerificarRecurso (Origem VARCHAR(10) NULL, Destino VARCHAR(10) NULL);
+    INSERT INTO Proc_VerificarRecurso (Origem, Destino)
+    SELECT Origem.Codigo, Destino.Codigo
+      FROM qbx.LinhaRecurso
+      JOIN qbx.Linha ON Linha.Id = LinhaRecurso.Linha_Id
+      JOIN qbx.Seccionamento AS Origem ON Origem.Id = LinhaRecurso.Seccionamento_Id_Origem
+      JOIN qbx.Seccionamento AS Destino ON Destino.Id = LinhaRecurso.Seccionamento_Id_Destino
+      JOIN qbx.Seccionamento AS Embarque ON Embarque.Id = LinhaRecurso.Seccionamento_Id_Embarque
+      JOIN qbx.Seccionamento AS Desembarque ON Desembarque.Id = LinhaRecurso.Seccionamento_Id_Desembarque
+     WHERE Linha.Codigo = pLinha_Codigo AND LinhaRecurso.Ativo = 1
+       AND Embarque.Codigo = pEmbarque_Codigo AND Desembarque.Codigo = pDesembarque_Codigo
+       AND (Origem.Id <> Embarque.Id OR Destino.Id <> Desembarque.Id)
+     ORDER BY LinhaRecurso.Id
+     LIMIT 1;
+END //
+
+-- The seller and departure of a seat hold or seat check: the seller is an active employee (by
+-- the legacy terminal code) at an agency, the line is known (its company is the departure's) and
+-- the direction is "Ida"/"1" or "Volta"/"2". pMensagem tells a refusal.
+CREATE OR REPLACE PROCEDURE qbx.Proc_VendedorPoltrona(
+    IN pAgencia VARCHAR(10), IN pAgente VARCHAR(10), IN pLinha VARCHAR(10), IN pDataSaida DATE, IN pHoraSaida TIME,
+    IN pSentido VARCHAR(10), OUT pEmpresa VARCHAR(5), OUT pSentidoCodigo VARCHAR(1), OUT pMensagem VARCHAR(255))
+    MODIFIES SQL DATA
+BEGIN
+    SET pEmpresa = NULL, pMensagem = NULL;
+    SET pSentidoCodigo = CASE WHEN pSentido IN ('Ida', '1') THEN '1' WHEN pSentido IN ('Volta', '2') THEN '2' END;
+    IF NOT EXISTS(SELECT 1 FROM qbx.PessoaFuncionario
+                   WHERE PessoaFuncionario.CodigoZVD = pAgente AND PessoaFuncionario.Ativo = 1 AND pAgente <> '') THEN
+        SET pMensagem = CONCAT('Agente não cadastrado ou inativo: ', IFNULL(pAgente, ''));
+    ELSEIF NOT EXISTS(SELECT 1 FROM qbx.Seccionamento
+                       WHERE Seccionamento.Codigo = pAgencia
+                         AND Seccionamento.Tipo IN ('Agência', 'Agência de Turismo', 'Agência Terceirizada')) THEN
+        SET pMensagem = CONCAT('Agência não cadastrada ou indisponível: ', IFNULL(pAgencia, ''));
+    ELSEIF pSentidoCodigo IS NULL OR pDataSaida IS NULL OR pHoraSaida IS NULL THEN
+        SET pMensagem = 'Horário não cadastrado.';
+    ELSE
+        SELECT PessoaEmpresa.Codigo INTO pEmpresa
+          FROM qbx.Linha
+          JOIN qbx.PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
+         WHERE Linha.Codigo = pLinha
+         ORDER BY PessoaEmpresa.Id
+         LIMIT 1;
+        IF pEmpresa IS NULL THEN
+            SET pMensagem = CONCAT('Linha não cadastrada ou indisponível: ', IFNULL(pLinha, ''));
+        END IF;
+    END IF;
+END //
+
+-- Takes the departure's lock row (company, line, date, time, direction) exclusively within the
+-- caller's transaction, so every workstation checks and writes this departure's seats in turn,
+-- and removes the departure's expired holds.
+CREATE OR REPLACE PROCEDURE qbx.Proc_TravarPartidaPoltrona(
+    IN pEmpresa VARCHAR(5), IN pLinha VARCHAR(10), IN pDataSaida DATE, IN pHoraSaida TIME, IN pSentido VARCHAR(1))
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vTrava INT;
+    DECLARE vMinutos INT DEFAULT qbx.Func_MinutosSemaforoPoltrona();
+    -- An existing row is locked exclusively at once: a shared lock taken first (as by INSERT
+    -- IGNORE on a duplicate) would deadlock two waiting callers upgrading it.
+    INSERT INTO qbx.PoltronaSemaforoViagem (Empresa, CodLin, Saida, HorInic, Sentido)
+    VALUES (pEmpresa, pLinha, pDataSaida, pHoraSaida, pSentido)
+        ON DUPLICATE KEY UPDATE Sentido = VALUES(Sentido);
+    SELECT 1 INTO vTrava
+      FROM qbx.PoltronaSemaforoViagem
+     WHERE Empresa = pEmpresa AND CodLin = pLinha AND Saida = pDataSaida AND HorInic = pHoraSaida AND Sentido = pSentido
+       FOR UPDATE;
+    DELETE FROM RoDaz.MVDQA90
+     WHERE Empresa = pEmpresa AND CodLin = pLinha AND Sentido = pSentido AND Saida = pDataSaida AND HorInic = pHoraSaida
+       AND NOT IFNULL(TIMESTAMP(dGrav, cHoraGr) + INTERVAL vMinutos MINUTE > NOW(), 0);
+END //
+
+-- The departure's trip (else its schedule) and its stop list, for a stretch whose stops it makes,
+-- boarding before alighting; pMensagem tells why not. Read before the lock: the stops are no part
+-- of what the lock guards.
+CREATE OR REPLACE PROCEDURE qbx.Proc_TrechoPoltrona(
+    IN pLinha VARCHAR(10), IN pDataSaida DATE, IN pHoraSaida TIME, IN pSentido VARCHAR(1), IN pEmbarque VARCHAR(10),
+    IN pDesembarque VARCHAR(10), OUT pViagem_Id INT, OUT pHorario_Id INT, OUT pParadas TEXT, OUT pMensagem VARCHAR(255))
+    READS SQL DATA
+BEGIN
+    DECLARE a INT;
+    DECLARE b INT;
+    SET pViagem_Id = NULL, pHorario_Id = NULL, pMensagem = NULL;
+    SELECT Viagem.Id, Horario.Id INTO pViagem_Id, pHorario_Id
+      FROM qbx.Linha
+      JOIN qbx.Horario ON Horario.Linha_Id = Linha.Id AND Horario.Sentido = IF(pSentido = '1', 'Ida', 'Volta')
+      JOIN qbx.Viagem ON Viagem.Horario_Id = Horario.Id AND Viagem.DataSaida = pDataSaida AND Viagem.HoraSaida = pHoraSaida
+     WHERE Linha.Codigo = pLinha
+     ORDER BY Viagem.Confirmado DESC, Viagem.Id
+     LIMIT 1;
+    IF pHorario_Id IS NULL THEN
+        SELECT Horario.Id INTO pHorario_Id
+          FROM qbx.Linha
+          JOIN qbx.Horario ON Horario.Linha_Id = Linha.Id AND Horario.Sentido = IF(pSentido = '1', 'Ida', 'Volta')
+         WHERE Linha.Codigo = pLinha AND Horario.HoraSaida = pHoraSaida
+         ORDER BY Horario.Confirmado DESC, Horario.Id
+         LIMIT 1;
+    END IF;
+    SET pParadas = qbx.Func_ParadasPartida(pViagem_Id, pHorario_Id, pDataSaida);
+    SET a = qbx.Func_PosicaoParada(pParadas, pEmbarque);
+    SET b = qbx.Func_PosicaoParada(pParadas, pDesembarque);
+    IF pHorario_Id IS NULL THEN
+        SET pMensagem = 'Horário não cadastrado.';
+    ELSEIF a IS NULL OR b IS NULL OR a >= b THEN
+        SET pMensagem = CONCAT('O itinerário ', IFNULL(pEmbarque, ''), ' x ', IFNULL(pDesembarque, ''), ' não está disponível.');
+    END IF;
+END //
+
+-- Under the departure's lock: why seat pPoltrona may not be taken for the stretch, NULL when it
+-- may. A conflict is an overlapping valid ticket other than the edited one, a live reservation
+-- (unless the seller may take it over and it is of the seller's or a digital agency with the same
+-- stops), or a live hold other than the seller's own pSemaforo_Id (a reservation's hold when the
+-- seller may take it over excepted). Positions are those of the departure's stop list. The reads
+-- lock what they read, so they see the data committed before the lock was granted.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ConflitoPoltrona(
+    IN pEmpresa VARCHAR(5), IN pLinha VARCHAR(10), IN pDataSaida DATE, IN pHoraSaida TIME, IN pSentido VARCHAR(1),
+    IN pParadas TEXT, IN pAgencia VARCHAR(10), IN pAgente VARCHAR(10), IN pEmbarque VARCHAR(10), IN pDesembarque VARCHAR(10),
+    IN pPoltrona INT, IN pPodeSobreporReserva INT, IN pPassagem_Id INT, IN pSemaforo_Id INT, OUT pMensagem VARCHAR(255))
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vParadas TEXT DEFAULT pParadas;
+    DECLARE nVendida INT DEFAULT 0;
+    DECLARE nReserva INT DEFAULT 0;
+    DECLARE vPode INT DEFAULT IFNULL(pPodeSobreporReserva, 0);
+    DECLARE a INT DEFAULT qbx.Func_PosicaoParada(pParadas, pEmbarque);
+    DECLARE b INT DEFAULT qbx.Func_PosicaoParada(pParadas, pDesembarque);
+    DECLARE L INT DEFAULT qbx.Func_PosicaoParada(pParadas, NULL);
+    DECLARE n INT DEFAULT 0;
+    SET pMensagem = NULL;
+    -- The departure's valid tickets of the seat on the stretch, sold and live reservations, in one read.
+    SELECT IFNULL(SUM(UPPER(TRIM(Passagem.Modelo)) <> 'RESERVA'), 0),
+           IFNULL(SUM(UPPER(TRIM(Passagem.Modelo)) = 'RESERVA'
+                      AND NOT (vPode = 1 AND Passagem.CodEmb = pEmbarque AND Passagem.Desemb = pDesembarque
+                               AND (Passagem.CodAgExt = pAgencia OR qbx.Func_AgenciaDigital(Passagem.CodAgExt) = 1))
+                      AND qbx.Func_ReservaVigente(Passagem.Id) = 1), 0)
+      INTO nVendida, nReserva
+      FROM RoDaz.MVDQA50 AS Passagem
+     WHERE Passagem.Empresa = pEmpresa AND Passagem.CodLin = pLinha AND Passagem.Sentido = pSentido
+       AND Passagem.Saida = pDataSaida AND Passagem.HorInic = pHoraSaida AND Passagem.Poltrona = pPoltrona
+       AND Passagem.SitBilh = 'N' AND Passagem.Id <> IFNULL(pPassagem_Id, 0)
+       AND IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.CodEmb), 0) < b
+       AND a < IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.Desemb), L)
+       AND IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.CodEmb), 0)
+           < IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.Desemb), L)
+      LOCK IN SHARE MODE;
+    IF nVendida > 0 THEN
+        SET pMensagem = CONCAT('Poltrona ', pPoltrona, ' já vendida neste trecho.');
+    ELSEIF nReserva > 0 THEN
+        SET pMensagem = CONCAT('Poltrona ', pPoltrona, ' reservada neste trecho.');
+    END IF;
+    IF pMensagem IS NULL THEN
+        -- The seller's own hold is the one named, when it is of this seller; another one counts as absent.
+        SELECT COUNT(*) INTO n
+          FROM RoDaz.MVDQA90 AS Semaforo
+         WHERE Semaforo.Empresa = pEmpresa AND Semaforo.CodLin = pLinha AND Semaforo.Sentido = pSentido
+           AND Semaforo.Saida = pDataSaida AND Semaforo.HorInic = pHoraSaida AND Semaforo.Poltrona = pPoltrona
+           AND NOT (Semaforo.Id <=> pSemaforo_Id AND Semaforo.Agencia = pAgencia AND Semaforo.Agente = pAgente)
+           AND NOT (Semaforo.Reserva = 1 AND vPode = 1)
+           AND IFNULL(qbx.Func_PosicaoParada(vParadas, Semaforo.CodEmb), 0) < b
+           AND a < IFNULL(qbx.Func_PosicaoParada(vParadas, Semaforo.Desemb), L)
+           AND IFNULL(qbx.Func_PosicaoParada(vParadas, Semaforo.CodEmb), 0)
+               < IFNULL(qbx.Func_PosicaoParada(vParadas, Semaforo.Desemb), L)
+          FOR UPDATE;
+        IF n > 0 THEN
+            SET pMensagem = CONCAT('Poltrona ', pPoltrona, ' em uso por outra venda neste trecho.');
+        END IF;
+    END IF;
+END //
+
+-- Why seat pPoltrona is kept from the sale on the stretch by the departure itself, NULL when it is
+-- not: a driver's bed on an overlapping stretch (or the whole trip), or a quota of another agency
+-- in force on the date. The departure's own rows, read before the lock.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ReservaFixaPoltrona(
+    IN pViagem_Id INT, IN pHorario_Id INT, IN pParadas TEXT, IN pDataSaida DATE, IN pAgencia VARCHAR(10),
+    IN pEmbarque VARCHAR(10), IN pDesembarque VARCHAR(10), IN pPoltrona INT, OUT pMensagem VARCHAR(255))
+    READS SQL DATA
+BEGIN
+    DECLARE vViagem_Id INT DEFAULT pViagem_Id;
+    DECLARE vHorario_Id INT DEFAULT pHorario_Id;
+    DECLARE vParadas TEXT DEFAULT pParadas;
+    DECLARE a INT DEFAULT qbx.Func_PosicaoParada(pParadas, pEmbarque);
+    DECLARE b INT DEFAULT qbx.Func_PosicaoParada(pParadas, pDesembarque);
+    DECLARE L INT DEFAULT qbx.Func_PosicaoParada(pParadas, NULL);
+    DECLARE n INT DEFAULT 0;
+    SET pMensagem = NULL;
+    IF pMensagem IS NULL THEN
+        SELECT COUNT(*) INTO n
+          FROM (SELECT Cama.Id, Trecho.Id AS Trecho_Id, Embarque.Codigo AS Embarque, Desembarque.Codigo AS Desembarque
+                  FROM qbx.ViagemCamaMotorista AS Cama
+                  LEFT JOIN qbx.ViagemCamaMotoristaTrecho AS Trecho ON Trecho.ViagemCamaMotorista_Id = Cama.Id
+                  LEFT JOIN qbx.Seccionamento AS Embarque ON Embarque.Id = Trecho.Embarque_Id
+                  LEFT JOIN qbx.Seccionamento AS Desembarque ON Desembarque.Id = Trecho.Desembarque_Id
+                 WHERE vViagem_Id IS NOT NULL AND Cama.Viagem_Id = vViagem_Id AND Cama.Poltrona = pPoltrona
+                UNION ALL
+                SELECT Cama.Id, Trecho.Id, Embarque.Codigo, Desembarque.Codigo
+                  FROM qbx.HorarioCamaMotorista AS Cama
+                  LEFT JOIN qbx.HorarioCamaMotoristaTrecho AS Trecho ON Trecho.HorarioCamaMotorista_Id = Cama.Id
+                  LEFT JOIN qbx.Seccionamento AS Embarque ON Embarque.Id = Trecho.Embarque_Id
+                  LEFT JOIN qbx.Seccionamento AS Desembarque ON Desembarque.Id = Trecho.Desembarque_Id
+                 WHERE vViagem_Id IS NULL AND Cama.Horario_Id = vHorario_Id AND Cama.Poltrona = pPoltrona) AS Cama
+         WHERE Cama.Trecho_Id IS NULL
+            OR (IFNULL(qbx.Func_PosicaoParada(vParadas, Cama.Embarque), 0) < b
+                AND a < IFNULL(qbx.Func_PosicaoParada(vParadas, Cama.Desembarque), L)
+                AND IFNULL(qbx.Func_PosicaoParada(vParadas, Cama.Embarque), 0)
+                    < IFNULL(qbx.Func_PosicaoParada(vParadas, Cama.Desembarque), L));
+        IF n > 0 THEN
+            SET pMensagem = CONCAT('Poltrona ', pPoltrona, ' reservada para o motorista neste trecho.');
+        END IF;
+    END IF;
+    IF pMensagem IS NULL THEN
+        SELECT COUNT(*) INTO n
+          FROM qbx.HorarioCota
+          JOIN qbx.HorarioCotaItem ON HorarioCotaItem.HorarioCota_Id = HorarioCota.Id
+          JOIN qbx.HorarioCotaVigencia ON HorarioCotaVigencia.HorarioCota_Id = HorarioCota.Id
+          JOIN qbx.Vigencia ON Vigencia.Id = HorarioCotaVigencia.Vigencia_Id
+          JOIN qbx.Seccionamento AS Agencia ON Agencia.Id = HorarioCota.Seccionamento_Id_Agencia
+         WHERE HorarioCota.Horario_Id = vHorario_Id AND HorarioCotaItem.Poltrona = pPoltrona AND Agencia.Codigo <> pAgencia
+           AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= pDataSaida)
+           AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= pDataSaida)
+           AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id);
+        IF n > 0 THEN
+            SET pMensagem = CONCAT('Poltrona ', pPoltrona, ' reservada para a cota de outra agência.');
+        END IF;
+    END IF;
+END //
+
+-- The check of a hold and of a ticket: the seller, the departure's stops and own seats, then under
+-- the departure's lock (held to the end of the caller's transaction) the tickets and holds.
+-- pMensagem NULL: the seat may be taken; the departure's company and direction code come back.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ChecarPoltrona(
+    IN pAgencia VARCHAR(10), IN pAgente VARCHAR(10), IN pLinha VARCHAR(10), IN pDataSaida DATE, IN pHoraSaida TIME,
+    IN pSentido VARCHAR(10), IN pEmbarque VARCHAR(10), IN pDesembarque VARCHAR(10), IN pPoltrona INT,
+    IN pPodeSobreporReserva INT, IN pPassagem_Id INT, IN pSemaforo_Id INT, OUT pEmpresa VARCHAR(5),
+    OUT pSentidoCodigo VARCHAR(1), OUT pMensagem VARCHAR(255))
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vViagem_Id INT;
+    DECLARE vHorario_Id INT;
+    DECLARE vParadas TEXT;
+    CALL qbx.Proc_VendedorPoltrona(pAgencia, pAgente, pLinha, pDataSaida, pHoraSaida, pSentido, pEmpresa, pSentidoCodigo,
+                                   pMensagem);
+    IF pMensagem IS NULL AND IFNULL(pPoltrona, 0) <= 0 THEN
+        SET pMensagem = CONCAT('Poltrona inválida: ', IFNULL(pPoltrona, ''));
+    END IF;
+    IF pMensagem IS NULL THEN
+        CALL qbx.Proc_TrechoPoltrona(pLinha, pDataSaida, pHoraSaida, pSentidoCodigo, pEmbarque, pDesembarque, vViagem_Id,
+                                     vHorario_Id, vParadas, pMensagem);
+    END IF;
+    IF pMensagem IS NULL THEN
+        CALL qbx.Proc_ReservaFixaPoltrona(vViagem_Id, vHorario_Id, vParadas, pDataSaida, pAgencia, pEmbarque, pDesembarque,
+                                          pPoltrona, pMensagem);
+    END IF;
+    IF pMensagem IS NULL THEN
+        CALL qbx.Proc_TravarPartidaPoltrona(pEmpresa, pLinha, pDataSaida, pHoraSaida, pSentidoCodigo);
+        CALL qbx.Proc_ConflitoPoltrona(pEmpresa, pLinha, pDataSaida, pHoraSaida, pSentidoCodigo, vParadas, pAgencia,
+                                       pAgente, pEmbarque, pDesembarque, pPoltrona, pPodeSobreporReserva, pPassagem_Id,
+                                       pSemaforo_Id, pMensagem);
+    END IF;
+END //
+
+-- Holds a seat of a departure for a stretch: refused (Mensagem) when the seller is not a known
+-- active agent at an agency or the seat is taken on the stretch; otherwise the hold's row is
+-- written, stamped now, and its Id answered. The constant 11th argument marks a reservation's
+-- hold; the last two are accepted and not used. Result: one row (Semaforo_Id, Mensagem).
+CREATE OR REPLACE PROCEDURE qbx.Proc_MarcarPoltrona(
+    IN pAgencia VARCHAR(10), IN pAgente VARCHAR(10), IN pLinha VARCHAR(10), IN pDataSaida DATE, IN pHoraSaida TIME,
+    IN pSentido VARCHAR(10), IN pOrigem VARCHAR(10), IN pDestino VARCHAR(10), IN pEmbarque VARCHAR(10),
+    IN pDesembarque VARCHAR(10), IN pReserva INT, IN pPoltrona INT, IN pPodeSobreporReserva INT, IN pPassagem_Id INT,
+    IN pDataViagem DATE, IN pHoraViagem TIME, IN pLivre1 VARCHAR(30), IN pLivre2 VARCHAR(30))
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vEmpresa VARCHAR(5);
+    DECLARE vSentido VARCHAR(1);
+    DECLARE vMensagem VARCHAR(255);
+    DROP TEMPORARY TABLE IF EXISTS Proc_MarcarPoltrona;
+    CREATE TEMPORARY TABLE Proc_MarcarPoltrona (Semaforo_Id INT NULL, Mensagem VARCHAR(255) NULL);
+    CALL qbx.Proc_ChecarPoltrona(pAgencia, pAgente, pLinha, pDataSaida, pHoraSaida, pSentido, pEmbarque, pDesembarque,
+                                 pPoltrona, pPodeSobreporReserva, pPassagem_Id, NULL, vEmpresa, vSentido, vMensagem);
+    IF vMensagem IS NULL THEN
+        INSERT INTO RoDaz.MVDQA90 (Empresa, CodLin, Saida, HorInic, Sentido, CodOrig, CodDes, CodEmb, Desemb, Poltrona,
+                                   Agencia, Agente, Reserva, Passagem_Id, Viagem, HorPart, dGrav, cHoraGr, Sistema)
+        VALUES (vEmpresa, pLinha, pDataSaida, pHoraSaida, vSentido, pOrigem, pDestino, pEmbarque, pDesembarque, pPoltrona,
+                pAgencia, pAgente, IFNULL(pReserva, 0), pPassagem_Id, pDataViagem, pHoraViagem, CURRENT_DATE, CURRENT_TIME,
+                'QBX');
+        INSERT INTO Proc_MarcarPoltrona (Semaforo_Id, Mensagem) VALUES (LAST_INSERT_ID(), NULL);
+    ELSE
+        INSERT INTO Proc_MarcarPoltrona (Semaforo_Id, Mensagem) VALUES (NULL, vMensagem);
+    END IF;
+END //
+
+-- Releases the seller's holds of a seat of a departure for a stretch. A seller who is not a known
+-- active agent at an agency is refused with an error and nothing is removed.
+CREATE OR REPLACE PROCEDURE qbx.Proc_DesmarcarPoltrona(
+    IN pAgencia VARCHAR(10), IN pAgente VARCHAR(10), IN pLinha VARCHAR(10), IN pDataSaida DATE, IN pHoraSaida TIME,
+    IN pSentido VARCHAR(10), IN pEmbarque VARCHAR(10), IN pDesembarque VARCHAR(10), IN pPoltrona INT)
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vEmpresa VARCHAR(5);
+    DECLARE vSentido VARCHAR(1);
+    DECLARE vMensagem VARCHAR(255);
+    CALL qbx.Proc_VendedorPoltrona(pAgencia, pAgente, pLinha, pDataSaida, pHoraSaida, pSentido, vEmpresa, vSentido,
+                                   vMensagem);
+    IF vMensagem IS NOT NULL THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vMensagem;
+    END IF;
+    CALL qbx.Proc_TravarPartidaPoltrona(vEmpresa, pLinha, pDataSaida, pHoraSaida, vSentido);
+    DELETE FROM RoDaz.MVDQA90
+     WHERE Empresa = vEmpresa AND CodLin = pLinha AND Sentido = vSentido AND Saida = pDataSaida AND HorInic = pHoraSaida
+       AND Poltrona = pPoltrona AND CodEmb = pEmbarque AND Desemb = pDesembarque AND Agencia = pAgencia AND Agente = pAgente;
+END //
+
+-- Whether a seat of a departure may still be sold for a stretch, inside the caller's ticket
+-- transaction: the departure stays locked until that transaction ends, so the ticket written
+-- after this check is the only one. Mensagem in Proc_VerificarPoltrona is NULL when it may.
 CREATE OR REPLACE PROCEDURE qbx.Proc_VerificarPoltrona(
     IN pAgencia VARCHAR(10), IN pAgente VARCHAR(10), IN pLinha VARCHAR(10), IN pDataSaida DATE, IN pHoraSaida TIME,
     IN pSentido VARCHAR(10), IN pEmbarque VARCHAR(10), IN pDesembarque VARCHAR(10), IN pPoltrona INT,
     IN pPodeSobreporReserva INT, IN pPassagem_Id INT, IN pSemaforo_Id INT)
     MODIFIES SQL DATA
 BEGIN
-    DECLARE vSentido VARCHAR(10) DEFAULT CASE pSentido WHEN 'Ida' THEN '1' WHEN 'Volta' THEN '2' ELSE pSentido END;
-    DECLARE vMensagem VARCHAR(255) DEFAULT NULL;
+    DECLARE vEmpresa VARCHAR(5);
+    DECLARE vSentido VARCHAR(1);
+    DECLARE vMensagem VARCHAR(255);
     DROP TEMPORARY TABLE IF EXISTS Proc_VerificarPoltrona;
     CREATE TEMPORARY TABLE Proc_VerificarPoltrona (Mensagem VARCHAR(255) NULL);
-    IF EXISTS(SELECT 1 FROM RoDaz.MVDQA50
-              WHERE CodLin = pLinha AND Saida = pDataSaida AND HorInic = pHoraSaida AND Poltrona = pPoltrona
-                AND SitBilh = 'N' AND (pPassagem_Id IS NULL OR Id <> pPassagem_Id)
-                AND CASE Sentido WHEN 'Ida' THEN '1' WHEN 'Volta' THEN '2' ELSE Sentido END <=> vSentido
-                AND qbx.Func_TrechosSobrepostos(pLinha, vSentido, CodEmb, Desemb, pEmbarque, pDesembarque) = 1) THEN
-        SET vMensagem = CONCAT('Poltrona ', pPoltrona, ' já vendida neste trecho.');
-    ELSEIF EXISTS(SELECT 1 FROM RoDaz.MVDQA90
-                  WHERE CodLin = pLinha AND Saida = pDataSaida AND HorInic = pHoraSaida AND Poltrona = pPoltrona
-                    AND (pSemaforo_Id IS NULL OR Id <> pSemaforo_Id)
-                    AND NOT (Reserva = 1 AND IFNULL(pPodeSobreporReserva, 0) = 1)
-                    AND CASE Sentido WHEN 'Ida' THEN '1' WHEN 'Volta' THEN '2' ELSE Sentido END <=> vSentido
-                    AND qbx.Func_TrechosSobrepostos(pLinha, vSentido, CodEmb, Desemb, pEmbarque, pDesembarque) = 1) THEN
-        SET vMensagem = CONCAT('Poltrona ', pPoltrona, ' em uso por outra venda neste trecho.');
-    END IF;
-    INSERT INTO Proc_VerificarPoltrona VALUES (vMensagem);
+    CALL qbx.Proc_ChecarPoltrona(pAgencia, pAgente, pLinha, pDataSaida, pHoraSaida, pSentido, pEmbarque, pDesembarque,
+                                 pPoltrona, pPodeSobreporReserva, pPassagem_Id, pSemaforo_Id, vEmpresa, vSentido, vMensagem);
+    INSERT INTO Proc_VerificarPoltrona (Mensagem) VALUES (vMensagem);
 END //
 
 DELIMITER ;

@@ -11,3 +11,351 @@ CREATE OR REPLACE FUNCTION qbx.Func_HorarioDescricao(pHorario_Id INT) RETURNS VA
         LEFT JOIN qbx.Seccionamento Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
         LEFT JOIN qbx.Seccionamento Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
         WHERE Horario.Id = pHorario_Id);
+
+DELIMITER //
+
+-- A departure's stops as the seat-map engine lists them, their section codes comma-separated: a
+-- trip's stops by TempoTotal, a schedule's stops in force on the date by LinhaKmTempo.KmPercurso
+-- in its direction. NULL when it has none. A stop's position is its index in this list.
+CREATE OR REPLACE FUNCTION qbx.Func_ParadasPartida(pViagem_Id INT, pHorario_Id INT, pData DATE) RETURNS TEXT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN IF(IFNULL(pViagem_Id, 0) <> 0,
+        (SELECT GROUP_CONCAT(Seccionamento.Codigo ORDER BY ViagemItem.TempoTotal, ViagemItem.Id SEPARATOR ',')
+           FROM qbx.ViagemItem
+           JOIN qbx.ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+           JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+          WHERE ViagemItem.Viagem_Id = pViagem_Id),
+        (SELECT STRAIGHT_JOIN GROUP_CONCAT(Seccionamento.Codigo ORDER BY LinhaKmTempo.KmPercurso, HorarioItem.Id SEPARATOR ',')
+           FROM qbx.Horario
+           JOIN qbx.HorarioItem ON HorarioItem.Horario_Id = Horario.Id
+           JOIN qbx.HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id
+           JOIN qbx.Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id
+           JOIN qbx.ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id
+           JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+           JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
+           JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+                AND LinhaKmTempo.ComplementoRota_Id = HorarioItem.ComplementoRota_Id
+                AND LinhaKmTempo.Sentido = Horario.Sentido
+          WHERE Horario.Id = pHorario_Id
+            AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= pData)
+            AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= pData)
+            AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id))) //
+
+-- The zero-based position of a stop (its first occurrence) in a list of Func_ParadasPartida; a
+-- NULL code gives the last position. NULL when the code is no stop.
+CREATE OR REPLACE FUNCTION qbx.Func_PosicaoParada(pParadas TEXT, pCodigo VARCHAR(10)) RETURNS INT
+    DETERMINISTIC NO SQL
+    RETURN IF(pCodigo IS NULL, CHAR_LENGTH(pParadas) - CHAR_LENGTH(REPLACE(pParadas, ',', '')),
+              NULLIF(FIND_IN_SET(pCodigo, pParadas), 0) - 1) //
+
+-- Whether a marking's stretch (boarding and alighting codes) shares a part of the requested one,
+-- by the seat-map engine's rule: a marking's unknown boarding stop counts as the first stop, an
+-- unknown alighting stop as the last; touching at a stop is no overlap; a request whose alighting
+-- stop is unknown overlaps nothing, one whose boarding stop is unknown overlaps every marking that
+-- boards before its alighting stop.
+CREATE OR REPLACE FUNCTION qbx.Func_TrechoSobrepostoPartida(pViagem_Id INT, pHorario_Id INT, pData DATE,
+                                                           pEmbarque VARCHAR(10), pDesembarque VARCHAR(10),
+                                                           pMarcacaoEmbarque VARCHAR(10), pMarcacaoDesembarque VARCHAR(10))
+    RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+BEGIN
+    DECLARE vParadas TEXT DEFAULT qbx.Func_ParadasPartida(pViagem_Id, pHorario_Id, pData);
+    DECLARE a INT DEFAULT IFNULL(qbx.Func_PosicaoParada(vParadas, pEmbarque), -1);
+    DECLARE b INT DEFAULT IFNULL(qbx.Func_PosicaoParada(vParadas, pDesembarque), -1);
+    DECLARE c INT DEFAULT IFNULL(qbx.Func_PosicaoParada(vParadas, pMarcacaoEmbarque), 0);
+    DECLARE d INT DEFAULT IFNULL(qbx.Func_PosicaoParada(vParadas, pMarcacaoDesembarque),
+                                 IFNULL(qbx.Func_PosicaoParada(vParadas, NULL), -1));
+    RETURN c < d AND c < b AND a < d;
+END //
+
+-- Minutes from a departure's reference moment (the trip's or schedule's departure at its
+-- reference section) to the arrival (pChegada 1) or departure at a stop; a NULL code gives the
+-- first stop. A trip counts by its stops' TempoTotal and TempoParada, a schedule by the line's
+-- running times of its stops in force on the date. NULL when the code is no stop.
+CREATE OR REPLACE FUNCTION qbx.Func_PartidaMinutos(pViagem_Id INT, pHorario_Id INT, pData DATE, pCodigo VARCHAR(10),
+                                                  pChegada INT) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN IF(IFNULL(pViagem_Id, 0) <> 0,
+        (SELECT Parada.TempoTotal - IFNULL(Referencia.TempoTotal, 0) - IFNULL(Referencia.TempoParada, 0)
+                + IF(pChegada = 1, 0, Parada.TempoParada)
+           FROM qbx.ViagemItem AS Parada
+           JOIN qbx.ComplementoRota ON ComplementoRota.Id = Parada.ComplementoRota_Id
+           JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+           JOIN qbx.Viagem ON Viagem.Id = Parada.Viagem_Id
+           JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+           LEFT JOIN (SELECT ViagemItem.TempoTotal, ViagemItem.TempoParada, ComplementoRota.Seccionamento_Id
+                        FROM qbx.ViagemItem
+                        JOIN qbx.ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+                       WHERE ViagemItem.Viagem_Id = pViagem_Id) AS Referencia
+                  ON Referencia.Seccionamento_Id = Horario.Seccionamento_Id_Referencia
+          WHERE Parada.Viagem_Id = pViagem_Id AND (pCodigo IS NULL OR Seccionamento.Codigo = pCodigo)
+          ORDER BY Parada.TempoTotal, Parada.Id
+          LIMIT 1),
+        -- One pass over the stops: the first matching stop's time less the reference stop's (the
+        -- first stop's when the reference section is no stop).
+        (SELECT STRAIGHT_JOIN
+                CAST(SUBSTRING_INDEX(GROUP_CONCAT(IF(pCodigo IS NULL OR Seccionamento.Codigo = pCodigo,
+                                                     LinhaKmTempo.TempoPercurso, NULL)
+                                                  ORDER BY LinhaKmTempo.KmPercurso, HorarioItem.Id), ',', 1) AS SIGNED)
+                - IFNULL(MIN(IF(ComplementoRota.Seccionamento_Id = Horario.Seccionamento_Id_Referencia,
+                                LinhaKmTempo.TempoPercurso, NULL)),
+                         CAST(SUBSTRING_INDEX(GROUP_CONCAT(LinhaKmTempo.TempoPercurso
+                                                           ORDER BY LinhaKmTempo.KmPercurso, HorarioItem.Id), ',', 1)
+                              AS SIGNED))
+           FROM qbx.Horario
+           JOIN qbx.HorarioItem ON HorarioItem.Horario_Id = Horario.Id
+           JOIN qbx.HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id
+           JOIN qbx.Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id
+           JOIN qbx.ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id
+           JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+           JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
+           JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+                AND LinhaKmTempo.ComplementoRota_Id = HorarioItem.ComplementoRota_Id
+                AND LinhaKmTempo.Sentido = Horario.Sentido
+          WHERE Horario.Id = pHorario_Id
+            AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= pData)
+            AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= pData)
+            AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id))) //
+
+-- Whether a schedule runs on a date by its frequencies: a dated run always; otherwise a frequency
+-- in force on the date (no cancelled period) whose weekday flag is set, or whose holiday rule is
+-- "Incluir" on a holiday, and whose rule is not "Excluir" on a holiday. Holidays are national or
+-- of the state of the line's granting authority. The search and the sale checks share it.
+CREATE OR REPLACE FUNCTION qbx.Func_HorarioFrequencia(pHorario_Id INT, pData DATE) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+BEGIN
+    DECLARE vFeriado INT DEFAULT 0;
+    IF EXISTS(SELECT 1 FROM qbx.HorarioData WHERE Horario_Id = pHorario_Id AND DataSaida = pData) THEN
+        RETURN 1;
+    END IF;
+    SET vFeriado = EXISTS(
+        SELECT 1
+          FROM qbx.Feriado
+          LEFT JOIN (SELECT PoderConcedente.UF_Id
+                       FROM qbx.Horario
+                       JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+                       JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+                      WHERE Horario.Id = pHorario_Id) AS Estado ON TRUE
+         WHERE ((Feriado.Tipo = 'Móvel' AND Feriado.DataMovel = pData)
+                OR (Feriado.Tipo = 'Fixo' AND Feriado.Dia = DAY(pData) AND Feriado.Mes = MONTH(pData)))
+           AND (Feriado.UF_Id IS NULL OR Feriado.UF_Id = Estado.UF_Id));
+    RETURN EXISTS(
+        SELECT 1
+          FROM qbx.HorarioFrequencia
+          JOIN qbx.Frequencia ON Frequencia.Id = HorarioFrequencia.Frequencia_Id
+          JOIN qbx.FrequenciaVigencia ON FrequenciaVigencia.Frequencia_Id = Frequencia.Id
+          JOIN qbx.Vigencia ON Vigencia.Id = FrequenciaVigencia.Vigencia_Id
+         WHERE HorarioFrequencia.Horario_Id = pHorario_Id
+           AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= pData)
+           AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= pData)
+           AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)
+           AND (ELT(WEEKDAY(pData) + 1, Frequencia.Segunda, Frequencia.Terca, Frequencia.Quarta, Frequencia.Quinta,
+                    Frequencia.Sexta, Frequencia.Sabado, Frequencia.Domingo) = 1
+                OR (vFeriado = 1 AND Frequencia.Feriado = 'Incluir'))
+           AND NOT (vFeriado = 1 AND Frequencia.Feriado = 'Excluir'));
+END //
+
+-- The schedule's situation row on a date: the newest (highest Id) not dated after it; NULL when none.
+CREATE OR REPLACE FUNCTION qbx.Func_HorarioSituacao_Id(pHorario_Id INT, pDataRef DATE) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT MAX(Id) FROM qbx.HorarioSituacao WHERE Horario_Id = pHorario_Id AND DataSituacao <= pDataRef) //
+
+-- Whether a schedule has a stoppage covering a date.
+CREATE OR REPLACE FUNCTION qbx.Func_HorarioParalisado(pHorario_Id INT, pData DATE) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN EXISTS(SELECT 1 FROM qbx.HorarioParalisacao
+                   WHERE Horario_Id = pHorario_Id AND pData BETWEEN DataInicial AND DataFinal) //
+
+DELIMITER ;
+
+DELIMITER //
+
+-- The departures between two stops whose boarding falls on the travel date: the confirmed trips,
+-- and the confirmed schedules on the dates they have no confirmed regular trip (Viagem_Id 0),
+-- that stop at the boarding stop and later at the alighting stop (NULL boarding and alighting
+-- stops mean the origin and destination). Linha, HoraSaida (the departure at the reference
+-- section) and Sentido filter when given. The Incluir* flags at 0 leave out, by the rules the
+-- sale checks apply: departures of a stopped schedule, blocked ones (other than for the internet
+-- only), cancelled ones, concluded trips, and those off their schedule's frequency; trips of kind
+-- "Extra" or "Deslocamento" are judged by their own situation alone. Times are taken from the
+-- stops: HoraViagem at the boarding stop, the arrival at the alighting stop, TempoViagem in minutes.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ConsHorarios(
+    IN pDataViagem DATE, IN pOrigem VARCHAR(10), IN pDestino VARCHAR(10), IN pEmbarque VARCHAR(10),
+    IN pDesembarque VARCHAR(10), IN pIncluirParalisado INT, IN pIncluirBloqueado INT, IN pIncluirCancelado INT,
+    IN pIncluirConcluido INT, IN pIncluirSemFreq INT, IN pLinha VARCHAR(10), IN pHoraSaida TIME, IN pSentido VARCHAR(10))
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vEmbarque VARCHAR(10) DEFAULT IFNULL(NULLIF(pEmbarque, ''), pOrigem);
+    DECLARE vDesembarque VARCHAR(10) DEFAULT IFNULL(NULLIF(pDesembarque, ''), pDestino);
+    DROP TEMPORARY TABLE IF EXISTS Proc_ConsHorarios;
+    CREATE TEMPORARY TABLE Proc_ConsHorarios (
+        Horario_Id INT NOT NULL,
+        Viagem_Id INT NOT NULL,
+        Conexao_Id INT NULL,
+        Descricao VARCHAR(255) NULL,
+        DataSaidaRef DATE NULL,
+        HoraSaidaRef TIME NULL,
+        DataSaidaInicial DATE NULL,
+        HoraSaidaInicial TIME NULL,
+        Sentido VARCHAR(10) NULL,
+        Tipo VARCHAR(20) NULL,
+        Linha_Id INT NULL,
+        Linha_Codigo VARCHAR(10) NULL,
+        Linha_Descricao VARCHAR(255) NULL,
+        Linha_Tipo VARCHAR(20) NULL,
+        Linha_Recurso INT NULL,
+        Empresa_Codigo VARCHAR(10) NULL,
+        Empresa_Nome VARCHAR(150) NULL,
+        TipoVeiculo_Id INT NULL,
+        TipoVeiculo_DescEmpresa VARCHAR(100) NULL,
+        TipoVeiculo_DescReduzida VARCHAR(30) NULL,
+        TipoVeiculo_Categoria_DescricaoReduzida VARCHAR(30) NULL,
+        TipoVeiculo_CategoriaZVD VARCHAR(5) NULL,
+        HoraViagem TIME NULL,
+        DataChegada DATE NULL,
+        HoraChegada TIME NULL,
+        TempoViagem INT NULL,
+        KEY IX_Proc_ConsHorarios_Viagem (Viagem_Id));
+
+    -- The candidates first; the times and stops only of those that board on the date.
+    DROP TEMPORARY TABLE IF EXISTS PartidaConsHorarios;
+    CREATE TEMPORARY TABLE PartidaConsHorarios (
+        Horario_Id INT NOT NULL,
+        Viagem_Id INT NOT NULL,
+        DataSaida DATE NULL,
+        HoraSaida TIME NULL,
+        Tipo VARCHAR(20) NULL,
+        TipoVeiculo_Id INT NULL,
+        MinutosEmbarque INT NULL,
+        MinutosChegada INT NULL,
+        MinutosInicial INT NULL,
+        Paradas TEXT NULL);
+    -- A departure may board on the travel date when it left its reference section up to two days
+    -- before or on the next day.
+    INSERT INTO PartidaConsHorarios (Horario_Id, Viagem_Id, DataSaida, HoraSaida, Tipo, TipoVeiculo_Id)
+    SELECT Viagem.Horario_Id, Viagem.Id, Viagem.DataSaida, Viagem.HoraSaida, Viagem.Tipo,
+           IFNULL(Viagem.TipoVeiculo_Id, Horario.TipoVeiculo_Id)
+      FROM qbx.Viagem
+      JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+      JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+     WHERE Viagem.DataSaida BETWEEN DATE_ADD(pDataViagem, INTERVAL -2 DAY) AND DATE_ADD(pDataViagem, INTERVAL 1 DAY)
+       AND Viagem.Confirmado = 1
+       AND (pLinha IS NULL OR Linha.Codigo = pLinha)
+       AND (pSentido IS NULL OR Horario.Sentido = pSentido)
+       AND (pHoraSaida IS NULL OR Viagem.HoraSaida = pHoraSaida)
+    UNION ALL
+    SELECT Horario.Id, 0, DATE_ADD(pDataViagem, INTERVAL Dia.Deslocamento DAY), Horario.HoraSaida, 'Normal',
+           Horario.TipoVeiculo_Id
+      FROM qbx.Horario
+      JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+      CROSS JOIN (SELECT -2 AS Deslocamento UNION ALL SELECT -1 UNION ALL SELECT 0 UNION ALL SELECT 1) AS Dia
+     WHERE Horario.Confirmado = 1
+       AND (pLinha IS NULL OR Linha.Codigo = pLinha)
+       AND (pSentido IS NULL OR Horario.Sentido = pSentido)
+       AND (pHoraSaida IS NULL OR Horario.HoraSaida = pHoraSaida)
+       AND NOT EXISTS(SELECT 1 FROM qbx.Viagem
+                       WHERE Viagem.Horario_Id = Horario.Id
+                         AND Viagem.DataSaida = DATE_ADD(pDataViagem, INTERVAL Dia.Deslocamento DAY)
+                         AND Viagem.Tipo = 'Normal' AND Viagem.Confirmado = 1);
+    UPDATE PartidaConsHorarios
+       SET MinutosEmbarque = qbx.Func_PartidaMinutos(Viagem_Id, Horario_Id, DataSaida, vEmbarque, 0);
+    DELETE FROM PartidaConsHorarios
+     WHERE NOT IFNULL(DATE(TIMESTAMP(DataSaida, HoraSaida) + INTERVAL MinutosEmbarque MINUTE) = pDataViagem, 0);
+    UPDATE PartidaConsHorarios SET Paradas = qbx.Func_ParadasPartida(Viagem_Id, Horario_Id, DataSaida);
+    DELETE FROM PartidaConsHorarios
+     WHERE NOT IFNULL(qbx.Func_PosicaoParada(Paradas, vEmbarque) < qbx.Func_PosicaoParada(Paradas, vDesembarque), 0);
+    UPDATE PartidaConsHorarios
+       SET MinutosChegada = qbx.Func_PartidaMinutos(Viagem_Id, Horario_Id, DataSaida, vDesembarque, 1),
+           MinutosInicial = qbx.Func_PartidaMinutos(Viagem_Id, Horario_Id, DataSaida, NULL, 0);
+
+    INSERT INTO Proc_ConsHorarios
+    SELECT Partida.Horario_Id, Partida.Viagem_Id, NULL, qbx.Func_HorarioDescricao(Partida.Horario_Id),
+           Partida.DataSaida, Partida.HoraSaida,
+           DATE(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosInicial MINUTE),
+           TIME(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosInicial MINUTE),
+           Horario.Sentido, Partida.Tipo, Linha.Id, Linha.Codigo,
+           CONCAT(IFNULL(Origem.Nome, ''), ' x ', IFNULL(Destino.Nome, '')), Linha.Tipo,
+           EXISTS(SELECT 1 FROM qbx.LinhaRecurso WHERE LinhaRecurso.Linha_Id = Linha.Id AND LinhaRecurso.Ativo = 1),
+           PessoaEmpresa.Codigo, IFNULL(NULLIF(Pessoa.NomeUsual, ''), Pessoa.Nome),
+           TipoVeiculo.Id, TipoVeiculo.Descricao_Empresa, TipoVeiculo.Descricao_Reduzida, TipoVeiculo.Descricao_Reduzida,
+           TipoVeiculo.CategoriaZVD,
+           TIME(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosEmbarque MINUTE),
+           DATE(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosChegada MINUTE),
+           TIME(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosChegada MINUTE),
+           Partida.MinutosChegada - Partida.MinutosEmbarque
+      FROM PartidaConsHorarios AS Partida
+      JOIN qbx.Horario ON Horario.Id = Partida.Horario_Id
+      JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+      LEFT JOIN qbx.Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+      LEFT JOIN qbx.Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
+      LEFT JOIN qbx.PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
+      LEFT JOIN qbx.Pessoa ON Pessoa.Id = Linha.Pessoa_Id
+      LEFT JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = Partida.TipoVeiculo_Id
+      LEFT JOIN qbx.ViagemSituacao ON ViagemSituacao.Id = qbx.Func_ViagemSituacao_Id(Partida.Viagem_Id, pDataViagem)
+      LEFT JOIN qbx.HorarioSituacao ON HorarioSituacao.Id = qbx.Func_HorarioSituacao_Id(Partida.Horario_Id, pDataViagem)
+     WHERE (pIncluirBloqueado = 1
+            OR NOT (ViagemSituacao.Situacao <=> 'Bloqueada' AND NOT (ViagemSituacao.TipoBloqueio <=> BINARY 'Internet')))
+       AND (pIncluirCancelado = 1 OR NOT (ViagemSituacao.Situacao <=> 'Cancelada'))
+       AND (pIncluirConcluido = 1 OR NOT (ViagemSituacao.Situacao <=> 'Concluída'))
+       AND (Partida.Tipo IN ('Extra', 'Deslocamento')
+            OR ((pIncluirBloqueado = 1
+                 OR NOT (HorarioSituacao.Situacao <=> 'Bloqueado' AND NOT (HorarioSituacao.TipoBloqueio <=> BINARY 'Internet')))
+                AND (pIncluirCancelado = 1 OR NOT (HorarioSituacao.Situacao <=> 'Cancelado'))
+                AND (pIncluirParalisado = 1 OR qbx.Func_HorarioParalisado(Partida.Horario_Id, Partida.DataSaida) = 0)
+                AND (pIncluirSemFreq = 1 OR qbx.Func_HorarioFrequencia(Partida.Horario_Id, Partida.DataSaida) = 1)));
+    DROP TEMPORARY TABLE PartidaConsHorarios;
+END //
+
+-- The parcel search: the same departures, any line type, in Proc_ConsHorariosEncomenda.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ConsHorariosEncomenda(
+    IN pDataViagem DATE, IN pOrigem VARCHAR(10), IN pDestino VARCHAR(10), IN pEmbarque VARCHAR(10),
+    IN pDesembarque VARCHAR(10), IN pIncluirParalisado INT, IN pIncluirBloqueado INT, IN pIncluirCancelado INT,
+    IN pIncluirConcluido INT, IN pIncluirSemFreq INT, IN pLinha VARCHAR(10), IN pHoraSaida TIME, IN pSentido VARCHAR(10))
+    MODIFIES SQL DATA
+BEGIN
+    CALL qbx.Proc_ConsHorarios(pDataViagem, pOrigem, pDestino, pEmbarque, pDesembarque, pIncluirParalisado,
+                               pIncluirBloqueado, pIncluirCancelado, pIncluirConcluido, pIncluirSemFreq, pLinha,
+                               pHoraSaida, pSentido);
+    DROP TEMPORARY TABLE IF EXISTS Proc_ConsHorariosEncomenda;
+    CREATE TEMPORARY TABLE Proc_ConsHorariosEncomenda SELECT * FROM Proc_ConsHorarios;
+    DROP TEMPORARY TABLE Proc_ConsHorarios;
+END //
+
+-- The sale restrictions of a schedule that apply to a stretch on a departure date: active, in
+-- force on the date (a restriction without periods always is), of the channel asked for or of
+-- both, whose first section is the passenger's origin or boarding stop (as its kind says) and
+-- whose last section is the destination or alighting stop, an absent section matching any.
+-- Result (BloquearAproveitamento, Mensagem) in Proc_VerificarRestricao.
+CREATE OR REPLACE PROCEDURE qbx.Proc_VerificarRestricao(
+    IN pHorario_Id INT, IN pViagem_Id INT, IN pDataSaida DATE, IN pOrigem VARCHAR(10), IN pDestino VARCHAR(10),
+    IN pEmbarque VARCHAR(10), IN pDesembarque VARCHAR(10), IN pPoltrona INT, IN pTipoRestricao VARCHAR(10))
+    MODIFIES SQL DATA
+BEGIN
+    DROP TEMPORARY TABLE IF EXISTS Proc_VerificarRestricao;
+    CREATE TEMPORARY TABLE Proc_VerificarRestricao (BloquearAproveitamento INT NULL, Mensagem VARCHAR(255) NULL);
+    INSERT INTO Proc_VerificarRestricao (BloquearAproveitamento, Mensagem)
+    SELECT HorarioRestricao.BloquearAproveitamento,
+           CONCAT('Venda restrita neste horário para o trecho ', IFNULL(Inicial.Codigo, '*'), ' x ',
+                  IFNULL(Final.Codigo, '*'), '.')
+      FROM qbx.HorarioRestricao
+      LEFT JOIN qbx.Seccionamento AS Inicial ON Inicial.Id = HorarioRestricao.Seccionamento_Id_Inicial
+      LEFT JOIN qbx.Seccionamento AS Final ON Final.Id = HorarioRestricao.Seccionamento_Id_Final
+     WHERE HorarioRestricao.Horario_Id = pHorario_Id AND HorarioRestricao.Ativa = 1
+       AND (HorarioRestricao.Tipo = 'Ambos' OR HorarioRestricao.Tipo = pTipoRestricao)
+       AND (Inicial.Id IS NULL
+            OR Inicial.Codigo = IF(HorarioRestricao.TipoInicial = 'Embarque', IFNULL(NULLIF(pEmbarque, ''), pOrigem), pOrigem))
+       AND (Final.Id IS NULL
+            OR Final.Codigo = IF(HorarioRestricao.TipoFinal = 'Desembarque', IFNULL(NULLIF(pDesembarque, ''), pDestino), pDestino))
+       AND (NOT EXISTS(SELECT 1 FROM qbx.HorarioRestricaoVigencia
+                        WHERE HorarioRestricaoVigencia.HorarioRestricao_Id = HorarioRestricao.Id)
+            OR EXISTS(SELECT 1
+                        FROM qbx.HorarioRestricaoVigencia
+                        JOIN qbx.Vigencia ON Vigencia.Id = HorarioRestricaoVigencia.Vigencia_Id
+                       WHERE HorarioRestricaoVigencia.HorarioRestricao_Id = HorarioRestricao.Id
+                         AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= pDataSaida)
+                         AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= pDataSaida)
+                         AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)))
+     ORDER BY HorarioRestricao.BloquearAproveitamento DESC, HorarioRestricao.Id;
+END //
+
+DELIMITER ;

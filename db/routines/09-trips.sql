@@ -14,3 +14,17 @@ CREATE OR REPLACE FUNCTION qbx.Func_ViagemKmTotal_Seccionamento(pViagem_Id INT, 
             AND LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
             AND LinhaKmTempo.ComplementoRota_Id = ViagemItem.ComplementoRota_Id
         WHERE Viagem.Id = pViagem_Id);
+
+-- The trip's situation row on a date: the newest (highest Id) not dated after it; NULL when none.
+CREATE OR REPLACE FUNCTION qbx.Func_ViagemSituacao_Id(pViagem_Id INT, pDataRef DATE) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT MAX(Id) FROM qbx.ViagemSituacao WHERE Viagem_Id = pViagem_Id AND DataSituacao <= pDataRef);
+
+-- Whether the vehicle in transit of a trip was entered at the stop of a section.
+CREATE OR REPLACE FUNCTION qbx.Func_ExisteDigitacaoCarro(pViagem_Id INT, pSeccionamento_Id INT) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN EXISTS(SELECT 1
+                    FROM qbx.CarroTransito
+                    JOIN qbx.ViagemItem ON ViagemItem.Id = CarroTransito.ViagemItem_Id
+                    JOIN qbx.ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+                   WHERE ViagemItem.Viagem_Id = pViagem_Id AND ComplementoRota.Seccionamento_Id = pSeccionamento_Id);

@@ -317,3 +317,33 @@ CREATE TABLE IF NOT EXISTS qbx.SistemaIntegrado (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     Descricao VARCHAR(100) NOT NULL
 ) ENGINE=InnoDB;
+
+-- A route stop's detours and times (the kilometre from the route's start is KmPercurso), and the
+-- route order the line regeneration walks.
+ALTER TABLE qbx.ComplementoRota
+    ADD COLUMN IF NOT EXISTS KmDesvioChegada DECIMAL(12,2) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS KmDesvioSaida DECIMAL(12,2) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS TempoPercurso INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS TempoDesvioChegada INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS TempoDesvioSaida INT NOT NULL DEFAULT 0,
+    ADD KEY IF NOT EXISTS IX_ComplementoRota_Rota (Rota_Id, KmPercurso);
+
+-- A line's stretch runs on its route from one stop to another (backwards when the final stop lies
+-- before the initial one); the line's stretches follow one another in Id order.
+ALTER TABLE qbx.ItinerarioLinhaRota
+    ADD COLUMN IF NOT EXISTS ComplementoRotaInicial_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS ComplementoRotaFinal_Id INT NULL,
+    ADD KEY IF NOT EXISTS IX_ItinerarioLinhaRota_Rota (Rota_Id);
+
+-- The distance with the detours; one row per stretch, stop and direction.
+ALTER TABLE qbx.LinhaKmTempo
+    ADD COLUMN IF NOT EXISTS KmTotal DECIMAL(12,2) NOT NULL DEFAULT 0,
+    ADD UNIQUE KEY IF NOT EXISTS UK_LinhaKmTempo (ItinerarioLinhaRota_Id, ComplementoRota_Id, Sentido);
+
+-- The sections a line passes that name its via, in Id order.
+CREATE TABLE IF NOT EXISTS qbx.LinhaVia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Linha_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    KEY IX_LinhaVia_Linha (Linha_Id)
+) ENGINE=InnoDB;

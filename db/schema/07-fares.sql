@@ -60,9 +60,18 @@ CREATE TABLE IF NOT EXISTS qbx.TarifaAdicional (
 CREATE TABLE IF NOT EXISTS qbx.VizoPoltronaItem (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     VizoPoltrona_Id INT NOT NULL,
-    Poltrona INT NOT NULL,
-    KEY IX_VizoPoltronaItem_Vizo (VizoPoltrona_Id, Poltrona)
+    Numero INT NOT NULL,
+    KEY IX_VizoPoltronaItem_Vizo (VizoPoltrona_Id, Numero)
 ) ENGINE=InnoDB;
+
+-- A seat's number was first kept as Poltrona; its place on the drawing (row, column 1 to 4, deck 1
+-- or 2) and whether it is blocked.
+ALTER TABLE qbx.VizoPoltronaItem
+    CHANGE COLUMN IF EXISTS Poltrona Numero INT NOT NULL,
+    ADD COLUMN IF NOT EXISTS Linha INT NOT NULL DEFAULT 1,
+    ADD COLUMN IF NOT EXISTS Coluna INT NOT NULL DEFAULT 1,
+    ADD COLUMN IF NOT EXISTS Andar INT NOT NULL DEFAULT 1,
+    ADD COLUMN IF NOT EXISTS Bloqueia INT NOT NULL DEFAULT 0;
 
 -- Fare classes: the percentage of the base fare charged at each service level, in force between
 -- two dates.

@@ -84,3 +84,179 @@ CREATE TABLE IF NOT EXISTS qbx.PeriodoSazonal (
     MesFinal INT NOT NULL,
     Confirmado INT NOT NULL DEFAULT 0
 ) ENGINE=InnoDB;
+
+-- The rest of a schedule: its reference hour, sale switches, reference sections and how long its
+-- reservations last at least.
+ALTER TABLE qbx.Horario
+    ADD COLUMN IF NOT EXISTS HoraSaidaRef TIME NULL,
+    ADD COLUMN IF NOT EXISTS CodigoServico INT NULL,
+    ADD COLUMN IF NOT EXISTS VendaPassagem INT NOT NULL DEFAULT 1,
+    ADD COLUMN IF NOT EXISTS VendaMelhorIdade INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Convencional INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS EnviarMonitriip INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS GerarViagemAutomatico INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id_ReferenciaInicial INT NULL,
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id_ReferenciaFinal INT NULL,
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id_KmOpInicial INT NULL,
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id_KmOpFinal INT NULL,
+    ADD COLUMN IF NOT EXISTS ExpirarReserva INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS AproveitamentoSimultaneo INT NOT NULL DEFAULT 0;
+
+-- The validity periods in which a stop belongs to its schedule, with the stop's boarding details.
+CREATE TABLE IF NOT EXISTS qbx.HorarioItemDetalhe (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    HorarioItem_Id INT NOT NULL,
+    Vigencia_Id INT NOT NULL,
+    PortaoEmbarque VARCHAR(20) NULL,
+    PlataformaEmbarque VARCHAR(20) NULL,
+    TrocaMotorista INT NOT NULL DEFAULT 0,
+    TrocaCobrador INT NOT NULL DEFAULT 0,
+    IntervaloMotorista INT NOT NULL DEFAULT 0,
+    KEY IX_HorarioItemDetalhe_Item (HorarioItem_Id),
+    KEY IX_HorarioItemDetalhe_Vigencia (Vigencia_Id)
+) ENGINE=InnoDB;
+
+-- Situation history of a schedule ("Normal", "Bloqueado", "Cancelado"): the newest row up to a
+-- date is the schedule's situation on that date.
+CREATE TABLE IF NOT EXISTS qbx.HorarioSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Horario_Id INT NOT NULL,
+    Situacao VARCHAR(20) NOT NULL,
+    TipoBloqueio VARCHAR(20) NULL,
+    Obs VARCHAR(255) NULL,
+    DataSituacao DATE NOT NULL,
+    HoraSituacao TIME NULL,
+    Usuario_Id INT NULL,
+    KEY IX_HorarioSituacao_Horario (Horario_Id, DataSituacao)
+) ENGINE=InnoDB;
+
+-- Periods in which a schedule does not run, and dated runs outside its weekly frequency.
+CREATE TABLE IF NOT EXISTS qbx.HorarioParalisacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Horario_Id INT NOT NULL,
+    DataInicial DATE NOT NULL,
+    DataFinal DATE NOT NULL,
+    Obs VARCHAR(255) NULL,
+    KEY IX_HorarioParalisacao_Horario (Horario_Id, DataInicial)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.HorarioData (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Horario_Id INT NOT NULL,
+    DataSaida DATE NOT NULL,
+    Obs VARCHAR(255) NULL,
+    KEY IX_HorarioData_Horario (Horario_Id, DataSaida)
+) ENGINE=InnoDB;
+
+-- Weekly frequencies (weekday flags and the holiday rule "Ignorar", "Incluir" or "Excluir") and
+-- the schedule's links to them.
+CREATE TABLE IF NOT EXISTS qbx.Frequencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Domingo INT NOT NULL DEFAULT 0,
+    Segunda INT NOT NULL DEFAULT 0,
+    Terca INT NOT NULL DEFAULT 0,
+    Quarta INT NOT NULL DEFAULT 0,
+    Quinta INT NOT NULL DEFAULT 0,
+    Sexta INT NOT NULL DEFAULT 0,
+    Sabado INT NOT NULL DEFAULT 0,
+    Feriado VARCHAR(10) NOT NULL DEFAULT 'Ignorar'
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.HorarioFrequencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Horario_Id INT NOT NULL,
+    Frequencia_Id INT NOT NULL,
+    KEY IX_HorarioFrequencia_Horario (Horario_Id)
+) ENGINE=InnoDB;
+
+-- The sections that name a schedule's via when it differs from its line's, in Id order.
+CREATE TABLE IF NOT EXISTS qbx.HorarioVia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Horario_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    KEY IX_HorarioVia_Horario (Horario_Id)
+) ENGINE=InnoDB;
+
+-- Seats of a schedule kept for one agency, in validity periods.
+CREATE TABLE IF NOT EXISTS qbx.HorarioCota (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Horario_Id INT NOT NULL,
+    Seccionamento_Id_Agencia INT NOT NULL,
+    Tipo VARCHAR(10) NOT NULL DEFAULT 'Reserva',
+    PrePago INT NOT NULL DEFAULT 0,
+    BloqueioGeral INT NOT NULL DEFAULT 0,
+    KEY IX_HorarioCota_Horario (Horario_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.HorarioCotaItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    HorarioCota_Id INT NOT NULL,
+    Poltrona INT NOT NULL,
+    Tarifa DECIMAL(12,2) NOT NULL DEFAULT 0,
+    UNIQUE KEY UK_HorarioCotaItem (HorarioCota_Id, Poltrona)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.HorarioCotaVigencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    HorarioCota_Id INT NOT NULL,
+    Vigencia_Id INT NOT NULL,
+    KEY IX_HorarioCotaVigencia_Cota (HorarioCota_Id)
+) ENGINE=InnoDB;
+
+-- Seats kept as drivers' beds, for the whole trip or on the listed stretches.
+CREATE TABLE IF NOT EXISTS qbx.HorarioCamaMotorista (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Horario_Id INT NOT NULL,
+    Poltrona INT NOT NULL,
+    UNIQUE KEY UK_HorarioCamaMotorista (Horario_Id, Poltrona)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.HorarioCamaMotoristaTrecho (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    HorarioCamaMotorista_Id INT NOT NULL,
+    Embarque_Id INT NOT NULL,
+    Desembarque_Id INT NOT NULL,
+    KEY IX_HorarioCamaMotoristaTrecho_Cama (HorarioCamaMotorista_Id)
+) ENGINE=InnoDB;
+
+-- Special seats of a schedule by kind, and the seat numbers given with the sales channel.
+CREATE TABLE IF NOT EXISTS qbx.HorarioPoltronaEspecial (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Horario_Id INT NOT NULL,
+    Tipo VARCHAR(30) NOT NULL DEFAULT 'Idoso',
+    Quantidade INT NOT NULL DEFAULT 1,
+    VendaBilhete_Id INT NULL,
+    KEY IX_HorarioPoltronaEspecial_Horario (Horario_Id, Tipo)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.HorarioPoltronaEspecialNumero (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    HorarioPoltronaEspecial_Id INT NOT NULL,
+    Poltrona INT NOT NULL,
+    Plataforma VARCHAR(10) NOT NULL DEFAULT 'Ambos',
+    UNIQUE KEY UK_HorarioPoltronaEspecialNumero (HorarioPoltronaEspecial_Id, Poltrona)
+) ENGINE=InnoDB;
+
+-- Sale restrictions on a stretch of a schedule: the first and last sections (each matched as the
+-- passenger's origin or boarding, destination or alighting), the channel, in validity periods.
+CREATE TABLE IF NOT EXISTS qbx.HorarioRestricao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Horario_Id INT NOT NULL,
+    Seccionamento_Id_Inicial INT NULL,
+    TipoInicial VARCHAR(15) NULL,
+    Seccionamento_Id_Final INT NULL,
+    TipoFinal VARCHAR(15) NULL,
+    Duracao INT NULL,
+    Tipo VARCHAR(10) NOT NULL DEFAULT 'Ambos',
+    Ativa INT NOT NULL DEFAULT 1,
+    BloquearConexao INT NOT NULL DEFAULT 1,
+    BloquearAproveitamento INT NOT NULL DEFAULT 0,
+    KEY IX_HorarioRestricao_Horario (Horario_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.HorarioRestricaoVigencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    HorarioRestricao_Id INT NOT NULL,
+    Vigencia_Id INT NOT NULL,
+    KEY IX_HorarioRestricaoVigencia_Restricao (HorarioRestricao_Id)
+) ENGINE=InnoDB;

@@ -416,3 +416,47 @@ ALTER TABLE qbx.Alp
     ADD COLUMN IF NOT EXISTS Pessoa_Id_Destino INT NULL,
     ADD COLUMN IF NOT EXISTS Pessoa_Nome_Destino VARCHAR(150) NULL,
     ADD COLUMN IF NOT EXISTS DataValidade DATE NULL;
+
+-- The transporting company and the extra type ("5": promotional action) of a ticket; the seat
+-- map's markings read a departure's tickets by company, line, direction, date and time.
+ALTER TABLE RoDaz.MVDQA50
+    ADD COLUMN IF NOT EXISTS Empresa VARCHAR(5) NULL,
+    ADD COLUMN IF NOT EXISTS Tipo VARCHAR(2) NULL,
+    ADD KEY IF NOT EXISTS IX_MVDQA50_Partida (Empresa, CodLin, Sentido, Saida, HorInic);
+
+-- A reservation made against an agency voucher's passage.
+CREATE TABLE IF NOT EXISTS qbx.AlpPassagemReserva (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    AlpPassagem_Id INT NULL,
+    MVDQA50_Id INT NOT NULL,
+    KEY IX_AlpPassagemReserva_Bilhete (MVDQA50_Id),
+    KEY IX_AlpPassagemReserva_Passagem (AlpPassagem_Id)
+) ENGINE=InnoDB;
+
+-- The sales channel of a trip's special seat ("Agência", "Internet" or "Ambos").
+ALTER TABLE qbx.ViagemPoltronaEspecialNumero
+    ADD COLUMN IF NOT EXISTS Plataforma VARCHAR(10) NOT NULL DEFAULT 'Ambos';
+
+-- What a hold records besides the seat and stretch: the transporting company, the journey's
+-- origin and destination, the ticket being edited and the passenger's journey date and time. A
+-- hold is live while its last stamp plus the hold time lies ahead.
+ALTER TABLE RoDaz.MVDQA90
+    ADD COLUMN IF NOT EXISTS Empresa VARCHAR(5) NULL,
+    ADD COLUMN IF NOT EXISTS CodOrig VARCHAR(10) NULL,
+    ADD COLUMN IF NOT EXISTS CodDes VARCHAR(10) NULL,
+    ADD COLUMN IF NOT EXISTS Passagem_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Viagem DATE NULL,
+    ADD COLUMN IF NOT EXISTS HorPart TIME NULL,
+    ADD KEY IF NOT EXISTS IX_MVDQA90_Partida (Empresa, CodLin, Sentido, Saida, HorInic, Poltrona);
+
+-- One row per departure (company, line, date, time, direction "1" or "2"): the seat-hold and
+-- seat-check routines lock it, so the check of a seat and the write it guards take turns across
+-- workstations.
+CREATE TABLE IF NOT EXISTS qbx.PoltronaSemaforoViagem (
+    Empresa VARCHAR(5) NOT NULL,
+    CodLin VARCHAR(10) NOT NULL,
+    Saida DATE NOT NULL,
+    HorInic TIME NOT NULL,
+    Sentido VARCHAR(1) NOT NULL,
+    PRIMARY KEY (Empresa, CodLin, Saida, HorInic, Sentido)
+) ENGINE=InnoDB;

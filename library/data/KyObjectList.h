@@ -77,3 +77,13 @@ private:
     TKyObjectListItemClass m_itemClass;
     std::vector<TKyObjectListItem*> m_items;
 };
+
+// The first item of the list (of item class T) that passes the test, or none: the look-ups of the
+// business lists ("the first item whose ... equals") are this.
+template <typename T, typename Test> T* FirstItem(const TKyObjectList& list, Test test)
+{
+    for (int i = 0; i < list.Count(); ++i)
+        if (T* item = list.ItemsAs<T>(i); test(*item))
+            return item;
+    return nullptr;
+}

@@ -103,6 +103,15 @@ TEST(ObjectList, AssignTakesTheSourceItemClass)
     EXPECT_EQ(g_alive, 2);
 }
 
+TEST(ObjectList, FirstItemFindsTheFirstThatPasses)
+{
+    TKyObjectList list(ItemClassOf<Trecho>());
+    for (int km : {10, 20, 20})
+        static_cast<Trecho*>(list.Add())->Km = km;
+    EXPECT_EQ(FirstItem<Trecho>(list, [](const Trecho& t) { return t.Km == 20; }), list.Items(1));
+    EXPECT_EQ(FirstItem<Trecho>(list, [](const Trecho& t) { return t.Km > 20; }), nullptr);
+}
+
 TEST(DataSetList, HoldsReferencesWithoutOwningThem)
 {
     ClientDataSet a, b, c;

@@ -56,7 +56,7 @@ protected:
             QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (20, '00001'), (21, '00002')"),
             QStringLiteral("INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id) VALUES"
                            " (5, '00012', 21, 1, 2), (6, '0012a', 20, 2, 1), (7, '12345', 20, 1, 9), (8, '00077', 22, 1, 2)"),
-            QStringLiteral("INSERT INTO VizoPoltronaItem (VizoPoltrona_Id, Poltrona) VALUES (3, 1), (3, 2), (3, 3)"),
+            QStringLiteral("INSERT INTO VizoPoltronaItem (VizoPoltrona_Id, Numero) VALUES (3, 1), (3, 2), (3, 3)"),
             QStringLiteral("INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Empresa, Descricao_Reduzida) VALUES"
                            " (4, '03', 'Leito total', 'Leito'), (5, '01', 'Convencional', 'Conv')"),
             QStringLiteral("INSERT INTO Veiculo (Id, Codigo, Placa, AnoChassi, Pessoa_Id_Empresa, TipoVeiculo_Id, VizoPoltrona_Id) VALUES"

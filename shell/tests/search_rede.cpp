@@ -109,7 +109,7 @@ protected:
                            " (2, 'LE', 'Leito'), (3, 'MX', 'Misto')"),
             QStringLiteral("INSERT INTO TipoVeiculoItem (TipoVeiculo_Id, TipoVeiculo_Id_Componente) VALUES (3, 1), (3, 2)"),
             QStringLiteral("INSERT INTO VizoPoltrona (Id, Descricao) VALUES (1, 'Três')"),
-            QStringLiteral("INSERT INTO VizoPoltronaItem (VizoPoltrona_Id, Poltrona) VALUES (1, 1), (1, 2), (1, 3)"),
+            QStringLiteral("INSERT INTO VizoPoltronaItem (VizoPoltrona_Id, Numero) VALUES (1, 1), (1, 2), (1, 3)"),
             QStringLiteral("INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado,"
                            " Intermediario, Seccionamento_Id_Referencia) VALUES"
                            " (1, 1, 'Ida', '18:45', 2, 1, 1, 1, 2),"

@@ -64,7 +64,8 @@ TEST_F(BPeReservaTest, TheSeriesAndNumberAreReadByNameWithTheTokenInTheHeader)
     ASSERT_EQ(servidor->requests(), QStringList{QStringLiteral("/bpe.v1/reservar/12345678000195")});
     const QByteArray cabecalho = servidor->requestHeads().constFirst();
     EXPECT_TRUE(cabecalho.startsWith("GET /bpe.v1/reservar/12345678000195 HTTP/1.1\r\n")) << cabecalho.toStdString();
-    EXPECT_TRUE(cabecalho.contains("\r\nAuthorization: KWOP qbx:" + SToken.toUtf8() + "\r\n")) << cabecalho.toStdString();
+    EXPECT_TRUE(cabecalho.contains("\r\nAuthorization: KWOP qbx:" + SToken.toUtf8() + "\r\n"))
+        << cabecalho.toStdString();
 
     // Members in another order and of other types.
     TBPeContingencia outra;
@@ -77,21 +78,26 @@ TEST_F(BPeReservaTest, RefusalsOfTheServiceAndOfTheRequestItself)
 {
     const QString prefixo = QStringLiteral("não foi possível consultar a série e número do BPe ");
     TBPeContingencia dados;
-    EXPECT_EQ(reservar(QStringLiteral("99888777000166"), dados), prefixo + QStringLiteral("o serviço respondeu 404 Not Found."));
-    EXPECT_EQ(reservar(QStringLiteral("11444777000161"), dados), prefixo + QStringLiteral("a resposta do serviço não traz a série e o número."));
+    EXPECT_EQ(reservar(QStringLiteral("99888777000166"), dados),
+              prefixo + QStringLiteral("o serviço respondeu 404 Not Found."));
+    EXPECT_EQ(reservar(QStringLiteral("11444777000161"), dados),
+              prefixo + QStringLiteral("a resposta do serviço não traz a série e o número."));
     EXPECT_EQ(dados, TBPeContingencia{});
     const qsizetype pedidos = servidor->requests().size();
 
     // A CNPJ that is not 14 digits never reaches the path.
     for (const char* cnpj : {"1234567800019", "12345678000195/../x", "1234567800019A", ""})
-        EXPECT_EQ(reservar(QString::fromLatin1(cnpj), dados), prefixo + QStringLiteral("CNPJ inválido: ") + QString::fromLatin1(cnpj));
+        EXPECT_EQ(reservar(QString::fromLatin1(cnpj), dados),
+                  prefixo + QStringLiteral("CNPJ inválido: ") + QString::fromLatin1(cnpj));
     // Without the test transport only https is used: the token is not sent in clear.
     dm.BPeTransporteTeste = false;
-    EXPECT_TRUE(reservar(QStringLiteral("12345678000195"), dados).startsWith(prefixo + QStringLiteral("endereço do serviço de reserva não permitido")));
+    EXPECT_TRUE(reservar(QStringLiteral("12345678000195"), dados)
+                    .startsWith(prefixo + QStringLiteral("endereço do serviço de reserva não permitido")));
     EXPECT_EQ(servidor->requests().size(), pedidos);
 
     GetConfigLocal().WriteString(QStringLiteral("BPeReservaToken"), QString());
-    EXPECT_EQ(reservar(QStringLiteral("12345678000195"), dados), prefixo + QStringLiteral("o serviço de reserva não está configurado."));
+    EXPECT_EQ(reservar(QStringLiteral("12345678000195"), dados),
+              prefixo + QStringLiteral("o serviço de reserva não está configurado."));
 }
 
 } // namespace

@@ -19,15 +19,17 @@ protected:
             QStringLiteral("DELETE FROM DescontoAgencia"),
             QStringLiteral("DELETE FROM DescontoCategoria"),
             QStringLiteral("DELETE FROM Desconto"),
-            QStringLiteral("INSERT INTO Desconto (Id, Descricao, Percentagem, Tipo, Confirmado, TipoTarifa, MsgPassagem, VendaCasada,"
+            QStringLiteral("INSERT INTO Desconto (Id, Descricao, Percentagem, Tipo, Confirmado, TipoTarifa, "
+                           "MsgPassagem, VendaCasada,"
                            " ValorTarifa) VALUES"
                            " (1, 'PROMO LINHA', 10, 'Efetivo', 1, 'Líquida', 'PROMO 10', 0, 0),"
                            " (2, 'LIMITE GERAL', 5, 'Limite', 1, 'Cheia', 'LIMITE 5', 0, 0),"
                            " (3, 'CASADA', 50, 'Efetivo', 1, 'Cheia', 'CASADA', 1, 0),"
                            " (4, 'TARIFA FIXA', 0, 'Efetivo', 1, 'Cheia', 'FIXA', 0, 29.90),"
                            " (5, 'PENDENTE', 80, 'Efetivo', 0, 'Cheia', 'PENDENTE', 0, 0)"),
-            QStringLiteral("INSERT INTO DescontoLinha (Desconto_Id, Linha_Id, Tipo) VALUES (1, 1, 'Regra'), (3, 1, 'Regra'),"
-                           " (4, 2, 'Regra'), (2, 2, 'Exceção')"),
+            QStringLiteral(
+                "INSERT INTO DescontoLinha (Desconto_Id, Linha_Id, Tipo) VALUES (1, 1, 'Regra'), (3, 1, 'Regra'),"
+                " (4, 2, 'Regra'), (2, 2, 'Exceção')"),
             QStringLiteral("DELETE FROM ProdutoIndividual"),
             QStringLiteral("DELETE FROM ProdutoImpresso"),
             QStringLiteral("DELETE FROM Produto"),
@@ -37,12 +39,15 @@ protected:
             QStringLiteral("DELETE FROM Horario"),
             QStringLiteral("INSERT INTO ModeloImpresso (Id, Codigo) VALUES (1, 'BPR')"),
             QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, '1')"),
-            QStringLiteral("INSERT INTO Produto (Id, Descricao, Tipo, Pessoa_Id_Empresa) VALUES (1, 'Bilhete', 'Impresso', 10)"),
-            QStringLiteral("INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial, NumeroFinal)"
+            QStringLiteral(
+                "INSERT INTO Produto (Id, Descricao, Tipo, Pessoa_Id_Empresa) VALUES (1, 'Bilhete', 'Impresso', 10)"),
+            QStringLiteral("INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, "
+                           "NumeroInicial, NumeroFinal)"
                            " VALUES (1, 1, 1, 1, 1000)"),
             QStringLiteral("INSERT INTO ProdutoIndividual (Id, Produto_Id, Numero) VALUES (1, 1, 123), (2, 1, 124)"),
             QStringLiteral("INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida) VALUES (1, 1, 'Ida', '08:30:00')"),
-            QStringLiteral("INSERT INTO Viagem (Id, Horario_Id, DataSaida, HoraSaida) VALUES (1, 1, '2024-05-20', NULL)"),
+            QStringLiteral(
+                "INSERT INTO Viagem (Id, Horario_Id, DataSaida, HoraSaida) VALUES (1, 1, '2024-05-20', NULL)"),
         });
         b.Connection = &dm.Connection;
         b.DataVenda = TDateTime::fromDate(2024, 5, 10);
@@ -115,9 +120,11 @@ TEST_F(DescontoTest, AnAuthorisedDiscountIsCheckedAgainstTheSaleBeforeItCounts)
     EXPECT_FALSE(b.Buscar()) << "none authorised";
 
     // Authorised for agency 0002 and the stretch 0001-0002, no trip: 12.345 gives 12.35.
-    exec({QStringLiteral("INSERT INTO DescontoAutorizado (Id, ProdutoIndividual_Id, Seccionamento_Id_Solicitante, Seccionamento_Id_Origem,"
-                         " Seccionamento_Id_Destino, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, Confirmado,"
-                         " ValorDescontoAutorizado) VALUES (1, 1, 2, 1, 2, 1, 2, 1, 12.345)")});
+    exec({QStringLiteral(
+        "INSERT INTO DescontoAutorizado (Id, ProdutoIndividual_Id, Seccionamento_Id_Solicitante, "
+        "Seccionamento_Id_Origem,"
+        " Seccionamento_Id_Destino, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, Confirmado,"
+        " ValorDescontoAutorizado) VALUES (1, 1, 2, 1, 2, 1, 2, 1, 12.345)")});
     b.DataSaida = TDateTime::fromDate(2024, 1, 1);
     ASSERT_TRUE(b.Buscar());
     EXPECT_EQ(b.Autorizado(), reais("12.35"));
@@ -131,7 +138,8 @@ TEST_F(DescontoTest, AnAuthorisedDiscountIsCheckedAgainstTheSaleBeforeItCounts)
         {"UPDATE DescontoAutorizado SET Confirmado = 0", {}, "O desconto autorizado não foi confirmado."},
         {"", [](TKyDescontoBusca& x) { x.Agencia_Codigo = QStringLiteral("0001"); },
          "Passagem com desconto autorizado para a agência 0002."},
-        {"", [](TKyDescontoBusca& x) { x.Origem_Codigo = QStringLiteral("0004"); }, "Passagem com desconto autorizado para origem em 0001."},
+        {"", [](TKyDescontoBusca& x) { x.Origem_Codigo = QStringLiteral("0004"); },
+         "Passagem com desconto autorizado para origem em 0001."},
         {"", [](TKyDescontoBusca& x) { x.Destino_Codigo = QStringLiteral("0004"); },
          "Passagem com desconto autorizado para destino em 0002."},
         {"", [](TKyDescontoBusca& x) { x.Embarque_Codigo = QStringLiteral("0004"); },
@@ -139,12 +147,15 @@ TEST_F(DescontoTest, AnAuthorisedDiscountIsCheckedAgainstTheSaleBeforeItCounts)
         {"", [](TKyDescontoBusca& x) { x.Desembarque_Codigo = QStringLiteral("0004"); },
          "Passagem com desconto autorizado para desembarque em 0002."},
         // With a trip: its line, date and time count too (the trip's time from its schedule).
-        {"UPDATE DescontoAutorizado SET Viagem_Id = 1", {}, "Passagem com desconto autorizado para saída em 20/05/2024."},
+        {"UPDATE DescontoAutorizado SET Viagem_Id = 1",
+         {},
+         "Passagem com desconto autorizado para saída em 20/05/2024."},
         {"UPDATE DescontoAutorizado SET Viagem_Id = 1",
          [](TKyDescontoBusca& x) { x.DataSaida = TDateTime::fromDate(2024, 5, 20); },
          "Passagem com desconto autorizado para saída às 08:30."},
         {"UPDATE DescontoAutorizado SET Viagem_Id = 1",
-         [](TKyDescontoBusca& x) { x.Linha_Codigo = QStringLiteral("00020"); }, "Passagem com desconto autorizado para a linha 00010."},
+         [](TKyDescontoBusca& x) { x.Linha_Codigo = QStringLiteral("00020"); },
+         "Passagem com desconto autorizado para a linha 00010."},
         {"UPDATE DescontoAutorizado SET Viagem_Id = 1",
          [](TKyDescontoBusca& x) {
              x.DataSaida = TDateTime::fromDate(2024, 5, 20);

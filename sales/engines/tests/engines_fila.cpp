@@ -18,9 +18,10 @@ protected:
         ASSERT_TRUE(pasta.isValid());
         exec({
             QStringLiteral("CREATE DATABASE IF NOT EXISTS Impressao"),
-            QStringLiteral("CREATE TABLE IF NOT EXISTS Impressao.FilaImpressao (Id INT AUTO_INCREMENT PRIMARY KEY,"
-                           " Impressora VARCHAR(255), QtdLinhas INT, QtdColunas INT, QtdLPP VARCHAR(5), Layout MEDIUMTEXT,"
-                           " DataOperacao DATE, HoraOperacao TIME, Impresso INT)"),
+            QStringLiteral(
+                "CREATE TABLE IF NOT EXISTS Impressao.FilaImpressao (Id INT AUTO_INCREMENT PRIMARY KEY,"
+                " Impressora VARCHAR(255), QtdLinhas INT, QtdColunas INT, QtdLPP VARCHAR(5), Layout MEDIUMTEXT,"
+                " DataOperacao DATE, HoraOperacao TIME, Impresso INT)"),
             QStringLiteral("DELETE FROM Impressao.FilaImpressao"),
             QStringLiteral("CREATE OR REPLACE USER 'fila'@'127.0.0.1' IDENTIFIED BY 'fila-senha-1'"),
             QStringLiteral("GRANT INSERT ON Impressao.FilaImpressao TO 'fila'@'127.0.0.1'"),
@@ -49,7 +50,10 @@ protected:
     }
     QString gravar()
     {
-        return erroDe([] { DM->GravarBancoDadosCliente(QStringLiteral("A_1_1___10_0_0_0@"), QStringLiteral("Bilheteria"), QStringLiteral("Oito"), 12, 80); });
+        return erroDe([] {
+            DM->GravarBancoDadosCliente(QStringLiteral("A_1_1___10_0_0_0@"), QStringLiteral("Bilheteria"),
+                                        QStringLiteral("Oito"), 12, 80);
+        });
     }
     // The queue belongs to the workstation's own server, not to the program's account: it is read
     // as that server's administrator.
@@ -79,15 +83,18 @@ TEST_F(FilaImpressaoTest, TheClientsAddressOfTheRemoteSession)
 TEST_F(FilaImpressaoTest, TheLayoutIsQueuedWithTheFormsSize)
 {
     EXPECT_EQ(gravar(), QString());
-    EXPECT_EQ(fila(QStringLiteral("SELECT CONCAT_WS('|', Impressora, QtdLinhas, QtdColunas, QtdLPP, Layout, DataOperacao = CURRENT_DATE,"
-                                   " HoraOperacao IS NOT NULL, Impresso) FROM Impressao.FilaImpressao")),
-              QStringLiteral("Bilheteria|12|80|Oito|A_1_1___10_0_0_0@|1|1|0"));
+    EXPECT_EQ(
+        fila(QStringLiteral(
+            "SELECT CONCAT_WS('|', Impressora, QtdLinhas, QtdColunas, QtdLPP, Layout, DataOperacao = CURRENT_DATE,"
+            " HoraOperacao IS NOT NULL, Impresso) FROM Impressao.FilaImpressao")),
+        QStringLiteral("Bilheteria|12|80|Oito|A_1_1___10_0_0_0@|1|1|0"));
 }
 
 TEST_F(FilaImpressaoTest, OnlyAnInsertOnlyAccountAtAnAllowedAddressIsUsed)
 {
     conta("filaampla", "fila-senha-2");
-    EXPECT_EQ(gravar(), QStringLiteral("A conta da fila de impressão deve ter apenas permissão de inclusão em FilaImpressao."));
+    EXPECT_EQ(gravar(),
+              QStringLiteral("A conta da fila de impressão deve ter apenas permissão de inclusão em FilaImpressao."));
     EXPECT_EQ(linhas(), 0);
 
     conta("fila", "fila-senha-1");

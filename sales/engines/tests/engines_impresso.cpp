@@ -38,30 +38,39 @@ protected:
             QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, '1'), (2, '2')"),
             QStringLiteral("INSERT INTO Produto (Id, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
                            " (1, 'Bilhete rodoviário', 'Impresso', 1, 10), (2, 'Bilhete urbano', 'Impresso', 0, 10)"),
-            QStringLiteral("INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial, NumeroFinal, Tipo,"
-                           " SubTipo, Informatizado, BloquearVenda) VALUES (1, 1, 1, 1, 1000, 'Passagem', 'Rodoviário', 1, 0),"
-                           " (2, 1, 2, 1, 50, 'Passagem', 'Urbano', 1, 1)"),
-            QStringLiteral("INSERT INTO ProdutoIndividual (Produto_Id, Numero, Seccionamento_Id, Pessoa_Id_Funcionario, Utilizado) VALUES"
-                           " (1, 100, 2, 31, 0), (1, 101, 2, 31, 0), (1, 102, 2, 31, 0), (1, 103, 2, 31, 1), (1, 104, 2, 31, 0),"
-                           " (1, 105, 2, 32, 0), (2, 10, 2, 31, 0), (2, 11, 2, 31, 0)"),
+            QStringLiteral(
+                "INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial, "
+                "NumeroFinal, Tipo,"
+                " SubTipo, Informatizado, BloquearVenda) VALUES (1, 1, 1, 1, 1000, 'Passagem', 'Rodoviário', 1, 0),"
+                " (2, 1, 2, 1, 50, 'Passagem', 'Urbano', 1, 1)"),
+            QStringLiteral(
+                "INSERT INTO ProdutoIndividual (Produto_Id, Numero, Seccionamento_Id, Pessoa_Id_Funcionario, "
+                "Utilizado) VALUES"
+                " (1, 100, 2, 31, 0), (1, 101, 2, 31, 0), (1, 102, 2, 31, 0), (1, 103, 2, 31, 1), (1, 104, 2, 31, 0),"
+                " (1, 105, 2, 32, 0), (2, 10, 2, 31, 0), (2, 11, 2, 31, 0)"),
             QStringLiteral("INSERT INTO EntradaEstoque (Id, Confirmada) VALUES (1, 1), (2, 1), (3, 1), (4, 1), (5, 0)"),
-            QStringLiteral("INSERT INTO EntradaEstoqueItem (EntradaEstoque_Id, Produto_Id, NumeroInicial, NumeroFinal, DataValidade) VALUES"
+            QStringLiteral("INSERT INTO EntradaEstoqueItem (EntradaEstoque_Id, Produto_Id, NumeroInicial, NumeroFinal, "
+                           "DataValidade) VALUES"
                            " (1, 1, 100, 199, '2020-01-01'), (2, 1, 200, 299, NULL), (3, 1, 300, 399, '2999-12-31'),"
                            " (4, 1, 400, 499, '2020-01-01'), (5, 1, 500, 599, '2020-01-01')"),
             QStringLiteral("INSERT INTO EstornoEntradaEstoque (EntradaEstoque_Id) VALUES (4)"),
-            QStringLiteral("INSERT INTO SeccionamentoPDV (Id, Seccionamento_Id, Terminal) VALUES (5, 2, 'CAIXA01'), (6, 2, 'CAIXA02')"),
-            QStringLiteral("INSERT INTO ProdutoImpressora (Produto_Id, SeccionamentoPDV_Id, Impressora) VALUES (1, 5, 'Antiga'),"
-                           " (1, 5, 'Bilheteria'), (1, 6, 'Outra')"),
+            QStringLiteral("INSERT INTO SeccionamentoPDV (Id, Seccionamento_Id, Terminal) VALUES (5, 2, 'CAIXA01'), "
+                           "(6, 2, 'CAIXA02')"),
+            QStringLiteral(
+                "INSERT INTO ProdutoImpressora (Produto_Id, SeccionamentoPDV_Id, Impressora) VALUES (1, 5, 'Antiga'),"
+                " (1, 5, 'Bilheteria'), (1, 6, 'Outra')"),
         });
     }
 };
 
 TEST_F(ImpressoTest, RangeStockStateValidityAndBlock)
 {
-    const TIntervaloInteiro faixa = dm.ImpressoIntervalo(QStringLiteral("00001"), QStringLiteral("BPR"), QStringLiteral("1"));
+    const TIntervaloInteiro faixa =
+        dm.ImpressoIntervalo(QStringLiteral("00001"), QStringLiteral("BPR"), QStringLiteral("1"));
     EXPECT_EQ(faixa.NumeroInicial, 1);
     EXPECT_EQ(faixa.NumeroFinal, 1000);
-    EXPECT_EQ(dm.ImpressoIntervalo(QStringLiteral("00001"), QStringLiteral("BPR"), QStringLiteral("9")), TIntervaloInteiro{});
+    EXPECT_EQ(dm.ImpressoIntervalo(QStringLiteral("00001"), QStringLiteral("BPR"), QStringLiteral("9")),
+              TIntervaloInteiro{});
 
     TImpresso i;
     ASSERT_TRUE(dm.ExisteImpresso(QStringLiteral("00001"), QStringLiteral("BPR"), QStringLiteral("1"), 103, i));
@@ -88,14 +97,20 @@ TEST_F(ImpressoTest, RangeStockStateValidityAndBlock)
     EXPECT_FALSE(dm.ExisteImpresso(QStringLiteral("00001"), QStringLiteral("XYZ"), QStringLiteral("1"), 100, nenhum));
 
     dm.MarcarImpressoComoUtilizado(QStringLiteral("00001"), QStringLiteral(" BPR "), QStringLiteral(" 1"), 104);
-    EXPECT_EQ(numero(QStringLiteral("SELECT Utilizado FROM ProdutoIndividual WHERE Produto_Id = 1 AND Numero = 104")), 1);
+    EXPECT_EQ(numero(QStringLiteral("SELECT Utilizado FROM ProdutoIndividual WHERE Produto_Id = 1 AND Numero = 104")),
+              1);
     EXPECT_EQ(numero(QStringLiteral("SELECT SUM(Utilizado) FROM ProdutoIndividual")), 2);
 
-    for (const auto& [numero, vencido] : {std::pair{150, true}, {250, false}, {350, false}, {450, false}, {550, false}, {950, false}})
-        EXPECT_EQ(dm.ValidadeImpresso(QStringLiteral("00001"), QStringLiteral("BPR"), QStringLiteral("1"), numero), vencido) << numero;
+    for (const auto& [numero, vencido] :
+         {std::pair{150, true}, {250, false}, {350, false}, {450, false}, {550, false}, {950, false}})
+        EXPECT_EQ(dm.ValidadeImpresso(QStringLiteral("00001"), QStringLiteral("BPR"), QStringLiteral("1"), numero),
+                  vencido)
+            << numero;
 
-    EXPECT_FALSE(dm.VerificarImpressoComBloqueioDeVenda(QStringLiteral("00001"), QStringLiteral("BPR"), QStringLiteral("1")));
-    EXPECT_TRUE(dm.VerificarImpressoComBloqueioDeVenda(QStringLiteral("00001"), QStringLiteral("BPR"), QStringLiteral("2")));
+    EXPECT_FALSE(
+        dm.VerificarImpressoComBloqueioDeVenda(QStringLiteral("00001"), QStringLiteral("BPR"), QStringLiteral("1")));
+    EXPECT_TRUE(
+        dm.VerificarImpressoComBloqueioDeVenda(QStringLiteral("00001"), QStringLiteral("BPR"), QStringLiteral("2")));
 }
 
 TEST_F(ImpressoTest, TheAgentsNextFreeComputerisedForm)
@@ -130,22 +145,27 @@ TEST_F(ImpressoTest, TheAgentsNextFreeComputerisedForm)
     EXPECT_EQ(erroDe([&] { dm.VerificarImpressoDisponivel(todos, true); }), QStringLiteral("<abort>"));
 
     sessao("Funcionario_Codigo", "000099");
-    EXPECT_EQ(erroDe([&] { dm.VerificarImpressoDisponivel(todos, false); }), QStringLiteral("Remessa de passagem não encontrada para o agente."));
+    EXPECT_EQ(erroDe([&] { dm.VerificarImpressoDisponivel(todos, false); }),
+              QStringLiteral("Remessa de passagem não encontrada para o agente."));
 }
 
 TEST_F(ImpressoTest, BPeIssuerOfTheCompanyInTheSectionsState)
 {
     exec({QStringLiteral("INSERT INTO BPeEmpresa (Pessoa_Id_Empresa, UF_Id, Ativo) VALUES (10, 2, 1), (10, 1, 0)")});
     EXPECT_TRUE(dm.BPeHabilitado_EmpresaSeccionamento(QStringLiteral("00001"), QStringLiteral("0002")));
-    EXPECT_FALSE(dm.BPeHabilitado_EmpresaSeccionamento(QStringLiteral("00001"), QStringLiteral("0001"))) << "inactive in SP";
+    EXPECT_FALSE(dm.BPeHabilitado_EmpresaSeccionamento(QStringLiteral("00001"), QStringLiteral("0001")))
+        << "inactive in SP";
     EXPECT_FALSE(dm.BPeHabilitado_EmpresaSeccionamento(QStringLiteral("00002"), QStringLiteral("0002")));
-    EXPECT_EQ(erroDe([&] { dm.BPeHabilitado_EmpresaSeccionamento(QStringLiteral(" "), QString()); }), QStringLiteral("Empresa não informada!"));
+    EXPECT_EQ(erroDe([&] { dm.BPeHabilitado_EmpresaSeccionamento(QStringLiteral(" "), QString()); }),
+              QStringLiteral("Empresa não informada!"));
     EXPECT_EQ(erroDe([&] { dm.BPeHabilitado_EmpresaSeccionamento(QStringLiteral("00001"), QString()); }),
               QStringLiteral("Seccionamento não informado!"));
 
-    exec({QStringLiteral("INSERT INTO CNPJCentralizador (Pessoa_Id_Empresa, UF_Id, CNPJ) VALUES (10, 2, '12345678000195')")});
+    exec({QStringLiteral(
+        "INSERT INTO CNPJCentralizador (Pessoa_Id_Empresa, UF_Id, CNPJ) VALUES (10, 2, '12345678000195')")});
     QString uf;
-    EXPECT_EQ(dm.BPe_CNPJCentralizador(QStringLiteral("0003"), QStringLiteral("00001"), uf), QStringLiteral("12345678000195"));
+    EXPECT_EQ(dm.BPe_CNPJCentralizador(QStringLiteral("0003"), QStringLiteral("00001"), uf),
+              QStringLiteral("12345678000195"));
     EXPECT_EQ(uf, QStringLiteral("41"));
     EXPECT_EQ(erroDe([&] { dm.BPe_CNPJCentralizador(QStringLiteral("0001"), QStringLiteral("00001"), uf); }),
               QStringLiteral("CNPJ centralizador não encontrado no cadastro."));
@@ -157,8 +177,8 @@ protected:
     void SetUp() override
     {
         ds.FieldDefs().Add(QStringLiteral("DataHoraViagem"), ftDateTime);
-        for (const char* nome : {"Categoria_Codigo", "Origem_Codigo", "Destino_Codigo", "Embarque_Codigo", "Desembarque_Codigo",
-                                 "Linha_Codigo", "Empresa_Codigo"})
+        for (const char* nome : {"Categoria_Codigo", "Origem_Codigo", "Destino_Codigo", "Embarque_Codigo",
+                                 "Desembarque_Codigo", "Linha_Codigo", "Empresa_Codigo"})
             ds.FieldDefs().Add(QString::fromLatin1(nome), ftString, 10);
         ds.FieldDefs().Add(QStringLiteral("Poltrona"), ftInteger);
         for (const char* nome : {"TarifaTela", "TaxaEmbarque", "Seguro", "Adicional", "DescontoEfetivo"})
@@ -168,7 +188,10 @@ protected:
             ds.FieldByName(QString::fromLatin1(nome)).setDisplayFormat(QStringLiteral("#,##0.00"));
         ds.Append();
     }
-    void texto(const char* nome, const char* valor) { ds.FieldByName(QString::fromLatin1(nome)).setAsString(QString::fromLatin1(valor)); }
+    void texto(const char* nome, const char* valor)
+    {
+        ds.FieldByName(QString::fromLatin1(nome)).setAsString(QString::fromLatin1(valor));
+    }
     void moeda(const char* nome, const char* valor)
     {
         ds.FieldByName(QString::fromLatin1(nome)).setAsCurrency(*Currency::parse(std::string_view(valor)));
@@ -201,7 +224,8 @@ TEST_F(DigitoTest, WeightsTwoToNineFromTheFirstDigitAndTheSumsLastTwoDigits)
     EXPECT_EQ(TDM::BPe_GerarDigitoVerificador(ds, reserva), QStringLiteral("32"));
 
     texto("Categoria_Codigo", "A1");
-    EXPECT_EQ(erroDe([&] { TDM::BPe_GerarDigitoVerificador(ds, reserva); }), QStringLiteral("'A' não é um valor inteiro válido"));
+    EXPECT_EQ(erroDe([&] { TDM::BPe_GerarDigitoVerificador(ds, reserva); }),
+              QStringLiteral("'A' não é um valor inteiro válido"));
 }
 
 TEST_F(DigitoTest, ASumBelowTenKeepsItsLeadingZero)

@@ -86,22 +86,26 @@ protected:
             QStringLiteral("DELETE FROM PessoaEmpresa"),
             QStringLiteral("DELETE FROM Pessoa"),
             QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'Brasil', 'BR')"),
-            QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id, CodigoIBGE) VALUES (1, 'SP', 'São Paulo', 1, '35'),"
-                           " (2, 'PR', 'Paraná', 1, '41')"),
+            QStringLiteral(
+                "INSERT INTO UF (Id, Sigla, Nome, Pais_Id, CodigoIBGE) VALUES (1, 'SP', 'São Paulo', 1, '35'),"
+                " (2, 'PR', 'Paraná', 1, '41')"),
             QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES (1, 'São Paulo', 1, 0),"
                            " (2, 'Curitiba', 2, -60), (3, 'Londrina', 2, -60)"),
-            QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES"
-                           " (1, '0001', 'Rodoviária Tietê', 'Agência', 1), (2, '0002', 'Rodoviária Curitiba', 'Agência', 2),"
-                           " (3, '0003', 'Rodoviária Londrina', 'Agência', 3), (4, '0004', 'Ponta Grossa', 'Secção', 2)"),
-            QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (10, 'Juridica', 'Viação Teste Ltda.', 'Teste'),"
-                           " (31, 'Fisica', 'Maria Souza', 'Maria'), (32, 'Fisica', 'João Lima', 'João')"),
+            QStringLiteral(
+                "INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES"
+                " (1, '0001', 'Rodoviária Tietê', 'Agência', 1), (2, '0002', 'Rodoviária Curitiba', 'Agência', 2),"
+                " (3, '0003', 'Rodoviária Londrina', 'Agência', 3), (4, '0004', 'Ponta Grossa', 'Secção', 2)"),
+            QStringLiteral(
+                "INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (10, 'Juridica', 'Viação Teste Ltda.', 'Teste'),"
+                " (31, 'Fisica', 'Maria Souza', 'Maria'), (32, 'Fisica', 'João Lima', 'João')"),
             QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (10, '00001')"),
             QStringLiteral("INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo, CodigoZVD) VALUES (31, '000031', 'Z31'),"
                            " (32, '000032', 'Z32')"),
             QStringLiteral("INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Empresa, Descricao_Reduzida) VALUES"
                            " (1, '01', 'Convencional', 'CONV'), (2, '02', 'Executivo', 'EXEC')"),
-            QStringLiteral("INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id) VALUES"
-                           " (1, '00010', 10, 1, 2), (2, '00020', 10, 2, 3)"),
+            QStringLiteral(
+                "INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id) VALUES"
+                " (1, '00010', 10, 1, 2), (2, '00020', 10, 2, 3)"),
             QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('SistemaConfPassagem', '')"),
         };
     }

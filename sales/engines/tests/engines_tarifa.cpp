@@ -18,18 +18,22 @@ protected:
     {
         VendaTest::SetUp();
         exec({
-            QStringLiteral("INSERT INTO TarifaTrecho (Linha_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, TipoVeiculo_Id,"
-                           " DataInicial, Tarifa, TarifaReferencial, Seguro, TaxaEmbarque, Pedagio, Adicional, DescontoRecurso,"
-                           " TipoRecurso, KmTotal, KmRecurso) VALUES"
-                           " (1, 1, 2, NULL, '2024-01-01', 100.00, 110.00, 2.50, 4.75, 3.10, 1.00, 0, NULL, 400, 0),"
-                           " (1, 1, 2, 2, '2024-03-01', 150.00, 160.00, 3.00, 4.75, 3.10, 0, 12.00, 'Leito', 400, 40),"
-                           " (1, 1, 2, NULL, '2024-06-01', 120.00, 130.00, 2.50, 4.75, 3.10, 1.00, 0, NULL, 400, 0),"
-                           " (2, 2, 4, NULL, '2024-01-01', 35.00, 36.00, 0.90, 2.00, 0, 0, 0, NULL, 110, 0)"),
-            QStringLiteral("INSERT INTO TipoAdicionalTarifa (Id, Descricao) VALUES (1, 'Travessia'), (2, 'Pedágio extra')"),
-            QStringLiteral("INSERT INTO TarifaAdicional (Linha_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque,"
-                           " TipoVeiculo_Id, TipoAdicionalTarifa_Id, DataInicial, Valor) VALUES"
-                           " (1, 1, 2, NULL, 2, '2024-01-01', 1.50), (1, 1, 2, NULL, 1, '2024-01-01', 6.00),"
-                           " (1, 1, 2, NULL, 1, '2024-05-01', 7.00)"),
+            QStringLiteral(
+                "INSERT INTO TarifaTrecho (Linha_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, "
+                "TipoVeiculo_Id,"
+                " DataInicial, Tarifa, TarifaReferencial, Seguro, TaxaEmbarque, Pedagio, Adicional, DescontoRecurso,"
+                " TipoRecurso, KmTotal, KmRecurso) VALUES"
+                " (1, 1, 2, NULL, '2024-01-01', 100.00, 110.00, 2.50, 4.75, 3.10, 1.00, 0, NULL, 400, 0),"
+                " (1, 1, 2, 2, '2024-03-01', 150.00, 160.00, 3.00, 4.75, 3.10, 0, 12.00, 'Leito', 400, 40),"
+                " (1, 1, 2, NULL, '2024-06-01', 120.00, 130.00, 2.50, 4.75, 3.10, 1.00, 0, NULL, 400, 0),"
+                " (2, 2, 4, NULL, '2024-01-01', 35.00, 36.00, 0.90, 2.00, 0, 0, 0, NULL, 110, 0)"),
+            QStringLiteral(
+                "INSERT INTO TipoAdicionalTarifa (Id, Descricao) VALUES (1, 'Travessia'), (2, 'Pedágio extra')"),
+            QStringLiteral(
+                "INSERT INTO TarifaAdicional (Linha_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque,"
+                " TipoVeiculo_Id, TipoAdicionalTarifa_Id, DataInicial, Valor) VALUES"
+                " (1, 1, 2, NULL, 2, '2024-01-01', 1.50), (1, 1, 2, NULL, 1, '2024-01-01', 6.00),"
+                " (1, 1, 2, NULL, 1, '2024-05-01', 7.00)"),
         });
         t.setConnection(&dm.Connection);
     }

@@ -20,16 +20,19 @@ protected:
             QStringLiteral("DELETE FROM RegrasPorData"),
             QStringLiteral("DELETE FROM VigenciaCancel"),
             QStringLiteral("DELETE FROM Vigencia"),
-            QStringLiteral("INSERT INTO TarifaTrecho (Linha_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, DataInicial,"
-                           " Tarifa, TarifaReferencial, Seguro, TaxaEmbarque, Pedagio, DescontoRecurso, TipoRecurso) VALUES"
-                           " (1, 1, 2, '2024-01-01', 50.00, 60.00, 1.20, 4.75, 3.10, 0.50, 'Wi-fi'),"
-                           " (1, 1, 2, '2024-06-01', 80.00, 90.00, 1.20, 4.75, 3.10, 0.50, 'Wi-fi'),"
-                           " (2, 2, 3, '2024-01-01', 33.35, 40.00, 0, 2.00, 0, 0, NULL)"),
+            QStringLiteral(
+                "INSERT INTO TarifaTrecho (Linha_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, "
+                "DataInicial,"
+                " Tarifa, TarifaReferencial, Seguro, TaxaEmbarque, Pedagio, DescontoRecurso, TipoRecurso) VALUES"
+                " (1, 1, 2, '2024-01-01', 50.00, 60.00, 1.20, 4.75, 3.10, 0.50, 'Wi-fi'),"
+                " (1, 1, 2, '2024-06-01', 80.00, 90.00, 1.20, 4.75, 3.10, 0.50, 'Wi-fi'),"
+                " (2, 2, 3, '2024-01-01', 33.35, 40.00, 0, 2.00, 0, 0, NULL)"),
         };
         for (int i = 1; i <= 12; ++i) {
             sql << QStringLiteral("INSERT INTO TipoAdicionalTarifa (Id, Descricao) VALUES (%1, 'Adicional %1')").arg(i);
-            sql << QStringLiteral("INSERT INTO TarifaAdicional (Linha_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque,"
-                                  " TipoAdicionalTarifa_Id, DataInicial, Valor) VALUES (1, 1, 2, %1, '2024-01-01', %1.25)")
+            sql << QStringLiteral(
+                       "INSERT INTO TarifaAdicional (Linha_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque,"
+                       " TipoAdicionalTarifa_Id, DataInicial, Valor) VALUES (1, 1, 2, %1, '2024-01-01', %1.25)")
                        .arg(i);
         }
         exec(sql);
@@ -42,13 +45,15 @@ protected:
         exec({QStringLiteral("INSERT INTO Desconto (Descricao, Percentagem, Tipo, Confirmado, TipoTarifa, MsgPassagem)"
                              " VALUES ('PROMO', %1, 'Efetivo', 1, '%2', 'PROMOCAO')")
                   .arg(QString::fromLatin1(percentual), QString::fromUtf8(tipoTarifa)),
-              QStringLiteral("INSERT INTO DescontoLinha (Desconto_Id, Linha_Id) SELECT MAX(Id), %1 FROM Desconto").arg(QString::fromLatin1(linha))});
+              QStringLiteral("INSERT INTO DescontoLinha (Desconto_Id, Linha_Id) SELECT MAX(Id), %1 FROM Desconto")
+                  .arg(QString::fromLatin1(linha))});
     }
 
     TTarifaDesconto buscar(const char* linha = "00010", bool idosoParcial = false, TDateTime viagem = TDateTime())
     {
-        return dm.BuscarTarifaDesconto(trecho, TItinerarioTarifaDesconto{}, QString::fromLatin1(linha), QStringLiteral("01"),
-                                       QStringLiteral("Ida"), QString(), 12, TDateTime::fromDate(2024, 5, 10), viagem,
+        return dm.BuscarTarifaDesconto(trecho, TItinerarioTarifaDesconto{}, QString::fromLatin1(linha),
+                                       QStringLiteral("01"), QStringLiteral("Ida"), QString(), 12,
+                                       TDateTime::fromDate(2024, 5, 10), viagem,
                                        TDateTime::fromDateTime(2024, 5, 20, 8, 30), false, idosoParcial, 0);
     }
 
@@ -118,10 +123,12 @@ TEST_F(TarifaDescontoTest, TheTravelDatesFareWhileTheSaleByTravelDateRuleHolds)
 TEST_F(TarifaDescontoTest, AMissingFareOrCategoryIsRaised)
 {
     trecho.Desembarque_Codigo = QStringLiteral("0003");
-    EXPECT_EQ(erroDe([&] { buscar(); }), QStringLiteral("Tarifa não cadastrada para o trecho 0001 x 0003 da linha 00010."));
+    EXPECT_EQ(erroDe([&] { buscar(); }),
+              QStringLiteral("Tarifa não cadastrada para o trecho 0001 x 0003 da linha 00010."));
     EXPECT_EQ(erroDe([&] {
-                  dm.BuscarTarifaDesconto(trecho, trecho, QStringLiteral("00010"), QStringLiteral("09"), QStringLiteral("Ida"), QString(), 0,
-                                          TDateTime::fromDate(2024, 5, 10), TDateTime(), TDateTime(), false, false, 0);
+                  dm.BuscarTarifaDesconto(trecho, trecho, QStringLiteral("00010"), QStringLiteral("09"),
+                                          QStringLiteral("Ida"), QString(), 0, TDateTime::fromDate(2024, 5, 10),
+                                          TDateTime(), TDateTime(), false, false, 0);
               }),
               QStringLiteral("Categoria não cadastrada: 09"));
 }

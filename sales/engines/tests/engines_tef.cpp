@@ -25,7 +25,8 @@ public:
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!w || !w->isVisible() || w->property("respondida").toBool() || w->windowTitle() != QStringLiteral("Forma de pagamento"))
+            if (!w || !w->isVisible() || w->property("respondida").toBool()
+                || w->windowTitle() != QStringLiteral("Forma de pagamento"))
                 return;
             w->setProperty("respondida", true);
             ++m_janelas;
@@ -63,7 +64,8 @@ protected:
     void SetUp() override
     {
         VendaTest::SetUp();
-        exec({QStringLiteral("DELETE FROM VendaAcertoTEF"), QStringLiteral("DELETE FROM VendaItem"), QStringLiteral("DELETE FROM Venda")});
+        exec({QStringLiteral("DELETE FROM VendaAcertoTEF"), QStringLiteral("DELETE FROM VendaItem"),
+              QStringLiteral("DELETE FROM Venda")});
         // The simulator reads the connection from a settings file, its password in the form
         // earlier installations wrote (the test's own protection key is not the simulator's).
         ASSERT_TRUE(pasta.isValid());
@@ -71,8 +73,9 @@ protected:
         const SqlConnectionParams p = KyTestDb::instance().tcpParams();
         QFile f(ini);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("[ConfigPadrao]\nSQLServidorPadrao=%1\nSQLPortaPadrao=%2\nSQLBancoPadrao=%3\nSQLUsuarioPadrao=%4\n"
-                               "SQLSenhaPadrao=%5\n")
+        f.write(QStringLiteral(
+                    "[ConfigPadrao]\nSQLServidorPadrao=%1\nSQLPortaPadrao=%2\nSQLBancoPadrao=%3\nSQLUsuarioPadrao=%4\n"
+                    "SQLSenhaPadrao=%5\n")
                     .arg(p.host)
                     .arg(p.port)
                     .arg(p.database, p.user, QString::fromLatin1(p.password.toLatin1().toHex().toUpper()))
@@ -81,14 +84,21 @@ protected:
         venda = dm.GravarVenda(QStringLiteral("Passagem"), 2, 31);
     }
 
-    void programa(const QString& opcoes, const QString& caminho = KyTestDb::buildDir() + QStringLiteral("/tools/ky-tef-simulador"))
+    void programa(const QString& opcoes,
+                  const QString& caminho = KyTestDb::buildDir() + QStringLiteral("/tools/ky-tef-simulador"))
     {
         exec({QStringLiteral("UPDATE Parametro SET Valor = '  %1 --config=%2 %3 ' WHERE Nome = 'SistemaConfPassagem'")
                   .arg(caminho, ini, opcoes)});
     }
 
-    int confirmada() { return numero(QStringLiteral("SELECT Confirmada FROM Venda WHERE Id = ") + QString::number(venda)); }
-    int acertos() { return numero(QStringLiteral("SELECT COUNT(*) FROM VendaAcertoTEF WHERE Venda_Id = ") + QString::number(venda)); }
+    int confirmada()
+    {
+        return numero(QStringLiteral("SELECT Confirmada FROM Venda WHERE Id = ") + QString::number(venda));
+    }
+    int acertos()
+    {
+        return numero(QStringLiteral("SELECT COUNT(*) FROM VendaAcertoTEF WHERE Venda_Id = ") + QString::number(venda));
+    }
 
     // Runs the payment step; the boxes are answered Yes to calling the program, and recorded.
     QString pagar(std::deque<int> escolhas, QStringList& caixas, int respostaChamar = mrYes)
@@ -110,7 +120,8 @@ const QString SPergunta = QStringLiteral("Deseja chamar o programa de recebiment
 
 bool naoConcluida(const QString& texto)
 {
-    return texto.startsWith(QStringLiteral("não foi possível concluir a operação!")) && texto.contains(QStringLiteral("tente novamente."));
+    return texto.startsWith(QStringLiteral("não foi possível concluir a operação!"))
+           && texto.contains(QStringLiteral("tente novamente."));
 }
 
 TEST_F(TEFTest, CashConfirmsTheSaleAtOnce)
@@ -151,7 +162,8 @@ TEST_F(TEFTest, WithoutASettlementTheStepAsksAgainAndCancelLeavesTheSaleOpen)
     EXPECT_TRUE(naoConcluida(caixas[3]));
     EXPECT_EQ(acertos(), 0);
     EXPECT_EQ(confirmada(), 0);
-    EXPECT_EQ(dm.VerificarVendaAberta(QStringLiteral("Passagem"), QStringLiteral("0002"), 31), venda) << "to be resumed";
+    EXPECT_EQ(dm.VerificarVendaAberta(QStringLiteral("Passagem"), QStringLiteral("0002"), 31), venda)
+        << "to be resumed";
 
     // The second time the program is paid.
     programa(QStringLiteral("--acao=gravar"));

@@ -1,0 +1,152 @@
+// The seat-map engine for a trip of 12 stops, 4 coaches, 46 seats and 300 markings, against the
+// same statements, with their values written in, sent bare over Connector/C one after another.
+#include "BenchSupport.h"
+#include "KyTestDb.h"
+#include "KyVizoLugarRoDazTS.h"
+#include "PartidaBench.h"
+#include "SqlConnection.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+SqlConnection& connection()
+{
+    static SqlConnection* c = [] {
+        auto* conn = new SqlConnection;
+        conn->setParams(KyTestDb::instance().params());
+        conn->Connect();
+        return conn;
+    }();
+    return *c;
+}
+
+void preparar(TKyVizoLugarRoDaz& v)
+{
+    v.Connection = &connection();
+    v.setHorario_Id(1);
+    v.setViagem_Id(1);
+    v.DataViagem = TDateTime::fromDate(2031, 5, 5);
+    v.Embarque = QStringLiteral("B003");
+    v.Desembarque = QStringLiteral("B009");
+    v.Agencia = QStringLiteral("B003");
+}
+
+// The statements of one run with their markers replaced by the values the run binds.
+std::vector<QByteArray> instrucoes()
+{
+    std::vector<QByteArray> sql;
+    connection().OnTrace = [&](const QString& s) { sql.push_back(s.toUtf8()); };
+    TKyVizoLugarRoDaz v;
+    preparar(v);
+    v.Executar();
+    connection().OnTrace = {};
+    const std::map<std::string, std::string> valores = {{"Viagem_Id", "1"},
+                                                {"Viagem_id", "1"},
+                                                {"Horario_Id", "1"},
+                                                {"Id", "1"},
+                                                {"VizoPoltrona_Id", "1"},
+                                                {"DataSaida", "'2031-05-05'"},
+                                                {"HoraSaida", "'06:00:00'"},
+                                                {"Empresa", "'00009'"},
+                                                {"CodLin", "'B0001'"},
+                                                {"Sentido", "'1'"},
+                                                {"Agencia", "'B003'"},
+                                                {"Agencia_Codigo", "'B003'"},
+                                                {"Viagem_Data", "'2031-05-05'"},
+                                                {"CodOrigem", "'B003'"},
+                                                {"CodDestino", "'B009'"}};
+    static const QRegularExpression marcador(QStringLiteral(":([A-Za-z_]+)"));
+    for (QByteArray& s : sql) {
+        QString texto = QString::fromUtf8(s);
+        QString pronto;
+        qsizetype ultimo = 0;
+        for (auto m = marcador.globalMatch(texto); m.hasNext();) {
+            const auto achado = m.next();
+            const auto valor = valores.find(achado.captured(1).toStdString());
+            if (valor == valores.end()) {
+                std::fprintf(stderr, "no value for :%s\n", qPrintable(achado.captured(1)));
+                std::abort();
+            }
+            pronto += texto.mid(ultimo, achado.capturedStart() - ultimo) + QString::fromStdString(valor->second);
+            ultimo = achado.capturedEnd();
+        }
+        s = (pronto + texto.mid(ultimo)).toUtf8();
+    }
+    return sql;
+}
+
+void BM_VizoLugar_Executar(benchmark::State& state)
+{
+    TKyVizoLugarRoDaz v;
+    preparar(v);
+    for (auto _ : state) {
+        v.Executar();
+        benchmark::DoNotOptimize(v.QuantidadePoltronaLivre());
+    }
+    state.counters["seats"] = v.VizoPoltrona().ItemLista.Count();
+    state.counters["markings"] = v.MarcacaoLista().Count();
+}
+
+void BM_Bare_MesmasInstrucoes(benchmark::State& state)
+{
+    const std::vector<QByteArray> sql = instrucoes();
+    MYSQL* m = bareConnect("qbx");
+    for (auto _ : state) {
+        std::size_t lidos = 0;
+        for (const QByteArray& s : sql) {
+            if (mysql_real_query(m, s.constData(), (unsigned long)s.size()) != 0) {
+                std::fprintf(stderr, "%s: %s\n", s.constData(), mysql_error(m));
+                std::abort();
+            }
+            if (MYSQL_RES* res = mysql_store_result(m)) {
+                while (MYSQL_ROW row = mysql_fetch_row(res))
+                    lidos += row[0] ? 1 : 0;
+                mysql_free_result(res);
+            }
+            while (mysql_next_result(m) == 0) {
+                if (MYSQL_RES* res = mysql_store_result(m))
+                    mysql_free_result(res);
+            }
+        }
+        benchmark::DoNotOptimize(lidos);
+    }
+    state.counters["statements"] = double(sql.size());
+    mysql_close(m);
+}
+
+BENCHMARK(BM_VizoLugar_Executar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bare_MesmasInstrucoes)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    prepararPartida();
+    // 300 markings over the seats and stretches, a tenth of them reservations.
+    KyTestDb::instance().exec({QStringLiteral(
+        "INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, Saida, HorInic, Sentido, CodEmb, "
+        "Desemb,"
+        " Viagem, HorPart, Poltrona, TipoBilh, CodAgExt, NomePass, SitBilh)"
+        " SELECT '00009', '00009', LPAD(IF(seq % 10 = 0, 'RESERVA', 'BPR'), 10, ' '), '    1', LPAD(seq, 10, '0'), "
+        "'B0001',"
+        " '2031-05-05', '06:00', '1', CONCAT('B', LPAD(1 + seq % 6, 3, '0')), CONCAT('B', LPAD(7 + seq % 6, 3, '0')),"
+        " '2031-05-05', '06:00', 1 + seq % 46, '00', 'B003', CONCAT('PASSAGEIRO ', seq), 'N' FROM seq_1_to_300")});
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double nosso = reporter.time("BM_VizoLugar_Executar");
+    const double bare = reporter.time("BM_Bare_MesmasInstrucoes");
+    if (nosso > 0 && bare > 0)
+        std::printf("Executar %.1f ms, %.2fx of the same statements bare (goal: within 2x and under 150 ms)\n", nosso,
+                    nosso / bare);
+    KyTestDb::shutdown();
+    return 0;
+}

@@ -1,0 +1,40 @@
+-- The demo fleet: a 46-seat double-deck seat map of two vehicle types (sleeper seats 1 to 12
+-- below, executive seats 13 to 46 above) and two coaches of the operating company on it.
+INSERT INTO qbx.TipoVeiculo (CategoriaZVD, Descricao_Empresa, Descricao_Reduzida)
+SELECT v.Categoria, v.Descricao, v.Reduzida
+FROM (SELECT '03' AS Categoria, 'EXECUTIVO' AS Descricao, 'EXEC' AS Reduzida
+      UNION ALL SELECT '05', 'LEITO', 'LEITO') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoVeiculo t WHERE t.CategoriaZVD = v.Categoria);
+
+INSERT INTO qbx.VizoPoltrona (Descricao, TipoVeiculoMisto)
+SELECT 'DOUBLE DECK 46 LUGARES', 1
+WHERE NOT EXISTS (SELECT 1 FROM qbx.VizoPoltrona WHERE Descricao = 'DOUBLE DECK 46 LUGARES');
+
+-- Three sleeper seats a row below (aisle on the third column), four executive seats a row above.
+INSERT INTO qbx.VizoPoltronaItem (VizoPoltrona_Id, Numero, Linha, Coluna, Andar)
+SELECT z.Id, n.Numero,
+       IF(n.Numero <= 12, (n.Numero - 1) DIV 3 + 1, (n.Numero - 13) DIV 4 + 1),
+       IF(n.Numero <= 12, ELT((n.Numero - 1) MOD 3 + 1, 1, 2, 4), (n.Numero - 13) MOD 4 + 1),
+       IF(n.Numero <= 12, 1, 2)
+FROM (SELECT u.d + 10 * t.d + 1 AS Numero
+        FROM (SELECT 0 AS d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4
+              UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 UNION ALL SELECT 9) AS u
+        CROSS JOIN (SELECT 0 AS d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t) AS n
+JOIN qbx.VizoPoltrona z ON z.Descricao = 'DOUBLE DECK 46 LUGARES'
+WHERE n.Numero <= 46
+  AND NOT EXISTS (SELECT 1 FROM qbx.VizoPoltronaItem i WHERE i.VizoPoltrona_Id = z.Id AND i.Numero = n.Numero)
+ORDER BY n.Numero;
+
+INSERT INTO qbx.VizoPoltronaTipoVeiculo (VizoPoltrona_Id, TipoVeiculo_Id, PoltronaInicial)
+SELECT z.Id, t.Id, v.Inicial
+FROM (SELECT '05' AS Categoria, 1 AS Inicial UNION ALL SELECT '03', 13) AS v
+JOIN qbx.VizoPoltrona z ON z.Descricao = 'DOUBLE DECK 46 LUGARES'
+JOIN qbx.TipoVeiculo t ON t.CategoriaZVD = v.Categoria
+WHERE NOT EXISTS (SELECT 1 FROM qbx.VizoPoltronaTipoVeiculo x WHERE x.VizoPoltrona_Id = z.Id AND x.PoltronaInicial = v.Inicial);
+
+INSERT INTO qbx.Veiculo (Codigo, Placa, AnoChassi, Situacao, Pessoa_Id_Empresa, TipoVeiculo_Id, VizoPoltrona_Id)
+SELECT v.Codigo, v.Placa, v.Ano, 'Ativo', (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001'),
+       (SELECT Id FROM qbx.TipoVeiculo WHERE CategoriaZVD = '03'),
+       (SELECT Id FROM qbx.VizoPoltrona WHERE Descricao = 'DOUBLE DECK 46 LUGARES')
+FROM (SELECT 1001 AS Codigo, 'RDZ1A01' AS Placa, 2022 AS Ano UNION ALL SELECT 1002, 'RDZ1A02', 2023) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Veiculo x WHERE x.Codigo = v.Codigo);

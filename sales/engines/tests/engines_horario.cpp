@@ -1,0 +1,435 @@
+// The schedule search and the sale checks over the shared departure.
+
+#include "engines_partida.h"
+
+#include "KyHorarioTS.h"
+
+namespace {
+
+class HorarioTest : public PartidaTest {
+protected:
+    std::unique_ptr<TKyHorarioBusca> busca(const char* origem = "0005", const char* destino = "0004")
+    {
+        auto b = std::make_unique<TKyHorarioBusca>();
+        b->Connection = &dm.Connection;
+        b->Origem = QString::fromLatin1(origem);
+        b->Destino = QString::fromLatin1(destino);
+        b->DataViagem = TDateTime::fromDate(2031, 3, 10);
+        return b;
+    }
+
+    static QStringList linhas(const TKyHorarioLista& l)
+    {
+        QStringList r;
+        for (int i = 0; i < l.Count(); ++i) {
+            const TKyHorario* h = l.GetItem(i);
+            r << QStringLiteral("%1/%2 %3").arg(h->Id).arg(h->Viagem_Id).arg(FormatarHora(false, h->HoraViagem));
+        }
+        return r;
+    }
+
+    // The 08:30 departure of 10/03/2031, checked for 0001 -> 0002 at 0005 -> 0004.
+    TKyHorarioVerifica verificador()
+    {
+        TKyHorarioVerifica v;
+        v.Connection = &dm.Connection;
+        v.Linha = QStringLiteral("00010");
+        v.setSentido(QStringLiteral("Ida"));
+        v.DataSaida = TDateTime::fromDate(2031, 3, 10);
+        v.HoraSaida = TDateTime::fromTime(8, 30);
+        v.DataRef = TDateTime::fromDate(2031, 3, 1);
+        v.Origem = QStringLiteral("0001");
+        v.Destino = QStringLiteral("0002");
+        v.setEmbarque(QStringLiteral("0005"));
+        v.setDesembarque(QStringLiteral("0004"));
+        v.Categoria = QStringLiteral("01");
+        return v;
+    }
+};
+
+TEST_F(HorarioTest, TheSearchListsTheDeparturesWithTheirTimesSpecialSeatsAndVias)
+{
+    exec({QStringLiteral("UPDATE Linha SET Tipo = 'Rodoviário'"),
+          // A second schedule at 06:00 without trip, and a special seat 7 of each.
+          QStringLiteral(
+              "INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado,"
+              " Seccionamento_Id_Referencia) VALUES (2, 1, 'Ida', '06:00', 2, 2, 1, 1)"),
+          QStringLiteral("INSERT INTO HorarioItem (Id, Horario_Id, ComplementoRota_Id) VALUES (25, 2, 11), (26, 2, "
+                         "12), (27, 2, 13)"),
+          QStringLiteral(
+              "INSERT INTO HorarioItemDetalhe (HorarioItem_Id, Vigencia_Id) VALUES (25, 901), (26, 901), (27, 901)"),
+          QStringLiteral("INSERT INTO HorarioFrequencia (Horario_Id, Frequencia_Id) VALUES (2, 1)"),
+          QStringLiteral("INSERT INTO HorarioPoltronaEspecial (Id, Horario_Id, Tipo, Quantidade) VALUES (1, 2, "
+                         "'Jovem', 2), (2, 1, 'Idoso', 1)"),
+          QStringLiteral("INSERT INTO HorarioPoltronaEspecialNumero (HorarioPoltronaEspecial_Id, Poltrona) VALUES (1, "
+                         "7), (1, 123), (2, 3)"),
+          QStringLiteral(
+              "INSERT INTO ViagemPoltronaEspecial (Id, Viagem_Id, Tipo, Quantidade) VALUES (1, 1, 'Idoso', 2),"
+              " (2, 1, 'Ação promocional', 1), (3, 1, 'Ação promocional', 2)"),
+          QStringLiteral(
+              "INSERT INTO ViagemPoltronaEspecialNumero (ViagemPoltronaEspecial_Id, Poltrona) VALUES (1, 7), (2, 8)"),
+          QStringLiteral("INSERT INTO HorarioVia (Horario_Id, Seccionamento_Id) VALUES (2, 4)"),
+          QStringLiteral("INSERT INTO LinhaVia (Linha_Id, Seccionamento_Id) VALUES (1, 5), (1, 4), (1, 1), (1, 2), (1, "
+                         "3), (1, 6)")});
+    auto b = busca();
+    ASSERT_TRUE(b->Executar());
+    EXPECT_EQ(linhas(b->Horarios()), (QStringList{"2/0 0740", "1/1 1010"}));
+
+    const TKyHorario* viagem = b->Horarios().GetItem(1);
+    EXPECT_EQ(viagem->Sentido(), QStringLiteral("Ida"));
+    EXPECT_EQ(viagem->Tipo, QStringLiteral("Normal"));
+    EXPECT_EQ(viagem->Conexao_Id, 0);
+    EXPECT_EQ(viagem->DataSaidaRef, TDateTime::fromDate(2031, 3, 10));
+    EXPECT_EQ(viagem->HoraSaidaRef, TDateTime::fromTime(8, 30));
+    EXPECT_EQ(viagem->DataChegada, TDateTime::fromDate(2031, 3, 10));
+    EXPECT_EQ(viagem->HoraChegada, TDateTime::fromTime(12, 30));
+    EXPECT_EQ(viagem->TempoViagem, 140);
+    EXPECT_EQ(viagem->Linha().Codigo, QStringLiteral("00010"));
+    EXPECT_EQ(viagem->Empresa().Codigo, QStringLiteral("00001"));
+    EXPECT_EQ(viagem->TipoVeiculo().CategoriaZVD, QStringLiteral("01"));
+    EXPECT_EQ(viagem->TipoVeiculo().CategoriaZVD_Lista, QStringLiteral("01,02"));
+    EXPECT_EQ(viagem->TipoVeiculo().Categoria_DescricaoReduzida_Lista, QStringLiteral("CONV,EXEC"));
+    EXPECT_EQ(viagem->PoltronaEspecialIdoso, QStringList{"07"});
+    EXPECT_EQ(viagem->PoltronaEspecialAcaoPromocional, QStringList{"08"});
+    EXPECT_EQ(viagem->PoltronaEspecialLista().BuscarQuantidade(QStringLiteral("Idoso")), 2);
+    EXPECT_EQ(viagem->PoltronaEspecialLista().BuscarQuantidadeAcaoPromocional(QString()), 3);
+    EXPECT_EQ(viagem->Via, (QStringList{"Registro", "Ponta Grossa", "Rodoviária Tietê", "Rodoviária Curitiba",
+                                        "Rodoviária Londrina"}));
+
+    EXPECT_EQ(b->Horarios().BuscarHorario(QStringLiteral("00010"), QStringLiteral("Ida"),
+                                          TDateTime::fromDate(2031, 3, 10), TDateTime::fromTime(8, 30)),
+              viagem);
+    EXPECT_EQ(b->Horarios().BuscarHorario(QStringLiteral("00010"), QStringLiteral("ida"),
+                                          TDateTime::fromDate(2031, 3, 10), TDateTime::fromTime(8, 30)),
+              nullptr);
+
+    // The schedule's own special seats and via, its time from the line's running times.
+    const TKyHorario* horario = b->Horarios().GetItem(0);
+    EXPECT_EQ(horario->PoltronaEspecialJovem, (QStringList{"07", "12"}));
+    EXPECT_TRUE(horario->PoltronaEspecialIdoso.isEmpty());
+    EXPECT_EQ(horario->Via, QStringList{"Ponta Grossa"});
+    EXPECT_EQ(horario->TipoVeiculo().CategoriaZVD, QStringLiteral("02"));
+    EXPECT_TRUE(horario->Viagem_Situacao.isEmpty());
+
+    // Line, time and direction filter; a line of another kind is for the charter search.
+    auto filtrada = busca();
+    filtrada->HoraSaida = TDateTime::fromTime(8, 30);
+    filtrada->setSentido(QStringLiteral("Ida"));
+    filtrada->Linha = QStringLiteral("00010");
+    filtrada->Executar();
+    EXPECT_EQ(linhas(filtrada->Horarios()), QStringList{"1/1 1010"});
+    auto volta = busca();
+    volta->setSentido(QStringLiteral("volta"));
+    EXPECT_FALSE(volta->Executar());
+    auto nenhuma = busca("0004", "0005");
+    EXPECT_FALSE(nenhuma->Executar());
+    exec({QStringLiteral("UPDATE Linha SET Tipo = 'Fretamento'")});
+    auto rodoviaria = busca();
+    EXPECT_FALSE(rodoviaria->Executar());
+    auto fretamento = busca();
+    fretamento->MostrarSomenteHorarioFretamento = true;
+    fretamento->Executar();
+    EXPECT_EQ(fretamento->Horarios().Count(), 2);
+    auto encomenda = busca();
+    encomenda->MostrarSomenteHorarioEncomenda = true;
+    encomenda->Executar();
+    EXPECT_EQ(encomenda->Horarios().Count(), 2);
+
+    // Boarding and alighting stops, when given, are where the departure is looked for.
+    exec({QStringLiteral("UPDATE Linha SET Tipo = 'Rodoviário'")});
+    auto embarque = busca("0001", "0002");
+    embarque->Embarque = QStringLiteral("0004");
+    embarque->Executar();
+    EXPECT_EQ(linhas(embarque->Horarios()), QStringList{"1/1 1230"});
+
+    EXPECT_EQ(erroDe([&] { b->setSentido(QStringLiteral("1")); }),
+              QStringLiteral("Valor inválido para a propriedade 'Sentido'."));
+}
+
+TEST_F(HorarioTest, TheSearchLeavesOutWhatItsValidationAsksAndShowsTheSituations)
+{
+    exec({QStringLiteral("UPDATE Linha SET Tipo = 'Rodoviário'")});
+    struct Caso {
+        const char* nome;
+        QStringList sql;
+        TKyHorarioValidacaoLista validacao;
+        QStringList esperado;
+        const char* situacao = "";
+        bool paralisado = false;
+    };
+    const TKyHorarioValidacaoLista padrao{hvCancelamento, hvConclusao, hvFrequencia};
+    const QString viagem = QStringLiteral("INSERT INTO ViagemSituacao (Viagem_Id, Situacao, TipoBloqueio, "
+                                          "DataSituacao) VALUES (1, '%1', %2, '2031-03-01')");
+    const QString horario = QStringLiteral("INSERT INTO HorarioSituacao (Horario_Id, Situacao, TipoBloqueio, "
+                                           "DataSituacao) VALUES (1, '%1', %2, '2031-03-01')");
+    // clang-format off
+    const Caso casos[] = {
+        {"a regular departure", {}, padrao, {"1/1"}},
+        {"a cancelled trip", {viagem.arg(QStringLiteral("Cancelada"), QStringLiteral("NULL"))}, padrao, {}},
+        {"a cancelled trip when nothing is left out", {viagem.arg(QStringLiteral("Cancelada"), QStringLiteral("NULL"))}, {}, {"1/1"}, "Cancelada"},
+        {"a concluded trip", {viagem.arg(QStringLiteral("Concluída"), QStringLiteral("NULL"))}, padrao, {}},
+        {"a situation after the travel date does not count", {viagem.arg(QStringLiteral("Cancelada"), QStringLiteral("NULL")), "UPDATE ViagemSituacao SET DataSituacao = '2031-03-11'"}, padrao, {"1/1"}},
+        {"a blocked trip is shown by default", {viagem.arg(QStringLiteral("Bloqueada"), QStringLiteral("'Agência'"))}, padrao, {"1/1"}, "Bloqueada"},
+        {"a blocked trip left out", {viagem.arg(QStringLiteral("Bloqueada"), QStringLiteral("'Agência'"))}, padrao.with(hvBloqueio), {}},
+        {"an internet block of the trip is no block here", {viagem.arg(QStringLiteral("Bloqueada"), QStringLiteral("'Internet'"))}, padrao.with(hvBloqueio), {"1/1"}, "Bloqueada"},
+        {"a schedule blocked for the agencies blocks its trip", {horario.arg(QStringLiteral("Bloqueado"), QStringLiteral("'Agência'"))}, padrao, {"1/1"}, "Bloqueada"},
+        {"a schedule blocked for the internet only", {horario.arg(QStringLiteral("Bloqueado"), QStringLiteral("'Internet'"))}, padrao, {"1/1"}, ""},
+        {"an extra trip keeps its own situation", {horario.arg(QStringLiteral("Bloqueado"), QStringLiteral("'Agência'")), "UPDATE Viagem SET Tipo = 'Extra'"}, padrao.with(hvBloqueio), {"1/1"}, ""},
+        {"a cancelled schedule", {horario.arg(QStringLiteral("Cancelado"), QStringLiteral("NULL"))}, padrao, {}},
+        {"a stopped schedule is shown and flagged", {"INSERT INTO HorarioParalisacao (Horario_Id, DataInicial, DataFinal) VALUES (1, '2031-03-01', '2031-03-31')"}, padrao, {"1/1"}, "", true},
+        {"a stopped schedule left out", {"INSERT INTO HorarioParalisacao (Horario_Id, DataInicial, DataFinal) VALUES (1, '2031-03-01', '2031-03-31')"}, padrao.with(hvParalisacao), {}},
+        {"off the frequency", {"UPDATE Frequencia SET Segunda = 0"}, padrao, {}},
+        {"off the frequency, when nothing is left out", {"UPDATE Frequencia SET Segunda = 0"}, {}, {"1/1"}},
+        {"a trip not confirmed leaves the schedule", {"UPDATE Viagem SET Confirmado = 0"}, padrao, {"1/0"}},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        montar();
+        exec({QStringLiteral("UPDATE Linha SET Tipo = 'Rodoviário'")});
+        exec(c.sql);
+        auto b = busca();
+        b->Validacao = c.validacao;
+        b->Executar();
+        QStringList achados;
+        for (int i = 0; i < b->Horarios().Count(); ++i)
+            achados
+                << QStringLiteral("%1/%2").arg(b->Horarios().GetItem(i)->Id).arg(b->Horarios().GetItem(i)->Viagem_Id);
+        EXPECT_EQ(achados, c.esperado) << c.nome;
+        if (!achados.isEmpty()) {
+            EXPECT_EQ(b->Horarios().GetItem(0)->Viagem_Situacao, QString::fromUtf8(c.situacao)) << c.nome;
+            EXPECT_EQ(b->Horarios().GetItem(0)->Horario_Paralisado, c.paralisado) << c.nome;
+        }
+    }
+}
+
+TEST_F(HorarioTest, TheChecksRunInTheirOrderWithTheirMessages)
+{
+    struct Caso {
+        const char* nome;
+        QStringList sql;
+        std::function<void(TKyHorarioVerifica&)> ajuste;
+        const char* mensagem;
+    };
+    const auto nada = [](TKyHorarioVerifica&) {};
+    const QString viagem = QStringLiteral("INSERT INTO ViagemSituacao (Viagem_Id, Situacao, TipoBloqueio, "
+                                          "DataSituacao) VALUES (1, '%1', %2, '2031-02-01')");
+    const QString horario = QStringLiteral("INSERT INTO HorarioSituacao (Horario_Id, Situacao, TipoBloqueio, "
+                                           "DataSituacao) VALUES (1, '%1', %2, '2031-02-01')");
+    const QString feriado = QStringLiteral(
+        "INSERT INTO Feriado (Descricao, Tipo, Dia, Mes, DataMovel, UF_Id) VALUES ('Feriado', '%1', %2, %3, %4, %5)");
+    const QString semViagem = QStringLiteral("DELETE FROM Viagem");
+    // clang-format off
+    const Caso casos[] = {
+        {"a regular departure", {}, nada, ""},
+        {"no such departure", {}, [](TKyHorarioVerifica& v) { v.HoraSaida = TDateTime::fromTime(9, 0); }, "Horário não cadastrado."},
+        {"nothing at all checked still finds no departure", {}, [](TKyHorarioVerifica& v) { v.HoraSaida = TDateTime::fromTime(9, 0); v.Validacao = {}; }, "Horário não cadastrado."},
+        {"one of the categories of a mixed seat map", {}, [](TKyHorarioVerifica& v) { v.Categoria = QStringLiteral("02"); }, ""},
+        {"a category the mixed seat map lacks", {}, [](TKyHorarioVerifica& v) { v.Categoria = QStringLiteral("03"); }, "A categoria do horário é diferente da categoria no vizo de poltronas!"},
+        {"a category of another one-category seat map", {"UPDATE Viagem SET VizoPoltrona_Id = 2"}, [](TKyHorarioVerifica& v) { v.Categoria = QStringLiteral("02"); }, "A categoria do horário é diferente da categoria no vizo de poltronas!"},
+        {"the schedule's category without trip", {semViagem}, [](TKyHorarioVerifica& v) { v.Categoria = QStringLiteral("02"); }, "A categoria do horário é diferente da categoria no vizo de poltronas!"},
+        {"a blocked trip", {viagem.arg(QStringLiteral("Bloqueada"), QStringLiteral("'Ambos'"))}, nada, "Viagem bloqueada."},
+        {"a trip blocked for the internet", {viagem.arg(QStringLiteral("Bloqueada"), QStringLiteral("'Internet'"))}, nada, ""},
+        {"a blocked trip not checked", {viagem.arg(QStringLiteral("Bloqueada"), QStringLiteral("NULL"))}, [](TKyHorarioVerifica& v) { v.Validacao = v.Validacao.with(hvBloqueio, false); }, ""},
+        {"a cancelled trip", {viagem.arg(QStringLiteral("Cancelada"), QStringLiteral("NULL"))}, nada, "Viagem cancelada."},
+        {"a concluded trip", {viagem.arg(QStringLiteral("Concluída"), QStringLiteral("NULL"))}, nada, "Viagem concluída."},
+        {"a trip cancelled after the reference date", {viagem.arg(QStringLiteral("Cancelada"), QStringLiteral("NULL")), "UPDATE ViagemSituacao SET DataSituacao = '2031-03-05'"}, nada, ""},
+        {"a blocked schedule", {horario.arg(QStringLiteral("Bloqueado"), QStringLiteral("'Agência'"))}, nada, "Horário bloqueado."},
+        {"a cancelled schedule", {horario.arg(QStringLiteral("Cancelado"), QStringLiteral("NULL"))}, nada, "Horário cancelado."},
+        {"an extra trip skips the schedule's tests", {horario.arg(QStringLiteral("Cancelado"), QStringLiteral("NULL")), "UPDATE Frequencia SET Segunda = 0", "UPDATE Viagem SET Tipo = 'Extra'"}, nada, ""},
+        {"a displacement trip keeps its own", {viagem.arg(QStringLiteral("Cancelada"), QStringLiteral("NULL")), "UPDATE Viagem SET Tipo = 'Deslocamento'"}, nada, "Viagem cancelada."},
+        {"a stopped schedule", {"INSERT INTO HorarioParalisacao (Horario_Id, DataInicial, DataFinal) VALUES (1, '2031-03-10', '2031-03-10')"}, nada, "Horário paralisado."},
+        {"off the weekday", {"UPDATE Frequencia SET Segunda = 0"}, nada, "A data informada não está na frequência do horário."},
+        {"off the weekday with nothing checked", {"UPDATE Frequencia SET Segunda = 0"}, [](TKyHorarioVerifica& v) { v.Validacao = {}; }, "A data informada não está na frequência do horário."},
+        {"a dated run", {"UPDATE Frequencia SET Segunda = 0", "INSERT INTO HorarioData (Horario_Id, DataSaida) VALUES (1, '2031-03-10')"}, nada, ""},
+        {"a frequency out of its validity", {"UPDATE Vigencia SET DataInicial = '2031-04-01' WHERE Id = 902"}, nada, "A data informada não está na frequência do horário."},
+        {"a frequency whose validity was cancelled", {"INSERT INTO VigenciaCancel (Vigencia_Id, DataCancel, HoraCancel) VALUES (902, '2031-01-01', '10:00')"}, nada, "A data informada não está na frequência do horário."},
+        {"a national holiday excluded", {feriado.arg(QStringLiteral("Fixo"), QStringLiteral("10"), QStringLiteral("3"), QStringLiteral("NULL"), QStringLiteral("NULL")), "UPDATE Frequencia SET Feriado = 'Excluir'"}, nada, "A data informada não está na frequência do horário."},
+        {"a holiday of another state", {feriado.arg(QStringLiteral("Fixo"), QStringLiteral("10"), QStringLiteral("3"), QStringLiteral("NULL"), QStringLiteral("1")), "INSERT INTO PoderConcedente (Id, Descricao, UF_Id) VALUES (1, 'DER-PR', 2)", "UPDATE Linha SET PoderConcedente_Id = 1", "UPDATE Frequencia SET Feriado = 'Excluir'"}, nada, ""},
+        {"a movable holiday of the line's state included", {feriado.arg(QStringLiteral("Móvel"), QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("'2031-03-10'"), QStringLiteral("2")), "INSERT INTO PoderConcedente (Id, Descricao, UF_Id) VALUES (1, 'DER-PR', 2)", "UPDATE Linha SET PoderConcedente_Id = 1", "UPDATE Frequencia SET Segunda = 0, Feriado = 'Incluir'"}, nada, ""},
+        {"a stop the trip does not make", {}, [](TKyHorarioVerifica& v) { v.setEmbarque(QStringLiteral("0003")); }, "O seccionamento 0003 não está na viagem."},
+        {"a stop the schedule does not make", {semViagem}, [](TKyHorarioVerifica& v) { v.setEmbarque(QStringLiteral("0003")); }, "O seccionamento 0003 não está no horário."},
+        {"origin after destination", {}, [](TKyHorarioVerifica& v) { v.Origem = QStringLiteral("0004"); v.Destino = QStringLiteral("0005"); v.setEmbarque(QString()); v.setDesembarque(QString()); }, "O itinerário 0004 x 0005 não está disponível."},
+        {"boarding after alighting", {}, [](TKyHorarioVerifica& v) { v.setEmbarque(QStringLiteral("0004")); v.setDesembarque(QStringLiteral("0005")); }, "O itinerário 0004 x 0005 não está disponível."},
+        {"boarding and alighting at the ends", {}, [](TKyHorarioVerifica& v) { v.setEmbarque(QString()); v.setDesembarque(QString()); }, ""},
+        {"boarding before the origin", {}, [](TKyHorarioVerifica& v) { v.Origem = QStringLiteral("0005"); v.setEmbarque(QStringLiteral("0001")); }, "O itinerário 0001 x 0004 não está disponível."},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        montar();
+        exec(c.sql);
+        TKyHorarioVerifica v = verificador();
+        c.ajuste(v);
+        const bool ok = v.Executar();
+        EXPECT_EQ(ok, QString::fromUtf8(c.mensagem).isEmpty()) << c.nome;
+        EXPECT_EQ(v.MsgErro(), QString::fromUtf8(c.mensagem)) << c.nome;
+    }
+
+    // What the last checks found, and the category flag of a mixed seat map.
+    montar();
+    TKyHorarioVerifica v = verificador();
+    v.Categoria = QStringLiteral("03");
+    EXPECT_FALSE(v.Executar());
+    EXPECT_TRUE(v.CategHorarioDifCategVizo());
+    EXPECT_EQ(v.Viagem_Id(), Viagem);
+    EXPECT_EQ(v.Horario_Id(), Horario);
+    exec({QStringLiteral("UPDATE Viagem SET VizoPoltrona_Id = 2")});
+    EXPECT_FALSE(v.Executar());
+    EXPECT_FALSE(v.CategHorarioDifCategVizo());
+}
+
+TEST_F(HorarioTest, TheTravelDateMethodFindsTheEarliestDepartureThroughTheSearch)
+{
+    exec({QStringLiteral("UPDATE Linha SET Tipo = 'Rodoviário'"),
+          QStringLiteral(
+              "INSERT INTO ViagemSituacao (Viagem_Id, Situacao, DataSituacao) VALUES (1, 'Cancelada', '2031-02-01')")});
+    TKyHorarioVerifica v = verificador();
+    v.Metodo = hvDataViagem;
+    v.setSentido(QString());
+    v.DataSaida = TDateTime();
+    v.DataViagem = TDateTime::fromDate(2031, 3, 10);
+    v.Categoria = QStringLiteral("01");
+    v.Validacao = TKyHorarioValidacaoLista{hvCategoria};
+    EXPECT_TRUE(v.Executar());
+    EXPECT_EQ(v.Viagem_Id(), Viagem);
+    EXPECT_EQ(v.DataSaida, TDateTime::fromDate(2031, 3, 10));
+    EXPECT_EQ(v.Sentido(), QStringLiteral("Ida"));
+    // The search leaves nothing out: the cancelled trip is found and then refused.
+    v.Validacao = TKyHorarioValidacaoLista::Todas();
+    EXPECT_FALSE(v.Executar());
+    EXPECT_EQ(v.MsgErro(), QStringLiteral("Viagem cancelada."));
+    v.Categoria = QStringLiteral("02");
+    EXPECT_FALSE(v.Executar());
+    EXPECT_EQ(v.MsgErro(), QStringLiteral("A categoria do horário é diferente da categoria no vizo de poltronas!"));
+    v.Linha = QStringLiteral("00020");
+    EXPECT_FALSE(v.Executar());
+    EXPECT_EQ(v.MsgErro(), QStringLiteral("Horário não disponível."));
+}
+
+TEST_F(HorarioTest, TheReferenceDateTheLineResourceAndTheRestrictionAreRaised)
+{
+    TKyHorarioVerifica sem = verificador();
+    sem.DataRef = TDateTime();
+    EXPECT_EQ(erroDe([&] { sem.Executar(); }),
+              QStringLiteral("Data de referência indefinida na verificação do horário."));
+    sem.DataRef = TKyHorarioBusca::Indefinida();
+    EXPECT_EQ(erroDe([&] { sem.Executar(); }),
+              QStringLiteral("Data de referência indefinida na verificação do horário."));
+    EXPECT_EQ(erroDe([&] { sem.setSentido(QStringLiteral("Norte")); }),
+              QStringLiteral("Valor inválido para a propriedade 'Sentido'."));
+
+    // The resource from São Paulo to Curitiba is sold from its ends, the stops as boarding and alighting.
+    exec({QStringLiteral("INSERT INTO LinhaRecurso (Linha_Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino,"
+                         " Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque) VALUES (1, 1, 2, 5, 4)")});
+    TKyHorarioVerifica recurso = verificador();
+    recurso.Origem = QStringLiteral("0005");
+    recurso.Destino = QStringLiteral("0004");
+    EXPECT_EQ(erroDe([&] { recurso.Executar(); }),
+              QStringLiteral("Informe 0001 x 0002 para origem x destino e\r0005 x 0004 para embarque x desembarque."));
+    // Going back, the resource's ends are named the other way round.
+    exec({QStringLiteral("UPDATE Horario SET Sentido = 'Volta'"),
+          QStringLiteral("INSERT INTO LinhaRecurso (Linha_Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino,"
+                         " Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque) VALUES (1, 2, 1, 4, 5)")});
+    recurso.setSentido(QStringLiteral("Volta"));
+    recurso.Origem = QStringLiteral("0004");
+    recurso.Destino = QStringLiteral("0005");
+    recurso.setEmbarque(QString());
+    recurso.setDesembarque(QString());
+    EXPECT_EQ(erroDe([&] { recurso.Executar(); }),
+              QStringLiteral("Informe 0001 x 0002 para origem x destino e\r0004 x 0005 para embarque x desembarque."));
+    exec({QStringLiteral("UPDATE Horario SET Sentido = 'Ida'"), QStringLiteral("UPDATE LinhaRecurso SET Ativo = 0")});
+    TKyHorarioVerifica inativo = verificador();
+    inativo.Origem = QStringLiteral("0005");
+    inativo.Destino = QStringLiteral("0004");
+    EXPECT_TRUE(inativo.Executar());
+
+    // A restriction from Registro as boarding stop, for the agencies.
+    exec({QStringLiteral("INSERT INTO HorarioRestricao (Id, Horario_Id, Seccionamento_Id_Inicial, TipoInicial, Tipo,"
+                         " BloquearAproveitamento) VALUES (1, 1, 5, 'Embarque', 'Agência', 0)")});
+    struct Caso {
+        const char* nome;
+        const char* sql;
+        bool verificaRestricao;
+        bool consultaTarifa;
+        const char* erro;
+    };
+    const char* mensagem = "Venda restrita neste horário para o trecho 0005 x *.";
+    const Caso casos[] = {
+        {"a restriction only told", "", false, false, ""},
+        {"a restriction made an error", "", true, false, mensagem},
+        {"a restriction that blocks everything", "UPDATE HorarioRestricao SET BloquearAproveitamento = 1", false, false,
+         mensagem},
+        {"a fare query does not consult it", "UPDATE HorarioRestricao SET BloquearAproveitamento = 1", false, true, ""},
+        {"a fare query asked to", "", true, true, mensagem},
+        {"another channel", "UPDATE HorarioRestricao SET Tipo = 'Internet'", true, false, ""},
+        {"an inactive restriction", "UPDATE HorarioRestricao SET Ativa = 0", true, false, ""},
+        {"the section as origin", "UPDATE HorarioRestricao SET TipoInicial = 'Origem'", true, false, ""},
+        {"out of its validity",
+         "INSERT INTO HorarioRestricaoVigencia (HorarioRestricao_Id, Vigencia_Id) VALUES (1, 903)", true, false, ""},
+    };
+    exec({QStringLiteral("INSERT INTO Vigencia (Id, DataFinal) VALUES (903, '2031-01-31')")});
+    for (const Caso& c : casos) {
+        exec({QStringLiteral("UPDATE HorarioRestricao SET BloquearAproveitamento = 0, Tipo = 'Agência', Ativa = 1,"
+                             " TipoInicial = 'Embarque'"),
+              QStringLiteral("DELETE FROM HorarioRestricaoVigencia")});
+        if (*c.sql)
+            exec({QString::fromUtf8(c.sql)});
+        TKyHorarioVerifica r = verificador();
+        r.VerificaRestricao = c.verificaRestricao;
+        r.ConsultaTarifa = c.consultaTarifa;
+        EXPECT_EQ(erroDe([&] { r.Executar(); }), QString::fromUtf8(c.erro)) << c.nome;
+    }
+}
+
+// The line's kilometre rows from its route stretches, one stretch run backwards.
+TEST_F(HorarioTest, TheLineKilometresAreRegeneratedForARouteALineOrAllLines)
+{
+    auto kms = [&](int linha, const char* sentido) {
+        auto q = KyOpenQuery(dm.Connection, QStringLiteral(R"(
+            SELECT CONCAT(Seccionamento.Codigo, ':', CAST(LinhaKmTempo.KmPercurso AS SIGNED), '/',
+                          CAST(LinhaKmTempo.KmTotal AS SIGNED), '/', LinhaKmTempo.TempoPercurso)
+              FROM LinhaKmTempo
+              JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Id = LinhaKmTempo.ItinerarioLinhaRota_Id
+              JOIN ComplementoRota ON ComplementoRota.Id = LinhaKmTempo.ComplementoRota_Id
+              JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+             WHERE ItinerarioLinhaRota.Linha_Id = :Linha AND LinhaKmTempo.Sentido = :Sentido
+             ORDER BY LinhaKmTempo.KmPercurso, LinhaKmTempo.ItinerarioLinhaRota_Id)"),
+                             {{"Linha", linha}, {"Sentido", QString::fromLatin1(sentido)}});
+        QStringList r;
+        for (; !q->Eof(); q->Next())
+            r << q->FieldAt(0).AsString();
+        return r;
+    };
+    EXPECT_EQ(kms(1, "Ida"), (QStringList{"0001:0/0/0", "0005:120/120/100", "0004:300/300/240", "0002:400/400/330"}));
+    EXPECT_EQ(kms(1, "Volta"), (QStringList{"0002:0/0/0", "0004:100/100/90", "0005:280/280/230", "0001:400/400/330"}));
+
+    // Line 00020 runs Curitiba -> Ponta Grossa backwards on route 1, then on to Londrina on route 2;
+    // Ponta Grossa leaves the road by 2 km each way.
+    exec({QStringLiteral("UPDATE ComplementoRota SET KmDesvioChegada = 2, KmDesvioSaida = 2, TempoDesvioChegada = 5,"
+                         " TempoDesvioSaida = 5 WHERE Id = 13"),
+          QStringLiteral("INSERT INTO Rota (Id, Descricao) VALUES (2, 'Ponta Grossa - Londrina')"),
+          QStringLiteral("INSERT INTO ComplementoRota (Id, Rota_Id, Seccionamento_Id, KmPercurso, TempoPercurso) VALUES"
+                         " (41, 2, 4, 0, 0), (42, 2, 3, 250, 200)"),
+          QStringLiteral("INSERT INTO ItinerarioLinhaRota (Id, Linha_Id, Rota_Id, ComplementoRotaInicial_Id, "
+                         "ComplementoRotaFinal_Id)"
+                         " VALUES (2, 2, 1, 14, 13), (3, 2, 2, 41, 42)")});
+    KyExecSQL(dm.Connection, QStringLiteral("CALL Proc_AtualizarLinhaKmTempo(:Rota_Id, NULL)"), {{"Rota_Id", 2}});
+    EXPECT_EQ(kms(2, "Ida"), (QStringList{"0002:0/0/0", "0004:100/102/95", "0004:100/104/100", "0003:350/354/300"}));
+    EXPECT_EQ(kms(2, "Volta"), (QStringList{"0003:0/0/0", "0004:250/252/205", "0004:250/250/200", "0002:350/354/300"}));
+    // Line 00010 was not on route 2: its rows stayed as they were, detour and all.
+    EXPECT_EQ(kms(1, "Ida")[2], QStringLiteral("0004:300/300/240"));
+    KyExecSQL(dm.Connection, QStringLiteral("CALL Proc_AtualizarLinhaKmTempo(NULL, :Linha_Id)"), {{"Linha_Id", 1}});
+    EXPECT_EQ(kms(1, "Ida"), (QStringList{"0001:0/0/0", "0005:120/120/100", "0004:300/302/245", "0002:400/404/340"}));
+
+    // All lines, inside the caller's transaction; a removed stretch loses its rows.
+    exec({QStringLiteral("DELETE FROM ItinerarioLinhaRota WHERE Id = 3"),
+          QStringLiteral("UPDATE ComplementoRota SET KmPercurso = 310 WHERE Id = 13")});
+    dm.Connection.StartTransaction();
+    KyExecSQL(dm.Connection, QStringLiteral("CALL Proc_AtualizarLinhaKmTempo(NULL, NULL)"));
+    EXPECT_TRUE(dm.Connection.InTransaction());
+    dm.Connection.Commit();
+    EXPECT_EQ(kms(2, "Ida"), (QStringList{"0002:0/0/0", "0004:90/92/95"}));
+    EXPECT_EQ(kms(1, "Ida")[2], QStringLiteral("0004:310/312/245"));
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM LinhaKmTempo WHERE ItinerarioLinhaRota_Id = 3")), 0);
+}
+
+} // namespace
