@@ -117,7 +117,7 @@ void rodarSistema(benchmark::State& state, const TListaSecoes& lista)
 {
     MYSQL* apoio = bareConnect("qbx");
     for (auto _ : state) {
-        const TResultadoSecoes r = AdicionarSecoes(*conexao(), lista, Dono, {.UF_Id = UFSecoes});
+        const TResultadoSecoes r = AdicionarSecoes(*conexao(), lista, Dono, TFiltroSeccionamentos::DaUF(UFSecoes));
         state.PauseTiming();
         if (r.Selecionadas != Secoes || r.Incluidas != Secoes / 2)
             std::abort();

@@ -35,6 +35,9 @@ QString CondicaoSeccionamentos(const TFiltroSeccionamentos& Filtro, SqlBinds& Bi
     case TFiltroSeccionamentos::Tipo::UF:
         Binds.push_back({"UF_Sigla", Filtro.UF_Sigla});
         return QStringLiteral("UF.Sigla = :UF_Sigla");
+    case TFiltroSeccionamentos::Tipo::UF_Id:
+        Binds.push_back({"UF_Id", Filtro.UF_Id});
+        return QStringLiteral("UF.Id = :UF_Id");
     case TFiltroSeccionamentos::Tipo::Polos:
         return QStringLiteral(
                    "Seccionamento.Id IN (SELECT Seccionamento_Id FROM PoloSeccionamento WHERE Polo_Id IN (%1))")

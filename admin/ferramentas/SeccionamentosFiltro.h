@@ -1,8 +1,8 @@
 #pragma once
 
 // The sections the administration screens add to a list at once: those of a state, those of
-// some poles of a CEEM, those of a section group. The state's abbreviation reaches the SQL as a
-// bound value and the poles and the group as integers only.
+// some poles of a CEEM, those of a section group. The state reaches the SQL as a bound value and
+// the poles and the group as integers only.
 
 #include "Params.h"
 
@@ -15,13 +15,16 @@ class SqlConnection;
 class TKyZReadOnlyQuery;
 
 struct TFiltroSeccionamentos {
-    enum class Tipo { UF, Polos, Grupo };
+    enum class Tipo { UF, UF_Id, Polos, Grupo };
     Tipo Por = Tipo::UF;
     QString UF_Sigla{};
+    int UF_Id = 0;
     QList<int> Polos{};
     int Grupo_Id = 0;
 
     static TFiltroSeccionamentos DaUF(const QString& Sigla) { return {.Por = Tipo::UF, .UF_Sigla = Sigla}; }
+    // The state by its row: abbreviations may repeat across countries.
+    static TFiltroSeccionamentos DaUF(int Id) { return {.Por = Tipo::UF_Id, .UF_Id = Id}; }
     static TFiltroSeccionamentos DosPolos(const QList<int>& Ids) { return {.Por = Tipo::Polos, .Polos = Ids}; }
     static TFiltroSeccionamentos DoGrupo(int Id) { return {.Por = Tipo::Grupo, .Grupo_Id = Id}; }
 };

@@ -84,7 +84,7 @@ void TPaginaSecoesParametro::grdSeccionamentosEditButtonClick()
                   QStringLiteral("Seccionamento_Nome"));
 }
 
-void TPaginaSecoesParametro::AdicionarSeccionamentos(const TSelecaoSecoes& Selecao)
+void TPaginaSecoesParametro::AdicionarSeccionamentos(const TFiltroSeccionamentos& Selecao)
 {
     m_form->VerificarSalvar({dsSeccionamentos});
     const int parametro = m_form->dsMestre->FieldByName(QStringLiteral("Id")).AsInteger();
@@ -109,14 +109,14 @@ void TPaginaSecoesParametro::AdicionarSeccionamentosUF()
 {
     TUF uf;
     if (GetBusca().UF(uf))
-        AdicionarSeccionamentos({.UF_Id = uf.Id});
+        AdicionarSeccionamentos(TFiltroSeccionamentos::DaUF(uf.Id));
 }
 
 void TPaginaSecoesParametro::AdicionarSeccionamentosCEEM()
 {
     TCEEM ceem;
     if (const QList<int> polos = DM->Verificar_ListaPoloIds(ceem); !polos.isEmpty())
-        AdicionarSeccionamentos({.Polos = std::vector<int>(polos.begin(), polos.end())});
+        AdicionarSeccionamentos(TFiltroSeccionamentos::DosPolos(polos));
 }
 
 void TPaginaSecoesParametro::Limpar()

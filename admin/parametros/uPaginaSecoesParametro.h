@@ -40,7 +40,7 @@ public:
 
 private:
     // Adds what the selection holds behind the wait window and shows the list again from its start.
-    void AdicionarSeccionamentos(const struct TSelecaoSecoes& Selecao);
+    void AdicionarSeccionamentos(const struct TFiltroSeccionamentos& Selecao);
 
     TFBaseAssDB* m_form;
 };

@@ -23,6 +23,13 @@ const TListaSecoes& ListaSecoesGrupo()
     return lista;
 }
 
+const TListaSecoes& ListaSecoesVersao()
+{
+    static const TListaSecoes lista{QStringLiteral("VersaoSeccionamento"), QStringLiteral("Versao_Id"),
+                                    QStringLiteral("Versao"), {QStringLiteral("Seccionamento_Id")}};
+    return lista;
+}
+
 namespace {
 
 QString inteiros(const std::vector<int>& ids, std::size_t de, std::size_t ate)
@@ -36,21 +43,11 @@ QString inteiros(const std::vector<int>& ids, std::size_t de, std::size_t ate)
 } // namespace
 
 TResultadoSecoes AdicionarSecoes(SqlConnection& Conexao, const TListaSecoes& Lista, int Dono_Id,
-                                 const TSelecaoSecoes& Selecao, const std::function<void(int, int)>& Progresso)
+                                 const TFiltroSeccionamentos& Selecao, const std::function<void(int, int)>& Progresso)
 {
     TResultadoSecoes r;
     SqlBinds binds{{"Dono_Id", Dono_Id}};
-    QString condicao;
-    if (Selecao.UF_Id) {
-        condicao = QStringLiteral("UF.Id = :UF_Id");
-        binds.push_back({"UF_Id", *Selecao.UF_Id});
-    } else if (!Selecao.Polos.empty()) {
-        // Pole ids are integers of the caller's, never text.
-        condicao = QStringLiteral("Seccionamento.Id IN (SELECT Seccionamento_Id FROM PoloSeccionamento WHERE Polo_Id IN (%1))")
-                       .arg(inteiros(Selecao.Polos, 0, Selecao.Polos.size()));
-    } else {
-        return r;
-    }
+    const QString condicao = CondicaoSeccionamentos(Selecao, binds);
 
     SqlTransaction tx(Conexao);
     // Two workstations filling the same list take turns.
@@ -60,12 +57,10 @@ TResultadoSecoes AdicionarSecoes(SqlConnection& Conexao, const TListaSecoes& Lis
         SELECT Seccionamento.Id,
                EXISTS(SELECT * FROM %1 AS Lista
                        WHERE Lista.%2 = :Dono_Id AND Lista.Seccionamento_Id = Seccionamento.Id) AS Listada
-          FROM Seccionamento
-          JOIN Localidade ON Localidade.Id = Seccionamento.Localidade_Id
-          JOIN UF ON UF.Id = Localidade.UF_Id
-         WHERE %3
+          FROM %3
+         WHERE %4
          ORDER BY Seccionamento.Codigo)")
-                                             .arg(Lista.Tabela, Lista.ColunaDono, condicao),
+                                             .arg(Lista.Tabela, Lista.ColunaDono, OrigemSeccionamentos(), condicao),
                               binds);
     std::vector<int> faltam;
     Field& id = secoes->FieldByName("Id");

@@ -1,18 +1,18 @@
 #pragma once
 
-// Sections added to a list in one go: the sections of a state, or of some poles of a commercial
-// cell, into a parameter's section list or a section group. The list's owner row is locked, the
+// Sections added to a list in one go: the sections of a state, of some poles of a commercial cell
+// or of a section group, into a parameter's section list, a section group or a version's list. The list's owner row is locked, the
 // sections it lacks are inserted by set-based statements in blocks, each block with its audit rows
 // in the shape a post writes them, and all of it is one transaction: a cancel or an error between
 // blocks leaves the list as it was.
 
+#include "SeccionamentosFiltro.h"
 #include "SqlConnection.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 // A list of sections hanging from an owner row.
@@ -23,15 +23,10 @@ struct TListaSecoes {
     QStringList Auditados; // the list's audited columns among ColunaDono and Seccionamento_Id
 };
 
-// The parameter's section list and the group's sections.
+// The parameter's section list, the group's sections and the sections a version goes to.
 const TListaSecoes& ListaSecoesParametro();
 const TListaSecoes& ListaSecoesGrupo();
-
-// Which sections: those of one state (by its id), or of the given poles.
-struct TSelecaoSecoes {
-    std::optional<int> UF_Id = {};
-    std::vector<int> Polos = {};
-};
+const TListaSecoes& ListaSecoesVersao();
 
 struct TResultadoSecoes {
     int Selecionadas = 0; // sections the selection holds
@@ -47,5 +42,5 @@ class TKyZDataSet;
 bool EscolherSecao(TKyZDataSet& Lista, const QString& CampoId, const QString& CampoCodigo, const QString& CampoNome);
 
 TResultadoSecoes AdicionarSecoes(SqlConnection& Conexao, const TListaSecoes& Lista, int Dono_Id,
-                                 const TSelecaoSecoes& Selecao,
+                                 const TFiltroSeccionamentos& Selecao,
                                  const std::function<void(int Feitas, int Total)>& Progresso = {});

@@ -144,7 +144,7 @@ void TFGrupoSeccionamento::navItensPorUFClick()
         if (dsItens->Active())
             dsItens->ReOpen();
     });
-    const TResultadoSecoes r = AdicionarSecoes(*dsItens->Connection(), ListaSecoesGrupo(), grupo, {.UF_Id = uf.Id},
+    const TResultadoSecoes r = AdicionarSecoes(*dsItens->Connection(), ListaSecoesGrupo(), grupo, TFiltroSeccionamentos::DaUF(uf.Id),
                                                [&](int, int) { espera.Update(true); });
     if (r.Selecionadas == 0)
         RaiseError(QStringLiteral("Nenhum registro encontrado."));

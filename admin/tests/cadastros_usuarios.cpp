@@ -232,15 +232,15 @@ TEST_F(Usuarios, PorUFTudoOuNadaEGrupoLigadoDuasVezes)
          QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade = 'GrupoSeccionamentoItem'")});
     SqlConnection& c = Dm().Connection;
     // A cancel after the first block leaves the group as it was.
-    EXPECT_EQ(Erro([&] { AdicionarSecoes(c, ListaSecoesGrupo(), 9601, {.UF_Id = 9101}, [](int, int) { throw EAbort(); }); }),
+    EXPECT_EQ(Erro([&] { AdicionarSecoes(c, ListaSecoesGrupo(), 9601, TFiltroSeccionamentos::DaUF(9101), [](int, int) { throw EAbort(); }); }),
               QStringLiteral("(abort)"));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM GrupoSeccionamentoItem WHERE GrupoSeccionamento_Id = 9601")), 1);
-    const TResultadoSecoes r = AdicionarSecoes(c, ListaSecoesGrupo(), 9601, {.UF_Id = 9101});
+    const TResultadoSecoes r = AdicionarSecoes(c, ListaSecoesGrupo(), 9601, TFiltroSeccionamentos::DaUF(9101));
     EXPECT_EQ(r.Incluidas, 3);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'GrupoSeccionamentoItem'")), 6)
         << "the group and the section of each new row";
     // A state without sections selects nothing (the screen says "Nenhum registro encontrado.").
-    EXPECT_EQ(AdicionarSecoes(c, ListaSecoesGrupo(), 9601, {.UF_Id = 999999}).Selecionadas, 0);
+    EXPECT_EQ(AdicionarSecoes(c, ListaSecoesGrupo(), 9601, TFiltroSeccionamentos::DaUF(999999)).Selecionadas, 0);
 
     // A group linked twice to one user is refused by the schema, and the first link stays.
     Sql({QStringLiteral("INSERT INTO UsuarioGrupoSeccionamento (Usuario_Id, GrupoSeccionamento_Id) VALUES (9520, 9601)")});

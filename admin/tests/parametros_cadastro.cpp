@@ -130,10 +130,10 @@ TEST_F(Parametros, ListaDeSecoesLimitaOParametroEUFNaoRepete)
     EXPECT_EQ(leitor.AsString(QStringLiteral("zzLimite"), QStringLiteral("0201")), QString());
 
     // "UF" adds the state's missing sections (with their audit rows), and nothing the second time.
-    const TResultadoSecoes primeira = AdicionarSecoes(Dm().Connection, ListaSecoesParametro(), 9301, {.UF_Id = 9101});
+    const TResultadoSecoes primeira = AdicionarSecoes(Dm().Connection, ListaSecoesParametro(), 9301, TFiltroSeccionamentos::DaUF(9101));
     EXPECT_EQ(primeira.Selecionadas, 4);
     EXPECT_EQ(primeira.Incluidas, 3);
-    EXPECT_EQ(AdicionarSecoes(Dm().Connection, ListaSecoesParametro(), 9301, {.UF_Id = 9101}).Incluidas, 0);
+    EXPECT_EQ(AdicionarSecoes(Dm().Connection, ListaSecoesParametro(), 9301, TFiltroSeccionamentos::DaUF(9101)).Incluidas, 0);
     EXPECT_EQ(Texto(QStringLiteral("SELECT GROUP_CONCAT(s.Codigo ORDER BY s.Codigo) FROM ParametroSeccionamento ps"
                                    " JOIN Seccionamento s ON s.Id = ps.Seccionamento_Id WHERE ps.Parametro_Id = 9301")),
               QStringLiteral("0101,0102,0103,0104"));
@@ -145,7 +145,7 @@ TEST_F(Parametros, ListaDeSecoesLimitaOParametroEUFNaoRepete)
     // A progress that stops half-way leaves the list as it was.
     Sql({QStringLiteral("DELETE FROM ParametroSeccionamento WHERE Parametro_Id = 9301")});
     EXPECT_TRUE(Erro([] {
-                    AdicionarSecoes(Dm().Connection, ListaSecoesParametro(), 9301, {.UF_Id = 9101},
+                    AdicionarSecoes(Dm().Connection, ListaSecoesParametro(), 9301, TFiltroSeccionamentos::DaUF(9101),
                                     [](int, int) { throw EAbort(); });
                 }).has_value());
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ParametroSeccionamento WHERE Parametro_Id = 9301")), 0);

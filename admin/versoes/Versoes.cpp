@@ -3,7 +3,7 @@
 #include "Exception.h"
 #include "KyQuery.h"
 #include "KyZDataSet.h"
-#include "SeccionamentosFiltro.h"
+#include "SecoesLote.h"
 #include "SqlConnection.h"
 #include "SqlTransaction.h"
 
@@ -26,24 +26,7 @@ int AdicionarSeccionamentosVersao(SqlConnection& Conexao, int Versao_Id, const T
 {
     SqlTransaction tx(Conexao);
     travarVersao(Conexao, Versao_Id);
-    const Variant antes = KyScalar(Conexao, QStringLiteral("SELECT IFNULL(MAX(Id), 0) FROM VersaoSeccionamento"));
-    SqlBinds binds{{"Versao_Id", Versao_Id}};
-    const QString condicao = CondicaoSeccionamentos(Filtro, binds);
-    const int novas = int(KyExecSQL(Conexao,
-                                    QStringLiteral(R"(
-        INSERT INTO VersaoSeccionamento (Versao_Id, Seccionamento_Id)
-        SELECT :Versao_Id, Seccionamento.Id
-          FROM %1
-         WHERE %2
-           AND NOT EXISTS (SELECT 1 FROM VersaoSeccionamento AS Listado
-                            WHERE Listado.Versao_Id = :Versao_Id AND Listado.Seccionamento_Id = Seccionamento.Id)
-         ORDER BY %3)")
-                                        .arg(OrigemSeccionamentos(), condicao, OrdemSeccionamentos()),
-                                    binds));
-    // The rows just written are those above the highest number before.
-    KyAuditarEmLote(
-        Conexao, QStringLiteral("Inclusao"), QStringLiteral("VersaoSeccionamento"), QStringLiteral("Seccionamento_Id"),
-        ftInteger, SLinhasVersao + QStringLiteral(" AND Id > :Antes"), {{"Versao_Id", Versao_Id}, {"Antes", antes}});
+    const int novas = AdicionarSecoes(Conexao, ListaSecoesVersao(), Versao_Id, Filtro).Incluidas;
     tx.commit();
     return novas;
 }
