@@ -6,6 +6,7 @@
 
 #include "DataModule.h"
 #include "Exception.h"
+#include "KyFormTest.h"
 #include "KyGuiTest.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
@@ -67,51 +68,10 @@ inline void Direito(const char* acao, bool tem)
     a->setEnabled(tem);
 }
 
-template <typename F> std::optional<QString> Erro(F&& passo)
-{
-    try {
-        passo();
-    } catch (const EAbort&) {
-        return QStringLiteral("(abort)");
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return std::nullopt;
-}
-
-inline void Processar()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-inline void LiberarForms()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QList<QPointer<QWidget>> forms;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<TFBase*>(w))
-            forms << w;
-    for (const QPointer<QWidget>& w : forms)
-        delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// Answers the next search window with the text searched and OK (or the button named).
-inline void EscolherNaBusca(const QString& Texto, const char* Botao = "BtnOk")
-{
-    whenModal([Texto, Botao](QWidget* w) {
-        auto* dialog = qobject_cast<QDialog*>(w);
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edtText"));
-        edit->setText(Texto);
-        QTest::keyClick(edit, Qt::Key_Return);
-        dialog->findChild<QPushButton*>(QString::fromLatin1(Botao))->click();
-        Processar();
-        closeIfOpen(*dialog);
-    });
-}
+using kyforms::Erro;
+using kyforms::EscolherNaBusca;
+using kyforms::LiberarForms;
+using kyforms::Processar;
 
 // Two states with sections: PR with 0101..0104 (in Curitiba), SC with 0201 (in Joinville), and one
 // section without a locality.

@@ -266,27 +266,7 @@ TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                                     .Rows = {{.Kind = ckNavigator, .Name = "navEndRes", .Buttons = satelite}}});
     frmEndereco = new TFrameEndereco(pagEndRes);
     frmEndereco->setObjectName(QStringLiteral("frmEndereco"));
-    {
-        const std::pair<TKyDBEdit*, const char*> ligacoes[] = {
-            {frmEndereco->edtCEP, "CEP"},
-            {frmEndereco->edtLocalidade_Id, "Localidade_Id"},
-            {frmEndereco->edtLocalidade_Nome, "Localidade_Nome"},
-            {frmEndereco->edtUf_Sigla, "UF_Sigla"},
-            {frmEndereco->edtPais_Nome, "Pais_Nome"},
-            {frmEndereco->edtLocalidadeBairro_Id, "LocalidadeBairro_Id"},
-            {frmEndereco->edtBairro_Nome, "Bairro_Nome"},
-            {frmEndereco->edtLocalidadeLogradouro_Id, "LocalidadeLogradouro_Id"},
-            {frmEndereco->edtLogradouro_Nome, "Logradouro_Nome"},
-            {frmEndereco->edtLogradouro_Complemento, "Logradouro_Complemento"},
-            {frmEndereco->edtNumero, "Numero"},
-            {frmEndereco->edtComplemento, "Complemento"},
-            {frmEndereco->edtCaixaPostal, "CaixaPostal"},
-        };
-        for (const auto& [edit, campo] : ligacoes) {
-            edit->setDataSource(dtsEndRes);
-            edit->setDataField(QString::fromLatin1(campo));
-        }
-    }
+    frmEndereco->Vincular(dtsEndRes);
     if (auto* caixa = qobject_cast<QBoxLayout*>(pagEndRes->layout()))
         caixa->addWidget(frmEndereco, 1);
 

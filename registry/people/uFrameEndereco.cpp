@@ -90,6 +90,29 @@ TFrameEndereco::TFrameEndereco(QWidget* parent) : QFrame(parent)
     edtLocalidadeLogradouro_Id->OnButtonClick = [this](QObject* s) { edtLocalidadeLogradouro_IdButtonClick(s); };
 }
 
+void TFrameEndereco::Vincular(DataSource* Fonte)
+{
+    const std::pair<TKyDBEdit*, const char*> ligacoes[] = {
+        {edtCEP, "CEP"},
+        {edtLocalidade_Id, "Localidade_Id"},
+        {edtLocalidade_Nome, "Localidade_Nome"},
+        {edtUf_Sigla, "UF_Sigla"},
+        {edtPais_Nome, "Pais_Nome"},
+        {edtLocalidadeBairro_Id, "LocalidadeBairro_Id"},
+        {edtBairro_Nome, "Bairro_Nome"},
+        {edtLocalidadeLogradouro_Id, "LocalidadeLogradouro_Id"},
+        {edtLogradouro_Nome, "Logradouro_Nome"},
+        {edtLogradouro_Complemento, "Logradouro_Complemento"},
+        {edtNumero, "Numero"},
+        {edtComplemento, "Complemento"},
+        {edtCaixaPostal, "CaixaPostal"},
+    };
+    for (const auto& [edit, campo] : ligacoes) {
+        edit->setDataSource(Fonte);
+        edit->setDataField(QString::fromLatin1(campo));
+    }
+}
+
 ::DataSet* TFrameEndereco::DataSet() const
 {
     ::DataSource* source = edtCEP->DataSource();

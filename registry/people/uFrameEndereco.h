@@ -25,6 +25,7 @@
 #include <initializer_list>
 
 class DataSet;
+class DataSource;
 class Field;
 
 class TFrameEndereco : public QFrame {
@@ -45,6 +46,11 @@ public:
     TKyDBEdit* edtNumero;
     TKyDBEdit* edtComplemento;
     TKyDBEdit* edtCaixaPostal;
+
+    // Binds every edit to the host's field of its own name (CEP, Localidade_Id, Localidade_Nome,
+    // UF_Sigla, Pais_Nome, LocalidadeBairro_Id, Bairro_Nome, LocalidadeLogradouro_Id,
+    // Logradouro_Nome, Logradouro_Complemento, Numero, Complemento, CaixaPostal).
+    void Vincular(DataSource* Fonte);
 
     // The dataset of the source bound to edtCEP: the one every operation works on.
     ::DataSet* DataSet() const;

@@ -33,20 +33,7 @@ TFPessoaJovemDlg::TFPessoaJovemDlg(QWidget* AOwner) : TFPessoaRapidaDlg(AOwner)
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Cadastro de identidade jovem",
         .Subtitle = "Informe os dados e clique em Ok para confirmar.", .Source = dtsPessoa,
-        .Rows = {
-            {.Kind = ckEdit, .Name = "edtCPF_CNPJ", .Field = "CPF_CNPJ", .Caption = "CPF", .Width = 18,
-             .CharCase = ecUpperCase},
-            {.Kind = ckEdit, .Name = "edtNome", .Field = "Nome", .Caption = "Nome", .Beside = true,
-             .CharCase = ecUpperCase},
-            {.Kind = ckEdit, .Name = "edtRG_IE", .Field = "RG_IE", .Caption = "RG", .Width = 15},
-            {.Kind = ckComboBox, .Name = "cbxSexo", .Field = "Sexo", .Caption = "Sexo", .Width = 13, .Beside = true,
-             .Items = {"Masculino", "Feminino"}, .Style = csDropDownList},
-            {.Kind = ckDatePicker, .Name = "dtpDataNascimento", .Field = "DataNascimento",
-             .Caption = "Data de nascimento", .Width = 11, .Beside = true},
-            {.Kind = ckEdit, .Name = "edtIdade", .Field = "Idade", .Caption = "Idade", .Width = 4, .Beside = true,
-             .ReadOnly = true, .TabStop = false},
-            {.Kind = ckEdit, .Name = "edtTelefone", .Field = "Telefone", .Caption = "Telefone", .Width = 15,
-             .Beside = true},
+        .Rows = LinhasPessoa("CPF", "RG", "Data de nascimento", {
             {.Kind = ckGroup, .Name = "grpNIS", .Caption = "  NIS (Número de identificação social)  ", .Rows = {
                 {.Kind = ckEdit, .Name = "edtNISNumero", .Field = "NISNumero", .Caption = "NIS Número", .Width = 18},
                 {.Kind = ckDatePicker, .Name = "dtpDataEmissao", .Field = "DataEmissao", .Caption = "Data de emissão",
@@ -57,7 +44,7 @@ TFPessoaJovemDlg::TFPessoaJovemDlg(QWidget* AOwner) : TFPessoaRapidaDlg(AOwner)
                  .Beside = true, .ReadOnly = true, .TabStop = false},
             }},
             GrupoEndereco(),
-        }});
+        })});
     // clang-format on
     edtCPF_CNPJ = findChild<TKyDBEdit*>(QStringLiteral("edtCPF_CNPJ"));
     edtNome = findChild<TKyDBEdit*>(QStringLiteral("edtNome"));

@@ -51,20 +51,7 @@ TFPessoaNovoDlg::TFPessoaNovoDlg(QWidget* AOwner) : TFPessoaRapidaDlg(AOwner)
     setWindowTitle(QStringLiteral("Novo cadastro de pessoa"));
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Novo cadastro de cliente", .Subtitle = "", .Source = dtsPessoa,
-        .Rows = {
-            {.Kind = ckEdit, .Name = "edtCPF_CNPJ", .Field = "CPF_CNPJ", .Caption = "CPF / CNPJ", .Width = 18,
-             .CharCase = ecUpperCase},
-            {.Kind = ckEdit, .Name = "edtNome", .Field = "Nome", .Caption = "Nome", .Beside = true,
-             .CharCase = ecUpperCase},
-            {.Kind = ckEdit, .Name = "edtRG_IE", .Field = "RG_IE", .Caption = "RG / IE", .Width = 15},
-            {.Kind = ckComboBox, .Name = "cbxSexo", .Field = "Sexo", .Caption = "Sexo", .Width = 13, .Beside = true,
-             .Items = {"Masculino", "Feminino"}, .Style = csDropDownList},
-            {.Kind = ckDatePicker, .Name = "dtpDataNascimento", .Field = "DataNascimento",
-             .Caption = "Data nascimento", .Width = 11, .Beside = true},
-            {.Kind = ckEdit, .Name = "edtIdade", .Field = "Idade", .Caption = "Idade", .Width = 4, .Beside = true,
-             .ReadOnly = true, .TabStop = false},
-            {.Kind = ckEdit, .Name = "edtTelefone", .Field = "Telefone", .Caption = "Telefone", .Width = 15,
-             .Beside = true},
+        .Rows = LinhasPessoa("CPF / CNPJ", "RG / IE", "Data nascimento", {
             {.Kind = ckGroup, .Name = "grpComprovante", .Caption = "  Comprovante  de renda  ", .Rows = {
                 {.Kind = ckEdit, .Name = "edtRenda", .Field = "Renda", .Caption = "Renda", .Width = 10},
                 {.Kind = ckEdit, .Name = "edtNumeroDocumento", .Field = "NumeroDocumento",
@@ -84,7 +71,7 @@ TFPessoaNovoDlg::TFPessoaNovoDlg(QWidget* AOwner) : TFPessoaRapidaDlg(AOwner)
                  .Beside = true, .Items = {"Estadual", "Federal"}, .Style = csDropDownList},
             }},
             GrupoEndereco(),
-        }});
+        })});
     // clang-format on
     edtCPF_CNPJ = findChild<TKyDBEdit*>(QStringLiteral("edtCPF_CNPJ"));
     edtNome = findChild<TKyDBEdit*>(QStringLiteral("edtNome"));

@@ -107,6 +107,28 @@ void TFPessoaRapidaDlg::LigarCampos()
     frmEndereco->LigarEventos(false);
 }
 
+std::vector<TKyLayoutRow> TFPessoaRapidaDlg::LinhasPessoa(const char* Documento, const char* RG, const char* Nascimento,
+                                                          std::vector<TKyLayoutRow> Demais)
+{
+    // clang-format off
+    std::vector<TKyLayoutRow> linhas{
+        {.Kind = ckEdit, .Name = "edtCPF_CNPJ", .Field = "CPF_CNPJ", .Caption = Documento, .Width = 18,
+         .CharCase = ecUpperCase},
+        {.Kind = ckEdit, .Name = "edtNome", .Field = "Nome", .Caption = "Nome", .Beside = true, .CharCase = ecUpperCase},
+        {.Kind = ckEdit, .Name = "edtRG_IE", .Field = "RG_IE", .Caption = RG, .Width = 15},
+        {.Kind = ckComboBox, .Name = "cbxSexo", .Field = "Sexo", .Caption = "Sexo", .Width = 13, .Beside = true,
+         .Items = {"Masculino", "Feminino"}, .Style = csDropDownList},
+        {.Kind = ckDatePicker, .Name = "dtpDataNascimento", .Field = "DataNascimento", .Caption = Nascimento,
+         .Width = 11, .Beside = true},
+        {.Kind = ckEdit, .Name = "edtIdade", .Field = "Idade", .Caption = "Idade", .Width = 4, .Beside = true,
+         .ReadOnly = true, .TabStop = false},
+        {.Kind = ckEdit, .Name = "edtTelefone", .Field = "Telefone", .Caption = "Telefone", .Width = 15, .Beside = true},
+    };
+    // clang-format on
+    linhas.insert(linhas.end(), std::make_move_iterator(Demais.begin()), std::make_move_iterator(Demais.end()));
+    return linhas;
+}
+
 TKyLayoutRow TFPessoaRapidaDlg::GrupoEndereco()
 {
     return {.Kind = ckGroup,
@@ -127,25 +149,7 @@ void TFPessoaRapidaDlg::ColocarQuadroEndereco()
     auto* grupo = findChild<TKyGroupBox*>(QStringLiteral("grpEndereco"));
     frmEndereco = new TFrameEndereco(grupo);
     frmEndereco->setObjectName(QStringLiteral("frmEndereco"));
-    const std::pair<TKyDBEdit*, const char*> ligacoes[] = {
-        {frmEndereco->edtCEP, "CEP"},
-        {frmEndereco->edtLocalidade_Id, "Localidade_Id"},
-        {frmEndereco->edtLocalidade_Nome, "Localidade_Nome"},
-        {frmEndereco->edtUf_Sigla, "UF_Sigla"},
-        {frmEndereco->edtPais_Nome, "Pais_Nome"},
-        {frmEndereco->edtLocalidadeBairro_Id, "LocalidadeBairro_Id"},
-        {frmEndereco->edtBairro_Nome, "Bairro_Nome"},
-        {frmEndereco->edtLocalidadeLogradouro_Id, "LocalidadeLogradouro_Id"},
-        {frmEndereco->edtLogradouro_Nome, "Logradouro_Nome"},
-        {frmEndereco->edtLogradouro_Complemento, "Logradouro_Complemento"},
-        {frmEndereco->edtNumero, "Numero"},
-        {frmEndereco->edtComplemento, "Complemento"},
-        {frmEndereco->edtCaixaPostal, "CaixaPostal"},
-    };
-    for (const auto& [edit, campo] : ligacoes) {
-        edit->setDataSource(dtsPessoa);
-        edit->setDataField(QString::fromLatin1(campo));
-    }
+    frmEndereco->Vincular(dtsPessoa);
     // The dialog shows the free-text street, district and postcode itself; of the frame only the
     // number, the complement and the locality.
     for (QWidget* w : std::initializer_list<QWidget*>{frmEndereco->edtCEP, frmEndereco->edtLocalidadeBairro_Id,

@@ -43,6 +43,10 @@ protected:
     };
     // The buffer with the shared fields and the dialog's own, open and empty.
     void CriarBuffer(std::initializer_list<TCampoBuffer> Proprios);
+    // The document, name, RG, sex, birth date, age and telephone rows with the captions given,
+    // followed by the dialog's own rows.
+    static std::vector<TKyLayoutRow> LinhasPessoa(const char* Documento, const char* RG, const char* Nascimento,
+                                                  std::vector<TKyLayoutRow> Demais);
     // The rows of the address group; the frame goes below them once the page is built.
     static TKyLayoutRow GrupoEndereco();
     void ColocarQuadroEndereco();

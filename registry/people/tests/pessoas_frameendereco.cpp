@@ -108,25 +108,7 @@ struct Hospedeiro {
         for (const char* f : {"Localidade_Nome", "UF_Sigla", "Pais_Nome", "Bairro_Nome", "Logradouro_Nome",
                               "Logradouro_Complemento", "LocalidadeCEP_Id"})
             cds.FieldByName(f).setReadOnly(true);
-        const std::pair<TKyDBEdit*, const char*> ligacoes[] = {
-            {frame->edtCEP, "CEP"},
-            {frame->edtLocalidade_Id, "Localidade_Id"},
-            {frame->edtLocalidade_Nome, "Localidade_Nome"},
-            {frame->edtUf_Sigla, "UF_Sigla"},
-            {frame->edtPais_Nome, "Pais_Nome"},
-            {frame->edtLocalidadeBairro_Id, "LocalidadeBairro_Id"},
-            {frame->edtBairro_Nome, "Bairro_Nome"},
-            {frame->edtLocalidadeLogradouro_Id, "LocalidadeLogradouro_Id"},
-            {frame->edtLogradouro_Nome, "Logradouro_Nome"},
-            {frame->edtLogradouro_Complemento, "Logradouro_Complemento"},
-            {frame->edtNumero, "Numero"},
-            {frame->edtComplemento, "Complemento"},
-            {frame->edtCaixaPostal, "CaixaPostal"},
-        };
-        for (const auto& [edit, campo] : ligacoes) {
-            edit->setDataSource(&fonte);
-            edit->setDataField(QString::fromLatin1(campo));
-        }
+        frame->Vincular(&fonte);
         frame->LigarEventos(true);
         cds.Append();
     }
