@@ -233,13 +233,7 @@ TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     });
 
     auto detalhe = [this](const char* nome, TKyZDataSet*& ds, TKyDataSource*& dts) {
-        ds = new TKyZDataSet(this);
-        ds->setObjectName(QLatin1String("ds") + QLatin1String(nome));
-        dts = new TKyDataSource(ds, this);
-        dts->setObjectName(QLatin1String("dts") + QLatin1String(nome));
-        ds->setMasterSource(dtsMestre);
-        ds->setMasterFields(QStringLiteral("Id"));
-        ds->setDetailFields(QStringLiteral("Pessoa_Id"));
+        ds = CriarDetalhe(nome, dts, QStringLiteral("Pessoa_Id"));
     };
     detalhe("EndRes", dsEndRes, dtsEndRes);
     detalhe("Contato", dsContato, dtsContato);

@@ -55,20 +55,6 @@ bool Permitido(const char* acao)
     return a && a->isEnabled() && a->isVisible();
 }
 
-// A detail of the pass, following the master's Id through its PessoaPasse_Id.
-TKyZDataSet* CriarDetalhe(TFBaseAssDB* form, const char* nome, TKyDataSource*& fonte)
-{
-    auto* ds = new TKyZDataSet(form);
-    ds->setObjectName(QLatin1String("ds") + QLatin1String(nome));
-    ds->setMasterSource(form->dtsMestre);
-    ds->setMasterFields(QStringLiteral("Id"));
-    ds->setDetailFields(QStringLiteral("PessoaPasse_Id"));
-    ds->setIdField(QStringLiteral("Id"));
-    fonte = new TKyDataSource(ds, form);
-    fonte->setObjectName(QLatin1String("dts") + QLatin1String(nome));
-    return ds;
-}
-
 // A custom button of a page's navigator placed before its refresh button.
 TKywwNavButton* BotaoAntesDeAtualizar(TFBase* form, const char* navegador, const char* nome, const char* texto,
                                       QStyle::StandardPixmap figura)
@@ -177,12 +163,12 @@ TFCadPessoaPasse::TFCadPessoaPasse(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     }
     popMestre->insertSeparator(mniSepAjuda);
 
-    dsUF = CriarDetalhe(this, "UF", dtsUF);
-    dsTrecho = CriarDetalhe(this, "Trecho", dtsTrecho);
-    dsAcompanhante = CriarDetalhe(this, "Acompanhante", dtsAcompanhante);
-    dsCategoria = CriarDetalhe(this, "Categoria", dtsCategoria);
-    dsVigencia = CriarDetalhe(this, "Vigencia", dtsVigencia);
-    dsSituacao = CriarDetalhe(this, "Situacao", dtsSituacao);
+    dsUF = CriarDetalhe("UF", dtsUF, QStringLiteral("PessoaPasse_Id"));
+    dsTrecho = CriarDetalhe("Trecho", dtsTrecho, QStringLiteral("PessoaPasse_Id"));
+    dsAcompanhante = CriarDetalhe("Acompanhante", dtsAcompanhante, QStringLiteral("PessoaPasse_Id"));
+    dsCategoria = CriarDetalhe("Categoria", dtsCategoria, QStringLiteral("PessoaPasse_Id"));
+    dsVigencia = CriarDetalhe("Vigencia", dtsVigencia, QStringLiteral("PessoaPasse_Id"));
+    dsSituacao = CriarDetalhe("Situacao", dtsSituacao, QStringLiteral("PessoaPasse_Id"));
 
     const TSet<TKywwNavButtonStyle> detalhe = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh};
     // clang-format off

@@ -23,28 +23,15 @@ namespace {
 const TKyMetaFieldFlags kEditadoLoc = ffInsert | ffModify | ffHistory;
 const TKyMetaFieldFlags kExigidoLoc = kEditadoLoc | ffRequired;
 
-// A detail of the locality, following the master's Id through its Localidade_Id.
-TKyZDataSet* criarDetalheLocalidade(TFBaseAssDB* form, const char* nome, TKyDataSource*& fonte)
-{
-    auto* ds = new TKyZDataSet(form);
-    ds->setObjectName(QLatin1String("ds") + QLatin1String(nome));
-    ds->setMasterSource(form->dtsMestre);
-    ds->setMasterFields(QStringLiteral("Id"));
-    ds->setDetailFields(QStringLiteral("Localidade_Id"));
-    fonte = new TKyDataSource(ds, form);
-    fonte->setObjectName(QLatin1String("dts") + QLatin1String(nome));
-    return ds;
-}
-
 } // namespace
 
 TFLocalidade::TFLocalidade(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
 {
     setObjectName(QStringLiteral("FLocalidade"));
     setWindowTitle(QStringLiteral("Cidades"));
-    dsCEP = criarDetalheLocalidade(this, "CEP", dtsCEP);
-    dsNomes = criarDetalheLocalidade(this, "Nomes", dtsNomes);
-    dsFaixaCEP = criarDetalheLocalidade(this, "FaixaCEP", dtsFaixaCEP);
+    dsCEP = CriarDetalhe("CEP", dtsCEP, QStringLiteral("Localidade_Id"));
+    dsNomes = CriarDetalhe("Nomes", dtsNomes, QStringLiteral("Localidade_Id"));
+    dsFaixaCEP = CriarDetalhe("FaixaCEP", dtsFaixaCEP, QStringLiteral("Localidade_Id"));
 
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal", .Subtitle = "Cadastro e manutenção de cidades.",

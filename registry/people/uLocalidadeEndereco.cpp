@@ -166,19 +166,6 @@ void buscarLogradouro(TKyZDataSet& ds)
     ds.ForceValue(QStringLiteral("Logradouro_Nome"), dados.Nome);
 }
 
-// A detail dataset of the form following the master's Id.
-TKyZDataSet* criarDetalhe(TFBaseAssDB* form, const char* nome, TKyDataSource*& fonte, const QString& campoMestre)
-{
-    auto* ds = new TKyZDataSet(form);
-    ds->setObjectName(QLatin1String("ds") + QLatin1String(nome));
-    ds->setMasterSource(form->dtsMestre);
-    ds->setMasterFields(QStringLiteral("Id"));
-    ds->setDetailFields(campoMestre);
-    fonte = new TKyDataSource(ds, form);
-    fonte->setObjectName(QLatin1String("dts") + QLatin1String(nome));
-    return ds;
-}
-
 // The top of a detail page: the master's two names, read-only, then the navigator and the grid.
 struct TNomesDetalhe {
     const char* Localidade;
@@ -328,8 +315,8 @@ TFLocalidadeBairro::TFLocalidadeBairro(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
 {
     setObjectName(QStringLiteral("FLocalidadeBairro"));
     setWindowTitle(QStringLiteral("Bairros"));
-    dsNomes = el::criarDetalhe(this, "Nomes", dtsNomes, QStringLiteral("LocalidadeBairro_Id"));
-    dsCEP = el::criarDetalhe(this, "CEP", dtsCEP, QStringLiteral("LocalidadeBairro_Id"));
+    dsNomes = CriarDetalhe("Nomes", dtsNomes, QStringLiteral("LocalidadeBairro_Id"));
+    dsCEP = CriarDetalhe("CEP", dtsCEP, QStringLiteral("LocalidadeBairro_Id"));
 
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal", .Subtitle = "Cadastro de bairro por localidade.",
@@ -499,8 +486,8 @@ TFLocalidadeLogradouro::TFLocalidadeLogradouro(QWidget* AOwner) : TFBaseAssDBMap
 {
     setObjectName(QStringLiteral("FLocalidadeLogradouro"));
     setWindowTitle(QStringLiteral("Logradouros"));
-    dsNomes = el::criarDetalhe(this, "Nomes", dtsNomes, QStringLiteral("LocalidadeLogradouro_Id"));
-    dsSeccao = el::criarDetalhe(this, "Seccao", dtsSeccao, QStringLiteral("LocalidadeLogradouro_Id"));
+    dsNomes = CriarDetalhe("Nomes", dtsNomes, QStringLiteral("LocalidadeLogradouro_Id"));
+    dsSeccao = CriarDetalhe("Seccao", dtsSeccao, QStringLiteral("LocalidadeLogradouro_Id"));
 
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal", .Subtitle = "Cadastro de logradouro por localidade.",

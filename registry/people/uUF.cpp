@@ -92,13 +92,7 @@ TFUF::TFUF(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
 
     auto detalhe = [this](const char* nome, TKyZDataSet*& ds, TKyDataSource*& dts) {
-        ds = new TKyZDataSet(this);
-        ds->setObjectName(QLatin1String("ds") + QLatin1String(nome));
-        dts = new TKyDataSource(ds, this);
-        dts->setObjectName(QLatin1String("dts") + QLatin1String(nome));
-        ds->setMasterSource(dtsMestre);
-        ds->setMasterFields(QStringLiteral("Id"));
-        ds->setDetailFields(QStringLiteral("UF_Id"));
+        ds = CriarDetalhe(nome, dts, QStringLiteral("UF_Id"));
     };
     detalhe("CEP", dsCEP, dtsCEP);
     detalhe("LojaTEF", dsLojaTEF, dtsLojaTEF);

@@ -125,6 +125,20 @@ TFBaseAssDB::~TFBaseAssDB()
     dsMestre->AfterDelete = nullptr;
 }
 
+TKyZDataSet* TFBaseAssDB::CriarDetalhe(const char* Nome, TKyDataSource*& Fonte, const QString& CampoDetalhe)
+{
+    auto* ds = new TKyZDataSet(this);
+    ds->setObjectName(QLatin1String("ds") + QLatin1String(Nome));
+    ds->setConnection(dsMestre->Connection());
+    ds->setIdField(QStringLiteral("Id"));
+    ds->setMasterSource(dtsMestre);
+    ds->setMasterFields(QStringLiteral("Id"));
+    ds->setDetailFields(CampoDetalhe);
+    Fonte = new TKyDataSource(ds, this);
+    Fonte->setObjectName(QLatin1String("dts") + QLatin1String(Nome));
+    return ds;
+}
+
 void TFBaseAssDB::AdicionarAbridoresMenu(std::initializer_list<TAbridorMenu> Itens)
 {
     popMestre->insertSeparator(mniSepAjuda);

@@ -95,6 +95,9 @@ public:
 
     // What ClassExibir does on this form.
     void Exibir(const QString& Filtro);
+    // A dataset of the rows hanging from the current master row (through the master's Id into
+    // CampoDetalhe), named "ds" + Nome on the master's connection, with its source "dts" + Nome.
+    TKyZDataSet* CriarDetalhe(const char* Nome, TKyDataSource*& Fonte, const QString& CampoDetalhe);
     // Puts the commands that open other screens (each offered while its opener is registered) into
     // popMestre before its help item, after a separator of their own.
     void AdicionarAbridoresMenu(std::initializer_list<TAbridorMenu> Itens);
