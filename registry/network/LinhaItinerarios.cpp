@@ -387,19 +387,17 @@ int AdicionarKmPiso(SqlConnection& Conexao, int Linha_Id, int PisoPoderConcedent
 
 Currency ValorReajustado(Currency Valor, Currency Reajuste)
 {
-    // v/10^4 * r/10^4 / 100 in ten-thousandths is v*r / 10^6.
-    const __int128 produto = __int128(Valor.raw()) * __int128(Reajuste.raw());
+    // In ten-thousandths, V + V*R/100 is v * (10^6 + r) / 10^6, rounded as a whole.
     const __int128 divisor = 1000000;
+    const __int128 produto = __int128(Valor.raw()) * (divisor + __int128(Reajuste.raw()));
     __int128 q = produto / divisor;
     __int128 resto = produto % divisor;
-    if (resto < 0) {
+    const bool negativo = resto < 0;
+    if (negativo)
         resto = -resto;
-        if (2 * resto > divisor || (2 * resto == divisor && q % 2 != 0))
-            --q;
-    } else if (2 * resto > divisor || (2 * resto == divisor && q % 2 != 0)) {
-        ++q;
-    }
-    return Valor + Currency::fromRaw(std::int64_t(q));
+    if (2 * resto > divisor || (2 * resto == divisor && q % 2 != 0))
+        q += negativo ? -1 : 1;
+    return Currency::fromRaw(std::int64_t(q));
 }
 
 int CopiarAdicionais(SqlConnection& Conexao, int Linha_Id, int VigenciaOrigem_Id, int VigenciaDestino_Id,
@@ -418,9 +416,10 @@ int CopiarAdicionais(SqlConnection& Conexao, int Linha_Id, int VigenciaOrigem_Id
     const QString doTipo = TipoAdicionalTarifa_Id != 0
                                ? QStringLiteral(" AND AdicionalTarifa.TipoAdicionalTarifa_Id = :Tipo_Id")
                                : QString();
-    auto origem = KyOpenQuery(Conexao, SelecaoLinha + doTipo + QStringLiteral(" ORDER BY AdicionalTarifa.Id"),
-                              {{"Linha_Id", Linha_Id}, {"Vigencia_Id", VigenciaOrigem_Id},
-                               {"Tipo_Id", TipoAdicionalTarifa_Id}});
+    SqlBinds binds{{"Linha_Id", Linha_Id}, {"Vigencia_Id", VigenciaOrigem_Id}};
+    if (TipoAdicionalTarifa_Id != 0)
+        binds.push_back({"Tipo_Id", TipoAdicionalTarifa_Id});
+    auto origem = KyOpenQuery(Conexao, SelecaoLinha + doTipo + QStringLiteral(" ORDER BY AdicionalTarifa.Id"), binds);
     if (origem->IsEmpty())
         throw Exception(QStringLiteral("Nenhum registro encontrado."));
     if (ConfirmarSenha && !ConfirmarSenha())

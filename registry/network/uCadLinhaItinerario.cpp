@@ -307,6 +307,7 @@ void TFCadLinha::prepararItinerarios()
         ds->setConnection(dsMestre->Connection());
         ds->setIdField(QStringLiteral("Id"));
         ds->setRefreshType(rtAll);
+        ds->Params().Add(QStringLiteral("ItinerarioLinha_Id"));
         ds->BeforeOpen = [this, ds](DataSet&) {
             ds->ParamByName("ItinerarioLinha_Id")
                 .setValue(dsItinerario->Active() && !dsItinerario->IsEmpty() ? dsItinerario->FieldByName("Id").Value()

@@ -177,6 +177,7 @@ void TFCadRota::Preparar()
             {.FieldName = "TempoDesvioSaida", .Origin = "ComplementoRota.TempoDesvioSaida", .DataType = ftInteger,
              .Flags = parada},
         });
+    dsComplemento->Params().Add(QStringLiteral("Rota_Id"));
     dsComplemento->BeforeOpen = [this](DataSet&) {
         dsComplemento->ParamByName("Rota_Id").setValue(dsMestre->IsEmpty() ? Variant()
                                                                            : dsMestre->FieldByName("Id").Value());
