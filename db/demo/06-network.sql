@@ -204,3 +204,17 @@ SET @linha_demo = (SELECT Id FROM qbx.Linha WHERE Codigo = '00100');
 CALL qbx.Proc_AtualizarLinhaKmTempo(NULL, @linha_demo);
 SET @linha_estadual = (SELECT Id FROM qbx.Linha WHERE Codigo = '00200');
 CALL qbx.Proc_AtualizarLinhaKmTempo(NULL, @linha_estadual);
+
+-- "Operacional › Rotas" and "Operacional › Linhas" with the rights to change prefixes, seats and
+-- axles and to delete an itinerary's manual fares, for the demo profile and, once the program has
+-- created it, for the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnicdTrafego' AS ObjName UNION ALL SELECT 'mnicdRotas' UNION ALL SELECT 'mnicdLinhas'
+            UNION ALL SELECT 'actPermitirAlterarPrefixo' UNION ALL SELECT 'actPermitirAlterarQtdPoltrona'
+            UNION ALL SELECT 'actPermitirAlterarQtdEixo'
+            UNION ALL SELECT 'actPermiteExcluirTarifaManualItinerarioLinha') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
