@@ -111,7 +111,7 @@ TFTrechoRotaDlg::TFTrechoRotaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
             if (!GetBusca().ComplementoRota(c, Rota_Id()))
                 return;
             (inicial ? FCompRotaInicial : FCompRotaFinal) = c;
-            redesenhar();
+            redesenhar(inicial ? edtSeccInicial_Codigo : edtSeccFinal_Codigo);
         };
     };
     linhaCodigo(SSeccInicial, "edtSeccInicial", edtSeccInicial_Codigo, edtSeccInicial_Nome, true);
@@ -267,7 +267,7 @@ void TFTrechoRotaDlg::ValidarCodigo(bool Inicial)
         }
         escolhido.Seccionamento.Codigo = codigo;
     }
-    redesenhar();
+    redesenhar(edit);
 }
 
 void TFTrechoRotaDlg::DefinirParada(bool Inicial)
@@ -279,17 +279,21 @@ void TFTrechoRotaDlg::DefinirParada(bool Inicial)
     escolhido.Seccionamento.Id = qryCompRota->FieldByName("Secc_Id").AsInteger();
     escolhido.Seccionamento.Codigo = qryCompRota->FieldByName("Secc_Codigo").AsString();
     escolhido.Seccionamento.Nome = qryCompRota->FieldByName("Secc_Nome").AsString();
-    redesenhar();
+    redesenhar(Inicial ? edtSeccInicial_Codigo : edtSeccFinal_Codigo);
 }
 
-void TFTrechoRotaDlg::redesenhar()
+void TFTrechoRotaDlg::redesenhar(TKyComboEdit* Origem)
 {
-    edtSeccInicial_Codigo->setText(FCompRotaInicial.Seccionamento.Codigo);
-    edtSeccInicial_Nome->setText(FCompRotaInicial.Id != 0 ? FCompRotaInicial.Seccionamento.Nome : QString());
-    edtSeccFinal_Codigo->setText(FCompRotaFinal.Seccionamento.Codigo);
-    edtSeccFinal_Nome->setText(FCompRotaFinal.Id != 0 ? FCompRotaFinal.Seccionamento.Nome : QString());
-    edtSeccInicial_Codigo->setValidated(true);
-    edtSeccFinal_Codigo->setValidated(true);
+    // A code typed in the other edit and not validated yet is the user's, not the chosen stop's.
+    const auto desenhar = [Origem](TKyComboEdit* codigo, TKyEdit* nome, const TComplementoRota& parada) {
+        if (Origem && codigo != Origem && !codigo->Validated())
+            return;
+        codigo->setText(parada.Seccionamento.Codigo);
+        nome->setText(parada.Id != 0 ? parada.Seccionamento.Nome : QString());
+        codigo->setValidated(true);
+    };
+    desenhar(edtSeccInicial_Codigo, edtSeccInicial_Nome, FCompRotaInicial);
+    desenhar(edtSeccFinal_Codigo, edtSeccFinal_Nome, FCompRotaFinal);
 }
 
 void TFTrechoRotaDlg::atualizarBotaoPadrao()

@@ -65,7 +65,8 @@ public:
     int Rota_Id() const;
 
 private:
-    void redesenhar();
+    // Both stops into their edits (Origem: the edit whose stop changed; nullptr: both anew).
+    void redesenhar(TKyComboEdit* Origem = nullptr);
     void atualizarBotaoPadrao();
 };
 
