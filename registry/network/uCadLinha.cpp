@@ -19,6 +19,7 @@
 #include "uCadRota.h"
 #include "uEvento.h"
 #include "uLayoutPagina.h"
+#include "uRedeFormularios.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -28,12 +29,6 @@ namespace {
 const QString SAutoridadeBPe = QStringLiteral("AGEMS");
 const QString SSenhaNaoConfere =
     QStringLiteral("A senha digitada nao confere com o Usuário Logado!Alteração não permitida");
-
-bool Permitido(const char* acao)
-{
-    const QAction* a = DM ? DM->ActionList.Action(QString::fromLatin1(acao)) : nullptr;
-    return a && a->isEnabled();
-}
 
 bool tipoSemEstaduais(const QString& tipo)
 {
@@ -390,13 +385,10 @@ void TFCadLinha::HabilitarPaginas()
 void TFCadLinha::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
     FPaginaDeixada = Assistente->activePage();
-    if (FPaginaDeixada == pagLinhaRota && ToPage != pagLinhaRota) {
-        try {
-            VerificarSalvarLinhaRota();
-        } catch (const EAbort&) {
-            ToPage = nullptr;
-            return;
-        }
+    if (FPaginaDeixada == pagLinhaRota && ToPage != pagLinhaRota
+        && !SeguirSemCancelar([this] { VerificarSalvarLinhaRota(); })) {
+        ToPage = nullptr;
+        return;
     }
     TFBaseAssDBMap::AssistenteActivePageChanging(ToPage);
     if (ToPage == pagLinhaRota)
@@ -410,6 +402,13 @@ void TFCadLinha::AssistenteActivePageChanging(WizardPage*& ToPage)
 void TFCadLinha::AssistenteActivePageChanged()
 {
     TFBaseAssDBMap::AssistenteActivePageChanged();
+}
+
+void TFCadLinha::FormCloseQuery(bool& CanClose)
+{
+    TFBaseAssDBMap::FormCloseQuery(CanClose);
+    if (CanClose)
+        CanClose = SeguirSemCancelar([this] { VerificarSalvarLinhaRota(); });
 }
 
 void TFCadLinha::edtEmpresa_CodigoButtonClick()
@@ -519,9 +518,9 @@ void TFCadLinha::prepararPrefixo()
         grdPrefixo->SetButtonStyle(QStringLiteral("TipoVeiculo_Id"), cbsEllipsis);
         pPrefixoAnt = dsPrefixo->IsEmpty() ? QString() : dsPrefixo->FieldByName("Prefixo").AsString();
         pPrefixoANTTAnt = dsPrefixo->IsEmpty() ? QString() : dsPrefixo->FieldByName("PrefixoANTT").AsString();
-        dsPrefixo->FieldByName("QuantidadePoltrona").setReadOnly(!Permitido("actPermitirAlterarQtdPoltrona"));
-        dsPrefixo->FieldByName("QuantidadeEixo").setReadOnly(!Permitido("actPermitirAlterarQtdEixo"));
-        const bool prefixo = Permitido("actPermitirAlterarPrefixo");
+        dsPrefixo->FieldByName("QuantidadePoltrona").setReadOnly(!PermitidoRede("actPermitirAlterarQtdPoltrona"));
+        dsPrefixo->FieldByName("QuantidadeEixo").setReadOnly(!PermitidoRede("actPermitirAlterarQtdEixo"));
+        const bool prefixo = PermitidoRede("actPermitirAlterarPrefixo");
         dsPrefixo->FieldByName("Prefixo").setReadOnly(!prefixo);
         dsPrefixo->FieldByName("PrefixoANTT").setReadOnly(!prefixo);
     };

@@ -30,6 +30,8 @@ public:
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
     void AssistenteActivePageChanged() override;
     void dtsMestreStateChange() override;
+    // The base's save question, then the one of an unsaved stretch list (Cancel keeps the form).
+    void FormCloseQuery(bool& CanClose) override;
 
     // The current line's id (0 without one).
     int Linha_Id() const;

@@ -22,6 +22,7 @@
 #include "uEvento.h"
 #include "uGerarAdicionaisLinhaDlg.h"
 #include "uLinhaSelecaoDlg.h"
+#include "uRedeFormularios.h"
 #include "uLayoutPagina.h"
 #include "uTrechoRotaDlg.h"
 
@@ -32,17 +33,11 @@
 
 namespace {
 
-bool PermitidoItinerario(const char* acao)
-{
-    const QAction* a = DM ? DM->ActionList.Action(QString::fromLatin1(acao)) : nullptr;
-    return a && a->isEnabled();
-}
-
 TKywwNavButton* botao(TFBase* form, const char* navegador, const char* nome, const char* texto,
                       QStyle::StandardPixmap figura)
 {
-    auto* nav = form->findChild<TKywwDBNavigator*>(QString::fromLatin1(navegador));
-    return nav->AddButton(QString::fromLatin1(nome), QString::fromUtf8(texto), form->style()->standardIcon(figura));
+    return BotaoNavegador(form, form->findChild<TKywwDBNavigator*>(QString::fromLatin1(navegador)), nome, texto,
+                          figura);
 }
 
 const char* const CamposLinhaRota[] = {"Id", "Linha_Id", "Rota_Id", "Rota_Descricao", "CompRotaInicial_Id",
@@ -646,18 +641,7 @@ void TFCadLinha::SalvarLinhaRota()
 
 void TFCadLinha::VerificarSalvarLinhaRota()
 {
-    if (!LinhaRotaAlterada())
-        return;
-    switch (MessageDlgDef(QStringLiteral("Deseja salvar as alterações?"), mtConfirmation, {mbYes, mbNo, mbCancel},
-                          mbYes)) {
-    case mrYes:
-        SalvarLinhaRota();
-        break;
-    case mrNo:
-        break;
-    default:
-        throw EAbort();
-    }
+    VerificarSalvarCopia(LinhaRotaAlterada(), [this] { SalvarLinhaRota(); });
 }
 
 void TFCadLinha::ExibirTrechoLinhaRota()
@@ -739,7 +723,7 @@ void TFCadLinha::AlterarItinerarios()
 
 void TFCadLinha::ExcluirTarifaManual(int ItinerarioLinha_Id)
 {
-    if (!PermitidoItinerario("actPermiteExcluirTarifaManualItinerarioLinha"))
+    if (!PermitidoRede("actPermiteExcluirTarifaManualItinerarioLinha"))
         return;
     if (KyScalar(*dsMestre->Connection(),
                  QStringLiteral("SELECT EXISTS(SELECT 1 FROM TarifaManual WHERE ItinerarioLinha_Id = :ItinerarioLinha_Id)"),
@@ -773,7 +757,7 @@ void TFCadLinha::LimparItinerarios()
         progresso.Close();
         setAtualizandoItinerario(false);
     });
-    const bool permitido = PermitidoItinerario("actPermiteExcluirTarifaManualItinerarioLinha");
+    const bool permitido = PermitidoRede("actPermiteExcluirTarifaManualItinerarioLinha");
     try {
         LimparItinerariosSemPiso(
             *dsMestre->Connection(), Linha_Id(),

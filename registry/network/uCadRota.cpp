@@ -17,6 +17,7 @@
 #include "uConsKmTempo.h"
 #include "uEvento.h"
 #include "uLayoutPagina.h"
+#include "uRedeFormularios.h"
 
 #include <QAction>
 #include <QMenu>
@@ -29,12 +30,6 @@ const char* const CamposParada[] = {"Seccionamento_Id", "Seccionamento_Codigo", 
                                     "TempoPercurso",    "TempoDesvioChegada",   "TempoDesvioSaida"};
 const char* const CamposKm[] = {"KmPercurso", "KmDesvioChegada", "KmDesvioSaida"};
 const char* const CamposTempo[] = {"TempoPercurso", "TempoDesvioChegada", "TempoDesvioSaida"};
-
-TKywwNavButton* botao(TFBase* form, TKywwDBNavigator* nav, const char* nome, const char* texto,
-                      QStyle::StandardPixmap figura)
-{
-    return nav->AddButton(QString::fromLatin1(nome), QString::fromUtf8(texto), form->style()->standardIcon(figura));
-}
 
 } // namespace
 
@@ -83,17 +78,17 @@ TFCadRota::TFCadRota(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     navComplementoNovo = navComplemento->Button(nbsInsert);
     navComplementoExcluir = navComplemento->Button(nbsDelete);
     navComplementoAlterar = navComplemento->Button(nbsEdit);
-    navComplementoSalvar = botao(this, navComplemento, "navComplementoSalvar", "Salvar", QStyle::SP_DialogSaveButton);
+    navComplementoSalvar = BotaoNavegador(this, navComplemento, "navComplementoSalvar", "Salvar", QStyle::SP_DialogSaveButton);
     navComplementoCancelar =
-        botao(this, navComplemento, "navComplementoCancelar", "Cancelar", QStyle::SP_DialogCancelButton);
+        BotaoNavegador(this, navComplemento, "navComplementoCancelar", "Cancelar", QStyle::SP_DialogCancelButton);
     navComplementoAtualizar =
-        botao(this, navComplemento, "navComplementoAtualizar", "Atualizar", QStyle::SP_BrowserReload);
+        BotaoNavegador(this, navComplemento, "navComplementoAtualizar", "Atualizar", QStyle::SP_BrowserReload);
     navComplementoAjustar =
-        botao(this, navComplemento, "navComplementoAjustar", "Ajustar percurso", QStyle::SP_FileDialogDetailedView);
+        BotaoNavegador(this, navComplemento, "navComplementoAjustar", "Ajustar percurso", QStyle::SP_FileDialogDetailedView);
     navComplementoKmTempo =
-        botao(this, navComplemento, "navComplementoKmTempo", "Km e tempo", QStyle::SP_FileDialogInfoView);
+        BotaoNavegador(this, navComplemento, "navComplementoKmTempo", "Km e tempo", QStyle::SP_FileDialogInfoView);
     navComplementoVerificar =
-        botao(this, navComplemento, "navComplementoVerificar", "Verificar", QStyle::SP_DialogApplyButton);
+        BotaoNavegador(this, navComplemento, "navComplementoVerificar", "Verificar", QStyle::SP_DialogApplyButton);
     navComplementoSalvar->OnClick = [this](QObject*) { SalvarComplemento(); };
     navComplementoCancelar->OnClick = [this](QObject*) { navComplementoCancelarClick(); };
     navComplementoAtualizar->OnClick = [this](QObject*) { navComplementoAtualizarClick(); };
@@ -364,18 +359,7 @@ void TFCadRota::SalvarComplemento()
 
 void TFCadRota::VerificarSalvarComplemento()
 {
-    if (!ComplementoAlterado() && !cdsComplemento->Modified())
-        return;
-    switch (MessageDlgDef(QStringLiteral("Deseja salvar as alterações?"), mtConfirmation, {mbYes, mbNo, mbCancel},
-                          mbYes)) {
-    case mrYes:
-        SalvarComplemento();
-        break;
-    case mrNo:
-        break;
-    default:
-        throw EAbort();
-    }
+    VerificarSalvarCopia(ComplementoAlterado() || cdsComplemento->Modified(), [this] { SalvarComplemento(); });
 }
 
 void TFCadRota::VerificarComplemento()
@@ -464,13 +448,10 @@ void TFCadRota::navMestreLocalizarClick()
 void TFCadRota::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
     FPaginaDeixada = Assistente->activePage();
-    if (FPaginaDeixada == pagSeccionamentos && ToPage != pagSeccionamentos) {
-        try {
-            VerificarSalvarComplemento();
-        } catch (const EAbort&) {
-            ToPage = nullptr;
-            return;
-        }
+    if (FPaginaDeixada == pagSeccionamentos && ToPage != pagSeccionamentos
+        && !SeguirSemCancelar([this] { VerificarSalvarComplemento(); })) {
+        ToPage = nullptr;
+        return;
     }
     TFBaseAssDBMap::AssistenteActivePageChanging(ToPage);
 }
@@ -493,13 +474,8 @@ void TFCadRota::AssistenteActivePageChanged()
 void TFCadRota::FormCloseQuery(bool& CanClose)
 {
     TFBaseAssDBMap::FormCloseQuery(CanClose);
-    if (!CanClose)
-        return;
-    try {
-        VerificarSalvarComplemento();
-    } catch (const EAbort&) {
-        CanClose = false;
-    }
+    if (CanClose)
+        CanClose = SeguirSemCancelar([this] { VerificarSalvarComplemento(); });
 }
 
 TFCadRota* ExibirCadRota()

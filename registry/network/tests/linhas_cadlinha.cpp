@@ -294,11 +294,28 @@ TEST_F(CadLinha, TrechosDaLinha)
                                     " ON T.Id = K.ItinerarioLinhaRota_Id WHERE T.Linha_Id = 9401")),
               14);
 
-    // Deleting the first of the two stretches deletes both; leaving the page asks first.
-    form->cdsLinhaRota->First();
+    // A third stretch (C, back from 9406 to 9405): deleting the middle one takes the later one too,
+    // and only after the question.
+    TKyClientDataSet* lista = form->cdsLinhaRota;
+    lista->Append();
+    for (const auto& [campo, valor] : {std::pair{"Linha_Id", 9401}, {"Rota_Id", 9403}, {"CompRotaInicial_Id", 9431},
+                                       {"CompRotaFinal_Id", 9432}})
+        lista->FieldByName(campo).setAsInteger(valor);
+    lista->Post();
+    lista->setRecNo(2);
+    m.respostas = {mrNo};
+    form->ExcluirLinhaRota();
+    EXPECT_EQ(lista->RecordCount(), 3);
+    lista->setRecNo(2);
     m.respostas = {mrYes};
     form->ExcluirLinhaRota();
-    EXPECT_EQ(form->cdsLinhaRota->RecordCount(), 0);
+    EXPECT_EQ(lista->RecordCount(), 1);
+    EXPECT_EQ(lista->FieldByName("Rota_Id").AsInteger(), kRotaA);
+    lista->First();
+    m.respostas = {mrYes};
+    form->ExcluirLinhaRota();
+    EXPECT_EQ(lista->RecordCount(), 0);
+    // Leaving the page asks first.
     m.respostas = {mrCancel};
     form->Assistente->setActivePage(form->pagVia);
     EXPECT_EQ(form->Assistente->activePage(), form->pagLinhaRota);
