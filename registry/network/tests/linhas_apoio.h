@@ -8,6 +8,7 @@
 
 #include "DataModule.h"
 #include "Exception.h"
+#include "KyDmTeste.h"
 #include "KyFormTest.h"
 #include "KyGuiTest.h"
 #include "KyQuery.h"
@@ -25,24 +26,9 @@
 
 namespace linhas {
 
-inline TDM*& DmCriado()
-{
-    static TDM* criado = nullptr;
-    return criado;
-}
-
 inline TDM& Dm()
 {
-    if (!DM)
-        DmCriado() = new TDM;
-    SqlConnectionParams p = KyTestDb::instance().params();
-    p.characterSet = QStringLiteral("utf8mb4");
-    for (TKyZConnection* c : {&DM->Connection, &DM->ConnectionLeitura})
-        if (!c->Connected()) {
-            c->setParams(p);
-            c->Connect();
-        }
-    return *DM;
+    return kyforms::DmDeTeste();
 }
 
 inline SqlConnection& C()
@@ -126,11 +112,7 @@ inline void ResponderEntradas(QStringList textos, QStringList* titulos)
 
 class Rede : public ::testing::Test {
 protected:
-    static void TearDownTestSuite()
-    {
-        delete DmCriado();
-        DmCriado() = nullptr;
-    }
+    static void TearDownTestSuite() { kyforms::LiberarDmDeTeste(); }
 
     void SetUp() override
     {
