@@ -7,6 +7,7 @@
 #include "KySysUtils.h"
 #include "Principal.h"
 #include "uAtivacaoClienteWeb.h"
+#include "uCadLinha.h"
 #include "uCadPessoa.h"
 #include "uCadastrosAdministracao.h"
 #include "uCadPessoaPasse.h"
@@ -56,6 +57,8 @@ void registrarServicos()
     RegistrarNegativacaoAntifraude();
     RegistrarPessoaPasse();
     RegistrarAtivacaoClienteWeb();
+    // The network registry: routes and lines.
+    RegistrarRotasLinhas();
     // Fares and sales engines.
     RegistrarServicosMotoresVenda();
 }

@@ -71,5 +71,150 @@ WHERE l.Codigo = '00100'
   AND NOT EXISTS (SELECT 1 FROM qbx.LinhaVia v WHERE v.Linha_Id = l.Id AND v.Seccionamento_Id = s.Id)
 ORDER BY s.Codigo;
 
+-- What the line registry shows of the demo line: its master fields, a prefix for each of its two
+-- vehicle types under the federal regulator, the floor types and fare validities of that regulator,
+-- every origin-destination pair of its stops as an itinerary with its asphalt kilometres, and a
+-- boarding-fee add-on on the pairs that leave Ponta Grossa.
+UPDATE qbx.Linha SET Situacao = 'Normal' WHERE Codigo = '00100' AND Situacao = 'Ativa';
+UPDATE qbx.Linha SET Sentido = 'Sul', AproveitamentoSimultaneo = 'Nenhum'
+ WHERE Codigo = '00100' AND Sentido IS NULL;
+
+INSERT INTO qbx.TipoVeiculo (CategoriaZVD, Descricao_Empresa, Descricao_Reduzida)
+SELECT v.Categoria, v.Descricao, v.Reduzida
+FROM (SELECT '03' AS Categoria, 'EXECUTIVO' AS Descricao, 'EXEC' AS Reduzida
+      UNION ALL SELECT '05', 'LEITO', 'LEITO') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoVeiculo t WHERE t.CategoriaZVD = v.Categoria);
+
+INSERT INTO qbx.VeiculoPoderConcedente (PoderConcedente_Id, TipoVeiculo_Id)
+SELECT p.Id, t.Id
+FROM qbx.PoderConcedente p
+JOIN qbx.TipoVeiculo t ON t.CategoriaZVD IN ('03', '05')
+WHERE p.Descricao = 'AGÊNCIA NACIONAL DE TRANSPORTES TERRESTRES'
+  AND NOT EXISTS (SELECT 1 FROM qbx.VeiculoPoderConcedente v WHERE v.PoderConcedente_Id = p.Id AND v.TipoVeiculo_Id = t.Id)
+ORDER BY t.CategoriaZVD;
+
+INSERT INTO qbx.PrefixoLinha (Linha_Id, VeiculoPoderConcedente_Id, Prefixo, PrefixoANTT, DataHoraPrefixoANTT,
+                              QuantidadePoltrona, QuantidadeEixo, Ativo)
+SELECT l.Id, v.Id, CONCAT('PR-100-', t.CategoriaZVD), CONCAT('12-0100-', t.CategoriaZVD), '2025-03-10 09:30:00',
+       IF(t.CategoriaZVD = '05', 12, 34), 3, 1
+FROM qbx.Linha l
+JOIN qbx.VeiculoPoderConcedente v ON v.PoderConcedente_Id = l.PoderConcedente_Id
+JOIN qbx.TipoVeiculo t ON t.Id = v.TipoVeiculo_Id AND t.CategoriaZVD IN ('03', '05')
+WHERE l.Codigo = '00100'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PrefixoLinha x WHERE x.Linha_Id = l.Id AND x.VeiculoPoderConcedente_Id = v.Id)
+ORDER BY t.CategoriaZVD;
+
+INSERT INTO qbx.TipoPiso (Descricao)
+SELECT v.Descricao
+FROM (SELECT 'ASFALTO' AS Descricao UNION ALL SELECT 'TERRA') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoPiso t WHERE t.Descricao = v.Descricao);
+
+INSERT INTO qbx.PisoPoderConcedente (PoderConcedente_Id, TipoPiso_Id)
+SELECT p.Id, t.Id
+FROM qbx.PoderConcedente p
+JOIN qbx.TipoPiso t ON t.Descricao IN ('ASFALTO', 'TERRA')
+WHERE p.Descricao = 'AGÊNCIA NACIONAL DE TRANSPORTES TERRESTRES'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PisoPoderConcedente x WHERE x.PoderConcedente_Id = p.Id AND x.TipoPiso_Id = t.Id)
+ORDER BY t.Id;
+
+INSERT INTO qbx.VigenciaTarifa (PoderConcedente_Id, VigenciaTarifaData)
+SELECT p.Id, v.Data
+FROM qbx.PoderConcedente p
+JOIN (SELECT DATE('2025-01-01') AS Data UNION ALL SELECT DATE('2026-01-01')) AS v
+WHERE p.Descricao = 'AGÊNCIA NACIONAL DE TRANSPORTES TERRESTRES'
+  AND NOT EXISTS (SELECT 1 FROM qbx.VigenciaTarifa x WHERE x.PoderConcedente_Id = p.Id AND x.VigenciaTarifaData = v.Data)
+ORDER BY v.Data;
+
+INSERT INTO qbx.TipoAdicionalTarifa (Descricao, Seguro)
+SELECT 'TAXA DE EMBARQUE', 0
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoAdicionalTarifa WHERE Descricao = 'TAXA DE EMBARQUE');
+
+-- The pairs in the line's order: by the origin's kilometre, then the destination's.
+INSERT INTO qbx.ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id, Position)
+SELECT l.Id, a.Seccionamento_Id, b.Seccionamento_Id, ROW_NUMBER() OVER (ORDER BY a.KmPercurso, b.KmPercurso)
+FROM qbx.Linha l
+JOIN qbx.Rota r ON r.Descricao = 'PONTA GROSSA - FLORIANÓPOLIS'
+JOIN qbx.ComplementoRota a ON a.Rota_Id = r.Id
+JOIN qbx.ComplementoRota b ON b.Rota_Id = r.Id AND b.KmPercurso > a.KmPercurso
+WHERE l.Codigo = '00100'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ItinerarioLinha i WHERE i.Linha_Id = l.Id);
+
+INSERT INTO qbx.KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km)
+SELECT i.Id, pp.Id, b.KmPercurso - a.KmPercurso
+FROM qbx.Linha l
+JOIN qbx.ItinerarioLinha i ON i.Linha_Id = l.Id
+JOIN qbx.Rota r ON r.Descricao = 'PONTA GROSSA - FLORIANÓPOLIS'
+JOIN qbx.ComplementoRota a ON a.Rota_Id = r.Id AND a.Seccionamento_Id = i.SeccionamentoInicial_Id
+JOIN qbx.ComplementoRota b ON b.Rota_Id = r.Id AND b.Seccionamento_Id = i.SeccionamentoFinal_Id
+JOIN qbx.PisoPoderConcedente pp ON pp.PoderConcedente_Id = l.PoderConcedente_Id
+JOIN qbx.TipoPiso tp ON tp.Id = pp.TipoPiso_Id AND tp.Descricao = 'ASFALTO'
+WHERE l.Codigo = '00100'
+  AND NOT EXISTS (SELECT 1 FROM qbx.KmPisoTrecho k WHERE k.ItinerarioLinha_Id = i.Id)
+ORDER BY i.Position;
+
+INSERT INTO qbx.AdicionalTarifa (VigenciaTarifa_Id, ItinerarioLinha_Id, TipoAdicionalTarifa_Id, Valor, Ida, Volta)
+SELECT v.Id, i.Id, t.Id, 4.5, 1, 0
+FROM qbx.Linha l
+JOIN qbx.ItinerarioLinha i ON i.Linha_Id = l.Id
+JOIN qbx.Seccionamento s ON s.Id = i.SeccionamentoInicial_Id AND s.Codigo = '0010'
+JOIN qbx.VigenciaTarifa v ON v.PoderConcedente_Id = l.PoderConcedente_Id AND v.VigenciaTarifaData = '2025-01-01'
+JOIN qbx.TipoAdicionalTarifa t ON t.Descricao = 'TAXA DE EMBARQUE'
+WHERE l.Codigo = '00100'
+  AND NOT EXISTS (SELECT 1 FROM qbx.AdicionalTarifa x WHERE x.ItinerarioLinha_Id = i.Id)
+ORDER BY i.Position;
+
+-- A state line of Paraná's authority, Ponta Grossa to Morretes by Curitiba in two stretches of the
+-- demo route, which the demo line overlaps.
+INSERT INTO qbx.PoderConcedente (Descricao, UF_Id)
+SELECT 'DEPARTAMENTO DE ESTRADAS DE RODAGEM DO PARANÁ', u.Id
+FROM qbx.UF u
+WHERE u.Sigla = 'PR'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PoderConcedente WHERE Descricao = 'DEPARTAMENTO DE ESTRADAS DE RODAGEM DO PARANÁ')
+LIMIT 1;
+
+INSERT INTO qbx.Linha (Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id, Tipo, PoderConcedente_Id, Situacao,
+                       Sentido, AproveitamentoSimultaneo)
+SELECT '00200', (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001'),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0010'), (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0012'),
+       'Rodoviário', (SELECT MIN(Id) FROM qbx.PoderConcedente WHERE Descricao = 'DEPARTAMENTO DE ESTRADAS DE RODAGEM DO PARANÁ'),
+       'Normal', 'Leste', 'Nenhum'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Linha WHERE Codigo = '00200');
+
+INSERT INTO qbx.ItinerarioLinhaRota (Linha_Id, Rota_Id, ComplementoRotaInicial_Id, ComplementoRotaFinal_Id)
+SELECT l.Id, r.Id,
+       (SELECT c.Id FROM qbx.ComplementoRota c JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+         WHERE c.Rota_Id = r.Id AND s.Codigo = t.Inicial),
+       (SELECT c.Id FROM qbx.ComplementoRota c JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+         WHERE c.Rota_Id = r.Id AND s.Codigo = t.Final)
+FROM qbx.Linha l
+JOIN qbx.Rota r ON r.Descricao = 'PONTA GROSSA - FLORIANÓPOLIS'
+JOIN (SELECT 1 AS Ordem, '0010' AS Inicial, '0011' AS Final UNION ALL SELECT 2, '0011', '0012') AS t
+WHERE l.Codigo = '00200'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ItinerarioLinhaRota i WHERE i.Linha_Id = l.Id)
+ORDER BY t.Ordem;
+
+INSERT INTO qbx.EstaduaisLinha (Linha_Id, Linha_Id_Estadual)
+SELECT f.Id, e.Id
+FROM qbx.Linha f
+JOIN qbx.Linha e ON e.Codigo = '00200'
+WHERE f.Codigo = '00100'
+  AND NOT EXISTS (SELECT 1 FROM qbx.EstaduaisLinha x WHERE x.Linha_Id = f.Id AND x.Linha_Id_Estadual = e.Id);
+
 SET @linha_demo = (SELECT Id FROM qbx.Linha WHERE Codigo = '00100');
 CALL qbx.Proc_AtualizarLinhaKmTempo(NULL, @linha_demo);
+SET @linha_estadual = (SELECT Id FROM qbx.Linha WHERE Codigo = '00200');
+CALL qbx.Proc_AtualizarLinhaKmTempo(NULL, @linha_estadual);
+
+-- "Operacional › Rotas" and "Operacional › Linhas" with the rights to change prefixes, seats and
+-- axles and to delete an itinerary's manual fares, for the demo profile and, once the program has
+-- created it, for the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnicdTrafego' AS ObjName UNION ALL SELECT 'mnicdRotas' UNION ALL SELECT 'mnicdLinhas'
+            UNION ALL SELECT 'actPermitirAlterarPrefixo' UNION ALL SELECT 'actPermitirAlterarQtdPoltrona'
+            UNION ALL SELECT 'actPermitirAlterarQtdEixo'
+            UNION ALL SELECT 'actPermiteExcluirTarifaManualItinerarioLinha') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -347,3 +347,99 @@ CREATE TABLE IF NOT EXISTS qbx.LinhaVia (
     Seccionamento_Id INT NOT NULL,
     KEY IX_LinhaVia_Linha (Linha_Id)
 ) ENGINE=InnoDB;
+
+-- The line as its registry keeps it: direction, the state whose outgoing ICMS makes both ways cost
+-- the same, the company that ran it before, the simultaneous-use mode and the BP-e description.
+ALTER TABLE qbx.Linha
+    ADD COLUMN IF NOT EXISTS Sentido VARCHAR(10) NULL,
+    ADD COLUMN IF NOT EXISTS UF_Id_ICMS INT NULL,
+    ADD COLUMN IF NOT EXISTS EmpresaAnterior_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS AproveitamentoSimultaneo VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS BPeDescricao VARCHAR(250) NULL;
+
+-- A prefix per vehicle type of the line's authority, with its seats, axles, active flag and when
+-- the regulator's prefix was registered; one prefix per vehicle type and line.
+ALTER TABLE qbx.PrefixoLinha
+    ADD COLUMN IF NOT EXISTS DataHoraPrefixoANTT DATETIME NULL,
+    ADD COLUMN IF NOT EXISTS QuantidadePoltrona INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS QuantidadeEixo INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Ativo INT NOT NULL DEFAULT 1;
+
+-- A route names a section once.
+ALTER TABLE qbx.ComplementoRota
+    ADD UNIQUE KEY IF NOT EXISTS UK_ComplementoRota_Secao (Rota_Id, Seccionamento_Id);
+
+-- The fare kind ("Cheia" or "Líquida") of a line resource.
+ALTER TABLE qbx.LinhaRecurso
+    ADD COLUMN IF NOT EXISTS TipoTarifa VARCHAR(10) NOT NULL DEFAULT 'Cheia';
+
+-- A via names a section once per line.
+ALTER TABLE qbx.LinhaVia
+    ADD UNIQUE KEY IF NOT EXISTS UK_LinhaVia_Secao (Linha_Id, Seccionamento_Id);
+
+-- The sections of reference of a line's toll plazas.
+CREATE TABLE IF NOT EXISTS qbx.LinhaPracaPedagio (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Linha_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    UNIQUE KEY UK_LinhaPracaPedagio_Secao (Linha_Id, Seccionamento_Id)
+) ENGINE=InnoDB;
+
+-- The state lines an interstate line overlaps.
+CREATE TABLE IF NOT EXISTS qbx.EstaduaisLinha (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Linha_Id INT NOT NULL,
+    Linha_Id_Estadual INT NOT NULL,
+    UNIQUE KEY UK_EstaduaisLinha (Linha_Id, Linha_Id_Estadual)
+) ENGINE=InnoDB;
+
+-- A line's itineraries: the origin-destination pairs sold on it, in the order Position shows them.
+CREATE TABLE IF NOT EXISTS qbx.ItinerarioLinha (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Linha_Id INT NOT NULL,
+    SeccionamentoInicial_Id INT NOT NULL,
+    SeccionamentoFinal_Id INT NOT NULL,
+    Position DOUBLE NULL,
+    UNIQUE KEY UK_ItinerarioLinha_Par (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id),
+    KEY IX_ItinerarioLinha_Posicao (Linha_Id, Position)
+) ENGINE=InnoDB;
+
+-- The kilometres of an itinerary per floor type of the authority; a floor type counts once, as the
+-- fare adds the kilometres of every row.
+CREATE TABLE IF NOT EXISTS qbx.KmPisoTrecho (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ItinerarioLinha_Id INT NOT NULL,
+    PisoPoderConcedente_Id INT NOT NULL,
+    Km DECIMAL(12,1) NOT NULL DEFAULT 0,
+    UNIQUE KEY UK_KmPisoTrecho_Piso (ItinerarioLinha_Id, PisoPoderConcedente_Id),
+    CONSTRAINT FK_KmPisoTrecho_ItinerarioLinha FOREIGN KEY (ItinerarioLinha_Id) REFERENCES qbx.ItinerarioLinha (Id)
+) ENGINE=InnoDB;
+
+-- The fare add-ons of an itinerary in a fare validity, each way.
+CREATE TABLE IF NOT EXISTS qbx.AdicionalTarifa (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VigenciaTarifa_Id INT NOT NULL,
+    ItinerarioLinha_Id INT NOT NULL,
+    TipoAdicionalTarifa_Id INT NOT NULL,
+    Valor DECIMAL(14,4) NOT NULL DEFAULT 0,
+    Ida INT NOT NULL DEFAULT 1,
+    Volta INT NOT NULL DEFAULT 1,
+    KEY IX_AdicionalTarifa_Itinerario (ItinerarioLinha_Id, VigenciaTarifa_Id, TipoAdicionalTarifa_Id),
+    KEY IX_AdicionalTarifa_Vigencia (VigenciaTarifa_Id),
+    CONSTRAINT FK_AdicionalTarifa_ItinerarioLinha FOREIGN KEY (ItinerarioLinha_Id) REFERENCES qbx.ItinerarioLinha (Id)
+) ENGINE=InnoDB;
+
+-- The manual fares of an itinerary (their columns come with the manual fare table), and the
+-- insurance rows of an authority: an itinerary with manual fares is not deleted behind them, and
+-- an authority with insurance rows takes no insurance kind as a typed add-on.
+CREATE TABLE IF NOT EXISTS qbx.TarifaManual (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ItinerarioLinha_Id INT NOT NULL,
+    CONSTRAINT FK_TarifaManual_ItinerarioLinha FOREIGN KEY (ItinerarioLinha_Id) REFERENCES qbx.ItinerarioLinha (Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.SeguroPoderConcedente (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PoderConcedente_Id INT NOT NULL,
+    KEY IX_SeguroPoderConcedente_Poder (PoderConcedente_Id)
+) ENGINE=InnoDB;

@@ -7,6 +7,7 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "KyQuery.h"
+#include "KyDmTeste.h"
 #include "KyFormTest.h"
 #include "KyGuiTest.h"
 #include "KyTestDb.h"
@@ -29,33 +30,16 @@
 
 namespace lugares {
 
-// The data module that a suite had to make (none when another one was there already).
-inline TDM*& DmCriado()
-{
-    static TDM* criado = nullptr;
-    return criado;
-}
-
 // The data module the screens read, made when no suite left one, both connections connected.
 inline TDM& Dm()
 {
-    if (!DM)
-        DmCriado() = new TDM;
-    SqlConnectionParams p = KyTestDb::instance().params();
-    p.characterSet = QStringLiteral("utf8mb4");
-    for (TKyZConnection* c : {&DM->Connection, &DM->ConnectionLeitura})
-        if (!c->Connected()) {
-            c->setParams(p);
-            c->Connect();
-        }
-    return *DM;
+    return kyforms::DmDeTeste();
 }
 
 // Frees the data module the suite made, so that the next suite can make its own.
 inline void LiberarDm()
 {
-    delete DmCriado();
-    DmCriado() = nullptr;
+    kyforms::LiberarDmDeTeste();
 }
 
 // The right of the permission catalogue held (its action enabled and visible) or not.

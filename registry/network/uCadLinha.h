@@ -1,0 +1,149 @@
+#pragma once
+
+// Lines: the master with its company, authority, ends and ICMS state, its prefixes per vehicle
+// type (a change of prefix asks the user's password and is logged with the prefix row), the chain
+// of route stretches written as a whole with the regeneration of the line's kilometres and times,
+// its vias, state lines and itineraries with their kilometres per floor and fare add-ons.
+// The menu opens it empty; other screens open it on one line:
+//   TFBaseAssDB::ClassExibir<TFCadLinha>(QStringLiteral("Linha.Id = ") + QString::number(id));
+
+#include "uBaseAssDBMap.h"
+
+#include <memory>
+
+class TKyClientDataSet;
+class TKyDBEdit;
+class TKyDBComboEdit;
+class TKyDBGrid;
+class TKyGroupBox;
+class TKyZReadOnlyQuery;
+class QTabWidget;
+
+class TFCadLinha : public TFBaseAssDBMap {
+    Q_OBJECT
+public:
+    explicit TFCadLinha(QWidget* AOwner = nullptr);
+    ~TFCadLinha() override;
+
+    void Preparar() override;
+    void HabilitarPaginas() override;
+    void AssistenteActivePageChanging(WizardPage*& ToPage) override;
+    void AssistenteActivePageChanged() override;
+    void dtsMestreStateChange() override;
+    // The base's save question, then the one of an unsaved stretch list (Cancel keeps the form).
+    void FormCloseQuery(bool& CanClose) override;
+
+    // The current line's id (0 without one).
+    int Linha_Id() const;
+    int PoderConcedente_Id() const;
+
+    // ---- Master and prefixes.
+    WizardPage* pagPrefixo = nullptr;
+    TKyDBEdit* edtCodigo = nullptr;
+    TKyDBComboEdit* edtUF_ICMS_Sigla = nullptr;
+    TKyGroupBox* grpICMS = nullptr;
+    TKyGroupBox* grpSistemaMonitora = nullptr;
+    TKyZDataSet* dsPrefixo = nullptr;
+    TKyDataSource* dtsPrefixo = nullptr;
+    TKyDBGrid* grdPrefixo = nullptr;
+    QString pPrefixoAnt;
+    QString pPrefixoANTTAnt;
+
+    // Refuses a change of authority while the line has prefixes.
+    void VerificarAlterarPoderConcedente();
+
+    // ---- Route stretches.
+    WizardPage* pagLinhaRota = nullptr;
+    TKyZDataSet* dsLinhaRota = nullptr;
+    TKyClientDataSet* cdsLinhaRota = nullptr;
+    TKyDataSource* dtsLinhaRota = nullptr;
+    TKyDBGrid* grdLinhaRota = nullptr;
+    TKywwNavButton* navLinhaRotaNova = nullptr;
+    TKywwNavButton* navLinhaRotaExcluir = nullptr;
+    TKywwNavButton* navLinhaRotaSalvar = nullptr;
+    TKywwNavButton* navLinhaRotaCancelar = nullptr;
+    TKywwNavButton* navLinhaRotaAtualizar = nullptr;
+    TKywwNavButton* navLinhaRotaTrecho = nullptr;
+
+    void CarregarLinhaRota();
+    void LimparLinhaRota();
+    void NovaLinhaRota();
+    void ExcluirLinhaRota();
+    void SalvarLinhaRota();
+    // Yes saves, No goes on, Cancel raises the silent abort; only with unsaved changes.
+    void VerificarSalvarLinhaRota();
+    void ExibirTrechoLinhaRota();
+    bool LinhaRotaAlterada() const;
+
+    // ---- Vias and state lines.
+    WizardPage* pagVia = nullptr;
+    TKyZDataSet* dsVia = nullptr;
+    TKyDataSource* dtsVia = nullptr;
+    WizardPage* pagEstadual = nullptr;
+    TKyZDataSet* dsEstadual = nullptr;
+    TKyDataSource* dtsEstadual = nullptr;
+
+    // ---- Itineraries.
+    WizardPage* pagItinerario = nullptr;
+    TKyZDataSet* dsItinerario = nullptr;
+    TKyDataSource* dtsItinerario = nullptr;
+    TKyZDataSet* dsKmPiso = nullptr;
+    TKyDataSource* dtsKmPiso = nullptr;
+    TKyZDataSet* dsAdicional = nullptr;
+    TKyDataSource* dtsAdicional = nullptr;
+    TKyZReadOnlyQuery* qryVigenciaTarifa = nullptr;
+    TKyDBGrid* grdItinerario = nullptr;
+    TKyDBGrid* grdKmPiso = nullptr;
+    TKyDBGrid* grdAdicional = nullptr;
+    QTabWidget* tabDetalhes = nullptr;
+
+    bool AtualizandoItinerario() const { return FAtualizandoItinerario; }
+    // Back to False re-opens the details for the current itinerary.
+    void setAtualizandoItinerario(bool Valor);
+    // The missing-stretch check, then the itinerary chooser.
+    void AlterarItinerarios();
+    void LimparItinerarios();
+    void AdicionarKmPiso();
+    void CopiarAdicionais();
+    // The manual fares of the itinerary about to be deleted, when the user may and says so.
+    void ExcluirTarifaManual(int ItinerarioLinha_Id);
+
+protected:
+    void FormCreate() override;
+
+private:
+    void construirPaginasItinerario();
+    void prepararMestre();
+    void prepararPrefixo();
+    void prepararItinerarios();
+    void dtsMestreDataChange();
+    void ufIcmsSetText(const QString& Texto);
+    void tipoVeiculoSetText(const QString& Texto);
+    void dsPrefixoBeforePost();
+    void edtEmpresa_CodigoButtonClick();
+    void edtPoderConcedente_IdButtonClick();
+    void edtSecc_CodigoButtonClick(const char* Prefixo);
+    void edtUF_ICMS_SiglaButtonClick();
+    void grdPrefixoEditButtonClick();
+    void navMestreLocalizarClick();
+    void marcarLinhaRotaAlterada(bool Alterada);
+    void atualizarBotoesLinhaRota();
+    void abrirDetalhesItinerario();
+    void grdKmPisoEditButtonClick();
+    void grdAdicionalEditButtonClick();
+    void invalidarHorarios();
+
+    bool FAtualizandoItinerario = false;
+    // While the form fills the stretch list: its changes are not the user's.
+    bool FCarregandoLinhaRota = false;
+    int FItinerarioMostrado = 0;
+    int FProximoIdTemp = 0;
+    WizardPage* FPaginaDeixada = nullptr;
+    // The log rows of the prefix being posted, written inside its transaction.
+    std::vector<std::pair<QString, QString>> FLogsPrefixo;
+};
+
+TFCadLinha* ExibirCadLinha();
+
+// The openers of the routes and lines registries, by name.
+void RegistrarRotasLinhas();

@@ -1,0 +1,46 @@
+#include "uRedeFormularios.h"
+
+#include "DataModule.h"
+#include "Exception.h"
+#include "KyMessages.h"
+#include "uBase.h"
+
+#include <QAction>
+
+void VerificarSalvarCopia(bool Alterada, const std::function<void()>& Salvar)
+{
+    if (!Alterada)
+        return;
+    switch (MessageDlgDef(QStringLiteral("Deseja salvar as alterações?"), mtConfirmation, {mbYes, mbNo, mbCancel},
+                          mbYes)) {
+    case mrYes:
+        Salvar();
+        break;
+    case mrNo:
+        break;
+    default:
+        throw EAbort();
+    }
+}
+
+bool SeguirSemCancelar(const std::function<void()>& Pergunta)
+{
+    try {
+        Pergunta();
+    } catch (const EAbort&) {
+        return false;
+    }
+    return true;
+}
+
+TKywwNavButton* BotaoNavegador(TFBase* Form, TKywwDBNavigator* Navegador, const char* Nome, const char* Texto,
+                               QStyle::StandardPixmap Figura)
+{
+    return Navegador->AddButton(QString::fromLatin1(Nome), QString::fromUtf8(Texto), Form->style()->standardIcon(Figura));
+}
+
+bool PermitidoRede(const char* Acao)
+{
+    const QAction* a = DM ? DM->ActionList.Action(QString::fromLatin1(Acao)) : nullptr;
+    return a && a->isEnabled();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// What the route and line registries share about their working copies and their navigators: the
+// save question over a working copy with unsaved changes, the page change and the close it may
+// stop, a button of the form's own in a navigator, and a right of the permission catalogue.
+
+#include "KywwDBNavigator.h"
+
+#include <QStyle>
+
+#include <functional>
+
+class TFBase;
+
+// "Deseja salvar as alterações?" when Alterada: Yes runs Salvar, No goes on, Cancel raises the
+// silent abort.
+void VerificarSalvarCopia(bool Alterada, const std::function<void()>& Salvar);
+// Runs the question; false when the user cancelled (the page change or the close is then refused).
+bool SeguirSemCancelar(const std::function<void()>& Pergunta);
+// A custom button appended to the navigator with a picture of the style.
+TKywwNavButton* BotaoNavegador(TFBase* Form, TKywwDBNavigator* Navegador, const char* Nome, const char* Texto,
+                               QStyle::StandardPixmap Figura);
+// The right of the data module's permission catalogue is held (its action enabled).
+bool PermitidoRede(const char* Acao);
