@@ -443,3 +443,34 @@ CREATE TABLE IF NOT EXISTS qbx.SeguroPoderConcedente (
     PoderConcedente_Id INT NOT NULL,
     KEY IX_SeguroPoderConcedente_Poder (PoderConcedente_Id)
 ) ENGINE=InnoDB;
+
+-- The insurance of an authority by the kilometres of the journey; an authority's toll index, its
+-- ICMS and its rounding of fares; the companies it grants lines to.
+ALTER TABLE qbx.SeguroPoderConcedente
+    ADD COLUMN IF NOT EXISTS Km INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Valor DECIMAL(15,4) NOT NULL DEFAULT 0;
+
+ALTER TABLE qbx.PoderConcedente
+    ADD COLUMN IF NOT EXISTS PedagioIndice DECIMAL(15,4) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS IncideICMS SMALLINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Arredonda SMALLINT NOT NULL DEFAULT 0;
+
+CREATE TABLE IF NOT EXISTS qbx.PoderConcedenteEmpresa (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PoderConcedente_Id INT NOT NULL,
+    PessoaEmpresa_Id INT NULL,
+    PessoaJuridica_Id INT NOT NULL,
+    KEY IX_PoderConcedenteEmpresa_Poder (PoderConcedente_Id)
+) ENGINE=InnoDB;
+
+-- The boarding fees of a bus station from a date on, by the kilometres of the journey and the
+-- kind of stretch ("Ambos", "Estadual", "Federal").
+CREATE TABLE IF NOT EXISTS qbx.TaxaEmbarque (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Seccionamento_Id INT NOT NULL,
+    Km DECIMAL(12,3) NOT NULL DEFAULT 0,
+    Valor DECIMAL(15,4) NOT NULL DEFAULT 0,
+    VigenciaTarifa DATE NOT NULL,
+    TrechoTipo VARCHAR(10) NULL DEFAULT 'Ambos',
+    KEY IX_TaxaEmbarque_Seccionamento (Seccionamento_Id, VigenciaTarifa, Km)
+) ENGINE=InnoDB;
