@@ -251,11 +251,12 @@ WHERE NOT EXISTS (SELECT 1 FROM qbx.SerieImpresso s WHERE s.Codigo = v.Codigo);
 -- The BP-e service types (their ids equal to their codes, which the vehicle types' grid shows) and
 -- the regulator's, and the demo vehicle types reported with them.
 INSERT INTO qbx.TipoServicoBPe (Id, Codigo, Descricao)
-SELECT v.Id, CAST(v.Id AS CHAR), v.Descricao
-FROM (SELECT 1 AS Id, 'CONVENCIONAL COM SANITÁRIO' AS Descricao UNION ALL SELECT 2, 'CONVENCIONAL SEM SANITÁRIO'
-      UNION ALL SELECT 3, 'SEMILEITO' UNION ALL SELECT 4, 'LEITO COM AR CONDICIONADO'
-      UNION ALL SELECT 5, 'LEITO SEM AR CONDICIONADO' UNION ALL SELECT 6, 'EXECUTIVO') AS v
-WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoServicoBPe t WHERE t.Id = v.Id OR t.Codigo = CAST(v.Id AS CHAR));
+SELECT v.Id, v.Codigo, v.Descricao
+FROM (SELECT 1 AS Id, '1' AS Codigo, 'CONVENCIONAL COM SANITÁRIO' AS Descricao
+      UNION ALL SELECT 2, '2', 'CONVENCIONAL SEM SANITÁRIO' UNION ALL SELECT 3, '3', 'SEMILEITO'
+      UNION ALL SELECT 4, '4', 'LEITO COM AR CONDICIONADO' UNION ALL SELECT 5, '5', 'LEITO SEM AR CONDICIONADO'
+      UNION ALL SELECT 6, '6', 'EXECUTIVO') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoServicoBPe t WHERE t.Id = v.Id OR t.Codigo = v.Codigo);
 INSERT INTO qbx.TipoServicoANTT (Codigo, Descricao)
 SELECT v.Codigo, v.Descricao
 FROM (SELECT '01' AS Codigo, 'CONVENCIONAL COM SANITÁRIO' AS Descricao UNION ALL SELECT '03', 'EXECUTIVO'
