@@ -228,6 +228,8 @@ TEST_F(DBControlsTest, MaskedFieldIsTypedThroughItsMaskAndRefusedWhileARequiredP
     field("Nome").setEditMask(QStringLiteral(">lll-0a00;1; "));
     auto* plate = bound<TKyDBEdit>("Nome");
     showForm();
+    ds.Append();
+    field("Id").setAsInteger(3);
     plate->setFocus(Qt::TabFocusReason);
     plate->Editor()->setCursorPosition(0);
     typeText(plate->Editor(), QStringLiteral("abc1d23"));
@@ -243,7 +245,7 @@ TEST_F(DBControlsTest, MaskedFieldIsTypedThroughItsMaskAndRefusedWhileARequiredP
     EXPECT_EQ(errors[0], resText(ResText::MaskEditError));
     EXPECT_EQ(QApplication::focusWidget(), plate->Editor());
     EXPECT_EQ(errorOf([&] { ds.Post(); }), resText(ResText::MaskEditError));
-    EXPECT_EQ(ds.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(ds.State(), TDataSetState::dsInsert);
     EXPECT_EQ(field("Nome").AsString(), QStringLiteral("ABC-1D23"));
 
     // Esc drops the change; the field without a mask any more takes any text.
@@ -251,8 +253,8 @@ TEST_F(DBControlsTest, MaskedFieldIsTypedThroughItsMaskAndRefusedWhileARequiredP
     EXPECT_EQ(plate->Text(), QStringLiteral("ABC-1D23"));
     ds.Post();
     field("Nome").setEditMask(QString());
-    ds.Next();
-    EXPECT_EQ(plate->Text(), QStringLiteral("Recife x Natal"));
+    ds.First();
+    EXPECT_EQ(plate->Text(), QStringLiteral("Recife x Caruaru"));
     EXPECT_EQ(plate->Editor()->inputMask(), QString());
 }
 

@@ -9,7 +9,6 @@ TFCadEmbalagem::TFCadEmbalagem(QWidget* AOwner) : TFBaseAssDBGrid(AOwner)
     setWindowTitle(QStringLiteral("Embalagens"));
     setHelpContext(58);
     resize(560, 420);
-    navMestreLocalizar->setVisible(false);
     pagMestre->setTitle(QStringLiteral("Embalagens"));
     pagMestre->setSubtitle(QStringLiteral(
         "Embalagens que são usadas no controle de impressos, que podem ser bloco, caixa, etc. Para cada embalagem é "

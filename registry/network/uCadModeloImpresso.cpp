@@ -8,7 +8,6 @@ TFCadCodigoImpresso::TFCadCodigoImpresso(QWidget* AOwner, const char* Tabela, co
 {
     setWindowTitle(QString::fromUtf8(Titulo));
     resize(520, 420);
-    navMestreLocalizar->setVisible(false);
     pagMestre->setTitle(QString::fromUtf8(Titulo));
     pagMestre->setSubtitle(QString::fromUtf8(SubTitulo));
     pagMestre->setHelpContext(ContextoAjudaPagina);

@@ -8,7 +8,6 @@ TFCadTabela::TFCadTabela(QWidget* AOwner) : TFBaseAssDBGrid(AOwner)
 {
     setObjectName(QStringLiteral("FCadTabela"));
     resize(520, 420);
-    navMestreLocalizar->setVisible(false);
 }
 
 void TFCadTabela::setTitulo(const QString& Titulo)

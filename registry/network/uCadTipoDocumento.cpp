@@ -11,7 +11,6 @@ TFCadTipoDocumento::TFCadTipoDocumento(QWidget* AOwner) : TFBaseAssDBGrid(AOwner
     setWindowTitle(QStringLiteral("Tipos de documentos"));
     setHelpContext(29);
     resize(620, 420);
-    navMestreLocalizar->setVisible(false);
     pagMestre->setTitle(QStringLiteral("Tipos de documentos"));
     pagMestre->setSubtitle(QStringLiteral("Cadastro e manutenção de tipos de documentos."));
 }

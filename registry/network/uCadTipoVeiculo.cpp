@@ -12,7 +12,6 @@ TFCadTipoVeiculo::TFCadTipoVeiculo(QWidget* AOwner) : TFBaseAssDBGrid(AOwner)
     setWindowTitle(QStringLiteral("Tipos de veículos"));
     setHelpContext(141);
     resize(900, 420);
-    navMestreLocalizar->setVisible(false);
     pagMestre->setTitle(QStringLiteral("Tipos de veículos"));
     pagMestre->setSubtitle(QStringLiteral("Cadastro e manutenção de tipos de veículos."));
     Grid->setBooleanFields({QStringLiteral("Convencional=Sim,Não")});
