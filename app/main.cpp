@@ -24,6 +24,7 @@
 #include "uPrograma.h"
 #include "uRegistrosPostais.h"
 #include "uRsPrincipal.h"
+#include "uTabelasVeiculos.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ void registrarServicos()
     RegistrarAtivacaoClienteWeb();
     // The network registry: routes and lines.
     RegistrarRotasLinhas();
+    // The code tables, the printed-form and document-type registries, vehicle types and vehicles.
+    RegistrarTabelasVeiculos();
     // Fares and sales engines.
     RegistrarServicosMotoresVenda();
 }
