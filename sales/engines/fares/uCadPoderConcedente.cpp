@@ -5,6 +5,9 @@
 #include "uEvento.h"
 #include "uLayoutPagina.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace {
 
 // The grid's search button was pressed on the column of that field.
@@ -12,6 +15,14 @@ bool NaColuna(const TKyDBGrid* grade, const char* campo)
 {
     const Field* f = grade->SelectedField();
     return f && f->FieldName().compare(QLatin1String(campo), Qt::CaseInsensitive) == 0;
+}
+
+// The row in edit with what a search brought back, read-only fields included.
+void Preencher(TKyZDataSet& ds, std::initializer_list<std::pair<const char*, Variant>> valores)
+{
+    ds.EnsureEditing();
+    for (const auto& [campo, valor] : valores)
+        ds.ForceValue(QLatin1String(campo), valor);
 }
 
 const TKyMetaFieldFlags kGravado = ffInsert | ffModify | ffRequired | ffHistory;
@@ -41,27 +52,29 @@ TFCadPoderConcedente::TFCadPoderConcedente(QWidget* AOwner) : TFBaseAssDBMap(AOw
     dsEmpresa = CriarDetalhe("Empresa", dtsEmpresa, QStringLiteral("PoderConcedente_Id"));
     const auto detalhe = [this](const char* pagina, const char* titulo, const char* subtitulo, TKyDataSource* fonte,
                                 const char* navegador, const char* grade, TKyDBGrid*& g) {
-        WizardPage* p = MontarPagina(
-            this, {.Name = pagina,
-                   .Title = titulo,
-                   .Subtitle = subtitulo,
-                   .Source = fonte,
-                   .Rows = {{.Kind = ckNavigator,
-                             .Name = navegador,
-                             .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                            {.Kind = ckGrid, .Name = grade}}});
+        WizardPage* p =
+            MontarPagina(this, {.Name = pagina,
+                                .Title = titulo,
+                                .Subtitle = subtitulo,
+                                .Source = fonte,
+                                .Rows = {{.Kind = ckNavigator,
+                                          .Name = navegador,
+                                          .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
+                                         {.Kind = ckGrid, .Name = grade}}});
         g = findChild<TKyDBGrid*>(QLatin1String(grade));
         return p;
     };
-    pagVeiculo = detalhe("pagVeiculo", "Veículos", "Cadastro e manutenção dos veículos relacionados ao poder concedente.",
-                         dtsVeiculo, "navVeiculo", "grdVeiculo", grdVeiculo);
+    pagVeiculo =
+        detalhe("pagVeiculo", "Veículos", "Cadastro e manutenção dos veículos relacionados ao poder concedente.",
+                dtsVeiculo, "navVeiculo", "grdVeiculo", grdVeiculo);
     pagPiso = detalhe("pagPiso", "Pisos", "Cadastro e manutenção de pisos relacionados ao poder concedente.", dtsPiso,
                       "navPiso", "grdPiso", grdPiso);
     pagSeguro = detalhe("pagSeguro", "Seguro",
                         "Cadastro e manutenção do seguro em relação à quilometragem relacionados ao poder concedente.",
                         dtsSeguro, "navSeguro", "grdSeguro", grdSeguro);
-    pagEmpresa = detalhe("pagEmpresa", "Empresas", "Cadastro e manutenção de empresas relacionadas ao poder concedente.",
-                         dtsEmpresa, "navEmpresa", "grEmpresa", grEmpresa);
+    pagEmpresa =
+        detalhe("pagEmpresa", "Empresas", "Cadastro e manutenção de empresas relacionadas ao poder concedente.",
+                dtsEmpresa, "navEmpresa", "grEmpresa", grEmpresa);
     grdVeiculo->OnEditButtonClick = [this](TDBGrid&) { grdVeiculoEditButtonClick(); };
     grdPiso->OnEditButtonClick = [this](TDBGrid&) { grdPisoEditButtonClick(); };
     grEmpresa->OnEditButtonClick = [this](TDBGrid&) { grEmpresaEditButtonClick(); };
@@ -71,14 +84,15 @@ void TFCadPoderConcedente::FormCreate()
 {
     TFBaseAssDBMap::FormCreate();
     FPageLinks->Add(pagMestre, {dsMestre}, {paPost});
-    for (auto [pagina, ds] : {std::pair{pagVeiculo, dsVeiculo}, {pagPiso, dsPiso}, {pagSeguro, dsSeguro},
-                              {pagEmpresa, dsEmpresa}})
+    for (auto [pagina, ds] :
+         {std::pair{pagVeiculo, dsVeiculo}, {pagPiso, dsPiso}, {pagSeguro, dsSeguro}, {pagEmpresa, dsEmpresa}})
         FPageLinks->Add(pagina, {ds}, {paOpen, paClose, paPost});
     Preparar();
 }
 
 void TFCadPoderConcedente::Preparar()
 {
+    // clang-format off
     TFBaseAssDBMap::Preparar();
     for (TKyZDataSet* ds : {dsMestre, dsVeiculo, dsPiso, dsSeguro, dsEmpresa})
         ds->setRefreshType(rtAll);
@@ -216,58 +230,42 @@ void TFCadPoderConcedente::Preparar()
         grEmpresa->SetButtonStyle(QStringLiteral("codigo"), cbsEllipsis);
         grEmpresa->SetButtonStyle(QStringLiteral("PessoaJuridica_Id"), cbsEllipsis);
     };
+    // clang-format on
     dsMestre->Open();
 }
 
 void TFCadPoderConcedente::grdMestreEditButtonClick()
 {
     TUF uf;
-    if (!NaColuna(grdMestre, "UF_Sigla") || !GetBusca().UF(uf))
-        return;
-    dsMestre->EnsureEditing();
-    dsMestre->ForceValue(QStringLiteral("UF_Id"), Variant(uf.Id));
-    dsMestre->ForceValue(QStringLiteral("UF_Sigla"), Variant(uf.Sigla));
-    dsMestre->ForceValue(QStringLiteral("UF_Nome"), Variant(uf.Nome));
+    if (NaColuna(grdMestre, "UF_Sigla") && GetBusca().UF(uf))
+        Preencher(*dsMestre,
+                  {{"UF_Id", Variant(uf.Id)}, {"UF_Sigla", Variant(uf.Sigla)}, {"UF_Nome", Variant(uf.Nome)}});
 }
 
 void TFCadPoderConcedente::grdVeiculoEditButtonClick()
 {
     TTipoVeiculo t;
-    if (!NaColuna(grdVeiculo, "TipoVeiculo_Id") || !GetBusca().TipoVeiculoSimples(t, true))
-        return;
-    dsVeiculo->EnsureEditing();
-    dsVeiculo->ForceValue(QStringLiteral("TipoVeiculo_Id"), Variant(t.Id));
-    dsVeiculo->ForceValue(QStringLiteral("TipoVeiculo_Descricao"), Variant(t.Descricao));
+    if (NaColuna(grdVeiculo, "TipoVeiculo_Id") && GetBusca().TipoVeiculoSimples(t, true))
+        Preencher(*dsVeiculo, {{"TipoVeiculo_Id", Variant(t.Id)}, {"TipoVeiculo_Descricao", Variant(t.Descricao)}});
 }
 
 void TFCadPoderConcedente::grdPisoEditButtonClick()
 {
     TTipoPiso t;
-    if (!NaColuna(grdPiso, "TipoPiso_Id") || !GetBusca().TipoPiso(t, true))
-        return;
-    dsPiso->EnsureEditing();
-    dsPiso->ForceValue(QStringLiteral("TipoPiso_Id"), Variant(t.Id));
-    dsPiso->ForceValue(QStringLiteral("TipoPiso_Descricao"), Variant(t.Descricao));
+    if (NaColuna(grdPiso, "TipoPiso_Id") && GetBusca().TipoPiso(t, true))
+        Preencher(*dsPiso, {{"TipoPiso_Id", Variant(t.Id)}, {"TipoPiso_Descricao", Variant(t.Descricao)}});
 }
 
 void TFCadPoderConcedente::grEmpresaEditButtonClick()
 {
-    if (NaColuna(grEmpresa, "PessoaJuridica_Id")) {
-        TPessoaJuridica p;
-        if (!GetBusca().PessoaJuridica(p))
-            return;
-        dsEmpresa->EnsureEditing();
-        dsEmpresa->ForceValue(QStringLiteral("PessoaJuridica_Id"), Variant(p.Id));
-        dsEmpresa->ForceValue(QStringLiteral("CNPJ"), Variant(p.CNPJ));
-    } else if (NaColuna(grEmpresa, "codigo")) {
-        TEmpresa e;
-        if (!GetBusca().Empresa(e, true))
-            return;
-        dsEmpresa->EnsureEditing();
-        dsEmpresa->ForceValue(QStringLiteral("PessoaEmpresa_Id"), Variant(e.Pessoa_Id));
-        dsEmpresa->ForceValue(QStringLiteral("nome"), Variant(e.NomeUsual));
-        dsEmpresa->ForceValue(QStringLiteral("codigo"), Variant(e.Codigo));
-    }
+    TPessoaJuridica p;
+    TEmpresa e;
+    if (NaColuna(grEmpresa, "PessoaJuridica_Id") && GetBusca().PessoaJuridica(p))
+        Preencher(*dsEmpresa, {{"PessoaJuridica_Id", Variant(p.Id)}, {"CNPJ", Variant(p.CNPJ)}});
+    else if (NaColuna(grEmpresa, "codigo") && GetBusca().Empresa(e, true))
+        Preencher(*dsEmpresa, {{"PessoaEmpresa_Id", Variant(e.Pessoa_Id)},
+                               {"nome", Variant(e.NomeUsual)},
+                               {"codigo", Variant(e.Codigo)}});
 }
 
 TFCadPoderConcedente* ExibirCadPoderConcedente()

@@ -21,6 +21,7 @@ void TFCadTipoAdicionalTarifa::FormCreate()
 
 void TFCadTipoAdicionalTarifa::Preparar()
 {
+    // clang-format off
     TFBaseAssDBGrid::Preparar();
     const TKyMetaFieldFlags editado = ffInsert | ffModify | ffRequired | ffHistory;
     dsMestre->setIdField(QStringLiteral("Id"));
@@ -36,6 +37,7 @@ void TFCadTipoAdicionalTarifa::Preparar()
              .OnGetText = std::bind_front(&TEvento::BooleanGetText, &GetEvento()),
              .OnSetText = std::bind_front(&TEvento::BooleanSetText, &GetEvento())},
         });
+    // clang-format on
     dsMestre->Open();
 }
 

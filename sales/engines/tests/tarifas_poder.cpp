@@ -68,11 +68,14 @@ protected:
             // 9802 is made of others, so it is no simple type.
             QStringLiteral("INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Empresa) VALUES"
                            " (9801, 'ZA', 'ZZ SIMPLES'), (9802, 'ZB', 'ZZ COMPOSTO')"),
-            QStringLiteral("INSERT INTO TipoVeiculoItem (TipoVeiculo_Id, TipoVeiculo_Id_Componente) VALUES (9802, 9801)"),
-            QStringLiteral("INSERT INTO VeiculoPoderConcedente (PoderConcedente_Id, TipoVeiculo_Id) VALUES (9801, 9802)"),
+            QStringLiteral(
+                "INSERT INTO TipoVeiculoItem (TipoVeiculo_Id, TipoVeiculo_Id_Componente) VALUES (9802, 9801)"),
+            QStringLiteral(
+                "INSERT INTO VeiculoPoderConcedente (PoderConcedente_Id, TipoVeiculo_Id) VALUES (9801, 9802)"),
             QStringLiteral("INSERT INTO TipoPiso (Id, Descricao) VALUES (9801, 'ZZ ASFALTO')"),
             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eEmpresa) VALUES"
-                           " (9801, 'Jurídica', 'ZZ VIACAO A LTDA', 'ZZ A', 1), (9802, 'Jurídica', 'ZZ VIACAO B LTDA', 'ZZ B', 1)"),
+                           " (9801, 'Jurídica', 'ZZ VIACAO A LTDA', 'ZZ A', 1), (9802, 'Jurídica', 'ZZ VIACAO B LTDA', "
+                           "'ZZ B', 1)"),
             QStringLiteral("INSERT INTO PessoaEmpresa (Id, Pessoa_Id, Codigo) VALUES (9801, 9801, '09801')"),
             QStringLiteral("INSERT INTO PessoaJuridica (Id, Pessoa_Id, CNPJ) VALUES (9801, 9801, '11222333000181'),"
                            " (9802, 9802, '44555666000199')"),
@@ -117,8 +120,9 @@ TEST_F(Poderes, PaginasDeDetalheSoComUmPoderCorrente)
     form->dsMestre->FieldByName(QStringLiteral("PedagioIndice")).setText(QStringLiteral("1"));
     ASSERT_TRUE(form->Assistente->selectNextPage());
     EXPECT_EQ(form->Assistente->activePage(), form->pagVeiculo);
-    EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT(IncideICMS, Arredonda) FROM PoderConcedente WHERE Descricao = 'ZZ NOVO'")),
-              QStringLiteral("00"));
+    EXPECT_EQ(
+        Texto(QStringLiteral("SELECT CONCAT(IncideICMS, Arredonda) FROM PoderConcedente WHERE Descricao = 'ZZ NOVO'")),
+        QStringLiteral("00"));
     EXPECT_TRUE(form->dsVeiculo->Active());
     EXPECT_TRUE(form->dsVeiculo->IsEmpty());
 
@@ -285,7 +289,7 @@ TEST_F(Poderes, SeguroDoTipoAdicionalDigitadoComoTexto)
         const char* mostrado;
     };
     const Caso casos[] = {
-        {"sim", 1, "Sim"}, {"S", 1, "Sim"}, {"True", 1, "Sim"}, {"n", 0, "Não"},
+        {"sim", 1, "Sim"}, {"S", 1, "Sim"},   {"True", 1, "Sim"},  {"n", 0, "Não"},
         {"Não", 0, "Não"}, {"nao", 0, "Não"}, {"False", 0, "Não"}, {"", std::nullopt, ""},
     };
     for (const Caso& c : casos) {
