@@ -116,3 +116,66 @@ BEGIN
 END //
 
 DELIMITER ;
+
+DELIMITER //
+
+-- The toll of a journey on a line from one section to another in one direction ("Ida" or "Volta")
+-- on a date (today when NULL): the plazas allocated to the line's toll points that lie from the
+-- boarding section up to, not including, the alighting one along the line's kilometres of that
+-- direction, so that the tolls of two following journeys add up to the toll of the whole; each
+-- plaza at its value of that direction in force on the date, the sum times the authority's toll
+-- index when it keeps one (the index serves every vehicle type), rounded to cents. NULL when the
+-- alighting section does not follow the boarding one on the line in that direction.
+CREATE OR REPLACE FUNCTION qbx.Func_ConsPedagio(pLinha_Id INT, pTipoVeiculo_Id INT, pInicial_Codigo VARCHAR(10),
+                                                pFinal_Codigo VARCHAR(10), pSentido VARCHAR(10), pData DATE)
+    RETURNS DECIMAL(15,4)
+    NOT DETERMINISTIC READS SQL DATA
+BEGIN
+    DECLARE vData DATE DEFAULT IFNULL(pData, CURRENT_DATE);
+    DECLARE vVolta INT DEFAULT IFNULL(pSentido = 'Volta', 0);
+    DECLARE vKmInicial DECIMAL(12,2);
+    DECLARE vKmFinal DECIMAL(12,2);
+    DECLARE vValor DECIMAL(20,4);
+    WITH Parada AS (
+        SELECT ComplementoRota.Seccionamento_Id, Seccionamento.Codigo, LinhaKmTempo.KmPercurso
+          FROM qbx.ItinerarioLinhaRota
+          JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+          JOIN qbx.ComplementoRota ON ComplementoRota.Id = LinhaKmTempo.ComplementoRota_Id
+          JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+         WHERE ItinerarioLinhaRota.Linha_Id = pLinha_Id AND LinhaKmTempo.Sentido = pSentido),
+    -- The boarding section at its first place followed by the alighting one.
+    Trecho AS (
+        SELECT Inicio.KmPercurso AS KmInicial, MIN(Fim.KmPercurso) AS KmFinal
+          FROM Parada AS Inicio
+          JOIN Parada AS Fim ON Fim.Codigo = pFinal_Codigo AND Fim.KmPercurso > Inicio.KmPercurso
+         WHERE Inicio.Codigo = pInicial_Codigo
+         GROUP BY Inicio.KmPercurso
+         ORDER BY Inicio.KmPercurso
+         LIMIT 1)
+    SELECT Trecho.KmInicial, Trecho.KmFinal,
+           (SELECT IFNULL(SUM(IF(vVolta = 1, Valor.ValorVolta, Valor.ValorIda)), 0)
+              FROM qbx.LinhaPracaPedagio
+              JOIN qbx.LinhaPracaPedagioItem ON LinhaPracaPedagioItem.LinhaPracaPedagio_Id = LinhaPracaPedagio.Id
+              JOIN qbx.PracaPedagioItem AS Valor ON Valor.Id = (
+                       SELECT PracaPedagioItem.Id
+                         FROM qbx.PracaPedagioItem
+                        WHERE PracaPedagioItem.PracaPedagio_Id = LinhaPracaPedagioItem.PracaPedagio_Id
+                          AND PracaPedagioItem.DataVigencia <= vData
+                        ORDER BY PracaPedagioItem.DataVigencia DESC, PracaPedagioItem.Id DESC
+                        LIMIT 1)
+             WHERE LinhaPracaPedagio.Linha_Id = pLinha_Id
+               AND LinhaPracaPedagio.Seccionamento_Id IN (
+                       SELECT Parada.Seccionamento_Id FROM Parada
+                        WHERE Parada.KmPercurso >= Trecho.KmInicial AND Parada.KmPercurso < Trecho.KmFinal))
+      INTO vKmInicial, vKmFinal, vValor
+      FROM Trecho;
+    IF vKmInicial IS NULL OR vKmFinal IS NULL THEN
+        RETURN NULL;
+    END IF;
+    RETURN ROUND(vValor * IFNULL((SELECT IF(PoderConcedente.PedagioIndice > 0, PoderConcedente.PedagioIndice, 1)
+                                    FROM qbx.Linha
+                                    JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+                                   WHERE Linha.Id = pLinha_Id), 1), 2);
+END //
+
+DELIMITER ;
