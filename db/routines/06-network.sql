@@ -132,50 +132,55 @@ CREATE OR REPLACE FUNCTION qbx.Func_ConsPedagio(pLinha_Id INT, pTipoVeiculo_Id I
     NOT DETERMINISTIC READS SQL DATA
 BEGIN
     DECLARE vData DATE DEFAULT IFNULL(pData, CURRENT_DATE);
-    DECLARE vVolta INT DEFAULT IFNULL(pSentido = 'Volta', 0);
     DECLARE vKmInicial DECIMAL(12,2);
     DECLARE vKmFinal DECIMAL(12,2);
-    DECLARE vValor DECIMAL(20,4);
-    WITH Parada AS (
-        SELECT ComplementoRota.Seccionamento_Id, Seccionamento.Codigo, LinhaKmTempo.KmPercurso
-          FROM qbx.ItinerarioLinhaRota
-          JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
-          JOIN qbx.ComplementoRota ON ComplementoRota.Id = LinhaKmTempo.ComplementoRota_Id
-          JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
-         WHERE ItinerarioLinhaRota.Linha_Id = pLinha_Id AND LinhaKmTempo.Sentido = pSentido),
-    -- The boarding section at its first place followed by the alighting one.
-    Trecho AS (
-        SELECT Inicio.KmPercurso AS KmInicial, MIN(Fim.KmPercurso) AS KmFinal
-          FROM Parada AS Inicio
-          JOIN Parada AS Fim ON Fim.Codigo = pFinal_Codigo AND Fim.KmPercurso > Inicio.KmPercurso
-         WHERE Inicio.Codigo = pInicial_Codigo
-         GROUP BY Inicio.KmPercurso
-         ORDER BY Inicio.KmPercurso
-         LIMIT 1)
-    SELECT Trecho.KmInicial, Trecho.KmFinal,
-           (SELECT IFNULL(SUM(IF(vVolta = 1, Valor.ValorVolta, Valor.ValorIda)), 0)
-              FROM qbx.LinhaPracaPedagio
-              JOIN qbx.LinhaPracaPedagioItem ON LinhaPracaPedagioItem.LinhaPracaPedagio_Id = LinhaPracaPedagio.Id
-              JOIN qbx.PracaPedagioItem AS Valor ON Valor.Id = (
-                       SELECT PracaPedagioItem.Id
-                         FROM qbx.PracaPedagioItem
-                        WHERE PracaPedagioItem.PracaPedagio_Id = LinhaPracaPedagioItem.PracaPedagio_Id
-                          AND PracaPedagioItem.DataVigencia <= vData
-                        ORDER BY PracaPedagioItem.DataVigencia DESC, PracaPedagioItem.Id DESC
-                        LIMIT 1)
-             WHERE LinhaPracaPedagio.Linha_Id = pLinha_Id
-               AND LinhaPracaPedagio.Seccionamento_Id IN (
-                       SELECT Parada.Seccionamento_Id FROM Parada
-                        WHERE Parada.KmPercurso >= Trecho.KmInicial AND Parada.KmPercurso < Trecho.KmFinal))
-      INTO vKmInicial, vKmFinal, vValor
-      FROM Trecho;
+    DECLARE CONTINUE HANDLER FOR NOT FOUND SET vKmInicial = NULL;
+    -- The boarding section at its first place on the line in that direction, the alighting one at
+    -- its first place after it.
+    SELECT Inicio.KmPercurso, MIN(Fim.KmPercurso) INTO vKmInicial, vKmFinal
+      FROM qbx.Seccionamento AS SeccInicio
+      JOIN qbx.ComplementoRota AS CompInicio ON CompInicio.Seccionamento_Id = SeccInicio.Id
+      JOIN qbx.ItinerarioLinhaRota AS TrechoInicio ON TrechoInicio.Rota_Id = CompInicio.Rota_Id
+           AND TrechoInicio.Linha_Id = pLinha_Id
+      JOIN qbx.LinhaKmTempo AS Inicio ON Inicio.ItinerarioLinhaRota_Id = TrechoInicio.Id
+           AND Inicio.ComplementoRota_Id = CompInicio.Id AND Inicio.Sentido = pSentido
+      LEFT JOIN (qbx.Seccionamento AS SeccFim
+                 JOIN qbx.ComplementoRota AS CompFim ON CompFim.Seccionamento_Id = SeccFim.Id
+                 JOIN qbx.ItinerarioLinhaRota AS TrechoFim ON TrechoFim.Rota_Id = CompFim.Rota_Id
+                      AND TrechoFim.Linha_Id = pLinha_Id
+                 JOIN qbx.LinhaKmTempo AS Fim ON Fim.ItinerarioLinhaRota_Id = TrechoFim.Id
+                      AND Fim.ComplementoRota_Id = CompFim.Id AND Fim.Sentido = pSentido)
+           ON SeccFim.Codigo = pFinal_Codigo AND Fim.KmPercurso > Inicio.KmPercurso
+     WHERE SeccInicio.Codigo = pInicial_Codigo
+     GROUP BY Inicio.KmPercurso
+     ORDER BY Inicio.KmPercurso
+     LIMIT 1;
     IF vKmInicial IS NULL OR vKmFinal IS NULL THEN
         RETURN NULL;
     END IF;
-    RETURN ROUND(vValor * IFNULL((SELECT IF(PoderConcedente.PedagioIndice > 0, PoderConcedente.PedagioIndice, 1)
-                                    FROM qbx.Linha
-                                    JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
-                                   WHERE Linha.Id = pLinha_Id), 1), 2);
+    RETURN (
+        SELECT ROUND(IFNULL(SUM(IF(pSentido = 'Volta', Valor.ValorVolta, Valor.ValorIda)), 0)
+                     * IFNULL(MAX(IF(PoderConcedente.PedagioIndice > 0, PoderConcedente.PedagioIndice, 1)), 1), 2)
+          FROM qbx.Linha
+          LEFT JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+          JOIN qbx.LinhaPracaPedagio ON LinhaPracaPedagio.Linha_Id = Linha.Id
+          JOIN qbx.LinhaPracaPedagioItem ON LinhaPracaPedagioItem.LinhaPracaPedagio_Id = LinhaPracaPedagio.Id
+          JOIN qbx.PracaPedagioItem AS Valor ON Valor.Id = (
+                   SELECT PracaPedagioItem.Id
+                     FROM qbx.PracaPedagioItem
+                    WHERE PracaPedagioItem.PracaPedagio_Id = LinhaPracaPedagioItem.PracaPedagio_Id
+                      AND PracaPedagioItem.DataVigencia <= vData
+                    ORDER BY PracaPedagioItem.DataVigencia DESC, PracaPedagioItem.Id DESC
+                    LIMIT 1)
+         WHERE Linha.Id = pLinha_Id
+           AND LinhaPracaPedagio.Seccionamento_Id IN (
+                   SELECT ComplementoRota.Seccionamento_Id
+                     FROM qbx.ItinerarioLinhaRota
+                     JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+                          AND LinhaKmTempo.Sentido = pSentido
+                     JOIN qbx.ComplementoRota ON ComplementoRota.Id = LinhaKmTempo.ComplementoRota_Id
+                    WHERE ItinerarioLinhaRota.Linha_Id = pLinha_Id
+                      AND LinhaKmTempo.KmPercurso >= vKmInicial AND LinhaKmTempo.KmPercurso < vKmFinal));
 END //
 
 DELIMITER ;

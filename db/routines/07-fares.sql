@@ -158,6 +158,8 @@ CREATE OR REPLACE PROCEDURE qbx.Proc_ConsTarifa(
     MODIFIES SQL DATA
 BEGIN
     DECLARE vLinha_Id INT;
+    DECLARE vOrigem_Id INT;
+    DECLARE vDestino_Id INT;
     DECLARE vEmbarque_Id INT;
     DECLARE vDesembarque_Id INT;
     DECLARE vRecurso_Id INT;
@@ -189,8 +191,10 @@ BEGIN
     DECLARE vMensagem VARCHAR(255);
     -- A look-up that finds nothing leaves its variables NULL.
     DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
-    DROP TEMPORARY TABLE IF EXISTS Proc_ConsTarifa;
-    CREATE TEMPORARY TABLE Proc_ConsTarifa (
+    -- Created once per session and emptied at each call: dropping and creating a temporary table
+    -- makes the server discard the session's compiled routines, and compiling these again would
+    -- cost more than the look-up itself. In memory: one row, read right after the call.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsTarifa (
         Mensagem VARCHAR(255) NULL,
         Linha VARCHAR(10) NULL,
         TarifaCalc DECIMAL(15,4) NULL,
@@ -204,56 +208,58 @@ BEGIN
         KmTotal DECIMAL(15,4) NULL,
         KmRecurso DECIMAL(15,4) NULL,
         TarifaAntesDoRecurso DECIMAL(15,4) NULL,
-        TipoRecurso VARCHAR(10) NULL);
+        TipoRecurso VARCHAR(10) NULL) ENGINE=MEMORY;
+    DELETE FROM Proc_ConsTarifa;
 
     consulta: BEGIN
-        SET vLinha_Id = (SELECT Linha.Id FROM qbx.Linha WHERE Linha.Codigo = pLinha);
+        SET vLinha_Id = (SELECT Linha.Id FROM qbx.Linha WHERE Linha.Codigo = pLinha),
+            vOrigem_Id = (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = pOrigem),
+            vDestino_Id = (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = pDestino),
+            vEmbarque_Id = (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = pEmbarque),
+            vDesembarque_Id = (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = pDesembarque);
         IF vLinha_Id IS NULL THEN
             SET vMensagem = CONCAT('Linha não cadastrada: ', IFNULL(pLinha, ''), '.');
             LEAVE consulta;
         END IF;
         SELECT LinhaRecurso.Id, LinhaRecurso.TipoTarifa INTO vRecurso_Id, vRecursoTipo
           FROM qbx.LinhaRecurso
-          JOIN qbx.Seccionamento AS Origem ON Origem.Id = LinhaRecurso.Seccionamento_Id_Origem
-          JOIN qbx.Seccionamento AS Destino ON Destino.Id = LinhaRecurso.Seccionamento_Id_Destino
-          JOIN qbx.Seccionamento AS Embarque ON Embarque.Id = LinhaRecurso.Seccionamento_Id_Embarque
-          JOIN qbx.Seccionamento AS Desembarque ON Desembarque.Id = LinhaRecurso.Seccionamento_Id_Desembarque
          WHERE LinhaRecurso.Linha_Id = vLinha_Id AND LinhaRecurso.Ativo = 1
-           AND ((Origem.Codigo = pOrigem AND Destino.Codigo = pDestino
-                 AND Embarque.Codigo = pEmbarque AND Desembarque.Codigo = pDesembarque)
-                OR (Origem.Codigo = pDestino AND Destino.Codigo = pOrigem
-                    AND Embarque.Codigo = pDesembarque AND Desembarque.Codigo = pEmbarque))
+           AND ((LinhaRecurso.Seccionamento_Id_Origem = vOrigem_Id AND LinhaRecurso.Seccionamento_Id_Destino = vDestino_Id
+                 AND LinhaRecurso.Seccionamento_Id_Embarque = vEmbarque_Id
+                 AND LinhaRecurso.Seccionamento_Id_Desembarque = vDesembarque_Id)
+                OR (LinhaRecurso.Seccionamento_Id_Origem = vDestino_Id AND LinhaRecurso.Seccionamento_Id_Destino = vOrigem_Id
+                    AND LinhaRecurso.Seccionamento_Id_Embarque = vDesembarque_Id
+                    AND LinhaRecurso.Seccionamento_Id_Desembarque = vEmbarque_Id))
          ORDER BY LinhaRecurso.Id
          LIMIT 1;
         IF vRecurso_Id IS NOT NULL THEN
             SET vDe = pOrigem, vPara = pDestino;
+            CALL qbx.Proc_ItinerarioTarifa(vLinha_Id, vOrigem_Id, vDestino_Id, pBuscarLinhaEstadual, vItinerario_Id, vIda,
+                                           vTarifaLinha_Id);
+        ELSE
+            CALL qbx.Proc_ItinerarioTarifa(vLinha_Id, vEmbarque_Id, vDesembarque_Id, pBuscarLinhaEstadual, vItinerario_Id,
+                                           vIda, vTarifaLinha_Id);
         END IF;
-        SET vEmbarque_Id = (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = pEmbarque),
-            vDesembarque_Id = (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = pDesembarque);
-        CALL qbx.Proc_ItinerarioTarifa(vLinha_Id,
-                                       (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = vDe),
-                                       (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = vPara),
-                                       pBuscarLinhaEstadual, vItinerario_Id, vIda, vTarifaLinha_Id);
         IF vItinerario_Id IS NULL THEN
             SET vMensagem = CONCAT('Tarifa não cadastrada para o trecho ', IFNULL(vDe, ''), ' x ', IFNULL(vPara, ''),
                                    ' da linha ', pLinha, '.');
             LEAVE consulta;
         END IF;
-        SET vPoder_Id = (SELECT Linha.PoderConcedente_Id FROM qbx.Linha WHERE Linha.Id = vTarifaLinha_Id);
-        SET vVigencia_Id = qbx.Func_VigenciaTarifa(vPoder_Id, pDataOperacao);
+        SET vPoder_Id = (SELECT Linha.PoderConcedente_Id FROM qbx.Linha WHERE Linha.Id = vTarifaLinha_Id),
+            vVigencia_Id = qbx.Func_VigenciaTarifa(vPoder_Id, pDataOperacao),
+            vPrefixo_Id = (
+                SELECT PrefixoLinha.Id
+                  FROM qbx.PrefixoLinha
+                  JOIN qbx.VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
+                 WHERE PrefixoLinha.Linha_Id = vTarifaLinha_Id AND VeiculoPoderConcedente.TipoVeiculo_Id = pTipoVeiculo
+                 ORDER BY PrefixoLinha.Ativo DESC, PrefixoLinha.Id
+                 LIMIT 1);
         IF vVigencia_Id IS NULL THEN
             SET vMensagem = CONCAT('Não há vigência de tarifa da linha ',
                                    (SELECT Linha.Codigo FROM qbx.Linha WHERE Linha.Id = vTarifaLinha_Id), ' em ',
                                    IFNULL(DATE_FORMAT(pDataOperacao, '%d/%m/%Y'), ''), '.');
             LEAVE consulta;
         END IF;
-        SET vPrefixo_Id = (
-            SELECT PrefixoLinha.Id
-              FROM qbx.PrefixoLinha
-              JOIN qbx.VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
-             WHERE PrefixoLinha.Linha_Id = vTarifaLinha_Id AND VeiculoPoderConcedente.TipoVeiculo_Id = pTipoVeiculo
-             ORDER BY PrefixoLinha.Ativo DESC, PrefixoLinha.Id
-             LIMIT 1);
         IF vPrefixo_Id IS NULL THEN
             SET vMensagem = CONCAT('A linha ', (SELECT Linha.Codigo FROM qbx.Linha WHERE Linha.Id = vTarifaLinha_Id),
                                    ' não tem prefixo para o tipo de veículo ',
@@ -273,8 +279,16 @@ BEGIN
                                    ' da linha ', pLinha, '.');
             LEAVE consulta;
         END IF;
-        SET vKm = (SELECT IFNULL(SUM(KmPisoTrecho.Km), 0) FROM qbx.KmPisoTrecho
-                    WHERE KmPisoTrecho.ItinerarioLinha_Id = vItinerario_Id);
+        -- The itinerary's kilometres, its add-ons for the direction and those of insurance kinds.
+        SELECT (SELECT IFNULL(SUM(KmPisoTrecho.Km), 0) FROM qbx.KmPisoTrecho
+                 WHERE KmPisoTrecho.ItinerarioLinha_Id = vItinerario_Id),
+               IFNULL(SUM(IF(TipoAdicionalTarifa.Seguro = 0, AdicionalTarifa.Valor, 0)), 0),
+               IFNULL(SUM(IF(TipoAdicionalTarifa.Seguro = 0, 0, AdicionalTarifa.Valor)), 0)
+          INTO vKm, vAdicional, vSeguroAdicional
+          FROM qbx.AdicionalTarifa
+          JOIN qbx.TipoAdicionalTarifa ON TipoAdicionalTarifa.Id = AdicionalTarifa.TipoAdicionalTarifa_Id
+         WHERE AdicionalTarifa.ItinerarioLinha_Id = vItinerario_Id AND AdicionalTarifa.VigenciaTarifa_Id = vVigencia_Id
+           AND IF(vIda = 1, AdicionalTarifa.Ida, AdicionalTarifa.Volta) = 1;
         SET vKmTotal = vKm, vTarifaAntesDoRecurso = vTarifa;
         IF vRecurso_Id IS NOT NULL THEN
             SET vKmRecurso = vKm;
@@ -297,13 +311,6 @@ BEGIN
                 SET vTarifa = vTarifa - vDescontoRecurso, vDescontoRecurso = 0;
             END IF;
         END IF;
-        SELECT IFNULL(SUM(IF(TipoAdicionalTarifa.Seguro = 0, AdicionalTarifa.Valor, 0)), 0),
-               IFNULL(SUM(IF(TipoAdicionalTarifa.Seguro = 0, 0, AdicionalTarifa.Valor)), 0)
-          INTO vAdicional, vSeguroAdicional
-          FROM qbx.AdicionalTarifa
-          JOIN qbx.TipoAdicionalTarifa ON TipoAdicionalTarifa.Id = AdicionalTarifa.TipoAdicionalTarifa_Id
-         WHERE AdicionalTarifa.ItinerarioLinha_Id = vItinerario_Id AND AdicionalTarifa.VigenciaTarifa_Id = vVigencia_Id
-           AND IF(vIda = 1, AdicionalTarifa.Ida, AdicionalTarifa.Volta) = 1;
         -- The insurance band that reaches the journey's kilometres, else the longest one.
         SET vSeguro = IFNULL((
             SELECT SeguroPoderConcedente.Valor
@@ -318,7 +325,9 @@ BEGIN
     IF vMensagem IS NOT NULL THEN
         INSERT INTO Proc_ConsTarifa (Mensagem) VALUES (vMensagem);
     ELSE
-        INSERT INTO Proc_ConsTarifa
+        INSERT INTO Proc_ConsTarifa (Mensagem, Linha, TarifaCalc, Tarifa, TarifaReferencial, Seguro, TaxaEmbarque,
+                                     Adicional, Pedagio, DescontoRecurso, KmTotal, KmRecurso, TarifaAntesDoRecurso,
+                                     TipoRecurso)
         VALUES ('OK', (SELECT Linha.Codigo FROM qbx.Linha WHERE Linha.Id = vTarifaLinha_Id), ROUND(vTarifaCalc, 4),
                 vTarifa, vTarifaReferencial, vSeguro, qbx.Func_TaxaEmbarque(vEmbarque_Id, vKmTotal, pDataOperacao),
                 vAdicional,
@@ -341,12 +350,14 @@ BEGIN
     DECLARE vIda INT;
     DECLARE vTarifaLinha_Id INT;
     DECLARE vVigencia_Id INT;
-    DROP TEMPORARY TABLE IF EXISTS Proc_ConsTarifaAdicional;
-    CREATE TEMPORARY TABLE Proc_ConsTarifaAdicional (
+    -- Kept for the session and emptied at each call, as Proc_ConsTarifa's table; its rows are read in
+    -- the order of Ordem, as they were written.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsTarifaAdicional (
         Ordem INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
         Id INT NOT NULL,
         Descricao VARCHAR(100) NULL,
         Valor DECIMAL(15,4) NULL);
+    DELETE FROM Proc_ConsTarifaAdicional;
     SET vLinha_Id = (SELECT Linha.Id FROM qbx.Linha WHERE Linha.Codigo = pLinha);
     CALL qbx.Proc_ItinerarioTarifa(vLinha_Id,
                                    (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = pEmbarque),

@@ -478,8 +478,8 @@ CREATE TABLE IF NOT EXISTS qbx.TaxaEmbarque (
 -- An itinerary's manual fares per validity and prefix, each way, charged and referential; one row
 -- per validity, prefix and itinerary.
 ALTER TABLE qbx.TarifaManual
-    ADD COLUMN IF NOT EXISTS VigenciaTarifa_Id INT NOT NULL,
-    ADD COLUMN IF NOT EXISTS PrefixoLinha_Id INT NOT NULL,
+    ADD COLUMN IF NOT EXISTS VigenciaTarifa_Id INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS PrefixoLinha_Id INT NOT NULL DEFAULT 0,
     ADD COLUMN IF NOT EXISTS ValorIda DECIMAL(15,4) NULL,
     ADD COLUMN IF NOT EXISTS ValorVolta DECIMAL(15,4) NULL,
     ADD COLUMN IF NOT EXISTS ValorIdaReferencial DECIMAL(15,4) NULL,
