@@ -288,3 +288,32 @@ CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mniAreas' UNION AL
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- A toll plaza on BR-101 at Garuva, its value per axle from 2025 and from 2026, charged to the demo
+-- line at its Garuva section.
+INSERT INTO qbx.PracaPedagio (Descricao, Ativo)
+SELECT 'PEDÁGIO BR-101 GARUVA', 1
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PracaPedagio WHERE Descricao = 'PEDÁGIO BR-101 GARUVA');
+
+INSERT INTO qbx.PracaPedagioItem (PracaPedagio_Id, ValorIda, ValorVolta, DataVigencia)
+SELECT p.Id, v.Ida, v.Volta, v.Data
+FROM (SELECT DATE('2025-01-01') AS Data, 7.9000 AS Ida, 7.9000 AS Volta
+      UNION ALL SELECT DATE('2026-01-01'), 8.5000, 8.5000) AS v
+JOIN qbx.PracaPedagio p ON p.Descricao = 'PEDÁGIO BR-101 GARUVA'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PracaPedagioItem x WHERE x.PracaPedagio_Id = p.Id AND x.DataVigencia = v.Data)
+ORDER BY v.Data;
+
+INSERT INTO qbx.LinhaPracaPedagio (Linha_Id, Seccionamento_Id)
+SELECT l.Id, s.Id
+FROM qbx.Linha l
+JOIN qbx.Seccionamento s ON s.Codigo = '0013'
+WHERE l.Codigo = '00100'
+  AND NOT EXISTS (SELECT 1 FROM qbx.LinhaPracaPedagio x WHERE x.Linha_Id = l.Id AND x.Seccionamento_Id = s.Id);
+
+INSERT INTO qbx.LinhaPracaPedagioItem (LinhaPracaPedagio_Id, PracaPedagio_Id)
+SELECT lp.Id, p.Id
+FROM qbx.LinhaPracaPedagio lp
+JOIN qbx.Linha l ON l.Id = lp.Linha_Id AND l.Codigo = '00100'
+JOIN qbx.Seccionamento s ON s.Id = lp.Seccionamento_Id AND s.Codigo = '0013'
+JOIN qbx.PracaPedagio p ON p.Descricao = 'PEDÁGIO BR-101 GARUVA'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.LinhaPracaPedagioItem x WHERE x.LinhaPracaPedagio_Id = lp.Id AND x.PracaPedagio_Id = p.Id);

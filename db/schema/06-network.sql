@@ -499,3 +499,32 @@ ALTER TABLE qbx.Veiculo
     ADD COLUMN IF NOT EXISTS Telemetria SMALLINT NOT NULL DEFAULT 0,
     ADD COLUMN IF NOT EXISTS DadosImportados INT NOT NULL DEFAULT 0,
     ADD UNIQUE KEY IF NOT EXISTS UK_Veiculo_EmpresaCodigo (Pessoa_Id_Empresa, Codigo);
+
+-- An itinerary's manual fares per validity and prefix, each way, charged and referential; one row
+-- per validity, prefix and itinerary.
+ALTER TABLE qbx.TarifaManual
+    ADD COLUMN IF NOT EXISTS VigenciaTarifa_Id INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS PrefixoLinha_Id INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS ValorIda DECIMAL(15,4) NULL,
+    ADD COLUMN IF NOT EXISTS ValorVolta DECIMAL(15,4) NULL,
+    ADD COLUMN IF NOT EXISTS ValorIdaReferencial DECIMAL(15,4) NULL,
+    ADD COLUMN IF NOT EXISTS ValorVoltaReferencial DECIMAL(15,4) NULL,
+    ADD UNIQUE KEY IF NOT EXISTS UK_TarifaManual (VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id);
+
+-- A toll plaza's values per axle each way from a date on (the newest not after a date applies), and
+-- the plazas charged at each toll point of a line, each once.
+CREATE TABLE IF NOT EXISTS qbx.PracaPedagioItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PracaPedagio_Id INT NOT NULL,
+    ValorIda DECIMAL(15,4) NOT NULL DEFAULT 0,
+    ValorVolta DECIMAL(15,4) NOT NULL DEFAULT 0,
+    DataVigencia DATE NOT NULL,
+    KEY IX_PracaPedagioItem_Praca (PracaPedagio_Id, DataVigencia)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.LinhaPracaPedagioItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    LinhaPracaPedagio_Id INT NOT NULL,
+    PracaPedagio_Id INT NOT NULL,
+    UNIQUE KEY UK_LinhaPracaPedagioItem (LinhaPracaPedagio_Id, PracaPedagio_Id)
+) ENGINE=InnoDB;
