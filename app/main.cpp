@@ -11,6 +11,7 @@
 #include "uCadPessoa.h"
 #include "uCadastrosAdministracao.h"
 #include "uCadPessoaPasse.h"
+#include "uCadSeccionamento.h"
 #include "uClassificacaoCliente.h"
 #include "uFerramentasAdministracao.h"
 #include "uImportarDNE.h"
@@ -59,6 +60,8 @@ void registrarServicos()
     RegistrarAtivacaoClienteWeb();
     // The network registry: routes and lines.
     RegistrarRotasLinhas();
+    // The network registry: sections with their fees, contracts, terminals and partner links.
+    RegistrarSeccionamentos();
     // Fares and sales engines.
     RegistrarServicosMotoresVenda();
 }
