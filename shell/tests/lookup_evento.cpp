@@ -4,6 +4,7 @@
 #include "KyDBClient.h"
 #include "KyDB.h"
 #include "KyGuiTest.h"
+#include "KyQuery.h"
 #include "KyStdCtrls.h"
 #include "uEvento.h"
 #include "uMsgDadosDlg.h"
@@ -316,6 +317,15 @@ TEST_F(EventoTest, CompaniesAndEmployeesByTheirCodes)
     EXPECT_EQ(texto(*ds, "Codigo"), QStringLiteral("00007"));
     EXPECT_EQ(texto(*ds, "NomeUsual"), QStringLiteral("Viação X"));
     EXPECT_EQ(ds->FieldByName(QStringLiteral("Percentual")).AsCurrency(), Currency::fromDouble(2.5));
+    // The company's PessoaEmpresa id into its own field, the person's id into the id field.
+    auto comEmpresa = registro({{"Id", ftInteger}, {"PessoaEmpresa_Id", ftInteger}, {"Codigo", ftString}, {"Nome", ftString}});
+    ev.EmpresaSetText(*comEmpresa, QStringLiteral("Id"), QStringLiteral("PessoaEmpresa_Id"), QStringLiteral("Codigo"),
+                      QStringLiteral("Nome"), QString(), QStringLiteral("7"));
+    EXPECT_EQ(valor(*comEmpresa, "Id"), 20);
+    EXPECT_EQ(valor(*comEmpresa, "PessoaEmpresa_Id"),
+              KyScalar(dm.Connection, QStringLiteral("SELECT Id FROM PessoaEmpresa WHERE Codigo = '00007'")).toInt());
+    EXPECT_EQ(texto(*comEmpresa, "Codigo"), QStringLiteral("00007"));
+    EXPECT_EQ(texto(*comEmpresa, "Nome"), QStringLiteral("Viação X Ltda"));
     // Without digits the fields are cleared; an empty optional name is left alone.
     ev.EmpresaSetText(*ds, QString(), QStringLiteral("Codigo"), QStringLiteral("Nome"), QStringLiteral("abc"));
     EXPECT_TRUE(ds->FieldByName(QStringLiteral("Codigo")).IsNull());
