@@ -21,7 +21,8 @@ TEST(ProtecaoComChave, AbreSoComAMesmaChaveEIntacto)
     EXPECT_TRUE(UnprotectTextWithKey(selado, NewProtectionKey(), &ok).isEmpty());
     EXPECT_FALSE(ok);
     QString alterado = selado;
-    alterado[alterado.size() - 3] = alterado[alterado.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    alterado[alterado.size() - 3] =
+        alterado[alterado.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
     EXPECT_TRUE(UnprotectTextWithKey(alterado, chave, &ok).isEmpty());
     EXPECT_FALSE(ok);
     EXPECT_TRUE(UnprotectTextWithKey(QStringLiteral("em claro"), chave, &ok).isEmpty());

@@ -14,7 +14,8 @@ namespace {
 // Serialises the checks and writes of one section's details across workstations.
 void travarSeccionamento(SqlConnection& Conexao, int Seccionamento_Id)
 {
-    KyScalar(Conexao, QStringLiteral("SELECT Id FROM Seccionamento WHERE Id = :Id FOR UPDATE"), {{"Id", Seccionamento_Id}});
+    KyScalar(Conexao, QStringLiteral("SELECT Id FROM Seccionamento WHERE Id = :Id FOR UPDATE"),
+             {{"Id", Seccionamento_Id}});
 }
 
 bool tipoIgual(const QString& Tipo, const char* Nome)
@@ -76,10 +77,11 @@ void AdicionarSituacaoSeccionamento(SqlConnection& Conexao, int Seccionamento_Id
                               .toString();
     if (!atual.isEmpty() && atual.compare(Situacao, Qt::CaseInsensitive) == 0)
         throw Exception(QStringLiteral("Esta situação já está ativa."));
-    KyExecSQL(Conexao, QStringLiteral(R"(
+    KyExecSQL(
+        Conexao, QStringLiteral(R"(
         INSERT INTO SeccionamentoSituacao(Seccionamento_Id, Situacao, Obs, Usuario_Id)
         VALUES(:Seccionamento_Id, :Situacao, :Obs, :Usuario_Id))"),
-              {{"Seccionamento_Id", Seccionamento_Id}, {"Situacao", Situacao}, {"Obs", Obs}, {"Usuario_Id", Usuario_Id}});
+        {{"Seccionamento_Id", Seccionamento_Id}, {"Situacao", Situacao}, {"Obs", Obs}, {"Usuario_Id", Usuario_Id}});
     tx.commit();
 }
 
@@ -89,13 +91,15 @@ void GravarHistoricoAgenciadora(SqlConnection& Conexao, TUpdateKind Tipo, int Se
     SqlTransaction tx(Conexao);
     const SqlBinds secao{{"Seccionamento_Id", Seccionamento_Id}};
     if (Tipo == ukDelete) {
-        KyExecSQL(Conexao, QStringLiteral("DELETE FROM SeccionamentoAgenciadora WHERE Seccionamento_Id = :Seccionamento_Id"),
+        KyExecSQL(Conexao,
+                  QStringLiteral("DELETE FROM SeccionamentoAgenciadora WHERE Seccionamento_Id = :Seccionamento_Id"),
                   secao);
         tx.commit();
         return;
     }
-    const Variant empresa = KyScalar(Conexao, QStringLiteral("SELECT Id FROM PessoaEmpresa WHERE Pessoa_Id = :Pessoa_Id"),
-                                     {{"Pessoa_Id", Empresa_Pessoa_Id}});
+    const Variant empresa =
+        KyScalar(Conexao, QStringLiteral("SELECT Id FROM PessoaEmpresa WHERE Pessoa_Id = :Pessoa_Id"),
+                 {{"Pessoa_Id", Empresa_Pessoa_Id}});
     if (empresa.isNullOrUnassigned())
         throw Exception(QStringLiteral("Empresa não cadastrada ou indisponível: %1").arg(Empresa_Pessoa_Id));
     travarSeccionamento(Conexao, Seccionamento_Id);
@@ -141,7 +145,10 @@ bool TaxaAdministrativaSobreposta(SqlConnection& Conexao, int Seccionamento_Id, 
            AND ((TipoTrecho = :TipoTrecho) OR (TipoTrecho = 'Ambos') OR (:TipoTrecho = 'Ambos'))
            AND Id <> :Id
          LIMIT 1)"),
-                     {{"Seccionamento_Id", Seccionamento_Id}, {"Gateway_Id", Gateway_Id}, {"TipoTrecho", TipoTrecho}, {"Id", Id}})
+                     {{"Seccionamento_Id", Seccionamento_Id},
+                      {"Gateway_Id", Gateway_Id},
+                      {"TipoTrecho", TipoTrecho},
+                      {"Id", Id}})
                 .isNullOrUnassigned();
 }
 
@@ -149,10 +156,10 @@ QString TextoExclusaoTaxaAdministrativa(int Id, const QString& Seccionamento_Cod
                                         int Gateway_Id, const QString& Gateway_Descricao, const QString& TipoValor,
                                         const Currency& Valor)
 {
-    return QStringLiteral("Excluiu \r\nId: ") + QString::number(Id) + QStringLiteral("\r\n") + QStringLiteral("Seccionamento: ")
-           + Seccionamento_Codigo + QStringLiteral(" - ") + Seccionamento_Nome + QStringLiteral("\r\n")
-           + QStringLiteral("Gateway: ") + QString::number(Gateway_Id) + QStringLiteral(" - ") + Gateway_Descricao
-           + QStringLiteral("\r\n") + QStringLiteral("Tipo: ") + TipoValor + QStringLiteral("\r\n")
+    return QStringLiteral("Excluiu \r\nId: ") + QString::number(Id) + QStringLiteral("\r\n")
+           + QStringLiteral("Seccionamento: ") + Seccionamento_Codigo + QStringLiteral(" - ") + Seccionamento_Nome
+           + QStringLiteral("\r\n") + QStringLiteral("Gateway: ") + QString::number(Gateway_Id) + QStringLiteral(" - ")
+           + Gateway_Descricao + QStringLiteral("\r\n") + QStringLiteral("Tipo: ") + TipoValor + QStringLiteral("\r\n")
            + QStringLiteral("Valor: ") + FormatCurr(QStringLiteral("#,##0.00"), Valor);
 }
 
@@ -175,9 +182,10 @@ void ExcluirDetalhesSeccionamento(SqlConnection& Conexao, int Seccionamento_Id)
     SqlTransaction tx(Conexao);
     for (const char* tabela : {"SeccionamentoSituacao", "SeccionamentoTaxaServico", "SeccionamentoTaxaAdministrativa",
                                "SeccionamentoCatracaEletronica", "SeccionamentoCartaoKycard", "SeccionamentoOrvita"})
-        KyExecSQL(Conexao,
-                  QStringLiteral("DELETE FROM %1 WHERE Seccionamento_Id = :Seccionamento_Id").arg(QLatin1String(tabela)),
-                  {{"Seccionamento_Id", Seccionamento_Id}});
+        KyExecSQL(
+            Conexao,
+            QStringLiteral("DELETE FROM %1 WHERE Seccionamento_Id = :Seccionamento_Id").arg(QLatin1String(tabela)),
+            {{"Seccionamento_Id", Seccionamento_Id}});
     tx.commit();
 }
 
@@ -199,10 +207,11 @@ QByteArray ChaveTokenKycard()
 
 void GravarChaveTokenKycard(const QString& ChaveBase64)
 {
-    const QByteArray chave = QByteArray::fromBase64(ChaveBase64.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray chave =
+        QByteArray::fromBase64(ChaveBase64.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (chave.size() != ProtectionKeySize)
-        throw Exception(QStringLiteral("A chave dos tokens do Cartão Kycard deve ter %1 bytes em base64.")
-                            .arg(ProtectionKeySize));
+        throw Exception(
+            QStringLiteral("A chave dos tokens do Cartão Kycard deve ter %1 bytes em base64.").arg(ProtectionKeySize));
     GetConfigLocal().WriteString(ChaveConfigTokenKycard, ProtectText(ChaveBase64.trimmed()));
 }
 
@@ -282,9 +291,13 @@ int SelarTokensKycardEmClaro(SqlConnection& Conexao, int Seccionamento_Id)
 
 // ---- Popup histories
 
-const char* const EntidadesAuditoriaSeccionamento[7] = {
-    "Seccionamento",         "SeccionamentoTaxaServico", "SeccionamentoBPeEmpresa",        "SeccionamentoAgenciadora",
-    "SeccionamentoCatracaEletronica", "SeccionamentoSituacao", "SeccionamentoTaxaAdministrativa"};
+const char* const EntidadesAuditoriaSeccionamento[7] = {"Seccionamento",
+                                                        "SeccionamentoTaxaServico",
+                                                        "SeccionamentoBPeEmpresa",
+                                                        "SeccionamentoAgenciadora",
+                                                        "SeccionamentoCatracaEletronica",
+                                                        "SeccionamentoSituacao",
+                                                        "SeccionamentoTaxaAdministrativa"};
 
 QString SqlAuditoriaSeccionamento()
 {
@@ -349,5 +362,6 @@ std::unique_ptr<TKyZReadOnlyQuery> BuscarHistoricoBloqueioReserva(SqlConnection&
 
 std::unique_ptr<TKyZReadOnlyQuery> BuscarSeccionamentosRetaguarda(SqlConnection& Conexao)
 {
-    return KyOpenQuery(Conexao, QStringLiteral("SELECT Codigo, Nome FROM Seccionamento WHERE RetaguardaGlobus = 1 ORDER BY Codigo"));
+    return KyOpenQuery(
+        Conexao, QStringLiteral("SELECT Codigo, Nome FROM Seccionamento WHERE RetaguardaGlobus = 1 ORDER BY Codigo"));
 }

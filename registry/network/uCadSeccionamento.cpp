@@ -30,9 +30,15 @@
 
 namespace {
 
-const char* const STiposSeccionamento[] = {"SECÇÃO",         "AGÊNCIA",        "GARAGEM",
-                                           "DEPÓSITO",       "PONTO DE APOIO", "TRANSPORTADORA",
-                                           "AGÊNCIA DE TURISMO", "AGÊNCIA TERCEIRIZADA", "DEPARTAMENTO",
+const char* const STiposSeccionamento[] = {"SECÇÃO",
+                                           "AGÊNCIA",
+                                           "GARAGEM",
+                                           "DEPÓSITO",
+                                           "PONTO DE APOIO",
+                                           "TRANSPORTADORA",
+                                           "AGÊNCIA DE TURISMO",
+                                           "AGÊNCIA TERCEIRIZADA",
+                                           "DEPARTAMENTO",
                                            "AGRUPADOR"};
 
 const char* const SSemSeccionamento = "Nenhum seccionamento selecionado!";
@@ -165,11 +171,13 @@ TFCadSeccionamento::TFCadSeccionamento(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     dsSituacao->setObjectName(QStringLiteral("dsSituacao"));
     dtsSituacao = new TKyDataSource(dsSituacao, this);
     dtsSituacao->setObjectName(QStringLiteral("dtsSituacao"));
-    pagSituacao = MontarPagina(this, {.Name = "pagSituacao", .Title = "Situação", .Subtitle = "Situação do seccionamento.",
-                                      .Source = dtsSituacao,
-                                      .Rows = {{.Kind = ckNavigator, .Name = "wwNavSituacao", .Buttons = {nbsCustom}},
-                                               {.Kind = ckGrid, .Name = "grdSituacao",
-                                                .Hint = "Pressione SHIFT+F3 para localizar"}}});
+    pagSituacao = MontarPagina(
+        this, {.Name = "pagSituacao",
+               .Title = "Situação",
+               .Subtitle = "Situação do seccionamento.",
+               .Source = dtsSituacao,
+               .Rows = {{.Kind = ckNavigator, .Name = "wwNavSituacao", .Buttons = {nbsCustom}},
+                        {.Kind = ckGrid, .Name = "grdSituacao", .Hint = "Pressione SHIFT+F3 para localizar"}}});
     auto* navSituacao = findChild<TKywwDBNavigator*>(QStringLiteral("wwNavSituacao"));
     wwNavSituacaoNovo = BotaoNavegador(this, navSituacao, "wwNavSituacaoNovo", "Novo", QStyle::SP_FileIcon);
     wwNavSituacaoAtualizar =
@@ -501,9 +509,7 @@ void TFCadSeccionamento::edtPessoa_IdButtonClick()
     TPessoa p;
     if (!GetBusca().Pessoa(p, true, QString(), QStringLiteral("Responsável")))
         return;
-    dsMestre->EnsureEditing();
-    dsMestre->ForceValue(QStringLiteral("Pessoa_Id"), Variant(p.Id));
-    dsMestre->ForceValue(QStringLiteral("Pessoa_Nome"), Variant(p.Nome));
+    ForcarEscolha(*dsMestre, {{"Pessoa_Id", Variant(p.Id)}, {"Pessoa_Nome", Variant(p.Nome)}});
 }
 
 void TFCadSeccionamento::edtSeccionamento_Codigo_AdministracaoButtonClick()
@@ -511,10 +517,9 @@ void TFCadSeccionamento::edtSeccionamento_Codigo_AdministracaoButtonClick()
     TSeccionamento s;
     if (!GetBusca().Seccionamento(s, false))
         return;
-    dsMestre->EnsureEditing();
-    dsMestre->ForceValue(QStringLiteral("Seccionamento_Id"), Variant(s.Id));
-    dsMestre->ForceValue(QStringLiteral("Seccionamento_Codigo"), Variant(s.Codigo));
-    dsMestre->ForceValue(QStringLiteral("Seccionamento_Nome"), Variant(s.Nome));
+    ForcarEscolha(*dsMestre, {{"Seccionamento_Id", Variant(s.Id)},
+                              {"Seccionamento_Codigo", Variant(s.Codigo)},
+                              {"Seccionamento_Nome", Variant(s.Nome)}});
 }
 
 void TFCadSeccionamento::edtLocalidade_IdButtonClick()
@@ -522,10 +527,9 @@ void TFCadSeccionamento::edtLocalidade_IdButtonClick()
     TLocalidade l;
     if (!GetBusca().Localidade(l))
         return;
-    dsMestre->EnsureEditing();
-    dsMestre->ForceValue(QStringLiteral("Localidade_Id"), Variant(l.Id));
-    dsMestre->ForceValue(QStringLiteral("Localidade_Nome"), Variant(l.Nome));
-    dsMestre->ForceValue(QStringLiteral("UF_Sigla"), Variant(l.UF_Sigla));
+    ForcarEscolha(
+        *dsMestre,
+        {{"Localidade_Id", Variant(l.Id)}, {"Localidade_Nome", Variant(l.Nome)}, {"UF_Sigla", Variant(l.UF_Sigla)}});
 }
 
 void TFCadSeccionamento::edtEmpresa_CodigoButtonClick()
@@ -533,12 +537,11 @@ void TFCadSeccionamento::edtEmpresa_CodigoButtonClick()
     TEmpresa e;
     if (!GetBusca().Empresa(e, true))
         return;
-    dsMestre->EnsureEditing();
-    dsMestre->ForceValue(QStringLiteral("Empresa_Id"), Variant(e.Id));
-    dsMestre->ForceValue(QStringLiteral("Empresa_Codigo"), Variant(e.Codigo));
-    dsMestre->ForceValue(QStringLiteral("Empresa_Nome"), Variant(e.Nome));
-    dsMestre->ForceValue(QStringLiteral("Empresa_NomeUsual"), Variant(e.NomeUsual));
-    dsMestre->ForceValue(QStringLiteral("PercentualIntermediacao"), Variant(e.PercentualIntermediacao));
+    ForcarEscolha(*dsMestre, {{"Empresa_Id", Variant(e.Id)},
+                              {"Empresa_Codigo", Variant(e.Codigo)},
+                              {"Empresa_Nome", Variant(e.Nome)},
+                              {"Empresa_NomeUsual", Variant(e.NomeUsual)},
+                              {"PercentualIntermediacao", Variant(e.PercentualIntermediacao)}});
 }
 
 void TFCadSeccionamento::navMestreLocalizarClick()
@@ -580,10 +583,9 @@ void TFCadSeccionamento::dsMestreBeforeDelete()
 
 void TFCadSeccionamento::GravarHistoricoAgenciadora(TUpdateKind Tipo)
 {
-    ::GravarHistoricoAgenciadora(*dsMestre->Connection(), Tipo, Seccionamento_Id(),
-                                 dsMestre->FieldByName("Codigo").AsString(),
-                                 dsMestre->FieldByName("Empresa_Id").AsInteger(),
-                                 GetSession().GetAsInteger("Usuario_Id"));
+    ::GravarHistoricoAgenciadora(
+        *dsMestre->Connection(), Tipo, Seccionamento_Id(), dsMestre->FieldByName("Codigo").AsString(),
+        dsMestre->FieldByName("Empresa_Id").AsInteger(), GetSession().GetAsInteger("Usuario_Id"));
 }
 
 // ---- Situations

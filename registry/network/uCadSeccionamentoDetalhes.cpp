@@ -35,12 +35,14 @@ void TFCadSeccionamento::construirPaginasDetalhe()
 {
     dsSeccionamentoTaxaServico =
         CriarDetalhe("SeccionamentoTaxaServico", dtsSeccionamentoTaxaServico, QStringLiteral("Seccionamento_Id"));
-    dsTaxaAdministrativa = CriarDetalhe("TaxaAdministrativa", dtsTaxaAdministrativa, QStringLiteral("Seccionamento_Id"));
+    dsTaxaAdministrativa =
+        CriarDetalhe("TaxaAdministrativa", dtsTaxaAdministrativa, QStringLiteral("Seccionamento_Id"));
     dsContrato = CriarDetalhe("Contrato", dtsContrato, QStringLiteral("Seccionamento_Id"));
     dsPontoVenda = CriarDetalhe("PontoVenda", dtsPontoVenda, QStringLiteral("Seccionamento_Id"));
     dsSeccionamentoCartaoKycard =
         CriarDetalhe("SeccionamentoCartaoKycard", dtsSeccionamentoCartaoKycard, QStringLiteral("Seccionamento_Id"));
-    dsSeccionamentoOrvita = CriarDetalhe("SeccionamentoOrvita", dtsSeccionamentoOrvita, QStringLiteral("Seccionamento_Id"));
+    dsSeccionamentoOrvita =
+        CriarDetalhe("SeccionamentoOrvita", dtsSeccionamentoOrvita, QStringLiteral("Seccionamento_Id"));
     // The boarding fees follow the section only as each page visit opens them.
     dsTaxaEmbarque = new TKyZDataSet(this);
     dsTaxaEmbarque->setObjectName(QStringLiteral("dsTaxaEmbarque"));
@@ -332,7 +334,8 @@ void TFCadSeccionamento::prepararDetalhes()
 
     dsTaxaAdministrativa->AfterOpen = [this](DataSet&) {
         grdTaxaAdministrativa->SetButtonStyle(QStringLiteral("Gateway_Id"), cbsEllipsis);
-        grdTaxaAdministrativa->SetPickList(QStringLiteral("Habilitado"), {QStringLiteral("Não"), QStringLiteral("Sim")});
+        grdTaxaAdministrativa->SetPickList(QStringLiteral("Habilitado"),
+                                           {QStringLiteral("Não"), QStringLiteral("Sim")});
         grdTaxaAdministrativa->SetPickList(QStringLiteral("TipoTrecho"), SecaoTiposTrecho);
         grdTaxaAdministrativa->SetPickList(QStringLiteral("TipoValor"),
                                            {QStringLiteral("Porcentagem"), QStringLiteral("Valor")});
@@ -432,8 +435,8 @@ void TFCadSeccionamento::dsTaxaAdministrativaBeforePost()
         && dsTaxaAdministrativa->FieldByName("Valor").AsCurrency() <= Currency())
         RaiseError(QStringLiteral("É necessário informar um valor para a taxa administrativa."));
     if (!SecaoTiposTrecho.contains(dsTaxaAdministrativa->FieldByName("TipoTrecho").AsString()))
-        RaiseError(QStringLiteral(
-            "O tipo de trecho informado não é válido, informe \"Estaudal\", \"Federal\" ou \"Ambos\"."));
+        RaiseError(
+            QStringLiteral("O tipo de trecho informado não é válido, informe \"Estaudal\", \"Federal\" ou \"Ambos\"."));
 }
 
 void TFCadSeccionamento::dsTaxaAdministrativaBeforeDelete()
@@ -442,11 +445,11 @@ void TFCadSeccionamento::dsTaxaAdministrativaBeforeDelete()
         return;
     const DataSet& t = *dsTaxaAdministrativa;
     DM->LogBanco(QStringLiteral("Tramela ZoriDiruvi"), QStringLiteral("Exclusão taxa administrativa"),
-                 TextoExclusaoTaxaAdministrativa(t.FieldByName("Id").AsInteger(), dsMestre->FieldByName("Codigo").AsString(),
-                                                 dsMestre->FieldByName("Nome").AsString(),
-                                                 t.FieldByName("Gateway_Id").AsInteger(),
-                                                 t.FieldByName("Gateway_Descricao").AsString(),
-                                                 t.FieldByName("TipoValor").AsString(), t.FieldByName("Valor").AsCurrency()),
+                 TextoExclusaoTaxaAdministrativa(
+                     t.FieldByName("Id").AsInteger(), dsMestre->FieldByName("Codigo").AsString(),
+                     dsMestre->FieldByName("Nome").AsString(), t.FieldByName("Gateway_Id").AsInteger(),
+                     t.FieldByName("Gateway_Descricao").AsString(), t.FieldByName("TipoValor").AsString(),
+                     t.FieldByName("Valor").AsCurrency()),
                  QStringLiteral("Sucesso."), 0);
 }
 
@@ -468,9 +471,7 @@ void TFCadSeccionamento::grdTaxaAdministrativaEditButtonClick()
     TGateway g;
     if (!GetBusca().Gateway(g))
         return;
-    dsTaxaAdministrativa->EnsureEditing();
-    dsTaxaAdministrativa->ForceValue(QStringLiteral("Gateway_Id"), Variant(g.Id));
-    dsTaxaAdministrativa->ForceValue(QStringLiteral("Gateway_Descricao"), Variant(g.Descricao));
+    ForcarEscolha(*dsTaxaAdministrativa, {{"Gateway_Id", Variant(g.Id)}, {"Gateway_Descricao", Variant(g.Descricao)}});
 }
 
 // ---- Turnstiles
@@ -506,10 +507,9 @@ void TFCadSeccionamento::grdCatracaEletronicaEditButtonClick()
     TEmpresa e;
     if (!GetBusca().Empresa(e, false))
         return;
-    dsCatracaEletronica->EnsureEditing();
-    dsCatracaEletronica->ForceValue(QStringLiteral("PessoaEmpresa_Id"), Variant(e.Pessoa_Id));
-    dsCatracaEletronica->ForceValue(QStringLiteral("PessoaEmpresa_Codigo"), Variant(e.Codigo));
-    dsCatracaEletronica->ForceValue(QStringLiteral("PessoaEmpresa_Nome"), Variant(e.Nome));
+    ForcarEscolha(*dsCatracaEletronica, {{"PessoaEmpresa_Id", Variant(e.Pessoa_Id)},
+                                         {"PessoaEmpresa_Codigo", Variant(e.Codigo)},
+                                         {"PessoaEmpresa_Nome", Variant(e.Nome)}});
 }
 
 // ---- Terminals
@@ -547,8 +547,7 @@ void TFCadSeccionamento::edtPessoaResponsavel_IdButtonClick()
     TPessoa p;
     if (!GetBusca().Pessoa(p, true, QStringLiteral("Pessoa.eEmpresa"), QStringLiteral("Pessoa jurídica")))
         return;
-    dsSeccionamentoCartaoKycard->EnsureEditing();
-    dsSeccionamentoCartaoKycard->ForceValue(QStringLiteral("Pessoa_Id"), Variant(p.Id));
-    dsSeccionamentoCartaoKycard->ForceValue(QStringLiteral("Pessoa_NomeUsual"), Variant(p.NomeUsual));
-    dsSeccionamentoCartaoKycard->ForceValue(QStringLiteral("Pessoa_CNPJ"), Variant(p.CPF_CNPJ));
+    ForcarEscolha(*dsSeccionamentoCartaoKycard, {{"Pessoa_Id", Variant(p.Id)},
+                                                 {"Pessoa_NomeUsual", Variant(p.NomeUsual)},
+                                                 {"Pessoa_CNPJ", Variant(p.CPF_CNPJ)}});
 }

@@ -4,18 +4,16 @@
 // note. OK appends it through the registry; a refusal is shown and the dialog stays with what was
 // typed.
 
-#include "uBaseDlg.h"
+#include "uBaseSituacaoDlg.h"
 
 class TFCadSeccionamento;
-class TKyComboBox;
-class TKyEdit;
 
-class TFSeccionamentoSituacaoDlg : public TFBaseDlg {
+class TFSeccionamentoSituacaoDlg : public TFBaseSituacaoDlg {
     Q_OBJECT
 public:
     explicit TFSeccionamentoSituacaoDlg(QWidget* AOwner = nullptr);
 
-    TKyComboBox* cbxSituacao = nullptr;
+    // The note ("Observação", at most 50 characters).
     TKyEdit* edtObs = nullptr;
     // The registry the situation is appended through.
     TFCadSeccionamento* Cadastro = nullptr;

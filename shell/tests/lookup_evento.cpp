@@ -318,7 +318,8 @@ TEST_F(EventoTest, CompaniesAndEmployeesByTheirCodes)
     EXPECT_EQ(texto(*ds, "NomeUsual"), QStringLiteral("Viação X"));
     EXPECT_EQ(ds->FieldByName(QStringLiteral("Percentual")).AsCurrency(), Currency::fromDouble(2.5));
     // The company's PessoaEmpresa id into its own field, the person's id into the id field.
-    auto comEmpresa = registro({{"Id", ftInteger}, {"PessoaEmpresa_Id", ftInteger}, {"Codigo", ftString}, {"Nome", ftString}});
+    auto comEmpresa =
+        registro({{"Id", ftInteger}, {"PessoaEmpresa_Id", ftInteger}, {"Codigo", ftString}, {"Nome", ftString}});
     ev.EmpresaSetText(*comEmpresa, QStringLiteral("Id"), QStringLiteral("PessoaEmpresa_Id"), QStringLiteral("Codigo"),
                       QStringLiteral("Nome"), QString(), QStringLiteral("7"));
     EXPECT_EQ(valor(*comEmpresa, "Id"), 20);

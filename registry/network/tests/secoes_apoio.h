@@ -38,41 +38,23 @@ inline SqlConnection& C()
     return Dm().Connection;
 }
 
-inline int Contar(const QString& sql, const SqlBinds& binds = {})
-{
-    return KyScalar(C(), sql, binds).toInt();
-}
+using kyforms::Contar;
+using kyforms::Direito;
+using kyforms::Lista;
+using kyforms::Texto;
 
-inline QString Texto(const QString& sql, const SqlBinds& binds = {})
-{
-    return KyScalar(C(), sql, binds).toString();
-}
-
-// The values of a one-column statement joined by "|".
-inline QString Lista(const QString& sql, const SqlBinds& binds = {})
-{
-    auto q = KyOpenQuery(C(), sql, binds);
-    QStringList r;
-    for (q->First(); !q->Eof(); q->Next())
-        r << q->FieldAt(0).AsString();
-    return r.join(QLatin1Char('|'));
-}
-
-inline void Direito(const char* acao, bool tem)
-{
-    QAction* a = Dm().ActionList.Action(QString::fromLatin1(acao));
-    ASSERT_NE(a, nullptr) << acao;
-    a->setVisible(true);
-    a->setEnabled(tem);
-}
-
-inline const char* const DireitosSecao[] = {
-    "actSeccionamentoPublico",          "actPermitirBloquearVendaDinheiro",
-    "actPermitirAlterarTempoExtraBloqueioAcesso", "actPermitirAlterarCodigoANTT",
-    "actPermitirBloquearReservaPoltrona",  "actHistoricoBloqueioReservaPoltrona",
-    "actPermitirConfigurarTaxaServico",    "actPermitirConfigurarTaxaAdministrativa",
-    "actPermitirConfigurarPDV",            "actVisualizarAuditoriaLogSeccionamento",
-    "actPermitirCadastrarCartaoKycard",    "actPermitirConfigurarSeccionamentoOrvita"};
+inline const char* const DireitosSecao[] = {"actSeccionamentoPublico",
+                                            "actPermitirBloquearVendaDinheiro",
+                                            "actPermitirAlterarTempoExtraBloqueioAcesso",
+                                            "actPermitirAlterarCodigoANTT",
+                                            "actPermitirBloquearReservaPoltrona",
+                                            "actHistoricoBloqueioReservaPoltrona",
+                                            "actPermitirConfigurarTaxaServico",
+                                            "actPermitirConfigurarTaxaAdministrativa",
+                                            "actPermitirConfigurarPDV",
+                                            "actVisualizarAuditoriaLogSeccionamento",
+                                            "actPermitirCadastrarCartaoKycard",
+                                            "actPermitirConfigurarSeccionamentoOrvita"};
 
 constexpr int kUsuario = 9501;
 constexpr int kAgencia = 9501;
@@ -105,14 +87,17 @@ protected:
         GravarChaveTokenKycard(QString::fromLatin1(ChaveToken().toBase64()));
         const QString secoes = SecoesDoTeste();
         QStringList sql;
-        for (const char* t : {"SeccionamentoSituacao", "SeccionamentoAgenciadora", "SeccionamentoTaxaServico",
-                              "SeccionamentoTaxaAdministrativa", "SeccionamentoCatracaEletronica",
-                              "SeccionamentoCartaoKycard", "SeccionamentoOrvita", "SeccionamentoContrato", "TaxaEmbarque"})
+        for (const char* t :
+             {"SeccionamentoSituacao", "SeccionamentoAgenciadora", "SeccionamentoTaxaServico",
+              "SeccionamentoTaxaAdministrativa", "SeccionamentoCatracaEletronica", "SeccionamentoCartaoKycard",
+              "SeccionamentoOrvita", "SeccionamentoContrato", "TaxaEmbarque"})
             sql << QStringLiteral("DELETE FROM %1 WHERE Seccionamento_Id IN %2").arg(QLatin1String(t), secoes);
         sql << QStringLiteral("DELETE FROM VersaoTerminalHistorico WHERE SeccionamentoPDV_Id IN"
-                              " (SELECT Id FROM SeccionamentoPDV WHERE Seccionamento_Id IN %1)").arg(secoes)
+                              " (SELECT Id FROM SeccionamentoPDV WHERE Seccionamento_Id IN %1)")
+                   .arg(secoes)
             << QStringLiteral("DELETE FROM ProdutoImpressora WHERE SeccionamentoPDV_Id IN"
-                              " (SELECT Id FROM SeccionamentoPDV WHERE Seccionamento_Id IN %1)").arg(secoes)
+                              " (SELECT Id FROM SeccionamentoPDV WHERE Seccionamento_Id IN %1)")
+                   .arg(secoes)
             << QStringLiteral("DELETE FROM SeccionamentoPDV WHERE Seccionamento_Id IN %1").arg(secoes)
             << QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade LIKE 'Seccionamento%'")
             << QStringLiteral("DELETE FROM LogSistema WHERE Usuario_Id = 9501")
@@ -150,7 +135,8 @@ protected:
                               " (9503, '9503', 'ZZ COM CONTRATO', 'Agência de turismo', 9501, 9501)")
             << QStringLiteral("INSERT INTO SeccionamentoContrato (Seccionamento_Id, Numero, DataInicial, DataFinal,"
                               " Situacao) VALUES (9503, 'ZZ-1', '2025-01-01', '2099-12-31', 'Ativo')")
-            << QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo) VALUES (9501, 'ZZ Secoes', 'ZZSECAO', 'U')")
+            << QStringLiteral(
+                   "INSERT INTO Usuarios (IdUser, Nome, Login, Tipo) VALUES (9501, 'ZZ Secoes', 'ZZSECAO', 'U')")
             << QStringLiteral("INSERT INTO Parametro (Nome, Valor, Descricao) VALUES ('HabilitarTaxaServico', 'S',"
                               " 'Taxa de serviço') ON DUPLICATE KEY UPDATE Valor = 'S'");
         KyTestDb::instance().exec(sql);
@@ -178,7 +164,8 @@ protected:
     // The registry on one section (the menu's opener, then the section as Localizar filters it).
     static TFCadSeccionamento* Abrir(int secao)
     {
-        return TFBaseAssDB::ClassExibir<TFCadSeccionamento>(QStringLiteral("Seccionamento.Id = ") + QString::number(secao));
+        return TFBaseAssDB::ClassExibir<TFCadSeccionamento>(QStringLiteral("Seccionamento.Id = ")
+                                                            + QString::number(secao));
     }
 
     // A new section typed on the master and posted.

@@ -74,10 +74,11 @@ TEST_F(CadSeccionamento, NovaSecaoGanhaSituacaoTaxasEHistoricoNaInclusao)
                                    " WHERE Seccionamento_Id = :S ORDER BY Id"),
                     {{"S", id}}),
               QStringLiteral("9501:-1|9502:-1|9503:-1"));
-    EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(Pessoa_Id_Empresa, '/', Usuario_Id, '/', DataHoraRegistro IS NOT NULL)"
-                                   " FROM SeccionamentoAgenciadora WHERE Seccionamento_Id = :S"),
-                    {{"S", id}}),
-              QStringLiteral("9511/9501/1"));
+    EXPECT_EQ(
+        Lista(QStringLiteral("SELECT CONCAT(Pessoa_Id_Empresa, '/', Usuario_Id, '/', DataHoraRegistro IS NOT NULL)"
+                             " FROM SeccionamentoAgenciadora WHERE Seccionamento_Id = :S"),
+              {{"S", id}}),
+        QStringLiteral("9511/9501/1"));
     EXPECT_EQ(form->dsMestre->FieldByName("PercentualIntermediacao").AsCurrency(), Currency::fromDouble(2.5));
     // The gateway page shows them undecided: an empty "Habilitado".
     ASSERT_EQ(form->dsTaxaAdministrativa->RecordCount(), 3);
@@ -138,7 +139,8 @@ TEST_F(CadSeccionamento, SituacaoRepetidaRecusadaENovaNoFimDaGrade)
     EXPECT_EQ(form->dsSituacao->FieldByName("Situacao").AsString(), QStringLiteral("Normal"));
     EXPECT_EQ(form->dsSituacao->FieldByName("Usuario").AsString(), QStringLiteral("ZZ Secoes"));
     EXPECT_FALSE(form->dsSituacao->FieldByName("Id").Visible());
-    EXPECT_EQ(form->dsSituacao->FieldByName("DataHoraRegistro").DisplayLabel(), QStringLiteral("Data e hora de registro"));
+    EXPECT_EQ(form->dsSituacao->FieldByName("DataHoraRegistro").DisplayLabel(),
+              QStringLiteral("Data e hora de registro"));
 }
 
 // The dialog keeps what was typed through each refusal (no situation, no note, the current
@@ -221,7 +223,8 @@ TEST_F(CadSeccionamento, HistoricoDaEmpresaSoNaMudancaEExcluidoComASecao)
     m->Delete();
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Seccionamento WHERE Id = 9501")), 0);
     for (const char* t : {"SeccionamentoAgenciadora", "SeccionamentoSituacao", "SeccionamentoTaxaAdministrativa"})
-        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Seccionamento_Id = 9501").arg(QLatin1String(t))), 0)
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Seccionamento_Id = 9501").arg(QLatin1String(t))),
+                  0)
             << t;
 }
 
@@ -237,9 +240,10 @@ TEST_F(CadSeccionamento, PaginasPorTipoEDireitos)
         int rodoviaria;
         bool contrato, cartao, embarque;
     };
-    for (const Caso& c : {Caso{"Agência", 0, false, false, false}, Caso{"AGÊNCIA DE TURISMO", 0, true, false, false},
-                          Caso{"agência de turismo", 1, true, false, true}, Caso{"AGÊNCIA TERCEIRIZADA", 0, true, true, false},
-                          Caso{"Agência terceirizada", 0, true, true, false}, Caso{"GARAGEM", 1, false, false, true}}) {
+    for (const Caso& c :
+         {Caso{"Agência", 0, false, false, false}, Caso{"AGÊNCIA DE TURISMO", 0, true, false, false},
+          Caso{"agência de turismo", 1, true, false, true}, Caso{"AGÊNCIA TERCEIRIZADA", 0, true, true, false},
+          Caso{"Agência terceirizada", 0, true, true, false}, Caso{"GARAGEM", 1, false, false, true}}) {
         m->Edit();
         m->FieldByName("Tipo").setAsString(QString::fromUtf8(c.tipo));
         m->FieldByName("eRodoviaria").setAsInteger(c.rodoviaria);
@@ -328,7 +332,8 @@ TEST_F(CadSeccionamento, LookupsDoMestre)
                           Caso{"Pessoa_Id", "9503", "Pessoa não cadastrada ou indisponível: 9503"},
                           Caso{"Seccionamento_Codigo", "9599", "Seccionamento não cadastrado ou indisponível: 9599"},
                           Caso{"Empresa_Codigo", "9599", "Empresa não cadastrada ou indisponível: 09599"}})
-        EXPECT_EQ(Erro([&] { m->FieldByName(c.campo).setText(QString::fromLatin1(c.texto)); }), QString::fromUtf8(c.erro))
+        EXPECT_EQ(Erro([&] { m->FieldByName(c.campo).setText(QString::fromLatin1(c.texto)); }),
+                  QString::fromUtf8(c.erro))
             << c.campo << " " << c.texto;
     m->FieldByName("Localidade_Id").setText(QString());
     EXPECT_TRUE(m->FieldByName("Localidade_Nome").IsNull());
@@ -349,7 +354,8 @@ TEST_F(CadSeccionamento, ItensDoMenuDoMestre)
     TFCadSeccionamento* form = ExibirCadSeccionamento();
     EXPECT_EQ(Erro([form] { form->mniHistoricoBloqueioReservaPoltronaClick(); }),
               QStringLiteral("Nenhum seccionamento selecionado!"));
-    EXPECT_EQ(Erro([form] { form->mniAuditoriaELogSeccionamentoClick(); }), QStringLiteral("Nenhum registro encontrado."));
+    EXPECT_EQ(Erro([form] { form->mniAuditoriaELogSeccionamentoClick(); }),
+              QStringLiteral("Nenhum registro encontrado."));
     Abrir(kAgencia);
     EXPECT_EQ(Erro([form] { form->mniHistoricoBloqueioReservaPoltronaClick(); }),
               QStringLiteral("Não existem históricos de bloqueio de reserva de poltronas!"));
@@ -366,15 +372,17 @@ TEST_F(CadSeccionamento, ItensDoMenuDoMestre)
     EXPECT_EQ(titulo, QStringLiteral("Histórico de bloqueio de reserva de poltronas"));
 
     KyTestDb::instance().exec({
-        QStringLiteral("INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao,"
-                       " HoraOperacao, Usuario) SELECT 'Alteracao', ELT(1 + seq MOD 7, 'Seccionamento',"
-                       " 'SeccionamentoTaxaServico', 'SeccionamentoBPeEmpresa', 'SeccionamentoAgenciadora',"
-                       " 'SeccionamentoCatracaEletronica', 'SeccionamentoSituacao', 'SeccionamentoTaxaAdministrativa'),"
-                       " seq, 'Nome', REPEAT('x', 150), 1, '2025-01-01', '10:00:00', 9501 FROM seq_1_to_50002"),
-        QStringLiteral("INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao,"
-                       " HoraOperacao, Usuario) VALUES ('Alteracao', 'Seccionamento', 777777, 'Nome', 'a mais nova', 1,"
-                       " '2025-02-01', '10:00:00', 9501), ('Alteracao', 'Linha', 1, 'Nome', 'de outra', 1,"
-                       " '2025-02-01', '10:00:00', 9501)"),
+        QStringLiteral(
+            "INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao,"
+            " HoraOperacao, Usuario) SELECT 'Alteracao', ELT(1 + seq MOD 7, 'Seccionamento',"
+            " 'SeccionamentoTaxaServico', 'SeccionamentoBPeEmpresa', 'SeccionamentoAgenciadora',"
+            " 'SeccionamentoCatracaEletronica', 'SeccionamentoSituacao', 'SeccionamentoTaxaAdministrativa'),"
+            " seq, 'Nome', REPEAT('x', 150), 1, '2025-01-01', '10:00:00', 9501 FROM seq_1_to_50002"),
+        QStringLiteral(
+            "INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao,"
+            " HoraOperacao, Usuario) VALUES ('Alteracao', 'Seccionamento', 777777, 'Nome', 'a mais nova', 1,"
+            " '2025-02-01', '10:00:00', 9501), ('Alteracao', 'Linha', 1, 'Nome', 'de outra', 1,"
+            " '2025-02-01', '10:00:00', 9501)"),
     });
     QString primeira, valor;
     whenModal([&](QWidget* w) {

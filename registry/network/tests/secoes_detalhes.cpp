@@ -33,9 +33,9 @@ TEST_F(DetalhesSeccionamento, TaxaAdministrativaPorGatewayETipoDeTrecho)
         double valor;
         std::optional<QString> erro;
     };
-    for (const Caso& c : {Caso{"9501", "Federal", "Sim", 2.0, std::nullopt}, Caso{"9501", "Ambos", "Não", 0, sobreposta},
-                          Caso{"9501", "Estadual", "Não", 0, sobreposta}, Caso{"9502", "Ambos", "Não", 0, std::nullopt},
-                          Caso{"9502", "Federal", "Sim", 0, semValor},
+    for (const Caso& c : {Caso{"9501", "Federal", "Sim", 2.0, std::nullopt},
+                          Caso{"9501", "Ambos", "Não", 0, sobreposta}, Caso{"9501", "Estadual", "Não", 0, sobreposta},
+                          Caso{"9502", "Ambos", "Não", 0, std::nullopt}, Caso{"9502", "Federal", "Sim", 0, semValor},
                           Caso{"9502", "Estaudal", "Não", 0,
                                QStringLiteral("O tipo de trecho informado não é válido, informe \"Estaudal\", "
                                               "\"Federal\" ou \"Ambos\".")}}) {
@@ -80,8 +80,9 @@ TEST_F(DetalhesSeccionamento, ExcluirTaxaAdministrativaPerguntaERegistraNoLog)
     caixas.respostas = {mrYes};
     form->navExcluirTxAdmClick();
     EXPECT_EQ(form->dsTaxaAdministrativa->RecordCount(), 0);
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM SeccionamentoTaxaAdministrativa WHERE Seccionamento_Id = 9501")),
-              0);
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM SeccionamentoTaxaAdministrativa WHERE Seccionamento_Id = 9501")),
+        0);
     EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(Sistema, ' | ', Operacao, ' | ', Mensagem, ' | ', Atualizado, ' | ',"
                                    " REPLACE(REPLACE(Texto, '\\r', ''), '\\n', ' / ')) FROM LogSistema"
                                    " WHERE Usuario_Id = 9501")),
@@ -149,15 +150,17 @@ TEST_F(DetalhesSeccionamento, TerminaisNomeUnicoEImpressorasAoExcluir)
     p->Cancel();
 
     const auto contar = [] {
-        return Lista(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM SeccionamentoPDV WHERE Id = 9502), '/',"
-                                    " (SELECT COUNT(*) FROM VersaoTerminalHistorico WHERE SeccionamentoPDV_Id = 9502), '/',"
-                                    " (SELECT COUNT(*) FROM ProdutoImpressora WHERE SeccionamentoPDV_Id = 9502))"));
+        return Lista(
+            QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM SeccionamentoPDV WHERE Id = 9502), '/',"
+                           " (SELECT COUNT(*) FROM VersaoTerminalHistorico WHERE SeccionamentoPDV_Id = 9502), '/',"
+                           " (SELECT COUNT(*) FROM ProdutoImpressora WHERE SeccionamentoPDV_Id = 9502))"));
     };
     ASSERT_TRUE(p->Locate(QStringLiteral("Terminal"), Variant(QStringLiteral("CX2"))));
     Mensagens caixas(mrNo);
     EXPECT_EQ(Erro([p] { p->Delete(); }), QStringLiteral("(abort)"));
-    EXPECT_EQ(caixas.textos, QStringList{QStringLiteral("Existe um cadastro de impressora \"EPSON TM-T20\" disponível para "
-                                                        "o Seccionamento PDV.\r\n\r\nDeseja excluir assim mesmo?")});
+    EXPECT_EQ(caixas.textos,
+              QStringList{QStringLiteral("Existe um cadastro de impressora \"EPSON TM-T20\" disponível para "
+                                         "o Seccionamento PDV.\r\n\r\nDeseja excluir assim mesmo?")});
     EXPECT_EQ(contar(), QStringLiteral("1/1/2"));
     caixas.respostas = {mrYes};
     p->Delete();
@@ -178,30 +181,36 @@ TEST_F(DetalhesSeccionamento, TokenSeladoEmRepousoEMascarado)
     EXPECT_EQ(k->FieldByName("Pessoa_CNPJ").AsString(), QStringLiteral("11.222.333/0001-81"));
     k->FieldByName("Token").setAsString(QStringLiteral("segredo-da-agencia"));
     k->Post();
-    const QString guardado = Texto(QStringLiteral("SELECT Token FROM SeccionamentoCartaoKycard WHERE Seccionamento_Id = 9502"));
+    const QString guardado =
+        Texto(QStringLiteral("SELECT Token FROM SeccionamentoCartaoKycard WHERE Seccionamento_Id = 9502"));
     EXPECT_TRUE(guardado.startsWith(QStringLiteral("ky1:")));
     EXPECT_FALSE(guardado.contains(QStringLiteral("segredo")));
     EXPECT_EQ(AbrirTokenKycard(guardado), QStringLiteral("segredo-da-agencia"));
-    EXPECT_EQ(UnprotectTextWithKey(guardado, NewProtectionKey()), QString()) << "another installation's key opens nothing";
+    EXPECT_EQ(UnprotectTextWithKey(guardado, NewProtectionKey()), QString())
+        << "another installation's key opens nothing";
 
     // Another change leaves the sealed token as it was.
     k->Edit();
     k->FieldByName("Ativo").setAsInteger(0);
     k->Post();
-    EXPECT_EQ(Texto(QStringLiteral("SELECT Token FROM SeccionamentoCartaoKycard WHERE Seccionamento_Id = 9502")), guardado);
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'SeccionamentoCartaoKycard'"
-                                    " AND (Atributo = 'Token' OR Valor LIKE '%segredo%' OR Valor LIKE 'ky1:%')")),
-              0);
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'SeccionamentoCartaoKycard'"
-                                    " AND Atributo = 'Ativo'")),
-              2);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT Token FROM SeccionamentoCartaoKycard WHERE Seccionamento_Id = 9502")),
+              guardado);
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'SeccionamentoCartaoKycard'"
+                              " AND (Atributo = 'Token' OR Valor LIKE '%segredo%' OR Valor LIKE 'ky1:%')")),
+        0);
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'SeccionamentoCartaoKycard'"
+                              " AND Atributo = 'Ativo'")),
+        2);
 
     // A clear value is sealed once, when the page reads it.
     form->Assistente->setActivePage(form->pagMestre);
     KyTestDb::instance().exec({QStringLiteral("UPDATE SeccionamentoCartaoKycard SET Token = 'token-antigo'"
                                               " WHERE Seccionamento_Id = 9502")});
     form->Assistente->setActivePage(form->pagSeccionamentoCartaoKycard);
-    const QString selado = Texto(QStringLiteral("SELECT Token FROM SeccionamentoCartaoKycard WHERE Seccionamento_Id = 9502"));
+    const QString selado =
+        Texto(QStringLiteral("SELECT Token FROM SeccionamentoCartaoKycard WHERE Seccionamento_Id = 9502"));
     EXPECT_TRUE(selado.startsWith(QStringLiteral("ky1:")));
     EXPECT_EQ(AbrirTokenKycard(selado), QStringLiteral("token-antigo"));
     EXPECT_EQ(k->FieldByName("Token").AsString(), selado);
@@ -214,7 +223,8 @@ TEST_F(DetalhesSeccionamento, TokenSeladoEmRepousoEMascarado)
     ASSERT_TRUE(erro);
     EXPECT_TRUE(erro->startsWith(QStringLiteral("A chave dos tokens do Cartão Kycard não está configurada")));
     k->Cancel();
-    EXPECT_EQ(Texto(QStringLiteral("SELECT Token FROM SeccionamentoCartaoKycard WHERE Seccionamento_Id = 9502")), selado);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT Token FROM SeccionamentoCartaoKycard WHERE Seccionamento_Id = 9502")),
+              selado);
 }
 
 // The service-fee group shows only with its right and the parameter reading exactly "S"; shown,
@@ -225,9 +235,11 @@ TEST_F(DetalhesSeccionamento, TaxaDeServicoSoComParametroEDireito)
         const char* parametro;
         bool direito, visivel;
     };
-    for (const Caso& c : {Caso{"s", true, false}, Caso{"S", false, false}, Caso{"S ", true, false}, Caso{"S", true, true}}) {
-        KyTestDb::instance().exec({QStringLiteral("UPDATE Parametro SET Valor = '%1' WHERE Nome = 'HabilitarTaxaServico'")
-                                       .arg(QString::fromLatin1(c.parametro))});
+    for (const Caso& c :
+         {Caso{"s", true, false}, Caso{"S", false, false}, Caso{"S ", true, false}, Caso{"S", true, true}}) {
+        KyTestDb::instance().exec(
+            {QStringLiteral("UPDATE Parametro SET Valor = '%1' WHERE Nome = 'HabilitarTaxaServico'")
+                 .arg(QString::fromLatin1(c.parametro))});
         Direito("actPermitirConfigurarTaxaServico", c.direito);
         LiberarForms();
         TFCadSeccionamento* form = Abrir(kAgencia);
@@ -243,7 +255,8 @@ TEST_F(DetalhesSeccionamento, TaxaDeServicoSoComParametroEDireito)
     form->Assistente->setActivePage(form->pagSeccionamentoAgenciadora);
     form->dsSeccionamentoTaxaServico->FieldByName("Ativo").setAsInteger(1);
     form->Assistente->setActivePage(form->pagMestre);
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM SeccionamentoTaxaServico WHERE Seccionamento_Id = 9501 AND Ativo = 1")),
+    EXPECT_EQ(Contar(QStringLiteral(
+                  "SELECT COUNT(*) FROM SeccionamentoTaxaServico WHERE Seccionamento_Id = 9501 AND Ativo = 1")),
               1);
 }
 
@@ -267,14 +280,16 @@ TEST_F(DetalhesSeccionamento, TaxaDeEmbarqueEContratos)
     e->FieldByName("VigenciaTarifa").setText(QStringLiteral("01/01/2026"));
     form->Assistente->setActivePage(form->pagContrato);
     EXPECT_FALSE(e->Active());
-    EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT(Km, '/', Valor, '/', VigenciaTarifa, '/', TrechoTipo) FROM TaxaEmbarque"
-                                   " WHERE Seccionamento_Id = 9503")),
-              QStringLiteral("120.500/4.7500/2026-01-01/Ambos"));
+    EXPECT_EQ(
+        Texto(QStringLiteral("SELECT CONCAT(Km, '/', Valor, '/', VigenciaTarifa, '/', TrechoTipo) FROM TaxaEmbarque"
+                             " WHERE Seccionamento_Id = 9503")),
+        QStringLiteral("120.500/4.7500/2026-01-01/Ambos"));
 
     TKyZDataSet* c = form->dsContrato;
     ASSERT_EQ(c->RecordCount(), 1);
     c->Edit();
-    for (const auto& [texto, situacao] : {std::pair{"2", "Inativo"}, std::pair{"bl", "Bloqueado"}, std::pair{"ATIVO", "Ativo"}}) {
+    for (const auto& [texto, situacao] :
+         {std::pair{"2", "Inativo"}, std::pair{"bl", "Bloqueado"}, std::pair{"ATIVO", "Ativo"}}) {
         c->FieldByName("Situacao").setText(QString::fromLatin1(texto));
         EXPECT_EQ(c->FieldByName("Situacao").AsString(), QString::fromLatin1(situacao)) << texto;
     }
