@@ -301,9 +301,18 @@ const char* const EntidadesAuditoriaSeccionamento[7] = {"Seccionamento",
 
 QString SqlAuditoriaSeccionamento()
 {
-    QStringList entidades;
+    // Each entity's newest rows read backwards along the entity-and-row index, at most the limit of
+    // each, then the newest of them all: the rows read stay bounded however large the audit grows.
+    QStringList porEntidade;
     for (const char* e : EntidadesAuditoriaSeccionamento)
-        entidades << QLatin1Char('\'') + QLatin1String(e) + QLatin1Char('\'');
+        porEntidade << QStringLiteral(R"(
+            (SELECT Recente.Id
+               FROM Historico.Historico AS Recente FORCE INDEX (IX_Historico_EntidadeId)
+               STRAIGHT_JOIN Usuarios ON Usuarios.IdUser = Recente.Usuario
+              WHERE Recente.Entidade = '%1'
+              ORDER BY Recente.Id DESC
+              LIMIT 50000))")
+                           .arg(QLatin1String(e));
     return QStringLiteral(R"(
         SELECT Historico.DataOperacao,
                Historico.HoraOperacao,
@@ -313,12 +322,14 @@ QString SqlAuditoriaSeccionamento()
                Historico.Chave,
                Historico.Valor,
                Usuarios.Nome
-          FROM Historico.Historico
-          JOIN Usuarios ON Usuarios.IdUser = Historico.Historico.Usuario
-         WHERE Historico.Entidade IN (%1)
-         ORDER BY Historico.Id DESC
-         LIMIT 50000)")
-        .arg(entidades.join(QStringLiteral(", ")));
+          FROM (SELECT PorEntidade.Id
+                  FROM (%1) AS PorEntidade
+                 ORDER BY PorEntidade.Id DESC
+                 LIMIT 50000) AS Ultimos
+          STRAIGHT_JOIN Historico.Historico ON Historico.Historico.Id = Ultimos.Id
+          STRAIGHT_JOIN Usuarios ON Usuarios.IdUser = Historico.Historico.Usuario
+         ORDER BY Historico.Id DESC)")
+        .arg(porEntidade.join(QStringLiteral(" UNION ALL ")));
 }
 
 std::unique_ptr<TKyZReadOnlyQuery> BuscarAuditoriaSeccionamento(SqlConnection& Conexao)

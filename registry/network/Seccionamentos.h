@@ -96,7 +96,8 @@ int SelarTokensKycardEmClaro(SqlConnection& Conexao, int Seccionamento_Id);
 
 // The entities of the section's audit item.
 extern const char* const EntidadesAuditoriaSeccionamento[7];
-// The newest 50,000 audit rows of those entities, across all sections (the entity-and-row index).
+// The newest 50,000 audit rows of those entities (with their user), across all sections, read along
+// the entity-and-row index.
 QString SqlAuditoriaSeccionamento();
 std::unique_ptr<TKyZReadOnlyQuery> BuscarAuditoriaSeccionamento(SqlConnection& Conexao);
 // The audit rows as the item's grid shows them: its columns with their labels and widths, the value
