@@ -220,7 +220,7 @@ WHERE (u.IdUser = 2 OR u.Login = 'Admin')
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
 -- ---------------------------------------------------------------------------------------------
--- The sections registry on the demo network: the operating company answers for every demo section;
+-- The sections registry on the demo network: the operating company answers for every section;
 -- Ponta Grossa's bus station (with its boarding fees), the bus stations of the route, the two own
 -- agencies of Curitiba and Joinville, a tourism agency in Morretes with a contract in force and a
 -- garage in Ponta Grossa; their situations, a terminal and a turnstile company at Ponta Grossa, the
@@ -236,7 +236,9 @@ WHERE NOT EXISTS (SELECT 1 FROM qbx.Seccionamento s WHERE s.Codigo = v.Codigo);
 
 UPDATE qbx.Seccionamento s
    SET s.Pessoa_Id = (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001')
- WHERE s.Pessoa_Id IS NULL AND s.Codigo IN ('0010', '0011', '0012', '0013', '0014', '0015', '0016', '0017', '0018', '0019');
+ WHERE s.Pessoa_Id IS NULL;
+-- The head office is an administrative department among the registry's types.
+UPDATE qbx.Seccionamento SET Tipo = 'Departamento', Administrativo = 1 WHERE Codigo = '0001' AND Tipo = 'Administração';
 UPDATE qbx.Seccionamento
    SET eRodoviaria = 1, eEmbarqueDesembarque = 1, Informatizado = 1, Caixa = IF(Codigo = '0010', 1, Caixa),
        ExpiraReserva = 30, Telefone1 = IF(Codigo = '0010', '(42) 3222-1010', Telefone1),
