@@ -12,6 +12,7 @@
 #include "uCadastrosAdministracao.h"
 #include "uCadPessoaPasse.h"
 #include "uCadSeccionamento.h"
+#include "uCadastrosTarifa.h"
 #include "uClassificacaoCliente.h"
 #include "uFerramentasAdministracao.h"
 #include "uImportarDNE.h"
@@ -25,6 +26,7 @@
 #include "uPrograma.h"
 #include "uRegistrosPostais.h"
 #include "uRsPrincipal.h"
+#include "uTabelasVeiculos.h"
 
 namespace {
 
@@ -60,10 +62,14 @@ void registrarServicos()
     RegistrarAtivacaoClienteWeb();
     // The network registry: routes and lines.
     RegistrarRotasLinhas();
+    // The code tables, the printed-form and document-type registries, vehicle types and vehicles.
+    RegistrarTabelasVeiculos();
     // The network registry: sections with their fees, contracts, terminals and partner links.
     RegistrarSeccionamentos();
     // Fares and sales engines.
     RegistrarServicosMotoresVenda();
+    // The fare registries of the sale engines.
+    RegistrarCadastrosTarifa();
 }
 
 } // namespace

@@ -781,6 +781,10 @@ void TDBGrid::deleteRecord()
 void TDBGrid::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
+    // A window over this one (a search, a message box) is no exit from the grid: the new row
+    // stays for the value it brings back.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
     QWidget* now = QApplication::focusWidget();
     if (now && (now == this || isAncestorOf(now)))
         return;

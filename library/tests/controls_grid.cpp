@@ -371,6 +371,27 @@ TEST_F(GridTest, AnUpperCaseGridUpperCasesEveryTypedKeyKeepingAccents)
     EXPECT_EQ(ds.FieldByName(QStringLiteral("Nome")).AsString(), QString::fromUtf8("ÉB"));
 }
 
+TEST_F(GridTest, AnUntouchedNewRowOutlivesAWindowOverTheGridButNotLeavingIt)
+{
+    auto* edit = new QLineEdit(&window);
+    window.layout()->addWidget(edit);
+    grid->setFocus();
+    ds.Append();
+    QWidget outra;
+    outra.show();
+    QApplication::setActiveWindow(&outra);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    EXPECT_EQ(ds.State(), TDataSetState::dsInsert);
+
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid->setFocus();
+    edit->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(ds.RecordCount(), 3);
+}
+
 TEST_F(GridTest, InsertAndDeleteFromTheKeyboardFollowTheOptions)
 {
     select(2, "Nome");

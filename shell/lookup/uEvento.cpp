@@ -439,7 +439,7 @@ void TEvento::EmpresaSetText(DataSet& DS, const QString& CampoId, const QString&
                              const QString& CampoCodigo, const QString& CampoNome, const QString& CampoNomeUsual,
                              const QString& Codigo)
 {
-    // The entry's fields in its own order: the company's PessoaEmpresa id comes after the four names.
+    // The entry names the PessoaEmpresa field after the four that every company look-up shares.
     Executar(QStringLiteral("EmpresaPessoaEmpresa"), DS,
              {CampoId, CampoCodigo, CampoNome, CampoNomeUsual, CampoPessoaEmpresa_Id}, {.Texto = Codigo});
 }

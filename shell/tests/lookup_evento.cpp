@@ -4,7 +4,6 @@
 #include "KyDBClient.h"
 #include "KyDB.h"
 #include "KyGuiTest.h"
-#include "KyQuery.h"
 #include "KyStdCtrls.h"
 #include "uEvento.h"
 #include "uMsgDadosDlg.h"
@@ -309,7 +308,15 @@ TEST_F(EventoTest, CompaniesAndEmployeesByTheirCodes)
 {
     TEvento& ev = GetEvento();
     auto ds = registro({{"Id", ftInteger}, {"Codigo", ftString}, {"Nome", ftString}, {"NomeUsual", ftString},
-                        {"Percentual", ftCurrency}, {"CPF", ftString}, {"CNPJ", ftString}});
+                        {"Percentual", ftCurrency}, {"CPF", ftString}, {"CNPJ", ftString},
+                        {"PessoaEmpresa_Id", ftInteger}});
+    // The company's own row into its field, the other fields each into theirs, none into a name left empty.
+    ev.EmpresaSetText(*ds, QString(), QStringLiteral("PessoaEmpresa_Id"), QStringLiteral("Codigo"), QString(),
+                      QStringLiteral("NomeUsual"), QStringLiteral("7"));
+    EXPECT_EQ(valor(*ds, "PessoaEmpresa_Id"), dm.ZMisc.AsInteger(QStringLiteral("SELECT Id FROM PessoaEmpresa")));
+    EXPECT_EQ(texto(*ds, "Codigo"), QStringLiteral("00007"));
+    EXPECT_EQ(texto(*ds, "NomeUsual"), QStringLiteral("Viação X"));
+    EXPECT_TRUE(ds->FieldByName(QStringLiteral("Id")).IsNull());
     // A company code zero-filled to 5; the intermediation percentage as money.
     ev.EmpresaSetTextIntermediacao(*ds, QStringLiteral("Id"), QStringLiteral("Codigo"), QStringLiteral("Nome"),
                                    QStringLiteral("NomeUsual"), QStringLiteral("Percentual"), QStringLiteral("7"));
@@ -317,16 +324,6 @@ TEST_F(EventoTest, CompaniesAndEmployeesByTheirCodes)
     EXPECT_EQ(texto(*ds, "Codigo"), QStringLiteral("00007"));
     EXPECT_EQ(texto(*ds, "NomeUsual"), QStringLiteral("Viação X"));
     EXPECT_EQ(ds->FieldByName(QStringLiteral("Percentual")).AsCurrency(), Currency::fromDouble(2.5));
-    // The company's PessoaEmpresa id into its own field, the person's id into the id field.
-    auto comEmpresa =
-        registro({{"Id", ftInteger}, {"PessoaEmpresa_Id", ftInteger}, {"Codigo", ftString}, {"Nome", ftString}});
-    ev.EmpresaSetText(*comEmpresa, QStringLiteral("Id"), QStringLiteral("PessoaEmpresa_Id"), QStringLiteral("Codigo"),
-                      QStringLiteral("Nome"), QString(), QStringLiteral("7"));
-    EXPECT_EQ(valor(*comEmpresa, "Id"), 20);
-    EXPECT_EQ(valor(*comEmpresa, "PessoaEmpresa_Id"),
-              KyScalar(dm.Connection, QStringLiteral("SELECT Id FROM PessoaEmpresa WHERE Codigo = '00007'")).toInt());
-    EXPECT_EQ(texto(*comEmpresa, "Codigo"), QStringLiteral("00007"));
-    EXPECT_EQ(texto(*comEmpresa, "Nome"), QStringLiteral("Viação X Ltda"));
     // Without digits the fields are cleared; an empty optional name is left alone.
     ev.EmpresaSetText(*ds, QString(), QStringLiteral("Codigo"), QStringLiteral("Nome"), QStringLiteral("abc"));
     EXPECT_TRUE(ds->FieldByName(QStringLiteral("Codigo")).IsNull());

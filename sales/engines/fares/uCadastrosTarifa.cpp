@@ -1,0 +1,11 @@
+#include "uCadastrosTarifa.h"
+
+#include "uAbridores.h"
+#include "uCadPoderConcedente.h"
+#include "uCadTipoAdicionalTarifa.h"
+
+void RegistrarCadastrosTarifa()
+{
+    RegistrarAbridor(QStringLiteral("ExibirCadPoderConcedente"), [] { ExibirCadPoderConcedente(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadTipoAdicionalTarifa"), [] { ExibirCadTipoAdicionalTarifa(); });
+}
