@@ -11,6 +11,7 @@
 #include "uCadPessoa.h"
 #include "uCadastrosAdministracao.h"
 #include "uCadPessoaPasse.h"
+#include "uCadastrosTarifa.h"
 #include "uClassificacaoCliente.h"
 #include "uFerramentasAdministracao.h"
 #include "uImportarDNE.h"
@@ -61,6 +62,8 @@ void registrarServicos()
     RegistrarRotasLinhas();
     // Fares and sales engines.
     RegistrarServicosMotoresVenda();
+    // The fare registries of the sale engines.
+    RegistrarCadastrosTarifa();
 }
 
 } // namespace

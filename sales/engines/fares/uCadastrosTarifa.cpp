@@ -1,0 +1,7 @@
+#include "uCadastrosTarifa.h"
+
+#include "uAbridores.h"
+
+void RegistrarCadastrosTarifa()
+{
+}
