@@ -672,7 +672,17 @@ void TDBGrid::refreshIndicator()
 
 void TDBGrid::keyPressEvent(QKeyEvent* event)
 {
-    guarded([&] { KeyDown(event); });
+    guarded([&] {
+        if (OnKeyDown) {
+            int key = event->key();
+            OnKeyDown(*this, key, event->modifiers() & ~Qt::KeypadModifier);
+            if (key == 0) {
+                event->accept();
+                return;
+            }
+        }
+        KeyDown(event);
+    });
 }
 
 void TDBGrid::KeyDown(QKeyEvent* event)

@@ -403,6 +403,29 @@ TEST_F(GridTest, InsertAndDeleteFromTheKeyboardFollowTheOptions)
     EXPECT_FALSE(grid->ReadOnly()) << "the read-only state of a single key is restored";
 }
 
+TEST_F(GridTest, TheFormSeesKeysFirstAndKeepsTheOnesItTakes)
+{
+    QList<int> vistas;
+    grid->OnKeyDown = [&](TDBGrid&, int& key, Qt::KeyboardModifiers shift) {
+        vistas << key;
+        if (key == Qt::Key_Delete && shift == Qt::ControlModifier)
+            key = 0;
+    };
+    select(0, "Nome");
+    gridKey(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(ds.RecordCount(), 3) << "a key taken by the form never reaches the grid";
+    gridKey(grid, Qt::Key_Down);
+    EXPECT_EQ(ds.RecNo(), 2) << "the others go on to the grid";
+    EXPECT_EQ(vistas, (QList<int>{Qt::Key_Delete, Qt::Key_Down}));
+
+    // The keys of an open cell editor are the editor's.
+    gridKey(grid, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    gridKey(QApplication::focusWidget(), Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    EXPECT_EQ(vistas.size(), 3);
+    ds.Cancel();
+}
+
 TEST_F(GridTest, AKeyTypedIntoAnEmptyGridStartsARecordOnlyWithInsertAllowed)
 {
     ds.EmptyDataSet();
