@@ -791,6 +791,10 @@ void TDBGrid::deleteRecord()
 void TDBGrid::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
+    // A window of its own coming up (a search the cell's button opened, a message) does not leave
+    // the grid: the focus comes back to it.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
     QWidget* now = QApplication::focusWidget();
     if (now && (now == this || isAncestorOf(now)))
         return;

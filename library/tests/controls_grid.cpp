@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -424,6 +425,29 @@ TEST_F(GridTest, TheFormSeesKeysFirstAndKeepsTheOnesItTakes)
     gridKey(QApplication::focusWidget(), Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
     EXPECT_EQ(vistas.size(), 3);
     ds.Cancel();
+}
+
+TEST_F(GridTest, AnUntouchedNewRowOutlivesAWindowOfItsOwnButNotLeavingTheGrid)
+{
+    ds.Append();
+    ASSERT_EQ(ds.State(), TDataSetState::dsInsert);
+    // A search opened from the row's button takes the focus while it runs.
+    QDialog busca(&window);
+    auto* texto = new QLineEdit(&busca);
+    whenModal([&](QWidget*) {
+        texto->setFocus();
+        busca.accept();
+    });
+    busca.exec();
+    QApplication::setActiveWindow(&window);
+    EXPECT_EQ(ds.State(), TDataSetState::dsInsert);
+
+    auto* outro = new QLineEdit(&window);
+    window.layout()->addWidget(outro);
+    outro->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ds.State(), TDataSetState::dsBrowse) << "going to another control gives the row up";
+    EXPECT_EQ(ds.RecordCount(), 3);
 }
 
 TEST_F(GridTest, AKeyTypedIntoAnEmptyGridStartsARecordOnlyWithInsertAllowed)
