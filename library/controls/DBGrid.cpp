@@ -756,6 +756,11 @@ void TDBGrid::KeyDown(QKeyEvent* event)
             event->accept();
             return;
         }
+        // The cell editor's Enter commits its text; it presses no default button of the window.
+        if (state() == EditingState) {
+            event->accept();
+            return;
+        }
         event->ignore();
         return;
     default:

@@ -357,6 +357,39 @@ TEST_F(GridTest, TypingEditsThroughTheDataSetAndLeavingTheRowPosts)
     EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
 }
 
+TEST(GridInADialog, EnterInACellEditorCommitsWithoutPressingTheDefaultButton)
+{
+    ClientDataSet ds;
+    defineCities(ds);
+    fill(ds, Cities);
+    ds.First();
+    DataSource source(&ds);
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* grid = new TKyDBGrid(&dialog);
+    layout->addWidget(grid);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    layout->addWidget(ok);
+    int cliques = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++cliques; });
+    grid->setDataSource(&source);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, grid->FindColumn(QStringLiteral("Nome"))->Index()));
+    gridKey(grid, Qt::Key_X, Qt::NoModifier, QStringLiteral("X"));
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    gridKey(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("X"));
+    EXPECT_EQ(cliques, 0);
+    EXPECT_TRUE(dialog.isVisible());
+    // Out of the editor, Enter opens it again; it is still the grid's.
+    gridKey(grid, Qt::Key_Return);
+    EXPECT_EQ(cliques, 0);
+}
+
 TEST_F(GridTest, AnUpperCaseGridUpperCasesEveryTypedKeyKeepingAccents)
 {
     grid->setCharCase(ecUpperCase);
