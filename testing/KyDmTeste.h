@@ -5,7 +5,10 @@
 // server, and freed again by the suite that made it.
 
 #include "DataModule.h"
+#include "KyQuery.h"
 #include "KyTestDb.h"
+
+#include <QStringList>
 
 namespace kyforms {
 
@@ -28,6 +31,16 @@ inline TDM& DmDeTeste()
             c->Connect();
         }
     return *DM;
+}
+
+// The values of a one-column statement joined by "|", for comparing stored rows in one line.
+inline QString ListaColuna(SqlConnection& Conexao, const QString& Sql, const SqlBinds& Binds = {})
+{
+    auto q = KyOpenQuery(Conexao, Sql, Binds);
+    QStringList r;
+    for (q->First(); !q->Eof(); q->Next())
+        r << q->FieldAt(0).AsString();
+    return r.join(QLatin1Char('|'));
 }
 
 // Frees the data module the suite made, so that the next suite can make its own.

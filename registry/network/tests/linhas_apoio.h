@@ -49,11 +49,7 @@ inline QString Texto(const QString& sql, const SqlBinds& binds = {})
 // The values of a one-column statement joined by "|".
 inline QString Lista(const QString& sql, const SqlBinds& binds = {})
 {
-    auto q = KyOpenQuery(C(), sql, binds);
-    QStringList r;
-    for (q->First(); !q->Eof(); q->Next())
-        r << q->FieldAt(0).AsString();
-    return r.join(QLatin1Char('|'));
+    return kyforms::ListaColuna(C(), sql, binds);
 }
 
 inline void Direito(const char* acao, bool tem)

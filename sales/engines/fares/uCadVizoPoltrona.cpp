@@ -43,6 +43,25 @@ bool naGradeAndar(int linha, int col)
     return linha >= 1 && linha <= TFCadVizoPoltrona::LinhasAndar && col >= 1 && col <= TFCadVizoPoltrona::ColunasAndar;
 }
 
+// The object names of one page's two decks: the tab set, then each deck's tab and grid.
+struct TNomesAndares {
+    const char* Abas;
+    const char* Aba1;
+    const char* Grade1;
+    const char* Aba2;
+    const char* Grade2;
+};
+
+// The decks of a page, one tab and grid each.
+TKyLayoutRow abasAndares(const TNomesAndares& n, ::DataSource* andar1, ::DataSource* andar2)
+{
+    return {.Kind = ckTabs, .Name = n.Abas,
+            .Rows = {{.Kind = ckTab, .Name = n.Aba1, .Caption = "Primeiro andar", .Source = andar1,
+                      .Rows = {{.Kind = ckGrid, .Name = n.Grade1}}},
+                     {.Kind = ckTab, .Name = n.Aba2, .Caption = "Segundo andar", .Source = andar2,
+                      .Rows = {{.Kind = ckGrid, .Name = n.Grade2}}}}};
+}
+
 } // namespace
 
 TFCadVizoPoltrona::TFCadVizoPoltrona(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
@@ -93,23 +112,13 @@ void TFCadVizoPoltrona::construirPaginas()
         .Subtitle = "Cadastro e manutenção das poltronas por andar.", .Source = dtsAndar1,
         .Rows = {
             {.Kind = ckNavigator, .Name = "navPoltrona", .Buttons = {nbsCustom}},
-            {.Kind = ckTabs, .Name = "pgcPoltrona", .Rows = {
-                {.Kind = ckTab, .Name = "tabPoltrona1", .Caption = "Primeiro andar", .Source = dtsAndar1,
-                 .Rows = {{.Kind = ckGrid, .Name = "grdPoltrona1"}}},
-                {.Kind = ckTab, .Name = "tabPoltrona2", .Caption = "Segundo andar", .Source = dtsAndar2,
-                 .Rows = {{.Kind = ckGrid, .Name = "grdPoltrona2"}}},
-            }},
+            abasAndares({"pgcPoltrona", "tabPoltrona1", "grdPoltrona1", "tabPoltrona2", "grdPoltrona2"}, dtsAndar1, dtsAndar2),
         }});
     pagBloqueadas = MontarPagina(this, {.Name = "pagBloqueadas", .Title = "Bloqueadas",
         .Subtitle = "Combinação de poltronas que serão bloqueadas na abertura de horários em X. Dê dois cliques em "
                     "cima da poltrona que deseja bloquear/desbloquear.", .Source = dtsAndar1,
         .Rows = {
-            {.Kind = ckTabs, .Name = "pgcBloqueada", .Rows = {
-                {.Kind = ckTab, .Name = "tabBloqueada1", .Caption = "Primeiro andar", .Source = dtsAndar1,
-                 .Rows = {{.Kind = ckGrid, .Name = "grdBloqueada1"}}},
-                {.Kind = ckTab, .Name = "tabBloqueada2", .Caption = "Segundo andar", .Source = dtsAndar2,
-                 .Rows = {{.Kind = ckGrid, .Name = "grdBloqueada2"}}},
-            }},
+            abasAndares({"pgcBloqueada", "tabBloqueada1", "grdBloqueada1", "tabBloqueada2", "grdBloqueada2"}, dtsAndar1, dtsAndar2),
         }});
     pagTipoVeiculo = MontarPagina(this, {.Name = "pagTipoVeiculo", .Title = "Tipo veículo",
         .Subtitle = "Tipo de veículo conforme o número da poltrona.", .Source = dtsTipoVeiculo,
@@ -135,12 +144,7 @@ void TFCadVizoPoltrona::construirPaginas()
     qobject_cast<QBoxLayout*>(pagTipoPoltrona->layout())->addWidget(pnlPoltronas);
     MontarPagina(this, {.Name = "pagTipoPoltrona", .Source = dtsAndar1,
         .Rows = {
-            {.Kind = ckTabs, .Name = "pgcTipoPoltrona", .Rows = {
-                {.Kind = ckTab, .Name = "tabTipoPoltrona1", .Caption = "Primeiro andar", .Source = dtsAndar1,
-                 .Rows = {{.Kind = ckGrid, .Name = "grdTipoPoltrona1"}}},
-                {.Kind = ckTab, .Name = "tabTipoPoltrona2", .Caption = "Segundo andar", .Source = dtsAndar2,
-                 .Rows = {{.Kind = ckGrid, .Name = "grdTipoPoltrona2"}}},
-            }},
+            abasAndares({"pgcTipoPoltrona", "tabTipoPoltrona1", "grdTipoPoltrona1", "tabTipoPoltrona2", "grdTipoPoltrona2"}, dtsAndar1, dtsAndar2),
         }});
     // clang-format on
 

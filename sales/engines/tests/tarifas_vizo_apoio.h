@@ -31,11 +31,7 @@ inline SqlConnection& C()
 // The values of a one-column statement joined by "|".
 inline QString Lista(const QString& sql, const SqlBinds& binds = {})
 {
-    auto q = KyOpenQuery(C(), sql, binds);
-    QStringList r;
-    for (q->First(); !q->Eof(); q->Next())
-        r << q->FieldAt(0).AsString();
-    return r.join(QLatin1Char('|'));
+    return kyforms::ListaColuna(C(), sql, binds);
 }
 
 // The stored seats of map 9501: number, deck, row, column and blocked flag, by number.
