@@ -25,6 +25,7 @@
 #include "uPrograma.h"
 #include "uRegistrosPostais.h"
 #include "uRsPrincipal.h"
+#include "uTabelasVeiculos.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ void registrarServicos()
     RegistrarAtivacaoClienteWeb();
     // The network registry: routes and lines.
     RegistrarRotasLinhas();
+    // The code tables, the printed-form and document-type registries, vehicle types and vehicles.
+    RegistrarTabelasVeiculos();
     // Fares and sales engines.
     RegistrarServicosMotoresVenda();
     // The fare registries of the sale engines.

@@ -218,3 +218,73 @@ CROSS JOIN (SELECT 'mnicdTrafego' AS ObjName UNION ALL SELECT 'mnicdRotas' UNION
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- The code tables a new user finds filled: areas, delay reasons of vehicles in transit, packages of
+-- printed forms, document types, and the models and series of the printed forms.
+INSERT INTO qbx.Area (Descricao)
+SELECT v.Descricao FROM (SELECT 'ADMINISTRATIVA' AS Descricao UNION ALL SELECT 'OPERACIONAL'
+                         UNION ALL SELECT 'COMERCIAL') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Area a WHERE a.Descricao = v.Descricao);
+INSERT INTO qbx.CarroTransitoMotivo (Descricao)
+SELECT v.Descricao FROM (SELECT 'CONGESTIONAMENTO NA RODOVIA' AS Descricao UNION ALL SELECT 'PANE MECÂNICA'
+                         UNION ALL SELECT 'CONDIÇÕES DO TEMPO') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.CarroTransitoMotivo m WHERE m.Descricao = v.Descricao);
+INSERT INTO qbx.Embalagem (Descricao, Quantidade, Divisivel)
+SELECT v.Descricao, v.Quantidade, v.Divisivel
+FROM (SELECT 'BLOCO' AS Descricao, 50 AS Quantidade, 0 AS Divisivel UNION ALL SELECT 'CAIXA', 1000, 1) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Embalagem e WHERE e.Descricao = v.Descricao);
+INSERT INTO qbx.TipoDocumento (Descricao, Validacao, Ativo, CodigoQUARVO)
+SELECT v.Descricao, v.Validacao, v.Ativo, v.Quarvo
+FROM (SELECT 'CHEQUE PRÉ-DATADO' AS Descricao, 'Cheque' AS Validacao, 1 AS Ativo, 10 AS Quarvo
+      UNION ALL SELECT 'BOLETO BANCÁRIO', 'Boleto', 1, 20
+      UNION ALL SELECT 'NOTA PROMISSÓRIA', NULL, 0, NULL) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoDocumento d WHERE d.Descricao = v.Descricao);
+INSERT INTO qbx.ModeloImpresso (Codigo, Descricao)
+SELECT v.Codigo, v.Descricao FROM (SELECT '13' AS Codigo, 'BILHETE DE PASSAGEM RODOVIÁRIO' AS Descricao
+                                   UNION ALL SELECT '63', 'BILHETE DE PASSAGEM ELETRÔNICO') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ModeloImpresso m WHERE m.Codigo = v.Codigo);
+INSERT INTO qbx.SerieImpresso (Codigo, Descricao)
+SELECT v.Codigo, v.Descricao FROM (SELECT '1' AS Codigo, 'SÉRIE ÚNICA' AS Descricao
+                                   UNION ALL SELECT 'B', 'SÉRIE B') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.SerieImpresso s WHERE s.Codigo = v.Codigo);
+
+-- The BP-e service types (their ids equal to their codes, which the vehicle types' grid shows) and
+-- the regulator's, and the demo vehicle types reported with them.
+INSERT INTO qbx.TipoServicoBPe (Id, Codigo, Descricao)
+SELECT v.Id, v.Codigo, v.Descricao
+FROM (SELECT 1 AS Id, '1' AS Codigo, 'CONVENCIONAL COM SANITÁRIO' AS Descricao
+      UNION ALL SELECT 2, '2', 'CONVENCIONAL SEM SANITÁRIO' UNION ALL SELECT 3, '3', 'SEMILEITO'
+      UNION ALL SELECT 4, '4', 'LEITO COM AR CONDICIONADO' UNION ALL SELECT 5, '5', 'LEITO SEM AR CONDICIONADO'
+      UNION ALL SELECT 6, '6', 'EXECUTIVO') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoServicoBPe t WHERE t.Id = v.Id OR t.Codigo = v.Codigo);
+INSERT INTO qbx.TipoServicoANTT (Codigo, Descricao)
+SELECT v.Codigo, v.Descricao
+FROM (SELECT '01' AS Codigo, 'CONVENCIONAL COM SANITÁRIO' AS Descricao UNION ALL SELECT '03', 'EXECUTIVO'
+      UNION ALL SELECT '05', 'LEITO') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoServicoANTT t WHERE t.Codigo = v.Codigo);
+UPDATE qbx.TipoVeiculo t
+JOIN (SELECT 'CV' AS Categoria, 'CONVENCIONAL COM SANITÁRIO' AS Autoridade, 'CV' AS Usual, '1' AS BPe, '01' AS ANTT,
+             1 AS Convencional
+      UNION ALL SELECT 'EX', 'EXECUTIVO', 'EX', '6', '03', 0
+      UNION ALL SELECT '03', 'EXECUTIVO', 'EXE', '6', '03', 0
+      UNION ALL SELECT '05', 'LEITO COM AR CONDICIONADO', 'LEI', '4', '05', 0) AS v ON v.Categoria = t.CategoriaZVD
+SET t.Descricao_PoderConcedente = v.Autoridade,
+    t.Categoria_DescricaoReduzida = v.Usual,
+    t.TipoServicoBPe_Id = (SELECT MIN(b.Id) FROM qbx.TipoServicoBPe b WHERE b.Codigo = v.BPe),
+    t.TipoServicoANTT_Id = (SELECT MIN(a.Id) FROM qbx.TipoServicoANTT a WHERE a.Codigo = v.ANTT),
+    t.Convencional = v.Convencional
+WHERE t.Descricao_PoderConcedente IS NULL;
+
+-- The code tables, document types, printed-form registries, vehicle types and vehicles of the
+-- catalogue menu for the demo profile and, once the program has created it, for the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mniAreas' UNION ALL SELECT 'mniCadProfissao'
+            UNION ALL SELECT 'mniCadDepartamento' UNION ALL SELECT 'mniCadFuncao' UNION ALL SELECT 'mniCadRamoAtividade'
+            UNION ALL SELECT 'mniCadRegiao' UNION ALL SELECT 'mnicdTipodePiso' UNION ALL SELECT 'mniCarroTransitoMotivo'
+            UNION ALL SELECT 'mniEmbalagem' UNION ALL SELECT 'mniTipoDoctoPagto' UNION ALL SELECT 'mniModeloImpresso'
+            UNION ALL SELECT 'mniSerieImpresso' UNION ALL SELECT 'mnicdTipoVeiculos' UNION ALL SELECT 'mniCadVeiculo') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -66,3 +66,44 @@ SELECT v.Codigo, v.Placa, v.Ano, 'Ativo', (SELECT MIN(e.Pessoa_Id) FROM qbx.Pess
        (SELECT Id FROM qbx.VizoPoltrona WHERE Descricao = 'DOUBLE DECK 46 LUGARES')
 FROM (SELECT 1001 AS Codigo, 'RDZ1A01' AS Placa, 2022 AS Ano UNION ALL SELECT 1002, 'RDZ1A02', 2023) AS v
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Veiculo x WHERE x.Codigo = v.Codigo);
+
+-- The demo coaches as their registry shows them: in service ("Normal"), plates in the registry's
+-- form and their equipment; an outsourced coach brought in by an outside import, whose code,
+-- plate, situation and first equipment flags the registry keeps locked.
+UPDATE qbx.Veiculo SET Situacao = 'Normal' WHERE Codigo IN (1001, 1002) AND Situacao = 'Ativo';
+UPDATE qbx.Veiculo SET Placa = CONCAT(LEFT(Placa, 3), '-', SUBSTRING(Placa, 4))
+WHERE Codigo IN (1001, 1002) AND Placa NOT LIKE '%-%';
+UPDATE qbx.Veiculo SET Sanitario = 1, ArCondicionado = 1, USB = 1, WIFI = 1, Telemetria = 1
+WHERE Codigo IN (1001, 1002) AND Sanitario = 0 AND USB = 0;
+
+INSERT INTO qbx.Veiculo (Codigo, Placa, AnoChassi, Situacao, Pessoa_Id_Empresa, TipoVeiculo_Id, VizoPoltrona_Id,
+                         Sanitario, ArCondicionado, Terceirizado, DadosImportados)
+SELECT 2001, 'QTR-4E56', 2019, 'Normal', (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001'),
+       (SELECT Id FROM qbx.TipoVeiculo WHERE CategoriaZVD = '03'),
+       (SELECT Id FROM qbx.VizoPoltrona WHERE Descricao = 'DOUBLE DECK 46 LUGARES'), 1, 1, 1, 1
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Veiculo x WHERE x.Codigo = 2001);
+
+-- The federal regulator grants its lines to the operating company (its company row and its legal
+-- person); besides the boarding fee, an insurance add-on and a plain one; "Poder concedente" and
+-- "Tipos de tarifas adicionais" of the catalogue menu for the demo profile and the administrator.
+INSERT INTO qbx.PoderConcedenteEmpresa (PoderConcedente_Id, PessoaEmpresa_Id, PessoaJuridica_Id)
+SELECT p.Id, e.Id, j.Id
+FROM qbx.PoderConcedente p
+JOIN qbx.PessoaEmpresa e ON e.Codigo = '00001'
+JOIN qbx.PessoaJuridica j ON j.Pessoa_Id = e.Pessoa_Id
+WHERE p.Descricao = 'AGÊNCIA NACIONAL DE TRANSPORTES TERRESTRES'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PoderConcedenteEmpresa x WHERE x.PoderConcedente_Id = p.Id AND x.PessoaEmpresa_Id = e.Id);
+
+INSERT INTO qbx.TipoAdicionalTarifa (Descricao, Seguro)
+SELECT v.Descricao, v.Seguro
+FROM (SELECT 'SEGURO FACULTATIVO' AS Descricao, 1 AS Seguro UNION ALL SELECT 'SERVIÇO DE BORDO', 0) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoAdicionalTarifa t WHERE t.Descricao = v.Descricao);
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mnicdPoderConcedente'
+            UNION ALL SELECT 'mnicdTipodeAdicionalTarifa') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -474,3 +474,28 @@ CREATE TABLE IF NOT EXISTS qbx.TaxaEmbarque (
     TrechoTipo VARCHAR(10) NULL DEFAULT 'Ambos',
     KEY IX_TaxaEmbarque_Seccionamento (Seccionamento_Id, VigenciaTarifa, Km)
 ) ENGINE=InnoDB;
+
+-- Vehicle types as their registry keeps them: the authority's and the usual names, the regulator's
+-- service type and the conventional flag; the category names the type, so it is unique.
+ALTER TABLE qbx.TipoVeiculo
+    ADD COLUMN IF NOT EXISTS Descricao_PoderConcedente VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS Categoria_DescricaoReduzida VARCHAR(10) NULL,
+    ADD COLUMN IF NOT EXISTS TipoServicoANTT_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Convencional INT NOT NULL DEFAULT 0,
+    ADD UNIQUE KEY IF NOT EXISTS UK_TipoVeiculo_CategoriaZVD (CategoriaZVD);
+
+-- Vehicles: the on-board equipment, the outsourced, parcel and telemetry flags, and whether the
+-- row came from an outside import; a company numbers its fleet once.
+ALTER TABLE qbx.Veiculo
+    ADD COLUMN IF NOT EXISTS Sanitario SMALLINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Som SMALLINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Video SMALLINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Frigobar SMALLINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS ArCondicionado SMALLINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS USB SMALLINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS WIFI SMALLINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Lumitela SMALLINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Encomendas SMALLINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Telemetria SMALLINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS DadosImportados INT NOT NULL DEFAULT 0,
+    ADD UNIQUE KEY IF NOT EXISTS UK_Veiculo_EmpresaCodigo (Pessoa_Id_Empresa, Codigo);

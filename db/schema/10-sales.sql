@@ -460,3 +460,9 @@ CREATE TABLE IF NOT EXISTS qbx.PoltronaSemaforoViagem (
     Sentido VARCHAR(1) NOT NULL,
     PRIMARY KEY (Empresa, CodLin, Saida, HorInic, Sentido)
 ) ENGINE=InnoDB;
+
+-- Packaging units of printed forms: how many units of the form one package holds and whether it
+-- may be split.
+ALTER TABLE qbx.Embalagem
+    ADD COLUMN IF NOT EXISTS Quantidade INT NOT NULL DEFAULT 1,
+    ADD COLUMN IF NOT EXISTS Divisivel INT NOT NULL DEFAULT 1;

@@ -198,3 +198,7 @@ CREATE TABLE IF NOT EXISTS qbx.OcorrenciaMovimento (
     Confirmado INT NOT NULL DEFAULT 0,
     KEY IX_OcorrenciaMovimento_Tipo (OcorrenciaTipo_Id)
 ) ENGINE=InnoDB;
+
+-- The validation a document type needs ("Cheque", "Boleto" or none).
+ALTER TABLE qbx.TipoDocumento
+    ADD COLUMN IF NOT EXISTS Validacao VARCHAR(10) NULL;

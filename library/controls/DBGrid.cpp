@@ -796,8 +796,8 @@ void TDBGrid::deleteRecord()
 void TDBGrid::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
-    // A window of its own coming up (a search the cell's button opened, a message) does not leave
-    // the grid: the focus comes back to it.
+    // A window over this one (a search, a message box) is no exit from the grid: the new row
+    // stays for the value it brings back.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
     QWidget* now = QApplication::focusWidget();

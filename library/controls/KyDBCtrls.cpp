@@ -1,11 +1,13 @@
 #include "KyDBCtrls.h"
 
 #include "DataSet.h"
+#include "Exception.h"
 #include "KyControlKeys.h"
 #include "Formats.h"
 #include "KyDB.h"
 #include "KyMessages.h"
 #include "KyStrUtils.h"
+#include "ResourceStrings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -283,7 +285,7 @@ TKyDBEdit::~TKyDBEdit()
 
 QString TKyDBEdit::Text() const
 {
-    return m_edit->text();
+    return m_mask.inputMask.isEmpty() ? m_edit->text() : MaskedText(m_mask, m_edit->displayText());
 }
 
 void TKyDBEdit::setText(const QString& text)
@@ -307,12 +309,23 @@ void TKyDBEdit::SelectAll()
     m_edit->selectAll();
 }
 
+void TKyDBEdit::applyEditMask(const QString& editMask)
+{
+    if (editMask == m_editMask)
+        return;
+    m_editMask = editMask;
+    m_mask = ConvertEditMask(editMask);
+    const QScopedValueRollback setting(m_settingText, true);
+    m_edit->setInputMask(m_mask.inputMask);
+}
+
 void TKyDBEdit::dataChange()
 {
     ::Field* f = Field();
-    // Setting the same length again would reset the cursor and selection.
+    applyEditMask(f ? f->EditMask() : QString());
+    // Setting the same length again would reset the cursor and selection; a mask sets its own.
     const int maxLength = f && isStringType(f->DataType()) && f->Size() > 0 ? f->Size() : 32767;
-    if (m_edit->maxLength() != maxLength)
+    if (m_mask.inputMask.isEmpty() && m_edit->maxLength() != maxLength)
         m_edit->setMaxLength(maxLength);
     m_edit->setAlignment(qtAlignment(f ? f->Alignment() : TAlignment::Left));
     QString text;
@@ -334,6 +347,8 @@ void TKyDBEdit::editingChange()
 
 void TKyDBEdit::updateData()
 {
+    if (!m_mask.inputMask.isEmpty() && !m_edit->hasAcceptableInput())
+        throw EDatabaseError(resText(ResText::MaskEditError));
     Field()->setText(Text());
 }
 

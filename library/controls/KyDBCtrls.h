@@ -9,6 +9,7 @@
 #include "DataSource.h"
 #include "Field.h"
 #include "KyControls.h"
+#include "KyMask.h"
 #include "KyStdCtrls.h"
 
 #include <QCheckBox>
@@ -107,7 +108,9 @@ private:
 
 // The data-aware edit: shows the field's display text, and its edit text while focused; typing
 // puts the dataset into edit; leaving writes the text into the field. With StrZero, a text of
-// digits only is zero-filled to that width on leaving while the dataset is being edited.
+// digits only is zero-filled to that width on leaving while the dataset is being edited. A field
+// with an edit mask is typed through it, and a changed text that leaves a required position of
+// the mask empty is refused when written (the user stays on the edit; Esc drops the change).
 class TKyDBEdit : public QWidget, public TKyLabelled {
     Q_OBJECT
 public:
@@ -156,8 +159,12 @@ private:
     void updateData();
     void editingChange();
     void keyPress(QKeyEvent* event);
+    void applyEditMask(const QString& editMask);
 
     TKyDBInnerEdit* m_edit;
+    // The field's mask in force on the editor (the platform's text and its Qt form).
+    QString m_editMask;
+    TKyEditMask m_mask;
     int m_strZero = 0;
     bool m_autoSelect = true;
     TEditCharCase m_charCase = ecNormal;

@@ -6,6 +6,7 @@
 #include "KyMessages.h"
 #include "KywwDBRichEdit.h"
 #include "KyTestUtil.h"
+#include "ResourceStrings.h"
 #include "KyGuiTest.h"
 
 #include <QApplication>
@@ -220,6 +221,41 @@ TEST_F(DBControlsTest, ZeroFillOnLeavingOnlyWhileEditing)
     EXPECT_EQ(code->Text(), QStringLiteral("12A")) << "the field shows again";
     EXPECT_EQ(field("Codigo").AsString(), QStringLiteral("12A"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(DBControlsTest, MaskedFieldIsTypedThroughItsMaskAndRefusedWhileARequiredPositionIsEmpty)
+{
+    field("Nome").setEditMask(QStringLiteral(">lll-0a00;1; "));
+    auto* plate = bound<TKyDBEdit>("Nome");
+    showForm();
+    ds.Append();
+    field("Id").setAsInteger(3);
+    plate->setFocus(Qt::TabFocusReason);
+    plate->Editor()->setCursorPosition(0);
+    typeText(plate->Editor(), QStringLiteral("abc1d23"));
+    leave();
+    EXPECT_EQ(field("Nome").AsString(), QStringLiteral("ABC-1D23")) << "upper case, with the hyphen stored";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+
+    // Two required digits missing: refused on leaving and on a post, the field keeping its value.
+    plate->setFocus(Qt::TabFocusReason);
+    plate->Editor()->setText(QStringLiteral("XY-1"));
+    leave();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], resText(ResText::MaskEditError));
+    EXPECT_EQ(QApplication::focusWidget(), plate->Editor());
+    EXPECT_EQ(errorOf([&] { ds.Post(); }), resText(ResText::MaskEditError));
+    EXPECT_EQ(ds.State(), TDataSetState::dsInsert);
+    EXPECT_EQ(field("Nome").AsString(), QStringLiteral("ABC-1D23"));
+
+    // Esc drops the change; the field without a mask any more takes any text.
+    sendKey(plate->Editor(), Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_EQ(plate->Text(), QStringLiteral("ABC-1D23"));
+    ds.Post();
+    field("Nome").setEditMask(QString());
+    ds.First();
+    EXPECT_EQ(plate->Text(), QStringLiteral("Recife x Caruaru"));
+    EXPECT_EQ(plate->Editor()->inputMask(), QString());
 }
 
 TEST_F(DBControlsTest, FieldErrorsAndRequiredChecksFocusTheFieldsControl)

@@ -405,6 +405,27 @@ TEST_F(GridTest, AnUpperCaseGridUpperCasesEveryTypedKeyKeepingAccents)
     EXPECT_EQ(ds.FieldByName(QStringLiteral("Nome")).AsString(), QString::fromUtf8("ÉB"));
 }
 
+TEST_F(GridTest, AnUntouchedNewRowOutlivesAWindowOverTheGridButNotLeavingIt)
+{
+    auto* edit = new QLineEdit(&window);
+    window.layout()->addWidget(edit);
+    grid->setFocus();
+    ds.Append();
+    QWidget outra;
+    outra.show();
+    QApplication::setActiveWindow(&outra);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    EXPECT_EQ(ds.State(), TDataSetState::dsInsert);
+
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid->setFocus();
+    edit->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(ds.RecordCount(), 3);
+}
+
 TEST_F(GridTest, InsertAndDeleteFromTheKeyboardFollowTheOptions)
 {
     select(2, "Nome");
@@ -458,29 +479,6 @@ TEST_F(GridTest, TheFormSeesKeysFirstAndKeepsTheOnesItTakes)
     gridKey(QApplication::focusWidget(), Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
     EXPECT_EQ(vistas.size(), 3);
     ds.Cancel();
-}
-
-TEST_F(GridTest, AnUntouchedNewRowOutlivesAWindowOfItsOwnButNotLeavingTheGrid)
-{
-    ds.Append();
-    ASSERT_EQ(ds.State(), TDataSetState::dsInsert);
-    // A search opened from the row's button takes the focus while it runs.
-    QDialog busca(&window);
-    auto* texto = new QLineEdit(&busca);
-    whenModal([&](QWidget*) {
-        texto->setFocus();
-        busca.accept();
-    });
-    busca.exec();
-    QApplication::setActiveWindow(&window);
-    EXPECT_EQ(ds.State(), TDataSetState::dsInsert);
-
-    auto* outro = new QLineEdit(&window);
-    window.layout()->addWidget(outro);
-    outro->setFocus();
-    QApplication::processEvents();
-    EXPECT_EQ(ds.State(), TDataSetState::dsBrowse) << "going to another control gives the row up";
-    EXPECT_EQ(ds.RecordCount(), 3);
 }
 
 TEST_F(GridTest, AKeyTypedIntoAnEmptyGridStartsARecordOnlyWithInsertAllowed)

@@ -13,6 +13,7 @@ std::array<QString, std::size_t(ResText::Count)>& table()
         QStringLiteral("Type mismatch for field '%s', expecting: %s actual: %s"),
         QStringLiteral("Size mismatch for field '%s', expecting: %d actual: %d"),
         QStringLiteral("Invalid variant type or size for field '%s'"),
+        QStringLiteral("Invalid input value.  Use escape key to abandon changes"),
     };
     return t;
 }

@@ -11,6 +11,7 @@ enum class ResText {
     FieldTypeMismatch,  // "Type mismatch for field '%s', expecting: %s actual: %s"
     FieldSizeMismatch,  // "Size mismatch for field '%s', expecting: %d actual: %d"
     InvalidVariantType, // "Invalid variant type or size for field '%s'"
+    MaskEditError,      // "Invalid input value.  Use escape key to abandon changes"
     Count
 };
 

@@ -439,8 +439,9 @@ void TEvento::EmpresaSetText(DataSet& DS, const QString& CampoId, const QString&
                              const QString& CampoCodigo, const QString& CampoNome, const QString& CampoNomeUsual,
                              const QString& Codigo)
 {
+    // The entry names the PessoaEmpresa field after the four that every company look-up shares.
     Executar(QStringLiteral("EmpresaPessoaEmpresa"), DS,
-             {CampoId, CampoPessoaEmpresa_Id, CampoCodigo, CampoNome, CampoNomeUsual}, {.Texto = Codigo});
+             {CampoId, CampoCodigo, CampoNome, CampoNomeUsual, CampoPessoaEmpresa_Id}, {.Texto = Codigo});
 }
 
 void TEvento::EmpresaSetTextIntermediacao(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,

@@ -220,8 +220,8 @@ TEntradaEvento tipoServico(const char* nome, const QString& sql, bool codigoInte
         .Argumentos = argumentos({"CampoId", "CampoCodigo", "CampoDescricao"}),
         .Vazio = TVazioEvento::SemDigitos,
         .Sql = sql,
-        .Limpar = {limpar("CampoId", true), limpar("CampoCodigo"), limpar("CampoDescricao", true)},
-        .Escrever = {coluna("CampoId", "Id", V::Inteiro, true), chave("CampoCodigo"),
+        .Limpar = {limpar("CampoId", true), limpar("CampoCodigo", true), limpar("CampoDescricao", true)},
+        .Escrever = {coluna("CampoId", "Id", V::Inteiro, true), chave("CampoCodigo", true),
                      coluna("CampoDescricao", "Descricao", V::Texto, true)},
         .MsgNaoCad = T(msg),
     };

@@ -112,6 +112,9 @@ void substituirTextos()
                            QStringLiteral("Tamanho incompatível para o campo '%s', esperando: %d atual: %d"));
     SubstituirTextoRecurso(ResText::InvalidVariantType,
                            QStringLiteral("Tipo ou tamanho de variante inválido para o campo '%s'"));
+    // What a masked edit says of a text that leaves a required position empty.
+    SubstituirTextoRecurso(ResText::MaskEditError,
+                           QStringLiteral("Valor de entrada inválido. Use a tecla Esc para abandonar as alterações"));
 }
 
 } // namespace

@@ -308,7 +308,15 @@ TEST_F(EventoTest, CompaniesAndEmployeesByTheirCodes)
 {
     TEvento& ev = GetEvento();
     auto ds = registro({{"Id", ftInteger}, {"Codigo", ftString}, {"Nome", ftString}, {"NomeUsual", ftString},
-                        {"Percentual", ftCurrency}, {"CPF", ftString}, {"CNPJ", ftString}});
+                        {"Percentual", ftCurrency}, {"CPF", ftString}, {"CNPJ", ftString},
+                        {"PessoaEmpresa_Id", ftInteger}});
+    // The company's own row into its field, the other fields each into theirs, none into a name left empty.
+    ev.EmpresaSetText(*ds, QString(), QStringLiteral("PessoaEmpresa_Id"), QStringLiteral("Codigo"), QString(),
+                      QStringLiteral("NomeUsual"), QStringLiteral("7"));
+    EXPECT_EQ(valor(*ds, "PessoaEmpresa_Id"), dm.ZMisc.AsInteger(QStringLiteral("SELECT Id FROM PessoaEmpresa")));
+    EXPECT_EQ(texto(*ds, "Codigo"), QStringLiteral("00007"));
+    EXPECT_EQ(texto(*ds, "NomeUsual"), QStringLiteral("Viação X"));
+    EXPECT_TRUE(ds->FieldByName(QStringLiteral("Id")).IsNull());
     // A company code zero-filled to 5; the intermediation percentage as money.
     ev.EmpresaSetTextIntermediacao(*ds, QStringLiteral("Id"), QStringLiteral("Codigo"), QStringLiteral("Nome"),
                                    QStringLiteral("NomeUsual"), QStringLiteral("Percentual"), QStringLiteral("7"));

@@ -372,6 +372,12 @@ TEST_F(LinhasTest, AuditedEntitiesAndSmallCodeTables)
     ev.TipoServicoBPESetText(*ds, QString(), QStringLiteral("Id"), QStringLiteral("Codigo"), QString(), QStringLiteral("t-1"));
     EXPECT_EQ(textoOuNulo(*ds, "Codigo"), QStringLiteral("1"));
     EXPECT_EQ(textoOuNulo(*ds, "Id"), QStringLiteral("1"));
+    // The row's id alone in the typed field, the code going nowhere.
+    ds->FieldByName(QStringLiteral("Codigo")).Clear();
+    ev.TipoServicoBPESetText(*ds, QStringLiteral("Id"), QString(), QString(), QStringLiteral("Descricao"), QStringLiteral("x1"));
+    EXPECT_EQ(textoOuNulo(*ds, "Id"), QStringLiteral("8"));
+    EXPECT_EQ(textoOuNulo(*ds, "Codigo"), QStringLiteral("<null>"));
+    EXPECT_EQ(textoOuNulo(*ds, "Descricao"), S("Convencional com sanitário"));
     EXPECT_EQ(erroDe([&] {
                   ev.TipoServicoBPESetText(*ds, QString(), QString(), QStringLiteral("Codigo"), QString(), QStringLiteral("01"));
               }),

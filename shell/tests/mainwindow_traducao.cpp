@@ -45,6 +45,8 @@ TEST(Traducao, DatasetMessagesArePortugueseAfterStart)
     EXPECT_EQ(resText(ResText::FieldSizeMismatch),
               QStringLiteral("Tamanho incompatível para o campo '%s', esperando: %d atual: %d"));
     EXPECT_EQ(resText(ResText::InvalidVariantType), QStringLiteral("Tipo ou tamanho de variante inválido para o campo '%s'"));
+    EXPECT_EQ(resText(ResText::MaskEditError),
+              QStringLiteral("Valor de entrada inválido. Use a tecla Esc para abandonar as alterações"));
 }
 
 TEST(Traducao, ConfirmationShowsSimAndNao)

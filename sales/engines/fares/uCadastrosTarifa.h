@@ -1,5 +1,6 @@
 #pragma once
 
-// The openers of the fare registries of this subsystem, by name: the program's entry calls it
-// once, after the sale engines' services.
+// The fare registries of this subsystem, offered to the main menu and the searches by their
+// openers' names.
+
 void RegistrarCadastrosTarifa();
