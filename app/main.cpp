@@ -11,6 +11,7 @@
 #include "uCadPessoa.h"
 #include "uCadastrosAdministracao.h"
 #include "uCadPessoaPasse.h"
+#include "uCadSeccionamento.h"
 #include "uCadastrosTarifa.h"
 #include "uClassificacaoCliente.h"
 #include "uFerramentasAdministracao.h"
@@ -63,6 +64,8 @@ void registrarServicos()
     RegistrarRotasLinhas();
     // The code tables, the printed-form and document-type registries, vehicle types and vehicles.
     RegistrarTabelasVeiculos();
+    // The network registry: sections with their fees, contracts, terminals and partner links.
+    RegistrarSeccionamentos();
     // Fares and sales engines.
     RegistrarServicosMotoresVenda();
     // The fare registries of the sale engines.

@@ -3,6 +3,7 @@
 // What every benchmark program shares: a bare Connector/C connection to the private server, and a
 // reporter that keeps each run's time so the program can print its ratios.
 #include "KyTestDb.h"
+#include "SqlConnection.h"
 
 #include <benchmark/benchmark.h>
 #include <mysql.h>
@@ -77,3 +78,16 @@ public:
 private:
     std::set<std::string> medians;
 };
+
+// The program's data layer on the private server as root over the socket, as bareConnect reaches
+// it, opened on first use and kept for the run.
+inline SqlConnection& benchConnection()
+{
+    static SqlConnection* c = [] {
+        auto* conn = new SqlConnection;
+        conn->setParams(KyTestDb::instance().params());
+        conn->Connect();
+        return conn;
+    }();
+    return *c;
+}

@@ -2,13 +2,17 @@
 
 // The process's one data module for the screen tests of the subsystems above the shell (include it
 // only where the shell is linked): made when no suite left one, both connections on the test
-// server, and freed again by the suite that made it.
+// server, and freed again by the suite that made it; with the one-value reads and the rights the
+// screen tests check and set.
 
 #include "DataModule.h"
 #include "KyQuery.h"
 #include "KyTestDb.h"
 
+#include <QAction>
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 namespace kyforms {
 
@@ -33,21 +37,42 @@ inline TDM& DmDeTeste()
     return *DM;
 }
 
-// The values of a one-column statement joined by "|", for comparing stored rows in one line.
-inline QString ListaColuna(SqlConnection& Conexao, const QString& Sql, const SqlBinds& Binds = {})
+// Frees the data module the suite made, so that the next suite can make its own.
+inline void LiberarDmDeTeste()
 {
-    auto q = KyOpenQuery(Conexao, Sql, Binds);
+    delete DmCriado();
+    DmCriado() = nullptr;
+}
+
+// The first column of the first row of a statement on the data module's write connection, as an
+// integer or a text.
+inline int Contar(const QString& sql, const SqlBinds& binds = {})
+{
+    return KyScalar(DmDeTeste().Connection, sql, binds).toInt();
+}
+
+inline QString Texto(const QString& sql, const SqlBinds& binds = {})
+{
+    return KyScalar(DmDeTeste().Connection, sql, binds).toString();
+}
+
+// The values of a one-column statement joined by "|".
+inline QString Lista(const QString& sql, const SqlBinds& binds = {})
+{
+    auto q = KyOpenQuery(DmDeTeste().Connection, sql, binds);
     QStringList r;
     for (q->First(); !q->Eof(); q->Next())
         r << q->FieldAt(0).AsString();
     return r.join(QLatin1Char('|'));
 }
 
-// Frees the data module the suite made, so that the next suite can make its own.
-inline void LiberarDmDeTeste()
+// The right of the permission catalogue held (its action enabled and visible) or not.
+inline void Direito(const char* acao, bool tem)
 {
-    delete DmCriado();
-    DmCriado() = nullptr;
+    QAction* a = DmDeTeste().ActionList.Action(QString::fromLatin1(acao));
+    ASSERT_NE(a, nullptr) << acao;
+    a->setVisible(true);
+    a->setEnabled(tem);
 }
 
 } // namespace kyforms

@@ -4,15 +4,19 @@
 // the account "Admin" when it creates it; or the control number of the terminal-server command
 // queue (eight digits, shared with the server-side agent), without which a password change queues
 // nothing; or the seal constant of the point-of-sale terminals' situations, shared with the
-// point-of-sale side, kept protected. Passwords and the constant come on standard input, so they
-// show in no process list.
+// point-of-sale side, kept protected; or the installation's key of the card product's tokens (32
+// bytes in base64, the same on every workstation), kept protected. Passwords, the constant and the
+// key come on standard input, so they show in no process list.
 //
 //   ky-configurar <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha
 //   ky-configurar --login-inicial <arquivo.ini> <e-mail>             < senha
 //   ky-configurar --fila-comandos <arquivo.ini> <número>
 //   ky-configurar --selo-pdv <arquivo.ini>                           < constante
+//   ky-configurar --chave-token-kycard <arquivo.ini>                 < chave em base64
 
+#include "Exception.h"
 #include "KyAppInit.h"
+#include "Seccionamentos.h"
 #include "uConfigLocal.h"
 #include "TerminalPDV.h"
 #include "uLoginPrincipal.h"
@@ -60,13 +64,26 @@ int main(int argc, char** argv)
         GravarChaveSeloTerminal(constante);
         return 0;
     }
+    if (args.size() == 3 && args[1] == QLatin1String("--chave-token-kycard")) {
+        QTextStream in(stdin);
+        const QString chave = in.readLine();
+        SetConfigLocalFileName(args[2]);
+        try {
+            GravarChaveTokenKycard(chave);
+        } catch (const Exception& e) {
+            std::fprintf(stderr, "ky-configurar: %s\n", e.what());
+            return 2;
+        }
+        return 0;
+    }
     bool portaOk = false;
     const int porta = args.size() == 6 ? args[3].toInt(&portaOk) : 0;
     if (args.size() != 6 || !portaOk || porta <= 0) {
         std::fputs("uso: ky-configurar <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha\n"
                    "     ky-configurar --login-inicial <arquivo.ini> <e-mail>  < senha\n"
                    "     ky-configurar --fila-comandos <arquivo.ini> <número>\n"
-                   "     ky-configurar --selo-pdv <arquivo.ini>  < constante\n",
+                   "     ky-configurar --selo-pdv <arquivo.ini>  < constante\n"
+                   "     ky-configurar --chave-token-kycard <arquivo.ini>  < chave em base64\n",
                    stderr);
         return 2;
     }

@@ -135,44 +135,22 @@ void TFControleTerminal::navSituacaoNovoClick()
 
 // ---- The situation dialog ----
 
-TFSeccionamentoPdvSituacaoDlg::TFSeccionamentoPdvSituacaoDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
+TFSeccionamentoPdvSituacaoDlg::TFSeccionamentoPdvSituacaoDlg(QWidget* AOwner) : TFBaseSituacaoDlg(AOwner)
 {
     setObjectName(QStringLiteral("FSeccionamentoPdvSituacaoDlg"));
     setWindowTitle(QStringLiteral("Situação do terminal"));
-    resize(420, 260);
     pagMestre->setTitle(QStringLiteral("Situação"));
     pagMestre->setSubtitle(QStringLiteral("Situação do terminal"));
-    cbxSituacao = new TKyComboBox(pagMestre);
-    cbxSituacao->setObjectName(QStringLiteral("cbxSituacao"));
-    cbxSituacao->setStyle(csDropDownList);
-    cbxSituacao->setItems({QStringLiteral("Ativo"), QStringLiteral("Inativo")});
-    cbxSituacao->setItemIndex(-1);
-    edtObservacao = new TKyEdit(pagMestre);
-    edtObservacao->setObjectName(QStringLiteral("edtObservacao"));
-    edtObservacao->setMaxLength(50);
-    int y = 95;
-    for (auto [controle, rotulo, largura] :
-         {std::tuple<QWidget*, const char*, int>{cbxSituacao, "Situação", 150},
-          std::tuple<QWidget*, const char*, int>{edtObservacao, "Observação", 360}}) {
-        controle->setGeometry(20, y, largura, 24);
-        auto* l = dynamic_cast<TKyLabelled*>(controle);
-        l->setLabelPos(poTopLeft);
-        l->setLabelSpace(3);
-        l->setLabelCaption(QString::fromUtf8(rotulo));
-        l->AdjustLabel();
-        y += 50;
-    }
-    setActiveControl(cbxSituacao);
+    MontarSituacao({QStringLiteral("Ativo"), QStringLiteral("Inativo")}, "edtObservacao", "Observação", 50);
+    edtObservacao = edtNota;
 }
 
 void TFSeccionamentoPdvSituacaoDlg::FormCloseQuery(bool& CanClose)
 {
-    TFBaseDlg::FormCloseQuery(CanClose);
+    TFBaseSituacaoDlg::FormCloseQuery(CanClose);
     if (ModalResult() != mrOk)
         return;
-    if (cbxSituacao->ItemIndex() < 0)
-        RaiseControlErrorFmt(cbxSituacao, QStringLiteral("O campo '%s' não pode ficar em branco."),
-                             {QStringLiteral("Situação")});
+    VerificarSituacao();
     const QString observacao = edtObservacao->Text().trimmed();
     if (observacao.isEmpty())
         RaiseControlErrorFmt(edtObservacao, QStringLiteral("O campo '%s' não pode ficar em branco."),

@@ -4,7 +4,7 @@
 // situations, and a new sealed situation ("Ativo" or "Inativo") through the situation dialog.
 
 #include "uBaseAssDBMap.h"
-#include "uBaseDlg.h"
+#include "uBaseSituacaoDlg.h"
 
 #include <memory>
 
@@ -46,12 +46,12 @@ private:
     std::unique_ptr<TKyZReadOnlyQuery> m_situacoes;
 };
 
-class TFSeccionamentoPdvSituacaoDlg : public TFBaseDlg {
+class TFSeccionamentoPdvSituacaoDlg : public TFBaseSituacaoDlg {
     Q_OBJECT
 public:
     explicit TFSeccionamentoPdvSituacaoDlg(QWidget* AOwner = nullptr);
 
-    TKyComboBox* cbxSituacao = nullptr;
+    // The note ("Observação", at most 50 characters).
     TKyEdit* edtObservacao = nullptr;
     // The screen the situation is stored through.
     TFControleTerminal* Controle = nullptr;

@@ -288,3 +288,152 @@ CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mniAreas' UNION AL
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- A toll plaza on BR-101 at Garuva, its value per axle from 2025 and from 2026, charged to the demo
+-- line at its Garuva section.
+INSERT INTO qbx.PracaPedagio (Descricao, Ativo)
+SELECT 'PEDÁGIO BR-101 GARUVA', 1
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PracaPedagio WHERE Descricao = 'PEDÁGIO BR-101 GARUVA');
+
+INSERT INTO qbx.PracaPedagioItem (PracaPedagio_Id, ValorIda, ValorVolta, DataVigencia)
+SELECT p.Id, v.Ida, v.Volta, v.Data
+FROM (SELECT DATE('2025-01-01') AS Data, 7.9000 AS Ida, 7.9000 AS Volta
+      UNION ALL SELECT DATE('2026-01-01'), 8.5000, 8.5000) AS v
+JOIN qbx.PracaPedagio p ON p.Descricao = 'PEDÁGIO BR-101 GARUVA'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PracaPedagioItem x WHERE x.PracaPedagio_Id = p.Id AND x.DataVigencia = v.Data)
+ORDER BY v.Data;
+
+INSERT INTO qbx.LinhaPracaPedagio (Linha_Id, Seccionamento_Id)
+SELECT l.Id, s.Id
+FROM qbx.Linha l
+JOIN qbx.Seccionamento s ON s.Codigo = '0013'
+WHERE l.Codigo = '00100'
+  AND NOT EXISTS (SELECT 1 FROM qbx.LinhaPracaPedagio x WHERE x.Linha_Id = l.Id AND x.Seccionamento_Id = s.Id);
+
+INSERT INTO qbx.LinhaPracaPedagioItem (LinhaPracaPedagio_Id, PracaPedagio_Id)
+SELECT lp.Id, p.Id
+FROM qbx.LinhaPracaPedagio lp
+JOIN qbx.Linha l ON l.Id = lp.Linha_Id AND l.Codigo = '00100'
+JOIN qbx.Seccionamento s ON s.Id = lp.Seccionamento_Id AND s.Codigo = '0013'
+JOIN qbx.PracaPedagio p ON p.Descricao = 'PEDÁGIO BR-101 GARUVA'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.LinhaPracaPedagioItem x WHERE x.LinhaPracaPedagio_Id = lp.Id AND x.PracaPedagio_Id = p.Id);
+
+-- ---------------------------------------------------------------------------------------------
+-- The sections registry on the demo network: the operating company answers for every section;
+-- Ponta Grossa's bus station (with its boarding fees), the bus stations of the route, the two own
+-- agencies of Curitiba and Joinville, a tourism agency in Morretes with a contract in force and a
+-- garage in Ponta Grossa; their situations, a terminal and a turnstile company at Ponta Grossa, the
+-- online-sales gateways with each section's fees, the outsourced agency's issuing company and the
+-- service fee switched on.
+-- ---------------------------------------------------------------------------------------------
+INSERT INTO qbx.Seccionamento (Codigo, Nome, NomeUsual, Tipo, Localidade_Id)
+SELECT v.Codigo, v.Nome, v.Usual, v.Tipo, (SELECT MIN(l.Id) FROM qbx.Localidade l WHERE l.CodigoIBGE = v.IBGE)
+FROM (SELECT '0018' AS Codigo, 'AGÊNCIA SERRA DO MAR TURISMO' AS Nome, 'SERRA DO MAR' AS Usual,
+             'Agência de Turismo' AS Tipo, '4116208' AS IBGE
+      UNION ALL SELECT '0019', 'GARAGEM DE PONTA GROSSA', 'GARAGEM PG', 'Garagem', '4119905') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Seccionamento s WHERE s.Codigo = v.Codigo);
+
+UPDATE qbx.Seccionamento s
+   SET s.Pessoa_Id = (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001')
+ WHERE s.Pessoa_Id IS NULL;
+-- The head office is an administrative department among the registry's types.
+UPDATE qbx.Seccionamento SET Tipo = 'Departamento', Administrativo = 1 WHERE Codigo = '0001' AND Tipo = 'Administração';
+UPDATE qbx.Seccionamento
+   SET eRodoviaria = 1, eEmbarqueDesembarque = 1, Informatizado = 1, Caixa = IF(Codigo = '0010', 1, Caixa),
+       ExpiraReserva = 30, Telefone1 = IF(Codigo = '0010', '(42) 3222-1010', Telefone1),
+       Atendimento_SegSex = '05:30 às 23:30', Atendimento_Sabado = '05:30 às 23:30',
+       Atendimento_Domingo = '06:00 às 22:00', Atendimento_Feriado = '06:00 às 22:00'
+ WHERE Codigo IN ('0010', '0011', '0014', '0017') AND eRodoviaria = 0;
+UPDATE qbx.Seccionamento SET Informatizado = 1, Endereco = 'RUA DA PRAIA', Numero = '210'
+ WHERE Codigo = '0018' AND Endereco IS NULL;
+UPDATE qbx.Seccionamento SET DigitacaoCarroRequerida = 0, Endereco = 'AVENIDA DAS INDÚSTRIAS', Numero = '1500'
+ WHERE Codigo = '0019' AND Endereco IS NULL;
+
+INSERT INTO qbx.SeccionamentoContrato (Seccionamento_Id, Numero, DataInicial, DataFinal, Situacao)
+SELECT s.Id, 'TUR-0018-2025', '2025-01-01', '2099-12-31', 'Ativo'
+FROM qbx.Seccionamento s
+WHERE s.Codigo = '0018' AND NOT EXISTS (SELECT 1 FROM qbx.SeccionamentoContrato c WHERE c.Numero = 'TUR-0018-2025');
+
+-- Every demo section opens "Normal"; Garuva was closed for a while and opened again.
+INSERT INTO qbx.SeccionamentoSituacao (Seccionamento_Id, Situacao, Obs, Usuario_Id, DataHoraRegistro)
+SELECT s.Id, v.Situacao, v.Obs, 3, v.Registro
+FROM qbx.Seccionamento s
+JOIN (SELECT 1 AS Ordem, 'Normal' AS Situacao, 'Abertura' AS Obs, '2025-01-02 08:00:00' AS Registro, NULL AS Codigo
+      UNION ALL SELECT 2, 'Bloqueada', 'Reforma do guichê', '2025-03-10 18:00:00', '0013'
+      UNION ALL SELECT 3, 'Normal', 'Reaberta após a reforma', '2025-04-01 08:00:00', '0013') AS v
+  ON v.Codigo IS NULL OR v.Codigo = s.Codigo
+WHERE s.Codigo IN ('0010', '0011', '0012', '0013', '0014', '0015', '0016', '0017', '0018', '0019')
+  AND NOT EXISTS (SELECT 1 FROM qbx.SeccionamentoSituacao x WHERE x.Seccionamento_Id = s.Id)
+ORDER BY s.Codigo, v.Ordem;
+
+INSERT INTO qbx.SeccionamentoPDV (Seccionamento_Id, Terminal, NumeroHD, PDV, IP, Versao, DataHoraAtualizacao)
+SELECT s.Id, 'RODOVIARIA-PG-01', 'WD-PG0010A', 1, '192.168.20.11', '3.4.2', '2025-06-02 07:45:00'
+FROM qbx.Seccionamento s
+WHERE s.Codigo = '0010'
+  AND NOT EXISTS (SELECT 1 FROM qbx.SeccionamentoPDV p WHERE p.Seccionamento_Id = s.Id AND p.Terminal = 'RODOVIARIA-PG-01');
+INSERT INTO qbx.VersaoTerminalHistorico (SeccionamentoPDV_Id, Versao, DataHoraRegistro)
+SELECT p.Id, v.Versao, v.Registro
+FROM qbx.SeccionamentoPDV p
+JOIN qbx.Seccionamento s ON s.Id = p.Seccionamento_Id AND s.Codigo = '0010'
+JOIN (SELECT '3.4.1' AS Versao, '2025-03-01 07:40:00' AS Registro UNION ALL SELECT '3.4.2', '2025-06-02 07:45:00') AS v
+WHERE p.Terminal = 'RODOVIARIA-PG-01'
+  AND NOT EXISTS (SELECT 1 FROM qbx.VersaoTerminalHistorico h WHERE h.SeccionamentoPDV_Id = p.Id AND h.Versao = v.Versao);
+
+INSERT INTO qbx.SeccionamentoCatracaEletronica (Seccionamento_Id, PessoaEmpresa_Id, Ativo)
+SELECT s.Id, e.Id, 1
+FROM qbx.Seccionamento s
+JOIN qbx.PessoaEmpresa e ON e.Codigo = '00001'
+WHERE s.Codigo = '0010'
+  AND NOT EXISTS (SELECT 1 FROM qbx.SeccionamentoCatracaEletronica c WHERE c.Seccionamento_Id = s.Id);
+
+-- The online-sales gateways: two road gateways and the operator's own, which takes no fee.
+INSERT INTO KyPassagem.Gateway (Description, Category, Type, Active)
+SELECT v.Descricao, v.Categoria, v.Tipo, 1
+FROM (SELECT 'SITE DE VENDAS' AS Descricao, 'road' AS Categoria, 'web' AS Tipo
+      UNION ALL SELECT 'APLICATIVO MÓVEL', 'road', 'app'
+      UNION ALL SELECT 'VENDAS QBX', 'road', 'qbx') AS v
+WHERE NOT EXISTS (SELECT 1 FROM KyPassagem.Gateway g WHERE g.Description = v.Descricao);
+INSERT INTO qbx.SeccionamentoTaxaAdministrativa (Seccionamento_Id, Gateway_Id, Habilitado, TipoTrecho, TipoValor, Valor)
+SELECT s.Id, g.Id, IF(s.Codigo = '0010' AND g.Type = 'web', 1, -1), 'Ambos', 'Porcentagem',
+       IF(s.Codigo = '0010' AND g.Type = 'web', 3.5, 0)
+FROM qbx.Seccionamento s
+JOIN KyPassagem.Gateway g ON g.Category = 'road' AND g.Type <> 'qbx' AND g.Active = 1
+WHERE s.Codigo IN ('0010', '0011', '0012', '0013', '0014', '0015', '0016', '0017', '0018', '0019')
+  AND NOT EXISTS (SELECT 1 FROM qbx.SeccionamentoTaxaAdministrativa t WHERE t.Seccionamento_Id = s.Id AND t.Gateway_Id = g.Id)
+ORDER BY s.Codigo, g.Id;
+
+-- Balneário Camboriú sells for the operating company, since the start of 2025.
+UPDATE qbx.Seccionamento s
+   SET s.Pessoa_Id_Emitente = (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001')
+ WHERE s.Codigo = '0016' AND s.Pessoa_Id_Emitente IS NULL;
+INSERT INTO qbx.SeccionamentoAgenciadora (Seccionamento_Id, Pessoa_Id_Empresa, Usuario_Id, DataHoraRegistro,
+                                          DataHoraAtualizacao)
+SELECT s.Id, e.Id, 3, '2025-01-02 09:00:00', '2025-01-02 09:00:00'
+FROM qbx.Seccionamento s
+JOIN qbx.PessoaEmpresa e ON e.Pessoa_Id = s.Pessoa_Id_Emitente
+WHERE s.Codigo = '0016' AND NOT EXISTS (SELECT 1 FROM qbx.SeccionamentoAgenciadora a WHERE a.Seccionamento_Id = s.Id);
+
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'HabilitarTaxaServico', 'S', 'Taxa de serviço das agências (S ou N)'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'HabilitarTaxaServico');
+INSERT INTO qbx.SeccionamentoTaxaServico (Seccionamento_Id, Ativo, TaxaServicoPercentagem, Trecho)
+SELECT s.Id, 1, 5, 'Ambos'
+FROM qbx.Seccionamento s
+WHERE s.Codigo = '0016' AND NOT EXISTS (SELECT 1 FROM qbx.SeccionamentoTaxaServico t WHERE t.Seccionamento_Id = s.Id);
+
+-- "Catálogo › Comercial › Pontos de atendimento › Seccionamentos" with the section rights, for the
+-- demo profile and, once the program has created it, for the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mnicdSeccionamentos'
+            UNION ALL SELECT 'actSeccionamentoPublico' UNION ALL SELECT 'actPermitirBloquearVendaDinheiro'
+            UNION ALL SELECT 'actPermitirAlterarTempoExtraBloqueioAcesso' UNION ALL SELECT 'actPermitirAlterarCodigoANTT'
+            UNION ALL SELECT 'actPermitirBloquearReservaPoltrona' UNION ALL SELECT 'actHistoricoBloqueioReservaPoltrona'
+            UNION ALL SELECT 'actPermitirConfigurarTaxaServico' UNION ALL SELECT 'actPermitirConfigurarTaxaAdministrativa'
+            UNION ALL SELECT 'actPermitirConfigurarPDV' UNION ALL SELECT 'actVisualizarAuditoriaLogSeccionamento'
+            UNION ALL SELECT 'actPermitirCadastrarCartaoKycard'
+            UNION ALL SELECT 'actPermitirConfigurarSeccionamentoOrvita') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

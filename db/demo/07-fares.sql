@@ -107,3 +107,90 @@ CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mnicdPoderConceden
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- The fares of the demo line 00100 under the federal regulator, which charges ICMS, rounds fares to
+-- one decimal and takes 0.0882 of a plaza's value per axle (3 axles over 34 seats) as the
+-- passenger's toll: the coefficients of its two validities for both vehicle types and floor types,
+-- with their minimum fares; manual fares for the whole line and for Curitiba - Florianópolis; an
+-- on-board service add-on to Florianópolis; its insurance by kilometres; the boarding fees of the
+-- Ponta Grossa bus station.
+UPDATE qbx.PoderConcedente SET IncideICMS = 1, Arredonda = 1, PedagioIndice = 0.0882
+ WHERE Descricao = 'AGÊNCIA NACIONAL DE TRANSPORTES TERRESTRES' AND PedagioIndice = 0;
+
+UPDATE qbx.VigenciaTarifa v
+  JOIN qbx.PoderConcedente p ON p.Id = v.PoderConcedente_Id AND p.Descricao = 'AGÊNCIA NACIONAL DE TRANSPORTES TERRESTRES'
+   SET v.TarifaMinima = IF(v.VigenciaTarifaData = '2025-01-01', 8.0000, 9.0000)
+ WHERE v.VigenciaTarifaData IN ('2025-01-01', '2026-01-01') AND v.TarifaMinima = 0;
+
+INSERT INTO qbx.CoeficienteTarifario (VigenciaTarifa_Id, VeiculoPoderConcedente_Id, PisoPoderConcedente_Id, Valor)
+SELECT vt.Id, vp.Id, pp.Id, c.Valor
+FROM (SELECT DATE('2025-01-01') AS Data, '03' AS Categoria, 'ASFALTO' AS Piso, 0.180000 AS Valor
+      UNION ALL SELECT '2025-01-01', '03', 'TERRA', 0.250000
+      UNION ALL SELECT '2025-01-01', '05', 'ASFALTO', 0.260000
+      UNION ALL SELECT '2025-01-01', '05', 'TERRA', 0.360000
+      UNION ALL SELECT '2026-01-01', '03', 'ASFALTO', 0.195000
+      UNION ALL SELECT '2026-01-01', '03', 'TERRA', 0.270000
+      UNION ALL SELECT '2026-01-01', '05', 'ASFALTO', 0.280000
+      UNION ALL SELECT '2026-01-01', '05', 'TERRA', 0.390000) AS c
+JOIN qbx.PoderConcedente p ON p.Descricao = 'AGÊNCIA NACIONAL DE TRANSPORTES TERRESTRES'
+JOIN qbx.VigenciaTarifa vt ON vt.PoderConcedente_Id = p.Id AND vt.VigenciaTarifaData = c.Data
+JOIN qbx.TipoVeiculo t ON t.CategoriaZVD = c.Categoria
+JOIN qbx.VeiculoPoderConcedente vp ON vp.PoderConcedente_Id = p.Id AND vp.TipoVeiculo_Id = t.Id
+JOIN qbx.TipoPiso tp ON tp.Descricao = c.Piso
+JOIN qbx.PisoPoderConcedente pp ON pp.PoderConcedente_Id = p.Id AND pp.TipoPiso_Id = tp.Id
+WHERE NOT EXISTS (SELECT 1 FROM qbx.CoeficienteTarifario x
+                  WHERE x.VigenciaTarifa_Id = vt.Id AND x.VeiculoPoderConcedente_Id = vp.Id AND x.PisoPoderConcedente_Id = pp.Id)
+ORDER BY c.Data, c.Categoria, c.Piso;
+
+INSERT INTO qbx.TarifaManual (VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id, ValorIda, ValorVolta,
+                              ValorIdaReferencial, ValorVoltaReferencial)
+SELECT vt.Id, px.Id, i.Id, m.Ida, m.Volta, m.IdaRef, m.VoltaRef
+FROM (SELECT '0010' AS Inicial, '0017' AS Final, '03' AS Categoria, 135.9000 AS Ida, 129.9000 AS Volta,
+             140.0000 AS IdaRef, 135.0000 AS VoltaRef
+      UNION ALL SELECT '0010', '0017', '05', 189.9000, 179.9000, 195.0000, 185.0000
+      UNION ALL SELECT '0011', '0017', '05', 160.0000, 160.0000, 165.0000, 165.0000) AS m
+JOIN qbx.Linha l ON l.Codigo = '00100'
+JOIN qbx.VigenciaTarifa vt ON vt.PoderConcedente_Id = l.PoderConcedente_Id AND vt.VigenciaTarifaData = '2026-01-01'
+JOIN qbx.Seccionamento a ON a.Codigo = m.Inicial
+JOIN qbx.Seccionamento b ON b.Codigo = m.Final
+JOIN qbx.ItinerarioLinha i ON i.Linha_Id = l.Id AND i.SeccionamentoInicial_Id = a.Id AND i.SeccionamentoFinal_Id = b.Id
+JOIN qbx.TipoVeiculo t ON t.CategoriaZVD = m.Categoria
+JOIN qbx.VeiculoPoderConcedente vp ON vp.PoderConcedente_Id = l.PoderConcedente_Id AND vp.TipoVeiculo_Id = t.Id
+JOIN qbx.PrefixoLinha px ON px.Linha_Id = l.Id AND px.VeiculoPoderConcedente_Id = vp.Id
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TarifaManual x
+                  WHERE x.VigenciaTarifa_Id = vt.Id AND x.PrefixoLinha_Id = px.Id AND x.ItinerarioLinha_Id = i.Id)
+ORDER BY m.Inicial, m.Categoria;
+
+INSERT INTO qbx.TipoAdicionalTarifa (Descricao, Seguro)
+SELECT 'SERVIÇO DE BORDO', 0
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoAdicionalTarifa WHERE Descricao = 'SERVIÇO DE BORDO');
+
+INSERT INTO qbx.AdicionalTarifa (VigenciaTarifa_Id, ItinerarioLinha_Id, TipoAdicionalTarifa_Id, Valor, Ida, Volta)
+SELECT vt.Id, i.Id, ta.Id, 2.5000, 1, 0
+FROM qbx.Linha l
+JOIN qbx.ItinerarioLinha i ON i.Linha_Id = l.Id
+JOIN qbx.Seccionamento s ON s.Id = i.SeccionamentoFinal_Id AND s.Codigo = '0017'
+JOIN qbx.VigenciaTarifa vt ON vt.PoderConcedente_Id = l.PoderConcedente_Id AND vt.VigenciaTarifaData = '2026-01-01'
+JOIN qbx.TipoAdicionalTarifa ta ON ta.Descricao = 'SERVIÇO DE BORDO'
+WHERE l.Codigo = '00100'
+  AND NOT EXISTS (SELECT 1 FROM qbx.AdicionalTarifa x
+                  WHERE x.ItinerarioLinha_Id = i.Id AND x.VigenciaTarifa_Id = vt.Id AND x.TipoAdicionalTarifa_Id = ta.Id)
+ORDER BY i.Position;
+
+INSERT INTO qbx.SeguroPoderConcedente (PoderConcedente_Id, Km, Valor)
+SELECT p.Id, v.Km, v.Valor
+FROM (SELECT 150 AS Km, 1.1000 AS Valor UNION ALL SELECT 300, 1.9000 UNION ALL SELECT 500, 2.8000) AS v
+JOIN qbx.PoderConcedente p ON p.Descricao = 'AGÊNCIA NACIONAL DE TRANSPORTES TERRESTRES'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.SeguroPoderConcedente x WHERE x.PoderConcedente_Id = p.Id AND x.Km = v.Km)
+ORDER BY v.Km;
+
+-- Up to 100 km and beyond, from 2025 and from 2026.
+INSERT INTO qbx.TaxaEmbarque (Seccionamento_Id, Km, Valor, VigenciaTarifa, TrechoTipo)
+SELECT s.Id, v.Km, v.Valor, v.Data, 'Ambos'
+FROM (SELECT DATE('2025-01-01') AS Data, 100 AS Km, 4.2000 AS Valor
+      UNION ALL SELECT '2025-01-01', 9999, 5.6000
+      UNION ALL SELECT '2026-01-01', 100, 4.5000
+      UNION ALL SELECT '2026-01-01', 9999, 6.0000) AS v
+JOIN qbx.Seccionamento s ON s.Codigo = '0010'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TaxaEmbarque x WHERE x.Seccionamento_Id = s.Id AND x.VigenciaTarifa = v.Data AND x.Km = v.Km)
+ORDER BY v.Data, v.Km;

@@ -116,3 +116,71 @@ BEGIN
 END //
 
 DELIMITER ;
+
+DELIMITER //
+
+-- The toll of a journey on a line from one section to another in one direction ("Ida" or "Volta")
+-- on a date (today when NULL): the plazas allocated to the line's toll points that lie from the
+-- boarding section up to, not including, the alighting one along the line's kilometres of that
+-- direction, so that the tolls of two following journeys add up to the toll of the whole; each
+-- plaza at its value of that direction in force on the date, the sum times the authority's toll
+-- index when it keeps one (the index serves every vehicle type), rounded to cents. NULL when the
+-- alighting section does not follow the boarding one on the line in that direction.
+CREATE OR REPLACE FUNCTION qbx.Func_ConsPedagio(pLinha_Id INT, pTipoVeiculo_Id INT, pInicial_Codigo VARCHAR(10),
+                                                pFinal_Codigo VARCHAR(10), pSentido VARCHAR(10), pData DATE)
+    RETURNS DECIMAL(15,4)
+    NOT DETERMINISTIC READS SQL DATA
+BEGIN
+    DECLARE vData DATE DEFAULT IFNULL(pData, CURRENT_DATE);
+    DECLARE vKmInicial DECIMAL(12,2);
+    DECLARE vKmFinal DECIMAL(12,2);
+    DECLARE CONTINUE HANDLER FOR NOT FOUND SET vKmInicial = NULL;
+    -- The boarding section at its first place on the line in that direction, the alighting one at
+    -- its first place after it.
+    SELECT Inicio.KmPercurso, MIN(Fim.KmPercurso) INTO vKmInicial, vKmFinal
+      FROM qbx.Seccionamento AS SeccInicio
+      JOIN qbx.ComplementoRota AS CompInicio ON CompInicio.Seccionamento_Id = SeccInicio.Id
+      JOIN qbx.ItinerarioLinhaRota AS TrechoInicio ON TrechoInicio.Rota_Id = CompInicio.Rota_Id
+           AND TrechoInicio.Linha_Id = pLinha_Id
+      JOIN qbx.LinhaKmTempo AS Inicio ON Inicio.ItinerarioLinhaRota_Id = TrechoInicio.Id
+           AND Inicio.ComplementoRota_Id = CompInicio.Id AND Inicio.Sentido = pSentido
+      LEFT JOIN (qbx.Seccionamento AS SeccFim
+                 JOIN qbx.ComplementoRota AS CompFim ON CompFim.Seccionamento_Id = SeccFim.Id
+                 JOIN qbx.ItinerarioLinhaRota AS TrechoFim ON TrechoFim.Rota_Id = CompFim.Rota_Id
+                      AND TrechoFim.Linha_Id = pLinha_Id
+                 JOIN qbx.LinhaKmTempo AS Fim ON Fim.ItinerarioLinhaRota_Id = TrechoFim.Id
+                      AND Fim.ComplementoRota_Id = CompFim.Id AND Fim.Sentido = pSentido)
+           ON SeccFim.Codigo = pFinal_Codigo AND Fim.KmPercurso > Inicio.KmPercurso
+     WHERE SeccInicio.Codigo = pInicial_Codigo
+     GROUP BY Inicio.KmPercurso
+     ORDER BY Inicio.KmPercurso
+     LIMIT 1;
+    IF vKmInicial IS NULL OR vKmFinal IS NULL THEN
+        RETURN NULL;
+    END IF;
+    RETURN (
+        SELECT ROUND(IFNULL(SUM(IF(pSentido = 'Volta', Valor.ValorVolta, Valor.ValorIda)), 0)
+                     * IFNULL(MAX(IF(PoderConcedente.PedagioIndice > 0, PoderConcedente.PedagioIndice, 1)), 1), 2)
+          FROM qbx.Linha
+          LEFT JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+          JOIN qbx.LinhaPracaPedagio ON LinhaPracaPedagio.Linha_Id = Linha.Id
+          JOIN qbx.LinhaPracaPedagioItem ON LinhaPracaPedagioItem.LinhaPracaPedagio_Id = LinhaPracaPedagio.Id
+          JOIN qbx.PracaPedagioItem AS Valor ON Valor.Id = (
+                   SELECT PracaPedagioItem.Id
+                     FROM qbx.PracaPedagioItem
+                    WHERE PracaPedagioItem.PracaPedagio_Id = LinhaPracaPedagioItem.PracaPedagio_Id
+                      AND PracaPedagioItem.DataVigencia <= vData
+                    ORDER BY PracaPedagioItem.DataVigencia DESC, PracaPedagioItem.Id DESC
+                    LIMIT 1)
+         WHERE Linha.Id = pLinha_Id
+           AND LinhaPracaPedagio.Seccionamento_Id IN (
+                   SELECT ComplementoRota.Seccionamento_Id
+                     FROM qbx.ItinerarioLinhaRota
+                     JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+                          AND LinhaKmTempo.Sentido = pSentido
+                     JOIN qbx.ComplementoRota ON ComplementoRota.Id = LinhaKmTempo.ComplementoRota_Id
+                    WHERE ItinerarioLinhaRota.Linha_Id = pLinha_Id
+                      AND LinhaKmTempo.KmPercurso >= vKmInicial AND LinhaKmTempo.KmPercurso < vKmFinal));
+END //
+
+DELIMITER ;

@@ -9,11 +9,147 @@ CREATE OR REPLACE FUNCTION qbx.Func_ViagemVizoPoltrona_Categoria(pVizoPoltrona_I
               WHERE VizoPoltronaTipoVeiculo.VizoPoltrona_Id = pVizoPoltrona_Id
               GROUP BY TipoVeiculo.CategoriaZVD) AS Categoria);
 
+-- The computed fare of an itinerary for a vehicle type of the authority in a validity: the sum,
+-- over its kilometres per floor type, of the kilometres times the coefficient of that vehicle type
+-- and floor type (0 where there is none), with every decimal kept.
+CREATE OR REPLACE FUNCTION qbx.Func_TarifaCalculada(pItinerarioLinha_Id INT, pVeiculoPoderConcedente_Id INT,
+                                                    pVigenciaTarifa_Id INT) RETURNS DECIMAL(24,7)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (
+        SELECT IFNULL(SUM(KmPisoTrecho.Km * IFNULL(CoeficienteTarifario.Valor, 0)), 0)
+          FROM qbx.KmPisoTrecho
+          LEFT JOIN qbx.CoeficienteTarifario ON CoeficienteTarifario.VigenciaTarifa_Id = pVigenciaTarifa_Id
+               AND CoeficienteTarifario.VeiculoPoderConcedente_Id = pVeiculoPoderConcedente_Id
+               AND CoeficienteTarifario.PisoPoderConcedente_Id = KmPisoTrecho.PisoPoderConcedente_Id
+         WHERE KmPisoTrecho.ItinerarioLinha_Id = pItinerarioLinha_Id);
+
+-- The fare charged: a manual fare above 0 as it is, else the computed fare grossed up by the ICMS
+-- rate (a price of which the tax is the given percentage); rounded to 1 decimal when the authority
+-- rounds, else to 2, and never below the validity's minimum. Worked in DECIMAL throughout, the
+-- gross-up as one division so that no quotient is cut short before the rounding.
+CREATE OR REPLACE FUNCTION qbx.Func_Tarifa(pManual DECIMAL(15,4), pCalculada DECIMAL(24,7), pAliquotaICMS DECIMAL(10,4),
+                                           pArredonda INT, pTarifaMinima DECIMAL(15,4)) RETURNS DECIMAL(15,4)
+    DETERMINISTIC NO SQL
+    RETURN GREATEST(ROUND(IF(pManual > 0, pManual, pCalculada * 100 / (100 - pAliquotaICMS)),
+                          IF(IFNULL(pArredonda, 0) <> 0, 1, 2)),
+                    IFNULL(pTarifaMinima, 0));
+
+-- The validity of an authority's fares on a date: its newest validity not after the date.
+CREATE OR REPLACE FUNCTION qbx.Func_VigenciaTarifa(pPoderConcedente_Id INT, pData DATE) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (
+        SELECT VigenciaTarifa.Id
+          FROM qbx.VigenciaTarifa
+         WHERE VigenciaTarifa.PoderConcedente_Id = pPoderConcedente_Id AND VigenciaTarifa.VigenciaTarifaData <= pData
+         ORDER BY VigenciaTarifa.VigenciaTarifaData DESC, VigenciaTarifa.Id DESC
+         LIMIT 1);
+
+-- The boarding fee of a bus station for a journey of pKm kilometres on a date, from the station's
+-- fees in force then (those of its newest date not after it): the smallest fee whose kilometres
+-- reach the journey's, or, when none does or it is 0, the largest; 0 without fees.
+CREATE OR REPLACE FUNCTION qbx.Func_TaxaEmbarque(pSeccionamento_Id INT, pKm DECIMAL(15,4), pData DATE)
+    RETURNS DECIMAL(15,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (
+        SELECT IFNULL(IFNULL(NULLIF(MIN(IF(TaxaEmbarque.Km >= pKm, TaxaEmbarque.Valor, NULL)), 0), MAX(TaxaEmbarque.Valor)), 0)
+          FROM qbx.TaxaEmbarque
+         WHERE TaxaEmbarque.Seccionamento_Id = pSeccionamento_Id
+           AND TaxaEmbarque.VigenciaTarifa = (
+                   SELECT MAX(Vigente.VigenciaTarifa) FROM qbx.TaxaEmbarque AS Vigente
+                    WHERE Vigente.Seccionamento_Id = pSeccionamento_Id AND Vigente.VigenciaTarifa <= pData));
+
+-- The fares of every itinerary of a line for every prefix of the line, every validity of its
+-- authority and both directions (Sentido 0 from the initial to the final section, 1 back): the one
+-- place where a fare is computed, so that the sale (Proc_ConsTarifa) and the computed fare grid
+-- agree. The ICMS rate, when the authority charges it, is the outgoing rate of the line's ICMS
+-- state, else of the state of the section the direction leaves from. Merged into the statement
+-- that reads it, so a read of one row computes that row only.
+CREATE OR REPLACE ALGORITHM = MERGE VIEW qbx.ViewTarifaItinerario AS
+SELECT ItinerarioLinha.Id AS ItinerarioLinha_Id,
+       ItinerarioLinha.Linha_Id,
+       Linha.Codigo AS Linha_Codigo,
+       Linha.PoderConcedente_Id,
+       ItinerarioLinha.Position,
+       SeccInicial.Codigo AS Codigo_Inicial,
+       SeccFinal.Codigo AS Codigo_Final,
+       PrefixoLinha.Id AS PrefixoLinha_Id,
+       VeiculoPoderConcedente.TipoVeiculo_Id,
+       VigenciaTarifa.Id AS VigenciaTarifa_Id,
+       VigenciaTarifa.VigenciaTarifaData,
+       Direcao.Sentido,
+       IFNULL(IF(Direcao.Sentido = 0, TarifaManual.ValorIda, TarifaManual.ValorVolta), 0) AS TarifaManual,
+       IF(PoderConcedente.IncideICMS <> 0, IFNULL(UFSaida.ICMSSaida, 0), 0) AS AliquotaICMS,
+       qbx.Func_TarifaCalculada(ItinerarioLinha.Id, PrefixoLinha.VeiculoPoderConcedente_Id, VigenciaTarifa.Id)
+           AS TarifaCalculada,
+       qbx.Func_Tarifa(IFNULL(IF(Direcao.Sentido = 0, TarifaManual.ValorIda, TarifaManual.ValorVolta), 0),
+           qbx.Func_TarifaCalculada(ItinerarioLinha.Id, PrefixoLinha.VeiculoPoderConcedente_Id, VigenciaTarifa.Id),
+           IF(PoderConcedente.IncideICMS <> 0, IFNULL(UFSaida.ICMSSaida, 0), 0), PoderConcedente.Arredonda,
+           VigenciaTarifa.TarifaMinima) AS Tarifa,
+       qbx.Func_Tarifa(IFNULL(IF(Direcao.Sentido = 0, TarifaManual.ValorIdaReferencial,
+                                 TarifaManual.ValorVoltaReferencial), 0),
+           qbx.Func_TarifaCalculada(ItinerarioLinha.Id, PrefixoLinha.VeiculoPoderConcedente_Id, VigenciaTarifa.Id),
+           IF(PoderConcedente.IncideICMS <> 0, IFNULL(UFSaida.ICMSSaida, 0), 0), PoderConcedente.Arredonda,
+           VigenciaTarifa.TarifaMinima) AS TarifaReferencial
+  FROM qbx.ItinerarioLinha
+  JOIN (SELECT 0 AS Sentido UNION ALL SELECT 1) AS Direcao
+  JOIN qbx.Seccionamento AS SeccInicial ON SeccInicial.Id = ItinerarioLinha.SeccionamentoInicial_Id
+  JOIN qbx.Seccionamento AS SeccFinal ON SeccFinal.Id = ItinerarioLinha.SeccionamentoFinal_Id
+  JOIN qbx.Localidade AS LocInicial ON LocInicial.Id = SeccInicial.Localidade_Id
+  JOIN qbx.Localidade AS LocFinal ON LocFinal.Id = SeccFinal.Localidade_Id
+  JOIN qbx.Linha ON Linha.Id = ItinerarioLinha.Linha_Id
+  JOIN qbx.UF AS UFSaida
+       ON UFSaida.Id = IFNULL(Linha.UF_Id_ICMS, IF(Direcao.Sentido = 0, LocInicial.UF_Id, LocFinal.UF_Id))
+  JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+  JOIN qbx.PrefixoLinha ON PrefixoLinha.Linha_Id = Linha.Id
+  JOIN qbx.VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
+  JOIN qbx.VigenciaTarifa ON VigenciaTarifa.PoderConcedente_Id = Linha.PoderConcedente_Id
+  LEFT JOIN qbx.TarifaManual ON TarifaManual.VigenciaTarifa_Id = VigenciaTarifa.Id
+       AND TarifaManual.PrefixoLinha_Id = PrefixoLinha.Id AND TarifaManual.ItinerarioLinha_Id = ItinerarioLinha.Id;
+
 DELIMITER //
 
--- The fare of a stretch of a line for a vehicle type on an operation date (table TarifaTrecho).
--- When the line has none and the state-line search is on, a stretch inside one state takes the
--- fare of another line whose origin and destination lie in that state. Leaves one row in
+-- The itinerary of a line between two sections: the one from pDe_Id to pPara_Id (pIda 1), else the
+-- one back (pIda 0); when the line has neither and pBuscarLinhaEstadual is set, the first of its
+-- state lines that has one. pTarifaLinha_Id is the line the itinerary belongs to; pItinerario_Id
+-- NULL when there is none.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ItinerarioTarifa(
+    IN pLinha_Id INT, IN pDe_Id INT, IN pPara_Id INT, IN pBuscarLinhaEstadual INT, OUT pItinerario_Id INT,
+    OUT pIda INT, OUT pTarifaLinha_Id INT)
+    READS SQL DATA
+BEGIN
+    DECLARE CONTINUE HANDLER FOR NOT FOUND SET pItinerario_Id = NULL;
+    SET pItinerario_Id = NULL, pIda = NULL, pTarifaLinha_Id = pLinha_Id;
+    SELECT ItinerarioLinha.Id, ItinerarioLinha.SeccionamentoInicial_Id = pDe_Id INTO pItinerario_Id, pIda
+      FROM qbx.ItinerarioLinha
+     WHERE ItinerarioLinha.Linha_Id = pLinha_Id
+       AND ((ItinerarioLinha.SeccionamentoInicial_Id = pDe_Id AND ItinerarioLinha.SeccionamentoFinal_Id = pPara_Id)
+            OR (ItinerarioLinha.SeccionamentoInicial_Id = pPara_Id AND ItinerarioLinha.SeccionamentoFinal_Id = pDe_Id))
+     ORDER BY ItinerarioLinha.SeccionamentoInicial_Id = pDe_Id DESC
+     LIMIT 1;
+    IF pItinerario_Id IS NULL AND IFNULL(pBuscarLinhaEstadual, 0) <> 0 THEN
+        SELECT ItinerarioLinha.Id, ItinerarioLinha.SeccionamentoInicial_Id = pDe_Id, ItinerarioLinha.Linha_Id
+          INTO pItinerario_Id, pIda, pTarifaLinha_Id
+          FROM qbx.EstaduaisLinha
+          JOIN qbx.ItinerarioLinha ON ItinerarioLinha.Linha_Id = EstaduaisLinha.Linha_Id_Estadual
+         WHERE EstaduaisLinha.Linha_Id = pLinha_Id
+           AND ((ItinerarioLinha.SeccionamentoInicial_Id = pDe_Id AND ItinerarioLinha.SeccionamentoFinal_Id = pPara_Id)
+                OR (ItinerarioLinha.SeccionamentoInicial_Id = pPara_Id AND ItinerarioLinha.SeccionamentoFinal_Id = pDe_Id))
+         ORDER BY EstaduaisLinha.Id, ItinerarioLinha.SeccionamentoInicial_Id = pDe_Id DESC
+         LIMIT 1;
+    END IF;
+END //
+
+-- The fare of a journey on a line for a vehicle type on an operation date, from the fare tables:
+-- the itinerary of the boarding and alighting sections (initial to final gives the outbound values,
+-- final to initial the return ones), on a state line of the line that has it when the line has
+-- none and pBuscarLinhaEstadual is set; the newest validity of that line's authority not after the
+-- date; the line's prefix of the vehicle type; the fare of ViewTarifaItinerario. An active resource
+-- of the line for the four sections (either way) sells the journey as its origin and destination:
+-- the fare and the add-ons are those of that itinerary, KmRecurso its kilometres, and the
+-- difference down to the journey's own fare is the resource's discount (taken into the fare when
+-- the resource's fare is "Líquida"). Insurance by the journey's kilometres from the authority's
+-- table, or its insurance add-ons when it keeps none; the boarding section's fee by kilometres on
+-- the date; add-ons of any other kind; the line's toll between the two sections. Leaves one row in
 -- Proc_ConsTarifa: Mensagem "OK" with the fare's parts, or the reason in Mensagem.
 CREATE OR REPLACE PROCEDURE qbx.Proc_ConsTarifa(
     IN pLinha VARCHAR(10), IN pOrigem VARCHAR(10), IN pDestino VARCHAR(10), IN pEmbarque VARCHAR(10),
@@ -21,102 +157,222 @@ CREATE OR REPLACE PROCEDURE qbx.Proc_ConsTarifa(
     IN pBuscarTarifaAdicional INT)
     MODIFIES SQL DATA
 BEGIN
-    DECLARE vTarifa_Id INT DEFAULT NULL;
-    DROP TEMPORARY TABLE IF EXISTS Proc_ConsTarifa;
-    CREATE TEMPORARY TABLE Proc_ConsTarifa (
+    DECLARE vLinha_Id INT;
+    DECLARE vOrigem_Id INT;
+    DECLARE vDestino_Id INT;
+    DECLARE vEmbarque_Id INT;
+    DECLARE vDesembarque_Id INT;
+    DECLARE vRecurso_Id INT;
+    DECLARE vRecursoTipo VARCHAR(10);
+    DECLARE vDe VARCHAR(10) DEFAULT pEmbarque;
+    DECLARE vPara VARCHAR(10) DEFAULT pDesembarque;
+    DECLARE vItinerario_Id INT;
+    DECLARE vIda INT;
+    DECLARE vTarifaLinha_Id INT;
+    DECLARE vTrecho_Id INT;
+    DECLARE vTrechoIda INT;
+    DECLARE vTrechoLinha_Id INT;
+    DECLARE vPoder_Id INT;
+    DECLARE vVigencia_Id INT;
+    DECLARE vPrefixo_Id INT;
+    DECLARE vTarifaCalc DECIMAL(24,7);
+    DECLARE vManual DECIMAL(15,4);
+    DECLARE vTarifa DECIMAL(15,4);
+    DECLARE vTarifaReferencial DECIMAL(15,4);
+    DECLARE vTarifaTrecho DECIMAL(15,4);
+    DECLARE vKm DECIMAL(15,4);
+    DECLARE vKmTotal DECIMAL(15,4);
+    DECLARE vKmRecurso DECIMAL(15,4) DEFAULT 0;
+    DECLARE vDescontoRecurso DECIMAL(15,4) DEFAULT 0;
+    DECLARE vTarifaAntesDoRecurso DECIMAL(15,4);
+    DECLARE vAdicional DECIMAL(15,4);
+    DECLARE vSeguroAdicional DECIMAL(15,4);
+    DECLARE vSeguro DECIMAL(15,4);
+    DECLARE vMensagem VARCHAR(255);
+    -- A look-up that finds nothing leaves its variables NULL.
+    DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
+    -- Created once per session and emptied at each call: dropping and creating a temporary table
+    -- makes the server discard the session's compiled routines, and compiling these again would
+    -- cost more than the look-up itself. In memory: one row, read right after the call.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsTarifa (
         Mensagem VARCHAR(255) NULL,
         Linha VARCHAR(10) NULL,
-        TarifaCalc DECIMAL(12,2) NULL,
-        Tarifa DECIMAL(12,2) NULL,
-        TarifaReferencial DECIMAL(12,2) NULL,
-        Seguro DECIMAL(12,2) NULL,
-        TaxaEmbarque DECIMAL(12,2) NULL,
-        Adicional DECIMAL(12,2) NULL,
-        Pedagio DECIMAL(12,2) NULL,
-        DescontoRecurso DECIMAL(12,2) NULL,
-        KmTotal DECIMAL(12,2) NULL,
-        KmRecurso DECIMAL(12,2) NULL,
-        TarifaAntesDoRecurso DECIMAL(12,2) NULL,
-        TipoRecurso VARCHAR(30) NULL);
+        TarifaCalc DECIMAL(15,4) NULL,
+        Tarifa DECIMAL(15,4) NULL,
+        TarifaReferencial DECIMAL(15,4) NULL,
+        Seguro DECIMAL(15,4) NULL,
+        TaxaEmbarque DECIMAL(15,4) NULL,
+        Adicional DECIMAL(15,4) NULL,
+        Pedagio DECIMAL(15,4) NULL,
+        DescontoRecurso DECIMAL(15,4) NULL,
+        KmTotal DECIMAL(15,4) NULL,
+        KmRecurso DECIMAL(15,4) NULL,
+        TarifaAntesDoRecurso DECIMAL(15,4) NULL,
+        TipoRecurso VARCHAR(10) NULL) ENGINE=MEMORY;
+    DELETE FROM Proc_ConsTarifa;
 
-    SET vTarifa_Id = (
-        SELECT TarifaTrecho.Id
-        FROM qbx.TarifaTrecho
-        JOIN qbx.Linha ON Linha.Id = TarifaTrecho.Linha_Id
-        JOIN qbx.Seccionamento AS Embarque ON Embarque.Id = TarifaTrecho.Seccionamento_Id_Embarque
-        JOIN qbx.Seccionamento AS Desembarque ON Desembarque.Id = TarifaTrecho.Seccionamento_Id_Desembarque
-        WHERE Linha.Codigo = pLinha AND Embarque.Codigo = pEmbarque AND Desembarque.Codigo = pDesembarque
-          AND (TarifaTrecho.TipoVeiculo_Id = pTipoVeiculo OR TarifaTrecho.TipoVeiculo_Id IS NULL)
-          AND TarifaTrecho.DataInicial <= pDataOperacao
-        ORDER BY TarifaTrecho.TipoVeiculo_Id IS NULL, TarifaTrecho.DataInicial DESC, TarifaTrecho.Id DESC
-        LIMIT 1);
+    consulta: BEGIN
+        SET vLinha_Id = (SELECT Linha.Id FROM qbx.Linha WHERE Linha.Codigo = pLinha),
+            vOrigem_Id = (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = pOrigem),
+            vDestino_Id = (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = pDestino),
+            vEmbarque_Id = (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = pEmbarque),
+            vDesembarque_Id = (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = pDesembarque);
+        IF vLinha_Id IS NULL THEN
+            SET vMensagem = CONCAT('Linha não cadastrada: ', IFNULL(pLinha, ''), '.');
+            LEAVE consulta;
+        END IF;
+        SELECT LinhaRecurso.Id, LinhaRecurso.TipoTarifa INTO vRecurso_Id, vRecursoTipo
+          FROM qbx.LinhaRecurso
+         WHERE LinhaRecurso.Linha_Id = vLinha_Id AND LinhaRecurso.Ativo = 1
+           AND ((LinhaRecurso.Seccionamento_Id_Origem = vOrigem_Id AND LinhaRecurso.Seccionamento_Id_Destino = vDestino_Id
+                 AND LinhaRecurso.Seccionamento_Id_Embarque = vEmbarque_Id
+                 AND LinhaRecurso.Seccionamento_Id_Desembarque = vDesembarque_Id)
+                OR (LinhaRecurso.Seccionamento_Id_Origem = vDestino_Id AND LinhaRecurso.Seccionamento_Id_Destino = vOrigem_Id
+                    AND LinhaRecurso.Seccionamento_Id_Embarque = vDesembarque_Id
+                    AND LinhaRecurso.Seccionamento_Id_Desembarque = vEmbarque_Id))
+         ORDER BY LinhaRecurso.Id
+         LIMIT 1;
+        IF vRecurso_Id IS NOT NULL THEN
+            SET vDe = pOrigem, vPara = pDestino;
+            CALL qbx.Proc_ItinerarioTarifa(vLinha_Id, vOrigem_Id, vDestino_Id, pBuscarLinhaEstadual, vItinerario_Id, vIda,
+                                           vTarifaLinha_Id);
+        ELSE
+            CALL qbx.Proc_ItinerarioTarifa(vLinha_Id, vEmbarque_Id, vDesembarque_Id, pBuscarLinhaEstadual, vItinerario_Id,
+                                           vIda, vTarifaLinha_Id);
+        END IF;
+        IF vItinerario_Id IS NULL THEN
+            SET vMensagem = CONCAT('Tarifa não cadastrada para o trecho ', IFNULL(vDe, ''), ' x ', IFNULL(vPara, ''),
+                                   ' da linha ', pLinha, '.');
+            LEAVE consulta;
+        END IF;
+        SET vPoder_Id = (SELECT Linha.PoderConcedente_Id FROM qbx.Linha WHERE Linha.Id = vTarifaLinha_Id),
+            vVigencia_Id = qbx.Func_VigenciaTarifa(vPoder_Id, pDataOperacao),
+            vPrefixo_Id = (
+                SELECT PrefixoLinha.Id
+                  FROM qbx.PrefixoLinha
+                  JOIN qbx.VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
+                 WHERE PrefixoLinha.Linha_Id = vTarifaLinha_Id AND VeiculoPoderConcedente.TipoVeiculo_Id = pTipoVeiculo
+                 ORDER BY PrefixoLinha.Ativo DESC, PrefixoLinha.Id
+                 LIMIT 1);
+        IF vVigencia_Id IS NULL THEN
+            SET vMensagem = CONCAT('Não há vigência de tarifa da linha ',
+                                   (SELECT Linha.Codigo FROM qbx.Linha WHERE Linha.Id = vTarifaLinha_Id), ' em ',
+                                   IFNULL(DATE_FORMAT(pDataOperacao, '%d/%m/%Y'), ''), '.');
+            LEAVE consulta;
+        END IF;
+        IF vPrefixo_Id IS NULL THEN
+            SET vMensagem = CONCAT('A linha ', (SELECT Linha.Codigo FROM qbx.Linha WHERE Linha.Id = vTarifaLinha_Id),
+                                   ' não tem prefixo para o tipo de veículo ',
+                                   IFNULL((SELECT TipoVeiculo.Descricao_Empresa FROM qbx.TipoVeiculo
+                                            WHERE TipoVeiculo.Id = pTipoVeiculo), IFNULL(pTipoVeiculo, '')), '.');
+            LEAVE consulta;
+        END IF;
+        SELECT ViewTarifaItinerario.TarifaCalculada, ViewTarifaItinerario.TarifaManual, ViewTarifaItinerario.Tarifa,
+               ViewTarifaItinerario.TarifaReferencial
+          INTO vTarifaCalc, vManual, vTarifa, vTarifaReferencial
+          FROM qbx.ViewTarifaItinerario
+         WHERE ViewTarifaItinerario.ItinerarioLinha_Id = vItinerario_Id AND ViewTarifaItinerario.Sentido = 1 - vIda
+           AND ViewTarifaItinerario.PrefixoLinha_Id = vPrefixo_Id AND ViewTarifaItinerario.VigenciaTarifa_Id = vVigencia_Id;
+        -- Neither kilometres with coefficients nor a manual fare: the itinerary has no fare yet.
+        IF vTarifa IS NULL OR (vTarifaCalc <= 0 AND vManual <= 0) THEN
+            SET vMensagem = CONCAT('Tarifa não cadastrada para o trecho ', IFNULL(vDe, ''), ' x ', IFNULL(vPara, ''),
+                                   ' da linha ', pLinha, '.');
+            LEAVE consulta;
+        END IF;
+        -- The itinerary's kilometres, its add-ons for the direction and those of insurance kinds.
+        SELECT (SELECT IFNULL(SUM(KmPisoTrecho.Km), 0) FROM qbx.KmPisoTrecho
+                 WHERE KmPisoTrecho.ItinerarioLinha_Id = vItinerario_Id),
+               IFNULL(SUM(IF(TipoAdicionalTarifa.Seguro = 0, AdicionalTarifa.Valor, 0)), 0),
+               IFNULL(SUM(IF(TipoAdicionalTarifa.Seguro = 0, 0, AdicionalTarifa.Valor)), 0)
+          INTO vKm, vAdicional, vSeguroAdicional
+          FROM qbx.AdicionalTarifa
+          JOIN qbx.TipoAdicionalTarifa ON TipoAdicionalTarifa.Id = AdicionalTarifa.TipoAdicionalTarifa_Id
+         WHERE AdicionalTarifa.ItinerarioLinha_Id = vItinerario_Id AND AdicionalTarifa.VigenciaTarifa_Id = vVigencia_Id
+           AND IF(vIda = 1, AdicionalTarifa.Ida, AdicionalTarifa.Volta) = 1;
+        SET vKmTotal = vKm, vTarifaAntesDoRecurso = vTarifa;
+        IF vRecurso_Id IS NOT NULL THEN
+            SET vKmRecurso = vKm;
+            CALL qbx.Proc_ItinerarioTarifa(vTarifaLinha_Id, vEmbarque_Id, vDesembarque_Id, 0, vTrecho_Id, vTrechoIda,
+                                           vTrechoLinha_Id);
+            IF vTrecho_Id IS NOT NULL THEN
+                SET vKmTotal = (SELECT IFNULL(SUM(KmPisoTrecho.Km), 0) FROM qbx.KmPisoTrecho
+                                 WHERE KmPisoTrecho.ItinerarioLinha_Id = vTrecho_Id);
+                SET vTarifaTrecho = (
+                    SELECT IF(ViewTarifaItinerario.TarifaCalculada > 0 OR ViewTarifaItinerario.TarifaManual > 0,
+                              ViewTarifaItinerario.Tarifa, NULL)
+                      FROM qbx.ViewTarifaItinerario
+                     WHERE ViewTarifaItinerario.ItinerarioLinha_Id = vTrecho_Id
+                       AND ViewTarifaItinerario.Sentido = 1 - vTrechoIda
+                       AND ViewTarifaItinerario.PrefixoLinha_Id = vPrefixo_Id
+                       AND ViewTarifaItinerario.VigenciaTarifa_Id = vVigencia_Id);
+                SET vDescontoRecurso = IFNULL(GREATEST(vTarifa - vTarifaTrecho, 0), 0);
+            END IF;
+            IF vRecursoTipo = 'Líquida' THEN
+                SET vTarifa = vTarifa - vDescontoRecurso, vDescontoRecurso = 0;
+            END IF;
+        END IF;
+        -- The insurance band that reaches the journey's kilometres, else the longest one.
+        SET vSeguro = IFNULL((
+            SELECT SeguroPoderConcedente.Valor
+              FROM qbx.SeguroPoderConcedente
+             WHERE SeguroPoderConcedente.PoderConcedente_Id = vPoder_Id
+             ORDER BY SeguroPoderConcedente.Km < vKmTotal,
+                      IF(SeguroPoderConcedente.Km < vKmTotal, -SeguroPoderConcedente.Km, SeguroPoderConcedente.Km),
+                      SeguroPoderConcedente.Id
+             LIMIT 1), vSeguroAdicional);
+    END consulta;
 
-    IF vTarifa_Id IS NULL AND pBuscarLinhaEstadual = 1 AND qbx.Func_VerificaTrechoEstadual(pEmbarque, pDesembarque) = 1 THEN
-        SET vTarifa_Id = (
-            SELECT TarifaTrecho.Id
-            FROM qbx.TarifaTrecho
-            JOIN qbx.Linha ON Linha.Id = TarifaTrecho.Linha_Id
-            JOIN qbx.Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
-            JOIN qbx.Localidade AS LocOrigem ON LocOrigem.Id = LinhaOrigem.Localidade_Id
-            JOIN qbx.Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
-            JOIN qbx.Localidade AS LocDestino ON LocDestino.Id = LinhaDestino.Localidade_Id
-            JOIN qbx.Seccionamento AS Embarque ON Embarque.Id = TarifaTrecho.Seccionamento_Id_Embarque
-            JOIN qbx.Localidade AS LocEmbarque ON LocEmbarque.Id = Embarque.Localidade_Id
-            JOIN qbx.Seccionamento AS Desembarque ON Desembarque.Id = TarifaTrecho.Seccionamento_Id_Desembarque
-            WHERE Linha.Codigo <> pLinha AND Embarque.Codigo = pEmbarque AND Desembarque.Codigo = pDesembarque
-              AND LocOrigem.UF_Id = LocDestino.UF_Id AND LocOrigem.UF_Id = LocEmbarque.UF_Id
-              AND (TarifaTrecho.TipoVeiculo_Id = pTipoVeiculo OR TarifaTrecho.TipoVeiculo_Id IS NULL)
-              AND TarifaTrecho.DataInicial <= pDataOperacao
-            ORDER BY TarifaTrecho.TipoVeiculo_Id IS NULL, Linha.Codigo, TarifaTrecho.DataInicial DESC, TarifaTrecho.Id DESC
-            LIMIT 1);
-    END IF;
-
-    IF vTarifa_Id IS NULL THEN
-        INSERT INTO Proc_ConsTarifa (Mensagem)
-        VALUES (CONCAT('Tarifa não cadastrada para o trecho ', IFNULL(pEmbarque, ''), ' x ', IFNULL(pDesembarque, ''),
-                       ' da linha ', IFNULL(pLinha, ''), '.'));
+    IF vMensagem IS NOT NULL THEN
+        INSERT INTO Proc_ConsTarifa (Mensagem) VALUES (vMensagem);
     ELSE
-        INSERT INTO Proc_ConsTarifa
-        SELECT 'OK', Linha.Codigo, TarifaTrecho.Tarifa, TarifaTrecho.Tarifa, TarifaTrecho.TarifaReferencial,
-               TarifaTrecho.Seguro, TarifaTrecho.TaxaEmbarque, TarifaTrecho.Adicional, TarifaTrecho.Pedagio,
-               TarifaTrecho.DescontoRecurso, TarifaTrecho.KmTotal, TarifaTrecho.KmRecurso,
-               TarifaTrecho.Tarifa + TarifaTrecho.DescontoRecurso, TarifaTrecho.TipoRecurso
-        FROM qbx.TarifaTrecho
-        JOIN qbx.Linha ON Linha.Id = TarifaTrecho.Linha_Id
-        WHERE TarifaTrecho.Id = vTarifa_Id;
+        INSERT INTO Proc_ConsTarifa (Mensagem, Linha, TarifaCalc, Tarifa, TarifaReferencial, Seguro, TaxaEmbarque,
+                                     Adicional, Pedagio, DescontoRecurso, KmTotal, KmRecurso, TarifaAntesDoRecurso,
+                                     TipoRecurso)
+        VALUES ('OK', (SELECT Linha.Codigo FROM qbx.Linha WHERE Linha.Id = vTarifaLinha_Id), ROUND(vTarifaCalc, 4),
+                vTarifa, vTarifaReferencial, vSeguro, qbx.Func_TaxaEmbarque(vEmbarque_Id, vKmTotal, pDataOperacao),
+                vAdicional,
+                IFNULL(IFNULL(qbx.Func_ConsPedagio(vLinha_Id, pTipoVeiculo, pEmbarque, pDesembarque, 'Ida', pDataOperacao),
+                              qbx.Func_ConsPedagio(vLinha_Id, pTipoVeiculo, pEmbarque, pDesembarque, 'Volta', pDataOperacao)), 0),
+                vDescontoRecurso, vKmTotal, vKmRecurso, vTarifaAntesDoRecurso, IF(vRecurso_Id IS NULL, NULL, vRecursoTipo));
     END IF;
 END //
 
--- The add-ons of a stretch of a line for a vehicle type on a date: per kind of add-on, the
--- newest row not later than the date (a row of the vehicle type before one for every type).
--- Rows (Id of the kind, Descricao, Valor) in Proc_ConsTarifaAdicional, in the kinds' order.
+-- The add-ons of a journey on a line for a vehicle type on a date: those of its itinerary (as in
+-- Proc_ConsTarifa) and validity for the direction, one row per kind that is not insurance (Id of
+-- the kind, Descricao, the sum of its values) in Proc_ConsTarifaAdicional, in the kinds' order.
 CREATE OR REPLACE PROCEDURE qbx.Proc_ConsTarifaAdicional(
     IN pLinha VARCHAR(10), IN pEmbarque VARCHAR(10), IN pDesembarque VARCHAR(10), IN pTipoVeiculo INT,
     IN pDataOperacao DATE)
     MODIFIES SQL DATA
 BEGIN
-    DROP TEMPORARY TABLE IF EXISTS Proc_ConsTarifaAdicional;
-    CREATE TEMPORARY TABLE Proc_ConsTarifaAdicional (
+    DECLARE vLinha_Id INT;
+    DECLARE vItinerario_Id INT;
+    DECLARE vIda INT;
+    DECLARE vTarifaLinha_Id INT;
+    DECLARE vVigencia_Id INT;
+    -- Kept for the session and emptied at each call, as Proc_ConsTarifa's table; its rows are read in
+    -- the order of Ordem, as they were written.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsTarifaAdicional (
         Ordem INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
         Id INT NOT NULL,
         Descricao VARCHAR(100) NULL,
-        Valor DECIMAL(12,2) NULL);
+        Valor DECIMAL(15,4) NULL);
+    DELETE FROM Proc_ConsTarifaAdicional;
+    SET vLinha_Id = (SELECT Linha.Id FROM qbx.Linha WHERE Linha.Codigo = pLinha);
+    CALL qbx.Proc_ItinerarioTarifa(vLinha_Id,
+                                   (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = pEmbarque),
+                                   (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = pDesembarque),
+                                   0, vItinerario_Id, vIda, vTarifaLinha_Id);
+    SET vVigencia_Id = qbx.Func_VigenciaTarifa((SELECT Linha.PoderConcedente_Id FROM qbx.Linha WHERE Linha.Id = vLinha_Id),
+                                               pDataOperacao);
     INSERT INTO Proc_ConsTarifaAdicional (Id, Descricao, Valor)
-    SELECT Escolhido.TipoAdicionalTarifa_Id, TipoAdicionalTarifa.Descricao, Escolhido.Valor
-    FROM (SELECT TarifaAdicional.TipoAdicionalTarifa_Id, TarifaAdicional.Valor,
-                 ROW_NUMBER() OVER (PARTITION BY TarifaAdicional.TipoAdicionalTarifa_Id
-                                    ORDER BY TarifaAdicional.TipoVeiculo_Id IS NULL, TarifaAdicional.DataInicial DESC,
-                                             TarifaAdicional.Id DESC) AS Posicao
-          FROM qbx.TarifaAdicional
-          JOIN qbx.Linha ON Linha.Id = TarifaAdicional.Linha_Id
-          JOIN qbx.Seccionamento AS Embarque ON Embarque.Id = TarifaAdicional.Seccionamento_Id_Embarque
-          JOIN qbx.Seccionamento AS Desembarque ON Desembarque.Id = TarifaAdicional.Seccionamento_Id_Desembarque
-          WHERE Linha.Codigo = pLinha AND Embarque.Codigo = pEmbarque AND Desembarque.Codigo = pDesembarque
-            AND (TarifaAdicional.TipoVeiculo_Id = pTipoVeiculo OR TarifaAdicional.TipoVeiculo_Id IS NULL)
-            AND TarifaAdicional.DataInicial <= pDataOperacao) AS Escolhido
-    JOIN qbx.TipoAdicionalTarifa ON TipoAdicionalTarifa.Id = Escolhido.TipoAdicionalTarifa_Id
-    WHERE Escolhido.Posicao = 1
-    ORDER BY Escolhido.TipoAdicionalTarifa_Id;
+    SELECT TipoAdicionalTarifa.Id, TipoAdicionalTarifa.Descricao, SUM(AdicionalTarifa.Valor)
+      FROM qbx.AdicionalTarifa
+      JOIN qbx.TipoAdicionalTarifa ON TipoAdicionalTarifa.Id = AdicionalTarifa.TipoAdicionalTarifa_Id
+     WHERE AdicionalTarifa.ItinerarioLinha_Id = vItinerario_Id AND AdicionalTarifa.VigenciaTarifa_Id = vVigencia_Id
+       AND IF(vIda = 1, AdicionalTarifa.Ida, AdicionalTarifa.Volta) = 1 AND TipoAdicionalTarifa.Seguro = 0
+     GROUP BY TipoAdicionalTarifa.Id, TipoAdicionalTarifa.Descricao
+     ORDER BY TipoAdicionalTarifa.Id;
 END //
 
 -- The rule of one kind ("Efetivo" or "Limite") that applies to a sale: a confirmed rule of that

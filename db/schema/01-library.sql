@@ -22,3 +22,6 @@ ALTER TABLE Historico.Historico
     ADD KEY IF NOT EXISTS IX_Historico_EntidadeChave (Entidade, Chave, Id);
 ALTER TABLE Historico.Historico
     DROP KEY IF EXISTS IX_Historico_Entidade;
+-- The newest rows of a few entities together (the sections' audit item) read by entity and row.
+ALTER TABLE Historico.Historico
+    ADD KEY IF NOT EXISTS IX_Historico_EntidadeId (Entidade, Id);

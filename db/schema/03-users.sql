@@ -130,6 +130,9 @@ CREATE TABLE IF NOT EXISTS qbx.SeccionamentoPDV (
 -- The terminal searches show when a terminal's registration was last updated.
 ALTER TABLE qbx.SeccionamentoPDV
     ADD COLUMN IF NOT EXISTS DataHoraAtualizacao DATETIME NULL;
+-- DataHoraAtualizacao is the one stamp of a terminal's registration; its duplicate goes.
+ALTER TABLE qbx.SeccionamentoPDV
+    DROP COLUMN IF EXISTS DataHoraAlteracao;
 
 -- ---------------------------------------------------------------------------------------------
 -- The user registry: a login belongs to one row, and a person to one active user. Profiles keep

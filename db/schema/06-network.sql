@@ -499,3 +499,159 @@ ALTER TABLE qbx.Veiculo
     ADD COLUMN IF NOT EXISTS Telemetria SMALLINT NOT NULL DEFAULT 0,
     ADD COLUMN IF NOT EXISTS DadosImportados INT NOT NULL DEFAULT 0,
     ADD UNIQUE KEY IF NOT EXISTS UK_Veiculo_EmpresaCodigo (Pessoa_Id_Empresa, Codigo);
+
+-- An itinerary's manual fares per validity and prefix, each way, charged and referential; one row
+-- per validity, prefix and itinerary.
+ALTER TABLE qbx.TarifaManual
+    ADD COLUMN IF NOT EXISTS VigenciaTarifa_Id INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS PrefixoLinha_Id INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS ValorIda DECIMAL(15,4) NULL,
+    ADD COLUMN IF NOT EXISTS ValorVolta DECIMAL(15,4) NULL,
+    ADD COLUMN IF NOT EXISTS ValorIdaReferencial DECIMAL(15,4) NULL,
+    ADD COLUMN IF NOT EXISTS ValorVoltaReferencial DECIMAL(15,4) NULL,
+    ADD UNIQUE KEY IF NOT EXISTS UK_TarifaManual (VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id);
+
+-- A toll plaza's values per axle each way from a date on (the newest not after a date applies), and
+-- the plazas charged at each toll point of a line, each once.
+CREATE TABLE IF NOT EXISTS qbx.PracaPedagioItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PracaPedagio_Id INT NOT NULL,
+    ValorIda DECIMAL(15,4) NOT NULL DEFAULT 0,
+    ValorVolta DECIMAL(15,4) NOT NULL DEFAULT 0,
+    DataVigencia DATE NOT NULL,
+    KEY IX_PracaPedagioItem_Praca (PracaPedagio_Id, DataVigencia)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.LinhaPracaPedagioItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    LinhaPracaPedagio_Id INT NOT NULL,
+    PracaPedagio_Id INT NOT NULL,
+    UNIQUE KEY UK_LinhaPracaPedagioItem (LinhaPracaPedagio_Id, PracaPedagio_Id)
+) ENGINE=InnoDB;
+
+-- ---------------------------------------------------------------------------------------------
+-- The sections registry: a section's own columns, its intermediary-company history, its fee rules
+-- (service fee, a fee per sales gateway and stretch type), the companies whose turnstiles serve
+-- it, its link to the card product (the agency's token kept sealed) and its billing data on the
+-- partner platform. ApiKey is kept here and written by no screen.
+-- ---------------------------------------------------------------------------------------------
+ALTER TABLE qbx.Seccionamento
+    ADD COLUMN IF NOT EXISTS NomeUsual VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS ExpiraReserva INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS CodigoLojaTEF VARCHAR(30) NULL,
+    ADD COLUMN IF NOT EXISTS Endereco VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS Numero VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS Bairro VARCHAR(60) NULL,
+    ADD COLUMN IF NOT EXISTS CEP VARCHAR(10) NULL,
+    ADD COLUMN IF NOT EXISTS Telefone1 VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS Telefone2 VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS eRodoviaria INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Caixa INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS RetaguardaGlobus INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS DescontoAutorizado INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS eEmbarqueDesembarque INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Publico INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Informatizado INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS DigitacaoCarroRequerida INT NOT NULL DEFAULT 1,
+    ADD COLUMN IF NOT EXISTS CadRMD INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS BloquearVendaDinheiro INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Atendimento_SegSex VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS Atendimento_Sabado VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS Atendimento_Domingo VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS Atendimento_Feriado VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS CEEMCargas INT NULL,
+    ADD COLUMN IF NOT EXISTS CodigoANTT INT NULL,
+    ADD COLUMN IF NOT EXISTS CodigoInstalacaoANTT VARCHAR(30) NULL,
+    ADD COLUMN IF NOT EXISTS Pessoa_Id_Emitente INT NULL,
+    ADD COLUMN IF NOT EXISTS IntermediacaoAtiva INT NULL DEFAULT 1,
+    ADD COLUMN IF NOT EXISTS IntermediacaoPercentagem DECIMAL(10,4) NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS IntermediacaoTipoTrecho VARCHAR(20) NULL DEFAULT 'Federal',
+    ADD COLUMN IF NOT EXISTS IntermediacaoVigenciaDataInicial DATE NULL,
+    ADD COLUMN IF NOT EXISTS IntermediacaoVigenciaDataFinal DATE NULL,
+    ADD COLUMN IF NOT EXISTS IntermediacaoObservacao VARCHAR(255) NULL,
+    ADD COLUMN IF NOT EXISTS GlobusCodigoParceiro VARCHAR(30) NULL,
+    ADD COLUMN IF NOT EXISTS GlobusCodigoReferencia VARCHAR(30) NULL,
+    ADD COLUMN IF NOT EXISTS Observacao TEXT NULL,
+    ADD COLUMN IF NOT EXISTS ApiKey VARCHAR(100) NULL,
+    ADD KEY IF NOT EXISTS IX_Seccionamento_GlobusCodigoReferencia (GlobusCodigoReferencia);
+
+-- The issuing company of a section over time (the newest row is the current one), stamped with the
+-- section's local time.
+CREATE TABLE IF NOT EXISTS qbx.SeccionamentoAgenciadora (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Seccionamento_Id INT NOT NULL,
+    Pessoa_Id_Empresa INT NOT NULL,
+    Usuario_Id INT NULL,
+    DataHoraRegistro DATETIME NULL,
+    DataHoraAtualizacao DATETIME NULL,
+    KEY IX_SeccionamentoAgenciadora_Seccionamento (Seccionamento_Id),
+    CONSTRAINT FK_SeccionamentoAgenciadora_Seccionamento FOREIGN KEY (Seccionamento_Id) REFERENCES qbx.Seccionamento (Id)
+) ENGINE=InnoDB;
+
+-- The section's service fee: one row at most per section.
+CREATE TABLE IF NOT EXISTS qbx.SeccionamentoTaxaServico (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Seccionamento_Id INT NOT NULL,
+    Ativo SMALLINT NOT NULL DEFAULT 0,
+    TaxaServicoPercentagem DECIMAL(10,4) NOT NULL DEFAULT 0,
+    Trecho VARCHAR(10) NOT NULL DEFAULT 'Ambos',
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    DataHoraAtualizacao DATETIME NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+    UNIQUE KEY UK_SeccionamentoTaxaServico_Seccionamento (Seccionamento_Id),
+    CONSTRAINT FK_SeccionamentoTaxaServico_Seccionamento FOREIGN KEY (Seccionamento_Id) REFERENCES qbx.Seccionamento (Id)
+) ENGINE=InnoDB;
+
+-- The administrative fee per sales gateway and stretch type ("Ambos" overlaps both); Habilitado -1
+-- is not yet decided.
+CREATE TABLE IF NOT EXISTS qbx.SeccionamentoTaxaAdministrativa (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Seccionamento_Id INT NOT NULL,
+    Gateway_Id INT NOT NULL,
+    Habilitado SMALLINT NOT NULL DEFAULT -1,
+    TipoTrecho VARCHAR(10) NOT NULL DEFAULT 'Ambos',
+    TipoValor VARCHAR(15) NOT NULL DEFAULT 'Porcentagem',
+    Valor DECIMAL(15,4) NOT NULL DEFAULT 0,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    DataHoraAlteracao DATETIME NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+    KEY IX_SeccionamentoTaxaAdministrativa_Gateway (Seccionamento_Id, Gateway_Id),
+    CONSTRAINT FK_SeccionamentoTaxaAdministrativa_Seccionamento FOREIGN KEY (Seccionamento_Id)
+        REFERENCES qbx.Seccionamento (Id)
+) ENGINE=InnoDB;
+
+-- The companies whose turnstiles serve the section; a link is never deleted (Ativo 0 ends it) and a
+-- company has one active link per section.
+CREATE TABLE IF NOT EXISTS qbx.SeccionamentoCatracaEletronica (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Seccionamento_Id INT NOT NULL,
+    PessoaEmpresa_Id INT NOT NULL,
+    Ativo SMALLINT NOT NULL DEFAULT 1,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    DataHoraAtualizacao DATETIME NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+    EmpresaAtiva INT AS (IF(Ativo = 1, PessoaEmpresa_Id, NULL)) PERSISTENT,
+    UNIQUE KEY UK_SeccionamentoCatracaEletronica_Ativa (Seccionamento_Id, EmpresaAtiva),
+    CONSTRAINT FK_SeccionamentoCatracaEletronica_Seccionamento FOREIGN KEY (Seccionamento_Id)
+        REFERENCES qbx.Seccionamento (Id)
+) ENGINE=InnoDB;
+
+-- The card product's link of an outsourced agency: its responsible company and access token (sealed
+-- under the installation's token key, never in clear), one row per section.
+ALTER TABLE qbx.SeccionamentoCartaoKycard
+    ADD COLUMN IF NOT EXISTS Pessoa_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Token TEXT NULL,
+    ADD COLUMN IF NOT EXISTS DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    ADD COLUMN IF NOT EXISTS DataHoraAlteracao DATETIME NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+    ADD UNIQUE KEY IF NOT EXISTS UK_SeccionamentoCartaoKycard_Seccionamento (Seccionamento_Id),
+    ADD CONSTRAINT FK_SeccionamentoCartaoKycard_Seccionamento FOREIGN KEY IF NOT EXISTS (Seccionamento_Id)
+        REFERENCES qbx.Seccionamento (Id);
+
+-- The section's billing data on the partner platform, one row per section.
+CREATE TABLE IF NOT EXISTS qbx.SeccionamentoOrvita (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Seccionamento_Id INT NOT NULL,
+    Codigo VARCHAR(60) NULL,
+    Email VARCHAR(150) NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    DataHoraAlteracao DATETIME NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+    UNIQUE KEY UK_SeccionamentoOrvita_Seccionamento (Seccionamento_Id),
+    CONSTRAINT FK_SeccionamentoOrvita_Seccionamento FOREIGN KEY (Seccionamento_Id) REFERENCES qbx.Seccionamento (Id)
+) ENGINE=InnoDB;

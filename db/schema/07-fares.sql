@@ -14,46 +14,11 @@ CREATE TABLE IF NOT EXISTS qbx.VizoPoltronaTipoVeiculo (
     KEY IX_VizoPoltronaTipoVeiculo_Vizo (VizoPoltrona_Id, PoltronaInicial)
 ) ENGINE=InnoDB;
 
--- The fare of a stretch (boarding and alighting stops) of a line, from a date on: the newest row
--- not later than the operation date applies, a row of the vehicle type before a row without
--- one (which serves every type). The fare look-up routine reads it.
-CREATE TABLE IF NOT EXISTS qbx.TarifaTrecho (
-    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    Linha_Id INT NOT NULL,
-    Seccionamento_Id_Embarque INT NOT NULL,
-    Seccionamento_Id_Desembarque INT NOT NULL,
-    TipoVeiculo_Id INT NULL,
-    DataInicial DATE NOT NULL,
-    Tarifa DECIMAL(12,2) NOT NULL,
-    TarifaReferencial DECIMAL(12,2) NOT NULL DEFAULT 0,
-    Seguro DECIMAL(12,2) NOT NULL DEFAULT 0,
-    TaxaEmbarque DECIMAL(12,2) NOT NULL DEFAULT 0,
-    Pedagio DECIMAL(12,2) NOT NULL DEFAULT 0,
-    Adicional DECIMAL(12,2) NOT NULL DEFAULT 0,
-    DescontoRecurso DECIMAL(12,2) NOT NULL DEFAULT 0,
-    TipoRecurso VARCHAR(30) NULL,
-    KmTotal DECIMAL(12,2) NOT NULL DEFAULT 0,
-    KmRecurso DECIMAL(12,2) NOT NULL DEFAULT 0,
-    KEY IX_TarifaTrecho_Trecho (Linha_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, DataInicial)
-) ENGINE=InnoDB;
-
--- Kinds of fare add-on, and the add-ons of a stretch of a line from a date on.
+-- Kinds of fare add-on; Seguro marks the insurance kinds.
 CREATE TABLE IF NOT EXISTS qbx.TipoAdicionalTarifa (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     Descricao VARCHAR(100) NOT NULL,
     Seguro INT NOT NULL DEFAULT 0
-) ENGINE=InnoDB;
-
-CREATE TABLE IF NOT EXISTS qbx.TarifaAdicional (
-    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    Linha_Id INT NOT NULL,
-    Seccionamento_Id_Embarque INT NOT NULL,
-    Seccionamento_Id_Desembarque INT NOT NULL,
-    TipoVeiculo_Id INT NULL,
-    TipoAdicionalTarifa_Id INT NOT NULL,
-    DataInicial DATE NOT NULL,
-    Valor DECIMAL(12,2) NOT NULL,
-    KEY IX_TarifaAdicional_Trecho (Linha_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, DataInicial)
 ) ENGINE=InnoDB;
 
 -- The seats of a seat map, one row each.
@@ -122,4 +87,23 @@ CREATE TABLE IF NOT EXISTS qbx.VigenciaTarifa (
     VigenciaTarifaData DATE NOT NULL,
     Temporario INT NOT NULL DEFAULT 0,
     KEY IX_VigenciaTarifa_PoderConcedente (PoderConcedente_Id, VigenciaTarifaData)
+) ENGINE=InnoDB;
+
+-- The fare look-up's former stand-ins for the fare tables, retired: their rows were test and demo
+-- rows only.
+DROP TABLE IF EXISTS qbx.TarifaTrecho, qbx.TarifaAdicional;
+
+-- The least fare a validity charges, whatever its coefficients or manual fares give.
+ALTER TABLE qbx.VigenciaTarifa
+    ADD COLUMN IF NOT EXISTS TarifaMinima DECIMAL(15,4) NOT NULL DEFAULT 0;
+
+-- The coefficients of a validity: one value a kilometre per vehicle type and floor type of the
+-- authority.
+CREATE TABLE IF NOT EXISTS qbx.CoeficienteTarifario (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VigenciaTarifa_Id INT NOT NULL,
+    VeiculoPoderConcedente_Id INT NOT NULL,
+    PisoPoderConcedente_Id INT NOT NULL,
+    Valor DECIMAL(15,6) NOT NULL DEFAULT 0,
+    UNIQUE KEY UK_CoeficienteTarifario (VigenciaTarifa_Id, VeiculoPoderConcedente_Id, PisoPoderConcedente_Id)
 ) ENGINE=InnoDB;

@@ -10,6 +10,8 @@
 #include <sodium.h>
 #include <sys/stat.h>
 
+static_assert(ProtectionKeySize == crypto_secretbox_KEYBYTES);
+
 namespace {
 
 const QString Prefix = QStringLiteral("ky1:");
@@ -67,14 +69,7 @@ bool IsProtectedText(const QString& text)
 QString ProtectText(const QString& plain)
 {
     ensureSodium();
-    const QByteArray key = loadOrCreateKey();
-    const QByteArray message = plain.toUtf8();
-    QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(), Qt::Uninitialized);
-    auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
-    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(message.constData()),
-                          (unsigned long long)message.size(), nonce, reinterpret_cast<const unsigned char*>(key.constData()));
-    return Prefix + QString::fromLatin1(sealed.toBase64());
+    return ProtectTextWithKey(plain, loadOrCreateKey());
 }
 
 QString UnprotectText(const QString& sealedText, bool* ok)
@@ -84,10 +79,33 @@ QString UnprotectText(const QString& sealedText, bool* ok)
     if (!IsProtectedText(sealedText))
         return QString();
     ensureSodium();
+    return UnprotectTextWithKey(sealedText, loadOrCreateKey(), ok);
+}
+
+QString ProtectTextWithKey(const QString& plain, const QByteArray& key)
+{
+    ensureSodium();
+    if (key.size() != crypto_secretbox_KEYBYTES)
+        throw Exception(QStringLiteral("A chave de proteção não tem o tamanho esperado"));
+    const QByteArray message = plain.toUtf8();
+    QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(), Qt::Uninitialized);
+    auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
+    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(message.constData()),
+                          (unsigned long long)message.size(), nonce, reinterpret_cast<const unsigned char*>(key.constData()));
+    return Prefix + QString::fromLatin1(sealed.toBase64());
+}
+
+QString UnprotectTextWithKey(const QString& sealedText, const QByteArray& key, bool* ok)
+{
+    if (ok)
+        *ok = false;
+    if (!IsProtectedText(sealedText) || key.size() != crypto_secretbox_KEYBYTES)
+        return QString();
+    ensureSodium();
     const QByteArray sealed = QByteArray::fromBase64(sealedText.mid(Prefix.size()).toLatin1());
     if (sealed.size() < qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
         return QString();
-    const QByteArray key = loadOrCreateKey();
     const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.constData());
     QByteArray message(sealed.size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, Qt::Uninitialized);
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()), nonce + crypto_secretbox_NONCEBYTES,
@@ -98,6 +116,14 @@ QString UnprotectText(const QString& sealedText, bool* ok)
     if (ok)
         *ok = true;
     return QString::fromUtf8(message);
+}
+
+QByteArray NewProtectionKey()
+{
+    ensureSodium();
+    QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
+    crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(key.data()));
+    return key;
 }
 
 void WipeText(QString& text)

@@ -18,6 +18,15 @@ QString ProtectText(const QString& plain);
 QString UnprotectText(const QString& sealed, bool* ok = nullptr);
 bool IsProtectedText(const QString& text);
 
+// The same sealing under a key the caller keeps (ProtectionKeySize bytes), for a secret stored where
+// several workstations read it, which the installation's shared key opens on each of them. A value
+// sealed under another key, altered or not sealed gives ok = false and an empty text.
+constexpr int ProtectionKeySize = 32;
+QString ProtectTextWithKey(const QString& plain, const QByteArray& key);
+QString UnprotectTextWithKey(const QString& sealed, const QByteArray& key, bool* ok = nullptr);
+// A new random key of that size.
+QByteArray NewProtectionKey();
+
 // Overwrites a secret's characters where the text holds its own buffer (a buffer it shares with
 // another string stays for that string's owner) and empties it, so a freed buffer keeps nothing.
 void WipeText(QString& text);

@@ -416,11 +416,10 @@ void TFCadLinha::edtEmpresa_CodigoButtonClick()
     TEmpresa e;
     if (!GetBusca().Empresa(e, true))
         return;
-    dsMestre->EnsureEditing();
-    dsMestre->ForceValue(QStringLiteral("Empresa_Id"), Variant(e.Id));
-    dsMestre->ForceValue(QStringLiteral("Empresa_Codigo"), Variant(e.Codigo));
-    dsMestre->ForceValue(QStringLiteral("Empresa_Nome"), Variant(e.Nome));
-    dsMestre->ForceValue(QStringLiteral("Empresa_NomeUsual"), Variant(e.NomeUsual));
+    ForcarEscolha(*dsMestre, {{"Empresa_Id", Variant(e.Id)},
+                              {"Empresa_Codigo", Variant(e.Codigo)},
+                              {"Empresa_Nome", Variant(e.Nome)},
+                              {"Empresa_NomeUsual", Variant(e.NomeUsual)}});
 }
 
 void TFCadLinha::edtPoderConcedente_IdButtonClick()
@@ -451,11 +450,10 @@ void TFCadLinha::edtUF_ICMS_SiglaButtonClick()
     TUF u;
     if (!GetBusca().UF(u))
         return;
-    dsMestre->EnsureEditing();
-    dsMestre->ForceValue(QStringLiteral("UF_ICMS_Id"), Variant(u.Id));
-    dsMestre->ForceValue(QStringLiteral("UF_ICMS_Sigla"), Variant(u.Sigla));
-    dsMestre->ForceValue(QStringLiteral("UF_ICMS_Nome"), Variant(u.Nome));
-    dsMestre->ForceValue(QStringLiteral("UF_ICMS_Aliquota"), Variant(u.ICMSSaida));
+    ForcarEscolha(*dsMestre, {{"UF_ICMS_Id", Variant(u.Id)},
+                              {"UF_ICMS_Sigla", Variant(u.Sigla)},
+                              {"UF_ICMS_Nome", Variant(u.Nome)},
+                              {"UF_ICMS_Aliquota", Variant(u.ICMSSaida)}});
 }
 
 void TFCadLinha::navMestreLocalizarClick()
@@ -588,13 +586,12 @@ void TFCadLinha::grdPrefixoEditButtonClick()
     TVeiculoPoderConcedente v;
     if (!GetBusca().VeiculoPoderConcedente(v, PoderConcedente_Id()))
         return;
-    dsPrefixo->EnsureEditing();
-    dsPrefixo->ForceValue(QStringLiteral("VeiculoPoderConcedente_Id"), Variant(v.Id));
-    dsPrefixo->ForceValue(QStringLiteral("TipoVeiculo_Id"), Variant(v.TipoVeiculo_Id));
-    dsPrefixo->ForceValue(QStringLiteral("TipoVeiculo_Descricao"), Variant(v.TipoVeiculo_Descricao));
-    dsPrefixo->ForceValue(QStringLiteral("TipoVeiculo_CategoriaZVD"), Variant(v.CategoriaZVD));
-    dsPrefixo->ForceValue(QStringLiteral("TipoServicoBPe_Codigo"), Variant(v.TipoServicoBPe_Codigo));
-    dsPrefixo->ForceValue(QStringLiteral("TipoServicoBPe_Descricao"), Variant(v.TipoServicoBPe_Descricao));
+    ForcarEscolha(*dsPrefixo, {{"VeiculoPoderConcedente_Id", Variant(v.Id)},
+                               {"TipoVeiculo_Id", Variant(v.TipoVeiculo_Id)},
+                               {"TipoVeiculo_Descricao", Variant(v.TipoVeiculo_Descricao)},
+                               {"TipoVeiculo_CategoriaZVD", Variant(v.CategoriaZVD)},
+                               {"TipoServicoBPe_Codigo", Variant(v.TipoServicoBPe_Codigo)},
+                               {"TipoServicoBPe_Descricao", Variant(v.TipoServicoBPe_Descricao)}});
 }
 
 void TFCadLinha::dsPrefixoBeforePost()

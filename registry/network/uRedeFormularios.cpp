@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "KyMessages.h"
+#include "KyZDataSet.h"
 #include "uBase.h"
 
 #include <QAction>
@@ -43,4 +44,11 @@ bool PermitidoRede(const char* Acao)
 {
     const QAction* a = DM ? DM->ActionList.Action(QString::fromLatin1(Acao)) : nullptr;
     return a && a->isEnabled();
+}
+
+void ForcarEscolha(TKyZDataSet& DS, std::initializer_list<std::pair<const char*, Variant>> Valores)
+{
+    DS.EnsureEditing();
+    for (const auto& [campo, valor] : Valores)
+        DS.ForceValue(QString::fromLatin1(campo), valor);
 }

@@ -2,15 +2,21 @@
 
 // What the route and line registries share about their working copies and their navigators: the
 // save question over a working copy with unsaved changes, the page change and the close it may
-// stop, a button of the form's own in a navigator, and a right of the permission catalogue.
+// stop, a button of the form's own in a navigator, a right of the permission catalogue and a
+// search's pick written into a record.
 
 #include "KywwDBNavigator.h"
 
 #include <QStyle>
 
+#include "Variant.h"
+
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class TFBase;
+class TKyZDataSet;
 
 // "Deseja salvar as alterações?" when Alterada: Yes runs Salvar, No goes on, Cancel raises the
 // silent abort.
@@ -22,3 +28,5 @@ TKywwNavButton* BotaoNavegador(TFBase* Form, TKywwDBNavigator* Navegador, const 
                                QStyle::StandardPixmap Figura);
 // The right of the data module's permission catalogue is held (its action enabled).
 bool PermitidoRede(const char* Acao);
+// A search's pick written into the record: the dataset put in edit, then each field forced.
+void ForcarEscolha(TKyZDataSet& DS, std::initializer_list<std::pair<const char*, Variant>> Valores);

@@ -3,18 +3,16 @@
 // The new situation of a confirmed pass and the reason for it. OK hands both to the registry,
 // which writes the row; a refusal keeps the dialog open.
 
-#include "uBaseDlg.h"
+#include "uBaseSituacaoDlg.h"
 
 class TFCadPessoaPasse;
-class TKyComboBox;
-class TKyEdit;
 
-class TFPessoaPasseSituacaoDlg : public TFBaseDlg {
+class TFPessoaPasseSituacaoDlg : public TFBaseSituacaoDlg {
     Q_OBJECT
 public:
     explicit TFPessoaPasseSituacaoDlg(QWidget* AOwner = nullptr);
 
-    TKyComboBox* cbxSituacao = nullptr;
+    // The reason ("Motivo", at most 100 characters).
     TKyEdit* edtMotivo = nullptr;
     // The registry whose current pass gets the situation.
     TFCadPessoaPasse* FFormSituacao = nullptr;

@@ -35,6 +35,7 @@ protected:
             QStringLiteral("DELETE FROM GrupoSeccionamento"),
             QStringLiteral("DELETE FROM SeccionamentoSituacao"),
             QStringLiteral("DELETE FROM SeccionamentoContrato"),
+            QStringLiteral("DELETE FROM SeccionamentoCartaoKycard"),
             QStringLiteral("DELETE FROM HorarioVeraoLocalidade"),
             QStringLiteral("DELETE FROM HorarioVerao"),
             QStringLiteral("DELETE FROM Seccionamento"),

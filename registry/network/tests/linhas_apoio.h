@@ -36,29 +36,10 @@ inline SqlConnection& C()
     return Dm().Connection;
 }
 
-inline int Contar(const QString& sql, const SqlBinds& binds = {})
-{
-    return KyScalar(C(), sql, binds).toInt();
-}
-
-inline QString Texto(const QString& sql, const SqlBinds& binds = {})
-{
-    return KyScalar(C(), sql, binds).toString();
-}
-
-// The values of a one-column statement joined by "|".
-inline QString Lista(const QString& sql, const SqlBinds& binds = {})
-{
-    return kyforms::ListaColuna(C(), sql, binds);
-}
-
-inline void Direito(const char* acao, bool tem)
-{
-    QAction* a = Dm().ActionList.Action(QString::fromLatin1(acao));
-    ASSERT_NE(a, nullptr) << acao;
-    a->setVisible(true);
-    a->setEnabled(tem);
-}
+using kyforms::Contar;
+using kyforms::Direito;
+using kyforms::Lista;
+using kyforms::Texto;
 
 inline const QString kSenha = QStringLiteral("Linha1234");
 constexpr int kLinha = 9401;

@@ -22,15 +22,8 @@ inline TDM& Dm()
     return kyforms::DmDeTeste();
 }
 
-inline int Contar(const QString& sql, const SqlBinds& binds = {})
-{
-    return KyScalar(Dm().Connection, sql, binds).toInt();
-}
-
-inline QString Texto(const QString& sql, const SqlBinds& binds = {})
-{
-    return KyScalar(Dm().Connection, sql, binds).toString();
-}
+using kyforms::Contar;
+using kyforms::Texto;
 
 // A dataset message of the platform about the field of that label.
 inline QString MsgCampo(ResText id, const QString& rotulo)

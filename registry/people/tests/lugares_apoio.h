@@ -42,31 +42,15 @@ inline void LiberarDm()
     kyforms::LiberarDmDeTeste();
 }
 
-// The right of the permission catalogue held (its action enabled and visible) or not.
-inline void Direito(const char* acao, bool tem)
-{
-    QAction* a = Dm().ActionList.Action(QString::fromLatin1(acao));
-    ASSERT_NE(a, nullptr) << acao;
-    a->setVisible(true);
-    a->setEnabled(tem);
-}
-
-inline int Contar(const QString& sql)
-{
-    return KyScalar(Dm().Connection, sql).toInt();
-}
-
-inline QString Texto(const QString& sql)
-{
-    return KyScalar(Dm().Connection, sql).toString();
-}
-
 // The helpers every screen test shares.
 using kyforms::AjustesBuscaTemporarios;
+using kyforms::Contar;
+using kyforms::Direito;
 using kyforms::Erro;
 using kyforms::EscolherNaBusca;
 using kyforms::LiberarForms;
 using kyforms::Mensagens;
 using kyforms::Processar;
+using kyforms::Texto;
 
 } // namespace lugares

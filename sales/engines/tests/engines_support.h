@@ -68,11 +68,29 @@ protected:
     static QStringList rede()
     {
         return {
-            QStringLiteral("DELETE FROM TarifaAdicional"),
+            QStringLiteral("DELETE FROM AdicionalTarifa"),
             QStringLiteral("DELETE FROM TipoAdicionalTarifa"),
-            QStringLiteral("DELETE FROM TarifaTrecho"),
+            QStringLiteral("DELETE FROM KmPisoTrecho"),
+            QStringLiteral("DELETE FROM TarifaManual"),
+            QStringLiteral("DELETE FROM ItinerarioLinha"),
+            QStringLiteral("DELETE FROM CoeficienteTarifario"),
+            QStringLiteral("DELETE FROM VigenciaTarifa"),
+            QStringLiteral("DELETE FROM PrefixoLinha"),
+            QStringLiteral("DELETE FROM VeiculoPoderConcedente"),
+            QStringLiteral("DELETE FROM PisoPoderConcedente"),
+            QStringLiteral("DELETE FROM TipoPiso"),
+            QStringLiteral("DELETE FROM EstaduaisLinha"),
+            QStringLiteral("DELETE FROM LinhaRecurso"),
+            QStringLiteral("DELETE FROM SeguroPoderConcedente"),
+            QStringLiteral("DELETE FROM TaxaEmbarque"),
+            QStringLiteral("DELETE FROM LinhaPracaPedagioItem"),
+            QStringLiteral("DELETE FROM LinhaPracaPedagio"),
+            QStringLiteral("DELETE FROM PracaPedagioItem"),
+            QStringLiteral("DELETE FROM PracaPedagio"),
+            QStringLiteral("DELETE FROM PoderConcedente"),
             QStringLiteral("DELETE FROM LinhaKmTempo"),
             QStringLiteral("DELETE FROM ComplementoRota"),
+            QStringLiteral("DELETE FROM Rota"),
             QStringLiteral("DELETE FROM ItinerarioLinhaRota"),
             QStringLiteral("DELETE FROM Linha"),
             QStringLiteral("DELETE FROM TipoVeiculo"),
@@ -112,3 +130,65 @@ protected:
 
     TDM dm;
 };
+
+// The fares of line 00010 São Paulo 0001 (km 0) - Ponta Grossa 0004 (km 300) - Curitiba 0002
+// (km 400) under authority 1, which keeps an insurance table, with its prefixes for vehicle types
+// 01 and 02, floor types asphalt and dirt, the validities of 01/01/2024, 01/06/2024 (minimum fare
+// 50.00) and 01/01/2025 (no coefficients), and the itineraries 0001-0002 (300 km asphalt, 100 dirt)
+// and 0001-0004 (250 and 50); a manual fare of type 02 for 0001-0002, add-ons, the boarding fees of
+// 0001 and 0002, two toll plazas at Ponta Grossa and a resource that sells 0001-0004 as 0001-0002.
+// The state line 00020 of authority 2 (no insurance table) has the itinerary 0002-0004 (100 km
+// asphalt) for type 01. ICMS: 12 % in SP, 19.5 % in PR, off until a test turns it on.
+inline QStringList redeTarifas()
+{
+    return {
+        QStringLiteral("UPDATE UF SET ICMSSaida = IF(Sigla = 'SP', 12, 19.5)"),
+        QStringLiteral("INSERT INTO PoderConcedente (Id, Descricao, UF_Id) VALUES (1, 'ANTT', NULL), (2, 'DER-PR', 2)"),
+        QStringLiteral("UPDATE Linha SET PoderConcedente_Id = Id"),
+        QStringLiteral("INSERT INTO Rota (Id, Descricao) VALUES (1, 'São Paulo - Curitiba')"),
+        QStringLiteral("INSERT INTO ComplementoRota (Id, Rota_Id, Seccionamento_Id, KmPercurso, TempoPercurso) VALUES"
+                       " (11, 1, 1, 0, 0), (13, 1, 4, 300, 240), (14, 1, 2, 400, 330)"),
+        QStringLiteral("INSERT INTO ItinerarioLinhaRota (Id, Linha_Id, Rota_Id, ComplementoRotaInicial_Id,"
+                       " ComplementoRotaFinal_Id) VALUES (1, 1, 1, 11, 14)"),
+        QStringLiteral("CALL Proc_AtualizarLinhaKmTempo(NULL, 1)"),
+        QStringLiteral("INSERT INTO VeiculoPoderConcedente (Id, PoderConcedente_Id, TipoVeiculo_Id) VALUES"
+                       " (1, 1, 1), (2, 1, 2), (3, 2, 1)"),
+        QStringLiteral("INSERT INTO TipoPiso (Id, Descricao) VALUES (1, 'Asfalto'), (2, 'Terra')"),
+        QStringLiteral("INSERT INTO PisoPoderConcedente (Id, PoderConcedente_Id, TipoPiso_Id) VALUES"
+                       " (1, 1, 1), (2, 1, 2), (3, 2, 1)"),
+        QStringLiteral("INSERT INTO PrefixoLinha (Id, Linha_Id, VeiculoPoderConcedente_Id, Prefixo) VALUES"
+                       " (1, 1, 1, '10-01'), (2, 1, 2, '10-02'), (3, 2, 3, '20-01')"),
+        QStringLiteral("INSERT INTO VigenciaTarifa (Id, PoderConcedente_Id, VigenciaTarifaData, TarifaMinima) VALUES"
+                       " (1, 1, '2024-01-01', 0), (2, 1, '2024-06-01', 50), (3, 2, '2024-01-01', 0),"
+                       " (4, 1, '2025-01-01', 0)"),
+        QStringLiteral("INSERT INTO CoeficienteTarifario (VigenciaTarifa_Id, VeiculoPoderConcedente_Id,"
+                       " PisoPoderConcedente_Id, Valor) VALUES (1, 1, 1, 0.1), (1, 1, 2, 0.15), (1, 2, 1, 0.12),"
+                       " (1, 2, 2, 0.18), (2, 1, 1, 0.11), (2, 1, 2, 0.165), (2, 2, 1, 0.132), (2, 2, 2, 0.198),"
+                       " (3, 3, 3, 0.2)"),
+        QStringLiteral("INSERT INTO ItinerarioLinha (Id, Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id,"
+                       " Position) VALUES (1, 1, 1, 2, 1), (2, 1, 1, 4, 2), (3, 2, 2, 4, 1)"),
+        QStringLiteral("INSERT INTO KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km) VALUES"
+                       " (1, 1, 300), (1, 2, 100), (2, 1, 250), (2, 2, 50), (3, 3, 100)"),
+        QStringLiteral("INSERT INTO TarifaManual (VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id, ValorIda,"
+                       " ValorVolta, ValorIdaReferencial, ValorVoltaReferencial) VALUES (1, 2, 1, 57.05, NULL, 60, 0)"),
+        QStringLiteral("INSERT INTO EstaduaisLinha (Linha_Id, Linha_Id_Estadual) VALUES (1, 2)"),
+        QStringLiteral("INSERT INTO SeguroPoderConcedente (PoderConcedente_Id, Km, Valor) VALUES (1, 350, 2.5),"
+                       " (1, 600, 3.2)"),
+        QStringLiteral("INSERT INTO TaxaEmbarque (Seccionamento_Id, Km, Valor, VigenciaTarifa) VALUES"
+                       " (1, 350, 5, '2024-01-01'), (1, 1000, 7, '2024-01-01'), (1, 350, 5.5, '2024-05-01'),"
+                       " (1, 1000, 7.7, '2024-05-01'), (2, 100, 3, '2024-01-01')"),
+        QStringLiteral("INSERT INTO TipoAdicionalTarifa (Id, Descricao, Seguro) VALUES (1, 'Travessia de balsa', 0),"
+                       " (2, 'Taxa de limpeza', 0), (3, 'Seguro facultativo', 1)"),
+        QStringLiteral("INSERT INTO AdicionalTarifa (VigenciaTarifa_Id, ItinerarioLinha_Id, TipoAdicionalTarifa_Id,"
+                       " Valor, Ida, Volta) VALUES (1, 1, 1, 6, 1, 0), (1, 1, 2, 1.5, 1, 1), (1, 1, 3, 9.99, 1, 1),"
+                       " (2, 1, 1, 7, 1, 1), (3, 3, 3, 1.1, 1, 1)"),
+        QStringLiteral("INSERT INTO PracaPedagio (Id, Descricao) VALUES (1, 'PRAÇA A'), (2, 'PRAÇA B')"),
+        QStringLiteral("INSERT INTO PracaPedagioItem (PracaPedagio_Id, ValorIda, ValorVolta, DataVigencia) VALUES"
+                       " (1, 10, 9, '2024-01-01'), (1, 11, 9.5, '2024-05-01'), (2, 2.4, 2.4, '2024-01-01')"),
+        QStringLiteral("INSERT INTO LinhaPracaPedagio (Id, Linha_Id, Seccionamento_Id) VALUES (1, 1, 4)"),
+        QStringLiteral("INSERT INTO LinhaPracaPedagioItem (LinhaPracaPedagio_Id, PracaPedagio_Id) VALUES (1, 1), (1, 2)"),
+        QStringLiteral("INSERT INTO LinhaRecurso (Linha_Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino,"
+                       " Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, TipoTarifa, Ativo) VALUES"
+                       " (1, 1, 2, 1, 4, 'Cheia', 1)"),
+    };
+}

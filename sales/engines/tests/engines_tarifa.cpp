@@ -1,5 +1,6 @@
 #include "engines_support.h"
 
+#include "KyQuery.h"
 #include "KyTarifaTS.h"
 
 namespace {
@@ -9,126 +10,257 @@ TDateTime data(int a, int m, int d)
     return TDateTime::fromDate(a, m, d);
 }
 
-// Fares of line 00010 São Paulo - Curitiba (one for every vehicle type, a newer one for type 02)
-// and of the state line 00020 for the stretch Curitiba - Ponta Grossa, which line 00010 lacks;
-// add-ons of line 00010 for its whole stretch only.
 class TarifaTest : public VendaTest {
 protected:
     void SetUp() override
     {
         VendaTest::SetUp();
-        exec({
-            QStringLiteral(
-                "INSERT INTO TarifaTrecho (Linha_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, "
-                "TipoVeiculo_Id,"
-                " DataInicial, Tarifa, TarifaReferencial, Seguro, TaxaEmbarque, Pedagio, Adicional, DescontoRecurso,"
-                " TipoRecurso, KmTotal, KmRecurso) VALUES"
-                " (1, 1, 2, NULL, '2024-01-01', 100.00, 110.00, 2.50, 4.75, 3.10, 1.00, 0, NULL, 400, 0),"
-                " (1, 1, 2, 2, '2024-03-01', 150.00, 160.00, 3.00, 4.75, 3.10, 0, 12.00, 'Leito', 400, 40),"
-                " (1, 1, 2, NULL, '2024-06-01', 120.00, 130.00, 2.50, 4.75, 3.10, 1.00, 0, NULL, 400, 0),"
-                " (2, 2, 4, NULL, '2024-01-01', 35.00, 36.00, 0.90, 2.00, 0, 0, 0, NULL, 110, 0)"),
-            QStringLiteral(
-                "INSERT INTO TipoAdicionalTarifa (Id, Descricao) VALUES (1, 'Travessia'), (2, 'Pedágio extra')"),
-            QStringLiteral(
-                "INSERT INTO TarifaAdicional (Linha_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque,"
-                " TipoVeiculo_Id, TipoAdicionalTarifa_Id, DataInicial, Valor) VALUES"
-                " (1, 1, 2, NULL, 2, '2024-01-01', 1.50), (1, 1, 2, NULL, 1, '2024-01-01', 6.00),"
-                " (1, 1, 2, NULL, 1, '2024-05-01', 7.00)"),
-        });
+        exec(redeTarifas());
         t.setConnection(&dm.Connection);
     }
 
-    void trecho(const char* linha, const char* origem, const char* destino)
+    void trecho(const char* linha, const char* origem, const char* destino, const char* embarque = nullptr,
+                const char* desembarque = nullptr)
     {
         t.setLinha(QString::fromLatin1(linha));
         t.setOrigem(QString::fromLatin1(origem));
         t.setDestino(QString::fromLatin1(destino));
-        t.setEmbarque(QString::fromLatin1(origem));
-        t.setDesembarque(QString::fromLatin1(destino));
+        t.setEmbarque(QString::fromLatin1(embarque ? embarque : origem));
+        t.setDesembarque(QString::fromLatin1(desembarque ? desembarque : destino));
     }
 
     TKyTarifaTS t;
 };
 
-TEST_F(TarifaTest, TheFareOfTheDateAndVehicleTypeWithItsPartsAndTheTollInTheAddOn)
+// One journey priced on the fixture's fare tables, after the statements that change them; an
+// expected message means the look-up fails with it. Amounts as text, "0" for none.
+struct CasoTarifa {
+    const char* nome;
+    const char* preparo;
+    const char* linha, *origem, *destino, *embarque, *desembarque;
+    int tipoVeiculo;
+    int ano, mes, dia;
+    bool estadual;
+    const char* mensagem;
+    const char* linhaTarifa = "", *tarifaCalc = "0", *tarifa = "0", *referencial = "0", *seguro = "0",
+                *taxaEmbarque = "0", *adicional = "0", *desconto = "0", *kmTotal = "0", *kmRecurso = "0",
+                *recursoTipo = "";
+};
+
+void PrintTo(const CasoTarifa& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class TarifaCasoTest : public TarifaTest, public ::testing::WithParamInterface<CasoTarifa> {};
+
+// 0001-0002 for type 01 in the first validity: 300 km × 0.10 + 100 km × 0.15 = 45.00; type 02:
+// 36.00 + 18.00 = 54.00 with a manual outbound fare of 57.05 (referential 60.00). Add-ons outbound
+// 7.50 (the insurance kind is not one, the authority keeping an insurance table), return 1.50;
+// the plazas at Ponta Grossa 10.00 + 2.40 outbound, 9.00 + 2.40 back, 11.00 outbound from May.
+const CasoTarifa casosTarifa[] = {
+    {"ComputedFareWithItsParts", nullptr, "00010", "0001", "0002", nullptr, nullptr, 1, 2024, 3, 1, true, nullptr,
+     "00010", "45", "45", "45", "3.20", "7.00", "19.90", "0", "400", "0", ""},
+    {"NewerValidityWithItsMinimumFareFeesAndToll", nullptr, "00010", "0001", "0002", nullptr, nullptr, 1, 2024, 7, 1,
+     true, nullptr, "00010", "49.50", "50.00", "50.00", "3.20", "7.70", "20.40", "0", "400", "0", ""},
+    {"ManualFareOverTheComputedOne", nullptr, "00010", "0001", "0002", nullptr, nullptr, 2, 2024, 3, 1, true, nullptr,
+     "00010", "54", "57.05", "60", "3.20", "7.00", "19.90", "0", "400", "0", ""},
+    {"ManualFareNotGrossedUpButRounded", "UPDATE PoderConcedente SET IncideICMS = 1, Arredonda = 1 WHERE Id = 1",
+     "00010", "0001", "0002", nullptr, nullptr, 2, 2024, 3, 1, true, nullptr, "00010", "54", "57.10", "60", "3.20",
+     "7.00", "19.90", "0", "400", "0", ""},
+    {"IcmsOfTheStateLeftFrom", "UPDATE PoderConcedente SET IncideICMS = 1 WHERE Id = 1", "00010", "0001", "0002",
+     nullptr, nullptr, 1, 2024, 3, 1, true, nullptr, "00010", "45", "51.14", "51.14", "3.20", "7.00", "19.90", "0",
+     "400", "0", ""},
+    {"IcmsRoundedToOneDecimal", "UPDATE PoderConcedente SET IncideICMS = 1, Arredonda = 1 WHERE Id = 1", "00010",
+     "0001", "0002", nullptr, nullptr, 1, 2024, 3, 1, true, nullptr, "00010", "45", "51.10", "51.10", "3.20", "7.00",
+     "19.90", "0", "400", "0", ""},
+    {"IcmsOfTheLinesIcmsState",
+     "UPDATE PoderConcedente JOIN Linha SET IncideICMS = 1, UF_Id_ICMS = 2 WHERE PoderConcedente.Id = 1 AND Linha.Id = 1",
+     "00010", "0001", "0002", nullptr, nullptr, 1, 2024, 3, 1, true, nullptr, "00010", "45", "55.90", "55.90", "3.20",
+     "7.00", "19.90", "0", "400", "0", ""},
+    {"ReturnDirectionWithItsAddOnsTollAndTheLargestFee", nullptr, "00010", "0002", "0001", nullptr, nullptr, 2, 2024,
+     3, 1, true, nullptr, "00010", "54", "54", "54", "3.20", "3.00", "12.90", "0", "400", "0", ""},
+    {"ReturnDirectionWithTheIcmsOfItsState", "UPDATE PoderConcedente SET IncideICMS = 1 WHERE Id = 1", "00010",
+     "0002", "0001", nullptr, nullptr, 1, 2024, 3, 1, true, nullptr, "00010", "45", "55.90", "55.90", "3.20", "3.00",
+     "12.90", "0", "400", "0", ""},
+    {"ShorterItineraryWithItsFeeAndInsuranceBandAndNoPlaza", nullptr, "00010", "0001", "0004", nullptr, nullptr, 1,
+     2024, 3, 1, true, nullptr, "00010", "32.50", "32.50", "32.50", "2.50", "5.00", "0", "0", "300", "0", ""},
+    {"TollTimesTheAuthoritysIndex", "UPDATE PoderConcedente SET PedagioIndice = 0.5 WHERE Id = 1", "00010", "0001",
+     "0002", nullptr, nullptr, 1, 2024, 3, 1, true, nullptr, "00010", "45", "45", "45", "3.20", "7.00", "13.70", "0",
+     "400", "0", ""},
+    {"ResourceSellsTheJourneyAsItsOriginAndDestination", nullptr, "00010", "0001", "0002", "0001", "0004", 1, 2024, 3,
+     1, true, nullptr, "00010", "45", "45", "45", "2.50", "5.00", "7.50", "12.50", "300", "400", "Cheia"},
+    {"NetResourceTakesItsDiscountIntoTheFare", "UPDATE LinhaRecurso SET TipoTarifa = 'Líquida'", "00010", "0001",
+     "0002", "0001", "0004", 1, 2024, 3, 1, true, nullptr, "00010", "45", "32.50", "45", "2.50", "5.00", "7.50", "0",
+     "300", "400", "Líquida"},
+    {"InactiveResourceLeavesTheJourneysOwnFare", "UPDATE LinhaRecurso SET Ativo = 0", "00010", "0001", "0002", "0001",
+     "0004", 1, 2024, 3, 1, true, nullptr, "00010", "32.50", "32.50", "32.50", "2.50", "5.00", "0", "0", "300", "0",
+     ""},
+    {"StateLineWithItsInsuranceAddOnAndTheLinesToll", nullptr, "00010", "0004", "0002", nullptr, nullptr, 1, 2024, 3, 1,
+     true, nullptr, "00020", "20", "20", "20", "1.10", "0", "12.40", "0", "100", "0", ""},
+    {"StateLineOnlyWhenAsked", nullptr, "00010", "0004", "0002", nullptr, nullptr, 1, 2024, 3, 1, false,
+     "Tarifa não cadastrada para o trecho 0004 x 0002 da linha 00010."},
+    {"StateLineWithoutAPrefixOfTheVehicleType", nullptr, "00010", "0004", "0002", nullptr, nullptr, 2, 2024, 3, 1,
+     true, "A linha 00020 não tem prefixo para o tipo de veículo Executivo."},
+    {"NoValidityYet", nullptr, "00010", "0001", "0002", nullptr, nullptr, 1, 2023, 12, 31, true,
+     "Não há vigência de tarifa da linha 00010 em 31/12/2023."},
+    {"ValidityWithoutCoefficients", nullptr, "00010", "0001", "0002", nullptr, nullptr, 1, 2025, 2, 1, true,
+     "Tarifa não cadastrada para o trecho 0001 x 0002 da linha 00010."},
+    {"NoItinerary", nullptr, "00010", "0001", "0003", nullptr, nullptr, 1, 2024, 3, 1, true,
+     "Tarifa não cadastrada para o trecho 0001 x 0003 da linha 00010."},
+    {"UnknownLine", nullptr, "00099", "0001", "0002", nullptr, nullptr, 1, 2024, 3, 1, true,
+     "Linha não cadastrada: 00099."},
+};
+
+TEST_P(TarifaCasoTest, PricesTheJourney)
+{
+    const CasoTarifa& c = GetParam();
+    if (c.preparo)
+        exec({QString::fromUtf8(c.preparo)});
+    trecho(c.linha, c.origem, c.destino, c.embarque, c.desembarque);
+    t.setTipoVeiculo(c.tipoVeiculo);
+    t.setDataOperacao(data(c.ano, c.mes, c.dia));
+    t.setBuscarLinhaEstadual(c.estadual);
+    if (c.mensagem) {
+        EXPECT_FALSE(t.Busca());
+        EXPECT_EQ(t.MsgErro(), QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(t.Tarifa(), Currency());
+        return;
+    }
+    ASSERT_TRUE(t.Busca()) << t.MsgErro().toStdString();
+    EXPECT_EQ(t.LinhaTarifa(), QString::fromLatin1(c.linhaTarifa));
+    EXPECT_EQ(t.TarifaCalc(), reais(c.tarifaCalc));
+    EXPECT_EQ(t.Tarifa(), reais(c.tarifa));
+    EXPECT_EQ(t.TarifaReferencial(), reais(c.referencial));
+    EXPECT_EQ(t.Seguro(), reais(c.seguro));
+    EXPECT_EQ(t.TaxaEmbarque(), reais(c.taxaEmbarque));
+    EXPECT_EQ(t.Adicional(), reais(c.adicional)) << "add-ons and toll";
+    EXPECT_EQ(t.DescontoRecurso(), reais(c.desconto));
+    EXPECT_EQ(t.KmTotal(), reais(c.kmTotal));
+    EXPECT_EQ(t.KmRecurso(), reais(c.kmRecurso));
+    EXPECT_EQ(t.RecursoTipo(), QString::fromUtf8(c.recursoTipo));
+    EXPECT_EQ(t.AdicionalLista().Count(), 0) << "not asked for";
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, TarifaCasoTest, ::testing::ValuesIn(casosTarifa),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// The fare grid reads the cells of one direction, vehicle type and validity date from the same
+// view; each cell is what the sale charges for that itinerary in that direction on that date.
+TEST_F(TarifaTest, TheFareGridsCellsAreTheSalesFares)
+{
+    exec({QStringLiteral("UPDATE PoderConcedente SET IncideICMS = 1, Arredonda = 1"),
+          QStringLiteral("UPDATE LinhaRecurso SET Ativo = 0")});
+    int celulas = 0;
+    for (int sentido : {0, 1}) {
+        for (int tipo : {1, 2}) {
+            for (const TDateTime vigencia : {data(2024, 1, 1), data(2024, 6, 1)}) {
+                auto grade = KyOpenQuery(dm.Connection, QStringLiteral(R"(
+                    SELECT Codigo_Inicial, Codigo_Final, Tarifa
+                      FROM ViewTarifaItinerario
+                     WHERE Sentido = :Sentido AND Linha_Codigo = :Linha_Codigo AND TipoVeiculo_Id = :TipoVeiculo_Id
+                       AND VigenciaTarifaData = :DataVigencia
+                     ORDER BY Position)"),
+                                         {{"Sentido", sentido},
+                                          {"Linha_Codigo", QStringLiteral("00010")},
+                                          {"TipoVeiculo_Id", tipo},
+                                          {"DataVigencia", vigencia, ftDate}});
+                for (; !grade->Eof(); grade->Next()) {
+                    const QByteArray a = grade->FieldByName("Codigo_Inicial").AsString().toLatin1();
+                    const QByteArray b = grade->FieldByName("Codigo_Final").AsString().toLatin1();
+                    if (sentido == 0)
+                        trecho("00010", a.constData(), b.constData());
+                    else
+                        trecho("00010", b.constData(), a.constData());
+                    t.setTipoVeiculo(tipo);
+                    t.setDataOperacao(vigencia);
+                    ASSERT_TRUE(t.Busca()) << t.MsgErro().toStdString();
+                    EXPECT_EQ(grade->FieldByName("Tarifa").AsCurrency(), t.Tarifa())
+                        << a.constData() << " " << b.constData() << " sentido " << sentido << " tipo " << tipo;
+                    ++celulas;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(celulas, 16) << "two itineraries, two directions, two vehicle types, two validities";
+}
+
+TEST_F(TarifaTest, AddOnsOfTheFaresItineraryAndDirectionElseOfTheRequestedLinesOriginAndDestination)
 {
     trecho("00010", "0001", "0002");
-    t.setCategoria(QStringLiteral("01"));
-    EXPECT_EQ(t.TipoVeiculo(), 1);
-    t.setDataOperacao(data(2024, 5, 10));
-    ASSERT_TRUE(t.Busca()) << t.MsgErro().toStdString();
-    EXPECT_EQ(t.MsgErro(), QString());
-    EXPECT_EQ(t.LinhaTarifa(), QStringLiteral("00010"));
-    EXPECT_EQ(t.Tarifa(), reais("100.00"));
-    EXPECT_EQ(t.TarifaCalc(), reais("100.00"));
-    EXPECT_EQ(t.TarifaReferencial(), reais("110.00"));
-    EXPECT_EQ(t.Seguro(), reais("2.50"));
-    EXPECT_EQ(t.TaxaEmbarque(), reais("4.75"));
-    EXPECT_EQ(t.Adicional(), reais("4.10")) << "add-on plus toll";
-    EXPECT_EQ(t.KmTotal(), reais("400"));
-    EXPECT_EQ(t.AdicionalLista().Count(), 0) << "not asked for";
-
-    // A newer row applies from its date; a row of the vehicle type before the one for every type.
-    t.setDataOperacao(data(2024, 6, 1));
-    ASSERT_TRUE(t.Busca());
-    EXPECT_EQ(t.Tarifa(), reais("120.00"));
-    t.setTipoVeiculo(2);
-    EXPECT_EQ(t.Categoria(), QStringLiteral("02"));
-    ASSERT_TRUE(t.Busca());
-    EXPECT_EQ(t.Tarifa(), reais("150.00"));
-    EXPECT_EQ(t.DescontoRecurso(), reais("12.00"));
-    EXPECT_EQ(t.RecursoTipo(), QStringLiteral("Leito"));
-    EXPECT_EQ(t.KmRecurso(), reais("40"));
-}
-
-TEST_F(TarifaTest, AFareMissingOnTheLineIsLookedForOnAStateLineOnlyWhenAsked)
-{
-    trecho("00010", "0002", "0004");
-    t.setCategoria(QStringLiteral("01"));
-    t.setDataOperacao(data(2024, 5, 10));
-    t.setBuscarAdicionalLista(true);
-    ASSERT_TRUE(t.Busca()) << t.MsgErro().toStdString();
-    EXPECT_EQ(t.LinhaTarifa(), QStringLiteral("00020"));
-    EXPECT_EQ(t.Tarifa(), reais("35.00"));
-    EXPECT_EQ(t.AdicionalLista().Count(), 0) << "neither line has add-ons for this stretch";
-
-    t.setBuscarLinhaEstadual(false);
-    EXPECT_FALSE(t.Busca());
-    EXPECT_EQ(t.MsgErro(), QStringLiteral("Tarifa não cadastrada para o trecho 0002 x 0004 da linha 00010."));
-    EXPECT_EQ(t.Tarifa(), Currency()) << "outputs cleared at the start";
-    EXPECT_EQ(t.LinhaTarifa(), QString());
-}
-
-TEST_F(TarifaTest, AddOnsOfTheFaresLineElseOfTheRequestedLineForOriginAndDestination)
-{
-    // The add-ons of the stretch, the newest of each kind, in the kinds' order.
-    t.setLinha(QStringLiteral("00010"));
-    t.setOrigem(QStringLiteral("0001"));
-    t.setDestino(QStringLiteral("0002"));
-    t.setEmbarque(QStringLiteral("0001"));
-    t.setDesembarque(QStringLiteral("0002"));
-    t.setCategoria(QStringLiteral("01"));
-    t.setDataOperacao(data(2024, 5, 10));
+    t.setTipoVeiculo(1);
+    t.setDataOperacao(data(2024, 3, 1));
     t.setBuscarAdicionalLista(true);
     ASSERT_TRUE(t.Busca());
-    ASSERT_EQ(t.AdicionalLista().Count(), 2);
+    ASSERT_EQ(t.AdicionalLista().Count(), 2) << "the insurance kind is not listed";
     EXPECT_EQ(t.AdicionalLista().GetItem(0)->Id, 1);
-    EXPECT_EQ(t.AdicionalLista().GetItem(0)->Descricao, QStringLiteral("Travessia"));
-    EXPECT_EQ(t.AdicionalLista().GetItem(0)->Valor, reais("7.00"));
+    EXPECT_EQ(t.AdicionalLista().GetItem(0)->Descricao, QStringLiteral("Travessia de balsa"));
+    EXPECT_EQ(t.AdicionalLista().GetItem(0)->Valor, reais("6.00"));
     EXPECT_EQ(t.AdicionalLista().GetItem(1)->Valor, reais("1.50"));
 
-    // The fare of line 00020 for Curitiba - Ponta Grossa has no add-ons; the requested line's
-    // add-ons for its origin and destination (São Paulo - Curitiba) are taken instead.
-    t.setEmbarque(QStringLiteral("0002"));
-    t.setDesembarque(QStringLiteral("0004"));
+    trecho("00010", "0002", "0001");
+    ASSERT_TRUE(t.Busca());
+    ASSERT_EQ(t.AdicionalLista().Count(), 1) << "the return's add-ons";
+    EXPECT_EQ(t.AdicionalLista().GetItem(0)->Id, 2);
+
+    // The fare of Ponta Grossa - Curitiba comes from the state line, whose itinerary has only an
+    // insurance add-on: the requested line's add-ons for origin and destination are listed.
+    trecho("00010", "0001", "0002", "0004", "0002");
     ASSERT_TRUE(t.Busca()) << t.MsgErro().toStdString();
     EXPECT_EQ(t.LinhaTarifa(), QStringLiteral("00020"));
-    EXPECT_EQ(t.AdicionalLista().Count(), 2);
+    ASSERT_EQ(t.AdicionalLista().Count(), 2);
 
     TKyTarifaTSAdicionalLista copia;
     copia.Assign(t.AdicionalLista());
     ASSERT_EQ(copia.Count(), 2);
-    EXPECT_EQ(copia.GetItem(1)->Descricao, QStringLiteral("Pedágio extra"));
+    EXPECT_EQ(copia.GetItem(1)->Descricao, QStringLiteral("Taxa de limpeza"));
+}
+
+// The engine's side of the exchange, against a fare routine that answers "ok" in lower case and
+// gives back in Linha what it was sent: stops and flags as set, no add-on routine without the flag.
+TEST_F(TarifaTest, TheEngineSendsItsInputsAsTheyAreAndTakesTheTollIntoTheAddOn)
+{
+    exec({QStringLiteral("DROP DATABASE IF EXISTS tarifa_eco"), QStringLiteral("CREATE DATABASE tarifa_eco"),
+          QStringLiteral(R"(
+            CREATE PROCEDURE tarifa_eco.Proc_ConsTarifa(
+                IN pLinha VARCHAR(10), IN pOrigem VARCHAR(10), IN pDestino VARCHAR(10), IN pEmbarque VARCHAR(10),
+                IN pDesembarque VARCHAR(10), IN pTipoVeiculo INT, IN pDataOperacao DATE, IN pBuscarLinhaEstadual INT,
+                IN pBuscarTarifaAdicional INT)
+            BEGIN
+                DROP TEMPORARY TABLE IF EXISTS Proc_ConsTarifa;
+                CREATE TEMPORARY TABLE Proc_ConsTarifa AS
+                SELECT 'ok' AS Mensagem,
+                       CONCAT_WS('|', pLinha, pOrigem, pDestino, CONCAT('[', pEmbarque, ']'),
+                                 CONCAT('[', pDesembarque, ']'), pTipoVeiculo, pDataOperacao, pBuscarLinhaEstadual,
+                                 pBuscarTarifaAdicional) AS Linha,
+                       10.00 AS TarifaCalc, 11.00 AS Tarifa, 12.00 AS TarifaReferencial, 1.00 AS Seguro,
+                       2.00 AS TaxaEmbarque, 2.25 AS Adicional, 0.75 AS Pedagio, 0.50 AS DescontoRecurso,
+                       120.5 AS KmTotal, 0 AS KmRecurso, 11.50 AS TarifaAntesDoRecurso, 'Cheia' AS TipoRecurso;
+            END)")});
+    TKyZConnection eco;
+    eco.setParams(KyTestDb::instance().params(QStringLiteral("tarifa_eco")));
+    eco.Connect();
+    t.setConnection(&eco);
+    t.setLinha(QStringLiteral("00010"));
+    t.setOrigem(QStringLiteral("0001"));
+    t.setDestino(QStringLiteral("0002"));
+    t.setDataOperacao(data(2024, 3, 1));
+    ASSERT_TRUE(t.Busca()) << t.MsgErro().toStdString();
+    EXPECT_EQ(t.LinhaTarifa(), QStringLiteral("00010|0001|0002|[]|[]|0|2024-03-01|1|0"))
+        << "empty stops as empty texts, not the origin and destination";
+    EXPECT_EQ(t.Adicional(), reais("3.00")) << "the add-on and the toll";
+    EXPECT_EQ(t.Tarifa(), reais("11.00"));
+    EXPECT_EQ(t.KmTotal(), reais("120.5"));
+    EXPECT_EQ(t.RecursoTipo(), QStringLiteral("Cheia"));
+    EXPECT_EQ(t.AdicionalLista().Count(), 0);
+
+    t.setBuscarLinhaEstadual(false);
+    t.setBuscarAdicionalLista(true);
+    EXPECT_FALSE(t.Busca()) << "this database has no add-on routine";
+    EXPECT_EQ(t.LinhaTarifa(), QStringLiteral("00010|0001|0002|[]|[]|0|2024-03-01|0|1"))
+        << "the outputs read before the failure stay";
+    EXPECT_FALSE(t.MsgErro().isEmpty());
+    exec({QStringLiteral("DROP DATABASE tarifa_eco")});
 }
 
 TEST_F(TarifaTest, CategoryAndVehicleTypeResolveEachOtherAndRefuseUnknownOnes)

@@ -6,33 +6,26 @@
 
 namespace {
 
-// Line 00010 São Paulo - Curitiba: 50.00 from January, 80.00 from June (reference fares 60 and
-// 90), with a toll of 3.10 and twelve kinds of add-on; line 00020 with a fare of 33.35.
+// The fixture's fare tables with manual fares for type 01 on 0001-0002 of 50.00 from January and
+// 80.00 from June (referential 60.00 and 90.00) and ten more kinds of add-on there; the itinerary
+// 0002-0003 of line 00020 with a manual fare of 33.35.
 class TarifaDescontoTest : public VendaTest {
 protected:
     void SetUp() override
     {
         VendaTest::SetUp();
-        QStringList sql{
-            QStringLiteral("DELETE FROM DescontoLinha"),
-            QStringLiteral("DELETE FROM Desconto"),
-            QStringLiteral("DELETE FROM RegrasPorDataVigencia"),
-            QStringLiteral("DELETE FROM RegrasPorData"),
-            QStringLiteral("DELETE FROM VigenciaCancel"),
-            QStringLiteral("DELETE FROM Vigencia"),
-            QStringLiteral(
-                "INSERT INTO TarifaTrecho (Linha_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, "
-                "DataInicial,"
-                " Tarifa, TarifaReferencial, Seguro, TaxaEmbarque, Pedagio, DescontoRecurso, TipoRecurso) VALUES"
-                " (1, 1, 2, '2024-01-01', 50.00, 60.00, 1.20, 4.75, 3.10, 0.50, 'Wi-fi'),"
-                " (1, 1, 2, '2024-06-01', 80.00, 90.00, 1.20, 4.75, 3.10, 0.50, 'Wi-fi'),"
-                " (2, 2, 3, '2024-01-01', 33.35, 40.00, 0, 2.00, 0, 0, NULL)"),
-        };
-        for (int i = 1; i <= 12; ++i) {
+        QStringList sql = redeTarifas();
+        sql << QStringLiteral("DELETE FROM DescontoLinha") << QStringLiteral("DELETE FROM Desconto")
+            << QStringLiteral("DELETE FROM RegrasPorDataVigencia") << QStringLiteral("DELETE FROM RegrasPorData")
+            << QStringLiteral("DELETE FROM VigenciaCancel") << QStringLiteral("DELETE FROM Vigencia")
+            << QStringLiteral("INSERT INTO ItinerarioLinha (Id, Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id,"
+                              " Position) VALUES (4, 2, 2, 3, 2)")
+            << QStringLiteral("INSERT INTO TarifaManual (VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id, ValorIda,"
+                              " ValorIdaReferencial) VALUES (1, 1, 1, 50, 60), (2, 1, 1, 80, 90), (3, 3, 4, 33.35, 40)");
+        for (int i = 4; i <= 13; ++i) {
             sql << QStringLiteral("INSERT INTO TipoAdicionalTarifa (Id, Descricao) VALUES (%1, 'Adicional %1')").arg(i);
-            sql << QStringLiteral(
-                       "INSERT INTO TarifaAdicional (Linha_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque,"
-                       " TipoAdicionalTarifa_Id, DataInicial, Valor) VALUES (1, 1, 2, %1, '2024-01-01', %1.25)")
+            sql << QStringLiteral("INSERT INTO AdicionalTarifa (VigenciaTarifa_Id, ItinerarioLinha_Id,"
+                                  " TipoAdicionalTarifa_Id, Valor, Ida, Volta) VALUES (1, 1, %1, %1.25, 1, 0)")
                        .arg(i);
         }
         exec(sql);
@@ -62,7 +55,9 @@ protected:
 
 TEST_F(TarifaDescontoTest, ANetRuleTakesTheDiscountIntoTheFare)
 {
+    // The line's resource sells 0001-0004 as 0001-0002: its discount down to 32.50 comes along.
     regra("Líquida", "10");
+    trecho.Desembarque_Codigo = QStringLiteral("0004");
     const TTarifaDesconto t = buscar();
     EXPECT_EQ(t.Tarifa, reais("45.00"));
     EXPECT_EQ(t.TarifaReal, reais("45.00"));
@@ -72,16 +67,17 @@ TEST_F(TarifaDescontoTest, ANetRuleTakesTheDiscountIntoTheFare)
     EXPECT_EQ(t.TipoDesconto, QStringLiteral("Efetivo"));
     EXPECT_EQ(t.TipoTarifa, QStringLiteral("Líquida"));
     EXPECT_EQ(t.MsgDesconto, QStringLiteral("PROMOCAO"));
-    EXPECT_EQ(t.Seguro, reais("1.20"));
-    EXPECT_EQ(t.TaxaEmbarque, reais("4.75"));
-    EXPECT_EQ(t.Adicional, reais("3.10"));
-    EXPECT_EQ(t.DescontoRecurso, reais("0.50"));
-    EXPECT_EQ(t.TipoRecurso, QStringLiteral("Wi-fi"));
-    // Twelve add-ons: the first eleven fit the record.
-    for (int i = 0; i < 11; ++i) {
-        EXPECT_EQ(t.AdicionalListaId[std::size_t(i)], i + 1);
-        EXPECT_DOUBLE_EQ(t.AdicionalListaValor[std::size_t(i)], i + 1.25);
-    }
+    EXPECT_EQ(t.Seguro, reais("2.50"));
+    EXPECT_EQ(t.TaxaEmbarque, reais("5.50"));
+    EXPECT_EQ(t.Adicional, reais("95.00")) << "7.50 and the ten more, no plaza before Ponta Grossa";
+    EXPECT_EQ(t.DescontoRecurso, reais("17.50"));
+    EXPECT_EQ(t.TipoRecurso, QStringLiteral("Cheia"));
+    // Twelve kinds of add-on: the first eleven fit the record.
+    const int ids[] = {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    for (std::size_t i = 0; i < 11; ++i)
+        EXPECT_EQ(t.AdicionalListaId[i], ids[i]);
+    EXPECT_DOUBLE_EQ(t.AdicionalListaValor[0], 6.0);
+    EXPECT_DOUBLE_EQ(t.AdicionalListaValor[10], 12.25);
 }
 
 TEST_F(TarifaDescontoTest, AFullFareRuleShowsTheDiscountRoundedHalfAwayFromZero)

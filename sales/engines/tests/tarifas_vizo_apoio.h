@@ -28,11 +28,7 @@ inline SqlConnection& C()
     return kyforms::DmDeTeste().Connection;
 }
 
-// The values of a one-column statement joined by "|".
-inline QString Lista(const QString& sql, const SqlBinds& binds = {})
-{
-    return kyforms::ListaColuna(C(), sql, binds);
-}
+using kyforms::Lista;
 
 // The stored seats of map 9501: number, deck, row, column and blocked flag, by number.
 inline QString Gravadas()
