@@ -659,9 +659,7 @@ void TFCadVizoPoltrona::grdTipoVeiculoEditButtonClick()
     TTipoVeiculo t;
     if (!GetBusca().TipoVeiculo(t, false))
         return;
-    dsTipoVeiculo->EnsureEditing();
-    dsTipoVeiculo->ForceValue(QStringLiteral("TipoVeiculo_Id"), Variant(t.Id));
-    dsTipoVeiculo->ForceValue(QStringLiteral("TipoVeiculo_Descricao"), Variant(t.Descricao));
+    ForcarEscolha(*dsTipoVeiculo, {{"TipoVeiculo_Id", Variant(t.Id)}, {"TipoVeiculo_Descricao", Variant(t.Descricao)}});
 }
 
 // ---- Seat groups
