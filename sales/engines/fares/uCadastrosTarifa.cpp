@@ -3,9 +3,11 @@
 #include "uAbridores.h"
 #include "uCadPoderConcedente.h"
 #include "uCadTipoAdicionalTarifa.h"
+#include "uCadVizoPoltrona.h"
 
 void RegistrarCadastrosTarifa()
 {
+    RegistrarAbridor(QStringLiteral("ExibirCadVizoPoltrona"), [] { ExibirCadVizoPoltrona(); });
     RegistrarAbridor(QStringLiteral("ExibirCadPoderConcedente"), [] { ExibirCadPoderConcedente(); });
     RegistrarAbridor(QStringLiteral("ExibirCadTipoAdicionalTarifa"), [] { ExibirCadTipoAdicionalTarifa(); });
 }
