@@ -69,10 +69,13 @@ void GerarParcelasPlano(SqlConnection& Conexao, int PlanoPagto_Id, int NParcelas
         linhas << QStringLiteral("(:PlanoPagto_Id, %1, 0, %2)")
                       .arg(i)
                       .arg(i < NParcelas ? QStringLiteral(":Parte") : QStringLiteral(":Ultima"));
+    SqlBinds binds = {{"PlanoPagto_Id", PlanoPagto_Id}, {"Ultima", partes.back()}};
+    if (NParcelas > 1)
+        binds.push_back({"Parte", partes.front()});
     KyExecSQL(Conexao,
               QStringLiteral("INSERT INTO PlanoPagtoParcelas (PlanoPagto_Id, NParcela, Prazo, PercentualPagamento) VALUES ")
                   + linhas.join(QStringLiteral(", ")),
-              {{"PlanoPagto_Id", PlanoPagto_Id}, {"Parte", partes.front()}, {"Ultima", partes.back()}});
+              binds);
     auditarParcelas(Conexao, QStringLiteral("Inclusao"), PlanoPagto_Id);
     tx.commit();
 }
