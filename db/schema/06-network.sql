@@ -692,27 +692,13 @@ CREATE TABLE IF NOT EXISTS qbx.ViagemEspecialMotivo (
     Descricao VARCHAR(100) NOT NULL
 ) ENGINE=InnoDB;
 
--- The card-terminal (TEF) code tables: networks, card brands, groups and subgroups.
+-- The card-terminal (TEF) code tables: networks, card brands, groups and subgroups, each a code
+-- and a description.
 CREATE TABLE IF NOT EXISTS qbx.RedeTEF (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     Codigo VARCHAR(20) NOT NULL,
     Descricao VARCHAR(100) NOT NULL
 ) ENGINE=InnoDB;
-
-CREATE TABLE IF NOT EXISTS qbx.BandeiraTEF (
-    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    Codigo VARCHAR(20) NOT NULL,
-    Descricao VARCHAR(100) NOT NULL
-) ENGINE=InnoDB;
-
-CREATE TABLE IF NOT EXISTS qbx.GrupoTEF (
-    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    Codigo VARCHAR(20) NOT NULL,
-    Descricao VARCHAR(100) NOT NULL
-) ENGINE=InnoDB;
-
-CREATE TABLE IF NOT EXISTS qbx.SubGrupoTEF (
-    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    Codigo VARCHAR(20) NOT NULL,
-    Descricao VARCHAR(100) NOT NULL
-) ENGINE=InnoDB;
+CREATE TABLE IF NOT EXISTS qbx.BandeiraTEF LIKE qbx.RedeTEF;
+CREATE TABLE IF NOT EXISTS qbx.GrupoTEF LIKE qbx.RedeTEF;
+CREATE TABLE IF NOT EXISTS qbx.SubGrupoTEF LIKE qbx.RedeTEF;

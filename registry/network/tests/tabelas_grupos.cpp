@@ -279,16 +279,7 @@ TEST_F(Grupos, OsAbridoresRegistradosAbremSuasTelas)
                                                           {QStringLiteral("ExibirCadFeriado"), QStringLiteral("Feriados")}};
     for (const TRegistroSimples& r : RegistrosSimples())
         esperados.emplace_back(QString::fromLatin1(r.Abridor), QString::fromUtf8(r.Titulo));
-    for (const auto& [abridor, titulo] : esperados) {
-        SCOPED_TRACE(abridor.toStdString());
-        const TAbridor abrir = Abridor(abridor);
-        ASSERT_TRUE(abrir);
-        abrir();
-        QWidget* ativa = ActiveForm();
-        ASSERT_NE(ativa, nullptr);
-        EXPECT_EQ(ativa->windowTitle(), titulo);
-        EXPECT_TRUE(ativa->isVisible());
-    }
+    AbridoresAbremSuasTelas(esperados);
 }
 
 } // namespace
