@@ -15,6 +15,8 @@
 
 #include <QComboBox>
 
+#include <tuple>
+
 namespace {
 
 using namespace tabelas;
@@ -405,6 +407,10 @@ TEST_F(Feriados, TipoHabilitaDiaEMesOuDataEAUFVaziaENacional)
     EXPECT_EQ(form->dsMestre->FieldByName(QStringLiteral("UF_Id")).AsInteger(), 9701);
     EXPECT_EQ(form->dsMestre->FieldByName(QStringLiteral("UF_Nome")).AsString(), QStringLiteral("ZZ ESTADO"));
     form->dsMestre->FieldByName(QStringLiteral("Descricao")).setText(QStringLiteral("ZZ ESTADUAL"));
+    for (const auto& [campo, rotulo, fora] : {std::tuple{"Dia", "Dia", "32"}, {"Mes", "Mês", "13"}, {"Mes", "Mês", "0"}})
+        EXPECT_EQ(Erro([&] { form->dsMestre->FieldByName(QLatin1String(campo)).setText(QLatin1String(fora)); }),
+                  MsgCampo(ResText::FieldRangeError, QString::fromUtf8(rotulo)))
+            << campo << " " << fora;
     form->dsMestre->FieldByName(QStringLiteral("Dia")).setText(QStringLiteral("19"));
     form->dsMestre->FieldByName(QStringLiteral("Mes")).setText(QStringLiteral("12"));
     form->dsMestre->Post();
