@@ -15,6 +15,7 @@
 #include "uCadastrosTarifa.h"
 #include "uClassificacaoCliente.h"
 #include "uFerramentasAdministracao.h"
+#include "uGruposPlanos.h"
 #include "uImportarDNE.h"
 #include "uLocalidade.h"
 #include "uLocalidadeEndereco.h"
@@ -64,6 +65,8 @@ void registrarServicos()
     RegistrarRotasLinhas();
     // The code tables, the printed-form and document-type registries, vehicle types and vehicles.
     RegistrarTabelasVeiculos();
+    // The line and vehicle groups, special-trip reasons, card-terminal tables, payment plans and holidays.
+    RegistrarGruposPlanos();
     // The network registry: sections with their fees, contracts, terminals and partner links.
     RegistrarSeccionamentos();
     // Fares and sales engines.

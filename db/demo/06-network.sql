@@ -437,3 +437,91 @@ CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mnicdSeccionamento
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- A group of the demo company's lines, the reasons of special trips and the card-terminal (TEF)
+-- networks, brands, groups and subgroups.
+INSERT INTO qbx.GrupoLinha (Descricao, Pessoa_Id)
+SELECT 'LINHAS DO PARANÁ', e.Pessoa_Id
+FROM qbx.PessoaEmpresa e
+WHERE e.Codigo = '00001' AND NOT EXISTS (SELECT 1 FROM qbx.GrupoLinha WHERE Descricao = 'LINHAS DO PARANÁ')
+LIMIT 1;
+
+INSERT INTO qbx.GrupoLinhaItem (GrupoLinha_Id, Linha_Id)
+SELECT g.Id, l.Id
+FROM qbx.GrupoLinha g
+JOIN qbx.Linha l ON l.Codigo IN ('00100', '00200')
+WHERE g.Descricao = 'LINHAS DO PARANÁ'
+  AND NOT EXISTS (SELECT 1 FROM qbx.GrupoLinhaItem x WHERE x.GrupoLinha_Id = g.Id AND x.Linha_Id = l.Id)
+ORDER BY l.Codigo;
+
+INSERT INTO qbx.ViagemEspecialMotivo (Descricao)
+SELECT v.Descricao FROM (SELECT 'EXCURSÃO TURÍSTICA' AS Descricao UNION ALL SELECT 'EVENTO ESPORTIVO'
+                         UNION ALL SELECT 'TRANSPORTE DE FUNCIONÁRIOS') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ViagemEspecialMotivo m WHERE m.Descricao = v.Descricao);
+
+INSERT INTO qbx.RedeTEF (Codigo, Descricao)
+SELECT v.Codigo, v.Descricao FROM (SELECT '01' AS Codigo, 'CIELO' AS Descricao UNION ALL SELECT '02', 'REDE'
+                                   UNION ALL SELECT '03', 'GETNET') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.RedeTEF t WHERE t.Codigo = v.Codigo);
+INSERT INTO qbx.BandeiraTEF (Codigo, Descricao)
+SELECT v.Codigo, v.Descricao FROM (SELECT '1' AS Codigo, 'VISA' AS Descricao UNION ALL SELECT '2', 'MASTERCARD'
+                                   UNION ALL SELECT '3', 'ELO') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.BandeiraTEF t WHERE t.Codigo = v.Codigo);
+INSERT INTO qbx.GrupoTEF (Codigo, Descricao)
+SELECT v.Codigo, v.Descricao FROM (SELECT 'CR' AS Codigo, 'CRÉDITO' AS Descricao UNION ALL SELECT 'DB', 'DÉBITO') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.GrupoTEF t WHERE t.Codigo = v.Codigo);
+INSERT INTO qbx.SubGrupoTEF (Codigo, Descricao)
+SELECT v.Codigo, v.Descricao FROM (SELECT 'CRV' AS Codigo, 'CRÉDITO À VISTA' AS Descricao
+                                   UNION ALL SELECT 'CRP', 'CRÉDITO PARCELADO'
+                                   UNION ALL SELECT 'DBV', 'DÉBITO À VISTA') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.SubGrupoTEF t WHERE t.Codigo = v.Codigo);
+
+-- Two payment plans: cash in the sales, and three monthly instalments by bank slip whose shares
+-- total 100.00 (the last takes the remainder).
+INSERT INTO qbx.PlanoPagto (Descricao, TipoDocumento_Id, Venda, Inativo, NParcelas, Desconto, Acrescimo)
+SELECT v.Descricao, (SELECT MIN(d.Id) FROM qbx.TipoDocumento d WHERE d.Descricao = v.Documento), v.Venda, 0, v.N, 0, v.Acrescimo
+FROM (SELECT 'À VISTA' AS Descricao, NULL AS Documento, 1 AS Venda, 1 AS N, 0.0000 AS Acrescimo
+      UNION ALL SELECT '30/60/90 DIAS NO BOLETO', 'BOLETO BANCÁRIO', 0, 3, 2.5000) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PlanoPagto p WHERE p.Descricao = v.Descricao);
+
+INSERT INTO qbx.PlanoPagtoParcelas (PlanoPagto_Id, NParcela, Prazo, PercentualPagamento)
+SELECT p.Id, v.NParcela, v.Prazo, v.Percentual
+FROM (SELECT 'À VISTA' AS Plano, 1 AS NParcela, 0 AS Prazo, 100.00 AS Percentual
+      UNION ALL SELECT '30/60/90 DIAS NO BOLETO', 1, 30, 33.33
+      UNION ALL SELECT '30/60/90 DIAS NO BOLETO', 2, 60, 33.33
+      UNION ALL SELECT '30/60/90 DIAS NO BOLETO', 3, 90, 33.34) AS v
+JOIN qbx.PlanoPagto p ON p.Descricao = v.Plano
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PlanoPagtoParcelas x WHERE x.PlanoPagto_Id = p.Id AND x.NParcela = v.NParcela)
+ORDER BY v.Plano, v.NParcela;
+
+-- The national holidays of a fixed day, and Good Friday of 2026.
+INSERT INTO qbx.Feriado (Descricao, Tipo, Dia, Mes)
+SELECT v.Descricao, 'Fixo', v.Dia, v.Mes
+FROM (SELECT 'CONFRATERNIZAÇÃO UNIVERSAL' AS Descricao, 1 AS Dia, 1 AS Mes
+      UNION ALL SELECT 'TIRADENTES', 21, 4
+      UNION ALL SELECT 'DIA DO TRABALHO', 1, 5
+      UNION ALL SELECT 'INDEPENDÊNCIA DO BRASIL', 7, 9
+      UNION ALL SELECT 'NOSSA SENHORA APARECIDA', 12, 10
+      UNION ALL SELECT 'FINADOS', 2, 11
+      UNION ALL SELECT 'PROCLAMAÇÃO DA REPÚBLICA', 15, 11
+      UNION ALL SELECT 'DIA NACIONAL DE ZUMBI E DA CONSCIÊNCIA NEGRA', 20, 11
+      UNION ALL SELECT 'NATAL', 25, 12) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Feriado f WHERE f.Tipo = 'Fixo' AND f.Dia = v.Dia AND f.Mes = v.Mes AND f.UF_Id IS NULL)
+ORDER BY v.Mes, v.Dia;
+INSERT INTO qbx.Feriado (Descricao, Tipo, DataMovel)
+SELECT 'PAIXÃO DE CRISTO', 'Móvel', '2026-04-03'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Feriado f WHERE f.Tipo = 'Móvel' AND f.DataMovel = '2026-04-03');
+
+-- "Catálogo › Operacional" groups and special-trip reasons, "Financeiro › TEF", "Comercial › Feriados"
+-- and "Comercial › Planos de pagamentos", for the demo profile and, once the program has created
+-- it, for the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mniGrupoLinhas' UNION ALL SELECT 'mniGrupodeveculos'
+            UNION ALL SELECT 'mniCadMotivoViagemEspecial' UNION ALL SELECT 'mniRedeTEF' UNION ALL SELECT 'mniBandeiraTEF'
+            UNION ALL SELECT 'mniGrupoTEF' UNION ALL SELECT 'mniSubgrupoTEF' UNION ALL SELECT 'mniCadFeriado'
+            UNION ALL SELECT 'mniPlanoPagamento') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

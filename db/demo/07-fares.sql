@@ -194,3 +194,16 @@ FROM (SELECT DATE('2025-01-01') AS Data, 100 AS Km, 4.2000 AS Valor
 JOIN qbx.Seccionamento s ON s.Codigo = '0010'
 WHERE NOT EXISTS (SELECT 1 FROM qbx.TaxaEmbarque x WHERE x.Seccionamento_Id = s.Id AND x.VigenciaTarifa = v.Data AND x.Km = v.Km)
 ORDER BY v.Data, v.Km;
+
+-- A group of the demo company's double-deck coaches.
+INSERT INTO qbx.GrupoVeiculo (Descricao)
+SELECT 'FROTA DOUBLE DECK' WHERE NOT EXISTS (SELECT 1 FROM qbx.GrupoVeiculo WHERE Descricao = 'FROTA DOUBLE DECK');
+
+INSERT INTO qbx.GrupoVeiculoItem (GrupoVeiculo_Id, Veiculo_Id)
+SELECT g.Id, v.Id
+FROM qbx.GrupoVeiculo g
+JOIN qbx.Veiculo v ON v.Codigo IN (1001, 1002)
+    AND v.Pessoa_Id_Empresa = (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001')
+WHERE g.Descricao = 'FROTA DOUBLE DECK'
+  AND NOT EXISTS (SELECT 1 FROM qbx.GrupoVeiculoItem x WHERE x.GrupoVeiculo_Id = g.Id AND x.Veiculo_Id = v.Id)
+ORDER BY v.Codigo;

@@ -655,3 +655,50 @@ CREATE TABLE IF NOT EXISTS qbx.SeccionamentoOrvita (
     UNIQUE KEY UK_SeccionamentoOrvita_Seccionamento (Seccionamento_Id),
     CONSTRAINT FK_SeccionamentoOrvita_Seccionamento FOREIGN KEY (Seccionamento_Id) REFERENCES qbx.Seccionamento (Id)
 ) ENGINE=InnoDB;
+
+-- The lines of a line group, each line once per group; a group or a line still listed is kept.
+CREATE TABLE IF NOT EXISTS qbx.GrupoLinhaItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    GrupoLinha_Id INT NOT NULL,
+    Linha_Id INT NOT NULL,
+    UNIQUE KEY UK_GrupoLinhaItem_Linha (GrupoLinha_Id, Linha_Id),
+    KEY IX_GrupoLinhaItem_Linha (Linha_Id),
+    CONSTRAINT FK_GrupoLinhaItem_GrupoLinha FOREIGN KEY (GrupoLinha_Id) REFERENCES qbx.GrupoLinha (Id),
+    CONSTRAINT FK_GrupoLinhaItem_Linha FOREIGN KEY (Linha_Id) REFERENCES qbx.Linha (Id)
+) ENGINE=InnoDB;
+
+-- The vehicles of a vehicle group (a vehicle may stand in it more than once).
+CREATE TABLE IF NOT EXISTS qbx.GrupoVeiculoItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    GrupoVeiculo_Id INT NOT NULL,
+    Veiculo_Id INT NOT NULL,
+    KEY IX_GrupoVeiculoItem_Grupo (GrupoVeiculo_Id),
+    KEY IX_GrupoVeiculoItem_Veiculo (Veiculo_Id),
+    CONSTRAINT FK_GrupoVeiculoItem_GrupoVeiculo FOREIGN KEY (GrupoVeiculo_Id) REFERENCES qbx.GrupoVeiculo (Id),
+    CONSTRAINT FK_GrupoVeiculoItem_Veiculo FOREIGN KEY (Veiculo_Id) REFERENCES qbx.Veiculo (Id)
+) ENGINE=InnoDB;
+
+INSERT INTO qbx.TraducaoFK (Chave, Mestre, Detalhe)
+SELECT v.Chave, v.Mestre, v.Detalhe
+FROM (SELECT 'FK_GrupoLinhaItem_GrupoLinha' AS Chave, 'Grupo de linhas' AS Mestre, 'Linhas do grupo' AS Detalhe
+      UNION ALL SELECT 'FK_GrupoLinhaItem_Linha', 'Linha', 'Grupos de linhas'
+      UNION ALL SELECT 'FK_GrupoVeiculoItem_GrupoVeiculo', 'Grupo de veículos', 'Veículos do grupo'
+      UNION ALL SELECT 'FK_GrupoVeiculoItem_Veiculo', 'Veículo', 'Grupos de veículos') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TraducaoFK t WHERE t.Chave = v.Chave);
+
+-- The reasons a special trip is contracted for.
+CREATE TABLE IF NOT EXISTS qbx.ViagemEspecialMotivo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;
+
+-- The card-terminal (TEF) code tables: networks, card brands, groups and subgroups, each a code
+-- and a description.
+CREATE TABLE IF NOT EXISTS qbx.RedeTEF (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Codigo VARCHAR(20) NOT NULL,
+    Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;
+CREATE TABLE IF NOT EXISTS qbx.BandeiraTEF LIKE qbx.RedeTEF;
+CREATE TABLE IF NOT EXISTS qbx.GrupoTEF LIKE qbx.RedeTEF;
+CREATE TABLE IF NOT EXISTS qbx.SubGrupoTEF LIKE qbx.RedeTEF;

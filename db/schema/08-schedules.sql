@@ -260,3 +260,7 @@ CREATE TABLE IF NOT EXISTS qbx.HorarioRestricaoVigencia (
     Vigencia_Id INT NOT NULL,
     KEY IX_HorarioRestricaoVigencia_Restricao (HorarioRestricao_Id)
 ) ENGINE=InnoDB;
+
+-- A holiday may be stored without a name, as its registry asks for none.
+ALTER TABLE qbx.Feriado
+    MODIFY COLUMN Descricao VARCHAR(100) NULL;

@@ -202,3 +202,27 @@ CREATE TABLE IF NOT EXISTS qbx.OcorrenciaMovimento (
 -- The validation a document type needs ("Cheque", "Boleto" or none).
 ALTER TABLE qbx.TipoDocumento
     ADD COLUMN IF NOT EXISTS Validacao VARCHAR(10) NULL;
+
+-- A payment plan's number of instalments, its discount and surcharge in percent, and whether it is
+-- no longer used.
+ALTER TABLE qbx.PlanoPagto
+    ADD COLUMN IF NOT EXISTS Inativo SMALLINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS NParcelas INT NOT NULL DEFAULT 1,
+    ADD COLUMN IF NOT EXISTS Desconto DECIMAL(9,4) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Acrescimo DECIMAL(9,4) NOT NULL DEFAULT 0;
+
+-- The instalments of a payment plan, numbered once per plan: term in days and share of the total in
+-- percent (the shares of a plan total 100.00).
+CREATE TABLE IF NOT EXISTS qbx.PlanoPagtoParcelas (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PlanoPagto_Id INT NOT NULL,
+    NParcela INT NOT NULL,
+    Prazo INT NOT NULL DEFAULT 0,
+    PercentualPagamento DECIMAL(7,2) NOT NULL,
+    UNIQUE KEY UK_PlanoPagtoParcelas_NParcela (PlanoPagto_Id, NParcela),
+    CONSTRAINT FK_PlanoPagtoParcelas_PlanoPagto FOREIGN KEY (PlanoPagto_Id) REFERENCES qbx.PlanoPagto (Id)
+) ENGINE=InnoDB;
+
+INSERT INTO qbx.TraducaoFK (Chave, Mestre, Detalhe)
+SELECT 'FK_PlanoPagtoParcelas_PlanoPagto', 'Plano de pagamento', 'Parcelas do plano de pagamento'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TraducaoFK WHERE Chave = 'FK_PlanoPagtoParcelas_PlanoPagto');

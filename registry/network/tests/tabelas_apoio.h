@@ -11,9 +11,14 @@
 #include "KyGuiTest.h"
 #include "KyQuery.h"
 #include "KyTestDb.h"
+#include "KyFormUtils.h"
 #include "ResourceStrings.h"
+#include "uAbridores.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace tabelas {
 
@@ -35,6 +40,22 @@ using kyforms::Erro;
 using kyforms::LiberarForms;
 using kyforms::Mensagens;
 using kyforms::Processar;
+
+// Each opener, run by its registered name, shows its screen with the title (opener, title) as the
+// active window.
+inline void AbridoresAbremSuasTelas(const std::vector<std::pair<QString, QString>>& Esperados)
+{
+    for (const auto& [abridor, titulo] : Esperados) {
+        SCOPED_TRACE(abridor.toStdString());
+        const TAbridor abrir = Abridor(abridor);
+        ASSERT_TRUE(abrir);
+        abrir();
+        QWidget* ativa = ActiveForm();
+        ASSERT_NE(ativa, nullptr);
+        EXPECT_EQ(ativa->windowTitle(), titulo);
+        EXPECT_TRUE(ativa->isVisible());
+    }
+}
 
 class Tabelas : public ::testing::Test {
 protected:

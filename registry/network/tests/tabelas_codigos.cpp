@@ -213,16 +213,7 @@ TEST_F(Codigos, OsAbridoresRegistradosAbremSuasTelas)
           {"ExibirCadModeloImpresso", "Modelos de impresso"}, {"ExibirCadSerieImpresso", "Séries de impresso"},
           {"ExibirCadTipoVeiculo", "Tipos de veículos"}, {"ExibirCadVeiculo", "Veículos"}})
         esperados.emplace_back(QString::fromLatin1(abridor), QString::fromUtf8(titulo));
-    for (const auto& [abridor, titulo] : esperados) {
-        SCOPED_TRACE(abridor.toStdString());
-        const TAbridor abrir = Abridor(abridor);
-        ASSERT_TRUE(abrir);
-        abrir();
-        QWidget* ativa = ActiveForm();
-        ASSERT_NE(ativa, nullptr);
-        EXPECT_EQ(ativa->windowTitle(), titulo);
-        EXPECT_TRUE(ativa->isVisible());
-    }
+    AbridoresAbremSuasTelas(esperados);
 }
 
 } // namespace

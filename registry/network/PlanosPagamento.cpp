@@ -1,0 +1,81 @@
+#include "PlanosPagamento.h"
+
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyZDataSet.h"
+#include "SqlTransaction.h"
+
+namespace {
+
+struct TColunaParcela {
+    const char* Coluna;
+    TFieldType Tipo;
+};
+
+// The columns an instalment's post audits.
+const TColunaParcela ColunasParcela[] = {{"PlanoPagto_Id", ftInteger},
+                               {"NParcela", ftInteger},
+                               {"Prazo", ftInteger},
+                               {"PercentualPagamento", ftCurrency}};
+
+void auditarParcelas(SqlConnection& c, const QString& operacao, int plano)
+{
+    for (const TColunaParcela& a : ColunasParcela)
+        KyAuditarEmLote(c, operacao, QStringLiteral("PlanoPagtoParcelas"), QString::fromLatin1(a.Coluna), a.Tipo,
+                        QStringLiteral("SELECT Id AS Chave, CAST(%1 AS CHAR) AS Valor FROM PlanoPagtoParcelas"
+                                       " WHERE PlanoPagto_Id = :PlanoPagto_Id")
+                            .arg(QLatin1String(a.Coluna)),
+                        {{"PlanoPagto_Id", plano}});
+}
+
+} // namespace
+
+std::vector<Currency> DividirParcelas(int NParcelas)
+{
+    if (NParcelas < 1 || NParcelas > MaxParcelasPlano)
+        RaiseError(QStringLiteral("Valor inválido no campo 'Nº parcelas'"));
+    // In hundredths: 100.00 / n, halves away from zero, exact in integers.
+    const std::int64_t n = NParcelas;
+    const std::int64_t parte = (2 * 10000 + n) / (2 * n);
+    std::vector<Currency> partes(std::size_t(n), Currency::fromRaw(parte * 100));
+    partes.back() = Currency(100) - Currency::fromRaw(parte * 100) * (n - 1);
+    return partes;
+}
+
+int ContarParcelasPlano(SqlConnection& Conexao, int PlanoPagto_Id)
+{
+    return KyScalar(Conexao, QStringLiteral("SELECT COUNT(*) FROM PlanoPagtoParcelas WHERE PlanoPagto_Id = :PlanoPagto_Id"),
+                    {{"PlanoPagto_Id", PlanoPagto_Id}})
+        .toInt();
+}
+
+void ExcluirParcelasPlano(SqlConnection& Conexao, int PlanoPagto_Id)
+{
+    SqlTransaction tx(Conexao);
+    auditarParcelas(Conexao, QStringLiteral("Exclusao"), PlanoPagto_Id);
+    KyExecSQL(Conexao, QStringLiteral("DELETE FROM PlanoPagtoParcelas WHERE PlanoPagto_Id = :PlanoPagto_Id"),
+              {{"PlanoPagto_Id", PlanoPagto_Id}});
+    tx.commit();
+}
+
+void GerarParcelasPlano(SqlConnection& Conexao, int PlanoPagto_Id, int NParcelas)
+{
+    const std::vector<Currency> partes = DividirParcelas(NParcelas);
+    SqlTransaction tx(Conexao);
+    ExcluirParcelasPlano(Conexao, PlanoPagto_Id);
+    // The numbers are ours; the plan and the two shares travel as bound values.
+    QStringList linhas;
+    for (int i = 1; i <= NParcelas; ++i)
+        linhas << QStringLiteral("(:PlanoPagto_Id, %1, 0, %2)")
+                      .arg(i)
+                      .arg(i < NParcelas ? QStringLiteral(":Parte") : QStringLiteral(":Ultima"));
+    SqlBinds binds = {{"PlanoPagto_Id", PlanoPagto_Id}, {"Ultima", partes.back()}};
+    if (NParcelas > 1)
+        binds.push_back({"Parte", partes.front()});
+    KyExecSQL(Conexao,
+              QStringLiteral("INSERT INTO PlanoPagtoParcelas (PlanoPagto_Id, NParcela, Prazo, PercentualPagamento) VALUES ")
+                  + linhas.join(QStringLiteral(", ")),
+              binds);
+    auditarParcelas(Conexao, QStringLiteral("Inclusao"), PlanoPagto_Id);
+    tx.commit();
+}
