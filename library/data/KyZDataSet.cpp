@@ -7,6 +7,7 @@
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyStrUtils.h"
+#include "ResourceStrings.h"
 #include "SqlQuery.h"
 #include "SqlTransaction.h"
 
@@ -411,7 +412,7 @@ int TKyZDataSet::InternalPost(bool inserting, int record, std::vector<Variant>& 
         // A key that matches no row means the record is gone or was changed elsewhere:
         // never report that as saved.
         if (!inserting && rows == 0)
-            throw EDatabaseError(SRecordChanged);
+            throw EDatabaseError(resText(ResText::RecordChanged));
         // Only a value the INSERT itself generated is the new key (a key given by the form
         // stays as it was).
         if (key && insertId != 0)
@@ -465,7 +466,7 @@ void TKyZDataSet::checkUnchanged()
     fillParams(*m_query, true, false);
     const std::unique_ptr<SqlResult> current = m_query->Fetch();
     if (!current || current->rowCount() == 0)
-        throw EDatabaseError(SRecordChanged);
+        throw EDatabaseError(resText(ResText::RecordChanged));
     for (int c = 0; c < current->columnCount(); ++c) {
         const Field* f = FindField(current->columns()[std::size_t(c)].name);
         if (!f)
@@ -473,7 +474,7 @@ void TKyZDataSet::checkUnchanged()
         const std::size_t i = std::size_t(f->index());
         const Variant old = i < m_oldValues.size() ? m_oldValues[i] : Variant();
         if (!SameValue(coerceToFieldType(current->value(0, c), f->DataType()), old))
-            throw EDatabaseError(SRecordChanged);
+            throw EDatabaseError(resText(ResText::RecordChanged));
     }
 }
 
@@ -485,7 +486,7 @@ void TKyZDataSet::DoBeforeDelete()
     DoBeforeUpdate(ukDelete);
     const std::int64_t rows = execute(m_metadata->DeleteSQL(), false, true);
     if (rows == 0)
-        throw EDatabaseError(SRecordChanged);
+        throw EDatabaseError(resText(ResText::RecordChanged));
     writeAudit(SExclusao, false);
     if (m_replication)
         composeReplication(SExclusao, false, true);
@@ -686,7 +687,7 @@ void TKyZDataSet::RefreshRecord()
     fillParams(*m_query, false, false);
     std::unique_ptr<SqlResult> result = m_query->Fetch();
     if (!result || result->rowCount() == 0)
-        throw EDatabaseError(SRecordChanged);
+        throw EDatabaseError(resText(ResText::RecordChanged));
     // The row as the server has it, converted as a field converts a value, over the record's own.
     std::vector<Variant> values(std::size_t(FieldCount()), Variant::null());
     for (int i = 0; i < FieldCount(); ++i) {

@@ -127,7 +127,7 @@ private:
     void copyMasterValues(SqlReadOnlyQuery& q) const;
     std::int64_t execute(const QString& sql, bool editing, bool withDataSetParams, std::uint64_t* insertId = nullptr);
     // Reads the changed fields' current values under a row lock: a row gone, or a value no
-    // longer the one the edit started from, raises SRecordChanged.
+    // longer the one the edit started from, raises ResText::RecordChanged.
     void checkUnchanged();
     // What the server stored for the fields just written (decimals rounded to the column's, seconds
     // without their fraction, ...), taken into the record once committed, so that the next edit

@@ -14,6 +14,7 @@ std::array<QString, std::size_t(ResText::Count)>& table()
         QStringLiteral("Size mismatch for field '%s', expecting: %d actual: %d"),
         QStringLiteral("Invalid variant type or size for field '%s'"),
         QStringLiteral("Invalid input value.  Use escape key to abandon changes"),
+        QStringLiteral("Record not found or changed by another user"),
     };
     return t;
 }

@@ -12,6 +12,7 @@ enum class ResText {
     FieldSizeMismatch,  // "Size mismatch for field '%s', expecting: %d actual: %d"
     InvalidVariantType, // "Invalid variant type or size for field '%s'"
     MaskEditError,      // "Invalid input value.  Use escape key to abandon changes"
+    RecordChanged,      // "Record not found or changed by another user"
     Count
 };
 

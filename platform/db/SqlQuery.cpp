@@ -2,12 +2,11 @@
 
 #include "Exception.h"
 #include "Formats.h"
+#include "ResourceStrings.h"
 #include "SqlText.h"
 
 #include <QRegularExpression>
 #include <QScopedValueRollback>
-
-const QString SRecordChanged = QStringLiteral("Record not found or changed by another user");
 
 namespace {
 
@@ -325,7 +324,7 @@ int SqlQuery::InternalPost(bool inserting, int record, std::vector<Variant>& val
         const QString where = whereClause(t, keyValues, binds);
         runWrite(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + where, binds, info);
         if (info.rowsAffected == 0)
-            throw EDatabaseError(SRecordChanged);
+            throw EDatabaseError(resText(ResText::RecordChanged));
     }
     Row& r = m_rows[std::size_t(record)];
     if (r.edited >= 0) {
@@ -351,7 +350,7 @@ void SqlQuery::InternalDelete(int record)
     SqlRunInfo info;
     runWrite(QStringLiteral("DELETE FROM ") + table + where, binds, info);
     if (info.rowsAffected == 0)
-        throw EDatabaseError(SRecordChanged);
+        throw EDatabaseError(resText(ResText::RecordChanged));
     m_rows.erase(m_rows.begin() + record);
 }
 

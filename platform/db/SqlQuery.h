@@ -7,9 +7,6 @@
 #include <QPointer>
 #include <QStringList>
 
-// Raised when a row to write or re-read matches nothing: another user changed or deleted it.
-extern const QString SRecordChanged;
-
 // The connection a statement runs on; without one it fails as a query without a connection does.
 SqlConnection& RequireConnection(SqlConnection* connection);
 

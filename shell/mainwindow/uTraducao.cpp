@@ -115,6 +115,9 @@ void substituirTextos()
     // What a masked edit says of a text that leaves a required position empty.
     SubstituirTextoRecurso(ResText::MaskEditError,
                            QStringLiteral("Valor de entrada inválido. Use a tecla Esc para abandonar as alterações"));
+    // An update or delete whose row another workstation changed or removed meanwhile.
+    SubstituirTextoRecurso(ResText::RecordChanged,
+                           QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
 }
 
 } // namespace

@@ -47,6 +47,7 @@ TEST(Traducao, DatasetMessagesArePortugueseAfterStart)
     EXPECT_EQ(resText(ResText::InvalidVariantType), QStringLiteral("Tipo ou tamanho de variante inválido para o campo '%s'"));
     EXPECT_EQ(resText(ResText::MaskEditError),
               QStringLiteral("Valor de entrada inválido. Use a tecla Esc para abandonar as alterações"));
+    EXPECT_EQ(resText(ResText::RecordChanged), QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
 }
 
 TEST(Traducao, ConfirmationShowsSimAndNao)
