@@ -34,14 +34,54 @@ std::vector<TVigenciaTarifaData> VigenciasPoderConcedente(SqlConnection& Conexao
     return r;
 }
 
-bool VigenciaTemCoeficientes(SqlConnection& Conexao, int VigenciaTarifa_Id)
+bool VigenciaTemCoeficientes(SqlConnection& Conexao, int VigenciaTarifa_Id, bool Travar)
 {
+    const SqlBinds vigencia{{"VigenciaTarifa_Id", VigenciaTarifa_Id}};
+    if (Travar)
+        return !KyScalar(Conexao, QStringLiteral(R"(
+            SELECT Id FROM CoeficienteTarifario WHERE VigenciaTarifa_Id = :VigenciaTarifa_Id LIMIT 1 FOR UPDATE)"),
+                         vigencia)
+                    .isNull();
     return KyScalar(Conexao, QStringLiteral(R"(
         SELECT IF(EXISTS(SELECT 1 FROM CoeficienteTarifario
          WHERE VigenciaTarifa_Id = :VigenciaTarifa_Id), 1, 0))"),
-                    {{"VigenciaTarifa_Id", VigenciaTarifa_Id}})
+                    vigencia)
                .toInt()
            == 1;
+}
+
+namespace {
+
+std::optional<TTipoDoPoder> tipoDoPoder(SqlConnection& c, const QString& sql, int PoderConcedente_Id, int Id)
+{
+    auto q = KyOpenQuery(c, sql, {{"PoderConcedente_Id", PoderConcedente_Id}, {"Id", Id}});
+    if (q->IsEmpty())
+        return std::nullopt;
+    return TTipoDoPoder{q->FieldAt(0).AsInteger(), q->FieldAt(1).AsString()};
+}
+
+} // namespace
+
+std::optional<TTipoDoPoder> VeiculoDoPoderConcedente(SqlConnection& Conexao, int PoderConcedente_Id, int TipoVeiculo_Id)
+{
+    return tipoDoPoder(Conexao, QStringLiteral(R"(
+        SELECT VeiculoPoderConcedente.Id, TipoVeiculo.Descricao_Empresa
+          FROM VeiculoPoderConcedente
+          LEFT JOIN TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id
+         WHERE VeiculoPoderConcedente.PoderConcedente_Id = :PoderConcedente_Id
+           AND TipoVeiculo.Id = :Id)"),
+                       PoderConcedente_Id, TipoVeiculo_Id);
+}
+
+std::optional<TTipoDoPoder> PisoDoPoderConcedente(SqlConnection& Conexao, int PoderConcedente_Id, int TipoPiso_Id)
+{
+    return tipoDoPoder(Conexao, QStringLiteral(R"(
+        SELECT PisoPoderConcedente.Id, TipoPiso.Descricao
+          FROM PisoPoderConcedente
+          LEFT JOIN TipoPiso ON TipoPiso.Id = PisoPoderConcedente.TipoPiso_Id
+         WHERE PisoPoderConcedente.PoderConcedente_Id = :PoderConcedente_Id
+           AND TipoPiso.Id = :Id)"),
+                       PoderConcedente_Id, TipoPiso_Id);
 }
 
 std::vector<TCoeficienteReajustado> CoeficientesReajustados(SqlConnection& Conexao, int PoderConcedente_Id,

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class SqlConnection;
@@ -21,8 +22,19 @@ struct TVigenciaTarifaData {
 // Every validity of the authority, newest first.
 std::vector<TVigenciaTarifaData> VigenciasPoderConcedente(SqlConnection& Conexao, int PoderConcedente_Id);
 
-// The validity has at least one coefficient.
-bool VigenciaTemCoeficientes(SqlConnection& Conexao, int VigenciaTarifa_Id);
+// The validity has at least one coefficient. Travar, inside a transaction that is about to change
+// the validity: its coefficients are locked, and none can be added, until the transaction ends.
+bool VigenciaTemCoeficientes(SqlConnection& Conexao, int VigenciaTarifa_Id, bool Travar = false);
+
+// The authority's own row of a vehicle type (VeiculoPoderConcedente) or floor type
+// (PisoPoderConcedente) and the type's description; nothing when the authority does not take it.
+struct TTipoDoPoder {
+    int Id = 0;
+    QString Descricao;
+};
+std::optional<TTipoDoPoder> VeiculoDoPoderConcedente(SqlConnection& Conexao, int PoderConcedente_Id,
+                                                     int TipoVeiculo_Id);
+std::optional<TTipoDoPoder> PisoDoPoderConcedente(SqlConnection& Conexao, int PoderConcedente_Id, int TipoPiso_Id);
 
 // One coefficient of a validity with its vehicle and floor types, and its value raised by a
 // percentage (Valor + Valor x Percentual / 100, in double precision, unrounded).
