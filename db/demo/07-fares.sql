@@ -166,3 +166,13 @@ FROM (SELECT DATE('2025-01-01') AS Data, 100 AS Km, 4.2000 AS Valor
 JOIN qbx.Seccionamento s ON s.Codigo = '0010'
 WHERE NOT EXISTS (SELECT 1 FROM qbx.TaxaEmbarque x WHERE x.Seccionamento_Id = s.Id AND x.VigenciaTarifa = v.Data AND x.Km = v.Km)
 ORDER BY v.Data, v.Km;
+
+-- "Tarifa por coeficiente" of the pricing menu for the demo profile and the administrator: the
+-- federal regulator's validities of 2025 and 2026 with their coefficients and add-ons are its rows.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnucdTarifas' AS ObjName UNION ALL SELECT 'mnicdCoeficienteTarifario') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
