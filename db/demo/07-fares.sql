@@ -32,6 +32,34 @@ JOIN qbx.VizoPoltrona z ON z.Descricao = 'DOUBLE DECK 46 LUGARES'
 JOIN qbx.TipoVeiculo t ON t.CategoriaZVD = v.Categoria
 WHERE NOT EXISTS (SELECT 1 FROM qbx.VizoPoltronaTipoVeiculo x WHERE x.VizoPoltrona_Id = z.Id AND x.PoltronaInicial = v.Inicial);
 
+-- The last executive seat is blocked when schedules are opened "em X", and the front row above
+-- (13 to 16) is the panoramic space.
+UPDATE qbx.VizoPoltronaItem i
+JOIN qbx.VizoPoltrona z ON z.Id = i.VizoPoltrona_Id AND z.Descricao = 'DOUBLE DECK 46 LUGARES'
+SET i.Bloqueia = 1
+WHERE i.Numero = 46;
+
+INSERT INTO qbx.VizoPoltronaTipo (VizoPoltrona_Id, Tipo)
+SELECT z.Id, 'Espaço panorâmico' FROM qbx.VizoPoltrona z
+WHERE z.Descricao = 'DOUBLE DECK 46 LUGARES'
+  AND NOT EXISTS (SELECT 1 FROM qbx.VizoPoltronaTipo t WHERE t.VizoPoltrona_Id = z.Id AND t.Tipo = 'Espaço panorâmico');
+
+INSERT INTO qbx.VizoPoltronaTipoNumero (VizoPoltronaTipo_Id, Poltrona)
+SELECT t.Id, n.Poltrona
+FROM (SELECT 13 AS Poltrona UNION ALL SELECT 14 UNION ALL SELECT 15 UNION ALL SELECT 16) AS n
+JOIN qbx.VizoPoltrona z ON z.Descricao = 'DOUBLE DECK 46 LUGARES'
+JOIN qbx.VizoPoltronaTipo t ON t.VizoPoltrona_Id = z.Id AND t.Tipo = 'Espaço panorâmico'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.VizoPoltronaTipoNumero x WHERE x.VizoPoltronaTipo_Id = t.Id AND x.Poltrona = n.Poltrona);
+
+-- "Operacional › Mapas de poltronas" for the demo profile and, once the program has created it, for
+-- the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', 'mniCadVizoPoltrona'
+FROM qbx.Usuarios u
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniCadVizoPoltrona');
+
 INSERT INTO qbx.Veiculo (Codigo, Placa, AnoChassi, Situacao, Pessoa_Id_Empresa, TipoVeiculo_Id, VizoPoltrona_Id)
 SELECT v.Codigo, v.Placa, v.Ano, 'Ativo', (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001'),
        (SELECT Id FROM qbx.TipoVeiculo WHERE CategoriaZVD = '03'),

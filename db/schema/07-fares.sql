@@ -26,7 +26,7 @@ CREATE TABLE IF NOT EXISTS qbx.VizoPoltronaItem (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     VizoPoltrona_Id INT NOT NULL,
     Numero INT NOT NULL,
-    KEY IX_VizoPoltronaItem_Vizo (VizoPoltrona_Id, Numero)
+    UNIQUE KEY UK_VizoPoltronaItem_Numero (VizoPoltrona_Id, Numero)
 ) ENGINE=InnoDB;
 
 -- A seat's number was first kept as Poltrona; its place on the drawing (row, column 1 to 4, deck 1
@@ -37,6 +37,35 @@ ALTER TABLE qbx.VizoPoltronaItem
     ADD COLUMN IF NOT EXISTS Coluna INT NOT NULL DEFAULT 1,
     ADD COLUMN IF NOT EXISTS Andar INT NOT NULL DEFAULT 1,
     ADD COLUMN IF NOT EXISTS Bloqueia INT NOT NULL DEFAULT 0;
+
+-- A number stands once in a map (its index was first not unique).
+ALTER TABLE qbx.VizoPoltronaItem
+    ADD UNIQUE KEY IF NOT EXISTS UK_VizoPoltronaItem_Numero (VizoPoltrona_Id, Numero),
+    DROP INDEX IF EXISTS IX_VizoPoltronaItem_Vizo;
+
+-- The seat groups of a map ("Espaço panorâmico", "Espaço confort", "Espaço econômico"), each type
+-- once in a map, and the seat numbers of each group.
+CREATE TABLE IF NOT EXISTS qbx.VizoPoltronaTipo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VizoPoltrona_Id INT NOT NULL,
+    Tipo VARCHAR(30) NOT NULL,
+    UNIQUE KEY UK_VizoPoltronaTipo_Vizo (VizoPoltrona_Id, Tipo)
+) ENGINE=InnoDB;
+
+-- The table was first read as the seat-map types by a two-character code, unique on its own.
+ALTER TABLE qbx.VizoPoltronaTipo
+    DROP INDEX IF EXISTS UK_VizoPoltronaTipo_Tipo,
+    DROP COLUMN IF EXISTS Descricao,
+    ADD COLUMN IF NOT EXISTS VizoPoltrona_Id INT NOT NULL AFTER Id,
+    MODIFY COLUMN Tipo VARCHAR(30) NOT NULL,
+    ADD UNIQUE KEY IF NOT EXISTS UK_VizoPoltronaTipo_Vizo (VizoPoltrona_Id, Tipo);
+
+CREATE TABLE IF NOT EXISTS qbx.VizoPoltronaTipoNumero (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VizoPoltronaTipo_Id INT NOT NULL,
+    Poltrona INT NOT NULL,
+    UNIQUE KEY UK_VizoPoltronaTipoNumero_Poltrona (VizoPoltronaTipo_Id, Poltrona)
+) ENGINE=InnoDB;
 
 -- Fare classes: the percentage of the base fare charged at each service level, in force between
 -- two dates.
@@ -58,14 +87,6 @@ CREATE TABLE IF NOT EXISTS qbx.VigenciaTarifa (
     VigenciaTarifaData DATE NOT NULL,
     Temporario INT NOT NULL DEFAULT 0,
     KEY IX_VigenciaTarifa_PoderConcedente (PoderConcedente_Id, VigenciaTarifaData)
-) ENGINE=InnoDB;
-
--- The seat-map types by their two-character code.
-CREATE TABLE IF NOT EXISTS qbx.VizoPoltronaTipo (
-    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    Tipo VARCHAR(2) NOT NULL,
-    Descricao VARCHAR(100) NULL,
-    UNIQUE KEY UK_VizoPoltronaTipo_Tipo (Tipo)
 ) ENGINE=InnoDB;
 
 -- The fare look-up's former stand-ins for the fare tables, retired: their rows were test and demo

@@ -672,7 +672,17 @@ void TDBGrid::refreshIndicator()
 
 void TDBGrid::keyPressEvent(QKeyEvent* event)
 {
-    guarded([&] { KeyDown(event); });
+    guarded([&] {
+        if (OnKeyDown) {
+            int key = event->key();
+            OnKeyDown(*this, key, event->modifiers() & ~Qt::KeypadModifier);
+            if (key == 0) {
+                event->accept();
+                return;
+            }
+        }
+        KeyDown(event);
+    });
 }
 
 void TDBGrid::KeyDown(QKeyEvent* event)
@@ -743,6 +753,11 @@ void TDBGrid::KeyDown(QKeyEvent* event)
     case Qt::Key_Enter:
         if (editing && !m_readOnly && currentIndex().isValid() && state() != EditingState) {
             edit(currentIndex(), EditKeyPressed, event);
+            event->accept();
+            return;
+        }
+        // The cell editor's Enter commits its text; it presses no default button of the window.
+        if (state() == EditingState) {
             event->accept();
             return;
         }

@@ -145,6 +145,9 @@ public:
 
     std::function<void(TDBGrid&)> OnEditButtonClick;
     std::function<void(TDBGrid&)> OnDblClick;
+    // Sees every key the grid gets (not the keys of an open cell editor) before the grid does;
+    // setting Key to 0 takes it.
+    std::function<void(TDBGrid&, int& Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
     std::function<void(TDBGrid&, TGridCell&, TColumn&, TGridDrawState)> OnDrawColumnCell;
 
     // Used by the cell drawing and the cell editors.

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -356,6 +357,39 @@ TEST_F(GridTest, TypingEditsThroughTheDataSetAndLeavingTheRowPosts)
     EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
 }
 
+TEST(GridInADialog, EnterInACellEditorCommitsWithoutPressingTheDefaultButton)
+{
+    ClientDataSet ds;
+    defineCities(ds);
+    fill(ds, Cities);
+    ds.First();
+    DataSource source(&ds);
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* grid = new TKyDBGrid(&dialog);
+    layout->addWidget(grid);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    layout->addWidget(ok);
+    int cliques = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++cliques; });
+    grid->setDataSource(&source);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, grid->FindColumn(QStringLiteral("Nome"))->Index()));
+    gridKey(grid, Qt::Key_X, Qt::NoModifier, QStringLiteral("X"));
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    gridKey(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("X"));
+    EXPECT_EQ(cliques, 0);
+    EXPECT_TRUE(dialog.isVisible());
+    // Out of the editor, Enter opens it again; it is still the grid's.
+    gridKey(grid, Qt::Key_Return);
+    EXPECT_EQ(cliques, 0);
+}
+
 TEST_F(GridTest, AnUpperCaseGridUpperCasesEveryTypedKeyKeepingAccents)
 {
     grid->setCharCase(ecUpperCase);
@@ -422,6 +456,29 @@ TEST_F(GridTest, InsertAndDeleteFromTheKeyboardFollowTheOptions)
     }
     EXPECT_EQ(ds.RecordCount(), 2);
     EXPECT_FALSE(grid->ReadOnly()) << "the read-only state of a single key is restored";
+}
+
+TEST_F(GridTest, TheFormSeesKeysFirstAndKeepsTheOnesItTakes)
+{
+    QList<int> vistas;
+    grid->OnKeyDown = [&](TDBGrid&, int& key, Qt::KeyboardModifiers shift) {
+        vistas << key;
+        if (key == Qt::Key_Delete && shift == Qt::ControlModifier)
+            key = 0;
+    };
+    select(0, "Nome");
+    gridKey(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(ds.RecordCount(), 3) << "a key taken by the form never reaches the grid";
+    gridKey(grid, Qt::Key_Down);
+    EXPECT_EQ(ds.RecNo(), 2) << "the others go on to the grid";
+    EXPECT_EQ(vistas, (QList<int>{Qt::Key_Delete, Qt::Key_Down}));
+
+    // The keys of an open cell editor are the editor's.
+    gridKey(grid, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    gridKey(QApplication::focusWidget(), Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    EXPECT_EQ(vistas.size(), 3);
+    ds.Cancel();
 }
 
 TEST_F(GridTest, AKeyTypedIntoAnEmptyGridStartsARecordOnlyWithInsertAllowed)
