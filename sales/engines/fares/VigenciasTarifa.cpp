@@ -52,9 +52,20 @@ bool VigenciaTemCoeficientes(SqlConnection& Conexao, int VigenciaTarifa_Id, bool
 
 namespace {
 
-std::optional<TTipoDoPoder> tipoDoPoder(SqlConnection& c, const QString& sql, int PoderConcedente_Id, int Id)
+// The authority's row of a type: Tabela the authority's table of it (VeiculoPoderConcedente,
+// PisoPoderConcedente), Tipo the table of the types, Descricao the type's description column.
+std::optional<TTipoDoPoder> tipoDoPoder(SqlConnection& c, const char* Tabela, const char* Tipo, const char* Descricao,
+                                        int PoderConcedente_Id, int Id)
 {
-    auto q = KyOpenQuery(c, sql, {{"PoderConcedente_Id", PoderConcedente_Id}, {"Id", Id}});
+    auto q = KyOpenQuery(c,
+                         QStringLiteral(R"(
+        SELECT %1.Id, %2.%3
+          FROM %1
+          LEFT JOIN %2 ON %2.Id = %1.%2_Id
+         WHERE %1.PoderConcedente_Id = :PoderConcedente_Id
+           AND %2.Id = :Id)")
+                             .arg(QLatin1String(Tabela), QLatin1String(Tipo), QLatin1String(Descricao)),
+                         {{"PoderConcedente_Id", PoderConcedente_Id}, {"Id", Id}});
     if (q->IsEmpty())
         return std::nullopt;
     return TTipoDoPoder{q->FieldAt(0).AsInteger(), q->FieldAt(1).AsString()};
@@ -64,24 +75,13 @@ std::optional<TTipoDoPoder> tipoDoPoder(SqlConnection& c, const QString& sql, in
 
 std::optional<TTipoDoPoder> VeiculoDoPoderConcedente(SqlConnection& Conexao, int PoderConcedente_Id, int TipoVeiculo_Id)
 {
-    return tipoDoPoder(Conexao, QStringLiteral(R"(
-        SELECT VeiculoPoderConcedente.Id, TipoVeiculo.Descricao_Empresa
-          FROM VeiculoPoderConcedente
-          LEFT JOIN TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id
-         WHERE VeiculoPoderConcedente.PoderConcedente_Id = :PoderConcedente_Id
-           AND TipoVeiculo.Id = :Id)"),
-                       PoderConcedente_Id, TipoVeiculo_Id);
+    return tipoDoPoder(Conexao, "VeiculoPoderConcedente", "TipoVeiculo", "Descricao_Empresa", PoderConcedente_Id,
+                       TipoVeiculo_Id);
 }
 
 std::optional<TTipoDoPoder> PisoDoPoderConcedente(SqlConnection& Conexao, int PoderConcedente_Id, int TipoPiso_Id)
 {
-    return tipoDoPoder(Conexao, QStringLiteral(R"(
-        SELECT PisoPoderConcedente.Id, TipoPiso.Descricao
-          FROM PisoPoderConcedente
-          LEFT JOIN TipoPiso ON TipoPiso.Id = PisoPoderConcedente.TipoPiso_Id
-         WHERE PisoPoderConcedente.PoderConcedente_Id = :PoderConcedente_Id
-           AND TipoPiso.Id = :Id)"),
-                       PoderConcedente_Id, TipoPiso_Id);
+    return tipoDoPoder(Conexao, "PisoPoderConcedente", "TipoPiso", "Descricao", PoderConcedente_Id, TipoPiso_Id);
 }
 
 std::vector<TCoeficienteReajustado> CoeficientesReajustados(SqlConnection& Conexao, int PoderConcedente_Id,

@@ -273,9 +273,8 @@ void TFCadVigenciaTarifa::edtPoderConcedente_IdButtonClick()
     TPoderConcedente p;
     if (!GetBusca().PoderConcedente(p, true))
         return;
-    dsMestre->EnsureEditing();
-    dsMestre->FieldByName("PoderConcedente_Id").setValue(Variant(p.Id));
-    dsMestre->ForceValue(QStringLiteral("PoderConcedente_Descricao"), Variant(p.Descricao));
+    ForcarEscolha(*dsMestre,
+                  {{"PoderConcedente_Id", Variant(p.Id)}, {"PoderConcedente_Descricao", Variant(p.Descricao)}});
 }
 
 void TFCadVigenciaTarifa::grdCoeficienteEditButtonClick()
