@@ -207,3 +207,13 @@ JOIN qbx.Veiculo v ON v.Codigo IN (1001, 1002)
 WHERE g.Descricao = 'FROTA DOUBLE DECK'
   AND NOT EXISTS (SELECT 1 FROM qbx.GrupoVeiculoItem x WHERE x.GrupoVeiculo_Id = g.Id AND x.Veiculo_Id = v.Id)
 ORDER BY v.Codigo;
+
+-- "Tarifa por coeficiente" of the pricing menu for the demo profile and the administrator: the
+-- federal regulator's validities of 2025 and 2026 with their coefficients and add-ons are its rows.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnucdTarifas' AS ObjName UNION ALL SELECT 'mnicdCoeficienteTarifario') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
