@@ -6,6 +6,7 @@
 #include "KyDBUtils.h"
 #include "KyMessages.h"
 #include "PlanosPagamento.h"
+#include "ResourceStrings.h"
 #include "SqlQuery.h"
 #include "SqlTransaction.h"
 #include "uBusca.h"
@@ -298,7 +299,7 @@ void TFCadPlanoPagto::SalvarParcelas()
             for (cdsParcela->First(); !cdsParcela->Eof(); cdsParcela->Next()) {
                 // An instalment gone meanwhile (the plan regenerated elsewhere) is never saved as if found.
                 if (!dsParcela->Locate(QStringLiteral("Id"), cdsParcela->FieldByName(QStringLiteral("Id")).Value()))
-                    throw EDatabaseError(SRecordChanged);
+                    throw EDatabaseError(resText(ResText::RecordChanged));
                 dsParcela->Edit();
                 for (const char* c : {"Prazo", "Percentual"})
                     dsParcela->ForceValue(QLatin1String(c), cdsParcela->FieldByName(QLatin1String(c)).Value());
