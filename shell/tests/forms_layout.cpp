@@ -27,19 +27,19 @@ void resetVeiculos()
 {
     KyTestDb::instance().exec({
         QStringLiteral("DROP TABLE IF EXISTS VeiculoRevisao"),
-        QStringLiteral("DROP TABLE IF EXISTS Veiculo"),
+        QStringLiteral("DROP TABLE IF EXISTS VeiculoExemplo"),
         QStringLiteral("DROP TABLE IF EXISTS Garagem"),
         QStringLiteral("DROP TABLE IF EXISTS CategoriaVeiculo"),
         QStringLiteral("CREATE TABLE Garagem (Id INT PRIMARY KEY, Codigo VARCHAR(4), Nome VARCHAR(40))"),
         QStringLiteral("CREATE TABLE CategoriaVeiculo (Id INT PRIMARY KEY, Descricao VARCHAR(30))"),
-        QStringLiteral("CREATE TABLE Veiculo (Id INT AUTO_INCREMENT PRIMARY KEY, Prefixo VARCHAR(5) NOT NULL UNIQUE,"
+        QStringLiteral("CREATE TABLE VeiculoExemplo (Id INT AUTO_INCREMENT PRIMARY KEY, Prefixo VARCHAR(5) NOT NULL UNIQUE,"
                        " Descricao VARCHAR(40) NOT NULL, Tipo VARCHAR(20), Garagem_Id INT, CategoriaVeiculo_Id INT,"
                        " Combustivel CHAR(1), Ativo TINYINT NOT NULL, Aquisicao DATE, Observacao TEXT)"),
         QStringLiteral("CREATE TABLE VeiculoRevisao (Id INT AUTO_INCREMENT PRIMARY KEY, Veiculo_Id INT NOT NULL,"
                        " Data DATE, Km INT)"),
         QStringLiteral("INSERT INTO Garagem VALUES (1, '0010', 'Garagem Central'), (2, '0020', 'Garagem Norte')"),
         QStringLiteral("INSERT INTO CategoriaVeiculo VALUES (1, 'Convencional'), (2, 'Executivo')"),
-        QStringLiteral("INSERT INTO Veiculo VALUES (1, '01001', 'RODOVIÁRIO', 'Rodoviário', 1, 1, 'D', 1,"
+        QStringLiteral("INSERT INTO VeiculoExemplo VALUES (1, '01001', 'RODOVIÁRIO', 'Rodoviário', 1, 1, 'D', 1,"
                        " '2020-03-05', NULL)"),
     });
 }
@@ -120,21 +120,21 @@ public:
         const TKyMetaFieldFlags exigido = editado | ffRequired;
         // clang-format off
         dsMestre->Metadata().Describe(
-            {.TableName = "Veiculo", .Joins = "LEFT JOIN Garagem ON Garagem.Id = Veiculo.Garagem_Id",
-             .Filter = "Veiculo.Id IS NULL", .Order = "Veiculo.Prefixo"},
+            {.TableName = "VeiculoExemplo", .Joins = "LEFT JOIN Garagem ON Garagem.Id = VeiculoExemplo.Garagem_Id",
+             .Filter = "VeiculoExemplo.Id IS NULL", .Order = "VeiculoExemplo.Prefixo"},
             {
-                {.FieldName = "Id", .Origin = "Veiculo.Id", .DataType = ftInteger, .DisplayLabel = "Código", .Flags = ffKey | ffReadOnly},
-                {.FieldName = "Prefixo", .Origin = "Veiculo.Prefixo", .DataType = ftString, .DisplayLabel = "Prefixo", .Flags = exigido},
-                {.FieldName = "Descricao", .Origin = "Veiculo.Descricao", .DataType = ftString, .DisplayLabel = "Descrição", .Flags = exigido},
-                {.FieldName = "Tipo", .Origin = "Veiculo.Tipo", .DataType = ftString, .DefaultValue = "Rodoviário", .Flags = editado},
-                {.FieldName = "Garagem_Id", .Origin = "Veiculo.Garagem_Id", .DataType = ftInteger, .Flags = editado | ffHide},
+                {.FieldName = "Id", .Origin = "VeiculoExemplo.Id", .DataType = ftInteger, .DisplayLabel = "Código", .Flags = ffKey | ffReadOnly},
+                {.FieldName = "Prefixo", .Origin = "VeiculoExemplo.Prefixo", .DataType = ftString, .DisplayLabel = "Prefixo", .Flags = exigido},
+                {.FieldName = "Descricao", .Origin = "VeiculoExemplo.Descricao", .DataType = ftString, .DisplayLabel = "Descrição", .Flags = exigido},
+                {.FieldName = "Tipo", .Origin = "VeiculoExemplo.Tipo", .DataType = ftString, .DefaultValue = "Rodoviário", .Flags = editado},
+                {.FieldName = "Garagem_Id", .Origin = "VeiculoExemplo.Garagem_Id", .DataType = ftInteger, .Flags = editado | ffHide},
                 {.FieldName = "Garagem_Codigo", .Origin = "Garagem.Codigo", .DataType = ftString, .Flags = 0},
                 {.FieldName = "Garagem_Nome", .Origin = "Garagem.Nome", .DataType = ftString, .Flags = ffReadOnly},
-                {.FieldName = "CategoriaVeiculo_Id", .Origin = "Veiculo.CategoriaVeiculo_Id", .DataType = ftInteger, .Flags = editado},
-                {.FieldName = "Combustivel", .Origin = "Veiculo.Combustivel", .DataType = ftString, .DefaultValue = "D", .Flags = editado},
-                {.FieldName = "Ativo", .Origin = "Veiculo.Ativo", .DataType = ftInteger, .DefaultValue = 1, .Flags = exigido},
-                {.FieldName = "Aquisicao", .Origin = "Veiculo.Aquisicao", .DataType = ftDate, .Flags = editado},
-                {.FieldName = "Observacao", .Origin = "Veiculo.Observacao", .DataType = ftString, .Flags = editado},
+                {.FieldName = "CategoriaVeiculo_Id", .Origin = "VeiculoExemplo.CategoriaVeiculo_Id", .DataType = ftInteger, .Flags = editado},
+                {.FieldName = "Combustivel", .Origin = "VeiculoExemplo.Combustivel", .DataType = ftString, .DefaultValue = "D", .Flags = editado},
+                {.FieldName = "Ativo", .Origin = "VeiculoExemplo.Ativo", .DataType = ftInteger, .DefaultValue = 1, .Flags = exigido},
+                {.FieldName = "Aquisicao", .Origin = "VeiculoExemplo.Aquisicao", .DataType = ftDate, .Flags = editado},
+                {.FieldName = "Observacao", .Origin = "VeiculoExemplo.Observacao", .DataType = ftString, .Flags = editado},
             });
         dsRevisao->Metadata().Describe({.TableName = "VeiculoRevisao", .Order = "VeiculoRevisao.Data"},
             {
@@ -371,7 +371,7 @@ TEST_F(LayoutRegistryTest, TypingIntoTheControlsAndSavingWritesTheRow)
 
     auto q = KyOpenQuery(FormsDM().Connection,
                          QStringLiteral("SELECT Descricao, Tipo, Garagem_Id, CategoriaVeiculo_Id, Aquisicao, Ativo,"
-                                        " Combustivel, Observacao FROM Veiculo WHERE Prefixo = :Prefixo"),
+                                        " Combustivel, Observacao FROM VeiculoExemplo WHERE Prefixo = :Prefixo"),
                          {{"Prefixo", QStringLiteral("00012")}});
     ASSERT_EQ(q->RecordCount(), 1);
     EXPECT_EQ(q->FieldByName("Descricao").AsString(), QStringLiteral("ÔNIBUS LEITO"));
@@ -407,7 +407,7 @@ TEST_F(LayoutRegistryTest, TheDeclaredRegistryFollowsTheRegistryRules)
         EXPECT_EQ(responder.shown()[0].text, QStringLiteral("Deseja salvar as alterações?"));
         EXPECT_TRUE(closing.isNull());
     }
-    EXPECT_EQ(FormsDM().ZMisc.Count(QStringLiteral("Veiculo"), QStringLiteral("Id = 1 AND Ativo = 0")), 1);
+    EXPECT_EQ(FormsDM().ZMisc.Count(QStringLiteral("VeiculoExemplo"), QStringLiteral("Id = 1 AND Ativo = 0")), 1);
 
     // The detail page's navigator shows the buttons of its row and works on the detail.
     form = open();
