@@ -315,6 +315,19 @@ int LimparItinerariosSemPiso(SqlConnection& Conexao, int Linha_Id,
     return int(semPiso.size());
 }
 
+void ExcluirKmAdicionaisLinha(SqlConnection& Conexao, int Linha_Id)
+{
+    SqlTransaction tx(Conexao);
+    const QString daLinha =
+        QStringLiteral("ItinerarioLinha_Id IN (SELECT Id FROM ItinerarioLinha WHERE Linha_Id = :Linha_Id)");
+    const SqlBinds binds = {{"Linha_Id", Linha_Id}};
+    auditar(Conexao, "Exclusao", "KmPisoTrecho", AuditKmPiso, daLinha, binds);
+    KyExecSQL(Conexao, QStringLiteral("DELETE FROM KmPisoTrecho WHERE ") + daLinha, binds);
+    auditar(Conexao, "Exclusao", "AdicionalTarifa", AuditAdicional, daLinha, binds);
+    KyExecSQL(Conexao, QStringLiteral("DELETE FROM AdicionalTarifa WHERE ") + daLinha, binds);
+    tx.commit();
+}
+
 double KmUmaDecimalPar(Currency Km)
 {
     // Hundredths: the kilometres of the route are kept with two decimals at most.

@@ -98,6 +98,10 @@ int LimparItinerariosSemPiso(SqlConnection& Conexao, int Linha_Id,
                              const std::function<bool(int ItinerarioLinha_Id)>& ExcluirTarifaManual = {},
                              const TProgressoLinha& Progresso = {});
 
+// The kilometres per floor and the fare add-ons of every itinerary of the line, audited, before the
+// itineraries themselves go.
+void ExcluirKmAdicionaisLinha(SqlConnection& Conexao, int Linha_Id);
+
 // Gives every itinerary of the line that has no row of that floor type one row of it, with the
 // distance between its sections on the line's first stretch (0 when they are not both on it),
 // rounded to one decimal with halves to even. Returns the rows inserted.
