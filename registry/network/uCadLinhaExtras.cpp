@@ -423,7 +423,8 @@ void TFCadLinha::prepararExtras()
         FEspecialFinalAnt = cdsItinerarioEspecial->FieldByName("SeccFinal_Codigo").AsString();
         FEspecialAtivaAnt = simNao(cdsItinerarioEspecial->FieldByName("Ativa"));
     };
-    cdsItinerarioEspecial->BeforePost = [this](DataSet&) { cdsItinerarioEspecialBeforePost(); };
+    // Its refusals speak before the required fields are checked.
+    cdsItinerarioEspecial->BeforeRequired = [this](DataSet&) { cdsItinerarioEspecialBeforePost(); };
     // The log rows go with the row: inside its post's or delete's transaction.
     cdsItinerarioEspecial->AfterUpdate = [this](DataSet&, TUpdateKind kind) {
         if (!DM)

@@ -93,7 +93,8 @@ protected:
         for (const QString& g : Gatilhos)
             sql << QStringLiteral("DROP TRIGGER IF EXISTS ") + g;
         sql << QStringLiteral("DELETE FROM PracaPedagio WHERE Id BETWEEN 9400 AND 9499")
-            << QStringLiteral("UPDATE Seccionamento SET Tipo = 'Agência' WHERE Id IN (9401, 9404, 9406)");
+            << QStringLiteral("UPDATE Seccionamento SET Tipo = IF(Id IN (9401, 9404, 9406), 'Agência', 'Garagem')"
+                          " WHERE Id BETWEEN 9401 AND 9406");
         KyTestDb::instance().exec(sql);
         Direito("actPermitirCadastrarItinerariosEspeciais", true);
         Direito("actPermitirClonarLinha", true);
