@@ -5,6 +5,7 @@
 // a resource of the line and the test triggers dropped around each test.
 
 #include "KyRadioDlg.h"
+#include "KyStdCtrls.h"
 #include "uCadLinha.h"
 #include "uConfSenhaDlg.h"
 
