@@ -64,6 +64,10 @@ struct TLinhaEstadual {
 // (a cancel), which rolls the whole write back.
 using TProgressoLinha = std::function<void(const QString& Fase, int Posicao, int Maximo)>;
 
+// Ids De to Ate (exclusive) of a list read from the database, as an SQL list ("1,2,3"); never text
+// from outside.
+QString ListaIdsSql(const std::vector<int>& Ids, std::size_t De, std::size_t Ate);
+
 // The statement of the line's stop sequence (parameter :Linha_Id), stretch after stretch in Id
 // order, each in its direction, with Trecho_Id, OrdemKm, Secc_Id, Secc_Codigo and Secc_Nome.
 QString SqlParadasLinha();

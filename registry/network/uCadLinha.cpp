@@ -464,13 +464,8 @@ void TFCadLinha::edtPoderConcedente_IdButtonClick()
 void TFCadLinha::edtSecc_CodigoButtonClick(const char* Prefixo)
 {
     TSeccionamento s;
-    if (!GetBusca().Seccionamento(s, false))
-        return;
-    const QString p = QString::fromLatin1(Prefixo);
-    dsMestre->EnsureEditing();
-    dsMestre->ForceValue(p + QStringLiteral("_Id"), Variant(s.Id));
-    dsMestre->ForceValue(p + QStringLiteral("_Codigo"), Variant(s.Codigo));
-    dsMestre->ForceValue(p + QStringLiteral("_Nome"), Variant(s.Nome));
+    if (GetBusca().Seccionamento(s, false))
+        forcarSecao(*dsMestre, QString::fromLatin1(Prefixo), s);
 }
 
 void TFCadLinha::edtUF_ICMS_SiglaButtonClick()

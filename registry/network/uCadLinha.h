@@ -14,10 +14,12 @@
 #include <QDateTime>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 class TextJob;
+struct TSeccionamento;
 class TKyClientDataSet;
 class TKyDBEdit;
 class TKyDBComboEdit;
@@ -193,6 +195,11 @@ private:
     // A dataset of the line's rows: its parameter Linha_Id, an appended row taking the line's id.
     void detalheDaLinha(TKyZDataSet* ds);
     void abrirPracasPedagio();
+    // The details re-opened for the master's current row when it is another one than Mostrado
+    // (closed without one).
+    // A section picked in a search written into the id, code and name fields of one role.
+    static void forcarSecao(TKyZDataSet& DS, const QString& Prefixo, const TSeccionamento& S);
+    void seguirAtual(TKyZDataSet* Mestre, std::initializer_list<TKyZDataSet*> Detalhes, int& Mostrado);
     void dsRecursoBeforeUpdate(TUpdateKind Kind);
     void alterarRecursos(const std::function<void(const std::vector<int>&)>& Alterar);
     void cdsItinerarioEspecialBeforePost();

@@ -76,10 +76,7 @@ const char* const SqlOrdemKmPracaPedagio = R"((SELECT
 
 void TFCadLinha::construirPaginaPracaPedagio()
 {
-    dsPracaPedagio = new TKyZDataSet(this);
-    dsPracaPedagio->setObjectName(QStringLiteral("dsPracaPedagio"));
-    dtsPracaPedagio = new TKyDataSource(dsPracaPedagio, this);
-    dtsPracaPedagio->setObjectName(QStringLiteral("dtsPracaPedagio"));
+    dsPracaPedagio = CriarDetalhe("PracaPedagio", dtsPracaPedagio, QStringLiteral("Linha_Id"));
     dsPracaPedagioItem = new TKyZDataSet(this);
     dsPracaPedagioItem->setObjectName(QStringLiteral("dsPracaPedagioItem"));
     dtsPracaPedagioItem = new TKyDataSource(dsPracaPedagioItem, this);
@@ -113,15 +110,12 @@ void TFCadLinha::construirPaginaPracaPedagio()
 
 void TFCadLinha::construirPaginasExtras()
 {
-    const auto criar = [this](TKyZDataSet*& ds, TKyDataSource*& fonte, const char* nome, const char* nomeFonte) {
-        ds = new TKyZDataSet(this);
-        ds->setObjectName(QString::fromLatin1(nome));
-        fonte = new TKyDataSource(ds, this);
-        fonte->setObjectName(QString::fromLatin1(nomeFonte));
-    };
-    criar(dsRecurso, dtsRecurso, "dsRecurso", "dtsRecurso");
-    criar(cdsItinerarioEspecial, dtsItinerarioEspecial, "cdsItinerarioEspecial", "dtsItinerarioEspecial");
-    criar(dsAproveitamento, dtsAproveitamento, "dsAproveitamento", "dtsAproveitamento");
+    dsRecurso = CriarDetalhe("Recurso", dtsRecurso, QStringLiteral("Linha_Id"));
+    dsAproveitamento = CriarDetalhe("Aproveitamento", dtsAproveitamento, QStringLiteral("Linha_Id"));
+    cdsItinerarioEspecial = new TKyZDataSet(this);
+    cdsItinerarioEspecial->setObjectName(QStringLiteral("cdsItinerarioEspecial"));
+    dtsItinerarioEspecial = new TKyDataSource(cdsItinerarioEspecial, this);
+    dtsItinerarioEspecial->setObjectName(QStringLiteral("dtsItinerarioEspecial"));
 
     pagRecurso = MontarPagina(
         this, {.Name = "pagRecurso",
@@ -271,11 +265,7 @@ void TFCadLinha::prepararExtras()
 
     // Resources: the line's by the master link; the sections typed among those of its path.
     dsRecurso->setConnection(dsMestre->Connection());
-    dsRecurso->setIdField(QStringLiteral("Id"));
     dsRecurso->setRefreshType(rtAll);
-    dsRecurso->setMasterSource(dtsMestre);
-    dsRecurso->setMasterFields(QStringLiteral("Id"));
-    dsRecurso->setDetailFields(QStringLiteral("Linha_Id"));
     const auto secaoDaLinha = [this](const char* papel) {
         return [this, papel](Field&, const QString& texto) {
             const QString p = QString::fromLatin1(papel);
@@ -444,10 +434,6 @@ void TFCadLinha::prepararExtras()
 
     // Simultaneous use: the line's by the master link; a refresh reads the current row again.
     dsAproveitamento->setConnection(dsMestre->Connection());
-    dsAproveitamento->setIdField(QStringLiteral("Id"));
-    dsAproveitamento->setMasterSource(dtsMestre);
-    dsAproveitamento->setMasterFields(QStringLiteral("Id"));
-    dsAproveitamento->setDetailFields(QStringLiteral("Linha_Id"));
     const auto secao = [this](const char* ponta) {
         return [this, ponta](Field&, const QString& texto) {
             const QString p = QString::fromLatin1(ponta);
@@ -515,19 +501,8 @@ void TFCadLinha::setAtualizandoPracaPedagio(bool Valor)
 
 void TFCadLinha::abrirPracasPedagio()
 {
-    if (FAtualizandoPracaPedagio)
-        return;
-    if (!dsPracaPedagio->Active() || dsPracaPedagio->IsEmpty()) {
-        dsPracaPedagioItem->Close();
-        FPracaPedagioMostrada = 0;
-        return;
-    }
-    const int id = dsPracaPedagio->FieldByName("Id").AsInteger();
-    if (id == FPracaPedagioMostrada && dsPracaPedagioItem->Active())
-        return;
-    dsPracaPedagioItem->Close();
-    dsPracaPedagioItem->Open();
-    FPracaPedagioMostrada = id;
+    if (!FAtualizandoPracaPedagio)
+        seguirAtual(dsPracaPedagio, {dsPracaPedagioItem}, FPracaPedagioMostrada);
 }
 
 void TFCadLinha::AlterarPracasPedagio()
@@ -622,6 +597,14 @@ void TFCadLinha::ExportarRecursos()
     KyExportarGrade(*cxGridRecurso, opcoes);
 }
 
+void TFCadLinha::forcarSecao(TKyZDataSet& DS, const QString& Prefixo, const TSeccionamento& S)
+{
+    DS.EnsureEditing();
+    DS.ForceValue(Prefixo + QStringLiteral("_Id"), Variant(S.Id));
+    DS.ForceValue(Prefixo + QStringLiteral("_Codigo"), Variant(S.Codigo));
+    DS.ForceValue(Prefixo + QStringLiteral("_Nome"), Variant(S.Nome));
+}
+
 // ---- Special itineraries
 
 void TFCadLinha::cdsItinerarioEspecialBeforePost()
@@ -673,12 +656,8 @@ void TFCadLinha::grdItinerarioEspecialEditButtonClick()
                               ? QStringLiteral("SeccInicial")
                               : QStringLiteral("SeccFinal");
     TSeccionamento s;
-    if (!GetBusca().SeccionamentoAgencia(s, false))
-        return;
-    cdsItinerarioEspecial->EnsureEditing();
-    cdsItinerarioEspecial->ForceValue(ponta + QStringLiteral("_Id"), Variant(s.Id));
-    cdsItinerarioEspecial->ForceValue(ponta + QStringLiteral("_Codigo"), Variant(s.Codigo));
-    cdsItinerarioEspecial->ForceValue(ponta + QStringLiteral("_Nome"), Variant(s.Nome));
+    if (GetBusca().SeccionamentoAgencia(s, false))
+        forcarSecao(*cdsItinerarioEspecial, ponta, s);
 }
 
 // ---- Simultaneous use
@@ -700,10 +679,6 @@ void TFCadLinha::grdAproveitamentoEditButtonClick()
                               ? QStringLiteral("Origem")
                               : QStringLiteral("Destino");
     TSeccionamento s;
-    if (!GetBusca().Seccionamento(s, false))
-        return;
-    dsAproveitamento->EnsureEditing();
-    dsAproveitamento->ForceValue(ponta + QStringLiteral("_Id"), Variant(s.Id));
-    dsAproveitamento->ForceValue(ponta + QStringLiteral("_Codigo"), Variant(s.Codigo));
-    dsAproveitamento->ForceValue(ponta + QStringLiteral("_Nome"), Variant(s.Nome));
+    if (GetBusca().Seccionamento(s, false))
+        forcarSecao(*dsAproveitamento, ponta, s);
 }

@@ -690,24 +690,28 @@ void TFCadLinha::setAtualizandoItinerario(bool Valor)
     }
 }
 
-void TFCadLinha::abrirDetalhesItinerario()
+void TFCadLinha::seguirAtual(TKyZDataSet* Mestre, std::initializer_list<TKyZDataSet*> Detalhes, int& Mostrado)
 {
-    if (FAtualizandoItinerario)
-        return;
-    if (!dsItinerario->Active() || dsItinerario->IsEmpty()) {
-        dsKmPiso->Close();
-        dsAdicional->Close();
-        FItinerarioMostrado = 0;
+    if (!Mestre->Active() || Mestre->IsEmpty()) {
+        for (TKyZDataSet* d : Detalhes)
+            d->Close();
+        Mostrado = 0;
         return;
     }
-    const int id = dsItinerario->FieldByName("Id").AsInteger();
-    if (id == FItinerarioMostrado && dsKmPiso->Active())
+    const int id = Mestre->FieldByName("Id").AsInteger();
+    if (id == Mostrado && (*Detalhes.begin())->Active())
         return;
-    dsKmPiso->Close();
-    dsAdicional->Close();
-    dsKmPiso->Open();
-    dsAdicional->Open();
-    FItinerarioMostrado = id;
+    for (TKyZDataSet* d : Detalhes)
+        d->Close();
+    for (TKyZDataSet* d : Detalhes)
+        d->Open();
+    Mostrado = id;
+}
+
+void TFCadLinha::abrirDetalhesItinerario()
+{
+    if (!FAtualizandoItinerario)
+        seguirAtual(dsItinerario, {dsKmPiso, dsAdicional}, FItinerarioMostrado);
 }
 
 void TFCadLinha::AlterarItinerarios()
