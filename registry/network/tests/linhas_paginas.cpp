@@ -148,6 +148,24 @@ TEST_F(Paginas, ItinerarioEspecialLogComOPost)
                           + QStringLiteral(" / Sucesso. / 0"));
 }
 
+// A double click re-reads the rows, except on the flag's column (where it ticks the flag).
+TEST_F(Paginas, ItinerarioEspecialDuploCliqueAtualiza)
+{
+    TFCadLinha* form = Abrir();
+    form->Assistente->setActivePage(form->pagItinerarioEspecial);
+    TKyZDataSet* ds = form->cdsItinerarioEspecial;
+    TKyDBGrid* grade = form->grdItinerarioEspecial;
+    ASSERT_EQ(ds->RecordCount(), 0);
+    KyExecSQL(C(), QStringLiteral("INSERT INTO LinhaItinerarioMonitriip (Linha_Id, Usuario_Id, Seccionamento_Id_Inicial,"
+                                  " Seccionamento_Id_Final) VALUES (9401, 9401, 9401, 9406)"));
+    grade->setSelectedIndex(grade->FindColumn(QStringLiteral("Ativa"))->Index());
+    grade->OnDblClick(*grade);
+    EXPECT_EQ(ds->RecordCount(), 0);
+    grade->setSelectedIndex(grade->FindColumn(QStringLiteral("SeccInicial_Nome"))->Index());
+    grade->OnDblClick(*grade);
+    EXPECT_EQ(ds->RecordCount(), 1);
+}
+
 // Without the right the page is neither shown nor reached.
 TEST_F(Paginas, ItinerarioEspecialSoComODireito)
 {
