@@ -1,6 +1,7 @@
 #include "uCadastrosTarifa.h"
 
 #include "uAbridores.h"
+#include "uCadClasseTarifaria.h"
 #include "uCadPoderConcedente.h"
 #include "uCadTipoAdicionalTarifa.h"
 
@@ -8,4 +9,5 @@ void RegistrarCadastrosTarifa()
 {
     RegistrarAbridor(QStringLiteral("ExibirCadPoderConcedente"), [] { ExibirCadPoderConcedente(); });
     RegistrarAbridor(QStringLiteral("ExibirCadTipoAdicionalTarifa"), [] { ExibirCadTipoAdicionalTarifa(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadClasseTarifaria"), [] { ExibirCadClasseTarifaria(); });
 }
