@@ -655,3 +655,37 @@ CREATE TABLE IF NOT EXISTS qbx.SeccionamentoOrvita (
     UNIQUE KEY UK_SeccionamentoOrvita_Seccionamento (Seccionamento_Id),
     CONSTRAINT FK_SeccionamentoOrvita_Seccionamento FOREIGN KEY (Seccionamento_Id) REFERENCES qbx.Seccionamento (Id)
 ) ENGINE=InnoDB;
+
+-- ---------------------------------------------------------------------------------------------
+-- The line registry's last pages: when a line resource last changed (kept by the database), the
+-- special itineraries of a line for the regulator's monitoring (one per pair of ends, stamped by
+-- the database with who wrote it last), and the other lines whose seats a line may use at the
+-- same time on a stretch.
+-- ---------------------------------------------------------------------------------------------
+ALTER TABLE qbx.LinhaRecurso
+    ADD COLUMN IF NOT EXISTS DataHoraAlteracao DATETIME NULL DEFAULT NULL ON UPDATE CURRENT_TIMESTAMP;
+
+CREATE TABLE IF NOT EXISTS qbx.LinhaItinerarioMonitriip (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Linha_Id INT NOT NULL,
+    Usuario_Id INT NOT NULL,
+    Seccionamento_Id_Inicial INT NOT NULL,
+    Seccionamento_Id_Final INT NOT NULL,
+    Ativa INT NOT NULL DEFAULT 1,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    DataHoraAtualizacao DATETIME NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+    UNIQUE KEY UK_LinhaItinerarioMonitriip (Linha_Id, Seccionamento_Id_Inicial, Seccionamento_Id_Final),
+    CONSTRAINT FK_LinhaItinerarioMonitriip_Linha FOREIGN KEY (Linha_Id) REFERENCES qbx.Linha (Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.LinhaAproveitamentoSimultaneo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Linha_Id INT NOT NULL,
+    LinhaSimultanea_Id INT NOT NULL,
+    SeccionamentoOrigem_Id INT NOT NULL,
+    SeccionamentoDestino_Id INT NOT NULL,
+    Ativo INT NOT NULL DEFAULT 1,
+    KEY IX_LinhaAproveitamentoSimultaneo_Linha (Linha_Id),
+    CONSTRAINT FK_LinhaAproveitamentoSimultaneo_Linha FOREIGN KEY (Linha_Id) REFERENCES qbx.Linha (Id),
+    CONSTRAINT FK_LinhaAproveitamentoSimultaneo_Simultanea FOREIGN KEY (LinhaSimultanea_Id) REFERENCES qbx.Linha (Id)
+) ENGINE=InnoDB;

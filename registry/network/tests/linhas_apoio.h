@@ -111,7 +111,12 @@ protected:
                            " (SELECT Id FROM ItinerarioLinhaRota WHERE Linha_Id IN ") + linhas + QStringLiteral(")"),
             QStringLiteral("DELETE FROM ItinerarioLinhaRota WHERE Linha_Id IN ") + linhas,
             QStringLiteral("DELETE FROM LinhaVia WHERE Linha_Id IN ") + linhas,
+            QStringLiteral("DELETE FROM LinhaPracaPedagioItem WHERE LinhaPracaPedagio_Id IN"
+                           " (SELECT Id FROM LinhaPracaPedagio WHERE Linha_Id IN ") + linhas + QStringLiteral(")"),
             QStringLiteral("DELETE FROM LinhaPracaPedagio WHERE Linha_Id IN ") + linhas,
+            QStringLiteral("DELETE FROM LinhaItinerarioMonitriip WHERE Linha_Id IN ") + linhas,
+            QStringLiteral("DELETE FROM LinhaAproveitamentoSimultaneo WHERE Linha_Id IN ") + linhas
+                + QStringLiteral(" OR LinhaSimultanea_Id IN ") + linhas,
             QStringLiteral("DELETE FROM EstaduaisLinha WHERE Linha_Id IN ") + linhas,
             QStringLiteral("DELETE FROM PrefixoLinha WHERE Linha_Id IN ") + linhas,
             QStringLiteral("DELETE FROM LinhaRecurso WHERE Linha_Id IN ") + linhas,
