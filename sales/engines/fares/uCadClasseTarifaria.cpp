@@ -30,9 +30,9 @@ const QString SMsgVoltarPendente = QStringLiteral("Voltar este registro pendente
 const QString SMsgFinalMenorInicial = QStringLiteral("Data de vigência final menor que inicial");
 const QString SMsgFinalMenorAtual = QStringLiteral("Data de vigência final menor que atual");
 
-const TKyMetaFieldFlags kGravado = ffInsert | ffModify | ffHistory;
+const TKyMetaFieldFlags kClasseGravado = ffInsert | ffModify | ffHistory;
 // The class's id in a detail row: written once, from the master.
-const TKyMetaFieldFlags kDoMestre = ffInsert | ffReadOnly | ffHide | ffHistory;
+const TKyMetaFieldFlags kClasseDoMestre = ffInsert | ffReadOnly | ffHide | ffHistory;
 
 // The grid's search button was pressed on the column of that field.
 bool NaColuna(const TKyDBGrid* grade, const char* campo)
@@ -175,25 +175,25 @@ void TfrmCadClasseTarifaria::Preparar()
              .DisplayLabel = "Data e hora de registro", .DefaultValue = Variant(TDateTime::now()),
              .Flags = ffInsert | ffReadOnly | ffRequired},
             {.FieldName = "TipoTrecho", .Origin = "ClasseTarifaria.TipoTrecho", .DataType = ftString,
-             .DisplayLabel = "Tipo do trecho", .DefaultValue = "Federal", .Flags = kGravado | ffRequired},
+             .DisplayLabel = "Tipo do trecho", .DefaultValue = "Federal", .Flags = kClasseGravado | ffRequired},
             {.FieldName = "Descricao", .Origin = "ClasseTarifaria.Descricao", .DataType = ftString,
-             .DisplayLabel = "Descrição", .Flags = kGravado | ffRequired},
+             .DisplayLabel = "Descrição", .Flags = kClasseGravado | ffRequired},
             {.FieldName = "Confirmado", .Origin = "ClasseTarifaria.Confirmado", .DataType = ftInteger,
-             .Alignment = faLeft, .DisplayLabel = "Confirmado?", .DefaultValue = 0, .Flags = kGravado | ffReadOnly,
+             .Alignment = faLeft, .DisplayLabel = "Confirmado?", .DefaultValue = 0, .Flags = kClasseGravado | ffReadOnly,
              .OnGetText = simNao},
             {.FieldName = "PercentualLight", .Origin = "ClasseTarifaria.PercentualLight", .DataType = ftCurrency,
              .DisplayFormat = "#,##0%", .DisplayLabel = "Percentual classe tarifária light", .DefaultValue = 0,
-             .Flags = kGravado | ffRequired},
+             .Flags = kClasseGravado | ffRequired},
             {.FieldName = "PercentualStandard", .Origin = "ClasseTarifaria.PercentualStandard",
              .DataType = ftCurrency, .DisplayFormat = "#,##0%", .DisplayLabel = "Percentual classe tarifária standard",
-             .DefaultValue = 0, .Flags = kGravado | ffRequired},
+             .DefaultValue = 0, .Flags = kClasseGravado | ffRequired},
             {.FieldName = "PercentualPremium", .Origin = "ClasseTarifaria.PercentualPremium", .DataType = ftCurrency,
              .DisplayFormat = "#,##0%", .DisplayLabel = "Percentual classe tarifária premium", .DefaultValue = 0,
-             .Flags = kGravado | ffRequired},
+             .Flags = kClasseGravado | ffRequired},
             {.FieldName = "DataVigenciaInicial", .Origin = "ClasseTarifaria.DataVigenciaInicial", .DataType = ftDate,
-             .DisplayLabel = "Data vigência inicial", .Flags = kGravado | ffRequired, .OnSetText = data},
+             .DisplayLabel = "Data vigência inicial", .Flags = kClasseGravado | ffRequired, .OnSetText = data},
             {.FieldName = "DataVigenciaFinal", .Origin = "ClasseTarifaria.DataVigenciaFinal", .DataType = ftDate,
-             .DisplayLabel = "Data vigência final", .Flags = kGravado, .OnSetText = data},
+             .DisplayLabel = "Data vigência final", .Flags = kClasseGravado, .OnSetText = data},
         });
 
     dsClasseTarifariaLinha->Metadata().Describe(
@@ -206,9 +206,9 @@ void TfrmCadClasseTarifaria::Preparar()
             {.FieldName = "Id", .Origin = "ClasseTarifariaLinha.Id", .DataType = ftInteger,
              .Flags = ffKey | ffReadOnly | ffHide},
             {.FieldName = "ClasseTarifaria_Id", .Origin = "ClasseTarifariaLinha.ClasseTarifaria_Id",
-             .DataType = ftInteger, .Flags = kDoMestre},
+             .DataType = ftInteger, .Flags = kClasseDoMestre},
             {.FieldName = "Linha_Id", .Origin = "ClasseTarifariaLinha.Linha_Id", .DataType = ftInteger,
-             .DisplayLabel = "Linha", .Flags = kGravado | ffHide},
+             .DisplayLabel = "Linha", .Flags = kClasseGravado | ffHide},
             {.FieldName = "Linha_Codigo", .Origin = "Linha.Codigo", .DataType = ftString, .DisplayLabel = "Código",
              .DisplayWidth = 12, .Flags = ffRequired,
              .OnSetText = [this](Field&, const QString& texto) {
@@ -238,15 +238,15 @@ void TfrmCadClasseTarifaria::Preparar()
             {.FieldName = "Id", .Origin = "ClasseTarifariaItinerario.Id", .DataType = ftInteger,
              .Flags = ffKey | ffReadOnly | ffHide},
             {.FieldName = "ClasseTarifaria_Id", .Origin = "ClasseTarifariaItinerario.ClasseTarifaria_Id",
-             .DataType = ftInteger, .Flags = kDoMestre},
+             .DataType = ftInteger, .Flags = kClasseDoMestre},
             {.FieldName = "SeccInicial_Id", .Origin = "ClasseTarifariaItinerario.Seccionamento_Id_Inicial",
-             .DataType = ftInteger, .DisplayLabel = "Seccionamento inicial", .Flags = kGravado | ffHide},
+             .DataType = ftInteger, .DisplayLabel = "Seccionamento inicial", .Flags = kClasseGravado | ffHide},
             {.FieldName = "SeccInicial_Codigo", .Origin = "SeccInicial.Codigo", .DataType = ftString,
              .DisplayLabel = "Origem", .DisplayWidth = 12, .Flags = ffRequired, .OnSetText = secao("SeccInicial")},
             {.FieldName = "SeccInicial_Nome", .Origin = "SeccInicial.Nome", .DataType = ftString,
              .DisplayLabel = "Nome", .DisplayWidth = 25, .Flags = ffReadOnly},
             {.FieldName = "SeccFinal_Id", .Origin = "ClasseTarifariaItinerario.Seccionamento_Id_Final",
-             .DataType = ftInteger, .DisplayLabel = "Seccionamento final", .Flags = kGravado | ffHide},
+             .DataType = ftInteger, .DisplayLabel = "Seccionamento final", .Flags = kClasseGravado | ffHide},
             {.FieldName = "SeccFinal_Codigo", .Origin = "SeccFinal.Codigo", .DataType = ftString,
              .DisplayLabel = "Destino", .DisplayWidth = 12, .Flags = ffRequired, .OnSetText = secao("SeccFinal")},
             {.FieldName = "SeccFinal_Nome", .Origin = "SeccFinal.Nome", .DataType = ftString,
@@ -266,13 +266,13 @@ void TfrmCadClasseTarifaria::Preparar()
             {.FieldName = "Id", .Origin = "ClasseTarifariaSituacao.Id", .DataType = ftInteger,
              .Flags = ffKey | ffHide},
             {.FieldName = "ClasseTarifaria_Id", .Origin = "ClasseTarifariaSituacao.ClasseTarifaria_Id",
-             .DataType = ftInteger, .Flags = kGravado | ffHide},
+             .DataType = ftInteger, .Flags = kClasseGravado | ffHide},
             {.FieldName = "Usuario_Id", .Origin = "ClasseTarifariaSituacao.Usuario_Id", .DataType = ftInteger,
-             .Flags = kGravado | ffHide},
+             .Flags = kClasseGravado | ffHide},
             {.FieldName = "Usuario_Nome", .Origin = "Usuarios.Nome", .DataType = ftString, .DisplayLabel = "Usuário",
              .DisplayWidth = 25, .Flags = ffReadOnly},
             {.FieldName = "Obs", .Origin = "ClasseTarifariaSituacao.Obs", .DataType = ftString,
-             .DisplayLabel = "Observação", .DisplayWidth = 35, .Flags = kGravado},
+             .DisplayLabel = "Observação", .DisplayWidth = 35, .Flags = kClasseGravado},
             {.FieldName = "DataHoraRegistro", .Origin = "ClasseTarifariaSituacao.DataHoraRegistro",
              .DataType = ftDateTime, .DisplayLabel = "Data hora", .DisplayWidth = 18, .Flags = ffModify | ffHistory},
         });

@@ -5,19 +5,13 @@
 
 #include "ClassesTarifarias.h"
 #include "KyDBCtrls.h"
-#include "KyDmTeste.h"
-#include "KyFormTest.h"
-#include "KyGuiTest.h"
 #include "KyQuery.h"
-#include "KySenhas.h"
-#include "KySessionInfo.h"
-#include "KyTestDb.h"
-#include "KyUserControl.h"
 #include "SqlTransaction.h"
 #include "uAbridores.h"
 #include "uCadClasseTarifaria.h"
 #include "uCadastrosTarifa.h"
-#include "uConfSenhaDlg.h"
+
+#include "tarifas_recurso_apoio.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -36,14 +30,13 @@ using kyforms::Lista;
 using kyforms::Processar;
 using kyforms::Texto;
 
-constexpr int kUsuario = 9670;
-const QString kSenha = QStringLiteral("Classe123");
-// Two lines and three sections of the fixture.
-constexpr int kLinhaA = 9661;
-constexpr int kLinhaB = 9662;
-constexpr int kSecaoA = 9661;
-constexpr int kSecaoB = 9662;
-constexpr int kSecaoC = 9663;
+using tarifasApoio::kLinhaA;
+using tarifasApoio::kLinhaB;
+using tarifasApoio::kSecaoA;
+using tarifasApoio::kSecaoB;
+using tarifasApoio::kSecaoC;
+using tarifasApoio::kSenha;
+using tarifasApoio::ResponderSenha;
 
 SqlConnection& C()
 {
@@ -80,77 +73,18 @@ void Limitar(int classe, const Limites& l)
                   {{"C", classe}, {"I", inicial}, {"F", final}});
 }
 
-// Answers the next password re-check with the password (OK), or cancels it (an empty one).
-void ResponderSenha(const QString& senha)
-{
-    whenModal([senha](QWidget* w) {
-        auto* d = qobject_cast<TFConfSenhaDlg*>(w);
-        if (!d) {
-            ADD_FAILURE() << "no password re-check";
-            return;
-        }
-        d->edtSenha->setText(senha);
-        d->setModalResult(senha.isEmpty() ? mrCancel : mrOk);
-        Processar();
-        closeIfOpen(*d);
-    });
-}
-
-class Classes : public ::testing::Test {
+class Classes : public tarifasApoio::TarifasTeste {
 protected:
-    static void SetUpTestSuite() { hash = GerarHashSenha(kSenha); }
-    static void TearDownTestSuite() { kyforms::LiberarDmDeTeste(); }
-
     void SetUp() override
     {
-        kyforms::DmDeTeste();
-        GetSession().SetAsString(QStringLiteral("Usuario_Id"), QString::number(kUsuario));
-        GetSession().SetAsString(QStringLiteral("Usuario_Login"), QStringLiteral("ZZCLASSE"));
+        TarifasTeste::SetUp();
         KyTestDb::instance().exec({
             QStringLiteral("DROP TRIGGER IF EXISTS TRG_Teste_ClasseSituacao"),
             QStringLiteral("DELETE FROM ClasseTarifariaSituacao"),
             QStringLiteral("DELETE FROM ClasseTarifariaItinerario"),
             QStringLiteral("DELETE FROM ClasseTarifariaLinha"),
             QStringLiteral("DELETE FROM ClasseTarifaria"),
-            QStringLiteral("DELETE FROM Linha WHERE Id IN (9661, 9662)"),
-            QStringLiteral("DELETE FROM PessoaEmpresa WHERE Id = 9661"),
-            QStringLiteral("DELETE FROM Pessoa WHERE Id = 9661"),
-            QStringLiteral("DELETE FROM Seccionamento WHERE Id BETWEEN 9661 AND 9663"),
-            QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 9670"),
-            QStringLiteral("DELETE FROM Localidade WHERE Id = 9661"),
-            QStringLiteral("DELETE FROM UF WHERE Id = 9661"),
-            QStringLiteral("DELETE FROM PaisRegiao WHERE Id = 9661"),
-            QStringLiteral("DELETE FROM Regiao WHERE Id = 9661"),
-            QStringLiteral("DELETE FROM Pais WHERE Id = 9661"),
-            QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (9661, 'ZZ PAIS DAS CLASSES', 'ZK')"),
-            QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (9661, 'ZZ REGIAO DAS CLASSES')"),
-            QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (9661, 9661, 9661)"),
-            QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES"
-                           " (9661, 'ZK', 'ZZ ESTADO DAS CLASSES', 9661, 9661)"),
-            QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id) VALUES (9661, 'ZZ CIDADE DAS CLASSES', 9661)"),
-            QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Localidade_Id) VALUES"
-                           " (9661, '9661', 'ZZ ORIGEM', 9661), (9662, '9662', 'ZZ DESTINO', 9661),"
-                           " (9663, '9663', 'ZZ MEIO', 9661)"),
-            QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eEmpresa) VALUES"
-                           " (9661, 'Jurídica', 'ZZ VIACAO CLASSE LTDA', 'ZZ CLASSE', 1)"),
-            QStringLiteral("INSERT INTO PessoaEmpresa (Id, Pessoa_Id, Codigo) VALUES (9661, 9661, '09661')"),
-            QStringLiteral("INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id)"
-                           " VALUES (9661, '09661', 9661, 9661, 9662), (9662, '09662', 9661, 9662, 9663)"),
-            QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, SenhaHash) VALUES (9670, 'ZZ Tarifas',"
-                           " 'ZZCLASSE', 'U', '")
-                + hash + QStringLiteral("')"),
         });
-        controle.TableUsers = QStringLiteral("Usuarios");
-        controle.Connection = &C();
-        controle.CurrentUser =
-            TUserDef{kUsuario, 0, QStringLiteral("ZZ Tarifas"), QStringLiteral("ZZCLASSE"), QString(), false};
-        SetUserControl(&controle);
-    }
-
-    void TearDown() override
-    {
-        kyforms::LiberarForms();
-        SetUserControl(nullptr);
     }
 
     static TfrmCadClasseTarifaria* Abrir(int classe)
@@ -170,9 +104,6 @@ protected:
     {
         return Contar(QStringLiteral("SELECT Confirmado FROM ClasseTarifaria WHERE Id = :C"), {{"C", classe}});
     }
-
-    static inline QString hash;
-    TKyUserControl controle;
 };
 
 TEST_F(Classes, ConsistenciaContraAsClassesConfirmadas)
