@@ -34,20 +34,6 @@ const TKyMetaFieldFlags kClasseGravado = ffInsert | ffModify | ffHistory;
 // The class's id in a detail row: written once, from the master.
 const TKyMetaFieldFlags kClasseDoMestre = ffInsert | ffReadOnly | ffHide | ffHistory;
 
-// The grid's search button was pressed on the column of that field.
-bool NaColuna(const TKyDBGrid* grade, const char* campo)
-{
-    const Field* f = grade->SelectedField();
-    return f && f->FieldName().compare(QLatin1String(campo), Qt::CaseInsensitive) == 0;
-}
-
-void Preencher(TKyZDataSet& ds, std::initializer_list<std::pair<const char*, Variant>> valores)
-{
-    ds.EnsureEditing();
-    for (const auto& [campo, valor] : valores)
-        ds.ForceValue(QLatin1String(campo), valor);
-}
-
 } // namespace cadClasseTarifaria
 
 TfrmCadClasseTarifaria::TfrmCadClasseTarifaria(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
@@ -95,27 +81,11 @@ TfrmCadClasseTarifaria::TfrmCadClasseTarifaria(QWidget* AOwner) : TFBaseAssDBMap
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
 
     // Before the help item, which stays the menu's last.
-    mniConfirmar = new QAction(QStringLiteral("Confirmar"), popMestre);
-    mniConfirmar->setObjectName(QStringLiteral("mniConfirmar"));
-    mniConfirmar->setShortcut(QKeySequence(Qt::Key_F9));
-    mniConfirmar->setShortcutContext(Qt::WindowShortcut);
-    mniVoltarPendente = new QAction(QStringLiteral("Voltar pendente"), popMestre);
-    mniVoltarPendente->setObjectName(QStringLiteral("mniVoltarPendente"));
-    for (const auto& [item, comando] :
-         {std::pair{mniConfirmar, &TfrmCadClasseTarifaria::mniConfirmarClick},
-          std::pair{mniVoltarPendente, &TfrmCadClasseTarifaria::mniVoltarPendenteClick}}) {
-        popMestre->insertAction(mniSepAjuda, item);
-        connect(item, &QAction::triggered, this, [this, comando] {
-            try {
-                (this->*comando)();
-            } catch (...) {
-                HandleControlException();
-            }
-        });
-    }
+    mniConfirmar = AdicionarComandoMenu(
+        "mniConfirmar", "Confirmar", [this] { mniConfirmarClick(); }, QKeySequence(Qt::Key_F9));
+    mniVoltarPendente =
+        AdicionarComandoMenu("mniVoltarPendente", "Voltar pendente", [this] { mniVoltarPendenteClick(); });
     popMestre->insertSeparator(mniSepAjuda);
-    // The shortcut works wherever the form has the focus, not only while its menu shows.
-    addAction(mniConfirmar);
 
     dsClasseTarifariaLinha =
         CriarDetalhe("ClasseTarifariaLinha", dtsClasseTarifariaLinha, QStringLiteral("ClasseTarifaria_Id"));
@@ -415,10 +385,10 @@ void TfrmCadClasseTarifaria::navMestreLocalizarClick()
 void TfrmCadClasseTarifaria::grdLinhaEditButtonClick()
 {
     TLinha l;
-    if (cadClasseTarifaria::NaColuna(grdLinha, "Linha_Codigo") && GetBusca().Linha(l, false))
-        cadClasseTarifaria::Preencher(*dsClasseTarifariaLinha, {{"Linha_Id", Variant(l.Id)},
-                                                                {"Linha_Codigo", Variant(l.Codigo)},
-                                                                {"Linha_Descricao", Variant(l.Descricao)}});
+    if (BuscaNaColuna(*grdLinha, "Linha_Codigo") && GetBusca().Linha(l, false))
+        PreencherDaBusca(*dsClasseTarifariaLinha, {{"Linha_Id", Variant(l.Id)},
+                                                   {"Linha_Codigo", Variant(l.Codigo)},
+                                                   {"Linha_Descricao", Variant(l.Descricao)}});
 }
 
 void TfrmCadClasseTarifaria::grdItinerarioEditButtonClick()
@@ -426,15 +396,15 @@ void TfrmCadClasseTarifaria::grdItinerarioEditButtonClick()
     for (const char* papel : {"SeccInicial", "SeccFinal"}) {
         const QByteArray codigo = QByteArray(papel) + "_Codigo";
         TSeccionamento s;
-        if (!cadClasseTarifaria::NaColuna(grdItinerario, codigo.constData()))
+        if (!BuscaNaColuna(*grdItinerario, codigo.constData()))
             continue;
         if (!GetBusca().Seccionamento(s, false))
             return;
         const QByteArray id = QByteArray(papel) + "_Id";
         const QByteArray nome = QByteArray(papel) + "_Nome";
-        cadClasseTarifaria::Preencher(*dsClasseTarifariaItinerario, {{id.constData(), Variant(s.Id)},
-                                                                     {codigo.constData(), Variant(s.Codigo)},
-                                                                     {nome.constData(), Variant(s.Nome)}});
+        PreencherDaBusca(*dsClasseTarifariaItinerario, {{id.constData(), Variant(s.Id)},
+                                                        {codigo.constData(), Variant(s.Codigo)},
+                                                        {nome.constData(), Variant(s.Nome)}});
         return;
     }
 }
