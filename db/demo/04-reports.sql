@@ -464,3 +464,77 @@ FROM qbx.Usuarios u
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'GeradordeRelatrios1');
+
+-- ---------------------------------------------------------------------------------------------
+-- 22: the kilometres of a line's stretches, printed from the line registry's menu ("Relatórios" >
+-- "Km dos trechos da linha") for the line whose code it is given: each stretch of the line in its
+-- order, its stops outbound with the distance from the start of the stretch, from the start of
+-- the line, and with the detours.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 22);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 22, 'Km dos trechos da linha', 'Distância de cada seccionamento ao início do trecho e da linha', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Trecho', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@Linha=00100
+*/
+SELECT CONCAT(''Linha '', Linha.Codigo, '' - '', Rota.Descricao, '': '', SeccInicial.Nome, '' a '', SeccFinal.Nome) AS Trecho,
+       Seccionamento.Codigo, Seccionamento.Nome,
+       ABS(ComplementoRota.KmPercurso - Inicial.KmPercurso) AS KmTrecho,
+       LinhaKmTempo.KmPercurso, LinhaKmTempo.KmTotal
+  FROM Linha
+  JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Id
+  JOIN Rota ON Rota.Id = ItinerarioLinhaRota.Rota_Id
+  JOIN ComplementoRota Inicial ON Inicial.Id = ItinerarioLinhaRota.ComplementoRotaInicial_Id
+  JOIN Seccionamento SeccInicial ON SeccInicial.Id = Inicial.Seccionamento_Id
+  JOIN ComplementoRota Final ON Final.Id = ItinerarioLinhaRota.ComplementoRotaFinal_Id
+  JOIN Seccionamento SeccFinal ON SeccFinal.Id = Final.Seccionamento_Id
+  JOIN LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id AND LinhaKmTempo.Sentido = ''Ida''
+  JOIN ComplementoRota ON ComplementoRota.Id = LinhaKmTempo.ComplementoRota_Id
+  JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+ WHERE Linha.Codigo = :Linha
+ ORDER BY ItinerarioLinhaRota.Id, LinhaKmTempo.KmPercurso', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 22), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', COALESCE(p.Negrito, 0), 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Trecho' AS NomeCampo, 200 AS Tamanho
+      UNION ALL SELECT 2, 'Codigo', 10
+      UNION ALL SELECT 3, 'Nome', 100
+      UNION ALL SELECT 4, 'KmTrecho', 14
+      UNION ALL SELECT 5, 'KmPercurso', 14
+      UNION ALL SELECT 6, 'KmTotal', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Trecho' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 110 AS Tamanho,
+                  0 AS Linha, 10 AS Coluna, 1 AS Negrito
+           UNION ALL SELECT 'Codigo', 5, 'Código', '', 6, 0, 1, 0
+           UNION ALL SELECT 'Nome', 5, 'Seccionamento', '', 40, 0, 9, 0
+           UNION ALL SELECT 'KmTrecho', 5, 'Km no trecho', '###,##0.0', 12, 0, 51, 0
+           UNION ALL SELECT 'KmPercurso', 5, 'Km percurso', '###,##0.0', 12, 0, 65, 0
+           UNION ALL SELECT 'KmTotal', 5, 'Km total', '###,##0.0', 12, 0, 79, 0) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 22), l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1,
+       0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Trecho:' AS Texto, 7 AS Tamanho, 1 AS Coluna, 1 AS Negrito, 0 AS Italico,
+             1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;

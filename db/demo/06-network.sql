@@ -437,3 +437,57 @@ CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mnicdSeccionamento
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- The line registry's last pages on the demo line, besides its toll point at Garuva: two resources
+-- (Curitiba to Balneário Camboriú sold as Curitiba to Florianópolis, at the full fare; Ponta Grossa
+-- to Garuva sold as Ponta Grossa to Joinville, at the net fare), a special itinerary from
+-- Curitiba's to Florianópolis' bus station written by Maria, and the state line 00200 whose seats
+-- it uses on the exact stretch from Ponta Grossa to Curitiba; with the rights to the special
+-- itineraries and to clone a line for the demo profile and, once the program has created it, for
+-- the administrator.
+INSERT INTO qbx.LinhaRecurso (Linha_Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino, Seccionamento_Id_Embarque,
+                              Seccionamento_Id_Desembarque, TipoTarifa, Ativo)
+SELECT l.Id, o.Id, d.Id, e.Id, s.Id, r.TipoTarifa, 1
+FROM (SELECT '0011' AS Origem, '0017' AS Destino, '0011' AS Embarque, '0016' AS Desembarque, 'Cheia' AS TipoTarifa
+      UNION ALL SELECT '0010', '0014', '0010', '0013', 'Líquida') AS r
+JOIN qbx.Linha l ON l.Codigo = '00100'
+JOIN qbx.Seccionamento o ON o.Codigo = r.Origem
+JOIN qbx.Seccionamento d ON d.Codigo = r.Destino
+JOIN qbx.Seccionamento e ON e.Codigo = r.Embarque
+JOIN qbx.Seccionamento s ON s.Codigo = r.Desembarque
+WHERE NOT EXISTS (SELECT 1 FROM qbx.LinhaRecurso x
+                  WHERE x.Linha_Id = l.Id AND x.Seccionamento_Id_Origem = o.Id AND x.Seccionamento_Id_Destino = d.Id
+                    AND x.Seccionamento_Id_Embarque = e.Id AND x.Seccionamento_Id_Desembarque = s.Id)
+ORDER BY r.Origem DESC;
+
+INSERT INTO qbx.LinhaItinerarioMonitriip (Linha_Id, Usuario_Id, Seccionamento_Id_Inicial, Seccionamento_Id_Final, Ativa)
+SELECT l.Id, 3, i.Id, f.Id, 1
+FROM qbx.Linha l
+JOIN qbx.Seccionamento i ON i.Codigo = '0011'
+JOIN qbx.Seccionamento f ON f.Codigo = '0017'
+WHERE l.Codigo = '00100'
+  AND EXISTS (SELECT 1 FROM qbx.Usuarios u WHERE u.IdUser = 3)
+  AND NOT EXISTS (SELECT 1 FROM qbx.LinhaItinerarioMonitriip x
+                  WHERE x.Linha_Id = l.Id AND x.Seccionamento_Id_Inicial = i.Id AND x.Seccionamento_Id_Final = f.Id);
+
+UPDATE qbx.Linha SET AproveitamentoSimultaneo = 'Trecho exato'
+ WHERE Codigo = '00100' AND IFNULL(AproveitamentoSimultaneo, 'Nenhum') = 'Nenhum'
+   AND NOT EXISTS (SELECT 1 FROM qbx.LinhaAproveitamentoSimultaneo x WHERE x.Linha_Id = Linha.Id);
+
+INSERT INTO qbx.LinhaAproveitamentoSimultaneo (Linha_Id, LinhaSimultanea_Id, SeccionamentoOrigem_Id,
+                                               SeccionamentoDestino_Id, Ativo)
+SELECT l.Id, s.Id, o.Id, d.Id, 1
+FROM qbx.Linha l
+JOIN qbx.Linha s ON s.Codigo = '00200'
+JOIN qbx.Seccionamento o ON o.Codigo = '0010'
+JOIN qbx.Seccionamento d ON d.Codigo = '0011'
+WHERE l.Codigo = '00100'
+  AND NOT EXISTS (SELECT 1 FROM qbx.LinhaAproveitamentoSimultaneo x WHERE x.Linha_Id = l.Id AND x.LinhaSimultanea_Id = s.Id);
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'actPermitirCadastrarItinerariosEspeciais' AS ObjName UNION ALL SELECT 'actPermitirClonarLinha') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -18,15 +18,6 @@ namespace {
 // Rows written or deleted per statement.
 constexpr std::size_t Bloco = 500;
 
-// Ids read from the database, as an SQL list; never text from outside.
-QString inteiros(const std::vector<int>& ids, std::size_t de, std::size_t ate)
-{
-    QStringList l;
-    for (std::size_t i = de; i < ate; ++i)
-        l << QString::number(ids[i]);
-    return l.join(QLatin1Char(','));
-}
-
 // Serialises the writes of one line's derived rows between workstations.
 void travarLinha(SqlConnection& c, int Linha_Id)
 {
@@ -72,7 +63,7 @@ void excluirItinerarios(SqlConnection& c, const std::vector<int>& ids, const TPr
 {
     for (std::size_t de = 0; de < ids.size(); de += Bloco) {
         const std::size_t ate = std::min(ids.size(), de + Bloco);
-        const QString lista = inteiros(ids, de, ate);
+        const QString lista = ListaIdsSql(ids, de, ate);
         const QString dosItinerarios = QStringLiteral("ItinerarioLinha_Id IN (%1)").arg(lista);
         auditar(c, "Exclusao", "KmPisoTrecho", AuditKmPiso, dosItinerarios);
         KyExecSQL(c, QStringLiteral("DELETE FROM KmPisoTrecho WHERE ") + dosItinerarios);
@@ -92,6 +83,14 @@ std::int64_t maiorId(SqlConnection& c, const char* tabela)
 }
 
 } // namespace
+
+QString ListaIdsSql(const std::vector<int>& Ids, std::size_t De, std::size_t Ate)
+{
+    QStringList l;
+    for (std::size_t i = De; i < Ate; ++i)
+        l << QString::number(Ids[i]);
+    return l.join(QLatin1Char(','));
+}
 
 QString SqlParadasLinha()
 {
@@ -242,7 +241,7 @@ TGravacaoItinerarios GravarItinerarios(SqlConnection& Conexao, int Linha_Id,
             ids.push_back(mover[k].first);
         }
         KyExecSQL(Conexao, QStringLiteral("UPDATE ItinerarioLinha SET Position = CASE Id%1 END WHERE Id IN (%2)")
-                               .arg(casos, inteiros(ids, 0, ids.size())));
+                               .arg(casos, ListaIdsSql(ids, 0, ids.size())));
         pos += int(ate - de);
         progresso(Progresso, SAtualizando, pos, total);
     }
@@ -308,11 +307,24 @@ int LimparItinerariosSemPiso(SqlConnection& Conexao, int Linha_Id,
     }
     for (std::size_t de = 0; de < tarifasExcluir.size(); de += Bloco)
         KyExecSQL(Conexao, QStringLiteral("DELETE FROM TarifaManual WHERE ItinerarioLinha_Id IN (%1)")
-                               .arg(inteiros(tarifasExcluir, de, std::min(tarifasExcluir.size(), de + Bloco))));
+                               .arg(ListaIdsSql(tarifasExcluir, de, std::min(tarifasExcluir.size(), de + Bloco))));
     int feitos = total - int(semPiso.size());
     excluirItinerarios(Conexao, semPiso, Progresso, SFase, feitos, total);
     tx.commit();
     return int(semPiso.size());
+}
+
+void ExcluirKmAdicionaisLinha(SqlConnection& Conexao, int Linha_Id)
+{
+    SqlTransaction tx(Conexao);
+    const QString daLinha =
+        QStringLiteral("ItinerarioLinha_Id IN (SELECT Id FROM ItinerarioLinha WHERE Linha_Id = :Linha_Id)");
+    const SqlBinds binds = {{"Linha_Id", Linha_Id}};
+    auditar(Conexao, "Exclusao", "KmPisoTrecho", AuditKmPiso, daLinha, binds);
+    KyExecSQL(Conexao, QStringLiteral("DELETE FROM KmPisoTrecho WHERE ") + daLinha, binds);
+    auditar(Conexao, "Exclusao", "AdicionalTarifa", AuditAdicional, daLinha, binds);
+    KyExecSQL(Conexao, QStringLiteral("DELETE FROM AdicionalTarifa WHERE ") + daLinha, binds);
+    tx.commit();
 }
 
 double KmUmaDecimalPar(Currency Km)

@@ -64,6 +64,10 @@ struct TLinhaEstadual {
 // (a cancel), which rolls the whole write back.
 using TProgressoLinha = std::function<void(const QString& Fase, int Posicao, int Maximo)>;
 
+// Ids De to Ate (exclusive) of a list read from the database, as an SQL list ("1,2,3"); never text
+// from outside.
+QString ListaIdsSql(const std::vector<int>& Ids, std::size_t De, std::size_t Ate);
+
 // The statement of the line's stop sequence (parameter :Linha_Id), stretch after stretch in Id
 // order, each in its direction, with Trecho_Id, OrdemKm, Secc_Id, Secc_Codigo and Secc_Nome.
 QString SqlParadasLinha();
@@ -97,6 +101,10 @@ TGravacaoItinerarios GravarItinerarios(SqlConnection& Conexao, int Linha_Id,
 int LimparItinerariosSemPiso(SqlConnection& Conexao, int Linha_Id,
                              const std::function<bool(int ItinerarioLinha_Id)>& ExcluirTarifaManual = {},
                              const TProgressoLinha& Progresso = {});
+
+// The kilometres per floor and the fare add-ons of every itinerary of the line, audited, before the
+// itineraries themselves go.
+void ExcluirKmAdicionaisLinha(SqlConnection& Conexao, int Linha_Id);
 
 // Gives every itinerary of the line that has no row of that floor type one row of it, with the
 // distance between its sections on the line's first stretch (0 when they are not both on it),

@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "KyQuery.h"
 #include "KyZDataSet.h"
+#include "LinhaItinerarios.h"
 #include "SqlTransaction.h"
 
 #include <QStringList>
@@ -16,15 +17,6 @@ const QString SRecursoDuplicado = QStringLiteral("Registro duplicado.");
 
 // Resources per statement.
 constexpr std::size_t BlocoRecursos = 500;
-
-// Ids the caller's rows hold, as an SQL list; never text from outside.
-QString listaRecursos(const std::vector<int>& ids, std::size_t de, std::size_t ate)
-{
-    QStringList l;
-    for (std::size_t i = de; i < ate; ++i)
-        l << QString::number(ids[i]);
-    return l.join(QLatin1Char(','));
-}
 
 // Another resource of the same line with the same sections, or with them swapped pairwise; Outro
 // and Este are the aliases of the two rows.
@@ -49,7 +41,7 @@ int alterarRecursos(SqlConnection& c, std::vector<int> ids, const char* coluna, 
     int alterados = 0;
     const QString col = QString::fromLatin1(coluna);
     for (std::size_t de = 0; de < ids.size(); de += BlocoRecursos) {
-        const QString lista = listaRecursos(ids, de, std::min(ids.size(), de + BlocoRecursos));
+        const QString lista = ListaIdsSql(ids, de, std::min(ids.size(), de + BlocoRecursos));
         KyScalar(c, QStringLiteral("SELECT COUNT(*) FROM Linha WHERE Id IN (SELECT Linha_Id FROM LinhaRecurso"
                                    " WHERE Id IN (%1)) FOR UPDATE")
                         .arg(lista));

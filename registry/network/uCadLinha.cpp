@@ -173,6 +173,8 @@ TFCadLinha::TFCadLinha(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     qryVigenciaTarifa = new TKyZReadOnlyQuery(this);
     qryVigenciaTarifa->setObjectName(QStringLiteral("qryVigenciaTarifa"));
     construirPaginasItinerario();
+    construirPaginasExtras();
+    construirMenuLinha();
 }
 
 TFCadLinha::~TFCadLinha() = default;
@@ -187,6 +189,13 @@ void TFCadLinha::FormCreate()
     FPageLinks->Add(pagVia, {dsVia}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagItinerario, {qryVigenciaTarifa, dsItinerario}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagEstadual, {dsEstadual}, {paOpen, paClose, paPost});
+    FPageLinks->Add(pagRecurso, {dsRecurso}, {paOpen, paClose, paPost});
+    FPageLinks->Add(pagPracaPedagio, {dsPracaPedagio}, {paOpen, paClose, paPost});
+    FPageLinks->Add(pagAproveitamentoSimultaneo, {dsAproveitamento}, {paOpen, paClose, paPost});
+    if (PermitidoRede("actPermitirCadastrarItinerariosEspeciais"))
+        FPageLinks->Add(pagItinerarioEspecial, {cdsItinerarioEspecial}, {paOpen, paClose, paPost});
+    mniClonarLinha->setEnabled(PermitidoRede("actPermitirClonarLinha"));
+    FAtualizandoPracaPedagio = false;
     Preparar();
 }
 
@@ -212,6 +221,7 @@ void TFCadLinha::Preparar()
     prepararMestre();
     prepararPrefixo();
     prepararItinerarios();
+    prepararExtras();
     dsMestre->Open();
     HabilitarPaginas();
 }
@@ -312,6 +322,7 @@ void TFCadLinha::prepararMestre()
         HabilitarPaginas();
     };
     dsMestre->AfterInsert = [this](DataSet&) { dsMestre->FocusFirstEditField(); };
+    dsMestre->BeforeDelete = [this](DataSet&) { dsMestreBeforeDelete(); };
     dsMestre->AfterUpdate = [this](DataSet&, TUpdateKind kind) {
         if (kind != ukInsert)
             invalidarHorarios();
@@ -378,8 +389,16 @@ void TFCadLinha::HabilitarPaginas()
     for (WizardPage* p : {pagPrefixo, pagLinhaRota, pagVia, pagItinerario})
         if (p)
             p->setPageEnabled(linha);
+    const bool estaduais = linha && !tipoSemEstaduais(dsMestre->FieldByName("Tipo").AsString());
     if (pagEstadual)
-        pagEstadual->setPageEnabled(linha && !tipoSemEstaduais(dsMestre->FieldByName("Tipo").AsString()));
+        pagEstadual->setPageEnabled(estaduais);
+    if (pagRecurso)
+        pagRecurso->setPageEnabled(estaduais);
+    if (pagItinerarioEspecial) {
+        const bool especiais = PermitidoRede("actPermitirCadastrarItinerariosEspeciais");
+        pagItinerarioEspecial->setPageVisible(especiais);
+        pagItinerarioEspecial->setPageEnabled(especiais && linha);
+    }
 }
 
 void TFCadLinha::AssistenteActivePageChanging(WizardPage*& ToPage)
@@ -391,8 +410,17 @@ void TFCadLinha::AssistenteActivePageChanging(WizardPage*& ToPage)
         return;
     }
     TFBaseAssDBMap::AssistenteActivePageChanging(ToPage);
+    if (!ToPage)
+        return;
+    setWindowState(windowState() & ~Qt::WindowMaximized);
     if (ToPage == pagLinhaRota)
         CarregarLinhaRota();
+    if (ToPage == pagRecurso) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        // The view is laid anew: one column per field of the resources.
+        cxGridRecurso->setDataSource(nullptr);
+        cxGridRecurso->setDataSource(dtsRecurso);
+    }
     if (ToPage == pagItinerario && tabDetalhes)
         tabDetalhes->setCurrentIndex(0);
     if (FPaginaDeixada == pagLinhaRota && ToPage != pagLinhaRota)
@@ -436,13 +464,8 @@ void TFCadLinha::edtPoderConcedente_IdButtonClick()
 void TFCadLinha::edtSecc_CodigoButtonClick(const char* Prefixo)
 {
     TSeccionamento s;
-    if (!GetBusca().Seccionamento(s, false))
-        return;
-    const QString p = QString::fromLatin1(Prefixo);
-    dsMestre->EnsureEditing();
-    dsMestre->ForceValue(p + QStringLiteral("_Id"), Variant(s.Id));
-    dsMestre->ForceValue(p + QStringLiteral("_Codigo"), Variant(s.Codigo));
-    dsMestre->ForceValue(p + QStringLiteral("_Nome"), Variant(s.Nome));
+    if (GetBusca().Seccionamento(s, false))
+        forcarSecao(*dsMestre, QString::fromLatin1(Prefixo), s);
 }
 
 void TFCadLinha::edtUF_ICMS_SiglaButtonClick()

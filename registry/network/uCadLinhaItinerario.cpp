@@ -151,6 +151,9 @@ void TFCadLinha::construirPaginasItinerario()
     grdAdicional->OnEditButtonClick = [this](TDBGrid&) { grdAdicionalEditButtonClick(); };
     tabDetalhes = findChild<QTabWidget*>(QStringLiteral("tabDetalhes"));
 
+    // The toll points come between the itineraries and the state lines.
+    construirPaginaPracaPedagio();
+
     pagEstadual = MontarPagina(this, {.Name = "pagEstadual",
                                       .Title = "Estaduais",
                                       .Subtitle = "Cadastro e manutenção de linhas estaduais por onde passa a linha "
@@ -164,17 +167,16 @@ void TFCadLinha::construirPaginasItinerario()
     findChild<TKyDBGrid*>(QStringLiteral("grdEstadual"))->setReadOnly(true);
 }
 
-// A detail dataset of the line: the line's rows, a new one taking the line's id.
-static void detalheDaLinha(TFCadLinha* form, TKyZDataSet* ds)
+void TFCadLinha::detalheDaLinha(TKyZDataSet* ds)
 {
-    ds->setConnection(form->dsMestre->Connection());
+    ds->setConnection(dsMestre->Connection());
     ds->setIdField(QStringLiteral("Id"));
     ds->setRefreshType(rtAll);
-    ds->setMasterSource(form->dtsMestre);
+    ds->setMasterSource(dtsMestre);
     ds->setMasterFields(QStringLiteral("Id"));
     ds->setDetailFields(QStringLiteral("Linha_Id"));
-    ds->BeforePost = [form, ds](DataSet&) {
-        ds->ForceValue(QStringLiteral("Linha_Id"), form->dsMestre->FieldByName("Id").Value());
+    ds->BeforePost = [this, ds](DataSet&) {
+        ds->ForceValue(QStringLiteral("Linha_Id"), dsMestre->FieldByName("Id").Value());
     };
 }
 
@@ -182,7 +184,7 @@ void TFCadLinha::prepararItinerarios()
 {
     const TKyMetaFieldFlags editado = ffInsert | ffModify | ffHistory;
     // clang-format off
-    detalheDaLinha(this, dsLinhaRota);
+    detalheDaLinha(dsLinhaRota);
     dsLinhaRota->Metadata().Describe({.TableName = "ItinerarioLinhaRota",
         .Joins = "LEFT JOIN Rota ON Rota.Id = ItinerarioLinhaRota.Rota_Id\n"
                  "LEFT JOIN ComplementoRota CompRotaInicial ON CompRotaInicial.Id = ItinerarioLinhaRota.ComplementoRotaInicial_Id\n"
@@ -231,7 +233,7 @@ void TFCadLinha::prepararItinerarios()
     cdsLinhaRota->AfterScroll = [this](DataSet&) { atualizarBotoesLinhaRota(); };
     marcarLinhaRotaAlterada(false);
 
-    detalheDaLinha(this, dsVia);
+    detalheDaLinha(dsVia);
     dsVia->Metadata().Describe({.TableName = "LinhaVia",
         .Joins = "LEFT JOIN Seccionamento ON Seccionamento.Id = LinhaVia.Seccionamento_Id", .Order = "LinhaVia.Id"}, {
         {.FieldName = "Id", .Origin = "LinhaVia.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly | ffHide},
@@ -245,7 +247,7 @@ void TFCadLinha::prepararItinerarios()
          .DisplayLabel = "Seccionamento", .DisplayWidth = 60, .Flags = ffReadOnly},
     });
 
-    detalheDaLinha(this, dsEstadual);
+    detalheDaLinha(dsEstadual);
     dsEstadual->Metadata().Describe({.TableName = "EstaduaisLinha",
         .Joins = "LEFT JOIN Linha LinhaRef ON LinhaRef.Id = EstaduaisLinha.Linha_Id_Estadual\n"
                  "LEFT JOIN Seccionamento SeccInicial ON SeccInicial.Id = LinhaRef.SeccionamentoOrigem_Id\n"
@@ -264,7 +266,7 @@ void TFCadLinha::prepararItinerarios()
          .Flags = ffReadOnly},
     });
 
-    detalheDaLinha(this, dsItinerario);
+    detalheDaLinha(dsItinerario);
     dsItinerario->Metadata().Describe({.TableName = "ItinerarioLinha",
         .Joins = "LEFT JOIN Seccionamento SeccInicial ON SeccInicial.Id = ItinerarioLinha.SeccionamentoInicial_Id\n"
                  "LEFT JOIN Seccionamento SeccFinal ON SeccFinal.Id = ItinerarioLinha.SeccionamentoFinal_Id",
@@ -688,24 +690,28 @@ void TFCadLinha::setAtualizandoItinerario(bool Valor)
     }
 }
 
-void TFCadLinha::abrirDetalhesItinerario()
+void TFCadLinha::seguirAtual(TKyZDataSet* Mestre, std::initializer_list<TKyZDataSet*> Detalhes, int& Mostrado)
 {
-    if (FAtualizandoItinerario)
-        return;
-    if (!dsItinerario->Active() || dsItinerario->IsEmpty()) {
-        dsKmPiso->Close();
-        dsAdicional->Close();
-        FItinerarioMostrado = 0;
+    if (!Mestre->Active() || Mestre->IsEmpty()) {
+        for (TKyZDataSet* d : Detalhes)
+            d->Close();
+        Mostrado = 0;
         return;
     }
-    const int id = dsItinerario->FieldByName("Id").AsInteger();
-    if (id == FItinerarioMostrado && dsKmPiso->Active())
+    const int id = Mestre->FieldByName("Id").AsInteger();
+    if (id == Mostrado && (*Detalhes.begin())->Active())
         return;
-    dsKmPiso->Close();
-    dsAdicional->Close();
-    dsKmPiso->Open();
-    dsAdicional->Open();
-    FItinerarioMostrado = id;
+    for (TKyZDataSet* d : Detalhes)
+        d->Close();
+    for (TKyZDataSet* d : Detalhes)
+        d->Open();
+    Mostrado = id;
+}
+
+void TFCadLinha::abrirDetalhesItinerario()
+{
+    if (!FAtualizandoItinerario)
+        seguirAtual(dsItinerario, {dsKmPiso, dsAdicional}, FItinerarioMostrado);
 }
 
 void TFCadLinha::AlterarItinerarios()

@@ -95,7 +95,7 @@ protected:
     {
         Dm();
         const QString linhas = QStringLiteral("(SELECT Id FROM Linha WHERE Id BETWEEN 9400 AND 9499 OR Codigo LIKE '9%'"
-                                              " OR Codigo IN ('00123', '00124'))");
+                                              " OR Codigo IN ('00123', '00124', '00077', '00078'))");
         const QString itinerarios = QStringLiteral("(SELECT Id FROM ItinerarioLinha WHERE Linha_Id IN ") + linhas
                                     + QStringLiteral(")");
         KyTestDb::instance().exec({

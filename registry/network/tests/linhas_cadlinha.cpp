@@ -42,7 +42,8 @@ TEST_F(CadLinha, AbreVaziaPeloMenuENaLinhaPedida)
     for (WizardPage* p : form->Assistente->pages())
         paginas << p->objectName();
     EXPECT_EQ(paginas.join(QLatin1Char(' ')),
-              QStringLiteral("pagMestre pagPrefixo pagLinhaRota pagVia pagItinerario pagEstadual"));
+              QStringLiteral("pagMestre pagPrefixo pagLinhaRota pagVia pagItinerario pagPracaPedagio pagEstadual"
+                             " pagRecurso pagItinerarioEspecial pagAproveitamentoSimultaneo"));
 
     EXPECT_EQ(Abrir(kLinhaEstadual), form);
     EXPECT_EQ(form->dsMestre->FieldByName("Codigo").AsString(), QStringLiteral("94002"));

@@ -1,53 +1,19 @@
 // The resources of a line: the rule a resource passes before it is written (the journey sold as
-// itself, a duplicate in either direction) and the bulk changes, each all rows or none.
+// itself, a duplicate in either direction), the bulk changes, each all rows or none, and the
+// resource page of the line registry with its dialog, its bulk buttons and the password.
 
+#include "KyDBGrid.h"
 #include "LinhaRecursos.h"
+#include "uLinhaRecursoDlg.h"
 
-#include "linhas_apoio.h"
+#include "linhas_extras_apoio.h"
 
 namespace {
 
 using namespace linhas;
 
-class Recursos : public Rede {
+class Recursos : public LinhaExtras {
 protected:
-    void SetUp() override
-    {
-        Rede::SetUp();
-        KyTestDb::instance().exec({QStringLiteral("DROP TRIGGER IF EXISTS TR_Teste_LinhaRecurso")});
-    }
-
-    void TearDown() override
-    {
-        KyTestDb::instance().exec({QStringLiteral("DROP TRIGGER IF EXISTS TR_Teste_LinhaRecurso")});
-        Rede::TearDown();
-    }
-
-    // A resource of the line: origin, destination, boarding and alighting; its id.
-    static int Recurso(int origem, int destino, int embarque, int desembarque, int linha = kLinha,
-                       const char* tipo = "Cheia", int ativo = 1)
-    {
-        KyExecSQL(C(),
-                  QStringLiteral("INSERT INTO LinhaRecurso (Linha_Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino,"
-                                 " Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, TipoTarifa, Ativo)"
-                                 " VALUES (:L, :O, :D, :E, :S, :T, :A)"),
-                  {{"L", linha}, {"O", origem}, {"D", destino}, {"E", embarque}, {"S", desembarque},
-                   {"T", QString::fromUtf8(tipo)}, {"A", ativo}});
-        const int id = KyScalar(C(), QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
-        KyExecSQL(C(), QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade = 'LinhaRecurso' AND Chave = :C"),
-                  {{"C", id}});
-        return id;
-    }
-
-    static QString Estado(const std::vector<int>& ids)
-    {
-        QStringList l;
-        for (int id : ids)
-            l << Texto(QStringLiteral("SELECT CONCAT(TipoTarifa, '/', Ativo) FROM LinhaRecurso WHERE Id = :Id"),
-                       {{"Id", id}});
-        return l.join(QLatin1Char(' '));
-    }
-
     static QString Auditoria(const std::vector<int>& ids)
     {
         QStringList chaves;
@@ -124,6 +90,100 @@ TEST_F(Recursos, AlteracoesEmLoteTodasOuNenhuma)
     EXPECT_EQ(Erro([&] { AlterarAtivoRecursos(C(), {fora, reverso}, false); }), QStringLiteral("Registro duplicado."));
     EXPECT_EQ(Estado({fora, reverso}), QStringLiteral("Cheia/1 Cheia/1"));
     EXPECT_EQ(AlterarAtivoRecursos(C(), {}, false), 0);
+}
+
+// The page: the line's resources with their computed texts; the bulk buttons change every row of
+// the line after the password, and never open the resource dialog.
+TEST_F(Recursos, PaginaAlteraTodosDepoisDaSenha)
+{
+    const int a = Recurso(9401, 9406, 9402, 9405, kLinha, "Cheia", 0);
+    const int b = Recurso(9401, 9404, 9402, 9403, kLinha, "Cheia", 0);
+    const int outra = Recurso(9402, 9403, 9401, 9404, kLinhaEstadual, "Cheia", 0);
+    TFCadLinha* form = Abrir();
+    form->Assistente->setActivePage(form->pagRecurso);
+    EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
+    TKyZDataSet* r = form->dsRecurso;
+    ASSERT_EQ(r->RecordCount(), 2);
+    r->First();
+    EXPECT_EQ(r->FieldByName("OrigemDestino").AsString(), QStringLiteral("ZZ UM x ZZ QUATRO"));
+    EXPECT_EQ(r->FieldByName("EmbarqueCodigoNome").AsString(), QStringLiteral("9402 - ZZ DOIS"));
+    EXPECT_EQ(r->FieldByName("Ativo").DisplayText(), QStringLiteral("Não"));
+    EXPECT_NE(form->cxGridRecurso->FindColumn(QStringLiteral("OrigemCodigoNome")), nullptr);
+
+    {
+        Janelas j([](QWidget* w) { ResponderSenha(w, false); });
+        form->navRecursoAtivar->Click();
+        EXPECT_EQ(j.titulos, QStringList{QStringLiteral("Segurança do sistema")});
+    }
+    EXPECT_EQ(Estado({a, b, outra}), QStringLiteral("Cheia/0 Cheia/0 Cheia/0"));
+    {
+        Janelas j([](QWidget* w) { ResponderSenha(w); });
+        form->navRecursoAtivar->Click();
+        EXPECT_EQ(j.titulos, QStringList{QStringLiteral("Segurança do sistema")});
+    }
+    EXPECT_EQ(Estado({a, b, outra}), QStringLiteral("Cheia/1 Cheia/1 Cheia/0"));
+    EXPECT_EQ(r->FieldByName("Ativo").AsInteger(), 1);
+    EXPECT_EQ(r->Tag, 0);
+
+    // The fare type chosen first; cancelled there, no password is asked.
+    {
+        QString opcoes;
+        Janelas j([&opcoes](QWidget* w) { ResponderEscolha(w, -1, &opcoes); });
+        form->navRecursoTipoTarifa->Click();
+        EXPECT_EQ(j.titulos, QStringList{QStringLiteral("Tipo de tarifa")});
+        EXPECT_EQ(opcoes, QStringLiteral("*1"));
+    }
+    {
+        Janelas j([](QWidget* w) {
+            if (!ResponderSenha(w))
+                ResponderEscolha(w, 1);
+        });
+        form->navRecursoTipoTarifa->Click();
+        EXPECT_EQ(j.titulos, (QStringList{QStringLiteral("Tipo de tarifa"), QStringLiteral("Segurança do sistema")}));
+    }
+    EXPECT_EQ(Estado({a, b, outra}), QStringLiteral("Líquida/1 Líquida/1 Cheia/0"));
+
+    form->Assistente->setActivePage(form->pagMestre);
+    EXPECT_FALSE(form->windowState() & Qt::WindowMaximized);
+}
+
+// "Novo" opens the dialog on a row of the line; the dialog's OK posts through the page's checks, so a
+// duplicate in the other direction or a journey sold as itself keeps the dialog open.
+TEST_F(Recursos, NovoPeloDialogoComAsRecusas)
+{
+    Recurso(9406, 9401, 9405, 9402);
+    TFCadLinha* form = Abrir();
+    form->Assistente->setActivePage(form->pagRecurso);
+    Mensagens m;
+    struct Tentativa {
+        int origem, destino, embarque, desembarque;
+    };
+    const std::vector<Tentativa> tentativas = {{9401, 9406, 9402, 9405}, {9402, 9403, 9402, 9403}, {9401, 9406, 9403, 9405}};
+    QStringList linhasDoDialogo;
+    std::size_t vez = 0;
+    Janelas j([&](QWidget* w) {
+        auto* dlg = qobject_cast<TFLinhaRecursoDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        TKyZDataSet* ds = dlg->DataSet();
+        linhasDoDialogo << ds->FieldByName("Linha_Codigo").AsString() + QStringLiteral(" ")
+                               + ds->FieldByName("Linha_Descricao").AsString();
+        for (; vez < tentativas.size(); ++vez) {
+            const Tentativa& t = tentativas[vez];
+            for (const auto& [papel, secao] : {std::pair{"Origem", t.origem}, {"Destino", t.destino},
+                                               {"Embarque", t.embarque}, {"Desembarque", t.desembarque}})
+                ds->FieldByName(QString::fromLatin1(papel) + QStringLiteral("_Codigo")).setAsString(QString::number(secao));
+            dlg->setModalResult(mrOk);
+            Processar();
+            if (!dlg->isVisible())
+                break;
+        }
+    });
+    form->dsRecurso->Append();
+    EXPECT_EQ(linhasDoDialogo, QStringList{QStringLiteral("94001 ZZ UM x ZZ SEIS")});
+    EXPECT_EQ(m.erros, (QStringList{QStringLiteral("Registro duplicado."), QStringLiteral("Itinerários inválidos para recurso.")}));
+    EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(Seccionamento_Id_Embarque, '-', Seccionamento_Id_Desembarque, '/', TipoTarifa,"
+                                   " '/', Ativo) FROM LinhaRecurso WHERE Linha_Id = 9401 ORDER BY Id")),
+              QStringLiteral("9405-9402/Cheia/1|9403-9405/Cheia/1"));
 }
 
 } // namespace
