@@ -311,8 +311,11 @@ void TfrmCadClasseTarifaria::dsMestreBeforePost()
     }
 }
 
-void TfrmCadClasseTarifaria::MudarSituacao(int Confirmado, const QString& Obs)
+void TfrmCadClasseTarifaria::MudarSituacao(const QString& Pergunta, int Confirmado, const QString& Obs)
 {
+    VerificarRegistro();
+    if (MessageDlgDef(Pergunta, mtWarning, {mbYes, mbNo}, mbNo) != mrYes || !ExecutarConfSenhaDlg())
+        return;
     SqlConnection& c = *dsMestre->Connection();
     const int classe = ClasseAtual();
     const bool situacaoAberta = dsSituacao->Active();
@@ -357,22 +360,12 @@ void TfrmCadClasseTarifaria::MudarSituacao(int Confirmado, const QString& Obs)
 
 void TfrmCadClasseTarifaria::mniConfirmarClick()
 {
-    VerificarRegistro();
-    if (MessageDlgDef(cadClasseTarifaria::SMsgConfirmar, mtWarning, {mbYes, mbNo}, mbNo) != mrYes)
-        return;
-    if (!ExecutarConfSenhaDlg())
-        return;
-    MudarSituacao(1, QStringLiteral("Confirmado"));
+    MudarSituacao(cadClasseTarifaria::SMsgConfirmar, 1, QStringLiteral("Confirmado"));
 }
 
 void TfrmCadClasseTarifaria::mniVoltarPendenteClick()
 {
-    VerificarRegistro();
-    if (MessageDlgDef(cadClasseTarifaria::SMsgVoltarPendente, mtWarning, {mbYes, mbNo}, mbNo) != mrYes)
-        return;
-    if (!ExecutarConfSenhaDlg())
-        return;
-    MudarSituacao(0, QStringLiteral("Pendente"));
+    MudarSituacao(cadClasseTarifaria::SMsgVoltarPendente, 0, QStringLiteral("Pendente"));
 }
 
 void TfrmCadClasseTarifaria::navMestreLocalizarClick()

@@ -54,8 +54,9 @@ protected:
 
 private:
     void dsMestreBeforePost();
-    // The change of state posted and its situation row appended, in one transaction.
-    void MudarSituacao(int Confirmado, const QString& Obs);
+    // After the question (Yes) and the password typed again: the change of state posted and its
+    // situation row appended, in one transaction.
+    void MudarSituacao(const QString& Pergunta, int Confirmado, const QString& Obs);
 };
 
 TfrmCadClasseTarifaria* ExibirCadClasseTarifaria();
