@@ -217,3 +217,46 @@ CROSS JOIN (SELECT 'mnucdTarifas' AS ObjName UNION ALL SELECT 'mnicdCoeficienteT
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- Two fare classes: the current season on line 00100, confirmed, in force from a month ago for
+-- three months; the next season on Curitiba - Florianópolis right after it, still pending, so that
+-- it can be confirmed. "Precificação › Classe tarifária" and "Operacional › Consultar
+-- Recursos das linhas" for the demo profile and the administrator.
+INSERT INTO qbx.ClasseTarifaria (DataHoraRegistro, TipoTrecho, Descricao, Confirmado, PercentualLight,
+                                 PercentualStandard, PercentualPremium, DataVigenciaInicial, DataVigenciaFinal)
+SELECT NOW(), 'Federal', v.Descricao, v.Confirmado, v.Light, v.Standard, v.Premium,
+       DATE_ADD(CURRENT_DATE, INTERVAL v.Inicio DAY), DATE_ADD(CURRENT_DATE, INTERVAL v.Fim DAY)
+FROM (SELECT 'TEMPORADA ATUAL' AS Descricao, 1 AS Confirmado, 5.0000 AS Light, 10.0000 AS Standard,
+             20.0000 AS Premium, -30 AS Inicio, 60 AS Fim
+      UNION ALL SELECT 'PRÓXIMA TEMPORADA', 0, 3.0000, 8.0000, 15.0000, 61, 120) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ClasseTarifaria c WHERE c.Descricao = v.Descricao);
+
+INSERT INTO qbx.ClasseTarifariaLinha (ClasseTarifaria_Id, Linha_Id)
+SELECT c.Id, l.Id
+FROM qbx.ClasseTarifaria c
+JOIN qbx.Linha l ON l.Codigo = '00100'
+WHERE c.Descricao = 'TEMPORADA ATUAL'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ClasseTarifariaLinha x WHERE x.ClasseTarifaria_Id = c.Id AND x.Linha_Id = l.Id);
+
+INSERT INTO qbx.ClasseTarifariaItinerario (ClasseTarifaria_Id, Seccionamento_Id_Inicial, Seccionamento_Id_Final)
+SELECT c.Id, a.Id, b.Id
+FROM qbx.ClasseTarifaria c
+JOIN qbx.Seccionamento a ON a.Codigo = '0011'
+JOIN qbx.Seccionamento b ON b.Codigo = '0017'
+WHERE c.Descricao = 'PRÓXIMA TEMPORADA'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ClasseTarifariaItinerario x WHERE x.ClasseTarifaria_Id = c.Id);
+
+INSERT INTO qbx.ClasseTarifariaSituacao (ClasseTarifaria_Id, Usuario_Id, Obs)
+SELECT c.Id, (SELECT MIN(u.IdUser) FROM qbx.Usuarios u WHERE u.Login = 'Admin'), 'Confirmado'
+FROM qbx.ClasseTarifaria c
+WHERE c.Descricao = 'TEMPORADA ATUAL'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ClasseTarifariaSituacao s WHERE s.ClasseTarifaria_Id = c.Id);
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnucdTarifas' AS ObjName UNION ALL SELECT 'mniClasseTarifaria'
+            UNION ALL SELECT 'mnicdTrafego' UNION ALL SELECT 'mniConsRecursosLinhas') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -107,3 +107,58 @@ CREATE TABLE IF NOT EXISTS qbx.CoeficienteTarifario (
     Valor DECIMAL(15,6) NOT NULL DEFAULT 0,
     UNIQUE KEY UK_CoeficienteTarifario (VigenciaTarifa_Id, VeiculoPoderConcedente_Id, PisoPoderConcedente_Id)
 ) ENGINE=InnoDB;
+
+-- Fare classes: the kind of stretch they apply to, the percentages as money, the life cycle of a
+-- rule (pending 0, confirmed 1) and when the class was registered.
+ALTER TABLE qbx.ClasseTarifaria
+    ADD COLUMN IF NOT EXISTS DataHoraRegistro DATETIME NULL DEFAULT CURRENT_TIMESTAMP AFTER Id,
+    ADD COLUMN IF NOT EXISTS TipoTrecho VARCHAR(10) NOT NULL DEFAULT 'Federal' AFTER DataHoraRegistro,
+    ADD COLUMN IF NOT EXISTS Confirmado INT NOT NULL DEFAULT 0 AFTER Descricao,
+    MODIFY COLUMN PercentualLight DECIMAL(10,4) NOT NULL DEFAULT 0,
+    MODIFY COLUMN PercentualStandard DECIMAL(10,4) NOT NULL DEFAULT 0,
+    MODIFY COLUMN PercentualPremium DECIMAL(10,4) NOT NULL DEFAULT 0,
+    ADD KEY IF NOT EXISTS IX_ClasseTarifaria_Confirmado (Confirmado, Id);
+
+-- The lines a fare class is limited to.
+CREATE TABLE IF NOT EXISTS qbx.ClasseTarifariaLinha (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ClasseTarifaria_Id INT NOT NULL,
+    Linha_Id INT NOT NULL,
+    KEY IX_ClasseTarifariaLinha_Classe (ClasseTarifaria_Id, Linha_Id),
+    KEY IX_ClasseTarifariaLinha_Linha (Linha_Id)
+) ENGINE=InnoDB;
+
+-- The itineraries (initial and final sections) a fare class is limited to.
+CREATE TABLE IF NOT EXISTS qbx.ClasseTarifariaItinerario (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ClasseTarifaria_Id INT NOT NULL,
+    Seccionamento_Id_Inicial INT NOT NULL,
+    Seccionamento_Id_Final INT NOT NULL,
+    KEY IX_ClasseTarifariaItinerario_Classe (ClasseTarifaria_Id),
+    KEY IX_ClasseTarifariaItinerario_Inicial (Seccionamento_Id_Inicial),
+    KEY IX_ClasseTarifariaItinerario_Final (Seccionamento_Id_Final)
+) ENGINE=InnoDB;
+
+-- Each confirmation and reopening of a fare class, by whom and when.
+CREATE TABLE IF NOT EXISTS qbx.ClasseTarifariaSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ClasseTarifaria_Id INT NOT NULL,
+    Usuario_Id INT NULL,
+    Obs VARCHAR(100) NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_ClasseTarifariaSituacao_Classe (ClasseTarifaria_Id, Id)
+) ENGINE=InnoDB;
+
+-- The fare class a sale applied to a ticket: its type, percentage and the value it added.
+CREATE TABLE IF NOT EXISTS qbx.ClasseTarifariaPassagem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Passagem_Id INT NOT NULL,
+    ClasseTarifaria_Id INT NOT NULL,
+    Tipo VARCHAR(10) NOT NULL,
+    Percentual DECIMAL(10,4) NOT NULL DEFAULT 0,
+    ValorAcrescimo DECIMAL(15,4) NOT NULL DEFAULT 0,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_ClasseTarifariaPassagem_Data (DataHoraRegistro),
+    KEY IX_ClasseTarifariaPassagem_Passagem (Passagem_Id),
+    KEY IX_ClasseTarifariaPassagem_Classe (ClasseTarifaria_Id)
+) ENGINE=InnoDB;

@@ -69,16 +69,6 @@ TKywwNavButton* BotaoAntesDeAtualizar(TFBase* form, const char* navegador, const
     return botao;
 }
 
-// What a search picked, written into the current row of the dataset (put in edit first).
-void Preencher(TKyZDataSet& ds, std::initializer_list<std::pair<const char*, Variant>> valores)
-{
-    if (!ds.Active())
-        ds.Open();
-    ds.EnsureEditing();
-    for (const auto& [campo, valor] : valores)
-        ds.ForceValue(QLatin1String(campo), valor);
-}
-
 // 1 shows "SIM" and 0 "NÃO"; null or -1 nothing.
 void SimNaoGetText(Field& campo, QString& texto, bool exibir)
 {
@@ -144,23 +134,10 @@ TFCadPessoaPasse::TFCadPessoaPasse(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
 
     // Before the help item, which stays the menu's last.
-    mniConfirmar = new QAction(QStringLiteral("Confirmar"), popMestre);
-    mniConfirmar->setObjectName(QStringLiteral("mniConfirmar"));
-    mniConfirmar->setShortcut(QKeySequence(Qt::Key_F9));
-    mniConfirmar->setShortcutContext(Qt::WidgetShortcut);
-    mniVoltarPendente = new QAction(QStringLiteral("Voltar pendente"), popMestre);
-    mniVoltarPendente->setObjectName(QStringLiteral("mniVoltarPendente"));
-    for (const auto& [item, comando] : {std::pair{mniConfirmar, &TFCadPessoaPasse::mniConfirmarClick},
-                                        std::pair{mniVoltarPendente, &TFCadPessoaPasse::mniVoltarPendenteClick}}) {
-        popMestre->insertAction(mniSepAjuda, item);
-        connect(item, &QAction::triggered, this, [this, comando] {
-            try {
-                (this->*comando)();
-            } catch (...) {
-                HandleControlException();
-            }
-        });
-    }
+    mniConfirmar = AdicionarComandoMenu(
+        "mniConfirmar", "Confirmar", [this] { mniConfirmarClick(); }, QKeySequence(Qt::Key_F9));
+    mniVoltarPendente =
+        AdicionarComandoMenu("mniVoltarPendente", "Voltar pendente", [this] { mniVoltarPendenteClick(); });
     popMestre->insertSeparator(mniSepAjuda);
 
     dsUF = CriarDetalhe("UF", dtsUF, QStringLiteral("PessoaPasse_Id"));
@@ -663,11 +640,11 @@ void TFCadPessoaPasse::edtInstituicao_IdButtonClick()
     TPessoa p;
     if (!GetBusca().Pessoa(p, false, filtro, QStringLiteral("Localizar instituição")))
         return;
-    cadPessoaPasse::Preencher(*dsMestre, {
-                                             {"Instituicao_Id", Variant(p.Id)},
-                                             {"Instituicao_NomeUsual", Variant(p.NomeUsual)},
-                                             {"Instituicao_Nome", Variant(p.Nome)},
-                                         });
+    PreencherDaBusca(*dsMestre, {
+                                    {"Instituicao_Id", Variant(p.Id)},
+                                    {"Instituicao_NomeUsual", Variant(p.NomeUsual)},
+                                    {"Instituicao_Nome", Variant(p.Nome)},
+                                });
 }
 
 void TFCadPessoaPasse::edtBeneficiario_IdButtonClick()
@@ -675,11 +652,11 @@ void TFCadPessoaPasse::edtBeneficiario_IdButtonClick()
     TPessoa p;
     if (!GetBusca().Pessoa(p, false, QString(), QStringLiteral("Localizar beneficiário")))
         return;
-    cadPessoaPasse::Preencher(*dsMestre, {
-                                             {"Beneficiario_Id", Variant(p.Id)},
-                                             {"Beneficiario_NomeUsual", Variant(p.NomeUsual)},
-                                             {"Beneficiario_Nome", Variant(p.Nome)},
-                                         });
+    PreencherDaBusca(*dsMestre, {
+                                    {"Beneficiario_Id", Variant(p.Id)},
+                                    {"Beneficiario_NomeUsual", Variant(p.NomeUsual)},
+                                    {"Beneficiario_Nome", Variant(p.Nome)},
+                                });
 }
 
 void TFCadPessoaPasse::grdUFEditButtonClick()
@@ -687,11 +664,11 @@ void TFCadPessoaPasse::grdUFEditButtonClick()
     TUF uf;
     if (!GetBusca().UF(uf))
         return;
-    cadPessoaPasse::Preencher(*dsUF, {
-                                         {"UF_Id", Variant(uf.Id)},
-                                         {"UF_Sigla", Variant(uf.Sigla)},
-                                         {"UF_Nome", Variant(uf.Nome)},
-                                     });
+    PreencherDaBusca(*dsUF, {
+                                {"UF_Id", Variant(uf.Id)},
+                                {"UF_Sigla", Variant(uf.Sigla)},
+                                {"UF_Nome", Variant(uf.Nome)},
+                            });
 }
 
 void TFCadPessoaPasse::grdTrechoEditButtonClick()
@@ -699,12 +676,12 @@ void TFCadPessoaPasse::grdTrechoEditButtonClick()
     TSeccionamento s;
     if (!GetBusca().Seccionamento(s, FiltroSeccionamentosDoPasse(PasseAtual()), false))
         return;
-    cadPessoaPasse::Preencher(*dsTrecho, {
-                                             {"Seccionamento_Id", Variant(s.Id)},
-                                             {"Seccionamento_Codigo", Variant(s.Codigo)},
-                                             {"Seccionamento_Nome", Variant(s.Nome)},
-                                             {"Seccionamento_UFSigla", Variant(s.UF)},
-                                         });
+    PreencherDaBusca(*dsTrecho, {
+                                    {"Seccionamento_Id", Variant(s.Id)},
+                                    {"Seccionamento_Codigo", Variant(s.Codigo)},
+                                    {"Seccionamento_Nome", Variant(s.Nome)},
+                                    {"Seccionamento_UFSigla", Variant(s.UF)},
+                                });
 }
 
 void TFCadPessoaPasse::grdCategoriaEditButtonClick()
@@ -712,11 +689,11 @@ void TFCadPessoaPasse::grdCategoriaEditButtonClick()
     TTipoVeiculo t;
     if (!GetBusca().TipoVeiculoSimples(t, false))
         return;
-    cadPessoaPasse::Preencher(*dsCategoria, {
-                                                {"TipoVeiculo_Id", Variant(t.Id)},
-                                                {"TipoVeiculo_Descricao", Variant(t.Descricao)},
-                                                {"TipoVeiculo_CategoriaZVD", Variant(t.CategoriaZVD)},
-                                            });
+    PreencherDaBusca(*dsCategoria, {
+                                       {"TipoVeiculo_Id", Variant(t.Id)},
+                                       {"TipoVeiculo_Descricao", Variant(t.Descricao)},
+                                       {"TipoVeiculo_CategoriaZVD", Variant(t.CategoriaZVD)},
+                                   });
 }
 
 void TFCadPessoaPasse::navUFTodosClick()
@@ -744,9 +721,9 @@ void TFCadPessoaPasse::navUFTodosClick()
         SqlTransaction tx(c);
         for (; !novos->Eof(); novos->Next()) {
             dsUF->Append();
-            cadPessoaPasse::Preencher(*dsUF, {{"UF_Id", novos->FieldByName(QStringLiteral("Id")).Value()},
-                                              {"UF_Sigla", novos->FieldByName(QStringLiteral("Sigla")).Value()},
-                                              {"UF_Nome", novos->FieldByName(QStringLiteral("Nome")).Value()}});
+            PreencherDaBusca(*dsUF, {{"UF_Id", novos->FieldByName(QStringLiteral("Id")).Value()},
+                                     {"UF_Sigla", novos->FieldByName(QStringLiteral("Sigla")).Value()},
+                                     {"UF_Nome", novos->FieldByName(QStringLiteral("Nome")).Value()}});
             dsUF->Post();
         }
         tx.commit();

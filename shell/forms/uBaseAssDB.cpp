@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "KyControls.h"
+#include "KyDBGrid.h"
 #include "KyFilterDlg.h"
 #include "KyMemoDlg.h"
 #include "KyMessages.h"
@@ -149,20 +150,48 @@ void TFBaseAssDB::AdicionarAbridoresMenu(std::initializer_list<TAbridorMenu> Ite
 QAction* TFBaseAssDB::addMenuItem(const char* name, const char* caption, const QKeySequence& shortCut,
                                   void (TFBaseAssDB::*handler)())
 {
+    return addMenuItem(
+        name, caption, shortCut, [this, handler] { (this->*handler)(); }, nullptr);
+}
+
+QAction* TFBaseAssDB::addMenuItem(const char* name, const char* caption, const QKeySequence& shortCut,
+                                  std::function<void()> command, QAction* before)
+{
     auto* item = new QAction(QString::fromUtf8(caption), popMestre);
     item->setObjectName(QString::fromLatin1(name));
     item->setShortcut(shortCut);
     // The shortcuts act through FormKeyDown, on pagMestre only; the menu merely shows them.
     item->setShortcutContext(Qt::WidgetShortcut);
-    connect(item, &QAction::triggered, this, [this, handler] {
+    connect(item, &QAction::triggered, this, [command = std::move(command)] {
         try {
-            (this->*handler)();
+            command();
         } catch (...) {
             HandleControlException();
         }
     });
-    popMestre->addAction(item);
+    popMestre->insertAction(before, item);
     return item;
+}
+
+QAction* TFBaseAssDB::AdicionarComandoMenu(const char* Nome, const char* Texto, std::function<void()> Comando,
+                                           const QKeySequence& Atalho)
+{
+    return addMenuItem(Nome, Texto, Atalho, std::move(Comando), mniSepAjuda);
+}
+
+bool BuscaNaColuna(const TKyDBGrid& Grade, const char* Campo)
+{
+    const Field* f = Grade.SelectedField();
+    return f && f->FieldName().compare(QLatin1String(Campo), Qt::CaseInsensitive) == 0;
+}
+
+void PreencherDaBusca(TKyZDataSet& DS, std::initializer_list<std::pair<const char*, Variant>> Valores)
+{
+    if (!DS.Active())
+        DS.Open();
+    DS.EnsureEditing();
+    for (const auto& [campo, valor] : Valores)
+        DS.ForceValue(QLatin1String(campo), valor);
 }
 
 void TFBaseAssDB::HabilitarPaginas()

@@ -25,11 +25,14 @@
 
 #include <QScopeGuard>
 
+#include <functional>
 #include <initializer_list>
+#include <utility>
 
 class QAction;
 class QMenu;
 class QVBoxLayout;
+class TKyDBGrid;
 
 class TFBaseAssDB : public TFBaseAss {
     Q_OBJECT
@@ -101,6 +104,10 @@ public:
     // Puts the commands that open other screens (each offered while its opener is registered) into
     // popMestre before its help item, after a separator of their own.
     void AdicionarAbridoresMenu(std::initializer_list<TAbridorMenu> Itens);
+    // A command of the registry's own in popMestre, before its help item: its shortcut acts on
+    // pagMestre as the base items' do, and its errors reach the user.
+    QAction* AdicionarComandoMenu(const char* Nome, const char* Texto, std::function<void()> Comando,
+                                  const QKeySequence& Atalho = QKeySequence());
 
     void FormShow() override;
     void FormCloseQuery(bool& CanClose) override;
@@ -118,4 +125,12 @@ public:
 
 private:
     QAction* addMenuItem(const char* name, const char* caption, const QKeySequence& shortCut, void (TFBaseAssDB::*handler)());
+    QAction* addMenuItem(const char* name, const char* caption, const QKeySequence& shortCut,
+                         std::function<void()> command, QAction* before);
 };
+
+// The grid's search button was pressed on the column of that field (its name ignoring case).
+bool BuscaNaColuna(const TKyDBGrid& Grade, const char* Campo);
+// What a search brought back put into the dataset's current row, read-only fields included; the
+// dataset is opened when closed and the row put in edit first.
+void PreencherDaBusca(TKyZDataSet& DS, std::initializer_list<std::pair<const char*, Variant>> Valores);

@@ -4,6 +4,7 @@
 #include "KyDBCtrls.h"
 #include "KyFilterDlg.h"
 #include "KyMessageBox.h"
+#include "KyMessages.h"
 #include "KyStdCtrls.h"
 #include "SqlConnection.h"
 #include "KyZDataSet.h"
@@ -442,6 +443,48 @@ TEST_F(RegistryTest, MenuShortcutsActOnlyOnTheMasterPage)
     form->mniAjuda->trigger();
     ApplicationOnHelp = nullptr;
     EXPECT_EQ(contexts, QList<int>{17});
+}
+
+// A registry's own command sits before the help item, answers its shortcut on the master page
+// only and hands its errors to the user; a search's pick goes into the current row.
+TEST_F(RegistryTest, ARegistrysOwnCommandsAndASearchsPick)
+{
+    TFCadCliente* form = open();
+    int vezes = 0;
+    QAction* item = form->AdicionarComandoMenu(
+        "mniTeste", "Teste",
+        [&] {
+            ++vezes;
+            RaiseError(QStringLiteral("recusado"));
+        },
+        QKeySequence(Qt::Key_F9));
+    const QList<QAction*> itens = form->popMestre->actions();
+    EXPECT_EQ(itens.indexOf(item) + 1, itens.indexOf(form->mniSepAjuda));
+    EXPECT_EQ(item->objectName(), QStringLiteral("mniTeste"));
+    form->edtNome->setFocus();
+    typeKey(form->edtNome, Qt::Key_F9);
+    ProcessPending();
+    EXPECT_EQ(vezes, 1);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("recusado")});
+    form->Assistente->setActivePage(form->pagContato);
+    auto* telefone = new QLineEdit(form->pagContato);
+    telefone->setFocus();
+    typeKey(telefone, Qt::Key_F9);
+    EXPECT_EQ(vezes, 1);
+
+    form->Assistente->setActivePage(form->pagMestre);
+    ASSERT_EQ(form->dsMestre->State(), TDataSetState::dsBrowse);
+    PreencherDaBusca(*form->dsMestre, {{"Id", Variant(99)}, {"Cidade", Variant(QStringLiteral("Maringá"))}});
+    EXPECT_EQ(form->dsMestre->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(form->dsMestre->FieldByName(QStringLiteral("Id")).AsInteger(), 99) << "read-only fields too";
+    EXPECT_EQ(form->dsMestre->FieldByName(QStringLiteral("Cidade")).AsString(), QStringLiteral("Maringá"));
+    form->dsMestre->Cancel();
+
+    TFCadClienteGrid* grade = ShowForm<TFCadClienteGrid>();
+    grade->mniMostrarTodosRegistros->trigger();
+    grade->Grid->setSelectedIndex(grade->Grid->FindColumn(QStringLiteral("Cidade"))->Index());
+    EXPECT_TRUE(BuscaNaColuna(*grade->Grid, "cidade"));
+    EXPECT_FALSE(BuscaNaColuna(*grade->Grid, "Nome"));
 }
 
 TEST_F(RegistryTest, CountingRecordsAndTheDefinitionKeys)

@@ -10,21 +10,6 @@
 
 namespace {
 
-// The grid's search button was pressed on the column of that field.
-bool NaColuna(const TKyDBGrid* grade, const char* campo)
-{
-    const Field* f = grade->SelectedField();
-    return f && f->FieldName().compare(QLatin1String(campo), Qt::CaseInsensitive) == 0;
-}
-
-// The row in edit with what a search brought back, read-only fields included.
-void Preencher(TKyZDataSet& ds, std::initializer_list<std::pair<const char*, Variant>> valores)
-{
-    ds.EnsureEditing();
-    for (const auto& [campo, valor] : valores)
-        ds.ForceValue(QLatin1String(campo), valor);
-}
-
 const TKyMetaFieldFlags kGravado = ffInsert | ffModify | ffRequired | ffHistory;
 // The authority's id in a detail row: written once, from the master.
 const TKyMetaFieldFlags kDoMestre = ffInsert | ffHistory | ffReadOnly | ffHide;
@@ -237,35 +222,36 @@ void TFCadPoderConcedente::Preparar()
 void TFCadPoderConcedente::grdMestreEditButtonClick()
 {
     TUF uf;
-    if (NaColuna(grdMestre, "UF_Sigla") && GetBusca().UF(uf))
-        Preencher(*dsMestre,
-                  {{"UF_Id", Variant(uf.Id)}, {"UF_Sigla", Variant(uf.Sigla)}, {"UF_Nome", Variant(uf.Nome)}});
+    if (BuscaNaColuna(*grdMestre, "UF_Sigla") && GetBusca().UF(uf))
+        PreencherDaBusca(*dsMestre,
+                         {{"UF_Id", Variant(uf.Id)}, {"UF_Sigla", Variant(uf.Sigla)}, {"UF_Nome", Variant(uf.Nome)}});
 }
 
 void TFCadPoderConcedente::grdVeiculoEditButtonClick()
 {
     TTipoVeiculo t;
-    if (NaColuna(grdVeiculo, "TipoVeiculo_Id") && GetBusca().TipoVeiculoSimples(t, true))
-        Preencher(*dsVeiculo, {{"TipoVeiculo_Id", Variant(t.Id)}, {"TipoVeiculo_Descricao", Variant(t.Descricao)}});
+    if (BuscaNaColuna(*grdVeiculo, "TipoVeiculo_Id") && GetBusca().TipoVeiculoSimples(t, true))
+        PreencherDaBusca(*dsVeiculo,
+                         {{"TipoVeiculo_Id", Variant(t.Id)}, {"TipoVeiculo_Descricao", Variant(t.Descricao)}});
 }
 
 void TFCadPoderConcedente::grdPisoEditButtonClick()
 {
     TTipoPiso t;
-    if (NaColuna(grdPiso, "TipoPiso_Id") && GetBusca().TipoPiso(t, true))
-        Preencher(*dsPiso, {{"TipoPiso_Id", Variant(t.Id)}, {"TipoPiso_Descricao", Variant(t.Descricao)}});
+    if (BuscaNaColuna(*grdPiso, "TipoPiso_Id") && GetBusca().TipoPiso(t, true))
+        PreencherDaBusca(*dsPiso, {{"TipoPiso_Id", Variant(t.Id)}, {"TipoPiso_Descricao", Variant(t.Descricao)}});
 }
 
 void TFCadPoderConcedente::grEmpresaEditButtonClick()
 {
     TPessoaJuridica p;
     TEmpresa e;
-    if (NaColuna(grEmpresa, "PessoaJuridica_Id") && GetBusca().PessoaJuridica(p))
-        Preencher(*dsEmpresa, {{"PessoaJuridica_Id", Variant(p.Id)}, {"CNPJ", Variant(p.CNPJ)}});
-    else if (NaColuna(grEmpresa, "codigo") && GetBusca().Empresa(e, true))
-        Preencher(*dsEmpresa, {{"PessoaEmpresa_Id", Variant(e.Pessoa_Id)},
-                               {"nome", Variant(e.NomeUsual)},
-                               {"codigo", Variant(e.Codigo)}});
+    if (BuscaNaColuna(*grEmpresa, "PessoaJuridica_Id") && GetBusca().PessoaJuridica(p))
+        PreencherDaBusca(*dsEmpresa, {{"PessoaJuridica_Id", Variant(p.Id)}, {"CNPJ", Variant(p.CNPJ)}});
+    else if (BuscaNaColuna(*grEmpresa, "codigo") && GetBusca().Empresa(e, true))
+        PreencherDaBusca(*dsEmpresa, {{"PessoaEmpresa_Id", Variant(e.Pessoa_Id)},
+                                      {"nome", Variant(e.NomeUsual)},
+                                      {"codigo", Variant(e.Codigo)}});
 }
 
 TFCadPoderConcedente* ExibirCadPoderConcedente()

@@ -1,10 +1,12 @@
 #include "uCadastrosTarifa.h"
 
 #include "uAbridores.h"
+#include "uCadClasseTarifaria.h"
 #include "uCadPoderConcedente.h"
 #include "uCadTipoAdicionalTarifa.h"
 #include "uCadVigenciaTarifa.h"
 #include "uCadVizoPoltrona.h"
+#include "uConsRecursoLinha.h"
 
 void RegistrarCadastrosTarifa()
 {
@@ -12,4 +14,6 @@ void RegistrarCadastrosTarifa()
     RegistrarAbridor(QStringLiteral("ExibirCadPoderConcedente"), [] { ExibirCadPoderConcedente(); });
     RegistrarAbridor(QStringLiteral("ExibirCadTipoAdicionalTarifa"), [] { ExibirCadTipoAdicionalTarifa(); });
     RegistrarAbridor(QStringLiteral("ExibirCadVigenciaTarifa"), [] { ExibirCadVigenciaTarifa(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadClasseTarifaria"), [] { ExibirCadClasseTarifaria(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsRecursoLinha"), [] { ExibirConsRecursoLinha(); });
 }
