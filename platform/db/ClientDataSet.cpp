@@ -373,6 +373,15 @@ void ClientDataSet::rebuildView()
     }
 }
 
+void ClientDataSet::rebuildKeepingCursor()
+{
+    const TBookmark b = GetBookmark();
+    rebuildView();
+    resetCursor(0);
+    if (BookmarkValid(b))
+        GotoBookmark(b);
+}
+
 void ClientDataSet::SetRange(std::vector<Variant> values)
 {
     CheckBrowseMode();
@@ -393,11 +402,7 @@ void ClientDataSet::CancelRange()
     if (!Active())
         return;
     CheckBrowseMode();
-    const TBookmark b = GetBookmark();
-    rebuildView();
-    resetCursor(0);
-    if (BookmarkValid(b))
-        GotoBookmark(b);
+    rebuildKeepingCursor();
 }
 
 void ClientDataSet::checkUnique(const std::vector<Variant>& values, int selfRow) const
@@ -516,11 +521,7 @@ void ClientDataSet::setIndexFieldNames(const QString& names)
     if (!Active())
         return;
     CheckBrowseMode();
-    const TBookmark b = GetBookmark();
-    rebuildView();
-    resetCursor(0);
-    if (BookmarkValid(b))
-        GotoBookmark(b);
+    rebuildKeepingCursor();
 }
 
 void ClientDataSet::AddIndex(const QString& name, const QString& fields, bool unique, bool caseInsensitive, bool descending)
@@ -537,11 +538,7 @@ void ClientDataSet::setIndexName(const QString& name)
         m_indexFieldNames.clear();
     if (!Active())
         return;
-    const TBookmark b = GetBookmark();
-    rebuildView();
-    resetCursor(0);
-    if (BookmarkValid(b))
-        GotoBookmark(b);
+    rebuildKeepingCursor();
 }
 
 bool ClientDataSet::FindKey(const std::vector<Variant>& values)

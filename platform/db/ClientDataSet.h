@@ -150,6 +150,8 @@ private:
     int rowIndex(int record) const { return m_viewActive ? m_view[std::size_t(record)] : record; }
     Variant storedValue(const Row& row, int col) const;
     void rebuildView();
+    // The view rebuilt, the cursor back on its record when that is still in it (else the first).
+    void rebuildKeepingCursor();
     int placeInView(int rowIdx);
     const IndexDef* activeIndex() const;
     std::vector<int> indexFieldIndexes(const QString& names) const;

@@ -160,7 +160,21 @@ TFrameVizoPoltrona::TFrameVizoPoltrona(QWidget* owner) : QWidget(owner), FVizoLu
     criarControles();
 }
 
-TFrameVizoPoltrona::~TFrameVizoPoltrona() = default;
+TFrameVizoPoltrona::~TFrameVizoPoltrona()
+{
+    // The grids outlive this part of the frame while its widgets go: nothing of them calls back.
+    for (TKyDBGrid* g : {grdVizo1, grdVizo2}) {
+        g->OnDrawColumnCell = nullptr;
+        g->OnDblClick = nullptr;
+        g->OnKeyDown = nullptr;
+        g->OnEnter = nullptr;
+        g->OnExit = nullptr;
+        g->OnColEnter = nullptr;
+    }
+    for (DataSource* dts : {dtsVizo1, dtsVizo2})
+        if (dts)
+            disconnect(dts, nullptr, this, nullptr);
+}
 
 void TFrameVizoPoltrona::criarControles()
 {
@@ -739,33 +753,25 @@ void TFrameVizoPoltrona::marcarDesmarcar(TKyDBGrid* grade)
         InfoMsgFmt(SPoltronaNaoDisponivel, {poltrona});
         return;
     }
+    // The reservations and special seats the seller may take only with their flag.
+    struct Sobreposicao {
+        TKyVizoLugarPoltronaSituacao situacao;
+        bool TFrameVizoPoltrona::*pode;
+        const QString* recusa;
+    };
+    static const Sobreposicao sobreposicoes[] = {
+        {mlResDisp, &TFrameVizoPoltrona::PodeSobreporReserva, &SSobreporReserva},
+        {mlReservaIdoso, &TFrameVizoPoltrona::PodeSobreporReservaIdoso, &SSobreporIdoso},
+        {mlReservaJovem, &TFrameVizoPoltrona::PodeSobreporReservaJovem, &SSobreporJovem},
+        {mlReservaDeficiente, &TFrameVizoPoltrona::PodeSobreporReservaDeficiente, &SSobreporDeficiente},
+        {mlReservaAcaoPromocional, &TFrameVizoPoltrona::PodeSobreporReservaAcaoPromocional, &SSobreporAcaoPromocional},
+    };
     const QString* recusa = nullptr;
-    switch (item->Situacao) {
-    case mlResDisp:
-        if (!PodeSobreporReserva)
-            recusa = &SSobreporReserva;
-        break;
-    case mlReservaIdoso:
-        if (!PodeSobreporReservaIdoso)
-            recusa = &SSobreporIdoso;
-        break;
-    case mlReservaJovem:
-        if (!PodeSobreporReservaJovem)
-            recusa = &SSobreporJovem;
-        break;
-    case mlReservaDeficiente:
-        if (!PodeSobreporReservaDeficiente)
-            recusa = &SSobreporDeficiente;
-        break;
-    case mlReservaAcaoPromocional:
-        if (!PodeSobreporReservaAcaoPromocional)
-            recusa = &SSobreporAcaoPromocional;
-        else if (!TextEquals(item->TipoVendaBilhete, TipoVendaBilhete))
-            recusa = &SSobreporTiposDiferentes;
-        break;
-    default:
-        break;
-    }
+    for (const Sobreposicao& s : sobreposicoes)
+        if (s.situacao == item->Situacao && !(this->*s.pode))
+            recusa = s.recusa;
+    if (!recusa && item->Situacao == mlReservaAcaoPromocional && !TextEquals(item->TipoVendaBilhete, TipoVendaBilhete))
+        recusa = &SSobreporTiposDiferentes;
     if (recusa) {
         InfoMsg(*recusa);
         return;
