@@ -1,13 +1,17 @@
 // The seat-map engine for a trip of 12 stops, 4 coaches, 46 seats and 300 markings, against the
-// same statements, with their values written in, sent bare over Connector/C one after another.
+// same statements, with their values written in, sent bare over Connector/C one after another;
+// and the seat-map frame (offscreen) loading the same departure, against the engine alone.
 #include "BenchSupport.h"
+#include "KyDmTeste.h"
 #include "KyTestDb.h"
 #include "KyVizoLugarRoDazTS.h"
 #include "PartidaBench.h"
 #include "SqlConnection.h"
+#include "uFrameVizoPoltrona.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -121,14 +125,47 @@ void BM_Bare_MesmasInstrucoes(benchmark::State& state)
     mysql_close(m);
 }
 
+// The frame shown over the departure, with the markings listed (the right to see them held):
+// the engine's run, the decks, the markings with their names, the discounts of every seat.
+void BM_Frame_CarregarVizoPoltrona(benchmark::State& state)
+{
+    kyforms::DmDeTeste();
+    QWidget janela;
+    auto* layout = new QVBoxLayout(&janela);
+    auto* frame = new TFrameVizoPoltrona(&janela);
+    layout->addWidget(frame);
+    janela.resize(360, 640);
+    frame->PrepararFrame();
+    janela.show();
+    QApplication::processEvents();
+    frame->Horario_Id = 1;
+    frame->Viagem_Id = 1;
+    frame->DataHoraSaida = TDateTime::fromDateTime(2031, 5, 5, 6, 0);
+    frame->DataHoraViagem = frame->DataHoraSaida;
+    frame->Agencia_Codigo = frame->Origem_Codigo = frame->Embarque_Codigo = QStringLiteral("B003");
+    frame->Destino_Codigo = frame->Desembarque_Codigo = QStringLiteral("B009");
+    QStringList descontos;
+    for (int p = 1; p <= 46; p += 3)
+        descontos << QStringLiteral("%1-45,90&10").arg(p, 2, 10, QLatin1Char('0'));
+    frame->ListaDescontoPoltrona = descontos.join(QLatin1Char(';'));
+    for (auto _ : state) {
+        frame->CarregarVizoPoltrona();
+        benchmark::DoNotOptimize(frame->QuantidadePoltronaLivre());
+    }
+    state.counters["markings"] = frame->VizoLugar().MarcacaoLista().Count();
+}
+
 BENCHMARK(BM_VizoLugar_Executar)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare_MesmasInstrucoes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame_CarregarVizoPoltrona)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     prepararPartida();
     // 300 markings over the seats and stretches, a tenth of them reservations.
@@ -147,6 +184,11 @@ int main(int argc, char** argv)
     if (nosso > 0 && bare > 0)
         std::printf("Executar %.1f ms, %.2fx of the same statements bare (goal: within 2x and under 150 ms)\n", nosso,
                     nosso / bare);
+    const double frame = reporter.time("BM_Frame_CarregarVizoPoltrona");
+    if (frame > 0 && nosso > 0)
+        std::printf("CarregarVizoPoltrona of the frame %.1f ms, %.2fx of the engine alone (goal: within 2x)\n", frame,
+                    frame / nosso);
+    kyforms::LiberarDmDeTeste();
     KyTestDb::shutdown();
     return 0;
 }

@@ -481,6 +481,24 @@ CREATE OR REPLACE FUNCTION qbx.Func_ViagemVizoPoltrona_Categoria_DescricaoReduzi
               WHERE VizoPoltronaTipoVeiculo.VizoPoltrona_Id = pVizoPoltrona_Id
               GROUP BY TipoVeiculo.CategoriaZVD) AS Categoria);
 
+-- The vehicle category of a seat of a trip's seat map (the trip's own, else its schedule's): that
+-- of the range with the greatest first seat from 1 up to the seat, the first range on equal
+-- starts; NULL below every range.
+CREATE OR REPLACE FUNCTION qbx.Func_ViagemVizoPoltrona_CategoriaDaPoltrona(pViagem_Id INT, pPoltrona INT)
+    RETURNS VARCHAR(5)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (
+        SELECT TipoVeiculo.CategoriaZVD
+          FROM qbx.Viagem
+          JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+          JOIN qbx.VizoPoltronaTipoVeiculo
+            ON VizoPoltronaTipoVeiculo.VizoPoltrona_Id = IFNULL(Viagem.VizoPoltrona_Id, Horario.VizoPoltrona_Id)
+          JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = VizoPoltronaTipoVeiculo.TipoVeiculo_Id
+         WHERE Viagem.Id = pViagem_Id
+           AND VizoPoltronaTipoVeiculo.PoltronaInicial BETWEEN 1 AND pPoltrona
+         ORDER BY VizoPoltronaTipoVeiculo.PoltronaInicial DESC, VizoPoltronaTipoVeiculo.Id
+         LIMIT 1);
+
 -- How long a seat hold lives after its last stamp: parameter "MinutosSemaforoPoltrona", 15 minutes
 -- when it is absent, empty or no whole number above 0.
 CREATE OR REPLACE FUNCTION qbx.Func_MinutosSemaforoPoltrona() RETURNS INT

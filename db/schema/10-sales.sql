@@ -466,3 +466,31 @@ CREATE TABLE IF NOT EXISTS qbx.PoltronaSemaforoViagem (
 ALTER TABLE qbx.Embalagem
     ADD COLUMN IF NOT EXISTS Quantidade INT NOT NULL DEFAULT 1,
     ADD COLUMN IF NOT EXISTS Divisivel INT NOT NULL DEFAULT 1;
+
+-- The discounts given on a ticket in the legacy ticket schema: one header per ticket (the agency,
+-- seller and passenger of its first discount) and one item per ticket and kind ("Recurso",
+-- "Efetivo", "Autorizado", "Limite"); DataCaixa is set when the amount enters a cash closing.
+CREATE TABLE IF NOT EXISTS RoDaz.Desconto (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Agencia VARCHAR(10) NULL,
+    UsuarioZVD VARCHAR(10) NULL,
+    Nome VARCHAR(100) NULL,
+    Telefone VARCHAR(20) NULL,
+    DataGravacao DATE NULL,
+    HoraGravacao TIME NULL,
+    ReciboManual INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS RoDaz.DescontoItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Desconto_Id INT NOT NULL,
+    Empresa VARCHAR(5) NOT NULL,
+    Modelo VARCHAR(10) NOT NULL,
+    Serie VARCHAR(5) NOT NULL,
+    Bilhete VARCHAR(10) NOT NULL,
+    Tipo VARCHAR(20) NOT NULL,
+    ValorDesconto DECIMAL(12,4) NOT NULL DEFAULT 0,
+    DataCaixa DATE NULL,
+    UNIQUE KEY UK_DescontoItem_Bilhete (Empresa, Modelo, Serie, Bilhete, Tipo),
+    KEY IX_DescontoItem_Desconto (Desconto_Id)
+) ENGINE=InnoDB;

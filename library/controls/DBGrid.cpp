@@ -406,19 +406,20 @@ void TDBGrid::moveDataSetTo(int row)
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    const bool colEnter = current.isValid() && current.column() != m_selectedIndex;
     if (current.isValid())
         m_selectedIndex = current.column();
-    if (m_following || !current.isValid())
-        return;
     ::DataSet* ds = dataSet();
-    if (!ds || !ds->Active() || current.row() == ds->ViewCurrentRow())
-        return;
-    {
-        QScopedValueRollback guard(m_following, true);
-        guarded([&] { moveDataSetTo(current.row()); });
+    if (!m_following && current.isValid() && ds && ds->Active() && current.row() != ds->ViewCurrentRow()) {
+        {
+            QScopedValueRollback guard(m_following, true);
+            guarded([&] { moveDataSetTo(current.row()); });
+        }
+        // A post may have moved the record, or failed and kept the cursor where it was.
+        followDataSet();
     }
-    // A post may have moved the record, or failed and kept the cursor where it was.
-    followDataSet();
+    if (colEnter && OnColEnter)
+        guarded([&] { OnColEnter(*this); });
 }
 
 int TDBGrid::SelectedIndex() const
@@ -432,9 +433,16 @@ void TDBGrid::setSelectedIndex(int index)
 {
     if (index < 0 || index >= ColumnCount())
         return;
-    m_selectedIndex = index;
     if (currentIndex().isValid())
         setCurrentIndex(m_model->index(currentIndex().row(), index));
+    else
+        m_selectedIndex = index;
+}
+
+void TDBGrid::setDefaultDrawing(bool on)
+{
+    m_defaultDrawing = on;
+    viewport()->update();
 }
 
 Field* TDBGrid::SelectedField() const
@@ -624,13 +632,14 @@ void TDBGrid::paintCell(QPainter* painter, const QStyleOptionViewItem& option, c
     cell.brushColor = highlight ? palette().color(QPalette::Highlight) : m_color;
     cell.fontColor = highlight ? palette().color(QPalette::HighlightedText) : palette().color(QPalette::Text);
     try {
-        DefaultDrawColumnCell(cell, column, state);
+        if (m_defaultDrawing)
+            DefaultDrawColumnCell(cell, column, state);
         DrawColumnCell(cell, column, state);
     } catch (const std::exception& e) {
         // A failing handler would fail again on every repaint: it is told once per paint, quietly.
         qWarning("grid cell drawing: %s", e.what());
     }
-    if (state.focused && !m_options.contains(dgRowSelect)) {
+    if (m_defaultDrawing && state.focused && !m_options.contains(dgRowSelect)) {
         QStyleOptionFocusRect fr;
         fr.initFrom(this);
         fr.rect = option.rect.adjusted(1, 1, -1, -1);
@@ -793,6 +802,16 @@ void TDBGrid::deleteRecord()
     dataSet()->Delete();
 }
 
+void TDBGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    if (m_entered || !KyControlKeys::isControlFocusChange(event->reason()))
+        return;
+    m_entered = true;
+    if (OnEnter)
+        guarded([&] { OnEnter(*this); });
+}
+
 void TDBGrid::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
@@ -803,6 +822,11 @@ void TDBGrid::focusOutEvent(QFocusEvent* event)
     QWidget* now = QApplication::focusWidget();
     if (now && (now == this || isAncestorOf(now)))
         return;
+    if (m_entered && KyControlKeys::isControlFocusChange(event->reason())) {
+        m_entered = false;
+        if (OnExit)
+            guarded([&] { OnExit(*this); });
+    }
     ::DataSet* ds = dataSet();
     if (m_options.contains(dgCancelOnExit) && ds && ds->Active() && ds->State() == TDataSetState::dsInsert && !ds->Modified())
         guarded([&] { ds->Cancel(); });

@@ -133,6 +133,11 @@ public:
     bool ShowHint() const { return m_showHint; }
     void setShowHint(bool show) { m_showHint = show; }
 
+    // Off: a data cell is drawn by DrawColumnCell (OnDrawColumnCell) alone, without the default
+    // text and focus frame.
+    bool DefaultDrawing() const { return m_defaultDrawing; }
+    void setDefaultDrawing(bool on);
+
     // True when a selected cell is drawn as selected: the grid selects whole rows, or it always
     // shows its selection or has the focus; and it is the active control of its window.
     bool ShowSelection(TGridDrawState state) const;
@@ -149,6 +154,11 @@ public:
     // setting Key to 0 takes it.
     std::function<void(TDBGrid&, int& Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
     std::function<void(TDBGrid&, TGridCell&, TColumn&, TGridDrawState)> OnDrawColumnCell;
+    // The current cell went to another column (by the user or SelectedIndex).
+    std::function<void(TDBGrid&)> OnColEnter;
+    // The focus came to the grid from another control, or left it for one.
+    std::function<void(TDBGrid&)> OnEnter;
+    std::function<void(TDBGrid&)> OnExit;
 
     // Used by the cell drawing and the cell editors.
     void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index);
@@ -178,6 +188,7 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -205,6 +216,8 @@ private:
     QPointer<QWidget> m_editor; // the last cell editor made
     int m_selectedIndex = 0;
     bool m_following = false;
+    bool m_defaultDrawing = true;
+    bool m_entered = false; // the focus is in the grid or its cell editor
     bool m_rebuilding = false;
 
     friend class TColumn;

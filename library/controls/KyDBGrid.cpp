@@ -385,10 +385,11 @@ void TKyDBGrid::DrawColumnCell(TGridCell& cell, TColumn& column, TGridDrawState 
         if (brush != cell.brushColor || font != cell.fontColor) {
             cell.brushColor = brush;
             cell.fontColor = font;
-            DefaultDrawColumnCell(cell, column, state);
+            if (DefaultDrawing())
+                DefaultDrawColumnCell(cell, column, state);
         }
     }
-    if (hasCurrentRecord()) {
+    if (DefaultDrawing() && hasCurrentRecord()) {
         if (auto texts = booleanField(column)) {
             const QString text = cell.index.data(Qt::EditRole).toString();
             const int which = text.compare(texts->TrueText, Qt::CaseInsensitive) == 0    ? 1

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -541,6 +542,51 @@ TEST_F(GridTest, CellColoursByRowAndTheFormsOwnColour)
     EXPECT_EQ(pixel(1, "Nome"), grid->Color());
     EXPECT_EQ(pixel(2, "Nome"), grid->ZebraColor()) << "record 3 has an odd number";
     EXPECT_EQ(pixel(2, "Codigo"), QColor(Qt::red));
+}
+
+TEST_F(GridTest, WithoutDefaultDrawingOnlyTheFormsHandlerPaintsTheCell)
+{
+    int pintadas = 0;
+    grid->OnDrawColumnCell = [&](TDBGrid&, TGridCell& cell, TColumn&, TGridDrawState) {
+        ++pintadas;
+        cell.painter->fillRect(cell.rect, Qt::blue);
+    };
+    grid->setDefaultDrawing(false);
+    select(0, "Nome");
+    grid->setFocus();
+    const QImage image = grid->viewport()->grab().toImage();
+    EXPECT_GT(pintadas, 0);
+    const QRect r = grid->visualRect(grid->model()->index(0, column("Nome")));
+    int outras = 0;
+    for (int x = r.left(); x <= r.right(); ++x)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            outras += QColor(image.pixel(x, y)) != QColor(Qt::blue);
+    EXPECT_EQ(outras, 0) << "no text and no focus frame over the handler's drawing";
+}
+
+TEST_F(GridTest, ColumnEnterAndFocusEventsReachTheForm)
+{
+    QStringList eventos;
+    grid->OnColEnter = [&](TDBGrid& g) { eventos << QStringLiteral("col %1").arg(g.SelectedIndex()); };
+    grid->OnEnter = [&](TDBGrid&) { eventos << QStringLiteral("enter"); };
+    grid->OnExit = [&](TDBGrid&) { eventos << QStringLiteral("exit"); };
+    select(0, "Id");
+    eventos.clear();
+    select(0, "Nome");
+    select(1, "Nome");
+    grid->setSelectedIndex(column("Codigo"));
+    EXPECT_EQ(eventos, (QStringList{QStringLiteral("col %1").arg(column("Nome")), QStringLiteral("col %1").arg(column("Codigo"))}))
+        << "a change of row alone enters no column";
+
+    auto* outro = new QLineEdit(&window);
+    window.layout()->addWidget(outro);
+    outro->show();
+    outro->setFocus(Qt::TabFocusReason);
+    grid->setFocus(Qt::TabFocusReason);
+    eventos.clear();
+    outro->setFocus(Qt::TabFocusReason);
+    grid->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(eventos, (QStringList{QStringLiteral("exit"), QStringLiteral("enter")}));
 }
 
 TEST_F(GridTest, AutoColWidthsFillTheClientWidth)

@@ -307,24 +307,46 @@ std::vector<Variant> ClientDataSet::masterValues() const
     return out;
 }
 
-bool ClientDataSet::inRange(const Row& row) const
+ClientDataSet::Limit ClientDataSet::currentLimit() const
 {
-    const QStringList detail = detailFieldList();
-    if (detail.isEmpty())
-        return true;
-    const std::vector<Variant> master = masterValues();
-    if (master.size() < std::size_t(detail.size()))
-        return false;
-    for (qsizetype i = 0; i < detail.size(); ++i) {
-        const Field& f = FieldByName(detail[i]);
-        const Variant have = storedValue(row, f.index());
-        Variant want;
+    Limit limit;
+    QStringList names;
+    std::vector<Variant> values;
+    if (rangeByMaster() && m_masterSource && !detailFieldList().isEmpty()) {
+        names = detailFieldList();
+        values = masterValues();
+    } else if (m_rangeSet) {
+        const IndexDef* index = activeIndex();
+        if (!index)
+            return limit;
+        names = splitNames(index->fields).mid(0, qsizetype(m_range.size()));
+        values = m_range;
+    } else {
+        return limit;
+    }
+    if (values.size() < std::size_t(names.size())) {
+        limit.none = true;
+        return limit;
+    }
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const Field& f = FieldByName(names[i]);
+        limit.fields.push_back(f.index());
         try {
-            want = coerceToFieldType(master[std::size_t(i)], f.DataType());
+            limit.values.push_back(coerceToFieldType(values[std::size_t(i)], f.DataType()));
         } catch (const EConvertError&) {
-            return false;
+            limit.none = true;
+            return limit;
         }
-        if (!have.sameValue(want))
+    }
+    return limit;
+}
+
+bool ClientDataSet::inRange(const Row& row, const Limit& limit) const
+{
+    if (limit.none)
+        return false;
+    for (std::size_t i = 0; i < limit.fields.size(); ++i) {
+        if (!storedValue(row, limit.fields[i]).sameValue(limit.values[i]))
             return false;
     }
     return true;
@@ -333,14 +355,15 @@ bool ClientDataSet::inRange(const Row& row) const
 void ClientDataSet::rebuildView()
 {
     const IndexDef* index = activeIndex();
-    const bool ranged = rangeByMaster() && m_masterSource && !detailFieldList().isEmpty();
+    const Limit limit = currentLimit();
+    const bool ranged = limit.none || !limit.fields.empty();
     m_viewActive = index || ranged;
     m_view.clear();
     if (!m_viewActive)
         return;
     m_view.reserve(m_rows.size());
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        if (!ranged || inRange(m_rows[i]))
+        if (!ranged || inRange(m_rows[i], limit))
             m_view.push_back(int(i));
     }
     if (index) {
@@ -348,6 +371,38 @@ void ClientDataSet::rebuildView()
         std::stable_sort(m_view.begin(), m_view.end(),
                          [&](int a, int b) { return compareRows(m_rows[std::size_t(a)], m_rows[std::size_t(b)], fields, *index) < 0; });
     }
+}
+
+void ClientDataSet::rebuildKeepingCursor()
+{
+    const TBookmark b = GetBookmark();
+    rebuildView();
+    resetCursor(0);
+    if (BookmarkValid(b))
+        GotoBookmark(b);
+}
+
+void ClientDataSet::SetRange(std::vector<Variant> values)
+{
+    CheckBrowseMode();
+    m_range = std::move(values);
+    m_rangeSet = true;
+    if (!Active())
+        return;
+    rebuildView();
+    resetCursor(0);
+}
+
+void ClientDataSet::CancelRange()
+{
+    if (!m_rangeSet)
+        return;
+    m_rangeSet = false;
+    m_range.clear();
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    rebuildKeepingCursor();
 }
 
 void ClientDataSet::checkUnique(const std::vector<Variant>& values, int selfRow) const
@@ -459,16 +514,14 @@ void ClientDataSet::setIndexFieldNames(const QString& names)
 {
     m_indexFieldNames = names;
     m_fieldNamesIndex = IndexDef{QString(), names, false, false, false};
+    m_rangeSet = false;
+    m_range.clear();
     if (!names.isEmpty())
         m_indexName.clear();
     if (!Active())
         return;
     CheckBrowseMode();
-    const TBookmark b = GetBookmark();
-    rebuildView();
-    resetCursor(0);
-    if (BookmarkValid(b))
-        GotoBookmark(b);
+    rebuildKeepingCursor();
 }
 
 void ClientDataSet::AddIndex(const QString& name, const QString& fields, bool unique, bool caseInsensitive, bool descending)
@@ -479,15 +532,13 @@ void ClientDataSet::AddIndex(const QString& name, const QString& fields, bool un
 void ClientDataSet::setIndexName(const QString& name)
 {
     m_indexName = name;
+    m_rangeSet = false;
+    m_range.clear();
     if (!name.isEmpty())
         m_indexFieldNames.clear();
     if (!Active())
         return;
-    const TBookmark b = GetBookmark();
-    rebuildView();
-    resetCursor(0);
-    if (BookmarkValid(b))
-        GotoBookmark(b);
+    rebuildKeepingCursor();
 }
 
 bool ClientDataSet::FindKey(const std::vector<Variant>& values)

@@ -75,6 +75,13 @@ public:
     void GotoBookmark(TBookmark bookmark) override;
     bool BookmarkValid(TBookmark bookmark) const override;
 
+    // Records limited to those whose first index fields hold the values (one per field, read as
+    // the fields' types), until CancelRange or a change of index; a master link's range goes
+    // before it. A record posted outside the range leaves the view.
+    void SetRange(std::vector<Variant> values);
+    void CancelRange();
+    bool RangeActive() const { return m_rangeSet; }
+
     // Records limited to those whose first index fields equal the master's MasterFields; a new
     // record takes the master's values.
     DataSource* MasterSource() const { return m_masterSource; }
@@ -143,12 +150,22 @@ private:
     int rowIndex(int record) const { return m_viewActive ? m_view[std::size_t(record)] : record; }
     Variant storedValue(const Row& row, int col) const;
     void rebuildView();
+    // The view rebuilt, the cursor back on its record when that is still in it (else the first).
+    void rebuildKeepingCursor();
     int placeInView(int rowIdx);
     const IndexDef* activeIndex() const;
     std::vector<int> indexFieldIndexes(const QString& names) const;
     int compareRows(const Row& a, const Row& b, const std::vector<int>& fields, const IndexDef& index) const;
     void checkUnique(const std::vector<Variant>& values, int selfRow) const;
-    bool inRange(const Row& row) const;
+    // The fields and values that limit the records now (the master's, else SetRange's); no
+    // fields: no limit.
+    struct Limit {
+        std::vector<int> fields;
+        std::vector<Variant> values;
+        bool none = false; // a limit no record can meet
+    };
+    Limit currentLimit() const;
+    bool inRange(const Row& row, const Limit& limit) const;
 
     ::FieldDefs m_fieldDefs;
     std::shared_ptr<const SqlResult> m_result;
@@ -164,6 +181,8 @@ private:
     QString m_indexName;
     std::vector<IndexDef> m_indexes;
     IndexDef m_fieldNamesIndex;
+    bool m_rangeSet = false;
+    std::vector<Variant> m_range;
     QPointer<DataSource> m_masterSource;
     QString m_masterFields;
     QMetaObject::Connection m_masterConnection[3];

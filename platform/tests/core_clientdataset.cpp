@@ -101,6 +101,35 @@ TEST_F(ClientDataSetTest, AUniqueIndexRefusesADuplicateAndKeepsTheInsert)
     EXPECT_EQ(ds.RecordCount(), 2);
 }
 
+TEST_F(ClientDataSetTest, ARangeKeepsTheRecordsOfItsKeyUntilCancelledOrTheIndexChanges)
+{
+    for (auto [id, name] : {std::pair{3, "Caio"}, {1, "Ana"}, {3, "Carla"}, {2, "Bia"}})
+        addPerson(ds, id, QString::fromLatin1(name));
+    ds.setIndexFieldNames(QStringLiteral("Id"));
+    ds.SetRange({Variant(QStringLiteral("3"))}); // read as the field's type
+    EXPECT_TRUE(ds.RangeActive());
+    EXPECT_EQ(names(ds), QStringLiteral("Caio,Carla")) << "in the order they came";
+    EXPECT_EQ(ds.StoredRecordCount(), 4);
+
+    // A record posted outside the range leaves the view and stays in memory.
+    ds.First();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Id")).setAsInteger(4);
+    ds.Post();
+    EXPECT_EQ(names(ds), QStringLiteral("Carla"));
+    ds.SetRange({Variant(9)});
+    EXPECT_TRUE(ds.IsEmpty());
+
+    ds.SetRange({Variant(2)});
+    ds.CancelRange();
+    EXPECT_FALSE(ds.RangeActive());
+    EXPECT_EQ(names(ds), QStringLiteral("Ana,Bia,Carla,Caio"));
+    ds.SetRange({Variant(1)});
+    ds.setIndexFieldNames(QStringLiteral("Nome"));
+    EXPECT_FALSE(ds.RangeActive()) << "a new index ends the range";
+    EXPECT_EQ(ds.RecordCount(), 4);
+}
+
 TEST_F(ClientDataSetTest, BookmarksSurviveReorderingAndDeletes)
 {
     addPerson(ds, 1, QStringLiteral("C"));
