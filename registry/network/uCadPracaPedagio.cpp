@@ -11,7 +11,7 @@ TFCadPracaPedagio::TFCadPracaPedagio(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
 {
     setObjectName(QStringLiteral("FCadPracaPedagio"));
     setWindowTitle(QStringLiteral("Praças de pedágio"));
-    resize(640, 420);
+    resize(720, 420);
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal",
         .Subtitle = "Cadastro e manutenção das praças de pedágio.",
@@ -77,7 +77,8 @@ void TFCadPracaPedagio::Preparar()
              .DisplayWidth = 12, .Flags = editado},
             {.FieldName = "ValorVolta", .DataType = ftCurrency, .DisplayFormat = "#,##0.00", .DisplayLabel = "Valor volta",
              .DisplayWidth = 12, .Flags = editado},
-            {.FieldName = "DataVigencia", .DataType = ftDate, .DisplayLabel = "Vigência", .Flags = editado},
+            {.FieldName = "DataVigencia", .DataType = ftDate, .DisplayLabel = "Vigência", .DisplayWidth = 11,
+             .Flags = editado},
         });
     dsPedagio->Params().Add(QStringLiteral("PracaPedagio_Id"));
     // A refresh reopens the dataset: the plaza is set again each time.

@@ -12,9 +12,9 @@
 #include "KyStdCtrls.h"
 #include "KyWaitDlg.h"
 #include "Pedagios.h"
+#include "uRedeFormularios.h"
 
 #include <QBoxLayout>
-#include <QFontMetrics>
 #include <QScopeGuard>
 
 TFConsPedagio::TFConsPedagio(QWidget* AOwner) : TFFiltroItinerarioDlg(AOwner)
@@ -35,7 +35,7 @@ TFConsPedagio::TFConsPedagio(QWidget* AOwner) : TFFiltroItinerarioDlg(AOwner)
     edtDataVigencia->setLabelCaption(QStringLiteral("Vigência"));
     edtDataVigencia->setCalendarPopup(true);
     edtDataVigencia->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edtDataVigencia->setFixedWidth(QFontMetrics(font()).averageCharWidth() * 12 + 32);
+    edtDataVigencia->setFixedWidth(LarguraCaracteres(edtDataVigencia, 12) + 20);
     layTipoVeiculo->insertWidget(layTipoVeiculo->indexOf(cbxDataVigencia), edtDataVigencia);
     cbxDataVigencia->setVisible(false);
     QWidget::setTabOrder(edtTipoVeiculo_Id, edtDataVigencia);
@@ -51,7 +51,7 @@ TFConsPedagio::TFConsPedagio(QWidget* AOwner) : TFFiltroItinerarioDlg(AOwner)
     pagPedagio->setTitle(QStringLiteral("Pedágios"));
     pagPedagio->setSubtitle(QStringLiteral("Resultado do valor do pedágio por trecho e veículo."));
     auto* caixa = new QVBoxLayout(pagPedagio);
-    const int legenda = QFontMetrics(font()).height() + 6;
+    const int legenda = AlturaLegenda(pagPedagio);
     caixa->setContentsMargins(8, legenda + 4, 8, 8);
     caixa->setSpacing(6);
     auto* cabecalho = new QHBoxLayout;
@@ -64,7 +64,7 @@ TFConsPedagio::TFConsPedagio(QWidget* AOwner) : TFFiltroItinerarioDlg(AOwner)
     edtPoderConcedentePedagio->setObjectName(QStringLiteral("edtPoderConcedentePedagio"));
     edtDataVigenciaPedagio = new TKyEdit(pagPedagio);
     edtDataVigenciaPedagio->setObjectName(QStringLiteral("edtDataVigenciaPedagio"));
-    edtDataVigenciaPedagio->setFixedWidth(QFontMetrics(font()).averageCharWidth() * 12 + 12);
+    edtDataVigenciaPedagio->setFixedWidth(LarguraCaracteres(edtDataVigenciaPedagio, 12));
     auto rotular = [](TKyLabelled* c, const char* texto) {
         c->setLabelPos(poTopLeft);
         c->setLabelCaption(QString::fromUtf8(texto));

@@ -1,40 +1,32 @@
 #include "uConsPedagioPorPraca.h"
 
 #include "DataModule.h"
+#include "FiltroItinerario.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyDBGridFooter.h"
 #include "KyMessages.h"
-#include "KyQuery.h"
 #include "KyStdCtrls.h"
 #include "Pedagios.h"
 #include "uBusca.h"
+#include "uRedeFormularios.h"
 
 #include <QBoxLayout>
-#include <QFontMetrics>
 #include <QHeaderView>
 
 TFConsPedagioPorPraca::TFConsPedagioPorPraca(QWidget* AOwner) : TFBaseAssMap(AOwner)
 {
     setObjectName(QStringLiteral("FConsPedagioPorPraca"));
     setWindowTitle(QStringLiteral("Consulta de pedágio por praça alocada"));
-    resize(720, 460);
+    resize(880, 460);
     pagMestre->setTitle(QStringLiteral("Parâmetros"));
     pagMestre->setSubtitle(QStringLiteral("Informe os parâmetros e clique em \"avançar\""));
 
-    const QFontMetrics medida(font());
     auto* painel = new QWidget(pagMestre);
-    edtLinha_Codigo = new TKyComboEdit(painel);
-    edtLinha_Codigo->setObjectName(QStringLiteral("edtLinha_Codigo"));
-    edtLinha_Codigo->setLabelPos(poTopLeft);
-    edtLinha_Codigo->setLabelCaption(QStringLiteral("Linha"));
+    edtLinha_Codigo = EditCodigo(painel, "edtLinha_Codigo", "Linha", 6);
     edtLinha_Codigo->setStrZero(5);
-    edtLinha_Codigo->setFixedWidth(medida.averageCharWidth() * 6 + 12 + edtLinha_Codigo->ButtonWidth());
-    edtLinha_Descricao = new TKyEdit(painel);
-    edtLinha_Descricao->setObjectName(QStringLiteral("edtLinha_Descricao"));
-    edtLinha_Descricao->setReadOnly(true);
-    edtLinha_Descricao->Editor()->setFocusPolicy(Qt::ClickFocus);
+    edtLinha_Descricao = EditDescricao(painel, "edtLinha_Descricao");
     cbxSentido = new TKyComboBox(painel);
     cbxSentido->setObjectName(QStringLiteral("cbxSentido"));
     cbxSentido->setLabelPos(poTopLeft);
@@ -42,14 +34,14 @@ TFConsPedagioPorPraca::TFConsPedagioPorPraca(QWidget* AOwner) : TFBaseAssMap(AOw
     cbxSentido->setStyle(csDropDownList);
     cbxSentido->setItems({QStringLiteral("Ida"), QStringLiteral("Volta")});
     cbxSentido->setItemIndex(0);
-    cbxSentido->setFixedWidth(medida.averageCharWidth() * 10 + 24);
-    const int legenda = medida.height() + 6;
+    cbxSentido->setFixedWidth(LarguraCaracteres(cbxSentido, 10) + 12);
+    const int legenda = AlturaLegenda(painel);
     auto* caixa = new QVBoxLayout(painel);
     caixa->setContentsMargins(8, legenda + 4, 8, 8);
     caixa->setSpacing(legenda + 6);
     auto* linha = new QHBoxLayout;
     linha->addWidget(edtLinha_Codigo);
-    linha->addWidget(edtLinha_Descricao, 1);
+    linha->addWidget(edtLinha_Descricao);
     caixa->addLayout(linha);
     auto* sentido = new QHBoxLayout;
     sentido->addWidget(cbxSentido);
@@ -113,15 +105,9 @@ void TFConsPedagioPorPraca::edtLinha_CodigoValidate()
         edtLinha_Descricao->setText(QString());
         return;
     }
-    auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
-        SELECT Linha.Id, CONCAT(Origem.Nome, ' x ', Destino.Nome) AS Linha_Descricao
-          FROM Linha
-          LEFT JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
-          LEFT JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
-         WHERE Linha.Codigo = :Codigo)"),
-                         {{"Codigo", cod}});
-    FLinha_Id = q->IsEmpty() ? 0 : q->FieldByName("Id").AsInteger();
-    edtLinha_Descricao->setText(q->IsEmpty() ? QString() : q->FieldByName("Linha_Descricao").AsString());
+    const TLinhaFiltro linha = LinhaPorCodigo(DM->Connection, cod).value_or(TLinhaFiltro{});
+    FLinha_Id = linha.Id;
+    edtLinha_Descricao->setText(linha.Descricao);
 }
 
 void TFConsPedagioPorPraca::edtLinha_CodigoButtonClick()

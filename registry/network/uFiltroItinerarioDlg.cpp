@@ -1,47 +1,17 @@
 #include "uFiltroItinerarioDlg.h"
 
 #include "DataModule.h"
+#include "FiltroItinerario.h"
 #include "Formats.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
 #include "uBusca.h"
+#include "uRedeFormularios.h"
 
 #include <QBoxLayout>
-#include <QFontMetrics>
 
 namespace {
-
-// Room above a row for the controls' caption labels, which sit above them.
-int alturaLegenda(const QWidget* w)
-{
-    return QFontMetrics(w->font()).height() + 6;
-}
-
-int largura(const QWidget* w, int caracteres)
-{
-    return QFontMetrics(w->font()).averageCharWidth() * caracteres + 12;
-}
-
-TKyComboEdit* codigo(QWidget* pai, const char* nome, const char* legenda, int caracteres)
-{
-    auto* e = new TKyComboEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setLabelPos(poTopLeft);
-    e->setLabelCaption(QString::fromUtf8(legenda));
-    e->setFixedWidth(largura(e, caracteres) + e->ButtonWidth());
-    return e;
-}
-
-TKyEdit* descricao(QWidget* pai, const char* nome)
-{
-    auto* e = new TKyEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setReadOnly(true);
-    e->Editor()->setFocusPolicy(Qt::ClickFocus);
-    e->setSizePolicy(QSizePolicy::Expanding, e->sizePolicy().verticalPolicy());
-    return e;
-}
 
 // An edit's look-up or search button runs inside a signal of the control; what it raises goes to
 // the application's handler as the other control events do.
@@ -69,32 +39,32 @@ TFFiltroItinerarioDlg::TFFiltroItinerarioDlg(QWidget* AOwner) : TFBaseAssMap(AOw
 
     auto* painel = new QWidget(pagMestre);
     painel->setObjectName(QStringLiteral("pnlFiltro"));
-    edtEmpresa_Codigo = codigo(painel, "edtEmpresa_Codigo", "Empresa", 6);
+    edtEmpresa_Codigo = EditCodigo(painel, "edtEmpresa_Codigo", "Empresa", 6);
     edtEmpresa_Codigo->setStrZero(5);
-    edtEmpresa_Nome = descricao(painel, "edtEmpresa_Nome");
-    edtPoderConcedente_Id = codigo(painel, "edtPoderConcedente_Id", "Poder concedente", 6);
+    edtEmpresa_Nome = EditDescricao(painel, "edtEmpresa_Nome");
+    edtPoderConcedente_Id = EditCodigo(painel, "edtPoderConcedente_Id", "Poder concedente", 6);
     edtPoderConcedente_Id->setDataType(dtInteger);
-    edtPoderConcedente_Descricao = descricao(painel, "edtPoderConcedente_Descricao");
-    edtLinha_Codigo = codigo(painel, "edtLinha_Codigo", "Linha", 6);
+    edtPoderConcedente_Descricao = EditDescricao(painel, "edtPoderConcedente_Descricao");
+    edtLinha_Codigo = EditCodigo(painel, "edtLinha_Codigo", "Linha", 6);
     edtLinha_Codigo->setStrZero(5);
-    edtLinha_Descricao = descricao(painel, "edtLinha_Descricao");
-    edtTipoVeiculo_Id = codigo(painel, "edtTipoVeiculo_Id", "Tipo de veículo", 6);
+    edtLinha_Descricao = EditDescricao(painel, "edtLinha_Descricao");
+    edtTipoVeiculo_Id = EditCodigo(painel, "edtTipoVeiculo_Id", "Tipo de veículo", 6);
     edtTipoVeiculo_Id->setDataType(dtInteger);
-    edtTipoVeiculo_Descricao = descricao(painel, "edtTipoVeiculo_Descricao");
-    edtSeccInicial_Codigo = codigo(painel, "edtSeccInicial_Codigo", "Origem", 5);
+    edtTipoVeiculo_Descricao = EditDescricao(painel, "edtTipoVeiculo_Descricao");
+    edtSeccInicial_Codigo = EditCodigo(painel, "edtSeccInicial_Codigo", "Origem", 5);
     edtSeccInicial_Codigo->setStrZero(4);
-    edtSeccInicial_Nome = descricao(painel, "edtSeccInicial_Nome");
-    edtSeccFinal_Codigo = codigo(painel, "edtSeccFinal_Codigo", "Destino", 5);
+    edtSeccInicial_Nome = EditDescricao(painel, "edtSeccInicial_Nome");
+    edtSeccFinal_Codigo = EditCodigo(painel, "edtSeccFinal_Codigo", "Destino", 5);
     edtSeccFinal_Codigo->setStrZero(4);
-    edtSeccFinal_Nome = descricao(painel, "edtSeccFinal_Nome");
+    edtSeccFinal_Nome = EditDescricao(painel, "edtSeccFinal_Nome");
     cbxDataVigencia = new TKyComboBox(painel);
     cbxDataVigencia->setObjectName(QStringLiteral("cbxDataVigencia"));
     cbxDataVigencia->setLabelPos(poTopLeft);
     cbxDataVigencia->setLabelCaption(QStringLiteral("Vigência"));
     cbxDataVigencia->setStyle(csDropDownList);
-    cbxDataVigencia->setFixedWidth(largura(cbxDataVigencia, 12) + 20);
+    cbxDataVigencia->setFixedWidth(LarguraCaracteres(cbxDataVigencia, 12) + 20);
 
-    const int legenda = alturaLegenda(painel);
+    const int legenda = AlturaLegenda(painel);
     layFiltro = new QVBoxLayout(painel);
     layFiltro->setContentsMargins(8, legenda + 4, 8, 8);
     layFiltro->setSpacing(legenda + 6);
@@ -177,25 +147,12 @@ void TFFiltroItinerarioDlg::edtLinha_CodigoValidate()
         edtLinha_Descricao->setText(QString());
         return;
     }
-    auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
-        SELECT CONCAT(Origem.Nome, ' x ', Destino.Nome) AS Linha_Descricao,
-               PessoaEmpresa.Codigo AS Empresa_Codigo, Pessoa.Nome AS Empresa_Nome,
-               Linha.PoderConcedente_Id, PoderConcedente.Descricao AS PoderConcedente_Descricao
-          FROM Linha
-          LEFT JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
-          LEFT JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
-          LEFT JOIN (Pessoa JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Pessoa.Id) ON Pessoa.Id = Linha.Pessoa_Id
-          LEFT JOIN PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
-         WHERE Linha.Codigo = :Codigo
-         LIMIT 1)"),
-                         {{"Codigo", cod}});
-    const bool achou = !q->IsEmpty();
-    auto texto = [&](const char* campo) { return achou ? q->FieldByName(campo).AsString() : QString(); };
-    edtLinha_Descricao->setText(texto("Linha_Descricao"));
-    edtEmpresa_Codigo->setText(texto("Empresa_Codigo"));
-    edtEmpresa_Nome->setText(texto("Empresa_Nome"));
-    edtPoderConcedente_Id->setAsInteger(achou ? q->FieldByName("PoderConcedente_Id").AsInteger() : 0);
-    edtPoderConcedente_Descricao->setText(texto("PoderConcedente_Descricao"));
+    const TLinhaFiltro linha = LinhaPorCodigo(DM->Connection, cod).value_or(TLinhaFiltro{});
+    edtLinha_Descricao->setText(linha.Descricao);
+    edtEmpresa_Codigo->setText(linha.Empresa_Codigo);
+    edtEmpresa_Nome->setText(linha.Empresa_Nome);
+    edtPoderConcedente_Id->setAsInteger(linha.PoderConcedente_Id);
+    edtPoderConcedente_Descricao->setText(linha.PoderConcedente_Descricao);
     edtEmpresa_Codigo->setValidated(true);
     edtPoderConcedente_Id->setValidated(true);
     // The type already typed is looked up again for the new line.
