@@ -24,8 +24,7 @@ TFConsPedagioPorPraca::TFConsPedagioPorPraca(QWidget* AOwner) : TFBaseAssMap(AOw
     pagMestre->setSubtitle(QStringLiteral("Informe os parâmetros e clique em \"avançar\""));
 
     auto* painel = new QWidget(pagMestre);
-    edtLinha_Codigo = EditCodigo(painel, "edtLinha_Codigo", "Linha", 6);
-    edtLinha_Codigo->setStrZero(5);
+    edtLinha_Codigo = EditCodigo(painel, "edtLinha_Codigo", "Linha", 6, 5);
     edtLinha_Descricao = EditDescricao(painel, "edtLinha_Descricao");
     cbxSentido = new TKyComboBox(painel);
     cbxSentido->setObjectName(QStringLiteral("cbxSentido"));

@@ -39,23 +39,19 @@ TFFiltroItinerarioDlg::TFFiltroItinerarioDlg(QWidget* AOwner) : TFBaseAssMap(AOw
 
     auto* painel = new QWidget(pagMestre);
     painel->setObjectName(QStringLiteral("pnlFiltro"));
-    edtEmpresa_Codigo = EditCodigo(painel, "edtEmpresa_Codigo", "Empresa", 6);
-    edtEmpresa_Codigo->setStrZero(5);
+    edtEmpresa_Codigo = EditCodigo(painel, "edtEmpresa_Codigo", "Empresa", 6, 5);
     edtEmpresa_Nome = EditDescricao(painel, "edtEmpresa_Nome");
     edtPoderConcedente_Id = EditCodigo(painel, "edtPoderConcedente_Id", "Poder concedente", 6);
     edtPoderConcedente_Id->setDataType(dtInteger);
     edtPoderConcedente_Descricao = EditDescricao(painel, "edtPoderConcedente_Descricao");
-    edtLinha_Codigo = EditCodigo(painel, "edtLinha_Codigo", "Linha", 6);
-    edtLinha_Codigo->setStrZero(5);
+    edtLinha_Codigo = EditCodigo(painel, "edtLinha_Codigo", "Linha", 6, 5);
     edtLinha_Descricao = EditDescricao(painel, "edtLinha_Descricao");
     edtTipoVeiculo_Id = EditCodigo(painel, "edtTipoVeiculo_Id", "Tipo de veículo", 6);
     edtTipoVeiculo_Id->setDataType(dtInteger);
     edtTipoVeiculo_Descricao = EditDescricao(painel, "edtTipoVeiculo_Descricao");
-    edtSeccInicial_Codigo = EditCodigo(painel, "edtSeccInicial_Codigo", "Origem", 5);
-    edtSeccInicial_Codigo->setStrZero(4);
+    edtSeccInicial_Codigo = EditCodigo(painel, "edtSeccInicial_Codigo", "Origem", 5, 4);
     edtSeccInicial_Nome = EditDescricao(painel, "edtSeccInicial_Nome");
-    edtSeccFinal_Codigo = EditCodigo(painel, "edtSeccFinal_Codigo", "Destino", 5);
-    edtSeccFinal_Codigo->setStrZero(4);
+    edtSeccFinal_Codigo = EditCodigo(painel, "edtSeccFinal_Codigo", "Destino", 5, 4);
     edtSeccFinal_Nome = EditDescricao(painel, "edtSeccFinal_Nome");
     cbxDataVigencia = new TKyComboBox(painel);
     cbxDataVigencia->setObjectName(QStringLiteral("cbxDataVigencia"));

@@ -55,13 +55,14 @@ void ForcarEscolha(TKyZDataSet& DS, std::initializer_list<std::pair<const char*,
         DS.ForceValue(QString::fromLatin1(campo), valor);
 }
 
-TKyComboEdit* EditCodigo(QWidget* Pai, const char* Nome, const char* Legenda, int Caracteres)
+TKyComboEdit* EditCodigo(QWidget* Pai, const char* Nome, const char* Legenda, int Caracteres, int StrZero)
 {
     auto* e = new TKyComboEdit(Pai);
     e->setObjectName(QString::fromLatin1(Nome));
     e->setLabelPos(poTopLeft);
     e->setLabelCaption(QString::fromUtf8(Legenda));
     e->setFixedWidth(LarguraCaracteres(e, Caracteres) + e->ButtonWidth());
+    e->setStrZero(StrZero);
     return e;
 }
 

@@ -35,8 +35,9 @@ bool PermitidoRede(const char* Acao);
 void ForcarEscolha(TKyZDataSet& DS, std::initializer_list<std::pair<const char*, Variant>> Valores);
 
 // The filter forms' code edit with its search button and its caption above it, as wide as that
-// many characters, and the read-only description beside it, which Tab passes over.
-TKyComboEdit* EditCodigo(QWidget* Pai, const char* Nome, const char* Legenda, int Caracteres);
+// many characters (a digit-only code zero-filled to StrZero), and the read-only description
+// beside it, which Tab passes over.
+TKyComboEdit* EditCodigo(QWidget* Pai, const char* Nome, const char* Legenda, int Caracteres, int StrZero = 0);
 TKyEdit* EditDescricao(QWidget* Pai, const char* Nome);
 // The width of that many average characters of the control's font, with its margins.
 int LarguraCaracteres(const QWidget* Controle, int Caracteres);
