@@ -8,6 +8,7 @@
 #include "Principal.h"
 #include "uAtivacaoClienteWeb.h"
 #include "uCadLinha.h"
+#include "uCadPracaPedagio.h"
 #include "uCadPessoa.h"
 #include "uCadastrosAdministracao.h"
 #include "uCadPessoaPasse.h"
@@ -69,6 +70,8 @@ void registrarServicos()
     RegistrarGruposPlanos();
     // The network registry: sections with their fees, contracts, terminals and partner links.
     RegistrarSeccionamentos();
+    // The network registry: toll plazas and the computed toll.
+    RegistrarPedagios();
     // Fares and sales engines.
     RegistrarServicosMotoresVenda();
     // The fare registries of the sale engines.

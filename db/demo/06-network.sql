@@ -318,6 +318,46 @@ JOIN qbx.Seccionamento s ON s.Id = lp.Seccionamento_Id AND s.Codigo = '0013'
 JOIN qbx.PracaPedagio p ON p.Descricao = 'PEDÁGIO BR-101 GARUVA'
 WHERE NOT EXISTS (SELECT 1 FROM qbx.LinhaPracaPedagioItem x WHERE x.LinhaPracaPedagio_Id = lp.Id AND x.PracaPedagio_Id = p.Id);
 
+-- A second toll plaza, on BR-277 at São José dos Pinhais, its value per axle from 2025 and from June
+-- 2026, charged to the state line 00200 at Curitiba (the demo line's fares keep their one plaza);
+-- the toll screens of "Precificação › Pedágio" for the demo profile and, once the program has
+-- created it, for the administrator.
+INSERT INTO qbx.PracaPedagio (Descricao, Ativo)
+SELECT 'PEDÁGIO BR-277 SÃO JOSÉ DOS PINHAIS', 1
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PracaPedagio WHERE Descricao = 'PEDÁGIO BR-277 SÃO JOSÉ DOS PINHAIS');
+
+INSERT INTO qbx.PracaPedagioItem (PracaPedagio_Id, ValorIda, ValorVolta, DataVigencia)
+SELECT p.Id, v.Ida, v.Volta, v.Data
+FROM (SELECT DATE('2025-01-01') AS Data, 5.9000 AS Ida, 5.9000 AS Volta
+      UNION ALL SELECT DATE('2026-06-01'), 6.4000, 6.4000) AS v
+JOIN qbx.PracaPedagio p ON p.Descricao = 'PEDÁGIO BR-277 SÃO JOSÉ DOS PINHAIS'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PracaPedagioItem x WHERE x.PracaPedagio_Id = p.Id AND x.DataVigencia = v.Data)
+ORDER BY v.Data;
+
+INSERT INTO qbx.LinhaPracaPedagio (Linha_Id, Seccionamento_Id)
+SELECT l.Id, s.Id
+FROM qbx.Linha l
+JOIN qbx.Seccionamento s ON s.Codigo = '0011'
+WHERE l.Codigo = '00200'
+  AND NOT EXISTS (SELECT 1 FROM qbx.LinhaPracaPedagio x WHERE x.Linha_Id = l.Id AND x.Seccionamento_Id = s.Id);
+
+INSERT INTO qbx.LinhaPracaPedagioItem (LinhaPracaPedagio_Id, PracaPedagio_Id)
+SELECT lp.Id, p.Id
+FROM qbx.LinhaPracaPedagio lp
+JOIN qbx.Linha l ON l.Id = lp.Linha_Id AND l.Codigo = '00200'
+JOIN qbx.Seccionamento s ON s.Id = lp.Seccionamento_Id AND s.Codigo = '0011'
+JOIN qbx.PracaPedagio p ON p.Descricao = 'PEDÁGIO BR-277 SÃO JOSÉ DOS PINHAIS'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.LinhaPracaPedagioItem x WHERE x.LinhaPracaPedagio_Id = lp.Id AND x.PracaPedagio_Id = p.Id);
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnucdTarifas' AS ObjName UNION ALL SELECT 'mniPracaPedagio' UNION ALL SELECT 'mniConsPedagio'
+            UNION ALL SELECT 'mniConstPedagioPorPraca') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
 -- ---------------------------------------------------------------------------------------------
 -- The sections registry on the demo network: the operating company answers for every section;
 -- Ponta Grossa's bus station (with its boarding fees), the bus stations of the route, the two own

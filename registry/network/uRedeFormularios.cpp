@@ -3,10 +3,12 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "KyMessages.h"
+#include "KyStdCtrls.h"
 #include "KyZDataSet.h"
 #include "uBase.h"
 
 #include <QAction>
+#include <QFontMetrics>
 
 void VerificarSalvarCopia(bool Alterada, const std::function<void()>& Salvar)
 {
@@ -51,4 +53,35 @@ void ForcarEscolha(TKyZDataSet& DS, std::initializer_list<std::pair<const char*,
     DS.EnsureEditing();
     for (const auto& [campo, valor] : Valores)
         DS.ForceValue(QString::fromLatin1(campo), valor);
+}
+
+TKyComboEdit* EditCodigo(QWidget* Pai, const char* Nome, const char* Legenda, int Caracteres, int StrZero)
+{
+    auto* e = new TKyComboEdit(Pai);
+    e->setObjectName(QString::fromLatin1(Nome));
+    e->setLabelPos(poTopLeft);
+    e->setLabelCaption(QString::fromUtf8(Legenda));
+    e->setFixedWidth(LarguraCaracteres(e, Caracteres) + e->ButtonWidth());
+    e->setStrZero(StrZero);
+    return e;
+}
+
+TKyEdit* EditDescricao(QWidget* Pai, const char* Nome)
+{
+    auto* e = new TKyEdit(Pai);
+    e->setObjectName(QString::fromLatin1(Nome));
+    e->setReadOnly(true);
+    e->Editor()->setFocusPolicy(Qt::ClickFocus);
+    e->setSizePolicy(QSizePolicy::Expanding, e->sizePolicy().verticalPolicy());
+    return e;
+}
+
+int LarguraCaracteres(const QWidget* Controle, int Caracteres)
+{
+    return QFontMetrics(Controle->font()).averageCharWidth() * Caracteres + 12;
+}
+
+int AlturaLegenda(const QWidget* Controle)
+{
+    return QFontMetrics(Controle->font()).height() + 6;
 }

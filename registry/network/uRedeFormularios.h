@@ -15,7 +15,10 @@
 #include <initializer_list>
 #include <utility>
 
+class QWidget;
 class TFBase;
+class TKyComboEdit;
+class TKyEdit;
 class TKyZDataSet;
 
 // "Deseja salvar as alterações?" when Alterada: Yes runs Salvar, No goes on, Cancel raises the
@@ -30,3 +33,13 @@ TKywwNavButton* BotaoNavegador(TFBase* Form, TKywwDBNavigator* Navegador, const 
 bool PermitidoRede(const char* Acao);
 // A search's pick written into the record: the dataset put in edit, then each field forced.
 void ForcarEscolha(TKyZDataSet& DS, std::initializer_list<std::pair<const char*, Variant>> Valores);
+
+// The filter forms' code edit with its search button and its caption above it, as wide as that
+// many characters (a digit-only code zero-filled to StrZero), and the read-only description
+// beside it, which Tab passes over.
+TKyComboEdit* EditCodigo(QWidget* Pai, const char* Nome, const char* Legenda, int Caracteres, int StrZero = 0);
+TKyEdit* EditDescricao(QWidget* Pai, const char* Nome);
+// The width of that many average characters of the control's font, with its margins.
+int LarguraCaracteres(const QWidget* Controle, int Caracteres);
+// The room a row of such controls leaves above itself for their captions.
+int AlturaLegenda(const QWidget* Controle);

@@ -1,0 +1,110 @@
+#include "KyDBGridFooter.h"
+
+#include "DataSource.h"
+#include "Formats.h"
+#include "KyDBGrid.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+
+TKyDBGridFooter::TKyDBGridFooter(TKyDBGrid* grid, QWidget* parent) : QWidget(parent), m_grid(grid)
+{
+    setObjectName(grid->objectName() + QStringLiteral("Rodape"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QHeaderView* header = grid->horizontalHeader();
+    auto repintar = [this] { update(); };
+    connect(header, &QHeaderView::sectionResized, this, repintar);
+    connect(header, &QHeaderView::sectionMoved, this, repintar);
+    connect(header, &QHeaderView::geometriesChanged, this, repintar);
+    connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, repintar);
+    follow(grid->DataSource());
+}
+
+void TKyDBGridFooter::follow(DataSource* source)
+{
+    if (m_source == source)
+        return;
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (!source)
+        return;
+    auto recalcular = [this] { Recalculate(); };
+    connect(source, &DataSource::dataSetChange, this, recalcular);
+    connect(source, &DataSource::dataSetReplaced, this, recalcular);
+    connect(source, &DataSource::rowsInserted, this, recalcular);
+    connect(source, &DataSource::rowsRemoved, this, recalcular);
+    connect(source, &DataSource::rowsChanged, this, recalcular);
+    connect(source, &DataSource::dataChange, this, recalcular);
+}
+
+void TKyDBGridFooter::SetSum(const QString& fieldName, const QString& format)
+{
+    m_somas[fieldName.toLower()] = {format, {}};
+    Recalculate();
+}
+
+void TKyDBGridFooter::Recalculate()
+{
+    if (m_calculando || !m_grid)
+        return;
+    m_calculando = true;
+    follow(m_grid->DataSource());
+    DataSet* ds = m_source ? m_source->DataSet() : nullptr;
+    for (auto& [nome, soma] : m_somas) {
+        soma.valor = {};
+        const Field* campo = ds && ds->Active() ? ds->FindField(nome) : nullptr;
+        if (!campo)
+            continue;
+        for (int row = 0, n = ds->ViewRowCount(); row < n; ++row) {
+            const Variant v = ds->ViewValue(row, *campo);
+            if (!v.isNullOrUnassigned())
+                soma.valor += v.toCurrency();
+        }
+    }
+    m_calculando = false;
+    update();
+}
+
+Currency TKyDBGridFooter::Sum(const QString& fieldName) const
+{
+    const auto it = m_somas.find(fieldName.toLower());
+    return it == m_somas.end() ? Currency() : it->second.valor;
+}
+
+QString TKyDBGridFooter::Text(const QString& fieldName) const
+{
+    const auto it = m_somas.find(fieldName.toLower());
+    return it == m_somas.end() ? QString() : FormatCurr(it->second.formato, it->second.valor);
+}
+
+QSize TKyDBGridFooter::sizeHint() const
+{
+    return {QWidget::sizeHint().width(), fontMetrics().height() + 8};
+}
+
+void TKyDBGridFooter::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    p.setPen(palette().mid().color());
+    p.drawLine(rect().topLeft(), rect().topRight());
+    if (!m_grid)
+        return;
+    // The columns' places on the grid, brought into the footer's coordinates.
+    const QHeaderView* header = m_grid->horizontalHeader();
+    const int origem = mapFromGlobal(m_grid->viewport()->mapToGlobal(QPoint(0, 0))).x();
+    QFont negrito = font();
+    negrito.setBold(true);
+    p.setFont(negrito);
+    p.setPen(palette().windowText().color());
+    for (TColumn* c : m_grid->Columns()) {
+        const QString texto = Text(c->FieldName());
+        if (texto.isEmpty() || c->Index() < 0 || header->isSectionHidden(c->Index()))
+            continue;
+        const QRect celula(origem + header->sectionViewportPosition(c->Index()), 0, header->sectionSize(c->Index()),
+                           height());
+        p.drawText(celula.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, texto);
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// The footer of a data grid: a strip under the grid that shows, under the columns it was given,
+// the sum of the column's money values over every row of the grid's dataset, in the column's
+// format. It follows the columns as they are resized, moved or scrolled, and the sums follow the
+// rows as they come, go or change; it never moves the dataset's cursor.
+//   auto* rodape = new TKyDBGridFooter(grid, page);   // laid out below the grid
+//   rodape->SetSum(QStringLiteral("Valor"), QStringLiteral("#,##0.00"));
+
+#include "Currency.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <map>
+
+class DataSource;
+class TKyDBGrid;
+
+class TKyDBGridFooter : public QWidget {
+    Q_OBJECT
+public:
+    explicit TKyDBGridFooter(TKyDBGrid* grid, QWidget* parent = nullptr);
+
+    // A sum under the field's column, shown with the format ("#,##0.00", ...).
+    void SetSum(const QString& fieldName, const QString& format);
+    // The sum of the field over the grid's rows (0 for a field without a sum or no dataset).
+    Currency Sum(const QString& fieldName) const;
+    // What the footer shows under the field's column (empty without a sum there).
+    QString Text(const QString& fieldName) const;
+    // Computes the sums again (the footer does it by itself when the rows change).
+    void Recalculate();
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Soma {
+        QString formato;
+        Currency valor;
+    };
+    void follow(DataSource* source);
+
+    QPointer<TKyDBGrid> m_grid;
+    QPointer<DataSource> m_source;
+    std::map<QString, Soma> m_somas; // by lower-case field name
+    bool m_calculando = false;
+};
