@@ -13,6 +13,7 @@
 #include "uConfSenhaDlg.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 
 #include <memory>
 
