@@ -134,36 +134,39 @@ BEGIN
     DECLARE vData DATE DEFAULT IFNULL(pData, CURRENT_DATE);
     DECLARE vKmInicial DECIMAL(12,2);
     DECLARE vKmFinal DECIMAL(12,2);
-    DECLARE CONTINUE HANDLER FOR NOT FOUND SET vKmInicial = NULL;
+    DECLARE vIndice DECIMAL(15,6);
+    -- Small statements the server plans at once: the toll query calls this for every itinerary.
     -- The boarding section at its first place on the line in that direction, the alighting one at
     -- its first place after it.
-    SELECT Inicio.KmPercurso, MIN(Fim.KmPercurso) INTO vKmInicial, vKmFinal
-      FROM qbx.Seccionamento AS SeccInicio
-      JOIN qbx.ComplementoRota AS CompInicio ON CompInicio.Seccionamento_Id = SeccInicio.Id
-      JOIN qbx.ItinerarioLinhaRota AS TrechoInicio ON TrechoInicio.Rota_Id = CompInicio.Rota_Id
-           AND TrechoInicio.Linha_Id = pLinha_Id
-      JOIN qbx.LinhaKmTempo AS Inicio ON Inicio.ItinerarioLinhaRota_Id = TrechoInicio.Id
-           AND Inicio.ComplementoRota_Id = CompInicio.Id AND Inicio.Sentido = pSentido
-      LEFT JOIN (qbx.Seccionamento AS SeccFim
-                 JOIN qbx.ComplementoRota AS CompFim ON CompFim.Seccionamento_Id = SeccFim.Id
-                 JOIN qbx.ItinerarioLinhaRota AS TrechoFim ON TrechoFim.Rota_Id = CompFim.Rota_Id
-                      AND TrechoFim.Linha_Id = pLinha_Id
-                 JOIN qbx.LinhaKmTempo AS Fim ON Fim.ItinerarioLinhaRota_Id = TrechoFim.Id
-                      AND Fim.ComplementoRota_Id = CompFim.Id AND Fim.Sentido = pSentido)
-           ON SeccFim.Codigo = pFinal_Codigo AND Fim.KmPercurso > Inicio.KmPercurso
-     WHERE SeccInicio.Codigo = pInicial_Codigo
-     GROUP BY Inicio.KmPercurso
-     ORDER BY Inicio.KmPercurso
-     LIMIT 1;
-    IF vKmInicial IS NULL OR vKmFinal IS NULL THEN
+    SELECT MIN(LinhaKmTempo.KmPercurso) INTO vKmInicial
+      FROM qbx.Seccionamento
+      JOIN qbx.ComplementoRota ON ComplementoRota.Seccionamento_Id = Seccionamento.Id
+      JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Rota_Id = ComplementoRota.Rota_Id
+           AND ItinerarioLinhaRota.Linha_Id = pLinha_Id
+      JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+           AND LinhaKmTempo.Sentido = pSentido AND LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id
+     WHERE Seccionamento.Codigo = pInicial_Codigo;
+    IF vKmInicial IS NULL THEN
         RETURN NULL;
     END IF;
+    SELECT MIN(LinhaKmTempo.KmPercurso) INTO vKmFinal
+      FROM qbx.Seccionamento
+      JOIN qbx.ComplementoRota ON ComplementoRota.Seccionamento_Id = Seccionamento.Id
+      JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Rota_Id = ComplementoRota.Rota_Id
+           AND ItinerarioLinhaRota.Linha_Id = pLinha_Id
+      JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+           AND LinhaKmTempo.Sentido = pSentido AND LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id
+     WHERE Seccionamento.Codigo = pFinal_Codigo AND LinhaKmTempo.KmPercurso > vKmInicial;
+    IF vKmFinal IS NULL THEN
+        RETURN NULL;
+    END IF;
+    SELECT IF(PoderConcedente.PedagioIndice > 0, PoderConcedente.PedagioIndice, 1) INTO vIndice
+      FROM qbx.Linha
+      LEFT JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+     WHERE Linha.Id = pLinha_Id;
     RETURN (
-        SELECT ROUND(IFNULL(SUM(IF(pSentido = 'Volta', Valor.ValorVolta, Valor.ValorIda)), 0)
-                     * IFNULL(MAX(IF(PoderConcedente.PedagioIndice > 0, PoderConcedente.PedagioIndice, 1)), 1), 2)
-          FROM qbx.Linha
-          LEFT JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
-          JOIN qbx.LinhaPracaPedagio ON LinhaPracaPedagio.Linha_Id = Linha.Id
+        SELECT ROUND(IFNULL(SUM(IF(pSentido = 'Volta', Valor.ValorVolta, Valor.ValorIda)), 0) * IFNULL(vIndice, 1), 2)
+          FROM qbx.LinhaPracaPedagio
           JOIN qbx.LinhaPracaPedagioItem ON LinhaPracaPedagioItem.LinhaPracaPedagio_Id = LinhaPracaPedagio.Id
           JOIN qbx.PracaPedagioItem AS Valor ON Valor.Id = (
                    SELECT PracaPedagioItem.Id
@@ -172,14 +175,15 @@ BEGIN
                       AND PracaPedagioItem.DataVigencia <= vData
                     ORDER BY PracaPedagioItem.DataVigencia DESC, PracaPedagioItem.Id DESC
                     LIMIT 1)
-         WHERE Linha.Id = pLinha_Id
-           AND LinhaPracaPedagio.Seccionamento_Id IN (
-                   SELECT ComplementoRota.Seccionamento_Id
+         WHERE LinhaPracaPedagio.Linha_Id = pLinha_Id
+           AND EXISTS (
+                   SELECT 1
                      FROM qbx.ItinerarioLinhaRota
                      JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
                           AND LinhaKmTempo.Sentido = pSentido
                      JOIN qbx.ComplementoRota ON ComplementoRota.Id = LinhaKmTempo.ComplementoRota_Id
                     WHERE ItinerarioLinhaRota.Linha_Id = pLinha_Id
+                      AND ComplementoRota.Seccionamento_Id = LinhaPracaPedagio.Seccionamento_Id
                       AND LinhaKmTempo.KmPercurso >= vKmInicial AND LinhaKmTempo.KmPercurso < vKmFinal));
 END //
 
