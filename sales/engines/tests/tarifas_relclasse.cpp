@@ -11,6 +11,8 @@
 #include "KywwDBNavigator.h"
 #include "ListaAgencias.h"
 #include "RelClasseTarifaria.h"
+#include "uAbridores.h"
+#include "uCadastrosTarifa.h"
 #include "uDetalhePassagem.h"
 #include "uRelClasseTarifaria.h"
 
@@ -167,7 +169,12 @@ TEST_F(RelClasse, PassagensDoPeriodoTipoEAgencias)
 
 TEST_F(RelClasse, ParametrosRecusadosNaPaginaDeParametros)
 {
-    TFRelClasseTarifaria* form = ExibirRelClasseTarifaria();
+    // Opened from the menu by its opener's name.
+    RegistrarCadastrosTarifa();
+    Abridor(QStringLiteral("ExibirRelClasseTarifaria"))();
+    auto* form = FindForm<TFRelClasseTarifaria>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Relatório de classes tarifárias"));
     EXPECT_EQ(ExibirRelClasseTarifaria(), form) << "one instance";
     DataSet& p = *form->cdsParametros;
     const TDateTime ontem = TDateTime::today().addDays(-1);
@@ -305,6 +312,12 @@ TEST_F(RelClasse, PassagensComRodapeDetalhesEExportacao)
     EXPECT_EQ(abertas[0].Bilhete, QStringLiteral("0009661004"));
     TServico<IDetalhePassagem>::Remover();
     EXPECT_TRUE(form->navPassagemDetalhes->isHidden());
+
+    QStringList itens;
+    for (QAction* a : form->popPassagem->actions())
+        itens << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(itens, (QStringList{"Copiar a célula selecionada", "Copiar o registro corrente",
+                                  "Copiar todos os registros", "Contar registros", "-", "Exportar"}));
 
     // A type the export does not write is refused, with nothing written; a text file is.
     QTemporaryDir pasta;
