@@ -11,12 +11,10 @@
 
 void PrepararListaAgencias(TKyClientDataSet& Lista, bool ComGrupo)
 {
-    std::vector<TKyCampoMemoria> campos = {{"Id", ftInteger, 0, nullptr, 0, true},
-                                           {"Codigo", ftString, 4, "Código", 8},
-                                           {"Nome", ftString, 30, "Nome", 25, false, true},
-                                           {"Localidade", ftString, 30, "Localidade", 20, false, true},
-                                           {"UF", ftString, 2, "UF", 5, false, true},
-                                           {"Pais", ftString, 30, "País", 20, false, true}};
+    std::vector<TKyCampoMemoria> campos = {
+        {"Id", ftInteger, 0, nullptr, 0, true},          {"Codigo", ftString, 4, "Código", 8},
+        {"Nome", ftString, 30, "Nome", 25, false, true}, {"Localidade", ftString, 30, "Localidade", 20, false, true},
+        {"UF", ftString, 2, "UF", 5, false, true},       {"Pais", ftString, 30, "País", 20, false, true}};
     if (ComGrupo)
         campos.push_back({"Grupo_Id", ftInteger, 0, nullptr, 0, true});
     Lista.Criar(campos);
@@ -85,14 +83,15 @@ void AgenciaPorCodigo(TKyClientDataSet& Lista, SqlConnection& Conexao, const QSt
     }
     SqlBinds binds{{"Codigo", codigo}};
     const QString tipos = CondicaoTiposSeccionamento(Tipos, binds);
-    auto q = KyOpenQuery(Conexao, QStringLiteral(R"(
+    auto q = KyOpenQuery(Conexao,
+                         QStringLiteral(R"(
         SELECT Seccionamento.Id, Seccionamento.Nome, Localidade.Nome AS Localidade, UF.Sigla AS UF, Pais.Nome AS Pais
           FROM Seccionamento
           LEFT JOIN Localidade ON Localidade.Id = Seccionamento.Localidade_Id
           LEFT JOIN UF ON UF.Id = Localidade.UF_Id
           LEFT JOIN Pais ON Pais.Id = UF.Pais_Id
          WHERE Seccionamento.Codigo = :Codigo%1)")
-                                      .arg(tipos.isEmpty() ? QString() : QStringLiteral(" AND ") + tipos),
+                             .arg(tipos.isEmpty() ? QString() : QStringLiteral(" AND ") + tipos),
                          binds);
     if (q->IsEmpty())
         throw Exception(QStringLiteral("Agência não cadastrada ou indisponível: %1").arg(codigo));

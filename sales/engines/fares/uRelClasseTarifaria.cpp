@@ -18,8 +18,12 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace relClasseTarifaria {
 
@@ -33,6 +37,42 @@ QString FiltroTiposAgencia()
         tipos << QLatin1Char('\'') + t + QLatin1Char('\'');
     return QStringLiteral("Seccionamento.Tipo IN (%1)").arg(tipos.join(QStringLiteral(", ")));
 }
+
+// The agency's name takes the room the other columns leave, never less than its own width.
+void AlargarNome(TKyDBGrid& Grade)
+{
+    TColumn* nome = Grade.FindColumn(QStringLiteral("Nome"));
+    const Field* campo = nome ? nome->Field() : nullptr;
+    if (!campo)
+        return;
+    int outras = 0;
+    for (TColumn* c : Grade.Columns())
+        if (c != nome && c->Visible())
+            outras += c->Width();
+    const int propria = QFontMetrics(Grade.font()).averageCharWidth() * campo->DisplayWidth();
+    const int largura = std::max(propria, Grade.viewport()->width() - outras);
+    if (largura != nome->Width())
+        nome->setWidth(largura);
+}
+
+// The same whenever the grid's client area is resized (not while the grid is being freed).
+class TAlargarNome : public QObject {
+public:
+    explicit TAlargarNome(TKyDBGrid* Grade) : QObject(Grade), m_area(Grade->viewport())
+    {
+        m_area->installEventFilter(this);
+    }
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override
+    {
+        if (Objeto == m_area && Evento->type() == QEvent::Resize)
+            if (auto* grade = qobject_cast<TKyDBGrid*>(parent()))
+                AlargarNome(*grade);
+        return false;
+    }
+
+private:
+    QObject* m_area;
+};
 
 } // namespace relClasseTarifaria
 
@@ -94,7 +134,8 @@ TFRelClasseTarifaria::TFRelClasseTarifaria(QWidget* AOwner) : TFBaseAssMap(AOwne
     navAgenciaEmitente = findChild<TKywwDBNavigator*>(QStringLiteral("navAgenciaEmitente"));
     const auto botao = [this](TKywwDBNavigator* nav, const char* nome, const char* texto, const char* dica,
                               QStyle::StandardPixmap figura, void (TFRelClasseTarifaria::*f)()) {
-        TKywwNavButton* b = nav->AddButton(QLatin1String(nome), QString::fromUtf8(texto), style()->standardIcon(figura));
+        TKywwNavButton* b =
+            nav->AddButton(QLatin1String(nome), QString::fromUtf8(texto), style()->standardIcon(figura));
         b->setHint(QString::fromUtf8(dica));
         b->OnClick = [this, f](QObject*) { (this->*f)(); };
         return b;
@@ -109,26 +150,24 @@ TFRelClasseTarifaria::TFRelClasseTarifaria(QWidget* AOwner) : TFBaseAssMap(AOwne
     navAgenciaEmitenteUF =
         botao(navAgenciaEmitente, "navAgenciaEmitenteUF", "UF", "Adicionar agências\npor unidade federativa",
               QStyle::SP_DirIcon, &TFRelClasseTarifaria::navAgenciaEmitenteUFClick);
-    navAgenciaEmitenteGrupo = botao(navAgenciaEmitente, "navAgenciaEmitenteGrupo", "Grupo",
-                                    "Adicionar grupo\nde agências", QStyle::SP_DirOpenIcon,
-                                    &TFRelClasseTarifaria::navAgenciaEmitenteGrupoClick);
-    navAgenciaEmitenteLimpar = botao(navAgenciaEmitente, "navAgenciaEmitenteLimpar", "Limpar",
-                                     "Excluir todos registros", QStyle::SP_TrashIcon,
-                                     &TFRelClasseTarifaria::navAgenciaEmitenteLimparClick);
+    navAgenciaEmitenteGrupo =
+        botao(navAgenciaEmitente, "navAgenciaEmitenteGrupo", "Grupo", "Adicionar grupo\nde agências",
+              QStyle::SP_DirOpenIcon, &TFRelClasseTarifaria::navAgenciaEmitenteGrupoClick);
+    navAgenciaEmitenteLimpar =
+        botao(navAgenciaEmitente, "navAgenciaEmitenteLimpar", "Limpar", "Excluir todos registros", QStyle::SP_TrashIcon,
+              &TFRelClasseTarifaria::navAgenciaEmitenteLimparClick);
     grdAgenciaEmitente = findChild<TKyDBGrid*>(QStringLiteral("grdAgenciaEmitente"));
-    grdAgenciaEmitente->setAutoColWidths({QStringLiteral("Nome")});
-    grdAgenciaEmitente->setExOptions(grdAgenciaEmitente->ExOptions() << dgAutoColWidths << dgAllowInsert
-                                                                     << dgAllowDelete);
+    grdAgenciaEmitente->setExOptions(grdAgenciaEmitente->ExOptions() << dgAllowInsert << dgAllowDelete);
+    grdAgenciaEmitente->OnLayoutChanged = [](TKyDBGrid& g) { relClasseTarifaria::AlargarNome(g); };
+    new relClasseTarifaria::TAlargarNome(grdAgenciaEmitente);
 
     navPassagem = findChild<TKywwDBNavigator*>(QStringLiteral("navPassagem"));
     navPassagemAtualizar = botao(navPassagem, "navPassagemAtualizar", "Atualizar", "Atualizar",
                                  QStyle::SP_BrowserReload, &TFRelClasseTarifaria::navPassagemAtualizarClick);
     navPassagemDetalhes = botao(navPassagem, "navPassagemDetalhes", "Detalhes", "Detalhes da passagem",
                                 QStyle::SP_FileDialogContentsView, &TFRelClasseTarifaria::navPassagemDetalhesClick);
-    navPassagemExportar = botao(navPassagem, "navPassagemExportar", "Exportar", "Exportar",
-                                QStyle::SP_DialogSaveButton, &TFRelClasseTarifaria::navPassagemExportarClick);
-    for (TKywwNavButton* b : {navPassagemAtualizar, navPassagemDetalhes, navPassagemExportar})
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    navPassagemExportar = botao(navPassagem, "navPassagemExportar", "Exportar", "Exportar", QStyle::SP_DialogSaveButton,
+                                &TFRelClasseTarifaria::navPassagemExportarClick);
     // The ticket's detail belongs to ticket management: offered while it is in the program.
     VincularServico<IDetalhePassagem>(navPassagemDetalhes);
 
@@ -215,7 +254,8 @@ void TFRelClasseTarifaria::verificarParametros()
     switch (VerificarPeriodoPassagensClasse(DataDoCampo(p.FieldByName("DataVendaInicial")),
                                             DataDoCampo(p.FieldByName("DataVendaFinal")))) {
     case TPeriodoPassagensClasse::Invalido:
-        RaiseControlError(findChild<QWidget*>(QStringLiteral("edtDataVendaInicial")), QStringLiteral("Período inválido."));
+        RaiseControlError(findChild<QWidget*>(QStringLiteral("edtDataVendaInicial")),
+                          QStringLiteral("Período inválido."));
     case TPeriodoPassagensClasse::Insuficiente:
         RaiseError(QStringLiteral("Parâmetros insuficientes para esta operação."));
     case TPeriodoPassagensClasse::Valido: break;
@@ -331,9 +371,9 @@ void TFRelClasseTarifaria::navPassagemDetalhesClick()
         return;
     const DataSet& d = *cdsDados;
     TServico<IDetalhePassagem>::Obter().AbrirDetalhePassagem({.Empresa = d.FieldByName("Codigo").AsString(),
-                                                               .Modelo = d.FieldByName("Modelo").AsString(),
-                                                               .Serie = d.FieldByName("Serie").AsString(),
-                                                               .Bilhete = d.FieldByName("Bilhete").AsString()});
+                                                              .Modelo = d.FieldByName("Modelo").AsString(),
+                                                              .Serie = d.FieldByName("Serie").AsString(),
+                                                              .Bilhete = d.FieldByName("Bilhete").AsString()});
 }
 
 void TFRelClasseTarifaria::navPassagemExportarClick()

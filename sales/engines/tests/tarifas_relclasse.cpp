@@ -130,17 +130,23 @@ TEST_F(RelClasse, PassagensDoPeriodoTipoEAgencias)
     const std::vector<Caso> casos = {
         // The whole day, from its first to its last second; a cancelled voucher, a reservation and
         // a type 13 ticket never.
-        {"mesmo dia", {.DataInicial = Dia(10), .DataFinal = Dia(10), .Tipo = QStringLiteral("Todos")},
+        {"mesmo dia",
+         {.DataInicial = Dia(10), .DataFinal = Dia(10), .Tipo = QStringLiteral("Todos")},
          {"0009661001", "0009661004", "0009661009", "0009661002"}},
-        {"light", {.DataInicial = Dia(10), .DataFinal = Dia(10), .Tipo = QStringLiteral("Light")},
+        {"light",
+         {.DataInicial = Dia(10), .DataFinal = Dia(10), .Tipo = QStringLiteral("Light")},
          {"0009661001", "0009661004"}},
-        {"agência digitada", {.DataInicial = Dia(10), .DataFinal = Dia(10), .Agencia_Codigo = QStringLiteral("9662")},
+        {"agência digitada",
+         {.DataInicial = Dia(10), .DataFinal = Dia(10), .Agencia_Codigo = QStringLiteral("9662")},
          {"0009661002"}},
-        {"lista de agências", {.DataInicial = Dia(10), .DataFinal = Dia(10), .Agencias = {9661, 9664}},
+        {"lista de agências",
+         {.DataInicial = Dia(10), .DataFinal = Dia(10), .Agencias = {9661, 9664}},
          {"0009661001", "0009661004", "0009661009"}},
-        {"três dias", {.DataInicial = Dia(9), .DataFinal = Dia(11)},
+        {"três dias",
+         {.DataInicial = Dia(9), .DataFinal = Dia(11)},
          {"0009661008", "0009661001", "0009661004", "0009661009", "0009661002", "0009661005"}},
-        {"nada", {.DataInicial = Dia(10), .DataFinal = Dia(10), .Tipo = QStringLiteral("Premium"), .Agencias = {9661}},
+        {"nada",
+         {.DataInicial = Dia(10), .DataFinal = Dia(10), .Tipo = QStringLiteral("Premium"), .Agencias = {9661}},
          {}},
     };
     for (const Caso& c : casos) {
