@@ -29,7 +29,26 @@ QString ListaInteiros(const QList<int>& Ids)
     return l.join(QLatin1Char(','));
 }
 
-QString CondicaoSeccionamentos(const TFiltroSeccionamentos& Filtro, SqlBinds& Binds)
+const QStringList& TiposAgencia()
+{
+    static const QStringList tipos = {QStringLiteral("Agência"), QStringLiteral("Agência de turismo"),
+                                      QStringLiteral("Agência terceirizada")};
+    return tipos;
+}
+
+QString CondicaoTiposSeccionamento(const QStringList& Tipos, SqlBinds& Binds)
+{
+    if (Tipos.isEmpty())
+        return QString();
+    QList<Variant> valores;
+    for (const QString& t : Tipos)
+        valores << Variant(t);
+    return QStringLiteral("Seccionamento.Tipo IN (%1)").arg(KyBindList("Seccionamento_Tipo", valores, Binds));
+}
+
+namespace {
+
+QString condicaoOrigem(const TFiltroSeccionamentos& Filtro, SqlBinds& Binds)
 {
     switch (Filtro.Por) {
     case TFiltroSeccionamentos::Tipo::UF:
@@ -38,16 +57,29 @@ QString CondicaoSeccionamentos(const TFiltroSeccionamentos& Filtro, SqlBinds& Bi
     case TFiltroSeccionamentos::Tipo::UF_Id:
         Binds.push_back({"UF_Id", Filtro.UF_Id});
         return QStringLiteral("UF.Id = :UF_Id");
-    case TFiltroSeccionamentos::Tipo::Polos:
+    case TFiltroSeccionamentos::Tipo::Polos: {
+        QList<Variant> polos;
+        for (int id : Filtro.Polos)
+            polos << Variant(id);
         return QStringLiteral(
                    "Seccionamento.Id IN (SELECT Seccionamento_Id FROM PoloSeccionamento WHERE Polo_Id IN (%1))")
-            .arg(ListaInteiros(Filtro.Polos));
+            .arg(KyBindList("Polo_Id", polos, Binds));
+    }
     case TFiltroSeccionamentos::Tipo::Grupo:
         Binds.push_back({"GrupoSeccionamento_Id", Filtro.Grupo_Id});
         return QStringLiteral("Seccionamento.Id IN (SELECT Seccionamento_Id FROM GrupoSeccionamentoItem "
                               "WHERE GrupoSeccionamento_Id = :GrupoSeccionamento_Id)");
     }
     return QStringLiteral("FALSE");
+}
+
+} // namespace
+
+QString CondicaoSeccionamentos(const TFiltroSeccionamentos& Filtro, SqlBinds& Binds)
+{
+    const QString origem = condicaoOrigem(Filtro, Binds);
+    const QString tipos = CondicaoTiposSeccionamento(Filtro.Tipos, Binds);
+    return tipos.isEmpty() ? origem : QStringLiteral("(%1) AND %2").arg(origem, tipos);
 }
 
 std::unique_ptr<TKyZReadOnlyQuery> BuscarSeccionamentos(SqlConnection& Conexao, const TFiltroSeccionamentos& Filtro)

@@ -1,13 +1,14 @@
 #pragma once
 
-// The sections the administration screens add to a list at once: those of a state, those of
-// some poles of a CEEM, those of a section group. The state reaches the SQL as a bound value and
-// the poles and the group as integers only.
+// The sections the administration screens and the reports add to a list at once: those of a
+// state, those of some poles of a CEEM, those of a section group, optionally of some section types
+// only; every value reaches the SQL bound.
 
 #include "Params.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -21,20 +22,34 @@ struct TFiltroSeccionamentos {
     int UF_Id = 0;
     QList<int> Polos{};
     int Grupo_Id = 0;
+    // Only sections of these types (any type when empty).
+    QStringList Tipos{};
 
     static TFiltroSeccionamentos DaUF(const QString& Sigla) { return {.Por = Tipo::UF, .UF_Sigla = Sigla}; }
     // The state by its row: abbreviations may repeat across countries.
     static TFiltroSeccionamentos DaUF(int Id) { return {.Por = Tipo::UF_Id, .UF_Id = Id}; }
     static TFiltroSeccionamentos DosPolos(const QList<int>& Ids) { return {.Por = Tipo::Polos, .Polos = Ids}; }
     static TFiltroSeccionamentos DoGrupo(int Id) { return {.Por = Tipo::Grupo, .Grupo_Id = Id}; }
+
+    TFiltroSeccionamentos DosTipos(const QStringList& Lista) const
+    {
+        TFiltroSeccionamentos f = *this;
+        f.Tipos = Lista;
+        return f;
+    }
 };
+
+// The section types that sell as agencies: "Agência", "Agência de turismo", "Agência terceirizada".
+const QStringList& TiposAgencia();
 
 // From the section to its locality, state (through the state's region when it has one) and
 // country, and the order the lists are built in.
 QString OrigemSeccionamentos();
 QString OrdemSeccionamentos();
-// The filter's condition on those tables, its value added to Binds.
+// The filter's condition on those tables, its values added to Binds.
 QString CondicaoSeccionamentos(const TFiltroSeccionamentos& Filtro, SqlBinds& Binds);
+// Seccionamento.Tipo among the types, bound; empty for no types.
+QString CondicaoTiposSeccionamento(const QStringList& Tipos, SqlBinds& Binds);
 
 // Id, Codigo, Nome, Localidade, UF and Pais of the sections of the filter, in list order.
 std::unique_ptr<TKyZReadOnlyQuery> BuscarSeccionamentos(SqlConnection& Conexao, const TFiltroSeccionamentos& Filtro);

@@ -2,9 +2,10 @@
 
 // What the two log screens read, apart from the screens: the events of the system log under the
 // conditions given, and the personal-data access log of a period with its persons, users, sections
-// and the sections' CEEMs; the report's agency list and its additions.
+// and the sections' CEEMs (the report's agency list is ListaAgencias.h).
 
 #include "DateTime.h"
+#include "ListaAgencias.h"
 
 #include <QList>
 #include <QString>
@@ -69,15 +70,3 @@ QString SqlLogLGPD(const TFiltroLogLGPD& Filtro);
 std::unique_ptr<TKyZReadOnlyQuery> BuscarLogLGPD(SqlConnection& Conexao, const TFiltroLogLGPD& Filtro);
 // The report's result in memory: the rows with their captions and widths, texts cut to them.
 std::unique_ptr<TKyClientDataSet> ResultadoLogLGPD(DataSet& Linhas);
-
-// The agency list of the report (in memory): Id, Codigo, Nome, Localidade, UF, Pais, Grupo_Id.
-void PrepararListaAgencias(TKyClientDataSet& Lista);
-// Appends the sections of the filter not yet in the list, with Grupo_Id; the list is then back on
-// its order and on its first row. Returns how many were added.
-int AdicionarAgencias(TKyClientDataSet& Lista, SqlConnection& Conexao, const TFiltroSeccionamentos& Filtro,
-                      int Grupo_Id);
-// The section of the code (zero-filled to 4) into the list's current row with Grupo_Id 0; an
-// empty code empties the row; an unknown one raises "Agência não cadastrada ou indisponível: %s".
-void AgenciaPorCodigo(TKyClientDataSet& Lista, SqlConnection& Conexao, const QString& Codigo);
-// The ids of the list.
-QList<int> IdsAgencias(TKyClientDataSet& Lista);

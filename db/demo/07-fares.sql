@@ -220,8 +220,9 @@ WHERE (u.IdUser = 2 OR u.Login = 'Admin')
 
 -- Two fare classes: the current season on line 00100, confirmed, in force from a month ago for
 -- three months; the next season on Curitiba - Florianópolis right after it, still pending, so that
--- it can be confirmed. "Precificação › Classe tarifária" and "Operacional › Consultar
--- Recursos das linhas" for the demo profile and the administrator.
+-- it can be confirmed. "Precificação › Classe tarifária", "Operacional › Consultar
+-- Recursos das linhas" and "Relatórios › Outros › Relatórios › Relatório de classes tarifárias"
+-- for the demo profile and the administrator.
 INSERT INTO qbx.ClasseTarifaria (DataHoraRegistro, TipoTrecho, Descricao, Confirmado, PercentualLight,
                                  PercentualStandard, PercentualPremium, DataVigenciaInicial, DataVigenciaFinal)
 SELECT NOW(), 'Federal', v.Descricao, v.Confirmado, v.Light, v.Standard, v.Premium,
@@ -256,7 +257,8 @@ INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mnucdTarifas' AS ObjName UNION ALL SELECT 'mniClasseTarifaria'
-            UNION ALL SELECT 'mnicdTrafego' UNION ALL SELECT 'mniConsRecursosLinhas') AS o
+            UNION ALL SELECT 'mnicdTrafego' UNION ALL SELECT 'mniConsRecursosLinhas'
+            UNION ALL SELECT 'mniVDQ' UNION ALL SELECT 'mniRelClasseTarifaria') AS o
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -33,3 +33,31 @@ FROM (SELECT 'BPR' AS Modelo, '1' AS Serie, '0000900001' AS Bilhete, '0010' AS A
       UNION ALL SELECT 'RESERVA', '99999', '0000900006', '0014', '0014', '0017', '11:55', 24, '00', 88.20, 'FÁBIO LIMA', '6.778.015-2') AS v
 WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = v.Bilhete)
 ORDER BY v.Bilhete;
+
+-- The fare class each sale applied to its ticket, for "Relatórios › Outros › Relatórios ›
+-- Relatório de classes tarifárias" (written once, on the first start): the light and standard
+-- classes of the current season on two of today's tickets, and the premium one on a ticket sold
+-- yesterday for yesterday's trip, which the report shows with its dates as they open.
+INSERT INTO qbx.TipoBilhete (Codigo, Descricao)
+SELECT '00', 'Normal'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoBilhete WHERE Codigo = '00');
+
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh, Categ, Tarifa,
+                           NomePass, NumDoc, SitBilh)
+SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD('1', 5, ' '), '0000900007', '0010', '00100', '0010', '0014', '0010',
+       '0014', '1', DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY), DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY),
+       DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY), '07:00', '07:00', 30, '1', '00', '03', 143.60, 'GABRIELA ROCHA',
+       '3.908.441-7', 'N'
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = '0000900007');
+
+INSERT INTO qbx.ClasseTarifariaPassagem (Passagem_Id, ClasseTarifaria_Id, Tipo, Percentual, ValorAcrescimo,
+                                         DataHoraRegistro)
+SELECT p.Id, c.Id, v.Tipo, v.Percentual, ROUND(p.Tarifa * v.Percentual / 100, 2),
+       ADDTIME(CAST(p.Venda AS DATETIME), v.Hora)
+FROM (SELECT '0000900001' AS Bilhete, 'Light' AS Tipo, 5.0000 AS Percentual, '09:12:00' AS Hora
+      UNION ALL SELECT '0000900003', 'Standard', 10.0000, '10:47:00'
+      UNION ALL SELECT '0000900007', 'Premium', 20.0000, '16:05:00') AS v
+JOIN RoDaz.MVDQA50 p ON p.Codigo = '00001' AND p.Bilhete = v.Bilhete
+JOIN qbx.ClasseTarifaria c ON c.Descricao = 'TEMPORADA ATUAL'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ClasseTarifariaPassagem x WHERE x.Passagem_Id = p.Id);

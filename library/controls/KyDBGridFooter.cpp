@@ -39,9 +39,15 @@ void TKyDBGridFooter::follow(DataSource* source)
     connect(source, &DataSource::dataChange, this, recalcular);
 }
 
-void TKyDBGridFooter::SetSum(const QString& fieldName, const QString& format)
+void TKyDBGridFooter::SetSum(const QString& fieldName, const QString& format, Qt::Alignment alignment)
 {
-    m_somas[fieldName.toLower()] = {format, {}};
+    m_somas[fieldName.toLower()] = {format, {}, false, alignment};
+    Recalculate();
+}
+
+void TKyDBGridFooter::SetCount(const QString& fieldName, const QString& format, Qt::Alignment alignment)
+{
+    m_somas[fieldName.toLower()] = {format, {}, true, alignment};
     Recalculate();
 }
 
@@ -60,7 +66,7 @@ void TKyDBGridFooter::Recalculate()
         for (int row = 0, n = ds->ViewRowCount(); row < n; ++row) {
             const Variant v = ds->ViewValue(row, *campo);
             if (!v.isNullOrUnassigned())
-                soma.valor += v.toCurrency();
+                soma.valor += soma.contagem ? Currency(1) : v.toCurrency();
         }
     }
     m_calculando = false;
@@ -77,6 +83,12 @@ QString TKyDBGridFooter::Text(const QString& fieldName) const
 {
     const auto it = m_somas.find(fieldName.toLower());
     return it == m_somas.end() ? QString() : FormatCurr(it->second.formato, it->second.valor);
+}
+
+Qt::Alignment TKyDBGridFooter::Alignment(const QString& fieldName) const
+{
+    const auto it = m_somas.find(fieldName.toLower());
+    return it == m_somas.end() ? Qt::AlignRight : it->second.alinhamento;
 }
 
 QSize TKyDBGridFooter::sizeHint() const
@@ -105,6 +117,6 @@ void TKyDBGridFooter::paintEvent(QPaintEvent*)
             continue;
         const QRect celula(origem + header->sectionViewportPosition(c->Index()), 0, header->sectionSize(c->Index()),
                            height());
-        p.drawText(celula.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, texto);
+        p.drawText(celula.adjusted(4, 0, -4, 0), Alignment(c->FieldName()) | Qt::AlignVCenter, texto);
     }
 }

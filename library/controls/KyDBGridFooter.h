@@ -1,11 +1,13 @@
 #pragma once
 
 // The footer of a data grid: a strip under the grid that shows, under the columns it was given,
-// the sum of the column's money values over every row of the grid's dataset, in the column's
-// format. It follows the columns as they are resized, moved or scrolled, and the sums follow the
-// rows as they come, go or change; it never moves the dataset's cursor.
+// the sum of the column's money values, or the count of its filled values, over every row of the
+// grid's dataset, in the given format. It follows the columns as they are resized, moved or
+// scrolled, and the figures follow the rows as they come, go or change; it never moves the
+// dataset's cursor.
 //   auto* rodape = new TKyDBGridFooter(grid, page);   // laid out below the grid
 //   rodape->SetSum(QStringLiteral("Valor"), QStringLiteral("#,##0.00"));
+//   rodape->SetCount(QStringLiteral("Bilhete"), QStringLiteral("QTD #,##0"), Qt::AlignLeft);
 
 #include "Currency.h"
 
@@ -23,13 +25,18 @@ class TKyDBGridFooter : public QWidget {
 public:
     explicit TKyDBGridFooter(TKyDBGrid* grid, QWidget* parent = nullptr);
 
-    // A sum under the field's column, shown with the format ("#,##0.00", ...).
-    void SetSum(const QString& fieldName, const QString& format);
-    // The sum of the field over the grid's rows (0 for a field without a sum or no dataset).
+    // A sum under the field's column, shown with the format ("#,##0.00", ...) and the alignment.
+    void SetSum(const QString& fieldName, const QString& format, Qt::Alignment alignment = Qt::AlignRight);
+    // The count of the rows whose field is not empty, under its column.
+    void SetCount(const QString& fieldName, const QString& format, Qt::Alignment alignment = Qt::AlignRight);
+    // The sum (or the count) of the field over the grid's rows (0 for a field without a figure or
+    // no dataset).
     Currency Sum(const QString& fieldName) const;
-    // What the footer shows under the field's column (empty without a sum there).
+    // What the footer shows under the field's column (empty without a figure there).
     QString Text(const QString& fieldName) const;
-    // Computes the sums again (the footer does it by itself when the rows change).
+    // Where the footer puts it in the column.
+    Qt::Alignment Alignment(const QString& fieldName) const;
+    // Computes the figures again (the footer does it by itself when the rows change).
     void Recalculate();
 
     QSize sizeHint() const override;
@@ -41,6 +48,8 @@ private:
     struct Soma {
         QString formato;
         Currency valor;
+        bool contagem = false;
+        Qt::Alignment alinhamento = Qt::AlignRight;
     };
     void follow(DataSource* source);
 

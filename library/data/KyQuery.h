@@ -13,6 +13,7 @@
 #include "Params.h"
 #include "SqlConnection.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -28,6 +29,14 @@ std::unique_ptr<TKyZQuery> KyWriteQuery(SqlConnection& connection, const QString
 std::int64_t KyExecSQL(SqlConnection& connection, const QString& sql, const SqlBinds& binds = {});
 // The first column of the first row: Null when there is no row (or the value is NULL).
 Variant KyScalar(SqlConnection& connection, const QString& sql, const SqlBinds& binds = {});
+
+// A list of values for an IN (...) condition, each bound under a name of its own (prefix and
+// position: "Id0", "Id1", ...) appended to `binds`; returns the markers (":Id0, :Id1") or "NULL"
+// for an empty list, which matches nothing. The names live as long as the program, so the binds
+// may be run long after this call.
+//     SqlBinds binds;
+//     KyOpenQuery(conn, "SELECT Nome FROM Pessoa WHERE Id IN (" + KyBindList("Id", ids, binds) + ")", binds);
+QString KyBindList(const char* prefix, const QList<Variant>& values, SqlBinds& binds);
 
 // Takes the next number of a "maximum plus one" series and hands it to `write`, which stores the
 // row that holds it; all in one transaction (the caller's when one is open). The `maximum`

@@ -9,12 +9,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QRegularExpression>
 
 namespace {
 
 const QString WaitText = QStringLiteral("Aguarde enquanto o sistema processa o arquivo...\n%s");
+const QString UnknownExtensionText =
+    QStringLiteral("O arquivo \"%s\" não foi gravado: escolha um dos tipos oferecidos "
+                   "(.xlsx, .xls, .xml, .txt ou .html).");
 // The windows repaint and take a cancel this often while a long export runs.
 constexpr qint64 UpdateEveryMs = 100;
 
@@ -63,8 +67,11 @@ QStringList KyDialogNameFilters(const QString& filter)
 
 bool KyExportarArquivo(const GridExportSource& source, const QString& fileName, bool aguardar)
 {
-    if (GridExportFormatOf(fileName) == GridExportFormat::None)
+    if (GridExportFormatOf(fileName) == GridExportFormat::None) {
+        // Said, so that nobody looks for a file that was never written.
+        WarningMsgFmt(UnknownExtensionText, {QFileInfo(fileName).fileName()});
         return false;
+    }
     const bool longExport = cellCount(source) >= KyLongExportCells;
     const QString waitText = Format(WaitText, {fileName});
     QElapsedTimer sinceUpdate;

@@ -37,8 +37,8 @@ struct TKyExportOptions {
 // responsive; smaller ones are written at once.
 constexpr int KyLongExportCells = 100000;
 
-// Asks for the file and exports the source to it. Cancelling the dialog, or a name whose
-// extension is of no format, writes nothing and shows nothing (false). A failure raises its
+// Asks for the file and exports the source to it. Cancelling the dialog writes nothing and shows
+// nothing (false); a name whose extension is of no format writes nothing and says so (false). A failure raises its
 // message (EInOutError) and leaves no file behind; Cancel in the progress window raises EAbort.
 bool KyExportarGrade(const GridExportSource& source, const TKyExportOptions& options = {}, QWidget* parent = nullptr);
 // The same for a grid: its visible columns in the order they show, with their titles.

@@ -1,5 +1,5 @@
-// The grid's footer: the sums follow the rows, read without moving the cursor, and are shown
-// under their columns in their format.
+// The grid's footer: the sums and counts follow the rows, read without moving the cursor, and are
+// shown under their columns in their format and alignment.
 
 #include "ClientDataSet.h"
 #include "KyDBGrid.h"
@@ -27,8 +27,12 @@ TEST(GridFooter, SumsFollowTheRowsWithoutMovingTheCursor)
     layout->addWidget(grid);
     layout->addWidget(rodape);
     rodape->SetSum(QStringLiteral("Valor"), QStringLiteral("#,##0.00"));
+    rodape->SetCount(QStringLiteral("Nome"), QStringLiteral("QTD #,##0"), Qt::AlignLeft);
     EXPECT_EQ(rodape->objectName(), QStringLiteral("grdTesteRodape"));
     EXPECT_EQ(rodape->Text(QStringLiteral("Valor")), QStringLiteral("0,00"));
+    EXPECT_EQ(rodape->Text(QStringLiteral("Nome")), QStringLiteral("QTD 0"));
+    EXPECT_EQ(rodape->Alignment(QStringLiteral("Nome")), Qt::AlignLeft);
+    EXPECT_EQ(rodape->Alignment(QStringLiteral("Valor")), Qt::AlignRight);
 
     for (const auto& [nome, valor] : {std::pair{"A", "1250.10"}, {"B", "0.05"}, {"C", ""}}) {
         ds.Append();
@@ -38,7 +42,11 @@ TEST(GridFooter, SumsFollowTheRowsWithoutMovingTheCursor)
         ds.Post();
     }
     EXPECT_EQ(rodape->Text(QStringLiteral("Valor")), QStringLiteral("1.250,15"));
-    EXPECT_EQ(rodape->Text(QStringLiteral("Nome")), QString()) << "no sum asked there";
+    // Every row has a name, not every row a value.
+    EXPECT_EQ(rodape->Text(QStringLiteral("Nome")), QStringLiteral("QTD 3"));
+    rodape->SetCount(QStringLiteral("Valor"), QStringLiteral("#,##0"));
+    EXPECT_EQ(rodape->Text(QStringLiteral("Valor")), QStringLiteral("2"));
+    rodape->SetSum(QStringLiteral("Valor"), QStringLiteral("#,##0.00"));
 
     ds.First();
     ds.Edit();
@@ -48,8 +56,10 @@ TEST(GridFooter, SumsFollowTheRowsWithoutMovingTheCursor)
     EXPECT_EQ(ds.RecNo(), 1) << "the cursor stays";
     ds.Delete();
     EXPECT_EQ(rodape->Text(QStringLiteral("Valor")), QStringLiteral("0,05"));
+    EXPECT_EQ(rodape->Text(QStringLiteral("Nome")), QStringLiteral("QTD 2"));
     ds.EmptyDataSet();
     EXPECT_EQ(rodape->Text(QStringLiteral("Valor")), QStringLiteral("0,00"));
+    EXPECT_EQ(rodape->Text(QStringLiteral("Nome")), QStringLiteral("QTD 0"));
 }
 
 } // namespace

@@ -70,6 +70,24 @@ TEST_F(QueryTest, StatementsTakeTheirValuesInTheSameCall)
     EXPECT_EQ(seen(), 1);
 }
 
+TEST_F(QueryTest, AListIsBoundValueByValueAndAnEmptyOneMatchesNothing)
+{
+    for (int n : {1, 2, 3})
+        insert(*conn, n);
+    // Built in one place and run in another: the binds keep their names.
+    const auto lista = [](const QList<Variant>& valores, SqlBinds& binds) {
+        return QStringLiteral("SELECT GROUP_CONCAT(Numero ORDER BY Numero) FROM Numerada WHERE Serie = :Serie"
+                              " AND Numero IN (%1)")
+            .arg(KyBindList("Numero", valores, binds));
+    };
+    SqlBinds binds{{"Serie", QStringLiteral("A")}};
+    const QString sql = lista({Variant(3), Variant(1), Variant(QStringLiteral("0) OR (1 = 1"))}, binds);
+    EXPECT_EQ(sql.count(QLatin1Char(':')), 4) << sql.toStdString();
+    EXPECT_EQ(KyScalar(*conn, sql, binds).toString(), QStringLiteral("1,3")) << "a text stays one value";
+    SqlBinds nenhum{{"Serie", QStringLiteral("A")}};
+    EXPECT_TRUE(KyScalar(*conn, lista({}, nenhum), nenhum).isNull());
+}
+
 TEST_F(QueryTest, TheGuardCommitsOrRollsBackOnlyItsOwnTransaction)
 {
     {

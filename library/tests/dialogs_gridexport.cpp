@@ -188,7 +188,7 @@ TEST_F(GridExportFlowTest, AwaitedExportShowsTheFileAndEndsWithTheCompletionMess
     EXPECT_TRUE(QFileInfo::exists(file));
 }
 
-TEST_F(GridExportFlowTest, NothingIsWrittenOrSaidForACancelledDialogOrAnExtensionOfNoFormat)
+TEST_F(GridExportFlowTest, ACancelledDialogSaysNothingAndAnExtensionOfNoFormatIsRefused)
 {
     KyMessageResponder boxes([](KyMessage&) { return mrOk; });
     TKyExportOptions awaited;
@@ -197,13 +197,22 @@ TEST_F(GridExportFlowTest, NothingIsWrittenOrSaidForACancelledDialogOrAnExtensio
     cancelled.answer({});
     EXPECT_FALSE(KyExportarGrade(grid, awaited));
     EXPECT_TRUE(cancelled.seen);
-    // Not even the completion message: no file was written.
-    SaveDialogAnswer other;
-    other.answer(path("resultado.csv"));
-    EXPECT_FALSE(KyExportarGrade(grid, awaited));
-    EXPECT_TRUE(other.seen);
-    EXPECT_EQ(files(), QStringList());
     EXPECT_TRUE(boxes.shown().isEmpty());
+    // Refused in a warning, never the completion message: no file was written.
+    for (const bool aguardar : {true, false}) {
+        SaveDialogAnswer other;
+        other.answer(path("resultado.csv"));
+        awaited.Aguardar = aguardar;
+        const qsizetype antes = boxes.shown().size();
+        EXPECT_FALSE(KyExportarGrade(grid, awaited));
+        EXPECT_TRUE(other.seen);
+        EXPECT_EQ(files(), QStringList());
+        ASSERT_EQ(boxes.shown().size(), antes + 1) << aguardar;
+        EXPECT_EQ(boxes.shown().last().type, mtWarning);
+        EXPECT_EQ(boxes.shown().last().text,
+                  QStringLiteral("O arquivo \"resultado.csv\" não foi gravado: escolha um dos tipos oferecidos "
+                                 "(.xlsx, .xls, .xml, .txt ou .html)."));
+    }
 }
 
 TEST_F(GridExportFlowTest, AFailureRaisesItsMessageWithoutTheCompletionMessage)

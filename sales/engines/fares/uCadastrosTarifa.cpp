@@ -7,6 +7,7 @@
 #include "uCadVigenciaTarifa.h"
 #include "uCadVizoPoltrona.h"
 #include "uConsRecursoLinha.h"
+#include "uRelClasseTarifaria.h"
 
 void RegistrarCadastrosTarifa()
 {
@@ -16,4 +17,5 @@ void RegistrarCadastrosTarifa()
     RegistrarAbridor(QStringLiteral("ExibirCadVigenciaTarifa"), [] { ExibirCadVigenciaTarifa(); });
     RegistrarAbridor(QStringLiteral("ExibirCadClasseTarifaria"), [] { ExibirCadClasseTarifaria(); });
     RegistrarAbridor(QStringLiteral("ExibirConsRecursoLinha"), [] { ExibirConsRecursoLinha(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelClasseTarifaria"), [] { ExibirRelClasseTarifaria(); });
 }

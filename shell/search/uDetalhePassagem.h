@@ -1,0 +1,28 @@
+#pragma once
+
+// The ticket-detail screen of ticket management, which every screen that lists tickets opens on
+// one of its rows. Ticket management registers its implementation at start; until it does, a
+// caller's command is hidden and disabled:
+//   VincularServico<IDetalhePassagem>(navPassagemDetalhes);
+//   TServico<IDetalhePassagem>::Obter().AbrirDetalhePassagem({.Empresa = ..., .Bilhete = ...});
+
+#include "uServicos.h"
+
+#include <QString>
+
+// A ticket by its four keys, as the legacy ticket table keeps them.
+struct TChavePassagem {
+    QString Empresa{};
+    QString Modelo{};
+    QString Serie{};
+    QString Bilhete{};
+};
+
+class IDetalhePassagem {
+public:
+    static constexpr const char* NaoRegistrado = "A consulta de detalhes da passagem não está disponível.";
+    virtual ~IDetalhePassagem() = default;
+    // Shows the ticket-detail screen with the keys given (an empty one left empty) and, when all
+    // four are given, looks the ticket up; an error of the look-up reaches the caller.
+    virtual void AbrirDetalhePassagem(const TChavePassagem& Passagem) = 0;
+};
