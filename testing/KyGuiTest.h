@@ -5,27 +5,33 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 
-// Runs `act` from the event loop as soon as a modal window is up (other than `except`), so a test
-// can answer a real box that exec() is holding, without sleeping.
-inline void whenModal(std::function<void(QWidget*)> act, QWidget* except = nullptr)
+// Runs `act` from the event loop as soon as a modal window is up other than those of `except`, so a
+// test can answer a real box that exec() is holding, without sleeping.
+inline void whenModal(std::function<void(QWidget*)> act, QList<QPointer<QWidget>> except)
 {
     auto* timer = new QTimer;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act), except] {
+    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act), except = std::move(except)] {
         QWidget* w = QApplication::activeModalWidget();
-        if (!w || w == except || !w->isVisible())
+        if (!w || except.contains(w) || !w->isVisible())
             return;
         timer->stop();
         timer->deleteLater();
         act(w);
     });
     timer->start();
+}
+
+inline void whenModal(std::function<void(QWidget*)> act, QWidget* except = nullptr)
+{
+    whenModal(std::move(act), QList<QPointer<QWidget>>{QPointer<QWidget>(except)});
 }
 
 // Ends a modal loop that the keys or clicks under test failed to end, so that the test fails
@@ -59,7 +65,7 @@ inline void answerNameAndFolder(const QString& name, const QString& folder, QWid
                                 std::function<void(QWidget*)> check = {})
 {
     whenModal(
-        [name, folder, check = std::move(check)](QWidget* box) {
+        [name, folder, check = std::move(check), except = QPointer<QWidget>(except)](QWidget* box) {
             if (check)
                 check(box);
             if (auto* edit = box->findChild<QLineEdit*>())
@@ -74,7 +80,8 @@ inline void answerNameAndFolder(const QString& name, const QString& folder, QWid
                         if (auto* dialog = qobject_cast<QDialog*>(w))
                             closeIfOpen(*dialog);
                     },
-                    box);
+                    // The caller's window shows through between the box and the browser.
+                    QList<QPointer<QWidget>>{QPointer<QWidget>(box), except});
             if (auto* ok = box->findChild<QPushButton*>(QStringLiteral("BtnOk")))
                 ok->click();
         },
