@@ -3,6 +3,7 @@
 #include "uAbridores.h"
 #include "uCadClasseTarifaria.h"
 #include "uCadPoderConcedente.h"
+#include "uCadSistemaIntegrado.h"
 #include "uCadTipoAdicionalTarifa.h"
 #include "uCadVigenciaTarifa.h"
 #include "uCadVizoPoltrona.h"
@@ -16,4 +17,5 @@ void RegistrarCadastrosTarifa()
     RegistrarAbridor(QStringLiteral("ExibirCadVigenciaTarifa"), [] { ExibirCadVigenciaTarifa(); });
     RegistrarAbridor(QStringLiteral("ExibirCadClasseTarifaria"), [] { ExibirCadClasseTarifaria(); });
     RegistrarAbridor(QStringLiteral("ExibirConsRecursoLinha"), [] { ExibirConsRecursoLinha(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadSistemaIntegrado"), [] { ExibirCadSistemaIntegrado(); });
 }
