@@ -167,13 +167,21 @@ TEST_F(Sistemas, VigenciasDaLinhaNaoSeSobrepoemSalvoCanceladas)
     ds.RefreshAll();
     EXPECT_EQ(nova(Data(2030, 6, 1), Variant::null()), std::nullopt);
     EXPECT_EQ(Periodos(linha), QStringLiteral("2030-01-01/Primeira vigência/-|2030-06-01/ZZ SEGUINTE/-"));
+    // Changed within itself: its own row does not count against it.
+    ds.Last();
+    ds.Edit();
+    ds.FieldByName("DataInicial").setValue(Data(2030, 5, 1));
+    ds.FieldByName("DataFinal").setValue(Data(2030, 12, 31));
+    ds.FieldByName("ObsFinal").setAsString(QStringLiteral("ZZ FIM"));
+    EXPECT_EQ(Erro([&] { ds.Post(); }), std::nullopt);
+    EXPECT_EQ(Periodos(linha), QStringLiteral("2030-01-01/Primeira vigência/-|2030-05-01/ZZ SEGUINTE/2030-12-31"));
 
     // A deleted period takes its cancellation and its own row with it.
     ASSERT_TRUE(ds.Locate(QStringLiteral("Vigencia_Id"), Variant(primeira)));
     ds.Delete();
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM VigenciaCancel WHERE Vigencia_Id = :V"), {{"V", primeira}}), 0);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Vigencia WHERE Id = :V"), {{"V", primeira}}), 0);
-    EXPECT_EQ(Periodos(linha), QStringLiteral("2030-06-01/ZZ SEGUINTE/-"));
+    EXPECT_EQ(Periodos(linha), QStringLiteral("2030-05-01/ZZ SEGUINTE/2030-12-31"));
 }
 
 TEST_F(Sistemas, CompletarVigenciasTudoOuNada)
