@@ -21,7 +21,8 @@ const QString SMsgValorInvalido = QStringLiteral("Valor inválido no campo %1 pa
 // The pole's section list for the one engine that adds a selection of sections to a list.
 const TListaSecoes& ListaSecoesPolo()
 {
-    static const TListaSecoes lista{QStringLiteral("PoloSeccionamento"), QStringLiteral("Polo_Id"),
+    static const TListaSecoes lista{QStringLiteral("PoloSeccionamento"),
+                                    QStringLiteral("Polo_Id"),
                                     QStringLiteral("Polo"),
                                     {QStringLiteral("Polo_Id"), QStringLiteral("Seccionamento_Id")}};
     return lista;
@@ -39,14 +40,14 @@ void VerificarPoloSeccionamento(SqlConnection& Conexao, const Variant& Id, int S
     // The locking read also holds the section's place in the index, so that two workstations
     // cannot both add it.
     SqlTransaction tx(Conexao);
-    const Variant outra = KyScalar(Conexao, QStringLiteral(R"(
+    const Variant outra = KyScalar(
+        Conexao, QStringLiteral(R"(
         SELECT Id FROM PoloSeccionamento
          WHERE Seccionamento_Id = :Seccionamento_Id
            AND NOT (Id <=> :Id)
          LIMIT 1
            FOR UPDATE)"),
-                                   {{"Seccionamento_Id", Seccionamento_Id},
-                                    {"Id", Id.isNullOrUnassigned() ? Variant::null() : Id, ftInteger}});
+        {{"Seccionamento_Id", Seccionamento_Id}, {"Id", Id.isNullOrUnassigned() ? Variant::null() : Id, ftInteger}});
     if (!outra.isNullOrUnassigned())
         RaiseError(MsgSeccionamentoDuplicado());
     tx.commit();
@@ -70,7 +71,8 @@ int AdicionarSeccionamentosPolo(SqlConnection& Conexao, int Polo_Id, int UF_Id,
         RaiseError(SMsgNenhumRegistro);
     // A section of the state in another pole stops it all; the locking read keeps the rows it
     // reads, and the places of those it looked for, until the end.
-    const Variant emOutroPolo = KyScalar(Conexao, QStringLiteral(R"(
+    const Variant emOutroPolo = KyScalar(Conexao,
+                                         QStringLiteral(R"(
         SELECT PoloSeccionamento.Id
           FROM %1
           JOIN PoloSeccionamento ON PoloSeccionamento.Seccionamento_Id = Seccionamento.Id
@@ -78,7 +80,7 @@ int AdicionarSeccionamentosPolo(SqlConnection& Conexao, int Polo_Id, int UF_Id,
            AND PoloSeccionamento.Polo_Id <> :Polo_Id
          LIMIT 1
            FOR UPDATE)")
-                                                          .arg(OrigemSeccionamentos(), condicao),
+                                             .arg(OrigemSeccionamentos(), condicao),
                                          bindsPolo);
     if (!emOutroPolo.isNullOrUnassigned())
         RaiseError(MsgSeccionamentoDuplicado());
@@ -119,23 +121,22 @@ int GerarDiasMeta(SqlConnection& Conexao, int Meta_Id, const Variant& DataHoraRe
         RaiseError(QStringLiteral("Mês inválido: %1").arg(mes));
     const int dias = DiasDoMes(meta->FieldByName("Ano").AsInteger(), mes);
     meta.reset();
-    const int criados = int(KyExecSQL(Conexao, QStringLiteral(R"(
+    const int criados =
+        int(KyExecSQL(Conexao, QStringLiteral(R"(
         INSERT INTO MetaDiaria (Meta_Id, Dia, Total, DataHoraRegistro)
         SELECT :Meta_Id, Dias.Dia, 0, :DataHoraRegistro
           FROM (WITH RECURSIVE Dia (Dia) AS (SELECT 1 UNION ALL SELECT Dia + 1 FROM Dia WHERE Dia < :Dias)
                 SELECT Dia FROM Dia) AS Dias
          ORDER BY Dias.Dia)"),
-                                          {{"Meta_Id", Meta_Id},
-                                           {"DataHoraRegistro", DataHoraRegistro, ftDateTime},
-                                           {"Dias", dias}}));
+                      {{"Meta_Id", Meta_Id}, {"DataHoraRegistro", DataHoraRegistro, ftDateTime}, {"Dias", dias}}));
     // The audit rows a post of each day would have written.
     const QString linhas = QStringLiteral("SELECT Id AS Chave, %1 AS Valor FROM MetaDiaria WHERE Meta_Id = :Meta_Id");
     KyAuditarEmLote(Conexao, QStringLiteral("Inclusao"), QStringLiteral("MetaDiaria"), QStringLiteral("Meta_Id"),
                     ftInteger, linhas.arg(QStringLiteral("CAST(Meta_Id AS CHAR)")), {{"Meta_Id", Meta_Id}});
-    KyAuditarEmLote(Conexao, QStringLiteral("Inclusao"), QStringLiteral("MetaDiaria"), QStringLiteral("Dia"),
-                    ftInteger, linhas.arg(QStringLiteral("CAST(Dia AS CHAR)")), {{"Meta_Id", Meta_Id}});
-    KyAuditarEmLote(Conexao, QStringLiteral("Inclusao"), QStringLiteral("MetaDiaria"), QStringLiteral("Total"),
-                    ftFloat, linhas.arg(QStringLiteral("'0'")), {{"Meta_Id", Meta_Id}});
+    KyAuditarEmLote(Conexao, QStringLiteral("Inclusao"), QStringLiteral("MetaDiaria"), QStringLiteral("Dia"), ftInteger,
+                    linhas.arg(QStringLiteral("CAST(Dia AS CHAR)")), {{"Meta_Id", Meta_Id}});
+    KyAuditarEmLote(Conexao, QStringLiteral("Inclusao"), QStringLiteral("MetaDiaria"), QStringLiteral("Total"), ftFloat,
+                    linhas.arg(QStringLiteral("'0'")), {{"Meta_Id", Meta_Id}});
     tx.commit();
     return criados;
 }

@@ -9,7 +9,8 @@ TFCadCEEM::TFCadCEEM(QWidget* AOwner) : TFBaseAssDBGrid(AOwner)
     setWindowTitle(QStringLiteral("CEEM - Célula estratégica de expansão de mercado"));
     resize(720, 420);
     pagMestre->setTitle(QStringLiteral("CEEM"));
-    pagMestre->setSubtitle(QStringLiteral("Cadastro e manutenção de CEEM - Célula estratégica de expansão de mercado."));
+    pagMestre->setSubtitle(
+        QStringLiteral("Cadastro e manutenção de CEEM - Célula estratégica de expansão de mercado."));
     Grid->setCharCase(ecUpperCase);
     Grid->OnEditButtonClick = [this](TDBGrid&) { GridEditButtonClick(); };
 }

@@ -61,22 +61,22 @@ TFCadMeta::TFCadMeta(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     popMestre->insertSeparator(mniSepAjuda);
 
     dsMetaDiaria = CriarDetalhe("MetaDiaria", dtsMetaDiaria, QStringLiteral("Meta_Id"));
-    pagMetaDiaria = MontarPagina(this, {.Name = "pagMetaDiaria",
-                                        .Title = "Meta diária",
-                                        .Subtitle = "Cadastro e manutenção das metas diárias.",
-                                        .Source = dtsMetaDiaria,
-                                        .Rows = {{.Kind = ckNavigator,
-                                                  .Name = "navMetaDiaria",
-                                                  .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel,
-                                                              nbsRefresh}},
-                                                 {.Kind = ckGrid, .Name = "grdMetaDiaria"}}});
+    pagMetaDiaria =
+        MontarPagina(this, {.Name = "pagMetaDiaria",
+                            .Title = "Meta diária",
+                            .Subtitle = "Cadastro e manutenção das metas diárias.",
+                            .Source = dtsMetaDiaria,
+                            .Rows = {{.Kind = ckNavigator,
+                                      .Name = "navMetaDiaria",
+                                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
+                                     {.Kind = ckGrid, .Name = "grdMetaDiaria"}}});
     grdMetaDiaria = findChild<TKyDBGrid*>(QStringLiteral("grdMetaDiaria"));
     auto* nav = findChild<TKywwDBNavigator*>(QStringLiteral("navMetaDiaria"));
-    navMetaDiariaGerar = BotaoNavegador(this, nav, "navMetaDiariaGerar", "Gerar os dias do mês",
-                                        QStyle::SP_FileDialogDetailedView);
+    navMetaDiariaGerar =
+        BotaoNavegador(this, nav, "navMetaDiariaGerar", "Gerar os dias do mês", QStyle::SP_FileDialogDetailedView);
     navMetaDiariaGerar->OnClick = [this](QObject*) { navMetaDiariaGerarClick(); };
-    navMetaDiariaPendencias = BotaoNavegador(this, nav, "navMetaDiariaPendencias", "Verificar pendências",
-                                             QStyle::SP_MessageBoxWarning);
+    navMetaDiariaPendencias =
+        BotaoNavegador(this, nav, "navMetaDiariaPendencias", "Verificar pendências", QStyle::SP_MessageBoxWarning);
     navMetaDiariaPendencias->OnClick = [this](QObject*) { navMetaDiariaPendenciasClick(); };
 }
 

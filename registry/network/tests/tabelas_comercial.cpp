@@ -79,8 +79,8 @@ protected:
 
     static TFCadPoloSeccionamento* AbrirPolo(int polo)
     {
-        auto* form = TFBaseAssDB::ClassExibir<TFCadPoloSeccionamento>(QStringLiteral("Polo.Id = ")
-                                                                      + QString::number(polo));
+        auto* form =
+            TFBaseAssDB::ClassExibir<TFCadPoloSeccionamento>(QStringLiteral("Polo.Id = ") + QString::number(polo));
         form->Assistente->setActivePage(form->pagItem);
         return form;
     }
@@ -294,7 +294,8 @@ TEST_F(Comercial, NovaMetaComOsPadroesDaAbertura)
                                    " FROM Meta")),
               QStringLiteral("ZZ META NOVA/9301/9302/0/9301"));
     // Registered at the moment the form was opened, not at the save.
-    const QDateTime registro = KyScalar(C(), QStringLiteral("SELECT DataHoraRegistro FROM Meta")).toDateTime().toQDateTime();
+    const QDateTime registro =
+        KyScalar(C(), QStringLiteral("SELECT DataHoraRegistro FROM Meta")).toDateTime().toQDateTime();
     EXPECT_LE(std::abs(registro.secsTo(form->Abertura().toQDateTime())), 1);
 }
 

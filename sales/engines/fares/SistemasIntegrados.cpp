@@ -36,8 +36,9 @@ void GravarVigencia(TKyZDataSet& DS, int Linha_Id, TUpdateKind Kind)
                                 Kind == ukInsert ? Variant() : valor("Vigencia_Id"), valor("DataInicial"),
                                 valor("DataFinal"));
     if (Kind == ukInsert)
-        DS.ForceValue(QStringLiteral("Vigencia_Id"), Variant(InserirVigencia(c, valor("DataInicial"), valor("ObsInicial"),
-                                                                              valor("DataFinal"), valor("ObsFinal"))));
+        DS.ForceValue(QStringLiteral("Vigencia_Id"),
+                      Variant(InserirVigencia(c, valor("DataInicial"), valor("ObsInicial"), valor("DataFinal"),
+                                              valor("ObsFinal"))));
     else
         AlterarVigencia(c, valor("Vigencia_Id").toInt(), valor("DataInicial"), valor("ObsInicial"), valor("DataFinal"),
                         valor("ObsFinal"));
@@ -232,8 +233,8 @@ void ExcluirUFsEmpresaSistemaIntegrado(SqlConnection& Conexao, int Empresa_Id)
     const QString condicao = QStringLiteral("SistemaIntegradoEmpresa_Id = :Empresa_Id");
     const SqlBinds binds{{"Empresa_Id", Empresa_Id}};
     sistemaIntegrado::AuditarExclusao(Conexao, QStringLiteral("SistemaIntegradoComissaoUF"),
-                                      {QStringLiteral("SistemaIntegradoEmpresa_Id"), QStringLiteral("UF_Id")},
-                                      condicao, binds);
+                                      {QStringLiteral("SistemaIntegradoEmpresa_Id"), QStringLiteral("UF_Id")}, condicao,
+                                      binds);
     KyExecSQL(Conexao, QStringLiteral("DELETE FROM SistemaIntegradoComissaoUF WHERE %1").arg(condicao), binds);
     tx.commit();
 }

@@ -105,29 +105,31 @@ TFCadSistemaIntegrado::TFCadSistemaIntegrado(QWidget* AOwner) : TFBaseAssDBMap(A
     const auto botao = [this](const char* navegador, const char* nome, const char* texto, const char* dica,
                               QStyle::StandardPixmap figura, void (TFCadSistemaIntegrado::*acao)()) {
         auto* nav = findChild<TKywwDBNavigator*>(QLatin1String(navegador));
-        TKywwNavButton* b = nav->AddButton(QLatin1String(nome), QString::fromUtf8(texto), style()->standardIcon(figura));
+        TKywwNavButton* b =
+            nav->AddButton(QLatin1String(nome), QString::fromUtf8(texto), style()->standardIcon(figura));
         if (dica)
             b->setHint(QString::fromUtf8(dica));
         b->OnClick = [this, acao](QObject*) { (this->*acao)(); };
         return b;
     };
-    navItinerarioLinha = botao("navItinerario", "navItinerarioLinha", "Linhas", nullptr,
-                               QStyle::SP_FileDialogListView, &TFCadSistemaIntegrado::navItinerarioLinhaClick);
+    navItinerarioLinha = botao("navItinerario", "navItinerarioLinha", "Linhas", nullptr, QStyle::SP_FileDialogListView,
+                               &TFCadSistemaIntegrado::navItinerarioLinhaClick);
     navLinhaTodas = botao("navLinha", "navLinhaTodas", "Todas", "Adicionar todas linhas\r\ndo itinerário selecionado.",
                           QStyle::SP_DialogApplyButton, &TFCadSistemaIntegrado::navLinhaTodasClick);
     navLinhaVigencia = botao("navLinha", "navLinhaVigencia", "Vigências", "Vigências para a \r\nlinha selecionada",
                              QStyle::SP_FileDialogDetailedView, &TFCadSistemaIntegrado::navLinhaVigenciaClick);
-    navLinhaCompVigencia =
-        botao("navLinha", "navLinhaCompVigencia", "Completar vigências",
-              "Adicionar vigências para linhas\r\nque ainda não tem vigência.", QStyle::SP_FileDialogNewFolder,
-              &TFCadSistemaIntegrado::navLinhaCompVigenciaClick);
+    navLinhaCompVigencia = botao("navLinha", "navLinhaCompVigencia", "Completar vigências",
+                                 "Adicionar vigências para linhas\r\nque ainda não tem vigência.",
+                                 QStyle::SP_FileDialogNewFolder, &TFCadSistemaIntegrado::navLinhaCompVigenciaClick);
 
     grdEmpresa->OnEditButtonClick = [this](TDBGrid&) { grdEmpresaEditButtonClick(); };
     grdComissaoUF->OnEditButtonClick = [this](TDBGrid&) { grdComissaoUFEditButtonClick(); };
     grdItinerario->OnEditButtonClick = [this](TDBGrid&) { grdItinerarioEditButtonClick(); };
     grdLinha->OnEditButtonClick = [this](TDBGrid&) { grdLinhaEditButtonClick(); };
     GridUsuarios->OnEditButtonClick = [this](TDBGrid&) { GridUsuariosEditButtonClick(); };
-    GridUsuarios->OnLayoutChanged = [this](TKyDBGrid& g) { g.SetButtonStyle(QStringLiteral("Usuario_Id"), cbsEllipsis); };
+    GridUsuarios->OnLayoutChanged = [this](TKyDBGrid& g) {
+        g.SetButtonStyle(QStringLiteral("Usuario_Id"), cbsEllipsis);
+    };
 
     // Tab walks the cells of a row being typed; otherwise it leaves the grid.
     for (TKyDBGrid* g : {grdEmpresa, grdComissaoUF, grdItinerario, grdLinha}) {
@@ -569,8 +571,9 @@ void TFCadSistemaIntegrado::GridUsuariosEditButtonClick()
     TUsuario u;
     if (!GetBusca().Usuario(u, QString()))
         return;
-    PreencherDaBusca(*dsUsuario,
-                     {{"Usuario_Id", Variant(u.Id)}, {"Usuario_Nome", Variant(u.Nome)}, {"Usuario_Login", Variant(u.Login)}});
+    PreencherDaBusca(
+        *dsUsuario,
+        {{"Usuario_Id", Variant(u.Id)}, {"Usuario_Nome", Variant(u.Nome)}, {"Usuario_Login", Variant(u.Login)}});
     dsUsuario->Post();
 }
 

@@ -46,12 +46,14 @@ TFSistemaIntegradoVigencia::TFSistemaIntegradoVigencia(QWidget* AOwner) : TFBase
     grdMestre->OnDblClick = [this](TDBGrid&) { grdMestreDblClick(); };
     grdMestre->OnGetColor = [this](TKyDBGrid& g, const Field&, QColor&, QColor& fonte) {
         if (g.DrawnRow() >= 0
-            && !dsMestre->ViewValue(g.DrawnRow(), dsMestre->FieldByName(QStringLiteral("DataCancel"))).isNullOrUnassigned())
+            && !dsMestre->ViewValue(g.DrawnRow(), dsMestre->FieldByName(QStringLiteral("DataCancel")))
+                    .isNullOrUnassigned())
             fonte = QColor(Qt::gray);
     };
     // Cancelling a period is offered while the current one is not cancelled.
-    connect(dtsMestre, &DataSource::dataChange, this,
-            [this](Field*) { navMestreCancelar->setEnabled(dsMestre->Active() && !dsMestre->IsEmpty() && !Cancelada()); });
+    connect(dtsMestre, &DataSource::dataChange, this, [this](Field*) {
+        navMestreCancelar->setEnabled(dsMestre->Active() && !dsMestre->IsEmpty() && !Cancelada());
+    });
 }
 
 void TFSistemaIntegradoVigencia::Preparar()
@@ -59,18 +61,19 @@ void TFSistemaIntegradoVigencia::Preparar()
     TFBaseAss::Preparar();
     dsMestre->setConnection(&DM->Connection);
     // The dialog types every new or changed period, except for a caller that fills them itself.
-    PrepararVigenciasSistemaIntegrado(*dsMestre, [this] { return SistemaIntegradoLinha_Id; }, [this](DataSet& d) {
-        if (dsMestre->Tag == 0)
-            VigenciaDataDlg(&d);
-    });
+    PrepararVigenciasSistemaIntegrado(
+        *dsMestre, [this] { return SistemaIntegradoLinha_Id; },
+        [this](DataSet& d) {
+            if (dsMestre->Tag == 0)
+                VigenciaDataDlg(&d);
+        });
     dsMestre->Open();
     navMestreCancelar->setEnabled(!dsMestre->IsEmpty() && !Cancelada());
 }
 
 bool TFSistemaIntegradoVigencia::Cancelada() const
 {
-    return dsMestre->Active() && !dsMestre->IsEmpty()
-           && !dsMestre->FieldByName(QStringLiteral("DataCancel")).IsNull();
+    return dsMestre->Active() && !dsMestre->IsEmpty() && !dsMestre->FieldByName(QStringLiteral("DataCancel")).IsNull();
 }
 
 void TFSistemaIntegradoVigencia::navMestreCancelarClick()

@@ -64,13 +64,15 @@ protected:
             QStringLiteral("DELETE FROM SistemaIntegrado"),
             QStringLiteral("DELETE FROM ItinerarioLinha WHERE Linha_Id BETWEEN 9361 AND 9364"),
             QStringLiteral("DELETE FROM Linha WHERE Id BETWEEN 9361 AND 9364"),
-            QStringLiteral("INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id,"
-                           " Situacao) VALUES (9361, '09361', 9661, 9661, 9662, 'Normal'),"
-                           " (9362, '09362', 9661, 9662, 9661, 'Normal'), (9363, '09363', 9661, 9661, 9662, 'Suspensa'),"
-                           " (9364, '09364', 9661, 9661, 9663, 'Normal')"),
-            QStringLiteral("INSERT INTO ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id) VALUES"
-                           " (9361, 9661, 9662), (9361, 9662, 9661), (9361, 9661, 9663), (9362, 9662, 9661),"
-                           " (9363, 9661, 9662), (9364, 9661, 9663)"),
+            QStringLiteral(
+                "INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id,"
+                " Situacao) VALUES (9361, '09361', 9661, 9661, 9662, 'Normal'),"
+                " (9362, '09362', 9661, 9662, 9661, 'Normal'), (9363, '09363', 9661, 9661, 9662, 'Suspensa'),"
+                " (9364, '09364', 9661, 9661, 9663, 'Normal')"),
+            QStringLiteral(
+                "INSERT INTO ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id) VALUES"
+                " (9361, 9661, 9662), (9361, 9662, 9661), (9361, 9661, 9663), (9362, 9662, 9661),"
+                " (9363, 9661, 9662), (9364, 9661, 9663)"),
             QStringLiteral("INSERT INTO SistemaIntegrado (Id, Descricao) VALUES (9361, 'ZZ SISTEMA')"),
             QStringLiteral("INSERT INTO SistemaIntegradoItinerario (Id, SistemaIntegrado_Id, Seccionamento_Id_Origem,"
                            " Seccionamento_Id_Destino) VALUES (9361, 9361, 9661, 9662)"),
@@ -179,7 +181,8 @@ TEST_F(Sistemas, VigenciasDaLinhaNaoSeSobrepoemSalvoCanceladas)
     // A deleted period takes its cancellation and its own row with it.
     ASSERT_TRUE(ds.Locate(QStringLiteral("Vigencia_Id"), Variant(primeira)));
     ds.Delete();
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM VigenciaCancel WHERE Vigencia_Id = :V"), {{"V", primeira}}), 0);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM VigenciaCancel WHERE Vigencia_Id = :V"), {{"V", primeira}}),
+              0);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Vigencia WHERE Id = :V"), {{"V", primeira}}), 0);
     EXPECT_EQ(Periodos(linha), QStringLiteral("2030-05-01/ZZ SEGUINTE/2030-12-31"));
 }
@@ -193,11 +196,12 @@ TEST_F(Sistemas, CompletarVigenciasTudoOuNada)
     Periodo(soCancelada, "'2029-01-01'", "NULL", true);
     Periodo(comVigencia, "'2029-01-01'", "NULL");
     // The last line refused: the first keeps nothing either.
-    KyTestDb::instance().exec({QStringLiteral(
-        "CREATE TRIGGER TRG_Teste_SistemaVigencia BEFORE INSERT ON SistemaIntegradoVigencia FOR EACH ROW"
-        " BEGIN IF NEW.SistemaIntegradoLinha_Id = %1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusada';"
-        " END IF; END")
-                                   .arg(outraSemNada)});
+    KyTestDb::instance().exec(
+        {QStringLiteral(
+             "CREATE TRIGGER TRG_Teste_SistemaVigencia BEFORE INSERT ON SistemaIntegradoVigencia FOR EACH ROW"
+             " BEGIN IF NEW.SistemaIntegradoLinha_Id = %1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusada';"
+             " END IF; END")
+             .arg(outraSemNada)});
     EXPECT_TRUE(Erro([] { CompletarVigenciasSistemaIntegrado(C(), kItinerario, Data(2031, 3, 1).toDateTime()); }));
     EXPECT_EQ(Periodos(semNada), QString());
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Vigencia WHERE DataInicial = '2031-03-01'")), 0);
@@ -217,7 +221,8 @@ TEST_F(Sistemas, TodasAdicionaCadaLinhaUmaVez)
     auto servem = LinhasDoItinerarioSistemaIntegrado(C(), kItinerario);
     QStringList linhas;
     for (servem->First(); !servem->Eof(); servem->Next())
-        linhas << servem->FieldByName("Codigo").AsString() + QLatin1Char('/') + servem->FieldByName("Empresa").AsString();
+        linhas << servem->FieldByName("Codigo").AsString() + QLatin1Char('/')
+                      + servem->FieldByName("Empresa").AsString();
     EXPECT_EQ(linhas, (QStringList{QStringLiteral("09362/ZZ TARIFAS"), QStringLiteral("09361/ZZ TARIFAS")}))
         << "both ways, in service, each once";
 
@@ -252,7 +257,8 @@ TEST_F(Sistemas, EmpresaQueDeixaDeSerPorUFGuardaSuasUFsOcultas)
     KyTestDb::instance().exec({
         QStringLiteral("INSERT INTO SistemaIntegradoEmpresa (Id, SistemaIntegrado_Id, Pessoa_Id_Empresa, TipoComissao)"
                        " VALUES (9361, 9361, 9661, 'UF')"),
-        QStringLiteral("INSERT INTO SistemaIntegradoComissaoUF (SistemaIntegradoEmpresa_Id, UF_Id) VALUES (9361, 9661)"),
+        QStringLiteral(
+            "INSERT INTO SistemaIntegradoComissaoUF (SistemaIntegradoEmpresa_Id, UF_Id) VALUES (9361, 9661)"),
     });
     // The registry opens on no system.
     TFCadSistemaIntegrado* form = ExibirCadSistemaIntegrado();
@@ -279,7 +285,8 @@ TEST_F(Sistemas, SistemaExcluidoComTudoMenosOsUsuarios)
         QStringLiteral("INSERT INTO SistemaIntegradoEmpresa (Id, SistemaIntegrado_Id, Pessoa_Id_Empresa, TipoComissao)"
                        " VALUES (9361, 9361, 9661, 'Emitente')"),
         // A state row a company no longer by state keeps hidden.
-        QStringLiteral("INSERT INTO SistemaIntegradoComissaoUF (SistemaIntegradoEmpresa_Id, UF_Id) VALUES (9361, 9661)"),
+        QStringLiteral(
+            "INSERT INTO SistemaIntegradoComissaoUF (SistemaIntegradoEmpresa_Id, UF_Id) VALUES (9361, 9661)"),
         QStringLiteral("INSERT INTO SistemaIntegradoUsuarios (SistemaIntegrado_Id, Usuario_Id) VALUES (9361, 9670)"),
     });
     const int linha = Linha(9361);
