@@ -14,6 +14,7 @@
 #include "uCadPessoaPasse.h"
 #include "uCadSeccionamento.h"
 #include "uCadastrosTarifa.h"
+#include "uEstruturaComercial.h"
 #include "uClassificacaoCliente.h"
 #include "uFerramentasAdministracao.h"
 #include "uGruposPlanos.h"
@@ -72,6 +73,8 @@ void registrarServicos()
     RegistrarSeccionamentos();
     // The network registry: toll plazas and the computed toll.
     RegistrarPedagios();
+    // The network registry: the commercial structure (CEEM cells, poles and sales goals).
+    RegistrarEstruturaComercial();
     // Fares and sales engines.
     RegistrarServicosMotoresVenda();
     // The fare registries of the sale engines.

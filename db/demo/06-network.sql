@@ -619,3 +619,132 @@ CROSS JOIN (SELECT 'actPermitirCadastrarItinerariosEspeciais' AS ObjName UNION A
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- The commercial structure: the CEEM of the southern region with a pole of Paraná's sections and
+-- one of Santa Catarina's, and the current month's ticket-sales goal of the Curitiba station with
+-- its daily goals, still pending; the CEEM and pole registries for the demo profile and, once the
+-- program has created it, for the administrator.
+INSERT INTO qbx.CEEM (Codigo, Descricao, Regiao_Id)
+SELECT 1, 'CEEM SUL', (SELECT MIN(Id) FROM qbx.Regiao WHERE Nome = 'Sul')
+WHERE NOT EXISTS (SELECT 1 FROM qbx.CEEM WHERE Codigo = 1);
+
+INSERT INTO qbx.Polo (Descricao, CEEM_Id)
+SELECT v.Descricao, c.Id
+FROM (SELECT 'POLO PARANÁ' AS Descricao UNION ALL SELECT 'POLO LITORAL CATARINENSE') AS v
+JOIN qbx.CEEM c ON c.Codigo = 1
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Polo p WHERE p.Descricao = v.Descricao AND p.CEEM_Id = c.Id);
+
+INSERT INTO qbx.PoloSeccionamento (Polo_Id, Seccionamento_Id)
+SELECT p.Id, s.Id
+FROM (SELECT 'POLO PARANÁ' AS Polo, '0010' AS Codigo UNION ALL SELECT 'POLO PARANÁ', '0011'
+      UNION ALL SELECT 'POLO PARANÁ', '0012' UNION ALL SELECT 'POLO LITORAL CATARINENSE', '0013'
+      UNION ALL SELECT 'POLO LITORAL CATARINENSE', '0014' UNION ALL SELECT 'POLO LITORAL CATARINENSE', '0015'
+      UNION ALL SELECT 'POLO LITORAL CATARINENSE', '0016' UNION ALL SELECT 'POLO LITORAL CATARINENSE', '0017') AS v
+JOIN qbx.Polo p ON p.Descricao = v.Polo
+JOIN qbx.Seccionamento s ON s.Codigo = v.Codigo
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PoloSeccionamento x WHERE x.Seccionamento_Id = s.Id)
+ORDER BY p.Id, s.Codigo;
+
+INSERT INTO qbx.Meta (Descricao, Confirmado, CEEM_Id, Seccionamento_Id, Ano, Mes, Usuario_Id, DataHoraRegistro)
+SELECT 'META DE VENDAS DA RODOVIÁRIA DE CURITIBA', 0, c.Id, s.Id, YEAR(CURRENT_DATE), MONTH(CURRENT_DATE), 2, NOW()
+FROM qbx.CEEM c
+JOIN qbx.Seccionamento s ON s.Codigo = '0011'
+WHERE c.Codigo = 1
+  AND NOT EXISTS (SELECT 1 FROM qbx.Meta m WHERE m.Descricao = 'META DE VENDAS DA RODOVIÁRIA DE CURITIBA');
+
+-- Weekdays 1,500.00 a day, weekends 2,400.00.
+INSERT INTO qbx.MetaDiaria (Meta_Id, Dia, Total, DataHoraRegistro)
+SELECT m.Id, d.Dia,
+       IF(DAYOFWEEK(DATE_ADD(DATE_ADD(MAKEDATE(m.Ano, 1), INTERVAL (m.Mes - 1) MONTH), INTERVAL (d.Dia - 1) DAY))
+          IN (1, 7),
+          2400.0000, 1500.0000),
+       m.DataHoraRegistro
+FROM qbx.Meta m
+JOIN (WITH RECURSIVE Dia (Dia) AS (SELECT 1 UNION ALL SELECT Dia + 1 FROM Dia WHERE Dia < 31) SELECT Dia FROM Dia) AS d
+  ON d.Dia <= DAY(LAST_DAY(DATE_ADD(MAKEDATE(m.Ano, 1), INTERVAL (m.Mes - 1) MONTH)))
+WHERE m.Descricao = 'META DE VENDAS DA RODOVIÁRIA DE CURITIBA'
+  AND NOT EXISTS (SELECT 1 FROM qbx.MetaDiaria x WHERE x.Meta_Id = m.Id)
+ORDER BY d.Dia;
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mniCEEM' UNION ALL SELECT 'mniPoloSeccionamento') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- An integrated system of the operating company and a partner company on the itinerary Curitiba to
+-- Florianópolis, served by the demo line from the start of 2025; the partner's commission counts in
+-- Santa Catarina only; the demo profile's user may work with it.
+INSERT INTO qbx.Pessoa (Tipo, Nome, NomeUsual, eEmpresa)
+SELECT 'Juridica', 'Expresso Litoral Catarinense Ltda.', 'Expresso Litoral', 1
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaEmpresa WHERE Codigo = '00002');
+INSERT INTO qbx.PessoaEmpresa (Pessoa_Id, Codigo)
+SELECT (SELECT MAX(Id) FROM qbx.Pessoa WHERE Nome = 'Expresso Litoral Catarinense Ltda.'), '00002'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaEmpresa WHERE Codigo = '00002');
+
+INSERT INTO qbx.SistemaIntegrado (Descricao)
+SELECT 'SISTEMA INTEGRADO PARANÁ - SANTA CATARINA'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.SistemaIntegrado WHERE Descricao = 'SISTEMA INTEGRADO PARANÁ - SANTA CATARINA');
+
+INSERT INTO qbx.SistemaIntegradoEmpresa (SistemaIntegrado_Id, Pessoa_Id_Empresa, PercParticipacao, PercComissao,
+                                         TipoComissao)
+SELECT si.Id, e.Pessoa_Id, v.Participacao, v.Comissao, v.Tipo
+FROM (SELECT '00001' AS Codigo, 60.0000 AS Participacao, 8.0000 AS Comissao, 'Emitente' AS Tipo
+      UNION ALL SELECT '00002', 40.0000, 10.0000, 'UF') AS v
+JOIN qbx.PessoaEmpresa e ON e.Codigo = v.Codigo
+JOIN qbx.SistemaIntegrado si ON si.Descricao = 'SISTEMA INTEGRADO PARANÁ - SANTA CATARINA'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.SistemaIntegradoEmpresa x
+                  WHERE x.SistemaIntegrado_Id = si.Id AND x.Pessoa_Id_Empresa = e.Pessoa_Id)
+ORDER BY v.Codigo;
+
+INSERT INTO qbx.SistemaIntegradoComissaoUF (SistemaIntegradoEmpresa_Id, UF_Id)
+SELECT x.Id, (SELECT MIN(u.Id) FROM qbx.UF u WHERE u.Sigla = 'SC')
+FROM qbx.SistemaIntegradoEmpresa x
+JOIN qbx.SistemaIntegrado si ON si.Id = x.SistemaIntegrado_Id
+WHERE si.Descricao = 'SISTEMA INTEGRADO PARANÁ - SANTA CATARINA' AND x.TipoComissao = 'UF'
+  AND NOT EXISTS (SELECT 1 FROM qbx.SistemaIntegradoComissaoUF c WHERE c.SistemaIntegradoEmpresa_Id = x.Id);
+
+INSERT INTO qbx.SistemaIntegradoItinerario (SistemaIntegrado_Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino)
+SELECT si.Id, o.Id, d.Id
+FROM qbx.SistemaIntegrado si
+JOIN qbx.Seccionamento o ON o.Codigo = '0011'
+JOIN qbx.Seccionamento d ON d.Codigo = '0017'
+WHERE si.Descricao = 'SISTEMA INTEGRADO PARANÁ - SANTA CATARINA'
+  AND NOT EXISTS (SELECT 1 FROM qbx.SistemaIntegradoItinerario x WHERE x.SistemaIntegrado_Id = si.Id);
+
+INSERT INTO qbx.SistemaIntegradoLinha (SistemaIntegradoItinerario_Id, Linha_Id)
+SELECT i.Id, l.Id
+FROM qbx.SistemaIntegradoItinerario i
+JOIN qbx.SistemaIntegrado si ON si.Id = i.SistemaIntegrado_Id
+JOIN qbx.Linha l ON l.Codigo = '00100'
+WHERE si.Descricao = 'SISTEMA INTEGRADO PARANÁ - SANTA CATARINA'
+  AND NOT EXISTS (SELECT 1 FROM qbx.SistemaIntegradoLinha x WHERE x.SistemaIntegradoItinerario_Id = i.Id);
+
+-- The line's period: the shared period row first, marked until its link is written, both only
+-- while the line has none.
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial, DataFinal, ObsFinal)
+SELECT '2025-01-01', 'Primeira vigência', NULL, 'SI-DEMO-00100'
+FROM qbx.SistemaIntegradoLinha x
+JOIN qbx.Linha l ON l.Id = x.Linha_Id AND l.Codigo = '00100'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.SistemaIntegradoVigencia v WHERE v.SistemaIntegradoLinha_Id = x.Id)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Vigencia v WHERE v.ObsFinal = 'SI-DEMO-00100')
+LIMIT 1;
+INSERT INTO qbx.SistemaIntegradoVigencia (SistemaIntegradoLinha_Id, Vigencia_Id)
+SELECT x.Id, v.Id
+FROM qbx.SistemaIntegradoLinha x
+JOIN qbx.Linha l ON l.Id = x.Linha_Id AND l.Codigo = '00100'
+JOIN qbx.Vigencia v ON v.ObsFinal = 'SI-DEMO-00100'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.SistemaIntegradoVigencia y WHERE y.SistemaIntegradoLinha_Id = x.Id);
+UPDATE qbx.Vigencia v
+JOIN qbx.SistemaIntegradoVigencia y ON y.Vigencia_Id = v.Id
+SET v.ObsFinal = NULL
+WHERE v.ObsFinal = 'SI-DEMO-00100';
+
+INSERT INTO qbx.SistemaIntegradoUsuarios (SistemaIntegrado_Id, Usuario_Id)
+SELECT si.Id, 3
+FROM qbx.SistemaIntegrado si
+WHERE si.Descricao = 'SISTEMA INTEGRADO PARANÁ - SANTA CATARINA'
+  AND EXISTS (SELECT 1 FROM qbx.Usuarios u WHERE u.IdUser = 3)
+  AND NOT EXISTS (SELECT 1 FROM qbx.SistemaIntegradoUsuarios x WHERE x.SistemaIntegrado_Id = si.Id);

@@ -232,6 +232,21 @@ CREATE TABLE IF NOT EXISTS qbx.Meta (
     Confirmado INT NOT NULL DEFAULT 0
 ) ENGINE=InnoDB;
 
+-- Who registered a goal and when; its daily goals, one row per day of the goal's month.
+ALTER TABLE qbx.Meta
+    ADD COLUMN IF NOT EXISTS Usuario_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS DataHoraRegistro DATETIME NULL;
+
+CREATE TABLE IF NOT EXISTS qbx.MetaDiaria (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Meta_Id INT NOT NULL,
+    Dia INT NOT NULL,
+    Total DECIMAL(14,4) NOT NULL DEFAULT 0,
+    DataHoraRegistro DATETIME NULL,
+    UNIQUE KEY UK_MetaDiaria_Dia (Meta_Id, Dia),
+    CONSTRAINT FK_MetaDiaria_Meta FOREIGN KEY (Meta_Id) REFERENCES qbx.Meta (Id)
+) ENGINE=InnoDB;
+
 -- Granting authorities (a state's or the federal regulator) with the vehicle and floor types
 -- each accepts; a line's prefixes by accepted vehicle type.
 CREATE TABLE IF NOT EXISTS qbx.PoderConcedente (
@@ -316,6 +331,68 @@ CREATE TABLE IF NOT EXISTS qbx.PracaPedagio (
 CREATE TABLE IF NOT EXISTS qbx.SistemaIntegrado (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     Descricao VARCHAR(100) NOT NULL
+) ENGINE=InnoDB;
+
+-- An integrated transport system: its companies with their share and commission (by issuer or by
+-- the states listed), the itineraries it covers, the lines of each itinerary with the periods in
+-- which they belong to it (the shared validity periods), and the users who may work with it.
+CREATE TABLE IF NOT EXISTS qbx.SistemaIntegradoEmpresa (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    SistemaIntegrado_Id INT NOT NULL,
+    Pessoa_Id_Empresa INT NOT NULL,
+    PercParticipacao DECIMAL(9,4) NOT NULL DEFAULT 0,
+    PercComissao DECIMAL(9,4) NOT NULL DEFAULT 0,
+    TipoComissao VARCHAR(10) NOT NULL DEFAULT 'Emitente',
+    UNIQUE KEY UK_SistemaIntegradoEmpresa (SistemaIntegrado_Id, Pessoa_Id_Empresa),
+    CONSTRAINT FK_SistemaIntegradoEmpresa_Sistema FOREIGN KEY (SistemaIntegrado_Id)
+        REFERENCES qbx.SistemaIntegrado (Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.SistemaIntegradoComissaoUF (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    SistemaIntegradoEmpresa_Id INT NOT NULL,
+    UF_Id INT NOT NULL,
+    UNIQUE KEY UK_SistemaIntegradoComissaoUF (SistemaIntegradoEmpresa_Id, UF_Id),
+    CONSTRAINT FK_SistemaIntegradoComissaoUF_Empresa FOREIGN KEY (SistemaIntegradoEmpresa_Id)
+        REFERENCES qbx.SistemaIntegradoEmpresa (Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.SistemaIntegradoItinerario (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    SistemaIntegrado_Id INT NOT NULL,
+    Seccionamento_Id_Origem INT NOT NULL,
+    Seccionamento_Id_Destino INT NOT NULL,
+    UNIQUE KEY UK_SistemaIntegradoItinerario (SistemaIntegrado_Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino),
+    CONSTRAINT FK_SistemaIntegradoItinerario_Sistema FOREIGN KEY (SistemaIntegrado_Id)
+        REFERENCES qbx.SistemaIntegrado (Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.SistemaIntegradoLinha (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    SistemaIntegradoItinerario_Id INT NOT NULL,
+    Linha_Id INT NOT NULL,
+    UNIQUE KEY UK_SistemaIntegradoLinha (SistemaIntegradoItinerario_Id, Linha_Id),
+    KEY IX_SistemaIntegradoLinha_Linha (Linha_Id),
+    CONSTRAINT FK_SistemaIntegradoLinha_Itinerario FOREIGN KEY (SistemaIntegradoItinerario_Id)
+        REFERENCES qbx.SistemaIntegradoItinerario (Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.SistemaIntegradoVigencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    SistemaIntegradoLinha_Id INT NOT NULL,
+    Vigencia_Id INT NOT NULL,
+    UNIQUE KEY UK_SistemaIntegradoVigencia_Vigencia (Vigencia_Id),
+    KEY IX_SistemaIntegradoVigencia_Linha (SistemaIntegradoLinha_Id),
+    CONSTRAINT FK_SistemaIntegradoVigencia_Linha FOREIGN KEY (SistemaIntegradoLinha_Id)
+        REFERENCES qbx.SistemaIntegradoLinha (Id),
+    CONSTRAINT FK_SistemaIntegradoVigencia_Vigencia FOREIGN KEY (Vigencia_Id) REFERENCES qbx.Vigencia (Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.SistemaIntegradoUsuarios (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    SistemaIntegrado_Id INT NOT NULL,
+    Usuario_Id INT NOT NULL,
+    UNIQUE KEY UK_SistemaIntegradoUsuarios (SistemaIntegrado_Id, Usuario_Id)
 ) ENGINE=InnoDB;
 
 -- A route stop's detours and times (the kilometre from the route's start is KmPercurso), and the

@@ -20,8 +20,6 @@ const QString SMsgSituacaoAtiva = QStringLiteral("Esta situação já está ativ
 const QString SMsgNumeroDuplicado = QStringLiteral("Já existe um passe com o mesmo número para esta instituição.");
 const QString SMsgSemVigencia = QStringLiteral("Falta informar a vigência do passe.");
 const QString SMsgSemUF = QStringLiteral("Falta informar as UFs permitidas para o respectivo passe.");
-const QString SMsgVigenciaSobreposta =
-    QStringLiteral("A vigência informada inclui datas que já estão em outra vigência.");
 const QString SMsgUFComTrecho = QStringLiteral("Não é permitido excluir esta UF. Existem trechos relacionados a ela.");
 const QString SMsgTrechoSemUF = QStringLiteral("Para definir o trecho é preciso informar a UF referente.");
 
@@ -147,65 +145,9 @@ void VerificarConfirmacaoPasse(SqlConnection& Conexao, int Passe_Id)
 void VerificarVigenciaPasse(SqlConnection& Conexao, int Passe_Id, const Variant& Vigencia_Id,
                             const Variant& DataInicial, const Variant& DataFinal)
 {
-    SqlTransaction tx(Conexao);
-    pessoaPasse::TravarPasse(Conexao, Passe_Id);
-    const bool sobreposta =
-        pessoaPasse::Existe(Conexao, QStringLiteral(R"(
-        SELECT Vigencia.Id
-          FROM PessoaPasseVigencia
-          JOIN Vigencia ON Vigencia.Id = PessoaPasseVigencia.Vigencia_Id
-          LEFT JOIN VigenciaCancel ON VigenciaCancel.Vigencia_Id = Vigencia.Id
-         WHERE PessoaPasseVigencia.PessoaPasse_Id = :Passe_Id
-           AND Vigencia.Id <> :Vigencia_Id
-           AND VigenciaCancel.Id IS NULL
-           AND IFNULL(Vigencia.DataInicial, '0001-01-01') <= IFNULL(:DataFinal, '9999-12-31')
-           AND IFNULL(Vigencia.DataFinal, '9999-12-31') >= IFNULL(:DataInicial, '0001-01-01')
-         LIMIT 1
-           FOR UPDATE)"),
-                            {{"Passe_Id", Passe_Id},
-                             {"Vigencia_Id", Vigencia_Id.isNullOrUnassigned() ? Variant(0) : Vigencia_Id},
-                             {"DataInicial", DataInicial, ftDate},
-                             {"DataFinal", DataFinal, ftDate}});
-    if (sobreposta)
-        RaiseError(pessoaPasse::SMsgVigenciaSobreposta);
-    tx.commit();
-}
-
-int InserirVigencia(SqlConnection& Conexao, const Variant& DataInicial, const Variant& ObsInicial,
-                    const Variant& DataFinal, const Variant& ObsFinal)
-{
-    SqlTransaction tx(Conexao);
-    KyExecSQL(Conexao,
-              QStringLiteral("INSERT INTO Vigencia(DataInicial, ObsInicial, DataFinal, ObsFinal)"
-                             " VALUES(:DataInicial, :ObsInicial, :DataFinal, :ObsFinal)"),
-              {{"DataInicial", DataInicial, ftDate},
-               {"ObsInicial", ObsInicial},
-               {"DataFinal", DataFinal, ftDate},
-               {"ObsFinal", ObsFinal}});
-    const int id = KyScalar(Conexao, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
-    tx.commit();
-    return id;
-}
-
-void AlterarVigencia(SqlConnection& Conexao, int Vigencia_Id, const Variant& DataInicial, const Variant& ObsInicial,
-                     const Variant& DataFinal, const Variant& ObsFinal)
-{
-    KyExecSQL(Conexao,
-              QStringLiteral("UPDATE Vigencia SET DataInicial = :DataInicial, ObsInicial = :ObsInicial,"
-                             " DataFinal = :DataFinal, ObsFinal = :ObsFinal WHERE Id = :Id"),
-              {{"DataInicial", DataInicial, ftDate},
-               {"ObsInicial", ObsInicial},
-               {"DataFinal", DataFinal, ftDate},
-               {"ObsFinal", ObsFinal},
-               {"Id", Vigencia_Id}});
-}
-
-void ExcluirVigencia(SqlConnection& Conexao, int Vigencia_Id)
-{
-    SqlTransaction tx(Conexao);
-    KyExecSQL(Conexao, QStringLiteral("DELETE FROM VigenciaCancel WHERE Vigencia_Id = :Id"), {{"Id", Vigencia_Id}});
-    KyExecSQL(Conexao, QStringLiteral("DELETE FROM Vigencia WHERE Id = :Id"), {{"Id", Vigencia_Id}});
-    tx.commit();
+    static const TLigacaoVigencia passe{QStringLiteral("PessoaPasseVigencia"), QStringLiteral("PessoaPasse_Id"),
+                                       QStringLiteral("PessoaPasse")};
+    VerificarVigenciaSobreposta(Conexao, passe, Passe_Id, Vigencia_Id, DataInicial, DataFinal);
 }
 
 void VerificarExclusaoUFPasse(SqlConnection& Conexao, int Passe_Id, int UF_Id)

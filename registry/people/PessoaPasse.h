@@ -7,6 +7,7 @@
 // row, the periods and situations of a pass behind the pass's row.
 
 #include "Variant.h"
+#include "Vigencias.h"
 
 #include <QList>
 #include <QString>
@@ -43,13 +44,6 @@ void VerificarConfirmacaoPasse(SqlConnection& Conexao, int Passe_Id);
 void VerificarVigenciaPasse(SqlConnection& Conexao, int Passe_Id, const Variant& Vigencia_Id,
                             const Variant& DataInicial, const Variant& DataFinal);
 
-// The shared period's own row: a new one (its id returned) or the changes of an existing one.
-int InserirVigencia(SqlConnection& Conexao, const Variant& DataInicial, const Variant& ObsInicial,
-                    const Variant& DataFinal, const Variant& ObsFinal);
-void AlterarVigencia(SqlConnection& Conexao, int Vigencia_Id, const Variant& DataInicial, const Variant& ObsInicial,
-                     const Variant& DataFinal, const Variant& ObsFinal);
-// A period gone with its pass's link: its cancellation and its own row.
-void ExcluirVigencia(SqlConnection& Conexao, int Vigencia_Id);
 
 // Refuses a state of the pass that still has one of the pass's sections.
 void VerificarExclusaoUFPasse(SqlConnection& Conexao, int Passe_Id, int UF_Id);

@@ -37,8 +37,6 @@ namespace cadPessoaPasse {
 const QString SMsgPessoaNaoCadastrada = QStringLiteral("Pessoa não cadastrada ou indisponível: %s");
 const QString SMsgUFNaoCadastrada = QStringLiteral("Unidade federativa não cadastrada ou indisponível: %s");
 const QString SMsgNenhumRegistro = QStringLiteral("Nenhum registro encontrado.");
-const QString SMsgPeriodoInvalido = QStringLiteral("Período inválido.");
-const QString SMsgCampoEmBranco = QStringLiteral("O campo '%s' não pode ficar em branco.");
 const QString SMsgCampoSemValor = QStringLiteral("O campo '%s' deve ter um valor");
 const QString SMsgConfirmar = QStringLiteral("Esta operação confirma o registro.\r"
                                              "Não será possível alterá-lo ou excluí-lo após a confirmação.\r"
@@ -572,22 +570,12 @@ void TFCadPessoaPasse::ExcluirDetalhes()
 
 void TFCadPessoaPasse::VerificarVigencia()
 {
-    using namespace cadPessoaPasse;
-    Field& inicio = dsVigencia->FieldByName(QStringLiteral("DataInicial"));
-    Field& motivoInicio = dsVigencia->FieldByName(QStringLiteral("ObsInicial"));
-    Field& fim = dsVigencia->FieldByName(QStringLiteral("DataFinal"));
-    Field& motivoFim = dsVigencia->FieldByName(QStringLiteral("ObsFinal"));
-    if (inicio.IsNull())
-        motivoInicio.Clear();
-    if (fim.IsNull())
-        motivoFim.Clear();
-    if (!inicio.IsNull() && !fim.IsNull() && fim.AsDateTime() < inicio.AsDateTime())
-        RaiseFieldError(&fim, SMsgPeriodoInvalido);
-    if (!fim.IsNull() && motivoFim.AsString().trimmed().isEmpty())
-        RaiseFieldErrorFmt(&motivoFim, SMsgCampoEmBranco, {motivoFim.DisplayLabel()});
-    for (Field* texto : {&motivoInicio, &motivoFim})
-        if (!texto->IsNull() && texto->AsString() != texto->AsString().toUpper())
-            texto->setAsString(texto->AsString().toUpper());
+    VerificarCamposVigencia(*dsVigencia);
+    for (const char* campo : {"ObsInicial", "ObsFinal"}) {
+        Field& texto = dsVigencia->FieldByName(QLatin1String(campo));
+        if (!texto.IsNull() && texto.AsString() != texto.AsString().toUpper())
+            texto.setAsString(texto.AsString().toUpper());
+    }
 }
 
 void TFCadPessoaPasse::GravarVigencia(TUpdateKind Kind)

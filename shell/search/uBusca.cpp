@@ -112,6 +112,9 @@ bool OferecerCadastro(const TEntradaBusca& e, const TChamadaBusca& c)
         return false;
     if (!Abridor(cad.Abridor))
         return false;
+    // A registry the main menu has no item for is offered wherever its opener is in the program.
+    if (cad.ItemMenu.isEmpty())
+        return true;
     // The user may open the registry from the main menu: its item, when the main window has it.
     QAction* item = FPrincipal ? FPrincipal->ItemMenu(cad.ItemMenu) : nullptr;
     if (!item)

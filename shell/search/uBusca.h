@@ -52,7 +52,7 @@ struct TColunaBusca {
 // The "&Cadastrar" button: the opener it calls (by its registered name) and the main-menu item
 // whose state allows it, visible and enabled (or enabled only). It is offered when the caller
 // passes Cad (or always, for the searches without that argument), the menu item allows it and
-// the opener is in the program.
+// the opener is in the program; without a menu item, whenever the opener is in the program.
 struct TCadastroBusca {
     QString Abridor{};
     QString ItemMenu{};

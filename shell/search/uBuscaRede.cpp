@@ -144,6 +144,8 @@ void secoesERede(std::vector<TEntradaBusca>& t)
                     C("IF(Meta.Confirmado, \"Sim\", \"Não\")", "Confirmado", ftString, 5, "Confirmado?")},
         .AbreEm = U("Id"),
         .Comparacao = fcEqual,
+        // The goals' registry has no menu item: the search offers it wherever it is in the program.
+        .Cadastro = TCadastroBusca{.Abridor = U("ExibirCadMeta"), .SempreOferecido = true},
         .Preenche = {"Id"},
     });
 
@@ -232,7 +234,7 @@ void secoesERede(std::vector<TEntradaBusca>& t)
         .AbreEm = U("Descrição"),
         .Preenche = {"Id", "Descricao", "Ativo"},
     });
-    // Takes Cad as the other registries do; there is no registry to open from here.
+    // The registry has no menu item: offered with Cad wherever it is in the program.
     t.push_back({
         .Nome = U("SistemaIntegrado"),
         .Registro = R_<TSistemaIntegrado>(),
@@ -240,6 +242,7 @@ void secoesERede(std::vector<TEntradaBusca>& t)
         .Tabela = U("SistemaIntegrado"),
         .Colunas = {C("Id", ftInteger, 6, "Id"), C("Descricao", ftString, 60, "Descrição")},
         .AbreEm = U("Descrição"),
+        .Cadastro = TCadastroBusca{.Abridor = U("ExibirCadSistemaIntegrado")},
         .Preenche = {"Id", "Descricao"},
     });
 }
@@ -846,6 +849,5 @@ bool TBusca::CarroTransitoMotivo(TCarroTransitoMotivo& Dados)
 
 bool TBusca::SistemaIntegrado(TSistemaIntegrado& Dados, bool Cad)
 {
-    (void)Cad;
-    return Buscar(Dados, QStringLiteral("SistemaIntegrado"));
+    return Buscar(Dados, QStringLiteral("SistemaIntegrado"), {.Cad = Cad});
 }

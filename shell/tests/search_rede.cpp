@@ -330,6 +330,25 @@ TEST_F(BuscaRedeTest, VehicleRegistryOfferedByAnEnabledMenuItem)
     EXPECT_FALSE(OferecerCadastro(v, {.Cad = true}));
 }
 
+// The goals' and the integrated systems' registries have no menu item: offered while their openers
+// are in the program (the goals' search, which takes no Cad, always; the systems' with Cad).
+TEST_F(BuscaRedeTest, RegistriesWithoutMenuItemOfferedByTheirOpeners)
+{
+    const TEntradaBusca& meta = EntradaBusca(QStringLiteral("Meta"));
+    const TEntradaBusca& sistema = EntradaBusca(QStringLiteral("SistemaIntegrado"));
+    RegistrarAbridor(QStringLiteral("ExibirCadMeta"), {});
+    RegistrarAbridor(QStringLiteral("ExibirCadSistemaIntegrado"), {});
+    EXPECT_FALSE(OferecerCadastro(meta, {}));
+    EXPECT_FALSE(OferecerCadastro(sistema, {.Cad = true}));
+    RegistrarAbridor(QStringLiteral("ExibirCadMeta"), [] {});
+    RegistrarAbridor(QStringLiteral("ExibirCadSistemaIntegrado"), [] {});
+    EXPECT_TRUE(OferecerCadastro(meta, {}));
+    EXPECT_TRUE(OferecerCadastro(sistema, {.Cad = true}));
+    EXPECT_FALSE(OferecerCadastro(sistema, {.Cad = false}));
+    RegistrarAbridor(QStringLiteral("ExibirCadMeta"), {});
+    RegistrarAbridor(QStringLiteral("ExibirCadSistemaIntegrado"), {});
+}
+
 // The sections of a CEEM's chosen poles as a filter; nothing when no CEEM is chosen; a refusal
 // when no pole is chosen.
 TEST_F(BuscaRedeTest, ListaPoloFiltersByTheChosenPoles)

@@ -3,6 +3,7 @@
 #include "uAbridores.h"
 #include "uCadClasseTarifaria.h"
 #include "uCadPoderConcedente.h"
+#include "uCadSistemaIntegrado.h"
 #include "uCadTipoAdicionalTarifa.h"
 #include "uCadVigenciaTarifa.h"
 #include "uCadVizoPoltrona.h"
@@ -18,4 +19,5 @@ void RegistrarCadastrosTarifa()
     RegistrarAbridor(QStringLiteral("ExibirCadClasseTarifaria"), [] { ExibirCadClasseTarifaria(); });
     RegistrarAbridor(QStringLiteral("ExibirConsRecursoLinha"), [] { ExibirConsRecursoLinha(); });
     RegistrarAbridor(QStringLiteral("ExibirRelClasseTarifaria"), [] { ExibirRelClasseTarifaria(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadSistemaIntegrado"), [] { ExibirCadSistemaIntegrado(); });
 }
