@@ -7,6 +7,9 @@
 #include "uCadVigenciaTarifa.h"
 #include "uCadVizoPoltrona.h"
 #include "uConsRecursoLinha.h"
+#include "uConsTabelaTarifa.h"
+#include "uRelTarifa.h"
+#include "uRelTarifaDlg.h"
 
 void RegistrarCadastrosTarifa()
 {
@@ -16,4 +19,10 @@ void RegistrarCadastrosTarifa()
     RegistrarAbridor(QStringLiteral("ExibirCadVigenciaTarifa"), [] { ExibirCadVigenciaTarifa(); });
     RegistrarAbridor(QStringLiteral("ExibirCadClasseTarifaria"), [] { ExibirCadClasseTarifaria(); });
     RegistrarAbridor(QStringLiteral("ExibirConsRecursoLinha"), [] { ExibirConsRecursoLinha(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelTarifa"), [] { ExibirRelTarifa(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsTabelaTarifa"), [] { ExibirConsTabelaTarifa(); });
+    // One opener per report type, named with its type as the menu table names such openers.
+    for (const TDefRelTarifa& def : DefsRelTarifa())
+        RegistrarAbridor(QStringLiteral("AbrirRelTarifaDlg(%1)").arg(QLatin1String(def.Nome)),
+                         [tipo = def.Tipo] { AbrirRelTarifaDlg(tipo); });
 }
