@@ -73,7 +73,8 @@ void ParametrosRelTarifa(TTipoRelTarifa Tipo, const TFiltroRelTarifa& Filtro, Pa
 std::unique_ptr<TKyZReadOnlyQuery> ConsultarItinerariosTarifa(SqlConnection& Conexao, const TFiltroItinerariosTarifa& Filtro)
 {
     // A stop that closes one route piece and opens the next is met twice: its position is its
-    // first distance in the direction, so it yields one row, not two.
+    // first distance in the direction, so it yields one row, not two. Only an active resource
+    // gives a row another journey, as only an active one changes the fare the engine finds.
     return KyOpenQuery(Conexao, QStringLiteral(R"(
         WITH Posicao AS (
             SELECT ComplementoRota.Seccionamento_Id, MIN(LinhaKmTempo.KmPercurso) AS KmPercurso
@@ -124,12 +125,12 @@ std::unique_ptr<TKyZReadOnlyQuery> ConsultarItinerariosTarifa(SqlConnection& Con
           LEFT JOIN LinhaRecurso
                  ON LinhaRecurso.Id = (
                         SELECT Recurso.Id FROM LinhaRecurso AS Recurso
-                         WHERE Recurso.Linha_Id = I.Linha_Id
+                         WHERE Recurso.Linha_Id = I.Linha_Id AND Recurso.Ativo = 1
                            AND ((Recurso.Seccionamento_Id_Embarque = I.Embarque_Id
                                  AND Recurso.Seccionamento_Id_Desembarque = I.Desembarque_Id)
                                 OR (Recurso.Seccionamento_Id_Embarque = I.Desembarque_Id
                                     AND Recurso.Seccionamento_Id_Desembarque = I.Embarque_Id))
-                         ORDER BY Recurso.Ativo DESC, Recurso.Id
+                         ORDER BY Recurso.Id
                          LIMIT 1)
           JOIN Seccionamento AS Origem
             ON Origem.Id = IF(LinhaRecurso.Id IS NULL, I.Embarque_Id,

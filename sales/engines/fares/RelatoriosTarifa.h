@@ -84,7 +84,7 @@ struct TFiltroItinerariosTarifa {
 // section's distance along the line in that direction: Linha_Codigo, Linha_Descricao,
 // Empresa_Descricao, TipoVeiculo_Id, CategoriaZVD, TipoVeiculo_Descricao, Prefixo, the code and
 // name of Origem, Destino, Embarque and Desembarque, Origem_Descricao, Destino_Descricao,
-// Embarque_Descricao, KmTotal and Recurso. A line resource for the boarding and alighting
+// Embarque_Descricao, KmTotal and Recurso. An active line resource for the boarding and alighting
 // sections (either way) gives the fare origin and destination.
 std::unique_ptr<TKyZReadOnlyQuery> ConsultarItinerariosTarifa(SqlConnection& Conexao,
                                                               const TFiltroItinerariosTarifa& Filtro);
