@@ -919,7 +919,7 @@ LEFT JOIN (SELECT 'Grupo' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Masca
            UNION ALL SELECT 'Km', 5, 'Km', '###,##0.0', 9, 0, 81, 0, 1
            UNION ALL SELECT 'Manual', 5, 'Manual', '###,##0.00', 11, 0, 92, 0, 1
            UNION ALL SELECT 'Calculada', 5, 'Calculada', '###,##0.00', 11, 0, 105, 0, 1
-           UNION ALL SELECT 'Diferenca', 5, 'Dif. %', '###,##0.00', 9, 0, 118, 1, 1) AS p
+           UNION ALL SELECT 'Diferenca', 5, 'Dif. %', '#,##0.00', 9, 0, 118, 1, 1) AS p
        ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
 WHERE @novo
 ORDER BY b.Quebra, f.Pos;
@@ -1013,7 +1013,7 @@ LEFT JOIN (SELECT 'Grupo' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Masca
            UNION ALL SELECT 'Origem_Nome', 5, 'Origem', '', 26, 0, 7, 0, 0
            UNION ALL SELECT 'Destino_Codigo', 5, 'Dest.', '', 5, 0, 34, 0, 0
            UNION ALL SELECT 'Destino_Nome', 5, 'Destino', '', 26, 0, 40, 0, 0
-           UNION ALL SELECT 'Km', 5, 'Km', '###,##0.0', 8, 0, 67, 0, 1
+           UNION ALL SELECT 'Km', 5, 'Km', '##,##0.0', 8, 0, 67, 0, 1
            UNION ALL SELECT 'Valor', 5, 'Tarifa', '###,##0.00', 11, 0, 76, 1, 1
            UNION ALL SELECT 'Referencial', 5, 'Referencial', '###,##0.00', 11, 0, 89, 0, 1
            UNION ALL SELECT 'ValorRetorno', 5, 'Retorno', '###,##0.00', 11, 0, 102, 1, 1
@@ -1099,10 +1099,10 @@ LEFT JOIN (SELECT 'Linha_Descricao' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '
            UNION ALL SELECT 'Destino_Descricao', 5, 'Destino', '', 30, 0, 32, 0, 0
            UNION ALL SELECT 'TipoVeiculo_Descricao', 5, 'Veículo', '', 14, 0, 63, 0, 0
            UNION ALL SELECT 'Prefixo', 5, 'Prefixo', '', 10, 0, 78, 0, 0
-           UNION ALL SELECT 'KmTotal', 5, 'Km', '###,##0.0', 8, 0, 89, 0, 1
+           UNION ALL SELECT 'KmTotal', 5, 'Km', '##,##0.0', 8, 0, 89, 0, 1
            UNION ALL SELECT 'Tarifa', 5, 'Tarifa', '###,##0.00', 10, 0, 98, 0, 1
            UNION ALL SELECT 'Total', 5, 'Total', '###,##0.00', 10, 0, 109, 1, 1
-           UNION ALL SELECT 'Percentual', 5, '%', '###,##0.00', 8, 0, 120, 0, 1) AS p
+           UNION ALL SELECT 'Percentual', 5, '%', '#,##0.00', 8, 0, 120, 0, 1) AS p
        ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
 WHERE @novo
 ORDER BY b.Quebra, f.Pos;
@@ -1189,16 +1189,16 @@ LEFT JOIN (SELECT 'Linha_Descricao' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '
            UNION ALL SELECT 'Origem_Descricao', 5, 'Origem', '', 20, 0, 1, 0, 0
            UNION ALL SELECT 'Destino_Descricao', 5, 'Destino', '', 20, 0, 22, 0, 0
            UNION ALL SELECT 'TipoVeiculo_Descricao', 5, 'Veículo', '', 9, 0, 43, 0, 0
-           UNION ALL SELECT 'Tarifa', 5, 'Tarifa', '###,##0.00', 8, 0, 53, 0, 1
-           UNION ALL SELECT 'TaxaEmbarque', 5, 'Tx.emb.', '###,##0.00', 7, 0, 62, 0, 1
-           UNION ALL SELECT 'Seguro', 5, 'Seguro', '###,##0.00', 7, 0, 70, 0, 1
-           UNION ALL SELECT 'Adicional', 5, 'Adic.', '###,##0.00', 7, 0, 78, 0, 1
-           UNION ALL SELECT 'SubTotal', 5, 'Subtotal', '###,##0.00', 8, 0, 86, 0, 1
-           UNION ALL SELECT 'DescontoRecurso', 5, 'Recurso', '###,##0.00', 7, 0, 95, 0, 1
-           UNION ALL SELECT 'DescontoEfetivo', 5, 'Efetivo', '###,##0.00', 7, 0, 103, 0, 1
-           UNION ALL SELECT 'Total', 5, 'Total', '###,##0.00', 8, 0, 111, 1, 1
-           UNION ALL SELECT 'Percentual', 5, '%', '###,##0.00', 7, 0, 120, 0, 1
-           UNION ALL SELECT 'Diferenca', 5, 'Diferença', '###,##0.00', 8, 0, 128, 0, 1) AS p
+           UNION ALL SELECT 'Tarifa', 5, 'Tarifa', '#,##0.00', 8, 0, 53, 0, 1
+           UNION ALL SELECT 'TaxaEmbarque', 5, 'Tx.emb.', '##0.00', 7, 0, 62, 0, 1
+           UNION ALL SELECT 'Seguro', 5, 'Seguro', '##0.00', 7, 0, 70, 0, 1
+           UNION ALL SELECT 'Adicional', 5, 'Adic.', '##0.00', 7, 0, 78, 0, 1
+           UNION ALL SELECT 'SubTotal', 5, 'Subtotal', '#,##0.00', 8, 0, 86, 0, 1
+           UNION ALL SELECT 'DescontoRecurso', 5, 'Recurso', '##0.00', 7, 0, 95, 0, 1
+           UNION ALL SELECT 'DescontoEfetivo', 5, 'Efetivo', '##0.00', 7, 0, 103, 0, 1
+           UNION ALL SELECT 'Total', 5, 'Total', '#,##0.00', 8, 0, 111, 1, 1
+           UNION ALL SELECT 'Percentual', 5, '%', '##0.00', 7, 0, 120, 0, 1
+           UNION ALL SELECT 'Diferenca', 5, 'Diferença', '#,##0.00', 8, 0, 128, 0, 1) AS p
        ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
 WHERE @novo
 ORDER BY b.Quebra, f.Pos;
@@ -1213,4 +1213,4 @@ FROM (SELECT 'Label1' AS NomeCampo, 'Linha:' AS Texto, 6 AS Tamanho, 1 AS Coluna
       UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
 WHERE @novo
 ORDER BY l.Quebra, l.NomeCampo;
-
+-- End of the fare reports' layouts.

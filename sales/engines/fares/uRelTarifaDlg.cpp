@@ -127,8 +127,9 @@ void TFRelTarifaDlg::FormShow()
     const QString texto = cbxDataVigencia->Text();
     cbxDataVigencia->setStyle(csDropDown);
     cbxDataVigencia->setText(texto);
-    if (QLineEdit* editor = cbxDataVigencia->ComboBox()->lineEdit())
-        connect(editor, &QLineEdit::editingFinished, this, [this] { cbxDataVigenciaExit(); }, Qt::UniqueConnection);
+    QLineEdit* editor = cbxDataVigencia->ComboBox()->lineEdit();
+    if (editor && !FSaidaVigencia)
+        FSaidaVigencia = connect(editor, &QLineEdit::editingFinished, this, [this] { cbxDataVigenciaExit(); });
 }
 
 void TFRelTarifaDlg::CarregarVigencias()

@@ -49,6 +49,7 @@ private:
     void limparContrato();
 
     TTipoRelTarifa FTipo = rtTarifa;
+    QMetaObject::Connection FSaidaVigencia;
 };
 
 // A new dialog of the type, shown modeless.

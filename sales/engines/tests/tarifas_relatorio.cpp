@@ -106,6 +106,19 @@ protected:
         p.DataVenda = dia(2024, 3, 1);
     }
 
+    // The other suites of this program keep fares of their own: none of these stays behind.
+    void TearDown() override
+    {
+        QStringList sql;
+        for (const QString& c : rede())
+            if (c.startsWith(QLatin1String("DELETE")))
+                sql << c;
+        sql << QStringLiteral("DELETE FROM Desconto") << QStringLiteral("DELETE FROM RegrasPorDataVigencia")
+            << QStringLiteral("DELETE FROM RegrasPorData") << QStringLiteral("DELETE FROM Vigencia");
+        exec(sql);
+        VendaTest::TearDown();
+    }
+
     void regra(const char* tipoTarifa, const char* percentual)
     {
         exec({QStringLiteral("INSERT INTO Desconto (Descricao, Percentagem, Tipo, Confirmado, TipoTarifa)"
