@@ -225,7 +225,7 @@ void CalcularTotais(DataSet& Cds)
     Cds.FieldByName("Diferenca").setAsCurrency(total - tarifa);
 }
 
-void CarregarTarifas(TDM& Dm, const TParamRelTarifa& Param, DataSet& Cds)
+void CarregarTarifas(TDM& Dm, const TParamRelTarifa& Param, DataSet& Cds, const std::function<void()>& Passo)
 {
     SqlConnection& conexao = Dm.Connection;
     TFiltroItinerariosTarifa filtro;
@@ -257,6 +257,8 @@ void CarregarTarifas(TDM& Dm, const TParamRelTarifa& Param, DataSet& Cds)
     const QString sentido = Param.Sentido.toUpper();
     const auto texto = [&](const char* c) { return q->FieldByName(c).AsString(); };
     for (q->First(); !q->Eof(); q->Next()) {
+        if (Passo)
+            Passo();
         const QString linha = texto("Linha_Codigo"), origem = texto("Origem_Codigo"), destino = texto("Destino_Codigo"),
                       embarque = texto("Embarque_Codigo"), desembarque = texto("Desembarque_Codigo");
         tarifa.setLinha(linha);
@@ -463,7 +465,7 @@ private:
 
 } // namespace
 
-void CarregarTabelaTarifa(TDM& Dm, const TParamTabelaTarifa& Param, DataSet& Cds)
+void CarregarTabelaTarifa(TDM& Dm, const TParamTabelaTarifa& Param, DataSet& Cds, const std::function<void()>& Passo)
 {
     const QString sentido = Param.Sentido == stVolta ? QStringLiteral("Volta") : QStringLiteral("Ida");
     TFiltroItinerariosTarifa filtro;
@@ -483,6 +485,8 @@ void CarregarTabelaTarifa(TDM& Dm, const TParamTabelaTarifa& Param, DataSet& Cds
     const auto texto = [&](const char* c) { return q->FieldByName(c).AsString(); };
     QString quebra;
     for (q->First(); !q->Eof(); q->Next()) {
+        if (Passo)
+            Passo();
         const QString origemDescricao = texto("Origem_Descricao");
         if (origemDescricao != quebra) {
             Cds.Append();

@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -118,8 +119,9 @@ void PrepararCdsTarifa(TKyClientDataSet& Cds);
 // rule is in force for it, else the sale date.
 TDateTime DataOperacaoRelTarifa(TDM& Dm, const TParamRelTarifa& Param);
 // Appends a row per itinerary and vehicle type; a fare the engine refuses stops the load with its
-// message and the journey's codes, the rows before it kept.
-void CarregarTarifas(TDM& Dm, const TParamRelTarifa& Param, DataSet& Cds);
+// message and the journey's codes, the rows before it kept. Passo runs before each row (a wait
+// window's cancel raises there, the rows before it kept).
+void CarregarTarifas(TDM& Dm, const TParamRelTarifa& Param, DataSet& Cds, const std::function<void()>& Passo = {});
 // SubTotal, Total, Percentual (empty for a fare of 0) and Diferenca of the current row.
 void CalcularTotais(DataSet& Cds);
 
@@ -147,4 +149,4 @@ QString TextoSentidoTabela(TSentidoTabela Sentido);
 void PrepararCdsResultado(TKyClientDataSet& Cds);
 // A break row (Quebra 1) before each origin, then one row per itinerary and vehicle type with the
 // fare blocks of the type and direction; a direction without a fare leaves its fields empty.
-void CarregarTabelaTarifa(TDM& Dm, const TParamTabelaTarifa& Param, DataSet& Cds);
+void CarregarTabelaTarifa(TDM& Dm, const TParamTabelaTarifa& Param, DataSet& Cds, const std::function<void()>& Passo = {});

@@ -226,11 +226,12 @@ void TFConsTabelaTarifa::AssistenteActivePageChanging(WizardPage*& ToPage)
 void TFConsTabelaTarifa::CarregarTabela()
 {
     TKyWaitDlg espera;
+    espera.setShowCancel(true);
     espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     cdsResultado->DisableControls();
     const auto retomar = qScopeGuard([this] { cdsResultado->EnableControls(); });
     cdsResultado->EmptyDataSet();
-    CarregarTabelaTarifa(*DM, Parametros(), *cdsResultado);
+    CarregarTabelaTarifa(*DM, Parametros(), *cdsResultado, [&espera] { espera.Update(true); });
 }
 
 void TFConsTabelaTarifa::AjustarColunas()

@@ -149,11 +149,12 @@ void TFRelTarifa::ValidarParametros()
 void TFRelTarifa::CarregarTarifas()
 {
     TKyWaitDlg espera;
+    espera.setShowCancel(true);
     espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     cdsTarifa->DisableControls();
     const auto retomar = qScopeGuard([this] { cdsTarifa->EnableControls(); });
     cdsTarifa->EmptyDataSet();
-    ::CarregarTarifas(*DM, Parametros(), *cdsTarifa);
+    ::CarregarTarifas(*DM, Parametros(), *cdsTarifa, [&espera] { espera.Update(true); });
 }
 
 void TFRelTarifa::AssistenteActivePageChanging(WizardPage*& ToPage)

@@ -208,6 +208,18 @@ TEST_F(CargaTarifaTest, UmaTarifaRecusadaParaACargaComOsCodigosEMantemAsLinhasAn
                              "Origem x destino: 0001 x 0002\nEmbarque x desembarque: 0001 x 0002"));
     EXPECT_EQ(linhas(cds, {"Origem_Descricao", "Destino_Descricao", "Tarifa"}),
               QStringList{"0001 Rodoviária Tietê|0004 Ponta Grossa|32.5"});
+    // A cancel between two rows stops the load the same way.
+    exec({QStringLiteral("UPDATE KmPisoTrecho SET Km = 100 WHERE ItinerarioLinha_Id = 1")});
+    cds.EmptyDataSet();
+    int passos = 0;
+    EXPECT_EQ(erroDe([&] {
+                  CarregarTarifas(dm, p, cds, [&] {
+                      if (++passos == 2)
+                          throw EAbort();
+                  });
+              }),
+              QStringLiteral("<abort>"));
+    EXPECT_EQ(cds.RecordCount(), 1);
 }
 
 // The computed table on the same fixture.
