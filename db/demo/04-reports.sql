@@ -538,3 +538,679 @@ FROM (SELECT 'Label1' AS NomeCampo, 'Trecho:' AS Texto, 7 AS Tamanho, 1 AS Colun
       UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
 WHERE @novo
 ORDER BY l.Quebra, l.NomeCampo;
+
+-- The fare reports' layouts. 66, 65, 62, 79 and 67 are printed from the fare report dialog with the
+-- line, the direction (Ida 1 or 0), the validity date and, when given, the sections and the vehicle
+-- type; 62 also with the contract, 79 with the smallest difference in percent. 134 and 135 print
+-- the rows of the synthetic and analytic fare list, which hands them over itself: their query is the
+-- sample of those rows.
+
+-- ---------------------------------------------------------------------------------------------
+-- 66: the fares of a line in one direction and validity, per vehicle type ("Relatório de tarifas").
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 66);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 66, 'Relatório de tarifas', 'Tarifas por itinerário e tipo de veículo', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Grupo', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@Ida=1
+@Linha_Codigo=00100
+@DataVigencia=2026-01-01
+@SeccOrigem_Codigo=
+@SeccDestino_Codigo=
+@TipoVeiculo_Id=
+*/
+SELECT CONCAT(''Linha '', Linha.Codigo, '' - '', LinhaOrigem.Nome, '' x '', LinhaDestino.Nome, '' - '',
+              TipoVeiculo.Descricao_Empresa, IF(:Ida = 1, '' - ida'', '' - volta''), '' - vigência de '',
+              DATE_FORMAT(VigenciaTarifa.VigenciaTarifaData, ''%d/%m/%Y'')) AS Grupo,
+       TipoVeiculo.Descricao_Empresa AS Veiculo, Tarifa.Position,
+       Origem.Id AS Origem_Id, Origem.Codigo AS Origem_Codigo, Origem.Nome AS Origem_Nome,
+       Destino.Codigo AS Destino_Codigo, Destino.Nome AS Destino_Nome,
+       (SELECT IFNULL(SUM(KmPisoTrecho.Km), 0) FROM KmPisoTrecho
+         WHERE KmPisoTrecho.ItinerarioLinha_Id = ItinerarioLinha.Id) AS Km,
+       Tarifa.Tarifa, Tarifa.TarifaManual, Tarifa.TarifaCalculada, Tarifa.AliquotaICMS,
+       PoderConcedente.Arredonda, VigenciaTarifa.TarifaMinima
+  FROM ViewTarifaItinerario AS Tarifa
+  JOIN ItinerarioLinha ON ItinerarioLinha.Id = Tarifa.ItinerarioLinha_Id
+  JOIN Linha ON Linha.Id = Tarifa.Linha_Id
+  JOIN PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+  JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
+  JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
+  JOIN Seccionamento AS Origem
+    ON Origem.Id = IF(:Ida = 1, ItinerarioLinha.SeccionamentoInicial_Id, ItinerarioLinha.SeccionamentoFinal_Id)
+  JOIN Seccionamento AS Destino
+    ON Destino.Id = IF(:Ida = 1, ItinerarioLinha.SeccionamentoFinal_Id, ItinerarioLinha.SeccionamentoInicial_Id)
+  JOIN TipoVeiculo ON TipoVeiculo.Id = Tarifa.TipoVeiculo_Id
+  JOIN VigenciaTarifa ON VigenciaTarifa.Id = Tarifa.VigenciaTarifa_Id
+ WHERE Tarifa.Linha_Codigo = :Linha_Codigo AND Tarifa.Sentido = 1 - :Ida
+   AND Tarifa.VigenciaTarifa_Id = Func_VigenciaTarifa(Tarifa.PoderConcedente_Id, :DataVigencia)
+   AND (:TipoVeiculo_Id IS NULL OR Tarifa.TipoVeiculo_Id = :TipoVeiculo_Id)
+   AND (:SeccOrigem_Codigo IS NULL OR Origem.Codigo = :SeccOrigem_Codigo)
+   AND (:SeccDestino_Codigo IS NULL OR Destino.Codigo = :SeccDestino_Codigo)
+ ORDER BY TipoVeiculo.Descricao_Empresa, Tarifa.Position', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 66), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', COALESCE(p.Negrito, 0), 0, 0, COALESCE(p.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Grupo' AS NomeCampo, 200 AS Tamanho
+      UNION ALL SELECT 2, 'Origem_Codigo', 10
+      UNION ALL SELECT 3, 'Origem_Nome', 100
+      UNION ALL SELECT 4, 'Destino_Codigo', 10
+      UNION ALL SELECT 5, 'Destino_Nome', 100
+      UNION ALL SELECT 6, 'Km', 14
+      UNION ALL SELECT 7, 'Tarifa', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Grupo' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 120 AS Tamanho,
+                  0 AS Linha, 10 AS Coluna, 1 AS Negrito, 0 AS Direita
+           UNION ALL SELECT 'Origem_Codigo', 5, 'Orig.', '', 5, 0, 1, 0, 0
+           UNION ALL SELECT 'Origem_Nome', 5, 'Origem', '', 32, 0, 7, 0, 0
+           UNION ALL SELECT 'Destino_Codigo', 5, 'Dest.', '', 5, 0, 41, 0, 0
+           UNION ALL SELECT 'Destino_Nome', 5, 'Destino', '', 32, 0, 47, 0, 0
+           UNION ALL SELECT 'Km', 5, 'Km', '###,##0.0', 9, 0, 81, 0, 1
+           UNION ALL SELECT 'Tarifa', 5, 'Tarifa', '###,##0.00', 12, 0, 93, 0, 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 66), l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1,
+       0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Tarifas:' AS Texto, 8 AS Tamanho, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 65: the same fares for an agency's counter, with the boarding fee of the section left from and the
+-- total to charge ("Relatório de tarifas para agência").
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 65);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 65, 'Tarifas para agência', 'Tarifa, taxa de embarque e total por itinerário', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Grupo', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@Ida=1
+@Linha_Codigo=00100
+@DataVigencia=2026-01-01
+@SeccOrigem_Codigo=
+@SeccDestino_Codigo=
+@TipoVeiculo_Id=
+*/
+SELECT Base.*, Func_TaxaEmbarque(Base.Origem_Id, Base.Km, :DataVigencia) AS TaxaEmbarque,
+       Base.Tarifa + Func_TaxaEmbarque(Base.Origem_Id, Base.Km, :DataVigencia) AS Total
+  FROM (SELECT CONCAT(''Linha '', Linha.Codigo, '' - '', LinhaOrigem.Nome, '' x '', LinhaDestino.Nome, '' - '',
+                      TipoVeiculo.Descricao_Empresa, IF(:Ida = 1, '' - ida'', '' - volta''), '' - vigência de '',
+                      DATE_FORMAT(VigenciaTarifa.VigenciaTarifaData, ''%d/%m/%Y'')) AS Grupo,
+               TipoVeiculo.Descricao_Empresa AS Veiculo, Tarifa.Position,
+               Origem.Id AS Origem_Id, Origem.Codigo AS Origem_Codigo, Origem.Nome AS Origem_Nome,
+               Destino.Codigo AS Destino_Codigo, Destino.Nome AS Destino_Nome,
+               (SELECT IFNULL(SUM(KmPisoTrecho.Km), 0) FROM KmPisoTrecho
+                 WHERE KmPisoTrecho.ItinerarioLinha_Id = ItinerarioLinha.Id) AS Km,
+               Tarifa.Tarifa, Tarifa.TarifaManual, Tarifa.TarifaCalculada, Tarifa.AliquotaICMS,
+               PoderConcedente.Arredonda, VigenciaTarifa.TarifaMinima
+          FROM ViewTarifaItinerario AS Tarifa
+          JOIN ItinerarioLinha ON ItinerarioLinha.Id = Tarifa.ItinerarioLinha_Id
+          JOIN Linha ON Linha.Id = Tarifa.Linha_Id
+          JOIN PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+          JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
+          JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
+          JOIN Seccionamento AS Origem
+            ON Origem.Id = IF(:Ida = 1, ItinerarioLinha.SeccionamentoInicial_Id, ItinerarioLinha.SeccionamentoFinal_Id)
+          JOIN Seccionamento AS Destino
+            ON Destino.Id = IF(:Ida = 1, ItinerarioLinha.SeccionamentoFinal_Id, ItinerarioLinha.SeccionamentoInicial_Id)
+          JOIN TipoVeiculo ON TipoVeiculo.Id = Tarifa.TipoVeiculo_Id
+          JOIN VigenciaTarifa ON VigenciaTarifa.Id = Tarifa.VigenciaTarifa_Id
+         WHERE Tarifa.Linha_Codigo = :Linha_Codigo AND Tarifa.Sentido = 1 - :Ida
+           AND Tarifa.VigenciaTarifa_Id = Func_VigenciaTarifa(Tarifa.PoderConcedente_Id, :DataVigencia)
+           AND (:TipoVeiculo_Id IS NULL OR Tarifa.TipoVeiculo_Id = :TipoVeiculo_Id)
+           AND (:SeccOrigem_Codigo IS NULL OR Origem.Codigo = :SeccOrigem_Codigo)
+           AND (:SeccDestino_Codigo IS NULL OR Destino.Codigo = :SeccDestino_Codigo)) AS Base
+ ORDER BY Base.Veiculo, Base.Position', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 65), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', COALESCE(p.Negrito, 0), 0, 0, COALESCE(p.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Grupo' AS NomeCampo, 200 AS Tamanho
+      UNION ALL SELECT 2, 'Origem_Codigo', 10
+      UNION ALL SELECT 3, 'Origem_Nome', 100
+      UNION ALL SELECT 4, 'Destino_Codigo', 10
+      UNION ALL SELECT 5, 'Destino_Nome', 100
+      UNION ALL SELECT 6, 'Km', 14
+      UNION ALL SELECT 7, 'Tarifa', 14
+      UNION ALL SELECT 8, 'TaxaEmbarque', 14
+      UNION ALL SELECT 9, 'Total', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Grupo' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 120 AS Tamanho,
+                  0 AS Linha, 10 AS Coluna, 1 AS Negrito, 0 AS Direita
+           UNION ALL SELECT 'Origem_Codigo', 5, 'Orig.', '', 5, 0, 1, 0, 0
+           UNION ALL SELECT 'Origem_Nome', 5, 'Origem', '', 32, 0, 7, 0, 0
+           UNION ALL SELECT 'Destino_Codigo', 5, 'Dest.', '', 5, 0, 41, 0, 0
+           UNION ALL SELECT 'Destino_Nome', 5, 'Destino', '', 32, 0, 47, 0, 0
+           UNION ALL SELECT 'Km', 5, 'Km', '###,##0.0', 9, 0, 81, 0, 1
+           UNION ALL SELECT 'Tarifa', 5, 'Tarifa', '###,##0.00', 11, 0, 92, 0, 1
+           UNION ALL SELECT 'TaxaEmbarque', 5, 'Taxa emb.', '###,##0.00', 11, 0, 105, 0, 1
+           UNION ALL SELECT 'Total', 5, 'Total', '###,##0.00', 11, 0, 118, 1, 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 65), l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1,
+       0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Tarifas:' AS Texto, 8 AS Tamanho, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 62: the fares of a line for a tourism agency's contract of requisitioned tickets, headed by the
+-- contract and its client ("Relatório de tarifas para agência de turismo").
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 62);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 62, 'Tarifas para agência de turismo', 'Tarifas do contrato por itinerário e tipo de veículo', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Grupo', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@Ida=1
+@Linha_Codigo=00100
+@DataVigencia=2026-01-01
+@SeccOrigem_Codigo=
+@SeccDestino_Codigo=
+@TipoVeiculo_Id=
+@Contrato_id=1
+*/
+SELECT CONCAT(''Contrato '', Contrato.Numero, '' - '', IFNULL(Cliente.Nome, ''''), '' - '', ''Linha '', Linha.Codigo, '' - '', LinhaOrigem.Nome, '' x '', LinhaDestino.Nome, '' - '',
+              TipoVeiculo.Descricao_Empresa, IF(:Ida = 1, '' - ida'', '' - volta''), '' - vigência de '',
+              DATE_FORMAT(VigenciaTarifa.VigenciaTarifaData, ''%d/%m/%Y'')) AS Grupo,
+       TipoVeiculo.Descricao_Empresa AS Veiculo, Tarifa.Position,
+       Origem.Id AS Origem_Id, Origem.Codigo AS Origem_Codigo, Origem.Nome AS Origem_Nome,
+       Destino.Codigo AS Destino_Codigo, Destino.Nome AS Destino_Nome,
+       (SELECT IFNULL(SUM(KmPisoTrecho.Km), 0) FROM KmPisoTrecho
+         WHERE KmPisoTrecho.ItinerarioLinha_Id = ItinerarioLinha.Id) AS Km,
+       Tarifa.Tarifa, Tarifa.TarifaManual, Tarifa.TarifaCalculada, Tarifa.AliquotaICMS,
+       PoderConcedente.Arredonda, VigenciaTarifa.TarifaMinima
+  FROM ViewTarifaItinerario AS Tarifa
+  JOIN ItinerarioLinha ON ItinerarioLinha.Id = Tarifa.ItinerarioLinha_Id
+  JOIN Linha ON Linha.Id = Tarifa.Linha_Id
+  JOIN PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+  JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
+  JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
+  JOIN Seccionamento AS Origem
+    ON Origem.Id = IF(:Ida = 1, ItinerarioLinha.SeccionamentoInicial_Id, ItinerarioLinha.SeccionamentoFinal_Id)
+  JOIN Seccionamento AS Destino
+    ON Destino.Id = IF(:Ida = 1, ItinerarioLinha.SeccionamentoFinal_Id, ItinerarioLinha.SeccionamentoInicial_Id)
+  JOIN TipoVeiculo ON TipoVeiculo.Id = Tarifa.TipoVeiculo_Id
+  JOIN VigenciaTarifa ON VigenciaTarifa.Id = Tarifa.VigenciaTarifa_Id
+  JOIN Contrato ON Contrato.Id = :Contrato_id
+  LEFT JOIN Pessoa AS Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
+ WHERE Tarifa.Linha_Codigo = :Linha_Codigo AND Tarifa.Sentido = 1 - :Ida
+   AND Tarifa.VigenciaTarifa_Id = Func_VigenciaTarifa(Tarifa.PoderConcedente_Id, :DataVigencia)
+   AND (:TipoVeiculo_Id IS NULL OR Tarifa.TipoVeiculo_Id = :TipoVeiculo_Id)
+   AND (:SeccOrigem_Codigo IS NULL OR Origem.Codigo = :SeccOrigem_Codigo)
+   AND (:SeccDestino_Codigo IS NULL OR Destino.Codigo = :SeccDestino_Codigo)
+ ORDER BY TipoVeiculo.Descricao_Empresa, Tarifa.Position', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 62), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', COALESCE(p.Negrito, 0), 0, 0, COALESCE(p.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Grupo' AS NomeCampo, 200 AS Tamanho
+      UNION ALL SELECT 2, 'Origem_Codigo', 10
+      UNION ALL SELECT 3, 'Origem_Nome', 100
+      UNION ALL SELECT 4, 'Destino_Codigo', 10
+      UNION ALL SELECT 5, 'Destino_Nome', 100
+      UNION ALL SELECT 6, 'Km', 14
+      UNION ALL SELECT 7, 'Tarifa', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Grupo' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 120 AS Tamanho,
+                  0 AS Linha, 10 AS Coluna, 1 AS Negrito, 0 AS Direita
+           UNION ALL SELECT 'Origem_Codigo', 5, 'Orig.', '', 5, 0, 1, 0, 0
+           UNION ALL SELECT 'Origem_Nome', 5, 'Origem', '', 32, 0, 7, 0, 0
+           UNION ALL SELECT 'Destino_Codigo', 5, 'Dest.', '', 5, 0, 41, 0, 0
+           UNION ALL SELECT 'Destino_Nome', 5, 'Destino', '', 32, 0, 47, 0, 0
+           UNION ALL SELECT 'Km', 5, 'Km', '###,##0.0', 9, 0, 81, 0, 1
+           UNION ALL SELECT 'Tarifa', 5, 'Tarifa', '###,##0.00', 12, 0, 93, 0, 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 62), l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1,
+       0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Tarifas:' AS Texto, 8 AS Tamanho, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 79: the manual fares of a line against the fare its coefficients give, with the difference in
+-- percent; given Percentual, only those that differ by more ("Relatório de tarifas manuais - resumo").
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 79);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 79, 'Tarifas manuais - resumo', 'Tarifa manual, tarifa calculada e diferença', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Grupo', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@Ida=1
+@Linha_Codigo=00100
+@DataVigencia=2026-01-01
+@SeccOrigem_Codigo=
+@SeccDestino_Codigo=
+@TipoVeiculo_Id=
+@Percentual=
+*/
+SELECT Base.*, Base.TarifaManual AS Manual,
+       Func_Tarifa(0, Base.TarifaCalculada, Base.AliquotaICMS, Base.Arredonda, Base.TarifaMinima) AS Calculada,
+       IF(Func_Tarifa(0, Base.TarifaCalculada, Base.AliquotaICMS, Base.Arredonda, Base.TarifaMinima) > 0,
+          ROUND(Base.TarifaManual * 100
+                / Func_Tarifa(0, Base.TarifaCalculada, Base.AliquotaICMS, Base.Arredonda, Base.TarifaMinima) - 100, 2),
+          NULL) AS Diferenca
+  FROM (SELECT CONCAT(''Linha '', Linha.Codigo, '' - '', LinhaOrigem.Nome, '' x '', LinhaDestino.Nome, '' - '',
+                      TipoVeiculo.Descricao_Empresa, IF(:Ida = 1, '' - ida'', '' - volta''), '' - vigência de '',
+                      DATE_FORMAT(VigenciaTarifa.VigenciaTarifaData, ''%d/%m/%Y'')) AS Grupo,
+               TipoVeiculo.Descricao_Empresa AS Veiculo, Tarifa.Position,
+               Origem.Id AS Origem_Id, Origem.Codigo AS Origem_Codigo, Origem.Nome AS Origem_Nome,
+               Destino.Codigo AS Destino_Codigo, Destino.Nome AS Destino_Nome,
+               (SELECT IFNULL(SUM(KmPisoTrecho.Km), 0) FROM KmPisoTrecho
+                 WHERE KmPisoTrecho.ItinerarioLinha_Id = ItinerarioLinha.Id) AS Km,
+               Tarifa.Tarifa, Tarifa.TarifaManual, Tarifa.TarifaCalculada, Tarifa.AliquotaICMS,
+               PoderConcedente.Arredonda, VigenciaTarifa.TarifaMinima
+          FROM ViewTarifaItinerario AS Tarifa
+          JOIN ItinerarioLinha ON ItinerarioLinha.Id = Tarifa.ItinerarioLinha_Id
+          JOIN Linha ON Linha.Id = Tarifa.Linha_Id
+          JOIN PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+          JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
+          JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
+          JOIN Seccionamento AS Origem
+            ON Origem.Id = IF(:Ida = 1, ItinerarioLinha.SeccionamentoInicial_Id, ItinerarioLinha.SeccionamentoFinal_Id)
+          JOIN Seccionamento AS Destino
+            ON Destino.Id = IF(:Ida = 1, ItinerarioLinha.SeccionamentoFinal_Id, ItinerarioLinha.SeccionamentoInicial_Id)
+          JOIN TipoVeiculo ON TipoVeiculo.Id = Tarifa.TipoVeiculo_Id
+          JOIN VigenciaTarifa ON VigenciaTarifa.Id = Tarifa.VigenciaTarifa_Id
+         WHERE Tarifa.Linha_Codigo = :Linha_Codigo AND Tarifa.Sentido = 1 - :Ida
+           AND Tarifa.VigenciaTarifa_Id = Func_VigenciaTarifa(Tarifa.PoderConcedente_Id, :DataVigencia)
+           AND (:TipoVeiculo_Id IS NULL OR Tarifa.TipoVeiculo_Id = :TipoVeiculo_Id)
+           AND (:SeccOrigem_Codigo IS NULL OR Origem.Codigo = :SeccOrigem_Codigo)
+           AND (:SeccDestino_Codigo IS NULL OR Destino.Codigo = :SeccDestino_Codigo)) AS Base
+ WHERE Base.TarifaManual > 0
+   AND (:Percentual IS NULL
+        OR Func_Tarifa(0, Base.TarifaCalculada, Base.AliquotaICMS, Base.Arredonda, Base.TarifaMinima) <= 0
+        OR ABS(Base.TarifaManual * 100
+               / Func_Tarifa(0, Base.TarifaCalculada, Base.AliquotaICMS, Base.Arredonda, Base.TarifaMinima) - 100)
+           > :Percentual)
+ ORDER BY Base.Veiculo, Base.Position', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 79), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', COALESCE(p.Negrito, 0), 0, 0, COALESCE(p.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Grupo' AS NomeCampo, 200 AS Tamanho
+      UNION ALL SELECT 2, 'Origem_Codigo', 10
+      UNION ALL SELECT 3, 'Origem_Nome', 100
+      UNION ALL SELECT 4, 'Destino_Codigo', 10
+      UNION ALL SELECT 5, 'Destino_Nome', 100
+      UNION ALL SELECT 6, 'Km', 14
+      UNION ALL SELECT 7, 'Manual', 14
+      UNION ALL SELECT 8, 'Calculada', 14
+      UNION ALL SELECT 9, 'Diferenca', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Grupo' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 120 AS Tamanho,
+                  0 AS Linha, 10 AS Coluna, 1 AS Negrito, 0 AS Direita
+           UNION ALL SELECT 'Origem_Codigo', 5, 'Orig.', '', 5, 0, 1, 0, 0
+           UNION ALL SELECT 'Origem_Nome', 5, 'Origem', '', 32, 0, 7, 0, 0
+           UNION ALL SELECT 'Destino_Codigo', 5, 'Dest.', '', 5, 0, 41, 0, 0
+           UNION ALL SELECT 'Destino_Nome', 5, 'Destino', '', 32, 0, 47, 0, 0
+           UNION ALL SELECT 'Km', 5, 'Km', '###,##0.0', 9, 0, 81, 0, 1
+           UNION ALL SELECT 'Manual', 5, 'Manual', '###,##0.00', 11, 0, 92, 0, 1
+           UNION ALL SELECT 'Calculada', 5, 'Calculada', '###,##0.00', 11, 0, 105, 0, 1
+           UNION ALL SELECT 'Diferenca', 5, 'Dif. %', '#,##0.00', 9, 0, 118, 1, 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 79), l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1,
+       0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Tarifas:' AS Texto, 8 AS Tamanho, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 67: every manual fare of a line in the validity, both ways with their referential values, the
+-- chosen direction first ("Relatório de tarifas manuais - completo").
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 67);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 67, 'Tarifas manuais - completo', 'Tarifas manuais e referenciais nos dois sentidos', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Grupo', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@Ida=1
+@Linha_Codigo=00100
+@DataVigencia=2026-01-01
+@SeccOrigem_Codigo=
+@SeccDestino_Codigo=
+@TipoVeiculo_Id=
+*/
+SELECT CONCAT(''Linha '', Linha.Codigo, '' - '', LinhaOrigem.Nome, '' x '', LinhaDestino.Nome, '' - '',
+              TipoVeiculo.Descricao_Empresa, '' - vigência de '',
+              DATE_FORMAT(VigenciaTarifa.VigenciaTarifaData, ''%d/%m/%Y'')) AS Grupo,
+       Origem.Codigo AS Origem_Codigo, Origem.Nome AS Origem_Nome,
+       Destino.Codigo AS Destino_Codigo, Destino.Nome AS Destino_Nome,
+       (SELECT IFNULL(SUM(KmPisoTrecho.Km), 0) FROM KmPisoTrecho
+         WHERE KmPisoTrecho.ItinerarioLinha_Id = ItinerarioLinha.Id) AS Km,
+       IF(:Ida = 1, TarifaManual.ValorIda, TarifaManual.ValorVolta) AS Valor,
+       IF(:Ida = 1, TarifaManual.ValorIdaReferencial, TarifaManual.ValorVoltaReferencial) AS Referencial,
+       IF(:Ida = 1, TarifaManual.ValorVolta, TarifaManual.ValorIda) AS ValorRetorno,
+       IF(:Ida = 1, TarifaManual.ValorVoltaReferencial, TarifaManual.ValorIdaReferencial) AS ReferencialRetorno
+  FROM Linha
+  JOIN VigenciaTarifa ON VigenciaTarifa.Id = Func_VigenciaTarifa(Linha.PoderConcedente_Id, :DataVigencia)
+  JOIN TarifaManual ON TarifaManual.VigenciaTarifa_Id = VigenciaTarifa.Id
+  JOIN PrefixoLinha ON PrefixoLinha.Id = TarifaManual.PrefixoLinha_Id AND PrefixoLinha.Linha_Id = Linha.Id
+  JOIN VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
+  JOIN TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id
+  JOIN ItinerarioLinha ON ItinerarioLinha.Id = TarifaManual.ItinerarioLinha_Id
+  JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
+  JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
+  JOIN Seccionamento AS Origem
+    ON Origem.Id = IF(:Ida = 1, ItinerarioLinha.SeccionamentoInicial_Id, ItinerarioLinha.SeccionamentoFinal_Id)
+  JOIN Seccionamento AS Destino
+    ON Destino.Id = IF(:Ida = 1, ItinerarioLinha.SeccionamentoFinal_Id, ItinerarioLinha.SeccionamentoInicial_Id)
+ WHERE Linha.Codigo = :Linha_Codigo
+   AND (:TipoVeiculo_Id IS NULL OR TipoVeiculo.Id = :TipoVeiculo_Id)
+   AND (:SeccOrigem_Codigo IS NULL OR Origem.Codigo = :SeccOrigem_Codigo)
+   AND (:SeccDestino_Codigo IS NULL OR Destino.Codigo = :SeccDestino_Codigo)
+ ORDER BY TipoVeiculo.Descricao_Empresa, ItinerarioLinha.Position', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 67), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', COALESCE(p.Negrito, 0), 0, 0, COALESCE(p.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Grupo' AS NomeCampo, 200 AS Tamanho
+      UNION ALL SELECT 2, 'Origem_Codigo', 10
+      UNION ALL SELECT 3, 'Origem_Nome', 100
+      UNION ALL SELECT 4, 'Destino_Codigo', 10
+      UNION ALL SELECT 5, 'Destino_Nome', 100
+      UNION ALL SELECT 6, 'Km', 14
+      UNION ALL SELECT 7, 'Valor', 14
+      UNION ALL SELECT 8, 'Referencial', 14
+      UNION ALL SELECT 9, 'ValorRetorno', 14
+      UNION ALL SELECT 10, 'ReferencialRetorno', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Grupo' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 120 AS Tamanho,
+                  0 AS Linha, 10 AS Coluna, 1 AS Negrito, 0 AS Direita
+           UNION ALL SELECT 'Origem_Codigo', 5, 'Orig.', '', 5, 0, 1, 0, 0
+           UNION ALL SELECT 'Origem_Nome', 5, 'Origem', '', 26, 0, 7, 0, 0
+           UNION ALL SELECT 'Destino_Codigo', 5, 'Dest.', '', 5, 0, 34, 0, 0
+           UNION ALL SELECT 'Destino_Nome', 5, 'Destino', '', 26, 0, 40, 0, 0
+           UNION ALL SELECT 'Km', 5, 'Km', '##,##0.0', 8, 0, 67, 0, 1
+           UNION ALL SELECT 'Valor', 5, 'Tarifa', '###,##0.00', 11, 0, 76, 1, 1
+           UNION ALL SELECT 'Referencial', 5, 'Referencial', '###,##0.00', 11, 0, 89, 0, 1
+           UNION ALL SELECT 'ValorRetorno', 5, 'Retorno', '###,##0.00', 11, 0, 102, 1, 1
+           UNION ALL SELECT 'ReferencialRetorno', 5, 'Ref. retorno', '###,##0.00', 12, 0, 115, 0, 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 67), l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1,
+       0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Tarifas:' AS Texto, 8 AS Tamanho, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 134: the synthetic fare list, one line per itinerary and vehicle type with its fare and total.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 134);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 134, 'Tarifas - sintético', 'Tarifa e total por itinerário e tipo de veículo', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Linha_Descricao', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'SELECT
+''00100 - PONTA GROSSA x FLORIANOPOLIS'' AS `Linha_Descricao`,
+''00001 - EMPRESA'' AS `Empresa_Descricao`,
+''EXECUTIVO'' AS `TipoVeiculo_Descricao`,
+''10-01'' AS `Prefixo`,
+''0010 PONTA GROSSA'' AS `Embarque_Nome`,
+''IDA'' AS `Sentido`,
+''01/01/2026'' AS `DataVenda`,
+''0010 PONTA GROSSA'' AS `Origem_Descricao`,
+''0017 FLORIANOPOLIS'' AS `Destino_Descricao`,
+''400'' AS `KmTotal`,
+''135.9'' AS `Tarifa`,
+''6'' AS `TaxaEmbarque`,
+''2.8'' AS `Seguro`,
+''2.5'' AS `Adicional`,
+''147.2'' AS `SubTotal`,
+''0'' AS `DescontoRecurso`,
+''0'' AS `DescontoEfetivo`,
+''147.2'' AS `Total`,
+''8.3149'' AS `Percentual`,
+''11.3'' AS `Diferenca`', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 134), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', COALESCE(p.Negrito, 0), 0, 0, COALESCE(p.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Linha_Descricao' AS NomeCampo, 30 AS Tamanho
+      UNION ALL SELECT 2, 'Empresa_Descricao', 30
+      UNION ALL SELECT 3, 'Sentido', 30
+      UNION ALL SELECT 4, 'DataVenda', 10
+      UNION ALL SELECT 5, 'Origem_Descricao', 30
+      UNION ALL SELECT 6, 'Destino_Descricao', 30
+      UNION ALL SELECT 7, 'TipoVeiculo_Descricao', 30
+      UNION ALL SELECT 8, 'Prefixo', 15
+      UNION ALL SELECT 9, 'KmTotal', 14
+      UNION ALL SELECT 10, 'Tarifa', 14
+      UNION ALL SELECT 11, 'Total', 14
+      UNION ALL SELECT 12, 'Percentual', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Linha_Descricao' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 40 AS Tamanho,
+                  0 AS Linha, 8 AS Coluna, 1 AS Negrito, 0 AS Direita
+           UNION ALL SELECT 'Empresa_Descricao', 1, NULL, '', 40, 0, 60, 0, 0
+           UNION ALL SELECT 'Sentido', 1, NULL, '', 6, 0, 110, 1, 0
+           UNION ALL SELECT 'DataVenda', 1, NULL, '', 10, 0, 126, 0, 0
+           UNION ALL SELECT 'Origem_Descricao', 5, 'Origem', '', 30, 0, 1, 0, 0
+           UNION ALL SELECT 'Destino_Descricao', 5, 'Destino', '', 30, 0, 32, 0, 0
+           UNION ALL SELECT 'TipoVeiculo_Descricao', 5, 'Veículo', '', 14, 0, 63, 0, 0
+           UNION ALL SELECT 'Prefixo', 5, 'Prefixo', '', 10, 0, 78, 0, 0
+           UNION ALL SELECT 'KmTotal', 5, 'Km', '##,##0.0', 8, 0, 89, 0, 1
+           UNION ALL SELECT 'Tarifa', 5, 'Tarifa', '###,##0.00', 10, 0, 98, 0, 1
+           UNION ALL SELECT 'Total', 5, 'Total', '###,##0.00', 10, 0, 109, 1, 1
+           UNION ALL SELECT 'Percentual', 5, '%', '#,##0.00', 8, 0, 120, 0, 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 134), l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1,
+       0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Linha:' AS Texto, 6 AS Tamanho, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 1 AS Quebra
+      UNION ALL SELECT 'Label3', 'Venda:', 6, 119, 0, 0, 1
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 135: the analytic fare list, with every part of the fare, the discounts and the difference.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 135);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 135, 'Tarifas - analítico', 'Partes da tarifa, descontos e total por itinerário', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Linha_Descricao', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'SELECT
+''00100 - PONTA GROSSA x FLORIANOPOLIS'' AS `Linha_Descricao`,
+''00001 - EMPRESA'' AS `Empresa_Descricao`,
+''EXECUTIVO'' AS `TipoVeiculo_Descricao`,
+''10-01'' AS `Prefixo`,
+''0010 PONTA GROSSA'' AS `Embarque_Nome`,
+''IDA'' AS `Sentido`,
+''01/01/2026'' AS `DataVenda`,
+''0010 PONTA GROSSA'' AS `Origem_Descricao`,
+''0017 FLORIANOPOLIS'' AS `Destino_Descricao`,
+''400'' AS `KmTotal`,
+''135.9'' AS `Tarifa`,
+''6'' AS `TaxaEmbarque`,
+''2.8'' AS `Seguro`,
+''2.5'' AS `Adicional`,
+''147.2'' AS `SubTotal`,
+''0'' AS `DescontoRecurso`,
+''0'' AS `DescontoEfetivo`,
+''147.2'' AS `Total`,
+''8.3149'' AS `Percentual`,
+''11.3'' AS `Diferenca`', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 135), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', COALESCE(p.Negrito, 0), 0, 0, COALESCE(p.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Linha_Descricao' AS NomeCampo, 30 AS Tamanho
+      UNION ALL SELECT 2, 'Empresa_Descricao', 30
+      UNION ALL SELECT 3, 'Sentido', 30
+      UNION ALL SELECT 4, 'DataVenda', 10
+      UNION ALL SELECT 5, 'Origem_Descricao', 30
+      UNION ALL SELECT 6, 'Destino_Descricao', 30
+      UNION ALL SELECT 7, 'TipoVeiculo_Descricao', 30
+      UNION ALL SELECT 8, 'Tarifa', 14
+      UNION ALL SELECT 9, 'TaxaEmbarque', 14
+      UNION ALL SELECT 10, 'Seguro', 14
+      UNION ALL SELECT 11, 'Adicional', 14
+      UNION ALL SELECT 12, 'SubTotal', 14
+      UNION ALL SELECT 13, 'DescontoRecurso', 14
+      UNION ALL SELECT 14, 'DescontoEfetivo', 14
+      UNION ALL SELECT 15, 'Total', 14
+      UNION ALL SELECT 16, 'Percentual', 14
+      UNION ALL SELECT 17, 'Diferenca', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Linha_Descricao' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 40 AS Tamanho,
+                  0 AS Linha, 8 AS Coluna, 1 AS Negrito, 0 AS Direita
+           UNION ALL SELECT 'Empresa_Descricao', 1, NULL, '', 40, 0, 60, 0, 0
+           UNION ALL SELECT 'Sentido', 1, NULL, '', 6, 0, 110, 1, 0
+           UNION ALL SELECT 'DataVenda', 1, NULL, '', 10, 0, 126, 0, 0
+           UNION ALL SELECT 'Origem_Descricao', 5, 'Origem', '', 20, 0, 1, 0, 0
+           UNION ALL SELECT 'Destino_Descricao', 5, 'Destino', '', 20, 0, 22, 0, 0
+           UNION ALL SELECT 'TipoVeiculo_Descricao', 5, 'Veículo', '', 9, 0, 43, 0, 0
+           UNION ALL SELECT 'Tarifa', 5, 'Tarifa', '#,##0.00', 8, 0, 53, 0, 1
+           UNION ALL SELECT 'TaxaEmbarque', 5, 'Tx.emb.', '##0.00', 7, 0, 62, 0, 1
+           UNION ALL SELECT 'Seguro', 5, 'Seguro', '##0.00', 7, 0, 70, 0, 1
+           UNION ALL SELECT 'Adicional', 5, 'Adic.', '##0.00', 7, 0, 78, 0, 1
+           UNION ALL SELECT 'SubTotal', 5, 'Subtotal', '#,##0.00', 8, 0, 86, 0, 1
+           UNION ALL SELECT 'DescontoRecurso', 5, 'Recurso', '##0.00', 7, 0, 95, 0, 1
+           UNION ALL SELECT 'DescontoEfetivo', 5, 'Efetivo', '##0.00', 7, 0, 103, 0, 1
+           UNION ALL SELECT 'Total', 5, 'Total', '#,##0.00', 8, 0, 111, 1, 1
+           UNION ALL SELECT 'Percentual', 5, '%', '##0.00', 7, 0, 120, 0, 1
+           UNION ALL SELECT 'Diferenca', 5, 'Diferença', '#,##0.00', 8, 0, 128, 0, 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 135), l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1,
+       0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Linha:' AS Texto, 6 AS Tamanho, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 1 AS Quebra
+      UNION ALL SELECT 'Label3', 'Venda:', 6, 119, 0, 0, 1
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+-- End of the fare reports' layouts.

@@ -262,3 +262,43 @@ CROSS JOIN (SELECT 'mnucdTarifas' AS ObjName UNION ALL SELECT 'mniClasseTarifari
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- The fare reports on the demo line: an approved contract of requisitioned tickets of the tourism
+-- client of Morretes, approved by Maria, for the tourism agencies' fare report; an effective
+-- discount of 10 % on the sleeper seats of line 00100, which the synthetic and analytic list and
+-- the computed table take off the full fare; "Relatórios › Outros › Relatórios" with both fare lists
+-- for the demo profile and the administrator.
+INSERT INTO qbx.Contrato (Numero, Pessoa_Id_Empresa, Pessoa_Id_Cliente, Seccionamento_Id_Responsavel, TipoContrato,
+                          StatusContrato, Emissao, ValidoAte, AprovadoEm, Usuario_id_AprovadoPor)
+SELECT '2026001', (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001'),
+       (SELECT MIN(p.Id) FROM qbx.Pessoa p WHERE p.Nome = 'TURISMO SERRA DO MAR LTDA.'),
+       (SELECT MIN(s.Id) FROM qbx.Seccionamento s WHERE s.Codigo = '0018'), 'Passagem Requisitada', 'Aprovado',
+       '2026-01-05', '2026-12-31', '2026-01-06 10:00:00', 3
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Contrato WHERE Numero = '2026001');
+
+INSERT INTO qbx.Desconto (Descricao, Percentagem, Tipo, Confirmado, TipoTarifa, MsgPassagem)
+SELECT 'LEITO PROMOCIONAL', 10.0000, 'Efetivo', 1, 'Cheia', 'PROMOÇÃO LEITO'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Desconto WHERE Descricao = 'LEITO PROMOCIONAL');
+
+INSERT INTO qbx.DescontoLinha (Desconto_Id, Linha_Id)
+SELECT d.Id, l.Id
+FROM qbx.Desconto d
+JOIN qbx.Linha l ON l.Codigo = '00100'
+WHERE d.Descricao = 'LEITO PROMOCIONAL'
+  AND NOT EXISTS (SELECT 1 FROM qbx.DescontoLinha x WHERE x.Desconto_Id = d.Id);
+
+INSERT INTO qbx.DescontoCategoria (Desconto_Id, TipoVeiculo_Id)
+SELECT d.Id, t.Id
+FROM qbx.Desconto d
+JOIN qbx.TipoVeiculo t ON t.CategoriaZVD = '05'
+WHERE d.Descricao = 'LEITO PROMOCIONAL'
+  AND NOT EXISTS (SELECT 1 FROM qbx.DescontoCategoria x WHERE x.Desconto_Id = d.Id);
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniTarifaSinteticoAnalitico'
+            UNION ALL SELECT 'mniConsTabelaTarifa') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

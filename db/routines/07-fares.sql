@@ -392,8 +392,10 @@ BEGIN
     DECLARE vAgencia_Id INT DEFAULT NULL;
     SET vLinha_Id = (SELECT Id FROM qbx.Linha WHERE Codigo = pLinha_Codigo LIMIT 1);
     SET vAgencia_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = pAgencia_Codigo LIMIT 1);
-    DROP TEMPORARY TABLE IF EXISTS Proc_ConsDesconto;
-    CREATE TEMPORARY TABLE Proc_ConsDesconto (
+    -- Kept for the session and emptied at each call, as Proc_ConsTarifa's table: dropping it would
+    -- make the server compile the session's routines again, Proc_ConsTarifa's among them, at every
+    -- look-up of a list that prices row after row.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsDesconto (
         Desconto_Id INT NULL,
         Desconto_Descricao VARCHAR(100) NULL,
         Desconto_Percentagem DECIMAL(10,4) NULL,
@@ -404,7 +406,8 @@ BEGIN
         Desconto_ValorCheio DECIMAL(12,2) NULL,
         Desconto_ValorTarifa DECIMAL(12,2) NULL,
         Desconto_Progressivo INT NULL,
-        Desconto_VendaCasada INT NULL);
+        Desconto_VendaCasada INT NULL) ENGINE=MEMORY;
+    DELETE FROM Proc_ConsDesconto;
     INSERT INTO Proc_ConsDesconto
     SELECT Desconto.Id, Desconto.Descricao, Desconto.Percentagem, Desconto.TipoTarifa, Desconto.MsgPassagem, NULL,
            IF(Desconto.ValorTarifa > 0, Desconto.ValorTarifa,
@@ -443,11 +446,12 @@ CREATE OR REPLACE PROCEDURE qbx.Proc_ConsTarifaDesconto(
 BEGIN
     DECLARE vBase DECIMAL(12,4) DEFAULT IFNULL(pTarifa_Real, 0) - IFNULL(pTarifa_DesctoRecurso, 0);
     DECLARE vDesconto DECIMAL(12,4) DEFAULT 0;
-    DROP TEMPORARY TABLE IF EXISTS Proc_ConsTarifaDesconto;
-    CREATE TEMPORARY TABLE Proc_ConsTarifaDesconto (
+    -- Kept for the session and emptied at each call, as Proc_ConsDesconto's.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsTarifaDesconto (
         Tarifa DECIMAL(12,2) NULL,
         TarifaLiquida DECIMAL(12,2) NULL,
-        DesctoEfetivoRecibo DECIMAL(12,2) NULL);
+        DesctoEfetivoRecibo DECIMAL(12,2) NULL) ENGINE=MEMORY;
+    DELETE FROM Proc_ConsTarifaDesconto;
     IF IFNULL(pDescto_ValorTarifa, 0) > 0 THEN
         SET vDesconto = GREATEST(vBase - pDescto_ValorTarifa, 0);
     ELSE

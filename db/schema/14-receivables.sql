@@ -82,6 +82,10 @@ ALTER TABLE qbx.Contrato
     ADD COLUMN IF NOT EXISTS ValidoAte DATE NULL,
     ADD COLUMN IF NOT EXISTS AprovadoEm DATETIME NULL;
 
+-- Who approved a contract (the fare report of tourism agencies shows it).
+ALTER TABLE qbx.Contrato
+    ADD COLUMN IF NOT EXISTS Usuario_id_AprovadoPor INT NULL;
+
 ALTER TABLE qbx.Fatura
     ADD COLUMN IF NOT EXISTS DataFatura DATE NULL,
     ADD COLUMN IF NOT EXISTS AprovadoEm DATE NULL,

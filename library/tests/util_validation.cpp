@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -188,6 +189,25 @@ TEST(NumberFormats, Arithmetic)
     EXPECT_DOUBLE_EQ(double(PercentChange(0, 5)), 0);
     EXPECT_DOUBLE_EQ(double(PercentChange(200, 250)), 25);
     EXPECT_DOUBLE_EQ(double(PercentChange(200, 150)), -25);
+}
+
+// Money divides with one rounding and gives no value where the divisor is 0, so a report can
+// leave the cell empty instead of showing 0 or -100 %.
+TEST(NumberFormats, MoneyQuotientsAndPercentages)
+{
+    const auto r = [](const char* t) { return *Currency::parse(std::string_view(t)); };
+    EXPECT_EQ(SafeDiv(r("10"), r("4")), r("2.5"));
+    EXPECT_EQ(SafeDiv(r("1"), r("3")), r("0.3333"));
+    EXPECT_EQ(SafeDiv(r("5"), Currency()), std::nullopt);
+    EXPECT_EQ(PercentChange(Currency(), r("5")), std::nullopt);
+    EXPECT_EQ(PercentChange(r("45"), r("49.50")), r("10"));
+    // 37 / 45 x 100 - 100 in one division: -17.7778, not the -17.78 of a quotient cut to four places first.
+    EXPECT_EQ(PercentChange(r("45"), r("37")), r("-17.7778"));
+    EXPECT_EQ(PercentOf(r("57.05"), r("10"), 2), r("5.71")) << "5.705 rounds up";
+    EXPECT_EQ(PercentOf(r("-57.05"), r("10"), 2), r("-5.71"));
+    // 1.23496: rounded to four places first it would become 1.2350 and then 1.24.
+    EXPECT_EQ(PercentOf(r("12.3496"), r("10"), 2), r("1.23"));
+    EXPECT_EQ(PercentOf(r("100"), r("12.3456"), 4), r("12.3456"));
 }
 
 } // namespace

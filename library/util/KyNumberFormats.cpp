@@ -143,3 +143,33 @@ long double PercentChange(long double A, long double B)
 {
     return A == 0 ? 0 : B / A * 100 - 100;
 }
+
+std::optional<Currency> SafeDiv(Currency A, Currency B)
+{
+    if (B == Currency())
+        return std::nullopt;
+    return A / B;
+}
+
+std::optional<Currency> PercentChange(Currency A, Currency B)
+{
+    if (A == Currency())
+        return std::nullopt;
+    return B * 100 / A - Currency(100);
+}
+
+Currency PercentOf(Currency Value, Currency Percent, int Decimals)
+{
+    Decimals = std::clamp(Decimals, 0, 4);
+    std::int64_t passo = 1;
+    for (int i = Decimals; i < 4; ++i)
+        passo *= 10;
+    // Value x Percent is in units of 1/Scale²; the result in steps of the last decimal kept.
+    const __int128 produto = __int128(Value.raw()) * Percent.raw();
+    const __int128 divisor = __int128(Currency::Scale) * 100 * passo;
+    __int128 q = produto / divisor;
+    const __int128 resto = produto % divisor;
+    if ((resto < 0 ? -resto : resto) * 2 >= divisor)
+        q += produto < 0 ? -1 : 1;
+    return Currency::fromRaw(std::int64_t(q * passo));
+}

@@ -3,11 +3,13 @@
 // Number, date and time texts for screens, prints and export files with the Brazilian separators
 // whatever the platform's settings, and the safe rounding and division of values.
 
+#include "Currency.h"
 #include "DateTime.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // The shared number formats (thousands ",", decimal point ".", shown with Brazilian separators).
 inline const QString FmtNumber2 = QStringLiteral("#,##0.00");
@@ -55,3 +57,10 @@ bool IsWholeNumber(long double Value);
 long double SafeDiv(long double A, long double B);
 // The change from A to B in percent (B / A x 100 - 100), or 0 when A is 0.
 long double PercentChange(long double A, long double B);
+// The same for money, where a missing quotient is no 0: A / B to four decimals, or none when B is
+// 0; the change from A to B in percent worked with one rounding, or none when A is 0.
+std::optional<Currency> SafeDiv(Currency A, Currency B);
+std::optional<Currency> PercentChange(Currency A, Currency B);
+// Percent % of Value rounded once to Decimals (0..4), halves away from zero, as the database's
+// ROUND(Value * Percent / 100, Decimals) gives it.
+Currency PercentOf(Currency Value, Currency Percent, int Decimals);

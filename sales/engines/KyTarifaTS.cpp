@@ -57,6 +57,11 @@ void TKyTarifaTS::setCategoria(const QString& v)
 {
     if (v == FCategoria)
         return;
+    if (const auto conhecida = FTiposPorCategoria.constFind(v); conhecida != FTiposPorCategoria.cend()) {
+        FTipoVeiculo = *conhecida;
+        FCategoria = v;
+        return;
+    }
     qryCategoria.Close();
     qryCategoria.bind({{"CategoriaZVD", v}});
     qryCategoria.Open();
@@ -65,6 +70,7 @@ void TKyTarifaTS::setCategoria(const QString& v)
     qryCategoria.Close();
     if (!achou)
         RaiseErrorFmt(SCategoriaNaoCadastrada, {v});
+    FTiposPorCategoria.insert(v, id);
     FTipoVeiculo = id;
     FCategoria = v;
 }
@@ -73,6 +79,11 @@ void TKyTarifaTS::setTipoVeiculo(int v)
 {
     if (v == FTipoVeiculo)
         return;
+    if (const auto conhecido = FCategoriasPorTipo.constFind(v); conhecido != FCategoriasPorTipo.cend()) {
+        FCategoria = *conhecido;
+        FTipoVeiculo = v;
+        return;
+    }
     qryTipoVeiculo.Close();
     qryTipoVeiculo.bind({{"Id", v}});
     qryTipoVeiculo.Open();
@@ -81,6 +92,7 @@ void TKyTarifaTS::setTipoVeiculo(int v)
     qryTipoVeiculo.Close();
     if (!achou)
         RaiseErrorFmt(STipoVeiculoNaoCadastrado, {v});
+    FCategoriasPorTipo.insert(v, categoria);
     FCategoria = categoria;
     FTipoVeiculo = v;
 }

@@ -10,6 +10,7 @@
 #include "KyObjectList.h"
 #include "KyZQuery.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -58,7 +59,9 @@ public:
     QString Desembarque() const { return FDesembarque; }
     void setDesembarque(const QString& v) { FDesembarque = v; }
     // The vehicle category (legacy terminal code); setting it resolves the vehicle type and
-    // raises "Categoria não cadastrada: %s" for one no vehicle type has.
+    // raises "Categoria não cadastrada: %s" for one no vehicle type has. A category or type the
+    // engine resolved once is not looked up again: a report that walks a line's vehicle types
+    // turn by turn pays one look-up per type, not one per row.
     QString Categoria() const { return FCategoria; }
     void setCategoria(const QString& v);
     // The vehicle type; setting it resolves the category and raises "Tipo de veículo não
@@ -128,4 +131,6 @@ private:
     QString FRecursoTipo;
     QString FMsgErro;
     TKyTarifaTSAdicionalLista FAdicionalLista;
+    QHash<QString, int> FTiposPorCategoria;
+    QHash<int, QString> FCategoriasPorTipo;
 };

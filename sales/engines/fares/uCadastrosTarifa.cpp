@@ -9,6 +9,9 @@
 #include "uCadVizoPoltrona.h"
 #include "uConsRecursoLinha.h"
 #include "uRelClasseTarifaria.h"
+#include "uConsTabelaTarifa.h"
+#include "uRelTarifa.h"
+#include "uRelTarifaDlg.h"
 
 void RegistrarCadastrosTarifa()
 {
@@ -20,4 +23,10 @@ void RegistrarCadastrosTarifa()
     RegistrarAbridor(QStringLiteral("ExibirConsRecursoLinha"), [] { ExibirConsRecursoLinha(); });
     RegistrarAbridor(QStringLiteral("ExibirRelClasseTarifaria"), [] { ExibirRelClasseTarifaria(); });
     RegistrarAbridor(QStringLiteral("ExibirCadSistemaIntegrado"), [] { ExibirCadSistemaIntegrado(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelTarifa"), [] { ExibirRelTarifa(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsTabelaTarifa"), [] { ExibirConsTabelaTarifa(); });
+    // One opener per report type, named with its type as the menu table names such openers.
+    for (const TDefRelTarifa& def : DefsRelTarifa())
+        RegistrarAbridor(QStringLiteral("AbrirRelTarifaDlg(%1)").arg(QLatin1String(def.Nome)),
+                         [tipo = def.Tipo] { AbrirRelTarifaDlg(tipo); });
 }

@@ -273,6 +273,17 @@ TEST_F(TarifaTest, CategoryAndVehicleTypeResolveEachOtherAndRefuseUnknownOnes)
     EXPECT_EQ(comandos, 1) << "the same category is not looked up again";
     t.setTipoVeiculo(2);
     EXPECT_EQ(comandos, 1);
+    t.setCategoria(QStringLiteral("01"));
+    t.setCategoria(QStringLiteral("02"));
+    t.setCategoria(QStringLiteral("01"));
+    EXPECT_EQ(comandos, 2) << "a category met before is not looked up again";
+    EXPECT_EQ(t.TipoVeiculo(), 1);
+    t.setTipoVeiculo(2);
+    EXPECT_EQ(t.Categoria(), QStringLiteral("02"));
+    EXPECT_EQ(comandos, 3) << "types are remembered apart from categories";
+    t.setTipoVeiculo(1);
+    t.setTipoVeiculo(2);
+    EXPECT_EQ(comandos, 4);
 
     EXPECT_EQ(erroDe([&] { t.setCategoria(QStringLiteral("99")); }), QStringLiteral("Categoria não cadastrada: 99"));
     EXPECT_EQ(t.TipoVeiculo(), 2);

@@ -1,0 +1,295 @@
+#include "uRelTarifaDlg.h"
+
+#include "DataModule.h"
+#include "Formats.h"
+#include "KyDateTime.h"
+#include "KyEditDlg.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyStdCtrls.h"
+#include "KyStrUtils.h"
+#include "KyZFindDlg.h"
+#include "uRSClientZeos.h"
+#include "uRedeFormularios.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+
+namespace {
+
+// The approved contracts of requisitioned tickets, as the search and the typed number read them.
+const QString SContratoJuncoes = QStringLiteral(R"(
+    LEFT JOIN Pessoa AS Empresa ON Empresa.Id = Contrato.Pessoa_Id_Empresa
+    LEFT JOIN Seccionamento AS Responsavel ON Responsavel.Id = Contrato.Seccionamento_Id_Responsavel
+    LEFT JOIN Pessoa AS Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
+    LEFT JOIN Usuarios AS Aprovador ON Aprovador.IdUser = Contrato.Usuario_id_AprovadoPor)");
+const QString SContratoFiltro =
+    QStringLiteral("Contrato.TipoContrato = 'Passagem Requisitada' AND Contrato.StatusContrato = 'Aprovado'");
+
+QString emBranco(const QString& legenda)
+{
+    return QStringLiteral("O campo '%1' não pode ficar em branco.").arg(legenda);
+}
+
+// A read-only edit of the contract group with its caption above it.
+TKyEdit* editContrato(QWidget* pai, const char* nome, const char* legenda, int caracteres)
+{
+    auto* e = new TKyEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setLabelPos(poTopLeft);
+    e->setLabelCaption(QString::fromUtf8(legenda));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->Editor()->setFocusPolicy(Qt::NoFocus);
+    if (caracteres > 0)
+        e->setFixedWidth(LarguraCaracteres(e, caracteres));
+    return e;
+}
+
+} // namespace
+
+TFRelTarifaDlg::TFRelTarifaDlg(QWidget* AOwner) : TFFiltroItinerarioDlg(AOwner)
+{
+    using K = TKyJvWizardButtonKind;
+    setObjectName(QStringLiteral("FRelTarifaDlg"));
+    resize(width(), 360);
+    // Company and authority follow the line.
+    for (TKyComboEdit* e : {edtEmpresa_Codigo, edtPoderConcedente_Id}) {
+        e->setReadOnly(true);
+        e->setButtonVisible(false);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->Editor()->setFocusPolicy(Qt::NoFocus);
+    }
+    QWidget* painel = edtLinha_Codigo->parentWidget();
+    cbxSentido = new TKyComboBox(painel);
+    cbxSentido->setObjectName(QStringLiteral("cbxSentido"));
+    cbxSentido->setLabelPos(poTopLeft);
+    cbxSentido->setLabelCaption(QStringLiteral("Sentido"));
+    cbxSentido->setStyle(csDropDownList);
+    cbxSentido->setItems({QStringLiteral("Ida"), QStringLiteral("Volta")});
+    cbxSentido->setItemIndex(0);
+    cbxSentido->setFixedWidth(LarguraCaracteres(cbxSentido, 8) + 20);
+    layLinha->addWidget(cbxSentido);
+    QWidget::setTabOrder(edtLinha_Codigo, cbxSentido);
+
+    grbContrato = new QGroupBox(QStringLiteral("Contrato"), painel);
+    grbContrato->setObjectName(QStringLiteral("grbContrato"));
+    edtContrato_Numero = EditCodigo(grbContrato, "edtContrato_Numero", "Número", 8);
+    edtContrato_Numero->setDataType(dtInteger);
+    edtContrato_id = editContrato(grbContrato, "edtContrato_id", "Id", 8);
+    edtContrato_AprovadoEm = editContrato(grbContrato, "edtContrato_AprovadoEm", "Aprovado em", 16);
+    edtContrato_Aprovadopor = editContrato(grbContrato, "edtContrato_Aprovadopor", "Aprovado por", 0);
+    edtCliente_Id = editContrato(grbContrato, "edtCliente_Id", "Cliente", 8);
+    edtCliente_Nome = editContrato(grbContrato, "edtCliente_Nome", "", 0);
+    edtEmpresa_Id = editContrato(grbContrato, "edtEmpresa_Id", "Empresa", 8);
+    edtEmpresaNome = editContrato(grbContrato, "edtEmpresaNome", "", 0);
+    const int legenda = AlturaLegenda(grbContrato);
+    auto* grade = new QGridLayout(grbContrato);
+    grade->setVerticalSpacing(legenda + 6);
+    grade->setContentsMargins(8, legenda + 14, 8, 8);
+    grade->addWidget(edtContrato_Numero, 0, 0);
+    grade->addWidget(edtContrato_id, 0, 1);
+    grade->addWidget(edtContrato_AprovadoEm, 0, 2);
+    grade->addWidget(edtContrato_Aprovadopor, 0, 3);
+    grade->addWidget(edtCliente_Id, 1, 0);
+    grade->addWidget(edtCliente_Nome, 1, 1, 1, 3);
+    grade->addWidget(edtEmpresa_Id, 2, 0);
+    grade->addWidget(edtEmpresaNome, 2, 1, 1, 3);
+    grade->setColumnStretch(3, 1);
+    layFiltro->insertWidget(layFiltro->count() - 1, grbContrato);
+    grbContrato->setVisible(false);
+    edtContrato_Numero->Editor()->setFocusPolicy(Qt::NoFocus);
+    QWidget::setTabOrder(cbxDataVigencia, edtContrato_Numero);
+
+    // One page: no route map, only "&Imprimir" and Cancel; the dialog stays open after a print.
+    Vizo->setVisible(false);
+    pagMestre->setVisibleButtons({K::Finish, K::Cancel});
+    pagMestre->setEnabledButtons({K::Finish, K::Cancel});
+    Assistente->button(K::Finish)->setText(QStringLiteral("&Imprimir"));
+    pagMestre->onFinishButtonClick = [this](bool& parar) {
+        parar = true;
+        AssistenteFinishButtonClick();
+    };
+
+    edtContrato_Numero->OnValidate = [this](QObject*) { edtContrato_NumeroValidate(); };
+    edtContrato_Numero->OnButtonClick = [this](QObject*) { edtContrato_NumeroButtonClick(); };
+}
+
+void TFRelTarifaDlg::FormShow()
+{
+    TFFiltroItinerarioDlg::FormShow();
+    setWindowTitle(QString::fromUtf8(DefRelTarifa(FTipo).Titulo));
+    // Any date can be typed as well as picked.
+    const QString texto = cbxDataVigencia->Text();
+    cbxDataVigencia->setStyle(csDropDown);
+    cbxDataVigencia->setText(texto);
+    QLineEdit* editor = cbxDataVigencia->ComboBox()->lineEdit();
+    if (editor && !FSaidaVigencia)
+        FSaidaVigencia = connect(editor, &QLineEdit::editingFinished, this, [this] { cbxDataVigenciaExit(); });
+}
+
+void TFRelTarifaDlg::CarregarVigencias()
+{
+    const QString digitada = cbxDataVigencia->Text();
+    TFFiltroItinerarioDlg::CarregarVigencias();
+    cbxDataVigencia->setText(digitada.isEmpty() ? DateToStr(TDateTime::today()) : digitada);
+}
+
+void TFRelTarifaDlg::cbxDataVigenciaExit()
+{
+    const QString texto = cbxDataVigencia->Text();
+    if (!texto.isEmpty())
+        cbxDataVigencia->setText(NormalizedDateText(texto));
+}
+
+void TFRelTarifaDlg::ValidarFiltro()
+{
+    for (TKyEdit* e : findChildren<TKyEdit*>())
+        e->Validate();
+    const auto exigir = [](TKyEdit* e, const QString& legenda) {
+        if (e->IsNull())
+            RaiseControlError(e->Editor(), emBranco(legenda));
+    };
+    exigir(edtLinha_Codigo, edtLinha_Codigo->LabelCaption());
+    if (cbxSentido->ItemIndex() < 0)
+        RaiseControlError(cbxSentido->ComboBox(), emBranco(cbxSentido->LabelCaption()));
+    exigir(edtTipoVeiculo_Id, edtTipoVeiculo_Id->LabelCaption());
+    if (cbxDataVigencia->Text().isEmpty())
+        RaiseControlError(cbxDataVigencia->ComboBox(), emBranco(cbxDataVigencia->LabelCaption()));
+    if (FTipo == rtTarifaTurismo)
+        exigir(edtContrato_Numero, grbContrato->title());
+}
+
+TFiltroRelTarifa TFRelTarifaDlg::Filtro() const
+{
+    return {
+        .Ida = cbxSentido->ItemIndex() == 0,
+        .Linha_Codigo = edtLinha_Codigo->Text(),
+        .DataVigencia = TextToDate(cbxDataVigencia->Text()),
+        .SeccOrigem_Codigo = edtSeccInicial_Codigo->Text(),
+        .SeccDestino_Codigo = edtSeccFinal_Codigo->Text(),
+        .TipoVeiculo_Id = edtTipoVeiculo_Id->IsNull() ? std::nullopt : std::optional(edtTipoVeiculo_Id->AsInteger()),
+        .Percentual = Currency(),
+        .Contrato_Id = edtContrato_id->IsNull() ? 0 : edtContrato_id->AsInteger(),
+    };
+}
+
+void TFRelTarifaDlg::AssistenteFinishButtonClick()
+{
+    ValidarFiltro();
+    QCoreApplication::processEvents();
+    const TDefRelTarifa& def = DefRelTarifa(FTipo);
+    TFiltroRelTarifa filtro = Filtro();
+    if (FTipo == rtTarifaManualResumo) {
+        Currency percentual;
+        if (TKyFloatDlg::ClassExecute(QStringLiteral("Tarifas com diferenças maiores que:"), QStringLiteral("Percentual:"),
+                                      percentual))
+            filtro.Percentual = percentual;
+    }
+    TRSClientZeos rs;
+    rs.setConnection(&DM->Connection);
+    rs.setRelatorio(def.Relatorio);
+    ParametrosRelTarifa(FTipo, filtro, rs.Params());
+    rs.Execute();
+}
+
+void TFRelTarifaDlg::limparContrato()
+{
+    for (TKyEdit* e : {edtContrato_id, edtContrato_AprovadoEm, edtContrato_Aprovadopor, edtCliente_Id, edtCliente_Nome,
+                       edtEmpresa_Id, edtEmpresaNome})
+        e->setText(QString());
+}
+
+void TFRelTarifaDlg::edtContrato_NumeroButtonClick()
+{
+    TKyZFindDlg dlg;
+    dlg.setConnection(&DM->Connection);
+    dlg.setTitle(QStringLiteral("Localizar contrato"));
+    dlg.setTableName(QStringLiteral("Contrato"));
+    dlg.setJoins(SContratoJuncoes.trimmed().split(QLatin1Char('\n')));
+    for (QString& j : dlg.Joins())
+        j = j.trimmed();
+    dlg.setFilter(ConcatSep(SContratoFiltro, QStringLiteral(" AND "),
+                            DM->FiltroSetor(QStringLiteral("Contrato.Seccionamento_Id_Responsavel"))));
+    const struct {
+        const char* nome;
+        TFieldType tipo;
+        const char* rotulo;
+        int largura;
+        const char* origem;
+    } campos[] = {
+        {"Id", ftInteger, "Id", 8, "Contrato.Id"},
+        {"Numero", ftInteger, "Número", 8, "Contrato.Numero"},
+        {"Empresa_Id", ftString, "Empresa codigo", 0, "Empresa.Id"},
+        {"Empresa_Nome", ftString, "Empresa", 0, "Empresa.Nome"},
+        {"Responsavel_Nome", ftString, "Responsavel", 0, "Responsavel.Nome"},
+        {"Cliente_Id", ftInteger, "Cliente", 0, "Contrato.Pessoa_Id_Cliente"},
+        {"Cliente_Nome", ftString, "Cliente nome", 0, "Cliente.Nome"},
+        {"Emissao", ftDate, "Emissão", 0, "Contrato.Emissao"},
+        {"ValidoAte", ftDate, "Válido até", 0, "Contrato.ValidoAte"},
+        {"AprovadoEm", ftDateTime, "Aprovado em", 0, "Contrato.AprovadoEm"},
+        {"AprovadoPor", ftString, "Aprovador por", 0, "Aprovador.Nome"},
+        {"StatusContrato", ftString, "Situação", 0, "Contrato.StatusContrato"},
+    };
+    for (const auto& c : campos)
+        dlg.AddField(QString::fromLatin1(c.nome), c.tipo, QString::fromUtf8(c.rotulo), QString(), c.largura,
+                     QString::fromLatin1(c.origem));
+    dlg.setDefField(QStringLiteral("Cliente nome"));
+    dlg.setDefComp(fcEqual);
+    if (!dlg.Execute())
+        return;
+    const auto valor = [&](int i) { return dlg.Fields()[i].AsString(); };
+    edtContrato_Numero->setText(valor(1));
+    edtContrato_id->setText(valor(0));
+    edtContrato_AprovadoEm->setText(valor(9));
+    edtContrato_Aprovadopor->setText(valor(10));
+    edtCliente_Id->setText(valor(5));
+    edtCliente_Nome->setText(valor(6));
+    edtEmpresa_Id->setText(valor(2));
+    edtEmpresaNome->setText(valor(3));
+    edtContrato_Numero->setValidated(true);
+}
+
+void TFRelTarifaDlg::edtContrato_NumeroValidate()
+{
+    limparContrato();
+    if (edtContrato_Numero->IsNull())
+        return;
+    const auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
+        SELECT Contrato.Id, Contrato.Numero, Contrato.AprovadoEm, Aprovador.Nome AS AprovadoPor,
+               Contrato.Pessoa_Id_Cliente AS Cliente_Id, Cliente.Nome AS Cliente_Nome,
+               Contrato.Pessoa_Id_Empresa AS Empresa_Id, Empresa.Nome AS Empresa_Nome
+          FROM Contrato)") + SContratoJuncoes + QStringLiteral("\n WHERE ") + SContratoFiltro +
+                                                   QStringLiteral(" AND Contrato.Numero = :Numero\n ORDER BY Contrato.Id LIMIT 1"),
+                               {{"Numero", edtContrato_Numero->AsInteger()}});
+    if (q->IsEmpty())
+        RaiseControlError(edtContrato_Numero->Editor(),
+                          QStringLiteral("Contrato não cadastrado ou não disponível: %1").arg(edtContrato_Numero->Text()));
+    edtContrato_id->setText(q->FieldByName("Id").AsString());
+    edtContrato_AprovadoEm->setText(q->FieldByName("AprovadoEm").AsString());
+    edtContrato_Aprovadopor->setText(q->FieldByName("AprovadoPor").AsString());
+    edtCliente_Id->setText(q->FieldByName("Cliente_Id").AsString());
+    edtCliente_Nome->setText(q->FieldByName("Cliente_Nome").AsString());
+    edtEmpresa_Id->setText(q->FieldByName("Empresa_Id").AsString());
+    edtEmpresaNome->setText(q->FieldByName("Empresa_Nome").AsString());
+}
+
+TFRelTarifaDlg* AbrirRelTarifaDlg(TTipoRelTarifa Tipo)
+{
+    const TDefRelTarifa& def = DefRelTarifa(Tipo);
+    TFRelTarifaDlg* dlg = CreateForm<TFRelTarifaDlg>();
+    dlg->setTipo(Tipo);
+    dlg->resize(dlg->width(), def.Altura);
+    if (def.AjudaContexto > 0)
+        dlg->setHelpContext(def.AjudaContexto);
+    if (Tipo == rtTarifaTurismo) {
+        dlg->grbContrato->setVisible(true);
+        dlg->edtContrato_Numero->Editor()->setFocusPolicy(Qt::StrongFocus);
+    }
+    dlg->show();
+    return dlg;
+}
