@@ -414,21 +414,7 @@ TEST_F(Negativacoes, RelatorioDosClientesNegativados)
         ASSERT_NE(impressao, nullptr);
         EXPECT_EQ(impressao->windowTitle(), QStringLiteral("Relatório"));
         impressao->findChild<QCheckBox*>(QStringLiteral("chkSalvarArquivo"))->setChecked(true);
-        whenModal(
-            [&pasta](QWidget* nome) {
-                nome->findChild<QLineEdit*>()->setText(QStringLiteral("negativados"));
-                whenModal(
-                    [&pasta](QWidget* w) {
-                        auto* escolha = qobject_cast<QFileDialog*>(w);
-                        ASSERT_NE(escolha, nullptr);
-                        escolha->selectFile(pasta.path());
-                        QMetaObject::invokeMethod(escolha, "accept");
-                        closeIfOpen(*escolha);
-                    },
-                    nome);
-                nome->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
-            },
-            w);
+        answerNameAndFolder(QStringLiteral("negativados"), pasta.path(), w);
         impressao->findChild<QPushButton*>(QStringLiteral("btnImprimir"))->click();
         closeIfOpen(*impressao);
     });
