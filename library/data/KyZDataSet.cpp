@@ -631,6 +631,19 @@ void TKyZDataSet::ForceValue(const QString& fieldName, const Variant& value)
     ForceFieldValue(FieldByName(fieldName), value, false);
 }
 
+void TKyZDataSet::PostValue(const QString& fieldName, const Variant& value)
+{
+    Edit();
+    try {
+        ForceValue(fieldName, value);
+        Post();
+    } catch (...) {
+        if (IsEditing())
+            Cancel();
+        throw;
+    }
+}
+
 void TKyZDataSet::ForceText(Field& field, const QString& text)
 {
     ForceFieldValue(field, Variant(text), true);

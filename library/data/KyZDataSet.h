@@ -91,6 +91,9 @@ public:
     void ForceValue(Field& field, const Variant& value);
     void ForceValue(const QString& fieldName, const Variant& value);
     void ForceText(Field& field, const QString& text);
+    // Edits the current record, forces one value and posts; a refused post leaves the record as
+    // it was, not half in edit.
+    void PostValue(const QString& fieldName, const Variant& value);
     void ForceText(const QString& fieldName, const QString& text);
     void FocusFirstEditField();
     void CheckRequired();

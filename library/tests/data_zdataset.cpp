@@ -194,6 +194,19 @@ TEST_F(ZDataSetTest, AFailedPostRollsBackAndKeepsTheTypedValues)
     grupo.Cancel();
 }
 
+TEST_F(ZDataSetTest, APostedValueRefusedByTheServerLeavesTheRecordAsStored)
+{
+    grupo.Open();
+    add(QStringLiteral("Alfa"));
+    add(QStringLiteral("Beta"));
+    grupo.PostValue(QStringLiteral("Nome"), Variant(QStringLiteral("Gama")));
+    EXPECT_EQ(grupo.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(misc.Count("Grupo", QStringLiteral("Nome = 'Gama'")), 1);
+    EXPECT_THROW(grupo.PostValue(QStringLiteral("Nome"), Variant(QStringLiteral("Alfa"))), ESqlError);
+    EXPECT_EQ(grupo.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(grupo.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("Gama"));
+}
+
 TEST_F(ZDataSetTest, ACallersTransactionIsNeitherCommittedNorRolledBack)
 {
     grupo.Open();

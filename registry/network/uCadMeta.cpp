@@ -197,15 +197,7 @@ void TFCadMeta::mniConfirmarClick()
     if (MessageDlgDef(QStringLiteral("Deseja confirmar o registro agora?"), mtConfirmation, {mbYes, mbNo}, mbNo)
         != mrYes)
         return;
-    dsMestre->Edit();
-    try {
-        dsMestre->ForceValue(QStringLiteral("Confirmado"), Variant(1));
-        dsMestre->Post();
-    } catch (...) {
-        if (dsMestre->IsEditing())
-            dsMestre->Cancel();
-        throw;
-    }
+    dsMestre->PostValue(QStringLiteral("Confirmado"), Variant(1));
 }
 
 void TFCadMeta::navMetaDiariaGerarClick()

@@ -769,15 +769,7 @@ void TFCadPessoaPasse::mniConfirmarClick()
         return;
     if (!ExecutarConfSenhaDlg())
         return;
-    dsMestre->Edit();
-    try {
-        dsMestre->ForceValue(QStringLiteral("Confirmado"), Variant(1));
-        dsMestre->Post();
-    } catch (...) {
-        if (dsMestre->IsEditing())
-            dsMestre->Cancel();
-        throw;
-    }
+    dsMestre->PostValue(QStringLiteral("Confirmado"), Variant(1));
 }
 
 void TFCadPessoaPasse::mniVoltarPendenteClick()

@@ -328,9 +328,7 @@ void TfrmCadClasseTarifaria::MudarSituacao(const QString& Pergunta, int Confirma
         {
             // Reopening posts a class the guard would refuse; back in force whatever happens.
             QScopedValueRollback<bool> reabrindo(eVoltarPendente, Confirmado == 0);
-            dsMestre->Edit();
-            dsMestre->ForceValue(QStringLiteral("Confirmado"), Variant(Confirmado));
-            dsMestre->Post();
+            dsMestre->PostValue(QStringLiteral("Confirmado"), Variant(Confirmado));
         }
         if (!situacaoAberta)
             dsSituacao->Open();
