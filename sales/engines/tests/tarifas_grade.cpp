@@ -5,6 +5,8 @@
 
 #include "GradeTarifa.h"
 #include "KyTarifaTS.h"
+#include "uAbridores.h"
+#include "uCadastrosTarifa.h"
 #include "uRelTarifaGrade.h"
 
 #include "KyDBClient.h"
@@ -243,7 +245,11 @@ protected:
 
 TEST_F(TelaGradeTarifaTest, AGradeDaTelaSalvaEmPlanilhaEEmPagina)
 {
-    TFRelTarifaGrade* form = ExibirRelTarifaGrade();
+    RegistrarCadastrosTarifa();
+    Abridor(QStringLiteral("ExibirRelTarifaGrade"))();
+    auto* form = FindForm<TFRelTarifaGrade>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(ExibirRelTarifaGrade(), form) << "one instance";
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Consultar grade de tarifa calculada"));
     EXPECT_TRUE(form->edtEmpresa_Codigo->ReadOnly());
     EXPECT_FALSE(form->edtSeccInicial_Codigo->isVisibleTo(form));
