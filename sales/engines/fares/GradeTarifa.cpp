@@ -290,7 +290,15 @@ QString NomeArquivoGradeTarifa(const QString& Pasta, const QString& Linha_Codigo
 void ExportarGradeTarifaExcel(DataSet& DS, const TCabecalhoGradeTarifa& Cabecalho, const QString& NomeArquivo)
 {
     try {
+        const int n = DS.FieldCount();
+        if (n > XlsWriter::MaxColumns)
+            throw Exception(QStringLiteral("A grade tem %1 colunas; a planilha comporta até %2.")
+                                .arg(n)
+                                .arg(XlsWriter::MaxColumns));
         XlsWriter planilha(QStringLiteral("Plan1"));
+        XlsCellStyle titulo;
+        titulo.fontName = QStringLiteral("Courier New");
+        titulo.bold = true;
         const QString titulos[] = {
             QStringLiteral("Grade de tarifas"),
             QStringLiteral("Empresa: ")
@@ -301,28 +309,49 @@ void ExportarGradeTarifaExcel(DataSet& DS, const TCabecalhoGradeTarifa& Cabecalh
                 + gradeTarifa::juntar(Cabecalho.TipoVeiculo_Id, Cabecalho.TipoVeiculo_Descricao, QStringLiteral("  ")),
             QStringLiteral("Data...: ") + Cabecalho.DataVigencia,
         };
-        for (int i = 0; i < 5; ++i)
-            planilha.writeText(i, 0, titulos[i], true);
-        const int n = DS.FieldCount();
-        if (n > XlsWriter::MaxColumns)
-            throw Exception(QStringLiteral("A grade tem %1 colunas; a planilha comporta até %2.")
-                                .arg(n)
-                                .arg(XlsWriter::MaxColumns));
-        for (int c = 0; c < n; ++c)
-            planilha.writeText(6, c, DS.FieldAt(c).DisplayName(), true);
-        const QString formato = QStringLiteral("0.00");
+        for (int i = 0; i < 5; ++i) {
+            XlsCellStyle e = titulo;
+            e.fontPoints = i == 0 ? 12 : 10;
+            planilha.writeText(i, 0, titulos[i], e);
+            planilha.mergeCells(i, 0, i, n - 1);
+        }
+        // The grid in a small narrow font, every cell ruled; the heading row and the codes in bold,
+        // the fares with two decimals.
+        XlsCellStyle grade;
+        grade.fontName = QStringLiteral("Arial Narrow");
+        grade.fontPoints = 6;
+        grade.borders = true;
+        XlsCellStyle negrito = grade;
+        negrito.bold = true;
+        XlsCellStyle valor = grade;
+        valor.format = QStringLiteral("0.00");
+        std::vector<qsizetype> largura(std::size_t(n), 0);
+        for (int c = 0; c < n; ++c) {
+            const QString nome = DS.FieldAt(c).DisplayName();
+            planilha.writeText(6, c, nome, negrito);
+            largura[std::size_t(c)] = nome.size();
+        }
         int linha = 7;
         for (DS.First(); !DS.Eof(); DS.Next(), ++linha) {
             for (int c = 0; c < n; ++c) {
                 const Field& f = DS.FieldAt(c);
-                if (f.IsNull())
-                    continue;
-                if (c >= 2 && gradeTarifa::numerico(f))
-                    planilha.writeNumber(linha, c, f.AsCurrency().toDouble(), formato);
-                else
-                    planilha.writeText(linha, c, f.DisplayText(), c == 1);
+                const XlsCellStyle& estilo = c == 1 ? negrito : c >= 2 ? valor : grade;
+                if (f.IsNull()) {
+                    planilha.writeBlank(linha, c, estilo);
+                } else if (c >= 2 && gradeTarifa::numerico(f)) {
+                    planilha.writeNumber(linha, c, f.AsCurrency().toDouble(), estilo);
+                    largura[std::size_t(c)] =
+                        std::max(largura[std::size_t(c)], QString::number(f.AsCurrency().toDouble(), 'f', 2).size());
+                } else {
+                    const QString texto = f.DisplayText();
+                    planilha.writeText(linha, c, texto, estilo);
+                    largura[std::size_t(c)] = std::max(largura[std::size_t(c)], texto.size());
+                }
             }
         }
+        // Fitted to the longest text of each column, in characters of the sheet's 10-point font.
+        for (int c = 0; c < n; ++c)
+            planilha.setColumnWidth(c, double(largura[std::size_t(c)]) * 0.6 + 1);
         gradeTarifa::gravar(NomeArquivo, [&planilha](QIODevice& d) { planilha.finish(d); });
     } catch (const Exception& e) {
         throw Exception(QStringLiteral("Erro ao instanciar o MS-Excel.\r\n\r\n") + e.message());

@@ -283,48 +283,72 @@ TEST_F(TelaGradeTarifaTest, AGradeDaTelaSalvaEmPlanilhaEEmPagina)
     ASSERT_TRUE(esperada.open(QIODevice::ReadOnly));
     EXPECT_EQ(pagina.readAll(), esperada.readAll());
 
-    // Every cell of the workbook as "A1 kind value format[ bold]", read by the distribution's reader.
+    // Every cell of the workbook as "A1 kind value|format|font points[|bold][|ruled]", then its
+    // merged ranges and how many columns have a width of their own, read by the distribution's
+    // reader.
     QProcess leitor;
     leitor.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"PY(
 import sys, xlrd
 book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
 sheet = book.sheet_by_index(0)
+out = []
 for r in range(sheet.nrows):
     for c in range(sheet.ncols):
         cell = sheet.cell(r, c)
-        if cell.ctype in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK):
+        if cell.ctype == xlrd.XL_CELL_EMPTY:
             continue
         xf = book.xf_list[cell.xf_index]
-        kind = 'number' if cell.ctype == xlrd.XL_CELL_NUMBER else 'text'
-        value = repr(cell.value) if kind == 'number' else cell.value
-        bold = ' bold' if book.font_list[xf.font_index].bold else ''
-        sys.stdout.buffer.write(('%s%d %s %s %s%s\n' % (chr(65 + c), r + 1, kind, value,
-                                 book.format_map[xf.format_key].format_str, bold)).encode('utf-8'))
+        font = book.font_list[xf.font_index]
+        kind = {xlrd.XL_CELL_NUMBER: 'number', xlrd.XL_CELL_BLANK: 'blank'}.get(cell.ctype, 'text')
+        b = xf.border
+        ruled = all(s == 1 for s in (b.left_line_style, b.right_line_style, b.top_line_style, b.bottom_line_style))
+        out.append('%s%d %s %s|%s|%s %d%s%s' % (chr(65 + c), r + 1, kind, repr(cell.value) if kind == 'number' else cell.value,
+                   book.format_map[xf.format_key].format_str, font.name, font.height // 20,
+                   '|bold' if font.bold else '', '|ruled' if ruled else ''))
+for r1, r2, c1, c2 in sorted(sheet.merged_cells):
+    out.append('merged %d:%d %d:%d' % (r1, r2, c1, c2))
+out.append('widths %d' % sum(1 for c in range(sheet.ncols) if c in sheet.colinfo_map and sheet.colinfo_map[c].width > 0))
+sys.stdout.buffer.write(('\n'.join(out) + '\n').encode('utf-8'))
 )PY"),
                                                       pasta.filePath(QStringLiteral("tarifas_10_01.xls"))});
     ASSERT_TRUE(leitor.waitForFinished(30000));
     EXPECT_EQ(leitor.readAllStandardError(), QByteArray());
-    EXPECT_EQ(QString::fromUtf8(leitor.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-              (QStringList{
-                  "A1 text Grade de tarifas General bold",
-                  "A2 text Empresa: 00001  Viação Teste & Filhos <Ltda> General bold",
-                  "A3 text Linha..: 10/01  Rodoviária \"Tietê\" & <SP> x Rodoviária Curitiba General bold",
-                  "A4 text Veículo: 1  Convencional General bold",
-                  "A5 text Data...: 01/01/2024 General bold",
-                  "A7 text Nome General bold",
-                  "B7 text Codigo General bold",
-                  "C7 text 0001 General bold",
-                  "D7 text 0004 General bold",
-                  "E7 text 0002 General bold",
-                  "A8 text Rodoviária \"Tietê\" & <SP> General",
-                  "B8 text 0001 General bold",
-                  "D8 number 32.5 0.00",
-                  "E8 number 45.0 0.00",
-                  "A9 text Ponta Grossa General",
-                  "B9 text 0004 General bold",
-                  "A10 text Rodoviária Curitiba General",
-                  "B10 text 0002 General bold",
-              }));
+    const QString vazia = QStringLiteral("blank |0.00|Arial Narrow 6|ruled");
+    EXPECT_EQ(
+        QString::fromUtf8(leitor.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+        (QStringList{
+            "A1 text Grade de tarifas|General|Courier New 12|bold",
+            "A2 text Empresa: 00001  Viação Teste & Filhos <Ltda>|General|Courier New 10|bold",
+            "A3 text Linha..: 10/01  Rodoviária \"Tietê\" & <SP> x Rodoviária Curitiba|General|Courier New 10|bold",
+            "A4 text Veículo: 1  Convencional|General|Courier New 10|bold",
+            "A5 text Data...: 01/01/2024|General|Courier New 10|bold",
+            "A7 text Nome|General|Arial Narrow 6|bold|ruled",
+            "B7 text Codigo|General|Arial Narrow 6|bold|ruled",
+            "C7 text 0001|General|Arial Narrow 6|bold|ruled",
+            "D7 text 0004|General|Arial Narrow 6|bold|ruled",
+            "E7 text 0002|General|Arial Narrow 6|bold|ruled",
+            "A8 text Rodoviária \"Tietê\" & <SP>|General|Arial Narrow 6|ruled",
+            "B8 text 0001|General|Arial Narrow 6|bold|ruled",
+            "C8 " + vazia,
+            "D8 number 32.5|0.00|Arial Narrow 6|ruled",
+            "E8 number 45.0|0.00|Arial Narrow 6|ruled",
+            "A9 text Ponta Grossa|General|Arial Narrow 6|ruled",
+            "B9 text 0004|General|Arial Narrow 6|bold|ruled",
+            "C9 " + vazia,
+            "D9 " + vazia,
+            "E9 " + vazia,
+            "A10 text Rodoviária Curitiba|General|Arial Narrow 6|ruled",
+            "B10 text 0002|General|Arial Narrow 6|bold|ruled",
+            "C10 " + vazia,
+            "D10 " + vazia,
+            "E10 " + vazia,
+            "merged 0:1 0:5",
+            "merged 1:2 0:5",
+            "merged 2:3 0:5",
+            "merged 3:4 0:5",
+            "merged 4:5 0:5",
+            "widths 5",
+        }));
 }
 
 TEST_F(TelaGradeTarifaTest, UmaGravacaoQueFalhaDizPorqueENaoDizSucesso)
