@@ -5,7 +5,6 @@
 #include "KyQuery.h"
 #include "XlsWriter.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QHash>
 #include <QSaveFile>
