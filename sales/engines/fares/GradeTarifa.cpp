@@ -291,9 +291,9 @@ void ExportarGradeTarifaExcel(DataSet& DS, const TCabecalhoGradeTarifa& Cabecalh
     try {
         const int n = DS.FieldCount();
         if (n > XlsWriter::MaxColumns)
-            throw Exception(QStringLiteral("A grade tem %1 colunas; a planilha comporta até %2.")
-                                .arg(n)
-                                .arg(XlsWriter::MaxColumns));
+            throw Exception(
+                QStringLiteral("A grade vai até a coluna %1; a planilha do Excel 97-2003 vai até a coluna %2.")
+                    .arg(LetraColunaPlanilha(n), LetraColunaPlanilha(XlsWriter::MaxColumns)));
         XlsWriter planilha(QStringLiteral("Plan1"));
         XlsCellStyle titulo;
         titulo.fontName = QStringLiteral("Courier New");
