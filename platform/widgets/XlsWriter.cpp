@@ -106,24 +106,28 @@ QByteArray u16(std::uint16_t v)
     return d;
 }
 
-QByteArray font(bool bold)
+QByteArray font(const QString& name, int points, bool bold)
 {
     QByteArray d;
-    put16(d, 200);          // 10 points, in twips
-    put16(d, bold ? 1 : 0); // the bold flag repeats the weight
-    put16(d, 0x7FFF); // automatic colour
+    put16(d, std::uint16_t(points * 20)); // in twips
+    put16(d, bold ? 1 : 0);               // the bold flag repeats the weight
+    put16(d, 0x7FFF);                     // automatic colour
     put16(d, bold ? 700 : 400);
     put16(d, 0);
     put8(d, 0);
     put8(d, 0);
     put8(d, 0);
     put8(d, 0);
-    putShortString(d, QStringLiteral("Arial"));
+    putShortString(d, name);
     return d;
 }
 
-QByteArray xf(std::uint16_t fontIndex, std::uint16_t formatIndex, bool style, std::uint8_t usedAttributes)
+QByteArray xf(std::uint16_t fontIndex, std::uint16_t formatIndex, bool style, std::uint8_t usedAttributes,
+              bool borders = false)
 {
+    // Thin lines (1) on the four sides, each in the automatic colour (64).
+    constexpr std::uint32_t Lines = 0x1 | 0x1 << 4 | 0x1 << 8 | 0x1 << 12 | 64u << 16 | 64u << 23;
+    constexpr std::uint32_t Colours = 64u | 64u << 7;
     QByteArray d;
     put16(d, fontIndex);
     put16(d, formatIndex);
@@ -132,10 +136,20 @@ QByteArray xf(std::uint16_t fontIndex, std::uint16_t formatIndex, bool style, st
     put8(d, 0);
     put8(d, 0);
     put8(d, usedAttributes);
-    put32(d, 0);
-    put32(d, 0);
+    put32(d, borders ? Lines : 0);
+    put32(d, borders ? Colours : 0);
     put16(d, 0x20C0); // default pattern colours
     return d;
+}
+
+bool defaultFont(const XlsCellStyle& s)
+{
+    return s.fontName == QLatin1String("Arial") && s.fontPoints == 10;
+}
+
+bool sameFont(const XlsCellStyle& a, const XlsCellStyle& b)
+{
+    return a.fontName == b.fontName && a.fontPoints == b.fontPoints && a.bold == b.bold;
 }
 
 // The shared string table, continued over as many records as it takes. A string's header never
@@ -200,7 +214,8 @@ constexpr std::uint32_t NoStream = 0xFFFFFFFF;
 constexpr std::uint32_t IdsPerSector = SectorSize / 4;
 constexpr std::uint32_t HeaderDifat = 109;
 
-QByteArray directoryEntry(const QString& name, std::uint8_t type, std::uint32_t child, std::uint32_t start, std::uint32_t size)
+QByteArray directoryEntry(const QString& name, std::uint8_t type, std::uint32_t child, std::uint32_t start,
+                          std::uint32_t size)
 {
     QByteArray d;
     for (QChar c : name)
@@ -225,23 +240,18 @@ XlsWriter::XlsWriter(QString sheetName) : m_sheetName(std::move(sheetName).left(
 
 XlsWriter::~XlsWriter() = default;
 
-int XlsWriter::xfFor(const QString& format, bool bold)
+int XlsWriter::xfFor(const XlsCellStyle& style)
 {
-    int formatSlot = 0;
-    if (!format.isEmpty()) {
-        qsizetype i = m_formats.indexOf(format);
-        if (i < 0) {
-            m_formats << format;
-            i = m_formats.size() - 1;
-        }
-        formatSlot = int(i) + 1;
-    }
-    if (formatSlot == 0 && !bold)
+    if (style == XlsCellStyle())
         return 15;
-    const std::pair<int, bool> key{formatSlot, bold};
-    auto it = std::find(m_xfs.begin(), m_xfs.end(), key);
+    if (!style.format.isEmpty() && !m_formats.contains(style.format))
+        m_formats << style.format;
+    if (!defaultFont(style)
+        && std::none_of(m_fonts.begin(), m_fonts.end(), [&](const XlsCellStyle& f) { return sameFont(f, style); }))
+        m_fonts.push_back(style);
+    auto it = std::find(m_xfs.begin(), m_xfs.end(), style);
     if (it == m_xfs.end()) {
-        m_xfs.push_back(key);
+        m_xfs.push_back(style);
         it = m_xfs.end() - 1;
     }
     return 16 + int(it - m_xfs.begin());
@@ -271,10 +281,25 @@ void XlsWriter::flushCells()
 static void checkCell(int row, int column)
 {
     if (row < 0 || row >= XlsWriter::MaxRows || column < 0 || column >= XlsWriter::MaxColumns)
-        throw Exception(QStringLiteral("Célula fora dos limites da planilha: linha %1, coluna %2.").arg(row + 1).arg(column + 1));
+        throw Exception(
+            QStringLiteral("Célula fora dos limites da planilha: linha %1, coluna %2.").arg(row + 1).arg(column + 1));
 }
 
 void XlsWriter::writeText(int row, int column, const QString& text, bool bold)
+{
+    XlsCellStyle style;
+    style.bold = bold;
+    writeText(row, column, text, style);
+}
+
+void XlsWriter::writeNumber(int row, int column, double value, const QString& format)
+{
+    XlsCellStyle style;
+    style.format = format;
+    writeNumber(row, column, value, style);
+}
+
+void XlsWriter::writeText(int row, int column, const QString& text, const XlsCellStyle& style)
 {
     checkCell(row, column);
     QString s = text.left(MaxTextLength);
@@ -293,36 +318,67 @@ void XlsWriter::writeText(int row, int column, const QString& text, bool bold)
     QByteArray d;
     put16(d, std::uint16_t(row));
     put16(d, std::uint16_t(column));
-    put16(d, std::uint16_t(xfFor({}, bold)));
+    put16(d, std::uint16_t(xfFor(style)));
     put32(d, index);
     cellRecord(0x00FD, d); // LABELSST
     m_lastRow = std::max(m_lastRow, row);
     m_lastColumn = std::max(m_lastColumn, column);
 }
 
-void XlsWriter::writeNumber(int row, int column, double value, const QString& format)
+void XlsWriter::writeNumber(int row, int column, double value, const XlsCellStyle& style)
 {
     checkCell(row, column);
     QByteArray d;
     put16(d, std::uint16_t(row));
     put16(d, std::uint16_t(column));
-    put16(d, std::uint16_t(xfFor(format, false)));
+    put16(d, std::uint16_t(xfFor(style)));
     putDouble(d, value);
     cellRecord(0x0203, d); // NUMBER
     m_lastRow = std::max(m_lastRow, row);
     m_lastColumn = std::max(m_lastColumn, column);
 }
 
+void XlsWriter::writeBlank(int row, int column, const XlsCellStyle& style)
+{
+    checkCell(row, column);
+    QByteArray d;
+    put16(d, std::uint16_t(row));
+    put16(d, std::uint16_t(column));
+    put16(d, std::uint16_t(xfFor(style)));
+    cellRecord(0x0201, d); // BLANK
+    m_lastRow = std::max(m_lastRow, row);
+    m_lastColumn = std::max(m_lastColumn, column);
+}
+
+void XlsWriter::mergeCells(int firstRow, int firstColumn, int lastRow, int lastColumn)
+{
+    checkCell(firstRow, firstColumn);
+    checkCell(lastRow, lastColumn);
+    m_merged.push_back({std::min(firstRow, lastRow), std::max(firstRow, lastRow), std::min(firstColumn, lastColumn),
+                        std::max(firstColumn, lastColumn)});
+}
+
+void XlsWriter::setColumnWidth(int column, double characters)
+{
+    checkCell(0, column);
+    const int width = std::clamp(int(characters * 256 + 0.5), 0, 255 * 256);
+    auto it = std::find_if(m_widths.begin(), m_widths.end(), [column](const auto& w) { return w.first == column; });
+    if (it != m_widths.end())
+        it->second = width;
+    else
+        m_widths.emplace_back(column, width);
+}
+
 QByteArray XlsWriter::globals(std::uint32_t sheetOffset) const
 {
     QByteArray b;
     record(b, 0x0809, bof(0x0005));
-    record(b, 0x00E1, u16(1200));                // INTERFACEHDR
-    record(b, 0x00C1, u16(0));                   // MMS
-    record(b, 0x00E2, {});                       // INTERFACEEND
-    record(b, 0x0042, u16(1200));                // CODEPAGE: UTF-16
-    record(b, 0x0161, u16(0));                   // DSF
-    record(b, 0x013D, u16(1));                   // TABID
+    record(b, 0x00E1, u16(1200)); // INTERFACEHDR
+    record(b, 0x00C1, u16(0));    // MMS
+    record(b, 0x00E2, {});        // INTERFACEEND
+    record(b, 0x0042, u16(1200)); // CODEPAGE: UTF-16
+    record(b, 0x0161, u16(0));    // DSF
+    record(b, 0x013D, u16(1));    // TABID
     {
         QByteArray w;
         put16(w, 0);
@@ -342,10 +398,14 @@ QByteArray XlsWriter::globals(std::uint32_t sheetOffset) const
     record(b, 0x000E, u16(1)); // PRECISION
     record(b, 0x01B7, u16(0)); // REFRESHALL
     record(b, 0x00DA, u16(0)); // BOOKBOOL
-    // Fonts 0 to 3 plain; the fifth record is font 5 (there is no font 4), the bold one.
+    // Fonts 0 to 3 plain; the fifth record is font 5 (there is no font 4), the bold one; the
+    // cells' own fonts follow from 6.
+    const QString arial = QStringLiteral("Arial");
     for (int i = 0; i < 4; ++i)
-        record(b, 0x0031, font(false));
-    record(b, 0x0031, font(true));
+        record(b, 0x0031, font(arial, 10, false));
+    record(b, 0x0031, font(arial, 10, true));
+    for (const XlsCellStyle& f : m_fonts)
+        record(b, 0x0031, font(f.fontName, f.fontPoints, f.bold));
     for (qsizetype i = 0; i < m_formats.size(); ++i) {
         QByteArray f;
         put16(f, std::uint16_t(164 + i));
@@ -356,9 +416,16 @@ QByteArray XlsWriter::globals(std::uint32_t sheetOffset) const
     for (int i = 1; i < 15; ++i)
         record(b, 0x00E0, xf(0, 0, true, 0xF4));
     record(b, 0x00E0, xf(0, 0, false, 0x00));
-    for (const auto& [formatSlot, bold] : m_xfs) {
-        const std::uint8_t used = (formatSlot ? 0x04 : 0) | (bold ? 0x08 : 0);
-        record(b, 0x00E0, xf(bold ? 5 : 0, formatSlot ? std::uint16_t(163 + formatSlot) : 0, false, used));
+    for (const XlsCellStyle& x : m_xfs) {
+        std::uint16_t fontIndex = x.bold ? 5 : 0;
+        if (!defaultFont(x))
+            fontIndex = std::uint16_t(
+                6
+                + (std::find_if(m_fonts.begin(), m_fonts.end(), [&](const XlsCellStyle& f) { return sameFont(f, x); })
+                   - m_fonts.begin()));
+        const std::uint16_t formatIndex = x.format.isEmpty() ? 0 : std::uint16_t(164 + m_formats.indexOf(x.format));
+        const std::uint8_t used = (formatIndex ? 0x04 : 0) | (fontIndex ? 0x08 : 0) | (x.borders ? 0x20 : 0);
+        record(b, 0x00E0, xf(fontIndex, formatIndex, false, used, x.borders));
     }
     {
         QByteArray s;
@@ -403,6 +470,16 @@ QByteArray XlsWriter::sheetHead() const
 {
     QByteArray b;
     record(b, 0x0809, bof(0x0010));
+    for (const auto& [column, width] : m_widths) {
+        QByteArray c;
+        put16(c, std::uint16_t(column));
+        put16(c, std::uint16_t(column));
+        put16(c, std::uint16_t(width));
+        put16(c, 15);
+        put16(c, 0x0002); // a width of its own
+        put16(c, 0);
+        record(b, 0x007D, c); // COLINFO
+    }
     QByteArray d;
     put32(d, 0);
     put32(d, std::uint32_t(m_lastRow + 1));
@@ -429,6 +506,15 @@ void XlsWriter::finish(QIODevice& out)
         put16(w, 0);
         put32(w, 0);
         record(tail, 0x023E, w); // WINDOW2
+        for (std::size_t from = 0; from < m_merged.size(); from += 1027) {
+            const std::size_t n = std::min<std::size_t>(1027, m_merged.size() - from);
+            QByteArray m;
+            put16(m, std::uint16_t(n));
+            for (std::size_t i = from; i < from + n; ++i)
+                for (int v : m_merged[i])
+                    put16(m, std::uint16_t(v));
+            record(tail, 0x00E5, m); // MERGEDCELLS
+        }
         record(tail, 0x000A, {});
     }
     const QByteArray book = globals(std::uint32_t(globals(0).size()));
@@ -444,7 +530,8 @@ void XlsWriter::finish(QIODevice& out)
     std::uint32_t fatSectors = 1;
     std::uint32_t difatSectors = 0;
     for (;;) {
-        difatSectors = fatSectors > HeaderDifat ? (fatSectors - HeaderDifat + IdsPerSector - 2) / (IdsPerSector - 1) : 0;
+        difatSectors =
+            fatSectors > HeaderDifat ? (fatSectors - HeaderDifat + IdsPerSector - 2) / (IdsPerSector - 1) : 0;
         const std::uint32_t total = streamSectors + 1 + fatSectors + difatSectors;
         if (std::uint64_t(fatSectors) * IdsPerSector >= total)
             break;

@@ -5,12 +5,25 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class QIODevice;
 class QTemporaryFile;
+
+// How a cell looks: its font, its number format (empty is General) and thin automatic-colour
+// borders on its four sides.
+struct XlsCellStyle {
+    QString fontName = QStringLiteral("Arial");
+    int fontPoints = 10;
+    bool bold = false;
+    QString format;
+    bool borders = false;
+
+    bool operator==(const XlsCellStyle&) const = default;
+};
 
 // A small writer of Excel 97-2003 workbooks (BIFF8 records in a compound file) with one sheet of
 // texts and numbers; a date is a number whose format is a date format. Cells are given row by row
@@ -31,12 +44,20 @@ public:
     void writeText(int row, int column, const QString& text, bool bold = false);
     // `format` is a number format code ("#,##0.00", "dd/mm/yyyy"); empty is General.
     void writeNumber(int row, int column, double value, const QString& format = {});
+    void writeText(int row, int column, const QString& text, const XlsCellStyle& style);
+    void writeNumber(int row, int column, double value, const XlsCellStyle& style);
+    // A cell without value that shows its style (borders, a font for what is typed there).
+    void writeBlank(int row, int column, const XlsCellStyle& style);
+    // Shown as one cell, the first's; given before Finish, in any order.
+    void mergeCells(int firstRow, int firstColumn, int lastRow, int lastColumn);
+    // The column's width in characters of the default font.
+    void setColumnWidth(int column, double characters);
 
     // Writes the workbook; raises EInOutError when the device or the temporary file fails.
     void finish(QIODevice& out);
 
 private:
-    int xfFor(const QString& format, bool bold);
+    int xfFor(const XlsCellStyle& style);
     void cellRecord(std::uint16_t type, const QByteArray& data);
     void flushCells();
     QByteArray globals(std::uint32_t sheetOffset) const;
@@ -49,8 +70,11 @@ private:
     QHash<QString, std::uint32_t> m_stringIndex;
     QStringList m_strings;
     std::uint32_t m_stringRefs = 0;
-    QStringList m_formats;                 // custom number formats, from index 164
-    std::vector<std::pair<int, bool>> m_xfs; // cell formats after the 16 fixed ones: (format+1 or 0, bold)
+    QStringList m_formats;             // custom number formats, from index 164
+    std::vector<XlsCellStyle> m_fonts; // fonts after the fixed ones (only their font fields count)
+    std::vector<XlsCellStyle> m_xfs;   // cell formats after the 16 fixed ones
+    std::vector<std::array<int, 4>> m_merged;
+    std::vector<std::pair<int, int>> m_widths; // column, width in 1/256 of a character
     int m_lastRow = -1;
     int m_lastColumn = -1;
 };

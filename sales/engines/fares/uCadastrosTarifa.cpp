@@ -12,6 +12,7 @@
 #include "uConsTabelaTarifa.h"
 #include "uRelTarifa.h"
 #include "uRelTarifaDlg.h"
+#include "uRelTarifaGrade.h"
 
 void RegistrarCadastrosTarifa()
 {
@@ -24,6 +25,7 @@ void RegistrarCadastrosTarifa()
     RegistrarAbridor(QStringLiteral("ExibirRelClasseTarifaria"), [] { ExibirRelClasseTarifaria(); });
     RegistrarAbridor(QStringLiteral("ExibirCadSistemaIntegrado"), [] { ExibirCadSistemaIntegrado(); });
     RegistrarAbridor(QStringLiteral("ExibirRelTarifa"), [] { ExibirRelTarifa(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelTarifaGrade"), [] { ExibirRelTarifaGrade(); });
     RegistrarAbridor(QStringLiteral("ExibirConsTabelaTarifa"), [] { ExibirConsTabelaTarifa(); });
     // One opener per report type, named with its type as the menu table names such openers.
     for (const TDefRelTarifa& def : DefsRelTarifa())

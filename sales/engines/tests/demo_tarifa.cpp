@@ -1,6 +1,8 @@
 // The fare look-up over the demo operator's fares: tomorrow's fares of line 00100 in its validity
 // of 2026 for the executive coach, as a sale prices them and as the fare grid shows them.
 
+#include "GradeTarifa.h"
+#include "KyDBClient.h"
 #include "KyQuery.h"
 #include "KyTarifaTS.h"
 #include "KyTestDb.h"
@@ -48,10 +50,10 @@ protected:
              WHERE Sentido = 0 AND Linha_Codigo = '00100' AND Codigo_Inicial = :Inicial AND Codigo_Final = :Final
                AND TipoVeiculo_Id = :TipoVeiculo_Id
                AND VigenciaTarifa_Id = Func_VigenciaTarifa(PoderConcedente_Id, :Data))"),
-                       {{"Inicial", QString::fromLatin1(inicial)},
-                        {"Final", QString::fromLatin1(final)},
-                        {"TipoVeiculo_Id", t.TipoVeiculo()},
-                        {"Data", amanha, ftDate}})
+                        {{"Inicial", QString::fromLatin1(inicial)},
+                         {"Final", QString::fromLatin1(final)},
+                         {"TipoVeiculo_Id", t.TipoVeiculo()},
+                         {"Data", amanha, ftDate}})
             .toCurrency();
     }
 
@@ -89,6 +91,33 @@ TEST_F(DemoTarifaTest, TheWholeLinesManualFareWithThePontaGrossaFeeAndTheOnBoard
     ASSERT_EQ(t.AdicionalLista().Count(), 1);
     EXPECT_EQ(t.AdicionalLista().GetItem(0)->Descricao, QStringLiteral("SERVIÇO DE BORDO"));
     EXPECT_EQ(t.Tarifa() + t.Seguro() + t.TaxaEmbarque() + t.Adicional(), reais("147.95"));
+}
+
+TEST_F(DemoTarifaTest, TheGridOfTheDemoLineStopAgainstStop)
+{
+    TKyClientDataSet grade;
+    MontarGradeTarifa(c,
+                      {.Linha_Codigo = QStringLiteral("00100"),
+                       .Sentido = 0,
+                       .TipoVeiculo_Id = t.TipoVeiculo(),
+                       .DataVigencia = TDateTime::fromDate(2026, 1, 1)},
+                      grade);
+    QStringList campos;
+    for (int i = 0; i < grade.FieldCount(); ++i)
+        campos << grade.FieldAt(i).FieldName();
+    EXPECT_EQ(campos.join(QLatin1Char(' ')), QStringLiteral("Nome Codigo 0010 0011 0012 0013 0014 0015 0016 0017"));
+    ASSERT_EQ(grade.RecordCount(), 8);
+    // Outbound: each stop to every stop after it, none before it.
+    for (grade.First(); !grade.Eof(); grade.Next()) {
+        const int linha = grade.RecNo();
+        for (int i = 2; i < grade.FieldCount(); ++i)
+            EXPECT_EQ(grade.FieldAt(i).IsNull(), i - 1 <= linha) << linha << " " << i;
+    }
+    grade.First();
+    EXPECT_EQ(grade.FieldByName("0017").AsCurrency(), reais("135.90"));
+    grade.Next();
+    EXPECT_EQ(grade.FieldByName("Nome").AsString(), QStringLiteral("RODOVIÁRIA DE CURITIBA"));
+    EXPECT_EQ(grade.FieldByName("0014").AsCurrency(), reais("42.40"));
 }
 
 } // namespace
