@@ -1,0 +1,392 @@
+// The manual fare table offscreen on the sale fixture's fares (line 00010, authority 1, prefixes of
+// types 01 and 02, itineraries 0001-0002 and 0001-0004, a manual fare of type 02 on 0001-0002 in
+// the validity of 01/01/2024): the fares shown, typed and saved with their audit rows, a failed
+// save, the leave question, and the exchange with a spreadsheet file.
+
+#include "TarifasManuais.h"
+#include "uCadTarifaManual.h"
+#include "uCadastrosTarifa.h"
+
+#include "Formats.h"
+#include "KyDBClient.h"
+#include "KyFormTest.h"
+#include "KyGuiTest.h"
+#include "KyStdCtrls.h"
+#include "KyZDataSet.h"
+#include "XlsxReader.h"
+#include "engines_support.h"
+#include "uAbridores.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+
+namespace tarifamanual {
+
+using kyforms::Erro;
+using kyforms::Mensagens;
+using kyforms::Processar;
+
+TEST(TarifaManualCalculo, ArredondamentosEIcms)
+{
+    struct Caso {
+        const char* tarifa;
+        const char* icms;
+        const char* comIcms;  // x (1 + ICMS / 100), ties to even
+        const char* aplicado; // x 100 / (100 - ICMS), halves away; "-" none
+    };
+    const Caso casos[] = {
+        {"10", "12", "11.2", "11.36"},     {"10", "0", "10", "10"},    {"10.125", "0", "10.12", "10.13"},
+        {"10.135", "0", "10.14", "10.14"}, {"45", "10", "49.5", "50"}, {"10", "100", "20", "-"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tarifa + std::string(" ") + c.icms);
+        EXPECT_EQ(CalcularTarifaComICMS(reais(c.tarifa), reais(c.icms)).toString(), QLatin1String(c.comIcms));
+        const std::optional<Currency> a = AplicarICMS(reais(c.tarifa), reais(c.icms));
+        EXPECT_EQ(a ? a->toString() : QStringLiteral("-"), QLatin1String(c.aplicado));
+    }
+    const std::pair<const char*, const char*> digitadas[] = {{"10,125", "10.13"},
+                                                             {"10,124", "10.12"},
+                                                             {"1.234,5", "1234.5"},
+                                                             {"0", "-"},
+                                                             {"-5", "-"},
+                                                             {"abc", "-"},
+                                                             {"", "-"}};
+    for (const auto& [texto, esperado] : digitadas) {
+        const std::optional<Currency> v = LerTarifaDigitada(QString::fromUtf8(texto));
+        EXPECT_EQ(v ? v->toString() : QStringLiteral("-"), QLatin1String(esperado)) << texto;
+    }
+}
+
+class TarifaManualTest : public VendaTest {
+protected:
+    void SetUp() override
+    {
+        VendaTest::SetUp();
+        QStringList sql = redeTarifas();
+        sql << QStringLiteral("DELETE FROM UFEquivalenciaICMS")
+            << QStringLiteral(
+                   "INSERT INTO UFEquivalenciaICMS (UF_Id, UF_Id_Destino, ICMS) VALUES (1, 2, 12), (2, 1, 10)");
+        exec(sql);
+        RegistrarCadastrosTarifa();
+    }
+
+    void TearDown() override
+    {
+        kyforms::LiberarForms();
+        QStringList sql;
+        for (const QString& c : rede())
+            if (c.startsWith(QLatin1String("DELETE")))
+                sql << c;
+        sql << QStringLiteral("DELETE FROM UFEquivalenciaICMS");
+        exec(sql);
+        VendaTest::TearDown();
+    }
+
+    // The table with the filter of line 00010 in the validity of 01/01/2024, on its fare page.
+    TFCadTarifaManual* Abrir()
+    {
+        Abridor(QStringLiteral("ExibirCadTarifaManual"))();
+        auto* form = FindForm<TFCadTarifaManual>();
+        EXPECT_NE(form, nullptr);
+        form->edtLinha_Codigo->setText(QStringLiteral("00010"));
+        form->edtLinha_Codigo->Validate();
+        form->cbxDataVigencia->setItemIndex(form->cbxDataVigencia->Items().indexOf(QStringLiteral("01/01/2024")));
+        form->Assistente->setActivePage(form->pagTarifa);
+        EXPECT_EQ(form->Assistente->activePage(), form->pagTarifa);
+        return form;
+    }
+
+    // The grid's rows as "type itinerary: ida/volta/idaRef/voltaRef" as the cells show them, "*"
+    // after a row with unsaved changes.
+    static QString Grade(TFCadTarifaManual* form)
+    {
+        QStringList r;
+        TKyClientDataSet& c = *form->cdsTarifa;
+        DisabledControls quieto(c, DisabledControls::RestoreCursor);
+        for (c.First(); !c.Eof(); c.Next()) {
+            QStringList t;
+            for (const char* campo : CamposTarifa)
+                t << c.FieldByName(campo).DisplayText();
+            r << c.FieldByName("TipoVeiculo_Descricao").AsString() + QLatin1Char(' ')
+                     + c.FieldByName("SeccInicial_Codigo").AsString() + QLatin1Char('-')
+                     + c.FieldByName("SeccFinal_Codigo").AsString() + QStringLiteral(": ") + t.join(QLatin1Char('/'))
+                     + (TarifaPendente(c) ? QStringLiteral("*") : QString());
+        }
+        return r.join(QLatin1Char('|'));
+    }
+
+    // The current row put on the row of that type and itinerary.
+    static void Linha(TFCadTarifaManual* form, const char* tipo, const char* final)
+    {
+        ASSERT_TRUE(form->cdsTarifa->Locate(QStringLiteral("TipoVeiculo_Descricao;SeccFinal_Codigo"),
+                                            {Variant(tipo), Variant(final)}));
+    }
+
+    static void Digitar(TFCadTarifaManual* form, const char* campo, const char* texto)
+    {
+        form->cdsTarifa->Edit();
+        form->cdsTarifa->FieldByName(campo).setText(QString::fromUtf8(texto));
+        form->cdsTarifa->Post();
+    }
+
+    QString Guardadas()
+    {
+        QStringList r;
+        auto q = KyOpenQuery(
+            dm.Connection,
+            QStringLiteral("SELECT CONCAT(VigenciaTarifa_Id, '/', PrefixoLinha_Id, '/', ItinerarioLinha_Id,"
+                           " '=', IFNULL(ValorIda, '-'), '/', IFNULL(ValorVolta, '-'), '/',"
+                           " IFNULL(ValorIdaReferencial, '-'), '/', IFNULL(ValorVoltaReferencial, '-'))"
+                           " FROM TarifaManual ORDER BY VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id"));
+        for (q->First(); !q->Eof(); q->Next())
+            r << q->FieldAt(0).AsString();
+        return r.join(QLatin1Char('|'));
+    }
+};
+
+TEST_F(TarifaManualTest, CarregaCalculadasComESemIcmsEManuaisEmAzul)
+{
+    TFCadTarifaManual* form = Abrir();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Tarifa manual"));
+    // Without ICMS the computed fares as they are; the manual fares of type 02 on 0001-0002.
+    EXPECT_EQ(Grade(form), QStringLiteral("CONV 0001-0002: 45,00/45,00/45,00/45,00|"
+                                          "CONV 0001-0004: 32,50/32,50/32,50/32,50|"
+                                          "EXEC 0001-0002: 57,05/54,00/60,00/54,00|"
+                                          "EXEC 0001-0004: 39,00/39,00/39,00/39,00"));
+    TKyClientDataSet& c = *form->cdsTarifa;
+    Linha(form, "EXEC", "0002");
+    const int linha = c.RecNo() - 1;
+    EXPECT_EQ(CorTarifaManual(c, linha, QStringLiteral("TarifaIda")), QColor(Qt::blue));
+    EXPECT_FALSE(CorTarifaManual(c, linha, QStringLiteral("TarifaVolta")).isValid());
+    EXPECT_FALSE(CorTarifaManual(c, linha, QStringLiteral("Linha_Codigo")).isValid());
+    EXPECT_EQ(c.FieldByName("Linha_Descricao").AsString(), QStringLiteral("Rodoviária Tietê x Rodoviária Curitiba"));
+    EXPECT_EQ(c.FieldByName("KmTotal").DisplayText(), QStringLiteral("400,0"));
+    // Being edited, a cell without manual fare shows 0,00 rather than the computed fare.
+    EXPECT_EQ(c.FieldByName("TarifaVolta").Text(), QStringLiteral("0,00"));
+
+    // With ICMS: 12 % outbound (SP to PR), 10 % on the return.
+    exec({QStringLiteral("UPDATE PoderConcedente SET IncideICMS = 1 WHERE Id = 1")});
+    form->navTarifaAtualizar->Click();
+    EXPECT_EQ(Grade(form), QStringLiteral("CONV 0001-0002: 50,40/49,50/50,40/49,50|"
+                                          "CONV 0001-0004: 36,40/35,75/36,40/35,75|"
+                                          "EXEC 0001-0002: 57,05/59,40/60,00/59,40|"
+                                          "EXEC 0001-0004: 43,68/42,90/43,68/42,90"));
+}
+
+TEST_F(TarifaManualTest, DigitadaArredondaEZeroVoltaACalculada)
+{
+    TFCadTarifaManual* form = Abrir();
+    Linha(form, "CONV", "0002");
+    Digitar(form, "TarifaIda", "10,125");
+    Digitar(form, "TarifaVolta", "1.234,5");
+    EXPECT_EQ(form->cdsTarifa->FieldByName("TarifaIda").AsCurrency().toString(), QStringLiteral("10.13"));
+    EXPECT_EQ(CorTarifaManual(*form->cdsTarifa, form->cdsTarifa->RecNo() - 1, QStringLiteral("Linha_Codigo")),
+              QColor(Qt::red));
+    Linha(form, "EXEC", "0002");
+    Digitar(form, "TarifaIda", "0");
+    Digitar(form, "TarifaIdaRef", "-3");
+    EXPECT_TRUE(form->cdsTarifa->FieldByName("TarifaIda").IsNull());
+    EXPECT_EQ(Grade(form), QStringLiteral("CONV 0001-0002: 10,13/1.234,50/45,00/45,00*|"
+                                          "CONV 0001-0004: 32,50/32,50/32,50/32,50|"
+                                          "EXEC 0001-0002: 54,00/54,00/54,00/54,00*|"
+                                          "EXEC 0001-0004: 39,00/39,00/39,00/39,00"));
+    // Typing the loaded value back leaves nothing to save on that row.
+    Linha(form, "CONV", "0002");
+    Digitar(form, "TarifaIda", "0");
+    Digitar(form, "TarifaVolta", "");
+    EXPECT_EQ(Grade(form).count(QLatin1Char('*')), 1);
+}
+
+TEST_F(TarifaManualTest, SalvarIncluiAlteraEExcluiComAuditoria)
+{
+    TFCadTarifaManual* form = Abrir();
+    const int historico = kyforms::Contar(QStringLiteral("SELECT IFNULL(MAX(Id), 0) FROM Historico.Historico"));
+    Linha(form, "CONV", "0004");
+    Digitar(form, "TarifaVolta", "30");
+    Linha(form, "EXEC", "0002");
+    Digitar(form, "TarifaIda", "0");
+    Digitar(form, "TarifaIdaRef", "0");
+    Linha(form, "CONV", "0002");
+    Digitar(form, "TarifaIdaRef", "47,5");
+    form->navTarifaSalvar->Click();
+    EXPECT_EQ(Guardadas(), QStringLiteral("1/1/1=0.0000/0.0000/47.5000/0.0000|1/1/2=0.0000/30.0000/0.0000/0.0000"));
+    EXPECT_EQ(Grade(form).count(QLatin1Char('*')), 0);
+    EXPECT_EQ(form->cdsTarifa->FieldByName("SeccFinal_Codigo").AsString(), QStringLiteral("0002"));
+    const auto operacoes = [historico] {
+        return kyforms::Lista(QStringLiteral("SELECT CONCAT(Operacao, ':', COUNT(*)) FROM Historico.Historico"
+                                             " WHERE Id > :Id AND Entidade = 'TarifaManual' GROUP BY Operacao"
+                                             " ORDER BY Operacao"),
+                              {{"Id", historico}});
+    };
+    EXPECT_EQ(operacoes(), QStringLiteral("Exclusao:7|Inclusao:14"));
+
+    // A stored row changed is updated, and clearing all four of its fares deletes it.
+    Linha(form, "CONV", "0002");
+    Digitar(form, "TarifaIdaRef", "48");
+    form->navTarifaSalvar->Click();
+    EXPECT_EQ(Guardadas(), QStringLiteral("1/1/1=0.0000/0.0000/48.0000/0.0000|1/1/2=0.0000/30.0000/0.0000/0.0000"));
+    EXPECT_THAT(operacoes().toStdString(), ::testing::HasSubstr("Alteracao:1"));
+    Linha(form, "CONV", "0004");
+    Digitar(form, "TarifaVolta", "0");
+    form->navTarifaSalvar->Click();
+    EXPECT_EQ(Guardadas(), QStringLiteral("1/1/1=0.0000/0.0000/48.0000/0.0000"));
+}
+
+TEST_F(TarifaManualTest, SalvarQueFalhaMantemPendentesEValoresCarregados)
+{
+    TFCadTarifaManual* form = Abrir();
+    Linha(form, "CONV", "0002");
+    Digitar(form, "TarifaIda", "44");
+    Linha(form, "CONV", "0004");
+    Digitar(form, "TarifaIda", "31");
+    // Another workstation takes the second itinerary away: its row cannot be stored.
+    exec({QStringLiteral("DELETE FROM KmPisoTrecho WHERE ItinerarioLinha_Id = 2"),
+          QStringLiteral("DELETE FROM LinhaRecurso"), QStringLiteral("DELETE FROM ItinerarioLinha WHERE Id = 2")});
+    const QString antes = Guardadas();
+    EXPECT_TRUE(Erro([&] { form->SalvarTarifas(); }).has_value());
+    EXPECT_EQ(Guardadas(), antes);
+    EXPECT_EQ(Grade(form), QStringLiteral("CONV 0001-0002: 44,00/45,00/45,00/45,00*|"
+                                          "CONV 0001-0004: 31,00/32,50/32,50/32,50*|"
+                                          "EXEC 0001-0002: 57,05/54,00/60,00/54,00|"
+                                          "EXEC 0001-0004: 39,00/39,00/39,00/39,00"));
+    Linha(form, "CONV", "0002");
+    EXPECT_EQ(form->cdsTarifa->FieldByName("TarifaManualAtualIda").AsCurrency(), Currency());
+}
+
+TEST_F(TarifaManualTest, PerguntaAoSairComAlteracoes)
+{
+    TFCadTarifaManual* form = Abrir();
+    Linha(form, "CONV", "0002");
+    Digitar(form, "TarifaIda", "44");
+    {
+        Mensagens m(mrCancel);
+        form->Assistente->setActivePage(form->pagMestre);
+        EXPECT_EQ(m.textos, QStringList{QStringLiteral("Deseja salvar as alterações?")});
+        EXPECT_EQ(form->Assistente->activePage(), form->pagTarifa);
+    }
+    {
+        Mensagens m(mrNo);
+        form->Assistente->setActivePage(form->pagMestre);
+        EXPECT_EQ(form->Assistente->activePage(), form->pagMestre);
+        EXPECT_TRUE(form->cdsTarifa->IsEmpty());
+    }
+    EXPECT_EQ(Guardadas(), QStringLiteral("1/2/1=57.0500/-/60.0000/0.0000"));
+    form->Assistente->setActivePage(form->pagTarifa);
+    Linha(form, "CONV", "0002");
+    Digitar(form, "TarifaIda", "44");
+    {
+        Mensagens m(mrYes);
+        bool fechar = true;
+        form->FormCloseQuery(fechar);
+        EXPECT_TRUE(fechar);
+    }
+    EXPECT_EQ(Guardadas(), QStringLiteral("1/1/1=44.0000/0.0000/0.0000/0.0000|1/2/1=57.0500/-/60.0000/0.0000"));
+}
+
+// The file chooser about to come up answered with that file.
+void escolherArquivo(const QString& arquivo)
+{
+    whenModal([arquivo](QWidget* w) {
+        if (auto* d = qobject_cast<QFileDialog*>(w)) {
+            d->selectFile(arquivo);
+            QMetaObject::invokeMethod(d, "accept");
+        }
+    });
+}
+
+TEST_F(TarifaManualTest, ExportaEImportaAPlanilha)
+{
+    QTemporaryDir pasta;
+    TFCadTarifaManual* form = Abrir();
+    Linha(form, "CONV", "0004");
+    Digitar(form, "TarifaVolta", "1234,5");
+    const QString arquivo = pasta.filePath(QStringLiteral("tarifas"));
+    {
+        Mensagens m;
+        escolherArquivo(arquivo);
+        form->navTarifaExportar->Click();
+        Processar();
+        EXPECT_EQ(m.textos, QStringList{QStringLiteral("Exportação realizada com sucesso.\r\n") + arquivo
+                                        + QStringLiteral(".xlsx")});
+    }
+    const std::vector<XlsxRow> linhas =
+        XlsxReadSheet(arquivo + QStringLiteral(".xlsx"), QStringLiteral("Tarifa manual"));
+    ASSERT_EQ(linhas.size(), 5u);
+    QStringList cabecalho;
+    for (const XlsxCell& c : linhas[0])
+        cabecalho << c.value;
+    EXPECT_EQ(cabecalho, form->cdsTarifa->FieldNames());
+    EXPECT_EQ(linhas[2][14].value, QStringLiteral("1.234,50"));
+    EXPECT_EQ(linhas[2][0].value, QStringLiteral("2"));
+
+    // Back in: the changes undone in the grid come back from the file, as unsaved changes.
+    Linha(form, "CONV", "0004");
+    Digitar(form, "TarifaVolta", "0");
+    EXPECT_EQ(Grade(form).count(QLatin1Char('*')), 0);
+    {
+        Mensagens m;
+        escolherArquivo(arquivo + QStringLiteral(".xlsx"));
+        form->navTarifaImportar->Click();
+        Processar();
+        EXPECT_EQ(m.textos, QStringList{QStringLiteral("Importação realizada com sucesso!")});
+    }
+    EXPECT_EQ(Grade(form), QStringLiteral("CONV 0001-0002: 45,00/45,00/45,00/45,00|"
+                                          "CONV 0001-0004: 32,50/1.234,50/32,50/32,50*|"
+                                          "EXEC 0001-0002: 57,05/54,00/60,00/54,00|"
+                                          "EXEC 0001-0004: 39,00/39,00/39,00/39,00"));
+
+    // A sheet of another validity matches no row: it says so and changes nothing.
+    form->cbxDataVigencia->setItemIndex(form->cbxDataVigencia->Items().indexOf(QStringLiteral("01/06/2024")));
+    {
+        Mensagens m(mrNo);
+        form->Assistente->setActivePage(form->pagMestre);
+    }
+    form->Assistente->setActivePage(form->pagTarifa);
+    const QString outra = Grade(form);
+    {
+        Mensagens m;
+        escolherArquivo(arquivo + QStringLiteral(".xlsx"));
+        form->navTarifaImportar->Click();
+        Processar();
+        EXPECT_EQ(m.textos, QStringList{QStringLiteral(
+                                "Nenhuma linha da planilha corresponde às tarifas exibidas; nada foi importado.")});
+    }
+    EXPECT_EQ(Grade(form), outra);
+}
+
+TEST_F(TarifaManualTest, ImportacaoRecusaArquivoInvalidoSemMudarAGrade)
+{
+    QTemporaryDir pasta;
+    TFCadTarifaManual* form = Abrir();
+    const QString antes = Grade(form);
+    const QString lixo = pasta.filePath(QStringLiteral("lixo.xlsx"));
+    {
+        QFile f(lixo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("isto não é uma planilha");
+    }
+    const auto erro = Erro([&] { ImportarTarifaManual(lixo, *form->cdsTarifa); });
+    ASSERT_TRUE(erro.has_value());
+    EXPECT_TRUE(erro->contains(QStringLiteral("não é uma planilha do Excel (.xlsx) válida"))) << erro->toStdString();
+
+    // A row without its ids refuses the whole file, the rows before it that match included.
+    Linha(form, "CONV", "0002");
+    Digitar(form, "TarifaIda", "99");
+    TKyClientDataSet copia;
+    PrepararCdsTarifaManual(copia);
+    copia.AppendDataSet(*form->cdsTarifa);
+    copia.Last();
+    copia.Edit();
+    copia.FieldByName("ItinerarioLinha_Id").Clear();
+    copia.Post();
+    const QString ruim = pasta.filePath(QStringLiteral("ruim.xlsx"));
+    ExportarTarifaManual(copia, ruim);
+    Digitar(form, "TarifaIda", "0");
+    const auto semId = Erro([&] { ImportarTarifaManual(ruim, *form->cdsTarifa); });
+    ASSERT_TRUE(semId.has_value());
+    EXPECT_TRUE(semId->contains(QStringLiteral("Linha 5 da planilha"))) << semId->toStdString();
+    EXPECT_EQ(Grade(form), antes);
+}
+
+} // namespace tarifamanual
