@@ -5,6 +5,7 @@
 
 #include "TarifasManuais.h"
 #include "uCadTarifaManual.h"
+#include "uGerarTarifaManualDlg.h"
 #include "uCadastrosTarifa.h"
 
 #include "Formats.h"
@@ -12,6 +13,7 @@
 #include "KyFormTest.h"
 #include "KyGuiTest.h"
 #include "KyStdCtrls.h"
+#include "KyDBGrid.h"
 #include "KyZDataSet.h"
 #include "XlsxReader.h"
 #include "engines_support.h"
@@ -387,6 +389,166 @@ TEST_F(TarifaManualTest, ImportacaoRecusaArquivoInvalidoSemMudarAGrade)
     ASSERT_TRUE(semId.has_value());
     EXPECT_TRUE(semId->contains(QStringLiteral("Linha 5 da planilha"))) << semId->toStdString();
     EXPECT_EQ(Grade(form), antes);
+}
+
+// The generation into the table loaded on the validity of 01/06/2024, from that of 01/01/2024,
+// whose manual outbound fare of type 02 on 0001-0002 is made 50,00.
+class GeracaoTest : public TarifaManualTest {
+protected:
+    void SetUp() override
+    {
+        TarifaManualTest::SetUp();
+        exec({QStringLiteral("UPDATE TarifaManual SET ValorIda = 50")});
+        form = TarifaManualTest::Abrir();
+        form->cbxDataVigencia->setItemIndex(form->cbxDataVigencia->Items().indexOf(QStringLiteral("01/06/2024")));
+        {
+            Mensagens m;
+            form->Assistente->setActivePage(form->pagMestre);
+        }
+        form->Assistente->setActivePage(form->pagTarifa);
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        TarifaManualTest::TearDown();
+    }
+
+    void AbrirDlg(const char* tipo)
+    {
+        dlg.reset(CreateForm<TFGerarTarifaManualDlg>());
+        dlg->FFiltroTipo = QString::fromLatin1(tipo);
+        dlg->setFormCadTarifaManual(form);
+        dlg->FormShow();
+    }
+    std::optional<QString> Calcular(const char* reajuste, int tipoReajuste, int sentido, bool referenciais)
+    {
+        dlg->cbxVigencia->setItemIndex(dlg->cbxVigencia->Items().indexOf(QStringLiteral("01/01/2024")));
+        dlg->edtReajuste->setText(QString::fromLatin1(reajuste));
+        dlg->edtTipoReajuste->setItemIndex(tipoReajuste);
+        dlg->edtSentido->setItemIndex(sentido);
+        dlg->chkAplicarReajusteReferenciais->setChecked(referenciais);
+        return Erro([&] { dlg->btnCalcularClick(); });
+    }
+    // The preview as "vehicle itinerary: ida>nova volta>nova idaRef>nova voltaRef>nova".
+    QString Previa() const
+    {
+        QStringList r;
+        TKyClientDataSet& p = *dlg->cds;
+        for (p.First(); !p.Eof(); p.Next()) {
+            QStringList t;
+            for (const char* par :
+                 {"TarifaIda|TarifaIdaNova", "TarifaVolta|TarifaVoltaNova", "TarifaIdaReferencial|TarifaIdaRefNova",
+                  "TarifaVoltaReferencial|TarifaVoltaRefNova"}) {
+                const QStringList c = QString::fromLatin1(par).split(QLatin1Char('|'));
+                t << p.FieldByName(c[0]).DisplayText() + QLatin1Char('>') + p.FieldByName(c[1]).DisplayText();
+            }
+            r << p.FieldByName("TipoVeiculo_Descricao").AsString() + QLatin1Char(' ')
+                     + p.FieldByName("SeccFinal_Codigo").AsString() + QStringLiteral(": ") + t.join(QLatin1Char(' '));
+        }
+        return r.join(QLatin1Char('|'));
+    }
+    void Ok()
+    {
+        dlg->setModalResult(mrOk);
+        bool fechar = true;
+        dlg->FormCloseQuery(fechar);
+    }
+
+    TFCadTarifaManual* form = nullptr;
+    std::unique_ptr<TFGerarTarifaManualDlg> dlg;
+};
+
+TEST_F(GeracaoTest, AcrescimoEReducaoComSuasCores)
+{
+    exec({QStringLiteral("UPDATE PoderConcedente SET IncideICMS = 1 WHERE Id = 1")});
+    AbrirDlg("Ambas");
+    EXPECT_FALSE(dlg->btnCalcular->isEnabled());
+    ASSERT_EQ(Calcular("10", 1, 2, false), std::nullopt);
+    // The computed 45,00 grossed up by the 12 % of SP and 19,5 % of PR: 51,14 and 55,90.
+    EXPECT_EQ(Previa(), QStringLiteral("CONV 0002: 51,14>46,03 55,90>50,31 51,14>51,14 55,90>55,90|"
+                                       "CONV 0004: 36,93>33,24 40,37>36,33 36,93>36,93 40,37>40,37|"
+                                       "EXEC 0002: 50,00>45,00 67,08>60,37 60,00>60,00 0,00>0,00|"
+                                       "EXEC 0004: 44,32>39,89 48,45>43,61 44,32>44,32 48,45>48,45"));
+    TKyClientDataSet& p = *dlg->cds;
+    ASSERT_TRUE(p.Locate(QStringLiteral("TipoVeiculo_Descricao;SeccFinal_Codigo"), {Variant("EXEC"), Variant("0002")}));
+    const int linha = p.RecNo() - 1;
+    EXPECT_EQ(CorPreviaGeracao(p, linha, QStringLiteral("TarifaIda")), QColor(Qt::blue));
+    EXPECT_EQ(CorPreviaGeracao(p, linha, QStringLiteral("TarifaIdaNova")), QColor(Qt::red));
+    EXPECT_FALSE(CorPreviaGeracao(p, linha, QStringLiteral("TarifaIdaReferencial")).isValid());
+    EXPECT_FALSE(CorPreviaGeracao(p, linha, QStringLiteral("TarifaIdaRefNova")).isValid());
+    ASSERT_EQ(Calcular("12,5", 0, 2, true), std::nullopt);
+    ASSERT_TRUE(p.Locate(QStringLiteral("TipoVeiculo_Descricao;SeccFinal_Codigo"), {Variant("EXEC"), Variant("0002")}));
+    EXPECT_EQ(p.FieldByName("TarifaIdaNova").AsCurrency().toString(), QStringLiteral("56.25"));
+    EXPECT_EQ(CorPreviaGeracao(p, p.RecNo() - 1, QStringLiteral("TarifaIdaRefNova")), QColor(0, 128, 0));
+    EXPECT_EQ(CorPreviaGeracao(p, p.RecNo() - 1, QStringLiteral("TarifaIdaReferencial")), QColor(Qt::blue));
+
+    // Only rows with a manual fare, or only those without.
+    AbrirDlg("Manual");
+    ASSERT_EQ(Calcular("0", 0, 2, false), std::nullopt);
+    EXPECT_EQ(dlg->cds->RecordCount(), 1);
+    AbrirDlg("Calculada");
+    ASSERT_EQ(Calcular("0", 0, 2, false), std::nullopt);
+    EXPECT_EQ(dlg->cds->RecordCount(), 3);
+}
+
+TEST_F(GeracaoTest, OkEscreveSoOSentidoEscolhidoENuncaUmZero)
+{
+    // A referential of the loaded validity that the source's 0 must not overwrite.
+    Linha(form, "EXEC", "0002");
+    Digitar(form, "TarifaVoltaRef", "77");
+    AbrirDlg("Ambas");
+    ASSERT_EQ(Calcular("10", 0, 1, false), std::nullopt);
+    Ok();
+    // "Volta": only the return fares, rounded; referentials untouched without the box.
+    EXPECT_EQ(Grade(form), QStringLiteral("CONV 0001-0002: 49,50/49,50/49,50/49,50*|"
+                                          "CONV 0001-0004: 35,75/35,75/35,75/35,75*|"
+                                          "EXEC 0001-0002: 59,40/59,40/59,40/77,00*|"
+                                          "EXEC 0001-0004: 42,90/42,90/42,90/42,90*"));
+    Linha(form, "CONV", "0002");
+    EXPECT_EQ(form->cdsTarifa->FieldByName("TarifaVolta").AsCurrency().toString(), QStringLiteral("49.5"));
+    EXPECT_TRUE(form->cdsTarifa->FieldByName("TarifaIda").AsCurrency() == Currency());
+
+    // 0 % both ways with the box: the source's fares as they stand, the 0 referential left out.
+    AbrirDlg("Ambas");
+    ASSERT_EQ(Calcular("0", 0, 2, true), std::nullopt);
+    Ok();
+    EXPECT_EQ(Grade(form), QStringLiteral("CONV 0001-0002: 45,00/45,00/45,00/45,00*|"
+                                          "CONV 0001-0004: 32,50/32,50/32,50/32,50*|"
+                                          "EXEC 0001-0002: 50,00/54,00/60,00/77,00*|"
+                                          "EXEC 0001-0004: 39,00/39,00/39,00/39,00*"));
+}
+
+TEST_F(GeracaoTest, CategoriaBaseECategoriaDestino)
+{
+    AbrirDlg("Ambas");
+    dlg->edtTipoVeiculoDestino_Id->setText(QStringLiteral("1"));
+    dlg->edtTipoVeiculoDestino_Id->Validate();
+    EXPECT_EQ(dlg->edtTipoVeiculoDestino_Descricao->Text(), QStringLiteral("Convencional"));
+    EXPECT_EQ(dlg->edtTipoVeiculoDestino_Prefixo->Text(), QStringLiteral("10-01"));
+    EXPECT_EQ(Calcular("0", 0, 2, false), QStringLiteral("É obrigatório informar a categoria base para a pesquisa!"));
+    dlg->edtTipoVeiculoOrigem_Id->setText(QStringLiteral("2"));
+    dlg->edtTipoVeiculoOrigem_Id->Validate();
+    EXPECT_EQ(dlg->edtTipoVeiculoOrigem_Descricao->Text(), QStringLiteral("Executivo"));
+    ASSERT_EQ(Calcular("0", 0, 2, false), std::nullopt);
+    // The base category's fares, shown under the target's name, go to the target's rows.
+    EXPECT_EQ(Previa(), QStringLiteral("Convencional 0002: 50,00>50,00 54,00>54,00 60,00>60,00 0,00>0,00|"
+                                       "Convencional 0004: 39,00>39,00 39,00>39,00 39,00>39,00 39,00>39,00"));
+    Ok();
+    EXPECT_EQ(Grade(form), QStringLiteral("CONV 0001-0002: 50,00/54,00/49,50/49,50*|"
+                                          "CONV 0001-0004: 39,00/39,00/35,75/35,75*|"
+                                          "EXEC 0001-0002: 59,40/59,40/59,40/59,40|"
+                                          "EXEC 0001-0004: 42,90/42,90/42,90/42,90"));
+
+    // A vehicle type in the table's filter stands for both categories.
+    Mensagens m(mrNo);
+    form->Assistente->setActivePage(form->pagMestre);
+    form->edtTipoVeiculo_Id->setText(QStringLiteral("2"));
+    form->edtTipoVeiculo_Id->Validate();
+    form->Assistente->setActivePage(form->pagTarifa);
+    AbrirDlg("Ambas");
+    EXPECT_TRUE(dlg->edtTipoVeiculoOrigem_Id->ReadOnly());
+    EXPECT_FALSE(dlg->edtTipoVeiculoDestino_Id->Button()->isVisibleTo(dlg.get()));
+    EXPECT_EQ(dlg->edtTipoVeiculo->Text(), QStringLiteral("Executivo"));
 }
 
 } // namespace tarifamanual
