@@ -4,6 +4,7 @@
 #include "Formats.h"
 #include "GridExport.h"
 #include "KyDBClient.h"
+#include "KyMetadata.h"
 #include "KyQuery.h"
 #include "KyZDataSet.h"
 #include "SqlTransaction.h"
@@ -69,17 +70,17 @@ const QString SColunasTabela = QStringLiteral(R"(
            IFNULL(TarifaManual.ValorIda, 0) AS TarifaIda, IFNULL(TarifaManual.ValorVolta, 0) AS TarifaVolta,
            IFNULL(TarifaManual.ValorIdaReferencial, 0) AS TarifaIdaRef,
            IFNULL(TarifaManual.ValorVoltaReferencial, 0) AS TarifaVoltaRef,
-           Km.KmTotal,
-           Func_TaxaEmbarque(SeccInicial.Id, Km.KmTotal, VigenciaTarifa.VigenciaTarifaData) AS TaxaEmbarque,
+           %1 AS KmTotal,
+           Func_TaxaEmbarque(SeccInicial.Id, %1, VigenciaTarifa.VigenciaTarifaData) AS TaxaEmbarque,
            (SELECT IFNULL(SUM(AdicionalTarifa.Valor), 0) FROM AdicionalTarifa
               JOIN TipoAdicionalTarifa ON TipoAdicionalTarifa.Id = AdicionalTarifa.TipoAdicionalTarifa_Id
              WHERE AdicionalTarifa.ItinerarioLinha_Id = ItinerarioLinha.Id
                AND AdicionalTarifa.VigenciaTarifa_Id = VigenciaTarifa.Id
                AND TipoAdicionalTarifa.Seguro = 0 AND AdicionalTarifa.Ida <> 0) AS Adicional)");
 
-const QString SJuncaoKm = QStringLiteral(R"(
-      JOIN (SELECT i.Id, IFNULL((SELECT SUM(k.Km) FROM KmPisoTrecho k WHERE k.ItinerarioLinha_Id = i.Id), 0) AS KmTotal
-              FROM ItinerarioLinha i) AS Km ON Km.Id = ItinerarioLinha.Id)");
+// The itinerary's kilometres, read by its key.
+const QString SKmTotal =
+    QStringLiteral("(SELECT IFNULL(SUM(k.Km), 0) FROM KmPisoTrecho k WHERE k.ItinerarioLinha_Id = ItinerarioLinha.Id)");
 
 // The generation's columns: ICMS as the fare look-up takes it (the outgoing rate of the line's ICMS
 // state, else of the state the direction leaves from), manual fares null when there is none, the
@@ -231,11 +232,16 @@ void PrepararCdsTarifaManual(TKyClientDataSet& Cds)
         Cds.FieldByName(c).setDisplayFormat(QStringLiteral("#,##0.00"));
 }
 
+QString SqlTarifasManuais(const TFiltroTarifaManual& Filtro, SqlBinds& Binds)
+{
+    return SItinerarios.arg(QString(SColunasTabela).arg(SKmTotal), QString(), condicoes(Filtro, Binds));
+}
+
 std::unique_ptr<TKyZReadOnlyQuery> ConsultarTarifasManuais(SqlConnection& Conexao, const TFiltroTarifaManual& Filtro)
 {
     SqlBinds binds;
-    const QString c = condicoes(Filtro, binds);
-    return KyOpenQuery(Conexao, SItinerarios.arg(SColunasTabela, SJuncaoKm, c), binds);
+    const QString sql = SqlTarifasManuais(Filtro, binds);
+    return KyOpenQuery(Conexao, sql, binds);
 }
 
 void CarregarTarifasManuais(SqlConnection& Conexao, const TFiltroTarifaManual& Filtro, TKyClientDataSet& Cds)
@@ -353,20 +359,48 @@ void PrepararDsTarifaManual(TKyZDataSet& Ds)
         });
 }
 
+namespace {
+
+// Rows written per statement.
+constexpr std::size_t LinhasPorComando = 50;
+
+// Bound names that outlive the statements run with them: "Prefixo" and a number.
+class Nomes {
+public:
+    const char* operator()(const char* prefixo, std::size_t n)
+    {
+        m_nomes.push_back(std::make_unique<QByteArray>(QByteArray(prefixo) + QByteArray::number(qulonglong(n))));
+        return m_nomes.back()->constData();
+    }
+
+private:
+    std::vector<std::unique_ptr<QByteArray>> m_nomes;
+};
+
+// A stored manual fare row and the values of its columns by name.
+struct TLinhaGravada {
+    int Id = 0;
+    QHash<QString, Variant> Valores;
+};
+
+} // namespace
+
 int SalvarTarifasManuais(TKyZDataSet& Ds, TKyClientDataSet& Cds)
 {
     Cds.CheckBrowseMode();
     DisabledControls quieto(Cds, DisabledControls::RestoreCursor);
+    // The columns the dataset writes and audits: the three ids and the four fares.
+    const char* const colunasTarifa[] = {"ValorIda", "ValorVolta", "ValorIdaReferencial", "ValorVoltaReferencial"};
     struct TMudanca {
         int RecNo;
         TChave Chave;
         std::array<Variant, 4> Tarifas;
+        QHash<QString, Variant> Valores; // what is written, by column
     };
     std::vector<TMudanca> mudancas;
-    QList<Variant> vigencias, prefixos;
     for (Cds.First(); !Cds.Eof(); Cds.Next()) {
         bool mudou = false;
-        TMudanca m{Cds.RecNo(), chaveDe(Cds), {}};
+        TMudanca m{Cds.RecNo(), chaveDe(Cds), {}, {}};
         for (std::size_t i = 0; i < m.Tarifas.size(); ++i) {
             m.Tarifas[i] = Cds.FieldByName(CamposTarifa[i]).Value();
             if (!TKyZDataSet::SameValue(m.Tarifas[i], Cds.FieldByName(CamposTarifaCarregada[i]).Value()))
@@ -374,61 +408,213 @@ int SalvarTarifasManuais(TKyZDataSet& Ds, TKyClientDataSet& Cds)
         }
         if (!mudou)
             continue;
-        if (!vigencias.contains(Variant(m.Chave.Vigencia)))
-            vigencias << Variant(m.Chave.Vigencia);
-        if (!prefixos.contains(Variant(m.Chave.Prefixo)))
-            prefixos << Variant(m.Chave.Prefixo);
+        m.Valores.insert(QStringLiteral("VigenciaTarifa_Id"), m.Chave.Vigencia);
+        m.Valores.insert(QStringLiteral("PrefixoLinha_Id"), m.Chave.Prefixo);
+        m.Valores.insert(QStringLiteral("ItinerarioLinha_Id"), m.Chave.Itinerario);
+        for (std::size_t i = 0; i < m.Tarifas.size(); ++i)
+            m.Valores.insert(QString::fromLatin1(colunasTarifa[i]),
+                             Variant(m.Tarifas[i].isNullOrUnassigned() ? Currency() : m.Tarifas[i].toCurrency()));
         mudancas.push_back(std::move(m));
     }
     if (mudancas.empty())
         return 0;
 
+    SqlConnection& c = *Ds.Connection();
+    const TKyMetadata& meta = Ds.Metadata();
+    const QString tabela = meta.UpdateTable();
+    std::vector<const TKyMetaField*> inseridos, alterados, auditados;
+    for (const auto& f : meta.Fields()) {
+        if (f->has(ffKey))
+            continue;
+        if (f->has(ffInsert))
+            inseridos.push_back(f.get());
+        if (f->has(ffModify))
+            alterados.push_back(f.get());
+        if (f->has(ffHistory))
+            auditados.push_back(f.get());
+    }
+    const auto valorDe = [](const QHash<QString, Variant>& valores, const TKyMetaField& f) {
+        return coerceToFieldType(valores.value(f.GetOriginField()), f.DataType);
+    };
+    Nomes nome;
+
     {
-        SqlTransaction tx(*Ds.Connection());
-        // The stored rows of the validities and prefixes changed, read once and found by their ids.
-        Ds.Close();
-        Ds.Params().Clear();
-        SqlBinds binds;
-        const QString filtro =
-            QStringLiteral("TarifaManual.VigenciaTarifa_Id IN (%1) AND TarifaManual.PrefixoLinha_Id IN (%2)")
-                .arg(KyBindList("Vigencia", vigencias, binds), KyBindList("Prefixo", prefixos, binds));
-        for (const auto& b : binds)
-            Ds.Params().Add(QString::fromLatin1(b.name)).setValue(b.value);
-        Ds.Metadata().setFilter(filtro);
-        Ds.Open();
-        const auto fechar = qScopeGuard([&Ds] {
-            if (Ds.IsEditing())
-                Ds.Cancel();
-            Ds.Close();
-        });
-        QHash<TChave, int> guardadas;
-        for (Ds.First(); !Ds.Eof(); Ds.Next())
-            guardadas.insert(chaveDe(Ds), Ds.FieldByName("Id").AsInteger());
-        const char* const colunas[] = {"ValorIda", "ValorVolta", "ValorIdaReferencial", "ValorVoltaReferencial"};
+        SqlTransaction tx(c);
+        // The stored rows of the changed keys, locked until the end.
+        QHash<TChave, TLinhaGravada> gravadas;
+        QStringList colunas{QStringLiteral("Id")};
+        for (const TKyMetaField* f : inseridos)
+            colunas << f->GetOriginField();
+        for (std::size_t de = 0; de < mudancas.size(); de += LinhasPorComando) {
+            SqlBinds binds;
+            QStringList tuplas;
+            for (std::size_t k = de; k < std::min(mudancas.size(), de + LinhasPorComando); ++k) {
+                const char *v = nome("V", k), *p = nome("P", k), *i = nome("I", k);
+                tuplas << QStringLiteral("(:%1, :%2, :%3)").arg(QLatin1String(v), QLatin1String(p), QLatin1String(i));
+                binds.push_back({v, mudancas[k].Chave.Vigencia});
+                binds.push_back({p, mudancas[k].Chave.Prefixo});
+                binds.push_back({i, mudancas[k].Chave.Itinerario});
+            }
+            auto q = KyOpenQuery(
+                c,
+                QStringLiteral("SELECT %1 FROM %2 WHERE (VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id)"
+                               " IN (%3) FOR UPDATE")
+                    .arg(colunas.join(QStringLiteral(", ")), tabela, tuplas.join(QStringLiteral(", "))),
+                binds);
+            for (q->First(); !q->Eof(); q->Next()) {
+                TLinhaGravada g{q->FieldByName("Id").AsInteger(), {}};
+                for (const TKyMetaField* f : inseridos)
+                    g.Valores.insert(f->GetOriginField(), q->FieldByName(f->GetOriginField()).Value());
+                gravadas.insert(chaveDe(*q), std::move(g));
+            }
+        }
+
+        // Each change as a delete (all four fares 0 or empty), an update or an insert.
+        std::vector<const TMudanca*> excluir, alterar, incluir;
         for (const TMudanca& m : mudancas) {
             bool algum = false;
             for (const Variant& v : m.Tarifas)
                 if (!v.isNullOrUnassigned() && v.toCurrency() > Currency())
                     algum = true;
-            const auto g = guardadas.constFind(m.Chave);
-            const bool existe = g != guardadas.cend() && Ds.Locate(QStringLiteral("Id"), Variant(g.value()));
+            const bool existe = gravadas.contains(m.Chave);
             if (!algum) {
                 if (existe)
-                    Ds.Delete();
-                continue;
-            }
-            if (existe) {
-                Ds.Edit();
+                    excluir.push_back(&m);
             } else {
-                Ds.Append();
-                Ds.ForceValue(QStringLiteral("VigenciaTarifa_Id"), m.Chave.Vigencia);
-                Ds.ForceValue(QStringLiteral("PrefixoLinha_Id"), m.Chave.Prefixo);
-                Ds.ForceValue(QStringLiteral("ItinerarioLinha_Id"), m.Chave.Itinerario);
+                (existe ? alterar : incluir).push_back(&m);
             }
-            for (std::size_t i = 0; i < m.Tarifas.size(); ++i)
-                Ds.ForceValue(QString::fromLatin1(colunas[i]),
-                              Variant(m.Tarifas[i].isNullOrUnassigned() ? Currency() : m.Tarifas[i].toCurrency()));
-            Ds.Post();
+        }
+
+        // The audit rows of one operation, as a post writes them: one per audited field of each row
+        // (Alteracao: only the fields whose value changes), with the field's text of the value.
+        struct TAuditoria {
+            int Chave;
+            const QHash<QString, Variant>* Antes;
+            const QHash<QString, Variant>* Depois;
+        };
+        const auto auditar = [&](const QString& operacao, const std::vector<TAuditoria>& linhas) {
+            for (const TKyMetaField* f : auditados) {
+                std::vector<std::pair<int, QString>> registros;
+                for (const TAuditoria& l : linhas) {
+                    const Variant depois = l.Depois ? valorDe(*l.Depois, *f) : Variant();
+                    const Variant antes = l.Antes ? valorDe(*l.Antes, *f) : Variant();
+                    if (l.Antes && l.Depois && TKyZDataSet::SameValue(depois, antes))
+                        continue;
+                    registros.emplace_back(l.Chave, fieldValueText(l.Depois ? depois : antes, f->DataType));
+                }
+                for (std::size_t de = 0; de < registros.size(); de += LinhasPorComando) {
+                    SqlBinds binds;
+                    QStringList selecoes;
+                    for (std::size_t k = de; k < std::min(registros.size(), de + LinhasPorComando); ++k) {
+                        const char *ch = nome("Chave", k), *va = nome("Valor", k);
+                        selecoes << QStringLiteral("SELECT :%1 AS Chave, :%2 AS Valor")
+                                        .arg(QLatin1String(ch), QLatin1String(va));
+                        binds.push_back({ch, registros[k].first});
+                        binds.push_back({va, registros[k].second});
+                    }
+                    KyAuditarEmLote(c, operacao, tabela, f->GetOriginField(), f->DataType,
+                                    selecoes.join(QStringLiteral(" UNION ALL ")), binds, Ds.User());
+                }
+            }
+        };
+
+        if (!excluir.empty()) {
+            std::vector<TAuditoria> linhas;
+            QList<Variant> ids;
+            for (const TMudanca* m : excluir) {
+                const TLinhaGravada& g = gravadas[m->Chave];
+                linhas.push_back({g.Id, &g.Valores, nullptr});
+                ids << Variant(g.Id);
+            }
+            auditar(QStringLiteral("Exclusao"), linhas);
+            for (qsizetype de = 0; de < ids.size(); de += qsizetype(LinhasPorComando)) {
+                SqlBinds binds;
+                KyExecSQL(c,
+                          QStringLiteral("DELETE FROM %1 WHERE Id IN (%2)")
+                              .arg(tabela, KyBindList("Excluida", ids.mid(de, qsizetype(LinhasPorComando)), binds)),
+                          binds);
+            }
+        }
+
+        if (!alterar.empty()) {
+            std::vector<TAuditoria> linhas;
+            for (const TMudanca* m : alterar) {
+                const TLinhaGravada& g = gravadas[m->Chave];
+                linhas.push_back({g.Id, &g.Valores, &m->Valores});
+            }
+            auditar(QStringLiteral("Alteracao"), linhas);
+            QStringList atribuicoes;
+            for (const TKyMetaField* f : alterados)
+                atribuicoes << QStringLiteral("%1.%2 = Novo.%2").arg(tabela, f->GetOriginField());
+            for (std::size_t de = 0; de < alterar.size(); de += LinhasPorComando) {
+                SqlBinds binds;
+                QStringList selecoes;
+                for (std::size_t k = de; k < std::min(alterar.size(), de + LinhasPorComando); ++k) {
+                    const char* id = nome("Id", k);
+                    QStringList campos{QStringLiteral(":%1 AS Id").arg(QLatin1String(id))};
+                    binds.push_back({id, gravadas[alterar[k]->Chave].Id});
+                    for (const TKyMetaField* f : alterados) {
+                        const char* n = nome(f->GetOriginField().toLatin1().constData(), k);
+                        campos << QStringLiteral(":%1 AS %2").arg(QLatin1String(n), f->GetOriginField());
+                        binds.push_back({n, valorDe(alterar[k]->Valores, *f)});
+                    }
+                    selecoes << QStringLiteral("SELECT ") + campos.join(QStringLiteral(", "));
+                }
+                KyExecSQL(c,
+                          QStringLiteral("UPDATE %1 JOIN (%2) AS Novo ON Novo.Id = %1.Id SET %3")
+                              .arg(tabela, selecoes.join(QStringLiteral(" UNION ALL ")),
+                                   atribuicoes.join(QStringLiteral(", "))),
+                          binds);
+            }
+        }
+
+        if (!incluir.empty()) {
+            QStringList nomesColunas;
+            for (const TKyMetaField* f : inseridos)
+                nomesColunas << f->GetOriginField();
+            for (std::size_t de = 0; de < incluir.size(); de += LinhasPorComando) {
+                SqlBinds binds;
+                QStringList linhas;
+                for (std::size_t k = de; k < std::min(incluir.size(), de + LinhasPorComando); ++k) {
+                    QStringList marcas;
+                    for (const TKyMetaField* f : inseridos) {
+                        const char* n = nome(f->GetOriginField().toLatin1().constData(), k);
+                        marcas << QLatin1Char(':') + QLatin1String(n);
+                        binds.push_back({n, valorDe(incluir[k]->Valores, *f)});
+                    }
+                    linhas << QLatin1Char('(') + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+                }
+                KyExecSQL(c,
+                          QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                              .arg(tabela, nomesColunas.join(QStringLiteral(", ")), linhas.join(QStringLiteral(", "))),
+                          binds);
+            }
+            // The new rows' keys, by the unique three ids.
+            QHash<TChave, int> novas;
+            for (std::size_t de = 0; de < incluir.size(); de += LinhasPorComando) {
+                SqlBinds binds;
+                QStringList tuplas;
+                for (std::size_t k = de; k < std::min(incluir.size(), de + LinhasPorComando); ++k) {
+                    const char *v = nome("V", k), *p = nome("P", k), *i = nome("I", k);
+                    tuplas
+                        << QStringLiteral("(:%1, :%2, :%3)").arg(QLatin1String(v), QLatin1String(p), QLatin1String(i));
+                    binds.push_back({v, incluir[k]->Chave.Vigencia});
+                    binds.push_back({p, incluir[k]->Chave.Prefixo});
+                    binds.push_back({i, incluir[k]->Chave.Itinerario});
+                }
+                auto q = KyOpenQuery(
+                    c,
+                    QStringLiteral("SELECT Id, VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id FROM %1"
+                                   " WHERE (VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id) IN (%2)")
+                        .arg(tabela, tuplas.join(QStringLiteral(", "))),
+                    binds);
+                for (q->First(); !q->Eof(); q->Next())
+                    novas.insert(chaveDe(*q), q->FieldByName("Id").AsInteger());
+            }
+            std::vector<TAuditoria> linhas;
+            for (const TMudanca* m : incluir)
+                linhas.push_back({novas.value(m->Chave), nullptr, &m->Valores});
+            auditar(QStringLiteral("Inclusao"), linhas);
         }
         tx.commit();
     }

@@ -8,6 +8,7 @@
 
 #include "Currency.h"
 #include "DateTime.h"
+#include "Params.h"
 
 #include <QColor>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class DataSet;
 class SqlConnection;
@@ -46,6 +48,8 @@ void PrepararCdsTarifaManual(TKyClientDataSet& Cds);
 // their authority (TarifaCalculada, ICMSIda/ICMSVolta from UFEquivalenciaICMS, the manual fares
 // as 0 when there is none, KmTotal, TaxaEmbarque, Adicional), in the grid's order.
 std::unique_ptr<TKyZReadOnlyQuery> ConsultarTarifasManuais(SqlConnection& Conexao, const TFiltroTarifaManual& Filtro);
+// That query's statement, its values added to Binds.
+QString SqlTarifasManuais(const TFiltroTarifaManual& Filtro, SqlBinds& Binds);
 // The grid emptied and filled from that query, the loaded values copied from the fares; first row.
 void CarregarTarifasManuais(SqlConnection& Conexao, const TFiltroTarifaManual& Filtro, TKyClientDataSet& Cds);
 
@@ -73,14 +77,17 @@ bool TarifasPendentes(DataSet& Cds);
 // the column's own (invalid colour). Linha: the row of the grid's view.
 QColor CorTarifaManual(DataSet& Cds, int Linha, const QString& Campo);
 
-// The table's dataset: TarifaManual by its three ids, the four fares written with audit rows.
+// The table's dataset: TarifaManual by its three ids, the four fares written with audit rows. Its
+// metadata says what the save writes (ffInsert, ffModify) and audits (ffHistory).
 void PrepararDsTarifaManual(TKyZDataSet& Ds);
 
 // Stores every row whose fares differ from the loaded ones as values (here an empty fare differs
 // from a loaded 0): all four 0 or empty deletes the stored row, otherwise the row is updated or
-// inserted; one transaction (the caller's when one is open), audited. Only after the commit do the
-// rows take their fares as their loaded values; after an error nothing of the grid changed. The
-// cursor stays. Returns the rows stored.
+// inserted, with the audit rows a post of the dataset writes ("Inclusao" and "Exclusao" of every
+// audited field, "Alteracao" of the changed ones). One transaction (the caller's when one is open)
+// with the stored rows locked, a few set-based statements whatever the count of rows. Only after
+// the commit do the rows take their fares as their loaded values; after an error nothing of the
+// grid changed. The cursor stays. Returns the rows stored.
 int SalvarTarifasManuais(TKyZDataSet& Ds, TKyClientDataSet& Cds);
 
 // Told the work done so far and its total; may raise to stop (the silent abort on a cancel).

@@ -164,6 +164,11 @@ TEST_F(TarifaManualTest, CarregaCalculadasComESemIcmsEManuaisEmAzul)
     EXPECT_FALSE(CorTarifaManual(c, linha, QStringLiteral("Linha_Codigo")).isValid());
     EXPECT_EQ(c.FieldByName("Linha_Descricao").AsString(), QStringLiteral("Rodoviária Tietê x Rodoviária Curitiba"));
     EXPECT_EQ(c.FieldByName("KmTotal").DisplayText(), QStringLiteral("400,0"));
+    // Only the four fares are typed in the grid.
+    EXPECT_TRUE(form->grdTarifa->FindColumn(QStringLiteral("Linha_Codigo"))->ReadOnly());
+    EXPECT_TRUE(form->grdTarifa->FindColumn(QStringLiteral("KmTotal"))->ReadOnly());
+    EXPECT_FALSE(form->grdTarifa->FindColumn(QStringLiteral("TarifaVoltaRef"))->ReadOnly());
+    EXPECT_EQ(Erro([&] { c.Append(); }), QStringLiteral("(abort)"));
     // Being edited, a cell without manual fare shows 0,00 rather than the computed fare.
     EXPECT_EQ(c.FieldByName("TarifaVolta").Text(), QStringLiteral("0,00"));
 
@@ -222,6 +227,16 @@ TEST_F(TarifaManualTest, SalvarIncluiAlteraEExcluiComAuditoria)
                               {{"Id", historico}});
     };
     EXPECT_EQ(operacoes(), QStringLiteral("Exclusao:7|Inclusao:14"));
+    // In the shape a post writes them: the row's key, the field's text of the value.
+    EXPECT_EQ(kyforms::Lista(
+                  QStringLiteral("SELECT CONCAT(h.Operacao, ':', h.Atributo, '=', h.Valor) FROM Historico.Historico h"
+                                 " WHERE h.Id > :Id AND h.Entidade = 'TarifaManual'"
+                                 " AND h.Atributo IN ('ValorIda', 'ValorIdaReferencial')"
+                                 " AND (h.Operacao = 'Exclusao' OR h.Chave = (SELECT t.Id FROM TarifaManual t"
+                                 " WHERE t.PrefixoLinha_Id = 1 AND t.ItinerarioLinha_Id = 1)) ORDER BY h.Id"),
+                  {{"Id", historico}}),
+              QStringLiteral("Exclusao:ValorIda=57,05|Exclusao:ValorIdaReferencial=60|Inclusao:ValorIda=0|"
+                             "Inclusao:ValorIdaReferencial=47,5"));
 
     // A stored row changed is updated, and clearing all four of its fares deletes it.
     Linha(form, "CONV", "0002");
