@@ -21,6 +21,8 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 namespace tarifamanual {
@@ -564,6 +566,66 @@ TEST_F(GeracaoTest, CategoriaBaseECategoriaDestino)
     EXPECT_TRUE(dlg->edtTipoVeiculoOrigem_Id->ReadOnly());
     EXPECT_FALSE(dlg->edtTipoVeiculoDestino_Id->Button()->isVisibleTo(dlg.get()));
     EXPECT_EQ(dlg->edtTipoVeiculo->Text(), QStringLiteral("Executivo"));
+}
+
+// The choice window about to come up answered with its option of that index; its title and
+// options are kept; Depois runs once it is answered (the next window of the same command).
+void escolherOpcao(int opcao, QString* titulo, QStringList* opcoes, std::function<void(QWidget*)> Depois = {})
+{
+    whenModal([=](QWidget* w) {
+        if (Depois)
+            Depois(w);
+        auto* d = qobject_cast<QDialog*>(w);
+        *titulo = w->windowTitle();
+        for (QRadioButton* r : w->findChildren<QRadioButton*>())
+            *opcoes << r->text() + (r->isChecked() ? QStringLiteral("*") : QString());
+        w->findChildren<QRadioButton*>()[opcao]->click();
+        w->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+        if (d && d->isVisible())
+            d->done(-1);
+    });
+}
+
+TEST_F(TarifaManualTest, GerarECancelarPelasJanelasDeEscolha)
+{
+    TFCadTarifaManual* form = Abrir();
+    QString titulo;
+    QStringList opcoes;
+    QString tipo, empresa;
+    // The generation dialog comes up next, for the fares chosen.
+    escolherOpcao(0, &titulo, &opcoes, [&](QWidget* radio) {
+        whenModal(
+            [&](QWidget* w) {
+                if (auto* g = qobject_cast<TFGerarTarifaManualDlg*>(w)) {
+                    tipo = g->FFiltroTipo;
+                    empresa = g->edtEmpresa->Text();
+                    g->done(mrCancel);
+                }
+            },
+            QList<QPointer<QWidget>>{QPointer<QWidget>(radio), QPointer<QWidget>(form)});
+    });
+    form->navTarifaGerar->Click();
+    Processar();
+    EXPECT_EQ(titulo, QStringLiteral("Filtrar tipo de tarifas"));
+    EXPECT_EQ(opcoes, (QStringList{QStringLiteral("Tarifa manual"), QStringLiteral("Tarifa calculada"),
+                                   QStringLiteral("Ambas*")}));
+    EXPECT_EQ(tipo, QStringLiteral("Manual"));
+    EXPECT_EQ(empresa, QStringLiteral("Viação Teste Ltda."));
+
+    // "Cancelar" of every row puts each fare back to its loaded value.
+    Linha(form, "CONV", "0002");
+    Digitar(form, "TarifaIda", "44");
+    Linha(form, "EXEC", "0004");
+    Digitar(form, "TarifaVolta", "33");
+    titulo.clear();
+    opcoes.clear();
+    escolherOpcao(1, &titulo, &opcoes);
+    form->navTarifaCancelar->Click();
+    Processar();
+    EXPECT_EQ(titulo, QStringLiteral("Cancelar alterações"));
+    EXPECT_EQ(opcoes, (QStringList{QStringLiteral("Registro corrente*"), QStringLiteral("Todos os registros")}));
+    EXPECT_EQ(Grade(form).count(QLatin1Char('*')), 0);
+    EXPECT_EQ(form->cdsTarifa->FieldByName("SeccFinal_Codigo").AsString(), QStringLiteral("0004"));
 }
 
 } // namespace tarifamanual
