@@ -227,9 +227,10 @@ void PrepararCdsTarifaManual(TKyClientDataSet& Cds)
         {"Adicional", ftCurrency, 0, "Adicional", 12},
     });
     Cds.FieldByName("VigenciaTarifa_Data").setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    for (int i = 0; i < Cds.FieldCount(); ++i)
+        if (Cds.FieldAt(i).DataType() == ftCurrency)
+            Cds.FieldAt(i).setDisplayFormat(QStringLiteral("#,##0.00"));
     Cds.FieldByName("KmTotal").setDisplayFormat(QStringLiteral("#,##0.0"));
-    for (const char* c : {"TaxaEmbarque", "Adicional"})
-        Cds.FieldByName(c).setDisplayFormat(QStringLiteral("#,##0.00"));
 }
 
 QString SqlTarifasManuais(const TFiltroTarifaManual& Filtro, SqlBinds& Binds)
