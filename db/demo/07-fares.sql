@@ -161,6 +161,34 @@ WHERE NOT EXISTS (SELECT 1 FROM qbx.TarifaManual x
                   WHERE x.VigenciaTarifa_Id = vt.Id AND x.PrefixoLinha_Id = px.Id AND x.ItinerarioLinha_Id = i.Id)
 ORDER BY m.Inicial, m.Categoria;
 
+-- The manual fares of 2025 on the same itineraries, from which "Gerar" of "Tarifa manual" raises
+-- the 2026 ones; "Precificação › Tarifa manual" for the demo profile and the administrator.
+INSERT INTO qbx.TarifaManual (VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id, ValorIda, ValorVolta,
+                              ValorIdaReferencial, ValorVoltaReferencial)
+SELECT vt.Id, px.Id, i.Id, m.Ida, m.Volta, m.IdaRef, m.VoltaRef
+FROM (SELECT '0010' AS Inicial, '0017' AS Final, '03' AS Categoria, 125.0000 AS Ida, 119.9000 AS Volta,
+             130.0000 AS IdaRef, 125.0000 AS VoltaRef
+      UNION ALL SELECT '0011', '0017', '03', 98.5000, NULL, 102.0000, NULL) AS m
+JOIN qbx.Linha l ON l.Codigo = '00100'
+JOIN qbx.VigenciaTarifa vt ON vt.PoderConcedente_Id = l.PoderConcedente_Id AND vt.VigenciaTarifaData = '2025-01-01'
+JOIN qbx.Seccionamento a ON a.Codigo = m.Inicial
+JOIN qbx.Seccionamento b ON b.Codigo = m.Final
+JOIN qbx.ItinerarioLinha i ON i.Linha_Id = l.Id AND i.SeccionamentoInicial_Id = a.Id AND i.SeccionamentoFinal_Id = b.Id
+JOIN qbx.TipoVeiculo t ON t.CategoriaZVD = m.Categoria
+JOIN qbx.VeiculoPoderConcedente vp ON vp.PoderConcedente_Id = l.PoderConcedente_Id AND vp.TipoVeiculo_Id = t.Id
+JOIN qbx.PrefixoLinha px ON px.Linha_Id = l.Id AND px.VeiculoPoderConcedente_Id = vp.Id
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TarifaManual x
+                  WHERE x.VigenciaTarifa_Id = vt.Id AND x.PrefixoLinha_Id = px.Id AND x.ItinerarioLinha_Id = i.Id)
+ORDER BY m.Inicial;
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnucdTarifas' AS ObjName UNION ALL SELECT 'mnicdAlteraoManual') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
 INSERT INTO qbx.TipoAdicionalTarifa (Descricao, Seguro)
 SELECT 'SERVIÇO DE BORDO', 0
 WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoAdicionalTarifa WHERE Descricao = 'SERVIÇO DE BORDO');

@@ -279,6 +279,21 @@ TEST_F(GridExportTest, ViewColumnsInTheirVisualOrderWithoutHiddenOnes)
                                           "B3\tnumber\t3.0\tGeneral\n"));
 }
 
+TEST_F(GridExportTest, TheWorkbookTakesItsSheetNameAndBoldHeadersOfItsChoice)
+{
+    QStandardItemModel items(1, 3);
+    items.setHorizontalHeaderLabels({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    items.setData(items.index(0, 1), QStringLiteral("x"));
+    const GridExportSheet sheet{QStringLiteral("Tarifa manual"), [](int column) { return column == 1; }};
+    const QString file = path(QStringLiteral("nomeada.xlsx"));
+    ASSERT_TRUE(ExportGrid({&items, {}, {}}, file, {}, sheet));
+    EXPECT_EQ(dumpCells(file), QByteArray("sheet\tTarifa manual\n"
+                                          "A1\ttext\tA\tGeneral\n"
+                                          "B1\ttext\tB\tGeneral\tbold\n"
+                                          "C1\ttext\tC\tGeneral\n"
+                                          "B2\ttext\tx\tGeneral\n"));
+}
+
 TEST_F(GridExportTest, AnExtensionOfNoFormatWritesNothing)
 {
     for (const char* name : {"grade.csv", "grade.htm", "grade", "grade.xls.old"})

@@ -701,7 +701,9 @@ private:
 
 class XlsxWriter : public SheetWriter {
 public:
-    XlsxWriter(const QString& path, const QString& fileName) : m_fileName(fileName)
+    XlsxWriter(const QString& path, const QString& fileName, const QString& sheetName,
+               std::function<bool(int)> boldHeader)
+        : m_fileName(fileName), m_boldHeader(std::move(boldHeader))
     {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
@@ -709,7 +711,9 @@ public:
         m_book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
         if (!m_book)
             writeFailed(fileName, QStringLiteral("libxlsxwriter"));
-        m_sheet = workbook_add_worksheet(m_book, SheetName.toUtf8().constData());
+        m_sheet = workbook_add_worksheet(m_book, (sheetName.isEmpty() ? SheetName : sheetName).toUtf8().constData());
+        if (!m_sheet)
+            writeFailed(fileName, QStringLiteral("libxlsxwriter"));
         m_bold = workbook_add_format(m_book);
         format_set_bold(m_bold);
     }
@@ -723,7 +727,7 @@ public:
     {
         for (std::size_t i = 0; i < columns.size(); ++i)
             check(worksheet_write_string(m_sheet, 0, lxw_col_t(i), sheetText(xmlCharacters(columns[i].caption)).toUtf8().constData(),
-                                         m_bold));
+                                         !m_boldHeader || m_boldHeader(int(i)) ? m_bold : nullptr));
     }
     void row(int row, const std::vector<GridExportCell>& cells) override
     {
@@ -767,6 +771,7 @@ private:
     lxw_workbook* m_book = nullptr;
     lxw_worksheet* m_sheet = nullptr;
     lxw_format* m_bold = nullptr;
+    std::function<bool(int)> m_boldHeader;
     std::map<QString, lxw_format*> m_formats;
 };
 
@@ -855,7 +860,8 @@ std::vector<GridExportColumn> GridExportColumnsOf(const QTableView& view)
     return columns;
 }
 
-bool ExportGrid(const GridExportSource& source, const QString& fileName, const GridExportProgress& progress)
+bool ExportGrid(const GridExportSource& source, const QString& fileName, const GridExportProgress& progress,
+                const GridExportSheet& sheet)
 {
     const GridExportFormat format = GridExportFormatOf(fileName);
     if (format == GridExportFormat::None || !source.model)
@@ -890,7 +896,7 @@ bool ExportGrid(const GridExportSource& source, const QString& fileName, const G
     switch (format) {
     case GridExportFormat::Xlsx:
         file.closeDevice();
-        writer = std::make_unique<XlsxWriter>(file.tempPath(), file.target());
+        writer = std::make_unique<XlsxWriter>(file.tempPath(), file.target(), sheet.name, sheet.boldHeader);
         break;
     case GridExportFormat::Xls: writer = std::make_unique<XlsSheetWriter>(file.device(), file.target()); break;
     case GridExportFormat::Xml: writer = std::make_unique<XmlWriter>(file.device(), file.target()); break;

@@ -47,6 +47,13 @@ struct GridExportSource {
     std::function<GridExportCell(int row, int column)> cell;
 };
 
+// The Excel 2007 workbook's sheet: its name (empty: "Plan1") and which header cells are bold, by
+// their place in the column list (unset: all).
+struct GridExportSheet {
+    QString name;
+    std::function<bool(int column)> boldHeader;
+};
+
 // Called every few rows with the rows written so far and the total. It may throw (EAbort when the
 // user cancels): the export then stops and writes nothing.
 using GridExportProgress = std::function<void(int rowsDone, int rowCount)>;
@@ -55,7 +62,8 @@ using GridExportProgress = std::function<void(int rowsDone, int rowCount)>;
 // so a failure or a cancel leaves whatever was there before. Returns false, writing nothing, for a
 // file name whose extension is of no format. A failure raises EInOutError with the reason; a grid
 // beyond what the format holds raises Exception before anything is written.
-bool ExportGrid(const GridExportSource& source, const QString& fileName, const GridExportProgress& progress = {});
+bool ExportGrid(const GridExportSource& source, const QString& fileName, const GridExportProgress& progress = {},
+                const GridExportSheet& sheet = {});
 
 // The columns a table view shows, in their visual order, hidden ones left out, with the model's
 // header texts.

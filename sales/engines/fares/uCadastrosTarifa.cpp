@@ -4,6 +4,7 @@
 #include "uCadClasseTarifaria.h"
 #include "uCadPoderConcedente.h"
 #include "uCadSistemaIntegrado.h"
+#include "uCadTarifaManual.h"
 #include "uCadTipoAdicionalTarifa.h"
 #include "uCadVigenciaTarifa.h"
 #include "uCadVizoPoltrona.h"
@@ -27,6 +28,7 @@ void RegistrarCadastrosTarifa()
     RegistrarAbridor(QStringLiteral("ExibirRelTarifa"), [] { ExibirRelTarifa(); });
     RegistrarAbridor(QStringLiteral("ExibirRelTarifaGrade"), [] { ExibirRelTarifaGrade(); });
     RegistrarAbridor(QStringLiteral("ExibirConsTabelaTarifa"), [] { ExibirConsTabelaTarifa(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadTarifaManual"), [] { ExibirCadTarifaManual(); });
     // One opener per report type, named with its type as the menu table names such openers.
     for (const TDefRelTarifa& def : DefsRelTarifa())
         RegistrarAbridor(QStringLiteral("AbrirRelTarifaDlg(%1)").arg(QLatin1String(def.Nome)),

@@ -8,6 +8,7 @@
 #include "KyFormTest.h"
 #include "KyGuiTest.h"
 #include "KySenhas.h"
+#include "KyStdCtrls.h"
 #include "KySessionInfo.h"
 #include "KyTestDb.h"
 #include "KyUserControl.h"

@@ -4,7 +4,9 @@
 // everything under it but its users.
 
 #include "KyAppInit.h"
+#include "KyDBGrid.h"
 #include "KyQuery.h"
+#include "KyStdCtrls.h"
 #include "KyZDataSet.h"
 #include "SistemasIntegrados.h"
 #include "uAbridores.h"

@@ -1,0 +1,323 @@
+#include "uGerarTarifaManualDlg.h"
+
+#include "DataModule.h"
+#include "Exception.h"
+#include "KyAmpulheta.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyQuery.h"
+#include "KyStdCtrls.h"
+#include "KyWaitDlg.h"
+#include "uBusca.h"
+#include "uCadTarifaManual.h"
+#include "uRedeFormularios.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+// The vehicle type of the line: its description and the line's prefix for it (the regulator's
+// prefix when present, else the line's own); the first the database returns.
+struct TCategoriaLinha {
+    QString Descricao;
+    int Prefixo_Id = 0;
+    QString Prefixo;
+};
+
+std::optional<TCategoriaLinha> categoriaDaLinha(int TipoVeiculo_Id, const QString& Linha_Codigo)
+{
+    auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
+        SELECT TipoVeiculo.Descricao_Empresa, PrefixoLinha.Id AS Prefixo_Id,
+               IFNULL(PrefixoLinha.PrefixoANTT, PrefixoLinha.Prefixo) AS Prefixo_Descricao
+          FROM TipoVeiculo
+          JOIN VeiculoPoderConcedente ON VeiculoPoderConcedente.TipoVeiculo_Id = TipoVeiculo.Id
+          JOIN PrefixoLinha ON PrefixoLinha.VeiculoPoderConcedente_Id = VeiculoPoderConcedente.Id
+          JOIN Linha ON Linha.Id = PrefixoLinha.Linha_Id
+         WHERE TipoVeiculo.Id = :TipoVeiculo_Id AND Linha.Codigo = :Linha_Codigo
+         LIMIT 1)"),
+                         {{"TipoVeiculo_Id", TipoVeiculo_Id}, {"Linha_Codigo", Linha_Codigo}});
+    if (q->IsEmpty())
+        return std::nullopt;
+    return TCategoriaLinha{q->FieldAt(0).AsString(), q->FieldAt(1).AsInteger(), q->FieldAt(2).AsString()};
+}
+
+// A read-only edit the user cannot reach with Tab.
+void somenteLeitura(TKyEdit* e)
+{
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->Editor()->setFocusPolicy(Qt::NoFocus);
+}
+
+// A labelled control in its cell of the grid, with room above it for its caption.
+template <typename T>
+T* celula(QWidget* pai, QGridLayout* grade, int linha, int coluna, const char* nome, const char* rotulo, int span = 1)
+{
+    auto* cel = new QWidget(pai);
+    auto* box = new QVBoxLayout(cel);
+    auto* c = new T(cel);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setLabelPos(poTopLeft);
+    c->setLabelCaption(QString::fromUtf8(rotulo));
+    box->setContentsMargins(0, c->Label()->sizeHint().height() + c->LabelSpace(), 0, 0);
+    box->addWidget(c);
+    grade->addWidget(cel, linha, coluna, 1, span, Qt::AlignBottom);
+    return c;
+}
+
+TNotifyEvent evento(std::function<void()> f)
+{
+    return [f = std::move(f)](QObject*) { f(); };
+}
+
+} // namespace
+
+TFGerarTarifaManualDlg::TFGerarTarifaManualDlg(QWidget* AOwner) : TFBaseGeraCoeficienteTarifaDlg(AOwner)
+{
+    setObjectName(QStringLiteral("FGerarTarifaManualDlg"));
+    setWindowTitle(QStringLiteral("Importação e reajuste de tarifas manuais conforme vigência"));
+    resize(823, 501);
+    pagMestre->setTitle(QStringLiteral("Tarifação manual"));
+    pagMestre->setSubtitle(
+        QStringLiteral("Importa e reajusta os registros de tarifa manual a partir de uma vigência."));
+    CalcularClick = [this] { btnCalcularClick(); };
+
+    // The table's filter above the inherited row, the adjustment's options below it.
+    auto* filtro = new QGridLayout;
+    filtro->setHorizontalSpacing(6);
+    layDialogo->insertLayout(0, filtro);
+    edtEmpresa = celula<TKyEdit>(pagMestre, filtro, 0, 0, "edtEmpresa", "Empresa");
+    edtLinha = celula<TKyEdit>(pagMestre, filtro, 0, 1, "edtLinha", "Linha");
+    edtTipoVeiculo = celula<TKyEdit>(pagMestre, filtro, 0, 2, "edtTipoVeiculo", "Tipo de veículo");
+    edtOrigemDestino = celula<TKyEdit>(pagMestre, filtro, 0, 3, "edtOrigemDestino", "Origem x Destino");
+    for (TKyEdit* e : {edtEmpresa, edtLinha, edtTipoVeiculo, edtOrigemDestino})
+        somenteLeitura(e);
+    filtro->setColumnStretch(0, 2);
+    filtro->setColumnStretch(3, 3);
+
+    edtReajuste->setValidChars(QStringLiteral("0123456789,"));
+    auto* opcoes = new QGridLayout;
+    opcoes->setHorizontalSpacing(6);
+    layDialogo->insertLayout(layDialogo->indexOf(grdCoeficiente), opcoes);
+    edtTipoReajuste = celula<TKyComboBox>(pagMestre, opcoes, 0, 0, "edtTipoReajuste", "Tipo de reajuste");
+    edtTipoReajuste->setStyle(csDropDownList);
+    edtTipoReajuste->setItems({QStringLiteral("Acréscimo"), QStringLiteral("Redução")});
+    edtTipoReajuste->setItemIndex(0);
+    edtSentido = celula<TKyComboBox>(pagMestre, opcoes, 0, 1, "edtSentido", "Sentido");
+    edtSentido->setStyle(csDropDownList);
+    edtSentido->setItems({QStringLiteral("Ida"), QStringLiteral("Volta"), QStringLiteral("Ambos")});
+    edtSentido->setItemIndex(2);
+    chkAplicarReajusteReferenciais =
+        new TKyCheckBox(QStringLiteral("Aplicar reajuste em tarifas referenciais também"), pagMestre);
+    chkAplicarReajusteReferenciais->setObjectName(QStringLiteral("chkAplicarReajusteReferenciais"));
+    opcoes->addWidget(chkAplicarReajusteReferenciais, 0, 2, 1, 3, Qt::AlignBottom);
+
+    auto* categorias = new QWidget(pagMestre);
+    auto* layCategorias = new QHBoxLayout(categorias);
+    layCategorias->setContentsMargins(0, AlturaLegenda(categorias) + 4, 0, 0);
+    layCategorias->setSpacing(6);
+    edtTipoVeiculoOrigem_Id = EditCodigo(categorias, "edtTipoVeiculoOrigem_Id", "Categoria base", 6);
+    edtTipoVeiculoOrigem_Id->setDataType(dtInteger);
+    edtTipoVeiculoOrigem_Descricao = EditDescricao(categorias, "edtTipoVeiculoOrigem_Descricao");
+    edtTipoVeiculoDestino_Id = EditCodigo(categorias, "edtTipoVeiculoDestino_Id", "Aplicar na categoria", 6);
+    edtTipoVeiculoDestino_Id->setDataType(dtInteger);
+    edtTipoVeiculoDestino_Descricao = EditDescricao(categorias, "edtTipoVeiculoDestino_Descricao");
+    edtTipoVeiculoDestino_Prefixo = new TKyEdit(categorias);
+    edtTipoVeiculoDestino_Prefixo->setObjectName(QStringLiteral("edtTipoVeiculoDestino_Prefixo"));
+    edtTipoVeiculoDestino_Prefixo->setLabelPos(poTopLeft);
+    edtTipoVeiculoDestino_Prefixo->setLabelCaption(QStringLiteral("Prefixo"));
+    edtTipoVeiculoDestino_Prefixo->setFixedWidth(LarguraCaracteres(edtTipoVeiculoDestino_Prefixo, 12));
+    somenteLeitura(edtTipoVeiculoDestino_Prefixo);
+    for (QWidget* w : std::initializer_list<QWidget*>{edtTipoVeiculoOrigem_Id, edtTipoVeiculoOrigem_Descricao,
+                                                      edtTipoVeiculoDestino_Id, edtTipoVeiculoDestino_Descricao,
+                                                      edtTipoVeiculoDestino_Prefixo})
+        layCategorias->addWidget(w);
+    layDialogo->insertWidget(layDialogo->indexOf(grdCoeficiente), categorias);
+    edtTipoVeiculoOrigem_Id->OnValidate = evento([this] { edtTipoVeiculoOrigem_IdValidate(); });
+    edtTipoVeiculoOrigem_Id->OnButtonClick = evento([this] { edtTipoVeiculoOrigem_IdButtonClick(); });
+    edtTipoVeiculoDestino_Id->OnValidate = evento([this] { edtTipoVeiculoDestino_IdValidate(); });
+    edtTipoVeiculoDestino_Id->OnButtonClick = evento([this] { edtTipoVeiculoDestino_IdButtonClick(); });
+
+    for (const char* texto : {"Este recurso verifica a existência de tarifa manual na linha indicada.",
+                              "A tarifa manual existente em uma determinada categoria, poderá ser aplicada a uma nova "
+                              "categoria, a qual deverá ser indicada acima."})
+        layDialogo->addWidget(new QLabel(QString::fromUtf8(texto), pagMestre));
+
+    grdCoeficiente->OnDrawColumnCell = [this](TDBGrid& grade, TGridCell& cel, TColumn& coluna, TGridDrawState estado) {
+        Field* campo = coluna.Field();
+        if (!campo || !cds->Active() || cel.row < 0 || grade.ShowSelection(estado))
+            return;
+        const QColor cor = CorPreviaGeracao(*cds, cel.row, campo->FieldName());
+        if (!cor.isValid())
+            return;
+        cel.fontColor = cor;
+        grade.DefaultDrawColumnCell(cel, coluna, estado);
+    };
+}
+
+void TFGerarTarifaManualDlg::FormCreate()
+{
+    TFBaseGeraCoeficienteTarifaDlg::FormCreate();
+    const QRect area = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                        : QRect(0, 0, 1120, 600);
+    resize(std::min(area.width(), 1120), std::min(area.height(), 600));
+    move(area.center() - rect().center());
+    Preparar();
+    AtualizarControles();
+}
+
+void TFGerarTarifaManualDlg::Preparar()
+{
+    TFBaseGeraCoeficienteTarifaDlg::Preparar();
+    PrepararCdsPreviaGeracao(*cds);
+}
+
+void TFGerarTarifaManualDlg::FormShow()
+{
+    TFBaseGeraCoeficienteTarifaDlg::FormShow();
+    TFCadTarifaManual& f = *FFormCadTarifaManual;
+    edtEmpresa->setText(f.edtEmpresa_Nome->Text());
+    edtLinha->setText(f.cdsTarifa->Active() && !f.cdsTarifa->IsEmpty()
+                          ? f.cdsTarifa->FieldByName("Linha_Codigo").AsString()
+                          : QString());
+    edtTipoVeiculo->setText(f.edtTipoVeiculo_Descricao->Text());
+    const QString origem = f.edtSeccInicial_Nome->Text();
+    const QString destino = f.edtSeccFinal_Nome->Text();
+    edtOrigemDestino->setText(origem.isEmpty() || destino.isEmpty() ? origem + destino
+                                                                    : origem + QStringLiteral(" x ") + destino);
+    // The filter's vehicle type stands: no category is chosen.
+    if (!f.edtTipoVeiculo_Id->IsNull())
+        for (TKyComboEdit* e : {edtTipoVeiculoOrigem_Id, edtTipoVeiculoDestino_Id}) {
+            e->setReadOnly(true);
+            e->Button()->setVisible(false);
+            e->setFocusPolicy(Qt::NoFocus);
+            e->Editor()->setFocusPolicy(Qt::NoFocus);
+        }
+    Iniciar(f.edtPoderConcedente_Descricao->Text(),
+            f.edtPoderConcedente_Id->IsNull() ? 0 : f.edtPoderConcedente_Id->AsInteger());
+}
+
+void TFGerarTarifaManualDlg::edtTipoVeiculoOrigem_IdValidate()
+{
+    if (edtTipoVeiculoOrigem_Id->IsNull()) {
+        edtTipoVeiculoOrigem_Descricao->setText(QString());
+        return;
+    }
+    const auto c =
+        categoriaDaLinha(edtTipoVeiculoOrigem_Id->AsInteger(), FFormCadTarifaManual->edtLinha_Codigo->Text());
+    edtTipoVeiculoOrigem_Descricao->setText(c ? c->Descricao : QString());
+}
+
+void TFGerarTarifaManualDlg::edtTipoVeiculoDestino_IdValidate()
+{
+    std::optional<TCategoriaLinha> c;
+    if (!edtTipoVeiculoDestino_Id->IsNull())
+        c = categoriaDaLinha(edtTipoVeiculoDestino_Id->AsInteger(), FFormCadTarifaManual->edtLinha_Codigo->Text());
+    edtTipoVeiculoDestino_Descricao->setText(c ? c->Descricao : QString());
+    edtTipoVeiculoDestino_Prefixo->setText(c ? c->Prefixo : QString());
+    FTipoVeiculoDestino_Prefixo_Id = c ? c->Prefixo_Id : 0;
+}
+
+namespace {
+
+// A category picked: with the filter's line empty among every vehicle type, else among the line's.
+bool escolherCategoria(const QString& linha, TTipoVeiculoLinha& escolha)
+{
+    if (linha.isEmpty()) {
+        TTipoVeiculo t;
+        if (!GetBusca().TipoVeiculo(t, false))
+            return false;
+        escolha.TipoVeiculo = t;
+        return true;
+    }
+    return GetBusca().TipoVeiculoLinha(escolha, linha);
+}
+
+} // namespace
+
+void TFGerarTarifaManualDlg::edtTipoVeiculoOrigem_IdButtonClick()
+{
+    TTipoVeiculoLinha t;
+    if (!escolherCategoria(FFormCadTarifaManual->edtLinha_Codigo->Text(), t))
+        return;
+    edtTipoVeiculoOrigem_Id->setAsInteger(t.TipoVeiculo.Id);
+    edtTipoVeiculoOrigem_Descricao->setText(t.TipoVeiculo.Descricao);
+    edtTipoVeiculoOrigem_Id->setValidated(true);
+}
+
+void TFGerarTarifaManualDlg::edtTipoVeiculoDestino_IdButtonClick()
+{
+    TTipoVeiculoLinha t;
+    if (!escolherCategoria(FFormCadTarifaManual->edtLinha_Codigo->Text(), t))
+        return;
+    edtTipoVeiculoDestino_Id->setAsInteger(t.TipoVeiculo.Id);
+    edtTipoVeiculoDestino_Descricao->setText(t.TipoVeiculo.Descricao);
+    edtTipoVeiculoDestino_Prefixo->setText(t.Prefixo);
+    FTipoVeiculoDestino_Prefixo_Id = t.Prefixo_Id;
+    edtTipoVeiculoDestino_Id->setValidated(true);
+}
+
+TSentidoReajuste TFGerarTarifaManualDlg::Sentido() const
+{
+    return TSentidoReajuste(std::max(0, edtSentido->ItemIndex()));
+}
+
+void TFGerarTarifaManualDlg::btnCalcularClick()
+{
+    edtReajuste->Validate();
+    for (TKyEdit* e : {static_cast<TKyEdit*>(edtTipoVeiculoOrigem_Id), static_cast<TKyEdit*>(edtTipoVeiculoDestino_Id)})
+        e->Validate();
+    Currency percentual = edtReajuste->IsNull() ? Currency() : edtReajuste->AsCurrency();
+    if (edtTipoReajuste->ItemIndex() == 1)
+        percentual = -percentual;
+    if (!edtTipoVeiculoDestino_Id->IsNull() && edtTipoVeiculoOrigem_Id->IsNull())
+        RaiseControlError(edtTipoVeiculoOrigem_Id->Editor(),
+                          QStringLiteral("É obrigatório informar a categoria base para a pesquisa!"));
+    cds->EmptyDataSet();
+    AtualizarControles();
+    TKyWaitDlg espera;
+    espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
+
+    TParamGeracao p;
+    p.Filtro = FFormCadTarifaManual->Filtro();
+    p.Filtro.DataVigencia.reset();
+    if (!p.Filtro.TipoVeiculo_Id && !edtTipoVeiculoOrigem_Id->IsNull())
+        p.Filtro.TipoVeiculo_Id = edtTipoVeiculoOrigem_Id->AsInteger();
+    p.VigenciaTarifa_Id = VigenciaTarifa_Id();
+    p.Tipo = FFiltroTipo == QLatin1String("Manual")      ? ttManual
+             : FFiltroTipo == QLatin1String("Calculada") ? ttCalculada
+                                                         : ttAmbas;
+    p.Percentual = percentual;
+    p.Sentido = Sentido();
+    p.AplicarReferenciais = chkAplicarReajusteReferenciais->isChecked();
+    if (!edtTipoVeiculoDestino_Id->IsNull())
+        p.TipoVeiculoDestino_Descricao = edtTipoVeiculoDestino_Descricao->Text();
+    CalcularPreviaGeracao(DM->Connection, p, *cds);
+    AtualizarControles();
+}
+
+void TFGerarTarifaManualDlg::FormCloseQuery(bool& CanClose)
+{
+    TFBaseGeraCoeficienteTarifaDlg::FormCloseQuery(CanClose);
+    if (!CanClose || ModalResult() != mrOk)
+        return;
+    TAmpulheta ampulheta;
+    AplicarPreviaGeracao(*cds, *FFormCadTarifaManual->cdsTarifa, Sentido(), chkAplicarReajusteReferenciais->isChecked(),
+                         edtTipoVeiculoDestino_Id->IsNull() ? std::nullopt
+                                                            : std::optional<int>(FTipoVeiculoDestino_Prefixo_Id));
+}
+
+void ExecutarGerarTarifaManualDlg(TFCadTarifaManual* Form, const QString& FiltroTipo)
+{
+    std::unique_ptr<TFGerarTarifaManualDlg> dlg(CreateForm<TFGerarTarifaManualDlg>());
+    dlg->FFiltroTipo = FiltroTipo;
+    dlg->setFormCadTarifaManual(Form);
+    dlg->ShowModal();
+}
