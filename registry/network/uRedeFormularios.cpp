@@ -8,7 +8,10 @@
 #include "uBase.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QColor>
 #include <QFontMetrics>
+#include <QLabel>
 
 void VerificarSalvarCopia(bool Alterada, const std::function<void()>& Salvar)
 {
@@ -84,4 +87,18 @@ int LarguraCaracteres(const QWidget* Controle, int Caracteres)
 int AlturaLegenda(const QWidget* Controle)
 {
     return QFontMetrics(Controle->font()).height() + 6;
+}
+
+QWidget* LegendaCor(QWidget* Pai, const QColor& Cor, const QString& Texto, int Espaco)
+{
+    auto* w = new QWidget(Pai);
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(Espaco);
+    auto* quadrado = new QLabel(w);
+    quadrado->setFixedSize(12, 12);
+    quadrado->setStyleSheet(QStringLiteral("background-color: %1;").arg(Cor.name()));
+    l->addWidget(quadrado);
+    l->addWidget(new QLabel(Texto, w));
+    return w;
 }

@@ -5,8 +5,12 @@
 // stop, a button of the form's own in a navigator, a right of the permission catalogue and a
 // search's pick written into a record.
 
+#include "KyTypes.h"
 #include "KywwDBNavigator.h"
 
+#include <QBoxLayout>
+#include <QColor>
+#include <QGridLayout>
 #include <QStyle>
 
 #include "Variant.h"
@@ -43,3 +47,21 @@ TKyEdit* EditDescricao(QWidget* Pai, const char* Nome);
 int LarguraCaracteres(const QWidget* Controle, int Caracteres);
 // The room a row of such controls leaves above itself for their captions.
 int AlturaLegenda(const QWidget* Controle);
+// A labelled control in its cell of a grid layout, with room above it for the caption, which the
+// control places itself.
+template <typename T> T* CelulaRotulada(QWidget* Pai, QGridLayout* Grade, int Linha, int Coluna, const char* Nome,
+                                        const char* Rotulo, int Colunas = 1)
+{
+    auto* cel = new QWidget(Pai);
+    auto* box = new QVBoxLayout(cel);
+    auto* c = new T(cel);
+    c->setObjectName(QString::fromLatin1(Nome));
+    c->setLabelPos(poTopLeft);
+    c->setLabelCaption(QString::fromUtf8(Rotulo));
+    box->setContentsMargins(0, c->Label()->sizeHint().height() + c->LabelSpace(), 0, 0);
+    box->addWidget(c);
+    Grade->addWidget(cel, Linha, Coluna, 1, Colunas, Qt::AlignBottom);
+    return c;
+}
+// A coloured square and its caption, for the colour key under a grid.
+QWidget* LegendaCor(QWidget* Pai, const QColor& Cor, const QString& Texto, int Espaco = 4);

@@ -8,6 +8,7 @@
 #include "KyDBGrid.h"
 #include "KyStdCtrls.h"
 #include "VigenciasTarifa.h"
+#include "uRedeFormularios.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -15,21 +16,6 @@
 #include <QLabel>
 
 namespace {
-
-// The cell of a labelled control: room above it for the caption, which the control places itself.
-template <typename T> T* celula(QWidget* pai, QGridLayout* grade, int coluna, const char* nome, const char* rotulo)
-{
-    auto* cel = new QWidget(pai);
-    auto* box = new QVBoxLayout(cel);
-    auto* c = new T(cel);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setLabelPos(poTopLeft);
-    c->setLabelCaption(QString::fromUtf8(rotulo));
-    box->setContentsMargins(0, c->Label()->sizeHint().height() + c->LabelSpace(), 0, 0);
-    box->addWidget(c);
-    grade->addWidget(cel, 0, coluna, Qt::AlignBottom);
-    return c;
-}
 
 } // namespace
 
@@ -52,13 +38,14 @@ TFBaseGeraCoeficienteTarifaDlg::TFBaseGeraCoeficienteTarifaDlg(QWidget* AOwner) 
     layParametros = new QGridLayout;
     layParametros->setHorizontalSpacing(6);
     layDialogo->addLayout(layParametros);
-    edtPoderConcedente = celula<TKyEdit>(pagMestre, layParametros, 0, "edtPoderConcedente", "Poder concedente");
+    edtPoderConcedente =
+        CelulaRotulada<TKyEdit>(pagMestre, layParametros, 0, 0, "edtPoderConcedente", "Poder concedente");
     edtPoderConcedente->setReadOnly(true);
     edtPoderConcedente->setFocusPolicy(Qt::NoFocus);
     edtPoderConcedente->Editor()->setFocusPolicy(Qt::NoFocus);
-    cbxVigencia = celula<TKyComboBox>(pagMestre, layParametros, 1, "cbxVigencia", "Data de vigência");
+    cbxVigencia = CelulaRotulada<TKyComboBox>(pagMestre, layParametros, 0, 1, "cbxVigencia", "Data de vigência");
     cbxVigencia->setStyle(csDropDownList);
-    edtReajuste = celula<TKyEdit>(pagMestre, layParametros, 2, "edtReajuste", "Reajuste");
+    edtReajuste = CelulaRotulada<TKyEdit>(pagMestre, layParametros, 0, 2, "edtReajuste", "Reajuste");
     edtReajuste->setDataType(dtFloat);
     edtReajuste->setAlignment(TAlignment::Right);
     btnCalcular = new TKyButton(QStringLiteral("&Calcular"), pagMestre);

@@ -29,21 +29,6 @@ namespace {
 
 const QString SFiltroXlsx = QStringLiteral("Excel xlsx (*.xlsx)");
 
-// A coloured square and its caption, for the legend under the grid.
-QWidget* legenda(QWidget* pai, const QColor& cor, const char* texto)
-{
-    auto* w = new QWidget(pai);
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(4);
-    auto* quadrado = new QLabel(w);
-    quadrado->setFixedSize(12, 12);
-    quadrado->setStyleSheet(QStringLiteral("background-color: %1;").arg(cor.name()));
-    l->addWidget(quadrado);
-    l->addWidget(new QLabel(QString::fromUtf8(texto), w));
-    return w;
-}
-
 // The chosen file of a file chooser titled Titulo over .xlsx files; empty when cancelled.
 QString escolherArquivo(QWidget* pai, const QString& titulo, bool salvar)
 {
@@ -184,9 +169,9 @@ TFCadTarifaManual::TFCadTarifaManual(QWidget* AOwner) : TFFiltroItinerarioDlg(AO
 
     auto* legendas = new QHBoxLayout;
     legendas->setSpacing(12);
-    legendas->addWidget(legenda(pagTarifa, QColor(Qt::black), "Tarifa calculada"));
-    legendas->addWidget(legenda(pagTarifa, QColor(Qt::blue), "Tarifa manual"));
-    legendas->addWidget(legenda(pagTarifa, QColor(Qt::red), "Falta salvar"));
+    legendas->addWidget(LegendaCor(pagTarifa, QColor(Qt::black), QStringLiteral("Tarifa calculada")));
+    legendas->addWidget(LegendaCor(pagTarifa, QColor(Qt::blue), QStringLiteral("Tarifa manual")));
+    legendas->addWidget(LegendaCor(pagTarifa, QColor(Qt::red), QStringLiteral("Falta salvar")));
     legendas->addStretch(1);
     caixa->addLayout(legendas);
 }

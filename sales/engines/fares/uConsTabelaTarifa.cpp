@@ -23,21 +23,6 @@ namespace {
 const QColor CorIda(0, 0, 255);
 const QColor CorVolta(0, 128, 0);
 
-// A coloured square and its caption, for the legend under the grid.
-QWidget* legenda(QWidget* pai, const QColor& cor, const char* texto)
-{
-    auto* w = new QWidget(pai);
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    auto* quadrado = new QLabel(w);
-    quadrado->setFixedSize(12, 12);
-    quadrado->setStyleSheet(QStringLiteral("background-color: %1;").arg(cor.name()));
-    l->addWidget(quadrado);
-    l->addWidget(new QLabel(QString::fromUtf8(texto), w));
-    return w;
-}
-
 } // namespace
 
 TEstiloCelulaTabela EstiloCelulaTabela(bool Quebra, const QString& Campo, TSentidoTabela Sentido)
@@ -83,7 +68,8 @@ TFConsTabelaTarifa::TFConsTabelaTarifa(QWidget* AOwner) : TFBaseTarifaLinha(AOwn
     };
     cbxTipoConsulta = lista("cbxTipoConsulta", "Tipo consulta",
                             {QStringLiteral("Comparativo"), QStringLiteral("Agência"), QStringLiteral("Ambos")});
-    cbxSentido = lista("cbxSentido", "Sentido", {QStringLiteral("Ida"), QStringLiteral("Volta"), QStringLiteral("Ambos")});
+    cbxSentido =
+        lista("cbxSentido", "Sentido", {QStringLiteral("Ida"), QStringLiteral("Volta"), QStringLiteral("Ambos")});
     layTipoVeiculo->addWidget(cbxTipoConsulta);
     layTipoVeiculo->addWidget(cbxSentido);
 
@@ -113,9 +99,9 @@ TFConsTabelaTarifa::TFConsTabelaTarifa(QWidget* AOwner) : TFBaseTarifaLinha(AOwn
         ++n;
     }
     layParametros->insertWidget(layParametros->count() - 1, grbCampos);
-    QWidget* ordem[] = {edtLinha_Codigo,   edtDataOperacao,       edtOrigem_Codigo, edtDestino_Codigo,
+    QWidget* ordem[] = {edtLinha_Codigo,    edtDataOperacao,       edtOrigem_Codigo,  edtDestino_Codigo,
                         edtEmbarque_Codigo, edtDesembarque_Codigo, edtTipoVeiculo_Id, cbxTipoConsulta,
-                        cbxSentido,        chkKilometragem};
+                        cbxSentido,         chkKilometragem};
     for (std::size_t i = 1; i < std::size(ordem); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
     connect(cbxTipoConsulta, &TKyComboBox::changed, this, [this] { cbxTipoConsultaChange(); });
@@ -156,8 +142,8 @@ TFConsTabelaTarifa::TFConsTabelaTarifa(QWidget* AOwner) : TFBaseTarifaLinha(AOwn
     caixa->addWidget(grdResultado, 1);
     auto* legendas = new QHBoxLayout;
     legendas->setSpacing(12);
-    legendas->addWidget(legenda(pagResultado, CorIda, " Ida"));
-    legendas->addWidget(legenda(pagResultado, CorVolta, " Volta"));
+    legendas->addWidget(LegendaCor(pagResultado, CorIda, QStringLiteral(" Ida"), 0));
+    legendas->addWidget(LegendaCor(pagResultado, CorVolta, QStringLiteral(" Volta"), 0));
     legendas->addStretch(1);
     caixa->addLayout(legendas);
 }

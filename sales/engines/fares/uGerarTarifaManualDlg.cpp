@@ -56,22 +56,6 @@ void somenteLeitura(TKyEdit* e)
     e->Editor()->setFocusPolicy(Qt::NoFocus);
 }
 
-// A labelled control in its cell of the grid, with room above it for its caption.
-template <typename T>
-T* celula(QWidget* pai, QGridLayout* grade, int linha, int coluna, const char* nome, const char* rotulo, int span = 1)
-{
-    auto* cel = new QWidget(pai);
-    auto* box = new QVBoxLayout(cel);
-    auto* c = new T(cel);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setLabelPos(poTopLeft);
-    c->setLabelCaption(QString::fromUtf8(rotulo));
-    box->setContentsMargins(0, c->Label()->sizeHint().height() + c->LabelSpace(), 0, 0);
-    box->addWidget(c);
-    grade->addWidget(cel, linha, coluna, 1, span, Qt::AlignBottom);
-    return c;
-}
-
 TNotifyEvent evento(std::function<void()> f)
 {
     return [f = std::move(f)](QObject*) { f(); };
@@ -93,10 +77,10 @@ TFGerarTarifaManualDlg::TFGerarTarifaManualDlg(QWidget* AOwner) : TFBaseGeraCoef
     auto* filtro = new QGridLayout;
     filtro->setHorizontalSpacing(6);
     layDialogo->insertLayout(0, filtro);
-    edtEmpresa = celula<TKyEdit>(pagMestre, filtro, 0, 0, "edtEmpresa", "Empresa");
-    edtLinha = celula<TKyEdit>(pagMestre, filtro, 0, 1, "edtLinha", "Linha");
-    edtTipoVeiculo = celula<TKyEdit>(pagMestre, filtro, 0, 2, "edtTipoVeiculo", "Tipo de veículo");
-    edtOrigemDestino = celula<TKyEdit>(pagMestre, filtro, 0, 3, "edtOrigemDestino", "Origem x Destino");
+    edtEmpresa = CelulaRotulada<TKyEdit>(pagMestre, filtro, 0, 0, "edtEmpresa", "Empresa");
+    edtLinha = CelulaRotulada<TKyEdit>(pagMestre, filtro, 0, 1, "edtLinha", "Linha");
+    edtTipoVeiculo = CelulaRotulada<TKyEdit>(pagMestre, filtro, 0, 2, "edtTipoVeiculo", "Tipo de veículo");
+    edtOrigemDestino = CelulaRotulada<TKyEdit>(pagMestre, filtro, 0, 3, "edtOrigemDestino", "Origem x Destino");
     for (TKyEdit* e : {edtEmpresa, edtLinha, edtTipoVeiculo, edtOrigemDestino})
         somenteLeitura(e);
     filtro->setColumnStretch(0, 2);
@@ -106,11 +90,11 @@ TFGerarTarifaManualDlg::TFGerarTarifaManualDlg(QWidget* AOwner) : TFBaseGeraCoef
     auto* opcoes = new QGridLayout;
     opcoes->setHorizontalSpacing(6);
     layDialogo->insertLayout(layDialogo->indexOf(grdCoeficiente), opcoes);
-    edtTipoReajuste = celula<TKyComboBox>(pagMestre, opcoes, 0, 0, "edtTipoReajuste", "Tipo de reajuste");
+    edtTipoReajuste = CelulaRotulada<TKyComboBox>(pagMestre, opcoes, 0, 0, "edtTipoReajuste", "Tipo de reajuste");
     edtTipoReajuste->setStyle(csDropDownList);
     edtTipoReajuste->setItems({QStringLiteral("Acréscimo"), QStringLiteral("Redução")});
     edtTipoReajuste->setItemIndex(0);
-    edtSentido = celula<TKyComboBox>(pagMestre, opcoes, 0, 1, "edtSentido", "Sentido");
+    edtSentido = CelulaRotulada<TKyComboBox>(pagMestre, opcoes, 0, 1, "edtSentido", "Sentido");
     edtSentido->setStyle(csDropDownList);
     edtSentido->setItems({QStringLiteral("Ida"), QStringLiteral("Volta"), QStringLiteral("Ambos")});
     edtSentido->setItemIndex(2);
