@@ -1,0 +1,10 @@
+#include "uHorarios.h"
+
+#include "uAbridores.h"
+#include "uCadHorario.h"
+#include "uVerificarFrequenciaDlg.h"
+
+void RegistrarHorarios()
+{
+    RegistrarAbridor(QStringLiteral("ExibirCadHorario"), [] { ExibirCadHorario(); });
+}
