@@ -1061,6 +1061,9 @@ void TFCadHorario::navDataPeriodoClick()
     periodo.setFromIsNull(false);
     if (!periodo.Execute())
         return;
+    // The dialog measures the days between the two dates; the period counts both of them.
+    if (periodo.FromDate().toQDate().daysTo(periodo.ToDate().toQDate()) + 1 > periodo.MaxDays())
+        RaiseErrorFmt(QStringLiteral("Informe um período com no máximo %d dias."), {Variant(periodo.MaxDays())});
     Field& obs = dsHorarioData->FieldByName(QStringLiteral("Obs"));
     TKyEditDlg motivo;
     motivo.setTitle(obs.DisplayLabel());
