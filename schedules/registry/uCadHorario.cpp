@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QStyle>
 
+#include <deque>
 #include <utility>
 
 namespace cadHorario {
@@ -102,9 +103,10 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     using namespace cadHorario;
     setObjectName(QStringLiteral("FCadHorario"));
     setWindowTitle(QStringLiteral("Horários"));
-    const auto secc = [this](const char* prefixo, const char* rotulo) {
+    // The names of the section rows, alive while the page is built.
+    std::deque<QByteArray> nomes;
+    const auto secc = [this, &nomes](const char* prefixo, const char* rotulo) {
         const QByteArray p(prefixo);
-        static std::vector<QByteArray> nomes;
         nomes.push_back("edt" + p + "_Codigo");
         const char* edt = nomes.back().constData();
         nomes.push_back(p + "_Codigo");
@@ -219,6 +221,7 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     mniConsHorarios = InserirItemAbridor(mniConsultas, nullptr, "mniConsHorarios", QStringLiteral("Horários"),
                                          QStringLiteral("AbrirConsHorarioRodoviario"));
     mniConsHorarios->setShortcut(QKeySequence(Qt::Key_F5));
+    mniConsHorarios->setShortcutContext(Qt::WidgetShortcut);
     mniViagensProgramadas = mniConsultas->addAction(QStringLiteral("Viagens programadas"));
     mniViagensProgramadas->setObjectName(QStringLiteral("mniViagensProgramadas"));
     connect(mniViagensProgramadas, &QAction::triggered, this,
@@ -520,7 +523,7 @@ void TFCadHorario::Preparar()
     });
     // clang-format on
     static const char* const rotulos[] = {"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"};
-    static std::vector<QByteArray> origens;
+    std::deque<QByteArray> origens;
     for (int i = 0; i < 7; ++i) {
         origens.push_back(QByteArray("Frequencia.") + kDias[i]);
         dsHorarioFrequencia->Metadata().AddFields({
