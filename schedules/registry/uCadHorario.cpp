@@ -290,6 +290,16 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     FVigenciaFrequencia->Ligar(grdFrequenciaVigencia,
                                findChild<TKywwDBNavigator*>(QStringLiteral("navFrequenciaVigencia")));
 
+    // Tab goes from column to column only while the grid's row is being edited.
+    for (TKyDBGrid* g : {grdFrequencia, grdData, grdParalisacao}) {
+        const auto tabulacao = [g] {
+            const DataSet* ds = g->DataSource() ? g->DataSource()->DataSet() : nullptr;
+            g->SetOption(dgTabs, ds && ds->IsEditing());
+        };
+        tabulacao();
+        connect(g->DataSource(), &DataSource::stateChange, g, tabulacao);
+    }
+
     // The Insert key of the dates grid presses "Novo".
     grdData->OnKeyDown = [this](TDBGrid&, int& Key, Qt::KeyboardModifiers) {
         if (Key == Qt::Key_Insert) {
@@ -562,6 +572,10 @@ void TFCadHorario::Preparar()
                  RaiseFieldErrorFmt(&f, SMsgValorInvalido, {f.DisplayLabel()});
              }},
     });
+    dsHorarioFrequencia->AfterOpen = [this](DataSet&) {
+        grdFrequencia->SetPickList(QStringLiteral("Feriado"),
+                                   {QStringLiteral("Incluir"), QStringLiteral("Excluir"), QStringLiteral("Ignorar")});
+    };
     dsHorarioFrequencia->BeforePost = [this](DataSet&) { VerificarSalvarFrequencia(); };
     dsHorarioFrequencia->BeforeUpdate = [this](DataSet&, TUpdateKind kind) { GravarFrequencia(kind); };
     dsHorarioFrequencia->AfterUpdate = [this](DataSet&, TUpdateKind kind) {

@@ -5,6 +5,7 @@
 
 #include "DataModule.h"
 #include "KyDBCtrls.h"
+#include "uConfSenhaDlg.h"
 #include "uHorarioSituacaoDlg.h"
 #include "uServicosViagem.h"
 
@@ -432,6 +433,29 @@ TEST_F(CadHorario, ViagensProgramadas)
         QStringLiteral("Viagens do horário selecionado programadas para o período de 01/05/2030 até 31/05/2030."));
     ResponderPeriodo(QStringLiteral("01/06/2030"), QStringLiteral("30/06/2030"));
     EXPECT_EQ(Erro([&] { form->mniViagensProgramadasClick(); }), QStringLiteral("Nenhum registro encontrado."));
+}
+
+// On a confirmed schedule the vehicle type asks for the password first, with its own subtitle; a
+// refusal abandons the change silently.
+TEST_F(CadHorario, TipoVeiculoDeHorarioConfirmadoPedeSenha)
+{
+    const int h = Horario("08:00", true);
+    TFCadHorario* form = Abrir(h);
+    form->dsMestre->Edit();
+    QString subtitulo;
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<TFConfSenhaDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        subtitulo = d->pagMestre->subtitle();
+        d->setModalResult(mrCancel);
+        Processar();
+        closeIfOpen(*d);
+    });
+    EXPECT_EQ(Erro([&] { form->dsMestre->FieldByName(QStringLiteral("TipoVeiculo_Id")).setText(QString()); }),
+              QStringLiteral("(abort)"));
+    EXPECT_EQ(subtitulo, QStringLiteral("Senha requerida para alterar o tipo de veículo."));
+    EXPECT_EQ(form->dsMestre->FieldByName(QStringLiteral("TipoVeiculo_Id")).AsInteger(), 1);
+    form->dsMestre->Cancel();
 }
 
 } // namespace horarios

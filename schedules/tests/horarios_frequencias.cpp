@@ -2,6 +2,7 @@
 // their shared Frequencia rows, "Período" of dated runs, the stoppage filter kept to the schedule,
 // and a stoppage's period check.
 
+#include "KyDBGrid.h"
 #include "KyMessageBox.h"
 
 #include "horarios_apoio.h"
@@ -59,7 +60,14 @@ TEST_F(Frequencias, ChecagensDaFrequencia)
                                    " hf.Frequencia_Id WHERE hf.Horario_Id = :H ORDER BY hf.Id"),
                     {{"H", h}}),
               QStringLiteral("0000000 incluir|0111110 Ignorar|0111110 Excluir"));
+    // The holiday rule is picked from its three values; Tab walks the cells only while editing.
+    const auto colunaFeriado = std::find_if(form->grdFrequencia->Columns().begin(), form->grdFrequencia->Columns().end(),
+                                            [](TColumn* c) { return c->FieldName() == QStringLiteral("Feriado"); });
+    ASSERT_NE(colunaFeriado, form->grdFrequencia->Columns().end());
+    EXPECT_EQ((*colunaFeriado)->PickList().join(QLatin1Char('|')), QStringLiteral("Incluir|Excluir|Ignorar"));
+    EXPECT_FALSE(form->grdFrequencia->Options().contains(dgTabs));
     form->dsHorarioFrequencia->Append();
+    EXPECT_TRUE(form->grdFrequencia->Options().contains(dgTabs));
     EXPECT_EQ(Erro([&] {
                   form->dsHorarioFrequencia->FieldByName(QStringLiteral("Feriado")).setText(QStringLiteral("Talvez"));
               }),
