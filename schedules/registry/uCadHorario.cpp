@@ -505,13 +505,11 @@ void TFCadHorario::Preparar()
     dsMestre->BeforeUpdate = [this](DataSet&, TUpdateKind kind) {
         if (kind == ukDelete)
             ExcluirFilhosHorario(*dsMestre->Connection(), HorarioAtual());
-        FInserindo = kind == ukInsert;
     };
     dsMestre->AfterUpdate = [this](DataSet&, TUpdateKind kind) { DepoisGravarMestre(kind); };
     dsMestre->AfterPost = [this](DataSet&) {
         // The multiple-fares flag and the first situation were written beside the post.
         dsMestre->RefreshRecord();
-        FInserindo = false;
         HabilitarPaginas();
         AjustarCampos();
     };

@@ -5,6 +5,7 @@
 
 #include "DataModule.h"
 #include "KyDBCtrls.h"
+#include "uAbridores.h"
 #include "uConfSenhaDlg.h"
 #include "uHorarioSituacaoDlg.h"
 #include "uServicosViagem.h"
@@ -456,6 +457,32 @@ TEST_F(CadHorario, TipoVeiculoDeHorarioConfirmadoPedeSenha)
     EXPECT_EQ(subtitulo, QStringLiteral("Senha requerida para alterar o tipo de veículo."));
     EXPECT_EQ(form->dsMestre->FieldByName(QStringLiteral("TipoVeiculo_Id")).AsInteger(), 1);
     form->dsMestre->Cancel();
+}
+
+// The menu's commands that open other subsystems' screens are offered while those are
+// registered: the road lookup by its opener, the tickets of the schedule by its pre-filled opener
+// and the main menu's "Passagens do horário" (missing here, so the item stays hidden).
+TEST_F(CadHorario, ConsultasDeOutrosSubsistemas)
+{
+    TFCadHorario* form = ExibirCadHorario();
+    RegistrarAbridor(QStringLiteral("AbrirConsHorarioRodoviario"), {});
+    EXPECT_FALSE(form->mniConsHorarios->isVisible());
+    int aberturas = 0;
+    RegistrarAbridor(QStringLiteral("AbrirConsHorarioRodoviario"), [&] { ++aberturas; });
+    EXPECT_TRUE(form->mniConsHorarios->isVisible() && form->mniConsHorarios->isEnabled());
+    form->mniConsHorarios->trigger();
+    EXPECT_EQ(aberturas, 1);
+    RegistrarAbridor(QStringLiteral("AbrirConsHorarioRodoviario"), {});
+
+    class Passagens : public TAbrirPassagensHorario {
+    public:
+        void Abrir(const QString&, const QString&, const QString&, const QString&) override { ADD_FAILURE(); }
+    };
+    TServico<TAbrirPassagensHorario>::Registrar(std::make_unique<Passagens>());
+    emit form->popMestre->aboutToShow();
+    EXPECT_FALSE(form->mniPassagens->isVisible());
+    form->mniPassagensClick();
+    TServico<TAbrirPassagensHorario>::Remover();
 }
 
 } // namespace horarios
