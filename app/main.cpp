@@ -18,6 +18,7 @@
 #include "uClassificacaoCliente.h"
 #include "uFerramentasAdministracao.h"
 #include "uGruposPlanos.h"
+#include "uHorarios.h"
 #include "uImportarDNE.h"
 #include "uLocalidade.h"
 #include "uLocalidadeEndereco.h"
@@ -79,6 +80,8 @@ void registrarServicos()
     RegistrarServicosMotoresVenda();
     // The fare registries of the sale engines.
     RegistrarCadastrosTarifa();
+    // Schedules: the schedule registry.
+    RegistrarHorarios();
 }
 
 } // namespace

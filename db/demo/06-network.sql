@@ -748,3 +748,20 @@ FROM qbx.SistemaIntegrado si
 WHERE si.Descricao = 'SISTEMA INTEGRADO PARANÁ - SANTA CATARINA'
   AND EXISTS (SELECT 1 FROM qbx.Usuarios u WHERE u.IdUser = 3)
   AND NOT EXISTS (SELECT 1 FROM qbx.SistemaIntegradoUsuarios x WHERE x.SistemaIntegrado_Id = si.Id);
+
+-- The state line runs the executive vehicle type under Paraná's authority, so that its schedules
+-- have a vehicle type to choose.
+INSERT INTO qbx.VeiculoPoderConcedente (PoderConcedente_Id, TipoVeiculo_Id)
+SELECT p.Id, t.Id
+FROM qbx.PoderConcedente p
+JOIN qbx.TipoVeiculo t ON t.CategoriaZVD = '03'
+WHERE p.Descricao = 'DEPARTAMENTO DE ESTRADAS DE RODAGEM DO PARANÁ'
+  AND NOT EXISTS (SELECT 1 FROM qbx.VeiculoPoderConcedente v WHERE v.PoderConcedente_Id = p.Id AND v.TipoVeiculo_Id = t.Id);
+
+INSERT INTO qbx.PrefixoLinha (Linha_Id, VeiculoPoderConcedente_Id, Prefixo, QuantidadePoltrona, QuantidadeEixo, Ativo)
+SELECT l.Id, v.Id, 'PR-200-03', 46, 3, 1
+FROM qbx.Linha l
+JOIN qbx.VeiculoPoderConcedente v ON v.PoderConcedente_Id = l.PoderConcedente_Id
+JOIN qbx.TipoVeiculo t ON t.Id = v.TipoVeiculo_Id AND t.CategoriaZVD = '03'
+WHERE l.Codigo = '00200'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PrefixoLinha x WHERE x.Linha_Id = l.Id AND x.VeiculoPoderConcedente_Id = v.Id);

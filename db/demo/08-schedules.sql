@@ -84,3 +84,105 @@ FROM (SELECT 'Idoso' AS Tipo, 13 AS Poltrona UNION ALL SELECT 'Idoso', 14 UNION 
 JOIN qbx.HorarioPoltronaEspecial e ON e.Horario_Id = @horario_demo AND e.Tipo = v.Tipo
 WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioPoltronaEspecialNumero n
                    WHERE n.HorarioPoltronaEspecial_Id = e.Id AND n.Poltrona = v.Poltrona);
+
+-- The schedule registry on the state line 00200 (Paraná's authority): the 06:30 outbound schedule
+-- confirmed, with its two stops (Ponta Grossa and Morretes) each valid since 2025 in a period of
+-- its own, a Monday-to-Friday frequency valid since 2025, a dated run and a stoppage within the
+-- registry's first 30 days, and a situation history; the 18:00 outbound schedule still pending.
+-- With Paraná's own holiday beside the national ones, the frequency check shows both.
+INSERT INTO qbx.Feriado (Descricao, Tipo, Dia, Mes, UF_Id)
+SELECT 'EMANCIPAÇÃO POLÍTICA DO PARANÁ', 'Fixo', 19, 12, u.Id
+FROM qbx.UF u
+WHERE u.Sigla = 'PR'
+  AND NOT EXISTS (SELECT 1 FROM qbx.Feriado f WHERE f.Tipo = 'Fixo' AND f.Dia = 19 AND f.Mes = 12 AND f.UF_Id = u.Id)
+LIMIT 1;
+
+INSERT INTO qbx.Horario (Linha_Id, Sentido, HoraSaida, HoraSaidaRef, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado,
+                         Seccionamento_Id_Referencia)
+SELECT l.Id, 'Ida', v.Hora, v.Hora, (SELECT Id FROM qbx.TipoVeiculo WHERE CategoriaZVD = '03'),
+       (SELECT Id FROM qbx.VizoPoltrona WHERE Descricao = 'DOUBLE DECK 46 LUGARES'), v.Confirmado,
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0010')
+FROM qbx.Linha l
+CROSS JOIN (SELECT '06:30' AS Hora, 1 AS Confirmado UNION ALL SELECT '18:00', 0) AS v
+WHERE l.Codigo = '00200'
+  AND NOT EXISTS (SELECT 1 FROM qbx.Horario h WHERE h.Linha_Id = l.Id AND h.Sentido = 'Ida' AND h.HoraSaida = v.Hora);
+
+SET @horario_estadual = (SELECT h.Id FROM qbx.Horario h JOIN qbx.Linha l ON l.Id = h.Linha_Id
+                          WHERE l.Codigo = '00200' AND h.Sentido = 'Ida' AND h.HoraSaida = '06:30');
+SET @horario_pendente = (SELECT h.Id FROM qbx.Horario h JOIN qbx.Linha l ON l.Id = h.Linha_Id
+                          WHERE l.Codigo = '00200' AND h.Sentido = 'Ida' AND h.HoraSaida = '18:00');
+
+INSERT INTO qbx.HorarioItem (Horario_Id, ComplementoRota_Id)
+SELECT @horario_estadual, c.Id
+FROM qbx.ComplementoRota c
+JOIN qbx.Rota r ON r.Id = c.Rota_Id
+JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+WHERE r.Descricao = 'PONTA GROSSA - FLORIANÓPOLIS' AND s.Codigo IN ('0010', '0012')
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioItem i WHERE i.Horario_Id = @horario_estadual AND i.ComplementoRota_Id = c.Id)
+ORDER BY c.KmPercurso;
+
+-- One period row per stop, each named by its own link.
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial)
+SELECT '2025-01-01', CONCAT('DEMO 00200 06:30 PARADA ', i.Id)
+FROM qbx.HorarioItem i
+WHERE i.Horario_Id = @horario_estadual
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioItemDetalhe d WHERE d.HorarioItem_Id = i.Id)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Vigencia x WHERE x.ObsInicial = CONCAT('DEMO 00200 06:30 PARADA ', i.Id));
+INSERT INTO qbx.HorarioItemDetalhe (HorarioItem_Id, Vigencia_Id, PlataformaEmbarque)
+SELECT i.Id, (SELECT MIN(v.Id) FROM qbx.Vigencia v WHERE v.ObsInicial = CONCAT('DEMO 00200 06:30 PARADA ', i.Id)), '3'
+FROM qbx.HorarioItem i
+WHERE i.Horario_Id = @horario_estadual
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioItemDetalhe d WHERE d.HorarioItem_Id = i.Id);
+UPDATE qbx.Vigencia v
+JOIN qbx.HorarioItemDetalhe d ON d.Vigencia_Id = v.Id
+JOIN qbx.HorarioItem i ON i.Id = d.HorarioItem_Id AND i.Horario_Id = @horario_estadual
+SET v.ObsInicial = 'Primeira vigência'
+WHERE v.ObsInicial LIKE 'DEMO 00200 06:30 PARADA %';
+
+INSERT INTO qbx.Frequencia (Domingo, Segunda, Terca, Quarta, Quinta, Sexta, Sabado, Feriado)
+SELECT 0, 1, 1, 1, 1, 1, 0, 'Excluir'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioFrequencia WHERE Horario_Id = @horario_estadual);
+INSERT INTO qbx.HorarioFrequencia (Horario_Id, Frequencia_Id)
+SELECT @horario_estadual, (SELECT MAX(Id) FROM qbx.Frequencia)
+WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioFrequencia WHERE Horario_Id = @horario_estadual);
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial)
+SELECT '2025-01-01', 'DEMO 00200 06:30 FREQUÊNCIA'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Vigencia WHERE ObsInicial = 'DEMO 00200 06:30 FREQUÊNCIA')
+  AND NOT EXISTS (SELECT 1 FROM qbx.FrequenciaVigencia x JOIN qbx.HorarioFrequencia f ON f.Frequencia_Id = x.Frequencia_Id
+                   WHERE f.Horario_Id = @horario_estadual);
+INSERT INTO qbx.FrequenciaVigencia (Frequencia_Id, Vigencia_Id)
+SELECT f.Frequencia_Id, (SELECT MIN(Id) FROM qbx.Vigencia WHERE ObsInicial = 'DEMO 00200 06:30 FREQUÊNCIA')
+FROM qbx.HorarioFrequencia f
+WHERE f.Horario_Id = @horario_estadual
+  AND NOT EXISTS (SELECT 1 FROM qbx.FrequenciaVigencia x WHERE x.Frequencia_Id = f.Frequencia_Id);
+UPDATE qbx.Vigencia SET ObsInicial = 'INÍCIO DA OPERAÇÃO' WHERE ObsInicial = 'DEMO 00200 06:30 FREQUÊNCIA';
+
+INSERT INTO qbx.HorarioData (Horario_Id, DataSaida, Obs)
+SELECT @horario_estadual, DATE_ADD(CURRENT_DATE, INTERVAL (8 - DAYOFWEEK(CURRENT_DATE)) DAY), 'EVENTO EM MORRETES'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioData WHERE Horario_Id = @horario_estadual);
+
+INSERT INTO qbx.HorarioParalisacao (Horario_Id, DataInicial, DataFinal, Obs)
+SELECT @horario_estadual, DATE_ADD(CURRENT_DATE, INTERVAL 14 DAY), DATE_ADD(CURRENT_DATE, INTERVAL 16 DAY),
+       'OBRAS NA RODOVIA'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioParalisacao WHERE Horario_Id = @horario_estadual);
+
+INSERT INTO qbx.HorarioSituacao (Horario_Id, Situacao, TipoBloqueio, Obs, DataSituacao, HoraSituacao, Usuario_Id)
+SELECT v.Horario_Id, v.Situacao, v.TipoBloqueio, v.Obs, v.Data, v.Hora, (SELECT MIN(IdUser) FROM qbx.Usuarios)
+FROM (SELECT @horario_estadual AS Horario_Id, 'Normal' AS Situacao, NULL AS TipoBloqueio, 'Sistema' AS Obs,
+             '2025-01-02' AS Data, '09:00' AS Hora, 1 AS Ordem
+      UNION ALL SELECT @horario_estadual, 'Bloqueado', 'Internet', 'VENDA PELA INTERNET SUSPENSA', '2025-02-10', '10:30', 2
+      UNION ALL SELECT @horario_estadual, 'Normal', NULL, 'VENDA PELA INTERNET LIBERADA', '2025-02-20', '08:15', 3
+      UNION ALL SELECT @horario_pendente, 'Normal', NULL, 'Sistema', '2025-03-01', '14:00', 1) AS v
+WHERE v.Horario_Id IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioSituacao s WHERE s.Horario_Id = v.Horario_Id)
+ORDER BY v.Horario_Id, v.Ordem;
+
+-- "Operacional › Horários" for the demo profile and, once the program has created it, for the
+-- administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnicdTrafego' AS ObjName UNION ALL SELECT 'mniCadHorario') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -117,6 +117,21 @@ CREATE TABLE IF NOT EXISTS qbx.VigenciaCancel (
 ALTER TABLE qbx.VigenciaCancel
     ADD UNIQUE KEY IF NOT EXISTS UK_VigenciaCancel_Vigencia (Vigencia_Id);
 
+-- The shared weekly frequency: the weekdays it runs on and what a holiday does to it ("Incluir":
+-- it runs, "Excluir": it does not, "Ignorar": the weekday decides). Schedules and discount rules
+-- link to their own rows.
+CREATE TABLE IF NOT EXISTS qbx.Frequencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Domingo INT NOT NULL DEFAULT 0,
+    Segunda INT NOT NULL DEFAULT 0,
+    Terca INT NOT NULL DEFAULT 0,
+    Quarta INT NOT NULL DEFAULT 0,
+    Quinta INT NOT NULL DEFAULT 0,
+    Sexta INT NOT NULL DEFAULT 0,
+    Sabado INT NOT NULL DEFAULT 0,
+    Feriado VARCHAR(10) NOT NULL DEFAULT 'Ignorar'
+) ENGINE=InnoDB;
+
 -- The command queue the terminal-server agent reads: the command as the hexadecimal text of its
 -- 8-bit bytes and its control digest; the agent marks or removes what it ran.
 CREATE TABLE IF NOT EXISTS qbx.KyWinCmd (

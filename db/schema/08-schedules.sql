@@ -148,20 +148,7 @@ CREATE TABLE IF NOT EXISTS qbx.HorarioData (
     KEY IX_HorarioData_Horario (Horario_Id, DataSaida)
 ) ENGINE=InnoDB;
 
--- Weekly frequencies (weekday flags and the holiday rule "Ignorar", "Incluir" or "Excluir") and
--- the schedule's links to them.
-CREATE TABLE IF NOT EXISTS qbx.Frequencia (
-    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    Domingo INT NOT NULL DEFAULT 0,
-    Segunda INT NOT NULL DEFAULT 0,
-    Terca INT NOT NULL DEFAULT 0,
-    Quarta INT NOT NULL DEFAULT 0,
-    Quinta INT NOT NULL DEFAULT 0,
-    Sexta INT NOT NULL DEFAULT 0,
-    Sabado INT NOT NULL DEFAULT 0,
-    Feriado VARCHAR(10) NOT NULL DEFAULT 'Ignorar'
-) ENGINE=InnoDB;
-
+-- The schedule's links to its weekly frequencies (the shared Frequencia rows).
 CREATE TABLE IF NOT EXISTS qbx.HorarioFrequencia (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     Horario_Id INT NOT NULL,
@@ -264,3 +251,76 @@ CREATE TABLE IF NOT EXISTS qbx.HorarioRestricaoVigencia (
 -- A holiday may be stored without a name, as its registry asks for none.
 ALTER TABLE qbx.Feriado
     MODIFY COLUMN Descricao VARCHAR(100) NULL;
+
+-- A schedule runs outbound unless told otherwise.
+ALTER TABLE qbx.Horario
+    MODIFY COLUMN Sentido VARCHAR(10) NOT NULL DEFAULT 'Ida';
+
+-- A stop is served once per schedule; the situation history is read newest first per schedule.
+ALTER TABLE qbx.HorarioItem
+    ADD UNIQUE KEY IF NOT EXISTS UK_HorarioItem_Complemento (Horario_Id, ComplementoRota_Id);
+ALTER TABLE qbx.HorarioSituacao
+    ADD KEY IF NOT EXISTS IX_HorarioSituacao_HorarioId (Horario_Id, Id);
+ALTER TABLE qbx.HorarioFrequencia
+    ADD KEY IF NOT EXISTS IX_HorarioFrequencia_Frequencia (Frequencia_Id);
+ALTER TABLE qbx.HorarioCamaMotoristaTrecho
+    ADD KEY IF NOT EXISTS IX_HorarioCamaMotoristaTrecho_Cama (HorarioCamaMotorista_Id);
+
+-- Other sections where the passengers of one stop may board; they go with their stop.
+CREATE TABLE IF NOT EXISTS qbx.HorarioItemEmbarqueAlternativo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    HorarioItem_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    KEY IX_HorarioItemEmbarqueAlternativo_Item (HorarioItem_Id),
+    CONSTRAINT FK_HorarioItemEmbarqueAlternativo_Item FOREIGN KEY (HorarioItem_Id)
+        REFERENCES qbx.HorarioItem (Id) ON DELETE CASCADE
+) ENGINE=InnoDB;
+
+-- Named sets of kilometres and times of a schedule, each valid in periods (no two sets of one
+-- schedule on the same day), with the values of each stop; periods and values go with their set.
+CREATE TABLE IF NOT EXISTS qbx.HorarioKmTempo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Horario_Id INT NOT NULL,
+    Descricao VARCHAR(100) NOT NULL,
+    KEY IX_HorarioKmTempo_Horario (Horario_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.HorarioKmTempoVigencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    HorarioKmTempo_Id INT NOT NULL,
+    Vigencia_Id INT NOT NULL,
+    KEY IX_HorarioKmTempoVigencia_KmTempo (HorarioKmTempo_Id),
+    CONSTRAINT FK_HorarioKmTempoVigencia_KmTempo FOREIGN KEY (HorarioKmTempo_Id)
+        REFERENCES qbx.HorarioKmTempo (Id) ON DELETE CASCADE
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.HorarioKmTempoItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    HorarioKmTempo_Id INT NOT NULL,
+    HorarioItem_Id INT NOT NULL,
+    KmDesvioChegada DECIMAL(10,2) NULL,
+    KmParada DECIMAL(10,2) NULL,
+    KmDesvioSaida DECIMAL(10,2) NULL,
+    TempoPercurso INT NULL,
+    TempoDesvioChegada INT NULL,
+    TempoParada INT NULL,
+    TempoDesvioSaida INT NULL,
+    UNIQUE KEY UK_HorarioKmTempoItem (HorarioKmTempo_Id, HorarioItem_Id),
+    KEY IX_HorarioKmTempoItem_Item (HorarioItem_Id),
+    CONSTRAINT FK_HorarioKmTempoItem_KmTempo FOREIGN KEY (HorarioKmTempo_Id)
+        REFERENCES qbx.HorarioKmTempo (Id) ON DELETE CASCADE
+) ENGINE=InnoDB;
+
+-- Seats not boarded are released after TempoMaximo when re-use is on.
+CREATE TABLE IF NOT EXISTS qbx.HorarioReaproveitamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Horario_Id INT NOT NULL,
+    Ativo INT NOT NULL DEFAULT 0,
+    TempoMaximo TIME NOT NULL,
+    KEY IX_HorarioReaproveitamento_Horario (Horario_Id)
+) ENGINE=InnoDB;
+
+-- The identified seats of a special-seat row go with it.
+ALTER TABLE qbx.HorarioPoltronaEspecialNumero
+    ADD CONSTRAINT FK_HorarioPoltronaEspecialNumero_Especial FOREIGN KEY IF NOT EXISTS (HorarioPoltronaEspecial_Id)
+        REFERENCES qbx.HorarioPoltronaEspecial (Id) ON DELETE CASCADE;

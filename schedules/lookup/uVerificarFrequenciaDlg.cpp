@@ -1,0 +1,283 @@
+#include "uVerificarFrequenciaDlg.h"
+
+#include "DataModule.h"
+#include "FiltroItinerario.h"
+#include "KyDB.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyDateTime.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyStdCtrls.h"
+#include "KyWaitDlg.h"
+#include "VerificaFrequencia.h"
+#include "uBusca.h"
+#include "uRedeFormularios.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QPalette>
+
+namespace {
+
+const QString SMsgParametroEmBranco = QStringLiteral("O campo '%s' não pode ficar em branco.");
+
+QLabel* LegendaFrequencia(QWidget* pai, const QString& texto, const QColor& fundo, const QColor& fonte)
+{
+    auto* l = new QLabel(texto, pai);
+    l->setAutoFillBackground(true);
+    l->setFrameShape(QFrame::Box);
+    l->setMargin(3);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, fundo);
+    p.setColor(QPalette::WindowText, fonte);
+    l->setPalette(p);
+    return l;
+}
+
+} // namespace
+
+TFVerificarFrequenciaDlg::TFVerificarFrequenciaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    setObjectName(QStringLiteral("FVerificarFrequenciaDlg"));
+    setWindowTitle(QStringLiteral("Verificação de frequência do horário"));
+    resize(640, 480);
+    pagMestre->setTitle(QStringLiteral("Parâmetros"));
+    pagMestre->setSubtitle(
+        QStringLiteral("Informe os parâmetros para a verificação da frequência e clique em Avançar."));
+
+    auto* painel = new QWidget(pagMestre);
+    edtLinha_Codigo = EditCodigo(painel, "edtLinha_Codigo", "Linha", 6, 5);
+    edtLinha_Descricao = EditDescricao(painel, "edtLinha_Descricao");
+    edtHorario_HoraSaida = EditCodigo(painel, "edtHorario_HoraSaida", "Horário", 6);
+    cbxHorario_Sentido = new TKyComboBox(painel);
+    cbxHorario_Sentido->setObjectName(QStringLiteral("cbxHorario_Sentido"));
+    cbxHorario_Sentido->setLabelPos(poTopLeft);
+    cbxHorario_Sentido->setLabelCaption(QStringLiteral("Sentido"));
+    cbxHorario_Sentido->setStyle(csDropDownList);
+    cbxHorario_Sentido->setItems({QStringLiteral("Ida"), QStringLiteral("Volta")});
+    cbxHorario_Sentido->setFixedWidth(LarguraCaracteres(cbxHorario_Sentido, 10) + 12);
+    const auto data = [painel](const char* nome, const char* legenda) {
+        auto* e = new TKyEdit(painel);
+        e->setObjectName(QLatin1String(nome));
+        e->setLabelPos(poTopLeft);
+        e->setLabelCaption(QString::fromUtf8(legenda));
+        e->setFixedWidth(LarguraCaracteres(e, 12));
+        e->setAsDate(TDateTime::today());
+        return e;
+    };
+    edtDataInicial = data("edtDataInicial", "Data inicial");
+    edtDataFinal = data("edtDataFinal", "Data final");
+    const int legenda = AlturaLegenda(painel);
+    auto* caixa = new QVBoxLayout(painel);
+    caixa->setContentsMargins(8, legenda + 4, 8, 8);
+    caixa->setSpacing(legenda + 6);
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(edtLinha_Codigo);
+    linha->addWidget(edtLinha_Descricao);
+    caixa->addLayout(linha);
+    auto* horario = new QHBoxLayout;
+    horario->addWidget(edtHorario_HoraSaida);
+    horario->addWidget(cbxHorario_Sentido);
+    horario->addStretch(1);
+    caixa->addLayout(horario);
+    auto* periodo = new QHBoxLayout;
+    periodo->addWidget(edtDataInicial);
+    periodo->addWidget(edtDataFinal);
+    periodo->addStretch(1);
+    caixa->addLayout(periodo);
+    caixa->addStretch(1);
+    auto* pagina = new QVBoxLayout(pagMestre);
+    pagina->setContentsMargins(0, 0, 0, 0);
+    pagina->addWidget(painel, 1);
+    setActiveControl(edtLinha_Codigo->Editor());
+    edtLinha_Codigo->OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); };
+    edtLinha_Codigo->OnButtonClick = [this](QObject*) { edtLinha_CodigoButtonClick(); };
+    edtHorario_HoraSaida->OnButtonClick = [this](QObject*) { edtHorario_HoraSaidaButtonClick(); };
+
+    cdsFrequencia = new TKyClientDataSet(this);
+    cdsFrequencia->setObjectName(QStringLiteral("cdsFrequencia"));
+    dtsFrequencia = new TKyDataSource(cdsFrequencia, this);
+    dtsFrequencia->setObjectName(QStringLiteral("dtsFrequencia"));
+    dtsFrequencia->setAutoEdit(false);
+    pagFrequencia = new WizardPage(Assistente);
+    pagFrequencia->setObjectName(QStringLiteral("pagFrequencia"));
+    pagFrequencia->setTitle(QStringLiteral("Frequência"));
+    pagFrequencia->setSubtitle(QStringLiteral("Verifique abaixo se a frequência do horário está como desejada."));
+    auto* resultado = new QVBoxLayout(pagFrequencia);
+    resultado->setContentsMargins(8, 8, 8, 8);
+    grdFrequencia = new TKyDBGrid(pagFrequencia);
+    grdFrequencia->setObjectName(QStringLiteral("grdFrequencia"));
+    grdFrequencia->setReadOnly(true);
+    grdFrequencia->setDataSource(dtsFrequencia);
+    const QColor naFrequencia = palette().color(QPalette::ToolTipBase);
+    grdFrequencia->OnGetColor = [this, naFrequencia](TKyDBGrid& g, const Field&, QColor& fundo, QColor& fonte) {
+        if (g.DrawnRow() < 0)
+            return;
+        if (cdsFrequencia->ViewValue(g.DrawnRow(), cdsFrequencia->FieldByName(QStringLiteral("Feriado"))).toBool())
+            fonte = QColor(Qt::red);
+        if (cdsFrequencia->ViewValue(g.DrawnRow(), cdsFrequencia->FieldByName(QStringLiteral("Frequencia"))).toBool())
+            fundo = naFrequencia;
+    };
+    resultado->addWidget(grdFrequencia, 1);
+    auto* legendas = new QHBoxLayout;
+    legendas->addWidget(
+        LegendaFrequencia(pagFrequencia, QStringLiteral("Feriado"), palette().color(QPalette::Base), Qt::red));
+    legendas->addWidget(LegendaFrequencia(pagFrequencia, QStringLiteral("Está na frequência"), naFrequencia,
+                                          palette().color(QPalette::Text)));
+    legendas->addWidget(LegendaFrequencia(pagFrequencia, QStringLiteral("Não está na frequência"),
+                                          palette().color(QPalette::Window), palette().color(QPalette::Text)));
+    legendas->addStretch(1);
+    resultado->addLayout(legendas);
+}
+
+void TFVerificarFrequenciaDlg::FormShow()
+{
+    TFBaseAssMap::FormShow();
+    if (!cdsFrequencia->Active())
+        Preparar();
+}
+
+void TFVerificarFrequenciaDlg::Preparar()
+{
+    TFBaseAssMap::Preparar();
+    if (cdsFrequencia->Active())
+        return;
+    cdsFrequencia->Criar({
+        {"DataSaida", ftDate, 0, "Data da saída", 15},
+        {"DiaSemana", ftString, 15, "Dia da semana", 25},
+        {"Feriado", ftBoolean, 0, "Feriado", 5},
+        {"Frequencia", ftBoolean, 0, "Frequência", 5},
+    });
+    cdsFrequencia->FieldByName("Feriado").setVisible(false);
+    cdsFrequencia->FieldByName("Frequencia").setVisible(false);
+}
+
+void TFVerificarFrequenciaDlg::CarregarHorario(int Horario_Id)
+{
+    auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
+        SELECT Linha.Codigo, CONCAT(Origem.Nome, ' x ', Destino.Nome) AS Descricao, Horario.HoraSaida, Horario.Sentido
+          FROM Horario
+          JOIN Linha ON Linha.Id = Horario.Linha_Id
+          LEFT JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+          LEFT JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
+         WHERE Horario.Id = :Id)"),
+                         {{"Id", Horario_Id}});
+    if (q->Eof())
+        return;
+    edtLinha_Codigo->setText(q->FieldAt(0).AsString());
+    edtLinha_Descricao->setText(q->FieldAt(1).AsString());
+    edtHorario_HoraSaida->setText(q->FieldAt(2).AsDateTime().toQTime().toString(QStringLiteral("hh:mm")));
+    cbxHorario_Sentido->setText(q->FieldAt(3).AsString());
+}
+
+void TFVerificarFrequenciaDlg::edtLinha_CodigoValidate()
+{
+    const QString cod = edtLinha_Codigo->Text();
+    if (cod.isEmpty()) {
+        edtLinha_Descricao->setText(QString());
+        return;
+    }
+    edtLinha_Descricao->setText(LinhaPorCodigo(DM->Connection, cod).value_or(TLinhaFiltro{}).Descricao);
+}
+
+void TFVerificarFrequenciaDlg::edtLinha_CodigoButtonClick()
+{
+    TLinha l;
+    if (!GetBusca().Linha(l, false))
+        return;
+    edtLinha_Codigo->setText(l.Codigo);
+    edtLinha_Codigo->Validate();
+}
+
+void TFVerificarFrequenciaDlg::edtHorario_HoraSaidaButtonClick()
+{
+    THorario h;
+    if (!GetBusca().HorarioLinha(h, edtLinha_Codigo->Text()))
+        return;
+    edtHorario_HoraSaida->setText(h.HoraSaida.toQTime().toString(QStringLiteral("hh:mm")));
+    cbxHorario_Sentido->setText(h.Sentido);
+}
+
+void TFVerificarFrequenciaDlg::ValidarParametros()
+{
+    edtLinha_Codigo->Validate();
+    const QString linha = edtLinha_Codigo->Text().trimmed();
+    if (linha.isEmpty())
+        RaiseControlErrorFmt(edtLinha_Codigo->Editor(), SMsgParametroEmBranco, {QStringLiteral("Linha")});
+    if (!LinhaPorCodigo(DM->Connection, linha))
+        RaiseControlErrorFmt(edtLinha_Codigo->Editor(), QStringLiteral("Linha não cadastrada ou indisponível: %s"),
+                             {Variant(linha)});
+    if (edtHorario_HoraSaida->Text().trimmed().isEmpty())
+        RaiseControlErrorFmt(edtHorario_HoraSaida->Editor(), SMsgParametroEmBranco, {QStringLiteral("Horário")});
+    edtHorario_HoraSaida->AsTime();
+    if (cbxHorario_Sentido->ItemIndex() < 0)
+        RaiseControlErrorFmt(cbxHorario_Sentido->ComboBox(), SMsgParametroEmBranco, {QStringLiteral("Sentido")});
+    if (edtDataInicial->IsNull())
+        RaiseControlErrorFmt(edtDataInicial->Editor(), SMsgParametroEmBranco, {QStringLiteral("Data inicial")});
+    if (edtDataFinal->IsNull())
+        RaiseControlErrorFmt(edtDataFinal->Editor(), SMsgParametroEmBranco, {QStringLiteral("Data final")});
+    if (edtDataFinal->AsDate() < edtDataInicial->AsDate())
+        RaiseControlError(edtDataInicial->Editor(), QStringLiteral("Período inválido."));
+}
+
+void TFVerificarFrequenciaDlg::VerificarFrequencia()
+{
+    ValidarParametros();
+    SqlConnection& c = DM->Connection;
+    const QString linha = edtLinha_Codigo->Text().trimmed();
+    TVerificaFrequencia verifica(c);
+    verifica.Preparar(
+        TVerificaFrequencia::LocalizarHorario(c, linha, edtHorario_HoraSaida->AsTime(), cbxHorario_Sentido->Text()),
+        TVerificaFrequencia::UFDaLinha(c, linha));
+    if (!cdsFrequencia->Active())
+        Preparar();
+    cdsFrequencia->EmptyDataSet();
+    cdsFrequencia->DisableControls();
+    TKyWaitDlg espera;
+    espera.setShowCancel(true);
+    espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
+    try {
+        const TDateTime fim = edtDataFinal->AsDate().datePart();
+        for (TDateTime d = edtDataInicial->AsDate().datePart(); d <= fim; d = d.addDays(1)) {
+            const bool feriado = verifica.EhFeriado(d);
+            cdsFrequencia->Append();
+            cdsFrequencia->FieldByName("DataSaida").setAsDateTime(d);
+            cdsFrequencia->FieldByName("DiaSemana").setAsString(LongDayNameOf(d));
+            cdsFrequencia->FieldByName("Feriado").setAsBoolean(feriado);
+            cdsFrequencia->FieldByName("Frequencia").setAsBoolean(verifica.EstaNaFrequencia(d, feriado));
+            cdsFrequencia->Post();
+            // A cancel ends the list silently after this day.
+            espera.Update(true);
+        }
+    } catch (const EAbort&) {
+    } catch (...) {
+        cdsFrequencia->First();
+        cdsFrequencia->EnableControls();
+        throw;
+    }
+    cdsFrequencia->First();
+    cdsFrequencia->EnableControls();
+}
+
+void TFVerificarFrequenciaDlg::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (ToPage == pagFrequencia && Assistente->activePage() != pagFrequencia)
+        VerificarFrequencia();
+}
+
+TFVerificarFrequenciaDlg* AbrirVerificarFrequencia(int Horario_Id)
+{
+    if (Horario_Id == 0)
+        return ShowForm<TFVerificarFrequenciaDlg>(nullptr);
+    TFVerificarFrequenciaDlg* form = FindForm<TFVerificarFrequenciaDlg>();
+    if (!form)
+        form = CreateForm<TFVerificarFrequenciaDlg>(nullptr);
+    form->Assistente->setActivePage(form->pagMestre);
+    form->CarregarHorario(Horario_Id);
+    form->show();
+    BringFormToFront(form);
+    return form;
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+// The schedule registry: a line's departure at a fixed hour in one direction with its vehicle type,
+// seat map and reference sections, and the run rules (weekly frequencies with their periods, dated
+// runs, stoppages) and situation history that hang on it. A pending schedule is edited and deleted
+// freely; "Confirmar" offers it for sale, after which its line, hour and direction stay, its
+// vehicle type changes only after the password is typed again, and it cannot be deleted.
+
+#include "uBaseAssDBMap.h"
+
+class QAction;
+class QMenu;
+class TKyDBComboBox;
+class TKyDBComboEdit;
+class TKyDBEdit;
+class TKyDBGrid;
+class TKywwNavButton;
+class TVigenciaHorario;
+
+class TFCadHorario : public TFBaseAssDBMap {
+    Q_OBJECT
+public:
+    explicit TFCadHorario(QWidget* AOwner = nullptr);
+    ~TFCadHorario() override;
+
+    void Preparar() override;
+    // The base rule, then the run-rule pages by the line's type.
+    void HabilitarPaginas() override;
+
+    // Appends a situation to the current schedule (the situation dialog's OK); the current one is
+    // refused ("Esta situação já está ativa.").
+    void IncluirSituacao(const QString& Situacao, const QString& TipoBloqueio, const QString& Obs);
+
+    // The current schedule's id (0 when none or not saved yet) and whether it is confirmed.
+    int HorarioAtual() const;
+    bool Confirmado() const;
+
+    void mniConfirmarClick();
+    void mniViagensProgramadasClick();
+    void mniPassagensClick();
+    void navSituacaoNovaClick();
+    void navFrequenciaVerificarClick();
+    void navDataFiltrarClick();
+    void navDataPeriodoClick();
+    void navParalisacaoFiltrarClick();
+
+    WizardPage* pagFrequencia = nullptr;
+    WizardPage* pagData = nullptr;
+    WizardPage* pagParalisacao = nullptr;
+    WizardPage* pagSituacao = nullptr;
+
+    TKyZDataSet* dsHorarioFrequencia = nullptr;
+    TKyDataSource* dtsHorarioFrequencia = nullptr;
+    TKyZDataSet* dsFrequenciaVigencia = nullptr;
+    TKyDataSource* dtsFrequenciaVigencia = nullptr;
+    TKyZDataSet* dsHorarioData = nullptr;
+    TKyDataSource* dtsHorarioData = nullptr;
+    TKyZDataSet* dsHorarioParalisacao = nullptr;
+    TKyDataSource* dtsHorarioParalisacao = nullptr;
+    TKyZDataSet* dsHorarioSituacao = nullptr;
+    TKyDataSource* dtsHorarioSituacao = nullptr;
+
+    TKyDBComboEdit* edtLinha_Codigo = nullptr;
+    TKyDBEdit* edtHoraSaida = nullptr;
+    TKyDBEdit* edtHoraSaidaRef = nullptr;
+    TKyDBComboBox* cbxSentido = nullptr;
+    TKyDBComboEdit* edtTipoVeiculo_Id = nullptr;
+    TKyDBComboEdit* edtVizoPoltrona_Id = nullptr;
+    TKyDBComboBox* cbxVendaPassagem = nullptr;
+    TKyDBComboBox* cbxIntermediario = nullptr;
+    TKyDBComboBox* cbxEnviarMonitriip = nullptr;
+    TKyDBComboBox* cbxVendaMultiplasTarifas = nullptr;
+    TKyDBGrid* grdFrequencia = nullptr;
+    TKyDBGrid* grdFrequenciaVigencia = nullptr;
+    TKyDBGrid* grdData = nullptr;
+    TKyDBGrid* grdParalisacao = nullptr;
+    TKyDBGrid* grdSituacao = nullptr;
+    TKywwNavButton* navFrequenciaVerificar = nullptr;
+    TKywwNavButton* navDataFiltrar = nullptr;
+    TKywwNavButton* navDataPeriodo = nullptr;
+    TKywwNavButton* navParalisacaoFiltrar = nullptr;
+    TKywwNavButton* navSituacaoNova = nullptr;
+    QAction* mniConfirmar = nullptr;
+    QMenu* mniConsultas = nullptr;
+    QAction* mniConsHorarios = nullptr;
+    QAction* mniViagensProgramadas = nullptr;
+    QAction* mniPassagens = nullptr;
+
+    // The frequencies' periods (the schedule owns their overlap test).
+    TVigenciaHorario* FVigenciaFrequencia = nullptr;
+
+    void dtsMestreStateChange() override;
+    void AssistenteActivePageChanging(WizardPage*& ToPage) override;
+
+protected:
+    void FormCreate() override;
+
+private:
+    // The master page's controls as the current row asks: read only on a confirmed schedule,
+    // by the line type and by the rights.
+    void AjustarCampos();
+    void AjustarPassagens();
+    void Linha_CodigoSetText(const QString& Text);
+    void DepoisDaLinha();
+    void TipoVeiculo_IdSetText(const QString& Text);
+    void VerificarSalvarMestre();
+    void VerificarReferencia(const char* Inicial, const char* Final, bool Garagem);
+    void DepoisGravarMestre(int Kind);
+    void VerificarSalvarFrequencia();
+    void GravarFrequencia(int Kind);
+    void navMestreLocalizarClick();
+    void edtLinha_CodigoButtonClick();
+    void edtTipoVeiculo_IdButtonClick();
+    void edtVizoPoltrona_IdButtonClick();
+    void SeccionamentoButtonClick(const char* Prefixo);
+    QString LinhaTipo() const;
+};
+
+// Opens the registry, or brings the open one forward.
+TFCadHorario* ExibirCadHorario();

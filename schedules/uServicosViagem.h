@@ -1,0 +1,33 @@
+#pragma once
+
+// The trip services the schedule screens call. They belong to the trips subsystem, which sits
+// above this one, so the schedules reach them through this interface: the trips subsystem
+// registers its implementation at program start (TServico<TServicosViagem>::Registrar), and a
+// command whose service is missing is hidden and disabled (VincularServico<TServicosViagem>).
+
+#include "uRegistros.h"
+#include "uServicos.h"
+
+#include <QString>
+
+class TServicosViagem {
+public:
+    static constexpr const char* NaoRegistrado = "Os serviços de viagem não foram registrados.";
+
+    virtual ~TServicosViagem() = default;
+    // The find-schedule dialog under the extra condition Filtro (empty: none); true with Dados
+    // filled when the user chose a schedule.
+    virtual bool LocalizarHorario(THorario& Dados, const QString& Filtro) = 0;
+};
+
+// The screens of other subsystems that the schedule screens open pre-filled, one interface per
+// screen, each registered by the subsystem that owns the screen (a missing one hides its command).
+
+// The tickets of one schedule (its opener "AbrirPassagensHorario"), on its first page, filled with
+// the line code, the date and departure time as texts and the direction.
+class TAbrirPassagensHorario {
+public:
+    virtual ~TAbrirPassagensHorario() = default;
+    virtual void Abrir(const QString& Linha_Codigo, const QString& Data, const QString& HoraSaida,
+                       const QString& Sentido) = 0;
+};
