@@ -38,7 +38,8 @@ public:
     // the test executables that exercise the demo operator's rows.
     void loadDemo() const;
 
-    // Runs statements on a connection of its own (each one separately).
+    // Runs statements on a connection of its own (each one separately), without the foreign-key
+    // checks.
     void exec(const QStringList& statements, const QString& database = QStringLiteral("qbx")) const;
 
 private:

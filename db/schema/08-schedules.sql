@@ -324,3 +324,42 @@ CREATE TABLE IF NOT EXISTS qbx.HorarioReaproveitamento (
 ALTER TABLE qbx.HorarioPoltronaEspecialNumero
     ADD CONSTRAINT FK_HorarioPoltronaEspecialNumero_Especial FOREIGN KEY IF NOT EXISTS (HorarioPoltronaEspecial_Id)
         REFERENCES qbx.HorarioPoltronaEspecial (Id) ON DELETE CASCADE;
+
+-- Every child row stands on its owner: a schedule goes only with all that hangs on it, which its
+-- delete removes in one transaction.
+ALTER TABLE qbx.HorarioItem
+    ADD CONSTRAINT FK_HorarioItem_Horario FOREIGN KEY IF NOT EXISTS (Horario_Id) REFERENCES qbx.Horario (Id);
+ALTER TABLE qbx.HorarioItemDetalhe
+    ADD CONSTRAINT FK_HorarioItemDetalhe_Item FOREIGN KEY IF NOT EXISTS (HorarioItem_Id) REFERENCES qbx.HorarioItem (Id);
+ALTER TABLE qbx.HorarioSituacao
+    ADD CONSTRAINT FK_HorarioSituacao_Horario FOREIGN KEY IF NOT EXISTS (Horario_Id) REFERENCES qbx.Horario (Id);
+ALTER TABLE qbx.HorarioParalisacao
+    ADD CONSTRAINT FK_HorarioParalisacao_Horario FOREIGN KEY IF NOT EXISTS (Horario_Id) REFERENCES qbx.Horario (Id);
+ALTER TABLE qbx.HorarioData
+    ADD CONSTRAINT FK_HorarioData_Horario FOREIGN KEY IF NOT EXISTS (Horario_Id) REFERENCES qbx.Horario (Id);
+ALTER TABLE qbx.HorarioFrequencia
+    ADD CONSTRAINT FK_HorarioFrequencia_Horario FOREIGN KEY IF NOT EXISTS (Horario_Id) REFERENCES qbx.Horario (Id);
+ALTER TABLE qbx.HorarioVia
+    ADD CONSTRAINT FK_HorarioVia_Horario FOREIGN KEY IF NOT EXISTS (Horario_Id) REFERENCES qbx.Horario (Id);
+ALTER TABLE qbx.HorarioCota
+    ADD CONSTRAINT FK_HorarioCota_Horario FOREIGN KEY IF NOT EXISTS (Horario_Id) REFERENCES qbx.Horario (Id);
+ALTER TABLE qbx.HorarioCotaItem
+    ADD CONSTRAINT FK_HorarioCotaItem_Cota FOREIGN KEY IF NOT EXISTS (HorarioCota_Id) REFERENCES qbx.HorarioCota (Id);
+ALTER TABLE qbx.HorarioCotaVigencia
+    ADD CONSTRAINT FK_HorarioCotaVigencia_Cota FOREIGN KEY IF NOT EXISTS (HorarioCota_Id) REFERENCES qbx.HorarioCota (Id);
+ALTER TABLE qbx.HorarioCamaMotorista
+    ADD CONSTRAINT FK_HorarioCamaMotorista_Horario FOREIGN KEY IF NOT EXISTS (Horario_Id) REFERENCES qbx.Horario (Id);
+ALTER TABLE qbx.HorarioCamaMotoristaTrecho
+    ADD CONSTRAINT FK_HorarioCamaMotoristaTrecho_Cama FOREIGN KEY IF NOT EXISTS (HorarioCamaMotorista_Id)
+        REFERENCES qbx.HorarioCamaMotorista (Id);
+ALTER TABLE qbx.HorarioPoltronaEspecial
+    ADD CONSTRAINT FK_HorarioPoltronaEspecial_Horario FOREIGN KEY IF NOT EXISTS (Horario_Id) REFERENCES qbx.Horario (Id);
+ALTER TABLE qbx.HorarioRestricao
+    ADD CONSTRAINT FK_HorarioRestricao_Horario FOREIGN KEY IF NOT EXISTS (Horario_Id) REFERENCES qbx.Horario (Id);
+ALTER TABLE qbx.HorarioRestricaoVigencia
+    ADD CONSTRAINT FK_HorarioRestricaoVigencia_Restricao FOREIGN KEY IF NOT EXISTS (HorarioRestricao_Id)
+        REFERENCES qbx.HorarioRestricao (Id);
+ALTER TABLE qbx.HorarioKmTempo
+    ADD CONSTRAINT FK_HorarioKmTempo_Horario FOREIGN KEY IF NOT EXISTS (Horario_Id) REFERENCES qbx.Horario (Id);
+ALTER TABLE qbx.HorarioReaproveitamento
+    ADD CONSTRAINT FK_HorarioReaproveitamento_Horario FOREIGN KEY IF NOT EXISTS (Horario_Id) REFERENCES qbx.Horario (Id);

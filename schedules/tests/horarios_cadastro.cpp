@@ -355,6 +355,9 @@ TEST_F(CadHorario, ExcluirTudoOuNada)
         " (SELECT COUNT(*) FROM Vigencia), (SELECT COUNT(*) FROM VigenciaCancel))");
     const QString antes = Texto(contagem);
     EXPECT_EQ(antes, QStringLiteral("2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,10,2"));
+    // The schema backs it: neither a schedule nor a stop goes alone, leaving its rows behind.
+    for (const char* sql : {"DELETE FROM Horario WHERE Id = :H", "DELETE FROM HorarioItem WHERE Horario_Id = :H"})
+        EXPECT_ANY_THROW(Exec(QString::fromLatin1(sql), {{"H", h}})) << sql;
 
     TFCadHorario* form = Abrir(h);
     // A failure half-way: the last child's delete is refused by the database.
