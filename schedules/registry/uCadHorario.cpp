@@ -989,6 +989,21 @@ void TFCadHorario::VerificarSalvarFrequencia()
                         regra);
 }
 
+// The rule columns belong to the shared Frequencia row, which the registry writes itself: their
+// audit rows are written here, in the shape a post writes them, under that row's own key.
+void TFCadHorario::AuditarFrequencia(const QString& Operacao, int Frequencia_Id, bool SoAlterados)
+{
+    for (const char* campo : {"Domingo", "Segunda", "Terca", "Quarta", "Quinta", "Sexta", "Sabado", "Feriado"}) {
+        const QString nome = QString::fromLatin1(campo);
+        if (SoAlterados && !dsHorarioFrequencia->FieldModified(nome))
+            continue;
+        const Field& f = dsHorarioFrequencia->FieldByName(nome);
+        KyAuditarEmLote(*dsHorarioFrequencia->Connection(), Operacao, QStringLiteral("Frequencia"), nome, f.DataType(),
+                        QStringLiteral("SELECT :Chave AS Chave, :Valor AS Valor"),
+                        {{"Chave", Frequencia_Id}, {"Valor", f.AsString()}});
+    }
+}
+
 void TFCadHorario::GravarFrequencia(int Kind)
 {
     SqlConnection& c = *dsHorarioFrequencia->Connection();
@@ -998,6 +1013,7 @@ void TFCadHorario::GravarFrequencia(int Kind)
     const int frequencia = dsHorarioFrequencia->FieldByName(QStringLiteral("Frequencia_Id")).AsInteger();
     if (Kind == ukDelete) {
         ExcluirVigenciasDono(c, MembroFrequenciaVigencia, frequencia);
+        AuditarFrequencia(QStringLiteral("Exclusao"), frequencia, false);
         return;
     }
     const SqlBinds regras = {{"Domingo", valor("Domingo")}, {"Segunda", valor("Segunda")}, {"Terca", valor("Terca")},
@@ -1009,10 +1025,12 @@ void TFCadHorario::GravarFrequencia(int Kind)
             QStringLiteral("INSERT INTO Frequencia(Domingo, Segunda, Terca, Quarta, Quinta, Sexta, Sabado, Feriado)"
                            " VALUES(:Domingo, :Segunda, :Terca, :Quarta, :Quinta, :Sexta, :Sabado, :Feriado)"),
             regras);
-        dsHorarioFrequencia->ForceValue(QStringLiteral("Frequencia_Id"),
-                                        KyScalar(c, QStringLiteral("SELECT LAST_INSERT_ID()")));
+        const Variant id = KyScalar(c, QStringLiteral("SELECT LAST_INSERT_ID()"));
+        dsHorarioFrequencia->ForceValue(QStringLiteral("Frequencia_Id"), id);
+        AuditarFrequencia(QStringLiteral("Inclusao"), id.toInt(), false);
         return;
     }
+    AuditarFrequencia(QStringLiteral("Alteracao"), frequencia, true);
     SqlBinds binds = regras;
     binds.push_back({"Id", frequencia});
     KyExecSQL(c,

@@ -108,6 +108,7 @@ private:
     void DepoisGravarMestre(int Kind);
     void VerificarSalvarFrequencia();
     void GravarFrequencia(int Kind);
+    void AuditarFrequencia(const QString& Operacao, int Frequencia_Id, bool SoAlterados);
     void navMestreLocalizarClick();
     void edtLinha_CodigoButtonClick();
     void edtTipoVeiculo_IdButtonClick();

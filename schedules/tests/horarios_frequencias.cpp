@@ -83,11 +83,23 @@ TEST_F(Frequencias, ChecagensDaFrequencia)
     ds->Post();
     const int f = ds->FieldByName(QStringLiteral("Frequencia_Id")).AsInteger();
     EXPECT_EQ(Contar(QStringLiteral("SELECT Sabado FROM Frequencia WHERE Id = :F"), {{"F", f}}), 1);
+    // The shared row's rules are audited under its own key, the change with only what changed.
+    const QString auditoria =
+        QStringLiteral("SELECT CONCAT(Operacao, ' ', Atributo, '=', Valor) FROM Historico.Historico"
+                       " WHERE Entidade = 'Frequencia' AND Chave = :F ORDER BY Id");
+    EXPECT_EQ(Lista(auditoria, {{"F", f}}),
+              QStringLiteral("Inclusao Domingo=0|Inclusao Segunda=0|Inclusao Terca=0|Inclusao Quarta=0|"
+                             "Inclusao Quinta=0|Inclusao Sexta=0|Inclusao Sabado=0|Inclusao Feriado=incluir|"
+                             "Alteracao Sabado=1"));
     Periodo("FrequenciaVigencia", "Frequencia_Id", f, QStringLiteral("'2030-01-01'"), QStringLiteral("'2030-01-31'"),
             true);
     Periodo("FrequenciaVigencia", "Frequencia_Id", f, QStringLiteral("'2030-02-01'"), QStringLiteral("NULL"));
     ds->Delete();
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Frequencia WHERE Id = :F"), {{"F", f}}), 0);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'Frequencia'"
+                                    " AND Chave = :F AND Operacao = 'Exclusao'"),
+                     {{"F", f}}),
+              8);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FrequenciaVigencia")), 0);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Vigencia")), 0);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM VigenciaCancel")), 0);
