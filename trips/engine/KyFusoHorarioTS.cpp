@@ -41,8 +41,8 @@ int TKyFusoHorario::fuso(TDateTime Momento, bool Local)
     if (Filtro.trimmed().isEmpty())
         throw Exception(SNenhumParametro);
     m_query->setSQL(QStringLiteral("SELECT Func_FusoLocalidade(Localidade.Id, :Momento, :Local) AS Fuso"
-                                   " FROM Localidade WHERE ") +
-                    Filtro);
+                                   " FROM Localidade WHERE ")
+                    + Filtro);
     SqlBinds binds = FiltroBinds;
     binds.push_back({"Momento", Momento});
     binds.push_back({"Local", Local ? 1 : 0});

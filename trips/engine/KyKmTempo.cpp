@@ -47,11 +47,11 @@ void TKyBaseKmTempo::carregar(const QString& Chamada, const QString& Tabela, con
 {
     m_itens->Clear();
     KyExecSQL(*Connection, Chamada, Binds);
-    auto q = KyOpenQuery(*Connection,
-                         QStringLiteral("SELECT ItinerarioLinhaRota_Id, ComplementoRota_Id, Seccionamento_Id, KmPercurso,"
-                                        " KmDesvioChegada, KmParada, KmDesvioSaida, KmTotal, TempoPercurso,"
-                                        " TempoDesvioChegada, TempoParada, TempoDesvioSaida, TempoTotal FROM ") +
-                             Tabela + QStringLiteral(" ORDER BY KmPercurso"));
+    auto q = KyOpenQuery(
+        *Connection, QStringLiteral("SELECT ItinerarioLinhaRota_Id, ComplementoRota_Id, Seccionamento_Id, KmPercurso,"
+                                    " KmDesvioChegada, KmParada, KmDesvioSaida, KmTotal, TempoPercurso,"
+                                    " TempoDesvioChegada, TempoParada, TempoDesvioSaida, TempoTotal FROM ")
+                         + Tabela + QStringLiteral(" ORDER BY KmPercurso"));
     for (q->First(); !q->Eof(); q->Next()) {
         TKyKmTempoItem* i = m_itens->Add();
         i->ItinerarioLinhaRota_Id = q->FieldAt(0).AsInteger();

@@ -39,9 +39,9 @@ const QString PerguntaItem =
     Pergunta("Deseja atualizar os seccionamentos das viagens abaixo?",
              "Todos os seccionamentos, tempos, portões e plataformas de embarque das viagens abaixo serão atualizados"
              " com base nos respectivos horários e vigências.");
-const QString PerguntaRestricao =
-    Pergunta("Deseja atualizar as restrições das viagens abaixo?",
-             "As restrições das viagens selecionadas serão atualizadas com base nas restrições dos respectivos horários.");
+const QString PerguntaRestricao = Pergunta(
+    "Deseja atualizar as restrições das viagens abaixo?",
+    "As restrições das viagens selecionadas serão atualizadas com base nas restrições dos respectivos horários.");
 const QString PerguntaCama =
     Pergunta("Deseja atualizar as poltronas para cama de motorista das viagens abaixo?",
              "As poltronas para cama de motorista das viagens selecionadas serão atualizadas com base nos respectivos"
@@ -109,20 +109,21 @@ std::vector<TParadaHorario> ParadasHorario(SqlConnection& c, const TAtualizarVia
 {
     auto q = KyOpenQuery(
         c,
-        QStringLiteral("SELECT HorarioItem.ComplementoRota_Id, HorarioItemDetalhe.PortaoEmbarque,"
-                       " HorarioItemDetalhe.PlataformaEmbarque, HorarioItemDetalhe.TrocaMotorista,"
-                       " HorarioItemDetalhe.TrocaCobrador, HorarioItemDetalhe.IntervaloMotorista, LinhaKmTempo.KmPercurso"
-                       " FROM Horario"
-                       " JOIN HorarioItem ON HorarioItem.Horario_Id = Horario.Id"
-                       " JOIN HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id"
-                       " JOIN Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id"
-                       " JOIN ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id"
-                       " JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id"
-                       " JOIN LinhaKmTempo ON LinhaKmTempo.Sentido = Horario.Sentido"
-                       "  AND LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id"
-                       "  AND LinhaKmTempo.ComplementoRota_Id = HorarioItem.ComplementoRota_Id"
-                       " WHERE Horario.Id = :Horario_Id AND ") +
-            VigenteEm("Vigencia") + QStringLiteral(" ORDER BY LinhaKmTempo.KmPercurso, HorarioItemDetalhe.Id"),
+        QStringLiteral(
+            "SELECT HorarioItem.ComplementoRota_Id, HorarioItemDetalhe.PortaoEmbarque,"
+            " HorarioItemDetalhe.PlataformaEmbarque, HorarioItemDetalhe.TrocaMotorista,"
+            " HorarioItemDetalhe.TrocaCobrador, HorarioItemDetalhe.IntervaloMotorista, LinhaKmTempo.KmPercurso"
+            " FROM Horario"
+            " JOIN HorarioItem ON HorarioItem.Horario_Id = Horario.Id"
+            " JOIN HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id"
+            " JOIN Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id"
+            " JOIN ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id"
+            " JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id"
+            " JOIN LinhaKmTempo ON LinhaKmTempo.Sentido = Horario.Sentido"
+            "  AND LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id"
+            "  AND LinhaKmTempo.ComplementoRota_Id = HorarioItem.ComplementoRota_Id"
+            " WHERE Horario.Id = :Horario_Id AND ")
+            + VigenteEm("Vigencia") + QStringLiteral(" ORDER BY LinhaKmTempo.KmPercurso, HorarioItemDetalhe.Id"),
         {{"Horario_Id", v.Horario_Id}, {"Data", v.DataSaida, ftDate}});
     std::vector<TParadaHorario> r;
     for (q->First(); !q->Eof(); q->Next()) {
@@ -198,24 +199,26 @@ std::vector<TRestricao> RestricoesHorario(SqlConnection& c, const TAtualizarViag
                        " JOIN HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id"
                        " JOIN Vigencia AS VP ON VP.Id = HorarioItemDetalhe.Vigencia_Id"
                        " JOIN ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id"
-                       " WHERE HorarioItem.Horario_Id = :Horario_Id AND ") +
-        VigenteEm("VP");
+                       " WHERE HorarioItem.Horario_Id = :Horario_Id AND ")
+        + VigenteEm("VP");
     auto q = KyOpenQuery(
         c,
-        QStringLiteral("SELECT DISTINCT HorarioRestricao.Id, HorarioRestricao.Seccionamento_Id_Inicial AS Origem_Id,"
-                       " HorarioRestricao.TipoInicial, HorarioRestricao.Seccionamento_Id_Final AS Destino_Id,"
-                       " HorarioRestricao.TipoFinal, HorarioRestricao.Duracao, HorarioRestricao.Tipo,"
-                       " HorarioRestricao.Ativa, HorarioRestricao.BloquearConexao, HorarioRestricao.BloquearAproveitamento"
-                       " FROM HorarioRestricao"
-                       " JOIN HorarioRestricaoVigencia ON HorarioRestricaoVigencia.HorarioRestricao_Id = HorarioRestricao.Id"
-                       " JOIN Vigencia ON Vigencia.Id = HorarioRestricaoVigencia.Vigencia_Id"
-                       " WHERE HorarioRestricao.Horario_Id = :Horario_Id AND ") +
-            VigenteEm("Vigencia") + QStringLiteral(" AND (HorarioRestricao.Seccionamento_Id_Inicial IS NULL OR"
-                                                   " HorarioRestricao.Seccionamento_Id_Inicial IN (") +
-            paradaVigente +
-            QStringLiteral(")) AND (HorarioRestricao.Seccionamento_Id_Final IS NULL OR"
-                           " HorarioRestricao.Seccionamento_Id_Final IN (") +
-            paradaVigente + QStringLiteral(")) ORDER BY HorarioRestricao.Id"),
+        QStringLiteral(
+            "SELECT DISTINCT HorarioRestricao.Id, HorarioRestricao.Seccionamento_Id_Inicial AS Origem_Id,"
+            " HorarioRestricao.TipoInicial, HorarioRestricao.Seccionamento_Id_Final AS Destino_Id,"
+            " HorarioRestricao.TipoFinal, HorarioRestricao.Duracao, HorarioRestricao.Tipo,"
+            " HorarioRestricao.Ativa, HorarioRestricao.BloquearConexao, HorarioRestricao.BloquearAproveitamento"
+            " FROM HorarioRestricao"
+            " JOIN HorarioRestricaoVigencia ON HorarioRestricaoVigencia.HorarioRestricao_Id = HorarioRestricao.Id"
+            " JOIN Vigencia ON Vigencia.Id = HorarioRestricaoVigencia.Vigencia_Id"
+            " WHERE HorarioRestricao.Horario_Id = :Horario_Id AND ")
+            + VigenteEm("Vigencia")
+            + QStringLiteral(" AND (HorarioRestricao.Seccionamento_Id_Inicial IS NULL OR"
+                             " HorarioRestricao.Seccionamento_Id_Inicial IN (")
+            + paradaVigente
+            + QStringLiteral(")) AND (HorarioRestricao.Seccionamento_Id_Final IS NULL OR"
+                             " HorarioRestricao.Seccionamento_Id_Final IN (")
+            + paradaVigente + QStringLiteral(")) ORDER BY HorarioRestricao.Id"),
         {{"Horario_Id", v.Horario_Id}, {"Data", v.DataSaida, ftDate}});
     std::vector<TRestricao> r;
     for (q->First(); !q->Eof(); q->Next()) {
@@ -271,9 +274,7 @@ void VerificarTempoViagem(SqlConnection& Conexao, int Viagem_Id)
     }
 }
 
-TAtualizarViagem::TAtualizarViagem() : m_selecao(DM->CriarROQuery()), m_progresso(std::make_unique<TKyProgressDlg>())
-{
-}
+TAtualizarViagem::TAtualizarViagem() : m_selecao(DM->CriarROQuery()), m_progresso(std::make_unique<TKyProgressDlg>()) {}
 
 TAtualizarViagem::~TAtualizarViagem() = default;
 
@@ -307,10 +308,10 @@ void TAtualizarViagem::executar(const QString& Pergunta, bool Invalidar,
             " JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id"
             " JOIN Pessoa AS Empresa ON Empresa.Id = Linha.Pessoa_Id"
             " JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Empresa.Id"
-            " WHERE Viagem.Id IN (") +
-        KyBindList("Id", ids, binds) +
-        QStringLiteral(") ORDER BY Linha.Codigo, Horario.Sentido, Viagem.DataSaida, Viagem.HoraSaida, Viagem.Id)"
-                       " AS Consulta"));
+            " WHERE Viagem.Id IN (")
+        + KyBindList("Id", ids, binds)
+        + QStringLiteral(") ORDER BY Linha.Codigo, Horario.Sentido, Viagem.DataSaida, Viagem.HoraSaida, Viagem.Id)"
+                         " AS Consulta"));
     m_selecao->bind(binds);
     m_selecao->Open();
     struct Fechar {
@@ -444,15 +445,16 @@ void TAtualizarViagem::AtualizarTipoVeiculo()
 void TAtualizarViagem::AtualizarVizoPoltrona()
 {
     SqlConnection& c = conexao();
-    executar(Pergunta("Deseja atualizar o vizo de poltronas das viagens abaixo?",
-                      "O vizo de poltronas das viagens selecionadas será atualizado com base nos respectivos horários."),
-             true, [&c](const TViagemSel& v) {
-                 // A schedule without a seat map leaves its trips without one, as generation does.
-                 const Variant vizo = NuloSeZero(v.Horario_VizoPoltrona_Id);
-                 KyExecSQL(c, QStringLiteral("UPDATE Viagem SET VizoPoltrona_Id = :VizoPoltrona_Id WHERE Id = :Id"),
-                           {{"VizoPoltrona_Id", vizo, ftInteger}, {"Id", v.Viagem_Id}});
-                 Auditar(c, v.Viagem_Id, "VizoPoltrona_Id", vizo);
-             });
+    executar(
+        Pergunta("Deseja atualizar o vizo de poltronas das viagens abaixo?",
+                 "O vizo de poltronas das viagens selecionadas será atualizado com base nos respectivos horários."),
+        true, [&c](const TViagemSel& v) {
+            // A schedule without a seat map leaves its trips without one, as generation does.
+            const Variant vizo = NuloSeZero(v.Horario_VizoPoltrona_Id);
+            KyExecSQL(c, QStringLiteral("UPDATE Viagem SET VizoPoltrona_Id = :VizoPoltrona_Id WHERE Id = :Id"),
+                      {{"VizoPoltrona_Id", vizo, ftInteger}, {"Id", v.Viagem_Id}});
+            Auditar(c, v.Viagem_Id, "VizoPoltrona_Id", vizo);
+        });
 }
 
 void TAtualizarViagem::AtualizarIntermediaria()
@@ -472,42 +474,42 @@ void TAtualizarViagem::AdicionarSituacao(const QString& Situacao, const QString&
                                          int Secc_Id)
 {
     SqlConnection& c = conexao();
-    executar(QStringLiteral("Deseja alterar a situação das viagens abaixo para %1?").arg(Situacao), true,
-             [&](const TViagemSel& v) {
-                 auto atual = KyOpenQuery(c,
-                                          QStringLiteral("SELECT Situacao, TipoBloqueio FROM ViagemSituacao"
-                                                         " WHERE Viagem_Id = :Viagem_Id ORDER BY Id DESC LIMIT 1"),
-                                          {{"Viagem_Id", v.Viagem_Id}});
-                 const QString situacao = atual->Eof() ? QString() : atual->FieldAt(0).AsString();
-                 const QString bloqueio = atual->Eof() ? QString() : atual->FieldAt(1).AsString();
-                 if (situacao.compare(Situacao, Qt::CaseInsensitive) == 0
-                     && bloqueio.compare(TipoBloqueio, Qt::CaseInsensitive) == 0)
-                     return;
-                 if (Secc_Id != 0
-                     && KyScalar(c,
-                                 QStringLiteral("SELECT 1 FROM ViagemItem JOIN ComplementoRota ON ComplementoRota.Id ="
-                                                " ViagemItem.ComplementoRota_Id WHERE ViagemItem.Viagem_Id = :Viagem_Id"
-                                                " AND ComplementoRota.Seccionamento_Id = :Secc_Id LIMIT 1"),
-                                 {{"Viagem_Id", v.Viagem_Id}, {"Secc_Id", Secc_Id}})
-                            .isNull())
-                     RaiseErrorFmt(SSeccionamentoForaViagem,
-                                   {KyScalar(c, QStringLiteral("SELECT Codigo FROM Seccionamento WHERE Id = :Id"),
-                                             {{"Id", Secc_Id}})
-                                        .toString(),
-                                    v.Viagem_Id});
-                 KyExecSQL(c,
-                           QStringLiteral("INSERT INTO ViagemSituacao (Viagem_Id, Situacao, TipoBloqueio, Obs,"
-                                          " DataSituacao, HoraSituacao, Usuario_Id, Seccionamento_Id) VALUES"
-                                          " (:Viagem_Id, :Situacao, :TipoBloqueio, :Obs, CURRENT_DATE, CURRENT_TIME,"
-                                          " :Usuario_Id, :Seccionamento_Id)"),
-                           {{"Viagem_Id", v.Viagem_Id},
-                            {"Situacao", Situacao},
-                            {"TipoBloqueio", TipoBloqueio.isEmpty() ? Variant::null() : Variant(TipoBloqueio),
-                             ftString},
-                            {"Obs", Obs},
-                            {"Usuario_Id", Usuario()},
-                            {"Seccionamento_Id", NuloSeZero(Secc_Id), ftInteger}});
-             });
+    executar(
+        QStringLiteral("Deseja alterar a situação das viagens abaixo para %1?").arg(Situacao), true,
+        [&](const TViagemSel& v) {
+            auto atual = KyOpenQuery(c,
+                                     QStringLiteral("SELECT Situacao, TipoBloqueio FROM ViagemSituacao"
+                                                    " WHERE Viagem_Id = :Viagem_Id ORDER BY Id DESC LIMIT 1"),
+                                     {{"Viagem_Id", v.Viagem_Id}});
+            const QString situacao = atual->Eof() ? QString() : atual->FieldAt(0).AsString();
+            const QString bloqueio = atual->Eof() ? QString() : atual->FieldAt(1).AsString();
+            if (situacao.compare(Situacao, Qt::CaseInsensitive) == 0
+                && bloqueio.compare(TipoBloqueio, Qt::CaseInsensitive) == 0)
+                return;
+            if (Secc_Id != 0
+                && KyScalar(c,
+                            QStringLiteral("SELECT 1 FROM ViagemItem JOIN ComplementoRota ON ComplementoRota.Id ="
+                                           " ViagemItem.ComplementoRota_Id WHERE ViagemItem.Viagem_Id = :Viagem_Id"
+                                           " AND ComplementoRota.Seccionamento_Id = :Secc_Id LIMIT 1"),
+                            {{"Viagem_Id", v.Viagem_Id}, {"Secc_Id", Secc_Id}})
+                       .isNull())
+                RaiseErrorFmt(
+                    SSeccionamentoForaViagem,
+                    {KyScalar(c, QStringLiteral("SELECT Codigo FROM Seccionamento WHERE Id = :Id"), {{"Id", Secc_Id}})
+                         .toString(),
+                     v.Viagem_Id});
+            KyExecSQL(c,
+                      QStringLiteral("INSERT INTO ViagemSituacao (Viagem_Id, Situacao, TipoBloqueio, Obs,"
+                                     " DataSituacao, HoraSituacao, Usuario_Id, Seccionamento_Id) VALUES"
+                                     " (:Viagem_Id, :Situacao, :TipoBloqueio, :Obs, CURRENT_DATE, CURRENT_TIME,"
+                                     " :Usuario_Id, :Seccionamento_Id)"),
+                      {{"Viagem_Id", v.Viagem_Id},
+                       {"Situacao", Situacao},
+                       {"TipoBloqueio", TipoBloqueio.isEmpty() ? Variant::null() : Variant(TipoBloqueio), ftString},
+                       {"Obs", Obs},
+                       {"Usuario_Id", Usuario()},
+                       {"Seccionamento_Id", NuloSeZero(Secc_Id), ftInteger}});
+        });
 }
 
 void TAtualizarViagem::AtualizarItem_V2()
@@ -523,16 +525,16 @@ void TAtualizarViagem::AtualizarItem_V2()
             const TKyKmTempoItem* item = t.KmTempo.Itens().BuscarComplementoRota(p.ComplementoRota_Id);
             if (!item)
                 continue;
-            const SqlBinds b = {{"Viagem_Id", v.Viagem_Id},
-                                {"ComplementoRota_Id", p.ComplementoRota_Id},
-                                {"TempoTotal", item->TempoTotal - t.R},
-                                {"TempoParada", item->TempoParada},
-                                {"PortaoEmbarque", p.PortaoEmbarque.isNull() ? QString() : p.PortaoEmbarque.toString()},
-                                {"PlataformaEmbarque",
-                                 p.PlataformaEmbarque.isNull() ? QString() : p.PlataformaEmbarque.toString()},
-                                {"TrocaMotorista", p.TrocaMotorista},
-                                {"TrocaCobrador", p.TrocaCobrador},
-                                {"IntervaloMotorista", p.IntervaloMotorista}};
+            const SqlBinds b = {
+                {"Viagem_Id", v.Viagem_Id},
+                {"ComplementoRota_Id", p.ComplementoRota_Id},
+                {"TempoTotal", item->TempoTotal - t.R},
+                {"TempoParada", item->TempoParada},
+                {"PortaoEmbarque", p.PortaoEmbarque.isNull() ? QString() : p.PortaoEmbarque.toString()},
+                {"PlataformaEmbarque", p.PlataformaEmbarque.isNull() ? QString() : p.PlataformaEmbarque.toString()},
+                {"TrocaMotorista", p.TrocaMotorista},
+                {"TrocaCobrador", p.TrocaCobrador},
+                {"IntervaloMotorista", p.IntervaloMotorista}};
             if (complementos.contains(p.ComplementoRota_Id)) {
                 KyExecSQL(c,
                           QStringLiteral("UPDATE ViagemItem SET Viagem_Id = :Viagem_Id, ComplementoRota_Id ="
@@ -543,13 +545,14 @@ void TAtualizarViagem::AtualizarItem_V2()
                                          " WHERE ComplementoRota_Id = :ComplementoRota_Id AND Viagem_Id = :Viagem_Id"),
                           b);
             } else {
-                KyExecSQL(c,
-                          QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal,"
-                                         " TempoParada, PortaoEmbarque, PlataformaEmbarque, TrocaMotorista,"
-                                         " TrocaCobrador, IntervaloMotorista, Ativa) VALUES (:Viagem_Id,"
-                                         " :ComplementoRota_Id, :TempoTotal, :TempoParada, :PortaoEmbarque,"
-                                         " :PlataformaEmbarque, :TrocaMotorista, :TrocaCobrador, :IntervaloMotorista, 1)"),
-                          b);
+                KyExecSQL(
+                    c,
+                    QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal,"
+                                   " TempoParada, PortaoEmbarque, PlataformaEmbarque, TrocaMotorista,"
+                                   " TrocaCobrador, IntervaloMotorista, Ativa) VALUES (:Viagem_Id,"
+                                   " :ComplementoRota_Id, :TempoTotal, :TempoParada, :PortaoEmbarque,"
+                                   " :PlataformaEmbarque, :TrocaMotorista, :TrocaCobrador, :IntervaloMotorista, 1)"),
+                    b);
                 complementos.insert(p.ComplementoRota_Id);
             }
         }
@@ -631,16 +634,17 @@ void TAtualizarViagem::AtualizarItem()
 void TAtualizarViagem::AtualizarTempo()
 {
     SqlConnection& c = conexao();
-    executar(Pergunta("Deseja atualizar os tempos das viagens abaixo?",
-                      "Os tempos das viagens selecionadas serão recalculados com base nos tempos vigentes nos"
-                      " respectivos horários."),
-             true, [&c](const TViagemSel& v) {
-                 TTempos t;
-                 CarregarTempos(c, v, t);
-                 TKyZDataSet ds;
-                 ds.setConnection(&c);
-                 ds.setIdField(QStringLiteral("Id"));
-                 // clang-format off
+    executar(
+        Pergunta("Deseja atualizar os tempos das viagens abaixo?",
+                 "Os tempos das viagens selecionadas serão recalculados com base nos tempos vigentes nos"
+                 " respectivos horários."),
+        true, [&c](const TViagemSel& v) {
+            TTempos t;
+            CarregarTempos(c, v, t);
+            TKyZDataSet ds;
+            ds.setConnection(&c);
+            ds.setIdField(QStringLiteral("Id"));
+            // clang-format off
                  ds.Metadata().Describe(
                      {.TableName = "ViagemItem",
                       .Joins = "JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
@@ -664,22 +668,22 @@ void TAtualizarViagem::AtualizarTempo()
                          {.FieldName = "TempoParada", .Origin = "ViagemItem.TempoParada", .DataType = ftInteger,
                           .Flags = ffModify | ffHistory},
                      });
-                 // clang-format on
-                 ds.Params().Add(QStringLiteral("Viagem_Id"));
-                 ds.ParamByName("Viagem_Id").setAsInteger(v.Viagem_Id);
-                 ds.Tag = 1;
-                 ds.Open();
-                 for (ds.First(); !ds.Eof(); ds.Next()) {
-                     const TKyKmTempoItem* item =
-                         t.KmTempo.Itens().BuscarComplementoRota(ds.FieldByName("ComplementoRota_Id").AsInteger());
-                     if (!item)
-                         RaiseErrorFmt(SKmTemposIndisponiveis, {ds.FieldByName("Secc_Nome").AsString()});
-                     ds.Edit();
-                     ds.FieldByName("TempoTotal").setAsInteger(item->TempoTotal - t.R);
-                     ds.FieldByName("TempoParada").setAsInteger(item->TempoParada);
-                     ds.Post();
-                 }
-             });
+            // clang-format on
+            ds.Params().Add(QStringLiteral("Viagem_Id"));
+            ds.ParamByName("Viagem_Id").setAsInteger(v.Viagem_Id);
+            ds.Tag = 1;
+            ds.Open();
+            for (ds.First(); !ds.Eof(); ds.Next()) {
+                const TKyKmTempoItem* item =
+                    t.KmTempo.Itens().BuscarComplementoRota(ds.FieldByName("ComplementoRota_Id").AsInteger());
+                if (!item)
+                    RaiseErrorFmt(SKmTemposIndisponiveis, {ds.FieldByName("Secc_Nome").AsString()});
+                ds.Edit();
+                ds.FieldByName("TempoTotal").setAsInteger(item->TempoTotal - t.R);
+                ds.FieldByName("TempoParada").setAsInteger(item->TempoParada);
+                ds.Post();
+            }
+        });
 }
 
 void TAtualizarViagem::AtualizarRestricao_V2()
@@ -691,16 +695,18 @@ void TAtualizarViagem::AtualizarRestricao_V2()
         fuso.setSecc_Id(v.SeccRef_Id);
         const std::vector<TRestricao> doHorario = RestricoesHorario(c, v);
         QHash<QString, int> daViagem;
-        auto q = KyOpenQuery(c,
-                             QStringLiteral("SELECT Id, Seccionamento_Id_Inicial AS Origem_Id, TipoInicial,"
-                                            " Seccionamento_Id_Final AS Destino_Id, TipoFinal, Tipo FROM ViagemRestricao"
-                                            " WHERE Viagem_Id = :Viagem_Id ORDER BY Id"),
-                             {{"Viagem_Id", v.Viagem_Id}});
+        auto q =
+            KyOpenQuery(c,
+                        QStringLiteral("SELECT Id, Seccionamento_Id_Inicial AS Origem_Id, TipoInicial,"
+                                       " Seccionamento_Id_Final AS Destino_Id, TipoFinal, Tipo FROM ViagemRestricao"
+                                       " WHERE Viagem_Id = :Viagem_Id ORDER BY Id"),
+                        {{"Viagem_Id", v.Viagem_Id}});
         for (q->First(); !q->Eof(); q->Next()) {
             const auto f = [&q](const char* n) { return q->FieldByName(n).Value(); };
-            daViagem.insert(TRestricao{f("Origem_Id"), f("TipoInicial"), f("Destino_Id"), f("TipoFinal"), f("Tipo"), {}, {}, {}, {}}
-                                .Chave(),
-                            q->FieldByName("Id").AsInteger());
+            daViagem.insert(
+                TRestricao{f("Origem_Id"), f("TipoInicial"), f("Destino_Id"), f("TipoFinal"), f("Tipo"), {}, {}, {}, {}}
+                    .Chave(),
+                q->FieldByName("Id").AsInteger());
         }
         QSet<QString> chaves;
         for (const TRestricao& r : doHorario)
@@ -724,22 +730,24 @@ void TAtualizarViagem::AtualizarRestricao_V2()
             const auto existente = daViagem.constFind(r.Chave());
             if (existente != daViagem.cend()) {
                 b.push_back({"Id", existente.value()});
-                KyExecSQL(c,
-                          QStringLiteral("UPDATE ViagemRestricao SET Viagem_Id = :Viagem_Id, Seccionamento_Id_Inicial ="
-                                         " :Origem_Id, TipoInicial = :TipoInicial, Seccionamento_Id_Final = :Destino_Id,"
-                                         " TipoFinal = :TipoFinal, Tipo = :Tipo, DataFinal = :DataFinal, HoraFinal ="
-                                         " :HoraFinal, Ativa = :Ativa, BloquearConexao = :BloquearConexao,"
-                                         " BloquearAproveitamento = :BloquearAproveitamento"
-                                         " WHERE Viagem_Id = :Viagem_Id AND Id = :Id"),
-                          b);
+                KyExecSQL(
+                    c,
+                    QStringLiteral("UPDATE ViagemRestricao SET Viagem_Id = :Viagem_Id, Seccionamento_Id_Inicial ="
+                                   " :Origem_Id, TipoInicial = :TipoInicial, Seccionamento_Id_Final = :Destino_Id,"
+                                   " TipoFinal = :TipoFinal, Tipo = :Tipo, DataFinal = :DataFinal, HoraFinal ="
+                                   " :HoraFinal, Ativa = :Ativa, BloquearConexao = :BloquearConexao,"
+                                   " BloquearAproveitamento = :BloquearAproveitamento"
+                                   " WHERE Viagem_Id = :Viagem_Id AND Id = :Id"),
+                    b);
             } else {
-                KyExecSQL(c,
-                          QStringLiteral("INSERT INTO ViagemRestricao (Viagem_Id, Seccionamento_Id_Inicial, TipoInicial,"
-                                         " Seccionamento_Id_Final, TipoFinal, Tipo, DataFinal, HoraFinal, Ativa,"
-                                         " BloquearConexao, BloquearAproveitamento) VALUES (:Viagem_Id, :Origem_Id,"
-                                         " :TipoInicial, :Destino_Id, :TipoFinal, :Tipo, :DataFinal, :HoraFinal, :Ativa,"
-                                         " :BloquearConexao, :BloquearAproveitamento)"),
-                          b);
+                KyExecSQL(
+                    c,
+                    QStringLiteral("INSERT INTO ViagemRestricao (Viagem_Id, Seccionamento_Id_Inicial, TipoInicial,"
+                                   " Seccionamento_Id_Final, TipoFinal, Tipo, DataFinal, HoraFinal, Ativa,"
+                                   " BloquearConexao, BloquearAproveitamento) VALUES (:Viagem_Id, :Origem_Id,"
+                                   " :TipoInicial, :Destino_Id, :TipoFinal, :Tipo, :DataFinal, :HoraFinal, :Ativa,"
+                                   " :BloquearConexao, :BloquearAproveitamento)"),
+                    b);
             }
         }
     });
@@ -752,10 +760,11 @@ void TAtualizarViagem::AtualizarCamaMotoristav2()
         // The stretches go with their beds (the key cascades).
         KyExecSQL(c, QStringLiteral("DELETE FROM ViagemCamaMotorista WHERE Viagem_Id = :Viagem_Id"),
                   {{"Viagem_Id", v.Viagem_Id}});
-        KyExecSQL(c,
-                  QStringLiteral("INSERT INTO ViagemCamaMotorista (Viagem_Id, Poltrona) SELECT DISTINCT :Viagem_Id,"
-                                 " Poltrona FROM HorarioCamaMotorista WHERE Horario_Id = :Horario_Id ORDER BY Poltrona"),
-                  {{"Viagem_Id", v.Viagem_Id}, {"Horario_Id", v.Horario_Id}});
+        KyExecSQL(
+            c,
+            QStringLiteral("INSERT INTO ViagemCamaMotorista (Viagem_Id, Poltrona) SELECT DISTINCT :Viagem_Id,"
+                           " Poltrona FROM HorarioCamaMotorista WHERE Horario_Id = :Horario_Id ORDER BY Poltrona"),
+            {{"Viagem_Id", v.Viagem_Id}, {"Horario_Id", v.Horario_Id}});
         KyExecSQL(c,
                   QStringLiteral("INSERT INTO ViagemCamaMotoristaTrecho (ViagemCamaMotorista_Id, Embarque_Id,"
                                  " Desembarque_Id) SELECT DISTINCT ViagemCamaMotorista.Id, Trecho.Embarque_Id,"
@@ -776,10 +785,11 @@ void TAtualizarViagem::AtualizarPoltronaEspecial_V2()
     executar(PerguntaEspecial, false, [&c](const TViagemSel& v) {
         const SqlBinds vh = {{"Viagem_Id", v.Viagem_Id}, {"Horario_Id", v.Horario_Id}};
         // The numbers go with their reservation (the key cascades).
-        KyExecSQL(c,
-                  QStringLiteral("DELETE FROM ViagemPoltronaEspecial WHERE Viagem_Id = :Viagem_Id AND BINARY Tipo NOT IN"
-                                 " (SELECT BINARY Tipo FROM HorarioPoltronaEspecial WHERE Horario_Id = :Horario_Id)"),
-                  vh);
+        KyExecSQL(
+            c,
+            QStringLiteral("DELETE FROM ViagemPoltronaEspecial WHERE Viagem_Id = :Viagem_Id AND BINARY Tipo NOT IN"
+                           " (SELECT BINARY Tipo FROM HorarioPoltronaEspecial WHERE Horario_Id = :Horario_Id)"),
+            vh);
         auto q = KyOpenQuery(c,
                              QStringLiteral("SELECT DISTINCT Id, Tipo, Quantidade, VendaBilhete_Id FROM"
                                             " HorarioPoltronaEspecial WHERE Horario_Id = :Horario_Id ORDER BY Id"),
@@ -798,7 +808,7 @@ void TAtualizarViagem::AtualizarPoltronaEspecial_V2()
                 && KyScalar(c,
                             QStringLiteral("SELECT 1 FROM ViagemPoltronaEspecial WHERE Viagem_Id = :Viagem_Id"
                                            " AND BINARY Tipo = BINARY :Tipo"),
-                            b)
+                            {{"Viagem_Id", v.Viagem_Id}, {"Tipo", q->FieldAt(1).AsString()}})
                        .isNull())
                 KyExecSQL(c,
                           QStringLiteral("INSERT INTO ViagemPoltronaEspecial (Viagem_Id, Tipo, Quantidade,"
@@ -810,18 +820,301 @@ void TAtualizarViagem::AtualizarPoltronaEspecial_V2()
                                  " JOIN ViagemPoltronaEspecial ON ViagemPoltronaEspecial.Id ="
                                  " ViagemPoltronaEspecialNumero.ViagemPoltronaEspecial_Id"
                                  " WHERE ViagemPoltronaEspecial.Viagem_Id = :Viagem_Id"),
-                  vh);
+                  {{"Viagem_Id", v.Viagem_Id}});
+        KyExecSQL(
+            c,
+            QStringLiteral("INSERT INTO ViagemPoltronaEspecialNumero (ViagemPoltronaEspecial_Id, Poltrona,"
+                           " Plataforma) SELECT ViagemPoltronaEspecial.Id, Numero.Poltrona, Numero.Plataforma"
+                           " FROM ViagemPoltronaEspecial"
+                           " JOIN HorarioPoltronaEspecial ON HorarioPoltronaEspecial.Horario_Id = :Horario_Id"
+                           "  AND LOWER(HorarioPoltronaEspecial.Tipo) = LOWER(ViagemPoltronaEspecial.Tipo)"
+                           " JOIN HorarioPoltronaEspecialNumero AS Numero ON Numero.HorarioPoltronaEspecial_Id ="
+                           "  HorarioPoltronaEspecial.Id"
+                           " WHERE ViagemPoltronaEspecial.Viagem_Id = :Viagem_Id"
+                           " ORDER BY ViagemPoltronaEspecial.Id, Numero.HorarioPoltronaEspecial_Id, Numero.Poltrona"),
+            vh);
+    });
+}
+
+namespace {
+
+// A dataset of the table restricted to one trip's rows, every written column audited.
+void AbrirDaViagem(TKyZDataSet& ds, SqlConnection& c, const char* Parametro, int Valor)
+{
+    ds.setConnection(&c);
+    ds.setIdField(QStringLiteral("Id"));
+    ds.Params().Add(QString::fromLatin1(Parametro));
+    ds.ParamByName(Parametro).setAsInteger(Valor);
+    ds.Tag = 1;
+    ds.Open();
+}
+
+const TKyMetaFieldFlags kAuditado = ffInsert | ffModify | ffHistory;
+
+} // namespace
+
+void TAtualizarViagem::AtualizarRestricao()
+{
+    SqlConnection& c = conexao();
+    TKyFusoHorarioSecc fuso;
+    fuso.setConnection(&c);
+    executar(PerguntaRestricao, true, [&](const TViagemSel& v) {
+        fuso.setSecc_Id(v.SeccRef_Id);
+        const std::vector<TRestricao> doHorario = RestricoesHorario(c, v);
+        TKyZDataSet ds;
+        // clang-format off
+        ds.Metadata().Describe(
+            {.TableName = "ViagemRestricao", .Filter = "ViagemRestricao.Viagem_Id = :Viagem_Id",
+             .Order = "ViagemRestricao.Id"},
+            {
+                {.FieldName = "Id", .Origin = "ViagemRestricao.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly},
+                {.FieldName = "Viagem_Id", .Origin = "ViagemRestricao.Viagem_Id", .DataType = ftInteger,
+                 .Flags = kAuditado},
+                {.FieldName = "Origem_Id", .Origin = "ViagemRestricao.Seccionamento_Id_Inicial", .DataType = ftInteger,
+                 .Flags = kAuditado},
+                {.FieldName = "TipoInicial", .Origin = "ViagemRestricao.TipoInicial", .Flags = kAuditado},
+                {.FieldName = "Destino_Id", .Origin = "ViagemRestricao.Seccionamento_Id_Final", .DataType = ftInteger,
+                 .Flags = kAuditado},
+                {.FieldName = "TipoFinal", .Origin = "ViagemRestricao.TipoFinal", .Flags = kAuditado},
+                {.FieldName = "Tipo", .Origin = "ViagemRestricao.Tipo", .Flags = kAuditado | ffRequired},
+                {.FieldName = "DataFinal", .Origin = "ViagemRestricao.DataFinal", .DataType = ftDate,
+                 .Flags = kAuditado},
+                {.FieldName = "HoraFinal", .Origin = "ViagemRestricao.HoraFinal", .DataType = ftTime,
+                 .Flags = kAuditado},
+                {.FieldName = "Ativa", .Origin = "ViagemRestricao.Ativa", .DataType = ftInteger, .Flags = kAuditado},
+                {.FieldName = "BloquearConexao", .Origin = "ViagemRestricao.BloquearConexao", .DataType = ftInteger,
+                 .Flags = kAuditado},
+                {.FieldName = "BloquearAproveitamento", .Origin = "ViagemRestricao.BloquearAproveitamento",
+                 .DataType = ftInteger, .Flags = kAuditado},
+            });
+        // clang-format on
+        AbrirDaViagem(ds, c, "Viagem_Id", v.Viagem_Id);
+        const auto chave = [&ds] {
+            const auto f = [&ds](const char* n) { return ds.FieldByName(n).Value(); };
+            return TRestricao{
+                f("Origem_Id"), f("TipoInicial"), f("Destino_Id"), f("TipoFinal"), f("Tipo"), {}, {}, {}, {}}
+                .Chave();
+        };
+        QSet<QString> chaves;
+        for (const TRestricao& r : doHorario)
+            chaves.insert(r.Chave());
+        for (ds.First(); !ds.Eof();) {
+            if (chaves.contains(chave()))
+                ds.Next();
+            else
+                ds.Delete();
+        }
+        for (const TRestricao& r : doHorario) {
+            ds.First();
+            while (!ds.Eof() && chave() != r.Chave())
+                ds.Next();
+            if (!ds.Eof()) {
+                ds.Edit();
+            } else {
+                ds.Append();
+            }
+            const std::optional<TDateTime> fim = FimRestricao(fuso, v, r.Duracao);
+            const auto set = [&ds](const char* n, const Variant& valor) { ds.FieldByName(n).setValue(valor); };
+            set("Viagem_Id", v.Viagem_Id);
+            set("Origem_Id", r.Origem_Id);
+            set("TipoInicial", r.TipoInicial);
+            set("Destino_Id", r.Destino_Id);
+            set("TipoFinal", r.TipoFinal);
+            set("Tipo", r.Tipo);
+            set("DataFinal", fim ? Variant(fim->datePart()) : Variant::null());
+            set("HoraFinal", fim ? Variant(fim->timePart()) : Variant::null());
+            set("Ativa", Inteiro(r.Ativa));
+            set("BloquearConexao", Inteiro(r.BloquearConexao));
+            set("BloquearAproveitamento", Inteiro(r.BloquearAproveitamento));
+            ds.Post();
+        }
+    });
+}
+
+void TAtualizarViagem::AtualizarCamaMotorista()
+{
+    SqlConnection& c = conexao();
+    executar(PerguntaCama, false, [&c](const TViagemSel& v) {
+        QList<int> poltronas;
+        auto q = KyOpenQuery(c,
+                             QStringLiteral("SELECT DISTINCT Id, Poltrona FROM HorarioCamaMotorista"
+                                            " WHERE Horario_Id = :Horario_Id ORDER BY Poltrona"),
+                             {{"Horario_Id", v.Horario_Id}});
+        for (q->First(); !q->Eof(); q->Next())
+            poltronas << q->FieldAt(1).AsInteger();
+        TKyZDataSet camas;
+        // clang-format off
+        camas.Metadata().Describe(
+            {.TableName = "ViagemCamaMotorista", .Filter = "ViagemCamaMotorista.Viagem_Id = :Viagem_Id",
+             .Order = "ViagemCamaMotorista.Poltrona"},
+            {
+                {.FieldName = "Id", .Origin = "ViagemCamaMotorista.Id", .DataType = ftInteger,
+                 .Flags = ffKey | ffReadOnly},
+                {.FieldName = "Viagem_Id", .Origin = "ViagemCamaMotorista.Viagem_Id", .DataType = ftInteger,
+                 .Flags = kAuditado},
+                {.FieldName = "Poltrona", .Origin = "ViagemCamaMotorista.Poltrona", .DataType = ftInteger,
+                 .Flags = kAuditado},
+            });
+        // clang-format on
+        AbrirDaViagem(camas, c, "Viagem_Id", v.Viagem_Id);
+        // A bed that goes takes its stretches with it (the key cascades).
+        for (camas.First(); !camas.Eof();) {
+            if (poltronas.contains(camas.FieldByName("Poltrona").AsInteger()))
+                camas.Next();
+            else
+                camas.Delete();
+        }
+        for (int poltrona : poltronas) {
+            if (camas.Locate(QStringLiteral("Poltrona"), Variant(poltrona)))
+                camas.Edit();
+            else
+                camas.Append();
+            camas.FieldByName("Viagem_Id").setAsInteger(v.Viagem_Id);
+            camas.FieldByName("Poltrona").setAsInteger(poltrona);
+            camas.Post();
+        }
         KyExecSQL(c,
-                  QStringLiteral("INSERT IGNORE INTO ViagemPoltronaEspecialNumero (ViagemPoltronaEspecial_Id, Poltrona,"
-                                 " Plataforma) SELECT ViagemPoltronaEspecial.Id, Numero.Poltrona, Numero.Plataforma"
-                                 " FROM ViagemPoltronaEspecial"
-                                 " JOIN HorarioPoltronaEspecial ON HorarioPoltronaEspecial.Horario_Id = :Horario_Id"
-                                 "  AND LOWER(HorarioPoltronaEspecial.Tipo) = LOWER(ViagemPoltronaEspecial.Tipo)"
-                                 " JOIN HorarioPoltronaEspecialNumero AS Numero ON Numero.HorarioPoltronaEspecial_Id ="
-                                 "  HorarioPoltronaEspecial.Id"
-                                 " WHERE ViagemPoltronaEspecial.Viagem_Id = :Viagem_Id"
-                                 " ORDER BY ViagemPoltronaEspecial.Id, Numero.HorarioPoltronaEspecial_Id, Numero.Poltrona"),
-                  vh);
+                  QStringLiteral("DELETE ViagemCamaMotoristaTrecho FROM ViagemCamaMotoristaTrecho"
+                                 " JOIN ViagemCamaMotorista ON ViagemCamaMotorista.Id ="
+                                 " ViagemCamaMotoristaTrecho.ViagemCamaMotorista_Id"
+                                 " WHERE ViagemCamaMotorista.Viagem_Id = :Viagem_Id"),
+                  {{"Viagem_Id", v.Viagem_Id}});
+        TKyZDataSet trechos;
+        // clang-format off
+        trechos.Metadata().Describe(
+            {.TableName = "ViagemCamaMotoristaTrecho", .Filter = "ViagemCamaMotoristaTrecho.Id IS NULL AND :Nada = 0"},
+            {
+                {.FieldName = "Id", .Origin = "ViagemCamaMotoristaTrecho.Id", .DataType = ftInteger,
+                 .Flags = ffKey | ffReadOnly},
+                {.FieldName = "ViagemCamaMotorista_Id", .Origin = "ViagemCamaMotoristaTrecho.ViagemCamaMotorista_Id",
+                 .DataType = ftInteger, .Flags = kAuditado},
+                {.FieldName = "Embarque_Id", .Origin = "ViagemCamaMotoristaTrecho.Embarque_Id", .DataType = ftInteger,
+                 .Flags = kAuditado},
+                {.FieldName = "Desembarque_Id", .Origin = "ViagemCamaMotoristaTrecho.Desembarque_Id",
+                 .DataType = ftInteger, .Flags = kAuditado},
+            });
+        // clang-format on
+        AbrirDaViagem(trechos, c, "Nada", 0);
+        auto t =
+            KyOpenQuery(c,
+                        QStringLiteral("SELECT DISTINCT ViagemCamaMotorista.Id, Trecho.Embarque_Id,"
+                                       " Trecho.Desembarque_Id FROM ViagemCamaMotorista"
+                                       " JOIN HorarioCamaMotorista ON HorarioCamaMotorista.Horario_Id = :Horario_Id"
+                                       "  AND HorarioCamaMotorista.Poltrona = ViagemCamaMotorista.Poltrona"
+                                       " JOIN HorarioCamaMotoristaTrecho AS Trecho"
+                                       "  ON Trecho.HorarioCamaMotorista_Id = HorarioCamaMotorista.Id"
+                                       " WHERE ViagemCamaMotorista.Viagem_Id = :Viagem_Id"
+                                       " ORDER BY ViagemCamaMotorista.Poltrona"),
+                        {{"Horario_Id", v.Horario_Id}, {"Viagem_Id", v.Viagem_Id}});
+        for (t->First(); !t->Eof(); t->Next()) {
+            trechos.Append();
+            trechos.FieldByName("ViagemCamaMotorista_Id").setAsInteger(t->FieldAt(0).AsInteger());
+            trechos.FieldByName("Embarque_Id").setAsInteger(t->FieldAt(1).AsInteger());
+            trechos.FieldByName("Desembarque_Id").setAsInteger(t->FieldAt(2).AsInteger());
+            trechos.Post();
+        }
+    });
+}
+
+void TAtualizarViagem::AtualizarPoltronaEspecial()
+{
+    SqlConnection& c = conexao();
+    executar(PerguntaEspecial, false, [&c](const TViagemSel& v) {
+        struct TEspecial {
+            QString Tipo;
+            int Quantidade;
+            Variant VendaBilhete_Id;
+        };
+        std::vector<TEspecial> doHorario;
+        QSet<QString> tipos;
+        auto q = KyOpenQuery(c,
+                             QStringLiteral("SELECT DISTINCT Id, Tipo, Quantidade, VendaBilhete_Id FROM"
+                                            " HorarioPoltronaEspecial WHERE Horario_Id = :Horario_Id ORDER BY Id"),
+                             {{"Horario_Id", v.Horario_Id}});
+        for (q->First(); !q->Eof(); q->Next()) {
+            doHorario.push_back({q->FieldAt(1).AsString(), q->FieldAt(2).AsInteger(), q->FieldAt(3).Value()});
+            tipos.insert(q->FieldAt(1).AsString());
+        }
+        TKyZDataSet ds;
+        // clang-format off
+        ds.Metadata().Describe(
+            {.TableName = "ViagemPoltronaEspecial", .Filter = "ViagemPoltronaEspecial.Viagem_Id = :Viagem_Id",
+             .Order = "ViagemPoltronaEspecial.Id"},
+            {
+                {.FieldName = "Id", .Origin = "ViagemPoltronaEspecial.Id", .DataType = ftInteger,
+                 .Flags = ffKey | ffReadOnly},
+                {.FieldName = "Viagem_Id", .Origin = "ViagemPoltronaEspecial.Viagem_Id", .DataType = ftInteger,
+                 .Flags = kAuditado},
+                {.FieldName = "Tipo", .Origin = "ViagemPoltronaEspecial.Tipo", .Flags = kAuditado},
+                {.FieldName = "Quantidade", .Origin = "ViagemPoltronaEspecial.Quantidade", .DataType = ftInteger,
+                 .Flags = kAuditado},
+                {.FieldName = "VendaBilhete_Id", .Origin = "ViagemPoltronaEspecial.VendaBilhete_Id",
+                 .DataType = ftInteger, .Flags = kAuditado},
+            });
+        // clang-format on
+        AbrirDaViagem(ds, c, "Viagem_Id", v.Viagem_Id);
+        // A reservation that goes takes its seat numbers with it (the key cascades).
+        for (ds.First(); !ds.Eof();) {
+            if (tipos.contains(ds.FieldByName("Tipo").AsString()))
+                ds.Next();
+            else
+                ds.Delete();
+        }
+        for (const TEspecial& e : doHorario) {
+            ds.First();
+            while (!ds.Eof() && ds.FieldByName("Tipo").AsString() != e.Tipo)
+                ds.Next();
+            if (!ds.Eof()) {
+                ds.Edit();
+            } else {
+                ds.Append();
+            }
+            ds.FieldByName("Viagem_Id").setAsInteger(v.Viagem_Id);
+            ds.FieldByName("Tipo").setAsString(e.Tipo);
+            ds.FieldByName("Quantidade").setAsInteger(e.Quantidade);
+            // The schedule without a sale configuration leaves the trip's own.
+            if (!e.VendaBilhete_Id.isNullOrUnassigned())
+                ds.FieldByName("VendaBilhete_Id").setValue(e.VendaBilhete_Id);
+            ds.Post();
+        }
+        KyExecSQL(c,
+                  QStringLiteral("DELETE ViagemPoltronaEspecialNumero FROM ViagemPoltronaEspecialNumero"
+                                 " JOIN ViagemPoltronaEspecial ON ViagemPoltronaEspecial.Id ="
+                                 " ViagemPoltronaEspecialNumero.ViagemPoltronaEspecial_Id"
+                                 " WHERE ViagemPoltronaEspecial.Viagem_Id = :Viagem_Id"),
+                  {{"Viagem_Id", v.Viagem_Id}});
+        TKyZDataSet numeros;
+        // clang-format off
+        numeros.Metadata().Describe(
+            {.TableName = "ViagemPoltronaEspecialNumero", .Filter = "ViagemPoltronaEspecialNumero.Id IS NULL AND :Nada = 0"},
+            {
+                {.FieldName = "Id", .Origin = "ViagemPoltronaEspecialNumero.Id", .DataType = ftInteger,
+                 .Flags = ffKey | ffReadOnly},
+                {.FieldName = "ViagemPoltronaEspecial_Id", .Origin = "ViagemPoltronaEspecialNumero.ViagemPoltronaEspecial_Id",
+                 .DataType = ftInteger, .Flags = kAuditado},
+                {.FieldName = "Poltrona", .Origin = "ViagemPoltronaEspecialNumero.Poltrona", .DataType = ftInteger,
+                 .Flags = kAuditado},
+            });
+        // clang-format on
+        AbrirDaViagem(numeros, c, "Nada", 0);
+        auto n =
+            KyOpenQuery(c,
+                        QStringLiteral("SELECT ViagemPoltronaEspecial.Id, Numero.Poltrona FROM ViagemPoltronaEspecial"
+                                       " JOIN HorarioPoltronaEspecial ON HorarioPoltronaEspecial.Horario_Id ="
+                                       "  :Horario_Id AND LOWER(HorarioPoltronaEspecial.Tipo) ="
+                                       "  LOWER(ViagemPoltronaEspecial.Tipo)"
+                                       " JOIN HorarioPoltronaEspecialNumero AS Numero"
+                                       "  ON Numero.HorarioPoltronaEspecial_Id = HorarioPoltronaEspecial.Id"
+                                       " WHERE ViagemPoltronaEspecial.Viagem_Id = :Viagem_Id"
+                                       " ORDER BY ViagemPoltronaEspecial.Id, Numero.HorarioPoltronaEspecial_Id,"
+                                       " Numero.Poltrona"),
+                        {{"Horario_Id", v.Horario_Id}, {"Viagem_Id", v.Viagem_Id}});
+        for (n->First(); !n->Eof(); n->Next()) {
+            numeros.Append();
+            numeros.FieldByName("ViagemPoltronaEspecial_Id").setAsInteger(n->FieldAt(0).AsInteger());
+            numeros.FieldByName("Poltrona").setAsInteger(n->FieldAt(1).AsInteger());
+            numeros.Post();
+        }
     });
 }
 
@@ -871,6 +1164,18 @@ void TAtualizarViagem::ClassAtualizarItem_V2(const QList<int>& Viagens, bool Sil
 void TAtualizarViagem::ClassAtualizarTempo(const QList<int>& Viagens, bool Silencio, bool EnviarLote)
 {
     Rodar(Viagens, Silencio, EnviarLote, [](TAtualizarViagem& a) { a.AtualizarTempo(); });
+}
+void TAtualizarViagem::ClassAtualizarRestricao(const QList<int>& Viagens, bool Silencio)
+{
+    Rodar(Viagens, Silencio, false, [](TAtualizarViagem& a) { a.AtualizarRestricao(); });
+}
+void TAtualizarViagem::ClassAtualizarCamaMotorista(const QList<int>& Viagens, bool Silencio)
+{
+    Rodar(Viagens, Silencio, false, [](TAtualizarViagem& a) { a.AtualizarCamaMotorista(); });
+}
+void TAtualizarViagem::ClassAtualizarPoltronaEspecial(const QList<int>& Viagens, bool Silencio)
+{
+    Rodar(Viagens, Silencio, false, [](TAtualizarViagem& a) { a.AtualizarPoltronaEspecial(); });
 }
 void TAtualizarViagem::ClassAtualizarRestricao_V2(const QList<int>& Viagens, bool Silencio, bool)
 {

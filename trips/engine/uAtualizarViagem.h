@@ -50,8 +50,13 @@ public:
     void AtualizarItem_V2();
     // The times of the stops the trip has, audited.
     void AtualizarTempo();
+    // Restrictions, beds and special seats: through the dataset layer, audited, or with plain
+    // statements.
+    void AtualizarRestricao();
     void AtualizarRestricao_V2();
+    void AtualizarCamaMotorista();
     void AtualizarCamaMotoristav2();
+    void AtualizarPoltronaEspecial();
     void AtualizarPoltronaEspecial_V2();
 
     static void ClassConfirmarViagem(const QList<int>& Viagens, bool Silencio, bool EnviarLote = false);
@@ -63,6 +68,9 @@ public:
     static void ClassAtualizarItem(const QList<int>& Viagens, bool Silencio, bool EnviarLote = false);
     static void ClassAtualizarItem_V2(const QList<int>& Viagens, bool Silencio, bool EnviarLote = false);
     static void ClassAtualizarTempo(const QList<int>& Viagens, bool Silencio, bool EnviarLote = false);
+    static void ClassAtualizarRestricao(const QList<int>& Viagens, bool Silencio);
+    static void ClassAtualizarCamaMotorista(const QList<int>& Viagens, bool Silencio);
+    static void ClassAtualizarPoltronaEspecial(const QList<int>& Viagens, bool Silencio);
     static void ClassAtualizarRestricao_V2(const QList<int>& Viagens, bool Silencio, bool EnviarLote = false);
     static void ClassAtualizarCamaMotoristav2(const QList<int>& Viagens, bool Silencio);
     static void ClassAtualizarPoltronaEspecial_V2(const QList<int>& Viagens, bool Silencio, bool EnviarLote = false);

@@ -75,11 +75,15 @@ TFLocalizarDlg::TFLocalizarDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
     lblRegistros->setObjectName(QStringLiteral("lblRegistros"));
     layout->addWidget(lblRegistros);
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* novo) { focoMudou(novo); });
+    m_foco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* novo) { focoMudou(novo); });
     setActiveControl(edtLinha_Codigo);
 }
 
-TFLocalizarDlg::~TFLocalizarDlg() = default;
+// The focus moves while the widgets go: no longer this dialog's business.
+TFLocalizarDlg::~TFLocalizarDlg()
+{
+    disconnect(m_foco);
+}
 
 void TFLocalizarDlg::Parametro(const char* Rotulo, QWidget* Controle, bool AoLado)
 {

@@ -68,6 +68,7 @@ private:
     void focoMudou(QWidget* Novo);
     void atualizarFinish();
 
+    QMetaObject::Connection m_foco;
     QGridLayout* m_grade = nullptr;
     int m_linha = -1;
     int m_coluna = 0;

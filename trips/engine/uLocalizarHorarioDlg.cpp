@@ -30,17 +30,17 @@ void TFLocalizarHorarioDlg::Localizar()
         edtLinha_Codigo->setFocus();
         RaiseError(SParametrosInsuficientes);
     }
-    const QString condicao = TKyMetadata::ComposeConditions(
-        {QStringLiteral("(:Linha_Codigo IS NULL OR Linha_Codigo = :Linha_Codigo)"
-                        " AND (:Sentido IS NULL OR Horario_Sentido = :Sentido)"
-                        " AND (:HoraSaida IS NULL OR Horario_HoraSaida = :HoraSaida)"),
-         Filtro});
+    const QString condicao =
+        TKyMetadata::ComposeConditions({QStringLiteral("(:Linha_Codigo IS NULL OR Linha_Codigo = :Linha_Codigo)"
+                                                       " AND (:Sentido IS NULL OR Horario_Sentido = :Sentido)"
+                                                       " AND (:HoraSaida IS NULL OR Horario_HoraSaida = :HoraSaida)"),
+                                        Filtro});
     Abrir(QStringLiteral("SELECT Horario_Id, Linha_Id, Linha_Codigo, Linha_Descricao, Horario_Descricao,"
                          " Horario_HoraSaida, Horario_Sentido, TipoVeiculo_Id, TipoVeiculo_DescEmpresa,"
                          " TipoVeiculo_DescReduzida, TipoVeiculo_CategoriaZVD, Horario_Intermediario, VizoPoltrona_Id,"
                          " VizoPoltrona_Descricao, VizoPoltrona_Poltronas, SeccRef_Id, SeccRef_Codigo, SeccRef_Nome"
-                         " FROM View_Horario WHERE ") +
-              condicao + QStringLiteral(" ORDER BY Linha_Codigo, Horario_Sentido, Horario_HoraSaida"),
+                         " FROM View_Horario WHERE ")
+              + condicao + QStringLiteral(" ORDER BY Linha_Codigo, Horario_Sentido, Horario_HoraSaida"),
           {{"Linha_Codigo", TextoOuNulo(edtLinha_Codigo->Text())},
            {"Sentido", TextoOuNulo(cbxHorario_Sentido->Text())},
            {"HoraSaida", HoraOuNula(edtHorario_HoraSaida), ftTime}},

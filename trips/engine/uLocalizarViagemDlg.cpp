@@ -83,27 +83,28 @@ void TFLocalizarViagemDlg::Localizar()
                         " AND (:ViagemSaida IS NULL OR Viagem_HoraSaida = :ViagemSaida)"
                         " AND Viagem_DataSaida BETWEEN :DataInicial AND :DataFinal"),
          Filtro});
-    Abrir(QStringLiteral("SELECT Viagem_Id, Linha_Id, Linha_Codigo, Linha_Descricao, Linha_Tipo, Empresa_Id,"
-                         " Empresa_Codigo, Empresa_Nome, Empresa_NomeUsual, Viagem_Descricao, Viagem_Intermediaria,"
-                         " Horario_HoraSaida, Horario_Sentido, Viagem_DataSaida, Viagem_HoraSaida, Viagem_Tipo,"
-                         " Viagem_VizoViagem, TipoVeiculo_Id, TipoVeiculo_CategoriaZVD, TipoVeiculo_DescEmpresa"
-                         " FROM View_Viagem WHERE ") +
-              condicao +
-              QStringLiteral(" ORDER BY Linha_Codigo, Horario_Sentido, Viagem_DataSaida, Viagem_HoraSaida, Viagem_Id"),
-          {{"Linha_Codigo", TextoOuNulo(edtLinha_Codigo->Text())},
-           {"Sentido", TextoOuNulo(cbxHorario_Sentido->Text())},
-           {"HorarioSaida", HoraOuNula(edtHorario_HoraSaida), ftTime},
-           {"ViagemSaida", HoraOuNula(edtViagem_HoraSaida), ftTime},
-           {"DataInicial", inicial, ftDate},
-           {"DataFinal", final, ftDate}},
-          {{"Linha_Codigo", "Linha", 6},
-           {"Linha_Descricao", "Descrição da linha", 35},
-           {"Viagem_Descricao", "Descrição da viagem", 35},
-           {"Horario_HoraSaida", "Horário", 6, "hh:nn"},
-           {"Viagem_DataSaida", "Data saída", 12},
-           {"Viagem_HoraSaida", "Hora saída", 6, "hh:nn"},
-           {"Viagem_Tipo", "Tipo", 10},
-           {"Viagem_VizoViagem", "Nº vizo", 8}});
+    Abrir(
+        QStringLiteral("SELECT Viagem_Id, Linha_Id, Linha_Codigo, Linha_Descricao, Linha_Tipo, Empresa_Id,"
+                       " Empresa_Codigo, Empresa_Nome, Empresa_NomeUsual, Viagem_Descricao, Viagem_Intermediaria,"
+                       " Horario_HoraSaida, Horario_Sentido, Viagem_DataSaida, Viagem_HoraSaida, Viagem_Tipo,"
+                       " Viagem_VizoViagem, TipoVeiculo_Id, TipoVeiculo_CategoriaZVD, TipoVeiculo_DescEmpresa"
+                       " FROM View_Viagem WHERE ")
+            + condicao
+            + QStringLiteral(" ORDER BY Linha_Codigo, Horario_Sentido, Viagem_DataSaida, Viagem_HoraSaida, Viagem_Id"),
+        {{"Linha_Codigo", TextoOuNulo(edtLinha_Codigo->Text())},
+         {"Sentido", TextoOuNulo(cbxHorario_Sentido->Text())},
+         {"HorarioSaida", HoraOuNula(edtHorario_HoraSaida), ftTime},
+         {"ViagemSaida", HoraOuNula(edtViagem_HoraSaida), ftTime},
+         {"DataInicial", inicial, ftDate},
+         {"DataFinal", final, ftDate}},
+        {{"Linha_Codigo", "Linha", 6},
+         {"Linha_Descricao", "Descrição da linha", 35},
+         {"Viagem_Descricao", "Descrição da viagem", 35},
+         {"Horario_HoraSaida", "Horário", 6, "hh:nn"},
+         {"Viagem_DataSaida", "Data saída", 12},
+         {"Viagem_HoraSaida", "Hora saída", 6, "hh:nn"},
+         {"Viagem_Tipo", "Tipo", 10},
+         {"Viagem_VizoViagem", "Nº vizo", 8}});
 }
 
 void TFLocalizarViagemDlg::Preencher(TViagem& Dados, bool Completo) const

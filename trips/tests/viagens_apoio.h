@@ -49,16 +49,46 @@ protected:
         kyforms::DmDeTeste();
         GetSession().SetAsString(QStringLiteral("Usuario_Id"), QString::number(kUsuario));
         QStringList sql;
-        for (const char* t :
-             {"Viagem", "VigenciaCancel", "HorarioItemDetalhe", "HorarioKmTempoItem", "HorarioKmTempoVigencia",
-              "HorarioKmTempo", "HorarioRestricaoVigencia", "HorarioRestricao", "HorarioCamaMotoristaTrecho",
-              "HorarioCamaMotorista", "HorarioPoltronaEspecialNumero", "HorarioPoltronaEspecial", "HorarioItem",
-              "HorarioSituacao", "Horario", "Vigencia", "HorarioVeraoLocalidade", "HorarioVerao", "LinhaKmTempo",
-              "ItinerarioLinhaRota", "ComplementoRota", "Rota", "PrefixoLinha", "VeiculoPoderConcedente", "Linha",
-              "PoderConcedente", "Seccionamento", "VizoPoltronaItem", "VizoPoltrona", "TipoVeiculo", "Usuarios",
-              "PessoaEmpresa", "Pessoa", "Localidade", "UF", "PaisRegiao", "Regiao", "Pais"})
+        for (const char* t : {"Viagem",
+                              "VigenciaCancel",
+                              "HorarioItemDetalhe",
+                              "HorarioKmTempoItem",
+                              "HorarioKmTempoVigencia",
+                              "HorarioKmTempo",
+                              "HorarioRestricaoVigencia",
+                              "HorarioRestricao",
+                              "HorarioCamaMotoristaTrecho",
+                              "HorarioCamaMotorista",
+                              "HorarioPoltronaEspecialNumero",
+                              "HorarioPoltronaEspecial",
+                              "HorarioItem",
+                              "HorarioSituacao",
+                              "Horario",
+                              "Vigencia",
+                              "HorarioVeraoLocalidade",
+                              "HorarioVerao",
+                              "LinhaKmTempo",
+                              "ItinerarioLinhaRota",
+                              "ComplementoRota",
+                              "Rota",
+                              "PrefixoLinha",
+                              "VeiculoPoderConcedente",
+                              "Linha",
+                              "PoderConcedente",
+                              "Seccionamento",
+                              "VizoPoltronaItem",
+                              "VizoPoltrona",
+                              "TipoVeiculo",
+                              "Usuarios",
+                              "PessoaEmpresa",
+                              "Pessoa",
+                              "Localidade",
+                              "UF",
+                              "PaisRegiao",
+                              "Regiao",
+                              "Pais"})
             sql << QStringLiteral("DELETE FROM %1").arg(QLatin1String(t));
-        sql << QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade = 'Viagem'")
+        sql << QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade IN ('Viagem', 'ViagemItem')")
             << QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login) VALUES (7, 'ZZ Operador', 'ZZ')")
             << QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'ZZ PAIS', 'ZZ')")
             << QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (1, 'ZZ REGIAO')")

@@ -96,7 +96,10 @@ TEST_F(LocalizarTeste, PeriodoDaViagem)
     EXPECT_EQ(d->edtViagem_DataFinal->Text(), QStringLiteral("01/06/2030"));
     EXPECT_EQ(d->lblRegistros->text(), QStringLiteral("1 registro(s)"));
     EXPECT_TRUE(Finish(*d));
+    // Leaving a later initial date pulls the final one up to it.
     d->edtViagem_DataInicial->setText(QStringLiteral("02/06/2030"));
+    d->edtViagem_DataInicialExit();
+    EXPECT_EQ(d->edtViagem_DataFinal->Text(), QStringLiteral("02/06/2030"));
     d->btnLocalizarClick();
     EXPECT_FALSE(Finish(*d));
 }
@@ -121,7 +124,8 @@ TEST_F(LocalizarTeste, DeHorarioAViagemConfirmadaEReencontrada)
                         " VALUES (1, 1, 4)"));
     Exec(QStringLiteral("INSERT INTO HorarioPoltronaEspecial (Id, Horario_Id, Tipo) VALUES (1, :H, 'Idoso')"),
          {{"H", horario}});
-    Exec(QStringLiteral("INSERT INTO HorarioPoltronaEspecialNumero (HorarioPoltronaEspecial_Id, Poltrona) VALUES (1, 7)"));
+    Exec(QStringLiteral(
+        "INSERT INTO HorarioPoltronaEspecialNumero (HorarioPoltronaEspecial_Id, Poltrona) VALUES (1, 7)"));
 
     {
         SqlTransaction t(C());
@@ -136,9 +140,10 @@ TEST_F(LocalizarTeste, DeHorarioAViagemConfirmadaEReencontrada)
         t.commit();
     }
     const auto paradas = [this] {
-        return Lista(QStringLiteral("SELECT CONCAT(ComplementoRota_Id, ':', TempoTotal, '/', TempoParada) FROM ViagemItem"
-                                    " WHERE Viagem_Id = :V ORDER BY TempoTotal"),
-                     {{"V", viagem}});
+        return Lista(
+            QStringLiteral("SELECT CONCAT(ComplementoRota_Id, ':', TempoTotal, '/', TempoParada) FROM ViagemItem"
+                           " WHERE Viagem_Id = :V ORDER BY TempoTotal"),
+            {{"V", viagem}});
     };
     EXPECT_EQ(paradas(), QStringLiteral("1:0/0|3:65/10|4:130/0"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT(DataFinal, ' ', HoraFinal) FROM ViagemRestricao")),

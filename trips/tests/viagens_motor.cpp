@@ -110,7 +110,9 @@ TEST_F(MotorTeste, AtualizarTempoSemKmNomeiaASecaoENadaMuda)
     Exec(QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal) VALUES (:V, 2, 11)"),
          {{"V", b}});
     const QString antes = Paradas(a) + Paradas(b);
-    EXPECT_EQ(Erro([&] { V::ClassAtualizarTempo({a, b}, true); }),
+    EXPECT_EQ(Erro([&] {
+                  V::ClassAtualizarTempo({a, b}, true);
+              }),
               QStringLiteral("Km e tempos não disponíveis para o seccionamento\rGARAGEM."));
     EXPECT_EQ(Paradas(a) + Paradas(b), antes);
     EXPECT_EQ(Auditoria("ViagemItem"), 0);
@@ -189,9 +191,10 @@ TEST_F(MotorTeste, ExtrasNumeradosPorHorarioEData)
     const int minusculo = ViagemComParadas(QStringLiteral("'2030-06-01'"), "extra");
     V::ClassConfirmarViagem({e1, e2, normal, minusculo}, true);
     V::ClassConfirmarViagem({outraData}, true);
-    EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(Viagem_Id - :E, '=', Sequencial) FROM ViagemExtra ORDER BY Viagem_Id"),
-                    {{"E", e1}}),
-              QStringLiteral("0=1|1=2|3=1"));
+    EXPECT_EQ(
+        Lista(QStringLiteral("SELECT CONCAT(Viagem_Id - :E, '=', Sequencial) FROM ViagemExtra ORDER BY Viagem_Id"),
+              {{"E", e1}}),
+        QStringLiteral("0=1|1=2|3=1"));
     (void)outraData;
 }
 
@@ -219,19 +222,18 @@ TEST_F(MotorTeste, SituacaoPuladaOuRecusada)
 {
     const int v = ViagemComParadas(QStringLiteral("'2030-06-01'"));
     const auto situacoes = [v] {
-        return Lista(QStringLiteral("SELECT CONCAT_WS('/', Situacao, IFNULL(TipoBloqueio, '-'), Obs, Usuario_Id,"
-                                    " IFNULL(Seccionamento_Id, '-')) FROM ViagemSituacao WHERE Viagem_Id = :V ORDER BY Id"),
-                     {{"V", v}});
+        return Lista(
+            QStringLiteral("SELECT CONCAT_WS('/', Situacao, IFNULL(TipoBloqueio, '-'), Obs, Usuario_Id,"
+                           " IFNULL(Seccionamento_Id, '-')) FROM ViagemSituacao WHERE Viagem_Id = :V ORDER BY Id"),
+            {{"V", v}});
     };
     // Without a row the first one is always written; the same one again, ignoring case, is skipped.
     V::ClassAdicionarSituacao({v}, true, QStringLiteral("Normal"), QString(), QStringLiteral("Sistema"), 0);
     V::ClassAdicionarSituacao({v}, true, QStringLiteral("normal"), QString(), QStringLiteral("X"), 0);
-    V::ClassAdicionarSituacao({v}, true, QStringLiteral("Bloqueada"), QStringLiteral("Agência"),
-                              QStringLiteral("Y"), 4);
+    V::ClassAdicionarSituacao({v}, true, QStringLiteral("Bloqueada"), QStringLiteral("Agência"), QStringLiteral("Y"),
+                              4);
     EXPECT_EQ(situacoes(), QStringLiteral("Normal/-/Sistema/7/-|Bloqueada/Agência/Y/7/4"));
-    EXPECT_EQ(Erro([&] {
-                  V::ClassAdicionarSituacao({v}, true, QStringLiteral("Cancelada"), QString(), QString(), 3);
-              }),
+    EXPECT_EQ(Erro([&] { V::ClassAdicionarSituacao({v}, true, QStringLiteral("Cancelada"), QString(), QString(), 3); }),
               QStringLiteral("O seccionamento 0003 não está na viagem %1.").arg(v));
 }
 
@@ -265,10 +267,11 @@ TEST_F(RestricaoTeste, FimNoPadraoAtravessandoAMeiaNoite)
                         " Seccionamento_Id_Final, TipoFinal, Tipo) VALUES (:V, 3, 'Origem', 2, 'Destino', 'Ambos')"),
          {{"V", v}});
     const auto restricoes = [v] {
-        return Lista(QStringLiteral("SELECT CONCAT_WS('/', IFNULL(Seccionamento_Id_Inicial, '-'), Seccionamento_Id_Final,"
-                                    " Tipo, IFNULL(DataFinal, '-'), IFNULL(HoraFinal, '-'), Ativa, BloquearConexao,"
-                                    " BloquearAproveitamento) FROM ViagemRestricao WHERE Viagem_Id = :V ORDER BY Tipo"),
-                     {{"V", v}});
+        return Lista(
+            QStringLiteral("SELECT CONCAT_WS('/', IFNULL(Seccionamento_Id_Inicial, '-'), Seccionamento_Id_Final,"
+                           " Tipo, IFNULL(DataFinal, '-'), IFNULL(HoraFinal, '-'), Ativa, BloquearConexao,"
+                           " BloquearAproveitamento) FROM ViagemRestricao WHERE Viagem_Id = :V ORDER BY Tipo"),
+            {{"V", v}});
     };
     V::ClassAtualizarRestricao_V2({v}, true);
     EXPECT_EQ(restricoes(), QStringLiteral("1/2/Ambos/2030-06-02/01:30:00/1/1/0|-/4/Internet/-/-/1/1/0"));
@@ -290,9 +293,10 @@ TEST_F(MotorTeste, CamasDuasVezesEPoltronaEspecialRemovida)
                         " SELECT Id, IF(Tipo = 'Idoso', 10, 20), 'Internet' FROM HorarioPoltronaEspecial"));
     const int v = ViagemComParadas(QStringLiteral("'2030-06-01'"));
     const auto camas = [] {
-        return Lista(QStringLiteral("SELECT CONCAT(c.Poltrona, ':', IFNULL(CONCAT(t.Embarque_Id, '-', t.Desembarque_Id),"
-                                    " '')) FROM ViagemCamaMotorista c LEFT JOIN ViagemCamaMotoristaTrecho t"
-                                    " ON t.ViagemCamaMotorista_Id = c.Id ORDER BY c.Poltrona"));
+        return Lista(
+            QStringLiteral("SELECT CONCAT(c.Poltrona, ':', IFNULL(CONCAT(t.Embarque_Id, '-', t.Desembarque_Id),"
+                           " '')) FROM ViagemCamaMotorista c LEFT JOIN ViagemCamaMotoristaTrecho t"
+                           " ON t.ViagemCamaMotorista_Id = c.Id ORDER BY c.Poltrona"));
     };
     const auto especiais = [] {
         return Lista(QStringLiteral("SELECT CONCAT(e.Tipo, e.Quantidade, ':', n.Poltrona, n.Plataforma)"
@@ -335,18 +339,26 @@ TEST_F(MotorTeste, PerguntaProgressoECancelar)
     const int a = Viagem(horario, QStringLiteral("'2030-06-01'"));
     const int b = Viagem(horario, QStringLiteral("'2030-06-02'"));
     kyforms::Mensagens mensagens;
-    // Yes to the list; Cancel on the progress window once the first trip is done.
-    whenModal([](QWidget* w) {
-        w->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
-        QTimer::singleShot(0, [] {
-            for (QWidget* t : QApplication::topLevelWidgets())
-                if (auto* b = t->findChild<QPushButton*>(); b && t->isVisible() && b->text().contains(QStringLiteral("Cancel")))
+    mensagens.respostas = {mrYes};
+    // Yes to the list; Cancel on the progress window as soon as it is up (the run stops after the
+    // first trip).
+    whenModal([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("btnOk"))->click(); });
+    QTimer cancelar;
+    cancelar.setInterval(0);
+    QObject::connect(&cancelar, &QTimer::timeout, [&cancelar] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            for (QPushButton* b : t->findChildren<QPushButton*>())
+                if (t->isVisible() && b->isVisible() && b->objectName() == QStringLiteral("BtnCancel")) {
+                    cancelar.stop();
                     b->click();
-        });
+                    return;
+                }
     });
+    cancelar.start();
     EXPECT_EQ(Erro([&] { V::ClassAtualizarItem_V2({a, b}, false); }), QStringLiteral("(abort)"));
     EXPECT_EQ(Paradas(a) + Paradas(b), QString());
-    EXPECT_TRUE(mensagens.textos.isEmpty());
+    EXPECT_EQ(mensagens.textos, QStringList{QStringLiteral("Deseja cancelar esta operação?")});
+    mensagens.textos.clear();
 
     // No to the list: nothing, silently.
     whenModal([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("btnCancelar"))->click(); });

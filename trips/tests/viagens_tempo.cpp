@@ -24,10 +24,11 @@ protected:
     {
         ViagemTeste::SetUp();
         // DESTINO's locality runs an hour behind; two yearly periods each move it two hours on.
-        Exec(QStringLiteral("INSERT INTO HorarioVerao (Id, DataInicial, HoraInicial, DataFinal, HoraFinal, DiferencaFuso)"
-                            " VALUES (1, '2030-01-10', '00:00', '2030-02-10', '00:00', 120),"
-                            " (2, '2031-01-10', '00:00', '2031-02-10', '00:00', 120),"
-                            " (3, '2032-01-10', '00:00', '2032-02-10', '00:00', NULL)"));
+        Exec(QStringLiteral(
+            "INSERT INTO HorarioVerao (Id, DataInicial, HoraInicial, DataFinal, HoraFinal, DiferencaFuso)"
+            " VALUES (1, '2030-01-10', '00:00', '2030-02-10', '00:00', 120),"
+            " (2, '2031-01-10', '00:00', '2031-02-10', '00:00', 120),"
+            " (3, '2032-01-10', '00:00', '2032-02-10', '00:00', NULL)"));
         Exec(QStringLiteral("INSERT INTO HorarioVeraoLocalidade (HorarioVerao_Id, Localidade_Id) VALUES (1, 2), (2, 2),"
                             " (3, 2)"));
     }
@@ -73,8 +74,8 @@ TEST_F(FusoHorarioTeste, OProgramaEAsFuncoesConcordamEmCadaCaso)
             EXPECT_EQ(fuso.FusoHoraLocal(m), c.fuso);
             EXPECT_EQ(Contar(QStringLiteral("SELECT Func_FusoSeccLocal(:S, :M)"), b), c.fuso);
             EXPECT_EQ(Texto(padrao), Texto(SomarMinutos(m, -c.fuso)));
-            EXPECT_EQ(Texto(padrao), Texto(KyScalar(C(), QStringLiteral("SELECT Func_HoraPadraoSecc(:S, :M)"), b)
-                                               .toDateTime()));
+            EXPECT_EQ(Texto(padrao),
+                      Texto(KyScalar(C(), QStringLiteral("SELECT Func_HoraPadraoSecc(:S, :M)"), b).toDateTime()));
         } else {
             const TDateTime local = fuso.HoraLocal(m);
             EXPECT_EQ(fuso.FusoHoraPadrao(m), c.fuso);
@@ -138,8 +139,11 @@ protected:
         QStringList r;
         for (int i = 0; i < k.Itens().Count(); ++i) {
             const TKyKmTempoItem* it = k.Itens()[i];
-            r << QStringLiteral("%1:%2/%3/%4").arg(it->ComplementoRota_Id).arg(it->TempoPercurso).arg(it->TempoParada).arg(
-                     it->TempoTotal);
+            r << QStringLiteral("%1:%2/%3/%4")
+                     .arg(it->ComplementoRota_Id)
+                     .arg(it->TempoPercurso)
+                     .arg(it->TempoParada)
+                     .arg(it->TempoTotal);
         }
         return r.join(QLatin1Char(' '));
     }
