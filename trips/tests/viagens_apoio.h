@@ -88,7 +88,7 @@ protected:
                               "Regiao",
                               "Pais"})
             sql << QStringLiteral("DELETE FROM %1").arg(QLatin1String(t));
-        sql << QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade IN ('Viagem', 'ViagemItem')")
+        sql << QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade LIKE 'Viagem%'")
             << QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login) VALUES (7, 'ZZ Operador', 'ZZ')")
             << QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'ZZ PAIS', 'ZZ')")
             << QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (1, 'ZZ REGIAO')")

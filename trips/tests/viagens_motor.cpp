@@ -323,6 +323,62 @@ TEST_F(MotorTeste, CamasDuasVezesEPoltronaEspecialRemovida)
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ViagemCamaMotoristaTrecho")), 0);
 }
 
+TEST_F(RestricaoTeste, AsVariantesAuditadasDeixamHistoricoEAsSimplesNao)
+{
+    Restricao(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("30"));
+    Exec(QStringLiteral("INSERT INTO HorarioCamaMotorista (Id, Horario_Id, Poltrona) VALUES (1, :H, 5)"),
+         {{"H", horario}});
+    Exec(QStringLiteral("INSERT INTO HorarioCamaMotoristaTrecho (HorarioCamaMotorista_Id, Embarque_Id, Desembarque_Id)"
+                        " VALUES (1, 1, 4)"));
+    Exec(QStringLiteral(
+             "INSERT INTO HorarioPoltronaEspecial (Id, Horario_Id, Tipo, Quantidade) VALUES (1, :H, 'Idoso', 2)"),
+         {{"H", horario}});
+    Exec(QStringLiteral(
+        "INSERT INTO HorarioPoltronaEspecialNumero (HorarioPoltronaEspecial_Id, Poltrona) VALUES (1, 9)"));
+    const int v = ViagemComParadas(QStringLiteral("'2030-06-01'"));
+    struct Caso {
+        const char* entidade;
+        std::function<void()> simples, auditada;
+        const char* linhas; // the trip's rows after either
+    };
+    const Caso casos[] = {
+        {"ViagemRestricao", [v] { V::ClassAtualizarRestricao_V2({v}, true); },
+         [v] { V::ClassAtualizarRestricao({v}, true); },
+         "SELECT CONCAT(Seccionamento_Id_Inicial, '-', Seccionamento_Id_Final, ' ', DataFinal, ' ', HoraFinal)"
+         " FROM ViagemRestricao"},
+        {"ViagemCamaMotorista", [v] { V::ClassAtualizarCamaMotoristav2({v}, true); },
+         [v] { V::ClassAtualizarCamaMotorista({v}, true); },
+         "SELECT CONCAT(c.Poltrona, ':', t.Embarque_Id, '-', t.Desembarque_Id) FROM ViagemCamaMotorista c"
+         " JOIN ViagemCamaMotoristaTrecho t ON t.ViagemCamaMotorista_Id = c.Id"},
+        {"ViagemPoltronaEspecial", [v] { V::ClassAtualizarPoltronaEspecial_V2({v}, true); },
+         [v] { V::ClassAtualizarPoltronaEspecial({v}, true); },
+         "SELECT CONCAT(e.Tipo, e.Quantidade, ':', n.Poltrona, n.Plataforma) FROM ViagemPoltronaEspecial e"
+         " JOIN ViagemPoltronaEspecialNumero n ON n.ViagemPoltronaEspecial_Id = e.Id"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entidade);
+        c.simples();
+        const QString simples = Lista(QString::fromLatin1(c.linhas));
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade LIKE :E"),
+                         {{"E", QString::fromLatin1(c.entidade) + QLatin1Char('%')}}),
+                  0);
+        Exec(QStringLiteral("DELETE FROM %1 WHERE Viagem_Id = :V").arg(QLatin1String(c.entidade)), {{"V", v}});
+        c.auditada();
+        EXPECT_EQ(Lista(QString::fromLatin1(c.linhas)), simples);
+        EXPECT_GT(Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade LIKE :E"),
+                         {{"E", QString::fromLatin1(c.entidade) + QLatin1Char('%')}}),
+                  0);
+        // Run again, the audited copy keeps the rows it has.
+        const QString ids = Lista(QStringLiteral("SELECT Id FROM %1 ORDER BY Id").arg(QLatin1String(c.entidade)));
+        c.auditada();
+        EXPECT_EQ(Lista(QStringLiteral("SELECT Id FROM %1 ORDER BY Id").arg(QLatin1String(c.entidade))), ids);
+    }
+    EXPECT_EQ(
+        Lista(QStringLiteral("SELECT CONCAT(Seccionamento_Id_Inicial, '-', Seccionamento_Id_Final, ' ', DataFinal,"
+                             " ' ', HoraFinal) FROM ViagemRestricao")),
+        QStringLiteral("1-4 2030-06-01 08:30:00"));
+}
+
 TEST_F(MotorTeste, TransacaoDoChamadorEhDele)
 {
     const int v = Viagem(horario, QStringLiteral("'2030-06-01'"));
