@@ -2,7 +2,6 @@
 
 #include "uAbridores.h"
 #include "uCadHorario.h"
-#include "uVerificarFrequenciaDlg.h"
 
 void RegistrarHorarios()
 {

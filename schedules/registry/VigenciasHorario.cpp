@@ -10,6 +10,8 @@
 #include "SqlConnection.h"
 #include "SqlTransaction.h"
 #include "Vigencias.h"
+#include "KyDateRangeDlg.h"
+#include "uConfSenhaDlg.h"
 #include "uEvento.h"
 #include "uVigenciaDataDlg.h"
 
@@ -291,6 +293,7 @@ void TVigenciaHorario::EmLote(TKyZDataSet& Donos, const std::function<void()>& O
             Donos.Locate(QStringLiteral("Id"), atual);
         FDS->EnableControls();
         Donos.EnableControls();
+        Seguir();
         QApplication::restoreOverrideCursor();
     };
     try {
@@ -303,6 +306,14 @@ void TVigenciaHorario::EmLote(TKyZDataSet& Donos, const std::function<void()>& O
     Cache();
 }
 
+void TVigenciaHorario::Seguir()
+{
+    // The owner's grid is frozen, and with it the detail link: the periods of the owner's row
+    // now current are read again.
+    FDS->Close();
+    FDS->Open();
+}
+
 void TVigenciaHorario::Completar(TKyZDataSet& Donos, const TDateTime& Inicio, const std::optional<TDateTime>& Fim)
 {
     EmLote(Donos, [&] {
@@ -312,19 +323,16 @@ void TVigenciaHorario::Completar(TKyZDataSet& Donos, const TDateTime& Inicio, co
             ids << Donos.FieldByName(QStringLiteral("Id")).Value();
         SqlBinds binds;
         const QString lista = KyBindList("Dono", ids, binds);
-        auto sem =
-            KyOpenQuery(*FDS->Connection(),
-                        QStringLiteral("SELECT Dono.Id FROM %1 AS Dono WHERE Dono.Id IN (%2) AND NOT EXISTS"
-                                       " (SELECT * FROM %3 WHERE %3.%4 = Dono.Id) ORDER BY Dono.Id")
-                            .arg(QLatin1String(FMembro.Tabela == MembroHorarioItemDetalhe.Tabela ? "HorarioItem"
-                                                                                                 : "HorarioRestricao"),
-                                 lista, QLatin1String(FMembro.Tabela), QLatin1String(FMembro.ColunaDono)),
-                        binds);
+        auto sem = KyOpenQuery(*FDS->Connection(),
+                               QStringLiteral("SELECT Dono.Id FROM %1 AS Dono WHERE Dono.Id IN (%2) AND NOT EXISTS"
+                                              " (SELECT * FROM %3 WHERE %3.%4 = Dono.Id) ORDER BY Dono.Id")
+                                   .arg(QLatin1String(FMembro.TabelaSobreposicao), lista, QLatin1String(FMembro.Tabela),
+                                        QLatin1String(FMembro.ColunaDono)),
+                               binds);
         for (; !sem->Eof(); sem->Next()) {
             if (!Donos.Locate(QStringLiteral("Id"), sem->FieldAt(0).Value()))
                 continue;
-            if (!FDS->Active())
-                FDS->Open();
+            Seguir();
             FDS->Append();
             FDS->FieldByName(QStringLiteral("DataInicial")).setAsDateTime(Inicio);
             FDS->FieldByName(QStringLiteral("ObsInicial")).setAsString(QStringLiteral("Primeira vigência"));
@@ -341,10 +349,34 @@ void TVigenciaHorario::Limpar(TKyZDataSet& Donos)
 {
     EmLote(Donos, [&] {
         for (Donos.First(); !Donos.Eof(); Donos.Next()) {
-            if (!FDS->Active())
-                FDS->Open();
+            Seguir();
             while (!FDS->IsEmpty())
                 FDS->Delete();
         }
     });
+}
+
+void TVigenciaHorario::CompletarClick(TKyZDataSet& Donos, bool PedirSenha)
+{
+    TKyDateRangeDlg dlg;
+    dlg.setTitle(QStringLiteral("Completar vigências"));
+    dlg.setFromDate(TDateTime::today());
+    dlg.setFromIsNull(false);
+    dlg.setToRequired(false);
+    if (!dlg.Execute())
+        return;
+    if (PedirSenha && !ExecutarConfSenhaDlg())
+        return;
+    Completar(Donos, dlg.FromDate(), dlg.ToIsNull() ? std::nullopt : std::optional<TDateTime>(dlg.ToDate()));
+}
+
+void TVigenciaHorario::LimparClick(TKyZDataSet& Donos, bool SenhaPrimeiro)
+{
+    const auto pergunta = [] {
+        return MessageDlgDef(QStringLiteral("Deseja excluir todas as vigências?"), mtConfirmation, {mbYes, mbNo}, mbNo)
+               == mrYes;
+    };
+    if (SenhaPrimeiro ? !(ExecutarConfSenhaDlg() && pergunta()) : !(pergunta() && ExecutarConfSenhaDlg()))
+        return;
+    Limpar(Donos);
 }

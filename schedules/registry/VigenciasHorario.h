@@ -100,6 +100,12 @@ public:
     void Completar(TKyZDataSet& Donos, const TDateTime& Inicio, const std::optional<TDateTime>& Fim);
     // "Limpar": every period of every row of Donos deleted.
     void Limpar(TKyZDataSet& Donos);
+    // The two as the buttons run them: "Completar" asks the period ("Completar vigências", the
+    // start required and today, the end optional) and, for the stops, the password again; "Limpar"
+    // asks "Deseja excluir todas as vigências?" and the password (the password first for the
+    // restrictions).
+    void CompletarClick(TKyZDataSet& Donos, bool PedirSenha);
+    void LimparClick(TKyZDataSet& Donos, bool SenhaPrimeiro);
 
     TKywwNavButton* navCancelar = nullptr;
 
@@ -108,6 +114,7 @@ private:
     void Gravar(int Kind);
     void DepoisGravar(int Kind);
     void Cache();
+    void Seguir();
     // Runs Operacao over every row of Donos in bulk mode, the grids frozen and the hourglass up,
     // restoring the owner's row, the grids, the cursor and the mark at the end, also on error.
     void EmLote(TKyZDataSet& Donos, const std::function<void()>& Operacao);

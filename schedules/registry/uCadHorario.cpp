@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QStyle>
 
+#include <deque>
 #include <utility>
 
 namespace cadHorario {
@@ -102,9 +103,10 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     using namespace cadHorario;
     setObjectName(QStringLiteral("FCadHorario"));
     setWindowTitle(QStringLiteral("Horários"));
-    const auto secc = [this](const char* prefixo, const char* rotulo) {
+    // The names of the section rows, alive while the page is built.
+    std::deque<QByteArray> nomes;
+    const auto secc = [this, &nomes](const char* prefixo, const char* rotulo) {
         const QByteArray p(prefixo);
-        static std::vector<QByteArray> nomes;
         nomes.push_back("edt" + p + "_Codigo");
         const char* edt = nomes.back().constData();
         nomes.push_back(p + "_Codigo");
@@ -219,6 +221,7 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     mniConsHorarios = InserirItemAbridor(mniConsultas, nullptr, "mniConsHorarios", QStringLiteral("Horários"),
                                          QStringLiteral("AbrirConsHorarioRodoviario"));
     mniConsHorarios->setShortcut(QKeySequence(Qt::Key_F5));
+    mniConsHorarios->setShortcutContext(Qt::WidgetShortcut);
     mniViagensProgramadas = mniConsultas->addAction(QStringLiteral("Viagens programadas"));
     mniViagensProgramadas->setObjectName(QStringLiteral("mniViagensProgramadas"));
     connect(mniViagensProgramadas, &QAction::triggered, this,
@@ -286,6 +289,16 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     FVigenciaFrequencia->Descrever();
     FVigenciaFrequencia->Ligar(grdFrequenciaVigencia,
                                findChild<TKywwDBNavigator*>(QStringLiteral("navFrequenciaVigencia")));
+
+    // Tab goes from column to column only while the grid's row is being edited.
+    for (TKyDBGrid* g : {grdFrequencia, grdData, grdParalisacao}) {
+        const auto tabulacao = [g] {
+            const DataSet* ds = g->DataSource() ? g->DataSource()->DataSet() : nullptr;
+            g->SetOption(dgTabs, ds && ds->IsEditing());
+        };
+        tabulacao();
+        connect(g->DataSource(), &DataSource::stateChange, g, tabulacao);
+    }
 
     // The Insert key of the dates grid presses "Novo".
     grdData->OnKeyDown = [this](TDBGrid&, int& Key, Qt::KeyboardModifiers) {
@@ -492,13 +505,11 @@ void TFCadHorario::Preparar()
     dsMestre->BeforeUpdate = [this](DataSet&, TUpdateKind kind) {
         if (kind == ukDelete)
             ExcluirFilhosHorario(*dsMestre->Connection(), HorarioAtual());
-        FInserindo = kind == ukInsert;
     };
     dsMestre->AfterUpdate = [this](DataSet&, TUpdateKind kind) { DepoisGravarMestre(kind); };
     dsMestre->AfterPost = [this](DataSet&) {
         // The multiple-fares flag and the first situation were written beside the post.
         dsMestre->RefreshRecord();
-        FInserindo = false;
         HabilitarPaginas();
         AjustarCampos();
     };
@@ -520,7 +531,7 @@ void TFCadHorario::Preparar()
     });
     // clang-format on
     static const char* const rotulos[] = {"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"};
-    static std::vector<QByteArray> origens;
+    std::deque<QByteArray> origens;
     for (int i = 0; i < 7; ++i) {
         origens.push_back(QByteArray("Frequencia.") + kDias[i]);
         dsHorarioFrequencia->Metadata().AddFields({
@@ -559,6 +570,10 @@ void TFCadHorario::Preparar()
                  RaiseFieldErrorFmt(&f, SMsgValorInvalido, {f.DisplayLabel()});
              }},
     });
+    dsHorarioFrequencia->AfterOpen = [this](DataSet&) {
+        grdFrequencia->SetPickList(QStringLiteral("Feriado"),
+                                   {QStringLiteral("Incluir"), QStringLiteral("Excluir"), QStringLiteral("Ignorar")});
+    };
     dsHorarioFrequencia->BeforePost = [this](DataSet&) { VerificarSalvarFrequencia(); };
     dsHorarioFrequencia->BeforeUpdate = [this](DataSet&, TUpdateKind kind) { GravarFrequencia(kind); };
     dsHorarioFrequencia->AfterUpdate = [this](DataSet&, TUpdateKind kind) {

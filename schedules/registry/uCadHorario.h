@@ -114,8 +114,6 @@ private:
     void edtVizoPoltrona_IdButtonClick();
     void SeccionamentoButtonClick(const char* Prefixo);
     QString LinhaTipo() const;
-
-    bool FInserindo = false;
 };
 
 // Opens the registry, or brings the open one forward.

@@ -5,11 +5,16 @@
 
 #include "DataModule.h"
 #include "KyDBCtrls.h"
+#include "uAbridores.h"
+#include "uConfSenhaDlg.h"
 #include "uHorarioSituacaoDlg.h"
+#include "uServicosViagem.h"
 
 #include "horarios_apoio.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QTimer>
 
 namespace horarios {
 
@@ -362,6 +367,122 @@ TEST_F(CadHorario, ExcluirTudoOuNada)
     form->dsMestre->Delete();
     EXPECT_EQ(Texto(contagem), QStringLiteral("1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,5,1"));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Horario WHERE Id = :H"), {{"H", outro}}), 1);
+}
+
+// "Localizar" is offered while the trips subsystem's find-schedule service is registered, and
+// filters the registry to the schedule chosen there.
+class LocalizarEscolhido : public TServicosViagem {
+public:
+    explicit LocalizarEscolhido(int id) : m_id(id) {}
+    bool LocalizarHorario(THorario& Dados, const QString& Filtro) override
+    {
+        EXPECT_TRUE(Filtro.isEmpty());
+        Dados.Id = m_id;
+        return true;
+    }
+
+private:
+    int m_id;
+};
+
+TEST_F(CadHorario, LocalizarPelosServicosDeViagem)
+{
+    Horario("07:00");
+    const int h = Horario("09:00");
+    TServico<TServicosViagem>::Remover();
+    TFCadHorario* form = ExibirCadHorario();
+    EXPECT_FALSE(form->navMestreLocalizar->isEnabled());
+    TServico<TServicosViagem>::Registrar(std::make_unique<LocalizarEscolhido>(h));
+    EXPECT_TRUE(form->navMestreLocalizar->isEnabled());
+    form->navMestreLocalizar->click();
+    Processar();
+    EXPECT_EQ(form->dsMestre->RecordCount(), 1);
+    EXPECT_EQ(form->HorarioAtual(), h);
+    TServico<TServicosViagem>::Remover();
+    EXPECT_FALSE(form->navMestreLocalizar->isEnabled());
+}
+
+// "Viagens programadas" lists the schedule's trips of the period chosen, in date order, with the
+// Part's title and subtitle; none in the period is said so.
+TEST_F(CadHorario, ViagensProgramadas)
+{
+    const int h = Horario();
+    Exec(QStringLiteral("INSERT INTO Viagem (Horario_Id, DataSaida, HoraSaida, VizoViagem, Confirmado) VALUES"
+                        " (:H, '2030-05-03', '08:00', 77, 1), (:H, '2030-05-01', '08:00', NULL, 0),"
+                        " (:H, '2030-07-01', '08:00', NULL, 0)"),
+         {{"H", h}});
+    TFCadHorario* form = Abrir(h);
+    QString titulo;
+    QStringList linhas;
+    ResponderPeriodo(QStringLiteral("01/05/2030"), QStringLiteral("31/05/2030"));
+    QTimer::singleShot(0, [&] {
+        whenModal([&](QWidget* w) {
+            titulo = w->windowTitle();
+            auto* d = qobject_cast<TFBase*>(w);
+            ASSERT_NE(d, nullptr);
+            for (QLabel* l : d->findChildren<QLabel*>())
+                if (l->text().startsWith(QStringLiteral("Viagens do horário")))
+                    linhas << l->text();
+            d->setModalResult(mrOk);
+            Processar();
+        });
+    });
+    form->mniViagensProgramadasClick();
+    EXPECT_EQ(titulo, QStringLiteral("Viagens"));
+    EXPECT_EQ(
+        linhas.join(QLatin1Char('|')),
+        QStringLiteral("Viagens do horário selecionado programadas para o período de 01/05/2030 até 31/05/2030."));
+    ResponderPeriodo(QStringLiteral("01/06/2030"), QStringLiteral("30/06/2030"));
+    EXPECT_EQ(Erro([&] { form->mniViagensProgramadasClick(); }), QStringLiteral("Nenhum registro encontrado."));
+}
+
+// On a confirmed schedule the vehicle type asks for the password first, with its own subtitle; a
+// refusal abandons the change silently.
+TEST_F(CadHorario, TipoVeiculoDeHorarioConfirmadoPedeSenha)
+{
+    const int h = Horario("08:00", true);
+    TFCadHorario* form = Abrir(h);
+    form->dsMestre->Edit();
+    QString subtitulo;
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<TFConfSenhaDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        subtitulo = d->pagMestre->subtitle();
+        d->setModalResult(mrCancel);
+        Processar();
+        closeIfOpen(*d);
+    });
+    EXPECT_EQ(Erro([&] { form->dsMestre->FieldByName(QStringLiteral("TipoVeiculo_Id")).setText(QString()); }),
+              QStringLiteral("(abort)"));
+    EXPECT_EQ(subtitulo, QStringLiteral("Senha requerida para alterar o tipo de veículo."));
+    EXPECT_EQ(form->dsMestre->FieldByName(QStringLiteral("TipoVeiculo_Id")).AsInteger(), 1);
+    form->dsMestre->Cancel();
+}
+
+// The menu's commands that open other subsystems' screens are offered while those are
+// registered: the road lookup by its opener, the tickets of the schedule by its pre-filled opener
+// and the main menu's "Passagens do horário" (missing here, so the item stays hidden).
+TEST_F(CadHorario, ConsultasDeOutrosSubsistemas)
+{
+    TFCadHorario* form = ExibirCadHorario();
+    RegistrarAbridor(QStringLiteral("AbrirConsHorarioRodoviario"), {});
+    EXPECT_FALSE(form->mniConsHorarios->isVisible());
+    int aberturas = 0;
+    RegistrarAbridor(QStringLiteral("AbrirConsHorarioRodoviario"), [&] { ++aberturas; });
+    EXPECT_TRUE(form->mniConsHorarios->isVisible() && form->mniConsHorarios->isEnabled());
+    form->mniConsHorarios->trigger();
+    EXPECT_EQ(aberturas, 1);
+    RegistrarAbridor(QStringLiteral("AbrirConsHorarioRodoviario"), {});
+
+    class Passagens : public TAbrirPassagensHorario {
+    public:
+        void Abrir(const QString&, const QString&, const QString&, const QString&) override { ADD_FAILURE(); }
+    };
+    TServico<TAbrirPassagensHorario>::Registrar(std::make_unique<Passagens>());
+    emit form->popMestre->aboutToShow();
+    EXPECT_FALSE(form->mniPassagens->isVisible());
+    form->mniPassagensClick();
+    TServico<TAbrirPassagensHorario>::Remover();
 }
 
 } // namespace horarios

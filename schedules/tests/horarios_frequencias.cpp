@@ -2,6 +2,7 @@
 // their shared Frequencia rows, "Período" of dated runs, the stoppage filter kept to the schedule,
 // and a stoppage's period check.
 
+#include "KyDBGrid.h"
 #include "KyMessageBox.h"
 
 #include "horarios_apoio.h"
@@ -59,7 +60,15 @@ TEST_F(Frequencias, ChecagensDaFrequencia)
                                    " hf.Frequencia_Id WHERE hf.Horario_Id = :H ORDER BY hf.Id"),
                     {{"H", h}}),
               QStringLiteral("0000000 incluir|0111110 Ignorar|0111110 Excluir"));
+    // The holiday rule is picked from its three values; Tab walks the cells only while editing.
+    const auto colunaFeriado =
+        std::find_if(form->grdFrequencia->Columns().begin(), form->grdFrequencia->Columns().end(),
+                     [](TColumn* c) { return c->FieldName() == QStringLiteral("Feriado"); });
+    ASSERT_NE(colunaFeriado, form->grdFrequencia->Columns().end());
+    EXPECT_EQ((*colunaFeriado)->PickList().join(QLatin1Char('|')), QStringLiteral("Incluir|Excluir|Ignorar"));
+    EXPECT_FALSE(form->grdFrequencia->Options().contains(dgTabs));
     form->dsHorarioFrequencia->Append();
+    EXPECT_TRUE(form->grdFrequencia->Options().contains(dgTabs));
     EXPECT_EQ(Erro([&] {
                   form->dsHorarioFrequencia->FieldByName(QStringLiteral("Feriado")).setText(QStringLiteral("Talvez"));
               }),
@@ -143,6 +152,30 @@ TEST_F(Frequencias, Paralisacoes)
     ds->FieldByName(QStringLiteral("DataFinal")).setText(QStringLiteral("10/08/2030"));
     ds->Post();
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM HorarioParalisacao WHERE Horario_Id = :H"), {{"H", h}}), 3);
+}
+
+// Entering "Datas" shows the dated runs of the last 30 days on, replacing a filter chosen before,
+// and only the schedule's own.
+TEST_F(Frequencias, DatasDosUltimos30Dias)
+{
+    const int h = Horario();
+    const int outro = Horario("09:00");
+    for (auto [horario, dias] : {std::pair{h, -40}, std::pair{h, -20}, std::pair{outro, -10}})
+        Exec(QStringLiteral("INSERT INTO HorarioData (Horario_Id, DataSaida, Obs) VALUES"
+                            " (:H, DATE_ADD(CURRENT_DATE, INTERVAL :D DAY), 'X')"),
+             {{"H", horario}, {"D", dias}});
+    TFCadHorario* form = Abrir(h);
+    form->Assistente->setActivePage(form->pagData);
+    EXPECT_EQ(form->dsHorarioData->RecordCount(), 1);
+    Mensagens m;
+    const QDate hoje = QDate::currentDate();
+    ResponderPeriodo(hoje.addDays(-50).toString(QStringLiteral("dd/MM/yyyy")),
+                     hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    form->navDataFiltrarClick();
+    EXPECT_EQ(form->dsHorarioData->RecordCount(), 2);
+    form->Assistente->setActivePage(form->pagMestre);
+    form->Assistente->setActivePage(form->pagData);
+    EXPECT_EQ(form->dsHorarioData->RecordCount(), 1);
 }
 
 } // namespace horarios

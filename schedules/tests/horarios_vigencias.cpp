@@ -2,6 +2,7 @@
 // schedule across all its frequencies or km/time sets), the checks and writes of a period through
 // the frequency member of the registry, and a failing link write that leaves no period behind.
 
+#include "KyDB.h"
 #include "VigenciasHorario.h"
 
 #include "horarios_apoio.h"
@@ -148,6 +149,57 @@ TEST_F(Vigencias, MembroFrequencia)
     ds->Delete();
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Vigencia")), 1);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM VigenciaCancel")), 0);
+}
+
+// "Completar" gives a first period only to the stops with none at all (one with only a cancelled
+// period is passed over); "Limpar" deletes every period of every stop with its cancellation; the
+// bulk mark is off again afterwards.
+TEST_F(Vigencias, CompletarELimpar)
+{
+    const int h = Horario();
+    const int semPeriodo = Parada(h, 1);
+    const int soCancelado = Parada(h, 2);
+    const int comPeriodo = Parada(h, 3);
+    Periodo("HorarioItemDetalhe", "HorarioItem_Id", soCancelado, QStringLiteral("'2029-01-01'"),
+            QStringLiteral("'2029-12-31'"), true);
+    Periodo("HorarioItemDetalhe", "HorarioItem_Id", comPeriodo, QStringLiteral("'2029-01-01'"), QStringLiteral("NULL"));
+
+    TKyZDataSet paradas;
+    paradas.setConnection(&C());
+    paradas.Metadata().Describe(
+        {.TableName = "HorarioItem", .Filter = "HorarioItem.Horario_Id = 1", .Order = "HorarioItem.Id"},
+        {{.FieldName = "Id", .Origin = "HorarioItem.Id", .DataType = ftInteger, .Flags = ffKey}});
+    paradas.Metadata().setFilter(QStringLiteral("HorarioItem.Horario_Id = ") + QString::number(h));
+    TKyDataSource fonte(&paradas);
+    TKyZDataSet detalhes;
+    detalhes.setConnection(&C());
+    detalhes.setMasterSource(&fonte);
+    detalhes.setMasterFields(QStringLiteral("Id"));
+    detalhes.setDetailFields(QStringLiteral("HorarioItem_Id"));
+    TVigenciaHorario membro(
+        MembroHorarioItemDetalhe, &detalhes, [&] { return paradas.FieldByName(QStringLiteral("Id")).AsInteger(); },
+        [] { return false; }, nullptr);
+    membro.Descrever();
+    paradas.Open();
+    detalhes.Open();
+
+    membro.Completar(paradas, TDateTime::fromDate(2030, 1, 1), std::nullopt);
+    EXPECT_EQ(detalhes.Tag, 0);
+    EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT_WS('/', d.HorarioItem_Id, v.DataInicial, v.ObsInicial,"
+                                   " IFNULL(v.DataFinal, '-'), IF(c.Id IS NULL, 'aberta', 'cancelada'))"
+                                   " FROM HorarioItemDetalhe d JOIN Vigencia v ON v.Id = d.Vigencia_Id"
+                                   " LEFT JOIN VigenciaCancel c ON c.Vigencia_Id = v.Id ORDER BY d.HorarioItem_Id")),
+              QStringLiteral("%1/2030-01-01/Primeira vigência/-/aberta|%2/2029-01-01/X/2029-12-31/cancelada|"
+                             "%3/2029-01-01/X/-/aberta")
+                  .arg(semPeriodo)
+                  .arg(soCancelado)
+                  .arg(comPeriodo));
+
+    membro.Limpar(paradas);
+    EXPECT_EQ(detalhes.Tag, 0);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT (SELECT COUNT(*) FROM HorarioItemDetalhe) + (SELECT COUNT(*) FROM Vigencia)"
+                                    " + (SELECT COUNT(*) FROM VigenciaCancel)")),
+              0);
 }
 
 } // namespace horarios
