@@ -60,12 +60,13 @@ FROM qbx.HorarioRestricao r
 WHERE r.Horario_Id = @horario_demo
   AND NOT EXISTS (SELECT 1 FROM qbx.HorarioRestricaoVigencia x WHERE x.HorarioRestricao_Id = r.Id);
 
--- An extra trip tomorrow, confirmed and numbered 1, and another the day after, not yet confirmed.
+-- An extra trip in five days, confirmed and numbered 1, and another the day after, not yet
+-- confirmed.
 INSERT INTO qbx.Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado, Obs)
 SELECT h.Id, 'Extra', DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY), h.HoraSaida, h.TipoVeiculo_Id, h.VizoPoltrona_Id,
-       d.Dia = 1, 'EXTRA'
+       d.Dia = 5, 'EXTRA'
 FROM qbx.Horario h
-CROSS JOIN (SELECT 1 AS Dia UNION ALL SELECT 2) AS d
+CROSS JOIN (SELECT 5 AS Dia UNION ALL SELECT 6) AS d
 WHERE h.Id = @horario_demo
   AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
                    WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY)
