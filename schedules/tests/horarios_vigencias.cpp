@@ -4,6 +4,7 @@
 
 #include "KyDB.h"
 #include "VigenciasHorario.h"
+#include "uVigenciaDataDlg.h"
 
 #include "horarios_apoio.h"
 
@@ -200,6 +201,30 @@ TEST_F(Vigencias, CompletarELimpar)
     EXPECT_EQ(Contar(QStringLiteral("SELECT (SELECT COUNT(*) FROM HorarioItemDetalhe) + (SELECT COUNT(*) FROM Vigencia)"
                                     " + (SELECT COUNT(*) FROM VigenciaCancel)")),
               0);
+}
+
+// Outside bulk mode a new period opens the period editor at once, which posts it on OK.
+TEST_F(Vigencias, EditorAoIncluir)
+{
+    const int h = Horario();
+    Frequencia(h, "0111110");
+    TFCadHorario* form = Abrir(h);
+    form->Assistente->setActivePage(form->pagFrequencia);
+    QString titulo;
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<TFVigenciaDataDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        titulo = d->windowTitle();
+        d->DataSet()->FieldByName(QStringLiteral("DataInicial")).setText(QStringLiteral("01/02/2030"));
+        d->DataSet()->FieldByName(QStringLiteral("ObsInicial")).setText(QStringLiteral("INICIO"));
+        d->setModalResult(mrOk);
+        Processar();
+        closeIfOpen(*d);
+    });
+    form->dsFrequenciaVigencia->Append();
+    EXPECT_TRUE(titulo.endsWith(QStringLiteral(" :: Inclusão"))) << titulo.toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT_WS('|', DataInicial, ObsInicial) FROM Vigencia")),
+              QStringLiteral("2030-02-01|INICIO"));
 }
 
 } // namespace horarios
