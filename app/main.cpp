@@ -31,6 +31,7 @@
 #include "uRegistrosPostais.h"
 #include "uRsPrincipal.h"
 #include "uTabelasVeiculos.h"
+#include "uViagens.h"
 
 namespace {
 
@@ -82,6 +83,8 @@ void registrarServicos()
     RegistrarCadastrosTarifa();
     // Schedules: the schedule registry.
     RegistrarHorarios();
+    // Trips: the find dialogs the schedule screens call.
+    RegistrarViagens();
 }
 
 } // namespace

@@ -1,10 +1,87 @@
+-- The trip side of the demo schedule (line 00100, 07:00): Florianópolis, its last stop, an hour
+-- behind the standard clock and in a daylight-saving period over the first half of next month; a
+-- km/time set with the quarter of an hour stopped at Curitiba; two sale restrictions.
+UPDATE qbx.Localidade l
+JOIN qbx.Seccionamento s ON s.Localidade_Id = l.Id
+SET l.FusoHorario = -60
+WHERE s.Codigo = '0017' AND l.FusoHorario IS NULL;
+
+INSERT INTO qbx.HorarioVerao (DataInicial, HoraInicial, DataFinal, HoraFinal, DiferencaFuso, Descricao)
+SELECT DATE_ADD(LAST_DAY(CURRENT_DATE), INTERVAL 1 DAY), '00:00', DATE_ADD(LAST_DAY(CURRENT_DATE), INTERVAL 15 DAY),
+       '23:59', 60, 'DEMO VERÃO'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioVerao WHERE Descricao = 'DEMO VERÃO');
+INSERT INTO qbx.HorarioVeraoLocalidade (HorarioVerao_Id, Localidade_Id)
+SELECT v.Id, s.Localidade_Id
+FROM qbx.HorarioVerao v
+JOIN qbx.Seccionamento s ON s.Codigo = '0017'
+WHERE v.Descricao = 'DEMO VERÃO'
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioVeraoLocalidade x WHERE x.HorarioVerao_Id = v.Id);
+
+SET @horario_demo = (SELECT h.Id FROM qbx.Horario h JOIN qbx.Linha l ON l.Id = h.Linha_Id
+                      WHERE l.Codigo = '00100' AND h.Sentido = 'Ida' AND h.HoraSaida = '07:00');
+
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial)
+SELECT '2025-01-01', v.Obs
+FROM (SELECT 'DEMO 00100 07:00 KM E TEMPOS' AS Obs UNION ALL SELECT 'DEMO 00100 07:00 RESTRIÇÕES') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Vigencia x WHERE x.ObsInicial = v.Obs);
+
+INSERT INTO qbx.HorarioKmTempo (Horario_Id, Descricao)
+SELECT @horario_demo, 'Parada em Curitiba'
+WHERE @horario_demo IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioKmTempo WHERE Horario_Id = @horario_demo);
+INSERT INTO qbx.HorarioKmTempoVigencia (HorarioKmTempo_Id, Vigencia_Id)
+SELECT k.Id, (SELECT MIN(Id) FROM qbx.Vigencia WHERE ObsInicial = 'DEMO 00100 07:00 KM E TEMPOS')
+FROM qbx.HorarioKmTempo k
+WHERE k.Horario_Id = @horario_demo
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioKmTempoVigencia x WHERE x.HorarioKmTempo_Id = k.Id);
+INSERT INTO qbx.HorarioKmTempoItem (HorarioKmTempo_Id, HorarioItem_Id, KmParada, TempoParada)
+SELECT k.Id, i.Id, 0, 15
+FROM qbx.HorarioKmTempo k
+JOIN qbx.HorarioItem i ON i.Horario_Id = k.Horario_Id
+JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
+JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id AND s.Codigo = '0011'
+WHERE k.Horario_Id = @horario_demo
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioKmTempoItem x WHERE x.HorarioKmTempo_Id = k.Id);
+
+-- Internet sales from Ponta Grossa to Curitiba close two hours after the departure; the agencies
+-- sell nothing to Florianópolis.
+INSERT INTO qbx.HorarioRestricao (Horario_Id, Seccionamento_Id_Inicial, TipoInicial, Seccionamento_Id_Final, TipoFinal,
+                                  Duracao, Tipo)
+SELECT @horario_demo, r.Inicial, 'Origem', r.Final, 'Destino', r.Duracao, r.Tipo
+FROM (SELECT (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0010') AS Inicial,
+             (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0011') AS Final, 120 AS Duracao, 'Internet' AS Tipo
+      UNION ALL
+      SELECT NULL, (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0017'), NULL, 'Agência') AS r
+WHERE @horario_demo IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioRestricao x WHERE x.Horario_Id = @horario_demo AND x.Tipo = r.Tipo);
+INSERT INTO qbx.HorarioRestricaoVigencia (HorarioRestricao_Id, Vigencia_Id)
+SELECT r.Id, (SELECT MIN(Id) FROM qbx.Vigencia WHERE ObsInicial = 'DEMO 00100 07:00 RESTRIÇÕES')
+FROM qbx.HorarioRestricao r
+WHERE r.Horario_Id = @horario_demo
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioRestricaoVigencia x WHERE x.HorarioRestricao_Id = r.Id);
+
+-- An extra trip in five days, confirmed and numbered 1, and another the day after, not yet
+-- confirmed.
+INSERT INTO qbx.Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado, Obs)
+SELECT h.Id, 'Extra', DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY), h.HoraSaida, h.TipoVeiculo_Id, h.VizoPoltrona_Id,
+       d.Dia = 5, 'EXTRA'
+FROM qbx.Horario h
+CROSS JOIN (SELECT 5 AS Dia UNION ALL SELECT 6) AS d
+WHERE h.Id = @horario_demo
+  AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
+                   WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY)
+                     AND v.Tipo = 'Extra')
+ORDER BY d.Dia;
+INSERT INTO qbx.ViagemExtra (Viagem_Id, Sequencial)
+SELECT v.Id, 1
+FROM qbx.Viagem v
+WHERE v.Horario_Id = @horario_demo AND v.Tipo = 'Extra' AND v.Confirmado = 1
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemExtra x WHERE x.Viagem_Id = v.Id);
+
 -- The demo schedule's confirmed trips from today to a week ahead (each start of the demo server
 -- adds the days still missing): its stops with their times and a quarter of an hour at Curitiba,
 -- coach 1001 from Ponta Grossa and coach 1002 from Joinville on, and the schedule's driver's bed
 -- and special seats.
-SET @horario_demo = (SELECT h.Id FROM qbx.Horario h JOIN qbx.Linha l ON l.Id = h.Linha_Id
-                      WHERE l.Codigo = '00100' AND h.Sentido = 'Ida' AND h.HoraSaida = '07:00');
-
 INSERT INTO qbx.Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, Confirmado, Obs)
 SELECT h.Id, 'Normal', DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY), h.HoraSaida, h.TipoVeiculo_Id, 1, 'DEMO'
 FROM qbx.Horario h
@@ -71,3 +148,27 @@ WHERE v.Horario_Id = @horario_demo
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemPoltronaEspecialNumero x
                    WHERE x.ViagemPoltronaEspecial_Id = ve.Id AND x.Poltrona = n.Poltrona)
 ORDER BY ve.Id, n.Poltrona;
+
+-- Every demo trip's restrictions as the update engine copies them (the end in standard time at the
+-- reference section), and its first situation, written by the system.
+INSERT INTO qbx.ViagemRestricao (Viagem_Id, Seccionamento_Id_Inicial, TipoInicial, Seccionamento_Id_Final, TipoFinal,
+                                 Tipo, DataFinal, HoraFinal, Ativa, BloquearConexao, BloquearAproveitamento)
+SELECT v.Id, r.Seccionamento_Id_Inicial, r.TipoInicial, r.Seccionamento_Id_Final, r.TipoFinal, r.Tipo,
+       DATE(TIMESTAMPADD(MINUTE, r.Duracao, qbx.Func_HoraPadraoSecc(h.Seccionamento_Id_Referencia,
+                                                                   TIMESTAMP(v.DataSaida, v.HoraSaida)))),
+       TIME(TIMESTAMPADD(MINUTE, r.Duracao, qbx.Func_HoraPadraoSecc(h.Seccionamento_Id_Referencia,
+                                                                   TIMESTAMP(v.DataSaida, v.HoraSaida)))),
+       r.Ativa, r.BloquearConexao, r.BloquearAproveitamento
+FROM qbx.Viagem v
+JOIN qbx.Horario h ON h.Id = v.Horario_Id
+JOIN qbx.HorarioRestricao r ON r.Horario_Id = h.Id
+WHERE v.Horario_Id = @horario_demo
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemRestricao x WHERE x.Viagem_Id = v.Id AND x.Tipo = r.Tipo)
+ORDER BY v.Id, r.Id;
+
+INSERT INTO qbx.ViagemSituacao (Viagem_Id, Situacao, Obs, DataSituacao, HoraSituacao)
+SELECT v.Id, 'Normal', 'Sistema', CURRENT_DATE, CURRENT_TIME
+FROM qbx.Viagem v
+WHERE v.Horario_Id = @horario_demo
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemSituacao x WHERE x.Viagem_Id = v.Id)
+ORDER BY v.Id;

@@ -1,20 +1,50 @@
--- The local date and time at a section for a moment of the standard clock (the server's): the
--- moment plus the section's locality offset and, when the moment falls in one of the locality's
--- daylight-saving periods, that period's difference. An unknown section or locality keeps the
--- moment as it is.
+-- The offset in minutes of a locality at a moment: its own offset (local = standard + offset)
+-- plus the difference of the daylight-saving period in force, each NULL counted as 0. A moment of
+-- the standard clock (pLocal 0) is in a period when it lies between the period's start and end,
+-- both included; a local moment (pLocal 1) when, turned back by both offsets of that period, it
+-- does. Of the periods linked to the locality only the one that matches counts, whatever their
+-- order. 0 for an unknown locality. Every conversion between the two clocks, in SQL and in the
+-- program, goes through this rule.
+CREATE OR REPLACE FUNCTION qbx.Func_FusoLocalidade(pLocalidade_Id INT, pMomento DATETIME, pLocal INT) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN IFNULL((
+        SELECT IFNULL(Localidade.FusoHorario, 0) + IFNULL((
+                   SELECT IFNULL(HorarioVerao.DiferencaFuso, 0)
+                   FROM qbx.HorarioVeraoLocalidade
+                   JOIN qbx.HorarioVerao ON HorarioVerao.Id = HorarioVeraoLocalidade.HorarioVerao_Id
+                   WHERE HorarioVeraoLocalidade.Localidade_Id = Localidade.Id
+                     AND IF(pLocal,
+                            TIMESTAMPADD(MINUTE, -IFNULL(Localidade.FusoHorario, 0) - IFNULL(HorarioVerao.DiferencaFuso, 0),
+                                         pMomento),
+                            pMomento)
+                         BETWEEN TIMESTAMP(HorarioVerao.DataInicial, HorarioVerao.HoraInicial)
+                             AND TIMESTAMP(HorarioVerao.DataFinal, HorarioVerao.HoraFinal)
+                   ORDER BY HorarioVerao.Id
+                   LIMIT 1), 0)
+        FROM qbx.Localidade
+        WHERE Localidade.Id = pLocalidade_Id), 0);
+
+-- The offset of a section's locality for a moment of the standard clock, and for a moment read as
+-- local time at the section; 0 for an unknown section.
+CREATE OR REPLACE FUNCTION qbx.Func_FusoSeccPadrao(pSeccionamento_Id INT, pDataHora DATETIME) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN IFNULL((SELECT qbx.Func_FusoLocalidade(Seccionamento.Localidade_Id, pDataHora, 0)
+                   FROM qbx.Seccionamento WHERE Seccionamento.Id = pSeccionamento_Id), 0);
+
+CREATE OR REPLACE FUNCTION qbx.Func_FusoSeccLocal(pSeccionamento_Id INT, pDataHora DATETIME) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN IFNULL((SELECT qbx.Func_FusoLocalidade(Seccionamento.Localidade_Id, pDataHora, 1)
+                   FROM qbx.Seccionamento WHERE Seccionamento.Id = pSeccionamento_Id), 0);
+
+-- The local date and time at a section for a moment of the standard clock (the server's), and the
+-- standard moment for a local one. An unknown section or locality keeps the moment as it is.
 CREATE OR REPLACE FUNCTION qbx.Func_HoraLocalSecc(pSeccionamento_Id INT, pDataHora DATETIME) RETURNS DATETIME
     NOT DETERMINISTIC READS SQL DATA
-    RETURN pDataHora + INTERVAL IFNULL((
-        SELECT IFNULL(Localidade.FusoHorario, 0) + IFNULL(HorarioVerao.DiferencaFuso, 0)
-        FROM qbx.Seccionamento
-        JOIN qbx.Localidade ON Localidade.Id = Seccionamento.Localidade_Id
-        LEFT JOIN qbx.HorarioVeraoLocalidade ON HorarioVeraoLocalidade.Localidade_Id = Localidade.Id
-        LEFT JOIN qbx.HorarioVerao ON HorarioVerao.Id = HorarioVeraoLocalidade.HorarioVerao_Id
-            AND pDataHora BETWEEN TIMESTAMP(HorarioVerao.DataInicial, HorarioVerao.HoraInicial)
-                              AND TIMESTAMP(HorarioVerao.DataFinal, HorarioVerao.HoraFinal)
-        WHERE Seccionamento.Id = pSeccionamento_Id
-        ORDER BY HorarioVerao.Id IS NULL, HorarioVerao.Id
-        LIMIT 1), 0) MINUTE;
+    RETURN TIMESTAMPADD(MINUTE, qbx.Func_FusoSeccPadrao(pSeccionamento_Id, pDataHora), pDataHora);
+
+CREATE OR REPLACE FUNCTION qbx.Func_HoraPadraoSecc(pSeccionamento_Id INT, pDataHora DATETIME) RETURNS DATETIME
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN TIMESTAMPADD(MINUTE, -qbx.Func_FusoSeccLocal(pSeccionamento_Id, pDataHora), pDataHora);
 
 -- 1 when the two sections (by code) lie in the same state, 0 otherwise (also when one is unknown).
 CREATE OR REPLACE FUNCTION qbx.Func_VerificaTrechoEstadual(pEmbarque_Codigo VARCHAR(10), pDesembarque_Codigo VARCHAR(10))

@@ -28,3 +28,212 @@ CREATE OR REPLACE FUNCTION qbx.Func_ExisteDigitacaoCarro(pViagem_Id INT, pSeccio
                     JOIN qbx.ViagemItem ON ViagemItem.Id = CarroTransito.ViagemItem_Id
                     JOIN qbx.ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
                    WHERE ViagemItem.Viagem_Id = pViagem_Id AND ComplementoRota.Seccionamento_Id = pSeccionamento_Id);
+
+-- A trip's description: the line's end sections in the schedule's direction joined by " x ".
+CREATE OR REPLACE ALGORITHM = MERGE VIEW qbx.View_Viagem AS
+SELECT Viagem.Id AS Viagem_Id,
+       Linha.Id AS Linha_Id,
+       Linha.Codigo AS Linha_Codigo,
+       IF(Horario.Sentido = 'Ida', CONCAT(Origem.Nome, ' x ', Destino.Nome),
+          CONCAT(Destino.Nome, ' x ', Origem.Nome)) AS Linha_Descricao,
+       Linha.Tipo AS Linha_Tipo,
+       Empresa.Id AS Empresa_Id,
+       PessoaEmpresa.Codigo AS Empresa_Codigo,
+       Empresa.Nome AS Empresa_Nome,
+       Empresa.NomeUsual AS Empresa_NomeUsual,
+       IF(Horario.Sentido = 'Ida', CONCAT(Origem.Nome, ' x ', Destino.Nome),
+          CONCAT(Destino.Nome, ' x ', Origem.Nome)) AS Viagem_Descricao,
+       Viagem.Intermediaria AS Viagem_Intermediaria,
+       Horario.HoraSaida AS Horario_HoraSaida,
+       Horario.Sentido AS Horario_Sentido,
+       Viagem.DataSaida AS Viagem_DataSaida,
+       Viagem.HoraSaida AS Viagem_HoraSaida,
+       Viagem.Tipo AS Viagem_Tipo,
+       Viagem.VizoViagem AS Viagem_VizoViagem,
+       TipoVeiculo.Id AS TipoVeiculo_Id,
+       TipoVeiculo.CategoriaZVD AS TipoVeiculo_CategoriaZVD,
+       TipoVeiculo.Descricao_Empresa AS TipoVeiculo_DescEmpresa
+FROM qbx.Viagem
+JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+JOIN qbx.Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+JOIN qbx.Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
+JOIN qbx.Pessoa AS Empresa ON Empresa.Id = Linha.Pessoa_Id
+LEFT JOIN qbx.PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Empresa.Id
+LEFT JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = Viagem.TipoVeiculo_Id;
+
+-- A trip's stops with their sections and their position along the line in the schedule's direction.
+CREATE OR REPLACE ALGORITHM = MERGE VIEW qbx.View_ViagemItem AS
+SELECT ViagemItem.Viagem_Id,
+       Seccionamento.Id AS Seccionamento_Id,
+       Seccionamento.Codigo AS Seccionamento_Codigo,
+       Seccionamento.Nome AS Seccionamento_Nome,
+       LinhaKmTempo.KmPercurso AS LinhaKmTempo_KmPercurso
+FROM qbx.ViagemItem
+JOIN qbx.Viagem ON Viagem.Id = ViagemItem.Viagem_Id
+JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+JOIN qbx.ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+LEFT JOIN (qbx.ItinerarioLinhaRota
+           JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id)
+       ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
+      AND LinhaKmTempo.Sentido = Horario.Sentido
+      AND LinhaKmTempo.ComplementoRota_Id = ViagemItem.ComplementoRota_Id;
+
+-- One row per schedule with its line, vehicle type, seat map (with its seat count) and reference
+-- section.
+CREATE OR REPLACE VIEW qbx.View_Horario AS
+SELECT Horario.Id AS Horario_Id,
+       Linha.Id AS Linha_Id,
+       Linha.Codigo AS Linha_Codigo,
+       CONCAT(IFNULL(Origem.Nome, '?'), ' x ', IFNULL(Destino.Nome, '?')) AS Linha_Descricao,
+       qbx.Func_HorarioDescricao(Horario.Id) AS Horario_Descricao,
+       Horario.HoraSaida AS Horario_HoraSaida,
+       Horario.Sentido AS Horario_Sentido,
+       TipoVeiculo.Id AS TipoVeiculo_Id,
+       TipoVeiculo.Descricao_Empresa AS TipoVeiculo_DescEmpresa,
+       TipoVeiculo.Descricao_Reduzida AS TipoVeiculo_DescReduzida,
+       TipoVeiculo.CategoriaZVD AS TipoVeiculo_CategoriaZVD,
+       Horario.Intermediario AS Horario_Intermediario,
+       VizoPoltrona.Id AS VizoPoltrona_Id,
+       VizoPoltrona.Descricao AS VizoPoltrona_Descricao,
+       (SELECT COUNT(*) FROM qbx.VizoPoltronaItem WHERE VizoPoltronaItem.VizoPoltrona_Id = VizoPoltrona.Id)
+           AS VizoPoltrona_Poltronas,
+       SeccRef.Id AS SeccRef_Id,
+       SeccRef.Codigo AS SeccRef_Codigo,
+       SeccRef.Nome AS SeccRef_Nome
+FROM qbx.Horario
+JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+LEFT JOIN qbx.Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+LEFT JOIN qbx.Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
+LEFT JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = Horario.TipoVeiculo_Id
+LEFT JOIN qbx.VizoPoltrona ON VizoPoltrona.Id = Horario.VizoPoltrona_Id
+LEFT JOIN qbx.Seccionamento AS SeccRef ON SeccRef.Id = Horario.Seccionamento_Id_Referencia;
+
+CREATE OR REPLACE FUNCTION qbx.Func_ViagemDescricao(pViagem_Id INT) RETURNS VARCHAR(255)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT Viagem_Descricao FROM qbx.View_Viagem WHERE Viagem_Id = pViagem_Id);
+
+DELIMITER //
+
+-- The kilometres and times of a schedule's stops as its km/time screen shows them: the line's
+-- values in the schedule's direction (the route point's detours taken the way the line runs past
+-- it), with a km/time set applied as the screen loads it, relative to the first stop, and the
+-- totals as the screen recomputes them: a stop's total counts its own arrival detour, and the
+-- stops and departure detours of the stops before it. With pData NULL every stop and the newest
+-- set, without stop values; with a date only the stops with a detail in force then and the set in
+-- force then (none: the line's values). Left in KmTempoHorarioCalculo.
+CREATE OR REPLACE PROCEDURE qbx.Proc_KmTempoHorarioCalcular(IN pHorario_Id INT, IN pData DATE)
+    READS SQL DATA
+BEGIN
+    DECLARE vKmTempo_Id INT;
+    IF pData IS NULL THEN
+        SET vKmTempo_Id = (SELECT MAX(Id) FROM qbx.HorarioKmTempo WHERE Horario_Id = pHorario_Id);
+    ELSE
+        SET vKmTempo_Id = (
+            SELECT MAX(HorarioKmTempo.Id)
+            FROM qbx.HorarioKmTempo
+            JOIN qbx.HorarioKmTempoVigencia ON HorarioKmTempoVigencia.HorarioKmTempo_Id = HorarioKmTempo.Id
+            JOIN qbx.Vigencia ON Vigencia.Id = HorarioKmTempoVigencia.Vigencia_Id
+            WHERE HorarioKmTempo.Horario_Id = pHorario_Id
+              AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= pData)
+              AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= pData)
+              AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id));
+    END IF;
+
+    DROP TEMPORARY TABLE IF EXISTS KmTempoHorarioCalculo;
+    CREATE TEMPORARY TABLE KmTempoHorarioCalculo
+    SELECT P.ItinerarioLinhaRota_Id, P.ComplementoRota_Id, P.Seccionamento_Id,
+           CAST(P.KmPercurso - P.Km0 AS DECIMAL(12,2)) AS KmPercurso,
+           CAST(IF(P.N = 1, 0, P.KmDesvioChegada) AS DECIMAL(12,2)) AS KmDesvioChegada,
+           CAST(IF(P.N = P.Qtd, 0, P.KmParada) AS DECIMAL(12,2)) AS KmParada,
+           CAST(IF(P.N = P.Qtd, 0, P.KmDesvioSaida) AS DECIMAL(12,2)) AS KmDesvioSaida,
+           CAST(IF(P.N = 1, 0, P.KmPercurso - P.Km0 + P.KmDesvioChegada
+                   + IFNULL(SUM(IF(P.N = 1, 0, P.KmDesvioChegada) + P.KmDesvioSaida + P.KmParada)
+                                OVER (ORDER BY P.N ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0))
+                AS DECIMAL(12,2)) AS KmTotal,
+           CAST(P.TempoPercurso - P.Tempo0 AS SIGNED) AS TempoPercurso,
+           CAST(IF(P.N = 1, 0, P.TempoDesvioChegada) AS SIGNED) AS TempoDesvioChegada,
+           CAST(P.TempoParada AS SIGNED) AS TempoParada,
+           CAST(IF(P.N = P.Qtd, 0, P.TempoDesvioSaida) AS SIGNED) AS TempoDesvioSaida,
+           CAST(IF(P.N = 1, 0, P.TempoPercurso - P.Tempo0 + P.TempoDesvioChegada
+                   + IFNULL(SUM(IF(P.N = 1, 0, P.TempoDesvioChegada) + P.TempoDesvioSaida + P.TempoParada)
+                                OVER (ORDER BY P.N ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0))
+                AS SIGNED) AS TempoTotal
+    FROM (SELECT V.*,
+                 ROW_NUMBER() OVER (ORDER BY V.KmPercurso, V.ComplementoRota_Id) AS N,
+                 COUNT(*) OVER () AS Qtd,
+                 FIRST_VALUE(V.KmPercurso) OVER (ORDER BY V.KmPercurso, V.ComplementoRota_Id) AS Km0,
+                 FIRST_VALUE(V.TempoPercurso) OVER (ORDER BY V.KmPercurso, V.ComplementoRota_Id) AS Tempo0
+          FROM (SELECT W.ItinerarioLinhaRota_Id, W.ComplementoRota_Id, W.Seccionamento_Id, W.KmPercurso,
+                       IFNULL(W.AjKmDesvioChegada, W.PdKmDesvioChegada) AS KmDesvioChegada,
+                       IF(pData IS NULL, 0, IFNULL(W.AjKmParada, 0)) AS KmParada,
+                       IFNULL(W.AjKmDesvioSaida, W.PdKmDesvioSaida) AS KmDesvioSaida,
+                       W.TempoPercurso + IFNULL(W.AjTempoPercurso, 0) AS TempoPercurso,
+                       IF(W.AjKmDesvioChegada IS NULL, W.PdTempoDesvioChegada + IFNULL(W.AjTempoDesvioChegada, 0),
+                          IFNULL(W.AjTempoDesvioChegada, 0)) AS TempoDesvioChegada,
+                       IF(pData IS NULL, 0, IFNULL(W.AjTempoParada, 0)) AS TempoParada,
+                       IF(W.AjKmDesvioSaida IS NULL, W.PdTempoDesvioSaida + IFNULL(W.AjTempoDesvioSaida, 0),
+                          IFNULL(W.AjTempoDesvioSaida, 0)) AS TempoDesvioSaida
+                FROM (SELECT LinhaKmTempo.ItinerarioLinhaRota_Id, HorarioItem.ComplementoRota_Id,
+                             ComplementoRota.Seccionamento_Id, LinhaKmTempo.KmPercurso,
+                             IFNULL(LinhaKmTempo.TempoPercurso, 0) AS TempoPercurso,
+                             -- The line passes a route point against the route's order when its
+                             -- stretch and the direction disagree; the point's detours then swap.
+                             IF(IFNULL((Final.KmPercurso >= Inicial.KmPercurso) = (Horario.Sentido = 'Ida'), 1),
+                                ComplementoRota.KmDesvioChegada, ComplementoRota.KmDesvioSaida) AS PdKmDesvioChegada,
+                             IF(IFNULL((Final.KmPercurso >= Inicial.KmPercurso) = (Horario.Sentido = 'Ida'), 1),
+                                ComplementoRota.KmDesvioSaida, ComplementoRota.KmDesvioChegada) AS PdKmDesvioSaida,
+                             IF(IFNULL((Final.KmPercurso >= Inicial.KmPercurso) = (Horario.Sentido = 'Ida'), 1),
+                                ComplementoRota.TempoDesvioChegada, ComplementoRota.TempoDesvioSaida) AS PdTempoDesvioChegada,
+                             IF(IFNULL((Final.KmPercurso >= Inicial.KmPercurso) = (Horario.Sentido = 'Ida'), 1),
+                                ComplementoRota.TempoDesvioSaida, ComplementoRota.TempoDesvioChegada) AS PdTempoDesvioSaida,
+                             Ajuste.KmDesvioChegada AS AjKmDesvioChegada, Ajuste.KmParada AS AjKmParada,
+                             Ajuste.KmDesvioSaida AS AjKmDesvioSaida, Ajuste.TempoPercurso AS AjTempoPercurso,
+                             Ajuste.TempoDesvioChegada AS AjTempoDesvioChegada, Ajuste.TempoParada AS AjTempoParada,
+                             Ajuste.TempoDesvioSaida AS AjTempoDesvioSaida
+                      FROM qbx.Horario
+                      JOIN qbx.HorarioItem ON HorarioItem.Horario_Id = Horario.Id
+                      JOIN qbx.ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id
+                      JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
+                      JOIN qbx.LinhaKmTempo ON LinhaKmTempo.Sentido = Horario.Sentido
+                          AND LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+                          AND LinhaKmTempo.ComplementoRota_Id = HorarioItem.ComplementoRota_Id
+                      LEFT JOIN qbx.ComplementoRota AS Inicial ON Inicial.Id = ItinerarioLinhaRota.ComplementoRotaInicial_Id
+                      LEFT JOIN qbx.ComplementoRota AS Final ON Final.Id = ItinerarioLinhaRota.ComplementoRotaFinal_Id
+                      LEFT JOIN qbx.HorarioKmTempoItem AS Ajuste ON Ajuste.HorarioKmTempo_Id = vKmTempo_Id
+                          AND Ajuste.HorarioItem_Id = HorarioItem.Id
+                      WHERE Horario.Id = pHorario_Id
+                        AND (pData IS NULL OR EXISTS(
+                                SELECT 1
+                                FROM qbx.HorarioItemDetalhe
+                                JOIN qbx.Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id
+                                WHERE HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id
+                                  AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= pData)
+                                  AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= pData)
+                                  AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel
+                                                 WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)))) AS W) AS V) AS P;
+END//
+
+-- A schedule's stops with the newest km/time set, stop values 0, in Proc_KmTempoHorario.
+CREATE OR REPLACE PROCEDURE qbx.Proc_KmTempoHorario(IN pHorario_Id INT)
+    READS SQL DATA
+BEGIN
+    CALL qbx.Proc_KmTempoHorarioCalcular(pHorario_Id, NULL);
+    DROP TEMPORARY TABLE IF EXISTS Proc_KmTempoHorario;
+    CREATE TEMPORARY TABLE Proc_KmTempoHorario SELECT * FROM KmTempoHorarioCalculo;
+    DROP TEMPORARY TABLE KmTempoHorarioCalculo;
+END//
+
+-- A schedule's stops in force on a date with the km/time set in force then, in
+-- Proc_KmTempoHorarioData.
+CREATE OR REPLACE PROCEDURE qbx.Proc_KmTempoHorarioData(IN pHorario_Id INT, IN pDataSaida DATE)
+    READS SQL DATA
+BEGIN
+    CALL qbx.Proc_KmTempoHorarioCalcular(pHorario_Id, pDataSaida);
+    DROP TEMPORARY TABLE IF EXISTS Proc_KmTempoHorarioData;
+    CREATE TEMPORARY TABLE Proc_KmTempoHorarioData SELECT * FROM KmTempoHorarioCalculo;
+    DROP TEMPORARY TABLE KmTempoHorarioCalculo;
+END//
+
+DELIMITER ;

@@ -129,3 +129,245 @@ CREATE TABLE IF NOT EXISTS qbx.CarroTransito (
     ViagemItem_Id INT NOT NULL,
     KEY IX_CarroTransito_Item (ViagemItem_Id)
 ) ENGINE=InnoDB;
+
+-- The trip's four reference sections (kept by the trip registry) and its parcel revenue; the
+-- situation history read newest first, the stops by route point and in time order.
+ALTER TABLE qbx.Viagem
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id_ReferenciaInicial INT NULL,
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id_ReferenciaFinal INT NULL,
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id_KmOpInicial INT NULL,
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id_KmOpFinal INT NULL,
+    ADD COLUMN IF NOT EXISTS ReceitaEncomendas DECIMAL(15,4) NULL;
+
+ALTER TABLE qbx.ViagemItem
+    ADD KEY IF NOT EXISTS IX_ViagemItem_Complemento (Viagem_Id, ComplementoRota_Id),
+    ADD KEY IF NOT EXISTS IX_ViagemItem_Tempo (Viagem_Id, TempoTotal),
+    ADD CONSTRAINT FK_ViagemItem_Viagem FOREIGN KEY IF NOT EXISTS (Viagem_Id)
+        REFERENCES qbx.Viagem (Id) ON DELETE CASCADE;
+
+ALTER TABLE qbx.ViagemSituacao
+    ADD KEY IF NOT EXISTS IX_ViagemSituacao_ViagemId (Viagem_Id, Id),
+    ADD CONSTRAINT FK_ViagemSituacao_Viagem FOREIGN KEY IF NOT EXISTS (Viagem_Id)
+        REFERENCES qbx.Viagem (Id) ON DELETE CASCADE;
+
+-- Sale restrictions of a trip on a stretch (NULL section: any), in force until a moment of the
+-- standard clock (NULL: no end).
+CREATE TABLE IF NOT EXISTS qbx.ViagemRestricao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Viagem_Id INT NOT NULL,
+    Seccionamento_Id_Inicial INT NULL,
+    TipoInicial VARCHAR(15) NULL,
+    Seccionamento_Id_Final INT NULL,
+    TipoFinal VARCHAR(15) NULL,
+    Tipo VARCHAR(10) NOT NULL DEFAULT 'Ambos',
+    DataFinal DATE NULL,
+    HoraFinal TIME NULL,
+    Ativa SMALLINT NULL DEFAULT 1,
+    BloquearConexao SMALLINT NULL DEFAULT 1,
+    BloquearAproveitamento SMALLINT NULL DEFAULT 0,
+    KEY IX_ViagemRestricao_Viagem (Viagem_Id),
+    CONSTRAINT FK_ViagemRestricao_Viagem FOREIGN KEY (Viagem_Id) REFERENCES qbx.Viagem (Id) ON DELETE CASCADE
+) ENGINE=InnoDB;
+
+-- A bed and its stretches go with the trip; the stretches with their bed.
+ALTER TABLE qbx.ViagemCamaMotorista
+    ADD CONSTRAINT FK_ViagemCamaMotorista_Viagem FOREIGN KEY IF NOT EXISTS (Viagem_Id)
+        REFERENCES qbx.Viagem (Id) ON DELETE CASCADE;
+ALTER TABLE qbx.ViagemCamaMotoristaTrecho
+    ADD CONSTRAINT FK_ViagemCamaMotoristaTrecho_Cama FOREIGN KEY IF NOT EXISTS (ViagemCamaMotorista_Id)
+        REFERENCES qbx.ViagemCamaMotorista (Id) ON DELETE CASCADE;
+
+-- Special seats of a trip (a kind, how many, the sale configuration they serve) and their numbers
+-- with the sales channel; the numbers go with their reservation, the reservation with its trip.
+CREATE TABLE IF NOT EXISTS qbx.ViagemPoltronaEspecial (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Viagem_Id INT NOT NULL,
+    Tipo VARCHAR(30) NOT NULL DEFAULT 'Idoso',
+    Quantidade INT NOT NULL DEFAULT 1,
+    VendaBilhete_Id INT NULL,
+    KEY IX_ViagemPoltronaEspecial_Viagem (Viagem_Id, Tipo)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ViagemPoltronaEspecialNumero (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ViagemPoltronaEspecial_Id INT NOT NULL,
+    Poltrona INT NOT NULL,
+    Plataforma VARCHAR(10) NOT NULL DEFAULT 'Ambos',
+    UNIQUE KEY UK_ViagemPoltronaEspecialNumero (ViagemPoltronaEspecial_Id, Poltrona)
+) ENGINE=InnoDB;
+
+ALTER TABLE qbx.ViagemPoltronaEspecial
+    MODIFY COLUMN Tipo VARCHAR(30) NOT NULL DEFAULT 'Idoso',
+    MODIFY COLUMN Quantidade INT NOT NULL DEFAULT 1,
+    ADD CONSTRAINT FK_ViagemPoltronaEspecial_Viagem FOREIGN KEY IF NOT EXISTS (Viagem_Id)
+        REFERENCES qbx.Viagem (Id) ON DELETE CASCADE;
+ALTER TABLE qbx.ViagemPoltronaEspecialNumero
+    ADD COLUMN IF NOT EXISTS Plataforma VARCHAR(10) NOT NULL DEFAULT 'Ambos',
+    DROP FOREIGN KEY IF EXISTS FK_ViagemPoltronaEspecialNumero_Especial;
+ALTER TABLE qbx.ViagemPoltronaEspecialNumero
+    ADD CONSTRAINT FK_ViagemPoltronaEspecialNumero_Reserva FOREIGN KEY IF NOT EXISTS (ViagemPoltronaEspecial_Id)
+        REFERENCES qbx.ViagemPoltronaEspecial (Id) ON DELETE CASCADE;
+
+-- The number of an extra trip among the extras of its schedule and date, given at confirmation.
+CREATE TABLE IF NOT EXISTS qbx.ViagemExtra (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Viagem_Id INT NOT NULL,
+    Sequencial INT NOT NULL,
+    UNIQUE KEY UK_ViagemExtra_Viagem (Viagem_Id),
+    CONSTRAINT FK_ViagemExtra_Viagem FOREIGN KEY (Viagem_Id) REFERENCES qbx.Viagem (Id) ON DELETE CASCADE
+) ENGINE=InnoDB;
+
+-- The crew scale: drivers over a stretch (alone, in pairs or travelling), conductors from a stop,
+-- their cancellations (one per assignment), extra trip-map numbers per stretch and the crew's
+-- smartphone from a stop on.
+CREATE TABLE IF NOT EXISTS qbx.ViagemMotorista (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ViagemItem_Id_Origem INT NOT NULL,
+    ViagemItem_Id_Destino INT NOT NULL,
+    Pessoa_Id_Motorista INT NOT NULL,
+    Tipo VARCHAR(20) NOT NULL DEFAULT 'Ponte',
+    Situacao VARCHAR(20) NOT NULL DEFAULT 'Dirigindo',
+    Alternancia VARCHAR(20) NOT NULL DEFAULT 'Seccionamento',
+    ViagemItem_Id_DestinoCancel INT NULL,
+    KEY IX_ViagemMotorista_Origem (ViagemItem_Id_Origem),
+    KEY IX_ViagemMotorista_Motorista (Pessoa_Id_Motorista),
+    CONSTRAINT FK_ViagemMotorista_Origem FOREIGN KEY (ViagemItem_Id_Origem) REFERENCES qbx.ViagemItem (Id) ON DELETE CASCADE,
+    CONSTRAINT FK_ViagemMotorista_Destino FOREIGN KEY (ViagemItem_Id_Destino) REFERENCES qbx.ViagemItem (Id) ON DELETE CASCADE,
+    CONSTRAINT FK_ViagemMotorista_DestinoCancel FOREIGN KEY (ViagemItem_Id_DestinoCancel) REFERENCES qbx.ViagemItem (Id)
+        ON DELETE SET NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ViagemMotoristaDupla (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ViagemMotorista1_Id INT NOT NULL,
+    ViagemMotorista2_Id INT NOT NULL,
+    KEY IX_ViagemMotoristaDupla_1 (ViagemMotorista1_Id),
+    KEY IX_ViagemMotoristaDupla_2 (ViagemMotorista2_Id),
+    CONSTRAINT FK_ViagemMotoristaDupla_1 FOREIGN KEY (ViagemMotorista1_Id) REFERENCES qbx.ViagemMotorista (Id) ON DELETE CASCADE,
+    CONSTRAINT FK_ViagemMotoristaDupla_2 FOREIGN KEY (ViagemMotorista2_Id) REFERENCES qbx.ViagemMotorista (Id) ON DELETE CASCADE
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ViagemMotoristaCancel (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Usuario_Id INT NULL,
+    ViagemMotorista_Id INT NOT NULL,
+    DataCancel DATE NOT NULL,
+    HoraCancel TIME NOT NULL,
+    Obs VARCHAR(255) NULL,
+    UNIQUE KEY UK_ViagemMotoristaCancel (ViagemMotorista_Id),
+    CONSTRAINT FK_ViagemMotoristaCancel_Motorista FOREIGN KEY (ViagemMotorista_Id) REFERENCES qbx.ViagemMotorista (Id)
+        ON DELETE CASCADE
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ViagemCobrador (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ViagemItem_Id INT NOT NULL,
+    Pessoa_Id_Cobrador INT NOT NULL,
+    KEY IX_ViagemCobrador_Item (ViagemItem_Id),
+    CONSTRAINT FK_ViagemCobrador_Item FOREIGN KEY (ViagemItem_Id) REFERENCES qbx.ViagemItem (Id) ON DELETE CASCADE
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ViagemCobradorCancel (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Usuario_Id INT NULL,
+    ViagemCobrador_Id INT NOT NULL,
+    DataCancel DATE NOT NULL,
+    HoraCancel TIME NOT NULL,
+    Obs VARCHAR(255) NULL,
+    UNIQUE KEY UK_ViagemCobradorCancel (ViagemCobrador_Id),
+    CONSTRAINT FK_ViagemCobradorCancel_Cobrador FOREIGN KEY (ViagemCobrador_Id) REFERENCES qbx.ViagemCobrador (Id)
+        ON DELETE CASCADE
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ViagemVizo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ViagemItem_Id_Origem INT NOT NULL,
+    ViagemItem_Id_Destino INT NOT NULL,
+    VizoViagem INT NOT NULL,
+    KEY IX_ViagemVizo_Origem (ViagemItem_Id_Origem),
+    CONSTRAINT FK_ViagemVizo_Origem FOREIGN KEY (ViagemItem_Id_Origem) REFERENCES qbx.ViagemItem (Id) ON DELETE CASCADE,
+    CONSTRAINT FK_ViagemVizo_Destino FOREIGN KEY (ViagemItem_Id_Destino) REFERENCES qbx.ViagemItem (Id) ON DELETE CASCADE
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ViagemSmartphone (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ViagemItem_Id INT NOT NULL,
+    Patrimonio_Codigo INT NOT NULL,
+    Observacao VARCHAR(255) NULL,
+    KEY IX_ViagemSmartphone_Item (ViagemItem_Id),
+    CONSTRAINT FK_ViagemSmartphone_Item FOREIGN KEY (ViagemItem_Id) REFERENCES qbx.ViagemItem (Id) ON DELETE CASCADE
+) ENGINE=InnoDB;
+
+-- Vehicles of a trip: a change of vehicle (transshipment) flag, the cancellation's details, the
+-- companion vehicles, and the transshipment with its reasons and their technical sub-types.
+ALTER TABLE qbx.ViagemVeiculo
+    ADD COLUMN IF NOT EXISTS TrocaVeiculo INT NOT NULL DEFAULT 0,
+    ADD CONSTRAINT FK_ViagemVeiculo_Item FOREIGN KEY IF NOT EXISTS (ViagemItem_Id)
+        REFERENCES qbx.ViagemItem (Id) ON DELETE CASCADE;
+ALTER TABLE qbx.ViagemVeiculoCancel
+    ADD COLUMN IF NOT EXISTS DataCancel DATE NULL,
+    ADD COLUMN IF NOT EXISTS HoraCancel TIME NULL,
+    ADD COLUMN IF NOT EXISTS Obs VARCHAR(255) NULL,
+    ADD CONSTRAINT FK_ViagemVeiculoCancel_Veiculo FOREIGN KEY IF NOT EXISTS (ViagemVeiculo_Id)
+        REFERENCES qbx.ViagemVeiculo (Id) ON DELETE CASCADE;
+
+CREATE TABLE IF NOT EXISTS qbx.ViagemVeiculoVeiculo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ViagemVeiculo_Id INT NOT NULL,
+    Veiculo_Id INT NOT NULL,
+    KEY IX_ViagemVeiculoVeiculo_Veiculo (ViagemVeiculo_Id),
+    CONSTRAINT FK_ViagemVeiculoVeiculo_ViagemVeiculo FOREIGN KEY (ViagemVeiculo_Id) REFERENCES qbx.ViagemVeiculo (Id)
+        ON DELETE CASCADE
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.Baldeacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ViagemVeiculo_Id INT NOT NULL,
+    Pessoa_Id_Autorizacao INT NOT NULL,
+    DataOperacao DATE NOT NULL,
+    EmTrecho INT NOT NULL DEFAULT 0,
+    KEY IX_Baldeacao_Veiculo (ViagemVeiculo_Id),
+    CONSTRAINT FK_Baldeacao_ViagemVeiculo FOREIGN KEY (ViagemVeiculo_Id) REFERENCES qbx.ViagemVeiculo (Id) ON DELETE CASCADE
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.BaldeacaoItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Baldeacao_Id INT NOT NULL,
+    MotivoBaldeacao_Id INT NOT NULL,
+    Obs VARCHAR(100) NULL,
+    PreAvaliacao INT NOT NULL DEFAULT 1,
+    KEY IX_BaldeacaoItem_Baldeacao (Baldeacao_Id),
+    CONSTRAINT FK_BaldeacaoItem_Baldeacao FOREIGN KEY (Baldeacao_Id) REFERENCES qbx.Baldeacao (Id) ON DELETE CASCADE
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.BaldeacaoItemMotivo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    BaldeacaoItem_Id INT NOT NULL,
+    MotivoBaldeacaoSubTipo_Id INT NOT NULL,
+    Obs VARCHAR(255) NULL,
+    UNIQUE KEY UK_BaldeacaoItemMotivo (BaldeacaoItem_Id, MotivoBaldeacaoSubTipo_Id),
+    CONSTRAINT FK_BaldeacaoItemMotivo_Item FOREIGN KEY (BaldeacaoItem_Id) REFERENCES qbx.BaldeacaoItem (Id) ON DELETE CASCADE
+) ENGINE=InnoDB;
+
+-- A vehicle in transit: one entry per trip stop, with arrival and departure in the stop's local
+-- time, the people in charge, passengers and the delay's reason; imported rows keep their times.
+ALTER TABLE qbx.CarroTransito
+    ADD COLUMN IF NOT EXISTS CarroTransitoMotivo_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Pessoa_Id_Agente INT NULL,
+    ADD COLUMN IF NOT EXISTS Pessoa_Id_Agente2 INT NULL,
+    ADD COLUMN IF NOT EXISTS DataChegada DATE NULL,
+    ADD COLUMN IF NOT EXISTS HoraChegada TIME NULL,
+    ADD COLUMN IF NOT EXISTS DataSaida DATE NULL,
+    ADD COLUMN IF NOT EXISTS HoraSaida TIME NULL,
+    ADD COLUMN IF NOT EXISTS Obs VARCHAR(255) NULL,
+    ADD COLUMN IF NOT EXISTS MotivoAtraso VARCHAR(255) NULL,
+    ADD COLUMN IF NOT EXISTS PassChegada INT NULL,
+    ADD COLUMN IF NOT EXISTS PassEmbarque INT NULL,
+    ADD COLUMN IF NOT EXISTS PassSaida INT NULL,
+    ADD COLUMN IF NOT EXISTS DataRegistro DATE NULL,
+    ADD COLUMN IF NOT EXISTS HoraRegistro TIME NULL,
+    ADD COLUMN IF NOT EXISTS Importado INT NOT NULL DEFAULT 0,
+    DROP KEY IF EXISTS IX_CarroTransito_Item,
+    ADD UNIQUE KEY IF NOT EXISTS UK_CarroTransito_Item (ViagemItem_Id),
+    ADD CONSTRAINT FK_CarroTransito_Item FOREIGN KEY IF NOT EXISTS (ViagemItem_Id)
+        REFERENCES qbx.ViagemItem (Id) ON DELETE CASCADE;

@@ -125,25 +125,6 @@ CREATE TABLE IF NOT EXISTS qbx.PassagemVinculo (
     KEY IX_PassagemVinculo_Principal (Passagem_Id_Principal)
 ) ENGINE=InnoDB;
 
--- Special seats of a trip (a kind, how many, the sale configuration they serve) and their numbers.
-CREATE TABLE IF NOT EXISTS qbx.ViagemPoltronaEspecial (
-    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    Viagem_Id INT NOT NULL,
-    Tipo VARCHAR(30) NOT NULL,
-    Quantidade INT NOT NULL DEFAULT 0,
-    VendaBilhete_Id INT NULL,
-    KEY IX_ViagemPoltronaEspecial_Viagem (Viagem_Id, Tipo)
-) ENGINE=InnoDB;
-
-CREATE TABLE IF NOT EXISTS qbx.ViagemPoltronaEspecialNumero (
-    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    ViagemPoltronaEspecial_Id INT NOT NULL,
-    Poltrona INT NOT NULL,
-    UNIQUE KEY UK_ViagemPoltronaEspecialNumero (ViagemPoltronaEspecial_Id, Poltrona),
-    CONSTRAINT FK_ViagemPoltronaEspecialNumero_Especial FOREIGN KEY (ViagemPoltronaEspecial_Id)
-        REFERENCES qbx.ViagemPoltronaEspecial (Id)
-) ENGINE=InnoDB;
-
 -- Seat holds (semaphores) of the legacy ticket schema: a seat of a departure (the schedule's
 -- start date and time) held for a stretch while a sale is prepared (Reserva 1: held by a
 -- reservation); dGrav, cHoraGr and Sistema are stamped by the system that holds it.
@@ -432,10 +413,6 @@ CREATE TABLE IF NOT EXISTS qbx.AlpPassagemReserva (
     KEY IX_AlpPassagemReserva_Bilhete (MVDQA50_Id),
     KEY IX_AlpPassagemReserva_Passagem (AlpPassagem_Id)
 ) ENGINE=InnoDB;
-
--- The sales channel of a trip's special seat ("Agência", "Internet" or "Ambos").
-ALTER TABLE qbx.ViagemPoltronaEspecialNumero
-    ADD COLUMN IF NOT EXISTS Plataforma VARCHAR(10) NOT NULL DEFAULT 'Ambos';
 
 -- What a hold records besides the seat and stretch: the transporting company, the journey's
 -- origin and destination, the ticket being edited and the passenger's journey date and time. A

@@ -198,6 +198,9 @@ using TArrayDouble11 = std::array<double, 11>;
 #define KY_CAMPOS_THorario(F) F(int, Id) F(TDateTime, DataSaida) F(TDateTime, HoraSaida) F(QString, Sentido) \
     F(QString, Descricao) F(TLinha, Linha) F(TTipoVeiculo, TipoVeiculo) F(std::int8_t, Intermediario) \
     F(TVizoPoltrona, VizoPoltrona) F(TSeccionamento, SeccRef)
+#define KY_CAMPOS_TViagem(F) F(int, Id) F(TDateTime, DataSaida) F(TDateTime, HoraSaida) F(QString, Descricao) \
+    F(bool, Intermediaria) F(TLinha, Linha) F(TEmpresa, Empresa) F(QString, Horario_Sentido) \
+    F(TTipoVeiculo, TipoVeiculo) F(int, VizoViagem)
 #define KY_CAMPOS_THorarioVerao(F) F(int, Id)
 #define KY_CAMPOS_THorarioConexao(F) F(int, Id) F(QString, Descricao) F(TDateTime, Horario) F(TDateTime, DataSaida) \
     F(TDateTime, HoraSaida)
@@ -340,7 +343,7 @@ using TArrayDouble11 = std::array<double, 11>;
     X(TComplementoRota) X(TLinha) X(TGrupoLinha) X(TLinhaRecurso) X(TPoderConcedente) X(TPisoPoderConcedente) \
     X(TVeiculoPoderConcedente) X(TTipoPiso) X(TPracaPedagio) X(TMeta) X(TVeiculo) X(TTipoVeiculo) \
     X(TTipoVeiculoLinha) X(TGrupoVeiculo) X(TVizoPoltrona) X(TTipoAdicionalTarifa) X(TClasseTarifaria) \
-    X(TVigenciaTarifa) X(THorario) X(THorarioVerao) X(THorarioConexao) X(TViagemItem) X(TViagemMotivoTipo) \
+    X(TVigenciaTarifa) X(THorario) X(TViagem) X(THorarioVerao) X(THorarioConexao) X(TViagemItem) X(TViagemMotivoTipo) \
     X(TMotivoBaldeacao) X(TMotivoBaldeacaoSubTipo) X(TCarroTransitoMotivo) X(TPeriodoSazonal) X(TFeriado) \
     X(TRegrasPorDataVigencia) X(TConsultaDeHorario) X(TTipoBilhete) X(TVendaBilhete) X(TVenda) X(TVendaEmAberto) \
     X(TVendaParcelamentoExcecao) X(TParcelamento) X(TSubstPassagem) X(TDevolucaoPassagem) X(TDevolvePassagem) \

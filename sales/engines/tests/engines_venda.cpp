@@ -435,6 +435,9 @@ TEST_F(ServicosVendaTest, DynamicPricingAndPromotionalSpecialSeats)
     exec({
         QStringLiteral("DELETE FROM ViagemPoltronaEspecialNumero"),
         QStringLiteral("DELETE FROM ViagemPoltronaEspecial"),
+        // A trip's special seats hang on the trip.
+        QStringLiteral("DELETE FROM Viagem WHERE Id = 40"),
+        QStringLiteral("INSERT INTO Viagem (Id, Horario_Id, DataSaida) VALUES (40, 1, '2024-05-20')"),
         QStringLiteral("DELETE FROM VendaBilhete"),
         QStringLiteral("DELETE FROM TipoBilhete"),
         QStringLiteral(
