@@ -232,6 +232,7 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     popMestre->insertSeparator(mniSepAjuda);
     connect(popMestre, &QMenu::aboutToShow, this, [this] { AjustarPassagens(); });
 
+    CriarPaginaItem();
     dsHorarioFrequencia = CriarDetalhe("HorarioFrequencia", dtsHorarioFrequencia, QStringLiteral("Horario_Id"));
     dsFrequenciaVigencia = CriarDetalhe("FrequenciaVigencia", dtsFrequenciaVigencia, QStringLiteral("Frequencia_Id"));
     dsFrequenciaVigencia->setMasterSource(dtsHorarioFrequencia);
@@ -325,6 +326,7 @@ void TFCadHorario::FormCreate()
 {
     TFBaseAssDBMap::FormCreate();
     FPageLinks->Add(pagMestre, {dsMestre}, {paPost});
+    FPageLinks->Add(pagItem, {dsHorarioItem, dsHorarioItemDetalhe}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagFrequencia, {dsHorarioFrequencia, dsFrequenciaVigencia}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagData, {dsHorarioData}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagParalisacao, {dsHorarioParalisacao}, {paOpen, paClose, paPost});
@@ -636,6 +638,7 @@ void TFCadHorario::Preparar()
     });
     // clang-format on
     dsHorarioSituacao->AfterOpen = [this](DataSet&) { dsHorarioSituacao->Last(); };
+    PrepararItem();
 
     const auto cache = [this](DataSet&, TUpdateKind) {
         if (Confirmado())

@@ -7,6 +7,9 @@
 // vehicle type changes only after the password is typed again, and it cannot be deleted.
 
 #include "uBaseAssDBMap.h"
+#include "uServicosViagem.h"
+
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -43,6 +46,25 @@ public:
     void navDataFiltrarClick();
     void navDataPeriodoClick();
     void navParalisacaoFiltrarClick();
+
+    // The stops page: the km and times of each stop with the newest km/time set, as the trips
+    // subsystem computes them (empty while its services are missing), read before the stops open.
+    void navItemAlterarClick();
+    void navItemKmTempoClick();
+    const std::vector<TKmTempoParada>& KmTempoItens() const { return FKmTempo; }
+
+    WizardPage* pagItem = nullptr;
+    TKyZDataSet* dsHorarioItem = nullptr;
+    TKyDataSource* dtsHorarioItem = nullptr;
+    TKyZDataSet* dsHorarioItemDetalhe = nullptr;
+    TKyDataSource* dtsHorarioItemDetalhe = nullptr;
+    TKyDBGrid* grdItem = nullptr;
+    TKyDBGrid* grdItemDetalhe = nullptr;
+    TKywwNavButton* navItemAlterar = nullptr;
+    TKywwNavButton* navItemKmTempo = nullptr;
+    TKywwNavButton* navItemDetalheCompletar = nullptr;
+    TKywwNavButton* navItemDetalheLimpar = nullptr;
+    TVigenciaHorario* FVigenciaItem = nullptr;
 
     WizardPage* pagFrequencia = nullptr;
     WizardPage* pagData = nullptr;
@@ -96,6 +118,12 @@ protected:
     void FormCreate() override;
 
 private:
+    void CriarPaginaItem();
+    void PrepararItem();
+    void CarregarKmTempo();
+
+    std::vector<TKmTempoParada> FKmTempo;
+
     // The master page's controls as the current row asks: read only on a confirmed schedule,
     // by the line type and by the rights.
     void AjustarCampos();
