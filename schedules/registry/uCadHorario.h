@@ -53,6 +53,20 @@ public:
     void navItemKmTempoClick();
     const std::vector<TKmTempoParada>& KmTempoItens() const { return FKmTempo; }
 
+    // The km/time sets page: "Clonar" copies the current set with its stop values, no period, in
+    // one transaction.
+    void navKmTempoClonarClick();
+
+    WizardPage* pagKmTempo = nullptr;
+    TKyZDataSet* dsHorarioKmTempo = nullptr;
+    TKyDataSource* dtsHorarioKmTempo = nullptr;
+    TKyZDataSet* dsHorarioKmTempoVigencia = nullptr;
+    TKyDataSource* dtsHorarioKmTempoVigencia = nullptr;
+    TKyDBGrid* grdKmTempo = nullptr;
+    TKyDBGrid* grdKmTempoVigencia = nullptr;
+    TKywwNavButton* navKmTempoClonar = nullptr;
+    TVigenciaHorario* FVigenciaKmTempo = nullptr;
+
     WizardPage* pagItem = nullptr;
     TKyZDataSet* dsHorarioItem = nullptr;
     TKyDataSource* dtsHorarioItem = nullptr;
@@ -118,6 +132,8 @@ protected:
     void FormCreate() override;
 
 private:
+    void CriarPaginaKmTempo();
+    void PrepararKmTempo();
     void CriarPaginaItem();
     void PrepararItem();
     void CarregarKmTempo();
