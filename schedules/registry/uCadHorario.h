@@ -56,6 +56,8 @@ public:
     // The km/time sets page: "Clonar" copies the current set with its stop values, no period, in
     // one transaction.
     void navKmTempoClonarClick();
+    // "Ajustar": the stop values of the current set (pending edits settled first).
+    void navKmTempoAjustarClick();
 
     WizardPage* pagKmTempo = nullptr;
     TKyZDataSet* dsHorarioKmTempo = nullptr;
@@ -65,6 +67,7 @@ public:
     TKyDBGrid* grdKmTempo = nullptr;
     TKyDBGrid* grdKmTempoVigencia = nullptr;
     TKywwNavButton* navKmTempoClonar = nullptr;
+    TKywwNavButton* navKmTempoAjustar = nullptr;
     TVigenciaHorario* FVigenciaKmTempo = nullptr;
 
     WizardPage* pagItem = nullptr;

@@ -9,6 +9,7 @@
 #include "SqlTransaction.h"
 #include "VigenciasHorario.h"
 #include "uCadHorario.h"
+#include "uHorarioKmTempoItem.h"
 #include "uLayoutPagina.h"
 
 #include <QBoxLayout>
@@ -44,8 +45,13 @@ void TFCadHorario::CriarPaginaKmTempo()
         caixa->insertWidget(caixa->indexOf(nav->Button(nbsDelete)), navKmTempoClonar);
     }
     navKmTempoClonar->OnClick = [this](QObject*) { navKmTempoClonarClick(); };
+    navKmTempoAjustar = nav->AddButton(QStringLiteral("navKmTempoAjustar"), QStringLiteral("Ajustar"),
+                                       style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    navKmTempoAjustar->OnClick = [this](QObject*) { navKmTempoAjustarClick(); };
     const auto botoes = [this] {
-        navKmTempoClonar->setEnabled(dsHorarioKmTempo->Active() && !dsHorarioKmTempo->IsEmpty());
+        const bool atual = dsHorarioKmTempo->Active() && !dsHorarioKmTempo->IsEmpty();
+        navKmTempoClonar->setEnabled(atual);
+        navKmTempoAjustar->setEnabled(atual);
     };
     connect(dtsHorarioKmTempo, &DataSource::stateChange, this, botoes);
     connect(dtsHorarioKmTempo, &DataSource::dataChange, this, botoes);
@@ -132,4 +138,12 @@ void TFCadHorario::navKmTempoClonarClick()
         ds.Locate(QStringLiteral("Id"), atual);
         throw;
     }
+}
+
+void TFCadHorario::navKmTempoAjustarClick()
+{
+    VerificarSalvar();
+    if (!dsHorarioKmTempo->Active() || dsHorarioKmTempo->IsEmpty())
+        return;
+    AbrirHorarioKmTempoItem(this);
 }
