@@ -51,6 +51,9 @@ public:
     // subsystem computes them (empty while its services are missing), read before the stops open.
     void navItemAlterarClick();
     void navItemKmTempoClick();
+    // "Simular viagem": the served stops of a departure date with their local arrival and
+    // departure, in whole minutes; nothing is written.
+    void SimularViagem();
     const std::vector<TKmTempoParada>& KmTempoItens() const { return FKmTempo; }
 
     // The km/time sets page: "Clonar" copies the current set with its stop values, no period, in
@@ -79,6 +82,8 @@ public:
     TKyDBGrid* grdItemDetalhe = nullptr;
     TKywwNavButton* navItemAlterar = nullptr;
     TKywwNavButton* navItemKmTempo = nullptr;
+    TKywwNavButton* navItemSimular = nullptr;
+    TKywwNavButton* navKmTempoSimular = nullptr;
     TKywwNavButton* navItemDetalheCompletar = nullptr;
     TKywwNavButton* navItemDetalheLimpar = nullptr;
     TVigenciaHorario* FVigenciaItem = nullptr;

@@ -13,14 +13,17 @@
 #include "VigenciasHorario.h"
 #include "uCadHorario.h"
 #include "uConsKmTempo.h"
+#include "uConsultaDlg.h"
 #include "uEvento.h"
 #include "uHorarioItemDlg.h"
 #include "uLayoutPagina.h"
 
 #include <QBoxLayout>
+#include <QDateTime>
 #include <QStyle>
 
 #include <algorithm>
+#include <deque>
 
 namespace {
 
@@ -80,6 +83,10 @@ void TFCadHorario::CriarPaginaItem()
     }
     navItemKmTempo = Botao(navItem, "navItemKmTempo", "Km/tempo", QStyle::SP_FileDialogContentsView);
     navItemKmTempo->OnClick = [this](QObject*) { navItemKmTempoClick(); };
+    navItemSimular = Botao(navItem, "navItemSimular", "Simular viagem", QStyle::SP_MediaPlay);
+    navItemSimular->OnClick = [this](QObject*) { SimularViagem(); };
+    VincularServico<TServicosViagem>(static_cast<QAbstractButton*>(navItemSimular));
+    VincularServico<TServicosViagem>(static_cast<QAbstractButton*>(navItemKmTempo));
 
     FVigenciaItem = new TVigenciaHorario(
         MembroHorarioItemDetalhe, dsHorarioItemDetalhe,
@@ -339,4 +346,170 @@ void TFCadHorario::navItemKmTempoClick()
     tabela.First();
     ExecutarConsKmTempo(tabela, QStringLiteral("Os dados abaixo são válidos para viagem iniciada na data de saída"
                                                " especificada."));
+}
+
+void TFCadHorario::SimularViagem()
+{
+    VerificarSalvar();
+    const int horario = HorarioAtual();
+    if (horario <= 0)
+        return;
+    TDateTime data = TDateTime::today();
+    if (!TKyDateDlg::ClassExecute(QStringLiteral("Simular viagem"), QStringLiteral("Data de saída"), data))
+        return;
+    SqlConnection& c = *dsMestre->Connection();
+    // Whole minutes on a clock without daylight saving of its own.
+    const QTime hora = dsMestre->FieldByName(QStringLiteral("HoraSaida")).AsDateTime().toQDateTime().time();
+    const QDateTime saida(data.toQDateTime().date(), QTime(hora.hour(), hora.minute()), Qt::UTC);
+    const auto momento = [](const QDateTime& d) { return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
+    const int referencia =
+        KyScalar(c,
+                 QStringLiteral("SELECT Seccionamento.Id FROM Horario"
+                                " JOIN HorarioItem ON HorarioItem.Horario_Id = Horario.Id"
+                                " JOIN ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id"
+                                " JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id"
+                                " JOIN LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id"
+                                " AND LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id"
+                                " JOIN Seccionamento ON Seccionamento.Id ="
+                                " IFNULL(Horario.Seccionamento_Id_Referencia, ComplementoRota.Seccionamento_Id)"
+                                " WHERE HorarioItem.Horario_Id = :Horario_Id AND LinhaKmTempo.Sentido = Horario.Sentido"
+                                " ORDER BY LinhaKmTempo.KmPercurso LIMIT 1"),
+                 {{"Horario_Id", horario}})
+            .toInt();
+    // The daylight-saving period taken is the one of the locality that holds the moment; a
+    // locality keeps one period a year.
+    const int fusoReferencia =
+        KyScalar(c,
+                 QStringLiteral("SELECT IFNULL(Localidade.FusoHorario, 0) + IFNULL(HorarioVerao.DiferencaFuso, 0)"
+                                " FROM Seccionamento JOIN Localidade ON Localidade.Id = Seccionamento.Localidade_Id"
+                                " LEFT JOIN (HorarioVeraoLocalidade JOIN HorarioVerao"
+                                " ON HorarioVerao.Id = HorarioVeraoLocalidade.HorarioVerao_Id)"
+                                " ON HorarioVeraoLocalidade.Localidade_Id = Localidade.Id"
+                                " AND :DataHoraSaida - INTERVAL IFNULL(Localidade.FusoHorario, 0) MINUTE"
+                                " - INTERVAL HorarioVerao.DiferencaFuso MINUTE"
+                                " BETWEEN TIMESTAMP(HorarioVerao.DataInicial, HorarioVerao.HoraInicial)"
+                                " AND TIMESTAMP(HorarioVerao.DataFinal, HorarioVerao.HoraFinal)"
+                                " WHERE Seccionamento.Id = :SeccRef_Id LIMIT 1"),
+                 {{"DataHoraSaida", momento(saida)}, {"SeccRef_Id", referencia}})
+            .toInt();
+    auto paradas = KyOpenQuery(
+        c,
+        QStringLiteral("SELECT HorarioItem.ComplementoRota_Id, Seccionamento.Codigo, Seccionamento.Nome,"
+                       " Seccionamento.Id FROM Horario"
+                       " JOIN HorarioItem ON HorarioItem.Horario_Id = Horario.Id"
+                       " JOIN HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id"
+                       " JOIN Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id"
+                       " JOIN ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id"
+                       " JOIN LinhaKmTempo ON LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id"
+                       " JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id"
+                       " AND ItinerarioLinhaRota.Id = LinhaKmTempo.ItinerarioLinhaRota_Id"
+                       " JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
+                       " WHERE Horario.Id = :Horario_Id AND LinhaKmTempo.Sentido = Horario.Sentido"
+                       " AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= :DataSaida)"
+                       " AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= :DataSaida)"
+                       " AND NOT EXISTS(SELECT * FROM VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)"
+                       " ORDER BY LinhaKmTempo.KmPercurso"),
+        {{"Horario_Id", horario}, {"DataSaida", saida.date().toString(Qt::ISODate)}});
+    if (paradas->Eof())
+        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+    const std::vector<TKmTempoParada> itens = TServico<TServicosViagem>::Obter().KmTempoHorarioData(c, horario, data);
+    const auto item = [&itens](auto campo, int id) {
+        const auto i =
+            std::find_if(itens.begin(), itens.end(), [&](const TKmTempoParada& p) { return p.*campo == id; });
+        return i == itens.end() ? nullptr : &*i;
+    };
+    const TKmTempoParada* ref = item(&TKmTempoParada::Seccionamento_Id, referencia);
+    const int minutos = ref ? ref->TempoTotal + ref->TempoParada : 0;
+
+    // The standard arrival and departure of every stop with an engine item, then every offset at
+    // its moment in one statement.
+    struct TLinha {
+        QString Codigo, Nome;
+        int Secc;
+        const TKmTempoParada* Item;
+        QDateTime Chegada, Saida;
+    };
+    std::vector<TLinha> linhas;
+    for (; !paradas->Eof(); paradas->Next()) {
+        const TKmTempoParada* i = item(&TKmTempoParada::ComplementoRota_Id, paradas->FieldAt(0).AsInteger());
+        if (!i)
+            continue;
+        const QDateTime chegada = saida.addSecs(qint64(i->TempoTotal - minutos - fusoReferencia) * 60);
+        linhas.push_back({paradas->FieldAt(1).AsString(), paradas->FieldAt(2).AsString(),
+                          paradas->FieldAt(3).AsInteger(), i, chegada, chegada.addSecs(qint64(i->TempoParada) * 60)});
+    }
+    if (linhas.empty())
+        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+    std::deque<QByteArray> nomes;
+    SqlBinds binds;
+    QStringList momentos;
+    for (std::size_t n = 0; n < linhas.size() * 2; ++n) {
+        const TLinha& l = linhas[n / 2];
+        nomes.push_back("S" + QByteArray::number(qulonglong(n)));
+        binds.push_back({nomes.back().constData(), l.Secc});
+        nomes.push_back("M" + QByteArray::number(qulonglong(n)));
+        binds.push_back({nomes.back().constData(), momento(n % 2 ? l.Saida : l.Chegada)});
+        momentos << QStringLiteral("SELECT %1 AS N, :S%1 AS Secc, CAST(:M%1 AS DATETIME) AS Momento").arg(n);
+    }
+    auto fusos = KyOpenQuery(
+        c,
+        QStringLiteral("SELECT Pedido.N, IFNULL(Localidade.FusoHorario, 0) + IFNULL(MAX(HorarioVerao.DiferencaFuso), 0)"
+                       " FROM (%1) AS Pedido"
+                       " JOIN Seccionamento ON Seccionamento.Id = Pedido.Secc"
+                       " JOIN Localidade ON Localidade.Id = Seccionamento.Localidade_Id"
+                       " LEFT JOIN (HorarioVeraoLocalidade JOIN HorarioVerao"
+                       " ON HorarioVerao.Id = HorarioVeraoLocalidade.HorarioVerao_Id)"
+                       " ON HorarioVeraoLocalidade.Localidade_Id = Localidade.Id"
+                       " AND Pedido.Momento BETWEEN TIMESTAMP(HorarioVerao.DataInicial, HorarioVerao.HoraInicial)"
+                       " AND TIMESTAMP(HorarioVerao.DataFinal, HorarioVerao.HoraFinal)"
+                       " GROUP BY Pedido.N, Localidade.FusoHorario ORDER BY Pedido.N")
+            .arg(momentos.join(QStringLiteral(" UNION ALL "))),
+        binds);
+    std::vector<int> fuso(linhas.size() * 2, 0);
+    for (; !fusos->Eof(); fusos->Next())
+        fuso[std::size_t(fusos->FieldAt(0).AsInteger())] = fusos->FieldAt(1).AsInteger();
+
+    TKyClientDataSet tabela;
+    tabela.Criar({{"Codigo", ftString, 4, "Código", 5},
+                  {"Nome", ftString, 30, "Nome", 25},
+                  {"TempoPercurso", ftInteger, 0, "Percurso", 6},
+                  {"TempoPercursoTrecho", ftInteger, 0, "Percurso trecho", 6},
+                  {"TempoDesvioChegada", ftInteger, 0, "Desvio cheg.", 6},
+                  {"DataHoraChegada", ftDateTime, 0, "Data/hora cheg.", 12},
+                  {"TempoParada", ftInteger, 0, "Parada", 6},
+                  {"DataHoraSaida", ftDateTime, 0, "Data/hora saída", 12},
+                  {"TempoDesvioSaida", ftInteger, 0, "Desvio saída", 6}});
+    TEvento& evento = GetEvento();
+    for (const char* m :
+         {"TempoPercurso", "TempoPercursoTrecho", "TempoDesvioChegada", "TempoParada", "TempoDesvioSaida"})
+        tabela.FieldByName(m).OnGetText = std::bind_front(&TEvento::MinutoGetText, &evento);
+    for (const char* d : {"DataHoraChegada", "DataHoraSaida"})
+        tabela.FieldByName(d).setDisplayFormat(QStringLiteral("dd/mm  hh:nn"));
+    int anterior = -1;
+    for (std::size_t n = 0; n < linhas.size(); ++n) {
+        const TLinha& l = linhas[n];
+        const QDateTime chegada = l.Chegada.addSecs(qint64(fuso[2 * n]) * 60);
+        const QDateTime partida = l.Saida.addSecs(qint64(fuso[2 * n + 1]) * 60);
+        tabela.Append();
+        tabela.FieldByName("Codigo").setAsString(l.Codigo);
+        tabela.FieldByName("Nome").setAsString(l.Nome);
+        tabela.FieldByName("TempoPercurso").setAsInteger(l.Item->TempoPercurso);
+        tabela.FieldByName("TempoPercursoTrecho")
+            .setAsInteger(anterior < 0 ? l.Item->TempoPercurso : l.Item->TempoPercurso - anterior);
+        tabela.FieldByName("TempoDesvioChegada").setAsInteger(l.Item->TempoDesvioChegada);
+        tabela.FieldByName("DataHoraChegada")
+            .setAsDateTime(TDateTime::fromDateTime(chegada.date().year(), chegada.date().month(), chegada.date().day(),
+                                                   chegada.time().hour(), chegada.time().minute()));
+        tabela.FieldByName("TempoParada").setAsInteger(l.Item->TempoParada);
+        tabela.FieldByName("DataHoraSaida")
+            .setAsDateTime(TDateTime::fromDateTime(partida.date().year(), partida.date().month(), partida.date().day(),
+                                                   partida.time().hour(), partida.time().minute()));
+        tabela.FieldByName("TempoDesvioSaida").setAsInteger(l.Item->TempoDesvioSaida);
+        tabela.Post();
+        anterior = l.Item->TempoPercurso;
+    }
+    tabela.First();
+    ConsultaDlg(&tabela, 750, 500,
+                QStringLiteral("Simulação de viagem em ") + saida.date().toString(QStringLiteral("dd/MM/yyyy")),
+                QStringLiteral("Seccionamentos, datas, horas e tempos para viagem na data especificada."));
 }

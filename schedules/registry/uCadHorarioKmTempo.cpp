@@ -48,6 +48,10 @@ void TFCadHorario::CriarPaginaKmTempo()
     navKmTempoAjustar = nav->AddButton(QStringLiteral("navKmTempoAjustar"), QStringLiteral("Ajustar"),
                                        style()->standardIcon(QStyle::SP_FileDialogContentsView));
     navKmTempoAjustar->OnClick = [this](QObject*) { navKmTempoAjustarClick(); };
+    navKmTempoSimular = nav->AddButton(QStringLiteral("navKmTempoSimular"), QStringLiteral("Simular viagem"),
+                                       style()->standardIcon(QStyle::SP_MediaPlay));
+    navKmTempoSimular->OnClick = [this](QObject*) { SimularViagem(); };
+    VincularServico<TServicosViagem>(static_cast<QAbstractButton*>(navKmTempoSimular));
     const auto botoes = [this] {
         const bool atual = dsHorarioKmTempo->Active() && !dsHorarioKmTempo->IsEmpty();
         navKmTempoClonar->setEnabled(atual);

@@ -5,6 +5,8 @@
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "uConsKmTempo.h"
+#include "uConsultaDlg.h"
+#include "KyDB.h"
 #include "uHorarioItemDlg.h"
 #include "uViagens.h"
 
@@ -19,6 +21,8 @@ protected:
     void SetUp() override
     {
         HorarioTeste::SetUp();
+        Exec(QStringLiteral("DELETE FROM HorarioVeraoLocalidade"));
+        Exec(QStringLiteral("DELETE FROM HorarioVerao"));
         // A route point the line passes only on the way back.
         Exec(QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES (4, '0004',"
                             " 'RETORNO', 'Agência', 1)"));
@@ -234,6 +238,54 @@ TEST_F(Paradas, KmTempoNaData)
     Exec(QStringLiteral("DELETE FROM HorarioItem"));
     whenModal([](QWidget* data) { data->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click(); });
     EXPECT_EQ(Erro([&] { form->navItemKmTempoClick(); }), QStringLiteral("Nenhum registro encontrado."));
+}
+
+} // namespace horarios
+
+namespace horarios {
+
+// The simulation on 10 January 2030: the reference stop's locality is in the second of its two
+// yearly daylight-saving periods (the first one listed does not hold the date), the destination
+// lies an hour behind without daylight saving, and the garage is not served on the date.
+TEST_F(Paradas, SimularViagem)
+{
+    Exec(QStringLiteral("UPDATE Localidade SET FusoHorario = 0 WHERE Id = 1"));
+    Exec(QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES (2, 'ZZ OESTE', 2, -60)"));
+    Exec(QStringLiteral("UPDATE Seccionamento SET Localidade_Id = 2 WHERE Id = 2"));
+    Exec(QStringLiteral("INSERT INTO HorarioVerao (Id, Descricao, DataInicial, HoraInicial, DataFinal, HoraFinal,"
+                        " DiferencaFuso) VALUES (1, 'B', '2030-10-01', '00:00', '2031-02-15', '23:59', 60),"
+                        " (2, 'A', '2029-10-01', '00:00', '2030-02-15', '23:59', 60)"));
+    Exec(QStringLiteral("INSERT INTO HorarioVeraoLocalidade (HorarioVerao_Id, Localidade_Id) VALUES (1, 1), (2, 1)"));
+    const int h = Horario("08:00");
+    const int p1 = Parada(h, 1);
+    const int p2 = Parada(h, 2);
+    const int p3 = Parada(h, 3);
+    Periodo("HorarioItemDetalhe", "HorarioItem_Id", p1, QStringLiteral("'2030-01-01'"), QStringLiteral("NULL"));
+    Periodo("HorarioItemDetalhe", "HorarioItem_Id", p2, QStringLiteral("'2030-02-01'"), QStringLiteral("NULL"));
+    Periodo("HorarioItemDetalhe", "HorarioItem_Id", p3, QStringLiteral("'2030-01-01'"), QStringLiteral("NULL"));
+    TFCadHorario* form = Abrir(h);
+    QString titulo, vistos;
+    whenModal([&](QWidget* data) {
+        whenModal(
+            [&](QWidget* w) {
+                auto* f = qobject_cast<TFConsultaDlg*>(w);
+                if (!f)
+                    return;
+                titulo = f->windowTitle();
+                vistos = Linhas(*f->DataSource->DataSet(),
+                                {"Codigo", "TempoPercurso", "TempoPercursoTrecho", "DataHoraChegada", "DataHoraSaida"});
+                f->setModalResult(mrOk);
+            },
+            data);
+        data->findChild<QLineEdit*>()->setText(QStringLiteral("10/01/2030"));
+        data->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+    });
+    form->SimularViagem();
+    Processar();
+    EXPECT_EQ(titulo, QStringLiteral("Simulação de viagem em 10/01/2030"));
+    EXPECT_EQ(vistos, QStringLiteral("0001/0/0/10/01/2030 08:00:00/10/01/2030 08:00:00,"
+                                     "0002/90/90/10/01/2030 07:30:00/10/01/2030 07:30:00"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Viagem")), 0);
 }
 
 } // namespace horarios
