@@ -264,6 +264,10 @@ TEST_F(Paradas, SimularViagem)
     Periodo("HorarioItemDetalhe", "HorarioItem_Id", p2, QStringLiteral("'2030-02-01'"), QStringLiteral("NULL"));
     Periodo("HorarioItemDetalhe", "HorarioItem_Id", p3, QStringLiteral("'2030-01-01'"), QStringLiteral("NULL"));
     TFCadHorario* form = Abrir(h);
+    const QString gravado =
+        QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM Viagem), '|',"
+                       " (SELECT COUNT(*) FROM HorarioKmTempoItem), '|', (SELECT COUNT(*) FROM Vigencia))");
+    const QString antes = Texto(gravado);
     QString titulo, vistos;
     whenModal([&](QWidget* data) {
         whenModal(
@@ -285,7 +289,7 @@ TEST_F(Paradas, SimularViagem)
     EXPECT_EQ(titulo, QStringLiteral("Simulação de viagem em 10/01/2030"));
     EXPECT_EQ(vistos, QStringLiteral("0001/0/0/10/01/2030 08:00:00/10/01/2030 08:00:00,"
                                      "0002/90/90/10/01/2030 07:30:00/10/01/2030 07:30:00"));
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Viagem")), 0);
+    EXPECT_EQ(Texto(gravado), antes);
 }
 
 } // namespace horarios
