@@ -83,6 +83,7 @@ public:
     TKywwNavButton* navItemAlterar = nullptr;
     TKywwNavButton* navItemKmTempo = nullptr;
     TKywwNavButton* navItemSimular = nullptr;
+    TKywwNavButton* navItemUnidadeEmbarque = nullptr;
     TKywwNavButton* navKmTempoSimular = nullptr;
     TKywwNavButton* navItemDetalheCompletar = nullptr;
     TKywwNavButton* navItemDetalheLimpar = nullptr;

@@ -16,6 +16,7 @@
 #include "uConsultaDlg.h"
 #include "uEvento.h"
 #include "uHorarioItemDlg.h"
+#include "uHorarioUnidadeEmbarque.h"
 #include "uLayoutPagina.h"
 
 #include <QBoxLayout>
@@ -85,6 +86,11 @@ void TFCadHorario::CriarPaginaItem()
     navItemKmTempo->OnClick = [this](QObject*) { navItemKmTempoClick(); };
     navItemSimular = Botao(navItem, "navItemSimular", "Simular viagem", QStyle::SP_MediaPlay);
     navItemSimular->OnClick = [this](QObject*) { SimularViagem(); };
+    navItemUnidadeEmbarque = Botao(navItem, "navItemUnidadeEmbarque", "Unidades de embarque", QStyle::SP_DirHomeIcon);
+    navItemUnidadeEmbarque->OnClick = [this](QObject*) {
+        if (dsHorarioItem->Active() && !dsHorarioItem->IsEmpty())
+            AbrirHorarioUnidadeEmbarque(this);
+    };
     VincularServico<TServicosViagem>(static_cast<QAbstractButton*>(navItemSimular));
     VincularServico<TServicosViagem>(static_cast<QAbstractButton*>(navItemKmTempo));
 

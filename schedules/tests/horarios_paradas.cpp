@@ -8,6 +8,7 @@
 #include "uConsultaDlg.h"
 #include "KyDB.h"
 #include "uHorarioItemDlg.h"
+#include "uHorarioUnidadeEmbarque.h"
 #include "uViagens.h"
 
 #include "horarios_apoio.h"
@@ -290,6 +291,39 @@ TEST_F(Paradas, SimularViagem)
     EXPECT_EQ(vistos, QStringLiteral("0001/0/0/10/01/2030 08:00:00/10/01/2030 08:00:00,"
                                      "0002/90/90/10/01/2030 07:30:00/10/01/2030 07:30:00"));
     EXPECT_EQ(Texto(gravado), antes);
+}
+
+} // namespace horarios
+
+namespace horarios {
+
+// The boarding units list the stop current when the screen opened, and a new one belongs to it
+// even when the registry moved on; a typed code fills the section.
+TEST_F(Paradas, UnidadesDeEmbarque)
+{
+    const int h = Horario();
+    Exec(QStringLiteral("INSERT INTO HorarioKmTempo (Horario_Id, Descricao) VALUES (:H, 'PADRAO')"), {{"H", h}});
+    const int p1 = Parada(h, 1);
+    const int p3 = Parada(h, 3);
+    Exec(QStringLiteral("INSERT INTO HorarioItemEmbarqueAlternativo (HorarioItem_Id, Seccionamento_Id) VALUES (:P, 3)"),
+         {{"P", p1}});
+    TFCadHorario* form = Abrir(h);
+    form->dsHorarioItem->Open();
+    ASSERT_TRUE(form->dsHorarioItem->Locate(QStringLiteral("Id"), Variant(p3)));
+    std::unique_ptr<TFHorarioUnidadeEmbarque> dlg(CreateForm<TFHorarioUnidadeEmbarque>());
+    dlg->FFormHorario = form;
+    dlg->Preparar();
+    TKyZDataSet& ds = *dlg->dsUnidadeEmbarque;
+    EXPECT_EQ(ds.RecordCount(), 0);
+    form->dsHorarioItem->Locate(QStringLiteral("Id"), Variant(p1));
+    ds.Append();
+    EXPECT_TRUE(Erro([&] { ds.FieldByName(QStringLiteral("Seccionamento_Codigo")).setText(QStringLiteral("9")); }));
+    ds.FieldByName(QStringLiteral("Seccionamento_Codigo")).setText(QStringLiteral("1"));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Seccionamento_Nome")).AsString(), QStringLiteral("ORIGEM"));
+    ds.Post();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(HorarioItem_Id, ':', Seccionamento_Id) ORDER BY Id)"
+                                   " FROM HorarioItemEmbarqueAlternativo")),
+              QStringLiteral("%1:3,%2:1").arg(p1).arg(p3));
 }
 
 } // namespace horarios
