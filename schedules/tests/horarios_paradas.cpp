@@ -22,6 +22,7 @@ protected:
     void SetUp() override
     {
         HorarioTeste::SetUp();
+        Exec(QStringLiteral("DELETE FROM HorarioItemEmbarqueAlternativo"));
         Exec(QStringLiteral("DELETE FROM HorarioVeraoLocalidade"));
         Exec(QStringLiteral("DELETE FROM HorarioVerao"));
         // A route point the line passes only on the way back.
