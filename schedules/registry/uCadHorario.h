@@ -71,6 +71,10 @@ public:
     TKyDBGrid* grdKmTempoVigencia = nullptr;
     TKywwNavButton* navKmTempoClonar = nullptr;
     TKywwNavButton* navKmTempoAjustar = nullptr;
+    TKywwNavButton* navKmTempoMenu = nullptr;
+    QMenu* popKmTempo = nullptr;
+    QAction* mniKmTempoAjustar = nullptr;
+    QAction* mniKmTempoSimular = nullptr;
     TVigenciaHorario* FVigenciaKmTempo = nullptr;
 
     WizardPage* pagItem = nullptr;

@@ -2,6 +2,7 @@
 // valid in periods that never share a day with another set's, and their copy.
 
 #include "DataModule.h"
+#include "Exception.h"
 #include "KyDB.h"
 #include "KyDBGrid.h"
 #include "KyMessages.h"
@@ -12,7 +13,9 @@
 #include "uHorarioKmTempoItem.h"
 #include "uLayoutPagina.h"
 
+#include <QAction>
 #include <QBoxLayout>
+#include <QMenu>
 #include <QStyle>
 
 void TFCadHorario::CriarPaginaKmTempo()
@@ -52,6 +55,35 @@ void TFCadHorario::CriarPaginaKmTempo()
                                        style()->standardIcon(QStyle::SP_MediaPlay));
     navKmTempoSimular->OnClick = [this](QObject*) { SimularViagem(); };
     VincularServico<TServicosViagem>(static_cast<QAbstractButton*>(navKmTempoSimular));
+    // The page's menu; its shortcuts act anywhere on the page.
+    popKmTempo = new QMenu(this);
+    popKmTempo->setObjectName(QStringLiteral("popKmTempo"));
+    const auto item = [this](const char* nome, const char* texto, Qt::Key tecla, std::function<void()> acao) {
+        QAction* a = popKmTempo->addAction(QString::fromUtf8(texto));
+        a->setObjectName(QString::fromLatin1(nome));
+        a->setShortcut(QKeySequence(tecla));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        pagKmTempo->addAction(a);
+        connect(a, &QAction::triggered, this, [acao] {
+            try {
+                acao();
+            } catch (...) {
+                HandleControlException();
+            }
+        });
+        return a;
+    };
+    mniKmTempoAjustar =
+        item("mniKmTempoAjustar", "Ajustar km e tempos", Qt::Key_F5, [this] { navKmTempoAjustarClick(); });
+    mniKmTempoSimular = item("mniKmTempoSimular", "Simular viagem", Qt::Key_F6, [this] { SimularViagem(); });
+    navKmTempoMenu = nav->AddButton(QStringLiteral("navKmTempoMenu"), QStringLiteral("Menu"),
+                                    style()->standardIcon(QStyle::SP_TitleBarUnshadeButton));
+    navKmTempoMenu->OnClick = [this](QObject*) {
+        QWidget* pai = navKmTempoMenu->parentWidget();
+        const QRect r = navKmTempoMenu->geometry();
+        const QPoint canto = pai->mapToGlobal(QPoint(r.x() + r.width(), r.y() + r.height()));
+        popKmTempo->popup(canto - QPoint(popKmTempo->sizeHint().width(), 0));
+    };
     const auto botoes = [this] {
         const bool atual = dsHorarioKmTempo->Active() && !dsHorarioKmTempo->IsEmpty();
         navKmTempoClonar->setEnabled(atual);
