@@ -3,6 +3,9 @@
 
 #include "Exception.h"
 #include "GeracaoViagem.h"
+#include "KyDBClient.h"
+#include "KyStdCtrls.h"
+#include "uGerarViagemDlg.h"
 #include "viagens_apoio.h"
 
 namespace viagens {
@@ -198,6 +201,57 @@ TEST_F(GeracaoTeste, FalhaOuCancelarNaoDeixaViagem)
                  EAbort);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Viagem")), antes);
     EXPECT_EQ(g.Concluir(lista).size(), 6);
+}
+
+TEST_F(GeracaoTeste, DialogoVerificaListaEConclui)
+{
+    using kyforms::Erro;
+    std::unique_ptr<TFGerarViagemDlg> d(CreateForm<TFGerarViagemDlg>());
+    d->Preparar();
+    const auto gerar = [&d] { d->GerarLista(); };
+    EXPECT_EQ(Erro(gerar), QStringLiteral("O campo 'Linha' não pode ficar em branco."));
+    d->edtLinha_Codigo->setText(QStringLiteral("900"));
+    EXPECT_EQ(Erro(gerar), QStringLiteral("Linha não cadastrada ou indisponível: 00900"));
+    d->edtLinha_Codigo->setText(QStringLiteral("100"));
+    EXPECT_EQ(Erro(gerar), QStringLiteral("O campo 'Horário' não pode ficar em branco."));
+    EXPECT_EQ(d->edtLinha_Descricao->Text(), QStringLiteral("ORIGEM x DESTINO"));
+    EXPECT_EQ(d->edtLinha_Tipo->Text(), QStringLiteral("Rodoviário"));
+    d->edtHorario_HoraSaida->setText(QStringLiteral("08:00"));
+    EXPECT_EQ(Erro(gerar), QStringLiteral("O campo 'Data inicial' não pode ficar em branco."));
+    d->edtDataInicial->setText(QStringLiteral("08/06/2030"));
+    EXPECT_EQ(Erro(gerar), QStringLiteral("O campo 'Data final' não pode ficar em branco."));
+    d->edtDataFinal->setText(QStringLiteral("01/06/2030"));
+    EXPECT_EQ(Erro(gerar), QStringLiteral("Período inválido."));
+    d->edtDataInicial->setText(QStringLiteral("03/06/2030"));
+    d->edtDataFinal->setText(QStringLiteral("08/06/2030"));
+    d->edtHorario_HoraSaida->setText(QStringLiteral("09:00"));
+    EXPECT_EQ(Erro(gerar), QStringLiteral("Horário não cadastrado ou indisponível."));
+    d->edtHorario_HoraSaida->setText(QStringLiteral("08:00"));
+    EXPECT_TRUE(d->edtMinutos->ReadOnly());
+    ASSERT_EQ(Erro(gerar), std::nullopt);
+    // Monday to Saturday, 06-05 already confirmed.
+    ASSERT_EQ(d->cdsViagem->RecordCount(), 6);
+    d->cdsViagem->Locate(QStringLiteral("DataSaida"), TDateTime::fromDate(2030, 6, 5));
+    EXPECT_EQ(Erro([&d] { d->btnExcluirClick(); }), QStringLiteral("Não é permitido excluir."));
+    d->cdsViagem->First();
+    d->btnExcluirClick();
+    EXPECT_EQ(d->cdsViagem->RecordCount(), 5);
+
+    kyforms::Mensagens mensagens;
+    d->Concluir();
+    EXPECT_EQ(mensagens.textos, QStringList{QStringLiteral("Operação concluída com sucesso.")});
+    ASSERT_EQ(d->Geradas.size(), 4);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Viagem WHERE DataSaida = '2030-06-03'")), 0);
+
+    // Every day confirmed: nothing left to generate.
+    Exec(QStringLiteral("UPDATE Viagem SET Confirmado = 1"));
+    d->edtDataInicial->setText(QStringLiteral("04/06/2030"));
+    d->btnAtualizarClick();
+    mensagens.textos.clear();
+    d->Concluir();
+    EXPECT_EQ(mensagens.textos, QStringList{QStringLiteral("Nenhum registro foi gerado nesta operação.")});
+    d->cdsViagem->EmptyDataSet();
+    EXPECT_EQ(Erro([&d] { d->Concluir(); }), QStringLiteral("Nenhum registro encontrado."));
 }
 
 } // namespace
