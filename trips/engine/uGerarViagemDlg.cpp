@@ -172,6 +172,7 @@ TFGerarViagemDlg::TFGerarViagemDlg(QWidget* AOwner) : TFBaseAss(AOwner)
     btnExcluir = botao("btnExcluir", "Excluir");
     btnSeccionamentos = botao("btnSeccionamentos", "Seccionamentos");
     btnAtualizar = botao("btnAtualizar", "Atualizar");
+    btnSeccionamentos->setEnabled(false);
     lista->addLayout(rodape);
     connect(btnExcluir, &QPushButton::clicked, this, [this] { btnExcluirClick(); });
     connect(btnSeccionamentos, &QPushButton::clicked, this, [this] { btnSeccionamentosClick(); });

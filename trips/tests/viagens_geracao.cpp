@@ -3,8 +3,10 @@
 
 #include "Exception.h"
 #include "GeracaoViagem.h"
+#include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyStdCtrls.h"
+#include "uConsultaDlg.h"
 #include "uGerarViagemDlg.h"
 #include "viagens_apoio.h"
 
@@ -233,7 +235,24 @@ TEST_F(GeracaoTeste, DialogoVerificaListaEConclui)
     ASSERT_EQ(d->cdsViagem->RecordCount(), 6);
     d->cdsViagem->Locate(QStringLiteral("DataSaida"), TDateTime::fromDate(2030, 6, 5));
     EXPECT_EQ(Erro([&d] { d->btnExcluirClick(); }), QStringLiteral("Não é permitido excluir."));
+    // The stops of the row in route order: the existing trip's own (none copied), a new trip's
+    // from the schedule.
+    QString codigos;
+    const auto lerSeccionamentos = [&codigos](QWidget* w) {
+        DataSet* ds = qobject_cast<TFConsultaDlg*>(w)->DataSource->DataSet();
+        QStringList r;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            r << ds->FieldByName(QStringLiteral("Codigo")).AsString();
+        codigos = r.join(u'|');
+        closeIfOpen(*qobject_cast<QDialog*>(w));
+    };
+    whenModal(lerSeccionamentos);
+    d->btnSeccionamentosClick();
+    EXPECT_EQ(codigos, QString());
     d->cdsViagem->First();
+    whenModal(lerSeccionamentos);
+    d->btnSeccionamentosClick();
+    EXPECT_EQ(codigos, QStringLiteral("0001|0004|0002"));
     d->btnExcluirClick();
     EXPECT_EQ(d->cdsViagem->RecordCount(), 5);
 
