@@ -200,12 +200,31 @@ QList<int> TGeracaoViagem::Concluir(const std::vector<TViagemGerada>& Lista, con
     });
     QList<int> geradas;
     SqlTransaction transacao(FConexao);
+    // The new trips are filled in small batches, each engine step reading its selection once per
+    // batch (the same copies as trip by trip), and the progress moves by the rows of each batch,
+    // so that Cancel is still answered within a moment.
+    constexpr int kLote = 16;
+    QList<int> lote;
+    int passosPendentes = 0;
+    const auto preencher = [&lote, &passosPendentes, &Passo] {
+        if (!lote.isEmpty()) {
+            TAtualizarViagem::ClassAtualizarItem_V2(lote, true);
+            TAtualizarViagem::ClassAtualizarRestricao_V2(lote, true);
+            TAtualizarViagem::ClassAtualizarCamaMotoristav2(lote, true);
+            TAtualizarViagem::ClassAtualizarPoltronaEspecial_V2(lote, true);
+            TAtualizarViagem::ClassAdicionarSituacao(lote, true, QStringLiteral("Normal"), QString(),
+                                                     QStringLiteral("Sistema"), 0);
+            lote.clear();
+        }
+        for (; passosPendentes > 0; --passosPendentes)
+            if (Passo)
+                Passo();
+    };
     // Two workstations generating or saving trips of one schedule wait for each other here.
     QList<int> travados;
     for (const TViagemGerada* v : novas) {
         if (v->Viagem_Id != 0) {
-            if (Passo)
-                Passo();
+            ++passosPendentes;
             continue;
         }
         if (!travados.contains(v->Horario_Id)) {
@@ -233,16 +252,12 @@ QList<int> TGeracaoViagem::Concluir(const std::vector<TViagemGerada>& Lista, con
                    {"Obs", normal ? Variant::null() : Variant(v->Tipo.toUpper())}});
         const int id = KyScalar(FConexao, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
         geradas << id;
-        const QList<int> viagem{id};
-        TAtualizarViagem::ClassAtualizarItem_V2(viagem, true);
-        TAtualizarViagem::ClassAtualizarRestricao_V2(viagem, true);
-        TAtualizarViagem::ClassAtualizarCamaMotoristav2(viagem, true);
-        TAtualizarViagem::ClassAtualizarPoltronaEspecial_V2(viagem, true);
-        TAtualizarViagem::ClassAdicionarSituacao(viagem, true, QStringLiteral("Normal"), QString(),
-                                                 QStringLiteral("Sistema"), 0);
-        if (Passo)
-            Passo();
+        lote << id;
+        ++passosPendentes;
+        if (lote.size() == kLote)
+            preencher();
     }
+    preencher();
     transacao.commit();
     return geradas;
 }
