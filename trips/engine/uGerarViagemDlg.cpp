@@ -368,7 +368,7 @@ void TFGerarViagemDlg::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
     TFBaseAss::AssistenteActivePageChanging(ToPage);
     if (ToPage == pagViagem && Assistente->activePage() != pagViagem && !GerarLista())
-        ToPage = Assistente->activePage();
+        ToPage = nullptr;
 }
 
 void TFGerarViagemDlg::btnAtualizarClick()

@@ -8,6 +8,9 @@
 #include "KyStdCtrls.h"
 #include "uConsultaDlg.h"
 #include "uGerarViagemDlg.h"
+
+#include <QPushButton>
+#include <QTimer>
 #include "viagens_apoio.h"
 
 namespace viagens {
@@ -271,6 +274,40 @@ TEST_F(GeracaoTeste, DialogoVerificaListaEConclui)
     EXPECT_EQ(mensagens.textos, QStringList{QStringLiteral("Nenhum registro foi gerado nesta operação.")});
     d->cdsViagem->EmptyDataSet();
     EXPECT_EQ(Erro([&d] { d->Concluir(); }), QStringLiteral("Nenhum registro encontrado."));
+}
+
+TEST_F(GeracaoTeste, AvancarListaECancelarFicaNosParametros)
+{
+    std::unique_ptr<TFGerarViagemDlg> d(CreateForm<TFGerarViagemDlg>());
+    d->Preparar();
+    d->edtLinha_Codigo->setText(QStringLiteral("00100"));
+    d->edtHorario_HoraSaida->setText(QStringLiteral("08:00"));
+    d->edtDataInicial->setText(QStringLiteral("01/01/2030"));
+    d->edtDataFinal->setText(QStringLiteral("31/12/2030"));
+    kyforms::Mensagens mensagens;
+    mensagens.respostas = {mrYes};
+    QTimer cancelar;
+    cancelar.setInterval(0);
+    QObject::connect(&cancelar, &QTimer::timeout, [&cancelar] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            for (QPushButton* b : t->findChildren<QPushButton*>())
+                if (t->isVisible() && b->isVisible() && b->objectName() == QStringLiteral("BtnCancel")) {
+                    cancelar.stop();
+                    b->click();
+                    return;
+                }
+    });
+    cancelar.start();
+    d->Assistente->selectNextPage();
+    EXPECT_EQ(d->Assistente->activePage(), d->pagMestre);
+    EXPECT_EQ(mensagens.textos, QStringList{QStringLiteral("Deseja cancelar esta operação?")});
+
+    // Forward again: the list is built afresh.
+    d->edtDataFinal->setText(QStringLiteral("08/06/2030"));
+    d->edtDataInicial->setText(QStringLiteral("03/06/2030"));
+    d->Assistente->selectNextPage();
+    EXPECT_EQ(d->Assistente->activePage(), d->pagViagem);
+    EXPECT_EQ(d->cdsViagem->RecordCount(), 6);
 }
 
 } // namespace
