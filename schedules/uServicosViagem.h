@@ -58,3 +58,12 @@ public:
     virtual void Abrir(const QString& Linha_Codigo, const QString& Data, const QString& HoraSaida,
                        const QString& Sentido) = 0;
 };
+
+// The trip generation of one schedule ("Gerar viagens"), filled with the line code, the departure
+// time, the direction and, when not empty, the dates, as texts.
+class TAbrirGerarViagem {
+public:
+    virtual ~TAbrirGerarViagem() = default;
+    virtual void Abrir(const QString& Linha_Codigo, const QString& HoraSaida, const QString& Sentido,
+                       const QString& DataInicial, const QString& DataFinal) = 0;
+};

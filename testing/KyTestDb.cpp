@@ -188,9 +188,6 @@ void KyTestDb::resumeServer() const
 void KyTestDb::exec(const QStringList& statements, const QString& database) const
 {
     auto c = connect(database);
-    // A fixture lays down and wipes its rows table by table in whatever order it lists them, as a
-    // dump loads; the code under test keeps the checks on its own connections.
-    c->ExecuteDirect(QStringLiteral("SET SESSION FOREIGN_KEY_CHECKS = 0"));
     for (const QString& s : statements)
         c->ExecuteDirect(s);
 }

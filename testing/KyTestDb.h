@@ -38,8 +38,7 @@ public:
     // the test executables that exercise the demo operator's rows.
     void loadDemo() const;
 
-    // Runs statements on a connection of its own (each one separately), without the foreign-key
-    // checks.
+    // Runs statements on a connection of its own (each one separately).
     void exec(const QStringList& statements, const QString& database = QStringLiteral("qbx")) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "uViagens.h"
 
 #include "KyKmTempo.h"
+#include "uGerarViagemDlg.h"
 #include "uLocalizarHorarioDlg.h"
 #include "uServicosViagem.h"
 
@@ -40,9 +41,19 @@ public:
     }
 };
 
+class TAbrirGerarViagemTS : public TAbrirGerarViagem {
+public:
+    void Abrir(const QString& Linha_Codigo, const QString& HoraSaida, const QString& Sentido,
+               const QString& DataInicial, const QString& DataFinal) override
+    {
+        AbrirGerarViagem(Linha_Codigo, HoraSaida, Sentido, DataInicial, DataFinal, nullptr);
+    }
+};
+
 } // namespace
 
 void RegistrarViagens()
 {
     TServico<TServicosViagem>::Registrar(std::make_unique<TServicosViagemTS>());
+    TServico<TAbrirGerarViagem>::Registrar(std::make_unique<TAbrirGerarViagemTS>());
 }

@@ -78,6 +78,34 @@ FROM qbx.Viagem v
 WHERE v.Horario_Id = @horario_demo AND v.Tipo = 'Extra' AND v.Confirmado = 1
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemExtra x WHERE x.Viagem_Id = v.Id);
 
+-- For "Gerar viagens" over the next month: the demo schedule does not run on Sundays, except on a
+-- dated run on the Sunday of the third week; a movable holiday in twelve days (the frequency's
+-- "Ignorar" leaves the weekday to decide), a stoppage of two days from the 23rd day on, and
+-- a few trips not yet confirmed further ahead, which do not block the generation.
+UPDATE qbx.Frequencia f
+JOIN qbx.HorarioFrequencia hf ON hf.Frequencia_Id = f.Id
+SET f.Domingo = 0
+WHERE hf.Horario_Id = @horario_demo;
+INSERT INTO qbx.HorarioData (Horario_Id, DataSaida, Obs)
+SELECT @horario_demo, DATE_ADD(CURRENT_DATE, INTERVAL (15 - DAYOFWEEK(CURRENT_DATE)) + 7 DAY), 'DEMO DOMINGO'
+WHERE @horario_demo IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioData WHERE Horario_Id = @horario_demo AND Obs = 'DEMO DOMINGO');
+INSERT INTO qbx.Feriado (Descricao, Tipo, DataMovel)
+SELECT 'DEMO FERIADO MÓVEL', 'Móvel', DATE_ADD(CURRENT_DATE, INTERVAL 12 DAY)
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Feriado WHERE Descricao = 'DEMO FERIADO MÓVEL');
+INSERT INTO qbx.HorarioParalisacao (Horario_Id, DataInicial, DataFinal, Obs)
+SELECT @horario_demo, DATE_ADD(CURRENT_DATE, INTERVAL 23 DAY), DATE_ADD(CURRENT_DATE, INTERVAL 24 DAY), 'DEMO'
+WHERE @horario_demo IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioParalisacao WHERE Horario_Id = @horario_demo AND Obs = 'DEMO');
+INSERT INTO qbx.Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, Confirmado, Obs)
+SELECT h.Id, 'Normal', DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY), h.HoraSaida, h.TipoVeiculo_Id, 0, 'DEMO'
+FROM qbx.Horario h
+CROSS JOIN (SELECT 11 AS Dia UNION ALL SELECT 17 UNION ALL SELECT 26 UNION ALL SELECT 29) AS d
+WHERE h.Id = @horario_demo
+  AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
+                   WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY) AND v.Tipo = 'Normal')
+ORDER BY d.Dia;
+
 -- The demo schedule's confirmed trips from today to a week ahead (each start of the demo server
 -- adds the days still missing): its stops with their times and a quarter of an hour at Curitiba,
 -- coach 1001 from Ponta Grossa and coach 1002 from Joinville on, and the schedule's driver's bed

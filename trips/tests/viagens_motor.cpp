@@ -313,6 +313,9 @@ TEST_F(MotorTeste, CamasDuasVezesEPoltronaEspecialRemovida)
 
     const int idoso = Contar(QStringLiteral("SELECT Id FROM ViagemPoltronaEspecial WHERE Tipo = 'Idoso'"));
     Exec(QStringLiteral("DELETE FROM HorarioPoltronaEspecial WHERE Tipo = 'Jovem'"));
+    Exec(QStringLiteral("DELETE HorarioCamaMotoristaTrecho FROM HorarioCamaMotoristaTrecho JOIN HorarioCamaMotorista"
+                        " ON HorarioCamaMotorista.Id = HorarioCamaMotoristaTrecho.HorarioCamaMotorista_Id"
+                        " WHERE HorarioCamaMotorista.Poltrona = 2"));
     Exec(QStringLiteral("DELETE FROM HorarioCamaMotorista WHERE Poltrona = 2"));
     V::ClassAtualizarCamaMotoristav2({v}, true);
     V::ClassAtualizarPoltronaEspecial_V2({v}, true);

@@ -13,6 +13,7 @@ protected:
     void SetUp() override
     {
         VendaTest::SetUp();
+        exec(excluirHorarios());
         exec({
             QStringLiteral("DELETE FROM DescontoAutorizado"),
             QStringLiteral("DELETE FROM DescontoLinha"),
@@ -36,7 +37,6 @@ protected:
             QStringLiteral("DELETE FROM ModeloImpresso"),
             QStringLiteral("DELETE FROM SerieImpresso"),
             QStringLiteral("DELETE FROM Viagem"),
-            QStringLiteral("DELETE FROM Horario"),
             QStringLiteral("INSERT INTO ModeloImpresso (Id, Codigo) VALUES (1, 'BPR')"),
             QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, '1')"),
             QStringLiteral(

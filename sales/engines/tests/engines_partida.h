@@ -78,7 +78,7 @@ protected:
     // What the departure tests write, emptied before each.
     static QStringList limpeza()
     {
-        return {
+        return excluirHorarios() + QStringList{
             QStringLiteral("DELETE FROM ParametroSeccionamento WHERE Parametro_Id = 900"),
             QStringLiteral("DELETE FROM Parametro WHERE Id = 900"),
             QStringLiteral("DELETE FROM Seccionamento WHERE Id IN (5, 6)"),
@@ -96,26 +96,9 @@ protected:
             QStringLiteral("DELETE FROM Veiculo"),
             QStringLiteral("DELETE FROM VigenciaCancel"),
             QStringLiteral("DELETE FROM Vigencia"),
-            QStringLiteral("DELETE FROM Horario"),
-            QStringLiteral("DELETE FROM HorarioItem"),
-            QStringLiteral("DELETE FROM HorarioItemDetalhe"),
-            QStringLiteral("DELETE FROM HorarioSituacao"),
-            QStringLiteral("DELETE FROM HorarioParalisacao"),
-            QStringLiteral("DELETE FROM HorarioData"),
             QStringLiteral("DELETE FROM Frequencia"),
-            QStringLiteral("DELETE FROM HorarioFrequencia"),
             QStringLiteral("DELETE FROM FrequenciaVigencia"),
-            QStringLiteral("DELETE FROM HorarioVia"),
             QStringLiteral("DELETE FROM LinhaVia"),
-            QStringLiteral("DELETE FROM HorarioCota"),
-            QStringLiteral("DELETE FROM HorarioCotaItem"),
-            QStringLiteral("DELETE FROM HorarioCotaVigencia"),
-            QStringLiteral("DELETE FROM HorarioCamaMotorista"),
-            QStringLiteral("DELETE FROM HorarioCamaMotoristaTrecho"),
-            QStringLiteral("DELETE FROM HorarioPoltronaEspecialNumero"),
-            QStringLiteral("DELETE FROM HorarioPoltronaEspecial"),
-            QStringLiteral("DELETE FROM HorarioRestricao"),
-            QStringLiteral("DELETE FROM HorarioRestricaoVigencia"),
             QStringLiteral("DELETE FROM Viagem"),
             QStringLiteral("DELETE FROM ViagemItem"),
             QStringLiteral("DELETE FROM ViagemSituacao"),

@@ -13,12 +13,10 @@ protected:
     void SetUp() override
     {
         VendaTest::SetUp();
+        exec(excluirHorarios());
         exec({
             QStringLiteral("DELETE FROM RoDaz.MVDQA50"),
             QStringLiteral("DELETE FROM RoDaz.MVDQA90"),
-            QStringLiteral("DELETE FROM Horario"),
-            QStringLiteral("DELETE FROM HorarioItem"),
-            QStringLiteral("DELETE FROM HorarioItemDetalhe"),
             QStringLiteral("DELETE FROM Viagem"),
             QStringLiteral("DELETE FROM VigenciaCancel"),
             QStringLiteral("DELETE FROM Vigencia"),

@@ -21,6 +21,18 @@ inline Currency reais(const char* texto)
     return *Currency::parse(std::string_view(texto));
 }
 
+// The schedules with everything on them, children before their owners as the keys ask.
+inline QStringList excluirHorarios()
+{
+    QStringList sql;
+    for (const char* t : {"HorarioItemDetalhe", "HorarioItem", "HorarioSituacao", "HorarioParalisacao", "HorarioData",
+                          "HorarioFrequencia", "HorarioVia", "HorarioCotaItem", "HorarioCotaVigencia", "HorarioCota",
+                          "HorarioCamaMotoristaTrecho", "HorarioCamaMotorista", "HorarioPoltronaEspecialNumero",
+                          "HorarioPoltronaEspecial", "HorarioRestricaoVigencia", "HorarioRestricao", "Horario"})
+        sql << QStringLiteral("DELETE FROM ") + QLatin1String(t);
+    return sql;
+}
+
 inline QString erroDe(const std::function<void()>& f)
 {
     try {
@@ -186,7 +198,8 @@ inline QStringList redeTarifas()
         QStringLiteral("INSERT INTO PracaPedagioItem (PracaPedagio_Id, ValorIda, ValorVolta, DataVigencia) VALUES"
                        " (1, 10, 9, '2024-01-01'), (1, 11, 9.5, '2024-05-01'), (2, 2.4, 2.4, '2024-01-01')"),
         QStringLiteral("INSERT INTO LinhaPracaPedagio (Id, Linha_Id, Seccionamento_Id) VALUES (1, 1, 4)"),
-        QStringLiteral("INSERT INTO LinhaPracaPedagioItem (LinhaPracaPedagio_Id, PracaPedagio_Id) VALUES (1, 1), (1, 2)"),
+        QStringLiteral(
+            "INSERT INTO LinhaPracaPedagioItem (LinhaPracaPedagio_Id, PracaPedagio_Id) VALUES (1, 1), (1, 2)"),
         QStringLiteral("INSERT INTO LinhaRecurso (Linha_Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino,"
                        " Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, TipoTarifa, Ativo) VALUES"
                        " (1, 1, 2, 1, 4, 'Cheia', 1)"),
