@@ -5,10 +5,32 @@
 // registers its implementation at program start (TServico<TServicosViagem>::Registrar), and a
 // command whose service is missing is hidden and disabled (VincularServico<TServicosViagem>).
 
+#include "DateTime.h"
 #include "uRegistros.h"
 #include "uServicos.h"
 
 #include <QString>
+
+#include <vector>
+
+class SqlConnection;
+
+// Kilometres and minutes of one stop of a schedule, the line's values with the schedule's km/time
+// set applied, as the trips subsystem computes them.
+struct TKmTempoParada {
+    int ComplementoRota_Id = 0;
+    int Seccionamento_Id = 0;
+    double KmPercurso = 0;
+    double KmDesvioChegada = 0;
+    double KmParada = 0;
+    double KmDesvioSaida = 0;
+    double KmTotal = 0;
+    int TempoPercurso = 0;
+    int TempoDesvioChegada = 0;
+    int TempoParada = 0;
+    int TempoDesvioSaida = 0;
+    int TempoTotal = 0;
+};
 
 class TServicosViagem {
 public:
@@ -18,6 +40,11 @@ public:
     // The find-schedule dialog under the extra condition Filtro (empty: none); true with Dados
     // filled when the user chose a schedule.
     virtual bool LocalizarHorario(THorario& Dados, const QString& Filtro) = 0;
+    // The schedule's stops with the newest km/time set, and the stops and set in force on the
+    // departure date, ordered by KmPercurso.
+    virtual std::vector<TKmTempoParada> KmTempoHorario(SqlConnection& Conexao, int Horario_Id) = 0;
+    virtual std::vector<TKmTempoParada> KmTempoHorarioData(SqlConnection& Conexao, int Horario_Id,
+                                                           const TDateTime& DataSaida) = 0;
 };
 
 // The screens of other subsystems that the schedule screens open pre-filled, one interface per

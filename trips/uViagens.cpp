@@ -1,14 +1,44 @@
 #include "uViagens.h"
 
+#include "KyKmTempo.h"
 #include "uGerarViagemDlg.h"
 #include "uLocalizarHorarioDlg.h"
 #include "uServicosViagem.h"
 
 namespace {
 
+std::vector<TKmTempoParada> Paradas(TKyBaseKmTempo& Motor, SqlConnection& Conexao)
+{
+    Motor.Connection = &Conexao;
+    Motor.Atualizar();
+    std::vector<TKmTempoParada> r;
+    r.reserve(Motor.Itens().Count());
+    for (int i = 0; i < Motor.Itens().Count(); ++i) {
+        const TKyKmTempoItem& t = *Motor.Itens()[i];
+        r.push_back({t.ComplementoRota_Id, t.Seccionamento_Id, t.KmPercurso, t.KmDesvioChegada, t.KmParada,
+                     t.KmDesvioSaida, t.KmTotal, t.TempoPercurso, t.TempoDesvioChegada, t.TempoParada,
+                     t.TempoDesvioSaida, t.TempoTotal});
+    }
+    return r;
+}
+
 class TServicosViagemTS : public TServicosViagem {
 public:
     bool LocalizarHorario(THorario& Dados, const QString& Filtro) override { return ::LocalizarHorario(Dados, Filtro); }
+    std::vector<TKmTempoParada> KmTempoHorario(SqlConnection& Conexao, int Horario_Id) override
+    {
+        TKyKmTempoHorario motor;
+        motor.setHorario_Id(Horario_Id);
+        return Paradas(motor, Conexao);
+    }
+    std::vector<TKmTempoParada> KmTempoHorarioData(SqlConnection& Conexao, int Horario_Id,
+                                                   const TDateTime& DataSaida) override
+    {
+        TKyKmTempoHorarioData motor;
+        motor.setHorario_Id(Horario_Id);
+        motor.setDataSaida(DataSaida);
+        return Paradas(motor, Conexao);
+    }
 };
 
 class TAbrirGerarViagemTS : public TAbrirGerarViagem {

@@ -186,3 +186,26 @@ CROSS JOIN (SELECT 'mnicdTrafego' AS ObjName UNION ALL SELECT 'mniCadHorario') A
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- Local times of the demo schedule: its third stop's locality keeps the clock an hour behind, and
+-- the localities of Santa Catarina keep daylight saving this season, so "Simular viagem" shows
+-- both shifts.
+UPDATE qbx.Localidade
+SET FusoHorario = -60
+WHERE Id = (SELECT s.Localidade_Id
+            FROM qbx.HorarioItem i
+            JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
+            JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+            WHERE i.Horario_Id = @horario_demo
+            ORDER BY c.KmPercurso LIMIT 2, 1);
+
+INSERT INTO qbx.HorarioVerao (Descricao, DataInicial, HoraInicial, DataFinal, HoraFinal, DiferencaFuso)
+SELECT 'Horário de verão 2026/2027', '2026-11-01', '00:00', '2027-02-20', '23:59', 60
+WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioVerao WHERE Descricao = 'Horário de verão 2026/2027');
+INSERT INTO qbx.HorarioVeraoLocalidade (HorarioVerao_Id, Localidade_Id)
+SELECT v.Id, l.Id
+FROM qbx.HorarioVerao v
+JOIN qbx.UF u ON u.Sigla = 'SC'
+JOIN qbx.Localidade l ON l.UF_Id = u.Id
+WHERE v.Descricao = 'Horário de verão 2026/2027'
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioVeraoLocalidade x WHERE x.HorarioVerao_Id = v.Id AND x.Localidade_Id = l.Id);

@@ -4,6 +4,7 @@
 #include "KyQuery.h"
 #include "SqlConnection.h"
 #include "SqlTransaction.h"
+#include "VigenciasHorario.h"
 
 namespace {
 
@@ -176,4 +177,21 @@ void VerificarFrequencia(SqlConnection& Conexao, int Horario_Id, int HorarioFreq
             .toInt()
         == 1)
         RaiseError(QStringLiteral("Registro duplicado."));
+}
+
+void ExcluirDependentesParada(SqlConnection& Conexao, int HorarioItem_Id)
+{
+    SqlTransaction tx(Conexao);
+    ExcluirVigenciasDono(Conexao, MembroHorarioItemDetalhe, HorarioItem_Id);
+    KyExecSQL(Conexao, QStringLiteral("DELETE FROM HorarioKmTempoItem WHERE HorarioItem_Id = :Id"),
+              {{"Id", HorarioItem_Id}});
+    tx.commit();
+}
+
+void ExcluirParadaHorario(SqlConnection& Conexao, int HorarioItem_Id)
+{
+    SqlTransaction tx(Conexao);
+    ExcluirDependentesParada(Conexao, HorarioItem_Id);
+    KyExecSQL(Conexao, QStringLiteral("DELETE FROM HorarioItem WHERE Id = :Id"), {{"Id", HorarioItem_Id}});
+    tx.commit();
 }

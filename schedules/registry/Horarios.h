@@ -38,6 +38,12 @@ void IncluirSituacaoHorario(SqlConnection& Conexao, int Horario_Id, const QStrin
 // foi confirmado.").
 void ExcluirFilhosHorario(SqlConnection& Conexao, int Horario_Id);
 
+// A stop's periods (with their shared period rows) and its values in every km/time set; then, for
+// the second, the stop itself (its boarding units follow by their foreign key). In the caller's
+// transaction when one is open.
+void ExcluirDependentesParada(SqlConnection& Conexao, int HorarioItem_Id);
+void ExcluirParadaHorario(SqlConnection& Conexao, int HorarioItem_Id);
+
 // True when the schedule has stops.
 bool HorarioTemSeccionamentos(SqlConnection& Conexao, int Horario_Id);
 

@@ -232,6 +232,8 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     popMestre->insertSeparator(mniSepAjuda);
     connect(popMestre, &QMenu::aboutToShow, this, [this] { AjustarPassagens(); });
 
+    CriarPaginaKmTempo();
+    CriarPaginaItem();
     dsHorarioFrequencia = CriarDetalhe("HorarioFrequencia", dtsHorarioFrequencia, QStringLiteral("Horario_Id"));
     dsFrequenciaVigencia = CriarDetalhe("FrequenciaVigencia", dtsFrequenciaVigencia, QStringLiteral("Frequencia_Id"));
     dsFrequenciaVigencia->setMasterSource(dtsHorarioFrequencia);
@@ -325,6 +327,8 @@ void TFCadHorario::FormCreate()
 {
     TFBaseAssDBMap::FormCreate();
     FPageLinks->Add(pagMestre, {dsMestre}, {paPost});
+    FPageLinks->Add(pagKmTempo, {dsHorarioKmTempo, dsHorarioKmTempoVigencia}, {paOpen, paClose, paPost});
+    FPageLinks->Add(pagItem, {dsHorarioItem, dsHorarioItemDetalhe}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagFrequencia, {dsHorarioFrequencia, dsFrequenciaVigencia}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagData, {dsHorarioData}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagParalisacao, {dsHorarioParalisacao}, {paOpen, paClose, paPost});
@@ -636,6 +640,8 @@ void TFCadHorario::Preparar()
     });
     // clang-format on
     dsHorarioSituacao->AfterOpen = [this](DataSet&) { dsHorarioSituacao->Last(); };
+    PrepararKmTempo();
+    PrepararItem();
 
     const auto cache = [this](DataSet&, TUpdateKind) {
         if (Confirmado())

@@ -7,6 +7,9 @@
 // vehicle type changes only after the password is typed again, and it cannot be deleted.
 
 #include "uBaseAssDBMap.h"
+#include "uServicosViagem.h"
+
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -43,6 +46,52 @@ public:
     void navDataFiltrarClick();
     void navDataPeriodoClick();
     void navParalisacaoFiltrarClick();
+
+    // The stops page: the km and times of each stop with the newest km/time set, as the trips
+    // subsystem computes them (empty while its services are missing), read before the stops open.
+    void navItemAlterarClick();
+    void navItemKmTempoClick();
+    // "Simular viagem": the served stops of a departure date with their local arrival and
+    // departure, in whole minutes; nothing is written.
+    void SimularViagem();
+    const std::vector<TKmTempoParada>& KmTempoItens() const { return FKmTempo; }
+
+    // The km/time sets page: "Clonar" copies the current set with its stop values, no period, in
+    // one transaction.
+    void navKmTempoClonarClick();
+    // "Ajustar": the stop values of the current set (pending edits settled first).
+    void navKmTempoAjustarClick();
+
+    WizardPage* pagKmTempo = nullptr;
+    TKyZDataSet* dsHorarioKmTempo = nullptr;
+    TKyDataSource* dtsHorarioKmTempo = nullptr;
+    TKyZDataSet* dsHorarioKmTempoVigencia = nullptr;
+    TKyDataSource* dtsHorarioKmTempoVigencia = nullptr;
+    TKyDBGrid* grdKmTempo = nullptr;
+    TKyDBGrid* grdKmTempoVigencia = nullptr;
+    TKywwNavButton* navKmTempoClonar = nullptr;
+    TKywwNavButton* navKmTempoAjustar = nullptr;
+    TKywwNavButton* navKmTempoMenu = nullptr;
+    QMenu* popKmTempo = nullptr;
+    QAction* mniKmTempoAjustar = nullptr;
+    QAction* mniKmTempoSimular = nullptr;
+    TVigenciaHorario* FVigenciaKmTempo = nullptr;
+
+    WizardPage* pagItem = nullptr;
+    TKyZDataSet* dsHorarioItem = nullptr;
+    TKyDataSource* dtsHorarioItem = nullptr;
+    TKyZDataSet* dsHorarioItemDetalhe = nullptr;
+    TKyDataSource* dtsHorarioItemDetalhe = nullptr;
+    TKyDBGrid* grdItem = nullptr;
+    TKyDBGrid* grdItemDetalhe = nullptr;
+    TKywwNavButton* navItemAlterar = nullptr;
+    TKywwNavButton* navItemKmTempo = nullptr;
+    TKywwNavButton* navItemSimular = nullptr;
+    TKywwNavButton* navItemUnidadeEmbarque = nullptr;
+    TKywwNavButton* navKmTempoSimular = nullptr;
+    TKywwNavButton* navItemDetalheCompletar = nullptr;
+    TKywwNavButton* navItemDetalheLimpar = nullptr;
+    TVigenciaHorario* FVigenciaItem = nullptr;
 
     WizardPage* pagFrequencia = nullptr;
     WizardPage* pagData = nullptr;
@@ -96,6 +145,14 @@ protected:
     void FormCreate() override;
 
 private:
+    void CriarPaginaKmTempo();
+    void PrepararKmTempo();
+    void CriarPaginaItem();
+    void PrepararItem();
+    void CarregarKmTempo();
+
+    std::vector<TKmTempoParada> FKmTempo;
+
     // The master page's controls as the current row asks: read only on a confirmed schedule,
     // by the line type and by the rights.
     void AjustarCampos();

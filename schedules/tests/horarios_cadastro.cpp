@@ -383,6 +383,8 @@ public:
         Dados.Id = m_id;
         return true;
     }
+    std::vector<TKmTempoParada> KmTempoHorario(SqlConnection&, int) override { return {}; }
+    std::vector<TKmTempoParada> KmTempoHorarioData(SqlConnection&, int, const TDateTime&) override { return {}; }
 
 private:
     int m_id;

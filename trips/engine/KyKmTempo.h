@@ -7,6 +7,7 @@
 
 #include "DateTime.h"
 #include "KyObjectList.h"
+#include "Params.h"
 
 #include <memory>
 

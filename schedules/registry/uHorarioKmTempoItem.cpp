@@ -1,0 +1,639 @@
+#include "uHorarioKmTempoItem.h"
+
+#include "DataModule.h"
+#include "Exception.h"
+#include "Formats.h"
+#include "KyDB.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyDateTime.h"
+#include "KyMessages.h"
+#include "KyNumberFormats.h"
+#include "KyQuery.h"
+#include "SqlTransaction.h"
+#include "uCadHorario.h"
+#include "uEvento.h"
+#include "uLayoutPagina.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QStyle>
+
+#include <cmath>
+#include <deque>
+#include <memory>
+
+namespace kmTempoItem {
+
+const QString SMsgValorInvalido = QStringLiteral("Valor inválido no campo '%s'");
+const char* const kKm[] = {"KmDesvioChegada", "KmParada", "KmDesvioSaida"};
+// The values compared with the route's and stored as differences.
+const char* const kComparados[] = {"KmDesvioChegada", "KmDesvioSaida", "TempoPercurso", "TempoDesvioChegada",
+                                   "TempoDesvioSaida"};
+
+double Km(double v)
+{
+    return double(RoundDec(1, v));
+}
+
+// A number typed with the local decimal separator, rounded to one decimal.
+double LerKm(Field& f, const QString& t)
+{
+    try {
+        return Km(StrToFloat(t.trimmed()));
+    } catch (const Exception&) {
+        RaiseFieldErrorFmt(&f, SMsgValorInvalido, {f.DisplayLabel()});
+    }
+}
+
+bool Igual(const Field& a, const Field& b)
+{
+    if (a.DataType() == ftFloat)
+        return std::fabs(Km(a.AsFloat()) - Km(b.AsFloat())) < 0.001;
+    return a.AsInteger() == b.AsInteger();
+}
+
+// The grid's own computed columns are read only to the user, not to the screen.
+void Escrever(Field& f, const Variant& v)
+{
+    const bool somenteLeitura = f.ReadOnly();
+    f.setReadOnly(false);
+    f.setValue(v);
+    f.setReadOnly(somenteLeitura);
+}
+
+// Runs over the grid's rows with its display frozen, back on the row it stood on.
+template <typename F> void Percorrer(ClientDataSet& Grade, F&& f)
+{
+    const TBookmark atual = Grade.GetBookmark();
+    Grade.DisableControls();
+    try {
+        for (Grade.First(); !Grade.Eof(); Grade.Next())
+            f();
+    } catch (...) {
+        if (Grade.BookmarkValid(atual))
+            Grade.GotoBookmark(atual);
+        Grade.EnableControls();
+        throw;
+    }
+    if (Grade.BookmarkValid(atual))
+        Grade.GotoBookmark(atual);
+    Grade.EnableControls();
+}
+
+} // namespace kmTempoItem
+
+TFHorarioKmTempoItem::TFHorarioKmTempoItem(QWidget* AOwner) : TFBaseDlg(AOwner)
+{
+    setObjectName(QStringLiteral("FHorarioKmTempoItem"));
+    setWindowTitle(QStringLiteral("Km e tempos"));
+    resize(820, 520);
+    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowMaximizeButtonHint);
+    pagMestre->setTitle(QStringLiteral("Km e tempos"));
+    pagMestre->setSubtitle(QStringLiteral("Ajustes de km e tempos do horário."));
+
+    cdsKmTempo = new TKyClientDataSet(this);
+    cdsKmTempo->setObjectName(QStringLiteral("cdsKmTempo"));
+    dtsKmTempo = new TKyDataSource(this);
+    dtsKmTempo->setDataSet(cdsKmTempo);
+    dtsKmTempo->setAutoEdit(false);
+    cdsKmTempoPadrao = new TKyClientDataSet(this);
+    cdsKmTempoPadrao->setObjectName(QStringLiteral("cdsKmTempoPadrao"));
+    dtsKmTempoPadrao = new TKyDataSource(this);
+    dtsKmTempoPadrao->setDataSet(cdsKmTempoPadrao);
+    dtsKmTempoPadrao->setAutoEdit(false);
+    Criar(cdsKmTempo, false);
+    Criar(cdsKmTempoPadrao, true);
+
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Source = dtsKmTempo, .Rows = {
+        {.Kind = ckTabs, .Name = "tabKmTempo", .Rows = {
+            {.Kind = ckTab, .Name = "tabAjustes", .Caption = "Ajustes no horário", .Rows = {
+                {.Kind = ckNavigator, .Name = "navKmTempo", .Buttons = {nbsEdit}},
+                {.Kind = ckGrid, .Name = "grdKmTempo"}}},
+            {.Kind = ckTab, .Name = "tabPadrao", .Caption = "Padrão da rota", .Rows = {
+                {.Kind = ckGrid, .Name = "grdKmTempoPadrao", .Source = dtsKmTempoPadrao}}}}}}});
+    // clang-format on
+    grdKmTempo = findChild<TKyDBGrid*>(QStringLiteral("grdKmTempo"));
+    grdKmTempoPadrao = findChild<TKyDBGrid*>(QStringLiteral("grdKmTempoPadrao"));
+    grdKmTempoPadrao->setReadOnly(true);
+    auto* nav = findChild<TKywwDBNavigator*>(QStringLiteral("navKmTempo"));
+    navAlterar = nav->Button(nbsEdit);
+    navAlterar->setCaption(QStringLiteral("Alterar"));
+    navAlterar->setToolTip(QStringLiteral("Editar registro corrente"));
+    const auto botao = [this, nav](const char* nome, const char* texto, QStyle::StandardPixmap figura,
+                                   std::function<void()> acao) {
+        TKywwNavButton* b =
+            nav->AddButton(QString::fromLatin1(nome), QString::fromUtf8(texto), style()->standardIcon(figura));
+        b->OnClick = [acao](QObject*) { acao(); };
+        return b;
+    };
+    navSalvar = botao("navSalvar", "Salvar", QStyle::SP_DialogSaveButton, [this] { SalvarKmTempo(); });
+    navCancelar = botao("navCancelar", "Cancelar", QStyle::SP_DialogCancelButton, [this] { navCancelarClick(); });
+    navAtualizar = botao("navAtualizar", "Atualizar", QStyle::SP_BrowserReload, [this] { CarregarKmTempo(); });
+    // The legend of the grid's colours.
+    if (auto* pai = grdKmTempo->parentWidget(); pai && pai->layout()) {
+        auto* legenda = new QWidget(pai);
+        auto* linha = new QHBoxLayout(legenda);
+        linha->setContentsMargins(0, 0, 0, 0);
+        for (const auto& [texto, cor] :
+             {std::pair{"Igual ao padrão da rota", QStringLiteral("color: palette(window-text)")},
+              std::pair{"Diferente do padrão da rota", QStringLiteral("color: red")},
+              std::pair{"Possibilidade de existência de erro no ajuste manual", QStringLiteral("background: lime")}}) {
+            auto* l = new QLabel(QString::fromUtf8(texto), legenda);
+            l->setStyleSheet(cor);
+            linha->addWidget(l);
+        }
+        linha->addStretch();
+        pai->layout()->addWidget(legenda);
+    }
+
+    grdKmTempo->OnGetColor = [this](TKyDBGrid& g, const Field& campo, QColor& fundo, QColor& fonte) {
+        const int linha = g.DrawnRow();
+        if (linha < 0)
+            return;
+        if (cdsKmTempo->ViewValue(linha, cdsKmTempo->FieldByName("TempoPercurso")).toInt() < 0)
+            fundo = QColor(Qt::green);
+        const Field* padrao = cdsKmTempoPadrao->FindField(campo.FieldName());
+        if (!padrao || campo.FieldName() == QLatin1String("Codigo") || campo.FieldName() == QLatin1String("Nome")
+            || linha >= cdsKmTempoPadrao->RecordCount())
+            return;
+        const Variant a = cdsKmTempo->ViewValue(linha, campo);
+        const Variant b = cdsKmTempoPadrao->ViewValue(linha, *padrao);
+        const bool igual = campo.DataType() == ftFloat
+                               ? std::fabs(kmTempoItem::Km(a.toDouble()) - kmTempoItem::Km(b.toDouble())) < 0.001
+                               : a.toInt() == b.toInt();
+        if (!igual)
+            fonte = QColor(Qt::red);
+    };
+
+    cdsKmTempo->BeforeInsert = [](DataSet&) { throw EAbort(); };
+    cdsKmTempo->BeforeDelete = [](DataSet&) { throw EAbort(); };
+    cdsKmTempo->AfterEdit = [this](DataSet&) {
+        Modificar(true);
+        FTempoPercurso = cdsKmTempo->FieldByName("TempoPercurso").AsInteger();
+        grdKmTempo->SetOption(dgTabs, true);
+    };
+    cdsKmTempo->BeforePost = [this](DataSet&) { VerificarLinha(*cdsKmTempo); };
+    cdsKmTempo->AfterPost = [this](DataSet&) {
+        grdKmTempo->SetOption(dgTabs, false);
+        const int novo = cdsKmTempo->FieldByName("TempoPercurso").AsInteger();
+        const double km = cdsKmTempo->FieldByName("KmPercurso").AsFloat();
+        if (novo != FTempoPercurso) {
+            // The later stops' writes are the screen's, without the events of the user's edits.
+            const int diferenca = novo - FTempoPercurso;
+            const auto depois = std::exchange(cdsKmTempo->AfterPost, nullptr);
+            const auto antes = std::exchange(cdsKmTempo->BeforePost, nullptr);
+            const auto edicao = std::exchange(cdsKmTempo->AfterEdit, nullptr);
+            const auto restaurar = [&] {
+                cdsKmTempo->AfterPost = depois;
+                cdsKmTempo->BeforePost = antes;
+                cdsKmTempo->AfterEdit = edicao;
+            };
+            try {
+                kmTempoItem::Percorrer(*cdsKmTempo, [&] {
+                    if (cdsKmTempo->FieldByName("KmPercurso").AsFloat() <= km)
+                        return;
+                    Field& t = cdsKmTempo->FieldByName("TempoPercurso");
+                    cdsKmTempo->Edit();
+                    t.setAsInteger(std::max(0, t.AsInteger() + diferenca));
+                    cdsKmTempo->Post();
+                });
+            } catch (...) {
+                restaurar();
+                throw;
+            }
+            restaurar();
+        }
+        RecalcularKmTempo(*cdsKmTempo);
+    };
+    cdsKmTempo->AfterCancel = [this](DataSet&) { grdKmTempo->SetOption(dgTabs, false); };
+    cdsKmTempo->AfterScroll = [this](DataSet&) {
+        if (cdsKmTempo->RecNo() > 0 && cdsKmTempo->RecNo() <= cdsKmTempoPadrao->RecordCount())
+            cdsKmTempoPadrao->setRecNo(cdsKmTempo->RecNo());
+    };
+    Modificar(false);
+}
+
+void TFHorarioKmTempoItem::Criar(TKyClientDataSet* cds, bool Padrao)
+{
+    std::vector<TKyCampoMemoria> campos = {{"Id", ftInteger, 0, nullptr, 0, true},
+                                           {"HorarioItem_Id", ftInteger, 0, nullptr, 0, true}};
+    if (!Padrao)
+        campos.push_back({"ComplementoRota_Id", ftInteger, 0, nullptr, 0, true});
+    campos.insert(campos.end(), {{"Codigo", ftString, 4, "Código", 5, false, true},
+                                 {"Nome", ftString, 30, "Nome", 20, false, true},
+                                 {"KmPercurso", ftFloat, 0, "Km perc", 7, false, true},
+                                 {"KmDesvioChegada", ftFloat, 0, "Km cheg", 7},
+                                 {"KmParada", ftFloat, 0, "Km parada", 7, Padrao},
+                                 {"KmDesvioSaida", ftFloat, 0, "Km saída", 7},
+                                 {"KmTotal", ftFloat, 0, "Km total", 7, false, true},
+                                 {"TempoPercurso", ftInteger, 0, "Tmp perc", 5},
+                                 {"TempoDesvioChegada", ftInteger, 0, "Tmp cheg", 5},
+                                 {"TempoParada", ftInteger, 0, "Tmp parada", 5, Padrao},
+                                 {"TempoDesvioSaida", ftInteger, 0, "Tmp saída", 5},
+                                 {"TempoTotal", ftInteger, 0, "Tmp total", 5, false, true}});
+    cds->Criar(campos);
+    TEvento& evento = GetEvento();
+    for (const char* km : {"KmPercurso", "KmDesvioChegada", "KmParada", "KmDesvioSaida", "KmTotal"})
+        cds->FieldByName(km).setDisplayFormat(QStringLiteral("#,##0.0"));
+    for (const char* t : {"TempoPercurso", "TempoDesvioChegada", "TempoParada", "TempoDesvioSaida", "TempoTotal"})
+        cds->FieldByName(t).OnGetText = std::bind_front(&TEvento::MinutoGetText, &evento);
+    if (Padrao)
+        return;
+    cds->FieldByName("KmParada").setRequired(true);
+    cds->FieldByName("TempoParada").setRequired(true);
+    for (const char* km : {"KmDesvioChegada", "KmDesvioSaida"})
+        cds->FieldByName(km).OnSetText = [this](Field& f, const QString& t) { KmSetText(f, t); };
+    cds->FieldByName("KmParada").OnSetText = [](Field& f, const QString& t) {
+        if (t.trimmed().isEmpty()) {
+            f.Clear();
+            return;
+        }
+        f.setAsFloat(kmTempoItem::LerKm(f, t));
+    };
+    for (const char* t : {"TempoPercurso", "TempoDesvioChegada", "TempoDesvioSaida"})
+        cds->FieldByName(t).OnSetText = [this](Field& f, const QString& s) { TempoSetText(f, s); };
+    cds->FieldByName("TempoParada").OnSetText = std::bind_front(&TEvento::MinutoSetText, &evento);
+}
+
+int TFHorarioKmTempoItem::HorarioKmTempo_Id() const
+{
+    return FFormHorario->dsHorarioKmTempo->FieldByName(QStringLiteral("Id")).AsInteger();
+}
+
+bool TFHorarioKmTempoItem::Modificado() const
+{
+    return navSalvar->isEnabled();
+}
+
+void TFHorarioKmTempoItem::Modificar(bool Sim)
+{
+    navSalvar->setEnabled(Sim);
+    navCancelar->setEnabled(Sim);
+}
+
+void TFHorarioKmTempoItem::FormShow()
+{
+    TFBaseDlg::FormShow();
+    setWindowTitle(QStringLiteral("Km e tempos :: ")
+                   + FFormHorario->dsHorarioKmTempo->FieldByName(QStringLiteral("Descricao")).AsString());
+    CarregarKmTempo();
+}
+
+void TFHorarioKmTempoItem::FormCloseQuery(bool& CanClose)
+{
+    TFBaseDlg::FormCloseQuery(CanClose);
+    if (CanClose && !VerificarSalvarKmTempo())
+        CanClose = false;
+}
+
+void TFHorarioKmTempoItem::KmSetText(Field& Sender, const QString& Text)
+{
+    const QString t = Text.trimmed();
+    if (t.isEmpty()) {
+        // The route's value of the stop comes back.
+        const Variant item = cdsKmTempo->FieldByName("HorarioItem_Id").Value();
+        const TBookmark b = cdsKmTempoPadrao->GetBookmark();
+        if (cdsKmTempoPadrao->Locate(QStringLiteral("HorarioItem_Id"), item))
+            Sender.setAsFloat(cdsKmTempoPadrao->FieldByName(Sender.FieldName()).AsFloat());
+        else
+            Sender.Clear();
+        if (cdsKmTempoPadrao->BookmarkValid(b))
+            cdsKmTempoPadrao->GotoBookmark(b);
+        return;
+    }
+    Sender.setAsFloat(kmTempoItem::LerKm(Sender, t));
+}
+
+void TFHorarioKmTempoItem::TempoSetText(Field& Sender, const QString& Text)
+{
+    const QString t = Text.trimmed();
+    if (!t.isEmpty()) {
+        Sender.setAsInteger(TextToMinutes(t));
+        return;
+    }
+    const Variant item = cdsKmTempo->FieldByName("HorarioItem_Id").Value();
+    const TBookmark b = cdsKmTempoPadrao->GetBookmark();
+    if (cdsKmTempoPadrao->Locate(QStringLiteral("HorarioItem_Id"), item))
+        Sender.setAsInteger(cdsKmTempoPadrao->FieldByName(Sender.FieldName()).AsInteger());
+    else
+        Sender.Clear();
+    if (cdsKmTempoPadrao->BookmarkValid(b))
+        cdsKmTempoPadrao->GotoBookmark(b);
+}
+
+void TFHorarioKmTempoItem::VerificarLinha(ClientDataSet& Grade)
+{
+    using kmTempoItem::SMsgValorInvalido;
+    if (Grade.IsEditing())
+        for (const char* km : kmTempoItem::kKm) {
+            Field& f = Grade.FieldByName(km);
+            if (!f.IsNull())
+                f.setAsFloat(kmTempoItem::Km(f.AsFloat()));
+        }
+    const auto falha = [&](const char* campo) {
+        Field& f = Grade.FieldByName(campo);
+        RaiseFieldErrorFmt(&f, SMsgValorInvalido, {f.DisplayLabel()});
+    };
+    const auto v = [&](const char* campo) { return Grade.FieldByName(campo).AsFloat(); };
+    for (const char* km : kmTempoItem::kKm)
+        if (v(km) < 0)
+            falha(km);
+    if (v("TempoPercurso") < 0)
+        falha("TempoPercurso");
+    if (v("TempoDesvioChegada") < 0 || ((v("KmDesvioChegada") == 0) != (v("TempoDesvioChegada") == 0)))
+        falha("TempoDesvioChegada");
+    if (v("TempoParada") < 0)
+        falha("TempoParada");
+    if (v("TempoDesvioSaida") < 0 || ((v("KmDesvioSaida") == 0) != (v("TempoDesvioSaida") == 0)))
+        falha("TempoDesvioSaida");
+}
+
+void TFHorarioKmTempoItem::CarregarKmTempo()
+{
+    if (!VerificarSalvarKmTempo())
+        return;
+    if (cdsKmTempo->IsEditing())
+        cdsKmTempo->Cancel();
+    const Variant atual = cdsKmTempo->IsEmpty() ? Variant() : cdsKmTempo->FieldByName("HorarioItem_Id").Value();
+    cdsKmTempo->EmptyDataSet();
+    cdsKmTempoPadrao->EmptyDataSet();
+    Modificar(false);
+    // The route's detours are the route point's, swapped where the line runs the route backwards,
+    // as the km/time procedures read them.
+    auto q = KyOpenQuery(
+        *FFormHorario->dsMestre->Connection(),
+        QStringLiteral(
+            "SELECT Ajuste.Id, P.HorarioItem_Id, P.ComplementoRota_Id, P.Codigo, P.Nome, P.KmPercurso,"
+            " IFNULL(Ajuste.KmDesvioChegada, P.KmDesvioChegadaPadrao) AS KmDesvioChegada,"
+            " IFNULL(Ajuste.KmParada, 0) AS KmParada,"
+            " IFNULL(Ajuste.KmDesvioSaida, P.KmDesvioSaidaPadrao) AS KmDesvioSaida,"
+            " P.TempoPercurso + IFNULL(Ajuste.TempoPercurso, 0) AS TempoPercurso,"
+            " IF(Ajuste.KmDesvioChegada IS NULL, P.TempoDesvioChegadaPadrao + IFNULL(Ajuste.TempoDesvioChegada, 0),"
+            " IFNULL(Ajuste.TempoDesvioChegada, 0)) AS TempoDesvioChegada,"
+            " IFNULL(Ajuste.TempoParada, 0) AS TempoParada,"
+            " IF(Ajuste.KmDesvioSaida IS NULL, P.TempoDesvioSaidaPadrao + IFNULL(Ajuste.TempoDesvioSaida, 0),"
+            " IFNULL(Ajuste.TempoDesvioSaida, 0)) AS TempoDesvioSaida,"
+            " P.KmDesvioChegadaPadrao, P.KmDesvioSaidaPadrao, P.TempoPercurso AS TempoPercursoPadrao,"
+            " P.TempoDesvioChegadaPadrao, P.TempoDesvioSaidaPadrao"
+            " FROM (SELECT HorarioItem.Id AS HorarioItem_Id, HorarioItem.ComplementoRota_Id,"
+            " Seccionamento.Codigo, Seccionamento.Nome, LinhaKmTempo.KmPercurso,"
+            " IFNULL(LinhaKmTempo.TempoPercurso, 0) AS TempoPercurso,"
+            " IF(IFNULL((Final.KmPercurso >= Inicial.KmPercurso) = (Horario.Sentido = 'Ida'), 1),"
+            " ComplementoRota.KmDesvioChegada, ComplementoRota.KmDesvioSaida) AS KmDesvioChegadaPadrao,"
+            " IF(IFNULL((Final.KmPercurso >= Inicial.KmPercurso) = (Horario.Sentido = 'Ida'), 1),"
+            " ComplementoRota.KmDesvioSaida, ComplementoRota.KmDesvioChegada) AS KmDesvioSaidaPadrao,"
+            " IF(IFNULL((Final.KmPercurso >= Inicial.KmPercurso) = (Horario.Sentido = 'Ida'), 1),"
+            " ComplementoRota.TempoDesvioChegada, ComplementoRota.TempoDesvioSaida) AS TempoDesvioChegadaPadrao,"
+            " IF(IFNULL((Final.KmPercurso >= Inicial.KmPercurso) = (Horario.Sentido = 'Ida'), 1),"
+            " ComplementoRota.TempoDesvioSaida, ComplementoRota.TempoDesvioChegada) AS TempoDesvioSaidaPadrao"
+            " FROM HorarioKmTempo"
+            " JOIN Horario ON Horario.Id = HorarioKmTempo.Horario_Id"
+            " JOIN HorarioItem ON HorarioItem.Horario_Id = Horario.Id"
+            " JOIN ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id"
+            " JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
+            " JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id"
+            " JOIN LinhaKmTempo ON LinhaKmTempo.Sentido = Horario.Sentido"
+            " AND LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id"
+            " AND LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id"
+            " LEFT JOIN ComplementoRota AS Inicial ON Inicial.Id = ItinerarioLinhaRota.ComplementoRotaInicial_Id"
+            " LEFT JOIN ComplementoRota AS Final ON Final.Id = ItinerarioLinhaRota.ComplementoRotaFinal_Id"
+            " WHERE HorarioKmTempo.Id = :HorarioKmTempo_Id) AS P"
+            " LEFT JOIN HorarioKmTempoItem AS Ajuste ON Ajuste.HorarioKmTempo_Id = :HorarioKmTempo_Id"
+            " AND Ajuste.HorarioItem_Id = P.HorarioItem_Id"
+            " ORDER BY P.KmPercurso, P.ComplementoRota_Id"),
+        {{"HorarioKmTempo_Id", HorarioKmTempo_Id()}});
+    cdsKmTempo->DisableControls();
+    cdsKmTempoPadrao->DisableControls();
+    const auto copiar = [&](ClientDataSet& d, const char* campo, const char* origem) {
+        kmTempoItem::Escrever(d.FieldByName(campo), q->FieldByName(QLatin1String(origem)).Value());
+    };
+    // Rows are appended outside the refusal of new rows and the checks of the user's edits.
+    const auto inserir = std::exchange(cdsKmTempo->BeforeInsert, nullptr);
+    const auto depois = std::exchange(cdsKmTempo->AfterPost, nullptr);
+    const auto antes = std::exchange(cdsKmTempo->BeforePost, nullptr);
+    for (; !q->Eof(); q->Next()) {
+        cdsKmTempo->Append();
+        for (const char* c :
+             {"Id", "HorarioItem_Id", "ComplementoRota_Id", "Codigo", "Nome", "KmPercurso", "KmDesvioChegada",
+              "KmParada", "KmDesvioSaida", "TempoPercurso", "TempoDesvioChegada", "TempoParada", "TempoDesvioSaida"})
+            copiar(*cdsKmTempo, c, c);
+        cdsKmTempo->Post();
+        cdsKmTempoPadrao->Append();
+        for (const char* c : {"HorarioItem_Id", "Codigo", "Nome", "KmPercurso"})
+            copiar(*cdsKmTempoPadrao, c, c);
+        for (const char* c :
+             {"KmDesvioChegada", "KmDesvioSaida", "TempoPercurso", "TempoDesvioChegada", "TempoDesvioSaida"})
+            copiar(*cdsKmTempoPadrao, c, (QByteArray(c) + "Padrao").constData());
+        cdsKmTempoPadrao->FieldByName("KmParada").setAsFloat(0);
+        cdsKmTempoPadrao->FieldByName("TempoParada").setAsInteger(0);
+        cdsKmTempoPadrao->Post();
+    }
+    cdsKmTempo->BeforeInsert = inserir;
+    cdsKmTempo->AfterPost = depois;
+    cdsKmTempo->BeforePost = antes;
+    RecalcularKmTempo(*cdsKmTempo);
+    RecalcularKmTempo(*cdsKmTempoPadrao);
+    cdsKmTempoPadrao->EnableControls();
+    cdsKmTempo->EnableControls();
+    cdsKmTempo->First();
+    if (!atual.isNullOrUnassigned())
+        cdsKmTempo->Locate(QStringLiteral("HorarioItem_Id"), atual);
+}
+
+void TFHorarioKmTempoItem::RecalcularKmTempo(ClientDataSet& Grade)
+{
+    if (cdsKmTempo->IsEmpty())
+        return;
+    // The grid's own writes run without the row events of the user's edits.
+    const bool editavel = &Grade == cdsKmTempo;
+    const auto depois = editavel ? std::exchange(cdsKmTempo->AfterPost, nullptr) : DataSetNotifyEvent();
+    const auto antes = editavel ? std::exchange(cdsKmTempo->BeforePost, nullptr) : DataSetNotifyEvent();
+    const auto edicao = editavel ? std::exchange(cdsKmTempo->AfterEdit, nullptr) : DataSetNotifyEvent();
+    const auto restaurar = [&] {
+        if (editavel) {
+            cdsKmTempo->AfterPost = depois;
+            cdsKmTempo->BeforePost = antes;
+            cdsKmTempo->AfterEdit = edicao;
+        }
+    };
+    try {
+        // Row by row number, the user's row kept: the grid is in route order.
+        const int total = Grade.RecordCount();
+        const int atual = Grade.RecNo();
+        double k0 = 0, desvioKm = 0, paradaKm = 0;
+        int t0 = 0, desvioTempo = 0, paradaTempo = 0;
+        Grade.DisableControls();
+        for (int n = 1; n <= total; ++n) {
+            Grade.setRecNo(n);
+            const auto f = [&](const char* c) -> Field& { return Grade.FieldByName(c); };
+            Grade.Edit();
+            if (n == 1) {
+                k0 = f("KmPercurso").AsFloat();
+                t0 = f("TempoPercurso").AsInteger();
+                for (const char* c : {"KmPercurso", "KmDesvioChegada", "KmTotal"})
+                    kmTempoItem::Escrever(f(c), Variant(0.0));
+                for (const char* c : {"TempoPercurso", "TempoDesvioChegada", "TempoTotal"})
+                    kmTempoItem::Escrever(f(c), Variant(0));
+            } else {
+                kmTempoItem::Escrever(f("KmPercurso"), Variant(f("KmPercurso").AsFloat() - k0));
+                desvioKm += f("KmDesvioChegada").AsFloat();
+                kmTempoItem::Escrever(f("KmTotal"), Variant(f("KmPercurso").AsFloat() + desvioKm + paradaKm));
+                f("TempoPercurso").setAsInteger(f("TempoPercurso").AsInteger() - t0);
+                desvioTempo += f("TempoDesvioChegada").AsInteger();
+                kmTempoItem::Escrever(f("TempoTotal"),
+                                      Variant(f("TempoPercurso").AsInteger() + desvioTempo + paradaTempo));
+            }
+            if (n == total) {
+                f("KmDesvioSaida").setAsFloat(0);
+                f("KmParada").setAsFloat(0);
+                f("TempoDesvioSaida").setAsInteger(0);
+            }
+            desvioKm += f("KmDesvioSaida").AsFloat();
+            paradaKm += f("KmParada").AsFloat();
+            desvioTempo += f("TempoDesvioSaida").AsInteger();
+            paradaTempo += f("TempoParada").AsInteger();
+            Grade.Post();
+        }
+        if (atual > 0)
+            Grade.setRecNo(atual);
+        Grade.EnableControls();
+    } catch (...) {
+        Grade.EnableControls();
+        restaurar();
+        throw;
+    }
+    restaurar();
+}
+
+void TFHorarioKmTempoItem::ValidarKmTempo()
+{
+    if (cdsKmTempo->IsEditing())
+        cdsKmTempo->Post();
+    // The failing stop stays current, for the focus to reach its cell.
+    int anterior = 0;
+    bool primeiro = true;
+    for (cdsKmTempo->First(); !cdsKmTempo->Eof(); cdsKmTempo->Next()) {
+        VerificarLinha(*cdsKmTempo);
+        const int tempo = cdsKmTempo->FieldByName("TempoPercurso").AsInteger();
+        if (!primeiro && tempo <= anterior) {
+            Field& f = cdsKmTempo->FieldByName("TempoPercurso");
+            RaiseFieldErrorFmt(&f, QStringLiteral("O tempo de percurso do seccionamento %s não é válido."),
+                               {cdsKmTempo->FieldByName("Codigo").AsString()});
+        }
+        primeiro = false;
+        anterior = tempo;
+    }
+}
+
+void TFHorarioKmTempoItem::SalvarKmTempo()
+{
+    ValidarKmTempo();
+    const int conjunto = HorarioKmTempo_Id();
+    QList<Variant> iguais;
+    QStringList linhas;
+    SqlBinds binds = {{"K", conjunto}};
+    std::deque<QByteArray> nomes;
+    const TBookmark atual = cdsKmTempo->GetBookmark();
+    cdsKmTempo->DisableControls();
+    try {
+        for (cdsKmTempo->First(); !cdsKmTempo->Eof(); cdsKmTempo->Next()) {
+            const auto f = [this](const char* c) -> Field& { return cdsKmTempo->FieldByName(c); };
+            if (!cdsKmTempoPadrao->Locate(QStringLiteral("HorarioItem_Id"), f("HorarioItem_Id").Value()))
+                RaiseErrorFmt(QStringLiteral("Km e tempos padrão do seccionamento %s não foi encontrado."),
+                              {f("Codigo").AsString()});
+            const auto p = [this](const char* c) -> Field& { return cdsKmTempoPadrao->FieldByName(c); };
+            bool igual = f("KmParada").AsFloat() == 0 && f("TempoParada").AsInteger() == 0;
+            for (const char* c : kmTempoItem::kComparados)
+                igual = igual && kmTempoItem::Igual(f(c), p(c));
+            if (igual) {
+                iguais << f("HorarioItem_Id").Value();
+                continue;
+            }
+            const QString n = QString::number(linhas.size());
+            const auto bind = [&](const char* nome, const Variant& v) {
+                nomes.push_back(QByteArray(nome) + n.toLatin1());
+                binds.push_back({nomes.back().constData(), v});
+                return QStringLiteral(":") + QLatin1String(nome) + n;
+            };
+            const auto desvio = [&](const char* km, const char* tempo) {
+                if (kmTempoItem::Igual(f(km), p(km)))
+                    return QStringList{bind(km, Variant::null()),
+                                       bind(tempo, f(tempo).AsInteger() - p(tempo).AsInteger())};
+                return QStringList{bind(km, kmTempoItem::Km(f(km).AsFloat())), bind(tempo, f(tempo).AsInteger())};
+            };
+            const QStringList chegada = desvio("KmDesvioChegada", "TempoDesvioChegada");
+            const QStringList saida = desvio("KmDesvioSaida", "TempoDesvioSaida");
+            linhas << QStringLiteral("(:K, %1, %2, %3, %4, %5, %6, %7, %8)")
+                          .arg(bind("Item", f("HorarioItem_Id").Value()), chegada[0], chegada[1],
+                               bind("KmParada", kmTempoItem::Km(f("KmParada").AsFloat())), saida[0], saida[1],
+                               bind("TempoParada", f("TempoParada").AsInteger()),
+                               bind("TempoPercurso", f("TempoPercurso").AsInteger() - p("TempoPercurso").AsInteger()));
+        }
+    } catch (...) {
+        if (cdsKmTempo->BookmarkValid(atual))
+            cdsKmTempo->GotoBookmark(atual);
+        cdsKmTempo->EnableControls();
+        throw;
+    }
+    if (cdsKmTempo->BookmarkValid(atual))
+        cdsKmTempo->GotoBookmark(atual);
+    cdsKmTempo->EnableControls();
+
+    SqlConnection& c = *FFormHorario->dsMestre->Connection();
+    SqlTransaction tx(c);
+    if (!iguais.isEmpty()) {
+        SqlBinds b = {{"K", conjunto}};
+        const QString lista = KyBindList("Item", iguais, b);
+        KyExecSQL(
+            c,
+            QStringLiteral("DELETE FROM HorarioKmTempoItem WHERE HorarioKmTempo_Id = :K AND HorarioItem_Id IN (%1)")
+                .arg(lista),
+            b);
+    }
+    if (!linhas.isEmpty())
+        KyExecSQL(c,
+                  QStringLiteral("INSERT INTO HorarioKmTempoItem (HorarioKmTempo_Id, HorarioItem_Id, KmDesvioChegada,"
+                                 " TempoDesvioChegada, KmParada, KmDesvioSaida, TempoDesvioSaida, TempoParada,"
+                                 " TempoPercurso) VALUES %1 ON DUPLICATE KEY UPDATE"
+                                 " KmDesvioChegada = VALUES(KmDesvioChegada),"
+                                 " TempoDesvioChegada = VALUES(TempoDesvioChegada), KmParada = VALUES(KmParada),"
+                                 " KmDesvioSaida = VALUES(KmDesvioSaida), TempoDesvioSaida = VALUES(TempoDesvioSaida),"
+                                 " TempoParada = VALUES(TempoParada), TempoPercurso = VALUES(TempoPercurso)")
+                      .arg(linhas.join(QStringLiteral(", "))),
+                  binds);
+    tx.commit();
+    Modificar(false);
+    DM->InvalidarHorarioCache();
+}
+
+bool TFHorarioKmTempoItem::VerificarSalvarKmTempo()
+{
+    if (!Modificado())
+        return true;
+    switch (
+        MessageDlgDef(QStringLiteral("Deseja salvar as alterações?"), mtConfirmation, {mbYes, mbNo, mbCancel}, mbYes)) {
+    case mrYes: SalvarKmTempo(); return true;
+    case mrNo: Modificar(false); return true;
+    default: return false;
+    }
+}
+
+void TFHorarioKmTempoItem::navCancelarClick()
+{
+    if (MessageDlgDef(QStringLiteral("Deseja cancelar as alterações?"), mtWarning, {mbYes, mbNo}, mbNo) != mrYes)
+        return;
+    if (cdsKmTempo->IsEditing())
+        cdsKmTempo->Cancel();
+    Modificar(false);
+    CarregarKmTempo();
+}
+
+void AbrirHorarioKmTempoItem(TFCadHorario* Form)
+{
+    std::unique_ptr<TFHorarioKmTempoItem> dlg(CreateForm<TFHorarioKmTempoItem>());
+    dlg->FFormHorario = Form;
+    dlg->ShowModal();
+}

@@ -1,0 +1,212 @@
+// The adjustment of a km/time set: the values relative to the schedule's first stop with the
+// first and last stop rules, the row checks, a running-time change carried to the later stops,
+// and the stored form (only the differences from the route, in one transaction).
+
+#include "KyDB.h"
+#include "KyDBClient.h"
+#include "uHorarioKmTempoItem.h"
+
+#include "horarios_apoio.h"
+
+#include <memory>
+
+namespace horarios {
+
+class KmTempoItem : public HorarioTeste {
+protected:
+    void SetUp() override
+    {
+        HorarioTeste::SetUp();
+        // The garage stop is reached by a detour of 2 km and 5 minutes.
+        Exec(QStringLiteral("UPDATE ComplementoRota SET KmDesvioChegada = 2, TempoDesvioChegada = 5 WHERE Id = 2"));
+    }
+    // The schedule with stops at the route points, one km/time set and the screen over it.
+    std::unique_ptr<TFHorarioKmTempoItem> Abrir(std::initializer_list<int> complementos)
+    {
+        m_horario = Horario();
+        for (int c : complementos)
+            m_paradas.push_back(Parada(m_horario, c));
+        Exec(QStringLiteral("INSERT INTO HorarioKmTempo (Horario_Id, Descricao) VALUES (:H, 'PADRAO')"),
+             {{"H", m_horario}});
+        m_conjunto = Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        TFCadHorario* form = HorarioTeste::Abrir(m_horario);
+        form->dsHorarioKmTempo->Open();
+        std::unique_ptr<TFHorarioKmTempoItem> dlg(CreateForm<TFHorarioKmTempoItem>());
+        dlg->FFormHorario = form;
+        dlg->CarregarKmTempo();
+        return dlg;
+    }
+    static QString Grade(DataSet& d)
+    {
+        QStringList r;
+        for (d.First(); !d.Eof(); d.Next()) {
+            QStringList l;
+            for (const char* c :
+                 {"Codigo", "KmPercurso", "KmDesvioChegada", "KmParada", "KmDesvioSaida", "KmTotal", "TempoPercurso",
+                  "TempoDesvioChegada", "TempoParada", "TempoDesvioSaida", "TempoTotal"})
+                l << d.FieldByName(QLatin1String(c)).Value().toString();
+            r << l.join(QLatin1Char('/'));
+        }
+        return r.join(QLatin1Char(' '));
+    }
+    QString Gravado() const
+    {
+        return Texto(
+            QStringLiteral("SELECT IFNULL(GROUP_CONCAT(CONCAT_WS('/', HorarioItem_Id, IFNULL(KmDesvioChegada, '-'),"
+                           " TempoDesvioChegada, KmParada, IFNULL(KmDesvioSaida, '-'), TempoDesvioSaida,"
+                           " TempoParada, TempoPercurso) ORDER BY HorarioItem_Id SEPARATOR ' '), '')"
+                           " FROM HorarioKmTempoItem WHERE HorarioKmTempo_Id = :K"),
+            {{"K", m_conjunto}});
+    }
+    // Types the texts into the stop's cells ("" clears one) and posts; the error, if any.
+    static std::optional<QString> Editar(TFHorarioKmTempoItem& dlg, const char* codigo,
+                                         const std::vector<std::pair<const char*, const char*>>& textos)
+    {
+        TKyClientDataSet& d = *dlg.cdsKmTempo;
+        EXPECT_TRUE(d.Locate(QStringLiteral("Codigo"), Variant(QString::fromLatin1(codigo))));
+        return Erro([&] {
+            d.Edit();
+            for (const auto& [campo, texto] : textos)
+                d.FieldByName(QLatin1String(campo)).setText(QString::fromUtf8(texto));
+            try {
+                d.Post();
+            } catch (...) {
+                d.Cancel();
+                throw;
+            }
+        });
+    }
+
+    int m_horario = 0;
+    int m_conjunto = 0;
+    std::vector<int> m_paradas;
+};
+
+// First stop all zeros; running sums; the last stop keeps no departure detour nor stop km; a
+// schedule that starts at an intermediate stop counts from there.
+TEST_F(KmTempoItem, Recalculo)
+{
+    auto dlg = Abrir({1, 2, 3});
+    EXPECT_EQ(Grade(*dlg->cdsKmTempo),
+              QStringLiteral("0001/0/0/0/0/0/0/0/0/0/0 0003/10/2/0/0/12/10/5/0/0/15 0002/100/0/0/0/102/90/0/0/0/95"));
+    EXPECT_EQ(Grade(*dlg->cdsKmTempoPadrao), Grade(*dlg->cdsKmTempo));
+    // A stop at the garage and its departure detour count from the next stop on.
+    EXPECT_EQ(
+        Editar(*dlg, "0003",
+               {{"KmParada", "1,5"}, {"TempoParada", "0:20"}, {"KmDesvioSaida", "3"}, {"TempoDesvioSaida", "0:04"}}),
+        std::nullopt);
+    EXPECT_EQ(
+        Grade(*dlg->cdsKmTempo),
+        QStringLiteral("0001/0/0/0/0/0/0/0/0/0/0 0003/10/2/1,5/3/12/10/5/20/4/15 0002/100/0/0/0/106,5/90/0/0/0/119"));
+    EXPECT_TRUE(dlg->navSalvar->isEnabled());
+
+    auto intermediario = Abrir({2, 3});
+    EXPECT_EQ(Grade(*intermediario->cdsKmTempo),
+              QStringLiteral("0003/0/0/0/0/0/0/0/0/0/0 0002/90/0/0/0/90/80/0/0/0/80"));
+}
+
+// Each case types into one stop and expects the post's message (none: accepted).
+TEST_F(KmTempoItem, VerificacaoDaLinha)
+{
+    auto dlg = Abrir({1, 2, 3});
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<const char*, const char*>> textos;
+        const char* erro;
+    };
+    const std::vector<Caso> casos = {
+        {"detour km without minutes",
+         {{"KmDesvioChegada", "4"}, {"TempoDesvioChegada", "0"}},
+         "Valor inválido no campo 'Tmp cheg'"},
+        {"detour minutes without km",
+         {{"KmDesvioChegada", "0"}, {"TempoDesvioChegada", "0:05"}},
+         "Valor inválido no campo 'Tmp cheg'"},
+        {"departure detour km without minutes", {{"KmDesvioSaida", "1"}}, "Valor inválido no campo 'Tmp saída'"},
+        {"negative stop km", {{"KmParada", "-1"}}, "Valor inválido no campo 'Km parada'"},
+        {"stop minutes cleared", {{"TempoParada", ""}}, "*"},
+        {"cleared detour km back to the route's", {{"KmDesvioChegada", ""}}, nullptr},
+        {"both detour values", {{"KmDesvioSaida", "2,04"}, {"TempoDesvioSaida", "0:03"}}, nullptr},
+    };
+    for (const Caso& c : casos) {
+        const auto erro = Editar(*dlg, "0003", c.textos);
+        if (!c.erro)
+            EXPECT_FALSE(erro) << c.nome << ": " << erro.value_or(QString()).toStdString();
+        else if (QLatin1String(c.erro) == QLatin1String("*"))
+            EXPECT_TRUE(erro) << c.nome;
+        else
+            EXPECT_EQ(erro, QString::fromUtf8(c.erro)) << c.nome;
+    }
+    dlg->cdsKmTempo->Locate(QStringLiteral("Codigo"), Variant(QStringLiteral("0003")));
+    EXPECT_EQ(dlg->cdsKmTempo->FieldByName(QStringLiteral("KmDesvioChegada")).AsFloat(), 2);
+    EXPECT_EQ(dlg->cdsKmTempo->FieldByName(QStringLiteral("KmDesvioSaida")).AsFloat(), 2);
+}
+
+// A running-time change moves every later stop by as much, none below 0.
+TEST_F(KmTempoItem, MudancaDoTempoDePercurso)
+{
+    auto dlg = Abrir({1, 2, 3});
+    const auto tempos = [&] {
+        QStringList r;
+        for (dlg->cdsKmTempo->First(); !dlg->cdsKmTempo->Eof(); dlg->cdsKmTempo->Next())
+            r << dlg->cdsKmTempo->FieldByName(QStringLiteral("TempoPercurso")).AsString();
+        return r.join(QLatin1Char(','));
+    };
+    EXPECT_FALSE(Editar(*dlg, "0003", {{"TempoPercurso", "0:40"}}));
+    EXPECT_EQ(tempos(), QStringLiteral("0,40,120"));
+    EXPECT_FALSE(Editar(*dlg, "0002", {{"TempoPercurso", "0:45"}}));
+    EXPECT_FALSE(Editar(*dlg, "0003", {{"TempoPercurso", "0:00"}}));
+    EXPECT_EQ(tempos(), QStringLiteral("0,0,5"));
+    EXPECT_FALSE(Editar(*dlg, "0001", {{"TempoPercurso", "0:10"}}));
+    // The first stop's change moves the others; the grid stays relative to it.
+    EXPECT_EQ(tempos(), QStringLiteral("0,0,5"));
+}
+
+// Saving stores only the differences; a stop set back to the route's values loses its row;
+// equal running times are refused by the whole-grid check; a failing write stores nothing.
+TEST_F(KmTempoItem, Salvar)
+{
+    auto dlg = Abrir({1, 2, 3});
+    const int garagem = m_paradas[1];
+    const int destino = m_paradas[2];
+    EXPECT_FALSE(
+        Editar(*dlg, "0003",
+               {{"KmDesvioChegada", "3"}, {"TempoDesvioChegada", "0:07"}, {"KmParada", "1"}, {"TempoParada", "0:10"}}));
+    EXPECT_FALSE(Editar(*dlg, "0002", {{"TempoPercurso", "1:40"}}));
+    dlg->SalvarKmTempo();
+    EXPECT_FALSE(dlg->navSalvar->isEnabled());
+    EXPECT_EQ(Gravado(), QStringLiteral("%1/3.00/7/1.00/-/0/10/0 %2/-/0/0.00/-/0/0/10").arg(garagem).arg(destino));
+    dlg->CarregarKmTempo();
+    EXPECT_EQ(
+        Grade(*dlg->cdsKmTempo),
+        QStringLiteral("0001/0/0/0/0/0/0/0/0/0/0 0003/10/3/1/0/13/10/7/10/0/17 0002/100/0/0/0/104/100/0/0/0/117"));
+
+    // Back to the route's values: no row is left for the stop.
+    EXPECT_FALSE(
+        Editar(*dlg, "0003",
+               {{"KmDesvioChegada", ""}, {"TempoDesvioChegada", ""}, {"KmParada", "0"}, {"TempoParada", "0:00"}}));
+    dlg->SalvarKmTempo();
+    EXPECT_EQ(Gravado(), QStringLiteral("%1/-/0/0.00/-/0/0/10").arg(destino));
+
+    // Two stops with the same running time pass the row check, not the save.
+    dlg->CarregarKmTempo();
+    EXPECT_FALSE(Editar(*dlg, "0002", {{"TempoPercurso", "0:10"}}));
+    EXPECT_EQ(Erro([&] { dlg->SalvarKmTempo(); }),
+              QStringLiteral("O tempo de percurso do seccionamento 0002 não é válido."));
+    EXPECT_EQ(dlg->cdsKmTempo->FieldByName(QStringLiteral("Codigo")).AsString(), QStringLiteral("0002"));
+
+    // A write refused half-way leaves the stored set and the screen as they were.
+    EXPECT_FALSE(Editar(*dlg, "0002", {{"TempoPercurso", "1:00"}}));
+    EXPECT_FALSE(Editar(*dlg, "0003", {{"KmParada", "2"}}));
+    Exec(QStringLiteral(
+        "CREATE TRIGGER TesteFalha BEFORE INSERT ON HorarioKmTempoItem FOR EACH ROW"
+        " IF NEW.KmParada = 2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha de teste'; END IF"));
+    EXPECT_TRUE(Erro([&] { dlg->SalvarKmTempo(); }));
+    Exec(QStringLiteral("DROP TRIGGER TesteFalha"));
+    EXPECT_EQ(Gravado(), QStringLiteral("%1/-/0/0.00/-/0/0/10").arg(destino));
+    EXPECT_TRUE(dlg->navSalvar->isEnabled());
+    EXPECT_TRUE(dlg->navCancelar->isEnabled());
+    dlg->cdsKmTempo->Locate(QStringLiteral("Codigo"), Variant(QStringLiteral("0003")));
+    EXPECT_EQ(dlg->cdsKmTempo->FieldByName(QStringLiteral("KmParada")).AsFloat(), 2);
+}
+
+} // namespace horarios
