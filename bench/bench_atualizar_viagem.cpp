@@ -3,6 +3,7 @@
 // and audit INSERT per stop on bare Connector/C, and the plain stop copy against a prepared UPDATE
 // per stop.
 #include "BenchSupport.h"
+#include "ModuloBench.h"
 #include "DataModule.h"
 #include "KySessionInfo.h"
 #include "KyTestDb.h"
@@ -185,12 +186,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     prepararDados();
     TDM dm;
-    SqlConnectionParams p = KyTestDb::instance().params();
-    p.characterSet = QStringLiteral("utf8mb4");
-    for (TKyZConnection* c : {&dm.Connection, &dm.ConnectionLeitura}) {
-        c->setParams(p);
-        c->Connect();
-    }
+    conectarModuloBench(dm);
     GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("7"));
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

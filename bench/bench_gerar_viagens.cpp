@@ -4,6 +4,7 @@
 // the 365 days and "Concluir" against (a) eight set-based INSERT ... SELECT over a calendar in one
 // transaction and (b) prepared single-row INSERTs of the same rows without reads.
 #include "BenchSupport.h"
+#include "ModuloBench.h"
 #include "DataModule.h"
 #include "GeracaoViagem.h"
 #include "KyQuery.h"
@@ -324,12 +325,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     prepararDados();
     TDM dm;
-    SqlConnectionParams p = KyTestDb::instance().params();
-    p.characterSet = QStringLiteral("utf8mb4");
-    for (TKyZConnection* c : {&dm.Connection, &dm.ConnectionLeitura}) {
-        c->setParams(p);
-        c->Connect();
-    }
+    conectarModuloBench(dm);
     GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("7"));
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

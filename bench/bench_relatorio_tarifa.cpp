@@ -6,6 +6,7 @@
 // and every itinerary's fare for one vehicle type, direction and validity, stop against stop)
 // against the bare run of its two statements into a plain table.
 #include "BenchSupport.h"
+#include "ModuloBench.h"
 #include "DataModule.h"
 #include "GradeTarifa.h"
 #include "KyDBClient.h"
@@ -324,10 +325,7 @@ int main(int argc, char** argv)
     {
         TDM modulo;
         dm = &modulo;
-        for (TKyZConnection* c : {&modulo.Connection, &modulo.ConnectionLeitura}) {
-            c->setParams(KyTestDb::instance().params());
-            c->Connect();
-        }
+        conectarModuloBench(modulo);
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         const double rs = reporter.time("BM_RelTarifa_Sistema"), rb = reporter.time("BM_RelTarifa_Bare");

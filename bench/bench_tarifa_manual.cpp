@@ -3,6 +3,7 @@
 // 1,000 changed rows (dataset posts with their audit rows) against a bare loop of the same
 // UPDATEs in one transaction; and the import of the grid's own 5,000-row sheet.
 #include "BenchSupport.h"
+#include "ModuloBench.h"
 #include "DataModule.h"
 #include "KyDBClient.h"
 #include "KyTestDb.h"
@@ -236,10 +237,7 @@ int main(int argc, char** argv)
     {
         TDM modulo;
         dm = &modulo;
-        for (TKyZConnection* c : {&modulo.Connection, &modulo.ConnectionLeitura}) {
-            c->setParams(KyTestDb::instance().params());
-            c->Connect();
-        }
+        conectarModuloBench(modulo);
         {
             TKyClientDataSet cds;
             PrepararCdsTarifaManual(cds);
