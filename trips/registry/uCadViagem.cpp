@@ -360,25 +360,25 @@ void TFCadViagem::Preparar()
             {.FieldName = "SeccRefInicial_Id", .Origin = "Viagem.Seccionamento_Id_ReferenciaInicial",
              .DataType = ftInteger, .Flags = escrito | ffHide},
             secc({.FieldName = "SeccRefInicial_Codigo", .Origin = "SeccRefInicial.Codigo", .DataType = ftString,
-                  .DisplayLabel = "Secc. referência inicial"}, "SeccRefInicial"),
+                  .DisplayLabel = "Secc. referência inicial", .Flags = 0}, "SeccRefInicial"),
             {.FieldName = "SeccRefInicial_Nome", .Origin = "SeccRefInicial.Nome", .DataType = ftString,
              .DisplayLabel = "Nome secc. referência inicial", .Flags = ffReadOnly},
             {.FieldName = "SeccRefFinal_Id", .Origin = "Viagem.Seccionamento_Id_ReferenciaFinal", .DataType = ftInteger,
              .Flags = escrito | ffHide},
             secc({.FieldName = "SeccRefFinal_Codigo", .Origin = "SeccRefFinal.Codigo", .DataType = ftString,
-                  .DisplayLabel = "Secc. referência final"}, "SeccRefFinal"),
+                  .DisplayLabel = "Secc. referência final", .Flags = 0}, "SeccRefFinal"),
             {.FieldName = "SeccRefFinal_Nome", .Origin = "SeccRefFinal.Nome", .DataType = ftString,
              .DisplayLabel = "Nome secc. referência final", .Flags = ffReadOnly},
             {.FieldName = "SeccKmOpInicial_Id", .Origin = "Viagem.Seccionamento_Id_KmOpInicial", .DataType = ftInteger,
              .Flags = escrito | ffHide},
             secc({.FieldName = "SeccKmOpInicial_Codigo", .Origin = "SeccKmOpInicial.Codigo", .DataType = ftString,
-                  .DisplayLabel = "Secc. referência inicial"}, "SeccKmOpInicial"),
+                  .DisplayLabel = "Secc. referência inicial", .Flags = 0}, "SeccKmOpInicial"),
             {.FieldName = "SeccKmOpInicial_Nome", .Origin = "SeccKmOpInicial.Nome", .DataType = ftString,
              .DisplayLabel = "Nome secc. referência inicial", .Flags = ffReadOnly},
             {.FieldName = "SeccKmOpFinal_Id", .Origin = "Viagem.Seccionamento_Id_KmOpFinal", .DataType = ftInteger,
              .Flags = escrito | ffHide},
             secc({.FieldName = "SeccKmOpFinal_Codigo", .Origin = "SeccKmOpFinal.Codigo", .DataType = ftString,
-                  .DisplayLabel = "Secc. referência final"}, "SeccKmOpFinal"),
+                  .DisplayLabel = "Secc. referência final", .Flags = 0}, "SeccKmOpFinal"),
             {.FieldName = "SeccKmOpFinal_Nome", .Origin = "SeccKmOpFinal.Nome", .DataType = ftString,
              .DisplayLabel = "Nome secc. referência final", .Flags = ffReadOnly},
             simNao({.FieldName = "Confirmado", .Origin = "Viagem.Confirmado", .DataType = ftInteger,
@@ -389,7 +389,8 @@ void TFCadViagem::Preparar()
              .DataType = ftString, .DisplayLabel = "Situação", .DefaultValue = "Normal", .Flags = ffReadOnly},
         });
     // clang-format on
-    dsMestre->BeforePost = [this](DataSet&) { VerificarSalvarMestre(); };
+    // The schedule check speaks before the required fields it would leave empty.
+    dsMestre->BeforeRequired = [this](DataSet&) { VerificarSalvarMestre(); };
     dsMestre->BeforeDelete = [this](DataSet&) {
         dsMestre->RefreshRecord();
         if (Confirmado())
@@ -616,8 +617,15 @@ void TFCadViagem::VerificarDuplicidade()
                             {"HoraSaida", valor("HoraSaida"), ftTime},
                             {"TipoVeiculo_Id", valor("TipoVeiculo_Id")},
                             {"Tipo", valor("Tipo")}};
+    // Each statement takes only the values it names.
     const auto existe = [&c, &binds](const char* sql) {
-        return KyScalar(c, QStringLiteral("SELECT EXISTS(%1)").arg(QLatin1String(sql)), binds).toInt() == 1;
+        const QString texto = QLatin1String(sql);
+        SqlBinds seus;
+        for (const SqlBind& b : binds)
+            if (texto.contains(QLatin1Char(':') + QLatin1String(b.name) + QLatin1Char(' '))
+                || texto.endsWith(QLatin1Char(':') + QLatin1String(b.name)))
+                seus.push_back(b);
+        return KyScalar(c, QStringLiteral("SELECT EXISTS(%1)").arg(texto), seus).toInt() == 1;
     };
     if (cadViagem::TipoIgual(valor("Tipo").toString(), "Normal")
         && existe("SELECT * FROM Viagem WHERE Id <> :Id AND Horario_Id = :Horario_Id AND DataSaida = :DataSaida"

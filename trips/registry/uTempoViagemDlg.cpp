@@ -52,8 +52,6 @@ TFTempoViagemDlg::TFTempoViagemDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
                      {"TempoTotal", ftInteger, 0, "Tempo total", 8},
                      {"TempoTrecho", ftInteger, 0, "Tempo trecho", 8},
                      {"TempoParada", ftInteger, 0, "Tempo parada", 8}});
-    for (const char* c : {"Seccionamento_Codigo", "Seccionamento_Nome"})
-        cdsTempo->FieldByName(c).setReadOnly(true);
     for (const char* c : {"TempoTotal", "TempoTrecho", "TempoParada"}) {
         cdsTempo->FieldByName(c).setRequired(true);
         cdsTempo->FieldByName(c).OnGetText = [](Field& f, QString& Text, bool) {
@@ -189,6 +187,8 @@ void TFTempoViagemDlg::Carregar(TFCadViagem* Form)
         itens.setRecNo(atual);
     itens.EnableControls();
     cdsTempo->First();
+    for (const char* c : {"Seccionamento_Codigo", "Seccionamento_Nome"})
+        cdsTempo->FieldByName(c).setReadOnly(true);
     FSeccRef_Id = Form->dsMestre->FieldByName(QStringLiteral("SeccRef_Id")).AsInteger();
     auto q = KyOpenQuery(*Form->dsMestre->Connection(), QStringLiteral(R"(
         SELECT ComplementoRota.Seccionamento_Id, LinhaKmTempo.KmPercurso

@@ -102,9 +102,8 @@ void TFViagemItemDlg::FormCloseQuery(bool& CanClose)
         if (!CDS2->FieldByName("ViagemItem_Id").IsNull())
             continue;
         itens.Append();
-        itens.FieldByName(QStringLiteral("ComplementoRota_Id"))
-            .setAsInteger(CDS2->FieldByName("ComplementoRota_Id").AsInteger());
-        for (const char* campo : {"Seccionamento_Codigo", "Seccionamento_Nome", "Seccionamento_KmPercurso"})
+        for (const char* campo :
+             {"ComplementoRota_Id", "Seccionamento_Codigo", "Seccionamento_Nome", "Seccionamento_KmPercurso"})
             itens.ForceValue(QLatin1String(campo), CDS2->FieldByName(campo).Value());
         itens.Post();
     }
