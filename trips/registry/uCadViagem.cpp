@@ -163,7 +163,6 @@ TFCadViagem::TFCadViagem(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     edtVizoPoltrona_Poltronas = findChild<TKyDBEdit*>(QStringLiteral("edtVizoPoltrona_Poltronas"));
     cbxVendaPassagem = findChild<TKyDBComboBox*>(QStringLiteral("cbxVendaPassagem"));
     cbxIntermediaria = findChild<TKyDBComboBox*>(QStringLiteral("cbxIntermediaria"));
-    findChild<QWidget*>(QStringLiteral("edtObs"))->setToolTip(QString());
     edtVizoPoltrona_Poltronas->setToolTip(QStringLiteral("Quantidade de poltronas"));
 
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
@@ -420,11 +419,6 @@ void TFCadViagem::Preparar()
     dsMestre->AfterOpen = [this](DataSet&) { AtualizarEdicao(); };
     PrepararItem();
     dsMestre->Open();
-}
-
-void TFCadViagem::HabilitarPaginas()
-{
-    TFBaseAssDBMap::HabilitarPaginas();
 }
 
 void TFCadViagem::dtsMestreStateChange()

@@ -23,7 +23,6 @@ public:
     ~TFCadViagem() override;
 
     void Preparar() override;
-    void HabilitarPaginas() override;
 
     // The current trip's id (0 when none or not saved yet) and whether it is confirmed.
     int ViagemAtual() const;
