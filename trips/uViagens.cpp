@@ -1,6 +1,8 @@
 #include "uViagens.h"
 
 #include "KyKmTempo.h"
+#include "uAbridores.h"
+#include "uCadViagem.h"
 #include "uGerarViagemDlg.h"
 #include "uLocalizarHorarioDlg.h"
 #include "uServicosViagem.h"
@@ -56,4 +58,5 @@ void RegistrarViagens()
 {
     TServico<TServicosViagem>::Registrar(std::make_unique<TServicosViagemTS>());
     TServico<TAbrirGerarViagem>::Registrar(std::make_unique<TAbrirGerarViagemTS>());
+    RegistrarAbridor(QStringLiteral("ExibirCadViagem"), [] { ExibirCadViagem(); });
 }

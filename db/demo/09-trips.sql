@@ -200,3 +200,12 @@ FROM qbx.Viagem v
 WHERE v.Horario_Id = @horario_demo
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemSituacao x WHERE x.Viagem_Id = v.Id)
 ORDER BY v.Id;
+
+-- "Operacional › Viagens" for the demo profile and, once the program has created it, for the
+-- administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', 'mniCadViagem'
+FROM qbx.Usuarios u
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniCadViagem');

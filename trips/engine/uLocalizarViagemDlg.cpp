@@ -5,7 +5,10 @@
 #include "KyMessages.h"
 #include "KyMetadata.h"
 #include "KyStdCtrls.h"
+#include "KyDBGrid.h"
 #include "KyZQuery.h"
+#include "Principal.h"
+#include "uCadViagem.h"
 
 #include <QComboBox>
 
@@ -38,6 +41,21 @@ TFLocalizarViagemDlg::TFLocalizarViagemDlg(QWidget* AOwner) : TFLocalizarDlg(AOw
     Parametro("Data final", edtViagem_DataFinal, true);
     edtViagem_DataInicial->setAsDate(TDateTime::today());
     edtViagem_DataFinal->setAsDate(TDateTime::today());
+    // F5 opens the trip registry on the row's trip, for a user who may open it from the menu.
+    grdResultado->OnKeyDown = [this](TDBGrid&, int& Key, Qt::KeyboardModifiers) {
+        if (Key != Qt::Key_F5)
+            return;
+        Key = 0;
+        const QAction* item = FPrincipal ? FPrincipal->ItemMenu(QStringLiteral("mniCadViagem")) : nullptr;
+        if (!item || !item->isVisible() || !item->isEnabled() || !qryResultado->Active() || qryResultado->IsEmpty())
+            return;
+        try {
+            TFBaseAssDB::ClassExibir<TFCadViagem>(
+                QStringLiteral("Viagem.Id = ") + QString::number(qryResultado->FieldByName("Viagem_Id").AsInteger()));
+        } catch (...) {
+            HandleControlException();
+        }
+    };
     connect(edtViagem_DataInicial, &TKyEdit::exited, this, [this] {
         try {
             edtViagem_DataInicialExit();

@@ -1,0 +1,824 @@
+#include "uCadViagem.h"
+
+#include "DataModule.h"
+#include "Exception.h"
+#include "Formats.h"
+#include "Horarios.h"
+#include "KyDB.h"
+#include "KyDBCtrls.h"
+#include "KyDBGrid.h"
+#include "KyDBUtils.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyStrUtils.h"
+#include "KyWaitDlg.h"
+#include "SqlTransaction.h"
+#include "uAtualizarViagem.h"
+#include "uBusca.h"
+#include "uConfSenhaDlg.h"
+#include "uEvento.h"
+#include "uGerarViagemDlg.h"
+#include "uLayoutPagina.h"
+#include "uLocalizarViagemDlg.h"
+#include "uServicosViagem.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+
+#include <deque>
+#include <utility>
+
+namespace cadViagem {
+
+const QString SEncomenda = QStringLiteral("Encomenda");
+const QString SFretamento = QStringLiteral("Fretamento");
+const QString SRodoviario = QStringLiteral("Rodoviário");
+
+bool TipoIgual(const QString& Tipo, const char* Nome)
+{
+    return Tipo.trimmed().compare(QLatin1String(Nome), Qt::CaseInsensitive) == 0;
+}
+
+bool Extra(const QString& Tipo)
+{
+    return TipoIgual(Tipo, "Extra") || TipoIgual(Tipo, "Deslocamento");
+}
+
+template <class Controle> void Editavel(Controle* c, bool editavel)
+{
+    if (!c)
+        return;
+    c->setReadOnly(!editavel);
+    c->setFocusPolicy(editavel ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+} // namespace cadViagem
+
+TFCadViagem::TFCadViagem(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
+{
+    setObjectName(QStringLiteral("FCadViagem"));
+    setWindowTitle(QStringLiteral("Viagens"));
+    std::deque<QByteArray> nomes;
+    const auto secc = [this, &nomes](const char* prefixo, const char* rotulo) {
+        const QByteArray p(prefixo);
+        nomes.push_back("edt" + p + "_Codigo");
+        const char* edt = nomes.back().constData();
+        nomes.push_back(p + "_Codigo");
+        const char* campo = nomes.back().constData();
+        nomes.push_back("edt" + p + "_Nome");
+        const char* edtNome = nomes.back().constData();
+        nomes.push_back(p + "_Nome");
+        const char* campoNome = nomes.back().constData();
+        return std::vector<TKyLayoutRow>{
+            {.Kind = ckComboEdit,
+             .Name = edt,
+             .Field = campo,
+             .Caption = rotulo,
+             .Width = 8,
+             .OnButtonClick = [this, prefixo](QObject*) { SeccionamentoButtonClick(prefixo); }},
+            {.Kind = ckEdit, .Name = edtNome, .Field = campoNome, .Beside = true, .ReadOnly = true, .TabStop = false},
+        };
+    };
+    const auto juntar = [](std::vector<TKyLayoutRow> a, const std::vector<TKyLayoutRow>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<const char*> simNao = {"SIM", "NÃO"};
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Principal", .Subtitle = "Dados principais da viagem.",
+        .Rows = {
+            {.Kind = ckEdit, .Name = "edtId", .Field = "Id", .Caption = "Id", .Width = 8, .ReadOnly = true,
+             .TabStop = false},
+            {.Kind = ckComboEdit, .Name = "edtLinha_Codigo", .Field = "Linha_Codigo", .Caption = "Código da linha",
+             .Width = 8, .OnButtonClick = [this](QObject*) { edtLinha_CodigoButtonClick(); }, .Beside = true,
+             .StrZero = 5},
+            {.Kind = ckEdit, .Name = "edtLinha_Descricao", .Field = "Linha_Descricao", .Caption = "Descrição da linha",
+             .Beside = true, .ReadOnly = true, .TabStop = false},
+            {.Kind = ckEdit, .Name = "edtLinha_Tipo", .Field = "Linha_Tipo", .Caption = "Tipo da linha", .Width = 12,
+             .Beside = true, .ReadOnly = true, .TabStop = false},
+            {.Kind = ckComboEdit, .Name = "edtHorario_HoraSaida", .Field = "Horario_HoraSaida", .Caption = "Horário",
+             .Width = 8, .OnButtonClick = [this](QObject*) { edtHorario_HoraSaidaButtonClick(); }},
+            {.Kind = ckComboBox, .Name = "cbxHorario_Sentido", .Field = "Horario_Sentido", .Caption = "Sentido",
+             .Width = 10, .Beside = true, .Items = {"IDA", "VOLTA"}, .Style = csDropDownList},
+            {.Kind = ckComboBox, .Name = "cbxTipo", .Field = "Tipo", .Caption = "Tipo da viagem", .Width = 14,
+             .Beside = true, .Items = {"NORMAL", "EXTRA", "DESLOCAMENTO"}, .Style = csDropDownList},
+            {.Kind = ckEdit, .Name = "edtDataSaida", .Field = "DataSaida", .Caption = "Data da saída", .Width = 10,
+             .Beside = true},
+            {.Kind = ckEdit, .Name = "edtHoraSaida", .Field = "HoraSaida", .Caption = "Hora da saída", .Width = 8,
+             .Beside = true},
+            {.Kind = ckEdit, .Name = "edtConfirmado", .Field = "Confirmado", .Caption = "Confirmada?", .Width = 6,
+             .Beside = true, .ReadOnly = true, .TabStop = false},
+            {.Kind = ckEdit, .Name = "edtSituacao", .Field = "Situacao", .Caption = "Situação", .Width = 12,
+             .Beside = true, .ReadOnly = true, .TabStop = false},
+            {.Kind = ckComboEdit, .Name = "edtTipoVeiculo_Id", .Field = "TipoVeiculo_Id", .Caption = "Tipo veículo",
+             .Width = 8, .OnButtonClick = [this](QObject*) { edtTipoVeiculo_IdButtonClick(); }},
+            {.Kind = ckEdit, .Name = "edtTipoVeiculo_Descricao", .Field = "TipoVeiculo_Descricao", .Beside = true,
+             .ReadOnly = true, .TabStop = false},
+            {.Kind = ckEdit, .Name = "edtObs", .Field = "Obs", .Caption = "Observação"},
+            {.Kind = ckEdit, .Name = "edtVizoViagem", .Field = "VizoViagem", .Caption = "Vizo impresso", .Width = 10,
+             .ReadOnly = true, .TabStop = false},
+            {.Kind = ckEdit, .Name = "edtVizoEletronico", .Field = "VizoEletronico", .Caption = "Vizo eletrônico",
+             .Width = 10, .Beside = true, .ReadOnly = true, .TabStop = false},
+            {.Kind = ckGroup, .Name = "grpSeccRef", .Caption = "  Seccionamento de referência para o horário inicial  ",
+             .Rows = {
+                 {.Kind = ckEdit, .Name = "edtSeccRef_Codigo", .Field = "SeccRef_Codigo", .Caption = "Secc. ref.",
+                  .Width = 8, .ReadOnly = true, .TabStop = false},
+                 {.Kind = ckEdit, .Name = "edtSeccRef_Nome", .Field = "SeccRef_Nome", .Beside = true, .ReadOnly = true,
+                  .TabStop = false}}},
+            {.Kind = ckTabs, .Name = "tabReferencias", .Rows = {
+                {.Kind = ckTab, .Name = "tabKmComercial", .Caption = "Km comercial", .Rows = {
+                    {.Kind = ckGroup, .Name = "grpKmComercial",
+                     .Caption = "  Seccionamentos de referência comercial ( Determina a km total para o cálculo de receita )  ",
+                     .Rows = juntar(secc("SeccRefInicial", "Inicial"), secc("SeccRefFinal", "Final"))}}},
+                {.Kind = ckTab, .Name = "tabKmOperacional", .Caption = "Km operacional", .Rows = {
+                    {.Kind = ckGroup, .Name = "grpKmOperacional", .Caption = "  Seccionamentos de referência operacional  ",
+                     .Rows = juntar(secc("SeccKmOpInicial", "Inicial"), secc("SeccKmOpFinal", "Final"))}}},
+                {.Kind = ckTab, .Name = "tabExtras", .Caption = "Extras para rodoviário", .Rows = {
+                    {.Kind = ckComboEdit, .Name = "edtVizoPoltrona_Id", .Field = "VizoPoltrona_Id",
+                     .Caption = "Vizo de poltronas", .Width = 8,
+                     .OnButtonClick = [this](QObject*) { edtVizoPoltrona_IdButtonClick(); }},
+                    {.Kind = ckEdit, .Name = "edtVizoPoltrona_Descricao", .Field = "VizoPoltrona_Descricao",
+                     .Beside = true, .ReadOnly = true, .TabStop = false},
+                    {.Kind = ckEdit, .Name = "edtVizoPoltrona_Poltronas", .Field = "VizoPoltrona_Poltronas",
+                     .Caption = "Poltronas", .Width = 6, .Beside = true, .ReadOnly = true, .TabStop = false},
+                    {.Kind = ckComboBox, .Name = "cbxVendaPassagem", .Field = "VendaPassagem", .Caption = "Venda?",
+                     .Width = 8, .Items = simNao, .Style = csDropDownList},
+                    {.Kind = ckComboBox, .Name = "cbxIntermediaria", .Field = "Intermediaria",
+                     .Caption = "Intermediária?", .Width = 8, .Beside = true, .Items = simNao, .Style = csDropDownList},
+                }},
+            }},
+        }});
+    // clang-format on
+    edtLinha_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtLinha_Codigo"));
+    edtHorario_HoraSaida = findChild<TKyDBComboEdit*>(QStringLiteral("edtHorario_HoraSaida"));
+    cbxHorario_Sentido = findChild<TKyDBComboBox*>(QStringLiteral("cbxHorario_Sentido"));
+    cbxTipo = findChild<TKyDBComboBox*>(QStringLiteral("cbxTipo"));
+    edtDataSaida = findChild<TKyDBEdit*>(QStringLiteral("edtDataSaida"));
+    edtHoraSaida = findChild<TKyDBEdit*>(QStringLiteral("edtHoraSaida"));
+    edtTipoVeiculo_Id = findChild<TKyDBComboEdit*>(QStringLiteral("edtTipoVeiculo_Id"));
+    edtVizoPoltrona_Id = findChild<TKyDBComboEdit*>(QStringLiteral("edtVizoPoltrona_Id"));
+    edtVizoPoltrona_Descricao = findChild<TKyDBEdit*>(QStringLiteral("edtVizoPoltrona_Descricao"));
+    edtVizoPoltrona_Poltronas = findChild<TKyDBEdit*>(QStringLiteral("edtVizoPoltrona_Poltronas"));
+    cbxVendaPassagem = findChild<TKyDBComboBox*>(QStringLiteral("cbxVendaPassagem"));
+    cbxIntermediaria = findChild<TKyDBComboBox*>(QStringLiteral("cbxIntermediaria"));
+    edtVizoPoltrona_Poltronas->setToolTip(QStringLiteral("Quantidade de poltronas"));
+
+    navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
+
+    mniConfirmar = AdicionarComandoMenu(
+        "mniConfirmar", "Confirmar", [this] { mniConfirmarClick(); }, QKeySequence(Qt::Key_F9));
+    mniGerarViagens = AdicionarComandoMenu(
+        "mniGerarViagens", "Gerar viagens...", [this] { mniGerarViagensClick(); }, QKeySequence(Qt::CTRL | Qt::Key_F9));
+    mniConsultas = new QMenu(QStringLiteral("Consultas"), popMestre);
+    mniConsultas->setObjectName(QStringLiteral("mniConsultas"));
+    popMestre->insertMenu(mniSepAjuda, mniConsultas);
+    mniPassagens = mniConsultas->addAction(QStringLiteral("Passagens"));
+    mniPassagens->setObjectName(QStringLiteral("mniPassagens"));
+    connect(mniPassagens, &QAction::triggered, this, [this] {
+        try {
+            mniPassagensClick();
+        } catch (...) {
+            HandleControlException();
+        }
+    });
+    popMestre->insertSeparator(mniSepAjuda);
+    connect(popMestre, &QMenu::aboutToShow, this, [this] { AjustarPassagens(); });
+    AjustarPassagens();
+
+    CriarPaginaItem();
+}
+
+TFCadViagem::~TFCadViagem()
+{
+    dsMestre->AfterScroll = nullptr;
+}
+
+void TFCadViagem::FormCreate()
+{
+    TFBaseAssDBMap::FormCreate();
+    FPageLinks->Add(pagMestre, {dsMestre}, {paPost});
+    FPageLinks->Add(pagItem, {dsItem}, {paOpen, paClose, paPost});
+    Preparar();
+}
+
+int TFCadViagem::ViagemAtual() const
+{
+    if (!dsMestre->Active() || dsMestre->IsEmpty() || dsMestre->State() == TDataSetState::dsInsert)
+        return 0;
+    return dsMestre->FieldByName(QStringLiteral("Id")).AsInteger();
+}
+
+bool TFCadViagem::Confirmado() const
+{
+    return dsMestre->Active() && !dsMestre->IsEmpty()
+           && dsMestre->FieldByName(QStringLiteral("Confirmado")).AsInteger() == 1;
+}
+
+QString TFCadViagem::LinhaTipo() const
+{
+    const bool atual = dsMestre->Active() && (!dsMestre->IsEmpty() || dsMestre->State() == TDataSetState::dsInsert);
+    return atual ? dsMestre->FieldByName(QStringLiteral("Linha_Tipo")).AsString() : QString();
+}
+
+void TFCadViagem::ClassVerificarTempo(int Viagem_Id)
+{
+    VerificarTempoViagem(DM->Connection, Viagem_Id);
+}
+
+void TFCadViagem::Preparar()
+{
+    TFBaseAssDBMap::Preparar();
+    const TKyMetaFieldFlags escrito = ffInsert | ffModify | ffHistory;
+    TEvento& evento = GetEvento();
+    const auto simNao = [&evento](TKyMetaFieldDef d) {
+        d.OnGetText = std::bind_front(&TEvento::BooleanGetText, &evento);
+        d.OnSetText = std::bind_front(&TEvento::BooleanSetText, &evento);
+        return d;
+    };
+    const auto hora = [&evento](TKyMetaFieldDef d) {
+        d.OnGetText = std::bind_front(&TEvento::HoraGetText, &evento);
+        if (!d.OnSetText)
+            d.OnSetText = std::bind_front(&TEvento::HoraSetText, &evento);
+        return d;
+    };
+    const auto secc = [this](TKyMetaFieldDef d, const char* prefixo) {
+        d.OnSetText = [this, prefixo](Field&, const QString& text) {
+            const QString p = QLatin1String(prefixo);
+            GetEvento().SeccionamentoLinhaSetText(*dsMestre, p + QStringLiteral("_Id"), p + QStringLiteral("_Codigo"),
+                                                  p + QStringLiteral("_Nome"), text,
+                                                  dsMestre->FieldByName(QStringLiteral("Linha_Id")).AsInteger());
+        };
+        return d;
+    };
+
+    dsMestre->setIdField(QStringLiteral("Id"));
+    // clang-format off
+    dsMestre->Metadata().Describe(
+        {.TableName = "Viagem",
+         .Joins = "JOIN Horario ON Horario.Id = Viagem.Horario_Id "
+                  "LEFT JOIN Linha ON Linha.Id = Horario.Linha_Id "
+                  "LEFT JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id "
+                  "LEFT JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id "
+                  "LEFT JOIN TipoVeiculo ON TipoVeiculo.Id = Viagem.TipoVeiculo_Id "
+                  "LEFT JOIN VizoPoltrona ON VizoPoltrona.Id = Viagem.VizoPoltrona_Id "
+                  "LEFT JOIN Seccionamento AS SeccRef ON SeccRef.Id = Horario.Seccionamento_Id_Referencia "
+                  "LEFT JOIN Seccionamento AS SeccRefInicial ON SeccRefInicial.Id = Viagem.Seccionamento_Id_ReferenciaInicial "
+                  "LEFT JOIN Seccionamento AS SeccRefFinal ON SeccRefFinal.Id = Viagem.Seccionamento_Id_ReferenciaFinal "
+                  "LEFT JOIN Seccionamento AS SeccKmOpInicial ON SeccKmOpInicial.Id = Viagem.Seccionamento_Id_KmOpInicial "
+                  "LEFT JOIN Seccionamento AS SeccKmOpFinal ON SeccKmOpFinal.Id = Viagem.Seccionamento_Id_KmOpFinal",
+         .Filter = "Viagem.Id IS NULL", .Order = "Viagem.DataSaida, Viagem.HoraSaida"},
+        {
+            {.FieldName = "Id", .Origin = "Viagem.Id", .DataType = ftInteger, .DisplayLabel = "Id",
+             .Flags = ffKey | ffReadOnly},
+            {.FieldName = "Linha_Id", .Origin = "Linha.Id", .DataType = ftInteger, .Flags = ffReadOnly | ffHide},
+            {.FieldName = "Linha_Codigo", .Origin = "Linha.Codigo", .DataType = ftString,
+             .DisplayLabel = "Código da linha", .Flags = ffRequired,
+             .OnSetText = [this](Field&, const QString& t) { Linha_CodigoSetText(t); }},
+            {.FieldName = "Linha_Descricao", .Origin = "CONCAT(Origem.Nome, ' x ', Destino.Nome)",
+             .DataType = ftString, .DisplayLabel = "Descrição da linha", .Flags = ffReadOnly},
+            {.FieldName = "Linha_Tipo", .Origin = "Linha.Tipo", .DataType = ftString, .DisplayLabel = "Tipo da linha",
+             .Flags = ffReadOnly},
+            {.FieldName = "Horario_Id", .Origin = "Viagem.Horario_Id", .DataType = ftInteger,
+             .Flags = escrito | ffHide | ffReadOnly},
+            hora({.FieldName = "Horario_HoraSaida", .Origin = "Horario.HoraSaida", .DataType = ftTime,
+                  .DisplayLabel = "Horário", .Flags = ffRequired,
+                  .OnSetText = [this, &evento](Field& f, const QString& t) {
+                      evento.HoraSetText(f, t);
+                      DerivarHorario();
+                  }}),
+            {.FieldName = "Horario_Sentido", .Origin = "Horario.Sentido", .DataType = ftString,
+             .DisplayLabel = "Sentido", .Flags = ffRequired,
+             .OnSetText = [this](Field& f, const QString& t) {
+                 const QString texto = t.trimmed();
+                 if (texto.isEmpty())
+                     f.Clear();
+                 else
+                     for (const char* s : {"Ida", "Volta"})
+                         if (texto.compare(QLatin1String(s), Qt::CaseInsensitive) == 0)
+                             f.setAsString(QLatin1String(s));
+                 DerivarHorario();
+             }},
+            {.FieldName = "Tipo", .Origin = "Viagem.Tipo", .DataType = ftString, .DisplayLabel = "Tipo da viagem",
+             .DefaultValue = "Normal", .Flags = escrito | ffRequired,
+             .OnSetText = [this](Field& f, const QString& t) {
+                 f.setAsString(t.trimmed());
+                 if (cadViagem::TipoIgual(t, "Normal"))
+                     dsMestre->FieldByName(QStringLiteral("HoraSaida"))
+                         .setValue(dsMestre->FieldByName(QStringLiteral("Horario_HoraSaida")).Value());
+                 AtualizarEdicao();
+             }},
+            {.FieldName = "DataSaida", .Origin = "Viagem.DataSaida", .DataType = ftDate, .DisplayLabel = "Data da saída",
+             .DefaultValue = "{Date}", .Flags = escrito | ffRequired,
+             .OnGetText = std::bind_front(&TEvento::DataGetText, &evento),
+             .OnSetText = std::bind_front(&TEvento::DataSetText, &evento)},
+            hora({.FieldName = "HoraSaida", .Origin = "Viagem.HoraSaida", .DataType = ftTime,
+                  .DisplayLabel = "Hora da saída", .Flags = escrito}),
+            {.FieldName = "VizoViagem", .Origin = "Viagem.VizoViagem", .DataType = ftInteger,
+             .DisplayLabel = "Vizo manual", .Flags = escrito},
+            {.FieldName = "VizoEletronico", .Origin = "Viagem.VizoEletronico", .DataType = ftString,
+             .DisplayLabel = "Vizo eletrônico", .Flags = escrito},
+            simNao({.FieldName = "Intermediaria", .Origin = "Viagem.Intermediaria", .DataType = ftInteger,
+                    .DisplayLabel = "Intermediária?", .DefaultValue = 0, .Flags = escrito | ffRequired}),
+            simNao({.FieldName = "VendaPassagem", .Origin = "Viagem.VendaPassagem", .DataType = ftInteger,
+                    .DisplayLabel = "Venda?", .DefaultValue = 1, .Flags = escrito | ffRequired}),
+            {.FieldName = "TipoVeiculo_Id", .Origin = "Viagem.TipoVeiculo_Id", .DataType = ftInteger,
+             .DisplayLabel = "Tipo veículo", .Flags = escrito | ffRequired,
+             .OnSetText = [this](Field&, const QString& t) { TipoVeiculo_IdSetText(t); }},
+            {.FieldName = "TipoVeiculo_CodigoZVD", .Origin = "TipoVeiculo.CategoriaZVD", .DataType = ftString,
+             .DisplayLabel = "Código tipo veículo", .Flags = ffReadOnly | ffHide},
+            {.FieldName = "TipoVeiculo_Descricao", .Origin = "TipoVeiculo.Descricao_Empresa", .DataType = ftString,
+             .DisplayLabel = "Descrição tipo veículo", .Flags = ffReadOnly},
+            {.FieldName = "VizoPoltrona_Id", .Origin = "Viagem.VizoPoltrona_Id", .DataType = ftInteger,
+             .DisplayLabel = "Vizo de poltronas", .Flags = escrito,
+             .OnSetText = [this](Field&, const QString& t) {
+                 if (t.trimmed().isEmpty()) {
+                     for (const char* campo : {"VizoPoltrona_Id", "VizoPoltrona_Descricao", "VizoPoltrona_Poltronas"})
+                         dsMestre->ForceValue(QLatin1String(campo), Variant::null());
+                 } else {
+                     GetEvento().VizoPoltronaSetText(*dsMestre, QStringLiteral("VizoPoltrona_Id"),
+                                                     QStringLiteral("VizoPoltrona_Descricao"),
+                                                     QStringLiteral("VizoPoltrona_Poltronas"), t);
+                 }
+                 AtualizarEdicao();
+             }},
+            {.FieldName = "VizoPoltrona_Descricao", .Origin = "VizoPoltrona.Descricao", .DataType = ftString,
+             .DisplayLabel = "Descrição vizo poltronas", .Flags = ffReadOnly},
+            {.FieldName = "VizoPoltrona_Poltronas",
+             .Origin = "(SELECT COUNT(*) FROM VizoPoltronaItem WHERE VizoPoltronaItem.VizoPoltrona_Id = Viagem.VizoPoltrona_Id)",
+             .DataType = ftInteger, .DisplayLabel = "Poltronas", .Flags = ffReadOnly},
+            {.FieldName = "Obs", .Origin = "Viagem.Obs", .DataType = ftString, .DisplayLabel = "Observação",
+             .Flags = escrito},
+            {.FieldName = "SeccRef_Id", .Origin = "Horario.Seccionamento_Id_Referencia", .DataType = ftInteger,
+             .Flags = ffReadOnly | ffHide},
+            {.FieldName = "SeccRef_Codigo", .Origin = "SeccRef.Codigo", .DataType = ftString,
+             .DisplayLabel = "Secc. ref.", .Flags = ffReadOnly},
+            {.FieldName = "SeccRef_Nome", .Origin = "SeccRef.Nome", .DataType = ftString,
+             .DisplayLabel = "Nome secc. ref.", .Flags = ffReadOnly},
+            {.FieldName = "SeccRefInicial_Id", .Origin = "Viagem.Seccionamento_Id_ReferenciaInicial",
+             .DataType = ftInteger, .Flags = escrito | ffHide},
+            secc({.FieldName = "SeccRefInicial_Codigo", .Origin = "SeccRefInicial.Codigo", .DataType = ftString,
+                  .DisplayLabel = "Secc. referência inicial", .Flags = 0}, "SeccRefInicial"),
+            {.FieldName = "SeccRefInicial_Nome", .Origin = "SeccRefInicial.Nome", .DataType = ftString,
+             .DisplayLabel = "Nome secc. referência inicial", .Flags = ffReadOnly},
+            {.FieldName = "SeccRefFinal_Id", .Origin = "Viagem.Seccionamento_Id_ReferenciaFinal", .DataType = ftInteger,
+             .Flags = escrito | ffHide},
+            secc({.FieldName = "SeccRefFinal_Codigo", .Origin = "SeccRefFinal.Codigo", .DataType = ftString,
+                  .DisplayLabel = "Secc. referência final", .Flags = 0}, "SeccRefFinal"),
+            {.FieldName = "SeccRefFinal_Nome", .Origin = "SeccRefFinal.Nome", .DataType = ftString,
+             .DisplayLabel = "Nome secc. referência final", .Flags = ffReadOnly},
+            {.FieldName = "SeccKmOpInicial_Id", .Origin = "Viagem.Seccionamento_Id_KmOpInicial", .DataType = ftInteger,
+             .Flags = escrito | ffHide},
+            secc({.FieldName = "SeccKmOpInicial_Codigo", .Origin = "SeccKmOpInicial.Codigo", .DataType = ftString,
+                  .DisplayLabel = "Secc. referência inicial", .Flags = 0}, "SeccKmOpInicial"),
+            {.FieldName = "SeccKmOpInicial_Nome", .Origin = "SeccKmOpInicial.Nome", .DataType = ftString,
+             .DisplayLabel = "Nome secc. referência inicial", .Flags = ffReadOnly},
+            {.FieldName = "SeccKmOpFinal_Id", .Origin = "Viagem.Seccionamento_Id_KmOpFinal", .DataType = ftInteger,
+             .Flags = escrito | ffHide},
+            secc({.FieldName = "SeccKmOpFinal_Codigo", .Origin = "SeccKmOpFinal.Codigo", .DataType = ftString,
+                  .DisplayLabel = "Secc. referência final", .Flags = 0}, "SeccKmOpFinal"),
+            {.FieldName = "SeccKmOpFinal_Nome", .Origin = "SeccKmOpFinal.Nome", .DataType = ftString,
+             .DisplayLabel = "Nome secc. referência final", .Flags = ffReadOnly},
+            simNao({.FieldName = "Confirmado", .Origin = "Viagem.Confirmado", .DataType = ftInteger,
+                    .DisplayLabel = "Confirmada?", .DefaultValue = 0, .Flags = escrito | ffRequired | ffReadOnly}),
+            {.FieldName = "Situacao",
+             .Origin = "(SELECT ViagemSituacao.Situacao FROM ViagemSituacao WHERE ViagemSituacao.Viagem_Id = Viagem.Id"
+                       " ORDER BY ViagemSituacao.Id DESC LIMIT 1)",
+             .DataType = ftString, .DisplayLabel = "Situação", .DefaultValue = "Normal", .Flags = ffReadOnly},
+        });
+    // clang-format on
+    // The schedule check speaks before the required fields it would leave empty.
+    dsMestre->BeforeRequired = [this](DataSet&) { VerificarSalvarMestre(); };
+    dsMestre->BeforeDelete = [this](DataSet&) {
+        dsMestre->RefreshRecord();
+        if (Confirmado())
+            RaiseError(QStringLiteral("Este registro já foi confirmado."));
+    };
+    dsMestre->BeforeUpdate = [this](DataSet&, TUpdateKind kind) {
+        if (kind == ukDelete)
+            ExcluirDadosViagem(dsMestre->FieldByName(QStringLiteral("Id")).AsInteger());
+        else
+            VerificarDuplicidade();
+    };
+    dsMestre->AfterUpdate = [this](DataSet&, TUpdateKind kind) {
+        if (kind == ukInsert)
+            GerarDadosViagem(dsMestre->FieldByName(QStringLiteral("Id")).AsInteger());
+        else if (dsMestre->FieldByName(QStringLiteral("Confirmado")).AsInteger() == 1)
+            DM->InvalidarHorarioCache();
+    };
+    dsMestre->AfterPost = [this](DataSet&) {
+        dsMestre->RefreshRecord();
+        HabilitarPaginas();
+        AtualizarEdicao();
+    };
+    dsMestre->AfterScroll = [this](DataSet&) {
+        HabilitarPaginas();
+        AtualizarEdicao();
+    };
+    dsMestre->AfterOpen = [this](DataSet&) { AtualizarEdicao(); };
+    PrepararItem();
+    dsMestre->Open();
+}
+
+void TFCadViagem::dtsMestreStateChange()
+{
+    TFBaseAssDBMap::dtsMestreStateChange();
+    AtualizarEdicao();
+}
+
+void TFCadViagem::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    TFBaseAssDBMap::AssistenteActivePageChanging(ToPage);
+    if (ToPage == pagMestre && dsMestre->Active() && !dsMestre->IsEmpty() && !dsMestre->IsEditing())
+        dsMestre->RefreshRecord();
+}
+
+void TFCadViagem::AtualizarEdicao()
+{
+    using namespace cadViagem;
+    if (!edtLinha_Codigo || !dsMestre->Active())
+        return;
+    const bool atual = !dsMestre->IsEmpty() || dsMestre->State() == TDataSetState::dsInsert;
+    const bool confirmado = atual && dsMestre->FieldByName(QStringLiteral("Confirmado")).AsInteger() == 1;
+    const bool normal = atual && TipoIgual(dsMestre->FieldByName(QStringLiteral("Tipo")).AsString(), "Normal");
+    Editavel(edtLinha_Codigo, !confirmado);
+    edtLinha_Codigo->Button()->setVisible(!confirmado);
+    Editavel(edtHorario_HoraSaida, !confirmado);
+    edtHorario_HoraSaida->Button()->setVisible(!confirmado);
+    Editavel(cbxHorario_Sentido, !confirmado);
+    Editavel(cbxTipo, !confirmado);
+    Editavel(edtDataSaida, !confirmado);
+    Editavel(edtHoraSaida, !confirmado && !normal);
+    const bool semVizo = !atual || dsMestre->FieldByName(QStringLiteral("VizoPoltrona_Id")).IsNull();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{edtVizoPoltrona_Id, edtVizoPoltrona_Descricao, edtVizoPoltrona_Poltronas}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Text, semVizo ? QColor(Qt::gray) : QApplication::palette().color(QPalette::Text));
+        w->setPalette(p);
+    }
+    if (navItemExcluir)
+        navItemExcluir->setEnabled(dsItem->Active() && !dsItem->IsEmpty());
+    const QString tipo = LinhaTipo();
+    if (atual && !tipo.isEmpty()) {
+        const bool encomenda = tipo == SEncomenda;
+        Editavel(edtVizoPoltrona_Id, !encomenda);
+        edtVizoPoltrona_Id->Button()->setVisible(!encomenda);
+        Editavel(cbxVendaPassagem, !encomenda);
+        Editavel(cbxIntermediaria, !encomenda);
+    }
+}
+
+void TFCadViagem::Linha_CodigoSetText(const QString& Text)
+{
+    GetEvento().LinhaSetText(*dsMestre, QStringLiteral("Linha_Id"), QStringLiteral("Linha_Codigo"),
+                             QStringLiteral("Linha_Descricao"), Text);
+    AtualizarTipoLinha();
+    DerivarHorario();
+}
+
+void TFCadViagem::AtualizarTipoLinha()
+{
+    const Field& linha = dsMestre->FieldByName(QStringLiteral("Linha_Id"));
+    if (linha.IsNull()) {
+        dsMestre->ForceValue(QStringLiteral("Linha_Tipo"), Variant::null());
+    } else {
+        const QString tipo = KyScalar(*dsMestre->Connection(), QStringLiteral("SELECT Tipo FROM Linha WHERE Id = :Id"),
+                                      {{"Id", linha.AsInteger()}})
+                                 .toString();
+        dsMestre->ForceValue(QStringLiteral("Linha_Tipo"), Variant(tipo));
+        dsMestre->FieldByName(QStringLiteral("VendaPassagem")).setAsInteger(1);
+        if (tipo == cadViagem::SEncomenda) {
+            dsMestre->FieldByName(QStringLiteral("VendaPassagem")).setAsInteger(0);
+            dsMestre->FieldByName(QStringLiteral("Intermediaria")).setAsInteger(0);
+        }
+    }
+    HabilitarPaginas();
+    AtualizarEdicao();
+}
+
+void TFCadViagem::DerivarHorario()
+{
+    for (const char* campo : {"Horario_Id", "TipoVeiculo_Id", "TipoVeiculo_CodigoZVD", "TipoVeiculo_Descricao",
+                              "VizoPoltrona_Id", "VizoPoltrona_Descricao", "VizoPoltrona_Poltronas", "SeccRef_Id",
+                              "SeccRef_Codigo", "SeccRef_Nome", "HoraSaida"})
+        dsMestre->ForceValue(QLatin1String(campo), Variant::null());
+    const Field& linha = dsMestre->FieldByName(QStringLiteral("Linha_Id"));
+    const Field& hora = dsMestre->FieldByName(QStringLiteral("Horario_HoraSaida"));
+    const Field& sentido = dsMestre->FieldByName(QStringLiteral("Horario_Sentido"));
+    if (linha.IsNull() || hora.IsNull() || sentido.IsNull()) {
+        AtualizarEdicao();
+        return;
+    }
+    auto q = KyOpenQuery(
+        *dsMestre->Connection(), QStringLiteral(R"(
+        SELECT Horario.Id, Horario.Intermediario, Horario.TipoVeiculo_Id, TipoVeiculo.Descricao_Empresa,
+               TipoVeiculo.CategoriaZVD, Linha.Tipo, Horario.VizoPoltrona_Id, VizoPoltrona.Descricao,
+               (SELECT COUNT(*) FROM VizoPoltronaItem WHERE VizoPoltronaItem.VizoPoltrona_Id = Horario.VizoPoltrona_Id),
+               SeccRef.Id, SeccRef.Codigo, SeccRef.Nome, Horario.HoraSaida
+          FROM Horario
+          JOIN Linha ON Linha.Id = Horario.Linha_Id
+          JOIN TipoVeiculo ON TipoVeiculo.Id = Horario.TipoVeiculo_Id
+          JOIN Seccionamento AS SeccRef ON SeccRef.Id = Horario.Seccionamento_Id_Referencia
+          LEFT JOIN VizoPoltrona ON VizoPoltrona.Id = Horario.VizoPoltrona_Id
+         WHERE Horario.Linha_Id = :Linha_Id AND Horario.HoraSaida = :HoraSaida AND Horario.Sentido = :Sentido
+           AND Horario.Confirmado = 1
+         ORDER BY Horario.Id LIMIT 1)"),
+        {{"Linha_Id", linha.AsInteger()}, {"HoraSaida", hora.Value(), ftTime}, {"Sentido", sentido.AsString()}});
+    if (!q->Eof()) {
+        const auto v = [&q](int i) { return q->FieldAt(i).Value(); };
+        dsMestre->ForceValue(QStringLiteral("Horario_Id"), v(0));
+        dsMestre->FieldByName(QStringLiteral("Intermediaria")).setAsInteger(q->FieldAt(1).AsInteger());
+        dsMestre->ForceValue(QStringLiteral("TipoVeiculo_Id"), v(2));
+        dsMestre->ForceValue(QStringLiteral("TipoVeiculo_Descricao"), v(3));
+        dsMestre->ForceValue(QStringLiteral("TipoVeiculo_CodigoZVD"), v(4));
+        const QString tipo = q->FieldAt(5).AsString();
+        if (tipo == cadViagem::SRodoviario || tipo == cadViagem::SFretamento) {
+            dsMestre->ForceValue(QStringLiteral("VizoPoltrona_Id"), v(6));
+            dsMestre->ForceValue(QStringLiteral("VizoPoltrona_Descricao"), v(7));
+            dsMestre->ForceValue(QStringLiteral("VizoPoltrona_Poltronas"), v(8));
+        }
+        dsMestre->ForceValue(QStringLiteral("SeccRef_Id"), v(9));
+        dsMestre->ForceValue(QStringLiteral("SeccRef_Codigo"), v(10));
+        dsMestre->ForceValue(QStringLiteral("SeccRef_Nome"), v(11));
+        dsMestre->ForceValue(QStringLiteral("HoraSaida"), hora.Value());
+    }
+    AtualizarEdicao();
+}
+
+void TFCadViagem::TipoVeiculo_IdSetText(const QString& Text)
+{
+    if (Confirmado() && !ExecutarConfSenhaDlg(QStringLiteral("Senha requerida para alterar o tipo de veículo.")))
+        throw EAbort();
+    const QString texto = Text.trimmed();
+    if (texto.isEmpty()) {
+        for (const char* campo : {"TipoVeiculo_Id", "TipoVeiculo_CodigoZVD", "TipoVeiculo_Descricao"})
+            dsMestre->ForceValue(QLatin1String(campo), Variant::null());
+        return;
+    }
+    bool ok = false;
+    const int id = texto.toInt(&ok);
+    const auto tipo = ok ? TipoVeiculoDaLinha(*dsMestre->Connection(),
+                                              dsMestre->FieldByName(QStringLiteral("Linha_Id")).AsInteger(), id)
+                         : std::nullopt;
+    if (!tipo)
+        RaiseErrorFmt(QStringLiteral("Tipo de veículo não cadastrado ou indisponível: %d"), {Variant(id)});
+    dsMestre->ForceValue(QStringLiteral("TipoVeiculo_Id"), Variant(id));
+    dsMestre->ForceValue(QStringLiteral("TipoVeiculo_CodigoZVD"), Variant(tipo->CategoriaZVD));
+    dsMestre->ForceValue(QStringLiteral("TipoVeiculo_Descricao"), Variant(tipo->Descricao));
+}
+
+// Checks 1 to 4: what the row alone says, and the question on a past departure.
+void TFCadViagem::VerificarSalvarMestre()
+{
+    using namespace cadViagem;
+    if (dsMestre->FieldByName(QStringLiteral("Horario_Id")).IsNull())
+        RaiseControlError(edtLinha_Codigo, QStringLiteral("Horário não cadastrado ou indisponível."));
+    const QString tipo = dsMestre->FieldByName(QStringLiteral("Tipo")).AsString();
+    if (Extra(tipo) && dsMestre->FieldByName(QStringLiteral("Obs")).AsString().trimmed().isEmpty())
+        RaiseFieldErrorFmt(&dsMestre->FieldByName(QStringLiteral("Obs")),
+                           QStringLiteral("O campo '%s' não pode ficar em branco."), {QStringLiteral("Observação")});
+    const TDateTime data = dsMestre->FieldByName(QStringLiteral("DataSaida")).AsDateTime().datePart();
+    const TDateTime hora = dsMestre->FieldByName(QStringLiteral("HoraSaida")).AsDateTime().timePart();
+    const TDateTime saida(data.value() + hora.value());
+    // "Now" is the session section's local clock on the server, not the workstation's.
+    if (dsMestre->FieldByName(QStringLiteral("Confirmado")).AsInteger() != 1 && saida < DM->Seccionamento_DataHora()
+        && !ConfirmMsgFmt(QStringLiteral("A data e hora %s já passou.\rAceitar mesmo assim?"),
+                          {DateToStr(data) + QLatin1Char(' ') + FormatDateTime(QStringLiteral("hh:nn"), hora)}))
+        throw EAbort();
+    if (Extra(tipo)
+        && dsMestre->FieldByName(QStringLiteral("HoraSaida")).AsDateTime()
+               == dsMestre->FieldByName(QStringLiteral("Horario_HoraSaida")).AsDateTime())
+        RaiseError(
+            QStringLiteral("Só é possível gerar uma viagem extra ou deslocamento caso a \r\"Hora da saída\" seja "
+                           "diferente do \"Horário\" informado."));
+}
+
+// Checks 5 to 10, inside the post's transaction and under the schedule's row lock, so that two
+// workstations cannot both pass the duplicate tests.
+void TFCadViagem::VerificarDuplicidade()
+{
+    SqlConnection& c = *dsMestre->Connection();
+    const auto valor = [this](const char* campo) { return dsMestre->FieldByName(QLatin1String(campo)).Value(); };
+    const int id =
+        dsMestre->State() == TDataSetState::dsInsert ? 0 : dsMestre->FieldByName(QStringLiteral("Id")).AsInteger();
+    const int horario = dsMestre->FieldByName(QStringLiteral("Horario_Id")).AsInteger();
+    KyOpenQuery(c, QStringLiteral("SELECT Id FROM Horario WHERE Id = :Horario_Id FOR UPDATE"),
+                {{"Horario_Id", horario}});
+    const SqlBinds binds = {{"Id", id},
+                            {"Horario_Id", horario},
+                            {"DataSaida", valor("DataSaida"), ftDate},
+                            {"HoraSaida", valor("HoraSaida"), ftTime},
+                            {"TipoVeiculo_Id", valor("TipoVeiculo_Id")},
+                            {"Tipo", valor("Tipo")}};
+    // Each statement takes only the values it names.
+    const auto existe = [&c, &binds](const char* sql) {
+        const QString texto = QLatin1String(sql);
+        SqlBinds seus;
+        for (const SqlBind& b : binds)
+            if (texto.contains(QLatin1Char(':') + QLatin1String(b.name) + QLatin1Char(' '))
+                || texto.endsWith(QLatin1Char(':') + QLatin1String(b.name)))
+                seus.push_back(b);
+        return KyScalar(c, QStringLiteral("SELECT EXISTS(%1)").arg(texto), seus).toInt() == 1;
+    };
+    if (cadViagem::TipoIgual(valor("Tipo").toString(), "Normal")
+        && existe("SELECT * FROM Viagem WHERE Id <> :Id AND Horario_Id = :Horario_Id AND DataSaida = :DataSaida"
+                  " AND TipoVeiculo_Id = :TipoVeiculo_Id AND HoraSaida = :HoraSaida AND Confirmado = 1"
+                  " AND Tipo = 'Normal'"))
+        RaiseError(QStringLiteral("Já existe uma viagem normal deste horário nesta data."));
+    if (existe("SELECT * FROM Viagem WHERE Id <> :Id AND Horario_Id = :Horario_Id AND DataSaida = :DataSaida"
+               " AND Tipo = :Tipo AND TipoVeiculo_Id = :TipoVeiculo_Id AND HoraSaida = :HoraSaida"))
+        RaiseError(QStringLiteral("Já existe uma viagem deste horário para esta data e hora."));
+    if (existe("SELECT * FROM Horario AS Outro JOIN Horario AS Este ON Este.Id = :Horario_Id"
+               " WHERE Outro.Id <> Este.Id AND Outro.Linha_Id = Este.Linha_Id AND Outro.Sentido = Este.Sentido"
+               " AND Outro.HoraSaida = :HoraSaida AND Outro.TipoVeiculo_Id = :TipoVeiculo_Id"))
+        RaiseError(QStringLiteral("A hora de saída desta viagem está igual à hora de saída de outro horário."));
+    if (existe("SELECT * FROM Viagem JOIN Horario AS Outro ON Outro.Id = Viagem.Horario_Id"
+               " JOIN Horario AS Este ON Este.Id = :Horario_Id"
+               " WHERE Viagem.Id <> :Id AND Outro.Linha_Id = Este.Linha_Id AND Outro.Sentido = Este.Sentido"
+               " AND Outro.TipoVeiculo_Id = :TipoVeiculo_Id AND Viagem.DataSaida = :DataSaida"
+               " AND Viagem.HoraSaida = :HoraSaida"))
+        RaiseError(QStringLiteral("Data e hora de saída duplicada para esta linha e sentido."));
+    VerificarReferencia("SeccRefInicial", "SeccRefFinal", true);
+    VerificarReferencia("SeccKmOpInicial", "SeccKmOpFinal", false);
+}
+
+void TFCadViagem::VerificarReferencia(const char* Inicial, const char* Final, bool Garagem)
+{
+    const auto campo = [this](const char* prefixo, const char* sufixo) -> Field& {
+        return dsMestre->FieldByName(QLatin1String(prefixo) + QLatin1String(sufixo));
+    };
+    const auto garagem = [this](const Field& id) {
+        return KyScalar(*dsMestre->Connection(), QStringLiteral("SELECT Tipo FROM Seccionamento WHERE Id = :Id"),
+                        {{"Id", id.AsInteger()}})
+                   .toString()
+               == QStringLiteral("Garagem");
+    };
+    for (auto [este, outro] : {std::pair{Inicial, Final}, std::pair{Final, Inicial}}) {
+        if (campo(este, "_Id").IsNull())
+            continue;
+        if (Garagem && garagem(campo(este, "_Id")))
+            RaiseFieldError(&campo(este, "_Codigo"),
+                            QStringLiteral("Só é permitido informar seccionamento que não seja garagem."));
+        if (campo(outro, "_Id").IsNull())
+            CheckFieldsRequired({&campo(outro, "_Codigo")});
+    }
+}
+
+// The new trip's copies from its schedule, in the INSERT's transaction: a failure leaves no trip.
+void TFCadViagem::GerarDadosViagem(int Viagem_Id)
+{
+    TKyWaitDlg espera;
+    espera.Show(QStringLiteral("Aguarde enquanto o sistema gera os dados da viagem..."));
+    const QList<int> viagem{Viagem_Id};
+    TAtualizarViagem::ClassAtualizarItem_V2(viagem, true);
+    TAtualizarViagem::ClassAtualizarRestricao_V2(viagem, true);
+    TAtualizarViagem::ClassAtualizarCamaMotoristav2(viagem, true);
+    TAtualizarViagem::ClassAtualizarPoltronaEspecial_V2(viagem, true);
+    TAtualizarViagem::ClassAdicionarSituacao(viagem, true, QStringLiteral("Normal"), QString(),
+                                             QStringLiteral("Sistema"), 0);
+    espera.Close();
+}
+
+// Everything the trip owns goes in the master DELETE's transaction; a row elsewhere that still
+// refers to one of its stops refuses the whole delete.
+void TFCadViagem::ExcluirDadosViagem(int Viagem_Id)
+{
+    SqlConnection& c = *dsMestre->Connection();
+    for (const char* sql : {"DELETE FROM ViagemPoltronaEspecial WHERE Viagem_Id = :Viagem_Id",
+                            "DELETE ViagemCamaMotoristaTrecho FROM ViagemCamaMotoristaTrecho"
+                            " JOIN ViagemCamaMotorista ON ViagemCamaMotorista.Id ="
+                            " ViagemCamaMotoristaTrecho.ViagemCamaMotorista_Id"
+                            " WHERE ViagemCamaMotorista.Viagem_Id = :Viagem_Id",
+                            "DELETE FROM ViagemCamaMotorista WHERE Viagem_Id = :Viagem_Id",
+                            "DELETE FROM ViagemRestricao WHERE Viagem_Id = :Viagem_Id",
+                            "DELETE FROM ViagemItem WHERE Viagem_Id = :Viagem_Id",
+                            "DELETE FROM ViagemSituacao WHERE Viagem_Id = :Viagem_Id"})
+        KyExecSQL(c, QLatin1String(sql), {{"Viagem_Id", Viagem_Id}});
+}
+
+void TFCadViagem::mniConfirmarClick()
+{
+    SalvarTudo({dsMestre});
+    const int id = ViagemAtual();
+    if (id == 0)
+        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+    TAtualizarViagem::ClassConfirmarViagem({id}, true);
+    DM->InvalidarHorarioCache();
+    dsMestre->RefreshRecord();
+    AtualizarEdicao();
+}
+
+void TFCadViagem::mniGerarViagensClick()
+{
+    VerificarSalvar();
+    AbrirGerarViagem(this);
+}
+
+void TFCadViagem::AjustarPassagens()
+{
+    const bool registrado = TServico<TAbrirPassagensHorario>::Registrado();
+    mniPassagens->setVisible(registrado);
+    mniPassagens->setEnabled(registrado);
+}
+
+void TFCadViagem::mniPassagensClick()
+{
+    AjustarPassagens();
+    if (!mniPassagens->isVisible() || ViagemAtual() == 0)
+        return;
+    TServico<TAbrirPassagensHorario>::Obter().Abrir(
+        dsMestre->FieldByName(QStringLiteral("Linha_Codigo")).AsString(),
+        DateToStr(dsMestre->FieldByName(QStringLiteral("DataSaida")).AsDateTime()),
+        dsMestre->FieldByName(QStringLiteral("HoraSaida")).DisplayText(),
+        dsMestre->FieldByName(QStringLiteral("Horario_Sentido")).AsString());
+}
+
+void TFCadViagem::navMestreLocalizarClick()
+{
+    TViagem v;
+    if (!LocalizarViagem(v, QString()))
+        return;
+    Filtrar(dsMestre, QStringLiteral("Viagem.Id = ") + QString::number(v.Id));
+}
+
+void TFCadViagem::edtLinha_CodigoButtonClick()
+{
+    if (edtLinha_Codigo->ReadOnly())
+        return;
+    TLinha l;
+    if (!GetBusca().Linha(l, false))
+        return;
+    PreencherDaBusca(
+        *dsMestre,
+        {{"Linha_Id", Variant(l.Id)}, {"Linha_Codigo", Variant(l.Codigo)}, {"Linha_Descricao", Variant(l.Descricao)}});
+    AtualizarTipoLinha();
+    DerivarHorario();
+}
+
+void TFCadViagem::edtHorario_HoraSaidaButtonClick()
+{
+    if (edtHorario_HoraSaida->ReadOnly())
+        return;
+    THorario h;
+    if (!GetBusca().HorarioLinha(h, dsMestre->FieldByName(QStringLiteral("Linha_Id")).AsInteger()))
+        return;
+    PreencherDaBusca(*dsMestre, {{"Horario_Id", Variant(h.Id)},
+                                 {"Horario_HoraSaida", Variant(h.HoraSaida)},
+                                 {"Horario_Sentido", Variant(h.Sentido)},
+                                 {"Intermediaria", Variant(int(h.Intermediario))},
+                                 {"TipoVeiculo_Id", Variant(h.TipoVeiculo.Id)},
+                                 {"TipoVeiculo_CodigoZVD", Variant(h.TipoVeiculo.CategoriaZVD)},
+                                 {"TipoVeiculo_Descricao", Variant(h.TipoVeiculo.Descricao)},
+                                 {"HoraSaida", Variant(h.HoraSaida)},
+                                 {"SeccRef_Id", Variant(h.SeccRef.Id)},
+                                 {"SeccRef_Codigo", Variant(h.SeccRef.Codigo)},
+                                 {"SeccRef_Nome", Variant(h.SeccRef.Nome)}});
+    const QString tipo = LinhaTipo();
+    if (tipo == cadViagem::SRodoviario || tipo == cadViagem::SFretamento)
+        PreencherDaBusca(*dsMestre, {{"VizoPoltrona_Id", Variant(h.VizoPoltrona.Id)},
+                                     {"VizoPoltrona_Descricao", Variant(h.VizoPoltrona.Descricao)},
+                                     {"VizoPoltrona_Poltronas", Variant(h.VizoPoltrona.Poltronas)}});
+    AtualizarEdicao();
+}
+
+void TFCadViagem::edtTipoVeiculo_IdButtonClick()
+{
+    if (Confirmado() && !ExecutarConfSenhaDlg(QStringLiteral("Senha requerida para alterar o tipo de veículo.")))
+        return;
+    TTipoVeiculoLinha t;
+    if (!GetBusca().TipoVeiculoLinha(t, dsMestre->FieldByName(QStringLiteral("Linha_Codigo")).AsString()))
+        return;
+    PreencherDaBusca(*dsMestre, {{"TipoVeiculo_Id", Variant(t.TipoVeiculo.Id)},
+                                 {"TipoVeiculo_CodigoZVD", Variant(t.TipoVeiculo.CategoriaZVD)},
+                                 {"TipoVeiculo_Descricao", Variant(t.TipoVeiculo.Descricao)}});
+}
+
+void TFCadViagem::edtVizoPoltrona_IdButtonClick()
+{
+    if (edtVizoPoltrona_Id->ReadOnly())
+        return;
+    TVizoPoltrona v;
+    if (!GetBusca().VizoPoltrona(v))
+        return;
+    PreencherDaBusca(*dsMestre, {{"VizoPoltrona_Id", Variant(v.Id)},
+                                 {"VizoPoltrona_Descricao", Variant(v.Descricao)},
+                                 {"VizoPoltrona_Poltronas", Variant(v.Poltronas)}});
+    AtualizarEdicao();
+}
+
+void TFCadViagem::SeccionamentoButtonClick(const char* Prefixo)
+{
+    const QString p = QLatin1String(Prefixo);
+    TSeccionamento s;
+    if (!GetBusca().SeccionamentoLinha(s, dsMestre->FieldByName(QStringLiteral("Linha_Id")).AsInteger()))
+        return;
+    PreencherDaBusca(*dsMestre, {{(p + QStringLiteral("_Id")).toLatin1().constData(), Variant(s.Id)}});
+    dsMestre->ForceValue(p + QStringLiteral("_Codigo"), Variant(s.Codigo));
+    dsMestre->ForceValue(p + QStringLiteral("_Nome"), Variant(s.Nome));
+}
+
+TFCadViagem* ExibirCadViagem()
+{
+    return ShowForm<TFCadViagem>(nullptr);
+}

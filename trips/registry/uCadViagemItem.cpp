@@ -1,0 +1,324 @@
+// The trip registry's stops page: the trip's stops in route order with their times and options,
+// the choice of stops, the bulk deletion, the schedule's times restored or adjusted by hand, and
+// the arrival and departure of every stop in its own local time.
+
+#include "DataModule.h"
+#include "Exception.h"
+#include "KyDB.h"
+#include "KyDBGrid.h"
+#include "KyDBUtils.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyRadioDlg.h"
+#include "SqlTransaction.h"
+#include "uAtualizarViagem.h"
+#include "uCadViagem.h"
+#include "uConsultaDlg.h"
+#include "uEvento.h"
+#include "uLayoutPagina.h"
+#include "uTempoViagemDlg.h"
+#include "uViagemItemDlg.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QStyle>
+
+namespace {
+
+TKywwNavButton* Botao(TKywwDBNavigator* nav, const char* nome, const char* texto, QStyle::StandardPixmap figura,
+                      const char* dica = nullptr)
+{
+    TKywwNavButton* botao =
+        nav->AddButton(QString::fromLatin1(nome), QString::fromUtf8(texto), nav->style()->standardIcon(figura));
+    if (dica)
+        botao->setToolTip(QString::fromUtf8(dica));
+    return botao;
+}
+
+void Tratar(const std::function<void()>& comando)
+{
+    try {
+        comando();
+    } catch (...) {
+        HandleControlException();
+    }
+}
+
+bool Permitido(const char* acao)
+{
+    const QAction* a = DM ? DM->ActionList.Action(QString::fromLatin1(acao)) : nullptr;
+    return a && a->isEnabled() && a->isVisible();
+}
+
+} // namespace
+
+void TFCadViagem::CriarPaginaItem()
+{
+    dsItem = CriarDetalhe("Item", dtsItem, QStringLiteral("Viagem_Id"));
+    // clang-format off
+    pagItem = MontarPagina(this, {.Name = "pagItem", .Title = "Seccionamentos",
+        .Subtitle = "Seccionamentos que compõem o itinerário da viagem.", .Source = dtsItem,
+        .Rows = {{.Kind = ckNavigator, .Name = "navItem", .Buttons = {}},
+                 {.Kind = ckGrid, .Name = "grdItem"}}});
+    // clang-format on
+    grdItem = findChild<TKyDBGrid*>(QStringLiteral("grdItem"));
+    grdItem->setReadOnly(true);
+    grdItem->setToolTip(QStringLiteral("Pressione SHIFT+F3 para localizar"));
+    auto* nav = findChild<TKywwDBNavigator*>(QStringLiteral("navItem"));
+    navItemNovo = Botao(nav, "navItemNovo", "Novo", QStyle::SP_FileIcon);
+    navItemNovo->OnClick = [this](QObject*) { Tratar([this] { navItemNovoClick(); }); };
+    navItemExcluir = Botao(nav, "navItemExcluir", "Excluir", QStyle::SP_TrashIcon, "Excluir registro corrente");
+    navItemExcluir->OnClick = [this](QObject*) { Tratar([this] { navItemExcluirClick(); }); };
+    navItemRestaurar = Botao(nav, "navItemRestaurar", "Restaurar tempos", QStyle::SP_BrowserReload,
+                             "Restaurar os tempos \r\npadrões da viagem");
+    navItemRestaurar->OnClick = [this](QObject*) { Tratar([this] { navItemRestaurarClick(); }); };
+    navItemAjustar = Botao(nav, "navItemAjustar", "Ajustar tempos", QStyle::SP_FileDialogDetailedView,
+                           "Ajustar manualmente\r\nos tempos da viagem");
+    navItemAjustar->OnClick = [this](QObject*) { Tratar([this] { navItemAjustarClick(); }); };
+    navItemDataHora = Botao(nav, "navItemDataHora", "Data e hora", QStyle::SP_FileDialogContentsView);
+    navItemDataHora->OnClick = [this](QObject*) { Tratar([this] { navItemDataHoraClick(); }); };
+    navItemOpcoes = Botao(nav, "navItemOpcoes", "Opções do seccionamento", QStyle::SP_FileDialogInfoView);
+    navItemOpcoes->OnClick = [this](QObject*) { Tratar([this] { navItemOpcoesClick(); }); };
+
+    grdItem->OnKeyDown = [this](TDBGrid&, int& Key, Qt::KeyboardModifiers) {
+        if (Key == Qt::Key_Insert) {
+            Key = 0;
+            Tratar([this] { navItemNovoClick(); });
+        }
+    };
+    grdItem->OnDblClick = [this](TDBGrid&) { Tratar([this] { navItemOpcoesClick(); }); };
+    grdItem->OnGetColor = [this](TKyDBGrid& g, const Field&, QColor&, QColor& fonte) {
+        if (g.DrawnRow() >= 0
+            && dsItem->ViewValue(g.DrawnRow(), dsItem->FieldByName(QStringLiteral("Ativa"))).toInt() == 0)
+            fonte = QColor(Qt::red);
+    };
+}
+
+void TFCadViagem::PrepararItem()
+{
+    TEvento& evento = GetEvento();
+    const TKyMetaFieldFlags escrito = ffInsert | ffModify | ffHistory;
+    const auto simNao = [&evento](TKyMetaFieldDef d) {
+        d.OnGetText = std::bind_front(&TEvento::BooleanGetText, &evento);
+        d.OnSetText = std::bind_front(&TEvento::BooleanSetText, &evento);
+        return d;
+    };
+    const auto minutos = [&evento](TKyMetaFieldDef d) {
+        d.OnGetText = std::bind_front(&TEvento::MinutoGetText, &evento);
+        d.OnSetText = std::bind_front(&TEvento::MinutoSetText, &evento);
+        return d;
+    };
+    dsItem->setIdField(QStringLiteral("Id"));
+    // clang-format off
+    dsItem->Metadata().Describe({.TableName = "ViagemItem",
+        .Joins = "JOIN Viagem ON Viagem.Id = ViagemItem.Viagem_Id "
+                 "JOIN Horario ON Horario.Id = Viagem.Horario_Id "
+                 "JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id "
+                 "JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id "
+                 "LEFT JOIN (ItinerarioLinhaRota JOIN LinhaKmTempo"
+                 " ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id)"
+                 " ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id AND ItinerarioLinhaRota.Rota_Id = ComplementoRota.Rota_Id"
+                 " AND LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id AND LinhaKmTempo.Sentido = Horario.Sentido",
+        .Order = "LinhaKmTempo.KmPercurso, ViagemItem.TempoTotal"}, {
+        {.FieldName = "Id", .Origin = "ViagemItem.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly | ffHide},
+        {.FieldName = "Viagem_Id", .Origin = "ViagemItem.Viagem_Id", .DataType = ftInteger,
+         .Flags = ffInsert | ffHistory | ffHide | ffReadOnly},
+        {.FieldName = "ComplementoRota_Id", .Origin = "ViagemItem.ComplementoRota_Id", .DataType = ftInteger,
+         .Flags = escrito | ffHide | ffReadOnly},
+        {.FieldName = "Seccionamento_Id", .Origin = "Seccionamento.Id", .DataType = ftInteger,
+         .Flags = ffReadOnly | ffHide},
+        {.FieldName = "Seccionamento_Codigo", .Origin = "Seccionamento.Codigo", .DataType = ftString,
+         .DisplayLabel = "Código", .DisplayWidth = 6, .Flags = ffReadOnly},
+        {.FieldName = "Seccionamento_Nome", .Origin = "Seccionamento.Nome", .DataType = ftString,
+         .DisplayLabel = "Nome", .DisplayWidth = 25, .Flags = ffReadOnly},
+        minutos({.FieldName = "TempoTotal", .Origin = "ViagemItem.TempoTotal", .DataType = ftInteger,
+                 .DisplayLabel = "Tempo total", .DisplayWidth = 6, .DefaultValue = 0, .Flags = escrito}),
+        minutos({.FieldName = "TempoParada", .Origin = "ViagemItem.TempoParada", .DataType = ftInteger,
+                 .DisplayLabel = "Tempo parada", .DisplayWidth = 5, .DefaultValue = 0, .Flags = escrito}),
+        simNao({.FieldName = "Ativa", .Origin = "ViagemItem.Ativa", .DataType = ftInteger, .DisplayLabel = "Ativa?",
+                .DisplayWidth = 5, .DefaultValue = 1, .Flags = escrito | ffRequired}),
+        {.FieldName = "PortaoEmbarque", .Origin = "ViagemItem.PortaoEmbarque", .DataType = ftString,
+         .DisplayLabel = "Portão", .DisplayWidth = 5, .Flags = escrito},
+        {.FieldName = "PlataformaEmbarque", .Origin = "ViagemItem.PlataformaEmbarque", .DataType = ftString,
+         .DisplayLabel = "Plataforma", .DisplayWidth = 8, .Flags = escrito},
+        simNao({.FieldName = "TrocaMotorista", .Origin = "ViagemItem.TrocaMotorista", .DataType = ftInteger,
+                .DisplayLabel = "Troca motorista", .DisplayWidth = 10, .DefaultValue = 0, .Flags = escrito | ffRequired}),
+        simNao({.FieldName = "TrocaCobrador", .Origin = "ViagemItem.TrocaCobrador", .DataType = ftInteger,
+                .DisplayLabel = "Troca cobrador", .DisplayWidth = 10, .DefaultValue = 0, .Flags = escrito | ffRequired}),
+        simNao({.FieldName = "IntervaloMotorista", .Origin = "ViagemItem.IntervaloMotorista", .DataType = ftInteger,
+                .DisplayLabel = "Intervalo motorista", .DisplayWidth = 10, .DefaultValue = 0,
+                .Flags = escrito | ffRequired}),
+        {.FieldName = "Seccionamento_KmPercurso", .Origin = "LinhaKmTempo.KmPercurso", .DataType = ftFloat,
+         .Flags = ffReadOnly | ffHide},
+    });
+    // clang-format on
+    // Stops are never typed into the grid: only a bulk change (Tag 1) inserts them.
+    dsItem->BeforeInsert = [this](DataSet&) {
+        if (dsItem->Tag != 1)
+            throw EAbort();
+    };
+    dsItem->BeforeDelete = [this](DataSet&) {
+        if (Confirmado() && !Permitido("actPodeExcluirViagemItem"))
+            RaiseError(QStringLiteral("Este registro já foi confirmado."));
+    };
+    dsItem->AfterUpdate = [this](DataSet&, TUpdateKind) {
+        if (dsItem->Tag != 1 && Confirmado())
+            DM->InvalidarHorarioCache();
+    };
+    const auto edicao = [this](DataSet&) { AtualizarEdicao(); };
+    dsItem->AfterOpen = edicao;
+    dsItem->AfterDelete = edicao;
+    dsItem->AfterClose = edicao;
+}
+
+void TFCadViagem::navItemNovoClick()
+{
+    if (ViagemAtual() == 0)
+        return;
+    ExecutarViagemItemDlg(this);
+}
+
+void TFCadViagem::navItemExcluirClick()
+{
+    if (!dsItem->Active() || dsItem->IsEmpty())
+        return;
+    int modo = 0;
+    if (!TKyRadioDlg::ClassExecute(MsgDlgCaption(mtWarning),
+                                   {QStringLiteral("Excluir o item selecionado"),
+                                    QStringLiteral("Excluir tudo para cima"),
+                                    QStringLiteral("Excluir tudo para baixo")},
+                                   modo))
+        return;
+    ExcluirItens(modo);
+}
+
+void TFCadViagem::ExcluirItens(int Modo)
+{
+    if (!dsItem->Active() || dsItem->IsEmpty())
+        return;
+    const int posicao = dsItem->RecNo();
+    const int total = dsItem->RecordCount();
+    const int vezes = Modo == 1 ? posicao : Modo == 2 ? total - posicao + 1 : 1;
+    dsItem->DisableControls();
+    dsItem->Tag = 1;
+    const auto fim = qScopeGuard([this] {
+        dsItem->Tag = 0;
+        dsItem->EnableControls();
+        AtualizarEdicao();
+    });
+    try {
+        SqlTransaction tx(*dsItem->Connection());
+        // Upwards the stop above takes the turn; downwards the one below moves into the place.
+        for (int i = 0; i < vezes; ++i) {
+            dsItem->setRecNo(Modo == 1 ? posicao - i : posicao);
+            dsItem->Delete();
+        }
+        tx.commit();
+    } catch (...) {
+        try {
+            dsItem->RefreshAll();
+        } catch (...) {
+        }
+        throw;
+    }
+    if (Confirmado())
+        DM->InvalidarHorarioCache();
+}
+
+void TFCadViagem::navItemRestaurarClick()
+{
+    const int id = ViagemAtual();
+    if (id == 0 || !ConfirmMsg(QStringLiteral("Deseja restaurar os tempos padrões da viagem?")))
+        return;
+    TAtualizarViagem::ClassAtualizarTempo({id}, true);
+    if (dsItem->Active())
+        dsItem->RefreshAll();
+    if (Confirmado())
+        DM->InvalidarHorarioCache();
+}
+
+void TFCadViagem::navItemAjustarClick()
+{
+    const int id = ViagemAtual();
+    if (id == 0)
+        return;
+    dsMestre->RefreshRecord();
+    if (!dsItem->Active())
+        dsItem->Open();
+    dsItem->RefreshAll();
+    ClassVerificarTempo(id);
+    ExecutarTempoViagemDlg(this);
+}
+
+void TFCadViagem::navItemDataHoraClick()
+{
+    const int id = ViagemAtual();
+    if (id == 0)
+        return;
+    // Every moment is worked on the standard clock and shown in the stop's own local time.
+    auto q = KyOpenQuery(*dsMestre->Connection(), QStringLiteral(R"(
+        SELECT Codigo, Nome, TempoTotal, FusoChegada,
+               TIMESTAMPADD(MINUTE, FusoChegada, ChegadaPadrao) AS Chegada, Parada, FusoSaida,
+               TIMESTAMPADD(MINUTE, FusoSaida, SaidaPadrao) AS Saida
+          FROM (SELECT Codigo, Nome, TempoTotal, Parada, ChegadaPadrao, SaidaPadrao,
+                       Func_FusoSeccPadrao(Secc_Id, ChegadaPadrao) AS FusoChegada,
+                       Func_FusoSeccPadrao(Secc_Id, SaidaPadrao) AS FusoSaida, Ordem, ItemId
+                  FROM (SELECT Seccionamento.Codigo, Seccionamento.Nome, Seccionamento.Id AS Secc_Id,
+                               IFNULL(ViagemItem.TempoTotal, 0) - Ref.RefTotal AS TempoTotal,
+                               IFNULL(ViagemItem.TempoParada, 0) AS Parada,
+                               TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoTotal, 0) - Ref.RefTotal - Ref.RefParada,
+                                            Func_HoraPadraoSecc(Horario.Seccionamento_Id_Referencia,
+                                                                TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida)))
+                                   AS ChegadaPadrao,
+                               TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoTotal, 0) + IFNULL(ViagemItem.TempoParada, 0)
+                                                        - Ref.RefTotal - Ref.RefParada,
+                                            Func_HoraPadraoSecc(Horario.Seccionamento_Id_Referencia,
+                                                                TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida)))
+                                   AS SaidaPadrao,
+                               LinhaKmTempo.KmPercurso AS Ordem, ViagemItem.Id AS ItemId
+                          FROM Viagem
+                          JOIN Horario ON Horario.Id = Viagem.Horario_Id
+                          JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id
+                          JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+                          JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+                          LEFT JOIN (ItinerarioLinhaRota JOIN LinhaKmTempo
+                                     ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id)
+                            ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
+                           AND ItinerarioLinhaRota.Rota_Id = ComplementoRota.Rota_Id
+                           AND LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id
+                           AND LinhaKmTempo.Sentido = Horario.Sentido
+                          JOIN (SELECT IFNULL(MAX(RefItem.TempoTotal), 0) AS RefTotal,
+                                       IFNULL(MAX(RefItem.TempoParada), 0) AS RefParada
+                                  FROM Viagem AS RefViagem
+                                  JOIN Horario AS RefHorario ON RefHorario.Id = RefViagem.Horario_Id
+                                  JOIN ViagemItem AS RefItem ON RefItem.Viagem_Id = RefViagem.Id
+                                  JOIN ComplementoRota AS RefComplemento ON RefComplemento.Id = RefItem.ComplementoRota_Id
+                                 WHERE RefViagem.Id = :Viagem_Id
+                                   AND RefComplemento.Seccionamento_Id = RefHorario.Seccionamento_Id_Referencia) AS Ref
+                         WHERE Viagem.Id = :Viagem_Id) AS Padrao) AS Local
+         ORDER BY Ordem, ItemId)"),
+                         {{"Viagem_Id", id}});
+    TEvento& evento = GetEvento();
+    SetFieldDisplay(*q, QStringLiteral("Codigo"), QStringLiteral("Código"), 8, QString());
+    SetFieldDisplay(*q, QStringLiteral("Nome"), QStringLiteral("Nome"), 30, QString());
+    SetFieldDisplay(*q, QStringLiteral("TempoTotal"), QStringLiteral("Tempo total"), 6, QString());
+    SetFieldDisplay(*q, QStringLiteral("FusoChegada"), QStringLiteral("Fuso chegada"), 6, QString());
+    SetFieldDisplay(*q, QStringLiteral("Chegada"), QStringLiteral("Chegada"), 12, QStringLiteral("dd/mm  hh:nn"));
+    SetFieldDisplay(*q, QStringLiteral("Parada"), QStringLiteral("Parada"), 6, QString());
+    SetFieldDisplay(*q, QStringLiteral("FusoSaida"), QStringLiteral("Fuso saída"), 6, QString());
+    SetFieldDisplay(*q, QStringLiteral("Saida"), QStringLiteral("Saída"), 12, QStringLiteral("dd/mm  hh:nn"));
+    for (const char* m : {"TempoTotal", "Parada"})
+        q->FieldByName(QLatin1String(m)).OnGetText = std::bind_front(&TEvento::MinutoGetText, &evento);
+    for (const char* f : {"FusoChegada", "FusoSaida"})
+        q->FieldByName(QLatin1String(f)).OnGetText = std::bind_front(&TEvento::FusoGetText, &evento);
+    ConsultaDlg(q.get(), 670, 520, QStringLiteral("Viagem"),
+                QStringLiteral("Data e hora de chegada e saída aos seccionamentos."));
+}
+
+void TFCadViagem::navItemOpcoesClick()
+{
+    if (!dsItem->Active() || dsItem->IsEmpty())
+        return;
+    dsItem->Edit();
+    ExecutarViagemItemDetalheDlg(this);
+}

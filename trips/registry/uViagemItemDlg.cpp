@@ -1,0 +1,195 @@
+#include "uViagemItemDlg.h"
+
+#include "DataModule.h"
+#include "KyDB.h"
+#include "KyDBClient.h"
+#include "KyDBCtrls.h"
+#include "KyExtCtrls.h"
+#include "KyQuery.h"
+#include "KyStdCtrls.h"
+#include "SqlTransaction.h"
+#include "uAtualizarViagem.h"
+#include "uCadViagem.h"
+#include "uControlesDB.h"
+
+#include <memory>
+
+// ---- Stop choice
+
+TFViagemItemDlg::TFViagemItemDlg(QWidget* AOwner) : TFBaseListaDuplaCDS(AOwner)
+{
+    setObjectName(QStringLiteral("FViagemItemDlg"));
+    setWindowTitle(QStringLiteral("Seccionamentos da viagem"));
+    resize(560, 520);
+    pagMestre->setTitle(QStringLiteral("Seccionamentos da viagem"));
+    pagMestre->setSubtitle(QStringLiteral("Selecione abaixo os seccionamentos para compôr a viagem."));
+    pnlTituloLista1->setCaption(QStringLiteral("Disponíveis"));
+    pnlTituloLista2->setCaption(QStringLiteral("Selecionados"));
+}
+
+void TFViagemItemDlg::Preparar()
+{
+    for (TKyClientDataSet* cds : {CDS1, CDS2}) {
+        cds->Criar({{"ComplementoRota_Id", ftInteger, 0, nullptr, 0, true},
+                    {"ViagemItem_Id", ftInteger, 0, nullptr, 0, true},
+                    {"Seccionamento_Codigo", ftString, 4, "Código", 8},
+                    {"Seccionamento_Nome", ftString, 30, "Nome", 45},
+                    {"Seccionamento_KmPercurso", ftFloat, 0, "Km percurso", 10}});
+        cds->FieldByName("Seccionamento_KmPercurso").setDisplayFormat(QStringLiteral("#,##0.0"));
+        cds->setIndexFieldNames(QStringLiteral("Seccionamento_KmPercurso"));
+    }
+    auto q =
+        KyOpenQuery(*FFormViagem->dsMestre->Connection(),
+                    QStringLiteral("SELECT ComplementoRota.Id, ViagemItem.Id, Seccionamento.Codigo, Seccionamento.Nome,"
+                                   " LinhaKmTempo.KmPercurso"
+                                   " FROM Viagem"
+                                   " JOIN Horario ON Horario.Id = Viagem.Horario_Id"
+                                   " JOIN HorarioItem ON HorarioItem.Horario_Id = Horario.Id"
+                                   " JOIN ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id"
+                                   " JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
+                                   " LEFT JOIN (ItinerarioLinhaRota JOIN LinhaKmTempo"
+                                   " ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id)"
+                                   " ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id"
+                                   " AND ItinerarioLinhaRota.Rota_Id = ComplementoRota.Rota_Id"
+                                   " AND LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id"
+                                   " AND LinhaKmTempo.Sentido = Horario.Sentido"
+                                   " LEFT JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id"
+                                   " AND ViagemItem.ComplementoRota_Id = ComplementoRota.Id"
+                                   " WHERE Viagem.Id = :Viagem_Id ORDER BY LinhaKmTempo.KmPercurso"),
+                    {{"Viagem_Id", FFormViagem->ViagemAtual()}});
+    for (; !q->Eof(); q->Next()) {
+        TKyClientDataSet* lista = q->FieldAt(1).IsNull() ? CDS1 : CDS2;
+        lista->Append();
+        for (int i = 0; i < 5; ++i)
+            lista->Fields()[i]->setValue(q->FieldAt(i).Value());
+        lista->Post();
+    }
+    CDS1->First();
+    CDS2->First();
+}
+
+void TFViagemItemDlg::FormCloseQuery(bool& CanClose)
+{
+    TFBaseListaDuplaCDS::FormCloseQuery(CanClose);
+    if (!CanClose || ModalResult() != mrOk)
+        return;
+    TKyZDataSet& itens = *FFormViagem->dsItem;
+    if (!itens.Active())
+        itens.Open();
+    itens.Tag = 1;
+    itens.DisableControls();
+    CDS1->DisableControls();
+    CDS2->DisableControls();
+    const auto fim = qScopeGuard([&] {
+        itens.Tag = 0;
+        if (itens.IsEditing())
+            itens.Cancel();
+        itens.First();
+        itens.EnableControls();
+        itens.RefreshAll();
+        CDS1->EnableControls();
+        CDS2->EnableControls();
+        FFormViagem->AtualizarEdicao();
+    });
+    const bool confirmado = FFormViagem->Confirmado();
+    SqlTransaction tx(*itens.Connection());
+    for (CDS1->First(); !CDS1->Eof(); CDS1->Next()) {
+        const Field& item = CDS1->FieldByName("ViagemItem_Id");
+        if (!item.IsNull() && item.AsInteger() != 0 && itens.Locate(QStringLiteral("Id"), item.Value()))
+            itens.Delete();
+    }
+    for (CDS2->First(); !CDS2->Eof(); CDS2->Next()) {
+        if (!CDS2->FieldByName("ViagemItem_Id").IsNull())
+            continue;
+        itens.Append();
+        for (const char* campo :
+             {"ComplementoRota_Id", "Seccionamento_Codigo", "Seccionamento_Nome", "Seccionamento_KmPercurso"})
+            itens.ForceValue(QLatin1String(campo), CDS2->FieldByName(campo).Value());
+        itens.Post();
+    }
+    TAtualizarViagem::ClassAtualizarTempo({FFormViagem->ViagemAtual()}, true, confirmado);
+    tx.commit();
+    if (confirmado)
+        DM->InvalidarHorarioCache();
+}
+
+void ExecutarViagemItemDlg(TFCadViagem* Form)
+{
+    std::unique_ptr<TFViagemItemDlg> dlg(CreateForm<TFViagemItemDlg>());
+    dlg->FFormViagem = Form;
+    dlg->Preparar();
+    dlg->ShowModal();
+}
+
+// ---- Stop detail
+
+TFViagemItemDetalheDlg::TFViagemItemDetalheDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
+{
+    setObjectName(QStringLiteral("FViagemItemDetalheDlg"));
+    setWindowTitle(QStringLiteral("Detalhes do seccionamento"));
+    resize(470, 330);
+    pagMestre->setTitle(QStringLiteral("Detalhes do seccionamento"));
+    pagMestre->setSubtitle(QStringLiteral("Informe os detalhes do seccionamento."));
+    grpEmbarque = new TKyGroupBox(QStringLiteral(" Local de embarque "), pagMestre);
+    grpEmbarque->setObjectName(QStringLiteral("grpEmbarque"));
+    grpEmbarque->setGeometry(10, 70, 450, 70);
+    grpOpcoes = new TKyGroupBox(QStringLiteral(" Opções "), pagMestre);
+    grpOpcoes->setObjectName(QStringLiteral("grpOpcoes"));
+    grpOpcoes->setGeometry(10, 150, 450, 120);
+}
+
+void TFViagemItemDetalheDlg::Ligar(TFCadViagem* Form)
+{
+    FFormViagem = Form;
+    TKyDataSource* fonte = Form->dtsItem;
+    edtPortaoEmbarque = controleDB<TKyDBEdit>(grpEmbarque, "edtPortaoEmbarque", fonte, "PortaoEmbarque",
+                                              QStringLiteral("Portão"), QRect(10, 36, 150, 21));
+    edtPlataformaEmbarque = controleDB<TKyDBEdit>(grpEmbarque, "edtPlataformaEmbarque", fonte, "PlataformaEmbarque",
+                                                  QStringLiteral("Plataforma"), QRect(170, 36, 150, 21));
+    const auto opcao = [this, fonte](const char* nome, const char* campo, const char* texto, int topo) {
+        auto* c = new TKyDBCheckBox(grpOpcoes);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->setText(QString::fromUtf8(texto));
+        c->setValueChecked(QStringLiteral("Sim"));
+        c->setValueUnchecked(QStringLiteral("Não"));
+        c->setDataSource(fonte);
+        c->setDataField(QString::fromLatin1(campo));
+        c->setGeometry(10, topo, 430, 20);
+        return c;
+    };
+    chkTrocaMotorista =
+        opcao("chkTrocaMotorista", "TrocaMotorista", "Permite troca de motorista neste seccionamento", 20);
+    chkTrocaCobrador = opcao("chkTrocaCobrador", "TrocaCobrador", "Permite troca de cobrador neste seccionamento", 44);
+    chkIntervaloMotorista =
+        opcao("chkIntervaloMotorista", "IntervaloMotorista", "Permite intervalo de descanso para motorista", 68);
+    chkAtiva = opcao("chkAtiva", "Ativa", "Seccionamento ativo?", 92);
+    chkTrocaCobrador->setEnabled(Form->dsMestre->Active()
+                                 && Form->dsMestre->FieldByName(QStringLiteral("Intermediaria")).AsInteger() != 0);
+    const TDataSetState estado = Form->dsItem->State();
+    if (estado == TDataSetState::dsEdit)
+        setWindowTitle(windowTitle() + QStringLiteral(" :: Alteração"));
+    else if (estado == TDataSetState::dsInsert)
+        setWindowTitle(windowTitle() + QStringLiteral(" :: Inclusão"));
+}
+
+void TFViagemItemDetalheDlg::FormCloseQuery(bool& CanClose)
+{
+    TFBaseDlg::FormCloseQuery(CanClose);
+    TKyZDataSet* itens = FFormViagem ? FFormViagem->dsItem : nullptr;
+    if (!CanClose || !itens || !itens->IsEditing())
+        return;
+    if (ModalResult() == mrOk)
+        itens->Post();
+    else
+        itens->Cancel();
+}
+
+void ExecutarViagemItemDetalheDlg(TFCadViagem* Form)
+{
+    std::unique_ptr<TFViagemItemDetalheDlg> dlg(CreateForm<TFViagemItemDetalheDlg>());
+    dlg->Ligar(Form);
+    dlg->ShowModal();
+    // A window closed without its close question leaves no stop in edit.
+    if (Form->dsItem->IsEditing())
+        Form->dsItem->Cancel();
+}
