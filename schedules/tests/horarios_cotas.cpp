@@ -247,4 +247,23 @@ TEST_F(Cotas, AgenciaETipo)
         QStringLiteral("2Bloqueio00"));
 }
 
+// Parcel lines have neither page; chartered lines keep their restrictions but have no quotas.
+TEST_F(Cotas, PaginasPeloTipoDaLinha)
+{
+    Exec(QStringLiteral(
+        "INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id, Tipo,"
+        " PoderConcedente_Id) VALUES (3, '00300', 1, 1, 2, 'Fretamento', 1)"));
+    const struct {
+        int linha;
+        bool restricao, cota;
+    } casos[] = {{kLinha, true, true}, {kLinhaEncomenda, false, false}, {3, true, false}};
+    for (const auto& c : casos) {
+        TFCadHorario* form = Abrir(Horario("10:00", false, c.linha));
+        EXPECT_EQ(form->pagRestricao->isPageEnabled(), c.restricao) << c.linha;
+        EXPECT_EQ(form->pagCota->isPageEnabled(), c.cota) << c.linha;
+        kyforms::LiberarForms();
+        Exec(QStringLiteral("DELETE FROM Horario WHERE HoraSaida = '10:00'"));
+    }
+}
+
 } // namespace horarios
