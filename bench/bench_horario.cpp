@@ -2,6 +2,7 @@
 // statement per day, prepared once) against the same three prepared statements run bare on
 // Connector/C; and the overlap test of one period save against an owner with 200 periods (the
 // owner's row locked, then one SELECT EXISTS) against the bare SELECT EXISTS alone.
+#include "BareStatement.h"
 #include "BenchSupport.h"
 #include "KyTestDb.h"
 #include "SqlTransaction.h"
@@ -62,72 +63,6 @@ void prepararDados()
                        " INTERVAL seq * 14 DAY), 'X' FROM seq_0_to_25"),
     });
 }
-
-// A prepared statement with text parameters and its first row read as texts.
-class Bare {
-public:
-    Bare(MYSQL* m, const char* sql) : m_stmt(mysql_stmt_init(m))
-    {
-        if (mysql_stmt_prepare(m_stmt, sql, (unsigned long)std::strlen(sql)) != 0)
-            falhar();
-        m_params.resize(mysql_stmt_param_count(m_stmt));
-        m_lengths.resize(m_params.size());
-        if (MYSQL_RES* meta = mysql_stmt_result_metadata(m_stmt)) {
-            const unsigned n = mysql_num_fields(meta);
-            m_results.resize(n);
-            m_values.assign(n, std::string(32, '\0'));
-            m_resultLengths.resize(n);
-            m_resultNulls.resize(n);
-            for (unsigned i = 0; i < n; ++i) {
-                m_results[i] = MYSQL_BIND{};
-                m_results[i].buffer_type = MYSQL_TYPE_STRING;
-                m_results[i].buffer = m_values[i].data();
-                m_results[i].buffer_length = 32;
-                m_results[i].length = &m_resultLengths[i];
-                m_results[i].is_null = &m_resultNulls[i];
-            }
-            mysql_free_result(meta);
-            mysql_stmt_bind_result(m_stmt, m_results.data());
-        }
-    }
-    ~Bare() { mysql_stmt_close(m_stmt); }
-
-    // Runs with the values; the first row's texts (empty without a row).
-    std::vector<std::string> run(const std::vector<std::string>& values)
-    {
-        for (std::size_t i = 0; i < m_params.size(); ++i) {
-            MYSQL_BIND& b = m_params[i];
-            b = MYSQL_BIND{};
-            b.buffer_type = MYSQL_TYPE_STRING;
-            b.buffer = const_cast<char*>(values[i].data());
-            m_lengths[i] = (unsigned long)values[i].size();
-            b.buffer_length = m_lengths[i];
-            b.length = &m_lengths[i];
-        }
-        if (!m_params.empty())
-            mysql_stmt_bind_param(m_stmt, m_params.data());
-        if (mysql_stmt_execute(m_stmt) != 0)
-            falhar();
-        std::vector<std::string> row;
-        if (mysql_stmt_store_result(m_stmt) == 0 && mysql_stmt_fetch(m_stmt) == 0)
-            for (std::size_t i = 0; i < m_results.size(); ++i)
-                row.push_back(m_resultNulls[i] ? std::string() : m_values[i].substr(0, m_resultLengths[i]));
-        mysql_stmt_free_result(m_stmt);
-        return row;
-    }
-
-private:
-    [[noreturn]] void falhar()
-    {
-        std::fprintf(stderr, "stmt: %s\n", mysql_stmt_error(m_stmt));
-        std::abort();
-    }
-    MYSQL_STMT* m_stmt;
-    std::vector<MYSQL_BIND> m_params, m_results;
-    std::vector<unsigned long> m_lengths, m_resultLengths;
-    std::vector<std::string> m_values;
-    std::vector<my_bool> m_resultNulls;
-};
 
 const char* const SFeriado = R"(SELECT EXISTS(SELECT * FROM Feriado
      WHERE ((Feriado.Tipo = 'Móvel' AND Feriado.DataMovel = ?)

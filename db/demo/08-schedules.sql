@@ -1,7 +1,8 @@
 -- The demo schedule: line 00100 outbound daily at 07:00 from Ponta Grossa on the double-deck seat
 -- map (sold in both fares), its stops and its frequency in force since 2025, the Joinville
--- agency's quota of seats 45 and 46, seat 1 kept as the driver's bed from Curitiba to Joinville,
--- and special seats for elderly, young and women passengers.
+-- agency's reserve of seats 45 and 46 at 89.90 since 2025, seat 1 kept as the driver's bed from
+-- Curitiba to Joinville, and special seats for elderly, young and women passengers. Its sale
+-- restrictions, with their period, stand in the trips' demo (09-trips.sql).
 INSERT INTO qbx.Vigencia (DataInicial, ObsInicial)
 SELECT '2025-01-01', v.Obs
 FROM (SELECT 'DEMO 00100 07:00 PARADAS' AS Obs UNION ALL SELECT 'DEMO 00100 07:00 FREQUÊNCIA'
@@ -53,8 +54,8 @@ WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioSituacao WHERE Horario_Id = @horario_
 INSERT INTO qbx.HorarioCota (Horario_Id, Seccionamento_Id_Agencia, Tipo)
 SELECT @horario_demo, (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0014'), 'Reserva'
 WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioCota WHERE Horario_Id = @horario_demo);
-INSERT INTO qbx.HorarioCotaItem (HorarioCota_Id, Poltrona)
-SELECT c.Id, v.Poltrona
+INSERT INTO qbx.HorarioCotaItem (HorarioCota_Id, Poltrona, Tarifa)
+SELECT c.Id, v.Poltrona, 89.90
 FROM (SELECT 45 AS Poltrona UNION ALL SELECT 46) AS v
 JOIN qbx.HorarioCota c ON c.Horario_Id = @horario_demo
 WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioCotaItem i WHERE i.HorarioCota_Id = c.Id AND i.Poltrona = v.Poltrona);

@@ -12,6 +12,25 @@ CREATE OR REPLACE FUNCTION qbx.Func_HorarioDescricao(pHorario_Id INT) RETURNS VA
         LEFT JOIN qbx.Seccionamento Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
         WHERE Horario.Id = pHorario_Id);
 
+-- A schedule's stops with their sections and their route km along the line in the schedule's
+-- direction (NULL where the line's km/time table lacks the stop).
+CREATE OR REPLACE ALGORITHM = MERGE VIEW qbx.View_HorarioItem AS
+SELECT HorarioItem.Horario_Id,
+       Seccionamento.Id AS Seccionamento_Id,
+       Seccionamento.Codigo AS Seccionamento_Codigo,
+       Seccionamento.Nome AS Seccionamento_Nome,
+       LinhaKmTempo.KmPercurso AS LinhaKmTempo_KmPercurso
+FROM qbx.HorarioItem
+JOIN qbx.Horario ON Horario.Id = HorarioItem.Horario_Id
+JOIN qbx.ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id
+JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+LEFT JOIN (qbx.ItinerarioLinhaRota
+           JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id)
+       ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
+      AND ItinerarioLinhaRota.Rota_Id = ComplementoRota.Rota_Id
+      AND LinhaKmTempo.Sentido = Horario.Sentido
+      AND LinhaKmTempo.ComplementoRota_Id = HorarioItem.ComplementoRota_Id;
+
 DELIMITER //
 
 -- A departure's stops as the seat-map engine lists them, their section codes comma-separated: a

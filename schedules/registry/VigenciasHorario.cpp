@@ -236,13 +236,15 @@ void TVigenciaHorario::VerificarSalvar()
 {
     if (FMembro.VerificarPeriodo) {
         VerificarCamposVigencia(*FDS);
-        return;
+    } else {
+        Field& fim = FDS->FieldByName(QStringLiteral("DataFinal"));
+        Field& motivoFim = FDS->FieldByName(QStringLiteral("ObsFinal"));
+        if (!fim.IsNull() && motivoFim.AsString().trimmed().isEmpty())
+            RaiseFieldErrorFmt(&motivoFim, QStringLiteral("O campo '%s' não pode ficar em branco."),
+                               {motivoFim.DisplayLabel()});
     }
-    Field& fim = FDS->FieldByName(QStringLiteral("DataFinal"));
-    Field& motivoFim = FDS->FieldByName(QStringLiteral("ObsFinal"));
-    if (!fim.IsNull() && motivoFim.AsString().trimmed().isEmpty())
-        RaiseFieldErrorFmt(&motivoFim, QStringLiteral("O campo '%s' não pode ficar em branco."),
-                           {motivoFim.DisplayLabel()});
+    if (VerificarMembro)
+        VerificarMembro();
 }
 
 void TVigenciaHorario::Gravar(int Kind)

@@ -88,6 +88,8 @@ public:
 
     // The editor of the current row; VigenciaDataDlg unless another one is given (the stop's).
     std::function<void()> Editor;
+    // A member's own checks of a row, after the common ones and before it is written (the quota's).
+    std::function<void()> VerificarMembro;
 
     // "Cancelar": the current period cancelled through the data module, the row re-read.
     void Cancelar();

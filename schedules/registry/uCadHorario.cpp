@@ -259,6 +259,10 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
         .Subtitle = "Períodos de paralisação do horário.", .Source = dtsHorarioParalisacao,
         .Rows = {{.Kind = ckNavigator, .Name = "navParalisacao", .Buttons = detalhe},
                  {.Kind = ckGrid, .Name = "grdParalisacao"}}});
+    // clang-format on
+    CriarPaginaRestricao();
+    CriarPaginaCota();
+    // clang-format off
     pagSituacao = MontarPagina(this, {.Name = "pagSituacao", .Title = "Situação", .Subtitle = "Situação do horário.",
         .Source = dtsHorarioSituacao,
         .Rows = {{.Kind = ckNavigator, .Name = "navSituacao", .Buttons = {nbsRefresh}},
@@ -332,6 +336,8 @@ void TFCadHorario::FormCreate()
     FPageLinks->Add(pagFrequencia, {dsHorarioFrequencia, dsFrequenciaVigencia}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagData, {dsHorarioData}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagParalisacao, {dsHorarioParalisacao}, {paOpen, paClose, paPost});
+    FPageLinks->Add(pagRestricao, {dsHorarioRestricao, dsHorarioRestricaoVigencia}, {paOpen, paClose, paPost});
+    FPageLinks->Add(pagCota, {dsHorarioCota, dsHorarioCotaItem, dsHorarioCotaVigencia}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagSituacao, {dsHorarioSituacao}, {paOpen, paClose});
     Preparar();
 }
@@ -642,6 +648,8 @@ void TFCadHorario::Preparar()
     dsHorarioSituacao->AfterOpen = [this](DataSet&) { dsHorarioSituacao->Last(); };
     PrepararKmTempo();
     PrepararItem();
+    PrepararRestricao();
+    PrepararCota();
 
     const auto cache = [this](DataSet&, TUpdateKind) {
         if (Confirmado())
@@ -666,7 +674,10 @@ void TFCadHorario::HabilitarPaginas()
     if (tipo == cadHorario::SEncomenda || tipo == cadHorario::SFretamento) {
         pagData->setPageEnabled(false);
         pagParalisacao->setPageEnabled(false);
+        pagCota->setPageEnabled(false);
     }
+    if (tipo == cadHorario::SEncomenda)
+        pagRestricao->setPageEnabled(false);
 }
 
 void TFCadHorario::dtsMestreStateChange()

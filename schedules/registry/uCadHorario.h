@@ -93,6 +93,43 @@ public:
     TKywwNavButton* navItemDetalheLimpar = nullptr;
     TVigenciaHorario* FVigenciaItem = nullptr;
 
+    // The restrictions page: a stretch of the schedule's own stops closed to a sales channel, in
+    // periods. "Limpar" deletes every restriction (each with its periods, in its own
+    // transaction; those deleted before an error stay deleted).
+    void navRestricaoLimparClick();
+    void navRestricaoAssistenteClick();
+    void navRestricaoAtualizarViagensClick();
+    void grdRestricaoEditButtonClick();
+
+    WizardPage* pagRestricao = nullptr;
+    TKyZDataSet* dsHorarioRestricao = nullptr;
+    TKyDataSource* dtsHorarioRestricao = nullptr;
+    TKyZDataSet* dsHorarioRestricaoVigencia = nullptr;
+    TKyDataSource* dtsHorarioRestricaoVigencia = nullptr;
+    TKyDBGrid* grdRestricao = nullptr;
+    TKyDBGrid* grdRestricaoVigencia = nullptr;
+    TKywwNavButton* navRestricaoAssistente = nullptr;
+    TKywwNavButton* navRestricaoLimpar = nullptr;
+    TKywwNavButton* navRestricaoAtualizarViagens = nullptr;
+    TKywwNavButton* navRestricaoVigenciaCompletar = nullptr;
+    TKywwNavButton* navRestricaoVigenciaLimpar = nullptr;
+    TVigenciaHorario* FVigenciaRestricao = nullptr;
+
+    // The quotas page: seats of the schedule reserved or blocked for an agency, in periods.
+    void grdCotaEditButtonClick();
+
+    WizardPage* pagCota = nullptr;
+    TKyZDataSet* dsHorarioCota = nullptr;
+    TKyDataSource* dtsHorarioCota = nullptr;
+    TKyZDataSet* dsHorarioCotaItem = nullptr;
+    TKyDataSource* dtsHorarioCotaItem = nullptr;
+    TKyZDataSet* dsHorarioCotaVigencia = nullptr;
+    TKyDataSource* dtsHorarioCotaVigencia = nullptr;
+    TKyDBGrid* grdCota = nullptr;
+    TKyDBGrid* grdCotaItem = nullptr;
+    TKyDBGrid* grdCotaVigencia = nullptr;
+    TVigenciaHorario* FVigenciaCota = nullptr;
+
     WizardPage* pagFrequencia = nullptr;
     WizardPage* pagData = nullptr;
     WizardPage* pagParalisacao = nullptr;
@@ -150,6 +187,15 @@ private:
     void CriarPaginaItem();
     void PrepararItem();
     void CarregarKmTempo();
+    void CriarPaginaRestricao();
+    void PrepararRestricao();
+    void RestricaoSeccionamentoSetText(const char* Prefixo, const QString& Text);
+    void VerificarSalvarRestricao();
+    void CriarPaginaCota();
+    void PrepararCota();
+    void VerificarSalvarCota();
+    void VerificarSalvarCotaItem();
+    void VerificarSalvarCotaVigencia();
 
     std::vector<TKmTempoParada> FKmTempo;
 
