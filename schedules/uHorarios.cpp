@@ -2,8 +2,10 @@
 
 #include "uAbridores.h"
 #include "uCadHorario.h"
+#include "uRegrasPorData.h"
 
 void RegistrarHorarios()
 {
     RegistrarAbridor(QStringLiteral("ExibirCadHorario"), [] { ExibirCadHorario(); });
+    RegistrarAbridor(QStringLiteral("ExibirRegrasPorData"), [] { ExibirRegrasPorData(); });
 }
