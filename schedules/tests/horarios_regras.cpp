@@ -1,9 +1,12 @@
-// The rules by travel date: a new rule's defaults, the one rule per type and region (also against
-// a workstation that saves the same pair at the same time), the periods through the validity
-// dialog with their checks, and a delete that takes the periods with it or leaves everything.
+// The rules by travel date and the sales programme by travel date. The rules: a new rule's defaults, the one rule per
+// type and region (also against a workstation that saves the same pair at the same time), the periods through the
+// validity dialog with their checks, and a delete that takes the periods with it or leaves everything. The programme: a
+// record and its period written together, its period cancelled once (and never when there is none), and a delete that
+// leaves the period.
 
 #include "KyQuery.h"
 #include "uAbridores.h"
+#include "uCadProgVendaPorDataViagem.h"
 #include "uHorarios.h"
 #include "uRegrasPorData.h"
 #include "uVigenciaDataDlg.h"
@@ -281,11 +284,100 @@ TEST_F(RegrasPorData, ExclusaoComVigencias)
               2);
 }
 
+class ProgVenda : public RegrasPorData {
+protected:
+    static QString Registro(int id)
+    {
+        return Texto(
+            QStringLiteral("SELECT CONCAT_WS('|', p.Descricao, v.DataInicial, v.ObsInicial, IFNULL(v.DataFinal, '-'),"
+                           " (SELECT COUNT(*) FROM VigenciaCancel c WHERE c.Vigencia_Id = v.Id))"
+                           " FROM ProgVendaPorDataViagem p LEFT JOIN Vigencia v ON v.Id = p.Vigencia_Id"
+                           " WHERE p.Id = :Id"),
+            {{"Id", id}});
+    }
+};
+
+// A new record proposes today for its period and now for its registration; the period is written
+// with the record, or neither is when the record's own statement fails.
+TEST_F(ProgVenda, NovoRegistroComVigencia)
+{
+    TCadProgVendaPorDataViagem* form = ExibirProgVendaPorDataViagem();
+    EXPECT_EQ(form->dsMestre->RecordCount(), 0) << "opens empty";
+    TKyZDataSet& ds = *form->dsMestre;
+    ds.Append();
+    const TDateTime hoje = TDateTime::now().datePart();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("DataInicial")).AsDateTime().datePart(), hoje);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("DataRegistro")).AsDateTime().datePart(), hoje);
+    EXPECT_FALSE(ds.FieldByName(QStringLiteral("HoraRegistro")).IsNull());
+    ds.FieldByName(QStringLiteral("Descricao")).setAsString(QStringLiteral("PROGRAMAÇÃO DE FÉRIAS"));
+    EXPECT_EQ(Erro([&] { ds.Post(); }), QStringLiteral("O campo 'Motivo para início' deve ter um valor"));
+
+    ds.FieldByName(QStringLiteral("ObsInicial")).setAsString(QStringLiteral("Férias"));
+    KyTestDb::instance().exec({QStringLiteral("CREATE TRIGGER ZZ_ProgPresa BEFORE INSERT ON ProgVendaPorDataViagem"
+                                              " FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'presa'")});
+    const auto erro = Erro([&] { ds.Post(); });
+    KyTestDb::instance().exec({QStringLiteral("DROP TRIGGER ZZ_ProgPresa")});
+    EXPECT_TRUE(erro && erro->contains(QStringLiteral("presa")));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Vigencia")), 0) << "no period without its record";
+
+    ds.Post();
+    const int id = ds.FieldByName(QStringLiteral("Id")).AsInteger();
+    EXPECT_EQ(Registro(id),
+              QStringLiteral("PROGRAMAÇÃO DE FÉRIAS|%1|Férias|-|0").arg(hoje.toQDate().toString(Qt::ISODate)));
+
+    // "Vigência" puts the record in edit under the dialog, whose OK writes the period's row.
+    whenModal([](QWidget* w) {
+        auto* dlg = qobject_cast<TFVigenciaDataDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->DataSet()->FieldByName(QStringLiteral("DataFinal")).setAsDateTime(TDateTime::fromDate(2099, 12, 31));
+        dlg->DataSet()->FieldByName(QStringLiteral("ObsFinal")).setAsString(QStringLiteral("Fim"));
+        dlg->setModalResult(mrOk);
+        Processar();
+        closeIfOpen(*dlg);
+    });
+    form->edtVigencia_IdButtonClick();
+    EXPECT_EQ(Registro(id),
+              QStringLiteral("PROGRAMAÇÃO DE FÉRIAS|%1|Férias|2099-12-31|0").arg(hoje.toQDate().toString(Qt::ISODate)));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Vigencia")), 1);
+}
+
+// "Cancelar": once per period, nothing without one; a deleted record leaves its period.
+TEST_F(ProgVenda, CancelarEExcluir)
+{
+    Exec(QStringLiteral("INSERT INTO Vigencia (Id, DataInicial, ObsInicial) VALUES (900, '2030-01-01', 'X')"));
+    Exec(QStringLiteral("INSERT INTO ProgVendaPorDataViagem (Id, Descricao, Vigencia_Id) VALUES (1, 'COM', 900),"
+                        " (2, 'SEM', NULL)"));
+    TCadProgVendaPorDataViagem* form = ExibirProgVendaPorDataViagem();
+    const QString nenhum = QStringLiteral("Nenhum registro encontrado.");
+    EXPECT_EQ(Erro([&] { form->navMestreCancelarVigenciaClick(); }), nenhum) << "no current record";
+    EXPECT_TRUE(form->navMestreCancelarVigencia->isEnabled());
+
+    form->Filtrar(form->dsMestre, QStringLiteral("ProgVendaPorDataViagem.Id = 2"));
+    EXPECT_EQ(Erro([&] { form->navMestreCancelarVigenciaClick(); }), nenhum) << "a record without a period";
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM VigenciaCancel")), 0);
+
+    form->Filtrar(form->dsMestre, QStringLiteral("ProgVendaPorDataViagem.Id = 1"));
+    Mensagens m(mrYes);
+    ResponderTexto(QStringLiteral("Encerrada"));
+    EXPECT_EQ(Erro([&] { form->navMestreCancelarVigenciaClick(); }), std::nullopt);
+    EXPECT_EQ(form->dsMestre->FieldByName(QStringLiteral("ObsCancel")).AsString(), QStringLiteral("Encerrada"));
+    EXPECT_EQ(form->dsMestre->FieldByName(QStringLiteral("UsuarioCancel")).AsString(), QStringLiteral("ZZ Operador"));
+    ResponderTexto(QStringLiteral("De novo"));
+    EXPECT_EQ(Erro([&] { form->navMestreCancelarVigenciaClick(); }), QStringLiteral("Este registro já foi cancelado."));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM VigenciaCancel")), 1);
+
+    form->dsMestre->Delete();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ProgVendaPorDataViagem WHERE Id = 1")), 0);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT_WS(',', (SELECT COUNT(*) FROM Vigencia WHERE Id = 900),"
+                                   " (SELECT COUNT(*) FROM VigenciaCancel WHERE Vigencia_Id = 900))")),
+              QStringLiteral("1,1"));
+}
+
 // The screens of the rules are reached by their openers' names once the subsystem registers them.
 TEST_F(RegrasPorData, Abridores)
 {
     RegistrarHorarios();
-    for (const char* nome : {"ExibirRegrasPorData"}) {
+    for (const char* nome : {"ExibirRegrasPorData", "ExibirProgVendaPorDataViagem"}) {
         const TAbridor abrir = Abridor(QString::fromLatin1(nome));
         ASSERT_TRUE(abrir) << nome;
         abrir();
