@@ -2,8 +2,13 @@
 
 #include "uAbridores.h"
 #include "uCadHorario.h"
+#include "uCadProgVendaPorDataViagem.h"
+#include "uRegrasPorData.h"
 
 void RegistrarHorarios()
 {
     RegistrarAbridor(QStringLiteral("ExibirCadHorario"), [] { ExibirCadHorario(); });
+    RegistrarAbridor(QStringLiteral("ExibirRegrasPorData"), [] { ExibirRegrasPorData(); });
+    // Reached by name only: no menu item is bound to it.
+    RegistrarAbridor(QStringLiteral("ExibirProgVendaPorDataViagem"), [] { ExibirProgVendaPorDataViagem(); });
 }

@@ -178,12 +178,12 @@ WHERE v.Horario_Id IS NOT NULL
   AND NOT EXISTS (SELECT 1 FROM qbx.HorarioSituacao s WHERE s.Horario_Id = v.Horario_Id)
 ORDER BY v.Horario_Id, v.Ordem;
 
--- "Operacional › Horários" for the demo profile and, once the program has created it, for the
--- administrator.
+-- "Operacional › Horários" and "Vigência de regras por data" for the demo profile and, once the
+-- program has created it, for the administrator.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
-CROSS JOIN (SELECT 'mnicdTrafego' AS ObjName UNION ALL SELECT 'mniCadHorario') AS o
+CROSS JOIN (SELECT 'mnicdTrafego' AS ObjName UNION ALL SELECT 'mniCadHorario' UNION ALL SELECT 'mniRegrasPorData') AS o
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
@@ -210,3 +210,30 @@ JOIN qbx.UF u ON u.Sigla = 'SC'
 JOIN qbx.Localidade l ON l.UF_Id = u.Id
 WHERE v.Descricao = 'Horário de verão 2026/2027'
   AND NOT EXISTS (SELECT 1 FROM qbx.HorarioVeraoLocalidade x WHERE x.HorarioVerao_Id = v.Id AND x.Localidade_Id = l.Id);
+
+-- A rule by travel date for every region: in the season a month from now, fares and discounts are
+-- read at the travel date ("Vigência de regras por data" lists it).
+INSERT INTO qbx.RegrasPorData (DataRegistro, HoraRegistro, Descricao, Tipo, TipoBloqueio, Usuario_Id)
+SELECT CURRENT_DATE, '08:00', 'VENDA PELA DATA DA VIAGEM NA TEMPORADA', 2, 3, (SELECT MIN(IdUser) FROM qbx.Usuarios)
+WHERE NOT EXISTS (SELECT 1 FROM qbx.RegrasPorData WHERE Tipo = 2 AND TipoBloqueio = 3);
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial, DataFinal, ObsFinal)
+SELECT DATE_ADD(CURRENT_DATE, INTERVAL 30 DAY), 'DEMO REGRA POR DATA', DATE_ADD(CURRENT_DATE, INTERVAL 60 DAY),
+       'FIM DA TEMPORADA'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.RegrasPorDataVigencia x JOIN qbx.RegrasPorData r ON r.Id = x.RegrasPorData_Id
+                   WHERE r.Tipo = 2 AND r.TipoBloqueio = 3);
+INSERT INTO qbx.RegrasPorDataVigencia (RegrasPorData_Id, Vigencia_Id)
+SELECT r.Id, (SELECT MIN(Id) FROM qbx.Vigencia WHERE ObsInicial = 'DEMO REGRA POR DATA')
+FROM qbx.RegrasPorData r
+WHERE r.Tipo = 2 AND r.TipoBloqueio = 3
+  AND EXISTS (SELECT 1 FROM qbx.Vigencia WHERE ObsInicial = 'DEMO REGRA POR DATA');
+UPDATE qbx.Vigencia SET ObsInicial = 'Primeira vigência' WHERE ObsInicial = 'DEMO REGRA POR DATA';
+
+-- A sales programme by travel date with its period (opened by its name, "ExibirProgVendaPorDataViagem").
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial)
+SELECT DATE_ADD(CURRENT_DATE, INTERVAL 30 DAY), 'DEMO PROGRAMAÇÃO DE VENDA'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ProgVendaPorDataViagem);
+INSERT INTO qbx.ProgVendaPorDataViagem (DataRegistro, HoraRegistro, Descricao, Vigencia_Id)
+SELECT CURRENT_DATE, '08:00', 'TEMPORADA DE VERÃO', (SELECT MIN(Id) FROM qbx.Vigencia WHERE ObsInicial = 'DEMO PROGRAMAÇÃO DE VENDA')
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ProgVendaPorDataViagem)
+  AND EXISTS (SELECT 1 FROM qbx.Vigencia WHERE ObsInicial = 'DEMO PROGRAMAÇÃO DE VENDA');
+UPDATE qbx.Vigencia SET ObsInicial = 'INÍCIO DA TEMPORADA' WHERE ObsInicial = 'DEMO PROGRAMAÇÃO DE VENDA';

@@ -266,6 +266,17 @@ ALTER TABLE qbx.HorarioFrequencia
 ALTER TABLE qbx.HorarioCamaMotoristaTrecho
     ADD KEY IF NOT EXISTS IX_HorarioCamaMotoristaTrecho_Cama (HorarioCamaMotorista_Id);
 
+-- Sales programmed by travel date: named records, each with one validity period of its own.
+CREATE TABLE IF NOT EXISTS qbx.ProgVendaPorDataViagem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    DataRegistro DATE NULL,
+    HoraRegistro TIME NULL,
+    Descricao VARCHAR(100) NOT NULL,
+    Vigencia_Id INT NULL,
+    KEY IX_ProgVendaPorDataViagem_Vigencia (Vigencia_Id),
+    CONSTRAINT FK_ProgVendaPorDataViagem_Vigencia FOREIGN KEY (Vigencia_Id) REFERENCES qbx.Vigencia (Id)
+) ENGINE=InnoDB;
+
 -- Other sections where the passengers of one stop may board; they go with their stop.
 CREATE TABLE IF NOT EXISTS qbx.HorarioItemEmbarqueAlternativo (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,

@@ -9,6 +9,13 @@ CREATE TABLE IF NOT EXISTS qbx.RegrasPorData (
     KEY IX_RegrasPorData_Tipo (Tipo)
 ) ENGINE=InnoDB;
 
+-- Who registered a rule and when; one rule per type and region, so that two workstations saving the
+-- same pair at once cannot both pass the registry's check.
+ALTER TABLE qbx.RegrasPorData
+    ADD COLUMN IF NOT EXISTS HoraRegistro TIME NULL AFTER DataRegistro,
+    ADD COLUMN IF NOT EXISTS Usuario_Id INT NULL,
+    ADD UNIQUE KEY IF NOT EXISTS UK_RegrasPorData_TipoBloqueio (Tipo, TipoBloqueio);
+
 CREATE TABLE IF NOT EXISTS qbx.RegrasPorDataVigencia (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     RegrasPorData_Id INT NOT NULL,

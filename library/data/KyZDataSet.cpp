@@ -408,7 +408,14 @@ int TKyZDataSet::InternalPost(bool inserting, int record, std::vector<Variant>& 
         if (!inserting)
             checkUnchanged();
         std::uint64_t insertId = 0;
-        const std::int64_t rows = execute(sql, !inserting, false, &insertId);
+        std::int64_t rows = 0;
+        try {
+            rows = execute(sql, !inserting, false, &insertId);
+        } catch (const ESqlError& e) {
+            if (OnUpdateError)
+                OnUpdateError(*this, kind, e);
+            throw;
+        }
         // A key that matches no row means the record is gone or was changed elsewhere:
         // never report that as saved.
         if (!inserting && rows == 0)

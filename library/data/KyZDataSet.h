@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class ESqlError;
+
 class SqlConnection;
 class SqlReadOnlyQuery;
 
@@ -63,6 +65,9 @@ public:
 
     std::function<void(DataSet&, TUpdateKind)> BeforeUpdate;
     std::function<void(DataSet&, TUpdateKind)> AfterUpdate;
+    // The generated statement of an insert or a change failed on the server: the screen may raise
+    // its own message in place of the server's (a unique key another workstation took first).
+    std::function<void(DataSet&, TUpdateKind, const ESqlError&)> OnUpdateError;
     // A post's own checks that must speak before the required fields are checked (BeforePost runs
     // after that check).
     std::function<void(DataSet&)> BeforeRequired;

@@ -205,7 +205,9 @@ public:
     void VerificarBloqueioInternacional(const QString& Linha, const QString& Sentido);
     bool BPeHabilitado_Seccionamento(const QString& Seccionamento_Codigo);
 
-    // Rules in force on a date (types: 2 sale by travel date, 3 authorised discounts).
+    // Rules in force on a date (types: 2 sale by travel date, 3 authorised discounts): true when a
+    // rule of the type with an uncancelled period holding the date is for every region or for the
+    // region of the sector.
     bool VerificaRegraPorDataVigente(int secc_Id, int Tipo, TDateTime DataViagem);
     bool VendaPorDataViagemVigencia(TDateTime DataViagem);
     bool VigenciaPermissaoDescontoAutorizado(TDateTime DataDesconto);

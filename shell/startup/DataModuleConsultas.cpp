@@ -568,23 +568,30 @@ bool TDM::BPeHabilitado_Seccionamento(const QString& Seccionamento_Codigo)
 
 bool TDM::VerificaRegraPorDataVigente(int secc_Id, int Tipo, TDateTime DataViagem)
 {
-    const int regiao = VerificarSeccionamentoRegiao(secc_Id);
-    // Only the first rule counts: the oldest, so that the answer does not depend on the plan.
-    const auto q = KyOpenQuery(Connection, QStringLiteral(R"(
-        SELECT RegrasPorData.Id,
-               RegrasPorData.TipoBloqueio
-          FROM RegrasPorData
-          JOIN RegrasPorDataVigencia ON RegrasPorDataVigencia.RegrasPorData_Id = RegrasPorData.Id
-          JOIN Vigencia ON Vigencia.Id = RegrasPorDataVigencia.Vigencia_Id
-         WHERE RegrasPorData.Tipo = :Tipo
-           AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= :DataViagem)
-           AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= :DataViagem)
-           AND NOT EXISTS(SELECT * FROM VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)
-         ORDER BY RegrasPorData.Id, Vigencia.Id)"), {{"Tipo", Tipo}, {"DataViagem", DataViagem, ftDate}});
-    if (q->IsEmpty())
-        return false;
-    const int tipoBloqueio = q->FieldByName("TipoBloqueio").AsInteger();
-    return tipoBloqueio == 3 || tipoBloqueio == regiao;
+    // Rules of one type may stand for the north and for the south at once: any of them in force for
+    // the sector's region decides, never whichever the server happens to read first. The region is
+    // that of VerificarSeccionamentoRegiao; a sector without one is reached by "Ambas" only.
+    return KyScalar(Connection, QStringLiteral(R"(
+        SELECT EXISTS(
+            SELECT *
+              FROM RegrasPorData
+              JOIN RegrasPorDataVigencia ON RegrasPorDataVigencia.RegrasPorData_Id = RegrasPorData.Id
+              JOIN Vigencia ON Vigencia.Id = RegrasPorDataVigencia.Vigencia_Id
+             WHERE RegrasPorData.Tipo = :Tipo
+               AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= :DataViagem)
+               AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= :DataViagem)
+               AND NOT EXISTS(SELECT * FROM VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)
+               AND RegrasPorData.TipoBloqueio IN (3, (
+                   SELECT CASE Regiao.Nome WHEN 'Norte' THEN 1 WHEN 'Sul' THEN 2 ELSE 3 END
+                     FROM Seccionamento
+                     JOIN Seccionamento Administracao ON Administracao.Id = Seccionamento.Seccionamento_Id_Administracao
+                     JOIN Localidade ON Localidade.Id = Administracao.Localidade_Id
+                     JOIN UF ON UF.Id = Localidade.UF_Id
+                     JOIN Regiao ON Regiao.Id = UF.Regiao_Id
+                    WHERE Seccionamento.Id = :Seccionamento_Id))))"),
+                    {{"Tipo", Tipo}, {"DataViagem", DataViagem, ftDate}, {"Seccionamento_Id", secc_Id}})
+               .toInt()
+           != 0;
 }
 
 bool TDM::VendaPorDataViagemVigencia(TDateTime DataViagem)

@@ -266,13 +266,51 @@ TEST_F(ConsultasTest, RulesInForceOnADateByRegion)
     EXPECT_TRUE(dm.VerificaRegraPorDataVigente(2, 2, data(2026, 3, 1)));
     EXPECT_FALSE(dm.VerificaRegraPorDataVigente(3, 2, data(2026, 3, 1)));
     EXPECT_FALSE(dm.VerificaRegraPorDataVigente(2, 2, data(2026, 7, 1)));
-    // Two rules in force: the first by id counts (every region), whatever the plan.
+    // Two rules in force: the one for every region decides for a south-eastern sector.
     EXPECT_TRUE(dm.VerificaRegraPorDataVigente(1, 3, data(2026, 3, 1)));
     EXPECT_TRUE(dm.VerificaRegraPorDataVigente(3, 3, data(2027, 3, 1)));
     EXPECT_FALSE(dm.VerificaRegraPorDataVigente(1, 4, data(2026, 3, 1)));
     sessao(QStringLiteral("Seccionamento_Id"), QStringLiteral("2"));
     EXPECT_TRUE(dm.VendaPorDataViagemVigencia(data(2026, 6, 30)));
     EXPECT_TRUE(dm.VigenciaPermissaoDescontoAutorizado(data(2030, 1, 1)));
+}
+
+// Rules of one type for the north and for the south at once: whichever is in force for the
+// sector's region decides, however the rows are read.
+TEST_F(ConsultasTest, AnyRuleInForceForTheRegionDecides)
+{
+    exec({QStringLiteral("DELETE FROM RegrasPorDataVigencia"), QStringLiteral("DELETE FROM RegrasPorData"),
+          QStringLiteral("DELETE FROM VigenciaCancel"), QStringLiteral("DELETE FROM Vigencia"),
+          QStringLiteral("INSERT INTO Vigencia (Id, DataInicial, DataFinal) VALUES (1, '2026-01-01', '2026-12-31'),"
+                         " (2, '2026-01-01', NULL), (3, NULL, NULL), (4, '2027-01-01', NULL)"),
+          QStringLiteral(
+              "INSERT INTO VigenciaCancel (Vigencia_Id, DataCancel, HoraCancel) VALUES (3, '2026-01-02', '10:00')"),
+          // Type 4: the north (the older rule) in 2026, the south from 2026 on. Type 6: the south
+          // cancelled, every region from 2027.
+          QStringLiteral("INSERT INTO RegrasPorData (Id, Tipo, TipoBloqueio) VALUES (30, 4, 1), (31, 4, 2), (40, 6, "
+                         "2), (41, 6, 3)"),
+          QStringLiteral("INSERT INTO RegrasPorDataVigencia (RegrasPorData_Id, Vigencia_Id) VALUES (30, 1), (31, 2), "
+                         "(40, 3), (41, 4)")});
+    struct Caso {
+        const char* nome;
+        int secc;
+        int tipo;
+        TDateTime dia;
+        bool vigente;
+    };
+    const Caso casos[] = {
+        {"southern sector, northern rule older", 3, 4, data(2026, 3, 1), true},
+        {"northern sector", 2, 4, data(2026, 3, 1), true},
+        {"sector without region", 5, 4, data(2026, 3, 1), false},
+        {"before both periods", 3, 4, data(2025, 12, 31), false},
+        {"northern sector after its rule ended", 2, 4, data(2027, 3, 1), false},
+        {"southern sector after the northern rule ended", 3, 4, data(2027, 3, 1), true},
+        {"cancelled southern period", 3, 6, data(2026, 3, 1), false},
+        {"every region, sector without region", 5, 6, data(2027, 2, 1), true},
+        {"every region, northern sector", 2, 6, data(2027, 2, 1), true},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(dm.VerificaRegraPorDataVigente(c.secc, c.tipo, c.dia), c.vigente) << c.nome;
 }
 
 TEST_F(ConsultasTest, CancellingAValidityPeriodTwiceIsRefused)
