@@ -30,6 +30,8 @@ public:
     TKywwNavButton* navSalvar = nullptr;
     TKywwNavButton* navCancelar = nullptr;
     TKywwNavButton* navAtualizar = nullptr;
+    TKywwNavButton* navSimular = nullptr;
+    TKywwNavButton* navImportar = nullptr;
 
     int HorarioKmTempo_Id() const;
 
@@ -45,6 +47,14 @@ public:
     // While modified: "Deseja salvar as alterações?"; false when the user gives up the action.
     bool VerificarSalvarKmTempo();
     void navCancelarClick();
+    // The registry's trip simulation, after the save question.
+    void navSimularClick();
+    // "Importar": the sets of the other schedules of the same line code and direction, one picked.
+    void navImportarClick();
+    // The picked set's values over the stops that match by route point and kilometre from the
+    // schedule's first stop, from the first match on, the running times carried from it; nothing
+    // is stored until "Salvar".
+    void ImportarKmTempo(int Origem_Id);
     bool Modificado() const;
 
     void FormShow() override;
