@@ -67,3 +67,13 @@ public:
     virtual void Abrir(const QString& Linha_Codigo, const QString& HoraSaida, const QString& Sentido,
                        const QString& DataInicial, const QString& DataFinal) = 0;
 };
+
+// The trip console ("ExibirConsViagem"), filled with the line code, the departure time, the
+// direction, the trip type and the dates as texts (an empty end date: no end), from where the
+// trips of a schedule are brought up to date.
+class TAbrirConsViagem {
+public:
+    virtual ~TAbrirConsViagem() = default;
+    virtual void Abrir(const QString& Linha_Codigo, const QString& HoraSaida, const QString& Sentido,
+                       const QString& Tipo, const QString& DataInicial, const QString& DataFinal) = 0;
+};
