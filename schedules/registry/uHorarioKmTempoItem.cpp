@@ -24,6 +24,8 @@
 
 #include <cmath>
 #include <deque>
+#include <map>
+#include <span>
 #include <memory>
 
 namespace kmTempoItem {
@@ -131,6 +133,82 @@ QString SqlCarregar()
         " LEFT JOIN HorarioKmTempoItem AS Ajuste ON Ajuste.HorarioKmTempo_Id = :HorarioKmTempo_Id"
         " AND Ajuste.HorarioItem_Id = P.HorarioItem_Id"
         " ORDER BY P.KmPercurso, P.ComplementoRota_Id");
+}
+
+// The audited columns of a stop's stored values, and their field types.
+struct TColunaAuditada {
+    const char* Nome;
+    TFieldType Tipo;
+};
+const TColunaAuditada kAuditados[] = {
+    {"HorarioKmTempo_Id", ftInteger},  {"HorarioItem_Id", ftInteger}, {"KmDesvioChegada", ftFloat},
+    {"TempoDesvioChegada", ftInteger}, {"KmParada", ftFloat},         {"KmDesvioSaida", ftFloat},
+    {"TempoDesvioSaida", ftInteger},   {"TempoParada", ftInteger},    {"TempoPercurso", ftInteger}};
+const std::span<const TColunaAuditada> kValores(kAuditados + 2, std::size(kAuditados) - 2);
+
+// One set-based audit statement per column: Linhas selects Chave and, in place of {valor}, the
+// column's value as a post writes its text (kilometres without trailing zeros, null as empty).
+void Auditar(SqlConnection& c, const QString& Operacao, std::span<const TColunaAuditada> Colunas, const QString& Linhas,
+             const SqlBinds& Binds)
+{
+    for (const TColunaAuditada& col : Colunas) {
+        const QString nome = QLatin1String(col.Nome);
+        const QString& origem = nome;
+        const QString valor = col.Tipo == ftFloat
+                                  ? QStringLiteral("IFNULL(CAST(CAST(%1 AS DOUBLE) AS CHAR), '')").arg(origem)
+                                  : QStringLiteral("IFNULL(CAST(%1 AS CHAR), '')").arg(origem);
+        QString sql = Linhas;
+        sql.replace(QStringLiteral("{valor}"), valor);
+        KyAuditarEmLote(c, Operacao, QStringLiteral("HorarioKmTempoItem"), nome, col.Tipo, sql, Binds);
+    }
+}
+
+// The changed values of the stored rows of the set about to be overwritten by the new ones, one
+// audit statement per column that changes; run before the write.
+void AuditarAlteracoes(SqlConnection& c, int Conjunto, const std::vector<std::map<QString, Variant>>& Novos)
+{
+    auto atuais = KyOpenQuery(c,
+                              QStringLiteral("SELECT Id, HorarioItem_Id, KmDesvioChegada, TempoDesvioChegada, KmParada,"
+                                             " KmDesvioSaida, TempoDesvioSaida, TempoParada, TempoPercurso"
+                                             " FROM HorarioKmTempoItem WHERE HorarioKmTempo_Id = :K"),
+                              {{"K", Conjunto}});
+    std::map<int, std::pair<int, std::map<QString, Variant>>> guardados;
+    for (; !atuais->Eof(); atuais->Next()) {
+        auto& g = guardados[atuais->FieldByName(QStringLiteral("HorarioItem_Id")).AsInteger()];
+        g.first = atuais->FieldByName(QStringLiteral("Id")).AsInteger();
+        for (const TColunaAuditada& col : kValores)
+            g.second[QLatin1String(col.Nome)] = atuais->FieldByName(QLatin1String(col.Nome)).Value();
+    }
+    atuais.reset();
+    const auto texto = [](const Variant& v, TFieldType tipo) {
+        if (v.isNullOrUnassigned())
+            return QString();
+        return tipo == ftFloat ? QString::number(Km(v.toDouble())) : QString::number(v.toInt());
+    };
+    for (const TColunaAuditada& col : kValores) {
+        const QString nome = QLatin1String(col.Nome);
+        QStringList linhas;
+        SqlBinds binds;
+        std::deque<QByteArray> nomes;
+        for (const auto& novo : Novos) {
+            const auto g = guardados.find(novo.at(QStringLiteral("Item")).toInt());
+            if (g == guardados.end())
+                continue;
+            const QString antes = texto(g->second.second.at(nome), col.Tipo);
+            const QString depois = texto(novo.at(nome), col.Tipo);
+            if (antes == depois)
+                continue;
+            const QString n = QString::number(linhas.size());
+            nomes.push_back("Chave" + n.toLatin1());
+            binds.push_back({nomes.back().constData(), g->second.first});
+            nomes.push_back("Valor" + n.toLatin1());
+            binds.push_back({nomes.back().constData(), depois});
+            linhas << QStringLiteral("SELECT :Chave%1 AS Chave, :Valor%1 AS Valor").arg(n);
+        }
+        if (!linhas.isEmpty())
+            KyAuditarEmLote(c, QStringLiteral("Alteracao"), QStringLiteral("HorarioKmTempoItem"), nome, col.Tipo,
+                            linhas.join(QStringLiteral(" UNION ALL ")), binds);
+    }
 }
 
 } // namespace kmTempoItem
@@ -548,6 +626,8 @@ void TFHorarioKmTempoItem::SalvarKmTempo()
     QStringList linhas;
     SqlBinds binds = {{"K", conjunto}};
     std::deque<QByteArray> nomes;
+    // The values each written stop gets, by column ("Item": its HorarioItem_Id).
+    std::vector<std::map<QString, Variant>> novos;
     const TBookmark atual = cdsKmTempo->GetBookmark();
     cdsKmTempo->DisableControls();
     try {
@@ -565,7 +645,9 @@ void TFHorarioKmTempoItem::SalvarKmTempo()
                 continue;
             }
             const QString n = QString::number(linhas.size());
+            novos.emplace_back();
             const auto bind = [&](const char* nome, const Variant& v) {
+                novos.back()[QLatin1String(nome)] = v;
                 nomes.push_back(QByteArray(nome) + n.toLatin1());
                 binds.push_back({nomes.back().constData(), v});
                 return QStringLiteral(":") + QLatin1String(nome) + n;
@@ -599,13 +681,19 @@ void TFHorarioKmTempoItem::SalvarKmTempo()
     if (!iguais.isEmpty()) {
         SqlBinds b = {{"K", conjunto}};
         const QString lista = KyBindList("Item", iguais, b);
-        KyExecSQL(
-            c,
-            QStringLiteral("DELETE FROM HorarioKmTempoItem WHERE HorarioKmTempo_Id = :K AND HorarioItem_Id IN (%1)")
-                .arg(lista),
-            b);
+        const QString condicao = QStringLiteral("HorarioKmTempo_Id = :K AND HorarioItem_Id IN (%1)").arg(lista);
+        kmTempoItem::Auditar(
+            c, QStringLiteral("Exclusao"), kmTempoItem::kAuditados,
+            QStringLiteral("SELECT Id AS Chave, {valor} AS Valor FROM HorarioKmTempoItem WHERE ") + condicao, b);
+        KyExecSQL(c, QStringLiteral("DELETE FROM HorarioKmTempoItem WHERE ") + condicao, b);
     }
-    if (!linhas.isEmpty())
+    if (!linhas.isEmpty()) {
+        const QString valores = linhas.join(QStringLiteral(", "));
+        // The audit rows the posts of the stops would write: the changed values of the stored rows
+        // before the write, every value of the new rows after it.
+        kmTempoItem::AuditarAlteracoes(c, conjunto, novos);
+        const std::int64_t ultimo =
+            KyScalar(c, QStringLiteral("SELECT IFNULL(MAX(Id), 0) FROM HorarioKmTempoItem")).toInt64();
         KyExecSQL(c,
                   QStringLiteral("INSERT INTO HorarioKmTempoItem (HorarioKmTempo_Id, HorarioItem_Id, KmDesvioChegada,"
                                  " TempoDesvioChegada, KmParada, KmDesvioSaida, TempoDesvioSaida, TempoParada,"
@@ -614,8 +702,13 @@ void TFHorarioKmTempoItem::SalvarKmTempo()
                                  " TempoDesvioChegada = VALUES(TempoDesvioChegada), KmParada = VALUES(KmParada),"
                                  " KmDesvioSaida = VALUES(KmDesvioSaida), TempoDesvioSaida = VALUES(TempoDesvioSaida),"
                                  " TempoParada = VALUES(TempoParada), TempoPercurso = VALUES(TempoPercurso)")
-                      .arg(linhas.join(QStringLiteral(", "))),
+                      .arg(valores),
                   binds);
+        kmTempoItem::Auditar(c, QStringLiteral("Inclusao"), kmTempoItem::kAuditados,
+                             QStringLiteral("SELECT Id AS Chave, {valor} AS Valor FROM HorarioKmTempoItem"
+                                            " WHERE HorarioKmTempo_Id = :K AND Id > :Ultimo"),
+                             {{"K", conjunto}, {"Ultimo", Variant(ultimo)}});
+    }
     tx.commit();
     Modificar(false);
     DM->InvalidarHorarioCache();

@@ -317,4 +317,56 @@ TEST_F(KmTempoItem, SimularViagemPassaPelaPerguntaDeSalvar)
     EXPECT_EQ(Gravado(), QStringLiteral("%1/-/0/0.00/-/0/0/10").arg(m_paradas[2]));
 }
 
+// The set-based save writes the audit rows the posts of the stops would: every value of a new
+// row, the changed values of a stored one, every value of a deleted one; a failed save none.
+TEST_F(KmTempoItem, SalvarAudita)
+{
+    Exec(QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade = 'HorarioKmTempoItem'"));
+    auto dlg = Abrir({1, 2, 3});
+    const auto auditado = [] {
+        return Lista(
+            QStringLiteral("SELECT CONCAT(LEFT(Operacao, 1), ':', Atributo, '=', Valor) FROM Historico.Historico"
+                           " WHERE Entidade = 'HorarioKmTempoItem' ORDER BY Id"));
+    };
+    const auto chaves = [] {
+        return Contar(QStringLiteral("SELECT COUNT(DISTINCT Chave) FROM Historico.Historico"
+                                     " WHERE Entidade = 'HorarioKmTempoItem'"));
+    };
+    EXPECT_FALSE(Editar(*dlg, "0003", {{"KmParada", "1,5"}, {"TempoParada", "0:10"}}));
+    dlg->SalvarKmTempo();
+    const int id = Contar(QStringLiteral("SELECT Id FROM HorarioKmTempoItem"));
+    EXPECT_EQ(auditado(), QStringLiteral("I:HorarioKmTempo_Id=%1|I:HorarioItem_Id=%2|I:KmDesvioChegada=|"
+                                         "I:TempoDesvioChegada=0|I:KmParada=1.5|I:KmDesvioSaida=|I:TempoDesvioSaida=0|"
+                                         "I:TempoParada=10|I:TempoPercurso=0")
+                              .arg(m_conjunto)
+                              .arg(m_paradas[1]));
+    Exec(QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade = 'HorarioKmTempoItem'"));
+
+    EXPECT_FALSE(Editar(*dlg, "0003", {{"KmParada", "2"}}));
+    EXPECT_FALSE(Editar(*dlg, "0002", {{"TempoPercurso", "1:40"}}));
+    Exec(QStringLiteral("CREATE TRIGGER TesteFalha BEFORE INSERT ON HorarioKmTempoItem FOR EACH ROW"
+                        " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha de teste'"));
+    EXPECT_TRUE(Erro([&] { dlg->SalvarKmTempo(); }));
+    Exec(QStringLiteral("DROP TRIGGER TesteFalha"));
+    EXPECT_EQ(auditado(), QString());
+    dlg->SalvarKmTempo();
+    EXPECT_EQ(auditado().split(QLatin1Char('|')).mid(0, 1), QStringList{QStringLiteral("A:KmParada=2")});
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'HorarioKmTempoItem'"
+                                    " AND Operacao = 'Alteracao' AND Chave = :C"),
+                     {{"C", id}}),
+              1);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'HorarioKmTempoItem'"
+                                    " AND Operacao = 'Inclusao'")),
+              9);
+    Exec(QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade = 'HorarioKmTempoItem'"));
+
+    EXPECT_FALSE(Editar(*dlg, "0003", {{"KmParada", "0"}, {"TempoParada", "0:00"}}));
+    dlg->SalvarKmTempo();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'HorarioKmTempoItem'"
+                                    " AND Operacao = 'Exclusao' AND Chave = :C"),
+                     {{"C", id}}),
+              9);
+    EXPECT_EQ(chaves(), 1);
+}
+
 } // namespace horarios
