@@ -41,8 +41,9 @@ public:
     void RecalcularKmTempo(ClientDataSet& Grade);
     // Every stop's row checks, and running times growing along the stops.
     void ValidarKmTempo();
-    // The differences from the route in one transaction: a stop equal to the route keeps no row.
-    // A failure stores nothing and leaves the grid and the buttons as they were.
+    // The differences from the route in one transaction with the audit rows of the rows written: a
+    // stop equal to the route keeps no row. A failure stores nothing and leaves the grid and the
+    // buttons as they were.
     void SalvarKmTempo();
     // While modified: "Deseja salvar as alterações?"; false when the user gives up the action.
     bool VerificarSalvarKmTempo();
