@@ -16,6 +16,7 @@
 #include "uLayoutPagina.h"
 #include "uMsgDadosDlg.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -262,6 +263,7 @@ TFHorarioKmTempoItem::TFHorarioKmTempoItem(QWidget* AOwner) : TFBaseDlg(AOwner)
     navCancelar = botao("navCancelar", "Cancelar", QStyle::SP_DialogCancelButton, [this] { navCancelarClick(); });
     navAtualizar = botao("navAtualizar", "Atualizar", QStyle::SP_BrowserReload, [this] { CarregarKmTempo(); });
     navSimular = botao("navSimular", "Simular viagem", QStyle::SP_MediaPlay, [this] { navSimularClick(); });
+    VincularServico<TServicosViagem>(static_cast<QAbstractButton*>(navSimular));
     navImportar = botao("navImportar", "Importar", QStyle::SP_DialogOpenButton, [this] { navImportarClick(); });
     navImportar->setToolTip(QStringLiteral("Importar de outro horário"));
     // The legend of the grid's colours.
