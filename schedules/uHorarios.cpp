@@ -4,6 +4,7 @@
 #include "uCadHorario.h"
 #include "uCadProgVendaPorDataViagem.h"
 #include "uRegrasPorData.h"
+#include "uCadHorarioVerao.h"
 
 void RegistrarHorarios()
 {
@@ -11,4 +12,5 @@ void RegistrarHorarios()
     RegistrarAbridor(QStringLiteral("ExibirRegrasPorData"), [] { ExibirRegrasPorData(); });
     // Reached by name only: no menu item is bound to it.
     RegistrarAbridor(QStringLiteral("ExibirProgVendaPorDataViagem"), [] { ExibirProgVendaPorDataViagem(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadHorarioVerao"), [] { ExibirCadHorarioVerao(); });
 }

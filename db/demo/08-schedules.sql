@@ -178,12 +178,13 @@ WHERE v.Horario_Id IS NOT NULL
   AND NOT EXISTS (SELECT 1 FROM qbx.HorarioSituacao s WHERE s.Horario_Id = v.Horario_Id)
 ORDER BY v.Horario_Id, v.Ordem;
 
--- "Operacional › Horários" and "Vigência de regras por data" for the demo profile and, once the
--- program has created it, for the administrator.
+-- "Operacional › Horários", "Vigência de regras por data" and "Catálogo › Comercial › Horário de
+-- verão" for the demo profile and, once the program has created it, for the administrator.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
-CROSS JOIN (SELECT 'mnicdTrafego' AS ObjName UNION ALL SELECT 'mniCadHorario' UNION ALL SELECT 'mniRegrasPorData') AS o
+CROSS JOIN (SELECT 'mnicdTrafego' AS ObjName UNION ALL SELECT 'mniCadHorario' UNION ALL SELECT 'mniRegrasPorData'
+            UNION ALL SELECT 'mniCadHorarioVerao') AS o
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

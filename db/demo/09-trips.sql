@@ -1,6 +1,7 @@
 -- The trip side of the demo schedule (line 00100, 07:00): Florianópolis, its last stop, an hour
--- behind the standard clock and in a daylight-saving period over the first half of next month; a
--- km/time set with the quarter of an hour stopped at Curitiba; two sale restrictions.
+-- behind the standard clock and in a daylight-saving period over the first half of next month
+-- (unless another season already covers it); a km/time set with the quarter of an hour stopped at
+-- Curitiba, and from next month a second one with 20 minutes there; two sale restrictions.
 UPDATE qbx.Localidade l
 JOIN qbx.Seccionamento s ON s.Localidade_Id = l.Id
 SET l.FusoHorario = -60
@@ -9,7 +10,11 @@ WHERE s.Codigo = '0017' AND l.FusoHorario IS NULL;
 INSERT INTO qbx.HorarioVerao (DataInicial, HoraInicial, DataFinal, HoraFinal, DiferencaFuso, Descricao)
 SELECT DATE_ADD(LAST_DAY(CURRENT_DATE), INTERVAL 1 DAY), '00:00', DATE_ADD(LAST_DAY(CURRENT_DATE), INTERVAL 15 DAY),
        '23:59', 60, 'DEMO VERÃO'
-WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioVerao WHERE Descricao = 'DEMO VERÃO');
+WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioVerao WHERE Descricao = 'DEMO VERÃO')
+  -- No two periods overlap: a season already covering those days (that of Santa Catarina) stands.
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioVerao o
+                  WHERE TIMESTAMP(o.DataInicial, o.HoraInicial) <= TIMESTAMP(DATE_ADD(LAST_DAY(CURRENT_DATE), INTERVAL 15 DAY), '23:59')
+                    AND TIMESTAMP(o.DataFinal, o.HoraFinal) >= TIMESTAMP(DATE_ADD(LAST_DAY(CURRENT_DATE), INTERVAL 1 DAY), '00:00'));
 INSERT INTO qbx.HorarioVeraoLocalidade (HorarioVerao_Id, Localidade_Id)
 SELECT v.Id, s.Localidade_Id
 FROM qbx.HorarioVerao v
@@ -41,6 +46,33 @@ JOIN qbx.HorarioItem i ON i.Horario_Id = k.Horario_Id
 JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
 JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id AND s.Codigo = '0011'
 WHERE k.Horario_Id = @horario_demo
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioKmTempoItem x WHERE x.HorarioKmTempo_Id = k.Id);
+
+-- From next month on a second set stops at Curitiba for 20 minutes; the first one ends this month,
+-- so that on any date one set of the schedule is in force.
+UPDATE qbx.Vigencia
+SET DataFinal = LAST_DAY(CURRENT_DATE), ObsFinal = 'DEMO NOVA TABELA DE KM E TEMPOS'
+WHERE ObsInicial = 'DEMO 00100 07:00 KM E TEMPOS' AND DataFinal IS NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioKmTempo WHERE Horario_Id = @horario_demo AND Descricao = 'Parada longa em Curitiba');
+INSERT INTO qbx.HorarioKmTempo (Horario_Id, Descricao)
+SELECT @horario_demo, 'Parada longa em Curitiba'
+WHERE @horario_demo IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioKmTempo WHERE Horario_Id = @horario_demo AND Descricao = 'Parada longa em Curitiba');
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial)
+SELECT DATE_ADD(LAST_DAY(CURRENT_DATE), INTERVAL 1 DAY), 'DEMO 00100 07:00 PARADA LONGA'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Vigencia WHERE ObsInicial = 'DEMO 00100 07:00 PARADA LONGA');
+INSERT INTO qbx.HorarioKmTempoVigencia (HorarioKmTempo_Id, Vigencia_Id)
+SELECT k.Id, (SELECT MIN(Id) FROM qbx.Vigencia WHERE ObsInicial = 'DEMO 00100 07:00 PARADA LONGA')
+FROM qbx.HorarioKmTempo k
+WHERE k.Horario_Id = @horario_demo AND k.Descricao = 'Parada longa em Curitiba'
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioKmTempoVigencia x WHERE x.HorarioKmTempo_Id = k.Id);
+INSERT INTO qbx.HorarioKmTempoItem (HorarioKmTempo_Id, HorarioItem_Id, KmParada, TempoParada, TempoPercurso)
+SELECT k.Id, i.Id, 0, 20, 0
+FROM qbx.HorarioKmTempo k
+JOIN qbx.HorarioItem i ON i.Horario_Id = k.Horario_Id
+JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
+JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id AND s.Codigo = '0011'
+WHERE k.Horario_Id = @horario_demo AND k.Descricao = 'Parada longa em Curitiba'
   AND NOT EXISTS (SELECT 1 FROM qbx.HorarioKmTempoItem x WHERE x.HorarioKmTempo_Id = k.Id);
 
 -- Internet sales from Ponta Grossa to Curitiba close two hours after the departure; the agencies

@@ -14,11 +14,12 @@ CREATE TABLE IF NOT EXISTS qbx.Horario (
 -- listed localities add DiferencaFuso minutes to their offset.
 CREATE TABLE IF NOT EXISTS qbx.HorarioVerao (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
     DataInicial DATE NOT NULL,
     HoraInicial TIME NOT NULL,
     DataFinal DATE NOT NULL,
     HoraFinal TIME NOT NULL,
-    DiferencaFuso INT NULL DEFAULT 60
+    DiferencaFuso INT NOT NULL DEFAULT 60
 ) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS qbx.HorarioVeraoLocalidade (
@@ -43,9 +44,6 @@ ALTER TABLE qbx.Horario
     ADD COLUMN IF NOT EXISTS Confirmado INT NOT NULL DEFAULT 0,
     ADD COLUMN IF NOT EXISTS Intermediario TINYINT NOT NULL DEFAULT 0,
     ADD COLUMN IF NOT EXISTS Seccionamento_Id_Referencia INT NULL;
-
-ALTER TABLE qbx.HorarioVerao
-    ADD COLUMN IF NOT EXISTS Descricao VARCHAR(100) NULL;
 
 -- Connections: a journey made of stretches of several trips, in order of their rows.
 CREATE TABLE IF NOT EXISTS qbx.HorarioConexao (

@@ -61,6 +61,8 @@ public:
     void navKmTempoClonarClick();
     // "Ajustar": the stop values of the current set (pending edits settled first).
     void navKmTempoAjustarClick();
+    // "Atualizar tempos das viagens": the trip console on the schedule's normal trips from today on.
+    void mniKmTempoAtualizarViagensClick();
 
     WizardPage* pagKmTempo = nullptr;
     TKyZDataSet* dsHorarioKmTempo = nullptr;
@@ -75,6 +77,7 @@ public:
     QMenu* popKmTempo = nullptr;
     QAction* mniKmTempoAjustar = nullptr;
     QAction* mniKmTempoSimular = nullptr;
+    QAction* mniKmTempoAtualizarViagens = nullptr;
     TVigenciaHorario* FVigenciaKmTempo = nullptr;
 
     WizardPage* pagItem = nullptr;

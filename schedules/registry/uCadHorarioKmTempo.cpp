@@ -2,6 +2,7 @@
 // valid in periods that never share a day with another set's, and their copy.
 
 #include "DataModule.h"
+#include "Formats.h"
 #include "Exception.h"
 #include "KyDB.h"
 #include "KyDBGrid.h"
@@ -76,6 +77,10 @@ void TFCadHorario::CriarPaginaKmTempo()
     mniKmTempoAjustar =
         item("mniKmTempoAjustar", "Ajustar km e tempos", Qt::Key_F5, [this] { navKmTempoAjustarClick(); });
     mniKmTempoSimular = item("mniKmTempoSimular", "Simular viagem", Qt::Key_F6, [this] { SimularViagem(); });
+    mniKmTempoAtualizarViagens = item("mniKmTempoAtualizarViagens", "Atualizar tempos das viagens", Qt::Key_unknown,
+                                      [this] { mniKmTempoAtualizarViagensClick(); });
+    mniKmTempoAtualizarViagens->setShortcut(QKeySequence());
+    VincularServico<TExibirConsViagem>(mniKmTempoAtualizarViagens);
     navKmTempoMenu = nav->AddButton(QStringLiteral("navKmTempoMenu"), QStringLiteral("Menu"),
                                     style()->standardIcon(QStyle::SP_TitleBarUnshadeButton));
     navKmTempoMenu->OnClick = [this](QObject*) {
@@ -174,6 +179,17 @@ void TFCadHorario::navKmTempoClonarClick()
         ds.Locate(QStringLiteral("Id"), atual);
         throw;
     }
+}
+
+void TFCadHorario::mniKmTempoAtualizarViagensClick()
+{
+    VerificarSalvar();
+    if (!TServico<TExibirConsViagem>::Registrado() || HorarioAtual() == 0)
+        return;
+    TServico<TExibirConsViagem>::Obter().Abrir(dsMestre->FieldByName(QStringLiteral("Linha_Codigo")).AsString(),
+                                              dsMestre->FieldByName(QStringLiteral("HoraSaida")).DisplayText(),
+                                              dsMestre->FieldByName(QStringLiteral("Sentido")).AsString(),
+                                              QStringLiteral("Normal"), DateToStr(TDateTime::today()), QString());
 }
 
 void TFCadHorario::navKmTempoAjustarClick()

@@ -14,14 +14,19 @@
 #include "uCadHorario.h"
 #include "uEvento.h"
 #include "uLayoutPagina.h"
+#include "uMsgDadosDlg.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QStyle>
 
 #include <cmath>
 #include <deque>
+#include <map>
+#include <span>
 #include <memory>
 
 namespace kmTempoItem {
@@ -82,6 +87,131 @@ template <typename F> void Percorrer(ClientDataSet& Grade, F&& f)
     Grade.EnableControls();
 }
 
+// The stops of a set in route order with the values in force (the route's with the set's
+// differences applied) and the route's own, under names ending in Padrao. A missing route detour
+// time counts as 0, in loading and importing alike. The route's detours are the route point's,
+// swapped where the line runs the route backwards, as the km/time procedures read them.
+QString SqlCarregar()
+{
+    return QStringLiteral(
+        "SELECT Ajuste.Id, P.HorarioItem_Id, P.ComplementoRota_Id, P.Codigo, P.Nome, P.KmPercurso,"
+        " IFNULL(Ajuste.KmDesvioChegada, P.KmDesvioChegadaPadrao) AS KmDesvioChegada,"
+        " IFNULL(Ajuste.KmParada, 0) AS KmParada,"
+        " IFNULL(Ajuste.KmDesvioSaida, P.KmDesvioSaidaPadrao) AS KmDesvioSaida,"
+        " P.TempoPercurso + IFNULL(Ajuste.TempoPercurso, 0) AS TempoPercurso,"
+        " IF(Ajuste.KmDesvioChegada IS NULL, P.TempoDesvioChegadaPadrao + IFNULL(Ajuste.TempoDesvioChegada, 0),"
+        " IFNULL(Ajuste.TempoDesvioChegada, 0)) AS TempoDesvioChegada,"
+        " IFNULL(Ajuste.TempoParada, 0) AS TempoParada,"
+        " IF(Ajuste.KmDesvioSaida IS NULL, P.TempoDesvioSaidaPadrao + IFNULL(Ajuste.TempoDesvioSaida, 0),"
+        " IFNULL(Ajuste.TempoDesvioSaida, 0)) AS TempoDesvioSaida,"
+        " P.KmDesvioChegadaPadrao, P.KmDesvioSaidaPadrao, P.TempoPercurso AS TempoPercursoPadrao,"
+        " P.TempoDesvioChegadaPadrao, P.TempoDesvioSaidaPadrao"
+        " FROM (SELECT HorarioItem.Id AS HorarioItem_Id, HorarioItem.ComplementoRota_Id,"
+        " Seccionamento.Codigo, Seccionamento.Nome, LinhaKmTempo.KmPercurso,"
+        " IFNULL(LinhaKmTempo.TempoPercurso, 0) AS TempoPercurso,"
+        " IF(IFNULL((Final.KmPercurso >= Inicial.KmPercurso) = (Horario.Sentido = 'Ida'), 1),"
+        " ComplementoRota.KmDesvioChegada, ComplementoRota.KmDesvioSaida) AS KmDesvioChegadaPadrao,"
+        " IF(IFNULL((Final.KmPercurso >= Inicial.KmPercurso) = (Horario.Sentido = 'Ida'), 1),"
+        " ComplementoRota.KmDesvioSaida, ComplementoRota.KmDesvioChegada) AS KmDesvioSaidaPadrao,"
+        " IF(IFNULL((Final.KmPercurso >= Inicial.KmPercurso) = (Horario.Sentido = 'Ida'), 1),"
+        " IFNULL(ComplementoRota.TempoDesvioChegada, 0), IFNULL(ComplementoRota.TempoDesvioSaida, 0))"
+        " AS TempoDesvioChegadaPadrao,"
+        " IF(IFNULL((Final.KmPercurso >= Inicial.KmPercurso) = (Horario.Sentido = 'Ida'), 1),"
+        " IFNULL(ComplementoRota.TempoDesvioSaida, 0), IFNULL(ComplementoRota.TempoDesvioChegada, 0))"
+        " AS TempoDesvioSaidaPadrao"
+        " FROM HorarioKmTempo"
+        " JOIN Horario ON Horario.Id = HorarioKmTempo.Horario_Id"
+        " JOIN HorarioItem ON HorarioItem.Horario_Id = Horario.Id"
+        " JOIN ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id"
+        " JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
+        " JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id"
+        " JOIN LinhaKmTempo ON LinhaKmTempo.Sentido = Horario.Sentido"
+        " AND LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id"
+        " AND LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id"
+        " LEFT JOIN ComplementoRota AS Inicial ON Inicial.Id = ItinerarioLinhaRota.ComplementoRotaInicial_Id"
+        " LEFT JOIN ComplementoRota AS Final ON Final.Id = ItinerarioLinhaRota.ComplementoRotaFinal_Id"
+        " WHERE HorarioKmTempo.Id = :HorarioKmTempo_Id) AS P"
+        " LEFT JOIN HorarioKmTempoItem AS Ajuste ON Ajuste.HorarioKmTempo_Id = :HorarioKmTempo_Id"
+        " AND Ajuste.HorarioItem_Id = P.HorarioItem_Id"
+        " ORDER BY P.KmPercurso, P.ComplementoRota_Id");
+}
+
+// The audited columns of a stop's stored values, and their field types.
+struct TColunaAuditada {
+    const char* Nome;
+    TFieldType Tipo;
+};
+const TColunaAuditada kAuditados[] = {
+    {"HorarioKmTempo_Id", ftInteger},  {"HorarioItem_Id", ftInteger}, {"KmDesvioChegada", ftFloat},
+    {"TempoDesvioChegada", ftInteger}, {"KmParada", ftFloat},         {"KmDesvioSaida", ftFloat},
+    {"TempoDesvioSaida", ftInteger},   {"TempoParada", ftInteger},    {"TempoPercurso", ftInteger}};
+const std::span<const TColunaAuditada> kValores(kAuditados + 2, std::size(kAuditados) - 2);
+
+// One set-based audit statement per column: Linhas selects Chave and, in place of {valor}, the
+// column's value as a post writes its text (kilometres without trailing zeros, null as empty).
+void Auditar(SqlConnection& c, const QString& Operacao, std::span<const TColunaAuditada> Colunas, const QString& Linhas,
+             const SqlBinds& Binds)
+{
+    for (const TColunaAuditada& col : Colunas) {
+        const QString nome = QLatin1String(col.Nome);
+        const QString& origem = nome;
+        const QString valor = col.Tipo == ftFloat
+                                  ? QStringLiteral("IFNULL(CAST(CAST(%1 AS DOUBLE) AS CHAR), '')").arg(origem)
+                                  : QStringLiteral("IFNULL(CAST(%1 AS CHAR), '')").arg(origem);
+        QString sql = Linhas;
+        sql.replace(QStringLiteral("{valor}"), valor);
+        KyAuditarEmLote(c, Operacao, QStringLiteral("HorarioKmTempoItem"), nome, col.Tipo, sql, Binds);
+    }
+}
+
+// The changed values of the stored rows of the set about to be overwritten by the new ones, one
+// audit statement per column that changes; run before the write.
+void AuditarAlteracoes(SqlConnection& c, int Conjunto, const std::vector<std::map<QString, Variant>>& Novos)
+{
+    auto atuais = KyOpenQuery(c,
+                              QStringLiteral("SELECT Id, HorarioItem_Id, KmDesvioChegada, TempoDesvioChegada, KmParada,"
+                                             " KmDesvioSaida, TempoDesvioSaida, TempoParada, TempoPercurso"
+                                             " FROM HorarioKmTempoItem WHERE HorarioKmTempo_Id = :K"),
+                              {{"K", Conjunto}});
+    std::map<int, std::pair<int, std::map<QString, Variant>>> guardados;
+    for (; !atuais->Eof(); atuais->Next()) {
+        auto& g = guardados[atuais->FieldByName(QStringLiteral("HorarioItem_Id")).AsInteger()];
+        g.first = atuais->FieldByName(QStringLiteral("Id")).AsInteger();
+        for (const TColunaAuditada& col : kValores)
+            g.second[QLatin1String(col.Nome)] = atuais->FieldByName(QLatin1String(col.Nome)).Value();
+    }
+    atuais.reset();
+    const auto texto = [](const Variant& v, TFieldType tipo) {
+        if (v.isNullOrUnassigned())
+            return QString();
+        return tipo == ftFloat ? QString::number(Km(v.toDouble())) : QString::number(v.toInt());
+    };
+    for (const TColunaAuditada& col : kValores) {
+        const QString nome = QLatin1String(col.Nome);
+        QStringList linhas;
+        SqlBinds binds;
+        std::deque<QByteArray> nomes;
+        for (const auto& novo : Novos) {
+            const auto g = guardados.find(novo.at(QStringLiteral("Item")).toInt());
+            if (g == guardados.end())
+                continue;
+            const QString antes = texto(g->second.second.at(nome), col.Tipo);
+            const QString depois = texto(novo.at(nome), col.Tipo);
+            if (antes == depois)
+                continue;
+            const QString n = QString::number(linhas.size());
+            nomes.push_back("Chave" + n.toLatin1());
+            binds.push_back({nomes.back().constData(), g->second.first});
+            nomes.push_back("Valor" + n.toLatin1());
+            binds.push_back({nomes.back().constData(), depois});
+            linhas << QStringLiteral("SELECT :Chave%1 AS Chave, :Valor%1 AS Valor").arg(n);
+        }
+        if (!linhas.isEmpty())
+            KyAuditarEmLote(c, QStringLiteral("Alteracao"), QStringLiteral("HorarioKmTempoItem"), nome, col.Tipo,
+                            linhas.join(QStringLiteral(" UNION ALL ")), binds);
+    }
+}
+
 } // namespace kmTempoItem
 
 TFHorarioKmTempoItem::TFHorarioKmTempoItem(QWidget* AOwner) : TFBaseDlg(AOwner)
@@ -132,6 +262,10 @@ TFHorarioKmTempoItem::TFHorarioKmTempoItem(QWidget* AOwner) : TFBaseDlg(AOwner)
     navSalvar = botao("navSalvar", "Salvar", QStyle::SP_DialogSaveButton, [this] { SalvarKmTempo(); });
     navCancelar = botao("navCancelar", "Cancelar", QStyle::SP_DialogCancelButton, [this] { navCancelarClick(); });
     navAtualizar = botao("navAtualizar", "Atualizar", QStyle::SP_BrowserReload, [this] { CarregarKmTempo(); });
+    navSimular = botao("navSimular", "Simular viagem", QStyle::SP_MediaPlay, [this] { navSimularClick(); });
+    VincularServico<TServicosViagem>(static_cast<QAbstractButton*>(navSimular));
+    navImportar = botao("navImportar", "Importar", QStyle::SP_DialogOpenButton, [this] { navImportarClick(); });
+    navImportar->setToolTip(QStringLiteral("Importar de outro horário"));
     // The legend of the grid's colours.
     if (auto* pai = grdKmTempo->parentWidget(); pai && pai->layout()) {
         auto* legenda = new QWidget(pai);
@@ -361,50 +495,8 @@ void TFHorarioKmTempoItem::CarregarKmTempo()
     cdsKmTempo->EmptyDataSet();
     cdsKmTempoPadrao->EmptyDataSet();
     Modificar(false);
-    // The route's detours are the route point's, swapped where the line runs the route backwards,
-    // as the km/time procedures read them.
-    auto q = KyOpenQuery(
-        *FFormHorario->dsMestre->Connection(),
-        QStringLiteral(
-            "SELECT Ajuste.Id, P.HorarioItem_Id, P.ComplementoRota_Id, P.Codigo, P.Nome, P.KmPercurso,"
-            " IFNULL(Ajuste.KmDesvioChegada, P.KmDesvioChegadaPadrao) AS KmDesvioChegada,"
-            " IFNULL(Ajuste.KmParada, 0) AS KmParada,"
-            " IFNULL(Ajuste.KmDesvioSaida, P.KmDesvioSaidaPadrao) AS KmDesvioSaida,"
-            " P.TempoPercurso + IFNULL(Ajuste.TempoPercurso, 0) AS TempoPercurso,"
-            " IF(Ajuste.KmDesvioChegada IS NULL, P.TempoDesvioChegadaPadrao + IFNULL(Ajuste.TempoDesvioChegada, 0),"
-            " IFNULL(Ajuste.TempoDesvioChegada, 0)) AS TempoDesvioChegada,"
-            " IFNULL(Ajuste.TempoParada, 0) AS TempoParada,"
-            " IF(Ajuste.KmDesvioSaida IS NULL, P.TempoDesvioSaidaPadrao + IFNULL(Ajuste.TempoDesvioSaida, 0),"
-            " IFNULL(Ajuste.TempoDesvioSaida, 0)) AS TempoDesvioSaida,"
-            " P.KmDesvioChegadaPadrao, P.KmDesvioSaidaPadrao, P.TempoPercurso AS TempoPercursoPadrao,"
-            " P.TempoDesvioChegadaPadrao, P.TempoDesvioSaidaPadrao"
-            " FROM (SELECT HorarioItem.Id AS HorarioItem_Id, HorarioItem.ComplementoRota_Id,"
-            " Seccionamento.Codigo, Seccionamento.Nome, LinhaKmTempo.KmPercurso,"
-            " IFNULL(LinhaKmTempo.TempoPercurso, 0) AS TempoPercurso,"
-            " IF(IFNULL((Final.KmPercurso >= Inicial.KmPercurso) = (Horario.Sentido = 'Ida'), 1),"
-            " ComplementoRota.KmDesvioChegada, ComplementoRota.KmDesvioSaida) AS KmDesvioChegadaPadrao,"
-            " IF(IFNULL((Final.KmPercurso >= Inicial.KmPercurso) = (Horario.Sentido = 'Ida'), 1),"
-            " ComplementoRota.KmDesvioSaida, ComplementoRota.KmDesvioChegada) AS KmDesvioSaidaPadrao,"
-            " IF(IFNULL((Final.KmPercurso >= Inicial.KmPercurso) = (Horario.Sentido = 'Ida'), 1),"
-            " ComplementoRota.TempoDesvioChegada, ComplementoRota.TempoDesvioSaida) AS TempoDesvioChegadaPadrao,"
-            " IF(IFNULL((Final.KmPercurso >= Inicial.KmPercurso) = (Horario.Sentido = 'Ida'), 1),"
-            " ComplementoRota.TempoDesvioSaida, ComplementoRota.TempoDesvioChegada) AS TempoDesvioSaidaPadrao"
-            " FROM HorarioKmTempo"
-            " JOIN Horario ON Horario.Id = HorarioKmTempo.Horario_Id"
-            " JOIN HorarioItem ON HorarioItem.Horario_Id = Horario.Id"
-            " JOIN ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id"
-            " JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
-            " JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id"
-            " JOIN LinhaKmTempo ON LinhaKmTempo.Sentido = Horario.Sentido"
-            " AND LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id"
-            " AND LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id"
-            " LEFT JOIN ComplementoRota AS Inicial ON Inicial.Id = ItinerarioLinhaRota.ComplementoRotaInicial_Id"
-            " LEFT JOIN ComplementoRota AS Final ON Final.Id = ItinerarioLinhaRota.ComplementoRotaFinal_Id"
-            " WHERE HorarioKmTempo.Id = :HorarioKmTempo_Id) AS P"
-            " LEFT JOIN HorarioKmTempoItem AS Ajuste ON Ajuste.HorarioKmTempo_Id = :HorarioKmTempo_Id"
-            " AND Ajuste.HorarioItem_Id = P.HorarioItem_Id"
-            " ORDER BY P.KmPercurso, P.ComplementoRota_Id"),
-        {{"HorarioKmTempo_Id", HorarioKmTempo_Id()}});
+    auto q = KyOpenQuery(*FFormHorario->dsMestre->Connection(), kmTempoItem::SqlCarregar(),
+                         {{"HorarioKmTempo_Id", HorarioKmTempo_Id()}});
     cdsKmTempo->DisableControls();
     cdsKmTempoPadrao->DisableControls();
     const auto copiar = [&](ClientDataSet& d, const char* campo, const char* origem) {
@@ -536,6 +628,8 @@ void TFHorarioKmTempoItem::SalvarKmTempo()
     QStringList linhas;
     SqlBinds binds = {{"K", conjunto}};
     std::deque<QByteArray> nomes;
+    // The values each written stop gets, by column ("Item": its HorarioItem_Id).
+    std::vector<std::map<QString, Variant>> novos;
     const TBookmark atual = cdsKmTempo->GetBookmark();
     cdsKmTempo->DisableControls();
     try {
@@ -553,7 +647,9 @@ void TFHorarioKmTempoItem::SalvarKmTempo()
                 continue;
             }
             const QString n = QString::number(linhas.size());
+            novos.emplace_back();
             const auto bind = [&](const char* nome, const Variant& v) {
+                novos.back()[QLatin1String(nome)] = v;
                 nomes.push_back(QByteArray(nome) + n.toLatin1());
                 binds.push_back({nomes.back().constData(), v});
                 return QStringLiteral(":") + QLatin1String(nome) + n;
@@ -587,13 +683,19 @@ void TFHorarioKmTempoItem::SalvarKmTempo()
     if (!iguais.isEmpty()) {
         SqlBinds b = {{"K", conjunto}};
         const QString lista = KyBindList("Item", iguais, b);
-        KyExecSQL(
-            c,
-            QStringLiteral("DELETE FROM HorarioKmTempoItem WHERE HorarioKmTempo_Id = :K AND HorarioItem_Id IN (%1)")
-                .arg(lista),
-            b);
+        const QString condicao = QStringLiteral("HorarioKmTempo_Id = :K AND HorarioItem_Id IN (%1)").arg(lista);
+        kmTempoItem::Auditar(
+            c, QStringLiteral("Exclusao"), kmTempoItem::kAuditados,
+            QStringLiteral("SELECT Id AS Chave, {valor} AS Valor FROM HorarioKmTempoItem WHERE ") + condicao, b);
+        KyExecSQL(c, QStringLiteral("DELETE FROM HorarioKmTempoItem WHERE ") + condicao, b);
     }
-    if (!linhas.isEmpty())
+    if (!linhas.isEmpty()) {
+        const QString valores = linhas.join(QStringLiteral(", "));
+        // The audit rows the posts of the stops would write: the changed values of the stored rows
+        // before the write, every value of the new rows after it.
+        kmTempoItem::AuditarAlteracoes(c, conjunto, novos);
+        const std::int64_t ultimo =
+            KyScalar(c, QStringLiteral("SELECT IFNULL(MAX(Id), 0) FROM HorarioKmTempoItem")).toInt64();
         KyExecSQL(c,
                   QStringLiteral("INSERT INTO HorarioKmTempoItem (HorarioKmTempo_Id, HorarioItem_Id, KmDesvioChegada,"
                                  " TempoDesvioChegada, KmParada, KmDesvioSaida, TempoDesvioSaida, TempoParada,"
@@ -602,8 +704,13 @@ void TFHorarioKmTempoItem::SalvarKmTempo()
                                  " TempoDesvioChegada = VALUES(TempoDesvioChegada), KmParada = VALUES(KmParada),"
                                  " KmDesvioSaida = VALUES(KmDesvioSaida), TempoDesvioSaida = VALUES(TempoDesvioSaida),"
                                  " TempoParada = VALUES(TempoParada), TempoPercurso = VALUES(TempoPercurso)")
-                      .arg(linhas.join(QStringLiteral(", "))),
+                      .arg(valores),
                   binds);
+        kmTempoItem::Auditar(c, QStringLiteral("Inclusao"), kmTempoItem::kAuditados,
+                             QStringLiteral("SELECT Id AS Chave, {valor} AS Valor FROM HorarioKmTempoItem"
+                                            " WHERE HorarioKmTempo_Id = :K AND Id > :Ultimo"),
+                             {{"K", conjunto}, {"Ultimo", Variant(ultimo)}});
+    }
     tx.commit();
     Modificar(false);
     DM->InvalidarHorarioCache();
@@ -629,6 +736,109 @@ void TFHorarioKmTempoItem::navCancelarClick()
         cdsKmTempo->Cancel();
     Modificar(false);
     CarregarKmTempo();
+}
+
+void TFHorarioKmTempoItem::navSimularClick()
+{
+    if (!VerificarSalvarKmTempo())
+        return;
+    FFormHorario->SimularViagem();
+}
+
+void TFHorarioKmTempoItem::navImportarClick()
+{
+    TKyZDataSet& mestre = *FFormHorario->dsMestre;
+    auto lista = KyOpenQuery(*mestre.Connection(), QStringLiteral(R"(
+        SELECT Linha.Codigo AS Linha_Codigo, Horario.HoraSaida AS Horario_HoraSaida,
+               Horario.Sentido AS Horario_Sentido, HorarioKmTempo.Id AS HorarioKmTempo_Id,
+               HorarioKmTempo.Descricao AS HorarioKmTempo_Descricao
+          FROM Horario
+          JOIN Linha ON Linha.Id = Horario.Linha_Id
+          JOIN HorarioKmTempo ON HorarioKmTempo.Horario_Id = Horario.Id
+         WHERE Horario.Id <> :Horario_Id AND Linha.Codigo = :Linha_Codigo AND Horario.Sentido = :Horario_Sentido
+         ORDER BY Horario.HoraSaida, HorarioKmTempo.Id)"),
+                             {{"Horario_Id", mestre.FieldByName(QStringLiteral("Id")).AsInteger()},
+                              {"Linha_Codigo", mestre.FieldByName(QStringLiteral("Linha_Codigo")).AsString()},
+                              {"Horario_Sentido", mestre.FieldByName(QStringLiteral("Sentido")).AsString()}});
+    const struct {
+        const char* campo;
+        const char* rotulo;
+        int largura;
+    } colunas[] = {{"Linha_Codigo", "Linha", 8},
+                   {"Horario_HoraSaida", "Horário", 8},
+                   {"Horario_Sentido", "Sentido", 8},
+                   {"HorarioKmTempo_Descricao", "Tabela de km e tempos", 40}};
+    for (const auto& c : colunas) {
+        Field& f = lista->FieldByName(QLatin1String(c.campo));
+        f.setDisplayLabel(QString::fromUtf8(c.rotulo));
+        f.setDisplayWidth(c.largura);
+    }
+    lista->FieldByName(QStringLiteral("Horario_HoraSaida")).setDisplayFormat(QStringLiteral("hh:nn"));
+    lista->FieldByName(QStringLiteral("HorarioKmTempo_Id")).setVisible(false);
+    if (!MsgDadosSelecionar(lista.get(), 450, 350, QStringLiteral("Importar km e tempos"),
+                            QStringLiteral("Escolha a tabela de km e tempos e confirme.")))
+        return;
+    ImportarKmTempo(lista->FieldByName(QStringLiteral("HorarioKmTempo_Id")).AsInteger());
+}
+
+void TFHorarioKmTempoItem::ImportarKmTempo(int Origem_Id)
+{
+    if (cdsKmTempo->IsEditing())
+        cdsKmTempo->Post();
+    SqlConnection& c = *FFormHorario->dsMestre->Connection();
+    const double base =
+        KyScalar(c, QStringLiteral(R"(
+        SELECT MIN(LinhaKmTempo.KmPercurso)
+          FROM Horario
+          JOIN HorarioItem ON HorarioItem.Horario_Id = Horario.Id
+          JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
+          JOIN LinhaKmTempo ON LinhaKmTempo.Sentido = Horario.Sentido
+           AND LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+           AND LinhaKmTempo.ComplementoRota_Id = HorarioItem.ComplementoRota_Id
+         WHERE Horario.Id = :Horario_Id)"),
+                 {{"Horario_Id", FFormHorario->dsMestre->FieldByName(QStringLiteral("Id")).AsInteger()}})
+            .toDouble();
+    auto origem = KyOpenQuery(c, kmTempoItem::SqlCarregar(), {{"HorarioKmTempo_Id", Origem_Id}});
+    static const char* const copiados[] = {"KmDesvioChegada",    "KmParada",    "KmDesvioSaida",
+                                           "TempoDesvioChegada", "TempoParada", "TempoDesvioSaida"};
+    // The grid's own writes run without the row events of the user's edits.
+    const auto depois = std::exchange(cdsKmTempo->AfterPost, nullptr);
+    const auto antes = std::exchange(cdsKmTempo->BeforePost, nullptr);
+    const auto edicao = std::exchange(cdsKmTempo->AfterEdit, nullptr);
+    const auto restaurar = qScopeGuard([&] {
+        cdsKmTempo->AfterPost = depois;
+        cdsKmTempo->BeforePost = antes;
+        cdsKmTempo->AfterEdit = edicao;
+    });
+    bool achou = false;
+    int p = 0, q = 0;
+    for (; !origem->Eof(); origem->Next()) {
+        const double km = origem->FieldByName(QStringLiteral("KmPercurso")).AsFloat() - base;
+        const Variant complemento = origem->FieldByName(QStringLiteral("ComplementoRota_Id")).Value();
+        bool casou = false;
+        for (cdsKmTempo->First(); !cdsKmTempo->Eof(); cdsKmTempo->Next()) {
+            casou = cdsKmTempo->FieldByName("ComplementoRota_Id").AsInteger() == complemento.toInt()
+                    && std::fabs(cdsKmTempo->FieldByName("KmPercurso").AsFloat() - km) < 0.001;
+            if (casou)
+                break;
+        }
+        if (!casou)
+            continue;
+        const int tempo = origem->FieldByName(QStringLiteral("TempoPercurso")).AsInteger();
+        if (!achou) {
+            achou = true;
+            p = cdsKmTempo->FieldByName("TempoPercurso").AsInteger();
+            q = tempo;
+            Modificar(true);
+        }
+        cdsKmTempo->Edit();
+        for (const char* campo : copiados)
+            cdsKmTempo->FieldByName(campo).setValue(origem->FieldByName(QLatin1String(campo)).Value());
+        cdsKmTempo->FieldByName("TempoPercurso").setAsInteger(p + (tempo - q));
+        cdsKmTempo->Post();
+    }
+    cdsKmTempo->First();
+    RecalcularKmTempo(*cdsKmTempo);
 }
 
 void AbrirHorarioKmTempoItem(TFCadHorario* Form)

@@ -30,6 +30,8 @@ public:
     TKywwNavButton* navSalvar = nullptr;
     TKywwNavButton* navCancelar = nullptr;
     TKywwNavButton* navAtualizar = nullptr;
+    TKywwNavButton* navSimular = nullptr;
+    TKywwNavButton* navImportar = nullptr;
 
     int HorarioKmTempo_Id() const;
 
@@ -39,12 +41,21 @@ public:
     void RecalcularKmTempo(ClientDataSet& Grade);
     // Every stop's row checks, and running times growing along the stops.
     void ValidarKmTempo();
-    // The differences from the route in one transaction: a stop equal to the route keeps no row.
-    // A failure stores nothing and leaves the grid and the buttons as they were.
+    // The differences from the route in one transaction with the audit rows of the rows written: a
+    // stop equal to the route keeps no row. A failure stores nothing and leaves the grid and the
+    // buttons as they were.
     void SalvarKmTempo();
     // While modified: "Deseja salvar as alterações?"; false when the user gives up the action.
     bool VerificarSalvarKmTempo();
     void navCancelarClick();
+    // The registry's trip simulation, after the save question.
+    void navSimularClick();
+    // "Importar": the sets of the other schedules of the same line code and direction, one picked.
+    void navImportarClick();
+    // The picked set's values over the stops that match by route point and kilometre from the
+    // schedule's first stop, from the first match on, the running times carried from it; nothing
+    // is stored until "Salvar".
+    void ImportarKmTempo(int Origem_Id);
     bool Modificado() const;
 
     void FormShow() override;

@@ -2,7 +2,13 @@
 // stop values and no period (nothing left when it fails), and a set deleted with its values and
 // its periods.
 
+#include "Formats.h"
 #include "KyDB.h"
+#include "uServicosViagem.h"
+
+#include <QAction>
+
+#include <memory>
 
 #include "horarios_apoio.h"
 
@@ -79,6 +85,37 @@ TEST_F(KmTempo, ClonarEExcluir)
                                    " (SELECT COUNT(*) FROM HorarioKmTempoItem), '|', (SELECT COUNT(*) FROM Vigencia))"),
                     {{"C", copia}}),
               QStringLiteral("%1|2|2|0").arg(copia));
+}
+
+// "Atualizar tempos das viagens" is offered only while the trip console is in the program, and
+// opens it on the schedule's normal trips from today with no end.
+TEST_F(KmTempo, AtualizarTemposDasViagensAbreOConsoleDeViagens)
+{
+    TServico<TExibirConsViagem>::Remover();
+    TFCadHorario* form = Abrir(Horario("08:30"));
+    EXPECT_FALSE(form->mniKmTempoAtualizarViagens->isVisible());
+    EXPECT_FALSE(form->mniKmTempoAtualizarViagens->isEnabled());
+
+    class Console : public TExibirConsViagem {
+    public:
+        explicit Console(QStringList& Valores) : m_valores(Valores) {}
+        void Abrir(const QString& Linha, const QString& Hora, const QString& Sentido, const QString& Tipo,
+                   const QString& Inicio, const QString& Fim) override
+        {
+            m_valores << Linha << Hora << Sentido << Tipo << Inicio << Fim;
+        }
+
+    private:
+        QStringList& m_valores;
+    };
+    QStringList valores;
+    TServico<TExibirConsViagem>::Registrar(std::make_unique<Console>(valores));
+    EXPECT_TRUE(form->mniKmTempoAtualizarViagens->isVisible());
+    EXPECT_TRUE(form->mniKmTempoAtualizarViagens->isEnabled());
+    form->mniKmTempoAtualizarViagens->trigger();
+    TServico<TExibirConsViagem>::Remover();
+    EXPECT_EQ(valores, QStringList({QStringLiteral("00100"), QStringLiteral("08:30"), QStringLiteral("Ida"),
+                                    QStringLiteral("Normal"), DateToStr(TDateTime::today()), QString()}));
 }
 
 } // namespace horarios

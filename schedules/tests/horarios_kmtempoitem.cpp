@@ -8,6 +8,9 @@
 
 #include "horarios_apoio.h"
 
+#include <QAbstractItemView>
+#include <QPushButton>
+
 #include <memory>
 
 namespace horarios {
@@ -207,6 +210,163 @@ TEST_F(KmTempoItem, Salvar)
     EXPECT_TRUE(dlg->navCancelar->isEnabled());
     dlg->cdsKmTempo->Locate(QStringLiteral("Codigo"), Variant(QStringLiteral("0003")));
     EXPECT_EQ(dlg->cdsKmTempo->FieldByName(QStringLiteral("KmParada")).AsFloat(), 2);
+}
+
+class Importacao : public KmTempoItem {
+protected:
+    // A set of another schedule of the line at 09:00 with stops at the route points and, per route
+    // point, its stored differences (stop km, stop minutes, running-time minutes added); its id.
+    static int Origem(std::initializer_list<std::tuple<int, double, int, int>> paradas, const char* hora = "09:00")
+    {
+        const int horario = Horario(hora);
+        Exec(QStringLiteral("INSERT INTO HorarioKmTempo (Horario_Id, Descricao) VALUES (:H, 'ORIGEM')"),
+             {{"H", horario}});
+        const int conjunto = Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        for (const auto& [complemento, kmParada, tempoParada, tempoPercurso] : paradas) {
+            const int item = Parada(horario, complemento);
+            Exec(QStringLiteral(
+                     "INSERT INTO HorarioKmTempoItem (HorarioKmTempo_Id, HorarioItem_Id, KmParada, TempoParada,"
+                     " TempoPercurso, TempoDesvioChegada, TempoDesvioSaida) VALUES (:K, :I, :KP, :TP, :T, 0, 0)"),
+                 {{"K", conjunto}, {"I", item}, {"KP", kmParada}, {"TP", tempoParada}, {"T", tempoPercurso}});
+        }
+        return conjunto;
+    }
+};
+
+// "Importar" onto a schedule that starts at the garage: the source's stops match by route point and
+// kilometre from the first stop, the running times carried from the first match; unmatched stops
+// keep their values, and nothing is stored until "Salvar".
+TEST_F(Importacao, Importar)
+{
+    const struct {
+        const char* caso;
+        std::vector<std::tuple<int, double, int, int>> origem;
+        const char* grade;
+    } casos[] = {
+        {"every stop of the source, its origin unmatched",
+         {{1, 0, 0, 0}, {2, 1, 10, 5}, {3, 0, 0, 15}},
+         "0003/0/0/1/0/0/0/0/10/0/0 0002/90/0/0/0/91/90/0/0/0/100"},
+        {"the first match at the last stop",
+         {{1, 0, 0, 0}, {3, 0, 7, 20}},
+         "0003/0/0/0/0/0/0/0/0/0/0 0002/90/0/0/0/90/80/0/7/0/80"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Exec(QStringLiteral("DELETE FROM HorarioKmTempoItem"));
+        int origem = 0;
+        switch (c.origem.size()) {
+        case 3: origem = Origem({c.origem[0], c.origem[1], c.origem[2]}); break;
+        default: origem = Origem({c.origem[0], c.origem[1]}); break;
+        }
+        auto dlg = Abrir({2, 3});
+        dlg->ImportarKmTempo(origem);
+        EXPECT_EQ(Grade(*dlg->cdsKmTempo), QString::fromLatin1(c.grade));
+        EXPECT_TRUE(dlg->navSalvar->isEnabled());
+        EXPECT_TRUE(dlg->navCancelar->isEnabled());
+        EXPECT_EQ(Gravado(), QString());
+        Exec(QStringLiteral("DELETE FROM HorarioKmTempo WHERE Id = :K"), {{"K", origem}});
+    }
+}
+
+// The list offers the sets of the other schedules of the same line code and direction only.
+TEST_F(Importacao, ListaOsConjuntosDaMesmaLinhaESentido)
+{
+    const int mesma = Origem({{2, 0, 0, 0}, {3, 0, 0, 30}}, "09:00");
+    const int outraLinha = Horario("10:00", false, kLinhaEncomenda);
+    Exec(QStringLiteral("INSERT INTO HorarioKmTempo (Horario_Id, Descricao) VALUES (:H, 'OUTRA')"),
+         {{"H", outraLinha}});
+    auto dlg = Abrir({2, 3});
+    int linhas = -1;
+    whenModal([&](QWidget* w) {
+        linhas = w->findChild<QAbstractItemView*>(QStringLiteral("Grid"))->model()->rowCount();
+        w->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+        Processar();
+    });
+    dlg->navImportarClick();
+    EXPECT_EQ(linhas, 1);
+    EXPECT_EQ(Grade(*dlg->cdsKmTempo), QStringLiteral("0003/0/0/0/0/0/0/0/0/0/0 0002/90/0/0/0/90/110/0/0/0/110"));
+    (void)mesma;
+}
+
+// "Simular viagem" from the screen passes the save question first: Cancel keeps the user on the
+// screen with nothing run; Yes stores the set, then the registry's simulation asks its date.
+TEST_F(KmTempoItem, SimularViagemPassaPelaPerguntaDeSalvar)
+{
+    auto dlg = Abrir({1, 2, 3});
+    EXPECT_FALSE(Editar(*dlg, "0002", {{"TempoPercurso", "1:40"}}));
+    bool perguntouData = false;
+    {
+        Mensagens m;
+        m.respostas = {mrCancel};
+        dlg->navSimularClick();
+        EXPECT_EQ(m.textos, QStringList{QStringLiteral("Deseja salvar as alterações?")});
+    }
+    EXPECT_TRUE(dlg->navSalvar->isEnabled());
+    EXPECT_EQ(Gravado(), QString());
+    whenModal([&](QWidget* data) {
+        perguntouData = data->windowTitle() == QStringLiteral("Simular viagem");
+        closeIfOpen(*qobject_cast<QDialog*>(data));
+    });
+    {
+        Mensagens m;
+        m.respostas = {mrYes};
+        dlg->navSimularClick();
+    }
+    Processar();
+    EXPECT_TRUE(perguntouData);
+    EXPECT_EQ(Gravado(), QStringLiteral("%1/-/0/0.00/-/0/0/10").arg(m_paradas[2]));
+}
+
+// The set-based save writes the audit rows the posts of the stops would: every value of a new
+// row, the changed values of a stored one, every value of a deleted one; a failed save none.
+TEST_F(KmTempoItem, SalvarAudita)
+{
+    Exec(QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade = 'HorarioKmTempoItem'"));
+    auto dlg = Abrir({1, 2, 3});
+    const auto auditado = [] {
+        return Lista(
+            QStringLiteral("SELECT CONCAT(LEFT(Operacao, 1), ':', Atributo, '=', Valor) FROM Historico.Historico"
+                           " WHERE Entidade = 'HorarioKmTempoItem' ORDER BY Id"));
+    };
+    const auto chaves = [] {
+        return Contar(QStringLiteral("SELECT COUNT(DISTINCT Chave) FROM Historico.Historico"
+                                     " WHERE Entidade = 'HorarioKmTempoItem'"));
+    };
+    EXPECT_FALSE(Editar(*dlg, "0003", {{"KmParada", "1,5"}, {"TempoParada", "0:10"}}));
+    dlg->SalvarKmTempo();
+    const int id = Contar(QStringLiteral("SELECT Id FROM HorarioKmTempoItem"));
+    EXPECT_EQ(auditado(), QStringLiteral("I:HorarioKmTempo_Id=%1|I:HorarioItem_Id=%2|I:KmDesvioChegada=|"
+                                         "I:TempoDesvioChegada=0|I:KmParada=1.5|I:KmDesvioSaida=|I:TempoDesvioSaida=0|"
+                                         "I:TempoParada=10|I:TempoPercurso=0")
+                              .arg(m_conjunto)
+                              .arg(m_paradas[1]));
+    Exec(QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade = 'HorarioKmTempoItem'"));
+
+    EXPECT_FALSE(Editar(*dlg, "0003", {{"KmParada", "2"}}));
+    EXPECT_FALSE(Editar(*dlg, "0002", {{"TempoPercurso", "1:40"}}));
+    Exec(QStringLiteral("CREATE TRIGGER TesteFalha BEFORE INSERT ON HorarioKmTempoItem FOR EACH ROW"
+                        " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha de teste'"));
+    EXPECT_TRUE(Erro([&] { dlg->SalvarKmTempo(); }));
+    Exec(QStringLiteral("DROP TRIGGER TesteFalha"));
+    EXPECT_EQ(auditado(), QString());
+    dlg->SalvarKmTempo();
+    EXPECT_EQ(auditado().split(QLatin1Char('|')).mid(0, 1), QStringList{QStringLiteral("A:KmParada=2")});
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'HorarioKmTempoItem'"
+                                    " AND Operacao = 'Alteracao' AND Chave = :C"),
+                     {{"C", id}}),
+              1);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'HorarioKmTempoItem'"
+                                    " AND Operacao = 'Inclusao'")),
+              9);
+    Exec(QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade = 'HorarioKmTempoItem'"));
+
+    EXPECT_FALSE(Editar(*dlg, "0003", {{"KmParada", "0"}, {"TempoParada", "0:00"}}));
+    dlg->SalvarKmTempo();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'HorarioKmTempoItem'"
+                                    " AND Operacao = 'Exclusao' AND Chave = :C"),
+                     {{"C", id}}),
+              9);
+    EXPECT_EQ(chaves(), 1);
 }
 
 } // namespace horarios

@@ -149,8 +149,8 @@ TEST_F(ConsultasTest, SectionValuesByCode)
 
 TEST_F(ConsultasTest, TheLocalTimeOfASectionFollowsItsZoneAndDaylightSavingAcrossMidnight)
 {
-    exec({QStringLiteral("INSERT INTO HorarioVerao (Id, DataInicial, HoraInicial, DataFinal, HoraFinal, DiferencaFuso)"
-                         " VALUES (1, '2026-11-01', '00:00', '2027-02-20', '23:59:59', 60)"),
+    exec({QStringLiteral("INSERT INTO HorarioVerao (Id, Descricao, DataInicial, HoraInicial, DataFinal, HoraFinal,"
+                         " DiferencaFuso) VALUES (1, 'VERAO', '2026-11-01', '00:00', '2027-02-20', '23:59:59', 60)"),
           QStringLiteral("INSERT INTO HorarioVeraoLocalidade (HorarioVerao_Id, Localidade_Id) VALUES (1, 5)")});
     relogio("2026-12-14 00:30:00");
     const struct {

@@ -25,10 +25,10 @@ protected:
         ViagemTeste::SetUp();
         // DESTINO's locality runs an hour behind; two yearly periods each move it two hours on.
         Exec(QStringLiteral(
-            "INSERT INTO HorarioVerao (Id, DataInicial, HoraInicial, DataFinal, HoraFinal, DiferencaFuso)"
-            " VALUES (1, '2030-01-10', '00:00', '2030-02-10', '00:00', 120),"
-            " (2, '2031-01-10', '00:00', '2031-02-10', '00:00', 120),"
-            " (3, '2032-01-10', '00:00', '2032-02-10', '00:00', NULL)"));
+            "INSERT INTO HorarioVerao (Id, Descricao, DataInicial, HoraInicial, DataFinal, HoraFinal, DiferencaFuso)"
+            " VALUES (1, '2030', '2030-01-10', '00:00', '2030-02-10', '00:00', 120),"
+            " (2, '2031', '2031-01-10', '00:00', '2031-02-10', '00:00', 120),"
+            " (3, '2032', '2032-01-10', '00:00', '2032-02-10', '00:00', 0)"));
         Exec(QStringLiteral("INSERT INTO HorarioVeraoLocalidade (HorarioVerao_Id, Localidade_Id) VALUES (1, 2), (2, 2),"
                             " (3, 2)"));
     }
@@ -57,7 +57,7 @@ TEST_F(FusoHorarioTeste, OProgramaEAsFuncoesConcordamEmCadaCaso)
         {"local, back at the end",               2, "2030-02-10 01:00:00", true,   60},
         {"local, back past the end",             2, "2030-02-10 01:01:00", true,  -60},
         {"the second yearly period",             2, "2031-01-20 12:00:00", false,  60},
-        {"a period without a difference",        2, "2032-01-20 12:00:00", false, -60},
+        {"a period of no difference",            2, "2032-01-20 12:00:00", false, -60},
         {"a locality without an offset",         1, "2030-01-20 12:00:00", false,   0},
         {"an unknown section",                  99, "2030-01-20 12:00:00", false,   0},
     };
