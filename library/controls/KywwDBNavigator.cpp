@@ -28,7 +28,8 @@ const StandardButton Standard[] = {
     {nbsLast, "Last", "Último", "Ir para o último registro", QStyle::SP_MediaSkipForward},
     {nbsInsert, "Insert", "Novo", "Inserir um novo registro", QStyle::SP_FileIcon},
     {nbsEdit, "Edit", "Alterar", "Editar registro corrente", QStyle::SP_FileDialogDetailedView},
-    {nbsCancel, "Cancel", "Cancelar", "Cancelar as alterações feitas no registro corrente", QStyle::SP_DialogCancelButton},
+    {nbsCancel, "Cancel", "Cancelar", "Cancelar as alterações feitas no registro corrente",
+     QStyle::SP_DialogCancelButton},
     {nbsDelete, "Delete", "Excluir", "Excluir registro corrente", QStyle::SP_TrashIcon},
     {nbsPost, "Post", "Salvar", "Gravar alterações no registro corrente", QStyle::SP_DialogSaveButton},
     {nbsRefresh, "Refresh", "Atualizar", "Atualizar o conteúdo do dataset", QStyle::SP_BrowserReload},
@@ -128,6 +129,17 @@ TKywwNavButton* TKywwDBNavigator::AddButton(const QString& name, const QString& 
     return button;
 }
 
+TKywwNavButton* TKywwDBNavigator::InsertButton(const QString& name, const QString& caption, const QIcon& icon,
+                                               TKywwNavButtonStyle Before)
+{
+    TKywwNavButton* button = AddButton(name, caption, icon);
+    if (TKywwNavButton* antes = Button(Before)) {
+        m_layout->removeWidget(button);
+        m_layout->insertWidget(m_layout->indexOf(antes), button);
+    }
+    return button;
+}
+
 void TKywwDBNavigator::setRepeatDelay(int ms)
 {
     m_repeatDelay = ms;
@@ -192,32 +204,17 @@ void TKywwDBNavigator::UpdateButtons()
     for (TKywwNavButton* b : m_buttons) {
         switch (b->Style()) {
         case nbsFirst:
-        case nbsPrior:
-            b->setEnabled(up);
-            break;
+        case nbsPrior: b->setEnabled(up); break;
         case nbsNext:
-        case nbsLast:
-            b->setEnabled(down);
-            break;
-        case nbsInsert:
-            b->setEnabled(browsing && canModify);
-            break;
+        case nbsLast: b->setEnabled(down); break;
+        case nbsInsert: b->setEnabled(browsing && canModify); break;
         // Editing an empty dataset starts its first record, as a page whose row is not there yet needs.
-        case nbsEdit:
-            b->setEnabled(browsing && canModify);
-            break;
-        case nbsDelete:
-            b->setEnabled(browsing && canModify && hasRecord);
-            break;
+        case nbsEdit: b->setEnabled(browsing && canModify); break;
+        case nbsDelete: b->setEnabled(browsing && canModify && hasRecord); break;
         case nbsCancel:
-        case nbsPost:
-            b->setEnabled(editing);
-            break;
-        case nbsRefresh:
-            b->setEnabled(browsing && qobject_cast<TKyZDataSet*>(ds) != nullptr);
-            break;
-        case nbsCustom:
-            break;
+        case nbsPost: b->setEnabled(editing); break;
+        case nbsRefresh: b->setEnabled(browsing && qobject_cast<TKyZDataSet*>(ds) != nullptr); break;
+        case nbsCustom: break;
         }
     }
 }

@@ -25,7 +25,17 @@ class QHBoxLayout;
 class TKywwDBNavigator;
 
 enum TKywwNavButtonStyle {
-    nbsFirst, nbsPrior, nbsNext, nbsLast, nbsInsert, nbsEdit, nbsCancel, nbsDelete, nbsPost, nbsRefresh, nbsCustom
+    nbsFirst,
+    nbsPrior,
+    nbsNext,
+    nbsLast,
+    nbsInsert,
+    nbsEdit,
+    nbsCancel,
+    nbsDelete,
+    nbsPost,
+    nbsRefresh,
+    nbsCustom
 };
 
 class TKywwNavButton : public QToolButton {
@@ -69,6 +79,10 @@ public:
     TKywwNavButton* Button(TKywwNavButtonStyle style) const;
     // Appends a custom button (enabled; it runs its OnClick).
     TKywwNavButton* AddButton(const QString& name, const QString& caption, const QIcon& icon = QIcon());
+    // A custom button placed just before the standard button Before (appended when that one is
+    // absent), so a form's own commands sit among the standard ones.
+    TKywwNavButton* InsertButton(const QString& name, const QString& caption, const QIcon& icon,
+                                 TKywwNavButtonStyle Before);
 
     // Milliseconds before a held moving button repeats (500), and between repeats (100).
     int RepeatDelay() const { return m_repeatDelay; }

@@ -17,15 +17,11 @@ void VerificarSalvarCopia(bool Alterada, const std::function<void()>& Salvar)
 {
     if (!Alterada)
         return;
-    switch (MessageDlgDef(QStringLiteral("Deseja salvar as alterações?"), mtConfirmation, {mbYes, mbNo, mbCancel},
-                          mbYes)) {
-    case mrYes:
-        Salvar();
-        break;
-    case mrNo:
-        break;
-    default:
-        throw EAbort();
+    switch (
+        MessageDlgDef(QStringLiteral("Deseja salvar as alterações?"), mtConfirmation, {mbYes, mbNo, mbCancel}, mbYes)) {
+    case mrYes: Salvar(); break;
+    case mrNo: break;
+    default: throw EAbort();
     }
 }
 
@@ -42,7 +38,18 @@ bool SeguirSemCancelar(const std::function<void()>& Pergunta)
 TKywwNavButton* BotaoNavegador(TFBase* Form, TKywwDBNavigator* Navegador, const char* Nome, const char* Texto,
                                QStyle::StandardPixmap Figura)
 {
-    return Navegador->AddButton(QString::fromLatin1(Nome), QString::fromUtf8(Texto), Form->style()->standardIcon(Figura));
+    return Navegador->AddButton(QString::fromLatin1(Nome), QString::fromUtf8(Texto),
+                                Form->style()->standardIcon(Figura));
+}
+
+TKywwNavButton* BotaoAntesDeAtualizar(TKywwDBNavigator* Navegador, const char* Nome, const char* Texto,
+                                      QStyle::StandardPixmap Figura, const char* Dica)
+{
+    TKywwNavButton* botao = Navegador->InsertButton(QString::fromLatin1(Nome), QString::fromUtf8(Texto),
+                                                    Navegador->style()->standardIcon(Figura), nbsRefresh);
+    if (Dica)
+        botao->setToolTip(QString::fromUtf8(Dica));
+    return botao;
 }
 
 bool PermitidoRede(const char* Acao)

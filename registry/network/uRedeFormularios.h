@@ -33,6 +33,9 @@ bool SeguirSemCancelar(const std::function<void()>& Pergunta);
 // A custom button appended to the navigator with a picture of the style.
 TKywwNavButton* BotaoNavegador(TFBase* Form, TKywwDBNavigator* Navegador, const char* Nome, const char* Texto,
                                QStyle::StandardPixmap Figura);
+// A custom button placed before the navigator's refresh button, with its hint when given.
+TKywwNavButton* BotaoAntesDeAtualizar(TKywwDBNavigator* Navegador, const char* Nome, const char* Texto,
+                                      QStyle::StandardPixmap Figura, const char* Dica = nullptr);
 // The right of the data module's permission catalogue is held (its action enabled).
 bool PermitidoRede(const char* Acao);
 // A search's pick written into the record: the dataset put in edit, then each field forced.

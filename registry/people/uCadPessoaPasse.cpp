@@ -58,13 +58,8 @@ TKywwNavButton* BotaoAntesDeAtualizar(TFBase* form, const char* navegador, const
                                       QStyle::StandardPixmap figura)
 {
     auto* nav = form->findChild<TKywwDBNavigator*>(QString::fromLatin1(navegador));
-    TKywwNavButton* botao =
-        nav->AddButton(QString::fromLatin1(nome), QString::fromUtf8(texto), form->style()->standardIcon(figura));
-    if (auto* caixa = qobject_cast<QBoxLayout*>(nav->layout())) {
-        caixa->removeWidget(botao);
-        caixa->insertWidget(caixa->indexOf(nav->Button(nbsRefresh)), botao);
-    }
-    return botao;
+    return nav->InsertButton(QString::fromLatin1(nome), QString::fromUtf8(texto), form->style()->standardIcon(figura),
+                             nbsRefresh);
 }
 
 // 1 shows "SIM" and 0 "NÃO"; null or -1 nothing.

@@ -199,12 +199,9 @@ void TVigenciaHorario::Ligar(TKyDBGrid* Grade, TKywwDBNavigator* Navegador)
     };
     if (TKywwNavButton* nova = Navegador->Button(nbsInsert))
         nova->setCaption(QStringLiteral("Nova"));
-    navCancelar = Navegador->AddButton(Navegador->objectName() + QStringLiteral("Cancelar"), QStringLiteral("Cancelar"),
-                                       Navegador->style()->standardIcon(QStyle::SP_DialogCancelButton));
-    if (auto* caixa = qobject_cast<QBoxLayout*>(Navegador->layout()); caixa && Navegador->Button(nbsRefresh)) {
-        caixa->removeWidget(navCancelar);
-        caixa->insertWidget(caixa->indexOf(Navegador->Button(nbsRefresh)), navCancelar);
-    }
+    navCancelar =
+        Navegador->InsertButton(Navegador->objectName() + QStringLiteral("Cancelar"), QStringLiteral("Cancelar"),
+                                Navegador->style()->standardIcon(QStyle::SP_DialogCancelButton), nbsRefresh);
     navCancelar->OnClick = [this](QObject*) { Cancelar(); };
     AtualizarBotoes();
 }

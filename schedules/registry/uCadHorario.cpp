@@ -65,16 +65,8 @@ bool Permitido(const char* acao)
 TKywwNavButton* BotaoNavegador(TFBase* form, const char* navegador, const char* nome, const char* texto,
                                QStyle::StandardPixmap figura, const char* dica = nullptr)
 {
-    auto* nav = form->findChild<TKywwDBNavigator*>(QString::fromLatin1(navegador));
-    TKywwNavButton* botao =
-        nav->AddButton(QString::fromLatin1(nome), QString::fromUtf8(texto), form->style()->standardIcon(figura));
-    if (dica)
-        botao->setToolTip(QString::fromUtf8(dica));
-    if (auto* caixa = qobject_cast<QBoxLayout*>(nav->layout()); caixa && nav->Button(nbsRefresh)) {
-        caixa->removeWidget(botao);
-        caixa->insertWidget(caixa->indexOf(nav->Button(nbsRefresh)), botao);
-    }
-    return botao;
+    return BotaoAntesDeAtualizar(form->findChild<TKywwDBNavigator*>(QString::fromLatin1(navegador)), nome, texto,
+                                 figura, dica);
 }
 
 // A field left read only or editable, with its control in or out of the tab order.

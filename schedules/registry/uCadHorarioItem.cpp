@@ -18,6 +18,7 @@
 #include "uHorarioItemDlg.h"
 #include "uHorarioUnidadeEmbarque.h"
 #include "uLayoutPagina.h"
+#include "uRedeFormularios.h"
 
 #include <QBoxLayout>
 #include <QDateTime>
@@ -27,21 +28,6 @@
 #include <deque>
 
 namespace {
-
-// A button of the navigator's own placed before its refresh button.
-TKywwNavButton* Botao(TKywwDBNavigator* nav, const char* nome, const char* texto, QStyle::StandardPixmap figura,
-                      const char* dica = nullptr)
-{
-    TKywwNavButton* botao =
-        nav->AddButton(QString::fromLatin1(nome), QString::fromUtf8(texto), nav->style()->standardIcon(figura));
-    if (dica)
-        botao->setToolTip(QString::fromUtf8(dica));
-    if (auto* caixa = qobject_cast<QBoxLayout*>(nav->layout()); caixa && nav->Button(nbsRefresh)) {
-        caixa->removeWidget(botao);
-        caixa->insertWidget(caixa->indexOf(nav->Button(nbsRefresh)), botao);
-    }
-    return botao;
-}
 
 void Tratar(const std::function<void()>& comando)
 {
@@ -76,17 +62,18 @@ void TFCadHorario::CriarPaginaItem()
     auto* navItem = findChild<TKywwDBNavigator*>(QStringLiteral("navItem"));
     auto* navItemDetalhe = findChild<TKywwDBNavigator*>(QStringLiteral("navItemDetalhe"));
 
-    navItemAlterar = Botao(navItem, "navItemAlterar", "Alterar", QStyle::SP_FileDialogDetailedView);
+    navItemAlterar = BotaoAntesDeAtualizar(navItem, "navItemAlterar", "Alterar", QStyle::SP_FileDialogDetailedView);
     navItemAlterar->OnClick = [this](QObject*) { navItemAlterarClick(); };
     if (auto* caixa = qobject_cast<QBoxLayout*>(navItem->layout()); caixa && navItem->Button(nbsDelete)) {
         caixa->removeWidget(navItemAlterar);
         caixa->insertWidget(caixa->indexOf(navItem->Button(nbsDelete)), navItemAlterar);
     }
-    navItemKmTempo = Botao(navItem, "navItemKmTempo", "Km/tempo", QStyle::SP_FileDialogContentsView);
+    navItemKmTempo = BotaoAntesDeAtualizar(navItem, "navItemKmTempo", "Km/tempo", QStyle::SP_FileDialogContentsView);
     navItemKmTempo->OnClick = [this](QObject*) { navItemKmTempoClick(); };
-    navItemSimular = Botao(navItem, "navItemSimular", "Simular viagem", QStyle::SP_MediaPlay);
+    navItemSimular = BotaoAntesDeAtualizar(navItem, "navItemSimular", "Simular viagem", QStyle::SP_MediaPlay);
     navItemSimular->OnClick = [this](QObject*) { SimularViagem(); };
-    navItemUnidadeEmbarque = Botao(navItem, "navItemUnidadeEmbarque", "Unidades de embarque", QStyle::SP_DirHomeIcon);
+    navItemUnidadeEmbarque =
+        BotaoAntesDeAtualizar(navItem, "navItemUnidadeEmbarque", "Unidades de embarque", QStyle::SP_DirHomeIcon);
     navItemUnidadeEmbarque->OnClick = [this](QObject*) {
         if (dsHorarioItem->Active() && !dsHorarioItem->IsEmpty())
             AbrirHorarioUnidadeEmbarque(this);
@@ -103,10 +90,11 @@ void TFCadHorario::CriarPaginaItem()
         },
         [this] { return Confirmado(); }, this);
     FVigenciaItem->Editor = [this] { AbrirHorarioItemDetalhe(this); };
-    navItemDetalheCompletar = Botao(navItemDetalhe, "navItemDetalheCompletar", "Completar",
-                                    QStyle::SP_FileDialogNewFolder, "Completar vigências");
+    navItemDetalheCompletar = BotaoAntesDeAtualizar(navItemDetalhe, "navItemDetalheCompletar", "Completar",
+                                                    QStyle::SP_FileDialogNewFolder, "Completar vigências");
     navItemDetalheCompletar->OnClick = [this](QObject*) { FVigenciaItem->CompletarClick(*dsHorarioItem, true); };
-    navItemDetalheLimpar = Botao(navItemDetalhe, "navItemDetalheLimpar", "Limpar", QStyle::SP_TrashIcon);
+    navItemDetalheLimpar =
+        BotaoAntesDeAtualizar(navItemDetalhe, "navItemDetalheLimpar", "Limpar", QStyle::SP_TrashIcon);
     navItemDetalheLimpar->OnClick = [this](QObject*) { FVigenciaItem->LimparClick(*dsHorarioItem, false); };
     FVigenciaItem->Ligar(grdItemDetalhe, navItemDetalhe);
     if (TKywwNavButton* novo = navItemDetalhe->Button(nbsInsert))

@@ -15,6 +15,7 @@
 #include "uEvento.h"
 #include "uLayoutPagina.h"
 #include "uServicosViagem.h"
+#include "uRedeFormularios.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -36,20 +37,6 @@ const QString SParadasDoHorario =
     "(SELECT MIN(Parada.LinhaKmTempo_KmPercurso) FROM View_HorarioItem AS Parada"                                      \
     " WHERE Parada.Horario_Id = HorarioRestricao.Horario_Id AND Parada.Seccionamento_Id = HorarioRestricao." coluna    \
     ")"
-
-TKywwNavButton* Botao(TKywwDBNavigator* nav, const char* nome, const char* texto, QStyle::StandardPixmap figura,
-                      const char* dica = nullptr)
-{
-    TKywwNavButton* botao =
-        nav->AddButton(QString::fromLatin1(nome), QString::fromUtf8(texto), nav->style()->standardIcon(figura));
-    if (dica)
-        botao->setToolTip(QString::fromUtf8(dica));
-    if (auto* caixa = qobject_cast<QBoxLayout*>(nav->layout()); caixa && nav->Button(nbsRefresh)) {
-        caixa->removeWidget(botao);
-        caixa->insertWidget(caixa->indexOf(nav->Button(nbsRefresh)), botao);
-    }
-    return botao;
-}
 
 // The Insert key and Ctrl+Delete of a grid press its navigator's "Nova" and "Excluir".
 void AtalhosGrade(TKyDBGrid* grade, TKywwDBNavigator* nav)
@@ -104,14 +91,15 @@ void TFCadHorario::CriarPaginaRestricao()
         caixa->insertWidget(i < 0 ? caixa->count() : i + 1, legenda);
     }
 
-    navRestricaoAssistente = Botao(navRestricao, "navRestricaoAssistente", "Assistente", QStyle::SP_FileDialogStart);
+    navRestricaoAssistente =
+        BotaoAntesDeAtualizar(navRestricao, "navRestricaoAssistente", "Assistente", QStyle::SP_FileDialogStart);
     navRestricaoAssistente->OnClick = [this](QObject*) { navRestricaoAssistenteClick(); };
     VincularServico<TAbrirHorarioRestricao>(static_cast<QAbstractButton*>(navRestricaoAssistente));
-    navRestricaoLimpar =
-        Botao(navRestricao, "navRestricaoLimpar", "Limpar", QStyle::SP_TrashIcon, "Excluir todas as restrições");
+    navRestricaoLimpar = BotaoAntesDeAtualizar(navRestricao, "navRestricaoLimpar", "Limpar", QStyle::SP_TrashIcon,
+                                               "Excluir todas as restrições");
     navRestricaoLimpar->OnClick = [this](QObject*) { navRestricaoLimparClick(); };
-    navRestricaoAtualizarViagens =
-        Botao(navRestricao, "navRestricaoAtualizarViagens", "Atualizar viagens", QStyle::SP_BrowserReload);
+    navRestricaoAtualizarViagens = BotaoAntesDeAtualizar(navRestricao, "navRestricaoAtualizarViagens",
+                                                         "Atualizar viagens", QStyle::SP_BrowserReload);
     navRestricaoAtualizarViagens->OnClick = [this](QObject*) { navRestricaoAtualizarViagensClick(); };
     VincularServico<TExibirConsViagem>(static_cast<QAbstractButton*>(navRestricaoAtualizarViagens));
 
@@ -123,13 +111,14 @@ void TFCadHorario::CriarPaginaRestricao()
                        : 0;
         },
         [this] { return Confirmado(); }, this);
-    navRestricaoVigenciaCompletar = Botao(navRestricaoVigencia, "navRestricaoVigenciaCompletar", "Completar",
-                                          QStyle::SP_FileDialogNewFolder, "Completar vigências");
+    navRestricaoVigenciaCompletar =
+        BotaoAntesDeAtualizar(navRestricaoVigencia, "navRestricaoVigenciaCompletar", "Completar",
+                              QStyle::SP_FileDialogNewFolder, "Completar vigências");
     navRestricaoVigenciaCompletar->OnClick = [this](QObject*) {
         FVigenciaRestricao->CompletarClick(*dsHorarioRestricao, false);
     };
     navRestricaoVigenciaLimpar =
-        Botao(navRestricaoVigencia, "navRestricaoVigenciaLimpar", "Limpar", QStyle::SP_TrashIcon);
+        BotaoAntesDeAtualizar(navRestricaoVigencia, "navRestricaoVigenciaLimpar", "Limpar", QStyle::SP_TrashIcon);
     navRestricaoVigenciaLimpar->OnClick = [this](QObject*) {
         FVigenciaRestricao->LimparClick(*dsHorarioRestricao, true);
     };

@@ -72,12 +72,8 @@ TRegrasPorData::TRegrasPorData(QWidget* AOwner) : TFBaseAssDB(AOwner)
                   {.Kind = ckGrid, .Name = "grdVigencia"}}});
     navVigencia = findChild<TKywwDBNavigator*>(QStringLiteral("navVigencia"));
     navVigencia->Button(nbsInsert)->setCaption(QStringLiteral("Nova"));
-    navVigenciaCancelar = navVigencia->AddButton(QStringLiteral("navVigenciaCancelar"), QStringLiteral("Cancelar"),
-                                                 style()->standardIcon(QStyle::SP_DialogCancelButton));
-    if (auto* caixa = qobject_cast<QBoxLayout*>(navVigencia->layout())) {
-        caixa->removeWidget(navVigenciaCancelar);
-        caixa->insertWidget(caixa->indexOf(navVigencia->Button(nbsRefresh)), navVigenciaCancelar);
-    }
+    navVigenciaCancelar = navVigencia->InsertButton(QStringLiteral("navVigenciaCancelar"), QStringLiteral("Cancelar"),
+                                                    style()->standardIcon(QStyle::SP_DialogCancelButton), nbsRefresh);
     navVigenciaCancelar->OnClick = [this](QObject*) { navVigenciaCancelarClick(); };
     grdVigencia = findChild<TKyDBGrid*>(QStringLiteral("grdVigencia"));
     grdVigencia->setReadOnly(true);

@@ -18,22 +18,13 @@
 #include "uLayoutPagina.h"
 #include "uTempoViagemDlg.h"
 #include "uViagemItemDlg.h"
+#include "uRedeFormularios.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QStyle>
 
 namespace {
-
-TKywwNavButton* Botao(TKywwDBNavigator* nav, const char* nome, const char* texto, QStyle::StandardPixmap figura,
-                      const char* dica = nullptr)
-{
-    TKywwNavButton* botao =
-        nav->AddButton(QString::fromLatin1(nome), QString::fromUtf8(texto), nav->style()->standardIcon(figura));
-    if (dica)
-        botao->setToolTip(QString::fromUtf8(dica));
-    return botao;
-}
 
 void Tratar(const std::function<void()>& comando)
 {
@@ -65,19 +56,21 @@ void TFCadViagem::CriarPaginaItem()
     grdItem->setReadOnly(true);
     grdItem->setToolTip(QStringLiteral("Pressione SHIFT+F3 para localizar"));
     auto* nav = findChild<TKywwDBNavigator*>(QStringLiteral("navItem"));
-    navItemNovo = Botao(nav, "navItemNovo", "Novo", QStyle::SP_FileIcon);
+    navItemNovo = BotaoAntesDeAtualizar(nav, "navItemNovo", "Novo", QStyle::SP_FileIcon);
     navItemNovo->OnClick = [this](QObject*) { Tratar([this] { navItemNovoClick(); }); };
-    navItemExcluir = Botao(nav, "navItemExcluir", "Excluir", QStyle::SP_TrashIcon, "Excluir registro corrente");
+    navItemExcluir =
+        BotaoAntesDeAtualizar(nav, "navItemExcluir", "Excluir", QStyle::SP_TrashIcon, "Excluir registro corrente");
     navItemExcluir->OnClick = [this](QObject*) { Tratar([this] { navItemExcluirClick(); }); };
-    navItemRestaurar = Botao(nav, "navItemRestaurar", "Restaurar tempos", QStyle::SP_BrowserReload,
-                             "Restaurar os tempos \r\npadrões da viagem");
+    navItemRestaurar = BotaoAntesDeAtualizar(nav, "navItemRestaurar", "Restaurar tempos", QStyle::SP_BrowserReload,
+                                             "Restaurar os tempos \r\npadrões da viagem");
     navItemRestaurar->OnClick = [this](QObject*) { Tratar([this] { navItemRestaurarClick(); }); };
-    navItemAjustar = Botao(nav, "navItemAjustar", "Ajustar tempos", QStyle::SP_FileDialogDetailedView,
-                           "Ajustar manualmente\r\nos tempos da viagem");
+    navItemAjustar = BotaoAntesDeAtualizar(nav, "navItemAjustar", "Ajustar tempos", QStyle::SP_FileDialogDetailedView,
+                                           "Ajustar manualmente\r\nos tempos da viagem");
     navItemAjustar->OnClick = [this](QObject*) { Tratar([this] { navItemAjustarClick(); }); };
-    navItemDataHora = Botao(nav, "navItemDataHora", "Data e hora", QStyle::SP_FileDialogContentsView);
+    navItemDataHora = BotaoAntesDeAtualizar(nav, "navItemDataHora", "Data e hora", QStyle::SP_FileDialogContentsView);
     navItemDataHora->OnClick = [this](QObject*) { Tratar([this] { navItemDataHoraClick(); }); };
-    navItemOpcoes = Botao(nav, "navItemOpcoes", "Opções do seccionamento", QStyle::SP_FileDialogInfoView);
+    navItemOpcoes =
+        BotaoAntesDeAtualizar(nav, "navItemOpcoes", "Opções do seccionamento", QStyle::SP_FileDialogInfoView);
     navItemOpcoes->OnClick = [this](QObject*) { Tratar([this] { navItemOpcoesClick(); }); };
 
     grdItem->OnKeyDown = [this](TDBGrid&, int& Key, Qt::KeyboardModifiers) {

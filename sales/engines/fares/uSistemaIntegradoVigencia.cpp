@@ -34,12 +34,8 @@ TFSistemaIntegradoVigencia::TFSistemaIntegradoVigencia(QWidget* AOwner) : TFBase
                                  {.Kind = ckGrid, .Name = "grdMestre"}}});
     navMestre = findChild<TKywwDBNavigator*>(QStringLiteral("navMestre"));
     navMestre->Button(nbsInsert)->setCaption(QStringLiteral("Nova"));
-    navMestreCancelar = navMestre->AddButton(QStringLiteral("navMestreCancelar"), QStringLiteral("Cancelar"),
-                                             style()->standardIcon(QStyle::SP_DialogCancelButton));
-    if (auto* caixa = qobject_cast<QBoxLayout*>(navMestre->layout())) {
-        caixa->removeWidget(navMestreCancelar);
-        caixa->insertWidget(caixa->indexOf(navMestre->Button(nbsRefresh)), navMestreCancelar);
-    }
+    navMestreCancelar = navMestre->InsertButton(QStringLiteral("navMestreCancelar"), QStringLiteral("Cancelar"),
+                                                style()->standardIcon(QStyle::SP_DialogCancelButton), nbsRefresh);
     navMestreCancelar->OnClick = [this](QObject*) { navMestreCancelarClick(); };
     grdMestre = findChild<TKyDBGrid*>(QStringLiteral("grdMestre"));
     grdMestre->setReadOnly(true);
