@@ -5,6 +5,7 @@
 
 #include "DataModule.h"
 #include "Exception.h"
+#include "KyControls.h"
 #include "KyDB.h"
 #include "KyDBGrid.h"
 #include "KyDBUtils.h"
@@ -16,6 +17,7 @@
 #include "uLayoutPagina.h"
 #include "uParametro.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 
 namespace cadViagemCama {
@@ -234,32 +236,31 @@ void TFCadViagem::PrepararCama()
     dsPoltronaEspecial->BeforePost = [this](DataSet&) { VerificarPoltronaEspecial(); };
     dsPoltronaEspecialNumero->BeforeInsert = [this](DataSet&) { VerificarPoltronaEspecialNumero(); };
     // The rows that hang from a bed or a reservation go first, through their page datasets (and
-    // so with their audit rows), inside the delete's transaction: a failure keeps them all.
+    // so with their audit rows), inside the delete's transaction: a failure of either keeps them
+    // all, and their grid reads them again once the transaction is over.
     const auto antesDe = [this](TKyZDataSet* Detalhe) {
         return [this, Detalhe](DataSet&, TUpdateKind Kind) {
             if (Kind != ukDelete)
                 return;
-            try {
-                ExcluirTudo({Detalhe});
-            } catch (...) {
-                try {
-                    Detalhe->Close();
-                } catch (...) {
-                }
-                throw;
-            }
+            // Queued only once the deletion's wait window has done with the event loop.
+            const auto reler = qScopeGuard([this, Detalhe] {
+                QMetaObject::invokeMethod(
+                    this,
+                    [Detalhe] {
+                        try {
+                            Detalhe->Close();
+                            Detalhe->Open();
+                        } catch (...) {
+                            HandleControlException();
+                        }
+                    },
+                    Qt::QueuedConnection);
+            });
+            ExcluirTudo({Detalhe});
         };
     };
     dsCamaMotorista->BeforeUpdate = antesDe(dsCamaMotoristaTrecho);
     dsPoltronaEspecial->BeforeUpdate = antesDe(dsPoltronaEspecialNumero);
-    const auto reabrir = [](TKyZDataSet* Detalhe) {
-        return [Detalhe](DataSet&) {
-            if (!Detalhe->Active())
-                Detalhe->Open();
-        };
-    };
-    dsCamaMotorista->AfterDelete = reabrir(dsCamaMotoristaTrecho);
-    dsPoltronaEspecial->AfterDelete = reabrir(dsPoltronaEspecialNumero);
 }
 
 void TFCadViagem::VerificarCamaMotorista()

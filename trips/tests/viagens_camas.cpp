@@ -173,9 +173,9 @@ TEST_F(Poltronas, PoltronasIdentificadas)
     EXPECT_TRUE(Erro([&] { reserva->Delete(); }));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ViagemPoltronaEspecialNumero")), 2);
     Exec(QStringLiteral("DROP TABLE ZZReferenciaReserva"));
-    reserva->RefreshAll();
-    numero->Close();
-    numero->Open();
+    Processar();
+    ASSERT_TRUE(numero->Active());
+    EXPECT_EQ(numero->RecordCount(), 2);
     reserva->Delete();
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ViagemPoltronaEspecial")), 0);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ViagemPoltronaEspecialNumero")), 0);
