@@ -233,11 +233,69 @@ WHERE v.Horario_Id = @horario_demo
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemSituacao x WHERE x.Viagem_Id = v.Id)
 ORDER BY v.Id;
 
--- "Operacional › Viagens" for the demo profile and, once the program has created it, for the
--- administrator.
+-- The registry's special seats and situations on the demo trips: a promotional campaign of two
+-- seats (one identified for the Internet, one for the agencies) on the trip in two days, through a
+-- confirmed ticket-sale configuration; the trip in three days blocked for the agencies and the one
+-- in four days cancelled. The limits and the vehicle categories that the special-seat checks read:
+-- the executive coaches (category 03) take every free and partial kind and the military.
+INSERT INTO qbx.TipoBilhete (Codigo, Descricao)
+SELECT 'AP', 'AÇÃO PROMOCIONAL'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoBilhete WHERE Codigo = 'AP');
+INSERT INTO qbx.VendaBilhete (TipoBilhete_Id, Confirmado)
+SELECT t.Id, 1
+FROM qbx.TipoBilhete t
+WHERE t.Codigo = 'AP' AND NOT EXISTS (SELECT 1 FROM qbx.VendaBilhete x WHERE x.TipoBilhete_Id = t.Id);
+
+SET @viagem_promocao = (SELECT MIN(Id) FROM qbx.Viagem WHERE Horario_Id = @horario_demo AND Tipo = 'Normal'
+                         AND Confirmado = 1 AND DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 2 DAY));
+INSERT INTO qbx.ViagemPoltronaEspecial (Viagem_Id, Tipo, Quantidade, VendaBilhete_Id)
+SELECT @viagem_promocao, 'Ação promocional', 2,
+       (SELECT MIN(b.Id) FROM qbx.VendaBilhete b JOIN qbx.TipoBilhete t ON t.Id = b.TipoBilhete_Id WHERE t.Codigo = 'AP')
+WHERE @viagem_promocao IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemPoltronaEspecial x
+                   WHERE x.Viagem_Id = @viagem_promocao AND x.Tipo = 'Ação promocional');
+INSERT INTO qbx.ViagemPoltronaEspecialNumero (ViagemPoltronaEspecial_Id, Poltrona, Plataforma)
+SELECT e.Id, n.Poltrona, n.Plataforma
+FROM qbx.ViagemPoltronaEspecial e
+CROSS JOIN (SELECT 20 AS Poltrona, 'Internet' AS Plataforma UNION ALL SELECT 21, 'Agência') AS n
+WHERE e.Viagem_Id = @viagem_promocao AND e.Tipo = 'Ação promocional'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemPoltronaEspecialNumero x
+                   WHERE x.ViagemPoltronaEspecial_Id = e.Id AND x.Poltrona = n.Poltrona)
+ORDER BY n.Poltrona;
+
+INSERT INTO qbx.ViagemSituacao (Viagem_Id, Situacao, TipoBloqueio, Obs, DataSituacao, HoraSituacao, Usuario_Id)
+SELECT v.Id, s.Situacao, s.TipoBloqueio, s.Obs, CURRENT_DATE, CURRENT_TIME, 2
+FROM qbx.Viagem v
+JOIN (SELECT 3 AS Dia, 'Bloqueada' AS Situacao, 'Agência' AS TipoBloqueio, 'DEMO VENDA SÓ PELA INTERNET' AS Obs
+      UNION ALL SELECT 4, 'Cancelada', NULL, 'DEMO VIAGEM CANCELADA') AS s
+  ON v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL s.Dia DAY)
+WHERE v.Horario_Id = @horario_demo AND v.Tipo = 'Normal' AND v.Confirmado = 1
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemSituacao x WHERE x.Viagem_Id = v.Id AND x.Situacao = s.Situacao)
+ORDER BY v.Id;
+
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT p.Nome, p.Valor, p.Descricao
+FROM (SELECT 'QtdPoltronaEspecialIdoso' AS Nome, '2' AS Valor,
+             'Quantidade máxima de poltronas especiais do tipo Idoso por viagem' AS Descricao
+      UNION ALL SELECT 'QtdPoltronaEspecialDeficiente', '2',
+             'Quantidade máxima de poltronas especiais do tipo Deficiente por viagem'
+      UNION ALL SELECT 'QtdPoltronaEspecialJovem', '2',
+             'Quantidade máxima de poltronas especiais do tipo Jovem por viagem'
+      UNION ALL SELECT 'CategoriaPermitidaIdosoGratuito', '03', 'Categorias que aceitam idoso gratuito'
+      UNION ALL SELECT 'CategoriaNaoMarcaIdosoParcial', '05', 'Categorias que não aceitam idoso parcial'
+      UNION ALL SELECT 'CategoriaDisponivelPasseDeficiente', '03', 'Categorias que aceitam o passe de deficiente'
+      UNION ALL SELECT 'CategoriaPermitidaJovemGratuito', '03', 'Categorias que aceitam jovem gratuito'
+      UNION ALL SELECT 'CategoriaNaoMarcaJovemParcial', '05', 'Categorias que não aceitam jovem parcial'
+      UNION ALL SELECT 'CategoriaPermitidaMilitar', '03', 'Categorias que aceitam militar') AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro x WHERE x.Nome = p.Nome);
+
+-- "Operacional › Viagens" with the rights over its driver beds and special seats, for the demo
+-- profile and, once the program has created it, for the administrator.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
-SELECT u.IdUser, 'VRNQ', 'mniCadViagem'
+SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniCadViagem' AS ObjName UNION ALL SELECT 'actPermitirBloquearPoltronaCamaMotorista'
+            UNION ALL SELECT 'actPermitirAdicionarPoltronasEspeciais') AS o
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
-                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniCadViagem');
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -46,6 +46,12 @@ bool Extra(const QString& Tipo)
     return TipoIgual(Tipo, "Extra") || TipoIgual(Tipo, "Deslocamento");
 }
 
+bool Permitido(const char* acao)
+{
+    const QAction* a = DM ? DM->ActionList.Action(QString::fromLatin1(acao)) : nullptr;
+    return a && a->isEnabled() && a->isVisible();
+}
+
 template <class Controle> void Editavel(Controle* c, bool editavel)
 {
     if (!c)
@@ -188,6 +194,8 @@ TFCadViagem::TFCadViagem(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     AjustarPassagens();
 
     CriarPaginaItem();
+    CriarPaginaCama();
+    CriarPaginaSituacao();
 }
 
 TFCadViagem::~TFCadViagem()
@@ -200,6 +208,9 @@ void TFCadViagem::FormCreate()
     TFBaseAssDBMap::FormCreate();
     FPageLinks->Add(pagMestre, {dsMestre}, {paPost});
     FPageLinks->Add(pagItem, {dsItem}, {paOpen, paClose, paPost});
+    FPageLinks->Add(pagCamaMotorista, {dsCamaMotorista, dsCamaMotoristaTrecho}, {paOpen, paClose, paPost});
+    FPageLinks->Add(pagPoltronaEspecial, {dsPoltronaEspecial, dsPoltronaEspecialNumero}, {paOpen, paClose, paPost});
+    FPageLinks->Add(pagSituacao, {dsSituacao}, {paOpen, paClose});
     Preparar();
 }
 
@@ -418,7 +429,22 @@ void TFCadViagem::Preparar()
     };
     dsMestre->AfterOpen = [this](DataSet&) { AtualizarEdicao(); };
     PrepararItem();
+    PrepararCama();
+    PrepararSituacao();
     dsMestre->Open();
+}
+
+void TFCadViagem::HabilitarPaginas()
+{
+    using namespace cadViagem;
+    TFBaseAssDBMap::HabilitarPaginas();
+    if (!pagCamaMotorista || !dsMestre->Active()
+        || (dsMestre->IsEmpty() && dsMestre->State() != TDataSetState::dsInsert))
+        return;
+    const QString tipo = LinhaTipo();
+    const bool poltronas = tipo != SEncomenda && tipo != SFretamento;
+    pagCamaMotorista->setPageEnabled(poltronas && Permitido("actPermitirBloquearPoltronaCamaMotorista"));
+    pagPoltronaEspecial->setPageEnabled(poltronas && Permitido("actPermitirAdicionarPoltronasEspeciais"));
 }
 
 void TFCadViagem::dtsMestreStateChange()
@@ -685,7 +711,12 @@ void TFCadViagem::GerarDadosViagem(int Viagem_Id)
 void TFCadViagem::ExcluirDadosViagem(int Viagem_Id)
 {
     SqlConnection& c = *dsMestre->Connection();
-    for (const char* sql : {"DELETE FROM ViagemPoltronaEspecial WHERE Viagem_Id = :Viagem_Id",
+    AuditarExclusaoViagem(Viagem_Id);
+    for (const char* sql : {"DELETE ViagemPoltronaEspecialNumero FROM ViagemPoltronaEspecialNumero"
+                            " JOIN ViagemPoltronaEspecial ON ViagemPoltronaEspecial.Id ="
+                            " ViagemPoltronaEspecialNumero.ViagemPoltronaEspecial_Id"
+                            " WHERE ViagemPoltronaEspecial.Viagem_Id = :Viagem_Id",
+                            "DELETE FROM ViagemPoltronaEspecial WHERE Viagem_Id = :Viagem_Id",
                             "DELETE ViagemCamaMotoristaTrecho FROM ViagemCamaMotoristaTrecho"
                             " JOIN ViagemCamaMotorista ON ViagemCamaMotorista.Id ="
                             " ViagemCamaMotoristaTrecho.ViagemCamaMotorista_Id"
@@ -695,6 +726,38 @@ void TFCadViagem::ExcluirDadosViagem(int Viagem_Id)
                             "DELETE FROM ViagemItem WHERE Viagem_Id = :Viagem_Id",
                             "DELETE FROM ViagemSituacao WHERE Viagem_Id = :Viagem_Id"})
         KyExecSQL(c, QLatin1String(sql), {{"Viagem_Id", Viagem_Id}});
+}
+
+// The rows go set-based, but with the audit rows each page dataset's own delete would write: one
+// per audited column of every row, read from the datasets' descriptions.
+void TFCadViagem::AuditarExclusaoViagem(int Viagem_Id)
+{
+    SqlConnection& c = *dsMestre->Connection();
+    const std::pair<TKyZDataSet*, const char*> paginas[] = {
+        {dsItem, "FROM ViagemItem WHERE ViagemItem.Viagem_Id = :Viagem_Id"},
+        {dsCamaMotoristaTrecho, "FROM ViagemCamaMotoristaTrecho JOIN ViagemCamaMotorista"
+                                " ON ViagemCamaMotorista.Id = ViagemCamaMotoristaTrecho.ViagemCamaMotorista_Id"
+                                " WHERE ViagemCamaMotorista.Viagem_Id = :Viagem_Id"},
+        {dsCamaMotorista, "FROM ViagemCamaMotorista WHERE ViagemCamaMotorista.Viagem_Id = :Viagem_Id"},
+        {dsPoltronaEspecialNumero,
+         "FROM ViagemPoltronaEspecialNumero JOIN ViagemPoltronaEspecial"
+         " ON ViagemPoltronaEspecial.Id = ViagemPoltronaEspecialNumero.ViagemPoltronaEspecial_Id"
+         " WHERE ViagemPoltronaEspecial.Viagem_Id = :Viagem_Id"},
+        {dsPoltronaEspecial, "FROM ViagemPoltronaEspecial WHERE ViagemPoltronaEspecial.Viagem_Id = :Viagem_Id"},
+    };
+    for (const auto& [ds, origem] : paginas) {
+        const TKyMetadata& m = ds->Metadata();
+        const QString tabela = m.UpdateTable();
+        for (int i = 0; i < m.Fields().Count(); ++i) {
+            const TKyMetaField& f = m.Fields()[i];
+            if (!f.has(ffHistory))
+                continue;
+            KyAuditarEmLote(c, QStringLiteral("Exclusao"), tabela, f.GetOriginField(), f.DataType,
+                            QStringLiteral("SELECT %1.Id AS Chave, IFNULL(CAST(%2 AS CHAR), '') AS Valor %3")
+                                .arg(tabela, f.GetOrigin(), QLatin1String(origem)),
+                            {{"Viagem_Id", Viagem_Id}});
+        }
+    }
 }
 
 void TFCadViagem::mniConfirmarClick()

@@ -81,6 +81,36 @@ public:
     TKywwNavButton* navItemDataHora = nullptr;
     TKywwNavButton* navItemOpcoes = nullptr;
 
+    // The driver beds and special seats pages.
+    WizardPage* pagCamaMotorista = nullptr;
+    TKyZDataSet* dsCamaMotorista = nullptr;
+    TKyDataSource* dtsCamaMotorista = nullptr;
+    TKyZDataSet* dsCamaMotoristaTrecho = nullptr;
+    TKyDataSource* dtsCamaMotoristaTrecho = nullptr;
+    TKyDBGrid* grdCamaMotorista = nullptr;
+    TKyDBGrid* grdCamaMotoristaTrecho = nullptr;
+    WizardPage* pagPoltronaEspecial = nullptr;
+    TKyZDataSet* dsPoltronaEspecial = nullptr;
+    TKyDataSource* dtsPoltronaEspecial = nullptr;
+    TKyZDataSet* dsPoltronaEspecialNumero = nullptr;
+    TKyDataSource* dtsPoltronaEspecialNumero = nullptr;
+    TKyDBGrid* grdPoltronaEspecial = nullptr;
+    TKyDBGrid* grdPoltronaEspecialNumero = nullptr;
+    void grdCamaMotoristaTrechoEditButtonClick();
+    void grdPoltronaEspecialEditButtonClick();
+
+    // The situations page: the history, newest last.
+    WizardPage* pagSituacao = nullptr;
+    TKyZDataSet* dsSituacao = nullptr;
+    TKyDataSource* dtsSituacao = nullptr;
+    TKyDBGrid* grdSituacao = nullptr;
+    TKywwNavButton* navSituacaoNova = nullptr;
+    void navSituacaoNovaClick();
+    // A new situation of the current trip, refused when it is the current one already.
+    void AdicionarSituacao(const QString& Situacao, const QString& TipoBloqueio, int Seccionamento_Id,
+                           const QString& Obs);
+
+    void HabilitarPaginas() override;
     void dtsMestreStateChange() override;
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
 
@@ -90,6 +120,14 @@ protected:
 private:
     void CriarPaginaItem();
     void PrepararItem();
+    void CriarPaginaCama();
+    void PrepararCama();
+    void VerificarCamaMotorista();
+    void VerificarPoltronaEspecial();
+    void VerificarPoltronaEspecialNumero();
+    void CriarPaginaSituacao();
+    void PrepararSituacao();
+    void AuditarExclusaoViagem(int Viagem_Id);
     void Linha_CodigoSetText(const QString& Text);
     void TipoVeiculo_IdSetText(const QString& Text);
     void VerificarSalvarMestre();

@@ -132,4 +132,46 @@ TEST_F(DemoCadastro, GerarConfirmarAjustarExcluir)
     EXPECT_EQ(Erro([&] { form->dsMestre->Delete(); }), QStringLiteral("Este registro já foi confirmado."));
 }
 
+// The demo's special seats and situations in the registry: the promotional campaign with its
+// identified seats, a further reservation within the demo's limits, and the trip blocked for the
+// agencies, which takes the Internet block but not the same one again.
+TEST_F(DemoCadastro, PoltronasEspeciaisESituacoes)
+{
+    using kyforms::Erro;
+    const auto viagem = [](int dia) {
+        return Valor(QStringLiteral("SELECT MIN(v.Id) FROM Viagem v JOIN Horario h ON h.Id = v.Horario_Id"
+                                    " JOIN Linha l ON l.Id = h.Linha_Id WHERE l.Codigo = '00100'"
+                                    " AND h.HoraSaida = '07:00' AND v.Tipo = 'Normal'"
+                                    " AND v.DataSaida = CURRENT_DATE + INTERVAL :D DAY"),
+                     {{"D", dia}})
+            .toInt();
+    };
+    TFCadViagem* form = ExibirCadViagem();
+    form->Filtrar(form->dsMestre, QStringLiteral("Viagem.Id = ") + QString::number(viagem(2)));
+    form->dsPoltronaEspecial->Open();
+    ASSERT_TRUE(form->dsPoltronaEspecial->Locate(QStringLiteral("Tipo"), Variant(QStringLiteral("Ação promocional"))));
+    EXPECT_TRUE(form->dsPoltronaEspecial->FieldByName(QStringLiteral("TipoBilhete_Descricao"))
+                    .AsString()
+                    .startsWith(QStringLiteral("AÇÃO PROMOCIONAL ( ID ")));
+    form->dsPoltronaEspecialNumero->Open();
+    EXPECT_EQ(form->dsPoltronaEspecialNumero->RecordCount(), 2);
+    form->dsPoltronaEspecial->Append();
+    form->dsPoltronaEspecial->FieldByName(QStringLiteral("Tipo")).setText(QStringLiteral("Deficiente"));
+    form->dsPoltronaEspecial->FieldByName(QStringLiteral("Quantidade")).setText(QStringLiteral("2"));
+    EXPECT_EQ(Erro([&] { form->dsPoltronaEspecial->Post(); }), std::nullopt);
+
+    form->Filtrar(form->dsMestre, QStringLiteral("Viagem.Id = ") + QString::number(viagem(3)));
+    EXPECT_EQ(form->dsMestre->FieldByName(QStringLiteral("Situacao")).AsString(), QStringLiteral("Bloqueada"));
+    EXPECT_EQ(Erro([&] {
+                  form->AdicionarSituacao(QStringLiteral("Bloqueada"), QStringLiteral("Agência"), 0,
+                                          QStringLiteral("X"));
+              }),
+              QStringLiteral("Esta situação já está ativa."));
+    form->AdicionarSituacao(QStringLiteral("Bloqueada"), QStringLiteral("Internet"), 0, QStringLiteral("DEMO"));
+    form->dsSituacao->Open();
+    EXPECT_EQ(form->dsSituacao->FieldByName(QStringLiteral("TipoBloqueio")).AsString(), QStringLiteral("Internet"));
+    form->Filtrar(form->dsMestre, QStringLiteral("Viagem.Id = ") + QString::number(viagem(4)));
+    EXPECT_EQ(form->dsMestre->FieldByName(QStringLiteral("Situacao")).AsString(), QStringLiteral("Cancelada"));
+}
+
 } // namespace

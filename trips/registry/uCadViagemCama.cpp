@@ -1,0 +1,393 @@
+// The trip registry's pages of seats kept out of normal sale: the driver beds with the stretches
+// on which each seat is a bed, and the special-seat reservations by passenger type with the seats
+// identified by number. A bed goes with its stretches and a reservation with its identified seats,
+// each in the delete's own transaction.
+
+#include "DataModule.h"
+#include "Exception.h"
+#include "KyControls.h"
+#include "KyDB.h"
+#include "KyDBGrid.h"
+#include "KyDBUtils.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "uBusca.h"
+#include "uCadViagem.h"
+#include "uEvento.h"
+#include "uLayoutPagina.h"
+#include "uParametro.h"
+
+#include <QScopeGuard>
+#include <QStringList>
+
+namespace cadViagemCama {
+
+const QStringList STipos = {QStringLiteral("Ação promocional"),
+                            QStringLiteral("Deficiente"),
+                            QStringLiteral("Espaço confort"),
+                            QStringLiteral("Espaço econômico"),
+                            QStringLiteral("Espaço mulher"),
+                            QStringLiteral("Espaço panorâmico"),
+                            QStringLiteral("Idoso"),
+                            QStringLiteral("Idoso parcial"),
+                            QStringLiteral("Jovem"),
+                            QStringLiteral("Militar")};
+const QStringList SPlataformas = {QStringLiteral("Agência"), QStringLiteral("Internet"), QStringLiteral("Ambos")};
+
+// The stops of the trip, the only sections a bed's stretch may name.
+const char* const SParadasDaViagem = "Seccionamento.Id IN (SELECT ComplementoRota.Seccionamento_Id FROM ViagemItem"
+                                     " JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
+                                     " WHERE ViagemItem.Viagem_Id = :Viagem_Id)";
+
+bool Igual(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b, Qt::CaseInsensitive) == 0;
+}
+
+void RecusarCategoria(const QString& Tipo, const QString& Categoria)
+{
+    RaiseErrorFmt(QStringLiteral("Operação não permitida.\rA liberação de poltrona especial do tipo \"%s\" não é "
+                                 "permitida para categoria '%s'"),
+                  {Tipo, Categoria});
+}
+
+int IdAtual(TKyZDataSet* ds)
+{
+    if (!ds->Active() || ds->IsEmpty() || ds->State() == TDataSetState::dsInsert)
+        return 0;
+    return ds->FieldByName(QStringLiteral("Id")).AsInteger();
+}
+
+} // namespace cadViagemCama
+
+void TFCadViagem::CriarPaginaCama()
+{
+    dsCamaMotorista = CriarDetalhe("CamaMotorista", dtsCamaMotorista, QStringLiteral("Viagem_Id"));
+    dsCamaMotoristaTrecho =
+        CriarDetalhe("CamaMotoristaTrecho", dtsCamaMotoristaTrecho, QStringLiteral("ViagemCamaMotorista_Id"));
+    dsCamaMotoristaTrecho->setMasterSource(dtsCamaMotorista);
+    dsCamaMotoristaTrecho->setMasterFields(QStringLiteral("Id"));
+    dsPoltronaEspecial = CriarDetalhe("PoltronaEspecial", dtsPoltronaEspecial, QStringLiteral("Viagem_Id"));
+    dsPoltronaEspecialNumero =
+        CriarDetalhe("PoltronaEspecialNumero", dtsPoltronaEspecialNumero, QStringLiteral("ViagemPoltronaEspecial_Id"));
+    dsPoltronaEspecialNumero->setMasterSource(dtsPoltronaEspecial);
+    dsPoltronaEspecialNumero->setMasterFields(QStringLiteral("Id"));
+
+    const TSet<TKywwNavButtonStyle> padrao = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh};
+    // clang-format off
+    pagCamaMotorista = MontarPagina(this, {.Name = "pagCamaMotorista", .Title = "Cama motorista",
+        .Subtitle = "Poltronas reservadas para cama de motorista.", .Source = dtsCamaMotorista,
+        .Rows = {{.Kind = ckNavigator, .Name = "navCamaMotorista", .Buttons = padrao},
+                 {.Kind = ckGrid, .Name = "grdCamaMotorista"},
+                 {.Kind = ckGroup, .Name = "grpCamaMotoristaTrecho", .Caption = "Poltrona por itinerário", .Rows = {
+                     {.Kind = ckNavigator, .Name = "navCamaMotoristaTrecho", .Buttons = padrao,
+                      .Source = dtsCamaMotoristaTrecho},
+                     {.Kind = ckGrid, .Name = "grdCamaMotoristaTrecho", .Lines = 8,
+                      .Source = dtsCamaMotoristaTrecho}}}}});
+    pagPoltronaEspecial = MontarPagina(this, {.Name = "pagPoltronaEspecial", .Title = "Poltronas esp.",
+        .Subtitle = "Poltronas reservadas para idosos ou deficientes.", .Source = dtsPoltronaEspecial,
+        .Rows = {{.Kind = ckNavigator, .Name = "navPoltronaEspecial", .Buttons = padrao},
+                 {.Kind = ckGrid, .Name = "grdPoltronaEspecial"},
+                 {.Kind = ckGroup, .Name = "grpPoltronaEspecialNumero", .Caption = "Poltronas identificadas", .Rows = {
+                     {.Kind = ckNavigator, .Name = "navPoltronaEspecialNumero", .Buttons = padrao,
+                      .Source = dtsPoltronaEspecialNumero},
+                     {.Kind = ckGrid, .Name = "grdPoltronaEspecialNumero", .Lines = 8,
+                      .Source = dtsPoltronaEspecialNumero}}}}});
+    // clang-format on
+    grdCamaMotorista = findChild<TKyDBGrid*>(QStringLiteral("grdCamaMotorista"));
+    grdCamaMotoristaTrecho = findChild<TKyDBGrid*>(QStringLiteral("grdCamaMotoristaTrecho"));
+    grdPoltronaEspecial = findChild<TKyDBGrid*>(QStringLiteral("grdPoltronaEspecial"));
+    grdPoltronaEspecialNumero = findChild<TKyDBGrid*>(QStringLiteral("grdPoltronaEspecialNumero"));
+    grdCamaMotoristaTrecho->OnEditButtonClick = [this](TDBGrid&) {
+        try {
+            grdCamaMotoristaTrechoEditButtonClick();
+        } catch (...) {
+            HandleControlException();
+        }
+    };
+    grdPoltronaEspecial->OnEditButtonClick = [this](TDBGrid&) {
+        try {
+            grdPoltronaEspecialEditButtonClick();
+        } catch (...) {
+            HandleControlException();
+        }
+    };
+    // Tab goes from column to column only while the grid's row is being edited.
+    for (TKyDBGrid* g : {grdCamaMotorista, grdCamaMotoristaTrecho, grdPoltronaEspecial, grdPoltronaEspecialNumero}) {
+        const auto tabulacao = [g] {
+            const DataSet* ds = g->DataSource() ? g->DataSource()->DataSet() : nullptr;
+            g->SetOption(dgTabs, ds && ds->IsEditing());
+        };
+        tabulacao();
+        connect(g->DataSource(), &DataSource::stateChange, g, tabulacao);
+    }
+}
+
+void TFCadViagem::PrepararCama()
+{
+    using namespace cadViagemCama;
+    TEvento& evento = GetEvento();
+    const TKyMetaFieldFlags escrito = ffInsert | ffModify | ffHistory;
+    const auto secao = [this](const char* Lado) {
+        return [this, Lado](Field&, const QString& Text) {
+            const QString p = QLatin1String(Lado);
+            GetEvento().Executar(EntradaEvento(QStringLiteral("Seccionamento")), *dsCamaMotoristaTrecho,
+                                 {p + QStringLiteral("_Id"), p + QStringLiteral("_Codigo"), p + QStringLiteral("_Nome"),
+                                  QString(), QString(), QString()},
+                                 {.Texto = Text,
+                                  .Filtro = QLatin1String(SParadasDaViagem),
+                                  .MsgNaoCad = QStringLiteral("Seccionamento não cadastrado ou indisponível: %s"),
+                                  .Parametros = {{"Viagem_Id", ViagemAtual()}}});
+        };
+    };
+    // clang-format off
+    dsCamaMotorista->Metadata().Describe({.TableName = "ViagemCamaMotorista", .Order = "ViagemCamaMotorista.Poltrona"}, {
+        {.FieldName = "Id", .Origin = "ViagemCamaMotorista.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly | ffHide},
+        {.FieldName = "Viagem_Id", .Origin = "ViagemCamaMotorista.Viagem_Id", .DataType = ftInteger,
+         .Flags = escrito | ffHide | ffReadOnly},
+        {.FieldName = "Poltrona", .Origin = "ViagemCamaMotorista.Poltrona", .DataType = ftInteger,
+         .DisplayLabel = "Nº da poltrona", .DisplayWidth = 20, .Flags = escrito | ffRequired},
+    });
+    dsCamaMotoristaTrecho->Metadata().Describe({.TableName = "ViagemCamaMotoristaTrecho",
+        .Joins = "LEFT JOIN Seccionamento AS Embarque ON Embarque.Id = ViagemCamaMotoristaTrecho.Embarque_Id "
+                 "LEFT JOIN Seccionamento AS Desembarque ON Desembarque.Id = ViagemCamaMotoristaTrecho.Desembarque_Id",
+        .Order = "Embarque.Nome, Desembarque.Nome"}, {
+        {.FieldName = "Id", .Origin = "ViagemCamaMotoristaTrecho.Id", .DataType = ftInteger,
+         .Flags = ffKey | ffReadOnly | ffHide},
+        {.FieldName = "ViagemCamaMotorista_Id", .Origin = "ViagemCamaMotoristaTrecho.ViagemCamaMotorista_Id",
+         .DataType = ftInteger, .Flags = escrito | ffHide | ffReadOnly},
+        {.FieldName = "Embarque_Id", .Origin = "ViagemCamaMotoristaTrecho.Embarque_Id", .DataType = ftInteger,
+         .DisplayLabel = "Embarque", .Flags = escrito | ffRequired | ffHide},
+        {.FieldName = "Embarque_Codigo", .Origin = "Embarque.Codigo", .DataType = ftString, .DisplayLabel = "Código",
+         .DisplayWidth = 7, .Flags = 0, .OnSetText = secao("Embarque")},
+        {.FieldName = "Embarque_Nome", .Origin = "Embarque.Nome", .DataType = ftString,
+         .DisplayLabel = "Nome do embarque", .DisplayWidth = 40, .Flags = ffReadOnly},
+        {.FieldName = "Desembarque_Id", .Origin = "ViagemCamaMotoristaTrecho.Desembarque_Id", .DataType = ftInteger,
+         .DisplayLabel = "Desembarque", .Flags = escrito | ffRequired | ffHide},
+        {.FieldName = "Desembarque_Codigo", .Origin = "Desembarque.Codigo", .DataType = ftString,
+         .DisplayLabel = "Código", .DisplayWidth = 7, .Flags = 0, .OnSetText = secao("Desembarque")},
+        {.FieldName = "Desembarque_Nome", .Origin = "Desembarque.Nome", .DataType = ftString,
+         .DisplayLabel = "Nome do desembarque", .DisplayWidth = 40, .Flags = ffReadOnly},
+    });
+    dsPoltronaEspecial->Metadata().Describe({.TableName = "ViagemPoltronaEspecial",
+        .Joins = "LEFT JOIN VendaBilhete ON VendaBilhete.Id = ViagemPoltronaEspecial.VendaBilhete_Id "
+                 "LEFT JOIN TipoBilhete ON TipoBilhete.Id = VendaBilhete.TipoBilhete_Id",
+        .Order = "ViagemPoltronaEspecial.Tipo"}, {
+        {.FieldName = "Id", .Origin = "ViagemPoltronaEspecial.Id", .DataType = ftInteger,
+         .Flags = ffKey | ffReadOnly | ffHide},
+        {.FieldName = "Viagem_Id", .Origin = "ViagemPoltronaEspecial.Viagem_Id", .DataType = ftInteger,
+         .Flags = escrito | ffHide | ffReadOnly},
+        {.FieldName = "Quantidade", .Origin = "ViagemPoltronaEspecial.Quantidade", .DataType = ftInteger,
+         .DisplayLabel = "Quantidade", .DisplayWidth = 20, .DefaultValue = 1, .Flags = escrito | ffRequired},
+        {.FieldName = "Tipo", .Origin = "ViagemPoltronaEspecial.Tipo", .DataType = ftString,
+         .DisplayLabel = "Tipo", .DisplayWidth = 20, .DefaultValue = "Idoso", .Flags = escrito | ffRequired,
+         .OnSetText = [](Field& f, const QString& Text) {
+             const QString texto = Text.trimmed();
+             if (texto.isEmpty()) {
+                 f.Clear();
+                 return;
+             }
+             for (const QString& t : STipos)
+                 if (Igual(texto, t)) {
+                     f.setAsString(t);
+                     return;
+                 }
+             RaiseFieldErrorFmt(&f, QStringLiteral("Valor inválido no campo '%s'"), {f.DisplayName()});
+         }},
+        {.FieldName = "VendaBilhete_Id", .Origin = "ViagemPoltronaEspecial.VendaBilhete_Id", .DataType = ftInteger,
+         .DisplayLabel = "Config.", .Flags = escrito | ffHide | ffReadOnly},
+        {.FieldName = "TipoBilhete_Codigo", .Origin = "TipoBilhete.Codigo", .DataType = ftString,
+         .DisplayLabel = "Código", .DisplayWidth = 7, .Flags = 0,
+         .OnSetText = [this, &evento](Field&, const QString& Text) {
+             evento.PoltronaEspecialTipoBilheteSetText(*dsPoltronaEspecial, QStringLiteral("VendaBilhete_Id"),
+                                                       QStringLiteral("TipoBilhete_Codigo"),
+                                                       QStringLiteral("TipoBilhete_Descricao"), Text);
+         }},
+        {.FieldName = "TipoBilhete_Descricao", .Origin = "CONCAT(TipoBilhete.Descricao, ' ( ID ', VendaBilhete.Id, ' ) ')",
+         .DataType = ftString, .DisplayLabel = "Tipo de bilhete", .DisplayWidth = 25, .Flags = ffReadOnly},
+    });
+    dsPoltronaEspecialNumero->Metadata().Describe({.TableName = "ViagemPoltronaEspecialNumero",
+        .Order = "ViagemPoltronaEspecialNumero.Poltrona"}, {
+        {.FieldName = "Id", .Origin = "ViagemPoltronaEspecialNumero.Id", .DataType = ftInteger,
+         .Flags = ffKey | ffReadOnly | ffHide},
+        {.FieldName = "ViagemPoltronaEspecial_Id", .Origin = "ViagemPoltronaEspecialNumero.ViagemPoltronaEspecial_Id",
+         .DataType = ftInteger, .Flags = ffInsert | ffHistory | ffHide | ffReadOnly},
+        {.FieldName = "Poltrona", .Origin = "ViagemPoltronaEspecialNumero.Poltrona", .DataType = ftInteger,
+         .DisplayLabel = "Nº da poltrona", .DisplayWidth = 20, .Flags = ffInsert | ffModify | ffRequired},
+        {.FieldName = "Plataforma", .Origin = "ViagemPoltronaEspecialNumero.Plataforma", .DataType = ftString,
+         .DisplayLabel = "Plataforma", .DisplayWidth = 12, .DefaultValue = "Ambos", .Flags = escrito | ffRequired,
+         .OnSetText = [&evento](Field& f, const QString& Text) { evento.EnumSetText(f, Text, SPlataformas); }},
+    });
+    // clang-format on
+    const auto botoes = [this](DataSet&) {
+        grdCamaMotoristaTrecho->SetButtonStyle(QStringLiteral("Embarque_Codigo"), cbsEllipsis);
+        grdCamaMotoristaTrecho->SetButtonStyle(QStringLiteral("Desembarque_Codigo"), cbsEllipsis);
+    };
+    dsCamaMotoristaTrecho->AfterOpen = botoes;
+    dsPoltronaEspecial->AfterOpen = [this](DataSet&) {
+        grdPoltronaEspecial->SetButtonStyle(QStringLiteral("TipoBilhete_Codigo"), cbsEllipsis);
+        grdPoltronaEspecial->SetPickList(QStringLiteral("Tipo"), STipos);
+    };
+    dsPoltronaEspecialNumero->AfterOpen = [this](DataSet&) {
+        grdPoltronaEspecialNumero->SetPickList(QStringLiteral("Plataforma"), SPlataformas);
+    };
+
+    dsCamaMotorista->BeforePost = [this](DataSet&) { VerificarCamaMotorista(); };
+    dsPoltronaEspecial->BeforePost = [this](DataSet&) { VerificarPoltronaEspecial(); };
+    dsPoltronaEspecialNumero->BeforeInsert = [this](DataSet&) { VerificarPoltronaEspecialNumero(); };
+    // The rows that hang from a bed or a reservation go first, through their page datasets (and
+    // so with their audit rows), inside the delete's transaction: a failure of either keeps them
+    // all, and their grid reads them again once the transaction is over.
+    const auto antesDe = [this](TKyZDataSet* Detalhe) {
+        return [this, Detalhe](DataSet&, TUpdateKind Kind) {
+            if (Kind != ukDelete)
+                return;
+            // Queued only once the deletion's wait window has done with the event loop.
+            const auto reler = qScopeGuard([this, Detalhe] {
+                QMetaObject::invokeMethod(
+                    this,
+                    [Detalhe] {
+                        try {
+                            Detalhe->Close();
+                            Detalhe->Open();
+                        } catch (...) {
+                            HandleControlException();
+                        }
+                    },
+                    Qt::QueuedConnection);
+            });
+            ExcluirTudo({Detalhe});
+        };
+    };
+    dsCamaMotorista->BeforeUpdate = antesDe(dsCamaMotoristaTrecho);
+    dsPoltronaEspecial->BeforeUpdate = antesDe(dsPoltronaEspecialNumero);
+}
+
+void TFCadViagem::VerificarCamaMotorista()
+{
+    SqlConnection& c = *dsCamaMotorista->Connection();
+    Field& poltrona = dsCamaMotorista->FieldByName(QStringLiteral("Poltrona"));
+    if (poltrona.IsNull())
+        return; // the required-field check speaks
+    const int viagem = ViagemAtual();
+    if (KyScalar(c,
+                 QStringLiteral("SELECT EXISTS(SELECT * FROM ViagemCamaMotorista WHERE Viagem_Id = :Viagem_Id"
+                                " AND Poltrona = :Poltrona AND Id <> :Id)"),
+                 {{"Viagem_Id", viagem},
+                  {"Poltrona", poltrona.AsInteger()},
+                  {"Id", cadViagemCama::IdAtual(dsCamaMotorista)}})
+            .toInt()
+        == 1)
+        RaiseFieldError(&poltrona, QStringLiteral("Registro duplicado."));
+    if (KyScalar(c,
+                 QStringLiteral("SELECT EXISTS(SELECT * FROM Viagem JOIN VizoPoltronaItem"
+                                " ON VizoPoltronaItem.VizoPoltrona_Id = Viagem.VizoPoltrona_Id"
+                                " WHERE Viagem.Id = :Viagem_Id AND VizoPoltronaItem.Numero = :Poltrona)"),
+                 {{"Viagem_Id", viagem}, {"Poltrona", poltrona.AsInteger()}})
+            .toInt()
+        != 1)
+        RaiseFieldErrorFmt(&poltrona, QStringLiteral("A poltrona %d não está disponível no vizo de poltronas."),
+                           {Variant(poltrona.AsInteger())});
+}
+
+void TFCadViagem::VerificarPoltronaEspecialNumero()
+{
+    const int reserva = cadViagemCama::IdAtual(dsPoltronaEspecial);
+    const int informadas = KyScalar(*dsPoltronaEspecial->Connection(),
+                                    QStringLiteral("SELECT COUNT(*) FROM ViagemPoltronaEspecialNumero"
+                                                   " WHERE ViagemPoltronaEspecial_Id = :Reserva"),
+                                    {{"Reserva", reserva}})
+                               .toInt();
+    if (informadas >= dsPoltronaEspecial->FieldByName(QStringLiteral("Quantidade")).AsInteger())
+        RaiseError(
+            QStringLiteral("Todas as poltronas já foram informadas corretamente conforme a quantidade cadastrada "
+                           "acima."));
+}
+
+void TFCadViagem::VerificarPoltronaEspecial()
+{
+    using namespace cadViagemCama;
+    SqlConnection& c = *dsPoltronaEspecial->Connection();
+    Field& quantidade = dsPoltronaEspecial->FieldByName(QStringLiteral("Quantidade"));
+    Field& campoTipo = dsPoltronaEspecial->FieldByName(QStringLiteral("Tipo"));
+    const QString tipo = campoTipo.AsString().trimmed();
+    const int id = IdAtual(dsPoltronaEspecial);
+    const int qtd = quantidade.AsInteger();
+    if (id != 0 && dsPoltronaEspecialNumero->Active() && !dsPoltronaEspecialNumero->IsEmpty()
+        && KyScalar(c,
+                    QStringLiteral("SELECT COUNT(*) FROM ViagemPoltronaEspecialNumero"
+                                   " WHERE ViagemPoltronaEspecial_Id = :Id"),
+                    {{"Id", id}})
+                   .toInt()
+               > qtd)
+        RaiseFieldError(
+            &quantidade,
+            QStringLiteral("Existe mais poltronas identificadas informadas abaixo que a quantidade desejada."
+                           "\rExclua poltronas identificadas de modo que a quantidade seja igual a "
+                           "desejada."));
+    if (!Igual(tipo, QStringLiteral("Ação promocional"))
+        && KyScalar(c,
+                    QStringLiteral("SELECT EXISTS(SELECT * FROM ViagemPoltronaEspecial WHERE Viagem_Id = :Viagem_Id"
+                                   " AND Id <> :Id AND LOWER(TRIM(Tipo)) = LOWER(:Tipo))"),
+                    {{"Viagem_Id", ViagemAtual()}, {"Id", id}, {"Tipo", tipo}})
+                   .toInt()
+               == 1)
+        RaiseFieldErrorFmt(&campoTipo, QStringLiteral("Duplicação de %s."), {QStringLiteral("tipo ") + tipo});
+    const QString categoria = dsMestre->FieldByName(QStringLiteral("TipoVeiculo_CodigoZVD")).AsString();
+    if (Igual(tipo, QStringLiteral("Idoso")) && DM->CategoriaNaoPermitidaIdosoGratuito(categoria))
+        RecusarCategoria(QStringLiteral("Idoso"), categoria);
+    if (Igual(tipo, QStringLiteral("Idoso parcial")) && DM->CategoriaNaoPermitidaIdosoParcial(categoria))
+        RecusarCategoria(QStringLiteral("Idoso parcial"), categoria);
+    if (Igual(tipo, QStringLiteral("Deficiente")) && DM->CategoriaNaoPermitidaPasse(categoria))
+        RecusarCategoria(QStringLiteral("Deficiente"), categoria);
+    if (Igual(tipo, QStringLiteral("Jovem"))) {
+        if (DM->CategoriaNaoPermitidaJovemGratuito(categoria))
+            RecusarCategoria(QStringLiteral("Jovem"), categoria);
+        if (DM->CategoriaNaoPermitidaJovemParcial(categoria))
+            RecusarCategoria(QStringLiteral("Jovem Parcial"), categoria);
+    }
+    if (Igual(tipo, QStringLiteral("Militar")) && DM->CategoriaNaoPermitidaMilitar(categoria))
+        RecusarCategoria(QStringLiteral("Militar"), categoria);
+    if (qtd == 0)
+        RaiseFieldErrorFmt(&quantidade, QStringLiteral("Valor inválido no campo '%s'"), {quantidade.DisplayName()});
+    for (const char* t : {"Jovem", "Idoso", "Deficiente"}) {
+        const QString nome = QString::fromLatin1(t);
+        if (Igual(tipo, nome) && qtd > GetParametro().AsInteger(QStringLiteral("QtdPoltronaEspecial") + nome))
+            RaiseFieldErrorFmt(&quantidade,
+                               QStringLiteral("Quantidade de poltrona especial excedida para o tipo '%s'."), {tipo});
+    }
+    const bool semConfig = dsPoltronaEspecial->FieldByName(QStringLiteral("VendaBilhete_Id")).IsNull();
+    if (semConfig && Igual(tipo, QStringLiteral("Ação promocional")))
+        RaiseError(
+            QStringLiteral("É obrigatório informar uma configuração de venda de bilhete para uma Ação promocional."));
+    if (semConfig && Igual(tipo, QStringLiteral("Militar")))
+        RaiseError(QStringLiteral("É obrigatório informar uma configuração de venda de bilhete para Militar."));
+}
+
+void TFCadViagem::grdCamaMotoristaTrechoEditButtonClick()
+{
+    for (const char* lado : {"Embarque", "Desembarque"}) {
+        const QByteArray codigo = QByteArray(lado) + "_Codigo";
+        if (!BuscaNaColuna(*grdCamaMotoristaTrecho, codigo.constData()))
+            continue;
+        TSeccionamento s;
+        if (!GetBusca().SeccionamentoViagem(s, ViagemAtual()))
+            return;
+        const QByteArray id = QByteArray(lado) + "_Id";
+        const QByteArray nome = QByteArray(lado) + "_Nome";
+        PreencherDaBusca(*dsCamaMotoristaTrecho, {{id.constData(), Variant(s.Id)},
+                                                  {codigo.constData(), Variant(s.Codigo)},
+                                                  {nome.constData(), Variant(s.Nome)}});
+        return;
+    }
+}
+
+void TFCadViagem::grdPoltronaEspecialEditButtonClick()
+{
+    TVendaBilhete v;
+    if (BuscaNaColuna(*grdPoltronaEspecial, "TipoBilhete_Codigo")
+        && GetBusca().VendaBilhete(v, QStringLiteral("VendaBilhete.Confirmado")))
+        PreencherDaBusca(*dsPoltronaEspecial, {{"VendaBilhete_Id", Variant(v.Id)},
+                                               {"TipoBilhete_Codigo", Variant(v.TipoBilhete_Codigo)},
+                                               {"TipoBilhete_Descricao", Variant(v.TipoBilhete_Descricao)}});
+}

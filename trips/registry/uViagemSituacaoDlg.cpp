@@ -1,0 +1,200 @@
+#include "uViagemSituacaoDlg.h"
+
+#include "DataModule.h"
+#include "Exception.h"
+#include "KyControls.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyStdCtrls.h"
+#include "uBusca.h"
+#include "uCadViagem.h"
+#include "uConfSenhaDlg.h"
+
+#include <QComboBox>
+
+#include <memory>
+
+namespace viagemSituacao {
+const QString SBloqueada = QStringLiteral("Bloqueada");
+const QString SCancelada = QStringLiteral("Cancelada");
+const QString SConcluida = QStringLiteral("Concluída");
+
+void Rotular(TKyLabelled* l, const char* Rotulo)
+{
+    l->setLabelPos(poTopLeft);
+    l->setLabelSpace(3);
+    l->setLabelCaption(QString::fromUtf8(Rotulo));
+    l->AdjustLabel();
+}
+} // namespace viagemSituacao
+
+TFViagemSituacaoDlg::TFViagemSituacaoDlg(QWidget* AOwner) : TFBaseSituacaoDlg(AOwner)
+{
+    using namespace viagemSituacao;
+    setObjectName(QStringLiteral("FViagemSituacaoDlg"));
+    setWindowTitle(QStringLiteral("Situação da viagem"));
+    resize(420, 360);
+    pagMestre->setTitle(QStringLiteral("Situação"));
+    pagMestre->setSubtitle(QStringLiteral("Situação do horário."));
+    MontarSituacao({QStringLiteral("Normal"), SBloqueada, SCancelada, SConcluida}, "edtObs", "Motivo", 100);
+    edtObs = edtNota;
+    edtSecc_Codigo = new TKyComboEdit(pagMestre);
+    edtSecc_Codigo->setObjectName(QStringLiteral("edtSecc_Codigo"));
+    edtSecc_Codigo->setStrZero(4);
+    edtSecc_Codigo->setGeometry(20, 195, 80, 24);
+    Rotular(edtSecc_Codigo, "Seccionamento");
+    edtSecc_Codigo->OnValidate = [this](QObject*) { edtSecc_CodigoValidate(); };
+    edtSecc_Codigo->OnButtonClick = [this](QObject*) { edtSecc_CodigoButtonClick(); };
+    edtSecc_Nome = new TKyEdit(pagMestre);
+    edtSecc_Nome->setObjectName(QStringLiteral("edtSecc_Nome"));
+    edtSecc_Nome->setReadOnly(true);
+    edtSecc_Nome->setFocusPolicy(Qt::NoFocus);
+    edtSecc_Nome->setGeometry(110, 195, 280, 24);
+    cbxTipo = new TKyComboBox(pagMestre);
+    cbxTipo->setObjectName(QStringLiteral("cbxTipo"));
+    cbxTipo->setStyle(csDropDownList);
+    cbxTipo->setItems({QStringLiteral("Agência"), QStringLiteral("Internet"), QStringLiteral("Ambos")});
+    cbxTipo->setGeometry(20, 245, 160, 24);
+    Rotular(cbxTipo, "Tipo de bloqueio");
+    for (TKyComboBox* c : {cbxSituacao, cbxTipo}) {
+        connect(c->ComboBox(), &QComboBox::currentIndexChanged, this, [this] { AtualizarControles(); });
+        c->ComboBox()->installEventFilter(this);
+    }
+    AtualizarControles();
+}
+
+bool TFViagemSituacaoDlg::SecaoEditavel() const
+{
+    return cbxSituacao->Text() == viagemSituacao::SConcluida;
+}
+
+void TFViagemSituacaoDlg::AtualizarControles()
+{
+    const bool secao = SecaoEditavel();
+    edtSecc_Codigo->setReadOnly(!secao);
+    edtSecc_Codigo->setFocusPolicy(secao ? Qt::StrongFocus : Qt::NoFocus);
+    edtSecc_Codigo->setButtonVisible(secao);
+    const bool bloqueada = cbxSituacao->Text() == viagemSituacao::SBloqueada;
+    if (!bloqueada)
+        cbxTipo->setItemIndex(-1);
+    cbxTipo->setEnabled(bloqueada);
+    cbxTipo->ComboBox()->setFocusPolicy(bloqueada ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+bool TFViagemSituacaoDlg::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    // Leaving either list while the section cannot be typed drops what was typed there.
+    if (Evento->type() == QEvent::FocusOut && !SecaoEditavel()) {
+        edtSecc_Codigo->setText(QString());
+        edtSecc_Nome->setText(QString());
+    }
+    return TFBaseSituacaoDlg::eventFilter(Objeto, Evento);
+}
+
+void TFViagemSituacaoDlg::FormShow()
+{
+    TFBaseSituacaoDlg::FormShow();
+    AtualizarControles();
+}
+
+void TFViagemSituacaoDlg::edtSecc_CodigoValidate()
+{
+    const QString codigo = edtSecc_Codigo->Text().trimmed();
+    if (codigo.isEmpty()) {
+        edtSecc_Nome->setText(QString());
+        return;
+    }
+    const QString sql =
+        Viagem_Id != 0 ? QStringLiteral("SELECT Seccionamento.Nome FROM ViagemItem"
+                                        " JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
+                                        " JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
+                                        " WHERE ViagemItem.Viagem_Id = :Viagem_Id AND Seccionamento.Codigo = :Codigo"
+                                        " LIMIT 1")
+                       : QStringLiteral("SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo");
+    SqlBinds binds = {{"Codigo", codigo}};
+    if (Viagem_Id != 0)
+        binds.push_back({"Viagem_Id", Viagem_Id});
+    edtSecc_Nome->setText(KyScalar(DM->Connection, sql, binds).toString());
+}
+
+void TFViagemSituacaoDlg::edtSecc_CodigoButtonClick()
+{
+    TSeccionamento s;
+    if (Viagem_Id != 0) {
+        TViagemItem item;
+        if (!GetBusca().ViagemItem(item, Viagem_Id))
+            return;
+        s = item.Seccionamento;
+    } else if (!GetBusca().Seccionamento(s, false)) {
+        return;
+    }
+    edtSecc_Codigo->setText(s.Codigo);
+    edtSecc_Nome->setText(s.Nome);
+}
+
+void TFViagemSituacaoDlg::FormCloseQuery(bool& CanClose)
+{
+    using namespace viagemSituacao;
+    TFBaseSituacaoDlg::FormCloseQuery(CanClose);
+    if (!CanClose || ModalResult() != mrOk)
+        return;
+    VerificarSituacao();
+    edtObs->Validate();
+    const QString situacao = cbxSituacao->Text();
+    if (situacao == SBloqueada && cbxTipo->ItemIndex() < 0)
+        RaiseControlErrorFmt(cbxTipo, QStringLiteral("O campo '%s' não pode ficar em branco."),
+                             {QStringLiteral("Tipo de bloqueio")});
+    if (situacao == SCancelada) {
+        if (!ExecutarConfSenhaDlg(QStringLiteral("Senha requerida para cancelar uma viagem."))) {
+            CanClose = false;
+            return;
+        }
+        DigitouSenha = true;
+    }
+    if (situacao != SConcluida) {
+        Seccionamento_Id = 0;
+        return;
+    }
+    edtSecc_Codigo->Validate();
+    const QString codigo = edtSecc_Codigo->Text().trimmed();
+    if (codigo.isEmpty())
+        RaiseControlErrorFmt(edtSecc_Codigo, QStringLiteral("O campo '%s' não pode ficar em branco."),
+                             {QStringLiteral("Seccionamento")});
+    if (edtSecc_Nome->Text().isEmpty())
+        RaiseControlErrorFmt(edtSecc_Codigo, QStringLiteral("Seccionamento não cadastrado ou indisponível: %s"),
+                             {codigo});
+    Seccionamento_Id = KyScalar(DM->Connection, QStringLiteral("SELECT Id FROM Seccionamento WHERE Codigo = :Codigo"),
+                                {{"Codigo", codigo}})
+                           .toInt();
+}
+
+bool AdicionarSituacaoViagem(TFCadViagem* Form)
+{
+    std::unique_ptr<TFViagemSituacaoDlg> dlg(CreateForm<TFViagemSituacaoDlg>());
+    dlg->Viagem_Id = Form->ViagemAtual();
+    for (;;) {
+        if (dlg->ShowModal() != mrOk)
+            return false;
+        try {
+            Form->AdicionarSituacao(dlg->cbxSituacao->Text(), dlg->cbxTipo->Text(), dlg->Seccionamento_Id,
+                                    dlg->edtObs->Text());
+            return true;
+        } catch (...) {
+            HandleControlException();
+        }
+    }
+}
+
+bool ExecutarViagemSituacao(int Viagem_Id, TViagemSituacao& Situacao)
+{
+    std::unique_ptr<TFViagemSituacaoDlg> dlg(CreateForm<TFViagemSituacaoDlg>());
+    dlg->Viagem_Id = Viagem_Id;
+    if (dlg->ShowModal() != mrOk)
+        return false;
+    Situacao.Situacao = dlg->cbxSituacao->Text();
+    Situacao.TipoBloqueio = dlg->cbxTipo->Text();
+    Situacao.Obs = dlg->edtObs->Text();
+    Situacao.Seccionamento_Id = dlg->Seccionamento_Id;
+    Situacao.DigitouSenha = dlg->DigitouSenha;
+    return true;
+}
