@@ -188,6 +188,7 @@ TFCadViagem::TFCadViagem(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     AjustarPassagens();
 
     CriarPaginaItem();
+    CriarPaginaRestricao();
 }
 
 TFCadViagem::~TFCadViagem()
@@ -200,6 +201,7 @@ void TFCadViagem::FormCreate()
     TFBaseAssDBMap::FormCreate();
     FPageLinks->Add(pagMestre, {dsMestre}, {paPost});
     FPageLinks->Add(pagItem, {dsItem}, {paOpen, paClose, paPost});
+    FPageLinks->Add(pagRestricao, {dsRestricao}, {paOpen, paClose, paPost});
     Preparar();
 }
 
@@ -418,7 +420,15 @@ void TFCadViagem::Preparar()
     };
     dsMestre->AfterOpen = [this](DataSet&) { AtualizarEdicao(); };
     PrepararItem();
+    PrepararRestricao();
     dsMestre->Open();
+}
+
+void TFCadViagem::HabilitarPaginas()
+{
+    TFBaseAssDBMap::HabilitarPaginas();
+    if (pagRestricao && LinhaTipo() == cadViagem::SEncomenda)
+        pagRestricao->setPageEnabled(false);
 }
 
 void TFCadViagem::dtsMestreStateChange()

@@ -81,6 +81,21 @@ public:
     TKywwNavButton* navItemDataHora = nullptr;
     TKywwNavButton* navItemOpcoes = nullptr;
 
+    // The restrictions page.
+    WizardPage* pagRestricao = nullptr;
+    TKyZDataSet* dsRestricao = nullptr;
+    TKyDataSource* dtsRestricao = nullptr;
+    TKyDBGrid* grdRestricao = nullptr;
+    TKywwNavButton* navRestricaoAssistente = nullptr;
+    TKywwNavButton* navRestricaoRestaurar = nullptr;
+    TKywwNavButton* navRestricaoLimpar = nullptr;
+    // Raises the refusal unless the user may change restrictions.
+    void VerificarAlterarRestricao();
+    void navRestricaoAssistenteClick();
+    void navRestricaoRestaurarClick();
+    void navRestricaoLimparClick();
+
+    void HabilitarPaginas() override;
     void dtsMestreStateChange() override;
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
 
@@ -90,6 +105,11 @@ protected:
 private:
     void CriarPaginaItem();
     void PrepararItem();
+    void CriarPaginaRestricao();
+    void PrepararRestricao();
+    void VerificarSalvarRestricao();
+    void RestricaoSeccionamentoSetText(const char* Prefixo, const QString& Text);
+    void grdRestricaoEditButtonClick();
     void Linha_CodigoSetText(const QString& Text);
     void TipoVeiculo_IdSetText(const QString& Text);
     void VerificarSalvarMestre();
