@@ -194,6 +194,21 @@ WHERE v.Horario_Id = @horario_demo
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemRestricao x WHERE x.Viagem_Id = v.Id AND x.Tipo = r.Tipo)
 ORDER BY v.Id, r.Id;
 
+-- On the first confirmed demo trip nothing at all is sold from Joinville to Florianópolis, not even a
+-- re-used seat (a red row of the registry's "Restrições").
+INSERT INTO qbx.ViagemRestricao (Viagem_Id, Seccionamento_Id_Inicial, TipoInicial, Seccionamento_Id_Final, TipoFinal,
+                                 Tipo, Ativa, BloquearConexao, BloquearAproveitamento)
+SELECT v.Id, o.Id, 'Origem', d.Id, 'Destino', 'Ambos', 1, 1, 1
+FROM (SELECT MIN(Id) AS Id FROM qbx.Viagem WHERE Horario_Id = @horario_demo AND Confirmado = 1) AS v
+JOIN qbx.ViagemItem io ON io.Viagem_Id = v.Id
+JOIN qbx.ComplementoRota co ON co.Id = io.ComplementoRota_Id
+JOIN qbx.Seccionamento o ON o.Id = co.Seccionamento_Id AND o.Codigo = '0014'
+JOIN qbx.ViagemItem id_ ON id_.Viagem_Id = v.Id
+JOIN qbx.ComplementoRota cd ON cd.Id = id_.ComplementoRota_Id
+JOIN qbx.Seccionamento d ON d.Id = cd.Seccionamento_Id AND d.Codigo = '0017'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ViagemRestricao x WHERE x.Viagem_Id = v.Id AND x.BloquearAproveitamento = 1)
+LIMIT 1;
+
 INSERT INTO qbx.ViagemSituacao (Viagem_Id, Situacao, Obs, DataSituacao, HoraSituacao)
 SELECT v.Id, 'Normal', 'Sistema', CURRENT_DATE, CURRENT_TIME
 FROM qbx.Viagem v
@@ -209,3 +224,11 @@ FROM qbx.Usuarios u
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniCadViagem');
+
+-- The demo profile and the administrator change trip restrictions.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', 'actPermitirAlterarRestricao'
+FROM qbx.Usuarios u
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'actPermitirAlterarRestricao');
