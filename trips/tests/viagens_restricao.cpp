@@ -410,9 +410,9 @@ TEST_F(Restricao, LimparNumaTransacao)
         form->navRestricaoLimparClick();
     }
     EXPECT_EQ(Restricoes(), todas);
-    // The second delete fails: the first comes back with it.
+    // The second delete (MEIO, listed first, deleted last) fails: the first comes back with it.
     Exec(QStringLiteral("CREATE OR REPLACE TRIGGER ZZ_ViagemRestricao_Falha BEFORE DELETE ON ViagemRestricao"
-                        " FOR EACH ROW BEGIN IF OLD.Seccionamento_Id_Inicial = 1 THEN"
+                        " FOR EACH ROW BEGIN IF OLD.Seccionamento_Id_Inicial = 4 THEN"
                         " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ZZ falha'; END IF; END"));
     const auto semGatilho =
         qScopeGuard([] { Exec(QStringLiteral("DROP TRIGGER IF EXISTS ZZ_ViagemRestricao_Falha")); });
