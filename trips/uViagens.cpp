@@ -4,6 +4,7 @@
 #include "uAbridores.h"
 #include "uCadViagem.h"
 #include "uGerarViagemDlg.h"
+#include "uHorarioRestricao.h"
 #include "uLocalizarHorarioDlg.h"
 #include "uServicosViagem.h"
 
@@ -52,11 +53,17 @@ public:
     }
 };
 
+class TAbrirHorarioRestricaoTS : public TAbrirHorarioRestricao {
+public:
+    void Abrir(TFCadHorario* Cadastro) override { AbrirHorarioRestricao(Cadastro); }
+};
+
 } // namespace
 
 void RegistrarViagens()
 {
     TServico<TServicosViagem>::Registrar(std::make_unique<TServicosViagemTS>());
     TServico<TAbrirGerarViagem>::Registrar(std::make_unique<TAbrirGerarViagemTS>());
+    TServico<TAbrirHorarioRestricao>::Registrar(std::make_unique<TAbrirHorarioRestricaoTS>());
     RegistrarAbridor(QStringLiteral("ExibirCadViagem"), [] { ExibirCadViagem(); });
 }

@@ -226,6 +226,21 @@ WHERE v.Horario_Id = @horario_demo
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemRestricao x WHERE x.Viagem_Id = v.Id AND x.Tipo = r.Tipo)
 ORDER BY v.Id, r.Id;
 
+-- On the first confirmed demo trip nothing at all is sold from Joinville to Florianópolis, not even a
+-- re-used seat (a red row of the registry's "Restrições").
+INSERT INTO qbx.ViagemRestricao (Viagem_Id, Seccionamento_Id_Inicial, TipoInicial, Seccionamento_Id_Final, TipoFinal,
+                                 Tipo, Ativa, BloquearConexao, BloquearAproveitamento)
+SELECT v.Id, o.Id, 'Origem', d.Id, 'Destino', 'Ambos', 1, 1, 1
+FROM (SELECT MIN(Id) AS Id FROM qbx.Viagem WHERE Horario_Id = @horario_demo AND Confirmado = 1) AS v
+JOIN qbx.ViagemItem io ON io.Viagem_Id = v.Id
+JOIN qbx.ComplementoRota co ON co.Id = io.ComplementoRota_Id
+JOIN qbx.Seccionamento o ON o.Id = co.Seccionamento_Id AND o.Codigo = '0014'
+JOIN qbx.ViagemItem id_ ON id_.Viagem_Id = v.Id
+JOIN qbx.ComplementoRota cd ON cd.Id = id_.ComplementoRota_Id
+JOIN qbx.Seccionamento d ON d.Id = cd.Seccionamento_Id AND d.Codigo = '0017'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ViagemRestricao x WHERE x.Viagem_Id = v.Id AND x.BloquearAproveitamento = 1)
+LIMIT 1;
+
 INSERT INTO qbx.ViagemSituacao (Viagem_Id, Situacao, Obs, DataSituacao, HoraSituacao)
 SELECT v.Id, 'Normal', 'Sistema', CURRENT_DATE, CURRENT_TIME
 FROM qbx.Viagem v
@@ -289,13 +304,14 @@ FROM (SELECT 'QtdPoltronaEspecialIdoso' AS Nome, '2' AS Valor,
       UNION ALL SELECT 'CategoriaPermitidaMilitar', '03', 'Categorias que aceitam militar') AS p
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro x WHERE x.Nome = p.Nome);
 
--- "Operacional › Viagens" with the rights over its driver beds and special seats, for the demo
--- profile and, once the program has created it, for the administrator.
+-- "Operacional › Viagens" with the rights over its restrictions, driver beds and special seats,
+-- for the demo profile and, once the program has created it, for the administrator.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mniCadViagem' AS ObjName UNION ALL SELECT 'actPermitirBloquearPoltronaCamaMotorista'
-            UNION ALL SELECT 'actPermitirAdicionarPoltronasEspeciais') AS o
+            UNION ALL SELECT 'actPermitirAdicionarPoltronasEspeciais'
+            UNION ALL SELECT 'actPermitirAlterarRestricao') AS o
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -38,7 +38,10 @@ protected:
     void TearDown() override
     {
         HorarioTeste::TearDown();
+        // What RegistrarViagens registered goes too, so later tests see the schedules alone.
         TServico<TServicosViagem>::Remover();
+        TServico<TAbrirGerarViagem>::Remover();
+        TServico<TAbrirHorarioRestricao>::Remover();
     }
 
     static int Conjunto(int horario, const char* descricao = "PADRAO")

@@ -194,6 +194,7 @@ TFCadViagem::TFCadViagem(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     AjustarPassagens();
 
     CriarPaginaItem();
+    CriarPaginaRestricao();
     CriarPaginaCama();
     CriarPaginaSituacao();
 }
@@ -208,6 +209,7 @@ void TFCadViagem::FormCreate()
     TFBaseAssDBMap::FormCreate();
     FPageLinks->Add(pagMestre, {dsMestre}, {paPost});
     FPageLinks->Add(pagItem, {dsItem}, {paOpen, paClose, paPost});
+    FPageLinks->Add(pagRestricao, {dsRestricao}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagCamaMotorista, {dsCamaMotorista, dsCamaMotoristaTrecho}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagPoltronaEspecial, {dsPoltronaEspecial, dsPoltronaEspecialNumero}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagSituacao, {dsSituacao}, {paOpen, paClose});
@@ -429,6 +431,7 @@ void TFCadViagem::Preparar()
     };
     dsMestre->AfterOpen = [this](DataSet&) { AtualizarEdicao(); };
     PrepararItem();
+    PrepararRestricao();
     PrepararCama();
     PrepararSituacao();
     dsMestre->Open();
@@ -438,6 +441,8 @@ void TFCadViagem::HabilitarPaginas()
 {
     using namespace cadViagem;
     TFBaseAssDBMap::HabilitarPaginas();
+    if (pagRestricao && LinhaTipo() == SEncomenda)
+        pagRestricao->setPageEnabled(false);
     if (!pagCamaMotorista || !dsMestre->Active()
         || (dsMestre->IsEmpty() && dsMestre->State() != TDataSetState::dsInsert))
         return;
@@ -735,6 +740,7 @@ void TFCadViagem::AuditarExclusaoViagem(int Viagem_Id)
     SqlConnection& c = *dsMestre->Connection();
     const std::pair<TKyZDataSet*, const char*> paginas[] = {
         {dsItem, "FROM ViagemItem WHERE ViagemItem.Viagem_Id = :Viagem_Id"},
+        {dsRestricao, "FROM ViagemRestricao WHERE ViagemRestricao.Viagem_Id = :Viagem_Id"},
         {dsCamaMotoristaTrecho, "FROM ViagemCamaMotoristaTrecho JOIN ViagemCamaMotorista"
                                 " ON ViagemCamaMotorista.Id = ViagemCamaMotoristaTrecho.ViagemCamaMotorista_Id"
                                 " WHERE ViagemCamaMotorista.Viagem_Id = :Viagem_Id"},

@@ -81,6 +81,20 @@ public:
     TKywwNavButton* navItemDataHora = nullptr;
     TKywwNavButton* navItemOpcoes = nullptr;
 
+    // The restrictions page.
+    WizardPage* pagRestricao = nullptr;
+    TKyZDataSet* dsRestricao = nullptr;
+    TKyDataSource* dtsRestricao = nullptr;
+    TKyDBGrid* grdRestricao = nullptr;
+    TKywwNavButton* navRestricaoAssistente = nullptr;
+    TKywwNavButton* navRestricaoRestaurar = nullptr;
+    TKywwNavButton* navRestricaoLimpar = nullptr;
+    // Raises the refusal unless the user may change restrictions.
+    void VerificarAlterarRestricao();
+    void navRestricaoAssistenteClick();
+    void navRestricaoRestaurarClick();
+    void navRestricaoLimparClick();
+
     // The driver beds and special seats pages.
     WizardPage* pagCamaMotorista = nullptr;
     TKyZDataSet* dsCamaMotorista = nullptr;
@@ -120,6 +134,11 @@ protected:
 private:
     void CriarPaginaItem();
     void PrepararItem();
+    void CriarPaginaRestricao();
+    void PrepararRestricao();
+    void VerificarSalvarRestricao();
+    void RestricaoSeccionamentoSetText(const char* Prefixo, const QString& Text);
+    void grdRestricaoEditButtonClick();
     void CriarPaginaCama();
     void PrepararCama();
     void VerificarCamaMotorista();
