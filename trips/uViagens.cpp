@@ -3,6 +3,7 @@
 #include "KyKmTempo.h"
 #include "uAbridores.h"
 #include "uCadViagem.h"
+#include "uConsViagemDlg.h"
 #include "uGerarViagemDlg.h"
 #include "uLocalizarHorarioDlg.h"
 #include "uServicosViagem.h"
@@ -52,11 +53,21 @@ public:
     }
 };
 
+class TExibirConsViagemTS : public TExibirConsViagem {
+public:
+    void Abrir(const QString& Linha_Codigo, const QString& HoraSaida, const QString& Sentido, const QString& Tipo,
+               const QString& DataInicial, const QString& DataFinal) override
+    {
+        ExibirConsViagem(Linha_Codigo, HoraSaida, Sentido, DataInicial, DataFinal, Tipo);
+    }
+};
+
 } // namespace
 
 void RegistrarViagens()
 {
     TServico<TServicosViagem>::Registrar(std::make_unique<TServicosViagemTS>());
     TServico<TAbrirGerarViagem>::Registrar(std::make_unique<TAbrirGerarViagemTS>());
+    TServico<TExibirConsViagem>::Registrar(std::make_unique<TExibirConsViagemTS>());
     RegistrarAbridor(QStringLiteral("ExibirCadViagem"), [] { ExibirCadViagem(); });
 }
