@@ -5,6 +5,7 @@
 #include "uCadViagem.h"
 #include "uConsViagemDlg.h"
 #include "uGerarViagemDlg.h"
+#include "uHorarioData.h"
 #include "uLocalizarHorarioDlg.h"
 #include "uServicosViagem.h"
 
@@ -70,4 +71,5 @@ void RegistrarViagens()
     TServico<TAbrirGerarViagem>::Registrar(std::make_unique<TAbrirGerarViagemTS>());
     TServico<TExibirConsViagem>::Registrar(std::make_unique<TExibirConsViagemTS>());
     RegistrarAbridor(QStringLiteral("ExibirCadViagem"), [] { ExibirCadViagem(); });
+    RegistrarAbridor(QStringLiteral("ExibirHorarioData"), [] { ExibirHorarioData(); });
 }
