@@ -3,7 +3,9 @@
 #include "KyKmTempo.h"
 #include "uAbridores.h"
 #include "uCadViagem.h"
+#include "uConsViagemDlg.h"
 #include "uGerarViagemDlg.h"
+#include "uHorarioData.h"
 #include "uHorarioRestricao.h"
 #include "uLocalizarHorarioDlg.h"
 #include "uServicosViagem.h"
@@ -58,6 +60,15 @@ public:
     void Abrir(TFCadHorario* Cadastro) override { AbrirHorarioRestricao(Cadastro); }
 };
 
+class TExibirConsViagemTS : public TExibirConsViagem {
+public:
+    void Abrir(const QString& Linha_Codigo, const QString& HoraSaida, const QString& Sentido, const QString& Tipo,
+               const QString& DataInicial, const QString& DataFinal) override
+    {
+        ExibirConsViagem(Linha_Codigo, HoraSaida, Sentido, DataInicial, DataFinal, Tipo);
+    }
+};
+
 } // namespace
 
 void RegistrarViagens()
@@ -65,5 +76,7 @@ void RegistrarViagens()
     TServico<TServicosViagem>::Registrar(std::make_unique<TServicosViagemTS>());
     TServico<TAbrirGerarViagem>::Registrar(std::make_unique<TAbrirGerarViagemTS>());
     TServico<TAbrirHorarioRestricao>::Registrar(std::make_unique<TAbrirHorarioRestricaoTS>());
+    TServico<TExibirConsViagem>::Registrar(std::make_unique<TExibirConsViagemTS>());
     RegistrarAbridor(QStringLiteral("ExibirCadViagem"), [] { ExibirCadViagem(); });
+    RegistrarAbridor(QStringLiteral("ExibirHorarioData"), [] { ExibirHorarioData(); });
 }

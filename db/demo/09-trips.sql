@@ -305,13 +305,14 @@ FROM (SELECT 'QtdPoltronaEspecialIdoso' AS Nome, '2' AS Valor,
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro x WHERE x.Nome = p.Nome);
 
 -- "Operacional › Viagens" with the rights over its restrictions, driver beds and special seats,
--- for the demo profile and, once the program has created it, for the administrator.
+-- and "Operacional › Horário com datas alternadas", for the demo profile and, once the program has
+-- created it, for the administrator.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mniCadViagem' AS ObjName UNION ALL SELECT 'actPermitirBloquearPoltronaCamaMotorista'
             UNION ALL SELECT 'actPermitirAdicionarPoltronasEspeciais'
-            UNION ALL SELECT 'actPermitirAlterarRestricao') AS o
+            UNION ALL SELECT 'actPermitirAlterarRestricao' UNION ALL SELECT 'mniHorarioData') AS o
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -16,6 +16,7 @@
 #include "uAtualizarViagem.h"
 #include "uBusca.h"
 #include "uConfSenhaDlg.h"
+#include "uConsViagemDlg.h"
 #include "uEvento.h"
 #include "uGerarViagemDlg.h"
 #include "uLayoutPagina.h"
@@ -185,6 +186,16 @@ TFCadViagem::TFCadViagem(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     connect(mniPassagens, &QAction::triggered, this, [this] {
         try {
             mniPassagensClick();
+        } catch (...) {
+            HandleControlException();
+        }
+    });
+    mniConsViagens = mniConsultas->addAction(QStringLiteral("Viagens"));
+    mniConsViagens->setObjectName(QStringLiteral("mniConsViagens"));
+    mniConsViagens->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(mniConsViagens, &QAction::triggered, this, [] {
+        try {
+            ExibirConsViagem();
         } catch (...) {
             HandleControlException();
         }

@@ -69,6 +69,7 @@ public:
     QAction* mniGerarViagens = nullptr;
     QMenu* mniConsultas = nullptr;
     QAction* mniPassagens = nullptr;
+    QAction* mniConsViagens = nullptr;
 
     WizardPage* pagItem = nullptr;
     TKyZDataSet* dsItem = nullptr;

@@ -1,0 +1,607 @@
+#include "uConsViagemDlg.h"
+
+#include "ConsultaViagem.h"
+#include "DataModule.h"
+#include "Exception.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyStdCtrls.h"
+#include "KyWaitDlg.h"
+#include "Principal.h"
+#include "uAtualizarViagem.h"
+#include "uBaseAssDB.h"
+#include "uBusca.h"
+#include "uCadViagem.h"
+#include "uConfSenhaDlg.h"
+#include "uConsultaDlg.h"
+#include "uRedeFormularios.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QDateTime>
+#include <QHash>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+
+namespace {
+
+const QString SNenhumDisponivel = QStringLiteral("Nenhum registro disponível para esta operação.");
+
+TKyComboBox* ComboConsulta(QWidget* pai, const char* nome, const char* legenda, const QStringList& itens)
+{
+    auto* c = new TKyComboBox(pai);
+    c->setObjectName(QLatin1String(nome));
+    c->setLabelPos(poTopLeft);
+    c->setLabelCaption(QString::fromUtf8(legenda));
+    c->setStyle(csDropDownList);
+    c->setItems(itens);
+    c->setFixedWidth(LarguraCaracteres(c, 14) + 12);
+    return c;
+}
+
+TKyEdit* DataConsulta(QWidget* pai, const char* nome, const char* legenda)
+{
+    auto* e = new TKyEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    e->setLabelPos(poTopLeft);
+    e->setLabelCaption(QString::fromUtf8(legenda));
+    e->setFixedWidth(LarguraCaracteres(e, 12));
+    e->setAsDate(TDateTime::today());
+    return e;
+}
+
+// "Sim" 1, "Não" 0, empty -1.
+int SimNao(const TKyComboBox* c)
+{
+    const QString t = c->Text();
+    if (t == QStringLiteral("Sim"))
+        return 1;
+    if (t == QStringLiteral("Não"))
+        return 0;
+    return -1;
+}
+
+const char* const CamposLista[] = {"Id",        "Linha",      "Descricao", "Horario",     "Tipo",         "DataSaida",
+                                   "HoraSaida", "Confirmada", "Situacao",  "TipoVeiculo", "Intermediaria"};
+
+} // namespace
+
+TFConsViagemDlg::TFConsViagemDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    setObjectName(QStringLiteral("FConsViagemDlg"));
+    setWindowTitle(QStringLiteral("Consulta de viagens"));
+    resize(760, 500);
+    pagMestre->setTitle(QStringLiteral("Parâmetros"));
+    pagMestre->setSubtitle(
+        QStringLiteral("Informe os parâmetros para a consulta. Parâmetros não informados serão ignorados."));
+
+    auto* painel = new QWidget(pagMestre);
+    edtLinha_Codigo = EditCodigo(painel, "edtLinha_Codigo", "Linha", 6, 5);
+    edtLinha_Codigo->setMaxLength(5);
+    edtLinha_Descricao = EditDescricao(painel, "edtLinha_Descricao");
+    edtHorario = EditCodigo(painel, "edtHorario", "Horário", 6);
+    edtHorario->setDisplayFormat(QStringLiteral("hh:nn"));
+    cbxSentido =
+        ComboConsulta(painel, "cbxSentido", "Sentido", {QString(), QStringLiteral("Ida"), QStringLiteral("Volta")});
+    cbxTipo =
+        ComboConsulta(painel, "cbxTipo", "Tipo",
+                      {QString(), QStringLiteral("Normal"), QStringLiteral("Extra"), QStringLiteral("Deslocamento")});
+    edtDataInicial = DataConsulta(painel, "edtDataInicial", "Data inicial");
+    edtDataFinal = DataConsulta(painel, "edtDataFinal", "Data final");
+    edtTipoVeiculo_Id = EditCodigo(painel, "edtTipoVeiculo_Id", "Tipo veículo", 6);
+    edtTipoVeiculo_Descricao = EditDescricao(painel, "edtTipoVeiculo_Descricao");
+    const QStringList simNao = {QString(), QStringLiteral("Sim"), QStringLiteral("Não")};
+    cbxIntermediaria = ComboConsulta(painel, "cbxIntermediaria", "Intermediária?", simNao);
+    cbxConfirmada = ComboConsulta(painel, "cbxConfirmada", "Confirmada?", simNao);
+
+    const int legenda = AlturaLegenda(painel);
+    auto* caixa = new QVBoxLayout(painel);
+    caixa->setContentsMargins(8, legenda + 4, 8, 8);
+    caixa->setSpacing(legenda + 6);
+    const auto linha = [caixa](std::initializer_list<QWidget*> ws, bool esticar) {
+        auto* l = new QHBoxLayout;
+        for (QWidget* w : ws)
+            l->addWidget(w);
+        if (esticar)
+            l->addStretch(1);
+        caixa->addLayout(l);
+    };
+    linha({edtLinha_Codigo, edtLinha_Descricao}, false);
+    linha({edtHorario, cbxSentido, cbxTipo}, true);
+    linha({edtDataInicial, edtDataFinal}, true);
+    linha({edtTipoVeiculo_Id, edtTipoVeiculo_Descricao}, false);
+    linha({cbxIntermediaria, cbxConfirmada}, true);
+    caixa->addStretch(1);
+    auto* pagina = new QVBoxLayout(pagMestre);
+    pagina->setContentsMargins(0, 0, 0, 0);
+    pagina->addWidget(painel, 1);
+    setActiveControl(edtLinha_Codigo->Editor());
+
+    edtLinha_Codigo->OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); };
+    edtLinha_Codigo->OnButtonClick = [this](QObject*) {
+        TLinha l;
+        if (!GetBusca().Linha(l, false))
+            return;
+        edtLinha_Codigo->setText(l.Codigo);
+        edtLinha_Codigo->Validate();
+    };
+    edtHorario->OnButtonClick = [this](QObject*) {
+        THorario h;
+        if (!GetBusca().HorarioLinha(h, edtLinha_Codigo->Text()))
+            return;
+        edtHorario->setText(h.HoraSaida.toQTime().toString(QStringLiteral("hh:mm")));
+        cbxSentido->setText(h.Sentido);
+    };
+    edtTipoVeiculo_Id->OnValidate = [this](QObject*) { edtTipoVeiculo_IdValidate(); };
+    edtTipoVeiculo_Id->OnButtonClick = [this](QObject*) {
+        TTipoVeiculo t;
+        if (!GetBusca().TipoVeiculo(t, false))
+            return;
+        edtTipoVeiculo_Id->setAsInteger(t.Id);
+        edtTipoVeiculo_Id->Validate();
+    };
+
+    cdsViagem = new TKyClientDataSet(this);
+    cdsViagem->setObjectName(QStringLiteral("cdsViagem"));
+    dtsViagem = new TKyDataSource(cdsViagem, this);
+    dtsViagem->setObjectName(QStringLiteral("dtsViagem"));
+    pagViagem = new WizardPage(Assistente);
+    pagViagem->setObjectName(QStringLiteral("pagViagem"));
+    pagViagem->setTitle(QStringLiteral("Viagens"));
+    pagViagem->setSubtitle(QStringLiteral("Todas as viagens programadas conforme os parâmetros informados."));
+    auto* lista = new QVBoxLayout(pagViagem);
+    lista->setContentsMargins(8, 8, 8, 8);
+    grdViagem = new TKyDBGrid(pagViagem);
+    grdViagem->setObjectName(QStringLiteral("grdViagem"));
+    grdViagem->setDataSource(dtsViagem);
+    grdViagem->setBooleanFields({QStringLiteral("Marcada")});
+    grdViagem->OnGetColor = [this](TKyDBGrid& g, const Field& f, QColor&, QColor& fonte) {
+        if (g.DrawnRow() < 0)
+            return;
+        const auto valor = [this, &g](const char* campo) {
+            return cdsViagem->ViewValue(g.DrawnRow(), cdsViagem->FieldByName(QLatin1String(campo)));
+        };
+        const QString nome = f.FieldName();
+        if (nome == QLatin1String("DataSaida") || nome == QLatin1String("HoraSaida")) {
+            const QDateTime saida(valor("DataSaida").toDateTime().toQDate(), valor("HoraSaida").toDateTime().toQTime());
+            if (saida <= QDateTime::currentDateTime())
+                fonte = QColor(Qt::red);
+        } else if (nome == QLatin1String("Confirmada")) {
+            if (!valor("Confirmada").toBool())
+                fonte = QColor(Qt::red);
+        } else if (nome == QLatin1String("Situacao")) {
+            const QString s = valor("Situacao").toString();
+            if (s == QStringLiteral("Bloqueada"))
+                fonte = QColor(Qt::magenta);
+            else if (s == QStringLiteral("Cancelada"))
+                fonte = QColor(Qt::red);
+            else if (s == QStringLiteral("Concluída"))
+                fonte = QColor(Qt::blue);
+        }
+    };
+    connect(grdViagem, &TKyDBGrid::doubleClicked, this, [this] {
+        try {
+            btnDetalhesClick();
+        } catch (...) {
+            HandleControlException();
+        }
+    });
+    lista->addWidget(grdViagem, 1);
+    auto* rodape = new QHBoxLayout;
+    lblRodape = new QLabel(QStringLiteral("n Viagen(s)"), pagViagem);
+    lblRodape->setObjectName(QStringLiteral("lblRodape"));
+    rodape->addWidget(lblRodape);
+    rodape->addStretch(1);
+    const auto botao = [this, rodape](const char* nome, const char* texto, const char* dica,
+                                      std::function<void()> acao) {
+        auto* b = new QPushButton(QString::fromUtf8(texto), pagViagem);
+        b->setObjectName(QLatin1String(nome));
+        b->setToolTip(QString::fromUtf8(dica));
+        rodape->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [acao = std::move(acao)] {
+            try {
+                acao();
+            } catch (...) {
+                HandleControlException();
+            }
+        });
+        return b;
+    };
+    btnAtualizar = botao("btnAtualizar", "Atualizar", "Atualizar viagens", [this] { CarregarViagens(); });
+    btnDetalhes = botao("btnDetalhes", "Detalhes", "Detalhes da viagem", [this] { btnDetalhesClick(); });
+    btnVeiculos = botao("btnVeiculos", "Veículos", "Veículos escalados", [this] { btnVeiculosClick(); });
+    btnTodas = botao("btnTodas", "Todas", "Marcar todas", [this] { MarcarTodas(true); });
+    btnNenhuma = botao("btnNenhuma", "Nenhuma", "Desmarcar todas", [this] { MarcarTodas(false); });
+    btnConfirmar = botao("btnConfirmar", "Confirmar", "Confirmar as viagens marcadas", [this] { btnConfirmarClick(); });
+    btnMenu = botao("btnMenu", "Menu", "Mais opções", [this] { btnMenuClick(); });
+    lista->addLayout(rodape);
+
+    popMenu = new QMenu(this);
+    popMenu->setObjectName(QStringLiteral("popMenu"));
+    const auto item = [this](const char* nome, const char* texto, void (*operacao)(const QList<int>&, bool)) {
+        QAction* a = popMenu->addAction(QString::fromUtf8(texto));
+        a->setObjectName(QLatin1String(nome));
+        connect(a, &QAction::triggered, this, [this, operacao] {
+            try {
+                ExecutarOperacao(operacao);
+            } catch (...) {
+                HandleControlException();
+            }
+        });
+        return a;
+    };
+    using V = TAtualizarViagem;
+    mniAtualizarIntermediaria =
+        item("mniAtualizarIntermediaria", "Atualizar intermediária", &V::ClassAtualizarIntermediaria);
+    mniAtualizarTipoVeiculo =
+        item("mniAtualizarTipoVeiculo", "Atualizar tipo de veículo", &V::ClassAtualizarTipoVeiculo);
+    mniAtualizarVizoPoltrona =
+        item("mniAtualizarVizoPoltrona", "Atualizar vizo de poltronas", &V::ClassAtualizarVizoPoltrona);
+    mniAtualizarSeccionamentos = item("mniAtualizarSeccionamentos", "Atualizar seccionamentos",
+                                      [](const QList<int>& v, bool s) { V::ClassAtualizarItem_V2(v, s); });
+    mniAtualizarTempos = item("mniAtualizarTempos", "Atualizar tempos",
+                              [](const QList<int>& v, bool s) { V::ClassAtualizarTempo(v, s); });
+    mniAtualizarRestricoes = item("mniAtualizarRestricoes", "Atualizar restrições",
+                                  [](const QList<int>& v, bool s) { V::ClassAtualizarRestricao_V2(v, s); });
+    mniAtualizarCamaMotorista =
+        item("mniAtualizarCamaMotorista", "Atualizar cama de motorista", &V::ClassAtualizarCamaMotoristav2);
+    mniAtualizarPoltronasEspeciais =
+        item("mniAtualizarPoltronasEspeciais", "Atualizar poltronas especiais",
+             [](const QList<int>& v, bool s) { V::ClassAtualizarPoltronaEspecial_V2(v, s); });
+
+    // A click on a row toggles its mark and posts it at once.
+    cdsViagem->AfterEdit = [this](DataSet&) {
+        if (FCarregando)
+            return;
+        Field& m = cdsViagem->FieldByName("Marcada");
+        m.setAsBoolean(!m.AsBoolean());
+        cdsViagem->Post();
+    };
+    cdsViagem->AfterScroll = [this](DataSet&) { HabilitarBotoes(); };
+}
+
+void TFConsViagemDlg::FormShow()
+{
+    TFBaseAssMap::FormShow();
+    if (!cdsViagem->Active())
+        Preparar();
+}
+
+void TFConsViagemDlg::Preparar()
+{
+    TFBaseAssMap::Preparar();
+    FCarregando = true;
+    auto fim = qScopeGuard([this] { FCarregando = false; });
+    if (cdsViagem->Active()) {
+        cdsViagem->EmptyDataSet();
+        return;
+    }
+    cdsViagem->Criar({
+        {"Marcada", ftBoolean, 0, " ", 3},
+        {"Id", ftInteger, 0, "Id", 8, false, true},
+        {"Linha", ftString, 5, "Linha", 6, false, true},
+        {"Descricao", ftString, 50, "Descrição", 30, false, true},
+        {"Horario", ftTime, 0, "Horário", 5, false, true},
+        {"Tipo", ftString, 12, "Tipo", 12, false, true},
+        {"DataSaida", ftDate, 0, "Data saída", 10, false, true},
+        {"HoraSaida", ftTime, 0, "Hora saída", 5, false, true},
+        {"Confirmada", ftBoolean, 0, "Confirmada?", 3, false, true},
+        {"Situacao", ftString, 10, "Situação", 0, false, true},
+        {"TipoVeiculo", ftString, 15, "Tipo veículo", 15, false, true},
+        {"Intermediaria", ftBoolean, 0, "Intermediária?", 3, false, true},
+    });
+    cdsViagem->FieldByName("Horario").setDisplayFormat(QStringLiteral("hh:nn"));
+    cdsViagem->FieldByName("HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));
+    for (const char* campo : {"Confirmada", "Intermediaria"})
+        cdsViagem->FieldByName(campo).OnGetText = [](Field& f, QString& Text, bool) {
+            Text = f.IsNull() ? QString() : f.AsBoolean() ? QStringLiteral("Sim") : QStringLiteral("Não");
+        };
+    cdsViagem->setIndexFieldNames(QStringLiteral("DataSaida;HoraSaida"));
+}
+
+void TFConsViagemDlg::edtLinha_CodigoValidate()
+{
+    const QString cod = edtLinha_Codigo->Text().trimmed();
+    edtLinha_Descricao->setText(QString());
+    if (cod.isEmpty())
+        return;
+    const Variant d = KyScalar(DM->Connection, QStringLiteral(R"(
+        SELECT CONCAT(Origem.Nome, ' x ', Destino.Nome)
+          FROM Linha
+          JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+          JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
+         WHERE Linha.Codigo = :Codigo)"),
+                               {{"Codigo", cod}});
+    edtLinha_Descricao->setText(d.toString());
+}
+
+void TFConsViagemDlg::edtTipoVeiculo_IdValidate()
+{
+    edtTipoVeiculo_Descricao->setText(QString());
+    if (edtTipoVeiculo_Id->Text().trimmed().isEmpty())
+        return;
+    const Variant d =
+        KyScalar(DM->Connection, QStringLiteral("SELECT Descricao_Empresa FROM TipoVeiculo WHERE Id = :Id"),
+                 {{"Id", edtTipoVeiculo_Id->AsInteger()}});
+    edtTipoVeiculo_Descricao->setText(d.toString());
+}
+
+void TFConsViagemDlg::ValidarParametros()
+{
+    for (TKyEdit* e : {static_cast<TKyEdit*>(edtLinha_Codigo), static_cast<TKyEdit*>(edtHorario), edtDataInicial,
+                       edtDataFinal, static_cast<TKyEdit*>(edtTipoVeiculo_Id)})
+        e->Validate();
+    const QString linha = edtLinha_Codigo->Text().trimmed();
+    if (!linha.isEmpty() && edtLinha_Descricao->Text().isEmpty())
+        RaiseControlErrorFmt(edtLinha_Codigo->Editor(), QStringLiteral("Linha não cadastrada ou indisponível: %s"),
+                             {Variant(linha)});
+    if (!edtDataInicial->IsNull() && !edtDataFinal->IsNull() && edtDataFinal->AsDate() < edtDataInicial->AsDate())
+        RaiseControlError(edtDataInicial->Editor(), QStringLiteral("Período inválido."));
+    if (!edtTipoVeiculo_Id->Text().trimmed().isEmpty() && edtTipoVeiculo_Descricao->Text().isEmpty())
+        RaiseControlErrorFmt(edtTipoVeiculo_Id->Editor(),
+                             QStringLiteral("Tipo de veículo não cadastrado ou indisponível: %d"),
+                             {Variant(edtTipoVeiculo_Id->AsInteger())});
+}
+
+void TFConsViagemDlg::preencher(const TKyZReadOnlyQuery& q)
+{
+    for (int i = 0; i < int(std::size(CamposLista)); ++i) {
+        const Field& origem = q.FieldAt(i);
+        Field& destino = cdsViagem->FieldByName(QLatin1String(CamposLista[i]));
+        if (origem.IsNull())
+            cdsViagem->ForceValue(destino.FieldName(), Variant::null());
+        else if (destino.DataType() == ftBoolean)
+            cdsViagem->ForceValue(destino.FieldName(), Variant(origem.AsInteger() != 0));
+        else
+            cdsViagem->ForceValue(destino.FieldName(), origem.Value());
+    }
+}
+
+void TFConsViagemDlg::CarregarViagens()
+{
+    lblRodape->setText(QString());
+    ValidarParametros();
+    if (!cdsViagem->Active())
+        Preparar();
+    TParametrosConsViagem p;
+    p.Linha_Codigo = edtLinha_Codigo->Text().trimmed();
+    p.ComHorario = !edtHorario->Text().trimmed().isEmpty();
+    if (p.ComHorario)
+        p.Horario = edtHorario->AsTime();
+    p.Sentido = cbxSentido->Text();
+    p.Tipo = cbxTipo->Text();
+    p.ComDataInicial = !edtDataInicial->IsNull();
+    if (p.ComDataInicial)
+        p.DataInicial = edtDataInicial->AsDate();
+    p.ComDataFinal = !edtDataFinal->IsNull();
+    if (p.ComDataFinal)
+        p.DataFinal = edtDataFinal->AsDate();
+    p.TipoVeiculo_Id = edtTipoVeiculo_Id->Text().trimmed().isEmpty() ? 0 : edtTipoVeiculo_Id->AsInteger();
+    p.Intermediaria = SimNao(cbxIntermediaria);
+    p.Confirmada = SimNao(cbxConfirmada);
+
+    const QList<int> marcadasAntes = ListaMarcadas();
+    auto q = AbrirConsultaViagens(DM->Connection, p);
+    FCarregando = true;
+    auto fim = qScopeGuard([this] {
+        FCarregando = false;
+        HabilitarBotoes();
+    });
+    {
+        DisabledControls quieto(*cdsViagem);
+        cdsViagem->EmptyDataSet();
+        const QSet<int> marcar(marcadasAntes.begin(), marcadasAntes.end());
+        for (q->First(); !q->Eof(); q->Next()) {
+            cdsViagem->Append();
+            preencher(*q);
+            cdsViagem->FieldByName("Marcada").setAsBoolean(marcar.contains(q->FieldAt(0).AsInteger()));
+            cdsViagem->Post();
+        }
+        cdsViagem->First();
+    }
+    lblRodape->setText(QString::number(cdsViagem->RecordCount()) + QStringLiteral(" viagen(s)"));
+}
+
+void TFConsViagemDlg::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (ToPage == pagViagem && Assistente->activePage() != pagViagem)
+        CarregarViagens();
+}
+
+void TFConsViagemDlg::HabilitarBotoes()
+{
+    const bool atual = cdsViagem->Active() && !cdsViagem->IsEmpty();
+    const QAction* cadastro = FPrincipal ? FPrincipal->ItemMenu(QStringLiteral("mniCadViagem")) : nullptr;
+    btnDetalhes->setVisible(cadastro && cadastro->isVisible());
+    btnDetalhes->setEnabled(cadastro && cadastro->isVisible() && cadastro->isEnabled() && atual);
+    btnConfirmar->setEnabled(atual);
+    btnVeiculos->setEnabled(atual);
+}
+
+void TFConsViagemDlg::MarcarTodas(bool Marcar)
+{
+    if (!cdsViagem->Active())
+        return;
+    FCarregando = true;
+    auto fim = qScopeGuard([this] { FCarregando = false; });
+    DisabledControls quieto(*cdsViagem, DisabledControls::RestoreCursor);
+    for (cdsViagem->First(); !cdsViagem->Eof(); cdsViagem->Next()) {
+        cdsViagem->Edit();
+        cdsViagem->FieldByName("Marcada").setAsBoolean(Marcar);
+        cdsViagem->Post();
+    }
+}
+
+QList<int> TFConsViagemDlg::marcadas(int Confirmada) const
+{
+    QList<int> ids;
+    if (!cdsViagem->Active())
+        return ids;
+    cdsViagem->CheckBrowseMode();
+    for (int r = 0; r < cdsViagem->RecordCount(); ++r) {
+        if (!cdsViagem->ViewValue(r, cdsViagem->FieldByName("Marcada")).toBool())
+            continue;
+        const bool confirmada = cdsViagem->ViewValue(r, cdsViagem->FieldByName("Confirmada")).toBool();
+        if (Confirmada >= 0 && confirmada != (Confirmada == 1))
+            continue;
+        ids << cdsViagem->ViewValue(r, cdsViagem->FieldByName("Id")).toInt();
+    }
+    return ids;
+}
+
+QList<int> TFConsViagemDlg::ListaMarcadas() const
+{
+    return marcadas(-1);
+}
+
+QList<int> TFConsViagemDlg::ListaConfirmadas() const
+{
+    return marcadas(1);
+}
+
+void TFConsViagemDlg::AtualizarMarcadas()
+{
+    const QList<int> ids = ListaMarcadas();
+    if (ids.isEmpty())
+        return;
+    const int atual = cdsViagem->IsEmpty() ? 0 : cdsViagem->FieldByName("Id").AsInteger();
+    // One read of every marked trip, then the rows matched by id.
+    auto q = AbrirViagensPorId(DM->Connection, ids);
+    QHash<int, int> linhas;
+    for (q->First(); !q->Eof(); q->Next())
+        linhas.insert(q->FieldAt(0).AsInteger(), q->RecNo());
+
+    TKyWaitDlg espera;
+    espera.setShowCancel(true);
+    espera.setConfirmCancel(false);
+    FCarregando = true;
+    grdViagem->setEnabled(false);
+    auto fim = qScopeGuard([this, atual] {
+        FCarregando = false;
+        grdViagem->setEnabled(true);
+        if (!cdsViagem->Locate(QStringLiteral("Id"), Variant(atual)))
+            cdsViagem->First();
+        HabilitarBotoes();
+    });
+    espera.Show(QStringLiteral("Aguarde enquanto o sistema atualiza os dados..."));
+    try {
+        DisabledControls quieto(*cdsViagem);
+        for (int id : ids) {
+            if (!cdsViagem->Locate(QStringLiteral("Id"), Variant(id)))
+                continue;
+            const auto achada = linhas.constFind(id);
+            if (achada == linhas.constEnd()) {
+                cdsViagem->Delete();
+            } else {
+                q->setRecNo(*achada);
+                cdsViagem->Edit();
+                preencher(*q);
+                cdsViagem->Post();
+            }
+            espera.Update(true);
+        }
+    } catch (const EAbort&) {
+        if (cdsViagem->State() != TDataSetState::dsBrowse)
+            cdsViagem->Cancel();
+    }
+    espera.Close();
+}
+
+void TFConsViagemDlg::btnDetalhesClick()
+{
+    HabilitarBotoes();
+    if (!btnDetalhes->isVisible() || !btnDetalhes->isEnabled())
+        return;
+    TFBaseAssDB::ClassExibir<TFCadViagem>(QStringLiteral("Viagem.Id = ")
+                                          + QString::number(cdsViagem->FieldByName("Id").AsInteger()));
+}
+
+void TFConsViagemDlg::btnVeiculosClick()
+{
+    if (!cdsViagem->Active() || cdsViagem->IsEmpty())
+        return;
+    auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
+        SELECT Seccionamento.Codigo AS Secc_Codigo, Seccionamento.Nome AS Secc_Nome,
+               Veiculo.Codigo AS Veiculo_Codigo, Veiculo.Placa AS Veiculo_Placa,
+               Veiculo.AnoChassi AS Veiculo_AnoChassi
+          FROM ViagemVeiculo
+          JOIN ViagemItem ON ViagemItem.Id = ViagemVeiculo.ViagemItem_Id
+          JOIN Viagem ON Viagem.Id = ViagemItem.Viagem_Id
+          JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+          JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+          JOIN Horario ON Horario.Id = Viagem.Horario_Id
+          JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
+           AND ItinerarioLinhaRota.Rota_Id = ComplementoRota.Rota_Id
+          JOIN LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+           AND LinhaKmTempo.ComplementoRota_Id = ViagemItem.ComplementoRota_Id
+           AND LinhaKmTempo.Sentido = Horario.Sentido
+          JOIN Veiculo ON Veiculo.Id = ViagemVeiculo.Veiculo_Id
+         WHERE ViagemItem.Viagem_Id = :Viagem_Id
+           AND NOT EXISTS (SELECT 1 FROM ViagemVeiculoCancel
+                            WHERE ViagemVeiculoCancel.ViagemVeiculo_Id = ViagemVeiculo.Id)
+         ORDER BY LinhaKmTempo.KmPercurso, ViagemVeiculo.Id)"),
+                         {{"Viagem_Id", cdsViagem->FieldByName("Id").AsInteger()}});
+    const struct {
+        const char* titulo;
+        int largura;
+    } colunas[] = {
+        {"Cód. secc.", 6}, {"Nome do seccionamento", 30}, {"Cód. veículo", 10}, {"Placa", 10}, {"Ano chassi", 4}};
+    for (int i = 0; i < int(std::size(colunas)); ++i) {
+        q->FieldAt(i).setDisplayLabel(QString::fromUtf8(colunas[i].titulo));
+        q->FieldAt(i).setDisplayWidth(colunas[i].largura);
+    }
+    ConsultaDlg(q.get(), 500, 300, QStringLiteral("Veículos"),
+                QStringLiteral("Escala de veículos da viagem selecionada."));
+}
+
+void TFConsViagemDlg::btnConfirmarClick()
+{
+    const QList<int> ids = marcadas(0);
+    if (ids.isEmpty())
+        RaiseError(SNenhumDisponivel);
+    TAtualizarViagem::ClassConfirmarViagem(ids, false);
+    AtualizarMarcadas();
+}
+
+void TFConsViagemDlg::btnMenuClick()
+{
+    popMenu->popup(btnMenu->mapToGlobal(QPoint(btnMenu->width(), btnMenu->height())));
+}
+
+void TFConsViagemDlg::ExecutarOperacao(void (*Operacao)(const QList<int>&, bool))
+{
+    const QList<int> ids = ListaConfirmadas();
+    if (ids.isEmpty())
+        RaiseError(QStringLiteral("Marque um ou mais itens.") + QStringLiteral(" As viagens devem estar confirmadas!"));
+    if (!ExecutarConfSenhaDlg())
+        return;
+    Operacao(ids, false);
+    AtualizarMarcadas();
+}
+
+TFConsViagemDlg* ExibirConsViagem(const QString& Linha_Codigo, const QString& HoraSaida, const QString& Sentido,
+                                  const QString& DataInicial, const QString& DataFinal, const QString& Tipo)
+{
+    TFConsViagemDlg* form = TFBase::ObterForm<TFConsViagemDlg>(nullptr);
+    form->edtLinha_Codigo->setText(Linha_Codigo);
+    form->edtLinha_Codigo->Validate();
+    form->edtHorario->setText(HoraSaida);
+    form->cbxSentido->setText(Sentido);
+    form->cbxTipo->setText(Tipo);
+    form->edtDataInicial->setText(DataInicial);
+    form->edtDataFinal->setText(DataFinal);
+    form->Assistente->setActivePage(form->pagMestre);
+    return ShowForm<TFConsViagemDlg>(nullptr);
+}
+
+TFConsViagemDlg* ExibirConsViagem()
+{
+    TFConsViagemDlg* form = TFBase::ObterForm<TFConsViagemDlg>(nullptr);
+    form->Assistente->setActivePage(form->pagMestre);
+    return ShowForm<TFConsViagemDlg>(nullptr);
+}

@@ -1,0 +1,246 @@
+#include "uHorarioData.h"
+
+#include "DataModule.h"
+#include "Exception.h"
+#include "KyDB.h"
+#include "KyDBGrid.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyStdCtrls.h"
+#include "KyZDataSet.h"
+#include "SqlConnection.h"
+#include "uBusca.h"
+#include "uConsViagemDlg.h"
+#include "uEvento.h"
+#include "uGerarViagemDlg.h"
+#include "uLayoutPagina.h"
+#include "uRedeFormularios.h"
+
+#include <QBoxLayout>
+#include <QStyle>
+
+TFHorarioData::TFHorarioData(QWidget* AOwner) : TFBaseAss(AOwner)
+{
+    setObjectName(QStringLiteral("FHorarioData"));
+    setWindowTitle(QStringLiteral("Horários com datas alternadas"));
+    resize(640, 460);
+    pagMestre->setTitle(QStringLiteral("Parâmetros"));
+    pagMestre->setSubtitle(QStringLiteral("Informe os parâmetros e clique em Avançar para continuar."));
+
+    auto* painel = new QWidget(pagMestre);
+    edtLinha_Codigo = EditCodigo(painel, "edtLinha_Codigo", "Linha", 6, 5);
+    edtLinha_Codigo->setMaxLength(5);
+    edtLinha_Descricao = EditDescricao(painel, "edtLinha_Descricao");
+    edtHoraSaida = EditCodigo(painel, "edtHoraSaida", "Horário", 6);
+    edtHoraSaida->setDisplayFormat(QStringLiteral("hh:nn"));
+    cbxSentido = new TKyComboBox(painel);
+    cbxSentido->setObjectName(QStringLiteral("cbxSentido"));
+    cbxSentido->setLabelPos(poTopLeft);
+    cbxSentido->setLabelCaption(QStringLiteral("Sentido"));
+    cbxSentido->setStyle(csDropDownList);
+    cbxSentido->setItems({QStringLiteral("Ida"), QStringLiteral("Volta")});
+    cbxSentido->setItemIndex(0);
+    cbxSentido->setFixedWidth(LarguraCaracteres(cbxSentido, 10) + 12);
+    const auto data = [painel](const char* nome, const char* legenda, int dias) {
+        auto* e = new TKyEdit(painel);
+        e->setObjectName(QLatin1String(nome));
+        e->setLabelPos(poTopLeft);
+        e->setLabelCaption(QString::fromUtf8(legenda));
+        e->setFixedWidth(LarguraCaracteres(e, 12));
+        e->setAsDate(TDateTime::fromQDate(QDate::currentDate().addDays(dias)));
+        return e;
+    };
+    edtDataInicial = data("edtDataInicial", "Data inicial", -10);
+    edtDataFinal = data("edtDataFinal", "Data final", 30);
+    const int legenda = AlturaLegenda(painel);
+    auto* caixa = new QVBoxLayout(painel);
+    caixa->setContentsMargins(8, legenda + 4, 8, 8);
+    caixa->setSpacing(legenda + 6);
+    const auto linha = [caixa](std::initializer_list<QWidget*> ws, bool esticar) {
+        auto* l = new QHBoxLayout;
+        for (QWidget* w : ws)
+            l->addWidget(w);
+        if (esticar)
+            l->addStretch(1);
+        caixa->addLayout(l);
+    };
+    linha({edtLinha_Codigo, edtLinha_Descricao}, false);
+    linha({edtHoraSaida, cbxSentido}, true);
+    linha({edtDataInicial, edtDataFinal}, true);
+    caixa->addStretch(1);
+    auto* pagina = new QVBoxLayout(pagMestre);
+    pagina->setContentsMargins(0, 0, 0, 0);
+    pagina->addWidget(painel, 1);
+    setActiveControl(edtLinha_Codigo->Editor());
+
+    edtLinha_Codigo->OnValidate = [this](QObject*) {
+        const QString cod = edtLinha_Codigo->Text().trimmed();
+        edtLinha_Descricao->setText(QString());
+        if (cod.isEmpty())
+            return;
+        edtLinha_Descricao->setText(KyScalar(DM->Connection, QStringLiteral(R"(
+            SELECT CONCAT(Origem.Nome, ' x ', Destino.Nome)
+              FROM Linha
+              JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+              JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
+             WHERE Linha.Codigo = :Codigo)"),
+                                             {{"Codigo", cod}})
+                                        .toString());
+    };
+    edtLinha_Codigo->OnButtonClick = [this](QObject*) {
+        TLinha l;
+        if (!GetBusca().Linha(l, false))
+            return;
+        edtLinha_Codigo->setText(l.Codigo);
+        edtLinha_Codigo->Validate();
+    };
+    edtHoraSaida->OnButtonClick = [this](QObject*) {
+        THorario h;
+        if (!GetBusca().HorarioLinha(h, edtLinha_Codigo->Text()))
+            return;
+        edtHoraSaida->setText(h.HoraSaida.toQTime().toString(QStringLiteral("hh:mm")));
+        cbxSentido->setText(h.Sentido);
+    };
+
+    dsData = new TKyZDataSet(this);
+    dsData->setObjectName(QStringLiteral("dsData"));
+    dsData->setConnection(&DM->Connection);
+    dsData->setIdField(QStringLiteral("Id"));
+    dtsData = new TKyDataSource(dsData, this);
+    dtsData->setObjectName(QStringLiteral("dtsData"));
+    pagData = MontarPagina(this, {.Name = "pagData",
+                                  .Title = "Datas",
+                                  .Subtitle = "Informe as datas alternadas para o horário.",
+                                  .Source = dtsData,
+                                  .Rows = {{.Kind = ckNavigator,
+                                            .Name = "navData",
+                                            .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
+                                           {.Kind = ckGrid, .Name = "grdData"}}});
+    auto* nav = findChild<TKywwDBNavigator*>(QStringLiteral("navData"));
+    navDataGerar = nav->AddButton(QStringLiteral("navDataGerar"), QStringLiteral("Gerar viagens"),
+                                  style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    navDataConsultar = nav->AddButton(QStringLiteral("navDataConsultar"), QStringLiteral("Consultar viagens"),
+                                      style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    navDataGerar->OnClick = [this](QObject*) { navDataGerarClick(); };
+    navDataConsultar->OnClick = [this](QObject*) { navDataConsultarClick(); };
+    dsData->AfterInsert = [this](DataSet&) { dsData->ForceValue(QStringLiteral("Horario_Id"), Variant(Horario_Id)); };
+}
+
+void TFHorarioData::FormCreate()
+{
+    TFBaseAss::FormCreate();
+    FPageLinks->Add(pagData, {dsData}, {paOpen, paClose, paPost});
+    Preparar();
+}
+
+void TFHorarioData::Preparar()
+{
+    TFBaseAss::Preparar();
+    TEvento& evento = GetEvento();
+    const TKyMetaFieldFlags gravado = ffInsert | ffModify | ffRequired | ffHistory;
+    // clang-format off
+    dsData->Metadata().Describe(
+        {.TableName = "HorarioData",
+         .ConstFilter = "HorarioData.Horario_Id = :Horario_Id AND HorarioData.DataSaida BETWEEN :DataInicial AND :DataFinal",
+         .Order = "HorarioData.DataSaida"},
+        {
+            {.FieldName = "Id", .Origin = "HorarioData.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly | ffHide},
+            {.FieldName = "Horario_Id", .Origin = "HorarioData.Horario_Id", .DataType = ftInteger,
+             .Flags = ffInsert | ffReadOnly | ffHide | ffHistory},
+            {.FieldName = "DataSaida", .Origin = "HorarioData.DataSaida", .DataType = ftDate,
+             .DisplayLabel = "Data de saída", .DisplayWidth = 15, .Flags = gravado,
+             .OnSetText = std::bind_front(&TEvento::DataSetText, &evento)},
+            {.FieldName = "Obs", .Origin = "HorarioData.Obs", .DataType = ftString, .Size = 255,
+             .DisplayLabel = "Motivo", .DisplayWidth = 60, .Flags = gravado},
+        });
+    // clang-format on
+    dsData->Params().Clear();
+    for (const char* p : {"Horario_Id", "DataInicial", "DataFinal"})
+        dsData->Params().Add(QLatin1String(p));
+    dsData->BeforeOpen = [this](DataSet&) {
+        dsData->ParamByName("Horario_Id").setAsInteger(Horario_Id);
+        dsData->ParamByName("DataInicial").setAsDate(edtDataInicial->AsDate().datePart());
+        dsData->ParamByName("DataFinal").setAsDate(edtDataFinal->AsDate().datePart());
+    };
+}
+
+void TFHorarioData::ValidarParametros()
+{
+    const auto emBranco = [](TKyEdit* e) {
+        RaiseControlErrorFmt(e->Editor(), QStringLiteral("O campo '%s' não pode ficar em branco."),
+                             {Variant(e->LabelCaption())});
+    };
+    const QString linha = edtLinha_Codigo->Text().trimmed();
+    if (linha.isEmpty())
+        emBranco(edtLinha_Codigo);
+    edtLinha_Codigo->Validate();
+    if (edtLinha_Descricao->Text().isEmpty())
+        RaiseControlErrorFmt(edtLinha_Codigo->Editor(), QStringLiteral("Linha não cadastrada ou indisponível: %s"),
+                             {Variant(edtLinha_Codigo->Text().trimmed())});
+    const Variant h = KyScalar(
+        DM->Connection, QStringLiteral(R"(
+        SELECT Horario.Id FROM Horario JOIN Linha ON Linha.Id = Horario.Linha_Id
+         WHERE Linha.Codigo = :Codigo AND Horario.HoraSaida = :HoraSaida AND Horario.Sentido = :Sentido
+         ORDER BY Horario.Id LIMIT 1)"),
+        {{"Codigo", edtLinha_Codigo->Text().trimmed()},
+         {"HoraSaida",
+          edtHoraSaida->Text().trimmed().isEmpty() ? Variant::null() : Variant(edtHoraSaida->AsTime().timePart()),
+          ftTime},
+         {"Sentido", cbxSentido->Text()}});
+    if (h.isNullOrUnassigned())
+        RaiseControlError(edtHoraSaida->Editor(), QStringLiteral("Horário não cadastrado ou indisponível."));
+    Horario_Id = h.toInt();
+    if (edtDataInicial->IsNull())
+        emBranco(edtDataInicial);
+    if (edtDataFinal->IsNull())
+        emBranco(edtDataFinal);
+    if (edtDataFinal->AsDate() < edtDataInicial->AsDate())
+        RaiseControlError(edtDataInicial->Editor(), QStringLiteral("Período inválido."));
+}
+
+void TFHorarioData::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    if (ToPage == pagData && Assistente->activePage() == pagMestre)
+        ValidarParametros();
+    TFBaseAss::AssistenteActivePageChanging(ToPage);
+}
+
+std::pair<QString, QString> TFHorarioData::Periodo()
+{
+    VerificarSalvar({dsData});
+    TDateTime menor, maior;
+    bool algum = false;
+    if (dsData->Active()) {
+        DisabledControls quieto(*dsData, DisabledControls::RestoreCursor);
+        for (dsData->First(); !dsData->Eof(); dsData->Next()) {
+            const TDateTime d = dsData->FieldByName("DataSaida").AsDateTime();
+            if (!algum || d < menor)
+                menor = d;
+            if (!algum || maior < d)
+                maior = d;
+            algum = true;
+        }
+    }
+    if (!algum)
+        menor = maior = TDateTime::today();
+    return {DateToStr(menor), DateToStr(maior)};
+}
+
+void TFHorarioData::navDataGerarClick()
+{
+    const auto [inicial, final_] = Periodo();
+    AbrirGerarViagem(edtLinha_Codigo->Text().trimmed(), edtHoraSaida->Text().trimmed(), cbxSentido->Text(), inicial,
+                     final_, nullptr);
+}
+
+void TFHorarioData::navDataConsultarClick()
+{
+    const auto [inicial, final_] = Periodo();
+    ExibirConsViagem(edtLinha_Codigo->Text().trimmed(), edtHoraSaida->Text().trimmed(), cbxSentido->Text(), inicial,
+                     final_, QString());
+}
+
+TFHorarioData* ExibirHorarioData()
+{
+    return ShowForm<TFHorarioData>(nullptr);
+}
