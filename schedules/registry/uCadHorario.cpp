@@ -261,7 +261,11 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                  {.Kind = ckGrid, .Name = "grdParalisacao"}}});
     // clang-format on
     CriarPaginaRestricao();
+    CriarPaginaReaproveitamento();
     CriarPaginaCota();
+    CriarPaginaCamaMotorista();
+    CriarPaginaPoltronaEspecial();
+    CriarPaginaVia();
     // clang-format off
     pagSituacao = MontarPagina(this, {.Name = "pagSituacao", .Title = "Situação", .Subtitle = "Situação do horário.",
         .Source = dtsHorarioSituacao,
@@ -337,7 +341,13 @@ void TFCadHorario::FormCreate()
     FPageLinks->Add(pagData, {dsHorarioData}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagParalisacao, {dsHorarioParalisacao}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagRestricao, {dsHorarioRestricao, dsHorarioRestricaoVigencia}, {paOpen, paClose, paPost});
+    FPageLinks->Add(pagReaproveitamento, {dsReaproveitamento}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagCota, {dsHorarioCota, dsHorarioCotaItem, dsHorarioCotaVigencia}, {paOpen, paClose, paPost});
+    FPageLinks->Add(pagCamaMotorista, {dsHorarioCamaMotorista, dsHorarioCamaMotoristaTrecho},
+                    {paOpen, paClose, paPost});
+    FPageLinks->Add(pagPoltronaEspecial, {dsHorarioPoltronaEspecial, dsHorarioPoltronaEspecialNumero},
+                    {paOpen, paClose, paPost});
+    FPageLinks->Add(pagVia, {dsHorarioVia}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagSituacao, {dsHorarioSituacao}, {paOpen, paClose});
     Preparar();
 }
@@ -650,6 +660,10 @@ void TFCadHorario::Preparar()
     PrepararItem();
     PrepararRestricao();
     PrepararCota();
+    PrepararReaproveitamento();
+    PrepararCamaMotorista();
+    PrepararPoltronaEspecial();
+    PrepararVia();
 
     const auto cache = [this](DataSet&, TUpdateKind) {
         if (Confirmado())
@@ -675,9 +689,13 @@ void TFCadHorario::HabilitarPaginas()
         pagData->setPageEnabled(false);
         pagParalisacao->setPageEnabled(false);
         pagCota->setPageEnabled(false);
+        pagCamaMotorista->setPageEnabled(false);
+        pagPoltronaEspecial->setPageEnabled(false);
     }
     if (tipo == cadHorario::SEncomenda)
         pagRestricao->setPageEnabled(false);
+    if (!cadHorario::Permitido("actPermitirBloquearPoltronaCamaMotorista"))
+        pagCamaMotorista->setPageEnabled(false);
 }
 
 void TFCadHorario::dtsMestreStateChange()

@@ -37,7 +37,7 @@ const QString SParadasDoHorario =
     " WHERE Parada.Horario_Id = HorarioRestricao.Horario_Id AND Parada.Seccionamento_Id = HorarioRestricao." coluna    \
     ")"
 
-TKywwNavButton* Botao(TKywwDBNavigator* nav, const char* nome, const char* texto, QStyle::StandardPixmap figura,
+TKywwNavButton* BotaoRestricao(TKywwDBNavigator* nav, const char* nome, const char* texto, QStyle::StandardPixmap figura,
                       const char* dica = nullptr)
 {
     TKywwNavButton* botao =
@@ -52,7 +52,7 @@ TKywwNavButton* Botao(TKywwDBNavigator* nav, const char* nome, const char* texto
 }
 
 // The Insert key and Ctrl+Delete of a grid press its navigator's "Nova" and "Excluir".
-void AtalhosGrade(TKyDBGrid* grade, TKywwDBNavigator* nav)
+void AtalhosGradeRestricao(TKyDBGrid* grade, TKywwDBNavigator* nav)
 {
     grade->OnKeyDown = [nav](TDBGrid&, int& Key, Qt::KeyboardModifiers Shift) {
         if (Key == Qt::Key_Insert && nav->Button(nbsInsert)) {
@@ -104,14 +104,14 @@ void TFCadHorario::CriarPaginaRestricao()
         caixa->insertWidget(i < 0 ? caixa->count() : i + 1, legenda);
     }
 
-    navRestricaoAssistente = Botao(navRestricao, "navRestricaoAssistente", "Assistente", QStyle::SP_FileDialogStart);
+    navRestricaoAssistente = BotaoRestricao(navRestricao, "navRestricaoAssistente", "Assistente", QStyle::SP_FileDialogStart);
     navRestricaoAssistente->OnClick = [this](QObject*) { navRestricaoAssistenteClick(); };
     VincularServico<TAbrirHorarioRestricao>(static_cast<QAbstractButton*>(navRestricaoAssistente));
     navRestricaoLimpar =
-        Botao(navRestricao, "navRestricaoLimpar", "Limpar", QStyle::SP_TrashIcon, "Excluir todas as restrições");
+        BotaoRestricao(navRestricao, "navRestricaoLimpar", "Limpar", QStyle::SP_TrashIcon, "Excluir todas as restrições");
     navRestricaoLimpar->OnClick = [this](QObject*) { navRestricaoLimparClick(); };
     navRestricaoAtualizarViagens =
-        Botao(navRestricao, "navRestricaoAtualizarViagens", "Atualizar viagens", QStyle::SP_BrowserReload);
+        BotaoRestricao(navRestricao, "navRestricaoAtualizarViagens", "Atualizar viagens", QStyle::SP_BrowserReload);
     navRestricaoAtualizarViagens->OnClick = [this](QObject*) { navRestricaoAtualizarViagensClick(); };
     VincularServico<TExibirConsViagem>(static_cast<QAbstractButton*>(navRestricaoAtualizarViagens));
 
@@ -123,13 +123,13 @@ void TFCadHorario::CriarPaginaRestricao()
                        : 0;
         },
         [this] { return Confirmado(); }, this);
-    navRestricaoVigenciaCompletar = Botao(navRestricaoVigencia, "navRestricaoVigenciaCompletar", "Completar",
+    navRestricaoVigenciaCompletar = BotaoRestricao(navRestricaoVigencia, "navRestricaoVigenciaCompletar", "Completar",
                                           QStyle::SP_FileDialogNewFolder, "Completar vigências");
     navRestricaoVigenciaCompletar->OnClick = [this](QObject*) {
         FVigenciaRestricao->CompletarClick(*dsHorarioRestricao, false);
     };
     navRestricaoVigenciaLimpar =
-        Botao(navRestricaoVigencia, "navRestricaoVigenciaLimpar", "Limpar", QStyle::SP_TrashIcon);
+        BotaoRestricao(navRestricaoVigencia, "navRestricaoVigenciaLimpar", "Limpar", QStyle::SP_TrashIcon);
     navRestricaoVigenciaLimpar->OnClick = [this](QObject*) {
         FVigenciaRestricao->LimparClick(*dsHorarioRestricao, true);
     };
@@ -145,8 +145,8 @@ void TFCadHorario::CriarPaginaRestricao()
                    == 1)
             fonte = QColor(Qt::red);
     };
-    AtalhosGrade(grdRestricao, navRestricao);
-    AtalhosGrade(grdRestricaoVigencia, navRestricaoVigencia);
+    AtalhosGradeRestricao(grdRestricao, navRestricao);
+    AtalhosGradeRestricao(grdRestricaoVigencia, navRestricaoVigencia);
     const auto tabulacao = [this] { grdRestricao->SetOption(dgTabs, dsHorarioRestricao->IsEditing()); };
     tabulacao();
     connect(dtsHorarioRestricao, &DataSource::stateChange, grdRestricao, tabulacao);
