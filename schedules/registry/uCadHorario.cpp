@@ -229,6 +229,7 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     mniPassagens = mniConsultas->addAction(QStringLiteral("Passagens"));
     mniPassagens->setObjectName(QStringLiteral("mniPassagens"));
     connect(mniPassagens, &QAction::triggered, this, [this] { cadHorario::Tratar([this] { mniPassagensClick(); }); });
+    mniImprimir = AdicionarComandoMenu("mniImprimir", "Imprimir", [this] { mniImprimirClick(); });
     popMestre->insertSeparator(mniSepAjuda);
     connect(popMestre, &QMenu::aboutToShow, this, [this] { AjustarPassagens(); });
 
