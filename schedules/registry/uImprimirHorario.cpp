@@ -175,9 +175,7 @@ void TFCadHorario::MontarImpressao(TextJob& Job, const QDateTime& Agora)
             dados(montar(celulas()));
         }
     };
-    const auto km = [](TKyZDataSet* ds, const char* campo) {
-        return FormatValue1(ds->FieldByName(campo).AsFloat());
-    };
+    const auto km = [](TKyZDataSet* ds, const char* campo) { return FormatValue1(ds->FieldByName(campo).AsFloat()); };
     const auto minutos = [](TKyZDataSet* ds, const char* campo) {
         return MinutesToText(ds->FieldByName(campo).AsInteger());
     };
@@ -188,47 +186,64 @@ void TFCadHorario::MontarImpressao(TextJob& Job, const QDateTime& Agora)
     const auto valor = [](TKyZDataSet* ds, const char* campo) { return ds->FieldByName(campo).AsString(); };
 
     secao(dsHorarioItem, "SECCIONAMENTOS",
-          {{"Código", 8}, {"Nome", 25}, {"Km Percurso", 14}, {"Km Chegada", 14}, {"Km Saída", 14}, {"Km Total", 14},
-           {"Tempo perc.", 14}, {"Tempo cheg.", 14}, {"Tempo saída", 14}, {"Tempo total", 14}},
+          {{"Código", 8},
+           {"Nome", 25},
+           {"Km Percurso", 14},
+           {"Km Chegada", 14},
+           {"Km Saída", 14},
+           {"Km Total", 14},
+           {"Tempo perc.", 14},
+           {"Tempo cheg.", 14},
+           {"Tempo saída", 14},
+           {"Tempo total", 14}},
           true, [&] {
               TKyZDataSet* d = dsHorarioItem;
-              return QStringList{valor(d, "Seccionamento_Codigo"), valor(d, "Seccionamento_Nome"),
-                                 km(d, "KmPercurso"),           km(d, "KmDesvioChegada"),
-                                 km(d, "KmDesvioSaida"),        km(d, "KmTotal"),
-                                 minutos(d, "TempoPercurso"),   minutos(d, "TempoDesvioChegada"),
-                                 minutos(d, "TempoDesvioSaida"), minutos(d, "TempoTotal")};
+              return QStringList{
+                  valor(d, "Seccionamento_Codigo"), valor(d, "Seccionamento_Nome"),   km(d, "KmPercurso"),
+                  km(d, "KmDesvioChegada"),         km(d, "KmDesvioSaida"),           km(d, "KmTotal"),
+                  minutos(d, "TempoPercurso"),      minutos(d, "TempoDesvioChegada"), minutos(d, "TempoDesvioSaida"),
+                  minutos(d, "TempoTotal")};
           });
     secao(dsHorarioKmTempo, "KM E TEMPOS", {{"Descrição", 0}}, false,
           [&] { return QStringList{valor(dsHorarioKmTempo, "Descricao")}; });
     secao(dsHorarioFrequencia, "FREQUÊNCIAS",
-          {{"Domingo", 15}, {"Segunda", 15}, {"Terça", 15}, {"Quarta", 15}, {"Quinta", 15}, {"Sexta", 15},
-           {"Sábado", 15}, {"Feriado", 15}},
+          {{"Domingo", 15},
+           {"Segunda", 15},
+           {"Terça", 15},
+           {"Quarta", 15},
+           {"Quinta", 15},
+           {"Sexta", 15},
+           {"Sábado", 15},
+           {"Feriado", 15}},
           false, [&] {
               QStringList l;
               for (const char* dia : {"Domingo", "Segunda", "Terca", "Quarta", "Quinta", "Sexta", "Sabado"})
                   l << SimNao(dsHorarioFrequencia->FieldByName(dia));
               return l << valor(dsHorarioFrequencia, "Feriado");
           });
-    secao(dsHorarioData, "DATAS", {{"Data saída", 15}, {"Motivo", 0}}, false,
-          [&] { return QStringList{data(dsHorarioData, "DataSaida"), valor(dsHorarioData, "Obs")}; });
-    secao(dsHorarioParalisacao, "PARALISAÇÕES", {{"Data inicial", 15}, {"Data final", 15}, {"Motivo", 0}}, false,
-          [&] {
-              TKyZDataSet* d = dsHorarioParalisacao;
-              return QStringList{data(d, "DataInicial"), data(d, "DataFinal"), valor(d, "Obs")};
-          });
+    secao(dsHorarioData, "DATAS", {{"Data saída", 15}, {"Motivo", 0}}, false, [&] {
+        return QStringList{data(dsHorarioData, "DataSaida"), valor(dsHorarioData, "Obs")};
+    });
+    secao(dsHorarioParalisacao, "PARALISAÇÕES", {{"Data inicial", 15}, {"Data final", 15}, {"Motivo", 0}}, false, [&] {
+        TKyZDataSet* d = dsHorarioParalisacao;
+        return QStringList{data(d, "DataInicial"), data(d, "DataFinal"), valor(d, "Obs")};
+    });
     secao(dsHorarioRestricao, "RESTRIÇÕES",
-          {{"Origem", 35}, {"Destino", 35}, {"Duração", 12}, {"Tipo", 15}, {"Ativa?", 10}, {"Geral?", 10}}, false,
-          [&] {
+          {{"Origem", 35}, {"Destino", 35}, {"Duração", 12}, {"Tipo", 15}, {"Ativa?", 10}, {"Geral?", 10}}, false, [&] {
               TKyZDataSet* d = dsHorarioRestricao;
               const auto ponta = [&](const char* prefixo, const char* tipo) {
                   return codigoNome(d, prefixo) + QStringLiteral(" / ") + valor(d, tipo);
               };
-              return QStringList{ponta("Origem", "TipoInicial"),         ponta("Destino", "TipoFinal"),
-                                 texto(d, "Duracao"),                     valor(d, "Tipo"),
-                                 SimNao(d->FieldByName("Ativa")), SimNao(d->FieldByName("BloquearAproveitamento"))};
+              return QStringList{ponta("Origem", "TipoInicial"),
+                                 ponta("Destino", "TipoFinal"),
+                                 texto(d, "Duracao"),
+                                 valor(d, "Tipo"),
+                                 SimNao(d->FieldByName("Ativa")),
+                                 SimNao(d->FieldByName("BloquearAproveitamento"))};
           });
-    secao(dsHorarioCota, "COTAS", {{"Código", 15}, {"Nome da agência", 0}}, false,
-          [&] { return QStringList{valor(dsHorarioCota, "Agencia_Codigo"), valor(dsHorarioCota, "Agencia_Nome")}; });
+    secao(dsHorarioCota, "COTAS", {{"Código", 15}, {"Nome da agência", 0}}, false, [&] {
+        return QStringList{valor(dsHorarioCota, "Agencia_Codigo"), valor(dsHorarioCota, "Agencia_Nome")};
+    });
     secao(dsHorarioCamaMotorista, "CAMA MOTORISTA", {{"Nº da poltrona", 0}}, false,
           [&] { return QStringList{valor(dsHorarioCamaMotorista, "Poltrona")}; });
     secao(dsHorarioPoltronaEspecial, "POLTRONAS ESPECIAIS", {{"Quantidade", 25}, {"Tipo", 0}}, false, [&] {
@@ -238,7 +253,11 @@ void TFCadHorario::MontarImpressao(TextJob& Job, const QDateTime& Agora)
         return QStringList{valor(dsHorarioVia, "Seccionamento_Codigo"), valor(dsHorarioVia, "Seccionamento_Nome")};
     });
     secao(dsHorarioSituacao, "SITUAÇÃO DO HORÁRIO",
-          {{"Situação", 25}, {"DataSituacao", 15}, {"HoraSituacao", 15}, {"Usuário", 35}, {"Observação", 25},
+          {{"Situação", 25},
+           {"DataSituacao", 15},
+           {"HoraSituacao", 15},
+           {"Usuário", 35},
+           {"Observação", 25},
            {"Bloqueio", 15}},
           false, [&] {
               TKyZDataSet* d = dsHorarioSituacao;
