@@ -302,7 +302,8 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                                findChild<TKywwDBNavigator*>(QStringLiteral("navFrequenciaVigencia")));
 
     // Tab goes from column to column only while the grid's row is being edited.
-    for (TKyDBGrid* g : {grdFrequencia, grdData, grdParalisacao}) {
+    for (TKyDBGrid* g : {grdFrequencia, grdData, grdParalisacao, grdCamaMotorista, grdCamaMotoristaTrecho,
+                         grdPoltronaEspecial, grdPoltronaEspecialNumero, grdVia}) {
         const auto tabulacao = [g] {
             const DataSet* ds = g->DataSource() ? g->DataSource()->DataSet() : nullptr;
             g->SetOption(dgTabs, ds && ds->IsEditing());
