@@ -1,7 +1,8 @@
 -- The demo schedule: line 00100 outbound daily at 07:00 from Ponta Grossa on the double-deck seat
 -- map (sold in both fares), its stops and its frequency in force since 2025, the Joinville
 -- agency's reserve of seats 45 and 46 at 89.90 since 2025, seat 1 kept as the driver's bed from
--- Curitiba to Joinville, and special seats for elderly, young and women passengers. Its sale
+-- Curitiba to Joinville, special seats for elderly, young and women passengers within the
+-- parameters' limit of 2, a via through Morretes and seat re-use after 20 minutes. Its sale
 -- restrictions, with their period, stand in the trips' demo (09-trips.sql).
 INSERT INTO qbx.Vigencia (DataInicial, ObsInicial)
 SELECT '2025-01-01', v.Obs
@@ -47,9 +48,12 @@ FROM qbx.HorarioFrequencia f
 WHERE f.Horario_Id = @horario_demo
   AND NOT EXISTS (SELECT 1 FROM qbx.FrequenciaVigencia x WHERE x.Frequencia_Id = f.Frequencia_Id);
 
-INSERT INTO qbx.HorarioSituacao (Horario_Id, Situacao, Obs, DataSituacao, HoraSituacao)
-SELECT @horario_demo, 'Normal', 'Sistema', '2025-01-01', '08:00'
+INSERT INTO qbx.HorarioSituacao (Horario_Id, Situacao, Obs, DataSituacao, HoraSituacao, Usuario_Id)
+SELECT @horario_demo, 'Normal', 'Sistema', '2025-01-01', '08:00', (SELECT MIN(IdUser) FROM qbx.Usuarios)
 WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioSituacao WHERE Horario_Id = @horario_demo);
+-- The situation page lists a situation with its user: a database loaded before gains it.
+UPDATE qbx.HorarioSituacao SET Usuario_Id = (SELECT MIN(IdUser) FROM qbx.Usuarios)
+WHERE Horario_Id = @horario_demo AND Usuario_Id IS NULL;
 
 INSERT INTO qbx.HorarioCota (Horario_Id, Seccionamento_Id_Agencia, Tipo)
 SELECT @horario_demo, (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0014'), 'Reserva'
@@ -85,6 +89,24 @@ FROM (SELECT 'Idoso' AS Tipo, 13 AS Poltrona UNION ALL SELECT 'Idoso', 14 UNION 
 JOIN qbx.HorarioPoltronaEspecial e ON e.Horario_Id = @horario_demo AND e.Tipo = v.Tipo
 WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioPoltronaEspecialNumero n
                    WHERE n.HorarioPoltronaEspecial_Id = e.Id AND n.Poltrona = v.Poltrona);
+
+-- The limits of the special seats by type (the trips' demo may have written them already).
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT p.Nome, '2', p.Descricao
+FROM (SELECT 'QtdPoltronaEspecialIdoso' AS Nome, 'Quantidade máxima de poltronas especiais para idosos' AS Descricao
+      UNION ALL SELECT 'QtdPoltronaEspecialDeficiente', 'Quantidade máxima de poltronas especiais para deficientes'
+      UNION ALL SELECT 'QtdPoltronaEspecialJovem', 'Quantidade máxima de poltronas especiais para jovens') AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = p.Nome);
+
+-- The demo schedule's via through Morretes, and its seats not boarded released after 20 minutes.
+INSERT INTO qbx.HorarioVia (Horario_Id, Seccionamento_Id)
+SELECT @horario_demo, s.Id
+FROM qbx.Seccionamento s
+WHERE s.Codigo = '0012'
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioVia WHERE Horario_Id = @horario_demo);
+INSERT INTO qbx.HorarioReaproveitamento (Horario_Id, Ativo, TempoMaximo)
+SELECT @horario_demo, 1, '00:20'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioReaproveitamento WHERE Horario_Id = @horario_demo);
 
 -- The schedule registry on the state line 00200 (Paraná's authority): the 06:30 outbound schedule
 -- confirmed, with its two stops (Ponta Grossa and Morretes) each valid since 2025 in a period of

@@ -221,6 +221,7 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     mniPassagens = mniConsultas->addAction(QStringLiteral("Passagens"));
     mniPassagens->setObjectName(QStringLiteral("mniPassagens"));
     connect(mniPassagens, &QAction::triggered, this, [this] { cadHorario::Tratar([this] { mniPassagensClick(); }); });
+    mniImprimir = AdicionarComandoMenu("mniImprimir", "Imprimir", [this] { mniImprimirClick(); });
     popMestre->insertSeparator(mniSepAjuda);
     connect(popMestre, &QMenu::aboutToShow, this, [this] { AjustarPassagens(); });
 
@@ -253,7 +254,11 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                  {.Kind = ckGrid, .Name = "grdParalisacao"}}});
     // clang-format on
     CriarPaginaRestricao();
+    CriarPaginaReaproveitamento();
     CriarPaginaCota();
+    CriarPaginaCamaMotorista();
+    CriarPaginaPoltronaEspecial();
+    CriarPaginaVia();
     // clang-format off
     pagSituacao = MontarPagina(this, {.Name = "pagSituacao", .Title = "Situação", .Subtitle = "Situação do horário.",
         .Source = dtsHorarioSituacao,
@@ -289,7 +294,8 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                                findChild<TKywwDBNavigator*>(QStringLiteral("navFrequenciaVigencia")));
 
     // Tab goes from column to column only while the grid's row is being edited.
-    for (TKyDBGrid* g : {grdFrequencia, grdData, grdParalisacao}) {
+    for (TKyDBGrid* g : {grdFrequencia, grdData, grdParalisacao, grdCamaMotorista, grdCamaMotoristaTrecho,
+                         grdPoltronaEspecial, grdPoltronaEspecialNumero, grdVia}) {
         const auto tabulacao = [g] {
             const DataSet* ds = g->DataSource() ? g->DataSource()->DataSet() : nullptr;
             g->SetOption(dgTabs, ds && ds->IsEditing());
@@ -329,7 +335,13 @@ void TFCadHorario::FormCreate()
     FPageLinks->Add(pagData, {dsHorarioData}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagParalisacao, {dsHorarioParalisacao}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagRestricao, {dsHorarioRestricao, dsHorarioRestricaoVigencia}, {paOpen, paClose, paPost});
+    FPageLinks->Add(pagReaproveitamento, {dsReaproveitamento}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagCota, {dsHorarioCota, dsHorarioCotaItem, dsHorarioCotaVigencia}, {paOpen, paClose, paPost});
+    FPageLinks->Add(pagCamaMotorista, {dsHorarioCamaMotorista, dsHorarioCamaMotoristaTrecho},
+                    {paOpen, paClose, paPost});
+    FPageLinks->Add(pagPoltronaEspecial, {dsHorarioPoltronaEspecial, dsHorarioPoltronaEspecialNumero},
+                    {paOpen, paClose, paPost});
+    FPageLinks->Add(pagVia, {dsHorarioVia}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagSituacao, {dsHorarioSituacao}, {paOpen, paClose});
     Preparar();
 }
@@ -642,6 +654,10 @@ void TFCadHorario::Preparar()
     PrepararItem();
     PrepararRestricao();
     PrepararCota();
+    PrepararReaproveitamento();
+    PrepararCamaMotorista();
+    PrepararPoltronaEspecial();
+    PrepararVia();
 
     const auto cache = [this](DataSet&, TUpdateKind) {
         if (Confirmado())
@@ -667,9 +683,13 @@ void TFCadHorario::HabilitarPaginas()
         pagData->setPageEnabled(false);
         pagParalisacao->setPageEnabled(false);
         pagCota->setPageEnabled(false);
+        pagCamaMotorista->setPageEnabled(false);
+        pagPoltronaEspecial->setPageEnabled(false);
     }
     if (tipo == cadHorario::SEncomenda)
         pagRestricao->setPageEnabled(false);
+    if (!cadHorario::Permitido("actPermitirBloquearPoltronaCamaMotorista"))
+        pagCamaMotorista->setPageEnabled(false);
 }
 
 void TFCadHorario::dtsMestreStateChange()

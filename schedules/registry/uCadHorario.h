@@ -12,6 +12,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QMenu;
 class TKyDBComboBox;
 class TKyDBComboEdit;
@@ -19,6 +20,8 @@ class TKyDBEdit;
 class TKyDBGrid;
 class TKywwNavButton;
 class TVigenciaHorario;
+class TextJob;
+class QDateTime;
 
 class TFCadHorario : public TFBaseAssDBMap {
     Q_OBJECT
@@ -133,6 +136,52 @@ public:
     TKyDBGrid* grdCotaVigencia = nullptr;
     TVigenciaHorario* FVigenciaCota = nullptr;
 
+    // Seat re-use: released after TempoMaximo while on; the time and its explanation show only then.
+    void AjustarReaproveitamento(bool Ativo);
+
+    WizardPage* pagReaproveitamento = nullptr;
+    TKyZDataSet* dsReaproveitamento = nullptr;
+    TKyDataSource* dtsReaproveitamento = nullptr;
+    QLabel* lblReaproveitamento = nullptr;
+    TKyDBEdit* edtTempoMaximo = nullptr;
+
+    // Driver beds: seats kept out of sale on the listed stretches of the schedule's own stops.
+    void grdCamaMotoristaTrechoEditButtonClick();
+
+    WizardPage* pagCamaMotorista = nullptr;
+    TKyZDataSet* dsHorarioCamaMotorista = nullptr;
+    TKyDataSource* dtsHorarioCamaMotorista = nullptr;
+    TKyZDataSet* dsHorarioCamaMotoristaTrecho = nullptr;
+    TKyDataSource* dtsHorarioCamaMotoristaTrecho = nullptr;
+    TKyDBGrid* grdCamaMotorista = nullptr;
+    TKyDBGrid* grdCamaMotoristaTrecho = nullptr;
+
+    // Special seats by passenger type, within the system's quantity limits and what the vehicle
+    // category allows, with the seats identified so far.
+    void grdPoltronaEspecialEditButtonClick();
+
+    WizardPage* pagPoltronaEspecial = nullptr;
+    TKyZDataSet* dsHorarioPoltronaEspecial = nullptr;
+    TKyDataSource* dtsHorarioPoltronaEspecial = nullptr;
+    TKyZDataSet* dsHorarioPoltronaEspecialNumero = nullptr;
+    TKyDataSource* dtsHorarioPoltronaEspecialNumero = nullptr;
+    TKyDBGrid* grdPoltronaEspecial = nullptr;
+    TKyDBGrid* grdPoltronaEspecialNumero = nullptr;
+
+    // The sections that name the schedule's via when it differs from the line's.
+    void grdViaEditButtonClick();
+
+    WizardPage* pagVia = nullptr;
+    TKyZDataSet* dsHorarioVia = nullptr;
+    TKyDataSource* dtsHorarioVia = nullptr;
+    TKyDBGrid* grdVia = nullptr;
+
+    // "Imprimir": the operational sheet of the current schedule in the text preview.
+    void mniImprimirClick();
+    // The sheet's pages, stamped with Agora (the sheet reads the pages' datasets as they stand).
+    void MontarImpressao(TextJob& Job, const QDateTime& Agora);
+    QAction* mniImprimir = nullptr;
+
     WizardPage* pagFrequencia = nullptr;
     WizardPage* pagData = nullptr;
     WizardPage* pagParalisacao = nullptr;
@@ -199,6 +248,17 @@ private:
     void VerificarSalvarCota();
     void VerificarSalvarCotaItem();
     void VerificarSalvarCotaVigencia();
+    void CriarPaginaReaproveitamento();
+    void PrepararReaproveitamento();
+    void CriarPaginaCamaMotorista();
+    void PrepararCamaMotorista();
+    void VerificarSalvarCamaMotorista();
+    void CamaTrechoSetText(const char* Prefixo, const QString& Text);
+    void CriarPaginaPoltronaEspecial();
+    void PrepararPoltronaEspecial();
+    void VerificarSalvarPoltronaEspecial();
+    void CriarPaginaVia();
+    void PrepararVia();
 
     std::vector<TKmTempoParada> FKmTempo;
 

@@ -192,6 +192,12 @@ void TFCadHorario::PrepararCota()
             dsHorarioCotaItem->FieldByName(QStringLiteral("Poltrona")).AsInteger(),
             &dsHorarioCotaItem->FieldByName(QStringLiteral("Poltrona")));
     };
+    // Another workstation gave the quota the seat first: the quota's unique key refused the write.
+    dsHorarioCotaItem->OnUpdateError = [this](DataSet&, TUpdateKind, const ESqlError& e) {
+        if (e.ErrorCode() == ErrorDuplicateKey)
+            RaiseFieldError(&dsHorarioCotaItem->FieldByName(QStringLiteral("Poltrona")),
+                            QStringLiteral("Registro duplicado."));
+    };
     FVigenciaCota->Descrever();
     FVigenciaCota->VerificarMembro = [this] { VerificarSalvarCotaVigencia(); };
 }

@@ -39,7 +39,7 @@ const QString SParadasDoHorario =
     ")"
 
 // The Insert key and Ctrl+Delete of a grid press its navigator's "Nova" and "Excluir".
-void AtalhosGrade(TKyDBGrid* grade, TKywwDBNavigator* nav)
+void AtalhosGradeRestricao(TKyDBGrid* grade, TKywwDBNavigator* nav)
 {
     grade->OnKeyDown = [nav](TDBGrid&, int& Key, Qt::KeyboardModifiers Shift) {
         if (Key == Qt::Key_Insert && nav->Button(nbsInsert)) {
@@ -134,8 +134,8 @@ void TFCadHorario::CriarPaginaRestricao()
                    == 1)
             fonte = QColor(Qt::red);
     };
-    AtalhosGrade(grdRestricao, navRestricao);
-    AtalhosGrade(grdRestricaoVigencia, navRestricaoVigencia);
+    AtalhosGradeRestricao(grdRestricao, navRestricao);
+    AtalhosGradeRestricao(grdRestricaoVigencia, navRestricaoVigencia);
     const auto tabulacao = [this] { grdRestricao->SetOption(dgTabs, dsHorarioRestricao->IsEditing()); };
     tabulacao();
     connect(dtsHorarioRestricao, &DataSource::stateChange, grdRestricao, tabulacao);

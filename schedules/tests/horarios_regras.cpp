@@ -4,6 +4,7 @@
 // record and its period written together, its period cancelled once (and never when there is none), and a delete that
 // leaves the period.
 
+#include "KyDBCtrls.h"
 #include "KyQuery.h"
 #include "uAbridores.h"
 #include "uCadProgVendaPorDataViagem.h"

@@ -5,6 +5,7 @@
 #include "KyStrUtils.h"
 #include "Formats.h"
 #include "KySenhas.h"
+#include "KyStdCtrls.h"
 #include "KyUserControl.h"
 #include "uConfSenhaDlg.h"
 

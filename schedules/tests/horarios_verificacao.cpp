@@ -3,6 +3,7 @@
 // time and direction that match no schedule; then the dialog filled from a schedule.
 
 #include "KyDBClient.h"
+#include "KyStdCtrls.h"
 #include "VerificaFrequencia.h"
 #include "uVerificarFrequenciaDlg.h"
 

@@ -1,0 +1,265 @@
+// The schedule registry's special-seat page: seats kept by passenger type (elderly, disabled,
+// youth, military, promotions, comfort spaces) within the system's quantity limits and what the
+// vehicle category allows, each row with the seats identified so far, never more than its quantity.
+
+#include "DataModule.h"
+#include "Exception.h"
+#include "KyDB.h"
+#include "KyDBGrid.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "uBusca.h"
+#include "uCadHorario.h"
+#include "uEvento.h"
+#include "uLayoutPagina.h"
+#include "uParametro.h"
+
+namespace {
+
+const QStringList STiposPoltronaEspecial = {QStringLiteral("Ação promocional"),
+                                            QStringLiteral("Deficiente"),
+                                            QStringLiteral("Espaço confort"),
+                                            QStringLiteral("Espaço econômico"),
+                                            QStringLiteral("Espaço mulher"),
+                                            QStringLiteral("Espaço panorâmico"),
+                                            QStringLiteral("Idoso"),
+                                            QStringLiteral("Idoso parcial"),
+                                            QStringLiteral("Jovem"),
+                                            QStringLiteral("Militar")};
+const QStringList SPlataformas = {QStringLiteral("Agência"), QStringLiteral("Internet"), QStringLiteral("Ambos")};
+
+bool Igual(const QString& a, const char* b)
+{
+    return a.compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
+}
+
+QString Liberacao(const char* tipo)
+{
+    return QStringLiteral("A liberação de poltrona especial do tipo \"%1\" não é permitida para categoria '%s'")
+        .arg(QString::fromUtf8(tipo));
+}
+
+} // namespace
+
+void TFCadHorario::CriarPaginaPoltronaEspecial()
+{
+    dsHorarioPoltronaEspecial =
+        CriarDetalhe("HorarioPoltronaEspecial", dtsHorarioPoltronaEspecial, QStringLiteral("Horario_Id"));
+    dsHorarioPoltronaEspecialNumero = CriarDetalhe("HorarioPoltronaEspecialNumero", dtsHorarioPoltronaEspecialNumero,
+                                                   QStringLiteral("HorarioPoltronaEspecial_Id"));
+    dsHorarioPoltronaEspecialNumero->setMasterSource(dtsHorarioPoltronaEspecial);
+    dsHorarioPoltronaEspecialNumero->setMasterFields(QStringLiteral("Id"));
+    const TSet<TKywwNavButtonStyle> detalhe = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh};
+    // clang-format off
+    pagPoltronaEspecial = MontarPagina(this, {.Name = "pagPoltronaEspecial", .Title = "Poltronas esp.",
+        .Subtitle = "Poltronas reservadas para idosos e deficientes.", .Source = dtsHorarioPoltronaEspecial,
+        .Rows = {{.Kind = ckNavigator, .Name = "navPoltronaEspecial", .Buttons = detalhe},
+                 {.Kind = ckGrid, .Name = "grdPoltronaEspecial"},
+                 {.Kind = ckGroup, .Name = "grpPoltronaEspecialNumero", .Caption = "Poltronas identificadas", .Rows = {
+                     {.Kind = ckNavigator, .Name = "navPoltronaEspecialNumero", .Buttons = detalhe,
+                      .Source = dtsHorarioPoltronaEspecialNumero},
+                     {.Kind = ckGrid, .Name = "grdPoltronaEspecialNumero", .Lines = 8,
+                      .Source = dtsHorarioPoltronaEspecialNumero}}}}});
+    // clang-format on
+    grdPoltronaEspecial = findChild<TKyDBGrid*>(QStringLiteral("grdPoltronaEspecial"));
+    grdPoltronaEspecialNumero = findChild<TKyDBGrid*>(QStringLiteral("grdPoltronaEspecialNumero"));
+    grdPoltronaEspecial->OnEditButtonClick = [this](TDBGrid&) { grdPoltronaEspecialEditButtonClick(); };
+}
+
+void TFCadHorario::PrepararPoltronaEspecial()
+{
+    TEvento& evento = GetEvento();
+    const TKyMetaFieldFlags editado = ffInsert | ffModify | ffHistory;
+    // clang-format off
+    dsHorarioPoltronaEspecial->Metadata().Describe({.TableName = "HorarioPoltronaEspecial",
+        .Joins = "LEFT JOIN VendaBilhete ON VendaBilhete.Id = HorarioPoltronaEspecial.VendaBilhete_Id "
+                 "LEFT JOIN TipoBilhete ON TipoBilhete.Id = VendaBilhete.TipoBilhete_Id",
+        .Order = "HorarioPoltronaEspecial.Tipo"}, {
+        {.FieldName = "Id", .Origin = "HorarioPoltronaEspecial.Id", .DataType = ftInteger,
+         .Flags = ffKey | ffReadOnly | ffHide},
+        {.FieldName = "Horario_Id", .Origin = "HorarioPoltronaEspecial.Horario_Id", .DataType = ftInteger,
+         .Flags = ffInsert | ffHide},
+        {.FieldName = "Quantidade", .Origin = "HorarioPoltronaEspecial.Quantidade", .DataType = ftInteger,
+         .DisplayLabel = "Quantidade", .DisplayWidth = 20, .DefaultValue = 1, .Flags = editado | ffRequired},
+        {.FieldName = "Tipo", .Origin = "HorarioPoltronaEspecial.Tipo", .DataType = ftString, .Size = 30,
+         .DisplayLabel = "Tipo", .DisplayWidth = 20, .DefaultValue = "Idoso", .Flags = editado | ffRequired,
+         .OnSetText = [](Field& f, const QString& t) {
+             const QString texto = t.trimmed();
+             if (texto.isEmpty()) {
+                 f.Clear();
+                 return;
+             }
+             for (const QString& tipo : STiposPoltronaEspecial)
+                 if (texto.compare(tipo, Qt::CaseInsensitive) == 0) {
+                     f.setAsString(tipo);
+                     return;
+                 }
+             RaiseFieldErrorFmt(&f, QStringLiteral("Valor inválido no campo '%s'"), {f.DisplayLabel()});
+         }},
+        {.FieldName = "VendaBilhete_Id", .Origin = "HorarioPoltronaEspecial.VendaBilhete_Id", .DataType = ftInteger,
+         .DisplayLabel = "Config.", .Flags = editado | ffHide},
+        {.FieldName = "TipoBilhete_Codigo", .Origin = "TipoBilhete.Codigo", .DataType = ftString,
+         .DisplayLabel = "Código", .DisplayWidth = 7, .Flags = 0,
+         .OnSetText = [this](Field&, const QString& t) {
+             GetEvento().PoltronaEspecialTipoBilheteSetText(*dsHorarioPoltronaEspecial, QStringLiteral("VendaBilhete_Id"),
+                                                            QStringLiteral("TipoBilhete_Codigo"),
+                                                            QStringLiteral("TipoBilhete_Descricao"), t);
+         }},
+        {.FieldName = "TipoBilhete_Descricao",
+         .Origin = "CONCAT(TipoBilhete.Descricao, ' ( ID ', VendaBilhete.Id, ' ) ')", .DataType = ftString,
+         .DisplayLabel = "Tipo de bilhete", .DisplayWidth = 25, .Flags = ffReadOnly},
+    });
+    dsHorarioPoltronaEspecialNumero->Metadata().Describe({.TableName = "HorarioPoltronaEspecialNumero",
+        .Order = "HorarioPoltronaEspecialNumero.Poltrona"}, {
+        {.FieldName = "Id", .Origin = "HorarioPoltronaEspecialNumero.Id", .DataType = ftInteger,
+         .Flags = ffKey | ffReadOnly | ffHide},
+        {.FieldName = "HorarioPoltronaEspecial_Id", .Origin = "HorarioPoltronaEspecialNumero.HorarioPoltronaEspecial_Id",
+         .DataType = ftInteger, .Flags = ffInsert | ffHide | ffHistory},
+        {.FieldName = "Poltrona", .Origin = "HorarioPoltronaEspecialNumero.Poltrona", .DataType = ftInteger,
+         .DisplayLabel = "Nº da poltrona", .DisplayWidth = 20, .Flags = ffInsert | ffModify | ffRequired},
+        {.FieldName = "Plataforma", .Origin = "HorarioPoltronaEspecialNumero.Plataforma", .DataType = ftString,
+         .Size = 10, .DisplayLabel = "Plataforma", .DisplayWidth = 12, .DefaultValue = "Ambos", .Flags = editado,
+         .OnSetText = [&evento](Field& f, const QString& t) { evento.EnumSetText(f, t, SPlataformas); }},
+    });
+    // clang-format on
+    dsHorarioPoltronaEspecial->AfterOpen = [this](DataSet&) {
+        grdPoltronaEspecial->SetPickList(QStringLiteral("Tipo"), STiposPoltronaEspecial);
+        grdPoltronaEspecial->SetButtonStyle(QStringLiteral("TipoBilhete_Codigo"), cbsEllipsis);
+    };
+    dsHorarioPoltronaEspecialNumero->AfterOpen = [this](DataSet&) {
+        grdPoltronaEspecialNumero->SetPickList(QStringLiteral("Plataforma"), SPlataformas);
+    };
+    dsHorarioPoltronaEspecial->BeforePost = [this](DataSet&) { VerificarSalvarPoltronaEspecial(); };
+    // The identified seats go in the row's own delete transaction.
+    dsHorarioPoltronaEspecial->BeforeUpdate = [this](DataSet&, TUpdateKind kind) {
+        if (kind == ukDelete)
+            KyExecSQL(
+                *dsHorarioPoltronaEspecial->Connection(),
+                QStringLiteral("DELETE FROM HorarioPoltronaEspecialNumero WHERE HorarioPoltronaEspecial_Id = :Id"),
+                {{"Id", dsHorarioPoltronaEspecial->FieldByName(QStringLiteral("Id")).AsInteger()}});
+    };
+    // The row locked, its stored quantity against the seats already identified, inside the insert's
+    // transaction: two workstations cannot both add the last seat.
+    dsHorarioPoltronaEspecialNumero->BeforeUpdate = [this](DataSet&, TUpdateKind kind) {
+        if (kind != ukInsert)
+            return;
+        SqlConnection& c = *dsHorarioPoltronaEspecialNumero->Connection();
+        const int dono =
+            dsHorarioPoltronaEspecialNumero->FieldByName(QStringLiteral("HorarioPoltronaEspecial_Id")).AsInteger();
+        const int quantidade =
+            KyScalar(c, QStringLiteral("SELECT Quantidade FROM HorarioPoltronaEspecial WHERE Id = :Id FOR UPDATE"),
+                     {{"Id", dono}})
+                .toInt();
+        const int informadas = KyScalar(c,
+                                        QStringLiteral("SELECT COUNT(*) FROM HorarioPoltronaEspecialNumero"
+                                                       " WHERE HorarioPoltronaEspecial_Id = :Id"),
+                                        {{"Id", dono}})
+                                   .toInt();
+        if (informadas >= quantidade)
+            RaiseError(QStringLiteral(
+                "Todas as poltronas já foram informadas corretamente conforme a quantidade cadastrada acima."));
+    };
+    dsHorarioPoltronaEspecialNumero->OnUpdateError = [this](DataSet&, TUpdateKind, const ESqlError& e) {
+        if (e.ErrorCode() == ErrorDuplicateKey)
+            RaiseFieldError(&dsHorarioPoltronaEspecialNumero->FieldByName(QStringLiteral("Poltrona")),
+                            QStringLiteral("Registro duplicado."));
+    };
+}
+
+void TFCadHorario::VerificarSalvarPoltronaEspecial()
+{
+    TKyZDataSet* ds = dsHorarioPoltronaEspecial;
+    SqlConnection& c = *ds->Connection();
+    Field& campoQuantidade = ds->FieldByName(QStringLiteral("Quantidade"));
+    Field& campoTipo = ds->FieldByName(QStringLiteral("Tipo"));
+    const int quantidade = campoQuantidade.AsInteger();
+    const QString tipo = campoTipo.AsString();
+    const bool inserindo = ds->State() == TDataSetState::dsInsert;
+    const Variant id = inserindo ? Variant::null() : ds->FieldByName(QStringLiteral("Id")).Value();
+
+    if (!inserindo) {
+        const int informadas = KyScalar(c,
+                                        QStringLiteral("SELECT COUNT(*) FROM HorarioPoltronaEspecialNumero"
+                                                       " WHERE HorarioPoltronaEspecial_Id = :Id"),
+                                        {{"Id", id}})
+                                   .toInt();
+        if (informadas > 0 && informadas > quantidade)
+            RaiseFieldError(&campoQuantidade,
+                            QStringLiteral("Existe mais poltronas identificadas informadas abaixo que a quantidade "
+                                           "desejada.\rExclua poltronas identificadas de modo que a quantidade seja "
+                                           "igual a desejada."));
+    }
+
+    TParametro& parametro = GetParametro();
+    const int maxIdoso = parametro.AsInteger(QStringLiteral("QtdPoltronaEspecialIdoso"));
+    const int maxDeficiente = parametro.AsInteger(QStringLiteral("QtdPoltronaEspecialDeficiente"));
+    const int maxJovem = parametro.AsInteger(QStringLiteral("QtdPoltronaEspecialJovem"));
+
+    if (!Igual(tipo, "Ação promocional")
+        && KyScalar(c,
+                    QStringLiteral("SELECT EXISTS(SELECT * FROM HorarioPoltronaEspecial WHERE Horario_Id = :Horario_Id"
+                                   " AND Tipo = :Tipo AND (:Id IS NULL OR Id <> :Id))"),
+                    {{"Horario_Id", HorarioAtual()}, {"Tipo", tipo}, {"Id", id}})
+                   .toInt()
+               == 1)
+        RaiseFieldErrorFmt(&campoTipo, QStringLiteral("Duplicação de %s."), {QStringLiteral("tipo ") + tipo});
+
+    const QString categoria = dsMestre->FieldByName(QStringLiteral("TipoVeiculo_CodigoZVD")).AsString();
+    const auto recusar = [&](const char* tipoMensagem) {
+        RaiseFieldErrorFmt(&campoTipo, QStringLiteral("Operação não permitida.\r") + Liberacao(tipoMensagem),
+                           {categoria});
+    };
+    if (Igual(tipo, "Idoso") && DM->CategoriaNaoPermitidaIdosoGratuito(categoria))
+        recusar("Idoso");
+    else if (Igual(tipo, "Idoso parcial") && DM->CategoriaNaoPermitidaIdosoParcial(categoria))
+        recusar("Idoso parcial");
+    else if (Igual(tipo, "Deficiente") && DM->CategoriaNaoPermitidaPasse(categoria))
+        recusar("Deficiente");
+    else if (Igual(tipo, "Jovem")) {
+        if (DM->CategoriaNaoPermitidaJovemGratuito(categoria))
+            recusar("Jovem");
+        if (DM->CategoriaNaoPermitidaJovemParcial(categoria))
+            recusar("Jovem Parcial");
+    } else if (Igual(tipo, "Militar") && DM->CategoriaNaoPermitidaMilitar(categoria))
+        recusar("Militar");
+
+    // The data model asks for more than none.
+    if (quantidade <= 0)
+        RaiseFieldErrorFmt(&campoQuantidade, QStringLiteral("Valor inválido no campo '%s'"),
+                           {campoQuantidade.DisplayLabel()});
+
+    const bool semConfiguracao = ds->FieldByName(QStringLiteral("VendaBilhete_Id")).IsNull();
+    const auto excedida = [&] {
+        RaiseFieldErrorFmt(&campoQuantidade,
+                           QStringLiteral("Quantidade de poltrona especial excedida para o tipo '%s'."), {tipo});
+    };
+    if (Igual(tipo, "Jovem") && quantidade > maxJovem)
+        excedida();
+    else if (Igual(tipo, "Idoso") && quantidade > maxIdoso)
+        excedida();
+    else if (Igual(tipo, "Deficiente") && quantidade > maxDeficiente)
+        excedida();
+    else if (Igual(tipo, "Ação promocional") && semConfiguracao)
+        RaiseFieldError(&ds->FieldByName(QStringLiteral("TipoBilhete_Codigo")),
+                        QStringLiteral("É obrigatório informar uma configuração de venda de bilhete para uma Ação "
+                                       "promocional."));
+    else if (Igual(tipo, "Militar") && semConfiguracao)
+        RaiseFieldError(&ds->FieldByName(QStringLiteral("TipoBilhete_Codigo")),
+                        QStringLiteral("É obrigatório informar uma configuração de venda de bilhete para Militar."));
+}
+
+void TFCadHorario::grdPoltronaEspecialEditButtonClick()
+{
+    const Field* campo = grdPoltronaEspecial->SelectedField();
+    if (!campo || campo->FieldName() != QLatin1String("TipoBilhete_Codigo"))
+        return;
+    TVendaBilhete v;
+    if (!GetBusca().VendaBilhete(v, QStringLiteral("VendaBilhete.Confirmado")))
+        return;
+    dsHorarioPoltronaEspecial->EnsureEditing();
+    dsHorarioPoltronaEspecial->ForceValue(QStringLiteral("VendaBilhete_Id"), Variant(v.Id));
+    dsHorarioPoltronaEspecial->ForceValue(QStringLiteral("TipoBilhete_Codigo"), Variant(v.TipoBilhete_Codigo));
+    dsHorarioPoltronaEspecial->ForceValue(
+        QStringLiteral("TipoBilhete_Descricao"),
+        Variant(v.TipoBilhete_Descricao + QStringLiteral(" ( ID ") + QString::number(v.Id) + QStringLiteral(" ) ")));
+}
