@@ -39,9 +39,7 @@ protected:
     {
         HorarioTeste::TearDown();
         // What RegistrarViagens registered goes too, so later tests see the schedules alone.
-        TServico<TServicosViagem>::Remover();
-        TServico<TAbrirGerarViagem>::Remover();
-        TServico<TAbrirHorarioRestricao>::Remover();
+        RemoverServicosViagens();
     }
 
     static int Conjunto(int horario, const char* descricao = "PADRAO")
