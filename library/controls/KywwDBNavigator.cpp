@@ -1,5 +1,6 @@
 #include "KywwDBNavigator.h"
 
+#include "DBGrid.h"
 #include "DataSet.h"
 #include "DataSource.h"
 #include "SqlConnection.h"
@@ -138,6 +139,19 @@ TKywwNavButton* TKywwDBNavigator::InsertButton(const QString& name, const QStrin
         m_layout->insertWidget(m_layout->indexOf(antes), button);
     }
     return button;
+}
+
+void TKywwDBNavigator::BindGridKeys(TDBGrid* grid)
+{
+    grid->OnKeyDown = [this](TDBGrid&, int& Key, Qt::KeyboardModifiers Shift) {
+        if (Key == Qt::Key_Insert && Button(nbsInsert)) {
+            Key = 0;
+            Button(nbsInsert)->click();
+        } else if (Key == Qt::Key_Delete && Shift.testFlag(Qt::ControlModifier) && Button(nbsDelete)) {
+            Key = 0;
+            Button(nbsDelete)->click();
+        }
+    };
 }
 
 void TKywwDBNavigator::setRepeatDelay(int ms)

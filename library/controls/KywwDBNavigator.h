@@ -19,6 +19,8 @@
 #include <functional>
 #include <vector>
 
+class TDBGrid;
+
 class DataSet;
 class DataSource;
 class QHBoxLayout;
@@ -83,6 +85,10 @@ public:
     // absent), so a form's own commands sit among the standard ones.
     TKywwNavButton* InsertButton(const QString& name, const QString& caption, const QIcon& icon,
                                  TKywwNavButtonStyle Before);
+
+    // The grid's Insert key and Ctrl+Delete press this navigator's insert and delete buttons (the
+    // grid's own key event is taken).
+    void BindGridKeys(TDBGrid* grid);
 
     // Milliseconds before a held moving button repeats (500), and between repeats (100).
     int RepeatDelay() const { return m_repeatDelay; }

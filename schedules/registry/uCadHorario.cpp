@@ -26,6 +26,7 @@
 #include "uLayoutPagina.h"
 #include "uServicosViagem.h"
 #include "uVerificarFrequenciaDlg.h"
+#include "KyControlKeys.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -78,16 +79,6 @@ template <class Controle> void Editavel(Controle* c, bool editavel)
     c->setFocusPolicy(editavel ? Qt::StrongFocus : Qt::NoFocus);
 }
 
-// A command of the screen's own, its errors shown to the user.
-void Tratar(const std::function<void()>& comando)
-{
-    try {
-        comando();
-    } catch (...) {
-        HandleControlException();
-    }
-}
-
 } // namespace cadHorario
 
 TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
@@ -98,28 +89,8 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     // The names of the section rows, alive while the page is built.
     std::deque<QByteArray> nomes;
     const auto secc = [this, &nomes](const char* prefixo, const char* rotulo) {
-        const QByteArray p(prefixo);
-        nomes.push_back("edt" + p + "_Codigo");
-        const char* edt = nomes.back().constData();
-        nomes.push_back(p + "_Codigo");
-        const char* campo = nomes.back().constData();
-        nomes.push_back("edt" + p + "_Nome");
-        const char* edtNome = nomes.back().constData();
-        nomes.push_back(p + "_Nome");
-        const char* campoNome = nomes.back().constData();
-        return std::vector<TKyLayoutRow>{
-            {.Kind = ckComboEdit,
-             .Name = edt,
-             .Field = campo,
-             .Caption = rotulo,
-             .Width = 8,
-             .OnButtonClick = [this, prefixo](QObject*) { SeccionamentoButtonClick(prefixo); }},
-            {.Kind = ckEdit, .Name = edtNome, .Field = campoNome, .Beside = true, .ReadOnly = true, .TabStop = false},
-        };
-    };
-    const auto juntar = [](std::vector<TKyLayoutRow> a, const std::vector<TKyLayoutRow>& b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
+        return LinhasCodigoNome(nomes, prefixo, rotulo,
+                                [this, prefixo](QObject*) { SeccionamentoButtonClick(prefixo); });
     };
     const std::vector<const char*> simNao = {"Sim", "Não"};
     // clang-format off
@@ -157,10 +128,10 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                 {.Kind = ckTab, .Name = "tabKmComercial", .Caption = "Km comercial", .Rows = {
                     {.Kind = ckGroup, .Name = "grpKmComercial",
                      .Caption = "Seccionamentos de referência comercial ( Determina a km total para o cálculo de receita )",
-                     .Rows = juntar(secc("SeccRefInicial", "Inicial"), secc("SeccRefFinal", "Final"))}}},
+                     .Rows = JuntarLinhas(secc("SeccRefInicial", "Inicial"), secc("SeccRefFinal", "Final"))}}},
                 {.Kind = ckTab, .Name = "tabKmOperacional", .Caption = "Km operacional", .Rows = {
                     {.Kind = ckGroup, .Name = "grpKmOperacional", .Caption = "Seccionamentos de referência operacional",
-                     .Rows = juntar(secc("SeccKmOpInicial", "Inicial"), secc("SeccKmOpFinal", "Final"))}}},
+                     .Rows = JuntarLinhas(secc("SeccKmOpInicial", "Inicial"), secc("SeccKmOpFinal", "Final"))}}},
                 {.Kind = ckTab, .Name = "tabExtras", .Caption = "Extras para rodoviário", .Rows = {
                     {.Kind = ckEdit, .Name = "edtExpirarReserva", .Field = "ExpirarReserva",
                      .Caption = "Tempo mínimo para expirar reservas", .Width = 8},
@@ -217,10 +188,11 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     mniViagensProgramadas = mniConsultas->addAction(QStringLiteral("Viagens programadas"));
     mniViagensProgramadas->setObjectName(QStringLiteral("mniViagensProgramadas"));
     connect(mniViagensProgramadas, &QAction::triggered, this,
-            [this] { cadHorario::Tratar([this] { mniViagensProgramadasClick(); }); });
+            [this] { KyControlKeys::guarded([this] { mniViagensProgramadasClick(); }); });
     mniPassagens = mniConsultas->addAction(QStringLiteral("Passagens"));
     mniPassagens->setObjectName(QStringLiteral("mniPassagens"));
-    connect(mniPassagens, &QAction::triggered, this, [this] { cadHorario::Tratar([this] { mniPassagensClick(); }); });
+    connect(mniPassagens, &QAction::triggered, this,
+            [this] { KyControlKeys::guarded([this] { mniPassagensClick(); }); });
     mniImprimir = AdicionarComandoMenu("mniImprimir", "Imprimir", [this] { mniImprimirClick(); });
     popMestre->insertSeparator(mniSepAjuda);
     connect(popMestre, &QMenu::aboutToShow, this, [this] { AjustarPassagens(); });
@@ -314,7 +286,7 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     grdSituacao->OnKeyDown = [this](TDBGrid&, int& Key, Qt::KeyboardModifiers) {
         if (Key == Qt::Key_Insert) {
             Key = 0;
-            cadHorario::Tratar([this] { navSituacaoNovaClick(); });
+            KyControlKeys::guarded([this] { navSituacaoNovaClick(); });
         }
     };
 }

@@ -30,19 +30,6 @@ bool Confirmar(const QString& Pergunta)
     return ConfirmMsg(Pergunta);
 }
 
-void AtalhosGrade(TKyDBGrid* grade, TKywwDBNavigator* nav)
-{
-    grade->OnKeyDown = [nav](TDBGrid&, int& Key, Qt::KeyboardModifiers Shift) {
-        if (Key == Qt::Key_Insert && nav->Button(nbsInsert)) {
-            Key = 0;
-            nav->Button(nbsInsert)->click();
-        } else if (Key == Qt::Key_Delete && Shift.testFlag(Qt::ControlModifier) && nav->Button(nbsDelete)) {
-            Key = 0;
-            nav->Button(nbsDelete)->click();
-        }
-    };
-}
-
 Variant ChaveOuNulo(TKyZDataSet& ds)
 {
     return ds.State() == TDataSetState::dsInsert ? Variant::null() : ds.FieldByName(QStringLiteral("Id")).Value();
@@ -96,7 +83,7 @@ void TFCadHorario::CriarPaginaCota()
 
     grdCota->OnEditButtonClick = [this](TDBGrid&) { grdCotaEditButtonClick(); };
     grdCota->setBooleanFields({QStringLiteral("PrePago=1,0"), QStringLiteral("BloqueioGeral=1,0")});
-    AtalhosGrade(grdCotaVigencia, navCotaVigencia);
+    navCotaVigencia->BindGridKeys(grdCotaVigencia);
     for (TKyDBGrid* g : {grdCota, grdCotaItem}) {
         const auto tabulacao = [g] {
             const DataSet* ds = g->DataSource() ? g->DataSource()->DataSet() : nullptr;

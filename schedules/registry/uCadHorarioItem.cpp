@@ -19,6 +19,7 @@
 #include "uHorarioUnidadeEmbarque.h"
 #include "uLayoutPagina.h"
 #include "uRedeFormularios.h"
+#include "KyControlKeys.h"
 
 #include <QBoxLayout>
 #include <QDateTime>
@@ -28,15 +29,6 @@
 #include <deque>
 
 namespace {
-
-void Tratar(const std::function<void()>& comando)
-{
-    try {
-        comando();
-    } catch (...) {
-        HandleControlException();
-    }
-}
 
 } // namespace
 
@@ -103,7 +95,7 @@ void TFCadHorario::CriarPaginaItem()
     grdItem->OnKeyDown = [this, navItem](TDBGrid&, int& Key, Qt::KeyboardModifiers Shift) {
         if (Key == Qt::Key_Insert) {
             Key = 0;
-            Tratar([this] { navItemAlterarClick(); });
+            KyControlKeys::guarded([this] { navItemAlterarClick(); });
         } else if (Key == Qt::Key_Delete && Shift.testFlag(Qt::ControlModifier)) {
             Key = 0;
             navItem->Button(nbsDelete)->click();

@@ -187,9 +187,9 @@ void TFCadHorario::mniKmTempoAtualizarViagensClick()
     if (!TServico<TExibirConsViagem>::Registrado() || HorarioAtual() == 0)
         return;
     TServico<TExibirConsViagem>::Obter().Abrir(dsMestre->FieldByName(QStringLiteral("Linha_Codigo")).AsString(),
-                                              dsMestre->FieldByName(QStringLiteral("HoraSaida")).DisplayText(),
-                                              dsMestre->FieldByName(QStringLiteral("Sentido")).AsString(),
-                                              QStringLiteral("Normal"), DateToStr(TDateTime::today()), QString());
+                                               dsMestre->FieldByName(QStringLiteral("HoraSaida")).DisplayText(),
+                                               dsMestre->FieldByName(QStringLiteral("Sentido")).AsString(),
+                                               QStringLiteral("Normal"), DateToStr(TDateTime::today()), QString());
 }
 
 void TFCadHorario::navKmTempoAjustarClick()

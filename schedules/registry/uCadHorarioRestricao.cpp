@@ -38,20 +38,6 @@ const QString SParadasDoHorario =
     " WHERE Parada.Horario_Id = HorarioRestricao.Horario_Id AND Parada.Seccionamento_Id = HorarioRestricao." coluna    \
     ")"
 
-// The Insert key and Ctrl+Delete of a grid press its navigator's "Nova" and "Excluir".
-void AtalhosGradeRestricao(TKyDBGrid* grade, TKywwDBNavigator* nav)
-{
-    grade->OnKeyDown = [nav](TDBGrid&, int& Key, Qt::KeyboardModifiers Shift) {
-        if (Key == Qt::Key_Insert && nav->Button(nbsInsert)) {
-            Key = 0;
-            nav->Button(nbsInsert)->click();
-        } else if (Key == Qt::Key_Delete && Shift.testFlag(Qt::ControlModifier) && nav->Button(nbsDelete)) {
-            Key = 0;
-            nav->Button(nbsDelete)->click();
-        }
-    };
-}
-
 } // namespace
 
 void TFCadHorario::CriarPaginaRestricao()
@@ -134,8 +120,8 @@ void TFCadHorario::CriarPaginaRestricao()
                    == 1)
             fonte = QColor(Qt::red);
     };
-    AtalhosGradeRestricao(grdRestricao, navRestricao);
-    AtalhosGradeRestricao(grdRestricaoVigencia, navRestricaoVigencia);
+    navRestricao->BindGridKeys(grdRestricao);
+    navRestricaoVigencia->BindGridKeys(grdRestricaoVigencia);
     const auto tabulacao = [this] { grdRestricao->SetOption(dgTabs, dsHorarioRestricao->IsEditing()); };
     tabulacao();
     connect(dtsHorarioRestricao, &DataSource::stateChange, grdRestricao, tabulacao);

@@ -397,3 +397,30 @@ WizardPage* MontarPagina(TFBaseAss* form, const TKyPageLayout& layout)
     pageBox->addWidget(content, 1);
     return page;
 }
+
+std::vector<TKyLayoutRow> LinhasCodigoNome(std::deque<QByteArray>& Nomes, const char* Prefixo, const char* Rotulo,
+                                           TNotifyEvent OnButtonClick)
+{
+    const QByteArray p(Prefixo);
+    const auto nome = [&Nomes](QByteArray n) { return Nomes.emplace_back(std::move(n)).constData(); };
+    return {
+        {.Kind = ckComboEdit,
+         .Name = nome("edt" + p + "_Codigo"),
+         .Field = nome(p + "_Codigo"),
+         .Caption = Rotulo,
+         .Width = 8,
+         .OnButtonClick = std::move(OnButtonClick)},
+        {.Kind = ckEdit,
+         .Name = nome("edt" + p + "_Nome"),
+         .Field = nome(p + "_Nome"),
+         .Beside = true,
+         .ReadOnly = true,
+         .TabStop = false},
+    };
+}
+
+std::vector<TKyLayoutRow> JuntarLinhas(std::vector<TKyLayoutRow> A, const std::vector<TKyLayoutRow>& B)
+{
+    A.insert(A.end(), B.begin(), B.end());
+    return A;
+}

@@ -49,6 +49,9 @@
 #include "KywwDBNavigator.h"
 #include "uBaseAss.h"
 
+#include <QByteArray>
+
+#include <deque>
 #include <vector>
 
 class DataSource;
@@ -116,6 +119,14 @@ struct TKyPageLayout {
     ::DataSource* Source = nullptr;
     std::vector<TKyLayoutRow> Rows = {};
 };
+
+// The code of one section of the record, with its search button, and its read-only name beside
+// it: edt<Prefixo>_Codigo over <Prefixo>_Codigo, edt<Prefixo>_Nome over <Prefixo>_Nome. The names
+// are kept in Nomes, which must outlive MontarPagina.
+std::vector<TKyLayoutRow> LinhasCodigoNome(std::deque<QByteArray>& Nomes, const char* Prefixo, const char* Rotulo,
+                                           TNotifyEvent OnButtonClick);
+// The rows of A followed by those of B.
+std::vector<TKyLayoutRow> JuntarLinhas(std::vector<TKyLayoutRow> A, const std::vector<TKyLayoutRow>& B);
 
 // Builds the page's controls below what it already holds (a registry's navigator) and returns
 // the page. A tab outside a tab set, or anything but tabs inside one, raises.

@@ -69,28 +69,8 @@ TFCadViagem::TFCadViagem(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     setWindowTitle(QStringLiteral("Viagens"));
     std::deque<QByteArray> nomes;
     const auto secc = [this, &nomes](const char* prefixo, const char* rotulo) {
-        const QByteArray p(prefixo);
-        nomes.push_back("edt" + p + "_Codigo");
-        const char* edt = nomes.back().constData();
-        nomes.push_back(p + "_Codigo");
-        const char* campo = nomes.back().constData();
-        nomes.push_back("edt" + p + "_Nome");
-        const char* edtNome = nomes.back().constData();
-        nomes.push_back(p + "_Nome");
-        const char* campoNome = nomes.back().constData();
-        return std::vector<TKyLayoutRow>{
-            {.Kind = ckComboEdit,
-             .Name = edt,
-             .Field = campo,
-             .Caption = rotulo,
-             .Width = 8,
-             .OnButtonClick = [this, prefixo](QObject*) { SeccionamentoButtonClick(prefixo); }},
-            {.Kind = ckEdit, .Name = edtNome, .Field = campoNome, .Beside = true, .ReadOnly = true, .TabStop = false},
-        };
-    };
-    const auto juntar = [](std::vector<TKyLayoutRow> a, const std::vector<TKyLayoutRow>& b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
+        return LinhasCodigoNome(nomes, prefixo, rotulo,
+                                [this, prefixo](QObject*) { SeccionamentoButtonClick(prefixo); });
     };
     const std::vector<const char*> simNao = {"SIM", "NÃO"};
     // clang-format off
@@ -138,10 +118,10 @@ TFCadViagem::TFCadViagem(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                 {.Kind = ckTab, .Name = "tabKmComercial", .Caption = "Km comercial", .Rows = {
                     {.Kind = ckGroup, .Name = "grpKmComercial",
                      .Caption = "  Seccionamentos de referência comercial ( Determina a km total para o cálculo de receita )  ",
-                     .Rows = juntar(secc("SeccRefInicial", "Inicial"), secc("SeccRefFinal", "Final"))}}},
+                     .Rows = JuntarLinhas(secc("SeccRefInicial", "Inicial"), secc("SeccRefFinal", "Final"))}}},
                 {.Kind = ckTab, .Name = "tabKmOperacional", .Caption = "Km operacional", .Rows = {
                     {.Kind = ckGroup, .Name = "grpKmOperacional", .Caption = "  Seccionamentos de referência operacional  ",
-                     .Rows = juntar(secc("SeccKmOpInicial", "Inicial"), secc("SeccKmOpFinal", "Final"))}}},
+                     .Rows = JuntarLinhas(secc("SeccKmOpInicial", "Inicial"), secc("SeccKmOpFinal", "Final"))}}},
                 {.Kind = ckTab, .Name = "tabExtras", .Caption = "Extras para rodoviário", .Rows = {
                     {.Kind = ckComboEdit, .Name = "edtVizoPoltrona_Id", .Field = "VizoPoltrona_Id",
                      .Caption = "Vizo de poltronas", .Width = 8,

@@ -19,21 +19,13 @@
 #include "uTempoViagemDlg.h"
 #include "uViagemItemDlg.h"
 #include "uRedeFormularios.h"
+#include "KyControlKeys.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QStyle>
 
 namespace {
-
-void Tratar(const std::function<void()>& comando)
-{
-    try {
-        comando();
-    } catch (...) {
-        HandleControlException();
-    }
-}
 
 bool Permitido(const char* acao)
 {
@@ -57,29 +49,29 @@ void TFCadViagem::CriarPaginaItem()
     grdItem->setToolTip(QStringLiteral("Pressione SHIFT+F3 para localizar"));
     auto* nav = findChild<TKywwDBNavigator*>(QStringLiteral("navItem"));
     navItemNovo = BotaoAntesDeAtualizar(nav, "navItemNovo", "Novo", QStyle::SP_FileIcon);
-    navItemNovo->OnClick = [this](QObject*) { Tratar([this] { navItemNovoClick(); }); };
+    navItemNovo->OnClick = [this](QObject*) { KyControlKeys::guarded([this] { navItemNovoClick(); }); };
     navItemExcluir =
         BotaoAntesDeAtualizar(nav, "navItemExcluir", "Excluir", QStyle::SP_TrashIcon, "Excluir registro corrente");
-    navItemExcluir->OnClick = [this](QObject*) { Tratar([this] { navItemExcluirClick(); }); };
+    navItemExcluir->OnClick = [this](QObject*) { KyControlKeys::guarded([this] { navItemExcluirClick(); }); };
     navItemRestaurar = BotaoAntesDeAtualizar(nav, "navItemRestaurar", "Restaurar tempos", QStyle::SP_BrowserReload,
                                              "Restaurar os tempos \r\npadrões da viagem");
-    navItemRestaurar->OnClick = [this](QObject*) { Tratar([this] { navItemRestaurarClick(); }); };
+    navItemRestaurar->OnClick = [this](QObject*) { KyControlKeys::guarded([this] { navItemRestaurarClick(); }); };
     navItemAjustar = BotaoAntesDeAtualizar(nav, "navItemAjustar", "Ajustar tempos", QStyle::SP_FileDialogDetailedView,
                                            "Ajustar manualmente\r\nos tempos da viagem");
-    navItemAjustar->OnClick = [this](QObject*) { Tratar([this] { navItemAjustarClick(); }); };
+    navItemAjustar->OnClick = [this](QObject*) { KyControlKeys::guarded([this] { navItemAjustarClick(); }); };
     navItemDataHora = BotaoAntesDeAtualizar(nav, "navItemDataHora", "Data e hora", QStyle::SP_FileDialogContentsView);
-    navItemDataHora->OnClick = [this](QObject*) { Tratar([this] { navItemDataHoraClick(); }); };
+    navItemDataHora->OnClick = [this](QObject*) { KyControlKeys::guarded([this] { navItemDataHoraClick(); }); };
     navItemOpcoes =
         BotaoAntesDeAtualizar(nav, "navItemOpcoes", "Opções do seccionamento", QStyle::SP_FileDialogInfoView);
-    navItemOpcoes->OnClick = [this](QObject*) { Tratar([this] { navItemOpcoesClick(); }); };
+    navItemOpcoes->OnClick = [this](QObject*) { KyControlKeys::guarded([this] { navItemOpcoesClick(); }); };
 
     grdItem->OnKeyDown = [this](TDBGrid&, int& Key, Qt::KeyboardModifiers) {
         if (Key == Qt::Key_Insert) {
             Key = 0;
-            Tratar([this] { navItemNovoClick(); });
+            KyControlKeys::guarded([this] { navItemNovoClick(); });
         }
     };
-    grdItem->OnDblClick = [this](TDBGrid&) { Tratar([this] { navItemOpcoesClick(); }); };
+    grdItem->OnDblClick = [this](TDBGrid&) { KyControlKeys::guarded([this] { navItemOpcoesClick(); }); };
     grdItem->OnGetColor = [this](TKyDBGrid& g, const Field&, QColor&, QColor& fonte) {
         if (g.DrawnRow() >= 0
             && dsItem->ViewValue(g.DrawnRow(), dsItem->FieldByName(QStringLiteral("Ativa"))).toInt() == 0)

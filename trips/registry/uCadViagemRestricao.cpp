@@ -16,6 +16,7 @@
 #include "uEvento.h"
 #include "uLayoutPagina.h"
 #include "uViagemRestricao.h"
+#include "KyControlKeys.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -38,15 +39,6 @@ TKywwNavButton* BotaoRestricao(TKywwDBNavigator* nav, const char* nome, const ch
         nav->AddButton(QString::fromLatin1(nome), QString::fromUtf8(texto), nav->style()->standardIcon(figura));
     botao->setToolTip(QString::fromUtf8(dica));
     return botao;
-}
-
-void TratarRestricao(const std::function<void()>& comando)
-{
-    try {
-        comando();
-    } catch (...) {
-        HandleControlException();
-    }
 }
 
 } // namespace
@@ -78,13 +70,17 @@ void TFCadViagem::CriarPaginaRestricao()
     };
     navRestricaoAssistente = BotaoRestricao(nav, "navRestricaoAssistente", "Assistente", QStyle::SP_FileDialogStart,
                                             "Assistente de restrições");
-    navRestricaoAssistente->OnClick = [this](QObject*) { TratarRestricao([this] { navRestricaoAssistenteClick(); }); };
+    navRestricaoAssistente->OnClick = [this](QObject*) {
+        KyControlKeys::guarded([this] { navRestricaoAssistenteClick(); });
+    };
     navRestricaoRestaurar = BotaoRestricao(nav, "navRestricaoRestaurar", "Restaurar", QStyle::SP_BrowserReload,
                                            "Restaurar as restrições \r\ncom base no horário");
-    navRestricaoRestaurar->OnClick = [this](QObject*) { TratarRestricao([this] { navRestricaoRestaurarClick(); }); };
+    navRestricaoRestaurar->OnClick = [this](QObject*) {
+        KyControlKeys::guarded([this] { navRestricaoRestaurarClick(); });
+    };
     navRestricaoLimpar =
         BotaoRestricao(nav, "navRestricaoLimpar", "Limpar", QStyle::SP_TrashIcon, "Excluir todas as restrições");
-    navRestricaoLimpar->OnClick = [this](QObject*) { TratarRestricao([this] { navRestricaoLimparClick(); }); };
+    navRestricaoLimpar->OnClick = [this](QObject*) { KyControlKeys::guarded([this] { navRestricaoLimparClick(); }); };
 
     // Under the grid: the red of the rows that block even the re-use of seats.
     auto* legenda =
