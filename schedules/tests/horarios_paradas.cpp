@@ -9,6 +9,8 @@
 #include "KyDB.h"
 #include "uHorarioItemDlg.h"
 #include "uHorarioUnidadeEmbarque.h"
+#include "uAbridores.h"
+#include "uServicosViagem.h"
 #include "uViagens.h"
 
 #include "horarios_apoio.h"
@@ -42,6 +44,9 @@ protected:
         TServico<TServicosViagem>::Remover();
         TServico<TAbrirGerarViagem>::Remover();
         TServico<TAbrirHorarioRestricao>::Remover();
+        TServico<TExibirConsViagem>::Remover();
+        RegistrarAbridor(QStringLiteral("ExibirCadViagem"), {});
+        RegistrarAbridor(QStringLiteral("ExibirHorarioData"), {});
     }
 
     static int Conjunto(int horario, const char* descricao = "PADRAO")
