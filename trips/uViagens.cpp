@@ -80,3 +80,11 @@ void RegistrarViagens()
     RegistrarAbridor(QStringLiteral("ExibirCadViagem"), [] { ExibirCadViagem(); });
     RegistrarAbridor(QStringLiteral("ExibirHorarioData"), [] { ExibirHorarioData(); });
 }
+
+void RemoverServicosViagens()
+{
+    TServico<TServicosViagem>::Remover();
+    TServico<TAbrirGerarViagem>::Remover();
+    TServico<TAbrirHorarioRestricao>::Remover();
+    TServico<TExibirConsViagem>::Remover();
+}

@@ -30,7 +30,11 @@ protected:
         RegistrarHorarios();
         RegistrarViagens();
     }
-    void TearDown() override { kyforms::LiberarForms(); }
+    void TearDown() override
+    {
+        kyforms::LiberarForms();
+        RemoverServicosViagens();
+    }
 };
 
 TEST_F(DemoImpressao, EsquemaDoHorarioConfirmado)

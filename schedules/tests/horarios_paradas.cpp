@@ -9,8 +9,6 @@
 #include "KyDB.h"
 #include "uHorarioItemDlg.h"
 #include "uHorarioUnidadeEmbarque.h"
-#include "uAbridores.h"
-#include "uServicosViagem.h"
 #include "uViagens.h"
 
 #include "horarios_apoio.h"
@@ -41,12 +39,7 @@ protected:
     {
         HorarioTeste::TearDown();
         // What RegistrarViagens registered goes too, so later tests see the schedules alone.
-        TServico<TServicosViagem>::Remover();
-        TServico<TAbrirGerarViagem>::Remover();
-        TServico<TAbrirHorarioRestricao>::Remover();
-        TServico<TExibirConsViagem>::Remover();
-        RegistrarAbridor(QStringLiteral("ExibirCadViagem"), {});
-        RegistrarAbridor(QStringLiteral("ExibirHorarioData"), {});
+        RemoverServicosViagens();
     }
 
     static int Conjunto(int horario, const char* descricao = "PADRAO")

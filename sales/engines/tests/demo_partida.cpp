@@ -75,7 +75,8 @@ TEST_F(DemoTest, TomorrowsDepartureIsSearchedCheckedShownHeldAndSold)
     EXPECT_GT(partida->Viagem_Id, 0);
     EXPECT_EQ(FormatarHora(false, partida->HoraViagem), QStringLiteral("0855"));
     EXPECT_EQ(FormatarHora(false, partida->HoraChegada), QStringLiteral("1155"));
-    EXPECT_EQ(partida->Via, (QStringList{"RODOVIÁRIA DE CURITIBA", "RODOVIÁRIA DE JOINVILLE"}));
+    // The schedule's own via replaces the line's ones.
+    EXPECT_EQ(partida->Via, (QStringList{"MORRETES"}));
     EXPECT_EQ(partida->PoltronaEspecialIdoso, (QStringList{"13", "14"}));
     EXPECT_EQ(partida->TipoVeiculo().CategoriaZVD_Lista, QStringLiteral("05,03"));
 
