@@ -17,6 +17,7 @@
 #include "uConfSenhaDlg.h"
 #include "uConsultaDlg.h"
 #include "uRedeFormularios.h"
+#include "uViagemSituacaoDlg.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -252,6 +253,16 @@ TFConsViagemDlg::TFConsViagemDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     mniAtualizarPoltronasEspeciais =
         item("mniAtualizarPoltronasEspeciais", "Atualizar poltronas especiais",
              [](const QList<int>& v, bool s) { V::ClassAtualizarPoltronaEspecial_V2(v, s); });
+    popMenu->addSeparator();
+    mniAlterarSituacao = popMenu->addAction(QStringLiteral("Alterar a situação"));
+    mniAlterarSituacao->setObjectName(QStringLiteral("mniAlterarSituacao"));
+    connect(mniAlterarSituacao, &QAction::triggered, this, [this] {
+        try {
+            AlterarSituacao();
+        } catch (...) {
+            HandleControlException();
+        }
+    });
 
     // A click on a row toggles its mark and posts it at once.
     cdsViagem->AfterEdit = [this](DataSet&) {
@@ -581,6 +592,21 @@ void TFConsViagemDlg::ExecutarOperacao(void (*Operacao)(const QList<int>&, bool)
     if (!ExecutarConfSenhaDlg())
         return;
     Operacao(ids, false);
+    AtualizarMarcadas();
+}
+
+void TFConsViagemDlg::AlterarSituacao()
+{
+    const QList<int> ids = ListaConfirmadas();
+    if (ids.isEmpty())
+        RaiseError(QStringLiteral("Marque um ou mais itens.") + QStringLiteral(" As viagens devem estar confirmadas!"));
+    TViagemSituacao s;
+    if (!ExecutarViagemSituacao(0, s))
+        return;
+    // A cancellation already asked for the password in the dialog: once is enough.
+    if (!s.DigitouSenha && !ExecutarConfSenhaDlg())
+        return;
+    TAtualizarViagem::ClassAdicionarSituacao(ids, false, s.Situacao, s.TipoBloqueio, s.Obs, s.Seccionamento_Id);
     AtualizarMarcadas();
 }
 

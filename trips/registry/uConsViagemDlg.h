@@ -60,6 +60,7 @@ public:
     QAction* mniAtualizarRestricoes = nullptr;
     QAction* mniAtualizarCamaMotorista = nullptr;
     QAction* mniAtualizarPoltronasEspeciais = nullptr;
+    QAction* mniAlterarSituacao = nullptr;
 
     void ValidarParametros();
     void CarregarViagens();
@@ -78,6 +79,8 @@ public:
     void btnMenuClick();
     // A bulk operation of the menu: the confirmed marked trips, the password, the engine, the refresh.
     void ExecutarOperacao(void (*Operacao)(const QList<int>&, bool));
+    // A new situation for the confirmed marked trips, chosen once in the situation dialog.
+    void AlterarSituacao();
 
     void FormShow() override;
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;

@@ -107,6 +107,8 @@ TFHorarioData::TFHorarioData(QWidget* AOwner) : TFBaseAss(AOwner)
     dsData->setObjectName(QStringLiteral("dsData"));
     dsData->setConnection(&DM->Connection);
     dsData->setIdField(QStringLiteral("Id"));
+    // "Atualizar" runs the period's filter again, so a date saved outside the period leaves the list.
+    dsData->setRefreshType(rtAll);
     dtsData = new TKyDataSource(dsData, this);
     dtsData->setObjectName(QStringLiteral("dtsData"));
     pagData = MontarPagina(this, {.Name = "pagData",

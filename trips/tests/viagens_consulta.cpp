@@ -10,6 +10,7 @@
 #include "uConfSenhaDlg.h"
 #include "uConsViagemDlg.h"
 #include "uServicosViagem.h"
+#include "uViagemSituacaoDlg.h"
 #include "uViagens.h"
 
 #include "viagens_apoio.h"
@@ -28,11 +29,13 @@ const QString kSenha = QStringLiteral("Viagem123");
 
 // Answers every modal window that comes up while it lives: the password (right or cancelled) and
 // the engine's list (its OK).
+// The situation dialog, when it comes, gets `situacao` ("" cancels it) and its OK is queued, so that
+// the password it asks for is answered too.
 class Respostas {
 public:
-    explicit Respostas(bool senhaCerta = true)
+    explicit Respostas(bool senhaCerta = true, const QString& situacao = QString(), const QString& tipo = QString())
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, senhaCerta] {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, senhaCerta, situacao, tipo] {
             QWidget* w = QApplication::activeModalWidget();
             if (!w || !w->isVisible() || m_vistas.contains(w))
                 return;
@@ -41,6 +44,15 @@ public:
                 ++senhas;
                 d->edtSenha->setText(kSenha);
                 d->setModalResult(senhaCerta ? mrOk : mrCancel);
+            } else if (auto* d = qobject_cast<TFViagemSituacaoDlg*>(w)) {
+                ++dialogos;
+                EXPECT_EQ(d->Viagem_Id, 0);
+                d->cbxSituacao->setText(situacao);
+                d->cbxTipo->setText(tipo);
+                d->edtObs->setText(QStringLiteral("LOTE"));
+                const int r = situacao.isEmpty() ? mrCancel : mrOk;
+                QMetaObject::invokeMethod(
+                    d, [d, r] { d->setModalResult(r); }, Qt::QueuedConnection);
             } else if (auto* ok = w->findChild<QPushButton*>(QStringLiteral("btnOk"))) {
                 ++listas;
                 ok->click();
@@ -50,6 +62,7 @@ public:
     }
     int senhas = 0;
     int listas = 0;
+    int dialogos = 0;
 
 private:
     QTimer m_timer;
@@ -247,6 +260,53 @@ TEST_F(ConsViagem, ConfirmarEOperacoes)
     EXPECT_EQ(kyforms::Lista(QStringLiteral("SELECT Confirmado FROM Viagem ORDER BY Id")), QStringLiteral("1|1|1"));
     ASSERT_TRUE(f->cdsViagem->Locate(QStringLiteral("Id"), Variant(b)));
     EXPECT_TRUE(f->cdsViagem->FieldByName("Confirmada").AsBoolean());
+    EXPECT_TRUE(mensagens.erros.isEmpty()) << mensagens.erros.join(u'\n').toStdString();
+}
+
+// "Alterar a situação" gives the marked confirmed trips the situation chosen once in the dialog; the
+// password is asked once, in the dialog for a cancellation, else after it; a refusal or a cancelled
+// dialog writes nothing.
+TEST_F(ConsViagem, AlterarSituacao)
+{
+    kyforms::Mensagens mensagens;
+    TFConsViagemDlg* f = Lista();
+    Marcar(f, {b});
+    EXPECT_EQ(Erro([&] { f->AlterarSituacao(); }),
+              QStringLiteral("Marque um ou mais itens. As viagens devem estar confirmadas!"));
+    Marcar(f, {a, c});
+    const auto situacoes = [this] {
+        return kyforms::Lista(QStringLiteral("SELECT CONCAT(Viagem_Id - :A, ':', Situacao, '/',"
+                                             " IFNULL(TipoBloqueio, '-')) FROM ViagemSituacao ORDER BY Id"),
+                              {{"A", a}});
+    };
+    const QString antes = situacoes();
+
+    struct Caso {
+        const char* nome;
+        bool senhaCerta;
+        const char* situacao;
+        const char* tipo;
+        int senhas;
+        int listas;
+        QString novas;
+    };
+    const std::vector<Caso> casos = {
+        {"dialog cancelled", true, "", "", 0, 0, QString()},
+        {"password refused", false, "Normal", "", 1, 0, QString()},
+        // c is cancelled already: the engine passes it by.
+        {"cancelled in the dialog asks once", true, "Cancelada", "", 1, 1, QStringLiteral("|0:Cancelada/-")},
+        {"blocked asks after the dialog", true, "Bloqueada", "Internet", 1, 1,
+         QStringLiteral("|0:Cancelada/-|0:Bloqueada/Internet|%1:Bloqueada/Internet").arg(c - a)},
+    };
+    for (const Caso& k : casos) {
+        Respostas r(k.senhaCerta, QString::fromUtf8(k.situacao), QString::fromUtf8(k.tipo));
+        f->mniAlterarSituacao->trigger();
+        EXPECT_EQ(r.dialogos, 1) << k.nome;
+        EXPECT_EQ(r.senhas, k.senhas) << k.nome;
+        EXPECT_EQ(r.listas, k.listas) << k.nome;
+        EXPECT_EQ(situacoes(), antes + k.novas) << k.nome;
+    }
+    EXPECT_EQ(Linhas(f), L({{a, "*:08:00:Bloqueada"}, {b, "*:08:00:"}, {c, "*:09:30:Bloqueada"}}));
     EXPECT_TRUE(mensagens.erros.isEmpty()) << mensagens.erros.join(u'\n').toStdString();
 }
 

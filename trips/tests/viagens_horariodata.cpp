@@ -47,8 +47,8 @@ TEST_F(HorarioDataTeste, PeriodoEVerificacoes)
     EXPECT_EQ(
         Contar(QStringLiteral("SELECT COUNT(*) FROM HorarioData WHERE Horario_Id = :H AND Obs = 'NOVA'"), {{"H", h}}),
         1);
-    f->dsData->Close();
-    f->dsData->Open();
+    EXPECT_EQ(f->dsData->RecordCount(), 3);
+    f->dsData->Refresh();
     EXPECT_EQ(f->dsData->RecordCount(), 2);
 
     Exec(QStringLiteral("DELETE FROM HorarioData"));
