@@ -1262,11 +1262,23 @@ struct TLinhas {
             linha = linha.arg(m);
         linhas << linha;
     }
+    // In statements of a few hundred values at most: the query layer finds each value's marker by
+    // name, a search that grows with the square of the values of one statement.
     void Inserir(SqlConnection& c, const char* Insert) const
     {
-        if (!linhas.isEmpty())
-            KyExecSQL(c, QString::fromLatin1(Insert) + QStringLiteral(" VALUES ") + linhas.join(QStringLiteral(", ")),
-                      binds);
+        constexpr std::size_t kValores = 256;
+        if (linhas.isEmpty())
+            return;
+        const std::size_t porLinha = binds.size() / std::size_t(linhas.size());
+        const qsizetype porComando = qsizetype(std::max<std::size_t>(1, kValores / std::max<std::size_t>(1, porLinha)));
+        for (qsizetype i = 0; i < linhas.size(); i += porComando) {
+            const qsizetype n = std::min(porComando, linhas.size() - i);
+            const auto inicio = binds.begin() + std::ptrdiff_t(std::size_t(i) * porLinha);
+            KyExecSQL(c,
+                      QString::fromLatin1(Insert) + QStringLiteral(" VALUES ")
+                          + QStringList(linhas.mid(i, n)).join(QStringLiteral(", ")),
+                      SqlBinds(inicio, inicio + std::ptrdiff_t(std::size_t(n) * porLinha)));
+        }
     }
 };
 
@@ -1294,6 +1306,9 @@ struct TPreencherViagemNova::THorario {
     std::vector<TSeccao> Seccoes;
     std::vector<TRestricaoVigente> Restricoes;
     std::vector<TEspecial> Especiais;
+    // What the km/time procedure takes from the date: the newest set in force and the stops with a
+    // detail in force.
+    std::vector<std::pair<int, TPeriodoDias>> Conjuntos, DetalhesItem;
 };
 
 TPreencherViagemNova::TPreencherViagemNova(SqlConnection& Conexao) : m_conexao(Conexao) {}
@@ -1392,7 +1407,56 @@ const TPreencherViagemNova::THorario& TPreencherViagemNova::horario(int Horario_
         e->Quantidade = q->FieldAt(2).AsInteger();
         e->VendaBilhete_Id = q->FieldAt(3).Value();
     }
+    q = KyOpenQuery(c,
+                    QStringLiteral("SELECT HorarioKmTempo.Id, Vigencia.DataInicial, Vigencia.DataFinal"
+                                   " FROM HorarioKmTempo"
+                                   " JOIN HorarioKmTempoVigencia ON HorarioKmTempoVigencia.HorarioKmTempo_Id ="
+                                   "  HorarioKmTempo.Id"
+                                   " JOIN Vigencia ON Vigencia.Id = HorarioKmTempoVigencia.Vigencia_Id"
+                                   " WHERE HorarioKmTempo.Horario_Id = :Horario_Id")
+                        + naoCancelada,
+                    {{"Horario_Id", Horario_Id}});
+    for (q->First(); !q->Eof(); q->Next())
+        h->Conjuntos.push_back({q->FieldAt(0).AsInteger(), PeriodoDe(q->FieldAt(1), q->FieldAt(2))});
+    q = KyOpenQuery(c,
+                    QStringLiteral("SELECT HorarioItem.Id, Vigencia.DataInicial, Vigencia.DataFinal FROM HorarioItem"
+                                   " JOIN HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id"
+                                   " JOIN Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id"
+                                   " WHERE HorarioItem.Horario_Id = :Horario_Id")
+                        + naoCancelada,
+                    {{"Horario_Id", Horario_Id}});
+    for (q->First(); !q->Eof(); q->Next())
+        h->DetalhesItem.push_back({q->FieldAt(0).AsInteger(), PeriodoDe(q->FieldAt(1), q->FieldAt(2))});
     return *h;
+}
+
+struct TPreencherViagemNova::TTempos {
+    ::TTempos Valor;
+};
+
+const TPreencherViagemNova::TTempos& TPreencherViagemNova::tempos(const TAtualizarViagem::TViagemSel& v,
+                                                                  const THorario& h)
+{
+    // Dates that agree on the set and on the stops get the same kilometres and times.
+    const qint64 dia = DiaDe(v.DataSaida);
+    int conjunto = 0;
+    for (const auto& [id, vigencia] : h.Conjuntos)
+        if (vigencia.Contem(dia))
+            conjunto = std::max(conjunto, id);
+    std::set<int> itens;
+    for (const auto& [id, vigencia] : h.DetalhesItem)
+        if (vigencia.Contem(dia))
+            itens.insert(id);
+    QString chave = QStringLiteral("%1|%2|%3").arg(v.Horario_Id).arg(v.SeccRef_Id).arg(conjunto);
+    for (int id : itens)
+        chave += QLatin1Char('|') + QString::number(id);
+    auto& t = m_tempos[chave];
+    if (!t) {
+        auto novo = std::make_unique<TTempos>();
+        CarregarTempos(m_conexao, v, novo->Valor);
+        t = std::move(novo);
+    }
+    return *t;
 }
 
 void TPreencherViagemNova::Preencher(const QList<int>& Viagens)
@@ -1420,8 +1484,7 @@ void TPreencherViagemNova::Preencher(const QList<int>& Viagens)
     for (const auto& v : selecao) {
         const THorario& h = horario(v.Horario_Id);
         const qint64 dia = DiaDe(v.DataSaida);
-        TTempos t;
-        CarregarTempos(c, v, t);
+        const ::TTempos& t = tempos(v, h).Valor;
         std::vector<SqlBinds> linhas;
         QHash<int, std::size_t> posicao;
         for (const THorario::TParada& hp : h.Paradas) {

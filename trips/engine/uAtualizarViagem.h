@@ -116,10 +116,13 @@ public:
     void Preencher(const QList<int>& Viagens);
 
     struct THorario;
+    struct TTempos;
 
 private:
     const THorario& horario(int Horario_Id);
+    const TTempos& tempos(const TAtualizarViagem::TViagemSel& v, const THorario& h);
 
     SqlConnection& m_conexao;
     std::map<int, std::unique_ptr<THorario>> m_horarios;
+    std::map<QString, std::unique_ptr<TTempos>> m_tempos;
 };
