@@ -200,9 +200,9 @@ QList<int> TGeracaoViagem::Concluir(const std::vector<TViagemGerada>& Lista, con
     });
     QList<int> geradas;
     SqlTransaction transacao(FConexao);
-    // The new trips are filled in small batches, each table taking a batch's rows in one statement
-    // (the same copies as the engine's trip by trip), and the progress moves by the rows of each
-    // batch, so that Cancel is still answered within a moment.
+    // The new trips are filled in small batches, each table taking a batch's rows in a few
+    // multi-row statements (the same copies as the engine's trip by trip), and the progress moves
+    // by the rows of each batch, so that Cancel is still answered within a moment.
     constexpr int kLote = 16;
     QList<int> lote;
     int passosPendentes = 0;
