@@ -200,20 +200,16 @@ QList<int> TGeracaoViagem::Concluir(const std::vector<TViagemGerada>& Lista, con
     });
     QList<int> geradas;
     SqlTransaction transacao(FConexao);
-    // The new trips are filled in small batches, each engine step reading its selection once per
-    // batch (the same copies as trip by trip), and the progress moves by the rows of each batch,
-    // so that Cancel is still answered within a moment.
+    // The new trips are filled in small batches, each table taking a batch's rows in a few
+    // multi-row statements (the same copies as the engine's trip by trip), and the progress moves
+    // by the rows of each batch, so that Cancel is still answered within a moment.
     constexpr int kLote = 16;
     QList<int> lote;
     int passosPendentes = 0;
-    const auto preencher = [&lote, &passosPendentes, &Passo] {
+    TPreencherViagemNova preenchimento(FConexao);
+    const auto preencher = [&lote, &passosPendentes, &Passo, &preenchimento] {
         if (!lote.isEmpty()) {
-            TAtualizarViagem::ClassAtualizarItem_V2(lote, true);
-            TAtualizarViagem::ClassAtualizarRestricao_V2(lote, true);
-            TAtualizarViagem::ClassAtualizarCamaMotoristav2(lote, true);
-            TAtualizarViagem::ClassAtualizarPoltronaEspecial_V2(lote, true);
-            TAtualizarViagem::ClassAdicionarSituacao(lote, true, QStringLiteral("Normal"), QString(),
-                                                     QStringLiteral("Sistema"), 0);
+            preenchimento.Preencher(lote);
             lote.clear();
         }
         for (; passosPendentes > 0; --passosPendentes)

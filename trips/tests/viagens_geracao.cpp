@@ -7,6 +7,7 @@
 #include "KyDBClient.h"
 #include "KyStdCtrls.h"
 #include "uConsultaDlg.h"
+#include "uAtualizarViagem.h"
 #include "uGerarViagemDlg.h"
 
 #include <QPushButton>
@@ -189,6 +190,124 @@ TEST_F(GeracaoTeste, ConcluirCopiaEAnotaCadaViagem)
                                     " NULL"),
                      {{"Id", normal[0]}}),
               1);
+}
+
+// The rows each copied table holds for the trips, in id order, parents named by their keys.
+QStringList Copias(const QList<int>& ids)
+{
+    SqlBinds b;
+    QList<Variant> v;
+    for (int id : ids)
+        v << Variant(id);
+    const QString em = KyBindList("V", v, b);
+    QStringList r;
+    for (const char* sql :
+         {"SELECT CONCAT_WS('/', Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada, IFNULL(PortaoEmbarque, '~'),"
+          " IFNULL(PlataformaEmbarque, '~'), TrocaMotorista, TrocaCobrador, IntervaloMotorista, Ativa) FROM ViagemItem"
+          " WHERE Viagem_Id IN (%1) ORDER BY Id",
+          "SELECT CONCAT_WS('/', Viagem_Id, IFNULL(Seccionamento_Id_Inicial, '~'), IFNULL(TipoInicial, '~'),"
+          " IFNULL(Seccionamento_Id_Final, '~'), IFNULL(TipoFinal, '~'), Tipo, IFNULL(DataFinal, '~'),"
+          " IFNULL(HoraFinal, '~'), Ativa, BloquearConexao, BloquearAproveitamento) FROM ViagemRestricao"
+          " WHERE Viagem_Id IN (%1) ORDER BY Id",
+          "SELECT CONCAT_WS('/', Viagem_Id, Poltrona) FROM ViagemCamaMotorista WHERE Viagem_Id IN (%1) ORDER BY Id",
+          "SELECT CONCAT_WS('/', c.Viagem_Id, c.Poltrona, t.Embarque_Id, t.Desembarque_Id) FROM"
+          " ViagemCamaMotoristaTrecho t JOIN ViagemCamaMotorista c ON c.Id = t.ViagemCamaMotorista_Id"
+          " WHERE c.Viagem_Id IN (%1) ORDER BY t.Id",
+          "SELECT CONCAT_WS('/', Viagem_Id, Tipo, Quantidade, IFNULL(VendaBilhete_Id, '~')) FROM"
+          " ViagemPoltronaEspecial WHERE Viagem_Id IN (%1) ORDER BY Id",
+          "SELECT CONCAT_WS('/', e.Viagem_Id, e.Tipo, n.Poltrona, n.Plataforma) FROM ViagemPoltronaEspecialNumero n"
+          " JOIN ViagemPoltronaEspecial e ON e.Id = n.ViagemPoltronaEspecial_Id WHERE e.Viagem_Id IN (%1)"
+          " ORDER BY n.Id",
+          "SELECT CONCAT_WS('/', Viagem_Id, Situacao, IFNULL(TipoBloqueio, '~'), Obs, Usuario_Id,"
+          " IFNULL(Seccionamento_Id, '~'), DataSituacao = CURRENT_DATE) FROM ViagemSituacao"
+          " WHERE Viagem_Id IN (%1) ORDER BY Id"})
+        r << Lista(QString::fromLatin1(sql).arg(em), b);
+    return r;
+}
+
+// Concluir writes a batch's rows at once, from the schedule read once; the engine's operations run
+// trip by trip on the same trips must give the very same rows in the same order, across batches,
+// a stop leaving the schedule, a km/time set starting, a stop given twice and repeated kinds.
+TEST_F(GeracaoTeste, ConcluirGravaOQueOMotorCopia)
+{
+    const int item1 = Contar(QStringLiteral("SELECT Id FROM HorarioItem WHERE ComplementoRota_Id = 1"));
+    const int item4 = Contar(QStringLiteral("SELECT Id FROM HorarioItem WHERE ComplementoRota_Id = 4"));
+    const auto detalhe = [](int item, int vigencia, const char* portao) {
+        Exec(QStringLiteral("INSERT INTO HorarioItemDetalhe (HorarioItem_Id, Vigencia_Id, PortaoEmbarque,"
+                            " TrocaMotorista) VALUES (:I, :V, :P, 0)"),
+             {{"I", item}, {"V", vigencia}, {"P", QString::fromLatin1(portao)}});
+    };
+    detalhe(item1, Vigencia(QStringLiteral("'2030-06-10'"), QStringLiteral("'2030-06-25'")), "B");
+    detalhe(item4, Vigencia(QStringLiteral("'2030-06-30'")), "C");
+    const int julho = Conjunto(horario, Vigencia(QStringLiteral("'2030-07-01'")));
+    Ajuste(julho, item4, 5, 7);
+
+    const int sempre = Vigencia(), ateMeioDoMes = Vigencia(QStringLiteral("NULL"), QStringLiteral("'2030-06-15'"));
+    const int cancelada = Vigencia();
+    Exec(QStringLiteral(
+             "INSERT INTO VigenciaCancel (Vigencia_Id, DataCancel, HoraCancel) VALUES (:V, '2030-01-01', '08:00')"),
+         {{"V", cancelada}});
+    struct Restricao {
+        const char* origem;
+        const char* destino;
+        const char* duracao;
+        std::vector<int> vigencias;
+    };
+    for (const Restricao& r :
+         {Restricao{"1", "2", "90", {sempre}}, Restricao{"1", "4", "NULL", {ateMeioDoMes}},
+          Restricao{"NULL", "4", "NULL", {cancelada, ateMeioDoMes}}, Restricao{"4", "3", "NULL", {sempre}}}) {
+        Exec(QStringLiteral("INSERT INTO HorarioRestricao (Horario_Id, Seccionamento_Id_Inicial, TipoInicial,"
+                            " Seccionamento_Id_Final, TipoFinal, Duracao) VALUES (:H, %1, 'Origem', %2, 'Destino',"
+                            " %3)")
+                 .arg(QLatin1String(r.origem), QLatin1String(r.destino), QLatin1String(r.duracao)),
+             {{"H", horario}});
+        const int id = UltimoId();
+        for (int vigencia : r.vigencias)
+            Exec(QStringLiteral("INSERT INTO HorarioRestricaoVigencia (HorarioRestricao_Id, Vigencia_Id) VALUES"
+                                " (:R, :V)"),
+                 {{"R", id}, {"V", vigencia}});
+    }
+    for (int poltrona : {1, 2}) {
+        Exec(QStringLiteral("INSERT INTO HorarioCamaMotorista (Horario_Id, Poltrona) VALUES (:H, :P)"),
+             {{"H", horario}, {"P", poltrona}});
+        Exec(QStringLiteral("INSERT INTO HorarioCamaMotoristaTrecho (HorarioCamaMotorista_Id, Embarque_Id,"
+                            " Desembarque_Id) VALUES (:C, 1, 4), (:C, 4, 2)"),
+             {{"C", UltimoId()}});
+    }
+    for (const auto& [tipo, quantidade, poltrona] :
+         {std::tuple{"Idoso", 2, 11}, std::tuple{"Jovem", 1, 21}, std::tuple{"Idoso", 3, 13}}) {
+        Exec(QStringLiteral("INSERT INTO HorarioPoltronaEspecial (Horario_Id, Tipo, Quantidade) VALUES (:H, :T, :Q)"),
+             {{"H", horario}, {"T", QString::fromLatin1(tipo)}, {"Q", quantidade}});
+        Exec(QStringLiteral("INSERT INTO HorarioPoltronaEspecialNumero (HorarioPoltronaEspecial_Id, Poltrona) VALUES"
+                            " (:E, :P), (:E, :P + 1)"),
+             {{"E", UltimoId()}, {"P", poltrona}});
+    }
+
+    TGeracaoViagem g(C());
+    const auto p = Parametros("2030-06-01", "2030-07-06");
+    ASSERT_TRUE(g.LocalizarHorario(p));
+    const QList<int> ids = g.Concluir(g.Listar(p));
+    ASSERT_GT(ids.size(), 16);
+    const QStringList geradas = Copias(ids);
+    for (const QString& tabela : geradas)
+        EXPECT_FALSE(tabela.isEmpty());
+
+    for (const char* t :
+         {"ViagemItem", "ViagemRestricao", "ViagemCamaMotorista", "ViagemPoltronaEspecial", "ViagemSituacao"})
+        Exec(QStringLiteral("DELETE FROM %1 WHERE Viagem_Id >= :Id").arg(QLatin1String(t)), {{"Id", ids.first()}});
+    for (qsizetype i = 0; i < ids.size(); i += 16) {
+        const QList<int> lote = ids.mid(i, 16);
+        TAtualizarViagem::ClassAtualizarItem_V2(lote, true);
+        TAtualizarViagem::ClassAtualizarRestricao_V2(lote, true);
+        TAtualizarViagem::ClassAtualizarCamaMotoristav2(lote, true);
+        TAtualizarViagem::ClassAtualizarPoltronaEspecial_V2(lote, true);
+        TAtualizarViagem::ClassAdicionarSituacao(lote, true, QStringLiteral("Normal"), QString(),
+                                                 QStringLiteral("Sistema"), 0);
+    }
+    const QStringList copiadas = Copias(ids);
+    ASSERT_EQ(copiadas.size(), geradas.size());
+    for (qsizetype i = 0; i < geradas.size(); ++i)
+        EXPECT_EQ(geradas[i], copiadas[i]) << "table " << i;
 }
 
 TEST_F(GeracaoTeste, FalhaOuCancelarNaoDeixaViagem)
