@@ -323,6 +323,80 @@ BEGIN
                 AND (pIncluirParalisado = 1 OR qbx.Func_HorarioParalisado(Partida.Horario_Id, Partida.DataSaida) = 0)
                 AND (pIncluirSemFreq = 1 OR qbx.Func_HorarioFrequencia(Partida.Horario_Id, Partida.DataSaida) = 1)));
     DROP TEMPORARY TABLE PartidaConsHorarios;
+
+    -- Each confirmed connection not cancelled whose first stretch boards at the origin on the
+    -- travel date and whose last stretch alights at the destination: one row on its first trip.
+    DROP TEMPORARY TABLE IF EXISTS ConexaoConsHorarios;
+    CREATE TEMPORARY TABLE ConexaoConsHorarios (
+        Conexao_Id INT NOT NULL,
+        Primeiro_Id INT NULL,
+        Ultimo_Id INT NULL,
+        MinutosEmbarque INT NULL,
+        MinutosChegada INT NULL,
+        MinutosInicial INT NULL);
+    INSERT INTO ConexaoConsHorarios (Conexao_Id, Primeiro_Id, Ultimo_Id)
+    SELECT HorarioConexao.Id, MIN(HorarioConexaoTrecho.Id), MAX(HorarioConexaoTrecho.Id)
+      FROM qbx.HorarioConexao
+      JOIN qbx.HorarioConexaoTrecho ON HorarioConexaoTrecho.HorarioConexao_Id = HorarioConexao.Id
+     WHERE HorarioConexao.Confirmado = 1
+       AND NOT IFNULL((SELECT HorarioConexaoSituacao.Situacao FROM qbx.HorarioConexaoSituacao
+                        WHERE HorarioConexaoSituacao.HorarioConexao_Id = HorarioConexao.Id
+                        ORDER BY HorarioConexaoSituacao.Id DESC LIMIT 1) = 'Cancelada', 0)
+     GROUP BY HorarioConexao.Id;
+    DELETE ConexaoConsHorarios
+      FROM ConexaoConsHorarios
+      JOIN qbx.HorarioConexaoTrecho AS Primeiro ON Primeiro.Id = ConexaoConsHorarios.Primeiro_Id
+      JOIN qbx.HorarioConexaoTrecho AS Ultimo ON Ultimo.Id = ConexaoConsHorarios.Ultimo_Id
+      LEFT JOIN qbx.Seccionamento AS Inicial ON Inicial.Id = Primeiro.Seccionamento_Id_Inicial
+      LEFT JOIN qbx.Seccionamento AS Final ON Final.Id = Ultimo.Seccionamento_Id_Final
+     WHERE NOT (Inicial.Codigo <=> pOrigem AND Final.Codigo <=> pDestino)
+        OR Primeiro.Viagem_Id IS NULL OR Ultimo.Viagem_Id IS NULL;
+    UPDATE ConexaoConsHorarios
+      JOIN qbx.HorarioConexaoTrecho AS Primeiro ON Primeiro.Id = ConexaoConsHorarios.Primeiro_Id
+      JOIN qbx.HorarioConexaoTrecho AS Ultimo ON Ultimo.Id = ConexaoConsHorarios.Ultimo_Id
+      JOIN qbx.Viagem AS ViagemPrimeiro ON ViagemPrimeiro.Id = Primeiro.Viagem_Id
+      JOIN qbx.Viagem AS ViagemUltimo ON ViagemUltimo.Id = Ultimo.Viagem_Id
+       SET ConexaoConsHorarios.MinutosEmbarque =
+               qbx.Func_PartidaMinutos(ViagemPrimeiro.Id, ViagemPrimeiro.Horario_Id, ViagemPrimeiro.DataSaida, pOrigem, 0),
+           ConexaoConsHorarios.MinutosInicial =
+               qbx.Func_PartidaMinutos(ViagemPrimeiro.Id, ViagemPrimeiro.Horario_Id, ViagemPrimeiro.DataSaida, NULL, 0),
+           -- The arrival counted from the first trip's reference moment.
+           ConexaoConsHorarios.MinutosChegada =
+               TIMESTAMPDIFF(MINUTE, TIMESTAMP(ViagemPrimeiro.DataSaida, ViagemPrimeiro.HoraSaida),
+                             TIMESTAMP(ViagemUltimo.DataSaida, ViagemUltimo.HoraSaida))
+               + qbx.Func_PartidaMinutos(ViagemUltimo.Id, ViagemUltimo.Horario_Id, ViagemUltimo.DataSaida, pDestino, 1);
+    INSERT INTO Proc_ConsHorarios
+    SELECT Viagem.Horario_Id, Viagem.Id, Conexao.Conexao_Id,
+           CONCAT(IFNULL(Inicial.Nome, '?'), ' x ', IFNULL(Final.Nome, '?')),
+           Viagem.DataSaida, Viagem.HoraSaida,
+           DATE(TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL Conexao.MinutosInicial MINUTE),
+           TIME(TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL Conexao.MinutosInicial MINUTE),
+           Horario.Sentido, Viagem.Tipo, Linha.Id, Linha.Codigo,
+           CONCAT(IFNULL(Origem.Nome, ''), ' x ', IFNULL(Destino.Nome, '')), Linha.Tipo, 0,
+           PessoaEmpresa.Codigo, IFNULL(NULLIF(Pessoa.NomeUsual, ''), Pessoa.Nome),
+           TipoVeiculo.Id, TipoVeiculo.Descricao_Empresa, TipoVeiculo.Descricao_Reduzida, TipoVeiculo.Descricao_Reduzida,
+           TipoVeiculo.CategoriaZVD,
+           TIME(TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL Conexao.MinutosEmbarque MINUTE),
+           DATE(TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL Conexao.MinutosChegada MINUTE),
+           TIME(TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL Conexao.MinutosChegada MINUTE),
+           Conexao.MinutosChegada - Conexao.MinutosEmbarque
+      FROM ConexaoConsHorarios AS Conexao
+      JOIN qbx.HorarioConexaoTrecho AS Primeiro ON Primeiro.Id = Conexao.Primeiro_Id
+      JOIN qbx.HorarioConexaoTrecho AS Ultimo ON Ultimo.Id = Conexao.Ultimo_Id
+      JOIN qbx.Seccionamento AS Inicial ON Inicial.Id = Primeiro.Seccionamento_Id_Inicial
+      JOIN qbx.Seccionamento AS Final ON Final.Id = Ultimo.Seccionamento_Id_Final
+      JOIN qbx.Viagem ON Viagem.Id = Primeiro.Viagem_Id
+      JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+      JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+      LEFT JOIN qbx.Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+      LEFT JOIN qbx.Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
+      LEFT JOIN qbx.PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
+      LEFT JOIN qbx.Pessoa ON Pessoa.Id = Linha.Pessoa_Id
+      LEFT JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = IFNULL(Viagem.TipoVeiculo_Id, Horario.TipoVeiculo_Id)
+     WHERE DATE(TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL Conexao.MinutosEmbarque MINUTE) = pDataViagem
+       AND (pLinha IS NULL OR Linha.Codigo = pLinha)
+       AND (pSentido IS NULL OR Horario.Sentido = pSentido);
+    DROP TEMPORARY TABLE ConexaoConsHorarios;
 END //
 
 -- The parcel search: the same departures, any line type, in Proc_ConsHorariosEncomenda.
