@@ -529,11 +529,12 @@ BEGIN
     DECLARE vAgencia_Id INT DEFAULT (SELECT Id FROM qbx.Seccionamento WHERE Codigo = pAgencia_Codigo LIMIT 1);
     DROP TEMPORARY TABLE IF EXISTS Proc_ConsDescontoPoltrona;
     CREATE TEMPORARY TABLE Proc_ConsDescontoPoltrona (
+        Ordem INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
         Desconto_Id INT NOT NULL,
         Desconto_TipoTarifa VARCHAR(20) NULL,
         Desconto_Poltrona INT NOT NULL,
         Desconto_Percentagem DECIMAL(10,4) NULL);
-    INSERT INTO Proc_ConsDescontoPoltrona
+    INSERT INTO Proc_ConsDescontoPoltrona (Desconto_Id, Desconto_TipoTarifa, Desconto_Poltrona, Desconto_Percentagem)
     SELECT Desconto.Id, Desconto.TipoTarifa, DescontoPoltrona.Poltrona, DescontoPoltrona.Percentagem
       FROM qbx.Desconto
       JOIN qbx.DescontoPoltrona ON DescontoPoltrona.Desconto_Id = Desconto.Id
@@ -572,7 +573,7 @@ BEGIN
                                        ORDER BY Id LIMIT 1);
     DROP TEMPORARY TABLE IF EXISTS Proc_ConsHorariosConexoesViagens;
     CREATE TEMPORARY TABLE Proc_ConsHorariosConexoesViagens (
-        Ordem INT NOT NULL,
+        Ordem INT NOT NULL PRIMARY KEY,
         Horario_Id INT NULL,
         Horario_Sentido VARCHAR(10) NULL,
         Conexao_Id INT NULL,

@@ -15,8 +15,8 @@ QString SituacaoAtualConexao(SqlConnection& Conexao, int HorarioConexao_Id)
         .toString();
 }
 
-void IncluirSituacaoConexao(SqlConnection& Conexao, int HorarioConexao_Id, const QString& Situacao,
-                            const QString& Obs, int Usuario_Id)
+void IncluirSituacaoConexao(SqlConnection& Conexao, int HorarioConexao_Id, const QString& Situacao, const QString& Obs,
+                            int Usuario_Id)
 {
     SqlTransaction tx(Conexao);
     const Variant atual =

@@ -12,5 +12,5 @@ QString SituacaoAtualConexao(SqlConnection& Conexao, int HorarioConexao_Id);
 // Appends a situation to the connection's history unless it is the current one (ignoring case:
 // "Esta situação já está ativa."), stamped with the server's date and time. The connection's row
 // is locked first, so two workstations cannot both append the same one.
-void IncluirSituacaoConexao(SqlConnection& Conexao, int HorarioConexao_Id, const QString& Situacao,
-                            const QString& Obs, int Usuario_Id);
+void IncluirSituacaoConexao(SqlConnection& Conexao, int HorarioConexao_Id, const QString& Situacao, const QString& Obs,
+                            int Usuario_Id);
