@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Exception.h"
+#include "Formats.h"
 #include "KyDB.h"
 #include "KyDBGrid.h"
 #include "KyMessages.h"
