@@ -355,15 +355,25 @@ BEGIN
       JOIN qbx.HorarioConexaoTrecho AS Primeiro ON Primeiro.Id = ConexaoConsHorarios.Primeiro_Id
       JOIN qbx.HorarioConexaoTrecho AS Ultimo ON Ultimo.Id = ConexaoConsHorarios.Ultimo_Id
       JOIN qbx.Viagem AS ViagemPrimeiro ON ViagemPrimeiro.Id = Primeiro.Viagem_Id
+      JOIN qbx.Horario AS HorarioPrimeiro ON HorarioPrimeiro.Id = ViagemPrimeiro.Horario_Id
+      JOIN qbx.Linha AS LinhaPrimeiro ON LinhaPrimeiro.Id = HorarioPrimeiro.Linha_Id
       JOIN qbx.Viagem AS ViagemUltimo ON ViagemUltimo.Id = Ultimo.Viagem_Id
+      JOIN qbx.Horario AS HorarioUltimo ON HorarioUltimo.Id = ViagemUltimo.Horario_Id
+      JOIN qbx.Linha AS LinhaUltimo ON LinhaUltimo.Id = HorarioUltimo.Linha_Id
        SET ConexaoConsHorarios.MinutosEmbarque =
                qbx.Func_PartidaMinutos(ViagemPrimeiro.Id, ViagemPrimeiro.Horario_Id, ViagemPrimeiro.DataSaida, pOrigem, 0),
            ConexaoConsHorarios.MinutosInicial =
                qbx.Func_PartidaMinutos(ViagemPrimeiro.Id, ViagemPrimeiro.Horario_Id, ViagemPrimeiro.DataSaida, NULL, 0),
-           -- The arrival counted from the first trip's reference moment.
+           -- The arrival counted from the first trip's reference moment; the two trips' departures
+           -- are local at their own reference sections, so they are compared on the standard clock.
            ConexaoConsHorarios.MinutosChegada =
-               TIMESTAMPDIFF(MINUTE, TIMESTAMP(ViagemPrimeiro.DataSaida, ViagemPrimeiro.HoraSaida),
-                             TIMESTAMP(ViagemUltimo.DataSaida, ViagemUltimo.HoraSaida))
+               TIMESTAMPDIFF(MINUTE,
+                   qbx.Func_HoraPadraoSecc(IFNULL(HorarioPrimeiro.Seccionamento_Id_Referencia,
+                                                  LinhaPrimeiro.SeccionamentoOrigem_Id),
+                                           TIMESTAMP(ViagemPrimeiro.DataSaida, ViagemPrimeiro.HoraSaida)),
+                   qbx.Func_HoraPadraoSecc(IFNULL(HorarioUltimo.Seccionamento_Id_Referencia,
+                                                  LinhaUltimo.SeccionamentoOrigem_Id),
+                                           TIMESTAMP(ViagemUltimo.DataSaida, ViagemUltimo.HoraSaida)))
                + qbx.Func_PartidaMinutos(ViagemUltimo.Id, ViagemUltimo.Horario_Id, ViagemUltimo.DataSaida, pDestino, 1);
     INSERT INTO Proc_ConsHorarios
     SELECT Viagem.Horario_Id, Viagem.Id, Conexao.Conexao_Id,
