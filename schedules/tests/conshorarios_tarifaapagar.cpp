@@ -47,6 +47,14 @@ protected:
         direito(false);
     }
 
+    // The other suites empty the periods: the rule by date goes with its own.
+    void TearDown() override
+    {
+        exec({QStringLiteral("DELETE FROM RegrasPorDataVigencia WHERE Vigencia_Id = 901"),
+              QStringLiteral("DELETE FROM RegrasPorData WHERE Id = 901"),
+              QStringLiteral("DELETE FROM Vigencia WHERE Id = 901")});
+    }
+
     static void direito(bool tem)
     {
         QAction* a = DM->ActionList.Action(QStringLiteral("actConsultarTarifaHorarioRestrito"));
