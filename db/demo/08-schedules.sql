@@ -260,3 +260,38 @@ SELECT CURRENT_DATE, '08:00', 'TEMPORADA DE VERÃO', (SELECT MIN(Id) FROM qbx.Vi
 WHERE NOT EXISTS (SELECT 1 FROM qbx.ProgVendaPorDataViagem)
   AND EXISTS (SELECT 1 FROM qbx.Vigencia WHERE ObsInicial = 'DEMO PROGRAMAÇÃO DE VENDA');
 UPDATE qbx.Vigencia SET ObsInicial = 'INÍCIO DA TEMPORADA' WHERE ObsInicial = 'DEMO PROGRAMAÇÃO DE VENDA';
+
+-- The departure lookup: seats 3 and 7 of the sleeper seats of line 00100 sell cheaper under an
+-- effective rule that allows seat discounts; no departure is dropped for a line without resource,
+-- and no line is required for marking seats.
+INSERT INTO qbx.Desconto (Descricao, Percentagem, Tipo, Confirmado, TipoTarifa, MsgPassagem, PermitirDesctoPoltrona)
+SELECT 'POLTRONAS PROMOCIONAIS LEITO', 0, 'Efetivo', 1, 'Líquida', 'POLTRONA PROMOCIONAL', 1
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Desconto WHERE Descricao = 'POLTRONAS PROMOCIONAIS LEITO');
+
+INSERT INTO qbx.DescontoLinha (Desconto_Id, Linha_Id)
+SELECT d.Id, l.Id
+FROM qbx.Desconto d
+JOIN qbx.Linha l ON l.Codigo = '00100'
+WHERE d.Descricao = 'POLTRONAS PROMOCIONAIS LEITO'
+  AND NOT EXISTS (SELECT 1 FROM qbx.DescontoLinha x WHERE x.Desconto_Id = d.Id);
+
+INSERT INTO qbx.DescontoCategoria (Desconto_Id, TipoVeiculo_Id)
+SELECT d.Id, t.Id
+FROM qbx.Desconto d
+JOIN qbx.TipoVeiculo t ON t.CategoriaZVD = '05'
+WHERE d.Descricao = 'POLTRONAS PROMOCIONAIS LEITO'
+  AND NOT EXISTS (SELECT 1 FROM qbx.DescontoCategoria x WHERE x.Desconto_Id = d.Id);
+
+INSERT INTO qbx.DescontoPoltrona (Desconto_Id, Poltrona, Percentagem)
+SELECT d.Id, p.Poltrona, p.Percentagem
+FROM (SELECT 3 AS Poltrona, 10 AS Percentagem UNION ALL SELECT 7, 15) AS p
+JOIN qbx.Desconto d ON d.Descricao = 'POLTRONAS PROMOCIONAIS LEITO'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.DescontoPoltrona x WHERE x.Desconto_Id = d.Id AND x.Poltrona = p.Poltrona);
+
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT p.Nome, p.Valor, p.Descricao
+FROM (SELECT 'DesabilitarHorarioDeLinhaSemRecursoCadastrado' AS Nome, 'N' AS Valor,
+             'Não mostrar na consulta de horários o trecho parcial de linha sem recurso cadastrado' AS Descricao
+      UNION ALL SELECT 'LinhaBloqueioMarcacao', '',
+             'Linha exigida no horário para marcar poltrona na consulta de horários') AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = p.Nome);

@@ -323,6 +323,90 @@ BEGIN
                 AND (pIncluirParalisado = 1 OR qbx.Func_HorarioParalisado(Partida.Horario_Id, Partida.DataSaida) = 0)
                 AND (pIncluirSemFreq = 1 OR qbx.Func_HorarioFrequencia(Partida.Horario_Id, Partida.DataSaida) = 1)));
     DROP TEMPORARY TABLE PartidaConsHorarios;
+
+    -- Each confirmed connection not cancelled whose first stretch boards at the origin on the
+    -- travel date and whose last stretch alights at the destination: one row on its first trip.
+    DROP TEMPORARY TABLE IF EXISTS ConexaoConsHorarios;
+    CREATE TEMPORARY TABLE ConexaoConsHorarios (
+        Conexao_Id INT NOT NULL,
+        Primeiro_Id INT NULL,
+        Ultimo_Id INT NULL,
+        MinutosEmbarque INT NULL,
+        MinutosChegada INT NULL,
+        MinutosInicial INT NULL);
+    INSERT INTO ConexaoConsHorarios (Conexao_Id, Primeiro_Id, Ultimo_Id)
+    SELECT HorarioConexao.Id, MIN(HorarioConexaoTrecho.Id), MAX(HorarioConexaoTrecho.Id)
+      FROM qbx.HorarioConexao
+      JOIN qbx.HorarioConexaoTrecho ON HorarioConexaoTrecho.HorarioConexao_Id = HorarioConexao.Id
+     WHERE HorarioConexao.Confirmado = 1
+       AND NOT IFNULL((SELECT HorarioConexaoSituacao.Situacao FROM qbx.HorarioConexaoSituacao
+                        WHERE HorarioConexaoSituacao.HorarioConexao_Id = HorarioConexao.Id
+                        ORDER BY HorarioConexaoSituacao.Id DESC LIMIT 1) = 'Cancelada', 0)
+     GROUP BY HorarioConexao.Id;
+    DELETE ConexaoConsHorarios
+      FROM ConexaoConsHorarios
+      JOIN qbx.HorarioConexaoTrecho AS Primeiro ON Primeiro.Id = ConexaoConsHorarios.Primeiro_Id
+      JOIN qbx.HorarioConexaoTrecho AS Ultimo ON Ultimo.Id = ConexaoConsHorarios.Ultimo_Id
+      LEFT JOIN qbx.Seccionamento AS Inicial ON Inicial.Id = Primeiro.Seccionamento_Id_Inicial
+      LEFT JOIN qbx.Seccionamento AS Final ON Final.Id = Ultimo.Seccionamento_Id_Final
+     WHERE NOT (Inicial.Codigo <=> pOrigem AND Final.Codigo <=> pDestino)
+        OR Primeiro.Viagem_Id IS NULL OR Ultimo.Viagem_Id IS NULL;
+    UPDATE ConexaoConsHorarios
+      JOIN qbx.HorarioConexaoTrecho AS Primeiro ON Primeiro.Id = ConexaoConsHorarios.Primeiro_Id
+      JOIN qbx.HorarioConexaoTrecho AS Ultimo ON Ultimo.Id = ConexaoConsHorarios.Ultimo_Id
+      JOIN qbx.Viagem AS ViagemPrimeiro ON ViagemPrimeiro.Id = Primeiro.Viagem_Id
+      JOIN qbx.Horario AS HorarioPrimeiro ON HorarioPrimeiro.Id = ViagemPrimeiro.Horario_Id
+      JOIN qbx.Linha AS LinhaPrimeiro ON LinhaPrimeiro.Id = HorarioPrimeiro.Linha_Id
+      JOIN qbx.Viagem AS ViagemUltimo ON ViagemUltimo.Id = Ultimo.Viagem_Id
+      JOIN qbx.Horario AS HorarioUltimo ON HorarioUltimo.Id = ViagemUltimo.Horario_Id
+      JOIN qbx.Linha AS LinhaUltimo ON LinhaUltimo.Id = HorarioUltimo.Linha_Id
+       SET ConexaoConsHorarios.MinutosEmbarque =
+               qbx.Func_PartidaMinutos(ViagemPrimeiro.Id, ViagemPrimeiro.Horario_Id, ViagemPrimeiro.DataSaida, pOrigem, 0),
+           ConexaoConsHorarios.MinutosInicial =
+               qbx.Func_PartidaMinutos(ViagemPrimeiro.Id, ViagemPrimeiro.Horario_Id, ViagemPrimeiro.DataSaida, NULL, 0),
+           -- The arrival counted from the first trip's reference moment; the two trips' departures
+           -- are local at their own reference sections, so they are compared on the standard clock.
+           ConexaoConsHorarios.MinutosChegada =
+               TIMESTAMPDIFF(MINUTE,
+                   qbx.Func_HoraPadraoSecc(IFNULL(HorarioPrimeiro.Seccionamento_Id_Referencia,
+                                                  LinhaPrimeiro.SeccionamentoOrigem_Id),
+                                           TIMESTAMP(ViagemPrimeiro.DataSaida, ViagemPrimeiro.HoraSaida)),
+                   qbx.Func_HoraPadraoSecc(IFNULL(HorarioUltimo.Seccionamento_Id_Referencia,
+                                                  LinhaUltimo.SeccionamentoOrigem_Id),
+                                           TIMESTAMP(ViagemUltimo.DataSaida, ViagemUltimo.HoraSaida)))
+               + qbx.Func_PartidaMinutos(ViagemUltimo.Id, ViagemUltimo.Horario_Id, ViagemUltimo.DataSaida, pDestino, 1);
+    INSERT INTO Proc_ConsHorarios
+    SELECT Viagem.Horario_Id, Viagem.Id, Conexao.Conexao_Id,
+           CONCAT(IFNULL(Inicial.Nome, '?'), ' x ', IFNULL(Final.Nome, '?')),
+           Viagem.DataSaida, Viagem.HoraSaida,
+           DATE(TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL Conexao.MinutosInicial MINUTE),
+           TIME(TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL Conexao.MinutosInicial MINUTE),
+           Horario.Sentido, Viagem.Tipo, Linha.Id, Linha.Codigo,
+           CONCAT(IFNULL(Origem.Nome, ''), ' x ', IFNULL(Destino.Nome, '')), Linha.Tipo, 0,
+           PessoaEmpresa.Codigo, IFNULL(NULLIF(Pessoa.NomeUsual, ''), Pessoa.Nome),
+           TipoVeiculo.Id, TipoVeiculo.Descricao_Empresa, TipoVeiculo.Descricao_Reduzida, TipoVeiculo.Descricao_Reduzida,
+           TipoVeiculo.CategoriaZVD,
+           TIME(TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL Conexao.MinutosEmbarque MINUTE),
+           DATE(TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL Conexao.MinutosChegada MINUTE),
+           TIME(TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL Conexao.MinutosChegada MINUTE),
+           Conexao.MinutosChegada - Conexao.MinutosEmbarque
+      FROM ConexaoConsHorarios AS Conexao
+      JOIN qbx.HorarioConexaoTrecho AS Primeiro ON Primeiro.Id = Conexao.Primeiro_Id
+      JOIN qbx.HorarioConexaoTrecho AS Ultimo ON Ultimo.Id = Conexao.Ultimo_Id
+      JOIN qbx.Seccionamento AS Inicial ON Inicial.Id = Primeiro.Seccionamento_Id_Inicial
+      JOIN qbx.Seccionamento AS Final ON Final.Id = Ultimo.Seccionamento_Id_Final
+      JOIN qbx.Viagem ON Viagem.Id = Primeiro.Viagem_Id
+      JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+      JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+      LEFT JOIN qbx.Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+      LEFT JOIN qbx.Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
+      LEFT JOIN qbx.PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
+      LEFT JOIN qbx.Pessoa ON Pessoa.Id = Linha.Pessoa_Id
+      LEFT JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = IFNULL(Viagem.TipoVeiculo_Id, Horario.TipoVeiculo_Id)
+     WHERE DATE(TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL Conexao.MinutosEmbarque MINUTE) = pDataViagem
+       AND (pLinha IS NULL OR Linha.Codigo = pLinha)
+       AND (pSentido IS NULL OR Horario.Sentido = pSentido);
+    DROP TEMPORARY TABLE ConexaoConsHorarios;
 END //
 
 -- The parcel search: the same departures, any line type, in Proc_ConsHorariosEncomenda.
@@ -375,6 +459,216 @@ BEGIN
                          AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= pDataSaida)
                          AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)))
      ORDER BY HorarioRestricao.BloquearAproveitamento DESC, HorarioRestricao.Id;
+END //
+
+DELIMITER ;
+
+DELIMITER //
+
+-- The km of a section along a line in a direction (the line's km/time table); NULL when the
+-- section is no stop of the line.
+CREATE OR REPLACE FUNCTION qbx.Func_LinhaKmPercurso(pLinha_Codigo VARCHAR(10), pSeccionamento_Codigo VARCHAR(10),
+                                                   pSentido VARCHAR(10)) RETURNS DECIMAL(12,2)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (
+        SELECT MIN(LinhaKmTempo.KmPercurso)
+          FROM qbx.Linha
+          JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Id
+          JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+          JOIN qbx.ComplementoRota ON ComplementoRota.Id = LinhaKmTempo.ComplementoRota_Id
+          JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+         WHERE Linha.Codigo = pLinha_Codigo AND Seccionamento.Codigo = pSeccionamento_Codigo
+           AND LinhaKmTempo.Sentido = pSentido);
+
+-- The planned local departure at a section of a schedule's departure on a date: its time at the
+-- reference section (local there) carried through the standard clock to the section's local
+-- clock. NULL when the section is no stop.
+CREATE OR REPLACE FUNCTION qbx.Func_HorarioSaidaLocal(pHorario_Id INT, pData DATE, pSeccionamento_Id INT)
+    RETURNS DATETIME
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (
+        SELECT qbx.Func_HoraLocalSecc(pSeccionamento_Id,
+                   qbx.Func_HoraPadraoSecc(IFNULL(Horario.Seccionamento_Id_Referencia, Linha.SeccionamentoOrigem_Id),
+                                           TIMESTAMP(pData, Horario.HoraSaida))
+                   + INTERVAL qbx.Func_PartidaMinutos(0, Horario.Id, pData, Seccionamento.Codigo, 0) MINUTE)
+          FROM qbx.Horario
+          JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+          JOIN qbx.Seccionamento ON Seccionamento.Id = pSeccionamento_Id
+         WHERE Horario.Id = pHorario_Id);
+
+-- The same for a trip, by its own stops and times.
+CREATE OR REPLACE FUNCTION qbx.Func_ViagemSaidaLocal(pViagem_Id INT, pSeccionamento_Id INT) RETURNS DATETIME
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (
+        SELECT qbx.Func_HoraLocalSecc(pSeccionamento_Id,
+                   qbx.Func_HoraPadraoSecc(IFNULL(Horario.Seccionamento_Id_Referencia, Linha.SeccionamentoOrigem_Id),
+                                           TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida))
+                   + INTERVAL qbx.Func_PartidaMinutos(Viagem.Id, Viagem.Horario_Id, Viagem.DataSaida,
+                                                      Seccionamento.Codigo, 0) MINUTE)
+          FROM qbx.Viagem
+          JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+          JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+          JOIN qbx.Seccionamento ON Seccionamento.Id = pSeccionamento_Id
+         WHERE Viagem.Id = pViagem_Id);
+
+-- A trip's km from its first to its last active stop along the line; NULL without stops.
+CREATE OR REPLACE FUNCTION qbx.Func_ViagemKmTotal(pViagem_Id INT) RETURNS DECIMAL(12,2)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (
+        SELECT MAX(LinhaKmTempo.KmPercurso) - MIN(LinhaKmTempo.KmPercurso)
+          FROM qbx.Viagem
+          JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+          JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
+          JOIN qbx.ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id AND ViagemItem.Ativa = 1
+          JOIN qbx.LinhaKmTempo ON LinhaKmTempo.Sentido = Horario.Sentido
+               AND LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+               AND LinhaKmTempo.ComplementoRota_Id = ViagemItem.ComplementoRota_Id
+         WHERE Viagem.Id = pViagem_Id);
+
+-- The discounted seats of the confirmed rules of a kind that allow seat discounts and apply to
+-- the line, vehicle type and agency by the same lists as Proc_ConsDesconto (neither web- nor
+-- connection-only): one row per seat, by rule and seat.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ConsDescontoPoltrona(
+    IN pDesconto_Tipo VARCHAR(20), IN pDataVenda DATE, IN pDataViagem DATE, IN pLinha_Codigo VARCHAR(10),
+    IN pDataSaida DATE, IN pHoraSaida TIME, IN pHorario_Sentido VARCHAR(10), IN pOrigem_Codigo VARCHAR(10),
+    IN pDestino_Codigo VARCHAR(10), IN pEmbarque_Codigo VARCHAR(10), IN pDesembarque_Codigo VARCHAR(10),
+    IN pAgencia_Codigo VARCHAR(10), IN pTipoVeiculo_Id INT, IN pFuncionario_Id INT, IN pPoltrona INT)
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vLinha_Id INT DEFAULT (SELECT Id FROM qbx.Linha WHERE Codigo = pLinha_Codigo LIMIT 1);
+    DECLARE vAgencia_Id INT DEFAULT (SELECT Id FROM qbx.Seccionamento WHERE Codigo = pAgencia_Codigo LIMIT 1);
+    DROP TEMPORARY TABLE IF EXISTS Proc_ConsDescontoPoltrona;
+    CREATE TEMPORARY TABLE Proc_ConsDescontoPoltrona (
+        Ordem INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+        Desconto_Id INT NOT NULL,
+        Desconto_TipoTarifa VARCHAR(20) NULL,
+        Desconto_Poltrona INT NOT NULL,
+        Desconto_Percentagem DECIMAL(10,4) NULL);
+    INSERT INTO Proc_ConsDescontoPoltrona (Desconto_Id, Desconto_TipoTarifa, Desconto_Poltrona, Desconto_Percentagem)
+    SELECT Desconto.Id, Desconto.TipoTarifa, DescontoPoltrona.Poltrona, DescontoPoltrona.Percentagem
+      FROM qbx.Desconto
+      JOIN qbx.DescontoPoltrona ON DescontoPoltrona.Desconto_Id = Desconto.Id
+     WHERE Desconto.Tipo = pDesconto_Tipo AND Desconto.Confirmado = 1 AND Desconto.PermitirDesctoPoltrona = 1
+       AND Desconto.ExclusivoWEB = 0 AND Desconto.ExclusivoConexao = 0
+       AND (IFNULL(pPoltrona, 0) = 0 OR DescontoPoltrona.Poltrona = pPoltrona)
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = Desconto.Id AND L.Tipo = 'Exceção'
+                         AND L.Linha_Id <=> vLinha_Id)
+       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = Desconto.Id AND L.Tipo <> 'Exceção')
+            OR EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = Desconto.Id AND L.Tipo <> 'Exceção'
+                         AND L.Linha_Id <=> vLinha_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS C WHERE C.Desconto_Id = Desconto.Id AND C.Tipo = 'Exceção'
+                         AND C.TipoVeiculo_Id <=> pTipoVeiculo_Id)
+       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS C WHERE C.Desconto_Id = Desconto.Id AND C.Tipo <> 'Exceção')
+            OR EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS C WHERE C.Desconto_Id = Desconto.Id AND C.Tipo <> 'Exceção'
+                         AND C.TipoVeiculo_Id <=> pTipoVeiculo_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = Desconto.Id AND A.Tipo = 'Exceção'
+                         AND A.Seccionamento_Id_Agencia <=> vAgencia_Id)
+       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = Desconto.Id AND A.Tipo <> 'Exceção')
+            OR EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = Desconto.Id AND A.Tipo <> 'Exceção'
+                         AND A.Seccionamento_Id_Agencia <=> vAgencia_Id))
+     ORDER BY Desconto.Id, DescontoPoltrona.Poltrona;
+END //
+
+-- The legs of a connection in travel order (by stretch id), the first boarding at the passenger's
+-- origin and the last alighting at the destination when those are given, with the trip, line,
+-- company, vehicle type and the departures at both ends; a leg's receipts as the lookup's.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ConsHorariosConexoesViagens(IN pConexao_Id INT, IN pOrigem_Id INT,
+                                                                 IN pDestino_Id INT)
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vPrimeiro INT DEFAULT (SELECT MIN(Id) FROM qbx.HorarioConexaoTrecho WHERE HorarioConexao_Id = pConexao_Id);
+    DECLARE vUltimo INT DEFAULT (SELECT MAX(Id) FROM qbx.HorarioConexaoTrecho WHERE HorarioConexao_Id = pConexao_Id);
+    DECLARE vEmiteDescto INT DEFAULT (SELECT Viagem_Id FROM qbx.HorarioConexaoTrecho
+                                       WHERE HorarioConexao_Id = pConexao_Id AND EmitirDescto = 1
+                                       ORDER BY Id LIMIT 1);
+    DROP TEMPORARY TABLE IF EXISTS Proc_ConsHorariosConexoesViagens;
+    CREATE TEMPORARY TABLE Proc_ConsHorariosConexoesViagens (
+        Ordem INT NOT NULL PRIMARY KEY,
+        Horario_Id INT NULL,
+        Horario_Sentido VARCHAR(10) NULL,
+        Conexao_Id INT NULL,
+        Conexao_Descricao VARCHAR(255) NULL,
+        Conexao_ViagemEmiteDescto INT NULL,
+        Viagem_Id INT NULL,
+        Viagem_Tipo VARCHAR(20) NULL,
+        Viagem_Descricao VARCHAR(255) NULL,
+        Viagem_DataSaida DATE NULL,
+        Viagem_HoraSaida TIME NULL,
+        Viagem_DataHoraSaidaRef DATETIME NULL,
+        Viagem_Tempo INT NULL,
+        Viagem_ReceitaTotal DECIMAL(15,2) NULL,
+        Viagem_KmPercursoTotal DECIMAL(12,2) NULL,
+        Viagem_ReceitaPorKm DECIMAL(15,2) NULL,
+        Linha_Id INT NULL,
+        Linha_Codigo VARCHAR(10) NULL,
+        Linha_Descricao VARCHAR(255) NULL,
+        Empresa_Codigo VARCHAR(10) NULL,
+        Empresa_Nome VARCHAR(150) NULL,
+        TipoVeiculo_Id INT NULL,
+        TipoVeiculo_Categoria VARCHAR(5) NULL,
+        Origem_Id INT NULL,
+        Origem_Codigo VARCHAR(10) NULL,
+        Origem_Nome VARCHAR(100) NULL,
+        Origem_DataHoraSaida DATETIME NULL,
+        Destino_Id INT NULL,
+        Destino_Codigo VARCHAR(10) NULL,
+        Destino_Nome VARCHAR(100) NULL,
+        Destino_DataHoraSaida DATETIME NULL);
+    INSERT INTO Proc_ConsHorariosConexoesViagens
+    SELECT Trecho.Id, Horario.Id, Horario.Sentido, pConexao_Id,
+           CONCAT(IFNULL(Inicial.Nome, '?'), ' x ', IFNULL(Final.Nome, '?')), vEmiteDescto,
+           Viagem.Id, Viagem.Tipo, qbx.Func_ViagemDescricao(Viagem.Id), Viagem.DataSaida, Viagem.HoraSaida,
+           TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida), NULL, NULL, qbx.Func_ViagemKmTotal(Viagem.Id), NULL,
+           Linha.Id, Linha.Codigo, CONCAT(IFNULL(LinhaOrigem.Nome, ''), ' x ', IFNULL(LinhaDestino.Nome, '')),
+           PessoaEmpresa.Codigo, IFNULL(NULLIF(Pessoa.NomeUsual, ''), Pessoa.Nome),
+           TipoVeiculo.Id, TipoVeiculo.CategoriaZVD,
+           Origem.Id, Origem.Codigo, Origem.Nome,
+           TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida)
+               + INTERVAL qbx.Func_PartidaMinutos(Viagem.Id, Viagem.Horario_Id, Viagem.DataSaida, Origem.Codigo, 0) MINUTE,
+           Destino.Id, Destino.Codigo, Destino.Nome,
+           TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida)
+               + INTERVAL qbx.Func_PartidaMinutos(Viagem.Id, Viagem.Horario_Id, Viagem.DataSaida, Destino.Codigo, 1) MINUTE
+      FROM qbx.HorarioConexaoTrecho AS Trecho
+      JOIN qbx.Viagem ON Viagem.Id = Trecho.Viagem_Id
+      JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+      JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+      LEFT JOIN qbx.Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
+      LEFT JOIN qbx.Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
+      LEFT JOIN qbx.PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
+      LEFT JOIN qbx.Pessoa ON Pessoa.Id = Linha.Pessoa_Id
+      LEFT JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = IFNULL(Viagem.TipoVeiculo_Id, Horario.TipoVeiculo_Id)
+      JOIN qbx.HorarioConexaoTrecho AS PrimeiroTrecho ON PrimeiroTrecho.Id = vPrimeiro
+      JOIN qbx.HorarioConexaoTrecho AS UltimoTrecho ON UltimoTrecho.Id = vUltimo
+      LEFT JOIN qbx.Seccionamento AS Inicial
+             ON Inicial.Id = IF(pOrigem_Id > 0, pOrigem_Id, PrimeiroTrecho.Seccionamento_Id_Inicial)
+      LEFT JOIN qbx.Seccionamento AS Final
+             ON Final.Id = IF(pDestino_Id > 0, pDestino_Id, UltimoTrecho.Seccionamento_Id_Final)
+      JOIN qbx.Seccionamento AS Origem
+        ON Origem.Id = IF(Trecho.Id = vPrimeiro AND pOrigem_Id > 0, pOrigem_Id, Trecho.Seccionamento_Id_Inicial)
+      JOIN qbx.Seccionamento AS Destino
+        ON Destino.Id = IF(Trecho.Id = vUltimo AND pDestino_Id > 0, pDestino_Id, Trecho.Seccionamento_Id_Final)
+     WHERE Trecho.HorarioConexao_Id = pConexao_Id;
+    UPDATE Proc_ConsHorariosConexoesViagens
+       SET Viagem_Tempo = TIMESTAMPDIFF(MINUTE, Origem_DataHoraSaida, Destino_DataHoraSaida),
+           Viagem_ReceitaTotal = (
+               SELECT IFNULL(SUM(IFNULL(Passagem.Tarifa, 0) + IFNULL(Complemento.TaxaServicoValor, 0)
+                                 + IFNULL(Complemento.IntermediacaoValor, 0) + IFNULL(Passagem.Seguro, 0)
+                                 + IFNULL(Passagem.Pedagio, 0) + IFNULL(Passagem.Balsa, 0) + IFNULL(Passagem.TaxaEmb, 0)
+                                 - IFNULL((SELECT SUM(DescontoItem.ValorDesconto) FROM RoDaz.DescontoItem
+                                            WHERE DescontoItem.Empresa = Passagem.Codigo
+                                              AND DescontoItem.Modelo = TRIM(Passagem.Modelo)
+                                              AND DescontoItem.Serie = TRIM(Passagem.Serie)
+                                              AND DescontoItem.Bilhete = Passagem.Bilhete), 0)), 0)
+                 FROM RoDaz.MVDQA50 AS Passagem
+                 LEFT JOIN RoDaz.MVDQA50Complemento AS Complemento ON Complemento.MVDQA50_Id = Passagem.Id
+                WHERE Passagem.CodLin = Proc_ConsHorariosConexoesViagens.Linha_Codigo
+                  AND Passagem.Sentido = IF(Proc_ConsHorariosConexoesViagens.Horario_Sentido = 'Ida', '1', '2')
+                  AND Passagem.Saida = Proc_ConsHorariosConexoesViagens.Viagem_DataSaida
+                  AND Passagem.HorInic = Proc_ConsHorariosConexoesViagens.Viagem_HoraSaida
+                  AND Passagem.TipoBilh NOT IN ('13', '24', '25') AND Passagem.Poltrona IS NOT NULL
+                  AND Passagem.Poltrona <> 0 AND Passagem.SitBilh = 'N');
+    UPDATE Proc_ConsHorariosConexoesViagens
+       SET Viagem_ReceitaPorKm = IF(Viagem_KmPercursoTotal > 0, Viagem_ReceitaTotal / Viagem_KmPercursoTotal, NULL);
 END //
 
 DELIMITER ;

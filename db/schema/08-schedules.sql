@@ -61,6 +61,38 @@ CREATE TABLE IF NOT EXISTS qbx.HorarioConexaoTrecho (
     KEY IX_HorarioConexaoTrecho_Conexao (HorarioConexao_Id)
 ) ENGINE=InnoDB;
 
+-- A dated connection points back to its matrix; the departure date is that of the first stretch's
+-- trip. A stretch keeps the arrival the lookup reported when it was chosen, and which stretch issues
+-- the discount receipt; a stretch may be saved before its trip is chosen.
+ALTER TABLE qbx.HorarioConexao
+    ADD COLUMN IF NOT EXISTS HorarioConexao_Id_Matriz INT NULL,
+    ADD COLUMN IF NOT EXISTS DataRegistro DATE NULL,
+    ADD COLUMN IF NOT EXISTS HoraRegistro TIME NULL,
+    ADD COLUMN IF NOT EXISTS DataSaida DATE NULL,
+    ADD KEY IF NOT EXISTS IX_HorarioConexao_Matriz (HorarioConexao_Id_Matriz),
+    ADD KEY IF NOT EXISTS IX_HorarioConexao_DataSaida (DataSaida);
+
+ALTER TABLE qbx.HorarioConexaoTrecho
+    MODIFY COLUMN Viagem_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS DataHoraMinimaDeConexao DATETIME NULL,
+    ADD COLUMN IF NOT EXISTS EmitirDescto INT NOT NULL DEFAULT 0,
+    ADD KEY IF NOT EXISTS IX_HorarioConexaoTrecho_Viagem (Viagem_Id),
+    ADD CONSTRAINT FK_HorarioConexaoTrecho_Conexao FOREIGN KEY IF NOT EXISTS (HorarioConexao_Id)
+        REFERENCES qbx.HorarioConexao (Id);
+
+-- The situation history of a connection: the newest row is the current situation.
+CREATE TABLE IF NOT EXISTS qbx.HorarioConexaoSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    HorarioConexao_Id INT NOT NULL,
+    Situacao VARCHAR(20) NOT NULL,
+    Obs VARCHAR(100) NULL,
+    DataRegistro DATE NOT NULL,
+    HoraRegistro TIME NOT NULL,
+    Usuario_Id INT NULL,
+    KEY IX_HorarioConexaoSituacao_Conexao (HorarioConexao_Id, Id),
+    CONSTRAINT FK_HorarioConexaoSituacao_Conexao FOREIGN KEY (HorarioConexao_Id) REFERENCES qbx.HorarioConexao (Id)
+) ENGINE=InnoDB;
+
 -- Holidays (fixed day and month, or a movable date, national or of one state) and the seasonal
 -- periods of the year.
 CREATE TABLE IF NOT EXISTS qbx.Feriado (

@@ -471,3 +471,16 @@ CREATE TABLE IF NOT EXISTS RoDaz.DescontoItem (
     UNIQUE KEY UK_DescontoItem_Bilhete (Empresa, Modelo, Serie, Bilhete, Tipo),
     KEY IX_DescontoItem_Desconto (Desconto_Id)
 ) ENGINE=InnoDB;
+
+-- The service and intermediation values of a legacy ticket, read by the trip receipts.
+CREATE TABLE IF NOT EXISTS RoDaz.MVDQA50Complemento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    MVDQA50_Id INT NOT NULL,
+    TaxaServicoValor DECIMAL(12,4) NULL,
+    IntermediacaoValor DECIMAL(12,4) NULL,
+    UNIQUE KEY UK_MVDQA50Complemento_Passagem (MVDQA50_Id)
+) ENGINE=InnoDB;
+
+-- A departure's receipts sum its tickets by line, direction, date and time.
+ALTER TABLE RoDaz.MVDQA50
+    ADD KEY IF NOT EXISTS IX_MVDQA50_Receita (CodLin, Sentido, Saida, HorInic);

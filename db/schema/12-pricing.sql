@@ -304,3 +304,14 @@ CREATE TABLE IF NOT EXISTS qbx.ConfigEmitirVoucherSituacao (
     Obs VARCHAR(255) NULL,
     KEY IX_ConfigEmitirVoucherSituacao_Config (ConfigEmitirVoucher_Id)
 ) ENGINE=InnoDB;
+
+-- The discounted seats of a rule that allows seat discounts, each with its own percentage.
+CREATE TABLE IF NOT EXISTS qbx.DescontoPoltrona (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Desconto_Id INT NOT NULL,
+    Poltrona INT NOT NULL,
+    Percentagem DECIMAL(10,4) NOT NULL DEFAULT 0,
+    Tipo VARCHAR(10) NOT NULL DEFAULT 'Regra',
+    UNIQUE KEY UK_DescontoPoltrona_Poltrona (Desconto_Id, Poltrona),
+    CONSTRAINT FK_DescontoPoltrona_Desconto FOREIGN KEY (Desconto_Id) REFERENCES qbx.Desconto (Id)
+) ENGINE=InnoDB;

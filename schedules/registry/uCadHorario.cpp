@@ -24,6 +24,7 @@
 #include "uEvento.h"
 #include "uHorarioSituacaoDlg.h"
 #include "uLayoutPagina.h"
+#include "uRedeFormularios.h"
 #include "uServicosViagem.h"
 #include "uVerificarFrequenciaDlg.h"
 #include "KyControlKeys.h"

@@ -5,6 +5,7 @@
 
 #include "DataSet.h"
 #include "Field.h"
+#include "uConexaoSql.h"
 #include "uEvento.h"
 
 #include <functional>
@@ -514,26 +515,16 @@ void horariosEViagens(std::vector<TEntradaBusca>& t)
     t.push_back(daLinha);
 
     // A connection's departure, times and stretch are those of its first and last stretches.
-    const char* const primeiroTrecho = " FROM HorarioConexaoTrecho   JOIN Viagem ON Viagem.Id = HorarioConexaoTrecho.Viagem_Id "
-                                       "  WHERE HorarioConexaoTrecho.HorarioConexao_Id = HorarioConexao.Id   ORDER BY "
-                                       "HorarioConexaoTrecho.Id LIMIT 1)";
     t.push_back({
         .Nome = U("HorarioConexao"),
         .Registro = R_<THorarioConexao>(),
         .Titulo = U("Localizar conexão"),
         .Tabela = U("HorarioConexao"),
         .Colunas = {C("HorarioConexao.Id", ftInteger, 6, "Id"),
-                    C(U(" (SELECT Viagem.DataSaida") + U(primeiroTrecho), "DataSaida", ftDate, 10, "Data saída"),
-                    C(U(" (SELECT Viagem.HoraSaida") + U(primeiroTrecho), "HoraSaida", ftTime, 10, "Hora saída")
+                    C(conexaosql::PrimeiroTrecho(U("Viagem.DataSaida")), "DataSaida", ftDate, 10, "Data saída"),
+                    C(conexaosql::PrimeiroTrecho(U("Viagem.HoraSaida")), "HoraSaida", ftTime, 10, "Hora saída")
                         .formato(U("hh:nn")),
-                    C(" IFNULL(CONCAT((SELECT Seccionamento.Nome FROM HorarioConexaoTrecho  JOIN Seccionamento ON "
-                      "Seccionamento.Id = HorarioConexaoTrecho.Seccionamento_Id_Inicial  WHERE "
-                      "HorarioConexaoTrecho.HorarioConexao_Id = HorarioConexao.Id  ORDER BY HorarioConexaoTrecho.Id LIMIT "
-                      "1), \" x \", (SELECT Seccionamento.Nome FROM HorarioConexaoTrecho  JOIN Seccionamento ON "
-                      "Seccionamento.Id = HorarioConexaoTrecho.Seccionamento_Id_Final  WHERE "
-                      "HorarioConexaoTrecho.HorarioConexao_Id = HorarioConexao.Id  ORDER BY HorarioConexaoTrecho.Id DESC "
-                      "LIMIT 1)), \"? x ?\")",
-                      "Trecho", ftString, 45, "Trecho"),
+                    C(conexaosql::Trecho(), "Trecho", ftString, 45, "Trecho"),
                     C("IF(HorarioConexao.Matriz, \"Sim\", \"Não\")", "Matriz", ftString, 5, "Matriz?"),
                     C("IF(HorarioConexao.Confirmado, \"Sim\", \"Não\")", "Confirmado", ftString, 5, "Confirmado?")},
         .AbreEm = U("Id"),

@@ -1,0 +1,401 @@
+#include "TarifaAPagar.h"
+
+#include "DataModule.h"
+#include "Formats.h"
+#include "KyDescontoTS.h"
+#include "KyNumberFormats.h"
+#include "KyQuery.h"
+#include "KySessionInfo.h"
+#include "KyTarifaTS.h"
+#include "uRegistros.h"
+
+#include <QAction>
+
+#include <optional>
+
+namespace {
+
+const QString SFormatoValor = QStringLiteral("#,##0.00");
+
+QString Valor(Currency v)
+{
+    return FormatCurr(SFormatoValor, v);
+}
+
+bool Permitido(const char* acao)
+{
+    const QAction* a = DM ? DM->ActionList.Action(QString::fromLatin1(acao)) : nullptr;
+    return a && a->isEnabled() && a->isVisible();
+}
+
+// Cents, halves away from zero (the RoundDec rule), on the exact money.
+Currency Centavos(Currency v)
+{
+    return v.rounded(2);
+}
+
+} // namespace
+
+TTarifaAPagar::TTarifaAPagar(SqlConnection& Leitura)
+    : FLeitura(Leitura), FTarifa(std::make_unique<TKyTarifaTS>()), FDesconto(std::make_unique<TKyDescontoBusca>())
+{
+    FTarifa->setConnection(&FLeitura);
+    FDesconto->Connection = &FLeitura;
+}
+
+TTarifaAPagar::~TTarifaAPagar() = default;
+
+void TTarifaAPagar::Preparar(const TTarifaAPagarParametros& Parametros)
+{
+    FParametros = Parametros;
+    FDataVenda = TDateTime::today();
+    if (!Parametros.DataViagem.isZero() && DM->VendaPorDataViagemVigencia(Parametros.DataViagem))
+        FDataVenda = Parametros.DataViagem.datePart();
+    FConsultarRestrito = Permitido("actConsultarTarifaHorarioRestrito");
+}
+
+bool TTarifaAPagar::VerificarRecursoLinha(const QString& Linha_Codigo, const QString& Sentido, TTrechoTarifa& Trecho)
+{
+    KyExecSQL(
+        FLeitura, QStringLiteral("CALL Proc_VerificarRecurso(:Linha_Codigo, :Embarque_Codigo, :Desembarque_Codigo);"),
+        {{"Linha_Codigo", Linha_Codigo}, {"Embarque_Codigo", Trecho.Origem}, {"Desembarque_Codigo", Trecho.Destino}});
+    auto q = KyOpenQuery(FLeitura, QStringLiteral("SELECT Origem, Destino FROM Proc_VerificarRecurso"));
+    if (q->Eof())
+        return false;
+    const QString origem = q->FieldByName("Origem").AsString();
+    const QString destino = q->FieldByName("Destino").AsString();
+    Trecho.Embarque = Trecho.Origem;
+    Trecho.Desembarque = Trecho.Destino;
+    const bool ida = Sentido == QLatin1String("Ida");
+    Trecho.Origem = ida ? origem : destino;
+    Trecho.Destino = ida ? destino : origem;
+    return true;
+}
+
+bool TTarifaAPagar::VerificarRestricaoAgencia(const TTarifaAPagarLinha& Linha, const TTrechoTarifa& Trecho)
+{
+    KyExecSQL(FLeitura,
+              QStringLiteral("CALL Proc_VerificarRestricao(:Horario_Id, :Viagem_Id, :DataSaida, :Origem, :Destino,"
+                             " :Embarque, :Desembarque, :Poltrona, :TipoRestricao)"),
+              {{"Horario_Id", Linha.Horario_Id},
+               {"Viagem_Id", Linha.Viagem_Id},
+               {"DataSaida", Linha.DataHoraSaida},
+               {"Origem", Trecho.Origem},
+               {"Destino", Trecho.Destino},
+               {"Embarque", Trecho.Embarque},
+               {"Desembarque", Trecho.Desembarque},
+               {"Poltrona", Variant::null()},
+               {"TipoRestricao", QStringLiteral("Agência")}});
+    auto q =
+        KyOpenQuery(FLeitura, QStringLiteral("SELECT BloquearAproveitamento, Mensagem FROM Proc_VerificarRestricao"));
+    return !q->Eof() && !q->FieldByName("Mensagem").AsString().isEmpty();
+}
+
+QStringList TTarifaAPagar::Categorias(const QString& Lista)
+{
+    QStringList r;
+    QString atual;
+    bool aspas = false;
+    bool teve = false;
+    for (qsizetype i = 0; i < Lista.size(); ++i) {
+        const QChar c = Lista.at(i);
+        if (c == QLatin1Char('"')) {
+            if (aspas && i + 1 < Lista.size() && Lista.at(i + 1) == QLatin1Char('"')) {
+                atual += c;
+                ++i;
+            } else
+                aspas = !aspas;
+            teve = true;
+        } else if (c == QLatin1Char(',') && !aspas) {
+            r << atual.trimmed();
+            atual.clear();
+            teve = true;
+        } else {
+            atual += c;
+            teve = true;
+        }
+    }
+    if (teve)
+        r << atual.trimmed();
+    return r;
+}
+
+TTarifaAPagarResultado TTarifaAPagar::Calcular(const TTarifaAPagarLinha& Linha, const TTrechoTarifa& Trecho,
+                                               bool RecursoEncontrado)
+{
+    TTarifaAPagarResultado r;
+    if (Linha.Conexao_Id > 0) {
+        r.Tarifa = CalcularTarifaConexao(Linha);
+        return r;
+    }
+    if (!FConsultarRestrito && VerificarRestricaoAgencia(Linha, Trecho)) {
+        r.Restrito = true;
+        return r;
+    }
+    Currency maisAlta;
+    FPromocional = Currency();
+    FListaPoltrona.clear();
+    const QStringList categorias = Categorias(Linha.CategoriaZVD_Lista);
+    if (categorias.size() > 1 && DM->VerificarVendaMultiplasTarifas(Linha.Horario_Id)) {
+        r.CategVisualizar = Linha.Categoria_DescricaoReduzida_Lista.isEmpty() ? Linha.CategoriaZVD_Lista
+                                                                              : Linha.Categoria_DescricaoReduzida_Lista;
+        for (qsizetype i = 0; i < categorias.size(); ++i) {
+            CalcularTarifaCategoria(Linha, categorias.at(i), Trecho, RecursoEncontrado, maisAlta, r);
+            r.TarifaVisualizar += (i == 0 ? QString() : QStringLiteral(" / ")) + Valor(r.Tarifa);
+        }
+    } else {
+        r.CategVisualizar =
+            Linha.Categoria_DescricaoReduzida.isEmpty() ? Linha.Categoria_Codigo : Linha.Categoria_DescricaoReduzida;
+        CalcularTarifaCategoria(Linha, Linha.Categoria_Codigo, Trecho, RecursoEncontrado, maisAlta, r);
+        r.TarifaVisualizar = Valor(r.Tarifa);
+    }
+    return r;
+}
+
+bool TTarifaAPagar::BuscarTarifa(const QString& Linha, const QString& Categoria, const TTrechoTarifa& Trecho)
+{
+    FTarifa->setLinha(Linha);
+    FTarifa->setOrigem(Trecho.Origem);
+    FTarifa->setDestino(Trecho.Destino);
+    FTarifa->setEmbarque(Trecho.Embarque);
+    FTarifa->setDesembarque(Trecho.Desembarque);
+    FTarifa->setCategoria(Categoria);
+    FTarifa->setDataOperacao(FDataVenda);
+    FTarifa->setBuscarLinhaEstadual(true);
+    return FTarifa->Busca();
+}
+
+void TTarifaAPagar::BuscarDescontoEfetivo(const QString& Linha, const QString& Sentido, TDateTime Saida,
+                                          const TTrechoTarifa& Trecho, bool ExclusivoConexao)
+{
+    TKyDescontoBusca& d = *FDesconto;
+    d.Tipos = {dtEfetivo};
+    d.DataVenda = FDataVenda;
+    d.DataViagem = FParametros.DataViagem;
+    d.Linha_Codigo = Linha;
+    d.Horario_Sentido = Sentido;
+    d.DataSaida = Saida.datePart();
+    d.HoraSaida = Saida.timePart();
+    d.Agencia_Codigo = FParametros.Agencia;
+    d.Funcionario_Id = 0;
+    d.TipoVeiculo_Id = FTarifa->TipoVeiculo();
+    d.Tarifa = FTarifa->Tarifa() - FTarifa->DescontoRecurso();
+    d.TarifaParcial = false;
+    d.Poltrona = 0;
+    d.TipoAproveitamento.clear();
+    d.ExclusivoConexao = ExclusivoConexao;
+    if (ExclusivoConexao) {
+        d.Origem_Codigo = d.Embarque_Codigo = Trecho.Embarque;
+        d.Destino_Codigo = d.Desembarque_Codigo = Trecho.Desembarque;
+    } else {
+        d.Origem_Codigo = Trecho.Origem;
+        d.Destino_Codigo = Trecho.Destino;
+        d.Embarque_Codigo = Trecho.Embarque;
+        d.Desembarque_Codigo = Trecho.Desembarque;
+    }
+    d.Buscar();
+}
+
+void TTarifaAPagar::CalcularTarifaCategoria(const TTarifaAPagarLinha& Linha, const QString& Categoria,
+                                            const TTrechoTarifa& Trecho, bool RecursoEncontrado,
+                                            Currency& TarifaMaisAlta, TTarifaAPagarResultado& R)
+{
+    if (!BuscarTarifa(Linha.Linha_Codigo, Categoria, Trecho))
+        return;
+    const TKyTarifaTS& t = *FTarifa;
+    const Currency acrescimos = t.Seguro() + t.Adicional() + t.TaxaEmbarque();
+    const Currency cheia = t.Tarifa() - t.DescontoRecurso() + acrescimos;
+    R.Tarifa = R.TarifaMax = cheia;
+    if (TarifaMaisAlta == Currency())
+        TarifaMaisAlta = cheia;
+    if (RecursoEncontrado)
+        return;
+    BuscarDescontoEfetivo(Linha.Linha_Codigo, Linha.Sentido, Linha.DataHoraSaida, Trecho, false);
+    const TKyDescontoRegra& regra = FDesconto->Efetivo();
+    if (!regra.TipoTarifa.isEmpty()) {
+        TDesctoProgressivo d;
+        d.Tarifa = t.Tarifa();
+        d.DescRecurso = t.DescontoRecurso();
+        d.DesctoEfetivo.TipoTarifa = regra.TipoTarifa;
+        d.DesctoEfetivo.Percentagem = regra.Percentagem;
+        d.DesctoEfetivo.ValorTarifa = regra.ValorTarifa;
+        d.DesctoEfetivo.ValorLiquido = regra.ValorLiquido;
+        d.DesctoEfetivo.ValorCheio = regra.ValorCheio;
+        DM->CalcularDesconto(d);
+        const Currency comDesconto = d.Tarifa - d.DescRecurso + acrescimos - d.DescEfetivo;
+        if (R.Tarifa > comDesconto) {
+            R.TarifaPromocional = 1;
+            R.TarifaPromocionalMsgVigencia = regra.MsgVigencia;
+            FPromocional = comDesconto;
+        }
+        R.Tarifa = R.TarifaMax = comDesconto;
+    }
+    AplicarDescontoPoltrona(Linha, Categoria, Trecho, FPromocional, R);
+    if (R.TarifaMax < TarifaMaisAlta)
+        R.TarifaMax = TarifaMaisAlta;
+}
+
+void TTarifaAPagar::AplicarDescontoPoltrona(const TTarifaAPagarLinha& Linha, const QString& Categoria,
+                                            const TTrechoTarifa& Trecho, Currency TarifaPromocional,
+                                            TTarifaAPagarResultado& R)
+{
+    const TKySession& sessao = GetSession();
+    KyExecSQL(FLeitura,
+              QStringLiteral("CALL Proc_ConsDescontoPoltrona(:Desconto_Tipo, :DataVenda, :DataViagem, :Linha_Codigo,"
+                             " :DataSaida, :HoraSaida, :Horario_Sentido, :Origem_Codigo, :Destino_Codigo,"
+                             " :Embarque_Codigo, :Desembarque_Codigo, :Agencia_Codigo, :TipoVeiculo_Id,"
+                             " :Funcionario_Id, 0)"),
+              {{"Desconto_Tipo", QStringLiteral("Efetivo")},
+               {"DataVenda", FDataVenda},
+               {"DataViagem", FParametros.DataViagem},
+               {"Linha_Codigo", Linha.Linha_Codigo},
+               {"DataSaida", Linha.DataHoraSaida.datePart()},
+               {"HoraSaida", Linha.DataHoraSaida.timePart()},
+               {"Horario_Sentido", Linha.Sentido},
+               {"Origem_Codigo", Trecho.Origem},
+               {"Destino_Codigo", Trecho.Destino},
+               {"Embarque_Codigo", Trecho.Embarque},
+               {"Desembarque_Codigo", Trecho.Desembarque},
+               {"Agencia_Codigo", sessao.GetAsString(QStringLiteral("Seccionamento_Codigo"))},
+               {"TipoVeiculo_Id", DM->TipoVeiculo_Id(Categoria)},
+               {"Funcionario_Id", sessao.GetAsInteger(QStringLiteral("Funcionario_Id"))}});
+    auto q = KyOpenQuery(FLeitura, QStringLiteral("SELECT Desconto_Id, Desconto_TipoTarifa, Desconto_Poltrona,"
+                                                  " Desconto_Percentagem FROM Proc_ConsDescontoPoltrona"));
+    const TKyTarifaTS& t = *FTarifa;
+    const TKyDescontoRegra& regra = FDesconto->Efetivo();
+    const Currency base = t.Tarifa() - t.DescontoRecurso();
+    std::optional<Currency> maisBarata;
+    int poltrona = 0;
+    for (; !q->Eof(); q->Next()) {
+        Currency percentagem = q->FieldByName("Desconto_Percentagem").AsCurrency();
+        if (regra.Progressivo == 1 && regra.Percentagem > Currency())
+            percentagem = TDM::CalcularDescontoProgressivo(regra.Percentagem, percentagem);
+        const Currency tarifaPoltrona =
+            base - PercentOf(base, percentagem, 2) + t.Seguro() + t.Adicional() + t.TaxaEmbarque();
+        const int numero = q->FieldByName("Desconto_Poltrona").AsInteger();
+        if (!maisBarata || *maisBarata > tarifaPoltrona) {
+            maisBarata = tarifaPoltrona;
+            poltrona = numero;
+        }
+        if (TarifaPromocional > Currency() && TarifaPromocional < *maisBarata)
+            maisBarata = TarifaPromocional;
+        if (!FListaPoltrona.isEmpty())
+            FListaPoltrona += QLatin1Char(';');
+        FListaPoltrona += QStringLiteral("%1=%2&%3")
+                              .arg(numero, 2, 10, QLatin1Char('0'))
+                              .arg(Valor(tarifaPoltrona), Valor(percentagem));
+    }
+    if (poltrona == 0)
+        return;
+    const QString categoria = KyScalar(FLeitura,
+                                       QStringLiteral("SELECT Func_ViagemVizoPoltrona_CategoriaDaPoltrona(:Viagem_Id,"
+                                                      " :Poltrona)"),
+                                       {{"Viagem_Id", Linha.Viagem_Id}, {"Poltrona", poltrona}})
+                                  .toString();
+    if (categoria.compare(Categoria, Qt::CaseInsensitive) == 0) {
+        R.Tarifa = *maisBarata;
+        R.TarifaPromocional = 1;
+        R.ListaDescontoPoltrona = FListaPoltrona;
+    }
+}
+
+Currency TTarifaAPagar::CalcularTarifaConexao(const TTarifaAPagarLinha& Linha)
+{
+    const auto idDe = [this](const QString& codigo) {
+        return KyScalar(FLeitura, QStringLiteral("SELECT Id FROM Seccionamento WHERE Codigo = :Codigo"),
+                        {{"Codigo", codigo}})
+            .toInt();
+    };
+    KyExecSQL(FLeitura, QStringLiteral("CALL Proc_ConsHorariosConexoesViagens(:Conexao_Id, :Origem_Id, :Destino_Id);"),
+              {{"Conexao_Id", Linha.Conexao_Id},
+               {"Origem_Id", idDe(FParametros.Origem)},
+               {"Destino_Id", idDe(FParametros.Destino)}});
+    auto q = KyOpenQuery(FLeitura, QStringLiteral(R"(
+        SELECT Horario_Id, Horario_Sentido, Conexao_Id, Conexao_Descricao, Conexao_ViagemEmiteDescto, Viagem_Id,
+               Viagem_Tipo, Viagem_Descricao, Viagem_DataSaida, Viagem_HoraSaida, Viagem_DataHoraSaidaRef, Viagem_Tempo,
+               Viagem_ReceitaTotal, Viagem_KmPercursoTotal, Viagem_ReceitaPorKm, Linha_Id, Linha_Codigo,
+               Linha_Descricao, Empresa_Codigo, Empresa_Nome, TipoVeiculo_Id, TipoVeiculo_Categoria, Origem_Id,
+               Origem_Codigo, Origem_Nome, Origem_DataHoraSaida, Destino_Id, Destino_Codigo, Destino_Nome,
+               Destino_DataHoraSaida
+          FROM Proc_ConsHorariosConexoesViagens)"));
+    Currency soma;
+    Currency percentagemConexao;
+    bool primeiro = true;
+    for (; !q->Eof(); q->Next()) {
+        const QString linha = q->FieldByName("Linha_Codigo").AsString();
+        const QString sentido = q->FieldByName("Horario_Sentido").AsString();
+        const QString categoria = q->FieldByName("TipoVeiculo_Categoria").AsString();
+        const TDateTime saida = q->FieldByName("Viagem_DataHoraSaidaRef").AsDateTime();
+        if (primeiro) {
+            primeiro = false;
+            // The connection's own discount, asked once for the whole journey with the row's
+            // departure; the fare it works on is the first leg's.
+            BuscarTarifa(linha, categoria,
+                         {q->FieldByName("Origem_Codigo").AsString(), q->FieldByName("Destino_Codigo").AsString(),
+                          q->FieldByName("Origem_Codigo").AsString(), q->FieldByName("Destino_Codigo").AsString()});
+            BuscarDescontoEfetivo(
+                Linha.Linha_Codigo, Linha.Sentido, Linha.DataHoraSaida,
+                {FParametros.Origem, FParametros.Destino, FParametros.Embarque, FParametros.Desembarque}, true);
+            if (FDesconto->Efetivo().Percentagem > Currency())
+                percentagemConexao = FDesconto->Efetivo().Percentagem;
+        }
+        TTrechoTarifa trecho{q->FieldByName("Origem_Codigo").AsString(), q->FieldByName("Destino_Codigo").AsString(),
+                             q->FieldByName("Origem_Codigo").AsString(), q->FieldByName("Destino_Codigo").AsString()};
+        VerificarRecursoLinha(linha, sentido, trecho);
+        BuscarTarifa(linha, categoria, trecho);
+        const TKyTarifaTS& t = *FTarifa;
+        Currency f = Centavos(t.Tarifa());
+        const Currency r = Centavos(t.DescontoRecurso());
+        Currency base;
+        const bool emite =
+            q->FieldByName("Conexao_ViagemEmiteDescto").AsInteger() == q->FieldByName("Viagem_Id").AsInteger()
+            && percentagemConexao > Currency();
+        if (emite)
+            base = f - PercentOf(f, percentagemConexao, 2);
+        else {
+            BuscarDescontoEfetivo(linha, sentido, saida, trecho, false);
+            const TKyDescontoRegra& regra = FDesconto->Efetivo();
+            Currency d;
+            if (regra.ValorTarifa == Currency())
+                d = PercentOf(f - r, regra.Percentagem, 2);
+            if (regra.TipoTarifa.compare(QStringLiteral("Líquida"), Qt::CaseInsensitive) == 0) {
+                if (regra.ValorLiquido > Currency()) {
+                    // The net value comes off once, and the resource discount only in the leg fare
+                    // below, so that the sum a caller reads is not too low.
+                    f = t.Tarifa() - regra.ValorLiquido;
+                    if (regra.ValorCheio > Currency())
+                        d = regra.ValorCheio;
+                } else {
+                    f = f - d;
+                    d = Currency();
+                }
+            } else if (regra.ValorCheio > Currency())
+                d = regra.ValorCheio;
+            base = f - d;
+        }
+        const Currency tarifaTrecho = base + t.Seguro() + t.TaxaEmbarque() + t.Adicional() - r;
+        soma += Centavos(tarifaTrecho);
+    }
+    return Centavos(soma);
+}
+
+QString TTarifaAPagar::MensagemPromocional(const TTarifaAPagarResultado& Resultado)
+{
+    QString texto =
+        Resultado.TarifaMax > Resultado.Tarifa
+            ? QStringLiteral("Tarifa promocional R$ %1 até %2.\r\r%3")
+                  .arg(Valor(Resultado.Tarifa), Valor(Resultado.TarifaMax), Resultado.TarifaPromocionalMsgVigencia)
+            : QStringLiteral("Tarifa promocional R$ %1.\r\r%2")
+                  .arg(Valor(Resultado.Tarifa), Resultado.TarifaPromocionalMsgVigencia);
+    texto.replace(QStringLiteral("Vigência"), QStringLiteral("\r\n\r\nVigência"));
+    if (!Resultado.ListaDescontoPoltrona.isEmpty()) {
+        QString lista = Resultado.ListaDescontoPoltrona;
+        lista.replace(QLatin1Char('='), QStringLiteral(" = R$ "))
+            .replace(QLatin1Char('&'), QStringLiteral(" ("))
+            .replace(QLatin1Char(';'), QStringLiteral("%)\r\n"));
+        if (texto.contains(QStringLiteral("Vigência")))
+            texto += QStringLiteral("\r\n\r\n");
+        texto += QStringLiteral("Poltronas com desconto:") + QStringLiteral("\r\n") + lista + QStringLiteral("%)");
+    }
+    return texto;
+}
