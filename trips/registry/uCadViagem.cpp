@@ -1,5 +1,6 @@
 #include "uCadViagem.h"
 
+#include "CamposHorario.h"
 #include "DataModule.h"
 #include "Exception.h"
 #include "Formats.h"
@@ -248,13 +249,7 @@ void TFCadViagem::Preparar()
         return d;
     };
     const auto secc = [this](TKyMetaFieldDef d, const char* prefixo) {
-        d.OnSetText = [this, prefixo](Field&, const QString& text) {
-            const QString p = QLatin1String(prefixo);
-            GetEvento().SeccionamentoLinhaSetText(*dsMestre, p + QStringLiteral("_Id"), p + QStringLiteral("_Codigo"),
-                                                  p + QStringLiteral("_Nome"), text,
-                                                  dsMestre->FieldByName(QStringLiteral("Linha_Id")).AsInteger());
-        };
-        return d;
+        return SeccionamentoDaLinha(std::move(d), dsMestre, prefixo);
     };
 
     dsMestre->setIdField(QStringLiteral("Id"));
@@ -846,36 +841,20 @@ void TFCadViagem::edtTipoVeiculo_IdButtonClick()
 {
     if (Confirmado() && !ExecutarConfSenhaDlg(QStringLiteral("Senha requerida para alterar o tipo de veículo.")))
         return;
-    TTipoVeiculoLinha t;
-    if (!GetBusca().TipoVeiculoLinha(t, dsMestre->FieldByName(QStringLiteral("Linha_Codigo")).AsString()))
-        return;
-    PreencherDaBusca(*dsMestre, {{"TipoVeiculo_Id", Variant(t.TipoVeiculo.Id)},
-                                 {"TipoVeiculo_CodigoZVD", Variant(t.TipoVeiculo.CategoriaZVD)},
-                                 {"TipoVeiculo_Descricao", Variant(t.TipoVeiculo.Descricao)}});
+    BuscarTipoVeiculoLinha(*dsMestre);
 }
 
 void TFCadViagem::edtVizoPoltrona_IdButtonClick()
 {
     if (edtVizoPoltrona_Id->ReadOnly())
         return;
-    TVizoPoltrona v;
-    if (!GetBusca().VizoPoltrona(v))
-        return;
-    PreencherDaBusca(*dsMestre, {{"VizoPoltrona_Id", Variant(v.Id)},
-                                 {"VizoPoltrona_Descricao", Variant(v.Descricao)},
-                                 {"VizoPoltrona_Poltronas", Variant(v.Poltronas)}});
-    AtualizarEdicao();
+    if (BuscarVizoPoltrona(*dsMestre))
+        AtualizarEdicao();
 }
 
 void TFCadViagem::SeccionamentoButtonClick(const char* Prefixo)
 {
-    const QString p = QLatin1String(Prefixo);
-    TSeccionamento s;
-    if (!GetBusca().SeccionamentoLinha(s, dsMestre->FieldByName(QStringLiteral("Linha_Id")).AsInteger()))
-        return;
-    PreencherDaBusca(*dsMestre, {{(p + QStringLiteral("_Id")).toLatin1().constData(), Variant(s.Id)}});
-    dsMestre->ForceValue(p + QStringLiteral("_Codigo"), Variant(s.Codigo));
-    dsMestre->ForceValue(p + QStringLiteral("_Nome"), Variant(s.Nome));
+    BuscarSeccionamentoLinha(*dsMestre, QLatin1String(Prefixo));
 }
 
 TFCadViagem* ExibirCadViagem()
