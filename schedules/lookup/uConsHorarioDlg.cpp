@@ -893,7 +893,6 @@ void TFConsHorarioDlg::carregarLinha()
         }
         pnlGratuitaMarcada->setCaption(gratuita);
     }
-    ExibirTempoAtraso();
 }
 
 TPoltronasEspeciaisTexto TFConsHorarioDlg::MontarPoltronasEspeciais(const int Quantidade[4], const QString Ident[4],
@@ -938,41 +937,6 @@ QString TFConsHorarioDlg::FormatarMinutos(int Minutos)
     return QStringLiteral("%1h:%2m")
         .arg(Minutos / 60, 2, 10, QLatin1Char('0'))
         .arg(Minutos % 60, 2, 10, QLatin1Char('0'));
-}
-
-void TFConsHorarioDlg::ExibirTempoAtraso()
-{
-    const int viagem = cdsHorario->FieldByName(QStringLiteral("Viagem_Id")).AsInteger();
-    auto q = KyOpenQuery(DM->ConnectionLeitura, QStringLiteral(R"(
-        SELECT Seccionamento.Codigo,
-               IF(IFNULL(CarroTransito.Importado, 0) = 1, 'Sim', 'Não') AS TemTelemetria,
-               TIMESTAMPDIFF(MINUTE,
-                   IF(Viagem.Tipo = 'Extra', Func_ViagemSaidaLocal(Viagem.Id, Seccionamento.Id),
-                      Func_HorarioSaidaLocal(Viagem.Horario_Id, Viagem.DataSaida, Seccionamento.Id)),
-                   TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida)) AS TempoAtraso
-          FROM ViagemItem
-          JOIN Viagem ON Viagem.Id = ViagemItem.Viagem_Id
-          JOIN Horario ON Horario.Id = Viagem.Horario_Id
-          JOIN Linha ON Linha.Id = Horario.Linha_Id
-          JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
-          JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
-          JOIN LinhaKmTempo ON LinhaKmTempo.Linha_Id = Linha.Id AND LinhaKmTempo.Seccionamento_Id = Seccionamento.Id
-                           AND LinhaKmTempo.Sentido = Horario.Sentido
-          JOIN CarroTransito ON CarroTransito.ViagemItem_Id = ViagemItem.Id
-         WHERE ViagemItem.Viagem_Id = :Viagem_Id AND ViagemItem.Ativa = 1
-           AND CarroTransito.DataSaida IS NOT NULL AND CarroTransito.HoraSaida IS NOT NULL
-           AND Func_LinhaKmPercurso(Linha.Codigo, Seccionamento.Codigo, Horario.Sentido) >= LinhaKmTempo.KmPercurso
-         ORDER BY LinhaKmTempo.KmPercurso DESC LIMIT 1)"),
-                         {{"Viagem_Id", viagem}});
-    if (q->Eof()) {
-        pnlTempoAtrasoETelemetria->setCaption(QString());
-        return;
-    }
-    const int atraso = q->FieldAt(2).AsInteger();
-    pnlTempoAtrasoETelemetria->setCaption(QStringLiteral(" Telemetria: ") + q->FieldAt(1).AsString()
-                                          + (atraso <= 0
-                                                 ? QStringLiteral(" | Tempo de atraso: 00:00h")
-                                                 : QStringLiteral(" | Tempo de atraso: ") + FormatarMinutos(atraso)));
 }
 
 void TFConsHorarioDlg::AntesMarcarPoltrona()

@@ -153,7 +153,6 @@ private:
     void cdsHorarioBeforeScroll();
     void cdsHorarioAfterScroll();
     void carregarLinha();
-    void ExibirTempoAtraso();
     void AntesMarcarPoltrona();
     void VerificarHorario(int Poltrona, bool VerificaRestricao, bool ConsultaTarifa);
     bool tarifaBloqueada() const;
