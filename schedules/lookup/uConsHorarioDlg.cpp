@@ -1,0 +1,1086 @@
+#include "uConsHorarioDlg.h"
+
+#include "DataModule.h"
+#include "Formats.h"
+#include "KyDB.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyExtCtrls.h"
+#include "KyHorarioTS.h"
+#include "KyMemoDlg.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KySessionInfo.h"
+#include "KyStdCtrls.h"
+#include "KyWaitDlg.h"
+#include "TarifaAPagar.h"
+#include "uBusca.h"
+#include "uEvento.h"
+#include "uFrameVizoPoltrona.h"
+#include "uParametro.h"
+#include "uRedeFormularios.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QSplitter>
+
+namespace {
+
+const QString SMsgEmBranco = QStringLiteral("O campo '%s' não pode ficar em branco.");
+const QString SMsgSeccionamento = QStringLiteral("Seccionamento não cadastrado ou indisponível: %s");
+const QString SMsgIguais = QStringLiteral("'%s' e '%s' não podem ser iguais.");
+const QString SFormatoDataHora = QStringLiteral("dd/mm  hh:nn  ddd");
+
+bool AcaoHabilitada(const char* nome)
+{
+    const QAction* a = DM->ActionList.Action(QLatin1String(nome));
+    return a && a->isEnabled();
+}
+
+bool AcaoVisivelHabilitada(const char* nome)
+{
+    const QAction* a = DM->ActionList.Action(QLatin1String(nome));
+    return a && a->isVisible() && a->isEnabled();
+}
+
+// Yes/no parameters read yes when they hold an upper-case S.
+bool ParametroSim(const char* nome)
+{
+    TParametro p(&DM->Connection);
+    return p.AsString(QLatin1String(nome)).contains(QLatin1Char('S'));
+}
+
+QString Parametro(const char* nome)
+{
+    TParametro p(&DM->Connection);
+    return p.AsString(QLatin1String(nome));
+}
+
+TDateTime Juntar(TDateTime data, TDateTime hora)
+{
+    return data.datePart().addDays(hora.timePart().value());
+}
+
+TKyPanel* Painel(QWidget* pai, const char* nome)
+{
+    auto* p = new TKyPanel(pai);
+    p->setObjectName(QLatin1String(nome));
+    return p;
+}
+
+QPointer<TFConsHorarioDlg> GMenu;
+
+} // namespace
+
+TFConsHorarioDlg::TFConsHorarioDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    setObjectName(QStringLiteral("FConsHorarioDlg"));
+    setWindowTitle(QStringLiteral("Consulta de horários"));
+    resize(900, 600);
+    criarParametros();
+    criarResultados();
+
+    // Creation defaults: the session's section everywhere, today.
+    TKySession& s = GetSession();
+    const QString codigo = s.GetAsString(QStringLiteral("Seccionamento_Codigo"));
+    const QString nome = s.GetAsString(QStringLiteral("Seccionamento_Nome"));
+    for (auto [c, n] : {std::pair{edtOrigem_Codigo, edtOrigem_Nome}, std::pair{edtEmbarque_Codigo, edtEmbarque_Nome},
+                        std::pair{edtAgencia_Codigo, edtAgencia_Nome}}) {
+        c->setText(codigo);
+        n->setText(nome);
+    }
+    edtDataViagem->setAsDate(TDateTime::today());
+    edtLegendaTarifaPromocional->setVisible(false);
+
+    FrameVizoPoltrona->Passagem_Id = 0;
+    FrameVizoPoltrona->PodeSobreporReserva = true;
+    FrameVizoPoltrona->PodeSobreporReservaIdoso = FrameVizoPoltrona->PodeSobreporReservaJovem =
+        FrameVizoPoltrona->PodeSobreporReservaDeficiente = FrameVizoPoltrona->PodeSobreporReservaAcaoPromocional =
+            false;
+    FrameVizoPoltrona->MinMarcacaoPoltrona = MinMarcacaoPoltrona;
+    FrameVizoPoltrona->MaxMarcacaoPoltrona = MaxMarcacaoPoltrona;
+    FrameVizoPoltrona->OnAntesMarcarPoltrona = [this](QObject*) { AntesMarcarPoltrona(); };
+    FrameVizoPoltrona->OnMarcarPoltrona = [this](QObject* Sender) {
+        if (OnMarcarPoltrona)
+            OnMarcarPoltrona(Sender);
+    };
+    if (tarifaBloqueada())
+        ckbMostrarTarifa->setChecked(false);
+    ckbMostrarTarifa->setEnabled(!tarifaBloqueada());
+    Preparar();
+}
+
+TFConsHorarioDlg::~TFConsHorarioDlg() = default;
+
+bool TFConsHorarioDlg::tarifaBloqueada() const
+{
+    return AcaoHabilitada("actBloquearVisualizarTarifa");
+}
+
+void TFConsHorarioDlg::criarParametros()
+{
+    pagMestre->setTitle(QStringLiteral("Parâmetros"));
+    pagMestre->setSubtitle(QStringLiteral("Informe os parâmetros para a consulta e clique em Avançar."));
+    auto* painel = new QWidget(pagMestre);
+    const auto par = [painel](const char* cod, const char* nom, const char* legenda, TKyComboEdit*& c, TKyEdit*& n) {
+        c = EditCodigo(painel, cod, legenda, 6, 4);
+        n = EditDescricao(painel, nom);
+    };
+    par("edtOrigem_Codigo", "edtOrigem_Nome", "Origem", edtOrigem_Codigo, edtOrigem_Nome);
+    par("edtDestino_Codigo", "edtDestino_Nome", "Destino", edtDestino_Codigo, edtDestino_Nome);
+    par("edtEmbarque_Codigo", "edtEmbarque_Nome", "Embarque", edtEmbarque_Codigo, edtEmbarque_Nome);
+    par("edtDesembarque_Codigo", "edtDesembarque_Nome", "Desembarque", edtDesembarque_Codigo, edtDesembarque_Nome);
+    par("edtAgencia_Codigo", "edtAgencia_Nome", "Agência", edtAgencia_Codigo, edtAgencia_Nome);
+    edtDataViagem = new TKyEdit(painel);
+    edtDataViagem->setObjectName(QStringLiteral("edtDataViagem"));
+    edtDataViagem->setLabelPos(poTopLeft);
+    edtDataViagem->setLabelCaption(QStringLiteral("Data da viagem"));
+    edtDataViagem->setFixedWidth(LarguraCaracteres(edtDataViagem, 12));
+
+    auto* filtros = new QGroupBox(QStringLiteral("  Filtros opcionais  "), painel);
+    edtLinha_Codigo = EditCodigo(filtros, "edtLinha_Codigo", "Linha", 6, 5);
+    edtLinha_Descricao = EditDescricao(filtros, "edtLinha_Descricao");
+    cbxHorario_Sentido = new TKyComboBox(filtros);
+    cbxHorario_Sentido->setObjectName(QStringLiteral("cbxHorario_Sentido"));
+    cbxHorario_Sentido->setLabelPos(poTopLeft);
+    cbxHorario_Sentido->setLabelCaption(QStringLiteral("Sentido"));
+    cbxHorario_Sentido->setStyle(csDropDownList);
+    cbxHorario_Sentido->setItems({QString(), QStringLiteral("Ida"), QStringLiteral("Volta")});
+    cbxHorario_Sentido->setFixedWidth(LarguraCaracteres(cbxHorario_Sentido, 10) + 12);
+    edtViagem_HoraSaida = new TKyEdit(filtros);
+    edtViagem_HoraSaida->setObjectName(QStringLiteral("edtViagem_HoraSaida"));
+    edtViagem_HoraSaida->setLabelPos(poTopLeft);
+    edtViagem_HoraSaida->setLabelCaption(QStringLiteral("Hora de saída"));
+    edtViagem_HoraSaida->setFixedWidth(LarguraCaracteres(edtViagem_HoraSaida, 7));
+    ckbMostrarTarifa = new QCheckBox(QStringLiteral("Mostrar o valor da tarifa a pagar"), painel);
+    ckbMostrarTarifa->setObjectName(QStringLiteral("ckbMostrarTarifa"));
+    ckbMostrarTarifa->setChecked(true);
+    ckbMostrarSomenteHorarioFretamento =
+        new QCheckBox(QStringLiteral("Mostrar somente horários de fretamentos"), painel);
+    ckbMostrarSomenteHorarioFretamento->setObjectName(QStringLiteral("ckbMostrarSomenteHorarioFretamento"));
+    ckbMostrarSomenteHorarioFretamento->setEnabled(false);
+
+    const int legenda = AlturaLegenda(painel);
+    auto* caixa = new QVBoxLayout(painel);
+    caixa->setContentsMargins(8, legenda + 4, 8, 8);
+    caixa->setSpacing(legenda + 6);
+    for (auto [c, n] :
+         {std::pair{edtOrigem_Codigo, edtOrigem_Nome}, std::pair{edtDestino_Codigo, edtDestino_Nome},
+          std::pair{edtEmbarque_Codigo, edtEmbarque_Nome}, std::pair{edtDesembarque_Codigo, edtDesembarque_Nome},
+          std::pair{edtAgencia_Codigo, edtAgencia_Nome}}) {
+        auto* l = new QHBoxLayout;
+        l->addWidget(c);
+        l->addWidget(n);
+        caixa->addLayout(l);
+    }
+    caixa->addWidget(edtDataViagem);
+    auto* f = new QVBoxLayout(filtros);
+    f->setContentsMargins(8, legenda + 8, 8, 8);
+    f->setSpacing(legenda + 6);
+    auto* fl = new QHBoxLayout;
+    fl->addWidget(edtLinha_Codigo);
+    fl->addWidget(edtLinha_Descricao);
+    f->addLayout(fl);
+    auto* fh = new QHBoxLayout;
+    fh->addWidget(cbxHorario_Sentido);
+    fh->addWidget(edtViagem_HoraSaida);
+    fh->addStretch(1);
+    f->addLayout(fh);
+    caixa->addWidget(filtros);
+    caixa->addWidget(ckbMostrarTarifa);
+    caixa->addWidget(ckbMostrarSomenteHorarioFretamento);
+    caixa->addStretch(1);
+    auto* pagina = new QVBoxLayout(pagMestre);
+    pagina->setContentsMargins(0, 0, 0, 0);
+    pagina->addWidget(painel, 1);
+    setActiveControl(edtOrigem_Codigo->Editor());
+
+    edtOrigem_Codigo->OnValidate = [this](QObject*) {
+        edtSeccionamentoValidate(edtOrigem_Codigo, edtOrigem_Nome, edtEmbarque_Codigo, edtEmbarque_Nome);
+    };
+    edtDestino_Codigo->OnValidate = [this](QObject*) {
+        edtSeccionamentoValidate(edtDestino_Codigo, edtDestino_Nome, edtDesembarque_Codigo, edtDesembarque_Nome);
+    };
+    edtEmbarque_Codigo->OnValidate = [this](QObject*) {
+        edtSeccionamentoValidate(edtEmbarque_Codigo, edtEmbarque_Nome, nullptr, nullptr);
+    };
+    edtDesembarque_Codigo->OnValidate = [this](QObject*) {
+        edtSeccionamentoValidate(edtDesembarque_Codigo, edtDesembarque_Nome, nullptr, nullptr);
+    };
+    edtAgencia_Codigo->OnValidate = [this](QObject*) {
+        edtSeccionamentoValidate(edtAgencia_Codigo, edtAgencia_Nome, nullptr, nullptr);
+    };
+    for (TKyComboEdit* c : {edtOrigem_Codigo, edtDestino_Codigo, edtEmbarque_Codigo, edtDesembarque_Codigo})
+        c->OnButtonClick = [this, c](QObject*) { edtSeccionamentoButtonClick(c, true); };
+    edtAgencia_Codigo->OnButtonClick = [this](QObject*) { edtSeccionamentoButtonClick(edtAgencia_Codigo, false); };
+    edtLinha_Codigo->OnValidate = [this](QObject*) {
+        edtLinha_Descricao->setText(edtLinha_Codigo->Text().isEmpty() ? QString()
+                                                                      : DM->Linha_Descricao(edtLinha_Codigo->Text()));
+    };
+    edtLinha_Codigo->OnButtonClick = [this](QObject*) {
+        TLinha l;
+        if (!GetBusca().Linha(l, false))
+            return;
+        edtLinha_Codigo->setText(l.Codigo);
+        edtLinha_Codigo->Validate();
+    };
+}
+
+void TFConsHorarioDlg::criarResultados()
+{
+    pagHorario = new WizardPage(Assistente);
+    pagHorario->setObjectName(QStringLiteral("pagHorario"));
+    pagHorario->setTitle(QStringLiteral("Horários"));
+    pagHorario->setSubtitle(QStringLiteral("Horários disponíveis conforme os parâmetros informados."));
+    const auto cabecalho = [this](const char* nome, const char* legenda) {
+        auto* e = new TKyEdit(pagHorario);
+        e->setObjectName(QLatin1String(nome));
+        e->setLabelPos(poTopLeft);
+        e->setLabelCaption(QString::fromUtf8(legenda));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    edtHorarioOrigem = cabecalho("edtHorarioOrigem", "Origem");
+    edtHorarioDestino = cabecalho("edtHorarioDestino", "Destino");
+    edtHorarioEmbarque = cabecalho("edtHorarioEmbarque", "Embarque");
+    edtHorarioDesembarque = cabecalho("edtHorarioDesembarque", "Desembarque");
+    edtHorarioDataViagem = new TKyEdit(pagHorario);
+    edtHorarioDataViagem->setObjectName(QStringLiteral("edtHorarioDataViagem"));
+    edtHorarioDataViagem->setLabelPos(poTopLeft);
+    edtHorarioDataViagem->setLabelCaption(QStringLiteral("Data da viagem"));
+    // Changed only through the two buttons.
+    edtHorarioDataViagem->setReadOnly(true);
+    edtHorarioDataViagem->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    btnDiaAnterior = new TKyButton(pagHorario);
+    btnDiaAnterior->setObjectName(QStringLiteral("btnDiaAnterior"));
+    btnDiaAnterior->setText(QStringLiteral("<"));
+    btnProximoDia = new TKyButton(pagHorario);
+    btnProximoDia->setObjectName(QStringLiteral("btnProximoDia"));
+    btnProximoDia->setText(QStringLiteral(">"));
+    connect(btnDiaAnterior, &QPushButton::clicked, this,
+            [this] { Assistente->runGuarded([this] { btnDiaAnteriorClick(); }); });
+    connect(btnProximoDia, &QPushButton::clicked, this,
+            [this] { Assistente->runGuarded([this] { btnProximoDiaClick(); }); });
+    btnPoltronasEspeciais = new TKyButton(pagHorario);
+    btnPoltronasEspeciais->setObjectName(QStringLiteral("btnPoltronasEspeciais"));
+    btnPoltronasEspeciais->setText(QStringLiteral("F3 - Exibir poltronas especiais"));
+    btnPoltronasEspeciais->setVisible(false);
+    btnPoltronasEspeciais->setEnabled(false);
+    connect(btnPoltronasEspeciais, &QPushButton::clicked, this, [this] { btnPoltronasEspeciaisClick(); });
+    edtLegendaTarifaPromocional = new TKyEdit(pagHorario);
+    edtLegendaTarifaPromocional->setObjectName(QStringLiteral("edtLegendaTarifaPromocional"));
+    edtLegendaTarifaPromocional->setText(QStringLiteral("Tarifa promocional"));
+    edtLegendaTarifaPromocional->setReadOnly(true);
+    edtLegendaTarifaPromocional->setStyleSheet(QStringLiteral("color: white; background: blue;"));
+
+    cdsHorario = new TKyClientDataSet(this);
+    cdsHorario->setObjectName(QStringLiteral("cdsHorario"));
+    dtsHorario = new TKyDataSource(cdsHorario, this);
+    dtsHorario->setObjectName(QStringLiteral("dtsHorario"));
+    dtsHorario->setAutoEdit(false);
+    grdHorario = new TKyDBGrid(pagHorario);
+    grdHorario->setObjectName(QStringLiteral("grdHorario"));
+    grdHorario->setReadOnly(true);
+    grdHorario->setToolTip(QStringLiteral("Pressione SHIFT+F3 para localizar"));
+    grdHorario->setDataSource(dtsHorario);
+    grdHorario->OnGetColor = [this](TKyDBGrid& g, const Field&, QColor& fundo, QColor& fonte) {
+        const int r = g.DrawnRow();
+        if (r < 0)
+            return;
+        const auto valor = [&](const char* f) {
+            return cdsHorario->ViewValue(r, cdsHorario->FieldByName(QLatin1String(f)));
+        };
+        const QString tipo = valor("Tipo").toString();
+        if (tipo.compare(QStringLiteral("Extra"), Qt::CaseInsensitive) == 0
+            || tipo.compare(QStringLiteral("Deslocamento"), Qt::CaseInsensitive) == 0)
+            fonte = Qt::red;
+        else if (valor("Conexao_Id").toInt() != 0) {
+            fonte = Qt::blue;
+            fundo = QColor(0xA6, 0xCA, 0xF0);
+        }
+        if (valor("Viagem_Situacao").toString() == QStringLiteral("Bloqueada")
+            && valor("Viagem_TipoBloqueio").toString() != QStringLiteral("Internet")) {
+            fonte = Qt::red;
+            fundo = QColor(0xC0, 0xC0, 0xC0);
+        }
+        if (valor("Horario_Paralisado").toBool()) {
+            fonte = Qt::red;
+            fundo = QColor(0xC0, 0xC0, 0xC0);
+        }
+    };
+    cdsHorario->BeforeScroll = [this](DataSet&) { cdsHorarioBeforeScroll(); };
+    cdsHorario->AfterScroll = [this](DataSet&) { cdsHorarioAfterScroll(); };
+
+    pnlVizo = new QWidget(pagHorario);
+    pnlVizo->setObjectName(QStringLiteral("pnlVizo"));
+    FrameVizoPoltrona = new TFrameVizoPoltrona(pnlVizo);
+    FrameVizoPoltrona->setObjectName(QStringLiteral("FrameVizoPoltrona"));
+    pnlPoltronasEspeciais = Painel(pnlVizo, "pnlPoltronasEspeciais");
+    pnlGratuitaMarcada = Painel(pnlVizo, "pnlGratuitaMarcada");
+    pnlGratuitaMarcada->setToolTip(QStringLiteral("Poltrona gratuitas marcadas de idoso e militar"));
+    pnlTempoAtrasoETelemetria = Painel(pnlVizo, "pnlTempoAtrasoETelemetria");
+    auto* vizo = new QVBoxLayout(pnlVizo);
+    vizo->setContentsMargins(0, 0, 0, 0);
+    vizo->addWidget(FrameVizoPoltrona, 1);
+    vizo->addWidget(pnlPoltronasEspeciais);
+    vizo->addWidget(pnlGratuitaMarcada);
+    vizo->addWidget(pnlTempoAtrasoETelemetria);
+
+    dtsMarcacao = new TKyDataSource(nullptr, this);
+    dtsMarcacao->setObjectName(QStringLiteral("dtsMarcacao"));
+    grdMarcacao = new TKyDBGrid(pagHorario);
+    grdMarcacao->setObjectName(QStringLiteral("grdMarcacao"));
+    grdMarcacao->setReadOnly(true);
+    grdMarcacao->setDataSource(dtsMarcacao);
+
+    pnlRodape = new QWidget(pagHorario);
+    pnlRodape->setObjectName(QStringLiteral("pnlRodape"));
+    pnlHorarioTempo = Painel(pnlRodape, "pnlHorarioTempo");
+    pnlReceitaTotal = Painel(pnlRodape, "pnlReceitaTotal");
+    pnlReceitaTotal->setToolTip(QStringLiteral("Receita total"));
+    pnlKmTotal = Painel(pnlRodape, "pnlKmTotal");
+    pnlKmTotal->setToolTip(QStringLiteral("Km total"));
+    pnlReceitaKm = Painel(pnlRodape, "pnlReceitaKm");
+    pnlReceitaKm->setToolTip(QStringLiteral("Receita por km"));
+    auto* rodape = new QHBoxLayout(pnlRodape);
+    rodape->setContentsMargins(0, 0, 0, 0);
+    rodape->addWidget(pnlReceitaTotal);
+    rodape->addWidget(pnlKmTotal);
+    rodape->addWidget(pnlReceitaKm);
+    rodape->addStretch(1);
+    rodape->addWidget(pnlHorarioTempo);
+
+    auto* esquerda = new QWidget(pagHorario);
+    auto* ve = new QVBoxLayout(esquerda);
+    ve->setContentsMargins(0, 0, 0, 0);
+    ve->addWidget(grdHorario, 1);
+    ve->addWidget(pnlRodape);
+    splPassagens = new QSplitter(Qt::Vertical, pagHorario);
+    splPassagens->setObjectName(QStringLiteral("splPassagens"));
+    splPassagens->addWidget(esquerda);
+    splPassagens->addWidget(grdMarcacao);
+    auto* corpo = new QHBoxLayout;
+    corpo->addWidget(splPassagens, 1);
+    corpo->addWidget(pnlVizo);
+
+    auto* topo = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             edtHorarioOrigem, edtHorarioDestino, edtHorarioEmbarque, edtHorarioDesembarque, btnDiaAnterior,
+             edtHorarioDataViagem, btnProximoDia, btnPoltronasEspeciais, edtLegendaTarifaPromocional})
+        topo->addWidget(w);
+    auto* pagina = new QVBoxLayout(pagHorario);
+    pagina->setContentsMargins(8, AlturaLegenda(pagHorario) + 4, 8, 8);
+    pagina->addLayout(topo);
+    pagina->addLayout(corpo, 1);
+    pagHorario->onEnterPage = [this](WizardPage*) {
+        const bool receita = AcaoVisivelHabilitada("actVisualizarReceitaCarroTransito");
+        for (TKyPanel* p : {pnlReceitaTotal, pnlKmTotal, pnlReceitaKm})
+            p->setVisible(receita);
+        const auto mostrar = [](TKyEdit* e, TKyComboEdit* c, TKyEdit* n) {
+            e->setText(c->Text() + QStringLiteral(" - ") + n->Text());
+        };
+        mostrar(edtHorarioOrigem, edtOrigem_Codigo, edtOrigem_Nome);
+        mostrar(edtHorarioDestino, edtDestino_Codigo, edtDestino_Nome);
+        mostrar(edtHorarioEmbarque, edtEmbarque_Codigo, edtEmbarque_Nome);
+        mostrar(edtHorarioDesembarque, edtDesembarque_Codigo, edtDesembarque_Nome);
+    };
+    pagHorario->onFinishButtonClick = [this](bool&) { pagHorarioFinishButtonClick(); };
+}
+
+void TFConsHorarioDlg::Preparar()
+{
+    TFBaseAssMap::Preparar();
+    cdsHorario->Close();
+    cdsHorario->Criar({
+        {"Horario_Id", ftInteger, 0, nullptr, 0, true},
+        {"Viagem_Id", ftInteger, 0, nullptr, 0, true},
+        {"Conexao_Id", ftInteger, 0, nullptr, 0, true},
+        {"DataHoraSaida", ftDateTime, 0, nullptr, 0, true},
+        {"DataHoraInicial", ftDateTime, 0, "Saída", 15},
+        {"DataHoraViagem", ftDateTime, 0, "Viagem", 5},
+        {"Tipo", ftString, 12, nullptr, 0, true},
+        {"Linha_Id", ftInteger, 0, nullptr, 0, true},
+        {"Linha_Codigo", ftString, 5, "Linha", 6},
+        {"Linha_Descricao", ftString, 65, nullptr, 0, true},
+        {"Descricao", ftString, 65, "Descrição", 30},
+        {"Sentido", ftString, 5, nullptr, 0, true},
+        {"Tarifa", ftCurrency, 0, nullptr, 0, true},
+        {"TarifaMax", ftCurrency, 0, nullptr, 0, true},
+        {"TarifaPromocional", ftInteger, 0, nullptr, 0, true},
+        {"TarifaPromocionalMsgVigencia", ftString, 170, nullptr, 0, true},
+        {"ListaDescontoPoltrona", ftString, 2000, nullptr, 0, true},
+        {"Empresa_Codigo", ftString, 5, "Empresa", 5},
+        {"Empresa_Nome", ftString, 50, nullptr, 0, true},
+        {"TarifaVisualizar", ftString, 100, "Valor", 15},
+        {"CategoriaZVD_Lista", ftString, 100, nullptr, 0, true},
+        {"Categoria_DescricaoReduzida_Lista", ftString, 100, nullptr, 0, true},
+        {"CategVisualizar", ftString, 100, "Cat.", 7},
+        {"Categoria_Codigo", ftString, 2, nullptr, 0, true},
+        {"Categoria_Descricao", ftString, 15, nullptr, 0, true},
+        {"Categoria_DescricaoReduzida", ftString, 5, nullptr, 0, true},
+        {"DataHoraChegada", ftDateTime, 0, "Chegada", 15},
+        {"TempoViagem", ftInteger, 0, "Tempo", 5},
+        {"ReceitaTotal", ftCurrency, 0, "Receita total", 10, true},
+        {"ReceitaEncomendas", ftCurrency, 0, "Receita encomendas", 10, true},
+        {"KmTotal", ftCurrency, 0, "Km total", 10, true},
+        {"ReceitaKm", ftCurrency, 0, "Receita km", 10, true},
+        {"TipoVeiculo_Id", ftInteger, 0, nullptr, 0, true},
+        {"PoltronaEspecialIdoso", ftInteger, 0, nullptr, 0, true},
+        {"PoltronaEspecialIdosoIdent", ftString, 100, nullptr, 0, true},
+        {"PoltronaEspecialJovem", ftInteger, 0, nullptr, 0, true},
+        {"PoltronaEspecialJovemIdent", ftString, 100, nullptr, 0, true},
+        {"PoltronaEspecialDeficiente", ftInteger, 0, nullptr, 0, true},
+        {"PoltronaEspecialDeficienteIdent", ftString, 100, nullptr, 0, true},
+        {"PoltronaEspecialAcaoPromo", ftInteger, 0, nullptr, 0, true},
+        {"PoltronaEspecialAcaoPromoIdent", ftString, 100, nullptr, 0, true},
+        {"Viagem_Situacao", ftString, 10, nullptr, 0, true},
+        {"Viagem_TipoBloqueio", ftString, 10, nullptr, 0, true},
+        {"Horario_Paralisado", ftBoolean, 0, nullptr, 0, true},
+    });
+    for (const char* f : {"DataHoraInicial", "DataHoraChegada"})
+        cdsHorario->FieldByName(QLatin1String(f)).setDisplayFormat(SFormatoDataHora);
+    cdsHorario->FieldByName(QStringLiteral("DataHoraViagem")).setDisplayFormat(QStringLiteral("hh:nn"));
+    for (const char* f : {"Tarifa", "ReceitaTotal", "ReceitaEncomendas", "ReceitaKm"})
+        cdsHorario->FieldByName(QLatin1String(f)).setDisplayFormat(QStringLiteral("#,##0.00"));
+    cdsHorario->FieldByName(QStringLiteral("KmTotal")).setDisplayFormat(QStringLiteral("#,##0.0"));
+    cdsHorario->FieldByName(QStringLiteral("TempoViagem")).OnGetText = [](Field& f, QString& t, bool d) {
+        GetEvento().MinutoGetText(f, t, d);
+    };
+    if (tarifaBloqueada()) {
+        cdsHorario->FieldByName(QStringLiteral("TarifaVisualizar")).setVisible(false);
+        ckbMostrarTarifa->setChecked(false);
+        ckbMostrarTarifa->setEnabled(false);
+    }
+    if (!FrameVizoPoltrona->cdsMarcacao)
+        FrameVizoPoltrona->PrepararFrame();
+    dtsMarcacao->setDataSet(FrameVizoPoltrona->cdsMarcacao);
+}
+
+void TFConsHorarioDlg::FormShow()
+{
+    TFBaseAssMap::FormShow();
+    const bool marcacao = AcaoVisivelHabilitada("actVerConsHorarioMarcacao");
+    grdMarcacao->setVisible(marcacao && !FMostrarSomenteHorarioEncomenda);
+}
+
+void TFConsHorarioDlg::setModoEncomenda(bool Encomenda)
+{
+    FMostrarSomenteHorarioEncomenda = Encomenda;
+    if (Encomenda) {
+        ckbMostrarTarifa->setChecked(false);
+        ckbMostrarTarifa->setEnabled(false);
+    }
+}
+
+void TFConsHorarioDlg::edtSeccionamentoValidate(TKyComboEdit* codigo, TKyEdit* nome, TKyComboEdit* seguidor,
+                                                TKyEdit* nomeSeguidor)
+{
+    const QString c = codigo->Text().trimmed();
+    nome->setText(c.isEmpty() ? QString() : DM->Seccionamento_Nome(c, false));
+    if (seguidor && !nome->Text().isEmpty() && !seguidor->ReadOnly()) {
+        seguidor->setText(c);
+        nomeSeguidor->setText(nome->Text());
+    }
+}
+
+void TFConsHorarioDlg::edtSeccionamentoButtonClick(TKyComboEdit* codigo, bool rodoviaria)
+{
+    TSeccionamento s;
+    const bool ok = rodoviaria ? GetBusca().Seccionamento(s, QStringLiteral("Seccionamento.eRodoviaria = 1"), false)
+                               : GetBusca().Seccionamento(s, false);
+    if (!ok)
+        return;
+    codigo->setText(s.Codigo);
+    codigo->Validate();
+}
+
+void TFConsHorarioDlg::validarSeccionamento(TKyComboEdit* codigo, TKyEdit* nome, const QString& rotulo)
+{
+    codigo->Validate();
+    if (codigo->Text().trimmed().isEmpty())
+        RaiseControlErrorFmt(codigo->Editor(), SMsgEmBranco, {rotulo});
+    if (nome->Text().isEmpty())
+        RaiseControlErrorFmt(codigo->Editor(), SMsgSeccionamento, {codigo->Text().trimmed()});
+}
+
+void TFConsHorarioDlg::ValidarParametros()
+{
+    validarSeccionamento(edtOrigem_Codigo, edtOrigem_Nome, QStringLiteral("Origem"));
+    validarSeccionamento(edtDestino_Codigo, edtDestino_Nome, QStringLiteral("Destino"));
+    validarSeccionamento(edtEmbarque_Codigo, edtEmbarque_Nome, QStringLiteral("Embarque"));
+    if (edtOrigem_Codigo->Text().trimmed() == edtDestino_Codigo->Text().trimmed())
+        RaiseControlErrorFmt(edtDestino_Codigo->Editor(), SMsgIguais,
+                             {QStringLiteral("Origem"), QStringLiteral("Destino")});
+    validarSeccionamento(edtDesembarque_Codigo, edtDesembarque_Nome, QStringLiteral("Desembarque"));
+    validarSeccionamento(edtAgencia_Codigo, edtAgencia_Nome, QStringLiteral("Agência"));
+    if (edtEmbarque_Codigo->Text().trimmed() == edtDesembarque_Codigo->Text().trimmed())
+        RaiseControlErrorFmt(edtDesembarque_Codigo->Editor(), SMsgIguais,
+                             {QStringLiteral("Embarque"), QStringLiteral("Desembarque")});
+    if (edtDataViagem->IsNull())
+        RaiseControlErrorFmt(edtDataViagem->Editor(), SMsgEmBranco, {QStringLiteral("Data da viagem")});
+    if (MarcacaoMilitar
+        && DM->SeccionamentoUF(edtEmbarque_Codigo->Text().trimmed())
+               != DM->SeccionamentoUF(edtDesembarque_Codigo->Text().trimmed()))
+        RaiseControlError(edtEmbarque_Codigo->Editor(),
+                          QStringLiteral("Não é permitido atendimento militar em trecho federal!"));
+}
+
+void TFConsHorarioDlg::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    WizardPage* atual = Assistente->activePage();
+    if (atual == pagHorario && ToPage != pagHorario) {
+        FrameVizoPoltrona->ConfDesmarcarPoltronas();
+        FrameVizoPoltrona->DesmarcarPoltronas();
+        btnPoltronasEspeciais->setVisible(false);
+        edtLegendaTarifaPromocional->setVisible(false);
+    }
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (ToPage == pagHorario && atual != pagHorario) {
+        ValidarParametros();
+        {
+            // The results date follows the parameters' without a second search.
+            QScopedValueRollback<bool> guarda(FMudandoData, true);
+            edtHorarioDataViagem->setAsDate(edtDataViagem->AsDate());
+        }
+        ConsultarHorarios();
+        if (!FMostrarSomenteHorarioEncomenda) {
+            btnPoltronasEspeciais->setVisible(true);
+            edtLegendaTarifaPromocional->setVisible(true);
+        }
+    }
+}
+
+void TFConsHorarioDlg::atualizarFinish()
+{
+    pagHorario->setButtonEnabled(WizardButtonKind::Finish, cdsHorario->Active() && !cdsHorario->IsEmpty());
+}
+
+void TFConsHorarioDlg::ConsultarHorarios()
+{
+    const bool encomenda = FMostrarSomenteHorarioEncomenda;
+    cdsHorario->FieldByName(QStringLiteral("TarifaVisualizar")).setVisible(!encomenda && !tarifaBloqueada());
+    cdsHorario->FieldByName(QStringLiteral("CategVisualizar")).setVisible(!encomenda);
+    for (QWidget* w : std::initializer_list<QWidget*>{pnlVizo, pnlRodape})
+        w->setVisible(!encomenda);
+    grdMarcacao->setVisible(!encomenda && AcaoVisivelHabilitada("actVerConsHorarioMarcacao"));
+
+    QElapsedTimer relogio;
+    relogio.start();
+    pnlHorarioTempo->setCaption(QString());
+    cdsHorario->DisableControls();
+    TKyWaitDlg espera;
+    QFont fonte(QStringLiteral("Tahoma"), 9);
+    fonte.setBold(true);
+    espera.setFont(fonte);
+    auto fim = qScopeGuard([&] {
+        espera.Close();
+        cdsHorario->EnableControls();
+        atualizarFinish();
+    });
+    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados!\rPreparando a busca..."));
+    {
+        // The rows are rebuilt with the seat frame left alone until the search positions.
+        QScopedValueRollback<bool> guarda(FMudandoData, true);
+        cdsHorario->EmptyDataSet();
+    }
+
+    TKyHorarioBusca busca;
+    busca.Connection = &DM->ConnectionLeitura;
+    busca.Origem = edtOrigem_Codigo->Text().trimmed();
+    busca.Destino = edtDestino_Codigo->Text().trimmed();
+    busca.Embarque = edtEmbarque_Codigo->Text().trimmed();
+    busca.Desembarque = edtDesembarque_Codigo->Text().trimmed();
+    busca.DataViagem = edtDataViagem->AsDate().datePart();
+    busca.Linha = edtLinha_Codigo->Text().trimmed();
+    busca.setSentido(cbxHorario_Sentido->Text());
+    if (!edtViagem_HoraSaida->Text().trimmed().isEmpty())
+        busca.HoraSaida = edtViagem_HoraSaida->AsTime();
+    busca.IncluirCarroDigitado = IncluirCarroDigitado;
+    busca.MostrarSomenteHorarioFretamento = ckbMostrarSomenteHorarioFretamento->isChecked();
+    busca.MostrarSomenteHorarioEncomenda = encomenda;
+    busca.Executar();
+
+    std::unique_ptr<TTarifaAPagar> tarifa;
+    if (ckbMostrarTarifa->isChecked()) {
+        tarifa = std::make_unique<TTarifaAPagar>(DM->ConnectionLeitura);
+        TTarifaAPagarParametros p;
+        p.Origem = busca.Origem;
+        p.Destino = busca.Destino;
+        p.Embarque = busca.Embarque;
+        p.Desembarque = busca.Desembarque;
+        p.Agencia = edtAgencia_Codigo->Text().trimmed();
+        p.DataViagem = busca.DataViagem;
+        tarifa->Preparar(p);
+    }
+    const bool semRecurso = ParametroSim("DesabilitarHorarioDeLinhaSemRecursoCadastrado");
+    {
+        QScopedValueRollback<bool> guarda(FMudandoData, true);
+        for (int i = 0; i < busca.Horarios().Count(); ++i) {
+            espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados!"));
+            AdicionarHorario(*busca.Horarios().GetItem(i), tarifa.get(), semRecurso);
+        }
+    }
+    pnlHorarioTempo->setCaption(FormatFloat(QStringLiteral("0.0"), relogio.elapsed() / 1000.0) + QLatin1Char('s'));
+
+    const TDateTime agora = DM->Seccionamento_DataHora(busca.Embarque);
+    cdsHorario->setIndexFieldNames(QStringLiteral("DataHoraViagem"));
+    cdsHorario->First();
+    if (agora.datePart() == busca.DataViagem) {
+        QScopedValueRollback<bool> guarda(FMudandoData, true);
+        while (!cdsHorario->Eof() && cdsHorario->FieldByName(QStringLiteral("DataHoraViagem")).AsDateTime() < agora)
+            cdsHorario->Next();
+        if (cdsHorario->Eof())
+            cdsHorario->Last();
+    }
+    carregarLinha();
+}
+
+bool TFConsHorarioDlg::AdicionarHorario(const TKyHorario& Item, TTarifaAPagar* Tarifa, bool desabilitarSemRecurso)
+{
+    TTrechoTarifa trecho{edtOrigem_Codigo->Text().trimmed(), edtDestino_Codigo->Text().trimmed(),
+                         edtEmbarque_Codigo->Text().trimmed(), edtDesembarque_Codigo->Text().trimmed()};
+    bool recurso = false;
+    if (Item.Conexao_Id == 0) {
+        if (Item.Linha().Recurso == 1) {
+            TTarifaAPagar verificador(DM->ConnectionLeitura);
+            recurso =
+                (Tarifa ? *Tarifa : verificador).VerificarRecursoLinha(Item.Linha().Codigo, Item.Sentido(), trecho);
+        }
+        if (trecho.Embarque != trecho.Origem || trecho.Desembarque != trecho.Destino) {
+            trecho = {edtOrigem_Codigo->Text().trimmed(), edtDestino_Codigo->Text().trimmed(),
+                      edtEmbarque_Codigo->Text().trimmed(), edtDesembarque_Codigo->Text().trimmed()};
+            if (!recurso && desabilitarSemRecurso)
+                return false;
+        }
+    }
+    const auto campo = [this](const char* f) -> Field& { return cdsHorario->FieldByName(QLatin1String(f)); };
+    const TDateTime dataViagem = edtDataViagem->AsDate().datePart();
+    cdsHorario->Append();
+    campo("Horario_Id").setAsInteger(Item.Id);
+    campo("Viagem_Id").setAsInteger(Item.Viagem_Id);
+    campo("Conexao_Id").setAsInteger(Item.Conexao_Id);
+    campo("DataHoraSaida").setAsDateTime(Juntar(Item.DataSaidaRef, Item.HoraSaidaRef));
+    campo("DataHoraInicial").setAsDateTime(Juntar(Item.DataSaidaInicial, Item.HoraSaidaInicial));
+    campo("DataHoraViagem").setAsDateTime(Juntar(dataViagem, Item.HoraViagem));
+    campo("Tipo").setAsString(Item.Tipo);
+    campo("Linha_Id").setAsInteger(Item.Linha().Id);
+    campo("Linha_Codigo").setAsString(Item.Linha().Codigo);
+    campo("Linha_Descricao").setAsString(Item.Linha().Descricao);
+    campo("Descricao").setAsString(Item.Descricao);
+    campo("Sentido").setAsString(Item.Sentido());
+    campo("Tarifa").setAsCurrency(Currency());
+    campo("TarifaMax").setAsCurrency(Currency());
+    campo("TarifaPromocional").setAsInteger(0);
+    campo("Empresa_Codigo").setAsString(Item.Empresa().Codigo);
+    campo("Empresa_Nome").setAsString(Item.Empresa().Nome);
+    const TKyHorarioTipoVeiculo& tv = Item.TipoVeiculo();
+    campo("CategoriaZVD_Lista").setAsString(tv.CategoriaZVD_Lista);
+    campo("Categoria_DescricaoReduzida_Lista").setAsString(tv.Categoria_DescricaoReduzida_Lista);
+    campo("Categoria_Codigo").setAsString(tv.CategoriaZVD);
+    campo("Categoria_Descricao").setAsString(tv.DescricaoReduzida);
+    campo("Categoria_DescricaoReduzida").setAsString(tv.Categoria_DescricaoReduzida);
+    campo("TipoVeiculo_Id").setAsInteger(tv.Id);
+    campo("DataHoraChegada").setAsDateTime(Juntar(Item.DataChegada, Item.HoraChegada));
+    campo("TempoViagem").setAsInteger(Item.TempoViagem);
+
+    if (Tarifa) {
+        TTarifaAPagarLinha linha;
+        linha.Horario_Id = Item.Id;
+        linha.Viagem_Id = Item.Viagem_Id;
+        linha.Conexao_Id = Item.Conexao_Id;
+        linha.Linha_Codigo = Item.Linha().Codigo;
+        linha.Sentido = Item.Sentido();
+        linha.DataHoraSaida = campo("DataHoraSaida").AsDateTime();
+        linha.Categoria_Codigo = tv.CategoriaZVD;
+        linha.Categoria_DescricaoReduzida = tv.Categoria_DescricaoReduzida;
+        linha.CategoriaZVD_Lista = tv.CategoriaZVD_Lista;
+        linha.Categoria_DescricaoReduzida_Lista = tv.Categoria_DescricaoReduzida_Lista;
+        const TTarifaAPagarResultado r = Tarifa->Calcular(linha, trecho, recurso);
+        campo("Tarifa").setAsCurrency(r.Tarifa);
+        campo("TarifaMax").setAsCurrency(r.TarifaMax);
+        campo("TarifaPromocional").setAsInteger(r.TarifaPromocional);
+        campo("TarifaPromocionalMsgVigencia").setAsString(r.TarifaPromocionalMsgVigencia);
+        campo("ListaDescontoPoltrona").setAsString(r.ListaDescontoPoltrona);
+        campo("TarifaVisualizar").setAsString(r.TarifaVisualizar);
+        campo("CategVisualizar").setAsString(r.CategVisualizar);
+    }
+
+    if (AcaoHabilitada("actVisualizarReceitaCarroTransito") && Item.Viagem_Id != 0) {
+        const Currency receita =
+            ReceitaViagem(Item.Linha().Codigo, Item.Sentido(), campo("DataHoraSaida").AsDateTime());
+        campo("ReceitaTotal").setAsCurrency(receita);
+        const Variant enc =
+            KyScalar(DM->ConnectionLeitura, QStringLiteral("SELECT ReceitaEncomendas FROM Viagem WHERE Id = :Id"),
+                     {{"Id", Item.Viagem_Id}});
+        campo("ReceitaEncomendas").setAsCurrency(enc.isNullOrUnassigned() ? Currency() : enc.toCurrency());
+        const Variant km =
+            KyScalar(DM->ConnectionLeitura, QStringLiteral("SELECT Func_ViagemKmTotal(:Viagem_Id) AS KmTotal"),
+                     {{"Viagem_Id", Item.Viagem_Id}});
+        const Currency kmTotal = km.isNullOrUnassigned() ? Currency() : km.toCurrency();
+        campo("KmTotal").setAsCurrency(kmTotal);
+        if (kmTotal > Currency())
+            campo("ReceitaKm").setAsCurrency(receita / kmTotal);
+    }
+
+    const TKyHorarioPoltronaEspecialLista& pe = Item.PoltronaEspecialLista();
+    campo("PoltronaEspecialIdoso").setAsInteger(pe.BuscarQuantidade(QStringLiteral("Idoso")));
+    campo("PoltronaEspecialJovem").setAsInteger(pe.BuscarQuantidade(QStringLiteral("Jovem")));
+    campo("PoltronaEspecialDeficiente").setAsInteger(pe.BuscarQuantidade(QStringLiteral("Deficiente")));
+    campo("PoltronaEspecialAcaoPromo")
+        .setAsInteger(pe.BuscarQuantidadeAcaoPromocional(QStringLiteral("Ação promocional")));
+    campo("PoltronaEspecialIdosoIdent").setAsString(Item.PoltronaEspecialIdoso.join(QLatin1Char('\n')));
+    campo("PoltronaEspecialJovemIdent").setAsString(Item.PoltronaEspecialJovem.join(QLatin1Char('\n')));
+    campo("PoltronaEspecialDeficienteIdent").setAsString(Item.PoltronaEspecialDeficiente.join(QLatin1Char('\n')));
+    campo("PoltronaEspecialAcaoPromoIdent").setAsString(Item.PoltronaEspecialAcaoPromocional.join(QLatin1Char('\n')));
+    campo("Viagem_Situacao").setAsString(Item.Viagem_Situacao);
+    campo("Viagem_TipoBloqueio").setAsString(Item.Viagem_TipoBloqueio);
+    campo("Horario_Paralisado").setAsBoolean(Item.Horario_Paralisado);
+    cdsHorario->Post();
+    return true;
+}
+
+Currency TFConsHorarioDlg::ReceitaViagem(const QString& Linha, const QString& Sentido, TDateTime Saida)
+{
+    const Variant v =
+        KyScalar(DM->ConnectionLeitura, QStringLiteral(R"(
+        SELECT SUM(IFNULL(Passagem.Tarifa, 0) + IFNULL(Complemento.TaxaServicoValor, 0)
+                   + IFNULL(Complemento.IntermediacaoValor, 0) + IFNULL(Passagem.Seguro, 0)
+                   + IFNULL(Passagem.Pedagio, 0) + IFNULL(Passagem.Balsa, 0) + IFNULL(Passagem.TaxaEmb, 0)
+                   - IFNULL((SELECT SUM(DescontoItem.ValorDesconto) FROM RoDaz.DescontoItem
+                              WHERE DescontoItem.Empresa = Passagem.Codigo
+                                AND DescontoItem.Modelo = TRIM(Passagem.Modelo)
+                                AND DescontoItem.Serie = TRIM(Passagem.Serie)
+                                AND DescontoItem.Bilhete = Passagem.Bilhete), 0))
+          FROM RoDaz.MVDQA50 AS Passagem
+          LEFT JOIN RoDaz.MVDQA50Complemento AS Complemento ON Complemento.MVDQA50_Id = Passagem.Id
+         WHERE Passagem.CodLin = :CodLin AND Passagem.Sentido = :Sentido AND Passagem.Saida = :Saida
+           AND Passagem.HorInic = :HorInic AND Passagem.TipoBilh NOT IN ('13', '24', '25')
+           AND IFNULL(Passagem.Poltrona, 0) <> 0 AND Passagem.SitBilh = 'N')"),
+                 {{"CodLin", Linha},
+                  {"Sentido", Sentido == QStringLiteral("Ida") ? QStringLiteral("1") : QStringLiteral("2")},
+                  {"Saida", Saida.datePart()},
+                  {"HorInic", Saida.timePart()}});
+    return v.isNullOrUnassigned() ? Currency() : v.toCurrency();
+}
+
+void TFConsHorarioDlg::btnDiaAnteriorClick()
+{
+    mudarData(edtHorarioDataViagem->AsDate().addDays(-1));
+}
+
+void TFConsHorarioDlg::btnProximoDiaClick()
+{
+    mudarData(edtHorarioDataViagem->AsDate().addDays(1));
+}
+
+void TFConsHorarioDlg::mudarData(TDateTime Nova)
+{
+    const TDateTime antiga = edtDataViagem->AsDate();
+    if (Nova.datePart() == antiga.datePart())
+        return;
+    FrameVizoPoltrona->ConfDesmarcarPoltronas();
+    FrameVizoPoltrona->DesmarcarPoltronas();
+    QScopedValueRollback<bool> guarda(FMudandoData, true);
+    try {
+        edtHorarioDataViagem->setAsDate(Nova);
+        edtDataViagem->setAsDate(Nova);
+        try {
+            ConsultarHorarios();
+        } catch (...) {
+            Assistente->setActivePage(pagMestre);
+            throw;
+        }
+    } catch (...) {
+        edtHorarioDataViagem->setAsDate(antiga);
+        edtDataViagem->setAsDate(antiga);
+        throw;
+    }
+    grdHorario->setFocus();
+}
+
+void TFConsHorarioDlg::cdsHorarioBeforeScroll()
+{
+    if (FMudandoData)
+        return;
+    FrameVizoPoltrona->ConfDesmarcarPoltronas();
+    FrameVizoPoltrona->DesmarcarPoltronas();
+}
+
+void TFConsHorarioDlg::cdsHorarioAfterScroll()
+{
+    if (!FMudandoData)
+        carregarLinha();
+}
+
+void TFConsHorarioDlg::carregarLinha()
+{
+    FPoltronasEspeciais = {};
+    pnlPoltronasEspeciais->setCaption(QString());
+    QtdPoltronaIdosoIdentDisp = QtdPoltronaJovemIdentDisp = QtdPoltronaDeficienteIdentDisp =
+        QtdPoltronaAcaoPromocionalIdentDisp = 0;
+    const bool linha = cdsHorario->Active() && !cdsHorario->IsEmpty();
+    atualizarFinish();
+    btnPoltronasEspeciais->setEnabled(false);
+    if (!linha)
+        return;
+    const auto campo = [this](const char* f) -> Field& { return cdsHorario->FieldByName(QLatin1String(f)); };
+    TFrameVizoPoltrona* f = FrameVizoPoltrona;
+    f->TipoVendaBilhete = TipoVendaBilhete;
+    f->Agencia_Codigo = edtAgencia_Codigo->Text().trimmed();
+    f->Origem_Codigo = edtOrigem_Codigo->Text().trimmed();
+    f->Embarque_Codigo = edtEmbarque_Codigo->Text().trimmed();
+    f->Destino_Codigo = edtDestino_Codigo->Text().trimmed();
+    f->Desembarque_Codigo = edtDesembarque_Codigo->Text().trimmed();
+    if (campo("Conexao_Id").AsInteger() != 0) {
+        // The end of the row's first leg.
+        const Variant fim =
+            KyScalar(DM->ConnectionLeitura, QStringLiteral(R"(
+            SELECT Seccionamento.Codigo FROM HorarioConexaoTrecho
+              JOIN Seccionamento ON Seccionamento.Id = HorarioConexaoTrecho.Seccionamento_Id_Final
+             WHERE HorarioConexaoTrecho.HorarioConexao_Id = :Conexao_Id AND HorarioConexaoTrecho.Viagem_Id = :Viagem_Id
+             LIMIT 1)"),
+                     {{"Conexao_Id", campo("Conexao_Id").AsInteger()}, {"Viagem_Id", campo("Viagem_Id").AsInteger()}});
+        f->Destino_Codigo = f->Desembarque_Codigo = fim.toString();
+    }
+    if (FMostrarSomenteHorarioEncomenda)
+        return;
+    f->Horario_Id = campo("Horario_Id").AsInteger();
+    f->Viagem_Id = campo("Viagem_Id").AsInteger();
+    f->DataHoraSaida = campo("DataHoraSaida").AsDateTime();
+    f->DataHoraViagem = campo("DataHoraViagem").AsDateTime();
+    f->Empresa_Codigo = campo("Empresa_Codigo").AsString();
+    f->Linha_Codigo = campo("Linha_Codigo").AsString();
+    f->Sentido = campo("Sentido").AsString();
+    f->Categoria_Codigo = campo("Categoria_Codigo").AsString();
+    f->ListaDescontoPoltrona = campo("ListaDescontoPoltrona").AsString();
+    f->CarregarVizoPoltrona();
+    f->ExibirDetalhePoltrona();
+
+    if (f->pnlPrincipal && f->pnlPrincipal->isVisibleTo(this)) {
+        const int quantidade[4] = {
+            campo("PoltronaEspecialIdoso").AsInteger(), campo("PoltronaEspecialJovem").AsInteger(),
+            campo("PoltronaEspecialAcaoPromo").AsInteger(), campo("PoltronaEspecialDeficiente").AsInteger()};
+        const QString ident[4] = {
+            campo("PoltronaEspecialIdosoIdent").AsString(), campo("PoltronaEspecialJovemIdent").AsString(),
+            campo("PoltronaEspecialAcaoPromoIdent").AsString(), campo("PoltronaEspecialDeficienteIdent").AsString()};
+        const int marcadas[4] = {f->QtdPoltronaMarcadaIdoso, f->QtdPoltronaMarcadaJovem,
+                                 f->QtdPoltronaMarcadaAcaoPromocional, f->QtdPoltronaMarcadaDeficiente};
+        FPoltronasEspeciais = MontarPoltronasEspeciais(quantidade, ident, marcadas);
+        QtdPoltronaIdosoIdentDisp = FPoltronasEspeciais.Disponiveis[0];
+        QtdPoltronaJovemIdentDisp = FPoltronasEspeciais.Disponiveis[1];
+        QtdPoltronaAcaoPromocionalIdentDisp = FPoltronasEspeciais.Disponiveis[2];
+        QtdPoltronaDeficienteIdentDisp = FPoltronasEspeciais.Disponiveis[3];
+        btnPoltronasEspeciais->setEnabled(!FPoltronasEspeciais.Texto.isEmpty());
+        pnlPoltronasEspeciais->setCaption(FPoltronasEspeciais.Painel);
+        QString gratuita;
+        if (!f->PoltronaEspecialIdoso.isEmpty() || !f->PoltronaEspecialMilitar.isEmpty()) {
+            gratuita = QStringLiteral(" P.Gratuitas");
+            if (!f->PoltronaEspecialIdoso.isEmpty()) {
+                gratuita += QStringLiteral(" idoso: ") + f->PoltronaEspecialIdoso.chopped(2);
+                if (!f->PoltronaEspecialMilitar.isEmpty())
+                    gratuita += QStringLiteral(" e");
+            }
+            if (!f->PoltronaEspecialMilitar.isEmpty())
+                gratuita += QStringLiteral(" militar: ") + f->PoltronaEspecialMilitar.chopped(2);
+        }
+        pnlGratuitaMarcada->setCaption(gratuita);
+    }
+}
+
+TPoltronasEspeciaisTexto TFConsHorarioDlg::MontarPoltronasEspeciais(const int Quantidade[4], const QString Ident[4],
+                                                                    const int Marcadas[4])
+{
+    static const char* const palavras[4] = {" Idoso", " Jovem", " Especial", " Deficiente"};
+    static const char* const textos[4] = {" POLTRONAS IDOSO", " POLTRONAS JOVEM",
+                                          " POLTRONAS AÇÃO PROMOCIONAL ( Especial )", " POLTRONAS DEFICIENTE"};
+    TPoltronasEspeciaisTexto r;
+    for (int i = 0; i < 4; ++i) {
+        const int q = Quantidade[i];
+        if (q <= 0)
+            continue;
+        r.Texto += QString::number(q) + QString::fromUtf8(textos[i]);
+        if (!r.Painel.isEmpty())
+            r.Painel += QStringLiteral(", ");
+        r.Painel += QString::number(q) + QString::fromUtf8(palavras[i]);
+        const QString lista = Ident[i]
+                                  .trimmed()
+                                  .replace(QStringLiteral("\r\n"), QStringLiteral(", "))
+                                  .replace(QLatin1Char('\n'), QStringLiteral(", "));
+        if (!lista.isEmpty()) {
+            const int virgulas = int(lista.count(QLatin1Char(',')));
+            r.Texto += QStringLiteral("\r\n  ") + lista
+                       + (virgulas > 0 ? QStringLiteral(" Obrigatórias") : QStringLiteral(" Obrigatória"));
+            const int n = virgulas + 1;
+            r.Disponiveis[i] = n - Marcadas[i];
+            if (n != q)
+                r.Texto += QStringLiteral("\r\n")
+                           + (q == n + 1 ? QStringLiteral("  e outra de livre escolha")
+                                         : QStringLiteral("  e outras de livre escolha"));
+        }
+        r.Texto += QStringLiteral("\r\n----------------------------------------------------------");
+    }
+    if (!r.Painel.isEmpty())
+        r.Painel = QStringLiteral(" P.Especiais: ") + r.Painel;
+    return r;
+}
+
+QString TFConsHorarioDlg::FormatarMinutos(int Minutos)
+{
+    return QStringLiteral("%1h:%2m")
+        .arg(Minutos / 60, 2, 10, QLatin1Char('0'))
+        .arg(Minutos % 60, 2, 10, QLatin1Char('0'));
+}
+
+void TFConsHorarioDlg::AntesMarcarPoltrona()
+{
+    if (OnAntesMarcarPoltrona)
+        OnAntesMarcarPoltrona(this);
+    TFrameVizoPoltrona* f = FrameVizoPoltrona;
+    f->PodeSobreporReserva = true;
+    f->PodeSobreporReservaIdoso = PodeSobreporReservaIdoso;
+    f->PodeSobreporReservaJovem = PodeSobreporReservaJovem;
+    f->PodeSobreporReservaDeficiente = PodeSobreporReservaDeficiente;
+    f->PodeSobreporReservaAcaoPromocional = PodeSobreporReservaAcaoPromocional;
+    f->MinMarcacaoPoltrona = MinMarcacaoPoltrona;
+    f->MaxMarcacaoPoltrona = MaxMarcacaoPoltrona;
+    if (!LinhaPermitida.isEmpty() && f->Linha_Codigo.toUpper() != LinhaPermitida
+        && Parametro("LinhaBloqueioMarcacao").contains(LinhaPermitida))
+        RaiseErrorFmt(QStringLiteral("Só é possível marcar poltrona em horário que possua a linha %s."),
+                      {LinhaPermitida});
+}
+
+void TFConsHorarioDlg::VerificarHorario(int Poltrona, bool VerificaRestricao, bool ConsultaTarifa)
+{
+    const auto campo = [this](const char* f) -> Field& { return cdsHorario->FieldByName(QLatin1String(f)); };
+    TKyHorarioVerifica v;
+    v.Connection = &DM->Connection;
+    v.Linha = campo("Linha_Codigo").AsString();
+    v.Origem = edtOrigem_Codigo->Text().trimmed();
+    v.Destino = edtDestino_Codigo->Text().trimmed();
+    v.setEmbarque(edtEmbarque_Codigo->Text().trimmed());
+    v.setDesembarque(edtDesembarque_Codigo->Text().trimmed());
+    v.setSentido(campo("Sentido").AsString());
+    const TDateTime saida = campo("DataHoraSaida").AsDateTime();
+    v.DataSaida = saida.datePart();
+    v.HoraSaida = saida.timePart();
+    v.Categoria = campo("Categoria_Codigo").AsString();
+    v.Poltrona = Poltrona;
+    v.VerificaRestricao = VerificaRestricao;
+    v.ConsultaTarifa = ConsultaTarifa;
+    v.Metodo = hvDataSaida;
+    v.DataRef = DM->ZMisc.AsDate(QStringLiteral("SELECT CURRENT_DATE"));
+    if (!v.Executar())
+        RaiseError(v.MsgErro());
+}
+
+void TFConsHorarioDlg::pagHorarioFinishButtonClick()
+{
+    if (!cdsHorario->Active() || cdsHorario->IsEmpty())
+        throw EAbort();
+    const bool conexao = cdsHorario->FieldByName(QStringLiteral("Conexao_Id")).AsInteger() != 0;
+    if (MinMarcacaoPoltrona > 0) {
+        const int novas = FrameVizoPoltrona->QuantidadeMarcacao(
+            cdsHorario->FieldByName(QStringLiteral("Viagem_Id")).AsInteger(), QStringLiteral("Nova"));
+        if (novas < MinMarcacaoPoltrona)
+            RaiseErrorFmt(QStringLiteral("Marque pelo menos %d poltrona(s)."), {MinMarcacaoPoltrona});
+    } else if (MarcacaoItinerario && !conexao)
+        VerificarHorario(0, false, false);
+    if (OnConfirmar) {
+        if (!HoraSaidaRef.isZero()
+            && cdsHorario->FieldByName(QStringLiteral("DataHoraViagem")).AsDateTime() < HoraSaidaRef)
+            RaiseErrorFmt(QStringLiteral("A viagem deverá ter data e hora de embarque maior ou igual a %s."),
+                          {FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), HoraSaidaRef)});
+        OnConfirmar(this);
+    }
+}
+
+void TFConsHorarioDlg::btnPoltronasEspeciaisClick()
+{
+    TKyMemoDlg memo;
+    memo.setTitle(QStringLiteral("Poltronas especiais"));
+    memo.setWidth(500);
+    memo.setHeight(300);
+    memo.setReadOnly(true);
+    memo.setLines(FPoltronasEspeciais.Texto.split(QStringLiteral("\r\n")));
+    memo.Execute();
+}
+
+Variant TFConsHorarioDlg::PegaDado(const QString& Dado) const
+{
+    return cdsHorario->FieldByName(Dado).Value();
+}
+
+void TFConsHorarioDlg::DesmarcarPoltronas()
+{
+    FrameVizoPoltrona->DesmarcarPoltronas();
+}
+
+void TFConsHorarioDlg::CarregarPoltronas()
+{
+    FrameVizoPoltrona->CarregarVizoPoltrona();
+}
+
+int TFConsHorarioDlg::QuantidadePoltronaLivre() const
+{
+    return FrameVizoPoltrona->QuantidadePoltronaLivre();
+}
+
+int TFConsHorarioDlg::QuantidadePoltronaMarcada(const QString& Tipo) const
+{
+    if (!cdsHorario->Active() || cdsHorario->IsEmpty())
+        return 0;
+    return FrameVizoPoltrona->QuantidadeMarcacao(cdsHorario->FieldByName(QStringLiteral("Viagem_Id")).AsInteger(),
+                                                 Tipo);
+}
+
+void TFConsHorarioDlg::HabilitarItinerario(bool Habilitar)
+{
+    for (TKyComboEdit* c : {edtOrigem_Codigo, edtDestino_Codigo, edtEmbarque_Codigo, edtDesembarque_Codigo}) {
+        c->setReadOnly(!Habilitar);
+        c->Editor()->setFocusPolicy(Habilitar ? Qt::StrongFocus : Qt::NoFocus);
+        c->setButtonVisible(Habilitar);
+    }
+}
+
+void TFConsHorarioDlg::HabilitarAgencia(bool Habilitar)
+{
+    edtAgencia_Codigo->setReadOnly(!Habilitar);
+    edtAgencia_Codigo->Editor()->setFocusPolicy(Habilitar ? Qt::StrongFocus : Qt::NoFocus);
+    edtAgencia_Codigo->setButtonVisible(Habilitar);
+}
+
+namespace {
+
+TFConsHorarioDlg* AbrirMenu()
+{
+    if (!GMenu)
+        GMenu = CreateForm<TFConsHorarioDlg>(nullptr);
+    GMenu->show();
+    BringFormToFront(GMenu);
+    return GMenu;
+}
+
+} // namespace
+
+TFConsHorarioDlg* AbrirConsHorarioRodoviario()
+{
+    TFConsHorarioDlg* f = AbrirMenu();
+    f->setWindowTitle(QStringLiteral("Consultar horários rodoviários"));
+    return f;
+}
+
+TFConsHorarioDlg* AbrirConsHorarioEncomenda()
+{
+    TFConsHorarioDlg* f = AbrirMenu();
+    f->setModoEncomenda(true);
+    f->setWindowTitle(QStringLiteral("Consultar horários de encomendas"));
+    return f;
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+// The departure lookup: the user (or a sales screen) gives origin, destination, boarding,
+// alighting, agency and travel date, and the results page lists the departures found with the
+// fare to pay, beside the seat map of the selected one. Callers configure it through the public
+// fields, show it modally and read the chosen row back with PegaDado.
+
+#include "DateTime.h"
+#include "KyControls.h"
+#include "Variant.h"
+#include "uBaseAssMap.h"
+
+#include <QString>
+
+class QCheckBox;
+class QSplitter;
+class TFrameVizoPoltrona;
+class TKyButton;
+class TKyClientDataSet;
+class TKyComboBox;
+class TKyComboEdit;
+class TKyDataSource;
+class TKyDBGrid;
+class TKyEdit;
+class TKyPanel;
+class TKyHorario;
+
+// The special-seat quantities and identified seats of one row, and what the panels show.
+struct TPoltronasEspeciaisTexto {
+    QString Texto;
+    QString Painel;
+    // Identified seats of each type still to be marked (Idoso, Jovem, Ação promocional, Deficiente).
+    int Disponiveis[4] = {0, 0, 0, 0};
+};
+
+class TFConsHorarioDlg : public TFBaseAssMap {
+    Q_OBJECT
+public:
+    explicit TFConsHorarioDlg(QWidget* AOwner = nullptr);
+    ~TFConsHorarioDlg() override;
+
+    // The contract with the sales screens.
+    int MinMarcacaoPoltrona = 0;
+    int MaxMarcacaoPoltrona = 0;
+    bool PodeSobreporReserva = false;
+    bool PodeSobreporReservaIdoso = false;
+    bool PodeSobreporReservaJovem = false;
+    bool PodeSobreporReservaDeficiente = false;
+    bool PodeSobreporReservaAcaoPromocional = false;
+    bool IncluirCarroDigitado = true;
+    bool MarcacaoItinerario = false;
+    bool MarcacaoIdosoParcial = false;
+    bool MarcacaoMilitar = false;
+    TDateTime HoraSaidaRef;
+    TNotifyEvent OnAntesMarcarPoltrona;
+    TNotifyEvent OnMarcarPoltrona;
+    TNotifyEvent OnConfirmar;
+    int QtdPoltronaIdosoIdentDisp = 0;
+    int QtdPoltronaJovemIdentDisp = 0;
+    int QtdPoltronaDeficienteIdentDisp = 0;
+    int QtdPoltronaAcaoPromocionalIdentDisp = 0;
+    QString LinhaPermitida;
+    QString TipoVendaBilhete;
+
+    void Preparar() override;
+    void FormShow() override;
+    void AssistenteActivePageChanging(WizardPage*& ToPage) override;
+
+    void ValidarParametros();
+    void ConsultarHorarios();
+    // Parcels mode: fares, seat map and markings hidden, parcel departures searched.
+    void setModoEncomenda(bool Encomenda);
+    bool ModoEncomenda() const { return FMostrarSomenteHorarioEncomenda; }
+    // The special-seat text of the current row (F3).
+    QString PoltronasEspeciais() const { return FPoltronasEspeciais.Texto; }
+
+    Variant PegaDado(const QString& Dado) const;
+    void DesmarcarPoltronas();
+    void CarregarPoltronas();
+    int QuantidadePoltronaLivre() const;
+    int QuantidadePoltronaMarcada(const QString& Tipo) const;
+    void HabilitarItinerario(bool Habilitar);
+    void HabilitarAgencia(bool Habilitar);
+
+    void btnDiaAnteriorClick();
+    void btnProximoDiaClick();
+    void pagHorarioFinishButtonClick();
+    void btnPoltronasEspeciaisClick();
+
+    // The text and panels of a row's special seats; Marcadas are the frame's marked counts in the
+    // same order as Disponiveis.
+    static TPoltronasEspeciaisTexto MontarPoltronasEspeciais(const int Quantidade[4], const QString Ident[4],
+                                                             const int Marcadas[4]);
+    // "00h:00m" of whole hours and minutes.
+    static QString FormatarMinutos(int Minutos);
+
+    // Parameters page.
+    TKyComboEdit* edtOrigem_Codigo = nullptr;
+    TKyEdit* edtOrigem_Nome = nullptr;
+    TKyComboEdit* edtDestino_Codigo = nullptr;
+    TKyEdit* edtDestino_Nome = nullptr;
+    TKyComboEdit* edtEmbarque_Codigo = nullptr;
+    TKyEdit* edtEmbarque_Nome = nullptr;
+    TKyComboEdit* edtDesembarque_Codigo = nullptr;
+    TKyEdit* edtDesembarque_Nome = nullptr;
+    TKyComboEdit* edtAgencia_Codigo = nullptr;
+    TKyEdit* edtAgencia_Nome = nullptr;
+    TKyEdit* edtDataViagem = nullptr;
+    TKyComboEdit* edtLinha_Codigo = nullptr;
+    TKyEdit* edtLinha_Descricao = nullptr;
+    TKyComboBox* cbxHorario_Sentido = nullptr;
+    TKyEdit* edtViagem_HoraSaida = nullptr;
+    QCheckBox* ckbMostrarTarifa = nullptr;
+    QCheckBox* ckbMostrarSomenteHorarioFretamento = nullptr;
+
+    // Results page.
+    WizardPage* pagHorario = nullptr;
+    TKyEdit* edtHorarioOrigem = nullptr;
+    TKyEdit* edtHorarioDestino = nullptr;
+    TKyEdit* edtHorarioEmbarque = nullptr;
+    TKyEdit* edtHorarioDesembarque = nullptr;
+    TKyEdit* edtHorarioDataViagem = nullptr;
+    TKyButton* btnDiaAnterior = nullptr;
+    TKyButton* btnProximoDia = nullptr;
+    TKyButton* btnPoltronasEspeciais = nullptr;
+    TKyEdit* edtLegendaTarifaPromocional = nullptr;
+    TKyDBGrid* grdHorario = nullptr;
+    TKyDBGrid* grdMarcacao = nullptr;
+    QSplitter* splPassagens = nullptr;
+    QWidget* pnlVizo = nullptr;
+    TKyPanel* pnlPoltronasEspeciais = nullptr;
+    TKyPanel* pnlGratuitaMarcada = nullptr;
+    TKyPanel* pnlTempoAtrasoETelemetria = nullptr;
+    TKyPanel* pnlHorarioTempo = nullptr;
+    QWidget* pnlRodape = nullptr;
+    TKyPanel* pnlReceitaTotal = nullptr;
+    TKyPanel* pnlKmTotal = nullptr;
+    TKyPanel* pnlReceitaKm = nullptr;
+    TFrameVizoPoltrona* FrameVizoPoltrona = nullptr;
+    TKyClientDataSet* cdsHorario = nullptr;
+    TKyDataSource* dtsHorario = nullptr;
+    TKyDataSource* dtsMarcacao = nullptr;
+
+private:
+    void criarParametros();
+    void criarResultados();
+    void validarSeccionamento(TKyComboEdit* codigo, TKyEdit* nome, const QString& rotulo);
+    void edtSeccionamentoValidate(TKyComboEdit* codigo, TKyEdit* nome, TKyComboEdit* seguidor, TKyEdit* nomeSeguidor);
+    void edtSeccionamentoButtonClick(TKyComboEdit* codigo, bool rodoviaria);
+    bool AdicionarHorario(const TKyHorario& Item, class TTarifaAPagar* Tarifa, bool desabilitarSemRecurso);
+    Currency ReceitaViagem(const QString& Linha, const QString& Sentido, TDateTime Saida);
+    void mudarData(TDateTime Nova);
+    void cdsHorarioBeforeScroll();
+    void cdsHorarioAfterScroll();
+    void carregarLinha();
+    void AntesMarcarPoltrona();
+    void VerificarHorario(int Poltrona, bool VerificaRestricao, bool ConsultaTarifa);
+    bool tarifaBloqueada() const;
+    void atualizarFinish();
+
+    bool FMostrarSomenteHorarioEncomenda = false;
+    bool FMudandoData = false;
+    TPoltronasEspeciaisTexto FPoltronasEspeciais;
+};
+
+// The menu's lookup: the one these openers created last while it is open, else a new one.
+TFConsHorarioDlg* AbrirConsHorarioRodoviario();
+TFConsHorarioDlg* AbrirConsHorarioEncomenda();
