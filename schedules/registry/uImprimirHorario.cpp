@@ -5,6 +5,7 @@
 #include "Formats.h"
 #include "KyDB.h"
 #include "KyDateTime.h"
+#include "KyMessages.h"
 #include "KyNumberFormats.h"
 #include "KyStrUtils.h"
 #include "KyWaitDlg.h"
