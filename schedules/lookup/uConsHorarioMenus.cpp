@@ -91,7 +91,8 @@ void TFConsHorarioDlg::criarMenus()
             a->setShortcutContext(Qt::WindowShortcut);
             addAction(a); // the keys work with the menu closed
         }
-        connect(a, &QAction::triggered, this, [this, clique] { KyControlKeys::guarded([this, clique] { (this->*clique)(); }); });
+        connect(a, &QAction::triggered, this,
+                [this, clique] { KyControlKeys::guarded([this, clique] { (this->*clique)(); }); });
     };
     using T = TFConsHorarioDlg;
     popHorario = new QMenu(this);
@@ -230,16 +231,16 @@ void TFConsHorarioDlg::mniDemoPasHorarioClick()
 {
     const TDateTime saida = Campo(cdsHorario, "DataHoraSaida").AsDateTime();
     TServico<TAbrirDemoPassagens>::Obter(SDemoPasHorario)
-        .Abrir(Campo(cdsHorario, "Linha_Codigo").AsString(), Campo(cdsHorario, "Sentido").AsString(),
-               saida.datePart(), saida.datePart(), saida.timePart());
+        .Abrir(Campo(cdsHorario, "Linha_Codigo").AsString(), Campo(cdsHorario, "Sentido").AsString(), saida.datePart(),
+               saida.datePart(), saida.timePart());
 }
 
 void TFConsHorarioDlg::mniDemoPasTrechoClick()
 {
     const TDateTime saida = Campo(cdsHorario, "DataHoraSaida").AsDateTime();
     TServico<TAbrirDemoPassagens>::Obter(SDemoPasTrecho)
-        .Abrir(Campo(cdsHorario, "Linha_Codigo").AsString(), Campo(cdsHorario, "Sentido").AsString(),
-               saida.datePart(), saida.datePart(), saida.timePart());
+        .Abrir(Campo(cdsHorario, "Linha_Codigo").AsString(), Campo(cdsHorario, "Sentido").AsString(), saida.datePart(),
+               saida.datePart(), saida.timePart());
 }
 
 void TFConsHorarioDlg::mniConsultaEscalaClick()
@@ -252,10 +253,9 @@ void TFConsHorarioDlg::mniConsultaEscalaClick()
 void TFConsHorarioDlg::mniConsCarroTransitoClick()
 {
     const TDateTime saida = Campo(cdsHorario, "DataHoraSaida").AsDateTime();
-    TServico<TAbrirConsCarroTransito>::Obter().Abrir(Campo(cdsHorario, "Linha_Codigo").AsString(),
-                                                     Campo(cdsHorario, "Linha_Descricao").AsString(),
-                                                     Campo(cdsHorario, "Sentido").AsString(), saida.datePart(),
-                                                     saida.timePart());
+    TServico<TAbrirConsCarroTransito>::Obter().Abrir(
+        Campo(cdsHorario, "Linha_Codigo").AsString(), Campo(cdsHorario, "Linha_Descricao").AsString(),
+        Campo(cdsHorario, "Sentido").AsString(), saida.datePart(), saida.timePart());
 }
 
 void TFConsHorarioDlg::mniConsTarifaClick()
@@ -286,9 +286,9 @@ void TFConsHorarioDlg::mniConsTarifaClick()
     p.DataVenda = hoje;
     p.DataViagem = edtDataViagem->AsDate();
     p.TaxaEmbarque = true;
-    const int vizo = KyScalar(DM->Connection, QStringLiteral("SELECT VizoPoltrona_Id FROM Viagem WHERE Id = :Id"),
-                              {{"Id", viagem}})
-                         .toInt();
+    const int vizo =
+        KyScalar(DM->Connection, QStringLiteral("SELECT VizoPoltrona_Id FROM Viagem WHERE Id = :Id"), {{"Id", viagem}})
+            .toInt();
     p.CategoriaZVD_Lista = DM->CategoriaZVD_Lista(vizo);
     p.MostrarMultiplasTarifas = DM->VerificarVendaMultiplasTarifas(campo("Horario_Id").AsInteger());
     TServico<TAbrirConsTarifa>::Obter().Abrir(p);
