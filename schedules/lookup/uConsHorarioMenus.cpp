@@ -73,6 +73,12 @@ void Ajustar(QAction* item, bool alvo, bool visivel, bool habilitado)
     item->setEnabled(alvo && visivel && habilitado);
 }
 
+// A row's key that points at no record: null, or the 0 the search leaves for a schedule without trip.
+bool SemRegistro(const Field& f)
+{
+    return f.IsNull() || f.AsInteger() == 0;
+}
+
 QString Sessao(const char* nome)
 {
     return GetSession().GetAsString(QLatin1String(nome));
@@ -164,7 +170,7 @@ void TFConsHorarioDlg::AtualizarMenu()
     const bool encomenda = ModoEncomenda();
     const auto direitoLinha = [linha](const char* m) { return linha && Direito(m); };
 
-    Ajustar(mniFichaMovimentacao, Registrado<TAbrirFichaMovimentacao>(), true, FFichaMovimentacaoPermitida && linha);
+    Ajustar(mniFichaMovimentacao, Registrado<TAbrirFichaMovimentacao>(), true, FFichaMovimentacaoPermitida);
     Ajustar(mniDemoPasHorario, Registrado<TAbrirDemoPassagens>(SDemoPasHorario),
             !encomenda && PrincipalVisivel("mniDemoPasHorario"), direitoLinha("mniDemoPasHorario"));
     Ajustar(mniDemoPasTrecho, Registrado<TAbrirDemoPassagens>(SDemoPasTrecho),
@@ -181,9 +187,9 @@ void TFConsHorarioDlg::AtualizarMenu()
     Ajustar(mniTrechosTemposViagem, Registrado<TAbrirTrechosTemposViagem>(), true, true);
     Ajustar(mniDetalhesHorario, true, PrincipalVisivel("mniCadHorario"), direitoLinha("mniCadHorario"));
     Ajustar(mniDetalhesViagem, Registrado<TExibirCadastroFiltrado>(SCadViagem), PrincipalVisivel("mniCadViagem"),
-            direitoLinha("mniCadViagem") && !campo("Viagem_Id").IsNull());
+            direitoLinha("mniCadViagem") && !SemRegistro(campo("Viagem_Id")));
     Ajustar(mniDetalhesLinha, true, PrincipalVisivel("mnicdLinhas"),
-            direitoLinha("mnicdLinhas") && !campo("Linha_Id").IsNull());
+            direitoLinha("mnicdLinhas") && !SemRegistro(campo("Linha_Id")));
     Ajustar(mniDetalhesConexao, Registrado<TExibirCadastroFiltrado>(SCadHorarioConexao),
             !encomenda && PrincipalVisivel("mniCadHorarioConexao"), conexao && Direito("mniCadHorarioConexao"));
     Ajustar(mniDetalhesRegraDesconto, Registrado<TAbrirRegraDesconto>(),
@@ -321,7 +327,7 @@ void TFConsHorarioDlg::mniDetalhesHorarioClick()
 void TFConsHorarioDlg::mniDetalhesViagemClick()
 {
     const Field& viagem = Campo(cdsHorario, "Viagem_Id");
-    if (viagem.IsNull())
+    if (SemRegistro(viagem))
         return;
     TServico<TExibirCadastroFiltrado>::Obter(SCadViagem)
         .Exibir(QStringLiteral("Viagem.Id = ") + QString::number(viagem.AsInteger()));
@@ -330,7 +336,7 @@ void TFConsHorarioDlg::mniDetalhesViagemClick()
 void TFConsHorarioDlg::mniDetalhesLinhaClick()
 {
     const Field& linha = Campo(cdsHorario, "Linha_Id");
-    if (linha.IsNull())
+    if (SemRegistro(linha))
         return;
     TFBaseAssDB::ClassExibir<TFCadLinha>(QStringLiteral("Linha.Id = ") + QString::number(linha.AsInteger()));
 }

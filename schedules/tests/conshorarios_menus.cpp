@@ -56,6 +56,12 @@ public:
     int Vezes = 0;
 };
 
+class Cadastro : public TExibirCadastroFiltrado {
+public:
+    void Exibir(const QString& Filtro) override { Filtros << Filtro; }
+    QStringList Filtros;
+};
+
 class MenusTest : public PartidaTest {
 protected:
     void SetUp() override
@@ -79,6 +85,7 @@ protected:
         delete janela;
         TServico<TAbrirDemoPassagens>::Remover(QStringLiteral("TFDemoPasHorario"));
         TServico<TAbrirConsTarifa>::Remover();
+        TServico<TExibirCadastroFiltrado>::Remover(QStringLiteral("TFCadViagem"));
         TServico<TAbrirDialogoPassagem>::Remover(QStringLiteral("TFCancelarReservaDlg"));
         PartidaTest::TearDown();
     }
@@ -157,6 +164,27 @@ TEST_F(MenusTest, ItemSegueAlvoDireitoELinha)
     // Opened pre-filled from the row: line, direction, the departure's date twice and its time.
     dlg->mniDemoPasHorario->trigger();
     EXPECT_EQ(demo->Aberto, QStringLiteral("00010 Ida 10/03/2031 10/03/2031 08:30"));
+}
+
+// "Detalhes da viagem" opens the trip registry filtered to the row's trip, and only a row with one.
+TEST_F(MenusTest, DetalhesDaViagemPedemViagem)
+{
+    auto* cadastro = new Cadastro;
+    TServico<TExibirCadastroFiltrado>::Registrar(QStringLiteral("TFCadViagem"), std::unique_ptr<Cadastro>(cadastro));
+    QAction* a = principal("mniCadViagem");
+    a->setVisible(true);
+    a->setEnabled(true);
+    buscar();
+    ASSERT_TRUE(dlg->mniDetalhesViagem->isEnabled());
+    dlg->mniDetalhesViagem->trigger();
+    EXPECT_EQ(cadastro->Filtros, QStringList{QStringLiteral("Viagem.Id = 1")});
+
+    // The day after runs the schedule without a trip.
+    dlg->btnProximoDiaClick();
+    ASSERT_EQ(dlg->cdsHorario->RecordCount(), 1);
+    ASSERT_EQ(dlg->PegaDado(QStringLiteral("Viagem_Id")).toInt(), 0);
+    EXPECT_TRUE(dlg->mniDetalhesViagem->isVisible());
+    EXPECT_FALSE(dlg->mniDetalhesViagem->isEnabled());
 }
 
 TEST_F(MenusTest, TarifaParaNaPrecificacaoDinamica)
