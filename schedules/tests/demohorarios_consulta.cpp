@@ -17,6 +17,7 @@
 #include "uHorarios.h"
 #include "uViagens.h"
 
+#include <QAction>
 #include <QCheckBox>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,8 @@ TEST_F(DemoConsulta, AvancarListaAsPartidasDeHojeComTarifaEMapa)
     };
     const QString origem = parada("ASC"), destino = parada("DESC");
     ASSERT_FALSE(origem.isEmpty());
+    // The test catalogue grants every right, the fare block among them.
+    DM->ActionList.Action(QStringLiteral("actBloquearVisualizarTarifa"))->setEnabled(false);
     ASSERT_TRUE(Abridor(QStringLiteral("AbrirConsHorarioRodoviario")));
     Abridor(QStringLiteral("AbrirConsHorarioRodoviario"))();
     auto* dlg = FindForm<TFConsHorarioDlg>();
