@@ -5,6 +5,7 @@
 #include "uCadProgVendaPorDataViagem.h"
 #include "uRegrasPorData.h"
 #include "uCadHorarioVerao.h"
+#include "uConsHorarioDlg.h"
 
 void RegistrarHorarios()
 {
@@ -13,4 +14,6 @@ void RegistrarHorarios()
     // Reached by name only: no menu item is bound to it.
     RegistrarAbridor(QStringLiteral("ExibirProgVendaPorDataViagem"), [] { ExibirProgVendaPorDataViagem(); });
     RegistrarAbridor(QStringLiteral("ExibirCadHorarioVerao"), [] { ExibirCadHorarioVerao(); });
+    RegistrarAbridor(QStringLiteral("AbrirConsHorarioRodoviario"), [] { AbrirConsHorarioRodoviario(); });
+    RegistrarAbridor(QStringLiteral("AbrirConsHorarioEncomenda"), [] { AbrirConsHorarioEncomenda(); });
 }

@@ -316,3 +316,36 @@ CROSS JOIN (SELECT 'mniCadViagem' AS ObjName UNION ALL SELECT 'actPermitirBloque
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- "Consultar horários rodoviários" lists the confirmed schedule of line 00200 too: its trips from
+-- today to a week ahead, with their stops at the schedule's times.
+SET @horario_estadual = (SELECT h.Id FROM qbx.Horario h JOIN qbx.Linha l ON l.Id = h.Linha_Id
+                          WHERE l.Codigo = '00200' AND h.Sentido = 'Ida' AND h.HoraSaida = '06:30');
+INSERT INTO qbx.Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, Confirmado, Obs)
+SELECT h.Id, 'Normal', DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY), h.HoraSaida, h.TipoVeiculo_Id, 1, 'DEMO'
+FROM qbx.Horario h
+CROSS JOIN (SELECT 0 AS Dia UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4
+            UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7) AS d
+WHERE h.Id = @horario_estadual AND h.Confirmado = 1
+  AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
+                   WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY) AND v.Tipo = 'Normal')
+ORDER BY d.Dia;
+INSERT INTO qbx.ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada)
+SELECT v.Id, c.Id, c.TempoPercurso, 0
+FROM qbx.Viagem v
+JOIN qbx.HorarioItem i ON i.Horario_Id = v.Horario_Id
+JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
+WHERE v.Horario_Id = @horario_estadual
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemItem x WHERE x.Viagem_Id = v.Id)
+ORDER BY v.Id, c.KmPercurso;
+
+-- "Operacional › Consultar horários rodoviários" and "Consultar horários encomendas", with the
+-- markings grid, for the demo profile and, once the program has created it, for the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniConsHorario' AS ObjName UNION ALL SELECT 'mniConsHorarioEncomendas'
+            UNION ALL SELECT 'actVerConsHorarioMarcacao') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -341,6 +341,9 @@ void TFConsHorarioDlg::criarResultados()
     grdMarcacao->setObjectName(QStringLiteral("grdMarcacao"));
     grdMarcacao->setReadOnly(true);
     grdMarcacao->setDataSource(dtsMarcacao);
+    grdMarcacao->OnGetColor = [this](TKyDBGrid&, const Field&, QColor& fundo, QColor& fonte) {
+        grdMarcacaoGetColor(fundo, fonte);
+    };
 
     pnlRodape = new QWidget(pagHorario);
     pnlRodape->setObjectName(QStringLiteral("pnlRodape"));
@@ -470,6 +473,7 @@ void TFConsHorarioDlg::FormShow()
     TFBaseAssMap::FormShow();
     const bool marcacao = AcaoVisivelHabilitada("actVerConsHorarioMarcacao");
     grdMarcacao->setVisible(marcacao && !FMostrarSomenteHorarioEncomenda);
+    configurarExibicao();
 }
 
 void TFConsHorarioDlg::setModoEncomenda(bool Encomenda)

@@ -10,6 +10,7 @@
 #include "Variant.h"
 #include "uBaseAssMap.h"
 
+#include <QPointer>
 #include <QString>
 
 class QAction;
@@ -95,6 +96,18 @@ public:
                                                              const int Marcadas[4]);
     // "00h:00m" of whole hours and minutes.
     static QString FormatarMinutos(int Minutos);
+
+    // Modal use by the sales screens: a modal instance is only hidden on close, so its caller keeps
+    // parameters, results and holds across a sale; closing without OK releases the new markings.
+    int ShowModal() override;
+    void FormCloseQuery(bool& CanClose) override;
+    void FormClose(TCloseAction& Action) override;
+    // F3 opens the special seats; Tab runs the results page's ring of controls.
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    void Fechar();
+    void ConsultarRegraDesconto();
+    // The connection sub-dialog of a connection row, while one is open.
+    QPointer<TFBase> ConsHorarioConexaoDlg;
 
     // Parameters page.
     TKyComboEdit* edtOrigem_Codigo = nullptr;
@@ -204,6 +217,11 @@ private:
     void VerificarHorario(int Poltrona, bool VerificaRestricao, bool ConsultaTarifa);
     bool tarifaBloqueada() const;
     void atualizarFinish();
+
+    void configurarExibicao();
+    bool tabularAnel(bool Avancar);
+    void grdMarcacaoGetColor(QColor& Fundo, QColor& Fonte);
+    bool FModal = false;
 
     bool FMostrarSomenteHorarioEncomenda = false;
     bool FMudandoData = false;
