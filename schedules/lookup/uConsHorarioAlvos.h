@@ -98,13 +98,6 @@ public:
     virtual void Abrir(int Viagem_Id) = 0;
 };
 
-// The discount rules registry filtered to one rule, modal, shown only when the rule is found.
-class TAbrirRegraDesconto {
-public:
-    virtual ~TAbrirRegraDesconto() = default;
-    virtual void Abrir(int Desconto_Id) = 0;
-};
-
 // The effective discount rule query's parameters.
 struct TConsDescontoParametros {
     QString Linha_Codigo{};

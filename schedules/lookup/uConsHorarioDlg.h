@@ -179,8 +179,6 @@ public:
     QAction* mniConsDetalhePassagem = nullptr;
     // Visibility and enabling of every item for the rights, the mode and the current rows.
     void AtualizarMenu();
-    // The effective discount rule of the selected row in the discount rules registry.
-    void ConsultarRegraDesconto();
     void mniFichaMovimentacaoClick();
     void mniDemoPasHorarioClick();
     void mniDemoPasTrechoClick();

@@ -7,7 +7,6 @@
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyControlKeys.h"
-#include "KyDescontoTS.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
@@ -17,6 +16,7 @@
 #include "uCadLinha.h"
 #include "uConsHorarioAlvos.h"
 #include "uConsHorarioDlg.h"
+#include "uConsHorarioServicos.h"
 #include "uFrameVizoPoltrona.h"
 
 #include <QAction>
@@ -192,7 +192,7 @@ void TFConsHorarioDlg::AtualizarMenu()
             direitoLinha("mnicdLinhas") && !SemRegistro(campo("Linha_Id")));
     Ajustar(mniDetalhesConexao, Registrado<TExibirCadastroFiltrado>(SCadHorarioConexao),
             !encomenda && PrincipalVisivel("mniCadHorarioConexao"), conexao && Direito("mniCadHorarioConexao"));
-    Ajustar(mniDetalhesRegraDesconto, Registrado<TAbrirRegraDesconto>(),
+    Ajustar(mniDetalhesRegraDesconto, Registrado<TExibirRegraDesconto>(),
             !encomenda && PrincipalVisivel("mniRegraDesconto"), direitoLinha("mniRegraDesconto"));
     Ajustar(mniConsultarRegraDesconto, Registrado<TAbrirConsDesconto>(),
             !encomenda && PrincipalVisivel("mniConsRegraDesconto"), direitoLinha("mniConsRegraDesconto"));
@@ -348,29 +348,6 @@ void TFConsHorarioDlg::mniDetalhesConexaoClick()
         return;
     TServico<TExibirCadastroFiltrado>::Obter(SCadHorarioConexao)
         .Exibir(QStringLiteral("HorarioConexao.Id = ") + QString::number(conexao));
-}
-
-void TFConsHorarioDlg::ConsultarRegraDesconto()
-{
-    const auto campo = [this](const char* f) -> const Field& { return Campo(cdsHorario, f); };
-    const TDateTime saida = campo("DataHoraSaida").AsDateTime();
-    TKyDescontoBusca b;
-    b.Connection = &DM->Connection;
-    b.Tipos = {dtEfetivo};
-    b.DataVenda = b.DataViagem = campo("DataHoraViagem").AsDateTime();
-    b.Linha_Codigo = campo("Linha_Codigo").AsString();
-    b.Horario_Sentido = campo("Sentido").AsString();
-    b.DataSaida = saida.datePart();
-    b.HoraSaida = saida.timePart();
-    b.Origem_Codigo = edtOrigem_Codigo->Text().trimmed();
-    b.Destino_Codigo = edtDestino_Codigo->Text().trimmed();
-    b.Embarque_Codigo = edtEmbarque_Codigo->Text().trimmed();
-    b.Desembarque_Codigo = edtDesembarque_Codigo->Text().trimmed();
-    b.Agencia_Codigo = Sessao("Seccionamento_Codigo");
-    b.TipoVeiculo_Id = campo("TipoVeiculo_Id").AsInteger();
-    b.Funcionario_Id = GetSession().GetAsInteger(QStringLiteral("Funcionario_Id"));
-    b.Buscar();
-    TServico<TAbrirRegraDesconto>::Obter().Abrir(b.Efetivo().Id);
 }
 
 void TFConsHorarioDlg::mniConsultarRegraDescontoClick()
