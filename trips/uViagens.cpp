@@ -3,6 +3,7 @@
 #include "KyKmTempo.h"
 #include "uAbridores.h"
 #include "uCadViagem.h"
+#include "uConsHorarioAlvos.h"
 #include "uConsViagemDlg.h"
 #include "uGerarViagemDlg.h"
 #include "uHorarioData.h"
@@ -69,6 +70,12 @@ public:
     }
 };
 
+// The trip registry on the trips of a filter, for the screens below that show one trip.
+class TExibirCadViagemTS : public TExibirCadastroFiltrado {
+public:
+    void Exibir(const QString& Filtro) override { TFBaseAssDB::ClassExibir<TFCadViagem>(Filtro); }
+};
+
 } // namespace
 
 void RegistrarViagens()
@@ -77,6 +84,7 @@ void RegistrarViagens()
     TServico<TAbrirGerarViagem>::Registrar(std::make_unique<TAbrirGerarViagemTS>());
     TServico<TAbrirHorarioRestricao>::Registrar(std::make_unique<TAbrirHorarioRestricaoTS>());
     TServico<TExibirConsViagem>::Registrar(std::make_unique<TExibirConsViagemTS>());
+    TServico<TExibirCadastroFiltrado>::Registrar(QStringLiteral("TFCadViagem"), std::make_unique<TExibirCadViagemTS>());
     RegistrarAbridor(QStringLiteral("ExibirCadViagem"), [] { ExibirCadViagem(); });
     RegistrarAbridor(QStringLiteral("ExibirHorarioData"), [] { ExibirHorarioData(); });
 }
@@ -87,4 +95,5 @@ void RemoverServicosViagens()
     TServico<TAbrirGerarViagem>::Remover();
     TServico<TAbrirHorarioRestricao>::Remover();
     TServico<TExibirConsViagem>::Remover();
+    TServico<TExibirCadastroFiltrado>::Remover(QStringLiteral("TFCadViagem"));
 }

@@ -86,6 +86,7 @@ TFConsHorarioDlg::TFConsHorarioDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     resize(900, 600);
     criarParametros();
     criarResultados();
+    criarMenus();
 
     // Creation defaults: the session's section everywhere, today.
     TKySession& s = GetSession();

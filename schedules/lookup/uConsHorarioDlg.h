@@ -13,7 +13,9 @@
 #include <QPointer>
 #include <QString>
 
+class QAction;
 class QCheckBox;
+class QMenu;
 class QSplitter;
 class TFrameVizoPoltrona;
 class TKyButton;
@@ -153,6 +155,49 @@ public:
     TKyClientDataSet* cdsHorario = nullptr;
     TKyDataSource* dtsHorario = nullptr;
     TKyDataSource* dtsMarcacao = nullptr;
+
+    // The result and marking menus (uConsHorarioMenus.cpp).
+    QMenu* popHorario = nullptr;
+    QAction* mniFichaMovimentacao = nullptr;
+    QAction* mniDemoPasHorario = nullptr;
+    QAction* mniDemoPasTrecho = nullptr;
+    QAction* mniConsultaEscala = nullptr;
+    QAction* mniConsCarroTransito = nullptr;
+    QAction* mniConsTarifa = nullptr;
+    QAction* mniResumoViagem = nullptr;
+    QAction* mniConsPasHorario = nullptr;
+    QAction* mniTrechosTemposViagem = nullptr;
+    QAction* mniDetalhesHorario = nullptr;
+    QAction* mniDetalhesViagem = nullptr;
+    QAction* mniDetalhesLinha = nullptr;
+    QAction* mniDetalhesConexao = nullptr;
+    QAction* mniDetalhesRegraDesconto = nullptr;
+    QAction* mniConsultarRegraDesconto = nullptr;
+    QMenu* popMarcacao = nullptr;
+    QAction* mniCancelarReserva = nullptr;
+    QAction* mniPassagemPassageiro = nullptr;
+    QAction* mniConsDetalhePassagem = nullptr;
+    // Visibility and enabling of every item for the rights, the mode and the current rows.
+    void AtualizarMenu();
+    void mniFichaMovimentacaoClick();
+    void mniDemoPasHorarioClick();
+    void mniDemoPasTrechoClick();
+    void mniConsultaEscalaClick();
+    void mniConsCarroTransitoClick();
+    void mniConsTarifaClick();
+    void mniResumoViagemClick();
+    void mniConsPasHorarioClick();
+    void mniTrechosTemposViagemClick();
+    void mniDetalhesHorarioClick();
+    void mniDetalhesViagemClick();
+    void mniDetalhesLinhaClick();
+    void mniDetalhesConexaoClick();
+    void mniConsultarRegraDescontoClick();
+    void mniCancelarReservaClick();
+    void mniPassagemPassageiroClick();
+    void mniConsDetalhePassagemClick();
+    void criarMenus();
+    bool FFichaMovimentacaoPermitida = false;
 
 private:
     void criarParametros();
