@@ -6,7 +6,9 @@
 // screen tests check and set.
 
 #include "DataModule.h"
+#include "KyFormTest.h"
 #include "KyQuery.h"
+#include "KySessionInfo.h"
 #include "KyTestDb.h"
 
 #include <QAction>
@@ -74,5 +76,19 @@ inline void Direito(const char* acao, bool tem)
     a->setVisible(true);
     a->setEnabled(tem);
 }
+
+// A suite of screens over the demo database: the data module on the test server, user 1 in the
+// session; the forms a test left open are freed after it.
+class DemoComTelas : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { KyTestDb::instance().loadDemo(); }
+    static void TearDownTestSuite() { LiberarDmDeTeste(); }
+    void SetUp() override
+    {
+        DmDeTeste();
+        GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("1"));
+    }
+    void TearDown() override { LiberarForms(); }
+};
 
 } // namespace kyforms

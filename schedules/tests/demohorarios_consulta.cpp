@@ -24,20 +24,17 @@
 
 namespace {
 
-class DemoConsulta : public ::testing::Test {
+class DemoConsulta : public kyforms::DemoComTelas {
 protected:
-    static void SetUpTestSuite() { KyTestDb::instance().loadDemo(); }
-    static void TearDownTestSuite() { kyforms::LiberarDmDeTeste(); }
     void SetUp() override
     {
-        kyforms::DmDeTeste();
-        GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("1"));
+        DemoComTelas::SetUp();
         RegistrarHorarios();
         RegistrarViagens();
     }
     void TearDown() override
     {
-        kyforms::LiberarForms();
+        DemoComTelas::TearDown();
         RemoverServicosViagens();
     }
 };

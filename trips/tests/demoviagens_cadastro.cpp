@@ -25,17 +25,13 @@
 
 namespace {
 
-class DemoCadastro : public ::testing::Test {
+class DemoCadastro : public kyforms::DemoComTelas {
 protected:
-    static void SetUpTestSuite() { KyTestDb::instance().loadDemo(); }
-    static void TearDownTestSuite() { kyforms::LiberarDmDeTeste(); }
     void SetUp() override
     {
-        kyforms::DmDeTeste();
-        GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("1"));
+        DemoComTelas::SetUp();
         RegistrarViagens();
     }
-    void TearDown() override { kyforms::LiberarForms(); }
     static Variant Valor(const QString& sql, const SqlBinds& binds = {})
     {
         return KyScalar(DM->Connection, sql, binds);

@@ -13,15 +13,8 @@
 
 namespace {
 
-class DemoGeracao : public ::testing::Test {
+class DemoGeracao : public kyforms::DemoComTelas {
 protected:
-    static void SetUpTestSuite() { KyTestDb::instance().loadDemo(); }
-    static void TearDownTestSuite() { kyforms::LiberarDmDeTeste(); }
-    void SetUp() override
-    {
-        kyforms::DmDeTeste();
-        GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("1"));
-    }
     static Variant Valor(const QString& sql, const SqlBinds& binds = {})
     {
         return KyScalar(DM->Connection, sql, binds);

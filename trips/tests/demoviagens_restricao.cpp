@@ -23,18 +23,14 @@
 
 namespace {
 
-class DemoRestricao : public ::testing::Test {
+class DemoRestricao : public kyforms::DemoComTelas {
 protected:
-    static void SetUpTestSuite() { KyTestDb::instance().loadDemo(); }
-    static void TearDownTestSuite() { kyforms::LiberarDmDeTeste(); }
     void SetUp() override
     {
-        kyforms::DmDeTeste();
-        GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("1"));
+        DemoComTelas::SetUp();
         RegistrarViagens();
         kyforms::Direito("actPermitirAlterarRestricao", true);
     }
-    void TearDown() override { kyforms::LiberarForms(); }
 };
 
 TEST_F(DemoRestricao, BloqueioGeralEAssistente)
