@@ -1,8 +1,12 @@
 #include "CamposHorario.h"
 
+#include "Exception.h"
+#include "Horarios.h"
+#include "KyMessages.h"
 #include "uBaseAssDB.h"
 #include "uBusca.h"
 #include "uEvento.h"
+#include "uConfSenhaDlg.h"
 #include "uRegistros.h"
 
 bool BuscarTipoVeiculoLinha(TKyZDataSet& Mestre)
@@ -47,4 +51,26 @@ TKyMetaFieldDef SeccionamentoDaLinha(TKyMetaFieldDef Campo, TKyZDataSet* Mestre,
                                               Mestre->FieldByName(QStringLiteral("Linha_Id")).AsInteger());
     };
     return Campo;
+}
+
+void TipoVeiculoLinhaSetText(TKyZDataSet& Mestre, bool Confirmado, const QString& Text)
+{
+    if (Confirmado && !ExecutarConfSenhaDlg(QStringLiteral("Senha requerida para alterar o tipo de veículo.")))
+        throw EAbort();
+    const QString texto = Text.trimmed();
+    if (texto.isEmpty()) {
+        for (const char* campo : {"TipoVeiculo_Id", "TipoVeiculo_CodigoZVD", "TipoVeiculo_Descricao"})
+            Mestre.ForceValue(QLatin1String(campo), Variant::null());
+        return;
+    }
+    bool ok = false;
+    const int id = texto.toInt(&ok);
+    const auto tipo =
+        ok ? TipoVeiculoDaLinha(*Mestre.Connection(), Mestre.FieldByName(QStringLiteral("Linha_Id")).AsInteger(), id)
+           : std::nullopt;
+    if (!tipo)
+        RaiseErrorFmt(QStringLiteral("Tipo de veículo não cadastrado ou indisponível: %d"), {Variant(id)});
+    Mestre.ForceValue(QStringLiteral("TipoVeiculo_Id"), Variant(id));
+    Mestre.ForceValue(QStringLiteral("TipoVeiculo_CodigoZVD"), Variant(tipo->CategoriaZVD));
+    Mestre.ForceValue(QStringLiteral("TipoVeiculo_Descricao"), Variant(tipo->Descricao));
 }

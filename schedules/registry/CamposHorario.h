@@ -14,6 +14,9 @@ bool BuscarTipoVeiculoLinha(TKyZDataSet& Mestre);
 bool BuscarVizoPoltrona(TKyZDataSet& Mestre);
 // The sections of the record's line searched and written into Prefixo_Id, _Codigo and _Nome.
 bool BuscarSeccionamentoLinha(TKyZDataSet& Mestre, const QString& Prefixo);
+// A typed vehicle type of the record's line into TipoVeiculo_Id, _CodigoZVD and _Descricao (empty
+// clears them); on a confirmed record only after the password, a refusal changing nothing.
+void TipoVeiculoLinhaSetText(TKyZDataSet& Mestre, bool Confirmado, const QString& Text);
 // The field's typed section code looked up among the record's line's sections into Prefixo_Id,
 // _Codigo and _Nome.
 TKyMetaFieldDef SeccionamentoDaLinha(TKyMetaFieldDef Campo, TKyZDataSet* Mestre, const char* Prefixo);

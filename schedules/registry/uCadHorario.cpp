@@ -759,24 +759,7 @@ void TFCadHorario::DepoisDaLinha()
 
 void TFCadHorario::TipoVeiculo_IdSetText(const QString& Text)
 {
-    if (Confirmado() && !ExecutarConfSenhaDlg(QStringLiteral("Senha requerida para alterar o tipo de veículo.")))
-        throw EAbort();
-    const QString texto = Text.trimmed();
-    if (texto.isEmpty()) {
-        for (const char* campo : {"TipoVeiculo_Id", "TipoVeiculo_CodigoZVD", "TipoVeiculo_Descricao"})
-            dsMestre->ForceValue(QLatin1String(campo), Variant::null());
-        return;
-    }
-    bool ok = false;
-    const int id = texto.toInt(&ok);
-    const auto tipo = ok ? TipoVeiculoDaLinha(*dsMestre->Connection(),
-                                              dsMestre->FieldByName(QStringLiteral("Linha_Id")).AsInteger(), id)
-                         : std::nullopt;
-    if (!tipo)
-        RaiseErrorFmt(QStringLiteral("Tipo de veículo não cadastrado ou indisponível: %d"), {Variant(id)});
-    dsMestre->ForceValue(QStringLiteral("TipoVeiculo_Id"), Variant(id));
-    dsMestre->ForceValue(QStringLiteral("TipoVeiculo_CodigoZVD"), Variant(tipo->CategoriaZVD));
-    dsMestre->ForceValue(QStringLiteral("TipoVeiculo_Descricao"), Variant(tipo->Descricao));
+    TipoVeiculoLinhaSetText(*dsMestre, Confirmado(), Text);
 }
 
 void TFCadHorario::VerificarSalvarMestre()
