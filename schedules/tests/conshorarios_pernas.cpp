@@ -11,7 +11,9 @@
 #include "KyFormTest.h"
 #include "KyGuiTest.h"
 #include "KyMessageBox.h"
+#include "Formats.h"
 #include "KyStdCtrls.h"
+#include "TrechosTemposViagem.h"
 #include "uConsHorarioConexaoDlg.h"
 #include "uConsHorarioDlg.h"
 #include "uFrameVizoPoltrona.h"
@@ -224,6 +226,52 @@ TEST_F(PernasTest, TrechosETotais)
     t.Receita = reais("100");
     t.Km = reais("400");
     EXPECT_EQ(t.ReceitaKmTexto(), QStringLiteral("0,25"));
+}
+
+// Query mode checks the current leg for sale only: leg 2 out of its schedule's days is refused
+// while leg 1 confirms.
+TEST_F(PernasTest, ConsultaVerificaSoOTrechoAtual)
+{
+    exec({QStringLiteral("DELETE FROM HorarioFrequencia WHERE Horario_Id = 2")});
+    auto d = dialogo(0);
+    int confirmadas = 0;
+    d->OnConfirmar = [&](QObject*) { ++confirmadas; };
+    d->CarregarHorarios();
+    d->cdsHorario->First();
+    EXPECT_TRUE(erroDe([&] { d->Confirmar(); }).isEmpty());
+    d->cdsHorario->Next();
+    EXPECT_FALSE(erroDe([&] { d->Confirmar(); }).isEmpty());
+    EXPECT_EQ(confirmadas, 1);
+}
+
+// Every stop of a trip from its departure at the schedule's reference section, in the stop's own
+// clock: Ponta Grossa and Curitiba are an hour behind São Paulo.
+TEST_F(PernasTest, TrechosETemposDaViagem)
+{
+    struct Parada {
+        const char* codigo;
+        int tempo, fuso;
+        const char* chegada;
+    };
+    const std::pair<int, std::vector<Parada>> casos[] = {
+        {1, {{"0001", 0, 0, "10/03 08:00"}, {"0004", 240, -60, "10/03 11:00"}, {"0002", 330, -60, "10/03 12:30"}}},
+        // Leaves its reference Ponta Grossa at 14:00 local time.
+        {2, {{"0004", 0, -60, "10/03 14:00"}, {"0002", 90, -60, "10/03 15:30"}}},
+    };
+    for (const auto& [viagem, paradas] : casos) {
+        auto q = AbrirTrechosTemposViagem(DM->Connection, viagem);
+        ASSERT_EQ(q->RecordCount(), int(paradas.size())) << viagem;
+        for (const Parada& p : paradas) {
+            EXPECT_EQ(q->FieldByName(QStringLiteral("Codigo")).AsString(), QLatin1String(p.codigo)) << viagem;
+            EXPECT_EQ(q->FieldByName(QStringLiteral("TempoTotal")).AsInteger(), p.tempo) << p.codigo;
+            EXPECT_EQ(q->FieldByName(QStringLiteral("FusoChegada")).AsInteger(), p.fuso) << p.codigo;
+            EXPECT_EQ(
+                FormatDateTime(QStringLiteral("dd/mm hh:nn"), q->FieldByName(QStringLiteral("Chegada")).AsDateTime()),
+                QLatin1String(p.chegada))
+                << p.codigo;
+            q->Next();
+        }
+    }
 }
 
 // Sale mode: the legs are marked in order and never more on a later leg; the confirmation asks the
