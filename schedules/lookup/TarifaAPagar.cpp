@@ -154,13 +154,19 @@ TTarifaAPagarResultado TTarifaAPagar::Calcular(const TTarifaAPagarLinha& Linha, 
 
 bool TTarifaAPagar::BuscarTarifa(const QString& Linha, const QString& Categoria, const TTrechoTarifa& Trecho)
 {
+    return BuscarTarifa(Linha, Categoria, Trecho, FDataVenda);
+}
+
+bool TTarifaAPagar::BuscarTarifa(const QString& Linha, const QString& Categoria, const TTrechoTarifa& Trecho,
+                                 TDateTime DataOperacao)
+{
     FTarifa->setLinha(Linha);
     FTarifa->setOrigem(Trecho.Origem);
     FTarifa->setDestino(Trecho.Destino);
     FTarifa->setEmbarque(Trecho.Embarque);
     FTarifa->setDesembarque(Trecho.Desembarque);
     FTarifa->setCategoria(Categoria);
-    FTarifa->setDataOperacao(FDataVenda);
+    FTarifa->setDataOperacao(DataOperacao);
     FTarifa->setBuscarLinhaEstadual(true);
     return FTarifa->Busca();
 }
@@ -168,10 +174,17 @@ bool TTarifaAPagar::BuscarTarifa(const QString& Linha, const QString& Categoria,
 void TTarifaAPagar::BuscarDescontoEfetivo(const QString& Linha, const QString& Sentido, TDateTime Saida,
                                           const TTrechoTarifa& Trecho, bool ExclusivoConexao)
 {
+    BuscarDescontoEfetivo(Linha, Sentido, Saida, Trecho, ExclusivoConexao, FDataVenda, FParametros.DataViagem);
+}
+
+void TTarifaAPagar::BuscarDescontoEfetivo(const QString& Linha, const QString& Sentido, TDateTime Saida,
+                                          const TTrechoTarifa& Trecho, bool ExclusivoConexao, TDateTime DataVenda,
+                                          TDateTime DataViagem)
+{
     TKyDescontoBusca& d = *FDesconto;
     d.Tipos = {dtEfetivo};
-    d.DataVenda = FDataVenda;
-    d.DataViagem = FParametros.DataViagem;
+    d.DataVenda = DataVenda;
+    d.DataViagem = DataViagem;
     d.Linha_Codigo = Linha;
     d.Horario_Sentido = Sentido;
     d.DataSaida = Saida.datePart();
@@ -311,72 +324,84 @@ Currency TTarifaAPagar::CalcularTarifaConexao(const TTarifaAPagarLinha& Linha)
                {"Origem_Id", idDe(FParametros.Origem)},
                {"Destino_Id", idDe(FParametros.Destino)}});
     auto q = KyOpenQuery(FLeitura, QStringLiteral(R"(
-        SELECT Horario_Id, Horario_Sentido, Conexao_Id, Conexao_Descricao, Conexao_ViagemEmiteDescto, Viagem_Id,
-               Viagem_Tipo, Viagem_Descricao, Viagem_DataSaida, Viagem_HoraSaida, Viagem_DataHoraSaidaRef, Viagem_Tempo,
-               Viagem_ReceitaTotal, Viagem_KmPercursoTotal, Viagem_ReceitaPorKm, Linha_Id, Linha_Codigo,
-               Linha_Descricao, Empresa_Codigo, Empresa_Nome, TipoVeiculo_Id, TipoVeiculo_Categoria, Origem_Id,
-               Origem_Codigo, Origem_Nome, Origem_DataHoraSaida, Destino_Id, Destino_Codigo, Destino_Nome,
-               Destino_DataHoraSaida
+        SELECT Horario_Sentido, Conexao_ViagemEmiteDescto, Viagem_Id, Viagem_DataHoraSaidaRef, Linha_Codigo,
+               TipoVeiculo_Categoria, Origem_Codigo, Destino_Codigo
           FROM Proc_ConsHorariosConexoesViagens)"));
+    IniciarConexao(Linha.Conexao_Id, FParametros.Embarque, FParametros.Desembarque);
     Currency soma;
-    Currency percentagemConexao;
-    bool primeiro = true;
     for (; !q->Eof(); q->Next()) {
-        const QString linha = q->FieldByName("Linha_Codigo").AsString();
-        const QString sentido = q->FieldByName("Horario_Sentido").AsString();
-        const QString categoria = q->FieldByName("TipoVeiculo_Categoria").AsString();
-        const TDateTime saida = q->FieldByName("Viagem_DataHoraSaidaRef").AsDateTime();
-        if (primeiro) {
-            primeiro = false;
-            // The connection's own discount, asked once for the whole journey with the row's
-            // departure; the fare it works on is the first leg's.
-            BuscarTarifa(linha, categoria,
-                         {q->FieldByName("Origem_Codigo").AsString(), q->FieldByName("Destino_Codigo").AsString(),
-                          q->FieldByName("Origem_Codigo").AsString(), q->FieldByName("Destino_Codigo").AsString()});
-            BuscarDescontoEfetivo(
-                Linha.Linha_Codigo, Linha.Sentido, Linha.DataHoraSaida,
-                {FParametros.Origem, FParametros.Destino, FParametros.Embarque, FParametros.Desembarque}, true);
-            if (FDesconto->Efetivo().Percentagem > Currency())
-                percentagemConexao = FDesconto->Efetivo().Percentagem;
-        }
-        TTrechoTarifa trecho{q->FieldByName("Origem_Codigo").AsString(), q->FieldByName("Destino_Codigo").AsString(),
-                             q->FieldByName("Origem_Codigo").AsString(), q->FieldByName("Destino_Codigo").AsString()};
-        VerificarRecursoLinha(linha, sentido, trecho);
-        BuscarTarifa(linha, categoria, trecho);
-        const TKyTarifaTS& t = *FTarifa;
-        Currency f = Centavos(t.Tarifa());
-        const Currency r = Centavos(t.DescontoRecurso());
-        Currency base;
-        const bool emite =
-            q->FieldByName("Conexao_ViagemEmiteDescto").AsInteger() == q->FieldByName("Viagem_Id").AsInteger()
-            && percentagemConexao > Currency();
-        if (emite)
-            base = f - PercentOf(f, percentagemConexao, 2);
-        else {
-            BuscarDescontoEfetivo(linha, sentido, saida, trecho, false);
-            const TKyDescontoRegra& regra = FDesconto->Efetivo();
-            Currency d;
-            if (regra.ValorTarifa == Currency())
-                d = PercentOf(f - r, regra.Percentagem, 2);
-            if (regra.TipoTarifa.compare(QStringLiteral("Líquida"), Qt::CaseInsensitive) == 0) {
-                if (regra.ValorLiquido > Currency()) {
-                    // The net value comes off once, and the resource discount only in the leg fare
-                    // below, so that the sum a caller reads is not too low.
-                    f = t.Tarifa() - regra.ValorLiquido;
-                    if (regra.ValorCheio > Currency())
-                        d = regra.ValorCheio;
-                } else {
-                    f = f - d;
-                    d = Currency();
-                }
-            } else if (regra.ValorCheio > Currency())
-                d = regra.ValorCheio;
-            base = f - d;
-        }
-        const Currency tarifaTrecho = base + t.Seguro() + t.TaxaEmbarque() + t.Adicional() - r;
-        soma += Centavos(tarifaTrecho);
+        TTrechoConexao t;
+        t.Viagem_Id = q->FieldByName("Viagem_Id").AsInteger();
+        t.Linha_Codigo = q->FieldByName("Linha_Codigo").AsString();
+        t.Sentido = q->FieldByName("Horario_Sentido").AsString();
+        t.Categoria_Codigo = q->FieldByName("TipoVeiculo_Categoria").AsString();
+        t.DataHoraSaida = q->FieldByName("Viagem_DataHoraSaidaRef").AsDateTime();
+        t.DataViagem = FParametros.DataViagem;
+        t.Embarque = q->FieldByName("Origem_Codigo").AsString();
+        t.Desembarque = q->FieldByName("Destino_Codigo").AsString();
+        t.EmiteDescto = q->FieldByName("Conexao_ViagemEmiteDescto").AsInteger() == t.Viagem_Id;
+        soma += CalcularTrechoConexao(t, FDataVenda).Tarifa;
     }
     return Centavos(soma);
+}
+
+void TTarifaAPagar::IniciarConexao(int Conexao_Id, const QString& Origem, const QString& Destino)
+{
+    FConexao_Id = Conexao_Id;
+    FConexaoTrecho = {Origem, Destino, Origem, Destino};
+    FConexaoBuscada = false;
+    FPercentagemConexao = Currency();
+}
+
+TDateTime TTarifaAPagar::DataOperacaoTrecho(TDateTime DataHoraViagem)
+{
+    if (!DataHoraViagem.isZero() && DM->VendaPorDataViagemVigencia(DataHoraViagem))
+        return DataHoraViagem;
+    return DM->Seccionamento_DataHora();
+}
+
+TTarifaTrechoConexao TTarifaAPagar::CalcularTrechoConexao(const TTrechoConexao& Trecho, TDateTime DataOperacao)
+{
+    TTarifaTrechoConexao r;
+    const TTrechoTarifa proprio{Trecho.Embarque, Trecho.Desembarque, Trecho.Embarque, Trecho.Desembarque};
+    if (!FConexaoBuscada && FConexao_Id > 0) {
+        FConexaoBuscada = true;
+        // The connection's own discount, asked once for the whole journey; the fare it works on is
+        // the first leg's.
+        BuscarTarifa(Trecho.Linha_Codigo, Trecho.Categoria_Codigo, proprio, DataOperacao);
+        BuscarDescontoEfetivo(Trecho.Linha_Codigo, Trecho.Sentido, Trecho.DataHoraSaida, FConexaoTrecho, true,
+                              DataOperacao, Trecho.DataViagem);
+        if (FDesconto->Efetivo().Percentagem > Currency())
+            FPercentagemConexao = FDesconto->Efetivo().Percentagem;
+    }
+    r.Trecho = proprio;
+    VerificarRecursoLinha(Trecho.Linha_Codigo, Trecho.Sentido, r.Trecho);
+    r.Encontrada = BuscarTarifa(Trecho.Linha_Codigo, Trecho.Categoria_Codigo, r.Trecho, DataOperacao);
+    if (!r.Encontrada) {
+        r.MsgErro = FTarifa->MsgErro();
+        return r;
+    }
+    const TKyTarifaTS& t = *FTarifa;
+    const Currency f = Centavos(t.Tarifa());
+    const Currency recurso = Centavos(t.DescontoRecurso());
+    Currency base;
+    if (Trecho.EmiteDescto && FPercentagemConexao > Currency())
+        base = f - PercentOf(f, FPercentagemConexao, 2);
+    else {
+        BuscarDescontoEfetivo(Trecho.Linha_Codigo, Trecho.Sentido, Trecho.DataHoraSaida, r.Trecho, false, DataOperacao,
+                              Trecho.DataViagem);
+        const TKyDescontoRegra& regra = FDesconto->Efetivo();
+        // The rule's net and full values are fares (the net one and the one it was asked with), so
+        // a fixed-fare rule takes off their difference; either kind of rule comes off once.
+        Currency d;
+        if (regra.ValorTarifa == Currency())
+            d = PercentOf(f - recurso, regra.Percentagem, 2);
+        else if (regra.ValorCheio > regra.ValorLiquido)
+            d = regra.ValorCheio - regra.ValorLiquido;
+        base = f - d;
+    }
+    r.Tarifa = Centavos(base + t.Seguro() + t.TaxaEmbarque() + t.Adicional() - recurso);
+    return r;
 }
 
 QString TTarifaAPagar::MensagemPromocional(const TTarifaAPagarResultado& Resultado)

@@ -71,6 +71,31 @@ struct TTarifaAPagarResultado {
     bool Restrito = false;
 };
 
+// One leg of a connection as Proc_ConsHorariosConexoesViagens lists it: its trip, line and
+// category, the trip's departure, the leg's own boarding and alighting, and whether its trip bears
+// the connection's discount.
+struct TTrechoConexao {
+    int Viagem_Id = 0;
+    QString Linha_Codigo;
+    QString Sentido;
+    QString Categoria_Codigo;
+    TDateTime DataHoraSaida;
+    // The travel date given to the discount searches.
+    TDateTime DataViagem;
+    QString Embarque;
+    QString Desembarque;
+    bool EmiteDescto = false;
+};
+
+// What a leg is priced as: the fare stretch (a resource's origin and destination when one sells
+// it), the fare found or the engine's message, and the leg's fare in cents.
+struct TTarifaTrechoConexao {
+    TTrechoTarifa Trecho;
+    bool Encontrada = false;
+    QString MsgErro;
+    Currency Tarifa;
+};
+
 class TTarifaAPagar {
 public:
     // Every look-up runs on this (read) connection; the discount arithmetic goes through TDM.
@@ -95,6 +120,15 @@ public:
     TTarifaAPagarResultado Calcular(const TTarifaAPagarLinha& Linha, const TTrechoTarifa& Trecho,
                                     bool RecursoEncontrado);
 
+    // The legs of one connection, in their order: IniciarConexao, then every leg. The first leg of
+    // a connection looks its own discount up once, for the journey from Origem to Destino; the leg
+    // whose trip bears it gets that percentage, every other leg its ordinary effective discount.
+    void IniciarConexao(int Conexao_Id, const QString& Origem, const QString& Destino);
+    TTarifaTrechoConexao CalcularTrechoConexao(const TTrechoConexao& Trecho, TDateTime DataOperacao);
+    // A leg's operation date: its travel moment while a sale-by-travel-date rule holds on it, else
+    // the local time of the session's section.
+    static TDateTime DataOperacaoTrecho(TDateTime DataHoraViagem);
+
     // The categories of a multiple-fare list: comma-separated, '"' quoting, blanks trimmed.
     static QStringList Categorias(const QString& Lista);
     // The promotional memo's text of a row.
@@ -102,8 +136,13 @@ public:
 
 private:
     bool BuscarTarifa(const QString& Linha, const QString& Categoria, const TTrechoTarifa& Trecho);
+    bool BuscarTarifa(const QString& Linha, const QString& Categoria, const TTrechoTarifa& Trecho,
+                      TDateTime DataOperacao);
     void BuscarDescontoEfetivo(const QString& Linha, const QString& Sentido, TDateTime Saida,
                                const TTrechoTarifa& Trecho, bool ExclusivoConexao);
+    void BuscarDescontoEfetivo(const QString& Linha, const QString& Sentido, TDateTime Saida,
+                               const TTrechoTarifa& Trecho, bool ExclusivoConexao, TDateTime DataVenda,
+                               TDateTime DataViagem);
     void CalcularTarifaCategoria(const TTarifaAPagarLinha& Linha, const QString& Categoria, const TTrechoTarifa& Trecho,
                                  bool RecursoEncontrado, Currency& TarifaMaisAlta, TTarifaAPagarResultado& R);
     void AplicarDescontoPoltrona(const TTarifaAPagarLinha& Linha, const QString& Categoria, const TTrechoTarifa& Trecho,
@@ -119,4 +158,9 @@ private:
     QString FListaPoltrona;
     std::unique_ptr<TKyTarifaTS> FTarifa;
     std::unique_ptr<TKyDescontoBusca> FDesconto;
+    // The connection being priced leg by leg.
+    int FConexao_Id = 0;
+    TTrechoTarifa FConexaoTrecho;
+    bool FConexaoBuscada = false;
+    Currency FPercentagemConexao;
 };

@@ -14,6 +14,7 @@
 #include "KyStdCtrls.h"
 #include "KyWaitDlg.h"
 #include "TarifaAPagar.h"
+#include "uConsHorarioConexaoDlg.h"
 #include "uBusca.h"
 #include "uEvento.h"
 #include "uFrameVizoPoltrona.h"
@@ -946,6 +947,12 @@ QString TFConsHorarioDlg::FormatarMinutos(int Minutos)
 
 void TFConsHorarioDlg::AntesMarcarPoltrona()
 {
+    if (EhConexao()) {
+        // The legs take the marking: the frame's own pick of the clicked seat always ends here.
+        if (AbrirConexao(true))
+            setModalResult(mrOk);
+        throw EAbort();
+    }
     if (OnAntesMarcarPoltrona)
         OnAntesMarcarPoltrona(this);
     TFrameVizoPoltrona* f = FrameVizoPoltrona;
@@ -1020,26 +1027,38 @@ void TFConsHorarioDlg::btnPoltronasEspeciaisClick()
 
 Variant TFConsHorarioDlg::PegaDado(const QString& Dado) const
 {
+    if (const TFConsHorarioConexaoDlg* c = ConexaoAberta())
+        return c->PegaDado(Dado);
     return cdsHorario->FieldByName(Dado).Value();
 }
 
 void TFConsHorarioDlg::DesmarcarPoltronas()
 {
+    if (TFConsHorarioConexaoDlg* c = ConexaoAberta()) {
+        c->FrameVizoPoltrona->DesmarcarPoltronas();
+        return;
+    }
     FrameVizoPoltrona->DesmarcarPoltronas();
 }
 
 void TFConsHorarioDlg::CarregarPoltronas()
 {
     FrameVizoPoltrona->CarregarVizoPoltrona();
+    if (TFConsHorarioConexaoDlg* c = ConexaoAberta())
+        c->FrameVizoPoltrona->CarregarVizoPoltrona();
 }
 
 int TFConsHorarioDlg::QuantidadePoltronaLivre() const
 {
+    if (const TFConsHorarioConexaoDlg* c = ConexaoAberta())
+        return c->QuantidadePoltronaLivre();
     return FrameVizoPoltrona->QuantidadePoltronaLivre();
 }
 
 int TFConsHorarioDlg::QuantidadePoltronaMarcada(const QString& Tipo) const
 {
+    if (const TFConsHorarioConexaoDlg* c = ConexaoAberta())
+        return c->QuantidadePoltronaMarcada(Tipo);
     if (!cdsHorario->Active() || cdsHorario->IsEmpty())
         return 0;
     return FrameVizoPoltrona->QuantidadeMarcacao(cdsHorario->FieldByName(QStringLiteral("Viagem_Id")).AsInteger(),

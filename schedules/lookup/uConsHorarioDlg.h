@@ -199,6 +199,24 @@ public:
     void criarMenus();
     bool FFichaMovimentacaoPermitida = false;
 
+    // The connection branch (uConsHorarioDlgConexao.cpp): a seat pick or Ctrl+F8 on a connection
+    // row opens the legs of the connection; its new markings reach the caller in
+    // cdsMarcacaoConexao, and the contract's counts, reads and releases follow its current leg.
+    TKyClientDataSet* cdsMarcacaoConexao = nullptr;
+    QAction* mniConsHorarioConexao = nullptr;
+    bool EhConexao() const;
+    // The connection sub-dialog while the selected row is a connection row.
+    class TFConsHorarioConexaoDlg* ConexaoAberta() const;
+    void mniConsHorarioConexaoClick();
+    void ConfirmarConexao();
+    void RepassarMarcarPoltrona(QObject* Sender);
+    void criarMenuConexao();
+    void AtualizarMenuConexao();
+    // Raises "Horário paralisado." (when asked) and "Conexão de horários bloqueada."; true when
+    // the connection's legs were confirmed.
+    bool AbrirConexao(bool VerificarParalisado);
+    void VerificarSituacaoConexao();
+
 private:
     void criarParametros();
     void criarResultados();

@@ -92,10 +92,9 @@ void TFConsHorarioDlg::FormClose(TCloseAction& Action)
 
 void TFConsHorarioDlg::Fechar()
 {
-    if (ConsHorarioConexaoDlg) {
+    // Only hidden: the caller may still release the connection's holds through DesmarcarPoltronas.
+    if (ConsHorarioConexaoDlg)
         ConsHorarioConexaoDlg->close();
-        delete ConsHorarioConexaoDlg.data();
-    }
 }
 
 void TFConsHorarioDlg::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)

@@ -3,6 +3,7 @@
 // screen is in the program, and opens that screen pre-filled from the row or the marking.
 
 #include "DataModule.h"
+#include "Formats.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
@@ -119,6 +120,7 @@ void TFConsHorarioDlg::criarMenus()
          &T::mniConsPasHorarioClick);
     item(popHorario, mniTrechosTemposViagem, "mniTrechosTemposViagem", "Trechos e tempos da viagem",
          Qt::CTRL | Qt::Key_F7, &T::mniTrechosTemposViagemClick);
+    criarMenuConexao();
     popHorario->addSeparator();
     item(popHorario, mniDetalhesHorario, "mniDetalhesHorario", "Detalhes do horário", Qt::SHIFT | Qt::Key_F5,
          &T::mniDetalhesHorarioClick);
@@ -185,6 +187,7 @@ void TFConsHorarioDlg::AtualizarMenu()
     Ajustar(mniConsPasHorario, Registrado<TConsultarPassagensHorario>(),
             !encomenda && PrincipalVisivel("mniConsPasHorario"), direitoLinha("mniConsPasHorario"));
     Ajustar(mniTrechosTemposViagem, Registrado<TAbrirTrechosTemposViagem>(), true, true);
+    AtualizarMenuConexao();
     Ajustar(mniDetalhesHorario, true, PrincipalVisivel("mniCadHorario"), direitoLinha("mniCadHorario"));
     Ajustar(mniDetalhesViagem, Registrado<TExibirCadastroFiltrado>(SCadViagem), PrincipalVisivel("mniCadViagem"),
             direitoLinha("mniCadViagem") && !SemRegistro(campo("Viagem_Id")));
