@@ -8,6 +8,7 @@
 #include "KyDBClient.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
+#include "KyStdCtrls.h"
 #include "KyTestDb.h"
 #include "ModuloBench.h"
 #include "uConsHorarioDlg.h"
@@ -32,8 +33,37 @@ constexpr int Conexoes = 20;
 constexpr int Linhas = Viagens + Conexoes;
 constexpr int Passagens = 2000000;
 
+// The legacy tickets over 1,000 days of the 130 departures, set-based in slices of 200,000 rows;
+// one in fifty cancelled, one in two with a complement, one in ten with a discount.
+QStringList passagens()
+{
+    QStringList r;
+    for (int inicio = 1; inicio <= Passagens; inicio += 200000)
+        r << QStringLiteral(
+                 "INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodLin, Sentido, Saida, HorInic,"
+                 " Poltrona, TipoBilh, Tarifa, Seguro, Pedagio, TaxaEmb, Balsa, SitBilh)"
+                 " SELECT '00009', 'BPE ', ' 1', LPAD(seq, 10, '0'), 'B0001', '1',"
+                 " DATE_ADD('2028-08-09', INTERVAL seq MOD 1000 DAY),"
+                 " SEC_TO_TIME(((seq DIV 1000) MOD %3 + 1) * 540), seq MOD 46 + 1, '01', 80, 2, 3.5, 4, 0,"
+                 " IF(seq MOD 50 = 0, 'C', 'N') FROM seq_%1_to_%2")
+                 .arg(inicio)
+                 .arg(inicio + 199999)
+                 .arg(Viagens)
+          << QStringLiteral("INSERT INTO RoDaz.MVDQA50Complemento (MVDQA50_Id, TaxaServicoValor, IntermediacaoValor)"
+                            " SELECT Id, 1.5, 0.75 FROM RoDaz.MVDQA50 WHERE Id BETWEEN %1 AND %2 AND Id MOD 2 = 0")
+                 .arg(inicio)
+                 .arg(inicio + 199999)
+          << QStringLiteral("INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo,"
+                            " ValorDesconto) SELECT 1, Codigo, 'BPE', '1', Bilhete, 'Efetivo', 8 FROM RoDaz.MVDQA50"
+                            " WHERE Id BETWEEN %1 AND %2 AND Id MOD 10 = 0")
+                 .arg(inicio)
+                 .arg(inicio + 199999);
+    return r;
+}
+
 void prepararDados()
 {
+    KyTestDb::instance().exec(passagens());
     const QString paradas = QStringLiteral("seq_1_to_%1").arg(Paradas);
     KyTestDb::instance().exec({
         QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'Brasil', 'BR')"),
@@ -124,21 +154,6 @@ void prepararDados()
                        " 'LinhaBloqueioMarcacao')"),
         QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES"
                        " ('DesabilitarHorarioDeLinhaSemRecursoCadastrado', 'N'), ('LinhaBloqueioMarcacao', '')"),
-        // The legacy tickets over 1,000 days of the 130 departures, set-based; one in two with a
-        // complement, one in ten with a discount.
-        QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodLin, Sentido, Saida, HorInic,"
-                       " Poltrona, TipoBilh, Tarifa, Seguro, Pedagio, TaxaEmb, Balsa, SitBilh)"
-                       " SELECT '00009', 'BPE ', ' 1', LPAD(seq, 10, '0'), 'B0001', '1',"
-                       " DATE_ADD('2028-08-09', INTERVAL seq MOD 1000 DAY),"
-                       " SEC_TO_TIME(((seq DIV 1000) MOD %2 + 1) * 540), seq MOD 46 + 1, '01', 80, 2, 3.5, 4, 0,"
-                       " IF(seq MOD 50 = 0, 'C', 'N') FROM seq_1_to_%1")
-            .arg(Passagens)
-            .arg(Viagens),
-        QStringLiteral("INSERT INTO RoDaz.MVDQA50Complemento (MVDQA50_Id, TaxaServicoValor, IntermediacaoValor)"
-                       " SELECT Id, 1.5, 0.75 FROM RoDaz.MVDQA50 WHERE Id MOD 2 = 0"),
-        QStringLiteral("INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo,"
-                       " ValorDesconto) SELECT 1, Codigo, 'BPE', '1', Bilhete, 'Efetivo', 8 FROM RoDaz.MVDQA50"
-                       " WHERE Id MOD 10 = 0"),
         QStringLiteral("ANALYZE TABLE RoDaz.MVDQA50, RoDaz.MVDQA50Complemento, RoDaz.DescontoItem, Viagem, ViagemItem"),
     });
 }
