@@ -159,6 +159,7 @@ void prepararDados()
 }
 
 TFConsHorarioDlg* GDlg = nullptr;
+int GSemValores = 0;
 
 void avancar(bool tarifa)
 {
@@ -203,8 +204,16 @@ std::vector<std::string> capturar(bool tarifa)
     while (MYSQL_ROW row = mysql_fetch_row(res)) {
         const unsigned long* len = mysql_fetch_lengths(res);
         const std::string tipo(row[0], len[0]);
-        if (tipo == "Query" || tipo == "Execute")
-            r.emplace_back(row[1], len[1]);
+        if (tipo != "Query" && tipo != "Execute")
+            continue;
+        std::string texto(row[1], len[1]);
+        // The server logs a prepared CALL without its values: such a call cannot be replayed, and
+        // leaving it out only makes the bare side faster.
+        if (texto.find('?') != std::string::npos) {
+            ++GSemValores;
+            continue;
+        }
+        r.push_back(std::move(texto));
     }
     mysql_free_result(res);
     mysql_close(m);
@@ -222,6 +231,7 @@ void BM_Avancar(benchmark::State& state)
 // The same statements, in the same order, sent bare; every row of every result read.
 void BM_Bare(benchmark::State& state)
 {
+    GSemValores = 0;
     const std::vector<std::string> sql = capturar(state.range(0) != 0);
     MYSQL* m = bareConnect("qbx");
     for (auto _ : state)
@@ -239,6 +249,7 @@ void BM_Bare(benchmark::State& state)
             } while (mysql_next_result(m) == 0);
         }
     state.counters["statements"] = double(sql.size());
+    state.counters["left_out"] = GSemValores;
     mysql_close(m);
 }
 
