@@ -898,6 +898,7 @@ void TFConsHorarioDlg::carregarLinha()
         }
         pnlGratuitaMarcada->setCaption(gratuita);
     }
+    ExibirTempoAtraso();
 }
 
 TPoltronasEspeciaisTexto TFConsHorarioDlg::MontarPoltronasEspeciais(const int Quantidade[4], const QString Ident[4],

@@ -5,6 +5,7 @@
 
 #include "../../sales/engines/tests/engines_partida.h"
 
+#include "DataModule.h"
 #include "Formats.h"
 #include "KyDBClient.h"
 #include "KyExtCtrls.h"
@@ -246,6 +247,40 @@ TEST_F(ConsultaTest, TextoDasPoltronasEspeciais)
             EXPECT_EQ(r.Disponiveis[i], c.disponiveis[i]) << c.texto;
     }
     EXPECT_EQ(TFConsHorarioDlg::FormatarMinutos(135), QStringLiteral("02h:15m"));
+}
+
+} // namespace consulta
+
+namespace consulta {
+
+// The telemetry and delay panel reads the furthest stop with a recorded departure (Registro is
+// planned for 10:10, Ponta Grossa for 11:30).
+TEST_F(ConsultaTest, TempoDeAtrasoNaParadaMaisDistanteComSaida)
+{
+    struct Caso {
+        const char* carros; // CarroTransito rows: (ViagemItem_Id, DataSaida, HoraSaida, Importado)
+        const char* painel;
+    };
+    const std::vector<Caso> casos = {
+        {"", ""},
+        {"(32, '2031-03-10', '10:25', 0)", " Telemetria: Não | Tempo de atraso: 00h:15m"},
+        {"(32, '2031-03-10', '10:25', 0), (33, '2031-03-10', '11:20', 1)",
+         " Telemetria: Sim | Tempo de atraso: 00:00h"},
+        {"(32, '2031-03-10', '10:25', 0), (33, NULL, NULL, 1)", " Telemetria: Não | Tempo de atraso: 00h:15m"},
+        {"(33, '2031-03-10', '13:45', 1)", " Telemetria: Sim | Tempo de atraso: 02h:15m"},
+    };
+    for (const Caso& c : casos) {
+        exec({QStringLiteral("DELETE FROM CarroTransito")});
+        if (*c.carros)
+            exec({QStringLiteral("INSERT INTO CarroTransito (ViagemItem_Id, DataSaida, HoraSaida, Importado) VALUES ")
+                  + QString::fromLatin1(c.carros)});
+        EXPECT_EQ(TFConsHorarioDlg::TextoTempoAtraso(DM->ConnectionLeitura, Viagem), QString::fromUtf8(c.painel))
+            << c.carros;
+    }
+    // The row's panel follows its trip.
+    trecho("0001", "0002");
+    dlg->Assistente->setActivePage(dlg->pagHorario);
+    EXPECT_EQ(dlg->pnlTempoAtrasoETelemetria->Caption(), QStringLiteral(" Telemetria: Sim | Tempo de atraso: 02h:15m"));
 }
 
 } // namespace consulta
