@@ -869,7 +869,7 @@ void TFConsHorarioDlg::carregarLinha()
     f->CarregarVizoPoltrona();
     f->ExibirDetalhePoltrona();
 
-    if (f->pnlPrincipal && f->pnlPrincipal->isVisibleTo(this)) {
+    if (f->pnlPrincipal && !f->pnlPrincipal->isHidden()) {
         const int quantidade[4] = {
             campo("PoltronaEspecialIdoso").AsInteger(), campo("PoltronaEspecialJovem").AsInteger(),
             campo("PoltronaEspecialAcaoPromo").AsInteger(), campo("PoltronaEspecialDeficiente").AsInteger()};

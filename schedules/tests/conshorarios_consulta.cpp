@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QPlainTextEdit>
 
 namespace consulta {
 
@@ -281,6 +282,57 @@ TEST_F(ConsultaTest, TempoDeAtrasoNaParadaMaisDistanteComSaida)
     trecho("0001", "0002");
     dlg->Assistente->setActivePage(dlg->pagHorario);
     EXPECT_EQ(dlg->pnlTempoAtrasoETelemetria->Caption(), QStringLiteral(" Telemetria: Sim | Tempo de atraso: 02h:15m"));
+}
+
+} // namespace consulta
+
+namespace consulta {
+
+// F3 on the results page opens the special-seat memo; Tab and Shift+Tab walk the fixed ring
+// from the travel date through the grids.
+TEST_F(ConsultaTest, F3EAnelDeTabulacao)
+{
+    exec({QStringLiteral("INSERT INTO ViagemPoltronaEspecial (Viagem_Id, Tipo, Quantidade) VALUES (1, 'Idoso', 2)")});
+    trecho("0001", "0002");
+    dlg->show();
+    dlg->activateWindow();
+    dlg->Assistente->setActivePage(dlg->pagHorario);
+    QApplication::processEvents();
+    ASSERT_TRUE(dlg->btnPoltronasEspeciais->isEnabled());
+
+    QString titulo, texto;
+    whenModal(
+        [&](QWidget* w) {
+            titulo = w->windowTitle();
+            if (auto* m = w->findChild<QPlainTextEdit*>())
+                texto = m->toPlainText();
+            w->close();
+        },
+        dlg);
+    int tecla = Qt::Key_F3;
+    dlg->FormKeyDown(tecla, Qt::NoModifier);
+    EXPECT_EQ(tecla, 0);
+    EXPECT_EQ(titulo, QStringLiteral("Poltronas especiais"));
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("2 POLTRONAS IDOSO"))) << texto.toStdString();
+
+    const auto tab = [&](Qt::KeyboardModifiers m) {
+        int k = Qt::Key_Tab;
+        dlg->FormKeyDown(k, m);
+        QApplication::processEvents();
+        return dlg->focusWidget();
+    };
+    dlg->activateWindow();
+    QApplication::processEvents();
+    dlg->edtHorarioDataViagem->Editor()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(dlg->edtHorarioDataViagem->Editor()->hasFocus());
+    EXPECT_EQ(tab(Qt::NoModifier), dlg->grdHorario);
+    EXPECT_EQ(tab(Qt::NoModifier), dlg->FrameVizoPoltrona->grdVizo1);
+    EXPECT_EQ(tab(Qt::NoModifier), dlg->grdMarcacao);
+    EXPECT_EQ(tab(Qt::ShiftModifier), dlg->FrameVizoPoltrona->grdVizo1);
+    EXPECT_EQ(tab(Qt::ShiftModifier), dlg->grdHorario);
+    EXPECT_EQ(tab(Qt::ShiftModifier), dlg->edtHorarioDataViagem->Editor());
+    dlg->hide();
 }
 
 } // namespace consulta
