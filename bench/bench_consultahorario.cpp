@@ -1,15 +1,17 @@
 // The departure lookup from "Avançar" to the filled grid: 150 departures of a 60-stop line (130
 // trips and 20 connections of two trips each), a mixed seat map of 3 categories sold with multiple
 // fares, over 2,000,000 legacy tickets whose receipts each row sums; with the fare to pay and
-// without it, each against the very statements the form sent, captured from the server's general
-// log and replayed bare over Connector/C. Then a row change on the filled grid (46 seats).
+// without it, each against the very statements the form sent, captured with their values and
+// replayed bare over Connector/C. Then a row change on the filled grid (46 seats).
 #include "BenchSupport.h"
 #include "DataModule.h"
+#include "Formats.h"
 #include "KyDBClient.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
 #include "KyTestDb.h"
+#include "Params.h"
 #include "ModuloBench.h"
 #include "uConsHorarioDlg.h"
 
@@ -159,7 +161,6 @@ void prepararDados()
 }
 
 TFConsHorarioDlg* GDlg = nullptr;
-int GSemValores = 0;
 
 void avancar(bool tarifa)
 {
@@ -174,49 +175,50 @@ void avancar(bool tarifa)
     }
 }
 
-// The statements a run of the form sent on both its connections, as the server logged them (a
-// prepared statement's run with its values in place).
+// A marker's value as a literal of the statement's text, as the server reads the bound value.
+std::string literal(SqlConnection& c, const Param& p)
+{
+    const Variant& v = p.Value();
+    switch (v.type()) {
+    case Variant::Type::Unassigned:
+    case Variant::Type::Null: return "NULL";
+    case Variant::Type::Bool:
+    case Variant::Type::Int: return std::to_string(v.toInt64());
+    case Variant::Type::Double: return QString::number(v.toDouble(), 'g', 17).toStdString();
+    case Variant::Type::Currency: return v.get<Currency>()->toFixed(4).toStdString();
+    case Variant::Type::DateTime: {
+        const TDateTime d = *v.get<TDateTime>();
+        const QString f = p.DataType() == ftDate   ? QStringLiteral("yyyy-mm-dd")
+                          : p.DataType() == ftTime ? QStringLiteral("hh:nn:ss")
+                                                   : QStringLiteral("yyyy-mm-dd hh:nn:ss");
+        return "'" + FormatDateTime(f, d).toStdString() + "'";
+    }
+    case Variant::Type::String:
+    case Variant::Type::Bytes: break;
+    }
+    return c.QuotedString(v.toString()).toStdString();
+}
+
+// The statements a run of the form sent on both its connections, in order, each with its values
+// written in place of its markers (the marked texts quote no '?').
 std::vector<std::string> capturar(bool tarifa)
 {
-    std::vector<std::string> ids;
-    for (TKyZConnection* c : {&DM->Connection, &DM->ConnectionLeitura})
-        ids.push_back(KyScalar(*c, QStringLiteral("SELECT CONNECTION_ID()")).toString().toStdString());
-    MYSQL* m = bareConnect("qbx");
-    const auto run = [m](const std::string& sql) {
-        if (mysql_query(m, sql.c_str()) != 0) {
-            std::fprintf(stderr, "%s: %s\n", sql.c_str(), mysql_error(m));
-            std::abort();
-        }
-        if (MYSQL_RES* r = mysql_store_result(m))
-            mysql_free_result(r);
-    };
-    run("SET GLOBAL log_output = 'TABLE'");
-    run("TRUNCATE TABLE mysql.general_log");
-    run("SET GLOBAL general_log = 1");
-    avancar(tarifa);
-    run("SET GLOBAL general_log = 0");
-    const std::string sql =
-        "SELECT command_type, argument FROM mysql.general_log WHERE thread_id IN (" + ids[0] + ", " + ids[1] + ")";
-    if (mysql_query(m, sql.c_str()) != 0)
-        std::abort();
     std::vector<std::string> r;
-    MYSQL_RES* res = mysql_store_result(m);
-    while (MYSQL_ROW row = mysql_fetch_row(res)) {
-        const unsigned long* len = mysql_fetch_lengths(res);
-        const std::string tipo(row[0], len[0]);
-        if (tipo != "Query" && tipo != "Execute")
-            continue;
-        std::string texto(row[1], len[1]);
-        // The server logs a prepared CALL without its values: such a call cannot be replayed, and
-        // leaving it out only makes the bare side faster.
-        if (texto.find('?') != std::string::npos) {
-            ++GSemValores;
-            continue;
-        }
-        r.push_back(std::move(texto));
-    }
-    mysql_free_result(res);
-    mysql_close(m);
+    for (TKyZConnection* c : {&DM->Connection, &DM->ConnectionLeitura})
+        c->OnTraceValues = [&r, c](const QString& sql, const std::vector<const Param*>& valores) {
+            const std::string texto = sql.toStdString();
+            std::string s;
+            std::size_t k = 0;
+            for (char ch : texto)
+                if (ch == '?' && k < valores.size())
+                    s += literal(*c, *valores[k++]);
+                else
+                    s += ch;
+            r.push_back(std::move(s));
+        };
+    avancar(tarifa);
+    for (TKyZConnection* c : {&DM->Connection, &DM->ConnectionLeitura})
+        c->OnTraceValues = nullptr;
     return r;
 }
 
@@ -231,7 +233,6 @@ void BM_Avancar(benchmark::State& state)
 // The same statements, in the same order, sent bare; every row of every result read.
 void BM_Bare(benchmark::State& state)
 {
-    GSemValores = 0;
     const std::vector<std::string> sql = capturar(state.range(0) != 0);
     MYSQL* m = bareConnect("qbx");
     for (auto _ : state)
@@ -249,7 +250,6 @@ void BM_Bare(benchmark::State& state)
             } while (mysql_next_result(m) == 0);
         }
     state.counters["statements"] = double(sql.size());
-    state.counters["left_out"] = GSemValores;
     mysql_close(m);
 }
 
