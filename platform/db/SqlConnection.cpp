@@ -33,11 +33,20 @@ int mbMaxLen(unsigned charset)
 {
     switch (charset) {
     case 63: // binary
-    case 5: case 8: case 15: case 31: case 47: case 48: case 49: case 94: // latin1
-    case 11: case 65: // ascii
+    case 5:
+    case 8:
+    case 15:
+    case 31:
+    case 47:
+    case 48:
+    case 49:
+    case 94: // latin1
+    case 11:
+    case 65: // ascii
         return 1;
-    case 33: case 83: case 223:
-        return 3;
+    case 33:
+    case 83:
+    case 223: return 3;
     default:
         if (charset >= 192 && charset <= 215)
             return 3;
@@ -78,57 +87,29 @@ void describe(SqlColumn& c, const MYSQL_FIELD& f)
         c.fieldType = (f.decimals <= 4 && precision <= 18) ? ftBCD : ftFMTBcd;
         break;
     }
-    case MYSQL_TYPE_TINY:
-        c.fieldType = ftSmallint;
-        break;
-    case MYSQL_TYPE_SHORT:
-        c.fieldType = isUnsigned ? ftInteger : ftSmallint;
-        break;
-    case MYSQL_TYPE_INT24:
-        c.fieldType = ftInteger;
-        break;
-    case MYSQL_TYPE_LONG:
-        c.fieldType = isUnsigned ? ftLargeint : ftInteger;
-        break;
-    case MYSQL_TYPE_LONGLONG:
-        c.fieldType = ftLargeint;
-        break;
-    case MYSQL_TYPE_YEAR:
-        c.fieldType = ftSmallint;
-        break;
+    case MYSQL_TYPE_TINY: c.fieldType = ftSmallint; break;
+    case MYSQL_TYPE_SHORT: c.fieldType = isUnsigned ? ftInteger : ftSmallint; break;
+    case MYSQL_TYPE_INT24: c.fieldType = ftInteger; break;
+    case MYSQL_TYPE_LONG: c.fieldType = isUnsigned ? ftLargeint : ftInteger; break;
+    case MYSQL_TYPE_LONGLONG: c.fieldType = ftLargeint; break;
+    case MYSQL_TYPE_YEAR: c.fieldType = ftSmallint; break;
     case MYSQL_TYPE_FLOAT:
-    case MYSQL_TYPE_DOUBLE:
-        c.fieldType = ftFloat;
-        break;
+    case MYSQL_TYPE_DOUBLE: c.fieldType = ftFloat; break;
     case MYSQL_TYPE_DATE:
-    case MYSQL_TYPE_NEWDATE:
-        c.fieldType = ftDate;
-        break;
+    case MYSQL_TYPE_NEWDATE: c.fieldType = ftDate; break;
     case MYSQL_TYPE_TIME:
-    case MYSQL_TYPE_TIME2:
-        c.fieldType = ftTime;
-        break;
+    case MYSQL_TYPE_TIME2: c.fieldType = ftTime; break;
     case MYSQL_TYPE_DATETIME:
     case MYSQL_TYPE_DATETIME2:
     case MYSQL_TYPE_TIMESTAMP:
-    case MYSQL_TYPE_TIMESTAMP2:
-        c.fieldType = ftDateTime;
-        break;
-    case MYSQL_TYPE_BIT:
-        c.fieldType = f.length == 1 ? ftBoolean : ftLargeint;
-        break;
+    case MYSQL_TYPE_TIMESTAMP2: c.fieldType = ftDateTime; break;
+    case MYSQL_TYPE_BIT: c.fieldType = f.length == 1 ? ftBoolean : ftLargeint; break;
     case MYSQL_TYPE_TINY_BLOB:
     case MYSQL_TYPE_MEDIUM_BLOB:
     case MYSQL_TYPE_LONG_BLOB:
-    case MYSQL_TYPE_BLOB:
-        c.fieldType = binary ? ftBlob : ftMemo;
-        break;
-    case MYSQL_TYPE_JSON:
-        c.fieldType = ftMemo;
-        break;
-    case MYSQL_TYPE_GEOMETRY:
-        c.fieldType = ftBlob;
-        break;
+    case MYSQL_TYPE_BLOB: c.fieldType = binary ? ftBlob : ftMemo; break;
+    case MYSQL_TYPE_JSON: c.fieldType = ftMemo; break;
+    case MYSQL_TYPE_GEOMETRY: c.fieldType = ftBlob; break;
     case MYSQL_TYPE_VARCHAR:
     case MYSQL_TYPE_VAR_STRING:
         c.fieldType = binary ? ftVarBytes : ftString;
@@ -139,7 +120,8 @@ void describe(SqlColumn& c, const MYSQL_FIELD& f)
     case MYSQL_TYPE_SET:
     case MYSQL_TYPE_NULL:
     default:
-        c.fieldType = (binary && f.type == MYSQL_TYPE_STRING && !(f.flags & (ENUM_FLAG | SET_FLAG))) ? ftBytes : ftString;
+        c.fieldType =
+            (binary && f.type == MYSQL_TYPE_STRING && !(f.flags & (ENUM_FLAG | SET_FLAG))) ? ftBytes : ftString;
         c.size = int(f.length) / mbMaxLen(f.charsetnr);
         break;
     }
@@ -160,15 +142,15 @@ std::size_t formatTime(char* out, const MYSQL_TIME& t, int type)
     int n = 0;
     switch (type) {
     case MYSQL_TYPE_DATE:
-    case MYSQL_TYPE_NEWDATE:
-        n = std::snprintf(out, 40, "%04u-%02u-%02u", t.year, t.month, t.day);
-        break;
+    case MYSQL_TYPE_NEWDATE: n = std::snprintf(out, 40, "%04u-%02u-%02u", t.year, t.month, t.day); break;
     case MYSQL_TYPE_TIME:
     case MYSQL_TYPE_TIME2:
-        n = std::snprintf(out, 40, "%s%02u:%02u:%02u%s", t.neg ? "-" : "", t.day * 24 + t.hour, t.minute, t.second, frac);
+        n = std::snprintf(out, 40, "%s%02u:%02u:%02u%s", t.neg ? "-" : "", t.day * 24 + t.hour, t.minute, t.second,
+                          frac);
         break;
     default:
-        n = std::snprintf(out, 40, "%04u-%02u-%02u %02u:%02u:%02u%s", t.year, t.month, t.day, t.hour, t.minute, t.second, frac);
+        n = std::snprintf(out, 40, "%04u-%02u-%02u %02u:%02u:%02u%s", t.year, t.month, t.day, t.hour, t.minute,
+                          t.second, frac);
         break;
     }
     return std::size_t(n);
@@ -271,8 +253,8 @@ ESqlError::ESqlError(int code, QString sqlState, QString serverMessage)
 bool ESqlError::isConnectionLostCode(int code)
 {
     return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == ER_CONNECTION_KILLED
-        || code == CR_SERVER_LOST_EXTENDED || code == 4031 /* disconnected for inactivity */
-        || code == ER_SERVER_SHUTDOWN;
+           || code == CR_SERVER_LOST_EXTENDED || code == 4031 /* disconnected for inactivity */
+           || code == ER_SERVER_SHUTDOWN;
 }
 
 bool ESqlError::ConnectionLost() const
@@ -285,9 +267,18 @@ bool ESqlError::StatementTimedOut() const
     return m_code == ER_STATEMENT_TIMEOUT;
 }
 
-bool SqlColumn::isPrimaryKey() const { return flags & PRI_KEY_FLAG; }
-bool SqlColumn::isAutoIncrement() const { return flags & AUTO_INCREMENT_FLAG; }
-bool SqlColumn::isNotNull() const { return flags & NOT_NULL_FLAG; }
+bool SqlColumn::isPrimaryKey() const
+{
+    return flags & PRI_KEY_FLAG;
+}
+bool SqlColumn::isAutoIncrement() const
+{
+    return flags & AUTO_INCREMENT_FLAG;
+}
+bool SqlColumn::isNotNull() const
+{
+    return flags & NOT_NULL_FLAG;
+}
 
 SqlResult::SqlResult() = default;
 
@@ -370,8 +361,7 @@ Variant decodeSqlCell(const SqlColumn& column, const char* p, std::uint32_t n)
             return Variant(double(u));
         return Variant(QString::fromUtf8(p, qsizetype(n)));
     }
-    case ftBoolean:
-        return Variant(n > 0 && (column.mysqlType == MYSQL_TYPE_BIT ? p[0] != 0 : p[0] != '0'));
+    case ftBoolean: return Variant(n > 0 && (column.mysqlType == MYSQL_TYPE_BIT ? p[0] != 0 : p[0] != '0'));
     case ftFloat:
     case ftFMTBcd: {
         double d = 0;
@@ -397,10 +387,8 @@ Variant decodeSqlCell(const SqlColumn& column, const char* p, std::uint32_t n)
         return Variant::null();
     case ftBlob:
     case ftBytes:
-    case ftVarBytes:
-        return Variant(QByteArray(p, qsizetype(n)));
-    default:
-        return Variant(QString::fromUtf8(p, qsizetype(n)));
+    case ftVarBytes: return Variant(QByteArray(p, qsizetype(n)));
+    default: return Variant(QString::fromUtf8(p, qsizetype(n)));
     }
 }
 
@@ -484,10 +472,12 @@ void SqlConnection::Connect()
     // A transaction lost with the old connection stays failed until the caller rolls it back.
     if (!m_transactionLost)
         m_inTransaction = false;
-    static const char* const levels[] = {nullptr, "READ UNCOMMITTED", "READ COMMITTED", "REPEATABLE READ", "SERIALIZABLE"};
+    static const char* const levels[] = {nullptr, "READ UNCOMMITTED", "READ COMMITTED", "REPEATABLE READ",
+                                         "SERIALIZABLE"};
     if (m_isolation != TransactionIsolation::Default) {
         try {
-            ExecuteDirect(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL ") + QLatin1String(levels[int(m_isolation)]));
+            ExecuteDirect(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL ")
+                          + QLatin1String(levels[int(m_isolation)]));
         } catch (...) {
             mysql_close(m_mysql);
             m_mysql = nullptr;
@@ -561,7 +551,8 @@ void SqlConnection::noteError(int code)
 
 void SqlConnection::raiseError()
 {
-    ESqlError e(int(mysql_errno(m_mysql)), QString::fromLatin1(mysql_sqlstate(m_mysql)), QString::fromUtf8(mysql_error(m_mysql)));
+    ESqlError e(int(mysql_errno(m_mysql)), QString::fromLatin1(mysql_sqlstate(m_mysql)),
+                QString::fromUtf8(mysql_error(m_mysql)));
     noteError(e.ErrorCode());
     throw e;
 }
@@ -624,7 +615,8 @@ std::int64_t SqlConnection::ExecuteDirect(const QString& sql)
     return info.rowsAffected;
 }
 
-std::unique_ptr<SqlResult> SqlConnection::run(const QString& sql, const std::vector<const Param*>& binds, SqlRunInfo& info)
+std::unique_ptr<SqlResult> SqlConnection::run(const QString& sql, const std::vector<const Param*>& binds,
+                                              SqlRunInfo& info)
 {
     checkConnected();
     // After a lost transaction nothing may run in autocommit as if it were still inside it.
@@ -632,6 +624,8 @@ std::unique_ptr<SqlResult> SqlConnection::run(const QString& sql, const std::vec
         throw EDatabaseError(m_transactionLostMessage);
     if (OnTrace)
         OnTrace(sql);
+    if (OnTraceValues)
+        OnTraceValues(sql, binds);
     const QByteArray text = sql.toUtf8();
     return binds.empty() ? runText(text, info) : runPrepared(text, binds, info);
 }
@@ -702,9 +696,7 @@ std::unique_ptr<SqlResult> SqlConnection::runPrepared(const QByteArray& sql, con
         const Variant& v = p.Value();
         switch (v.type()) {
         case Variant::Type::Unassigned:
-        case Variant::Type::Null:
-            b.buffer_type = MYSQL_TYPE_NULL;
-            break;
+        case Variant::Type::Null: b.buffer_type = MYSQL_TYPE_NULL; break;
         case Variant::Type::Bool:
         case Variant::Type::Int:
             s.i = v.toInt64();
@@ -792,8 +784,12 @@ std::unique_ptr<SqlResult> SqlConnection::runPrepared(const QByteArray& sql, con
                     b.length = &s.length;
                     b.error = &s.error;
                     switch (fields[c].type) {
-                    case MYSQL_TYPE_TINY: case MYSQL_TYPE_SHORT: case MYSQL_TYPE_INT24: case MYSQL_TYPE_LONG:
-                    case MYSQL_TYPE_LONGLONG: case MYSQL_TYPE_YEAR:
+                    case MYSQL_TYPE_TINY:
+                    case MYSQL_TYPE_SHORT:
+                    case MYSQL_TYPE_INT24:
+                    case MYSQL_TYPE_LONG:
+                    case MYSQL_TYPE_LONGLONG:
+                    case MYSQL_TYPE_YEAR:
                         b.buffer_type = MYSQL_TYPE_LONGLONG;
                         b.buffer = &s.i;
                         b.is_unsigned = (fields[c].flags & UNSIGNED_FLAG) != 0;
@@ -806,8 +802,14 @@ std::unique_ptr<SqlResult> SqlConnection::runPrepared(const QByteArray& sql, con
                         b.buffer_type = MYSQL_TYPE_DOUBLE;
                         b.buffer = &s.d;
                         break;
-                    case MYSQL_TYPE_DATE: case MYSQL_TYPE_NEWDATE: case MYSQL_TYPE_TIME: case MYSQL_TYPE_TIME2:
-                    case MYSQL_TYPE_DATETIME: case MYSQL_TYPE_DATETIME2: case MYSQL_TYPE_TIMESTAMP: case MYSQL_TYPE_TIMESTAMP2:
+                    case MYSQL_TYPE_DATE:
+                    case MYSQL_TYPE_NEWDATE:
+                    case MYSQL_TYPE_TIME:
+                    case MYSQL_TYPE_TIME2:
+                    case MYSQL_TYPE_DATETIME:
+                    case MYSQL_TYPE_DATETIME2:
+                    case MYSQL_TYPE_TIMESTAMP:
+                    case MYSQL_TYPE_TIMESTAMP2:
                         b.buffer_type = fields[c].type;
                         b.buffer = &s.t;
                         break;
@@ -848,8 +850,9 @@ std::unique_ptr<SqlResult> SqlConnection::runPrepared(const QByteArray& sql, con
                         char tmp[64];
                         std::size_t n = 0;
                         if (out[c].buffer_type == MYSQL_TYPE_LONGLONG) {
-                            auto r = out[c].is_unsigned ? std::to_chars(tmp, tmp + sizeof tmp, static_cast<unsigned long long>(s.i))
-                                                        : std::to_chars(tmp, tmp + sizeof tmp, s.i);
+                            auto r = out[c].is_unsigned
+                                         ? std::to_chars(tmp, tmp + sizeof tmp, static_cast<unsigned long long>(s.i))
+                                         : std::to_chars(tmp, tmp + sizeof tmp, s.i);
                             n = std::size_t(r.ptr - tmp);
                         } else if (out[c].buffer_type == MYSQL_TYPE_FLOAT) {
                             n = std::size_t(std::to_chars(tmp, tmp + sizeof tmp, s.f).ptr - tmp);

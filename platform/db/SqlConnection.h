@@ -193,7 +193,10 @@ public:
     // The text escaped for a string literal under the connection's character set and mode.
     QString EscapeString(const QString& text) const;
     // The text as a quoted string literal.
-    QString QuotedString(const QString& text) const { return QLatin1Char('\'') + EscapeString(text) + QLatin1Char('\''); }
+    QString QuotedString(const QString& text) const
+    {
+        return QLatin1Char('\'') + EscapeString(text) + QLatin1Char('\'');
+    }
     std::uint64_t LastInsertId() const;
     // The server's id of this connection (for KILL).
     unsigned long ThreadId() const;
@@ -202,6 +205,9 @@ public:
     std::function<void(SqlConnection&)> BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
     // Every statement sent, as written by the caller (parameter values are never included).
     std::function<void(const QString& sql)> OnTrace;
+    // Every statement as the server gets it, with the values of its markers in order: for replaying
+    // a run elsewhere (the benchmarks); nothing sets it in the program, so no value is ever logged.
+    std::function<void(const QString& sql, const std::vector<const Param*>& values)> OnTraceValues;
 
 signals:
     void connectionLost();
@@ -212,7 +218,8 @@ private:
     void noteError(int code);
     void checkConnected() const;
     std::unique_ptr<SqlResult> runText(const QByteArray& sql, SqlRunInfo& info);
-    std::unique_ptr<SqlResult> runPrepared(const QByteArray& sql, const std::vector<const Param*>& binds, SqlRunInfo& info);
+    std::unique_ptr<SqlResult> runPrepared(const QByteArray& sql, const std::vector<const Param*>& binds,
+                                           SqlRunInfo& info);
 
     struct StatementCache;
     void* preparedStatement(const QByteArray& sql);

@@ -14,9 +14,10 @@ protected:
         KyTestDb::instance().exec({
             QStringLiteral("CREATE DATABASE IF NOT EXISTS kytest"),
             QStringLiteral("DROP TABLE IF EXISTS kytest.Tipos"),
-            QStringLiteral("CREATE TABLE kytest.Tipos (Id INT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(60), Valor DECIMAL(15,2),"
-                           " Taxa DOUBLE, Grande BIGINT, Data DATE, Hora TIME(3), Momento DATETIME(3), Ativo BIT(1),"
-                           " Foto BLOB, Obs TEXT, Pequeno TINYINT, Sem INT UNSIGNED)"),
+            QStringLiteral(
+                "CREATE TABLE kytest.Tipos (Id INT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(60), Valor DECIMAL(15,2),"
+                " Taxa DOUBLE, Grande BIGINT, Data DATE, Hora TIME(3), Momento DATETIME(3), Ativo BIT(1),"
+                " Foto BLOB, Obs TEXT, Pequeno TINYINT, Sem INT UNSIGNED)"),
         });
         conn = KyTestDb::instance().connect(QStringLiteral("kytest"));
     }
@@ -52,7 +53,8 @@ TEST_F(SqlQueryTest, BoundValuesRoundTripWithTheirTypes)
         SCOPED_TRACE(prepared ? "prepared" : "text");
         SqlReadOnlyQuery q;
         q.setConnection(conn.get());
-        q.setSQL(prepared ? QStringLiteral("SELECT * FROM Tipos WHERE Id = :Id") : QStringLiteral("SELECT * FROM Tipos"));
+        q.setSQL(prepared ? QStringLiteral("SELECT * FROM Tipos WHERE Id = :Id")
+                          : QStringLiteral("SELECT * FROM Tipos"));
         if (prepared)
             q.ParamByName(QStringLiteral("id")).setAsInteger(1);
         q.Open();
@@ -129,7 +131,8 @@ TEST_F(SqlQueryTest, NavigationFollowsFirstNextEof)
 
 TEST_F(SqlQueryTest, AnUpdatableQueryWritesBackTheRowsOfItsTable)
 {
-    conn->ExecuteDirect(QStringLiteral("CREATE TABLE IF NOT EXISTS Grupo (Id INT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(20))"));
+    conn->ExecuteDirect(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS Grupo (Id INT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(20))"));
     conn->ExecuteDirect(QStringLiteral("DELETE FROM Grupo"));
     conn->ExecuteDirect(QStringLiteral("INSERT INTO Grupo (Id, Nome) VALUES (7, 'Sete')"));
     SqlQuery q;
@@ -163,7 +166,8 @@ TEST_F(SqlQueryTest, AnUpdatableQueryWritesBackTheRowsOfItsTable)
     check.Close();
     // The joined table was not touched.
     SqlRunInfo info;
-    EXPECT_EQ(conn->run(QStringLiteral("SELECT Nome FROM Grupo"), {}, info)->value(0, 0).toString(), QStringLiteral("Sete"));
+    EXPECT_EQ(conn->run(QStringLiteral("SELECT Nome FROM Grupo"), {}, info)->value(0, 0).toString(),
+              QStringLiteral("Sete"));
 
     q.Delete();
     EXPECT_EQ(q.RecordCount(), 0);
@@ -183,7 +187,9 @@ TEST_F(SqlQueryTest, EditEventsRequiredFieldsAndCancel)
     q.AfterOpen = [&](DataSet&) { events << QStringLiteral("AfterOpen"); };
     q.Open();
     q.FieldByName(QStringLiteral("Nome")).setRequired(true);
-    q.FieldByName(QStringLiteral("Nome")).OnChange = [&](Field& f) { events << QStringLiteral("Change:") + f.AsString(); };
+    q.FieldByName(QStringLiteral("Nome")).OnChange = [&](Field& f) {
+        events << QStringLiteral("Change:") + f.AsString();
+    };
     q.Edit();
     q.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("y"));
     q.Cancel();
@@ -195,7 +201,8 @@ TEST_F(SqlQueryTest, EditEventsRequiredFieldsAndCancel)
     q.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("z"));
     q.Next(); // leaving the record posts it
     EXPECT_EQ(q.State(), TDataSetState::dsBrowse);
-    EXPECT_EQ(events, (QStringList{"AfterOpen", "Change:y", "Change:", "BeforePost", "Change:z", "BeforePost", "AfterPost"}));
+    EXPECT_EQ(events,
+              (QStringList{"AfterOpen", "Change:y", "Change:", "BeforePost", "Change:z", "BeforePost", "AfterPost"}));
     q.Refresh();
     EXPECT_EQ(q.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("z"));
 }
@@ -203,7 +210,8 @@ TEST_F(SqlQueryTest, EditEventsRequiredFieldsAndCancel)
 TEST_F(SqlQueryTest, ResultsOfAProcedureAreDrainedSoTheNextStatementRuns)
 {
     conn->ExecuteDirect(QStringLiteral("DROP PROCEDURE IF EXISTS DoisResultados"));
-    conn->ExecuteDirect(QStringLiteral("CREATE PROCEDURE DoisResultados(IN n INT) BEGIN SELECT n AS A; SELECT n + 1 AS B; END"));
+    conn->ExecuteDirect(
+        QStringLiteral("CREATE PROCEDURE DoisResultados(IN n INT) BEGIN SELECT n AS A; SELECT n + 1 AS B; END"));
     SqlReadOnlyQuery q;
     q.setConnection(conn.get());
     q.setSQL(QStringLiteral("CALL DoisResultados(:n)"));
@@ -254,6 +262,26 @@ TEST_F(SqlQueryTest, TheTraceShowsEachStatementOnceAsWrittenAndStaysAfterAFailur
     ASSERT_TRUE(conn->OnTrace) << "the failed statement took the trace with it";
     conn->ExecuteDirect(QStringLiteral("DELETE FROM Tipos"));
     EXPECT_EQ(traced, (QStringList{q.SQL(), q.SQL(), QStringLiteral("DELETE FROM Tipos")}));
+}
+
+TEST_F(SqlQueryTest, TheValueTraceShowsTheMarkedStatementWithItsValuesInOrder)
+{
+    QStringList traced;
+    conn->OnTraceValues = [&](const QString& sql, const std::vector<const Param*>& values) {
+        QStringList v;
+        for (const Param* p : values)
+            v << p->AsString();
+        traced << sql + QStringLiteral(" | ") + v.join(QLatin1Char(','));
+    };
+    SqlQuery q;
+    q.setConnection(conn.get());
+    q.setSQL(QStringLiteral("INSERT INTO Tipos (Nome, Id) VALUES (:Nome, :Id)"));
+    q.bind({{"Id", 2}, {"Nome", QStringLiteral("b")}});
+    q.ExecSQL();
+    conn->ExecuteDirect(QStringLiteral("DELETE FROM Tipos"));
+    conn->OnTraceValues = nullptr;
+    EXPECT_EQ(traced, (QStringList{QStringLiteral("INSERT INTO Tipos (Nome, Id) VALUES (?, ?) | b,2"),
+                                   QStringLiteral("DELETE FROM Tipos | ")}));
 }
 
 TEST_F(SqlQueryTest, AConnectionKilledMidTransactionFailsAndCommitsNothing)

@@ -870,7 +870,7 @@ void TFConsHorarioDlg::carregarLinha()
     f->CarregarVizoPoltrona();
     f->ExibirDetalhePoltrona();
 
-    if (f->pnlPrincipal && f->pnlPrincipal->isVisibleTo(this)) {
+    if (f->pnlPrincipal && !f->pnlPrincipal->isHidden()) {
         const int quantidade[4] = {
             campo("PoltronaEspecialIdoso").AsInteger(), campo("PoltronaEspecialJovem").AsInteger(),
             campo("PoltronaEspecialAcaoPromo").AsInteger(), campo("PoltronaEspecialDeficiente").AsInteger()};
@@ -899,6 +899,7 @@ void TFConsHorarioDlg::carregarLinha()
         }
         pnlGratuitaMarcada->setCaption(gratuita);
     }
+    ExibirTempoAtraso();
 }
 
 TPoltronasEspeciaisTexto TFConsHorarioDlg::MontarPoltronasEspeciais(const int Quantidade[4], const QString Ident[4],

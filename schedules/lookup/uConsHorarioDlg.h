@@ -17,6 +17,7 @@ class QAction;
 class QCheckBox;
 class QMenu;
 class QSplitter;
+class SqlConnection;
 class TFrameVizoPoltrona;
 class TKyButton;
 class TKyClientDataSet;
@@ -96,6 +97,10 @@ public:
                                                              const int Marcadas[4]);
     // "00h:00m" of whole hours and minutes.
     static QString FormatarMinutos(int Minutos);
+    // The telemetry and delay panel's text for a trip: its furthest stop with a recorded departure,
+    // whether that entry was imported, and the delay against the planned local departure there;
+    // empty when no stop has one.
+    static QString TextoTempoAtraso(SqlConnection& Conexao, int Viagem_Id);
 
     // Modal use by the sales screens: a modal instance is only hidden on close, so its caller keeps
     // parameters, results and holds across a sale; closing without OK releases the new markings.
@@ -229,6 +234,7 @@ private:
     void cdsHorarioBeforeScroll();
     void cdsHorarioAfterScroll();
     void carregarLinha();
+    void ExibirTempoAtraso();
     void AntesMarcarPoltrona();
     void VerificarHorario(int Poltrona, bool VerificaRestricao, bool ConsultaTarifa);
     bool tarifaBloqueada() const;

@@ -5,6 +5,7 @@
 
 #include "../../sales/engines/tests/engines_partida.h"
 
+#include "DataModule.h"
 #include "Formats.h"
 #include "KyDBClient.h"
 #include "KyExtCtrls.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QPlainTextEdit>
 
 namespace consulta {
 
@@ -246,6 +248,91 @@ TEST_F(ConsultaTest, TextoDasPoltronasEspeciais)
             EXPECT_EQ(r.Disponiveis[i], c.disponiveis[i]) << c.texto;
     }
     EXPECT_EQ(TFConsHorarioDlg::FormatarMinutos(135), QStringLiteral("02h:15m"));
+}
+
+} // namespace consulta
+
+namespace consulta {
+
+// The telemetry and delay panel reads the furthest stop with a recorded departure (Registro is
+// planned for 10:10, Ponta Grossa for 11:30).
+TEST_F(ConsultaTest, TempoDeAtrasoNaParadaMaisDistanteComSaida)
+{
+    struct Caso {
+        const char* carros; // CarroTransito rows: (ViagemItem_Id, DataSaida, HoraSaida, Importado)
+        const char* painel;
+    };
+    const std::vector<Caso> casos = {
+        {"", ""},
+        {"(32, '2031-03-10', '10:25', 0)", " Telemetria: Não | Tempo de atraso: 00h:15m"},
+        {"(32, '2031-03-10', '10:25', 0), (33, '2031-03-10', '11:20', 1)",
+         " Telemetria: Sim | Tempo de atraso: 00:00h"},
+        {"(32, '2031-03-10', '10:25', 0), (33, NULL, NULL, 1)", " Telemetria: Não | Tempo de atraso: 00h:15m"},
+        {"(33, '2031-03-10', '13:45', 1)", " Telemetria: Sim | Tempo de atraso: 02h:15m"},
+    };
+    for (const Caso& c : casos) {
+        exec({QStringLiteral("DELETE FROM CarroTransito")});
+        if (*c.carros)
+            exec({QStringLiteral("INSERT INTO CarroTransito (ViagemItem_Id, DataSaida, HoraSaida, Importado) VALUES ")
+                  + QString::fromLatin1(c.carros)});
+        EXPECT_EQ(TFConsHorarioDlg::TextoTempoAtraso(DM->ConnectionLeitura, Viagem), QString::fromUtf8(c.painel))
+            << c.carros;
+    }
+    // The row's panel follows its trip.
+    trecho("0001", "0002");
+    dlg->Assistente->setActivePage(dlg->pagHorario);
+    EXPECT_EQ(dlg->pnlTempoAtrasoETelemetria->Caption(), QStringLiteral(" Telemetria: Sim | Tempo de atraso: 02h:15m"));
+}
+
+} // namespace consulta
+
+namespace consulta {
+
+// F3 on the results page opens the special-seat memo; Tab and Shift+Tab walk the fixed ring
+// from the travel date through the grids.
+TEST_F(ConsultaTest, F3EAnelDeTabulacao)
+{
+    exec({QStringLiteral("INSERT INTO ViagemPoltronaEspecial (Viagem_Id, Tipo, Quantidade) VALUES (1, 'Idoso', 2)")});
+    trecho("0001", "0002");
+    dlg->show();
+    dlg->activateWindow();
+    dlg->Assistente->setActivePage(dlg->pagHorario);
+    QApplication::processEvents();
+    ASSERT_TRUE(dlg->btnPoltronasEspeciais->isEnabled());
+
+    QString titulo, texto;
+    whenModal(
+        [&](QWidget* w) {
+            titulo = w->windowTitle();
+            if (auto* m = w->findChild<QPlainTextEdit*>())
+                texto = m->toPlainText();
+            w->close();
+        },
+        dlg);
+    int tecla = Qt::Key_F3;
+    dlg->FormKeyDown(tecla, Qt::NoModifier);
+    EXPECT_EQ(tecla, 0);
+    EXPECT_EQ(titulo, QStringLiteral("Poltronas especiais"));
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("2 POLTRONAS IDOSO"))) << texto.toStdString();
+
+    const auto tab = [&](Qt::KeyboardModifiers m) {
+        int k = Qt::Key_Tab;
+        dlg->FormKeyDown(k, m);
+        QApplication::processEvents();
+        return dlg->focusWidget();
+    };
+    dlg->activateWindow();
+    QApplication::processEvents();
+    dlg->edtHorarioDataViagem->Editor()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(dlg->edtHorarioDataViagem->Editor()->hasFocus());
+    EXPECT_EQ(tab(Qt::NoModifier), dlg->grdHorario);
+    EXPECT_EQ(tab(Qt::NoModifier), dlg->FrameVizoPoltrona->grdVizo1);
+    EXPECT_EQ(tab(Qt::NoModifier), dlg->grdMarcacao);
+    EXPECT_EQ(tab(Qt::ShiftModifier), dlg->FrameVizoPoltrona->grdVizo1);
+    EXPECT_EQ(tab(Qt::ShiftModifier), dlg->grdHorario);
+    EXPECT_EQ(tab(Qt::ShiftModifier), dlg->edtHorarioDataViagem->Editor());
+    dlg->hide();
 }
 
 } // namespace consulta

@@ -1,0 +1,318 @@
+// The departure lookup from "Avançar" to the filled grid: 150 departures of a 60-stop line (130
+// trips and 20 connections of two trips each), a mixed seat map of 3 categories sold with multiple
+// fares, over 2,000,000 legacy tickets whose receipts each row sums; with the fare to pay and
+// without it, each against the very statements the form sent, captured with their values and
+// replayed bare over Connector/C. Then a row change on the filled grid (46 seats).
+#include "BenchSupport.h"
+#include "DataModule.h"
+#include "Formats.h"
+#include "KyDBClient.h"
+#include "KyQuery.h"
+#include "KySessionInfo.h"
+#include "KyStdCtrls.h"
+#include "KyTestDb.h"
+#include "Params.h"
+#include "ModuloBench.h"
+#include "uConsHorarioDlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+
+#include <benchmark/benchmark.h>
+#include <mysql.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Paradas = 60;
+constexpr int Viagens = 130;
+constexpr int Conexoes = 20;
+constexpr int Linhas = Viagens + Conexoes;
+constexpr int Passagens = 2000000;
+
+// The legacy tickets over 1,000 days of the 130 departures, set-based in slices of 200,000 rows;
+// one in fifty cancelled, one in two with a complement, one in ten with a discount.
+QStringList passagens()
+{
+    QStringList r;
+    for (int inicio = 1; inicio <= Passagens; inicio += 200000)
+        r << QStringLiteral(
+                 "INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodLin, Sentido, Saida, HorInic,"
+                 " Poltrona, TipoBilh, Tarifa, Seguro, Pedagio, TaxaEmb, Balsa, SitBilh)"
+                 " SELECT '00009', 'BPE ', ' 1', LPAD(seq, 10, '0'), 'B0001', '1',"
+                 " DATE_ADD('2028-08-09', INTERVAL seq MOD 1000 DAY),"
+                 " SEC_TO_TIME(((seq DIV 1000) MOD %3 + 1) * 540), seq MOD 46 + 1, '01', 80, 2, 3.5, 4, 0,"
+                 " IF(seq MOD 50 = 0, 'C', 'N') FROM seq_%1_to_%2")
+                 .arg(inicio)
+                 .arg(inicio + 199999)
+                 .arg(Viagens)
+          << QStringLiteral("INSERT INTO RoDaz.MVDQA50Complemento (MVDQA50_Id, TaxaServicoValor, IntermediacaoValor)"
+                            " SELECT Id, 1.5, 0.75 FROM RoDaz.MVDQA50 WHERE Id BETWEEN %1 AND %2 AND Id MOD 2 = 0")
+                 .arg(inicio)
+                 .arg(inicio + 199999)
+          << QStringLiteral("INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo,"
+                            " ValorDesconto) SELECT 1, Codigo, 'BPE', '1', Bilhete, 'Efetivo', 8 FROM RoDaz.MVDQA50"
+                            " WHERE Id BETWEEN %1 AND %2 AND Id MOD 10 = 0")
+                 .arg(inicio)
+                 .arg(inicio + 199999);
+    return r;
+}
+
+void prepararDados()
+{
+    KyTestDb::instance().exec(passagens());
+    const QString paradas = QStringLiteral("seq_1_to_%1").arg(Paradas);
+    KyTestDb::instance().exec({
+        QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'Brasil', 'BR')"),
+        QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id, ICMSSaida) VALUES (1, 'PR', 'Paraná', 1, 19.5)"),
+        QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES (1, 'Curitiba', 1, 0)"),
+        QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id)"
+                       " SELECT seq, CONCAT('B', LPAD(seq, 3, '0')), CONCAT('Parada ', seq), 'Agência', 1 FROM %1")
+            .arg(paradas),
+        QStringLiteral(
+            "INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (1, 'Juridica', 'Viação Bench', 'Bench')"),
+        QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (1, '00009')"),
+        QStringLiteral("INSERT INTO PoderConcedente (Id, Descricao, IncideICMS, Arredonda, PedagioIndice)"
+                       " VALUES (1, 'Bench', 1, 1, 0.0882)"),
+        QStringLiteral("INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id,"
+                       " Tipo, PoderConcedente_Id) VALUES (1, 'B0001', 1, 1, %1, 'Rodoviário', 1)")
+            .arg(Paradas),
+        QStringLiteral("INSERT INTO Rota (Id, Descricao) VALUES (1, 'Bench')"),
+        QStringLiteral("INSERT INTO ComplementoRota (Id, Rota_Id, Seccionamento_Id, KmPercurso, TempoPercurso)"
+                       " SELECT seq, 1, seq, (seq - 1) * 12, (seq - 1) * 10 FROM %1")
+            .arg(paradas),
+        QStringLiteral("INSERT INTO ItinerarioLinhaRota (Id, Linha_Id, Rota_Id, ComplementoRotaInicial_Id,"
+                       " ComplementoRotaFinal_Id) VALUES (1, 1, 1, 1, %1)")
+            .arg(Paradas),
+        QStringLiteral("CALL Proc_AtualizarLinhaKmTempo(NULL, 1)"),
+        // Three categories on one mixed seat map, each with its fare.
+        QStringLiteral("INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Empresa, Descricao_Reduzida)"
+                       " SELECT seq, LPAD(seq, 2, '0'), CONCAT('Tipo ', seq), CONCAT('T', seq) FROM seq_1_to_3"),
+        QStringLiteral("INSERT INTO VeiculoPoderConcedente (Id, PoderConcedente_Id, TipoVeiculo_Id)"
+                       " SELECT seq, 1, seq FROM seq_1_to_3"),
+        QStringLiteral("INSERT INTO PrefixoLinha (Id, Linha_Id, VeiculoPoderConcedente_Id, Prefixo)"
+                       " SELECT seq, 1, seq, CONCAT('B-', seq) FROM seq_1_to_3"),
+        QStringLiteral("INSERT INTO TipoPiso (Id, Descricao) VALUES (1, 'Asfalto')"),
+        QStringLiteral("INSERT INTO PisoPoderConcedente (Id, PoderConcedente_Id, TipoPiso_Id) VALUES (1, 1, 1)"),
+        QStringLiteral("INSERT INTO VigenciaTarifa (Id, PoderConcedente_Id, VigenciaTarifaData, TarifaMinima)"
+                       " SELECT seq, 1, MAKEDATE(2020 + seq, 1), 8 FROM seq_1_to_5"),
+        QStringLiteral("INSERT INTO CoeficienteTarifario (VigenciaTarifa_Id, VeiculoPoderConcedente_Id,"
+                       " PisoPoderConcedente_Id, Valor)"
+                       " SELECT v.seq, t.seq, 1, 0.15 + v.seq * 0.01 + t.seq * 0.03 FROM seq_1_to_5 v, seq_1_to_3 t"),
+        QStringLiteral("INSERT INTO ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id,"
+                       " Position) SELECT 1, a.seq, b.seq, a.seq * 100 + b.seq FROM %1 a JOIN %1 b ON b.seq > a.seq")
+            .arg(paradas),
+        QStringLiteral(
+            "INSERT INTO KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km)"
+            " SELECT i.Id, 1, (i.SeccionamentoFinal_Id - i.SeccionamentoInicial_Id) * 12 FROM ItinerarioLinha i"),
+        QStringLiteral("INSERT INTO SeguroPoderConcedente (PoderConcedente_Id, Km, Valor)"
+                       " SELECT 1, seq * 200, 0.8 + seq * 0.4 FROM seq_1_to_5"),
+        QStringLiteral("INSERT INTO VizoPoltrona (Id, Descricao, TipoVeiculoMisto) VALUES (1, 'Bench 46', 1)"),
+        QStringLiteral(
+            "INSERT INTO VizoPoltronaItem (VizoPoltrona_Id, Numero, Linha, Coluna, Andar)"
+            " SELECT 1, seq, (seq - 1) DIV 4 + 1, (seq - 1) MOD 4 + 1, IF(seq <= 12, 1, 2) FROM seq_1_to_46"),
+        QStringLiteral("INSERT INTO VizoPoltronaTipoVeiculo (VizoPoltrona_Id, TipoVeiculo_Id, PoltronaInicial)"
+                       " VALUES (1, 1, 1), (1, 2, 13), (1, 3, 31)"),
+        QStringLiteral("INSERT INTO Veiculo (Id, Codigo, Pessoa_Id_Empresa, TipoVeiculo_Id, VizoPoltrona_Id)"
+                       " VALUES (1, 901, 1, 1, 1)"),
+        QStringLiteral("INSERT INTO Vigencia (Id) VALUES (1)"),
+        QStringLiteral("INSERT INTO Frequencia (Id, Domingo, Segunda, Terca, Quarta, Quinta, Sexta, Sabado)"
+                       " VALUES (1, 1, 1, 1, 1, 1, 1, 1)"),
+        QStringLiteral("INSERT INTO FrequenciaVigencia (Frequencia_Id, Vigencia_Id) VALUES (1, 1)"),
+        // A departure every 9 minutes from 00:09.
+        QStringLiteral("INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id,"
+                       " VendaMultiplasTarifas, Confirmado, Seccionamento_Id_Referencia)"
+                       " SELECT seq, 1, 'Ida', SEC_TO_TIME(seq * 540), 1, 1, 1, 1, 1 FROM seq_1_to_%1")
+            .arg(Viagens),
+        QStringLiteral("INSERT INTO HorarioItem (Horario_Id, ComplementoRota_Id) SELECT h.Id, c.Id FROM Horario h,"
+                       " ComplementoRota c"),
+        QStringLiteral("INSERT INTO HorarioItemDetalhe (HorarioItem_Id, Vigencia_Id) SELECT Id, 1 FROM HorarioItem"),
+        QStringLiteral("INSERT INTO HorarioFrequencia (Horario_Id, Frequencia_Id) SELECT Id, 1 FROM Horario"),
+        QStringLiteral("INSERT INTO Viagem (Id, Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, Confirmado)"
+                       " SELECT Id, Id, 'Normal', '2031-05-05', HoraSaida, 1, 1 FROM Horario"),
+        QStringLiteral("INSERT INTO ViagemItem (Id, Viagem_Id, ComplementoRota_Id, TempoTotal)"
+                       " SELECT v.Id * 100 + c.Id, v.Id, c.Id, c.TempoPercurso FROM Viagem v, ComplementoRota c"),
+        QStringLiteral("INSERT INTO ViagemVeiculo (ViagemItem_Id, Veiculo_Id) SELECT Id * 100 + 1, 1 FROM Viagem"),
+        QStringLiteral("INSERT INTO ViagemPoltronaEspecial (Id, Viagem_Id, Tipo, Quantidade) SELECT Id, Id, 'Idoso', 2"
+                       " FROM Viagem"),
+        QStringLiteral("INSERT INTO ViagemPoltronaEspecialNumero (ViagemPoltronaEspecial_Id, Poltrona)"
+                       " SELECT Id, 13 FROM Viagem"),
+        // Connection k rides trip k to the middle stop and trip k + 40 (which gets there later) on.
+        QStringLiteral("INSERT INTO HorarioConexao (Id, Matriz, Confirmado, DataSaida) SELECT seq, 1, 1, '2031-05-05'"
+                       " FROM seq_1_to_%1")
+            .arg(Conexoes),
+        QStringLiteral("INSERT INTO HorarioConexaoTrecho (HorarioConexao_Id, Viagem_Id, Seccionamento_Id_Inicial,"
+                       " Seccionamento_Id_Final, EmitirDescto) SELECT c.seq, IF(t.seq = 1, c.seq, c.seq + 40),"
+                       " IF(t.seq = 1, 1, 30), IF(t.seq = 1, 30, %2), t.seq = 1 FROM seq_1_to_%1 c, seq_1_to_2 t"
+                       " ORDER BY c.seq, t.seq")
+            .arg(Conexoes)
+            .arg(Paradas),
+        QStringLiteral("DELETE FROM Parametro WHERE Nome IN ('DesabilitarHorarioDeLinhaSemRecursoCadastrado',"
+                       " 'LinhaBloqueioMarcacao')"),
+        QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES"
+                       " ('DesabilitarHorarioDeLinhaSemRecursoCadastrado', 'N'), ('LinhaBloqueioMarcacao', '')"),
+        QStringLiteral("ANALYZE TABLE RoDaz.MVDQA50, RoDaz.MVDQA50Complemento, RoDaz.DescontoItem, Viagem, ViagemItem"),
+    });
+}
+
+TFConsHorarioDlg* GDlg = nullptr;
+
+void avancar(bool tarifa)
+{
+    TFConsHorarioDlg* d = GDlg;
+    if (d->Assistente->activePage() != d->pagMestre)
+        d->Assistente->setActivePage(d->pagMestre);
+    d->ckbMostrarTarifa->setChecked(tarifa);
+    d->Assistente->setActivePage(d->pagHorario);
+    if (d->Assistente->activePage() != d->pagHorario || d->cdsHorario->RecordCount() != Linhas) {
+        std::fprintf(stderr, "lookup: %d rows, not %d\n", d->cdsHorario->RecordCount(), Linhas);
+        std::abort();
+    }
+}
+
+// A marker's value as a literal of the statement's text, as the server reads the bound value.
+std::string literal(SqlConnection& c, const Param& p)
+{
+    const Variant& v = p.Value();
+    switch (v.type()) {
+    case Variant::Type::Unassigned:
+    case Variant::Type::Null: return "NULL";
+    case Variant::Type::Bool:
+    case Variant::Type::Int: return std::to_string(v.toInt64());
+    case Variant::Type::Double: return QString::number(v.toDouble(), 'g', 17).toStdString();
+    case Variant::Type::Currency: return v.get<Currency>()->toFixed(4).toStdString();
+    case Variant::Type::DateTime: {
+        const TDateTime d = *v.get<TDateTime>();
+        const QString f = p.DataType() == ftDate   ? QStringLiteral("yyyy-mm-dd")
+                          : p.DataType() == ftTime ? QStringLiteral("hh:nn:ss")
+                                                   : QStringLiteral("yyyy-mm-dd hh:nn:ss");
+        return "'" + FormatDateTime(f, d).toStdString() + "'";
+    }
+    case Variant::Type::String:
+    case Variant::Type::Bytes: break;
+    }
+    return c.QuotedString(v.toString()).toStdString();
+}
+
+// The statements a run of the form sent on both its connections, in order, each with its values
+// written in place of its markers (the marked texts quote no '?').
+std::vector<std::string> capturar(bool tarifa)
+{
+    std::vector<std::string> r;
+    for (TKyZConnection* c : {&DM->Connection, &DM->ConnectionLeitura})
+        c->OnTraceValues = [&r, c](const QString& sql, const std::vector<const Param*>& valores) {
+            const std::string texto = sql.toStdString();
+            std::string s;
+            std::size_t k = 0;
+            for (char ch : texto)
+                if (ch == '?' && k < valores.size())
+                    s += literal(*c, *valores[k++]);
+                else
+                    s += ch;
+            r.push_back(std::move(s));
+        };
+    avancar(tarifa);
+    for (TKyZConnection* c : {&DM->Connection, &DM->ConnectionLeitura})
+        c->OnTraceValues = nullptr;
+    return r;
+}
+
+void BM_Avancar(benchmark::State& state)
+{
+    const bool tarifa = state.range(0) != 0;
+    for (auto _ : state)
+        avancar(tarifa);
+    state.counters["departures"] = GDlg->cdsHorario->RecordCount();
+}
+
+// The same statements, in the same order, sent bare; every row of every result read.
+void BM_Bare(benchmark::State& state)
+{
+    const std::vector<std::string> sql = capturar(state.range(0) != 0);
+    MYSQL* m = bareConnect("qbx");
+    for (auto _ : state)
+        for (const std::string& s : sql) {
+            if (mysql_real_query(m, s.data(), (unsigned long)s.size()) != 0) {
+                std::fprintf(stderr, "%s: %s\n", s.c_str(), mysql_error(m));
+                std::abort();
+            }
+            do {
+                if (MYSQL_RES* res = mysql_store_result(m)) {
+                    while (mysql_fetch_row(res)) {
+                    }
+                    mysql_free_result(res);
+                }
+            } while (mysql_next_result(m) == 0);
+        }
+    state.counters["statements"] = double(sql.size());
+    mysql_close(m);
+}
+
+// Down and up a row of the filled grid: the seat map of the other departure each time.
+void BM_TrocaLinha(benchmark::State& state)
+{
+    avancar(true);
+    TKyClientDataSet* c = GDlg->cdsHorario;
+    c->First();
+    bool desce = true;
+    for (auto _ : state) {
+        desce ? c->Next() : c->Prior();
+        desce = !desce;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    prepararDados();
+    TDM dm;
+    conectarModuloBench(dm);
+    TKySession& s = GetSession();
+    s.SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("7"));
+    s.SetAsString(QStringLiteral("Seccionamento_Codigo"), QStringLiteral("B001"));
+    s.SetAsString(QStringLiteral("Seccionamento_Nome"), QStringLiteral("Parada 1"));
+    // The receipts per departure read the legacy tickets.
+    if (QAction* a = DM->ActionList.Action(QStringLiteral("actVisualizarReceitaCarroTransito"))) {
+        a->setVisible(true);
+        a->setEnabled(true);
+    }
+    TFConsHorarioDlg dlg;
+    GDlg = &dlg;
+    const auto pora = [](TKyComboEdit* e, const char* c) {
+        e->setText(QString::fromLatin1(c));
+        e->Validate();
+    };
+    pora(dlg.edtOrigem_Codigo, "B001");
+    pora(dlg.edtDestino_Codigo, "B060");
+    pora(dlg.edtAgencia_Codigo, "B001");
+    dlg.edtDataViagem->setAsDate(TDateTime::fromDate(2031, 5, 5));
+
+    benchmark::RegisterBenchmark("BM_Avancar_ComTarifa", BM_Avancar)->Arg(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Bare_ComTarifa", BM_Bare)->Arg(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Avancar_SemTarifa", BM_Avancar)->Arg(0)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Bare_SemTarifa", BM_Bare)->Arg(0)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_TrocaLinha", BM_TrocaLinha)->Unit(benchmark::kMillisecond);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto razao = [&](const char* nosso, const char* bare, const char* meta) {
+        const double n = reporter.time(nosso), b = reporter.time(bare);
+        if (n > 0 && b > 0)
+            std::printf("%s: %.0f ms, %.2fx the same statements bare (goal: within %s)\n", nosso, n, n / b, meta);
+    };
+    razao("BM_Avancar_ComTarifa", "BM_Bare_ComTarifa", "1.5x");
+    razao("BM_Avancar_SemTarifa", "BM_Bare_SemTarifa", "1.2x");
+    std::printf("Row change on a %d-stop trip of 46 seats: %.1f ms (goal: under 150 ms)\n", Paradas,
+                reporter.time("BM_TrocaLinha"));
+    GDlg = nullptr;
+    KyTestDb::shutdown();
+    return 0;
+}
