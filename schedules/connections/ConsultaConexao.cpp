@@ -32,36 +32,42 @@ Variant Sinal(int v)
     return v < 0 ? Variant::null() : Variant(v);
 }
 
-QString Lista(const QList<int>& Ids, SqlBinds& binds)
+// The ids written as integer literals: a list of numbers cannot carry SQL, and a thousand of them
+// are not a thousand parameters. Empty matches nothing.
+QString Lista(const QList<int>& Ids)
 {
-    QList<Variant> valores;
-    valores.reserve(Ids.size());
+    if (Ids.isEmpty())
+        return QStringLiteral("NULL");
+    QStringList r;
+    r.reserve(Ids.size());
     for (int id : Ids)
-        valores << Variant(id);
-    return KyBindList("Id", valores, binds);
+        r << QString::number(id);
+    return r.join(u',');
 }
 
-// The given connections that pass the condition, locked until the transaction ends.
-QList<int> Travar(SqlConnection& Conexao, const QList<int>& Ids, const QString& Condicao)
+// The given connections that pass the condition, locked until the transaction ends, in order of
+// id (so two workstations lock alike); the second column is the expression given, when one is.
+std::unique_ptr<TKyZReadOnlyQuery> Travar(SqlConnection& Conexao, const QList<int>& Ids, const QString& Condicao,
+                                          const QString& Coluna = QStringLiteral("NULL"))
+{
+    return KyOpenQuery(Conexao,
+                       QStringLiteral("SELECT HorarioConexao.Id, %1 FROM HorarioConexao WHERE"
+                                      " HorarioConexao.Id IN (%2) AND %3 ORDER BY HorarioConexao.Id FOR UPDATE")
+                           .arg(Coluna, Lista(Ids), Condicao));
+}
+
+QList<int> Ids(TKyZReadOnlyQuery& q)
 {
     QList<int> r;
-    if (Ids.isEmpty())
-        return r;
-    SqlBinds binds;
-    auto q = KyOpenQuery(Conexao,
-                         QStringLiteral("SELECT HorarioConexao.Id FROM HorarioConexao WHERE HorarioConexao.Id IN (")
-                             + Lista(Ids, binds) + QStringLiteral(") AND ") + Condicao
-                             + QStringLiteral(" ORDER BY HorarioConexao.Id FOR UPDATE"),
-                         binds);
-    for (q->First(); !q->Eof(); q->Next())
-        r << q->FieldAt(0).AsInteger();
+    for (q.First(); !q.Eof(); q.Next())
+        r << q.FieldAt(0).AsInteger();
     return r;
 }
 
 void Executar(SqlConnection& Conexao, const QString& Inicio, const QList<int>& Ids, const QString& Fim = QString(),
-              SqlBinds binds = {})
+              const SqlBinds& binds = {})
 {
-    KyExecSQL(Conexao, Inicio + Lista(Ids, binds) + QLatin1Char(')') + Fim, binds);
+    KyExecSQL(Conexao, Inicio + Lista(Ids) + QLatin1Char(')') + Fim, binds);
 }
 
 } // namespace consultaConexao
@@ -90,22 +96,19 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsultaConexoes(SqlConnection& Conexao,
 
 std::unique_ptr<TKyZReadOnlyQuery> AbrirConexoesPorId(SqlConnection& Conexao, const QList<int>& Ids)
 {
-    SqlBinds binds;
-    return KyOpenQuery(Conexao,
-                       consultaConexao::SqlConexoes() + QStringLiteral(" WHERE HorarioConexao.Id IN (")
-                           + consultaConexao::Lista(Ids, binds) + QStringLiteral(")) c")
-                           + QString::fromLatin1(consultaConexao::SqlOrdem),
-                       binds);
+    return KyOpenQuery(Conexao, consultaConexao::SqlConexoes() + QStringLiteral(" WHERE HorarioConexao.Id IN (")
+                                    + consultaConexao::Lista(Ids) + QStringLiteral(")) c")
+                                    + QString::fromLatin1(consultaConexao::SqlOrdem));
 }
 
 QList<int> ConfirmarConexoes(SqlConnection& Conexao, const QList<int>& Ids)
 {
     SqlTransaction tx(Conexao);
-    const QList<int> ids = consultaConexao::Travar(
+    const QList<int> ids = consultaConexao::Ids(*consultaConexao::Travar(
         Conexao, Ids,
         QStringLiteral("HorarioConexao.Confirmado = 0 AND (SELECT COUNT(HorarioConexaoTrecho.Viagem_Id) FROM"
                        " HorarioConexaoTrecho WHERE HorarioConexaoTrecho.HorarioConexao_Id = HorarioConexao.Id)"
-                       " >= 2"));
+                       " >= 2")));
     if (!ids.isEmpty())
         consultaConexao::Executar(Conexao, QStringLiteral("UPDATE HorarioConexao SET Confirmado = 1 WHERE Id IN ("),
                                   ids);
@@ -116,7 +119,8 @@ QList<int> ConfirmarConexoes(SqlConnection& Conexao, const QList<int>& Ids)
 QList<int> VoltarConexoesPendentes(SqlConnection& Conexao, const QList<int>& Ids)
 {
     SqlTransaction tx(Conexao);
-    const QList<int> ids = consultaConexao::Travar(Conexao, Ids, QStringLiteral("HorarioConexao.Confirmado <> 0"));
+    const QList<int> ids =
+        consultaConexao::Ids(*consultaConexao::Travar(Conexao, Ids, QStringLiteral("HorarioConexao.Confirmado <> 0")));
     if (!ids.isEmpty())
         consultaConexao::Executar(Conexao, QStringLiteral("UPDATE HorarioConexao SET Confirmado = 0 WHERE Id IN ("),
                                   ids);
@@ -127,7 +131,8 @@ QList<int> VoltarConexoesPendentes(SqlConnection& Conexao, const QList<int>& Ids
 QList<int> ExcluirConexoes(SqlConnection& Conexao, const QList<int>& Ids)
 {
     SqlTransaction tx(Conexao);
-    const QList<int> ids = consultaConexao::Travar(Conexao, Ids, QStringLiteral("HorarioConexao.Confirmado = 0"));
+    const QList<int> ids =
+        consultaConexao::Ids(*consultaConexao::Travar(Conexao, Ids, QStringLiteral("HorarioConexao.Confirmado = 0")));
     if (!ids.isEmpty()) {
         consultaConexao::Executar(
             Conexao, QStringLiteral("DELETE FROM HorarioConexaoSituacao WHERE HorarioConexao_Id IN ("), ids);
@@ -143,24 +148,21 @@ QList<int> IncluirSituacaoConexoes(SqlConnection& Conexao, const QList<int>& Ids
                                    const QString& Obs, int Usuario_Id)
 {
     SqlTransaction tx(Conexao);
-    const QList<int> ids = consultaConexao::Travar(Conexao, Ids, QStringLiteral("1 = 1"));
-    if (!ids.isEmpty()) {
-        SqlBinds binds{{"Situacao", Situacao}};
-        const Variant ativa =
-            KyScalar(Conexao,
-                     QStringLiteral("SELECT COUNT(*) FROM HorarioConexao WHERE HorarioConexao.Id IN (")
-                         + consultaConexao::Lista(ids, binds) + QStringLiteral(") AND UPPER(")
-                         + conexaosql::SituacaoAtual() + QStringLiteral(") = UPPER(:Situacao)"),
-                     binds);
-        if (ativa.toInt() > 0)
+    // The lock and the current situations in one read.
+    auto q = consultaConexao::Travar(Conexao, Ids, QStringLiteral("1 = 1"), conexaosql::SituacaoAtual());
+    QList<int> ids;
+    for (q->First(); !q->Eof(); q->Next()) {
+        if (q->FieldAt(1).AsString().compare(Situacao, Qt::CaseInsensitive) == 0)
             RaiseError(QStringLiteral("Esta situação já está ativa."));
+        ids << q->FieldAt(0).AsInteger();
+    }
+    if (!ids.isEmpty())
         consultaConexao::Executar(
             Conexao,
             QStringLiteral("INSERT INTO HorarioConexaoSituacao (HorarioConexao_Id, Situacao, Obs, DataRegistro,"
                            " HoraRegistro, Usuario_Id) SELECT Id, :Situacao, :Obs, CURRENT_DATE, CURRENT_TIME,"
                            " :Usuario FROM HorarioConexao WHERE Id IN ("),
             ids, QStringLiteral(" ORDER BY Id"), {{"Situacao", Situacao}, {"Obs", Obs}, {"Usuario", Usuario_Id}});
-    }
     tx.commit();
     return ids;
 }

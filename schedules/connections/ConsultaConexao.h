@@ -4,7 +4,7 @@
 // over the connections with their first stretch's data and current situation, every parameter
 // bound and ignored when null. Each operation runs in one transaction (the caller's when one is
 // open) that first locks the connections it was given and keeps those still in the state it acts
-// on; either every one of them changes or none. Ids reach the statements as bound integers.
+// on; either every one of them changes or none. Ids reach the statements as integer literals.
 
 #include "DateTime.h"
 
