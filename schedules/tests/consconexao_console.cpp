@@ -219,6 +219,14 @@ TEST_F(ConsConexaoDlg, ListaParametrosEMarcas)
     f->cdsConexao->First();
     f->btnDetalhesClick();
     EXPECT_EQ(filtros, QStringList{QStringLiteral("HorarioConexao.Id = %1").arg(a)});
+
+    // Without dates, also a connection without stretches (no departure: first in order).
+    Conexao({});
+    f->edtDataFinal->setText(QString());
+    f->CarregarConexoes();
+    f->cdsConexao->First();
+    EXPECT_EQ(f->cdsConexao->FieldByName("Descricao").AsString(), QStringLiteral("? x ?"));
+    EXPECT_EQ(f->lblRodape->text(), QStringLiteral("5 conexões"));
 }
 
 // Each operation over the marked rows: its refusals before any question, the rows it reaches,
