@@ -158,6 +158,10 @@ TEST_F(ConsConexaoDlg, ListaParametrosEMarcas)
     // itself.
     Marcar(f, {b, e, e, c});
     EXPECT_EQ(Linhas(f), QStringLiteral("A:Normal E:Bloqueada *B+:Normal *C:Normal"));
+    f->btnTodas->click();
+    EXPECT_EQ(Linhas(f), QStringLiteral("*A:Normal *E:Bloqueada *B+:Normal *C:Normal"));
+    f->btnNenhuma->click();
+    Marcar(f, {b, c});
     f->Assistente->setActivePage(f->pagMestre);
     f->edtConexao_Id->setText(QString::number(a));
     EXPECT_EQ(Erro([&] { f->edtConexao_Id->Validate(); }),
