@@ -6,6 +6,7 @@
 #include "uRegrasPorData.h"
 #include "uCadHorarioVerao.h"
 #include "uConsHorarioDlg.h"
+#include "uConsConexaoDlg.h"
 
 void RegistrarHorarios()
 {
@@ -16,4 +17,6 @@ void RegistrarHorarios()
     RegistrarAbridor(QStringLiteral("ExibirCadHorarioVerao"), [] { ExibirCadHorarioVerao(); });
     RegistrarAbridor(QStringLiteral("AbrirConsHorarioRodoviario"), [] { AbrirConsHorarioRodoviario(); });
     RegistrarAbridor(QStringLiteral("AbrirConsHorarioEncomenda"), [] { AbrirConsHorarioEncomenda(); });
+    // The connection console: opened from the connection registry, no menu item of its own.
+    RegistrarAbridor(QStringLiteral("ExibirConsConexao"), [] { ExibirConsConexao(); });
 }

@@ -1,0 +1,593 @@
+#include "uConsConexaoDlg.h"
+
+#include "ConsultaConexao.h"
+#include "DataModule.h"
+#include "Exception.h"
+#include "KyDB.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KySessionInfo.h"
+#include "KyStdCtrls.h"
+#include "KyWaitDlg.h"
+#include "KyZQuery.h"
+#include "Principal.h"
+#include "uBusca.h"
+#include "uConexaoSql.h"
+#include "uConfSenhaDlg.h"
+#include "uConsHorarioAlvos.h"
+#include "uHorarioConexaoSituacaoDlg.h"
+#include "uRedeFormularios.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QDateTime>
+#include <QHash>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSet>
+
+namespace consConexaoDlg {
+
+const QString SNenhumDisponivel = QStringLiteral("Nenhum registro disponível para esta operação.");
+const QString SCadastro = QStringLiteral("TFCadHorarioConexao");
+const QColor CorMatriz(192, 220, 192);
+
+TKyComboBox* Combo(QWidget* pai, const char* nome, const char* legenda, const QStringList& itens)
+{
+    auto* c = new TKyComboBox(pai);
+    c->setObjectName(QLatin1String(nome));
+    c->setLabelPos(poTopLeft);
+    c->setLabelCaption(QString::fromUtf8(legenda));
+    c->setStyle(csDropDownList);
+    c->setItems(itens);
+    c->setFixedWidth(LarguraCaracteres(c, 10) + 12);
+    return c;
+}
+
+TKyEdit* Data(QWidget* pai, const char* nome, const char* legenda, bool hoje)
+{
+    auto* e = new TKyEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    e->setLabelPos(poTopLeft);
+    e->setLabelCaption(QString::fromUtf8(legenda));
+    e->setFixedWidth(LarguraCaracteres(e, 12));
+    if (hoje)
+        e->setAsDate(TDateTime::today());
+    return e;
+}
+
+// "Sim" 1, "Não" 0, empty -1.
+int SimNao(const TKyComboBox* c)
+{
+    const QString t = c->Text();
+    if (t == QStringLiteral("Sim"))
+        return 1;
+    if (t == QStringLiteral("Não"))
+        return 0;
+    return -1;
+}
+
+const char* const Campos[] = {"Id",         "Linha",     "Descricao", "Horario",
+                              "DataSaida",  "HoraSaida", "Matriz",    "HorarioConexao_Id_Matriz",
+                              "Confirmada", "Situacao"};
+
+bool Cadastro(bool habilitado)
+{
+    const QAction* item = FPrincipal ? FPrincipal->ItemMenu(QStringLiteral("mniCadHorarioConexao")) : nullptr;
+    return TServico<TExibirCadastroFiltrado>::Registrado(SCadastro) && item && item->isVisible()
+           && (!habilitado || item->isEnabled());
+}
+
+} // namespace consConexaoDlg
+
+TFConsConexaoDlg::TFConsConexaoDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    namespace d = consConexaoDlg;
+    setObjectName(QStringLiteral("FConsConexaoDlg"));
+    setWindowTitle(QStringLiteral("Consulta de conexão"));
+    resize(760, 500);
+    pagMestre->setTitle(QStringLiteral("Parâmetros"));
+    pagMestre->setSubtitle(
+        QStringLiteral("Informe os parâmetros para a consulta. Parâmetros não informados serão ignorados."));
+
+    auto* painel = new QWidget(pagMestre);
+    edtLinha_Codigo = EditCodigo(painel, "edtLinha_Codigo", "Linha inicial", 6, 5);
+    edtLinha_Codigo->setMaxLength(5);
+    edtLinha_Descricao = EditDescricao(painel, "edtLinha_Descricao");
+    edtHorario = EditCodigo(painel, "edtHorario", "Horário", 6);
+    edtHorario->setDisplayFormat(QStringLiteral("hh:nn"));
+    edtDataInicial = d::Data(painel, "edtDataInicial", "Data inicial", true);
+    edtDataFinal = d::Data(painel, "edtDataFinal", "Data final", true);
+    const QStringList simNao = {QString(), QStringLiteral("Sim"), QStringLiteral("Não")};
+    cbxConfirmada = d::Combo(painel, "cbxConfirmada", "Confirmada?", simNao);
+    cbxMatriz = d::Combo(painel, "cbxMatriz", "Matriz?", simNao);
+    edtConexao_Id = EditCodigo(painel, "edtConexao_Id", "Matriz", 8);
+    edtConexao_Descricao = EditDescricao(painel, "edtConexao_Descricao");
+    edtConexao_DataSaida = d::Data(painel, "edtConexao_DataSaida", "Data saída", false);
+    edtConexao_HoraSaida = d::Data(painel, "edtConexao_HoraSaida", "Hora saída", false);
+    for (TKyEdit* e : {edtConexao_DataSaida, edtConexao_HoraSaida}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+
+    const int legenda = AlturaLegenda(painel);
+    auto* caixa = new QVBoxLayout(painel);
+    caixa->setContentsMargins(8, legenda + 4, 8, 8);
+    caixa->setSpacing(legenda + 6);
+    const auto linha = [caixa](std::initializer_list<QWidget*> ws, bool esticar) {
+        auto* l = new QHBoxLayout;
+        for (QWidget* w : ws)
+            l->addWidget(w);
+        if (esticar)
+            l->addStretch(1);
+        caixa->addLayout(l);
+    };
+    linha({edtLinha_Codigo, edtLinha_Descricao}, false);
+    linha({edtHorario, edtDataInicial, edtDataFinal}, true);
+    linha({cbxConfirmada, cbxMatriz}, true);
+    linha({edtConexao_Id, edtConexao_Descricao}, false);
+    linha({edtConexao_DataSaida, edtConexao_HoraSaida}, true);
+    caixa->addStretch(1);
+    auto* pagina = new QVBoxLayout(pagMestre);
+    pagina->setContentsMargins(0, 0, 0, 0);
+    pagina->addWidget(painel, 1);
+    setActiveControl(edtLinha_Codigo->Editor());
+
+    edtLinha_Codigo->OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); };
+    edtLinha_Codigo->OnButtonClick = [this](QObject*) {
+        TLinha l;
+        if (!GetBusca().Linha(l, false))
+            return;
+        edtLinha_Codigo->setText(l.Codigo);
+        edtLinha_Codigo->Validate();
+    };
+    edtHorario->OnButtonClick = [this](QObject*) {
+        THorario h;
+        if (!GetBusca().HorarioLinha(h, edtLinha_Codigo->Text()))
+            return;
+        edtHorario->setText(h.HoraSaida.toQTime().toString(QStringLiteral("hh:mm")));
+    };
+    edtConexao_Id->OnValidate = [this](QObject*) { edtConexao_IdValidate(); };
+    edtConexao_Id->OnButtonClick = [this](QObject*) {
+        THorarioConexao c;
+        if (!GetBusca().HorarioConexao(c, QStringLiteral(" HorarioConexao.Confirmado AND HorarioConexao.Matriz")))
+            return;
+        edtConexao_Id->setAsInteger(c.Id);
+        edtConexao_Id->Validate();
+    };
+
+    cdsConexao = new TKyClientDataSet(this);
+    cdsConexao->setObjectName(QStringLiteral("cdsConexao"));
+    dtsConexao = new TKyDataSource(cdsConexao, this);
+    dtsConexao->setObjectName(QStringLiteral("dtsConexao"));
+    pagConexao = new WizardPage(Assistente);
+    pagConexao->setObjectName(QStringLiteral("pagConexao"));
+    pagConexao->setTitle(QStringLiteral("Conexões"));
+    pagConexao->setSubtitle(QStringLiteral("Todas as conexões programadas conforme os parâmetros informados."));
+    auto* lista = new QVBoxLayout(pagConexao);
+    lista->setContentsMargins(8, 8, 8, 8);
+    grdConexao = new TKyDBGrid(pagConexao);
+    grdConexao->setObjectName(QStringLiteral("grdConexao"));
+    grdConexao->setDataSource(dtsConexao);
+    grdConexao->setBooleanFields({QStringLiteral("Marcada")});
+    grdConexao->OnGetColor = [this](TKyDBGrid& g, const Field& f, QColor& fundo, QColor& fonte) {
+        if (g.DrawnRow() < 0)
+            return;
+        const auto valor = [this, &g](const char* campo) {
+            return cdsConexao->ViewValue(g.DrawnRow(), cdsConexao->FieldByName(QLatin1String(campo)));
+        };
+        if (valor("HorarioConexao_Id_Matriz").isNull())
+            fundo = consConexaoDlg::CorMatriz;
+        const QString nome = f.FieldName();
+        if (nome == QLatin1String("DataSaida") || nome == QLatin1String("HoraSaida")) {
+            const QDateTime saida(valor("DataSaida").toDateTime().toQDate(), valor("HoraSaida").toDateTime().toQTime());
+            if (saida <= QDateTime::currentDateTime())
+                fonte = QColor(Qt::red);
+        } else if (nome == QLatin1String("Confirmada")) {
+            if (!valor("Confirmada").toBool())
+                fonte = QColor(Qt::red);
+        } else if (nome == QLatin1String("Situacao")) {
+            const QString s = valor("Situacao").toString();
+            if (s.compare(QStringLiteral("Bloqueada"), Qt::CaseInsensitive) == 0)
+                fonte = QColor(Qt::magenta);
+            else if (s.compare(QStringLiteral("Cancelada"), Qt::CaseInsensitive) == 0)
+                fonte = QColor(Qt::red);
+            else if (s.compare(QStringLiteral("Concluída"), Qt::CaseInsensitive) == 0)
+                fonte = QColor(Qt::blue);
+        }
+    };
+    connect(grdConexao, &TKyDBGrid::doubleClicked, this, [this] {
+        try {
+            btnDetalhesClick();
+        } catch (...) {
+            HandleControlException();
+        }
+    });
+    lista->addWidget(grdConexao, 1);
+    auto* rodape = new QHBoxLayout;
+    lblRodape = new QLabel(pagConexao);
+    lblRodape->setObjectName(QStringLiteral("lblRodape"));
+    rodape->addWidget(lblRodape);
+    rodape->addWidget(LegendaCor(pagConexao, consConexaoDlg::CorMatriz, QStringLiteral("Conexão matriz")));
+    rodape->addStretch(1);
+    const auto botao = [this, rodape](const char* nome, const char* texto, const char* dica,
+                                      std::function<void()> acao) {
+        auto* b = new QPushButton(QString::fromUtf8(texto), pagConexao);
+        b->setObjectName(QLatin1String(nome));
+        b->setToolTip(QString::fromUtf8(dica));
+        rodape->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [acao = std::move(acao)] {
+            try {
+                acao();
+            } catch (...) {
+                HandleControlException();
+            }
+        });
+        return b;
+    };
+    btnAtualizar = botao("btnAtualizar", "Atualizar", "Atualizar conexões", [this] { CarregarConexoes(); });
+    btnDetalhes = botao("btnDetalhes", "Detalhes", "Detalhes da conexão", [this] { btnDetalhesClick(); });
+    btnTodas = botao("btnTodas", "Todas", "Marcar todas", [this] { MarcarTodas(true); });
+    btnNenhuma = botao("btnNenhuma", "Nenhuma", "Desmarcar todas", [this] { MarcarTodas(false); });
+    btnConfirmar =
+        botao("btnConfirmar", "Confirmar", "Confirmar as conexões marcadas", [this] { btnConfirmarClick(); });
+    btnMenu = botao("btnMenu", "Menu", "Mais opções", [this] { btnMenuClick(); });
+    lista->addLayout(rodape);
+
+    popMenu = new QMenu(this);
+    popMenu->setObjectName(QStringLiteral("popMenu"));
+    const auto item = [this](const char* nome, const char* texto, void (TFConsConexaoDlg::*acao)()) {
+        QAction* a = popMenu->addAction(QString::fromUtf8(texto));
+        a->setObjectName(QLatin1String(nome));
+        connect(a, &QAction::triggered, this, [this, acao] {
+            try {
+                (this->*acao)();
+            } catch (...) {
+                HandleControlException();
+            }
+        });
+        return a;
+    };
+    mniAlterarSituacao = item("mniAlterarSituacao", "Alterar a situação", &TFConsConexaoDlg::mniAlterarSituacaoClick);
+    popMenu->addSeparator();
+    mniVoltarPendente = item("mniVoltarPendente", "Voltar pendente", &TFConsConexaoDlg::mniVoltarPendenteClick);
+    mniExcluir = item("mniExcluir", "Excluir", &TFConsConexaoDlg::mniExcluirClick);
+
+    // A click on a row toggles its mark and posts it at once.
+    cdsConexao->AfterEdit = [this](DataSet&) {
+        if (FCarregando)
+            return;
+        Field& m = cdsConexao->FieldByName("Marcada");
+        m.setAsBoolean(!m.AsBoolean());
+        cdsConexao->Post();
+    };
+    cdsConexao->AfterScroll = [this](DataSet&) { HabilitarBotoes(); };
+}
+
+void TFConsConexaoDlg::FormShow()
+{
+    TFBaseAssMap::FormShow();
+    if (!cdsConexao->Active())
+        Preparar();
+    HabilitarBotoes();
+}
+
+void TFConsConexaoDlg::Preparar()
+{
+    TFBaseAssMap::Preparar();
+    FCarregando = true;
+    auto fim = qScopeGuard([this] { FCarregando = false; });
+    if (cdsConexao->Active()) {
+        cdsConexao->EmptyDataSet();
+        return;
+    }
+    cdsConexao->Criar({
+        {"Marcada", ftBoolean, 0, " ", 3},
+        {"Id", ftInteger, 0, "Id", 8, false, true},
+        {"Linha", ftString, 5, "Linha", 6, false, true},
+        {"Descricao", ftString, 50, "Descrição", 30, false, true},
+        {"Horario", ftTime, 0, "Horário", 5, false, true},
+        {"DataSaida", ftDate, 0, "Data saída", 10, false, true},
+        {"HoraSaida", ftTime, 0, "Hora saída", 5, false, true},
+        {"Matriz", ftBoolean, 0, "Matriz", 3, true, true},
+        {"HorarioConexao_Id_Matriz", ftInteger, 0, "Matriz", 10, false, true},
+        {"Confirmada", ftBoolean, 0, "Confirmada", 3, false, true},
+        {"Situacao", ftString, 10, "Situação", 0, false, true},
+    });
+    cdsConexao->FieldByName("Horario").setDisplayFormat(QStringLiteral("hh:nn"));
+    cdsConexao->FieldByName("HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));
+    cdsConexao->FieldByName("Confirmada").OnGetText = [](Field& f, QString& Text, bool) {
+        Text = f.IsNull() ? QString() : f.AsBoolean() ? QStringLiteral("Sim") : QStringLiteral("Não");
+    };
+    cdsConexao->setIndexFieldNames(QStringLiteral("DataSaida;HoraSaida"));
+}
+
+void TFConsConexaoDlg::edtLinha_CodigoValidate()
+{
+    const QString cod = edtLinha_Codigo->Text().trimmed();
+    edtLinha_Descricao->setText(cod.isEmpty() ? QString() : DM->Linha_Descricao(cod));
+}
+
+void TFConsConexaoDlg::edtConexao_IdValidate()
+{
+    edtConexao_Descricao->setText(QString());
+    edtConexao_DataSaida->setText(QString());
+    edtConexao_HoraSaida->setText(QString());
+    const QString texto = edtConexao_Id->Text().trimmed();
+    if (texto.isEmpty())
+        return;
+    bool numero = false;
+    const int id = texto.toInt(&numero);
+    using namespace conexaosql;
+    auto q = KyOpenQuery(DM->Connection,
+                         QStringLiteral("SELECT %1 AS Descricao, %2 AS DataSaida, %3 AS HoraSaida FROM HorarioConexao"
+                                        " WHERE HorarioConexao.Id = :Id AND HorarioConexao.Confirmado <> 0"
+                                        " AND HorarioConexao.Matriz <> 0")
+                             .arg(Trecho(), PrimeiroTrecho(QStringLiteral("Viagem.DataSaida")),
+                                  PrimeiroTrecho(QStringLiteral("Viagem.HoraSaida"))),
+                         {{"Id", numero ? id : 0}});
+    if (q->IsEmpty())
+        RaiseControlErrorFmt(edtConexao_Id->Editor(), QStringLiteral("Conexão não cadastrada ou indisponível: %s"),
+                             {Variant(texto)});
+    edtConexao_Descricao->setText(q->FieldByName("Descricao").AsString());
+    if (!q->FieldByName("DataSaida").IsNull())
+        edtConexao_DataSaida->setAsDate(q->FieldByName("DataSaida").AsDateTime());
+    if (!q->FieldByName("HoraSaida").IsNull())
+        edtConexao_HoraSaida->setText(
+            q->FieldByName("HoraSaida").AsDateTime().toQTime().toString(QStringLiteral("hh:mm")));
+}
+
+void TFConsConexaoDlg::ValidarParametros()
+{
+    for (TKyEdit* e : {static_cast<TKyEdit*>(edtLinha_Codigo), static_cast<TKyEdit*>(edtHorario), edtDataInicial,
+                       edtDataFinal, static_cast<TKyEdit*>(edtConexao_Id)})
+        e->Validate();
+    if (!edtLinha_Codigo->Text().trimmed().isEmpty() && edtLinha_Descricao->Text().isEmpty())
+        RaiseControlErrorFmt(edtLinha_Codigo->Editor(), QStringLiteral("Linha não cadastrada ou indisponível: %s"),
+                             {Variant(QStringLiteral("Linha inicial"))});
+    if (!edtDataInicial->IsNull() && !edtDataFinal->IsNull() && edtDataFinal->AsDate() < edtDataInicial->AsDate())
+        RaiseControlError(edtDataInicial->Editor(), QStringLiteral("Período inválido."));
+}
+
+void TFConsConexaoDlg::preencher(const TKyZReadOnlyQuery& q)
+{
+    for (int i = 0; i < int(std::size(consConexaoDlg::Campos)); ++i) {
+        const Field& origem = q.FieldAt(i);
+        Field& destino = cdsConexao->FieldByName(QLatin1String(consConexaoDlg::Campos[i]));
+        if (origem.IsNull()
+            || (destino.FieldName() == QLatin1String("HorarioConexao_Id_Matriz") && origem.AsInteger() <= 0))
+            cdsConexao->ForceValue(destino.FieldName(), Variant::null());
+        else if (destino.DataType() == ftBoolean)
+            cdsConexao->ForceValue(destino.FieldName(), Variant(origem.AsInteger() != 0));
+        else
+            cdsConexao->ForceValue(destino.FieldName(), origem.Value());
+    }
+}
+
+void TFConsConexaoDlg::CarregarConexoes()
+{
+    lblRodape->setText(QString());
+    ValidarParametros();
+    if (!cdsConexao->Active())
+        Preparar();
+    TParametrosConsConexao p;
+    p.Linha_Codigo = edtLinha_Codigo->Text().trimmed();
+    p.ComHorario = !edtHorario->Text().trimmed().isEmpty();
+    if (p.ComHorario)
+        p.Horario = edtHorario->AsTime();
+    p.ComDataInicial = !edtDataInicial->IsNull();
+    if (p.ComDataInicial)
+        p.DataInicial = edtDataInicial->AsDate();
+    p.ComDataFinal = !edtDataFinal->IsNull();
+    if (p.ComDataFinal)
+        p.DataFinal = edtDataFinal->AsDate();
+    p.Matriz = consConexaoDlg::SimNao(cbxMatriz);
+    p.Confirmada = consConexaoDlg::SimNao(cbxConfirmada);
+    p.Matriz_Id = edtConexao_Id->Text().trimmed().isEmpty() ? 0 : edtConexao_Id->AsInteger();
+
+    const QList<int> marcadasAntes = ListaMarcadas();
+    auto q = AbrirConsultaConexoes(DM->Connection, p);
+    FCarregando = true;
+    auto fim = qScopeGuard([this] {
+        FCarregando = false;
+        HabilitarBotoes();
+    });
+    {
+        DisabledControls quieto(*cdsConexao);
+        cdsConexao->EmptyDataSet();
+        const QSet<int> marcar(marcadasAntes.begin(), marcadasAntes.end());
+        for (q->First(); !q->Eof(); q->Next()) {
+            cdsConexao->Append();
+            preencher(*q);
+            cdsConexao->FieldByName("Marcada").setAsBoolean(marcar.contains(q->FieldAt(0).AsInteger()));
+            cdsConexao->Post();
+        }
+        cdsConexao->First();
+    }
+    lblRodape->setText(QString::number(cdsConexao->RecordCount()) + QStringLiteral(" conexões"));
+}
+
+void TFConsConexaoDlg::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (ToPage == pagConexao && Assistente->activePage() != pagConexao)
+        CarregarConexoes();
+}
+
+void TFConsConexaoDlg::HabilitarBotoes()
+{
+    const bool atual = cdsConexao->Active() && !cdsConexao->IsEmpty();
+    btnDetalhes->setVisible(consConexaoDlg::Cadastro(false));
+    btnDetalhes->setEnabled(consConexaoDlg::Cadastro(true) && atual);
+    btnConfirmar->setEnabled(atual);
+}
+
+void TFConsConexaoDlg::MarcarTodas(bool Marcar)
+{
+    if (!cdsConexao->Active())
+        return;
+    FCarregando = true;
+    auto fim = qScopeGuard([this] { FCarregando = false; });
+    DisabledControls quieto(*cdsConexao, DisabledControls::RestoreCursor);
+    for (cdsConexao->First(); !cdsConexao->Eof(); cdsConexao->Next()) {
+        cdsConexao->Edit();
+        cdsConexao->FieldByName("Marcada").setAsBoolean(Marcar);
+        cdsConexao->Post();
+    }
+}
+
+QList<int> TFConsConexaoDlg::ListaMarcadas(int Confirmada) const
+{
+    QList<int> ids;
+    if (!cdsConexao->Active())
+        return ids;
+    cdsConexao->CheckBrowseMode();
+    for (int r = 0; r < cdsConexao->RecordCount(); ++r) {
+        if (!cdsConexao->ViewValue(r, cdsConexao->FieldByName("Marcada")).toBool())
+            continue;
+        const bool confirmada = cdsConexao->ViewValue(r, cdsConexao->FieldByName("Confirmada")).toBool();
+        if (Confirmada >= 0 && confirmada != (Confirmada == 1))
+            continue;
+        ids << cdsConexao->ViewValue(r, cdsConexao->FieldByName("Id")).toInt();
+    }
+    return ids;
+}
+
+void TFConsConexaoDlg::AtualizarMarcadas()
+{
+    const QList<int> ids = ListaMarcadas();
+    if (ids.isEmpty())
+        return;
+    const int atual = cdsConexao->IsEmpty() ? 0 : cdsConexao->FieldByName("Id").AsInteger();
+    // One read of every marked connection, then the rows matched by id.
+    auto q = AbrirConexoesPorId(DM->Connection, ids);
+    QHash<int, int> linhas;
+    for (q->First(); !q->Eof(); q->Next())
+        linhas.insert(q->FieldAt(0).AsInteger(), q->RecNo());
+
+    TKyWaitDlg espera;
+    FCarregando = true;
+    grdConexao->setEnabled(false);
+    auto fim = qScopeGuard([this, atual] {
+        FCarregando = false;
+        grdConexao->setEnabled(true);
+        if (!cdsConexao->Locate(QStringLiteral("Id"), Variant(atual)))
+            cdsConexao->First();
+        HabilitarBotoes();
+    });
+    espera.Show(QStringLiteral("Aguarde enquanto o sistema atualiza os dados..."));
+    {
+        DisabledControls quieto(*cdsConexao);
+        for (int id : ids) {
+            if (!cdsConexao->Locate(QStringLiteral("Id"), Variant(id)))
+                continue;
+            const auto achada = linhas.constFind(id);
+            if (achada == linhas.constEnd()) {
+                cdsConexao->Delete();
+            } else {
+                q->setRecNo(*achada);
+                cdsConexao->Edit();
+                preencher(*q);
+                cdsConexao->Post();
+            }
+        }
+    }
+    lblRodape->setText(QString::number(cdsConexao->RecordCount()) + QStringLiteral(" conexões"));
+    espera.Close();
+}
+
+void TFConsConexaoDlg::btnDetalhesClick()
+{
+    HabilitarBotoes();
+    if (!btnDetalhes->isVisible() || !btnDetalhes->isEnabled())
+        return;
+    TServico<TExibirCadastroFiltrado>::Obter(consConexaoDlg::SCadastro)
+        .Exibir(QStringLiteral("HorarioConexao.Id = ") + QString::number(cdsConexao->FieldByName("Id").AsInteger()));
+}
+
+void TFConsConexaoDlg::btnMenuClick()
+{
+    popMenu->popup(btnMenu->mapToGlobal(QPoint(btnMenu->width() - popMenu->sizeHint().width(), btnMenu->height())));
+}
+
+bool TFConsConexaoDlg::Perguntar(const QString& Pergunta)
+{
+    if (MessageDlgDef(Pergunta, mtConfirmation, {mbYes, mbNo}, mbNo) != mrYes)
+        return false;
+    return ExecutarConfSenhaDlg();
+}
+
+void TFConsConexaoDlg::btnConfirmarClick()
+{
+    if (ListaMarcadas().isEmpty())
+        RaiseError(QStringLiteral("Marque um ou mais itens."));
+    const QList<int> ids = ListaMarcadas(0);
+    if (ids.isEmpty())
+        RaiseError(consConexaoDlg::SNenhumDisponivel);
+    if (!Perguntar(
+            QStringLiteral("Esta operação confirma o(s) registro(s) selecionado(s).\rNão será possível alterá-lo(s)"
+                           " ou excluí-lo(s) após a confirmação.\r\rConfirma o(s) registros(s) agora?")))
+        return;
+    const QList<int> feitas = ConfirmarConexoes(DM->Connection, ids);
+    AtualizarMarcadas();
+    if (feitas.isEmpty())
+        RaiseError(consConexaoDlg::SNenhumDisponivel);
+}
+
+void TFConsConexaoDlg::mniVoltarPendenteClick()
+{
+    if (ListaMarcadas().isEmpty())
+        RaiseError(QStringLiteral("Marque um ou mais itens."));
+    const QList<int> ids = ListaMarcadas(1);
+    if (ids.isEmpty())
+        RaiseError(consConexaoDlg::SNenhumDisponivel);
+    if (!Perguntar(QStringLiteral("Voltar este(s) registro(s) pendente?")))
+        return;
+    const QList<int> feitas = VoltarConexoesPendentes(DM->Connection, ids);
+    AtualizarMarcadas();
+    if (feitas.isEmpty())
+        RaiseError(consConexaoDlg::SNenhumDisponivel);
+}
+
+void TFConsConexaoDlg::mniExcluirClick()
+{
+    const QString nenhum = consConexaoDlg::SNenhumDisponivel + QStringLiteral("\r")
+                           + QStringLiteral("Operação disponível somente para conexões de horários pendentes!");
+    if (ListaMarcadas().isEmpty())
+        RaiseError(QStringLiteral("Marque um ou mais itens."));
+    const QList<int> ids = ListaMarcadas(0);
+    if (ids.isEmpty())
+        RaiseError(nenhum);
+    if (!Perguntar(QStringLiteral("Deseja excluir todos registros?")))
+        return;
+    const QList<int> feitas = ExcluirConexoes(DM->Connection, ids);
+    CarregarConexoes();
+    if (feitas.isEmpty())
+        RaiseError(nenhum);
+}
+
+void TFConsConexaoDlg::mniAlterarSituacaoClick()
+{
+    const QList<int> ids = ListaMarcadas();
+    if (ids.isEmpty())
+        RaiseError(QStringLiteral("Marque um ou mais itens."));
+    THorarioConexaoSituacao s;
+    if (!ExecutarHorarioConexaoSituacaoDlg(this, 0, s) || !ExecutarConfSenhaDlg())
+        return;
+    const QList<int> feitas = IncluirSituacaoConexoes(DM->Connection, ids, s.Situacao, s.Obs,
+                                                      GetSession().GetAsInteger(QStringLiteral("Usuario_Id")));
+    AtualizarMarcadas();
+    if (feitas.isEmpty())
+        RaiseError(consConexaoDlg::SNenhumDisponivel);
+}
+
+TFConsConexaoDlg* ExibirConsConexao()
+{
+    TFConsConexaoDlg* form = TFBase::ObterForm<TFConsConexaoDlg>(nullptr);
+    form->Assistente->setActivePage(form->pagMestre);
+    return ShowForm<TFConsConexaoDlg>(nullptr);
+}
