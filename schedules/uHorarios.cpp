@@ -6,6 +6,18 @@
 #include "uRegrasPorData.h"
 #include "uCadHorarioVerao.h"
 #include "uConsHorarioDlg.h"
+#include "uCadHorarioConexao.h"
+#include "uConsHorarioAlvos.h"
+#include "uServicos.h"
+
+namespace {
+
+class TExibirCadHorarioConexaoTS : public TExibirCadastroFiltrado {
+public:
+    void Exibir(const QString& Filtro) override { TFBaseAssDB::ClassExibir<TFCadHorarioConexao>(Filtro); }
+};
+
+} // namespace
 
 void RegistrarHorarios()
 {
@@ -16,4 +28,8 @@ void RegistrarHorarios()
     RegistrarAbridor(QStringLiteral("ExibirCadHorarioVerao"), [] { ExibirCadHorarioVerao(); });
     RegistrarAbridor(QStringLiteral("AbrirConsHorarioRodoviario"), [] { AbrirConsHorarioRodoviario(); });
     RegistrarAbridor(QStringLiteral("AbrirConsHorarioEncomenda"), [] { AbrirConsHorarioEncomenda(); });
+    // Connections: the registry from the menu, and on one connection from the screens that list them.
+    RegistrarAbridor(QStringLiteral("ExibirCadHorarioConexao"), [] { ExibirCadHorarioConexao(); });
+    TServico<TExibirCadastroFiltrado>::Registrar(QStringLiteral("TFCadHorarioConexao"),
+                                                 std::make_unique<TExibirCadHorarioConexaoTS>());
 }

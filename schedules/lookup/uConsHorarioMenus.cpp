@@ -3,6 +3,7 @@
 // screen is in the program, and opens that screen pre-filled from the row or the marking.
 
 #include "DataModule.h"
+#include "Formats.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
