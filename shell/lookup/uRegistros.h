@@ -204,6 +204,8 @@ using TArrayDouble11 = std::array<double, 11>;
 #define KY_CAMPOS_THorarioVerao(F) F(int, Id)
 #define KY_CAMPOS_THorarioConexao(F) F(int, Id) F(QString, Descricao) F(TDateTime, Horario) F(TDateTime, DataSaida) \
     F(TDateTime, HoraSaida)
+// A new situation chosen for one or several connections, with its reason.
+#define KY_CAMPOS_THorarioConexaoSituacao(F) F(QString, Situacao) F(QString, Obs)
 #define KY_CAMPOS_TViagemItem(F) F(int, Id) F(TSeccionamento, Seccionamento)
 // A new situation chosen for one or several trips, and whether the password was typed again for it.
 #define KY_CAMPOS_TViagemSituacao(F) F(QString, Situacao) F(QString, TipoBloqueio) F(QString, Obs) \
@@ -346,7 +348,7 @@ using TArrayDouble11 = std::array<double, 11>;
     X(TComplementoRota) X(TLinha) X(TGrupoLinha) X(TLinhaRecurso) X(TPoderConcedente) X(TPisoPoderConcedente) \
     X(TVeiculoPoderConcedente) X(TTipoPiso) X(TPracaPedagio) X(TMeta) X(TVeiculo) X(TTipoVeiculo) \
     X(TTipoVeiculoLinha) X(TGrupoVeiculo) X(TVizoPoltrona) X(TTipoAdicionalTarifa) X(TClasseTarifaria) \
-    X(TVigenciaTarifa) X(THorario) X(TViagem) X(THorarioVerao) X(THorarioConexao) X(TViagemItem) X(TViagemSituacao) X(TViagemMotivoTipo) \
+    X(TVigenciaTarifa) X(THorario) X(TViagem) X(THorarioVerao) X(THorarioConexao) X(THorarioConexaoSituacao) X(TViagemItem) X(TViagemSituacao) X(TViagemMotivoTipo) \
     X(TMotivoBaldeacao) X(TMotivoBaldeacaoSubTipo) X(TCarroTransitoMotivo) X(TPeriodoSazonal) X(TFeriado) \
     X(TRegrasPorDataVigencia) X(TConsultaDeHorario) X(TTipoBilhete) X(TVendaBilhete) X(TVenda) X(TVendaEmAberto) \
     X(TVendaParcelamentoExcecao) X(TParcelamento) X(TSubstPassagem) X(TDevolucaoPassagem) X(TDevolvePassagem) \

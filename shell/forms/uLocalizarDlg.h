@@ -1,6 +1,6 @@
 #pragma once
 
-// What the find-schedule and find-trip dialogs share: a one-page wizard with the parameter
+// What the find dialogs (schedule, trip, connection) share: a one-page wizard with the parameter
 // panel, "&Localizar", the result grid and its record count. Finish is enabled only while the
 // result has rows, a double click on a row confirms it, and Enter presses "&Localizar" while the
 // focus is among the parameters and Finish while it is in the grid.
@@ -34,6 +34,7 @@ public:
     ~TFLocalizarDlg() override;
 
     QWidget* pnlParametros = nullptr;
+    QLabel* lblLinha_Codigo = nullptr;
     TKyComboEdit* edtLinha_Codigo = nullptr;
     TKyEdit* edtLinha_Descricao = nullptr;
     TKyEdit* edtHorario_HoraSaida = nullptr;
@@ -54,8 +55,8 @@ public:
     void FormShow() override;
 
 protected:
-    // Adds a labelled control to the parameter panel, on a new row or beside the last one.
-    void Parametro(const char* Rotulo, QWidget* Controle, bool AoLado = false);
+    // Adds a labelled control to the parameter panel, on a new row or beside the last one; its label.
+    QLabel* Parametro(const char* Rotulo, QWidget* Controle, bool AoLado = false);
     // The checks of "&Localizar" and the search; each dialog its own.
     virtual void Localizar() = 0;
     // Opens the result of the statement and shows the columns given, hiding the others.

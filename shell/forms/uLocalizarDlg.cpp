@@ -46,7 +46,7 @@ TFLocalizarDlg::TFLocalizarDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
     edtLinha_Descricao->setObjectName(QStringLiteral("edtLinha_Descricao"));
     edtLinha_Descricao->setReadOnly(true);
     edtLinha_Descricao->setFocusPolicy(Qt::NoFocus);
-    Parametro("Linha", edtLinha_Codigo);
+    lblLinha_Codigo = Parametro("Linha", edtLinha_Codigo);
     Parametro(nullptr, edtLinha_Descricao, true);
     edtHorario_HoraSaida = new TKyEdit(pnlParametros);
     edtHorario_HoraSaida->setObjectName(QStringLiteral("edtHorario_HoraSaida"));
@@ -85,7 +85,7 @@ TFLocalizarDlg::~TFLocalizarDlg()
     disconnect(m_foco);
 }
 
-void TFLocalizarDlg::Parametro(const char* Rotulo, QWidget* Controle, bool AoLado)
+QLabel* TFLocalizarDlg::Parametro(const char* Rotulo, QWidget* Controle, bool AoLado)
 {
     if (AoLado) {
         ++m_coluna;
@@ -93,12 +93,14 @@ void TFLocalizarDlg::Parametro(const char* Rotulo, QWidget* Controle, bool AoLad
         ++m_linha;
         m_coluna = 0;
     }
+    QLabel* rotulo = nullptr;
     if (Rotulo) {
-        auto* rotulo = new QLabel(QString::fromUtf8(Rotulo), pnlParametros);
+        rotulo = new QLabel(QString::fromUtf8(Rotulo), pnlParametros);
         rotulo->setBuddy(Controle);
         m_grade->addWidget(rotulo, m_linha, m_coluna++);
     }
     m_grade->addWidget(Controle, m_linha, m_coluna);
+    return rotulo;
 }
 
 void TFLocalizarDlg::FormShow()
