@@ -16,10 +16,11 @@
 #include "uConexaoSql.h"
 #include "uConfSenhaDlg.h"
 #include "uConsHorarioAlvos.h"
-#include "uBusca.h"
 #include "uConsHorarioDlg.h"
 #include "uEvento.h"
 #include "uGerarConexaoDlg.h"
+#include "uHorarioConexaoSituacaoDlg.h"
+#include "uLocalizarConexaoDlg.h"
 #include "uLayoutPagina.h"
 #include "uMsgDadosDlg.h"
 #include "uRedeFormularios.h"
@@ -493,23 +494,17 @@ void TFCadHorarioConexao::RecarregarSituacao()
     dsSituacao->Open();
 }
 
-void TFCadHorarioConexao::AdicionarSituacao(const QString& Situacao, const QString& Obs)
+void TFCadHorarioConexao::navSituacaoNovaClick()
 {
     const int id = ConexaoAtual();
     if (id == 0)
-        RaiseError(QStringLiteral("Nenhum registro encontrado."));
-    IncluirSituacaoConexao(*dsMestre->Connection(), id, Situacao, Obs,
-                           GetSession().GetAsInteger(QStringLiteral("Usuario_Id")));
-    if (dsMestre->FieldByName(QStringLiteral("Confirmado")).AsInteger() == 1)
-        DM->InvalidarHorarioCache();
-}
-
-void TFCadHorarioConexao::navSituacaoNovaClick()
-{
-    if (ConexaoAtual() == 0)
         return;
-    // WAITING: the situation dialog.
+    // The dialog appends the situation itself and asks again after a refusal.
+    THorarioConexaoSituacao escolha;
+    if (!ExecutarHorarioConexaoSituacaoDlg(this, id, escolha))
+        return;
     RecarregarSituacao();
+    dsMestre->RefreshRecord();
 }
 
 void TFCadHorarioConexao::mniConfirmarClick()
@@ -611,7 +606,7 @@ void TFCadHorarioConexao::mniConsConexaoClick()
 void TFCadHorarioConexao::navMestreLocalizarClick()
 {
     THorarioConexao h;
-    if (!GetBusca().HorarioConexao(h, QString()))
+    if (!LocalizarConexao(h))
         return;
     Filtrar(dsMestre, QStringLiteral("HorarioConexao.Id = ") + QString::number(h.Id));
 }

@@ -47,9 +47,8 @@ public:
     // warning, and false).
     bool AdicionarTrecho(const TTrechoEscolhido& Escolha);
     void navTrechoDetalhesClick();
+    // A new situation through the situation dialog, which appends it.
     void navSituacaoNovaClick();
-    // A new situation of the current connection by the connection's rule.
-    void AdicionarSituacao(const QString& Situacao, const QString& Obs);
 
     void mniConfirmarClick();
     void mniConfirmarTudoClick();

@@ -16,6 +16,7 @@
 #include "uCadHorarioConexao.h"
 #include "uConsHorarioDlg.h"
 #include "uGerarConexaoDlg.h"
+#include "uHorarioConexaoSituacaoDlg.h"
 #include "uMsgDadosDlg.h"
 #include "KyGuiTest.h"
 #include "KyControls.h"
@@ -279,6 +280,29 @@ TEST_F(CadConexaoTest, TrechosDoCadastro)
     EXPECT_EQ(erroDe([form] { form->navTrechoNovoClick(); }), QStringLiteral("Este registro já foi confirmado."));
     EXPECT_EQ(form->findChild<TFConsHorarioDlg*>(), nullptr);
     EXPECT_EQ(erroDe([form] { form->dsMestre->Edit(); }), QStringLiteral("Este registro já foi confirmado."));
+}
+
+// "Nova" on "Situação": the dialog appends the situation, the history comes back with it last and
+// the connection shows it.
+TEST_F(CadConexaoTest, SituacaoPeloCadastro)
+{
+    conexao(1, {11, 21}, true);
+    auto* form = TFBaseAssDB::ClassExibir<TFCadHorarioConexao>(QStringLiteral("HorarioConexao.Id = 1"));
+    form->Assistente->setActivePage(form->pagSituacao);
+    whenModal([](QWidget* w) {
+        auto* dlg = qobject_cast<TFHorarioConexaoSituacaoDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->HorarioConexao_Id, 1);
+        dlg->cbxSituacao->setText(QStringLiteral("Bloqueada"));
+        dlg->edtObs->setText(QStringLiteral("OBRAS"));
+        dlg->setModalResult(mrOk);
+        kyforms::Processar();
+        closeIfOpen(*dlg);
+    });
+    form->navSituacaoNovaClick();
+    EXPECT_EQ(form->dsSituacao->RecordCount(), 2);
+    EXPECT_EQ(form->dsSituacao->FieldByName(QStringLiteral("Situacao")).AsString(), QStringLiteral("Bloqueada"));
+    EXPECT_EQ(form->dsMestre->FieldByName(QStringLiteral("Situacao")).AsString(), QStringLiteral("Bloqueada"));
 }
 
 // "Confirmar" asks about a shared trip before anything; "Confirmar tudo" stops at a confirmed one
