@@ -264,7 +264,7 @@ void TFCadHorarioConexao::Preparar()
          .DisplayWidth = 21, .Flags = ffReadOnly},
         simNao({.FieldName = "EmitirDescto", .Origin = "HorarioConexaoTrecho.EmitirDescto", .DataType = ftInteger,
                 .DisplayLabel = "Emitir recibo?", .DisplayWidth = 10, .DefaultValue = 0,
-                .Flags = escrito | ffRequired}, true),
+                .Flags = escrito | ffRequired, .ValidChars = "SIMsimNAOnaoÃã"}, true),
     });
     // clang-format on
     // Stretches come only from the lookup (Tag 1 while "Novo" appends one).
