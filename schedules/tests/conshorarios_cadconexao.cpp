@@ -8,6 +8,7 @@
 #include "ConexoesHorario.h"
 #include "GeracaoConexao.h"
 #include "Formats.h"
+#include "KyDBClient.h"
 #include "KyFormTest.h"
 #include "KyMessageBox.h"
 #include "KyQuery.h"
@@ -40,6 +41,9 @@ protected:
         sql << excluirHorarios() << QStringLiteral("DELETE FROM FrequenciaVigencia WHERE Frequencia_Id = 901")
             << QStringLiteral("DELETE FROM Frequencia WHERE Id = 901")
             << QStringLiteral("DELETE FROM Vigencia WHERE Id = 902")
+            << QStringLiteral("UPDATE Linha SET Tipo = 'Rodoviário'")
+            << QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES"
+                              " ('DesabilitarHorarioDeLinhaSemRecursoCadastrado', 'N')")
             << QStringLiteral("INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, TipoVeiculo_Id, Confirmado,"
                               " Seccionamento_Id_Referencia) VALUES (1, 1, 'Ida', '08:00', 1, 1, 1),"
                               " (2, 1, 'Ida', '14:00', 1, 1, 4), (3, 1, 'Ida', '10:00', 1, 1, 4)")
@@ -70,6 +74,16 @@ protected:
                                       " (%1, 13, 0), (%1, 14, 90)")
                            .arg(20 + d);
         }
+        // The lookup shows every pick's seat map.
+        sql << QStringLiteral("DELETE FROM VizoPoltronaTipoVeiculo WHERE VizoPoltrona_Id = 9")
+            << QStringLiteral("DELETE FROM VizoPoltronaItem WHERE VizoPoltrona_Id = 9")
+            << QStringLiteral("DELETE FROM VizoPoltrona WHERE Id = 9")
+            << QStringLiteral("INSERT INTO VizoPoltrona (Id, Descricao, TipoVeiculoMisto) VALUES (9, 'Quatro', 0)")
+            << QStringLiteral("INSERT INTO VizoPoltronaItem (VizoPoltrona_Id, Numero, Linha, Coluna, Andar) VALUES"
+                              " (9, 1, 1, 1, 1), (9, 2, 1, 2, 1), (9, 3, 2, 1, 1), (9, 4, 2, 2, 1)")
+            << QStringLiteral("INSERT INTO VizoPoltronaTipoVeiculo (VizoPoltrona_Id, TipoVeiculo_Id, PoltronaInicial)"
+                              " VALUES (9, 1, 1)")
+            << QStringLiteral("UPDATE Viagem SET VizoPoltrona_Id = 9");
         exec(sql);
         for (const char* a : {"actHorarioConexaoConfirmar", "actHorarioConexaoConfirmarTudo",
                               "actHorarioConexaoVoltarPendente", "actHorarioConexaoGerarConexao"}) {
@@ -280,6 +294,47 @@ TEST_F(CadConexaoTest, TrechosDoCadastro)
     EXPECT_EQ(erroDe([form] { form->navTrechoNovoClick(); }), QStringLiteral("Este registro já foi confirmado."));
     EXPECT_EQ(form->findChild<TFConsHorarioDlg*>(), nullptr);
     EXPECT_EQ(erroDe([form] { form->dsMestre->Edit(); }), QStringLiteral("Este registro já foi confirmado."));
+}
+
+// "Novo" on "Trechos" through the lookup: from the last stretch's alighting section and arrival, the
+// agency locked and no seat marking; the pick becomes the next stretch.
+TEST_F(CadConexaoTest, NovoTrechoPelaConsulta)
+{
+    exec({QStringLiteral("INSERT INTO HorarioConexao (Id, Matriz, Confirmado) VALUES (1, 1, 0)"),
+          QStringLiteral("INSERT INTO HorarioConexaoTrecho (HorarioConexao_Id, Viagem_Id, Seccionamento_Id_Inicial,"
+                         " Seccionamento_Id_Final, DataHoraMinimaDeConexao) VALUES (1, 11, 1, 4,"
+                         " TIMESTAMP(DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY), '12:00'))")});
+    auto* form = TFBaseAssDB::ClassExibir<TFCadHorarioConexao>(QStringLiteral("HorarioConexao.Id = 1"));
+    form->Assistente->setActivePage(form->pagTrecho);
+    QStringList vistos;
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<TFConsHorarioDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        vistos << d->edtOrigem_Codigo->Text() << d->edtEmbarque_Codigo->Text() << d->edtDestino_Codigo->Text()
+               << d->edtDataViagem->Text() << FormatDateTime(QStringLiteral("hh:nn"), d->HoraSaidaRef)
+               << QString::number(d->MaxMarcacaoPoltrona)
+               << QLatin1String(d->edtAgencia_Codigo->ReadOnly() ? "fixa" : "livre");
+        for (TKyComboEdit* e : {d->edtDestino_Codigo, d->edtDesembarque_Codigo}) {
+            e->setText(QStringLiteral("0002"));
+            e->Validate();
+        }
+        d->ckbMostrarTarifa->setChecked(false);
+        Mensagens m;
+        d->Assistente->button(WizardButtonKind::Next)->click();
+        kyforms::Processar();
+        EXPECT_EQ(m.textos + m.erros, QStringList());
+        ASSERT_TRUE(d->cdsHorario->Locate(QStringLiteral("Viagem_Id"), Variant(21)));
+        d->Assistente->button(WizardButtonKind::Finish)->click();
+        kyforms::Processar();
+        closeIfOpen(*d);
+    });
+    form->navTrechoNovoClick();
+    EXPECT_EQ(vistos, (QStringList{"0004", "0004", "", DateToStr(dia(1)), "12:00", "0", "fixa"}));
+    EXPECT_EQ(lista(QStringLiteral("SELECT CONCAT(Viagem_Id, ':', Seccionamento_Id_Inicial, '-',"
+                                   " Seccionamento_Id_Final, ' ', TIME(DataHoraMinimaDeConexao))"
+                                   " FROM HorarioConexaoTrecho ORDER BY Id")),
+              QStringLiteral("11:1-4 12:00:00|21:4-2 15:30:00"));
+    EXPECT_EQ(form->dsTrecho->RecordCount(), 2);
 }
 
 // "Nova" on "Situação": the dialog appends the situation, the history comes back with it last and
