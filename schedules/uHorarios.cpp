@@ -6,7 +6,19 @@
 #include "uRegrasPorData.h"
 #include "uCadHorarioVerao.h"
 #include "uConsHorarioDlg.h"
+#include "uCadHorarioConexao.h"
 #include "uConsConexaoDlg.h"
+#include "uConsHorarioAlvos.h"
+#include "uServicos.h"
+
+namespace {
+
+class TExibirCadHorarioConexaoTS : public TExibirCadastroFiltrado {
+public:
+    void Exibir(const QString& Filtro) override { TFBaseAssDB::ClassExibir<TFCadHorarioConexao>(Filtro); }
+};
+
+} // namespace
 
 void RegistrarHorarios()
 {
@@ -19,4 +31,8 @@ void RegistrarHorarios()
     RegistrarAbridor(QStringLiteral("AbrirConsHorarioEncomenda"), [] { AbrirConsHorarioEncomenda(); });
     // The connection console: opened from the connection registry, no menu item of its own.
     RegistrarAbridor(QStringLiteral("ExibirConsConexao"), [] { ExibirConsConexao(); });
+    // Connections: the registry from the menu, and on one connection from the screens that list them.
+    RegistrarAbridor(QStringLiteral("ExibirCadHorarioConexao"), [] { ExibirCadHorarioConexao(); });
+    TServico<TExibirCadastroFiltrado>::Registrar(QStringLiteral("TFCadHorarioConexao"),
+                                                 std::make_unique<TExibirCadHorarioConexaoTS>());
 }

@@ -295,3 +295,122 @@ FROM (SELECT 'DesabilitarHorarioDeLinhaSemRecursoCadastrado' AS Nome, 'N' AS Val
       UNION ALL SELECT 'LinhaBloqueioMarcacao', '',
              'Linha exigida no horário para marcar poltrona na consulta de horários') AS p
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = p.Nome);
+
+-- Connections: line 00300 of the operating company from Joinville, where the demo line stops, to
+-- Blumenau, under the federal regulator (its fares by the regulator's coefficients), with a
+-- confirmed daily schedule at 14:00, after the demo line's 07:00 coach has reached Joinville.
+-- Sales over a connection of two companies are not blocked.
+INSERT INTO qbx.Localidade (Nome, FusoHorario, UF_Id, CodigoIBGE)
+SELECT 'BLUMENAU', 0, u.Id, '4202404'
+FROM qbx.UF u
+WHERE u.Sigla = 'SC' AND NOT EXISTS (SELECT 1 FROM qbx.Localidade l WHERE l.CodigoIBGE = '4202404');
+INSERT INTO qbx.Seccionamento (Codigo, Nome, Tipo, Localidade_Id)
+SELECT '0030', 'RODOVIÁRIA DE BLUMENAU', 'Agência', (SELECT MIN(l.Id) FROM qbx.Localidade l WHERE l.CodigoIBGE = '4202404')
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Seccionamento WHERE Codigo = '0030');
+
+INSERT INTO qbx.Rota (Descricao, Tipo)
+SELECT 'JOINVILLE - BLUMENAU', 'Rodoviário'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Rota WHERE Descricao = 'JOINVILLE - BLUMENAU');
+INSERT INTO qbx.ComplementoRota (Rota_Id, Seccionamento_Id, KmPercurso, KmDesvioChegada, KmDesvioSaida, TempoPercurso,
+                                 TempoDesvioChegada, TempoDesvioSaida)
+SELECT r.Id, s.Id, v.Km, 0, 0, v.Tempo, 0, 0
+FROM (SELECT '0014' AS Codigo, 0 AS Km, 0 AS Tempo UNION ALL SELECT '0030', 95, 90) AS v
+JOIN qbx.Rota r ON r.Descricao = 'JOINVILLE - BLUMENAU'
+JOIN qbx.Seccionamento s ON s.Codigo = v.Codigo
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ComplementoRota c WHERE c.Rota_Id = r.Id AND c.Seccionamento_Id = s.Id);
+
+INSERT INTO qbx.Linha (Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id, Tipo, PoderConcedente_Id, Situacao,
+                       Sentido, AproveitamentoSimultaneo)
+SELECT '00300', (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001'),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0014'), (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0030'),
+       'Rodoviário', (SELECT MIN(Id) FROM qbx.PoderConcedente WHERE Descricao = 'AGÊNCIA NACIONAL DE TRANSPORTES TERRESTRES'),
+       'Normal', 'Sul', 'Nenhum'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Linha WHERE Codigo = '00300');
+INSERT INTO qbx.ItinerarioLinhaRota (Linha_Id, Rota_Id, ComplementoRotaInicial_Id, ComplementoRotaFinal_Id)
+SELECT l.Id, r.Id,
+       (SELECT c.Id FROM qbx.ComplementoRota c JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+         WHERE c.Rota_Id = r.Id AND s.Codigo = '0014'),
+       (SELECT c.Id FROM qbx.ComplementoRota c JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+         WHERE c.Rota_Id = r.Id AND s.Codigo = '0030')
+FROM qbx.Linha l
+JOIN qbx.Rota r ON r.Descricao = 'JOINVILLE - BLUMENAU'
+WHERE l.Codigo = '00300'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ItinerarioLinhaRota i WHERE i.Linha_Id = l.Id);
+INSERT INTO qbx.ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id, Position)
+SELECT l.Id, (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0014'), (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0030'), 1
+FROM qbx.Linha l
+WHERE l.Codigo = '00300' AND NOT EXISTS (SELECT 1 FROM qbx.ItinerarioLinha i WHERE i.Linha_Id = l.Id);
+INSERT INTO qbx.KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km)
+SELECT i.Id, pp.Id, 95
+FROM qbx.Linha l
+JOIN qbx.ItinerarioLinha i ON i.Linha_Id = l.Id
+JOIN qbx.PisoPoderConcedente pp ON pp.PoderConcedente_Id = l.PoderConcedente_Id
+JOIN qbx.TipoPiso tp ON tp.Id = pp.TipoPiso_Id AND tp.Descricao = 'ASFALTO'
+WHERE l.Codigo = '00300' AND NOT EXISTS (SELECT 1 FROM qbx.KmPisoTrecho k WHERE k.ItinerarioLinha_Id = i.Id);
+INSERT INTO qbx.PrefixoLinha (Linha_Id, VeiculoPoderConcedente_Id, Prefixo, PrefixoANTT, DataHoraPrefixoANTT,
+                              QuantidadePoltrona, QuantidadeEixo, Ativo)
+SELECT l.Id, v.Id, CONCAT('PR-300-', t.CategoriaZVD), CONCAT('12-0300-', t.CategoriaZVD), '2025-03-10 09:30:00',
+       IF(t.CategoriaZVD = '05', 12, 34), 3, 1
+FROM qbx.Linha l
+JOIN qbx.VeiculoPoderConcedente v ON v.PoderConcedente_Id = l.PoderConcedente_Id
+JOIN qbx.TipoVeiculo t ON t.Id = v.TipoVeiculo_Id AND t.CategoriaZVD IN ('03', '05')
+WHERE l.Codigo = '00300'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PrefixoLinha x WHERE x.Linha_Id = l.Id AND x.VeiculoPoderConcedente_Id = v.Id)
+ORDER BY t.CategoriaZVD;
+SET @linha_conexao = (SELECT Id FROM qbx.Linha WHERE Codigo = '00300');
+CALL qbx.Proc_AtualizarLinhaKmTempo(NULL, @linha_conexao);
+
+INSERT INTO qbx.Horario (Linha_Id, Sentido, HoraSaida, HoraSaidaRef, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado,
+                         Seccionamento_Id_Referencia)
+SELECT l.Id, 'Ida', '14:00', '14:00', (SELECT Id FROM qbx.TipoVeiculo WHERE CategoriaZVD = '03'),
+       (SELECT Id FROM qbx.VizoPoltrona WHERE Descricao = 'DOUBLE DECK 46 LUGARES'), 1,
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0014')
+FROM qbx.Linha l
+WHERE l.Codigo = '00300'
+  AND NOT EXISTS (SELECT 1 FROM qbx.Horario h WHERE h.Linha_Id = l.Id AND h.Sentido = 'Ida' AND h.HoraSaida = '14:00');
+SET @horario_conexao = (SELECT h.Id FROM qbx.Horario h JOIN qbx.Linha l ON l.Id = h.Linha_Id
+                         WHERE l.Codigo = '00300' AND h.Sentido = 'Ida' AND h.HoraSaida = '14:00');
+INSERT INTO qbx.HorarioItem (Horario_Id, ComplementoRota_Id)
+SELECT @horario_conexao, c.Id
+FROM qbx.ComplementoRota c
+JOIN qbx.Rota r ON r.Id = c.Rota_Id
+WHERE r.Descricao = 'JOINVILLE - BLUMENAU'
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioItem i WHERE i.Horario_Id = @horario_conexao AND i.ComplementoRota_Id = c.Id)
+ORDER BY c.KmPercurso;
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial)
+SELECT '2025-01-01', 'DEMO 00300 14:00'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Vigencia WHERE ObsInicial = 'DEMO 00300 14:00');
+INSERT INTO qbx.HorarioItemDetalhe (HorarioItem_Id, Vigencia_Id)
+SELECT i.Id, (SELECT MIN(Id) FROM qbx.Vigencia WHERE ObsInicial = 'DEMO 00300 14:00')
+FROM qbx.HorarioItem i
+WHERE i.Horario_Id = @horario_conexao
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioItemDetalhe d WHERE d.HorarioItem_Id = i.Id);
+INSERT INTO qbx.Frequencia (Domingo, Segunda, Terca, Quarta, Quinta, Sexta, Sabado, Feriado)
+SELECT 1, 1, 1, 1, 1, 1, 1, 'Ignorar'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioFrequencia WHERE Horario_Id = @horario_conexao);
+INSERT INTO qbx.HorarioFrequencia (Horario_Id, Frequencia_Id)
+SELECT @horario_conexao, (SELECT MAX(Id) FROM qbx.Frequencia)
+WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioFrequencia WHERE Horario_Id = @horario_conexao);
+INSERT INTO qbx.FrequenciaVigencia (Frequencia_Id, Vigencia_Id)
+SELECT f.Frequencia_Id, (SELECT MIN(Id) FROM qbx.Vigencia WHERE ObsInicial = 'DEMO 00300 14:00')
+FROM qbx.HorarioFrequencia f
+WHERE f.Horario_Id = @horario_conexao
+  AND NOT EXISTS (SELECT 1 FROM qbx.FrequenciaVigencia x WHERE x.Frequencia_Id = f.Frequencia_Id);
+INSERT INTO qbx.HorarioSituacao (Horario_Id, Situacao, Obs, DataSituacao, HoraSituacao, Usuario_Id)
+SELECT @horario_conexao, 'Normal', 'Sistema', '2025-01-01', '08:00', (SELECT MIN(IdUser) FROM qbx.Usuarios)
+WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioSituacao WHERE Horario_Id = @horario_conexao);
+
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'BloqueioVendaConexaoMultiEmpresa', 'N', 'Bloquear a venda de conexão com passagens de empresas diferentes'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = 'BloqueioVendaConexaoMultiEmpresa');
+
+-- "Operacional › Conexões" with its commands for the demo profile and the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniCadHorarioConexao' AS ObjName UNION ALL SELECT 'actHorarioConexaoConfirmar'
+            UNION ALL SELECT 'actHorarioConexaoConfirmarTudo' UNION ALL SELECT 'actHorarioConexaoVoltarPendente'
+            UNION ALL SELECT 'actHorarioConexaoGerarConexao' UNION ALL SELECT 'actHorarioConexaoConsConexao') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

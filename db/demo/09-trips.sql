@@ -349,3 +349,96 @@ CROSS JOIN (SELECT 'mniConsHorario' AS ObjName UNION ALL SELECT 'mniConsHorarioE
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- Connections: the trips of line 00300 (14:00 from Joinville) from today to a week ahead, and a
+-- confirmed matrix connection for tomorrow, Ponta Grossa - Joinville on the demo line's 07:00 trip
+-- (issuing the receipt) and Joinville - Blumenau on line 00300, with a situation history; the
+-- connections generated from it for the other days of the week, confirmed (each start of the demo
+-- server adds the days still missing).
+SET @horario_conexao = (SELECT h.Id FROM qbx.Horario h JOIN qbx.Linha l ON l.Id = h.Linha_Id
+                         WHERE l.Codigo = '00300' AND h.Sentido = 'Ida' AND h.HoraSaida = '14:00');
+INSERT INTO qbx.Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado, Obs)
+SELECT h.Id, 'Normal', DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY), h.HoraSaida, h.TipoVeiculo_Id, h.VizoPoltrona_Id, 1,
+       'DEMO'
+FROM qbx.Horario h
+CROSS JOIN (SELECT 0 AS Dia UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4
+            UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7) AS d
+WHERE h.Id = @horario_conexao
+  AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
+                   WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY) AND v.Tipo = 'Normal')
+ORDER BY d.Dia;
+INSERT INTO qbx.ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada)
+SELECT v.Id, c.Id, c.TempoPercurso, 0
+FROM qbx.Viagem v
+JOIN qbx.HorarioItem i ON i.Horario_Id = v.Horario_Id
+JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
+WHERE v.Horario_Id = @horario_conexao
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemItem x WHERE x.Viagem_Id = v.Id)
+ORDER BY v.Id, c.KmPercurso;
+INSERT INTO qbx.ViagemSituacao (Viagem_Id, Situacao, Obs, DataSituacao, HoraSituacao)
+SELECT v.Id, 'Normal', 'Sistema', CURRENT_DATE, CURRENT_TIME
+FROM qbx.Viagem v
+WHERE v.Horario_Id = @horario_conexao
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemSituacao x WHERE x.Viagem_Id = v.Id)
+ORDER BY v.Id;
+
+SET @secc_pg = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0010');
+SET @secc_joinville = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0014');
+SET @secc_blumenau = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0030');
+SET @conexao_matriz = (SELECT MIN(c.Id) FROM qbx.HorarioConexao c
+                        JOIN qbx.HorarioConexaoTrecho t ON t.HorarioConexao_Id = c.Id
+                        JOIN qbx.Viagem v ON v.Id = t.Viagem_Id
+                       WHERE c.Matriz = 1 AND v.Horario_Id = @horario_conexao);
+INSERT INTO qbx.HorarioConexao (Matriz, Confirmado, DataRegistro, HoraRegistro, DataSaida)
+SELECT 1, 1, CURRENT_DATE, '08:00', DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY)
+WHERE @conexao_matriz IS NULL AND @horario_conexao IS NOT NULL;
+SET @conexao_matriz = IFNULL(@conexao_matriz, IF(ROW_COUNT() = 1, LAST_INSERT_ID(), NULL));
+INSERT INTO qbx.HorarioConexaoTrecho (HorarioConexao_Id, Viagem_Id, Seccionamento_Id_Inicial, Seccionamento_Id_Final,
+                                      DataHoraMinimaDeConexao, EmitirDescto)
+SELECT @conexao_matriz, v.Id, t.Inicial, t.Final, TIMESTAMP(v.DataSaida, v.HoraSaida) + INTERVAL i.TempoTotal MINUTE,
+       t.Emitir
+FROM (SELECT 1 AS Ordem, @horario_demo AS Horario_Id, @secc_pg AS Inicial, @secc_joinville AS Final, 1 AS Emitir
+      UNION ALL SELECT 2, @horario_conexao, @secc_joinville, @secc_blumenau, 0) AS t
+JOIN qbx.Viagem v ON v.Horario_Id = t.Horario_Id AND v.Tipo = 'Normal' AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY)
+JOIN qbx.ViagemItem i ON i.Viagem_Id = v.Id
+JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id AND c.Seccionamento_Id = t.Final
+WHERE @conexao_matriz IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioConexaoTrecho x WHERE x.HorarioConexao_Id = @conexao_matriz)
+ORDER BY t.Ordem;
+INSERT INTO qbx.HorarioConexaoSituacao (HorarioConexao_Id, Situacao, Obs, DataRegistro, HoraRegistro, Usuario_Id)
+SELECT @conexao_matriz, s.Situacao, s.Obs, CURRENT_DATE, s.Hora, (SELECT MIN(IdUser) FROM qbx.Usuarios)
+FROM (SELECT 1 AS Ordem, 'Normal' AS Situacao, 'Sistema' AS Obs, '08:00' AS Hora
+      UNION ALL SELECT 2, 'Bloqueada', 'REVISÃO DO HORÁRIO DE CHEGADA EM JOINVILLE', '08:10'
+      UNION ALL SELECT 3, 'Normal', 'HORÁRIO DE CHEGADA REVISADO', '08:20') AS s
+WHERE @conexao_matriz IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioConexaoSituacao x WHERE x.HorarioConexao_Id = @conexao_matriz)
+ORDER BY s.Ordem;
+
+-- The dated connections: a day without a connection of the matrix on the demo line's trip.
+INSERT INTO qbx.HorarioConexao (HorarioConexao_Id_Matriz, Matriz, Confirmado, DataRegistro, HoraRegistro, DataSaida)
+SELECT @conexao_matriz, 0, 1, CURRENT_DATE, '08:30', v.DataSaida
+FROM qbx.Viagem v
+WHERE @conexao_matriz IS NOT NULL AND v.Horario_Id = @horario_demo AND v.Tipo = 'Normal'
+  AND v.DataSaida BETWEEN DATE_ADD(CURRENT_DATE, INTERVAL 2 DAY) AND DATE_ADD(CURRENT_DATE, INTERVAL 7 DAY)
+  AND EXISTS (SELECT 1 FROM qbx.Viagem w WHERE w.Horario_Id = @horario_conexao AND w.Tipo = 'Normal'
+                                          AND w.DataSaida = v.DataSaida)
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioConexao c JOIN qbx.HorarioConexaoTrecho t ON t.HorarioConexao_Id = c.Id
+                  WHERE (c.Id = @conexao_matriz OR c.HorarioConexao_Id_Matriz = @conexao_matriz)
+                    AND t.Viagem_Id = v.Id)
+ORDER BY v.DataSaida;
+INSERT INTO qbx.HorarioConexaoTrecho (HorarioConexao_Id, Viagem_Id, Seccionamento_Id_Inicial, Seccionamento_Id_Final,
+                                      EmitirDescto)
+SELECT c.Id, v.Id, t.Inicial, t.Final, t.Emitir
+FROM qbx.HorarioConexao c
+JOIN (SELECT 1 AS Ordem, @horario_demo AS Horario_Id, @secc_pg AS Inicial, @secc_joinville AS Final, 1 AS Emitir
+      UNION ALL SELECT 2, @horario_conexao, @secc_joinville, @secc_blumenau, 0) AS t
+JOIN qbx.Viagem v ON v.Horario_Id = t.Horario_Id AND v.Tipo = 'Normal' AND v.DataSaida = c.DataSaida
+WHERE c.HorarioConexao_Id_Matriz = @conexao_matriz
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioConexaoTrecho x WHERE x.HorarioConexao_Id = c.Id)
+ORDER BY c.Id, t.Ordem;
+INSERT INTO qbx.HorarioConexaoSituacao (HorarioConexao_Id, Situacao, Obs, DataRegistro, HoraRegistro, Usuario_Id)
+SELECT c.Id, 'Normal', 'Sistema', CURRENT_DATE, '08:30', (SELECT MIN(IdUser) FROM qbx.Usuarios)
+FROM qbx.HorarioConexao c
+WHERE c.HorarioConexao_Id_Matriz = @conexao_matriz
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioConexaoSituacao x WHERE x.HorarioConexao_Id = c.Id)
+ORDER BY c.Id;

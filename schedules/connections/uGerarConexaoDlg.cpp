@@ -1,0 +1,428 @@
+#include "uGerarConexaoDlg.h"
+
+#include "DataModule.h"
+#include "Exception.h"
+#include "Formats.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyMessages.h"
+#include "KyProgressDlg.h"
+#include "KyQuery.h"
+#include "KySessionInfo.h"
+#include "KyStdCtrls.h"
+#include "uBusca.h"
+#include "uCadHorarioConexao.h"
+#include "uConexaoSql.h"
+#include "uConsultaDlg.h"
+#include "uRedeFormularios.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+const QString SAguardeGerarConexao = QStringLiteral("Aguarde enquanto o sistema processa os dados...");
+
+QLabel* LegendaGerarConexao(QWidget* pai, const QString& texto, const QColor& fundo, const QColor& fonte)
+{
+    auto* l = new QLabel(texto, pai);
+    l->setAutoFillBackground(true);
+    l->setFrameShape(QFrame::Box);
+    l->setMargin(3);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, fundo);
+    p.setColor(QPalette::WindowText, fonte);
+    l->setPalette(p);
+    return l;
+}
+
+TKyEdit* EditGerarConexao(QWidget* pai, const char* nome, const char* legenda, int caracteres, bool somenteLeitura)
+{
+    auto* e = new TKyEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    e->setLabelPos(poTopLeft);
+    e->setLabelCaption(QString::fromUtf8(legenda));
+    if (caracteres > 0)
+        e->setFixedWidth(LarguraCaracteres(e, caracteres));
+    e->setReadOnly(somenteLeitura);
+    if (somenteLeitura)
+        e->Editor()->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+std::vector<TKyCampoMemoria> CamposViagemConexao()
+{
+    return {
+        {"Linha_Codigo", ftString, 7, "Linha", 5},
+        {"Trecho_Id", ftInteger, 0, nullptr, 0, true},
+        {"Conexao_Id", ftInteger, 0, nullptr, 0, true},
+        {"Viagem_Id", ftInteger, 0, nullptr, 0, true},
+        {"Viagem_DataSaida", ftDate, 0, "Data saída", 10},
+        {"Viagem_HoraSaida", ftTime, 0, "Saída", 5},
+        {"Sentido", ftString, 7, "Sentido", 6},
+        {"Seccionamento_Id_Inicial", ftInteger, 0, nullptr, 0, true},
+        {"Seccionamento_Codigo_Inicial", ftString, 4, "Origem", 7},
+        {"Seccionamento_Nome_Inicial", ftString, 25, "Nome", 25},
+        {"Seccionamento_Id_Final", ftInteger, 0, nullptr, 0, true},
+        {"Seccionamento_Codigo_Final", ftString, 4, "Destino", 7},
+        {"Seccionamento_Nome_Final", ftString, 25, "Nome", 25},
+        {"EmitirDescto", ftString, 10, "Emitir recibo?", 10},
+    };
+}
+
+} // namespace
+
+TFGerarConexaoDlg::TFGerarConexaoDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    setObjectName(QStringLiteral("FGerarConexaoDlg"));
+    setWindowTitle(QStringLiteral("Gerar conexões"));
+    resize(700, 480);
+    pagMestre->setTitle(QStringLiteral("Parâmetros"));
+    pagMestre->setSubtitle(QStringLiteral("Informe uma conexão padrão e clique em Avançar para gerar novas conexões."));
+
+    auto* painel = new QWidget(pagMestre);
+    edtConexao_Id = EditCodigo(painel, "edtConexao_Id", "Conexão", 8);
+    edtConexao_Descricao = EditDescricao(painel, "edtConexao_Descricao");
+    edtConexao_DataSaida = EditGerarConexao(painel, "edtConexao_DataSaida", "Data saída", 12, true);
+    edtConexao_HoraSaida = EditGerarConexao(painel, "edtConexao_HoraSaida", "Hora saída", 8, true);
+    edtDataInicial = EditGerarConexao(painel, "edtDataInicial", "Data inicial", 12, false);
+    edtDataFinal = EditGerarConexao(painel, "edtDataFinal", "Data final", 12, false);
+    const int legenda = AlturaLegenda(painel);
+    auto* caixa = new QVBoxLayout(painel);
+    caixa->setContentsMargins(8, legenda + 4, 8, 8);
+    caixa->setSpacing(legenda + 6);
+    const auto linha = [caixa](std::initializer_list<QWidget*> ws, bool esticar) {
+        auto* l = new QHBoxLayout;
+        for (QWidget* w : ws)
+            l->addWidget(w);
+        if (esticar)
+            l->addStretch(1);
+        caixa->addLayout(l);
+    };
+    linha({edtConexao_Id, edtConexao_Descricao}, false);
+    linha({edtConexao_DataSaida, edtConexao_HoraSaida}, true);
+    linha({edtDataInicial, edtDataFinal}, true);
+    caixa->addStretch(1);
+    auto* pagina = new QVBoxLayout(pagMestre);
+    pagina->setContentsMargins(0, 0, 0, 0);
+    pagina->addWidget(painel, 1);
+    setActiveControl(edtConexao_Id->Editor());
+    edtConexao_Id->OnValidate = [this](QObject*) { edtConexao_IdValidate(); };
+    edtConexao_Id->OnButtonClick = [this](QObject*) { edtConexao_IdButtonClick(); };
+
+    cdsConexao = new TKyClientDataSet(this);
+    cdsConexao->setObjectName(QStringLiteral("cdsConexao"));
+    dtsConexao = new TKyDataSource(cdsConexao, this);
+    dtsConexao->setObjectName(QStringLiteral("dtsConexao"));
+    dtsConexao->setAutoEdit(false);
+    cdsViagem = new TKyClientDataSet(this);
+    cdsViagem->setObjectName(QStringLiteral("cdsViagem"));
+    pagConexao = new WizardPage(Assistente);
+    pagConexao->setObjectName(QStringLiteral("pagConexao"));
+    pagConexao->setTitle(QStringLiteral("Conexões"));
+    pagConexao->setSubtitle(
+        QStringLiteral("Confira abaixo as conexões que serão geradas e clique em Concluir para confirmar."));
+    auto* lista = new QVBoxLayout(pagConexao);
+    lista->setContentsMargins(8, 8, 8, 8);
+    auto* botoes = new QHBoxLayout;
+    const auto botao = [this, botoes](const char* nome, const char* texto) {
+        auto* b = new QPushButton(QString::fromUtf8(texto), pagConexao);
+        b->setObjectName(QLatin1String(nome));
+        botoes->addWidget(b);
+        return b;
+    };
+    btnExcluir = botao("btnExcluir", "Excluir");
+    btnDetalhes = botao("btnDetalhes", "Detalhes");
+    btnAtualizar = botao("btnAtualizar", "Atualizar");
+    botoes->addStretch(1);
+    lista->addLayout(botoes);
+    grdConexao = new TKyDBGrid(pagConexao);
+    grdConexao->setObjectName(QStringLiteral("grdConexao"));
+    grdConexao->setReadOnly(true);
+    grdConexao->setDataSource(dtsConexao);
+    const QColor existe(0xC0, 0xDC, 0xC0);
+    const QColor nova = palette().color(QPalette::Base);
+    grdConexao->OnGetColor = [this, existe, nova](TKyDBGrid& g, const Field&, QColor& fundo, QColor& fonte) {
+        if (g.DrawnRow() < 0)
+            return;
+        const auto valor = [this, &g](const char* campo) {
+            return cdsConexao->ViewValue(g.DrawnRow(), cdsConexao->FieldByName(QLatin1String(campo)));
+        };
+        fundo = valor("Conexao_Id").isNullOrUnassigned() ? existe : nova;
+        if (valor("ExisteViagens").toInt() == 0)
+            fonte = QColor(Qt::red);
+    };
+    grdConexao->OnDblClick = [this](TDBGrid&) { btnDetalhesClick(); };
+    lista->addWidget(grdConexao, 1);
+    auto* rodape = new QHBoxLayout;
+    rodape->addWidget(
+        LegendaGerarConexao(pagConexao, QStringLiteral("Existe"), existe, palette().color(QPalette::Text)));
+    rodape->addWidget(LegendaGerarConexao(pagConexao, QStringLiteral("Nova"), nova, palette().color(QPalette::Text)));
+    rodape->addWidget(LegendaGerarConexao(pagConexao, QStringLiteral("Indisponível"), nova, Qt::red));
+    rodape->addStretch(1);
+    lista->addLayout(rodape);
+    connect(btnExcluir, &QPushButton::clicked, this, [this] {
+        try {
+            btnExcluirClick();
+        } catch (...) {
+            HandleControlException();
+        }
+    });
+    connect(btnDetalhes, &QPushButton::clicked, this, [this] { btnDetalhesClick(); });
+    connect(btnAtualizar, &QPushButton::clicked, this, [this] {
+        try {
+            GerarLista();
+        } catch (...) {
+            HandleControlException();
+        }
+    });
+    pagConexao->onFinishButtonClick = [this](bool& parar) {
+        // The dialog stays open unless the save went through.
+        parar = true;
+        Concluir();
+        parar = false;
+    };
+    FGeracao = std::make_unique<TGeracaoConexao>(DM->Connection);
+}
+
+void TFGerarConexaoDlg::FormShow()
+{
+    TFBaseAssMap::FormShow();
+    if (!cdsConexao->Active())
+        Preparar();
+}
+
+void TFGerarConexaoDlg::Preparar()
+{
+    TFBaseAssMap::Preparar();
+    if (cdsConexao->Active())
+        return;
+    cdsConexao->Criar({
+        {"Conexao_Id", ftInteger, 0, nullptr, 0, true},
+        {"HorarioConexao_Id_Matriz", ftInteger, 0, nullptr, 0, true},
+        {"Descricao", ftString, 45, "Descrição do trecho", 39},
+        {"Confirmado", ftString, 10, "Confirmada?", 10},
+        {"Viagem_DataSaida", ftDate, 0, "Data saída", 10},
+        {"Viagem_HoraSaida", ftTime, 0, "Hora saída", 5},
+        {"DiaSemanaSaida", ftString, 20, "Dia da semana", 15},
+        {"ExisteViagens", ftInteger, 0, nullptr, 0, true},
+    });
+    cdsConexao->FieldByName("Viagem_HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));
+    cdsViagem->Criar(CamposViagemConexao());
+    cdsViagem->FieldByName("Viagem_HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));
+    AtualizarBotoesLista();
+}
+
+void TFGerarConexaoDlg::edtConexao_IdValidate()
+{
+    const QString cod = edtConexao_Id->Text().trimmed();
+    for (TKyEdit* e : {edtConexao_Descricao, edtConexao_DataSaida, edtConexao_HoraSaida})
+        e->setText(QString());
+    if (cod.isEmpty())
+        return;
+    bool numero = false;
+    const int id = cod.toInt(&numero);
+    std::unique_ptr<TKyZReadOnlyQuery> q;
+    if (numero)
+        q = KyOpenQuery(DM->Connection,
+                        QStringLiteral("SELECT %1, %2, %3 FROM HorarioConexao WHERE HorarioConexao.Id = :Id"
+                                       " AND HorarioConexao.Confirmado = 1 AND HorarioConexao.Matriz = 1")
+                            .arg(conexaosql::Trecho(), conexaosql::PrimeiroTrecho(QStringLiteral("Viagem.DataSaida")),
+                                 conexaosql::PrimeiroTrecho(QStringLiteral("Viagem.HoraSaida"))),
+                        {{"Id", id}});
+    if (!q || q->Eof())
+        RaiseControlErrorFmt(edtConexao_Id->Editor(), QStringLiteral("Conexão não cadastrada ou indisponível: %s"),
+                             {Variant(cod)});
+    edtConexao_Descricao->setText(q->FieldAt(0).AsString());
+    if (!q->FieldAt(1).IsNull())
+        edtConexao_DataSaida->setText(DateToStr(q->FieldAt(1).AsDateTime()));
+    if (!q->FieldAt(2).IsNull())
+        edtConexao_HoraSaida->setText(FormatDateTime(QStringLiteral("hh:nn"), q->FieldAt(2).AsDateTime()));
+}
+
+void TFGerarConexaoDlg::edtConexao_IdButtonClick()
+{
+    THorarioConexao h;
+    if (!GetBusca().HorarioConexao(h, QStringLiteral(" HorarioConexao.Confirmado AND HorarioConexao.Matriz")))
+        return;
+    edtConexao_Id->setText(QString::number(h.Id));
+    edtConexao_Id->Validate();
+}
+
+void TFGerarConexaoDlg::ValidarParametros()
+{
+    const auto emBranco = [](QWidget* controle, const QString& legenda) {
+        RaiseControlErrorFmt(controle, QStringLiteral("O campo '%s' não pode ficar em branco."), {Variant(legenda)});
+    };
+    if (edtConexao_Id->Text().trimmed().isEmpty())
+        emBranco(edtConexao_Id->Editor(), edtConexao_Id->LabelCaption());
+    edtConexao_Id->Validate();
+    if (edtDataInicial->IsNull())
+        emBranco(edtDataInicial->Editor(), edtDataInicial->LabelCaption());
+    if (edtDataFinal->IsNull())
+        emBranco(edtDataFinal->Editor(), edtDataFinal->LabelCaption());
+    if (edtDataInicial->AsDate().datePart() < DM->ZMisc.AsDate(QStringLiteral("SELECT CURRENT_DATE")).datePart())
+        RaiseControlError(edtDataInicial->Editor(),
+                          QStringLiteral("Não é permitido gerar conexões para viagens já realizadas."));
+    if (edtDataFinal->AsDate() < edtDataInicial->AsDate())
+        RaiseControlError(edtDataInicial->Editor(), QStringLiteral("Período inválido."));
+}
+
+bool TFGerarConexaoDlg::GerarLista()
+{
+    if (!cdsConexao->Active())
+        Preparar();
+    ValidarParametros();
+    cdsConexao->EmptyDataSet();
+    cdsViagem->EmptyDataSet();
+    FLista.clear();
+    const int matriz = edtConexao_Id->Text().trimmed().toInt();
+    const TDateTime inicial = edtDataInicial->AsDate().datePart();
+    const TDateTime final_ = edtDataFinal->AsDate().datePart();
+    TKyProgressDlg progresso;
+    progresso.setCaption(SAguardeGerarConexao);
+    progresso.setMax(int(final_.value() - inicial.value()) + 1);
+    progresso.setShowCancel(true);
+    progresso.Show();
+    try {
+        FLista = FGeracao->Listar(matriz, inicial, final_, [&progresso] { progresso.StepIt(true); });
+    } catch (const EAbort&) {
+        progresso.Close();
+        AtualizarBotoesLista();
+        return false;
+    } catch (...) {
+        progresso.Close();
+        throw;
+    }
+    progresso.Close();
+    const QString descricao = edtConexao_Descricao->Text();
+    cdsConexao->DisableControls();
+    for (const TConexaoGerada& c : FLista) {
+        cdsConexao->Append();
+        if (c.Conexao_Id != 0)
+            cdsConexao->FieldByName("Conexao_Id").setAsInteger(c.Conexao_Id);
+        cdsConexao->FieldByName("HorarioConexao_Id_Matriz").setAsInteger(matriz);
+        cdsConexao->FieldByName("Descricao").setAsString(descricao);
+        cdsConexao->FieldByName("Confirmado").setAsString(c.Confirmado);
+        cdsConexao->FieldByName("Viagem_DataSaida").setAsDateTime(c.Viagem_DataSaida);
+        cdsConexao->FieldByName("Viagem_HoraSaida").setAsDateTime(c.Viagem_HoraSaida);
+        cdsConexao->FieldByName("DiaSemanaSaida").setAsString(c.DiaSemanaSaida);
+        cdsConexao->FieldByName("ExisteViagens").setAsInteger(c.ExisteViagens ? 1 : 0);
+        cdsConexao->Post();
+        for (const TViagemConexao& v : c.Viagens) {
+            cdsViagem->Append();
+            cdsViagem->FieldByName("Linha_Codigo").setAsString(v.Linha_Codigo);
+            cdsViagem->FieldByName("Trecho_Id").setAsInteger(v.Trecho_Id);
+            cdsViagem->FieldByName("Conexao_Id").setAsInteger(c.Conexao_Id);
+            cdsViagem->FieldByName("Viagem_Id").setAsInteger(v.Viagem_Id);
+            cdsViagem->FieldByName("Viagem_DataSaida").setAsDateTime(v.Viagem_DataSaida);
+            cdsViagem->FieldByName("Viagem_HoraSaida").setAsDateTime(v.Viagem_HoraSaida);
+            cdsViagem->FieldByName("Sentido").setAsString(v.Sentido);
+            cdsViagem->FieldByName("Seccionamento_Id_Inicial").setAsInteger(v.Seccionamento_Id_Inicial);
+            cdsViagem->FieldByName("Seccionamento_Codigo_Inicial").setAsString(v.Seccionamento_Codigo_Inicial);
+            cdsViagem->FieldByName("Seccionamento_Nome_Inicial").setAsString(v.Seccionamento_Nome_Inicial);
+            cdsViagem->FieldByName("Seccionamento_Id_Final").setAsInteger(v.Seccionamento_Id_Final);
+            cdsViagem->FieldByName("Seccionamento_Codigo_Final").setAsString(v.Seccionamento_Codigo_Final);
+            cdsViagem->FieldByName("Seccionamento_Nome_Final").setAsString(v.Seccionamento_Nome_Final);
+            cdsViagem->FieldByName("EmitirDescto")
+                .setAsString(v.EmitirDescto == 1 ? QStringLiteral("Sim") : QStringLiteral("Não"));
+            cdsViagem->Post();
+        }
+    }
+    cdsConexao->First();
+    cdsConexao->EnableControls();
+    AtualizarBotoesLista();
+    return true;
+}
+
+void TFGerarConexaoDlg::AtualizarBotoesLista()
+{
+    const bool atual = cdsConexao->Active() && !cdsConexao->IsEmpty();
+    btnExcluir->setEnabled(atual);
+    btnDetalhes->setEnabled(atual);
+    btnAtualizar->setEnabled(atual);
+}
+
+void TFGerarConexaoDlg::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (ToPage == pagConexao && Assistente->activePage() != pagConexao && !GerarLista())
+        ToPage = nullptr;
+}
+
+void TFGerarConexaoDlg::btnExcluirClick()
+{
+    if (!cdsConexao->Active() || cdsConexao->IsEmpty())
+        return;
+    const int numero = cdsConexao->FieldByName("Conexao_Id").AsInteger();
+    if (numero == 0)
+        RaiseError(QStringLiteral("Não é permitido excluir."));
+    std::erase_if(FLista, [numero](const TConexaoGerada& c) { return c.Conexao_Id == numero; });
+    cdsConexao->Delete();
+    AtualizarBotoesLista();
+}
+
+void TFGerarConexaoDlg::btnDetalhesClick()
+{
+    if (!cdsConexao->Active() || cdsConexao->IsEmpty() || cdsConexao->FieldByName("Conexao_Id").IsNull())
+        return;
+    const int numero = cdsConexao->FieldByName("Conexao_Id").AsInteger();
+    // The found trips of this row only, in a list of their own.
+    TKyClientDataSet trechos;
+    trechos.Criar(CamposViagemConexao());
+    trechos.FieldByName("Viagem_HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));
+    for (cdsViagem->First(); !cdsViagem->Eof(); cdsViagem->Next()) {
+        if (cdsViagem->FieldByName("Conexao_Id").AsInteger() != numero)
+            continue;
+        trechos.Append();
+        for (int i = 0; i < cdsViagem->FieldCount(); ++i)
+            trechos.Fields()[i]->setValue(cdsViagem->Fields()[i]->Value());
+        trechos.Post();
+    }
+    trechos.First();
+    ConsultaDlg(&trechos, 720, 350, QStringLiteral("Trechos da conexão de horários"),
+                QStringLiteral("Lista dos trechos da conexão de horários."));
+}
+
+void TFGerarConexaoDlg::Concluir()
+{
+    if (!cdsConexao->Active() || cdsConexao->IsEmpty())
+        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+    const int matriz = edtConexao_Id->Text().trimmed().toInt();
+    TKyProgressDlg progresso;
+    progresso.setCaption(SAguardeGerarConexao);
+    progresso.setMax(int(FLista.size()));
+    progresso.setShowCancel(true);
+    cdsConexao->DisableControls();
+    auto reabilitar = qScopeGuard([this] { cdsConexao->EnableControls(); });
+    progresso.Show();
+    try {
+        Geradas = FGeracao->Concluir(matriz, FLista, GetSession().GetAsInteger(QStringLiteral("Usuario_Id")),
+                                     [&progresso] { progresso.StepIt(true); });
+    } catch (...) {
+        progresso.Close();
+        throw;
+    }
+    progresso.Close();
+    if (Geradas.isEmpty()) {
+        WarningMsg(QStringLiteral("Nenhum registro foi gerado nesta operação."));
+        return;
+    }
+    InfoMsg(QStringLiteral("Operação concluída com sucesso."));
+    if (FormHorarioConexao && FormHorarioConexao->isVisible()) {
+        QStringList ids;
+        for (int id : Geradas)
+            ids << QString::number(id);
+        FormHorarioConexao->Exibir(QStringLiteral("HorarioConexao.Id IN (") + ids.join(u',') + QLatin1Char(')'));
+    }
+}
+
+void AbrirGerarConexao(TFCadHorarioConexao* Cadastro)
+{
+    std::unique_ptr<TFGerarConexaoDlg> dlg(CreateForm<TFGerarConexaoDlg>());
+    dlg->FormHorarioConexao = Cadastro;
+    dlg->ShowModal();
+}
