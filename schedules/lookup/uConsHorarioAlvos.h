@@ -132,3 +132,11 @@ public:
     virtual ~TAbrirDialogoPassagem() = default;
     virtual bool Abrir(const TChavePassagem& Passagem) = 0;
 };
+
+// The crew and vehicle scale, modal on its scale page, for the trips of one map number departing
+// on a date.
+class TAbrirViagemEscalaVizo {
+public:
+    virtual ~TAbrirViagemEscalaVizo() = default;
+    virtual void Abrir(TDateTime DataSaida, int VizoViagem) = 0;
+};
