@@ -108,8 +108,9 @@ TCondicao MontarFiltro(const TFiltroEscala& f)
     lista(f.PoderConcedente, "PoderConcedente", QStringLiteral("Linha.PoderConcedente_Id IN ("), fecha);
     lista(f.Linha, "Linha", QStringLiteral("Linha.Id IN ("), fecha);
     lista(f.Veiculo, "Veiculo",
-          QStringLiteral("EXISTS(SELECT * FROM ViagemItem JOIN ViagemVeiculo ON ViagemVeiculo.ViagemItem_Id = ViagemItem.Id"
-                         " WHERE ViagemItem.Viagem_Id = Viagem.Id AND   ViagemVeiculo.Veiculo_Id IN ("),
+          QStringLiteral(
+              "EXISTS(SELECT * FROM ViagemItem JOIN ViagemVeiculo ON ViagemVeiculo.ViagemItem_Id = ViagemItem.Id"
+              " WHERE ViagemItem.Viagem_Id = Viagem.Id AND   ViagemVeiculo.Veiculo_Id IN ("),
           QStringLiteral(") AND   NOT EXISTS(SELECT * FROM ViagemVeiculoCancel"
                          "     WHERE ViagemVeiculoCancel.ViagemVeiculo_Id = ViagemVeiculo.Id))"));
     lista(f.RegiaoOrigem, "RegiaoOrigem", QStringLiteral("RegiaoOrigem.Id IN ("), fecha);
@@ -193,7 +194,7 @@ SELECT Base.Viagem_Id, Base.Linha_Codigo, Base.Linha_Tipo, Base.Linha_Empresa,
                                    WHERE ViagemVeiculoCancel.ViagemVeiculo_Id = ViagemVeiculo.Id)
                  ORDER BY ViagemItem.TempoTotal DESC, ViagemVeiculo.Id DESC LIMIT 1) AS UltimoVeiculo
 )") + QString::fromLatin1(SqlViagemBase)
-                          + onde + QStringLiteral(") AS Base ORDER BY Base.Viagem_DataSaida, Base.Viagem_HoraSaida");
+                        + onde + QStringLiteral(") AS Base ORDER BY Base.Viagem_DataSaida, Base.Viagem_HoraSaida");
     return KyOpenQuery(Conexao, sql, binds);
 }
 
@@ -201,7 +202,8 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirImpressao(SqlConnection& Conexao, const 
 {
     SqlBinds binds;
     const QString onde = Onde(Filtro, binds);
-    const QString sql = QStringLiteral(R"(
+    const QString sql =
+        QStringLiteral(R"(
 SELECT Viagem.Id AS Viagem_Id, Linha.Codigo AS Linha_Codigo,
        CONCAT(LocalidadeOrigem.Nome, ' x ', LocalidadeDestino.Nome) AS Viagem_Descricao,
        SeccOrigem.Codigo AS SeccOrigem_Codigo, Viagem.DataSaida AS Viagem_DataSaida,
@@ -209,7 +211,7 @@ SELECT Viagem.Id AS Viagem_Id, Linha.Codigo AS Linha_Codigo,
        SeccEscala.Nome AS SeccEscala_Nome, Veiculo.Codigo AS Veiculo_Codigo,
        Motorista.NomeUsual AS Motorista_NomeUsual, Cobrador.NomeUsual AS Cobrador_NomeUsual
 )") + QString::fromLatin1(SqlViagemBase)
-                          + QStringLiteral(R"(
+        + QStringLiteral(R"(
       JOIN ViagemItem AS ItemEscala ON ItemEscala.Viagem_Id = Viagem.Id
        AND ItemEscala.Id IN (SELECT ViagemVeiculo.ViagemItem_Id FROM ViagemVeiculo
                               WHERE NOT EXISTS(SELECT * FROM ViagemVeiculoCancel
@@ -233,8 +235,8 @@ SELECT Viagem.Id AS Viagem_Id, Linha.Codigo AS Linha_Codigo,
        AND NOT EXISTS(SELECT * FROM ViagemCobradorCancel WHERE ViagemCobradorCancel.ViagemCobrador_Id = ViagemCobrador.Id)
       LEFT JOIN Pessoa AS Cobrador ON Cobrador.Id = ViagemCobrador.Pessoa_Id_Cobrador
 )") + onde
-                          + QStringLiteral(" ORDER BY Viagem.DataSaida, Viagem.HoraSaida, Viagem.Id, ItemEscala.TempoTotal,"
-                                           " ItemEscala.Id, ViagemVeiculo.Id, ViagemMotorista.Id, ViagemCobrador.Id");
+        + QStringLiteral(" ORDER BY Viagem.DataSaida, Viagem.HoraSaida, Viagem.Id, ItemEscala.TempoTotal,"
+                         " ItemEscala.Id, ViagemVeiculo.Id, ViagemMotorista.Id, ViagemCobrador.Id");
     return KyOpenQuery(Conexao, sql, binds);
 }
 
@@ -267,10 +269,10 @@ void MontarTabelaImpressao(TKyZReadOnlyQuery& q, ClientDataSet& t)
             destino("Linha_Codigo").setValue(campo("Linha_Codigo").Value());
             destino("Viagem_Descricao").setValue(campo("Viagem_Descricao").Value());
             destino("SeccOrigem_Codigo").setValue(campo("SeccOrigem_Codigo").Value());
-            destino("Viagem_DataSaida").setAsString(
-                campo("Viagem_DataSaida").AsDateTime().toQDate().toString(QStringLiteral("dd/MM")));
-            destino("Viagem_HoraSaida").setAsString(
-                campo("Viagem_HoraSaida").AsDateTime().toQTime().toString(QStringLiteral("hh:mm")));
+            destino("Viagem_DataSaida")
+                .setAsString(campo("Viagem_DataSaida").AsDateTime().toQDate().toString(QStringLiteral("dd/MM")));
+            destino("Viagem_HoraSaida")
+                .setAsString(campo("Viagem_HoraSaida").AsDateTime().toQTime().toString(QStringLiteral("hh:mm")));
             destino("Viagem_VizoViagem").setValue(campo("Viagem_VizoViagem").Value());
         }
         const QString secc = campo("SeccEscala_Nome").AsString();
@@ -279,7 +281,8 @@ void MontarTabelaImpressao(TKyZReadOnlyQuery& q, ClientDataSet& t)
             ultimaSecc = secc;
         }
         const Variant veiculo = campo("Veiculo_Codigo").Value();
-        if (!veiculo.isNullOrUnassigned() && (ultimoVeiculo.isNullOrUnassigned() || veiculo.toInt() != ultimoVeiculo.toInt())) {
+        if (!veiculo.isNullOrUnassigned()
+            && (ultimoVeiculo.isNullOrUnassigned() || veiculo.toInt() != ultimoVeiculo.toInt())) {
             destino("Veiculo_Codigo").setValue(veiculo);
             ultimoVeiculo = veiculo;
         }
@@ -315,12 +318,13 @@ QString FiltroCobrador()
 
 TParada ParadaDaViagem(SqlConnection& Conexao, int Viagem_Id, const QString& Codigo)
 {
-    auto q = KyOpenQuery(Conexao,
-                         QStringLiteral("SELECT ViagemItem.Id, Seccionamento.Nome FROM ViagemItem JOIN ComplementoRota ON "
-                                        "ComplementoRota.Id = ViagemItem.ComplementoRota_Id JOIN Seccionamento ON "
-                                        "Seccionamento.Id = ComplementoRota.Seccionamento_Id WHERE ViagemItem.Viagem_Id = "
-                                        ":Viagem_Id AND   Seccionamento.Codigo = :Codigo ORDER BY ViagemItem.TempoTotal"),
-                         {{"Viagem_Id", Viagem_Id}, {"Codigo", Codigo}});
+    auto q =
+        KyOpenQuery(Conexao,
+                    QStringLiteral("SELECT ViagemItem.Id, Seccionamento.Nome FROM ViagemItem JOIN ComplementoRota ON "
+                                   "ComplementoRota.Id = ViagemItem.ComplementoRota_Id JOIN Seccionamento ON "
+                                   "Seccionamento.Id = ComplementoRota.Seccionamento_Id WHERE ViagemItem.Viagem_Id = "
+                                   ":Viagem_Id AND   Seccionamento.Codigo = :Codigo ORDER BY ViagemItem.TempoTotal"),
+                    {{"Viagem_Id", Viagem_Id}, {"Codigo", Codigo}});
     if (q->IsEmpty())
         return {};
     return {q->FieldAt(0).AsInteger(), q->FieldAt(1).AsString()};
@@ -329,15 +333,16 @@ TParada ParadaDaViagem(SqlConnection& Conexao, int Viagem_Id, const QString& Cod
 bool ConflitoTrecho(SqlConnection& Conexao, int Viagem_Id, const QString& SeccOrigem_Codigo,
                     const QString& SeccDestino_Codigo)
 {
-    auto novo = KyOpenQuery(Conexao,
-                            QStringLiteral("SELECT   Func_ViagemKmTotal_Seccionamento(:Viagem_Id,     (SELECT Id FROM "
-                                           "Seccionamento      WHERE Seccionamento.Codigo = :Seccionamento_Origem)) As "
-                                           "KmInicial,   Func_ViagemKmTotal_Seccionamento(:Viagem_Id,     (SELECT Id FROM "
-                                           "Seccionamento      WHERE Seccionamento.Codigo = :Seccionamento_Destino)) As "
-                                           "KmFinal;"),
-                            {{"Viagem_Id", Viagem_Id},
-                             {"Seccionamento_Origem", SeccOrigem_Codigo},
-                             {"Seccionamento_Destino", SeccDestino_Codigo}});
+    auto novo =
+        KyOpenQuery(Conexao,
+                    QStringLiteral("SELECT   Func_ViagemKmTotal_Seccionamento(:Viagem_Id,     (SELECT Id FROM "
+                                   "Seccionamento      WHERE Seccionamento.Codigo = :Seccionamento_Origem)) As "
+                                   "KmInicial,   Func_ViagemKmTotal_Seccionamento(:Viagem_Id,     (SELECT Id FROM "
+                                   "Seccionamento      WHERE Seccionamento.Codigo = :Seccionamento_Destino)) As "
+                                   "KmFinal;"),
+                    {{"Viagem_Id", Viagem_Id},
+                     {"Seccionamento_Origem", SeccOrigem_Codigo},
+                     {"Seccionamento_Destino", SeccDestino_Codigo}});
     const Variant va = novo->FieldAt(0).Value(), vb = novo->FieldAt(1).Value();
     const bool conhecido = !va.isNullOrUnassigned() && !vb.isNullOrUnassigned();
     const double a = va.toDouble(), b = vb.toDouble();
@@ -390,13 +395,13 @@ std::optional<QString> LocalidadeAnteriorDiferente(SqlConnection& Conexao, int M
                         ORDER BY ViagemSituacao.Id DESC LIMIT 1), 'Normal') IN ('Normal', 'Bloqueada')
          ORDER BY Viagem.DataSaida DESC, Viagem.HoraSaida DESC, CompRotaDestino.KMPercurso DESC
          LIMIT 1)"),
-                               {{"Motorista_Id", Motorista_Id}, {"QtdDeDias", QtdDias}});
+                              {{"Motorista_Id", Motorista_Id}, {"QtdDeDias", QtdDias}});
     if (ultima->IsEmpty())
         return std::nullopt;
-    const Variant origem = KyScalar(
-        Conexao,
-        QStringLiteral(" SELECT    Localidade_Id as SeccOrigem_Localidade  FROM Seccionamento  WHERE Codigo = :Seccionamento_Codigo "),
-        {{"Seccionamento_Codigo", SeccOrigem_Codigo}});
+    const Variant origem = KyScalar(Conexao,
+                                    QStringLiteral(" SELECT    Localidade_Id as SeccOrigem_Localidade  FROM "
+                                                   "Seccionamento  WHERE Codigo = :Seccionamento_Codigo "),
+                                    {{"Seccionamento_Codigo", SeccOrigem_Codigo}});
     if (origem.isNullOrUnassigned())
         return std::nullopt;
     if (origem.toString() == ultima->FieldAt(0).AsString())
@@ -420,13 +425,14 @@ void CancelarMotorista(SqlConnection& Conexao, int ViagemMotorista_Id, bool Dupl
 {
     QList<int> ids{ViagemMotorista_Id};
     if (Dupla) {
-        const Variant parceiro = KyScalar(
-            Conexao,
-            QStringLiteral("SELECT   ViagemMotoristaDupla.ViagemMotorista2_Id AS Motorista_Id FROM ViagemMotoristaDupla "
-                           "WHERE ViagemMotorista1_Id = :ViagemMotorista_Id UNION SELECT   "
-                           "ViagemMotoristaDupla.ViagemMotorista1_Id AS Motorista_Id FROM ViagemMotoristaDupla WHERE "
-                           "ViagemMotorista2_Id = :ViagemMotorista_Id "),
-            {{"ViagemMotorista_Id", ViagemMotorista_Id}});
+        const Variant parceiro =
+            KyScalar(Conexao,
+                     QStringLiteral(
+                         "SELECT   ViagemMotoristaDupla.ViagemMotorista2_Id AS Motorista_Id FROM ViagemMotoristaDupla "
+                         "WHERE ViagemMotorista1_Id = :ViagemMotorista_Id UNION SELECT   "
+                         "ViagemMotoristaDupla.ViagemMotorista1_Id AS Motorista_Id FROM ViagemMotoristaDupla WHERE "
+                         "ViagemMotorista2_Id = :ViagemMotorista_Id "),
+                     {{"ViagemMotorista_Id", ViagemMotorista_Id}});
         if (!parceiro.isNullOrUnassigned())
             ids << parceiro.toInt();
     }
@@ -444,10 +450,11 @@ void CancelarMotorista(SqlConnection& Conexao, int ViagemMotorista_Id, bool Dupl
                 JaCancelado();
             throw;
         }
-        KyExecSQL(Conexao,
-                  QStringLiteral("UPDATE ViagemMotorista SET ViagemItem_Id_DestinoCancel = :ViagemItem_Id_DestinoCancel "
-                                 "WHERE Id = :ViagemMotorista_Id"),
-                  {{"ViagemItem_Id_DestinoCancel", ViagemItem_Id_DestinoCancel}, {"ViagemMotorista_Id", id}});
+        KyExecSQL(
+            Conexao,
+            QStringLiteral("UPDATE ViagemMotorista SET ViagemItem_Id_DestinoCancel = :ViagemItem_Id_DestinoCancel "
+                           "WHERE Id = :ViagemMotorista_Id"),
+            {{"ViagemItem_Id_DestinoCancel", ViagemItem_Id_DestinoCancel}, {"ViagemMotorista_Id", id}});
     }
     tx.commit();
 }
@@ -456,16 +463,18 @@ void CancelarComMotivo(SqlConnection& Conexao, TCancelavel Tipo, int Id, const Q
 {
     const bool veiculo = Tipo == TCancelavel::Veiculo;
     SqlTransaction tx(Conexao);
-    const QString existe = veiculo
-        ? QStringLiteral("SELECT EXISTS(SELECT * FROM ViagemVeiculoCancel WHERE ViagemVeiculo_Id = :Id)")
-        : QStringLiteral("SELECT EXISTS(SELECT * FROM ViagemCobradorCancel WHERE ViagemCobrador_Id = :Id)");
+    const QString existe =
+        veiculo ? QStringLiteral("SELECT EXISTS(SELECT * FROM ViagemVeiculoCancel WHERE ViagemVeiculo_Id = :Id)")
+                : QStringLiteral("SELECT EXISTS(SELECT * FROM ViagemCobradorCancel WHERE ViagemCobrador_Id = :Id)");
     if (KyScalar(Conexao, existe, {{"Id", Id}}).toInt() == 1)
         JaCancelado();
-    const QString inserir = veiculo
-        ? QStringLiteral("INSERT INTO ViagemVeiculoCancel(Usuario_Id, ViagemVeiculo_Id, DataCancel, HoraCancel, Obs) "
-                         "VALUES(:Usuario_Id, :Id, CURRENT_DATE, CURRENT_TIME, :Obs)")
-        : QStringLiteral("INSERT INTO ViagemCobradorCancel(Usuario_Id, ViagemCobrador_Id, DataCancel, HoraCancel, Obs) "
-                         "VALUES(:Usuario_Id, :Id, CURRENT_DATE, CURRENT_TIME, :Obs)");
+    const QString inserir =
+        veiculo ? QStringLiteral(
+            "INSERT INTO ViagemVeiculoCancel(Usuario_Id, ViagemVeiculo_Id, DataCancel, HoraCancel, Obs) "
+            "VALUES(:Usuario_Id, :Id, CURRENT_DATE, CURRENT_TIME, :Obs)")
+                : QStringLiteral(
+                    "INSERT INTO ViagemCobradorCancel(Usuario_Id, ViagemCobrador_Id, DataCancel, HoraCancel, Obs) "
+                    "VALUES(:Usuario_Id, :Id, CURRENT_DATE, CURRENT_TIME, :Obs)");
     try {
         KyExecSQL(Conexao, inserir, {{"Usuario_Id", Usuario_Id}, {"Id", Id}, {"Obs", Obs}});
     } catch (const ESqlError& e) {

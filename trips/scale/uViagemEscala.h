@@ -162,6 +162,7 @@ private:
     void CriarPaginasFiltro();
     void CriarPaginaEscala();
     void DescreverEscala();
+    void RegrasEscala();
     TKyClientDataSet* CriarLista(WizardPage* Pagina, const char* Nome, const char* Titulo, int Tipo);
     void AdicionarMinha(TLista& Lista);
     void AdicionarSeccionamentos(TLista& Lista, const QString& Condicao, const SqlBinds& Binds);

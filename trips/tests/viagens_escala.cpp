@@ -62,7 +62,8 @@ protected:
             const char* codigo;
         } paradas[] = {{1, 0, "0001"}, {2, 10, "0003"}, {3, 60, "0004"}, {4, 120, "0002"}};
         for (const auto& p : paradas) {
-            Exec(QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal) VALUES (:V, :C, :T)"),
+            Exec(QStringLiteral(
+                     "INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal) VALUES (:V, :C, :T)"),
                  {{"V", v}, {"C", p.complemento}, {"T", p.tempo}});
             r.insert(QString::fromLatin1(p.codigo), UltimoId());
         }
@@ -102,13 +103,26 @@ TEST_F(EscalaTeste, FiltroLigaOsValores)
          QStringLiteral("Viagem.DataSaida >= :DataSaidaInicial AND Viagem.DataSaida <= :DataSaidaFinal AND "
                         "Viagem.Tipo <> 'Deslocamento'"),
          2},
-        {"vizo", [](TFiltroEscala& f) { f.VizoViagemInicial = 5; f.VizoViagemFinal = 5; },
+        {"vizo",
+         [](TFiltroEscala& f) {
+             f.VizoViagemInicial = 5;
+             f.VizoViagemFinal = 5;
+         },
          QStringLiteral("Viagem.VizoViagem >= :VizoViagemInicial AND Viagem.VizoViagem <= :VizoViagemFinal AND "
                         "Viagem.Tipo <> 'Deslocamento'"),
          2},
-        {"tipos", [](TFiltroEscala& f) { f.Direta = f.Intermediaria = f.Normal = false; f.Deslocamento = true; },
+        {"tipos",
+         [](TFiltroEscala& f) {
+             f.Direta = f.Intermediaria = f.Normal = false;
+             f.Deslocamento = true;
+         },
          QStringLiteral("Viagem.Intermediaria AND (NOT Viagem.Intermediaria) AND Viagem.Tipo <> 'Normal'"), 0},
-        {"listas", [](TFiltroEscala& f) { f.Deslocamento = true; f.Linha = {1, 2}; f.UFDestino = {3}; },
+        {"listas",
+         [](TFiltroEscala& f) {
+             f.Deslocamento = true;
+             f.Linha = {1, 2};
+             f.UFDestino = {3};
+         },
          QStringLiteral("Linha.Id IN (:Linha0, :Linha1) AND UFDestino.Id IN (:UFDestino0)"), 3},
     };
     for (const Caso& c : casos) {
@@ -163,17 +177,18 @@ TEST_F(EscalaTeste, ViagemOkPelasSituacoes)
         const char* situacao;
         const char* flags;
         int esperado;
-    } casos[] = {{"Normal", "FALSE, FALSE, FALSE", 1},    {"Cancelada", "FALSE, FALSE, FALSE", 0},
-                 {"Cancelada", "TRUE, FALSE, FALSE", 1},  {"Bloqueada", "TRUE, FALSE, FALSE", 0},
-                 {"Bloqueada", "FALSE, TRUE, FALSE", 1},  {"Concluída", "TRUE, TRUE, FALSE", 0},
+    } casos[] = {{"Normal", "FALSE, FALSE, FALSE", 1},   {"Cancelada", "FALSE, FALSE, FALSE", 0},
+                 {"Cancelada", "TRUE, FALSE, FALSE", 1}, {"Bloqueada", "TRUE, FALSE, FALSE", 0},
+                 {"Bloqueada", "FALSE, TRUE, FALSE", 1}, {"Concluída", "TRUE, TRUE, FALSE", 0},
                  {"Concluída", "FALSE, FALSE, TRUE", 1}};
     for (const auto& c : casos) {
-        Exec(QStringLiteral("INSERT INTO ViagemSituacao (Viagem_Id, Situacao, DataSituacao) VALUES (:V, :S, CURRENT_DATE)"),
+        Exec(QStringLiteral(
+                 "INSERT INTO ViagemSituacao (Viagem_Id, Situacao, DataSituacao) VALUES (:V, :S, CURRENT_DATE)"),
              {{"V", viagem}, {"S", QString::fromUtf8(c.situacao)}});
         EXPECT_EQ(ok(c.flags), c.esperado) << c.situacao << " " << c.flags;
     }
-    EXPECT_EQ(Contar(QStringLiteral("SELECT Func_ViagemOk(-1, NULL, NULL, NULL, NULL, FALSE, TRUE, TRUE, TRUE, FALSE)")),
-              0);
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT Func_ViagemOk(-1, NULL, NULL, NULL, NULL, FALSE, TRUE, TRUE, TRUE, FALSE)")), 0);
 }
 
 // The kilometres sold over the valid tickets only, a stretch the line does not carry measured on
@@ -196,12 +211,12 @@ TEST_F(EscalaTeste, KmVendidoEReceita)
          QStringLiteral("INSERT INTO VizoPoltronaItem (VizoPoltrona_Id, Numero) VALUES (1, 1), (1, 2), (1, 3), (1, 4),"
                         " (2, 1), (2, 2)")});
     Exec(QStringLiteral("UPDATE Viagem SET VizoPoltrona_Id = 1 WHERE Id = :V"), {{"V", viagem}});
-    const char* const passagens[] = {
-        "('1', 'A', '0001', '0002', '01', 1, 'N')", // 100 km
-        "('2', 'A', '0001', '0004', '01', 2, 'N')", // 50 km
-        "('3', 'A', '0001', '0009', '01', 3, 'N')", // 30 km on the state line
-        "('4', 'A', '0001', '0002', '13', 4, 'N')", "('5', 'A', '0001', '0002', '01', NULL, 'N')",
-        "('6', 'A', '0001', '0002', '01', 4, 'C')"};
+    const char* const passagens[] = {"('1', 'A', '0001', '0002', '01', 1, 'N')", // 100 km
+                                     "('2', 'A', '0001', '0004', '01', 2, 'N')", // 50 km
+                                     "('3', 'A', '0001', '0009', '01', 3, 'N')", // 30 km on the state line
+                                     "('4', 'A', '0001', '0002', '13', 4, 'N')",
+                                     "('5', 'A', '0001', '0002', '01', NULL, 'N')",
+                                     "('6', 'A', '0001', '0002', '01', 4, 'C')"};
     for (const char* p : passagens)
         Exec(QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Bilhete, Modelo, CodOrig, CodDes, TipoBilh, Poltrona, SitBilh,"
                             " Codigo, Serie, CodLin, Sentido, Saida, HorInic)"
@@ -294,8 +309,9 @@ TEST_F(EscalaTeste, DuplaQuemIniciaEHora)
     EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(Pessoa_Id_Motorista, ' ', Tipo, ' ', Situacao, ' ', Alternancia)"
                                    " FROM ViagemMotorista ORDER BY Id")),
               QStringLiteral("11 Dupla Repouso Hora|12 Dupla Dirigindo Hora"));
-    EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT(ViagemMotorista1_Id, ' ', ViagemMotorista2_Id) FROM ViagemMotoristaDupla")),
-              QStringLiteral("%1 %2").arg(m1).arg(m2));
+    EXPECT_EQ(
+        Texto(QStringLiteral("SELECT CONCAT(ViagemMotorista1_Id, ' ', ViagemMotorista2_Id) FROM ViagemMotoristaDupla")),
+        QStringLiteral("%1 %2").arg(m1).arg(m2));
     EXPECT_TRUE(MembroDeDupla(C(), m2));
 
     // A conflicting pair writes nothing.
@@ -329,7 +345,8 @@ TEST_F(EscalaTeste, CancelamentoDeDupla)
          {{"M", d}});
     EXPECT_EQ(ErroEscala([&] { CancelarMotorista(C(), c, true, parcial, QStringLiteral("Y"), kUsuario); }),
               QString::fromUtf8(SJaCancelado));
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ViagemMotoristaCancel WHERE ViagemMotorista_Id = %1").arg(c)), 0);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ViagemMotoristaCancel WHERE ViagemMotorista_Id = %1").arg(c)),
+              0);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ViagemMotorista WHERE ViagemItem_Id_DestinoCancel IS NOT NULL"
                                     " AND Id = %1")
                          .arg(c)),
@@ -349,17 +366,17 @@ TEST_F(EscalaTeste, CancelamentoUnicoEmDuasConexoes)
     CancelarComMotivo(*primeira, TCancelavel::Cobrador, cobrador, QStringLiteral("PRIMEIRO"), kUsuario);
     QString erro;
     std::thread outra([&] {
-        erro = ErroEscala([&] {
-            CancelarComMotivo(*segunda, TCancelavel::Cobrador, cobrador, QStringLiteral("SEGUNDO"), kUsuario);
-        });
+        erro = ErroEscala(
+            [&] { CancelarComMotivo(*segunda, TCancelavel::Cobrador, cobrador, QStringLiteral("SEGUNDO"), kUsuario); });
     });
     QThread::msleep(300);
     tx.commit();
     outra.join();
     EXPECT_EQ(erro, QString::fromUtf8(SJaCancelado));
     EXPECT_EQ(Lista(QStringLiteral("SELECT Obs FROM ViagemCobradorCancel")), QStringLiteral("PRIMEIRO"));
-    EXPECT_EQ(ErroEscala([&] { CancelarComMotivo(C(), TCancelavel::Cobrador, cobrador, QStringLiteral("X"), kUsuario); }),
-              QString::fromUtf8(SJaCancelado));
+    EXPECT_EQ(
+        ErroEscala([&] { CancelarComMotivo(C(), TCancelavel::Cobrador, cobrador, QStringLiteral("X"), kUsuario); }),
+        QString::fromUtf8(SJaCancelado));
 }
 
 // Two drivers starting at one stop: the stop name and the vehicle once, one line per driver; a
@@ -386,8 +403,9 @@ TEST_F(EscalaTeste, TabelaImpressa)
         linhas << campos.join(QLatin1Char('|'));
     }
     const QString data = QDate::currentDate().toString(QStringLiteral("dd/MM"));
-    EXPECT_EQ(linhas, QStringList({QStringLiteral("00100|ZZ CIDADE x ZZ OESTE|0001|%1|08:00|321|ORIGEM|101|ANA|").arg(data),
-                                   QStringLiteral("||||||||BETO|"), QStringLiteral("||||||MEIO||CAIO|")}));
+    EXPECT_EQ(linhas,
+              QStringList({QStringLiteral("00100|ZZ CIDADE x ZZ OESTE|0001|%1|08:00|321|ORIGEM|101|ANA|").arg(data),
+                           QStringLiteral("||||||||BETO|"), QStringLiteral("||||||MEIO||CAIO|")}));
 }
 
 } // namespace

@@ -1,0 +1,337 @@
+// The crew and vehicle scale over the demo operator, offscreen: the demo week's trips listed with
+// their kilometres sold, the timer that loads only the active tab once the cursor rests, a "Ponte"
+// driver refused over a stretch another driver covers, a pair from the wizard, a conductor
+// cancelled with a reason, the trip's map number changed and emptied, and the printed scale.
+
+#include "DataModule.h"
+#include "KyDB.h"
+#include "KyDBClient.h"
+#include "KyDmTeste.h"
+#include "KyFormTest.h"
+#include "KyGuiTest.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KySessionInfo.h"
+#include "KyStdCtrls.h"
+#include "KyTestDb.h"
+#include "KyZDataSet.h"
+#include "uAbridores.h"
+#include "uRSImprimirZeos.h"
+#include "uViagemEscala.h"
+#include "uViagemEscalaDlg.h"
+#include "uViagens.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kyforms::Contar;
+using kyforms::Erro;
+using kyforms::Texto;
+
+// The button of the window whose text, without its accelerator, is the one given.
+QPushButton* BotaoTexto(QWidget* w, const char* texto)
+{
+    for (auto* b : w->findChildren<QPushButton*>())
+        if (b->text().remove(QLatin1Char('&')).compare(QLatin1String(texto), Qt::CaseInsensitive) == 0
+            && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+// Answers the next value dialog with the text and OK.
+void ResponderValor(const QString& texto)
+{
+    whenModal([texto](QWidget* w) {
+        auto* e = w->findChild<QLineEdit*>();
+        ASSERT_NE(e, nullptr);
+        e->setText(texto);
+        QPushButton* ok = BotaoTexto(w, "OK");
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+    });
+}
+
+class DemoEscala : public kyforms::DemoComTelas {
+protected:
+    void SetUp() override
+    {
+        DemoComTelas::SetUp();
+        RegistrarViagens();
+        for (const char* d : {"actEscalarVeiculo", "actEscalarMotorista", "actEscalarCobrador", "actAlterarVizoViagem",
+                              "actEscalarVizoViagemTrecho"})
+            kyforms::Direito(d, true);
+        kyforms::Direito("actPermitirEscalarMotoristaSemLocalidadeAnterior", false);
+        ASSERT_TRUE(Abridor(QStringLiteral("ExibirViagemEscala")));
+        Abridor(QStringLiteral("ExibirViagemEscala"))();
+        f = FindForm<TFViagemEscala>();
+        ASSERT_NE(f, nullptr);
+        hoje = KyScalar(DM->Connection, QStringLiteral("SELECT CURRENT_DATE")).toDateTime();
+        f->edtDataSaidaInicial->setAsDate(hoje);
+        f->edtDataSaidaFinal->setAsDate(hoje.addDays(7));
+        f->Assistente->setActivePage(f->pagEscala);
+        ASSERT_EQ(f->Assistente->activePage(), f->pagEscala);
+    }
+    // Goes to the demo schedule's trip departing that many days from today.
+    void IrPara(int dias)
+    {
+        ASSERT_TRUE(f->cdsViagem->Locate(QStringLiteral("Viagem_Id"), KyScalar(DM->Connection, QStringLiteral(R"(
+            SELECT MIN(Viagem.Id) FROM Viagem JOIN Horario ON Horario.Id = Viagem.Horario_Id
+              JOIN Linha ON Linha.Id = Horario.Linha_Id
+             WHERE Linha.Codigo = '00100' AND Horario.HoraSaida = '07:00' AND Viagem.Tipo = 'Normal'
+               AND Viagem.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL :D DAY))"),
+                                                                               {{"D", dias}})));
+        f->TimerAtualizarEscala->stop();
+        f->AtualizarEscala();
+    }
+    TFViagemEscala* f = nullptr;
+    TDateTime hoje;
+};
+
+TEST_F(DemoEscala, SemanaDaDemoComKmVendido)
+{
+    EXPECT_GE(f->cdsViagem->RecordCount(), 8);
+    IrPara(1);
+    EXPECT_GT(f->cdsViagem->FieldByName("TotalReceitaKM").AsFloat(), 0.0);
+    EXPECT_EQ(f->cdsViagem->FieldByName("QtdMotorista").AsInteger(), 3);
+    EXPECT_EQ(f->cdsViagem->FieldByName("QtdVeiculo").AsInteger(), 2) << "the cancelled coach is left out";
+    EXPECT_EQ(f->cdsViagem->FieldByName("QtdMotorista").DisplayText(), QStringLiteral("3"));
+    EXPECT_EQ(f->cdsViagem->FieldByName("QtdCobrador").DisplayText(), QString()) << "0 shows blank";
+    EXPECT_EQ(f->cdsViagem->FieldByName("Viagem_Intermediaria").DisplayText(), QStringLiteral("N"));
+
+    // Validation stops the way to the scale.
+    f->Assistente->setActivePage(f->pagMestre);
+    f->edtDataSaidaFinal->setAsDate(hoje.addDays(-1));
+    EXPECT_EQ(Erro([this] { f->ValidarPrincipal(); }), QStringLiteral("Período inválido."));
+    f->edtDataSaidaInicial->setText(QString());
+    f->edtVizoViagemInicial->setText(QStringLiteral("-1"));
+    EXPECT_EQ(Erro([this] { f->ValidarPrincipal(); }), QStringLiteral("Valor inválido no campo 'Número inicial'"));
+    f->edtVizoViagemInicial->setText(QStringLiteral("9"));
+    f->edtVizoViagemFinal->setText(QStringLiteral("3"));
+    EXPECT_EQ(Erro([this] { f->ValidarPrincipal(); }), QStringLiteral("Intervalo inválido."));
+    f->edtVizoViagemFinal->setText(QString());
+    EXPECT_EQ(Erro([this] { f->ValidarPrincipal(); }), QStringLiteral("Parâmetros insuficientes para esta operação."));
+}
+
+// Ten moves through the trips run one vehicle query, 200 ms after the last; a tab change opens
+// only its own dataset at once.
+TEST_F(DemoEscala, TimerCarregaSoAAbaAtiva)
+{
+    int veiculos = 0, smartphones = 0;
+    DM->Connection.OnTrace = [&](const QString& sql) {
+        veiculos += sql.contains(QStringLiteral("FROM ViagemVeiculo")) ? 1 : 0;
+        smartphones += sql.contains(QStringLiteral("FROM ViagemSmartphone")) ? 1 : 0;
+    };
+    const auto fim = qScopeGuard([] { DM->Connection.OnTrace = nullptr; });
+    QTest::qWait(300);
+    veiculos = 0;
+    f->cdsViagem->First();
+    for (int i = 0; i < 10 && !f->cdsViagem->Eof(); ++i)
+        f->cdsViagem->Next();
+    EXPECT_EQ(veiculos, 0);
+    QTest::qWait(400);
+    EXPECT_EQ(veiculos, 1);
+    EXPECT_TRUE(f->dsViagemVeiculo->Active());
+
+    f->pgcEscala->setCurrentIndex(4);
+    EXPECT_EQ(smartphones, 1);
+    EXPECT_TRUE(f->dsViagemSmartphone->Active());
+    for (TKyZDataSet* ds : {f->dsViagemVeiculo, f->dsViagemMotorista, f->dsViagemCobrador, f->dsViagemVizo})
+        EXPECT_FALSE(ds->Active()) << ds->objectName().toStdString();
+    f->pgcEscala->setCurrentIndex(0);
+    EXPECT_EQ(veiculos, 2);
+}
+
+// Tomorrow's trip has a pair from Ponta Grossa to Joinville: a "Ponte" driver starting at Curitiba
+// is refused; a "Deslocamento" driver over the same stretch is not tested and goes in.
+TEST_F(DemoEscala, PonteSobreTrechoOcupado)
+{
+    IrPara(1);
+    f->pgcEscala->setCurrentIndex(1);
+    TKyZDataSet* m = f->dsViagemMotorista;
+    ASSERT_TRUE(m->Active());
+    const auto novo = [&](const char* tipo) {
+        m->Append();
+        m->FieldByName("SeccOrigem_Codigo").setText(QStringLiteral("11"));
+        m->FieldByName("SeccDestino_Codigo").setText(QStringLiteral("0017"));
+        m->FieldByName("Motorista_Codigo").setText(QStringLiteral("0101"));
+        m->ForceValue(QStringLiteral("ViagemMotorista_Tipo"), QString::fromLatin1(tipo));
+        m->ForceValue(QStringLiteral("ViagemMotorista_Situacao"), QStringLiteral("Dirigindo"));
+        m->ForceValue(QStringLiteral("ViagemMotorista_Alternancia"), QStringLiteral("Seccionamento"));
+    };
+    novo("Ponte");
+    EXPECT_EQ(m->FieldByName("SeccOrigem_Codigo").AsString(), QStringLiteral("0011"));
+    EXPECT_EQ(Erro([m] { m->Post(); }), QStringLiteral("Atenção, motorista já lançado para este trecho!"));
+    m->Cancel();
+    // The outsourced driver is not eligible on a road line.
+    m->Append();
+    EXPECT_EQ(Erro([m] { m->FieldByName("Motorista_Codigo").setText(QStringLiteral("0102")); }),
+              QStringLiteral("Funcionário não cadastrado ou indisponível: 0102"));
+    m->Cancel();
+    const int antes = Contar(QStringLiteral("SELECT COUNT(*) FROM ViagemMotorista"));
+    novo("Deslocamento");
+    EXPECT_EQ(Erro([m] { m->Post(); }), std::nullopt);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ViagemMotorista")), antes + 1);
+    EXPECT_EQ(f->cdsViagem->FieldByName("QtdMotorista").AsInteger(), 4);
+    KyExecSQL(DM->Connection, QStringLiteral("DELETE FROM ViagemMotorista WHERE Id = :Id"),
+              {{"Id", m->FieldByName("Id").AsInteger()}});
+}
+
+// The wizard writes a pair on the trip two days ahead; a conductor is cancelled with a reason on
+// the intermediate trip.
+TEST_F(DemoEscala, DuplaECancelamentoDeCobrador)
+{
+    kyforms::Mensagens mensagens(mrYes);
+    IrPara(2);
+    whenModal([](QWidget* w) {
+        auto* d = qobject_cast<TFViagemMotoristaDuplaDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        d->edtSeccOrigemCodigo->setText(QStringLiteral("0010"));
+        d->edtSeccOrigemCodigo->Validate();
+        d->edtSeccDestinoCodigo->setText(QStringLiteral("0014"));
+        d->edtSeccDestinoCodigo->Validate();
+        d->Assistente->setActivePage(d->pagMotorista2);
+        d->edtMotorista1_Codigo->setText(QStringLiteral("0101"));
+        d->edtMotorista1_Codigo->Validate();
+        d->edtMotorista2_Codigo->setText(QStringLiteral("0101"));
+        d->edtMotorista2_Codigo->Validate();
+        d->rbInicia2->setChecked(true);
+        d->setModalResult(mrOk);
+    });
+    ExecutarViagemMotoristaDuplaDlg(f, QStringLiteral("Dupla"));
+    EXPECT_EQ(kyforms::Lista(QStringLiteral(R"(
+        SELECT ViagemMotorista.Situacao FROM ViagemMotoristaDupla
+          JOIN ViagemMotorista ON ViagemMotorista.Id IN (ViagemMotoristaDupla.ViagemMotorista1_Id,
+                                                         ViagemMotoristaDupla.ViagemMotorista2_Id)
+          JOIN ViagemItem ON ViagemItem.Id = ViagemMotorista.ViagemItem_Id_Origem
+         WHERE ViagemItem.Viagem_Id = :V ORDER BY ViagemMotorista.Id)"),
+                             {{"V", f->ViagemAtual()}}),
+              QStringLiteral("Repouso|Dirigindo"));
+
+    IrPara(7);
+    f->pgcEscala->setCurrentIndex(2);
+    TKyZDataSet* c = f->dsViagemCobrador;
+    ASSERT_TRUE(c->Locate(QStringLiteral("Cobrador_Codigo"), Variant(QStringLiteral("0201"))));
+    EXPECT_TRUE(f->btnCobradorCancelar->isEnabled());
+    ResponderValor(QStringLiteral("  TROCA DE ESCALA  "));
+    f->CancelarComMotivo(escala::TCancelavel::Cobrador);
+    EXPECT_FALSE(c->FieldByName("DataCancel").IsNull());
+    EXPECT_FALSE(f->btnCobradorCancelar->isEnabled());
+    EXPECT_EQ(Texto(QStringLiteral("SELECT Obs FROM ViagemCobradorCancel WHERE ViagemCobrador_Id = :Id"),
+                    {{"Id", c->FieldByName("Id").AsInteger()}}),
+              QStringLiteral("TROCA DE ESCALA"));
+    EXPECT_TRUE(mensagens.textos.contains(QStringLiteral("Deseja realmente cancelar este registro?")));
+    // A conductor on a direct trip cannot be added.
+    IrPara(1);
+    f->pgcEscala->setCurrentIndex(2);
+    EXPECT_EQ(Erro([this] { f->dsViagemCobrador->Append(); }),
+              QStringLiteral("Não pode incluir cobrador em viagem direta."));
+}
+
+// The map number: 0 refused by the dialog, empty stored as NULL, a number stored and audited.
+TEST_F(DemoEscala, AlterarVizo)
+{
+    IrPara(3);
+    const int viagem = f->ViagemAtual();
+    int vistas = 0;
+    std::function<void(QWidget*)> passo;
+    const auto responder = [&](const QString& texto, bool esperarRecusa) {
+        whenModal([&, texto, esperarRecusa](QWidget* w) {
+            ++vistas;
+            auto* e = w->findChild<QLineEdit*>();
+            e->setText(texto);
+            kyforms::Mensagens recusa;
+            BotaoTexto(w, "OK")->click();
+            if (esperarRecusa) {
+                EXPECT_EQ(recusa.textos.value(0), QStringLiteral("Não é permitido valor menor que 1"));
+                e->setText(QString());
+                BotaoTexto(w, "OK")->click();
+            }
+        });
+    };
+    responder(QStringLiteral("0"), true);
+    f->AlterarVizoViagem();
+    EXPECT_EQ(vistas, 1);
+    EXPECT_TRUE(KyScalar(DM->Connection, QStringLiteral("SELECT VizoViagem FROM Viagem WHERE Id = :V"), {{"V", viagem}})
+                    .isNullOrUnassigned());
+    responder(QStringLiteral("4321"), false);
+    f->AlterarVizoViagem();
+    EXPECT_EQ(f->cdsViagem->FieldByName("Viagem_VizoViagem").AsInteger(), 4321);
+    EXPECT_GE(Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'Viagem'"
+                                    " AND Atributo = 'VizoViagem' AND Chave = :V"),
+                     {{"V", QString::number(viagem)}}),
+              1);
+}
+
+// Runs `act` on the first modal window that `e` accepts, whatever other windows are up meanwhile.
+void QuandoModal(std::function<bool(QWidget*)> e, std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, e = std::move(e), act = std::move(act)] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || !e(w))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(w);
+    });
+    timer->start();
+}
+
+// "Imprimir" prints the filled table as report 129 to the engine's text output: tomorrow's trip
+// with its pair and its "Ponte" driver, the cancelled driver left out.
+TEST_F(DemoEscala, ImprimirComoRelatorio129)
+{
+    QTemporaryDir pasta;
+    const QString folder = pasta.path();
+    KyMessageResponder respostas{mrOk};
+    int numero = 0;
+    whenModal([&](QWidget* w) {
+        auto* impressao = qobject_cast<TFRSImprimirZeos*>(w);
+        ASSERT_NE(impressao, nullptr);
+        numero = impressao->Layout().Numero;
+        impressao->chkSalvarArquivo->setChecked(true);
+        impressao->chkVisualizar->setChecked(false);
+        QuandoModal(
+            [impressao](QWidget* x) {
+                return x != impressao && !qobject_cast<QFileDialog*>(x)
+                       && x->findChild<QPushButton*>(QStringLiteral("BtnOk"));
+            },
+            [folder](QWidget* caixa) {
+                QuandoModal([](QWidget* x) { return qobject_cast<QFileDialog*>(x) != nullptr; },
+                            [folder](QWidget* x) {
+                                auto* escolha = qobject_cast<QFileDialog*>(x);
+                                escolha->selectFile(folder);
+                                QMetaObject::invokeMethod(escolha, "accept");
+                            });
+                caixa->findChild<QLineEdit*>()->setText(QStringLiteral("escala"));
+                caixa->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+            });
+        impressao->btnImprimir->click();
+        kyforms::Processar();
+        closeIfOpen(*impressao);
+    });
+    f->Imprimir();
+    EXPECT_EQ(numero, 129);
+    QFile arquivo(QDir(folder).filePath(QStringLiteral("escala.txt")));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(arquivo.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("CARLOS ROCHA"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("BRUNO LIMA")));
+}
+
+} // namespace
