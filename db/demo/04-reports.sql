@@ -1227,7 +1227,7 @@ INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinD
     FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
     RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
     TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
-SELECT 129, 'Escala de veículos, motoristas e cobradores', 'Viagens com respectivas escalas', 6, 1, 3, 1, 1,
+SELECT 129, 'Escala de veículos e motoristas', 'Veículos, motoristas e cobradores das viagens', 6, 1, 3, 1, 1,
     1, 1, 1, 136, '', '', '', '', '', '', '',
     '', 0, 0, 0, 0, 0, 0, 1, 0,
     0, 0, 0, 0, 0, 0, 0, 1,

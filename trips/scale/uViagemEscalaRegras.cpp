@@ -181,7 +181,11 @@ void TFViagemEscala::AtualizarContagem(const char* Coluna, const Variant& Valor)
         return;
     const bool antes = FCarregando;
     FCarregando = true;
-    const auto fim = qScopeGuard([this, antes] { FCarregando = antes; });
+    cdsViagem->setReadOnly(false);
+    const auto fim = qScopeGuard([this, antes] {
+        FCarregando = antes;
+        cdsViagem->setReadOnly(true);
+    });
     cdsViagem->Edit();
     try {
         cdsViagem->ForceValue(QLatin1String(Coluna), Valor);

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -181,8 +182,22 @@ TEST_F(DemoEscala, PonteSobreTrechoOcupado)
     EXPECT_EQ(Erro([m] { m->FieldByName("Motorista_Codigo").setText(QStringLiteral("0102")); }),
               QStringLiteral("Funcionário não cadastrado ou indisponível: 0102"));
     m->Cancel();
-    const int antes = Contar(QStringLiteral("SELECT COUNT(*) FROM ViagemMotorista"));
+    // Not tested for its stretch, the driver still starts away from where his last trip arrived:
+    // refused, or confirmed with the right.
     novo("Deslocamento");
+    EXPECT_EQ(
+        Erro([m] { m->Post(); }),
+        QStringLiteral("Operação não permitida!\r\rO motorista só poderá ser escalado na localidade de chegada da "
+                       "sua última viagem.\rLocalidade de chegada anterior: 0017 - RODOVIÁRIA DE FLORIANÓPOLIS"));
+    kyforms::Direito("actPermitirEscalarMotoristaSemLocalidadeAnterior", true);
+    {
+        kyforms::Mensagens nao(mrNo);
+        EXPECT_EQ(Erro([m] { m->Post(); }), QStringLiteral("(abort)"));
+        EXPECT_TRUE(nao.textos.value(0).endsWith(
+            QStringLiteral("Deseja continuar e concluir a escala configurada atualmente?")));
+    }
+    const int antes = Contar(QStringLiteral("SELECT COUNT(*) FROM ViagemMotorista"));
+    kyforms::Mensagens sim(mrYes);
     EXPECT_EQ(Erro([m] { m->Post(); }), std::nullopt);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ViagemMotorista")), antes + 1);
     EXPECT_EQ(f->cdsViagem->FieldByName("QtdMotorista").AsInteger(), 4);
@@ -195,6 +210,7 @@ TEST_F(DemoEscala, PonteSobreTrechoOcupado)
 TEST_F(DemoEscala, DuplaECancelamentoDeCobrador)
 {
     kyforms::Mensagens mensagens(mrYes);
+    kyforms::Direito("actPermitirEscalarMotoristaSemLocalidadeAnterior", true);
     IrPara(2);
     whenModal([](QWidget* w) {
         auto* d = qobject_cast<TFViagemMotoristaDuplaDlg*>(w);
@@ -210,6 +226,8 @@ TEST_F(DemoEscala, DuplaECancelamentoDeCobrador)
         d->edtMotorista2_Codigo->Validate();
         d->rbInicia2->setChecked(true);
         d->setModalResult(mrOk);
+        kyforms::Processar();
+        closeIfOpen(*d);
     });
     ExecutarViagemMotoristaDuplaDlg(f, QStringLiteral("Dupla"));
     EXPECT_EQ(kyforms::Lista(QStringLiteral(R"(
@@ -244,7 +262,8 @@ TEST_F(DemoEscala, DuplaECancelamentoDeCobrador)
 // The map number: 0 refused by the dialog, empty stored as NULL, a number stored and audited.
 TEST_F(DemoEscala, AlterarVizo)
 {
-    IrPara(3);
+    kyforms::Mensagens mensagens;
+    IrPara(5);
     const int viagem = f->ViagemAtual();
     int vistas = 0;
     std::function<void(QWidget*)> passo;
@@ -253,10 +272,10 @@ TEST_F(DemoEscala, AlterarVizo)
             ++vistas;
             auto* e = w->findChild<QLineEdit*>();
             e->setText(texto);
-            kyforms::Mensagens recusa;
             BotaoTexto(w, "OK")->click();
+            kyforms::Processar();
             if (esperarRecusa) {
-                EXPECT_EQ(recusa.textos.value(0), QStringLiteral("Não é permitido valor menor que 1"));
+                EXPECT_TRUE(w->isVisible()) << "0 is below the minimum";
                 e->setText(QString());
                 BotaoTexto(w, "OK")->click();
             }
@@ -265,6 +284,7 @@ TEST_F(DemoEscala, AlterarVizo)
     responder(QStringLiteral("0"), true);
     f->AlterarVizoViagem();
     EXPECT_EQ(vistas, 1);
+    EXPECT_EQ(mensagens.textos + mensagens.erros, QStringList{QStringLiteral("Não é permitido valor menor que 1")});
     EXPECT_TRUE(KyScalar(DM->Connection, QStringLiteral("SELECT VizoViagem FROM Viagem WHERE Id = :V"), {{"V", viagem}})
                     .isNullOrUnassigned());
     responder(QStringLiteral("4321"), false);
@@ -298,11 +318,21 @@ TEST_F(DemoEscala, ImprimirComoRelatorio129)
 {
     QTemporaryDir pasta;
     const QString folder = pasta.path();
+    // At the console the folder browser opens on the whole computer.
+    qputenv("ClientName", "Console");
     KyMessageResponder respostas{mrOk};
     int numero = 0;
     whenModal([&](QWidget* w) {
         auto* impressao = qobject_cast<TFRSImprimirZeos*>(w);
-        ASSERT_NE(impressao, nullptr);
+        if (!impressao) {
+            QStringList textos;
+            for (auto* l : w->findChildren<QLabel*>())
+                textos << l->text();
+            ADD_FAILURE() << "no print dialog: " << textos.join(QLatin1Char('|')).toStdString();
+            if (auto* d = qobject_cast<QDialog*>(w))
+                closeIfOpen(*d);
+            return;
+        }
         numero = impressao->Layout().Numero;
         impressao->chkSalvarArquivo->setChecked(true);
         impressao->chkVisualizar->setChecked(false);
@@ -328,7 +358,10 @@ TEST_F(DemoEscala, ImprimirComoRelatorio129)
     f->Imprimir();
     EXPECT_EQ(numero, 129);
     QFile arquivo(QDir(folder).filePath(QStringLiteral("escala.txt")));
-    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    QStringList caixas;
+    for (const KyMessage& m : respostas.shown())
+        caixas << m.text;
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << caixas.join(QLatin1Char('|')).toStdString();
     const QString texto = QString::fromLatin1(arquivo.readAll());
     EXPECT_TRUE(texto.contains(QStringLiteral("CARLOS ROCHA"))) << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("BRUNO LIMA")));

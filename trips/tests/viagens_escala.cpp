@@ -220,7 +220,7 @@ TEST_F(EscalaTeste, KmVendidoEReceita)
     for (const char* p : passagens)
         Exec(QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Bilhete, Modelo, CodOrig, CodDes, TipoBilh, Poltrona, SitBilh,"
                             " Codigo, Serie, CodLin, Sentido, Saida, HorInic)"
-                            " SELECT b.*, '01', '1', '00100', '1', CURRENT_DATE, '08:00' FROM (SELECT %1) AS b")
+                            " VALUES (%1, '01', '1', '00100', '1', CURRENT_DATE, '08:00')")
                  .arg(QString::fromLatin1(p).remove(QLatin1Char('(')).remove(QLatin1Char(')'))));
     auto q = AbrirViagens(C(), Hoje());
     ASSERT_EQ(q->RecordCount(), 1);
