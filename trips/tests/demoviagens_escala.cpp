@@ -259,6 +259,79 @@ TEST_F(DemoEscala, DuplaECancelamentoDeCobrador)
               QStringLiteral("Não pode incluir cobrador em viagem direta."));
 }
 
+// Conductors on the intermediate trip a week ahead: a cancelled conductor does not block his stop
+// or himself; an active one blocks both.
+TEST_F(DemoEscala, CobradoresDuplicados)
+{
+    IrPara(7);
+    f->pgcEscala->setCurrentIndex(2);
+    TKyZDataSet* c = f->dsViagemCobrador;
+    const auto fim = qScopeGuard([this] {
+        KyExecSQL(DM->Connection, QStringLiteral(R"(
+            DELETE ViagemCobrador FROM ViagemCobrador JOIN ViagemItem ON ViagemItem.Id = ViagemCobrador.ViagemItem_Id
+             WHERE ViagemItem.Viagem_Id = :V AND NOT EXISTS(SELECT 1 FROM ViagemCobradorCancel
+                                                            WHERE ViagemCobrador_Id = ViagemCobrador.Id))"),
+                  {{"V", f->ViagemAtual()}});
+    });
+    const auto novo = [c](const char* secc, const char* cobrador) {
+        return Erro([c, secc, cobrador] {
+            c->Append();
+            const auto desfazer = qScopeGuard([c] {
+                if (c->IsEditing())
+                    c->Cancel();
+            });
+            c->FieldByName("Seccionamento_Codigo").setText(QLatin1String(secc));
+            c->FieldByName("Cobrador_Codigo").setText(QLatin1String(cobrador));
+            c->Post();
+        });
+    };
+    EXPECT_EQ(novo("0011", "0202"), std::nullopt);
+    EXPECT_EQ(novo("0011", "0201"), QStringLiteral("Valor duplicado no campo 'Seccionamento'"));
+    EXPECT_EQ(novo("0014", "0202"), QStringLiteral("Valor duplicado no campo 'Cobrador'"));
+    EXPECT_EQ(novo("0014", "0103"), QStringLiteral("Funcionário não cadastrado ou indisponível: 0103"))
+        << "a conductor needs a CPF";
+    EXPECT_EQ(novo("9999", "0201"), QStringLiteral("Seccionamento não cadastrado ou indisponível: 9999"));
+}
+
+// A trip's first smartphone needs no reason; a change does.
+TEST_F(DemoEscala, SmartphoneComMotivoNaTroca)
+{
+    kyforms::Mensagens mensagens;
+    const auto preencher = [this](const char* motivo, bool recusar) {
+        whenModal([this, motivo, recusar](QWidget* w) {
+            auto* d = qobject_cast<TFViagemSmartphoneDlg*>(w);
+            ASSERT_NE(d, nullptr);
+            TKyZDataSet* s = f->dsViagemSmartphone;
+            s->FieldByName("Seccionamento_Codigo").setText(QStringLiteral("0010"));
+            s->FieldByName("Patrimonio_Codigo").setAsInteger(7002);
+            if (recusar) {
+                BotaoTexto(w, "OK")->click();
+                kyforms::Processar();
+                EXPECT_TRUE(w->isVisible());
+            }
+            if (motivo)
+                s->FieldByName("Observacao").setAsString(QLatin1String(motivo));
+            BotaoTexto(w, "OK")->click();
+            kyforms::Processar();
+            closeIfOpen(*d);
+        });
+    };
+    IrPara(1);
+    f->pgcEscala->setCurrentIndex(4);
+    preencher("APARELHO COM DEFEITO", true);
+    f->NovoSmartphone();
+    EXPECT_EQ(mensagens.erros,
+              QStringList{QStringLiteral("É obrigatório informar uma observação/motivo para a troca do smartphone.")});
+    EXPECT_EQ(f->dsViagemSmartphone->RecordCount(), 2);
+
+    IrPara(6);
+    f->pgcEscala->setCurrentIndex(4);
+    preencher(nullptr, false);
+    f->NovoSmartphone();
+    EXPECT_EQ(f->dsViagemSmartphone->RecordCount(), 1);
+    KyExecSQL(DM->Connection, QStringLiteral("DELETE FROM ViagemSmartphone WHERE Patrimonio_Codigo = 7002"));
+}
+
 // The map number: 0 refused by the dialog, empty stored as NULL, a number stored and audited.
 TEST_F(DemoEscala, AlterarVizo)
 {

@@ -46,8 +46,10 @@ protected:
              QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eFuncionario) VALUES"
                             " (11, 'Fisica', 'ZZ ANA', 'ANA', 1), (12, 'Fisica', 'ZZ BETO', 'BETO', 1),"
                             " (13, 'Fisica', 'ZZ CAIO', 'CAIO', 1)"),
-             QStringLiteral("INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo, Ativo, MotoristaEscala) VALUES"
-                            " (11, '11', 1, 1), (12, '12', 1, 1), (13, '13', 1, 1)")});
+             QStringLiteral(
+                 "INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo, Ativo, MotoristaEscala,"
+                 " MotoristaTerceirizado) VALUES (11, '11', 1, 1, 0), (12, '12', 1, 1, 1), (13, '13', 1, 1, 0)"),
+             QStringLiteral("INSERT INTO PessoaFisica (Pessoa_Id, CPF) VALUES (11, '111'), (12, '222'), (13, NULL)")});
         horario = Horario();
         viagem = Viagem(horario, QStringLiteral("CURRENT_DATE"));
         Exec(QStringLiteral("UPDATE Viagem SET Confirmado = 1 WHERE Id = :V"), {{"V", viagem}});
@@ -88,6 +90,35 @@ protected:
         return f;
     }
 };
+
+// The drivers a trip may take: no outsourced driver on a road line, and a CPF unless the trip's
+// first vehicle (cancelled or not) is outsourced.
+TEST_F(EscalaTeste, MotoristasElegiveis)
+{
+    const auto elegiveis = [this](const char* tipo) {
+        return Lista(
+            QStringLiteral("SELECT Pessoa.Id FROM Pessoa JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id ="
+                           " Pessoa.Id LEFT JOIN PessoaFisica ON PessoaFisica.Pessoa_Id = Pessoa.Id WHERE"
+                           " Pessoa.eFuncionario AND ")
+            + FiltroMotorista(C(), viagem, QString::fromUtf8(tipo)) + QStringLiteral(" ORDER BY Pessoa.Id"));
+    };
+    EXPECT_EQ(elegiveis("RODOVIÁRIO"), QStringLiteral("11"));
+    EXPECT_EQ(elegiveis("Fretamento"), QStringLiteral("11|12"));
+    Exec(QStringLiteral("INSERT INTO Veiculo (Id, Codigo, Pessoa_Id_Empresa, Terceirizado) VALUES (1, 101, 1, 1),"
+                        " (2, 102, 1, 0)"));
+    Exec(QStringLiteral("INSERT INTO ViagemVeiculo (ViagemItem_Id, Veiculo_Id) VALUES (:A, 2), (:B, 1)"),
+         {{"A", item.value(QStringLiteral("0004"))}, {"B", item.value(QStringLiteral("0001"))}});
+    Exec(QStringLiteral("INSERT INTO ViagemVeiculoCancel (ViagemVeiculo_Id, Usuario_Id, DataCancel) VALUES (:U, 7,"
+                        " CURRENT_DATE)"),
+         {{"U", UltimoId() + 1}});
+    EXPECT_EQ(elegiveis("Rodoviário"), QStringLiteral("11|13"));
+    EXPECT_EQ(
+        Lista(QStringLiteral("SELECT Pessoa.Id FROM Pessoa JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id ="
+                             " Pessoa.Id LEFT JOIN PessoaFisica ON PessoaFisica.Pessoa_Id = Pessoa.Id WHERE"
+                             " Pessoa.eFuncionario AND ")
+              + FiltroCobrador() + QStringLiteral(" ORDER BY Pessoa.Id")),
+        QStringLiteral("11|12"));
+}
 
 // Each selection value gives its condition with its values bound, never pasted.
 TEST_F(EscalaTeste, FiltroLigaOsValores)
