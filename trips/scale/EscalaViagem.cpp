@@ -27,7 +27,6 @@ const char* const SqlViagemBase = R"(
       FROM Viagem
       JOIN Horario ON Horario.Id = Viagem.Horario_Id
       JOIN Linha ON Linha.Id = Horario.Linha_Id
-      LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
       LEFT JOIN TipoVeiculo ON TipoVeiculo.Id = Viagem.TipoVeiculo_Id
       JOIN ViagemItem AS ItemOrigem ON ItemOrigem.Id =
            (SELECT Primeiro.Id FROM ViagemItem AS Primeiro WHERE Primeiro.Viagem_Id = Viagem.Id
@@ -142,7 +141,8 @@ SELECT Base.Viagem_Id, Base.Linha_Codigo, Base.Linha_Tipo, Base.Linha_Empresa,
        CAST(Base.ViagemKmTotal * Base.QtdPoltrona AS DECIMAL(12,1)) AS KmTotal,
        Base.QtdPoltrona, Base.QtdMotorista, Base.QtdCobrador, Base.QtdVeiculo, Base.UltimoVeiculo
   FROM (SELECT Viagem.Id AS Viagem_Id, Linha.Codigo AS Linha_Codigo, Linha.Tipo AS Linha_Tipo,
-               PessoaEmpresa.Codigo AS Linha_Empresa, SeccOrigem.Codigo AS SeccOrigem_Codigo,
+               (SELECT MIN(PessoaEmpresa.Codigo) FROM PessoaEmpresa
+                 WHERE PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id) AS Linha_Empresa, SeccOrigem.Codigo AS SeccOrigem_Codigo,
                Viagem.DataSaida AS Viagem_DataSaida, Viagem.HoraSaida AS Viagem_HoraSaida,
                Viagem.Tipo AS Viagem_Tipo, Viagem.Intermediaria AS Viagem_Intermediaria,
                Viagem.VizoViagem AS Viagem_VizoViagem, Viagem.VizoEletronico AS Viagem_VizoEletronico,

@@ -630,11 +630,6 @@ void TFViagemEscala::AssistenteActivePageChanging(WizardPage*& ToPage)
         CarregarViagens();
 }
 
-void TFViagemEscala::AssistenteActivePageChanged()
-{
-    TFBaseAssMap::AssistenteActivePageChanged();
-}
-
 // Returns the first page's session default: today in the sector's local time.
 static TDateTime HojeNoSetor()
 {

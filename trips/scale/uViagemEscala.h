@@ -154,7 +154,6 @@ public:
 
     void FormShow() override;
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
-    void AssistenteActivePageChanged() override;
 
 private:
     struct TLista;

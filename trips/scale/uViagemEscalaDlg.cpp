@@ -299,6 +299,8 @@ void TFViagemMotoristaCancelarDlg::FormCloseQuery(bool& CanClose)
     TFBaseDlg::FormCloseQuery(CanClose);
     if (!CanClose || ModalResult() != mrOk)
         return;
+    if (!Dados.CancelamentoCompleto)
+        edtSeccionamento_Codigo->Validate();
     const QString codigo = edtSeccionamento_Codigo->Text().trimmed();
     if (codigo.isEmpty())
         RaiseControlErrorFmt(edtSeccionamento_Codigo->Editor(),
@@ -449,6 +451,7 @@ void TFViagemMotoristaDuplaDlg::AssistenteActivePageChanging(WizardPage*& ToPage
     if (!ToPage || Assistente->activePage() != pagMestre || ToPage == pagMestre)
         return;
     const auto verificar = [](TKyComboEdit* c, TKyEdit* n, const char* rotulo) {
+        c->Validate();
         if (c->Text().trimmed().isEmpty())
             RaiseControlErrorFmt(c->Editor(), QStringLiteral("O campo '%s' não pode ficar em branco."),
                                  {Variant(QString::fromUtf8(rotulo))});
@@ -470,6 +473,7 @@ void TFViagemMotoristaDuplaDlg::FormCloseQuery(bool& CanClose)
 void TFViagemMotoristaDuplaDlg::Gravar()
 {
     const auto verificar = [](TKyComboEdit* c, TKyEdit* n) {
+        c->Validate();
         if (c->Text().trimmed().isEmpty())
             RaiseControlErrorFmt(c->Editor(), QStringLiteral("O campo '%s' não pode ficar em branco."),
                                  {Variant(QStringLiteral("Código do motorista"))});

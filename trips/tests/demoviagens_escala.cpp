@@ -21,6 +21,8 @@
 #include "uViagemEscalaDlg.h"
 #include "uViagens.h"
 
+#include <vector>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -330,6 +332,71 @@ TEST_F(DemoEscala, SmartphoneComMotivoNaTroca)
     f->NovoSmartphone();
     EXPECT_EQ(f->dsViagemSmartphone->RecordCount(), 1);
     KyExecSQL(DM->Connection, QStringLiteral("DELETE FROM ViagemSmartphone WHERE Patrimonio_Codigo = 7002"));
+}
+
+// A partial cancellation of a pair member from Curitiba cancels both drivers there with the same
+// reason; the complete/partial choice comes first.
+TEST_F(DemoEscala, CancelamentoParcialDeDupla)
+{
+    kyforms::Mensagens mensagens(mrYes);
+    IrPara(6);
+    const auto item = [this](const char* codigo) {
+        return escala::ParadaDaViagem(DM->Connection, f->ViagemAtual(), QLatin1String(codigo)).Id;
+    };
+    const auto limpar = qScopeGuard([this] {
+        KyExecSQL(DM->Connection, QStringLiteral(R"(
+            DELETE ViagemMotorista FROM ViagemMotorista JOIN ViagemItem ON ViagemItem.Id = ViagemMotorista.ViagemItem_Id_Origem
+             WHERE ViagemItem.Viagem_Id = :V)"),
+                  {{"V", f->ViagemAtual()}});
+    });
+    std::vector<int> ids;
+    for (const char* codigo : {"0101", "0103"}) {
+        KyExecSQL(DM->Connection, QStringLiteral(R"(
+            INSERT INTO ViagemMotorista (ViagemItem_Id_Origem, ViagemItem_Id_Destino, Pessoa_Id_Motorista, Tipo)
+            SELECT :O, :D, Pessoa_Id, 'Dupla' FROM PessoaFuncionario WHERE Codigo = :C)"),
+                  {{"O", item("0010")}, {"D", item("0014")}, {"C", QString::fromLatin1(codigo)}});
+        ids.push_back(Contar(QStringLiteral("SELECT LAST_INSERT_ID()")));
+    }
+    KyExecSQL(DM->Connection,
+              QStringLiteral("INSERT INTO ViagemMotoristaDupla (ViagemMotorista1_Id, ViagemMotorista2_Id)"
+                             " VALUES (:A, :B)"),
+              {{"A", ids[0]}, {"B", ids[1]}});
+    f->pgcEscala->setCurrentIndex(1);
+    f->AtualizarEscala();
+    ASSERT_TRUE(f->dsViagemMotorista->Locate(QStringLiteral("Id"), Variant(ids[1])));
+    whenModal([](QWidget* w) {
+        auto* opcao = w->findChildren<QRadioButton*>().value(1);
+        ASSERT_NE(opcao, nullptr);
+        EXPECT_EQ(opcao->text().remove(QLatin1Char('&')), QStringLiteral("Cancelar a escala com trecho parcial"));
+        opcao->setChecked(true);
+        whenModal(
+            [](QWidget* x) {
+                auto* d = qobject_cast<TFViagemMotoristaCancelarDlg*>(x);
+                ASSERT_NE(d, nullptr);
+                EXPECT_TRUE(d->Dados.TipoDeEscalaDupla);
+                EXPECT_EQ(d->edtSeccionamento_Codigo->Text(), QStringLiteral("0014"));
+                d->edtSeccionamento_Codigo->setText(QStringLiteral("0011"));
+                d->edtObs->setText(QStringLiteral("TROCA DE TURNO"));
+                BotaoTexto(x, "OK")->click();
+                kyforms::Processar();
+                closeIfOpen(*d);
+            },
+            w);
+        BotaoTexto(w, "OK")->click();
+    });
+    f->CancelarMotorista();
+    EXPECT_EQ(kyforms::Lista(QStringLiteral(R"(
+        SELECT CONCAT(Seccionamento.Codigo, ' ', ViagemMotoristaCancel.Obs) FROM ViagemMotorista
+          JOIN ViagemMotoristaCancel ON ViagemMotoristaCancel.ViagemMotorista_Id = ViagemMotorista.Id
+          JOIN ViagemItem ON ViagemItem.Id = ViagemMotorista.ViagemItem_Id_DestinoCancel
+          JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+          JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+         WHERE ViagemMotorista.Id IN (:A, :B) ORDER BY ViagemMotorista.Id)"),
+                             {{"A", ids[0]}, {"B", ids[1]}}),
+              QStringLiteral("0011 TROCA DE TURNO|0011 TROCA DE TURNO"));
+    EXPECT_TRUE(mensagens.textos.contains(QStringLiteral("Operação concluída com sucesso.")));
+    EXPECT_FALSE(f->btnMotoristaCancelar->isEnabled());
+    EXPECT_EQ(Erro([this] { f->CancelarMotorista(); }), QStringLiteral("Este registro já foi cancelado."));
 }
 
 // The map number: 0 refused by the dialog, empty stored as NULL, a number stored and audited.
