@@ -82,6 +82,14 @@ void prepararDados()
     });
 }
 
+void bareExec(MYSQL* m, const char* sql)
+{
+    if (mysql_real_query(m, sql, (unsigned long)std::strlen(sql)) != 0) {
+        std::fprintf(stderr, "%s: %s\n", sql, mysql_error(m));
+        std::abort();
+    }
+}
+
 escala::TFiltroEscala Dia()
 {
     escala::TFiltroEscala f;
@@ -104,7 +112,7 @@ void BM_Viagens_Sistema(benchmark::State& state)
 void BM_Viagens_Bare(benchmark::State& state)
 {
     MYSQL* m = bareConnect("qbx");
-    bareFetch(
+    bareExec(
         m,
         "CREATE TEMPORARY TABLE KmTrecho (CodOrig VARCHAR(10), CodDes VARCHAR(10), Km DECIMAL(12,1),"
         " PRIMARY KEY (CodOrig, CodDes)) SELECT o.Codigo AS CodOrig, d.Codigo AS CodDes,"

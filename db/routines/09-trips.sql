@@ -263,14 +263,16 @@ CREATE OR REPLACE FUNCTION qbx.Func_LinhaKmTotal(pCodLin VARCHAR(10), pCodOrig V
     RETURNS DECIMAL(12,1)
     NOT DETERMINISTIC READS SQL DATA
     RETURN (
+        -- Driven by the line and the two section codes, every step an index look-up.
         SELECT MIN(KmDestino.KmPercurso - KmOrigem.KmPercurso)
           FROM qbx.Linha
-          JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Id
-          JOIN qbx.LinhaKmTempo AS KmOrigem ON KmOrigem.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
-          JOIN qbx.ComplementoRota AS CompOrigem ON CompOrigem.Id = KmOrigem.ComplementoRota_Id
-          JOIN qbx.Seccionamento AS Origem ON Origem.Id = CompOrigem.Seccionamento_Id AND Origem.Codigo = pCodOrig
-          JOIN qbx.LinhaKmTempo AS KmDestino ON KmDestino.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
-               AND KmDestino.Sentido = KmOrigem.Sentido AND KmDestino.KmPercurso > KmOrigem.KmPercurso
-          JOIN qbx.ComplementoRota AS CompDestino ON CompDestino.Id = KmDestino.ComplementoRota_Id
-          JOIN qbx.Seccionamento AS Destino ON Destino.Id = CompDestino.Seccionamento_Id AND Destino.Codigo = pCodDes
-         WHERE Linha.Codigo = pCodLin);
+          STRAIGHT_JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Id
+          STRAIGHT_JOIN qbx.Seccionamento AS Origem ON Origem.Codigo = pCodOrig
+          STRAIGHT_JOIN qbx.ComplementoRota AS CompOrigem ON CompOrigem.Seccionamento_Id = Origem.Id
+          STRAIGHT_JOIN qbx.LinhaKmTempo AS KmOrigem ON KmOrigem.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+               AND KmOrigem.ComplementoRota_Id = CompOrigem.Id
+          STRAIGHT_JOIN qbx.Seccionamento AS Destino ON Destino.Codigo = pCodDes
+          STRAIGHT_JOIN qbx.ComplementoRota AS CompDestino ON CompDestino.Seccionamento_Id = Destino.Id
+          STRAIGHT_JOIN qbx.LinhaKmTempo AS KmDestino ON KmDestino.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+               AND KmDestino.ComplementoRota_Id = CompDestino.Id AND KmDestino.Sentido = KmOrigem.Sentido
+         WHERE Linha.Codigo = pCodLin AND KmDestino.KmPercurso > KmOrigem.KmPercurso);

@@ -129,7 +129,14 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirViagens(SqlConnection& Conexao, const TF
     SqlBinds binds;
     const QString onde = Onde(Filtro, binds);
     // The tickets of a departure are found by line, direction, date and time; a ticket whose
-    // stretch the line does not carry is measured on the newest state line linked to it.
+    // stretch the line does not carry is measured on the newest state line linked to it. Each
+    // stretch sold on the listed trips is measured once, then weighed by its tickets per trip.
+    const QString passagens = QString::fromLatin1(SqlViagemBase) + QStringLiteral(R"(
+      JOIN RoDaz.MVDQA50 AS Passagem ON Passagem.CodLin = Linha.Codigo
+       AND Passagem.Sentido = IF(Horario.Sentido = 'Ida', '1', '2')
+       AND Passagem.Saida = Viagem.DataSaida AND Passagem.HorInic = Viagem.HoraSaida
+       AND Passagem.TipoBilh NOT IN ('13', '24', '25') AND Passagem.Poltrona IS NOT NULL AND Passagem.SitBilh = 'N'
+)") + onde;
     const QString sql = QStringLiteral(R"(
 SELECT Base.Viagem_Id, Base.Linha_Codigo, Base.Linha_Tipo, Base.Linha_Empresa,
        Func_ViagemDescricao(Base.Viagem_Id) AS Viagem_Descricao, Base.SeccOrigem_Codigo,
@@ -148,19 +155,7 @@ SELECT Base.Viagem_Id, Base.Linha_Codigo, Base.Linha_Tipo, Base.Linha_Empresa,
                Viagem.VizoViagem AS Viagem_VizoViagem, Viagem.VizoEletronico AS Viagem_VizoEletronico,
                TipoVeiculo.Descricao_Reduzida AS TipoVeiculo_Descricao,
                Func_ViagemKmTotal(Viagem.Id) AS ViagemKmTotal,
-               (SELECT SUM(IFNULL(Func_LinhaKmTotal(Passagem.CodLin, Passagem.CodOrig, Passagem.CodDes),
-                                  Func_LinhaKmTotal(
-                                      (SELECT LinhaEstadual.Codigo FROM EstaduaisLinha
-                                         JOIN Linha AS LinhaEstadual ON LinhaEstadual.Id = EstaduaisLinha.Linha_Id_Estadual
-                                        WHERE EstaduaisLinha.Linha_Id = Linha.Id
-                                        ORDER BY EstaduaisLinha.Id DESC LIMIT 1),
-                                      Passagem.CodOrig, Passagem.CodDes)))
-                  FROM RoDaz.MVDQA50 AS Passagem
-                 WHERE Passagem.CodLin = Linha.Codigo
-                   AND Passagem.Sentido = IF(Horario.Sentido = 'Ida', '1', '2')
-                   AND Passagem.Saida = Viagem.DataSaida AND Passagem.HorInic = Viagem.HoraSaida
-                   AND Passagem.TipoBilh NOT IN ('13', '24', '25')
-                   AND Passagem.Poltrona IS NOT NULL AND Passagem.SitBilh = 'N') AS TotalReceitaKM,
+               Vendido.Km AS TotalReceitaKM,
                (SELECT COUNT(*) FROM VizoPoltronaItem
                  WHERE VizoPoltronaItem.VizoPoltrona_Id = IFNULL(
                        (SELECT Veiculo.VizoPoltrona_Id
@@ -194,7 +189,27 @@ SELECT Base.Viagem_Id, Base.Linha_Codigo, Base.Linha_Tipo, Base.Linha_Empresa,
                                    WHERE ViagemVeiculoCancel.ViagemVeiculo_Id = ViagemVeiculo.Id)
                  ORDER BY ViagemItem.TempoTotal DESC, ViagemVeiculo.Id DESC LIMIT 1) AS UltimoVeiculo
 )") + QString::fromLatin1(SqlViagemBase)
-                        + onde + QStringLiteral(") AS Base ORDER BY Base.Viagem_DataSaida, Base.Viagem_HoraSaida");
+                        + QStringLiteral(R"(
+      LEFT JOIN (SELECT Trecho.Viagem_Id, SUM(Trecho.Qtd * Km.Km) AS Km
+                   FROM (SELECT Viagem.Id AS Viagem_Id, Passagem.CodLin, Passagem.CodOrig, Passagem.CodDes,
+                                COUNT(*) AS Qtd
+)") + passagens + QStringLiteral(R"(
+                          GROUP BY Viagem.Id, Passagem.CodLin, Passagem.CodOrig, Passagem.CodDes) AS Trecho
+                   JOIN (SELECT Distinto.CodLin, Distinto.CodOrig, Distinto.CodDes,
+                                IFNULL(Func_LinhaKmTotal(Distinto.CodLin, Distinto.CodOrig, Distinto.CodDes),
+                                       Func_LinhaKmTotal(
+                                           (SELECT LinhaEstadual.Codigo FROM EstaduaisLinha
+                                              JOIN Linha AS LinhaEstadual ON LinhaEstadual.Id = EstaduaisLinha.Linha_Id_Estadual
+                                             WHERE EstaduaisLinha.Linha_Id = Distinto.Linha_Id
+                                             ORDER BY EstaduaisLinha.Id DESC LIMIT 1),
+                                           Distinto.CodOrig, Distinto.CodDes)) AS Km
+                           FROM (SELECT DISTINCT Linha.Id AS Linha_Id, Passagem.CodLin, Passagem.CodOrig, Passagem.CodDes
+)") + passagens + QStringLiteral(R"(
+                                 ) AS Distinto
+                          GROUP BY Distinto.Linha_Id, Distinto.CodLin, Distinto.CodOrig, Distinto.CodDes) AS Km
+                     ON Km.CodLin = Trecho.CodLin AND Km.CodOrig <=> Trecho.CodOrig AND Km.CodDes <=> Trecho.CodDes
+                  GROUP BY Trecho.Viagem_Id) AS Vendido ON Vendido.Viagem_Id = Viagem.Id
+)") + onde + QStringLiteral(") AS Base ORDER BY Base.Viagem_DataSaida, Base.Viagem_HoraSaida");
     return KyOpenQuery(Conexao, sql, binds);
 }
 
