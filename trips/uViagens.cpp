@@ -10,6 +10,7 @@
 #include "uHorarioRestricao.h"
 #include "uLocalizarHorarioDlg.h"
 #include "uServicosViagem.h"
+#include "uViagemEscala.h"
 
 namespace {
 
@@ -76,6 +77,20 @@ public:
     void Exibir(const QString& Filtro) override { TFBaseAssDB::ClassExibir<TFCadViagem>(Filtro); }
 };
 
+// The crew and vehicle scale for the lookups: one trip, or the trips of one trip's map number.
+class TAbrirViagemEscalaTS : public TAbrirViagemEscala {
+public:
+    void Abrir(TDateTime DataSaidaInicial, TDateTime DataSaidaFinal, int Viagem_Id) override
+    {
+        AbrirViagemEscala(DataSaidaInicial, DataSaidaFinal, Viagem_Id);
+    }
+};
+
+class TAbrirViagemEscalaVizoTS : public TAbrirViagemEscalaVizo {
+public:
+    void Abrir(int Viagem_Id, TDateTime DataSaida) override { AbrirViagemEscalaVizo(Viagem_Id, DataSaida); }
+};
+
 } // namespace
 
 void RegistrarViagens()
@@ -87,6 +102,9 @@ void RegistrarViagens()
     TServico<TExibirCadastroFiltrado>::Registrar(QStringLiteral("TFCadViagem"), std::make_unique<TExibirCadViagemTS>());
     RegistrarAbridor(QStringLiteral("ExibirCadViagem"), [] { ExibirCadViagem(); });
     RegistrarAbridor(QStringLiteral("ExibirHorarioData"), [] { ExibirHorarioData(); });
+    TServico<TAbrirViagemEscala>::Registrar(std::make_unique<TAbrirViagemEscalaTS>());
+    TServico<TAbrirViagemEscalaVizo>::Registrar(std::make_unique<TAbrirViagemEscalaVizoTS>());
+    RegistrarAbridor(QStringLiteral("ExibirViagemEscala"), [] { ExibirViagemEscala(); });
 }
 
 void RemoverServicosViagens()
@@ -96,4 +114,6 @@ void RemoverServicosViagens()
     TServico<TAbrirHorarioRestricao>::Remover();
     TServico<TExibirConsViagem>::Remover();
     TServico<TExibirCadastroFiltrado>::Remover(QStringLiteral("TFCadViagem"));
+    TServico<TAbrirViagemEscala>::Remover();
+    TServico<TAbrirViagemEscalaVizo>::Remover();
 }

@@ -1214,3 +1214,71 @@ FROM (SELECT 'Label1' AS NomeCampo, 'Linha:' AS Texto, 6 AS Tamanho, 1 AS Coluna
 WHERE @novo
 ORDER BY l.Quebra, l.NomeCampo;
 -- End of the fare reports' layouts.
+
+-- ---------------------------------------------------------------------------------------------
+-- 129: the crew and vehicle scale of the selected trips, printed over the scale's own table: the
+-- trip's values on its first line, one line per crew member at each scaled stop.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 129);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 129, 'Escala de veículos e motoristas', 'Veículos, motoristas e cobradores das viagens', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'SELECT
+''00100'' AS `Linha_Codigo`,
+''PONTA GROSSA x FLORIANOPOLIS'' AS `Viagem_Descricao`,
+''0010'' AS `SeccOrigem_Codigo`,
+''01/01'' AS `Viagem_DataSaida`,
+''08:00'' AS `Viagem_HoraSaida`,
+''1234'' AS `Viagem_VizoViagem`,
+''PONTA GROSSA'' AS `SeccEscala_Nome`,
+''1001'' AS `Veiculo_Codigo`,
+''JOAO'' AS `Motorista_NomeUsual`,
+''PEDRO'' AS `Cobrador_NomeUsual`', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 129), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', 0, 0, 0, COALESCE(p.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Linha_Codigo' AS NomeCampo, 5 AS Tamanho
+      UNION ALL SELECT 2, 'Viagem_Descricao', 65
+      UNION ALL SELECT 3, 'SeccOrigem_Codigo', 4
+      UNION ALL SELECT 4, 'Viagem_DataSaida', 5
+      UNION ALL SELECT 5, 'Viagem_HoraSaida', 5
+      UNION ALL SELECT 6, 'Viagem_VizoViagem', 11
+      UNION ALL SELECT 7, 'SeccEscala_Nome', 30
+      UNION ALL SELECT 8, 'Veiculo_Codigo', 11
+      UNION ALL SELECT 9, 'Motorista_NomeUsual', 50
+      UNION ALL SELECT 10, 'Cobrador_NomeUsual', 50) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Linha_Codigo' AS NomeCampo, 5 AS Quebra, 'Linha' AS Titulo, '' AS Mascara, 5 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna, 0 AS Direita
+           UNION ALL SELECT 'Viagem_Descricao', 5, 'Descrição', '', 30, 0, 7, 0
+           UNION ALL SELECT 'SeccOrigem_Codigo', 5, 'Início', '', 4, 0, 38, 0
+           UNION ALL SELECT 'Viagem_DataSaida', 5, 'Data', '', 5, 0, 43, 0
+           UNION ALL SELECT 'Viagem_HoraSaida', 5, 'Hora', '', 5, 0, 49, 0
+           UNION ALL SELECT 'Viagem_VizoViagem', 5, 'Vizo', '#####0', 6, 0, 55, 1
+           UNION ALL SELECT 'SeccEscala_Nome', 5, 'Seccionamento', '', 20, 0, 62, 0
+           UNION ALL SELECT 'Veiculo_Codigo', 5, 'Veículo', '#####0', 6, 0, 83, 1
+           UNION ALL SELECT 'Motorista_NomeUsual', 5, 'Motorista', '', 23, 0, 90, 0
+           UNION ALL SELECT 'Cobrador_NomeUsual', 5, 'Cobrador', '', 23, 0, 114, 0) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 129), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
+       '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
+FROM DUAL WHERE @novo;

@@ -442,3 +442,129 @@ FROM qbx.HorarioConexao c
 WHERE c.HorarioConexao_Id_Matriz = @conexao_matriz
   AND NOT EXISTS (SELECT 1 FROM qbx.HorarioConexaoSituacao x WHERE x.HorarioConexao_Id = c.Id)
 ORDER BY c.Id;
+
+-- The crew and vehicle scale ("Operacional › Escala de veículos, motoristas e cobradores"): three
+-- drivers (one outsourced, one without CPF) and two conductors of the operating company; on
+-- tomorrow's trip a driver pair from Ponta Grossa to Joinville, a "Ponte" driver from there on, a
+-- cancelled driver, a stretch map number, the crew smartphone and a cancelled coach from Curitiba;
+-- the trip a week ahead runs intermediate, with a conductor and a cancelled one. The window of
+-- a driver's last trip, and the rights of the scale for the demo profile and the administrator.
+INSERT INTO qbx.Pessoa (Tipo, Nome, NomeUsual, eFuncionario)
+SELECT 'Fisica', v.Nome, v.NomeUsual, 1
+FROM (SELECT 'ANTÔNIO CARLOS SOUZA' AS Nome, 'ANTÔNIO SOUZA' AS NomeUsual
+      UNION ALL SELECT 'BRUNO HENRIQUE LIMA', 'BRUNO LIMA'
+      UNION ALL SELECT 'CARLOS EDUARDO ROCHA', 'CARLOS ROCHA'
+      UNION ALL SELECT 'DANIEL MARTINS NUNES', 'DANIEL NUNES'
+      UNION ALL SELECT 'EDUARDO SANTOS REIS', 'EDUARDO REIS') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Pessoa p WHERE p.Nome = v.Nome);
+
+INSERT INTO qbx.PessoaFisica (Pessoa_Id, CPF)
+SELECT p.Id, v.CPF
+FROM (SELECT 'ANTÔNIO CARLOS SOUZA' AS Nome, '318.457.920-04' AS CPF
+      UNION ALL SELECT 'BRUNO HENRIQUE LIMA', '602.114.578-30'
+      UNION ALL SELECT 'CARLOS EDUARDO ROCHA', NULL
+      UNION ALL SELECT 'DANIEL MARTINS NUNES', '845.230.116-09'
+      UNION ALL SELECT 'EDUARDO SANTOS REIS', '271.904.338-52') AS v
+JOIN (SELECT Nome, MIN(Id) AS Id FROM qbx.Pessoa GROUP BY Nome) AS p ON p.Nome = v.Nome
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaFisica f WHERE f.Pessoa_Id = p.Id);
+
+INSERT INTO qbx.PessoaFuncionario (Pessoa_Id, Pessoa_Id_Empresa, Codigo, Ativo, MotoristaEscala, MotoristaTerceirizado,
+                                   Seccionamento_Id)
+SELECT p.Id, (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001'), v.Codigo, 1, v.Motorista,
+       v.Terceirizado, (SELECT MIN(s.Id) FROM qbx.Seccionamento s WHERE s.Codigo = '0010')
+FROM (SELECT 'ANTÔNIO CARLOS SOUZA' AS Nome, '0101' AS Codigo, 1 AS Motorista, 0 AS Terceirizado
+      UNION ALL SELECT 'BRUNO HENRIQUE LIMA', '0102', 1, 1
+      UNION ALL SELECT 'CARLOS EDUARDO ROCHA', '0103', 1, 0
+      UNION ALL SELECT 'DANIEL MARTINS NUNES', '0201', 0, 0
+      UNION ALL SELECT 'EDUARDO SANTOS REIS', '0202', 0, 0) AS v
+JOIN (SELECT Nome, MIN(Id) AS Id FROM qbx.Pessoa GROUP BY Nome) AS p ON p.Nome = v.Nome
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaFuncionario f WHERE f.Pessoa_Id = p.Id);
+
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'QtdDiasDeViagensRealizadasPorMotoristaEscalado', '3',
+       'Dias anteriores considerados para a localidade de chegada da última viagem do motorista escalado'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'QtdDiasDeViagensRealizadasPorMotoristaEscalado');
+
+SET @escala_viagem = (SELECT MIN(Id) FROM qbx.Viagem WHERE Horario_Id = @horario_demo AND Tipo = 'Normal'
+                       AND DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY));
+SET @escala_nova = NOT EXISTS (SELECT 1 FROM qbx.ViagemItem i JOIN qbx.ViagemMotorista m ON m.ViagemItem_Id_Origem = i.Id
+                                WHERE i.Viagem_Id = @escala_viagem);
+SET @escala_primeira = (SELECT Id FROM qbx.ViagemItem WHERE Viagem_Id = @escala_viagem ORDER BY TempoTotal, Id LIMIT 1);
+SET @escala_ultima = (SELECT Id FROM qbx.ViagemItem WHERE Viagem_Id = @escala_viagem ORDER BY TempoTotal DESC, Id DESC LIMIT 1);
+SET @escala_curitiba = (SELECT i.Id FROM qbx.ViagemItem i JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
+                          JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+                         WHERE i.Viagem_Id = @escala_viagem AND s.Codigo = '0011' LIMIT 1);
+SET @escala_joinville = (SELECT i.Id FROM qbx.ViagemItem i JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
+                           JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+                          WHERE i.Viagem_Id = @escala_viagem AND s.Codigo = '0014' LIMIT 1);
+
+UPDATE qbx.Viagem SET VizoViagem = 101 WHERE Id = @escala_viagem AND VizoViagem IS NULL AND @escala_nova;
+
+INSERT INTO qbx.ViagemMotorista (ViagemItem_Id_Origem, ViagemItem_Id_Destino, Pessoa_Id_Motorista, Tipo, Situacao,
+                                 Alternancia)
+SELECT v.Origem, v.Destino, f.Pessoa_Id, v.Tipo, v.Situacao, 'Seccionamento'
+FROM (SELECT 1 AS Ordem, @escala_primeira AS Origem, @escala_joinville AS Destino, '0101' AS Codigo, 'Dupla' AS Tipo,
+             'Dirigindo' AS Situacao
+      UNION ALL SELECT 2, @escala_primeira, @escala_joinville, '0103', 'Dupla', 'Repouso'
+      UNION ALL SELECT 3, @escala_joinville, @escala_ultima, '0101', 'Ponte', 'Dirigindo'
+      UNION ALL SELECT 4, @escala_primeira, @escala_ultima, '0102', 'Ponte', 'Dirigindo') AS v
+JOIN qbx.PessoaFuncionario f ON f.Codigo = v.Codigo
+WHERE @escala_nova AND v.Origem IS NOT NULL AND v.Destino IS NOT NULL
+ORDER BY v.Ordem;
+
+INSERT INTO qbx.ViagemMotoristaDupla (ViagemMotorista1_Id, ViagemMotorista2_Id)
+SELECT MIN(m.Id), MAX(m.Id)
+FROM qbx.ViagemMotorista m
+WHERE @escala_nova AND m.ViagemItem_Id_Origem = @escala_primeira AND m.Tipo = 'Dupla'
+HAVING COUNT(*) = 2;
+
+INSERT INTO qbx.ViagemMotoristaCancel (Usuario_Id, ViagemMotorista_Id, DataCancel, HoraCancel, Obs)
+SELECT 2, m.Id, CURRENT_DATE, CURRENT_TIME, 'MOTORISTA TERCEIRIZADO EM LINHA RODOVIÁRIA'
+FROM qbx.ViagemMotorista m JOIN qbx.PessoaFuncionario f ON f.Pessoa_Id = m.Pessoa_Id_Motorista
+WHERE @escala_nova AND f.Codigo = '0102' AND m.ViagemItem_Id_Origem = @escala_primeira;
+UPDATE qbx.ViagemMotorista m JOIN qbx.ViagemMotoristaCancel c ON c.ViagemMotorista_Id = m.Id
+   SET m.ViagemItem_Id_DestinoCancel = m.ViagemItem_Id_Destino
+ WHERE @escala_nova AND m.ViagemItem_Id_Origem = @escala_primeira AND m.ViagemItem_Id_DestinoCancel IS NULL;
+
+INSERT INTO qbx.ViagemVizo (ViagemItem_Id_Origem, ViagemItem_Id_Destino, VizoViagem)
+SELECT @escala_primeira, @escala_ultima, 5001 FROM DUAL WHERE @escala_nova AND @escala_primeira IS NOT NULL;
+
+INSERT INTO qbx.ViagemSmartphone (ViagemItem_Id, Patrimonio_Codigo, Observacao)
+SELECT @escala_primeira, 7001, NULL FROM DUAL WHERE @escala_nova AND @escala_primeira IS NOT NULL;
+
+INSERT INTO qbx.ViagemVeiculo (ViagemItem_Id, Veiculo_Id)
+SELECT @escala_curitiba, ve.Id FROM qbx.Veiculo ve WHERE @escala_nova AND @escala_curitiba IS NOT NULL AND ve.Codigo = 2001;
+INSERT INTO qbx.ViagemVeiculoCancel (ViagemVeiculo_Id, Usuario_Id, DataCancel, HoraCancel, Obs)
+SELECT vv.Id, 2, CURRENT_DATE, CURRENT_TIME, 'VEÍCULO EM MANUTENÇÃO'
+FROM qbx.ViagemVeiculo vv JOIN qbx.Veiculo ve ON ve.Id = vv.Veiculo_Id
+WHERE @escala_nova AND vv.ViagemItem_Id = @escala_curitiba AND ve.Codigo = 2001
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemVeiculoCancel x WHERE x.ViagemVeiculo_Id = vv.Id);
+
+SET @escala_intermediaria = (SELECT MIN(Id) FROM qbx.Viagem WHERE Horario_Id = @horario_demo AND Tipo = 'Normal'
+                              AND DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 7 DAY));
+SET @escala_cobradores = NOT EXISTS (SELECT 1 FROM qbx.ViagemItem i JOIN qbx.ViagemCobrador c ON c.ViagemItem_Id = i.Id
+                                      WHERE i.Viagem_Id = @escala_intermediaria);
+UPDATE qbx.Viagem SET Intermediaria = 1 WHERE Id = @escala_intermediaria AND @escala_cobradores;
+INSERT INTO qbx.ViagemCobrador (ViagemItem_Id, Pessoa_Id_Cobrador)
+SELECT (SELECT i.Id FROM qbx.ViagemItem i JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
+          JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+         WHERE i.Viagem_Id = @escala_intermediaria AND s.Codigo = v.Secc LIMIT 1), f.Pessoa_Id
+FROM (SELECT 1 AS Ordem, '0010' AS Secc, '0201' AS Codigo UNION ALL SELECT 2, '0011', '0202') AS v
+JOIN qbx.PessoaFuncionario f ON f.Codigo = v.Codigo
+WHERE @escala_cobradores AND @escala_intermediaria IS NOT NULL
+ORDER BY v.Ordem;
+INSERT INTO qbx.ViagemCobradorCancel (Usuario_Id, ViagemCobrador_Id, DataCancel, HoraCancel, Obs)
+SELECT 2, c.Id, CURRENT_DATE, CURRENT_TIME, 'COBRADOR DE FÉRIAS'
+FROM qbx.ViagemCobrador c JOIN qbx.ViagemItem i ON i.Id = c.ViagemItem_Id
+JOIN qbx.PessoaFuncionario f ON f.Pessoa_Id = c.Pessoa_Id_Cobrador
+WHERE @escala_cobradores AND i.Viagem_Id = @escala_intermediaria AND f.Codigo = '0202';
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniViagemEscala' AS ObjName UNION ALL SELECT 'actEscalarVeiculo'
+            UNION ALL SELECT 'actEscalarMotorista' UNION ALL SELECT 'actEscalarCobrador'
+            UNION ALL SELECT 'actAlterarVizoViagem' UNION ALL SELECT 'actEscalarVizoViagemTrecho') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

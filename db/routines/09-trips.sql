@@ -237,3 +237,42 @@ BEGIN
 END//
 
 DELIMITER ;
+
+-- Whether a trip may be listed: it exists and its current situation (the newest row; none is
+-- "Normal") is "Normal", or "Cancelada", "Bloqueada" or "Concluída" with that flag set. The four
+-- NULL arguments and the first and last flags are accepted for the callers' sake and ignored.
+CREATE OR REPLACE FUNCTION qbx.Func_ViagemOk(pViagem_Id INT, pArg1 INT, pArg2 INT, pArg3 INT, pArg4 INT,
+                                             pFlag1 BOOL, pIncluirCancelada BOOL, pIncluirBloqueada BOOL,
+                                             pIncluirConcluida BOOL, pFlag5 BOOL) RETURNS BOOL
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN IFNULL((
+        SELECT CASE IFNULL((SELECT ViagemSituacao.Situacao FROM qbx.ViagemSituacao
+                             WHERE ViagemSituacao.Viagem_Id = Viagem.Id
+                             ORDER BY ViagemSituacao.Id DESC LIMIT 1), 'Normal')
+                   WHEN 'Normal' THEN TRUE
+                   WHEN 'Cancelada' THEN IFNULL(pIncluirCancelada, FALSE)
+                   WHEN 'Bloqueada' THEN IFNULL(pIncluirBloqueada, FALSE)
+                   WHEN 'Concluída' THEN IFNULL(pIncluirConcluida, FALSE)
+                   ELSE FALSE END
+          FROM qbx.Viagem WHERE Viagem.Id = pViagem_Id), FALSE);
+
+-- The kilometres of a line between two sections by their codes: along one of the line's
+-- itinerary routes in the direction that carries the origin before the destination; NULL when
+-- the line does not carry that stretch.
+CREATE OR REPLACE FUNCTION qbx.Func_LinhaKmTotal(pCodLin VARCHAR(10), pCodOrig VARCHAR(10), pCodDes VARCHAR(10))
+    RETURNS DECIMAL(12,1)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (
+        -- Driven by the line and the two section codes, every step an index look-up.
+        SELECT MIN(KmDestino.KmPercurso - KmOrigem.KmPercurso)
+          FROM qbx.Linha
+          STRAIGHT_JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Id
+          STRAIGHT_JOIN qbx.Seccionamento AS Origem ON Origem.Codigo = pCodOrig
+          STRAIGHT_JOIN qbx.ComplementoRota AS CompOrigem ON CompOrigem.Seccionamento_Id = Origem.Id
+          STRAIGHT_JOIN qbx.LinhaKmTempo AS KmOrigem ON KmOrigem.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+               AND KmOrigem.ComplementoRota_Id = CompOrigem.Id
+          STRAIGHT_JOIN qbx.Seccionamento AS Destino ON Destino.Codigo = pCodDes
+          STRAIGHT_JOIN qbx.ComplementoRota AS CompDestino ON CompDestino.Seccionamento_Id = Destino.Id
+          STRAIGHT_JOIN qbx.LinhaKmTempo AS KmDestino ON KmDestino.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+               AND KmDestino.ComplementoRota_Id = CompDestino.Id AND KmDestino.Sentido = KmOrigem.Sentido
+         WHERE Linha.Codigo = pCodLin AND KmDestino.KmPercurso > KmOrigem.KmPercurso);

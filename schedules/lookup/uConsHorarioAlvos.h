@@ -132,3 +132,12 @@ public:
     virtual ~TAbrirDialogoPassagem() = default;
     virtual bool Abrir(const TChavePassagem& Passagem) = 0;
 };
+
+// The crew and vehicle scale, modal on its scale page, for the trips of the map number of one trip
+// departing on a date; refused with "Número do vizo não definido para esta viagem." when the trip
+// has none.
+class TAbrirViagemEscalaVizo {
+public:
+    virtual ~TAbrirViagemEscalaVizo() = default;
+    virtual void Abrir(int Viagem_Id, TDateTime DataSaida) = 0;
+};

@@ -210,6 +210,12 @@ using TArrayDouble11 = std::array<double, 11>;
 // A new situation chosen for one or several trips, and whether the password was typed again for it.
 #define KY_CAMPOS_TViagemSituacao(F) F(QString, Situacao) F(QString, TipoBloqueio) F(QString, Obs) \
     F(int, Seccionamento_Id) F(bool, DigitouSenha)
+// A driver row's cancellation asked of its dialog: the row, its driver and destination stop, its
+// kind, whether it is a member of a pair and whether the whole stretch is cancelled.
+#define KY_CAMPOS_TViagemMotoristaCancel(F) F(int, Id) F(int, Viagem_Id) F(int, Motorista_Id) \
+    F(QString, Motorista_Codigo) F(QString, Motorista_Nome) F(QString, Seccionamento_Codigo) \
+    F(QString, Seccionamento_Nome) F(int, Seccionamento_ItemDestinoId) F(QString, TipoDeEscala) \
+    F(bool, TipoDeEscalaDupla) F(bool, CancelamentoCompleto)
 #define KY_CAMPOS_TViagemMotivoTipo(F) F(int, Id) F(QString, Codigo) F(QString, Descricao)
 #define KY_CAMPOS_TMotivoBaldeacao(F) F(int, Id) F(QString, Descricao)
 #define KY_CAMPOS_TMotivoBaldeacaoSubTipo(F) F(int, Id) F(int, MotivoBaldeacao_Id) F(QString, Descricao)
@@ -362,7 +368,8 @@ using TArrayDouble11 = std::array<double, 11>;
     X(TModeloImpresso) X(TSerieImpresso) X(TEntradaEstoque) X(TRemessaEstoque) X(TRemessaEstoqueCob) \
     X(TRemessaEstoqueAgente) X(TRemessaMalote) X(TBaixaEstoque) X(TRMD) X(TRMDTmp) X(TTipoRmd) X(TImpresso) \
     X(TIntervaloInteiro) X(TBPeContingencia) X(TVerificaPoltrona) X(TItinerarioTarifaDesconto) X(TTarifaDesconto) \
-    X(TDesctoEfetivo) X(TDesctoProgressivo)
+    X(TDesctoEfetivo) X(TDesctoProgressivo) \
+    X(TViagemMotoristaCancel)
 
 #define KY_REGISTRO_MEMBRO(Tipo, Nome) Tipo Nome{};
 #define KY_DECLARAR_REGISTRO(Registro)                                                                  \
