@@ -5,6 +5,7 @@
 #include "uCadViagem.h"
 #include "uConsHorarioAlvos.h"
 #include "uConsViagemDlg.h"
+#include "uEscalaVeiculo.h"
 #include "uGerarViagemDlg.h"
 #include "uHorarioData.h"
 #include "uHorarioRestricao.h"
@@ -87,6 +88,7 @@ void RegistrarViagens()
     TServico<TExibirCadastroFiltrado>::Registrar(QStringLiteral("TFCadViagem"), std::make_unique<TExibirCadViagemTS>());
     RegistrarAbridor(QStringLiteral("ExibirCadViagem"), [] { ExibirCadViagem(); });
     RegistrarAbridor(QStringLiteral("ExibirHorarioData"), [] { ExibirHorarioData(); });
+    RegistrarVeiculosViagem();
 }
 
 void RemoverServicosViagens()
@@ -96,4 +98,5 @@ void RemoverServicosViagens()
     TServico<TAbrirHorarioRestricao>::Remover();
     TServico<TExibirConsViagem>::Remover();
     TServico<TExibirCadastroFiltrado>::Remover(QStringLiteral("TFCadViagem"));
+    RemoverVeiculosViagem();
 }
