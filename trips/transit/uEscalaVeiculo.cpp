@@ -30,8 +30,24 @@ std::unique_ptr<TKyZReadOnlyQuery> PassagensSemPoltrona(SqlConnection& Conexao, 
                                                         const QString& Seccionamento_Codigo, int Veiculo_Id)
 {
     // The vehicle runs from its stop until the next stop where another assignment of the trip
-    // (cancelled ones too) begins; a ticket rides on that stretch when it boards before its end
-    // and alights after its start, both strictly.
+    // (cancelled ones too) begins, or to the trip's end; a ticket rides on that stretch when it
+    // boards before its end and alights after its start, both strictly.
+    auto trecho = KyOpenQuery(
+        Conexao,
+        QStringLiteral("SELECT Origem.TempoOrigem,"
+                       " IFNULL((SELECT MIN(Proximo.TempoTotal) FROM ViagemVeiculo"
+                       " JOIN ViagemItem AS Proximo ON Proximo.Id = ViagemVeiculo.ViagemItem_Id"
+                       " WHERE Proximo.Viagem_Id = :Viagem_Id AND Proximo.TempoTotal > Origem.TempoOrigem),"
+                       " (SELECT MAX(Ultimo.TempoTotal) FROM ViagemItem AS Ultimo WHERE Ultimo.Viagem_Id = :Viagem_Id))"
+                       " AS TempoDestino"
+                       " FROM (SELECT MIN(ViagemItem.TempoTotal) AS TempoOrigem FROM ViagemItem"
+                       " JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
+                       " JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
+                       " WHERE ViagemItem.Viagem_Id = :Viagem_Id AND Seccionamento.Codigo = :Seccionamento_Codigo)"
+                       " AS Origem"),
+        {{"Viagem_Id", Viagem_Id}, {"Seccionamento_Codigo", Seccionamento_Codigo}});
+    const Variant origem = trecho->FieldByName("TempoOrigem").Value();
+    const Variant destino = trecho->FieldByName("TempoDestino").Value();
     return KyOpenQuery(
         Conexao,
         QStringLiteral(
@@ -39,18 +55,7 @@ std::unique_ptr<TKyZReadOnlyQuery> PassagensSemPoltrona(SqlConnection& Conexao, 
             " CONCAT(Embarque.Codigo, ' - ', Embarque.Nome) AS Embarque,"
             " CONCAT(Desembarque.Codigo, ' - ', Desembarque.Nome) AS Desembarque,"
             " Passagem.Poltrona, Passagem.NomePass, Passagem.Fone"
-            " FROM (SELECT Origem.Viagem_Id, Origem.TempoOrigem,"
-            " IFNULL((SELECT MIN(Proximo.TempoTotal) FROM ViagemVeiculo"
-            " JOIN ViagemItem AS Proximo ON Proximo.Id = ViagemVeiculo.ViagemItem_Id"
-            " WHERE Proximo.Viagem_Id = Origem.Viagem_Id AND Proximo.TempoTotal > Origem.TempoOrigem),"
-            " (SELECT MAX(Ultimo.TempoTotal) FROM ViagemItem AS Ultimo WHERE Ultimo.Viagem_Id = Origem.Viagem_Id))"
-            " AS TempoDestino"
-            " FROM (SELECT :Viagem_Id AS Viagem_Id, (SELECT MIN(ViagemItem.TempoTotal) FROM ViagemItem"
-            " JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
-            " JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
-            " WHERE ViagemItem.Viagem_Id = :Viagem_Id AND Seccionamento.Codigo = :Seccionamento_Codigo)"
-            " AS TempoOrigem) AS Origem) AS Trecho"
-            " JOIN Viagem ON Viagem.Id = Trecho.Viagem_Id"
+            " FROM Viagem"
             " JOIN Horario ON Horario.Id = Viagem.Horario_Id"
             " JOIN Linha ON Linha.Id = Horario.Linha_Id"
             " JOIN RoDaz.MVDQA50 AS Passagem ON Passagem.CodLin = Linha.Codigo AND Passagem.Saida = Viagem.DataSaida"
@@ -58,7 +63,7 @@ std::unique_ptr<TKyZReadOnlyQuery> PassagensSemPoltrona(SqlConnection& Conexao, 
             " JOIN Seccionamento AS Embarque ON Embarque.Codigo = Passagem.CodEmb"
             " JOIN Seccionamento AS Desembarque ON Desembarque.Codigo = Passagem.Desemb"
             " WHERE Passagem.Poltrona > 0 AND Passagem.Viagem IS NOT NULL AND Passagem.HorPart IS NOT NULL"
-            " AND Passagem.SitBilh = 'N'"
+            " AND Passagem.SitBilh = 'N' AND Viagem.Id = :Viagem_Id"
             " AND (TRIM(Passagem.Modelo) <> 'RESERVA'"
             " OR TIMESTAMP(Passagem.Viagem, Passagem.HorPart) >= Func_HoraLocalSecc(Embarque.Id, CURRENT_TIMESTAMP)"
             " OR ((TRIM(Passagem.Serie) = :SerieReservaVenda"
@@ -70,15 +75,16 @@ std::unique_ptr<TKyZReadOnlyQuery> PassagensSemPoltrona(SqlConnection& Conexao, 
             " AND (SELECT MIN(Parada.TempoTotal) FROM ViagemItem AS Parada"
             " JOIN ComplementoRota ON ComplementoRota.Id = Parada.ComplementoRota_Id"
             " WHERE Parada.Viagem_Id = Viagem.Id AND ComplementoRota.Seccionamento_Id = Embarque.Id)"
-            " < Trecho.TempoDestino"
+            " < :TempoDestino"
             " AND (SELECT MAX(Parada.TempoTotal) FROM ViagemItem AS Parada"
             " JOIN ComplementoRota ON ComplementoRota.Id = Parada.ComplementoRota_Id"
             " WHERE Parada.Viagem_Id = Viagem.Id AND ComplementoRota.Seccionamento_Id = Desembarque.Id)"
-            " > Trecho.TempoOrigem"
+            " > :TempoOrigem"
             " ORDER BY Passagem.Poltrona"),
         {{"Viagem_Id", Viagem_Id},
-         {"Seccionamento_Codigo", Seccionamento_Codigo},
          {"Veiculo_Id", Veiculo_Id},
+         {"TempoOrigem", origem},
+         {"TempoDestino", destino},
          {"SerieReservaVenda", GetParametro().AsString(QStringLiteral("SerieReservaVenda")).trimmed()}});
 }
 

@@ -479,7 +479,12 @@ void TFViagemVeiculoDlg::AtualizarTroca()
             cdsBaldeacao->Edit();
     }
     grpBaldeacao->setVisible(troca);
-    resize(width(), troca ? 555 : 310);
+    // Once shown the dialog keeps a fixed size: the height changes with the group.
+    const int altura = troca ? 555 : 310;
+    if (minimumHeight() == maximumHeight())
+        setFixedHeight(altura);
+    else
+        resize(width(), altura);
 }
 
 void TFViagemVeiculoDlg::edtSeccionamento_CodigoButtonClick()
@@ -652,6 +657,11 @@ void TFViagemVeiculoDlg::FormCloseQuery(bool& CanClose)
         CancelarTudo({&FEscala->ViagemVeiculo()});
         return;
     }
+    Confirmar();
+}
+
+void TFViagemVeiculoDlg::Confirmar()
+{
     Verificar();
     Gravar();
 }

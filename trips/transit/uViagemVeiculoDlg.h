@@ -51,6 +51,10 @@ public:
     // The trip's assignments that are not cancelled.
     int QtdVeiculosAtivos() const;
 
+    // OK: the pending rows posted and checked, then the save in one transaction; an error keeps
+    // the dialog open.
+    void Confirmar();
+
     void Preparar() override;
     void FormShow() override;
     void FormCloseQuery(bool& CanClose) override;
