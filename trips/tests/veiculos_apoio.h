@@ -3,10 +3,8 @@
 // What the vehicle tests share: the trip network of the trip tests with a trip of today on line
 // 00100 stopping at ORIGEM (0 min), GARAGEM (10), MEIO (60) and DESTINO (120); coaches 101 and 103
 // with 44 seats and 102 with 40, all with fleet numbers, and 104 without one; an authorising
-// person; two active transshipment reasons with their sub-types and an inactive one; and a scale
-// stand-in holding the trip-vehicle dataset the scale screen gives the vehicle dialogs.
+// person; two active transshipment reasons with their sub-types and an inactive one.
 
-#include "KyMetadata.h"
 #include "KyZDataSet.h"
 #include "uEscalaVeiculo.h"
 #include "uViagens.h"
@@ -22,63 +20,11 @@ using viagens::C;
 using viagens::Exec;
 using viagens::UltimoId;
 
-// The scale screen as the vehicle dialogs see it: its trip-vehicle dataset on the trip, with the
-// rules installed as the scale installs them.
-class TEscalaTeste : public TEscalaVeiculo {
-public:
-    TEscalaTeste(int Viagem, const QString& Tipo) : FViagem(Viagem), FTipo(Tipo)
-    {
-        ds.setConnection(&kyforms::DmDeTeste().Connection);
-        const TKyMetaFieldFlags lido = ffReadOnly;
-        // clang-format off
-        ds.Metadata().Describe({.TableName = "ViagemVeiculo",
-            .Joins = "JOIN ViagemItem ON ViagemItem.Id = ViagemVeiculo.ViagemItem_Id"
-                     " JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
-                     " JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
-                     " JOIN Veiculo ON Veiculo.Id = ViagemVeiculo.Veiculo_Id"
-                     " LEFT JOIN Pessoa AS Empresa ON Empresa.Id = Veiculo.Pessoa_Id_Empresa"
-                     " LEFT JOIN ViagemVeiculoCancel ON ViagemVeiculoCancel.ViagemVeiculo_Id = ViagemVeiculo.Id",
-            .ConstFilter = "ViagemItem.Viagem_Id = :Viagem_Id", .Order = "ViagemItem.TempoTotal"}, {
-            {.FieldName = "Id", .Origin = "ViagemVeiculo.Id", .DataType = ftInteger, .Flags = ffKey | lido | ffHide},
-            {.FieldName = "ViagemItem_Id", .Origin = "ViagemVeiculo.ViagemItem_Id", .DataType = ftInteger,
-             .Flags = ffInsert | ffModify | lido | ffHide | ffHistory},
-            {.FieldName = "Seccionamento_Codigo", .Origin = "Seccionamento.Codigo", .DataType = ftString,
-             .Flags = ffRequired},
-            {.FieldName = "Seccionamento_Nome", .Origin = "Seccionamento.Nome", .DataType = ftString, .Flags = lido},
-            {.FieldName = "Veiculo_Id", .Origin = "ViagemVeiculo.Veiculo_Id", .DataType = ftInteger,
-             .Flags = ffInsert | ffModify | lido | ffHide | ffHistory},
-            {.FieldName = "Veiculo_IDVIX", .Origin = "Veiculo.IDVIX", .DataType = ftInteger, .Flags = lido | ffHide},
-            {.FieldName = "Veiculo_Codigo", .Origin = "Veiculo.Codigo", .DataType = ftString, .Flags = ffRequired},
-            {.FieldName = "Veiculo_Placa", .Origin = "Veiculo.Placa", .DataType = ftString, .Flags = lido},
-            {.FieldName = "Veiculo_AnoChassi", .Origin = "Veiculo.AnoChassi", .DataType = ftInteger, .Flags = lido},
-            {.FieldName = "Veiculo_QtdPoltrona",
-             .Origin = "(SELECT COUNT(*) FROM VizoPoltronaItem WHERE VizoPoltrona_Id = Veiculo.VizoPoltrona_Id)",
-             .DataType = ftInteger, .Flags = lido},
-            {.FieldName = "Veiculo_Empresa", .Origin = "Empresa.NomeUsual", .DataType = ftString, .Flags = lido},
-            {.FieldName = "Veiculo_Terceirizado", .Origin = "Veiculo.Terceirizado", .DataType = ftInteger,
-             .Flags = lido | ffHide},
-            {.FieldName = "DataCancel", .Origin = "ViagemVeiculoCancel.DataCancel", .DataType = ftDateTime,
-             .Flags = lido},
-            {.FieldName = "TrocaVeiculo", .Origin = "ViagemVeiculo.TrocaVeiculo", .DataType = ftInteger,
-             .DefaultValue = 0, .Flags = ffInsert | ffModify | ffHide | ffRequired | ffHistory},
-        });
-        // clang-format on
-        escalaVeiculo::AplicarRegras(*this);
-        ds.Params().Add(QStringLiteral("Viagem_Id"));
-        ds.ParamByName("Viagem_Id").setAsInteger(Viagem);
-        ds.Open();
-    }
-    int Viagem_Id() const override { return FViagem; }
-    QString Linha_Tipo() const override { return FTipo; }
-    QString SeccOrigem_Codigo() const override { return QStringLiteral("0001"); }
-    TKyZDataSet& ViagemVeiculo() override { return ds; }
-
-    TKyZDataSet ds;
-
-private:
-    int FViagem;
-    QString FTipo;
-};
+// The trip-vehicle dataset of the trip as the vehicle services open it, with the line's type.
+inline void TipoLinha(const char* Tipo)
+{
+    Exec(QStringLiteral("UPDATE Linha SET Tipo = :T"), {{"T", QString::fromUtf8(Tipo)}});
+}
 
 class VeiculoTeste : public viagens::ViagemTeste {
 protected:

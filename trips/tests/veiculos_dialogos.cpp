@@ -22,14 +22,16 @@ namespace {
 
 using kyforms::Erro;
 
-// Runs the step on the dialog once it is up, then closes it.
+// Runs the step on the dialog once it is up; then the dialog is closed, once a close the step asked
+// for (OK) has had its turn.
 template <class D, class F> void NoDialogo(F&& passo)
 {
     whenModal([passo = std::forward<F>(passo)](QWidget* w) mutable {
         auto* d = qobject_cast<D*>(w);
         ASSERT_NE(d, nullptr);
         passo(d);
-        closeIfOpen(*d);
+        QMetaObject::invokeMethod(
+            d, [d] { closeIfOpen(*d); }, Qt::QueuedConnection);
     });
 }
 
@@ -51,8 +53,10 @@ protected:
 
 TEST_F(EscalaVeiculo, OPrimeiroVeiculoDaViagemSemTrocaNemAcompanhante)
 {
-    TEscalaTeste escala(viagem, QStringLiteral("Rodoviário"));
+    kyforms::Mensagens mensagens;
     NoDialogo<TFViagemVeiculoDlg>([&](TFViagemVeiculoDlg* d) {
+        EXPECT_EQ(d->cdsEscala->FieldByName("Seccionamento_Codigo").AsString(), QStringLiteral("0001"));
+        EXPECT_EQ(d->cdsEscala->FieldByName("Seccionamento_Nome").AsString(), QStringLiteral("ORIGEM"));
         EXPECT_FALSE(d->chkTrocaVeiculo->isEnabled());
         EXPECT_FALSE(d->chkTrocaVeiculo->isChecked());
         EXPECT_FALSE(d->grpBaldeacao->isVisible());
@@ -62,20 +66,20 @@ TEST_F(EscalaVeiculo, OPrimeiroVeiculoDaViagemSemTrocaNemAcompanhante)
                   QStringLiteral("Veículo não cadastrado ou indisponível: 104"));
         Digitar(d->cdsEscala, "Veiculo_Codigo", QStringLiteral("101"));
         EXPECT_EQ(d->cdsEscala->FieldByName("Veiculo_QtdPoltronas").AsInteger(), 44);
-        EXPECT_EQ(Erro([&] { d->Confirmar(); }), std::nullopt);
+        d->setModalResult(mrOk);
     });
-    EscalarVeiculo(escala, QString::number(item[1]), QStringLiteral("0001"), QStringLiteral("ORIGEM"));
+    EXPECT_TRUE(TServico<TServicosVeiculoViagem>::Obter().Novo(viagem, item[1]));
+    EXPECT_EQ(mensagens.erros, QStringList());
     EXPECT_EQ(
         Lista(QStringLiteral("SELECT CONCAT(ViagemItem_Id, '-', Veiculo_Id, '-', TrocaVeiculo) FROM ViagemVeiculo")),
         QStringLiteral("%1-1-0").arg(item[1]));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ViagemVeiculoVeiculo")), 0);
-    EXPECT_EQ(escala.ds.RecordCount(), 1);
 }
 
 TEST_F(EscalaVeiculo, UmSegundoVeiculoNaOrigemDeUmaLinhaRodoviariaTemOPrimeiroComoPrincipal)
 {
     Escalar(1, 1);
-    TEscalaTeste escala(viagem, QStringLiteral("Rodoviário"));
+    TEscalaVeiculoViagem escala(C(), viagem);
     NoDialogo<TFViagemVeiculoDlg>([&](TFViagemVeiculoDlg* d) {
         EXPECT_EQ(Erro([&] { Digitar(d->cdsEscala, "Seccionamento_Codigo", QStringLiteral("9")); }),
                   QStringLiteral("Seccionamento não cadastrado ou indisponível: 0009"));
@@ -95,7 +99,7 @@ TEST_F(EscalaVeiculo, UmSegundoVeiculoNaOrigemDeUmaLinhaRodoviariaTemOPrimeiroCo
 TEST_F(EscalaVeiculo, UmaParadaIntermediariaForcaATrocaComSeusDadosEUmUnicoMotivo)
 {
     Escalar(1, 1);
-    TEscalaTeste escala(viagem, QStringLiteral("Rodoviário"));
+    TEscalaVeiculoViagem escala(C(), viagem);
     NoDialogo<TFViagemVeiculoDlg>([&](TFViagemVeiculoDlg* d) {
         Digitar(d->cdsEscala, "Seccionamento_Codigo", QStringLiteral("0004"));
         EXPECT_EQ(d->cdsEscala->FieldByName("TrocaVeiculo").AsInteger(), 1);
@@ -150,7 +154,8 @@ TEST_F(EscalaVeiculo, ForaDaLinhaRodoviariaOVeiculoQueContinuaEPerguntadoECancel
     const int ultimo = Escalar(1, 1);
     Exec(QStringLiteral("INSERT INTO ViagemVeiculoVeiculo (ViagemVeiculo_Id, Veiculo_Id) VALUES (:V, 3)"),
          {{"V", ultimo}});
-    TEscalaTeste escala(viagem, QStringLiteral("Fretamento"));
+    TipoLinha("Fretamento");
+    TEscalaVeiculoViagem escala(C(), viagem);
     for (const bool escolher : {false, true}) {
         SCOPED_TRACE(escolher);
         QString pergunta;
@@ -204,7 +209,7 @@ TEST_F(EscalaVeiculo, AlterarUmaBaldeacaoMantemOsMotivosDaAvaliacaoTecnica)
     Exec(QStringLiteral("INSERT INTO BaldeacaoItem (Baldeacao_Id, MotivoBaldeacao_Id, Obs, PreAvaliacao)"
                         " VALUES (:B, 2, 'TECNICO', 0)"),
          {{"B", baldeacao}});
-    TEscalaTeste escala(viagem, QStringLiteral("Rodoviário"));
+    kyforms::Mensagens mensagens;
     NoDialogo<TFViagemVeiculoDlg>([&](TFViagemVeiculoDlg* d) {
         EXPECT_FALSE(d->edtSeccionamento_Codigo->isEnabled());
         EXPECT_FALSE(d->edtVeiculo_Codigo->isEnabled());
@@ -217,10 +222,10 @@ TEST_F(EscalaVeiculo, AlterarUmaBaldeacaoMantemOsMotivosDaAvaliacaoTecnica)
         EXPECT_TRUE(Erro([&] { d->cdsBaldeacaoItem->Append(); }));
         Digitar(d->cdsBaldeacao, "EmTrecho", QStringLiteral("SIM"));
         Digitar(d->cdsBaldeacaoItem, "Obs", QStringLiteral("pre revisto"));
-        EXPECT_EQ(Erro([&] { d->Confirmar(); }), std::nullopt);
+        d->setModalResult(mrOk);
     });
-    ASSERT_TRUE(escala.ds.Locate(QStringLiteral("Id"), troca));
-    TServico<TServicosVeiculoViagem>::Obter().AlterarBaldeacao(escala);
+    EXPECT_TRUE(TServico<TServicosVeiculoViagem>::Obter().Alterar(troca));
+    EXPECT_EQ(mensagens.erros, QStringList());
     EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(MotivoBaldeacao_Id, '-', Obs, '-', PreAvaliacao) FROM BaldeacaoItem"
                                    " ORDER BY Id")),
               QStringLiteral("1-PRE REVISTO-1|2-TECNICO-0"));
@@ -234,7 +239,7 @@ TEST_F(EscalaVeiculo, AClassificacaoTecnicaGuardaAPreAvaliacaoESoAceitaSubtiposD
 {
     const int troca = Escalar(3, 2, 1);
     const int baldeacao = Baldear(troca);
-    TEscalaTeste escala(viagem, QStringLiteral("Rodoviário"));
+    TEscalaVeiculoViagem escala(C(), viagem);
     NoDialogo<TFBaldeacaoItemClassificacaoDlg>([&](TFBaldeacaoItemClassificacaoDlg* d) {
         TKyZDataSet* motivos = d->dsBaldeacaoItem;
         TKyZDataSet* classes = d->dsClassificacaoTecnica;
@@ -268,7 +273,7 @@ TEST_F(EscalaVeiculo, AClassificacaoTecnicaGuardaAPreAvaliacaoESoAceitaSubtiposD
                                  "classificação técnica para realizar a alteração."));
         d->setModalResult(mrOk);
     });
-    TServico<TServicosVeiculoViagem>::Obter().ClassificacaoTecnica(escala);
+    EXPECT_TRUE(TServico<TServicosVeiculoViagem>::Obter().Classificar(troca));
     EXPECT_EQ(
         Lista(QStringLiteral("SELECT CONCAT(i.MotivoBaldeacao_Id, '-', i.PreAvaliacao, '-', i.Baldeacao_Id = :B, '-',"
                              " m.MotivoBaldeacaoSubTipo_Id) FROM BaldeacaoItem i"

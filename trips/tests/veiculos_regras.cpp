@@ -1,7 +1,7 @@
 // The scale's trip-vehicle rules over the real tables: which tickets lose their seat when a
 // smaller vehicle takes a stretch of a road trip, the save stopped behind the list (and a
 // non-road line not checked), the delete taking the transshipment, its reasons' classifications
-// and the companion rows with it, the rights, and the first stop offered by "Novo".
+// and the companion rows with it, and the rights.
 
 #include "KyDBClient.h"
 #include "KyDB.h"
@@ -114,7 +114,8 @@ TEST_F(AssentosVeiculo, UmaLinhaRodoviariaNaoGravaOVeiculoQueTiraPoltronasOutras
     Passagem(12, "0001", "0002");
     for (const QString& tipo : {QStringLiteral("rodoviário"), QStringLiteral("Fretamento")}) {
         SCOPED_TRACE(tipo.toStdString());
-        TEscalaTeste escala(viagem, tipo);
+        Exec(QStringLiteral("UPDATE Linha SET Tipo = :T"), {{"T", tipo}});
+        TEscalaVeiculoViagem escala(C(), viagem);
         const bool rodoviario = tipo != QStringLiteral("Fretamento");
         QString mensagem;
         QStringList poltronas, rotulos;
@@ -131,12 +132,12 @@ TEST_F(AssentosVeiculo, UmaLinhaRodoviariaNaoGravaOVeiculoQueTiraPoltronasOutras
                 d->btnOk->click();
                 closeIfOpen(*d);
             });
-        escala.ds.Append();
-        escala.ds.ForceValue(QStringLiteral("ViagemItem_Id"), item[1]);
-        escala.ds.ForceValue(QStringLiteral("Seccionamento_Codigo"), QStringLiteral("0001"));
-        escala.ds.ForceValue(QStringLiteral("Veiculo_Id"), 2);
-        escala.ds.ForceValue(QStringLiteral("Veiculo_Codigo"), QStringLiteral("102"));
-        const auto erro = Erro([&] { escala.ds.Post(); });
+        escala.ViagemVeiculo().Append();
+        escala.ViagemVeiculo().ForceValue(QStringLiteral("ViagemItem_Id"), item[1]);
+        escala.ViagemVeiculo().ForceValue(QStringLiteral("Seccionamento_Codigo"), QStringLiteral("0001"));
+        escala.ViagemVeiculo().ForceValue(QStringLiteral("Veiculo_Id"), 2);
+        escala.ViagemVeiculo().ForceValue(QStringLiteral("Veiculo_Codigo"), QStringLiteral("102"));
+        const auto erro = Erro([&] { escala.ViagemVeiculo().Post(); });
         if (rodoviario) {
             EXPECT_EQ(erro, QStringLiteral("(abort)"));
             EXPECT_EQ(mensagem,
@@ -145,7 +146,7 @@ TEST_F(AssentosVeiculo, UmaLinhaRodoviariaNaoGravaOVeiculoQueTiraPoltronasOutras
             EXPECT_EQ(poltronas.join(u','), QStringLiteral("42,44"));
             EXPECT_EQ(rotulos.join(u','), QStringLiteral("Empresa,Modelo,Série,Bilhete,Embarque,Desembarque,Poltrona,"
                                                          "Passageiro,Telefone"));
-            EXPECT_TRUE(escala.ds.IsEditing());
+            EXPECT_TRUE(escala.ViagemVeiculo().IsEditing());
             EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ViagemVeiculo")), 0);
         } else {
             EXPECT_FALSE(erro) << erro->toStdString();
@@ -164,9 +165,9 @@ TEST_F(VeiculoTeste, ExcluirUmVeiculoLevaABaldeacaoComSeusMotivosClassificacoesE
          {{"B", baldeacao}});
     Exec(QStringLiteral("INSERT INTO ViagemVeiculoVeiculo (ViagemVeiculo_Id, Veiculo_Id) VALUES (:V, 1)"),
          {{"V", troca}});
-    TEscalaTeste escala(viagem, QStringLiteral("Rodoviário"));
-    ASSERT_TRUE(escala.ds.Locate(QStringLiteral("Id"), troca));
-    escala.ds.Delete();
+    TEscalaVeiculoViagem escala(C(), viagem);
+    ASSERT_TRUE(escala.ViagemVeiculo().Locate(QStringLiteral("Id"), troca));
+    escala.ViagemVeiculo().Delete();
     for (const char* t : {"Baldeacao", "BaldeacaoItem", "BaldeacaoItemMotivo", "ViagemVeiculoVeiculo"})
         EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0) << t;
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ViagemVeiculo")), 1);
@@ -177,38 +178,14 @@ TEST_F(VeiculoTeste, SemODireitoNadaMudaEUmVeiculoCanceladoNaoSeAltera)
     const int cancelado = Escalar(1, 1);
     Exec(QStringLiteral("INSERT INTO ViagemVeiculoCancel (ViagemVeiculo_Id, DataCancel) VALUES (:V, CURRENT_DATE)"),
          {{"V", cancelado}});
-    TEscalaTeste escala(viagem, QStringLiteral("Rodoviário"));
-    EXPECT_EQ(Erro([&] { escala.ds.Edit(); }), QStringLiteral("Não é permitido alterar."));
+    TEscalaVeiculoViagem escala(C(), viagem);
+    EXPECT_EQ(Erro([&] { escala.ViagemVeiculo().Edit(); }), QStringLiteral("Não é permitido alterar."));
     kyforms::Direito("actEscalarVeiculo", false);
     const QString semDireito = QStringLiteral("Usuário sem permissão para esta operação:\rEscalar veículos");
-    EXPECT_EQ(Erro([&] { escala.ds.Append(); }), semDireito);
-    EXPECT_EQ(Erro([&] { escala.ds.Delete(); }), semDireito);
-    EXPECT_EQ(Erro([&] { TServico<TServicosVeiculoViagem>::Obter().NovoVeiculo(escala); }), semDireito);
+    EXPECT_EQ(Erro([&] { escala.ViagemVeiculo().Append(); }), semDireito);
+    EXPECT_EQ(Erro([&] { escala.ViagemVeiculo().Delete(); }), semDireito);
+    EXPECT_EQ(Erro([&] { TServico<TServicosVeiculoViagem>::Obter().Novo(viagem, 0); }), semDireito);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ViagemVeiculo")), 1);
-}
-
-TEST_F(VeiculoTeste, NovoOfereceAPrimeiraParadaEnquantoNenhumVeiculoAtivoSemBaldeacaoRodaAViagem)
-{
-    const int cancelado = Escalar(1, 1);
-    Exec(QStringLiteral("INSERT INTO ViagemVeiculoCancel (ViagemVeiculo_Id, DataCancel) VALUES (:V, CURRENT_DATE)"),
-         {{"V", cancelado}});
-    Baldear(Escalar(3, 2, 1));
-    TEscalaTeste escala(viagem, QStringLiteral("Rodoviário"));
-    const auto parada = [&] {
-        QString codigo;
-        whenModal([&](QWidget* w) {
-            auto* d = qobject_cast<TFViagemVeiculoDlg*>(w);
-            ASSERT_NE(d, nullptr);
-            codigo = d->cdsEscala->FieldByName("Seccionamento_Codigo").AsString() + u'|'
-                     + d->cdsEscala->FieldByName("ViagemItem_Id").AsString();
-            d->setModalResult(mrCancel);
-        });
-        TServico<TServicosVeiculoViagem>::Obter().NovoVeiculo(escala);
-        return codigo;
-    };
-    EXPECT_EQ(parada(), QStringLiteral("0001|%1").arg(item[1]));
-    Escalar(1, 3);
-    EXPECT_EQ(parada(), QStringLiteral("|"));
 }
 
 } // namespace

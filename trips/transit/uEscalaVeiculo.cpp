@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
+#include "KyMetadata.h"
 #include "KyZDataSet.h"
 #include "uMsgDadosDlg.h"
 #include "uBaldeacaoItemClassificacaoDlg.h"
@@ -141,18 +142,6 @@ bool Cancelado(const DataSet& ViagemVeiculo)
     return f && !f->IsNull();
 }
 
-bool BaldeacaoHabilitada(const DataSet& ViagemVeiculo)
-{
-    return ViagemVeiculo.Active() && !ViagemVeiculo.IsEmpty()
-           && ViagemVeiculo.FieldByName(QStringLiteral("TrocaVeiculo")).AsInteger() == 1;
-}
-
-bool ClassificacaoHabilitada(const DataSet& ViagemVeiculo)
-{
-    return BaldeacaoHabilitada(ViagemVeiculo)
-           && DM->ActionList.Permitido(QStringLiteral("actInformarClassificacaoTecnica"));
-}
-
 namespace {
 template <typename E> void Encadear(E& Evento, E Novo)
 {
@@ -188,75 +177,135 @@ void AplicarRegras(TEscalaVeiculo& Escala)
              }));
 }
 
+void DescreverViagemVeiculo(TKyZDataSet& ViagemVeiculo)
+{
+    const TKyMetaFieldFlags lido = ffReadOnly;
+    // clang-format off
+    ViagemVeiculo.Metadata().Describe({.TableName = "ViagemVeiculo",
+        .Joins = "JOIN ViagemItem ON ViagemItem.Id = ViagemVeiculo.ViagemItem_Id"
+                 " JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
+                 " JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
+                 " JOIN Veiculo ON Veiculo.Id = ViagemVeiculo.Veiculo_Id"
+                 " LEFT JOIN Pessoa AS Empresa ON Empresa.Id = Veiculo.Pessoa_Id_Empresa"
+                 " LEFT JOIN ViagemVeiculoCancel ON ViagemVeiculoCancel.ViagemVeiculo_Id = ViagemVeiculo.Id",
+        .ConstFilter = "ViagemItem.Viagem_Id = :Viagem_Id", .Order = "ViagemItem.TempoTotal"}, {
+        {.FieldName = "Id", .Origin = "ViagemVeiculo.Id", .DataType = ftInteger, .Flags = ffKey | lido | ffHide},
+        {.FieldName = "ViagemItem_Id", .Origin = "ViagemVeiculo.ViagemItem_Id", .DataType = ftInteger,
+         .Flags = ffInsert | ffModify | lido | ffHide | ffHistory},
+        {.FieldName = "Seccionamento_Codigo", .Origin = "Seccionamento.Codigo", .DataType = ftString,
+         .DisplayLabel = "Seccionamento", .DisplayWidth = 6, .Flags = ffRequired},
+        {.FieldName = "Seccionamento_Nome", .Origin = "Seccionamento.Nome", .DataType = ftString,
+         .DisplayLabel = "Nome do seccionamento", .DisplayWidth = 20, .Flags = lido},
+        {.FieldName = "Veiculo_Id", .Origin = "ViagemVeiculo.Veiculo_Id", .DataType = ftInteger,
+         .Flags = ffInsert | ffModify | lido | ffHide | ffHistory},
+        {.FieldName = "Veiculo_IDVIX", .Origin = "Veiculo.IDVIX", .DataType = ftInteger, .Flags = lido | ffHide},
+        {.FieldName = "Veiculo_Codigo", .Origin = "Veiculo.Codigo", .DataType = ftString, .DisplayLabel = "Veículo",
+         .DisplayWidth = 6, .Flags = ffRequired},
+        {.FieldName = "Veiculo_Placa", .Origin = "Veiculo.Placa", .DataType = ftString, .DisplayLabel = "Placa",
+         .DisplayWidth = 10, .Flags = lido},
+        {.FieldName = "Veiculo_AnoChassi", .Origin = "Veiculo.AnoChassi", .DataType = ftSmallint, .DisplayLabel = "Ano",
+         .DisplayWidth = 5, .Flags = lido},
+        {.FieldName = "Veiculo_QtdPoltrona",
+         .Origin = "(SELECT COUNT(*) FROM VizoPoltronaItem WHERE VizoPoltrona_Id = Veiculo.VizoPoltrona_Id)",
+         .DataType = ftInteger, .DisplayLabel = "Poltronas", .DisplayWidth = 2, .Flags = lido},
+        {.FieldName = "Veiculo_Empresa", .Origin = "Empresa.NomeUsual", .DataType = ftString, .DisplayLabel = "Empresa",
+         .DisplayWidth = 17, .Flags = lido},
+        {.FieldName = "Veiculo_Terceirizado", .Origin = "Veiculo.Terceirizado", .DataType = ftInteger,
+         .Flags = lido | ffHide},
+        {.FieldName = "DataCancel", .Origin = "ViagemVeiculoCancel.DataCancel", .DataType = ftDateTime,
+         .DisplayLabel = "Cancelado em", .DisplayWidth = 10, .Flags = lido},
+        {.FieldName = "TrocaVeiculo", .Origin = "ViagemVeiculo.TrocaVeiculo", .DataType = ftInteger,
+         .DisplayLabel = "Troca de veículo", .DefaultValue = 0,
+         .Flags = ffInsert | ffModify | ffHide | ffRequired | ffHistory},
+    });
+    // clang-format on
+    ViagemVeiculo.Params().Clear();
+    ViagemVeiculo.Params().Add(QStringLiteral("Viagem_Id"));
+}
+
 } // namespace escalaVeiculo
+
+TEscalaVeiculoViagem::TEscalaVeiculoViagem(SqlConnection& Conexao, int Viagem_Id)
+    : FViagem_Id(Viagem_Id), FViagemVeiculo(std::make_unique<TKyZDataSet>())
+{
+    // The first stop in time order is the trip's origin.
+    auto q = KyOpenQuery(Conexao,
+                         QStringLiteral("SELECT View_Viagem.Linha_Tipo, (SELECT Seccionamento.Codigo FROM ViagemItem"
+                                        " JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
+                                        " JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
+                                        " WHERE ViagemItem.Viagem_Id = View_Viagem.Viagem_Id"
+                                        " ORDER BY ViagemItem.TempoTotal, ViagemItem.Id LIMIT 1) AS SeccOrigem_Codigo"
+                                        " FROM View_Viagem WHERE View_Viagem.Viagem_Id = :Viagem_Id"),
+                         {{"Viagem_Id", Viagem_Id}});
+    FLinha_Tipo = q->FieldByName("Linha_Tipo").AsString();
+    FSeccOrigem_Codigo = q->FieldByName("SeccOrigem_Codigo").AsString();
+    FViagemVeiculo->setObjectName(QStringLiteral("dsViagemVeiculo"));
+    FViagemVeiculo->setConnection(&Conexao);
+    escalaVeiculo::DescreverViagemVeiculo(*FViagemVeiculo);
+    escalaVeiculo::AplicarRegras(*this);
+    FViagemVeiculo->ParamByName("Viagem_Id").setAsInteger(Viagem_Id);
+    FViagemVeiculo->Open();
+}
+
+TEscalaVeiculoViagem::~TEscalaVeiculoViagem() = default;
 
 namespace {
 
 class TServicosVeiculoViagemTS : public TServicosVeiculoViagem {
 public:
-    void PrepararViagemVeiculo(TEscalaVeiculo& Escala) override { escalaVeiculo::AplicarRegras(Escala); }
-
-    void NovoVeiculo(TEscalaVeiculo& Escala) override
+    bool Novo(int Viagem_Id, int ViagemItem_Id) override
     {
         escalaVeiculo::VerificarEscalarVeiculo();
-        // The first stop is offered only while no vehicle runs the trip yet (a transshipped or
-        // cancelled row does not count).
-        const bool semVeiculo =
-            KyScalar(
-                DM->Connection,
-                QStringLiteral(
-                    "SELECT NOT EXISTS(SELECT 1 FROM ViagemVeiculo"
-                    " JOIN ViagemItem ON ViagemItem.Id = ViagemVeiculo.ViagemItem_Id"
-                    " WHERE ViagemItem.Viagem_Id = :Viagem_Id"
-                    " AND NOT EXISTS(SELECT 1 FROM ViagemVeiculoCancel"
-                    " WHERE ViagemVeiculoCancel.ViagemVeiculo_Id = ViagemVeiculo.Id)"
-                    " AND NOT EXISTS(SELECT 1 FROM Baldeacao WHERE Baldeacao.ViagemVeiculo_Id = ViagemVeiculo.Id))"),
-                {{"Viagem_Id", Escala.Viagem_Id()}})
-                .toInt()
-            != 0;
-        QString item, codigo, nome;
-        if (semVeiculo) {
+        TEscalaVeiculoViagem escala(DM->Connection, Viagem_Id);
+        QString codigo, nome;
+        if (ViagemItem_Id != 0) {
             auto q =
                 KyOpenQuery(DM->Connection,
-                            QStringLiteral("SELECT ViagemItem.Id, Seccionamento.Codigo, Seccionamento.Nome"
-                                           " FROM ViagemItem"
+                            QStringLiteral("SELECT Seccionamento.Codigo, Seccionamento.Nome FROM ViagemItem"
                                            " JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
                                            " JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
-                                           " WHERE ViagemItem.Viagem_Id = :Viagem_Id"
-                                           " ORDER BY ViagemItem.TempoTotal, ViagemItem.Id LIMIT 1"),
-                            {{"Viagem_Id", Escala.Viagem_Id()}});
-            if (!q->IsEmpty()) {
-                item = q->FieldByName("Id").AsString();
-                codigo = q->FieldByName("Codigo").AsString();
-                nome = q->FieldByName("Nome").AsString();
-            }
+                                           " WHERE ViagemItem.Id = :Id AND ViagemItem.Viagem_Id = :Viagem_Id"),
+                            {{"Id", ViagemItem_Id}, {"Viagem_Id", Viagem_Id}});
+            codigo = q->FieldByName("Codigo").AsString();
+            nome = q->FieldByName("Nome").AsString();
         }
-        EscalarVeiculo(Escala, item, codigo, nome);
+        return EscalarVeiculo(escala, QString::number(ViagemItem_Id), codigo, nome);
     }
 
-    void AlterarBaldeacao(TEscalaVeiculo& Escala) override
+    bool Alterar(int ViagemVeiculo_Id) override
     {
-        TKyZDataSet& vv = Escala.ViagemVeiculo();
-        if (vv.IsEmpty())
-            return;
+        TEscalaVeiculoViagem escala(DM->Connection, ViagemDaEscala(ViagemVeiculo_Id));
+        TKyZDataSet& vv = escala.ViagemVeiculo();
+        if (!vv.Locate(QStringLiteral("Id"), ViagemVeiculo_Id))
+            return false;
         if (escalaVeiculo::Cancelado(vv))
             RaiseError(QStringLiteral("Não é permitido alterar."));
-        AlterarEscalaVeiculo(Escala, vv.FieldByName(QStringLiteral("Id")).AsInteger());
+        return AlterarEscalaVeiculo(escala, ViagemVeiculo_Id);
     }
 
-    void ClassificacaoTecnica(TEscalaVeiculo& Escala) override
+    bool Classificar(int ViagemVeiculo_Id) override
     {
-        TKyZDataSet& vv = Escala.ViagemVeiculo();
-        if (vv.IsEmpty())
-            return;
         const int baldeacao =
             KyScalar(DM->Connection,
                      QStringLiteral("SELECT Id FROM Baldeacao WHERE ViagemVeiculo_Id = :ViagemVeiculo_Id"
                                     " ORDER BY Id LIMIT 1"),
-                     {{"ViagemVeiculo_Id", vv.FieldByName(QStringLiteral("Id")).AsInteger()}})
+                     {{"ViagemVeiculo_Id", ViagemVeiculo_Id}})
                 .toInt();
-        if (baldeacao != 0)
-            ExibirClassificacaoTecnica(baldeacao);
+        if (baldeacao == 0)
+            return false;
+        ExibirClassificacaoTecnica(baldeacao);
+        return true;
+    }
+
+private:
+    static int ViagemDaEscala(int ViagemVeiculo_Id)
+    {
+        return KyScalar(DM->Connection,
+                        QStringLiteral("SELECT ViagemItem.Viagem_Id FROM ViagemVeiculo"
+                                       " JOIN ViagemItem ON ViagemItem.Id = ViagemVeiculo.ViagemItem_Id"
+                                       " WHERE ViagemVeiculo.Id = :Id"),
+                        {{"Id", ViagemVeiculo_Id}})
+            .toInt();
     }
 };
 

@@ -1,12 +1,12 @@
 #pragma once
 
 // The vehicles of a trip on the crew and vehicle scale: what the vehicle dialogs need of the scale
-// screen (its current trip and its trip-vehicle dataset), the services the scale's vehicle tab
-// calls ("Novo", "Baldeação", "Classificação técnica"), and the rules of the trip-vehicle dataset
-// (the right to scale vehicles, the seat check of road lines before a post, a delete that takes the
-// row's transshipment and companions with it).
+// (its current trip and its trip-vehicle dataset), and the rules of the trip-vehicle dataset (the
+// right to scale vehicles, the seat check of road lines before a post, a delete that takes the
+// row's transshipment and companions with it). The scale's vehicle tab reaches the dialogs through
+// TServicosVeiculoViagem ("Novo", "Baldeação", "Classificação técnica"), registered here.
 
-#include "uServicos.h"
+#include "uServicosVeiculoViagem.h"
 
 #include <QString>
 
@@ -32,22 +32,22 @@ public:
     virtual TKyZDataSet& ViagemVeiculo() = 0;
 };
 
-// What the scale's vehicle tab runs; registered by the vehicle dialogs at program start.
-class TServicosVeiculoViagem {
+// The trip-vehicle dataset of one trip, as the scale's vehicle tab lists it, with the rules below
+// installed; the vehicle services work on it (the scale reads its own again afterwards).
+class TEscalaVeiculoViagem : public TEscalaVeiculo {
 public:
-    static constexpr const char* NaoRegistrado = "Os serviços de veículos da viagem não foram registrados.";
+    TEscalaVeiculoViagem(SqlConnection& Conexao, int Viagem_Id);
+    ~TEscalaVeiculoViagem() override;
+    int Viagem_Id() const override { return FViagem_Id; }
+    QString Linha_Tipo() const override { return FLinha_Tipo; }
+    QString SeccOrigem_Codigo() const override { return FSeccOrigem_Codigo; }
+    TKyZDataSet& ViagemVeiculo() override { return *FViagemVeiculo; }
 
-    virtual ~TServicosVeiculoViagem() = default;
-    // Installs the rules below on the scale's trip-vehicle dataset (once, when it is created).
-    virtual void PrepararViagemVeiculo(TEscalaVeiculo& Escala) = 0;
-    // "Novo": a new assignment, at the trip's first stop when no active row without transshipment
-    // exists yet.
-    virtual void NovoVeiculo(TEscalaVeiculo& Escala) = 0;
-    // "Baldeação": the current row in change mode; a cancelled row refuses.
-    virtual void AlterarBaldeacao(TEscalaVeiculo& Escala) = 0;
-    // "Classificação técnica": the technical classification of the current row's transshipment,
-    // nothing when it has none.
-    virtual void ClassificacaoTecnica(TEscalaVeiculo& Escala) = 0;
+private:
+    int FViagem_Id;
+    QString FLinha_Tipo;
+    QString FSeccOrigem_Codigo;
+    std::unique_ptr<TKyZDataSet> FViagemVeiculo;
 };
 
 namespace escalaVeiculo {
@@ -70,12 +70,11 @@ void VerificarPoltronas(SqlConnection& Conexao, const QString& Linha_Tipo, int V
 // companion records.
 void ExcluirDependentes(SqlConnection& Conexao, int ViagemVeiculo_Id);
 
+// The trip-vehicle dataset's fields, joins, trip parameter (Viagem_Id) and order.
+void DescreverViagemVeiculo(TKyZDataSet& ViagemVeiculo);
+
 // The row's cancellation date is set.
 bool Cancelado(const DataSet& ViagemVeiculo);
-// The tab's "Baldeação" is enabled on a transshipment row, and "Classificação técnica" too while
-// the right actInformarClassificacaoTecnica is enabled.
-bool BaldeacaoHabilitada(const DataSet& ViagemVeiculo);
-bool ClassificacaoHabilitada(const DataSet& ViagemVeiculo);
 
 // The rules on the scale's trip-vehicle dataset: the right before a new row, an edit or a delete
 // (an edit of a cancelled row refused), the seat check before a post, the dependants inside the

@@ -666,23 +666,23 @@ void TFViagemVeiculoDlg::Confirmar()
     Gravar();
 }
 
-void EscalarVeiculo(TEscalaVeiculo& Escala, const QString& ViagemItem_Id, const QString& Seccionamento_Codigo,
+bool EscalarVeiculo(TEscalaVeiculo& Escala, const QString& ViagemItem_Id, const QString& Seccionamento_Codigo,
                     const QString& Seccionamento_Nome)
 {
     std::unique_ptr<TFViagemVeiculoDlg> dlg(CreateForm<TFViagemVeiculoDlg>());
     dlg->setEscala(&Escala);
     dlg->DefinirParada(ViagemItem_Id, Seccionamento_Codigo, Seccionamento_Nome);
-    dlg->ShowModal();
+    return dlg->ShowModal() == mrOk;
 }
 
-void AlterarEscalaVeiculo(TEscalaVeiculo& Escala, int ViagemVeiculo_Id)
+bool AlterarEscalaVeiculo(TEscalaVeiculo& Escala, int ViagemVeiculo_Id)
 {
     TKyZDataSet& vv = Escala.ViagemVeiculo();
     if (!vv.Locate(QStringLiteral("Id"), ViagemVeiculo_Id))
-        return;
+        return false;
     std::unique_ptr<TFViagemVeiculoDlg> dlg(CreateForm<TFViagemVeiculoDlg>());
     dlg->setEscala(&Escala);
     dlg->CarregarEscala();
     dlg->TrocaBloqueada = dlg->QtdVeiculosAtivos() == 1;
-    dlg->ShowModal();
+    return dlg->ShowModal() == mrOk;
 }

@@ -79,8 +79,8 @@ private:
     bool FAtualizando = false;
 };
 
-// New assignment from the scale: the stop given when its code is not blank.
-void EscalarVeiculo(TEscalaVeiculo& Escala, const QString& ViagemItem_Id, const QString& Seccionamento_Codigo,
+// New assignment from the scale: the stop given when its code is not blank. True when saved.
+bool EscalarVeiculo(TEscalaVeiculo& Escala, const QString& ViagemItem_Id, const QString& Seccionamento_Codigo,
                     const QString& Seccionamento_Nome);
-// Change of the assignment with that ViagemVeiculo.Id (the scale's current row).
-void AlterarEscalaVeiculo(TEscalaVeiculo& Escala, int ViagemVeiculo_Id);
+// Change of the assignment with that ViagemVeiculo.Id (the scale's current row). True when saved.
+bool AlterarEscalaVeiculo(TEscalaVeiculo& Escala, int ViagemVeiculo_Id);
