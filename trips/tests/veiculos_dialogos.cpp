@@ -235,6 +235,27 @@ TEST_F(EscalaVeiculo, AlterarUmaBaldeacaoMantemOsMotivosDaAvaliacaoTecnica)
     EXPECT_EQ(Companheiros(troca), 0);
 }
 
+TEST_F(EscalaVeiculo, AlterarOUltimoVeiculoForaDaLinhaRodoviariaNaoOFazAcompanharASiMesmo)
+{
+    Escalar(1, 1);
+    const int troca = Escalar(3, 2, 1);
+    Baldear(troca);
+    Exec(QStringLiteral("INSERT INTO ViagemVeiculoVeiculo (ViagemVeiculo_Id, Veiculo_Id) VALUES (:V, 1)"),
+         {{"V", troca}});
+    TipoLinha("Fretamento");
+    TEscalaVeiculoViagem escala(C(), viagem);
+    // Without the guard the save would ask which vehicle goes on, and add the row to itself.
+    NoDialogo<TFViagemVeiculoDlg>([&](TFViagemVeiculoDlg* d) {
+        Digitar(d->cdsBaldeacao, "EmTrecho", QStringLiteral("SIM"));
+        EXPECT_EQ(Erro([&] { d->Confirmar(); }), std::nullopt);
+    });
+    AlterarEscalaVeiculo(escala, troca);
+    EXPECT_EQ(Lista(QStringLiteral("SELECT Veiculo_Id FROM ViagemVeiculoVeiculo WHERE ViagemVeiculo_Id = :V"),
+                    {{"V", troca}}),
+              QStringLiteral("1"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT EmTrecho FROM Baldeacao")), 1);
+}
+
 TEST_F(EscalaVeiculo, AClassificacaoTecnicaGuardaAPreAvaliacaoESoAceitaSubtiposDoMotivo)
 {
     const int troca = Escalar(3, 2, 1);

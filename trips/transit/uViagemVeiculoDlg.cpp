@@ -636,6 +636,11 @@ void TFViagemVeiculoDlg::Gravar()
     }
 
     const bool mesmaParada = L.ViagemItem_Id != 0 && itemN == L.ViagemItem_Id;
+    // An edited assignment that is itself the trip's latest one accompanies no vehicle of its own.
+    if (L.Id == N) {
+        tx.commit();
+        return;
+    }
     if (escalaVeiculo::LinhaRodoviaria(FEscala->Linha_Tipo())) {
         if (mesmaParada && !FAlterandoDados && L.Veiculo_Id != 0)
             InserirAcompanhante(c, N, L.Veiculo_Id);

@@ -14,7 +14,6 @@ class TKyClientDataSet;
 class TKyDataSource;
 class TKyDBComboEdit;
 class TKyDBGrid;
-class TKyGroupBox;
 class TKyZDataSet;
 
 class TFViagemVeiculoDlg : public TFBaseDlg {
