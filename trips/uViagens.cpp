@@ -5,6 +5,7 @@
 #include "uCadViagem.h"
 #include "uConsHorarioAlvos.h"
 #include "uConsViagemDlg.h"
+#include "uEscalaVeiculo.h"
 #include "uGerarViagemDlg.h"
 #include "uHorarioData.h"
 #include "uHorarioRestricao.h"
@@ -105,6 +106,7 @@ void RegistrarViagens()
     TServico<TAbrirViagemEscala>::Registrar(std::make_unique<TAbrirViagemEscalaTS>());
     TServico<TAbrirViagemEscalaVizo>::Registrar(std::make_unique<TAbrirViagemEscalaVizoTS>());
     RegistrarAbridor(QStringLiteral("ExibirViagemEscala"), [] { ExibirViagemEscala(); });
+    RegistrarVeiculosViagem();
 }
 
 void RemoverServicosViagens()
@@ -116,4 +118,5 @@ void RemoverServicosViagens()
     TServico<TExibirCadastroFiltrado>::Remover(QStringLiteral("TFCadViagem"));
     TServico<TAbrirViagemEscala>::Remover();
     TServico<TAbrirViagemEscalaVizo>::Remover();
+    RemoverVeiculosViagem();
 }

@@ -559,12 +559,58 @@ FROM qbx.ViagemCobrador c JOIN qbx.ViagemItem i ON i.Id = c.ViagemItem_Id
 JOIN qbx.PessoaFuncionario f ON f.Pessoa_Id = c.Pessoa_Id_Cobrador
 WHERE @escala_cobradores AND i.Viagem_Id = @escala_intermediaria AND f.Codigo = '0202';
 
+-- Vehicle changes: transshipment reasons with their technical sub-types; on today's demo trip the
+-- change of coach 1001 for 1002 at Joinville recorded as a transshipment with its pre-evaluation
+-- reason; the demo coaches with their fleet-control numbers, so that their codes can be typed;
+-- the parameter of the sale-reservation series; the rights to scale vehicles and to classify a
+-- transshipment, for the demo profile and the administrator.
+INSERT INTO qbx.MotivoBaldeacao (Descricao, Ativo)
+SELECT m.Descricao, m.Ativo
+FROM (SELECT 'PANE MECÂNICA' AS Descricao, 1 AS Ativo UNION ALL SELECT 'PANE ELÉTRICA', 1
+      UNION ALL SELECT 'ACIDENTE', 1 UNION ALL SELECT 'AR CONDICIONADO', 0) AS m
+WHERE NOT EXISTS (SELECT 1 FROM qbx.MotivoBaldeacao x WHERE x.Descricao = m.Descricao);
+INSERT INTO qbx.MotivoBaldeacaoSubTipo (MotivoBaldeacao_Id, Descricao)
+SELECT m.Id, s.Descricao
+FROM (SELECT 'PANE MECÂNICA' AS Motivo, 'MOTOR' AS Descricao UNION ALL SELECT 'PANE MECÂNICA', 'CÂMBIO'
+      UNION ALL SELECT 'PANE MECÂNICA', 'SUSPENSÃO' UNION ALL SELECT 'PANE ELÉTRICA', 'ALTERNADOR'
+      UNION ALL SELECT 'PANE ELÉTRICA', 'BATERIA') AS s
+JOIN qbx.MotivoBaldeacao m ON m.Descricao = s.Motivo
+WHERE NOT EXISTS (SELECT 1 FROM qbx.MotivoBaldeacaoSubTipo x WHERE x.MotivoBaldeacao_Id = m.Id AND x.Descricao = s.Descricao);
+
+UPDATE qbx.Veiculo SET IDVIX = Codigo WHERE Codigo IN (1001, 1002) AND IDVIX IS NULL;
+
+SET @troca_demo = (SELECT vv.Id
+                     FROM qbx.Viagem v
+                     JOIN qbx.ViagemItem vi ON vi.Viagem_Id = v.Id
+                     JOIN qbx.ViagemVeiculo vv ON vv.ViagemItem_Id = vi.Id
+                     JOIN qbx.Veiculo ve ON ve.Id = vv.Veiculo_Id
+                    WHERE v.Horario_Id = @horario_demo AND v.Tipo = 'Normal' AND v.DataSaida = CURRENT_DATE
+                      AND ve.Codigo = 1002
+                    ORDER BY vv.Id LIMIT 1);
+UPDATE qbx.ViagemVeiculo SET TrocaVeiculo = 1 WHERE Id = @troca_demo;
+INSERT INTO qbx.Baldeacao (ViagemVeiculo_Id, Pessoa_Id_Autorizacao, DataOperacao, EmTrecho)
+SELECT @troca_demo, p.Id, CURRENT_DATE, 0
+FROM qbx.Pessoa p
+WHERE @troca_demo IS NOT NULL AND p.Id = (SELECT MIN(f.Pessoa_Id) FROM qbx.PessoaFuncionario f)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Baldeacao x WHERE x.ViagemVeiculo_Id = @troca_demo);
+INSERT INTO qbx.BaldeacaoItem (Baldeacao_Id, MotivoBaldeacao_Id, Obs, PreAvaliacao)
+SELECT b.Id, m.Id, 'SUPERAQUECIMENTO NA SERRA', 1
+FROM qbx.Baldeacao b
+JOIN qbx.MotivoBaldeacao m ON m.Descricao = 'PANE MECÂNICA'
+WHERE b.ViagemVeiculo_Id = @troca_demo
+  AND NOT EXISTS (SELECT 1 FROM qbx.BaldeacaoItem x WHERE x.Baldeacao_Id = b.Id);
+
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'SerieReservaVenda', '99999', 'Série das reservas feitas na venda'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro x WHERE x.Nome = 'SerieReservaVenda');
+
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mniViagemEscala' AS ObjName UNION ALL SELECT 'actEscalarVeiculo'
             UNION ALL SELECT 'actEscalarMotorista' UNION ALL SELECT 'actEscalarCobrador'
-            UNION ALL SELECT 'actAlterarVizoViagem' UNION ALL SELECT 'actEscalarVizoViagemTrecho') AS o
+            UNION ALL SELECT 'actAlterarVizoViagem' UNION ALL SELECT 'actEscalarVizoViagemTrecho'
+            UNION ALL SELECT 'actInformarClassificacaoTecnica') AS o
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
