@@ -359,6 +359,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_BarePreparado_ComTarifa", BM_BarePreparado)->Arg(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Avancar_SemTarifa", BM_Avancar)->Arg(0)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Bare_SemTarifa", BM_Bare)->Arg(0)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_BarePreparado_SemTarifa", BM_BarePreparado)->Arg(0)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_TrocaLinha", BM_TrocaLinha)->Unit(benchmark::kMillisecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -370,6 +371,7 @@ int main(int argc, char** argv)
     razao("BM_Avancar_ComTarifa", "BM_Bare_ComTarifa", "as bare text", "1.5x");
     razao("BM_Avancar_ComTarifa", "BM_BarePreparado_ComTarifa", "bare and prepared", "1.5x");
     razao("BM_Avancar_SemTarifa", "BM_Bare_SemTarifa", "as bare text", "1.2x");
+    razao("BM_Avancar_SemTarifa", "BM_BarePreparado_SemTarifa", "bare and prepared", "1.2x");
     std::printf("Row change on a %d-stop trip of 46 seats: %.1f ms (goal: under 150 ms)\n", Paradas,
                 reporter.time("BM_TrocaLinha"));
     GDlg = nullptr;
