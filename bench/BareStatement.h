@@ -43,6 +43,43 @@ public:
     // Runs with the values; the first row's texts (empty without a row).
     std::vector<std::string> run(const std::vector<std::string>& values)
     {
+        bindValues(values);
+        if (mysql_stmt_execute(m_stmt) != 0)
+            falhar();
+        std::vector<std::string> row;
+        if (mysql_stmt_store_result(m_stmt) == 0 && mysql_stmt_fetch(m_stmt) == 0)
+            for (std::size_t i = 0; i < m_results.size(); ++i)
+                row.push_back(m_resultNulls[i] ? std::string() : m_values[i].substr(0, m_resultLengths[i]));
+        mysql_stmt_free_result(m_stmt);
+        return row;
+    }
+
+    // Runs with the values (those marked in `nulls` sent as NULL) and reads every row of every
+    // result (a CALL sends its status last).
+    void runAll(const std::vector<std::string>& values, const std::vector<bool>& nulls = {})
+    {
+        bindValues(values);
+        for (std::size_t i = 0; i < nulls.size() && i < m_params.size(); ++i)
+            if (nulls[i])
+                m_params[i].buffer_type = MYSQL_TYPE_NULL;
+        if (!nulls.empty() && !m_params.empty())
+            mysql_stmt_bind_param(m_stmt, m_params.data());
+        if (mysql_stmt_execute(m_stmt) != 0)
+            falhar();
+        do {
+            if (mysql_stmt_field_count(m_stmt) > 0) {
+                mysql_stmt_store_result(m_stmt);
+                int rc;
+                while ((rc = mysql_stmt_fetch(m_stmt)) == 0 || rc == MYSQL_DATA_TRUNCATED) {
+                }
+                mysql_stmt_free_result(m_stmt);
+            }
+        } while (mysql_stmt_next_result(m_stmt) == 0);
+    }
+
+private:
+    void bindValues(const std::vector<std::string>& values)
+    {
         for (std::size_t i = 0; i < m_params.size(); ++i) {
             MYSQL_BIND& b = m_params[i];
             b = MYSQL_BIND{};
@@ -54,17 +91,8 @@ public:
         }
         if (!m_params.empty())
             mysql_stmt_bind_param(m_stmt, m_params.data());
-        if (mysql_stmt_execute(m_stmt) != 0)
-            falhar();
-        std::vector<std::string> row;
-        if (mysql_stmt_store_result(m_stmt) == 0 && mysql_stmt_fetch(m_stmt) == 0)
-            for (std::size_t i = 0; i < m_results.size(); ++i)
-                row.push_back(m_resultNulls[i] ? std::string() : m_values[i].substr(0, m_resultLengths[i]));
-        mysql_stmt_free_result(m_stmt);
-        return row;
     }
 
-private:
     [[noreturn]] void falhar()
     {
         std::fprintf(stderr, "stmt: %s\n", mysql_stmt_error(m_stmt));

@@ -3,6 +3,7 @@
 // fares, over 2,000,000 legacy tickets whose receipts each row sums; with the fare to pay and
 // without it, each against the very statements the form sent, captured with their values and
 // replayed bare over Connector/C. Then a row change on the filled grid (46 seats).
+#include "BareStatement.h"
 #include "BenchSupport.h"
 #include "DataModule.h"
 #include "Formats.h"
@@ -24,6 +25,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -199,11 +202,20 @@ std::string literal(SqlConnection& c, const Param& p)
     return c.QuotedString(v.toString()).toStdString();
 }
 
+// A statement as the form sent it: its marked text and its values as texts.
+struct Marcada {
+    std::string sql;
+    std::vector<std::string> valores;
+    std::vector<bool> nulos;
+};
+std::vector<Marcada> GMarcadas;
+
 // The statements a run of the form sent on both its connections, in order, each with its values
 // written in place of its markers (the marked texts quote no '?').
 std::vector<std::string> capturar(bool tarifa)
 {
     std::vector<std::string> r;
+    GMarcadas.clear();
     for (TKyZConnection* c : {&DM->Connection, &DM->ConnectionLeitura})
         c->OnTraceValues = [&r, c](const QString& sql, const std::vector<const Param*>& valores) {
             const std::string texto = sql.toStdString();
@@ -215,6 +227,17 @@ std::vector<std::string> capturar(bool tarifa)
                 else
                     s += ch;
             r.push_back(std::move(s));
+            Marcada m{texto, {}, {}};
+            for (const Param* p : valores) {
+                m.nulos.push_back(p->IsNull());
+                std::string l = p->IsNull() ? std::string() : literal(*c, *p);
+                // The bound form sends the value itself, not its quoted literal.
+                if (l.size() >= 2 && l.front() == '\'' && l.back() == '\'')
+                    l = p->Value().type() == Variant::Type::DateTime ? l.substr(1, l.size() - 2)
+                                                                     : p->AsString().toStdString();
+                m.valores.push_back(std::move(l));
+            }
+            GMarcadas.push_back(std::move(m));
         };
     avancar(tarifa);
     for (TKyZConnection* c : {&DM->Connection, &DM->ConnectionLeitura})
@@ -250,6 +273,41 @@ void BM_Bare(benchmark::State& state)
             } while (mysql_next_result(m) == 0);
         }
     state.counters["statements"] = double(sql.size());
+    mysql_close(m);
+}
+
+// The same statements as the form sends them: those with values prepared once and run with their
+// values bound (as the data layer does), the others as text.
+void BM_BarePreparado(benchmark::State& state)
+{
+    capturar(state.range(0) != 0);
+    const std::vector<Marcada> sql = GMarcadas;
+    MYSQL* m = bareConnect("qbx");
+    {
+        std::map<std::string, std::unique_ptr<Bare>> preparadas;
+        for (auto _ : state)
+            for (const Marcada& s : sql) {
+                if (s.valores.empty()) {
+                    if (mysql_real_query(m, s.sql.data(), (unsigned long)s.sql.size()) != 0) {
+                        std::fprintf(stderr, "%s: %s\n", s.sql.c_str(), mysql_error(m));
+                        std::abort();
+                    }
+                    do {
+                        if (MYSQL_RES* res = mysql_store_result(m)) {
+                            while (mysql_fetch_row(res)) {
+                            }
+                            mysql_free_result(res);
+                        }
+                    } while (mysql_next_result(m) == 0);
+                    continue;
+                }
+                std::unique_ptr<Bare>& b = preparadas[s.sql];
+                if (!b)
+                    b = std::make_unique<Bare>(m, s.sql.c_str());
+                b->runAll(s.valores, s.nulos);
+            }
+        state.counters["prepared"] = double(preparadas.size());
+    }
     mysql_close(m);
 }
 
@@ -298,18 +356,22 @@ int main(int argc, char** argv)
 
     benchmark::RegisterBenchmark("BM_Avancar_ComTarifa", BM_Avancar)->Arg(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Bare_ComTarifa", BM_Bare)->Arg(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_BarePreparado_ComTarifa", BM_BarePreparado)->Arg(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Avancar_SemTarifa", BM_Avancar)->Arg(0)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Bare_SemTarifa", BM_Bare)->Arg(0)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_BarePreparado_SemTarifa", BM_BarePreparado)->Arg(0)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_TrocaLinha", BM_TrocaLinha)->Unit(benchmark::kMillisecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto razao = [&](const char* nosso, const char* bare, const char* meta) {
+    const auto razao = [&](const char* nosso, const char* bare, const char* como, const char* meta) {
         const double n = reporter.time(nosso), b = reporter.time(bare);
         if (n > 0 && b > 0)
-            std::printf("%s: %.0f ms, %.2fx the same statements bare (goal: within %s)\n", nosso, n, n / b, meta);
+            std::printf("%s: %.0f ms, %.2fx the same statements %s (goal: within %s)\n", nosso, n, n / b, como, meta);
     };
-    razao("BM_Avancar_ComTarifa", "BM_Bare_ComTarifa", "1.5x");
-    razao("BM_Avancar_SemTarifa", "BM_Bare_SemTarifa", "1.2x");
+    razao("BM_Avancar_ComTarifa", "BM_Bare_ComTarifa", "as bare text", "1.5x");
+    razao("BM_Avancar_ComTarifa", "BM_BarePreparado_ComTarifa", "bare and prepared", "1.5x");
+    razao("BM_Avancar_SemTarifa", "BM_Bare_SemTarifa", "as bare text", "1.2x");
+    razao("BM_Avancar_SemTarifa", "BM_BarePreparado_SemTarifa", "bare and prepared", "1.2x");
     std::printf("Row change on a %d-stop trip of 46 seats: %.1f ms (goal: under 150 ms)\n", Paradas,
                 reporter.time("BM_TrocaLinha"));
     GDlg = nullptr;

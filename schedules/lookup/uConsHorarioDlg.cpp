@@ -629,8 +629,16 @@ void TFConsHorarioDlg::ConsultarHorarios()
     const bool semRecurso = ParametroSim("DesabilitarHorarioDeLinhaSemRecursoCadastrado");
     {
         QScopedValueRollback<bool> guarda(FMudandoData, true);
+        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados!"));
+        // Redrawn a few times a second, not per row: a repaint per departure costs as much as a
+        // row's statements without the fare.
+        QElapsedTimer redesenho;
+        redesenho.start();
         for (int i = 0; i < busca.Horarios().Count(); ++i) {
-            espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados!"));
+            if (redesenho.elapsed() >= 100) {
+                espera.Update(false);
+                redesenho.restart();
+            }
             AdicionarHorario(*busca.Horarios().GetItem(i), tarifa.get(), semRecurso);
         }
     }
