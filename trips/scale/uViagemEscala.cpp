@@ -21,6 +21,7 @@
 #include "uEvento.h"
 #include "uParametro.h"
 #include "uRSClientZeos.h"
+#include "uRedeFormularios.h"
 #include "uServicosViagem.h"
 #include "uViagemEscalaDlg.h"
 
