@@ -484,3 +484,7 @@ CREATE TABLE IF NOT EXISTS RoDaz.MVDQA50Complemento (
 -- A departure's receipts sum its tickets by line, direction, date and time.
 ALTER TABLE RoDaz.MVDQA50
     ADD KEY IF NOT EXISTS IX_MVDQA50_Receita (CodLin, Sentido, Saida, HorInic);
+
+-- The passenger's phone of a ticket, listed by the vehicle screens.
+ALTER TABLE RoDaz.MVDQA50
+    ADD COLUMN IF NOT EXISTS Fone VARCHAR(20) NULL;
