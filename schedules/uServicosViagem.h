@@ -86,3 +86,12 @@ public:
     virtual void Abrir(const QString& Linha_Codigo, const QString& HoraSaida, const QString& Sentido,
                        const QString& Tipo, const QString& DataInicial, const QString& DataFinal) = 0;
 };
+
+// The vehicle-in-transit entry, modal, on the trip of a map number at the session's section
+// (parcel-line trips only when asked); offered only while the user may open the entry screen.
+class TAbrirDigitacaoCarroTransito {
+public:
+    virtual ~TAbrirDigitacaoCarroTransito() = default;
+    virtual bool Disponivel() = 0;
+    virtual void Abrir(int VizoViagem, bool SomenteEncomenda) = 0;
+};
