@@ -4,7 +4,9 @@
 #include "uAbridores.h"
 #include "uCadViagem.h"
 #include "uConsHorarioAlvos.h"
+#include "uConsCarroTransito.h"
 #include "uConsViagemDlg.h"
+#include "uDigitacaoCarroTransito.h"
 #include "uGerarViagemDlg.h"
 #include "uHorarioData.h"
 #include "uHorarioRestricao.h"
@@ -76,6 +78,25 @@ public:
     void Exibir(const QString& Filtro) override { TFBaseAssDB::ClassExibir<TFCadViagem>(Filtro); }
 };
 
+// The vehicle-in-transit screens other screens open modally, only for users who may open them.
+class TAbrirDigitacaoCarroTransitoTS : public TAbrirDigitacaoCarroTransito {
+public:
+    bool Disponivel() override { return DigitacaoCarroTransitoPermitida(); }
+    void Abrir(int VizoViagem, bool SomenteEncomenda) override
+    {
+        AbrirDigitacaoCarroTransito(VizoViagem, SomenteEncomenda);
+    }
+};
+
+class TAbrirConsCarroTransitoTS : public TAbrirConsCarroTransito {
+public:
+    void Abrir(const QString& Linha_Codigo, const QString& Linha_Descricao, const QString& Sentido,
+               TDateTime DataSaida, TDateTime HoraSaida) override
+    {
+        AbrirConsCarroTransito(Linha_Codigo, Linha_Descricao, Sentido, DataSaida, HoraSaida);
+    }
+};
+
 } // namespace
 
 void RegistrarViagens()
@@ -87,6 +108,11 @@ void RegistrarViagens()
     TServico<TExibirCadastroFiltrado>::Registrar(QStringLiteral("TFCadViagem"), std::make_unique<TExibirCadViagemTS>());
     RegistrarAbridor(QStringLiteral("ExibirCadViagem"), [] { ExibirCadViagem(); });
     RegistrarAbridor(QStringLiteral("ExibirHorarioData"), [] { ExibirHorarioData(); });
+    // Vehicle in transit.
+    TServico<TAbrirDigitacaoCarroTransito>::Registrar(std::make_unique<TAbrirDigitacaoCarroTransitoTS>());
+    TServico<TAbrirConsCarroTransito>::Registrar(std::make_unique<TAbrirConsCarroTransitoTS>());
+    RegistrarAbridor(QStringLiteral("ExibirDigitacaoCarroTransito"), [] { ExibirDigitacaoCarroTransito(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsCarroTransito"), [] { ExibirConsCarroTransito(); });
 }
 
 void RemoverServicosViagens()
@@ -96,4 +122,6 @@ void RemoverServicosViagens()
     TServico<TAbrirHorarioRestricao>::Remover();
     TServico<TExibirConsViagem>::Remover();
     TServico<TExibirCadastroFiltrado>::Remover(QStringLiteral("TFCadViagem"));
+    TServico<TAbrirDigitacaoCarroTransito>::Remover();
+    TServico<TAbrirConsCarroTransito>::Remover();
 }
