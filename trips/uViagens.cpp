@@ -90,8 +90,8 @@ public:
 
 class TAbrirConsCarroTransitoTS : public TAbrirConsCarroTransito {
 public:
-    void Abrir(const QString& Linha_Codigo, const QString& Linha_Descricao, const QString& Sentido,
-               TDateTime DataSaida, TDateTime HoraSaida) override
+    void Abrir(const QString& Linha_Codigo, const QString& Linha_Descricao, const QString& Sentido, TDateTime DataSaida,
+               TDateTime HoraSaida) override
     {
         AbrirConsCarroTransito(Linha_Codigo, Linha_Descricao, Sentido, DataSaida, HoraSaida);
     }

@@ -155,11 +155,9 @@ bool LocalizarParada(SqlConnection& Conexao, int Viagem_Id, const QString& Secci
                qbx.Func_ViagemPrevChegada(:Viagem, :Secc, :Tempo) AS PrevChegada,
                qbx.Func_ViagemPrevSaida(:Viagem, :Secc, :Tempo, :Parada) AS PrevSaida)")
                             .replace(QStringLiteral("{funcionario}"), QLatin1String(SqlFuncionario));
-    auto d = KyOpenQuery(Conexao, sql,
-                         {{"Viagem", Viagem_Id},
-                          {"Tempo", Parada.TempoTotal},
-                          {"Secc", Parada.Seccionamento_Id},
-                          {"Parada", parada}});
+    auto d = KyOpenQuery(
+        Conexao, sql,
+        {{"Viagem", Viagem_Id}, {"Tempo", Parada.TempoTotal}, {"Secc", Parada.Seccionamento_Id}, {"Parada", parada}});
     const auto texto = [&d](const char* f) { return d->FieldByName(QLatin1String(f)).AsString(); };
     Parada.Primeiro = d->FieldByName(QStringLiteral("Primeiro")).AsInteger() == Parada.TempoTotal;
     Parada.Ultimo = d->FieldByName(QStringLiteral("Ultimo")).AsInteger() == Parada.TempoTotal;
@@ -271,7 +269,8 @@ bool SaidaAtrasada(TDateTime Prevista, TDateTime Digitada)
     const QDate p = Prevista.toQDate(), d = Digitada.toQDate();
     if (d != p)
         return d > p;
-    return Digitada.toQTime().toString(QStringLiteral("hh:mm:ss")) > Prevista.toQTime().toString(QStringLiteral("hh:mm:ss"));
+    return Digitada.toQTime().toString(QStringLiteral("hh:mm:ss"))
+           > Prevista.toQTime().toString(QStringLiteral("hh:mm:ss"));
 }
 
 TPassageirosTransito ContarPassageiros(SqlConnection& Conexao, int Viagem_Id, const TParadaTransito& Parada,
@@ -317,12 +316,22 @@ struct TColunaTransito {
     const char* Nome;
     TFieldType Tipo;
 };
-const TColunaTransito kAuditadas[] = {
-    {"ViagemItem_Id", ftInteger}, {"CarroTransitoMotivo_Id", ftInteger}, {"Pessoa_Id_Agente", ftInteger},
-    {"Pessoa_Id_Agente2", ftInteger}, {"DataChegada", ftDate}, {"HoraChegada", ftTime}, {"DataSaida", ftDate},
-    {"HoraSaida", ftTime}, {"Obs", ftString}, {"MotivoAtraso", ftString}, {"PassChegada", ftInteger},
-    {"PassEmbarque", ftInteger}, {"PassSaida", ftInteger}, {"DataRegistro", ftDate}, {"HoraRegistro", ftTime},
-    {"Importado", ftInteger}};
+const TColunaTransito kAuditadas[] = {{"ViagemItem_Id", ftInteger},
+                                      {"CarroTransitoMotivo_Id", ftInteger},
+                                      {"Pessoa_Id_Agente", ftInteger},
+                                      {"Pessoa_Id_Agente2", ftInteger},
+                                      {"DataChegada", ftDate},
+                                      {"HoraChegada", ftTime},
+                                      {"DataSaida", ftDate},
+                                      {"HoraSaida", ftTime},
+                                      {"Obs", ftString},
+                                      {"MotivoAtraso", ftString},
+                                      {"PassChegada", ftInteger},
+                                      {"PassEmbarque", ftInteger},
+                                      {"PassSaida", ftInteger},
+                                      {"DataRegistro", ftDate},
+                                      {"HoraRegistro", ftTime},
+                                      {"Importado", ftInteger}};
 
 std::unique_ptr<TKyZReadOnlyQuery> LerLinha(SqlConnection& c, int ViagemItem_Id, bool Travar)
 {
@@ -382,21 +391,21 @@ int GravarCarroTransito(SqlConnection& Conexao, const TCarroTransitoDigitado& D)
             HoraSaida = VALUES(HoraSaida), Obs = VALUES(Obs), MotivoAtraso = VALUES(MotivoAtraso),
             PassChegada = VALUES(PassChegada), PassEmbarque = VALUES(PassEmbarque), PassSaida = VALUES(PassSaida),
             DataRegistro = VALUES(DataRegistro), HoraRegistro = VALUES(HoraRegistro))"),
-                 {{"Item", D.ViagemItem_Id},
-                  {"Motivo", InteiroOuNulo(D.CarroTransitoMotivo_Id)},
-                  {"Agente", InteiroOuNulo(D.Pessoa_Id_Agente)},
-                  {"Agente2", InteiroOuNulo(D.Pessoa_Id_Agente2)},
-                  {"DataChegada", DataOuNulo(D.DataChegada)},
-                  {"HoraChegada", HoraOuNulo(D.HoraChegada)},
-                  {"DataSaida", DataOuNulo(D.DataSaida)},
-                  {"HoraSaida", HoraOuNulo(D.HoraSaida)},
-                  {"Obs", TextoOuNulo(D.Obs)},
-                  {"MotivoAtraso", TextoOuNulo(D.MotivoAtraso.toUpper())},
-                  {"PassChegada", D.PassChegada.isNullOrUnassigned() ? Variant::null() : D.PassChegada},
-                  {"PassEmbarque", D.PassEmbarque.isNullOrUnassigned() ? Variant::null() : D.PassEmbarque},
-                  {"PassSaida", D.PassSaida.isNullOrUnassigned() ? Variant::null() : D.PassSaida},
-                  {"DataRegistro", Data(D.Registro)},
-                  {"HoraRegistro", Hora(D.Registro)}});
+                  {{"Item", D.ViagemItem_Id},
+                   {"Motivo", InteiroOuNulo(D.CarroTransitoMotivo_Id)},
+                   {"Agente", InteiroOuNulo(D.Pessoa_Id_Agente)},
+                   {"Agente2", InteiroOuNulo(D.Pessoa_Id_Agente2)},
+                   {"DataChegada", DataOuNulo(D.DataChegada)},
+                   {"HoraChegada", HoraOuNulo(D.HoraChegada)},
+                   {"DataSaida", DataOuNulo(D.DataSaida)},
+                   {"HoraSaida", HoraOuNulo(D.HoraSaida)},
+                   {"Obs", TextoOuNulo(D.Obs)},
+                   {"MotivoAtraso", TextoOuNulo(D.MotivoAtraso.toUpper())},
+                   {"PassChegada", D.PassChegada.isNullOrUnassigned() ? Variant::null() : D.PassChegada},
+                   {"PassEmbarque", D.PassEmbarque.isNullOrUnassigned() ? Variant::null() : D.PassEmbarque},
+                   {"PassSaida", D.PassSaida.isNullOrUnassigned() ? Variant::null() : D.PassSaida},
+                   {"DataRegistro", Data(D.Registro)},
+                   {"HoraRegistro", Hora(D.Registro)}});
 }
 
 int ImportarCarroTransito(SqlConnection& Conexao, int ViagemItem_Id, TDateTime Chegada, TDateTime Saida)
@@ -409,13 +418,13 @@ int ImportarCarroTransito(SqlConnection& Conexao, int ViagemItem_Id, TDateTime C
         ON DUPLICATE KEY UPDATE
             DataChegada = VALUES(DataChegada), HoraChegada = VALUES(HoraChegada), DataSaida = VALUES(DataSaida),
             HoraSaida = VALUES(HoraSaida), Importado = 1)"),
-                 {{"Item", ViagemItem_Id},
-                  {"DataChegada", Data(Chegada)},
-                  {"HoraChegada", Hora(Chegada)},
-                  {"DataSaida", Data(Saida)},
-                  {"HoraSaida", Hora(Saida)},
-                  {"DataRegistro", Data(agora)},
-                  {"HoraRegistro", Hora(agora)}});
+                  {{"Item", ViagemItem_Id},
+                   {"DataChegada", Data(Chegada)},
+                   {"HoraChegada", Hora(Chegada)},
+                   {"DataSaida", Data(Saida)},
+                   {"HoraSaida", Hora(Saida)},
+                   {"DataRegistro", Data(agora)},
+                   {"HoraRegistro", Hora(agora)}});
 }
 
 std::unique_ptr<TKyZReadOnlyQuery> AbrirVeiculoTransito(SqlConnection& Conexao, int Viagem_Id, int TempoTotal,
@@ -444,7 +453,8 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirVeiculoTransito(SqlConnection& Conexao, 
 void ExcluirCarroTransito(SqlConnection& Conexao, int Id, bool PodeExcluirImportada)
 {
     SqlTransaction tx(Conexao);
-    auto q = KyOpenQuery(Conexao, QStringLiteral("SELECT ViagemItem_Id, Importado FROM CarroTransito WHERE Id = :Id FOR UPDATE"),
+    auto q = KyOpenQuery(Conexao,
+                         QStringLiteral("SELECT ViagemItem_Id, Importado FROM CarroTransito WHERE Id = :Id FOR UPDATE"),
                          {{"Id", Id}});
     if (q->Eof())
         return;
@@ -526,9 +536,8 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
 {
     static const char* const periodos[] = {"CarroTransito.DataChegada", "CarroTransito.DataSaida",
                                            "CarroTransito.DataRegistro"};
-    static const char* const ordens[] = {
-        "X.KmPercurso, X.Id", "X.DataHoraSaida, X.Id",
-        "X.Viagem_Descricao, X.Viagem_DataHoraSaida, X.DataHoraSaida, X.Id"};
+    static const char* const ordens[] = {"X.KmPercurso, X.Id", "X.DataHoraSaida, X.Id",
+                                         "X.Viagem_Descricao, X.Viagem_DataHoraSaida, X.DataHoraSaida, X.Id"};
     const QString periodo = QLatin1String(periodos[qBound(0, P.TipoPeriodo, 2)]);
     const QString passagens = QLatin1String(SqlPassagensViagem);
     QString sql = QStringLiteral(R"(
@@ -665,7 +674,8 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
         .replace(QStringLiteral("{veiculoSaida}"), SqlVeiculoCodigo("<="))
         .replace(QStringLiteral("{ordem}"), QLatin1String(ordens[qBound(0, P.Ordem, 2)]));
     const auto data = [](const Variant& v) {
-        return v.isNullOrUnassigned() ? Variant::null() : Variant(v.toDateTime().toQDate().toString(QStringLiteral("yyyy-MM-dd")));
+        return v.isNullOrUnassigned() ? Variant::null()
+                                      : Variant(v.toDateTime().toQDate().toString(QStringLiteral("yyyy-MM-dd")));
     };
     return KyOpenQuery(
         Conexao, sql,
@@ -676,10 +686,9 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
          {"Linha", Texto(P.Linha_Codigo)},
          {"Sentido", Texto(P.Sentido)},
          {"DataSaida", data(P.DataSaida)},
-         {"HoraSaida", P.HoraSaida.isNullOrUnassigned()
-                           ? Variant::null()
-                           : Variant(P.HoraSaida.toDateTime().toQTime().hour() * 60
-                                     + P.HoraSaida.toDateTime().toQTime().minute())},
+         {"HoraSaida", P.HoraSaida.isNullOrUnassigned() ? Variant::null()
+                                                        : Variant(P.HoraSaida.toDateTime().toQTime().hour() * 60
+                                                                  + P.HoraSaida.toDateTime().toQTime().minute())},
          {"Vizo", P.VizoViagem.isNullOrUnassigned() ? Variant::null() : P.VizoViagem},
          {"Tipo", Texto(P.Tipo)},
          {"Intermediaria", P.Intermediaria < 0 ? Variant::null() : Variant(P.Intermediaria)},

@@ -88,7 +88,7 @@ TPassageirosTransito ContarPassageiros(SqlConnection& Conexao, int Viagem_Id, co
 struct TCarroTransitoDigitado {
     int ViagemItem_Id = 0;
     int Pessoa_Id_Agente = 0;
-    int Pessoa_Id_Agente2 = 0; // 0: keep what is stored
+    int Pessoa_Id_Agente2 = 0;                              // 0: keep what is stored
     Variant DataChegada, HoraChegada, DataSaida, HoraSaida; // TDateTime or null
     Variant PassChegada, PassEmbarque, PassSaida;
     TDateTime Registro;

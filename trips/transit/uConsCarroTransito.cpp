@@ -100,15 +100,16 @@ TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
     auto* grpPrincipal = new QGroupBox(QStringLiteral(" Dados principais "), painel);
     edtSeccionamento_Codigo = EditCodigo(grpPrincipal, "edtSeccionamento_Codigo", "Seccionamento", 6, 4);
     edtSeccionamento_Nome = EditDescricao(grpPrincipal, "edtSeccionamento_Nome");
-    cbxTipoPeriodo = Combo(grpPrincipal, "cbxTipoPeriodo", "Tipo período",
-                           {QStringLiteral("Data chegada"), QStringLiteral("Data saída"), QStringLiteral("Data registro")},
-                           14);
+    cbxTipoPeriodo =
+        Combo(grpPrincipal, "cbxTipoPeriodo", "Tipo período",
+              {QStringLiteral("Data chegada"), QStringLiteral("Data saída"), QStringLiteral("Data registro")}, 14);
     cbxTipoPeriodo->setItemIndex(0);
     edtDataInicial = Edit(grpPrincipal, "edtDataInicial", "Data inicial", 11, dtDate);
     edtDataFinal = Edit(grpPrincipal, "edtDataFinal", "Data final", 11, dtDate);
     edtDataInicial->setAsDate(TDateTime::today());
     edtDataFinal->setAsDate(TDateTime::today());
-    Linhas(grpPrincipal, {{edtSeccionamento_Codigo, edtSeccionamento_Nome}, {cbxTipoPeriodo, edtDataInicial, edtDataFinal}});
+    Linhas(grpPrincipal,
+           {{edtSeccionamento_Codigo, edtSeccionamento_Nome}, {cbxTipoPeriodo, edtDataInicial, edtDataFinal}});
 
     auto* grpOutros = new QGroupBox(QStringLiteral(" Outros dados "), painel);
     edtMotorista_Codigo = EditCodigo(grpOutros, "edtMotorista_Codigo", "Motorista", 8, 6);
@@ -130,18 +131,19 @@ TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
     auto* grpViagem = new QGroupBox(QStringLiteral(" Dados da viagem "), painel);
     edtLinha_Codigo = EditCodigo(grpViagem, "edtLinha_Codigo", "Linha", 7, 5);
     edtLinha_Descricao = EditDescricao(grpViagem, "edtLinha_Descricao");
-    cbxSentido = Combo(grpViagem, "cbxSentido", "Sentido", {QString(), QStringLiteral("Ida"), QStringLiteral("Volta")}, 8);
+    cbxSentido =
+        Combo(grpViagem, "cbxSentido", "Sentido", {QString(), QStringLiteral("Ida"), QStringLiteral("Volta")}, 8);
     edtViagem_DataSaida = Edit(grpViagem, "edtViagem_DataSaida", "Data saída", 11, dtDate);
     edtViagem_HoraSaida = Edit(grpViagem, "edtViagem_HoraSaida", "Hora saída", 6, dtShortTime);
     edtViagem_HoraSaida->setToolTip(QStringLiteral("Horário normal"));
     edtViagem_VizoViagem = Edit(grpViagem, "edtViagem_VizoViagem", "Nº do vizo", 8, dtInteger);
     edtViagem_VizoViagem->setStrZero(6);
     cbxTipo = Combo(grpViagem, "cbxTipo", "Tipo", {QString(), QStringLiteral("Normal"), QStringLiteral("Extra")}, 8);
-    cbxIntermediaria =
-        Combo(grpViagem, "cbxIntermediaria", "Intermediária", {QString(), QStringLiteral("Sim"), QStringLiteral("Não")}, 6);
-    Linhas(grpViagem, {{edtLinha_Codigo, edtLinha_Descricao},
-                       {cbxSentido, edtViagem_DataSaida, edtViagem_HoraSaida, edtViagem_VizoViagem, cbxTipo,
-                        cbxIntermediaria}});
+    cbxIntermediaria = Combo(grpViagem, "cbxIntermediaria", "Intermediária",
+                             {QString(), QStringLiteral("Sim"), QStringLiteral("Não")}, 6);
+    Linhas(grpViagem,
+           {{edtLinha_Codigo, edtLinha_Descricao},
+            {cbxSentido, edtViagem_DataSaida, edtViagem_HoraSaida, edtViagem_VizoViagem, cbxTipo, cbxIntermediaria}});
     auto* lp = new QVBoxLayout(painel);
     lp->addWidget(grpPrincipal);
     lp->addWidget(grpOutros);
@@ -161,8 +163,8 @@ TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
         edtSeccionamento_Nome->setText(s.Nome);
         edtSeccionamento_Codigo->setValidated(true);
     };
-    for (auto [codigo, nome] : {std::pair{edtMotorista_Codigo, edtMotorista_Nome},
-                                std::pair{edtCobrador_Codigo, edtCobrador_Nome}}) {
+    for (auto [codigo, nome] :
+         {std::pair{edtMotorista_Codigo, edtMotorista_Nome}, std::pair{edtCobrador_Codigo, edtCobrador_Nome}}) {
         codigo->OnValidate = [codigo, nome](QObject*) {
             nome->setText(DM->Funcionario_NomeUsual(codigo->Text().trimmed(), QString()));
         };
@@ -180,9 +182,11 @@ TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
         const QString cod = edtVeiculo_Codigo->Text().trimmed();
         if (cod.isEmpty())
             return;
-        const Variant p = KyScalar(DM->Connection, QStringLiteral("SELECT IFNULL(Placa, '') FROM Veiculo WHERE Codigo = :C LIMIT 1"),
-                                   {{"C", cod}});
-        edtVeiculo_Placa->setText(p.isNullOrUnassigned() ? QString() : (p.toString().isEmpty() ? QStringLiteral(" ") : p.toString()));
+        const Variant p =
+            KyScalar(DM->Connection, QStringLiteral("SELECT IFNULL(Placa, '') FROM Veiculo WHERE Codigo = :C LIMIT 1"),
+                     {{"C", cod}});
+        edtVeiculo_Placa->setText(
+            p.isNullOrUnassigned() ? QString() : (p.toString().isEmpty() ? QStringLiteral(" ") : p.toString()));
     };
     edtVeiculo_Codigo->OnButtonClick = [this](QObject*) {
         TVeiculo v;
@@ -253,8 +257,8 @@ TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
     tabEstat->setObjectName(QStringLiteral("tabEstatisticas"));
     auto* ge = new QGridLayout(tabEstat);
     auto* gPrev = caixa(tabEstat, " Tempos previstos ");
-    Linhas(gPrev, {{detalhe(gPrev, "PrevDataHoraChegada", "Chegada", 16), detalhe(gPrev, "PrevTempoParada", "Parada", 6),
-                    detalhe(gPrev, "PrevDataHoraSaida", "Saída", 16)}});
+    Linhas(gPrev, {{detalhe(gPrev, "PrevDataHoraChegada", "Chegada", 16),
+                    detalhe(gPrev, "PrevTempoParada", "Parada", 6), detalhe(gPrev, "PrevDataHoraSaida", "Saída", 16)}});
     auto* gReal = caixa(tabEstat, " Tempos realizados ");
     Linhas(gReal, {{detalhe(gReal, "DataHoraChegada", "Chegada", 16), detalhe(gReal, "TempoParada", "Parada", 6),
                     detalhe(gReal, "DataHoraSaida", "Saída", 16)}});
@@ -454,7 +458,9 @@ void TFConsCarroTransito::AtualizarDetalhes()
         pal.setColor(QPalette::Text, c);
         e->setPalette(pal);
     };
-    const auto campo = [this](const char* n) -> const Field& { return cdsCarroTransito->FieldByName(QLatin1String(n)); };
+    const auto campo = [this](const char* n) -> const Field& {
+        return cdsCarroTransito->FieldByName(QLatin1String(n));
+    };
     const auto comparar = [&](const char* real, const char* previsto) {
         const Field& r = campo(real);
         const Field& p = campo(previsto);
@@ -462,14 +468,17 @@ void TFConsCarroTransito::AtualizarDetalhes()
             return;
         const auto a = r.DataType() == ftInteger ? QVariant(r.AsInteger()) : QVariant(r.AsDateTime().toQDateTime());
         const auto b = p.DataType() == ftInteger ? QVariant(p.AsInteger()) : QVariant(p.AsDateTime().toQDateTime());
-        const int c = QVariant::compare(a, b) == QPartialOrdering::Greater ? 1 : QVariant::compare(a, b) == QPartialOrdering::Less ? -1 : 0;
+        const int c = QVariant::compare(a, b) == QPartialOrdering::Greater ? 1
+                      : QVariant::compare(a, b) == QPartialOrdering::Less  ? -1
+                                                                           : 0;
         cor(real, c > 0 ? QColor(Qt::red) : c < 0 ? QColor(Qt::blue) : QColor(Qt::black));
     };
     comparar("DataHoraChegada", "PrevDataHoraChegada");
     comparar("DataHoraSaida", "PrevDataHoraSaida");
     comparar("TempoParada", "PrevTempoParada");
-    for (auto [chegada, saida] : {std::pair{"VeiculoChegada", "VeiculoSaida"}, std::pair{"MotoristaChegada", "MotoristaSaida"},
-                                  std::pair{"CobradorChegada", "CobradorSaida"}}) {
+    for (auto [chegada, saida] :
+         {std::pair{"VeiculoChegada", "VeiculoSaida"}, std::pair{"MotoristaChegada", "MotoristaSaida"},
+          std::pair{"CobradorChegada", "CobradorSaida"}}) {
         const Field& c = campo(chegada);
         if (!c.IsNull() && c.AsString() != campo(saida).AsString())
             cor(saida, Qt::red);
@@ -482,7 +491,8 @@ void TFConsCarroTransito::DetalhesVeiculo(bool Chegada)
 {
     if (!cdsCarroTransito->Active() || cdsCarroTransito->IsEmpty())
         return;
-    auto q = AbrirVeiculoTransito(DM->ConnectionLeitura, cdsCarroTransito->FieldByName(QStringLiteral("Viagem_Id")).AsInteger(),
+    auto q = AbrirVeiculoTransito(DM->ConnectionLeitura,
+                                  cdsCarroTransito->FieldByName(QStringLiteral("Viagem_Id")).AsInteger(),
                                   cdsCarroTransito->FieldByName(QStringLiteral("TempoTotal")).AsInteger(), Chegada);
     if (q->Eof())
         return;

@@ -145,8 +145,7 @@ TFDigitacaoCarroTransito::TFDigitacaoCarroTransito(QWidget* AOwner) : TFBaseAssM
     pagChegadaSaida->setEnabledButtons({K::Back, K::Next, K::Cancel});
     auto* p2 = new QWidget(pagChegadaSaida);
     const auto grupo = [p2](const char* titulo, const char* sufixo, const char* dica, TKyEdit*& motorista,
-                            TKyEdit*& cobrador, TKyEdit*& veiculo, TKyEdit*& placa, TKyEdit*& data,
-                            TKyEdit*& hora) {
+                            TKyEdit*& cobrador, TKyEdit*& veiculo, TKyEdit*& placa, TKyEdit*& data, TKyEdit*& hora) {
         auto* g = new QGroupBox(QString::fromUtf8(titulo), p2);
         const QByteArray s(sufixo);
         motorista = Edit(g, "edtMotorista" + s, "Motorista", 50, true);
@@ -163,8 +162,8 @@ TFDigitacaoCarroTransito::TFDigitacaoCarroTransito(QWidget* AOwner) : TFBaseAssM
     };
     auto* grpChegada = grupo(" Chegada ", "Chegada", "Hora que chegou", edtMotoristaChegada, edtCobradorChegada,
                              edtVeiculoChegada, edtPlacaChegada, edtDataChegada, edtHoraChegada);
-    auto* grpSaida = grupo(" Saída ", "Saida", "Hora que saiu", edtMotoristaSaida, edtCobradorSaida,
-                           edtVeiculoSaida, edtPlacaSaida, edtDataSaida, edtHoraSaida);
+    auto* grpSaida = grupo(" Saída ", "Saida", "Hora que saiu", edtMotoristaSaida, edtCobradorSaida, edtVeiculoSaida,
+                           edtPlacaSaida, edtDataSaida, edtHoraSaida);
     ckbImportado = new QCheckBox(QStringLiteral("Digitação de carro importada"), p2);
     ckbImportado->setObjectName(QStringLiteral("ckbImportado"));
     ckbImportado->setEnabled(false);
@@ -347,10 +346,14 @@ void TFDigitacaoCarroTransito::edtViagem_VizoViagemValidate()
             const char* campo;
             const char* rotulo;
             int largura;
-        } colunas[] = {{"Linha_Codigo", "Linha", 6},           {"Linha_Tipo", "Tipo", 20},
-                       {"DataSaida", "Data saída", 10},        {"HoraSaida", "Hora saída", 5},
-                       {"Intermediaria", "Intermediária?", 3}, {"Itinerario", "Itinerário", 30},
-                       {"Empresa", "Empresa", 15},             {"Categoria", "Categoria", 25}};
+        } colunas[] = {{"Linha_Codigo", "Linha", 6},
+                       {"Linha_Tipo", "Tipo", 20},
+                       {"DataSaida", "Data saída", 10},
+                       {"HoraSaida", "Hora saída", 5},
+                       {"Intermediaria", "Intermediária?", 3},
+                       {"Itinerario", "Itinerário", 30},
+                       {"Empresa", "Empresa", 15},
+                       {"Categoria", "Categoria", 25}};
         for (int i = 0; i < q->FieldCount(); ++i)
             q->FieldAt(i).setVisible(false);
         for (const auto& c : colunas) {
@@ -388,8 +391,9 @@ void TFDigitacaoCarroTransito::edtCarroTransitoMotivo_IdValidate()
     const QString cod = edtCarroTransitoMotivo_Id->Text().trimmed();
     if (cod.isEmpty())
         return;
-    const Variant d = KyScalar(DM->Connection, QStringLiteral("SELECT Descricao FROM CarroTransitoMotivo WHERE Id = :Id"),
-                               {{"Id", edtCarroTransitoMotivo_Id->AsInteger()}});
+    const Variant d =
+        KyScalar(DM->Connection, QStringLiteral("SELECT Descricao FROM CarroTransitoMotivo WHERE Id = :Id"),
+                 {{"Id", edtCarroTransitoMotivo_Id->AsInteger()}});
     if (d.isNullOrUnassigned())
         RaiseControlErrorFmt(edtCarroTransitoMotivo_Id->Editor(),
                              QStringLiteral("Motivo do atraso não cadastrado ou indisponível: %s"), {Variant(cod)});
@@ -637,7 +641,7 @@ void TFDigitacaoCarroTransito::EntrarDadosAdicionais()
     Editavel(edtPassSaida, intermediaria && !FViagemItem_Ultimo);
     edtResponsavel1_Codigo->setText(Sessao("Funcionario_Codigo"));
     edtResponsavel1_Nome->setText(edtResponsavel1_Codigo->Text().isEmpty() ? QString()
-                                                                            : Sessao("Funcionario_NomeUsual"));
+                                                                           : Sessao("Funcionario_NomeUsual"));
     edtResponsavel1_Codigo->setValidated(true);
     edtResponsavel2_Codigo->setText(QString());
     edtResponsavel2_Nome->setText(QString());
@@ -656,7 +660,8 @@ void TFDigitacaoCarroTransito::VerificarResponsaveis()
                                  {Variant(codigo->Text().trimmed())});
     };
     if (edtResponsavel1_Codigo->Text().trimmed().isEmpty())
-        RaiseControlErrorFmt(edtResponsavel1_Codigo->Editor(), SMsgEmBranco, {Variant(QStringLiteral("Responsável 1"))});
+        RaiseControlErrorFmt(edtResponsavel1_Codigo->Editor(), SMsgEmBranco,
+                             {Variant(QStringLiteral("Responsável 1"))});
     conhecido(edtResponsavel1_Codigo, edtResponsavel1_Nome);
     if (!edtResponsavel2_Codigo->Text().trimmed().isEmpty())
         conhecido(edtResponsavel2_Codigo, edtResponsavel2_Nome);
