@@ -475,13 +475,6 @@ void ExcluirCarroTransito(SqlConnection& Conexao, int Id, bool PodeExcluirImport
 
 namespace {
 
-// The valid tickets of the row's trip, as the query counts them.
-const char* const SqlPassagensViagem = R"(RoDaz.MVDQA50 AS P
-                  WHERE P.CodLin = Linha.Codigo AND P.Sentido = IF(Horario.Sentido = 'Ida', '1', '2')
-                    AND P.Saida = Viagem.DataSaida AND P.HorInic = Viagem.HoraSaida AND P.SitBilh = 'N'
-                    AND IFNULL(P.TipoBilh, '') <> '04' AND P.Viagem IS NOT NULL AND P.HorPart IS NOT NULL
-                    AND P.Poltrona IS NOT NULL)";
-
 // The employee of a crew assignment ("code - usual name") at the latest non-cancelled row of a
 // table before ({op} "<") or at or before ("<=") the stop.
 QString SqlCobrador(const char* op, const char* coluna)
@@ -539,8 +532,89 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
     static const char* const ordens[] = {"X.KmPercurso, X.Id", "X.DataHoraSaida, X.Id",
                                          "X.Viagem_Descricao, X.Viagem_DataHoraSaida, X.DataHoraSaida, X.Id"};
     const QString periodo = QLatin1String(periodos[qBound(0, P.TipoPeriodo, 2)]);
-    const QString passagens = QLatin1String(SqlPassagensViagem);
+    // The entries' joins, shared by the filtered keys (K) and the columns of the listed rows (X).
+    const QString juncoes = QStringLiteral(R"(
+          LEFT JOIN CarroTransitoMotivo ON CarroTransitoMotivo.Id = CarroTransito.CarroTransitoMotivo_Id
+          JOIN ViagemItem ON ViagemItem.Id = CarroTransito.ViagemItem_Id
+          JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+          JOIN Viagem ON Viagem.Id = ViagemItem.Viagem_Id
+          JOIN Horario ON Horario.Id = Viagem.Horario_Id
+          JOIN Linha ON Linha.Id = Horario.Linha_Id
+          LEFT JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Id
+           AND ItinerarioLinhaRota.Rota_Id = ComplementoRota.Rota_Id
+          LEFT JOIN LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+           AND LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id AND LinhaKmTempo.Sentido = Horario.Sentido
+          JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+          JOIN Pessoa AS Agente ON Agente.Id = CarroTransito.Pessoa_Id_Agente
+          JOIN PessoaFuncionario AS AgenteFunc ON AgenteFunc.Pessoa_Id = Agente.Id
+          LEFT JOIN Pessoa AS Agente2 ON Agente2.Id = CarroTransito.Pessoa_Id_Agente2
+          LEFT JOIN PessoaFuncionario AS Agente2Func ON Agente2Func.Pessoa_Id = Agente2.Id
+          LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id)");
+    // The trips' valid tickets are read once per trip, grouped by boarding and alighting stop (the
+    // fare net of the discounts summed per ticket, so a fare counts once), and each entry counts
+    // its passengers and its trip's revenue from those groups.
     QString sql = QStringLiteral(R"(
+        WITH K AS (
+        SELECT CarroTransito.Id, ViagemItem.TempoTotal, Viagem.Id AS Viagem_Id,
+               Seccionamento.Codigo AS Seccionamento_Codigo, Linha.Codigo AS Linha_Codigo,
+               IF(Horario.Sentido = 'Ida', '1', '2') AS Passagem_Sentido, Viagem.DataSaida, Viagem.HoraSaida
+          FROM CarroTransito {juncoes}
+         WHERE (:Secc IS NULL OR Seccionamento.Codigo = :Secc)
+           AND (:DataInicial IS NULL OR {periodo} >= :DataInicial)
+           AND (:DataFinal IS NULL OR {periodo} <= :DataFinal)
+           AND (:Linha IS NULL OR Linha.Codigo = :Linha)
+           AND (:Sentido IS NULL OR Horario.Sentido = :Sentido)
+           AND (:DataSaida IS NULL OR Viagem.DataSaida = :DataSaida)
+           AND (:HoraSaida IS NULL OR HOUR(Viagem.HoraSaida) * 60 + MINUTE(Viagem.HoraSaida) = :HoraSaida)
+           AND (:Vizo IS NULL OR Viagem.VizoViagem = :Vizo)
+           AND (:Tipo IS NULL OR Viagem.Tipo = :Tipo)
+           AND (:Intermediaria IS NULL OR Viagem.Intermediaria = :Intermediaria)
+           AND (:Veiculo IS NULL OR {veiculoChegada} = :Veiculo OR {veiculoSaida} = :Veiculo)
+           AND (:Cobrador IS NULL OR {codCobradorChegada} = :Cobrador OR {codCobradorSaida} = :Cobrador)
+           AND (:Motorista IS NULL OR EXISTS (
+                   SELECT 1
+                     FROM ViagemMotorista AS FM
+                     JOIN ViagemItem AS FMO ON FMO.Id = FM.ViagemItem_Id_Origem
+                     JOIN ViagemItem AS FMD ON FMD.Id = FM.ViagemItem_Id_Destino
+                     JOIN PessoaFuncionario AS FMF ON FMF.Pessoa_Id = FM.Pessoa_Id_Motorista
+                    WHERE FMO.Viagem_Id = Viagem.Id AND FMF.Codigo = :Motorista
+                      AND FMO.TempoTotal <= ViagemItem.TempoTotal AND FMD.TempoTotal >= ViagemItem.TempoTotal
+                      AND NOT EXISTS (SELECT 1 FROM ViagemMotoristaCancel
+                                       WHERE ViagemMotoristaCancel.ViagemMotorista_Id = FM.Id)))),
+        V AS (SELECT DISTINCT Viagem_Id, Linha_Codigo, Passagem_Sentido, DataSaida, HoraSaida FROM K),
+        TT AS (
+        SELECT ViagemItem.Viagem_Id, Seccionamento.Codigo, MIN(ViagemItem.TempoTotal) AS TempoTotal
+          FROM V
+          JOIN ViagemItem ON ViagemItem.Viagem_Id = V.Viagem_Id AND ViagemItem.Ativa = 1
+          JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+          JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+         GROUP BY ViagemItem.Viagem_Id, Seccionamento.Codigo),
+        T AS (
+        SELECT V.Viagem_Id, P.CodEmb, P.Desemb, COUNT(*) AS N,
+               IF(:Receita = 1,
+                  SUM(IFNULL(P.Tarifa, 0) + IFNULL(P.Seguro, 0) + IFNULL(P.Pedagio, 0) + IFNULL(P.Balsa, 0)
+                      + IFNULL(P.TaxaEmb, 0)
+                      - IFNULL((SELECT SUM(DescontoItem.ValorDesconto) FROM RoDaz.DescontoItem
+                                 WHERE DescontoItem.Empresa = P.Codigo AND DescontoItem.Modelo = P.Modelo
+                                   AND DescontoItem.Serie = P.Serie AND DescontoItem.Bilhete = P.Bilhete), 0)),
+                  NULL) AS Valor
+          FROM V
+          JOIN RoDaz.MVDQA50 AS P ON P.CodLin = V.Linha_Codigo AND P.Sentido = V.Passagem_Sentido
+           AND P.Saida = V.DataSaida AND P.HorInic = V.HoraSaida
+         WHERE P.SitBilh = 'N' AND IFNULL(P.TipoBilh, '') <> '04' AND P.Viagem IS NOT NULL AND P.HorPart IS NOT NULL
+           AND P.Poltrona IS NOT NULL
+         GROUP BY V.Viagem_Id, P.CodEmb, P.Desemb),
+        A AS (
+        SELECT K.Id,
+               SUM(IF(E.TempoTotal < K.TempoTotal AND D.TempoTotal >= K.TempoTotal, T.N, 0)) AS Chegada,
+               SUM(IF(T.Desemb = K.Seccionamento_Codigo, T.N, 0)) AS Desembarque,
+               SUM(IF(T.CodEmb = K.Seccionamento_Codigo, T.N, 0)) AS Embarque,
+               SUM(T.Valor) AS Receita
+          FROM K
+          JOIN T ON T.Viagem_Id = K.Viagem_Id
+          LEFT JOIN TT AS E ON E.Viagem_Id = K.Viagem_Id AND E.Codigo = T.CodEmb
+          LEFT JOIN TT AS D ON D.Viagem_Id = K.Viagem_Id AND D.Codigo = T.Desemb
+         GROUP BY K.Id)
         SELECT X.*,
                X.QtdPassChegada - X.QtdPassDesembarque + X.QtdPassEmbarque AS QtdPassSaida,
                IF(X.KmPercursoTotal > 0, X.ReceitaTotal / X.KmPercursoTotal, NULL) AS ReceitaPorKm,
@@ -567,16 +641,11 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
                                 TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida)) < 0, NULL,
                   TIMESTAMPDIFF(MINUTE, TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada),
                                 TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida))) AS TempoParada,
-               IF(Viagem.Intermediaria = 1, CarroTransito.PassChegada,
-                  (SELECT COUNT(*) FROM {passagens}
-                      AND qbx.Func_ViagemItem_TempoTotal(Viagem.Id, (SELECT Id FROM Seccionamento AS E WHERE E.Codigo = P.CodEmb LIMIT 1)) < ViagemItem.TempoTotal
-                      AND qbx.Func_ViagemItem_TempoTotal(Viagem.Id, (SELECT Id FROM Seccionamento AS D WHERE D.Codigo = P.Desemb LIMIT 1)) >= ViagemItem.TempoTotal))
-                   AS QtdPassChegada,
+               IF(Viagem.Intermediaria = 1, CarroTransito.PassChegada, IFNULL(A.Chegada, 0)) AS QtdPassChegada,
                IF(Viagem.Intermediaria = 1,
                   CarroTransito.PassChegada + CarroTransito.PassEmbarque - CarroTransito.PassSaida,
-                  (SELECT COUNT(*) FROM {passagens} AND P.Desemb = Seccionamento.Codigo)) AS QtdPassDesembarque,
-               IF(Viagem.Intermediaria = 1, CarroTransito.PassEmbarque,
-                  (SELECT COUNT(*) FROM {passagens} AND P.CodEmb = Seccionamento.Codigo)) AS QtdPassEmbarque,
+                  IFNULL(A.Desembarque, 0)) AS QtdPassDesembarque,
+               IF(Viagem.Intermediaria = 1, CarroTransito.PassEmbarque, IFNULL(A.Embarque, 0)) AS QtdPassEmbarque,
                qbx.Func_ViagemVeiculo_Descricao(1, Viagem.Id, ViagemItem.TempoTotal) AS VeiculoChegada,
                qbx.Func_ViagemVeiculo_Descricao(0, Viagem.Id, ViagemItem.TempoTotal) AS VeiculoSaida,
                {cobradorChegada} AS CobradorChegada,
@@ -605,56 +674,14 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
                CONCAT(IFNULL(AgenteFunc.Codigo, ''), ' - ', IFNULL(Agente.NomeUsual, '')) AS Agente,
                IF(CarroTransito.Pessoa_Id_Agente2 IS NULL, NULL,
                   CONCAT(IFNULL(Agente2Func.Codigo, ''), ' - ', IFNULL(Agente2.NomeUsual, ''))) AS Agente2,
-               IF(:Receita = 1,
-                  (SELECT SUM(IFNULL(P.Tarifa, 0) + IFNULL(P.Seguro, 0) + IFNULL(P.Pedagio, 0) + IFNULL(P.Balsa, 0)
-                              + IFNULL(P.TaxaEmb, 0)
-                              - IFNULL((SELECT SUM(DescontoItem.ValorDesconto) FROM RoDaz.DescontoItem
-                                         WHERE DescontoItem.Empresa = P.Codigo AND DescontoItem.Modelo = P.Modelo
-                                           AND DescontoItem.Serie = P.Serie AND DescontoItem.Bilhete = P.Bilhete), 0))
-                     FROM {passagens}), NULL) AS ReceitaTotal,
+               IF(:Receita = 1, A.Receita, NULL) AS ReceitaTotal,
                IF(:Receita = 1, qbx.Func_ViagemKmTotal(Viagem.Id), NULL) AS KmPercursoTotal,
                TIMESTAMP(CarroTransito.DataRegistro, CarroTransito.HoraRegistro) AS DataHoraRegistro,
                CarroTransito.Obs, CarroTransito.MotivoAtraso, CarroTransitoMotivo.Descricao AS CarroTransitoMotivo_Descricao,
                LinhaKmTempo.KmPercurso
-          FROM CarroTransito
-          LEFT JOIN CarroTransitoMotivo ON CarroTransitoMotivo.Id = CarroTransito.CarroTransitoMotivo_Id
-          JOIN ViagemItem ON ViagemItem.Id = CarroTransito.ViagemItem_Id
-          JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
-          JOIN Viagem ON Viagem.Id = ViagemItem.Viagem_Id
-          JOIN Horario ON Horario.Id = Viagem.Horario_Id
-          JOIN Linha ON Linha.Id = Horario.Linha_Id
-          LEFT JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Id
-           AND ItinerarioLinhaRota.Rota_Id = ComplementoRota.Rota_Id
-          LEFT JOIN LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
-           AND LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id AND LinhaKmTempo.Sentido = Horario.Sentido
-          JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
-          JOIN Pessoa AS Agente ON Agente.Id = CarroTransito.Pessoa_Id_Agente
-          JOIN PessoaFuncionario AS AgenteFunc ON AgenteFunc.Pessoa_Id = Agente.Id
-          LEFT JOIN Pessoa AS Agente2 ON Agente2.Id = CarroTransito.Pessoa_Id_Agente2
-          LEFT JOIN PessoaFuncionario AS Agente2Func ON Agente2Func.Pessoa_Id = Agente2.Id
-          LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
-         WHERE (:Secc IS NULL OR Seccionamento.Codigo = :Secc)
-           AND (:DataInicial IS NULL OR {periodo} >= :DataInicial)
-           AND (:DataFinal IS NULL OR {periodo} <= :DataFinal)
-           AND (:Linha IS NULL OR Linha.Codigo = :Linha)
-           AND (:Sentido IS NULL OR Horario.Sentido = :Sentido)
-           AND (:DataSaida IS NULL OR Viagem.DataSaida = :DataSaida)
-           AND (:HoraSaida IS NULL OR HOUR(Viagem.HoraSaida) * 60 + MINUTE(Viagem.HoraSaida) = :HoraSaida)
-           AND (:Vizo IS NULL OR Viagem.VizoViagem = :Vizo)
-           AND (:Tipo IS NULL OR Viagem.Tipo = :Tipo)
-           AND (:Intermediaria IS NULL OR Viagem.Intermediaria = :Intermediaria)
-           AND (:Veiculo IS NULL OR {veiculoChegada} = :Veiculo OR {veiculoSaida} = :Veiculo)
-           AND (:Cobrador IS NULL OR {codCobradorChegada} = :Cobrador OR {codCobradorSaida} = :Cobrador)
-           AND (:Motorista IS NULL OR EXISTS (
-                   SELECT 1
-                     FROM ViagemMotorista AS FM
-                     JOIN ViagemItem AS FMO ON FMO.Id = FM.ViagemItem_Id_Origem
-                     JOIN ViagemItem AS FMD ON FMD.Id = FM.ViagemItem_Id_Destino
-                     JOIN PessoaFuncionario AS FMF ON FMF.Pessoa_Id = FM.Pessoa_Id_Motorista
-                    WHERE FMO.Viagem_Id = Viagem.Id AND FMF.Codigo = :Motorista
-                      AND FMO.TempoTotal <= ViagemItem.TempoTotal AND FMD.TempoTotal >= ViagemItem.TempoTotal
-                      AND NOT EXISTS (SELECT 1 FROM ViagemMotoristaCancel
-                                       WHERE ViagemMotoristaCancel.ViagemMotorista_Id = FM.Id)))
+          FROM K
+          JOIN CarroTransito ON CarroTransito.Id = K.Id {juncoes}
+          LEFT JOIN A ON A.Id = K.Id
           ) AS X
           LEFT JOIN ViagemItem AS ProxItem ON ProxItem.Id = X.ProxItem_Id
           LEFT JOIN ComplementoRota AS ProxComp ON ProxComp.Id = ProxItem.ComplementoRota_Id
@@ -662,7 +689,7 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
           LEFT JOIN CarroTransito AS ProxCT ON ProxCT.ViagemItem_Id = ProxItem.Id
          ORDER BY {ordem})");
     const QString funcionario = QStringLiteral("CONCAT(IFNULL(VCF.Codigo, ''), ' - ', IFNULL(VCP.NomeUsual, ''))");
-    sql.replace(QStringLiteral("{passagens}"), passagens)
+    sql.replace(QStringLiteral("{juncoes}"), juncoes)
         .replace(QStringLiteral("{periodo}"), periodo)
         .replace(QStringLiteral("{cobradorChegada}"), SqlCobrador("<", funcionario.toLatin1().constData()))
         .replace(QStringLiteral("{cobradorSaida}"), SqlCobrador("<=", funcionario.toLatin1().constData()))
