@@ -61,11 +61,12 @@ void prepararDados()
         QStringLiteral("INSERT INTO ViagemMotorista (ViagemItem_Id_Origem, ViagemItem_Id_Destino, Pessoa_Id_Motorista)"
                        " SELECT o.Id, d.Id, 3 FROM ViagemItem o JOIN ViagemItem d ON d.Viagem_Id = o.Viagem_Id"
                        " AND d.ComplementoRota_Id = 4 WHERE o.ComplementoRota_Id = 1"),
-        QStringLiteral("INSERT INTO CarroTransito (ViagemItem_Id, Pessoa_Id_Agente, DataChegada, HoraChegada,"
-                       " DataSaida, HoraSaida, DataRegistro, HoraRegistro)"
-                       " SELECT i.Id, 2, v.DataSaida, ADDTIME(v.HoraSaida, SEC_TO_TIME(i.TempoTotal * 60)), v.DataSaida,"
-                       " ADDTIME(v.HoraSaida, SEC_TO_TIME(i.TempoTotal * 60 + 600)), v.DataSaida, v.HoraSaida"
-                       " FROM ViagemItem i JOIN Viagem v ON v.Id = i.Viagem_Id"),
+        QStringLiteral(
+            "INSERT INTO CarroTransito (ViagemItem_Id, Pessoa_Id_Agente, DataChegada, HoraChegada,"
+            " DataSaida, HoraSaida, DataRegistro, HoraRegistro)"
+            " SELECT i.Id, 2, v.DataSaida, ADDTIME(v.HoraSaida, SEC_TO_TIME(i.TempoTotal * 60)), v.DataSaida,"
+            " ADDTIME(v.HoraSaida, SEC_TO_TIME(i.TempoTotal * 60 + 600)), v.DataSaida, v.HoraSaida"
+            " FROM ViagemItem i JOIN Viagem v ON v.Id = i.Viagem_Id"),
         // 60 tickets a trip over the six stretches of its four stops.
         QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, CodEmb, Desemb,"
                        " Sentido, Viagem, Saida, HorInic, HorPart, Poltrona, TipoBilh, Tarifa, SitBilh)"
@@ -103,40 +104,43 @@ void BM_Consulta_Sistema(benchmark::State& state)
     }
 }
 
-// Each trip's valid tickets grouped once by stretch with their fares net of the discounts summed
-// per ticket; every entry then counts its passengers and its trip's revenue from those groups.
+// The period's entries with the tickets of their trips read once, grouped by boarding and
+// alighting stop (fares net of the discounts summed per ticket), counted per entry from the groups.
 const char* const SqlConjunto = R"(
-    SELECT CT.Id, S.Codigo, V.Id AS Viagem_Id, VI.TempoTotal,
-           SUM(IF(EI.TempoTotal < VI.TempoTotal AND DI.TempoTotal >= VI.TempoTotal, G.N, 0)) AS Chegada,
-           SUM(IF(G.Desemb = S.Codigo, G.N, 0)) AS Desembarque,
-           SUM(IF(G.CodEmb = S.Codigo, G.N, 0)) AS Embarque,
-           SUM(G.Valor) AS Receita
+    WITH K AS (
+    SELECT CT.Id, VI.TempoTotal, V.Id AS Viagem_Id, S.Codigo AS Seccionamento_Codigo, L.Codigo AS Linha_Codigo,
+           V.DataSaida, V.HoraSaida, CT.DataChegada, CT.HoraChegada, CT.DataSaida AS CTDataSaida, CT.HoraSaida AS CTHoraSaida
       FROM CarroTransito CT
       JOIN ViagemItem VI ON VI.Id = CT.ViagemItem_Id
       JOIN ComplementoRota C ON C.Id = VI.ComplementoRota_Id
       JOIN Seccionamento S ON S.Id = C.Seccionamento_Id
       JOIN Viagem V ON V.Id = VI.Viagem_Id
-      LEFT JOIN (SELECT V2.Id AS Viagem_Id, P.CodEmb, P.Desemb, COUNT(*) AS N,
-                        SUM(IFNULL(P.Tarifa, 0) + IFNULL(P.Seguro, 0) + IFNULL(P.Pedagio, 0) + IFNULL(P.Balsa, 0)
-                            + IFNULL(P.TaxaEmb, 0) - IFNULL(D.Valor, 0)) AS Valor
-                   FROM Viagem V2
-                   JOIN Horario H ON H.Id = V2.Horario_Id
-                   JOIN Linha L ON L.Id = H.Linha_Id
-                   JOIN RoDaz.MVDQA50 P ON P.CodLin = L.Codigo AND P.Sentido = IF(H.Sentido = 'Ida', '1', '2')
-                    AND P.Saida = V2.DataSaida AND P.HorInic = V2.HoraSaida
-                   LEFT JOIN (SELECT Empresa, Modelo, Serie, Bilhete, SUM(ValorDesconto) AS Valor
-                                FROM RoDaz.DescontoItem GROUP BY Empresa, Modelo, Serie, Bilhete) D
-                     ON D.Empresa = P.Codigo AND D.Modelo = P.Modelo AND D.Serie = P.Serie AND D.Bilhete = P.Bilhete
-                  WHERE V2.DataSaida BETWEEN '2030-01-01' AND '2030-01-30' AND P.SitBilh = 'N'
-                  GROUP BY V2.Id, P.CodEmb, P.Desemb) G ON G.Viagem_Id = V.Id
-      LEFT JOIN (ViagemItem EI JOIN ComplementoRota EC ON EC.Id = EI.ComplementoRota_Id
-                 JOIN Seccionamento ES ON ES.Id = EC.Seccionamento_Id)
-             ON EI.Viagem_Id = V.Id AND ES.Codigo = G.CodEmb
-      LEFT JOIN (ViagemItem DI JOIN ComplementoRota DC ON DC.Id = DI.ComplementoRota_Id
-                 JOIN Seccionamento DS ON DS.Id = DC.Seccionamento_Id)
-             ON DI.Viagem_Id = V.Id AND DS.Codigo = G.Desemb
-     WHERE CT.DataChegada BETWEEN '2030-01-01' AND '2030-01-30'
-     GROUP BY CT.Id)";
+      JOIN Horario H ON H.Id = V.Horario_Id
+      JOIN Linha L ON L.Id = H.Linha_Id
+     WHERE CT.DataChegada BETWEEN '2030-01-01' AND '2030-01-30'),
+    TV AS (SELECT DISTINCT Viagem_Id, Linha_Codigo, DataSaida, HoraSaida FROM K),
+    TT AS (SELECT VI.Viagem_Id, S.Codigo, MIN(VI.TempoTotal) AS TempoTotal
+             FROM TV JOIN ViagemItem VI ON VI.Viagem_Id = TV.Viagem_Id
+             JOIN ComplementoRota C ON C.Id = VI.ComplementoRota_Id JOIN Seccionamento S ON S.Id = C.Seccionamento_Id
+            GROUP BY VI.Viagem_Id, S.Codigo),
+    G AS (SELECT TV.Viagem_Id, P.CodEmb, P.Desemb, COUNT(*) AS N,
+                 SUM(IFNULL(P.Tarifa, 0) - IFNULL((SELECT SUM(D.ValorDesconto) FROM RoDaz.DescontoItem D
+                                                  WHERE D.Empresa = P.Codigo AND D.Modelo = P.Modelo
+                                                    AND D.Serie = P.Serie AND D.Bilhete = P.Bilhete), 0)) AS Valor
+            FROM TV JOIN RoDaz.MVDQA50 P ON P.CodLin = TV.Linha_Codigo AND P.Sentido = '1'
+             AND P.Saida = TV.DataSaida AND P.HorInic = TV.HoraSaida
+           WHERE P.SitBilh = 'N'
+           GROUP BY TV.Viagem_Id, P.CodEmb, P.Desemb)
+    SELECT K.Id, K.Seccionamento_Codigo, K.DataChegada, K.HoraChegada, K.CTDataSaida, K.CTHoraSaida,
+           SUM(IF(E.TempoTotal < K.TempoTotal AND D.TempoTotal >= K.TempoTotal, G.N, 0)) AS Chegada,
+           SUM(IF(G.Desemb = K.Seccionamento_Codigo, G.N, 0)) AS Desembarque,
+           SUM(IF(G.CodEmb = K.Seccionamento_Codigo, G.N, 0)) AS Embarque,
+           SUM(G.Valor) AS Receita
+      FROM K
+      LEFT JOIN G ON G.Viagem_Id = K.Viagem_Id
+      LEFT JOIN TT E ON E.Viagem_Id = K.Viagem_Id AND E.Codigo = G.CodEmb
+      LEFT JOIN TT D ON D.Viagem_Id = K.Viagem_Id AND D.Codigo = G.Desemb
+     GROUP BY K.Id, K.Seccionamento_Codigo, K.DataChegada, K.HoraChegada, K.CTDataSaida, K.CTHoraSaida)";
 
 void BM_Consulta_Conjunto(benchmark::State& state)
 {

@@ -582,6 +582,10 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
                       AND NOT EXISTS (SELECT 1 FROM ViagemMotoristaCancel
                                        WHERE ViagemMotoristaCancel.ViagemMotorista_Id = FM.Id)))),
         V AS (SELECT DISTINCT Viagem_Id, Linha_Codigo, Passagem_Sentido, DataSaida, HoraSaida FROM K),
+        VB AS (
+        SELECT V.Viagem_Id, qbx.Func_ViagemChegadaPadrao(V.Viagem_Id, 0) AS Base,
+               IF(:Receita = 1, qbx.Func_ViagemKmTotal(V.Viagem_Id), NULL) AS KmTotal
+          FROM V),
         TT AS (
         SELECT ViagemItem.Viagem_Id, Seccionamento.Codigo, MIN(ViagemItem.TempoTotal) AS TempoTotal
           FROM V
@@ -620,21 +624,27 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
                IF(X.KmPercursoTotal > 0, X.ReceitaTotal / X.KmPercursoTotal, NULL) AS ReceitaPorKm,
                ProxSecc.Nome AS ProxParada_Nome,
                ABS(TIMESTAMPDIFF(MINUTE, X.PrevDataHoraSaida,
-                                 qbx.Func_ViagemPrevChegada(X.Viagem_Id, ProxComp.Seccionamento_Id,
-                                                            IFNULL(ProxItem.TempoTotal, 0)))) AS ProxParada_PrevTempoChegada,
+                                 qbx.Func_HoraLocalSecc(ProxComp.Seccionamento_Id,
+                                                        TIMESTAMPADD(MINUTE, IFNULL(ProxItem.TempoTotal, 0), X.Viagem_Base))))
+                   AS ProxParada_PrevTempoChegada,
                IFNULL(ABS(TIMESTAMPDIFF(MINUTE, X.DataHoraSaida,
                                         TIMESTAMP(ProxCT.DataChegada, ProxCT.HoraChegada))), 0) AS ProxParada_RealTempoChegada
           FROM (
         SELECT ViagemItem.TempoTotal, CarroTransito.Id, Viagem.Id AS Viagem_Id, Viagem.VizoViagem AS Viagem_VizoViagem,
                Viagem.VizoEletronico AS Viagem_VizoEletronico, Seccionamento.Codigo AS Seccionamento_Codigo,
                Seccionamento.Nome AS Seccionamento, PessoaEmpresa.Codigo AS Empresa_Codigo,
-               Linha.Codigo AS Linha_Codigo, qbx.Func_ViagemDescricao(Viagem.Id) AS Viagem_Descricao,
+               Linha.Codigo AS Linha_Codigo,
+               IF(Horario.Sentido = 'Ida', CONCAT(LinhaOrigem.Nome, ' x ', LinhaDestino.Nome),
+                  CONCAT(LinhaDestino.Nome, ' x ', LinhaOrigem.Nome)) AS Viagem_Descricao,
                TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) AS Viagem_DataHoraSaida,
                IF(CarroTransito.Importado = 1, 'Sim', 'Não') AS Importado,
-               qbx.Func_ViagemPrevChegada(Viagem.Id, Seccionamento.Id, ViagemItem.TempoTotal) AS PrevDataHoraChegada,
+               qbx.Func_HoraLocalSecc(Seccionamento.Id, TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoTotal, 0), VB.Base))
+                   AS PrevDataHoraChegada,
                IFNULL(ViagemItem.TempoParada, 0) AS PrevTempoParada,
-               qbx.Func_ViagemPrevSaida(Viagem.Id, Seccionamento.Id, ViagemItem.TempoTotal, ViagemItem.TempoParada)
-                   AS PrevDataHoraSaida,
+               qbx.Func_HoraLocalSecc(Seccionamento.Id,
+                                      TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoTotal, 0) + IFNULL(ViagemItem.TempoParada, 0),
+                                                   VB.Base)) AS PrevDataHoraSaida,
+               VB.Base AS Viagem_Base,
                TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada) AS DataHoraChegada,
                TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida) AS DataHoraSaida,
                IF(TIMESTAMPDIFF(MINUTE, TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada),
@@ -675,12 +685,15 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
                IF(CarroTransito.Pessoa_Id_Agente2 IS NULL, NULL,
                   CONCAT(IFNULL(Agente2Func.Codigo, ''), ' - ', IFNULL(Agente2.NomeUsual, ''))) AS Agente2,
                IF(:Receita = 1, A.Receita, NULL) AS ReceitaTotal,
-               IF(:Receita = 1, qbx.Func_ViagemKmTotal(Viagem.Id), NULL) AS KmPercursoTotal,
+               VB.KmTotal AS KmPercursoTotal,
                TIMESTAMP(CarroTransito.DataRegistro, CarroTransito.HoraRegistro) AS DataHoraRegistro,
                CarroTransito.Obs, CarroTransito.MotivoAtraso, CarroTransitoMotivo.Descricao AS CarroTransitoMotivo_Descricao,
                LinhaKmTempo.KmPercurso
           FROM K
           JOIN CarroTransito ON CarroTransito.Id = K.Id {juncoes}
+          JOIN VB ON VB.Viagem_Id = K.Viagem_Id
+          LEFT JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
+          LEFT JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
           LEFT JOIN A ON A.Id = K.Id
           ) AS X
           LEFT JOIN ViagemItem AS ProxItem ON ProxItem.Id = X.ProxItem_Id
