@@ -582,10 +582,12 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
                       AND NOT EXISTS (SELECT 1 FROM ViagemMotoristaCancel
                                        WHERE ViagemMotoristaCancel.ViagemMotorista_Id = FM.Id)))),
         V AS (SELECT DISTINCT Viagem_Id, Linha_Codigo, Passagem_Sentido, DataSaida, HoraSaida FROM K),
+        -- Grouped so that the server computes it once per trip, not once per row that joins it.
         VB AS (
         SELECT V.Viagem_Id, qbx.Func_ViagemChegadaPadrao(V.Viagem_Id, 0) AS Base,
                IF(:Receita = 1, qbx.Func_ViagemKmTotal(V.Viagem_Id), NULL) AS KmTotal
-          FROM V),
+          FROM V
+         GROUP BY V.Viagem_Id),
         TT AS (
         SELECT ViagemItem.Viagem_Id, Seccionamento.Codigo, MIN(ViagemItem.TempoTotal) AS TempoTotal
           FROM V
