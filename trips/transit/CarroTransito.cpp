@@ -617,7 +617,7 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
                SUM(IF(T.CodEmb = K.Seccionamento_Codigo, T.N, 0)) AS Embarque,
                SUM(T.Valor) AS Receita
           FROM K
-          JOIN T ON T.Viagem_Id = K.Viagem_Id
+          LEFT JOIN T ON T.Viagem_Id = K.Viagem_Id
           LEFT JOIN TT AS E ON E.Viagem_Id = K.Viagem_Id AND E.Codigo = T.CodEmb
           LEFT JOIN TT AS D ON D.Viagem_Id = K.Viagem_Id AND D.Codigo = T.Desemb
          GROUP BY K.Id)
@@ -691,12 +691,11 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
                TIMESTAMP(CarroTransito.DataRegistro, CarroTransito.HoraRegistro) AS DataHoraRegistro,
                CarroTransito.Obs, CarroTransito.MotivoAtraso, CarroTransitoMotivo.Descricao AS CarroTransitoMotivo_Descricao,
                LinhaKmTempo.KmPercurso
-          FROM K
-          JOIN CarroTransito ON CarroTransito.Id = K.Id {juncoes}
-          JOIN VB ON VB.Viagem_Id = K.Viagem_Id
+          FROM A
+          JOIN CarroTransito ON CarroTransito.Id = A.Id {juncoes}
+          JOIN VB ON VB.Viagem_Id = Viagem.Id
           LEFT JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
           LEFT JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
-          LEFT JOIN A ON A.Id = K.Id
           ) AS X
           LEFT JOIN ViagemItem AS ProxItem ON ProxItem.Id = X.ProxItem_Id
           LEFT JOIN ComplementoRota AS ProxComp ON ProxComp.Id = ProxItem.ComplementoRota_Id
