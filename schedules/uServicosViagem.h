@@ -100,3 +100,12 @@ public:
     virtual bool Alterar(int ViagemVeiculo_Id) = 0;
     virtual bool Classificar(int ViagemVeiculo_Id) = 0;
 };
+
+// The vehicle-in-transit entry, modal, on the trip of a map number at the session's section
+// (parcel-line trips only when asked); offered only while the user may open the entry screen.
+class TAbrirDigitacaoCarroTransito {
+public:
+    virtual ~TAbrirDigitacaoCarroTransito() = default;
+    virtual bool Disponivel() = 0;
+    virtual void Abrir(int VizoViagem, bool SomenteEncomenda) = 0;
+};

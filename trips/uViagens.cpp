@@ -4,8 +4,10 @@
 #include "uAbridores.h"
 #include "uCadViagem.h"
 #include "uConsHorarioAlvos.h"
+#include "uConsCarroTransito.h"
 #include "uConsViagemDlg.h"
 #include "uEscalaVeiculo.h"
+#include "uDigitacaoCarroTransito.h"
 #include "uGerarViagemDlg.h"
 #include "uHorarioData.h"
 #include "uHorarioRestricao.h"
@@ -92,6 +94,25 @@ public:
     void Abrir(int Viagem_Id, TDateTime DataSaida) override { AbrirViagemEscalaVizo(Viagem_Id, DataSaida); }
 };
 
+// The vehicle-in-transit screens other screens open modally, only for users who may open them.
+class TAbrirDigitacaoCarroTransitoTS : public TAbrirDigitacaoCarroTransito {
+public:
+    bool Disponivel() override { return DigitacaoCarroTransitoPermitida(); }
+    void Abrir(int VizoViagem, bool SomenteEncomenda) override
+    {
+        AbrirDigitacaoCarroTransito(VizoViagem, SomenteEncomenda);
+    }
+};
+
+class TAbrirConsCarroTransitoTS : public TAbrirConsCarroTransito {
+public:
+    void Abrir(const QString& Linha_Codigo, const QString& Linha_Descricao, const QString& Sentido, TDateTime DataSaida,
+               TDateTime HoraSaida) override
+    {
+        AbrirConsCarroTransito(Linha_Codigo, Linha_Descricao, Sentido, DataSaida, HoraSaida);
+    }
+};
+
 } // namespace
 
 void RegistrarViagens()
@@ -107,6 +128,11 @@ void RegistrarViagens()
     TServico<TAbrirViagemEscalaVizo>::Registrar(std::make_unique<TAbrirViagemEscalaVizoTS>());
     RegistrarAbridor(QStringLiteral("ExibirViagemEscala"), [] { ExibirViagemEscala(); });
     RegistrarVeiculosViagem();
+    // Vehicle in transit.
+    TServico<TAbrirDigitacaoCarroTransito>::Registrar(std::make_unique<TAbrirDigitacaoCarroTransitoTS>());
+    TServico<TAbrirConsCarroTransito>::Registrar(std::make_unique<TAbrirConsCarroTransitoTS>());
+    RegistrarAbridor(QStringLiteral("ExibirDigitacaoCarroTransito"), [] { ExibirDigitacaoCarroTransito(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsCarroTransito"), [] { ExibirConsCarroTransito(); });
 }
 
 void RemoverServicosViagens()
@@ -119,4 +145,6 @@ void RemoverServicosViagens()
     TServico<TAbrirViagemEscala>::Remover();
     TServico<TAbrirViagemEscalaVizo>::Remover();
     RemoverVeiculosViagem();
+    TServico<TAbrirDigitacaoCarroTransito>::Remover();
+    TServico<TAbrirConsCarroTransito>::Remover();
 }

@@ -610,7 +610,9 @@ FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mniViagemEscala' AS ObjName UNION ALL SELECT 'actEscalarVeiculo'
             UNION ALL SELECT 'actEscalarMotorista' UNION ALL SELECT 'actEscalarCobrador'
             UNION ALL SELECT 'actAlterarVizoViagem' UNION ALL SELECT 'actEscalarVizoViagemTrecho'
-            UNION ALL SELECT 'actInformarClassificacaoTecnica') AS o
+            UNION ALL SELECT 'actInformarClassificacaoTecnica' UNION ALL SELECT 'mniDigitacaoCarroTransito'
+            UNION ALL SELECT 'mniConsCarroTransito' UNION ALL SELECT 'actExcluirDigitacaoCarroTransito'
+            UNION ALL SELECT 'actVisualizarReceitaCarroTransito') AS o
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

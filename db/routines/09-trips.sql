@@ -114,6 +114,67 @@ CREATE OR REPLACE FUNCTION qbx.Func_ViagemDescricao(pViagem_Id INT) RETURNS VARC
     NOT DETERMINISTIC READS SQL DATA
     RETURN (SELECT Viagem_Descricao FROM qbx.View_Viagem WHERE Viagem_Id = pViagem_Id);
 
+-- The TempoTotal of a trip's first active stop at a section; NULL when the section is no stop of it.
+CREATE OR REPLACE FUNCTION qbx.Func_ViagemItem_TempoTotal(pViagem_Id INT, pSeccionamento_Id INT) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT MIN(ViagemItem.TempoTotal)
+              FROM qbx.ViagemItem
+              JOIN qbx.ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+             WHERE ViagemItem.Viagem_Id = pViagem_Id AND ViagemItem.Ativa = 1
+               AND ComplementoRota.Seccionamento_Id = pSeccionamento_Id);
+
+-- Code and plate of the vehicle a trip runs with on arriving at (pChegada 1: the latest
+-- non-cancelled assignment at a stop before pTempoTotal) or leaving (0: at or before) a stop.
+CREATE OR REPLACE FUNCTION qbx.Func_ViagemVeiculo_Descricao(pChegada INT, pViagem_Id INT, pTempoTotal INT)
+    RETURNS VARCHAR(60)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT CONCAT(Veiculo.Codigo, ' - ', IFNULL(Veiculo.Placa, ''))
+              FROM qbx.ViagemVeiculo
+              JOIN qbx.ViagemItem ON ViagemItem.Id = ViagemVeiculo.ViagemItem_Id
+              JOIN qbx.Veiculo ON Veiculo.Id = ViagemVeiculo.Veiculo_Id
+             WHERE ViagemItem.Viagem_Id = pViagem_Id
+               AND (ViagemItem.TempoTotal < pTempoTotal OR (pChegada = 0 AND ViagemItem.TempoTotal = pTempoTotal))
+               AND NOT EXISTS(SELECT 1 FROM qbx.ViagemVeiculoCancel
+                               WHERE ViagemVeiculoCancel.ViagemVeiculo_Id = ViagemVeiculo.Id)
+             ORDER BY ViagemItem.TempoTotal DESC, ViagemVeiculo.Id DESC
+             LIMIT 1);
+
+-- The standard-clock moment a trip reaches the stop pTempoTotal minutes from its first stop: its
+-- departure (local at the schedule's reference section) to the standard clock, less the minutes
+-- to the reference section and its stop there, plus the stop's minutes; whole minutes throughout.
+CREATE OR REPLACE FUNCTION qbx.Func_ViagemChegadaPadrao(pViagem_Id INT, pTempoTotal INT) RETURNS DATETIME
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT TIMESTAMPADD(MINUTE,
+                                IFNULL(pTempoTotal, 0)
+                                - IFNULL((SELECT MIN(R.TempoTotal) FROM qbx.ViagemItem AS R
+                                            JOIN qbx.ComplementoRota AS RC ON RC.Id = R.ComplementoRota_Id
+                                           WHERE R.Viagem_Id = Viagem.Id
+                                             AND RC.Seccionamento_Id = Horario.Seccionamento_Id_Referencia), 0)
+                                - IFNULL((SELECT R.TempoParada FROM qbx.ViagemItem AS R
+                                            JOIN qbx.ComplementoRota AS RC ON RC.Id = R.ComplementoRota_Id
+                                           WHERE R.Viagem_Id = Viagem.Id
+                                             AND RC.Seccionamento_Id = Horario.Seccionamento_Id_Referencia
+                                           ORDER BY R.TempoTotal, R.Id LIMIT 1), 0),
+                                qbx.Func_HoraPadraoSecc(Horario.Seccionamento_Id_Referencia,
+                                                        TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida)))
+              FROM qbx.Viagem
+              JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+             WHERE Viagem.Id = pViagem_Id);
+
+-- The expected local arrival at, and departure from, a trip's stop (section, minutes from the first
+-- stop, planned stop minutes), each in the section's local time of that moment.
+CREATE OR REPLACE FUNCTION qbx.Func_ViagemPrevChegada(pViagem_Id INT, pSeccionamento_Id INT, pTempoTotal INT)
+    RETURNS DATETIME
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN qbx.Func_HoraLocalSecc(pSeccionamento_Id, qbx.Func_ViagemChegadaPadrao(pViagem_Id, pTempoTotal));
+
+CREATE OR REPLACE FUNCTION qbx.Func_ViagemPrevSaida(pViagem_Id INT, pSeccionamento_Id INT, pTempoTotal INT,
+                                                    pTempoParada INT) RETURNS DATETIME
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN qbx.Func_HoraLocalSecc(pSeccionamento_Id,
+                                  TIMESTAMPADD(MINUTE, IFNULL(pTempoParada, 0),
+                                               qbx.Func_ViagemChegadaPadrao(pViagem_Id, pTempoTotal)));
+
 DELIMITER //
 
 -- The kilometres and times of a schedule's stops as its km/time screen shows them: the line's

@@ -371,3 +371,9 @@ ALTER TABLE qbx.CarroTransito
     ADD UNIQUE KEY IF NOT EXISTS UK_CarroTransito_Item (ViagemItem_Id),
     ADD CONSTRAINT FK_CarroTransito_Item FOREIGN KEY IF NOT EXISTS (ViagemItem_Id)
         REFERENCES qbx.ViagemItem (Id) ON DELETE CASCADE;
+
+-- The vehicle-in-transit query finds a period's entries by arrival, departure or registration date.
+ALTER TABLE qbx.CarroTransito
+    ADD KEY IF NOT EXISTS IX_CarroTransito_DataChegada (DataChegada),
+    ADD KEY IF NOT EXISTS IX_CarroTransito_DataSaida (DataSaida),
+    ADD KEY IF NOT EXISTS IX_CarroTransito_DataRegistro (DataRegistro);

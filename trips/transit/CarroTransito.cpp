@@ -1,0 +1,739 @@
+#include "CarroTransito.h"
+
+#include "Exception.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyZDataSet.h"
+#include "SqlTransaction.h"
+
+#include <QStringList>
+
+namespace {
+
+QString Data(TDateTime d)
+{
+    return d.toQDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// Times are kept to the minute.
+QString Hora(TDateTime t)
+{
+    return t.toQTime().toString(QStringLiteral("hh:mm:00"));
+}
+
+QString Momento(TDateTime d)
+{
+    return Data(d) + QLatin1Char(' ') + d.toQTime().toString(QStringLiteral("hh:mm:00"));
+}
+
+Variant DataOuNulo(const Variant& v)
+{
+    return v.isNullOrUnassigned() ? Variant::null() : Variant(Data(v.toDateTime()));
+}
+
+Variant HoraOuNulo(const Variant& v)
+{
+    return v.isNullOrUnassigned() ? Variant::null() : Variant(Hora(v.toDateTime()));
+}
+
+Variant TextoOuNulo(const QString& s)
+{
+    return s.trimmed().isEmpty() ? Variant::null() : Variant(s);
+}
+
+Variant InteiroOuNulo(int i)
+{
+    return i == 0 ? Variant::null() : Variant(i);
+}
+
+// An employee as "code - usual name".
+const char* const SqlFuncionario = "CONCAT(IFNULL(PessoaFuncionario.Codigo, ''), ' - ', IFNULL(Pessoa.NomeUsual, ''))";
+
+} // namespace
+
+const char* const SMsgDigitacaoImportada =
+    "Essa digitação não poderá ser \"excluída\"!\r\n\r\nDados importado via api de telemetria.";
+
+std::unique_ptr<TKyZReadOnlyQuery> AbrirViagensVizo(SqlConnection& Conexao, int VizoViagem, bool SomenteEncomenda)
+{
+    return KyOpenQuery(Conexao, QStringLiteral(R"(
+        SELECT Viagem.Id, Linha.Codigo AS Linha_Codigo, Linha.Tipo AS Linha_Tipo, Viagem.DataSaida, Viagem.HoraSaida,
+               IF(Viagem.Intermediaria = 1, 'SIM', 'NÃO') AS Intermediaria,
+               qbx.Func_ViagemDescricao(Viagem.Id) AS Itinerario, Empresa.NomeUsual AS Empresa,
+               TipoVeiculo.Descricao_Empresa AS Categoria, Horario.Sentido AS Horario_Sentido
+          FROM Viagem
+          JOIN Horario ON Horario.Id = Viagem.Horario_Id
+          JOIN Linha ON Linha.Id = Horario.Linha_Id
+          JOIN Pessoa AS Empresa ON Empresa.Id = Linha.Pessoa_Id
+          LEFT JOIN TipoVeiculo ON TipoVeiculo.Id = Viagem.TipoVeiculo_Id
+         WHERE Viagem.VizoViagem = :Vizo AND (:Encomenda = 0 OR Linha.Tipo = 'Encomenda')
+         ORDER BY Viagem.DataSaida, Viagem.HoraSaida, Viagem.Id)"),
+                       {{"Vizo", VizoViagem}, {"Encomenda", SomenteEncomenda ? 1 : 0}});
+}
+
+bool LocalizarParada(SqlConnection& Conexao, int Viagem_Id, const QString& Seccionamento_Codigo,
+                     TParadaTransito& Parada)
+{
+    Parada = {};
+    // The stop, then everything about it in one read: its neighbours, crew, vehicles and times.
+    auto q = KyOpenQuery(Conexao, QStringLiteral(R"(
+        SELECT ViagemItem.Id, ComplementoRota.Seccionamento_Id, IFNULL(ViagemItem.TempoTotal, 0) AS TempoTotal,
+               IFNULL(ViagemItem.TempoParada, 0) AS TempoParada
+          FROM ViagemItem
+          JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+          JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+         WHERE ViagemItem.Viagem_Id = :Viagem AND ViagemItem.Ativa = 1 AND Seccionamento.Codigo = :Codigo
+         ORDER BY ViagemItem.TempoTotal, ViagemItem.Id
+         LIMIT 1)"),
+                         {{"Viagem", Viagem_Id}, {"Codigo", Seccionamento_Codigo}});
+    if (q->Eof())
+        return false;
+    Parada.ViagemItem_Id = q->FieldByName(QStringLiteral("Id")).AsInteger();
+    Parada.Seccionamento_Id = q->FieldByName(QStringLiteral("Seccionamento_Id")).AsInteger();
+    Parada.TempoTotal = q->FieldByName(QStringLiteral("TempoTotal")).AsInteger();
+    const int parada = q->FieldByName(QStringLiteral("TempoParada")).AsInteger();
+
+    const QString sql = QStringLiteral(R"(
+        SELECT (SELECT MIN(IFNULL(TempoTotal, 0)) FROM ViagemItem WHERE Viagem_Id = :Viagem AND Ativa = 1) AS Primeiro,
+               (SELECT MAX(IFNULL(TempoTotal, 0)) FROM ViagemItem WHERE Viagem_Id = :Viagem AND Ativa = 1) AS Ultimo,
+               (SELECT Seccionamento.Nome
+                  FROM ViagemItem
+                  JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+                  JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+                 WHERE ViagemItem.Viagem_Id = :Viagem AND ViagemItem.Ativa = 1 AND ViagemItem.TempoTotal < :Tempo
+                   AND Seccionamento.DigitacaoCarroRequerida = 1
+                   AND NOT EXISTS (SELECT 1 FROM CarroTransito WHERE CarroTransito.ViagemItem_Id = ViagemItem.Id)
+                 ORDER BY ViagemItem.TempoTotal, ViagemItem.Id LIMIT 1) AS Pendente,
+               (SELECT Seccionamento.Nome
+                  FROM ViagemItem
+                  JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+                  JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+                 WHERE ViagemItem.Viagem_Id = :Viagem AND ViagemItem.Ativa = 1 AND ViagemItem.TempoTotal > :Tempo
+                 ORDER BY ViagemItem.TempoTotal, ViagemItem.Id LIMIT 1) AS ProximaParada,
+               (SELECT CONCAT(Veiculo.Codigo, CHAR(9), IFNULL(Veiculo.Placa, ''))
+                  FROM ViagemVeiculo
+                  JOIN ViagemItem ON ViagemItem.Id = ViagemVeiculo.ViagemItem_Id
+                  JOIN Veiculo ON Veiculo.Id = ViagemVeiculo.Veiculo_Id
+                 WHERE ViagemItem.Viagem_Id = :Viagem AND ViagemItem.Ativa = 1 AND ViagemItem.TempoTotal < :Tempo
+                 ORDER BY ViagemItem.TempoTotal DESC, ViagemVeiculo.Id DESC LIMIT 1) AS VeiculoChegada,
+               (SELECT CONCAT(Veiculo.Codigo, CHAR(9), IFNULL(Veiculo.Placa, ''))
+                  FROM ViagemVeiculo
+                  JOIN ViagemItem ON ViagemItem.Id = ViagemVeiculo.ViagemItem_Id
+                  JOIN Veiculo ON Veiculo.Id = ViagemVeiculo.Veiculo_Id
+                 WHERE ViagemItem.Viagem_Id = :Viagem AND ViagemItem.Ativa = 1 AND ViagemItem.TempoTotal <= :Tempo
+                 ORDER BY ViagemItem.TempoTotal DESC, ViagemVeiculo.Id DESC LIMIT 1) AS VeiculoSaida,
+               (SELECT {funcionario}
+                  FROM ViagemCobrador
+                  JOIN ViagemItem ON ViagemItem.Id = ViagemCobrador.ViagemItem_Id
+                  JOIN Pessoa ON Pessoa.Id = ViagemCobrador.Pessoa_Id_Cobrador
+                  LEFT JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Pessoa.Id
+                 WHERE ViagemItem.Viagem_Id = :Viagem AND ViagemItem.Ativa = 1 AND ViagemItem.TempoTotal < :Tempo
+                 ORDER BY ViagemItem.TempoTotal DESC, ViagemCobrador.Id DESC LIMIT 1) AS CobradorChegada,
+               (SELECT {funcionario}
+                  FROM ViagemCobrador
+                  JOIN ViagemItem ON ViagemItem.Id = ViagemCobrador.ViagemItem_Id
+                  JOIN Pessoa ON Pessoa.Id = ViagemCobrador.Pessoa_Id_Cobrador
+                  LEFT JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Pessoa.Id
+                 WHERE ViagemItem.Viagem_Id = :Viagem AND ViagemItem.Ativa = 1 AND ViagemItem.TempoTotal <= :Tempo
+                 ORDER BY ViagemItem.TempoTotal DESC, ViagemCobrador.Id DESC LIMIT 1) AS CobradorSaida,
+               (SELECT GROUP_CONCAT({funcionario} ORDER BY Origem.TempoTotal, Destino.TempoTotal SEPARATOR ', ')
+                  FROM ViagemMotorista
+                  JOIN ViagemItem AS Origem ON Origem.Id = ViagemMotorista.ViagemItem_Id_Origem AND Origem.Ativa = 1
+                  JOIN ViagemItem AS Destino ON Destino.Id = ViagemMotorista.ViagemItem_Id_Destino AND Destino.Ativa = 1
+                  JOIN Pessoa ON Pessoa.Id = ViagemMotorista.Pessoa_Id_Motorista
+                  LEFT JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Pessoa.Id
+                 WHERE Origem.Viagem_Id = :Viagem AND Origem.TempoTotal < :Tempo AND Destino.TempoTotal >= :Tempo)
+                   AS MotoristaChegada,
+               (SELECT GROUP_CONCAT({funcionario} ORDER BY Origem.TempoTotal, Destino.TempoTotal SEPARATOR ', ')
+                  FROM ViagemMotorista
+                  JOIN ViagemItem AS Origem ON Origem.Id = ViagemMotorista.ViagemItem_Id_Origem AND Origem.Ativa = 1
+                  JOIN ViagemItem AS Destino ON Destino.Id = ViagemMotorista.ViagemItem_Id_Destino AND Destino.Ativa = 1
+                  JOIN Pessoa ON Pessoa.Id = ViagemMotorista.Pessoa_Id_Motorista
+                  LEFT JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Pessoa.Id
+                 WHERE Origem.Viagem_Id = :Viagem AND Origem.TempoTotal <= :Tempo AND Destino.TempoTotal > :Tempo)
+                   AS MotoristaSaida,
+               qbx.Func_ViagemPrevChegada(:Viagem, :Secc, :Tempo) AS PrevChegada,
+               qbx.Func_ViagemPrevSaida(:Viagem, :Secc, :Tempo, :Parada) AS PrevSaida)")
+                            .replace(QStringLiteral("{funcionario}"), QLatin1String(SqlFuncionario));
+    auto d = KyOpenQuery(
+        Conexao, sql,
+        {{"Viagem", Viagem_Id}, {"Tempo", Parada.TempoTotal}, {"Secc", Parada.Seccionamento_Id}, {"Parada", parada}});
+    const auto texto = [&d](const char* f) { return d->FieldByName(QLatin1String(f)).AsString(); };
+    Parada.Primeiro = d->FieldByName(QStringLiteral("Primeiro")).AsInteger() == Parada.TempoTotal;
+    Parada.Ultimo = d->FieldByName(QStringLiteral("Ultimo")).AsInteger() == Parada.TempoTotal;
+    Parada.Pendente = texto("Pendente");
+    Parada.ProximaParada = texto("ProximaParada");
+    const auto veiculo = [](const QString& v, QString& codigo, QString& placa) {
+        if (v.isEmpty())
+            return;
+        codigo = v.section(QLatin1Char('\t'), 0, 0);
+        placa = v.section(QLatin1Char('\t'), 1);
+    };
+    veiculo(texto("VeiculoChegada"), Parada.VeiculoChegada_Codigo, Parada.VeiculoChegada_Placa);
+    veiculo(texto("VeiculoSaida"), Parada.VeiculoSaida_Codigo, Parada.VeiculoSaida_Placa);
+    Parada.CobradorChegada = texto("CobradorChegada");
+    Parada.CobradorSaida = texto("CobradorSaida");
+    Parada.MotoristaChegada = texto("MotoristaChegada");
+    Parada.MotoristaSaida = texto("MotoristaSaida");
+    Parada.PrevChegada = d->FieldByName(QStringLiteral("PrevChegada")).AsDateTime();
+    Parada.PrevSaida = d->FieldByName(QStringLiteral("PrevSaida")).AsDateTime();
+    return true;
+}
+
+TCarroTransitoGravado LerCarroTransito(SqlConnection& Conexao, int ViagemItem_Id)
+{
+    TCarroTransitoGravado r;
+    auto q = KyOpenQuery(Conexao, QStringLiteral(R"(
+        SELECT CarroTransito.Id, DataChegada, HoraChegada, DataSaida, HoraSaida, PassChegada, PassEmbarque,
+               PassSaida, CarroTransitoMotivo_Id, CarroTransitoMotivo.Descricao AS Motivo_Descricao, Obs,
+               MotivoAtraso, Importado
+          FROM CarroTransito
+          LEFT JOIN CarroTransitoMotivo ON CarroTransitoMotivo.Id = CarroTransito.CarroTransitoMotivo_Id
+         WHERE CarroTransito.ViagemItem_Id = :Item)"),
+                         {{"Item", ViagemItem_Id}});
+    if (q->Eof())
+        return r;
+    const auto v = [&q](const char* f) { return q->FieldByName(QLatin1String(f)).Value(); };
+    r.Existe = true;
+    r.Id = q->FieldByName(QStringLiteral("Id")).AsInteger();
+    r.DataChegada = v("DataChegada");
+    r.HoraChegada = v("HoraChegada");
+    r.DataSaida = v("DataSaida");
+    r.HoraSaida = v("HoraSaida");
+    r.PassChegada = v("PassChegada");
+    r.PassEmbarque = v("PassEmbarque");
+    r.PassSaida = v("PassSaida");
+    r.CarroTransitoMotivo_Id = v("CarroTransitoMotivo_Id");
+    r.Motivo_Descricao = q->FieldByName(QStringLiteral("Motivo_Descricao")).AsString();
+    r.Obs = q->FieldByName(QStringLiteral("Obs")).AsString();
+    r.MotivoAtraso = q->FieldByName(QStringLiteral("MotivoAtraso")).AsString();
+    r.Importado = q->FieldByName(QStringLiteral("Importado")).AsInteger() == 1;
+    return r;
+}
+
+TVizinhosTransito CompararVizinhos(SqlConnection& Conexao, int Viagem_Id, const TParadaTransito& Parada,
+                                   const QString& Seccionamento_Codigo, const TDateTime* Chegada,
+                                   const TDateTime* Saida)
+{
+    // Both sides on the standard clock: the neighbour's entry at its own section, the typed time at
+    // the section typed.
+    auto q = KyOpenQuery(Conexao, QStringLiteral(R"(
+        SELECT Anterior.Saida AS Anterior,
+               Posterior.Chegada AS Posterior,
+               qbx.Func_HoraPadraoSecc(Secc.Id, :Chegada) AS Chegada,
+               qbx.Func_HoraPadraoSecc(Secc.Id, :Saida) AS Saida,
+               ABS(TIMESTAMPDIFF(HOUR, TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida), :Saida)) AS Horas
+          FROM Viagem
+          LEFT JOIN Seccionamento AS Secc ON Secc.Codigo = :Codigo
+          LEFT JOIN (SELECT qbx.Func_HoraPadraoSecc(ComplementoRota.Seccionamento_Id,
+                                                    TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida)) AS Saida
+                       FROM ViagemItem
+                       JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+                       JOIN CarroTransito ON CarroTransito.ViagemItem_Id = ViagemItem.Id
+                      WHERE ViagemItem.Viagem_Id = :Viagem AND ViagemItem.Ativa = 1 AND ViagemItem.TempoTotal < :Tempo
+                      ORDER BY ViagemItem.TempoTotal DESC, ViagemItem.Id DESC LIMIT 1) AS Anterior ON 1 = 1
+          LEFT JOIN (SELECT qbx.Func_HoraPadraoSecc(ComplementoRota.Seccionamento_Id,
+                                                    TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada))
+                              AS Chegada
+                       FROM ViagemItem
+                       JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+                       JOIN CarroTransito ON CarroTransito.ViagemItem_Id = ViagemItem.Id
+                      WHERE ViagemItem.Viagem_Id = :Viagem AND ViagemItem.Ativa = 1 AND ViagemItem.TempoTotal > :Tempo
+                      ORDER BY ViagemItem.TempoTotal, ViagemItem.Id LIMIT 1) AS Posterior ON 1 = 1
+         WHERE Viagem.Id = :Viagem
+         LIMIT 1)"),
+                         {{"Viagem", Viagem_Id},
+                          {"Tempo", Parada.TempoTotal},
+                          {"Codigo", Seccionamento_Codigo},
+                          {"Chegada", Chegada ? Variant(Momento(*Chegada)) : Variant::null()},
+                          {"Saida", Saida ? Variant(Momento(*Saida)) : Variant::null()}});
+    TVizinhosTransito r;
+    if (q->Eof())
+        return r;
+    const Field& anterior = q->FieldByName(QStringLiteral("Anterior"));
+    const Field& posterior = q->FieldByName(QStringLiteral("Posterior"));
+    const Field& chegada = q->FieldByName(QStringLiteral("Chegada"));
+    const Field& saida = q->FieldByName(QStringLiteral("Saida"));
+    r.TemAnterior = !anterior.IsNull();
+    r.TemPosterior = !posterior.IsNull();
+    if (r.TemAnterior && !chegada.IsNull())
+        r.ChegadaDepoisAnterior = chegada.AsDateTime().toQDateTime() > anterior.AsDateTime().toQDateTime();
+    if (r.TemPosterior && !saida.IsNull())
+        r.SaidaAntesPosterior = saida.AsDateTime().toQDateTime() < posterior.AsDateTime().toQDateTime();
+    r.HorasDesdeSaidaViagem = q->FieldByName(QStringLiteral("Horas")).AsInteger();
+    return r;
+}
+
+bool SaidaAtrasada(TDateTime Prevista, TDateTime Digitada)
+{
+    const QDate p = Prevista.toQDate(), d = Digitada.toQDate();
+    if (d != p)
+        return d > p;
+    return Digitada.toQTime().toString(QStringLiteral("hh:mm:ss"))
+           > Prevista.toQTime().toString(QStringLiteral("hh:mm:ss"));
+}
+
+TPassageirosTransito ContarPassageiros(SqlConnection& Conexao, int Viagem_Id, const TParadaTransito& Parada,
+                                       const QString& Seccionamento_Codigo)
+{
+    // Each ticket with the minutes of its boarding and alighting stops on the trip; tickets whose
+    // stops are not both on the trip do not count.
+    auto q = KyOpenQuery(Conexao, QStringLiteral(R"(
+        SELECT IFNULL(SUM(Passagem.Desemb = :Codigo), 0) AS Desembarque,
+               IFNULL(SUM(Passagem.CodEmb = :Codigo), 0) AS Embarque,
+               IFNULL(SUM(Embarque.TempoTotal < :Tempo AND Desembarque.TempoTotal > :Tempo), 0) AS Passando
+          FROM Viagem
+          JOIN Horario ON Horario.Id = Viagem.Horario_Id
+          JOIN Linha ON Linha.Id = Horario.Linha_Id
+          JOIN RoDaz.MVDQA50 AS Passagem ON Passagem.CodLin = Linha.Codigo
+           AND Passagem.Sentido = IF(Horario.Sentido = 'Ida', '1', '2')
+           AND Passagem.Saida = Viagem.DataSaida AND Passagem.HorInic = Viagem.HoraSaida
+          JOIN (SELECT Seccionamento.Codigo, MIN(ViagemItem.TempoTotal) AS TempoTotal
+                  FROM ViagemItem
+                  JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+                  JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+                 WHERE ViagemItem.Viagem_Id = :Viagem
+                 GROUP BY Seccionamento.Codigo) AS Embarque ON Embarque.Codigo = Passagem.CodEmb
+          JOIN (SELECT Seccionamento.Codigo, MIN(ViagemItem.TempoTotal) AS TempoTotal
+                  FROM ViagemItem
+                  JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+                  JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+                 WHERE ViagemItem.Viagem_Id = :Viagem
+                 GROUP BY Seccionamento.Codigo) AS Desembarque ON Desembarque.Codigo = Passagem.Desemb
+         WHERE Viagem.Id = :Viagem AND Passagem.SitBilh = 'N' AND Passagem.Viagem IS NOT NULL
+           AND Passagem.HorPart IS NOT NULL AND Passagem.Poltrona IS NOT NULL
+           AND TRIM(Passagem.Modelo) <> 'RESERVA')"),
+                         {{"Viagem", Viagem_Id}, {"Tempo", Parada.TempoTotal}, {"Codigo", Seccionamento_Codigo}});
+    const int desembarque = q->FieldByName(QStringLiteral("Desembarque")).AsInteger();
+    const int embarque = q->FieldByName(QStringLiteral("Embarque")).AsInteger();
+    const int passando = q->FieldByName(QStringLiteral("Passando")).AsInteger();
+    return {passando + desembarque, desembarque, embarque, passando + embarque};
+}
+
+namespace {
+
+struct TColunaTransito {
+    const char* Nome;
+    TFieldType Tipo;
+};
+const TColunaTransito kAuditadas[] = {{"ViagemItem_Id", ftInteger},
+                                      {"CarroTransitoMotivo_Id", ftInteger},
+                                      {"Pessoa_Id_Agente", ftInteger},
+                                      {"Pessoa_Id_Agente2", ftInteger},
+                                      {"DataChegada", ftDate},
+                                      {"HoraChegada", ftTime},
+                                      {"DataSaida", ftDate},
+                                      {"HoraSaida", ftTime},
+                                      {"Obs", ftString},
+                                      {"MotivoAtraso", ftString},
+                                      {"PassChegada", ftInteger},
+                                      {"PassEmbarque", ftInteger},
+                                      {"PassSaida", ftInteger},
+                                      {"DataRegistro", ftDate},
+                                      {"HoraRegistro", ftTime},
+                                      {"Importado", ftInteger}};
+
+std::unique_ptr<TKyZReadOnlyQuery> LerLinha(SqlConnection& c, int ViagemItem_Id, bool Travar)
+{
+    QStringList colunas{QStringLiteral("Id")};
+    for (const TColunaTransito& col : kAuditadas)
+        colunas << QLatin1String(col.Nome);
+    return KyOpenQuery(c,
+                       QStringLiteral("SELECT %1 FROM CarroTransito WHERE ViagemItem_Id = :Item%2")
+                           .arg(colunas.join(QStringLiteral(", ")), Travar ? QStringLiteral(" FOR UPDATE") : QString()),
+                       {{"Item", ViagemItem_Id}});
+}
+
+// The audit rows of the upsert, in the shape a post writes them: every column of a new entry, the
+// changed ones of an existing one.
+void AuditarGravacao(SqlConnection& c, const TKyZReadOnlyQuery* Antes, const TKyZReadOnlyQuery& Depois)
+{
+    const int id = Depois.FieldByName(QStringLiteral("Id")).AsInteger();
+    const QString operacao = Antes ? QStringLiteral("Alteracao") : QStringLiteral("Inclusao");
+    for (const TColunaTransito& col : kAuditadas) {
+        const QString nome = QLatin1String(col.Nome);
+        const Field& novo = Depois.FieldByName(nome);
+        if (Antes && TKyZDataSet::SameValue(Antes->FieldByName(nome).Value(), novo.Value()))
+            continue;
+        KyAuditarEmLote(c, operacao, QStringLiteral("CarroTransito"), nome, col.Tipo,
+                        QStringLiteral("SELECT :Chave AS Chave, :Valor AS Valor"),
+                        {{"Chave", id}, {"Valor", novo.AsString()}});
+    }
+}
+
+int Gravar(SqlConnection& c, int ViagemItem_Id, const QString& Upsert, const SqlBinds& Binds)
+{
+    SqlTransaction tx(c);
+    auto antes = LerLinha(c, ViagemItem_Id, true);
+    const bool existia = !antes->Eof();
+    KyExecSQL(c, Upsert, Binds);
+    auto depois = LerLinha(c, ViagemItem_Id, false);
+    AuditarGravacao(c, existia ? antes.get() : nullptr, *depois);
+    const int id = depois->FieldByName(QStringLiteral("Id")).AsInteger();
+    tx.commit();
+    return id;
+}
+
+} // namespace
+
+int GravarCarroTransito(SqlConnection& Conexao, const TCarroTransitoDigitado& D)
+{
+    return Gravar(Conexao, D.ViagemItem_Id, QStringLiteral(R"(
+        INSERT INTO CarroTransito (ViagemItem_Id, CarroTransitoMotivo_Id, Pessoa_Id_Agente, Pessoa_Id_Agente2,
+                                   DataChegada, HoraChegada, DataSaida, HoraSaida, Obs, MotivoAtraso, PassChegada,
+                                   PassEmbarque, PassSaida, DataRegistro, HoraRegistro, Importado)
+        VALUES (:Item, :Motivo, :Agente, :Agente2, :DataChegada, :HoraChegada, :DataSaida, :HoraSaida, :Obs,
+                :MotivoAtraso, :PassChegada, :PassEmbarque, :PassSaida, :DataRegistro, :HoraRegistro, 0)
+        ON DUPLICATE KEY UPDATE
+            CarroTransitoMotivo_Id = VALUES(CarroTransitoMotivo_Id), Pessoa_Id_Agente = VALUES(Pessoa_Id_Agente),
+            Pessoa_Id_Agente2 = IFNULL(VALUES(Pessoa_Id_Agente2), Pessoa_Id_Agente2),
+            DataChegada = VALUES(DataChegada), HoraChegada = VALUES(HoraChegada), DataSaida = VALUES(DataSaida),
+            HoraSaida = VALUES(HoraSaida), Obs = VALUES(Obs), MotivoAtraso = VALUES(MotivoAtraso),
+            PassChegada = VALUES(PassChegada), PassEmbarque = VALUES(PassEmbarque), PassSaida = VALUES(PassSaida),
+            DataRegistro = VALUES(DataRegistro), HoraRegistro = VALUES(HoraRegistro))"),
+                  {{"Item", D.ViagemItem_Id},
+                   {"Motivo", InteiroOuNulo(D.CarroTransitoMotivo_Id)},
+                   {"Agente", InteiroOuNulo(D.Pessoa_Id_Agente)},
+                   {"Agente2", InteiroOuNulo(D.Pessoa_Id_Agente2)},
+                   {"DataChegada", DataOuNulo(D.DataChegada)},
+                   {"HoraChegada", HoraOuNulo(D.HoraChegada)},
+                   {"DataSaida", DataOuNulo(D.DataSaida)},
+                   {"HoraSaida", HoraOuNulo(D.HoraSaida)},
+                   {"Obs", TextoOuNulo(D.Obs)},
+                   {"MotivoAtraso", TextoOuNulo(D.MotivoAtraso.toUpper())},
+                   {"PassChegada", D.PassChegada.isNullOrUnassigned() ? Variant::null() : D.PassChegada},
+                   {"PassEmbarque", D.PassEmbarque.isNullOrUnassigned() ? Variant::null() : D.PassEmbarque},
+                   {"PassSaida", D.PassSaida.isNullOrUnassigned() ? Variant::null() : D.PassSaida},
+                   {"DataRegistro", Data(D.Registro)},
+                   {"HoraRegistro", Hora(D.Registro)}});
+}
+
+int ImportarCarroTransito(SqlConnection& Conexao, int ViagemItem_Id, TDateTime Chegada, TDateTime Saida)
+{
+    const TDateTime agora = TDateTime::now();
+    return Gravar(Conexao, ViagemItem_Id, QStringLiteral(R"(
+        INSERT INTO CarroTransito (ViagemItem_Id, DataChegada, HoraChegada, DataSaida, HoraSaida, DataRegistro,
+                                   HoraRegistro, Importado)
+        VALUES (:Item, :DataChegada, :HoraChegada, :DataSaida, :HoraSaida, :DataRegistro, :HoraRegistro, 1)
+        ON DUPLICATE KEY UPDATE
+            DataChegada = VALUES(DataChegada), HoraChegada = VALUES(HoraChegada), DataSaida = VALUES(DataSaida),
+            HoraSaida = VALUES(HoraSaida), Importado = 1)"),
+                  {{"Item", ViagemItem_Id},
+                   {"DataChegada", Data(Chegada)},
+                   {"HoraChegada", Hora(Chegada)},
+                   {"DataSaida", Data(Saida)},
+                   {"HoraSaida", Hora(Saida)},
+                   {"DataRegistro", Data(agora)},
+                   {"HoraRegistro", Hora(agora)}});
+}
+
+std::unique_ptr<TKyZReadOnlyQuery> AbrirVeiculoTransito(SqlConnection& Conexao, int Viagem_Id, int TempoTotal,
+                                                        bool Chegada)
+{
+    return KyOpenQuery(Conexao, QStringLiteral(R"(
+        SELECT CONCAT(Veiculo.Codigo, ' ', IFNULL(Empresa.NomeUsual, '')) AS Veiculo_Descricao,
+               (SELECT CONCAT(Companheiro.Codigo, ' ', IFNULL(EmpresaCompanheiro.NomeUsual, ''))
+                  FROM ViagemVeiculoVeiculo
+                  JOIN Veiculo AS Companheiro ON Companheiro.Id = ViagemVeiculoVeiculo.Veiculo_Id
+                  LEFT JOIN Pessoa AS EmpresaCompanheiro ON EmpresaCompanheiro.Id = Companheiro.Pessoa_Id_Empresa
+                 WHERE ViagemVeiculoVeiculo.ViagemVeiculo_Id = ViagemVeiculo.Id
+                 ORDER BY ViagemVeiculoVeiculo.Id DESC LIMIT 1) AS Companheiro_Descricao
+          FROM ViagemVeiculo
+          JOIN ViagemItem ON ViagemItem.Id = ViagemVeiculo.ViagemItem_Id
+          JOIN Veiculo ON Veiculo.Id = ViagemVeiculo.Veiculo_Id
+          LEFT JOIN Pessoa AS Empresa ON Empresa.Id = Veiculo.Pessoa_Id_Empresa
+         WHERE ViagemItem.Viagem_Id = :Viagem
+           AND (ViagemItem.TempoTotal < :Tempo OR (:Chegada = 0 AND ViagemItem.TempoTotal = :Tempo))
+           AND NOT EXISTS (SELECT 1 FROM ViagemVeiculoCancel WHERE ViagemVeiculoCancel.ViagemVeiculo_Id = ViagemVeiculo.Id)
+         ORDER BY ViagemItem.TempoTotal DESC, ViagemVeiculo.Id DESC
+         LIMIT 1)"),
+                       {{"Viagem", Viagem_Id}, {"Tempo", TempoTotal}, {"Chegada", Chegada ? 1 : 0}});
+}
+
+void ExcluirCarroTransito(SqlConnection& Conexao, int Id, bool PodeExcluirImportada)
+{
+    SqlTransaction tx(Conexao);
+    auto q = KyOpenQuery(Conexao,
+                         QStringLiteral("SELECT ViagemItem_Id, Importado FROM CarroTransito WHERE Id = :Id FOR UPDATE"),
+                         {{"Id", Id}});
+    if (q->Eof())
+        return;
+    if (!PodeExcluirImportada && q->FieldByName(QStringLiteral("Importado")).AsInteger() == 1)
+        RaiseError(QString::fromUtf8(SMsgDigitacaoImportada));
+    auto linha = LerLinha(Conexao, q->FieldByName(QStringLiteral("ViagemItem_Id")).AsInteger(), false);
+    for (const TColunaTransito& col : kAuditadas) {
+        const QString nome = QLatin1String(col.Nome);
+        if (nome == QLatin1String("CarroTransitoMotivo_Id") || nome == QLatin1String("Pessoa_Id_Agente2"))
+            continue;
+        KyAuditarEmLote(Conexao, QStringLiteral("Exclusao"), QStringLiteral("CarroTransito"), nome, col.Tipo,
+                        QStringLiteral("SELECT :Chave AS Chave, :Valor AS Valor"),
+                        {{"Chave", Id}, {"Valor", linha->FieldByName(nome).AsString()}});
+    }
+    KyExecSQL(Conexao, QStringLiteral("DELETE FROM CarroTransito WHERE Id = :Id"), {{"Id", Id}});
+    tx.commit();
+}
+
+namespace {
+
+// The employee of a crew assignment ("code - usual name") at the latest non-cancelled row of a
+// table before ({op} "<") or at or before ("<=") the stop.
+QString SqlCobrador(const char* op, const char* coluna)
+{
+    return QStringLiteral(R"((SELECT %2
+                  FROM ViagemCobrador AS VC
+                  JOIN ViagemItem AS VCI ON VCI.Id = VC.ViagemItem_Id
+                  JOIN Pessoa AS VCP ON VCP.Id = VC.Pessoa_Id_Cobrador
+                  LEFT JOIN PessoaFuncionario AS VCF ON VCF.Pessoa_Id = VCP.Id
+                 WHERE VCI.Viagem_Id = Viagem.Id AND VCI.TempoTotal %1 ViagemItem.TempoTotal
+                   AND NOT EXISTS (SELECT 1 FROM ViagemCobradorCancel WHERE ViagemCobradorCancel.ViagemCobrador_Id = VC.Id)
+                 ORDER BY VCI.TempoTotal DESC, VC.Id DESC LIMIT 1))")
+        .arg(QLatin1String(op), QLatin1String(coluna));
+}
+
+QString SqlMotorista(const char* origem, const char* destino)
+{
+    return QStringLiteral(R"(LEFT((SELECT GROUP_CONCAT(CONCAT(IFNULL(VMF.Codigo, ''), ' - ', IFNULL(VMP.NomeUsual, ''))
+                                   ORDER BY VMO.TempoTotal, VMD.TempoTotal SEPARATOR ', ')
+                  FROM ViagemMotorista AS VM
+                  JOIN ViagemItem AS VMO ON VMO.Id = VM.ViagemItem_Id_Origem
+                  JOIN ViagemItem AS VMD ON VMD.Id = VM.ViagemItem_Id_Destino
+                  JOIN Pessoa AS VMP ON VMP.Id = VM.Pessoa_Id_Motorista
+                  LEFT JOIN PessoaFuncionario AS VMF ON VMF.Pessoa_Id = VMP.Id
+                 WHERE VMO.Viagem_Id = Viagem.Id AND VMO.TempoTotal %1 ViagemItem.TempoTotal
+                   AND VMD.TempoTotal %2 ViagemItem.TempoTotal
+                   AND NOT EXISTS (SELECT 1 FROM ViagemMotoristaCancel WHERE ViagemMotoristaCancel.ViagemMotorista_Id = VM.Id)),
+                 250))")
+        .arg(QLatin1String(origem), QLatin1String(destino));
+}
+
+QString SqlVeiculoCodigo(const char* op)
+{
+    return QStringLiteral(R"((SELECT VV_V.Codigo
+                  FROM ViagemVeiculo AS VV
+                  JOIN ViagemItem AS VVI ON VVI.Id = VV.ViagemItem_Id
+                  JOIN Veiculo AS VV_V ON VV_V.Id = VV.Veiculo_Id
+                 WHERE VVI.Viagem_Id = Viagem.Id AND VVI.TempoTotal %1 ViagemItem.TempoTotal
+                   AND NOT EXISTS (SELECT 1 FROM ViagemVeiculoCancel WHERE ViagemVeiculoCancel.ViagemVeiculo_Id = VV.Id)
+                 ORDER BY VVI.TempoTotal DESC, VV.Id DESC LIMIT 1))")
+        .arg(QLatin1String(op));
+}
+
+Variant Texto(const QString& s)
+{
+    return s.trimmed().isEmpty() ? Variant::null() : Variant(s.trimmed());
+}
+
+} // namespace
+
+std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao, const TParametrosConsCarroTransito& P)
+{
+    static const char* const periodos[] = {"CarroTransito.DataChegada", "CarroTransito.DataSaida",
+                                           "CarroTransito.DataRegistro"};
+    static const char* const ordens[] = {"X.KmPercurso, X.Id", "X.DataHoraSaida, X.Id",
+                                         "X.Viagem_Descricao, X.Viagem_DataHoraSaida, X.DataHoraSaida, X.Id"};
+    const QString periodo = QLatin1String(periodos[qBound(0, P.TipoPeriodo, 2)]);
+    // The entries' joins, shared by the filtered keys (K) and the columns of the listed rows (X).
+    const QString juncoes = QStringLiteral(R"(
+          LEFT JOIN CarroTransitoMotivo ON CarroTransitoMotivo.Id = CarroTransito.CarroTransitoMotivo_Id
+          JOIN ViagemItem ON ViagemItem.Id = CarroTransito.ViagemItem_Id
+          JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+          JOIN Viagem ON Viagem.Id = ViagemItem.Viagem_Id
+          JOIN Horario ON Horario.Id = Viagem.Horario_Id
+          JOIN Linha ON Linha.Id = Horario.Linha_Id
+          LEFT JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Id
+           AND ItinerarioLinhaRota.Rota_Id = ComplementoRota.Rota_Id
+          LEFT JOIN LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+           AND LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id AND LinhaKmTempo.Sentido = Horario.Sentido
+          JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+          JOIN Pessoa AS Agente ON Agente.Id = CarroTransito.Pessoa_Id_Agente
+          JOIN PessoaFuncionario AS AgenteFunc ON AgenteFunc.Pessoa_Id = Agente.Id
+          LEFT JOIN Pessoa AS Agente2 ON Agente2.Id = CarroTransito.Pessoa_Id_Agente2
+          LEFT JOIN PessoaFuncionario AS Agente2Func ON Agente2Func.Pessoa_Id = Agente2.Id
+          LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id)");
+    // The trips' valid tickets are read once per trip, grouped by boarding and alighting stop (the
+    // fare net of the discounts summed per ticket, so a fare counts once), and each entry counts
+    // its passengers and its trip's revenue from those groups.
+    QString sql = QStringLiteral(R"(
+        WITH K AS (
+        SELECT CarroTransito.Id, ViagemItem.TempoTotal, Viagem.Id AS Viagem_Id,
+               Seccionamento.Codigo AS Seccionamento_Codigo, Linha.Codigo AS Linha_Codigo,
+               IF(Horario.Sentido = 'Ida', '1', '2') AS Passagem_Sentido, Viagem.DataSaida, Viagem.HoraSaida
+          FROM CarroTransito {juncoes}
+         WHERE (:Secc IS NULL OR Seccionamento.Codigo = :Secc)
+           AND (:DataInicial IS NULL OR {periodo} >= :DataInicial)
+           AND (:DataFinal IS NULL OR {periodo} <= :DataFinal)
+           AND (:Linha IS NULL OR Linha.Codigo = :Linha)
+           AND (:Sentido IS NULL OR Horario.Sentido = :Sentido)
+           AND (:DataSaida IS NULL OR Viagem.DataSaida = :DataSaida)
+           AND (:HoraSaida IS NULL OR HOUR(Viagem.HoraSaida) * 60 + MINUTE(Viagem.HoraSaida) = :HoraSaida)
+           AND (:Vizo IS NULL OR Viagem.VizoViagem = :Vizo)
+           AND (:Tipo IS NULL OR Viagem.Tipo = :Tipo)
+           AND (:Intermediaria IS NULL OR Viagem.Intermediaria = :Intermediaria)
+           AND (:Veiculo IS NULL OR {veiculoChegada} = :Veiculo OR {veiculoSaida} = :Veiculo)
+           AND (:Cobrador IS NULL OR {codCobradorChegada} = :Cobrador OR {codCobradorSaida} = :Cobrador)
+           AND (:Motorista IS NULL OR EXISTS (
+                   SELECT 1
+                     FROM ViagemMotorista AS FM
+                     JOIN ViagemItem AS FMO ON FMO.Id = FM.ViagemItem_Id_Origem
+                     JOIN ViagemItem AS FMD ON FMD.Id = FM.ViagemItem_Id_Destino
+                     JOIN PessoaFuncionario AS FMF ON FMF.Pessoa_Id = FM.Pessoa_Id_Motorista
+                    WHERE FMO.Viagem_Id = Viagem.Id AND FMF.Codigo = :Motorista
+                      AND FMO.TempoTotal <= ViagemItem.TempoTotal AND FMD.TempoTotal >= ViagemItem.TempoTotal
+                      AND NOT EXISTS (SELECT 1 FROM ViagemMotoristaCancel
+                                       WHERE ViagemMotoristaCancel.ViagemMotorista_Id = FM.Id)))),
+        V AS (SELECT DISTINCT Viagem_Id, Linha_Codigo, Passagem_Sentido, DataSaida, HoraSaida FROM K),
+        -- Grouped so that the server computes it once per trip, not once per row that joins it.
+        VB AS (
+        SELECT V.Viagem_Id, qbx.Func_ViagemChegadaPadrao(V.Viagem_Id, 0) AS Base,
+               IF(:Receita = 1, qbx.Func_ViagemKmTotal(V.Viagem_Id), NULL) AS KmTotal
+          FROM V
+         GROUP BY V.Viagem_Id),
+        TT AS (
+        SELECT ViagemItem.Viagem_Id, Seccionamento.Codigo, MIN(ViagemItem.TempoTotal) AS TempoTotal
+          FROM V
+          JOIN ViagemItem ON ViagemItem.Viagem_Id = V.Viagem_Id AND ViagemItem.Ativa = 1
+          JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+          JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+         GROUP BY ViagemItem.Viagem_Id, Seccionamento.Codigo),
+        T AS (
+        SELECT V.Viagem_Id, P.CodEmb, P.Desemb, COUNT(*) AS N,
+               IF(:Receita = 1,
+                  SUM(IFNULL(P.Tarifa, 0) + IFNULL(P.Seguro, 0) + IFNULL(P.Pedagio, 0) + IFNULL(P.Balsa, 0)
+                      + IFNULL(P.TaxaEmb, 0)
+                      - IFNULL((SELECT SUM(DescontoItem.ValorDesconto) FROM RoDaz.DescontoItem
+                                 WHERE DescontoItem.Empresa = P.Codigo AND DescontoItem.Modelo = P.Modelo
+                                   AND DescontoItem.Serie = P.Serie AND DescontoItem.Bilhete = P.Bilhete), 0)),
+                  NULL) AS Valor
+          FROM V
+          JOIN RoDaz.MVDQA50 AS P ON P.CodLin = V.Linha_Codigo AND P.Sentido = V.Passagem_Sentido
+           AND P.Saida = V.DataSaida AND P.HorInic = V.HoraSaida
+         WHERE P.SitBilh = 'N' AND IFNULL(P.TipoBilh, '') <> '04' AND P.Viagem IS NOT NULL AND P.HorPart IS NOT NULL
+           AND P.Poltrona IS NOT NULL
+         GROUP BY V.Viagem_Id, P.CodEmb, P.Desemb),
+        A AS (
+        SELECT K.Id,
+               SUM(IF(E.TempoTotal < K.TempoTotal AND D.TempoTotal >= K.TempoTotal, T.N, 0)) AS Chegada,
+               SUM(IF(T.Desemb = K.Seccionamento_Codigo, T.N, 0)) AS Desembarque,
+               SUM(IF(T.CodEmb = K.Seccionamento_Codigo, T.N, 0)) AS Embarque,
+               SUM(T.Valor) AS Receita
+          FROM K
+          LEFT JOIN T ON T.Viagem_Id = K.Viagem_Id
+          LEFT JOIN TT AS E ON E.Viagem_Id = K.Viagem_Id AND E.Codigo = T.CodEmb
+          LEFT JOIN TT AS D ON D.Viagem_Id = K.Viagem_Id AND D.Codigo = T.Desemb
+         GROUP BY K.Id)
+        SELECT X.*,
+               X.QtdPassChegada - X.QtdPassDesembarque + X.QtdPassEmbarque AS QtdPassSaida,
+               IF(X.KmPercursoTotal > 0, X.ReceitaTotal / X.KmPercursoTotal, NULL) AS ReceitaPorKm,
+               ProxSecc.Nome AS ProxParada_Nome,
+               ABS(TIMESTAMPDIFF(MINUTE, X.PrevDataHoraSaida,
+                                 qbx.Func_HoraLocalSecc(ProxComp.Seccionamento_Id,
+                                                        TIMESTAMPADD(MINUTE, IFNULL(ProxItem.TempoTotal, 0), X.Viagem_Base))))
+                   AS ProxParada_PrevTempoChegada,
+               IFNULL(ABS(TIMESTAMPDIFF(MINUTE, X.DataHoraSaida,
+                                        TIMESTAMP(ProxCT.DataChegada, ProxCT.HoraChegada))), 0) AS ProxParada_RealTempoChegada
+          FROM (
+        SELECT ViagemItem.TempoTotal, CarroTransito.Id, Viagem.Id AS Viagem_Id, Viagem.VizoViagem AS Viagem_VizoViagem,
+               Viagem.VizoEletronico AS Viagem_VizoEletronico, Seccionamento.Codigo AS Seccionamento_Codigo,
+               Seccionamento.Nome AS Seccionamento, PessoaEmpresa.Codigo AS Empresa_Codigo,
+               Linha.Codigo AS Linha_Codigo,
+               IF(Horario.Sentido = 'Ida', CONCAT(LinhaOrigem.Nome, ' x ', LinhaDestino.Nome),
+                  CONCAT(LinhaDestino.Nome, ' x ', LinhaOrigem.Nome)) AS Viagem_Descricao,
+               TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) AS Viagem_DataHoraSaida,
+               IF(CarroTransito.Importado = 1, 'Sim', 'Não') AS Importado,
+               qbx.Func_HoraLocalSecc(Seccionamento.Id, TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoTotal, 0), VB.Base))
+                   AS PrevDataHoraChegada,
+               IFNULL(ViagemItem.TempoParada, 0) AS PrevTempoParada,
+               qbx.Func_HoraLocalSecc(Seccionamento.Id,
+                                      TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoTotal, 0) + IFNULL(ViagemItem.TempoParada, 0),
+                                                   VB.Base)) AS PrevDataHoraSaida,
+               VB.Base AS Viagem_Base,
+               TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada) AS DataHoraChegada,
+               TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida) AS DataHoraSaida,
+               IF(TIMESTAMPDIFF(MINUTE, TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada),
+                                TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida)) < 0, NULL,
+                  TIMESTAMPDIFF(MINUTE, TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada),
+                                TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida))) AS TempoParada,
+               IF(Viagem.Intermediaria = 1, CarroTransito.PassChegada, IFNULL(A.Chegada, 0)) AS QtdPassChegada,
+               IF(Viagem.Intermediaria = 1,
+                  CarroTransito.PassChegada + CarroTransito.PassEmbarque - CarroTransito.PassSaida,
+                  IFNULL(A.Desembarque, 0)) AS QtdPassDesembarque,
+               IF(Viagem.Intermediaria = 1, CarroTransito.PassEmbarque, IFNULL(A.Embarque, 0)) AS QtdPassEmbarque,
+               qbx.Func_ViagemVeiculo_Descricao(1, Viagem.Id, ViagemItem.TempoTotal) AS VeiculoChegada,
+               qbx.Func_ViagemVeiculo_Descricao(0, Viagem.Id, ViagemItem.TempoTotal) AS VeiculoSaida,
+               {cobradorChegada} AS CobradorChegada,
+               {cobradorSaida} AS CobradorSaida,
+               {motoristaChegada} AS MotoristaChegada,
+               {motoristaSaida} AS MotoristaSaida,
+               (SELECT ViagemVizo.VizoViagem
+                  FROM ViagemVizo
+                  JOIN ViagemItem AS VZO ON VZO.Id = ViagemVizo.ViagemItem_Id_Origem
+                  JOIN ViagemItem AS VZD ON VZD.Id = ViagemVizo.ViagemItem_Id_Destino
+                 WHERE VZO.Viagem_Id = Viagem.Id AND VZO.TempoTotal < ViagemItem.TempoTotal
+                   AND VZD.TempoTotal >= ViagemItem.TempoTotal
+                 ORDER BY VZO.TempoTotal, ViagemVizo.Id LIMIT 1) AS Viagem_VizoViagemTrecho,
+               (SELECT ViagemSmartphone.Patrimonio_Codigo
+                  FROM ViagemSmartphone
+                  JOIN ViagemItem AS VSI ON VSI.Id = ViagemSmartphone.ViagemItem_Id
+                 WHERE VSI.Viagem_Id = Viagem.Id AND VSI.TempoTotal <= ViagemItem.TempoTotal
+                 ORDER BY VSI.TempoTotal DESC, ViagemSmartphone.Id DESC LIMIT 1) AS Viagem_Smartphone,
+               (SELECT PI.Id
+                  FROM ViagemItem AS PI
+                  JOIN ComplementoRota AS PC ON PC.Id = PI.ComplementoRota_Id
+                  JOIN Seccionamento AS PS ON PS.Id = PC.Seccionamento_Id
+                 WHERE PI.Viagem_Id = Viagem.Id AND PI.Ativa = 1 AND PI.TempoTotal > ViagemItem.TempoTotal
+                   AND PS.DigitacaoCarroRequerida = 1
+                 ORDER BY PI.TempoTotal, PI.Id LIMIT 1) AS ProxItem_Id,
+               CONCAT(IFNULL(AgenteFunc.Codigo, ''), ' - ', IFNULL(Agente.NomeUsual, '')) AS Agente,
+               IF(CarroTransito.Pessoa_Id_Agente2 IS NULL, NULL,
+                  CONCAT(IFNULL(Agente2Func.Codigo, ''), ' - ', IFNULL(Agente2.NomeUsual, ''))) AS Agente2,
+               IF(:Receita = 1, A.Receita, NULL) AS ReceitaTotal,
+               VB.KmTotal AS KmPercursoTotal,
+               TIMESTAMP(CarroTransito.DataRegistro, CarroTransito.HoraRegistro) AS DataHoraRegistro,
+               CarroTransito.Obs, CarroTransito.MotivoAtraso, CarroTransitoMotivo.Descricao AS CarroTransitoMotivo_Descricao,
+               LinhaKmTempo.KmPercurso
+          FROM A
+          JOIN CarroTransito ON CarroTransito.Id = A.Id {juncoes}
+          JOIN VB ON VB.Viagem_Id = Viagem.Id
+          LEFT JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
+          LEFT JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
+          ) AS X
+          LEFT JOIN ViagemItem AS ProxItem ON ProxItem.Id = X.ProxItem_Id
+          LEFT JOIN ComplementoRota AS ProxComp ON ProxComp.Id = ProxItem.ComplementoRota_Id
+          LEFT JOIN Seccionamento AS ProxSecc ON ProxSecc.Id = ProxComp.Seccionamento_Id
+          LEFT JOIN CarroTransito AS ProxCT ON ProxCT.ViagemItem_Id = ProxItem.Id
+         ORDER BY {ordem})");
+    const QString funcionario = QStringLiteral("CONCAT(IFNULL(VCF.Codigo, ''), ' - ', IFNULL(VCP.NomeUsual, ''))");
+    sql.replace(QStringLiteral("{juncoes}"), juncoes)
+        .replace(QStringLiteral("{periodo}"), periodo)
+        .replace(QStringLiteral("{cobradorChegada}"), SqlCobrador("<", funcionario.toLatin1().constData()))
+        .replace(QStringLiteral("{cobradorSaida}"), SqlCobrador("<=", funcionario.toLatin1().constData()))
+        .replace(QStringLiteral("{codCobradorChegada}"), SqlCobrador("<", "VCF.Codigo"))
+        .replace(QStringLiteral("{codCobradorSaida}"), SqlCobrador("<=", "VCF.Codigo"))
+        .replace(QStringLiteral("{motoristaChegada}"), SqlMotorista("<", ">="))
+        .replace(QStringLiteral("{motoristaSaida}"), SqlMotorista("<=", ">"))
+        .replace(QStringLiteral("{veiculoChegada}"), SqlVeiculoCodigo("<"))
+        .replace(QStringLiteral("{veiculoSaida}"), SqlVeiculoCodigo("<="))
+        .replace(QStringLiteral("{ordem}"), QLatin1String(ordens[qBound(0, P.Ordem, 2)]));
+    const auto data = [](const Variant& v) {
+        return v.isNullOrUnassigned() ? Variant::null()
+                                      : Variant(v.toDateTime().toQDate().toString(QStringLiteral("yyyy-MM-dd")));
+    };
+    return KyOpenQuery(
+        Conexao, sql,
+        {{"Receita", P.Receita ? 1 : 0},
+         {"Secc", Texto(P.Seccionamento_Codigo)},
+         {"DataInicial", data(P.DataInicial)},
+         {"DataFinal", data(P.DataFinal)},
+         {"Linha", Texto(P.Linha_Codigo)},
+         {"Sentido", Texto(P.Sentido)},
+         {"DataSaida", data(P.DataSaida)},
+         {"HoraSaida", P.HoraSaida.isNullOrUnassigned() ? Variant::null()
+                                                        : Variant(P.HoraSaida.toDateTime().toQTime().hour() * 60
+                                                                  + P.HoraSaida.toDateTime().toQTime().minute())},
+         {"Vizo", P.VizoViagem.isNullOrUnassigned() ? Variant::null() : P.VizoViagem},
+         {"Tipo", Texto(P.Tipo)},
+         {"Intermediaria", P.Intermediaria < 0 ? Variant::null() : Variant(P.Intermediaria)},
+         {"Veiculo", Texto(P.Veiculo_Codigo)},
+         {"Cobrador", Texto(P.Cobrador_Codigo)},
+         {"Motorista", Texto(P.Motorista_Codigo)}});
+}

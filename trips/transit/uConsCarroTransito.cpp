@@ -1,0 +1,571 @@
+#include "uConsCarroTransito.h"
+
+#include "DataModule.h"
+#include "Exception.h"
+#include "KyControls.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyDBUtils.h"
+#include "KyDateTime.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyStdCtrls.h"
+#include "KyWaitDlg.h"
+#include "Principal.h"
+#include "uBusca.h"
+#include "uConfSenhaDlg.h"
+#include "uConsultaDlg.h"
+#include "uRedeFormularios.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+TKyComboBox* Combo(QWidget* pai, const char* nome, const char* legenda, const QStringList& itens, int largura)
+{
+    auto* c = new TKyComboBox(pai);
+    c->setObjectName(QLatin1String(nome));
+    c->setLabelPos(poTopLeft);
+    c->setLabelCaption(QString::fromUtf8(legenda));
+    c->setStyle(csDropDownList);
+    c->setItems(itens);
+    c->setFixedWidth(LarguraCaracteres(c, largura) + 12);
+    return c;
+}
+
+TKyEdit* Edit(QWidget* pai, const char* nome, const char* legenda, int largura, TKyDataType tipo = dtString)
+{
+    auto* e = new TKyEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    e->setLabelPos(poTopLeft);
+    e->setLabelCaption(QString::fromUtf8(legenda));
+    e->setDataType(tipo);
+    e->setFixedWidth(LarguraCaracteres(e, largura));
+    return e;
+}
+
+void Linhas(QWidget* pai, std::initializer_list<std::initializer_list<QWidget*>> linhas)
+{
+    const int legenda = AlturaLegenda(pai);
+    auto* caixa = new QVBoxLayout(pai);
+    caixa->setContentsMargins(8, legenda + 8, 8, 8);
+    caixa->setSpacing(legenda + 6);
+    for (const auto& ws : linhas) {
+        auto* l = new QHBoxLayout;
+        for (QWidget* w : ws)
+            l->addWidget(w);
+        l->addStretch(1);
+        caixa->addLayout(l);
+    }
+}
+
+bool Acao(const char* nome, bool visivelTambem)
+{
+    const QAction* a = DM->ActionList.Action(QLatin1String(nome));
+    return a && a->isEnabled() && (!visivelTambem || a->isVisible());
+}
+
+QString MinutosTexto(const Field& f)
+{
+    return f.IsNull() ? QString() : MinutesToText(f.AsInteger());
+}
+
+const char* const SFormatoDataHora = "dd/mm/yyyy hh:nn";
+
+} // namespace
+
+bool TFConsCarroTransito::VerReceita()
+{
+    return Acao("actVisualizarReceitaCarroTransito", true);
+}
+
+TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    setObjectName(QStringLiteral("FConsCarroTransito"));
+    setWindowTitle(QStringLiteral("Consultar carro em trânsito"));
+    resize(860, 600);
+    using K = TKyJvWizardButtonKind;
+    pagMestre->setTitle(QStringLiteral("Parâmetros"));
+    pagMestre->setSubtitle(QStringLiteral("Informe os parâmetros para a consulta e clique em Avançar."));
+    pagMestre->setVisibleButtons({K::Back, K::Next, K::Cancel});
+    pagMestre->setEnabledButtons({K::Next, K::Cancel});
+
+    auto* painel = new QWidget(pagMestre);
+    auto* grpPrincipal = new QGroupBox(QStringLiteral(" Dados principais "), painel);
+    edtSeccionamento_Codigo = EditCodigo(grpPrincipal, "edtSeccionamento_Codigo", "Seccionamento", 6, 4);
+    edtSeccionamento_Nome = EditDescricao(grpPrincipal, "edtSeccionamento_Nome");
+    cbxTipoPeriodo =
+        Combo(grpPrincipal, "cbxTipoPeriodo", "Tipo período",
+              {QStringLiteral("Data chegada"), QStringLiteral("Data saída"), QStringLiteral("Data registro")}, 14);
+    cbxTipoPeriodo->setItemIndex(0);
+    edtDataInicial = Edit(grpPrincipal, "edtDataInicial", "Data inicial", 11, dtDate);
+    edtDataFinal = Edit(grpPrincipal, "edtDataFinal", "Data final", 11, dtDate);
+    edtDataInicial->setAsDate(TDateTime::today());
+    edtDataFinal->setAsDate(TDateTime::today());
+    Linhas(grpPrincipal,
+           {{edtSeccionamento_Codigo, edtSeccionamento_Nome}, {cbxTipoPeriodo, edtDataInicial, edtDataFinal}});
+
+    auto* grpOutros = new QGroupBox(QStringLiteral(" Outros dados "), painel);
+    edtMotorista_Codigo = EditCodigo(grpOutros, "edtMotorista_Codigo", "Motorista", 8, 6);
+    edtMotorista_Nome = EditDescricao(grpOutros, "edtMotorista_Nome");
+    edtCobrador_Codigo = EditCodigo(grpOutros, "edtCobrador_Codigo", "Cobrador", 8, 6);
+    edtCobrador_Nome = EditDescricao(grpOutros, "edtCobrador_Nome");
+    edtVeiculo_Codigo = EditCodigo(grpOutros, "edtVeiculo_Codigo", "Veículo", 8);
+    edtVeiculo_Placa = EditDescricao(grpOutros, "edtVeiculo_Placa");
+    cbxOrdem = Combo(grpOutros, "cbxOrdem", "Ordenar por",
+                     {QStringLiteral("Km de percurso"), QStringLiteral("Data/hora saída"),
+                      QStringLiteral("Itinerário + Data/hora inicial + Data/hora saída")},
+                     40);
+    cbxOrdem->setItemIndex(0);
+    Linhas(grpOutros, {{edtMotorista_Codigo, edtMotorista_Nome},
+                       {edtCobrador_Codigo, edtCobrador_Nome},
+                       {edtVeiculo_Codigo, edtVeiculo_Placa},
+                       {cbxOrdem}});
+
+    auto* grpViagem = new QGroupBox(QStringLiteral(" Dados da viagem "), painel);
+    edtLinha_Codigo = EditCodigo(grpViagem, "edtLinha_Codigo", "Linha", 7, 5);
+    edtLinha_Descricao = EditDescricao(grpViagem, "edtLinha_Descricao");
+    cbxSentido =
+        Combo(grpViagem, "cbxSentido", "Sentido", {QString(), QStringLiteral("Ida"), QStringLiteral("Volta")}, 8);
+    edtViagem_DataSaida = Edit(grpViagem, "edtViagem_DataSaida", "Data saída", 11, dtDate);
+    edtViagem_HoraSaida = Edit(grpViagem, "edtViagem_HoraSaida", "Hora saída", 6, dtShortTime);
+    edtViagem_HoraSaida->setToolTip(QStringLiteral("Horário normal"));
+    edtViagem_VizoViagem = Edit(grpViagem, "edtViagem_VizoViagem", "Nº do vizo", 8, dtInteger);
+    edtViagem_VizoViagem->setStrZero(6);
+    cbxTipo = Combo(grpViagem, "cbxTipo", "Tipo", {QString(), QStringLiteral("Normal"), QStringLiteral("Extra")}, 8);
+    cbxIntermediaria = Combo(grpViagem, "cbxIntermediaria", "Intermediária",
+                             {QString(), QStringLiteral("Sim"), QStringLiteral("Não")}, 6);
+    Linhas(grpViagem,
+           {{edtLinha_Codigo, edtLinha_Descricao},
+            {cbxSentido, edtViagem_DataSaida, edtViagem_HoraSaida, edtViagem_VizoViagem, cbxTipo, cbxIntermediaria}});
+    auto* lp = new QVBoxLayout(painel);
+    lp->addWidget(grpPrincipal);
+    lp->addWidget(grpOutros);
+    lp->addWidget(grpViagem);
+    lp->addStretch(1);
+    (new QVBoxLayout(pagMestre))->addWidget(painel, 1);
+
+    // Look-ups of the parameters (the section among every section).
+    edtSeccionamento_Codigo->OnValidate = [this](QObject*) {
+        edtSeccionamento_Nome->setText(DM->Seccionamento_Nome(edtSeccionamento_Codigo->Text().trimmed(), false));
+    };
+    edtSeccionamento_Codigo->OnButtonClick = [this](QObject*) {
+        TSeccionamento s;
+        if (!GetBusca().Seccionamento(s, false))
+            return;
+        edtSeccionamento_Codigo->setText(s.Codigo);
+        edtSeccionamento_Nome->setText(s.Nome);
+        edtSeccionamento_Codigo->setValidated(true);
+    };
+    for (auto [codigo, nome] :
+         {std::pair{edtMotorista_Codigo, edtMotorista_Nome}, std::pair{edtCobrador_Codigo, edtCobrador_Nome}}) {
+        codigo->OnValidate = [codigo, nome](QObject*) {
+            nome->setText(DM->Funcionario_NomeUsual(codigo->Text().trimmed(), QString()));
+        };
+        codigo->OnButtonClick = [codigo, nome](QObject*) {
+            TFuncionario f;
+            if (!GetBusca().Funcionario(f, false, QString()))
+                return;
+            codigo->setText(f.Codigo);
+            nome->setText(f.NomeUsual);
+            codigo->setValidated(true);
+        };
+    }
+    edtVeiculo_Codigo->OnValidate = [this](QObject*) {
+        edtVeiculo_Placa->setText(QString());
+        const QString cod = edtVeiculo_Codigo->Text().trimmed();
+        if (cod.isEmpty())
+            return;
+        const Variant p =
+            KyScalar(DM->Connection, QStringLiteral("SELECT IFNULL(Placa, '') FROM Veiculo WHERE Codigo = :C LIMIT 1"),
+                     {{"C", cod}});
+        edtVeiculo_Placa->setText(
+            p.isNullOrUnassigned() ? QString() : (p.toString().isEmpty() ? QStringLiteral(" ") : p.toString()));
+    };
+    edtVeiculo_Codigo->OnButtonClick = [this](QObject*) {
+        TVeiculo v;
+        if (!GetBusca().Veiculo(v, QString(), false))
+            return;
+        edtVeiculo_Codigo->setText(v.Codigo);
+        edtVeiculo_Codigo->setValidated(false);
+        edtVeiculo_Codigo->Validate();
+    };
+    edtLinha_Codigo->OnValidate = [this](QObject*) {
+        edtLinha_Descricao->setText(DM->Linha_Descricao(edtLinha_Codigo->Text().trimmed()));
+    };
+    edtLinha_Codigo->OnButtonClick = [this](QObject*) {
+        TLinha l;
+        if (!GetBusca().Linha(l, false))
+            return;
+        edtLinha_Codigo->setText(l.Codigo);
+        edtLinha_Descricao->setText(l.Descricao);
+        edtLinha_Codigo->setValidated(true);
+    };
+
+    // The result page.
+    pagResultado = new WizardPage(Assistente);
+    pagResultado->setObjectName(QStringLiteral("pagResultado"));
+    pagResultado->setTitle(QStringLiteral("Resultado"));
+    pagResultado->setSubtitle(QStringLiteral("Dados de carros em trânsito"));
+    pagResultado->setVisibleButtons({K::Back, K::Cancel});
+    pagResultado->setEnabledButtons({K::Back, K::Cancel});
+    cdsCarroTransito = new TKyClientDataSet(this);
+    cdsCarroTransito->setObjectName(QStringLiteral("cdsCarroTransito"));
+    dtsCarroTransito = new TKyDataSource(cdsCarroTransito, this);
+    grdCarroTransito = new TKyDBGrid(pagResultado);
+    grdCarroTransito->setObjectName(QStringLiteral("grdCarroTransito"));
+    grdCarroTransito->setReadOnly(true);
+    grdCarroTransito->setDataSource(dtsCarroTransito);
+    popCarroTransito = new QMenu(this);
+    popCarroTransito->setObjectName(QStringLiteral("popCarroTransito"));
+    mniExcluir = popCarroTransito->addAction(QStringLiteral("Excluir digitação"));
+    mniExcluir->setObjectName(QStringLiteral("mniExcluir"));
+    mniExcluir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    mniExcluir->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    grdCarroTransito->addAction(mniExcluir);
+    grdCarroTransito->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grdCarroTransito, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        AtualizarDetalhes();
+        popCarroTransito->popup(grdCarroTransito->mapToGlobal(p));
+    });
+    connect(mniExcluir, &QAction::triggered, this, [this] {
+        try {
+            mniExcluirClick();
+        } catch (...) {
+            HandleControlException();
+        }
+    });
+    cdsCarroTransito->AfterScroll = [this](DataSet&) { AtualizarDetalhes(); };
+
+    pgcDetalhes = new QTabWidget(pagResultado);
+    pgcDetalhes->setObjectName(QStringLiteral("pgcDetalhes"));
+    const auto detalhe = [this](QWidget* pai, const char* campo, const char* legenda, int largura) {
+        TKyEdit* e = Edit(pai, (QByteArray("edt") + campo).constData(), legenda, largura);
+        e->setReadOnly(true);
+        Detalhes.insert(QLatin1String(campo), e);
+        return e;
+    };
+    const auto caixa = [](QWidget* pai, const char* titulo) { return new QGroupBox(QString::fromUtf8(titulo), pai); };
+
+    auto* tabEstat = new QWidget(pgcDetalhes);
+    tabEstat->setObjectName(QStringLiteral("tabEstatisticas"));
+    auto* ge = new QGridLayout(tabEstat);
+    auto* gPrev = caixa(tabEstat, " Tempos previstos ");
+    Linhas(gPrev, {{detalhe(gPrev, "PrevDataHoraChegada", "Chegada", 16),
+                    detalhe(gPrev, "PrevTempoParada", "Parada", 6), detalhe(gPrev, "PrevDataHoraSaida", "Saída", 16)}});
+    auto* gReal = caixa(tabEstat, " Tempos realizados ");
+    Linhas(gReal, {{detalhe(gReal, "DataHoraChegada", "Chegada", 16), detalhe(gReal, "TempoParada", "Parada", 6),
+                    detalhe(gReal, "DataHoraSaida", "Saída", 16)}});
+    auto* gPass = caixa(tabEstat, " Passageiros ");
+    Linhas(gPass, {{detalhe(gPass, "QtdPassChegada", "Chegada", 5), detalhe(gPass, "QtdPassDesembarque", "Desemb.", 5),
+                    detalhe(gPass, "QtdPassEmbarque", "Emb.", 5), detalhe(gPass, "QtdPassSaida", "Saída", 5)}});
+    auto* gOutros = caixa(tabEstat, " Outros ");
+    gOutros->setObjectName(QStringLiteral("grpReceita"));
+    Linhas(gOutros, {{detalhe(gOutros, "ReceitaTotal", "Receita total", 12),
+                      detalhe(gOutros, "KmPercursoTotal", "Km percurso", 9),
+                      detalhe(gOutros, "ReceitaPorKm", "Receita km", 9)}});
+    auto* gVeic = caixa(tabEstat, " Veículo ");
+    btnVeiculoChegada = new QPushButton(QStringLiteral("..."), gVeic);
+    btnVeiculoChegada->setObjectName(QStringLiteral("btnVeiculoChegada"));
+    btnVeiculoSaida = new QPushButton(QStringLiteral("..."), gVeic);
+    btnVeiculoSaida->setObjectName(QStringLiteral("btnVeiculoSaida"));
+    Linhas(gVeic, {{detalhe(gVeic, "VeiculoChegada", "Chegada", 18), btnVeiculoChegada},
+                   {detalhe(gVeic, "VeiculoSaida", "Saída", 18), btnVeiculoSaida}});
+    connect(btnVeiculoChegada, &QPushButton::clicked, this, [this] { DetalhesVeiculo(true); });
+    connect(btnVeiculoSaida, &QPushButton::clicked, this, [this] { DetalhesVeiculo(false); });
+    auto* gProx = caixa(tabEstat, "  Próxima parada  ");
+    Linhas(gProx, {{detalhe(gProx, "ProxParada_Nome", "Seccionamento", 30)}});
+    auto* gProxT = caixa(tabEstat, "  Tempos da próxima parada  ");
+    Linhas(gProxT, {{detalhe(gProxT, "ProxParada_PrevTempoChegada", "Percurso previsto", 7),
+                     detalhe(gProxT, "ProxParada_RealTempoChegada", "Percurso realizado", 7)}});
+    auto* gSmart = caixa(tabEstat, "  Smartphone  ");
+    Linhas(gSmart, {{detalhe(gSmart, "Viagem_Smartphone", "Patrimônio", 10)}});
+    ge->addWidget(gPrev, 0, 0);
+    ge->addWidget(gReal, 0, 1);
+    ge->addWidget(gPass, 1, 0);
+    ge->addWidget(gOutros, 1, 1);
+    ge->addWidget(gVeic, 2, 0);
+    ge->addWidget(gProx, 2, 1);
+    ge->addWidget(gProxT, 3, 0);
+    ge->addWidget(gSmart, 3, 1);
+    pgcDetalhes->addTab(tabEstat, QStringLiteral("Estatísticas"));
+
+    auto* tabCrew = new QWidget(pgcDetalhes);
+    auto* lc = new QVBoxLayout(tabCrew);
+    auto* gMot = caixa(tabCrew, " Motorista ");
+    Linhas(gMot, {{detalhe(gMot, "MotoristaChegada", "Chegada", 70)}, {detalhe(gMot, "MotoristaSaida", "Saída", 70)}});
+    auto* gCob = caixa(tabCrew, " Cobrador ");
+    Linhas(gCob, {{detalhe(gCob, "CobradorChegada", "Chegada", 50)}, {detalhe(gCob, "CobradorSaida", "Saída", 50)}});
+    lc->addWidget(gMot);
+    lc->addWidget(gCob);
+    lc->addStretch(1);
+    pgcDetalhes->addTab(tabCrew, QStringLiteral("Motoristas e cobradores"));
+
+    auto* tabOutros = new QWidget(pgcDetalhes);
+    Linhas(tabOutros, {{detalhe(tabOutros, "Agente", "Agente 1", 40), detalhe(tabOutros, "Agente2", "Agente 2", 40)},
+                       {detalhe(tabOutros, "Viagem_VizoViagem", "Vizo de viagem", 10),
+                        detalhe(tabOutros, "Viagem_VizoViagemTrecho", "Vizo de viagem (trecho)", 10),
+                        detalhe(tabOutros, "DataHoraRegistro", "Registro em", 16)},
+                       {detalhe(tabOutros, "CarroTransitoMotivo_Descricao", "Motivo do atraso", 40)},
+                       {detalhe(tabOutros, "MotivoAtraso", "Complemento para o motivo do atraso", 70)},
+                       {detalhe(tabOutros, "Obs", "Observações", 70)}});
+    pgcDetalhes->addTab(tabOutros, QStringLiteral("Outros dados"));
+    pgcDetalhes->setCurrentIndex(0);
+
+    auto* lr = new QVBoxLayout(pagResultado);
+    lr->setContentsMargins(8, 8, 8, 8);
+    lr->addWidget(grdCarroTransito, 1);
+    lr->addWidget(pgcDetalhes);
+    AtualizarDetalhes();
+}
+
+void TFConsCarroTransito::ValidarParametros()
+{
+    for (TKyEdit* e : {static_cast<TKyEdit*>(edtSeccionamento_Codigo), edtDataInicial, edtDataFinal,
+                       static_cast<TKyEdit*>(edtLinha_Codigo), edtViagem_HoraSaida, edtViagem_VizoViagem,
+                       static_cast<TKyEdit*>(edtVeiculo_Codigo), static_cast<TKyEdit*>(edtCobrador_Codigo),
+                       static_cast<TKyEdit*>(edtMotorista_Codigo)})
+        e->Validate();
+    const auto desconhecido = [](TKyComboEdit* codigo, TKyEdit* nome, const char* msg) {
+        const QString c = codigo->Text().trimmed();
+        if (!c.isEmpty() && nome->Text().isEmpty())
+            RaiseControlErrorFmt(codigo->Editor(), QString::fromUtf8(msg), {Variant(c)});
+    };
+    desconhecido(edtSeccionamento_Codigo, edtSeccionamento_Nome, "Seccionamento não cadastrado ou indisponível: %s");
+    if (!edtDataInicial->IsNull() && !edtDataFinal->IsNull() && edtDataFinal->AsDate() < edtDataInicial->AsDate())
+        RaiseControlError(edtDataInicial->Editor(), QStringLiteral("Período inválido."));
+    desconhecido(edtLinha_Codigo, edtLinha_Descricao, "Linha não cadastrada ou indisponível: %s");
+    desconhecido(edtVeiculo_Codigo, edtVeiculo_Placa, "Veículo não cadastrado ou indisponível: %s");
+    desconhecido(edtCobrador_Codigo, edtCobrador_Nome, "Cobrador não cadastrado ou indisponível: %s");
+    desconhecido(edtMotorista_Codigo, edtMotorista_Nome, "Motorista não cadastrado ou indisponível: %s");
+    if (edtViagem_DataSaida->IsNull() && edtViagem_VizoViagem->IsNull()) {
+        if (edtDataInicial->IsNull() || edtDataFinal->IsNull())
+            RaiseControlError(edtDataInicial->Editor(), QStringLiteral("Obrigatório informar o período."));
+        const qint64 dias = edtDataInicial->AsDate().toQDate().daysTo(edtDataFinal->AsDate().toQDate());
+        if (dias > 30)
+            RaiseControlErrorFmt(edtDataFinal->Editor(), QStringLiteral("O período não pode ser superior a %d dias."),
+                                 {Variant(30)});
+    }
+}
+
+void TFConsCarroTransito::Consultar()
+{
+    ValidarParametros();
+    TParametrosConsCarroTransito p;
+    p.Seccionamento_Codigo = edtSeccionamento_Codigo->Text();
+    p.TipoPeriodo = qMax(0, cbxTipoPeriodo->ItemIndex());
+    if (!edtDataInicial->IsNull())
+        p.DataInicial = edtDataInicial->AsDate();
+    if (!edtDataFinal->IsNull())
+        p.DataFinal = edtDataFinal->AsDate();
+    p.Motorista_Codigo = edtMotorista_Codigo->Text();
+    p.Cobrador_Codigo = edtCobrador_Codigo->Text();
+    p.Veiculo_Codigo = edtVeiculo_Codigo->Text();
+    p.Ordem = qMax(0, cbxOrdem->ItemIndex());
+    p.Linha_Codigo = edtLinha_Codigo->Text();
+    p.Sentido = cbxSentido->Text();
+    if (!edtViagem_DataSaida->IsNull())
+        p.DataSaida = edtViagem_DataSaida->AsDate();
+    if (!edtViagem_HoraSaida->IsNull())
+        p.HoraSaida = edtViagem_HoraSaida->AsShortTime();
+    if (!edtViagem_VizoViagem->IsNull())
+        p.VizoViagem = edtViagem_VizoViagem->AsInteger();
+    p.Tipo = cbxTipo->Text();
+    p.Intermediaria = cbxIntermediaria->Text() == QStringLiteral("Sim")   ? 1
+                      : cbxIntermediaria->Text() == QStringLiteral("Não") ? 0
+                                                                          : -1;
+    p.Receita = VerReceita();
+
+    TKyWaitDlg espera;
+    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+    auto q = AbrirConsCarroTransito(DM->ConnectionLeitura, p);
+    {
+        DisabledControls quieto(*cdsCarroTransito);
+        cdsCarroTransito->LoadFromDataSet(*q);
+        ShowFieldsOnly(*cdsCarroTransito,
+                       {QStringLiteral("Importado"), QStringLiteral("Seccionamento"),
+                        QStringLiteral("Seccionamento_Codigo"), QStringLiteral("Linha_Codigo"),
+                        QStringLiteral("Viagem_Descricao"), QStringLiteral("Viagem_DataHoraSaida")},
+                       true);
+        const struct {
+            const char* campo;
+            const char* rotulo;
+            int largura;
+            const char* formato;
+        } exibicao[] = {{"Seccionamento_Codigo", "Codigo", 6, nullptr},
+                        {"Seccionamento", nullptr, 30, nullptr},
+                        {"Empresa_Codigo", "Empresa", 6, nullptr},
+                        {"Linha_Codigo", "Linha", 6, nullptr},
+                        {"Viagem_Descricao", "Itinerário", 37, nullptr},
+                        {"Viagem_DataHoraSaida", "Início", 16, SFormatoDataHora},
+                        {"Importado", "Importado", 8, nullptr},
+                        {"ReceitaTotal", nullptr, 0, "#,##0.00"},
+                        {"KmPercursoTotal", nullptr, 0, "#,##0.0"},
+                        {"ReceitaPorKm", nullptr, 0, "#,##0.00"},
+                        {"DataHoraRegistro", nullptr, 0, SFormatoDataHora},
+                        {"PrevDataHoraChegada", nullptr, 0, SFormatoDataHora},
+                        {"PrevDataHoraSaida", nullptr, 0, SFormatoDataHora},
+                        {"DataHoraChegada", nullptr, 0, SFormatoDataHora},
+                        {"DataHoraSaida", nullptr, 0, SFormatoDataHora}};
+        for (const auto& e : exibicao) {
+            Field& f = cdsCarroTransito->FieldByName(QLatin1String(e.campo));
+            if (e.rotulo)
+                f.setDisplayLabel(QString::fromUtf8(e.rotulo));
+            if (e.largura)
+                f.setDisplayWidth(e.largura);
+            if (e.formato)
+                f.setDisplayFormat(QLatin1String(e.formato));
+        }
+        for (const char* m :
+             {"PrevTempoParada", "TempoParada", "ProxParada_PrevTempoChegada", "ProxParada_RealTempoChegada"})
+            cdsCarroTransito->FieldByName(QLatin1String(m)).OnGetText = [](Field& f, QString& Text, bool) {
+                Text = MinutosTexto(f);
+            };
+        cdsCarroTransito->First();
+    }
+    AtualizarDetalhes();
+}
+
+void TFConsCarroTransito::AtualizarDetalhes()
+{
+    const bool linha = cdsCarroTransito->Active() && !cdsCarroTransito->IsEmpty();
+    const bool direito = Acao("actExcluirDigitacaoCarroTransito", true);
+    mniExcluir->setVisible(direito);
+    mniExcluir->setEnabled(direito && linha);
+    const bool receita = VerReceita();
+    for (const char* c : {"ReceitaTotal", "KmPercursoTotal", "ReceitaPorKm"})
+        Detalhes.value(QLatin1String(c))->setVisible(receita);
+    btnVeiculoChegada->setEnabled(linha);
+    btnVeiculoSaida->setEnabled(linha);
+    for (auto it = Detalhes.begin(); it != Detalhes.end(); ++it) {
+        Field* f = linha ? cdsCarroTransito->FindField(it.key()) : nullptr;
+        it.value()->setText(f ? f->DisplayText() : QString());
+        QPalette pal = it.value()->palette();
+        pal.setColor(QPalette::Text, Qt::black);
+        it.value()->setPalette(pal);
+    }
+    if (!linha)
+        return;
+    const auto cor = [this](const char* campo, const QColor& c) {
+        TKyEdit* e = Detalhes.value(QLatin1String(campo));
+        QPalette pal = e->palette();
+        pal.setColor(QPalette::Text, c);
+        e->setPalette(pal);
+    };
+    const auto campo = [this](const char* n) -> const Field& {
+        return cdsCarroTransito->FieldByName(QLatin1String(n));
+    };
+    const auto comparar = [&](const char* real, const char* previsto) {
+        const Field& r = campo(real);
+        const Field& p = campo(previsto);
+        if (r.IsNull() || p.IsNull())
+            return;
+        const auto a = r.DataType() == ftInteger ? QVariant(r.AsInteger()) : QVariant(r.AsDateTime().toQDateTime());
+        const auto b = p.DataType() == ftInteger ? QVariant(p.AsInteger()) : QVariant(p.AsDateTime().toQDateTime());
+        const int c = QVariant::compare(a, b) == QPartialOrdering::Greater ? 1
+                      : QVariant::compare(a, b) == QPartialOrdering::Less  ? -1
+                                                                           : 0;
+        cor(real, c > 0 ? QColor(Qt::red) : c < 0 ? QColor(Qt::blue) : QColor(Qt::black));
+    };
+    comparar("DataHoraChegada", "PrevDataHoraChegada");
+    comparar("DataHoraSaida", "PrevDataHoraSaida");
+    comparar("TempoParada", "PrevTempoParada");
+    for (auto [chegada, saida] :
+         {std::pair{"VeiculoChegada", "VeiculoSaida"}, std::pair{"MotoristaChegada", "MotoristaSaida"},
+          std::pair{"CobradorChegada", "CobradorSaida"}}) {
+        const Field& c = campo(chegada);
+        if (!c.IsNull() && c.AsString() != campo(saida).AsString())
+            cor(saida, Qt::red);
+    }
+    if (campo("ProxParada_RealTempoChegada").AsInteger() < 1)
+        cor("ProxParada_RealTempoChegada", Qt::red);
+}
+
+void TFConsCarroTransito::DetalhesVeiculo(bool Chegada)
+{
+    if (!cdsCarroTransito->Active() || cdsCarroTransito->IsEmpty())
+        return;
+    auto q = AbrirVeiculoTransito(DM->ConnectionLeitura,
+                                  cdsCarroTransito->FieldByName(QStringLiteral("Viagem_Id")).AsInteger(),
+                                  cdsCarroTransito->FieldByName(QStringLiteral("TempoTotal")).AsInteger(), Chegada);
+    if (q->Eof())
+        return;
+    TKyClientDataSet lista;
+    lista.Criar({{"Tipo", ftString, 20, "Tipo", 18}, {"Veiculo", ftString, 80, "Veículo", 40}});
+    const QString principal = q->FieldByName(QStringLiteral("Veiculo_Descricao")).AsString();
+    const QString companheiro = q->FieldByName(QStringLiteral("Companheiro_Descricao")).AsString();
+    const auto linha = [&lista](const QString& tipo, const QString& veiculo) {
+        lista.Append();
+        lista.FieldByName(QStringLiteral("Tipo")).setAsString(tipo);
+        lista.FieldByName(QStringLiteral("Veiculo")).setAsString(veiculo);
+        lista.Post();
+    };
+    if (companheiro.isEmpty()) {
+        linha(QStringLiteral("Veículo principal"), principal);
+    } else {
+        linha(QStringLiteral("Veículo principal"), companheiro);
+        linha(QStringLiteral("Veículo auxiliar"), principal);
+    }
+    lista.First();
+    ConsultaDlg(&lista, 500, 300, QStringLiteral("Veículo"), QStringLiteral("Detalhes do(s) veículo(s) escalados."));
+}
+
+void TFConsCarroTransito::mniExcluirClick()
+{
+    AtualizarDetalhes();
+    if (!mniExcluir->isVisible() || !mniExcluir->isEnabled())
+        return;
+    if (!ConfirmMsg(QStringLiteral("Delete record?")) || !ExecutarConfSenhaDlg())
+        return;
+    // The import right is held only while its action is enabled (rights disable actions).
+    ExcluirCarroTransito(DM->Connection, cdsCarroTransito->FieldByName(QStringLiteral("Id")).AsInteger(),
+                         Acao("actPermirirExcluirDigitacaoImportada", true));
+    cdsCarroTransito->Delete();
+    AtualizarDetalhes();
+}
+
+void TFConsCarroTransito::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (ToPage == pagResultado && Assistente->activePage() == pagMestre)
+        Consultar();
+}
+
+TFConsCarroTransito* ExibirConsCarroTransito()
+{
+    return ShowForm<TFConsCarroTransito>(nullptr);
+}
+
+bool ConsCarroTransitoPermitida()
+{
+    const QAction* a = FPrincipal ? FPrincipal->ItemMenu(QStringLiteral("mniConsCarroTransito")) : nullptr;
+    return a && a->isVisible() && a->isEnabled();
+}
+
+void AbrirConsCarroTransito(const QString& Linha_Codigo, const QString& Linha_Descricao, const QString& Sentido,
+                            TDateTime DataSaida, TDateTime HoraSaida)
+{
+    if (!ConsCarroTransitoPermitida())
+        throw EAbort();
+    auto form = std::make_unique<TFConsCarroTransito>(nullptr);
+    form->Assistente->setActivePage(form->pagMestre);
+    form->LimparParametros();
+    form->cbxTipoPeriodo->setItemIndex(0);
+    form->cbxOrdem->setItemIndex(0);
+    form->edtLinha_Codigo->setText(Linha_Codigo);
+    form->edtLinha_Descricao->setText(Linha_Descricao);
+    form->edtLinha_Codigo->setValidated(true);
+    form->cbxSentido->setText(Sentido);
+    form->edtViagem_DataSaida->setAsDate(DataSaida);
+    form->edtViagem_HoraSaida->setAsShortTime(HoraSaida);
+    form->Assistente->setActivePage(form->pagResultado);
+    if (form->Assistente->activePage() != form->pagResultado)
+        return;
+    form->ShowModal();
+}
