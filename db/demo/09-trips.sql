@@ -604,6 +604,68 @@ INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
 SELECT 'SerieReservaVenda', '99999', 'Série das reservas feitas na venda'
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro x WHERE x.Nome = 'SerieReservaVenda');
 
+-- Vehicle in transit on today's trip of the demo schedule (map number 70001, driver 0001 the whole
+-- way): entries are required at Ponta Grossa, Curitiba and Joinville only; Ponta Grossa's came from
+-- the telematics import, Curitiba's was typed late with its reason; three valid tickets; the
+-- parameters of the checks and the entry and query screens with their rights.
+SET @viagem_transito = (SELECT MIN(v.Id) FROM qbx.Viagem v
+                         WHERE v.Horario_Id = @horario_demo AND v.DataSaida = CURRENT_DATE AND v.Tipo = 'Normal');
+UPDATE qbx.Viagem SET VizoViagem = 70001 WHERE Id = @viagem_transito AND VizoViagem IS NULL;
+UPDATE qbx.Seccionamento SET DigitacaoCarroRequerida = IF(Codigo IN ('0010', '0011', '0014'), 1, 0)
+WHERE Codigo IN ('0010', '0011', '0012', '0013', '0014', '0015', '0016', '0017');
+
+INSERT INTO qbx.ViagemMotorista (ViagemItem_Id_Origem, ViagemItem_Id_Destino, Pessoa_Id_Motorista)
+SELECT (SELECT i.Id FROM qbx.ViagemItem i WHERE i.Viagem_Id = @viagem_transito ORDER BY i.TempoTotal LIMIT 1),
+       (SELECT i.Id FROM qbx.ViagemItem i WHERE i.Viagem_Id = @viagem_transito ORDER BY i.TempoTotal DESC LIMIT 1),
+       f.Pessoa_Id
+FROM qbx.PessoaFuncionario f
+WHERE f.Codigo = '0001' AND @viagem_transito IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemMotorista m
+                   JOIN qbx.ViagemItem i ON i.Id = m.ViagemItem_Id_Origem
+                  WHERE i.Viagem_Id = @viagem_transito);
+
+INSERT INTO qbx.CarroTransito (ViagemItem_Id, CarroTransitoMotivo_Id, Pessoa_Id_Agente, DataChegada, HoraChegada,
+                               DataSaida, HoraSaida, Obs, MotivoAtraso, PassChegada, PassEmbarque, PassSaida,
+                               DataRegistro, HoraRegistro, Importado)
+SELECT i.Id, IF(s.Codigo = '0011', (SELECT MIN(m.Id) FROM qbx.CarroTransitoMotivo m
+                                     WHERE m.Descricao = 'CONGESTIONAMENTO NA RODOVIA'), NULL),
+       (SELECT f.Pessoa_Id FROM qbx.PessoaFuncionario f WHERE f.Codigo = '0002'),
+       DATE(t.Chegada), TIME(t.Chegada), DATE(t.Saida), TIME(t.Saida),
+       IF(s.Codigo = '0011', 'OBRAS NA BR-277', NULL), IF(s.Codigo = '0011', 'FILA NO PEDÁGIO', NULL),
+       NULL, NULL, NULL, DATE(t.Saida), TIME(t.Saida), s.Codigo = '0010'
+FROM qbx.ViagemItem i
+JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
+JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+JOIN (SELECT '0010' AS Codigo, TIMESTAMP(CURRENT_DATE, '06:52') AS Chegada, TIMESTAMP(CURRENT_DATE, '07:02') AS Saida
+      UNION ALL SELECT '0011', TIMESTAMP(CURRENT_DATE, '08:45'), TIMESTAMP(CURRENT_DATE, '09:05')) AS t
+  ON t.Codigo = s.Codigo
+WHERE i.Viagem_Id = @viagem_transito
+ON DUPLICATE KEY UPDATE Id = CarroTransito.Id;
+
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, CodOrig, CodDes, CodEmb, Desemb, Sentido,
+                           Venda, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh, Categ, Tarifa, NomePass,
+                           SitBilh)
+SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD('1', 5, ' '), v.Bilhete, '00100', v.Embarque, v.Desembarque,
+       v.Embarque, v.Desembarque, '1', CURRENT_DATE, CURRENT_DATE, CURRENT_DATE, '07:00', v.Partida, v.Poltrona, '1',
+       '00', '03', v.Tarifa, v.Nome, 'N'
+FROM (SELECT '0000950001' AS Bilhete, '0010' AS Embarque, '0011' AS Desembarque, '07:00' AS Partida, 30 AS Poltrona,
+             62.40 AS Tarifa, 'GABRIEL ROCHA' AS Nome
+      UNION ALL SELECT '0000950002', '0010', '0017', '07:00', 31, 231.70, 'HELENA DIAS'
+      UNION ALL SELECT '0000950003', '0011', '0014', '08:55', 32, 98.50, 'IGOR MARTINS') AS v
+WHERE @viagem_transito IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = v.Bilhete);
+
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT p.Nome, p.Valor, p.Descricao
+FROM (SELECT 'DifMaxDataHora' AS Nome, '10' AS Valor,
+             'Minutos de tolerância sobre o relógio do seccionamento na digitação de carro em trânsito' AS Descricao
+      UNION ALL SELECT 'IgnorarSeccAnteriorDigitacao', 'N',
+             'Ignorar os seccionamentos vizinhos na digitação de carro em trânsito (S/N)'
+      UNION ALL SELECT 'DigitacaoCarroHoraLimite', '6',
+             'Horas máximas entre a saída da viagem e a primeira saída digitada'
+      UNION ALL SELECT 'SerieReservaVenda', '99999', 'Série das reservas feitas na venda') AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro x WHERE x.Nome = p.Nome);
+
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
