@@ -96,6 +96,23 @@ int AlturaLegenda(const QWidget* Controle)
     return QFontMetrics(Controle->font()).height() + 6;
 }
 
+void LinhasRotuladas(QWidget* Pai, std::initializer_list<std::initializer_list<QWidget*>> Linhas, bool SobraAbaixo)
+{
+    const int legenda = AlturaLegenda(Pai);
+    auto* caixa = new QVBoxLayout(Pai);
+    caixa->setContentsMargins(8, legenda + 8, 8, 8);
+    caixa->setSpacing(legenda + 6);
+    for (const auto& ws : Linhas) {
+        auto* l = new QHBoxLayout;
+        for (QWidget* w : ws)
+            l->addWidget(w);
+        l->addStretch(1);
+        caixa->addLayout(l);
+    }
+    if (SobraAbaixo)
+        caixa->addStretch(1);
+}
+
 QWidget* LegendaCor(QWidget* Pai, const QColor& Cor, const QString& Texto, int Espaco)
 {
     auto* w = new QWidget(Pai);

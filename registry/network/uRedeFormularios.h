@@ -50,6 +50,10 @@ TKyEdit* EditDescricao(QWidget* Pai, const char* Nome);
 int LarguraCaracteres(const QWidget* Controle, int Caracteres);
 // The room a row of such controls leaves above itself for their captions.
 int AlturaLegenda(const QWidget* Controle);
+// Rows of such controls, each left-aligned, with room above each for its captions; the spare
+// height goes below the last row when asked.
+void LinhasRotuladas(QWidget* Pai, std::initializer_list<std::initializer_list<QWidget*>> Linhas,
+                     bool SobraAbaixo = false);
 // A labelled control in its cell of a grid layout, with room above it for the caption, which the
 // control places itself.
 template <typename T> T* CelulaRotulada(QWidget* Pai, QGridLayout* Grade, int Linha, int Coluna, const char* Nome,

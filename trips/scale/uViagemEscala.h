@@ -68,6 +68,7 @@ public:
     TKyDataSource* dtsViagem = nullptr;
     TKyDBGrid* grdViagem = nullptr;
     QPushButton* btnAlterarVizo = nullptr;
+    QPushButton* btnDigitarCarro = nullptr;
     QPushButton* btnDetalhes = nullptr;
     QPushButton* btnAtualizar = nullptr;
     QPushButton* btnImprimir = nullptr;
@@ -147,6 +148,7 @@ public:
     void CancelarComMotivo(escala::TCancelavel Tipo);
     void AlterarVizoViagem();
     void Detalhes();
+    void DigitarCarro();
     void Imprimir();
 
     // The eligibility filters for the current trip.

@@ -141,6 +141,9 @@ void TFViagemEscala::CriarPaginaEscala()
     btnAlterarVizo = BotaoEscala(
         pagEscala, viagens, "btnAlterarVizo", "Alterar vizo", [this] { AlterarVizoViagem(); },
         "Alterar o número do \r\nmapa de viagem");
+    btnDigitarCarro = BotaoEscala(
+        pagEscala, viagens, "btnDigitarCarro", "Digitar carro", [this] { DigitarCarro(); },
+        "Digitar carro em trânsito");
     btnDetalhes = BotaoEscala(
         pagEscala, viagens, "btnDetalhes", "Detalhes", [this] { Detalhes(); }, "Detalhes da viagem");
     btnAtualizar = BotaoEscala(

@@ -22,6 +22,7 @@
 #include "uParametro.h"
 #include "uRSClientZeos.h"
 #include "uViagemEscala.h"
+#include "uDigitacaoCarroTransito.h"
 #include "uViagemEscalaDlg.h"
 
 #include <QAction>
@@ -301,6 +302,9 @@ void TFViagemEscala::HabilitarBotoes()
     btnDetalhes->setVisible(cadastro && cadastro->isVisible());
     btnDetalhes->setEnabled(cadastro && cadastro->isVisible() && cadastro->isEnabled() && viagem);
     btnImprimir->setEnabled(viagem);
+    // The entry is offered only to users who may open its screen.
+    btnDigitarCarro->setVisible(DigitacaoCarroTransitoPermitida());
+    btnDigitarCarro->setEnabled(viagem && DigitacaoCarroTransitoPermitida());
     const auto ativa = [](TKyZDataSet* ds) { return TemLinhaEscala(*ds) && !CanceladaEscala(*ds); };
     btnVeiculoCancelar->setEnabled(ativa(dsViagemVeiculo));
     btnMotoristaCancelar->setEnabled(ativa(dsViagemMotorista));
@@ -521,6 +525,13 @@ void TFViagemEscala::AlterarVizoViagem()
     AtualizarContagem(
         "Viagem_VizoViagem",
         KyScalar(DM->Connection, QStringLiteral("SELECT VizoViagem FROM Viagem WHERE Id = :Id"), {{"Id", id}}));
+}
+
+void TFViagemEscala::DigitarCarro()
+{
+    if (ViagemAtual() == 0 || !DigitacaoCarroTransitoPermitida())
+        return;
+    AbrirDigitacaoCarroTransito(cdsViagem->FieldByName(QStringLiteral("Viagem_VizoViagem")).AsInteger(), false);
 }
 
 void TFViagemEscala::Detalhes()

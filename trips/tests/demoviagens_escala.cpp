@@ -15,7 +15,9 @@
 #include "KyStdCtrls.h"
 #include "KyTestDb.h"
 #include "KyZDataSet.h"
+#include "Principal.h"
 #include "uAbridores.h"
+#include "uDigitacaoCarroTransito.h"
 #include "uRSImprimirZeos.h"
 #include "uViagemEscala.h"
 #include "uViagemEscalaDlg.h"
@@ -23,6 +25,7 @@
 
 #include <vector>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -505,6 +508,45 @@ TEST_F(DemoEscala, ImprimirComoRelatorio129)
     const QString texto = QString::fromLatin1(arquivo.readAll());
     EXPECT_TRUE(texto.contains(QStringLiteral("CARLOS ROCHA"))) << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("BRUNO LIMA")));
+}
+
+} // namespace
+
+namespace {
+
+// "Digitar carro" opens the transit entry modally on the trip's map number, and only for users who
+// may open the entry screen (its menu item visible and enabled).
+TEST_F(DemoEscala, DigitarCarroNoVizoDaViagem)
+{
+    TFPrincipal janela;
+    QAction* item = janela.ItemMenu(QStringLiteral("mniDigitacaoCarroTransito"));
+    if (!item) {
+        item = new QAction(&janela);
+        item->setObjectName(QStringLiteral("mniDigitacaoCarroTransito"));
+    }
+    item->setVisible(true);
+    item->setEnabled(true);
+    // Today's trip with the demo's transit entries.
+    ASSERT_TRUE(f->cdsViagem->Locate(QStringLiteral("Viagem_VizoViagem"), 70001));
+    f->HabilitarBotoes();
+    ASSERT_FALSE(f->btnDigitarCarro->isHidden());
+    ASSERT_TRUE(f->btnDigitarCarro->isEnabled());
+    kyforms::Mensagens mensagens;
+    QString vizo, titulo;
+    whenModal([&](QWidget* w) {
+        titulo = w->windowTitle();
+        if (auto* d = qobject_cast<TFDigitacaoCarroTransito*>(w))
+            vizo = d->edtViagem_VizoViagem->Text();
+        w->close();
+    });
+    f->btnDigitarCarro->click();
+    EXPECT_EQ(titulo, QStringLiteral("Digitar carro em trânsito"));
+    EXPECT_EQ(vizo.toInt(), 70001);
+    EXPECT_TRUE(mensagens.erros.isEmpty()) << mensagens.erros.join(QLatin1Char('|')).toStdString();
+
+    item->setEnabled(false);
+    f->HabilitarBotoes();
+    EXPECT_TRUE(f->btnDigitarCarro->isHidden());
 }
 
 } // namespace

@@ -50,21 +50,6 @@ TKyEdit* Edit(QWidget* pai, const char* nome, const char* legenda, int largura, 
     return e;
 }
 
-void Linhas(QWidget* pai, std::initializer_list<std::initializer_list<QWidget*>> linhas)
-{
-    const int legenda = AlturaLegenda(pai);
-    auto* caixa = new QVBoxLayout(pai);
-    caixa->setContentsMargins(8, legenda + 8, 8, 8);
-    caixa->setSpacing(legenda + 6);
-    for (const auto& ws : linhas) {
-        auto* l = new QHBoxLayout;
-        for (QWidget* w : ws)
-            l->addWidget(w);
-        l->addStretch(1);
-        caixa->addLayout(l);
-    }
-}
-
 bool Acao(const char* nome, bool visivelTambem)
 {
     const QAction* a = DM->ActionList.Action(QLatin1String(nome));
@@ -108,8 +93,8 @@ TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
     edtDataFinal = Edit(grpPrincipal, "edtDataFinal", "Data final", 11, dtDate);
     edtDataInicial->setAsDate(TDateTime::today());
     edtDataFinal->setAsDate(TDateTime::today());
-    Linhas(grpPrincipal,
-           {{edtSeccionamento_Codigo, edtSeccionamento_Nome}, {cbxTipoPeriodo, edtDataInicial, edtDataFinal}});
+    LinhasRotuladas(grpPrincipal,
+                    {{edtSeccionamento_Codigo, edtSeccionamento_Nome}, {cbxTipoPeriodo, edtDataInicial, edtDataFinal}});
 
     auto* grpOutros = new QGroupBox(QStringLiteral(" Outros dados "), painel);
     edtMotorista_Codigo = EditCodigo(grpOutros, "edtMotorista_Codigo", "Motorista", 8, 6);
@@ -123,10 +108,10 @@ TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
                       QStringLiteral("Itinerário + Data/hora inicial + Data/hora saída")},
                      40);
     cbxOrdem->setItemIndex(0);
-    Linhas(grpOutros, {{edtMotorista_Codigo, edtMotorista_Nome},
-                       {edtCobrador_Codigo, edtCobrador_Nome},
-                       {edtVeiculo_Codigo, edtVeiculo_Placa},
-                       {cbxOrdem}});
+    LinhasRotuladas(grpOutros, {{edtMotorista_Codigo, edtMotorista_Nome},
+                                {edtCobrador_Codigo, edtCobrador_Nome},
+                                {edtVeiculo_Codigo, edtVeiculo_Placa},
+                                {cbxOrdem}});
 
     auto* grpViagem = new QGroupBox(QStringLiteral(" Dados da viagem "), painel);
     edtLinha_Codigo = EditCodigo(grpViagem, "edtLinha_Codigo", "Linha", 7, 5);
@@ -141,9 +126,9 @@ TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
     cbxTipo = Combo(grpViagem, "cbxTipo", "Tipo", {QString(), QStringLiteral("Normal"), QStringLiteral("Extra")}, 8);
     cbxIntermediaria = Combo(grpViagem, "cbxIntermediaria", "Intermediária",
                              {QString(), QStringLiteral("Sim"), QStringLiteral("Não")}, 6);
-    Linhas(grpViagem,
-           {{edtLinha_Codigo, edtLinha_Descricao},
-            {cbxSentido, edtViagem_DataSaida, edtViagem_HoraSaida, edtViagem_VizoViagem, cbxTipo, cbxIntermediaria}});
+    LinhasRotuladas(grpViagem, {{edtLinha_Codigo, edtLinha_Descricao},
+                                {cbxSentido, edtViagem_DataSaida, edtViagem_HoraSaida, edtViagem_VizoViagem, cbxTipo,
+                                 cbxIntermediaria}});
     auto* lp = new QVBoxLayout(painel);
     lp->addWidget(grpPrincipal);
     lp->addWidget(grpOutros);
@@ -257,35 +242,38 @@ TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
     tabEstat->setObjectName(QStringLiteral("tabEstatisticas"));
     auto* ge = new QGridLayout(tabEstat);
     auto* gPrev = caixa(tabEstat, " Tempos previstos ");
-    Linhas(gPrev, {{detalhe(gPrev, "PrevDataHoraChegada", "Chegada", 16),
-                    detalhe(gPrev, "PrevTempoParada", "Parada", 6), detalhe(gPrev, "PrevDataHoraSaida", "Saída", 16)}});
+    LinhasRotuladas(
+        gPrev, {{detalhe(gPrev, "PrevDataHoraChegada", "Chegada", 16), detalhe(gPrev, "PrevTempoParada", "Parada", 6),
+                 detalhe(gPrev, "PrevDataHoraSaida", "Saída", 16)}});
     auto* gReal = caixa(tabEstat, " Tempos realizados ");
-    Linhas(gReal, {{detalhe(gReal, "DataHoraChegada", "Chegada", 16), detalhe(gReal, "TempoParada", "Parada", 6),
-                    detalhe(gReal, "DataHoraSaida", "Saída", 16)}});
+    LinhasRotuladas(gReal,
+                    {{detalhe(gReal, "DataHoraChegada", "Chegada", 16), detalhe(gReal, "TempoParada", "Parada", 6),
+                      detalhe(gReal, "DataHoraSaida", "Saída", 16)}});
     auto* gPass = caixa(tabEstat, " Passageiros ");
-    Linhas(gPass, {{detalhe(gPass, "QtdPassChegada", "Chegada", 5), detalhe(gPass, "QtdPassDesembarque", "Desemb.", 5),
-                    detalhe(gPass, "QtdPassEmbarque", "Emb.", 5), detalhe(gPass, "QtdPassSaida", "Saída", 5)}});
+    LinhasRotuladas(
+        gPass, {{detalhe(gPass, "QtdPassChegada", "Chegada", 5), detalhe(gPass, "QtdPassDesembarque", "Desemb.", 5),
+                 detalhe(gPass, "QtdPassEmbarque", "Emb.", 5), detalhe(gPass, "QtdPassSaida", "Saída", 5)}});
     auto* gOutros = caixa(tabEstat, " Outros ");
     gOutros->setObjectName(QStringLiteral("grpReceita"));
-    Linhas(gOutros, {{detalhe(gOutros, "ReceitaTotal", "Receita total", 12),
-                      detalhe(gOutros, "KmPercursoTotal", "Km percurso", 9),
-                      detalhe(gOutros, "ReceitaPorKm", "Receita km", 9)}});
+    LinhasRotuladas(gOutros, {{detalhe(gOutros, "ReceitaTotal", "Receita total", 12),
+                               detalhe(gOutros, "KmPercursoTotal", "Km percurso", 9),
+                               detalhe(gOutros, "ReceitaPorKm", "Receita km", 9)}});
     auto* gVeic = caixa(tabEstat, " Veículo ");
     btnVeiculoChegada = new QPushButton(QStringLiteral("..."), gVeic);
     btnVeiculoChegada->setObjectName(QStringLiteral("btnVeiculoChegada"));
     btnVeiculoSaida = new QPushButton(QStringLiteral("..."), gVeic);
     btnVeiculoSaida->setObjectName(QStringLiteral("btnVeiculoSaida"));
-    Linhas(gVeic, {{detalhe(gVeic, "VeiculoChegada", "Chegada", 18), btnVeiculoChegada},
-                   {detalhe(gVeic, "VeiculoSaida", "Saída", 18), btnVeiculoSaida}});
+    LinhasRotuladas(gVeic, {{detalhe(gVeic, "VeiculoChegada", "Chegada", 18), btnVeiculoChegada},
+                            {detalhe(gVeic, "VeiculoSaida", "Saída", 18), btnVeiculoSaida}});
     connect(btnVeiculoChegada, &QPushButton::clicked, this, [this] { DetalhesVeiculo(true); });
     connect(btnVeiculoSaida, &QPushButton::clicked, this, [this] { DetalhesVeiculo(false); });
     auto* gProx = caixa(tabEstat, "  Próxima parada  ");
-    Linhas(gProx, {{detalhe(gProx, "ProxParada_Nome", "Seccionamento", 30)}});
+    LinhasRotuladas(gProx, {{detalhe(gProx, "ProxParada_Nome", "Seccionamento", 30)}});
     auto* gProxT = caixa(tabEstat, "  Tempos da próxima parada  ");
-    Linhas(gProxT, {{detalhe(gProxT, "ProxParada_PrevTempoChegada", "Percurso previsto", 7),
-                     detalhe(gProxT, "ProxParada_RealTempoChegada", "Percurso realizado", 7)}});
+    LinhasRotuladas(gProxT, {{detalhe(gProxT, "ProxParada_PrevTempoChegada", "Percurso previsto", 7),
+                              detalhe(gProxT, "ProxParada_RealTempoChegada", "Percurso realizado", 7)}});
     auto* gSmart = caixa(tabEstat, "  Smartphone  ");
-    Linhas(gSmart, {{detalhe(gSmart, "Viagem_Smartphone", "Patrimônio", 10)}});
+    LinhasRotuladas(gSmart, {{detalhe(gSmart, "Viagem_Smartphone", "Patrimônio", 10)}});
     ge->addWidget(gPrev, 0, 0);
     ge->addWidget(gReal, 0, 1);
     ge->addWidget(gPass, 1, 0);
@@ -299,22 +287,25 @@ TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
     auto* tabCrew = new QWidget(pgcDetalhes);
     auto* lc = new QVBoxLayout(tabCrew);
     auto* gMot = caixa(tabCrew, " Motorista ");
-    Linhas(gMot, {{detalhe(gMot, "MotoristaChegada", "Chegada", 70)}, {detalhe(gMot, "MotoristaSaida", "Saída", 70)}});
+    LinhasRotuladas(
+        gMot, {{detalhe(gMot, "MotoristaChegada", "Chegada", 70)}, {detalhe(gMot, "MotoristaSaida", "Saída", 70)}});
     auto* gCob = caixa(tabCrew, " Cobrador ");
-    Linhas(gCob, {{detalhe(gCob, "CobradorChegada", "Chegada", 50)}, {detalhe(gCob, "CobradorSaida", "Saída", 50)}});
+    LinhasRotuladas(gCob,
+                    {{detalhe(gCob, "CobradorChegada", "Chegada", 50)}, {detalhe(gCob, "CobradorSaida", "Saída", 50)}});
     lc->addWidget(gMot);
     lc->addWidget(gCob);
     lc->addStretch(1);
     pgcDetalhes->addTab(tabCrew, QStringLiteral("Motoristas e cobradores"));
 
     auto* tabOutros = new QWidget(pgcDetalhes);
-    Linhas(tabOutros, {{detalhe(tabOutros, "Agente", "Agente 1", 40), detalhe(tabOutros, "Agente2", "Agente 2", 40)},
-                       {detalhe(tabOutros, "Viagem_VizoViagem", "Vizo de viagem", 10),
-                        detalhe(tabOutros, "Viagem_VizoViagemTrecho", "Vizo de viagem (trecho)", 10),
-                        detalhe(tabOutros, "DataHoraRegistro", "Registro em", 16)},
-                       {detalhe(tabOutros, "CarroTransitoMotivo_Descricao", "Motivo do atraso", 40)},
-                       {detalhe(tabOutros, "MotivoAtraso", "Complemento para o motivo do atraso", 70)},
-                       {detalhe(tabOutros, "Obs", "Observações", 70)}});
+    LinhasRotuladas(tabOutros,
+                    {{detalhe(tabOutros, "Agente", "Agente 1", 40), detalhe(tabOutros, "Agente2", "Agente 2", 40)},
+                     {detalhe(tabOutros, "Viagem_VizoViagem", "Vizo de viagem", 10),
+                      detalhe(tabOutros, "Viagem_VizoViagemTrecho", "Vizo de viagem (trecho)", 10),
+                      detalhe(tabOutros, "DataHoraRegistro", "Registro em", 16)},
+                     {detalhe(tabOutros, "CarroTransitoMotivo_Descricao", "Motivo do atraso", 40)},
+                     {detalhe(tabOutros, "MotivoAtraso", "Complemento para o motivo do atraso", 70)},
+                     {detalhe(tabOutros, "Obs", "Observações", 70)}});
     pgcDetalhes->addTab(tabOutros, QStringLiteral("Outros dados"));
     pgcDetalhes->setCurrentIndex(0);
 

@@ -46,23 +46,6 @@ TKyEdit* Edit(QWidget* pai, const char* nome, const char* legenda, int caractere
     return e;
 }
 
-// Rows of controls, each row left-aligned, with room above each for its captions.
-void Linhas(QWidget* pai, std::initializer_list<std::initializer_list<QWidget*>> linhas)
-{
-    const int legenda = AlturaLegenda(pai);
-    auto* caixa = new QVBoxLayout(pai);
-    caixa->setContentsMargins(8, legenda + 8, 8, 8);
-    caixa->setSpacing(legenda + 6);
-    for (const auto& ws : linhas) {
-        auto* l = new QHBoxLayout;
-        for (QWidget* w : ws)
-            l->addWidget(w);
-        l->addStretch(1);
-        caixa->addLayout(l);
-    }
-    caixa->addStretch(1);
-}
-
 void Editavel(TKyEdit* e, bool sim)
 {
     e->setReadOnly(!sim);
@@ -121,15 +104,17 @@ TFDigitacaoCarroTransito::TFDigitacaoCarroTransito(QWidget* AOwner) : TFBaseAssM
     edtViagem_Descricao = Edit(grpViagem, "edtViagem_Descricao", "Itinerário", 40, true);
     edtEmpresa = Edit(grpViagem, "edtEmpresa", "Empresa", 18, true);
     edtCategoria = Edit(grpViagem, "edtCategoria", "Categoria", 20, true);
-    Linhas(grpViagem, {{edtViagem_VizoViagem, edtLinha_Codigo, edtLinha_Tipo},
-                       {edtViagem_DataSaida, edtViagem_HoraSaida, edtViagem_Intermediaria},
-                       {edtViagem_Descricao},
-                       {edtEmpresa, edtCategoria}});
+    LinhasRotuladas(grpViagem,
+                    {{edtViagem_VizoViagem, edtLinha_Codigo, edtLinha_Tipo},
+                     {edtViagem_DataSaida, edtViagem_HoraSaida, edtViagem_Intermediaria},
+                     {edtViagem_Descricao},
+                     {edtEmpresa, edtCategoria}},
+                    true);
     auto* grpSecc = new QGroupBox(QStringLiteral(" Seccionamento "), p1);
     edtSeccionamento_Codigo = EditCodigo(grpSecc, "edtSeccionamento_Codigo", "Código", 6, 4);
     edtSeccionamento_Nome = EditDescricao(grpSecc, "edtSeccionamento_Nome");
     edtSeccionamento_Nome->setLabelCaption(QStringLiteral("Nome"));
-    Linhas(grpSecc, {{edtSeccionamento_Codigo, edtSeccionamento_Nome}});
+    LinhasRotuladas(grpSecc, {{edtSeccionamento_Codigo, edtSeccionamento_Nome}}, true);
     auto* l1 = new QVBoxLayout(p1);
     l1->addWidget(grpViagem);
     l1->addWidget(grpSecc);
@@ -157,7 +142,7 @@ TFDigitacaoCarroTransito::TFDigitacaoCarroTransito(QWidget* AOwner) : TFBaseAssM
         hora = Edit(g, "edtHora" + s, "Hora", 6, false);
         hora->setDataType(dtShortTime);
         hora->setToolTip(QString::fromUtf8(dica));
-        Linhas(g, {{motorista}, {cobrador, veiculo, placa}, {data, hora}});
+        LinhasRotuladas(g, {{motorista}, {cobrador, veiculo, placa}, {data, hora}}, true);
         return g;
     };
     auto* grpChegada = grupo(" Chegada ", "Chegada", "Hora que chegou", edtMotoristaChegada, edtCobradorChegada,
@@ -204,7 +189,7 @@ TFDigitacaoCarroTransito::TFDigitacaoCarroTransito(QWidget* AOwner) : TFBaseAssM
     edtPassEmbarque = Edit(grpPassageiros, "edtPassEmbarque", "Embarcaram", 6, false);
     edtPassSaida = Edit(grpPassageiros, "edtPassSaida", "Saíram", 6, false);
     edtPassSaida->setFont(negrito);
-    Linhas(grpPassageiros, {{edtPassChegada, edtPassDesembarque, edtPassEmbarque, edtPassSaida}});
+    LinhasRotuladas(grpPassageiros, {{edtPassChegada, edtPassDesembarque, edtPassEmbarque, edtPassSaida}}, true);
     const int legenda = AlturaLegenda(p3);
     auto* l3 = new QVBoxLayout(p3);
     l3->setContentsMargins(8, legenda + 4, 8, 8);
