@@ -12,6 +12,7 @@
 #include "KyRadioDlg.h"
 #include "SqlTransaction.h"
 #include "uAtualizarViagem.h"
+#include "TrechosTemposViagem.h"
 #include "uCadViagem.h"
 #include "uConsultaDlg.h"
 #include "uEvento.h"
@@ -240,62 +241,7 @@ void TFCadViagem::navItemDataHoraClick()
     const int id = ViagemAtual();
     if (id == 0)
         return;
-    // Every moment is worked on the standard clock and shown in the stop's own local time.
-    auto q = KyOpenQuery(*dsMestre->Connection(), QStringLiteral(R"(
-        SELECT Codigo, Nome, TempoTotal, FusoChegada,
-               TIMESTAMPADD(MINUTE, FusoChegada, ChegadaPadrao) AS Chegada, Parada, FusoSaida,
-               TIMESTAMPADD(MINUTE, FusoSaida, SaidaPadrao) AS Saida
-          FROM (SELECT Codigo, Nome, TempoTotal, Parada, ChegadaPadrao, SaidaPadrao,
-                       Func_FusoSeccPadrao(Secc_Id, ChegadaPadrao) AS FusoChegada,
-                       Func_FusoSeccPadrao(Secc_Id, SaidaPadrao) AS FusoSaida, Ordem, ItemId
-                  FROM (SELECT Seccionamento.Codigo, Seccionamento.Nome, Seccionamento.Id AS Secc_Id,
-                               IFNULL(ViagemItem.TempoTotal, 0) - Ref.RefTotal AS TempoTotal,
-                               IFNULL(ViagemItem.TempoParada, 0) AS Parada,
-                               TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoTotal, 0) - Ref.RefTotal - Ref.RefParada,
-                                            Func_HoraPadraoSecc(Horario.Seccionamento_Id_Referencia,
-                                                                TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida)))
-                                   AS ChegadaPadrao,
-                               TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoTotal, 0) + IFNULL(ViagemItem.TempoParada, 0)
-                                                        - Ref.RefTotal - Ref.RefParada,
-                                            Func_HoraPadraoSecc(Horario.Seccionamento_Id_Referencia,
-                                                                TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida)))
-                                   AS SaidaPadrao,
-                               LinhaKmTempo.KmPercurso AS Ordem, ViagemItem.Id AS ItemId
-                          FROM Viagem
-                          JOIN Horario ON Horario.Id = Viagem.Horario_Id
-                          JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id
-                          JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
-                          JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
-                          LEFT JOIN (ItinerarioLinhaRota JOIN LinhaKmTempo
-                                     ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id)
-                            ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
-                           AND ItinerarioLinhaRota.Rota_Id = ComplementoRota.Rota_Id
-                           AND LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id
-                           AND LinhaKmTempo.Sentido = Horario.Sentido
-                          JOIN (SELECT IFNULL(MAX(RefItem.TempoTotal), 0) AS RefTotal,
-                                       IFNULL(MAX(RefItem.TempoParada), 0) AS RefParada
-                                  FROM Viagem AS RefViagem
-                                  JOIN Horario AS RefHorario ON RefHorario.Id = RefViagem.Horario_Id
-                                  JOIN ViagemItem AS RefItem ON RefItem.Viagem_Id = RefViagem.Id
-                                  JOIN ComplementoRota AS RefComplemento ON RefComplemento.Id = RefItem.ComplementoRota_Id
-                                 WHERE RefViagem.Id = :Viagem_Id
-                                   AND RefComplemento.Seccionamento_Id = RefHorario.Seccionamento_Id_Referencia) AS Ref
-                         WHERE Viagem.Id = :Viagem_Id) AS Padrao) AS Local
-         ORDER BY Ordem, ItemId)"),
-                         {{"Viagem_Id", id}});
-    TEvento& evento = GetEvento();
-    SetFieldDisplay(*q, QStringLiteral("Codigo"), QStringLiteral("Código"), 8, QString());
-    SetFieldDisplay(*q, QStringLiteral("Nome"), QStringLiteral("Nome"), 30, QString());
-    SetFieldDisplay(*q, QStringLiteral("TempoTotal"), QStringLiteral("Tempo total"), 6, QString());
-    SetFieldDisplay(*q, QStringLiteral("FusoChegada"), QStringLiteral("Fuso chegada"), 6, QString());
-    SetFieldDisplay(*q, QStringLiteral("Chegada"), QStringLiteral("Chegada"), 12, QStringLiteral("dd/mm  hh:nn"));
-    SetFieldDisplay(*q, QStringLiteral("Parada"), QStringLiteral("Parada"), 6, QString());
-    SetFieldDisplay(*q, QStringLiteral("FusoSaida"), QStringLiteral("Fuso saída"), 6, QString());
-    SetFieldDisplay(*q, QStringLiteral("Saida"), QStringLiteral("Saída"), 12, QStringLiteral("dd/mm  hh:nn"));
-    for (const char* m : {"TempoTotal", "Parada"})
-        q->FieldByName(QLatin1String(m)).OnGetText = std::bind_front(&TEvento::MinutoGetText, &evento);
-    for (const char* f : {"FusoChegada", "FusoSaida"})
-        q->FieldByName(QLatin1String(f)).OnGetText = std::bind_front(&TEvento::FusoGetText, &evento);
+    auto q = AbrirTrechosTemposViagem(*dsMestre->Connection(), id);
     ConsultaDlg(q.get(), 670, 520, QStringLiteral("Viagem"),
                 QStringLiteral("Data e hora de chegada e saída aos seccionamentos."));
 }
