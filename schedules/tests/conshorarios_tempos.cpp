@@ -92,8 +92,9 @@ TEST_F(TemposTest, ImpressaoGolden)
     QByteArray texto;
     for (std::size_t p = 0; p < job.pages().size(); ++p)
         for (const TextRun& r : job.pages()[p].runs) {
-            if (r.line >= 4 && r.cpi == 20)
+            if (r.line >= 4 && r.cpi == 20) {
                 EXPECT_EQ(r.text.size(), 150) << r.line;
+            }
             texto += QStringLiteral("%1 %2 %3 %4%5%6 %7\n")
                          .arg(p + 1)
                          .arg(r.line, 2)
