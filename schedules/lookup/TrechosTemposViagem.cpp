@@ -38,14 +38,24 @@ QString TrechosTemposViagemSql()
                            AND ItinerarioLinhaRota.Rota_Id = ComplementoRota.Rota_Id
                            AND LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id
                            AND LinhaKmTempo.Sentido = Horario.Sentido
-                          JOIN (SELECT IFNULL(MAX(RefItem.TempoTotal), 0) AS RefTotal,
-                                       IFNULL(MAX(RefItem.TempoParada), 0) AS RefParada
-                                  FROM Viagem AS RefViagem
-                                  JOIN Horario AS RefHorario ON RefHorario.Id = RefViagem.Horario_Id
-                                  JOIN ViagemItem AS RefItem ON RefItem.Viagem_Id = RefViagem.Id
-                                  JOIN ComplementoRota AS RefComplemento ON RefComplemento.Id = RefItem.ComplementoRota_Id
-                                 WHERE RefViagem.Id = :Viagem_Id
-                                   AND RefComplemento.Seccionamento_Id = RefHorario.Seccionamento_Id_Referencia) AS Ref
+                          -- A reference section met twice counts from its first stop in route order.
+                          JOIN (SELECT IFNULL(MAX(RefTotal), 0) AS RefTotal, IFNULL(MAX(RefParada), 0) AS RefParada
+                                  FROM (SELECT RefItem.TempoTotal AS RefTotal, RefItem.TempoParada AS RefParada
+                                          FROM Viagem AS RefViagem
+                                          JOIN Horario AS RefHorario ON RefHorario.Id = RefViagem.Horario_Id
+                                          JOIN ViagemItem AS RefItem ON RefItem.Viagem_Id = RefViagem.Id
+                                          JOIN ComplementoRota AS RefComplemento
+                                            ON RefComplemento.Id = RefItem.ComplementoRota_Id
+                                          LEFT JOIN (ItinerarioLinhaRota AS RefRota JOIN LinhaKmTempo AS RefKm
+                                                     ON RefKm.ItinerarioLinhaRota_Id = RefRota.Id)
+                                            ON RefRota.Linha_Id = RefHorario.Linha_Id
+                                           AND RefRota.Rota_Id = RefComplemento.Rota_Id
+                                           AND RefKm.ComplementoRota_Id = RefComplemento.Id
+                                           AND RefKm.Sentido = RefHorario.Sentido
+                                         WHERE RefViagem.Id = :Viagem_Id
+                                           AND RefComplemento.Seccionamento_Id = RefHorario.Seccionamento_Id_Referencia
+                                         ORDER BY RefKm.KmPercurso, RefItem.Id
+                                         LIMIT 1) AS Primeiro) AS Ref
                          WHERE Viagem.Id = :Viagem_Id) AS Padrao) AS Local)");
 }
 

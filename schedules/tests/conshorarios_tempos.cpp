@@ -5,10 +5,13 @@
 #include "../../sales/engines/tests/engines_partida.h"
 
 #include "DataModule.h"
+#include "Formats.h"
+#include "KyGuiTest.h"
 #include "KyTestDb.h"
 #include "TextPrint.h"
 #include "uConsultarTemposDeViagemDlg.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 
@@ -81,6 +84,29 @@ TEST_F(TemposTest, ParadaAntesDaReferenciaTemTempoNegativo)
     auto d = dialogo();
     EXPECT_EQ(d->qryTempos->FieldByName(QStringLiteral("TempoTotal")).AsInteger(), -240);
     EXPECT_TRUE(d->qryTempos->FieldByName(QStringLiteral("TempoTotal")).DisplayText().startsWith(QLatin1Char('-')));
+}
+
+// The reference section met again later on the trip: the first stop gives the reference times.
+TEST_F(TemposTest, ReferenciaRepetidaContaDaPrimeiraParada)
+{
+    exec({QStringLiteral("INSERT INTO ViagemItem (Id, Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada, Ativa)"
+                         " VALUES (39, 1, 11, 500, 20, 0)")});
+    auto d = dialogo();
+    EXPECT_EQ(d->qryTempos->FieldByName(QStringLiteral("TempoTotal")).AsInteger(), 0);
+    EXPECT_EQ(
+        FormatDateTime(QStringLiteral("hh:nn"), d->qryTempos->FieldByName(QStringLiteral("SaidaLocal")).AsDateTime()),
+        QLatin1String("08:30"));
+}
+
+// A cancelled printer set-up stops the print with the message, and the dialog stays.
+TEST_F(TemposTest, ConfiguracaoCanceladaInterrompeAImpressao)
+{
+    auto d = dialogo();
+    whenModal([](QWidget* w) {
+        if (w->objectName() == QLatin1String("TextJobSetupDialog"))
+            static_cast<QDialog*>(w)->reject();
+    });
+    EXPECT_EQ(erroDe([&] { d->Imprimir(); }), QStringLiteral("Impressão cancelada pelo usuário..."));
 }
 
 // Every text as placed against the golden dump; the stop lines are 150 characters, the header too.
