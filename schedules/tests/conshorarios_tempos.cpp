@@ -109,6 +109,27 @@ TEST_F(TemposTest, ConfiguracaoCanceladaInterrompeAImpressao)
     EXPECT_EQ(erroDe([&] { d->Imprimir(); }), QStringLiteral("Impressão cancelada pelo usuário..."));
 }
 
+// Past line 66 the stops go on to a new page under the title block and header again.
+TEST_F(TemposTest, ParadasAlemDaPaginaContinuamNaSeguinte)
+{
+    QStringList itens;
+    for (int i = 0; i < 62; ++i)
+        itens << QStringLiteral("(1, 14, %1)").arg(400 + i);
+    exec({QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal) VALUES ")
+          + itens.join(QLatin1Char(','))});
+    auto d = dialogo();
+    ASSERT_EQ(d->qryTempos->RecordCount(), 65);
+    TextJob job;
+    d->MontarImpressao(job);
+    ASSERT_EQ(job.pages().size(), 2u);
+    std::vector<int> linhas;
+    for (const TextRun& r : job.pages()[1].runs)
+        linhas.push_back(r.line);
+    // Lines 6 to 66 hold 61 stops; the other 4 follow the header.
+    EXPECT_EQ(linhas, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(job.pages()[1].runs[1].text, QStringLiteral("TRECHOS E TEMPOS DA VIAGEM"));
+}
+
 // Every text as placed against the golden dump; the stop lines are 150 characters, the header too.
 TEST_F(TemposTest, ImpressaoGolden)
 {
