@@ -130,6 +130,15 @@ TEST_F(TemposTest, ParadasAlemDaPaginaContinuamNaSeguinte)
     EXPECT_EQ(job.pages()[1].runs[1].text, QStringLiteral("TRECHOS E TEMPOS DA VIAGEM"));
 }
 
+// The printers the operation names take raw text by the map of the text-print layer.
+TEST(TemposImpressora, MapaDeNomesDasImpressoras)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"Epson LX-300+ (fila 2)", "EPSON"}, {"DORVALE_GUICHE", "EPSON"}, {"usb-balcao", "EPSON"}, {"Laser sala", ""}};
+    for (const auto& [impressora, modelo] : casos)
+        EXPECT_EQ(TextPrinterModel(QLatin1String(impressora)), QLatin1String(modelo)) << impressora;
+}
+
 // Every text as placed against the golden dump; the stop lines are 150 characters, the header too.
 TEST_F(TemposTest, ImpressaoGolden)
 {
