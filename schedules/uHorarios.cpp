@@ -10,12 +10,18 @@
 #include "uConsConexaoDlg.h"
 #include "uConsHorarioAlvos.h"
 #include "uServicos.h"
+#include "uConsultarTemposDeViagemDlg.h"
 
 namespace {
 
 class TExibirCadHorarioConexaoTS : public TExibirCadastroFiltrado {
 public:
     void Exibir(const QString& Filtro) override { TFBaseAssDB::ClassExibir<TFCadHorarioConexao>(Filtro); }
+};
+
+class TAbrirTrechosTemposViagemTS : public TAbrirTrechosTemposViagem {
+public:
+    void Abrir(int Viagem_Id) override { AbrirConsultarTemposDeViagem(Viagem_Id); }
 };
 
 } // namespace
@@ -35,4 +41,6 @@ void RegistrarHorarios()
     RegistrarAbridor(QStringLiteral("ExibirCadHorarioConexao"), [] { ExibirCadHorarioConexao(); });
     TServico<TExibirCadastroFiltrado>::Registrar(QStringLiteral("TFCadHorarioConexao"),
                                                  std::make_unique<TExibirCadHorarioConexaoTS>());
+    // The trip times per section, for the lookup's trip.
+    TServico<TAbrirTrechosTemposViagem>::Registrar(std::make_unique<TAbrirTrechosTemposViagemTS>());
 }

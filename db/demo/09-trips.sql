@@ -678,3 +678,19 @@ CROSS JOIN (SELECT 'mniViagemEscala' AS ObjName UNION ALL SELECT 'actEscalarVeic
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- The boarding control of the transit demo trip at Ponta Grossa (closed) and Curitiba (still open),
+-- for the trip times per section; written once.
+INSERT INTO qbx.Embarque (Viagem_Id, agencia_id, DataHoraAbertura, DataHoraFechamento, UsuarioAbertura_Id,
+                          UsuarioFechamento_Id, Tipo)
+SELECT @viagem_transito, s.Id, b.Abertura, b.Fechamento, 2, IF(b.Fechamento IS NULL, NULL, 2), 'Normal'
+FROM qbx.Seccionamento s
+JOIN (SELECT '0010' AS Codigo, TIMESTAMP(CURRENT_DATE, '06:40') AS Abertura, TIMESTAMP(CURRENT_DATE, '07:00') AS Fechamento
+      UNION ALL SELECT '0011', TIMESTAMP(CURRENT_DATE, '08:40'), NULL) AS b ON b.Codigo = s.Codigo
+WHERE @viagem_transito IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.Embarque e WHERE e.Viagem_Id = @viagem_transito);
+INSERT INTO qbx.EmbarqueSituacao (Embarque_Id, Situacao)
+SELECT e.Id, IF(e.DataHoraFechamento IS NULL, 'Aberto', 'Fechado')
+FROM qbx.Embarque e
+WHERE e.Viagem_Id = @viagem_transito
+  AND NOT EXISTS (SELECT 1 FROM qbx.EmbarqueSituacao x WHERE x.Embarque_Id = e.Id);

@@ -377,3 +377,23 @@ ALTER TABLE qbx.CarroTransito
     ADD KEY IF NOT EXISTS IX_CarroTransito_DataChegada (DataChegada),
     ADD KEY IF NOT EXISTS IX_CarroTransito_DataSaida (DataSaida),
     ADD KEY IF NOT EXISTS IX_CarroTransito_DataRegistro (DataRegistro);
+
+-- The boarding control of a trip at a stop (agencia_id is the stop's section) and its situation
+-- history, the newest row by id being current.
+CREATE TABLE IF NOT EXISTS qbx.Embarque (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Viagem_Id INT NOT NULL,
+    agencia_id INT NOT NULL,
+    DataHoraAbertura DATETIME NULL,
+    DataHoraFechamento DATETIME NULL,
+    UsuarioAbertura_Id INT NULL,
+    UsuarioFechamento_Id INT NULL,
+    Tipo VARCHAR(10) NULL,
+    KEY IX_Embarque_Viagem (Viagem_Id, agencia_id)
+) ENGINE=InnoDB;
+CREATE TABLE IF NOT EXISTS qbx.EmbarqueSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Embarque_Id INT NOT NULL,
+    Situacao VARCHAR(25) NULL,
+    KEY IX_EmbarqueSituacao_Embarque (Embarque_Id)
+) ENGINE=InnoDB;

@@ -34,16 +34,11 @@ constexpr char ESC = 0x1B;
 double cpi(TextPitch p)
 {
     switch (p) {
-    case TextPitch::Expanded:
-        return 5;
-    case TextPitch::Cpi12:
-        return 12;
-    case TextPitch::Cpi17:
-        return 17.14;
-    case TextPitch::Cpi20:
-        return 20;
-    case TextPitch::Normal:
-        break;
+    case TextPitch::Expanded: return 5;
+    case TextPitch::Cpi12: return 12;
+    case TextPitch::Cpi17: return 17.14;
+    case TextPitch::Cpi20: return 20;
+    case TextPitch::Normal: break;
     }
     return 10;
 }
@@ -52,15 +47,11 @@ double cpi(TextPitch p)
 int printerPitch(TextPitch p)
 {
     switch (p) {
-    case TextPitch::Cpi12:
-        return 12;
-    case TextPitch::Cpi17:
-        return 17;
-    case TextPitch::Cpi20:
-        return 20;
+    case TextPitch::Cpi12: return 12;
+    case TextPitch::Cpi17: return 17;
+    case TextPitch::Cpi20: return 20;
     case TextPitch::Normal:
-    case TextPitch::Expanded:
-        break;
+    case TextPitch::Expanded: break;
     }
     return 10;
 }
@@ -75,17 +66,10 @@ QByteArray pitchCodes(int cpi, bool doubleWidth)
     // Pica, condensed off and double width off first, so every pitch starts from the same state.
     QByteArray b = QByteArray() + ESC + 'P' + char(0x12) + ESC + 'W' + char(0);
     switch (cpi) {
-    case 12:
-        b += QByteArray() + ESC + 'M';
-        break;
-    case 17:
-        b += char(0x0F);
-        break;
-    case 20:
-        b += QByteArray() + ESC + 'M' + char(0x0F);
-        break;
-    default:
-        break;
+    case 12: b += QByteArray() + ESC + 'M'; break;
+    case 17: b += char(0x0F); break;
+    case 20: b += QByteArray() + ESC + 'M' + char(0x0F); break;
+    default: break;
     }
     if (doubleWidth)
         b += QByteArray() + ESC + 'W' + char(1);
@@ -112,7 +96,6 @@ QByteArray encode(const QString& text)
             c = '?';
     return bytes;
 }
-
 
 // A job's text as it is kept: no accents, and blanks for control characters, which would break
 // a text file's lines or reach a printer as commands.
@@ -402,7 +385,8 @@ public:
             const double probe = QFontMetricsF(font, m_device).height();
             font.setPixelSize(std::max(1, int(std::floor(100 * m_lineHeight * 0.9 / probe))));
             const QFontMetricsF fm(font, m_device);
-            slot = SheetFont{font, fm.horizontalAdvance(QLatin1Char('M')), (m_lineHeight - fm.height()) / 2 + fm.ascent()};
+            slot =
+                SheetFont{font, fm.horizontalAdvance(QLatin1Char('M')), (m_lineHeight - fm.height()) / 2 + fm.ascent()};
         }
         return *slot;
     }
@@ -720,8 +704,8 @@ void TextJobPaint(const TextJob& job, int page, QPainter& painter, double dpi)
 QRectF TextJobRunInches(const TextJob& job, int page, const TextRun& run)
 {
     const double lpi = job.settings().linesPerInch;
-    return {TextJobLeftMargin + run.x / 10, (run.line - 1) / lpi, visibleText(job, page, run).size() * runAdvance(run) / 10,
-            1 / lpi};
+    return {TextJobLeftMargin + run.x / 10, (run.line - 1) / lpi,
+            visibleText(job, page, run).size() * runAdvance(run) / 10, 1 / lpi};
 }
 
 bool TextJobSavePdf(const TextJob& job, const QString& FileName, QString& Error)
@@ -777,6 +761,50 @@ void TextSetCurrentPrinter(const QString& Name)
     p.name = Name;
 }
 
+namespace {
+
+struct PrinterNameMap {
+    QMutex lock;
+    QStringList entries{QStringLiteral("USB=EPSON"),     QStringLiteral("LX=EPSON"),
+                        QStringLiteral("EPSON=EPSON"),   QStringLiteral("DORVALE=EPSON"),
+                        QStringLiteral("PALMIRO=EPSON"), QStringLiteral("LX-300=EPSON"),
+                        QStringLiteral("HP=EPSON")};
+};
+
+PrinterNameMap& printerNameMap()
+{
+    static PrinterNameMap map;
+    return map;
+}
+
+} // namespace
+
+QStringList TextPrinterNameMap()
+{
+    PrinterNameMap& m = printerNameMap();
+    const QMutexLocker hold(&m.lock);
+    return m.entries;
+}
+
+void TextSetPrinterNameMap(const QStringList& Entries)
+{
+    PrinterNameMap& m = printerNameMap();
+    const QMutexLocker hold(&m.lock);
+    m.entries = Entries;
+}
+
+QString TextPrinterModel(const QString& Printer)
+{
+    for (const QString& e : TextPrinterNameMap()) {
+        const qsizetype igual = e.indexOf(QLatin1Char('='));
+        if (igual <= 0)
+            continue;
+        if (Printer.contains(e.left(igual), Qt::CaseInsensitive))
+            return e.mid(igual + 1);
+    }
+    return {};
+}
+
 bool TextJobPrint(const TextJob& job, const QString& Printer, bool raw, QString& Error)
 {
     if (!hasPages(job, Error))
@@ -823,10 +851,11 @@ bool TextJobPrint(const TextJob& job, const QString& Printer, bool raw, QString&
         return false;
     }
     if (toPdf) {
-        QFile::setPermissions(aside->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                                     | QFileDevice::ReadOther);
+        QFile::setPermissions(aside->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                     | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(aside->fileName()).toStdString(), QFile::encodeName(Printer).toStdString(), ec);
+        std::filesystem::rename(QFile::encodeName(aside->fileName()).toStdString(),
+                                QFile::encodeName(Printer).toStdString(), ec);
         if (ec) {
             Error = QString::fromLocal8Bit(ec.message().c_str());
             return false;

@@ -96,8 +96,8 @@ struct TextRun {
     double x = 0;
     QString text;
     TextJobStyle style;
-    int cpi = 10;      // the pitch it prints in (the job's default pitch when style.hasPitch is false)
-    QColor color;      // invalid: the output's default text colour
+    int cpi = 10; // the pitch it prints in (the job's default pitch when style.hasPitch is false)
+    QColor color; // invalid: the output's default text colour
 };
 
 // A box from line top to line bottom (both printed) and from the left edge of one column to the
@@ -118,12 +118,12 @@ struct TextJobPage {
 
 // The geometry of a job.
 struct TextJobSettings {
-    int lines = 66;          // lines per page
-    int linesPerInch = 6;    // 6 or 8
-    int formColumns = 80;    // the form's width in columns at 10 per inch: 80 or 132
-    int columns = 80;        // the column grid texts are placed on (changeable while printing)
-    int defaultCpi = 10;     // the pitch of texts without one: 10, 12, 17 or 20
-    QString title;           // the job's title ("&TITULO&", the printer job's name)
+    int lines = 66;       // lines per page
+    int linesPerInch = 6; // 6 or 8
+    int formColumns = 80; // the form's width in columns at 10 per inch: 80 or 132
+    int columns = 80;     // the column grid texts are placed on (changeable while printing)
+    int defaultCpi = 10;  // the pitch of texts without one: 10, 12, 17 or 20
+    QString title;        // the job's title ("&TITULO&", the printer job's name)
 };
 
 // A print job: open, texts and boxes placed on the current page's line and column grid, new
@@ -219,6 +219,18 @@ bool TextJobSavePdf(const TextJob& job, const QString& FileName, QString& Error)
 QStringList TextPrinterNames();
 QString TextCurrentPrinter();
 void TextSetCurrentPrinter(const QString& Name);
+
+// The printer-name map: "NAME=MODEL" entries; a printer whose name holds NAME (in any case) is of
+// that MODEL, and an "EPSON" printer takes raw ESC/P. A setting of the process; its default is the
+// text printers of the operation (USB, LX, EPSON, DORVALE, PALMIRO, LX-300 and HP as EPSON).
+QStringList TextPrinterNameMap();
+void TextSetPrinterNameMap(const QStringList& Entries);
+// The model of the printer by the map (the first entry found in its name), empty when none is.
+QString TextPrinterModel(const QString& Printer);
+
+// The printer set-up ("Caption" choosing among the printers): false when the user cancels it,
+// otherwise the chosen printer is the current one.
+bool TextPrinterSetup(const QString& Caption, QWidget* Parent = nullptr);
 
 // Sends the pages to a printer: raw ESC/P bytes as one job titled with the job's title, or drawn
 // through the printer's driver (a printer named by an absolute path ending in ".pdf" is that PDF

@@ -89,7 +89,8 @@ private:
     QRect toWidget(const QRectF& inches) const
     {
         const double d = dpi();
-        return QRectF(PaperMargin + inches.x() * d, PaperMargin + inches.y() * d, inches.width() * d, inches.height() * d)
+        return QRectF(PaperMargin + inches.x() * d, PaperMargin + inches.y() * d, inches.width() * d,
+                      inches.height() * d)
             .toAlignedRect();
     }
 
@@ -175,9 +176,9 @@ void runPrintDialog(const TextJob& job, const TextPreviewOptions& options, QWidg
         QString reason;
         bool done = false;
         if (name == pdfEntry && list->currentRow() == list->count() - 1) {
-            const QString file = options.pdfFileName
-                                     ? options.pdfFileName()
-                                     : QFileDialog::getSaveFileName(&dlg, QString(), QString(), QStringLiteral("PDF (*.pdf)"));
+            const QString file = options.pdfFileName ? options.pdfFileName()
+                                                     : QFileDialog::getSaveFileName(&dlg, QString(), QString(),
+                                                                                    QStringLiteral("PDF (*.pdf)"));
             if (file.isEmpty())
                 return;
             done = TextJobSavePdf(job, file, reason);
@@ -192,11 +193,11 @@ void runPrintDialog(const TextJob& job, const TextPreviewOptions& options, QWidg
     dlg.exec();
 }
 
-void runSetupDialog(const TextPreviewOptions& options, QWidget* parent)
+bool runSetupDialog(const QString& caption, QWidget* parent)
 {
     QDialog dlg(parent);
     dlg.setObjectName(QStringLiteral("TextJobSetupDialog"));
-    dlg.setWindowTitle(options.setupCaption);
+    dlg.setWindowTitle(caption);
     auto* layout = new QVBoxLayout(&dlg);
     QListWidget* list = printerList(&dlg);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
@@ -204,8 +205,11 @@ void runSetupDialog(const TextPreviewOptions& options, QWidget* parent)
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    if (dlg.exec() == QDialog::Accepted && list->currentItem())
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    if (list->currentItem())
         TextSetCurrentPrinter(list->currentItem()->text());
+    return true;
 }
 
 } // namespace
@@ -221,7 +225,8 @@ void ShowTextPagePreview(const TextPage& Page, const QString& Title, QWidget* Pa
     sheet.lines = Page.lines();
     sheet.linesPerInch = Page.linesPerInch();
     sheet.formColumns = Page.columns();
-    auto* view = new PaperView(TextJobPageInches(sheet), [&Page](QPainter& p, int, double dpi) { TextPagePaint(Page, p, dpi); });
+    auto* view =
+        new PaperView(TextJobPageInches(sheet), [&Page](QPainter& p, int, double dpi) { TextPagePaint(Page, p, dpi); });
     scroll->setWidget(view);
     layout->addWidget(scroll);
     fitToScreen(dlg, view->size() + QSize(40, 40));
@@ -334,9 +339,14 @@ void ShowTextJobPreview(const TextJob& job, const TextPreviewOptions& options, Q
     QObject::connect(findText, &QLineEdit::textChanged, &dlg, [&] { found = {}; });
 
     QObject::connect(print, &QToolButton::clicked, &dlg, [&] { runPrintDialog(job, options, &dlg); });
-    QObject::connect(setup, &QToolButton::clicked, &dlg, [&] { runSetupDialog(options, &dlg); });
+    QObject::connect(setup, &QToolButton::clicked, &dlg, [&] { runSetupDialog(options.setupCaption, &dlg); });
 
     show(0);
     fitToScreen(dlg, view->size() + QSize(60, 100));
     dlg.exec();
+}
+
+bool TextPrinterSetup(const QString& Caption, QWidget* Parent)
+{
+    return runSetupDialog(Caption, Parent);
 }

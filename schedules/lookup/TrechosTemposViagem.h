@@ -7,6 +7,8 @@
 
 #include "KyQuery.h"
 
+#include <QString>
+
 #include <memory>
 
 class SqlConnection;
@@ -14,3 +16,7 @@ class SqlConnection;
 // Columns Codigo, Nome, TempoTotal, FusoChegada, Chegada, Parada, FusoSaida, Saida, with their
 // captions, widths and formats set for a read-only list.
 std::unique_ptr<TKyZReadOnlyQuery> AbrirTrechosTemposViagem(SqlConnection& Connection, int Viagem_Id);
+
+// The same rows as a derived table, bound by :Viagem_Id, unordered, with the columns above (Chegada
+// and Saida) and Ordem, ItemId (the trip item), Secc_Id and Ativa, for queries that add to a stop.
+QString TrechosTemposViagemSql();
