@@ -10,6 +10,7 @@
 #include "uConsConexaoDlg.h"
 #include "uConsHorarioAlvos.h"
 #include "uServicos.h"
+#include "uConsProgViagem.h"
 
 namespace {
 
@@ -35,4 +36,5 @@ void RegistrarHorarios()
     RegistrarAbridor(QStringLiteral("ExibirCadHorarioConexao"), [] { ExibirCadHorarioConexao(); });
     TServico<TExibirCadastroFiltrado>::Registrar(QStringLiteral("TFCadHorarioConexao"),
                                                  std::make_unique<TExibirCadHorarioConexaoTS>());
+    RegistrarAbridor(QStringLiteral("ExibirConsProgViagem"), [] { ExibirConsProgViagem(); });
 }
