@@ -60,11 +60,13 @@ const QString SqlDias = QStringLiteral(R"(
                                    ELSE Frequencia.Sabado END <> 0
                               OR (Dias.Feriado AND Frequencia.Feriado = 'Incluir'))
                          AND NOT (Dias.Feriado AND Frequencia.Feriado = 'Excluir'))),
-    Mantidos AS (
-        SELECT * FROM Rodando
-         WHERE (:IncluirParalisado OR NOT Paralisado)
-           AND (:IncluirBloqueado OR COALESCE(Situacao, '') <> 'Bloqueado')
-           AND (:IncluirCancelado OR COALESCE(Situacao, '') <> 'Cancelado')))");
+    -- Referenced once by the statements below: the calendar is then walked once.
+    Avaliados AS (
+        SELECT Rodando.*,
+               ((:IncluirParalisado OR NOT Paralisado)
+                AND (:IncluirBloqueado OR COALESCE(Situacao, '') <> 'Bloqueado')
+                AND (:IncluirCancelado OR COALESCE(Situacao, '') <> 'Cancelado')) AS Mantido
+          FROM Rodando))");
 
 SqlBinds Parametros(const TParametrosProgViagem& P, int Horario_Id)
 {
@@ -88,7 +90,8 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirHorarios(SqlConnection& Conexao, const T
     return KyOpenQuery(Conexao, SqlDias + QStringLiteral(R"(
         SELECT Linha_Codigo, MIN(Linha_Descricao) AS Linha_Descricao, Horario_Id, MIN(HoraSaida) AS Horario_HoraSaida,
                MIN(Sentido) AS Horario_Sentido
-          FROM Mantidos
+          FROM Avaliados
+         WHERE Mantido
          GROUP BY Horario_Id, Linha_Codigo
          ORDER BY Linha_Codigo, Horario_Sentido, Horario_HoraSaida, Horario_Id)"),
                        Parametros(P, 0));
@@ -98,14 +101,15 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirViagens(SqlConnection& Conexao, const TP
 {
     // One schedule's rows are those of every date it runs on; the whole load only of schedules kept.
     return KyOpenQuery(Conexao, SqlDias + QStringLiteral(R"(
-        SELECT Rodando.Horario_Id, Rodando.Data AS Viagem_DataSaida, Viagem.Id AS Viagem_Id,
+        SELECT Dia.Horario_Id, Dia.Data AS Viagem_DataSaida, Viagem.Id AS Viagem_Id,
                Viagem.Confirmado AS Viagem_Confirmada,
                IF(Viagem.Id IS NULL, 'Não existe', %1) AS Viagem_Situacao
-          FROM Rodando
-          LEFT JOIN Viagem ON Viagem.Horario_Id = Rodando.Horario_Id AND Viagem.DataSaida = Rodando.Data
+          FROM (SELECT Horario_Id, Data, MAX(Mantido) OVER (PARTITION BY Horario_Id) AS Listado
+                  FROM Avaliados) AS Dia
+          LEFT JOIN Viagem ON Viagem.Horario_Id = Dia.Horario_Id AND Viagem.DataSaida = Dia.Data
                           AND Viagem.Tipo = 'Normal'
-         WHERE :Horario_Id <> 0 OR Rodando.Horario_Id IN (SELECT Horario_Id FROM Mantidos)
-         ORDER BY Rodando.Horario_Id, Rodando.Data, Viagem.Id)")
+         WHERE :Horario_Id <> 0 OR Dia.Listado
+         ORDER BY Dia.Horario_Id, Dia.Data, Viagem.Id)")
                                     .arg(SqlSituacaoViagem),
                        Parametros(P, Horario_Id));
 }
