@@ -79,9 +79,9 @@ SqlBinds Parametros(const TParametrosProgViagem& P, int Horario_Id)
             {"IncluirCancelado", P.IncluirCancelado ? 1 : 0}};
 }
 
-const QString SqlSituacaoViagem = QStringLiteral(
-    "(SELECT ViagemSituacao.Situacao FROM ViagemSituacao WHERE ViagemSituacao.Viagem_Id = Viagem.Id"
-    " ORDER BY ViagemSituacao.Id DESC LIMIT 1)");
+const QString SqlSituacaoViagem =
+    QStringLiteral("(SELECT ViagemSituacao.Situacao FROM ViagemSituacao WHERE ViagemSituacao.Viagem_Id = Viagem.Id"
+                   " ORDER BY ViagemSituacao.Id DESC LIMIT 1)");
 
 } // namespace
 
@@ -100,7 +100,9 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirHorarios(SqlConnection& Conexao, const T
 std::unique_ptr<TKyZReadOnlyQuery> AbrirViagens(SqlConnection& Conexao, const TParametrosProgViagem& P, int Horario_Id)
 {
     // One schedule's rows are those of every date it runs on; the whole load only of schedules kept.
-    return KyOpenQuery(Conexao, SqlDias + QStringLiteral(R"(
+    return KyOpenQuery(Conexao,
+                       SqlDias
+                           + QStringLiteral(R"(
         SELECT Dia.Horario_Id, Dia.Data AS Viagem_DataSaida, Viagem.Id AS Viagem_Id,
                Viagem.Confirmado AS Viagem_Confirmada,
                IF(Viagem.Id IS NULL, 'Não existe', %1) AS Viagem_Situacao
@@ -110,7 +112,7 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirViagens(SqlConnection& Conexao, const TP
                           AND Viagem.Tipo = 'Normal'
          WHERE :Horario_Id <> 0 OR Dia.Listado
          ORDER BY Dia.Horario_Id, Dia.Data, Viagem.Id)")
-                                    .arg(SqlSituacaoViagem),
+                                 .arg(SqlSituacaoViagem),
                        Parametros(P, Horario_Id));
 }
 

@@ -63,7 +63,6 @@ template <class F> auto Protegido(F acao)
 
 } // namespace consProgViagem
 
-
 TFConsProgViagem::TFConsProgViagem(QWidget* AOwner) : TFBaseAssMap(AOwner)
 {
     setObjectName(QStringLiteral("FConsProgViagem"));
@@ -151,8 +150,8 @@ TFConsProgViagem::TFConsProgViagem(QWidget* AOwner) : TFBaseAssMap(AOwner)
         return b;
     };
     QHBoxLayout* barraHorario = botoes(programa, "Horários");
-    navHorarioAtualizar =
-        botao(barraHorario, "navHorarioAtualizar", "Atualizar", "Atualizar horários", [this] { CarregarProgramacao(); });
+    navHorarioAtualizar = botao(barraHorario, "navHorarioAtualizar", "Atualizar", "Atualizar horários",
+                                [this] { CarregarProgramacao(); });
     navHorarioDetalhes = botao(barraHorario, "navHorarioDetalhes", "Detalhes", "Detalhes do horário",
                                [this] { navHorarioDetalhesClick(); });
     navHorarioGerar = botao(barraHorario, "navHorarioGerar", "Gerar viagens", "Gerar registros de viagens",
@@ -170,8 +169,8 @@ TFConsProgViagem::TFConsProgViagem(QWidget* AOwner) : TFBaseAssMap(AOwner)
     QHBoxLayout* barraViagem = botoes(programa, "Viagens");
     navViagemAtualizar =
         botao(barraViagem, "navViagemAtualizar", "Atualizar", "Atualizar viagens", [this] { CarregarViagens(); });
-    navViagemDetalhes = botao(barraViagem, "navViagemDetalhes", "Detalhes", "Detalhes da viagem",
-                              [this] { navViagemDetalhesClick(); });
+    navViagemDetalhes =
+        botao(barraViagem, "navViagemDetalhes", "Detalhes", "Detalhes da viagem", [this] { navViagemDetalhesClick(); });
     navViagemTodas = botao(barraViagem, "navViagemTodas", "Todas", "Marcar todas", [this] { MarcarViagens(true); });
     navViagemNenhuma =
         botao(barraViagem, "navViagemNenhuma", "Nenhuma", "Desmarcar todas", [this] { MarcarViagens(false); });
@@ -286,9 +285,11 @@ void TFConsProgViagem::ValidarParametros()
         RaiseControlErrorFmt(edtLinha_Codigo->Editor(), QStringLiteral("Linha não cadastrada ou indisponível: %s"),
                              {Variant(linha)});
     if (edtDataInicial->IsNull())
-        RaiseControlErrorFmt(edtDataInicial->Editor(), consProgViagem::SMsgParametroEmBranco, {QStringLiteral("Data inicial")});
+        RaiseControlErrorFmt(edtDataInicial->Editor(), consProgViagem::SMsgParametroEmBranco,
+                             {QStringLiteral("Data inicial")});
     if (edtDataFinal->IsNull())
-        RaiseControlErrorFmt(edtDataFinal->Editor(), consProgViagem::SMsgParametroEmBranco, {QStringLiteral("Data final")});
+        RaiseControlErrorFmt(edtDataFinal->Editor(), consProgViagem::SMsgParametroEmBranco,
+                             {QStringLiteral("Data final")});
     if (edtDataFinal->AsDate() < edtDataInicial->AsDate())
         RaiseControlError(edtDataInicial->Editor(), QStringLiteral("Período inválido."));
 }

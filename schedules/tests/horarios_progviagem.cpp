@@ -10,6 +10,7 @@
 #include "ProgViagem.h"
 #include "VerificaFrequencia.h"
 #include "uConsProgViagem.h"
+#include "uMsgDadosDlg.h"
 #include "uServicosViagem.h"
 #include "uViagens.h"
 
@@ -25,6 +26,7 @@ protected:
     {
         HorarioTeste::SetUp();
         Exec(QStringLiteral("DELETE FROM ViagemSituacao"));
+        Exec(QStringLiteral("DELETE FROM ViagemItem"));
         Exec(QStringLiteral("DELETE FROM Viagem"));
         RegistrarViagens();
     }
@@ -44,6 +46,10 @@ protected:
         const int v = Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
         Exec(QStringLiteral("INSERT INTO ViagemSituacao (Viagem_Id, Situacao, DataSituacao) VALUES (:V, :S, :D)"),
              {{"V", v}, {"S", QLatin1String(situacao)}, {"D", QLatin1String(data)}});
+        // The two stops a trip needs to be confirmed.
+        Exec(QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal) VALUES"
+                            " (:V, 1, 0), (:V, 3, 90)"),
+             {{"V", v}});
         return v;
     }
 
@@ -135,9 +141,10 @@ TEST_F(ProgViagem, HorariosEViagens)
     diario(bloqueado);
     const int cancelado = Horario("10:00", true);
     diario(cancelado);
-    Exec(QStringLiteral("INSERT INTO HorarioSituacao (Horario_Id, Situacao, DataSituacao) VALUES"
-                        " (:B, 'Normal', '2030-01-01'), (:B, 'Bloqueado', '2030-02-01'), (:C, 'Cancelado', '2030-02-01'),"
-                        " (:C, 'Normal', '2030-04-01')"),
+    Exec(QStringLiteral(
+             "INSERT INTO HorarioSituacao (Horario_Id, Situacao, DataSituacao) VALUES"
+             " (:B, 'Normal', '2030-01-01'), (:B, 'Bloqueado', '2030-02-01'), (:C, 'Cancelado', '2030-02-01'),"
+             " (:C, 'Normal', '2030-04-01')"),
          {{"B", bloqueado}, {"C", cancelado}});
     diario(Horario("11:00", false));
 
@@ -186,8 +193,7 @@ TEST_F(ProgViagem, Tela)
     const int aConfirmar = Viagem(h, "2030-03-02", false);
     TFConsProgViagem* form = ExibirConsProgViagem();
     form->edtLinha_Codigo->setText(QStringLiteral("00999"));
-    EXPECT_EQ(Erro([&] { form->ValidarParametros(); }),
-              QStringLiteral("Linha não cadastrada ou indisponível: 00999"));
+    EXPECT_EQ(Erro([&] { form->ValidarParametros(); }), QStringLiteral("Linha não cadastrada ou indisponível: 00999"));
     form->edtLinha_Codigo->setText(QStringLiteral("00100"));
     form->edtDataInicial->setAsDate(TDateTime::fromDate(2030, 3, 3));
     form->edtDataFinal->setAsDate(TDateTime::fromDate(2030, 3, 1));
@@ -221,11 +227,21 @@ TEST_F(ProgViagem, Tela)
               QStringLiteral("Nenhum registro disponível para esta operação."));
 
     form->MarcarViagens(true);
+    // The engine asks before it confirms (not silent).
+    QString pergunta;
+    whenModal([&pergunta](QWidget* w) {
+        auto* d = qobject_cast<TFMsgDadosDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        pergunta = d->Msg();
+        d->btnOk->click();
+        Processar();
+        closeIfOpen(*d);
+    });
     {
-        Mensagens m(mrYes);
+        Mensagens m; // the engine's closing notice
         form->navViagemConfirmarClick();
-        EXPECT_FALSE(m.textos.isEmpty());
     }
+    EXPECT_FALSE(pergunta.isEmpty());
     EXPECT_EQ(Contar(QStringLiteral("SELECT Confirmado FROM Viagem WHERE Id = %1").arg(aConfirmar)), 1);
     EXPECT_EQ(linhas(), QStringLiteral("1=Normal/True 2=Normal/True 3=Não existe/"));
     EXPECT_TRUE(form->cdsHorario->FieldByName("TemPendencia").AsBoolean());
