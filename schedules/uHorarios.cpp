@@ -10,6 +10,7 @@
 #include "uConsConexaoDlg.h"
 #include "uConsHorarioAlvos.h"
 #include "uServicos.h"
+#include "uConsProgViagem.h"
 #include "uConsultarTemposDeViagemDlg.h"
 
 namespace {
@@ -43,4 +44,5 @@ void RegistrarHorarios()
                                                  std::make_unique<TExibirCadHorarioConexaoTS>());
     // The trip times per section, for the lookup's trip.
     TServico<TAbrirTrechosTemposViagem>::Registrar(std::make_unique<TAbrirTrechosTemposViagemTS>());
+    RegistrarAbridor(QStringLiteral("ExibirConsProgViagem"), [] { ExibirConsProgViagem(); });
 }

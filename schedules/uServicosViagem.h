@@ -9,6 +9,7 @@
 #include "uRegistros.h"
 #include "uServicos.h"
 
+#include <QList>
 #include <QString>
 
 #include <vector>
@@ -108,4 +109,12 @@ public:
     virtual ~TAbrirDigitacaoCarroTransito() = default;
     virtual bool Disponivel() = 0;
     virtual void Abrir(int VizoViagem, bool SomenteEncomenda) = 0;
+};
+
+// The confirmation of trips by the trip update engine, asking first unless silent and sending the
+// trips in one batch when asked; errors reach the caller.
+class TConfirmarViagens {
+public:
+    virtual ~TConfirmarViagens() = default;
+    virtual void Confirmar(const QList<int>& Viagens, bool Silencio, bool EnviarLote) = 0;
 };

@@ -14,6 +14,7 @@
 #include "uLocalizarHorarioDlg.h"
 #include "uServicosViagem.h"
 #include "uViagemEscala.h"
+#include "uAtualizarViagem.h"
 
 namespace {
 
@@ -113,6 +114,14 @@ public:
     }
 };
 
+class TConfirmarViagensTS : public TConfirmarViagens {
+public:
+    void Confirmar(const QList<int>& Viagens, bool Silencio, bool EnviarLote) override
+    {
+        TAtualizarViagem::ClassConfirmarViagem(Viagens, Silencio, EnviarLote);
+    }
+};
+
 } // namespace
 
 void RegistrarViagens()
@@ -133,6 +142,7 @@ void RegistrarViagens()
     TServico<TAbrirConsCarroTransito>::Registrar(std::make_unique<TAbrirConsCarroTransitoTS>());
     RegistrarAbridor(QStringLiteral("ExibirDigitacaoCarroTransito"), [] { ExibirDigitacaoCarroTransito(); });
     RegistrarAbridor(QStringLiteral("ExibirConsCarroTransito"), [] { ExibirConsCarroTransito(); });
+    TServico<TConfirmarViagens>::Registrar(std::make_unique<TConfirmarViagensTS>());
 }
 
 void RemoverServicosViagens()
@@ -147,4 +157,5 @@ void RemoverServicosViagens()
     RemoverVeiculosViagem();
     TServico<TAbrirDigitacaoCarroTransito>::Remover();
     TServico<TAbrirConsCarroTransito>::Remover();
+    TServico<TConfirmarViagens>::Remover();
 }
