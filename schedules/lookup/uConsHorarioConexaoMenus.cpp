@@ -19,6 +19,7 @@
 #include "uCadLinha.h"
 #include "uConsHorarioAlvos.h"
 #include "uConsHorarioConexaoDlg.h"
+#include "uConsHorarioItens.h"
 #include "uConsHorarioServicos.h"
 #include "uConsultaDlg.h"
 #include "uFrameVizoPoltrona.h"
@@ -37,45 +38,6 @@ const QString SCancelarReservaCx = QStringLiteral("TFCancelarReservaDlg");
 const QString SPassagemPassageiroCx = QStringLiteral("TFPassagemPassageiroDlg");
 const QString STransferirPassagemCx = QStringLiteral("TFTransferirPassagem");
 const QString SDesmarcarPassagemCx = QStringLiteral("TFDesmarcarPassagem");
-
-const QAction* ItemPrincipalCx(const char* nome)
-{
-    return FPrincipal ? FPrincipal->ItemMenu(QLatin1String(nome)) : nullptr;
-}
-
-bool PrincipalVisivelCx(const char* nome)
-{
-    const QAction* a = ItemPrincipalCx(nome);
-    return a && a->isVisible();
-}
-
-bool PrincipalHabilitadoCx(const char* nome)
-{
-    const QAction* a = ItemPrincipalCx(nome);
-    return a && a->isEnabled();
-}
-
-bool DireitoCx(const char* nome)
-{
-    return PrincipalVisivelCx(nome) && PrincipalHabilitadoCx(nome);
-}
-
-bool AcaoCx(const char* nome, bool visivelTambem)
-{
-    const QAction* a = DM->ActionList.Action(QLatin1String(nome));
-    return a && a->isEnabled() && (!visivelTambem || a->isVisible());
-}
-
-template <class I> bool RegistradoCx(const QString& nome = QString())
-{
-    return TServico<I>::Registrado(nome);
-}
-
-void AjustarCx(QAction* item, bool alvo, bool visivel, bool habilitado)
-{
-    item->setVisible(alvo && visivel);
-    item->setEnabled(alvo && visivel && habilitado);
-}
 
 // The current leg's field, or a silent abort when there is none (an item run by its key).
 const Field& CampoCx(TKyClientDataSet* cds, const char* nome)
@@ -163,36 +125,44 @@ void TFConsHorarioConexaoDlg::AtualizarMenu()
         return;
     const bool trecho = cdsHorario->Active() && !cdsHorario->IsEmpty();
     const auto campo = [this](const char* f) -> const Field& { return cdsHorario->FieldByName(QLatin1String(f)); };
-    const auto direito = [trecho](const char* m) { return trecho && DireitoCx(m); };
+    const auto direito = [trecho](const char* m) { return trecho && itensConsulta::Direito(m); };
     const auto comRegistro = [&](const char* f) { return trecho && !campo(f).IsNull() && campo(f).AsInteger() != 0; };
-    AjustarCx(mniDemoPasHorario, RegistradoCx<TAbrirDemoPassagens>(SDemoPasHorarioCx), direito("mniDemoPasHorario"),
-              true);
-    AjustarCx(mniDemoPasTrecho, RegistradoCx<TAbrirDemoPassagens>(SDemoPasTrechoCx), direito("mniDemoPasTrecho"), true);
-    AjustarCx(mniConsultaEscala, RegistradoCx<TAbrirViagemEscala>(), PrincipalVisivelCx("mniViagemEscala"),
-              direito("mniViagemEscala"));
-    AjustarCx(mniConsTarifa, RegistradoCx<TAbrirConsTarifa>(), PrincipalVisivelCx("mniConsTarifa"),
-              direito("mniConsTarifa"));
-    AjustarCx(mniDetalhesRegraDesconto, RegistradoCx<TExibirRegraDesconto>(), true,
-              trecho && PrincipalHabilitadoCx("mniRegraDesconto"));
-    AjustarCx(mniResumoViagem, RegistradoCx<TAbrirResumoViagem>(), true, trecho);
-    AjustarCx(mniConsPasHorario, RegistradoCx<TConsultarPassagensHorario>(), PrincipalVisivelCx("mniConsPasHorario"),
-              direito("mniConsPasHorario"));
-    AjustarCx(mniTrechosTemposViagem, true, true, true);
-    AjustarCx(mniDetalhesHorario, true, PrincipalVisivelCx("mniCadHorario"), direito("mniCadHorario"));
-    AjustarCx(mniDetalhesViagem, RegistradoCx<TExibirCadastroFiltrado>(SCadViagemCx),
-              PrincipalVisivelCx("mniCadViagem"), DireitoCx("mniCadViagem") && comRegistro("Viagem_Id"));
-    AjustarCx(mniDetalhesLinha, true, PrincipalVisivelCx("mnicdLinhas"),
-              DireitoCx("mnicdLinhas") && comRegistro("Linha_Id"));
+    itensConsulta::Ajustar(mniDemoPasHorario, itensConsulta::Registrado<TAbrirDemoPassagens>(SDemoPasHorarioCx),
+                           direito("mniDemoPasHorario"), true);
+    itensConsulta::Ajustar(mniDemoPasTrecho, itensConsulta::Registrado<TAbrirDemoPassagens>(SDemoPasTrechoCx),
+                           direito("mniDemoPasTrecho"), true);
+    itensConsulta::Ajustar(mniConsultaEscala, itensConsulta::Registrado<TAbrirViagemEscala>(),
+                           itensConsulta::PrincipalVisivel("mniViagemEscala"), direito("mniViagemEscala"));
+    itensConsulta::Ajustar(mniConsTarifa, itensConsulta::Registrado<TAbrirConsTarifa>(),
+                           itensConsulta::PrincipalVisivel("mniConsTarifa"), direito("mniConsTarifa"));
+    itensConsulta::Ajustar(mniDetalhesRegraDesconto, itensConsulta::Registrado<TExibirRegraDesconto>(), true,
+                           trecho && itensConsulta::PrincipalHabilitado("mniRegraDesconto"));
+    itensConsulta::Ajustar(mniResumoViagem, itensConsulta::Registrado<TAbrirResumoViagem>(), true, trecho);
+    itensConsulta::Ajustar(mniConsPasHorario, itensConsulta::Registrado<TConsultarPassagensHorario>(),
+                           itensConsulta::PrincipalVisivel("mniConsPasHorario"), direito("mniConsPasHorario"));
+    itensConsulta::Ajustar(mniTrechosTemposViagem, true, true, true);
+    itensConsulta::Ajustar(mniDetalhesHorario, true, itensConsulta::PrincipalVisivel("mniCadHorario"),
+                           direito("mniCadHorario"));
+    itensConsulta::Ajustar(mniDetalhesViagem, itensConsulta::Registrado<TExibirCadastroFiltrado>(SCadViagemCx),
+                           itensConsulta::PrincipalVisivel("mniCadViagem"),
+                           itensConsulta::Direito("mniCadViagem") && comRegistro("Viagem_Id"));
+    itensConsulta::Ajustar(mniDetalhesLinha, true, itensConsulta::PrincipalVisivel("mnicdLinhas"),
+                           itensConsulta::Direito("mnicdLinhas") && comRegistro("Linha_Id"));
 
     const DataSet* m = dtsMarcacao->DataSet();
     const bool marcacao = m && m->Active() && !m->IsEmpty();
-    AjustarCx(mniConsDetalhePassagem, RegistradoCx<IDetalhePassagem>(), PrincipalVisivelCx("mniConsDetalhePassagem"),
-              marcacao && DireitoCx("mniConsDetalhePassagem"));
-    AjustarCx(mniTransferirPassagem, RegistradoCx<TAbrirDialogoPassagem>(STransferirPassagemCx), true, true);
-    AjustarCx(mniDesmarcarPassagem, RegistradoCx<TAbrirDialogoPassagem>(SDesmarcarPassagemCx), true, true);
-    AjustarCx(mniCancelarReserva, RegistradoCx<TAbrirDialogoPassagem>(SCancelarReservaCx), true, true);
-    AjustarCx(mniPassagemPassageiro, RegistradoCx<TAbrirDialogoPassagem>(SPassagemPassageiroCx),
-              AcaoCx("actPermitirAlterarDadosPassageiro", true), true);
+    itensConsulta::Ajustar(mniConsDetalhePassagem, itensConsulta::Registrado<IDetalhePassagem>(),
+                           itensConsulta::PrincipalVisivel("mniConsDetalhePassagem"),
+                           marcacao && itensConsulta::Direito("mniConsDetalhePassagem"));
+    itensConsulta::Ajustar(mniTransferirPassagem,
+                           itensConsulta::Registrado<TAbrirDialogoPassagem>(STransferirPassagemCx), true, true);
+    itensConsulta::Ajustar(mniDesmarcarPassagem, itensConsulta::Registrado<TAbrirDialogoPassagem>(SDesmarcarPassagemCx),
+                           true, true);
+    itensConsulta::Ajustar(mniCancelarReserva, itensConsulta::Registrado<TAbrirDialogoPassagem>(SCancelarReservaCx),
+                           true, true);
+    itensConsulta::Ajustar(mniPassagemPassageiro,
+                           itensConsulta::Registrado<TAbrirDialogoPassagem>(SPassagemPassageiroCx),
+                           itensConsulta::Acao("actPermitirAlterarDadosPassageiro", true), true);
 }
 
 void TFConsHorarioConexaoDlg::mniDemoPasHorarioClick()
@@ -225,7 +195,7 @@ void TFConsHorarioConexaoDlg::mniConsultaEscalaClick()
 void TFConsHorarioConexaoDlg::mniConsTarifaClick()
 {
     const auto campo = [this](const char* f) -> const Field& { return CampoCx(cdsHorario, f); };
-    VerificarHorario(!AcaoCx("actConsultarTarifaHorarioRestrito", false), true);
+    VerificarHorario(!itensConsulta::Acao("actConsultarTarifaHorarioRestrito", false), true);
     const TDateTime saida = campo("DataHoraSaida").AsDateTime();
     TConsTarifaParametros p;
     p.Linha_Codigo = campo("Linha_Codigo").AsString();
@@ -327,7 +297,7 @@ void TFConsHorarioConexaoDlg::mniCancelarReservaClick()
 {
     const DataSet* m = dtsMarcacao->DataSet();
     const TChavePassagem chave = ChaveMarcacaoCx(m);
-    if (!AcaoCx("actCancelarReservaOutraAgencia", true)
+    if (!itensConsulta::Acao("actCancelarReservaOutraAgencia", true)
         && m->FieldByName(QStringLiteral("Agencia_Codigo")).AsString()
                != GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo")))
         RaiseError(SMsgReservaOutraAgenciaCx);

@@ -17,6 +17,7 @@
 #include "uCadLinha.h"
 #include "uConsHorarioAlvos.h"
 #include "uConsHorarioDlg.h"
+#include "uConsHorarioItens.h"
 #include "uConsHorarioServicos.h"
 #include "uFrameVizoPoltrona.h"
 
@@ -37,42 +38,6 @@ const QString SDemoPasHorario = QStringLiteral("TFDemoPasHorario");
 const QString SDemoPasTrecho = QStringLiteral("TFDemoPasTrecho");
 const QString SCadViagem = QStringLiteral("TFCadViagem");
 const QString SCadHorarioConexao = QStringLiteral("TFCadHorarioConexao");
-
-const QAction* ItemPrincipal(const char* nome)
-{
-    return FPrincipal ? FPrincipal->ItemMenu(QLatin1String(nome)) : nullptr;
-}
-
-bool PrincipalVisivel(const char* nome)
-{
-    const QAction* a = ItemPrincipal(nome);
-    return a && a->isVisible();
-}
-
-// A main-menu item counts as a right while it is visible and enabled.
-bool Direito(const char* nome)
-{
-    const QAction* a = ItemPrincipal(nome);
-    return a && a->isVisible() && a->isEnabled();
-}
-
-bool Acao(const char* nome, bool visivelTambem)
-{
-    const QAction* a = DM->ActionList.Action(QLatin1String(nome));
-    return a && a->isEnabled() && (!visivelTambem || a->isVisible());
-}
-
-template <class I> bool Registrado(const QString& nome = QString())
-{
-    return TServico<I>::Registrado(nome);
-}
-
-// An item whose target is missing is hidden and disabled whatever its rules say.
-void Ajustar(QAction* item, bool alvo, bool visivel, bool habilitado)
-{
-    item->setVisible(alvo && visivel);
-    item->setEnabled(alvo && visivel && habilitado);
-}
 
 // A row's key that points at no record: null, or the 0 the search leaves for a schedule without trip.
 bool SemRegistro(const Field& f)
@@ -146,7 +111,7 @@ void TFConsHorarioDlg::criarMenus()
     grdMarcacao->setPopupMenu(popMarcacao);
 
     // The movement sheet's right is read once, at creation.
-    FFichaMovimentacaoPermitida = Acao("actPermitirFichaMovimentacao", false);
+    FFichaMovimentacaoPermitida = itensConsulta::Acao("actPermitirFichaMovimentacao", false);
 
     for (TKyDataSource* d : {dtsHorario, dtsMarcacao}) {
         connect(d, &DataSource::dataChange, this, [this](Field* f) {
@@ -170,43 +135,56 @@ void TFConsHorarioDlg::AtualizarMenu()
     const auto campo = [this](const char* f) -> const Field& { return cdsHorario->FieldByName(QLatin1String(f)); };
     const bool conexao = linha && campo("Conexao_Id").AsInteger() != 0;
     const bool encomenda = ModoEncomenda();
-    const auto direitoLinha = [linha](const char* m) { return linha && Direito(m); };
+    const auto direitoLinha = [linha](const char* m) { return linha && itensConsulta::Direito(m); };
 
-    Ajustar(mniFichaMovimentacao, Registrado<TAbrirFichaMovimentacao>(), true, FFichaMovimentacaoPermitida);
-    Ajustar(mniDemoPasHorario, Registrado<TAbrirDemoPassagens>(SDemoPasHorario),
-            !encomenda && PrincipalVisivel("mniDemoPasHorario"), direitoLinha("mniDemoPasHorario"));
-    Ajustar(mniDemoPasTrecho, Registrado<TAbrirDemoPassagens>(SDemoPasTrecho),
-            !encomenda && PrincipalVisivel("mniDemoPasTrecho"), direitoLinha("mniDemoPasTrecho"));
-    Ajustar(mniConsultaEscala, Registrado<TAbrirViagemEscala>(), PrincipalVisivel("mniViagemEscala"),
-            direitoLinha("mniViagemEscala"));
-    Ajustar(mniConsCarroTransito, Registrado<TAbrirConsCarroTransito>(), PrincipalVisivel("mniConsCarroTransito"),
-            direitoLinha("mniConsCarroTransito"));
-    Ajustar(mniConsTarifa, Registrado<TAbrirConsTarifa>(),
-            !encomenda && PrincipalVisivel("mniConsTarifa") && !tarifaBloqueada(), direitoLinha("mniConsTarifa"));
-    Ajustar(mniResumoViagem, Registrado<TAbrirResumoViagem>(), true, linha);
-    Ajustar(mniConsPasHorario, Registrado<TConsultarPassagensHorario>(),
-            !encomenda && PrincipalVisivel("mniConsPasHorario"), direitoLinha("mniConsPasHorario"));
-    Ajustar(mniTrechosTemposViagem, Registrado<TAbrirTrechosTemposViagem>(), true, true);
+    itensConsulta::Ajustar(mniFichaMovimentacao, itensConsulta::Registrado<TAbrirFichaMovimentacao>(), true,
+                           FFichaMovimentacaoPermitida);
+    itensConsulta::Ajustar(mniDemoPasHorario, itensConsulta::Registrado<TAbrirDemoPassagens>(SDemoPasHorario),
+                           !encomenda && itensConsulta::PrincipalVisivel("mniDemoPasHorario"),
+                           direitoLinha("mniDemoPasHorario"));
+    itensConsulta::Ajustar(mniDemoPasTrecho, itensConsulta::Registrado<TAbrirDemoPassagens>(SDemoPasTrecho),
+                           !encomenda && itensConsulta::PrincipalVisivel("mniDemoPasTrecho"),
+                           direitoLinha("mniDemoPasTrecho"));
+    itensConsulta::Ajustar(mniConsultaEscala, itensConsulta::Registrado<TAbrirViagemEscala>(),
+                           itensConsulta::PrincipalVisivel("mniViagemEscala"), direitoLinha("mniViagemEscala"));
+    itensConsulta::Ajustar(mniConsCarroTransito, itensConsulta::Registrado<TAbrirConsCarroTransito>(),
+                           itensConsulta::PrincipalVisivel("mniConsCarroTransito"),
+                           direitoLinha("mniConsCarroTransito"));
+    itensConsulta::Ajustar(mniConsTarifa, itensConsulta::Registrado<TAbrirConsTarifa>(),
+                           !encomenda && itensConsulta::PrincipalVisivel("mniConsTarifa") && !tarifaBloqueada(),
+                           direitoLinha("mniConsTarifa"));
+    itensConsulta::Ajustar(mniResumoViagem, itensConsulta::Registrado<TAbrirResumoViagem>(), true, linha);
+    itensConsulta::Ajustar(mniConsPasHorario, itensConsulta::Registrado<TConsultarPassagensHorario>(),
+                           !encomenda && itensConsulta::PrincipalVisivel("mniConsPasHorario"),
+                           direitoLinha("mniConsPasHorario"));
+    itensConsulta::Ajustar(mniTrechosTemposViagem, itensConsulta::Registrado<TAbrirTrechosTemposViagem>(), true, true);
     AtualizarMenuConexao();
-    Ajustar(mniDetalhesHorario, true, PrincipalVisivel("mniCadHorario"), direitoLinha("mniCadHorario"));
-    Ajustar(mniDetalhesViagem, Registrado<TExibirCadastroFiltrado>(SCadViagem), PrincipalVisivel("mniCadViagem"),
-            direitoLinha("mniCadViagem") && !SemRegistro(campo("Viagem_Id")));
-    Ajustar(mniDetalhesLinha, true, PrincipalVisivel("mnicdLinhas"),
-            direitoLinha("mnicdLinhas") && !SemRegistro(campo("Linha_Id")));
-    Ajustar(mniDetalhesConexao, Registrado<TExibirCadastroFiltrado>(SCadHorarioConexao),
-            !encomenda && PrincipalVisivel("mniCadHorarioConexao"), conexao && Direito("mniCadHorarioConexao"));
-    Ajustar(mniDetalhesRegraDesconto, Registrado<TExibirRegraDesconto>(),
-            !encomenda && PrincipalVisivel("mniRegraDesconto"), direitoLinha("mniRegraDesconto"));
-    Ajustar(mniConsultarRegraDesconto, Registrado<TAbrirConsDesconto>(),
-            !encomenda && PrincipalVisivel("mniConsRegraDesconto"), direitoLinha("mniConsRegraDesconto"));
+    itensConsulta::Ajustar(mniDetalhesHorario, true, itensConsulta::PrincipalVisivel("mniCadHorario"),
+                           direitoLinha("mniCadHorario"));
+    itensConsulta::Ajustar(mniDetalhesViagem, itensConsulta::Registrado<TExibirCadastroFiltrado>(SCadViagem),
+                           itensConsulta::PrincipalVisivel("mniCadViagem"),
+                           direitoLinha("mniCadViagem") && !SemRegistro(campo("Viagem_Id")));
+    itensConsulta::Ajustar(mniDetalhesLinha, true, itensConsulta::PrincipalVisivel("mnicdLinhas"),
+                           direitoLinha("mnicdLinhas") && !SemRegistro(campo("Linha_Id")));
+    itensConsulta::Ajustar(mniDetalhesConexao, itensConsulta::Registrado<TExibirCadastroFiltrado>(SCadHorarioConexao),
+                           !encomenda && itensConsulta::PrincipalVisivel("mniCadHorarioConexao"),
+                           conexao && itensConsulta::Direito("mniCadHorarioConexao"));
+    itensConsulta::Ajustar(mniDetalhesRegraDesconto, itensConsulta::Registrado<TExibirRegraDesconto>(),
+                           !encomenda && itensConsulta::PrincipalVisivel("mniRegraDesconto"),
+                           direitoLinha("mniRegraDesconto"));
+    itensConsulta::Ajustar(mniConsultarRegraDesconto, itensConsulta::Registrado<TAbrirConsDesconto>(),
+                           !encomenda && itensConsulta::PrincipalVisivel("mniConsRegraDesconto"),
+                           direitoLinha("mniConsRegraDesconto"));
 
     const DataSet* m = dtsMarcacao->DataSet();
     const bool marcacao = m && m->Active() && !m->IsEmpty();
-    Ajustar(mniCancelarReserva, Registrado<TAbrirDialogoPassagem>(SCancelarReserva), true, true);
-    Ajustar(mniPassagemPassageiro, Registrado<TAbrirDialogoPassagem>(SPassagemPassageiro),
-            Acao("actPermitirAlterarDadosPassageiro", true), true);
-    Ajustar(mniConsDetalhePassagem, Registrado<IDetalhePassagem>(), PrincipalVisivel("mniConsDetalhePassagem"),
-            marcacao && Direito("mniConsDetalhePassagem"));
+    itensConsulta::Ajustar(mniCancelarReserva, itensConsulta::Registrado<TAbrirDialogoPassagem>(SCancelarReserva), true,
+                           true);
+    itensConsulta::Ajustar(mniPassagemPassageiro, itensConsulta::Registrado<TAbrirDialogoPassagem>(SPassagemPassageiro),
+                           itensConsulta::Acao("actPermitirAlterarDadosPassageiro", true), true);
+    itensConsulta::Ajustar(mniConsDetalhePassagem, itensConsulta::Registrado<IDetalhePassagem>(),
+                           itensConsulta::PrincipalVisivel("mniConsDetalhePassagem"),
+                           marcacao && itensConsulta::Direito("mniConsDetalhePassagem"));
 }
 
 namespace {
@@ -280,7 +258,7 @@ void TFConsHorarioDlg::mniConsTarifaClick()
         InfoMsg(SMsgPrecificacao);
         return;
     }
-    VerificarHorario(0, !Acao("actConsultarTarifaHorarioRestrito", false), true);
+    VerificarHorario(0, !itensConsulta::Acao("actConsultarTarifaHorarioRestrito", false), true);
 
     TConsTarifaParametros p;
     p.Linha_Codigo = campo("Linha_Codigo").AsString();
@@ -385,7 +363,7 @@ void TFConsHorarioDlg::mniCancelarReservaClick()
 {
     const DataSet* m = dtsMarcacao->DataSet();
     const TChavePassagem chave = ChaveMarcacao(m);
-    if (!Acao("actCancelarReservaOutraAgencia", true)
+    if (!itensConsulta::Acao("actCancelarReservaOutraAgencia", true)
         && m->FieldByName(QStringLiteral("Agencia_Codigo")).AsString() != Sessao("Seccionamento_Codigo"))
         RaiseError(SMsgReservaOutraAgencia);
     FrameVizoPoltrona->ConfDesmarcarPoltronas();
