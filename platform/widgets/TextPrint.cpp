@@ -2,28 +2,22 @@
 
 #include "Accents.h"
 #include "OsPrint.h"
+#include "PagedOutput.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QMarginsF>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QStringEncoder>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <optional>
 
 namespace {
@@ -440,11 +434,6 @@ void paintSheet(QPainter& painter, double dpi, const Sheet& sheet, const std::ve
     painter.restore();
 }
 
-QPageSize jobPageSize(const TextJob& job)
-{
-    return QPageSize(TextJobPageInches(job.settings()), QPageSize::Inch, QString(), QPageSize::ExactMatch);
-}
-
 bool hasPages(const TextJob& job, QString& Error)
 {
     if (!job.pages().empty())
@@ -708,38 +697,36 @@ QRectF TextJobRunInches(const TextJob& job, int page, const TextRun& run)
             visibleText(job, page, run).size() * runAdvance(run) / 10, 1 / lpi};
 }
 
+PagedDocument TextJobDocument(const TextJob& job)
+{
+    PagedDocument doc;
+    doc.title = job.settings().title;
+    doc.pages = int(job.pages().size());
+    doc.pageInches = TextJobPageInches(job.settings());
+    doc.paint = [&job](int page, QPainter& painter, double dpi) { TextJobPaint(job, page, painter, dpi); };
+    doc.texts = [&job](int page) {
+        const std::vector<TextRun>& runs = job.pages()[std::size_t(page)].runs;
+        std::vector<int> order(runs.size());
+        for (int i = 0; i < int(order.size()); ++i)
+            order[std::size_t(i)] = i;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const TextRun& ra = runs[std::size_t(a)];
+            const TextRun& rb = runs[std::size_t(b)];
+            return ra.line != rb.line ? ra.line < rb.line : ra.x < rb.x;
+        });
+        std::vector<std::pair<QString, QRectF>> texts;
+        texts.reserve(order.size());
+        for (int i : order)
+            texts.emplace_back(job.expanded(runs[std::size_t(i)], page + 1),
+                               TextJobRunInches(job, page, runs[std::size_t(i)]));
+        return texts;
+    };
+    return doc;
+}
+
 bool TextJobSavePdf(const TextJob& job, const QString& FileName, QString& Error)
 {
-    if (!hasPages(job, Error))
-        return false;
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Error = file.errorString();
-        return false;
-    }
-    {
-        QPdfWriter pdf(&file);
-        pdf.setResolution(300);
-        pdf.setTitle(job.settings().title);
-        pdf.setPageLayout(QPageLayout(jobPageSize(job), QPageLayout::Portrait, QMarginsF()));
-        QPainter painter;
-        if (!painter.begin(&pdf)) {
-            Error = file.errorString().isEmpty() ? QStringLiteral("não foi possível gerar o PDF") : file.errorString();
-            file.cancelWriting();
-            return false;
-        }
-        for (int page = 0; page < int(job.pages().size()); ++page) {
-            if (page > 0)
-                pdf.newPage();
-            TextJobPaint(job, page, painter, pdf.resolution());
-        }
-        painter.end();
-    }
-    if (!file.commit()) {
-        Error = file.errorString();
-        return false;
-    }
-    return true;
+    return PagedSavePdf(TextJobDocument(job), FileName, Error);
 }
 
 QStringList TextPrinterNames()
@@ -812,55 +799,5 @@ bool TextJobPrint(const TextJob& job, const QString& Printer, bool raw, QString&
     if (raw)
         return osSendRawToPrinter(Printer, TextJobEscp(job), Error, job.settings().title);
 
-    QPrinter printer(QPrinter::HighResolution);
-    // A PDF named as the printer is drawn aside and moved into place when whole.
-    std::optional<QTemporaryFile> aside;
-    const bool toPdf = QDir::isAbsolutePath(Printer) && Printer.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
-    if (toPdf) {
-        const QFileInfo target(Printer);
-        aside.emplace(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-        if (!aside->open()) {
-            Error = aside->errorString();
-            return false;
-        }
-        aside->close();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(aside->fileName());
-    } else {
-        if (QPrinterInfo::printerInfo(Printer).isNull()) {
-            Error = QStringLiteral("a impressora %1 não está instalada").arg(Printer);
-            return false;
-        }
-        printer.setPrinterName(Printer);
-    }
-    printer.setDocName(job.settings().title);
-    printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(jobPageSize(job), QPageLayout::Portrait, QMarginsF()));
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        Error = QStringLiteral("a impressora %1 não aceitou o trabalho").arg(Printer);
-        return false;
-    }
-    for (int page = 0; page < int(job.pages().size()); ++page) {
-        if (page > 0)
-            printer.newPage();
-        TextJobPaint(job, page, painter, printer.resolution());
-    }
-    if (!painter.end()) {
-        Error = QStringLiteral("a impressora %1 não aceitou o trabalho").arg(Printer);
-        return false;
-    }
-    if (toPdf) {
-        QFile::setPermissions(aside->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                     | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(aside->fileName()).toStdString(),
-                                QFile::encodeName(Printer).toStdString(), ec);
-        if (ec) {
-            Error = QString::fromLocal8Bit(ec.message().c_str());
-            return false;
-        }
-        aside->setAutoRemove(false);
-    }
-    return true;
+    return PagedPrint(TextJobDocument(job), Printer, Error);
 }

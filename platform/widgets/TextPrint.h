@@ -5,6 +5,8 @@
 // many pages (TextJob) whose page model every output renders: the preview window, a printer (as
 // ESC/P bytes to a raw queue, or drawn through the system's driver), a PDF file and a text file.
 
+#include "PagedOutput.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QDateTime>
@@ -209,6 +211,9 @@ constexpr double TextJobLeftMargin = 0.25;
 void TextJobPaint(const TextJob& job, int page, QPainter& painter, double dpi);
 // Where a run of page `page` (from 0) prints, in inches from the paper's top-left corner.
 QRectF TextJobRunInches(const TextJob& job, int page, const TextRun& run);
+
+// The job's pages as a document of the paged outputs (the job must outlive it).
+PagedDocument TextJobDocument(const TextJob& job);
 
 // Writes the pages as a PDF file, one PDF page per job page, aside and moved into place; false
 // with the reason in Error.

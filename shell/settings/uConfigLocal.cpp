@@ -224,6 +224,7 @@ int TConfigLocal::TempoLimiteEscrita(TServidor servidor)
 
 QString TConfigLocal::SQLMonitor() { return ReadString(QStringLiteral("SQLMonitor")); }
 void TConfigLocal::setSQLMonitor(const QString& v) { WriteString(QStringLiteral("SQLMonitor"), v); }
+QString TConfigLocal::PastaModelosImpressao() { return ReadString(QStringLiteral("PastaModelosImpressao")).trimmed(); }
 QString TConfigLocal::ServidorAntifraude() { return ReadString(QStringLiteral("ServidorAntifraude")); }
 void TConfigLocal::setServidorAntifraude(const QString& v) { WriteString(QStringLiteral("ServidorAntifraude"), v); }
 bool TConfigLocal::AtualizacaoAtiva() { return ReadBool(QStringLiteral("AtualizacaoAtiva"), true); }

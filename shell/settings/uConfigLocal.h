@@ -127,6 +127,8 @@ public:
 
     QString SQLMonitor();
     void setSQLMonitor(const QString& v);
+    // The folder of the print templates (key PastaModelosImpressao); empty: the program's folder.
+    QString PastaModelosImpressao();
     QString ServidorAntifraude();
     void setServidorAntifraude(const QString& v);
     bool AtualizacaoAtiva();

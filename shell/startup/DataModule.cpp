@@ -11,6 +11,7 @@
 #include "KyWaitDlg.h"
 #include "OsFile.h"
 #include "uAtualizacao.h"
+#include "ReportTemplate.h"
 #include "uConfigLocal.h"
 #include "uFormAtualizacao.h"
 #include "uParametro.h"
@@ -168,6 +169,7 @@ void TDM::DataModuleCreate()
             }
         }
     }
+    ReportSetTemplateFolder(GetConfigLocal().PastaModelosImpressao());
     LerParametrosAtualizacao();
     if (GetConfigLocal().AtualizacaoAtiva())
         VerificaAtualizacao();
