@@ -7,6 +7,7 @@
 #include "DataModule.h"
 #include "Formats.h"
 #include "KyGuiTest.h"
+#include "KyGolden.h"
 #include "KyTestDb.h"
 #include "TextPrint.h"
 #include "uConsultarTemposDeViagemDlg.h"
@@ -161,16 +162,7 @@ TEST_F(TemposTest, ImpressaoGolden)
                          .arg(r.text)
                          .toUtf8();
         }
-    const char* nome = "trechos_tempos_viagem.txt";
-    QFile golden(KyTestDb::sourceDir() + QStringLiteral("/schedules/tests/golden/") + QLatin1String(nome));
-    const QByteArray esperado = golden.open(QIODevice::ReadOnly) ? golden.readAll() : QByteArray();
-    const QString aparte = QDir::temp().filePath(QLatin1String(nome));
-    if (texto != esperado) {
-        QFile saida(aparte);
-        if (saida.open(QIODevice::WriteOnly))
-            saida.write(texto);
-    }
-    EXPECT_EQ(texto, esperado) << "actual text in " << aparte.toStdString();
+    ExpectGolden(texto, QStringLiteral("schedules/tests/golden/trechos_tempos_viagem.txt"));
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include "horarios_apoio.h"
 
+#include "KyGolden.h"
+
 namespace horarios {
 
 class Impressao : public HorarioTeste {
@@ -29,15 +31,7 @@ protected:
                              .arg(QLatin1String(r.style.expanded ? "e" : ""))
                              .arg(job.expanded(r, int(p) + 1))
                              .toUtf8();
-        QFile golden(KyTestDb::sourceDir() + QStringLiteral("/schedules/tests/golden/") + QLatin1String(nome));
-        const QByteArray esperado = golden.open(QIODevice::ReadOnly) ? golden.readAll() : QByteArray();
-        const QString aparte = QDir::temp().filePath(QLatin1String(nome));
-        if (texto != esperado) {
-            QFile saida(aparte);
-            if (saida.open(QIODevice::WriteOnly))
-                saida.write(texto);
-        }
-        EXPECT_EQ(texto, esperado) << "actual text in " << aparte.toStdString();
+        ExpectGolden(texto, QStringLiteral("schedules/tests/golden/") + QLatin1String(nome));
     }
     static const QDateTime& Agora()
     {
