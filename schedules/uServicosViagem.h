@@ -118,3 +118,21 @@ public:
     virtual ~TConfirmarViagens() = default;
     virtual void Confirmar(const QList<int>& Viagens, bool Silencio, bool EnviarLote) = 0;
 };
+
+// The find-trip dialog under the extra condition Filtro (empty: none), starting from the record's
+// line, direction and departure date; true with Dados filled when the user chose a trip.
+class TLocalizarViagem {
+public:
+    virtual ~TLocalizarViagem() = default;
+    virtual bool Localizar(TViagem& Dados, const QString& Filtro) = 0;
+};
+
+// A situation appended to trips by the trip update engine without asking, on the data module's
+// write connection: inside a transaction open there it neither commits nor rolls back, so the
+// caller's work and the situation stand or fall together.
+class TAdicionarSituacaoViagem {
+public:
+    virtual ~TAdicionarSituacaoViagem() = default;
+    virtual void Adicionar(const QList<int>& Viagens, const QString& Situacao, const QString& TipoBloqueio,
+                           const QString& Obs) = 0;
+};

@@ -12,6 +12,7 @@
 #include "uHorarioData.h"
 #include "uHorarioRestricao.h"
 #include "uLocalizarHorarioDlg.h"
+#include "uLocalizarViagemDlg.h"
 #include "uServicosViagem.h"
 #include "uViagemEscala.h"
 #include "uAtualizarViagem.h"
@@ -122,6 +123,20 @@ public:
     }
 };
 
+class TLocalizarViagemTS : public TLocalizarViagem {
+public:
+    bool Localizar(TViagem& Dados, const QString& Filtro) override { return ::LocalizarViagem(Dados, Filtro); }
+};
+
+class TAdicionarSituacaoViagemTS : public TAdicionarSituacaoViagem {
+public:
+    void Adicionar(const QList<int>& Viagens, const QString& Situacao, const QString& TipoBloqueio,
+                   const QString& Obs) override
+    {
+        TAtualizarViagem::ClassAdicionarSituacao(Viagens, true, Situacao, TipoBloqueio, Obs, 0);
+    }
+};
+
 } // namespace
 
 void RegistrarViagens()
@@ -143,6 +158,8 @@ void RegistrarViagens()
     RegistrarAbridor(QStringLiteral("ExibirDigitacaoCarroTransito"), [] { ExibirDigitacaoCarroTransito(); });
     RegistrarAbridor(QStringLiteral("ExibirConsCarroTransito"), [] { ExibirConsCarroTransito(); });
     TServico<TConfirmarViagens>::Registrar(std::make_unique<TConfirmarViagensTS>());
+    TServico<TLocalizarViagem>::Registrar(std::make_unique<TLocalizarViagemTS>());
+    TServico<TAdicionarSituacaoViagem>::Registrar(std::make_unique<TAdicionarSituacaoViagemTS>());
 }
 
 void RemoverServicosViagens()
@@ -158,4 +175,6 @@ void RemoverServicosViagens()
     TServico<TAbrirDigitacaoCarroTransito>::Remover();
     TServico<TAbrirConsCarroTransito>::Remover();
     TServico<TConfirmarViagens>::Remover();
+    TServico<TLocalizarViagem>::Remover();
+    TServico<TAdicionarSituacaoViagem>::Remover();
 }

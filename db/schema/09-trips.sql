@@ -33,6 +33,20 @@ CREATE TABLE IF NOT EXISTS qbx.ViagemVinculo (
     Confirmado INT NOT NULL DEFAULT 0
 ) ENGINE=InnoDB;
 
+-- The situation history of a link ("Normal", "PoltronasLiberadas", "Mesclado"): rows are only
+-- appended, and the newest by Id is the link's situation.
+CREATE TABLE IF NOT EXISTS qbx.ViagemVinculoSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ViagemVinculo_Id INT NOT NULL,
+    Usuario_Id INT NULL,
+    Situacao VARCHAR(20) NOT NULL,
+    Obs VARCHAR(255) NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_ViagemVinculoSituacao_Vinculo (ViagemVinculo_Id, Id),
+    CONSTRAINT FK_ViagemVinculoSituacao_Vinculo FOREIGN KEY (ViagemVinculo_Id)
+        REFERENCES qbx.ViagemVinculo (Id) ON DELETE CASCADE
+) ENGINE=InnoDB;
+
 -- Why passengers were moved to another vehicle (with groups of reasons and the technical
 -- classifications of a reason), and why a vehicle in transit was late.
 CREATE TABLE IF NOT EXISTS qbx.MotivoBaldeacao (
