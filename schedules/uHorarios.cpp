@@ -1,5 +1,6 @@
 #include "uHorarios.h"
 
+#include "uAberturaHorarioEmX.h"
 #include "uAbridores.h"
 #include "uCadHorario.h"
 #include "uCadProgVendaPorDataViagem.h"
@@ -45,4 +46,6 @@ void RegistrarHorarios()
     // The trip times per section, for the lookup's trip.
     TServico<TAbrirTrechosTemposViagem>::Registrar(std::make_unique<TAbrirTrechosTemposViagemTS>());
     RegistrarAbridor(QStringLiteral("ExibirConsProgViagem"), [] { ExibirConsProgViagem(); });
+    // The linked trips: reached by name only, a new window at each call.
+    RegistrarAbridor(QStringLiteral("ExibirAberturaHorarioEmX"), [] { ExibirAberturaHorarioEmX(); });
 }
