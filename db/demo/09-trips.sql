@@ -694,3 +694,22 @@ SELECT e.Id, IF(e.DataHoraFechamento IS NULL, 'Aberto', 'Fechado')
 FROM qbx.Embarque e
 WHERE e.Viagem_Id = @viagem_transito
   AND NOT EXISTS (SELECT 1 FROM qbx.EmbarqueSituacao x WHERE x.Embarque_Id = e.Id);
+
+-- Linked trips (opened by its name, "ExibirAberturaHorarioEmX"): the state line's 06:30 trip in
+-- five days linked to the demo line's 07:00 trip that day, both on the double-deck seat map and
+-- without tickets, registered by MARIA and not yet confirmed (written once); the opening date and
+-- the company the merge reads to choose the tickets it moves.
+INSERT INTO qbx.ViagemVinculo (DataHoraRegistro, Usuario_Id, Confirmado, Viagem_Id_Principal, Viagem_Id_Vinculada)
+SELECT CURRENT_TIMESTAMP, (SELECT IdUser FROM qbx.Usuarios WHERE Login = 'MARIA'), 0, p.Id, v.Id
+FROM qbx.Viagem p
+JOIN qbx.Viagem v ON v.Horario_Id = @horario_estadual AND v.DataSaida = p.DataSaida AND v.Tipo = 'Normal'
+WHERE p.Horario_Id = @horario_demo AND p.Tipo = 'Normal' AND p.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 5 DAY)
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemVinculo)
+LIMIT 1;
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT p.Nome, p.Valor, p.Descricao
+FROM (SELECT 'DataAberturaCARVANEL' AS Nome, '01/01/2020' AS Valor,
+             'Data de abertura da CARVANEL: a mescla de horários de viagens anteriores move as passagens da empresa anterior da linha' AS Descricao
+      UNION ALL SELECT 'CodigoEmpresaCARVANEL', '00002',
+             'Código da empresa CARVANEL, cujas mesclas de horários movem as passagens das duas empresas da linha') AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro x WHERE x.Nome = p.Nome);
