@@ -13,6 +13,7 @@
 #include "uServicos.h"
 #include "uConsProgViagem.h"
 #include "uConsultarTemposDeViagemDlg.h"
+#include "uConsFichaMovimentacao.h"
 
 namespace {
 
@@ -24,6 +25,11 @@ public:
 class TAbrirTrechosTemposViagemTS : public TAbrirTrechosTemposViagem {
 public:
     void Abrir(int Viagem_Id) override { AbrirConsultarTemposDeViagem(Viagem_Id); }
+};
+
+class TAbrirFichaMovimentacaoTS : public TAbrirFichaMovimentacao {
+public:
+    bool Abrir(int Viagem_Id) override { return AbrirFichaMovimentacao(Viagem_Id); }
 };
 
 } // namespace
@@ -45,6 +51,8 @@ void RegistrarHorarios()
                                                  std::make_unique<TExibirCadHorarioConexaoTS>());
     // The trip times per section, for the lookup's trip.
     TServico<TAbrirTrechosTemposViagem>::Registrar(std::make_unique<TAbrirTrechosTemposViagemTS>());
+    // The movement sheet, for the lookup's trip.
+    TServico<TAbrirFichaMovimentacao>::Registrar(std::make_unique<TAbrirFichaMovimentacaoTS>());
     RegistrarAbridor(QStringLiteral("ExibirConsProgViagem"), [] { ExibirConsProgViagem(); });
     // The linked trips: reached by name only, a new window at each call.
     RegistrarAbridor(QStringLiteral("ExibirAberturaHorarioEmX"), [] { ExibirAberturaHorarioEmX(); });

@@ -713,3 +713,53 @@ FROM (SELECT 'DataAberturaCARVANEL' AS Nome, '01/01/2020' AS Valor,
       UNION ALL SELECT 'CodigoEmpresaCARVANEL', '00002',
              'Código da empresa CARVANEL, cujas mesclas de horários movem as passagens das duas empresas da linha') AS p
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro x WHERE x.Nome = p.Nome);
+
+-- The movement sheet ("Ficha de Movimentação" of the departure lookup) on the trip two days ahead:
+-- a driver pair taking turns every two hours from Ponta Grossa to Joinville, a "Ponte" driver
+-- from Joinville on, a driver repositioning from Curitiba to Joinville and a conductor from Ponta
+-- Grossa (the trip has its coaches already); the interval of the turns and the right to print.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'intervaloFichaMovimentacaoMotorista', '02:00', 'Intervalo da troca de motoristas na ficha de movimentação'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'intervaloFichaMovimentacaoMotorista');
+
+SET @ficha_viagem = (SELECT MIN(Id) FROM qbx.Viagem WHERE Horario_Id = @horario_demo AND Tipo = 'Normal'
+                      AND DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 2 DAY));
+SET @ficha_nova = NOT EXISTS (SELECT 1 FROM qbx.ViagemItem i JOIN qbx.ViagemMotorista m ON m.ViagemItem_Id_Origem = i.Id
+                               WHERE i.Viagem_Id = @ficha_viagem);
+SET @ficha_primeira = (SELECT Id FROM qbx.ViagemItem WHERE Viagem_Id = @ficha_viagem ORDER BY TempoTotal, Id LIMIT 1);
+SET @ficha_ultima = (SELECT Id FROM qbx.ViagemItem WHERE Viagem_Id = @ficha_viagem ORDER BY TempoTotal DESC, Id DESC LIMIT 1);
+SET @ficha_curitiba = (SELECT i.Id FROM qbx.ViagemItem i JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
+                         JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+                        WHERE i.Viagem_Id = @ficha_viagem AND s.Codigo = '0011' LIMIT 1);
+SET @ficha_joinville = (SELECT i.Id FROM qbx.ViagemItem i JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
+                          JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+                         WHERE i.Viagem_Id = @ficha_viagem AND s.Codigo = '0014' LIMIT 1);
+
+INSERT INTO qbx.ViagemMotorista (ViagemItem_Id_Origem, ViagemItem_Id_Destino, Pessoa_Id_Motorista, Tipo, Situacao,
+                                 Alternancia)
+SELECT v.Origem, v.Destino, f.Pessoa_Id, v.Tipo, v.Situacao, v.Alternancia
+FROM (SELECT 1 AS Ordem, @ficha_primeira AS Origem, @ficha_joinville AS Destino, '0101' AS Codigo, 'Dupla' AS Tipo,
+             'Dirigindo' AS Situacao, 'Hora' AS Alternancia
+      UNION ALL SELECT 2, @ficha_primeira, @ficha_joinville, '0103', 'Dupla', 'Repouso', 'Hora'
+      UNION ALL SELECT 3, @ficha_joinville, @ficha_ultima, '0101', 'Ponte', 'Dirigindo', 'Seccionamento'
+      UNION ALL SELECT 4, @ficha_curitiba, @ficha_joinville, '0102', 'Deslocamento', 'Repouso', 'Seccionamento') AS v
+JOIN qbx.PessoaFuncionario f ON f.Codigo = v.Codigo
+WHERE @ficha_nova AND v.Origem IS NOT NULL AND v.Destino IS NOT NULL
+ORDER BY v.Ordem;
+
+INSERT INTO qbx.ViagemMotoristaDupla (ViagemMotorista1_Id, ViagemMotorista2_Id)
+SELECT MIN(m.Id), MAX(m.Id)
+FROM qbx.ViagemMotorista m
+WHERE @ficha_nova AND m.ViagemItem_Id_Origem = @ficha_primeira AND m.Tipo = 'Dupla'
+HAVING COUNT(*) = 2;
+
+INSERT INTO qbx.ViagemCobrador (ViagemItem_Id, Pessoa_Id_Cobrador)
+SELECT @ficha_primeira, f.Pessoa_Id FROM qbx.PessoaFuncionario f
+WHERE @ficha_nova AND @ficha_primeira IS NOT NULL AND f.Codigo = '0201';
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', 'actPermitirFichaMovimentacao'
+FROM qbx.Usuarios u
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'actPermitirFichaMovimentacao');

@@ -11,10 +11,12 @@
 #include "KyStdCtrls.h"
 #include "Principal.h"
 #include "uConsHorarioAlvos.h"
+#include "uConsFichaMovimentacao.h"
 #include "uConsHorarioDlg.h"
 #include "uFrameVizoPoltrona.h"
 
 #include <QAction>
+#include <QScopeGuard>
 
 namespace menus {
 
@@ -164,6 +166,37 @@ TEST_F(MenusTest, ItemSegueAlvoDireitoELinha)
     // Opened pre-filled from the row: line, direction, the departure's date twice and its time.
     dlg->mniDemoPasHorario->trigger();
     EXPECT_EQ(demo->Aberto, QStringLiteral("00010 Ida 10/03/2031 10/03/2031 08:30"));
+}
+
+// "Ficha de Movimentação" follows its right, read when the lookup is made; on a trip without a
+// driver pair or bridge it warns and opens nothing.
+TEST_F(MenusTest, FichaDeMovimentacaoSemMotoristasAvisa)
+{
+    class Ficha : public TAbrirFichaMovimentacao {
+    public:
+        bool Abrir(int Viagem_Id) override { return AbrirFichaMovimentacao(Viagem_Id); }
+    };
+    TServico<TAbrirFichaMovimentacao>::Registrar(std::make_unique<Ficha>());
+    QAction* direito = DM->ActionList.Action(QStringLiteral("actPermitirFichaMovimentacao"));
+    ASSERT_NE(direito, nullptr);
+    const bool antes = direito->isEnabled();
+    auto fim = qScopeGuard([direito, antes] {
+        TServico<TAbrirFichaMovimentacao>::Remover();
+        direito->setEnabled(antes);
+    });
+    for (bool permitido : {false, true}) {
+        direito->setEnabled(permitido);
+        delete dlg;
+        dlg = new TFConsHorarioDlg();
+        dlg->ckbMostrarTarifa->setChecked(false);
+        buscar();
+        EXPECT_EQ(dlg->mniFichaMovimentacao->isEnabled(), permitido);
+    }
+    ASSERT_TRUE(dlg->mniFichaMovimentacao->isVisible());
+    ASSERT_TRUE(dlg->mniFichaMovimentacao->isEnabled());
+    kyforms::Mensagens caixas;
+    dlg->mniFichaMovimentacao->trigger();
+    EXPECT_EQ(caixas.textos, QStringList{QString::fromUtf8("Não existem motoristas escalados nessa viagem. Verifique!")});
 }
 
 // "Detalhes da viagem" opens the trip registry filtered to the row's trip, and only a row with one.

@@ -9,11 +9,19 @@
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyTestDb.h"
+#include "ReportTemplate.h"
 #include "TextPrint.h"
+#include "KyDBClient.h"
+#include "uConsFichaMovimentacao.h"
+#include "uConsHorarioAlvos.h"
+#include "uServicos.h"
 #include "uAbridores.h"
 #include "uCadHorario.h"
 #include "uHorarios.h"
 #include "uViagens.h"
+
+#include <QLabel>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +80,45 @@ TEST_F(DemoImpressao, EsquemaDoHorarioConfirmado)
     form->mniImprimir->trigger();
     kyforms::Processar();
     EXPECT_EQ(titulo, QStringLiteral("linha_00100_horario_0700_sentido_Ida"));
+}
+
+// The movement sheet of the trip two days ahead: registered for the lookup, its stretches, the
+// pair's stops with the turns every two hours and the crew, and the preview of the shipped
+// template.
+TEST_F(DemoImpressao, FichaDeMovimentacaoDaViagem)
+{
+    EXPECT_TRUE(TServico<TAbrirFichaMovimentacao>::Registrado());
+    const int viagem = KyScalar(DM->Connection,
+                                QStringLiteral("SELECT MIN(v.Id) FROM Viagem v JOIN Horario h ON h.Id = v.Horario_Id"
+                                               " JOIN Linha l ON l.Id = h.Linha_Id WHERE l.Codigo = '00100'"
+                                               " AND v.Tipo = 'Normal' AND h.HoraSaida = '07:00'"
+                                               " AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 2 DAY)"))
+                           .toInt();
+    ASSERT_GT(viagem, 0);
+    std::unique_ptr<TFormConsFichaMovimentacao> form(CreateForm<TFormConsFichaMovimentacao>());
+    ASSERT_TRUE(form->carregar(viagem));
+    ASSERT_TRUE(form->cdsTrecho->Locate(QStringLiteral("Tipo"), Variant(QStringLiteral("Dupla"))));
+    EXPECT_EQ(form->cdsTrecho->FieldByName("Alternancia").AsString(), QStringLiteral("Hora"));
+    EXPECT_EQ(form->cdsMotorista->RecordCount(), 2);
+    form->CarregarResultado();
+    QStringList motoristas;
+    for (form->cdsParadas->First(); !form->cdsParadas->Eof(); form->cdsParadas->Next())
+        if (!motoristas.contains(form->cdsParadas->FieldByName("NomeMotoristaDirigindo").AsString()))
+            motoristas << form->cdsParadas->FieldByName("NomeMotoristaDirigindo").AsString();
+    EXPECT_EQ(motoristas.size(), 2) << motoristas.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(form->cdsMotoristas->Locate(QStringLiteral("Tipo"), Variant(QStringLiteral("Deslocamento"))));
+    EXPECT_TRUE(form->cdsMotoristas->Locate(QStringLiteral("Tipo"), Variant(QStringLiteral("COBRADOR"))));
+
+    ReportSetTemplateFolder(KyTestDb::sourceDir() + QStringLiteral("/schedules/registry/modelos"));
+    auto restaurar = qScopeGuard([] { ReportSetTemplateFolder(QString()); });
+    QString pagina;
+    whenModal([&](QWidget* w) {
+        if (auto* l = w->findChild<QLabel*>(QStringLiteral("lblPagina")))
+            pagina = l->text();
+        w->close();
+    });
+    form->ImprimirFicha();
+    EXPECT_EQ(pagina, QString::fromUtf8("Página 1 de 1"));
 }
 
 } // namespace
