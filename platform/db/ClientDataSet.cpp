@@ -443,11 +443,10 @@ int ClientDataSet::InternalPost(bool inserting, int record, std::vector<Variant>
         if (m_storeColumn[std::size_t(f)] >= 0)
             stored[std::size_t(m_storeColumn[std::size_t(f)])] = values[std::size_t(f)];
     }
-    std::int64_t seq;
+    int placed;
     if (inserting) {
         m_edited.push_back(std::move(stored));
         const Row row{-1, std::int32_t(m_edited.size() - 1)};
-        seq = row.seq();
         std::size_t at = m_rows.size();
         if (!m_viewActive)
             at = std::size_t(std::clamp(record, 0, int(m_rows.size())));
@@ -456,6 +455,13 @@ int ClientDataSet::InternalPost(bool inserting, int record, std::vector<Variant>
         m_rows.insert(m_rows.begin() + std::ptrdiff_t(at), row);
         if (!m_viewActive)
             return int(at);
+        if (at + 1 < m_rows.size()) {
+            for (int& v : m_view) {
+                if (v >= int(at))
+                    ++v;
+            }
+        }
+        placed = int(at);
     } else {
         Row& row = m_rows[std::size_t(selfRow)];
         if (row.edited >= 0) {
@@ -464,17 +470,39 @@ int ClientDataSet::InternalPost(bool inserting, int record, std::vector<Variant>
             m_edited.push_back(std::move(stored));
             row.edited = std::int32_t(m_edited.size() - 1);
         }
-        seq = row.seq();
         if (!m_viewActive)
             return record;
+        m_view.erase(m_view.begin() + record);
+        placed = selfRow;
     }
-    rebuildView();
-    for (std::size_t i = 0; i < m_view.size(); ++i) {
-        if (m_rows[std::size_t(m_view[i])].seq() == seq)
-            return int(i);
-    }
+    const int at = placeInView(placed);
+    if (at >= 0)
+        return at;
     // The record left the master's range: stay near where it was.
     return std::min(record, int(m_view.size()) - 1);
+}
+
+// One record put back where a rebuild of the view would put it: the view is in index order with
+// ties in row order, so a binary search finds its place; posting stays cheap on a large index.
+int ClientDataSet::placeInView(int rowIdx)
+{
+    const Limit limit = currentLimit();
+    const bool ranged = limit.none || !limit.fields.empty();
+    if (ranged && !inRange(m_rows[std::size_t(rowIdx)], limit))
+        return -1;
+    const IndexDef* index = activeIndex();
+    const std::vector<int> fields = index ? indexFieldIndexes(index->fields) : std::vector<int>{};
+    const auto before = [&](int a, int b) {
+        if (index) {
+            const int c = compareRows(m_rows[std::size_t(a)], m_rows[std::size_t(b)], fields, *index);
+            if (c != 0)
+                return c < 0;
+        }
+        return a < b;
+    };
+    const auto at = std::lower_bound(m_view.begin(), m_view.end(), rowIdx, before) - m_view.begin();
+    m_view.insert(m_view.begin() + at, rowIdx);
+    return int(at);
 }
 
 void ClientDataSet::replaceRecord(int record, std::vector<Variant> values)

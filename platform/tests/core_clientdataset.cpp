@@ -130,6 +130,65 @@ TEST_F(ClientDataSetTest, ARangeKeepsTheRecordsOfItsKeyUntilCancelledOrTheIndexC
     EXPECT_EQ(ds.RecordCount(), 4);
 }
 
+// Posting keeps the view in place without rebuilding it: after inserts at the cursor, appends and
+// edits that move records (ties, into and out of a range, a descending index), the order is the
+// one a fresh build of the view gives.
+TEST_F(ClientDataSetTest, PostsKeepTheOrderAFreshViewGives)
+{
+    ds.AddIndex(QStringLiteral("Desc"), QStringLiteral("Nome;Id"), false, true, true);
+    struct Caso {
+        const char* nome;
+        std::function<void()> preparar;
+        std::function<void()> refazer;
+        int faixa; // the Id the view is limited to, -1 none
+    };
+    const Caso casos[] = {
+        {"index", [&] { ds.setIndexFieldNames(QStringLiteral("Nome")); },
+         [&] { ds.setIndexFieldNames(QStringLiteral("Nome")); }, -1},
+        {"descending", [&] { ds.setIndexName(QStringLiteral("Desc")); },
+         [&] { ds.setIndexName(QStringLiteral("Desc")); }, -1},
+        {"range", [&] { ds.setIndexFieldNames(QStringLiteral("Id")); ds.SetRange({Variant(2)}); },
+         [&] { ds.SetRange({Variant(2)}); }, 2},
+    };
+    const auto visao = [&] {
+        QStringList out;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            out << ds.FieldByName(QStringLiteral("Id")).AsString() + ds.FieldByName(QStringLiteral("Nome")).AsString();
+        return out;
+    };
+    for (const Caso& caso : casos) {
+        ds.EmptyDataSet();
+        caso.preparar();
+        unsigned semente = 7;
+        const auto sorteio = [&](unsigned n) { return (semente = semente * 1103515245u + 12345u) / 65536u % n; };
+        for (int i = 0; i < 300; ++i) {
+            const QString nome = QString(QChar(u'a' + int(sorteio(6))));
+            const int id = sorteio(4) != 0 ? 2 : 3;
+            const unsigned acao = ds.IsEmpty() ? 0 : sorteio(3);
+            if (acao == 2) {
+                ds.setRecNo(int(sorteio(unsigned(ds.RecordCount()))) + 1);
+                ds.Edit();
+            } else if (acao == 1) {
+                ds.setRecNo(int(sorteio(unsigned(ds.RecordCount()))) + 1);
+                ds.Insert();
+            } else {
+                ds.Append();
+            }
+            ds.FieldByName(QStringLiteral("Id")).setAsInteger(id);
+            ds.FieldByName(QStringLiteral("Nome")).setAsString(nome);
+            ds.Post();
+            if ((caso.faixa < 0 || caso.faixa == id)
+                && (ds.FieldByName(QStringLiteral("Nome")).AsString() != nome
+                    || ds.FieldByName(QStringLiteral("Id")).AsInteger() != id))
+                ADD_FAILURE() << caso.nome << ": the cursor left the posted record at post " << i;
+        }
+        const QStringList mantida = visao();
+        caso.refazer();
+        EXPECT_EQ(mantida, visao()) << caso.nome;
+        EXPECT_GT(mantida.size(), 10) << caso.nome;
+    }
+}
+
 TEST_F(ClientDataSetTest, BookmarksSurviveReorderingAndDeletes)
 {
     addPerson(ds, 1, QStringLiteral("C"));
