@@ -116,6 +116,7 @@ int TKyProgressDlg::Max() const
 void TKyProgressDlg::setMax(int max)
 {
     FBar->setMaximum(max);
+    FPosition = FBar->value();
 }
 
 int TKyProgressDlg::Min() const
@@ -126,11 +127,12 @@ int TKyProgressDlg::Min() const
 void TKyProgressDlg::setMin(int min)
 {
     FBar->setMinimum(min);
+    FPosition = FBar->value();
 }
 
 int TKyProgressDlg::Position() const
 {
-    return FBar->value();
+    return FPosition;
 }
 
 void TKyProgressDlg::setSmooth(bool smooth)
@@ -237,6 +239,7 @@ void TKyProgressDlg::Show()
         return;
     FStartTick = TickCount();
     FCanceled = false;
+    FShownPercent = -1;
     layout();
     const QRect screen = KyDlgForm::screenRect();
     const QSize frame = FForm->frameGeometry().size();
@@ -248,11 +251,23 @@ void TKyProgressDlg::Show()
 
 void TKyProgressDlg::StepIt(bool allowAbort)
 {
-    FBar->setValue(qMin(FBar->value() + FStep, FBar->maximum()));
+    FPosition = qMin(FPosition + FStep, FBar->maximum());
+    // Redrawing and taking events cost more than a fast step's work: the window catches up when
+    // its percentage moves, and at least every tenth of a second while the steps are slow.
+    const int percent = PercentDone(FPosition, FBar->maximum());
+    const std::uint32_t now = TickCount();
+    if (percent == FShownPercent && now - FShownTick < 100) {
+        if (allowAbort && FCanceled)
+            throw EAbort();
+        return;
+    }
+    FShownPercent = percent;
+    FShownTick = now;
+    FBar->setValue(FPosition);
     if (FShowPercent)
-        FLblPercent->setText(Format(QStringLiteral("%d%% concluído."), {PercentDone(FBar->value(), FBar->maximum())}));
+        FLblPercent->setText(Format(QStringLiteral("%d%% concluído."), {percent}));
     if (FShowElapsedTime)
-        FLblElapsed->setText(ElapsedTimeText(FStartTick, TickCount()));
+        FLblElapsed->setText(ElapsedTimeText(FStartTick, now));
     Update(allowAbort);
 }
 

@@ -57,7 +57,8 @@ public:
     bool Canceled() const { return FCanceled; }
 
     void Show();
-    // Advances the bar by Step, writes the percentage and the elapsed time, then Update.
+    // Advances the bar by Step; when the percentage moved (or a tenth of a second passed) writes it
+    // and the elapsed time, then Update; a cancel already taken raises either way.
     void StepIt(bool allowAbort);
     void Update(bool allowAbort);
     void Close();
@@ -86,6 +87,9 @@ private:
     QProgressBar* FBar = nullptr;
     QPushButton* FBtnCancel = nullptr;
     std::uint32_t FStartTick = 0;
+    std::uint32_t FShownTick = 0;
+    int FShownPercent = -1;
+    int FPosition = 0; // the bar shows it when the window catches up
     bool FCanceled = false;
     bool FConfirmCancel = true;
     bool FSmooth = false;

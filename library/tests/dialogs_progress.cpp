@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -158,6 +159,37 @@ TEST_F(DialogTest, ProgressCancelAsksAndEndsInTheSilentAbort)
         }
     }
     EXPECT_TRUE(main.isEnabled());
+}
+
+// Fast steps take events when the percentage moves, not at every step; a slow step takes them
+// at once, so a press made during it is answered at its end.
+TEST_F(DialogTest, ProgressTakesEventsWhenThePercentageMovesOrTimePasses)
+{
+    TKyProgressDlg dlg;
+    dlg.setMax(100000);
+    dlg.Show();
+    int rodadas = 0;
+    QTimer contador;
+    contador.setInterval(0);
+    QObject::connect(&contador, &QTimer::timeout, [&] { ++rodadas; });
+    contador.start();
+    const std::uint32_t inicio = TKyProgressDlg::TickCount();
+    for (int i = 0; i < 100000; ++i)
+        dlg.StepIt(true);
+    const int limite = 101 + int((TKyProgressDlg::TickCount() - inicio) / 100) + 1;
+    EXPECT_GT(rodadas, 0);
+    EXPECT_LE(rodadas, limite);
+    EXPECT_EQ(dlg.PercentLabel()->text(), QStringLiteral("100% concluído."));
+    contador.stop();
+
+    KyMessageResponder responder{mrYes};
+    TKyProgressDlg lento;
+    lento.setMax(100000);
+    lento.Show();
+    lento.StepIt(true);
+    QTimer::singleShot(0, lento.CancelButton(), &QPushButton::click);
+    QThread::msleep(120); // a step slower than a tenth of a second
+    EXPECT_THROW(lento.StepIt(true), EAbort);
 }
 
 TEST_F(DialogTest, AfterACancelOnlyAnAbortableCallRaises)
