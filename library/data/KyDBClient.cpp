@@ -4,7 +4,12 @@
 
 void TKyClientDataSet::ForceValue(const QString& fieldName, const Variant& value)
 {
-    ForceFieldValue(FieldByName(fieldName), value, false);
+    ForceValue(FieldByName(fieldName), value);
+}
+
+void TKyClientDataSet::ForceValue(Field& field, const Variant& value)
+{
+    ForceFieldValue(field, value, false);
 }
 
 void TKyClientDataSet::Criar(const std::vector<TKyCampoMemoria>& Campos)

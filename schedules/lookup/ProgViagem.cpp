@@ -85,33 +85,24 @@ const QString SqlSituacaoViagem =
 
 } // namespace
 
-std::unique_ptr<TKyZReadOnlyQuery> AbrirHorarios(SqlConnection& Conexao, const TParametrosProgViagem& P)
-{
-    return KyOpenQuery(Conexao, SqlDias + QStringLiteral(R"(
-        SELECT Linha_Codigo, MIN(Linha_Descricao) AS Linha_Descricao, Horario_Id, MIN(HoraSaida) AS Horario_HoraSaida,
-               MIN(Sentido) AS Horario_Sentido
-          FROM Avaliados
-         WHERE Mantido
-         GROUP BY Horario_Id, Linha_Codigo
-         ORDER BY Linha_Codigo, Horario_Sentido, Horario_HoraSaida, Horario_Id)"),
-                       Parametros(P, 0));
-}
-
 std::unique_ptr<TKyZReadOnlyQuery> AbrirViagens(SqlConnection& Conexao, const TParametrosProgViagem& P, int Horario_Id)
 {
-    // One schedule's rows are those of every date it runs on; the whole load only of schedules kept.
+    // One schedule's rows are those of every date it runs on; the whole load only of schedules kept,
+    // read once for both grids.
     return KyOpenQuery(Conexao,
                        SqlDias
                            + QStringLiteral(R"(
-        SELECT Dia.Horario_Id, Dia.Data AS Viagem_DataSaida, Viagem.Id AS Viagem_Id,
+        SELECT Dia.Linha_Codigo, Dia.Linha_Descricao, Dia.Horario_Id, Dia.HoraSaida AS Horario_HoraSaida,
+               Dia.Sentido AS Horario_Sentido, Dia.Data AS Viagem_DataSaida, Viagem.Id AS Viagem_Id,
                Viagem.Confirmado AS Viagem_Confirmada,
                IF(Viagem.Id IS NULL, 'Não existe', %1) AS Viagem_Situacao
-          FROM (SELECT Horario_Id, Data, MAX(Mantido) OVER (PARTITION BY Horario_Id) AS Listado
+          FROM (SELECT Linha_Codigo, Linha_Descricao, Horario_Id, HoraSaida, Sentido, Data,
+                       MAX(Mantido) OVER (PARTITION BY Horario_Id) AS Listado
                   FROM Avaliados) AS Dia
           LEFT JOIN Viagem ON Viagem.Horario_Id = Dia.Horario_Id AND Viagem.DataSaida = Dia.Data
                           AND Viagem.Tipo = 'Normal'
          WHERE :Horario_Id <> 0 OR Dia.Listado
-         ORDER BY Dia.Horario_Id, Dia.Data, Viagem.Id)")
+         ORDER BY Dia.Linha_Codigo, Dia.Sentido, Dia.HoraSaida, Dia.Horario_Id, Dia.Data, Viagem.Id)")
                                  .arg(SqlSituacaoViagem),
                        Parametros(P, Horario_Id));
 }

@@ -29,13 +29,11 @@ struct TParametrosProgViagem {
 
 namespace progviagem {
 
-// Linha_Codigo, Linha_Descricao, Horario_Id, Horario_HoraSaida, Horario_Sentido of the schedules
-// kept on at least one date, ordered by line, direction and departure time.
-std::unique_ptr<TKyZReadOnlyQuery> AbrirHorarios(SqlConnection& Conexao, const TParametrosProgViagem& P);
-
-// Horario_Id, Viagem_DataSaida, Viagem_Id (null: no trip), Viagem_Confirmada, Viagem_Situacao
-// ("Não existe" without trip) of the running dates, ordered by schedule, date and trip; of one
-// schedule, or with 0 of every schedule the first statement keeps.
+// The running dates' rows of one schedule, or with 0 of every schedule kept on at least one date:
+// Linha_Codigo, Linha_Descricao, Horario_Id, Horario_HoraSaida, Horario_Sentido, Viagem_DataSaida,
+// Viagem_Id (null: no trip), Viagem_Confirmada, Viagem_Situacao ("Não existe" without trip);
+// ordered by line, direction, departure time and schedule, then date and trip, so that the
+// schedules come in the order they are listed, each with its rows together.
 std::unique_ptr<TKyZReadOnlyQuery> AbrirViagens(SqlConnection& Conexao, const TParametrosProgViagem& P,
                                                 int Horario_Id = 0);
 

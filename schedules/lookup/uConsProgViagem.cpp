@@ -314,19 +314,25 @@ void TFConsProgViagem::AcrescentarViagens(TKyZReadOnlyQuery& Q)
     progresso.setMax(Q.RecordCount());
     progresso.Show();
     QHash<int, bool> pendentes;
+    const Field &qHorario = Q.FieldByName("Horario_Id"), &qViagem = Q.FieldByName("Viagem_Id"),
+                &qConfirmada = Q.FieldByName("Viagem_Confirmada"), &qSituacao = Q.FieldByName("Viagem_Situacao"),
+                &qData = Q.FieldByName("Viagem_DataSaida");
+    Field &marcada = cdsViagem->FieldByName("Marcada"), &horarioId = cdsViagem->FieldByName("Horario_Id"),
+          &data = cdsViagem->FieldByName("Viagem_DataSaida"), &sit = cdsViagem->FieldByName("Viagem_Situacao"),
+          &viagem = cdsViagem->FieldByName("Viagem_Id"), &conf = cdsViagem->FieldByName("Viagem_Confirmada");
     for (Q.First(); !Q.Eof(); Q.Next()) {
-        const int horario = Q.FieldByName("Horario_Id").AsInteger();
-        const bool temViagem = !Q.FieldByName("Viagem_Id").IsNull();
-        const bool confirmada = Q.FieldByName("Viagem_Confirmada").AsInteger() != 0;
-        const QString situacao = Q.FieldByName("Viagem_Situacao").AsString();
+        const int horario = qHorario.AsInteger();
+        const bool temViagem = !qViagem.IsNull();
+        const bool confirmada = qConfirmada.AsInteger() != 0;
+        const QString situacao = qSituacao.AsString();
         cdsViagem->Append();
-        cdsViagem->FieldByName("Marcada").setAsBoolean(false);
-        cdsViagem->ForceValue(QStringLiteral("Horario_Id"), Variant(horario));
-        cdsViagem->ForceValue(QStringLiteral("Viagem_DataSaida"), Q.FieldByName("Viagem_DataSaida").Value());
-        cdsViagem->ForceValue(QStringLiteral("Viagem_Situacao"), Variant(situacao));
+        marcada.setAsBoolean(false);
+        cdsViagem->ForceValue(horarioId, Variant(horario));
+        cdsViagem->ForceValue(data, qData.Value());
+        cdsViagem->ForceValue(sit, Variant(situacao));
         if (temViagem) {
-            cdsViagem->ForceValue(QStringLiteral("Viagem_Id"), Q.FieldByName("Viagem_Id").Value());
-            cdsViagem->ForceValue(QStringLiteral("Viagem_Confirmada"), Variant(confirmada));
+            cdsViagem->ForceValue(viagem, qViagem.Value());
+            cdsViagem->ForceValue(conf, Variant(confirmada));
         }
         cdsViagem->Post();
         pendentes[horario] = pendentes.value(horario) || progviagem::Pendente(situacao, confirmada);
@@ -365,25 +371,31 @@ void TFConsProgViagem::CarregarProgramacao()
     cdsViagem->EmptyDataSet();
     cdsHorario->EmptyDataSet();
     try {
-        auto horarios = progviagem::AbrirHorarios(DM->Connection, p);
+        // One read: the schedules are those of the rows, which come grouped by schedule.
+        auto viagens = progviagem::AbrirViagens(DM->Connection, p);
         {
             TKyProgressDlg progresso;
             progresso.setCaption(QStringLiteral("Carregando dados de horários..."));
             progresso.setShowCancel(true);
-            progresso.setMax(horarios->RecordCount());
+            progresso.setMax(viagens->RecordCount());
             progresso.Show();
-            for (horarios->First(); !horarios->Eof(); horarios->Next()) {
-                cdsHorario->Append();
-                for (const char* campo :
-                     {"Linha_Codigo", "Linha_Descricao", "Horario_Id", "Horario_HoraSaida", "Horario_Sentido"})
-                    cdsHorario->ForceValue(QLatin1String(campo), horarios->FieldByName(QLatin1String(campo)).Value());
-                cdsHorario->FieldByName("TemPendencia").setAsBoolean(false);
-                cdsHorario->Post();
+            const Field& horario = viagens->FieldByName("Horario_Id");
+            int anterior = 0;
+            for (viagens->First(); !viagens->Eof(); viagens->Next()) {
+                if (horario.AsInteger() != anterior) {
+                    anterior = horario.AsInteger();
+                    cdsHorario->Append();
+                    for (const char* campo :
+                         {"Linha_Codigo", "Linha_Descricao", "Horario_Id", "Horario_HoraSaida", "Horario_Sentido"})
+                        cdsHorario->ForceValue(QLatin1String(campo), viagens->FieldByName(QLatin1String(campo)).Value());
+                    cdsHorario->FieldByName("TemPendencia").setAsBoolean(false);
+                    cdsHorario->Post();
+                }
                 progresso.StepIt(true);
             }
         }
         if (!cdsHorario->IsEmpty())
-            AcrescentarViagens(*progviagem::AbrirViagens(DM->Connection, p));
+            AcrescentarViagens(*viagens);
     } catch (const EAbort&) {
         // A cancel keeps what was loaded so far.
     }

@@ -149,10 +149,15 @@ TEST_F(ProgViagem, HorariosEViagens)
     diario(Horario("11:00", false));
 
     const auto horarios = [](const TParametrosProgViagem& p) {
-        auto q = progviagem::AbrirHorarios(C(), p);
+        auto q = progviagem::AbrirViagens(C(), p);
         QStringList l;
-        for (q->First(); !q->Eof(); q->Next())
+        int anterior = 0;
+        for (q->First(); !q->Eof(); q->Next()) {
+            if (q->FieldByName("Horario_Id").AsInteger() == anterior)
+                continue;
+            anterior = q->FieldByName("Horario_Id").AsInteger();
             l << q->FieldByName("Horario_HoraSaida").AsDateTime().toQTime().toString(QStringLiteral("hh:mm"));
+        }
         return l.join(QLatin1Char(' '));
     };
     TParametrosProgViagem p = Periodo("2030-03-01", "2030-03-02");
