@@ -714,7 +714,7 @@ FROM (SELECT 'DataAberturaCARVANEL' AS Nome, '01/01/2020' AS Valor,
              'Código da empresa CARVANEL, cujas mesclas de horários movem as passagens das duas empresas da linha') AS p
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro x WHERE x.Nome = p.Nome);
 
--- The movement sheet ("Ficha de Movimentação" of the departure lookup) on the trip two days ahead:
+-- The movement sheet ("Ficha de Movimentação" of the departure lookup) on the trip three days ahead:
 -- a driver pair taking turns every two hours from Ponta Grossa to Joinville, a "Ponte" driver
 -- from Joinville on, a driver repositioning from Curitiba to Joinville and a conductor from Ponta
 -- Grossa (the trip has its coaches already); the interval of the turns and the right to print.
@@ -723,7 +723,7 @@ SELECT 'intervaloFichaMovimentacaoMotorista', '02:00', 'Intervalo da troca de mo
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'intervaloFichaMovimentacaoMotorista');
 
 SET @ficha_viagem = (SELECT MIN(Id) FROM qbx.Viagem WHERE Horario_Id = @horario_demo AND Tipo = 'Normal'
-                      AND DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 2 DAY));
+                      AND DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 3 DAY));
 SET @ficha_nova = NOT EXISTS (SELECT 1 FROM qbx.ViagemItem i JOIN qbx.ViagemMotorista m ON m.ViagemItem_Id_Origem = i.Id
                                WHERE i.Viagem_Id = @ficha_viagem);
 SET @ficha_primeira = (SELECT Id FROM qbx.ViagemItem WHERE Viagem_Id = @ficha_viagem ORDER BY TempoTotal, Id LIMIT 1);

@@ -82,7 +82,7 @@ TEST_F(DemoImpressao, EsquemaDoHorarioConfirmado)
     EXPECT_EQ(titulo, QStringLiteral("linha_00100_horario_0700_sentido_Ida"));
 }
 
-// The movement sheet of the trip two days ahead: registered for the lookup, its stretches, the
+// The movement sheet of the trip three days ahead: registered for the lookup, its stretches, the
 // pair's stops with the turns every two hours and the crew, and the preview of the shipped
 // template.
 TEST_F(DemoImpressao, FichaDeMovimentacaoDaViagem)
@@ -92,7 +92,7 @@ TEST_F(DemoImpressao, FichaDeMovimentacaoDaViagem)
                                 QStringLiteral("SELECT MIN(v.Id) FROM Viagem v JOIN Horario h ON h.Id = v.Horario_Id"
                                                " JOIN Linha l ON l.Id = h.Linha_Id WHERE l.Codigo = '00100'"
                                                " AND v.Tipo = 'Normal' AND h.HoraSaida = '07:00'"
-                                               " AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 2 DAY)"))
+                                               " AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 3 DAY)"))
                            .toInt();
     ASSERT_GT(viagem, 0);
     std::unique_ptr<TFormConsFichaMovimentacao> form(CreateForm<TFormConsFichaMovimentacao>());
