@@ -488,3 +488,47 @@ ALTER TABLE RoDaz.MVDQA50
 -- The passenger's phone of a ticket, listed when a vehicle change would take the ticket's seat.
 ALTER TABLE RoDaz.MVDQA50
     ADD COLUMN IF NOT EXISTS Fone VARCHAR(20) NULL;
+
+-- A contingency sale item waits for the outside BP-e emitter: BPe_Id stays NULL until the BP-e is
+-- issued; DataHoraContingencia is the server's moment of the sale.
+ALTER TABLE qbx.VendaItemBPe
+    ADD COLUMN IF NOT EXISTS BPe_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS DataHoraContingencia DATETIME NULL,
+    ADD KEY IF NOT EXISTS IX_VendaItemBPe_Passagem (MVDQA50_Id);
+
+-- Settlement plans of a sale (plan of payment, amount and amount paid, the company it is for).
+CREATE TABLE IF NOT EXISTS qbx.PlanoAcerto (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PlanoPagto_Id INT NOT NULL,
+    Valor DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ValorPago DECIMAL(14,4) NOT NULL DEFAULT 0,
+    PessoaEmpresa_Id INT NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.VendaPlanoAcerto (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Venda_Id INT NOT NULL,
+    PlanoAcerto_Id INT NOT NULL,
+    KEY IX_VendaPlanoAcerto_Venda (Venda_Id),
+    KEY IX_VendaPlanoAcerto_PlanoAcerto (PlanoAcerto_Id)
+) ENGINE=InnoDB;
+
+-- Events on a ticket ("2": confirmed by the back office), by whom and at which agency.
+CREATE TABLE IF NOT EXISTS qbx.PassagemEvento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    MVDQA50_Id INT NOT NULL,
+    Usuario_Id INT NULL,
+    Agencia_Id INT NULL,
+    Tipo VARCHAR(2) NOT NULL,
+    KEY IX_PassagemEvento_Passagem (MVDQA50_Id)
+) ENGINE=InnoDB;
+
+-- The kind of a ticket link (6: a reservation replaced by the principal ticket at confirmation),
+-- and the ticket a courtesy authorisation was used on.
+ALTER TABLE qbx.PassagemVinculo
+    ADD COLUMN IF NOT EXISTS Tipo INT NULL,
+    ADD KEY IF NOT EXISTS IX_PassagemVinculo_Vinculada (Passagem_Id_Vinculada);
+
+ALTER TABLE qbx.CortesiaAutorizacaoPassagem
+    ADD COLUMN IF NOT EXISTS MVDQA50_Id INT NULL,
+    ADD KEY IF NOT EXISTS IX_CortesiaAutorizacaoPassagem_Passagem (MVDQA50_Id);
