@@ -72,7 +72,7 @@ void prepararDados()
                        " Sentido, Viagem, Saida, HorInic, HorPart, Poltrona, TipoBilh, Tarifa, SitBilh)"
                        " SELECT '01', '00001', 'BPE', '1', LPAD(v.Id * 100 + p.seq, 10, '0'), '00001',"
                        " CONCAT('000', 1 + p.seq % 3), CONCAT('000', 2 + p.seq % 3), '1', v.DataSaida, v.DataSaida,"
-                       " v.HoraSaida, v.HoraSaida, p.seq, '01', 50, 'N' FROM Viagem v, seq_1_to_60 p"),
+                       " v.HoraSaida, v.HoraSaida, LPAD(p.seq, 2, '0'), '01', 50, 'N' FROM Viagem v, seq_1_to_60 p"),
         QStringLiteral("INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo,"
                        " ValorDesconto) SELECT 1, Codigo, Modelo, Serie, Bilhete, t.Tipo, 2 FROM RoDaz.MVDQA50,"
                        " (SELECT 'A' AS Tipo UNION ALL SELECT 'B') AS t WHERE Poltrona % 10 = 0"),

@@ -74,7 +74,7 @@ void prepararDados()
         QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodLin, CodOrig, CodDes, Sentido,"
                        " Saida, HorInic, Poltrona, TipoBilh, SitBilh) SELECT '01', 'BPR', '1', LPAD(p.seq, 10, '0'),"
                        " '00001', LPAD(1 + p.seq % 10, 4, '0'), LPAD(11 + p.seq % 10, 4, '0'), '1', '2030-01-01',"
-                       " SEC_TO_TIME((1 + p.seq % %1) * 120), 1 + p.seq % 44, IF(p.seq % 17 = 0, '13', '00'),"
+                       " SEC_TO_TIME((1 + p.seq % %1) * 120), LPAD(1 + p.seq % 44, 2, '0'), IF(p.seq % 17 = 0, '13', '00'),"
                        " IF(p.seq % 23 = 0, 'C', 'N') FROM seq_1_to_%2 p")
             .arg(Viagens)
             .arg(Passagens),
@@ -133,7 +133,7 @@ void BM_Viagens_Bare(benchmark::State& state)
               LEFT JOIN (SELECT p.Saida, p.HorInic, SUM(t.Km) AS Km FROM RoDaz.MVDQA50 p
                            JOIN KmTrecho t ON t.CodOrig = p.CodOrig AND t.CodDes = p.CodDes
                           WHERE p.CodLin = '00001' AND p.Sentido = '1' AND p.TipoBilh NOT IN ('13', '24', '25')
-                            AND p.Poltrona IS NOT NULL AND p.SitBilh = 'N' GROUP BY p.Saida, p.HorInic) AS Vendido
+                            AND p.Poltrona > '00' AND p.SitBilh = 'N' GROUP BY p.Saida, p.HorInic) AS Vendido
                 ON Vendido.Saida = v.DataSaida AND Vendido.HorInic = v.HoraSaida
               JOIN (SELECT VizoPoltrona_Id, COUNT(*) AS Qtd FROM VizoPoltronaItem GROUP BY VizoPoltrona_Id) AS Poltronas
                 ON Poltronas.VizoPoltrona_Id = v.VizoPoltrona_Id

@@ -176,7 +176,7 @@ int main(int argc, char** argv)
         " SELECT '00009', '00009', LPAD(IF(seq % 10 = 0, 'RESERVA', 'BPR'), 10, ' '), '    1', LPAD(seq, 10, '0'), "
         "'B0001',"
         " '2031-05-05', '06:00', '1', CONCAT('B', LPAD(1 + seq % 6, 3, '0')), CONCAT('B', LPAD(7 + seq % 6, 3, '0')),"
-        " '2031-05-05', '06:00', 1 + seq % 46, '00', 'B003', CONCAT('PASSAGEIRO ', seq), 'N' FROM seq_1_to_300")});
+        " '2031-05-05', '06:00', LPAD(1 + seq % 46, 2, '0'), '00', 'B003', CONCAT('PASSAGEIRO ', seq), 'N' FROM seq_1_to_300")});
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double nosso = reporter.time("BM_VizoLugar_Executar");

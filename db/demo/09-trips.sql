@@ -648,10 +648,10 @@ INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, CodO
 SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD('1', 5, ' '), v.Bilhete, '00100', v.Embarque, v.Desembarque,
        v.Embarque, v.Desembarque, '1', CURRENT_DATE, CURRENT_DATE, CURRENT_DATE, '07:00', v.Partida, v.Poltrona, '1',
        '00', '03', v.Tarifa, v.Nome, 'N'
-FROM (SELECT '0000950001' AS Bilhete, '0010' AS Embarque, '0011' AS Desembarque, '07:00' AS Partida, 30 AS Poltrona,
+FROM (SELECT '0000950001' AS Bilhete, '0010' AS Embarque, '0011' AS Desembarque, '07:00' AS Partida, '30' AS Poltrona,
              62.40 AS Tarifa, 'GABRIEL ROCHA' AS Nome
-      UNION ALL SELECT '0000950002', '0010', '0017', '07:00', 31, 231.70, 'HELENA DIAS'
-      UNION ALL SELECT '0000950003', '0011', '0014', '08:55', 32, 98.50, 'IGOR MARTINS') AS v
+      UNION ALL SELECT '0000950002', '0010', '0017', '07:00', '31', 231.70, 'HELENA DIAS'
+      UNION ALL SELECT '0000950003', '0011', '0014', '08:55', '32', 98.50, 'IGOR MARTINS') AS v
 WHERE @viagem_transito IS NOT NULL
   AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = v.Bilhete);
 

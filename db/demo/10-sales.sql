@@ -24,13 +24,13 @@ SELECT '00001', '00001', LPAD(v.Modelo, 10, ' '), LPAD(v.Serie, 5, ' '), v.Bilhe
        DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY), '07:00', v.Partida, v.Poltrona, '1', v.Tipo, '03', v.Tarifa, v.Nome,
        v.Documento, 'N'
 FROM (SELECT 'BPR' AS Modelo, '1' AS Serie, '0000900001' AS Bilhete, '0010' AS Agencia, '0010' AS Embarque,
-             '0011' AS Desembarque, '07:00' AS Partida, 20 AS Poltrona, '00' AS Tipo, 62.40 AS Tarifa,
+             '0011' AS Desembarque, '07:00' AS Partida, '20' AS Poltrona, '00' AS Tipo, 62.40 AS Tarifa,
              'ANA PEREIRA' AS Nome, '4.512.330-1' AS Documento
-      UNION ALL SELECT 'BPR', '1', '0000900002', '0011', '0011', '0017', '08:55', 20, '00', 189.90, 'BRUNO COSTA', '7.120.845-9'
-      UNION ALL SELECT 'BPR', '1', '0000900003', '0010', '0010', '0017', '07:00', 21, '00', 231.70, 'CARLA MENDES', '9.845.112-0'
-      UNION ALL SELECT 'BPR', '1', '0000900004', '0011', '0011', '0014', '08:55', 22, '11', 0.00, 'DIRCEU ALVES', '1.204.667-3'
-      UNION ALL SELECT 'RESERVA', '99999', '0000900005', '0011', '0012', '0016', '10:05', 23, '00', 165.30, 'ELISA SANTOS', '8.331.902-4'
-      UNION ALL SELECT 'RESERVA', '99999', '0000900006', '0014', '0014', '0017', '11:55', 24, '00', 88.20, 'FÁBIO LIMA', '6.778.015-2') AS v
+      UNION ALL SELECT 'BPR', '1', '0000900002', '0011', '0011', '0017', '08:55', '20', '00', 189.90, 'BRUNO COSTA', '7.120.845-9'
+      UNION ALL SELECT 'BPR', '1', '0000900003', '0010', '0010', '0017', '07:00', '21', '00', 231.70, 'CARLA MENDES', '9.845.112-0'
+      UNION ALL SELECT 'BPR', '1', '0000900004', '0011', '0011', '0014', '08:55', '22', '11', 0.00, 'DIRCEU ALVES', '1.204.667-3'
+      UNION ALL SELECT 'RESERVA', '99999', '0000900005', '0011', '0012', '0016', '10:05', '23', '00', 165.30, 'ELISA SANTOS', '8.331.902-4'
+      UNION ALL SELECT 'RESERVA', '99999', '0000900006', '0014', '0014', '0017', '11:55', '24', '00', 88.20, 'FÁBIO LIMA', '6.778.015-2') AS v
 WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = v.Bilhete)
 ORDER BY v.Bilhete;
 
@@ -47,7 +47,7 @@ INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, Co
                            NomePass, NumDoc, SitBilh)
 SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD('1', 5, ' '), '0000900007', '0010', '00100', '0010', '0014', '0010',
        '0014', '1', DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY), DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY),
-       DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY), '07:00', '07:00', 30, '1', '00', '03', 143.60, 'GABRIELA ROCHA',
+       DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY), '07:00', '07:00', '30', '1', '00', '03', 143.60, 'GABRIELA ROCHA',
        '3.908.441-7', 'N'
 WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = '0000900007');
 

@@ -568,7 +568,7 @@ BEGIN
                           FROM RoDaz.MVDQA50 AS Passagem
                          WHERE Passagem.Empresa = vEmpresa AND Passagem.CodLin = vLinha AND Passagem.Sentido = vSentido
                            AND Passagem.Saida = vSaida AND Passagem.HorInic = vHora AND Passagem.SitBilh = 'N'
-                           AND Passagem.Poltrona > 0
+                           AND Passagem.Poltrona > '00'
                            AND (UPPER(TRIM(Passagem.Modelo)) <> 'RESERVA' OR qbx.Func_ReservaVigente(Passagem.Id) = 1)
                        ) AS Marcacao
                  GROUP BY Marcacao.Poltrona) AS Vaga
@@ -720,7 +720,7 @@ BEGIN
       INTO nVendida, nReserva
       FROM RoDaz.MVDQA50 AS Passagem
      WHERE Passagem.Empresa = pEmpresa AND Passagem.CodLin = pLinha AND Passagem.Sentido = pSentido
-       AND Passagem.Saida = pDataSaida AND Passagem.HorInic = pHoraSaida AND Passagem.Poltrona = pPoltrona
+       AND Passagem.Saida = pDataSaida AND Passagem.HorInic = pHoraSaida AND Passagem.Poltrona = LPAD(pPoltrona, 2, '0')
        AND Passagem.SitBilh = 'N' AND Passagem.Id <> IFNULL(pPassagem_Id, 0)
        AND IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.CodEmb), 0) < b
        AND a < IFNULL(qbx.Func_PosicaoParada(vParadas, Passagem.Desemb), L)

@@ -665,8 +665,8 @@ BEGIN
                   AND Passagem.Sentido = IF(Proc_ConsHorariosConexoesViagens.Horario_Sentido = 'Ida', '1', '2')
                   AND Passagem.Saida = Proc_ConsHorariosConexoesViagens.Viagem_DataSaida
                   AND Passagem.HorInic = Proc_ConsHorariosConexoesViagens.Viagem_HoraSaida
-                  AND Passagem.TipoBilh NOT IN ('13', '24', '25') AND Passagem.Poltrona IS NOT NULL
-                  AND Passagem.Poltrona <> 0 AND Passagem.SitBilh = 'N');
+                  AND Passagem.TipoBilh NOT IN ('13', '24', '25') AND Passagem.Poltrona > '00'
+                  AND Passagem.SitBilh = 'N');
     UPDATE Proc_ConsHorariosConexoesViagens
        SET Viagem_ReceitaPorKm = IF(Viagem_KmPercursoTotal > 0, Viagem_ReceitaTotal / Viagem_KmPercursoTotal, NULL);
 END //

@@ -532,3 +532,54 @@ ALTER TABLE qbx.PassagemVinculo
 ALTER TABLE qbx.CortesiaAutorizacaoPassagem
     ADD COLUMN IF NOT EXISTS MVDQA50_Id INT NULL,
     ADD KEY IF NOT EXISTS IX_CortesiaAutorizacaoPassagem_Passagem (MVDQA50_Id);
+
+-- The rest of the ticket record as the sales terminals share it. The seat is text of two digits
+-- ("05"; empty or NULL for a ticket not yet marked) and NumAlp the voucher's id; money of this
+-- table has two decimals. A seat stored as a number before is written the same way again, 0 as
+-- no seat.
+ALTER TABLE RoDaz.MVDQA50
+    ADD COLUMN IF NOT EXISTS Linha VARCHAR(5) NULL,
+    ADD COLUMN IF NOT EXISTS Hora TIME NULL,
+    ADD COLUMN IF NOT EXISTS ExcBag DECIMAL(12,2) NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Desconto DECIMAL(12,2) NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Acres DECIMAL(12,2) NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS TipVenda VARCHAR(1) NULL,
+    ADD COLUMN IF NOT EXISTS Agencia VARCHAR(4) NULL,
+    ADD COLUMN IF NOT EXISTS CodOAg VARCHAR(10) NULL,
+    ADD COLUMN IF NOT EXISTS OperConf VARCHAR(6) NULL,
+    ADD COLUMN IF NOT EXISTS OperResv VARCHAR(6) NULL,
+    ADD COLUMN IF NOT EXISTS OpDigit VARCHAR(6) NULL,
+    ADD COLUMN IF NOT EXISTS DataDigit DATE NULL,
+    ADD COLUMN IF NOT EXISTS ModRmd VARCHAR(10) NULL,
+    ADD COLUMN IF NOT EXISTS SerieRmd VARCHAR(5) NULL,
+    ADD COLUMN IF NOT EXISTS NumRmd VARCHAR(10) NULL,
+    ADD COLUMN IF NOT EXISTS Class VARCHAR(2) NULL,
+    ADD COLUMN IF NOT EXISTS TipoSI VARCHAR(2) NULL,
+    ADD COLUMN IF NOT EXISTS MotViag INT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS DataCaixa DATE NULL,
+    MODIFY COLUMN Poltrona VARCHAR(2) NULL,
+    MODIFY COLUMN NumAlp INT NULL;
+
+UPDATE RoDaz.MVDQA50 SET Poltrona = NULLIF(LPAD(Poltrona, 2, '0'), '00') WHERE CHAR_LENGTH(Poltrona) = 1;
+
+-- What the reports add to a ticket's amounts and the rows it was sold for.
+ALTER TABLE RoDaz.MVDQA50Complemento
+    ADD COLUMN IF NOT EXISTS ICMSValor DECIMAL(12,4) NULL,
+    ADD COLUMN IF NOT EXISTS ICMSPercentagem DECIMAL(10,4) NULL,
+    ADD COLUMN IF NOT EXISTS Viagem_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Pessoa_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Passageiro_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Desconto_Id INT NULL;
+
+-- Older history of the tickets, moved out of RoDaz.MZVDA63 with the same columns.
+CREATE TABLE IF NOT EXISTS RoDaz.MZVDA631 (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    cCodigo VARCHAR(5) NOT NULL,
+    cMod VARCHAR(10) NOT NULL,
+    cSerie VARCHAR(5) NOT NULL,
+    cBilhet VARCHAR(10) NOT NULL,
+    cOrdem VARCHAR(2) NOT NULL,
+    mOp MEDIUMTEXT NULL,
+    KEY IX_MZVDA631_Bilhete (cCodigo, cMod, cSerie, cBilhet, cOrdem)
+) ENGINE=InnoDB;

@@ -21,7 +21,7 @@ void TKyVizoLugarRoDaz::CarregarMarcacoes()
            AND Passagem.HorInic = :HoraSaida
            AND Passagem.SitBilh = "N"
            AND Passagem.Viagem IS NOT NULL AND Passagem.HorPart IS NOT NULL
-           AND CAST(Passagem.Poltrona AS UNSIGNED) > 0
+           AND Passagem.Poltrona > '00'
            AND (TRIM(Passagem.Modelo) <> "RESERVA" OR Func_ReservaVigente(Passagem.Id) = 1)
          ORDER BY CAST(Passagem.Poltrona AS UNSIGNED), Passagem.Viagem, Passagem.HorPart, Passagem.Id)"),
                          {{"Empresa", Empresa},

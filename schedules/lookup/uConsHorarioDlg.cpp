@@ -777,7 +777,7 @@ Currency TFConsHorarioDlg::ReceitaViagem(const QString& Linha, const QString& Se
           LEFT JOIN RoDaz.MVDQA50Complemento AS Complemento ON Complemento.MVDQA50_Id = Passagem.Id
          WHERE Passagem.CodLin = :CodLin AND Passagem.Sentido = :Sentido AND Passagem.Saida = :Saida
            AND Passagem.HorInic = :HorInic AND Passagem.TipoBilh NOT IN ('13', '24', '25')
-           AND IFNULL(Passagem.Poltrona, 0) <> 0 AND Passagem.SitBilh = 'N')"),
+           AND Passagem.Poltrona > '00' AND Passagem.SitBilh = 'N')"),
                  {{"CodLin", Linha},
                   {"Sentido", Sentido == QStringLiteral("Ida") ? QStringLiteral("1") : QStringLiteral("2")},
                   {"Saida", Saida.datePart()},

@@ -126,8 +126,8 @@ TEST_F(ConexaoTest, TrechosDaConexao)
     exec({QStringLiteral(
               "INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete, CodLin, Sentido, Saida, HorInic,"
               " Poltrona, TipoBilh, SitBilh, Tarifa, TaxaEmb) VALUES (1, '00001', ' M1 ', ' S1', '10', '00010',"
-              " '1', '2024-03-01', '08:00', 3, '01', 'N', 45, 5), (2, '00001', 'M1', 'S1', '11', '00010', '1',"
-              " '2024-03-01', '08:00', 4, '01', 'C', 45, 5)"),
+              " '1', '2024-03-01', '08:00', '03', '01', 'N', 45, 5), (2, '00001', 'M1', 'S1', '11', '00010', '1',"
+              " '2024-03-01', '08:00', '04', '01', 'C', 45, 5)"),
           QStringLiteral("INSERT INTO RoDaz.MVDQA50Complemento (MVDQA50_Id, TaxaServicoValor) VALUES (1, 2)"),
           QStringLiteral("INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo,"
                          " ValorDesconto) VALUES (1, '00001', 'M1', 'S1', '10', 'Efetivo', 3)")});

@@ -92,7 +92,7 @@ protected:
                  " FROM Viagem JOIN Horario ON Horario.Id = Viagem.Horario_Id JOIN Linha ON Linha.Id = Horario.Linha_Id"
                  " WHERE Viagem.Id = :V"),
              {{"E", QLatin1String(empresa)},
-              {"P", poltrona ? Variant(10) : Variant(), ftInteger},
+              {"P", poltrona ? Variant(QStringLiteral("10")) : Variant(), ftString},
               {"S", QLatin1String(situacao)},
               {"V", viagem}});
     }
@@ -208,7 +208,7 @@ TEST_F(HorarioEmX, VerificacoesDeCadaGravacao)
     KyExecSQL(*outra, QStringLiteral("START TRANSACTION"));
     KyExecSQL(*outra, QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin,"
                                      " Saida, HorInic, Sentido, Poltrona, SitBilh) VALUES ('01', '01', 'BPR', '1',"
-                                     " 'OUTRA', '00100', '2030-05-20', '10:00', '1', 5, 'N')"));
+                                     " 'OUTRA', '00100', '2030-05-20', '10:00', '1', '05', 'N')"));
     std::thread vender([&outra] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         KyExecSQL(*outra, QStringLiteral("COMMIT"));

@@ -135,7 +135,7 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirViagens(SqlConnection& Conexao, const TF
       JOIN RoDaz.MVDQA50 AS Passagem ON Passagem.CodLin = Linha.Codigo
        AND Passagem.Sentido = IF(Horario.Sentido = 'Ida', '1', '2')
        AND Passagem.Saida = Viagem.DataSaida AND Passagem.HorInic = Viagem.HoraSaida
-       AND Passagem.TipoBilh NOT IN ('13', '24', '25') AND Passagem.Poltrona IS NOT NULL AND Passagem.SitBilh = 'N'
+       AND Passagem.TipoBilh NOT IN ('13', '24', '25') AND Passagem.Poltrona > '00' AND Passagem.SitBilh = 'N'
 )") + onde;
     const QString sql = QStringLiteral(R"(
 SELECT Base.Viagem_Id, Base.Linha_Codigo, Base.Linha_Tipo, Base.Linha_Empresa,

@@ -30,7 +30,7 @@ protected:
         Exec(QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodLin, CodEmb, Desemb,"
                             " Sentido, Viagem, Saida, HorInic, HorPart, Poltrona, SitBilh, NomePass, Fone)"
                             " VALUES ('00001', :M, :S, LPAD(:P, 10, '0'), '00100', :E, :D, '1', %1, CURRENT_DATE,"
-                            " '08:00', '08:00', :P, :Sit, 'ZZ PASSAGEIRO', '4899990000')")
+                            " '08:00', '08:00', LPAD(:P, 2, '0'), :Sit, 'ZZ PASSAGEIRO', '4899990000')")
                  .arg(QLatin1String(data)),
              {{"M", QString::fromLatin1(modelo)},
               {"S", QString::fromLatin1(serie)},

@@ -109,7 +109,7 @@ protected:
             QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, CodEmb, Desemb,"
                            " Sentido, Viagem, Saida, HorInic, HorPart, Poltrona, TipoBilh, Tarifa, SitBilh)"
                            " VALUES ('01', '00001', :M, '1', :B, '00100', :E, :D, '1', :Dia, :Dia, '10:00', '10:00',"
-                           " :P, '01', :T, :S)"),
+                           " LPAD(:P, 2, '0'), '01', :T, :S)"),
             {{"M", QString::fromLatin1(modelo)},
              {"B", QString::fromLatin1(bilhete)},
              {"E", QString::fromLatin1(emb)},

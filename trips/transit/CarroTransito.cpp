@@ -301,7 +301,7 @@ TPassageirosTransito ContarPassageiros(SqlConnection& Conexao, int Viagem_Id, co
                  WHERE ViagemItem.Viagem_Id = :Viagem
                  GROUP BY Seccionamento.Codigo) AS Desembarque ON Desembarque.Codigo = Passagem.Desemb
          WHERE Viagem.Id = :Viagem AND Passagem.SitBilh = 'N' AND Passagem.Viagem IS NOT NULL
-           AND Passagem.HorPart IS NOT NULL AND Passagem.Poltrona IS NOT NULL
+           AND Passagem.HorPart IS NOT NULL AND Passagem.Poltrona > '00'
            AND TRIM(Passagem.Modelo) <> 'RESERVA')"),
                          {{"Viagem", Viagem_Id}, {"Tempo", Parada.TempoTotal}, {"Codigo", Seccionamento_Codigo}});
     const int desembarque = q->FieldByName(QStringLiteral("Desembarque")).AsInteger();
@@ -608,7 +608,7 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
           JOIN RoDaz.MVDQA50 AS P ON P.CodLin = V.Linha_Codigo AND P.Sentido = V.Passagem_Sentido
            AND P.Saida = V.DataSaida AND P.HorInic = V.HoraSaida
          WHERE P.SitBilh = 'N' AND IFNULL(P.TipoBilh, '') <> '04' AND P.Viagem IS NOT NULL AND P.HorPart IS NOT NULL
-           AND P.Poltrona IS NOT NULL
+           AND P.Poltrona > '00'
          GROUP BY V.Viagem_Id, P.CodEmb, P.Desemb),
         A AS (
         SELECT K.Id,

@@ -143,7 +143,7 @@ TEST_F(DemoTest, TomorrowsDepartureIsSearchedCheckedShownHeldAndSold)
         INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodEmb, Desemb, Sentido, Viagem,
                                    Saida, HorInic, HorPart, Poltrona, TipoBilh, NomePass, SitBilh)
         VALUES ("00001", "00001", "       BPR", "    1", "0000900100", :Agencia, "00100", :Embarque, :Desembarque, "1",
-                :Saida, :Saida, "07:00", "08:55", 30, "00", "GUSTAVO ROCHA", "N"))"),
+                :Saida, :Saida, "07:00", "08:55", "30", "00", "GUSTAVO ROCHA", "N"))"),
               {{"Agencia", hold.Agencia},
                {"Embarque", hold.Embarque},
                {"Desembarque", hold.Desembarque},

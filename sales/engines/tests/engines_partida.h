@@ -124,12 +124,12 @@ protected:
                    "INSERT INTO RoDaz.MVDQA50 (Id, Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, Saida, HorInic,"
                    " Sentido, CodEmb, Desemb, Viagem, HorPart, Poltrona, TipoBilh, Tipo, CodAgExt, NomePass, SitBilh)"
                    " VALUES (%1, '00001', '00001', LPAD('%2', 10, ' '), '    1', LPAD('%1', 10, '0'), '00010',"
-                   " '2031-03-10', '08:30', '1', '%3', '%4', '2031-03-10', '%5', %6, '%7', '%8', '%9',"
+                   " '2031-03-10', '08:30', '1', '%3', '%4', '2031-03-10', '%5', '%6', '%7', '%8', '%9',"
                    " 'PASSAGEIRO %1', 'N')")
             .arg(id)
             .arg(QString::fromUtf8(modelo), QString::fromUtf8(embarque), QString::fromUtf8(desembarque),
                  QString::fromUtf8(horPart))
-            .arg(poltrona)
+            .arg(poltrona, 2, 10, QLatin1Char('0'))
             .arg(QString::fromUtf8(tipoBilh), QString::fromUtf8(tipo), QString::fromUtf8(agencia));
     }
 };

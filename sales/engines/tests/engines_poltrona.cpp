@@ -36,9 +36,9 @@ protected:
                 "INSERT INTO RoDaz.MVDQA50 (Id, Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, Saida, HorInic, "
                 "Sentido,"
                 " CodEmb, Desemb, Poltrona, SitBilh) VALUES (70, '00001', '00001', '       BPR', '    1', '0000000123',"
-                " '00010', '2024-05-20', '08:30:00', '1', '0001', '0004', 5, 'N'),"
+                " '00010', '2024-05-20', '08:30:00', '1', '0001', '0004', '05', 'N'),"
                 " (71, '00001', '00001', '       BPR', '    1', '0000000124', '00010', '2024-05-20',"
-                " '08:30:00', '1', '0001', '0002', 8, 'C')"),
+                " '08:30:00', '1', '0001', '0002', '08', 'C')"),
             QStringLiteral(
                 "INSERT INTO RoDaz.MVDQA90 (Id, Empresa, CodLin, Saida, HorInic, Sentido, CodEmb, Desemb, Poltrona, "
                 "Reserva,"
