@@ -1,8 +1,8 @@
 #include "KyDescontoPassagemTS.h"
 
+#include "ChavePassagem.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
-#include "KyStrUtils.h"
 #include "SqlTransaction.h"
 
 #include <vector>
@@ -33,7 +33,7 @@ void TKyDescontoPassagem::Gravar(const QString& Tipo, Currency Valor)
     const SqlBinds passagem = {{"Empresa", Empresa.trimmed()},
                                {"Modelo", Modelo.trimmed()},
                                {"Serie", Serie.trimmed()},
-                               {"Bilhete", StrZero(Bilhete, 10)}};
+                               {"Bilhete", ChavePassagemBilhete(Bilhete)}};
     // Inside the ticket's transaction the guard neither commits nor rolls back.
     SqlTransaction tx(c);
 

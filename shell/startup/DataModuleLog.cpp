@@ -169,9 +169,11 @@ void TDM::GravarHistoricoPassagem(int Passagem_Id, const QString& Texto)
                             {"Modelo", bilhete->FieldByName("Modelo").AsString()},
                             {"Serie", bilhete->FieldByName("Serie").AsString()},
                             {"Bilhete", bilhete->FieldByName("Bilhete").AsString()}};
+    // The orders read as numbers (one that is not counts as 0): "9" from another writer must not
+    // outrank "10", as it would as text.
     KyNumbering ordem;
     ordem.maximum = QStringLiteral(R"(
-        SELECT MAX(cOrdem)
+        SELECT MAX(IF(TRIM(cOrdem) REGEXP '^[0-9]+$', CAST(TRIM(cOrdem) AS UNSIGNED), 0))
           FROM RoDaz.MZVDA63
          WHERE cCodigo = :Codigo
            AND cMod = :Modelo

@@ -5,6 +5,7 @@
 
 #include "DataModule.h"
 
+#include "ChavePassagem.h"
 #include "Exception.h"
 #include "Formats.h"
 #include "KyDataSetDlg.h"
@@ -30,31 +31,21 @@ const QString SPrimeiroMotivo = QStringLiteral("SELECT Id, Codigo, Descricao FRO
 // A duplicate number (a writer that took no lock) is taken again this many times.
 constexpr int TentativasNumeracao = 3;
 
-// A ticket number as the legacy schema keeps it: the integer zero-filled to 10.
-QString numeroBilhete(const QString& Bilhete)
-{
-    return Int64ToStrZero(StrToInt64(Bilhete.trimmed()), 10);
-}
-
-const QString SPassagemPorChave = QStringLiteral(R"(
-    SELECT Id
-      FROM RoDAZ.MVDQA50
-     WHERE Codigo = LPAD(:Codigo, 5, "0")
-       AND Modelo = LPAD(:Modelo, 10, " ")
-       AND Serie = LPAD(:Serie, 5, " ")
-       AND Bilhete = LPAD(:Bilhete, 10, "0"))");
-
-// A ticket by its key as the legacy schema keeps it.
+// A ticket by its key as the legacy schema keeps it (the values padded by TChavePassagem).
 const QString SChavePassagem = QStringLiteral(R"(
        MVDQA50.Codigo = :Codigo
    AND MVDQA50.Modelo = :Modelo
    AND MVDQA50.Serie = :Serie
    AND MVDQA50.Bilhete = :Bilhete)");
 
-// The key's values: model and series filled with blanks, the number as given.
+const QString SPassagemPorChave = QStringLiteral(R"(
+    SELECT Id
+      FROM RoDAZ.MVDQA50
+     WHERE)") + SChavePassagem;
+
 SqlBinds chavePassagem(const QString& Empresa, const QString& Modelo, const QString& Serie, const QString& Bilhete)
 {
-    return {{"Codigo", Empresa}, {"Modelo", PadLeft(Modelo, 10)}, {"Serie", PadLeft(Serie, 5)}, {"Bilhete", Bilhete}};
+    return TChavePassagem::De(Empresa, Modelo, Serie, Bilhete).Binds();
 }
 
 // A printed form of a product, from its individual row.
@@ -152,7 +143,7 @@ void TDM::GravarVendaItem(int Venda, const QString& Empresa, const QString& Mode
                           const QString& Bilhete)
 {
     const int passagem_Id =
-        KyScalar(Connection, SPassagemPorChave, {{"Codigo", Empresa}, {"Modelo", Modelo}, {"Serie", Serie}, {"Bilhete", Bilhete}})
+        KyScalar(Connection, SPassagemPorChave, chavePassagem(Empresa, Modelo, Serie, Bilhete))
             .toInt();
 
     const int numero = StrToInt(Bilhete.trimmed());
@@ -185,7 +176,7 @@ void TDM::GravarVendaItemReserva(int Venda, const QString& Empresa, const QStrin
     const int reserva = KyScalar(Connection, QStringLiteral(R"(
         SELECT Id
           FROM RoDaz.MVDQA50
-         WHERE)") + SChavePassagem, chavePassagem(Empresa, Modelo, Serie, numeroBilhete(Bilhete)))
+         WHERE)") + SChavePassagem, chavePassagem(Empresa, Modelo, Serie, Bilhete))
                             .toInt();
     GravarVendaItemReserva(Venda, reserva);
 }
@@ -201,7 +192,7 @@ bool TDM::VerificaVendaItemTransferencia(const QString& pEmpresa, const QString&
             JOIN RoDaz.MVDQA50 ON MVDQA50.Id = VendaItemECF.MVDQA50_Id
            WHERE Venda.Confirmada = 0
              AND)") + SChavePassagem + QStringLiteral(")"),
-                              chavePassagem(pEmpresa, pModelo, pSerie, StrZero(pBilhete.trimmed(), 10)))
+                              chavePassagem(pEmpresa, pModelo, pSerie, pBilhete))
                          .toInt()
         != 0;
     if (ecf)
@@ -269,9 +260,7 @@ void TDM::ConfirmarVendaSitef(int Venda_Id)
 
 int TDM::PegarPassagemID(const QString& Empresa, const QString& Modelo, const QString& Serie, int Numero)
 {
-    return KyScalar(Connection, SPassagemPorChave,
-                    {{"Codigo", Empresa}, {"Modelo", Modelo}, {"Serie", Serie}, {"Bilhete", QString::number(Numero)}})
-        .toInt();
+    return KyScalar(Connection, SPassagemPorChave, TChavePassagem::De(Empresa, Modelo, Serie, Numero).Binds()).toInt();
 }
 
 int TDM::ValidarAgenciaEmitentePassagem(const QString& sEmpresa, const QString& sModelo, const QString& sSerie,
@@ -281,7 +270,7 @@ int TDM::ValidarAgenciaEmitentePassagem(const QString& sEmpresa, const QString& 
         SELECT Seccionamento.Id
           FROM RoDaz.MVDQA50
           JOIN Seccionamento ON Seccionamento.Codigo = MVDQA50.CodAgExt
-         WHERE)") + SChavePassagem, chavePassagem(sEmpresa, sModelo, sSerie, StrZero(sBilhete.trimmed(), 10)))
+         WHERE)") + SChavePassagem, chavePassagem(sEmpresa, sModelo, sSerie, sBilhete))
         .toInt();
 }
 

@@ -189,3 +189,19 @@ TEST_F(LogTest, TicketHistoryIsNumberedPerTicketUnderALock)
     EXPECT_EQ(historico(1).size(), 99);
     EXPECT_FALSE(dm.Connection.InTransaction());
 }
+
+TEST_F(LogTest, TheNextHistoryOrderReadsTheStoredOrdersAsNumbers)
+{
+    // Orders left by other writers: a one-digit "9" must not outrank "10" as it would as text, and
+    // one that is no number counts as 0.
+    exec({QStringLiteral("INSERT INTO RoDaz.MZVDA63 (cCodigo, cMod, cSerie, cBilhet, cOrdem, mOp) VALUES"
+                         " ('00012', '       BPE', '    1', '0000004711', '01', 'a'),"
+                         " ('00012', '       BPE', '    1', '0000004711', '9', 'b'),"
+                         " ('00012', '       BPE', '    1', '0000004711', '10', 'c'),"
+                         " ('00012', '       BPE', '    1', '0000004712', 'X1', 'd')")});
+    dm.GravarHistoricoPassagem(1, QStringLiteral("Próxima"));
+    dm.GravarHistoricoPassagem(2, QStringLiteral("Primeira numerada"));
+    EXPECT_EQ(dm.ZMisc.AsString(QStringLiteral("SELECT GROUP_CONCAT(cOrdem ORDER BY Id SEPARATOR '|') FROM RoDaz.MZVDA63"
+                                               " WHERE mOp IN ('Próxima', 'Primeira numerada')")),
+              QStringLiteral("11|01"));
+}

@@ -1,0 +1,47 @@
+#include "ChavePassagem.h"
+
+#include "KyStrUtils.h"
+
+QString ChavePassagemEmpresa(const QString& Empresa)
+{
+    return StrZero(Empresa.trimmed(), 5);
+}
+
+QString ChavePassagemModelo(const QString& Modelo)
+{
+    return PadLeft(Modelo.trimmed(), 10);
+}
+
+QString ChavePassagemSerie(const QString& Serie)
+{
+    return PadLeft(Serie.trimmed(), 5);
+}
+
+QString ChavePassagemBilhete(const QString& Bilhete)
+{
+    return StrZero(Bilhete.trimmed(), 10);
+}
+
+QString ChavePassagemBilhete(std::int64_t Bilhete)
+{
+    return ChavePassagemBilhete(QString::number(qint64(Bilhete)));
+}
+
+TChavePassagem TChavePassagem::De(const QString& Empresa, const QString& Modelo, const QString& Serie,
+                                  const QString& Bilhete)
+{
+    return {ChavePassagemEmpresa(Empresa), ChavePassagemModelo(Modelo), ChavePassagemSerie(Serie),
+            ChavePassagemBilhete(Bilhete)};
+}
+
+TChavePassagem TChavePassagem::De(const QString& Empresa, const QString& Modelo, const QString& Serie,
+                                  std::int64_t Bilhete)
+{
+    return De(Empresa, Modelo, Serie, QString::number(qint64(Bilhete)));
+}
+
+SqlBinds TChavePassagem::Binds(const char* NomeCodigo, const char* NomeModelo, const char* NomeSerie,
+                               const char* NomeBilhete) const
+{
+    return {{NomeCodigo, Codigo}, {NomeModelo, Modelo}, {NomeSerie, Serie}, {NomeBilhete, Bilhete}};
+}
