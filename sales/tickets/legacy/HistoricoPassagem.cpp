@@ -1,0 +1,68 @@
+#include "HistoricoPassagem.h"
+
+#include "Formats.h"
+#include "KyStrUtils.h"
+
+namespace {
+
+const QString SQuebra = QStringLiteral("\r\n");
+
+} // namespace
+
+THistoricoPassagem::THistoricoPassagem(const QString& Operacao, const QString& Seccionamento_Codigo,
+                                       const QString& Seccionamento_Nome, const QString& Usuario_Codigo,
+                                       const QString& Usuario_Nome, TDateTime DataHoraServidor)
+{
+    Linha(QStringLiteral("Operação"), Operacao);
+    Linha(QStringLiteral("Seccionamento"), Seccionamento_Codigo + QStringLiteral(" - ") + Seccionamento_Nome);
+    Linha(QStringLiteral("Usuário"), Usuario_Codigo + QStringLiteral(" - ") + Usuario_Nome);
+    Linha(QStringLiteral("Data e hora"), DateTimeToStr(DataHoraServidor) + QStringLiteral(" (Servidor)"));
+}
+
+QString THistoricoPassagem::Rotulo(const QString& Nome)
+{
+    return PadRight(Nome, 13, QLatin1Char('.')) + QStringLiteral(": ");
+}
+
+THistoricoPassagem& THistoricoPassagem::Linha(const QString& Nome, const QString& Valor)
+{
+    m_linhas << Rotulo(Nome) + Valor;
+    return *this;
+}
+
+THistoricoPassagem& THistoricoPassagem::Bilhete(const TChavePassagem& Chave)
+{
+    Linha(QStringLiteral("Empresa"), Chave.Codigo);
+    Linha(QStringLiteral("Modelo"), Chave.Modelo.trimmed());
+    Linha(QStringLiteral("Série"), Chave.Serie.trimmed());
+    return Linha(QStringLiteral("Bilhete"), ChavePassagemBilhete(Chave.Bilhete));
+}
+
+THistoricoPassagem& THistoricoPassagem::Partida(const QString& Linha_Codigo, const QString& Linha_Descricao,
+                                                TDateTime DataHoraSaida)
+{
+    Linha(QStringLiteral("Linha"), Linha_Codigo);
+    Linha(QStringLiteral("Descrição"), Linha_Descricao);
+    Linha(QStringLiteral("Data saída"), DateToStr(DataHoraSaida));
+    return Linha(QStringLiteral("Hora saída"), FormatDateTime(QStringLiteral("hh:nn"), DataHoraSaida));
+}
+
+THistoricoPassagem& THistoricoPassagem::Bloco(const QString& Texto)
+{
+    if (!Texto.isEmpty())
+        m_linhas << Texto;
+    return *this;
+}
+
+QString THistoricoPassagem::SubstituicaoReserva(const TChavePassagem& Reserva)
+{
+    return QString(14, QLatin1Char('-')) + SQuebra + Rotulo(QStringLiteral("Substituição"))
+           + QStringLiteral("De Reserva (") + Reserva.Codigo + QLatin1Char('/') + Reserva.Modelo.trimmed()
+           + QLatin1Char('/') + Reserva.Serie.trimmed() + QLatin1Char('/') + ChavePassagemBilhete(Reserva.Bilhete)
+           + QLatin1Char(')');
+}
+
+QString THistoricoPassagem::Texto() const
+{
+    return m_linhas.join(SQuebra);
+}
