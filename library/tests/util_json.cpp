@@ -1,0 +1,62 @@
+#include "KyJson.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList nomes(const QList<KyJsonMembro>& m)
+{
+    QStringList r;
+    for (const KyJsonMembro& x : m)
+        r << x.Nome;
+    return r;
+}
+
+QStringList textos(const QList<KyJsonMembro>& m)
+{
+    QStringList r;
+    for (const KyJsonMembro& x : m)
+        r << KyJsonTexto(x);
+    return r;
+}
+
+TEST(JsonMembrosEmOrdem, MembersKeepTheOrderTheyWereWrittenIn)
+{
+    const struct {
+        const char* json;
+        QStringList nomes;
+        QStringList textos;
+    } casos[] = {
+        {R"({"z": "1", "a": 2, "m": "x"})", {"z", "a", "m"}, {"1", "2", "x"}},
+        // Braces, brackets, commas and escaped quotes inside values and names do not end a member.
+        {R"({ "c\"d" : {"x": [1, {"y": "}]"}]}, "b": ["a,b", "]"], "a": "{\"k\": 1}" })",
+         {"c\"d", "b", "a"},
+         {"", "", "{\"k\": 1}"}},
+        // Whitespace anywhere, literals, a repeated name counted at each position.
+        {"\r\n{\t\"s\":true ,\"s\" :null,\"n\":\n-7 }\n", {"s", "s", "n"}, {"", "", "-7"}},
+        // A number keeps every digit it was sent with; other forms give their shortest decimal text.
+        {R"({"a": 12345678901234567890, "b": 2.5, "c": 1e3, "d": 0.1, "e": -0})",
+         {"a", "b", "c", "d", "e"},
+         {"12345678901234567890", "2.5", "1000", "0.1", "-0"}},
+        {R"({"nome": "S\u00e9rie \u00e7"})", {"nome"}, {QStringLiteral("Série ç")}},
+        {"{}", {}, {}},
+    };
+    for (const auto& c : casos) {
+        QList<KyJsonMembro> m;
+        ASSERT_TRUE(KyJsonMembrosEmOrdem(QByteArray(c.json), m)) << c.json;
+        EXPECT_EQ(nomes(m), c.nomes) << c.json;
+        EXPECT_EQ(textos(m), c.textos) << c.json;
+    }
+}
+
+TEST(JsonMembrosEmOrdem, OnlyOneWholeObjectIsRead)
+{
+    QList<KyJsonMembro> m = {KyJsonMembro{}};
+    for (const char* json : {"", "[1, 2, 3]", "\"texto\"", "42", "<html>erro</html>", R"({"a": 1)",
+                             R"({"a": 1} {"b": 2})", R"({"a": 1,})", R"({a: 1})"}) {
+        EXPECT_FALSE(KyJsonMembrosEmOrdem(QByteArray(json), m)) << json;
+        EXPECT_TRUE(m.isEmpty()) << json;
+    }
+}
+
+} // namespace
