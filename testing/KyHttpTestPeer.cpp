@@ -1,5 +1,12 @@
 #include "KyHttpTestPeer.h"
 
+#include "KyTestDb.h"
+
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -21,8 +28,43 @@ bool KyHttpTestPeer::Request::hasHeader(const QByteArray& name) const
 
 KyHttpTestPeer::KyHttpTestPeer(QObject* parent) : QObject(parent), m_server(new QTcpServer(this))
 {
-    connect(m_server, &QTcpServer::newConnection, this, &KyHttpTestPeer::onConnection);
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &KyHttpTestPeer::onConnection);
     m_server->listen(QHostAddress::LocalHost, 0);
+}
+
+KyHttpTestPeer::KyHttpTestPeer(const Tls& tls, QObject* parent) : QObject(parent), m_tls(true)
+{
+    auto* server = new QSslServer(this);
+    QFile certificado(tls.Certificado);
+    QFile chave(tls.Chave);
+    if (certificado.open(QIODevice::ReadOnly) && chave.open(QIODevice::ReadOnly)) {
+        QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+        c.setLocalCertificate(QSslCertificate(&certificado, QSsl::Pem));
+        c.setPrivateKey(QSslKey(&chave, QSsl::Ec, QSsl::Pem));
+        c.setPeerVerifyMode(QSslSocket::VerifyNone);
+        server->setSslConfiguration(c);
+    }
+    m_server = server;
+    // A connection is handed over once its handshake is done; one whose handshake fails never is.
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &KyHttpTestPeer::onConnection);
+    m_server->listen(QHostAddress::LocalHost, 0);
+}
+
+QString KyHttpTestPeer::AutoridadeTeste()
+{
+    return KyTestDb::sourceDir() + QStringLiteral("/testing/https-teste-ca.crt");
+}
+
+KyHttpTestPeer::Tls KyHttpTestPeer::CertificadoTeste()
+{
+    const QString base = KyTestDb::sourceDir() + QStringLiteral("/testing/https-teste");
+    return {base + QStringLiteral(".crt"), base + QStringLiteral(".key")};
+}
+
+KyHttpTestPeer::Tls KyHttpTestPeer::CertificadoNaoConfiavel()
+{
+    const QString base = KyTestDb::sourceDir() + QStringLiteral("/testing/smtp-teste");
+    return {base + QStringLiteral(".crt"), base + QStringLiteral(".key")};
 }
 
 KyHttpTestPeer::~KyHttpTestPeer() = default;
@@ -34,7 +76,7 @@ quint16 KyHttpTestPeer::port() const
 
 QString KyHttpTestPeer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    return (m_tls ? QStringLiteral("https://127.0.0.1:%1") : QStringLiteral("http://127.0.0.1:%1")).arg(port());
 }
 
 void KyHttpTestPeer::onConnection()

@@ -16,7 +16,8 @@ class QTcpSocket;
 // whole (method, target, headers in the order sent, body by Content-Length) and answers each one
 // with the response the test set, then closes the connection. With stall set it reads requests
 // but never answers. It runs on the thread's event loop, so a client waiting in a local event
-// loop of the same thread is served.
+// loop of the same thread is served. Given a certificate and key it speaks HTTPS instead (TLS on
+// every connection, no client certificate asked).
 class KyHttpTestPeer : public QObject {
     Q_OBJECT
 public:
@@ -45,12 +46,26 @@ public:
         bool stall = false;
     };
 
+    // PEM files of the certificate the peer presents and of its private key.
+    struct Tls {
+        QString Certificado;
+        QString Chave;
+    };
+
     explicit KyHttpTestPeer(QObject* parent = nullptr);
+    explicit KyHttpTestPeer(const Tls& tls, QObject* parent = nullptr);
     ~KyHttpTestPeer() override;
+
+    // The authority of the tests (testing/https-teste-ca.crt), the certificate it issued for
+    // 127.0.0.1 and localhost with its key, and a certificate for the same names that it did not
+    // issue (self-signed). Made for the tests alone.
+    static QString AutoridadeTeste();
+    static Tls CertificadoTeste();
+    static Tls CertificadoNaoConfiavel();
 
     // 0 when the peer could not listen.
     quint16 port() const;
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>", or "https://..." over TLS.
     QString baseUrl() const;
     // The answer to every request from now on.
     void setResponse(Response response) { m_response = std::move(response); }
@@ -67,6 +82,7 @@ private:
     void onReadyRead(QTcpSocket* socket);
 
     QTcpServer* m_server;
+    bool m_tls = false;
     Response m_response;
     QList<Request> m_requests;
     QHash<QTcpSocket*, QByteArray> m_pending;
