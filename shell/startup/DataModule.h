@@ -353,8 +353,9 @@ public:
     bool BPeHabilitado_EmpresaSeccionamento(const QString& Empresa_Codigo, const QString& Seccionamento_Codigo);
     static QString BPe_GerarDigitoVerificador(DataSet& DataSet, const struct TBPeContingencia& BPeContingencia);
     QString BPe_CNPJCentralizador(const QString& pAgenciaCodigo, const QString& pEmpresaCodigo, QString& CodigoUf);
-    // Reserves a BP-e series and number at the reservation service (address and token from the
-    // workstation settings, https only; the CNPJ must be 14 digits).
+    // Reserves a BP-e series and number at the reservation service (address, token and the
+    // authority of its certificate from the workstation settings; verified https only; the CNPJ
+    // must be 14 digits): the reply object's second and third members, whatever their names.
     void BPe_ConsultarSerieNumero(const QString& pCNPJ, struct TBPeContingencia& Dados);
     // Loopback http for the reservation service: on only where the build allows a test
     // transport; tests switch it on.

@@ -8,6 +8,7 @@
 #include "Exception.h"
 #include "Formats.h"
 #include "KyDownloadTS.h"
+#include "KyJson.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
@@ -22,15 +23,16 @@
 #include "uRegistros.h"
 #include "DataModuleImpressoSql.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QHostInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QSslConfiguration>
 #include <QTimer>
 #include <QUrl>
 
@@ -44,7 +46,7 @@ const QString SRemessaNaoEncontrada = QStringLiteral("Remessa de passagem não e
 const QString SEmpresaNaoInformada = QStringLiteral("Empresa não informada!");
 const QString SSeccionamentoNaoInformado = QStringLiteral("Seccionamento não informado!");
 const QString SCNPJCentralizador = QStringLiteral("CNPJ centralizador não encontrado no cadastro.");
-const QString SFalhaReservaBPe = QStringLiteral("não foi possível consultar a série e número do BPe ");
+const QString SFalhaReservaBPe = QStringLiteral("Não foi possível consultar a série e número do BPe ");
 const QString SFormularioIndisponivel = QStringLiteral("Formulário não disponivel para esse modelo e série.");
 const QString SBilheteNaoEncontrado = QStringLiteral("Bilhete não encontrado.");
 const QString SImpressoraNaoCadastrada = QStringLiteral("Impressora não cadastrada ou indisponível.");
@@ -54,9 +56,12 @@ const QString SEnderecoFilaNaoPermitido = QStringLiteral("O endereço %s não es
 const QString SContaFilaAmpla = QStringLiteral("A conta da fila de impressão deve ter apenas permissão de inclusão em FilaImpressao.");
 
 // Workstation settings of the installation (section ConfigPadrao); the token and the queue's
-// password are kept protected as the database passwords are.
+// password are kept protected as the database passwords are. BPeReservaCertificados names a PEM
+// file of the authority that issued the reservation service's certificate: for that service it is
+// the one trusted (empty: the system's store).
 const QString KBPeReservaEndereco = QStringLiteral("BPeReservaEndereco");
 const QString KBPeReservaToken = QStringLiteral("BPeReservaToken");
+const QString KBPeReservaCertificados = QStringLiteral("BPeReservaCertificados");
 const QString KFilaImpressaoEnderecos = QStringLiteral("FilaImpressaoEnderecos");
 const QString KFilaImpressaoPorta = QStringLiteral("FilaImpressaoPorta");
 const QString KFilaImpressaoUsuario = QStringLiteral("FilaImpressaoUsuario");
@@ -144,27 +149,6 @@ bool somenteInclusaoFila(SqlConnection& conexao)
             return false;
     }
     return true;
-}
-
-QString textoJson(const QJsonValue& v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble()) {
-        const double d = v.toDouble();
-        if (d == double(qint64(d)))
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 17);
-    }
-    return QString();
-}
-
-QJsonValue membro(const QJsonObject& o, const QString& nome)
-{
-    for (auto it = o.begin(); it != o.end(); ++it)
-        if (it.key().compare(nome, Qt::CaseInsensitive) == 0)
-            return it.value();
-    return QJsonValue(QJsonValue::Undefined);
 }
 
 } // namespace
@@ -411,6 +395,20 @@ void TDM::BPe_ConsultarSerieNumero(const QString& pCNPJ, TBPeContingencia& Dados
 
     QNetworkAccessManager rede;
     QNetworkRequest pedido(url);
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        const QString autoridade = config.ReadString(KBPeReservaCertificados).trimmed();
+        if (!autoridade.isEmpty()) {
+            // A relative name is the program's folder's, never the current directory's.
+            const QString arquivo = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(autoridade);
+            const QList<QSslCertificate> certificados = QSslCertificate::fromPath(arquivo, QSsl::Pem);
+            if (certificados.isEmpty())
+                falha(QStringLiteral("o certificado da autoridade do serviço de reserva não pôde ser lido: ") + arquivo);
+            tls.setCaCertificates(certificados);
+        }
+        pedido.setSslConfiguration(tls);
+    }
     pedido.setRawHeader("Authorization", QByteArrayLiteral("KWOP qbx:") + token.toUtf8());
     pedido.setRawHeader("Accept-Charset", "UTF-8");
     // A redirect would carry the token elsewhere: the service answers at its own address.
@@ -429,14 +427,20 @@ void TDM::BPe_ConsultarSerieNumero(const QString& pCNPJ, TBPeContingencia& Dados
         falha(QStringLiteral("o serviço respondeu %1 %2.")
                   .arg(status)
                   .arg(resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
-    QJsonParseError erro;
-    const QJsonDocument json = QJsonDocument::fromJson(resposta->readAll(), &erro);
-    if (erro.error != QJsonParseError::NoError || !json.isObject())
+    // The members count by position, whatever their names: series second, number third.
+    QList<KyJsonMembro> membros;
+    if (!KyJsonMembrosEmOrdem(resposta->readAll(), membros))
         falha(QStringLiteral("a resposta do serviço não é um objeto JSON."));
-    const QString serie = textoJson(membro(json.object(), QStringLiteral("serie")));
-    const QString numero = textoJson(membro(json.object(), QStringLiteral("numero")));
-    if (serie.isEmpty() || numero.isEmpty())
-        falha(QStringLiteral("a resposta do serviço não traz a série e o número."));
+    if (membros.size() < 3)
+        falha(QStringLiteral("a resposta do serviço tem menos de três membros."));
+    const QString serie = KyJsonTexto(membros[1]);
+    const QString numero = KyJsonTexto(membros[2]);
+    // They become the ticket's key (series of three digits, number of the BP-e's nine): anything
+    // else would be cut or misread there.
+    static const QRegularExpression serieValida(QStringLiteral("^[0-9]{1,3}$"));
+    static const QRegularExpression numeroValido(QStringLiteral("^[0-9]{1,9}$"));
+    if (!serieValida.match(serie).hasMatch() || !numeroValido.match(numero).hasMatch())
+        falha(QStringLiteral("a resposta do serviço não traz série e número válidos: \"%1\" e \"%2\".").arg(serie, numero));
     Dados.Serie_Codigo = serie;
     Dados.Bilhete_Numero = numero;
 }
