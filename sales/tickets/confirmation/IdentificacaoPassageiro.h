@@ -99,8 +99,9 @@ public:
     std::function<bool(TCadastroPessoa Tipo, const QString& CPF, int& Pessoa_Id)> OnCadastrarPessoa;
     std::function<bool(TCadastroPessoa Tipo)> OnCadastroDisponivel;
 
-    // The text handler of Passageiro_CPF on the current line (in edit). A refusal is raised and
-    // leaves the line's CPF as it was; a cancelled chooser keeps the former passenger.
+    // The text handler of Passageiro_CPF on the current line (put in edit). A refusal is raised
+    // and leaves the line's CPF as it was; a cancelled chooser raises the silent abort, keeping
+    // the former passenger and CPF.
     TEstadoPassageiro PassageiroCPFSetText(Field& Sender, const QString& Text);
 
     // The registration the ticket type asks for.

@@ -167,6 +167,8 @@ public:
 private:
     void verificarSemaforos(const std::vector<TMarcacaoLinha>& Marcacoes);
     void montarLinha(const TMarcacaoLinha& Marcacao, const TChaveLinha& Chave);
+    // The fare of a new line into the current line; answers the fare look-up's result.
+    TTarifaDesconto precificar(const TMarcacaoLinha& Marcacao, const TChaveLinha& Chave);
 
     TKyClientDataSet& FPassagem;
     const TEstadoConfirmacao& FEstado;
