@@ -6,14 +6,18 @@
 // nothing; or the seal constant of the point-of-sale terminals' situations, shared with the
 // point-of-sale side, kept protected; or the installation's key of the card product's tokens (32
 // bytes in base64, the same on every workstation), kept protected. Passwords, the constant and the
-// key come on standard input, so they show in no process list.
+// key come on standard input, so they show in no process list. Or the BP-e number reservation
+// service's address, its token (kept protected) and the file of the authority that issued its
+// certificate, the token on standard input.
 //
 //   ky-configurar <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha
 //   ky-configurar --login-inicial <arquivo.ini> <e-mail>             < senha
 //   ky-configurar --fila-comandos <arquivo.ini> <número>
 //   ky-configurar --selo-pdv <arquivo.ini>                           < constante
 //   ky-configurar --chave-token-kycard <arquivo.ini>                 < chave em base64
+//   ky-configurar --bpe-reserva <arquivo.ini> <endereço> <autoridade.crt>  < token
 
+#include "DataModule.h"
 #include "Exception.h"
 #include "KyAppInit.h"
 #include "Seccionamentos.h"
@@ -76,6 +80,17 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    if (args.size() == 5 && args[1] == QLatin1String("--bpe-reserva")) {
+        QTextStream in(stdin);
+        const QString token = in.readLine().trimmed();
+        if (token.isEmpty() || !args[3].startsWith(QLatin1String("https://"))) {
+            std::fputs("ky-configurar: o serviço de reserva de BPe pede um endereço https e um token\n", stderr);
+            return 2;
+        }
+        SetConfigLocalFileName(args[2]);
+        TDM::BPe_GravarConfiguracaoReserva(args[3], token, args[4]);
+        return 0;
+    }
     bool portaOk = false;
     const int porta = args.size() == 6 ? args[3].toInt(&portaOk) : 0;
     if (args.size() != 6 || !portaOk || porta <= 0) {
@@ -83,7 +98,8 @@ int main(int argc, char** argv)
                    "     ky-configurar --login-inicial <arquivo.ini> <e-mail>  < senha\n"
                    "     ky-configurar --fila-comandos <arquivo.ini> <número>\n"
                    "     ky-configurar --selo-pdv <arquivo.ini>  < constante\n"
-                   "     ky-configurar --chave-token-kycard <arquivo.ini>  < chave em base64\n",
+                   "     ky-configurar --chave-token-kycard <arquivo.ini>  < chave em base64\n"
+                   "     ky-configurar --bpe-reserva <arquivo.ini> <endereço> <autoridade.crt>  < token\n",
                    stderr);
         return 2;
     }

@@ -357,6 +357,9 @@ public:
     // authority of its certificate from the workstation settings; verified https only; the CNPJ
     // must be 14 digits): the reply object's second and third members, whatever their names.
     void BPe_ConsultarSerieNumero(const QString& pCNPJ, struct TBPeContingencia& Dados);
+    // Writes those settings of the workstation, the token protected (an empty authority: the
+    // system's store).
+    static void BPe_GravarConfiguracaoReserva(const QString& Endereco, const QString& Token, const QString& Autoridade);
     // Loopback http for the reservation service: on only where the build allows a test
     // transport; tests switch it on.
     bool BPeTransporteTeste = BPeTransporteTestePadrao();

@@ -5,6 +5,7 @@
 
 #include "DataModule.h"
 
+#include "DataProtection.h"
 #include "Exception.h"
 #include "Formats.h"
 #include "KyDownloadTS.h"
@@ -443,6 +444,14 @@ void TDM::BPe_ConsultarSerieNumero(const QString& pCNPJ, TBPeContingencia& Dados
         falha(QStringLiteral("a resposta do serviço não traz série e número válidos: \"%1\" e \"%2\".").arg(serie, numero));
     Dados.Serie_Codigo = serie;
     Dados.Bilhete_Numero = numero;
+}
+
+void TDM::BPe_GravarConfiguracaoReserva(const QString& Endereco, const QString& Token, const QString& Autoridade)
+{
+    TConfigLocal& config = GetConfigLocal();
+    config.WriteString(KBPeReservaEndereco, Endereco.trimmed());
+    config.WriteString(KBPeReservaToken, Token.isEmpty() ? QString() : ProtectText(Token));
+    config.WriteString(KBPeReservaCertificados, Autoridade.trimmed());
 }
 
 // ---- Ticket printing
