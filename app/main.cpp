@@ -7,6 +7,7 @@
 #include "KySysUtils.h"
 #include "Principal.h"
 #include "uAtivacaoClienteWeb.h"
+#include "uBilhetes.h"
 #include "uCadLinha.h"
 #include "uCadPracaPedagio.h"
 #include "uCadPessoa.h"
@@ -85,6 +86,8 @@ void registrarServicos()
     RegistrarHorarios();
     // Trips: the find dialogs the schedule screens call.
     RegistrarViagens();
+    // Ticket sales: the ticket confirmation, the main menu's contingency sale among its kinds.
+    RegistrarBilhetes();
 }
 
 } // namespace

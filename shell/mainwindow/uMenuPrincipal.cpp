@@ -137,8 +137,13 @@ void bpeContingencia()
     TSeccionamento agencia;
     if (!GetBusca().SeccionamentoAgencia(agencia, false))
         throw EAbort();
+    // The ALP attendance is offered only while its screen is in the program; the choice is still
+    // asked with the normal sale alone.
+    QStringList opcoes = {QStringLiteral("Venda normal")};
+    if (TServico<IAtendimentoAlpContingencia>::Registrado())
+        opcoes << QStringLiteral("Atendimento de ALP");
     int opcao = 0;
-    if (!TKyRadioDlg::ClassExecute(QStringLiteral("Opções"), {QStringLiteral("Venda normal"), QStringLiteral("Atendimento de ALP")}, opcao))
+    if (!TKyRadioDlg::ClassExecute(QStringLiteral("Opções"), opcoes, opcao))
         return;
     if (opcao == 0)
         TServico<IVendaContingencia>::Obter().AbrirConfirmarPassagem({agencia.Codigo});
@@ -341,7 +346,7 @@ const std::vector<TComandoEspecial>& ComandosEspeciais()
              mensagemSimples(QStringLiteral("Acesse: ") + GetParametro().AsString(QStringLiteral("URLPrecificacaoPropriaDorvale")));
          }},
         {"mniConsDigitacaoPendente", registrado<ICarroTransitoPendente>, [](TFPrincipal&) { consultarDigitacaoPendente(); }},
-        {"mniBPeContingencia", [] { return registrado<IVendaContingencia>() && registrado<IAtendimentoAlpContingencia>(); },
+        {"mniBPeContingencia", registrado<IVendaContingencia>,
          [](TFPrincipal&) { bpeContingencia(); }},
         {"mniRelLogSistemaLGPD", [] { return registrado<IAcessoAuditoriaLGPD>() && abridorRegistrado("ExibirRelLogSistemaLGPD"); },
          [](TFPrincipal&) { relatorioLogLGPD(); }},

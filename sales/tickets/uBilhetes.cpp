@@ -1,0 +1,33 @@
+#include "uBilhetes.h"
+
+#include "uConfirmarPassagem.h"
+#include "uMenuPrincipal.h"
+#include "uServicos.h"
+
+namespace bilhetes {
+
+class TVendaContingencia : public IVendaContingencia {
+public:
+    void AbrirConfirmarPassagem(const TAtendimentoContingencia& Atendimento) override
+    {
+        ::AbrirConfirmarPassagem(ctBPeContingencia, ctNormal, 0, Atendimento.Agencia_Codigo, TConsultaDeHorario());
+    }
+};
+
+class TConfirmarPassagemTS : public IConfirmarPassagem {
+public:
+    void AbrirConfirmarPassagem(const TAberturaConfirmarPassagem& a) override
+    {
+        ::AbrirConfirmarPassagem(a.ConfirmarTipo, a.TipoAtendimento, a.AlpPassagem_Id, a.AgenciaEmitente,
+                                 a.ConsultaHorario);
+    }
+};
+
+} // namespace bilhetes
+
+void RegistrarBilhetes()
+{
+    TServico<IVendaContingencia>::Registrar(std::make_unique<bilhetes::TVendaContingencia>());
+    TServico<IConfirmarPassagem>::Registrar(QStringLiteral("AbrirConfirmarPassagem"),
+                                            std::make_unique<bilhetes::TConfirmarPassagemTS>());
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// What the ticket sales subsystem gives the others: the ticket confirmation screen in each of its
+// kinds, the main menu's contingency sale among them. The program's entry calls it once, with
+// every other subsystem's.
+
+#include "GravacaoConfirmacao.h"
+#include "uRegistros.h"
+
+#include <QString>
+
+// The values the confirmation screen is opened with.
+struct TAberturaConfirmarPassagem {
+    TConfirmarTipo ConfirmarTipo = ctConfirmacao;
+    TTipoAtendimento TipoAtendimento = ctNormal;
+    int AlpPassagem_Id = 0; // the voucher line; 0 for none
+    QString AgenciaEmitente;
+    TConsultaDeHorario ConsultaHorario; // the chosen departure; empty for none
+};
+
+// The confirmation screen for the screens of other subsystems (the voucher and reservation
+// flows), registered under the name "AbrirConfirmarPassagem".
+class IConfirmarPassagem {
+public:
+    virtual ~IConfirmarPassagem() = default;
+    virtual void AbrirConfirmarPassagem(const TAberturaConfirmarPassagem& Abertura) = 0;
+};
+
+void RegistrarBilhetes();
