@@ -61,3 +61,128 @@ FROM (SELECT '0000900001' AS Bilhete, 'Light' AS Tipo, 5.0000 AS Percentual, '09
 JOIN RoDaz.MVDQA50 p ON p.Codigo = '00001' AND p.Bilhete = v.Bilhete
 JOIN qbx.ClasseTarifaria c ON c.Descricao = 'TEMPORADA ATUAL'
 WHERE NOT EXISTS (SELECT 1 FROM qbx.ClasseTarifariaPassagem x WHERE x.Passagem_Id = p.Id);
+
+-- ---------------------------------------------------------------------------------------------
+-- Ticket confirmation and the sale in BP-e contingency ("Agência › BPe contingência").
+-- ---------------------------------------------------------------------------------------------
+
+-- The parameters the confirmation reads: no section refuses confirmations or logs them, the
+-- boarding fee is always charged, fares and discount limits are not typed by hand; the benefit
+-- tickets may be marked from a year to three hours before the trip starts, up to half an hour
+-- after boarding, with two partial young tickets and two military seats per trip where a state
+-- asks for them.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT p.Nome, p.Valor, p.Descricao
+FROM (SELECT 'SeccNaoConfPassagem' AS Nome, '' AS Valor, 'Seccionamentos que não podem confirmar passagens' AS Descricao
+      UNION ALL SELECT 'SeccLogConfPassagem', '', 'Seccionamentos cujas confirmações de passagem são registradas no log'
+      UNION ALL SELECT 'IsentarCobrancaDaTaxaEmbarque', 'N', 'Permite isentar a taxa de embarque na confirmação de passagem'
+      UNION ALL SELECT 'IdosoParcialCobrarTaxas', 'N', 'Cobra taxa de embarque, seguro e adicional do idoso parcial'
+      UNION ALL SELECT 'BloqueioManualInformatizadoEmBpe', 'N', 'Bloqueia a confirmação manual de impresso com bloqueio de venda onde há BPe'
+      UNION ALL SELECT 'DescontoLimiteManual', 'N', 'Permite digitar o desconto limite na confirmação de passagem'
+      UNION ALL SELECT 'DigitarTarifaPassagem', 'N', 'Permite digitar a tarifa na confirmação de passagem'
+      UNION ALL SELECT 'ModeloPassagemCortesia', 'CORTESIA', 'Modelos de impresso de cortesia, separados por vírgula'
+      UNION ALL SELECT 'MaxAtrasoConfirmarPassagem', '30', 'Minutos após o embarque em que a poltrona ainda pode ser marcada'
+      UNION ALL SELECT 'MinAntConfPasIdosoParcialEmRondonia', '60', 'Antecedência (minutos) em que abre a marcação do idoso parcial em RO'
+      UNION ALL SELECT 'QtdPoltronaEspecialMilitar_RO', '2', 'Poltronas especiais de militar por viagem em RO'
+      UNION ALL SELECT 'QtdPoltronaEspecialMilitar_AM', '2', 'Poltronas especiais de militar por viagem no AM'
+      UNION ALL SELECT 'MinAntConfPasMilitar_RO', '180', 'Antecedência mínima (minutos) da passagem de militar em RO'
+      UNION ALL SELECT 'MinAntConfPasMilitar_AM', '180', 'Antecedência mínima (minutos) da passagem de militar no AM'
+      UNION ALL SELECT 'MinAntConfPasJovem', '180', 'Antecedência mínima (minutos) da passagem de jovem'
+      UNION ALL SELECT 'MaxAntConfPasJovem', '525600', 'Antecedência máxima (minutos) da passagem de jovem'
+      UNION ALL SELECT 'MinAntConfPasIdosoDeficiente', '180', 'Antecedência mínima (minutos) da passagem de idoso e deficiente'
+      UNION ALL SELECT 'MaxAntConfPasIdosoDeficiente', '525600', 'Antecedência máxima (minutos) da passagem de idoso e deficiente'
+      UNION ALL SELECT 'MaxPasJovemParcial', '2', 'Passagens de jovem e estudante com 50% por viagem'
+      UNION ALL SELECT 'BPeHabilitado_Seccionamento', 'S', 'Agências com emissão de BPe') AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = p.Nome);
+
+-- BP-e is issued at Curitiba, the demo company's second agency on line 00100: the boarding agency
+-- of a contingency sale.
+INSERT INTO qbx.ParametroSeccionamento (Parametro_Id, Seccionamento_Id)
+SELECT p.Id, s.Id
+FROM qbx.Parametro p
+JOIN qbx.Seccionamento s ON s.Codigo = '0011'
+WHERE p.Nome = 'BPeHabilitado_Seccionamento'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ParametroSeccionamento x WHERE x.Parametro_Id = p.Id AND x.Seccionamento_Id = s.Id);
+
+-- The operating company issues BP-e in Paraná under its head office's CNPJ, at Ponta Grossa.
+INSERT INTO qbx.BPeEmpresa (Pessoa_Id_Empresa, UF_Id, Ativo, Codigo, RazaoSocial, NomeFantasia, CNPJ, Localidade_Id)
+SELECT e.Pessoa_Id, u.Id, 1, '00001', p.Nome, p.NomeUsual, '48271369000165',
+       (SELECT MIN(l.Id) FROM qbx.Localidade l WHERE l.CodigoIBGE = '4119905')
+FROM qbx.PessoaEmpresa e
+JOIN qbx.Pessoa p ON p.Id = e.Pessoa_Id
+JOIN qbx.UF u ON u.Sigla = 'PR'
+WHERE e.Codigo = '00001'
+  AND NOT EXISTS (SELECT 1 FROM qbx.BPeEmpresa b WHERE b.Pessoa_Id_Empresa = e.Pessoa_Id AND b.UF_Id = u.Id)
+LIMIT 1;
+
+-- A printed form of manual tickets, model BPM series M1, numbers 1 to 500: numbers 101 to 150 held
+-- by Ponta Grossa and its clerk; 101 was written by hand for tomorrow's 07:00 trip from Ponta
+-- Grossa to Joinville and typed in, seat still to be marked (confirm it with company 00001, model
+-- BPM, series M1, number 101, agency 0010, agent 000002); 102 on are free for new manual tickets.
+INSERT INTO qbx.Produto (Codigo, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa)
+SELECT 'BPM', 'Bilhete de passagem manual', 'Impresso', 1,
+       (SELECT MAX(Pessoa_Id) FROM qbx.PessoaEmpresa WHERE PessoaEmpresa.Codigo = '00001')
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Produto WHERE Produto.Codigo = 'BPM');
+INSERT INTO qbx.ModeloImpresso (Codigo, Descricao)
+SELECT 'BPM', 'Bilhete de passagem manual' WHERE NOT EXISTS (SELECT 1 FROM qbx.ModeloImpresso WHERE Codigo = 'BPM');
+INSERT INTO qbx.SerieImpresso (Codigo, Descricao)
+SELECT 'M1', 'Série manual 1' WHERE NOT EXISTS (SELECT 1 FROM qbx.SerieImpresso WHERE Codigo = 'M1');
+INSERT INTO qbx.ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial, NumeroFinal, Tipo,
+                                 Informatizado, BloquearVenda)
+SELECT p.Id, m.Id, s.Id, 1, 500, 'Passagem', 0, 0
+FROM qbx.Produto p
+JOIN qbx.ModeloImpresso m ON m.Codigo = 'BPM'
+JOIN qbx.SerieImpresso s ON s.Codigo = 'M1'
+WHERE p.Codigo = 'BPM' AND NOT EXISTS (SELECT 1 FROM qbx.ProdutoImpresso x WHERE x.Produto_Id = p.Id);
+
+INSERT INTO qbx.EntradaEstoque (Numero, DataEntrada, HoraEntrada, Confirmada, Seccionamento_Id, Pessoa_Id_Fornecedor)
+SELECT 'E-DEMO-BPM', CURRENT_DATE, '08:00:00', 1, (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0001'),
+       (SELECT MAX(Id) FROM qbx.Pessoa WHERE Nome = 'Gráfica Araucária Ltda.')
+WHERE NOT EXISTS (SELECT 1 FROM qbx.EntradaEstoque WHERE Numero = 'E-DEMO-BPM');
+INSERT INTO qbx.EntradaEstoqueItem (EntradaEstoque_Id, Produto_Id, NumeroInicial, NumeroFinal, DataValidade)
+SELECT e.Id, p.Id, 1, 500, DATE_ADD(e.DataEntrada, INTERVAL 2 YEAR)
+FROM qbx.EntradaEstoque e
+JOIN qbx.Produto p ON p.Codigo = 'BPM'
+WHERE e.Numero = 'E-DEMO-BPM'
+  AND NOT EXISTS (SELECT 1 FROM qbx.EntradaEstoqueItem x WHERE x.EntradaEstoque_Id = e.Id AND x.Produto_Id = p.Id);
+
+INSERT INTO qbx.ProdutoIndividual (Produto_Id, Numero, Seccionamento_Id, Pessoa_Id_Funcionario, Utilizado)
+SELECT p.Id, n.Numero, (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0010'),
+       (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'MARIA DA SILVA'), IF(n.Numero = 101, 1, 0)
+FROM qbx.Produto p
+JOIN (SELECT 100 + a.d * 10 + b.d + 1 AS Numero
+      FROM (SELECT 0 AS d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS a
+      CROSS JOIN (SELECT 0 AS d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4
+                  UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 UNION ALL SELECT 9) AS b) AS n
+WHERE p.Codigo = 'BPM'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ProdutoIndividual x WHERE x.Produto_Id = p.Id AND x.Numero = n.Numero)
+ORDER BY n.Numero;
+
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, Agencia, CodLin, Linha, CodOrig, CodDes,
+                           CodEmb, Desemb, Sentido, Venda, Hora, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin,
+                           TipoBilh, Categ, Tarifa, Seguro, TaxaEmb, Pedagio, Balsa, NomePass, NumDoc, OrgExp, Operador,
+                           SitBilh, OpDigit, DataDigit)
+SELECT '00001', '00001', LPAD('BPM', 10, ' '), LPAD('M1', 5, ' '), '0000000101', '0010', '0010', '00100', '00100',
+       '0010', '0014', '0010', '0014', '1', CURRENT_DATE, '09:40', DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY),
+       DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY), '07:00', '07:00', '', '1', '00', '03', 176.50, 2.10, 6.50, 0.00, 0.00,
+       'ANA PAULA SOUZA', '846.205.173-80', 'CPF', '000002', 'N', '000002', CURRENT_DATE
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p
+                   WHERE p.Codigo = '00001' AND p.Modelo = LPAD('BPM', 10, ' ') AND p.Serie = LPAD('M1', 5, ' ')
+                     AND p.Bilhete = '0000000101');
+-- Until its seat is marked, the typed-in ticket stays on tomorrow's trip at every start.
+UPDATE RoDaz.MVDQA50
+   SET Venda = CURRENT_DATE, Viagem = DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY), Saida = DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY)
+ WHERE Codigo = '00001' AND Modelo = LPAD('BPM', 10, ' ') AND Serie = LPAD('M1', 5, ' ') AND Bilhete = '0000000101'
+   AND IFNULL(Poltrona, '') = '' AND Viagem < DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY);
+
+-- "Agência › BPe contingência" and the manual confirmation's rights, for the demo profile and,
+-- once the program has created it, for the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'Agencia1' AS ObjName UNION ALL SELECT 'mniBPeContingencia'
+            UNION ALL SELECT 'actRealizarPagamentoBPeContingenciaTEF'
+            UNION ALL SELECT 'actConfirmarPassagemIdosoGratuito') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
