@@ -59,23 +59,26 @@ const QString SLpPassagemRegistrada = QStringLiteral(R"(
            DATE_ADD(MVDQA50.Venda, INTERVAL 1 YEAR) <= CURRENT_DATE AS Vencida,
            MVDQA50.Poltrona, MVDQA50.TipoBilh, MVDQA50.SitBilh, MVDQA50.NomePass, MVDQA50.Fone, MVDQA50.NumDoc,
            MVDQA50.OrgExp, MVDQA50.CodEmb, MVDQA50.Desemb, MVDQA50.Tarifa,
-           IFNULL(SUM(IF(DescontoItem.Tipo = "Recurso", DescontoItem.ValorDesconto, 0)), 0) AS DescontoRecurso,
-           IFNULL(SUM(IF(DescontoItem.Tipo = "Efetivo", DescontoItem.ValorDesconto, 0)), 0) AS DescontoEfetivo,
-           IFNULL(SUM(IF(DescontoItem.Tipo = "Autorizado", DescontoItem.ValorDesconto, 0)), 0) AS DescontoAutorizado,
-           IFNULL(SUM(IF(DescontoItem.Tipo = "Limite", DescontoItem.ValorDesconto, 0)), 0) AS DescontoLimite,
+           IFNULL(Descontos.Recurso, 0) AS DescontoRecurso,
+           IFNULL(Descontos.Efetivo, 0) AS DescontoEfetivo,
+           IFNULL(Descontos.Autorizado, 0) AS DescontoAutorizado,
+           IFNULL(Descontos.Limite, 0) AS DescontoLimite,
            MVDQA50.Seguro, MVDQA50.TaxaEmb, MVDQA50.Pedagio, MVDQA50.Balsa, MVDQA50.DataCaixa,
            IFNULL(MVDQA50.MotViag, 0) AS MotViag
       FROM RoDaz.MVDQA50
-      LEFT JOIN RoDaz.DescontoItem
-             ON DescontoItem.Empresa = MVDQA50.Codigo
-            AND DescontoItem.Modelo = TRIM(MVDQA50.Modelo)
-            AND DescontoItem.Serie = TRIM(MVDQA50.Serie)
-            AND DescontoItem.Bilhete = MVDQA50.Bilhete
+     CROSS JOIN (SELECT SUM(IF(Tipo = "Recurso", ValorDesconto, 0)) AS Recurso,
+                        SUM(IF(Tipo = "Efetivo", ValorDesconto, 0)) AS Efetivo,
+                        SUM(IF(Tipo = "Autorizado", ValorDesconto, 0)) AS Autorizado,
+                        SUM(IF(Tipo = "Limite", ValorDesconto, 0)) AS Limite
+                   FROM RoDaz.DescontoItem
+                  WHERE Empresa = :Codigo
+                    AND Modelo = TRIM(:Modelo)
+                    AND Serie = TRIM(:Serie)
+                    AND Bilhete = :Bilhete) AS Descontos
      WHERE MVDQA50.Codigo = :Codigo
        AND MVDQA50.Modelo = :Modelo
        AND MVDQA50.Serie = :Serie
-       AND MVDQA50.Bilhete = :Bilhete
-     GROUP BY MVDQA50.Id)");
+       AND MVDQA50.Bilhete = :Bilhete)");
 
 const QStringList LpTiposDocumento = {QStringLiteral("RG"), QStringLiteral("CNH"), QStringLiteral("CTPS"),
                                     QStringLiteral("PASSAPORTE"), QStringLiteral("OUTROS")};
@@ -170,7 +173,7 @@ void LigarRegrasPassagem(TKyClientDataSet& cdsPassagem, std::function<void()> Ap
     };
 }
 
-void CalcularTotais(DataSet& cdsPassagem)
+void linhasPassagem::CalcularTotais(DataSet& cdsPassagem)
 {
     cdsPassagem.EnsureEditing();
     Currency liquida = lpDinheiro(cdsPassagem, "TarifaTela");
@@ -193,7 +196,7 @@ void TarifaTelaSetText(Field& Sender, const QString& Text)
     if (tarifa != lpDinheiro(ds, "TarifaPadrao"))
         for (const char* desconto : LpCamposDesconto)
             lpAtribuir(ds, desconto, Currency());
-    CalcularTotais(ds);
+    linhasPassagem::CalcularTotais(ds);
 }
 
 void DescontoLimiteSetText(Field& Sender, const QString& Text)
@@ -201,7 +204,7 @@ void DescontoLimiteSetText(Field& Sender, const QString& Text)
     DataSet& ds = *Sender.dataSet();
     ds.EnsureEditing();
     Sender.setAsString(Text.trimmed());
-    CalcularTotais(ds);
+    linhasPassagem::CalcularTotais(ds);
 }
 
 TCamposTarifa HabilitarCamposTarifa(const DataSet& cdsPassagem, const TEstadoConfirmacao& Estado,
@@ -530,7 +533,7 @@ void TMontagemLinhas::montarLinha(const TMarcacaoLinha& m, const TChaveLinha& ch
     lpAtribuir(ds, "TarifaReal", tarifa.TarifaSemCalculo);
     ds.FieldByName("Semaforo_Id").setAsInteger(m.Semaforo_Id);
     lpAtribuir(ds, "TarifaPadrao", lpDinheiro(ds, "TarifaTela"));
-    CalcularTotais(ds);
+    linhasPassagem::CalcularTotais(ds);
     ds.Post();
 }
 

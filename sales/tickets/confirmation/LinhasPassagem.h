@@ -43,8 +43,11 @@ void CriarCamposPassagem(TKyClientDataSet& cdsPassagem);
 void LigarRegrasPassagem(TKyClientDataSet& cdsPassagem, std::function<void()> AposTotais = {});
 
 // TarifaLiquida = TarifaTela minus the four discounts; Total = TarifaLiquida + Seguro +
-// TaxaEmbarque + Adicional. On the current line, which is put in edit when it is not.
+// TaxaEmbarque + Adicional. On the current line, which is put in edit when it is not. (In a
+// namespace: the fare reports of the sales engines have a CalcularTotais of their own.)
+namespace linhasPassagem {
 void CalcularTotais(DataSet& cdsPassagem);
+}
 
 // The typed fare rounded to 2 decimals (half away from zero); it is also the fare stored, and a
 // fare other than TarifaPadrao takes the four discounts off; totals again. A text that is not a
@@ -140,7 +143,8 @@ struct TContextoLinhas {
 
 // The ConsHorarioConfirmar handler without its windows: the seats verified and their holds
 // stamped, then one line per marking with its stored ticket or its price. Any refusal is raised
-// and leaves the lines already built for the next confirmation to discard.
+// and leaves the lines already built for the next confirmation to discard. A stored ticket
+// without a motive keeps the first motive; the fare of every line is also its TarifaGravar.
 class TMontagemLinhas {
 public:
     TMontagemLinhas(TKyClientDataSet& cdsPassagem, const TEstadoConfirmacao& Estado, const TContextoLinhas& Contexto);
@@ -159,9 +163,8 @@ public:
     // Empties the lines and builds them; ends on the first line, in browse.
     void Montar(const std::vector<TMarcacaoLinha>& Marcacoes);
 
-    // The last line's CPF lock: true when the passenger's CPF may be typed (a new line that is
-    // not an authorised courtesy), false for a stored ticket or an authorised courtesy. One per
-    // line, in order.
+    // Per line, in order: whether the passenger's CPF may be typed (with its search button): a
+    // new line that is not an authorised courtesy; not a stored ticket's line.
     const std::vector<bool>& CPFEditavel() const { return FCPFEditavel; }
 
 private:
