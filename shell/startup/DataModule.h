@@ -280,6 +280,8 @@ public:
     // of parameter "SistemaConfPassagem" and confirm it once its settlement row exists, asking
     // again while it does not. Cancel in the choice leaves the sale open (silent abort).
     void ConfirmarVendaSitef(int Venda_Id);
+    // The same step with the texts and rules of its caller.
+    void ReceberVenda(int Venda_Id, const struct TRecebimentoVenda& Recebimento);
 
     // Tickets by key; 0 when absent.
     int PegarPassagemID(const QString& Empresa, const QString& Modelo, const QString& Serie, int Numero);
@@ -407,6 +409,19 @@ private:
     bool m_traceOn = false;
     // One message per outage: re-armed when a tick finds both connections alive again.
     bool m_outageShown = false;
+};
+
+// What a caller of the payment step says: the question before the card-terminal program and
+// whether Yes is preselected, the text shown when the sale was not settled, whether a Cancel in the
+// choice shows it once before the silent abort, and who may take the card path (empty: anyone;
+// a refusal shows MsgSemPermissao and asks again).
+struct TRecebimentoVenda {
+    QString PerguntaCartao;
+    bool PerguntaPadraoSim = true;
+    QString MsgNaoConcluida;
+    bool AvisarAoCancelar = false;
+    std::function<bool()> PodeCartao;
+    QString MsgSemPermissao;
 };
 
 // The data module of the process (nullptr before it is created).

@@ -214,27 +214,46 @@ bool TDM::VerificaVendaItemTransferencia(const QString& pEmpresa, const QString&
 
 void TDM::ConfirmarVendaSitef(int Venda_Id)
 {
+    TRecebimentoVenda r;
+    r.PerguntaCartao = QStringLiteral("Deseja chamar o programa de recebimento agora?");
+    r.PerguntaPadraoSim = true;
+    r.MsgNaoConcluida = SOperacaoNaoConcluida;
+    // Cancel leaves the sale open: the sale screen offers it again through its open-sale check,
+    // instead of the only other way out being cash that was never received.
+    r.AvisarAoCancelar = false;
+    ReceberVenda(Venda_Id, r);
+}
+
+void TDM::ReceberVenda(int Venda_Id, const TRecebimentoVenda& Recebimento)
+{
     const auto confirmar = [&] {
         KyExecSQL(Connection, QStringLiteral("UPDATE Venda SET Confirmada = 1 WHERE Id = :Venda_Id"), {{"Venda_Id", Venda_Id}});
     };
     for (;;) {
         int forma = 0;
-        // Cancel leaves the sale open: the sale screen offers it again through its open-sale
-        // check, instead of the only other way out being cash that was never received.
         if (!TKyRadioDlg::ClassExecute(QStringLiteral("Forma de pagamento"), {QStringLiteral("Dinheiro"), QStringLiteral("Outras formas")},
-                                       forma))
+                                       forma)) {
+            if (Recebimento.AvisarAoCancelar)
+                InfoMsg(Recebimento.MsgNaoConcluida);
             throw EAbort();
+        }
         if (forma == 0) {
             confirmar();
             return;
         }
         if (forma == 1
-            && MessageDlgDef(QStringLiteral("Deseja chamar o programa de recebimento agora?"), mtConfirmation, {mbYes, mbNo}, mbYes)
+            && MessageDlgDef(Recebimento.PerguntaCartao, mtConfirmation, {mbYes, mbNo},
+                             Recebimento.PerguntaPadraoSim ? mbYes : mbNo)
                 == mrYes) {
+            if (Recebimento.PodeCartao && !Recebimento.PodeCartao()) {
+                // Refused before the program starts: the choice is offered again.
+                WarningMsg(Recebimento.MsgSemPermissao);
+                continue;
+            }
             const QString sistema = GetParametro().AsString(QStringLiteral("SistemaConfPassagem")).trimmed();
             const qsizetype branco = sistema.indexOf(QLatin1Char(' '));
             const QString programa = branco < 0 ? sistema : sistema.left(branco);
-            const QString fixos = branco < 0 ? QString() : sistema.mid(branco + 1);
+            const QString fixos = branco < 0 ? QString() : sistema.mid(branco + 1).trimmed();
             TKyWaitDlg espera;
             espera.Show(QStringLiteral("Aguardando o sistema de TEF."));
             try {
@@ -252,7 +271,7 @@ void TDM::ConfirmarVendaSitef(int Venda_Id)
                 return;
             }
         }
-        InfoMsg(SOperacaoNaoConcluida);
+        InfoMsg(Recebimento.MsgNaoConcluida);
     }
 }
 

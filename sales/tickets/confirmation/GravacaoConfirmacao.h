@@ -55,7 +55,8 @@ struct TEstadoConfirmacao {
     // The printed form in use; Utilizado says a stored ticket's form was already used, which
     // sends a stored row down the marking path.
     TImpresso Impresso;
-    // The sale given by the caller or found; after the write, the sale opened or extended.
+    // The sale given by the caller (the sale kind's, or 0); a contingency sale takes the sale it
+    // went into. The confirmation kind leaves it as given: its run's sale is in the result.
     int Venda_Id = 0;
     // Contingency: the issuing agency chosen in the main menu (section code).
     QString AgenciaEmitente;
@@ -71,7 +72,7 @@ struct TEstadoConfirmacao {
     bool PassagemVinculada_Gravar = false;
     // The ticket-type code of the chosen promotional action.
     QString VendaBilhete_TipoBilhete;
-    // Contingency: the last reserved series and number.
+    // Contingency: the last reserved series and number (the screen's; each line's key holds its own).
     TBPeContingencia BPeContingencia;
 
     // The parameters page.
@@ -136,7 +137,8 @@ public:
     // in one transaction; on any refusal, error or cancel nothing is stored and the refusal is
     // raised (a cancel as the silent abort). After the commit: the payment of a contingency sale,
     // or in the confirmation kind the question "Deseja continuar confirmando?" and the payment
-    // on No. The dataset's current record is kept. Estado.Venda_Id takes the sale used.
+    // on No; a Cancel in the payment leaves the tickets stored and the sale open. The dataset's
+    // current record is kept.
     TResultadoGravacao Gravar(DataSet& Passagens, TEstadoConfirmacao& Estado, const TProgressoGravacao& Progresso = {});
 
     // The payment of a sale: cash confirms it; other means hand it to the card-terminal program
