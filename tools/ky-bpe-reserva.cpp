@@ -52,7 +52,8 @@ bool iguais(const QByteArray& a, const QByteArray& b)
 class Servico : public QObject {
 public:
     Servico(QByteArray token, QString numeracao, QString serie)
-        : m_autorizacao(QByteArrayLiteral("KWOP qbx:") + token), m_numeracao(std::move(numeracao)), m_serie(std::move(serie))
+        : m_autorizacao(QByteArrayLiteral("KWOP qbx:") + token), m_numeracao(std::move(numeracao)),
+          m_serie(std::move(serie))
     {
         QFile f(m_numeracao);
         if (f.open(QIODevice::ReadOnly))
@@ -119,8 +120,8 @@ private:
         static const QHash<int, QByteArray> razoes = {
             {200, "OK"}, {401, "Unauthorized"}, {404, "Not Found"}, {500, "Internal Server Error"}};
         s->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + razoes.value(status)
-                 + "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " + QByteArray::number(corpo.size())
-                 + "\r\nConnection: close\r\n\r\n" + corpo);
+                 + "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: "
+                 + QByteArray::number(corpo.size()) + "\r\nConnection: close\r\n\r\n" + corpo);
         s->disconnectFromHost();
     }
 
@@ -136,8 +137,8 @@ private:
             return false;
         }
         // The members in this order: the client reads the second and third by position.
-        corpo = "{\"cnpj\": \"" + cnpj.toLatin1() + "\", \"serie\": \"" + m_serie.toLatin1() + "\", \"numero\": "
-            + QByteArray::number(numero) + "}";
+        corpo = "{\"cnpj\": \"" + cnpj.toLatin1() + "\", \"serie\": \"" + m_serie.toLatin1()
+                + "\", \"numero\": " + QByteArray::number(numero) + "}";
         return true;
     }
 
@@ -196,7 +197,8 @@ int main(int argc, char** argv)
     servidor.setSslConfiguration(tls);
     Servico servico(token, numeracao, serie);
     if (!servico.ouvir(servidor, quint16(porta))) {
-        escrever(QStringLiteral("não foi possível ouvir em 127.0.0.1:%1: %2").arg(porta).arg(servidor.errorString()), stderr);
+        escrever(QStringLiteral("não foi possível ouvir em 127.0.0.1:%1: %2").arg(porta).arg(servidor.errorString()),
+                 stderr);
         return 3;
     }
     escrever(QStringLiteral("ouvindo em https://127.0.0.1:%1").arg(porta));

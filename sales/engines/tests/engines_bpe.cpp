@@ -139,12 +139,14 @@ TEST_F(BPeReservaTest, OnlyAVerifiedPeerOverHttpsGetsTheToken)
     const QString ausente = pasta.filePath(QStringLiteral("nenhuma.crt"));
     GetConfigLocal().WriteString(QStringLiteral("BPeReservaCertificados"), ausente);
     EXPECT_EQ(reservar(QStringLiteral("12345678000195"), dados),
-              SPrefixo + QStringLiteral("o certificado da autoridade do serviço de reserva não pôde ser lido: ") + ausente);
+              SPrefixo + QStringLiteral("o certificado da autoridade do serviço de reserva não pôde ser lido: ")
+                  + ausente);
 
     // A CNPJ that is not 14 digits never reaches the path.
     GetConfigLocal().WriteString(QStringLiteral("BPeReservaCertificados"), KyHttpTestPeer::AutoridadeTeste());
     for (const char* cnpj : {"1234567800019", "12345678000195/../x", "1234567800019A", ""})
-        EXPECT_EQ(reservar(QString::fromLatin1(cnpj), dados), SPrefixo + QStringLiteral("CNPJ inválido: ") + QString::fromLatin1(cnpj));
+        EXPECT_EQ(reservar(QString::fromLatin1(cnpj), dados),
+                  SPrefixo + QStringLiteral("CNPJ inválido: ") + QString::fromLatin1(cnpj));
     EXPECT_TRUE(peer->requests().isEmpty());
 
     // Plain http only on loopback and only where the build allows a test transport.
@@ -160,7 +162,8 @@ TEST_F(BPeReservaTest, OnlyAVerifiedPeerOverHttpsGetsTheToken)
     EXPECT_EQ(claro.requests().size(), 1);
 
     GetConfigLocal().WriteString(QStringLiteral("BPeReservaToken"), QString());
-    EXPECT_EQ(reservar(QStringLiteral("12345678000195"), dados), SPrefixo + QStringLiteral("o serviço de reserva não está configurado."));
+    EXPECT_EQ(reservar(QStringLiteral("12345678000195"), dados),
+              SPrefixo + QStringLiteral("o serviço de reserva não está configurado."));
 }
 
 } // namespace

@@ -72,12 +72,13 @@ TChavePassagem ChaveContingenciaArmazenada(const TChaveLinha& Chave)
     return TChavePassagem::De(Chave.Empresa, Chave.Modelo, Chave.Serie, std::int64_t(Chave.Numero));
 }
 
-void ReservarChaveContingencia(const TMarcacaoLinha& Marcacao, const QString& AgenciaEmitente, TBPeContingencia& Reserva,
-                               TChaveLinha& Chave)
+void ReservarChaveContingencia(const TMarcacaoLinha& Marcacao, const QString& AgenciaEmitente,
+                               TBPeContingencia& Reserva, TChaveLinha& Chave)
 {
     const QString cnpj = VerificarEmissaoBPe(Marcacao.Embarque_Codigo, Marcacao.Empresa_Codigo);
     DM->BPe_ConsultarSerieNumero(cnpj, Reserva); // clears the record first
-    Chave = ChaveContingencia(Marcacao.Empresa_Codigo, AgenciaEmitente, DM->SeccionamentoUF(Marcacao.Origem_Codigo), Reserva);
+    Chave = ChaveContingencia(Marcacao.Empresa_Codigo, AgenciaEmitente, DM->SeccionamentoUF(Marcacao.Origem_Codigo),
+                              Reserva);
 }
 
 void GravarVendaItemBPe(int Venda_Id, int MVDQA50_Id)
@@ -110,21 +111,26 @@ QString TextoReservaBPe(DataSet& Linha, const TBPeContingencia& Reserva, const Q
 {
     using namespace contingenciaBPe;
     const auto texto = [&](const char* nome) { return Linha.FieldByName(QLatin1String(nome)).AsString(); };
-    const QString fim = QStringLiteral("\r\n");
-    return QStringLiteral("Reserva de BPe gerada com sucesso!\r\rRepasse os dados para a agência:\r")
-        + QStringLiteral("Origem: ") + texto("Origem_Codigo") + fim
-        + QStringLiteral("Destino: ") + texto("Destino_Codigo") + fim
-        + QStringLiteral("Embarque: ") + texto("Embarque_Codigo") + fim
-        + QStringLiteral("Desembarque: ") + texto("Desembarque_Codigo") + fim
-        + QStringLiteral("Linha: ") + texto("Linha_Codigo") + fim
-        + QStringLiteral("Categoria: ") + texto("Categoria_Codigo") + fim
-        + QStringLiteral("Data e hora viagem: ")
-        + FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), Linha.FieldByName(QStringLiteral("DataHoraViagem")).AsDateTime()) + fim
-        + QStringLiteral("Poltrona: ") + QString::number(Linha.FieldByName(QStringLiteral("Poltrona")).AsInteger()) + fim
-        + QStringLiteral("Tarifa: ") + moeda(Linha, "TarifaGravar") + QStringLiteral(" Seguro: ") + moeda(Linha, "Seguro") + fim
-        + QStringLiteral("Taxa Emb.: ") + moeda(Linha, "TaxaEmbarque") + QStringLiteral(" Adicional: ") + moeda(Linha, "Adicional")
-        + fim + QStringLiteral("Descontos: ") + moeda(Linha, "DescontoEfetivo") + fim + fim
-        + QStringLiteral("Série: ") + Reserva.Serie_Codigo + QStringLiteral(" | ") + QStringLiteral("Número: ")
-        + Reserva.Bilhete_Numero + QStringLiteral(" | ") + QStringLiteral("DV: ") + DV
-        + QStringLiteral("\r\rOs dados foram repassados para agência?");
+    const TDateTime viagem = Linha.FieldByName(QStringLiteral("DataHoraViagem")).AsDateTime();
+    const QStringList linhas = {
+        QStringLiteral("Origem: ") + texto("Origem_Codigo"),
+        QStringLiteral("Destino: ") + texto("Destino_Codigo"),
+        QStringLiteral("Embarque: ") + texto("Embarque_Codigo"),
+        QStringLiteral("Desembarque: ") + texto("Desembarque_Codigo"),
+        QStringLiteral("Linha: ") + texto("Linha_Codigo"),
+        QStringLiteral("Categoria: ") + texto("Categoria_Codigo"),
+        QStringLiteral("Data e hora viagem: ") + FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), viagem),
+        QStringLiteral("Poltrona: ") + QString::number(Linha.FieldByName(QStringLiteral("Poltrona")).AsInteger()),
+        QStringLiteral("Tarifa: ") + moeda(Linha, "TarifaGravar") + QStringLiteral(" Seguro: ")
+            + moeda(Linha, "Seguro"),
+        QStringLiteral("Taxa Emb.: ") + moeda(Linha, "TaxaEmbarque") + QStringLiteral(" Adicional: ")
+            + moeda(Linha, "Adicional"),
+        QStringLiteral("Descontos: ") + moeda(Linha, "DescontoEfetivo"),
+        QString(),
+    };
+    QString r = QStringLiteral("Reserva de BPe gerada com sucesso!\r\rRepasse os dados para a agência:\r");
+    for (const QString& l : linhas)
+        r += l + QStringLiteral("\r\n");
+    return r + QStringLiteral("Série: ") + Reserva.Serie_Codigo + QStringLiteral(" | Número: ") + Reserva.Bilhete_Numero
+           + QStringLiteral(" | DV: ") + DV + QStringLiteral("\r\rOs dados foram repassados para agência?");
 }

@@ -44,8 +44,8 @@ TChavePassagem ChaveContingenciaArmazenada(const TChaveLinha& Chave);
 // above, a number reserved for the issuer's CNPJ (Reserva cleared first; its failure raises
 // "Não foi possível consultar a série e número do BPe " and the reason) and the contingency key
 // for the marking's company and origin.
-void ReservarChaveContingencia(const TMarcacaoLinha& Marcacao, const QString& AgenciaEmitente, TBPeContingencia& Reserva,
-                               TChaveLinha& Chave);
+void ReservarChaveContingencia(const TMarcacaoLinha& Marcacao, const QString& AgenciaEmitente,
+                               TBPeContingencia& Reserva, TChaveLinha& Chave);
 
 // The contingency sale item of a ticket, waiting for the BP-e emitter (no BP-e yet), stamped with
 // the server's moment; on the data module's write connection, inside the caller's transaction.

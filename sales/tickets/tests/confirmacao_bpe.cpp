@@ -37,11 +37,13 @@ protected:
             QStringLiteral("DELETE FROM AlpPassagemReserva"),
             QStringLiteral("DELETE FROM AlpPassagemEmitida"),
             QStringLiteral("DELETE FROM AlpPassagem"),
-            QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id, CodigoIBGE) VALUES (3, 'RO', 'Rondônia', 1, '11')"),
+            QStringLiteral(
+                "INSERT INTO UF (Id, Sigla, Nome, Pais_Id, CodigoIBGE) VALUES (3, 'RO', 'Rondônia', 1, '11')"),
             QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES (4, 'Porto Velho', 3, -60)"),
             QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES"
                            " (5, '0005', 'Rodoviária Porto Velho', 'Agência', 4)"),
-            QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (11, 'Juridica', 'Viação Dois', 'Dois')"),
+            QStringLiteral(
+                "INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (11, 'Juridica', 'Viação Dois', 'Dois')"),
             QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (11, '00002')"),
             QStringLiteral("INSERT INTO Parametro (Id, Nome, Valor) VALUES (900, 'BPeHabilitado_Seccionamento', 'S')"),
         });
@@ -107,18 +109,31 @@ TEST_F(ContingenciaBPeTest, TheContingencyKeyAsTheLineAndTheTicketRowKeepIt)
         TChaveLinha linha;
         TChavePassagem armazenada;
     } casos[] = {
-        {"0123", "RO", "1", "2345", {"00001", "CON0123RO", "001", 2345},
+        {"0123",
+         "RO",
+         "1",
+         "2345",
+         {"00001", "CON0123RO", "001", 2345},
          {"00001", " CON0123RO", "  001", "0000002345"}},
-        {"0005", "RO", "920", "000077", {"00001", "CON0005RO", "920", 77}, {"00001", " CON0005RO", "  920", "0000000077"}},
-        {"12", "SP", "001", "999999999", {"00001", "CON12SP", "001", 999999999},
+        {"0005",
+         "RO",
+         "920",
+         "000077",
+         {"00001", "CON0005RO", "920", 77},
+         {"00001", " CON0005RO", "  920", "0000000077"}},
+        {"12",
+         "SP",
+         "001",
+         "999999999",
+         {"00001", "CON12SP", "001", 999999999},
          {"00001", "   CON12SP", "  001", "0999999999"}},
     };
     for (const auto& c : casos) {
         TBPeContingencia reserva;
         reserva.Serie_Codigo = QString::fromLatin1(c.serie);
         reserva.Bilhete_Numero = QString::fromLatin1(c.numero);
-        const TChaveLinha chave =
-            ChaveContingencia(QStringLiteral("00001"), QString::fromLatin1(c.agencia), QString::fromLatin1(c.uf), reserva);
+        const TChaveLinha chave = ChaveContingencia(QStringLiteral("00001"), QString::fromLatin1(c.agencia),
+                                                    QString::fromLatin1(c.uf), reserva);
         EXPECT_EQ(chave, c.linha) << c.agencia << c.serie;
         EXPECT_EQ(ChaveContingenciaArmazenada(chave), c.armazenada) << c.agencia << c.serie;
     }
@@ -142,8 +157,9 @@ TEST_F(ContingenciaBPeTest, AMarkedSeatGetsItsNumberFromTheIssuersCNPJAndTheOrig
     // The service's refusal stops the line with the key untouched.
     responder(R"({"erro": "token"})", 401, "Unauthorized");
     TChaveLinha outra{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"), 1};
-    EXPECT_EQ(erroDe([&] { ReservarChaveContingencia(marcacao(), QStringLiteral("0123"), reserva, outra); }),
-              QStringLiteral("Não foi possível consultar a série e número do BPe o serviço respondeu 401 Unauthorized."));
+    EXPECT_EQ(
+        erroDe([&] { ReservarChaveContingencia(marcacao(), QStringLiteral("0123"), reserva, outra); }),
+        QStringLiteral("Não foi possível consultar a série e número do BPe o serviço respondeu 401 Unauthorized."));
     EXPECT_EQ(outra, (TChaveLinha{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"), 1}));
     EXPECT_EQ(reserva, TBPeContingencia{});
 }
@@ -158,8 +174,8 @@ TEST_F(ContingenciaBPeTest, TheThreeRefusalsComeInOrderBeforeAnyReservation)
     } casos[] = {
         {"section not enabled", QStringLiteral("UPDATE Parametro SET Valor = 'N' WHERE Id = 900"), "00001",
          QStringLiteral("Modo de emissão BPe não habilitado na agência 0005 - Rodoviária Porto Velho")},
-        {"section enabled only elsewhere", QStringLiteral("UPDATE ParametroSeccionamento SET Seccionamento_Id = 2"), "00001",
-         QStringLiteral("Modo de emissão BPe não habilitado na agência 0005 - Rodoviária Porto Velho")},
+        {"section enabled only elsewhere", QStringLiteral("UPDATE ParametroSeccionamento SET Seccionamento_Id = 2"),
+         "00001", QStringLiteral("Modo de emissão BPe não habilitado na agência 0005 - Rodoviária Porto Velho")},
         {"company without an issuer in the state", QString(), "00002",
          QStringLiteral("Empresa não habilitada para emissão do tipo BPe")},
         {"issuer inactive", QStringLiteral("UPDATE BPeEmpresa SET Ativo = 0"), "00001",
@@ -265,7 +281,9 @@ TEST_F(ContingenciaBPeTest, TheBoxHandedToTheAgencyCarriesTheLineTheNumberAndThe
     const auto texto = [&](const char* nome, const char* valor) {
         linhas.FieldByName(QLatin1String(nome)).setAsString(QString::fromUtf8(valor));
     };
-    const auto moeda = [&](const char* nome, const char* valor) { linhas.FieldByName(QLatin1String(nome)).setAsCurrency(reais(valor)); };
+    const auto moeda = [&](const char* nome, const char* valor) {
+        linhas.FieldByName(QLatin1String(nome)).setAsCurrency(reais(valor));
+    };
     linhas.FieldByName(QStringLiteral("DataHoraViagem")).setAsDateTime(TDateTime::fromDateTime(2026, 3, 5, 7, 30));
     texto("Categoria_Codigo", "01");
     texto("Origem_Codigo", "0005");
@@ -338,10 +356,11 @@ protected:
         const KyHttpTestPeer::Tls tls = KyHttpTestPeer::CertificadoTeste();
         servico = std::make_unique<QProcess>();
         servico->setProgram(KyTestDb::buildDir() + QStringLiteral("/tools/ky-bpe-reserva"));
-        servico->setArguments(QStringList{QStringLiteral("--porta=%1").arg(porta), QStringLiteral("--certificado=") + tls.Certificado,
-                                          QStringLiteral("--chave=") + tls.Chave,
-                                          QStringLiteral("--numeracao=") + pasta.filePath(QStringLiteral("numeracao.json"))}
-                              + extras);
+        servico->setArguments(
+            QStringList{QStringLiteral("--porta=%1").arg(porta), QStringLiteral("--certificado=") + tls.Certificado,
+                        QStringLiteral("--chave=") + tls.Chave,
+                        QStringLiteral("--numeracao=") + pasta.filePath(QStringLiteral("numeracao.json"))}
+            + extras);
         servico->start();
         ASSERT_TRUE(servico->waitForStarted(10000));
         servico->write(SToken.toUtf8() + '\n');
@@ -383,8 +402,9 @@ TEST_F(ServicoReservaBPeTest, NumbersPerCNPJFollowOnAcrossRestartsAndOnlyTheToke
     EXPECT_EQ(reservar("12345678000195"), QStringLiteral("7/3"));
     TDM::BPe_GravarConfiguracaoReserva(QStringLiteral("https://127.0.0.1:%1").arg(porta), QStringLiteral("outro-token"),
                                        KyHttpTestPeer::AutoridadeTeste());
-    EXPECT_EQ(reservar("12345678000195"),
-              QStringLiteral("Não foi possível consultar a série e número do BPe o serviço respondeu 401 Unauthorized."));
+    EXPECT_EQ(
+        reservar("12345678000195"),
+        QStringLiteral("Não foi possível consultar a série e número do BPe o serviço respondeu 401 Unauthorized."));
 }
 
 } // namespace
