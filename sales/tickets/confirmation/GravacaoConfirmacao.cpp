@@ -2,6 +2,7 @@
 
 #include "GravacaoConfirmacao.h"
 
+#include "ContingenciaBPe.h"
 #include "DataModule.h"
 #include "DataSet.h"
 #include "Exception.h"
@@ -270,7 +271,7 @@ struct TContexto {
     SqlConnection* c = nullptr;
     TEstadoConfirmacao* e = nullptr;
     TDateTime DataHoraVenda;    // local at the screen's agency
-    TDateTime DataHoraServidor; // for the history texts and the contingency items
+    TDateTime DataHoraServidor; // for the history texts and the schedule checks
     QString TipoRmd;
     QString Secao_Codigo;
     QString Secao_Nome;
@@ -938,13 +939,7 @@ TPassagemGravada TGravacaoLinha::Gravar()
         break;
     case ctBPeContingencia:
         // Every ticket of the sale waits for the BP-e emitter with an item of its own.
-        KyExecSQL(c, QStringLiteral(R"(
-            INSERT INTO VendaItemBpe
-               SET Venda_Id = :Venda_Id,
-                   MVDQA50_Id = :MVDQA50_Id,
-                   BPe_Id = NULL,
-                   DataHoraContingencia = :DataHoraContingencia)"),
-                  {{"Venda_Id", x.Venda_Id}, {"MVDQA50_Id", id}, {"DataHoraContingencia", x.DataHoraServidor, ftDateTime}});
+        GravarVendaItemBPe(x.Venda_Id, id);
         if (e.TipoAtendimento == ctALP)
             KyExecSQL(c, QStringLiteral("INSERT INTO AlpPassagemEmitida (AlpPassagem_Id, MVDQA50_Id) VALUES (:AlpPassagem_Id, :MVDQA50_Id)"),
                       {{"AlpPassagem_Id", e.AlpPassagem_Id}, {"MVDQA50_Id", id}});
@@ -971,17 +966,7 @@ void abrirVendaContingencia(TContexto& x)
     const TEstadoConfirmacao& e = *x.e;
     x.Venda_Id = 0;
     if (e.AlpPassagem_Id > 0)
-        x.Venda_Id = KyScalar(*x.c, QStringLiteral(R"(
-            SELECT IFNULL(VendaItemBPe.Venda_Id, 0)
-              FROM VendaItemBPe
-              LEFT JOIN AlpPassagemReserva ON AlpPassagemReserva.MVDQA50_Id = VendaItemBPe.MVDQA50_Id
-              LEFT JOIN AlpPassagemEmitida ON AlpPassagemEmitida.MVDQA50_Id = VendaItemBPe.MVDQA50_Id
-              JOIN AlpPassagem ON AlpPassagem.Id = AlpPassagemReserva.AlpPassagem_Id
-                               OR AlpPassagem.Id = AlpPassagemEmitida.AlpPassagem_Id
-             WHERE AlpPassagem.Alp_Id = (SELECT AlpPassagem.ALP_Id FROM AlpPassagem WHERE AlpPassagem.Id = :AlpPassagem_Id)
-             LIMIT 1)"),
-                              {{"AlpPassagem_Id", e.AlpPassagem_Id}})
-                         .toInt();
+        x.Venda_Id = PegarVendaContingenciaAlp(e.AlpPassagem_Id);
     if (x.Venda_Id == 0) {
         x.Venda_Id = x.dm->GravarVenda(SConfirmacao, x.dm->Seccionamento_Id(e.Agencia_Codigo), x.Funcionario_Id);
         x.VendaAberta = true;
