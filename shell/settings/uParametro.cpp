@@ -23,6 +23,23 @@ const QString SqlParametro = QStringLiteral(R"(
       FROM Parametro
      WHERE Parametro.Nome = :Nome)");
 
+// The same for a list of names.
+const QString SqlParametroLista = QStringLiteral(R"(
+    SELECT Parametro.Nome,
+           Parametro.Valor,
+           EXISTS(SELECT *
+                    FROM ParametroSeccionamento
+                   WHERE ParametroSeccionamento.Parametro_Id = Parametro.Id) AS ExisteSeccionamento,
+           EXISTS(SELECT *
+                    FROM ParametroSeccionamento
+                    JOIN Seccionamento ON Seccionamento.Id = ParametroSeccionamento.Seccionamento_Id
+                   WHERE ParametroSeccionamento.Parametro_Id = Parametro.Id
+                     AND Seccionamento.Codigo = :Seccionamento_Codigo) AS SeccionamentoOk
+      FROM Parametro
+     WHERE Parametro.Nome IN (%1))");
+
+const QString SParametroNaoConfigurado = QStringLiteral("Parametro não configurado: %s");
+
 } // namespace
 
 TParametro::TParametro(SqlConnection* connection, TKySession* session)
@@ -42,7 +59,7 @@ QString TParametro::AsString(const QString& Nome, const QString& Seccionamento_C
     auto query =
         KyOpenQuery(RequireConnection(m_connection), SqlParametro, {{"Nome", Nome}, {"Seccionamento_Codigo", Seccionamento_Codigo}});
     if (query->IsEmpty())
-        RaiseErrorFmt(QStringLiteral("Parametro não configurado: %s"), {Nome});
+        RaiseErrorFmt(SParametroNaoConfigurado, {Nome});
     // The first row decides when several share the name.
     query->First();
     if (query->FieldByName("ExisteSeccionamento").AsInteger() != 0
@@ -125,6 +142,44 @@ Currency TParametro::AsCurrency(const QString& Nome)
 {
     const QString valor = AsString(Nome, sessionSection()).trimmed();
     return valor.isEmpty() ? Currency() : StrToCurr(valor);
+}
+
+TParametrosLidos TParametro::Ler(const QStringList& Nomes, const QString& Seccionamento_Codigo)
+{
+    TParametrosLidos lidos;
+    if (Nomes.isEmpty())
+        return lidos;
+    SqlBinds binds{{"Seccionamento_Codigo", Seccionamento_Codigo}};
+    QList<Variant> nomes;
+    for (const QString& n : Nomes)
+        nomes << n;
+    const QString in = KyBindList("Nome", nomes, binds);
+    auto query = KyOpenQuery(RequireConnection(m_connection), SqlParametroLista.arg(in), binds);
+    for (query->First(); !query->Eof(); query->Next()) {
+        const bool foraDaLista = query->FieldByName("ExisteSeccionamento").AsInteger() != 0
+            && query->FieldByName("SeccionamentoOk").AsInteger() == 0;
+        lidos.m_valores.insert(query->FieldByName("Nome").AsString().toLower(),
+                               foraDaLista ? QString() : query->FieldByName("Valor").AsString());
+    }
+    return lidos;
+}
+
+TParametrosLidos TParametro::Ler(const QStringList& Nomes)
+{
+    return Ler(Nomes, sessionSection());
+}
+
+QString TParametrosLidos::AsString(const QString& Nome) const
+{
+    const auto it = m_valores.constFind(Nome.toLower());
+    if (it == m_valores.constEnd())
+        RaiseErrorFmt(SParametroNaoConfigurado, {Nome});
+    return *it;
+}
+
+int TParametrosLidos::AsInteger(const QString& Nome) const
+{
+    return StrToInt(AsString(Nome).trimmed());
 }
 
 TParametro& GetParametro()

@@ -10,10 +10,26 @@
 
 #include "SqlConnection.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class TKySession;
+
+// Several parameters read in one statement, for a routine that needs a handful of them at once;
+// each value is what AsString would read. A name that was not asked for, or is not configured,
+// raises "Parametro não configurado: %s" only when it is read, so a routine may ask for every
+// parameter it might need.
+class TParametrosLidos {
+public:
+    QString AsString(const QString& Nome) const;
+    int AsInteger(const QString& Nome) const;
+
+private:
+    friend class TParametro;
+    QHash<QString, QString> m_valores; // by name in lower case
+};
 
 class TParametro {
 public:
@@ -50,6 +66,9 @@ public:
     // section it reads as 0.
     Currency AsCurrency(const QString& Nome, const QString& Seccionamento_Codigo);
     Currency AsCurrency(const QString& Nome);
+    // The parameters of the list in one statement.
+    TParametrosLidos Ler(const QStringList& Nomes, const QString& Seccionamento_Codigo);
+    TParametrosLidos Ler(const QStringList& Nomes);
 
 private:
     QString sessionSection() const;

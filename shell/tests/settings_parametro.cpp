@@ -53,6 +53,16 @@ QString errorOf(F f)
     return QStringLiteral("(no error)");
 }
 
+template <typename F>
+QString valueOrError(F f)
+{
+    try {
+        return f();
+    } catch (const Exception& e) {
+        return QStringLiteral("error: ") + e.message();
+    }
+}
+
 } // namespace
 
 TEST_F(ParametroTest, ReadsBySection)
@@ -150,6 +160,24 @@ TEST_F(ParametroTest, EmptyOrMalformedValuesRaiseTheConversionError)
     setSection("003");
     EXPECT_EQ(parametro->AsCurrency("Restrito"), Currency());
     EXPECT_THROW(parametro->AsInteger("Restrito"), EConvertError);
+}
+
+TEST_F(ParametroTest, SeveralAtOnceReadAsEachAlone)
+{
+    setValue("Inteiro", " 15 ");
+    const QStringList nomes = {"Geral", "Restrito", "Nulo", "Inteiro", "Inexistente"};
+    for (const char* secao : {"001", "003"}) {
+        setSection(QString::fromLatin1(secao));
+        const TParametrosLidos lidos = parametro->Ler(nomes);
+        for (const QString& nome : nomes)
+            EXPECT_EQ(valueOrError([&] { return lidos.AsString(nome); }),
+                      valueOrError([&] { return parametro->AsString(nome); }))
+                << nome.toStdString() << " " << secao;
+        EXPECT_EQ(lidos.AsInteger("inteiro"), 15);
+    }
+    // A name not asked for is refused as an unknown one, when it is read.
+    EXPECT_EQ(errorOf([&] { parametro->Ler({"Geral"}).AsString("Restrito"); }),
+              QStringLiteral("Parametro não configurado: Restrito"));
 }
 
 TEST(Parametro, WithoutAConnectionTheReadFails)
