@@ -67,6 +67,9 @@ const QString SFiltroCortesia =
 const QStringList STiposDocumento = {QStringLiteral("RG"), QStringLiteral("CNH"), QStringLiteral("CTPS"),
                                      QStringLiteral("PASSAPORTE"), QStringLiteral("OUTROS")};
 
+const char* const SCamposObrigatorios[] = {"DataVenda", "Passageiro_CPF", "Passageiro_Nome", "Passageiro_OrgaoExp",
+                                          "Passageiro_RG"};
+
 QString sessao(const char* nome)
 {
     return GetSession().GetAsString(QLatin1String(nome));
@@ -857,6 +860,9 @@ void TFConfirmarPassagem::ConsHorarioConfirmar()
     c.ItinerarioConsulta.Desembarque_Codigo = d->edtDesembarque_Codigo->Text().trimmed();
     c.Conexao_Id = d->cdsHorario->FieldByName(QStringLiteral("Conexao_Id")).AsInteger();
     FReservasBPe.clear();
+    // The passenger becomes required on the ticket pages, not while the lines are built.
+    for (const char* campo : SCamposObrigatorios)
+        cdsPassagem->FieldByName(campo).setRequired(false);
     TMontagemLinhas montagem(*cdsPassagem, FEstado, c);
     montagem.OnSemaforosAtualizados = [this] { IniciarContagem(); };
     montagem.OnChaveLinha = [this](const TMarcacaoLinha& m, TChaveLinha& k) { chaveLinha(m, k); };
@@ -953,7 +959,7 @@ void TFConfirmarPassagem::ativarPaginaPassagem()
         a->layout()->addWidget(pnlPassagem);
         pnlPassagem->show();
     }
-    for (const char* campo : {"DataVenda", "Passageiro_CPF", "Passageiro_Nome", "Passageiro_OrgaoExp", "Passageiro_RG"})
+    for (const char* campo : SCamposObrigatorios)
         cdsPassagem->FieldByName(campo).setRequired(true);
     const int indice = Assistente->indexOf(a);
     cdsPassagem->setRecNo(indice);
