@@ -2,7 +2,7 @@
 
 // The per-ticket discount record: the amount of one kind of discount given on one ticket, kept
 // in the legacy ticket schema (RoDaz.Desconto, a header shared by the kinds of one ticket, and
-// RoDaz.DescontoItem, one row per ticket and kind). The ticket screens call Gravar once per kind
+// RoDaz.DescontoItem, one row per ticket and kind). The ticket screens call Gravar with the kinds
 // inside the transaction in which they write the ticket.
 //
 //   TKyDescontoPassagem d; d.Connection = &DM->Connection; d.Empresa = ...; d.Gravar("Efetivo", valor);
@@ -11,6 +11,9 @@
 #include "DateTime.h"
 
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 class SqlConnection;
 
@@ -34,6 +37,9 @@ public:
     // that entered a cash closing is neither changed nor removed: that is raised, and the caller's
     // transaction rolls the ticket back.
     void Gravar(const QString& Tipo, Currency Valor);
+    // The same for several kinds of the ticket, as if each were recorded in turn, in a few
+    // statements: the ticket's items read once, the new ones inserted together.
+    void Gravar(const std::vector<std::pair<QString, Currency>>& Tipos);
 
 private:
     [[noreturn]] void recusarCaixa(const QString& Tipo) const;

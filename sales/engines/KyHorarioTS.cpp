@@ -405,6 +405,7 @@ bool TKyHorarioVerifica::Executar()
 {
     if (!TKyHorarioBusca::Definida(DataRef) || DataRef.isZero())
         RaiseError(SDataRefIndefinida);
+    FVerificado = false;
     FHorario_Id = 0;
     FViagem_Id = 0;
     FMsgErro.clear();
@@ -452,6 +453,16 @@ bool TKyHorarioVerifica::Executar()
     }
     if (!Origem.isEmpty() && !Destino.isEmpty())
         VerificarRecurso(RequireConnection(Connection), Linha, FSentido, Origem, Destino);
+    verificarRestricao();
+    FVerificado = true;
+    return true;
+}
+
+bool TKyHorarioVerifica::ExecutarPoltrona(int NovaPoltrona)
+{
+    Poltrona = NovaPoltrona;
+    if (!FVerificado)
+        return Executar();
     verificarRestricao();
     return true;
 }

@@ -245,6 +245,9 @@ public:
     // True when the departure may be sold; False with MsgErro. The reference date, the line
     // resource, the restriction and database errors are raised.
     bool Executar();
+    // The check again for another seat of the same departure and stretch: after Executar answered
+    // True only the restriction, which is given the seat, is read again; otherwise Executar.
+    bool ExecutarPoltrona(int NovaPoltrona);
 
 private:
     void encontrarPorDataViagem();
@@ -262,6 +265,7 @@ private:
     int FViagem_Id = 0;
     int FConexao_Id = 0;
     bool FNaGrade = true;
+    bool FVerificado = false; // the last Executar answered True
     QString FViagemSituacao;
     QString FViagemTipoBloqueio;
     QString FHorarioSituacao;

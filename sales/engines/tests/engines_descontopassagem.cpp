@@ -111,6 +111,53 @@ TEST_F(DescontoPassagemTest, TheHeaderTakesTheSaleAndTheItemTheTicketKeysZeroFil
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM RoDaz.DescontoItem WHERE Bilhete = '1234567890'")), 1);
 }
 
+TEST_F(DescontoPassagemTest, SeveralKindsAtOnceEndAsEachInTurnAndARefusalLeavesNoneOfThem)
+{
+    using Tipos = std::vector<std::pair<QString, Currency>>;
+    const auto k = [](const char* tipo, const char* valor) { return std::pair{QString::fromLatin1(tipo), reais(valor)}; };
+    const QString cabecalho = QStringLiteral("INSERT INTO RoDaz.Desconto (Id, Agencia) VALUES (1, '0002')");
+    struct Caso {
+        const char* nome;
+        QStringList antes;
+        Tipos tipos;
+        const char* depois;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"a new ticket's kinds under one header", {}, {k("Recurso", "2"), k("Efetivo", "3"), k("Autorizado", "0"), k("Limite", "1.5")},
+         "Efetivo=3.00 Limite=1.50 Recurso=2.00 | 1"},
+        {"a removal, a closed amount kept and a new kind", {cabecalho, item("Recurso", "5"), item("Efetivo", "10", true)},
+         {k("Recurso", "0"), k("Efetivo", "10"), k("Limite", "2")}, "Efetivo=10.00 Limite=2.00 | 1"},
+        {"the last kind removed takes its header, the next brings one", {cabecalho, item("Recurso", "5")},
+         {k("Recurso", "0"), k("Limite", "2")}, "Limite=2.00 | 1"},
+        {"a kind given twice keeps the second amount", {}, {k("Efetivo", "3"), k("efetivo", "4")}, "Efetivo=4.00 | 1"},
+        {"a kind recorded and removed at once", {}, {k("Efetivo", "3"), k("Recurso", "1"), k("Efetivo", "0")}, "Recurso=1.00 | 1"},
+    };
+    // clang-format on
+    const auto limpar = [&](const QStringList& antes) {
+        exec({QStringLiteral("DELETE FROM RoDaz.DescontoItem WHERE Desconto_Id <> 900"),
+              QStringLiteral("DELETE FROM RoDaz.Desconto WHERE Id <> 900")});
+        exec(antes);
+    };
+    const QString headers = QStringLiteral("SELECT GROUP_CONCAT(DISTINCT Desconto_Id) FROM RoDaz.DescontoItem WHERE Desconto_Id <> 900");
+    for (const Caso& c : casos) {
+        limpar(c.antes);
+        for (const auto& [tipo, valor] : c.tipos)
+            d.Gravar(tipo, valor);
+        const QString emSequencia = estado();
+        limpar(c.antes);
+        d.Gravar(c.tipos);
+        EXPECT_EQ(estado(), emSequencia) << c.nome;
+        EXPECT_EQ(estado(), QString::fromLatin1(c.depois)) << c.nome;
+        EXPECT_EQ(texto(headers).contains(QLatin1Char(',')), false) << c.nome << ": one header per ticket";
+    }
+
+    // Outside a transaction the kinds go together or not at all.
+    limpar({cabecalho, item("Efetivo", "10", true)});
+    EXPECT_FALSE(erroDe([&] { d.Gravar(Tipos{k("Recurso", "4"), k("Efetivo", "12")}); }).isEmpty());
+    EXPECT_EQ(estado(), QStringLiteral("Efetivo=10.00 | 1"));
+}
+
 TEST_F(DescontoPassagemTest, InsideTheTicketsTransactionTheCallerDecides)
 {
     SqlTransaction venda(dm.Connection);

@@ -378,6 +378,16 @@ TEST_F(HorarioTest, TheReferenceDateTheLineResourceAndTheRestrictionAreRaised)
         r.ConsultaTarifa = c.consultaTarifa;
         EXPECT_EQ(erroDe([&] { r.Executar(); }), QString::fromUtf8(c.erro)) << c.nome;
     }
+
+    // Another seat of a departure already checked: the restriction is read again.
+    exec({QStringLiteral("UPDATE HorarioRestricao SET Ativa = 0, TipoInicial = 'Embarque'"),
+          QStringLiteral("DELETE FROM HorarioRestricaoVigencia")});
+    TKyHorarioVerifica v = verificador();
+    v.VerificaRestricao = true;
+    EXPECT_TRUE(v.ExecutarPoltrona(3)) << "before any check, the whole check";
+    EXPECT_NE(v.Horario_Id(), 0);
+    exec({QStringLiteral("UPDATE HorarioRestricao SET Ativa = 1")});
+    EXPECT_EQ(erroDe([&] { v.ExecutarPoltrona(4); }), QString::fromUtf8(mensagem));
 }
 
 // The line's kilometre rows from its route stretches, one stretch run backwards.

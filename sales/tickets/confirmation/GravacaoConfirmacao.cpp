@@ -290,6 +290,9 @@ struct TContexto {
     QHash<QString, QString> TiposLinha;
     QHash<QString, QString> DescricoesLinha;
     QHash<QString, int> Empresas;
+    // The schedule checks of each departure and stretch: for another of its seats only the
+    // restriction is read again.
+    QHash<QString, TKyHorarioVerifica> Horarios;
 
     int motivo(const QString& descricao)
     {
@@ -369,6 +372,20 @@ private:
 
 void TGravacaoLinha::verificarHorario()
 {
+    const QString partida = QStringList{l.Linha_Codigo,
+                                        l.Origem_Codigo,
+                                        l.Embarque_Codigo,
+                                        l.Destino_Codigo,
+                                        l.Desembarque_Codigo,
+                                        l.Sentido,
+                                        QString::number(l.DataHoraSaida.value(), 'f', 8),
+                                        l.Categoria_Codigo}
+                                .join(QLatin1Char('\n'));
+    if (const auto feita = x.Horarios.find(partida); feita != x.Horarios.end()) {
+        if (!feita->ExecutarPoltrona(l.Poltrona))
+            RaiseError(feita->MsgErro());
+        return;
+    }
     TKyHorarioVerifica v;
     v.Connection = &c;
     v.Linha = l.Linha_Codigo;
@@ -385,6 +402,7 @@ void TGravacaoLinha::verificarHorario()
     v.DataRef = x.DataHoraServidor.datePart();
     if (!v.Executar())
         RaiseError(v.MsgErro());
+    x.Horarios.insert(partida, v);
 }
 
 void TGravacaoLinha::verificarPoltrona()
@@ -758,7 +776,6 @@ void TGravacaoLinha::verificarTarifaMinima()
 // Live reservations of the seat on the same stretch give way to the confirmed ticket.
 void TGravacaoLinha::substituirReservas()
 {
-    const int embarque_Id = x.dm->Seccionamento_Id(l.Embarque_Codigo);
     const auto q = KyOpenQuery(c, QStringLiteral(R"(
         SELECT Reserva.Id,
                Reserva.Codigo,
@@ -776,9 +793,10 @@ void TGravacaoLinha::substituirReservas()
            AND Reserva.TipoBilh = '04'
            AND Reserva.SitBilh = 'N'
            AND Reserva.Id <> :Id
-           AND (TIMESTAMP(Reserva.Viagem, Reserva.HorPart) >= Func_HoraLocalSecc(:Embarque_Id, CURRENT_TIMESTAMP)
+           AND (TIMESTAMP(Reserva.Viagem, Reserva.HorPart)
+                    >= Func_HoraLocalSecc((SELECT Id FROM Seccionamento WHERE Codigo = :CodEmb), CURRENT_TIMESTAMP)
                 OR (EXISTS(SELECT 1 FROM AlpPassagemReserva WHERE AlpPassagemReserva.MVDQA50_Id = Reserva.Id)
-                    AND NOT IFNULL(Func_ExisteDigitacaoCarro(:Viagem_Id, :Embarque_Id), 0)))
+                    AND NOT IFNULL(Func_ExisteDigitacaoCarro(:Viagem_Id, (SELECT Id FROM Seccionamento WHERE Codigo = :CodEmb)), 0)))
          ORDER BY Reserva.Id
            FOR UPDATE)"),
                                {{"CodLin", l.Linha_Codigo},
@@ -789,7 +807,6 @@ void TGravacaoLinha::substituirReservas()
                                 {"Desemb", l.Desembarque_Codigo},
                                 {"Poltrona", poltrona},
                                 {"Id", id},
-                                {"Embarque_Id", embarque_Id},
                                 {"Viagem_Id", l.Viagem_Id}});
     if (q->IsEmpty())
         return;
@@ -858,10 +875,10 @@ void TGravacaoLinha::gravarDescontos()
     d.Telefone = l.Passageiro_Telefone;
     d.DataHoraGravacao = x.DataHoraVenda;
     d.ReciboManual = true;
-    d.Gravar(QStringLiteral("Recurso"), l.DescontoRecurso);
-    d.Gravar(QStringLiteral("Efetivo"), l.DescontoEfetivo);
-    d.Gravar(QStringLiteral("Autorizado"), l.DescontoAutorizado);
-    d.Gravar(QStringLiteral("Limite"), l.DescontoLimite);
+    d.Gravar({{QStringLiteral("Recurso"), l.DescontoRecurso},
+              {QStringLiteral("Efetivo"), l.DescontoEfetivo},
+              {QStringLiteral("Autorizado"), l.DescontoAutorizado},
+              {QStringLiteral("Limite"), l.DescontoLimite}});
 }
 
 void TGravacaoLinha::gravarGratuidadeVinculada()
