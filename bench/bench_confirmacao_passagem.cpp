@@ -1,7 +1,9 @@
 // The ticket confirmation, each measure against bare statements over Connector/C in the same run:
 // the benefit-seat rules of one free elderly marking on a departure holding 1,000 tickets against
-// one bare COUNT of its gratuities.
+// one bare COUNT of its gratuities; the write-out of 50 seats of one departure in one transaction
+// against the bare statements storing the same rows.
 #include "BenchSupport.h"
+#include "GravacaoConfirmacaoBench.h"
 #include "ModuloBench.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
@@ -132,6 +134,10 @@ const Par Pares[] = {
     {"BM_RegrasMarcacao_Sistema", BM_RegrasMarcacao_Sistema, "BM_RegrasMarcacao_Bare", BM_RegrasMarcacao_Bare,
      "Benefit-seat rules of one free elderly marking on a departure of 1,000 tickets: %.2f ms, %.2fx one bare"
      " COUNT of its gratuities (goal: within 2x, under 100 ms)\n"},
+    {"BM_GravacaoConfirmacao_Sistema", gravacaoBench::BM_GravacaoConfirmacao_Sistema, "BM_GravacaoConfirmacao_Bare",
+     gravacaoBench::BM_GravacaoConfirmacao_Bare,
+     "Confirmation write-out of 50 seats of one departure in one transaction: %.2f ms, %.2fx the bare statements"
+     " storing the same rows (goal: within 2x, under 3 s)\n"},
 };
 
 } // namespace
@@ -140,8 +146,15 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // The program's and the bare repetitions interleaved, so that the load of whatever else the
+    // machine runs falls on both alike (a flag given on the command line still decides).
+    static char intercalar[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + 1, intercalar);
+    int nargs = int(args.size());
+    benchmark::Initialize(&nargs, args.data());
     prepararRegras();
+    gravacaoBench::prepararGravacao();
     TDM dm;
     conectarModuloBench(dm);
     // The server's clock stands at 2030-03-10 12:00 for the program's connection: Porto Velho's
@@ -161,7 +174,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // Medians of five runs each: the server is shared with whatever else the machine runs.
+    // Medians of five runs each.
     for (const Par& p : Pares)
         for (auto [nome, f] : {std::pair{p.sistema, p.fSistema}, std::pair{p.bare, p.fBare}})
             benchmark::RegisterBenchmark(nome, f)
