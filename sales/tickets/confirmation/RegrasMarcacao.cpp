@@ -111,21 +111,14 @@ int QtdPassagensAcaoPromocional(const TMarcacaoPoltrona& d, const QString& TipoB
         .toInt();
 }
 
-// The gratuity counts of the departure. Only its gratuity rows reach the counts: on a full
-// departure the ordinary tickets are passed over before any count is evaluated.
+// The gratuity counts of the departure, read from its gratuity rows only: on a full departure the
+// ordinary tickets are passed over before any count is evaluated (about a quarter of its time).
 passagemLegado::TGratuidades Gratuidades(const TMarcacaoPoltrona& d)
 {
-    const auto q = KyOpenQuery(
-        DM->Connection,
-        QStringLiteral("SELECT") + passagemLegado::SqlGratuidadesColunas(QStringLiteral("Passagem")) + QStringLiteral(R"(
-          FROM RoDaz.MVDQA50 AS Passagem
-         WHERE Passagem.CodLin = :CodLin
-           AND Passagem.Sentido = :Sentido
-           AND Passagem.Saida = :Saida
-           AND Passagem.HorInic = :HorInic
-           AND Passagem.TipoBilh IN ('06', '10', '11', '16', '18', '26')
-           AND )") + passagemLegado::SqlPassagemMarcada(QStringLiteral("Passagem")),
-        passagemLegado::GratuidadesPartidaBinds(d.Linha_Codigo, d.Sentido, d.DataHoraSaida));
+    const auto q = KyOpenQuery(DM->Connection,
+                               passagemLegado::SqlGratuidadesPartida()
+                                   + QStringLiteral(" AND Passagem.TipoBilh IN ('06', '10', '11', '16', '18', '26')"),
+                               passagemLegado::GratuidadesPartidaBinds(d.Linha_Codigo, d.Sentido, d.DataHoraSaida));
     passagemLegado::TGratuidades g;
     g.Deficiente = q->FieldByName("QtdDeficiente").AsInteger();
     g.Jovem = q->FieldByName("QtdJovem").AsInteger();
