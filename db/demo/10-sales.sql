@@ -95,14 +95,32 @@ FROM (SELECT 'SeccNaoConfPassagem' AS Nome, '' AS Valor, 'Seccionamentos que nã
       UNION ALL SELECT 'BPeHabilitado_Seccionamento', 'S', 'Agências com emissão de BPe') AS p
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = p.Nome);
 
--- BP-e is issued at Curitiba, the demo company's second agency on line 00100: the boarding agency
--- of a contingency sale.
+-- BP-e is issued at Curitiba, the demo company's second agency on line 00100, where the contingency
+-- sale is made: a user working there (its clerk below, linked in "Cadastro de usuário") sells on
+-- behalf of any agency, boarding at Curitiba.
 INSERT INTO qbx.ParametroSeccionamento (Parametro_Id, Seccionamento_Id)
 SELECT p.Id, s.Id
 FROM qbx.Parametro p
 JOIN qbx.Seccionamento s ON s.Codigo = '0011'
 WHERE p.Nome = 'BPeHabilitado_Seccionamento'
   AND NOT EXISTS (SELECT 1 FROM qbx.ParametroSeccionamento x WHERE x.Parametro_Id = p.Id AND x.Seccionamento_Id = s.Id);
+
+INSERT INTO qbx.Pessoa (Tipo, Nome, NomeUsual, Telefone1)
+SELECT 'Fisica', 'CARLOS EDUARDO LIMA', 'CARLOS', '(41) 99612-4470'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Pessoa WHERE Nome = 'CARLOS EDUARDO LIMA');
+INSERT INTO qbx.PessoaFisica (Pessoa_Id, CPF, RG, Sexo, DataNascimento)
+SELECT p.Id, '613.508.247-71', '7.812.334-5', 'Masculino', '1990-06-18'
+FROM qbx.Pessoa p
+WHERE p.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'CARLOS EDUARDO LIMA')
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaFisica f WHERE f.Pessoa_Id = p.Id OR f.CPF = '613.508.247-71');
+INSERT INTO qbx.PessoaFuncionario (Pessoa_Id, Pessoa_Id_Empresa, Codigo, CodigoZVD, Funcao_Id, Admissao, Ativo,
+                                   Seccionamento_Id)
+SELECT p.Id, (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001'), '0003', '000003',
+       (SELECT MIN(f.Id) FROM qbx.Funcao f WHERE f.Descricao = 'AGENTE DE VENDAS'), '2024-02-01', 1,
+       (SELECT MIN(s.Id) FROM qbx.Seccionamento s WHERE s.Codigo = '0011')
+FROM qbx.Pessoa p
+WHERE p.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'CARLOS EDUARDO LIMA')
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaFuncionario f WHERE f.Pessoa_Id = p.Id);
 
 -- The operating company issues BP-e in Paraná under its head office's CNPJ, at Ponta Grossa.
 INSERT INTO qbx.BPeEmpresa (Pessoa_Id_Empresa, UF_Id, Ativo, Codigo, RazaoSocial, NomeFantasia, CNPJ, Localidade_Id)
@@ -115,10 +133,10 @@ WHERE e.Codigo = '00001'
   AND NOT EXISTS (SELECT 1 FROM qbx.BPeEmpresa b WHERE b.Pessoa_Id_Empresa = e.Pessoa_Id AND b.UF_Id = u.Id)
 LIMIT 1;
 
--- A printed form of manual tickets, model BPM series M1, numbers 1 to 500: numbers 101 to 150 held
--- by Ponta Grossa and its clerk; 101 was written by hand for tomorrow's 07:00 trip from Ponta
--- Grossa to Joinville and typed in, seat still to be marked (confirm it with company 00001, model
--- BPM, series M1, number 101, agency 0010, agent 000002); 102 on are free for new manual tickets.
+-- A printed form of manual tickets, model BPM series M1, numbers 1 to 500: numbers 101 to 150 in
+-- stock at Ponta Grossa with its clerk; a ticket written by hand on 101, Ponta Grossa to
+-- Joinville on line 00100, is stored under its key waiting for its trip and seat (company 00001,
+-- model BPM, series M1, number 101, agency 0010, agent 000002); 102 on are blank.
 INSERT INTO qbx.Produto (Codigo, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa)
 SELECT 'BPM', 'Bilhete de passagem manual', 'Impresso', 1,
        (SELECT MAX(Pessoa_Id) FROM qbx.PessoaEmpresa WHERE PessoaEmpresa.Codigo = '00001')
@@ -148,7 +166,7 @@ WHERE e.Numero = 'E-DEMO-BPM'
 
 INSERT INTO qbx.ProdutoIndividual (Produto_Id, Numero, Seccionamento_Id, Pessoa_Id_Funcionario, Utilizado)
 SELECT p.Id, n.Numero, (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0010'),
-       (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'MARIA DA SILVA'), IF(n.Numero = 101, 1, 0)
+       (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'MARIA DA SILVA'), 0
 FROM qbx.Produto p
 JOIN (SELECT 100 + a.d * 10 + b.d + 1 AS Numero
       FROM (SELECT 0 AS d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS a
@@ -159,24 +177,26 @@ WHERE p.Codigo = 'BPM'
 ORDER BY n.Numero;
 
 INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, Agencia, CodLin, Linha, CodOrig, CodDes,
-                           CodEmb, Desemb, Sentido, Venda, Hora, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin,
-                           TipoBilh, Categ, Tarifa, Seguro, TaxaEmb, Pedagio, Balsa, NomePass, NumDoc, OrgExp, Operador,
-                           SitBilh, OpDigit, DataDigit)
+                           CodEmb, Desemb, Sentido, Venda, Poltrona, TipLin, TipoBilh, Categ, Tarifa, NomePass, NumDoc,
+                           OrgExp, Operador, SitBilh)
 SELECT '00001', '00001', LPAD('BPM', 10, ' '), LPAD('M1', 5, ' '), '0000000101', '0010', '0010', '00100', '00100',
-       '0010', '0014', '0010', '0014', '1', CURRENT_DATE, '09:40', DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY),
-       DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY), '07:00', '07:00', '', '1', '00', '03', 176.50, 2.10, 6.50, 0.00, 0.00,
-       'ANA PAULA SOUZA', '846.205.173-80', 'CPF', '000002', 'N', '000002', CURRENT_DATE
+       '0010', '0014', '0010', '0014', '1', CURRENT_DATE, '', '1', '00', '03', 176.50, 'ANA PAULA SOUZA',
+       '846.205.173-80', 'RG', '000002', 'N'
 WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p
                    WHERE p.Codigo = '00001' AND p.Modelo = LPAD('BPM', 10, ' ') AND p.Serie = LPAD('M1', 5, ' ')
                      AND p.Bilhete = '0000000101');
--- Until its seat is marked, the typed-in ticket stays on tomorrow's trip at every start.
-UPDATE RoDaz.MVDQA50
-   SET Venda = CURRENT_DATE, Viagem = DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY), Saida = DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY)
- WHERE Codigo = '00001' AND Modelo = LPAD('BPM', 10, ' ') AND Serie = LPAD('M1', 5, ' ') AND Bilhete = '0000000101'
-   AND IFNULL(Poltrona, '') = '' AND Viagem < DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY);
 
--- "Agência › BPe contingência" and the manual confirmation's rights, for the demo profile and,
--- once the program has created it, for the administrator.
+-- The schedule lookup's international block is off.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT p.Nome, p.Valor, p.Descricao
+FROM (SELECT 'BloqueioInternacionalPorLinha' AS Nome, '' AS Valor,
+             'Linhas e sentidos internacionais bloqueados para marcação' AS Descricao
+      UNION ALL SELECT 'BloqueioInternacionalPorAgencia', 'N', 'Aplica o bloqueio internacional nas agências') AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = p.Nome);
+
+-- "Agência › BPe contingência" with the card payment of its sale, and the free elderly ticket on
+-- any manual form, for the demo profile and, once the program has created it, for the
+-- administrator.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u

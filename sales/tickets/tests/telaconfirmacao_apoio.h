@@ -3,9 +3,8 @@
 // What the confirmation screen's tests share: the departure of the seat-map tests (line 00010
 // outbound at 08:30 on 10/03/2031 from São Paulo 0001 over Ponta Grossa 0004 to Curitiba 0002,
 // seats 1 to 8) priced by the fare network of the engine tests, the session's agent Z31 working at
-// São Paulo 0001; the manual printed form M1/A of company 00001 (numbers 100 to 200, 120 to 125 free
-// at 0001, 130 used and typed in for that departure with its stops and no seat); a person with a
-// valid CPF; BP-e enabled at 0001 with the company's issuer in SP; the parameters the screen, the
+// São Paulo 0001; the manual printed form M1/A of company 00001 (numbers 100 to 200, 120 to 125 in
+// stock at 0001, a ticket written on 125 already stored under its key); a person with a valid CPF; BP-e enabled at 0001 with the company's issuer in SP; the parameters the screen, the
 // lookup and the engines read; the lookup answered by script and the "Forma de pagamento" window
 // answered by script.
 
@@ -143,18 +142,19 @@ protected:
                               " (1, 1, 1, 100, 200, 'Passagem', 'Normal', 0, 0)")
             << QStringLiteral("INSERT INTO ProdutoIndividual (Produto_Id, Numero, Seccionamento_Id, Utilizado) VALUES"
                               " (1, 120, 1, 0), (1, 121, 1, 0), (1, 122, 1, 0), (1, 123, 1, 0), (1, 124, 1, 0),"
-                              " (1, 125, 1, 0), (1, 130, 1, 1)")
+                              " (1, 125, 1, 0)")
             << QStringLiteral("INSERT INTO EntradaEstoque (Id, Confirmada) VALUES (1, 1)")
             << QStringLiteral("INSERT INTO EntradaEstoqueItem (EntradaEstoque_Id, Produto_Id, NumeroInicial, NumeroFinal,"
                               " DataValidade) VALUES (1, 1, 100, 200, DATE_ADD(CURRENT_DATE, INTERVAL 300 DAY))")
-            // The ticket written by hand on form 130 and typed in: its trip and stops, no seat.
+            // A ticket written by hand on form 125 and stored under its key before the form was
+            // given out: its line and passenger, no trip yet.
             << QStringLiteral(
                    "INSERT INTO RoDaz.MVDQA50 (Id, Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig,"
-                   " CodDes, CodEmb, Desemb, Sentido, Venda, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh,"
-                   " Categ, Tarifa, Seguro, TaxaEmb, Pedagio, Balsa, NomePass, NumDoc, OrgExp, Operador, SitBilh) VALUES"
-                   " (700, '00001', '00001', '        M1', '    A', '0000000130', '0001', '00010', '0001', '0002',"
-                   " '0001', '0002', '1', CURRENT_DATE, '2031-03-10', '2031-03-10', '08:30', '08:30', '', '3', '00',"
-                   " '01', 80.00, 2.50, 5.00, 0, 0, 'ANA PAULA SOUZA', '846.205.173-80', 'RG', 'Z31', 'N')")
+                   " CodDes, CodEmb, Desemb, Sentido, Venda, Poltrona, TipLin, TipoBilh, Categ, Tarifa, NomePass, NumDoc,"
+                   " OrgExp, Operador, SitBilh) VALUES"
+                   " (700, '00001', '00001', '        M1', '    A', '0000000125', '0001', '00010', '0001', '0002',"
+                   " '0001', '0002', '1', CURRENT_DATE, '', '3', '00', '01', 100.00, 'ANA PAULA SOUZA',"
+                   " '846.205.173-80', 'RG', 'Z31', 'N')")
             << QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, Telefone1) VALUES"
                               " (40, 'Fisica', 'ANA PAULA SOUZA', 'ANA', '(11) 3333-4444')")
             << QStringLiteral("INSERT INTO PessoaFisica (Pessoa_Id, CPF, RG, Sexo, DataNascimento) VALUES"
@@ -274,7 +274,13 @@ protected:
     // seats marked and confirmed (Cancel without seats). Noted gets what the lookup showed.
     void escolherPoltronas(TFConfirmarPassagem* f, std::vector<int> poltronas)
     {
-        whenModal([this, f, poltronas](QWidget* w) {
+        whenModal([this, f = QPointer<TFConfirmarPassagem>(f), poltronas](QWidget* w) {
+            if (!f) {
+                // The test that scripted it is over.
+                if (auto* dlg = qobject_cast<QDialog*>(w))
+                    closeIfOpen(*dlg);
+                return;
+            }
             TFConsHorarioDlg* d = f->ConsHorario();
             if (w != d) {
                 ADD_FAILURE() << "another window: " << w->windowTitle().toStdString();
