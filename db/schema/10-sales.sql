@@ -583,3 +583,279 @@ CREATE TABLE IF NOT EXISTS RoDaz.MZVDA631 (
     mOp MEDIUMTEXT NULL,
     KEY IX_MZVDA631_Bilhete (cCodigo, cMod, cSerie, cBilhet, cOrdem)
 ) ENGINE=InnoDB;
+
+-- ---- Agency vouchers (ALP): the voucher, its itinerary lines with their discounts, add-ons,
+-- reservations, passengers and issued tickets, and what happens to it after the sale (payment,
+-- counter-entry, refund, validity extensions, contest). Money has four decimals.
+
+-- The number is an integer given at the first confirmation; a text that was no number is dropped
+-- before the column changes type.
+UPDATE qbx.Alp SET Numero = NULL WHERE Numero IS NOT NULL AND CAST(Numero AS CHAR) NOT REGEXP '^[0-9]+$';
+
+ALTER TABLE qbx.Alp
+    MODIFY COLUMN Numero INT NULL,
+    MODIFY COLUMN Informatizada INT NOT NULL DEFAULT 1,
+    ADD COLUMN IF NOT EXISTS Emissor VARCHAR(20) NOT NULL DEFAULT 'Dorvale',
+    ADD COLUMN IF NOT EXISTS DataRegistro DATE NULL,
+    ADD COLUMN IF NOT EXISTS HoraRegistro TIME NULL,
+    ADD COLUMN IF NOT EXISTS Pessoa_Id_AgenteEmitente INT NULL,
+    ADD COLUMN IF NOT EXISTS Pessoa_Docto_Destino VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS Pessoa_Telefone_Destino VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS DataCaixa DATE NULL,
+    ADD COLUMN IF NOT EXISTS ValorDespesa DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS ValorDesconto DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS ValorDinheiro DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Obs VARCHAR(500) NULL,
+    ADD COLUMN IF NOT EXISTS Contestada INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS NIT VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS AlpTransacaoPagamento_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS AgenciaVirtualProtocolo VARCHAR(50) NULL,
+    ADD KEY IF NOT EXISTS IX_Alp_TipoNumero (Tipo, Numero),
+    ADD KEY IF NOT EXISTS IX_Alp_AgenciaEmitente (Seccionamento_Id_AgenciaEmitente),
+    ADD KEY IF NOT EXISTS IX_Alp_AgenciaDestino (Seccionamento_Id_AgenciaDestino),
+    ADD KEY IF NOT EXISTS IX_Alp_Cliente (Pessoa_Id_Cliente),
+    ADD KEY IF NOT EXISTS IX_Alp_DataRegistro (DataRegistro);
+
+-- The pre-printed form of a manual voucher (one per voucher).
+CREATE TABLE IF NOT EXISTS qbx.AlpManual (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Alp_Id INT NOT NULL,
+    ProdutoIndividual_Id INT NULL,
+    Usuario_Id_Confirmacao INT NULL,
+    UNIQUE KEY UK_AlpManual_Alp (Alp_Id),
+    KEY IX_AlpManual_ProdutoIndividual (ProdutoIndividual_Id)
+) ENGINE=InnoDB;
+
+-- An itinerary line: stretch, trip, tickets and the fare parts of one ticket.
+ALTER TABLE qbx.AlpPassagem
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id_Origem INT NULL,
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id_Destino INT NULL,
+    ADD COLUMN IF NOT EXISTS Viagem_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS IntermediacaoValor DECIMAL(14,4) NULL,
+    MODIFY COLUMN Tarifa DECIMAL(14,4) NULL,
+    MODIFY COLUMN Seguro DECIMAL(14,4) NULL,
+    MODIFY COLUMN TaxaEmbarque DECIMAL(14,4) NULL,
+    ADD KEY IF NOT EXISTS IX_AlpPassagem_Viagem (Viagem_Id);
+
+-- The boarding and alighting stops of a line (one per line).
+CREATE TABLE IF NOT EXISTS qbx.AlpPassagemRecurso (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    AlpPassagem_Id INT NOT NULL,
+    Seccionamento_Id_Embarque INT NULL,
+    Seccionamento_Id_Desembarque INT NULL,
+    UNIQUE KEY UK_AlpPassagemRecurso_Passagem (AlpPassagem_Id)
+) ENGINE=InnoDB;
+
+-- A line's discounts per ticket, at most one of each kind ("Recurso", "Efetivo", "Limite").
+ALTER TABLE qbx.AlpPassagemDesconto
+    ADD COLUMN IF NOT EXISTS Tipo VARCHAR(20) NOT NULL DEFAULT 'Recurso',
+    ADD COLUMN IF NOT EXISTS TipoTarifa VARCHAR(20) NULL,
+    MODIFY COLUMN Valor DECIMAL(14,4) NULL,
+    ADD UNIQUE KEY IF NOT EXISTS UK_AlpPassagemDesconto_Tipo (AlpPassagem_Id, Tipo);
+
+-- A line's fare add-ons per ticket, by kind of add-on.
+ALTER TABLE qbx.AlpPassagemAdicional
+    ADD COLUMN IF NOT EXISTS TipoAdicionalTarifa_Id INT NULL,
+    MODIFY COLUMN Valor DECIMAL(14,4) NULL;
+
+-- The passengers a tele-sale names for a line.
+CREATE TABLE IF NOT EXISTS qbx.AlpPassagemPassageiro (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ALPPassagem_Id INT NOT NULL,
+    Nome VARCHAR(100) NULL,
+    CPF VARCHAR(14) NULL,
+    NumDoc VARCHAR(20) NULL,
+    OrgExp VARCHAR(20) NULL,
+    Telefone VARCHAR(20) NULL,
+    KEY IX_AlpPassagemPassageiro_Passagem (ALPPassagem_Id)
+) ENGINE=InnoDB;
+
+-- A line's web check-in, its BP-e request on the web site, its origin on the TotalBus platform.
+CREATE TABLE IF NOT EXISTS qbx.AlpPassagemCheckin (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    AlpPassagem_Id INT NOT NULL,
+    DataHoraCheckIn DATETIME NULL,
+    Status INT NOT NULL DEFAULT 0,
+    KEY IX_AlpPassagemCheckin_Passagem (AlpPassagem_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.AlpPassagemBPe (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ALPPassagem_Id INT NOT NULL,
+    BPeEmitirAutorizacao INT NOT NULL DEFAULT 0,
+    KEY IX_AlpPassagemBPe_Passagem (ALPPassagem_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ALPPassagemTotalBus (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ALPPassagem_Id INT NOT NULL,
+    KEY IX_ALPPassagemTotalBus_Passagem (ALPPassagem_Id)
+) ENGINE=InnoDB;
+
+-- Credit given to the client on the web site for a line, and a credit used to pay a voucher.
+CREATE TABLE IF NOT EXISTS qbx.PessoaCredito (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    AlpPassagem_Id INT NULL,
+    TipoOperacao VARCHAR(20) NULL,
+    Valor DECIMAL(14,4) NOT NULL DEFAULT 0,
+    DataHoraRegistro DATETIME NULL,
+    DataValidade DATE NULL,
+    Mensagem VARCHAR(500) NULL,
+    KEY IX_PessoaCredito_Passagem (AlpPassagem_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.AlpPagamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PessoaCredito_Id INT NOT NULL,
+    ALP_Id INT NOT NULL,
+    Valor DECIMAL(14,4) NOT NULL DEFAULT 0,
+    KEY IX_AlpPagamento_Alp (ALP_Id),
+    KEY IX_AlpPagamento_Credito (PessoaCredito_Id)
+) ENGINE=InnoDB;
+
+-- The counter-entry of a voucher (one per voucher) and its pre-printed form.
+CREATE TABLE IF NOT EXISTS qbx.AlpContraPartida (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ALP_Id INT NOT NULL,
+    Pessoa_Id_AgenteEmitente INT NULL,
+    Seccionamento_Id_AgenciaEmitente INT NULL,
+    Informatizada INT NOT NULL DEFAULT 1,
+    DataOperacao DATE NULL,
+    DataRegistro DATE NULL,
+    HoraRegistro TIME NULL,
+    DataCaixa DATE NULL,
+    UNIQUE KEY UK_AlpContraPartida_Alp (ALP_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.AlpContraPartidaManual (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ALPContraPartida_Id INT NOT NULL,
+    Usuario_Id_Confirmacao INT NULL,
+    ProdutoIndividual_Id INT NULL,
+    UNIQUE KEY UK_AlpContraPartidaManual_ContraPartida (ALPContraPartida_Id)
+) ENGINE=InnoDB;
+
+-- The refund of a voucher (one per voucher); the tele-sale's is written by the card program.
+CREATE TABLE IF NOT EXISTS qbx.AlpDevolucao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ALP_Id INT NOT NULL,
+    DataOperacao DATE NULL,
+    DataRegistro DATE NULL,
+    HoraRegistro TIME NULL,
+    DataCaixa DATE NULL,
+    Usuario_Id INT NULL,
+    Pessoa_Id_AgenteEmitente INT NULL,
+    Seccionamento_Id_AgenciaEmitente INT NULL,
+    Obs VARCHAR(200) NULL,
+    CobrarValorDespesa INT NOT NULL DEFAULT 0,
+    CodigoDevolucao INT NULL,
+    ComprovanteTEF TEXT NULL,
+    UNIQUE KEY UK_AlpDevolucao_Alp (ALP_Id)
+) ENGINE=InnoDB;
+
+-- Validity extensions and the card operator's contest.
+CREATE TABLE IF NOT EXISTS qbx.AlpValidade (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Usuario_Id INT NULL,
+    ALP_Id INT NOT NULL,
+    DataValidade DATE NULL,
+    DataRegistro DATE NULL,
+    HoraRegistro TIME NULL,
+    KEY IX_AlpValidade_Alp (ALP_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ALPContestada (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ALP_Id INT NOT NULL,
+    Usuario_Id INT NULL,
+    DataHoraRegistro DATETIME NULL,
+    Motivo VARCHAR(200) NULL,
+    KEY IX_ALPContestada_Alp (ALP_Id)
+) ENGINE=InnoDB;
+
+-- What the card-terminal program leaves for a voucher it was paid for: a receipt, or a settlement
+-- with its receipt texts; the voucher's settlement plan and the plan's card settlement.
+CREATE TABLE IF NOT EXISTS qbx.AlpRecebimento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ALP_Id INT NOT NULL,
+    CodigoRecebimento VARCHAR(30) NULL,
+    ComprovanteTEF TEXT NULL,
+    KEY IX_AlpRecebimento_Alp (ALP_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.AcertoTEF (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Codigo VARCHAR(30) NULL,
+    Comprovante TEXT NULL,
+    Comprovante2Via TEXT NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.AlpAcertoTEF (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ALP_Id INT NOT NULL,
+    AcertoTEF_Id INT NOT NULL,
+    KEY IX_AlpAcertoTEF_Alp (ALP_Id),
+    KEY IX_AlpAcertoTEF_Acerto (AcertoTEF_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ALPPlanoAcerto (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PlanoAcerto_Id INT NOT NULL,
+    ALP_Id INT NOT NULL,
+    KEY IX_ALPPlanoAcerto_Alp (ALP_Id),
+    KEY IX_ALPPlanoAcerto_PlanoAcerto (PlanoAcerto_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PlanoAcertoTef (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PlanoAcerto_Id INT NOT NULL,
+    AcertoTEF_Id INT NOT NULL,
+    KEY IX_PlanoAcertoTef_PlanoAcerto (PlanoAcerto_Id)
+) ENGINE=InnoDB;
+
+-- The expense fee of a voucher by its value: the fee of the highest threshold reached.
+CREATE TABLE IF NOT EXISTS qbx.AlpDespesa (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ValorTeto DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ValorTaxa DECIMAL(14,4) NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+-- The card payments of tele-sales and web vouchers: every anti-fraud attempt, the web site's
+-- transactions ("CON": confirmed), the card holder of a payment and a payment by link.
+CREATE TABLE IF NOT EXISTS qbx.AlpTransacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ALP_Id INT NOT NULL,
+    DataRegistro DATE NULL,
+    HoraRegistro TIME NULL,
+    ClearSaleStatus VARCHAR(10) NULL,
+    ClearSaleMensagem VARCHAR(500) NULL,
+    CartaoNumero VARCHAR(20) NULL,
+    KEY IX_AlpTransacao_Alp (ALP_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.AlpTransacaoWeb (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ALP_Id INT NOT NULL,
+    Situacao VARCHAR(3) NULL,
+    Valor DECIMAL(14,4) NULL,
+    TipoPagamento VARCHAR(1) NULL,
+    NumeroAutorizacao VARCHAR(40) NULL,
+    NsuHost VARCHAR(20) NULL,
+    DataHoraRegistro DATETIME NULL,
+    KEY IX_AlpTransacaoWeb_Alp (ALP_Id, Situacao)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.AlpTransacaoPagamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    CartaoBinNumero VARCHAR(20) NULL,
+    TitularNome VARCHAR(100) NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.AlpPagamentoLink (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ALP_Id INT NOT NULL,
+    Link VARCHAR(500) NULL,
+    DataHoraRegistro DATETIME NULL,
+    KEY IX_AlpPagamentoLink_Alp (ALP_Id)
+) ENGINE=InnoDB;
+
