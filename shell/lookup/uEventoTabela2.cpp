@@ -334,7 +334,8 @@ const TEscolhaEvento EscolhaAlp{
 
 // A confirmed voucher with its value (for a senior-citizen voucher half the fare net of its
 // discount, rounded to cents) and whether an approved invoice holds it, by the voucher itself or
-// by a requisitioned ticket emitted from it.
+// by a requisitioned ticket emitted from it. The number is compared as the text typed, so a text
+// that is no number finds no voucher instead of voucher 0.
 const QString SelectAlp = QStringLiteral(
     "SELECT   Alp.Id,   Alp.Numero AS AlpNumero,   Requisicao.NumeroManual AS RequisicaoNumero,   Alp.DataOperacao,   "
     "CASE WHEN Alp.Idoso = 1 THEN     IFNULL((SELECT ROUND(SUM(((AlpPassagem.Tarifa - IFNULL((SELECT "
@@ -357,7 +358,7 @@ const QString SelectAlp = QStringLiteral(
     "PassagemTemp.Requisicao_Id    JOIN Fatura ON Fatura.Id = FaturaItem.Fatura_Id    WHERE AlpPassagem.ALP_Id = Alp.Id "
     "AND Fatura.StatusFatura = 'Aprovada') AS FaturadaPorBilhete FROM Alp JOIN Requisicao ON Requisicao.Id = "
     "Alp.Requisicao_Id JOIN Contrato ON Contrato.Id = Requisicao.Contrato_Id JOIN Pessoa ON Pessoa.Id = "
-    "Contrato.Pessoa_Id_Cliente WHERE Alp.Numero = :Alp_Numero AND Alp.Confirmada");
+    "Contrato.Pessoa_Id_Cliente WHERE CAST(Alp.Numero AS CHAR) = :Alp_Numero AND Alp.Confirmada");
 
 } // namespace
 

@@ -285,9 +285,9 @@ TEST_F(LinhasTest, RequisitionsAndVouchersNotYetInvoiced)
         QStringLiteral("INSERT INTO Fatura (Id, Numero, StatusFatura) VALUES (1, NULL, 'Aprovada'), (2, 'F2', 'Cancelada')"),
         QStringLiteral("INSERT INTO FaturaItem (Fatura_Id, Requisicao_Id) VALUES (1, 11), (2, 10)"),
         QStringLiteral("INSERT INTO Alp (Id, Numero, Tipo, Requisicao_Id, DataOperacao, Idoso, Confirmada) VALUES"
-                       " (100, 'A1', 'Normal', 10, '2024-03-05', 1, 1), (101, 'A2', 'Normal', 10, '2024-03-06', 0, 1),"
-                       " (102, 'A3', 'Normal', 10, '2024-03-06', 0, 1), (103, 'A4', 'Requisitada', 10, '2024-03-07', 0, 1),"
-                       " (104, 'A5', 'Normal', 10, '2024-03-07', 0, 0)"),
+                       " (100, 1, 'Normal', 10, '2024-03-05', 1, 1), (101, 2, 'Normal', 10, '2024-03-06', 0, 1),"
+                       " (102, 3, 'Normal', 10, '2024-03-06', 0, 1), (103, 4, 'Requisitada', 10, '2024-03-07', 0, 1),"
+                       " (104, 5, 'Normal', 10, '2024-03-07', 0, 0)"),
         QStringLiteral("INSERT INTO AlpPassagem (Id, ALP_Id, Tarifa, Seguro, TaxaEmbarque, Quantidade) VALUES"
                        " (200, 100, 100, 5, 3, 1), (201, 101, 100, NULL, 3, 2), (203, 103, 50, 0, 0, 1)"),
         QStringLiteral("INSERT INTO AlpPassagemDesconto (AlpPassagem_Id, Valor) VALUES (200, 10), (201, 4)"),
@@ -324,16 +324,16 @@ TEST_F(LinhasTest, RequisitionsAndVouchersNotYetInvoiced)
                                     QStringLiteral("Operacao"), QStringLiteral("Valor"), S(numero), QString());
         });
     };
-    EXPECT_EQ(alp("A1"), QString());
+    EXPECT_EQ(alp("1"), QString());
     EXPECT_EQ(fatura->State(), TDataSetState::dsEdit);
     EXPECT_EQ(textoOuNulo(*fatura, "Id"), QStringLiteral("100"));
     EXPECT_EQ(textoOuNulo(*fatura, "Requisicao"), QStringLiteral("M10"));
     EXPECT_EQ(fatura->FieldByName(QStringLiteral("Operacao")).AsDateTime(), TDateTime::fromDate(2024, 3, 5));
     // Half the fare net of its discount, then insurance, boarding fee and add-ons.
     EXPECT_EQ(fatura->FieldByName(QStringLiteral("Valor")).AsCurrency(), Currency::fromDouble(55));
-    EXPECT_EQ(alp("A2"), QString());
+    EXPECT_EQ(alp("2"), QString());
     EXPECT_EQ(fatura->FieldByName(QStringLiteral("Valor")).AsCurrency(), Currency::fromDouble(200));
-    for (const char* refused : {"A3", "A4", "A5", "A9"})
+    for (const char* refused : {"3", "4", "5", "9", "0", "A1", "01"})
         EXPECT_EQ(alp(refused), S("ALP já faturada ou não registrada no sistema: ") + S(refused)) << refused;
     EXPECT_EQ(textoOuNulo(*fatura, "Id"), QStringLiteral("101"));
 }

@@ -164,13 +164,13 @@ TEST_F(BuscaContratosTest, RequisitionedVouchersAndTheirValue)
     exec({
         QStringLiteral("INSERT INTO Requisicao (Id, Contrato_Id, NumeroManual) VALUES (1, 8, 'R1'), (2, 9, 'R2')"),
         QStringLiteral("INSERT INTO Alp (Id, Numero, Tipo, Requisicao_Id, Idoso, Confirmada) VALUES"
-                       " (1, 'A1', 'Requisitada', 1, 0, 1), (2, 'A2', 'Requisitada', 1, 1, 1),"
-                       " (3, 'A3', 'Requisitada', 1, 0, 0), (4, 'A4', 'Agência', 1, 0, 1),"
-                       " (5, 'A5', 'Requisitada', 1, 0, 1), (6, 'A6', 'Requisitada', 1, 0, 1),"
-                       " (7, 'A7', 'Requisitada', 2, 0, 1)"),
+                       " (1, 1, 'Requisitada', 1, 0, 1), (2, 2, 'Requisitada', 1, 1, 1),"
+                       " (3, 3, 'Requisitada', 1, 0, 0), (4, 4, 'Agência', 1, 0, 1),"
+                       " (5, 5, 'Requisitada', 1, 0, 1), (6, 6, 'Requisitada', 1, 0, 1),"
+                       " (7, 7, 'Requisitada', 2, 0, 1)"),
         QStringLiteral("INSERT INTO AlpPassagem (Id, ALP_Id, Tarifa, Seguro, TaxaEmbarque, Quantidade) VALUES"
                        " (1, 1, 100, 2, 3, 2), (2, 1, 50, NULL, NULL, 1), (3, 2, 100, 2, 3, 2)"),
-        QStringLiteral("INSERT INTO AlpPassagemDesconto (AlpPassagem_Id, Valor) VALUES (1, 10), (1, 5), (3, 10), (3, 6)"),
+        QStringLiteral("INSERT INTO AlpPassagemDesconto (AlpPassagem_Id, Tipo, Valor) VALUES (1, 'Recurso', 10), (1, 'Limite', 5), (3, 'Recurso', 10), (3, 'Limite', 6)"),
         QStringLiteral("INSERT INTO AlpPassagemAdicional (ALPPassagem_Id, Valor) VALUES (1, 1.5), (3, 1)"),
         QStringLiteral("INSERT INTO Fatura (Id, StatusFatura) VALUES (1, 'Aprovada'), (2, 'Cancelada')"),
         QStringLiteral("INSERT INTO RequisitadaFaturaItem (RequisitadaFatura_Id, ALP_Id) VALUES (1, 5), (2, 6)"),
@@ -178,7 +178,7 @@ TEST_F(BuscaContratosTest, RequisitionedVouchersAndTheirValue)
     for (const bool faturada : {false, true}) {
         const TChamadaBusca c{.Filtro = QStringLiteral(" Requisicao.Contrato_Id = 8"), .Opcao = faturada};
         EXPECT_EQ(coluna(QStringLiteral("AlpRequisitada"), QStringLiteral("AlpNumero"), c),
-                  (QStringList{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A6")}));
+                  (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("6")}));
         // (100 + 2 + 3 + 1.5 - 15) x 2 + 50; ((100 - 16) / 2 + 2 + 3 + 1) x 2; none.
         EXPECT_EQ(valores(QStringLiteral("AlpRequisitada"), c), (std::vector<double>{233, 96, 0}));
     }
