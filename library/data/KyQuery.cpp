@@ -64,6 +64,18 @@ QString KyBindList(const char* prefix, const QList<Variant>& values, SqlBinds& b
     return markers.join(QStringLiteral(", "));
 }
 
+QString KyLikePrefix(const QString& text)
+{
+    QString pattern;
+    pattern.reserve(text.size() + 1);
+    for (QChar c : text) {
+        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            pattern += QLatin1Char('!');
+        pattern += c;
+    }
+    return pattern + QLatin1Char('%');
+}
+
 std::unique_ptr<TKyZReadOnlyQuery> KyReadQuery(SqlConnection& connection, const QString& sql, const SqlBinds& binds)
 {
     return build<TKyZReadOnlyQuery>(connection, sql, binds);

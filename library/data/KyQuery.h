@@ -38,6 +38,11 @@ Variant KyScalar(SqlConnection& connection, const QString& sql, const SqlBinds& 
 //     KyOpenQuery(conn, "SELECT Nome FROM Pessoa WHERE Id IN (" + KyBindList("Id", ids, binds) + ")", binds);
 QString KyBindList(const char* prefix, const QList<Variant>& values, SqlBinds& binds);
 
+// A pattern for "LIKE :Valor ESCAPE '!'" matching the values that begin with the text taken
+// literally: its "%", "_" and "!" are escaped, and "%" follows it.
+//     KyOpenQuery(conn, "SELECT Id FROM Pessoa WHERE Nome LIKE :Nome ESCAPE '!'", {{"Nome", KyLikePrefix(typed)}});
+QString KyLikePrefix(const QString& text);
+
 // Takes the next number of a "maximum plus one" series and hands it to `write`, which stores the
 // row that holds it; all in one transaction (the caller's when one is open). The `maximum`
 // statement reads the series' current highest number under a row lock (FOR UPDATE, or after a

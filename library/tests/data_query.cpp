@@ -88,6 +88,26 @@ TEST_F(QueryTest, AListIsBoundValueByValueAndAnEmptyOneMatchesNothing)
     EXPECT_TRUE(KyScalar(*conn, lista({}, nenhum), nenhum).isNull());
 }
 
+// A typed "%", "_" or "!" is a character to find, not a wildcard.
+TEST_F(QueryTest, ALikePrefixTakesTheTypedTextLiterally)
+{
+    KyExecSQL(*conn, QStringLiteral("INSERT INTO Numerada (Serie, Numero, Texto) VALUES ('A', 1, '50% OFF'),"
+                                    " ('A', 2, '50 OFF'), ('A', 3, 'A_B'), ('A', 4, 'AXB'), ('A', 5, 'OI!'),"
+                                    " ('A', 6, 'OI!X'), ('A', 7, 'OIX')"));
+    const auto achados = [this](const QString& texto) {
+        return KyScalar(*conn,
+                        QStringLiteral("SELECT GROUP_CONCAT(Numero ORDER BY Numero) FROM Numerada"
+                                       " WHERE Texto LIKE :Texto ESCAPE '!'"),
+                        {{"Texto", KyLikePrefix(texto)}})
+            .toString();
+    };
+    EXPECT_EQ(achados(QStringLiteral("50%")), QStringLiteral("1"));
+    EXPECT_EQ(achados(QStringLiteral("A_")), QStringLiteral("3"));
+    EXPECT_EQ(achados(QStringLiteral("OI!")), QStringLiteral("5,6"));
+    EXPECT_EQ(achados(QStringLiteral("50")), QStringLiteral("1,2"));
+    EXPECT_EQ(achados(QString()), QStringLiteral("1,2,3,4,5,6,7")) << "nothing typed begins every value";
+}
+
 TEST_F(QueryTest, TheGuardCommitsOrRollsBackOnlyItsOwnTransaction)
 {
     {
