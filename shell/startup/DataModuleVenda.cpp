@@ -10,12 +10,11 @@
 #include "Formats.h"
 #include "KyDataSetDlg.h"
 #include "KyMessages.h"
-#include "KyProcess.h"
 #include "KyQuery.h"
 #include "KyRadioDlg.h"
 #include "KySessionInfo.h"
 #include "KyStrUtils.h"
-#include "KyWaitDlg.h"
+#include "SistemaTEF.h"
 #include "uMotoresVenda.h"
 #include "uParametro.h"
 #include "uRegistros.h"
@@ -250,23 +249,22 @@ void TDM::ReceberVenda(int Venda_Id, const TRecebimentoVenda& Recebimento)
                 WarningMsg(Recebimento.MsgSemPermissao);
                 continue;
             }
-            const QString sistema = GetParametro().AsString(QStringLiteral("SistemaConfPassagem")).trimmed();
-            const qsizetype branco = sistema.indexOf(QLatin1Char(' '));
-            const QString programa = branco < 0 ? sistema : sistema.left(branco);
-            const QString fixos = branco < 0 ? QString() : sistema.mid(branco + 1).trimmed();
-            TKyWaitDlg espera;
-            espera.Show(QStringLiteral("Aguardando o sistema de TEF."));
+            const SistemaTEF::TComando comando = SistemaTEF::Comando(
+                GetParametro().AsString(QStringLiteral("SistemaConfPassagem")), SistemaTEF::OperacaoVenda(Venda_Id));
             try {
-                ExecuteProcess(programa, fixos + QStringLiteral(" Confirmação;Confirmação;") + QString::number(Venda_Id), SW_SHOWNORMAL,
-                               KyWaitForever, true);
+                SistemaTEF::Executar(comando);
             } catch (const Exception&) {
                 // A program that could not start left no settlement: the check below says so.
             }
-            espera.Close();
-            if (KyScalar(Connection, QStringLiteral("SELECT EXISTS(SELECT 1 FROM VendaAcertoTEF WHERE Venda_Id = :Venda_Id)"),
-                         {{"Venda_Id", Venda_Id}})
-                    .toInt()
-                != 0) {
+            // A locking read: inside an open transaction it still sees the row the program
+            // committed after the transaction's snapshot was taken.
+            if (!KyScalar(Connection, QStringLiteral(R"(
+                    SELECT Id
+                      FROM VendaAcertoTEF
+                     WHERE Venda_Id = :Venda_Id
+                     LIMIT 1
+                      LOCK IN SHARE MODE)"), {{"Venda_Id", Venda_Id}})
+                     .isNull()) {
                 confirmar();
                 return;
             }
