@@ -189,8 +189,7 @@ void TVerificacaoImpresso::VerificarImpresso(const QString& Empresa, const QStri
     if (!DM->ExisteImpresso(empresa, modelo, serie, Numero, i))
         RaiseErrorFmt(SImpressoNaoCadastrado, {empresa, modelo, serie, Numero});
     Impresso = i;
-    if (i.Tipo != QLatin1String("Passagem"))
-        RaiseErrorFmt(SImpressoNaoPassagem, {empresa, modelo, serie, Numero});
+    VerificarTipoImpresso(i, QStringLiteral("Passagem"));
     if (modeloMaiusculo(modelo) == QLatin1String("CONEXAO"))
         DM->ActionList.VerificarPermissao(QStringLiteral("actConfirmarPassagemConexao"));
     if (i.SubTipo == QLatin1String("Cortesia"))
@@ -203,22 +202,37 @@ void TVerificacaoImpresso::VerificarImpresso(const QString& Empresa, const QStri
         RaiseError(SImpressoInformatizado);
     if (!permitido("actPermitirUsarImpressoVencido") && DM->ValidadeImpresso(empresa, modelo, serie, Numero))
         RaiseErrorFmt(SImpressoVencido, {empresa, modelo, serie});
+    if (VerificarEstoqueImpresso(i, Agencia_Codigo) && i.Utilizado && LinhaConexao)
+        RaiseErrorFmt(SImpressoConexao, {empresa, modelo, serie, Numero});
+}
+
+void TVerificacaoImpresso::VerificarTipoImpresso(const TImpresso& Impresso, const QString& Tipo,
+                                                 Qt::CaseSensitivity Caixa)
+{
+    const TImpresso& i = Impresso;
+    if (i.Tipo.compare(Tipo, Caixa) != 0)
+        RaiseErrorFmt(SImpressoNaoPassagem, {i.Empresa_Codigo, i.Modelo_Codigo, i.Serie_Codigo, i.Bilhete_Numero});
+}
+
+bool TVerificacaoImpresso::VerificarEstoqueImpresso(const TImpresso& Impresso, const QString& Agencia_Codigo)
+{
+    const TImpresso& i = Impresso;
     if (!i.ControlaEstoque && !i.ExisteEstoque)
-        return;
+        return false;
+    const std::initializer_list<Variant> chave = {i.Empresa_Codigo, i.Modelo_Codigo, i.Serie_Codigo, i.Bilhete_Numero};
     if (!i.ExisteEstoque)
-        RaiseErrorFmt(SImpressoNaoCadastrado, {empresa, modelo, serie, Numero});
+        RaiseErrorFmt(SImpressoNaoCadastrado, chave);
     if (i.Cancelado)
-        RaiseErrorFmt(SImpressoCancelado, {empresa, modelo, serie, Numero});
+        RaiseErrorFmt(SImpressoCancelado, chave);
     if (i.Extraviado || i.Destruido)
-        RaiseErrorFmt(SImpressoIndisponivel, {empresa, modelo, serie, Numero});
+        RaiseErrorFmt(SImpressoIndisponivel, chave);
     if (!i.Utilizado) {
         if (i.EmTransito)
-            RaiseErrorFmt(SImpressoEmTransito, {empresa, modelo, serie, Numero});
+            RaiseErrorFmt(SImpressoEmTransito, chave);
         if (i.Seccionamento_Codigo != Agencia_Codigo.trimmed())
-            RaiseErrorFmt(SImpressoOutroSeccionamento, {Numero, i.Seccionamento_Codigo});
-    } else if (LinhaConexao) {
-        RaiseErrorFmt(SImpressoConexao, {empresa, modelo, serie, Numero});
+            RaiseErrorFmt(SImpressoOutroSeccionamento, {i.Bilhete_Numero, i.Seccionamento_Codigo});
     }
+    return true;
 }
 
 bool TVerificacaoImpresso::RegistrarForaSequencia(const QString& Empresa, const QString& Modelo, const QString& Serie,

@@ -112,6 +112,13 @@ public:
     // TipoBilhete_Descricao), by code and description.
     static std::unique_ptr<class TKyZReadOnlyQuery> AcoesPromocionais(const QString& Agencia_Codigo);
 
+    // The form's product of another type than Tipo: "não é passagem", whatever the type asked.
+    static void VerificarTipoImpresso(const TImpresso& Impresso, const QString& Tipo,
+                                      Qt::CaseSensitivity Caixa = Qt::CaseSensitive);
+    // The stock checks every form passes where its stock is controlled or held: in stock, not
+    // cancelled, not lost or destroyed and, while not yet used, neither in transit nor held by
+    // another section than Agencia_Codigo. False, with nothing checked, for a form outside stock.
+    static bool VerificarEstoqueImpresso(const TImpresso& Impresso, const QString& Agencia_Codigo);
     // The printed-form checks in order; Impresso takes the form found. Agencia_Codigo is the
     // screen's agency, LinhaConexao whether the dialog's row is a connection.
     static void VerificarImpresso(const QString& Empresa, const QString& Modelo, int Numero, const QString& Serie,
