@@ -31,6 +31,9 @@ public:
     ~TFRSImprimirZeos() override;
 
     void setParams(const ::Params& params) { FParams = params; }
+    // The parameters the caller handed over, as the layout's query receives them (what a test of
+    // a caller checks while the dialog is up).
+    const ::Params& Params() const { return FParams; }
     void setDataSet(::DataSet* dataSet) { FDataSet = dataSet; }
 
     // The moment printed in the page headers; the clock's when not set.

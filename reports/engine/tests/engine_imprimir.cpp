@@ -184,6 +184,32 @@ TEST_F(ImprimirTest, SemLinhasAvisaEODialogoFicaAberto)
     EXPECT_EQ(respostas.shown().first().text, aviso);
 }
 
+// The dialog holds the parameters the caller gave, by name and type, and its query runs with them.
+TEST_F(ImprimirTest, OsParametrosDoChamadorChegamAoDialogo)
+{
+    relatorio(9107, QStringLiteral("SELECT CONCAT(:Codigo, '-', :Texto) AS Par"), {{"Par", 1, 20}});
+    TRSClientZeos rs;
+    rs.setConnection(conn.get());
+    rs.setRelatorio(9107);
+    rs.ParamByName("Codigo").setAsInteger(42);
+    rs.ParamByName("Texto").setAsString(QStringLiteral("AÇÃO"));
+    QStringList vistos;
+    whenModal([&](QWidget* w) {
+        auto* form = qobject_cast<TFRSImprimirZeos*>(w);
+        ASSERT_NE(form, nullptr);
+        for (int i = 0; i < form->Params().Count(); ++i) {
+            const Param& p = form->Params()[i];
+            vistos << p.Name() + QLatin1Char('=') + p.AsString() + QLatin1Char('/') + QString::number(int(p.DataType()));
+        }
+        form->btnCancelar->click();
+    });
+    rs.Execute();
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("Codigo=42/%1").arg(int(ftInteger)),
+                                   QStringLiteral("Texto=AÇÃO/%1").arg(int(ftString))}));
+    auto q = RsAbrirConsulta(*conn, QStringLiteral("SELECT CONCAT(:Codigo, '-', :Texto) AS Par"), rs.Params(), false);
+    EXPECT_EQ(q->FieldByName("Par").AsString(), QStringLiteral("42-AÇÃO"));
+}
+
 TEST_F(ImprimirTest, CancelarDuranteAExecucao)
 {
     relatorio(9103, QStringLiteral("SELECT Id, Valor FROM RsValores ORDER BY Id"), {{"Id", 1, 8}, {"Valor", 20, 16}});
