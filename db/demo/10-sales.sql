@@ -206,3 +206,20 @@ CROSS JOIN (SELECT 'Agencia1' AS ObjName UNION ALL SELECT 'mniBPeContingencia'
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- Agency vouchers: parameters and expense tiers
+-- A voucher is valid for 30 days; cash up to R$ 1.000,00 and discounts up to 10% of its tickets
+-- need no special right. The confirmation suggests the fee of the highest tier its total reaches.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT p.Nome, p.Valor, p.Descricao
+FROM (SELECT 'PrazoValidadeALP' AS Nome, '30' AS Valor, 'Dias de validade de uma ALP' AS Descricao
+      UNION ALL SELECT 'ALPMaximoEntradaEmDinheiro', '1000', 'Maior entrada em dinheiro de uma ALP sem permissão especial'
+      UNION ALL SELECT 'LimiteDescontoALP', '10', 'Maior desconto (%) sobre as passagens de uma ALP sem permissão especial') AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = p.Nome);
+
+INSERT INTO qbx.AlpDespesa (ValorTeto, ValorTaxa)
+SELECT d.ValorTeto, d.ValorTaxa
+FROM (SELECT 50.00 AS ValorTeto, 2.50 AS ValorTaxa
+      UNION ALL SELECT 200.00, 5.00
+      UNION ALL SELECT 500.00, 8.00) AS d
+WHERE NOT EXISTS (SELECT 1 FROM qbx.AlpDespesa);
