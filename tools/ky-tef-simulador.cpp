@@ -22,6 +22,7 @@
 // system parameters "SistemaConfPassagem", "SistemaAlpTef" and "SistemaTEF" naming itself and the
 // settings file, so every card hand-off of that database starts it.
 
+#include "AlpModelo.h"
 #include "KyAppInit.h"
 #include "ConexaoConfig.h"
 #include "KyZConnection.h"
@@ -91,7 +92,7 @@ QString codigo()
     return QString::number(QDateTime::currentMSecsSinceEpoch() % 1000000000);
 }
 
-// Read committed: once the numbering has its series' lock, it reads what others committed meanwhile.
+// Read committed: each statement sees what the other workstations committed.
 void conectar(TKyZConnection& conexao, const QString& config)
 {
     conexao.setTransactIsolationLevel(TransactionIsolation::ReadCommitted);
@@ -144,46 +145,17 @@ void pagarAlp(TKyZConnection& conexao, int alp, bool acerto)
                {"ComprovanteTEF", QStringLiteral("SIMULADOR TEF\\ALP %1\\TRANSACAO APROVADA\\CODIGO %2").arg(alp).arg(cod)}});
 }
 
-// The tele-sale's settlement, and the tele-sale confirmed; a tele-sale without a number takes the
-// next of its type under the type's numbering lock. False when there is no such tele-sale.
+// The tele-sale's settlement, and the tele-sale confirmed with the number the voucher
+// confirmation gives (the one it keeps, or the next of its type under the type's lock). False
+// when there is no such tele-sale.
 bool confirmarTelevenda(TKyZConnection& conexao, int alp)
 {
     SqlTransaction tx(conexao);
-    const auto q = KyOpenQuery(conexao, QStringLiteral(R"(
-        SELECT Tipo, Numero
-          FROM Alp
-         WHERE Id = :Id
-           FOR UPDATE)"), {{"Id", alp}});
-    if (q->IsEmpty())
+    if (KyScalar(conexao, QStringLiteral("SELECT Id FROM Alp WHERE Id = :Id FOR UPDATE"), {{"Id", alp}}).isNull())
         return false;
     acertarAlp(conexao, alp);
-    if (!q->FieldByName("Numero").IsNull()) {
-        KyExecSQL(conexao, QStringLiteral("UPDATE Alp SET Confirmada = 1 WHERE Id = :Id"), {{"Id", alp}});
-        tx.commit();
-        return true;
-    }
-    const QString tipo = q->FieldByName("Tipo").AsString();
-    const KyNumbering numeracao{
-        .lock = QStringLiteral(R"(
-            INSERT INTO BloqueioNumeracao (Nome)
-            VALUES (:Nome)
-                ON DUPLICATE KEY UPDATE Nome = VALUES(Nome))"),
-        .lockBinds = {{"Nome", QStringLiteral("Alp:") + tipo}},
-        .maximum = QStringLiteral(R"(
-            SELECT MAX(Numero)
-              FROM Alp
-             WHERE Tipo = :Tipo
-               AND Confirmada <> 0)"),
-        .maximumBinds = {{"Tipo", tipo}},
-        .taken = {},
-        .takenBinds = {},
-        .first = 0,
-        .attempts = 3,
-    };
-    KyNextNumber(conexao, numeracao, [&](std::int64_t numero) {
-        KyExecSQL(conexao, QStringLiteral("UPDATE Alp SET Numero = :Numero, Confirmada = 1 WHERE Id = :Id"),
-                  {{"Numero", numero}, {"Id", alp}});
-    });
+    alpModelo::Numerar(conexao, alp);
+    KyExecSQL(conexao, QStringLiteral("UPDATE Alp SET Confirmada = 1 WHERE Id = :Id"), {{"Id", alp}});
     tx.commit();
     return true;
 }

@@ -69,9 +69,9 @@ TEST_F(RetornoTest, ATeleSaleConfirmationGivesTheSettlementAndLeavesTheTeleSaleC
         int esperado;
     } casos[] = {
         {"the first of its type", {}, "NULL", 0},
-        {"after the greatest confirmed of its type",
+        {"after the greatest of its type, also one set back to pending",
          {QStringLiteral("('Televenda', 7, 1)"), QStringLiteral("('Televenda', 20, 0)"), QStringLiteral("('Agência', 50, 1)")},
-         "NULL", 8},
+         "NULL", 21},
         {"numbered before, set back to pending", {QStringLiteral("('Televenda', 7, 1)")}, "3", 3},
     };
     for (const auto& c : casos) {
