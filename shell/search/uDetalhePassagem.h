@@ -4,19 +4,13 @@
 // one of its rows. Ticket management registers its implementation at start; until it does, a
 // caller's command is hidden and disabled:
 //   VincularServico<IDetalhePassagem>(navPassagemDetalhes);
-//   TServico<IDetalhePassagem>::Obter().AbrirDetalhePassagem({.Empresa = ..., .Bilhete = ...});
+//   TServico<IDetalhePassagem>::Obter().AbrirDetalhePassagem({.Codigo = ..., .Bilhete = ...});
+// The ticket is named by the shell's one ticket key (company code, model, series, number).
 
+#include "ChavePassagem.h"
 #include "uServicos.h"
 
 #include <QString>
-
-// A ticket by its four keys, as the legacy ticket table keeps them.
-struct TChavePassagem {
-    QString Empresa{};
-    QString Modelo{};
-    QString Serie{};
-    QString Bilhete{};
-};
 
 class IDetalhePassagem {
 public:

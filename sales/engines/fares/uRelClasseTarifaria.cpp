@@ -370,7 +370,7 @@ void TFRelClasseTarifaria::navPassagemDetalhesClick()
     if (!cdsDados->Active() || cdsDados->IsEmpty())
         return;
     const DataSet& d = *cdsDados;
-    TServico<IDetalhePassagem>::Obter().AbrirDetalhePassagem({.Empresa = d.FieldByName("Codigo").AsString(),
+    TServico<IDetalhePassagem>::Obter().AbrirDetalhePassagem({.Codigo = d.FieldByName("Codigo").AsString(),
                                                               .Modelo = d.FieldByName("Modelo").AsString(),
                                                               .Serie = d.FieldByName("Serie").AsString(),
                                                               .Bilhete = d.FieldByName("Bilhete").AsString()});

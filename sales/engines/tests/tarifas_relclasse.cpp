@@ -312,7 +312,7 @@ TEST_F(RelClasse, PassagensComRodapeDetalhesEExportacao)
     form->cdsDados->Next();
     form->navPassagemDetalhes->Click();
     ASSERT_EQ(abertas.size(), 1u);
-    EXPECT_EQ(abertas[0].Empresa, QStringLiteral("09661"));
+    EXPECT_EQ(abertas[0].Codigo, QStringLiteral("09661"));
     EXPECT_EQ(abertas[0].Modelo, QStringLiteral("   VOUCHER"));
     EXPECT_EQ(abertas[0].Serie, QStringLiteral("    1"));
     EXPECT_EQ(abertas[0].Bilhete, QStringLiteral("0009661004"));
