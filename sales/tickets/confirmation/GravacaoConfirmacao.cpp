@@ -9,7 +9,6 @@
 #include "HistoricoPassagem.h"
 #include "KyDescontoPassagemTS.h"
 #include "KyDescontoTS.h"
-#include "KyHorarioTS.h"
 #include "KyMessageBox.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
@@ -19,6 +18,7 @@
 #include "PassagemLegado.h"
 #include "SqlTransaction.h"
 #include "VerificacaoImpresso.h"
+#include "VerificacaoVenda.h"
 #include "uParametro.h"
 
 #include <QAction>
@@ -290,9 +290,9 @@ struct TContexto {
     QHash<QString, QString> TiposLinha;
     QHash<QString, QString> DescricoesLinha;
     QHash<QString, int> Empresas;
-    // The schedule checks of each departure and stretch: for another of its seats only the
-    // restriction is read again.
-    QHash<QString, TKyHorarioVerifica> Horarios;
+    // The sale and seat checks of the run (the schedule checks of each departure and stretch
+    // done once, for another of its seats only the restriction again).
+    std::optional<TVerificacaoVenda> Verificacao;
 
     int motivo(const QString& descricao)
     {
@@ -342,6 +342,7 @@ public:
     TPassagemGravada Gravar();
 
 private:
+    TAssentoVenda assento() const;
     void verificarHorario();
     void verificarPoltrona();
     QString tipoBilhete() const;
@@ -370,56 +371,30 @@ private:
     QString blocoSubstituicao;
 };
 
+TAssentoVenda TGravacaoLinha::assento() const
+{
+    TAssentoVenda a;
+    a.Linha_Codigo = l.Linha_Codigo;
+    a.Origem_Codigo = l.Origem_Codigo;
+    a.Destino_Codigo = l.Destino_Codigo;
+    a.Embarque_Codigo = l.Embarque_Codigo;
+    a.Desembarque_Codigo = l.Desembarque_Codigo;
+    a.Sentido = l.Sentido;
+    a.Categoria_Codigo = l.Categoria_Codigo;
+    a.DataHoraSaida = l.DataHoraSaida;
+    a.Poltrona = l.Poltrona;
+    a.Semaforo_Id = l.Semaforo_Id;
+    return a;
+}
+
 void TGravacaoLinha::verificarHorario()
 {
-    const QString partida = QStringList{l.Linha_Codigo,
-                                        l.Origem_Codigo,
-                                        l.Embarque_Codigo,
-                                        l.Destino_Codigo,
-                                        l.Desembarque_Codigo,
-                                        l.Sentido,
-                                        QString::number(l.DataHoraSaida.value(), 'f', 8),
-                                        l.Categoria_Codigo}
-                                .join(QLatin1Char('\n'));
-    if (const auto feita = x.Horarios.find(partida); feita != x.Horarios.end()) {
-        if (!feita->ExecutarPoltrona(l.Poltrona))
-            RaiseError(feita->MsgErro());
-        return;
-    }
-    TKyHorarioVerifica v;
-    v.Connection = &c;
-    v.Linha = l.Linha_Codigo;
-    v.Origem = l.Origem_Codigo;
-    v.setEmbarque(l.Embarque_Codigo);
-    v.Destino = l.Destino_Codigo;
-    v.setDesembarque(l.Desembarque_Codigo);
-    v.setSentido(l.Sentido);
-    v.DataSaida = l.DataHoraSaida.datePart();
-    v.HoraSaida = l.DataHoraSaida.timePart();
-    v.Categoria = l.Categoria_Codigo;
-    v.Poltrona = l.Poltrona;
-    v.Metodo = hvDataSaida;
-    v.DataRef = x.DataHoraServidor.datePart();
-    if (!v.Executar())
-        RaiseError(v.MsgErro());
-    x.Horarios.insert(partida, v);
+    x.Verificacao->VerificarHorario(assento());
 }
 
 void TGravacaoLinha::verificarPoltrona()
 {
-    TVerificaPoltrona d;
-    d.Agencia = e.ConsHorario_Agencia;
-    d.Agente = x.Funcionario_CodigoZVD;
-    d.Linha = l.Linha_Codigo;
-    d.DataHoraSaida = l.DataHoraSaida;
-    d.Sentido = l.Sentido;
-    d.Embarque = l.Embarque_Codigo;
-    d.Desembarque = l.Desembarque_Codigo;
-    d.Poltrona = l.Poltrona;
-    d.Passagem_Id = 0;
-    d.Semaforo_Id = l.Semaforo_Id;
-    d.PodeSobreporReserva = e.PodeSobreporReserva;
-    x.dm->VerificarPoltrona(d);
+    x.Verificacao->VerificarPoltrona(assento());
 }
 
 QString TGravacaoLinha::tipoBilhete() const
@@ -1067,6 +1042,9 @@ TResultadoGravacao TGravacaoConfirmacao::Gravar(DataSet& Passagens, TEstadoConfi
     const bool semVendaDada = Estado.Venda_Id == 0;
     if (Estado.ConfirmarTipo == ctConfirmacao)
         x.Venda_Id = Estado.Venda_Id;
+
+    x.Verificacao.emplace(x.DataHoraServidor.datePart(), Estado.ConsHorario_Agencia, x.Funcionario_CodigoZVD,
+                          Estado.PodeSobreporReserva);
 
     TResultadoGravacao resultado;
     {
