@@ -1,0 +1,149 @@
+#pragma once
+
+// "ALP - Autorização para Liberação de Passagem": the agency screen of a voucher. It creates cash
+// remittances, edits a pending voucher (agencies, agent, client, collector, manual form, cash,
+// discount, notes), shows its lines with their reservations, its issued tickets, refund,
+// counter-entry, contest and validity history, and confirms it with its finish button
+// "Confirmar". The rules live in the engines beside this file (AgenciaAlp, AlpModelo,
+// VerificacaoAlp, ConfirmacaoAlp); the screen only wires them to its controls.
+//
+// Opened by AbrirAlp (registered as IAbrirAlp "AbrirAlp"): modal on one voucher, or modeless and
+// empty.
+
+#include "VerificacaoAlp.h"
+#include "uBaseAssDB.h"
+
+#include <QString>
+
+#include <optional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class TKyDBComboBox;
+class TKyDBComboEdit;
+class TKyDBEdit;
+class TKyDBGrid;
+class TKywwDBDateTimePicker;
+
+class TFAlpAgencia : public TFBaseAssDB {
+    Q_OBJECT
+public:
+    explicit TFAlpAgencia(QWidget* AOwner = nullptr);
+    ~TFAlpAgencia() override;
+
+    void FormCreate() override;
+    void Preparar() override;
+    // The base rule, and the manual-form page only while "Informatizada" is not "SIM", the refund
+    // page only for a refunded voucher.
+    void HabilitarPaginas() override;
+    void dtsMestreStateChange() override;
+    // A cancelled insert leaves the screen empty, as it opened.
+    void dsMestreAfterCancel() override;
+
+    // The voucher the screen shows: nothing empties it; an id is bound into the master's filter.
+    void Abrir(std::optional<int> Alp_Id);
+    // The current voucher's id; 0 when there is none or it is being inserted.
+    int AlpAtual() const;
+
+    // "Localizar": the voucher search, the expired refusal, then the voucher.
+    void navMestreLocalizarClick();
+    // "Confirmar": the confirmation dialogue on the current voucher.
+    void AssistenteFinishButtonClick();
+    // Popup "Imprimir" (Ctrl+P): the receipt of the confirmed voucher.
+    void mniImprimirClick();
+    // The discount's button: a percentage of the tickets' total.
+    void edtValorDescontoButtonClick();
+    void edtAgenciaEmitente_CodigoButtonClick();
+    void edtAgenteEmitente_CodigoButtonClick();
+    void edtAgenciaDestino_CodigoButtonClick();
+    void edtPessoa_CPFCNPJ_ClienteButtonClick();
+    void edtColetorDocumentoButtonClick();
+    void edtEmpresa_CodigoButtonClick();
+    // Issued tickets: "Novo" links a ticket through the ticket dialog; "Detalhes" opens it.
+    void navPassagemNovoClick();
+    void navPassagemDetalhesClick();
+
+    // The labels and the controls that follow the rights and the current voucher.
+    void AtualizarRotulos();
+    // The read-only rule of the computerised flag on the date, agent and agency edits.
+    void AtualizarInformatizada();
+    // The three collector edits bound to the fields the collector rules chose.
+    void AplicarLigacaoColetor();
+
+    TVerificacaoAlp Verificacao;
+
+    WizardPage* pagAlpManual = nullptr;
+    WizardPage* pagItinerarios = nullptr;
+    WizardPage* pagFechamento = nullptr;
+    WizardPage* pagValidade = nullptr;
+    WizardPage* pagContestada = nullptr;
+    WizardPage* pagDevolucao = nullptr;
+    WizardPage* pagContraPartida = nullptr;
+    WizardPage* pagPassagens = nullptr;
+
+    TKyZDataSet* dsAlpManual = nullptr;
+    TKyDataSource* dtsAlpManual = nullptr;
+    TKyZDataSet* dsAlpPassagem = nullptr;
+    TKyDataSource* dtsAlpPassagem = nullptr;
+    TKyZDataSet* dsAlpPassagemReserva = nullptr;
+    TKyDataSource* dtsAlpPassagemReserva = nullptr;
+    TKyZDataSet* dsAlpValidade = nullptr;
+    TKyDataSource* dtsAlpValidade = nullptr;
+    TKyZDataSet* dsAlpContestada = nullptr;
+    TKyDataSource* dtsAlpContestada = nullptr;
+    TKyZDataSet* dsAlpDevolucao = nullptr;
+    TKyDataSource* dtsAlpDevolucao = nullptr;
+    TKyZDataSet* dsAlpContraPartida = nullptr;
+    TKyDataSource* dtsAlpContraPartida = nullptr;
+    TKyZDataSet* dsAlpContraPartidaManual = nullptr;
+    TKyDataSource* dtsAlpContraPartidaManual = nullptr;
+    TKyZDataSet* dsAlpPassagemEmitida = nullptr;
+    TKyDataSource* dtsAlpPassagemEmitida = nullptr;
+
+    TKyDBComboBox* cbxInformatizada = nullptr;
+    TKywwDBDateTimePicker* edtDataOperacao = nullptr;
+    TKyDBComboEdit* edtAgenciaEmitente_Codigo = nullptr;
+    TKyDBComboEdit* edtAgenteEmitente_Codigo = nullptr;
+    TKyDBComboEdit* edtAgenciaDestino_Codigo = nullptr;
+    TKyDBComboEdit* edtPessoa_CPFCNPJ_Cliente = nullptr;
+    TKyDBComboEdit* edtColetorDocumento = nullptr;
+    TKyDBEdit* edtColetorNome = nullptr;
+    TKyDBEdit* edtColetorTelefone = nullptr;
+    TKyDBEdit* edtValorDinheiro = nullptr;
+    TKyDBComboEdit* edtValorDesconto = nullptr;
+    TKyDBGrid* grdPassagem = nullptr;
+    TKyDBGrid* grdPassagemEmitida = nullptr;
+    TKywwNavButton* navPassagemNovo = nullptr;
+    TKywwNavButton* navPassagemExcluir = nullptr;
+    TKywwNavButton* navPassagemDetalhes = nullptr;
+    QLabel* lblContestada = nullptr;
+    QLabel* lblEstornoSite = nullptr;
+    QLabel* lblEstornoImpressao = nullptr;
+    QAction* mniImprimir = nullptr;
+    QMenu* mniRelatorios = nullptr;
+    QAction* mniTotalPorAgencia = nullptr;
+
+private:
+    void criarPaginas();
+    void ligarEventos();
+    void prepararMestre();
+    void prepararDetalhes();
+    void novaAlp();
+    void verificarEdicao();
+    void verificarGravacao();
+    void verificarExclusao();
+    void confirmar();
+    QString agenciaEmitente() const;
+
+    // The kind chosen for the voucher being inserted.
+    QString FTipoNovo;
+    // The cancel under way drops an insert: the screen is emptied after it.
+    bool FInsercaoCancelada = false;
+};
+
+// The agency screen of the voucher with that id (modal), or an empty one (modeless). A text that is
+// no whole number, or a negative one, is refused ("Id de ALP inválido: %s").
+void AbrirAlp(const QString& Alp_Id);
+// Registers AbrirAlp as IAbrirAlp "AbrirAlp"; the subsystem's registration calls it.
+void RegistrarAlp();
