@@ -1,0 +1,278 @@
+#pragma once
+
+// What the tests of the voucher's after-sale operations share: the vouchers' fixture (agent 31 at
+// agency 0002 of Curitiba, vouchers and lines written column by column) with the session's section
+// and employee names, legacy tickets of the voucher's lines (issued or reserved), the agencies'
+// situations, the operator's web site, the session user's password, stored reports 145 and 146 as
+// the print window shows them, the boxes answered from a list (their texts and default buttons
+// recorded) and the windows answered in turn from a script.
+
+#include "alp_apoio.h"
+
+#include "KyDB.h"
+#include "KyDBClient.h"
+#include "KyFormTest.h"
+#include "KyGuiTest.h"
+#include "KyMessageBox.h"
+#include "KySenhas.h"
+#include "KyStdCtrls.h"
+#include "KyUserControl.h"
+#include "PosVendaAlp.h"
+#include "uConfSenhaDlg.h"
+#include "uRSImprimirZeos.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+namespace alpPosTeste {
+
+inline const QString SSenha = QStringLiteral("Alp#2031");
+inline const QString SSite = QStringLiteral("www.viacaoteste-demo.com.br");
+
+// Answers each modal window in turn with the script's next step (its title recorded first); a
+// window beyond the script is closed, so that a test fails instead of hanging.
+class Janelas {
+public:
+    using Passo = std::function<void(QDialog*)>;
+
+    Janelas()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!w || !w->isVisible() || w->property("respondida").toBool())
+                return;
+            w->setProperty("respondida", true);
+            titulos << w->windowTitle();
+            if (m_passos.empty()) {
+                w->done(-1);
+                return;
+            }
+            Passo p = std::move(m_passos.front());
+            m_passos.pop_front();
+            p(w);
+        });
+        m_timer.start(5);
+    }
+
+    Janelas& depois(Passo p)
+    {
+        m_passos.push_back(std::move(p));
+        return *this;
+    }
+    // A choice window: its options as shown (the pre-selected one marked "*") recorded, then the
+    // option by its index, or cancelled with -1.
+    Janelas& escolher(int indice)
+    {
+        return depois([this, indice](QDialog* w) {
+            const QList<QRadioButton*> botoes = w->findChildren<QRadioButton*>();
+            QStringList opcoes;
+            for (QRadioButton* r : botoes)
+                opcoes << (r->isChecked() ? QStringLiteral("*") : QString()) + r->text();
+            escolhas << opcoes.join(QLatin1Char('/'));
+            if (indice < 0) {
+                w->reject();
+                return;
+            }
+            if (!botoes[indice]->isChecked())
+                botoes[indice]->click();
+            w->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+        });
+    }
+    // A value window: the value it came with recorded, then the text typed and OK, or cancelled
+    // for a null text.
+    Janelas& valor(const QString& texto)
+    {
+        return depois([this, texto](QDialog* w) {
+            auto* edit = w->findChild<QLineEdit*>();
+            valores << edit->text();
+            if (texto.isNull()) {
+                w->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click();
+                return;
+            }
+            edit->setText(texto);
+            w->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+        });
+    }
+    // The password window: the session's password typed and OK, or cancelled.
+    Janelas& senha(bool confirma = true)
+    {
+        return depois([confirma](QDialog* w) {
+            auto* s = qobject_cast<TFConfSenhaDlg*>(w);
+            ASSERT_NE(s, nullptr);
+            s->edtSenha->setText(SSenha);
+            s->setModalResult(confirma ? mrOk : mrCancel);
+        });
+    }
+    // A report's print window: its number and parameters recorded, then cancelled.
+    Janelas& imprimir()
+    {
+        return depois([this](QDialog* w) {
+            auto* form = qobject_cast<TFRSImprimirZeos*>(w);
+            if (!form) {
+                w->done(-1);
+                return;
+            }
+            QStringList p{QString::number(form->Layout().Numero)};
+            for (int i = 0; i < form->Params().Count(); ++i)
+                p << form->Params()[i].Name() + QLatin1Char('=') + form->Params()[i].AsString();
+            impressoes << p.join(QLatin1Char('|'));
+            form->btnCancelar->click();
+        });
+    }
+    bool vazio() const { return m_passos.empty(); }
+
+    QStringList titulos;
+    QStringList escolhas;
+    QStringList valores;
+    QStringList impressoes;
+
+private:
+    std::deque<Passo> m_passos;
+    QTimer m_timer;
+};
+
+// The boxes answered in order from a list (OK beyond it), each recorded with its text and whether
+// No is its default button.
+class Caixas {
+public:
+    explicit Caixas(QList<int> respostas = {})
+        : m_respostas(std::move(respostas)), m_responder([this](KyMessage& m) {
+              textos << m.text;
+              padraoNao << (m.defaultButton && *m.defaultButton == mbNo);
+              return m_respostas.isEmpty() ? mrOk : m_respostas.takeFirst();
+          })
+    {
+    }
+    QStringList textos;
+    QList<bool> padraoNao;
+
+private:
+    QList<int> m_respostas;
+    KyMessageResponder m_responder;
+};
+
+class PosVendaTest : public alpTeste::AlpTest {
+protected:
+    void SetUp() override
+    {
+        AlpTest::SetUp();
+        sessao("Seccionamento_Nome", "Rodoviária Curitiba");
+        sessao("Funcionario_NomeUsual", "Maria");
+        exec(limpar() + QStringList{
+            QStringLiteral("DELETE FROM RoDaz.MZVDA63"),
+            QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES"
+                           " (99, '9999', 'Site', 'Agência', 1), (98, '9993', 'Parceiro', 'Agência', 1)"),
+            QStringLiteral("INSERT INTO SeccionamentoSituacao (Seccionamento_Id, Situacao) VALUES"
+                           " (1, 'Normal'), (2, 'Normal'), (3, 'Normal'), (4, 'Normal'), (99, 'Normal'), (98, 'Normal')"),
+            QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('PrazoLimiteEmDiasParaAcessoTerceiroVencido', '0'),"
+                           " ('CodigoEmpresaDORVALE', '00001')"),
+            QStringLiteral("UPDATE Pessoa SET HomePage = '%1' WHERE Id = 10").arg(SSite),
+            QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 57"),
+            QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, SenhaHash) VALUES (57, 'Maria Souza', 'maria',"
+                           " 'U', '%1')")
+                .arg(GerarHashSenha(SSenha)),
+        });
+        for (int numero : {RelatorioHistoricoAlp, RelatorioDevolucaoAlp})
+            exec({QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio"
+                                 " WHERE GeraLst.Numero = %1")
+                      .arg(numero),
+                  QStringLiteral("DELETE FROM GeraLst WHERE Numero = %1").arg(numero),
+                  QStringLiteral("INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas,"
+                                 " TotalLinhas, `SQL`, Bloqueio) VALUES (%1, 'ALP', '', 6, 1, 1, 80, 66,"
+                                 " 'SELECT Id FROM Alp WHERE Id = :Alp_Id', 0)")
+                      .arg(numero)});
+        controle.TableUsers = QStringLiteral("Usuarios");
+        controle.Connection = &dm.Connection;
+        controle.CurrentUser = TUserDef{57, 0, QStringLiteral("Maria Souza"), QStringLiteral("maria"), QString(), false};
+        SetUserControl(&controle);
+    }
+
+    void TearDown() override
+    {
+        SetUserControl(nullptr);
+        kyforms::LiberarForms();
+        exec(limpar() + QStringList{QStringLiteral("DELETE FROM Seccionamento WHERE Id IN (98, 99)")});
+        AlpTest::TearDown();
+    }
+
+    // What would hold the sections the next fixture's network deletes, and the triggers the
+    // failure cases leave.
+    static QStringList limpar()
+    {
+        QStringList sql{QStringLiteral("DELETE FROM SeccionamentoContrato"), QStringLiteral("DELETE FROM SeccionamentoSituacao"),
+                        QStringLiteral("DELETE FROM SeccionamentoCartaoKycard")};
+        for (const char* t : {"AlpPosFalhaDevolucao", "AlpPosFalhaContestacao", "AlpPosFalhaValidade",
+                              "AlpPosFalhaContraPartida", "AlpPosFalhaManual"})
+            sql << QStringLiteral("DROP TRIGGER IF EXISTS ") + QLatin1String(t);
+        return sql;
+    }
+
+    // A trigger that refuses the statement on the table, for a write that must leave nothing.
+    void falhar(const char* nome, const char* momento, const char* tabela)
+    {
+        exec({QStringLiteral("CREATE TRIGGER %1 %2 ON %3 FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT ="
+                             " 'falha de teste'")
+                  .arg(QLatin1String(nome), QLatin1String(momento), QLatin1String(tabela))});
+    }
+
+    // A legacy ticket (situation N unless told), issued against the line or reserved for it.
+    int bilhete(int Id, const char* situacao = "N")
+    {
+        exec({QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete, CodOrig, CodDes, CodEmb,"
+                             " Desemb, SitBilh) VALUES (%1, '00001', '       BPE', '    1', LPAD(%1, 10, '0'), '0001',"
+                             " '0002', '0001', '0002', '%2')")
+                  .arg(Id)
+                  .arg(QLatin1String(situacao))});
+        return Id;
+    }
+    int emitida(int Linha_Id, int Bilhete_Id)
+    {
+        return inserir(QStringLiteral("INSERT INTO AlpPassagemEmitida (AlpPassagem_Id, MVDQA50_Id) VALUES (%1, %2)")
+                           .arg(Linha_Id)
+                           .arg(Bilhete_Id));
+    }
+    int reserva(int Linha_Id, int Bilhete_Id)
+    {
+        return inserir(QStringLiteral("INSERT INTO AlpPassagemReserva (AlpPassagem_Id, MVDQA50_Id) VALUES (%1, %2)")
+                           .arg(Linha_Id)
+                           .arg(Bilhete_Id));
+    }
+    QString situacao(int Bilhete_Id)
+    {
+        return texto(QStringLiteral("SELECT SitBilh FROM RoDaz.MVDQA50 WHERE Id = %1").arg(Bilhete_Id));
+    }
+    // The ticket's history entries: order and text.
+    QString historico(int Bilhete_Id)
+    {
+        return lista(QStringLiteral("SELECT CONCAT(Historico.cOrdem, ':', Historico.mOp) FROM RoDaz.MZVDA63 AS Historico"
+                                    " JOIN RoDaz.MVDQA50 AS Bilhete ON Bilhete.Codigo = Historico.cCodigo"
+                                    " AND Bilhete.Modelo = Historico.cMod AND Bilhete.Serie = Historico.cSerie"
+                                    " AND Bilhete.Bilhete = Historico.cBilhet WHERE Bilhete.Id = :Id ORDER BY Historico.cOrdem"),
+                     {{"Id", Bilhete_Id}});
+    }
+    int contar(const QString& sql) { return numero(sql); }
+
+    // The session section's own date moved a number of days from the server's (its locality's
+    // offset), so that only the section's clock gives the right day.
+    void adiantarSecao(int dias)
+    {
+        exec({QStringLiteral("UPDATE Localidade SET FusoHorario = %1 WHERE Id = 2").arg(dias * 24 * 60)});
+    }
+    // Today at the session's section, as the server gives it, plus some days, as SQL.
+    QString diaSecao(int dias = 0)
+    {
+        return QStringLiteral("DATE_ADD(DATE(Func_HoraLocalSecc(2, CURRENT_TIMESTAMP)), INTERVAL %1 DAY)").arg(dias);
+    }
+    QString dataSecao(int dias = 0) { return texto(QStringLiteral("SELECT ") + diaSecao(dias)); }
+
+    TKyUserControl controle;
+};
+
+} // namespace alpPosTeste
