@@ -167,6 +167,7 @@ protected:
         sessao("Funcionario_NomeUsual", "Maria");
         exec(limpar() + QStringList{
             QStringLiteral("DELETE FROM RoDaz.MZVDA63"),
+            QStringLiteral("DELETE FROM AlpContraPartidaManual"),
             QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES"
                            " (99, '9999', 'Site', 'Agência', 1), (98, '9993', 'Parceiro', 'Agência', 1)"),
             QStringLiteral("INSERT INTO SeccionamentoSituacao (Seccionamento_Id, Situacao) VALUES"
