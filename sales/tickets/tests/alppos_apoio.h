@@ -271,7 +271,11 @@ protected:
     {
         return QStringLiteral("DATE_ADD(DATE(Func_HoraLocalSecc(2, CURRENT_TIMESTAMP)), INTERVAL %1 DAY)").arg(dias);
     }
-    QString dataSecao(int dias = 0) { return texto(QStringLiteral("SELECT ") + diaSecao(dias)); }
+    // The same as the server writes it (yyyy-mm-dd).
+    QString dataSecao(int dias = 0)
+    {
+        return texto(QStringLiteral("SELECT CAST(") + diaSecao(dias) + QStringLiteral(" AS CHAR)"));
+    }
 
     TKyUserControl controle;
 };
