@@ -32,36 +32,31 @@ const QString SVendidas = QStringLiteral("VENDIDAS");
 // The value of one ticket of a line: fare, insurance, boarding fee and its add-ons less its
 // discounts, nulls as 0. Over AlpPassagem with the line's add-on and discount sums beside it.
 const char* const SValorUnitario =
-    "IFNULL(AlpPassagem.Tarifa, 0) + IFNULL(AlpPassagem.Seguro, 0) + IFNULL(AlpPassagem.TaxaEmbarque, 0)"
-    " + IFNULL(Adicional.Valor, 0) - IFNULL(Desconto.Valor, 0)";
+    "(IFNULL(AlpPassagem.Tarifa, 0) + IFNULL(AlpPassagem.Seguro, 0) + IFNULL(AlpPassagem.TaxaEmbarque, 0)"
+    " + IFNULL(Adicional.Valor, 0) - IFNULL(Desconto.Valor, 0))";
 
 // Per voucher, from its lines each counted once: the add-ons, discounts and issued tickets are
-// summed per line before they meet the line.
-QString totaisPorAlp()
-{
-    return QStringLiteral(R"(
-          LEFT JOIN (SELECT Linha.ALP_Id,
-                            SUM(Linha.Quantidade * Linha.Unitario) AS Vendido,
-                            SUM(Linha.Quantidade * Linha.IntermediacaoValor) AS IntermediacaoVendido,
-                            SUM(Linha.Quantidade) AS QtdVendido,
-                            SUM(IFNULL(Emitidas.Quantidade, 0) * Linha.Unitario) AS Emitido,
-                            SUM(IFNULL(Emitidas.Quantidade, 0) * Linha.IntermediacaoValor) AS IntermediacaoEmitido,
-                            SUM(IFNULL(Emitidas.Quantidade, 0)) AS QtdEmitido
-                       FROM (SELECT AlpPassagem.Id, AlpPassagem.ALP_Id, AlpPassagem.Quantidade,
-                                    AlpPassagem.IntermediacaoValor, )")
-           + QLatin1String(SValorUnitario) + QStringLiteral(R"( AS Unitario
-                               FROM AlpPassagem
-                               LEFT JOIN (SELECT ALPPassagem_Id, SUM(Valor) AS Valor
-                                            FROM AlpPassagemAdicional GROUP BY ALPPassagem_Id) AS Adicional
-                                      ON Adicional.ALPPassagem_Id = AlpPassagem.Id
-                               LEFT JOIN (SELECT AlpPassagem_Id, SUM(Valor) AS Valor
-                                            FROM AlpPassagemDesconto GROUP BY AlpPassagem_Id) AS Desconto
-                                      ON Desconto.AlpPassagem_Id = AlpPassagem.Id) AS Linha
+// summed per line in tables of their own before they meet the line, and the voucher's sums are
+// taken in a narrow table of their own, so that the wide row is never grouped.
+const char* const STotaisPorAlp = R"(
+          LEFT JOIN (SELECT AlpPassagem.ALP_Id,
+                            SUM(AlpPassagem.Quantidade * {UNITARIO}) AS Vendido,
+                            SUM(AlpPassagem.Quantidade * AlpPassagem.IntermediacaoValor) AS IntermediacaoVendido,
+                            SUM(AlpPassagem.Quantidade) AS QtdVendido,
+                            SUM(IFNULL(Emitidas.Quantidade, 0) * {UNITARIO}) AS Emitido,
+                            SUM(Emitidas.Quantidade * AlpPassagem.IntermediacaoValor) AS IntermediacaoEmitido,
+                            SUM(Emitidas.Quantidade) AS QtdEmitido
+                       FROM AlpPassagem
+                       LEFT JOIN (SELECT ALPPassagem_Id, SUM(Valor) AS Valor
+                                    FROM AlpPassagemAdicional GROUP BY ALPPassagem_Id) AS Adicional
+                              ON Adicional.ALPPassagem_Id = AlpPassagem.Id
+                       LEFT JOIN (SELECT AlpPassagem_Id, SUM(Valor) AS Valor
+                                    FROM AlpPassagemDesconto GROUP BY AlpPassagem_Id) AS Desconto
+                              ON Desconto.AlpPassagem_Id = AlpPassagem.Id
                        LEFT JOIN (SELECT AlpPassagem_Id, COUNT(*) AS Quantidade
                                     FROM AlpPassagemEmitida GROUP BY AlpPassagem_Id) AS Emitidas
-                              ON Emitidas.AlpPassagem_Id = Linha.Id
-                      GROUP BY Linha.ALP_Id) AS Totais ON Totais.ALP_Id = Alp.Id)");
-}
+                              ON Emitidas.AlpPassagem_Id = AlpPassagem.Id
+                      GROUP BY AlpPassagem.ALP_Id) AS Totais ON Totais.ALP_Id = Alp.Id)";
 
 // The company of a voucher's lines (trip, schedule, line, the line's company person): the lowest
 // company person when its lines run for several.
@@ -193,7 +188,11 @@ QString SqlConsultaAlp(const TFiltroConsultaAlp& f, SqlBinds& Binds)
                  CONCAT(PessoaEmpresa.Codigo, ' - ', Empresa.NomeUsual) AS PessoaEmpresa_Nome,)");
         juncoes = ca::empresaPorAlp();
     }
+    // Without the setting the server computes the per-voucher table again for each voucher,
+    // materializing the per-line tables inside it every time (minutes over a month of 100,000
+    // vouchers); with it each table is materialized once.
     QString sql = QStringLiteral(R"(
+        SET STATEMENT optimizer_switch = 'split_materialized=off' FOR
         SELECT Consulta.*
           FROM (SELECT)") + colunas + QStringLiteral(R"(
                  Alp.Tipo, Alp.Contestada,
@@ -208,19 +207,19 @@ QString SqlConsultaAlp(const TFiltroConsultaAlp& f, SqlBinds& Binds)
                  CONCAT(AgenciaContraPartida.Codigo, ' - ', AgenciaContraPartida.Nome) AS AgenciaContraPartida,
                  CAST(IFNULL(Alp.ValorDespesa, 0) AS DECIMAL(18,4)) AS ValorDespesa,
                  CAST(IFNULL(Alp.ValorDinheiro, 0) AS DECIMAL(18,4)) AS ValorDinheiro,
-                 CAST(IFNULL(Totais.Vendido, 0) + IFNULL(Alp.ValorDespesa, 0) + IFNULL(Alp.ValorDinheiro, 0)
+                 CAST({VENDIDO} + IFNULL(Alp.ValorDespesa, 0) + IFNULL(Alp.ValorDinheiro, 0)
                       AS DECIMAL(18,4)) AS Total,
-                 CAST(IFNULL(Totais.Emitido, 0) AS DECIMAL(18,4)) AS TotalPassagemEmitido,
+                 CAST({EMITIDO} AS DECIMAL(18,4)) AS TotalPassagemEmitido,
                  CAST(Totais.IntermediacaoVendido AS DECIMAL(18,4)) AS TotalIntermediacaoVendido,
                  CAST(IFNULL(Totais.IntermediacaoEmitido, 0) AS DECIMAL(18,4)) AS TotalIntermediacaoEmitido,
-                 CAST(Totais.QtdVendido AS SIGNED) AS QtdBilheteVendido,
-                 CAST(IFNULL(Totais.QtdEmitido, 0) AS SIGNED) AS QtdBilheteEmitido,
+                 CAST({QTDV} AS SIGNED) AS QtdBilheteVendido,
+                 CAST({QTDE} AS SIGNED) AS QtdBilheteEmitido,
                  CASE WHEN AlpDevolucao.Id IS NOT NULL THEN 'DEVOLVIDA'
-                      WHEN AlpContraPartida.Id IS NOT NULL AND IFNULL(Totais.QtdEmitido, 0) > 0 THEN 'CONCLUÍDA'
+                      WHEN AlpContraPartida.Id IS NOT NULL AND {QTDE} > 0 THEN 'CONCLUÍDA'
                       WHEN Alp.Confirmada <> 0 THEN 'CONFIRMADA'
                       ELSE 'NÃO CONFIRMADA' END AS Situacao,
-                 CASE WHEN Totais.QtdVendido = IFNULL(Totais.QtdEmitido, 0) THEN 'EMITIDO'
-                      WHEN IFNULL(Totais.QtdEmitido, 0) > 0 THEN 'PARCIALMENTE'
+                 CASE WHEN {QTDV} = {QTDE} THEN 'EMITIDO'
+                      WHEN {QTDE} > 0 THEN 'PARCIALMENTE'
                       ELSE 'PENDENTE' END AS BilheteEmitido,
                  Alp.DataCaixa,
                  CONCAT(SeccionamentoParceiro.Codigo, ' - ', UPPER(SeccionamentoParceiro.Nome))
@@ -232,9 +231,9 @@ QString SqlConsultaAlp(const TFiltroConsultaAlp& f, SqlBinds& Binds)
                  (SELECT AlpTransacaoWeb.NumeroAutorizacao FROM AlpTransacaoWeb
                    WHERE AlpTransacaoWeb.ALP_Id = Alp.Id AND AlpTransacaoWeb.Situacao = 'CON'
                    ORDER BY AlpTransacaoWeb.Id DESC LIMIT 1) AS ALP_NumeroAutorizacao,
-                 CAST(IFNULL(Totais.Vendido, 0) AS DECIMAL(18,4)) AS TotalPassagemVendido,
+                 CAST({VENDIDO} AS DECIMAL(18,4)) AS TotalPassagemVendido,
                  Alp.Id AS Alp_Id,
-                 IF(IFNULL(Totais.QtdEmitido, 0) > 0, 1, 0) AS TemBilhete,
+                 IF({QTDE} > 0, 1, 0) AS TemBilhete,
                  IF(AlpContraPartida.Id IS NULL, 0, 1) AS TemContraPartida,
                  IF(AlpDevolucao.Id IS NULL, 0, 1) AS Devolvida,
                  Alp.Confirmada,
@@ -258,7 +257,12 @@ QString SqlConsultaAlp(const TFiltroConsultaAlp& f, SqlBinds& Binds)
             LEFT JOIN Seccionamento AS SeccionamentoParceiro ON SeccionamentoParceiro.Id = PessoaParceiro.Seccionamento_Id
             LEFT JOIN Localidade AS LocalidadeParceiro ON LocalidadeParceiro.Id = SeccionamentoParceiro.Localidade_Id
             LEFT JOIN UF AS UFParceiro ON UFParceiro.Id = LocalidadeParceiro.UF_Id)")
-                  + ca::totaisPorAlp() + juncoes;
+                  + QLatin1String(ca::STotaisPorAlp) + juncoes;
+    sql.replace(QStringLiteral("{UNITARIO}"), QLatin1String(ca::SValorUnitario))
+        .replace(QStringLiteral("{VENDIDO}"), QStringLiteral("IFNULL(Totais.Vendido, 0)"))
+        .replace(QStringLiteral("{EMITIDO}"), QStringLiteral("IFNULL(Totais.Emitido, 0)"))
+        .replace(QStringLiteral("{QTDV}"), QStringLiteral("Totais.QtdVendido"))
+        .replace(QStringLiteral("{QTDE}"), QStringLiteral("IFNULL(Totais.QtdEmitido, 0)"));
 
     Binds.push_back({"Emissao_Inicial", ca::data(f.EmissaoInicial), ftDate});
     Binds.push_back({"Emissao_Final", ca::data(f.EmissaoFinal), ftDate});

@@ -11,9 +11,10 @@
 //   auto q = AbrirConsultaAlp(DM->Connection, f);      // refuses a misplaced authorization number
 //   const TTotaisConsultaAlp t = TotalizarConsultaAlp(*q);
 //
-// Every value reaches the statement bound; each sum is taken per voucher in a table of its own
-// over the lines, the issued tickets and the reservations, so a line with several reservations or
-// issued tickets counts once.
+// Every value reaches the statement bound; each sum is taken per voucher over its lines, each line
+// once with its add-ons, discounts and issued tickets summed per line in tables of their own, and
+// the reservations only ask whether one exists, so a line with several reservations or issued
+// tickets counts once.
 
 #include "Currency.h"
 #include "DateTime.h"
