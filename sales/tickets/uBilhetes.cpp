@@ -1,6 +1,7 @@
 #include "uBilhetes.h"
 
 #include "uConfirmarPassagem.h"
+#include "uConsAlpAgencia.h"
 #include "uMenuPrincipal.h"
 #include "uServicos.h"
 
@@ -30,4 +31,5 @@ void RegistrarBilhetes()
     TServico<IVendaContingencia>::Registrar(std::make_unique<bilhetes::TVendaContingencia>());
     TServico<IConfirmarPassagem>::Registrar(QStringLiteral("AbrirConfirmarPassagem"),
                                             std::make_unique<bilhetes::TConfirmarPassagemTS>());
+    RegistrarConsultaAlp();
 }

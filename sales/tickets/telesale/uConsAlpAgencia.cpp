@@ -1,0 +1,769 @@
+#include "uConsAlpAgencia.h"
+
+#include "DataModule.h"
+#include "FerramentasComum.h"
+#include "Formats.h"
+#include "ImpressaoConsultaAlp.h"
+#include "KyDB.h"
+#include "KyDBClient.h"
+#include "KyDBCtrls.h"
+#include "KyDBGrid.h"
+#include "KyMessages.h"
+#include "KyStrUtils.h"
+#include "KyValidation.h"
+#include "KyWaitDlg.h"
+#include "KyZQuery.h"
+#include "KywwDBDateTimePicker.h"
+#include "KywwDBNavigator.h"
+#include "ListaAgencias.h"
+#include "TextPrint.h"
+#include "uAbridores.h"
+#include "uBilhetes.h"
+#include "uBusca.h"
+#include "uConsAlpFormaPagamento.h"
+#include "uLayoutPagina.h"
+#include "uRSImprimirZeos.h"
+#include "uServicos.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QStyle>
+
+namespace consAlpAgencia {
+
+const QString STitulo = QStringLiteral("Consulta de ALP");
+const QString SProcessando = QStringLiteral("Aguarde enquanto o sistema processa os dados...");
+const QString SLocalizarAgencia = QStringLiteral("Localizar agência");
+const QString SExcluirTodos = QStringLiteral("Deseja excluir todos registros?");
+
+// The panel's rows, and the result page's two columns or the company page's five.
+const char* const SLinhasTotal[] = {"Passagem emitida", "Passagem pendente", "Total geral em vendas"};
+const char* const SLinhaNomes[] = {"Emitida", "Pendente", "Total"};
+struct ColunaTotal {
+    const char* nome;
+    const char* titulo;
+};
+const ColunaTotal SColunasTotal[] = {{"Dorvale", "Dorvale"}, {"Intermediacao", "Intermediação"}};
+const ColunaTotal SColunasTotalEmpresa[] = {{"Dorvale", "Dorvale"},
+                                            {"Intermediacao", "Intermediação"},
+                                            {"Carvanel", "Carvanel"},
+                                            {"Palmiro", "Palmiro"},
+                                            {"Brescova", "Brescova"}};
+
+// The totals panel: a caption per column and per row, a value label "lbl" + Prefixo + column +
+// row ("lblDorvaleEmitida", "lblEmpresaBrescovaTotal").
+template <std::size_t N> QFrame* painelTotais(QWidget* Pai, const char* Nome, const char* Prefixo, const ColunaTotal (&Colunas)[N])
+{
+    auto* p = new QFrame(Pai);
+    p->setObjectName(QLatin1String(Nome));
+    p->setFrameShape(QFrame::StyledPanel);
+    auto* g = new QGridLayout(p);
+    g->setContentsMargins(8, 4, 8, 4);
+    QFont negrito = p->font();
+    negrito.setBold(true);
+    for (std::size_t c = 0; c < N; ++c) {
+        auto* t = new QLabel(QString::fromUtf8(Colunas[c].titulo), p);
+        t->setFont(negrito);
+        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        g->addWidget(t, 0, int(c) + 1);
+    }
+    for (int l = 0; l < 3; ++l) {
+        g->addWidget(new QLabel(QString::fromUtf8(SLinhasTotal[l]), p), l + 1, 0);
+        for (std::size_t c = 0; c < N; ++c) {
+            auto* v = new QLabel(FormatCurr(QStringLiteral("#,##0.00"), Currency()), p);
+            v->setObjectName(QStringLiteral("lbl") + QLatin1String(Prefixo) + QLatin1String(Colunas[c].nome)
+                             + QLatin1String(SLinhaNomes[l]));
+            v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            v->setMinimumWidth(QFontMetrics(p->font()).averageCharWidth() * 14);
+            g->addWidget(v, l + 1, int(c) + 1);
+        }
+    }
+    g->setColumnStretch(int(N) + 1, 1);
+    return p;
+}
+
+void mostrarColuna(QFrame* Painel, const char* Prefixo, const char* Coluna, const TColunaTotalAlp& Valores)
+{
+    const Currency valores[] = {Valores.Emitida, Valores.Pendente, Valores.Total()};
+    for (int l = 0; l < 3; ++l)
+        if (auto* v = Painel->findChild<QLabel*>(QStringLiteral("lbl") + QLatin1String(Prefixo) + QLatin1String(Coluna)
+                                                 + QLatin1String(SLinhaNomes[l])))
+            v->setText(FormatCurr(QStringLiteral("#,##0.00"), valores[l]));
+}
+
+// The colour legend of the rows, under the grid.
+QFrame* legenda(QWidget* Pai, const char* Nome)
+{
+    auto* p = new QFrame(Pai);
+    p->setObjectName(QLatin1String(Nome));
+    auto* h = new QHBoxLayout(p);
+    h->setContentsMargins(0, 0, 0, 0);
+    const std::pair<const char*, const char*> itens[] = {{"NÃO CONFIRMADA", "Não confirmadas"},
+                                                         {"CONFIRMADA", "Confirmadas"},
+                                                         {"DEVOLVIDA", "Devolvidas"},
+                                                         {"CONCLUÍDA", "Concluídas"}};
+    for (const auto& [situacao, texto] : itens) {
+        auto* l = new QLabel(QString::fromUtf8(texto), p);
+        QPalette cores = l->palette();
+        cores.setColor(QPalette::WindowText, CorSituacaoConsultaAlp(QString::fromUtf8(situacao)));
+        l->setPalette(cores);
+        h->addWidget(l);
+        h->addSpacing(16);
+    }
+    h->addStretch(1);
+    return p;
+}
+
+bool direitoVisivelHabilitado(const char* Nome)
+{
+    const QAction* a = DM->ActionList.Action(QString::fromLatin1(Nome));
+    return a && a->isVisible() && a->isEnabled();
+}
+
+bool marcado(const DataSet& p, const char* Campo)
+{
+    return p.FieldByName(Campo).AsInteger() != 0;
+}
+
+} // namespace consAlpAgencia
+
+namespace cq = consAlpAgencia;
+
+TFConsAlpAgencia::TFConsAlpAgencia(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    setObjectName(QStringLiteral("FConsAlpAgencia"));
+    setWindowTitle(cq::STitulo);
+    resize(900, 600);
+    cdsParametros = new TKyClientDataSet(this);
+    cdsParametros->setObjectName(QStringLiteral("cdsParametros"));
+    dtsParametros = new TKyDataSource(cdsParametros, this);
+    dtsParametros->setObjectName(QStringLiteral("dtsParametros"));
+    cdsAgenciaEmitente = new TKyClientDataSet(this);
+    cdsAgenciaEmitente->setObjectName(QStringLiteral("cdsAgenciaEmitente"));
+    dtsAgenciaEmitente = new TKyDataSource(cdsAgenciaEmitente, this);
+    dtsAgenciaEmitente->setObjectName(QStringLiteral("dtsAgenciaEmitente"));
+    dtsResultado = new TKyDataSource(nullptr, this);
+    dtsResultado->setObjectName(QStringLiteral("dtsResultado"));
+    dtsResultado->setAutoEdit(false);
+    criarParametros();
+    criarAgencias();
+    criarResultados();
+}
+
+TFConsAlpAgencia::~TFConsAlpAgencia()
+{
+    dtsResultado->setDataSet(nullptr);
+}
+
+void TFConsAlpAgencia::criarParametros()
+{
+    std::deque<QByteArray> nomes;
+    const auto secao = [this, &nomes](const char* prefixo, const char* rotulo) {
+        std::vector<TKyLayoutRow> r =
+            LinhasCodigoNome(nomes, prefixo, rotulo, [this, prefixo](QObject*) { secaoEscolhida(prefixo); });
+        r[0].StrZero = 4;
+        r[0].CharCase = ecUpperCase;
+        return r;
+    };
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros", .Subtitle = "Informe os parâmetros e clique em avançar.",
+        .Source = dtsParametros,
+        .Rows = {
+            {.Kind = ckComboBox, .Name = "cbxInformatizada", .Field = "Informatizada", .Caption = "Informatizada",
+             .Width = 8, .Items = {"", "SIM", "NÃO"}, .Style = csDropDownList},
+            {.Kind = ckComboBox, .Name = "cbxSituacao", .Field = "Situacao", .Caption = "Situação", .Width = 18,
+             .Beside = true, .Items = {"", "DEVOLVIDA", "CONCLUÍDA", "CONFIRMADA", "NÃO CONFIRMADA", "VENDIDAS"},
+             .Style = csDropDownList},
+            {.Kind = ckEdit, .Name = "edtNumero", .Field = "Numero", .Caption = "Número", .Width = 10, .Beside = true},
+            {.Kind = ckComboBox, .Name = "cbxTipo", .Field = "Tipo", .Caption = "Tipo", .Width = 14, .Beside = true,
+             .Style = csDropDownList},
+            {.Kind = ckGroup, .Name = "grpDataEmissao", .Caption = " Data emissão ", .Rows = {
+                {.Kind = ckDatePicker, .Name = "edtDataEmissao_Inicial", .Field = "DataEmissao_Inicial",
+                 .Caption = "Inicial", .Width = 12},
+                {.Kind = ckDatePicker, .Name = "edtDataEmissao_Final", .Field = "DataEmissao_Final", .Caption = "Final",
+                 .Width = 12, .Beside = true},
+            }},
+            {.Kind = ckGroup, .Name = "grpDataViagem", .Caption = " Data viagem das reservas ", .Beside = true, .Rows = {
+                {.Kind = ckDatePicker, .Name = "edtDataViagem_Inicial", .Field = "DataViagem_Inicial",
+                 .Caption = "Inicial", .Width = 12},
+                {.Kind = ckDatePicker, .Name = "edtDataViagem_Final", .Field = "DataViagem_Final", .Caption = "Final",
+                 .Width = 12, .Beside = true},
+            }},
+            {.Kind = ckComboEdit, .Name = "edtCliente_CPF_CNPJ", .Field = "Cliente_CPF_CNPJ",
+             .Caption = "CPF/CNPJ do cliente", .Width = 20,
+             .OnButtonClick = [this](QObject*) { edtCliente_CPF_CNPJButtonClick(); }},
+            {.Kind = ckEdit, .Name = "edtCliente_Nome", .Field = "Cliente_Nome", .Beside = true, .ReadOnly = true,
+             .TabStop = false},
+            {.Kind = ckEdit, .Name = "edtPassageiro_Nome", .Field = "Passageiro_Nome",
+             .Caption = "Passageiro (começando com)", .Width = 40, .CharCase = ecUpperCase},
+            {.Kind = ckGroup, .Name = "grpImpressoManual", .Caption = "  Consultar por impresso manual  ", .Rows = {
+                {.Kind = ckEdit, .Name = "edtImpressoALP_Numero", .Field = "ImpressoALP_Numero", .Caption = "Número",
+                 .Width = 10},
+                {.Kind = ckEdit, .Name = "edtImpressoCP_Numero", .Field = "ImpressoCP_Numero",
+                 .Caption = "Número contra partida", .Width = 10, .Beside = true},
+            }},
+            {.Kind = ckGroup, .Name = "grpAgencias", .Caption = "  Agências  ",
+             .Rows = JuntarLinhas(secao("AgenciaEmitente", "Emitente"), secao("AgenciaDestino", "Destino"))},
+            {.Kind = ckCheckBox, .Name = "chkConsiderarContestadas", .Field = "ConsiderarContestadas",
+             .Caption = "Considerar contestadas"},
+            {.Kind = ckCheckBox, .Name = "chkResultadoPorEmpresa", .Field = "ResultadoPorEmpresa",
+             .Caption = "Agrupar por empresa"},
+            {.Kind = ckComboEdit, .Name = "edtEmpresa_Codigo", .Field = "Empresa_Codigo", .Caption = "Empresa",
+             .Width = 8, .OnButtonClick = [this](QObject*) { edtEmpresa_CodigoButtonClick(); }, .Beside = true,
+             .StrZero = 5},
+            {.Kind = ckEdit, .Name = "edtEmpresa_Nome", .Field = "Empresa_Nome", .Beside = true, .ReadOnly = true,
+             .TabStop = false},
+            {.Kind = ckEdit, .Name = "edtNumeroAutorizacao", .Field = "NumeroAutorizacao",
+             .Caption = "Número Autorização", .Width = 30},
+            {.Kind = ckCheckBox, .Name = "chkExibirpagtoLink", .Field = "ExibirPagtoLink",
+             .Caption = "Exibir somente pagamentos por link"},
+        }});
+    // clang-format on
+    cbxInformatizada = findChild<TKyDBComboBox*>(QStringLiteral("cbxInformatizada"));
+    cbxSituacao = findChild<TKyDBComboBox*>(QStringLiteral("cbxSituacao"));
+    cbxTipo = findChild<TKyDBComboBox*>(QStringLiteral("cbxTipo"));
+    cbxTipo->setItems(TiposConsultaAlp(false));
+    edtNumero = findChild<TKyDBEdit*>(QStringLiteral("edtNumero"));
+    edtDataEmissao_Inicial = findChild<TKywwDBDateTimePicker*>(QStringLiteral("edtDataEmissao_Inicial"));
+    edtDataEmissao_Final = findChild<TKywwDBDateTimePicker*>(QStringLiteral("edtDataEmissao_Final"));
+    edtDataViagem_Inicial = findChild<TKywwDBDateTimePicker*>(QStringLiteral("edtDataViagem_Inicial"));
+    edtDataViagem_Final = findChild<TKywwDBDateTimePicker*>(QStringLiteral("edtDataViagem_Final"));
+    edtCliente_CPF_CNPJ = findChild<TKyDBComboEdit*>(QStringLiteral("edtCliente_CPF_CNPJ"));
+    edtPassageiro_Nome = findChild<TKyDBEdit*>(QStringLiteral("edtPassageiro_Nome"));
+    // The manual-form numbers are not offered: both stay empty.
+    grpImpressoManual = findChild<QWidget*>(QStringLiteral("grpImpressoManual"));
+    grpImpressoManual->setVisible(false);
+    edtAgenciaEmitente_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtAgenciaEmitente_Codigo"));
+    edtAgenciaDestino_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtAgenciaDestino_Codigo"));
+    chkConsiderarContestadas = findChild<TKyDBCheckBox*>(QStringLiteral("chkConsiderarContestadas"));
+    chkResultadoPorEmpresa = findChild<TKyDBCheckBox*>(QStringLiteral("chkResultadoPorEmpresa"));
+    edtEmpresa_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtEmpresa_Codigo"));
+    edtNumeroAutorizacao = findChild<TKyDBEdit*>(QStringLiteral("edtNumeroAutorizacao"));
+    chkExibirpagtoLink = findChild<TKyDBCheckBox*>(QStringLiteral("chkExibirpagtoLink"));
+}
+
+void TFConsAlpAgencia::criarAgencias()
+{
+    // clang-format off
+    pagAgencias = MontarPagina(this, {.Name = "pagAgencias", .Title = "Agências",
+        .Subtitle = "Informe os grupos de agências e clique em Avançar", .Source = dtsAgenciaEmitente,
+        .Rows = {
+            {.Kind = ckNavigator, .Name = "navAgenciaEmitente", .Buttons = {nbsDelete, nbsEdit, nbsPost, nbsCancel}},
+            {.Kind = ckGrid, .Name = "grdAgenciaEmitente"},
+        }});
+    // clang-format on
+    navAgenciaEmitente = findChild<TKywwDBNavigator*>(QStringLiteral("navAgenciaEmitente"));
+    const auto botao = [this](const char* nome, const char* texto, const char* dica, QStyle::StandardPixmap figura,
+                              void (TFConsAlpAgencia::*f)()) {
+        TKywwNavButton* b =
+            navAgenciaEmitente->AddButton(QLatin1String(nome), QString::fromUtf8(texto), style()->standardIcon(figura));
+        b->setHint(QString::fromUtf8(dica));
+        b->OnClick = [this, f](QObject*) { (this->*f)(); };
+        return b;
+    };
+    navAgenciaEmitenteNova = botao("navAgenciaEmitenteNova", "Nova", "Nova agência", QStyle::SP_FileIcon,
+                                   &TFConsAlpAgencia::navAgenciaEmitenteNovaClick);
+    // "Nova" stands first, before the standard buttons.
+    if (auto* linha = qobject_cast<QBoxLayout*>(navAgenciaEmitente->layout())) {
+        linha->removeWidget(navAgenciaEmitenteNova);
+        linha->insertWidget(0, navAgenciaEmitenteNova);
+    }
+    navAgenciaEmitenteUF = botao("navAgenciaEmitenteUF", "UF", "Adicionar agências\npor unidade federativa",
+                                 QStyle::SP_DirIcon, &TFConsAlpAgencia::navAgenciaEmitenteUFClick);
+    navAgenciaEmitenteGrupo = botao("navAgenciaEmitenteGrupo", "Grupo", "Adicionar grupo\nde agências",
+                                    QStyle::SP_DirOpenIcon, &TFConsAlpAgencia::navAgenciaEmitenteGrupoClick);
+    navAgenciaEmitenteLimpar = botao("navAgenciaEmitenteLimpar", "Limpar", "Excluir todos registros",
+                                     QStyle::SP_TrashIcon, &TFConsAlpAgencia::navAgenciaEmitenteLimparClick);
+    grdAgenciaEmitente = findChild<TKyDBGrid*>(QStringLiteral("grdAgenciaEmitente"));
+    grdAgenciaEmitente->OnEditButtonClick = [this](TDBGrid&) { grdAgenciaEmitenteEditButtonClick(); };
+    grdAgenciaEmitente->OnLayoutChanged = [](TKyDBGrid& g) { g.SetButtonStyle(QStringLiteral("Codigo"), cbsEllipsis); };
+}
+
+void TFConsAlpAgencia::criarResultados()
+{
+    using K = TKyJvWizardButtonKind;
+    // clang-format off
+    pagResultado = MontarPagina(this, {.Name = "pagResultado", .Title = "Resultado",
+        .Subtitle = "Resultado encontrado pela consulta.", .VisibleButtons = {K::Back, K::Cancel},
+        .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsResultado,
+        .Rows = {
+            {.Kind = ckNavigator, .Name = "navResultado", .Buttons = {nbsCustom}},
+            {.Kind = ckGrid, .Name = "grdResultado"},
+        }});
+    pagResultadoEmpresa = MontarPagina(this, {.Name = "pagResultadoEmpresa", .Title = "Resultado",
+        .Subtitle = "Resultado encontrado pela consulta por empresa.", .VisibleButtons = {K::Back, K::Cancel},
+        .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsResultado,
+        .Rows = {
+            {.Kind = ckNavigator, .Name = "navResultadoEmpresa", .Buttons = {nbsCustom}},
+            {.Kind = ckGrid, .Name = "grdResultadoEmpresa"},
+        }});
+    // clang-format on
+    const auto botao = [this](TKywwDBNavigator* nav, const char* nome, const char* texto, QStyle::StandardPixmap figura,
+                              void (TFConsAlpAgencia::*f)()) {
+        TKywwNavButton* b = nav->AddButton(QLatin1String(nome), QString::fromUtf8(texto), style()->standardIcon(figura));
+        b->setHint(QString::fromUtf8(texto));
+        b->OnClick = [this, f](QObject*) { (this->*f)(); };
+        return b;
+    };
+    const auto grade = [this](const char* nome) {
+        auto* g = findChild<TKyDBGrid*>(QLatin1String(nome));
+        g->setReadOnly(true);
+        g->OnGetColor = [](TKyDBGrid& grid, const Field&, QColor&, QColor& fonte) {
+            DataSet* d = grid.dataSet();
+            const int r = grid.DrawnRow();
+            if (!d || r < 0)
+                return;
+            const Field* situacao = d->FindField("Situacao");
+            if (!situacao)
+                return;
+            const QColor cor = CorSituacaoConsultaAlp(d->ViewValue(r, *situacao).toString());
+            if (cor.isValid())
+                fonte = cor;
+        };
+        g->OnDblClick = [this](TDBGrid&) { AbrirAlpAtual(); };
+        return g;
+    };
+
+    navResultado = findChild<TKywwDBNavigator*>(QStringLiteral("navResultado"));
+    navResultadoAtualizar = botao(navResultado, "navResultadoAtualizar", "Atualizar", QStyle::SP_BrowserReload,
+                                  &TFConsAlpAgencia::navResultadoAtualizarClick);
+    navResultadoImprimir = botao(navResultado, "navResultadoImprimir", "Imprimir", QStyle::SP_DialogSaveButton,
+                                 &TFConsAlpAgencia::navResultadoImprimirClick);
+    navResultadoDetalhe = botao(navResultado, "navResultadoDetalhe", "Detalhe da ALP",
+                                QStyle::SP_FileDialogContentsView, &TFConsAlpAgencia::AbrirAlpAtual);
+    navResultadoFormaPagamento = botao(navResultado, "navResultadoFormaPagamento", "Forma de pagamento",
+                                       QStyle::SP_DialogApplyButton, &TFConsAlpAgencia::navResultadoFormaPagamentoClick);
+    grdResultado = grade("grdResultado");
+    pnlTotal = cq::painelTotais(grdResultado->parentWidget(), "pnlTotal", "", cq::SColunasTotal);
+    grdResultado->parentWidget()->layout()->addWidget(pnlTotal);
+    grdResultado->parentWidget()->layout()->addWidget(cq::legenda(grdResultado->parentWidget(), "pnlLegenda"));
+
+    navResultadoEmpresa = findChild<TKywwDBNavigator*>(QStringLiteral("navResultadoEmpresa"));
+    navResultadoEmpresaAtualizar = botao(navResultadoEmpresa, "navResultadoEmpresaAtualizar", "Atualizar",
+                                         QStyle::SP_BrowserReload, &TFConsAlpAgencia::navResultadoAtualizarClick);
+    navResultadoEmpresaDetalhe = botao(navResultadoEmpresa, "navResultadoEmpresaDetalhe", "Detalhe da ALP",
+                                       QStyle::SP_FileDialogContentsView, &TFConsAlpAgencia::AbrirAlpAtual);
+    grdResultadoEmpresa = grade("grdResultadoEmpresa");
+    pnlTotalEmpresa = cq::painelTotais(grdResultadoEmpresa->parentWidget(), "pnlTotalEmpresa", "Empresa",
+                                   cq::SColunasTotalEmpresa);
+    grdResultadoEmpresa->parentWidget()->layout()->addWidget(pnlTotalEmpresa);
+    grdResultadoEmpresa->parentWidget()->layout()->addWidget(
+        cq::legenda(grdResultadoEmpresa->parentWidget(), "pnlLegendaEmpresa"));
+
+    connect(dtsResultado, &DataSource::dataChange, this, [this](Field* f) {
+        if (!f)
+            atualizarDetalhe();
+    });
+    connect(dtsResultado, &DataSource::dataSetChange, this, [this] { atualizarDetalhe(); });
+    atualizarDetalhe();
+}
+
+void TFConsAlpAgencia::FormCreate()
+{
+    TFBaseAssMap::FormCreate();
+    FPageLinks->Add(pagMestre, {cdsParametros}, {paPost});
+    FPageLinks->Add(pagAgencias, {cdsAgenciaEmitente}, {paPost});
+    Preparar();
+}
+
+void TFConsAlpAgencia::Preparar()
+{
+    cdsParametros->Criar({{"Informatizada", ftString, 3},
+                          {"Situacao", ftString, 20},
+                          {"Numero", ftInteger},
+                          {"DataEmissao_Inicial", ftDate},
+                          {"DataEmissao_Final", ftDate},
+                          {"DataViagem_Inicial", ftDate},
+                          {"DataViagem_Final", ftDate},
+                          {"Cliente_CPF_CNPJ", ftString, 20},
+                          {"Cliente_Id", ftInteger},
+                          {"Cliente_Nome", ftString, 150},
+                          {"Passageiro_Nome", ftString, 150},
+                          {"ImpressoALP_Numero", ftString, 10},
+                          {"ImpressoCP_Numero", ftString, 10},
+                          {"Tipo", ftString, 20},
+                          {"AgenciaEmitente_Codigo", ftString, 10},
+                          {"AgenciaEmitente_Nome", ftString, 100},
+                          {"AgenciaDestino_Codigo", ftString, 10},
+                          {"AgenciaDestino_Nome", ftString, 100},
+                          {"ConsiderarContestadas", ftInteger},
+                          {"ResultadoPorEmpresa", ftInteger},
+                          {"Empresa_Codigo", ftString, 5},
+                          {"Empresa_Nome", ftString, 150},
+                          {"NumeroAutorizacao", ftString, 40},
+                          {"ExibirPagtoLink", ftInteger}});
+    for (const char* prefixo : {"AgenciaEmitente", "AgenciaDestino"}) {
+        const QString p = QString::fromLatin1(prefixo);
+        cdsParametros->FieldByName(p + QStringLiteral("_Codigo")).OnSetText = [p](Field& f, const QString& texto) {
+            DataSet& d = *f.dataSet();
+            d.FieldByName(p + QStringLiteral("_Nome")).Clear();
+            const QString codigo = CodigoSeccionamento(texto);
+            f.setAsString(codigo);
+            d.FieldByName(p + QStringLiteral("_Nome")).setAsString(NomeAgenciaConsulta(DM->Connection, codigo));
+        };
+    }
+    cdsParametros->FieldByName("Cliente_CPF_CNPJ").OnSetText = [](Field& f, const QString& texto) {
+        DataSet& d = *f.dataSet();
+        d.FieldByName("Cliente_Nome").Clear();
+        d.FieldByName("Cliente_Id").Clear();
+        const TClienteConsultaAlp c = ClienteConsultaAlp(DM->Connection, texto);
+        f.setAsString(c.Documento);
+        if (c.Id != 0) {
+            d.FieldByName("Cliente_Id").setAsInteger(c.Id);
+            d.FieldByName("Cliente_Nome").setAsString(c.Nome);
+        }
+    };
+    cdsParametros->FieldByName("Empresa_Codigo").OnSetText = [](Field& f, const QString& texto) {
+        const QString codigo = texto.trimmed();
+        f.setAsString(codigo);
+        f.dataSet()->FieldByName("Empresa_Nome").setAsString(codigo.isEmpty() ? QString()
+                                                                              : DM->Empresa_NomeUsual(codigo));
+    };
+    cdsParametros->FieldByName("ResultadoPorEmpresa").OnChange = [this](Field&) { porEmpresaMudou(); };
+    cdsParametros->FieldByName("ExibirPagtoLink").OnChange = [this](Field&) { pagamentoLinkMudou(); };
+    cdsParametros->Append();
+    for (const char* campo : {"ConsiderarContestadas", "ResultadoPorEmpresa", "ExibirPagtoLink"})
+        cdsParametros->FieldByName(campo).setAsInteger(0);
+
+    PrepararListaAgencias(*cdsAgenciaEmitente, true);
+    cdsAgenciaEmitente->AddIndex(QStringLiteral("IX_Id"), QStringLiteral("Id"), true);
+    cdsAgenciaEmitente->FieldByName("Codigo").OnSetText = [this](Field&, const QString& texto) {
+        AgenciaPorCodigo(*cdsAgenciaEmitente, DM->ConnectionLeitura, texto);
+    };
+
+    // The totals only for the users who may see them.
+    FMostrarTotalizacao = cq::direitoVisivelHabilitado("actMostrarGrupoTotalizacao");
+    pnlTotal->setVisible(FMostrarTotalizacao);
+    pnlTotalEmpresa->setVisible(FMostrarTotalizacao);
+    porEmpresaMudou();
+}
+
+void TFConsAlpAgencia::porEmpresaMudou()
+{
+    const bool porEmpresa = cdsParametros->Active() && cq::marcado(*cdsParametros, "ResultadoPorEmpresa");
+    edtEmpresa_Codigo->setEnabled(porEmpresa);
+    if (!porEmpresa && cdsParametros->Active()
+        && !(cdsParametros->FieldByName("Empresa_Codigo").IsNull() && cdsParametros->FieldByName("Empresa_Nome").IsNull())) {
+        cdsParametros->EnsureEditing();
+        cdsParametros->FieldByName("Empresa_Codigo").Clear();
+        cdsParametros->FieldByName("Empresa_Nome").Clear();
+    }
+    HabilitarPaginas();
+    AtualizarBotoes();
+}
+
+void TFConsAlpAgencia::pagamentoLinkMudou()
+{
+    const bool link = cq::marcado(*cdsParametros, "ExibirPagtoLink");
+    Field& tipo = cdsParametros->FieldByName("Tipo");
+    if (TipoMantido(tipo.AsString(), link) != tipo.AsString()) {
+        cdsParametros->EnsureEditing();
+        tipo.Clear();
+    }
+    // The box shows the field again over its new list.
+    cbxTipo->setItems(TiposConsultaAlp(link));
+}
+
+void TFConsAlpAgencia::HabilitarPaginas()
+{
+    const bool porEmpresa = cdsParametros->Active() && cq::marcado(*cdsParametros, "ResultadoPorEmpresa");
+    pagResultado->setPageEnabled(!porEmpresa);
+    pagResultadoEmpresa->setPageEnabled(porEmpresa);
+}
+
+TFiltroConsultaAlp TFConsAlpAgencia::Filtro() const
+{
+    const DataSet& p = *cdsParametros;
+    const auto texto = [&p](const char* campo) { return p.FieldByName(campo).AsString().trimmed(); };
+    TFiltroConsultaAlp f;
+    f.Informatizada = texto("Informatizada");
+    f.Situacao = texto("Situacao");
+    f.TemNumero = !p.FieldByName("Numero").IsNull();
+    f.Numero = p.FieldByName("Numero").AsInteger();
+    f.EmissaoInicial = DataDoCampo(p.FieldByName("DataEmissao_Inicial"));
+    f.EmissaoFinal = DataDoCampo(p.FieldByName("DataEmissao_Final"));
+    f.ViagemInicial = DataDoCampo(p.FieldByName("DataViagem_Inicial"));
+    f.ViagemFinal = DataDoCampo(p.FieldByName("DataViagem_Final"));
+    f.Cliente_Id = p.FieldByName("Cliente_Id").AsInteger();
+    f.Passageiro = p.FieldByName("Passageiro_Nome").AsString().trimmed();
+    f.ImpressoALP_Numero = texto("ImpressoALP_Numero");
+    f.ImpressoCP_Numero = texto("ImpressoCP_Numero");
+    f.Tipo = texto("Tipo");
+    f.AgenciaEmitente = texto("AgenciaEmitente_Codigo");
+    f.AgenciaDestino = texto("AgenciaDestino_Codigo");
+    f.ConsiderarContestadas = cq::marcado(p, "ConsiderarContestadas");
+    f.PorEmpresa = cq::marcado(p, "ResultadoPorEmpresa");
+    f.NumeroAutorizacao = texto("NumeroAutorizacao");
+    f.SomentePagamentoLink = cq::marcado(p, "ExibirPagtoLink");
+    f.AgenciasEmitentes = IdsAgencias(*cdsAgenciaEmitente);
+    f.PodeVencida = cq::direitoVisivelHabilitado("actPermitirLocalizarALPVencida");
+    return f;
+}
+
+void TFConsAlpAgencia::verificarParametros()
+{
+    if (cdsParametros->IsEditing())
+        cdsParametros->Post();
+    const TFaltaEmissao falta = FaltaDataEmissao(Filtro());
+    if (falta == TFaltaEmissao::Inicial)
+        RaiseControlError(edtDataEmissao_Inicial, MensagemFaltaEmissao(falta));
+    if (falta == TFaltaEmissao::Final)
+        RaiseControlError(edtDataEmissao_Final, MensagemFaltaEmissao(falta));
+}
+
+void TFConsAlpAgencia::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    WizardPage* daPagina = Assistente->activePage();
+    if (daPagina == pagMestre && Assistente->indexOf(ToPage) > Assistente->indexOf(daPagina))
+        verificarParametros();
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if ((ToPage == pagResultado || ToPage == pagResultadoEmpresa) && (daPagina == pagMestre || daPagina == pagAgencias))
+        Consultar();
+}
+
+void TFConsAlpAgencia::Consultar()
+{
+    if (cdsParametros->IsEditing())
+        cdsParametros->Post();
+    cdsAgenciaEmitente->CheckBrowseMode();
+    const TFiltroConsultaAlp f = Filtro();
+    std::unique_ptr<TKyZReadOnlyQuery> resultado;
+    {
+        TKyWaitDlg espera;
+        espera.Show(cq::SProcessando);
+        resultado = AbrirConsultaAlp(DM->Connection, f);
+        FTotais = TotalizarConsultaAlp(*resultado);
+        FTotaisEmpresa = f.PorEmpresa && FMostrarTotalizacao
+                             ? TotalizarEmpresaConsultaAlp(*resultado, TEmpresasConsultaAlp::Ler())
+                             : TTotaisEmpresaConsultaAlp();
+    }
+    dtsResultado->setDataSet(resultado.get());
+    FResultado = std::move(resultado);
+    FResultado->First();
+    mostrarTotais();
+    atualizarDetalhe();
+}
+
+void TFConsAlpAgencia::mostrarTotais()
+{
+    cq::mostrarColuna(pnlTotal, "", "Dorvale", FTotais.Passagem);
+    cq::mostrarColuna(pnlTotal, "", "Intermediacao", FTotais.Intermediacao);
+    const TTotaisEmpresaConsultaAlp& e = FTotaisEmpresa;
+    for (const auto& [nome, coluna] : {std::pair{"Dorvale", &e.Dorvale}, std::pair{"Intermediacao", &e.Intermediacao},
+                                       std::pair{"Carvanel", &e.Carvanel}, std::pair{"Palmiro", &e.Palmiro},
+                                       std::pair{"Brescova", &e.Brescova}})
+        cq::mostrarColuna(pnlTotalEmpresa, "Empresa", nome, *coluna);
+}
+
+void TFConsAlpAgencia::navResultadoAtualizarClick()
+{
+    if (!FResultado)
+        return;
+    {
+        TKyWaitDlg espera;
+        espera.Show(cq::SProcessando);
+        FResultado->Close();
+        FResultado->Open();
+        FTotais = TotalizarConsultaAlp(*FResultado);
+        const bool porEmpresa = FResultado->FindField("PessoaEmpresa_Codigo") != nullptr;
+        FTotaisEmpresa = porEmpresa && FMostrarTotalizacao
+                             ? TotalizarEmpresaConsultaAlp(*FResultado, TEmpresasConsultaAlp::Ler())
+                             : TTotaisEmpresaConsultaAlp();
+    }
+    FResultado->First();
+    mostrarTotais();
+    atualizarDetalhe();
+}
+
+void TFConsAlpAgencia::atualizarDetalhe()
+{
+    bool pode = false;
+    if (FResultado && FResultado->Active() && !FResultado->IsEmpty())
+        pode = TServico<IAbrirAlp>::Registrado(AbridorConsultaAlp(FResultado->FieldByName("Tipo").AsString()));
+    navResultadoDetalhe->setEnabled(pode);
+    navResultadoEmpresaDetalhe->setEnabled(pode);
+}
+
+void TFConsAlpAgencia::AbrirAlpAtual()
+{
+    if (!FResultado || !FResultado->Active() || FResultado->IsEmpty())
+        return;
+    const QString abridor = AbridorConsultaAlp(FResultado->FieldByName("Tipo").AsString());
+    // A voucher's screen that is not in the program opens nothing.
+    if (!TServico<IAbrirAlp>::Registrado(abridor))
+        return;
+    TServico<IAbrirAlp>::Obter(abridor).AbrirAlp(FResultado->FieldByName("Alp_Id").AsString());
+}
+
+void TFConsAlpAgencia::navResultadoFormaPagamentoClick()
+{
+    if (!FResultado || !FResultado->Active() || FResultado->IsEmpty())
+        return;
+    VerificarFormaPagamento(DM->Connection, FResultado->FieldByName("AgenciaEmitente_Codigo").AsString());
+    ExibirConsAlpFormaPagamento(FResultado->FieldByName("Alp_Id").AsInteger());
+}
+
+void TFConsAlpAgencia::MontarImpressao(TextJob& Job, const QDateTime& Agora)
+{
+    TImpressaoConsultaAlp dados;
+    const DataSet& p = *cdsParametros;
+    dados.EmissaoInicial = DataDoCampo(p.FieldByName("DataEmissao_Inicial"));
+    dados.EmissaoFinal = DataDoCampo(p.FieldByName("DataEmissao_Final"));
+    dados.Tipo = p.FieldByName("Tipo").AsString();
+    dados.MostrarTotalizacao = FMostrarTotalizacao;
+    dados.Totais = FTotais;
+    dados.Agora = Agora;
+    MontarImpressaoConsultaAlp(Job, *FResultado, dados);
+}
+
+void TFConsAlpAgencia::navResultadoImprimirClick()
+{
+    if (!FResultado || !FResultado->Active())
+        return;
+    TextJob job;
+    MontarImpressao(job, QDateTime::currentDateTime());
+    TextPreviewOptions opcoes;
+    opcoes.caption = QStringLiteral("Visualização do relatório");
+    opcoes.setupCaption = QStringLiteral("Configurar impressora");
+    opcoes.rawPrinter = RsImpressoraTexto;
+    ShowTextJobPreview(job, opcoes, this);
+}
+
+// ---- The parameters' searches
+
+void TFConsAlpAgencia::secaoEscolhida(const char* Prefixo)
+{
+    TSeccionamento s;
+    if (!GetBusca().Seccionamento(s, false))
+        return;
+    cdsParametros->EnsureEditing();
+    const QString p = QString::fromLatin1(Prefixo);
+    cdsParametros->FieldByName(p + QStringLiteral("_Codigo")).setAsString(s.Codigo);
+    cdsParametros->FieldByName(p + QStringLiteral("_Nome")).setAsString(s.Nome);
+}
+
+void TFConsAlpAgencia::edtAgenciaEmitente_CodigoButtonClick()
+{
+    secaoEscolhida("AgenciaEmitente");
+}
+
+void TFConsAlpAgencia::edtAgenciaDestino_CodigoButtonClick()
+{
+    secaoEscolhida("AgenciaDestino");
+}
+
+void TFConsAlpAgencia::edtCliente_CPF_CNPJButtonClick()
+{
+    TPessoa pessoa;
+    if (!GetBusca().Pessoa(pessoa, false))
+        return;
+    cdsParametros->EnsureEditing();
+    const QString documento = !pessoa.CPF_CNPJ.isEmpty() ? pessoa.CPF_CNPJ : !pessoa.CPF.isEmpty() ? pessoa.CPF : pessoa.CNPJ;
+    cdsParametros->FieldByName("Cliente_CPF_CNPJ").setAsString(FormatCPFCNPJ(OnlyDigits(documento)));
+    cdsParametros->FieldByName("Cliente_Id").setAsInteger(pessoa.Id);
+    cdsParametros->FieldByName("Cliente_Nome").setAsString(pessoa.Nome);
+}
+
+void TFConsAlpAgencia::edtEmpresa_CodigoButtonClick()
+{
+    TEmpresa empresa;
+    if (!GetBusca().Empresa(empresa, false))
+        return;
+    cdsParametros->EnsureEditing();
+    cdsParametros->FieldByName("Empresa_Codigo").setAsString(empresa.Codigo);
+    cdsParametros->FieldByName("Empresa_Nome").setAsString(empresa.NomeUsual);
+}
+
+// ---- The agency list
+
+namespace consAlpAgencia {
+
+void preencherAgencia(TKyClientDataSet& l, const TSeccionamento& s)
+{
+    l.ForceValue(QStringLiteral("Id"), s.Id);
+    l.ForceValue(QStringLiteral("Codigo"), s.Codigo);
+    l.ForceValue(QStringLiteral("Nome"), s.Nome.left(l.FieldByName("Nome").Size()));
+    l.ForceValue(QStringLiteral("Localidade"), s.Localidade_Nome.left(l.FieldByName("Localidade").Size()));
+    l.ForceValue(QStringLiteral("UF"), s.UF.left(l.FieldByName("UF").Size()));
+    l.ForceValue(QStringLiteral("Pais"), s.Pais.left(l.FieldByName("Pais").Size()));
+    l.ForceValue(QStringLiteral("Grupo_Id"), 0);
+}
+
+} // namespace consAlpAgencia
+
+void TFConsAlpAgencia::navAgenciaEmitenteNovaClick()
+{
+    TSeccionamento s;
+    if (!GetBusca().Seccionamento(s, QString(), cq::SLocalizarAgencia, false))
+        return;
+    cdsAgenciaEmitente->CheckBrowseMode();
+    cdsAgenciaEmitente->Append();
+    cq::preencherAgencia(*cdsAgenciaEmitente, s);
+}
+
+void TFConsAlpAgencia::grdAgenciaEmitenteEditButtonClick()
+{
+    TSeccionamento s;
+    if (!GetBusca().Seccionamento(s, QString(), cq::SLocalizarAgencia, false))
+        return;
+    if (!cdsAgenciaEmitente->IsEditing()) {
+        if (cdsAgenciaEmitente->IsEmpty())
+            cdsAgenciaEmitente->Append();
+        else
+            cdsAgenciaEmitente->Edit();
+    }
+    cq::preencherAgencia(*cdsAgenciaEmitente, s);
+}
+
+void TFConsAlpAgencia::navAgenciaEmitenteUFClick()
+{
+    TUF uf;
+    if (!GetBusca().UF(uf))
+        return;
+    cdsAgenciaEmitente->CheckBrowseMode();
+    AdicionarAgencias(*cdsAgenciaEmitente, DM->ConnectionLeitura, TFiltroSeccionamentos::DaUF(uf.Id));
+}
+
+void TFConsAlpAgencia::navAgenciaEmitenteGrupoClick()
+{
+    cdsAgenciaEmitente->CheckBrowseMode();
+    switch (DM->Verificar_TipoGrupoSeccionamento()) {
+    case 0: {
+        TCEEM ceem;
+        const QList<int> polos = DM->Verificar_ListaPoloIds(ceem);
+        if (!polos.isEmpty())
+            AdicionarAgencias(*cdsAgenciaEmitente, DM->ConnectionLeitura, TFiltroSeccionamentos::DosPolos(polos),
+                              ceem.Id);
+        break;
+    }
+    case 1: {
+        TGrupoSeccionamento grupo;
+        if (GetBusca().GrupoSeccionamento(grupo))
+            AdicionarAgencias(*cdsAgenciaEmitente, DM->ConnectionLeitura, TFiltroSeccionamentos::DoGrupo(grupo.Id),
+                              grupo.Id);
+        break;
+    }
+    default: break;
+    }
+}
+
+void TFConsAlpAgencia::navAgenciaEmitenteLimparClick()
+{
+    if (!ConfirmMsg(cq::SExcluirTodos))
+        return;
+    cdsAgenciaEmitente->Cancel();
+    cdsAgenciaEmitente->EmptyDataSet();
+}
+
+TFConsAlpAgencia* ExibirConsAlpAgencia()
+{
+    return ShowForm<TFConsAlpAgencia>(nullptr);
+}
+
+void RegistrarConsultaAlp()
+{
+    RegistrarAbridor(QStringLiteral("ExibirConsAlpAgencia"), [] { ExibirConsAlpAgencia(); });
+}
