@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QStyle>
 
+#include <algorithm>
+
 // Named, not anonymous: the library is compiled in batches of files.
 namespace telaAlp {
 
@@ -65,6 +67,11 @@ TFAlpAgencia::TFAlpAgencia(QWidget* AOwner) : TFBaseAssDB(AOwner)
     Assistente->button(WizardButtonKind::Finish)->setModalResult(0);
     Assistente->onFinishButtonClick = [this] { AssistenteFinishButtonClick(); };
     criarPaginas();
+    // The fixed border would cut the main page's client and collector rows with this platform's
+    // fonts: the form takes at least what its pages need.
+    const QSize minimo = minimumSizeHint();
+    FAlturaBase = std::max(FAlturaBase, minimo.height());
+    resize(std::max(width(), minimo.width()), FAlturaBase);
 }
 
 TFAlpAgencia::~TFAlpAgencia()
@@ -91,7 +98,10 @@ void TFAlpAgencia::criarPaginas()
 {
     const auto botao = [this](void (TFAlpAgencia::*h)()) { return [this, h](QObject*) { (this->*h)(); }; };
     // clang-format off
+    // The other pages and the confirmation are reached from the main page's own buttons.
+    using K = WizardButtonKind;
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal", .Subtitle = "Informe os dados principais da ALP",
+        .VisibleButtons = {K::Next, K::Finish, K::Cancel}, .EnabledButtons = {K::Next, K::Finish, K::Cancel},
         .Rows = {
             {.Kind = ckComboBox, .Name = "cbxInformatizada", .Field = "Informatizada", .Caption = "Informatizada",
              .Width = 8, .Items = {"SIM", "NÃO"}, .Style = csDropDownList},
@@ -106,8 +116,8 @@ void TFAlpAgencia::criarPaginas()
             {.Kind = ckDatePicker, .Name = "edtDataOperacao", .Field = "DataOperacao", .Caption = "Data operação",
              .Width = 12},
             {.Kind = ckEdit, .Name = "edtDataHoraRegistro", .Field = "DataHoraRegistro", .Caption = "Data/hora registro",
-             .Width = 15, .Beside = true, .ReadOnly = true, .TabStop = false},
-            {.Kind = ckEdit, .Name = "edtCheckin", .Field = "Checkin", .Caption = "Checkin", .Width = 15, .Beside = true,
+             .Width = 17, .Beside = true, .ReadOnly = true, .TabStop = false},
+            {.Kind = ckEdit, .Name = "edtCheckin", .Field = "Checkin", .Caption = "Checkin", .Width = 17, .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckDatePicker, .Name = "edtDataValidade", .Field = "DataValidade", .Caption = "Validade", .Width = 12,
              .Beside = true, .ReadOnly = true, .TabStop = false},

@@ -140,6 +140,8 @@ private:
     QString FTipoNovo;
     // The cancel under way drops an insert: the screen is emptied after it.
     bool FInsercaoCancelada = false;
+    // The height without the refund labels: at least the classic one, or what the pages need.
+    int FAlturaBase = 497;
 };
 
 // The agency screen of the voucher with that id (modal), or an empty one (modeless). A text that is

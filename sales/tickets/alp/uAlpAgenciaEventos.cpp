@@ -33,7 +33,6 @@ namespace telaAlpEventos {
 
 const QString SFiltroAlp = QStringLiteral("Alp.Id = :Filtro_Alp_Id");
 const QString SFiltroVazio = QStringLiteral("Alp.Id IS NULL");
-constexpr int SAltura = 497;
 constexpr int SAlturaEstorno = 28;
 
 bool temDireito(const char* acao)
@@ -317,7 +316,7 @@ void TFAlpAgencia::AtualizarRotulos()
         lblEstornoSite->setVisible(estorno);
         lblEstornoImpressao->setVisible(estorno);
         // A shown form of fixed border keeps its size fixed: it grows by fixing the new one.
-        const int altura = SAltura + (estorno ? SAlturaEstorno : 0);
+        const int altura = FAlturaBase + (estorno ? SAlturaEstorno : 0);
         if (isVisible())
             setFixedSize(width(), altura);
         else

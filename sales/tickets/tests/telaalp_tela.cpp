@@ -63,8 +63,16 @@ TEST_F(TelaAlpTest, ATelaAbreVaziaComSuasPaginasEOMenu)
                        }));
     EXPECT_TRUE(f->dsMestre->Active());
     EXPECT_TRUE(f->dsMestre->IsEmpty());
-    for (WizardPage* p : f->Assistente->pages())
+    for (WizardPage* p : f->Assistente->pages()) {
         EXPECT_EQ(p->isPageEnabled(), p == f->pagMestre) << p->objectName().toStdString();
+        EXPECT_TRUE(p->visibleButtons().contains(WizardButtonKind::Finish)) << p->objectName().toStdString();
+    }
+    EXPECT_TRUE(f->pagMestre->visibleButtons().contains(WizardButtonKind::Next));
+    // Shown at its fixed size, the main page's last rows are whole.
+    f->show();
+    for (QWidget* w : std::initializer_list<QWidget*>{f->edtPessoa_CPFCNPJ_Cliente, f->edtColetorNome,
+                                                      f->edtColetorTelefone})
+        EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
     // The registry's list-wide items are gone; print and the hidden reports remain.
     EXPECT_FALSE(f->mniMostrarTodosRegistros->isVisible());
     EXPECT_FALSE(f->mniFiltroPersonalizado->isVisible());
