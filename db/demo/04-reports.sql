@@ -1,9 +1,9 @@
 -- The demo operator's stored reports, printed by number like any other: a listing of the system
 -- parameters (9001), the stock entries of printed forms by section, product and entry with their
 -- sub-totals (9002), the users' terms of responsibility, one page each (9003), the operator's list
--- of negative clients (154), which the negative listing prints, and the passes by institution
--- (165). Each report is written once, when its row is missing, so that changes made in the
--- designer stay.
+-- of negative clients (154), which the negative listing prints, the passes by institution
+-- (165) and the receipt of a confirmed agency voucher (144). Each report is written once, when
+-- its row is missing, so that changes made in the designer stay.
 
 -- The stock entries report 9002 lists: the printing house, three kinds of printed forms of the
 -- operating company and three entries of number ranges at the head office.
@@ -1282,3 +1282,163 @@ INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo
 SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 129), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
        '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
 FROM DUAL WHERE @novo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 144: the receipt of a confirmed agency voucher, printed by the voucher's confirmation and by
+-- "Imprimir" of the agency voucher screen for the voucher whose id it is given: its number, type
+-- and dates, the agencies, the client and the passenger, the values and the validity; below them
+-- the card receipt's lines the print hands over as P0, P1, ... (a line not handed over is blank).
+-- The detail band is the page.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 144);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 144, 'Recibo de ALP', 'Autorização para Liberação de Passagem', 6, 1, 1, 44, 1,
+    1, 1, 1, 80, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 1, 66,
+'/*
+@Alp_Id=2
+*/
+SELECT Voucher.*,
+       Voucher.ValorDinheiro + Voucher.TotalPassagens + Voucher.ValorDespesa - Voucher.ValorDesconto AS Total,
+       :P0 AS P0, :P1 AS P1, :P2 AS P2, :P3 AS P3, :P4 AS P4, :P5 AS P5, :P6 AS P6, :P7 AS P7,
+       :P8 AS P8, :P9 AS P9, :P10 AS P10, :P11 AS P11, :P12 AS P12, :P13 AS P13, :P14 AS P14,
+       :P15 AS P15, :P16 AS P16, :P17 AS P17, :P18 AS P18, :P19 AS P19, :P20 AS P20
+  FROM (SELECT Alp.Id, Alp.Numero, Alp.Tipo, IF(Alp.Informatizada = 1, ''Informatizada'', ''Manual'') AS Forma,
+               Alp.DataOperacao, Alp.DataValidade,
+               Emitente.Codigo AS Emitente_Codigo, Emitente.Nome AS Emitente_Nome,
+               Destino.Codigo AS Destino_Codigo, Destino.Nome AS Destino_Nome,
+               Agente.NomeUsual AS Agente_Nome,
+               Cliente.Nome AS Cliente_Nome,
+               IF(ClienteFisica.Id IS NOT NULL, ClienteFisica.CPF, ClienteJuridica.CNPJ) AS Cliente_Documento,
+               IFNULL(Passageiro.Nome, Alp.Pessoa_Nome_Destino) AS Passageiro_Nome,
+               IFNULL(IF(PassageiroFisica.Id IS NOT NULL, PassageiroFisica.CPF, PassageiroJuridica.CNPJ),
+                      Alp.Pessoa_Docto_Destino) AS Passageiro_Documento,
+               IFNULL(Alp.ValorDinheiro, 0) AS ValorDinheiro,
+               (SELECT IFNULL(SUM(Linha.Quantidade * (IFNULL(Linha.Tarifa, 0) + IFNULL(Linha.Seguro, 0)
+                                  + IFNULL(Linha.TaxaEmbarque, 0)
+                                  + (SELECT IFNULL(SUM(Adicional.Valor), 0) FROM AlpPassagemAdicional AS Adicional
+                                      WHERE Adicional.ALPPassagem_Id = Linha.Id)
+                                  - (SELECT IFNULL(SUM(Desconto.Valor), 0) FROM AlpPassagemDesconto AS Desconto
+                                      WHERE Desconto.AlpPassagem_Id = Linha.Id))), 0)
+                  FROM AlpPassagem AS Linha
+                 WHERE Linha.ALP_Id = Alp.Id) AS TotalPassagens,
+               IFNULL(Alp.ValorDespesa, 0) AS ValorDespesa,
+               IFNULL(Alp.ValorDesconto, 0) AS ValorDesconto
+          FROM Alp
+          LEFT JOIN Seccionamento AS Emitente ON Emitente.Id = Alp.Seccionamento_Id_AgenciaEmitente
+          LEFT JOIN Seccionamento AS Destino ON Destino.Id = Alp.Seccionamento_Id_AgenciaDestino
+          LEFT JOIN Pessoa AS Agente ON Agente.Id = Alp.Pessoa_Id_AgenteEmitente
+          LEFT JOIN Pessoa AS Cliente ON Cliente.Id = Alp.Pessoa_Id_Cliente
+          LEFT JOIN PessoaFisica AS ClienteFisica ON ClienteFisica.Pessoa_Id = Cliente.Id
+          LEFT JOIN PessoaJuridica AS ClienteJuridica ON ClienteJuridica.Pessoa_Id = Cliente.Id
+          LEFT JOIN Pessoa AS Passageiro ON Passageiro.Id = Alp.Pessoa_Id_Destino
+          LEFT JOIN PessoaFisica AS PassageiroFisica ON PassageiroFisica.Pessoa_Id = Passageiro.Id
+          LEFT JOIN PessoaJuridica AS PassageiroJuridica ON PassageiroJuridica.Pessoa_Id = Passageiro.Id
+         WHERE Alp.Id = :Alp_Id) AS Voucher', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 144), f.NomeCampo, f.NomeCampo,
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', COALESCE(p.Negrito, 0), 0, 0, COALESCE(p.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Id' AS NomeCampo, 11 AS Tamanho
+      UNION ALL SELECT 2, 'Numero', 11
+      UNION ALL SELECT 3, 'Tipo', 20
+      UNION ALL SELECT 4, 'Forma', 13
+      UNION ALL SELECT 5, 'DataOperacao', 10
+      UNION ALL SELECT 6, 'DataValidade', 10
+      UNION ALL SELECT 7, 'Emitente_Codigo', 10
+      UNION ALL SELECT 8, 'Emitente_Nome', 100
+      UNION ALL SELECT 9, 'Destino_Codigo', 10
+      UNION ALL SELECT 10, 'Destino_Nome', 100
+      UNION ALL SELECT 11, 'Agente_Nome', 100
+      UNION ALL SELECT 12, 'Cliente_Nome', 150
+      UNION ALL SELECT 13, 'Cliente_Documento', 20
+      UNION ALL SELECT 14, 'Passageiro_Nome', 150
+      UNION ALL SELECT 15, 'Passageiro_Documento', 20
+      UNION ALL SELECT 16, 'ValorDinheiro', 14
+      UNION ALL SELECT 17, 'TotalPassagens', 14
+      UNION ALL SELECT 18, 'ValorDespesa', 14
+      UNION ALL SELECT 19, 'ValorDesconto', 14
+      UNION ALL SELECT 20, 'Total', 14
+      UNION ALL SELECT 21, 'P0', 60 UNION ALL SELECT 22, 'P1', 60 UNION ALL SELECT 23, 'P2', 60
+      UNION ALL SELECT 24, 'P3', 60 UNION ALL SELECT 25, 'P4', 60 UNION ALL SELECT 26, 'P5', 60
+      UNION ALL SELECT 27, 'P6', 60 UNION ALL SELECT 28, 'P7', 60 UNION ALL SELECT 29, 'P8', 60
+      UNION ALL SELECT 30, 'P9', 60 UNION ALL SELECT 31, 'P10', 60 UNION ALL SELECT 32, 'P11', 60
+      UNION ALL SELECT 33, 'P12', 60 UNION ALL SELECT 34, 'P13', 60 UNION ALL SELECT 35, 'P14', 60
+      UNION ALL SELECT 36, 'P15', 60 UNION ALL SELECT 37, 'P16', 60 UNION ALL SELECT 38, 'P17', 60
+      UNION ALL SELECT 39, 'P18', 60 UNION ALL SELECT 40, 'P19', 60 UNION ALL SELECT 41, 'P20', 60) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Numero' AS NomeCampo, '' AS Mascara, 10 AS Tamanho, 2 AS Linha, 11 AS Coluna, 1 AS Negrito,
+                  0 AS Direita
+           UNION ALL SELECT 'Tipo', '', 12, 2, 29, 1, 0
+           UNION ALL SELECT 'Forma', '', 13, 2, 44, 0, 0
+           UNION ALL SELECT 'DataOperacao', 'dd/mm/yyyy', 10, 2, 69, 0, 0
+           UNION ALL SELECT 'Emitente_Codigo', '', 6, 4, 21, 0, 0
+           UNION ALL SELECT 'Emitente_Nome', '', 50, 4, 28, 0, 0
+           UNION ALL SELECT 'Destino_Codigo', '', 6, 5, 21, 0, 0
+           UNION ALL SELECT 'Destino_Nome', '', 50, 5, 28, 0, 0
+           UNION ALL SELECT 'Agente_Nome', '', 40, 6, 21, 0, 0
+           UNION ALL SELECT 'Cliente_Nome', '', 30, 8, 21, 1, 0
+           UNION ALL SELECT 'Cliente_Documento', '', 18, 8, 62, 0, 0
+           UNION ALL SELECT 'Passageiro_Nome', '', 30, 9, 21, 0, 0
+           UNION ALL SELECT 'Passageiro_Documento', '', 18, 9, 62, 0, 0
+           UNION ALL SELECT 'ValorDinheiro', '#,##0.00', 12, 11, 20, 0, 1
+           UNION ALL SELECT 'TotalPassagens', '#,##0.00', 12, 12, 20, 0, 1
+           UNION ALL SELECT 'ValorDespesa', '#,##0.00', 12, 13, 20, 0, 1
+           UNION ALL SELECT 'ValorDesconto', '#,##0.00', 12, 14, 20, 0, 1
+           UNION ALL SELECT 'Total', '#,##0.00', 12, 15, 20, 1, 1
+           UNION ALL SELECT 'DataValidade', 'dd/mm/yyyy', 10, 15, 62, 1, 0
+           UNION ALL SELECT 'P0', '', 60, 18, 11, 0, 0 UNION ALL SELECT 'P1', '', 60, 19, 11, 0, 0
+           UNION ALL SELECT 'P2', '', 60, 20, 11, 0, 0 UNION ALL SELECT 'P3', '', 60, 21, 11, 0, 0
+           UNION ALL SELECT 'P4', '', 60, 22, 11, 0, 0 UNION ALL SELECT 'P5', '', 60, 23, 11, 0, 0
+           UNION ALL SELECT 'P6', '', 60, 24, 11, 0, 0 UNION ALL SELECT 'P7', '', 60, 25, 11, 0, 0
+           UNION ALL SELECT 'P8', '', 60, 26, 11, 0, 0 UNION ALL SELECT 'P9', '', 60, 27, 11, 0, 0
+           UNION ALL SELECT 'P10', '', 60, 28, 11, 0, 0 UNION ALL SELECT 'P11', '', 60, 29, 11, 0, 0
+           UNION ALL SELECT 'P12', '', 60, 30, 11, 0, 0 UNION ALL SELECT 'P13', '', 60, 31, 11, 0, 0
+           UNION ALL SELECT 'P14', '', 60, 32, 11, 0, 0 UNION ALL SELECT 'P15', '', 60, 33, 11, 0, 0
+           UNION ALL SELECT 'P16', '', 60, 34, 11, 0, 0 UNION ALL SELECT 'P17', '', 60, 35, 11, 0, 0
+           UNION ALL SELECT 'P18', '', 60, 36, 11, 0, 0 UNION ALL SELECT 'P19', '', 60, 37, 11, 0, 0
+           UNION ALL SELECT 'P20', '', 60, 38, 11, 0, 0) AS p
+       ON p.NomeCampo = f.NomeCampo AND b.Quebra = 5
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 144), CONCAT('Label', l.N), l.Texto, '', l.Tamanho,
+       l.Linha, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, l.Centralizado, 0, 5
+FROM (SELECT 1 AS N, 'AUTORIZAÇÃO PARA LIBERAÇÃO DE PASSAGEM' AS Texto, 38 AS Tamanho, 0 AS Linha,
+             22 AS Coluna, 1 AS Negrito, 0 AS Italico, 1 AS Centralizado
+      UNION ALL SELECT 2, '&BOX(16,F)&', 79, 1, 1, 0, 0, 0
+      UNION ALL SELECT 3, 'ALP nº:', 7, 2, 3, 0, 0, 0
+      UNION ALL SELECT 4, 'Tipo:', 5, 2, 23, 0, 0, 0
+      UNION ALL SELECT 5, 'Data:', 5, 2, 63, 0, 0, 0
+      UNION ALL SELECT 6, 'Agência emitente:', 17, 4, 3, 0, 0, 0
+      UNION ALL SELECT 7, 'Agência destino:', 16, 5, 3, 0, 0, 0
+      UNION ALL SELECT 8, 'Agente:', 7, 6, 3, 0, 0, 0
+      UNION ALL SELECT 9, 'Cliente:', 8, 8, 3, 0, 0, 0
+      UNION ALL SELECT 10, 'CPF/CNPJ:', 9, 8, 52, 0, 0, 0
+      UNION ALL SELECT 11, 'Passageiro:', 11, 9, 3, 0, 0, 0
+      UNION ALL SELECT 12, 'CPF/CNPJ:', 9, 9, 52, 0, 0, 0
+      UNION ALL SELECT 13, 'Dinheiro:', 9, 11, 3, 0, 0, 0
+      UNION ALL SELECT 14, 'Passagens:', 10, 12, 3, 0, 0, 0
+      UNION ALL SELECT 15, 'Despesa:', 8, 13, 3, 0, 0, 0
+      UNION ALL SELECT 16, 'Desconto:', 9, 14, 3, 0, 0, 0
+      UNION ALL SELECT 17, 'Total:', 6, 15, 3, 1, 0, 0
+      UNION ALL SELECT 18, 'Validade:', 9, 15, 52, 1, 0, 0
+      UNION ALL SELECT 19, 'COMPROVANTE', 11, 17, 35, 1, 0, 1
+      UNION ALL SELECT 20, '&LINHA(F)&', 999, 39, 1, 0, 0, 0
+      UNION ALL SELECT 21, 'Emitido em &DATA& às &HORA&.', 40, 40, 1, 0, 1, 0) AS l
+WHERE @novo
+ORDER BY l.N;
