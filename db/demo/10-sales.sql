@@ -223,3 +223,12 @@ FROM (SELECT 50.00 AS ValorTeto, 2.50 AS ValorTaxa
       UNION ALL SELECT 200.00, 5.00
       UNION ALL SELECT 500.00, 8.00) AS d
 WHERE NOT EXISTS (SELECT 1 FROM qbx.AlpDespesa);
+
+-- The group companies the voucher query totals by company: the demo's own company is the one
+-- whose home page its web-site vouchers name; the two others of the group have no company here.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT p.Nome, p.Valor, p.Descricao
+FROM (SELECT 'CodigoEmpresaDORVALE' AS Nome, '00001' AS Valor, 'Código da empresa DORVALE' AS Descricao
+      UNION ALL SELECT 'CodigoEmpresaPALMIRO', '', 'Código da empresa PALMIRO'
+      UNION ALL SELECT 'CodigoEmpresaBRESCOVA', '', 'Código da empresa BRESCOVA') AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = p.Nome);
