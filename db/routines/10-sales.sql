@@ -56,3 +56,56 @@ CREATE OR REPLACE FUNCTION qbx.Func_AgenciaDigital(pCodigo VARCHAR(10)) RETURNS 
                     JOIN qbx.ParametroSeccionamento ON ParametroSeccionamento.Parametro_Id = Parametro.Id
                     JOIN qbx.Seccionamento ON Seccionamento.Id = ParametroSeccionamento.Seccionamento_Id
                    WHERE Parametro.Nome = 'AgenciaDigital' AND Seccionamento.Codigo = pCodigo);
+
+DELIMITER //
+
+-- The next series and number of a model's tickets for an agency and company, in the result table
+-- Proc_CalcularSerieBilhete (Serie padded to 5 with blanks, Bilhete zero-filled to 10, both text).
+-- The series' counter row is locked until the caller's transaction ends, and for the model
+-- "RESERVA" first the company's reservation lock that the data module's numbering of the sales
+-- terminals' series takes too. The terminals' series "99999" is never handed out, nor a number a
+-- ticket of the series already holds; a writer that took no lock is left to the ticket key's
+-- unique key, after which the caller asks again.
+CREATE OR REPLACE PROCEDURE qbx.Proc_CalcularSerieBilhete(IN pAgencia VARCHAR(10), IN pEmpresa VARCHAR(5),
+                                                          IN pModelo VARCHAR(10))
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vAgencia VARCHAR(10) DEFAULT TRIM(IFNULL(pAgencia, ''));
+    DECLARE vEmpresa VARCHAR(5) DEFAULT TRIM(IFNULL(pEmpresa, ''));
+    DECLARE vModelo VARCHAR(10) DEFAULT TRIM(IFNULL(pModelo, ''));
+    DECLARE vSerie VARCHAR(5);
+    DECLARE vNumero INT;
+    DROP TEMPORARY TABLE IF EXISTS Proc_CalcularSerieBilhete;
+    CREATE TEMPORARY TABLE Proc_CalcularSerieBilhete (Serie VARCHAR(5) NOT NULL, Bilhete VARCHAR(10) NOT NULL);
+    IF vAgencia = '' OR vEmpresa = '' OR vModelo = '' THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Informe a agência, a empresa e o modelo da série do bilhete.';
+    END IF;
+    IF UPPER(vModelo) = 'RESERVA' THEN
+        INSERT INTO qbx.BloqueioNumeracao (Nome) VALUES (CONCAT('Reserva:', vEmpresa))
+            ON DUPLICATE KEY UPDATE Nome = VALUES(Nome);
+    END IF;
+    -- An existing row is locked exclusively at once, so two callers never upgrade a shared lock.
+    INSERT INTO qbx.SerieBilheteContador (Agencia, Empresa, Modelo, Serie, Ultimo)
+    VALUES (vAgencia, vEmpresa, vModelo, LEFT(vAgencia, 5), 0)
+        ON DUPLICATE KEY UPDATE Ultimo = Ultimo;
+    SELECT TRIM(Serie), Ultimo + 1 INTO vSerie, vNumero
+      FROM qbx.SerieBilheteContador
+     WHERE Agencia = vAgencia AND Empresa = vEmpresa AND Modelo = vModelo
+       FOR UPDATE;
+    IF vSerie = '' OR vSerie = '99999' THEN
+        SIGNAL SQLSTATE '45000'
+            SET MESSAGE_TEXT = 'Série inválida para a agência: a série 99999 é das reservas dos terminais de venda.';
+    END IF;
+    WHILE EXISTS(SELECT 1
+                   FROM RoDaz.MVDQA50
+                  WHERE Codigo = vEmpresa AND Modelo = LPAD(vModelo, 10, ' ') AND Serie = LPAD(vSerie, 5, ' ')
+                    AND Bilhete = LPAD(vNumero, 10, '0')) DO
+        SET vNumero = vNumero + 1;
+    END WHILE;
+    UPDATE qbx.SerieBilheteContador
+       SET Ultimo = vNumero
+     WHERE Agencia = vAgencia AND Empresa = vEmpresa AND Modelo = vModelo;
+    INSERT INTO Proc_CalcularSerieBilhete (Serie, Bilhete) VALUES (LPAD(vSerie, 5, ' '), LPAD(vNumero, 10, '0'));
+END //
+
+DELIMITER ;

@@ -859,3 +859,21 @@ CREATE TABLE IF NOT EXISTS qbx.AlpPagamentoLink (
     KEY IX_AlpPagamentoLink_Alp (ALP_Id)
 ) ENGINE=InnoDB;
 
+
+-- The last number given in each ticket series that the series routine hands out, one row per
+-- issuing agency, company and model, with the series itself (the agency's code unless the row
+-- says otherwise). The routine reads the row under a lock inside the caller's transaction, so
+-- two workstations take turns; the ticket key's unique key stands behind it.
+CREATE TABLE IF NOT EXISTS qbx.SerieBilheteContador (
+    Agencia VARCHAR(10) NOT NULL,
+    Empresa VARCHAR(5) NOT NULL,
+    Modelo VARCHAR(10) NOT NULL,
+    Serie VARCHAR(5) NOT NULL,
+    Ultimo INT NOT NULL DEFAULT 0,
+    PRIMARY KEY (Agencia, Empresa, Modelo)
+) ENGINE=InnoDB;
+
+-- A tele-sale passenger's document is taken from the reservation's document number, which holds
+-- up to 15 characters.
+ALTER TABLE qbx.AlpPassagemPassageiro
+    MODIFY COLUMN CPF VARCHAR(15) NULL;

@@ -3,6 +3,7 @@
 #include "uConfirmarPassagem.h"
 #include "uConsAlpAgencia.h"
 #include "uMenuPrincipal.h"
+#include "uReservarPoltrona.h"
 #include "uServicos.h"
 
 namespace bilhetes {
@@ -32,4 +33,5 @@ void RegistrarBilhetes()
     TServico<IConfirmarPassagem>::Registrar(QStringLiteral("AbrirConfirmarPassagem"),
                                             std::make_unique<bilhetes::TConfirmarPassagemTS>());
     RegistrarConsultaAlp();
+    RegistrarReserva();
 }

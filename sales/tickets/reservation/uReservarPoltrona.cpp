@@ -1,0 +1,541 @@
+#include "uReservarPoltrona.h"
+
+#include "DataModule.h"
+#include "Exception.h"
+#include "Formats.h"
+#include "KyDB.h"
+#include "KyDBClient.h"
+#include "KyDBCtrls.h"
+#include "KyMessages.h"
+#include "KySessionInfo.h"
+#include "KyStdCtrls.h"
+#include "KyWaitDlg.h"
+#include "LinhasPassagem.h"
+#include "ReservaPoltrona.h"
+#include "uAbridores.h"
+#include "uConsHorarioDlg.h"
+#include "uDataHoraDlg.h"
+#include "uFrameVizoPoltrona.h"
+#include "uRedeFormularios.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QTimer>
+
+#include <memory>
+
+namespace reservar_poltrona {
+
+const QString STitulo = QStringLiteral("Reservar poltronas");
+const QString SContagem = QStringLiteral("Tempo para finalizar atendimento: ");
+const QString SContagemInicial = QStringLiteral("Tempo para finalizar atendimento: 15:00:00");
+const QString STempoEsgotado =
+    QStringLiteral("O seu tempo de atendimento chegou ao fim!\rA partir desse momento a poltrona está liberada para "
+                   "outra venda.\r\rFinalize seu atendimento para garantir sua poltrona.");
+const QString SCancelarOperacao = QStringLiteral("Deseja cancelar esta operação?");
+const QString SConcluida = QStringLiteral("Operação concluída com sucesso.");
+const QString SBuscandoDados = QStringLiteral("Aguarde enquanto o sistema busca os dados...");
+const QString SGravandoDados = QStringLiteral("Aguarde enquanto o sistema grava os dados...");
+const QString SSubtituloUltima = QStringLiteral("Confira os dados da passagem e clique em Concluir.");
+const QString SSubtituloOutra = QStringLiteral("Confira os dados da passagem e clique em Avançar.");
+const QString SBloqueada = QStringLiteral("Reserva de poltronas bloqueada para esta agência.");
+const QString SReservarAte = QStringLiteral("Reservar até");
+const QString SReservarAteSubtitulo = QStringLiteral("Informe até que data e hora a reserva ficará disponível.");
+const QString SModeloReserva = QStringLiteral("RESERVA");
+
+const char* const SPassageiroJanela[] = {"Passageiro_Nome", "Passageiro_Telefone", "Passageiro_OrgaoExpedidor",
+                                         "Passageiro_Identidade"};
+
+template <class T> T* controle(QWidget* pai, const char* nome, const char* legenda, int caracteres)
+{
+    auto* c = new T(pai);
+    c->setObjectName(QLatin1String(nome));
+    c->setLabelPos(poTopLeft);
+    c->setLabelCaption(QString::fromUtf8(legenda));
+    c->setFixedWidth(LarguraCaracteres(c, caracteres));
+    return c;
+}
+
+TKyDBEdit* somenteLeitura(TKyDBEdit* e)
+{
+    e->setReadOnly(true);
+    e->Editor()->setFocusPolicy(Qt::ClickFocus);
+    return e;
+}
+
+void definirCodigo(TKyComboEdit* edit, const QString& valor)
+{
+    if (valor.trimmed().isEmpty())
+        return;
+    edit->setText(valor.trimmed());
+    edit->Validate();
+}
+
+} // namespace reservar_poltrona
+
+using namespace reservar_poltrona;
+
+TFReservarPoltrona::TFReservarPoltrona(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    setObjectName(QStringLiteral("FReservarPoltrona"));
+    setWindowTitle(STitulo);
+    resize(720, 470);
+    cdsReserva = new TKyClientDataSet(this);
+    cdsReserva->setObjectName(QStringLiteral("cdsReserva"));
+    dtsReserva = new TKyDataSource(cdsReserva, this);
+    dtsReserva->setObjectName(QStringLiteral("dtsReserva"));
+
+    pagMestre->setTitle(QStringLiteral("Reserva"));
+    pagMestre->setSubtitle(QStringLiteral("Informe os dados do passageiro e clique em Confirmar."));
+    using K = WizardButtonKind;
+    pagMestre->setVisibleButtons({K::Back, K::Next, K::Finish, K::Cancel});
+    pagMestre->setEnabledButtons({K::Finish, K::Cancel});
+    auto* pagina = new QVBoxLayout(pagMestre);
+    pagina->setContentsMargins(0, 0, 0, 0);
+
+    pnlReserva = new QWidget(pagMestre);
+    pnlReserva->setObjectName(QStringLiteral("pnlReserva"));
+    QWidget* p = pnlReserva;
+    edtLinha_Codigo = somenteLeitura(controle<TKyDBEdit>(p, "edtLinha_Codigo", "Linha", 6));
+    edtLinha_Descricao = somenteLeitura(controle<TKyDBEdit>(p, "edtLinha_Descricao", "Descrição", 40));
+    edtEmpresa_Codigo = somenteLeitura(controle<TKyDBEdit>(p, "edtEmpresa_Codigo", "Empresa", 6));
+    edtCategoria_Codigo = somenteLeitura(controle<TKyDBEdit>(p, "edtCategoria_Codigo", "Categoria", 4));
+    edtOrigem_Nome = somenteLeitura(controle<TKyDBEdit>(p, "edtOrigem_Nome", "Origem", 30));
+    edtDestino_Nome = somenteLeitura(controle<TKyDBEdit>(p, "edtDestino_Nome", "Destino", 30));
+    edtEmbarque_Nome = somenteLeitura(controle<TKyDBEdit>(p, "edtEmbarque_Nome", "Embarque", 30));
+    edtDesembarque_Nome = somenteLeitura(controle<TKyDBEdit>(p, "edtDesembarque_Nome", "Desembarque", 30));
+    edtDataSaida = somenteLeitura(controle<TKyDBEdit>(p, "edtDataSaida", "Data da saída", 11));
+    edtHoraSaida = somenteLeitura(controle<TKyDBEdit>(p, "edtHoraSaida", "Hora da saída", 6));
+    edtDataViagem = somenteLeitura(controle<TKyDBEdit>(p, "edtDataViagem", "Data do embarque", 11));
+    edtHoraViagem = somenteLeitura(controle<TKyDBEdit>(p, "edtHoraViagem", "Hora do embarque", 6));
+    edtPoltrona = somenteLeitura(controle<TKyDBEdit>(p, "edtPoltrona", "Poltrona", 4));
+    edtPassageiro_Nome = controle<TKyDBEdit>(p, "edtPassageiro_Nome", "Nome do passageiro", 32);
+    edtPassageiro_Telefone = controle<TKyDBEdit>(p, "edtPassageiro_Telefone", "Telefone", 17);
+    cbxPassageiro_OrgaoExpedidor = controle<TKyDBComboBox>(p, "cbxPassageiro_OrgaoExpedidor", "Tipo de documento", 14);
+    cbxPassageiro_OrgaoExpedidor->setStyle(csDropDownList);
+    edtPassageiro_Identidade = controle<TKyDBEdit>(p, "edtPassageiro_Identidade", "Número do documento", 17);
+    for (TKyDBEdit* e : {edtPassageiro_Nome, edtPassageiro_Telefone, edtPassageiro_Identidade})
+        e->setCharCase(ecUpperCase);
+    LinhasRotuladas(p, {{edtLinha_Codigo, edtLinha_Descricao, edtEmpresa_Codigo, edtCategoria_Codigo},
+                        {edtOrigem_Nome, edtDestino_Nome},
+                        {edtEmbarque_Nome, edtDesembarque_Nome},
+                        {edtDataSaida, edtHoraSaida, edtDataViagem, edtHoraViagem, edtPoltrona},
+                        {edtPassageiro_Nome, edtPassageiro_Telefone},
+                        {cbxPassageiro_OrgaoExpedidor, edtPassageiro_Identidade}},
+                    true);
+    pagina->addWidget(pnlReserva, 1);
+
+    lblTimerSemaforo = new QLabel(SContagemInicial, this);
+    lblTimerSemaforo->setObjectName(QStringLiteral("lblTimerSemaforo"));
+    QFont negrito = lblTimerSemaforo->font();
+    negrito.setBold(true);
+    lblTimerSemaforo->setFont(negrito);
+    QPalette vermelho = lblTimerSemaforo->palette();
+    vermelho.setColor(QPalette::WindowText, Qt::red);
+    lblTimerSemaforo->setPalette(vermelho);
+    lblTimerSemaforo->setContentsMargins(8, 2, 8, 4);
+    if (auto* caixa = qobject_cast<QVBoxLayout*>(layout()))
+        caixa->addWidget(lblTimerSemaforo);
+    TimerSemaforo = new QTimer(this);
+    TimerSemaforo->setObjectName(QStringLiteral("TimerSemaforo"));
+    TimerSemaforo->setInterval(1000);
+    connect(TimerSemaforo, &QTimer::timeout, this, [this] {
+        try {
+            TimerSemaforoTimer();
+        } catch (...) {
+            HandleControlException();
+        }
+    });
+
+    FPassageiro = new TReservaPassageiro(this);
+    Relogio = [] { return TDateTime::now(); };
+    setActiveControl(edtPassageiro_Nome->Editor());
+}
+
+TFReservarPoltrona::~TFReservarPoltrona()
+{
+    TimerSemaforo->stop();
+}
+
+void TFReservarPoltrona::FormCreate()
+{
+    TFBaseAssMap::FormCreate();
+    MarcacaoIdosoParcial = false;
+    MinReserva = 1;
+    MaxReserva = 0;
+    Preparar();
+    cbxPassageiro_OrgaoExpedidor->setItems(TiposDocumentoReserva());
+    cbxPassageiro_OrgaoExpedidor->setItemIndex(0);
+}
+
+void TFReservarPoltrona::Preparar()
+{
+    CriarCamposReserva(*cdsReserva);
+    const struct {
+        TKyDBEdit* controle;
+        const char* campo;
+    } ligacoes[] = {
+        {edtLinha_Codigo, "Linha_Codigo"},
+        {edtLinha_Descricao, "Linha_Descricao"},
+        {edtEmpresa_Codigo, "Empresa_Codigo"},
+        {edtCategoria_Codigo, "Categoria_Codigo"},
+        {edtOrigem_Nome, "Origem_Nome"},
+        {edtDestino_Nome, "Destino_Nome"},
+        {edtEmbarque_Nome, "Embarque_Nome"},
+        {edtDesembarque_Nome, "Desembarque_Nome"},
+        {edtDataSaida, "DataSaida"},
+        {edtHoraSaida, "HoraSaida"},
+        {edtDataViagem, "DataViagem"},
+        {edtHoraViagem, "HoraViagem"},
+        {edtPoltrona, "Poltrona"},
+        {edtPassageiro_Nome, "Passageiro_Nome"},
+        {edtPassageiro_Telefone, "Passageiro_Telefone"},
+        {edtPassageiro_Identidade, "Passageiro_Identidade"},
+    };
+    for (const auto& l : ligacoes) {
+        l.controle->setDataSource(dtsReserva);
+        l.controle->setDataField(QLatin1String(l.campo));
+    }
+    cbxPassageiro_OrgaoExpedidor->setDataSource(dtsReserva);
+    cbxPassageiro_OrgaoExpedidor->setDataField(QStringLiteral("Passageiro_OrgaoExpedidor"));
+}
+
+void TFReservarPoltrona::FormShow()
+{
+    TFBaseAssMap::FormShow();
+    CriarPaginas();
+    ExigirPassageiroReserva(*cdsReserva, true);
+    if (cdsReserva->Active() && !cdsReserva->IsEmpty())
+        cdsReserva->Edit();
+}
+
+// ---- The schedule dialog
+
+bool TFReservarPoltrona::Executar()
+{
+    if (DM->Seccionamento_BloqueioReservaPoltrona(GetSession().GetAsString("Seccionamento_Codigo")) == 1)
+        RaiseError(SBloqueada);
+    FGravou = false;
+    std::unique_ptr<TFConsHorarioDlg> dialogo(CreateForm<TFConsHorarioDlg>(this));
+    TFConsHorarioDlg* d = dialogo.get();
+    FConsHorario = d;
+    struct Limpar {
+        TFReservarPoltrona* f;
+        ~Limpar() { f->FConsHorario = nullptr; }
+    } limpar{this};
+    d->setWindowTitle(windowTitle() + QStringLiteral(" :: ") + d->windowTitle());
+    definirCodigo(d->edtOrigem_Codigo, Origem);
+    definirCodigo(d->edtDestino_Codigo, Destino);
+    definirCodigo(d->edtEmbarque_Codigo, Embarque);
+    definirCodigo(d->edtDesembarque_Codigo, Desembarque);
+    definirCodigo(d->edtAgencia_Codigo, Agencia);
+    const bool itinerarioDado = !Origem.trimmed().isEmpty() && !Destino.trimmed().isEmpty()
+                                && !Embarque.trimmed().isEmpty() && !Desembarque.trimmed().isEmpty();
+    d->HabilitarItinerario(!itinerarioDado);
+    d->HabilitarAgencia(false);
+    d->MinMarcacaoPoltrona = MinReserva;
+    d->MaxMarcacaoPoltrona = MaxReserva;
+    d->PodeSobreporReserva = PodeSobreporReserva;
+    d->MarcacaoIdosoParcial = MarcacaoIdosoParcial;
+    d->IncluirCarroDigitado = true;
+    d->OnMarcarPoltrona = [this](QObject* Sender) { ValidarMarcacao(Sender); };
+    d->OnConfirmar = [this](QObject*) { ConfirmarMarcacao(); };
+    d->Assistente->setActivePage(d->pagMestre);
+    d->ShowModal();
+    Origem = d->edtOrigem_Codigo->Text().trimmed();
+    Destino = d->edtDestino_Codigo->Text().trimmed();
+    Embarque = d->edtEmbarque_Codigo->Text().trimmed();
+    Desembarque = d->edtDesembarque_Codigo->Text().trimmed();
+    return FGravou;
+}
+
+bool TFReservarPoltrona::EhConexao() const
+{
+    return FConsHorario && FConsHorario->EhConexao();
+}
+
+void TFReservarPoltrona::ValidarMarcacao(QObject* Sender)
+{
+    TFConsHorarioDlg* d = FConsHorario;
+    const auto dado = [d](const char* campo) { return d->PegaDado(QLatin1String(campo)); };
+    TMarcacaoReserva m;
+    m.MarcacaoIdosoParcial = MarcacaoIdosoParcial;
+    m.AlpTelevenda = AlpTelevenda;
+    m.Empresa_Nome = Empresa_Nome;
+    m.CategoriaZVD = CategoriaZVD;
+    m.CategoriaZVD_ValidarPelaReservaAnterior = CategoriaZVD_ValidarPelaReservaAnterior;
+    m.Categoria_Codigo = dado("Categoria_Codigo").toString();
+    m.Horario_Empresa_Nome = dado("Empresa_Nome").toString();
+    m.Linha_Codigo = dado("Linha_Codigo").toString();
+    m.Sentido = dado("Sentido").toString();
+    m.DataHoraSaida = dado("DataHoraSaida").toDateTime();
+    m.DataHoraInicial = dado("DataHoraInicial").toDateTime();
+    m.PoltronaEspecialIdoso = dado("PoltronaEspecialIdoso").toInt();
+    m.PoltronaEspecialJovem = dado("PoltronaEspecialJovem").toInt();
+    m.PoltronaEspecialDeficiente = dado("PoltronaEspecialDeficiente").toInt();
+    const auto* frame = qobject_cast<TFrameVizoPoltrona*>(Sender);
+    m.Frame_Categoria_Codigo = (frame ? frame : d->FrameVizoPoltrona)->Categoria_Codigo;
+    m.Agencia_Codigo = d->edtAgencia_Codigo->Text().trimmed();
+    m.PoltronasLivres = d->QuantidadePoltronaLivre();
+    m.MarcacoesNovas = d->QuantidadePoltronaMarcada(QStringLiteral("Nova"));
+    ValidarMarcacaoReserva(m);
+}
+
+void TFReservarPoltrona::ConfirmarMarcacao()
+{
+    TFConsHorarioDlg* d = FConsHorario;
+    {
+        TKyWaitDlg espera;
+        espera.Show(SBuscandoDados);
+        TContextoReserva c;
+        c.Agencia_Codigo = d->edtAgencia_Codigo->Text().trimmed();
+        c.PodeSobreporReserva = d->FrameVizoPoltrona->PodeSobreporReserva;
+        c.Passageiro = {FPassageiro->Nome, FPassageiro->Telefone, FPassageiro->Identidade, FPassageiro->OrgaoExpedidor};
+        TMontagemReserva montagem(*cdsReserva, c);
+        montagem.OnSemaforosAtualizados = [this] { IniciarContagem(); };
+        DataSet& marcacoes = EhConexao() ? static_cast<DataSet&>(*d->cdsMarcacaoConexao)
+                                         : static_cast<DataSet&>(*d->FrameVizoPoltrona->cdsMarcacaoNova);
+        montagem.Montar(MarcacoesNovas(marcacoes));
+    }
+    ShowModal();
+    if (MaxReserva <= 0)
+        throw EAbort();
+}
+
+// ---- Passenger pages
+
+void TFReservarPoltrona::CriarPaginas()
+{
+    LiberarPaginas();
+    using K = WizardButtonKind;
+    const int n = cdsReserva->Active() ? cdsReserva->RecordCount() : 0;
+    FPaginas.push_back(pagMestre);
+    for (int i = 1; i < n; ++i) {
+        auto* p = new WizardPage(Assistente);
+        p->setObjectName(QStringLiteral("pagReserva%1").arg(i + 1));
+        p->header()->setHeaderHeight(pagMestre->header()->headerHeight());
+        p->header()->title()->setFont(pagMestre->header()->title()->font());
+        p->header()->subtitle()->setFont(pagMestre->header()->subtitle()->font());
+        p->setVisibleButtons(pagMestre->visibleButtons());
+        p->setEnabledButtons(pagMestre->enabledButtons());
+        auto* caixa = new QVBoxLayout(p);
+        caixa->setContentsMargins(0, 0, 0, 0);
+        FPaginas.push_back(p);
+    }
+    if (n == 0)
+        return;
+    const int atual = cdsReserva->RecNo();
+    int i = 0;
+    for (cdsReserva->First(); !cdsReserva->Eof(); cdsReserva->Next(), ++i) {
+        WizardPage* p = FPaginas[std::size_t(i)];
+        const bool ultima = i == n - 1;
+        p->setTitle(QStringLiteral("Poltrona ") + QString::number(cdsReserva->FieldByName("Poltrona").AsInteger()));
+        p->setSubtitle(ultima ? SSubtituloUltima : SSubtituloOutra);
+        p->setEnabledButtons(
+            WizardButtons{K::Cancel}.with(K::Back, i > 0).with(K::Next, !ultima).with(K::Finish, ultima));
+    }
+    cdsReserva->setRecNo(atual > 0 ? atual : 1);
+    AtualizarBotoes();
+}
+
+void TFReservarPoltrona::LiberarPaginas()
+{
+    if (pnlReserva->parent() != pagMestre) {
+        pnlReserva->setParent(pagMestre);
+        pagMestre->layout()->addWidget(pnlReserva);
+        pnlReserva->show();
+    }
+    // From the last one down; pagMestre stays.
+    for (std::size_t i = FPaginas.size(); i-- > 1;) {
+        WizardPage* p = FPaginas[i];
+        Assistente->removePage(p);
+        delete p;
+    }
+    FPaginas.clear();
+}
+
+void TFReservarPoltrona::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    SalvarTudo({cdsReserva});
+}
+
+void TFReservarPoltrona::AssistenteActivePageChanged()
+{
+    TFBaseAssMap::AssistenteActivePageChanged();
+    if (FFechando)
+        return;
+    WizardPage* a = Assistente->activePage();
+    if (pnlReserva->parent() != a) {
+        pnlReserva->setParent(a);
+        a->layout()->addWidget(pnlReserva);
+        pnlReserva->show();
+    }
+    if (isVisible())
+        edtPassageiro_Nome->Editor()->setFocus();
+    const int linha = Assistente->indexOf(a) + 1;
+    if (!cdsReserva->Active() || linha > cdsReserva->RecordCount())
+        return;
+    // The previous row's passenger, read before this row is current.
+    QStringList anterior;
+    if (linha > 1) {
+        cdsReserva->setRecNo(linha - 1);
+        for (const char* campo : SPassageiroJanela)
+            anterior << cdsReserva->FieldByName(campo).AsString();
+    }
+    cdsReserva->setRecNo(linha);
+    cdsReserva->Edit();
+    if (!anterior.isEmpty() && cdsReserva->FieldByName("Passageiro_Nome").AsString().isEmpty()) {
+        int i = 0;
+        for (const char* campo : SPassageiroJanela)
+            cdsReserva->FieldByName(campo).setAsString(anterior[i++]);
+    }
+}
+
+// ---- Saving and closing
+
+TEstadoReserva TFReservarPoltrona::estado() const
+{
+    TFConsHorarioDlg* d = FConsHorario;
+    TEstadoReserva e;
+    e.AlpTelevenda = AlpTelevenda;
+    e.NumAlpTelevenda = NumAlpTelevenda;
+    e.MarcacaoIdosoParcial = MarcacaoIdosoParcial;
+    e.Agencia = d->edtAgencia_Codigo->Text().trimmed();
+    e.Horario_Id = d->PegaDado(QStringLiteral("Horario_Id")).toInt();
+    e.Conexao_Id = d->cdsHorario->Active() && !d->cdsHorario->IsEmpty()
+                       ? d->cdsHorario->FieldByName(QStringLiteral("Conexao_Id")).AsInteger()
+                       : 0;
+    e.Itinerario.Origem_Codigo = d->edtOrigem_Codigo->Text().trimmed();
+    e.Itinerario.Destino_Codigo = d->edtDestino_Codigo->Text().trimmed();
+    e.Itinerario.Embarque_Codigo = d->edtEmbarque_Codigo->Text().trimmed();
+    e.Itinerario.Desembarque_Codigo = d->edtDesembarque_Codigo->Text().trimmed();
+    e.DataViagem = d->edtDataViagem->IsNull() ? TDateTime() : d->edtDataViagem->AsDate().datePart();
+    e.PodeSobreporReserva = d->FrameVizoPoltrona->PodeSobreporReserva;
+    return e;
+}
+
+bool TFReservarPoltrona::perguntarExpiracao(const TExpiracaoReserva& Limites, TDateTime& Valor)
+{
+    std::unique_ptr<TFDataHoraDlg> dlg(CreateForm<TFDataHoraDlg>(this));
+    dlg->setWindowTitle(SReservarAte);
+    dlg->pagMestre->setSubtitle(SReservarAteSubtitulo);
+    dlg->MinDataHora = Limites.MinDataHora;
+    dlg->MaxDataHora = Limites.MaxDataHora;
+    dlg->setData(Limites.Data);
+    dlg->setHora(Limites.Hora);
+    if (dlg->ShowModal() != mrOk)
+        return false;
+    Valor = dlg->DataHora();
+    return true;
+}
+
+void TFReservarPoltrona::GravarReserva()
+{
+    SalvarTudo({cdsReserva});
+    TKyWaitDlg espera;
+    espera.setShowCancel(true);
+    TGravacaoReserva gravacao;
+    gravacao.AntesTransacao = [&espera] { espera.Show(SGravandoDados); };
+    TReservaGravarLinha gravar;
+    if (OnGravar)
+        gravar = [this](int Reserva_Id, int ConexaoViagem_Id, const QString& ConexaoEmbarque,
+                        const QString& ConexaoDesembarque) {
+            OnGravar(this, Reserva_Id, ConexaoViagem_Id, ConexaoEmbarque, ConexaoDesembarque);
+        };
+    const TResultadoReserva r = gravacao.Gravar(
+        *cdsReserva, estado(), [this](const TExpiracaoReserva& l, TDateTime& v) { return perguntarExpiracao(l, v); },
+        gravar, [&espera](int, int) {
+            espera.Update(false);
+            return !espera.Canceled();
+        });
+    espera.Close();
+    FGravou = !r.Reservas.empty();
+    if (FGravou) {
+        const TReservaGravada& ultima = r.Reservas.back();
+        Id = ultima.Id;
+        if (AlpTelevenda) {
+            Empresa_Codigo = ultima.Empresa;
+            Modelo = SModeloReserva;
+            Serie = ultima.Serie;
+            Bilhete = ultima.Bilhete;
+        }
+    }
+    FConsHorario->DesmarcarPoltronas();
+    FConsHorario->CarregarPoltronas();
+}
+
+void TFReservarPoltrona::FormCloseQuery(bool& CanClose)
+{
+    TFBaseAssMap::FormCloseQuery(CanClose);
+    if (!CanClose)
+        return;
+    if (ModalResult() == mrOk) {
+        GravarReserva();
+        MessageDlgPos(SConcluida, mtInformation, {mbOK}, mbOK, 2, 2, 20);
+    } else {
+        if (MessageDlgDef(SCancelarOperacao, mtWarning, {mbYes, mbNo}, mbNo) != mrYes) {
+            CanClose = false;
+            return;
+        }
+        if (cdsReserva->IsEditing())
+            cdsReserva->Cancel();
+        if (FConsHorario)
+            FConsHorario->DesmarcarPoltronas();
+    }
+    // The holds were written or released: the countdown has nothing left to watch.
+    PararContagem();
+    if (FConsHorario) {
+        FConsHorario->Fechar();
+        FConsHorario->Close();
+    }
+    FFechando = true;
+    try {
+        Assistente->setActivePage(pagMestre);
+    } catch (...) {
+        FFechando = false;
+        throw;
+    }
+    FFechando = false;
+    LiberarPaginas();
+}
+
+// ---- Countdown
+
+void TFReservarPoltrona::IniciarContagem()
+{
+    FHoraSemaforoFinal = TDateTime(Relogio().value() + TDateTime::fromTime(0, 15).value());
+    lblTimerSemaforo->setText(SContagemInicial);
+    TimerSemaforo->start();
+}
+
+void TFReservarPoltrona::PararContagem()
+{
+    TimerSemaforo->stop();
+}
+
+void TFReservarPoltrona::TimerSemaforoTimer()
+{
+    const TDateTime agora = Relogio();
+    if (agora > FHoraSemaforoFinal) {
+        TimerSemaforo->stop();
+        WarningMsg(STempoEsgotado);
+        return;
+    }
+    lblTimerSemaforo->setText(SContagem + TimeToStr(TDateTime(FHoraSemaforoFinal.value() - agora.value())));
+}
+
+// ---- Opener
+
+void ExibirReservarPoltrona()
+{
+    // Executar refuses an agency that may not reserve before anything shows.
+    std::unique_ptr<TFReservarPoltrona> f(CreateForm<TFReservarPoltrona>(nullptr));
+    f->PodeSobreporReserva = false;
+    f->Executar();
+}
+
+void RegistrarReserva()
+{
+    RegistrarAbridor(QStringLiteral("ExibirReservarPoltrona"), [] { ExibirReservarPoltrona(); });
+}
