@@ -12,6 +12,7 @@
 #include "KyFormTest.h"
 #include "KyGuiTest.h"
 #include "KywwDBNavigator.h"
+#include "uAbridores.h"
 #include "uBilhetes.h"
 #include "uConsAlpAgencia.h"
 #include "uServicos.h"
@@ -77,6 +78,22 @@ protected:
         return l ? l->text() : QStringLiteral("(sem %1)").arg(QLatin1String(nome));
     }
 };
+
+// The menu's "Consultar ALP" opens the screen through the opener the ticket sales register.
+TEST_F(TelaConsultaAlpTest, OMenuAbrePeloAbridorRegistrado)
+{
+    RegistrarBilhetes();
+    const TAbridor abrir = Abridor(QStringLiteral("ExibirConsAlpAgencia"));
+    ASSERT_TRUE(bool(abrir));
+    abrir();
+    TFConsAlpAgencia* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TFConsAlpAgencia*>(w); f && f->isVisible())
+            form = f;
+    ASSERT_NE(form, nullptr);
+    abrir();
+    EXPECT_EQ(ExibirConsAlpAgencia(), form) << "brought to the front, not opened twice";
+}
 
 TEST_F(TelaConsultaAlpTest, AgruparPorEmpresaHabilitaSuaPaginaESuaEmpresa)
 {
