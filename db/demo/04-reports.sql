@@ -1442,3 +1442,322 @@ FROM (SELECT 1 AS N, 'AUTORIZAÇÃO PARA LIBERAÇÃO DE PASSAGEM' AS Texto, 38 A
       UNION ALL SELECT 21, 'Emitido em &DATA& às &HORA&.', 40, 40, 1, 0, 1, 0) AS l
 WHERE @novo
 ORDER BY l.N;
+
+-- The voucher after-sale reports' layouts.
+-- ---------------------------------------------------------------------------------------------
+-- 145: the history of an agency voucher, printed by "Histórico" of the agency voucher screen for
+-- the voucher whose id it is given: the voucher heads its events, one line each, oldest first:
+-- its issue, its tickets issued and reserved, the validity extensions, the counter-entry, the
+-- refund, the contest and the changes its audit rows keep (of the voucher, its counter-entry and
+-- its refund; their own inclusions are the events above).
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 145);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 145, 'Histórico de ALP', 'Eventos da Autorização para Liberação de Passagem', 6, 1, 3, 1, 3,
+    1, 1, 1, 136, 'Id', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@Alp_Id=2
+*/
+SELECT Voucher.*,
+       Evento.Data, TIME_FORMAT(Evento.Hora, ''%H:%i'') AS Hora, Evento.Evento, Evento.Descricao, Evento.Usuario
+  FROM (SELECT Alp.Id, Alp.Numero, Alp.Tipo,
+               IF(EXISTS(SELECT 1 FROM AlpDevolucao WHERE AlpDevolucao.ALP_Id = Alp.Id), ''DEVOLVIDA'',
+                  IF(Alp.Confirmada = 1, ''CONFIRMADA'', ''PENDENTE'')) AS Situacao,
+               Alp.DataOperacao, Alp.DataValidade, IF(Alp.Contestada = 1, ''SIM'', ''NÃO'') AS Contestada,
+               CONCAT_WS('' - '', Emitente.Codigo, Emitente.Nome) AS Emitente,
+               CONCAT_WS('' - '', Destino.Codigo, Destino.Nome) AS Destino,
+               Agente.NomeUsual AS Agente_Nome, Cliente.Nome AS Cliente_Nome
+          FROM Alp
+          LEFT JOIN Seccionamento AS Emitente ON Emitente.Id = Alp.Seccionamento_Id_AgenciaEmitente
+          LEFT JOIN Seccionamento AS Destino ON Destino.Id = Alp.Seccionamento_Id_AgenciaDestino
+          LEFT JOIN Pessoa AS Agente ON Agente.Id = Alp.Pessoa_Id_AgenteEmitente
+          LEFT JOIN Pessoa AS Cliente ON Cliente.Id = Alp.Pessoa_Id_Cliente
+         WHERE Alp.Id = :Alp_Id) AS Voucher
+  JOIN (SELECT 1 AS Ordem, Alp.DataRegistro AS Data, Alp.HoraRegistro AS Hora, ''Emissão'' AS Evento,
+               CONCAT(IF(Alp.Informatizada = 1, ''Informatizada'', ''Manual''), '' na agência '', Emitente.Codigo,
+                      '' para a agência '', IFNULL(Destino.Codigo, ''-'')) AS Descricao,
+               Agente.NomeUsual AS Usuario
+          FROM Alp
+          LEFT JOIN Seccionamento AS Emitente ON Emitente.Id = Alp.Seccionamento_Id_AgenciaEmitente
+          LEFT JOIN Seccionamento AS Destino ON Destino.Id = Alp.Seccionamento_Id_AgenciaDestino
+          LEFT JOIN Pessoa AS Agente ON Agente.Id = Alp.Pessoa_Id_AgenteEmitente
+         WHERE Alp.Id = :Alp_Id
+        UNION ALL
+        SELECT 2, Bilhete.Venda, NULL, Passagem.Evento,
+               CONCAT_WS(''   '', TRIM(Bilhete.Codigo), TRIM(Bilhete.Modelo), TRIM(Bilhete.Serie), Bilhete.Bilhete,
+                         IF(Bilhete.SitBilh = ''C'', ''cancelada'', NULL)),
+               Bilhete.Operador
+          FROM (SELECT ''Passagem emitida'' AS Evento, Emitida.MVDQA50_Id AS Bilhete_Id
+                  FROM AlpPassagem AS Linha
+                  JOIN AlpPassagemEmitida AS Emitida ON Emitida.AlpPassagem_Id = Linha.Id
+                 WHERE Linha.ALP_Id = :Alp_Id
+                UNION
+                SELECT ''Reserva'', Reserva.MVDQA50_Id
+                  FROM AlpPassagem AS Linha
+                  JOIN AlpPassagemReserva AS Reserva ON Reserva.AlpPassagem_Id = Linha.Id
+                 WHERE Linha.ALP_Id = :Alp_Id) AS Passagem
+          JOIN RoDaz.MVDQA50 AS Bilhete ON Bilhete.Id = Passagem.Bilhete_Id
+        UNION ALL
+        SELECT 3, Validade.DataRegistro, Validade.HoraRegistro, ''Validade prorrogada'',
+               CONCAT(''Nova validade '', DATE_FORMAT(Validade.DataValidade, ''%d/%m/%Y'')), Usuario.Login
+          FROM AlpValidade AS Validade
+          LEFT JOIN Usuarios AS Usuario ON Usuario.IdUser = Validade.Usuario_Id
+         WHERE Validade.ALP_Id = :Alp_Id
+        UNION ALL
+        SELECT 4, ContraPartida.DataRegistro, ContraPartida.HoraRegistro, ''Contra partida'',
+               CONCAT(IF(ContraPartida.Informatizada = 1, ''Informatizada'', ''Manual''), '' na agência '',
+                      IFNULL(Agencia.Codigo, ''-''), '', data da operação '',
+                      IFNULL(DATE_FORMAT(ContraPartida.DataOperacao, ''%d/%m/%Y''), ''-'')),
+               Agente.NomeUsual
+          FROM AlpContraPartida AS ContraPartida
+          LEFT JOIN Seccionamento AS Agencia ON Agencia.Id = ContraPartida.Seccionamento_Id_AgenciaEmitente
+          LEFT JOIN Pessoa AS Agente ON Agente.Id = ContraPartida.Pessoa_Id_AgenteEmitente
+         WHERE ContraPartida.ALP_Id = :Alp_Id
+        UNION ALL
+        SELECT 5, Devolucao.DataRegistro, Devolucao.HoraRegistro, ''Devolução'',
+               CONCAT(''Na agência '', IFNULL(Agencia.Codigo, ''-''), '': '', IFNULL(Devolucao.Obs, '''')),
+               IFNULL(Usuario.Login, Agente.NomeUsual)
+          FROM AlpDevolucao AS Devolucao
+          LEFT JOIN Seccionamento AS Agencia ON Agencia.Id = Devolucao.Seccionamento_Id_AgenciaEmitente
+          LEFT JOIN Pessoa AS Agente ON Agente.Id = Devolucao.Pessoa_Id_AgenteEmitente
+          LEFT JOIN Usuarios AS Usuario ON Usuario.IdUser = Devolucao.Usuario_Id
+         WHERE Devolucao.ALP_Id = :Alp_Id
+        UNION ALL
+        SELECT 6, DATE(Contestacao.DataHoraRegistro), TIME(Contestacao.DataHoraRegistro), ''Contestação'',
+               IFNULL(Contestacao.Motivo, ''''), Usuario.Login
+          FROM ALPContestada AS Contestacao
+          LEFT JOIN Usuarios AS Usuario ON Usuario.IdUser = Contestacao.Usuario_Id
+         WHERE Contestacao.ALP_Id = :Alp_Id
+        UNION ALL
+        SELECT 7, Auditoria.DataOperacao, Auditoria.HoraOperacao,
+               CASE Auditoria.Operacao WHEN ''Alteracao'' THEN ''Alteração'' WHEN ''Exclusao'' THEN ''Exclusão''
+                    ELSE Auditoria.Operacao END,
+               CONCAT(Auditoria.Entidade, ''.'', IFNULL(Auditoria.Atributo, ''''), '' = '',
+                      IFNULL(Auditoria.Valor, '''')),
+               Usuario.Login
+          FROM Historico.Historico AS Auditoria
+          LEFT JOIN Usuarios AS Usuario ON Usuario.IdUser = Auditoria.Usuario
+         WHERE Auditoria.Operacao NOT IN (''Inclusao'', ''Inclusão'')
+           AND ((Auditoria.Entidade IN (''Alp'', ''ALP'') AND Auditoria.Chave = :Alp_Id)
+                OR (Auditoria.Entidade = ''AlpContraPartida''
+                    AND Auditoria.Chave IN (SELECT Inclusao.Chave FROM Historico.Historico AS Inclusao
+                                             WHERE Inclusao.Entidade = ''AlpContraPartida''
+                                               AND Inclusao.Atributo = ''ALP_Id'' AND Inclusao.Valor = :Alp_Id))
+                OR (Auditoria.Entidade = ''AlpDevolucao''
+                    AND Auditoria.Chave IN (SELECT Id FROM AlpDevolucao WHERE ALP_Id = :Alp_Id)))) AS Evento
+ ORDER BY Evento.Data IS NULL, Evento.Data, Evento.Hora, Evento.Ordem', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 145), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', COALESCE(p.Negrito, 0), 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Id' AS NomeCampo, 11 AS Tamanho
+      UNION ALL SELECT 2, 'Numero', 11
+      UNION ALL SELECT 3, 'Tipo', 20
+      UNION ALL SELECT 4, 'Situacao', 10
+      UNION ALL SELECT 5, 'DataOperacao', 10
+      UNION ALL SELECT 6, 'DataValidade', 10
+      UNION ALL SELECT 7, 'Contestada', 3
+      UNION ALL SELECT 8, 'Emitente', 110
+      UNION ALL SELECT 9, 'Destino', 110
+      UNION ALL SELECT 10, 'Agente_Nome', 100
+      UNION ALL SELECT 11, 'Cliente_Nome', 150
+      UNION ALL SELECT 12, 'Data', 10
+      UNION ALL SELECT 13, 'Hora', 5
+      UNION ALL SELECT 14, 'Evento', 20
+      UNION ALL SELECT 15, 'Descricao', 250
+      UNION ALL SELECT 16, 'Usuario', 100) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Numero' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 10 AS Tamanho, 0 AS Linha,
+                  9 AS Coluna, 1 AS Negrito
+           UNION ALL SELECT 'Id', 1, NULL, '', 11, 0, 25, 0
+           UNION ALL SELECT 'Tipo', 1, NULL, '', 12, 0, 44, 0
+           UNION ALL SELECT 'Situacao', 1, NULL, '', 10, 0, 68, 1
+           UNION ALL SELECT 'DataOperacao', 1, NULL, 'dd/mm/yyyy', 10, 0, 86, 0
+           UNION ALL SELECT 'DataValidade', 1, NULL, 'dd/mm/yyyy', 10, 0, 108, 0
+           UNION ALL SELECT 'Contestada', 1, NULL, '', 3, 0, 132, 0
+           UNION ALL SELECT 'Emitente', 1, NULL, '', 50, 1, 19, 0
+           UNION ALL SELECT 'Destino', 1, NULL, '', 48, 1, 88, 0
+           UNION ALL SELECT 'Agente_Nome', 1, NULL, '', 30, 2, 19, 0
+           UNION ALL SELECT 'Cliente_Nome', 1, NULL, '', 60, 2, 60, 0
+           UNION ALL SELECT 'Data', 5, 'Data', 'dd/mm/yyyy', 10, 0, 1, 0
+           UNION ALL SELECT 'Hora', 5, 'Hora', '', 5, 0, 12, 0
+           UNION ALL SELECT 'Evento', 5, 'Evento', '', 20, 0, 19, 0
+           UNION ALL SELECT 'Descricao', 5, 'Descrição', '', 75, 0, 40, 0
+           UNION ALL SELECT 'Usuario', 5, 'Usuário', '', 20, 0, 117, 0) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 145), CONCAT('Label', l.N), l.Texto, '', l.Tamanho,
+       l.Linha, l.Coluna, 1, 0, 'L', 'S', 0, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 1 AS N, 'ALP nº:' AS Texto, 7 AS Tamanho, 0 AS Linha, 1 AS Coluna, 0 AS Italico, 1 AS Quebra
+      UNION ALL SELECT 2, 'Id:', 3, 0, 21, 0, 1
+      UNION ALL SELECT 3, 'Tipo:', 5, 0, 38, 0, 1
+      UNION ALL SELECT 4, 'Situação:', 9, 0, 58, 0, 1
+      UNION ALL SELECT 5, 'Data:', 5, 0, 80, 0, 1
+      UNION ALL SELECT 6, 'Validade:', 9, 0, 98, 0, 1
+      UNION ALL SELECT 7, 'Contestada:', 11, 0, 120, 0, 1
+      UNION ALL SELECT 8, 'Agência emitente:', 17, 1, 1, 0, 1
+      UNION ALL SELECT 9, 'Agência destino:', 16, 1, 71, 0, 1
+      UNION ALL SELECT 10, 'Agente:', 7, 2, 1, 0, 1
+      UNION ALL SELECT 11, 'Cliente:', 8, 2, 51, 0, 1
+      UNION ALL SELECT 12, 'Histórico emitido em &DATA& às &HORA&.', 40, 0, 1, 1, 4) AS l
+WHERE @novo
+ORDER BY l.N;
+
+-- ---------------------------------------------------------------------------------------------
+-- 146: the refund receipt of an agency voucher, printed after its refund and by "Imprimir
+-- devolução" of the agency voucher screen for the voucher whose id it is given: the voucher (its
+-- number, type, date, agencies, client, passenger and total), then the refund (its date, the moment
+-- it was registered, its agency, agent and user, the reason, whether the expense fee is charged and
+-- the fee charged) and the lines to sign. The detail band is the page.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 146);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 146, 'Devolução de ALP', 'Devolução da Autorização para Liberação de Passagem', 6, 1, 1, 30,
+    1, 1, 1, 1, 80, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 1, 66,
+'/*
+@Alp_Id=2
+*/
+SELECT Alp.Id, Alp.Numero, Alp.Tipo, Alp.DataOperacao,
+       CONCAT_WS('' - '', Emitente.Codigo, Emitente.Nome) AS Emitente,
+       CONCAT_WS('' - '', Destino.Codigo, Destino.Nome) AS Destino,
+       Cliente.Nome AS Cliente_Nome,
+       IFNULL(Passageiro.Nome, Alp.Pessoa_Nome_Destino) AS Passageiro_Nome,
+       IFNULL(Alp.ValorDinheiro, 0)
+         + (SELECT IFNULL(SUM(Linha.Quantidade * (IFNULL(Linha.Tarifa, 0) + IFNULL(Linha.Seguro, 0)
+                              + IFNULL(Linha.TaxaEmbarque, 0)
+                              + (SELECT IFNULL(SUM(Adicional.Valor), 0) FROM AlpPassagemAdicional AS Adicional
+                                  WHERE Adicional.ALPPassagem_Id = Linha.Id)
+                              - (SELECT IFNULL(SUM(Desconto.Valor), 0) FROM AlpPassagemDesconto AS Desconto
+                                  WHERE Desconto.AlpPassagem_Id = Linha.Id))), 0)
+              FROM AlpPassagem AS Linha
+             WHERE Linha.ALP_Id = Alp.Id)
+         + IFNULL(Alp.ValorDespesa, 0) - IFNULL(Alp.ValorDesconto, 0) AS Total,
+       Devolucao.DataOperacao AS Devolucao_Data,
+       Devolucao.DataRegistro AS Devolucao_DataRegistro,
+       TIME_FORMAT(Devolucao.HoraRegistro, ''%H:%i'') AS Devolucao_HoraRegistro,
+       CONCAT_WS('' - '', Agencia.Codigo, Agencia.Nome) AS Devolucao_Agencia,
+       AgenteDevolucao.NomeUsual AS Devolucao_Agente,
+       Usuario.Login AS Devolucao_Usuario,
+       Devolucao.Obs AS Motivo,
+       IF(Devolucao.CobrarValorDespesa = 1, ''SIM'', ''NÃO'') AS CobrarDespesa,
+       IF(Devolucao.CobrarValorDespesa = 1, IFNULL(Alp.ValorDespesa, 0), 0) AS DespesaCobrada
+  FROM Alp
+  JOIN AlpDevolucao AS Devolucao ON Devolucao.ALP_Id = Alp.Id
+  LEFT JOIN Seccionamento AS Emitente ON Emitente.Id = Alp.Seccionamento_Id_AgenciaEmitente
+  LEFT JOIN Seccionamento AS Destino ON Destino.Id = Alp.Seccionamento_Id_AgenciaDestino
+  LEFT JOIN Pessoa AS Cliente ON Cliente.Id = Alp.Pessoa_Id_Cliente
+  LEFT JOIN Pessoa AS Passageiro ON Passageiro.Id = Alp.Pessoa_Id_Destino
+  LEFT JOIN Seccionamento AS Agencia ON Agencia.Id = Devolucao.Seccionamento_Id_AgenciaEmitente
+  LEFT JOIN Pessoa AS AgenteDevolucao ON AgenteDevolucao.Id = Devolucao.Pessoa_Id_AgenteEmitente
+  LEFT JOIN Usuarios AS Usuario ON Usuario.IdUser = Devolucao.Usuario_Id
+ WHERE Alp.Id = :Alp_Id', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 146), f.NomeCampo, f.NomeCampo,
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', COALESCE(p.Negrito, 0), 0, 0, COALESCE(p.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Id' AS NomeCampo, 11 AS Tamanho
+      UNION ALL SELECT 2, 'Numero', 11
+      UNION ALL SELECT 3, 'Tipo', 20
+      UNION ALL SELECT 4, 'DataOperacao', 10
+      UNION ALL SELECT 5, 'Emitente', 110
+      UNION ALL SELECT 6, 'Destino', 110
+      UNION ALL SELECT 7, 'Cliente_Nome', 150
+      UNION ALL SELECT 8, 'Passageiro_Nome', 150
+      UNION ALL SELECT 9, 'Total', 14
+      UNION ALL SELECT 10, 'Devolucao_Data', 10
+      UNION ALL SELECT 11, 'Devolucao_DataRegistro', 10
+      UNION ALL SELECT 12, 'Devolucao_HoraRegistro', 5
+      UNION ALL SELECT 13, 'Devolucao_Agencia', 110
+      UNION ALL SELECT 14, 'Devolucao_Agente', 100
+      UNION ALL SELECT 15, 'Devolucao_Usuario', 30
+      UNION ALL SELECT 16, 'Motivo', 200
+      UNION ALL SELECT 17, 'CobrarDespesa', 3
+      UNION ALL SELECT 18, 'DespesaCobrada', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Numero' AS NomeCampo, '' AS Mascara, 10 AS Tamanho, 2 AS Linha, 11 AS Coluna, 1 AS Negrito,
+                  0 AS Direita
+           UNION ALL SELECT 'Tipo', '', 12, 2, 29, 1, 0
+           UNION ALL SELECT 'DataOperacao', 'dd/mm/yyyy', 10, 2, 69, 0, 0
+           UNION ALL SELECT 'Emitente', '', 56, 4, 21, 0, 0
+           UNION ALL SELECT 'Destino', '', 56, 5, 21, 0, 0
+           UNION ALL SELECT 'Cliente_Nome', '', 56, 6, 21, 0, 0
+           UNION ALL SELECT 'Passageiro_Nome', '', 56, 7, 21, 0, 0
+           UNION ALL SELECT 'Total', '#,##0.00', 12, 8, 21, 1, 1
+           UNION ALL SELECT 'Devolucao_Data', 'dd/mm/yyyy', 10, 12, 21, 1, 0
+           UNION ALL SELECT 'Devolucao_DataRegistro', 'dd/mm/yyyy', 10, 12, 52, 0, 0
+           UNION ALL SELECT 'Devolucao_HoraRegistro', '', 5, 12, 66, 0, 0
+           UNION ALL SELECT 'Devolucao_Agencia', '', 56, 13, 21, 0, 0
+           UNION ALL SELECT 'Devolucao_Agente', '', 30, 14, 21, 0, 0
+           UNION ALL SELECT 'Devolucao_Usuario', '', 18, 14, 61, 0, 0
+           UNION ALL SELECT 'Motivo', '', 56, 15, 21, 0, 0
+           UNION ALL SELECT 'CobrarDespesa', '', 3, 16, 21, 0, 0
+           UNION ALL SELECT 'DespesaCobrada', '#,##0.00', 12, 16, 61, 0, 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND b.Quebra = 5
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 146), CONCAT('Label', l.N), l.Texto, '', l.Tamanho,
+       l.Linha, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, l.Centralizado, 0, 5
+FROM (SELECT 1 AS N, 'DEVOLUÇÃO DE ALP' AS Texto, 16 AS Tamanho, 0 AS Linha, 33 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 1 AS Centralizado
+      UNION ALL SELECT 2, '&BOX(9,F)&', 79, 1, 1, 0, 0, 0
+      UNION ALL SELECT 3, 'ALP nº:', 7, 2, 3, 0, 0, 0
+      UNION ALL SELECT 4, 'Tipo:', 5, 2, 23, 0, 0, 0
+      UNION ALL SELECT 5, 'Data:', 5, 2, 63, 0, 0, 0
+      UNION ALL SELECT 6, 'Agência emitente:', 17, 4, 3, 0, 0, 0
+      UNION ALL SELECT 7, 'Agência destino:', 16, 5, 3, 0, 0, 0
+      UNION ALL SELECT 8, 'Cliente:', 8, 6, 3, 0, 0, 0
+      UNION ALL SELECT 9, 'Passageiro:', 11, 7, 3, 0, 0, 0
+      UNION ALL SELECT 10, 'Total:', 6, 8, 3, 1, 0, 0
+      UNION ALL SELECT 11, 'DEVOLUÇÃO', 9, 10, 36, 1, 0, 1
+      UNION ALL SELECT 12, 'Data:', 5, 12, 3, 0, 0, 0
+      UNION ALL SELECT 13, 'Registrada em', 13, 12, 38, 0, 0, 0
+      UNION ALL SELECT 14, 'às', 2, 12, 63, 0, 0, 0
+      UNION ALL SELECT 15, 'Agência:', 8, 13, 3, 0, 0, 0
+      UNION ALL SELECT 16, 'Agente:', 7, 14, 3, 0, 0, 0
+      UNION ALL SELECT 17, 'Usuário:', 8, 14, 52, 0, 0, 0
+      UNION ALL SELECT 18, 'Motivo:', 7, 15, 3, 0, 0, 0
+      UNION ALL SELECT 19, 'Cobrar despesa:', 15, 16, 3, 0, 0, 0
+      UNION ALL SELECT 20, 'Despesa:', 8, 16, 52, 0, 0, 0
+      UNION ALL SELECT 21, '&BOX(7,F)&', 79, 11, 1, 0, 0, 0
+      UNION ALL SELECT 22, '______________________________', 30, 21, 5, 0, 0, 0
+      UNION ALL SELECT 23, '______________________________', 30, 21, 45, 0, 0, 0
+      UNION ALL SELECT 24, 'Agência', 7, 22, 17, 0, 0, 0
+      UNION ALL SELECT 25, 'Cliente', 7, 22, 57, 0, 0, 0
+      UNION ALL SELECT 26, '&LINHA(F)&', 999, 25, 1, 0, 0, 0
+      UNION ALL SELECT 27, 'Emitido em &DATA& às &HORA&.', 40, 26, 1, 0, 1, 0) AS l
+WHERE @novo
+ORDER BY l.N;
+-- End of the voucher after-sale reports' layouts.
