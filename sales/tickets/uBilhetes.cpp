@@ -1,5 +1,6 @@
 #include "uBilhetes.h"
 
+#include "uAlpAgencia.h"
 #include "uConfirmarPassagem.h"
 #include "uConsAlpAgencia.h"
 #include "uMenuPrincipal.h"
@@ -33,5 +34,6 @@ void RegistrarBilhetes()
     TServico<IConfirmarPassagem>::Registrar(QStringLiteral("AbrirConfirmarPassagem"),
                                             std::make_unique<bilhetes::TConfirmarPassagemTS>());
     RegistrarConsultaAlp();
+    RegistrarAlp();
     RegistrarReserva();
 }
