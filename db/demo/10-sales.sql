@@ -232,3 +232,87 @@ FROM (SELECT 'CodigoEmpresaDORVALE' AS Nome, '00001' AS Valor, 'Código da empre
       UNION ALL SELECT 'CodigoEmpresaPALMIRO', '', 'Código da empresa PALMIRO'
       UNION ALL SELECT 'CodigoEmpresaBRESCOVA', '', 'Código da empresa BRESCOVA') AS p
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = p.Nome);
+
+-- Agency vouchers: demo vouchers
+-- The voucher payments' settlement plan; a client with his CPF (the demo's head-office clerk
+-- JOÃO CARLOS PEREIRA) and, on the negative list, JOSÉ ANTÔNIO RIBEIRO, whom the client look-up
+-- refuses. A remittance issued today at the head office by MARIA with R$ 150,00 in cash waits for
+-- its confirmation; a voucher of Curitiba with one ticket to Joinville on the day after tomorrow's
+-- 07:00 trip of line 00100 was confirmed yesterday, paid by card (its receipt and settlement).
+INSERT INTO qbx.PlanoPagto (Id, Descricao, Venda, Inativo, NParcelas, Desconto, Acrescimo)
+SELECT 10, 'ALP - AUTORIZAÇÃO PARA LIBERAÇÃO DE PASSAGEM', 0, 0, 1, 0, 0
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PlanoPagto WHERE Id = 10);
+
+INSERT INTO qbx.Alp (Tipo, Emissor, Informatizada, Confirmada, Numero, DataOperacao, DataRegistro, HoraRegistro,
+                     DataValidade, Seccionamento_Id_AgenciaEmitente, Seccionamento_Id_AgenciaDestino,
+                     Pessoa_Id_AgenteEmitente, Pessoa_Id_Cliente, Pessoa_Nome_Destino, Pessoa_Docto_Destino,
+                     Pessoa_Telefone_Destino, ValorDinheiro, ValorDespesa, ValorDesconto, Obs)
+SELECT v.Tipo, 'Dorvale', 1, v.Confirmada, v.Numero, v.Dia, v.Dia, v.Hora, DATE_ADD(v.Dia, INTERVAL 30 DAY),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = v.Emitente),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = v.Destino),
+       (SELECT MIN(f.Pessoa_Id) FROM qbx.PessoaFuncionario f WHERE f.Codigo = v.Agente),
+       (SELECT MIN(c.Pessoa_Id) FROM qbx.PessoaFisica c WHERE c.CPF = '528.193.746-46'),
+       v.Passageiro, v.Documento, v.Telefone, v.Dinheiro, 0, 0, v.Obs
+FROM (SELECT 'Remessa' AS Tipo, 0 AS Confirmada, NULL AS Numero, CURRENT_DATE AS Dia, '09:20:00' AS Hora,
+             '0001' AS Emitente, '0011' AS Destino, '0002' AS Agente, 'MARIANA PEREIRA' AS Passageiro,
+             '4.731.208-5' AS Documento, '(41) 99845-1120' AS Telefone, 150.00 AS Dinheiro,
+             'Remessa de troco para a Rodoviária de Curitiba.' AS Obs
+      UNION ALL SELECT 'Agência', 1, 1, DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY), '15:40:00', '0011', '0014', '0003',
+             'JOÃO CARLOS PEREIRA', '528.193.746-46', '(41) 3322-4455', 0.00, 'Passagem para Joinville paga no cartão.') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Alp a WHERE a.Obs = v.Obs);
+
+INSERT INTO qbx.AlpPassagem (ALP_Id, Quantidade, Seccionamento_Id_Origem, Seccionamento_Id_Destino, Viagem_Id, Tarifa,
+                             Seguro, TaxaEmbarque)
+SELECT a.Id, 1, (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0011'),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0014'),
+       (SELECT MIN(v.Id) FROM qbx.Viagem v
+          JOIN qbx.Horario h ON h.Id = v.Horario_Id
+          JOIN qbx.Linha l ON l.Id = h.Linha_Id
+         WHERE l.Codigo = '00100' AND h.Sentido = 'Ida' AND h.HoraSaida = '07:00'
+           AND v.DataSaida = DATE_ADD(a.DataOperacao, INTERVAL 3 DAY)),
+       95.40, 2.10, 5.50
+FROM qbx.Alp a
+WHERE a.Obs = 'Passagem para Joinville paga no cartão.'
+  AND NOT EXISTS (SELECT 1 FROM qbx.AlpPassagem p WHERE p.ALP_Id = a.Id);
+
+INSERT INTO qbx.AlpValidade (Usuario_Id, ALP_Id, DataValidade, DataRegistro, HoraRegistro)
+SELECT NULL, a.Id, a.DataValidade, a.DataRegistro, a.HoraRegistro
+FROM qbx.Alp a
+WHERE a.Obs IN ('Remessa de troco para a Rodoviária de Curitiba.', 'Passagem para Joinville paga no cartão.')
+  AND NOT EXISTS (SELECT 1 FROM qbx.AlpValidade x WHERE x.ALP_Id = a.Id);
+
+INSERT INTO qbx.AlpRecebimento (ALP_Id, CodigoRecebimento, ComprovanteTEF)
+SELECT a.Id, 'DEMO-000451',
+       CONCAT('Simulador TEF\\ALP ', a.Id, '\\Cartao de credito - via cliente\\Transacao aprovada\\Valor: R$ 103,00',
+              '\\Codigo de autorizacao 000451')
+FROM qbx.Alp a
+WHERE a.Obs = 'Passagem para Joinville paga no cartão.'
+  AND NOT EXISTS (SELECT 1 FROM qbx.AlpRecebimento r WHERE r.ALP_Id = a.Id);
+
+INSERT INTO qbx.PlanoAcerto (PlanoPagto_Id, Valor, ValorPago)
+SELECT 10, 103.00, 103.00
+FROM qbx.Alp a
+WHERE a.Obs = 'Passagem para Joinville paga no cartão.'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ALPPlanoAcerto x WHERE x.ALP_Id = a.Id);
+SET @plano_alp_demo = IF(ROW_COUNT() > 0, LAST_INSERT_ID(), NULL);
+INSERT INTO qbx.ALPPlanoAcerto (PlanoAcerto_Id, ALP_Id)
+SELECT @plano_alp_demo, a.Id
+FROM qbx.Alp a
+WHERE a.Obs = 'Passagem para Joinville paga no cartão.' AND @plano_alp_demo IS NOT NULL;
+
+-- "Agência › Consultar ALP" and the voucher screen for the demo profile and, once the program has
+-- created it, for the administrator: a remittance with cash, the cash and discount fields, the
+-- issued tickets, the totals of the consultation, and the confirmation of a voucher of another
+-- agency or agent (the administrator is no employee). Cash or discounts over the limits, expired
+-- vouchers and the confirmation of a voucher of an earlier day still need their own rights.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'Agencia1' AS ObjName UNION ALL SELECT 'mniConsAlp'
+            UNION ALL SELECT 'actPermitirEmissaoRemessaDinheiro' UNION ALL SELECT 'actLiberarEmissaoDinheiroALP'
+            UNION ALL SELECT 'actPermitirDescontoALP' UNION ALL SELECT 'actIncluirPassagemALP'
+            UNION ALL SELECT 'actExcluirPassagemALP' UNION ALL SELECT 'actMostrarGrupoTotalizacao'
+            UNION ALL SELECT 'actConfirmarAlpDeOutraAgenciaAgente') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
