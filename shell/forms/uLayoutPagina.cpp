@@ -337,6 +337,16 @@ private:
             break;
         }
         case ckTab: throw Exception(QStringLiteral("Aba fora de um conjunto de abas no layout: %1").arg(utf8(r.Name)));
+        case ckButton: {
+            auto* b = new TKyButton(utf8(r.Caption), parent);
+            cell.widget = b;
+            setName(b, r);
+            if (r.Width > 0)
+                b->setFixedWidth(charsWidth(b, r.Width));
+            connectHandler(b, &QAbstractButton::clicked, b, r.OnChange);
+            finish(b, r);
+            break;
+        }
         }
         return cell;
     }

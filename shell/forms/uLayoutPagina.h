@@ -70,6 +70,7 @@ enum TKyControlKind {
     ckGroup,          // TKyGroupBox titled Caption, holding Rows
     ckTabs,           // a tab set whose Rows are its ckTab pages, the first one shown
     ckTab,            // one tab of a ckTabs, its text Caption, holding Rows
+    ckButton,         // TKyButton captioned Caption, OnChange run when it is clicked
 };
 
 // One control of a layout table. Members left out keep the defaults below.

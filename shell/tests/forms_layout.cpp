@@ -102,6 +102,10 @@ public:
                 {.Kind = ckNavigator, .Name = "navRevisao",
                  .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
                 {.Kind = ckGrid, .Name = "grdRevisao"},
+                {.Kind = ckButton, .Name = "btnVencidas", .Caption = "Revisões vencidas",
+                 .Hint = "Revisões com mais de um ano", .OnChange = [this](QObject*) { btnVencidasClick(); }},
+                {.Kind = ckButton, .Name = "btnApagar", .Caption = "Apagar", .Width = 10, .Beside = true,
+                 .OnChange = [](QObject*) { throw Exception(QStringLiteral("Nada a apagar.")); }},
             }});
         // clang-format on
     }
@@ -162,6 +166,10 @@ public:
         dsMestre->ForceValue(QStringLiteral("Garagem_Nome"), QStringLiteral("Garagem Norte"));
     }
 
+    // The button's command: counts the vehicle's revisions.
+    void btnVencidasClick() { ++Vencidas; }
+
+    int Vencidas = 0;
     WizardPage* pagRevisao = nullptr;
     TKyZDataSet* dsRevisao = nullptr;
     TKyDataSource* dtsRevisao = nullptr;
@@ -426,6 +434,27 @@ TEST_F(LayoutRegistryTest, TheDeclaredRegistryFollowsTheRegistryRules)
     EXPECT_EQ(FormsDM().ZMisc.Count(QStringLiteral("VeiculoRevisao"), QStringLiteral("Veiculo_Id = 1 AND Km = 120000")),
               1);
     EXPECT_EQ(control<TKyDBGrid>(form, "grdRevisao")->model()->rowCount(), 1);
+}
+
+TEST_F(LayoutRegistryTest, AButtonRowRunsItsCommandAndItsErrorReachesTheUser)
+{
+    TFCadVeiculoExemplo* form = open();
+    form->Assistente->clickButton(K::Next);
+    auto* vencidas = control<TKyButton>(form, "btnVencidas");
+    auto* apagar = control<TKyButton>(form, "btnApagar");
+    ASSERT_TRUE(vencidas && apagar);
+    EXPECT_EQ(vencidas->text(), QStringLiteral("Revisões vencidas"));
+    EXPECT_EQ(vencidas->toolTip(), QStringLiteral("Revisões com mais de um ano"));
+    EXPECT_TRUE(vencidas->isVisibleTo(form));
+    // Beside the row before, on the same line.
+    EXPECT_EQ(placed(form, apagar).top(), placed(form, vencidas).top());
+    EXPECT_GT(placed(form, apagar).left(), placed(form, vencidas).right());
+    vencidas->click();
+    vencidas->click();
+    EXPECT_EQ(form->Vencidas, 2);
+    apagar->click();
+    ProcessPending();
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Nada a apagar.")});
 }
 
 #include "forms_layout.moc"
