@@ -199,6 +199,10 @@ void TFAlpAgencia::criarPaginas()
              .Width = 12, .OnButtonClick = botao(&TFAlpAgencia::edtValorDescontoButtonClick)},
             {.Kind = ckEdit, .Name = "edtTotal", .Field = "Total", .Caption = "Total geral", .Width = 12,
              .Beside = true, .ReadOnly = true, .TabStop = false},
+            {.Kind = ckButton, .Name = "btnAlterarDataCaixa", .Caption = "Alterar data caixa",
+             .OnChange = botao(&TFAlpAgencia::btnAlterarDataCaixaClick)},
+            {.Kind = ckButton, .Name = "btnAlterarTaxaDespesa", .Caption = "Alterar tx. depesa", .Beside = true,
+             .OnChange = botao(&TFAlpAgencia::btnAlterarTaxaDespesaClick)},
             {.Kind = ckMemo, .Name = "memObs", .Field = "Obs", .Caption = "Observações", .Lines = 4},
         }});
 
@@ -206,6 +210,9 @@ void TFAlpAgencia::criarPaginas()
     pagValidade = MontarPagina(this, {.Name = "pagValidade", .Title = "Validade", .Subtitle = "Dados da validade da ALP.",
         .Source = dtsAlpValidade, .Rows = {
             {.Kind = ckNavigator, .Name = "navAlpValidade", .Buttons = {nbsRefresh}},
+            {.Kind = ckButton, .Name = "btnProrrogarValidade", .Caption = "Prorrogar validade",
+             .Hint = "Prorroga data de validade para  emissão da contra partida", .Beside = true,
+             .OnChange = botao(&TFAlpAgencia::btnProrrogarValidadeClick)},
             {.Kind = ckGrid, .Name = "grdValidade"}}});
 
     dsAlpContestada = CriarDetalhe("AlpContestada", dtsAlpContestada, QStringLiteral("ALP_Id"));
@@ -218,15 +225,30 @@ void TFAlpAgencia::criarPaginas()
     pagDevolucao = MontarPagina(this, {.Name = "pagDevolucao", .Title = "Devolução",
         .Subtitle = "Dados da devoluçã da ALP.", .Source = dtsAlpDevolucao, .Rows = {
             {.Kind = ckNavigator, .Name = "navAlpDevolucao", .Buttons = {nbsRefresh}},
+            {.Kind = ckButton, .Name = "btnDevolucaoAgenciaEmitente", .Caption = "Agência emitente", .Beside = true,
+             .OnChange = botao(&TFAlpAgencia::btnDevolucaoAgenciaEmitenteClick)},
+            {.Kind = ckButton, .Name = "btnDevolucaoDataCaixa", .Caption = "Data caixa", .Beside = true,
+             .OnChange = botao(&TFAlpAgencia::btnDevolucaoDataCaixaClick)},
             {.Kind = ckGrid, .Name = "grdDevolucao"}}});
 
     dsAlpContraPartida = CriarDetalhe("AlpContraPartida", dtsAlpContraPartida, QStringLiteral("ALP_Id"));
     dsAlpContraPartidaManual =
         CriarDetalhe("AlpContraPartidaManual", dtsAlpContraPartidaManual, QStringLiteral("ALPContraPartida_Id"));
     dsAlpContraPartidaManual->setMasterSource(dtsAlpContraPartida);
+    dsConsContraPartida = CriarDetalhe("ConsContraPartida", dtsConsContraPartida, QStringLiteral("ALP_Id"));
     pagContraPartida = MontarPagina(this, {.Name = "pagContraPartida", .Title = "Contra partida",
-        .Subtitle = "Dados da contra partida da ALP.", .Source = dtsAlpContraPartida, .Rows = {
+        .Subtitle = "Dados da contra partida da ALP.", .Source = dtsConsContraPartida, .Rows = {
             {.Kind = ckNavigator, .Name = "navAlpContraPartida", .Buttons = {nbsRefresh}},
+            {.Kind = ckButton, .Name = "btnContraPartidaGerar", .Caption = "Gerar", .Beside = true,
+             .OnChange = botao(&TFAlpAgencia::btnContraPartidaGerarClick)},
+            {.Kind = ckButton, .Name = "btnContraPartidaAgenciaEmitente", .Caption = "Agência emitente", .Beside = true,
+             .OnChange = botao(&TFAlpAgencia::btnContraPartidaAgenciaEmitenteClick)},
+            {.Kind = ckButton, .Name = "btnContraPartidaDataOperacao", .Caption = "Data operação", .Beside = true,
+             .OnChange = botao(&TFAlpAgencia::btnContraPartidaDataOperacaoClick)},
+            {.Kind = ckButton, .Name = "btnContraPartidaDataCaixa", .Caption = "Data caixa", .Beside = true,
+             .OnChange = botao(&TFAlpAgencia::btnContraPartidaDataCaixaClick)},
+            {.Kind = ckButton, .Name = "btnContraPartidaExcluir", .Caption = "Excluir", .Beside = true,
+             .OnChange = botao(&TFAlpAgencia::btnContraPartidaExcluirClick)},
             {.Kind = ckGrid, .Name = "grdContraPartida", .Lines = 4},
             {.Kind = ckGroup, .Name = "grpContraPartidaManual", .Caption = "Contra partida manual", .Rows = {
                 {.Kind = ckGrid, .Name = "grdContraPartidaManual", .Lines = 3, .Source = dtsAlpContraPartidaManual}}},
@@ -252,6 +274,17 @@ void TFAlpAgencia::criarPaginas()
     edtValorDesconto = findChild<TKyDBComboEdit*>(QStringLiteral("edtValorDesconto"));
     grdPassagem = findChild<TKyDBGrid*>(QStringLiteral("grdPassagem"));
     grdPassagemEmitida = findChild<TKyDBGrid*>(QStringLiteral("grdPassagemEmitida"));
+    const auto botaoPagina = [this](const char* nome) { return findChild<TKyButton*>(QLatin1String(nome)); };
+    btnAlterarDataCaixa = botaoPagina("btnAlterarDataCaixa");
+    btnAlterarTaxaDespesa = botaoPagina("btnAlterarTaxaDespesa");
+    btnProrrogarValidade = botaoPagina("btnProrrogarValidade");
+    btnDevolucaoAgenciaEmitente = botaoPagina("btnDevolucaoAgenciaEmitente");
+    btnDevolucaoDataCaixa = botaoPagina("btnDevolucaoDataCaixa");
+    btnContraPartidaGerar = botaoPagina("btnContraPartidaGerar");
+    btnContraPartidaAgenciaEmitente = botaoPagina("btnContraPartidaAgenciaEmitente");
+    btnContraPartidaDataOperacao = botaoPagina("btnContraPartidaDataOperacao");
+    btnContraPartidaDataCaixa = botaoPagina("btnContraPartidaDataCaixa");
+    btnContraPartidaExcluir = botaoPagina("btnContraPartidaExcluir");
     for (const char* g : {"grdPassagem", "grdPassagemReserva", "grdValidade", "grdContestada", "grdDevolucao",
                           "grdContraPartida", "grdContraPartidaManual", "grdPassagemEmitida"})
         findChild<TKyDBGrid*>(QLatin1String(g))->setReadOnly(true);
@@ -302,8 +335,21 @@ void TFAlpAgencia::criarPaginas()
         a->setVisible(false);
         a->setEnabled(false);
     }
+    // The after-sale and support commands, around the receipt's print.
+    const auto comando = [this](const char* nome, const char* texto, void (TFAlpAgencia::*h)()) {
+        return AdicionarComandoMenu(nome, texto, [this, h] { (this->*h)(); });
+    };
+    mniDevolver = comando("mniDevolver", "Devolver", &TFAlpAgencia::mniDevolverClick);
+    mniImprimirDevolucao = comando("mniImprimirDevolucao", "Imprimir devolução", &TFAlpAgencia::mniImprimirDevolucaoClick);
+    mniAlterarOrigem = comando("mniAlterarOrigem", "Alterar origem", &TFAlpAgencia::mniAlterarOrigemClick);
+    mniAlterarDestino = comando("mniAlterarDestino", "Alterar destino", &TFAlpAgencia::mniAlterarDestinoClick);
+    mniVoltarPendente =
+        comando("mniVoltarPendente", "Voltar pendente/Confirmar", &TFAlpAgencia::mniVoltarPendenteClick);
+    mniContestarCompra = comando("mniContestarCompra", "Contestar compra", &TFAlpAgencia::mniContestarCompraClick);
     mniImprimir = AdicionarComandoMenu(
         "mniImprimir", "Imprimir", [this] { mniImprimirClick(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
+    mniHistorico = comando("mniHistorico", "Histórico", &TFAlpAgencia::mniHistoricoClick);
+    mniComprovante = comando("mniComprovante", "Comprovante", &TFAlpAgencia::mniComprovanteClick);
     mniRelatorios = new QMenu(QStringLiteral("Relatórios"), popMestre);
     mniRelatorios->setObjectName(QStringLiteral("mniRelatorios"));
     mniRelatorios->menuAction()->setObjectName(QStringLiteral("mniRelatoriosItem"));
@@ -325,7 +371,8 @@ void TFAlpAgencia::FormCreate()
     FPageLinks->Add(pagValidade, {dsAlpValidade}, {paOpen, paClose});
     FPageLinks->Add(pagContestada, {dsAlpContestada}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagDevolucao, {dsAlpDevolucao}, {paOpen, paClose, paPost});
-    FPageLinks->Add(pagContraPartida, {dsAlpContraPartida, dsAlpContraPartidaManual}, {paOpen, paClose, paPost});
+    FPageLinks->Add(pagContraPartida, {dsAlpContraPartida, dsAlpContraPartidaManual, dsConsContraPartida},
+                    {paOpen, paClose, paPost});
     FPageLinks->Add(pagPassagens, {dsAlpPassagemEmitida}, {paOpen, paClose, paPost});
     Preparar();
 }
@@ -637,13 +684,15 @@ void TFAlpAgencia::prepararDetalhes()
         {.FieldName = "Id", .Origin = "AlpValidade.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly | ffHide},
         {.FieldName = "ALP_Id", .Origin = "AlpValidade.ALP_Id", .DataType = ftInteger, .Flags = ffReadOnly | ffHide},
         {.FieldName = "DataRegistro", .Origin = "AlpValidade.DataRegistro", .DataType = ftDate,
-         .DisplayLabel = "Data registro", .DisplayWidth = 12, .Flags = ffReadOnly},
+         .DisplayLabel = "Data registro", .DisplayWidth = 15, .Flags = ffReadOnly},
         {.FieldName = "HoraRegistro", .Origin = "AlpValidade.HoraRegistro", .DataType = ftTime,
-         .DisplayLabel = "Hora registro", .DisplayWidth = 10, .Flags = ffReadOnly},
+         .DisplayLabel = "Hora registro", .DisplayWidth = 15, .Flags = ffReadOnly},
         {.FieldName = "DataValidade", .Origin = "AlpValidade.DataValidade", .DataType = ftDate,
-         .DisplayLabel = "Data validade", .DisplayWidth = 12, .Flags = ffReadOnly},
+         .DisplayLabel = "Data validade", .DisplayWidth = 15, .Flags = ffReadOnly},
+        {.FieldName = "Usuario_Id", .Origin = "AlpValidade.Usuario_Id", .DataType = ftInteger,
+         .Flags = ffReadOnly | ffHide},
         {.FieldName = "Usuario_Login", .Origin = "Usuarios.Login", .DataType = ftString, .DisplayLabel = "Usuário",
-         .DisplayWidth = 20, .Flags = ffReadOnly},
+         .DisplayWidth = 35, .Flags = ffReadOnly},
     });
 
     dsAlpContestada->Metadata().Describe({.TableName = "ALPContestada",
@@ -721,6 +770,53 @@ void TFAlpAgencia::prepararDetalhes()
          .DisplayLabel = "Agente", .DisplayWidth = 8, .Flags = ffReadOnly},
         {.FieldName = "Agente_Nome", .Origin = "ContraAgente.NomeUsual", .DataType = ftString,
          .DisplayLabel = "Nome do agente", .DisplayWidth = 20, .Flags = ffReadOnly},
+    });
+
+    // The counter-entry as the page lists it: who made it where, how, when, and its printed form.
+    dsConsContraPartida->Metadata().Describe({.TableName = "AlpContraPartida",
+        .Joins = "JOIN Alp AS ContraAlp ON ContraAlp.Id = AlpContraPartida.ALP_Id "
+                 "LEFT JOIN Pessoa AS ContraAgente ON ContraAgente.Id = AlpContraPartida.Pessoa_Id_AgenteEmitente "
+                 "LEFT JOIN Seccionamento AS ContraAgencia ON ContraAgencia.Id = AlpContraPartida.Seccionamento_Id_AgenciaEmitente "
+                 "LEFT JOIN AlpContraPartidaManual AS ContraManual ON ContraManual.ALPContraPartida_Id = AlpContraPartida.Id "
+                 "LEFT JOIN Usuarios AS ContraUsuario ON ContraUsuario.IdUser = ContraManual.Usuario_Id_Confirmacao "
+                 "LEFT JOIN ProdutoIndividual AS ContraForm ON ContraForm.Id = ContraManual.ProdutoIndividual_Id "
+                 "LEFT JOIN Produto AS ContraProduto ON ContraProduto.Id = ContraForm.Produto_Id "
+                 "LEFT JOIN PessoaEmpresa AS ContraEmpresa ON ContraEmpresa.Pessoa_Id = ContraProduto.Pessoa_Id_Empresa "
+                 "LEFT JOIN ProdutoImpresso AS ContraImpresso ON ContraImpresso.Produto_Id = ContraProduto.Id "
+                 "LEFT JOIN ModeloImpresso AS ContraModelo ON ContraModelo.Id = ContraImpresso.ModeloImpresso_Id "
+                 "LEFT JOIN SerieImpresso AS ContraSerie ON ContraSerie.Id = ContraImpresso.SerieImpresso_Id",
+        .Order = "AlpContraPartida.Id"}, {
+        {.FieldName = "Id", .Origin = "AlpContraPartida.Id", .DataType = ftInteger,
+         .Flags = ffKey | ffReadOnly | ffHide},
+        {.FieldName = "ALP_Id", .Origin = "AlpContraPartida.ALP_Id", .DataType = ftInteger, .Flags = ffReadOnly | ffHide},
+        {.FieldName = "Agente_Id", .Origin = "AlpContraPartida.Pessoa_Id_AgenteEmitente", .DataType = ftInteger,
+         .DisplayLabel = "Agente", .DisplayWidth = 8, .Flags = ffReadOnly},
+        {.FieldName = "Agente_Nome", .Origin = "ContraAgente.NomeUsual", .DataType = ftString,
+         .DisplayLabel = "Nome do agente", .DisplayWidth = 20, .Flags = ffReadOnly},
+        {.FieldName = "Agencia_Codigo", .Origin = "ContraAgencia.Codigo", .DataType = ftString,
+         .DisplayLabel = "Agência", .DisplayWidth = 6, .Flags = ffReadOnly},
+        {.FieldName = "Agencia_Nome", .Origin = "ContraAgencia.Nome", .DataType = ftString,
+         .DisplayLabel = "Nome da agência", .DisplayWidth = 20, .Flags = ffReadOnly},
+        {.FieldName = "Informatizada", .Origin = "IF(AlpContraPartida.Informatizada = 1, 'SIM', 'NÃO')",
+         .DataType = ftString, .DisplayLabel = "Informatizada", .DisplayWidth = 8, .Flags = ffReadOnly},
+        {.FieldName = "DataOperacao", .Origin = "AlpContraPartida.DataOperacao", .DataType = ftDate,
+         .DisplayLabel = "Data operação", .DisplayWidth = 12, .Flags = ffReadOnly},
+        {.FieldName = "DataRegistro", .Origin = "AlpContraPartida.DataRegistro", .DataType = ftDate,
+         .DisplayLabel = "Data registro", .DisplayWidth = 12, .Flags = ffReadOnly},
+        {.FieldName = "DataCaixa", .Origin = "AlpContraPartida.DataCaixa", .DataType = ftDate,
+         .DisplayLabel = "Data caixa", .DisplayWidth = 12, .Flags = ffReadOnly},
+        {.FieldName = "Usuario_Login", .Origin = "ContraUsuario.Login", .DataType = ftString,
+         .DisplayLabel = "Usuário", .DisplayWidth = 12, .Flags = ffReadOnly},
+        {.FieldName = "Alp_Numero", .Origin = "ContraAlp.Numero", .DataType = ftInteger, .DisplayLabel = "Número ALP",
+         .DisplayWidth = 10, .Flags = ffReadOnly},
+        {.FieldName = "Empresa_Codigo", .Origin = "ContraEmpresa.Codigo", .DataType = ftString,
+         .DisplayLabel = "Empresa", .DisplayWidth = 8, .Flags = ffReadOnly},
+        {.FieldName = "Modelo", .Origin = "ContraModelo.Codigo", .DataType = ftString, .DisplayLabel = "Modelo",
+         .DisplayWidth = 8, .Flags = ffReadOnly},
+        {.FieldName = "Serie", .Origin = "ContraSerie.Codigo", .DataType = ftString, .DisplayLabel = "Série",
+         .DisplayWidth = 6, .Flags = ffReadOnly},
+        {.FieldName = "Numero", .Origin = "ContraForm.Numero", .DataType = ftInteger, .DisplayLabel = "Número",
+         .DisplayWidth = 10, .Flags = ffReadOnly},
     });
 
     dsAlpContraPartidaManual->Metadata().Describe({.TableName = "AlpContraPartidaManual",

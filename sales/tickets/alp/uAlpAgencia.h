@@ -20,6 +20,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class TKyButton;
 class TKyDBComboBox;
 class TKyDBComboEdit;
 class TKyDBEdit;
@@ -64,6 +65,30 @@ public:
     void navPassagemNovoClick();
     void navPassagemDetalhesClick();
 
+    // The after-sale and support commands of the popup and of the pages: each runs its operation
+    // (PosVendaAlp) on the current voucher after pending edits are settled, then refreshes the
+    // screen, also when the operation stopped half-way with an error.
+    void mniDevolverClick();
+    void mniImprimirDevolucaoClick();
+    void mniAlterarOrigemClick();
+    void mniAlterarDestinoClick();
+    void mniVoltarPendenteClick();
+    void mniContestarCompraClick();
+    void mniHistoricoClick();
+    void mniComprovanteClick();
+    void btnAlterarDataCaixaClick();
+    void btnAlterarTaxaDespesaClick();
+    void btnProrrogarValidadeClick();
+    void btnDevolucaoAgenciaEmitenteClick();
+    void btnDevolucaoDataCaixaClick();
+    void btnContraPartidaGerarClick();
+    void btnContraPartidaAgenciaEmitenteClick();
+    void btnContraPartidaDataOperacaoClick();
+    void btnContraPartidaDataCaixaClick();
+    void btnContraPartidaExcluirClick();
+    // The voucher and the open pages' rows read again, the pages and the rights' controls after.
+    void AtualizarTela();
+
     // The labels and the controls that follow the rights and the current voucher.
     void AtualizarRotulos();
     // The read-only rule of the computerised flag on the date, agent and agency edits.
@@ -100,6 +125,9 @@ public:
     TKyDataSource* dtsAlpContraPartidaManual = nullptr;
     TKyZDataSet* dsAlpPassagemEmitida = nullptr;
     TKyDataSource* dtsAlpPassagemEmitida = nullptr;
+    // The counter-entry page's list: the counter-entry with its agent, agency, user and form.
+    TKyZDataSet* dsConsContraPartida = nullptr;
+    TKyDataSource* dtsConsContraPartida = nullptr;
 
     TKyDBComboBox* cbxInformatizada = nullptr;
     TKywwDBDateTimePicker* edtDataOperacao = nullptr;
@@ -120,7 +148,25 @@ public:
     QLabel* lblContestada = nullptr;
     QLabel* lblEstornoSite = nullptr;
     QLabel* lblEstornoImpressao = nullptr;
+    QAction* mniDevolver = nullptr;
+    QAction* mniImprimirDevolucao = nullptr;
+    QAction* mniAlterarOrigem = nullptr;
+    QAction* mniAlterarDestino = nullptr;
+    QAction* mniVoltarPendente = nullptr;
+    QAction* mniContestarCompra = nullptr;
     QAction* mniImprimir = nullptr;
+    QAction* mniHistorico = nullptr;
+    QAction* mniComprovante = nullptr;
+    TKyButton* btnAlterarDataCaixa = nullptr;
+    TKyButton* btnAlterarTaxaDespesa = nullptr;
+    TKyButton* btnProrrogarValidade = nullptr;
+    TKyButton* btnDevolucaoAgenciaEmitente = nullptr;
+    TKyButton* btnDevolucaoDataCaixa = nullptr;
+    TKyButton* btnContraPartidaGerar = nullptr;
+    TKyButton* btnContraPartidaAgenciaEmitente = nullptr;
+    TKyButton* btnContraPartidaDataOperacao = nullptr;
+    TKyButton* btnContraPartidaDataCaixa = nullptr;
+    TKyButton* btnContraPartidaExcluir = nullptr;
     QMenu* mniRelatorios = nullptr;
     QAction* mniTotalPorAgencia = nullptr;
 
@@ -135,6 +181,8 @@ private:
     void verificarExclusao();
     void confirmar();
     QString agenciaEmitente() const;
+    // Runs one after-sale or support operation on the current voucher (see the commands above).
+    void executarPosVenda(bool (*Operacao)(int Alp_Id));
 
     // The kind chosen for the voucher being inserted.
     QString FTipoNovo;

@@ -309,7 +309,34 @@ void TFAlpAgencia::AtualizarRotulos()
     editavel(edtValorDesconto, desconto);
     edtValorDesconto->setButtonVisible(desconto);
 
-    lblContestada->setVisible(atual && temDireito("actPermitirMarcarContestada")
+    // The after-sale and support commands follow their rights; a web voucher's refund has its own.
+    const bool internet = atual
+                          && dsMestre->FieldByName(QStringLiteral("Tipo"))
+                                     .AsString()
+                                     .compare(alpModelo::TipoInternet, Qt::CaseInsensitive)
+                                 == 0;
+    const bool devolver = temDireito(internet ? "actDevolverALPWeb" : "actDevolverALP");
+    mniDevolver->setEnabled(devolver);
+    mniImprimirDevolucao->setEnabled(devolver);
+    mniAlterarOrigem->setEnabled(temDireito("actMudarAgenciaEmitenteALP"));
+    mniAlterarDestino->setEnabled(temDireito("actMudarAgenciaDestinoALP")
+                                  && !temDireito("actBloqueioMudarAgenciaDestinoALP"));
+    mniVoltarPendente->setEnabled(temDireito("actVoltarPendenteAlp"));
+    const bool contestar = temDireito("actPermitirMarcarContestada");
+    mniContestarCompra->setVisible(contestar);
+    mniContestarCompra->setEnabled(contestar);
+    btnAlterarDataCaixa->setEnabled(temDireito("actAlterarDataCaixaALP"));
+    btnAlterarTaxaDespesa->setEnabled(temDireito("actAlterarTaxaDespesaALp"));
+    btnProrrogarValidade->setEnabled(temDireito("actLiberarImpSaidaAlp"));
+    btnDevolucaoAgenciaEmitente->setEnabled(temDireito("actAlterarAgenciaEmitenteDevolucao"));
+    btnDevolucaoDataCaixa->setEnabled(temDireito("actAlterarDataCaixaDevolucaoALP"));
+    btnContraPartidaGerar->setEnabled(temDireito("actGerarContraPartidaAlp"));
+    btnContraPartidaAgenciaEmitente->setEnabled(temDireito("actTrocarAgenciaEmitenteCP"));
+    btnContraPartidaDataOperacao->setEnabled(temDireito("actAlterarEmissaoContraPartidaAlp"));
+    btnContraPartidaDataCaixa->setEnabled(temDireito("actAlterarDataCaixaContraPartidaALP"));
+    btnContraPartidaExcluir->setEnabled(temDireito("actExcluirContraPartidaAlp"));
+
+    lblContestada->setVisible(atual && contestar
                               && dsMestre->FieldByName(QStringLiteral("Contestada")).AsInteger() == 1);
     const bool estorno = atual && dsMestre->FieldByName(QStringLiteral("EstornoSite")).AsString() == agenciaAlp::SSim;
     if (estorno != !lblEstornoSite->isHidden()) {
