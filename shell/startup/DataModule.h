@@ -325,6 +325,21 @@ public:
                                                 const QString& pSentido, const QString& TipoAproveitamento, int pPoltrona,
                                                 TDateTime pDataOperacao, TDateTime pDataViagem, TDateTime pDataSaida,
                                                 bool eExclusivoConexao, bool eIdosoParcial, int pViagemConexao_Id);
+    // While one lives, BuscarTarifaDesconto takes the fare of a line, stretch, category and
+    // operation date (and the vehicle type and travel-date rule it reads beside it) from what it
+    // already looked up in the scope; the seat's discounts are searched every time. For a writer
+    // pricing many seats of one departure inside its transaction, where the fares do not change.
+    // Scopes nest; the outermost one forgets when it ends.
+    class TMemoriaTarifa {
+    public:
+        explicit TMemoriaTarifa(TDM& Modulo);
+        ~TMemoriaTarifa();
+        TMemoriaTarifa(const TMemoriaTarifa&) = delete;
+        TMemoriaTarifa& operator=(const TMemoriaTarifa&) = delete;
+
+    private:
+        TDM& m_modulo;
+    };
     void CalcularDesconto(struct TDesctoProgressivo& Desconto);
     static Currency CalcularDescontoProgressivo(Currency Value1, Currency Value2);
     Currency DescontoCalculaMulta(Currency Total);
@@ -406,6 +421,9 @@ private:
     void connectTrace(TKyZConnection& c);
 
     std::unique_ptr<TKyZConnection> m_fdConnection;
+    // The fares remembered while a TMemoriaTarifa lives, and how many are open.
+    std::shared_ptr<struct TMemoriaTarifaDados> m_memoriaTarifa;
+    int m_memoriaTarifaNivel = 0;
     bool m_traceOn = false;
     // One message per outage: re-armed when a tick finds both connections alive again.
     bool m_outageShown = false;

@@ -20,6 +20,9 @@
 #include "uRegistros.h"
 #include "DataModuleImpressoSql.h"
 
+#include <QHash>
+#include <QStringList>
+
 #include <algorithm>
 
 namespace {
@@ -543,6 +546,24 @@ void TDM::GravarPassagemTempAberta(DataSet& dsPassagem, const TContrato& Contrat
 
 // ---- Fares and discounts
 
+struct TMemoriaTarifaDados {
+    QHash<QString, TResultadoTarifa> Tarifas;
+    QHash<QString, int> TiposVeiculo;
+    QHash<QString, bool> VendaPorDataViagem;
+};
+
+TDM::TMemoriaTarifa::TMemoriaTarifa(TDM& Modulo) : m_modulo(Modulo)
+{
+    if (m_modulo.m_memoriaTarifaNivel++ == 0)
+        m_modulo.m_memoriaTarifa = std::make_shared<TMemoriaTarifaDados>();
+}
+
+TDM::TMemoriaTarifa::~TMemoriaTarifa()
+{
+    if (--m_modulo.m_memoriaTarifaNivel == 0)
+        m_modulo.m_memoriaTarifa.reset();
+}
+
 TTarifaDesconto TDM::BuscarTarifaDesconto(const TItinerarioTarifaDesconto& pItinerario,
                                           const TItinerarioTarifaDesconto& pItinerarioConexao, const QString& pLinha_Codigo,
                                           const QString& pCategoriaZVD, const QString& pSentido,
@@ -552,9 +573,22 @@ TTarifaDesconto TDM::BuscarTarifaDesconto(const TItinerarioTarifaDesconto& pItin
 {
     Q_UNUSED(pViagemConexao_Id);
     TMotoresVenda& motores = MotoresVenda();
+    TMemoriaTarifaDados* memoria = m_memoriaTarifa.get();
     TDateTime dataOperacao = pDataOperacao;
-    if (!pDataViagem.isZero() && VendaPorDataViagemVigencia(pDataViagem))
-        dataOperacao = pDataViagem.datePart();
+    if (!pDataViagem.isZero()) {
+        bool pelaViagem = false;
+        const QString dia = GetSession().GetAsString("Seccionamento_Id") + QLatin1Char('/')
+                            + QString::number(pDataViagem.datePart().value(), 'f', 0);
+        if (memoria && memoria->VendaPorDataViagem.contains(dia)) {
+            pelaViagem = memoria->VendaPorDataViagem.value(dia);
+        } else {
+            pelaViagem = VendaPorDataViagemVigencia(pDataViagem);
+            if (memoria)
+                memoria->VendaPorDataViagem.insert(dia, pelaViagem);
+        }
+        if (pelaViagem)
+            dataOperacao = pDataViagem.datePart();
+    }
 
     TConsultaTarifa tarifa;
     tarifa.Connection = &Connection;
@@ -567,7 +601,18 @@ TTarifaDesconto TDM::BuscarTarifaDesconto(const TItinerarioTarifaDesconto& pItin
     tarifa.DataOperacao = dataOperacao;
     tarifa.BuscarLinhaEstadual = true;
     tarifa.BuscarAdicionalLista = true;
-    const TResultadoTarifa t = motores.BuscarTarifa(tarifa);
+    const QString chaveTarifa = QStringList{pLinha_Codigo, pItinerario.Origem_Codigo, pItinerario.Destino_Codigo,
+                                            pItinerario.Embarque_Codigo, pItinerario.Desembarque_Codigo, pCategoriaZVD,
+                                            QString::number(dataOperacao.value(), 'f', 8)}
+                                    .join(QLatin1Char('\n'));
+    TResultadoTarifa t;
+    if (memoria && memoria->Tarifas.contains(chaveTarifa)) {
+        t = memoria->Tarifas.value(chaveTarifa);
+    } else {
+        t = motores.BuscarTarifa(tarifa);
+        if (memoria && t.Encontrada)
+            memoria->Tarifas.insert(chaveTarifa, t);
+    }
     if (!t.Encontrada)
         RaiseError(t.MsgErro);
 
@@ -606,7 +651,13 @@ TTarifaDesconto TDM::BuscarTarifaDesconto(const TItinerarioTarifaDesconto& pItin
     desconto.Agencia_Codigo = GetSession().GetAsString("Seccionamento_Codigo");
     desconto.Funcionario_Id = GetSession().GetAsInteger("Funcionario_Id");
     desconto.Tarifa = Currency();
-    desconto.TipoVeiculo_Id = TipoVeiculo_Id(pCategoriaZVD);
+    if (memoria && memoria->TiposVeiculo.contains(pCategoriaZVD)) {
+        desconto.TipoVeiculo_Id = memoria->TiposVeiculo.value(pCategoriaZVD);
+    } else {
+        desconto.TipoVeiculo_Id = TipoVeiculo_Id(pCategoriaZVD);
+        if (memoria)
+            memoria->TiposVeiculo.insert(pCategoriaZVD, desconto.TipoVeiculo_Id);
+    }
     desconto.ExclusivoConexao = eExclusivoConexao;
     desconto.TipoAproveitamento = TipoAproveitamento;
     const TResultadoDesconto d = motores.BuscarDesconto(desconto);

@@ -42,11 +42,11 @@ protected:
                   .arg(QString::fromLatin1(linha))});
     }
 
-    TTarifaDesconto buscar(const char* linha = "00010", bool idosoParcial = false, TDateTime viagem = TDateTime())
+    TTarifaDesconto buscar(const char* linha = "00010", bool idosoParcial = false, TDateTime viagem = TDateTime(),
+                           const QString& categoria = QStringLiteral("01"))
     {
-        return dm.BuscarTarifaDesconto(trecho, TItinerarioTarifaDesconto{}, QString::fromLatin1(linha),
-                                       QStringLiteral("01"), QStringLiteral("Ida"), QString(), 12,
-                                       TDateTime::fromDate(2024, 5, 10), viagem,
+        return dm.BuscarTarifaDesconto(trecho, TItinerarioTarifaDesconto{}, QString::fromLatin1(linha), categoria,
+                                       QStringLiteral("Ida"), QString(), 12, TDateTime::fromDate(2024, 5, 10), viagem,
                                        TDateTime::fromDateTime(2024, 5, 20, 8, 30), false, idosoParcial, 0);
     }
 
@@ -114,6 +114,27 @@ TEST_F(TarifaDescontoTest, TheTravelDatesFareWhileTheSaleByTravelDateRuleHolds)
           QStringLiteral("INSERT INTO RegrasPorDataVigencia (RegrasPorData_Id, Vigencia_Id) VALUES (900, 900)")});
     EXPECT_EQ(buscar("00010", false, viagem).Tarifa, reais("80.00"));
     EXPECT_EQ(buscar("00010", false, TDateTime()).Tarifa, reais("50.00")) << "no travel date";
+}
+
+TEST_F(TarifaDescontoTest, WithinAFareMemoryTheStretchsFareIsReadOnceAndItsDiscountEveryTime)
+{
+    EXPECT_EQ(buscar().Tarifa, reais("50.00"));
+    {
+        const TDM::TMemoriaTarifa memoria(dm);
+        EXPECT_EQ(buscar().Tarifa, reais("50.00"));
+        exec({QStringLiteral("UPDATE TarifaManual SET ValorIda = 55 WHERE VigenciaTarifa_Id = 1")});
+        regra("Cheia", "10");
+        {
+            const TDM::TMemoriaTarifa dentro(dm);
+            const TTarifaDesconto t = buscar();
+            EXPECT_EQ(t.Tarifa, reais("50.00")) << "the fare remembered";
+            EXPECT_EQ(t.DescontoEfetivo, reais("5.00")) << "the discount searched again";
+        }
+        EXPECT_EQ(buscar().Tarifa, reais("50.00")) << "an inner scope's end forgets nothing";
+        EXPECT_EQ(buscar("00010", false, TDateTime(), QStringLiteral("02")).Tarifa, reais("55.00"))
+            << "another category is read, with the new value";
+    }
+    EXPECT_EQ(buscar().Tarifa, reais("55.00")) << "read again once the memory is gone";
 }
 
 TEST_F(TarifaDescontoTest, AMissingFareOrCategoryIsRaised)

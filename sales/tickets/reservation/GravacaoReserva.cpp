@@ -198,10 +198,10 @@ void TGravacaoLinha::inserir()
         {"Tipo", e.EhConexao() ? Variant(QStringLiteral("9")) : Variant::null(), ftString},
     };
     const auto insercao = KyReadQuery(c, QStringLiteral(R"(
-        INSERT INTO RoDaz.MVDQA50 (Codigo, Empresa, Modelo, Serie, Bilhete, CodLin, Linha, Saida, HorInic, Viagem, HorPart,
-                                   Sentido, Categ, Poltrona, CodOrig, CodDes, CodEmb, Desemb, Tarifa, Seguro, TaxaEmb,
-                                   Pedagio, Balsa, ExcBag, Desconto, CodAgExt, Operador, TipoBilh, SitBilh, NomePass,
-                                   NumDoc, OrgExp, Fone, Venda, Hora, NumAlp, Tipo)
+        INSERT INTO RoDaz.MVDQA50 (Codigo, Empresa, Modelo, Serie, Bilhete, CodLin, Linha, Saida, HorInic, Viagem,
+                                   HorPart, Sentido, Categ, Poltrona, CodOrig, CodDes, CodEmb, Desemb, Tarifa, Seguro,
+                                   TaxaEmb, Pedagio, Balsa, ExcBag, Desconto, CodAgExt, Operador, TipoBilh, SitBilh,
+                                   NomePass, NumDoc, OrgExp, Fone, Venda, Hora, NumAlp, Tipo)
         VALUES (:Empresa, :Empresa, LPAD("RESERVA", 10, " "), :Serie, :Bilhete, :CodLin, :CodLin, :Saida, :HorInic,
                 :Viagem, :HorPart, :Sentido, :Categ, :Poltrona, :CodOrig, :CodDes, :CodEmb, :Desemb, :Tarifa, :Seguro,
                 :TaxaEmb, :Pedagio, 0, 0, 0, :CodAgExt, :Operador, "04", "N", :NomePass, :NumDoc, :OrgExp, :Fone,
@@ -328,8 +328,12 @@ void TGravacaoLinha::gravarPassageiroTelevenda()
                  ORDER BY AlpPassagemReserva.Id
                  LIMIT 1) AS Linha
          WHERE Linha.Tipo = :Tipo
-           AND NOT EXISTS(SELECT 1 FROM AlpPassagemPassageiro WHERE AlpPassagemPassageiro.AlpPassagem_Id = Linha.AlpPassagem_Id))"),
-              {{"CPF", l.Passageiro_Identidade}, {"Nome", l.Passageiro_Nome}, {"Reserva_Id", id}, {"Tipo", STelevenda}});
+           AND NOT EXISTS(SELECT 1 FROM AlpPassagemPassageiro
+                           WHERE AlpPassagemPassageiro.AlpPassagem_Id = Linha.AlpPassagem_Id))"),
+              {{"CPF", l.Passageiro_Identidade},
+               {"Nome", l.Passageiro_Nome},
+               {"Reserva_Id", id},
+               {"Tipo", STelevenda}});
 }
 
 TReservaGravada TGravacaoLinha::Gravar(TVerificacaoVenda& Verificacao, const TReservaGravarLinha& OnGravar)
@@ -362,7 +366,10 @@ TReservaGravada TGravacaoLinha::Gravar(TVerificacaoVenda& Verificacao, const TRe
             OnGravar(id, 0, QString(), QString());
     }
     if (e.AlpTelevenda) {
-        gravarDescontos();
+        // A fresh key has no discount rows: with nothing to record there is nothing to write.
+        if (l.DescontoRecurso != Currency() || l.DescontoEfetivo != Currency() || l.DescontoAutorizado != Currency()
+            || l.DescontoLimite != Currency())
+            gravarDescontos();
         gravarPassageiroTelevenda();
     }
 
@@ -539,6 +546,8 @@ TResultadoReserva TGravacaoReserva::Gravar(DataSet& cdsReserva, const TEstadoRes
         AntesTransacao();
     {
         SqlTransaction tx(*x.c);
+        // The seats of one departure share their stretch's fare: looked up once per stretch.
+        const TDM::TMemoriaTarifa tarifas(*DM);
         if (Estado.AlpTelevenda && Estado.EhConexao())
             descontoConexao(x, linhas.front());
         const int total = int(linhas.size());
