@@ -316,3 +316,15 @@ CROSS JOIN (SELECT 'Agencia1' AS ObjName UNION ALL SELECT 'mniConsAlp'
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- Seat reservation: the elderly half fare refused on the categories of the parameter, the Ponta
+-- Grossa bus station reserving seats (no block) that expire 30 minutes before departure, and the
+-- 07:00 departure of line 00100 whose reservations expire 120 minutes before it.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'CategoriaNaoMarcaIdosoParcial', '05', 'Categorias que não aceitam idoso parcial'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'CategoriaNaoMarcaIdosoParcial');
+UPDATE qbx.Seccionamento SET BloquearReservaPoltrona = 0, ExpiraReserva = 30
+ WHERE Codigo = '0010' AND (BloquearReservaPoltrona <> 0 OR ExpiraReserva = 0);
+UPDATE qbx.Horario h JOIN qbx.Linha l ON l.Id = h.Linha_Id
+   SET h.ExpirarReserva = 120
+ WHERE l.Codigo = '00100' AND h.Sentido = 'Ida' AND h.HoraSaida = '07:00' AND h.ExpirarReserva = 0;
