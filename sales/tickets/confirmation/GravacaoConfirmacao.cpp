@@ -55,24 +55,12 @@ const QString SNaoConcluida = QStringLiteral("Não foi possível concluir a oper
 const QString SSemPermissaoCartao = QStringLiteral("Usuário sem permissão para realizar esse tipo de operação.");
 
 // One ticket line as the write-out reads it (a copy: the screen's dataset is left as it was).
-struct TLinhaGravacao {
+struct TLinhaGravacao : TAssentoVenda {
     int RecNo = 0;
-    int Viagem_Id = 0;
-    QString Empresa_Codigo;
     QString Bilhete_Empresa;
     QString Bilhete_Modelo;
     QString Bilhete_Serie;
     int Bilhete_Numero = 0;
-    QString Linha_Codigo;
-    QString Sentido;
-    QString Categoria_Codigo;
-    QString Origem_Codigo;
-    QString Destino_Codigo;
-    QString Embarque_Codigo;
-    QString Desembarque_Codigo;
-    TDateTime DataHoraSaida;
-    TDateTime DataHoraViagem;
-    int Poltrona = 0;
     QString Passageiro_Nome;
     QString Passageiro_Telefone;
     QString Passageiro_OrgaoExp;
@@ -87,63 +75,37 @@ struct TLinhaGravacao {
     Currency DescontoEfetivo;
     Currency DescontoAutorizado;
     Currency DescontoLimite;
-    int Semaforo_Id = 0;
 };
 
 std::vector<TLinhaGravacao> lerLinhas(DataSet& ds)
 {
-    if (ds.IsEditing())
-        ds.Post();
     std::vector<TLinhaGravacao> linhas;
-    const int atual = ds.RecNo();
-    ds.DisableControls();
-    try {
+    PercorrerRegistros(ds, [&] {
         const auto texto = [&](const char* nome) { return ds.FieldByName(nome).AsString(); };
         const auto valor = [&](const char* nome) { return ds.FieldByName(nome).AsCurrency(); };
-        const auto inteiro = [&](const char* nome) { return ds.FieldByName(nome).AsInteger(); };
-        for (ds.First(); !ds.Eof(); ds.Next()) {
-            TLinhaGravacao l;
-            l.RecNo = ds.RecNo();
-            l.Viagem_Id = inteiro("Viagem_Id");
-            l.Empresa_Codigo = texto("Empresa_Codigo");
-            l.Bilhete_Empresa = texto("Bilhete_Empresa");
-            l.Bilhete_Modelo = texto("Bilhete_Modelo");
-            l.Bilhete_Serie = texto("Bilhete_Serie");
-            l.Bilhete_Numero = inteiro("Bilhete_Numero");
-            l.Linha_Codigo = texto("Linha_Codigo");
-            l.Sentido = texto("Sentido");
-            l.Categoria_Codigo = texto("Categoria_Codigo");
-            l.Origem_Codigo = texto("Origem_Codigo");
-            l.Destino_Codigo = texto("Destino_Codigo");
-            l.Embarque_Codigo = texto("Embarque_Codigo");
-            l.Desembarque_Codigo = texto("Desembarque_Codigo");
-            l.DataHoraSaida = ds.FieldByName("DataHoraSaida").AsDateTime();
-            l.DataHoraViagem = ds.FieldByName("DataHoraViagem").AsDateTime();
-            l.Poltrona = inteiro("Poltrona");
-            l.Passageiro_Nome = texto("Passageiro_Nome");
-            l.Passageiro_Telefone = texto("Passageiro_Telefone");
-            l.Passageiro_OrgaoExp = texto("Passageiro_OrgaoExp");
-            l.Passageiro_RG = texto("Passageiro_RG");
-            l.MotivoViagem = texto("MotivoViagem");
-            l.TarifaGravar = valor("TarifaGravar");
-            l.Seguro = valor("Seguro");
-            l.TaxaEmbarque = valor("TaxaEmbarque");
-            l.Adicional = valor("Adicional");
-            l.Total = valor("Total");
-            l.DescontoRecurso = valor("DescontoRecurso");
-            l.DescontoEfetivo = valor("DescontoEfetivo");
-            l.DescontoAutorizado = valor("DescontoAutorizado");
-            l.DescontoLimite = valor("DescontoLimite");
-            l.Semaforo_Id = inteiro("Semaforo_Id");
-            linhas.push_back(std::move(l));
-        }
-    } catch (...) {
-        ds.EnableControls();
-        throw;
-    }
-    if (atual > 0)
-        ds.setRecNo(atual);
-    ds.EnableControls();
+        TLinhaGravacao l;
+        l.RecNo = ds.RecNo();
+        LerAssentoVenda(ds, l);
+        l.Bilhete_Empresa = texto("Bilhete_Empresa");
+        l.Bilhete_Modelo = texto("Bilhete_Modelo");
+        l.Bilhete_Serie = texto("Bilhete_Serie");
+        l.Bilhete_Numero = ds.FieldByName("Bilhete_Numero").AsInteger();
+        l.Passageiro_Nome = texto("Passageiro_Nome");
+        l.Passageiro_Telefone = texto("Passageiro_Telefone");
+        l.Passageiro_OrgaoExp = texto("Passageiro_OrgaoExp");
+        l.Passageiro_RG = texto("Passageiro_RG");
+        l.MotivoViagem = texto("MotivoViagem");
+        l.TarifaGravar = valor("TarifaGravar");
+        l.Seguro = valor("Seguro");
+        l.TaxaEmbarque = valor("TaxaEmbarque");
+        l.Adicional = valor("Adicional");
+        l.Total = valor("Total");
+        l.DescontoRecurso = valor("DescontoRecurso");
+        l.DescontoEfetivo = valor("DescontoEfetivo");
+        l.DescontoAutorizado = valor("DescontoAutorizado");
+        l.DescontoLimite = valor("DescontoLimite");
+        linhas.push_back(std::move(l));
+    });
     return linhas;
 }
 
@@ -342,7 +304,6 @@ public:
     TPassagemGravada Gravar();
 
 private:
-    TAssentoVenda assento() const;
     void verificarHorario();
     void verificarPoltrona();
     QString tipoBilhete() const;
@@ -371,30 +332,14 @@ private:
     QString blocoSubstituicao;
 };
 
-TAssentoVenda TGravacaoLinha::assento() const
-{
-    TAssentoVenda a;
-    a.Linha_Codigo = l.Linha_Codigo;
-    a.Origem_Codigo = l.Origem_Codigo;
-    a.Destino_Codigo = l.Destino_Codigo;
-    a.Embarque_Codigo = l.Embarque_Codigo;
-    a.Desembarque_Codigo = l.Desembarque_Codigo;
-    a.Sentido = l.Sentido;
-    a.Categoria_Codigo = l.Categoria_Codigo;
-    a.DataHoraSaida = l.DataHoraSaida;
-    a.Poltrona = l.Poltrona;
-    a.Semaforo_Id = l.Semaforo_Id;
-    return a;
-}
-
 void TGravacaoLinha::verificarHorario()
 {
-    x.Verificacao->VerificarHorario(assento());
+    x.Verificacao->VerificarHorario(l);
 }
 
 void TGravacaoLinha::verificarPoltrona()
 {
-    x.Verificacao->VerificarPoltrona(assento());
+    x.Verificacao->VerificarPoltrona(l);
 }
 
 QString TGravacaoLinha::tipoBilhete() const
@@ -751,58 +696,18 @@ void TGravacaoLinha::verificarTarifaMinima()
 // Live reservations of the seat on the same stretch give way to the confirmed ticket.
 void TGravacaoLinha::substituirReservas()
 {
-    const auto q = KyOpenQuery(c, QStringLiteral(R"(
-        SELECT Reserva.Id,
-               Reserva.Codigo,
-               Reserva.Modelo,
-               Reserva.Serie,
-               Reserva.Bilhete
-          FROM RoDaz.MVDQA50 AS Reserva
-         WHERE Reserva.CodLin = :CodLin
-           AND Reserva.Saida = :Saida
-           AND Reserva.HorInic = :HorInic
-           AND Reserva.Sentido = :Sentido
-           AND Reserva.CodEmb = :CodEmb
-           AND Reserva.Desemb = :Desemb
-           AND Reserva.Poltrona = :Poltrona
-           AND Reserva.TipoBilh = '04'
-           AND Reserva.SitBilh = 'N'
-           AND Reserva.Id <> :Id
-           AND (TIMESTAMP(Reserva.Viagem, Reserva.HorPart)
-                    >= Func_HoraLocalSecc((SELECT Id FROM Seccionamento WHERE Codigo = :CodEmb), CURRENT_TIMESTAMP)
-                OR (EXISTS(SELECT 1 FROM AlpPassagemReserva WHERE AlpPassagemReserva.MVDQA50_Id = Reserva.Id)
-                    AND NOT IFNULL(Func_ExisteDigitacaoCarro(:Viagem_Id, (SELECT Id FROM Seccionamento WHERE Codigo = :CodEmb)), 0)))
-         ORDER BY Reserva.Id
-           FOR UPDATE)"),
-                               {{"CodLin", l.Linha_Codigo},
-                                {"Saida", l.DataHoraSaida.datePart(), ftDate},
-                                {"HorInic", l.DataHoraSaida.timePart(), ftTime},
-                                {"Sentido", sentido},
-                                {"CodEmb", l.Embarque_Codigo},
-                                {"Desemb", l.Desembarque_Codigo},
-                                {"Poltrona", poltrona},
-                                {"Id", id},
-                                {"Viagem_Id", l.Viagem_Id}});
-    if (q->IsEmpty())
+    const std::vector<TReservaSubstituida> reservas = SubstituirReservas(c, l, id, false);
+    if (reservas.empty())
         return;
-    QList<Variant> ids;
     const QString texto = x.historico(SHistoricoSubstituicaoConfirmacao).Bilhete(chave).Texto();
-    for (q->First(); !q->Eof(); q->Next()) {
-        const int reserva = q->FieldByName("Id").AsInteger();
-        ids << reserva;
+    for (const TReservaSubstituida& reserva : reservas) {
         KyExecSQL(c, QStringLiteral(R"(
             INSERT INTO PassagemVinculo (Passagem_Id_Principal, Passagem_Id_Vinculada, Tipo)
             VALUES (:Principal, :Vinculada, 6))"),
-                  {{"Principal", id}, {"Vinculada", reserva}});
-        x.dm->GravarHistoricoPassagem(reserva, texto);
-        blocoSubstituicao = THistoricoPassagem::SubstituicaoReserva(
-            TChavePassagem{q->FieldByName("Codigo").AsString(), q->FieldByName("Modelo").AsString(),
-                           q->FieldByName("Serie").AsString(), q->FieldByName("Bilhete").AsString()});
+                  {{"Principal", id}, {"Vinculada", reserva.Id}});
+        x.dm->GravarHistoricoPassagem(reserva.Id, texto);
     }
-    SqlBinds binds;
-    const QString lista = KyBindList("Reserva", ids, binds);
-    KyExecSQL(c, QStringLiteral("UPDATE RoDaz.MVDQA50 SET SitBilh = 'S' WHERE Id IN (") + lista + QStringLiteral(")"),
-              binds);
+    blocoSubstituicao = THistoricoPassagem::SubstituicaoReserva(reservas.back().Chave);
 }
 
 void TGravacaoLinha::excluirSemaforo()

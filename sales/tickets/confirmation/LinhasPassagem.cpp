@@ -11,6 +11,7 @@
 #include "KySessionInfo.h"
 #include "KyStrUtils.h"
 #include "KyValidation.h"
+#include "VerificacaoVenda.h"
 #include "uEvento.h"
 #include "uParametro.h"
 
@@ -336,23 +337,10 @@ std::vector<TMarcacaoLinha> MarcacoesNovas(DataSet& cdsMarcacao)
     const TBookmark posicao = cdsMarcacao.GetBookmark();
     cdsMarcacao.DisableControls();
     for (cdsMarcacao.First(); !cdsMarcacao.Eof(); cdsMarcacao.Next()) {
-        const auto campo = [&](const char* nome) -> Field& { return cdsMarcacao.FieldByName(nome); };
-        if (!TextEquals(campo("TipoMarcacao").AsString(), QStringLiteral("Nova")))
+        if (!TextEquals(cdsMarcacao.FieldByName("TipoMarcacao").AsString(), QStringLiteral("Nova")))
             continue;
         TMarcacaoLinha m;
-        m.Viagem_Id = campo("Viagem_Id").AsInteger();
-        m.Linha_Codigo = campo("Linha_Codigo").AsString();
-        m.Sentido = campo("Sentido").AsString();
-        m.Empresa_Codigo = campo("Empresa_Codigo").AsString();
-        m.Categoria_Codigo = campo("Categoria_Codigo").AsString();
-        m.Origem_Codigo = campo("Origem_Codigo").AsString();
-        m.Destino_Codigo = campo("Destino_Codigo").AsString();
-        m.Embarque_Codigo = campo("Embarque_Codigo").AsString();
-        m.Desembarque_Codigo = campo("Desembarque_Codigo").AsString();
-        m.DataHoraSaida = campo("DataHoraSaida").AsDateTime();
-        m.DataHoraViagem = campo("DataHoraViagem").AsDateTime();
-        m.Poltrona = campo("Poltrona").AsInteger();
-        m.Semaforo_Id = campo("Semaforo_Id").AsInteger();
+        LerAssentoVenda(cdsMarcacao, m);
         r.push_back(m);
     }
     if (cdsMarcacao.BookmarkValid(posicao))
@@ -370,21 +358,10 @@ TMontagemLinhas::TMontagemLinhas(TKyClientDataSet& cdsPassagem, const TEstadoCon
 
 void TMontagemLinhas::verificarSemaforos(const std::vector<TMarcacaoLinha>& Marcacoes)
 {
-    const QString agente = GetSession().GetAsString("Funcionario_CodigoZVD");
+    const TVerificacaoVenda verificacao(TDateTime(), FEstado.ConsHorario_Agencia,
+                                        GetSession().GetAsString("Funcionario_CodigoZVD"), FEstado.PodeSobreporReserva);
     for (const TMarcacaoLinha& m : Marcacoes) {
-        TVerificaPoltrona v;
-        v.Agencia = FEstado.ConsHorario_Agencia;
-        v.Agente = agente;
-        v.Linha = m.Linha_Codigo;
-        v.DataHoraSaida = m.DataHoraSaida;
-        v.Sentido = m.Sentido;
-        v.Embarque = m.Embarque_Codigo;
-        v.Desembarque = m.Desembarque_Codigo;
-        v.Poltrona = m.Poltrona;
-        v.Passagem_Id = 0;
-        v.Semaforo_Id = m.Semaforo_Id;
-        v.PodeSobreporReserva = FEstado.PodeSobreporReserva;
-        DM->VerificarPoltrona(v);
+        verificacao.VerificarPoltrona(m);
         DM->AtualizarSemaforo(m.Semaforo_Id);
     }
 }

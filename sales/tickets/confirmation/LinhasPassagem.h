@@ -16,6 +16,7 @@
 //   montagem.Montar(MarcacoesNovas(*frame->cdsMarcacaoNova));
 //   iniciarContagem() between the seat stamps and the lines: montagem.OnSemaforosAtualizados.
 
+#include "AssentoVenda.h"
 #include "Currency.h"
 #include "DateTime.h"
 #include "GravacaoConfirmacao.h"
@@ -100,21 +101,7 @@ TPermissaoTarifa PermissaoTarifa(const QString& Agencia_Codigo);
 
 // One new marking of the departure lookup (a row of kind "Nova" of the seat map's
 // cdsMarcacaoNova, or of the connection dialog's cdsMarcacaoConexao).
-struct TMarcacaoLinha {
-    int Viagem_Id = 0;
-    QString Linha_Codigo;
-    QString Sentido; // "Ida" or "Volta"
-    QString Empresa_Codigo;
-    QString Categoria_Codigo;
-    QString Origem_Codigo;
-    QString Destino_Codigo;
-    QString Embarque_Codigo;
-    QString Desembarque_Codigo;
-    TDateTime DataHoraSaida;
-    TDateTime DataHoraViagem;
-    int Poltrona = 0;
-    int Semaforo_Id = 0;
-};
+struct TMarcacaoLinha : TAssentoVenda {};
 // The markings of kind "Nova" of a markings dataset, by seat; the dataset's cursor is kept.
 std::vector<TMarcacaoLinha> MarcacoesNovas(DataSet& cdsMarcacao);
 

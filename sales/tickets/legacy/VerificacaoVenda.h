@@ -9,25 +9,12 @@
 //     TVerificacaoVenda v(servidor.datePart(), agencia, agente, podeSobrepor);
 //     for (...) { v.VerificarHorario(assento); v.VerificarPoltrona(assento); /* write */ }
 
+#include "AssentoVenda.h"
 #include "DateTime.h"
 #include "KyHorarioTS.h"
 
 #include <QHash>
 #include <QString>
-
-// One seat of a departure as a writer holds it. Sentido is the schedules' "Ida"/"Volta".
-struct TAssentoVenda {
-    QString Linha_Codigo;
-    QString Origem_Codigo;
-    QString Destino_Codigo;
-    QString Embarque_Codigo;
-    QString Desembarque_Codigo;
-    QString Sentido;
-    QString Categoria_Codigo;
-    TDateTime DataHoraSaida;
-    int Poltrona = 0;
-    int Semaforo_Id = 0; // the writer's own hold of the seat (0: none)
-};
 
 class TVerificacaoVenda {
 public:

@@ -239,49 +239,14 @@ void TGravacaoLinha::inserir()
 // while the vehicle has not been entered there.
 void TGravacaoLinha::substituirReservas()
 {
-    const auto q = KyOpenQuery(c, QStringLiteral(R"(
-        SELECT Reserva.Id
-          FROM RoDaz.MVDQA50 AS Reserva
-          LEFT JOIN Seccionamento AS Embarque ON Embarque.Codigo = Reserva.CodEmb
-         WHERE Reserva.CodLin = :CodLin
-           AND Reserva.Saida = :Saida
-           AND Reserva.HorInic = :HorInic
-           AND Reserva.Sentido = :Sentido
-           AND Reserva.CodEmb = :CodEmb
-           AND Reserva.Desemb = :Desemb
-           AND Reserva.Poltrona = :Poltrona
-           AND Reserva.TipoBilh = '04'
-           AND Reserva.SitBilh = 'N'
-           AND Reserva.Id <> :Id
-           AND (TIMESTAMP(Reserva.Viagem, Reserva.HorPart) >= Func_HoraLocalSecc(Embarque.Id, CURRENT_TIMESTAMP)
-                OR ((TRIM(Reserva.Modelo) = 'RESERVA' AND TRIM(Reserva.Serie) = '99999'
-                     OR EXISTS(SELECT 1 FROM AlpPassagemReserva WHERE AlpPassagemReserva.MVDQA50_Id = Reserva.Id))
-                    AND NOT IFNULL(Func_ExisteDigitacaoCarro(:Viagem_Id, Embarque.Id), 0)))
-         ORDER BY Reserva.Id
-           FOR UPDATE)"),
-                               {{"CodLin", l.Linha_Codigo},
-                                {"Saida", l.DataHoraSaida.datePart(), ftDate},
-                                {"HorInic", l.DataHoraSaida.timePart(), ftTime},
-                                {"Sentido", sentido},
-                                {"CodEmb", l.Embarque_Codigo},
-                                {"Desemb", l.Desembarque_Codigo},
-                                {"Poltrona", poltrona},
-                                {"Id", id},
-                                {"Viagem_Id", l.Viagem_Id}});
-    if (q->IsEmpty())
+    const std::vector<TReservaSubstituida> reservas = SubstituirReservas(c, l, id, true);
+    if (reservas.empty())
         return;
-    QList<Variant> ids;
-    for (q->First(); !q->Eof(); q->Next())
-        ids << q->FieldByName("Id").AsInteger();
-    SqlBinds binds;
-    const QString lista = KyBindList("Reserva", ids, binds);
-    KyExecSQL(c, QStringLiteral("UPDATE RoDaz.MVDQA50 SET SitBilh = 'S' WHERE Id IN (") + lista + QStringLiteral(")"),
-              binds);
     const QString texto = x.historico(SHistoricoSubstituicaoReserva)
                               .Linha(QStringLiteral("Nova reserva"), serie.trimmed() + QStringLiteral(" - ") + bilhete)
                               .Texto();
-    for (const Variant& reserva : ids)
-        DM->GravarHistoricoPassagem(reserva.toInt(), texto);
+    for (const TReservaSubstituida& reserva : reservas)
+        DM->GravarHistoricoPassagem(reserva.Id, texto);
 }
 
 void TGravacaoLinha::registrarLog()
@@ -338,19 +303,8 @@ void TGravacaoLinha::gravarPassageiroTelevenda()
 
 TReservaGravada TGravacaoLinha::Gravar(TVerificacaoVenda& Verificacao, const TReservaGravarLinha& OnGravar)
 {
-    TAssentoVenda a;
-    a.Linha_Codigo = l.Linha_Codigo;
-    a.Origem_Codigo = l.Origem_Codigo;
-    a.Destino_Codigo = l.Destino_Codigo;
-    a.Embarque_Codigo = l.Embarque_Codigo;
-    a.Desembarque_Codigo = l.Desembarque_Codigo;
-    a.Sentido = l.Sentido;
-    a.Categoria_Codigo = l.Categoria_Codigo;
-    a.DataHoraSaida = l.DataHoraSaida;
-    a.Poltrona = l.Poltrona;
-    a.Semaforo_Id = l.Semaforo_Id;
-    Verificacao.VerificarHorario(a);
-    Verificacao.VerificarPoltrona(a);
+    Verificacao.VerificarHorario(l);
+    Verificacao.VerificarPoltrona(l);
 
     expiracao = e.AlpTelevenda && e.EhConexao() ? l.DataHoraViagem : x.Expiracao;
     if (e.AlpTelevenda)
@@ -430,51 +384,27 @@ Currency TarifaIdosoParcial(Currency Tarifa)
 
 std::vector<TReservaLinha> LerReservas(DataSet& ds)
 {
-    if (ds.IsEditing())
-        ds.Post();
     std::vector<TReservaLinha> linhas;
-    const int atual = ds.RecNo();
-    ds.DisableControls();
-    try {
+    PercorrerRegistros(ds, [&] {
         const auto texto = [&](const char* nome) { return ds.FieldByName(nome).AsString(); };
         const auto valor = [&](const char* nome) { return ds.FieldByName(nome).AsCurrency(); };
-        for (ds.First(); !ds.Eof(); ds.Next()) {
-            TReservaLinha l;
-            l.RecNo = ds.RecNo();
-            l.Viagem_Id = ds.FieldByName("Viagem_Id").AsInteger();
-            l.Empresa_Codigo = texto("Empresa_Codigo");
-            l.Linha_Codigo = texto("Linha_Codigo");
-            l.Sentido = texto("Sentido");
-            l.Categoria_Codigo = texto("Categoria_Codigo");
-            l.Origem_Codigo = texto("Origem_Codigo");
-            l.Destino_Codigo = texto("Destino_Codigo");
-            l.Embarque_Codigo = texto("Embarque_Codigo");
-            l.Desembarque_Codigo = texto("Desembarque_Codigo");
-            l.DataHoraSaida = ds.FieldByName("DataHoraSaida").AsDateTime();
-            l.DataHoraViagem = ds.FieldByName("DataHoraViagem").AsDateTime();
-            l.Poltrona = ds.FieldByName("Poltrona").AsInteger();
-            l.Passageiro_Nome = texto("Passageiro_Nome");
-            l.Passageiro_Telefone = texto("Passageiro_Telefone");
-            l.Passageiro_OrgaoExpedidor = texto("Passageiro_OrgaoExpedidor");
-            l.Passageiro_Identidade = texto("Passageiro_Identidade");
-            l.Semaforo_Id = ds.FieldByName("Semaforo_Id").AsInteger();
-            l.Tarifa = valor("Tarifa");
-            l.Seguro = valor("Seguro");
-            l.Adicional = valor("Adicional");
-            l.TaxaEmbarque = valor("TaxaEmbarque");
-            l.DescontoRecurso = valor("DescontoRecurso");
-            l.DescontoEfetivo = valor("DescontoEfetivo");
-            l.DescontoAutorizado = valor("DescontoAutorizado");
-            l.DescontoLimite = valor("DescontoLimite");
-            linhas.push_back(std::move(l));
-        }
-    } catch (...) {
-        ds.EnableControls();
-        throw;
-    }
-    if (atual > 0)
-        ds.setRecNo(atual);
-    ds.EnableControls();
+        TReservaLinha l;
+        l.RecNo = ds.RecNo();
+        LerAssentoVenda(ds, l);
+        l.Passageiro_Nome = texto("Passageiro_Nome");
+        l.Passageiro_Telefone = texto("Passageiro_Telefone");
+        l.Passageiro_OrgaoExpedidor = texto("Passageiro_OrgaoExpedidor");
+        l.Passageiro_Identidade = texto("Passageiro_Identidade");
+        l.Tarifa = valor("Tarifa");
+        l.Seguro = valor("Seguro");
+        l.Adicional = valor("Adicional");
+        l.TaxaEmbarque = valor("TaxaEmbarque");
+        l.DescontoRecurso = valor("DescontoRecurso");
+        l.DescontoEfetivo = valor("DescontoEfetivo");
+        l.DescontoAutorizado = valor("DescontoAutorizado");
+        l.DescontoLimite = valor("DescontoLimite");
+        linhas.push_back(std::move(l));
+    });
     std::stable_sort(linhas.begin(), linhas.end(),
                      [](const TReservaLinha& a, const TReservaLinha& b) { return a.Poltrona < b.Poltrona; });
     return linhas;

@@ -14,6 +14,7 @@
 //         [&](int id, int viagem, const QString& embarque, const QString& desembarque) { ... },
 //         [&](int feitas, int total) { espera.Update(false); return !espera.Canceled(); });
 
+#include "AssentoVenda.h"
 #include "Currency.h"
 #include "DateTime.h"
 #include "uRegistros.h"
@@ -26,25 +27,12 @@
 class DataSet;
 
 // One row of the window's cdsReserva, as the save reads it.
-struct TReservaLinha {
+struct TReservaLinha : TAssentoVenda {
     int RecNo = 0; // its position in the dataset (from 1)
-    int Viagem_Id = 0;
-    QString Empresa_Codigo;
-    QString Linha_Codigo;
-    QString Sentido; // "Ida" or "Volta"
-    QString Categoria_Codigo;
-    QString Origem_Codigo;
-    QString Destino_Codigo;
-    QString Embarque_Codigo;
-    QString Desembarque_Codigo;
-    TDateTime DataHoraSaida;
-    TDateTime DataHoraViagem;
-    int Poltrona = 0;
     QString Passageiro_Nome;
     QString Passageiro_Telefone;
     QString Passageiro_OrgaoExpedidor;
     QString Passageiro_Identidade;
-    int Semaforo_Id = 0;
     // A voucher line's prices, set while saving.
     Currency Tarifa;
     Currency Seguro;

@@ -168,15 +168,7 @@ void TMontagemReserva::Montar(const std::vector<TMarcacaoLinha>& Marcacoes)
                                         GetSession().GetAsString("Funcionario_CodigoZVD"),
                                         FContexto.PodeSobreporReserva);
     for (const TMarcacaoLinha& m : Marcacoes) {
-        TAssentoVenda a;
-        a.Linha_Codigo = m.Linha_Codigo;
-        a.Embarque_Codigo = m.Embarque_Codigo;
-        a.Desembarque_Codigo = m.Desembarque_Codigo;
-        a.Sentido = m.Sentido;
-        a.DataHoraSaida = m.DataHoraSaida;
-        a.Poltrona = m.Poltrona;
-        a.Semaforo_Id = m.Semaforo_Id;
-        verificacao.VerificarPoltrona(a);
+        verificacao.VerificarPoltrona(m);
         DM->AtualizarSemaforo(m.Semaforo_Id);
     }
     if (OnSemaforosAtualizados)

@@ -170,6 +170,49 @@ TEST_F(ReservaTest, ALiveOlderReservationOfTheSeatGivesWayAndAnExpiredOneIsLeft)
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM RoDaz.MZVDA63")), 1) << "only the substituted row's history";
 }
 
+TEST_F(ReservaTest, TheSalesTerminalsOwnExpiredReservationGivesWayOnlyWhereTheWriterSaysSo)
+{
+    // All of seat 3 from São Paulo to Curitiba: 910 live, 911 expired of a voucher, 912 expired of
+    // the sales terminals, 913 expired of an agency's series, 914 the writer's own new row.
+    const auto reserva = [](int id, const char* serie, const char* viagem) {
+        return QStringLiteral(
+                   "INSERT INTO RoDaz.MVDQA50 (Id, Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, Saida, HorInic,"
+                   " Sentido, CodEmb, Desemb, Viagem, HorPart, Poltrona, TipoBilh, SitBilh) VALUES (%1, '00001',"
+                   " '00001', '   RESERVA', '%2', LPAD(%1, 10, '0'), '00010', '2031-03-10', '08:30', '1', '0001',"
+                   " '0002', '%3', '07:00', '03', '04', 'N')")
+            .arg(id)
+            .arg(QLatin1String(serie), QLatin1String(viagem));
+    };
+    exec({reserva(910, " 0001", "2031-03-10"), reserva(911, " 0001", "2020-01-01"), reserva(912, "99999", "2020-01-01"),
+          reserva(913, " 0001", "2020-01-01"), reserva(914, " 0001", "2031-03-10"),
+          QStringLiteral("INSERT INTO AlpPassagemReserva (AlpPassagem_Id, MVDQA50_Id) VALUES (1, 911)")});
+    TAssentoVenda a;
+    a.Viagem_Id = 1;
+    a.Linha_Codigo = QStringLiteral("00010");
+    a.Sentido = QStringLiteral("Ida");
+    a.Embarque_Codigo = QStringLiteral("0001");
+    a.Desembarque_Codigo = QStringLiteral("0002");
+    a.DataHoraSaida = kSaida;
+    a.Poltrona = 3;
+    for (const bool terminais : {false, true}) {
+        QStringList ids;
+        {
+            SqlTransaction tx(dm.Connection);
+            for (const TReservaSubstituida& r : SubstituirReservas(dm.Connection, a, 914, terminais))
+                ids << QString::number(r.Id) + QLatin1Char('/') + r.Chave.Serie;
+            EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(Id, SitBilh ORDER BY Id) FROM RoDaz.MVDQA50")),
+                      terminais ? QStringLiteral("910S,911S,912S,913N,914N") : QStringLiteral("910S,911S,912N,913N,914N"))
+                << terminais;
+        }
+        EXPECT_EQ(ids.join(QLatin1Char(',')), terminais ? QStringLiteral("910/ 0001,911/ 0001,912/99999")
+                                                        : QStringLiteral("910/ 0001,911/ 0001"))
+            << terminais;
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(SitBilh ORDER BY Id) FROM RoDaz.MVDQA50")),
+              QStringLiteral("N,N,N,N,N"))
+        << "nothing is kept without the caller's commit";
+}
+
 TEST_F(ReservaTest, ACancelAfterTwoOfThreeSeatsLeavesNothing)
 {
     for (int p : {1, 2, 3}) {
