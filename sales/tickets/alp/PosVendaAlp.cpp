@@ -647,10 +647,7 @@ bool ProrrogarValidadeAlp(int Alp_Id)
 
 QString TextoCancelamentoPassagem(const QString& Operacao, TDateTime DataHoraServidor)
 {
-    return THistoricoPassagem(Operacao, sessaoTexto("Seccionamento_Codigo"), sessaoTexto("Seccionamento_Nome"),
-                              sessaoTexto("Funcionario_CodigoZVD"), sessaoTexto("Funcionario_NomeUsual"), DataHoraServidor)
-               .Texto()
-        + QStringLiteral("\r\n");
+    return THistoricoPassagem::DaSessao(Operacao, DataHoraServidor).Texto() + QStringLiteral("\r\n");
 }
 
 void CancelarPassagensComHistorico(const QList<int>& Passagens, const QString& Operacao, TDateTime DataHoraServidor)

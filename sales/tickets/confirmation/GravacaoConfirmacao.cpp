@@ -236,10 +236,8 @@ struct TContexto {
     TDateTime DataHoraServidor; // for the history texts and the schedule checks
     QString TipoRmd;
     QString Secao_Codigo;
-    QString Secao_Nome;
     int Secao_Id = 0;
     QString Funcionario_CodigoZVD;
-    QString Funcionario_Nome;
     int Funcionario_Id = 0;
     int Usuario_Id = 0;
     QString ModelosCortesia;
@@ -287,8 +285,7 @@ struct TContexto {
     }
     THistoricoPassagem historico(const QString& operacao) const
     {
-        return THistoricoPassagem(operacao, Secao_Codigo, Secao_Nome, Funcionario_CodigoZVD, Funcionario_Nome,
-                                  DataHoraServidor);
+        return THistoricoPassagem::DaSessao(operacao, DataHoraServidor);
     }
 };
 
@@ -933,10 +930,8 @@ TResultadoGravacao TGravacaoConfirmacao::Gravar(DataSet& Passagens, TEstadoConfi
     x.e = &Estado;
     const TKySession& s = GetSession();
     x.Secao_Codigo = s.GetAsString("Seccionamento_Codigo");
-    x.Secao_Nome = s.GetAsString("Seccionamento_Nome");
     x.Secao_Id = s.GetAsInteger("Seccionamento_Id");
     x.Funcionario_CodigoZVD = s.GetAsString("Funcionario_CodigoZVD");
-    x.Funcionario_Nome = s.GetAsString("Funcionario_NomeUsual");
     x.Funcionario_Id = s.GetAsInteger("Funcionario_Id");
     x.Usuario_Id = s.GetAsInteger("Usuario_Id");
     x.DataHoraVenda = DM->Seccionamento_DataHora(Estado.Agencia_Codigo.isEmpty() ? x.Secao_Codigo : Estado.Agencia_Codigo);

@@ -1,6 +1,7 @@
 #include "HistoricoPassagem.h"
 
 #include "Formats.h"
+#include "KySessionInfo.h"
 #include "KyStrUtils.h"
 
 namespace {
@@ -17,6 +18,14 @@ THistoricoPassagem::THistoricoPassagem(const QString& Operacao, const QString& S
     Linha(QStringLiteral("Seccionamento"), Seccionamento_Codigo + QStringLiteral(" - ") + Seccionamento_Nome);
     Linha(QStringLiteral("Usuário"), Usuario_Codigo + QStringLiteral(" - ") + Usuario_Nome);
     Linha(QStringLiteral("Data e hora"), DateTimeToStr(DataHoraServidor) + QStringLiteral(" (Servidor)"));
+}
+
+THistoricoPassagem THistoricoPassagem::DaSessao(const QString& Operacao, TDateTime DataHoraServidor)
+{
+    const TKySession& s = GetSession();
+    return THistoricoPassagem(Operacao, s.GetAsString("Seccionamento_Codigo"), s.GetAsString("Seccionamento_Nome"),
+                              s.GetAsString("Funcionario_CodigoZVD"), s.GetAsString("Funcionario_NomeUsual"),
+                              DataHoraServidor);
 }
 
 QString THistoricoPassagem::Rotulo(const QString& Nome)

@@ -24,6 +24,9 @@ public:
     THistoricoPassagem(const QString& Operacao, const QString& Seccionamento_Codigo, const QString& Seccionamento_Nome,
                        const QString& Usuario_Codigo, const QString& Usuario_Nome, TDateTime DataHoraServidor);
 
+    // The opening lines for the session's section and employee (legacy code and usual name).
+    static THistoricoPassagem DaSessao(const QString& Operacao, TDateTime DataHoraServidor);
+
     // "Empresa" gives "Empresa......: ".
     static QString Rotulo(const QString& Nome);
 

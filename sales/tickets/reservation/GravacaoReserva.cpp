@@ -47,9 +47,7 @@ struct TContexto {
     TDateTime DataHoraServidor; // for the history and log texts and the sale checks
     TDateTime Expiracao;        // the expiry asked (not for a voucher line of a connection)
     QString Secao_Codigo;
-    QString Secao_Nome;
     QString Funcionario_CodigoZVD;
-    QString Funcionario_Nome;
     // A connection of a voucher line: the leg that issues the connection discount (0: none), and
     // whether the whole journey has an effective discount.
     int PernaDesconto = 0;
@@ -65,8 +63,7 @@ struct TContexto {
     }
     THistoricoPassagem historico(const QString& operacao) const
     {
-        return THistoricoPassagem(operacao, Secao_Codigo, Secao_Nome, Funcionario_CodigoZVD, Funcionario_Nome,
-                                  DataHoraServidor);
+        return THistoricoPassagem::DaSessao(operacao, DataHoraServidor);
     }
 };
 
@@ -455,9 +452,7 @@ TResultadoReserva TGravacaoReserva::Gravar(DataSet& cdsReserva, const TEstadoRes
     x.c = &DM->Connection;
     const TKySession& s = GetSession();
     x.Secao_Codigo = s.GetAsString("Seccionamento_Codigo");
-    x.Secao_Nome = s.GetAsString("Seccionamento_Nome");
     x.Funcionario_CodigoZVD = s.GetAsString("Funcionario_CodigoZVD");
-    x.Funcionario_Nome = s.GetAsString("Funcionario_NomeUsual");
     x.DataHoraVenda = DM->Seccionamento_DataHora(Estado.Agencia);
     x.DataHoraServidor = DM->ZMisc.DateTime();
 
