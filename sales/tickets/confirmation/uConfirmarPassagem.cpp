@@ -12,6 +12,7 @@
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
+#include "JanelaPoltronas.h"
 #include "KyWaitDlg.h"
 #include "LinhasPassagem.h"
 #include "RegrasMarcacao.h"
@@ -41,19 +42,12 @@ const QString STitulo = QStringLiteral("Confirmar passagens");
 const QString STituloContingencia = QStringLiteral("Venda de passagem contingência");
 const QString SSim = QStringLiteral("Sim");
 const QString SNao = QStringLiteral("Não");
-const QString SContagem = QStringLiteral("Tempo para finalizar atendimento: ");
-const QString SContagemInicial = QStringLiteral("Tempo para finalizar atendimento: 15:00:00");
-const QString STempoEsgotado =
-    QStringLiteral("O seu tempo de atendimento chegou ao fim!\rA partir desse momento a poltrona está liberada para "
-                   "outra venda.\r\rFinalize seu atendimento para garantir sua poltrona.");
 const QString SCancelarOperacao = QStringLiteral("Deseja cancelar esta operação?");
 const QString SConfirmarOperacao = QStringLiteral("Deseja confirmar esta operação?");
 const QString SContinuarConfirmando = QStringLiteral("Deseja continuar confirmando?");
 const QString SConcluida = QStringLiteral("Operação concluída com sucesso.");
 const QString SBuscandoDados = QStringLiteral("Aguarde enquanto o sistema busca os dados...");
 const QString SGravandoDados = QStringLiteral("Aguarde enquanto o sistema grava os dados...");
-const QString SSubtituloUltima = QStringLiteral("Confira os dados da passagem e clique em Concluir.");
-const QString SSubtituloOutra = QStringLiteral("Confira os dados da passagem e clique em Avançar.");
 const QString SDependentesSemCPF = QStringLiteral("Para cadastrar dependentes é preciso\rinformar o CPF do titular.");
 const QString SGratuidadeVinculada =
     QStringLiteral("Existe uma gratuidade vinculada a esta passagem!\rGratuidade Empresa: %s, Modelo: %s, Série: %s, "
@@ -142,24 +136,9 @@ TFConfirmarPassagem::TFConfirmarPassagem(QWidget* AOwner) : TFBaseAssMap(AOwner)
     criarParametros();
     criarPassagem();
 
-    lblTempoSemaforo = new QLabel(SContagemInicial, this);
-    lblTempoSemaforo->setObjectName(QStringLiteral("lblTempoSemaforo"));
-    QFont negrito = lblTempoSemaforo->font();
-    negrito.setBold(true);
-    lblTempoSemaforo->setFont(negrito);
-    lblTempoSemaforo->setContentsMargins(8, 2, 8, 4);
-    if (auto* caixa = qobject_cast<QVBoxLayout*>(layout()))
-        caixa->addWidget(lblTempoSemaforo);
-    TimerSemaforo = new QTimer(this);
-    TimerSemaforo->setObjectName(QStringLiteral("TimerSemaforo"));
-    TimerSemaforo->setInterval(1000);
-    connect(TimerSemaforo, &QTimer::timeout, this, [this] {
-        try {
-            TimerSemaforoTimer();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    FContagem = new TContagemSemaforo(this, QStringLiteral("lblTempoSemaforo"), [this] { return Relogio(); });
+    lblTempoSemaforo = FContagem->Rotulo();
+    TimerSemaforo = FContagem->Timer();
 
     // Finish writes and stays: the screen goes on (or back to its parameters) by itself.
     Assistente->button(WizardButtonKind::Finish)->setModalResult(0);
@@ -259,16 +238,10 @@ void TFConfirmarPassagem::criarParametros()
 
 void TFConfirmarPassagem::criarPassagem()
 {
-    pagPassagem = new WizardPage(Assistente);
-    pagPassagem->setObjectName(QStringLiteral("pagPassagem"));
-    pagPassagem->header()->setHeaderHeight(pagMestre->header()->headerHeight());
-    pagPassagem->header()->title()->setFont(pagMestre->header()->title()->font());
-    pagPassagem->header()->subtitle()->setFont(pagMestre->header()->subtitle()->font());
+    pagPassagem = NovaPaginaPoltrona(Assistente, pagMestre, QStringLiteral("pagPassagem"));
     pagPassagem->setTitle(QStringLiteral("Passagem"));
-    pagPassagem->setSubtitle(SSubtituloUltima);
+    pagPassagem->setSubtitle(SSubtituloPoltronaUltima);
     pagPassagem->onEnterPage = [this](WizardPage*) { FOperacaoConcluida = false; };
-    auto* caixa = new QVBoxLayout(pagPassagem);
-    caixa->setContentsMargins(0, 0, 0, 0);
 
     pnlPassagem = new QWidget(pagPassagem);
     pnlPassagem->setObjectName(QStringLiteral("pnlPassagem"));
@@ -328,7 +301,7 @@ void TFConfirmarPassagem::criarPassagem()
                         {lblTarifaPromocional},
                         {lblTeclas}},
                     true);
-    caixa->addWidget(pnlPassagem, 1);
+    static_cast<QVBoxLayout*>(pagPassagem->layout())->addWidget(pnlPassagem, 1);
 }
 
 void TFConfirmarPassagem::Configurar(TConfirmarTipo ConfirmarTipo, TTipoAtendimento TipoAtendimento,
@@ -885,22 +858,15 @@ void TFConfirmarPassagem::criarPaginas()
     const int n = cdsPassagem->RecordCount();
     FPaginas.push_back(pagPassagem);
     for (int i = 1; i < n; ++i) {
-        auto* p = new WizardPage(Assistente);
-        p->setObjectName(QStringLiteral("pagPassagem%1").arg(i + 1));
-        p->header()->setHeaderHeight(pagMestre->header()->headerHeight());
-        p->header()->title()->setFont(pagMestre->header()->title()->font());
-        p->header()->subtitle()->setFont(pagMestre->header()->subtitle()->font());
+        WizardPage* p = NovaPaginaPoltrona(Assistente, pagMestre, QStringLiteral("pagPassagem%1").arg(i + 1));
         p->onEnterPage = [this](WizardPage*) { FOperacaoConcluida = false; };
-        auto* caixa = new QVBoxLayout(p);
-        caixa->setContentsMargins(0, 0, 0, 0);
         FPaginas.push_back(p);
     }
     int i = 0;
     for (cdsPassagem->First(); !cdsPassagem->Eof(); cdsPassagem->Next(), ++i) {
         WizardPage* p = FPaginas[std::size_t(i)];
         const bool ultima = i == n - 1;
-        p->setTitle(QStringLiteral("Poltrona ") + poltronaTexto(cdsPassagem->FieldByName("Poltrona").AsInteger()));
-        p->setSubtitle(ultima ? SSubtituloUltima : SSubtituloOutra);
+        TitularPaginaPoltrona(p, poltronaTexto(cdsPassagem->FieldByName("Poltrona").AsInteger()), ultima);
         p->setVisibleButtons({K::Back, K::Next, K::Finish, K::Cancel});
         p->setEnabledButtons(WizardButtons{K::Back, K::Cancel}.with(K::Next, !ultima).with(K::Finish, ultima));
     }
@@ -1126,26 +1092,18 @@ void TFConfirmarPassagem::CancelarAtendimento()
 
 void TFConfirmarPassagem::IniciarContagem()
 {
-    FHoraSemaforoFinal = TDateTime(Relogio().value() + TDateTime::fromTime(0, 15).value());
-    lblTempoSemaforo->setText(SContagemInicial);
-    TimerSemaforo->start();
+    FContagem->Iniciar();
 }
 
 void TFConfirmarPassagem::PararContagem()
 {
-    TimerSemaforo->stop();
+    FContagem->Parar();
     lblTempoSemaforo->hide();
 }
 
 void TFConfirmarPassagem::TimerSemaforoTimer()
 {
-    const TDateTime agora = Relogio();
-    if (agora > FHoraSemaforoFinal) {
-        TimerSemaforo->stop();
-        WarningMsg(STempoEsgotado);
-        return;
-    }
-    lblTempoSemaforo->setText(SContagem + TimeToStr(TDateTime(FHoraSemaforoFinal.value() - agora.value())));
+    FContagem->Passo();
 }
 
 // ---- Finish and close

@@ -9,6 +9,7 @@
 // live in the engines beside this file; the screen only drives them.
 
 #include "DateTime.h"
+#include "JanelaPoltronas.h"
 #include "GravacaoConfirmacao.h"
 #include "LinhasPassagem.h"
 #include "uBaseAssMap.h"
@@ -90,7 +91,7 @@ public:
     void IniciarContagem();
     void PararContagem();
     std::function<TDateTime()> Relogio;
-    TDateTime HoraSemaforoFinal() const { return FHoraSemaforoFinal; }
+    TDateTime HoraSemaforoFinal() const { return FContagem->Final(); }
 
     const TEstadoConfirmacao& Estado() const { return FEstado; }
     bool OperacaoConcluida() const { return FOperacaoConcluida; }
@@ -186,7 +187,7 @@ private:
     bool FAssumirMarcacaoUnica = false;
     int FBilheteInicial = 0;
     bool FPassagemRequisitada = false;
-    TDateTime FHoraSemaforoFinal;
+    TContagemSemaforo* FContagem = nullptr;
     bool FTipoBilheteFixo = false;
     std::vector<WizardPage*> FPaginas;
     std::vector<bool> FCPFEditavel;

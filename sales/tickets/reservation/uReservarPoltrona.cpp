@@ -9,6 +9,7 @@
 #include "KyMessages.h"
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
+#include "JanelaPoltronas.h"
 #include "KyWaitDlg.h"
 #include "LinhasPassagem.h"
 #include "ReservaPoltrona.h"
@@ -27,17 +28,10 @@
 namespace reservar_poltrona {
 
 const QString STitulo = QStringLiteral("Reservar poltronas");
-const QString SContagem = QStringLiteral("Tempo para finalizar atendimento: ");
-const QString SContagemInicial = QStringLiteral("Tempo para finalizar atendimento: 15:00:00");
-const QString STempoEsgotado =
-    QStringLiteral("O seu tempo de atendimento chegou ao fim!\rA partir desse momento a poltrona está liberada para "
-                   "outra venda.\r\rFinalize seu atendimento para garantir sua poltrona.");
 const QString SCancelarOperacao = QStringLiteral("Deseja cancelar esta operação?");
 const QString SConcluida = QStringLiteral("Operação concluída com sucesso.");
 const QString SBuscandoDados = QStringLiteral("Aguarde enquanto o sistema busca os dados...");
 const QString SGravandoDados = QStringLiteral("Aguarde enquanto o sistema grava os dados...");
-const QString SSubtituloUltima = QStringLiteral("Confira os dados da passagem e clique em Concluir.");
-const QString SSubtituloOutra = QStringLiteral("Confira os dados da passagem e clique em Avançar.");
 const QString SBloqueada = QStringLiteral("Reserva de poltronas bloqueada para esta agência.");
 const QString SReservarAte = QStringLiteral("Reservar até");
 const QString SReservarAteSubtitulo = QStringLiteral("Informe até que data e hora a reserva ficará disponível.");
@@ -125,30 +119,15 @@ TFReservarPoltrona::TFReservarPoltrona(QWidget* AOwner) : TFBaseAssMap(AOwner)
                     true);
     pagina->addWidget(pnlReserva, 1);
 
-    lblTimerSemaforo = new QLabel(SContagemInicial, this);
-    lblTimerSemaforo->setObjectName(QStringLiteral("lblTimerSemaforo"));
-    QFont negrito = lblTimerSemaforo->font();
-    negrito.setBold(true);
-    lblTimerSemaforo->setFont(negrito);
+    Relogio = [] { return TDateTime::now(); };
+    FContagem = new TContagemSemaforo(this, QStringLiteral("lblTimerSemaforo"), [this] { return Relogio(); });
+    lblTimerSemaforo = FContagem->Rotulo();
+    TimerSemaforo = FContagem->Timer();
     QPalette vermelho = lblTimerSemaforo->palette();
     vermelho.setColor(QPalette::WindowText, Qt::red);
     lblTimerSemaforo->setPalette(vermelho);
-    lblTimerSemaforo->setContentsMargins(8, 2, 8, 4);
-    if (auto* caixa = qobject_cast<QVBoxLayout*>(layout()))
-        caixa->addWidget(lblTimerSemaforo);
-    TimerSemaforo = new QTimer(this);
-    TimerSemaforo->setObjectName(QStringLiteral("TimerSemaforo"));
-    TimerSemaforo->setInterval(1000);
-    connect(TimerSemaforo, &QTimer::timeout, this, [this] {
-        try {
-            TimerSemaforoTimer();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
 
     FPassageiro = new TReservaPassageiro(this);
-    Relogio = [] { return TDateTime::now(); };
     setActiveControl(edtPassageiro_Nome->Editor());
 }
 
@@ -311,15 +290,9 @@ void TFReservarPoltrona::CriarPaginas()
     const int n = cdsReserva->Active() ? cdsReserva->RecordCount() : 0;
     FPaginas.push_back(pagMestre);
     for (int i = 1; i < n; ++i) {
-        auto* p = new WizardPage(Assistente);
-        p->setObjectName(QStringLiteral("pagReserva%1").arg(i + 1));
-        p->header()->setHeaderHeight(pagMestre->header()->headerHeight());
-        p->header()->title()->setFont(pagMestre->header()->title()->font());
-        p->header()->subtitle()->setFont(pagMestre->header()->subtitle()->font());
+        WizardPage* p = NovaPaginaPoltrona(Assistente, pagMestre, QStringLiteral("pagReserva%1").arg(i + 1));
         p->setVisibleButtons(pagMestre->visibleButtons());
         p->setEnabledButtons(pagMestre->enabledButtons());
-        auto* caixa = new QVBoxLayout(p);
-        caixa->setContentsMargins(0, 0, 0, 0);
         FPaginas.push_back(p);
     }
     if (n == 0)
@@ -329,8 +302,7 @@ void TFReservarPoltrona::CriarPaginas()
     for (cdsReserva->First(); !cdsReserva->Eof(); cdsReserva->Next(), ++i) {
         WizardPage* p = FPaginas[std::size_t(i)];
         const bool ultima = i == n - 1;
-        p->setTitle(QStringLiteral("Poltrona ") + QString::number(cdsReserva->FieldByName("Poltrona").AsInteger()));
-        p->setSubtitle(ultima ? SSubtituloUltima : SSubtituloOutra);
+        TitularPaginaPoltrona(p, QString::number(cdsReserva->FieldByName("Poltrona").AsInteger()), ultima);
         p->setEnabledButtons(
             WizardButtons{K::Cancel}.with(K::Back, i > 0).with(K::Next, !ultima).with(K::Finish, ultima));
     }
@@ -504,25 +476,17 @@ void TFReservarPoltrona::FormCloseQuery(bool& CanClose)
 
 void TFReservarPoltrona::IniciarContagem()
 {
-    FHoraSemaforoFinal = TDateTime(Relogio().value() + TDateTime::fromTime(0, 15).value());
-    lblTimerSemaforo->setText(SContagemInicial);
-    TimerSemaforo->start();
+    FContagem->Iniciar();
 }
 
 void TFReservarPoltrona::PararContagem()
 {
-    TimerSemaforo->stop();
+    FContagem->Parar();
 }
 
 void TFReservarPoltrona::TimerSemaforoTimer()
 {
-    const TDateTime agora = Relogio();
-    if (agora > FHoraSemaforoFinal) {
-        TimerSemaforo->stop();
-        WarningMsg(STempoEsgotado);
-        return;
-    }
-    lblTimerSemaforo->setText(SContagem + TimeToStr(TDateTime(FHoraSemaforoFinal.value() - agora.value())));
+    FContagem->Passo();
 }
 
 // ---- Opener

@@ -14,6 +14,7 @@
 // The rules live beside it (ReservaPoltrona.h, GravacaoReserva.h); the window only drives them.
 
 #include "DateTime.h"
+#include "JanelaPoltronas.h"
 #include "GravacaoReserva.h"
 #include "uBaseAssMap.h"
 
@@ -99,7 +100,7 @@ public:
     // The hold countdown; the clock is the workstation's unless a test sets Relogio.
     void TimerSemaforoTimer();
     std::function<TDateTime()> Relogio;
-    TDateTime HoraSemaforoFinal() const { return FHoraSemaforoFinal; }
+    TDateTime HoraSemaforoFinal() const { return FContagem->Final(); }
 
     TFConsHorarioDlg* ConsHorario() const { return FConsHorario; }
     // The passenger pages, first to last (pagMestre first).
@@ -139,7 +140,7 @@ private:
 
     TReservaPassageiro* FPassageiro = nullptr;
     TFConsHorarioDlg* FConsHorario = nullptr;
-    TDateTime FHoraSemaforoFinal;
+    TContagemSemaforo* FContagem = nullptr;
     std::vector<WizardPage*> FPaginas;
     bool FGravou = false;
     bool FFechando = false;
