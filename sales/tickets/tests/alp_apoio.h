@@ -6,7 +6,7 @@
 // vouchers and lines written column by column over defaults: a pending "Remessa" issued today at
 // 0002 by agent 31 for 0003, and a line of one ticket São Paulo - Curitiba on trip 1.
 
-#include "../../engines/tests/engines_partida.h"
+#include "poltrona_apoio.h"
 
 #include "AlpModelo.h"
 #include "KyQuery.h"
@@ -18,11 +18,11 @@ namespace alpTeste {
 
 using Colunas = QMap<QString, QString>;
 
-class AlpTest : public PartidaTest {
+class AlpTest : public PoltronaTest {
 protected:
     void SetUp() override
     {
-        PartidaTest::SetUp();
+        PoltronaTest::SetUp();
         QStringList limpar;
         for (const char* t :
              {"AlpPassagemRecurso", "AlpPassagemDesconto", "AlpPassagemAdicional", "AlpPassagemPassageiro",
@@ -37,14 +37,6 @@ protected:
         for (const char* a : {"actTelevendaFazerReserva", "actPermitirConfirmarAlpDataPosterior",
                               "actConfirmarAlpDeOutraAgenciaAgente", "actAterarTaxaDespesaConfALP"})
             direito(a, false);
-    }
-
-    void direito(const char* acao, bool tem)
-    {
-        QAction* a = dm.ActionList.Action(QString::fromLatin1(acao));
-        ASSERT_NE(a, nullptr) << acao;
-        a->setVisible(true);
-        a->setEnabled(tem);
     }
 
     // Runs an INSERT on the data module's connection; the new row's id.

@@ -8,10 +8,6 @@
 #include "KyTarifaTS.h"
 #include "SqlTransaction.h"
 
-#include <atomic>
-#include <chrono>
-#include <latch>
-#include <thread>
 
 namespace gravacaoTeste {
 namespace {
@@ -356,39 +352,17 @@ TEST_F(GravacaoTest, TwoWorkstationsFinishingOneSeatLeaveOneTicketAndTheOtherNot
 {
     // The other workstation checks seat 5 through the routine and writes its ticket, then holds
     // its transaction open while this one finishes the same seat and stretch.
-    std::latch escrito(1);
-    std::atomic<bool> esperando{false};
-    QString erroOutra;
-    std::thread outra([&] {
-        erroOutra = erroDe([&] {
-            SqlConnection c;
-            c.setParams(KyTestDb::instance().tcpParams());
-            c.Connect();
-            SqlTransaction tx(c);
-            KyExecSQL(c, QStringLiteral("CALL Proc_VerificarPoltrona('0002', 'Z32', '00010', '2031-03-10', '08:30', 'Ida',"
-                                        " '0005', '0004', 5, 0, NULL, NULL)"));
-            const Variant msg = KyScalar(c, QStringLiteral("SELECT Mensagem FROM Proc_VerificarPoltrona"));
-            if (!msg.isNull())
-                RaiseError(msg.toString());
-            KyExecSQL(c, QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, Saida,"
-                                        " HorInic, Sentido, CodEmb, Desemb, Poltrona, TipoBilh, SitBilh) VALUES ('00001',"
-                                        " '00001', '       BPR', '    1', '0000000077', '00010', '2031-03-10', '08:30', '1',"
-                                        " '0005', '0004', '05', '01', 'N')"));
-            escrito.count_down();
-            std::this_thread::sleep_for(std::chrono::milliseconds(600));
-            esperando = true;
-            tx.commit();
-        });
-        escrito.count_down();
-    });
-    escrito.wait();
+    OutraEstacao outra(OutraEstacao::Poltrona5(
+        "0005", "0004",
+        QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, Saida, HorInic,"
+                       " Sentido, CodEmb, Desemb, Poltrona, TipoBilh, SitBilh) VALUES ('00001', '00001', '       BPR',"
+                       " '    1', '0000000077', '00010', '2031-03-10', '08:30', '1', '0005', '0004', '05', '01', 'N')")));
     Linha l;
     l.poltrona = 5;
     adicionar(l);
     const QString erro = gravar();
-    const bool esperou = esperando.load();
-    outra.join();
-    EXPECT_EQ(erroOutra, QString());
+    const bool esperou = outra.Confirmou();
+    EXPECT_EQ(outra.Terminar(), QString());
     EXPECT_TRUE(esperou) << "this workstation waited for the other's commit";
     EXPECT_EQ(erro, QStringLiteral("Poltrona 5 já vendida neste trecho."));
     EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(Bilhete) FROM RoDaz.MVDQA50 WHERE Poltrona = '05'")),

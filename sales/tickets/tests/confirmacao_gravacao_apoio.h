@@ -7,7 +7,7 @@
 // write-out reads; ticket lines as the screen holds them; the card-terminal simulator; and the
 // "Forma de pagamento" window answered by script.
 
-#include "../../engines/tests/engines_partida.h"
+#include "poltrona_apoio.h"
 
 #include "GravacaoConfirmacao.h"
 #include "KyDBClient.h"
@@ -90,11 +90,11 @@ struct Linha {
     QString nome = QStringLiteral("ANA SOUZA");
 };
 
-class GravacaoTest : public PartidaTest {
+class GravacaoTest : public PoltronaTest {
 protected:
     void SetUp() override
     {
-        PartidaTest::SetUp();
+        PoltronaTest::SetUp();
         sessao("Seccionamento_Nome", "Rodoviária Curitiba");
         sessao("Funcionario_NomeUsual", "Maria");
         exec({
@@ -157,28 +157,6 @@ protected:
         estado.ConsHorario_Agencia = QStringLiteral("0002");
         estado.PodeSobreporReserva = true;
         CriarCamposPassagem(linhas);
-    }
-
-    void direito(const char* acao, bool tem)
-    {
-        QAction* a = dm.ActionList.Action(QString::fromLatin1(acao));
-        ASSERT_NE(a, nullptr) << acao;
-        a->setVisible(true);
-        a->setEnabled(tem);
-    }
-
-    // The session agent's hold of a seat on a stretch; its id.
-    int segurar(int poltrona, const char* embarque = "0001", const char* desembarque = "0002")
-    {
-        KyExecSQL(dm.Connection, QStringLiteral(R"(
-            INSERT INTO RoDaz.MVDQA90 (Empresa, CodLin, Saida, HorInic, Sentido, CodEmb, Desemb, Poltrona, Reserva,
-                                       Agencia, Agente, dGrav, cHoraGr, Sistema)
-            VALUES ('00001', '00010', '2031-03-10', '08:30', '1', :Embarque, :Desembarque, :Poltrona, 0, '0002', 'Z31',
-                    CURRENT_DATE, CURRENT_TIME, 'QBX'))"),
-                  {{"Embarque", QString::fromLatin1(embarque)},
-                   {"Desembarque", QString::fromLatin1(desembarque)},
-                   {"Poltrona", poltrona}});
-        return numero(QStringLiteral("SELECT MAX(Id) FROM RoDaz.MVDQA90"));
     }
 
     void adicionar(const Linha& l)

@@ -5,15 +5,13 @@
 // Curitiba 0002, seats 1 to 8) with the session's agent Z31 at agency 0002; reservation rows as
 // the window holds them; the session agent's holds; and the save with its expiry answered.
 
-#include "../../engines/tests/engines_partida.h"
+#include "poltrona_apoio.h"
 
 #include "GravacaoReserva.h"
 #include "KyDBClient.h"
 #include "KyMessageBox.h"
 #include "KyQuery.h"
 #include "ReservaPoltrona.h"
-
-#include <QAction>
 
 #include <optional>
 
@@ -34,11 +32,11 @@ struct Reserva {
     QString identidade = QStringLiteral("12.345.678-9");
 };
 
-class ReservaTest : public PartidaTest {
+class ReservaTest : public PoltronaTest {
 protected:
     void SetUp() override
     {
-        PartidaTest::SetUp();
+        PoltronaTest::SetUp();
         sessao("Seccionamento_Nome", "Rodoviária Curitiba");
         sessao("Funcionario_NomeUsual", "Maria");
         exec(limparReservas());
@@ -53,7 +51,7 @@ protected:
     void TearDown() override
     {
         exec(limparReservas());
-        PartidaTest::TearDown();
+        PoltronaTest::TearDown();
     }
 
     static QStringList limparReservas()
@@ -72,27 +70,6 @@ protected:
             QStringLiteral("DELETE FROM HorarioConexaoTrecho"),
             QStringLiteral("DELETE FROM HorarioConexao"),
         };
-    }
-
-    void direito(const char* acao, bool tem)
-    {
-        QAction* a = dm.ActionList.Action(QString::fromLatin1(acao));
-        ASSERT_NE(a, nullptr) << acao;
-        a->setVisible(true);
-        a->setEnabled(tem);
-    }
-
-    // The session agent's hold of a seat on a stretch; its id.
-    int segurar(int poltrona, const QString& embarque = QStringLiteral("0001"),
-                const QString& desembarque = QStringLiteral("0002"))
-    {
-        KyExecSQL(dm.Connection, QStringLiteral(R"(
-            INSERT INTO RoDaz.MVDQA90 (Empresa, CodLin, Saida, HorInic, Sentido, CodEmb, Desemb, Poltrona, Reserva,
-                                       Agencia, Agente, dGrav, cHoraGr, Sistema)
-            VALUES ('00001', '00010', '2031-03-10', '08:30', '1', :Embarque, :Desembarque, :Poltrona, 0, '0002', 'Z31',
-                    CURRENT_DATE, CURRENT_TIME, 'QBX'))"),
-                  {{"Embarque", embarque}, {"Desembarque", desembarque}, {"Poltrona", poltrona}});
-        return numero(QStringLiteral("SELECT MAX(Id) FROM RoDaz.MVDQA90"));
     }
 
     // A row for the seat with its own hold unless one is given.

@@ -11,10 +11,6 @@
 
 #include <QRegularExpression>
 
-#include <atomic>
-#include <chrono>
-#include <latch>
-#include <thread>
 
 namespace reservaTeste {
 namespace {
@@ -266,40 +262,18 @@ TEST_F(ReservaTest, TwoWorkstationsReservingOneSeatLeaveOneReservation)
 {
     // The other workstation checks seat 5 through the routine and writes its reservation, then
     // holds its transaction open while this one saves the same seat and stretch.
-    std::latch escrito(1);
-    std::atomic<bool> esperando{false};
-    QString erroOutra;
-    std::thread outra([&] {
-        erroOutra = erroDe([&] {
-            SqlConnection c;
-            c.setParams(KyTestDb::instance().tcpParams());
-            c.Connect();
-            SqlTransaction tx(c);
-            KyExecSQL(c, QStringLiteral("CALL Proc_VerificarPoltrona('0002', 'Z32', '00010', '2031-03-10', '08:30', 'Ida',"
-                                        " '0001', '0002', 5, 0, NULL, NULL)"));
-            const Variant msg = KyScalar(c, QStringLiteral("SELECT Mensagem FROM Proc_VerificarPoltrona"));
-            if (!msg.isNull())
-                RaiseError(msg.toString());
-            KyExecSQL(c, QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, Saida,"
-                                        " HorInic, Sentido, CodEmb, Desemb, Viagem, HorPart, Poltrona, TipoBilh, SitBilh)"
-                                        " VALUES ('00001', '00001', '   RESERVA', '99999', '0000000077', '00010',"
-                                        " '2031-03-10', '08:30', '1', '0001', '0002', '2031-03-10', '08:00', '05', '04',"
-                                        " 'N')"));
-            escrito.count_down();
-            std::this_thread::sleep_for(std::chrono::milliseconds(600));
-            esperando = true;
-            tx.commit();
-        });
-        escrito.count_down();
-    });
-    escrito.wait();
+    OutraEstacao outra(OutraEstacao::Poltrona5(
+        "0001", "0002",
+        QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, Saida, HorInic,"
+                       " Sentido, CodEmb, Desemb, Viagem, HorPart, Poltrona, TipoBilh, SitBilh) VALUES ('00001', '00001',"
+                       " '   RESERVA', '99999', '0000000077', '00010', '2031-03-10', '08:30', '1', '0001', '0002',"
+                       " '2031-03-10', '08:00', '05', '04', 'N')")));
     Reserva r;
     r.poltrona = 5;
     adicionar(r);
     const QString erro = gravar(dh(10, 7, 0));
-    const bool esperou = esperando.load();
-    outra.join();
-    EXPECT_EQ(erroOutra, QString());
+    const bool esperou = outra.Confirmou();
+    EXPECT_EQ(outra.Terminar(), QString());
     EXPECT_TRUE(esperou) << "this workstation waited for the other's commit";
     EXPECT_FALSE(erro.isEmpty());
     EXPECT_NE(erro, QStringLiteral("<abort>"));
@@ -330,33 +304,16 @@ protected:
 TEST_F(SerieTest, TwoConnectionsTakeTurnsAndGetDistinctNumbers)
 {
     // The other connection takes a number and keeps its transaction open a while.
-    std::latch tomado(1);
-    std::atomic<bool> confirmou{false};
-    QString daOutra, erroOutra;
-    std::thread outra([&] {
-        erroOutra = erroDe([&] {
-            SqlConnection c;
-            c.setParams(KyTestDb::instance().tcpParams());
-            c.Connect();
-            SqlTransaction tx(c);
-            daOutra = serie(c);
-            tomado.count_down();
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            confirmou = true;
-            tx.commit();
-        });
-        tomado.count_down();
-    });
-    tomado.wait();
+    QString daOutra;
+    OutraEstacao outra([&](SqlConnection& c) { daOutra = serie(c); }, 500);
     QString desta;
     {
         SqlTransaction tx(dm.Connection);
         desta = serie(dm.Connection);
         tx.commit();
     }
-    const bool esperou = confirmou.load();
-    outra.join();
-    EXPECT_EQ(erroOutra, QString());
+    const bool esperou = outra.Confirmou();
+    EXPECT_EQ(outra.Terminar(), QString());
     EXPECT_TRUE(esperou) << "the second caller waited for the first's commit";
     EXPECT_EQ(daOutra, QStringLiteral(" 0002/0000000001"));
     EXPECT_EQ(desta, QStringLiteral(" 0002/0000000002"));

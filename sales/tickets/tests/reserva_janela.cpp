@@ -49,12 +49,8 @@ protected:
     {
         whenModal([this, f, poltronas, janela](QWidget* w) {
             TFConsHorarioDlg* d = f->ConsHorario();
-            if (w != d) {
-                ADD_FAILURE() << "another window: " << w->windowTitle().toStdString();
-                if (auto* dlg = qobject_cast<QDialog*>(w))
-                    closeIfOpen(*dlg);
+            if (outraJanela(w, d))
                 return;
-            }
             titulo = d->windowTitle();
             itinerarioEditavel = !d->edtOrigem_Codigo->ReadOnly();
             agenciaEditavel = !d->edtAgencia_Codigo->ReadOnly();

@@ -8,7 +8,7 @@
 // lookup and the engines read; the lookup answered by script and the "Forma de pagamento" window
 // answered by script.
 
-#include "../../engines/tests/engines_partida.h"
+#include "poltrona_apoio.h"
 
 #include "KyDBClient.h"
 #include "KyDBCtrls.h"
@@ -78,11 +78,11 @@ private:
     int m_janelas = 0;
 };
 
-class TelaConfirmacaoTest : public PartidaTest {
+class TelaConfirmacaoTest : public PoltronaTest {
 protected:
     void SetUp() override
     {
-        PartidaTest::SetUp();
+        PoltronaTest::SetUp();
         sessao("Seccionamento_Id", "1");
         sessao("Seccionamento_Codigo", "0001");
         sessao("Seccionamento_Nome", "Rodoviária Tietê");
@@ -179,7 +179,7 @@ protected:
         exec({QStringLiteral("DELETE FROM SeccionamentoContrato"), QStringLiteral("DELETE FROM SeccionamentoSituacao"),
               QStringLiteral("DELETE FROM ParametroSeccionamento WHERE Parametro_Id = 901"),
               QStringLiteral("DELETE FROM Parametro WHERE Id = 901")});
-        PartidaTest::TearDown();
+        PoltronaTest::TearDown();
     }
 
     // Every parameter the flow reads, at its neutral value.
@@ -219,14 +219,6 @@ protected:
         return {QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ") + valores.join(QStringLiteral(", "))};
     }
 
-    void direito(const char* acao, bool tem)
-    {
-        QAction* a = dm.ActionList.Action(QString::fromLatin1(acao));
-        ASSERT_NE(a, nullptr) << acao;
-        a->setVisible(true);
-        a->setEnabled(tem);
-    }
-
     // The screen of that kind, shown, on its parameters page.
     TFConfirmarPassagem* abrir(TConfirmarTipo tipo = ctConfirmacao)
     {
@@ -250,6 +242,17 @@ protected:
         valor(f->edtModelo, QStringLiteral("M1"));
         valor(f->edtSerie, QStringLiteral("A"));
         valor(f->edtBilheteInicial, QString::number(numero));
+    }
+
+    // A window other than the one a script answers fails the test and is closed.
+    static bool outraJanela(QWidget* w, QWidget* esperada)
+    {
+        if (w == esperada)
+            return false;
+        ADD_FAILURE() << "another window: " << w->windowTitle().toStdString();
+        if (auto* dlg = qobject_cast<QDialog*>(w))
+            closeIfOpen(*dlg);
+        return true;
     }
 
     // The space bar on the seat's cell of the lookup's map.
@@ -282,12 +285,8 @@ protected:
                 return;
             }
             TFConsHorarioDlg* d = f->ConsHorario();
-            if (w != d) {
-                ADD_FAILURE() << "another window: " << w->windowTitle().toStdString();
-                if (auto* dlg = qobject_cast<QDialog*>(w))
-                    closeIfOpen(*dlg);
+            if (outraJanela(w, d))
                 return;
-            }
             vista.origem = d->edtOrigem_Codigo->Text();
             vista.embarque = d->edtEmbarque_Codigo->Text();
             vista.maximo = d->MaxMarcacaoPoltrona;
