@@ -5,6 +5,7 @@
 // parameters for report 144 with its refusals.
 
 #include "alp_apoio.h"
+#include "tef_apoio.h"
 
 #include "ConfirmacaoAlp.h"
 #include "Formats.h"
@@ -14,11 +15,9 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace alpTeste {
@@ -57,35 +56,17 @@ protected:
                            " (1, 1, 1, 1, 100, 'Alp', 'Normal', 0, 0)"),
             QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('SistemaAlpTef', '')"),
         });
-        ASSERT_TRUE(pasta.isValid());
-        ini = pasta.filePath(QStringLiteral("tef.ini"));
-        registro = pasta.filePath(QStringLiteral("argumentos.txt"));
-        const SqlConnectionParams p = KyTestDb::instance().tcpParams();
-        QFile f(ini);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("[ConfigPadrao]\nSQLServidorPadrao=%1\nSQLPortaPadrao=%2\nSQLBancoPadrao=%3\n"
-                               "SQLUsuarioPadrao=%4\nSQLSenhaPadrao=%5\n")
-                    .arg(p.host)
-                    .arg(p.port)
-                    .arg(p.database, p.user, QString::fromLatin1(p.password.toLatin1().toHex().toUpper()))
-                    .toUtf8());
+        ASSERT_TRUE(tef.Valido());
     }
 
     // The card-terminal simulator as the voucher's card program, with the case's options.
     void programa(const QString& opcoes)
     {
         KyExecSQL(dm.Connection, QStringLiteral("UPDATE Parametro SET Valor = :Valor WHERE Nome = 'SistemaAlpTef'"),
-                  {{"Valor", KyTestDb::buildDir() + QStringLiteral("/tools/ky-tef-simulador --config=") + ini
-                                 + QStringLiteral(" --registro=") + registro + QLatin1Char(' ') + opcoes}});
+                  {{"Valor", tef.Linha(opcoes)}});
     }
     // How many times the card program ran.
-    int execucoesTEF() const
-    {
-        QFile f(registro);
-        if (!f.open(QIODevice::ReadOnly))
-            return 0;
-        return int(f.readAll().count('\n'));
-    }
+    int execucoesTEF() const { return int(tef.Chamadas().size()); }
 
     // A form of the manual series held by the section, and a manual voucher using it.
     int impresso(int Numero, int Seccionamento_Id = 2)
@@ -125,9 +106,7 @@ protected:
             VerificarConfirmacaoOperador(a);
     }
 
-    QTemporaryDir pasta;
-    QString ini;
-    QString registro;
+    SimuladorTEFTeste tef;
 };
 
 TEST_F(ConfirmacaoTest, TheChecksInTheirOrderAreRunAgainInsideTheTransaction)

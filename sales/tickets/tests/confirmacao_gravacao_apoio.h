@@ -14,14 +14,13 @@
 #include "KyMessageBox.h"
 #include "KyQuery.h"
 #include "LinhasPassagem.h"
+#include "tef_apoio.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <deque>
@@ -227,34 +226,18 @@ protected:
     QStringList caixas;
 };
 
-// The card-terminal simulator of tools/ on the test server: it writes, omits or delays the sale's
+// The card-terminal simulator as the sale's card program: it writes, omits or delays the sale's
 // settlement row as its options say.
 class SimuladorTEF {
 public:
-    SimuladorTEF()
-    {
-        const SqlConnectionParams p = KyTestDb::instance().tcpParams();
-        m_ini = m_pasta.filePath(QStringLiteral("tef.ini"));
-        QFile f(m_ini);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(QStringLiteral("[ConfigPadrao]\nSQLServidorPadrao=%1\nSQLPortaPadrao=%2\nSQLBancoPadrao=%3\n"
-                                   "SQLUsuarioPadrao=%4\nSQLSenhaPadrao=%5\n")
-                        .arg(p.host)
-                        .arg(p.port)
-                        .arg(p.database, p.user, QString::fromLatin1(p.password.toLatin1().toHex().toUpper()))
-                        .toUtf8());
-    }
     void programa(const QString& opcoes)
     {
-        KyTestDb::instance().exec({QStringLiteral("UPDATE Parametro SET Valor = '%1 --config=%2 %3' WHERE Nome = "
-                                                  "'SistemaConfPassagem'")
-                                       .arg(KyTestDb::buildDir() + QStringLiteral("/tools/ky-tef-simulador"), m_ini,
-                                            opcoes)});
+        KyExecSQL(DM->Connection, QStringLiteral("UPDATE Parametro SET Valor = :Valor WHERE Nome = 'SistemaConfPassagem'"),
+                  {{"Valor", m_tef.Linha(opcoes)}});
     }
 
 private:
-    QTemporaryDir m_pasta;
-    QString m_ini;
+    SimuladorTEFTeste m_tef;
 };
 
 } // namespace gravacaoTeste

@@ -12,16 +12,11 @@
 #include "PagamentoTEF.h"
 #include "SistemaTEF.h"
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QTemporaryDir>
-
 namespace pagamentoTeste {
 
 inline QString simulador()
 {
-    return KyTestDb::buildDir() + QStringLiteral("/tools/ky-tef-simulador");
+    return SimuladorTEFTeste::Programa();
 }
 
 class PagamentoTEFTest : public VendaTest {
@@ -35,28 +30,11 @@ protected:
               QStringLiteral("DELETE FROM Venda"), QStringLiteral("DELETE FROM BloqueioNumeracao"),
               QStringLiteral("DELETE FROM Alp"), QStringLiteral("UPDATE Localidade SET FusoHorario = -120 WHERE Id = 3"),
               QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('SistemaAlpTef', ''), ('SistemaTEF', '')")});
-        ASSERT_TRUE(pasta.isValid());
-        ini = pasta.filePath(QStringLiteral("tef.ini"));
-        registro = pasta.filePath(QStringLiteral("argumentos.txt"));
-        // The simulator reads its connection from a settings file, the password in the form
-        // earlier installations wrote.
-        const SqlConnectionParams p = KyTestDb::instance().tcpParams();
-        QFile f(ini);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("[ConfigPadrao]\nSQLServidorPadrao=%1\nSQLPortaPadrao=%2\nSQLBancoPadrao=%3\n"
-                               "SQLUsuarioPadrao=%4\nSQLSenhaPadrao=%5\n")
-                    .arg(p.host)
-                    .arg(p.port)
-                    .arg(p.database, p.user, QString::fromLatin1(p.password.toLatin1().toHex().toUpper()))
-                    .toUtf8());
+        ASSERT_TRUE(tef.Valido());
     }
 
     // The fixed arguments every parameter gives the simulator, then the case's options.
-    QStringList fixos(const QString& opcoes = QString()) const
-    {
-        return QStringList{QStringLiteral("--config=") + ini, QStringLiteral("--registro=") + registro}
-               + opcoes.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    }
+    QStringList fixos(const QString& opcoes = QString()) const { return tef.Fixos(opcoes); }
 
     // Names the program in the three parameters, padded with blanks as a user may type it.
     void programa(const QString& opcoes, const QString& caminho = simulador())
@@ -70,20 +48,7 @@ protected:
     }
 
     // The argument list of each run of the simulator so far.
-    QList<QStringList> chamadas() const
-    {
-        QList<QStringList> lista;
-        QFile f(registro);
-        if (!f.open(QIODevice::ReadOnly))
-            return lista;
-        while (!f.atEnd()) {
-            QStringList args;
-            for (const QJsonValue& v : QJsonDocument::fromJson(f.readLine()).array())
-                args << v.toString();
-            lista << args;
-        }
-        return lista;
-    }
+    QList<QStringList> chamadas() const { return tef.Chamadas(); }
 
     // A voucher of the type issued at Londrina unless told; its number as SQL.
     int alp(const char* tipo, const char* num = "NULL", int confirmada = 0, int agencia = 3)
@@ -96,9 +61,8 @@ protected:
         return numero(QStringLiteral("SELECT MAX(Id) FROM Alp"));
     }
 
-    QTemporaryDir pasta;
-    QString ini;
-    QString registro;
+    SimuladorTEFTeste tef;
+    const QString ini = tef.Ini();
 };
 
 } // namespace pagamentoTeste

@@ -114,7 +114,7 @@ TEST_F(RetornoTest, ATeleSaleRefundNeedsItsRefundRow)
 
 TEST_F(RetornoTest, AProgramThatCannotStartRaisesWithTheCommandLine)
 {
-    const QString ausente = pasta.filePath(QStringLiteral("nao-existe"));
+    const QString ausente = tef.Arquivo(QStringLiteral("nao-existe"));
     programa(QStringLiteral("--acao=gravar"), ausente);
     const int id = alp("Televenda", "4", 1);
     const QString linha = QLatin1Char('"') + ausente + QStringLiteral("\" ") + fixos(QStringLiteral("--acao=gravar")).join(QLatin1Char(' '))
