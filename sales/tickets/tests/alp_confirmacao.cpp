@@ -5,6 +5,7 @@
 // parameters for report 144 with its refusals.
 
 #include "alp_apoio.h"
+#include "janelas_apoio.h"
 #include "tef_apoio.h"
 
 #include "ConfirmacaoAlp.h"
@@ -473,9 +474,7 @@ TEST_F(ConfirmacaoTest, TheReceiptIsPrintedByReport144WithItsParameters)
         whenModal([&](QWidget* w) {
             auto* form = qobject_cast<TFRSImprimirZeos*>(w);
             ASSERT_NE(form, nullptr);
-            vistos << QString::number(form->Layout().Numero);
-            for (int i = 0; i < form->Params().Count(); ++i)
-                vistos << form->Params()[i].Name() + QLatin1Char('=') + form->Params()[i].AsString();
+            vistos = ImpressaoVista(*form);
             form->btnCancelar->click();
         });
         EXPECT_EQ(erroDe([&] { ImprimirAlp(id); }), QString());

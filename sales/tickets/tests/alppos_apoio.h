@@ -8,6 +8,7 @@
 // recorded) and the windows answered in turn from a script.
 
 #include "alp_apoio.h"
+#include "janelas_apoio.h"
 
 #include "KyDB.h"
 #include "KyDBClient.h"
@@ -36,36 +37,9 @@ namespace alpPosTeste {
 inline const QString SSenha = QStringLiteral("Alp#2031");
 inline const QString SSite = QStringLiteral("www.viacaoteste-demo.com.br");
 
-// Answers each modal window in turn with the script's next step (its title recorded first); a
-// window beyond the script is closed, so that a test fails instead of hanging.
-class Janelas {
+// The after-sale operations' windows answered in turn from a script.
+class Janelas : public JanelasRoteiro<Janelas> {
 public:
-    using Passo = std::function<void(QDialog*)>;
-
-    Janelas()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!w || !w->isVisible() || w->property("respondida").toBool())
-                return;
-            w->setProperty("respondida", true);
-            titulos << w->windowTitle();
-            if (m_passos.empty()) {
-                w->done(-1);
-                return;
-            }
-            Passo p = std::move(m_passos.front());
-            m_passos.pop_front();
-            p(w);
-        });
-        m_timer.start(5);
-    }
-
-    Janelas& depois(Passo p)
-    {
-        m_passos.push_back(std::move(p));
-        return *this;
-    }
     // A choice window: its options as shown (the pre-selected one marked "*") recorded, then the
     // option by its index, or cancelled with -1.
     Janelas& escolher(int indice)
@@ -85,21 +59,6 @@ public:
             w->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
         });
     }
-    // A value window: the value it came with recorded, then the text typed and OK, or cancelled
-    // for a null text.
-    Janelas& valor(const QString& texto)
-    {
-        return depois([this, texto](QDialog* w) {
-            auto* edit = w->findChild<QLineEdit*>();
-            valores << edit->text();
-            if (texto.isNull()) {
-                w->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click();
-                return;
-            }
-            edit->setText(texto);
-            w->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
-        });
-    }
     // The password window: the session's password typed and OK, or cancelled.
     Janelas& senha(bool confirma = true)
     {
@@ -110,32 +69,8 @@ public:
             s->setModalResult(confirma ? mrOk : mrCancel);
         });
     }
-    // A report's print window: its number and parameters recorded, then cancelled.
-    Janelas& imprimir()
-    {
-        return depois([this](QDialog* w) {
-            auto* form = qobject_cast<TFRSImprimirZeos*>(w);
-            if (!form) {
-                w->done(-1);
-                return;
-            }
-            QStringList p{QString::number(form->Layout().Numero)};
-            for (int i = 0; i < form->Params().Count(); ++i)
-                p << form->Params()[i].Name() + QLatin1Char('=') + form->Params()[i].AsString();
-            impressoes << p.join(QLatin1Char('|'));
-            form->btnCancelar->click();
-        });
-    }
-    bool vazio() const { return m_passos.empty(); }
 
-    QStringList titulos;
     QStringList escolhas;
-    QStringList valores;
-    QStringList impressoes;
-
-private:
-    std::deque<Passo> m_passos;
-    QTimer m_timer;
 };
 
 // The boxes answered in order from a list (OK beyond it), each recorded with its text and whether
