@@ -32,8 +32,6 @@ const QString SDataAnterior = QStringLiteral(
     "Não é permitido confirmar ALP com data de emissão anterior a data atual. \rFavor gerar uma nova ALP.");
 const QString SOutraAgencia = QStringLiteral("Não é permitido confirmar ALP de outra agência ou agente.");
 const QString SAgenciaCartao = QStringLiteral("Agência não permitida para emitir ALP via TS. Use o Tramela PDV.");
-const QString SImpressoInexistente =
-    QStringLiteral("Modelo e série não cadastrada ou indisponível.\rEmpresa: %s, Modelo: %s, Série: %s.");
 constexpr int RelatorioRecibo = 144;
 constexpr int PlanoPagtoAlp = 10;
 
@@ -78,10 +76,7 @@ TImpresso impressoDaAlp(SqlConnection& c, int Alp_Id)
     const QString modelo = q->FieldByName("Modelo").AsString();
     const QString serie = q->FieldByName("Serie").AsString();
     const int numero = q->FieldByName("Numero").AsInteger();
-    TImpresso impresso;
-    if (!DM->ExisteImpresso(empresa, modelo, serie, numero, impresso))
-        RaiseErrorFmt(SImpressoInexistente, {empresa, modelo, serie});
-    return impresso;
+    return ImpressoAlp(empresa, modelo, serie, numero);
 }
 
 // The lines of a text as a list of lines takes it: a final line break ends the last line.

@@ -54,8 +54,6 @@ const QString SDataContraPartidaMenor = QStringLiteral("A data da contra partida
 const QString SContraPartidaNoCaixa = QStringLiteral("Essa contra partida possui data caixa.\rNão pode ser excluida.");
 const QString SAgenciasIguais = QStringLiteral("A agência de destino não pode ser igual a agência de origem.");
 const QString SSeccionamentoNaoCadastrado = QStringLiteral("Seccionamento não cadastrado ou indisponível: %s");
-const QString SImpressoInexistente =
-    QStringLiteral("Modelo e série não cadastrada ou indisponível.\rEmpresa: %s, Modelo: %s, Série: %s.");
 const QString SSim = QStringLiteral("SIM");
 const QString SNao = QStringLiteral("NÃO");
 const QString SOuParceiro = QStringLiteral(" ou Parceiro");
@@ -317,17 +315,13 @@ QList<int> reservasValidas(int Alp_Id)
 // two counter-entries cannot both use it.
 TImpresso impressoAtual(const TImpresso& Escolhido)
 {
-    TImpresso impresso;
-    const auto existe = [&] {
-        return DM->ExisteImpresso(Escolhido.Empresa_Codigo, Escolhido.Modelo_Codigo, Escolhido.Serie_Codigo,
-                                  Escolhido.Bilhete_Numero, impresso);
-    };
-    if (!existe())
-        RaiseErrorFmt(SImpressoInexistente, {Escolhido.Empresa_Codigo, Escolhido.Modelo_Codigo, Escolhido.Serie_Codigo});
+    TImpresso impresso = ImpressoAlp(Escolhido.Empresa_Codigo, Escolhido.Modelo_Codigo, Escolhido.Serie_Codigo,
+                                     Escolhido.Bilhete_Numero);
     if (impresso.ProdutoIndividual_Id > 0) {
         KyOpenQuery(conexao(), QStringLiteral("SELECT Id FROM ProdutoIndividual WHERE Id = :Id FOR UPDATE"),
                     {{"Id", impresso.ProdutoIndividual_Id}});
-        existe();
+        DM->ExisteImpresso(Escolhido.Empresa_Codigo, Escolhido.Modelo_Codigo, Escolhido.Serie_Codigo,
+                           Escolhido.Bilhete_Numero, impresso);
     }
     return impresso;
 }

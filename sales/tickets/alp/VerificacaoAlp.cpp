@@ -467,15 +467,21 @@ void TVerificacaoAlp::AtualizarProdutoIndividual(DataSet& Manual, const QString&
                i.ProdutoIndividual_Id != 0 ? Variant(i.ProdutoIndividual_Id) : Variant::null());
 }
 
+TImpresso ImpressoAlp(const QString& Empresa, const QString& Modelo, const QString& Serie, int Numero)
+{
+    TImpresso i;
+    if (!DM->ExisteImpresso(Empresa, Modelo, Serie, Numero, i))
+        RaiseErrorFmt(verificacaoAlp::SVaManualNaoCadastrado, {Empresa, Modelo, Serie});
+    return i;
+}
+
 void TVerificacaoAlp::VerificarManual(const DataSet& Manual, const QString& AgenciaEmitente_Codigo)
 {
     const QString empresa = vaTexto(Manual, "Empresa_Codigo").trimmed();
     const QString modelo = vaTexto(Manual, "Modelo").trimmed();
     const QString serie = vaTexto(Manual, "Serie").trimmed();
     const int numero = Manual.FieldByName(QStringLiteral("Numero")).AsInteger();
-    TImpresso i;
-    if (!DM->ExisteImpresso(empresa, modelo, serie, numero, i))
-        RaiseErrorFmt(SVaManualNaoCadastrado, {empresa, modelo, serie});
+    const TImpresso i = ImpressoAlp(empresa, modelo, serie, numero);
     const std::initializer_list<Variant> chave = {empresa, modelo, serie, numero};
     if (i.Tipo.compare(SVaTipoAlp, Qt::CaseInsensitive) != 0)
         RaiseErrorFmt(SVaManualNaoAlp, chave);

@@ -34,6 +34,10 @@ class Field;
 // counter-entry, against the agency that uses the form.
 void VerificarImpressoAlp(const TImpresso& Impresso, const QString& Agencia_Codigo);
 
+// The printed form of a key as the stock holds it; a key it does not know refused with "Modelo e
+// série não cadastrada ou indisponível.\rEmpresa: %s, Modelo: %s, Série: %s.".
+TImpresso ImpressoAlp(const QString& Empresa, const QString& Modelo, const QString& Serie, int Numero);
+
 // A person found by CPF or CNPJ: Id 0 when there is none. Documento in its mask.
 struct TPessoaAlp {
     int Id = 0;
