@@ -124,12 +124,6 @@ bool temDireito(const char* nome)
     return DM->ActionList.Permitido(QString::fromLatin1(nome));
 }
 
-bool direitoVisivelHabilitado(const char* nome)
-{
-    const QAction* a = DM->ActionList.Action(QString::fromLatin1(nome));
-    return a && a->isVisible() && a->isEnabled();
-}
-
 // The ticket row under a key, read under a lock for the rest of the transaction: two workstations
 // confirming the same printed form take turns.
 struct TRegistro {
@@ -596,7 +590,7 @@ void TGravacaoLinha::verificarTarifaMinima()
     static const QStringList semMinimo = {QStringLiteral("05"), QStringLiteral("06"), QStringLiteral("08"),
                                           QStringLiteral("09"), QStringLiteral("10"), QStringLiteral("13"),
                                           QStringLiteral("14")};
-    if (direitoVisivelHabilitado("actMarcarPassagemTarifaMaior") || semMinimo.contains(r.TipoBilh))
+    if (temDireito("actMarcarPassagemTarifaMaior") || semMinimo.contains(r.TipoBilh))
         return;
     const QString modelo = l.Bilhete_Modelo.trimmed();
     if (modelo == QLatin1String("CONEXAO"))

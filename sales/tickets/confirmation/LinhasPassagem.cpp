@@ -248,9 +248,8 @@ void VerificarLinhaPassagem(DataSet& cdsPassagem, const TEstadoConfirmacao& Esta
 TPermissaoTarifa PermissaoTarifa(const QString& Agencia_Codigo)
 {
     TPermissaoTarifa r;
-    const QAction* digitar = DM->ActionList.Action(QStringLiteral("actDigitarTarifaPassagem"));
-    r.PodeDigitarTarifa = GetParametro().AsBoolean(QStringLiteral("DigitarTarifaPassagem"), Agencia_Codigo) && digitar
-                          && digitar->isVisible() && digitar->isEnabled();
+    r.PodeDigitarTarifa = GetParametro().AsBoolean(QStringLiteral("DigitarTarifaPassagem"), Agencia_Codigo)
+                          && DM->ActionList.Permitido(QStringLiteral("actDigitarTarifaPassagem"));
     r.PodeDescontoLimite = GetParametro().AsBoolean(QStringLiteral("DescontoLimiteManual"), Agencia_Codigo);
     return r;
 }

@@ -71,13 +71,6 @@ const QStringList SParametrosRegras = {
     QStringLiteral("MaxPasJovemParcial"),
 };
 
-// A right of the catalogue the user holds and that is not blocked for them.
-bool AcaoLiberada(const char* nome)
-{
-    const QAction* a = DM->ActionList.Action(QString::fromLatin1(nome));
-    return a && a->isVisible() && a->isEnabled();
-}
-
 // The seat numbers of a list of identified seats, whatever separates them ("05\n12", "05, 12").
 QList<int> Poltronas(const QString& lista)
 {
@@ -298,11 +291,11 @@ TMarcacaoPoltronaResultado Marcacao::VerificarGratuidade()
     if (e.IdosoGratuito()) {
         if (d.PoltronaEspecialIdoso <= 0)
             RaiseError(SSemPoltronaEspecial);
-        if (!AcaoLiberada("actPermitirMarcarPoltronaIdosoGratuitoAcimaLimite")
+        if (!DM->ActionList.Permitido(QStringLiteral("actPermitirMarcarPoltronaIdosoGratuitoAcimaLimite"))
             && g.Idoso + d.MarcacoesNovas >= d.PoltronaEspecialIdoso)
             RaiseError(SCotaEsgotada);
     }
-    if (!AcaoLiberada("actMarcarPassagemIdosoDeficienteForaPrazo")) {
+    if (!DM->ActionList.Permitido(QStringLiteral("actMarcarPassagemIdosoDeficienteForaPrazo"))) {
         int minimo = MinAntAcaoPromocional;
         int maximo = MaxAntAcaoPromocional;
         if (!e.AcaoPromocional()) {

@@ -33,12 +33,6 @@ const QString STelevenda = QStringLiteral("Televenda");
 // A writer that took no lock may hold the number the routine gave; it is asked again this often.
 constexpr int TentativasSerie = 5;
 
-bool direitoVisivelHabilitado(const char* nome)
-{
-    const QAction* a = DM->ActionList.Action(QString::fromLatin1(nome));
-    return a && a->isVisible() && a->isEnabled();
-}
-
 // The values the rows share, taken once per save.
 struct TContexto {
     const TEstadoReserva* e = nullptr;
@@ -430,7 +424,7 @@ TExpiracaoReserva LimitesExpiracao(const TEstadoReserva& Estado, const TReservaL
     r.MaxDataHora = SomarMinutos(Primeira.DataHoraViagem, -minutos);
     r.Data = r.MaxDataHora.datePart();
     r.Hora = r.MaxDataHora.timePart();
-    if (direitoVisivelHabilitado("actReservaAteDataHoraViagem")) {
+    if (DM->ActionList.Permitido(QStringLiteral("actReservaAteDataHoraViagem"))) {
         // The time shown becomes the boarding time; the date edit keeps its preset.
         r.MaxDataHora = Primeira.DataHoraViagem;
         r.Hora = Primeira.DataHoraViagem.timePart();

@@ -117,12 +117,6 @@ QFrame* legenda(QWidget* Pai, const char* Nome)
     return p;
 }
 
-bool direitoVisivelHabilitado(const char* Nome)
-{
-    const QAction* a = DM->ActionList.Action(QString::fromLatin1(Nome));
-    return a && a->isVisible() && a->isEnabled();
-}
-
 bool marcado(const DataSet& p, const char* Campo)
 {
     return p.FieldByName(Campo).AsInteger() != 0;
@@ -435,7 +429,7 @@ void TFConsAlpAgencia::Preparar()
     };
 
     // The totals only for the users who may see them.
-    FMostrarTotalizacao = cq::direitoVisivelHabilitado("actMostrarGrupoTotalizacao");
+    FMostrarTotalizacao = DM->ActionList.Permitido(QStringLiteral("actMostrarGrupoTotalizacao"));
     pnlTotal->setVisible(FMostrarTotalizacao);
     pnlTotalEmpresa->setVisible(FMostrarTotalizacao);
     porEmpresaMudou();
@@ -499,7 +493,7 @@ TFiltroConsultaAlp TFConsAlpAgencia::Filtro() const
     f.NumeroAutorizacao = texto("NumeroAutorizacao");
     f.SomentePagamentoLink = cq::marcado(p, "ExibirPagtoLink");
     f.AgenciasEmitentes = IdsAgencias(*cdsAgenciaEmitente);
-    f.PodeVencida = cq::direitoVisivelHabilitado("actPermitirLocalizarALPVencida");
+    f.PodeVencida = DM->ActionList.Permitido(QStringLiteral("actPermitirLocalizarALPVencida"));
     return f;
 }
 
