@@ -13,7 +13,9 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
+#include <vector>
 
 inline MYSQL* bareConnect(const char* database)
 {
@@ -90,4 +92,47 @@ inline SqlConnection& benchConnection()
         return conn;
     }();
     return *c;
+}
+
+// Google Benchmark's command line with the program's and the bare repetitions interleaved, so that
+// the load of whatever else the machine runs falls on both alike (a flag given on the command line
+// still decides).
+inline void initInterleaved(int argc, char** argv)
+{
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static std::vector<char*> args;
+    args.assign(argv, argv + argc);
+    args.insert(args.begin() + 1, interleave);
+    int nargs = int(args.size());
+    benchmark::Initialize(&nargs, args.data());
+}
+
+// A capability measured against the bare statements: the program's benchmark, the bare one, and
+// the line that tells them (printf: the program's median in ms, then the ratio).
+struct BenchPair {
+    const char* program;
+    void (*fProgram)(benchmark::State&);
+    const char* bare;
+    void (*fBare)(benchmark::State&);
+    const char* line;
+};
+
+// Medians of five runs of at least half a second each for both sides of every pair, then each
+// pair's line.
+inline void runPairs(std::span<const BenchPair> pairs)
+{
+    for (const BenchPair& p : pairs)
+        for (auto [name, f] : {std::pair{p.program, p.fProgram}, std::pair{p.bare, p.fBare}})
+            benchmark::RegisterBenchmark(name, f)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.5)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const BenchPair& p : pairs) {
+        const double n = reporter.time(p.program), b = reporter.time(p.bare);
+        if (n > 0 && b > 0)
+            std::printf(p.line, n, n / b);
+    }
 }

@@ -122,15 +122,7 @@ void BM_RegrasMarcacao_Bare(benchmark::State& state)
 // ---- The program
 
 // One measure of the program and its bare counterpart, with the goal the ratio line states.
-struct Par {
-    const char* sistema;
-    void (*fSistema)(benchmark::State&);
-    const char* bare;
-    void (*fBare)(benchmark::State&);
-    const char* linha; // printf format: the program's time (ms) and the ratio
-};
-
-const Par Pares[] = {
+const BenchPair Pares[] = {
     {"BM_RegrasMarcacao_Sistema", BM_RegrasMarcacao_Sistema, "BM_RegrasMarcacao_Bare", BM_RegrasMarcacao_Bare,
      "Benefit-seat rules of one free elderly marking on a departure of 1,000 tickets: %.2f ms, %.2fx one bare"
      " COUNT of its gratuities (goal: within 2x, under 100 ms)\n"},
@@ -146,13 +138,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // The program's and the bare repetitions interleaved, so that the load of whatever else the
-    // machine runs falls on both alike (a flag given on the command line still decides).
-    static char intercalar[] = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> args(argv, argv + argc);
-    args.insert(args.begin() + 1, intercalar);
-    int nargs = int(args.size());
-    benchmark::Initialize(&nargs, args.data());
+    initInterleaved(argc, argv);
     prepararRegras();
     gravacaoBench::prepararGravacao();
     TDM dm;
@@ -174,21 +160,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // Medians of five runs each.
-    for (const Par& p : Pares)
-        for (auto [nome, f] : {std::pair{p.sistema, p.fSistema}, std::pair{p.bare, p.fBare}})
-            benchmark::RegisterBenchmark(nome, f)
-                ->Unit(benchmark::kMillisecond)
-                ->MinTime(0.5)
-                ->Repetitions(5)
-                ->ReportAggregatesOnly(true);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const Par& p : Pares) {
-        const double n = reporter.time(p.sistema), b = reporter.time(p.bare);
-        if (n > 0 && b > 0)
-            std::printf(p.linha, n, n / b);
-    }
+    runPairs(Pares);
     KyTestDb::shutdown();
     return 0;
 }

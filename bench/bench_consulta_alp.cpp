@@ -236,15 +236,7 @@ void BM_ConsultaAlpMes_Bare(benchmark::State& state)
     bare(state, "2030-03-01", "2030-03-31");
 }
 
-struct Par {
-    const char* sistema;
-    void (*fSistema)(benchmark::State&);
-    const char* bare;
-    void (*fBare)(benchmark::State&);
-    const char* linha; // printf format: the program's time (ms) and the ratio
-};
-
-const Par Pares[] = {
+const BenchPair Pares[] = {
     {"BM_ConsultaAlpAno_Sistema", BM_ConsultaAlpAno_Sistema, "BM_ConsultaAlpAno_Bare", BM_ConsultaAlpAno_Bare,
      "Voucher query of a year, 100,000 vouchers of 3 lines into the dataset with its totals: %.1f ms, %.2fx the"
      " bare SELECT over pre-aggregated derived tables (goal: within 1.5x)\n"},
@@ -259,13 +251,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // The program's and the bare repetitions interleaved, so that the load of whatever else the
-    // machine runs falls on both alike (a flag given on the command line still decides).
-    static char intercalar[] = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> args(argv, argv + argc);
-    args.insert(args.begin() + 1, intercalar);
-    int nargs = int(args.size());
-    benchmark::Initialize(&nargs, args.data());
+    initInterleaved(argc, argv);
     preparar();
     TDM dm;
     conectarModuloBench(dm);
@@ -289,21 +275,7 @@ int main(int argc, char** argv)
         }
     }
 
-    // Medians of five runs each.
-    for (const Par& p : Pares)
-        for (auto [nome, f] : {std::pair{p.sistema, p.fSistema}, std::pair{p.bare, p.fBare}})
-            benchmark::RegisterBenchmark(nome, f)
-                ->Unit(benchmark::kMillisecond)
-                ->MinTime(0.5)
-                ->Repetitions(5)
-                ->ReportAggregatesOnly(true);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const Par& p : Pares) {
-        const double n = reporter.time(p.sistema), b = reporter.time(p.bare);
-        if (n > 0 && b > 0)
-            std::printf(p.linha, n, n / b);
-    }
+    runPairs(Pares);
     KyTestDb::shutdown();
     return 0;
 }

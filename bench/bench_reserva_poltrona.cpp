@@ -247,13 +247,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // The program's and the bare repetitions interleaved, so that the load of whatever else the
-    // machine runs falls on both alike (a flag given on the command line still decides).
-    static char intercalar[] = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> args(argv, argv + argc);
-    args.insert(args.begin() + 1, intercalar);
-    int nargs = int(args.size());
-    benchmark::Initialize(&nargs, args.data());
+    initInterleaved(argc, argv);
     prepararReserva();
     TDM dm;
     conectarModuloBench(dm);
@@ -287,22 +281,12 @@ int main(int argc, char** argv)
         }
     }
 
-    // Medians of five runs each.
-    using Medida = std::pair<const char*, void (*)(benchmark::State&)>;
-    for (auto [nome, f] : {Medida{"BM_GravacaoReserva_Sistema", &BM_GravacaoReserva_Sistema},
-                           Medida{"BM_GravacaoReserva_Bare", &BM_GravacaoReserva_Bare}})
-        benchmark::RegisterBenchmark(nome, f)
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.5)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double n = reporter.time("BM_GravacaoReserva_Sistema"), b = reporter.time("BM_GravacaoReserva_Bare");
-    if (n > 0 && b > 0)
-        std::printf("Reservation save of 50 seats of a voucher line in one transaction: %.2f ms, %.2fx the bare"
-                    " statements storing the same rows (goal: within 2x, under 3 s)\n",
-                    n, n / b);
+    const BenchPair par[] = {
+        {"BM_GravacaoReserva_Sistema", BM_GravacaoReserva_Sistema, "BM_GravacaoReserva_Bare", BM_GravacaoReserva_Bare,
+         "Reservation save of 50 seats of a voucher line in one transaction: %.2f ms, %.2fx the bare statements"
+         " storing the same rows (goal: within 2x, under 3 s)\n"},
+    };
+    runPairs(par);
     KyTestDb::shutdown();
     return 0;
 }
