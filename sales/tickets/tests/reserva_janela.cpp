@@ -54,12 +54,7 @@ protected:
             titulo = d->windowTitle();
             itinerarioEditavel = !d->edtOrigem_Codigo->ReadOnly();
             agenciaEditavel = !d->edtAgencia_Codigo->ReadOnly();
-            d->edtDataViagem->setAsDate(kDiaViagem);
-            d->ckbMostrarTarifa->setChecked(false);
-            d->Assistente->setActivePage(d->pagHorario);
-            Processar();
-            for (int p : poltronas)
-                marcar(d, p);
+            marcarNoDia(d, poltronas);
             marcadas = d->QuantidadePoltronaMarcada(QStringLiteral("Nova"));
             if (janela)
                 whenModal(janela, QList<QPointer<QWidget>>{QPointer<QWidget>(d)});

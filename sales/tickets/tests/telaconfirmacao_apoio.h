@@ -273,6 +273,17 @@ protected:
         ADD_FAILURE() << "no cell for seat " << poltrona;
     }
 
+    // The lookup on the departure's day without its fares, on its schedules, the seats marked.
+    static void marcarNoDia(TFConsHorarioDlg* d, const std::vector<int>& poltronas)
+    {
+        d->edtDataViagem->setAsDate(kDiaViagem);
+        d->ckbMostrarTarifa->setChecked(false);
+        d->Assistente->setActivePage(d->pagHorario);
+        Processar();
+        for (int p : poltronas)
+            marcar(d, p);
+    }
+
     // Answers the lookup about to come up: the itinerary to Curitiba on the departure's day, the
     // seats marked and confirmed (Cancel without seats). Noted gets what the lookup showed.
     void escolherPoltronas(TFConfirmarPassagem* f, std::vector<int> poltronas)
@@ -303,12 +314,7 @@ protected:
                     e->setText(QStringLiteral("0002"));
                     e->Validate();
                 }
-            d->edtDataViagem->setAsDate(kDiaViagem);
-            d->ckbMostrarTarifa->setChecked(false);
-            d->Assistente->setActivePage(d->pagHorario);
-            Processar();
-            for (int p : poltronas)
-                marcar(d, p);
+            marcarNoDia(d, poltronas);
             d->Assistente->button(WizardButtonKind::Finish)->click();
             Processar();
             if (d->isVisible()) {
