@@ -251,6 +251,16 @@ Currency DescontoDoTexto(const QString& Texto, Currency TotalPassagens)
     return valor;
 }
 
+Currency PercentualEmCentavos(Currency Valor, Currency Percentual)
+{
+    // Value and percentage in units of 1e-4 each: the product in 1e-8, to cents and / 100 at once.
+    const __int128 produto = __int128(Valor.raw()) * Percentual.raw();
+    constexpr __int128 unidade = __int128(Currency::Scale) * 100 * 100;
+    const __int128 meio = unidade / 2;
+    const __int128 centavos = produto >= 0 ? (produto + meio) / unidade : -((-produto + meio) / unidade);
+    return Currency::fromRaw(std::int64_t(centavos) * (Currency::Scale / 100));
+}
+
 Currency DescontoDoPercentual(Currency Percentual, Currency TotalPassagens)
 {
     // Without tickets there is nothing to discount: only 0 % stands.
@@ -258,7 +268,7 @@ Currency DescontoDoPercentual(Currency Percentual, Currency TotalPassagens)
         || (TotalPassagens <= Currency() && Percentual != Currency()))
         RaiseError(SDescontoInvalido);
     VerificarLimiteDesconto(Percentual);
-    return (TotalPassagens * Percentual / Currency(100)).rounded(2);
+    return PercentualEmCentavos(TotalPassagens, Percentual);
 }
 
 // ---- Before the voucher is posted

@@ -92,6 +92,8 @@ void VerificarLimiteDesconto(Currency Percentual);
 // The discount typed: empty is 0; from 0 to the tickets' total (only 0 when that is 0), then the
 // limit of its percentage.
 Currency DescontoDoTexto(const QString& Texto, Currency TotalPassagens);
+// A percentage of a value to cents (halves away from zero), reckoned once from the exact product.
+Currency PercentualEmCentavos(Currency Valor, Currency Percentual);
 // The discount of a percentage from 0 to 100 of the tickets' total, to cents; with a total of 0
 // only 0 % is accepted. The limit applies to the percentage.
 Currency DescontoDoPercentual(Currency Percentual, Currency TotalPassagens);

@@ -3,6 +3,7 @@
 #include "uAlpAgencia.h"
 
 #include "AgenciaAlp.h"
+#include "uConsHorarioDlg.h"
 #include "AlpModelo.h"
 #include "KyControlKeys.h"
 #include "KyControls.h"
@@ -76,8 +77,10 @@ TFAlpAgencia::TFAlpAgencia(QWidget* AOwner) : TFBaseAssDB(AOwner)
 
 TFAlpAgencia::~TFAlpAgencia()
 {
+    delete FConsHorario;
+    FConsHorario = nullptr;
     // The master dataset outlives this part of the form.
-    for (TKyZDataSet* ds : {dsMestre, dsAlpManual, dsAlpPassagemEmitida}) {
+    for (TKyZDataSet* ds : {dsMestre, dsAlpManual, dsAlpPassagemEmitida, dsAlpPassagem, dsAlpPassagemReserva}) {
         ds->BeforeInsert = nullptr;
         ds->AfterInsert = nullptr;
         ds->OnNewRecord = nullptr;
@@ -86,6 +89,7 @@ TFAlpAgencia::~TFAlpAgencia()
         ds->AfterPost = nullptr;
         ds->BeforeDelete = nullptr;
         ds->BeforeUpdate = nullptr;
+        ds->AfterUpdate = nullptr;
         ds->AfterScroll = nullptr;
         ds->AfterOpen = nullptr;
         ds->BeforeCancel = nullptr;
@@ -176,7 +180,7 @@ void TFAlpAgencia::criarPaginas()
     dsAlpPassagemReserva->setMasterSource(dtsAlpPassagem);
     pagItinerarios = MontarPagina(this, {.Name = "pagItinerarios", .Title = "Itinerários",
         .Subtitle = "Informe o(s) itinerário(s) da ALP.", .Source = dtsAlpPassagem, .Rows = {
-            {.Kind = ckNavigator, .Name = "navAlpPassagem", .Buttons = {nbsRefresh}},
+            {.Kind = ckNavigator, .Name = "navAlpPassagem", .Buttons = {nbsPost, nbsCancel, nbsRefresh}},
             {.Kind = ckGrid, .Name = "grdPassagem"},
             {.Kind = ckGroup, .Name = "grpReservas", .Caption = "Reservas", .Rows = {
                 {.Kind = ckNavigator, .Name = "navAlpPassagemReserva", .Buttons = {nbsRefresh},
@@ -285,7 +289,7 @@ void TFAlpAgencia::criarPaginas()
     btnContraPartidaDataOperacao = botaoPagina("btnContraPartidaDataOperacao");
     btnContraPartidaDataCaixa = botaoPagina("btnContraPartidaDataCaixa");
     btnContraPartidaExcluir = botaoPagina("btnContraPartidaExcluir");
-    for (const char* g : {"grdPassagem", "grdPassagemReserva", "grdValidade", "grdContestada", "grdDevolucao",
+    for (const char* g : {"grdPassagemReserva", "grdValidade", "grdContestada", "grdDevolucao",
                           "grdContraPartida", "grdContraPartidaManual", "grdPassagemEmitida"})
         findChild<TKyDBGrid*>(QLatin1String(g))->setReadOnly(true);
 
@@ -328,6 +332,8 @@ void TFAlpAgencia::criarPaginas()
         if (formulario)
             formulario->addWidget(l);
     }
+
+    criarLinhas();
 
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
     // The registry's own views of all records and typed filters have no place on one voucher.
@@ -623,17 +629,22 @@ void TFAlpAgencia::prepararDetalhes()
          .DisplayLabel = "Desembarque", .DisplayWidth = 17, .Flags = ffReadOnly},
         {.FieldName = "Viagem_Id", .Origin = "AlpPassagem.Viagem_Id", .DataType = ftInteger,
          .DisplayLabel = "Id da Viagem", .DisplayWidth = 6, .Flags = ffReadOnly},
-        moeda("Tarifa", "AlpPassagem.Tarifa", "Tarifa", 8),
+        {.FieldName = "Tarifa", .Origin = "AlpPassagem.Tarifa", .DataType = ftCurrency, .DisplayFormat = SMoeda,
+         .DisplayLabel = "Tarifa", .DisplayWidth = 8, .Flags = ffReadOnly | ffModify | ffHistory},
         moeda("Adicional", adicional.constData(), "Adicional", 8),
         moeda("Seguro", "AlpPassagem.Seguro", "Seguro", 8),
         moeda("TaxaEmbarque", "AlpPassagem.TaxaEmbarque", "Tx. embarque", 8),
         moeda("DescontoRecurso", descRecurso.constData(), "Desc. recurso", 13),
         moeda("DescontoEfetivo", descEfetivo.constData(), "Desc. efetivo", 13),
-        moeda("DescontoLimite", descLimite.constData(), "Desc. limite", 13),
+        // Typed (or computed by its button) and checked by the limit rule; written as the line's
+        // "Limite" row after the line's post.
+        {.FieldName = "DescontoLimite", .Origin = descLimite.constData(), .DataType = ftCurrency,
+         .DisplayFormat = SMoeda, .DisplayLabel = "Desc. limite", .DisplayWidth = 13, .Flags = 0,
+         .OnSetText = [this](Field& f, const QString& t) { DescontoLimiteSetText(f, t); }},
         moeda("Total", totalLinha.constData(), "Total", 8),
         derivado("Empresa", empresa, ftString, "Empresa", 15),
         {.FieldName = "DescontoLimite_Tipo", .Origin = descLimiteTipo.constData(), .DataType = ftString,
-         .Flags = ffReadOnly | ffHide},
+         .Flags = ffHide},
         {.FieldName = "TotalBus", .Origin = totalBus.constData(), .DataType = ftInteger, .Flags = ffReadOnly | ffHide},
         {.FieldName = "ExistePessoaCredito", .Origin = credito.constData(), .DataType = ftInteger,
          .Flags = ffReadOnly | ffHide},
@@ -655,6 +666,8 @@ void TFAlpAgencia::prepararDetalhes()
          .Flags = ffKey | ffReadOnly | ffHide},
         {.FieldName = "AlpPassagem_Id", .Origin = "AlpPassagemReserva.AlpPassagem_Id", .DataType = ftInteger,
          .Flags = ffInsert | ffHide},
+        {.FieldName = "MVDQA50_Id", .Origin = "AlpPassagemReserva.MVDQA50_Id", .DataType = ftInteger,
+         .Flags = ffReadOnly | ffHide},
         {.FieldName = "Codigo", .Origin = "IF(IFNULL(Bilhete.Codigo, '') = '', Bilhete.Empresa, Bilhete.Codigo)",
          .DataType = ftString, .Flags = ffReadOnly | ffHide},
         {.FieldName = "Modelo", .Origin = "TRIM(Bilhete.Modelo)", .DataType = ftString, .Flags = ffReadOnly | ffHide},

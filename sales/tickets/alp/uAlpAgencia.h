@@ -13,6 +13,7 @@
 #include "VerificacaoAlp.h"
 #include "uBaseAssDB.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -20,6 +21,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class TFConsHorarioDlg;
 class TKyButton;
 class TKyDBComboBox;
 class TKyDBComboEdit;
@@ -39,6 +41,8 @@ public:
     // page only for a refunded voucher.
     void HabilitarPaginas() override;
     void dtsMestreStateChange() override;
+    // Entering the lines page shows their total again.
+    void AssistenteActivePageChanged() override;
     // A cancelled insert leaves the screen empty, as it opened.
     void dsMestreAfterCancel() override;
 
@@ -88,6 +92,33 @@ public:
     void btnContraPartidaExcluirClick();
     // The voucher and the open pages' rows read again, the pages and the rights' controls after.
     void AtualizarTela();
+
+    // The lines page (uAlpAgenciaLinhas.cpp). "Novo": the guard, then reserved seats or an open
+    // line; "Excluir": the refusals, the linked reservations' question and the delete; the line's
+    // discounts, add-ons and web credit; the grid's "Alterar tarifa" and the limit discount's
+    // button. The rules are LinhasAlp's.
+    void navLinhaNovoClick();
+    void navLinhaExcluirClick();
+    void navLinhaDescontosClick();
+    void navLinhaAdicionalClick();
+    void navLinhaDetalhesClick();
+    void mniAlterarTarifaClick();
+    void grdPassagemEditButtonClick();
+    // The reservations of the current line: more seats for it (replacing it), the ticket's detail,
+    // its cancel and its transfer.
+    void navReservaFazerClick();
+    void navReservaDetalhesClick();
+    void navReservaCancelarClick();
+    void navReservaTransferirClick();
+    // The lines and their reservations read again (the line with that id current when it is
+    // there), the voucher's totals and the lines' total after.
+    void RecarregarLinhas(int Linha_Id = 0);
+    // "Total": the sum of the lines' totals.
+    void AtualizarTotalLinhas();
+    // The screen's own schedule-and-seat lookup, created on first use and freed with the screen.
+    TFConsHorarioDlg* ConsHorario();
+    // The limit discount typed (empty clears it) or computed, checked by the limit rule.
+    void DescontoLimiteSetText(Field& Sender, const QString& Texto);
 
     // The labels and the controls that follow the rights and the current voucher.
     void AtualizarRotulos();
@@ -169,6 +200,21 @@ public:
     TKyButton* btnContraPartidaExcluir = nullptr;
     QMenu* mniRelatorios = nullptr;
     QAction* mniTotalPorAgencia = nullptr;
+    TKyDBGrid* grdPassagemReserva = nullptr;
+    TKywwNavButton* navLinhaNovo = nullptr;
+    TKywwNavButton* navLinhaExcluir = nullptr;
+    TKywwNavButton* navLinhaSalvar = nullptr;
+    TKywwNavButton* navLinhaDescontos = nullptr;
+    TKywwNavButton* navLinhaAdicional = nullptr;
+    TKywwNavButton* navLinhaDetalhes = nullptr;
+    TKywwNavButton* navReservaFazer = nullptr;
+    TKywwNavButton* navReservaDetalhes = nullptr;
+    TKywwNavButton* navReservaCancelar = nullptr;
+    TKywwNavButton* navReservaTransferir = nullptr;
+    QMenu* popPassagem = nullptr;
+    QAction* mniAlterarTarifa = nullptr;
+    QLabel* lblCreditoSite = nullptr;
+    QLabel* lblTotalLinhas = nullptr;
 
 private:
     void criarPaginas();
@@ -183,6 +229,15 @@ private:
     QString agenciaEmitente() const;
     // Runs one after-sale or support operation on the current voucher (see the commands above).
     void executarPosVenda(bool (*Operacao)(int Alp_Id));
+    void criarLinhas();
+    void ligarLinhas();
+    void atualizarLinhas();
+    int linhaAtual() const;
+    void novaLinhaAberta(int Alp_Id);
+    // Runs the reservation window set up by the caller, its rows made the voucher's lines (replacing
+    // the line given), and reads the lines again after, also when it failed.
+    void reservar(class TFReservarPoltrona& Janela, int Alp_Id, int LinhaSubstituida_Id);
+    void aplicarDescontoLimite(Currency Valor);
 
     // The kind chosen for the voucher being inserted.
     QString FTipoNovo;
@@ -190,6 +245,8 @@ private:
     bool FInsercaoCancelada = false;
     // The height without the refund labels: at least the classic one, or what the pages need.
     int FAlturaBase = 497;
+    // Forms are freed on their own too (a test frees them all): the screen forgets a lookup gone.
+    QPointer<TFConsHorarioDlg> FConsHorario;
 };
 
 // The agency screen of the voucher with that id (modal), or an empty one (modeless). A text that is

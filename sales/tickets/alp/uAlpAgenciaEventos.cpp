@@ -243,6 +243,7 @@ void TFAlpAgencia::ligarEventos()
         dsAlpPassagemEmitida->ForceValue(QStringLiteral("AlpPassagem_Id"), linha);
     };
     dsAlpPassagemEmitida->AfterPost = [this](DataSet&) { dsAlpPassagemEmitida->RefreshRecord(); };
+    ligarLinhas();
 }
 
 void TFAlpAgencia::novaAlp()
@@ -335,6 +336,7 @@ void TFAlpAgencia::AtualizarRotulos()
     btnContraPartidaDataOperacao->setEnabled(temDireito("actAlterarEmissaoContraPartidaAlp"));
     btnContraPartidaDataCaixa->setEnabled(temDireito("actAlterarDataCaixaContraPartidaALP"));
     btnContraPartidaExcluir->setEnabled(temDireito("actExcluirContraPartidaAlp"));
+    atualizarLinhas();
 
     lblContestada->setVisible(atual && contestar
                               && dsMestre->FieldByName(QStringLiteral("Contestada")).AsInteger() == 1);
