@@ -328,3 +328,94 @@ UPDATE qbx.Seccionamento SET BloquearReservaPoltrona = 0, ExpiraReserva = 30
 UPDATE qbx.Horario h JOIN qbx.Linha l ON l.Id = h.Linha_Id
    SET h.ExpirarReserva = 120
  WHERE l.Codigo = '00100' AND h.Sentido = 'Ida' AND h.HoraSaida = '07:00' AND h.ExpirarReserva = 0;
+
+-- Agency vouchers: lines and reservations
+-- A voucher of Curitiba issued today by CARLOS for JOÃO CARLOS PEREIRA, pending, with one line of
+-- two tickets to Joinville on tomorrow's 07:00 trip of line 00100 (more lines and seat
+-- reservations, held at Curitiba, are added on its page "Itinerários"); and one confirmed today,
+-- paid in cash, whose line is the seat 25 reserved on the same trip for LÚCIA FERREIRA.
+INSERT INTO qbx.Alp (Tipo, Emissor, Informatizada, Confirmada, Numero, DataOperacao, DataRegistro, HoraRegistro,
+                     DataValidade, Seccionamento_Id_AgenciaEmitente, Seccionamento_Id_AgenciaDestino,
+                     Pessoa_Id_AgenteEmitente, Pessoa_Id_Cliente, Pessoa_Nome_Destino, Pessoa_Docto_Destino,
+                     Pessoa_Telefone_Destino, ValorDinheiro, ValorDespesa, ValorDesconto, Obs)
+SELECT 'Agência', 'Dorvale', 1, v.Confirmada,
+       IF(v.Confirmada = 1, (SELECT IFNULL(MAX(n.Numero), 0) + 1 FROM qbx.Alp n WHERE n.Tipo = 'Agência'), NULL),
+       CURRENT_DATE, CURRENT_DATE, v.Hora, DATE_ADD(CURRENT_DATE, INTERVAL 30 DAY),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0011'),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0014'),
+       (SELECT MIN(f.Pessoa_Id) FROM qbx.PessoaFuncionario f WHERE f.Codigo = '0003'),
+       (SELECT MIN(c.Pessoa_Id) FROM qbx.PessoaFisica c WHERE c.CPF = '528.193.746-46'),
+       v.Passageiro, v.Documento, v.Telefone, v.Dinheiro, 0, 0, v.Obs
+FROM (SELECT 0 AS Confirmada, '08:10:00' AS Hora, 'RENATA SOUZA LIMA' AS Passageiro, '621.487.035-44' AS Documento,
+             '(41) 99712-3408' AS Telefone, 0.00 AS Dinheiro,
+             'Duas passagens de Curitiba a Joinville a confirmar.' AS Obs
+      UNION ALL SELECT 1, '08:40:00', 'LÚCIA FERREIRA', '509.311.862-18', '(41) 99630-2214', 103.00,
+             'Poltrona reservada para Joinville, paga em dinheiro.') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Alp a WHERE a.Obs = v.Obs)
+ORDER BY v.Confirmada;
+
+INSERT INTO qbx.AlpPassagem (ALP_Id, Quantidade, Seccionamento_Id_Origem, Seccionamento_Id_Destino, Viagem_Id, Tarifa,
+                             Seguro, TaxaEmbarque)
+SELECT a.Id, IF(a.Confirmada = 1, 1, 2), (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0011'),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0014'),
+       (SELECT MIN(v.Id) FROM qbx.Viagem v
+          JOIN qbx.Horario h ON h.Id = v.Horario_Id
+          JOIN qbx.Linha l ON l.Id = h.Linha_Id
+         WHERE l.Codigo = '00100' AND h.Sentido = 'Ida' AND h.HoraSaida = '07:00'
+           AND v.DataSaida = DATE_ADD(a.DataOperacao, INTERVAL 1 DAY)),
+       95.40, 2.10, 5.50
+FROM qbx.Alp a
+WHERE a.Obs IN ('Duas passagens de Curitiba a Joinville a confirmar.',
+                'Poltrona reservada para Joinville, paga em dinheiro.')
+  AND NOT EXISTS (SELECT 1 FROM qbx.AlpPassagem p WHERE p.ALP_Id = a.Id);
+
+INSERT INTO qbx.AlpValidade (Usuario_Id, ALP_Id, DataValidade, DataRegistro, HoraRegistro)
+SELECT NULL, a.Id, a.DataValidade, a.DataRegistro, a.HoraRegistro
+FROM qbx.Alp a
+WHERE a.Obs IN ('Duas passagens de Curitiba a Joinville a confirmar.',
+                'Poltrona reservada para Joinville, paga em dinheiro.')
+  AND NOT EXISTS (SELECT 1 FROM qbx.AlpValidade x WHERE x.ALP_Id = a.Id);
+
+-- The reservation as the reservation window writes it for a voucher: its model and kind, the
+-- voucher's number and fare parts, expiring at the departure from Curitiba.
+INSERT INTO RoDaz.MVDQA50 (Codigo, Empresa, Modelo, Serie, Bilhete, CodLin, Linha, Saida, HorInic, Viagem, HorPart,
+                           Sentido, Categ, Poltrona, CodOrig, CodDes, CodEmb, Desemb, Tarifa, Seguro, TaxaEmb, Pedagio,
+                           Balsa, ExcBag, Desconto, CodAgExt, Operador, TipoBilh, SitBilh, NomePass, NumDoc, Fone,
+                           Venda, Hora, NumAlp)
+SELECT '00001', '00001', LPAD('RESERVA', 10, ' '), LPAD('99999', 5, ' '), '0000900008', '00100', '00100',
+       DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY), '07:00', DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY), '08:55', '1', '03', '25',
+       '0011', '0014', '0011', '0014', 95.40, 2.10, 5.50, 0, 0, 0, 0, '0011', '000003', '04', 'N', 'LÚCIA FERREIRA',
+       '509.311.862-18', '(41) 99630-2214', CURRENT_DATE, '08:35:00', a.Numero
+FROM qbx.Alp a
+WHERE a.Obs = 'Poltrona reservada para Joinville, paga em dinheiro.'
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = '0000900008');
+
+INSERT INTO qbx.AlpPassagemReserva (AlpPassagem_Id, MVDQA50_Id)
+SELECT p.Id, r.Id
+FROM qbx.Alp a
+JOIN qbx.AlpPassagem p ON p.ALP_Id = a.Id
+JOIN RoDaz.MVDQA50 r ON r.Codigo = '00001' AND r.Bilhete = '0000900008'
+WHERE a.Obs = 'Poltrona reservada para Joinville, paga em dinheiro.'
+  AND NOT EXISTS (SELECT 1 FROM qbx.AlpPassagemReserva x WHERE x.AlpPassagem_Id = p.Id);
+
+INSERT INTO qbx.PlanoAcerto (PlanoPagto_Id, Valor, ValorPago)
+SELECT 10, 103.00, 103.00
+FROM qbx.Alp a
+WHERE a.Obs = 'Poltrona reservada para Joinville, paga em dinheiro.'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ALPPlanoAcerto x WHERE x.ALP_Id = a.Id);
+SET @plano_alp_reserva = IF(ROW_COUNT() > 0, LAST_INSERT_ID(), NULL);
+INSERT INTO qbx.ALPPlanoAcerto (PlanoAcerto_Id, ALP_Id)
+SELECT @plano_alp_reserva, a.Id
+FROM qbx.Alp a
+WHERE a.Obs = 'Poltrona reservada para Joinville, paga em dinheiro.' AND @plano_alp_reserva IS NOT NULL;
+
+-- The voucher's lines and their seat reservations, and its refund, for the demo profile and,
+-- once the program has created it, for the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'actIncluirItinerarioALP' AS ObjName UNION ALL SELECT 'actExcluirItinerarioALP'
+            UNION ALL SELECT 'actTelevendaFazerReserva' UNION ALL SELECT 'actDevolverALP') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
