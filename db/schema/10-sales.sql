@@ -877,3 +877,15 @@ CREATE TABLE IF NOT EXISTS qbx.SerieBilheteContador (
 -- up to 15 characters.
 ALTER TABLE qbx.AlpPassagemPassageiro
     MODIFY COLUMN CPF VARCHAR(15) NULL;
+
+-- Tele-sales attendants' telephone extensions and the VOIP web API each one logs into. The
+-- password stays readable: the telephony integration outside the program reads it.
+CREATE TABLE IF NOT EXISTS qbx.VoipRamal (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Pessoa_Id INT NOT NULL,
+    Ramal VARCHAR(20) NULL,
+    URL VARCHAR(255) NULL,
+    Usuario VARCHAR(60) NULL,
+    Senha VARCHAR(100) NULL,
+    KEY IX_VoipRamal_Pessoa (Pessoa_Id)
+) ENGINE=InnoDB;
