@@ -889,3 +889,173 @@ CREATE TABLE IF NOT EXISTS qbx.VoipRamal (
     Senha VARCHAR(100) NULL,
     KEY IX_VoipRamal_Pessoa (Pessoa_Id)
 ) ENGINE=InnoDB;
+
+-- Express parcels. The parcel, its legs, its trip transfers and its return are registered by the
+-- parcel registration outside this program; the program reads them and adds the dispatch,
+-- reception and delivery records. A parcel's state is never stored: it follows from the rows.
+CREATE TABLE IF NOT EXISTS qbx.Encomenda (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Confirmada INT NOT NULL DEFAULT 0,
+    DataRegistro DATE NULL,
+    HoraRegistro TIME NULL,
+    Seccionamento_Id_AgenciaEmitente INT NULL,
+    Pessoa_Id_Remetente INT NULL,
+    Pessoa_Id_AgenteEmitente INT NULL,
+    Pessoa_Nome_Destinatario VARCHAR(100) NULL,
+    Pessoa_Docto_Destinatario VARCHAR(20) NULL,
+    Pessoa_Telefone_Destinatario VARCHAR(20) NULL,
+    -- Cents: the delivery receipt prints the freight as the server renders it ("25.00").
+    ValorDeclarado DECIMAL(12,2) NULL,
+    ValorTarifa DECIMAL(12,2) NULL,
+    Cortesia INT NOT NULL DEFAULT 0,
+    KEY IX_Encomenda_DataRegistro (DataRegistro),
+    KEY IX_Encomenda_Remetente (Pessoa_Id_Remetente),
+    KEY IX_Encomenda_AgenciaEmitente (Seccionamento_Id_AgenciaEmitente, DataRegistro)
+) ENGINE=InnoDB;
+
+-- One row per leg of a parcel's route: from one agency to another on one trip.
+CREATE TABLE IF NOT EXISTS qbx.EncomendaExpedicao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Encomenda_Id INT NOT NULL,
+    Seccionamento_Id_Inicial INT NOT NULL,
+    Seccionamento_Id_Final INT NOT NULL,
+    Viagem_Id INT NULL,
+    KEY IX_EncomendaExpedicao_Encomenda (Encomenda_Id),
+    KEY IX_EncomendaExpedicao_Inicial (Seccionamento_Id_Inicial),
+    KEY IX_EncomendaExpedicao_Final (Seccionamento_Id_Final),
+    KEY IX_EncomendaExpedicao_Viagem (Viagem_Id)
+) ENGINE=InnoDB;
+
+-- A leg moved to another trip: that trip's departure is the one the lists show.
+CREATE TABLE IF NOT EXISTS qbx.EncomendaTransferencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    EncomendaExpedicao_Id INT NOT NULL,
+    Viagem_Id INT NOT NULL,
+    KEY IX_EncomendaTransferencia_Expedicao (EncomendaExpedicao_Id)
+) ENGINE=InnoDB;
+
+-- A parcel cancelled or returned.
+CREATE TABLE IF NOT EXISTS qbx.EncomendaDevolucao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Encomenda_Id INT NOT NULL,
+    KEY IX_EncomendaDevolucao_Encomenda (Encomenda_Id)
+) ENGINE=InnoDB;
+
+-- Dispatches ("Saída") and receptions ("Entrada"), only ever inserted. A parcel is dispatched or
+-- received once at a section: the key stops a second workstation doing it again.
+CREATE TABLE IF NOT EXISTS qbx.EncomendaMovimento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Encomenda_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    Usuario_Id INT NULL,
+    DataRegistro DATE NULL,
+    HoraRegistro TIME NULL,
+    Tipo VARCHAR(10) NOT NULL,
+    UNIQUE KEY UK_EncomendaMovimento (Encomenda_Id, Tipo, Seccionamento_Id),
+    KEY IX_EncomendaMovimento_Seccionamento (Seccionamento_Id, Tipo)
+) ENGINE=InnoDB;
+
+-- The hand-over of a parcel to its recipient: at most one per parcel.
+CREATE TABLE IF NOT EXISTS qbx.EncomendaRetirada (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Encomenda_Id INT NOT NULL,
+    Usuario_Id INT NULL,
+    DataRegistro DATE NULL,
+    HoraRegistro TIME NULL,
+    UNIQUE KEY UK_EncomendaRetirada_Encomenda (Encomenda_Id)
+) ENGINE=InnoDB;
+
+-- Tariff periods with their distance bands and promotional fares between two agencies. The
+-- unpaved-road surcharge is kept as the text the registry shows.
+CREATE TABLE IF NOT EXISTS qbx.EncomendaTarifaVigencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    DataRegistro DATE NOT NULL,
+    HoraRegistro TIME NULL,
+    AcrescimoTerreno VARCHAR(20) NOT NULL,
+    Usuario_Id INT NULL,
+    KEY IX_EncomendaTarifaVigencia_Data (DataRegistro)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.EncomendaTarifa (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    EncomendaTarifaVigencia_Id INT NOT NULL,
+    Km DECIMAL(12,1) NOT NULL,
+    Valor DECIMAL(14,4) NOT NULL,
+    KEY IX_EncomendaTarifa_Km (Km),
+    KEY IX_EncomendaTarifa_Vigencia (EncomendaTarifaVigencia_Id),
+    CONSTRAINT FK_EncomendaTarifa_Vigencia FOREIGN KEY (EncomendaTarifaVigencia_Id)
+        REFERENCES qbx.EncomendaTarifaVigencia (Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.EncomendaTarifaPromocional (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    EncomendaTarifaVigencia_Id INT NOT NULL,
+    Seccionamento_Id_Inicial INT NOT NULL,
+    Seccionamento_Id_Final INT NOT NULL,
+    DataRegistro DATE NULL,
+    HoraRegistro TIME NULL,
+    Valor DECIMAL(14,4) NOT NULL,
+    Ativo INT NOT NULL DEFAULT 1,
+    KEY IX_EncomendaTarifaPromocional_Trecho (Seccionamento_Id_Inicial, Seccionamento_Id_Final, Ativo),
+    KEY IX_EncomendaTarifaPromocional_Vigencia (EncomendaTarifaVigencia_Id),
+    CONSTRAINT FK_EncomendaTarifaPromocional_Vigencia FOREIGN KEY (EncomendaTarifaVigencia_Id)
+        REFERENCES qbx.EncomendaTarifaVigencia (Id)
+) ENGINE=InnoDB;
+
+-- Clients with a parcel discount, one row per person; discounts authorized for a client on one
+-- pair of agencies, frozen once confirmed; packaging models.
+CREATE TABLE IF NOT EXISTS qbx.EncomendaClienteDesconto (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Pessoa_Id INT NOT NULL,
+    Percentual DECIMAL(9,4) NOT NULL DEFAULT 0,
+    Usuario_Id INT NULL,
+    DataRegistro DATE NULL,
+    HoraRegistro TIME NULL,
+    UNIQUE KEY UK_EncomendaClienteDesconto_Pessoa (Pessoa_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.EncomendaDescontoAutorizado (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Pessoa_Id_Cliente INT NULL,
+    Seccionamento_Id_Inicial INT NOT NULL,
+    Seccionamento_Id_Final INT NOT NULL,
+    Percentual DECIMAL(9,4) NOT NULL DEFAULT 0,
+    Confirmada INT NOT NULL DEFAULT 0,
+    Usuario_Id INT NULL,
+    DataRegistro DATE NULL,
+    HoraRegistro TIME NULL,
+    KEY IX_EncomendaDescontoAutorizado_Cliente (Pessoa_Id_Cliente)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.EncomendaEmbalagem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Modelo VARCHAR(30) NOT NULL,
+    Descricao VARCHAR(100) NOT NULL,
+    Percentual DECIMAL(9,4) NOT NULL DEFAULT 0,
+    Ativo INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+-- The express price tables between cities: a validity date and a whole price per pair of cities.
+CREATE TABLE IF NOT EXISTS qbx.VigenciaValoresExpress (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VigenciaValoresExpress DATE NULL,
+    Usuario INT NULL,
+    KEY IX_VigenciaValoresExpress_Data (VigenciaValoresExpress)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ValoresExpress (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VigenciaValoresExpress_Id INT NOT NULL,
+    Ponto1 INT NOT NULL,
+    Ponto2 INT NOT NULL,
+    Valor INT NULL,
+    Usuario INT NULL,
+    KEY IX_ValoresExpress_Vigencia (VigenciaValoresExpress_Id),
+    CONSTRAINT FK_ValoresExpress_Vigencia FOREIGN KEY (VigenciaValoresExpress_Id)
+        REFERENCES qbx.VigenciaValoresExpress (Id)
+) ENGINE=InnoDB;
+
+-- A stretch's parcel kilometres are found by its two sections, in either order.
+ALTER TABLE qbx.ItinerarioLinha
+    ADD KEY IF NOT EXISTS IX_ItinerarioLinha_Seccionamentos (SeccionamentoInicial_Id, SeccionamentoFinal_Id);
