@@ -198,12 +198,14 @@ CREATE TABLE IF NOT EXISTS qbx.UnidadeOperacionalCEP (
     Nome VARCHAR(100) NOT NULL
 ) ENGINE=InnoDB;
 
--- The roles of a person (company, employee, supplier) and its web e-mail.
+-- The roles of a person (company, employee, supplier), its web e-mail and the e-mail the
+-- tele-sales desk keeps for a paying client.
 ALTER TABLE qbx.Pessoa
     ADD COLUMN IF NOT EXISTS eEmpresa INT NOT NULL DEFAULT 0,
     ADD COLUMN IF NOT EXISTS eFuncionario INT NOT NULL DEFAULT 0,
     ADD COLUMN IF NOT EXISTS eFornecedor INT NOT NULL DEFAULT 0,
-    ADD COLUMN IF NOT EXISTS eMailWeb VARCHAR(100) NULL;
+    ADD COLUMN IF NOT EXISTS eMailWeb VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS eMail VARCHAR(100) NULL;
 
 ALTER TABLE qbx.PessoaFisica
     ADD COLUMN IF NOT EXISTS RG VARCHAR(20) NULL;
