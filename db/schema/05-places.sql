@@ -198,14 +198,12 @@ CREATE TABLE IF NOT EXISTS qbx.UnidadeOperacionalCEP (
     Nome VARCHAR(100) NOT NULL
 ) ENGINE=InnoDB;
 
--- The roles of a person (company, employee, supplier), its web e-mail and the e-mail the
--- tele-sales desk keeps for a paying client.
+-- The roles of a person (company, employee, supplier) and its web e-mail.
 ALTER TABLE qbx.Pessoa
     ADD COLUMN IF NOT EXISTS eEmpresa INT NOT NULL DEFAULT 0,
     ADD COLUMN IF NOT EXISTS eFuncionario INT NOT NULL DEFAULT 0,
     ADD COLUMN IF NOT EXISTS eFornecedor INT NOT NULL DEFAULT 0,
-    ADD COLUMN IF NOT EXISTS eMailWeb VARCHAR(100) NULL,
-    ADD COLUMN IF NOT EXISTS eMail VARCHAR(100) NULL;
+    ADD COLUMN IF NOT EXISTS eMailWeb VARCHAR(100) NULL;
 
 ALTER TABLE qbx.PessoaFisica
     ADD COLUMN IF NOT EXISTS RG VARCHAR(20) NULL;
@@ -589,6 +587,7 @@ ALTER TABLE qbx.Pessoa
     ADD COLUMN IF NOT EXISTS IgnorarAntifraude INT NOT NULL DEFAULT 0,
     ADD COLUMN IF NOT EXISTS OrvitaAccount_Id INT NULL,
     ADD COLUMN IF NOT EXISTS OrvitaAccount_Hash VARCHAR(255) NULL,
+    -- The person's own e-mail (the tele-sales desk keeps a paying client's here).
     ADD COLUMN IF NOT EXISTS Email VARCHAR(100) NULL,
     ADD COLUMN IF NOT EXISTS DataHoraRegistro DATETIME NULL,
     ADD KEY IF NOT EXISTS IX_Pessoa_NomeUsual (NomeUsual),
