@@ -6,6 +6,7 @@
 #include "KyControls.h"
 #include "KyMask.h"
 #include "KyMessages.h"
+#include "KyMetadata.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -578,6 +579,8 @@ QWidget* TDBGrid::createCellEditor(QWidget* parent, const QModelIndex& index)
         edit->setMask(ConvertEditMask(f->EditMask()));
     else if (f && isStringType(f->DataType()) && f->Size() > 0)
         edit->setMaxLength(f->Size());
+    if (f && KyCampoSecreto(*f))
+        edit->setEchoMode(QLineEdit::Password);
     edit->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
     m_editor = edit;
     return edit;

@@ -6,6 +6,7 @@
 #include "Formats.h"
 #include "KyDB.h"
 #include "KyMessages.h"
+#include "KyMetadata.h"
 #include "KyStrUtils.h"
 #include "ResourceStrings.h"
 
@@ -328,6 +329,9 @@ void TKyDBEdit::dataChange()
     if (m_mask.inputMask.isEmpty() && m_edit->maxLength() != maxLength)
         m_edit->setMaxLength(maxLength);
     m_edit->setAlignment(qtAlignment(f ? f->Alignment() : TAlignment::Left));
+    const QLineEdit::EchoMode echo = f && KyCampoSecreto(*f) ? QLineEdit::Password : QLineEdit::Normal;
+    if (m_edit->echoMode() != echo)
+        m_edit->setEchoMode(echo);
     QString text;
     if (f)
         text = m_focused && m_link->CanModify() ? f->Text() : f->DisplayText();

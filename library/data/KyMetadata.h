@@ -21,8 +21,18 @@ enum TKyMetaFieldFlag : unsigned {
     ffRequired = 32,
     ffCalc = 64,
     ffHistory = 128,
+    // A secret (a password another system reads): shown, typed, copied and exported masked, and
+    // audited without its value (TKyZDataSet).
+    ffSecret = 256,
 };
 using TKyMetaFieldFlags = unsigned;
+
+// What a field flagged ffSecret shows in place of its value (an empty value shows empty), and what
+// its audit rows keep.
+inline constexpr const char* KyMascaraSecreta = "********";
+inline constexpr const char* KyAuditoriaSecreta = "(valor secreto alterado)";
+// The field is a secret of its metadata dataset (TKyZDataSet): editors take it masked.
+bool KyCampoSecreto(const Field& field);
 
 enum TKyMetaFieldAlign { faDefault, faLeft, faRight, faCenter };
 

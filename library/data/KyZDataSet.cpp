@@ -245,6 +245,26 @@ void TKyZDataSet::dress(Field& f, const TKyMetaField& m)
     f.OnChange = m.OnChange;
     f.OnGetText = m.OnGetText;
     f.OnSetText = m.OnSetText;
+    if (m.has(ffSecret)) {
+        // Neither the display nor the edit text carries the value, so no grid, copy, export or
+        // editor ever holds it; the mask typed back (an editor left untouched) changes nothing.
+        f.OnGetText = [inner = m.OnGetText](Field& field, QString& text, bool display) {
+            if (inner)
+                inner(field, text, display);
+            if (!text.isEmpty())
+                text = QString::fromLatin1(KyMascaraSecreta);
+        };
+        f.OnSetText = [inner = m.OnSetText](Field& field, const QString& text) {
+            if (text == QLatin1String(KyMascaraSecreta))
+                return;
+            if (inner)
+                inner(field, text);
+            else if (text.isEmpty() && !isStringType(field.DataType()))
+                field.Clear();
+            else
+                field.setAsString(text);
+        };
+    }
 }
 
 void TKyZDataSet::InternalOpen()
@@ -519,7 +539,12 @@ void TKyZDataSet::writeAudit(const QString& operation, bool onlyChanged)
             if (SameValue(f.Value(), old))
                 continue;
         }
-        entries.push_back({meta->GetOriginField(), AuditText ? AuditText(f) : f.AsString(), int(f.DataType())});
+        QString text;
+        if (meta->has(ffSecret))
+            text = f.IsNull() || f.AsString().isEmpty() ? QString() : QString::fromLatin1(KyAuditoriaSecreta);
+        else
+            text = AuditText ? AuditText(f) : f.AsString();
+        entries.push_back({meta->GetOriginField(), text, int(f.DataType())});
     }
     if (entries.empty())
         return;
@@ -788,4 +813,11 @@ std::int64_t KyAuditarAlteracaoEmLote(SqlConnection& Connection, const QString& 
                            QStringLiteral("SELECT Chaves.Chave, :KyAudValor AS Valor FROM (") + Chaves
                                + QStringLiteral(") AS Chaves"),
                            binds, Usuario);
+}
+
+bool KyCampoSecreto(const Field& field)
+{
+    const auto* ds = dynamic_cast<const TKyZDataSet*>(field.dataSet());
+    const TKyMetaField* meta = ds ? ds->Metadata().FindField(field.FieldName()) : nullptr;
+    return meta && meta->has(ffSecret);
 }

@@ -72,7 +72,7 @@ public:
     // after that check).
     std::function<void(DataSet&)> BeforeRequired;
     // The text an audited field leaves in its audit row (unset: the field's text), for values the
-    // audit must not keep, such as secrets.
+    // audit must not keep; a field flagged ffSecret always leaves KyAuditoriaSecreta.
     std::function<QString(const Field&)> AuditText;
 
     ::Params& Params() { return m_params; }
