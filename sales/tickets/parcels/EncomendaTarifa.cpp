@@ -1,0 +1,114 @@
+#include "EncomendaTarifa.h"
+
+#include "EncomendaModelo.h"
+#include "KyQuery.h"
+
+#include <QStringList>
+
+namespace encomendaTarifa {
+
+namespace {
+
+// The legs are looked at only through EXISTS, so the stretch is found by the index on its two
+// sections without reading every leg of every parcel.
+const QString SKmTrecho = QStringLiteral(R"(
+    SELECT SUM(KmPisoTrecho.Km) AS Km
+      FROM ItinerarioLinha
+      JOIN KmPisoTrecho ON KmPisoTrecho.ItinerarioLinha_Id = ItinerarioLinha.Id
+     WHERE ((ItinerarioLinha.SeccionamentoInicial_Id = :Inicial AND ItinerarioLinha.SeccionamentoFinal_Id = :Final)
+         OR (ItinerarioLinha.SeccionamentoInicial_Id = :Final AND ItinerarioLinha.SeccionamentoFinal_Id = :Inicial))
+       AND EXISTS (SELECT 1
+                     FROM Horario
+                     JOIN Viagem ON Viagem.Horario_Id = Horario.Id
+                     JOIN EncomendaExpedicao ON EncomendaExpedicao.Viagem_Id = Viagem.Id
+                    WHERE Horario.Linha_Id = ItinerarioLinha.Linha_Id)
+     GROUP BY ItinerarioLinha.Linha_Id
+     ORDER BY ItinerarioLinha.Linha_Id
+     LIMIT 1)");
+
+// One row per stretch of %1 (Ordem, Inicial, Final, Km): its promotional fare and its band's fare.
+const QString STarifaTrechos = QStringLiteral(R"(
+    SELECT Trecho.Ordem,
+           (SELECT p.Valor
+              FROM EncomendaTarifaPromocional p
+             WHERE p.Ativo = 1
+               AND ((p.Seccionamento_Id_Inicial = Trecho.Inicial AND p.Seccionamento_Id_Final = Trecho.Final)
+                 OR (p.Seccionamento_Id_Inicial = Trecho.Final AND p.Seccionamento_Id_Final = Trecho.Inicial))
+             ORDER BY p.Id
+             LIMIT 1) AS Promocional,
+           (SELECT b.Valor
+              FROM EncomendaTarifa b
+             WHERE b.Km > Trecho.Km
+             ORDER BY b.Km, b.Id
+             LIMIT 1) AS Faixa
+      FROM (%1) Trecho
+     ORDER BY Trecho.Ordem)");
+
+} // namespace
+
+Currency CalcularKmTrecho(SqlConnection& Conexao, int Seccionamento_Id_Inicial, int Seccionamento_Id_Final)
+{
+    return KyScalar(Conexao, SKmTrecho, {{"Inicial", Seccionamento_Id_Inicial}, {"Final", Seccionamento_Id_Final}})
+        .toCurrency();
+}
+
+std::int64_t KmArredondado(Currency Km)
+{
+    const std::int64_t raw = Km.raw();
+    std::int64_t inteiro = raw / Currency::Scale;
+    std::int64_t resto = raw % Currency::Scale; // same sign as raw
+    if (resto < 0) {
+        inteiro -= 1;
+        resto += Currency::Scale;
+    }
+    const std::int64_t meio = Currency::Scale / 2;
+    if (resto > meio || (resto == meio && inteiro % 2 != 0))
+        inteiro += 1;
+    return inteiro;
+}
+
+QString TTarifaTrecho::Marca() const
+{
+    return encomendaModelo::SimNao(Promocional);
+}
+
+TTarifaTrecho CalcularTarifaTrecho(SqlConnection& Conexao, int Seccionamento_Id_Inicial, int Seccionamento_Id_Final,
+                                   Currency Km)
+{
+    return CalcularPrecoRota(Conexao, {{Seccionamento_Id_Inicial, Seccionamento_Id_Final, Km}}).Trechos.front();
+}
+
+TPrecoRota CalcularPrecoRota(SqlConnection& Conexao, const std::vector<TTrecho>& Trechos)
+{
+    TPrecoRota preco;
+    if (Trechos.empty())
+        return preco;
+    QList<Variant> iniciais, finais, kms;
+    for (const TTrecho& t : Trechos) {
+        iniciais << Variant(t.Seccionamento_Id_Inicial);
+        finais << Variant(t.Seccionamento_Id_Final);
+        kms << Variant(static_cast<long long>(KmArredondado(t.Km)));
+    }
+    SqlBinds binds;
+    const QStringList i = KyBindList("TrechoInicial", iniciais, binds).split(QStringLiteral(", "));
+    const QStringList f = KyBindList("TrechoFinal", finais, binds).split(QStringLiteral(", "));
+    const QStringList k = KyBindList("TrechoKm", kms, binds).split(QStringLiteral(", "));
+    QStringList linhas;
+    for (qsizetype n = 0; n < i.size(); ++n)
+        linhas << QStringLiteral("SELECT %1 AS Ordem, CAST(%2 AS SIGNED) AS Inicial, CAST(%3 AS SIGNED) AS Final,"
+                                 " CAST(%4 AS SIGNED) AS Km")
+                      .arg(n)
+                      .arg(i[n], f[n], k[n]);
+    const auto q = KyOpenQuery(Conexao, STarifaTrechos.arg(linhas.join(QStringLiteral(" UNION ALL "))), binds);
+    for (q->First(); !q->Eof(); q->Next()) {
+        TTarifaTrecho t;
+        const Field& promocional = q->FieldByName(QStringLiteral("Promocional"));
+        t.Promocional = !promocional.IsNull();
+        t.Tarifa = t.Promocional ? promocional.AsCurrency() : q->FieldByName(QStringLiteral("Faixa")).AsCurrency();
+        preco.Total += t.Tarifa;
+        preco.Trechos.push_back(t);
+    }
+    return preco;
+}
+
+} // namespace encomendaTarifa
