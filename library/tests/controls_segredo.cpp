@@ -42,22 +42,28 @@ protected:
         ds.setConnection(&conn);
         ds.setUser(QStringLiteral("5"));
         const TKyMetaFieldFlags auditado = ffInsert | ffModify | ffHistory;
+        // clang-format off
         ds.Metadata().Describe({.TableName = "SegredoTeste", .Order = "SegredoTeste.Id"}, {
             {.FieldName = "Id", .Origin = "SegredoTeste.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly},
             {.FieldName = "Login", .Origin = "SegredoTeste.Login", .DataType = ftString, .Flags = auditado},
             {.FieldName = "Senha", .Origin = "SegredoTeste.Senha", .DataType = ftString, .DisplayLabel = "Senha",
              .Flags = auditado | ffSecret},
         });
+        // clang-format on
         ds.Open();
         source.setDataSet(&ds);
     }
 
     Field& senha() { return ds.FieldByName(QStringLiteral("Senha")); }
-    QString gravada(int id) { return misc.AsString(QStringLiteral("SELECT Senha FROM SegredoTeste WHERE Id = %1").arg(id)); }
+    QString gravada(int id)
+    {
+        return misc.AsString(QStringLiteral("SELECT Senha FROM SegredoTeste WHERE Id = %1").arg(id));
+    }
     QString auditoria()
     {
-        return misc.AsString(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', Operacao, Atributo, Valor) ORDER BY Id"
-                                            " SEPARATOR '/') FROM Historico.Historico WHERE Entidade = 'SegredoTeste'"));
+        return misc.AsString(
+            QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', Operacao, Atributo, Valor) ORDER BY Id"
+                           " SEPARATOR '/') FROM Historico.Historico WHERE Entidade = 'SegredoTeste'"));
     }
 
     TKyZConnection conn;
@@ -141,8 +147,9 @@ TEST_F(SegredoTest, EditorsTakeItMaskedAndOnlyANewValueIsWrittenAuditedWithoutIt
     senha().setText(QStringLiteral("outra-senha"));
     ds.Post();
     conn.OnTrace = nullptr;
-    EXPECT_EQ(auditoria(), QStringLiteral("Alteracao|Login|ana2/Alteracao|Senha|%1/Inclusao|Login|caio/Inclusao|Senha|%1")
-                               .arg(QString::fromLatin1(KyAuditoriaSecreta)));
+    EXPECT_EQ(auditoria(),
+              QStringLiteral("Alteracao|Login|ana2/Alteracao|Senha|%1/Inclusao|Login|caio/Inclusao|Senha|%1")
+                  .arg(QString::fromLatin1(KyAuditoriaSecreta)));
     ASSERT_FALSE(sql.isEmpty());
     EXPECT_FALSE(sql.join(QLatin1Char('\n')).contains(QLatin1String("outra-senha")));
     EXPECT_FALSE(sql.join(QLatin1Char('\n')).contains(QLatin1String("nova-senha")));
