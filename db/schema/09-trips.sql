@@ -67,6 +67,23 @@ CREATE TABLE IF NOT EXISTS qbx.MotivoBaldeacaoSubTipo (
     KEY IX_MotivoBaldeacaoSubTipo_Motivo (MotivoBaldeacao_Id)
 ) ENGINE=InnoDB;
 
+-- The reasons' registry keeps a maintenance mark with each reason, and a group lists its reasons;
+-- a reason still used by a group cannot go.
+ALTER TABLE qbx.MotivoBaldeacao
+    ADD COLUMN IF NOT EXISTS eManutencao INT NOT NULL DEFAULT 0;
+
+CREATE TABLE IF NOT EXISTS qbx.GrupoMotivoBaldeacaoItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    GrupoMotivoBaldeacao_Id INT NOT NULL,
+    MotivoBaldeacao_Id INT NOT NULL,
+    KEY IX_GrupoMotivoBaldeacaoItem_Grupo (GrupoMotivoBaldeacao_Id),
+    KEY IX_GrupoMotivoBaldeacaoItem_Motivo (MotivoBaldeacao_Id),
+    CONSTRAINT FK_GrupoMotivoBaldeacaoItem_Grupo FOREIGN KEY (GrupoMotivoBaldeacao_Id)
+        REFERENCES qbx.GrupoMotivoBaldeacao (Id) ON DELETE CASCADE,
+    CONSTRAINT FK_GrupoMotivoBaldeacaoItem_Motivo FOREIGN KEY (MotivoBaldeacao_Id)
+        REFERENCES qbx.MotivoBaldeacao (Id)
+) ENGINE=InnoDB;
+
 CREATE TABLE IF NOT EXISTS qbx.CarroTransitoMotivo (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     Descricao VARCHAR(100) NOT NULL
