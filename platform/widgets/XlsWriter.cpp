@@ -470,6 +470,39 @@ QByteArray XlsWriter::sheetHead() const
 {
     QByteArray b;
     record(b, 0x0809, bof(0x0010));
+    // The page settings block, in the order the format lists it.
+    if (!m_page.centerFooter.isEmpty()) {
+        const QString footer = QStringLiteral("&C") + m_page.centerFooter.left(250);
+        QByteArray f;
+        put16(f, std::uint16_t(footer.size()));
+        put8(f, 1); // UTF-16
+        for (QChar c : footer)
+            put16(f, c.unicode());
+        record(b, 0x0015, f); // FOOTER
+    }
+    if (m_page.margins >= 0) {
+        for (std::uint16_t type : {0x0026, 0x0027, 0x0028, 0x0029}) { // LEFT, RIGHT, TOP, BOTTOMMARGIN
+            QByteArray m;
+            putDouble(m, m_page.margins);
+            record(b, type, m);
+        }
+    }
+    if (m_page.landscape || m_page.paperSize > 0) {
+        QByteArray s;
+        put16(s, std::uint16_t(m_page.paperSize));
+        put16(s, 100); // scale
+        put16(s, 1);   // first page number
+        put16(s, 1);   // fit to one page wide
+        put16(s, 1);   // and high
+        // Orientation and paper valid; portrait unless landscape.
+        put16(s, m_page.landscape ? 0x0000 : 0x0002);
+        put16(s, 600); // resolution
+        put16(s, 600);
+        putDouble(s, 0.5); // header and footer margins
+        putDouble(s, 0.5);
+        put16(s, 1); // copies
+        record(b, 0x00A1, s); // SETUP
+    }
     for (const auto& [column, width] : m_widths) {
         QByteArray c;
         put16(c, std::uint16_t(column));

@@ -25,6 +25,16 @@ struct XlsCellStyle {
     bool operator==(const XlsCellStyle&) const = default;
 };
 
+// How the sheet prints: orientation, paper (the spreadsheet's paper code, 9 is A4; 0 leaves the
+// printer's), the four page margins in inches (negative: the application's own) and the footer's
+// centre section (its codes as typed, "&P" the page number).
+struct XlsPageSetup {
+    bool landscape = false;
+    int paperSize = 0;
+    double margins = -1;
+    QString centerFooter;
+};
+
 // A small writer of Excel 97-2003 workbooks (BIFF8 records in a compound file) with one sheet of
 // texts and numbers; a date is a number whose format is a date format. Cells are given row by row
 // (any order within a row); they go to a temporary file, so only the shared strings stay in
@@ -52,6 +62,7 @@ public:
     void mergeCells(int firstRow, int firstColumn, int lastRow, int lastColumn);
     // The column's width in characters of the default font.
     void setColumnWidth(int column, double characters);
+    void setPageSetup(const XlsPageSetup& setup) { m_page = setup; }
 
     // Writes the workbook; raises EInOutError when the device or the temporary file fails.
     void finish(QIODevice& out);
@@ -75,6 +86,7 @@ private:
     std::vector<XlsCellStyle> m_xfs;   // cell formats after the 16 fixed ones
     std::vector<std::array<int, 4>> m_merged;
     std::vector<std::pair<int, int>> m_widths; // column, width in 1/256 of a character
+    XlsPageSetup m_page;
     int m_lastRow = -1;
     int m_lastColumn = -1;
 };
