@@ -13,6 +13,7 @@
 #include "uLayoutPagina.h"
 
 #include <QLabel>
+#include <QLayout>
 
 #include <functional>
 #include <memory>
