@@ -1,0 +1,102 @@
+#include "uRelVeiculoTransitoPeriodo.h"
+
+#include "DataModule.h"
+#include "KyControls.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyStdCtrls.h"
+#include "RelatoriosTransito.h"
+#include "uBusca.h"
+#include "uRSClientZeos.h"
+#include "uRedeFormularios.h"
+
+#include <QBoxLayout>
+#include <QGroupBox>
+
+TFRelVeiculoTransitoPeriodo::TFRelVeiculoTransitoPeriodo(QWidget* AOwner) : TFBaseAss(AOwner)
+{
+    using K = TKyJvWizardButtonKind;
+    setObjectName(QStringLiteral("FRelVeiculoTransitoPeriodo"));
+    setWindowTitle(QStringLiteral("Relatório"));
+    resize(560, 320);
+    pagMestre->setTitle(QStringLiteral("Relatório de carro em trânsito."));
+    pagMestre->setSubtitle(QStringLiteral("Informe os parâmetros para emissão do relatório e confirme."));
+    pagMestre->setVisibleButtons({K::Finish, K::Cancel});
+    pagMestre->setEnabledButtons({K::Finish, K::Cancel});
+    Assistente->button(K::Finish)->setText(QStringLiteral("&Imprimir"));
+    Assistente->onFinishButtonClick = [this] { Imprimir(); };
+
+    auto* painel = new QWidget(pagMestre);
+    edtVeiculo_Codigo = EditCodigo(painel, "edtVeiculo_Codigo", "Veículo", 8);
+    edtVeiculo_Tipo = EditDescricao(painel, "edtVeiculo_Tipo");
+    edtVeiculo_Tipo->setLabelCaption(QStringLiteral("Tipo"));
+    edtVeiculo_Placa = EditDescricao(painel, "edtVeiculo_Placa");
+    edtVeiculo_Placa->setLabelCaption(QStringLiteral("Placa"));
+    edtVeiculo_Empresa = EditDescricao(painel, "edtVeiculo_Empresa");
+    edtVeiculo_Empresa->setLabelCaption(QStringLiteral("Empresa"));
+    auto* grpPeriodo = new QGroupBox(QStringLiteral(" Período "), painel);
+    const auto data = [grpPeriodo](const char* nome, const char* legenda) {
+        auto* e = new TKyEdit(grpPeriodo);
+        e->setObjectName(QLatin1String(nome));
+        e->setLabelPos(poTopLeft);
+        e->setLabelCaption(QString::fromUtf8(legenda));
+        e->setDataType(dtDate);
+        e->setFixedWidth(LarguraCaracteres(e, 11));
+        return e;
+    };
+    edtDataInicial = data("edtDataInicial", "Data inicial");
+    edtDataFinal = data("edtDataFinal", "Data final");
+    LinhasRotuladas(grpPeriodo, {{edtDataInicial, edtDataFinal}});
+    LinhasRotuladas(painel, {{edtVeiculo_Codigo, edtVeiculo_Tipo}, {edtVeiculo_Placa, edtVeiculo_Empresa}, {grpPeriodo}});
+    (new QVBoxLayout(pagMestre))->addWidget(painel, 1);
+
+    edtVeiculo_Codigo->OnValidate = [this](QObject*) {
+        for (TKyEdit* e : {edtVeiculo_Tipo, edtVeiculo_Placa, edtVeiculo_Empresa})
+            e->setText(QString());
+        const QString c = edtVeiculo_Codigo->Text().trimmed();
+        if (c.isEmpty())
+            return;
+        auto q = KyOpenQuery(DM->ConnectionLeitura, QStringLiteral(R"(
+            SELECT TipoVeiculo.Descricao_Empresa, Veiculo.Placa, Empresa.NomeUsual
+              FROM Veiculo
+              LEFT JOIN TipoVeiculo ON TipoVeiculo.Id = Veiculo.TipoVeiculo_Id
+              LEFT JOIN Pessoa AS Empresa ON Empresa.Id = Veiculo.Pessoa_Id_Empresa
+             WHERE Veiculo.Codigo = :Codigo
+             LIMIT 1)"),
+                             {{"Codigo", c}});
+        if (q->IsEmpty())
+            RaiseControlErrorFmt(edtVeiculo_Codigo->Editor(), QStringLiteral("Veículo não cadastrado ou indisponível: %s"),
+                                 {Variant(c)});
+        edtVeiculo_Tipo->setText(q->FieldByName("Descricao_Empresa").AsString());
+        edtVeiculo_Placa->setText(q->FieldByName("Placa").AsString());
+        edtVeiculo_Empresa->setText(q->FieldByName("NomeUsual").AsString());
+    };
+    edtVeiculo_Codigo->OnButtonClick = [this](QObject*) {
+        TVeiculo v;
+        if (!GetBusca().Veiculo(v, QString(), false))
+            return;
+        edtVeiculo_Codigo->setText(v.Codigo);
+        edtVeiculo_Tipo->setText(v.TipoVeiculo);
+        edtVeiculo_Placa->setText(v.Placa);
+        edtVeiculo_Empresa->setText(v.Empresa_NomeUsual);
+        edtVeiculo_Codigo->setValidated(true);
+    };
+}
+
+void TFRelVeiculoTransitoPeriodo::Imprimir()
+{
+    relTransito::Verificar({{edtVeiculo_Codigo, "Veículo"}, {edtDataInicial, "Data inicial"}, {edtDataFinal, "Data final"}},
+                           edtDataInicial, edtDataFinal);
+    TRSClientZeos rs;
+    rs.setConnection(&DM->Connection);
+    rs.setRelatorio(113);
+    rs.ParamByName("CodVeiculo").setAsString(edtVeiculo_Codigo->Text().trimmed());
+    rs.ParamByName("DataInicial").setAsString(relTransito::DataSQL(edtDataInicial->AsDate()));
+    rs.ParamByName("DataFinal").setAsString(relTransito::DataSQL(edtDataFinal->AsDate()));
+    rs.Execute();
+}
+
+TFRelVeiculoTransitoPeriodo* ExibirRelVeiculoTransitoPeriodo()
+{
+    return ShowForm<TFRelVeiculoTransitoPeriodo>(nullptr);
+}

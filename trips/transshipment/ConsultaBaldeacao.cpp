@@ -1,0 +1,186 @@
+#include "ConsultaBaldeacao.h"
+
+#include "Exception.h"
+#include "KyDBClient.h"
+#include "KyQuery.h"
+#include "KyStrUtils.h"
+#include "ListaAgencias.h"
+
+#include <QStringList>
+
+namespace consBaldeacao {
+
+Variant TextoFiltroBaldeacao(const QString& s)
+{
+    return s.trimmed().isEmpty() ? Variant::null() : Variant(s.trimmed());
+}
+
+// The drivers of the trip's stretches that were not cancelled and whose first and last stops lie
+// as the operators say around the transshipment stop: "code - short name", by the stretch's stops.
+QString SqlMotoristas(const char* origem, const char* destino)
+{
+    return QStringLiteral(R"(LEFT((SELECT GROUP_CONCAT(CONCAT(IFNULL(VMF.Codigo, ''), ' - ', IFNULL(VMP.NomeUsual, ''))
+                                   ORDER BY VMO.TempoTotal, VMD.TempoTotal SEPARATOR ', ')
+                  FROM ViagemMotorista AS VM
+                  JOIN ViagemItem AS VMO ON VMO.Id = VM.ViagemItem_Id_Origem
+                  JOIN ViagemItem AS VMD ON VMD.Id = VM.ViagemItem_Id_Destino
+                  JOIN Pessoa AS VMP ON VMP.Id = VM.Pessoa_Id_Motorista
+                  LEFT JOIN PessoaFuncionario AS VMF ON VMF.Pessoa_Id = VMP.Id
+                 WHERE VMO.Viagem_Id = Viagem.Id AND VMO.TempoTotal %1 ViagemItem.TempoTotal
+                   AND VMD.TempoTotal %2 ViagemItem.TempoTotal
+                   AND NOT EXISTS (SELECT 1 FROM ViagemMotoristaCancel
+                                    WHERE ViagemMotoristaCancel.ViagemMotorista_Id = VM.Id)), 250))")
+        .arg(QLatin1String(origem), QLatin1String(destino));
+}
+
+// "%code%" with the code taken literally.
+QString PadraoContendo(const QString& texto)
+{
+    QString s = texto;
+    s.replace(QLatin1Char('!'), QStringLiteral("!!"))
+        .replace(QLatin1Char('%'), QStringLiteral("!%"))
+        .replace(QLatin1Char('_'), QStringLiteral("!_"));
+    return QLatin1Char('%') + s + QLatin1Char('%');
+}
+
+} // namespace consBaldeacao
+
+using namespace consBaldeacao;
+
+std::unique_ptr<TKyZReadOnlyQuery> AbrirConsBaldeacao(SqlConnection& Conexao, const TParametrosConsBaldeacao& P)
+{
+    // The stop list is made of integers only; every other value is bound.
+    const QString secoes = P.Seccionamentos.isEmpty()
+                               ? QString()
+                               : QStringLiteral(" AND ComplementoRota.Seccionamento_Id IN (%1)")
+                                     .arg(ListaInteiros(P.Seccionamentos));
+    QString sql = QStringLiteral(R"(
+        SELECT Consulta.*
+          FROM (
+        SELECT DISTINCT
+               CONCAT(DATE_FORMAT(:DataInicial, '%d/%m/%Y'), ' até ', DATE_FORMAT(:DataFinal, '%d/%m/%Y')) AS Periodo,
+               qbx.Func_ViagemVeiculo_Descricao(1, Viagem.Id, ViagemItem.TempoTotal) AS VeiculoBaldeado,
+               qbx.Func_ViagemVeiculo_Descricao(0, Viagem.Id, ViagemItem.TempoTotal) AS VeiculoEntrou,
+               Viagem.DataSaida AS DataViagem,
+               Horario.HoraSaida AS Horario,
+               CONCAT(Seccionamento.Codigo, ' - ', Seccionamento.Nome) AS Seccionamento_Nome,
+               CONCAT(Linha.Codigo, ' - ', LinhaOrigem.Nome, ' x ', LinhaDestino.Nome) AS Linha_Descricao,
+               CONCAT(LPAD(MotivoBaldeacao.Id, 2, '0'), ' - ', MotivoBaldeacao.Descricao) AS MotivoBaldeacao_Descricao,
+               BaldeacaoItem.Obs,
+               Autorizacao.Nome AS PessoaAutorizacao_Nome,
+               Viagem.VizoViagem,
+               Baldeacao.DataOperacao,
+               {motoristaChegada} AS MotoristaChegada,
+               {motoristaSaida} AS MotoristaSaida,
+               Viagem.Id AS Viagem_Id,
+               ViagemItem.TempoTotal
+          FROM BaldeacaoItem
+          JOIN Baldeacao ON Baldeacao.Id = BaldeacaoItem.Baldeacao_Id
+          JOIN ViagemVeiculo ON ViagemVeiculo.Id = Baldeacao.ViagemVeiculo_Id
+          JOIN ViagemItem ON ViagemItem.Id = ViagemVeiculo.ViagemItem_Id
+          JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+          JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+          JOIN Veiculo ON Veiculo.Id = ViagemVeiculo.Veiculo_Id
+          JOIN MotivoBaldeacao ON MotivoBaldeacao.Id = BaldeacaoItem.MotivoBaldeacao_Id
+          JOIN Pessoa AS Autorizacao ON Autorizacao.Id = Baldeacao.Pessoa_Id_Autorizacao
+          JOIN Viagem ON Viagem.Id = ViagemItem.Viagem_Id
+          JOIN Horario ON Horario.Id = Viagem.Horario_Id
+          JOIN Linha ON Linha.Id = Horario.Linha_Id
+          JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
+          JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
+         WHERE (:HoraSaida IS NULL OR Horario.HoraSaida = :HoraSaida)
+           AND (:Motivo IS NULL OR BaldeacaoItem.MotivoBaldeacao_Id = :Motivo){secoes}
+           AND (:EmTrecho IS NULL OR Baldeacao.EmTrecho = :EmTrecho)
+           AND (:Encomendas IS NULL OR Veiculo.Encomendas = :Encomendas)
+           AND (:Linha IS NULL OR Linha.Codigo = :Linha)
+           AND (:VizoInicial IS NULL OR Viagem.VizoViagem >= :VizoInicial)
+           AND (:VizoFinal IS NULL OR Viagem.VizoViagem <= :VizoFinal)
+           AND Baldeacao.DataOperacao >= :DataInicial AND Baldeacao.DataOperacao <= :DataFinal
+           AND NOT EXISTS (SELECT 1 FROM ViagemVeiculoCancel
+                            WHERE ViagemVeiculoCancel.ViagemVeiculo_Id = ViagemVeiculo.Id)
+           AND (:Motorista IS NULL OR EXISTS (
+                   SELECT 1
+                     FROM ViagemMotorista AS FM
+                     JOIN ViagemItem AS FMO ON FMO.Id = FM.ViagemItem_Id_Origem
+                     JOIN ViagemItem AS FMD ON FMD.Id = FM.ViagemItem_Id_Destino
+                     JOIN PessoaFuncionario AS FMF ON FMF.Pessoa_Id = FM.Pessoa_Id_Motorista
+                    WHERE FMO.Viagem_Id = Viagem.Id AND FMF.Codigo = :Motorista
+                      AND FMO.TempoTotal <= ViagemItem.TempoTotal AND FMD.TempoTotal >= ViagemItem.TempoTotal
+                      AND NOT EXISTS (SELECT 1 FROM ViagemMotoristaCancel
+                                       WHERE ViagemMotoristaCancel.ViagemMotorista_Id = FM.Id)))
+               ) AS Consulta
+         WHERE (:Veiculo IS NULL OR Consulta.VeiculoBaldeado LIKE :Veiculo ESCAPE '!')
+         ORDER BY Consulta.Viagem_Id, Consulta.TempoTotal, Consulta.DataOperacao)");
+    sql.replace(QStringLiteral("{motoristaChegada}"), SqlMotoristas("<", ">="))
+        .replace(QStringLiteral("{motoristaSaida}"), SqlMotoristas("<=", ">"))
+        .replace(QStringLiteral("{secoes}"), secoes);
+    const auto data = [](TDateTime d) { return Variant(d.toQDate().toString(QStringLiteral("yyyy-MM-dd"))); };
+    const QString veiculo = P.Veiculo_Codigo.trimmed();
+    return KyOpenQuery(
+        Conexao, sql,
+        {{"DataInicial", data(P.DataOperacao_Inicial)},
+         {"DataFinal", data(P.DataOperacao_Final)},
+         {"HoraSaida", P.HoraSaida.isNullOrUnassigned()
+                           ? Variant::null()
+                           : Variant(P.HoraSaida.toDateTime().toQTime().toString(QStringLiteral("hh:mm:ss")))},
+         {"Motivo", P.MotivoBaldeacao_Id > 0 ? Variant(P.MotivoBaldeacao_Id) : Variant::null()},
+         {"EmTrecho", P.EmTrecho < 0 ? Variant::null() : Variant(P.EmTrecho)},
+         {"Encomendas", P.TipoVeiculo == 1 ? Variant(0) : P.TipoVeiculo == 2 ? Variant(1) : Variant::null()},
+         {"Linha", TextoFiltroBaldeacao(P.Linha_Codigo)},
+         {"VizoInicial", P.VizoViagem_Inicial.isNullOrUnassigned() ? Variant::null() : P.VizoViagem_Inicial},
+         {"VizoFinal", P.VizoViagem_Final.isNullOrUnassigned() ? Variant::null() : P.VizoViagem_Final},
+         {"Motorista", TextoFiltroBaldeacao(P.Motorista_Codigo)},
+         {"Veiculo", veiculo.isEmpty() ? Variant::null() : Variant(PadraoContendo(veiculo))}});
+}
+
+void PrepararSeccionamentosBaldeacao(TKyClientDataSet& Lista)
+{
+    PrepararListaAgencias(Lista, false);
+}
+
+void SeccionamentoBaldeacaoPorCodigo(TKyClientDataSet& Lista, SqlConnection& Conexao, const QString& Codigo)
+{
+    const QString typed = Codigo.trimmed();
+    if (typed.isEmpty()) {
+        for (int i = 0; i < Lista.FieldCount(); ++i)
+            Lista.ForceValue(Lista.FieldAt(i).FieldName(), Variant::null());
+        return;
+    }
+    const QString codigo = StrZero(typed, 4);
+    auto q = KyOpenQuery(Conexao, QStringLiteral(R"(
+        SELECT Seccionamento.Id, Seccionamento.Nome, Localidade.Nome AS Localidade, UF.Sigla AS UF, Pais.Nome AS Pais
+          FROM Seccionamento
+          LEFT JOIN Localidade ON Localidade.Id = Seccionamento.Localidade_Id
+          LEFT JOIN UF ON UF.Id = Localidade.UF_Id
+          LEFT JOIN Pais ON Pais.Id = UF.Pais_Id
+         WHERE Seccionamento.Codigo = :Codigo
+         LIMIT 1)"),
+                         {{"Codigo", codigo}});
+    if (q->IsEmpty())
+        throw Exception(QStringLiteral("Seccionamento não cadastrado ou indisponível: %1").arg(codigo));
+    Lista.ForceValue(QStringLiteral("Id"), q->FieldByName("Id").Value());
+    Lista.ForceValue(QStringLiteral("Codigo"), codigo);
+    for (const char* f : {"Nome", "Localidade", "UF", "Pais"})
+        Lista.ForceValue(QString::fromLatin1(f), q->FieldByName(f).AsString().left(Lista.FieldByName(f).Size()));
+}
+
+QString DescricaoLinhaBaldeacao(SqlConnection& Conexao, const QString& Linha_Codigo)
+{
+    if (Linha_Codigo.trimmed().isEmpty())
+        return QString();
+    return KyScalar(Conexao, QStringLiteral(R"(
+        SELECT CONCAT(IFNULL(Origem.Nome, ''), ' x ', IFNULL(Destino.Nome, ''))
+          FROM Linha
+          LEFT JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+          LEFT JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
+         WHERE Linha.Codigo = :Codigo
+         LIMIT 1)"),
+                    {{"Codigo", Linha_Codigo.trimmed()}})
+        .toString();
+}
+
+Variant DescricaoMotivoAtivo(SqlConnection& Conexao, int MotivoBaldeacao_Id)
+{
+    return KyScalar(Conexao, QStringLiteral("SELECT Descricao FROM MotivoBaldeacao WHERE Id = :Id AND Ativo = 1"),
+                    {{"Id", MotivoBaldeacao_Id}});
+}

@@ -1,0 +1,539 @@
+#include "uConsBaldeacao.h"
+
+#include "DataModule.h"
+#include "Exception.h"
+#include "KyControls.h"
+#include "KyDB.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyGridExport.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyStdCtrls.h"
+#include "KyWaitDlg.h"
+#include "KywwDBNavigator.h"
+#include "ListaAgencias.h"
+#include "uBusca.h"
+#include "uLocalizarViagemDlg.h"
+#include "uRSClientZeos.h"
+#include "uRedeFormularios.h"
+
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+
+namespace consBaldeacaoTela {
+
+TKyComboBox* ComboBald(QWidget* pai, const char* nome, const char* legenda, const QStringList& itens, int largura)
+{
+    auto* c = new TKyComboBox(pai);
+    c->setObjectName(QLatin1String(nome));
+    c->setLabelPos(poTopLeft);
+    c->setLabelCaption(QString::fromUtf8(legenda));
+    c->setStyle(csDropDownList);
+    c->setItems(itens);
+    c->setFixedWidth(LarguraCaracteres(c, largura) + 12);
+    return c;
+}
+
+TKyEdit* EditBald(QWidget* pai, const char* nome, const char* legenda, int largura, TKyDataType tipo = dtString)
+{
+    auto* e = new TKyEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    e->setLabelPos(poTopLeft);
+    e->setLabelCaption(QString::fromUtf8(legenda));
+    e->setDataType(tipo);
+    e->setFixedWidth(LarguraCaracteres(e, largura));
+    return e;
+}
+
+TKyEdit* SomenteLeituraBald(QWidget* pai, const char* nome, const char* legenda, int largura)
+{
+    TKyEdit* e = EditBald(pai, nome, legenda, largura);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::ClickFocus);
+    return e;
+}
+
+// How the result's columns show, in the query's order.
+struct TColunaBaldeacao {
+    const char* Campo;
+    const char* Rotulo;
+    int Largura;
+    const char* Formato;
+    bool Visivel;
+};
+const TColunaBaldeacao kColunas[] = {
+    {"DataOperacao", "Data registro", 10, nullptr, true},
+    {"VeiculoBaldeado", "Veículo baldeado", 16, nullptr, true},
+    {"VeiculoEntrou", "Veículo entrou", 14, nullptr, true},
+    {"DataViagem", "Viagem", 10, nullptr, true},
+    {"Horario", "Horário", 7, "hh:nn", true},
+    {"Periodo", "Período", 25, nullptr, false},
+    {"PessoaAutorizacao_Nome", "Autorizado por", 50, nullptr, true},
+    {"Seccionamento_Nome", "Seccionamento", 40, nullptr, true},
+    {"Linha_Descricao", "Linha", 50, nullptr, true},
+    {"MotivoBaldeacao_Descricao", "Motivo da baldeação", 30, nullptr, true},
+    {"Obs", "Obs", 50, nullptr, true},
+    {"VizoViagem", "Vizo de viagem", 14, nullptr, true},
+    {"MotoristaChegada", "Motorista chegou", 30, nullptr, false},
+    {"MotoristaSaida", "Motorista saíu", 30, nullptr, false},
+    {"Viagem_Id", nullptr, 0, nullptr, false},
+    {"TempoTotal", nullptr, 0, nullptr, false},
+};
+
+// Line breaks of a note as one blank each.
+QString UmaLinha(QString s)
+{
+    s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return s;
+}
+
+} // namespace consBaldeacaoTela
+
+using namespace consBaldeacaoTela;
+
+TFConsBaldeacao::TFConsBaldeacao(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    setObjectName(QStringLiteral("FConsBaldeacao"));
+    setWindowTitle(QStringLiteral("Consulta de baldeação"));
+    resize(860, 600);
+    MontarParametros();
+    MontarSeccionamentos();
+    MontarResultado();
+}
+
+void TFConsBaldeacao::MontarParametros()
+{
+    using K = TKyJvWizardButtonKind;
+    pagMestre->setTitle(QStringLiteral("Parâmetros"));
+    pagMestre->setSubtitle(QStringLiteral("Informe os parâmetros necessários para a consulta."));
+    pagMestre->setVisibleButtons({K::Back, K::Next, K::Cancel});
+    pagMestre->setEnabledButtons({K::Next, K::Cancel});
+
+    auto* painel = new QWidget(pagMestre);
+    auto* grpData = new QGroupBox(QStringLiteral("Data baldeação"), painel);
+    edtDataOperacao_Inicial = EditBald(grpData, "edtDataOperacao_Inicial", "Data inicial", 11, dtDate);
+    edtDataOperacao_Final = EditBald(grpData, "edtDataOperacao_Final", "Data final", 11, dtDate);
+    LinhasRotuladas(grpData, {{edtDataOperacao_Inicial, edtDataOperacao_Final}});
+    auto* grpVizo = new QGroupBox(QStringLiteral("Vizo de viagem"), painel);
+    edtVizoViagemInicial = EditBald(grpVizo, "edtVizoViagemInicial", "Número inicial", 10, dtInteger);
+    edtVizoViagemFinal = EditBald(grpVizo, "edtVizoViagemFinal", "Número final", 10, dtInteger);
+    LinhasRotuladas(grpVizo, {{edtVizoViagemInicial, edtVizoViagemFinal}});
+
+    auto* grpVeiculo = new QGroupBox(QStringLiteral("Veículo"), painel);
+    edtVeiculo_Codigo = EditCodigo(grpVeiculo, "edtVeiculo_Codigo", "Código", 8);
+    edtVeiculo_Placa = SomenteLeituraBald(grpVeiculo, "edtVeiculo_Placa", "Placa", 10);
+    edtVeiculo_Empresa = SomenteLeituraBald(grpVeiculo, "edtVeiculo_Empresa", "Empresa", 25);
+    cbxTipoVeiculo = ComboBald(grpVeiculo, "cbxTipoVeiculo", "Tipo de veículo",
+                           {QString(), QStringLiteral("Rodoviário"), QStringLiteral("Encomenda")}, 12);
+    LinhasRotuladas(grpVeiculo, {{edtVeiculo_Codigo, edtVeiculo_Placa, edtVeiculo_Empresa, cbxTipoVeiculo}});
+
+    auto* grpOutros = new QGroupBox(painel);
+    edtHorario = EditCodigo(grpOutros, "edtHorario", "Horário", 9);
+    edtHorario->setDataType(dtTime);
+    edtHorario->setDisplayFormat(QStringLiteral("hh:nn:ss"));
+    edtLinha_Codigo = EditCodigo(grpOutros, "edtLinha_Codigo", "Linha", 7, 5);
+    edtLinha_Descricao = EditDescricao(grpOutros, "edtLinha_Descricao");
+    edtMotivoBaldeacao_Id = EditCodigo(grpOutros, "edtMotivoBaldeacao_Id", "Motivo baldeação", 6);
+    edtMotivoBaldeacao_Id->setDataType(dtInteger);
+    edtMotivoBaldeacao_Descricao = EditDescricao(grpOutros, "edtMotivoBaldeacao_Descricao");
+    cbxEmTrecho = ComboBald(grpOutros, "cbxEmTrecho", "Em trecho?", {QString(), QStringLiteral("Sim"), QStringLiteral("Não")}, 6);
+    edtMotorista_Codigo = EditCodigo(grpOutros, "edtMotorista_Codigo", "Motorista", 8, 6);
+    edtMotorista_Nome = EditDescricao(grpOutros, "edtMotorista_Nome");
+    LinhasRotuladas(grpOutros, {{edtHorario, edtLinha_Codigo, edtLinha_Descricao},
+                                {edtMotivoBaldeacao_Id, edtMotivoBaldeacao_Descricao, cbxEmTrecho},
+                                {edtMotorista_Codigo, edtMotorista_Nome}});
+    auto* lp = new QVBoxLayout(painel);
+    auto* datas = new QHBoxLayout;
+    datas->addWidget(grpData);
+    datas->addWidget(grpVizo);
+    datas->addStretch(1);
+    lp->addLayout(datas);
+    lp->addWidget(grpVeiculo);
+    lp->addWidget(grpOutros);
+    lp->addStretch(1);
+    (new QVBoxLayout(pagMestre))->addWidget(painel, 1);
+
+    // Look-ups: each when its edit is validated; an empty edit clears its companions.
+    edtVeiculo_Codigo->OnValidate = [this](QObject*) {
+        edtVeiculo_Placa->setText(QString());
+        edtVeiculo_Empresa->setText(QString());
+        const QString codigo = edtVeiculo_Codigo->Text().trimmed();
+        if (codigo.isEmpty())
+            return;
+        auto q = KyOpenQuery(DM->ConnectionLeitura, QStringLiteral(R"(
+            SELECT Veiculo.Placa, Empresa.NomeUsual
+              FROM Veiculo
+              LEFT JOIN Pessoa AS Empresa ON Empresa.Id = Veiculo.Pessoa_Id_Empresa
+             WHERE Veiculo.Codigo = :Codigo
+             LIMIT 1)"),
+                             {{"Codigo", codigo}});
+        if (q->IsEmpty())
+            RaiseControlErrorFmt(edtVeiculo_Codigo->Editor(),
+                                 QStringLiteral("Veículo não cadastrado ou indisponível: %s"), {Variant(codigo)});
+        edtVeiculo_Placa->setText(q->FieldByName("Placa").AsString());
+        edtVeiculo_Empresa->setText(q->FieldByName("NomeUsual").AsString());
+    };
+    edtVeiculo_Codigo->OnButtonClick = [this](QObject*) {
+        TVeiculo v;
+        if (!GetBusca().Veiculo(v, QString(), false))
+            return;
+        edtVeiculo_Codigo->setText(v.Codigo);
+        edtVeiculo_Placa->setText(v.Placa);
+        edtVeiculo_Empresa->setText(v.Empresa_NomeUsual);
+        edtVeiculo_Codigo->setValidated(true);
+    };
+    edtLinha_Codigo->OnValidate = [this](QObject*) {
+        const QString codigo = edtLinha_Codigo->Text().trimmed();
+        edtLinha_Descricao->setText(DescricaoLinhaBaldeacao(DM->ConnectionLeitura, codigo));
+        if (!codigo.isEmpty() && edtLinha_Descricao->Text().isEmpty())
+            RaiseControlErrorFmt(edtLinha_Codigo->Editor(), QStringLiteral("Linha não cadastrada ou indisponível: %s"),
+                                 {Variant(codigo)});
+    };
+    edtLinha_Codigo->OnButtonClick = [this](QObject*) {
+        TLinha l;
+        if (!GetBusca().Linha(l, false))
+            return;
+        edtLinha_Codigo->setText(l.Codigo);
+        edtLinha_Descricao->setText(l.Descricao);
+        edtLinha_Codigo->setValidated(true);
+    };
+    edtMotivoBaldeacao_Id->OnValidate = [this](QObject*) {
+        edtMotivoBaldeacao_Descricao->setText(QString());
+        if (edtMotivoBaldeacao_Id->IsNull())
+            return;
+        const int id = edtMotivoBaldeacao_Id->AsInteger();
+        const Variant d = DescricaoMotivoAtivo(DM->ConnectionLeitura, id);
+        if (d.isNullOrUnassigned())
+            RaiseControlErrorFmt(edtMotivoBaldeacao_Id->Editor(),
+                                 QStringLiteral("Motivo da baldeação não cadastrado ou indisponível: %d"), {Variant(id)});
+        edtMotivoBaldeacao_Descricao->setText(d.toString());
+    };
+    edtMotivoBaldeacao_Id->OnButtonClick = [this](QObject*) {
+        TMotivoBaldeacao m;
+        if (!GetBusca().MotivoBaldeacao(m, false))
+            return;
+        edtMotivoBaldeacao_Id->setAsInteger(m.Id);
+        edtMotivoBaldeacao_Descricao->setText(m.Descricao);
+        edtMotivoBaldeacao_Id->setValidated(true);
+    };
+    edtMotorista_Codigo->OnValidate = [this](QObject*) {
+        const QString codigo = edtMotorista_Codigo->Text().trimmed();
+        edtMotorista_Nome->setText(codigo.isEmpty() ? QString() : DM->Funcionario_NomeUsual(codigo, QString()));
+    };
+    edtMotorista_Codigo->OnButtonClick = [this](QObject*) {
+        TFuncionario f;
+        if (!GetBusca().Funcionario(f, false, QString()))
+            return;
+        edtMotorista_Codigo->setText(f.Codigo);
+        edtMotorista_Nome->setText(f.NomeUsual);
+        edtMotorista_Codigo->setValidated(true);
+    };
+    edtHorario->OnButtonClick = [this](QObject*) { edtHorarioButtonClick(); };
+}
+
+void TFConsBaldeacao::MontarSeccionamentos()
+{
+    using K = TKyJvWizardButtonKind;
+    cdsSeccEmbarque = new TKyClientDataSet(this);
+    cdsSeccEmbarque->setObjectName(QStringLiteral("cdsSeccEmbarque"));
+    PrepararSeccionamentosBaldeacao(*cdsSeccEmbarque);
+    // A section is in the list once.
+    cdsSeccEmbarque->AddIndex(QStringLiteral("IX_Seccionamento"), QStringLiteral("Id"), true);
+    cdsSeccEmbarque->FieldByName("Codigo").OnSetText = [this](Field&, const QString& texto) {
+        SeccionamentoBaldeacaoPorCodigo(*cdsSeccEmbarque, DM->ConnectionLeitura, texto);
+    };
+    dtsSeccEmbarque = new TKyDataSource(cdsSeccEmbarque, this);
+
+    pagSeccionamentos = new WizardPage(Assistente);
+    pagSeccionamentos->setObjectName(QStringLiteral("pagSeccionamentos"));
+    pagSeccionamentos->setTitle(QStringLiteral("Seccionamentos"));
+    pagSeccionamentos->setSubtitle(QStringLiteral("Informe os seccionamentos e clique em avançar."));
+    pagSeccionamentos->setVisibleButtons({K::Back, K::Next, K::Cancel});
+    pagSeccionamentos->setEnabledButtons({K::Back, K::Next, K::Cancel});
+    navSeccEmbarque = new TKywwDBNavigator(pagSeccionamentos);
+    navSeccEmbarque->setObjectName(QStringLiteral("navSeccEmbarque"));
+    navSeccEmbarque->setDataSource(dtsSeccEmbarque);
+    for (TKywwNavButtonStyle s : {nbsFirst, nbsPrior, nbsNext, nbsLast, nbsRefresh})
+        navSeccEmbarque->Button(s)->setVisible(false);
+    const auto botao = [this](const char* nome, const char* texto, const char* dica, QStyle::StandardPixmap figura,
+                              void (TFConsBaldeacao::*f)()) {
+        TKywwNavButton* b = BotaoNavegador(this, navSeccEmbarque, nome, texto, figura);
+        if (dica)
+            b->setHint(QString::fromUtf8(dica));
+        b->OnClick = [this, f](QObject*) { (this->*f)(); };
+        return b;
+    };
+    navSeccEmbarqueUF = botao("navSeccEmbarqueUF", "UF", nullptr, QStyle::SP_DirIcon, &TFConsBaldeacao::navSeccEmbarqueUFClick);
+    navSeccEmbarqueGrupo =
+        botao("navSeccEmbarqueGrupo", "Grupo", nullptr, QStyle::SP_DirOpenIcon, &TFConsBaldeacao::navSeccEmbarqueGrupoClick);
+    navSeccEmbarqueLimpar = botao("navSeccEmbarqueLimpar", "Limpar", "Excluir todos registros", QStyle::SP_TrashIcon,
+                                  &TFConsBaldeacao::navSeccEmbarqueLimparClick);
+    grdSeccEmbarque = new TKyDBGrid(pagSeccionamentos);
+    grdSeccEmbarque->setObjectName(QStringLiteral("grdSeccEmbarque"));
+    grdSeccEmbarque->setDataSource(dtsSeccEmbarque);
+    navSeccEmbarque->BindGridKeys(grdSeccEmbarque);
+    auto* l = new QVBoxLayout(pagSeccionamentos);
+    l->addWidget(navSeccEmbarque);
+    l->addWidget(grdSeccEmbarque, 1);
+}
+
+void TFConsBaldeacao::MontarResultado()
+{
+    using K = TKyJvWizardButtonKind;
+    pagResultado = new WizardPage(Assistente);
+    pagResultado->setObjectName(QStringLiteral("pagResultado"));
+    pagResultado->setTitle(QStringLiteral("Resultado"));
+    pagResultado->setSubtitle(QStringLiteral("Resultado encontrado pela consulta."));
+    pagResultado->setVisibleButtons({K::Back, K::Cancel});
+    pagResultado->setEnabledButtons({K::Back, K::Cancel});
+    dtsBaldeacao = new TKyDataSource(this);
+    navBaldeacao = new TKywwDBNavigator(pagResultado);
+    navBaldeacao->setObjectName(QStringLiteral("navBaldeacao"));
+    navBaldeacao->setDataSource(dtsBaldeacao);
+    for (int i = 0; i < navBaldeacao->ButtonCount(); ++i)
+        navBaldeacao->Buttons(i)->setVisible(false);
+    navBaldeacaoAtualizar = BotaoNavegador(this, navBaldeacao, "navBaldeacaoAtualizar", "Atualizar", QStyle::SP_BrowserReload);
+    navBaldeacaoAtualizar->setHint(QStringLiteral("Atualizar dados"));
+    navBaldeacaoAtualizar->OnClick = [this](QObject*) { Atualizar(); };
+    navBaldeacaoImprimir = BotaoNavegador(this, navBaldeacao, "navBaldeacaoImprimir", "Imprimir", QStyle::SP_FileIcon);
+    navBaldeacaoImprimir->OnClick = [this](QObject*) { Imprimir(); };
+    navBaldeacaoExportar =
+        BotaoNavegador(this, navBaldeacao, "navBaldeacaoExportar", "Exportar", QStyle::SP_DialogSaveButton);
+    navBaldeacaoExportar->OnClick = [this](QObject*) { Exportar(); };
+
+    grdBaldeacao = new TKyDBGrid(pagResultado);
+    grdBaldeacao->setObjectName(QStringLiteral("grdBaldeacao"));
+    grdBaldeacao->setReadOnly(true);
+    grdBaldeacao->setDataSource(dtsBaldeacao);
+    popBaldeacao = new QMenu(this);
+    popBaldeacao->setObjectName(QStringLiteral("popBaldeacao"));
+    const auto item = [this](const char* texto, std::function<void()> f) {
+        QAction* a = popBaldeacao->addAction(QString::fromUtf8(texto));
+        connect(a, &QAction::triggered, this, [this, f] {
+            if (!QBaldeacao || !QBaldeacao->Active())
+                return;
+            try {
+                f();
+            } catch (...) {
+                HandleControlException();
+            }
+        });
+    };
+    item("Copiar a célula selecionada", [this] { CopiarCelula(grdBaldeacao); });
+    item("Copiar o registro corrente", [this] { CopiarRegistro(dtsBaldeacao, grdBaldeacao); });
+    item("Copiar todos os registros", [this] { CopiarTodosRegistros(dtsBaldeacao, grdBaldeacao); });
+    item("Contar registros", [this] {
+        BuscarTodosRegistros(dtsBaldeacao);
+        InfoMsgFmt(QStringLiteral("%d registro(s)"), {Variant(QBaldeacao->RecordCount())});
+    });
+    grdBaldeacao->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grdBaldeacao, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { popBaldeacao->popup(grdBaldeacao->mapToGlobal(p)); });
+
+    auto* painel = new QWidget(pagResultado);
+    edtMotoristaChegada = SomenteLeituraBald(painel, "edtMotoristaChegada", "Chegada", 60);
+    edtMotoristaSaida = SomenteLeituraBald(painel, "edtMotoristaSaida", "Saída", 60);
+    LinhasRotuladas(painel, {{edtMotoristaChegada}, {edtMotoristaSaida}});
+    lblTotal = new QLabel(pagResultado);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    QFont f = lblTotal->font();
+    f.setBold(true);
+    lblTotal->setFont(f);
+    auto* l = new QVBoxLayout(pagResultado);
+    l->addWidget(navBaldeacao);
+    l->addWidget(grdBaldeacao, 1);
+    l->addWidget(painel);
+    l->addWidget(lblTotal);
+}
+
+TParametrosConsBaldeacao TFConsBaldeacao::Parametros() const
+{
+    TParametrosConsBaldeacao p;
+    p.DataOperacao_Inicial = edtDataOperacao_Inicial->AsDate();
+    p.DataOperacao_Final = edtDataOperacao_Final->AsDate();
+    if (!edtVizoViagemInicial->IsNull())
+        p.VizoViagem_Inicial = edtVizoViagemInicial->AsInteger();
+    if (!edtVizoViagemFinal->IsNull())
+        p.VizoViagem_Final = edtVizoViagemFinal->AsInteger();
+    p.Veiculo_Codigo = edtVeiculo_Codigo->Text().trimmed();
+    p.TipoVeiculo = qMax(0, cbxTipoVeiculo->ItemIndex());
+    if (!edtHorario->IsNull())
+        p.HoraSaida = edtHorario->AsTime();
+    p.Linha_Codigo = edtLinha_Codigo->Text().trimmed();
+    if (!edtMotivoBaldeacao_Id->IsNull())
+        p.MotivoBaldeacao_Id = edtMotivoBaldeacao_Id->AsInteger();
+    p.EmTrecho = cbxEmTrecho->Text() == QStringLiteral("Sim")   ? 1
+                 : cbxEmTrecho->Text() == QStringLiteral("Não") ? 0
+                                                                 : -1;
+    p.Motorista_Codigo = edtMotorista_Codigo->Text().trimmed();
+    p.Seccionamentos = IdsAgencias(*cdsSeccEmbarque);
+    return p;
+}
+
+void TFConsBaldeacao::ValidarParametros()
+{
+    if (edtDataOperacao_Inicial->IsNull())
+        RaiseControlErrorFmt(edtDataOperacao_Inicial->Editor(), QStringLiteral("O campo '%s' não pode ficar em branco."),
+                             {Variant(QStringLiteral("Data inicial"))});
+    if (edtDataOperacao_Final->IsNull())
+        RaiseControlErrorFmt(edtDataOperacao_Final->Editor(), QStringLiteral("O campo '%s' não pode ficar em branco."),
+                             {Variant(QStringLiteral("Data final"))});
+    for (TKyEdit* e : {static_cast<TKyEdit*>(edtVeiculo_Codigo), static_cast<TKyEdit*>(edtLinha_Codigo),
+                       static_cast<TKyEdit*>(edtMotivoBaldeacao_Id), static_cast<TKyEdit*>(edtHorario),
+                       edtVizoViagemInicial, edtVizoViagemFinal, static_cast<TKyEdit*>(edtMotorista_Codigo)})
+        e->Validate();
+    const QString motorista = edtMotorista_Codigo->Text().trimmed();
+    if (!motorista.isEmpty() && edtMotorista_Nome->Text().isEmpty())
+        RaiseControlErrorFmt(edtMotorista_Codigo->Editor(), QStringLiteral("Motorista não cadastrado ou indisponível: %s"),
+                             {Variant(motorista)});
+    cdsSeccEmbarque->CheckBrowseMode();
+}
+
+void TFConsBaldeacao::AbrirResultado(const TParametrosConsBaldeacao& P)
+{
+    lblTotal->setText(QString());
+    TKyWaitDlg espera;
+    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+    dtsBaldeacao->setDataSet(nullptr);
+    QBaldeacao = AbrirConsBaldeacao(DM->Connection, P);
+    FUltimos = P;
+    for (const TColunaBaldeacao& c : kColunas) {
+        Field* f = QBaldeacao->FindField(QLatin1String(c.Campo));
+        if (!f)
+            continue;
+        if (c.Rotulo)
+            f->setDisplayLabel(QString::fromUtf8(c.Rotulo));
+        if (c.Largura)
+            f->setDisplayWidth(c.Largura);
+        if (c.Formato)
+            f->setDisplayFormat(QLatin1String(c.Formato));
+        f->setVisible(c.Visivel);
+    }
+    QBaldeacao->FieldByName("Obs").OnGetText = [](Field& f, QString& texto, bool) { texto = UmaLinha(f.AsString()); };
+    QBaldeacao->AfterScroll = [this](DataSet&) { AtualizarMotoristas(); };
+    dtsBaldeacao->setDataSet(QBaldeacao.get());
+    QBaldeacao->First();
+    lblTotal->setText(QString::number(QBaldeacao->RecordCount()) + QStringLiteral(" Baldeações"));
+    AtualizarMotoristas();
+}
+
+void TFConsBaldeacao::ExecutarConsulta()
+{
+    AbrirResultado(Parametros());
+}
+
+void TFConsBaldeacao::Atualizar()
+{
+    if (QBaldeacao)
+        AbrirResultado(FUltimos);
+}
+
+void TFConsBaldeacao::AtualizarMotoristas()
+{
+    const bool linha = QBaldeacao && QBaldeacao->Active() && !QBaldeacao->IsEmpty();
+    edtMotoristaChegada->setText(linha ? QBaldeacao->FieldByName("MotoristaChegada").AsString() : QString());
+    edtMotoristaSaida->setText(linha ? QBaldeacao->FieldByName("MotoristaSaida").AsString() : QString());
+}
+
+void TFConsBaldeacao::Imprimir()
+{
+    if (!QBaldeacao || !QBaldeacao->Active() || QBaldeacao->IsEmpty())
+        throw Exception(QStringLiteral("Nenhum registro encontrado."));
+    TRSClientZeos rs;
+    rs.setConnection(&DM->Connection);
+    rs.setRelatorio(148);
+    rs.setDataSet(QBaldeacao.get());
+    rs.Execute();
+}
+
+void TFConsBaldeacao::Exportar()
+{
+    if (!QBaldeacao || !QBaldeacao->Active())
+        return;
+    TKyExportOptions opcoes;
+    opcoes.Aguardar = true;
+    KyExportarGrade(*grdBaldeacao, opcoes);
+}
+
+void TFConsBaldeacao::edtHorarioButtonClick()
+{
+    TViagem v;
+    const TDateTime data = edtDataOperacao_Inicial->IsNull() ? TDateTime() : edtDataOperacao_Inicial->AsDate();
+    if (!LocalizarViagemPorLinha(v, edtLinha_Codigo->Text().trimmed(), QString(), data)) {
+        edtHorario->setText(QString());
+        return;
+    }
+    // Read again with its schedule, line and vehicle type: a trip without a vehicle type fills nothing.
+    auto q = KyOpenQuery(DM->ConnectionLeitura, QStringLiteral(R"(
+        SELECT Linha.Codigo AS Linha_Codigo, Viagem.HoraSaida
+          FROM Viagem
+          JOIN Horario ON Horario.Id = Viagem.Horario_Id
+          JOIN Linha ON Linha.Id = Horario.Linha_Id
+          JOIN TipoVeiculo ON TipoVeiculo.Id = Viagem.TipoVeiculo_Id
+         WHERE Viagem.Id = :Id)"),
+                         {{"Id", v.Id}});
+    if (q->IsEmpty())
+        return;
+    edtLinha_Codigo->setText(q->FieldByName("Linha_Codigo").AsString());
+    edtHorario->setAsTime(q->FieldByName("HoraSaida").AsDateTime());
+    edtHorario->setValidated(true);
+    edtLinha_Codigo->setValidated(false);
+    edtLinha_Codigo->Validate();
+}
+
+void TFConsBaldeacao::navSeccEmbarqueUFClick()
+{
+    TUF uf;
+    if (!GetBusca().UF(uf))
+        return;
+    cdsSeccEmbarque->CheckBrowseMode();
+    AdicionarAgencias(*cdsSeccEmbarque, DM->ConnectionLeitura, TFiltroSeccionamentos::DaUF(uf.Id));
+}
+
+void TFConsBaldeacao::navSeccEmbarqueGrupoClick()
+{
+    cdsSeccEmbarque->CheckBrowseMode();
+    switch (DM->Verificar_TipoGrupoSeccionamento()) {
+    case 0: {
+        TCEEM ceem;
+        const QList<int> polos = DM->Verificar_ListaPoloIds(ceem);
+        if (!polos.isEmpty())
+            AdicionarAgencias(*cdsSeccEmbarque, DM->ConnectionLeitura, TFiltroSeccionamentos::DosPolos(polos));
+        break;
+    }
+    case 1: {
+        TGrupoSeccionamento grupo;
+        if (GetBusca().GrupoSeccionamento(grupo))
+            AdicionarAgencias(*cdsSeccEmbarque, DM->ConnectionLeitura, TFiltroSeccionamentos::DoGrupo(grupo.Id));
+        break;
+    }
+    default: break;
+    }
+}
+
+void TFConsBaldeacao::navSeccEmbarqueLimparClick()
+{
+    if (!ConfirmMsg(QStringLiteral("Deseja excluir todos registros?")))
+        return;
+    cdsSeccEmbarque->Cancel();
+    cdsSeccEmbarque->EmptyDataSet();
+}
+
+void TFConsBaldeacao::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (ToPage == pagResultado) {
+        ValidarParametros();
+        ExecutarConsulta();
+    }
+}
+
+TFConsBaldeacao* ExibirConsBaldeacao()
+{
+    return ShowForm<TFConsBaldeacao>(nullptr);
+}
