@@ -2,6 +2,7 @@
 
 #include "KyKmTempo.h"
 #include "uAbridores.h"
+#include "uBaldeacoes.h"
 #include "uCadViagem.h"
 #include "uConsHorarioAlvos.h"
 #include "uConsCarroTransito.h"
@@ -160,6 +161,7 @@ void RegistrarViagens()
     TServico<TConfirmarViagens>::Registrar(std::make_unique<TConfirmarViagensTS>());
     TServico<TLocalizarViagem>::Registrar(std::make_unique<TLocalizarViagemTS>());
     TServico<TAdicionarSituacaoViagem>::Registrar(std::make_unique<TAdicionarSituacaoViagemTS>());
+    RegistrarBaldeacoes();
 }
 
 void RemoverServicosViagens()
@@ -177,4 +179,5 @@ void RemoverServicosViagens()
     TServico<TConfirmarViagens>::Remover();
     TServico<TLocalizarViagem>::Remover();
     TServico<TAdicionarSituacaoViagem>::Remover();
+    RemoverBaldeacoes();
 }
