@@ -59,4 +59,22 @@ TEST(JsonMembrosEmOrdem, OnlyOneWholeObjectIsRead)
     }
 }
 
+TEST(JsonObjeto, MembersAreWrittenInTheOrderAddedAndReadBackAsWritten)
+{
+    KyJsonObjeto interno;
+    interno.Texto(QStringLiteral("z"), QStringLiteral("aspas \" barra \\ nova\nlinha\ttab \x01 São"))
+        .Numero(QStringLiteral("a"), -42);
+    KyJsonObjeto externo;
+    externo.Numero(QStringLiteral("m"), 7).Objeto(QStringLiteral("b"), interno).Texto(QStringLiteral("a"), QString());
+    const QByteArray json = externo.Json();
+    EXPECT_EQ(json, QByteArray(R"({"m":7,"b":{"z":"aspas \" barra \\ nova\nlinha\ttab \u0001 São","a":-42},"a":""})"));
+    QList<KyJsonMembro> m;
+    ASSERT_TRUE(KyJsonMembrosEmOrdem(json, m));
+    EXPECT_EQ(nomes(m), (QStringList{"m", "b", "a"}));
+    QList<KyJsonMembro> dentro;
+    ASSERT_TRUE(KyJsonMembrosEmOrdem(m[1].Texto, dentro));
+    EXPECT_EQ(textos(dentro), (QStringList{QStringLiteral("aspas \" barra \\ nova\nlinha\ttab \x01 São"), "-42"}));
+    EXPECT_EQ(KyJsonObjeto().Json(), QByteArray("{}"));
+}
+
 } // namespace

@@ -111,3 +111,57 @@ QString KyJsonTexto(const KyJsonMembro& Membro)
         return escrito;
     return QString::number(Membro.Valor.toDouble(), 'g', QLocale::FloatingPointShortest);
 }
+
+QByteArray KyJsonTextoEscrito(const QString& Texto)
+{
+    // Qt's writer escapes as the standard asks; the array's brackets are taken off.
+    QByteArray s = QJsonDocument(QJsonArray{Texto}).toJson(QJsonDocument::Compact);
+    QByteArray r = s.mid(1, s.size() - 2);
+    s.fill('\0');
+    return r;
+}
+
+void KyJsonObjeto::membro(const QString& Nome, const QByteArray& Valor)
+{
+    if (!m_membros.isEmpty())
+        m_membros += ',';
+    m_membros += KyJsonTextoEscrito(Nome) + ':' + Valor;
+}
+
+KyJsonObjeto& KyJsonObjeto::Texto(const QString& Nome, const QString& Valor)
+{
+    QByteArray v = KyJsonTextoEscrito(Valor);
+    membro(Nome, v);
+    v.fill('\0');
+    return *this;
+}
+
+KyJsonObjeto& KyJsonObjeto::Numero(const QString& Nome, qint64 Valor)
+{
+    membro(Nome, QByteArray::number(Valor));
+    return *this;
+}
+
+KyJsonObjeto& KyJsonObjeto::Objeto(const QString& Nome, const KyJsonObjeto& Valor)
+{
+    QByteArray v = Valor.Json();
+    membro(Nome, v);
+    v.fill('\0');
+    return *this;
+}
+
+QByteArray KyJsonObjeto::Json() const
+{
+    return '{' + m_membros + '}';
+}
+
+void KyJsonObjeto::Limpar()
+{
+    m_membros.fill('\0');
+    m_membros.clear();
+}
+
+KyJsonObjeto::~KyJsonObjeto()
+{
+    Limpar();
+}
