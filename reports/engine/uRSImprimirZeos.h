@@ -35,6 +35,8 @@ public:
     // a caller checks while the dialog is up).
     const ::Params& Params() const { return FParams; }
     void setDataSet(::DataSet* dataSet) { FDataSet = dataSet; }
+    // The caller's rows handed over in place of the layout's own query (null when none).
+    ::DataSet* DataSet() const { return FDataSet; }
 
     // The moment printed in the page headers; the clock's when not set.
     QDateTime Momento;
