@@ -5,6 +5,7 @@
 
 #include "DataModule.h"
 
+#include "ClienteHttps.h"
 #include "DataProtection.h"
 #include "Exception.h"
 #include "Formats.h"
@@ -394,43 +395,29 @@ void TDM::BPe_ConsultarSerieNumero(const QString& pCNPJ, TBPeContingencia& Dados
     if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0 || !UrlDownloadPermitida(url, BPeTransporteTeste))
         falha(QStringLiteral("endereço do serviço de reserva não permitido: ") + url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath));
 
-    QNetworkAccessManager rede;
-    QNetworkRequest pedido(url);
+    TPedidoHttps pedido;
+    pedido.Url = url;
     if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        const QString autoridade = config.ReadString(KBPeReservaCertificados).trimmed();
-        if (!autoridade.isEmpty()) {
-            // A relative name is the program's folder's, never the current directory's.
-            const QString arquivo = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(autoridade);
-            const QList<QSslCertificate> certificados = QSslCertificate::fromPath(arquivo, QSsl::Pem);
-            if (certificados.isEmpty())
-                falha(QStringLiteral("o certificado da autoridade do serviço de reserva não pôde ser lido: ") + arquivo);
-            tls.setCaCertificates(certificados);
-        }
-        pedido.setSslConfiguration(tls);
+        QString arquivo;
+        pedido.Autoridades = CarregarAutoridadeHttps(config.ReadString(KBPeReservaCertificados), arquivo);
+        if (!arquivo.isEmpty() && pedido.Autoridades.isEmpty())
+            falha(QStringLiteral("o certificado da autoridade do serviço de reserva não pôde ser lido: ") + arquivo);
     }
-    pedido.setRawHeader("Authorization", QByteArrayLiteral("KWOP qbx:") + token.toUtf8());
-    pedido.setRawHeader("Accept-Charset", "UTF-8");
+    pedido.Cabecalhos = {{"Authorization", QByteArrayLiteral("KWOP qbx:") + token.toUtf8()}, {"Accept-Charset", "UTF-8"}};
     // A redirect would carry the token elsewhere: the service answers at its own address.
-    pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    pedido.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    pedido.setTransferTimeout(TempoLimiteReservaMs);
-    std::unique_ptr<QNetworkReply> resposta(rede.get(pedido));
-    QEventLoop espera;
-    QObject::connect(resposta.get(), &QNetworkReply::finished, &espera, &QEventLoop::quit);
-    espera.exec(QEventLoop::ExcludeUserInputEvents);
+    pedido.SeguirMesmaOrigem = false;
+    pedido.TempoLimiteMs = TempoLimiteReservaMs;
+    QNetworkAccessManager rede;
+    const TRespostaHttps resposta = ExecutarHttps(rede, pedido);
 
-    const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (resposta->error() != QNetworkReply::NoError && status == 0)
-        falha(resposta->errorString());
+    const int status = resposta.Status;
+    if (status == 0)
+        falha(resposta.Erro);
     if (status < 200 || status > 299)
-        falha(QStringLiteral("o serviço respondeu %1 %2.")
-                  .arg(status)
-                  .arg(resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
+        falha(QStringLiteral("o serviço respondeu %1 %2.").arg(status).arg(QString::fromUtf8(resposta.Razao)));
     // The members count by position, whatever their names: series second, number third.
     QList<KyJsonMembro> membros;
-    if (!KyJsonMembrosEmOrdem(resposta->readAll(), membros))
+    if (!KyJsonMembrosEmOrdem(resposta.Corpo, membros))
         falha(QStringLiteral("a resposta do serviço não é um objeto JSON."));
     if (membros.size() < 3)
         falha(QStringLiteral("a resposta do serviço tem menos de três membros."));
