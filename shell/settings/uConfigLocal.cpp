@@ -227,6 +227,15 @@ void TConfigLocal::setSQLMonitor(const QString& v) { WriteString(QStringLiteral(
 QString TConfigLocal::PastaModelosImpressao() { return ReadString(QStringLiteral("PastaModelosImpressao")).trimmed(); }
 QString TConfigLocal::ServidorAntifraude() { return ReadString(QStringLiteral("ServidorAntifraude")); }
 void TConfigLocal::setServidorAntifraude(const QString& v) { WriteString(QStringLiteral("ServidorAntifraude"), v); }
+QString TConfigLocal::AntifraudeToken() { return DecodePassword(ReadString(QStringLiteral("AntifraudeToken"))); }
+QString TConfigLocal::AntifraudeCertificados() { return ReadString(QStringLiteral("AntifraudeCertificados")).trimmed(); }
+
+void TConfigLocal::GravarAntifraude(const QString& Endereco, const QString& Token, const QString& Autoridade)
+{
+    setServidorAntifraude(Endereco.trimmed());
+    WriteString(QStringLiteral("AntifraudeToken"), Token.isEmpty() ? QString() : ProtectText(Token));
+    WriteString(QStringLiteral("AntifraudeCertificados"), Autoridade.trimmed());
+}
 bool TConfigLocal::AtualizacaoAtiva() { return ReadBool(QStringLiteral("AtualizacaoAtiva"), true); }
 QString TConfigLocal::ProgGpsEndereco() { return m_ini->ReadString(QStringLiteral("ProgGps"), QStringLiteral("Endereco"), QString()); }
 void TConfigLocal::setProgGpsEndereco(const QString& v) { m_ini->WriteString(QStringLiteral("ProgGps"), QStringLiteral("Endereco"), v); }

@@ -131,6 +131,13 @@ public:
     QString PastaModelosImpressao();
     QString ServidorAntifraude();
     void setServidorAntifraude(const QString& v);
+    // The anti-fraud service's API token (key AntifraudeToken, kept protected as the passwords
+    // are; empty when absent or unreadable) and the PEM file of the authority that issued its
+    // certificate (key AntifraudeCertificados; empty: the system's store).
+    QString AntifraudeToken();
+    QString AntifraudeCertificados();
+    // The service's address, token (protected) and authority in one go.
+    void GravarAntifraude(const QString& Endereco, const QString& Token, const QString& Autoridade);
     bool AtualizacaoAtiva();
     QString ProgGpsEndereco();
     void setProgGpsEndereco(const QString& v);
