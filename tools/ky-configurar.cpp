@@ -8,7 +8,8 @@
 // bytes in base64, the same on every workstation), kept protected. Passwords, the constant and the
 // key come on standard input, so they show in no process list. Or the BP-e number reservation
 // service's address, its token (kept protected) and the file of the authority that issued its
-// certificate, the token on standard input.
+// certificate, the token on standard input. Or the same three settings of the anti-fraud
+// analysis service of the tele-sales.
 //
 //   ky-configurar <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha
 //   ky-configurar --login-inicial <arquivo.ini> <e-mail>             < senha
@@ -16,6 +17,7 @@
 //   ky-configurar --selo-pdv <arquivo.ini>                           < constante
 //   ky-configurar --chave-token-kycard <arquivo.ini>                 < chave em base64
 //   ky-configurar --bpe-reserva <arquivo.ini> <endereço> <autoridade.crt>  < token
+//   ky-configurar --antifraude <arquivo.ini> <endereço> <autoridade.crt>  < token
 
 #include "DataModule.h"
 #include "Exception.h"
@@ -91,6 +93,17 @@ int main(int argc, char** argv)
         TDM::BPe_GravarConfiguracaoReserva(args[3], token, args[4]);
         return 0;
     }
+    if (args.size() == 5 && args[1] == QLatin1String("--antifraude")) {
+        QTextStream in(stdin);
+        const QString token = in.readLine().trimmed();
+        if (token.isEmpty() || !args[3].startsWith(QLatin1String("https://"))) {
+            std::fputs("ky-configurar: o serviço antifraude pede um endereço https e um token\n", stderr);
+            return 2;
+        }
+        SetConfigLocalFileName(args[2]);
+        GetConfigLocal().GravarAntifraude(args[3], token, args[4]);
+        return 0;
+    }
     bool portaOk = false;
     const int porta = args.size() == 6 ? args[3].toInt(&portaOk) : 0;
     if (args.size() != 6 || !portaOk || porta <= 0) {
@@ -99,7 +112,8 @@ int main(int argc, char** argv)
                    "     ky-configurar --fila-comandos <arquivo.ini> <número>\n"
                    "     ky-configurar --selo-pdv <arquivo.ini>  < constante\n"
                    "     ky-configurar --chave-token-kycard <arquivo.ini>  < chave em base64\n"
-                   "     ky-configurar --bpe-reserva <arquivo.ini> <endereço> <autoridade.crt>  < token\n",
+                   "     ky-configurar --bpe-reserva <arquivo.ini> <endereço> <autoridade.crt>  < token\n"
+                   "     ky-configurar --antifraude <arquivo.ini> <endereço> <autoridade.crt>  < token\n",
                    stderr);
         return 2;
     }
