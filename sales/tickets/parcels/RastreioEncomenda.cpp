@@ -1,0 +1,220 @@
+#include "RastreioEncomenda.h"
+
+#include "Field.h"
+#include "KyDBClient.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyStrUtils.h"
+#include "uRSClientZeos.h"
+
+#include <vector>
+
+namespace rastreioEncomenda {
+
+// Every leg and section of the parcel's route, the issuing agency and the sender must exist. The
+// delivery is at most one row per parcel (its unique key), so the statement gives each parcel once.
+const char* const SRastreio = R"(
+    SELECT e.Id AS Encomenda, CONCAT(si.Nome, ' X ', sf.Nome) AS Itinerario, p.Nome AS Remetente,
+           e.Pessoa_Nome_Destinatario AS Destinatario, e.DataRegistro AS DataSaida, e.HoraRegistro AS HoraSaida,
+           EXISTS (SELECT 1 FROM EncomendaMovimento AS ms WHERE ms.Encomenda_Id = e.Id AND ms.Tipo = :Saida) AS TemSaida,
+           EXISTS (SELECT 1 FROM EncomendaMovimento AS me WHERE me.Encomenda_Id = e.Id AND me.Tipo = :Entrada)
+               AS TemEntrada,
+           r.Id IS NOT NULL AS TemRetirada,
+           EXISTS (SELECT 1 FROM EncomendaDevolucao AS d WHERE d.Encomenda_Id = e.Id) AS Devolvida,
+           IF(e.Confirmada = 1, 'SIM', 'NÃO') AS Confirmada, IF(e.Cortesia = 1, 'SIM', 'NÃO') AS Cortesia,
+           u.Nome AS Agente, r.DataRegistro AS DataEntrega, r.HoraRegistro AS HoraEntrega
+      FROM Encomenda AS e
+      JOIN EncomendaExpedicao AS xi
+        ON xi.Id = (SELECT MIN(a.Id) FROM EncomendaExpedicao AS a WHERE a.Encomenda_Id = e.Id)
+      JOIN EncomendaExpedicao AS xf
+        ON xf.Id = (SELECT MAX(b.Id) FROM EncomendaExpedicao AS b WHERE b.Encomenda_Id = e.Id)
+      JOIN Seccionamento AS si ON si.Id = xi.Seccionamento_Id_Inicial
+      JOIN Seccionamento AS sf ON sf.Id = xf.Seccionamento_Id_Final
+      JOIN Seccionamento AS ae ON ae.Id = e.Seccionamento_Id_AgenciaEmitente
+      JOIN Pessoa AS p ON p.Id = e.Pessoa_Id_Remetente
+      LEFT JOIN EncomendaRetirada AS r ON r.Encomenda_Id = e.Id
+      LEFT JOIN Usuarios AS u ON u.IdUser = r.Usuario_Id
+     WHERE 1 = 1)";
+
+bool temCuringa(const QString& t)
+{
+    return t.contains(QLatin1Char('%')) || t.contains(QLatin1Char('_'));
+}
+
+QString sql(const TFiltroRastreio& f, SqlBinds& binds)
+{
+    QString s = QString::fromUtf8(SRastreio);
+    binds.push_back({"Saida", QStringLiteral("Saída")});
+    binds.push_back({"Entrada", QStringLiteral("Entrada")});
+    const QString numero = f.Encomenda.trimmed();
+    if (!numero.isEmpty()) {
+        // A plain number finds its parcel by the key; a pattern keeps LIKE.
+        if (!temCuringa(numero) && OnlyDigits(numero) == numero && numero.size() <= 9) {
+            s += QStringLiteral(" AND e.Id = :Encomenda");
+            binds.push_back({"Encomenda", numero.toInt()});
+        } else {
+            s += QStringLiteral(" AND e.Id LIKE :Encomenda");
+            binds.push_back({"Encomenda", numero});
+        }
+    }
+    if (!f.DataRegistro.isZero()) {
+        s += QStringLiteral(" AND e.DataRegistro = :Data");
+        binds.push_back({"Data", f.DataRegistro.datePart(), ftDate});
+    }
+    if (!f.Origem_Codigo.trimmed().isEmpty()) {
+        s += QStringLiteral(" AND EXISTS (SELECT 1 FROM EncomendaExpedicao AS xo"
+                            " JOIN Seccionamento AS so ON so.Id = xo.Seccionamento_Id_Inicial"
+                            " WHERE xo.Encomenda_Id = e.Id AND so.Codigo = :Origem)");
+        binds.push_back({"Origem", f.Origem_Codigo.trimmed()});
+    }
+    if (!f.Destino_Codigo.trimmed().isEmpty()) {
+        s += QStringLiteral(" AND EXISTS (SELECT 1 FROM EncomendaExpedicao AS xd"
+                            " JOIN Seccionamento AS sd ON sd.Id = xd.Seccionamento_Id_Final"
+                            " WHERE xd.Encomenda_Id = e.Id AND sd.Codigo = :Destino)");
+        binds.push_back({"Destino", f.Destino_Codigo.trimmed()});
+    }
+    if (f.Remetente_Id > 0) {
+        s += QStringLiteral(" AND e.Pessoa_Id_Remetente = :Remetente");
+        binds.push_back({"Remetente", f.Remetente_Id});
+    }
+    s += QStringLiteral(" ORDER BY e.DataRegistro DESC, e.Id DESC");
+    return s;
+}
+
+} // namespace rastreioEncomenda
+
+std::unique_ptr<TKyZReadOnlyQuery> AbrirRastreioEncomendas(SqlConnection& Conexao, const TFiltroRastreio& Filtro)
+{
+    SqlBinds binds;
+    const QString s = rastreioEncomenda::sql(Filtro, binds);
+    return KyOpenQuery(Conexao, s, binds);
+}
+
+void PrepararRastreioEncomendas(TKyClientDataSet& Resultado, bool MostrarRetiradas)
+{
+    std::vector<TKyCampoMemoria> c = {
+        {.Nome = "Encomenda", .Tipo = ftInteger, .Rotulo = "Encomenda", .Largura = 8},
+        {.Nome = "Movimento", .Tipo = ftString, .Tamanho = 50, .Rotulo = "Histórico", .Largura = 30},
+        {.Nome = "Itinerario", .Tipo = ftString, .Tamanho = 50, .Rotulo = "Itinerário", .Largura = 30},
+        {.Nome = "Remetente", .Tipo = ftString, .Tamanho = 50, .Rotulo = "Remetente", .Largura = 25},
+        {.Nome = "Destinatario", .Tipo = ftString, .Tamanho = 50, .Rotulo = "Destinatario", .Largura = 25},
+        {.Nome = "DataSaida", .Tipo = ftDate, .Rotulo = "Data registro", .Largura = 13},
+        {.Nome = "HoraSaida", .Tipo = ftTime, .Rotulo = "Hora registro", .Largura = 13},
+        {.Nome = "Cortesia", .Tipo = ftString, .Tamanho = 8, .Rotulo = "Cortesia", .Largura = 8},
+    };
+    if (MostrarRetiradas) {
+        c.push_back({.Nome = "Agente", .Tipo = ftString, .Tamanho = 35, .Rotulo = "Agente", .Largura = 30});
+        c.push_back({.Nome = "DataEntrega", .Tipo = ftDate, .Rotulo = "Data da entrega", .Largura = 14});
+        c.push_back({.Nome = "HoraEntrega", .Tipo = ftTime, .Rotulo = "Hora da entrega", .Largura = 14});
+    }
+    Resultado.Criar(c);
+}
+
+QString HistoricoEncomenda(bool Saida, bool Entrada, bool Retirada, bool Devolvida, bool Confirmada)
+{
+    QString h;
+    if (!Saida && !Entrada && !Retirada)
+        h = QStringLiteral("AGÊNCIA ORIGEM");
+    // Dispatched and not yet received: nothing tells its arrival, so it is still on its way.
+    if (Saida && !Entrada && !Retirada)
+        h = QStringLiteral("EM TRANSITO");
+    if (Saida && Entrada && !Retirada)
+        h = QStringLiteral("DISPONIVEL PARA ENTREGA");
+    if (Saida && Entrada && Retirada)
+        h = QStringLiteral("ENTREGUE AO DESTINATÁRIO");
+    if (Devolvida)
+        h = SHistoricoCancelada;
+    if (!Confirmada)
+        h = QStringLiteral("ENCOMENDA NÃO CONFIRMADA");
+    return h;
+}
+
+void RastrearEncomendas(SqlConnection& Conexao, const TFiltroRastreio& Filtro, TKyClientDataSet& Resultado)
+{
+    const DisabledControls quieto(Resultado);
+    Resultado.EmptyDataSet();
+    auto q = AbrirRastreioEncomendas(Conexao, Filtro);
+    if (q->IsEmpty())
+        RaiseError(QStringLiteral("Nenhuma encomenda encontrada!"));
+    const auto campo = [&q](const char* nome) -> const Field& { return q->FieldByName(QLatin1String(nome)); };
+    const Field& encomenda = campo("Encomenda");
+    const Field& itinerario = campo("Itinerario");
+    const Field& remetente = campo("Remetente");
+    const Field& destinatario = campo("Destinatario");
+    const Field& data = campo("DataSaida");
+    const Field& hora = campo("HoraSaida");
+    const Field& saida = campo("TemSaida");
+    const Field& entrada = campo("TemEntrada");
+    const Field& retirada = campo("TemRetirada");
+    const Field& devolvida = campo("Devolvida");
+    const Field& confirmada = campo("Confirmada");
+    const Field& cortesia = campo("Cortesia");
+    const Field& agente = campo("Agente");
+    const Field& dataEntrega = campo("DataEntrega");
+    const Field& horaEntrega = campo("HoraEntrega");
+
+    // The statement runs newest first; the result lists the parcels in the reverse order, one row
+    // for the consecutive rows of one parcel (the first of them).
+    std::vector<int> linhas;
+    int anterior = 0;
+    int i = 0;
+    for (q->First(); !q->Eof(); q->Next(), ++i) {
+        const int id = encomenda.AsInteger();
+        if (!linhas.empty() && id == anterior)
+            continue;
+        anterior = id;
+        linhas.push_back(i);
+    }
+    Field& rEncomenda = Resultado.FieldByName(QStringLiteral("Encomenda"));
+    Field& rMovimento = Resultado.FieldByName(QStringLiteral("Movimento"));
+    Field& rItinerario = Resultado.FieldByName(QStringLiteral("Itinerario"));
+    Field& rRemetente = Resultado.FieldByName(QStringLiteral("Remetente"));
+    Field& rDestinatario = Resultado.FieldByName(QStringLiteral("Destinatario"));
+    Field& rData = Resultado.FieldByName(QStringLiteral("DataSaida"));
+    Field& rHora = Resultado.FieldByName(QStringLiteral("HoraSaida"));
+    Field& rCortesia = Resultado.FieldByName(QStringLiteral("Cortesia"));
+    Field* rAgente = Resultado.FindField(QStringLiteral("Agente"));
+    Field* rDataEntrega = Resultado.FindField(QStringLiteral("DataEntrega"));
+    Field* rHoraEntrega = Resultado.FindField(QStringLiteral("HoraEntrega"));
+    const auto texto = [](const Field& f, int tamanho) { return f.AsString().left(tamanho); };
+    const auto copiar = [](Field& destino, const Field& origem) {
+        if (origem.IsNull())
+            destino.Clear();
+        else
+            destino.setValue(origem.Value());
+    };
+    for (auto it = linhas.rbegin(); it != linhas.rend(); ++it) {
+        q->setRecNo(*it + 1);
+        Resultado.Append();
+        rEncomenda.setAsInteger(encomenda.AsInteger());
+        rMovimento.setAsString(HistoricoEncomenda(saida.AsInteger() != 0, entrada.AsInteger() != 0,
+                                                  retirada.AsInteger() != 0, devolvida.AsInteger() != 0,
+                                                  confirmada.AsString() == QLatin1String("SIM")));
+        rItinerario.setAsString(texto(itinerario, 50));
+        rRemetente.setAsString(texto(remetente, 50));
+        rDestinatario.setAsString(texto(destinatario, 50));
+        copiar(rData, data);
+        copiar(rHora, hora);
+        rCortesia.setAsString(cortesia.AsString());
+        if (rAgente && rDataEntrega && rHoraEntrega) {
+            rAgente->setAsString(texto(agente, 35));
+            copiar(*rDataEntrega, dataEntrega);
+            copiar(*rHoraEntrega, horaEntrega);
+        }
+        Resultado.Post();
+    }
+    Resultado.First();
+}
+
+void DefinirRelEncomendasExpress(TRSClientZeos& Relatorio, const TParametrosRelEncomendas& p)
+{
+    Relatorio.setRelatorio(RelatorioEncomendasExpress);
+    Relatorio.ParamByName("DataIni").setAsDate(p.DataInicial);
+    Relatorio.ParamByName("DataFim").setAsDate(p.DataFinal);
+    Relatorio.ParamByName("Usuario").setAsInteger(p.Usuario_Id);
+    Relatorio.ParamByName("Emitente").setAsString(p.Emitente_Codigo);
+    if (!p.TodosSeccionamentos)
+        Relatorio.ParamByName("AgEmitente").setAsInteger(p.Emitente_Id);
+    if (!p.Agente_Codigo.trimmed().isEmpty())
+        Relatorio.ParamByName("Agente").setAsString(p.Agente_Codigo.trimmed());
+}
