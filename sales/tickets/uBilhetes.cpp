@@ -1,6 +1,7 @@
 #include "uBilhetes.h"
 
 #include "uAlpAgencia.h"
+#include "uCadVoipRamal.h"
 #include "uConfirmarPassagem.h"
 #include "uConsAlpAgencia.h"
 #include "uMenuPrincipal.h"
@@ -36,4 +37,5 @@ void RegistrarBilhetes()
     RegistrarConsultaAlp();
     RegistrarAlp();
     RegistrarReserva();
+    RegistrarCadVoipRamal();
 }

@@ -1,7 +1,7 @@
-// The VOIP extensions registry offscreen: opened through its registered opener, a row whose person
-// is gone left out, a row added with the person search of its cell and stored readable for the
-// telephony integration, and its password absent from the grid's cells, the copy, the export, the
-// SQL trace and the audit rows.
+// The VOIP extensions registry offscreen: opened through the opener the ticket sales register, a
+// row whose person is gone left out, a row added with the person search of its cell and stored
+// readable for the telephony integration, and its password absent from the grid's cells, the
+// copy, the export, the SQL trace and the audit rows.
 
 #include "televendadlg_apoio.h"
 
@@ -10,6 +10,7 @@
 #include "KyGridExport.h"
 #include "KyZDataSet.h"
 #include "uAbridores.h"
+#include "uBilhetes.h"
 #include "uCadVoipRamal.h"
 
 #include <QClipboard>
@@ -57,7 +58,7 @@ TEST_F(VoipRamalTest, UmRamalIdaEVoltaSemASenhaNaTelaNaCopiaNaExportacaoNemNaAud
     kyforms::Mensagens mensagens;
     kyforms::AjustesBuscaTemporarios ajustes;
     ASSERT_FALSE(Abridor(QStringLiteral("ExibirCadVoipRamal")));
-    RegistrarCadVoipRamal();
+    RegistrarBilhetes();
     const TAbridor abrir = Abridor(QStringLiteral("ExibirCadVoipRamal"));
     ASSERT_TRUE(abrir);
     abrir();
