@@ -11,6 +11,7 @@
 #include "SqlQuery.h"
 #include "SqlTransaction.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
@@ -521,6 +522,19 @@ void TKyZDataSet::DoBeforeDelete()
     tx.commit();
 }
 
+namespace {
+
+// The column an audit row names: the origin's column when the origin is a column ("Tabela.Coluna"
+// or "Coluna"); the field's name when it is an expression, whose text after its first "." would
+// name nothing.
+QString auditAttribute(const TKyMetaField& meta)
+{
+    static const QRegularExpression coluna(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    return coluna.match(meta.GetOrigin().trimmed()).hasMatch() ? meta.GetOriginField() : meta.FieldName;
+}
+
+} // namespace
+
 void TKyZDataSet::writeAudit(const QString& operation, bool onlyChanged)
 {
     struct Entry {
@@ -544,7 +558,7 @@ void TKyZDataSet::writeAudit(const QString& operation, bool onlyChanged)
             text = f.IsNull() || f.AsString().isEmpty() ? QString() : QString::fromLatin1(KyAuditoriaSecreta);
         else
             text = AuditText ? AuditText(f) : f.AsString();
-        entries.push_back({meta->GetOriginField(), text, int(f.DataType())});
+        entries.push_back({auditAttribute(*meta), text, int(f.DataType())});
     }
     if (entries.empty())
         return;
