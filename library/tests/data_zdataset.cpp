@@ -428,3 +428,19 @@ TEST_F(ZDataSetTest, TheRecordHoldsWhatTheServerStoredSoTheNextEditStartsFromIt)
     grupo.Post();
     EXPECT_EQ(misc.AsCurrency("SELECT Saldo FROM Grupo"), Currency(5));
 }
+
+// A field read from an expression is audited under its own name, not under the expression's
+// text after its first dot.
+TEST_F(ZDataSetTest, AnAuditedExpressionIsNamedByItsField)
+{
+    grupo.Metadata().AddField(QStringLiteral("NomeSetor"), QStringLiteral("CONCAT(Grupo.Nome, '/', Grupo.Setor)"),
+                              ftString, ffHistory);
+    grupo.Open();
+    grupo.Append();
+    grupo.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Alfa"));
+    grupo.FieldByName(QStringLiteral("NomeSetor")).setAsString(QStringLiteral("Alfa/1"));
+    grupo.Post();
+    EXPECT_EQ(misc.AsString("SELECT GROUP_CONCAT(CONCAT(Atributo, '=', Valor) ORDER BY Atributo) FROM Historico.Historico"
+                            " WHERE Atributo IN ('Nome', 'NomeSetor')"),
+              QStringLiteral("Nome=Alfa,NomeSetor=Alfa/1"));
+}
