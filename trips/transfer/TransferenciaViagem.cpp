@@ -1,0 +1,998 @@
+#include "TransferenciaViagem.h"
+
+#include "ChavePassagem.h"
+#include "DataModule.h"
+#include "Formats.h"
+#include "KyDBClient.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KySessionInfo.h"
+#include "KyStrUtils.h"
+#include "KyVizoLugarTS.h"
+#include "SqlTransaction.h"
+
+#include <QMap>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace {
+
+const QString SCampoEmBranco = QStringLiteral("O campo '%s' não pode ficar em branco.");
+const QString SValorInvalido = QStringLiteral("Valor inválido no campo '%s'");
+const QString SPassagemNaoEncontrada =
+    QStringLiteral("Passagem não encontrada ou indisponível no sistema.\rEmpresa: %s\rModelo: %s\rSérie: %s\rBilhete: %s");
+const QString SPassagemCriancaNaoEncontrada = QStringLiteral("Passagem de criança não encontrada no sistema.");
+const QString SViagemDestinoNaoEncontrada =
+    QStringLiteral("Não há viagem confirmada do horário de destino para a passagem.\rEmpresa: %s\rModelo: %s\rSérie: "
+                   "%s\rBilhete: %s\rSaída: %s");
+
+QString SentidoCodigo(const QString& Sentido)
+{
+    return TextEquals(Sentido, QStringLiteral("Ida")) ? QStringLiteral("1") : QStringLiteral("2");
+}
+
+QString SentidoTexto(const QString& Codigo)
+{
+    return Codigo == QLatin1String("1") ? QStringLiteral("Ida") : QStringLiteral("Volta");
+}
+
+// The departure time as the verifier and the tickets hold it: hours and minutes.
+TDateTime Minutos(TDateTime Hora)
+{
+    const TDateTime::Parts p = Hora.timePart().decode();
+    return TDateTime::fromTime(p.hour, p.minute);
+}
+
+QString HoraTexto(TDateTime Hora)
+{
+    return FormatDateTime(QStringLiteral("hh:nn:ss"), Hora);
+}
+
+// The columns of both ticket lists, in their order; the first column is the mark (Marcada or
+// Transf) and NovaPoltrona is only in the confirmation list.
+std::vector<TKyCampoMemoria> CamposPassagem(bool Confirmacao)
+{
+    std::vector<TKyCampoMemoria> c = {
+        {"Id", ftInteger, 0, nullptr, 0, true, true},
+        {Confirmacao ? "Transf" : "Marcada", ftBoolean, 0, " ", Confirmacao ? 2 : 3, false, true},
+        {"Codigo", ftString, 5, nullptr, 0, true, true},
+        {"Modelo", ftString, 10, nullptr, 0, true, true},
+        {"Serie", ftString, 5, nullptr, 0, true, true},
+        {"Bilhete", ftString, 10, "Bilhete", 12, false, true},
+        {"Poltrona", ftString, 2, "Poltrona", 2, false, true},
+        {"TipoBilh", ftString, 2, nullptr, 0, true, true},
+        {"TipoBilhete", ftString, 25, "Tipo", 15, false, true},
+        {"PassagemVinculada_Id", ftInteger, 0, nullptr, 0, true, true},
+        {"Origem_Codigo", ftString, 4, nullptr, 0, true, true},
+        {"Origem_Nome", ftString, 30, "Origem", 15, false, true},
+        {"Emb_Codigo", ftString, 4, nullptr, 0, true, true},
+        {"Emb_Nome", ftString, 30, "Embarque", 15, false, true},
+        {"Destino_Codigo", ftString, 4, nullptr, 0, true, true},
+        {"Destino_Nome", ftString, 30, "Destino", 15, false, true},
+        {"Desemb_Codigo", ftString, 4, nullptr, 0, true, true},
+        {"Desemb_Nome", ftString, 30, "Desembarque", 15, false, true},
+        {"NovaPoltrona", ftString, 2, "Nova poltrona", 2, false, false},
+        {"Linha_Codigo", ftString, 5, nullptr, 0, true, true},
+        {"Sentido", ftString, 5, nullptr, 0, true, true},
+        {"Categoria", ftString, 2, nullptr, 0, true, true},
+        {"DataSaida", ftDate, 0, "Saída", 15, false, true},
+        {"DataViagem", ftDate, 0, "Viagem", 15, false, true},
+        {"HoraSaida", ftTime, 0, nullptr, 0, true, true},
+        {"QtdPoltronas", ftInteger, 0, nullptr, 0, true, true},
+    };
+    if (!Confirmacao)
+        c.erase(std::find_if(c.begin(), c.end(), [](const TKyCampoMemoria& m) {
+            return QLatin1String(m.Nome) == QLatin1String("NovaPoltrona");
+        }));
+    return c;
+}
+
+// The list made afresh with these columns and records (values in column order, texts cut to the
+// column's size as the list keeps them).
+void Preencher(TKyClientDataSet& ds, const std::vector<TKyCampoMemoria>& campos,
+               std::vector<std::vector<Variant>> registros)
+{
+    for (std::vector<Variant>& r : registros)
+        for (std::size_t i = 0; i < campos.size() && i < r.size(); ++i)
+            if (campos[i].Tipo == ftString && campos[i].Tamanho > 0 && r[i].type() == Variant::Type::String
+                && r[i].toString().size() > campos[i].Tamanho)
+                r[i] = Variant(r[i].toString().left(campos[i].Tamanho));
+    ds.Close();
+    ds.FieldDefs().Clear();
+    for (const TKyCampoMemoria& c : campos)
+        ds.FieldDefs().Add(QString::fromLatin1(c.Nome), c.Tipo, c.Tamanho);
+    ds.CreateDataSetFrom(std::move(registros));
+    for (const TKyCampoMemoria& c : campos) {
+        Field& f = ds.FieldByName(QString::fromLatin1(c.Nome));
+        if (c.Rotulo)
+            f.setDisplayLabel(QString::fromUtf8(c.Rotulo));
+        if (c.Largura > 0)
+            f.setDisplayWidth(c.Largura);
+        f.setVisible(!c.Oculto);
+        f.setReadOnly(c.SomenteLeitura);
+        if (c.Tipo == ftTime)
+            f.setDisplayFormat(QStringLiteral("hh:nn"));
+    }
+    ds.First();
+}
+
+// One row of a ticket list as the checks and the commit read it.
+struct TLinhaPassagem {
+    int Id = 0;
+    bool Transf = false;
+    QString Codigo, Modelo, Serie, Bilhete, Poltrona, TipoBilh, TipoBilhete;
+    int PassagemVinculada_Id = 0;
+    QString Origem_Codigo, Origem_Nome, Emb_Codigo, Emb_Nome, Destino_Codigo, Destino_Nome, Desemb_Codigo,
+        Desemb_Nome, NovaPoltrona, Linha_Codigo, Sentido, Categoria;
+    TDateTime DataSaida, DataViagem, HoraSaida;
+    int QtdPoltronas = 0;
+};
+
+// Every row of the list, the cursor left where it was; in the order of the old seat when asked
+// (rows of one seat keep the list's order).
+std::vector<TLinhaPassagem> Linhas(TKyClientDataSet& ds, bool PorPoltrona)
+{
+    std::vector<TLinhaPassagem> r;
+    if (!ds.Active())
+        return r;
+    const QString marca = ds.FindField("Transf") ? QStringLiteral("Transf") : QStringLiteral("Marcada");
+    const bool confirmacao = ds.FindField("NovaPoltrona") != nullptr;
+    r.reserve(std::size_t(ds.RecordCount()));
+    {
+        DisabledControls quieto(ds, DisabledControls::RestoreCursor);
+        const auto t = [&ds](const char* n) { return ds.FieldByName(n).AsString(); };
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            TLinhaPassagem l;
+            l.Id = ds.FieldByName("Id").AsInteger();
+            l.Transf = ds.FieldByName(marca).AsBoolean();
+            l.Codigo = t("Codigo");
+            l.Modelo = t("Modelo");
+            l.Serie = t("Serie");
+            l.Bilhete = t("Bilhete");
+            l.Poltrona = t("Poltrona");
+            l.TipoBilh = t("TipoBilh");
+            l.TipoBilhete = t("TipoBilhete");
+            l.PassagemVinculada_Id = ds.FieldByName("PassagemVinculada_Id").AsInteger();
+            l.Origem_Codigo = t("Origem_Codigo");
+            l.Origem_Nome = t("Origem_Nome");
+            l.Emb_Codigo = t("Emb_Codigo");
+            l.Emb_Nome = t("Emb_Nome");
+            l.Destino_Codigo = t("Destino_Codigo");
+            l.Destino_Nome = t("Destino_Nome");
+            l.Desemb_Codigo = t("Desemb_Codigo");
+            l.Desemb_Nome = t("Desemb_Nome");
+            if (confirmacao)
+                l.NovaPoltrona = t("NovaPoltrona");
+            l.Linha_Codigo = t("Linha_Codigo");
+            l.Sentido = t("Sentido");
+            l.Categoria = t("Categoria");
+            l.DataSaida = ds.FieldByName("DataSaida").AsDateTime();
+            l.DataViagem = ds.FieldByName("DataViagem").AsDateTime();
+            l.HoraSaida = ds.FieldByName("HoraSaida").AsDateTime();
+            l.QtdPoltronas = ds.FieldByName("QtdPoltronas").AsInteger();
+            r.push_back(std::move(l));
+        }
+    }
+    if (PorPoltrona)
+        std::stable_sort(r.begin(), r.end(),
+                         [](const TLinhaPassagem& a, const TLinhaPassagem& b) { return a.Poltrona < b.Poltrona; });
+    return r;
+}
+
+std::vector<Variant> Registro(const TLinhaPassagem& l, int Id, bool Confirmacao)
+{
+    const auto data = [](TDateTime d) { return d.isZero() ? Variant::null() : Variant(d); };
+    std::vector<Variant> r = {Variant(Id),
+                              Variant(l.Transf),
+                              Variant(l.Codigo),
+                              Variant(l.Modelo),
+                              Variant(l.Serie),
+                              Variant(l.Bilhete),
+                              Variant(l.Poltrona),
+                              Variant(l.TipoBilh),
+                              Variant(l.TipoBilhete),
+                              Variant(l.PassagemVinculada_Id),
+                              Variant(l.Origem_Codigo),
+                              Variant(l.Origem_Nome),
+                              Variant(l.Emb_Codigo),
+                              Variant(l.Emb_Nome),
+                              Variant(l.Destino_Codigo),
+                              Variant(l.Destino_Nome),
+                              Variant(l.Desemb_Codigo),
+                              Variant(l.Desemb_Nome)};
+    if (Confirmacao)
+        r.push_back(l.NovaPoltrona.isEmpty() ? Variant::null() : Variant(l.NovaPoltrona));
+    for (const Variant& v : {Variant(l.Linha_Codigo), Variant(l.Sentido), Variant(l.Categoria), data(l.DataSaida),
+                             data(l.DataViagem), Variant(l.HoraSaida), Variant(l.QtdPoltronas)})
+        r.push_back(v);
+    return r;
+}
+
+// The highest seat of the seat map of the departure's trip on each date of a range (the trip's
+// map, else its schedule's), and of the maps of every vehicle assigned to any stretch of those
+// trips, cancelled assignments included.
+const QString SMapasPartida = QStringLiteral(R"(
+    SELECT Viagem.DataSaida, MAX(VizoPoltronaItem.Numero) AS QtdPoltronas
+      FROM Linha
+      JOIN Horario ON Horario.Linha_Id = Linha.Id AND Horario.Sentido = :SentidoTexto
+      JOIN Viagem ON Viagem.Horario_Id = Horario.Id AND Viagem.HoraSaida = :Hora
+           AND Viagem.DataSaida BETWEEN :Inicio AND :Fim
+      JOIN VizoPoltronaItem ON VizoPoltronaItem.VizoPoltrona_Id = IFNULL(Viagem.VizoPoltrona_Id, Horario.VizoPoltrona_Id)
+     WHERE Linha.Codigo = :Linha
+     GROUP BY Viagem.DataSaida)");
+
+const QString SMapaEscalas = QStringLiteral(R"(
+    SELECT IFNULL(MAX(VizoPoltronaItem.Numero), 0) AS QtdPoltronasEscalas
+      FROM Linha
+      JOIN Horario ON Horario.Linha_Id = Linha.Id AND Horario.Sentido = :SentidoTexto
+      JOIN Viagem ON Viagem.Horario_Id = Horario.Id AND Viagem.HoraSaida = :Hora
+           AND Viagem.DataSaida BETWEEN :Inicio AND :Fim
+      JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id
+      JOIN ViagemVeiculo ON ViagemVeiculo.ViagemItem_Id = ViagemItem.Id
+      JOIN Veiculo ON Veiculo.Id = ViagemVeiculo.Veiculo_Id
+      JOIN VizoPoltronaItem ON VizoPoltronaItem.VizoPoltrona_Id = Veiculo.VizoPoltrona_Id
+     WHERE Linha.Codigo = :Linha)");
+
+} // namespace
+
+// The tickets read for one departure, and the capacity they give.
+struct TTransferenciaViagem::TLista {
+    std::vector<TLinhaPassagem> Linhas;
+    std::optional<int> Capacidade;
+};
+
+TTransferenciaViagem::TTransferenciaViagem(TDM& Modulo)
+    : FModulo(Modulo), FPasOrigem(std::make_unique<TKyClientDataSet>()),
+      FPasDestino(std::make_unique<TKyClientDataSet>()), FSeccDestino(std::make_unique<TKyClientDataSet>())
+{
+    FPasOrigem->setObjectName(QStringLiteral("cdsPasOrigem"));
+    FPasDestino->setObjectName(QStringLiteral("cdsPasDestino"));
+    FSeccDestino->setObjectName(QStringLiteral("cdsSeccDestino"));
+    FPasOrigem->setIndexFieldNames(QStringLiteral("DataSaida;Poltrona"));
+    FPasDestino->setIndexFieldNames(QStringLiteral("DataSaida;Poltrona"));
+    Preencher(*FPasOrigem, CamposPassagem(false), {});
+    Preencher(*FPasDestino, CamposPassagem(true), {});
+    Preencher(*FSeccDestino, {{"Posicao", ftInteger, 0, nullptr, 0, true, true},
+                              {"Codigo", ftString, 4, "Código", 8, false, true},
+                              {"Nome", ftString, 30, "Nome", 50, false, true}},
+              {});
+    // Rows are never deleted from the ticket lists; a mark changes by any edit of its row.
+    for (TKyClientDataSet* ds : {FPasOrigem.get(), FPasDestino.get()})
+        ds->BeforeDelete = [](DataSet&) { throw EAbort(); };
+    FPasOrigem->AfterEdit = [](DataSet& ds) {
+        Field& m = ds.FieldByName("Marcada");
+        m.setReadOnly(false);
+        m.setAsBoolean(!m.AsBoolean());
+        m.setReadOnly(true);
+        ds.Post();
+    };
+    FPasDestino->FieldByName("NovaPoltrona").OnSetText = [](Field& f, const QString& t) {
+        f.setValue(NovaPoltrona(t));
+    };
+}
+
+TTransferenciaViagem::~TTransferenciaViagem() = default;
+
+bool TTransferenciaViagem::MesmoHorario() const
+{
+    const auto igual = [](const std::optional<TDateTime>& a, const std::optional<TDateTime>& b, bool hora) {
+        if (!a || !b)
+            return false;
+        return hora ? HoraTexto(Minutos(*a)) == HoraTexto(Minutos(*b)) : a->datePart() == b->datePart();
+    };
+    return !Origem.Linha_Codigo.isEmpty() && Origem.Linha_Codigo == Destino.Linha_Codigo
+           && Origem.Sentido == Destino.Sentido && igual(Origem.DataInicial, Destino.DataInicial, false)
+           && igual(Origem.DataFinal, Destino.DataFinal, false) && igual(Origem.HoraSaida, Destino.HoraSaida, true);
+}
+
+void TTransferenciaViagem::ValidarHorarioOrigem()
+{
+    validarPartida(false);
+}
+
+void TTransferenciaViagem::ValidarHorarioDestino()
+{
+    validarPartida(true);
+}
+
+void TTransferenciaViagem::validarPartida(bool Destino_)
+{
+    const TPartidaTransf& p = Destino_ ? Destino : Origem;
+    const auto branco = [Destino_](const char* rotulo, TCampoTransf campo) {
+        throw ETransfViagem(Format(SCampoEmBranco, {QString::fromUtf8(rotulo)}), Destino_, campo);
+    };
+    if (p.Linha_Codigo.trimmed().isEmpty())
+        branco("Linha", TCampoTransf::Linha);
+    if (p.Sentido.isEmpty())
+        branco("Sentido", TCampoTransf::Sentido);
+    if (!p.DataInicial)
+        branco("Data saída inicial", TCampoTransf::DataInicial);
+    if (!p.DataFinal)
+        branco("Data saída final", TCampoTransf::DataFinal);
+    if (!p.HoraSaida)
+        branco("Hora saída", TCampoTransf::HoraSaida);
+    const TDateTime inicio = p.DataInicial->datePart();
+    const TDateTime fim = p.DataFinal->datePart();
+    if (fim < inicio)
+        throw ETransfViagem(Destino_ ? QStringLiteral("Data inicial não pode ser maior que data final.")
+                                     : QStringLiteral("Data inicial não pode ser maior que a data final."),
+                            Destino_, TCampoTransf::DataInicial);
+    TKyHorarioVerifica& v = Destino_ ? FHorarioVerificaDestino : FHorarioVerificaOrigem;
+    const TDateTime hora = Minutos(*p.HoraSaida);
+    const TDateTime hoje = FModulo.ZMisc.Date();
+    for (TDateTime d = inicio; d <= fim; d = d.addDays(1)) {
+        v.Connection = &FModulo.Connection;
+        v.Linha = p.Linha_Codigo;
+        v.setSentido(p.Sentido);
+        v.DataSaida = d;
+        v.HoraSaida = hora;
+        v.Metodo = hvDataSaida;
+        v.DataRef = hoje;
+        // The origin may be emptied whatever its situation; the destination must still run.
+        v.Validacao = Destino_ ? TKyHorarioValidacaoLista{hvCancelamento, hvConclusao, hvFrequencia, hvDesativacao}
+                               : TKyHorarioValidacaoLista{};
+        const bool ok = v.Executar();
+        if (Destino_ ? !ok : !v.MsgErro().isEmpty())
+            throw ETransfViagem(v.MsgErro(), Destino_, TCampoTransf::Linha);
+        VerificarBloqueio(v.Horario_Id(), v.Viagem_Id(), d, hora, p.Sentido, p.Linha_Codigo, Destino_);
+    }
+}
+
+void TTransferenciaViagem::VerificarBloqueio(int Horario_Id, int Viagem_Id, TDateTime Data, TDateTime Hora,
+                                             const QString& Sentido, const QString& Linha, bool Destino_)
+{
+    auto q = KyOpenQuery(FModulo.Connection, QStringLiteral(R"(
+        SELECT EXISTS(SELECT 1 FROM HorarioParalisacao
+                       WHERE HorarioParalisacao.Horario_Id = :Horario_Id
+                         AND :Data BETWEEN HorarioParalisacao.DataInicial AND HorarioParalisacao.DataFinal)
+                   AS Horario_Paralisado,
+               IFNULL((SELECT HorarioSituacao.Situacao FROM HorarioSituacao
+                        WHERE HorarioSituacao.Horario_Id = :Horario_Id
+                        ORDER BY HorarioSituacao.Id DESC LIMIT 1), 'Normal') AS Horario_Situacao,
+               IFNULL((SELECT ViagemSituacao.Situacao FROM ViagemSituacao
+                        WHERE ViagemSituacao.Viagem_Id = :Viagem_Id
+                        ORDER BY ViagemSituacao.Id DESC LIMIT 1), 'Normal') AS Viagem_Situacao,
+               IFNULL((SELECT Viagem.Tipo FROM Viagem WHERE Viagem.Id = :Viagem_Id), 'Normal') AS Viagem_Tipo)"),
+                         {{"Horario_Id", Horario_Id}, {"Viagem_Id", Viagem_Id}, {"Data", Data.datePart(), ftDate}});
+    const auto normal = [&q](const char* campo) {
+        return TextEquals(q->FieldByName(campo).AsString(), QStringLiteral("Normal"));
+    };
+    QString erro;
+    if (normal("Viagem_Tipo")) {
+        if (!(q->FieldByName("Horario_Paralisado").AsInteger() == 1 || !normal("Horario_Situacao")
+              || !normal("Viagem_Situacao")))
+            erro = QStringLiteral("O horário não está bloqueado.");
+    } else if (normal("Viagem_Situacao")) {
+        erro = QStringLiteral("A viagem não está bloqueada.");
+    }
+    if (erro.isEmpty())
+        return;
+    const TDateTime momento(Data.datePart().value() + Minutos(Hora).value());
+    throw ETransfViagem(erro + QStringLiteral("\r") + Linha + QStringLiteral(" - ") + Sentido + QStringLiteral(" - ")
+                            + FormatDateTime(QStringLiteral("dd/mm/yyyy - hh:nn"), momento),
+                        Destino_, TCampoTransf::Linha);
+}
+
+void TTransferenciaViagem::VerificarBloqueioOrigem()
+{
+    const TKyHorarioVerifica& v = FHorarioVerificaOrigem;
+    VerificarBloqueio(v.Horario_Id(), v.Viagem_Id(), v.DataSaida, v.HoraSaida, v.Sentido(), v.Linha, false);
+}
+
+void TTransferenciaViagem::VerificarBloqueioDestino()
+{
+    const TKyHorarioVerifica& v = FHorarioVerificaDestino;
+    VerificarBloqueio(v.Horario_Id(), v.Viagem_Id(), v.DataSaida, v.HoraSaida, v.Sentido(), v.Linha, true);
+}
+
+TTransferenciaViagem::TLista TTransferenciaViagem::lerPassagens(const TPartidaTransf& Partida, bool ComPoltrona)
+{
+    TLista lista;
+    if (!Partida.DataInicial || !Partida.DataFinal || !Partida.HoraSaida)
+        return lista;
+    const SqlBinds binds = {{"Empresa", FModulo.Linha_Empresa(Partida.Linha_Codigo)},
+                            {"Linha", Partida.Linha_Codigo},
+                            {"Sentido", SentidoCodigo(Partida.Sentido)},
+                            {"SentidoTexto", Partida.Sentido},
+                            {"Hora", Minutos(*Partida.HoraSaida), ftTime},
+                            {"Inicio", Partida.DataInicial->datePart(), ftDate},
+                            {"Fim", Partida.DataFinal->datePart(), ftDate}};
+    // A reservation counts while its voucher keeps it and its boarding moment has not passed at
+    // the boarding stop's local clock. Stop names and ticket types are joined by their unique codes.
+    auto q = KyOpenQuery(FModulo.Connection, QStringLiteral(R"(
+        SELECT P.Codigo, TRIM(P.Modelo) AS Modelo, TRIM(P.Serie) AS Serie, TRIM(P.Bilhete) AS Bilhete,
+               TRIM(P.Poltrona) AS Poltrona, TRIM(P.TipoBilh) AS TipoBilh, TipoBilhete.Descricao AS TipoBilhete,
+               IFNULL((SELECT PassagemVinculo.Passagem_Id_Vinculada FROM PassagemVinculo
+                        WHERE PassagemVinculo.Passagem_Id_Principal = P.Id
+                        ORDER BY PassagemVinculo.Id LIMIT 1), 0) AS PassagemVinculada_Id,
+               P.CodOrig, Origem.Nome AS Origem_Nome, P.CodEmb, Embarque.Nome AS Emb_Nome,
+               P.CodDes, Destino.Nome AS Destino_Nome, P.Desemb, Desembarque.Nome AS Desemb_Nome,
+               P.CodLin, P.Sentido, P.Categ, P.Saida, P.Viagem, P.HorInic,
+               IFNULL(Mapa.QtdPoltronas, 0) AS QtdPoltronas, Escalas.QtdPoltronasEscalas
+          FROM RoDaz.MVDQA50 AS P
+          LEFT JOIN TipoBilhete ON TipoBilhete.Codigo = TRIM(P.TipoBilh)
+          LEFT JOIN Seccionamento AS Origem ON Origem.Codigo = P.CodOrig
+          LEFT JOIN Seccionamento AS Embarque ON Embarque.Codigo = P.CodEmb
+          LEFT JOIN Seccionamento AS Destino ON Destino.Codigo = P.CodDes
+          LEFT JOIN Seccionamento AS Desembarque ON Desembarque.Codigo = P.Desemb
+          LEFT JOIN ()") + SMapasPartida + QStringLiteral(R"() AS Mapa ON Mapa.DataSaida = P.Saida
+         CROSS JOIN ()") + SMapaEscalas + QStringLiteral(R"() AS Escalas
+         WHERE P.Empresa = :Empresa AND P.CodLin = :Linha AND P.Sentido = :Sentido AND P.HorInic = :Hora
+           AND P.Saida BETWEEN :Inicio AND :Fim AND P.SitBilh = 'N')")
+                                                 + (ComPoltrona ? QStringLiteral(" AND IFNULL(P.Poltrona, '') <> ''")
+                                                                : QString())
+                                                 + QStringLiteral(R"(
+           AND (TRIM(P.Modelo) <> 'RESERVA'
+                OR (Func_RetornarReservaAlp(P.Id) AND P.Viagem IS NOT NULL AND P.HorPart IS NOT NULL
+                    AND Func_HoraLocalSecc(Embarque.Id, CURRENT_TIMESTAMP) <= TIMESTAMP(P.Viagem, P.HorPart)))
+         ORDER BY P.Saida, P.Poltrona, P.Id)"),
+                         binds);
+    lista.Linhas.reserve(std::size_t(q->RecordCount()));
+    const Field& fCodigo = q->FieldByName("Codigo");
+    const Field& fModelo = q->FieldByName("Modelo");
+    const Field& fSerie = q->FieldByName("Serie");
+    const Field& fBilhete = q->FieldByName("Bilhete");
+    const Field& fPoltrona = q->FieldByName("Poltrona");
+    const Field& fTipoBilh = q->FieldByName("TipoBilh");
+    const Field& fTipoBilhete = q->FieldByName("TipoBilhete");
+    const Field& fVinculada = q->FieldByName("PassagemVinculada_Id");
+    const Field& fCodOrig = q->FieldByName("CodOrig");
+    const Field& fOrigem = q->FieldByName("Origem_Nome");
+    const Field& fCodEmb = q->FieldByName("CodEmb");
+    const Field& fEmb = q->FieldByName("Emb_Nome");
+    const Field& fCodDes = q->FieldByName("CodDes");
+    const Field& fDestino = q->FieldByName("Destino_Nome");
+    const Field& fDesemb = q->FieldByName("Desemb");
+    const Field& fDesembNome = q->FieldByName("Desemb_Nome");
+    const Field& fCodLin = q->FieldByName("CodLin");
+    const Field& fSentido = q->FieldByName("Sentido");
+    const Field& fCateg = q->FieldByName("Categ");
+    const Field& fSaida = q->FieldByName("Saida");
+    const Field& fViagem = q->FieldByName("Viagem");
+    const Field& fHorInic = q->FieldByName("HorInic");
+    const Field& fQtd = q->FieldByName("QtdPoltronas");
+    const Field& fEscalas = q->FieldByName("QtdPoltronasEscalas");
+    for (; !q->Eof(); q->Next()) {
+        TLinhaPassagem l;
+        l.Codigo = fCodigo.AsString();
+        l.Modelo = fModelo.AsString();
+        l.Serie = fSerie.AsString();
+        l.Bilhete = fBilhete.AsString();
+        l.Poltrona = fPoltrona.AsString();
+        l.TipoBilh = fTipoBilh.AsString();
+        l.TipoBilhete = fTipoBilhete.AsString();
+        l.PassagemVinculada_Id = fVinculada.AsInteger();
+        l.Origem_Codigo = fCodOrig.AsString();
+        l.Origem_Nome = fOrigem.AsString();
+        l.Emb_Codigo = fCodEmb.AsString();
+        l.Emb_Nome = fEmb.AsString();
+        l.Destino_Codigo = fCodDes.AsString();
+        l.Destino_Nome = fDestino.AsString();
+        l.Desemb_Codigo = fDesemb.AsString();
+        l.Desemb_Nome = fDesembNome.AsString();
+        l.Linha_Codigo = fCodLin.AsString();
+        l.Sentido = fSentido.AsString();
+        l.Categoria = fCateg.AsString();
+        l.DataSaida = fSaida.AsDateTime().datePart();
+        l.DataViagem = fViagem.IsNull() ? TDateTime() : fViagem.AsDateTime().datePart();
+        l.HoraSaida = fHorInic.AsDateTime().timePart();
+        l.QtdPoltronas = fQtd.AsInteger();
+        // Each row in turn sets the capacity: the vehicles' maps first, else its own trip's map.
+        if (fEscalas.AsInteger() != 0)
+            lista.Capacidade = fEscalas.AsInteger();
+        else if (l.QtdPoltronas != 0)
+            lista.Capacidade = l.QtdPoltronas;
+        lista.Linhas.push_back(std::move(l));
+    }
+    return lista;
+}
+
+QString TTransferenciaViagem::CarregarPassagensOrigem()
+{
+    TLista lista = lerPassagens(Origem, true);
+    std::vector<std::vector<Variant>> registros;
+    registros.reserve(lista.Linhas.size());
+    int id = 0;
+    for (const TLinhaPassagem& l : lista.Linhas)
+        registros.push_back(Registro(l, ++id, false));
+    Preencher(*FPasOrigem, CamposPassagem(false), std::move(registros));
+    if (lista.Capacidade)
+        iQtdVizoPoltrona_Origem = *lista.Capacidade;
+    return QString::number(id) + QStringLiteral(" passagem(s)");
+}
+
+void TTransferenciaViagem::CarregarSeccionamentosDestino()
+{
+    const TKyHorarioVerifica& v = FHorarioVerificaDestino;
+    carregarSeccionamentos(v.Horario_Id(), v.DataSaida, v.Viagem_Id());
+}
+
+void TTransferenciaViagem::carregarSeccionamentos(int Horario_Id, TDateTime Data, int Viagem_Id)
+{
+    auto q = Viagem_Id != 0 ? KyOpenQuery(FModulo.Connection, QStringLiteral(R"(
+        SELECT Seccionamento.Codigo, Seccionamento.Nome
+          FROM ViagemItem
+          JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+          JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+         WHERE ViagemItem.Viagem_Id = :Viagem_Id
+         ORDER BY ViagemItem.TempoTotal, ViagemItem.Id)"),
+                                          {{"Viagem_Id", Viagem_Id}})
+                            : KyOpenQuery(FModulo.Connection, SKyParadasHorario,
+                                          {{"Horario_Id", Horario_Id}, {"DataSaida", Data.datePart(), ftDate}});
+    std::vector<std::vector<Variant>> registros;
+    int posicao = 0;
+    for (; !q->Eof(); q->Next())
+        registros.push_back({Variant(++posicao), Variant(q->FieldByName("Codigo").AsString()),
+                             Variant(q->FieldByName("Nome").AsString())});
+    Preencher(*FSeccDestino, {{"Posicao", ftInteger, 0, nullptr, 0, true, true},
+                              {"Codigo", ftString, 4, "Código", 8, false, true},
+                              {"Nome", ftString, 30, "Nome", 50, false, true}},
+              std::move(registros));
+}
+
+int TTransferenciaViagem::PosicaoSeccionamento(const QString& Codigo) const
+{
+    if (!FSeccDestino->Active())
+        return -1;
+    const Variant p = FSeccDestino->Lookup(QStringLiteral("Codigo"), {Variant(Codigo)}, QStringLiteral("Posicao"));
+    return p.isNullOrUnassigned() ? -1 : p.toInt();
+}
+
+QStringList TTransferenciaViagem::CarregarPassagensDestino()
+{
+    const bool mesmo = MesmoHorario();
+    const QString linha = Destino.Linha_Codigo;
+    const QString sentido = SentidoCodigo(Destino.Sentido);
+    const TDateTime hora = Destino.HoraSaida ? Minutos(*Destino.HoraSaida) : TDateTime();
+    std::vector<std::vector<Variant>> registros;
+    int id = 0;
+    for (TLinhaPassagem l : Linhas(*FPasOrigem, false)) {
+        if (!mesmo && !l.Transf)
+            continue;
+        l.NovaPoltrona = l.Poltrona;
+        l.Linha_Codigo = linha;
+        l.Sentido = sentido;
+        l.HoraSaida = hora;
+        registros.push_back(Registro(l, ++id, true));
+    }
+    const QString transferencias = QString::number(id) + QStringLiteral(" transferência(s)");
+    TLista destino = lerPassagens(Destino, false);
+    if (destino.Linhas.empty()) {
+        if (Destino.DataInicial) {
+            const Variant mapa = KyScalar(FModulo.Connection, QStringLiteral("SELECT MAX(QtdPoltronas) FROM (")
+                                                                  + SMapasPartida + QStringLiteral(") AS Mapa"),
+                                          {{"Linha", linha},
+                                           {"SentidoTexto", Destino.Sentido},
+                                           {"Hora", hora, ftTime},
+                                           {"Inicio", Destino.DataInicial->datePart(), ftDate},
+                                           {"Fim", Destino.DataInicial->datePart(), ftDate}});
+            iQtdVizoPoltrona_Destino = mapa.isNullOrUnassigned() ? 0 : mapa.toInt();
+        }
+    } else {
+        if (!mesmo)
+            for (TLinhaPassagem l : destino.Linhas) {
+                l.Transf = false;
+                l.NovaPoltrona = l.Poltrona;
+                l.Linha_Codigo = linha;
+                l.Sentido = sentido;
+                registros.push_back(Registro(l, ++id, true));
+            }
+        if (destino.Capacidade)
+            iQtdVizoPoltrona_Destino = *destino.Capacidade;
+    }
+    Preencher(*FPasDestino, CamposPassagem(true), std::move(registros));
+    FPasDestino->FieldByName("NovaPoltrona").OnSetText = [](Field& f, const QString& t) {
+        f.setValue(NovaPoltrona(t));
+    };
+    return {QString::number(id) + QStringLiteral(" passagem(s)"), transferencias};
+}
+
+QString TTransferenciaViagem::TextoMarcadas(int Qtd)
+{
+    return Qtd == 0 ? QStringLiteral("Nenhuma passagem marcada") : QString::number(Qtd) + QStringLiteral(" marcada(s)");
+}
+
+int TTransferenciaViagem::QtdMarcadas() const
+{
+    int n = 0;
+    for (const TLinhaPassagem& l : Linhas(*FPasOrigem, false))
+        n += l.Transf ? 1 : 0;
+    return n;
+}
+
+QString TTransferenciaViagem::AlternarMarca()
+{
+    if (FPasOrigem->Active() && !FPasOrigem->IsEmpty()) {
+        FPasOrigem->Edit(); // the edit toggles the mark and posts it
+        if (FPasOrigem->IsEditing())
+            FPasOrigem->Post();
+    }
+    return TextoMarcadas(QtdMarcadas());
+}
+
+QString TTransferenciaViagem::Marcar(bool Marcada)
+{
+    if (!FPasOrigem->Active())
+        return TextoMarcadas(0);
+    std::vector<TLinhaPassagem> linhas = Linhas(*FPasOrigem, false);
+    std::vector<std::vector<Variant>> registros;
+    registros.reserve(linhas.size());
+    for (TLinhaPassagem& l : linhas) {
+        l.Transf = Marcada;
+        registros.push_back(Registro(l, l.Id, false));
+    }
+    const int n = int(linhas.size());
+    Preencher(*FPasOrigem, CamposPassagem(false), std::move(registros));
+    return Marcada ? TextoMarcadas(n) : TextoMarcadas(0);
+}
+
+Variant TTransferenciaViagem::NovaPoltrona(const QString& Texto)
+{
+    const QString t = Texto.trimmed();
+    if (t.isEmpty())
+        return Variant::null();
+    if (t == QLatin1String("SL"))
+        return Variant(t);
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (!ok || n < 1 || n > 99)
+        RaiseErrorFmt(SValorInvalido, {QStringLiteral("Nova poltrona")});
+    return Variant(IntToStrZero(n, 2));
+}
+
+bool TTransferenciaViagem::EscolherSeccionamento(bool Embarque, TTransfViagemDialogos& Dialogos)
+{
+    if (!FPasDestino->Active() || FPasDestino->IsEmpty())
+        return false;
+    FSeccDestino->First();
+    if (!Dialogos.EscolherSeccionamento(*FSeccDestino, Embarque ? QStringLiteral("Informe o seccionamento de embarque.")
+                                                                : QStringLiteral("Informe o seccionamento de desembarque.")))
+        return false;
+    const QString prefixo = Embarque ? QStringLiteral("Emb") : QStringLiteral("Desemb");
+    FPasDestino->Edit();
+    FPasDestino->ForceValue(prefixo + QStringLiteral("_Codigo"), Variant(FSeccDestino->FieldByName("Codigo").AsString()));
+    FPasDestino->ForceValue(prefixo + QStringLiteral("_Nome"), Variant(FSeccDestino->FieldByName("Nome").AsString()));
+    FPasDestino->Post();
+    return true;
+}
+
+bool TTransferenciaViagem::Verificar(bool Confirmando, TTransfViagemDialogos& Dialogos)
+{
+    FPasDestino->CheckBrowseMode();
+    return verificarSeccionamentos(Dialogos) && (verificarHorarioPassagens(), true)
+           && verificarPoltronas(Confirmando, Dialogos);
+}
+
+bool TTransferenciaViagem::verificarSeccionamentos(TTransfViagemDialogos& Dialogos)
+{
+    for (const TLinhaPassagem& l : Linhas(*FPasDestino, true)) {
+        if (!l.Transf)
+            continue;
+        for (const bool embarque : {true, false}) {
+            const QString codigo = embarque ? l.Emb_Codigo : l.Desemb_Codigo;
+            if (PosicaoSeccionamento(codigo) >= 0)
+                continue;
+            FSeccDestino->First();
+            const QString nome = embarque ? l.Emb_Nome : l.Desemb_Nome;
+            if (!Dialogos.EscolherSeccionamento(
+                    *FSeccDestino,
+                    Format(QStringLiteral("O seccionamento %s não está disponível para o horário e data de saída "
+                                          "informados.\r\rEscolha um dos seccionamentos abaixo para substituí-lo."),
+                           {nome})))
+                return false;
+            const QString prefixo = embarque ? QStringLiteral("Emb") : QStringLiteral("Desemb");
+            if (!FPasDestino->Locate(QStringLiteral("Id"), Variant(l.Id)))
+                continue;
+            FPasDestino->Edit();
+            FPasDestino->ForceValue(prefixo + QStringLiteral("_Codigo"),
+                                    Variant(FSeccDestino->FieldByName("Codigo").AsString()));
+            FPasDestino->ForceValue(prefixo + QStringLiteral("_Nome"),
+                                    Variant(FSeccDestino->FieldByName("Nome").AsString()));
+            FPasDestino->Post();
+        }
+    }
+    return true;
+}
+
+void TTransferenciaViagem::verificarHorarioPassagens()
+{
+    TKyHorarioVerifica v;
+    v.Connection = &FModulo.Connection;
+    v.Linha = Destino.Linha_Codigo;
+    v.setSentido(Destino.Sentido);
+    v.DataSaida = Destino.DataInicial ? Destino.DataInicial->datePart() : TDateTime();
+    v.HoraSaida = Destino.HoraSaida ? Minutos(*Destino.HoraSaida) : TDateTime();
+    v.Metodo = hvDataSaida;
+    v.DataRef = FModulo.ZMisc.Date();
+    v.Validacao = {hvCancelamento, hvConclusao, hvFrequencia, hvDesativacao};
+    for (const TLinhaPassagem& l : Linhas(*FPasDestino, true)) {
+        if (!l.Transf)
+            continue;
+        v.setEmbarque(l.Emb_Codigo);
+        v.setDesembarque(l.Desemb_Codigo);
+        if (!v.Executar()) {
+            FPasDestino->Locate(QStringLiteral("Id"), Variant(l.Id));
+            RaiseError(v.MsgErro());
+        }
+    }
+}
+
+bool TTransferenciaViagem::verificarPoltronas(bool Confirmando, TTransfViagemDialogos& Dialogos)
+{
+    if (iQtdVizoPoltrona_Destino < iQtdVizoPoltrona_Origem)
+        Dialogos.Aviso(QStringLiteral("Atenção: \r\n\r\nVizo de poltrona origem com ") + QString::number(iQtdVizoPoltrona_Origem)
+                       + QStringLiteral(" lugares.") + QStringLiteral("\r\n") + QStringLiteral("Vizo de poltrona destino com ")
+                       + QString::number(iQtdVizoPoltrona_Destino) + QStringLiteral(" lugares.")
+                       + QStringLiteral("\r\n\r\n")
+                       + QStringLiteral("Valide corretamente o número da poltrona e a quantidade disponível."));
+
+    // The seat table: one entry per row whose new seat is a number, in seat order.
+    struct TEntrada {
+        int Id;
+        int Poltrona;
+        QString Texto, Origem, Destino, TipoBilh;
+        int Vinculada;
+        double DataViagem;
+        int a, b;
+    };
+    std::vector<TEntrada> tabela;
+    for (const TLinhaPassagem& l : Linhas(*FPasDestino, false)) {
+        bool ok = false;
+        const int n = l.NovaPoltrona.toInt(&ok);
+        if (!ok || n <= 0)
+            continue;
+        tabela.push_back({l.Id, n, l.NovaPoltrona, l.Emb_Codigo, l.Desemb_Codigo, l.TipoBilh, l.PassagemVinculada_Id,
+                          l.DataViagem.value(), PosicaoSeccionamento(l.Emb_Codigo),
+                          PosicaoSeccionamento(l.Desemb_Codigo)});
+    }
+    std::stable_sort(tabela.begin(), tabela.end(),
+                     [](const TEntrada& x, const TEntrada& y) { return x.Texto < y.Texto; });
+
+    // The same seat on the same travel date: only those entries are compared with each other. A
+    // stretch ends where the next may begin, so stretches meeting end to end do not overlap.
+    std::map<std::pair<QString, double>, std::vector<const TEntrada*>> grupos;
+    for (const TEntrada& e : tabela)
+        grupos[{e.Texto, e.DataViagem}].push_back(&e);
+    for (const TEntrada& e : tabela) {
+        if (!(e.a >= 0 && e.a < e.b))
+            continue;
+        for (const TEntrada* f : grupos[{e.Texto, e.DataViagem}]) {
+            if (f->TipoBilh == QLatin1String("08") || f->Id == e.Id || f->Vinculada != 0)
+                continue;
+            if (f->TipoBilh == e.TipoBilh && f->a >= 0 && f->a < f->b && f->a < e.b && e.a < f->b) {
+                FPasDestino->Locate(QStringLiteral("Id"), Variant(e.Id));
+                const auto nome = [this](const QString& codigo) {
+                    const Variant n = FSeccDestino->Lookup(QStringLiteral("Codigo"), {Variant(codigo)},
+                                                           QStringLiteral("Nome"));
+                    return n.toString();
+                };
+                RaiseErrorFmt(QStringLiteral("Marcação duplicada da poltrona %s no trecho\r%s x %s"),
+                              {e.Texto, nome(e.Origem), nome(e.Destino)});
+            }
+        }
+    }
+
+    bool alem = false;
+    for (const TEntrada& e : tabela)
+        if (e.Poltrona > iQtdVizoPoltrona_Destino) {
+            alem = true;
+            Dialogos.Informacao(QStringLiteral("Nova poltrona selecionada \"") + QString::number(e.Poltrona)
+                                + QStringLiteral("\" é maior que a quantidade de poltronas disponíveis \"")
+                                + QString::number(iQtdVizoPoltrona_Destino) + QStringLiteral("\" lugares."));
+        }
+    if (Confirmando && alem)
+        return Dialogos.ConfirmarDivergencia(
+                   QStringLiteral("Existe divergência de poltrona, deseja mesmo assim continuar a transferência?"))
+               && Dialogos.ConferirSenha();
+    return true;
+}
+
+bool TTransferenciaViagem::PrepararTransferencia(TTransfViagemDialogos& Dialogos)
+{
+    VerificarBloqueioOrigem();
+    VerificarBloqueioDestino();
+    if (!Verificar(true, Dialogos))
+        return false;
+    return Dialogos.ConfirmarTransferencia(QStringLiteral("Confirma a transferência das passagens?"));
+}
+
+QString TTransferenciaViagem::linhaDescricao(const QString& Codigo)
+{
+    auto it = FLinhas.find(Codigo);
+    if (it == FLinhas.end())
+        it = FLinhas.insert(Codigo, FModulo.Linha_Descricao(Codigo));
+    return *it;
+}
+
+QString TTransferenciaViagem::seccionamentoNome(const QString& Codigo)
+{
+    auto it = FSeccionamentos.find(Codigo);
+    if (it == FSeccionamentos.end())
+        it = FSeccionamentos.insert(Codigo, FModulo.Seccionamento_Nome(Codigo, false));
+    return *it;
+}
+
+TSaidaEmbarque TTransferenciaViagem::ConsultarSaidaEmbarque(const QString& Linha, const QString& Sentido,
+                                                            const QString& Embarque, TDateTime DataSaida,
+                                                            TDateTime HoraSaida)
+{
+    // The trip's departure is local time at the schedule's reference stop: to the standard clock,
+    // back to the trip's start, on to the boarding stop and its stop time, then to the local clock
+    // there. A boarding stop whose locality is missing gives no row.
+    auto q = KyOpenQuery(FModulo.Connection, QStringLiteral(R"(
+        SELECT TIMESTAMPADD(MINUTE, Func_FusoSeccPadrao(Calculo.Embarque_Id, Calculo.SaidaPadrao), Calculo.SaidaPadrao)
+                   AS SaidaLocal,
+               Calculo.CategoriaZVD
+          FROM (SELECT Seccionamento.Id AS Embarque_Id, TipoVeiculo.CategoriaZVD,
+                       TIMESTAMPADD(MINUTE,
+                           IFNULL(ViagemItem.TempoTotal, 0) + IFNULL(ViagemItem.TempoParada, 0)
+                           - IFNULL((SELECT Ref.TempoTotal FROM ViagemItem AS Ref
+                                       JOIN ComplementoRota AS RefRota ON RefRota.Id = Ref.ComplementoRota_Id
+                                      WHERE Ref.Viagem_Id = Viagem.Id AND Ref.Ativa = 1
+                                        AND RefRota.Seccionamento_Id = Horario.Seccionamento_Id_Referencia
+                                      ORDER BY Ref.Id LIMIT 1), 0)
+                           - IFNULL((SELECT Ref.TempoParada FROM ViagemItem AS Ref
+                                       JOIN ComplementoRota AS RefRota ON RefRota.Id = Ref.ComplementoRota_Id
+                                      WHERE Ref.Viagem_Id = Viagem.Id AND Ref.Ativa = 1
+                                        AND RefRota.Seccionamento_Id = Horario.Seccionamento_Id_Referencia
+                                      ORDER BY Ref.Id LIMIT 1), 0),
+                           Func_HoraPadraoSecc(Horario.Seccionamento_Id_Referencia,
+                                               TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida))) AS SaidaPadrao
+                  FROM Linha
+                  JOIN Horario ON Horario.Linha_Id = Linha.Id AND Horario.Sentido = :Sentido
+                  JOIN Viagem ON Viagem.Horario_Id = Horario.Id AND Viagem.Confirmado = 1
+                       AND Viagem.DataSaida = :DataSaida AND Viagem.HoraSaida = :HoraSaida
+                  JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id
+                  JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+                  JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+                       AND Seccionamento.Codigo = :Embarque
+                  JOIN Localidade ON Localidade.Id = Seccionamento.Localidade_Id
+                  JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Id
+                  JOIN LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+                       AND LinhaKmTempo.ComplementoRota_Id = ViagemItem.ComplementoRota_Id
+                       AND LinhaKmTempo.Sentido = Horario.Sentido
+                  LEFT JOIN TipoVeiculo ON TipoVeiculo.Id = Viagem.TipoVeiculo_Id
+                 WHERE Linha.Codigo = :Linha
+                 ORDER BY LinhaKmTempo.KmPercurso, Viagem.Id
+                 LIMIT 1) AS Calculo)"),
+                         {{"Linha", Linha},
+                          {"Sentido", SentidoTexto(Sentido)},
+                          {"Embarque", Embarque},
+                          {"DataSaida", DataSaida.datePart(), ftDate},
+                          {"HoraSaida", HoraSaida.timePart(), ftTime}});
+    if (q->IsEmpty())
+        return {};
+    return {q->FieldByName("SaidaLocal").AsDateTime(), q->FieldByName("CategoriaZVD").AsString()};
+}
+
+QString TTransferenciaViagem::TextoHistorico(const QString& Seccionamento, const QString& Usuario,
+                                             TDateTime DataHoraServidor, const TDadosHistorico& Antigos,
+                                             const TDadosHistorico& Novos)
+{
+    const auto linha = [](const char* rotulo, const QString& valor) {
+        return PadRight(QString::fromUtf8(rotulo), 13, QLatin1Char('.')) + QStringLiteral(": ") + valor;
+    };
+    const auto dados = [&linha](const TDadosHistorico& d) {
+        return QStringList{linha("Linha", d.Linha),           linha("Sentido", d.Sentido),
+                           linha("Data saída", d.DataSaida),  linha("Hora saída", d.HoraSaida),
+                           linha("Poltrona", d.Poltrona),     linha("Embarque", d.Embarque),
+                           linha("Desembarque", d.Desembarque)};
+    };
+    QStringList t = {linha("Operação", QStringLiteral("Transferência (Tramela ZoriDiruvi)")),
+                     linha("Seccionamento", Seccionamento), linha("Usuário", Usuario),
+                     linha("Data e hora", DateTimeToStr(DataHoraServidor) + QStringLiteral(" (Servidor)")), QString(),
+                     QStringLiteral("DADOS ANTERIORES"), QString()};
+    t << dados(Antigos) << QString() << QStringLiteral("NOVOS DADOS") << QString() << dados(Novos);
+    return t.join(QStringLiteral("\r\n"));
+}
+
+QStringList TTransferenciaViagem::GravarTransferencia()
+{
+    SqlConnection& c = FModulo.Connection;
+    const TKyHorarioVerifica& destino = FHorarioVerificaDestino;
+    const QString empresa = FModulo.Linha_Empresa(destino.Linha);
+    const QString sentido = SentidoCodigo(destino.Sentido());
+    const TKySession& s = GetSession();
+    const QString seccionamento = s.GetAsString("Seccionamento_Codigo") + QStringLiteral(" - ")
+                                  + s.GetAsString("Seccionamento_Nome");
+    const QString usuario = s.GetAsString("Usuario_Login") + QStringLiteral(" - ") + s.GetAsString("Usuario_Nome");
+    FLinhas.clear();
+    FSeccionamentos.clear();
+    QHash<QString, TSaidaEmbarque> saidas;
+    QStringList avisos;
+    const std::vector<TLinhaPassagem> linhas = Linhas(*FPasDestino, true);
+
+    SqlTransaction tx(c);
+    const TDateTime agora = FModulo.ZMisc.DateTime();
+    auto leitura = KyReadQuery(c, QStringLiteral(R"(
+        SELECT Id, Empresa, Linha, CodLin, Sentido, Saida, HorInic, Poltrona, CodEmb, Desemb, Viagem, HorPart, Categ
+          FROM RoDaz.MVDQA50
+         WHERE Codigo = :Codigo AND Modelo = :Modelo AND Serie = :Serie AND Bilhete = :Bilhete
+           FOR UPDATE)"));
+    const QString atualizacao = QStringLiteral(R"(
+        UPDATE RoDaz.MVDQA50
+           SET CodLin = :Linha, Linha = :Linha, Sentido = :Sentido, Empresa = :Empresa, HorInic = :HorInic,
+               Poltrona = :Poltrona, Saida = :Saida, Viagem = :Viagem, HorPart = :HorPart, Categ = :Categ,
+               CodEmb = :CodEmb, Desemb = :Desemb
+         WHERE Id = :Id)");
+    for (const TLinhaPassagem& l : linhas) {
+        const TChavePassagem chave = TChavePassagem::De(l.Codigo, l.Modelo, l.Serie, l.Bilhete);
+        leitura->Close();
+        leitura->bind(chave.Binds());
+        leitura->Open();
+        if (leitura->IsEmpty()) {
+            avisos << Format(SPassagemNaoEncontrada, {chave.Codigo, chave.Modelo, chave.Serie, chave.Bilhete});
+            continue;
+        }
+        const auto campo = [&leitura](const char* n) { return leitura->FieldByName(n).AsString(); };
+        const TDateTime saida = leitura->FieldByName("Saida").AsDateTime().datePart();
+        const TDateTime horInic = leitura->FieldByName("HorInic").AsDateTime().timePart();
+        if (campo("CodLin") == l.Linha_Codigo && campo("Sentido") == sentido && campo("Empresa") == empresa
+            && HoraTexto(horInic) == HoraTexto(l.HoraSaida) && campo("Poltrona") == l.NovaPoltrona
+            && saida == l.DataSaida.datePart() && campo("CodEmb") == l.Emb_Codigo && campo("Desemb") == l.Desemb_Codigo)
+            continue;
+        const int id = leitura->FieldByName("Id").AsInteger();
+
+        const QString chaveSaida = l.Linha_Codigo + u'|' + l.Emb_Codigo + u'|'
+                                   + QString::number(l.DataSaida.datePart().value()) + u'|' + HoraTexto(l.HoraSaida);
+        auto it = saidas.find(chaveSaida);
+        if (it == saidas.end())
+            it = saidas.insert(chaveSaida, ConsultarSaidaEmbarque(l.Linha_Codigo, sentido, l.Emb_Codigo, l.DataSaida,
+                                                                  l.HoraSaida));
+        // No confirmed destination trip on the ticket's date: nothing of the transfer is written.
+        if (it->SaidaLocal.isZero())
+            RaiseErrorFmt(SViagemDestinoNaoEncontrada,
+                          {chave.Codigo, chave.Modelo.trimmed(), chave.Serie.trimmed(), chave.Bilhete,
+                           FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"),
+                                          TDateTime(l.DataSaida.datePart().value() + l.HoraSaida.timePart().value()))});
+
+        const TDadosHistorico antigos{
+            campo("CodLin") + QStringLiteral(" - ") + linhaDescricao(campo("CodLin")),
+            SentidoTexto(campo("Sentido")),
+            FormatDateTime(QStringLiteral("dd/mm/yyyy"), saida),
+            HoraTexto(horInic),
+            campo("Poltrona"),
+            campo("CodEmb") + QStringLiteral(" - ") + seccionamentoNome(campo("CodEmb")),
+            campo("Desemb") + QStringLiteral(" - ") + seccionamentoNome(campo("Desemb"))};
+        const TDadosHistorico novos{destino.Linha + QStringLiteral(" - ") + linhaDescricao(destino.Linha),
+                                    destino.Sentido(),
+                                    FormatDateTime(QStringLiteral("dd/mm/yyyy"), l.DataSaida),
+                                    HoraTexto(destino.HoraSaida),
+                                    l.NovaPoltrona,
+                                    l.Emb_Codigo + QStringLiteral(" - ") + l.Emb_Nome,
+                                    l.Desemb_Codigo + QStringLiteral(" - ") + l.Desemb_Nome};
+        const QString texto = TextoHistorico(seccionamento, usuario, agora, antigos, novos);
+        const SqlBinds valores = {{"Linha", l.Linha_Codigo},
+                                  {"Sentido", sentido},
+                                  {"Empresa", empresa},
+                                  {"HorInic", l.HoraSaida.timePart(), ftTime},
+                                  {"Poltrona", l.NovaPoltrona.isEmpty() ? Variant::null() : Variant(l.NovaPoltrona),
+                                   ftString},
+                                  {"Saida", l.DataSaida.datePart(), ftDate},
+                                  {"Viagem", it->SaidaLocal.datePart(), ftDate},
+                                  {"HorPart", it->SaidaLocal.timePart(), ftTime},
+                                  {"Categ", it->CategoriaZVD},
+                                  {"CodEmb", l.Emb_Codigo},
+                                  {"Desemb", l.Desemb_Codigo}};
+        const auto atualizar = [&](int Passagem_Id) {
+            SqlBinds b = valores;
+            b.push_back({"Id", Passagem_Id});
+            KyExecSQL(c, atualizacao, b);
+        };
+        FModulo.GravarHistoricoPassagem(id, texto);
+        atualizar(id);
+        // The linked ticket (a child travelling with this one) follows with the principal's texts.
+        if (l.PassagemVinculada_Id > 0) {
+            FModulo.GravarHistoricoPassagem(l.PassagemVinculada_Id, texto);
+            if (KyScalar(c, QStringLiteral("SELECT Id FROM RoDaz.MVDQA50 WHERE Id = :Id FOR UPDATE"),
+                         {{"Id", l.PassagemVinculada_Id}})
+                    .isNullOrUnassigned())
+                RaiseError(SPassagemCriancaNaoEncontrada);
+            atualizar(l.PassagemVinculada_Id);
+        }
+    }
+    tx.commit();
+    return avisos;
+}

@@ -1,0 +1,445 @@
+#include "uTransfViagem.h"
+
+#include "DataModule.h"
+#include "Exception.h"
+#include "KyAmpulheta.h"
+#include "KyControlKeys.h"
+#include "KyDB.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyFormUtils.h"
+#include "KyMessages.h"
+#include "KyStdCtrls.h"
+#include "KyWaitDlg.h"
+#include "uAbridores.h"
+#include "uBusca.h"
+#include "uConfSenhaDlg.h"
+#include "uDetalhePassagem.h"
+#include "uMsgDadosDlg.h"
+#include "uRedeFormularios.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// The boxes of the library, which tests answer.
+class TDialogosTela : public TTransfViagemDialogos {
+public:
+    bool EscolherSeccionamento(TKyClientDataSet& Seccionamentos, const QString& Texto) override
+    {
+        return MsgDadosSelecionar(&Seccionamentos, 420, 400, QStringLiteral("Aviso"), Texto);
+    }
+    void Aviso(const QString& Texto) override { WarningMsg(Texto); }
+    void Informacao(const QString& Texto) override { InfoMsg(Texto); }
+    bool ConfirmarDivergencia(const QString& Texto) override
+    {
+        return MessageDlgDef(Texto, mtWarning, {mbYes, mbNo}, mbNo) == mrYes;
+    }
+    bool ConferirSenha() override { return ExecutarConfSenhaDlg(); }
+    bool ConfirmarTransferencia(const QString& Texto) override { return ConfirmMsg(Texto); }
+};
+
+TKyComboBox* Combo(QWidget* pai, const QString& nome, const char* legenda, const QStringList& itens, int largura)
+{
+    auto* c = new TKyComboBox(pai);
+    c->setObjectName(nome);
+    c->setLabelPos(poTopLeft);
+    c->setLabelCaption(QString::fromUtf8(legenda));
+    c->setStyle(csDropDownList);
+    c->setItems(itens);
+    c->setFixedWidth(LarguraCaracteres(c, largura) + 12);
+    return c;
+}
+
+TKyEdit* Edit(QWidget* pai, const QString& nome, const char* legenda, int largura, TKyDataType tipo)
+{
+    auto* e = new TKyEdit(pai);
+    e->setObjectName(nome);
+    e->setLabelPos(poTopLeft);
+    e->setLabelCaption(QString::fromUtf8(legenda));
+    e->setDataType(tipo);
+    e->setFixedWidth(LarguraCaracteres(e, largura));
+    return e;
+}
+
+QPushButton* Botao(QWidget* pai, const char* nome, const char* texto, const char* dica)
+{
+    auto* b = new QPushButton(QString::fromUtf8(texto), pai);
+    b->setObjectName(QLatin1String(nome));
+    if (dica)
+        b->setToolTip(QString::fromUtf8(dica));
+    return b;
+}
+
+} // namespace
+
+TTransfViagem::TTransfViagem(QWidget* AOwner)
+    : TFBaseAssMap(AOwner), FTransferencia(std::make_unique<TTransferenciaViagem>(*DM)),
+      FDialogos(std::make_unique<TDialogosTela>())
+{
+    setObjectName(QStringLiteral("TransfViagem"));
+    setWindowTitle(QStringLiteral("Transferência de viagens"));
+    resize(900, 600);
+    using K = TKyJvWizardButtonKind;
+
+    pagMestre->setTitle(QStringLiteral("Viagem(ns)"));
+    pagMestre->setSubtitle(QStringLiteral("Informe o horário de origem e o horário de destino."));
+    pagMestre->setVisibleButtons({K::Next, K::Cancel});
+    pagMestre->setEnabledButtons({K::Next, K::Cancel});
+    auto* lm = new QVBoxLayout(pagMestre);
+    for (auto [grupo, nome, titulo] : {std::tuple{&HorarioOrigem, "HorarioOrigem", " Horário de origem "},
+                                       std::tuple{&HorarioDestino, "HorarioDestino", " Horário de destino "}}) {
+        TGrupo& g = *grupo;
+        const QString n = QLatin1String(nome);
+        g.Caixa = new QGroupBox(QString::fromUtf8(titulo), pagMestre);
+        g.Caixa->setObjectName(QStringLiteral("grp") + n);
+        g.edtLinha = EditCodigo(g.Caixa, (QStringLiteral("edt") + n + QStringLiteral("_Linha")).toLatin1().constData(),
+                                "Linha", 7, 5);
+        g.edtLinha->setCharCase(ecUpperCase);
+        g.edtLinhaDescricao =
+            EditDescricao(g.Caixa, (QStringLiteral("edt") + n + QStringLiteral("_LinhaDescricao")).toLatin1().constData());
+        g.cbxSentido = Combo(g.Caixa, QStringLiteral("cbx") + n + QStringLiteral("_Sentido"), "Sentido",
+                             {QStringLiteral("Ida"), QStringLiteral("Volta")}, 8);
+        g.cbxSentido->setItemIndex(0);
+        g.edtDataInicial =
+            Edit(g.Caixa, QStringLiteral("edt") + n + QStringLiteral("_DataInicial"), "Data saída inicial", 11, dtDate);
+        g.edtDataFinal =
+            Edit(g.Caixa, QStringLiteral("edt") + n + QStringLiteral("_DataFinal"), "Data saída final", 11, dtDate);
+        g.edtHoraSaida = Edit(g.Caixa, QStringLiteral("edt") + n + QStringLiteral("_HoraSaida"), "Hora saída", 6,
+                              dtShortTime);
+        LinhasRotuladas(g.Caixa,
+                        {{g.edtLinha, g.edtLinhaDescricao}, {g.cbxSentido, g.edtDataInicial, g.edtDataFinal, g.edtHoraSaida}});
+        lm->addWidget(g.Caixa);
+
+        TKyComboEdit* linha = g.edtLinha;
+        TKyEdit* descricao = g.edtLinhaDescricao;
+        linha->OnValidate = [linha, descricao](QObject*) {
+            const QString codigo = linha->Text().trimmed();
+            descricao->setText(codigo.isEmpty() ? QString() : DM->Linha_Descricao(codigo));
+        };
+        linha->OnButtonClick = [linha, descricao](QObject*) {
+            TLinha l;
+            if (!GetBusca().Linha(l, false))
+                return;
+            linha->setText(l.Codigo);
+            descricao->setText(l.Descricao);
+            linha->setValidated(true);
+        };
+        for (TKyEdit* e : {static_cast<TKyEdit*>(g.edtLinha), g.edtDataInicial, g.edtDataFinal, g.edtHoraSaida})
+            connect(e, &TKyEdit::changed, this, [this] { HabilitarPaginas(); });
+        connect(g.cbxSentido, &TKyComboBox::changed, this, [this] { HabilitarPaginas(); });
+    }
+    lm->addStretch(1);
+
+    // "Passagens": the origin's tickets to mark.
+    pagPassagens = new WizardPage(Assistente);
+    pagPassagens->setObjectName(QStringLiteral("pagPassagens"));
+    pagPassagens->setTitle(QStringLiteral("Passagens"));
+    pagPassagens->setSubtitle(QStringLiteral("Marque as passagens que serão transferidas."));
+    pagPassagens->setVisibleButtons({K::Back, K::Next, K::Cancel});
+    pagPassagens->setEnabledButtons({K::Back, K::Next, K::Cancel});
+    dtsPasOrigem = new TKyDataSource(&FTransferencia->cdsPasOrigem(), this);
+    grdPasOrigem = new TKyDBGrid(pagPassagens);
+    grdPasOrigem->setObjectName(QStringLiteral("grdPasOrigem"));
+    grdPasOrigem->setReadOnly(true);
+    grdPasOrigem->setBooleanFields({QStringLiteral("Marcada")});
+    grdPasOrigem->setDataSource(dtsPasOrigem);
+    connect(grdPasOrigem, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        const TColumn* c = i.column() < grdPasOrigem->ColumnCount() ? grdPasOrigem->Columns()[std::size_t(i.column())]
+                                                                     : nullptr;
+        if (c && c->FieldName() == QLatin1String("Marcada"))
+            KyControlKeys::guarded([this] { grdPasOrigemAlternar(); });
+    });
+    grdPasOrigem->OnKeyDown = [this](TDBGrid&, int& Key, Qt::KeyboardModifiers) {
+        if (Key == Qt::Key_Space) {
+            Key = 0;
+            KyControlKeys::guarded([this] { grdPasOrigemAlternar(); });
+        }
+    };
+    navPasOrigemTodas = Botao(pagPassagens, "navPasOrigemTodas", "Todas", "Marcar todas");
+    navPasOrigemNenhuma = Botao(pagPassagens, "navPasOrigemNenhuma", "Nenhuma", "Desmarcar todas");
+    navPasOrigemDetalhes = Botao(pagPassagens, "navPasOrigemDetalhes", "Detalhes", "Detalhes da passagem");
+    lblPasOrigemTotal = new QLabel(pagPassagens);
+    lblPasOrigemTotal->setObjectName(QStringLiteral("lblPasOrigemTotal"));
+    lblPasOrigemMarcadas = new QLabel(pagPassagens);
+    lblPasOrigemMarcadas->setObjectName(QStringLiteral("lblPasOrigemMarcadas"));
+    {
+        auto* l = new QVBoxLayout(pagPassagens);
+        auto* botoes = new QHBoxLayout;
+        for (QPushButton* b : {navPasOrigemTodas, navPasOrigemNenhuma, navPasOrigemDetalhes})
+            botoes->addWidget(b);
+        botoes->addStretch(1);
+        l->addLayout(botoes);
+        l->addWidget(grdPasOrigem, 1);
+        auto* status = new QHBoxLayout;
+        status->addWidget(lblPasOrigemTotal);
+        status->addWidget(lblPasOrigemMarcadas);
+        status->addStretch(1);
+        l->addLayout(status);
+    }
+    connect(navPasOrigemTodas, &QPushButton::clicked, this,
+            [this] { KyControlKeys::guarded([this] { navPasOrigemTodasClick(); }); });
+    connect(navPasOrigemNenhuma, &QPushButton::clicked, this,
+            [this] { KyControlKeys::guarded([this] { navPasOrigemNenhumaClick(); }); });
+    connect(navPasOrigemDetalhes, &QPushButton::clicked, this,
+            [this] { KyControlKeys::guarded([this] { navPasDetalhesClick(false); }); });
+
+    // "Confirmação": the list to commit, where only the new seat is typed.
+    pagConfirmacao = new WizardPage(Assistente);
+    pagConfirmacao->setObjectName(QStringLiteral("pagConfirmacao"));
+    pagConfirmacao->setTitle(QStringLiteral("Confirmação"));
+    pagConfirmacao->setSubtitle(QStringLiteral("Confira as passagens e as novas poltronas e confirme a transferência."));
+    pagConfirmacao->setVisibleButtons({K::Back, K::Cancel});
+    pagConfirmacao->setEnabledButtons({K::Back, K::Cancel});
+    dtsPasDestino = new TKyDataSource(&FTransferencia->cdsPasDestino(), this);
+    grdPasDestino = new TKyDBGrid(pagConfirmacao);
+    grdPasDestino->setObjectName(QStringLiteral("grdPasDestino"));
+    grdPasDestino->setBooleanFields({QStringLiteral("Transf")});
+    grdPasDestino->setDataSource(dtsPasDestino);
+    navPasDestinoVerificar = Botao(pagConfirmacao, "navPasDestinoVerificar", "Verificar", nullptr);
+    navPasDestinoConfirmar = Botao(pagConfirmacao, "navPasDestinoConfirmar", "Confirmar", "Confirmar a transferência");
+    navPasDestinoEmbarque =
+        Botao(pagConfirmacao, "navPasDestinoEmbarque", "Embarque", "Trocar o seccionamento de embarque");
+    navPasDestinoDesembarque =
+        Botao(pagConfirmacao, "navPasDestinoDesembarque", "Desembarque", "Trocar o seccionamento de desembarque");
+    navPasDestinoDetalhes = Botao(pagConfirmacao, "navPasDestinoDetalhes", "Detalhes", "Detalhes da passagem");
+    navPasDestinoConfirmar->setEnabled(false);
+    lblPasDestinoTotal = new QLabel(pagConfirmacao);
+    lblPasDestinoTotal->setObjectName(QStringLiteral("lblPasDestinoTotal"));
+    lblPasDestinoTransferencias = new QLabel(pagConfirmacao);
+    lblPasDestinoTransferencias->setObjectName(QStringLiteral("lblPasDestinoTransferencias"));
+    {
+        auto* l = new QVBoxLayout(pagConfirmacao);
+        auto* botoes = new QHBoxLayout;
+        for (QPushButton* b : {navPasDestinoVerificar, navPasDestinoConfirmar, navPasDestinoEmbarque,
+                               navPasDestinoDesembarque, navPasDestinoDetalhes})
+            botoes->addWidget(b);
+        botoes->addStretch(1);
+        l->addLayout(botoes);
+        l->addWidget(grdPasDestino, 1);
+        auto* status = new QHBoxLayout;
+        status->addWidget(lblPasDestinoTotal);
+        status->addWidget(lblPasDestinoTransferencias);
+        status->addWidget(LegendaCor(pagConfirmacao, QColor(Qt::green), QStringLiteral("Transferência")));
+        status->addWidget(LegendaCor(pagConfirmacao, QColor(Qt::red), QStringLiteral("Poltrona alterada")));
+        status->addStretch(1);
+        l->addLayout(status);
+    }
+    connect(navPasDestinoVerificar, &QPushButton::clicked, this,
+            [this] { KyControlKeys::guarded([this] { navPasDestinoVerificarClick(); }); });
+    connect(navPasDestinoConfirmar, &QPushButton::clicked, this,
+            [this] { KyControlKeys::guarded([this] { navPasDestinoConfirmarClick(); }); });
+    connect(navPasDestinoEmbarque, &QPushButton::clicked, this,
+            [this] { KyControlKeys::guarded([this] { navPasDestinoSeccionamentoClick(true); }); });
+    connect(navPasDestinoDesembarque, &QPushButton::clicked, this,
+            [this] { KyControlKeys::guarded([this] { navPasDestinoSeccionamentoClick(false); }); });
+    connect(navPasDestinoDetalhes, &QPushButton::clicked, this,
+            [this] { KyControlKeys::guarded([this] { navPasDetalhesClick(true); }); });
+    // The ticket detail belongs to ticket management, offered once it is registered.
+    VincularServico<IDetalhePassagem>(navPasOrigemDetalhes);
+    VincularServico<IDetalhePassagem>(navPasDestinoDetalhes);
+}
+
+TTransfViagem::~TTransfViagem() = default;
+
+void TTransfViagem::FormCreate()
+{
+    TFBaseAssMap::FormCreate();
+    for (TGrupo* g : {&HorarioOrigem, &HorarioDestino}) {
+        g->edtDataInicial->setAsDate(TDateTime::today());
+        g->edtDataFinal->setAsDate(TDateTime::today());
+    }
+    FTransferencia->iQtdVizoPoltrona_Origem = 0;
+    FTransferencia->iQtdVizoPoltrona_Destino = 0;
+    Preparar();
+}
+
+void TTransfViagem::Preparar()
+{
+    FTransferencia->cdsPasOrigem().EmptyDataSet();
+    FTransferencia->cdsPasDestino().EmptyDataSet();
+    FTransferencia->cdsSeccDestino().EmptyDataSet();
+}
+
+void TTransfViagem::LerParametros(bool Validar)
+{
+    for (auto [g, p] : {std::pair{&HorarioOrigem, &FTransferencia->Origem},
+                        std::pair{&HorarioDestino, &FTransferencia->Destino}}) {
+        if (Validar) {
+            g->edtLinha->Validate();
+            g->edtHoraSaida->Validate();
+        }
+        p->Linha_Codigo = g->edtLinha->Text().trimmed();
+        p->Sentido = g->cbxSentido->Text();
+        const auto ler = [](TKyEdit* e, bool hora) -> std::optional<TDateTime> {
+            if (e->IsNull())
+                return std::nullopt;
+            try {
+                return hora ? e->AsShortTime() : e->AsDate();
+            } catch (const Exception&) {
+                return std::nullopt;
+            }
+        };
+        p->DataInicial = ler(g->edtDataInicial, false);
+        p->DataFinal = ler(g->edtDataFinal, false);
+        p->HoraSaida = ler(g->edtHoraSaida, true);
+    }
+}
+
+QWidget* TTransfViagem::ControleDoCampo(bool Destino, TCampoTransf Campo) const
+{
+    const TGrupo& g = Destino ? HorarioDestino : HorarioOrigem;
+    switch (Campo) {
+    case TCampoTransf::Linha:
+        return g.edtLinha->Editor();
+    case TCampoTransf::Sentido:
+        return g.cbxSentido;
+    case TCampoTransf::DataInicial:
+        return g.edtDataInicial->Editor();
+    case TCampoTransf::DataFinal:
+        return g.edtDataFinal->Editor();
+    case TCampoTransf::HoraSaida:
+        return g.edtHoraSaida->Editor();
+    }
+    return nullptr;
+}
+
+void TTransfViagem::HabilitarPaginas()
+{
+    TFBaseAssMap::HabilitarPaginas();
+    if (!pagPassagens || !pagConfirmacao)
+        return;
+    LerParametros(false);
+    if (FTransferencia->MesmoHorario()) {
+        pagPassagens->setPageEnabled(false);
+        pagConfirmacao->setPageEnabled(true);
+    } else {
+        WizardPage* ativa = Assistente->activePage();
+        pagPassagens->setPageEnabled(true);
+        pagConfirmacao->setPageEnabled(ativa == pagPassagens || ativa == pagConfirmacao);
+    }
+}
+
+void TTransfViagem::CarregarConfirmacao()
+{
+    FTransferencia->CarregarSeccionamentosDestino();
+    const QStringList status = FTransferencia->CarregarPassagensDestino();
+    lblPasDestinoTotal->setText(status.value(0));
+    lblPasDestinoTransferencias->setText(status.value(1));
+    const bool linhas = !FTransferencia->cdsPasDestino().IsEmpty();
+    navPasDestinoEmbarque->setEnabled(linhas);
+    navPasDestinoDesembarque->setEnabled(linhas);
+}
+
+void TTransfViagem::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    WizardPage* de = Assistente->activePage();
+    if (de == pagMestre && ToPage != pagMestre) {
+        navPasDestinoConfirmar->setEnabled(false);
+        LerParametros(true);
+        TAmpulheta ampulheta;
+        try {
+            FTransferencia->ValidarHorarioOrigem();
+            FTransferencia->ValidarHorarioDestino();
+        } catch (const ETransfViagem& e) {
+            RaiseControlError(ControleDoCampo(e.Destino(), e.Campo()), e.message());
+        }
+        lblPasOrigemTotal->setText(FTransferencia->CarregarPassagensOrigem());
+        lblPasOrigemMarcadas->setText(TTransferenciaViagem::TextoMarcadas(0));
+        if (ToPage == pagConfirmacao)
+            CarregarConfirmacao();
+    } else if (de == pagPassagens && ToPage == pagConfirmacao) {
+        if (FTransferencia->QtdMarcadas() == 0)
+            RaiseError(QStringLiteral("Marque um ou mais itens."));
+        CarregarConfirmacao();
+    }
+}
+
+void TTransfViagem::grdPasOrigemAlternar()
+{
+    lblPasOrigemMarcadas->setText(FTransferencia->AlternarMarca());
+}
+
+void TTransfViagem::navPasOrigemTodasClick()
+{
+    lblPasOrigemMarcadas->setText(FTransferencia->Marcar(true));
+}
+
+void TTransfViagem::navPasOrigemNenhumaClick()
+{
+    lblPasOrigemMarcadas->setText(FTransferencia->Marcar(false));
+}
+
+void TTransfViagem::navPasDetalhesClick(bool Destino)
+{
+    TKyClientDataSet& ds = Destino ? FTransferencia->cdsPasDestino() : FTransferencia->cdsPasOrigem();
+    if (!ds.Active() || ds.IsEmpty())
+        return;
+    TServico<IDetalhePassagem>::Obter().AbrirDetalhePassagem({.Codigo = ds.FieldByName("Codigo").AsString(),
+                                                              .Modelo = ds.FieldByName("Modelo").AsString(),
+                                                              .Serie = ds.FieldByName("Serie").AsString(),
+                                                              .Bilhete = ds.FieldByName("Bilhete").AsString()});
+}
+
+void TTransfViagem::navPasDestinoVerificarClick()
+{
+    TAmpulheta ampulheta;
+    QCoreApplication::processEvents();
+    if (FTransferencia->Verificar(false, *FDialogos))
+        navPasDestinoConfirmar->setEnabled(true);
+}
+
+void TTransfViagem::navPasDestinoSeccionamentoClick(bool Embarque)
+{
+    FTransferencia->EscolherSeccionamento(Embarque, *FDialogos);
+}
+
+void TTransfViagem::navPasDestinoConfirmarClick()
+{
+    {
+        TAmpulheta ampulheta;
+        QCoreApplication::processEvents();
+        if (!FTransferencia->PrepararTransferencia(*FDialogos))
+            return;
+    }
+    QStringList avisos;
+    {
+        TKyWaitDlg espera;
+        espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
+        const auto voltar = [&] {
+            espera.Close();
+            Assistente->setActivePage(pagMestre);
+        };
+        try {
+            avisos = FTransferencia->GravarTransferencia();
+        } catch (...) {
+            voltar();
+            throw;
+        }
+        voltar();
+    }
+    // What the commit found missing is told once its transaction has ended.
+    for (const QString& a : avisos)
+        WarningMsg(a);
+    InfoMsg(QStringLiteral("Operação concluída com sucesso."));
+}
+
+TTransfViagem* ExibirTransfViagem()
+{
+    return ShowForm<TTransfViagem>(nullptr);
+}
+
+void RegistrarTransfViagem()
+{
+    RegistrarAbridor(QStringLiteral("ExibirTransfViagem"), [] { ExibirTransfViagem(); });
+}
+
+void RemoverTransfViagem()
+{
+    RegistrarAbridor(QStringLiteral("ExibirTransfViagem"), {});
+}
