@@ -14,7 +14,9 @@
 #include "uHorarioRestricao.h"
 #include "uLocalizarHorarioDlg.h"
 #include "uLocalizarViagemDlg.h"
+#include "uResumoViagem.h"
 #include "uServicosViagem.h"
+#include "uTransfViagem.h"
 #include "uViagemEscala.h"
 #include "uAtualizarViagem.h"
 
@@ -162,6 +164,8 @@ void RegistrarViagens()
     TServico<TLocalizarViagem>::Registrar(std::make_unique<TLocalizarViagemTS>());
     TServico<TAdicionarSituacaoViagem>::Registrar(std::make_unique<TAdicionarSituacaoViagemTS>());
     RegistrarBaldeacoes();
+    RegistrarTransfViagem();
+    RegistrarResumoViagem();
 }
 
 void RemoverServicosViagens()
@@ -180,4 +184,6 @@ void RemoverServicosViagens()
     TServico<TLocalizarViagem>::Remover();
     TServico<TAdicionarSituacaoViagem>::Remover();
     RemoverBaldeacoes();
+    RemoverTransfViagem();
+    RemoverResumoViagem();
 }
