@@ -419,3 +419,18 @@ CROSS JOIN (SELECT 'actIncluirItinerarioALP' AS ObjName UNION ALL SELECT 'actExc
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- VOIP extensions: the demo attendant MARIA DA SILVA's extension and the login of the VOIP web API
+-- the telephony integration reads, and "Cadastro › Ramais para voip" for the demo profile and the
+-- administrator.
+INSERT INTO qbx.VoipRamal (Pessoa_Id, Ramal, URL, Usuario, Senha)
+SELECT p.Id, '2101', 'https://voip.operador-demo.com.br/api', 'maria.silva', 'demo-voip-2101'
+FROM qbx.Pessoa p
+WHERE p.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'MARIA DA SILVA' AND x.eFuncionario = 1)
+  AND NOT EXISTS (SELECT 1 FROM qbx.VoipRamal v WHERE v.Pessoa_Id = p.Id);
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', 'mniCadVoipRamal'
+FROM qbx.Usuarios u
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniCadVoipRamal');
