@@ -1059,3 +1059,15 @@ CREATE TABLE IF NOT EXISTS qbx.ValoresExpress (
 -- A stretch's parcel kilometres are found by its two sections, in either order.
 ALTER TABLE qbx.ItinerarioLinha
     ADD KEY IF NOT EXISTS IX_ItinerarioLinha_Seccionamentos (SeccionamentoInicial_Id, SeccionamentoFinal_Id);
+
+-- The outgoing e-mail queue: one row per message (the tele-sale's purchase e-mail among them),
+-- drained and sent by a program outside the system.
+CREATE TABLE IF NOT EXISTS qbx.EnviarEmail (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Remetente VARCHAR(150) NOT NULL,
+    Destinatario VARCHAR(150) NOT NULL,
+    Assunto VARCHAR(200) NOT NULL,
+    TipoMensagem VARCHAR(10) NOT NULL DEFAULT 'html',
+    Mensagem MEDIUMTEXT NOT NULL,
+    DataHoraRegistro DATETIME NULL DEFAULT CURRENT_TIMESTAMP
+) ENGINE=InnoDB;
