@@ -695,6 +695,128 @@ FROM qbx.Embarque e
 WHERE e.Viagem_Id = @viagem_transito
   AND NOT EXISTS (SELECT 1 FROM qbx.EmbarqueSituacao x WHERE x.Embarque_Id = e.Id);
 
+-- The vehicles-in-transit statistics and the transshipment query: the demo schedule's trips of the
+-- six days before today (coach 1001 from Ponta Grossa, 1002 from Curitiba on, driver 0001), each
+-- with its entries at Ponta Grossa, Curitiba and Joinville (in each stop's local time) up to a
+-- quarter of an hour off the timetable and two tickets, so that with today's trip a week of entries shows; yesterday's change of coach at
+-- Curitiba recorded as a transshipment on the way for an electrical fault with its classification;
+-- the reasons of a breakdown marked as maintenance and grouped.
+INSERT INTO qbx.Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, Confirmado, Obs)
+SELECT h.Id, 'Normal', DATE_SUB(CURRENT_DATE, INTERVAL d.Dia DAY), h.HoraSaida, h.TipoVeiculo_Id, 1, 'DEMO'
+FROM qbx.Horario h
+CROSS JOIN (SELECT 1 AS Dia UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5
+            UNION ALL SELECT 6) AS d
+WHERE h.Id = @horario_demo
+  AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
+                   WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_SUB(CURRENT_DATE, INTERVAL d.Dia DAY) AND v.Tipo = 'Normal')
+ORDER BY d.Dia DESC;
+SET @semana_transito = NOT EXISTS (SELECT 1 FROM qbx.Viagem v JOIN qbx.ViagemItem i ON i.Viagem_Id = v.Id
+                                    WHERE v.Horario_Id = @horario_demo AND v.Tipo = 'Normal'
+                                      AND v.DataSaida = DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY));
+INSERT INTO qbx.ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada)
+SELECT v.Id, c.Id, c.TempoPercurso + IF(s.Codigo IN ('0010', '0011'), 0, 15), IF(s.Codigo = '0011', 15, 0)
+FROM qbx.Viagem v
+JOIN qbx.HorarioItem i ON i.Horario_Id = v.Horario_Id
+JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
+JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+WHERE v.Horario_Id = @horario_demo AND v.Tipo = 'Normal'
+  AND v.DataSaida BETWEEN DATE_SUB(CURRENT_DATE, INTERVAL 6 DAY) AND DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemItem x WHERE x.Viagem_Id = v.Id)
+ORDER BY v.Id, c.KmPercurso;
+UPDATE qbx.Viagem SET VizoViagem = 70001 - DATEDIFF(CURRENT_DATE, DataSaida)
+WHERE Horario_Id = @horario_demo AND Tipo = 'Normal' AND VizoViagem IS NULL
+  AND DataSaida BETWEEN DATE_SUB(CURRENT_DATE, INTERVAL 6 DAY) AND DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY);
+INSERT INTO qbx.ViagemVeiculo (ViagemItem_Id, Veiculo_Id)
+SELECT vi.Id, ve.Id
+FROM qbx.Viagem v
+JOIN qbx.ViagemItem vi ON vi.Viagem_Id = v.Id
+JOIN qbx.ComplementoRota c ON c.Id = vi.ComplementoRota_Id
+JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+JOIN qbx.Veiculo ve ON ve.Codigo = IF(s.Codigo = '0010', 1001, 1002)
+WHERE @semana_transito AND v.Horario_Id = @horario_demo AND v.Tipo = 'Normal' AND s.Codigo IN ('0010', '0011')
+  AND v.DataSaida BETWEEN DATE_SUB(CURRENT_DATE, INTERVAL 6 DAY) AND DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)
+ORDER BY v.Id, c.KmPercurso;
+INSERT INTO qbx.ViagemMotorista (ViagemItem_Id_Origem, ViagemItem_Id_Destino, Pessoa_Id_Motorista)
+SELECT (SELECT i.Id FROM qbx.ViagemItem i WHERE i.Viagem_Id = v.Id ORDER BY i.TempoTotal LIMIT 1),
+       (SELECT i.Id FROM qbx.ViagemItem i WHERE i.Viagem_Id = v.Id ORDER BY i.TempoTotal DESC LIMIT 1), f.Pessoa_Id
+FROM qbx.Viagem v
+JOIN qbx.PessoaFuncionario f ON f.Codigo = '0001'
+WHERE @semana_transito AND v.Horario_Id = @horario_demo AND v.Tipo = 'Normal'
+  AND v.DataSaida BETWEEN DATE_SUB(CURRENT_DATE, INTERVAL 6 DAY) AND DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)
+ORDER BY v.Id;
+INSERT INTO qbx.CarroTransito (ViagemItem_Id, Pessoa_Id_Agente, DataChegada, HoraChegada, DataSaida, HoraSaida,
+                               DataRegistro, HoraRegistro, Importado)
+SELECT t.Item, (SELECT f.Pessoa_Id FROM qbx.PessoaFuncionario f WHERE f.Codigo = '0002'),
+       DATE(t.Chegada), TIME(t.Chegada), DATE(t.Saida), TIME(t.Saida), DATE(t.Saida), TIME(t.Saida), 0
+FROM (SELECT i.Id AS Item,
+             qbx.Func_HoraLocalSecc(s.Id, TIMESTAMPADD(MINUTE, i.TempoTotal + MOD(DATEDIFF(CURRENT_DATE, v.DataSaida) * 7, 20) - 8,
+                                                       qbx.Func_ViagemChegadaPadrao(v.Id, 0))) AS Chegada,
+             qbx.Func_HoraLocalSecc(s.Id, TIMESTAMPADD(MINUTE, i.TempoTotal + i.TempoParada
+                                                                 + MOD(DATEDIFF(CURRENT_DATE, v.DataSaida) * 7, 20) - 3,
+                                                       qbx.Func_ViagemChegadaPadrao(v.Id, 0))) AS Saida
+        FROM qbx.Viagem v
+        JOIN qbx.ViagemItem i ON i.Viagem_Id = v.Id
+        JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
+        JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+       WHERE @semana_transito AND v.Horario_Id = @horario_demo AND v.Tipo = 'Normal' AND s.Codigo IN ('0010', '0011', '0014')
+         AND v.DataSaida BETWEEN DATE_SUB(CURRENT_DATE, INTERVAL 6 DAY) AND DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)) AS t
+ORDER BY t.Item
+ON DUPLICATE KEY UPDATE Id = CarroTransito.Id;
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, CodOrig, CodDes, CodEmb, Desemb, Sentido,
+                           Venda, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh, Categ, Tarifa, NomePass,
+                           SitBilh)
+SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD('1', 5, ' '),
+       CONCAT('00009600', DATEDIFF(CURRENT_DATE, v.DataSaida), p.Ordem), '00100', p.Embarque, p.Desembarque, p.Embarque,
+       p.Desembarque, '1', v.DataSaida, v.DataSaida, v.DataSaida, '07:00', p.Partida, p.Poltrona, '1', '00', '03',
+       p.Tarifa, p.Nome, 'N'
+FROM qbx.Viagem v
+CROSS JOIN (SELECT 1 AS Ordem, '0010' AS Embarque, '0014' AS Desembarque, '07:00' AS Partida, '10' AS Poltrona,
+                   140.00 AS Tarifa, 'JULIA NUNES' AS Nome
+            UNION ALL SELECT 2, '0011', '0017', '08:55', '11', 170.00, 'KLEBER SOUZA') AS p
+WHERE @semana_transito AND v.Horario_Id = @horario_demo AND v.Tipo = 'Normal'
+  AND v.DataSaida BETWEEN DATE_SUB(CURRENT_DATE, INTERVAL 6 DAY) AND DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)
+ORDER BY v.Id, p.Ordem;
+
+UPDATE qbx.MotivoBaldeacao SET eManutencao = 1 WHERE Descricao IN ('PANE MECÂNICA', 'PANE ELÉTRICA');
+INSERT INTO qbx.GrupoMotivoBaldeacao (Descricao)
+SELECT 'PANES' WHERE NOT EXISTS (SELECT 1 FROM qbx.GrupoMotivoBaldeacao WHERE Descricao = 'PANES');
+INSERT INTO qbx.GrupoMotivoBaldeacaoItem (GrupoMotivoBaldeacao_Id, MotivoBaldeacao_Id)
+SELECT g.Id, m.Id
+FROM qbx.GrupoMotivoBaldeacao g
+JOIN qbx.MotivoBaldeacao m ON m.Descricao IN ('PANE MECÂNICA', 'PANE ELÉTRICA')
+WHERE g.Descricao = 'PANES'
+  AND NOT EXISTS (SELECT 1 FROM qbx.GrupoMotivoBaldeacaoItem x WHERE x.GrupoMotivoBaldeacao_Id = g.Id
+                                                                 AND x.MotivoBaldeacao_Id = m.Id)
+ORDER BY m.Id;
+
+SET @troca_ontem = (SELECT vv.Id
+                      FROM qbx.Viagem v
+                      JOIN qbx.ViagemItem vi ON vi.Viagem_Id = v.Id
+                      JOIN qbx.ComplementoRota c ON c.Id = vi.ComplementoRota_Id
+                      JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id AND s.Codigo = '0011'
+                      JOIN qbx.ViagemVeiculo vv ON vv.ViagemItem_Id = vi.Id
+                     WHERE v.Horario_Id = @horario_demo AND v.Tipo = 'Normal'
+                       AND v.DataSaida = DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)
+                     ORDER BY vv.Id LIMIT 1);
+UPDATE qbx.ViagemVeiculo SET TrocaVeiculo = 1 WHERE Id = @troca_ontem;
+INSERT INTO qbx.Baldeacao (ViagemVeiculo_Id, Pessoa_Id_Autorizacao, DataOperacao, EmTrecho)
+SELECT @troca_ontem, (SELECT MIN(f.Pessoa_Id) FROM qbx.PessoaFuncionario f), DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY), 1
+WHERE @troca_ontem IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.Baldeacao x WHERE x.ViagemVeiculo_Id = @troca_ontem);
+INSERT INTO qbx.BaldeacaoItem (Baldeacao_Id, MotivoBaldeacao_Id, Obs, PreAvaliacao)
+SELECT b.Id, m.Id, 'LUZ DO ALTERNADOR ACESA', 0
+FROM qbx.Baldeacao b
+JOIN qbx.MotivoBaldeacao m ON m.Descricao = 'PANE ELÉTRICA'
+WHERE b.ViagemVeiculo_Id = @troca_ontem
+  AND NOT EXISTS (SELECT 1 FROM qbx.BaldeacaoItem x WHERE x.Baldeacao_Id = b.Id);
+INSERT INTO qbx.BaldeacaoItemMotivo (BaldeacaoItem_Id, MotivoBaldeacaoSubTipo_Id, Obs)
+SELECT i.Id, st.Id, 'CORREIA ROMPIDA'
+FROM qbx.Baldeacao b
+JOIN qbx.BaldeacaoItem i ON i.Baldeacao_Id = b.Id
+JOIN qbx.MotivoBaldeacaoSubTipo st ON st.MotivoBaldeacao_Id = i.MotivoBaldeacao_Id AND st.Descricao = 'ALTERNADOR'
+WHERE b.ViagemVeiculo_Id = @troca_ontem
+  AND NOT EXISTS (SELECT 1 FROM qbx.BaldeacaoItemMotivo x WHERE x.BaldeacaoItem_Id = i.Id);
+
 -- Linked trips (opened by its name, "ExibirAberturaHorarioEmX"): the state line's 06:30 trip in
 -- five days linked to the demo line's 07:00 trip that day, both on the double-deck seat map and
 -- without tickets, registered by MARIA and not yet confirmed (written once); the opening date and
