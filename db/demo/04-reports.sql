@@ -1761,3 +1761,366 @@ FROM (SELECT 1 AS N, 'DEVOLUÇÃO DE ALP' AS Texto, 16 AS Tamanho, 0 AS Linha, 3
 WHERE @novo
 ORDER BY l.N;
 -- End of the voucher after-sale reports' layouts.
+
+-- ---------------------------------------------------------------------------------------------
+-- The vehicles-in-transit reports, printed from their screens: the entries of one coach over a
+-- period (113), the old statistics of a schedule by stop (132) and at one agency trip by trip
+-- (118); and the transshipments the query lists, printed from its rows (148).
+-- ---------------------------------------------------------------------------------------------
+-- 113: a coach's passages through the stops over a period ("Veículo em trânsito por período"):
+-- each entry with its arrival and departure, stop, line and trip, by arrival.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 113);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 113, 'Veículo em trânsito', 'Passagens do veículo pelos seccionamentos no período', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Veiculo_Codigo', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@CodVeiculo=1001
+@DataInicial=2024-01-01
+@DataFinal=2024-12-31
+*/
+SELECT X.*
+  FROM (
+SELECT (SELECT Veiculo.Codigo
+                 FROM ViagemVeiculo
+                 JOIN ViagemItem AS VI ON VI.Id = ViagemVeiculo.ViagemItem_Id
+                 JOIN Veiculo ON Veiculo.Id = ViagemVeiculo.Veiculo_Id
+                WHERE VI.Viagem_Id = ViagemItem.Viagem_Id AND VI.TempoTotal <= ViagemItem.TempoTotal
+                  AND NOT EXISTS (SELECT 1 FROM ViagemVeiculoCancel WHERE ViagemVeiculoCancel.ViagemVeiculo_Id = ViagemVeiculo.Id)
+                ORDER BY VI.TempoTotal DESC, ViagemVeiculo.Id DESC LIMIT 1) AS Veiculo_Codigo,
+       CarroTransito.DataChegada, TIME_FORMAT(CarroTransito.HoraChegada, ''%H:%i'') AS HoraChegada,
+       CarroTransito.DataSaida, TIME_FORMAT(CarroTransito.HoraSaida, ''%H:%i'') AS HoraSaida,
+       CONCAT(Seccionamento.Codigo, '' - '', Seccionamento.Nome) AS Seccionamento_Nome,
+       Linha.Codigo AS Linha_Codigo, Viagem.DataSaida AS Viagem_DataSaida,
+       TIME_FORMAT(Viagem.HoraSaida, ''%H:%i'') AS Viagem_HoraSaida, Viagem.VizoViagem,
+       CarroTransito.Id
+  FROM CarroTransito
+  JOIN ViagemItem ON ViagemItem.Id = CarroTransito.ViagemItem_Id
+  JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+  JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+  JOIN Viagem ON Viagem.Id = ViagemItem.Viagem_Id
+  JOIN Horario ON Horario.Id = Viagem.Horario_Id
+  JOIN Linha ON Linha.Id = Horario.Linha_Id
+  JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
+ WHERE CarroTransito.DataChegada BETWEEN :DataInicial AND :DataFinal
+  ) AS X
+ WHERE X.Veiculo_Codigo = :CodVeiculo
+ ORDER BY X.DataChegada, X.HoraChegada, X.Id', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 113), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C', COALESCE(p.Contar, 'S'), COALESCE(p.Negrito, 0), 0, 0,
+       COALESCE(p.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Veiculo_Codigo' AS NomeCampo, 11 AS Tamanho
+      UNION ALL SELECT 2, 'DataChegada', 10
+      UNION ALL SELECT 3, 'HoraChegada', 5
+      UNION ALL SELECT 4, 'DataSaida', 10
+      UNION ALL SELECT 5, 'HoraSaida', 5
+      UNION ALL SELECT 6, 'Seccionamento_Nome', 120
+      UNION ALL SELECT 7, 'Linha_Codigo', 10
+      UNION ALL SELECT 8, 'Viagem_DataSaida', 10
+      UNION ALL SELECT 9, 'Viagem_HoraSaida', 5
+      UNION ALL SELECT 10, 'VizoViagem', 11
+      UNION ALL SELECT 11, 'Id', 11) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Veiculo_Codigo' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 6 AS Tamanho,
+                  0 AS Linha, 10 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 1 AS Negrito, 0 AS Direita
+           UNION ALL SELECT 'DataChegada', 5, 'Chegada', 'dd/mm/yyyy', 10, 0, 1, 0, 'S', 0, 0
+           UNION ALL SELECT 'HoraChegada', 5, 'Hora', '', 5, 0, 12, 0, 'S', 0, 0
+           UNION ALL SELECT 'DataSaida', 5, 'Saída', 'dd/mm/yyyy', 10, 0, 19, 0, 'S', 0, 0
+           UNION ALL SELECT 'HoraSaida', 5, 'Hora', '', 5, 0, 30, 0, 'S', 0, 0
+           UNION ALL SELECT 'Seccionamento_Nome', 5, 'Seccionamento', '', 40, 0, 37, 0, 'S', 0, 0
+           UNION ALL SELECT 'Linha_Codigo', 5, 'Linha', '', 6, 0, 79, 0, 'S', 0, 0
+           UNION ALL SELECT 'Viagem_DataSaida', 5, 'Viagem', 'dd/mm/yyyy', 10, 0, 87, 0, 'S', 0, 0
+           UNION ALL SELECT 'Viagem_HoraSaida', 5, 'Hora', '', 5, 0, 98, 0, 'S', 0, 0
+           UNION ALL SELECT 'VizoViagem', 5, 'Mapa', '#####0', 8, 0, 105, 2, 'C', 0, 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 113), l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0,
+       l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Veículo:' AS Texto, 8 AS Tamanho, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 132: the summary of one schedule over a period: at each stop, in the trip's order, how many
+-- entries, the average delay on arrival against the predicted time and the average stop.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 132);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 132, 'Carro em trânsito - resumo', 'Atraso e parada médios do horário em cada seccionamento', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'/*
+@parEmpresaCodigo=01
+@parLinhaCodigo=00100
+@parHorarioSaida=07:00
+@parSentido=1
+@parDataInicial=2024-01-01
+@parDataFinal=2024-12-31
+*/
+SELECT CONCAT(Seccionamento.Codigo, '' - '', Seccionamento.Nome) AS Seccionamento_Nome,
+       COUNT(*) AS Quantidade,
+       AVG(TIMESTAMPDIFF(MINUTE, qbx.Func_HoraLocalSecc(Seccionamento.Id, TIMESTAMPADD(MINUTE, ViagemItem.TempoTotal, qbx.Func_ViagemChegadaPadrao(Viagem.Id, 0))),
+                         TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada))) AS AtrasoMedio,
+       AVG(TIMESTAMPDIFF(MINUTE, TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada),
+                         TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida))) AS ParadaMedia,
+       MIN(ViagemItem.TempoTotal) AS TempoTotal
+  FROM CarroTransito
+  JOIN ViagemItem ON ViagemItem.Id = CarroTransito.ViagemItem_Id
+  JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+  JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+  JOIN Viagem ON Viagem.Id = ViagemItem.Viagem_Id
+  JOIN Horario ON Horario.Id = Viagem.Horario_Id
+  JOIN Linha ON Linha.Id = Horario.Linha_Id
+  JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
+ WHERE PessoaEmpresa.Codigo = :parEmpresaCodigo AND Linha.Codigo = :parLinhaCodigo
+   AND Horario.HoraSaida = :parHorarioSaida AND Horario.Sentido = IF(:parSentido = ''1'', ''Ida'', ''Volta'')
+   AND Viagem.DataSaida BETWEEN :parDataInicial AND :parDataFinal
+ GROUP BY Seccionamento.Id, Seccionamento.Codigo, Seccionamento.Nome
+ ORDER BY MIN(ViagemItem.TempoTotal), Seccionamento.Codigo', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 132), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C', COALESCE(p.Contar, 'S'), COALESCE(p.Negrito, 0), 0, 0,
+       COALESCE(p.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Seccionamento_Nome' AS NomeCampo, 120 AS Tamanho
+      UNION ALL SELECT 2, 'Quantidade', 21
+      UNION ALL SELECT 3, 'AtrasoMedio', 14
+      UNION ALL SELECT 4, 'ParadaMedia', 14
+      UNION ALL SELECT 5, 'TempoTotal', 11) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Seccionamento_Nome' AS NomeCampo, 5 AS Quebra, 'Seccionamento' AS Titulo, '' AS Mascara, 50 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 0 AS Negrito, 0 AS Direita
+           UNION ALL SELECT 'Quantidade', 5, 'Registros', '###,##0', 9, 0, 53, 1, 'S', 0, 1
+           UNION ALL SELECT 'AtrasoMedio', 5, 'Atraso médio (min)', '##,##0.0', 18, 0, 65, 0, 'S', 0, 1
+           UNION ALL SELECT 'ParadaMedia', 5, 'Parada média (min)', '##,##0.0', 18, 0, 86, 0, 'S', 0, 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 132), l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0,
+       l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Total:' AS Texto, 6 AS Tamanho, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 4 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 70, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 118: one schedule at one agency over a period, trip by trip: predicted and actual arrival,
+-- departure, delay and stop in minutes, the coach and the passengers typed.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 118);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 118, 'Carro em trânsito por agência', 'Chegada e saída do horário na agência, viagem a viagem', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Seccionamento_Nome', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@parEmpresaCodigo=01
+@parAgenciaCodigo=0011
+@parLinhaCodigo=00100
+@parHorarioSaida=07:00
+@parSentido=1
+@parDataInicial=2024-01-01
+@parDataFinal=2024-12-31
+*/
+SELECT CONCAT(Seccionamento.Codigo, '' - '', Seccionamento.Nome) AS Seccionamento_Nome,
+       Viagem.DataSaida AS Viagem_DataSaida, Viagem.VizoViagem,
+       DATE_FORMAT(qbx.Func_HoraLocalSecc(Seccionamento.Id, TIMESTAMPADD(MINUTE, ViagemItem.TempoTotal, qbx.Func_ViagemChegadaPadrao(Viagem.Id, 0))), ''%d/%m %H:%i'') AS PrevChegada,
+       DATE_FORMAT(TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada), ''%d/%m %H:%i'') AS Chegada,
+       DATE_FORMAT(TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida), ''%d/%m %H:%i'') AS Saida,
+       TIMESTAMPDIFF(MINUTE, qbx.Func_HoraLocalSecc(Seccionamento.Id, TIMESTAMPADD(MINUTE, ViagemItem.TempoTotal, qbx.Func_ViagemChegadaPadrao(Viagem.Id, 0))),
+                     TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada)) AS Atraso,
+       TIMESTAMPDIFF(MINUTE, TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada),
+                     TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida)) AS Parada,
+       (SELECT Veiculo.Codigo
+                 FROM ViagemVeiculo
+                 JOIN ViagemItem AS VI ON VI.Id = ViagemVeiculo.ViagemItem_Id
+                 JOIN Veiculo ON Veiculo.Id = ViagemVeiculo.Veiculo_Id
+                WHERE VI.Viagem_Id = ViagemItem.Viagem_Id AND VI.TempoTotal <= ViagemItem.TempoTotal
+                  AND NOT EXISTS (SELECT 1 FROM ViagemVeiculoCancel WHERE ViagemVeiculoCancel.ViagemVeiculo_Id = ViagemVeiculo.Id)
+                ORDER BY VI.TempoTotal DESC, ViagemVeiculo.Id DESC LIMIT 1) AS Veiculo_Codigo,
+       CarroTransito.PassChegada, CarroTransito.PassEmbarque, CarroTransito.PassSaida
+  FROM CarroTransito
+  JOIN ViagemItem ON ViagemItem.Id = CarroTransito.ViagemItem_Id
+  JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+  JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+  JOIN Viagem ON Viagem.Id = ViagemItem.Viagem_Id
+  JOIN Horario ON Horario.Id = Viagem.Horario_Id
+  JOIN Linha ON Linha.Id = Horario.Linha_Id
+  JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
+ WHERE Seccionamento.Codigo = :parAgenciaCodigo
+   AND PessoaEmpresa.Codigo = :parEmpresaCodigo AND Linha.Codigo = :parLinhaCodigo
+   AND Horario.HoraSaida = :parHorarioSaida AND Horario.Sentido = IF(:parSentido = ''1'', ''Ida'', ''Volta'')
+   AND Viagem.DataSaida BETWEEN :parDataInicial AND :parDataFinal
+ ORDER BY Viagem.DataSaida, CarroTransito.Id', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 118), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C', COALESCE(p.Contar, 'S'), COALESCE(p.Negrito, 0), 0, 0,
+       COALESCE(p.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Seccionamento_Nome' AS NomeCampo, 120 AS Tamanho
+      UNION ALL SELECT 2, 'Viagem_DataSaida', 10
+      UNION ALL SELECT 3, 'VizoViagem', 11
+      UNION ALL SELECT 4, 'PrevChegada', 11
+      UNION ALL SELECT 5, 'Chegada', 11
+      UNION ALL SELECT 6, 'Saida', 11
+      UNION ALL SELECT 7, 'Atraso', 21
+      UNION ALL SELECT 8, 'Parada', 21
+      UNION ALL SELECT 9, 'Veiculo_Codigo', 11
+      UNION ALL SELECT 10, 'PassChegada', 11
+      UNION ALL SELECT 11, 'PassEmbarque', 11
+      UNION ALL SELECT 12, 'PassSaida', 11) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Seccionamento_Nome' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 50 AS Tamanho,
+                  0 AS Linha, 10 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 1 AS Negrito, 0 AS Direita
+           UNION ALL SELECT 'Viagem_DataSaida', 5, 'Viagem', 'dd/mm/yyyy', 10, 0, 1, 0, 'S', 0, 0
+           UNION ALL SELECT 'VizoViagem', 5, 'Mapa', '#####0', 7, 0, 12, 0, 'S', 0, 1
+           UNION ALL SELECT 'PrevChegada', 5, 'Prevista', '', 11, 0, 21, 0, 'S', 0, 0
+           UNION ALL SELECT 'Chegada', 5, 'Chegada', '', 11, 0, 34, 0, 'S', 0, 0
+           UNION ALL SELECT 'Saida', 5, 'Saída', '', 11, 0, 47, 0, 'S', 0, 0
+           UNION ALL SELECT 'Atraso', 5, 'Atraso', '####0', 7, 0, 60, 3, 'M', 0, 1
+           UNION ALL SELECT 'Parada', 5, 'Parada', '####0', 7, 0, 69, 3, 'M', 0, 1
+           UNION ALL SELECT 'Veiculo_Codigo', 5, 'Veículo', '', 8, 0, 78, 0, 'S', 0, 0
+           UNION ALL SELECT 'PassChegada', 5, 'Pass. cheg.', '##0', 11, 0, 88, 0, 'S', 0, 1
+           UNION ALL SELECT 'PassEmbarque', 5, 'Embarque', '##0', 9, 0, 101, 0, 'S', 0, 1
+           UNION ALL SELECT 'PassSaida', 5, 'Pass. saída', '##0', 11, 0, 112, 0, 'S', 0, 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 118), l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0,
+       l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Agência:' AS Texto, 8 AS Tamanho, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 148: the transshipments the query lists, from the rows on screen: date, trip, place, the coach
+-- that left and the one that came in, the reason and who authorised it; their number at the end.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 148);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 148, 'Baldeações', 'Trocas de veículo com o motivo e quem autorizou', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'SELECT Baldeacao.DataOperacao, Viagem.DataSaida AS DataViagem, Horario.HoraSaida AS Horario,
+       CONCAT(Seccionamento.Codigo, '' - '', Seccionamento.Nome) AS Seccionamento_Nome,
+       Linha.Codigo AS Linha_Descricao, '''' AS VeiculoBaldeado, '''' AS VeiculoEntrou,
+       CONCAT(LPAD(MotivoBaldeacao.Id, 2, ''0''), '' - '', MotivoBaldeacao.Descricao) AS MotivoBaldeacao_Descricao,
+       BaldeacaoItem.Obs, Autorizacao.Nome AS PessoaAutorizacao_Nome, Viagem.VizoViagem
+  FROM BaldeacaoItem
+  JOIN Baldeacao ON Baldeacao.Id = BaldeacaoItem.Baldeacao_Id
+  JOIN ViagemVeiculo ON ViagemVeiculo.Id = Baldeacao.ViagemVeiculo_Id
+  JOIN ViagemItem ON ViagemItem.Id = ViagemVeiculo.ViagemItem_Id
+  JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+  JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+  JOIN MotivoBaldeacao ON MotivoBaldeacao.Id = BaldeacaoItem.MotivoBaldeacao_Id
+  JOIN Pessoa AS Autorizacao ON Autorizacao.Id = Baldeacao.Pessoa_Id_Autorizacao
+  JOIN Viagem ON Viagem.Id = ViagemItem.Viagem_Id
+  JOIN Horario ON Horario.Id = Viagem.Horario_Id
+  JOIN Linha ON Linha.Id = Horario.Linha_Id
+ ORDER BY Baldeacao.DataOperacao, BaldeacaoItem.Id', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 148), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C', COALESCE(p.Contar, 'S'), COALESCE(p.Negrito, 0), 0, 0,
+       COALESCE(p.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'DataOperacao' AS NomeCampo, 10 AS Tamanho
+      UNION ALL SELECT 2, 'DataViagem', 10
+      UNION ALL SELECT 3, 'Horario', 8
+      UNION ALL SELECT 4, 'Seccionamento_Nome', 120
+      UNION ALL SELECT 5, 'Linha_Descricao', 150
+      UNION ALL SELECT 6, 'VeiculoBaldeado', 255
+      UNION ALL SELECT 7, 'VeiculoEntrou', 255
+      UNION ALL SELECT 8, 'MotivoBaldeacao_Descricao', 110
+      UNION ALL SELECT 9, 'PessoaAutorizacao_Nome', 150
+      UNION ALL SELECT 10, 'Obs', 100
+      UNION ALL SELECT 11, 'VizoViagem', 11) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'DataOperacao' AS NomeCampo, 5 AS Quebra, 'Data' AS Titulo, 'dd/mm/yyyy' AS Mascara, 10 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna, 2 AS Totalizar, 'C' AS Contar, 0 AS Negrito, 0 AS Direita
+           UNION ALL SELECT 'DataViagem', 5, 'Viagem', 'dd/mm/yyyy', 10, 0, 12, 0, 'S', 0, 0
+           UNION ALL SELECT 'Horario', 5, 'Hora', '', 5, 0, 23, 0, 'S', 0, 0
+           UNION ALL SELECT 'Seccionamento_Nome', 5, 'Local', '', 22, 0, 29, 0, 'S', 0, 0
+           UNION ALL SELECT 'Linha_Descricao', 5, 'Linha', '', 20, 0, 52, 0, 'S', 0, 0
+           UNION ALL SELECT 'VeiculoBaldeado', 5, 'Saiu', '', 10, 0, 73, 0, 'S', 0, 0
+           UNION ALL SELECT 'VeiculoEntrou', 5, 'Entrou', '', 10, 0, 84, 0, 'S', 0, 0
+           UNION ALL SELECT 'MotivoBaldeacao_Descricao', 5, 'Motivo', '', 20, 0, 95, 0, 'S', 0, 0
+           UNION ALL SELECT 'PessoaAutorizacao_Nome', 5, 'Autorizado por', '', 20, 0, 116, 0, 'S', 0, 0) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 148), l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0,
+       l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Baldeações:' AS Texto, 11 AS Tamanho, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 4 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 70, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+-- End of the vehicles-in-transit and transshipment reports' layouts.
