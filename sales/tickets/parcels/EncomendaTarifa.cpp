@@ -52,6 +52,19 @@ Currency CalcularKmTrecho(SqlConnection& Conexao, int Seccionamento_Id_Inicial, 
         .toCurrency();
 }
 
+TTrecho MontarTrecho(SqlConnection& Conexao, const QString& Origem_Codigo, const QString& Destino_Codigo)
+{
+    const auto q = KyOpenQuery(Conexao,
+                               QStringLiteral("SELECT (SELECT Id FROM Seccionamento WHERE Codigo = :Origem) AS Origem_Id,"
+                                              " (SELECT Id FROM Seccionamento WHERE Codigo = :Destino) AS Destino_Id"),
+                               {{"Origem", Origem_Codigo}, {"Destino", Destino_Codigo}});
+    TTrecho t;
+    t.Seccionamento_Id_Inicial = q->FieldByName(QStringLiteral("Origem_Id")).AsInteger();
+    t.Seccionamento_Id_Final = q->FieldByName(QStringLiteral("Destino_Id")).AsInteger();
+    t.Km = CalcularKmTrecho(Conexao, t.Seccionamento_Id_Inicial, t.Seccionamento_Id_Final);
+    return t;
+}
+
 std::int64_t KmArredondado(Currency Km)
 {
     const std::int64_t raw = Km.raw();

@@ -49,6 +49,10 @@ struct TPrecoRota {
     Currency Total;
 };
 
+// The stretch between the sections of those codes (either may match none, and then has id 0 and
+// 0 km), with its kilometres.
+TTrecho MontarTrecho(SqlConnection& Conexao, const QString& Origem_Codigo, const QString& Destino_Codigo);
+
 // Each stretch priced on its own, all in one statement, and their sum.
 TPrecoRota CalcularPrecoRota(SqlConnection& Conexao, const std::vector<TTrecho>& Trechos);
 
