@@ -287,11 +287,16 @@ void VerificarGravacao(DataSet& Mestre)
 
 // ---- Issued tickets
 
-int LinhaDaPassagemEmitida(SqlConnection& Conexao, int Alp_Id, int MVDQA50_Id, int AlpPassagem_Id)
+int LinhaDaPassagemEmitida(SqlConnection& Conexao, int Alp_Id, int MVDQA50_Id, int AlpPassagem_Id,
+                           TVinculoEmitida Vinculo)
 {
-    const QString pendente = alpModelo::SqlLinhaPendente(QStringLiteral("Alp"), QStringLiteral("AlpPassagem"));
-    const int linha = KyScalar(Conexao, QStringLiteral(R"(
-        SELECT MAX(AlpPassagem.Id)
+    const bool televenda = Vinculo == TVinculoEmitida::PrimeiraLinhaTelevenda;
+    const QString pendente =
+        televenda ? QStringLiteral("Alp.Tipo = 'Televenda' AND ") + alpModelo::SqlQuantidadePendente() + QStringLiteral(" > 0")
+                  : alpModelo::SqlLinhaPendente(QStringLiteral("Alp"), QStringLiteral("AlpPassagem"));
+    const int linha = KyScalar(Conexao, (televenda ? QStringLiteral("SELECT MIN(AlpPassagem.Id)")
+                                                   : QStringLiteral("SELECT MAX(AlpPassagem.Id)"))
+                                            + QStringLiteral(R"(
           FROM AlpPassagem
           JOIN Alp ON Alp.Id = AlpPassagem.ALP_Id
           JOIN RoDaz.MVDQA50 AS Bilhete ON Bilhete.Id = :MVDQA50_Id
@@ -308,7 +313,17 @@ int LinhaDaPassagemEmitida(SqlConnection& Conexao, int Alp_Id, int MVDQA50_Id, i
            AND )") + pendente,
                                {{"MVDQA50_Id", MVDQA50_Id}, {"Alp_Id", Alp_Id}})
                           .toInt();
-    return linha > 0 ? linha : AlpPassagem_Id;
+    if (linha > 0)
+        return linha;
+    if (televenda
+        && KyScalar(Conexao,
+                    QStringLiteral("SELECT ") + alpModelo::SqlQuantidadePendente()
+                        + QStringLiteral(" FROM AlpPassagem WHERE AlpPassagem.Id = :Id"),
+                    {{"Id", AlpPassagem_Id}})
+                   .toInt()
+               <= 0)
+        RaiseError(STodasEmitidas);
+    return AlpPassagem_Id;
 }
 
 } // namespace agenciaAlp

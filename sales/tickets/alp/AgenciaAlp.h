@@ -41,6 +41,7 @@ inline const QString SDesconto = QStringLiteral("Desconto");
 inline const QString SPercentual = QStringLiteral("Percentual");
 inline const QString SDataOperacaoMaior = QStringLiteral("Data de operação não pode ser maior do que a data atual.");
 inline const QString SAgenciasIguais = QStringLiteral("A agência de destino não pode ser igual a agência de origem.");
+inline const QString STodasEmitidas = QStringLiteral("Todas as passagens já foram emitidas.");
 inline const QString SSim = QStringLiteral("SIM");
 inline const QString SNao = QStringLiteral("NÃO");
 
@@ -109,6 +110,11 @@ void VerificarGravacao(DataSet& Mestre);
 // The line an issued ticket is linked to: the last of the voucher's pending lines (kinds
 // "Agência" and "Internet", fewer normal tickets issued than their quantity) with the ticket's
 // origin, destination, boarding and alighting codes; the line given when there is none.
-int LinhaDaPassagemEmitida(SqlConnection& Conexao, int Alp_Id, int MVDQA50_Id, int AlpPassagem_Id);
+// A tele-sale's ticket goes to its first line of those codes that still waits for tickets (its
+// quantity above its issued tickets in situation "N"), else to the line given while that one still
+// waits; a fully issued line takes no more ("Todas as passagens já foram emitidas.").
+enum class TVinculoEmitida { UltimaLinhaAgencia, PrimeiraLinhaTelevenda };
+int LinhaDaPassagemEmitida(SqlConnection& Conexao, int Alp_Id, int MVDQA50_Id, int AlpPassagem_Id,
+                           TVinculoEmitida Vinculo = TVinculoEmitida::UltimaLinhaAgencia);
 
 } // namespace agenciaAlp

@@ -322,10 +322,11 @@ void VerificarAlteracao(const TAlp& Alp)
 {
     if (temDireito("actTelevendaFazerReserva"))
         return;
+    const bool televenda = Alp.Tipo.compare(TipoTelevenda, Qt::CaseInsensitive) == 0;
     if (Alp.Devolvida)
-        RaiseError(SDevolvida);
+        RaiseError(televenda ? STelevendaDevolvida : SDevolvida);
     if (Alp.Confirmada)
-        RaiseError(SConfirmada);
+        RaiseError(televenda ? STelevendaConfirmada : SConfirmada);
 }
 
 void VerificarAlteracao(SqlConnection& Conexao, int Alp_Id)

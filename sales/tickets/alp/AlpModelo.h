@@ -35,6 +35,10 @@ inline const QString TipoTelevenda = QStringLiteral("Televenda");
 inline const QString SRequisitada = QStringLiteral("ALP Requisitada! Operação permitida somente no Tramela PDV!");
 inline const QString SDevolvida = QStringLiteral("Esta Alp já foi devolvida, não é possível ser alterada.");
 inline const QString SConfirmada = QStringLiteral("Esta Alp já foi confirmada, não é possível ser alterada.");
+// The same refusals of a tele-sale.
+inline const QString STelevendaDevolvida = QStringLiteral("Esta Televenda já foi devolvida, não é possível ser alterada.");
+inline const QString STelevendaConfirmada =
+    QStringLiteral("Esta Televenda já foi confirmada, não é possível ser alterada.");
 inline const QString SDesmarcarReservas =
     QStringLiteral("É necessário desmarcar a(s) reserva(s) desta alp antes de exclui-la");
 inline const QString SNenhumRegistro = QStringLiteral("Nenhum registro encontrado.");
@@ -138,8 +142,9 @@ TAlp LerAlp(SqlConnection& Conexao, int Alp_Id, TLeitura Leitura = SemBloqueio);
 
 // "ALP Requisitada! ..." for a requisitioned voucher.
 void VerificarRequisitada(const TAlp& Alp);
-// The shared change guard: refunded, then confirmed, refused; skipped for a user holding the right
-// "Permite fazer reserva televenda.". The second form reads the voucher again first.
+// The shared change guard: refunded, then confirmed, refused (in the tele-sale's words for a
+// tele-sale); skipped for a user holding the right "Permite fazer reserva televenda.". The second
+// form reads the voucher again first.
 void VerificarAlteracao(const TAlp& Alp);
 void VerificarAlteracao(SqlConnection& Conexao, int Alp_Id);
 

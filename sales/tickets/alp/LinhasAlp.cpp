@@ -9,6 +9,7 @@
 #include "KyDBClient.h"
 #include "KyDescontoTS.h"
 #include "KyHorarioTS.h"
+#include "KyMessages.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyZDataSet.h"
@@ -22,11 +23,6 @@ namespace linhasAlp {
 namespace interno {
 
 const char* const SMoeda = "#,##0.00";
-
-bool temDireito(const char* acao)
-{
-    return DM->ActionList.Permitido(QString::fromLatin1(acao));
-}
 
 // The ids of the newest sections of the four codes, in one read; a code without a section is refused.
 struct TSecoes {
@@ -194,6 +190,20 @@ TLinhaAlp LerLinha(SqlConnection& Conexao, int Linha_Id, alpModelo::TLeitura Lei
     return l;
 }
 
+QString DireitoIncluirItinerario(const alpModelo::TAlp& Alp)
+{
+    return Alp.Tipo.compare(alpModelo::TipoTelevenda, Qt::CaseInsensitive) == 0
+               ? QStringLiteral("actIncluirItinerarioTelevenda")
+               : QStringLiteral("actIncluirItinerarioALP");
+}
+
+QString DireitoExcluirItinerario(const alpModelo::TAlp& Alp)
+{
+    return Alp.Tipo.compare(alpModelo::TipoTelevenda, Qt::CaseInsensitive) == 0
+               ? QStringLiteral("actExcluirItinerarioTelevenda")
+               : QStringLiteral("actExcluirItinerarioALP");
+}
+
 // ---- A new line
 
 alpModelo::TAlp VerificarAlpAberta(SqlConnection& Conexao, int Alp_Id, alpModelo::TLeitura Leitura)
@@ -210,12 +220,11 @@ alpModelo::TAlp VerificarAlpAberta(SqlConnection& Conexao, int Alp_Id, alpModelo
     return alp;
 }
 
-void VerificarPartidaLinha(SqlConnection& Conexao, int Alp_Id, int LinhaAtual_Id, const TPartidaLinha& Partida)
-{
-    const TLinhaAlp atual = LerLinha(Conexao, LinhaAtual_Id);
-    if (atual.Existe && atual.Viagem_Id != 0 && atual.Empresa.compare(Partida.Empresa_Nome, Qt::CaseInsensitive) != 0)
-        RaiseError(SMultiEmpresa + atual.Empresa);
+namespace interno {
 
+// The schedule's sale checks of the departure on the server's date.
+void verificarVenda(SqlConnection& Conexao, const TPartidaLinha& Partida)
+{
     TKyHorarioVerifica v;
     v.Connection = &Conexao;
     v.Linha = Partida.Linha_Codigo;
@@ -234,6 +243,22 @@ void VerificarPartidaLinha(SqlConnection& Conexao, int Alp_Id, int LinhaAtual_Id
     v.DataRef = KyScalar(Conexao, QStringLiteral("SELECT CURRENT_DATE")).toDateTime();
     if (!v.Executar())
         RaiseError(v.MsgErro());
+}
+
+} // namespace interno
+
+void VerificarHorarioPartida(SqlConnection& Conexao, const TPartidaLinha& Partida)
+{
+    verificarVenda(Conexao, Partida);
+    VerificarRecurso(Conexao, Partida.Linha_Codigo, Partida.Sentido, Partida.Origem_Codigo, Partida.Destino_Codigo);
+}
+
+void VerificarPartidaLinha(SqlConnection& Conexao, int Alp_Id, int LinhaAtual_Id, const TPartidaLinha& Partida)
+{
+    const TLinhaAlp atual = LerLinha(Conexao, LinhaAtual_Id);
+    if (atual.Existe && atual.Viagem_Id != 0 && atual.Empresa.compare(Partida.Empresa_Nome, Qt::CaseInsensitive) != 0)
+        RaiseError(SMultiEmpresa + atual.Empresa);
+    verificarVenda(Conexao, Partida);
 
     // Whatever its boarding stops, a stretch is one line of the voucher with its quantity.
     const int repetidos = KyScalar(Conexao, QStringLiteral(R"(
@@ -372,7 +397,7 @@ TLinhaNova PrecificarLinhaReservada(const TTarifaDesconto& Tarifa, bool Idoso)
 
 int GravarLinha(SqlConnection& Conexao, const TLinhaNova& Linha)
 {
-    if (!temDireito("actIncluirItinerarioALP"))
+    if (!DM->ActionList.Permitido(DireitoIncluirItinerario(alpModelo::LerAlp(Conexao, Linha.Alp_Id))))
         throw EAbort();
     SqlTransaction tx(Conexao);
     alpModelo::VerificarAlteracao(Conexao, Linha.Alp_Id);
@@ -710,7 +735,7 @@ void ExcluirLinhaAlp(SqlConnection& Conexao, int Linha_Id)
     if (!alp.Existe || !l.Existe)
         RaiseError(alpModelo::SNenhumRegistro);
     alpModelo::VerificarRequisitada(alp);
-    if (!temDireito("actExcluirItinerarioALP"))
+    if (!DM->ActionList.Permitido(DireitoExcluirItinerario(alp)))
         throw EAbort();
     alpModelo::VerificarAlteracao(alp);
     if (l.TotalBus)

@@ -106,6 +106,11 @@ struct TLinhaAlp {
 // caller's transaction ends.
 TLinhaAlp LerLinha(SqlConnection& Conexao, int Linha_Id, alpModelo::TLeitura Leitura = alpModelo::SemBloqueio);
 
+// The rights over a voucher's lines by its kind: "Incluir itinerário" and "Excluir itinerário" of the
+// agency voucher, or those of the tele-sale.
+QString DireitoIncluirItinerario(const alpModelo::TAlp& Alp);
+QString DireitoExcluirItinerario(const alpModelo::TAlp& Alp);
+
 // ---- A new line
 
 // A voucher that takes a new line: it exists ("Nenhum registro encontrado."), is not refunded
@@ -130,6 +135,11 @@ struct TPartidaLinha {
     QString Embarque_Codigo;
     QString Desembarque_Codigo;
 };
+
+// The schedule's sale checks of the chosen departure on the server's date (no seat, no fare, no
+// restriction), then the line's resource between its origin and destination: the whole check of a
+// tele-sale's departure, part of an agency voucher's.
+void VerificarHorarioPartida(SqlConnection& Conexao, const TPartidaLinha& Partida);
 
 // The checks of the chosen departure before the dialog closes, in order: one company per voucher
 // (against the trip of the line LinhaAtual_Id, when it has one), the schedule's sale checks on the
@@ -187,7 +197,7 @@ TLinhaNova PrecificarLinhaReservada(const TTarifaDesconto& Tarifa, bool Idoso);
 
 // Writes the line with its resource, discount and add-on rows and its reservation's link, in one
 // transaction (the caller's when one is open), audited as the line dataset audits its fields. Without
-// the right "Incluir itinerário" nothing is written (the silent abort). The new line's id.
+// the right to add lines of the voucher's kind nothing is written (the silent abort). The new line's id.
 int GravarLinha(SqlConnection& Conexao, const TLinhaNova& Linha);
 
 // The open line: the voucher read again under its lock and refused as VerificarAlpAberta says, the
@@ -270,7 +280,7 @@ bool VerificarExclusaoLinha(SqlConnection& Conexao, int Linha_Id);
 
 // The line's delete with its reservation links, passengers, resource, discount, add-on and BP-e
 // rows, in one transaction under the voucher's lock: a requisitioned voucher refused, without the
-// right "Excluir itinerário" the silent abort, the shared change guard, a TotalBus line and an issued
+// right to delete lines of the voucher's kind the silent abort, the shared change guard, a TotalBus line and an issued
 // BP-e refused. Each deletion writes its audit rows, the line's as "AlpPassagem.Id".
 void ExcluirLinhaAlp(SqlConnection& Conexao, int Linha_Id);
 

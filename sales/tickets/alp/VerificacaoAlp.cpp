@@ -54,7 +54,7 @@ const char* const VaCamposManual[] = {"Empresa_Codigo", "Empresa_NomeUsual",   "
                                       "Numero",         "ProdutoIndividual_Id"};
 
 const QString SVaPessoaDocumento = QStringLiteral(R"(
-    SELECT Pessoa.Id, Pessoa.Nome, Pessoa.Telefone1 AS Telefone,
+    SELECT Pessoa.Id, Pessoa.Nome, Pessoa.Telefone1 AS Telefone, Pessoa.Email,
            IF(PessoaFisica.Id IS NOT NULL, PessoaFisica.CPF, PessoaJuridica.CNPJ) AS Documento
       FROM Pessoa
       LEFT JOIN PessoaFisica ON PessoaFisica.Pessoa_Id = Pessoa.Id
@@ -77,6 +77,9 @@ QString vaTexto(const DataSet& ds, const char* campo)
     return ds.FieldByName(QLatin1String(campo)).AsString();
 }
 
+// The client's e-mail, kept by the masters that show it (the tele-sale's).
+const char* const VaCampoEmailCliente = "Pessoa_eMail_Cliente";
+
 // The fields a handler may write, as they were before it ran: a refusal puts them back.
 class TVaValoresAnteriores {
 public:
@@ -84,6 +87,8 @@ public:
     {
         for (const char* c : campos)
             m_valores.emplace_back(c, ds.FieldByName(QLatin1String(c)).Value());
+        if (const Field* email = ds.FindField(QLatin1String(VaCampoEmailCliente)))
+            m_valores.emplace_back(VaCampoEmailCliente, email->Value());
     }
     void restaurar()
     {
@@ -107,6 +112,7 @@ TPessoaAlp vaLerPessoa(const QString& condicao, const SqlBinds& binds)
     p.Nome = q->FieldByName("Nome").AsString();
     p.Telefone = q->FieldByName("Telefone").AsString();
     p.Documento = q->FieldByName("Documento").AsString();
+    p.Email = q->FieldByName("Email").AsString();
     return p;
 }
 
@@ -124,10 +130,19 @@ bool vaIdoso(const DataSet& Mestre)
     return Mestre.FieldByName(QStringLiteral("Idoso")).AsInteger() == 1;
 }
 
-// The document of a person the search gives: the CPF of a natural person, else the CNPJ.
+// The document of a person the search gives: the CPF of a natural person, else the CNPJ (or the
+// one column of the searches that show either).
 QString vaDocumentoEscolhido(const TPessoa& Pessoa)
 {
-    return !Pessoa.CPF.trimmed().isEmpty() ? Pessoa.CPF.trimmed() : Pessoa.CNPJ.trimmed();
+    if (!Pessoa.CPF.trimmed().isEmpty())
+        return Pessoa.CPF.trimmed();
+    return !Pessoa.CNPJ.trimmed().isEmpty() ? Pessoa.CNPJ.trimmed() : Pessoa.CPF_CNPJ.trimmed();
+}
+
+void vaEscreverEmailCliente(DataSet& ds, const Variant& Valor)
+{
+    if (ds.FindField(QLatin1String(VaCampoEmailCliente)))
+        vaEscrever(ds, VaCampoEmailCliente, Valor);
 }
 
 } // namespace
@@ -202,6 +217,7 @@ void TVerificacaoAlp::escreverCliente(DataSet& Mestre, const TPessoaAlp& Pessoa)
     vaEscrever(Mestre, "Pessoa_Id_Cliente", Pessoa.Id);
     vaEscrever(Mestre, "Pessoa_Nome_Cliente", Pessoa.Nome);
     vaEscrever(Mestre, "Pessoa_Telefone_Cliente", Pessoa.Telefone);
+    vaEscreverEmailCliente(Mestre, Pessoa.Email);
 }
 
 void TVerificacaoAlp::ClienteCPFCNPJSetText(DataSet& Mestre, const QString& Texto)
@@ -212,6 +228,7 @@ void TVerificacaoAlp::ClienteCPFCNPJSetText(DataSet& Mestre, const QString& Text
         if (Texto.trimmed().isEmpty()) {
             vaLimpar(Mestre,
                      {"Pessoa_CPFCNPJ_Cliente", "Pessoa_Id_Cliente", "Pessoa_Nome_Cliente", "Pessoa_Telefone_Cliente"});
+            vaEscreverEmailCliente(Mestre, Variant::null());
             return;
         }
         const QString digitos = vaDigitosValidos(Texto);
@@ -221,6 +238,7 @@ void TVerificacaoAlp::ClienteCPFCNPJSetText(DataSet& Mestre, const QString& Text
             escreverCliente(Mestre, pessoa);
         } else {
             vaLimpar(Mestre, {"Pessoa_Id_Cliente", "Pessoa_Nome_Cliente", "Pessoa_Telefone_Cliente"});
+            vaEscreverEmailCliente(Mestre, Variant::null());
             int novo = 0;
             if (ConfirmMsg(SVaPerguntaCadastro) && OnCadastrarPessoa
                 && OnCadastrarPessoa(TCadastroAlp::Cliente, digitos, novo) && novo != 0) {
@@ -243,7 +261,9 @@ void TVerificacaoAlp::ClienteEscolhido(DataSet& Mestre, const TPessoa& Pessoa)
 {
     VerificarNegativacao(Pessoa.Id, Pessoa.Nome);
     Mestre.EnsureEditing();
-    escreverCliente(Mestre, {Pessoa.Id, Pessoa.Nome, Pessoa.Telefone, vaDocumentoEscolhido(Pessoa)});
+    // The search shows the web e-mail; a master that keeps the client's e-mail reads the person's.
+    const QString email = Mestre.FindField(QLatin1String(VaCampoEmailCliente)) ? PessoaPorId(Pessoa.Id).Email : QString();
+    escreverCliente(Mestre, {Pessoa.Id, Pessoa.Nome, Pessoa.Telefone, vaDocumentoEscolhido(Pessoa), email});
     vaEscrever(Mestre, "Pessoa_CPFCNPJ_Cliente", vaDocumentoEscolhido(Pessoa));
 }
 
@@ -378,7 +398,7 @@ TFocoColetor TVerificacaoAlp::coletorDigitadoSetText(DataSet& Mestre, const QStr
 void TVerificacaoAlp::ColetorEscolhido(DataSet& Mestre, const TPessoa& Pessoa)
 {
     Mestre.EnsureEditing();
-    escreverColetor(Mestre, {Pessoa.Id, Pessoa.Nome, Pessoa.Telefone, vaDocumentoEscolhido(Pessoa)});
+    escreverColetor(Mestre, {Pessoa.Id, Pessoa.Nome, Pessoa.Telefone, vaDocumentoEscolhido(Pessoa), QString()});
     limparColetorDigitado(Mestre);
     FVinculo = TVinculoColetor::Cadastrado;
     if (!vaIdoso(Mestre))

@@ -14,9 +14,10 @@
 //       };
 //
 // Master fields read and written: Pessoa_CPFCNPJ_Cliente, Pessoa_Id_Cliente, Pessoa_Nome_Cliente,
-// Pessoa_Telefone_Cliente; PessoaPassageiro_CPFCNPJ, PessoaPassageiro_Id, PessoaPassageiro_Nome,
-// PessoaPassageiro_Telefone (the registered collector), PessoaPassageiro_DoctoAlp,
-// PessoaPassageiro_NomeAlp, PessoaPassageiro_TelefoneAlp (the collector typed by hand) and Idoso.
+// Pessoa_Telefone_Cliente (and Pessoa_eMail_Cliente where the master has it); PessoaPassageiro_CPFCNPJ,
+// PessoaPassageiro_Id, PessoaPassageiro_Nome, PessoaPassageiro_Telefone (the registered collector),
+// PessoaPassageiro_DoctoAlp, PessoaPassageiro_NomeAlp, PessoaPassageiro_TelefoneAlp (the collector
+// typed by hand) and Idoso.
 // Read-only fields are written all the same. Manual-form fields: Empresa_Codigo, Empresa_NomeUsual,
 // Modelo, Serie, Numero and ProdutoIndividual_Id. A refusal raises its message and leaves the
 // fields as they were, except where stated.
@@ -38,12 +39,14 @@ void VerificarImpressoAlp(const TImpresso& Impresso, const QString& Agencia_Codi
 // série não cadastrada ou indisponível.\rEmpresa: %s, Modelo: %s, Série: %s.".
 TImpresso ImpressoAlp(const QString& Empresa, const QString& Modelo, const QString& Serie, int Numero);
 
-// A person found by CPF or CNPJ: Id 0 when there is none. Documento in its mask.
+// A person found by CPF or CNPJ: Id 0 when there is none. Documento in its mask; Email the person's
+// e-mail (the one the tele-sales desk keeps, not the web one).
 struct TPessoaAlp {
     int Id = 0;
     QString Nome;
     QString Telefone;
     QString Documento;
+    QString Email;
 };
 
 // The kind of the quick registration a document nobody has asks for.

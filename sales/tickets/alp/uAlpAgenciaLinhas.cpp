@@ -17,8 +17,10 @@
 #include "KyExtCtrls.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
+#include "KyStdCtrls.h"
 #include "KywwDBNavigator.h"
 #include "LinhasAlp.h"
+#include "PartidaConsHorario.h"
 #include "uAlpAgenciaAdicionalTarifa.h"
 #include "uAlpAgenciaDesconto.h"
 #include "uConsHorarioDlg.h"
@@ -63,8 +65,13 @@ QString texto(const DataSet& ds, const char* campo)
     return ds.FieldByName(QLatin1String(campo)).AsString().trimmed();
 }
 
-// The departure the schedule dialog shows as current, with the stretch typed in it.
-linhasAlp::TPartidaLinha partida(const TFConsHorarioDlg& d)
+} // namespace telaAlpLinhas
+
+using namespace telaAlpLinhas;
+
+// ---- The schedule dialog's departure
+
+linhasAlp::TPartidaLinha PartidaConsHorario(const TFConsHorarioDlg& d)
 {
     linhasAlp::TPartidaLinha p;
     const auto dado = [&d](const char* campo) { return d.PegaDado(QLatin1String(campo)); };
@@ -83,14 +90,10 @@ linhasAlp::TPartidaLinha partida(const TFConsHorarioDlg& d)
     return p;
 }
 
-bool temPartida(const TFConsHorarioDlg& d)
+bool TemPartidaConsHorario(const TFConsHorarioDlg& d)
 {
     return d.cdsHorario->Active() && !d.cdsHorario->IsEmpty();
 }
-
-} // namespace telaAlpLinhas
-
-using namespace telaAlpLinhas;
 
 // ---- The page
 
@@ -359,17 +362,17 @@ void TFAlpAgencia::novaLinhaAberta(int Alp_Id)
     d->MarcacaoIdosoParcial = alp.Idoso;
     const int atual = linhaAtual();
     d->OnConfirmar = [d, Alp_Id, atual, &conexao](QObject*) {
-        if (!temPartida(*d))
+        if (!TemPartidaConsHorario(*d))
             throw EAbort();
-        linhasAlp::VerificarPartidaLinha(conexao, Alp_Id, atual, partida(*d));
+        linhasAlp::VerificarPartidaLinha(conexao, Alp_Id, atual, PartidaConsHorario(*d));
     };
-    if (d->ShowModal() != mrOk || !temPartida(*d))
+    if (d->ShowModal() != mrOk || !TemPartidaConsHorario(*d))
         return;
 
     int quantidade = 1;
     if (!TKyIntDlg::ClassExecute(linhasAlp::SNovoItinerario, linhasAlp::SQuantidade, 1, 50, quantidade))
         return;
-    const linhasAlp::TPartidaLinha p = partida(*d);
+    const linhasAlp::TPartidaLinha p = PartidaConsHorario(*d);
     if (p.Conexao_Id != 0)
         RaiseError(linhasAlp::SConexaoAberta);
     const QStringList categorias = linhasAlp::CategoriasPartida(p, d->FrameVizoPoltrona->Categoria_Codigo);
@@ -490,8 +493,8 @@ void TFAlpAgencia::aplicarDescontoLimite(Currency Valor)
     c.Embarque_Codigo = texto(ds, "Embarque_Codigo");
     c.Desembarque_Codigo = texto(ds, "Desembarque_Codigo");
     // The lookup's current departure, when it has one, gives the sale date and the vehicle type.
-    if (FConsHorario && temPartida(*FConsHorario)) {
-        const linhasAlp::TPartidaLinha p = partida(*FConsHorario);
+    if (FConsHorario && TemPartidaConsHorario(*FConsHorario)) {
+        const linhasAlp::TPartidaLinha p = PartidaConsHorario(*FConsHorario);
         c.Linha_Codigo = p.Linha_Codigo;
         c.Sentido = p.Sentido;
         c.DataHoraSaida = p.DataHoraSaida;
