@@ -1,6 +1,7 @@
 #include "uBilhetes.h"
 
 #include "uAlpAgencia.h"
+#include "uAlpTeleVenda.h"
 #include "uCadVoipRamal.h"
 #include "uConfirmarPassagem.h"
 #include "uConsAlpAgencia.h"
@@ -36,6 +37,7 @@ void RegistrarBilhetes()
                                             std::make_unique<bilhetes::TConfirmarPassagemTS>());
     RegistrarConsultaAlp();
     RegistrarAlp();
+    RegistrarTelevenda();
     RegistrarReserva();
     RegistrarCadVoipRamal();
 }
