@@ -1,14 +1,24 @@
 // The parcel tariff on the private server: a stretch's kilometres from the lines parcels have
-// travelled on, its fare by promotional fare or distance band over every period, and a route
-// priced stretch by stretch.
+// travelled on, its fare by promotional fare or distance band over every period, a route priced
+// stretch by stretch, and the tariff query screen offscreen building and pricing a route.
 
 #include "EncomendaTarifa.h"
 
+#include "KyDBClient.h"
 #include "KyDmTeste.h"
+#include "KyFormTest.h"
+#include "KyStdCtrls.h"
+#include "KywwDBNavigator.h"
+#include "uConsHorarioDlg.h"
+#include "uConsTarifaEncomenda.h"
 
 #include <gtest/gtest.h>
 
 namespace encomendaTarifaTeste {
+
+using kyforms::Erro;
+using kyforms::Mensagens;
+using kyforms::Processar;
 
 using namespace encomendaTarifa;
 
@@ -147,6 +157,115 @@ TEST_F(EncomendaTarifaTest, RotaSomaOsTrechos)
     EXPECT_FALSE(preco.Trechos[2].Promocional);
     EXPECT_EQ(preco.Total, Km("27.5"));
     EXPECT_EQ(CalcularPrecoRota(DM->Connection, {}).Total, Currency(0));
+}
+
+// The query screen: each stretch picked in the schedule lookup (answered here with the codes a
+// departure leaves in it), chained to the one before, priced when the route page is left.
+class ConsultaTarifaTest : public EncomendaTarifaTest {
+protected:
+    void TearDown() override
+    {
+        kyforms::LiberarForms();
+        EncomendaTarifaTest::TearDown();
+    }
+    // The next lookup: the origin it came with recorded, then the stretch's codes and OK (or Cancel
+    // without a destination).
+    void Escolher(const char* origem, const char* destino, const char* nomeDestino)
+    {
+        whenModal([this, origem, destino, nomeDestino](QWidget* w) {
+            auto* d = qobject_cast<TFConsHorarioDlg*>(w);
+            if (!d) {
+                ADD_FAILURE() << "another window: " << w->windowTitle().toStdString();
+                if (auto* dlg = qobject_cast<QDialog*>(w))
+                    closeIfOpen(*dlg);
+                return;
+            }
+            titulo = d->windowTitle();
+            origens << d->edtOrigem_Codigo->AsString() + QLatin1Char('/') + d->edtEmbarque_Nome->AsString();
+            agenciaEditavel = !d->edtAgencia_Codigo->ReadOnly();
+            if (!destino) {
+                d->setModalResult(mrCancel);
+                return;
+            }
+            if (origem) {
+                d->edtOrigem_Codigo->setAsString(QString::fromLatin1(origem));
+                d->edtOrigem_Nome->setAsString(QString::fromLatin1(origem) == QLatin1String("9901") ? QStringLiteral("A")
+                                                                                                    : QString());
+            }
+            d->edtDestino_Codigo->setAsString(QString::fromLatin1(destino));
+            d->edtDestino_Nome->setAsString(QString::fromLatin1(nomeDestino));
+            d->setModalResult(mrOk);
+        });
+    }
+    static QString Tarifas(TFConsTarifaEncomenda& f)
+    {
+        QStringList l;
+        DataSet& t = *f.cdsTarifa;
+        for (t.First(); !t.Eof(); t.Next())
+            l << t.FieldByName("Itinerario").AsString() + QLatin1Char(' ') + t.FieldByName("Km").DisplayText()
+                     + QLatin1Char(' ') + t.FieldByName("Tarifa").DisplayText() + QLatin1Char(' ')
+                     + t.FieldByName("Promocional").AsString();
+        return l.join(QLatin1Char('|'));
+    }
+
+    QString titulo;
+    QStringList origens;
+    bool agenciaEditavel = true;
+};
+
+TEST_F(ConsultaTarifaTest, RotaTrechoATrechoComTotal)
+{
+    TFConsTarifaEncomenda* f = ExibirConsTarifaEncomenda();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Erro([&] { f->Assistente->setActivePage(f->pagTarifa); }),
+              QStringLiteral("Nenhum registro disponível para esta operação."));
+    EXPECT_EQ(f->Assistente->activePage(), f->pagMestre);
+
+    // F5, then "Novo" twice; each stretch starts where the one before ends; a cancelled lookup adds
+    // nothing.
+    Escolher("9901", "9902", "B");
+    int f5 = Qt::Key_F5;
+    f->FormKeyDown(f5, Qt::NoModifier);
+    EXPECT_EQ(f5, 0);
+    Escolher(nullptr, "9903", "C");
+    f->navTrechoNovo->Click();
+    Escolher(nullptr, "9904", "D");
+    f->navTrechoNovo->Click();
+    Escolher(nullptr, nullptr, nullptr);
+    f->navTrechoNovo->Click();
+    Processar();
+    EXPECT_EQ(titulo, QStringLiteral("Encomendas Express :: Consultar tarifa :: Consulta de horários"));
+    EXPECT_FALSE(agenciaEditavel);
+    EXPECT_EQ(origens, (QStringList{QStringLiteral("/"), QStringLiteral("9902/B"), QStringLiteral("9903/C"),
+                                    QStringLiteral("9904/D")}));
+    ASSERT_EQ(f->cdsTrecho->RecordCount(), 3);
+
+    f->Assistente->setActivePage(f->pagTarifa);
+    EXPECT_EQ(Tarifas(*f), QStringLiteral("9901 - A X 9902 - B 100,5 7,50 SIM|9902 - B X 9903 - C 49,5 20,00 NÃO|"
+                                          "9903 - C X 9904 - D 300,0 0,00 NÃO"));
+    EXPECT_EQ(f->edtTarifa->AsString(), QStringLiteral("27,50"));
+
+    // The middle stretch deleted: the rest priced again.
+    f->Assistente->setActivePage(f->pagMestre);
+    f->cdsTrecho->First();
+    f->cdsTrecho->Next();
+    f->navTrechoExcluir->Click();
+    f->Assistente->setActivePage(f->pagTarifa);
+    EXPECT_EQ(f->cdsTarifa->RecordCount(), 2);
+    EXPECT_EQ(f->edtTarifa->AsString(), QStringLiteral("7,50"));
+
+    // "Limpar" asks first, Yes being the default.
+    f->Assistente->setActivePage(f->pagMestre);
+    Mensagens m;
+    m.respostas = {mrNo, mrYes};
+    f->navTrechoLimpar->Click();
+    EXPECT_EQ(f->cdsTrecho->RecordCount(), 2);
+    f->navTrechoLimpar->Click();
+    EXPECT_TRUE(f->cdsTrecho->IsEmpty());
+    EXPECT_EQ(m.textos, (QStringList{QStringLiteral("Deseja limpar todas as consultas?"),
+                                     QStringLiteral("Deseja limpar todas as consultas?")}));
+    f->navTrechoLimpar->Click();
+    EXPECT_EQ(m.textos.size(), 2) << "nothing to empty, nothing asked";
 }
 
 } // namespace encomendaTarifaTeste
