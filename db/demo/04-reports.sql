@@ -2124,3 +2124,93 @@ FROM (SELECT 'Label1' AS NomeCampo, 'Baldeações:' AS Texto, 11 AS Tamanho, 1 A
 WHERE @novo
 ORDER BY l.Quebra, l.NomeCampo;
 -- End of the vehicles-in-transit and transshipment reports' layouts.
+
+-- ---------------------------------------------------------------------------------------------
+-- 166: the express parcels of a period by issuing agency ("Encomendas express", "Demonstrativo
+-- por agência"): number, registration, sender, recipient, destination, agent, courtesy and
+-- freight, the count and the freight per agency and in all. The screen gives the period, the
+-- user and the session's section code; the section's id unless every section is asked for, and
+-- the agent's code when one is chosen.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 166);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 166, 'Encomendas express', 'Demonstrativo por agência', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Agencia', '', '', '', '', '', '',
+    '', 0, 0, 0, 1, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@DataIni=2024-01-01
+@DataFim=2099-12-31
+@Usuario=
+@Emitente=
+@AgEmitente=
+@Agente=
+*/
+SELECT CONCAT(Emitente.Codigo, '' - '', Emitente.Nome) AS Agencia, Encomenda.Id AS Encomenda,
+       Encomenda.DataRegistro, Encomenda.HoraRegistro, Remetente.Nome AS Remetente,
+       Encomenda.Pessoa_Nome_Destinatario AS Destinatario, CONCAT(Destino.Codigo, '' - '', Destino.Nome) AS Destino,
+       (SELECT MIN(f.Codigo) FROM PessoaFuncionario f WHERE f.Pessoa_Id = Encomenda.Pessoa_Id_AgenteEmitente) AS Agente,
+       IF(Encomenda.Cortesia = 1, ''SIM'', ''NÃO'') AS Cortesia, Encomenda.ValorTarifa
+  FROM Encomenda
+  JOIN Seccionamento Emitente ON Emitente.Id = Encomenda.Seccionamento_Id_AgenciaEmitente
+  LEFT JOIN Pessoa Remetente ON Remetente.Id = Encomenda.Pessoa_Id_Remetente
+  LEFT JOIN EncomendaExpedicao Ultima
+         ON Ultima.Id = (SELECT MAX(x.Id) FROM EncomendaExpedicao x WHERE x.Encomenda_Id = Encomenda.Id)
+  LEFT JOIN Seccionamento Destino ON Destino.Id = Ultima.Seccionamento_Id_Final
+ WHERE Encomenda.Confirmada = 1
+   AND Encomenda.DataRegistro BETWEEN :DataIni AND :DataFim
+   AND (:AgEmitente IS NULL OR Encomenda.Seccionamento_Id_AgenciaEmitente = :AgEmitente)
+   AND (:Agente IS NULL OR EXISTS (SELECT 1 FROM PessoaFuncionario a
+                                    WHERE a.Pessoa_Id = Encomenda.Pessoa_Id_AgenteEmitente AND a.Codigo = :Agente))
+ ORDER BY Emitente.Codigo, Encomenda.DataRegistro, Encomenda.Id', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 166), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C', COALESCE(p.Contar, 'S'), COALESCE(p.Negrito, 0), 0, 0,
+       COALESCE(p.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Agencia' AS NomeCampo, 120 AS Tamanho
+      UNION ALL SELECT 2, 'Encomenda', 11
+      UNION ALL SELECT 3, 'DataRegistro', 10
+      UNION ALL SELECT 4, 'HoraRegistro', 8
+      UNION ALL SELECT 5, 'Remetente', 150
+      UNION ALL SELECT 6, 'Destinatario', 100
+      UNION ALL SELECT 7, 'Destino', 120
+      UNION ALL SELECT 8, 'Agente', 10
+      UNION ALL SELECT 9, 'Cortesia', 3
+      UNION ALL SELECT 10, 'ValorTarifa', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Agencia' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 60 AS Tamanho,
+                  0 AS Linha, 10 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 1 AS Negrito, 0 AS Direita
+           UNION ALL SELECT 'Encomenda', 5, 'Encomenda', '', 9, 0, 1, 1, 'C', 0, 0
+           UNION ALL SELECT 'DataRegistro', 5, 'Registro', 'dd/mm/yyyy', 10, 0, 12, 0, 'S', 0, 0
+           UNION ALL SELECT 'HoraRegistro', 5, 'Hora', '', 5, 0, 23, 0, 'S', 0, 0
+           UNION ALL SELECT 'Remetente', 5, 'Remetente', '', 28, 0, 29, 0, 'S', 0, 0
+           UNION ALL SELECT 'Destinatario', 5, 'Destinatário', '', 25, 0, 58, 0, 'S', 0, 0
+           UNION ALL SELECT 'Destino', 5, 'Destino', '', 25, 0, 84, 0, 'S', 0, 0
+           UNION ALL SELECT 'Agente', 5, 'Agente', '', 6, 0, 110, 0, 'S', 0, 0
+           UNION ALL SELECT 'Cortesia', 5, 'Cort.', '', 5, 0, 117, 0, 'S', 0, 0
+           UNION ALL SELECT 'ValorTarifa', 5, 'Frete', '#,##0.00', 12, 0, 123, 2, 'S', 0, 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 166), l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0,
+       'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Agência:' AS Texto, 8 AS Tamanho, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
