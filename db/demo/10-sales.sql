@@ -465,3 +465,75 @@ FROM (SELECT 7 AS Dia, '0000900021' AS Bilhete, '0010' AS Embarque, '0014' AS De
 WHERE EXISTS (SELECT 1 FROM qbx.ViagemSituacao x WHERE x.Obs = 'DEMO TRANSFERÊNCIA DE PASSAGENS')
   AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = v.Bilhete)
 ORDER BY v.Bilhete;
+
+-- Express parcels: parcels and movements
+-- Five parcels that MARIA registered at the Curitiba bus station for the Joinville one, sent by
+-- JOÃO CARLOS PEREIRA: two registered today wait for tomorrow's 07:00 coach of line 00100 (one a
+-- courtesy), one left on today's coach, one arrived and waits for its recipient, and one was
+-- handed over this morning. The receipt's company name, and the parcel screens with their two
+-- rights for the demo profile and, once the program has created it, the administrator.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'NomeEmpresaSistema', 'Viação ZoriDiruvi Ltda.', 'Nome da empresa nos impressos'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'NomeEmpresaSistema');
+
+INSERT INTO qbx.Encomenda (Confirmada, DataRegistro, HoraRegistro, Seccionamento_Id_AgenciaEmitente,
+                           Pessoa_Id_Remetente, Pessoa_Id_AgenteEmitente, Pessoa_Nome_Destinatario,
+                           Pessoa_Docto_Destinatario, Pessoa_Telefone_Destinatario, ValorDeclarado, ValorTarifa, Cortesia)
+SELECT 1, DATE_SUB(CURRENT_DATE, INTERVAL v.DiasAtras DAY), v.Hora, (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0011'),
+       (SELECT MIN(c.Pessoa_Id) FROM qbx.PessoaFisica c WHERE c.CPF = '528.193.746-46'),
+       (SELECT MIN(f.Pessoa_Id) FROM qbx.PessoaFuncionario f WHERE f.Codigo = '0002'),
+       v.Destinatario, v.Documento, v.Telefone, v.Declarado, v.Frete, v.Frete = 0
+FROM (SELECT 0 AS DiasAtras, '09:10:00' AS Hora, 'MARCOS VINÍCIUS ALVES' AS Destinatario, '392.745.160-09' AS Documento,
+             '(47) 99120-3344' AS Telefone, 250.00 AS Declarado, 32.50 AS Frete
+      UNION ALL SELECT 0, '09:25:00', 'PATRÍCIA GOMES', '614.380.275-51', '(47) 3422-1870', 80.00, 0.00
+      UNION ALL SELECT 1, '16:40:00', 'RENATO SOUZA', '205.913.648-70', '(47) 99631-0012', 120.00, 27.90
+      UNION ALL SELECT 1, '17:05:00', 'SIMONE ARAÚJO', '731.062.894-33', '(47) 3026-5511', 400.00, 45.00
+      UNION ALL SELECT 2, '11:30:00', 'TIAGO MENDES', '148.527.936-02', '(47) 98810-7723', 60.00, 27.90) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Encomenda e
+                   WHERE e.Pessoa_Nome_Destinatario = v.Destinatario AND e.Pessoa_Docto_Destinatario = v.Documento)
+ORDER BY v.DiasAtras DESC, v.Hora;
+
+-- Each parcel's leg on the 07:00 coach of line 00100: the waiting ones tomorrow, the others today.
+INSERT INTO qbx.EncomendaExpedicao (Encomenda_Id, Seccionamento_Id_Inicial, Seccionamento_Id_Final, Viagem_Id)
+SELECT e.Id, (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0011'),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0014'),
+       (SELECT MIN(vg.Id) FROM qbx.Viagem vg
+          JOIN qbx.Horario h ON h.Id = vg.Horario_Id
+          JOIN qbx.Linha l ON l.Id = h.Linha_Id
+         WHERE l.Codigo = '00100' AND h.Sentido = 'Ida' AND h.HoraSaida = '07:00' AND vg.Tipo = 'Normal'
+           AND vg.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL IF(e.DataRegistro = CURRENT_DATE, 1, 0) DAY))
+FROM qbx.Encomenda e
+WHERE (e.Pessoa_Nome_Destinatario, e.Pessoa_Docto_Destinatario) IN
+      (('MARCOS VINÍCIUS ALVES', '392.745.160-09'), ('PATRÍCIA GOMES', '614.380.275-51'),
+       ('RENATO SOUZA', '205.913.648-70'), ('SIMONE ARAÚJO', '731.062.894-33'), ('TIAGO MENDES', '148.527.936-02'))
+  AND NOT EXISTS (SELECT 1 FROM qbx.EncomendaExpedicao x WHERE x.Encomenda_Id = e.Id);
+
+-- Dispatched at Curitiba this morning; received at Joinville before noon.
+INSERT INTO qbx.EncomendaMovimento (Encomenda_Id, Seccionamento_Id, Usuario_Id, DataRegistro, HoraRegistro, Tipo)
+SELECT e.Id, s.Id, 3, CURRENT_DATE, m.Hora, m.Tipo
+FROM qbx.Encomenda e
+JOIN (SELECT 'RENATO SOUZA' AS Destinatario, 'Saída' AS Tipo, '0011' AS Secao, '06:40:00' AS Hora
+      UNION ALL SELECT 'SIMONE ARAÚJO', 'Saída', '0011', '06:40:00'
+      UNION ALL SELECT 'SIMONE ARAÚJO', 'Entrada', '0014', '10:30:00'
+      UNION ALL SELECT 'TIAGO MENDES', 'Saída', '0011', '06:40:00'
+      UNION ALL SELECT 'TIAGO MENDES', 'Entrada', '0014', '10:30:00') AS m ON m.Destinatario = e.Pessoa_Nome_Destinatario
+JOIN qbx.Seccionamento s ON s.Codigo = m.Secao
+WHERE e.Pessoa_Docto_Destinatario IN ('205.913.648-70', '731.062.894-33', '148.527.936-02')
+  AND NOT EXISTS (SELECT 1 FROM qbx.EncomendaMovimento x WHERE x.Encomenda_Id = e.Id AND x.Tipo = m.Tipo);
+
+INSERT INTO qbx.EncomendaRetirada (Encomenda_Id, Usuario_Id, DataRegistro, HoraRegistro)
+SELECT e.Id, 3, CURRENT_DATE, '11:15:00'
+FROM qbx.Encomenda e
+WHERE e.Pessoa_Nome_Destinatario = 'TIAGO MENDES' AND e.Pessoa_Docto_Destinatario = '148.527.936-02'
+  AND NOT EXISTS (SELECT 1 FROM qbx.EncomendaRetirada r WHERE r.Encomenda_Id = e.Id);
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniEncomendaSaida' AS ObjName UNION ALL SELECT 'mniEncomendaEntrada'
+            UNION ALL SELECT 'mniEncomendaEntrega' UNION ALL SELECT 'mniEncomendaRastrar'
+            UNION ALL SELECT 'mniRelEncomenda' UNION ALL SELECT 'actMostrarEncomendasRetiradas'
+            UNION ALL SELECT 'actEncomendaTodosSeccionamentos') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
