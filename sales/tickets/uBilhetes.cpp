@@ -6,6 +6,7 @@
 #include "uConfirmarPassagem.h"
 #include "uConsAlpAgencia.h"
 #include "uMenuPrincipal.h"
+#include "uRelAlpTelevendaTotal.h"
 #include "uReservarPoltrona.h"
 #include "uServicos.h"
 
@@ -38,6 +39,7 @@ void RegistrarBilhetes()
     RegistrarConsultaAlp();
     RegistrarAlp();
     RegistrarTelevenda();
+    RegistrarRelAlpTelevendaTotal();
     RegistrarReserva();
     RegistrarCadVoipRamal();
 }
