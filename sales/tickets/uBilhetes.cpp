@@ -5,6 +5,7 @@
 #include "uCadVoipRamal.h"
 #include "uConfirmarPassagem.h"
 #include "uConsAlpAgencia.h"
+#include "uEncomendaMovimento.h"
 #include "uMenuPrincipal.h"
 #include "uRelAlpTelevendaTotal.h"
 #include "uReservarPoltrona.h"
@@ -42,4 +43,5 @@ void RegistrarBilhetes()
     RegistrarRelAlpTelevendaTotal();
     RegistrarReserva();
     RegistrarCadVoipRamal();
+    RegistrarMovimentoEncomendas();
 }
