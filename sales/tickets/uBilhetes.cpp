@@ -3,6 +3,7 @@
 #include "uAlpAgencia.h"
 #include "uAlpTeleVenda.h"
 #include "uCadVoipRamal.h"
+#include "uCadastrosEncomenda.h"
 #include "uConfirmarPassagem.h"
 #include "uConsAlpAgencia.h"
 #include "uEncomendaMovimento.h"
@@ -44,4 +45,5 @@ void RegistrarBilhetes()
     RegistrarReserva();
     RegistrarCadVoipRamal();
     RegistrarMovimentoEncomendas();
+    RegistrarCadastrosEncomenda();
 }
