@@ -2214,3 +2214,50 @@ FROM (SELECT 'Label1' AS NomeCampo, 'Agência:' AS Texto, 8 AS Tamanho, 1 AS Col
       UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
 WHERE @novo
 ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- The tele-sale's reports: the receipt (149), the history (150) and the refund receipt (151) that
+-- the tele-sale screen prints for the tele-sale whose id it is given. A tele-sale is a voucher:
+-- each is the layout of its agency voucher's report (144, 145, 146) under its own number and
+-- heading. Each is written once, when its row is missing, so that changes made in the designer
+-- stay.
+SET @novo_149 = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 149);
+SET @novo_150 = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 150);
+SET @novo_151 = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 151);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT t.Numero, t.Titulo, t.SubTitulo, o.LPP, o.Formulario, o.Fonte, o.LinDetalhe, o.LinQuebra1,
+    o.LinQuebra2, o.LinQuebra3, o.LinRodape, o.QteColunas, o.Quebra1, o.Quebra2, o.Quebra3, o.Quebra4, o.Quebra5,
+    o.Quebra6, o.Quebra7, o.Quebra8, o.NewPage1, o.NewPage2, o.NewPage3, o.ImpRodape1, o.ImpRodape2, o.ImpRodape3,
+    o.ImpRodape4, o.FonteQuebra1, o.FonteQuebra2, o.FonteQuebra3, o.FonteQuebra4, o.FonteQuebra5, o.Espaco1,
+    o.Espaco2, o.Espaco3, o.RepeteQuebraPagina1, o.RepeteQuebraPagina2, o.RepeteQuebraPagina3, o.Cabecalho,
+    o.QtdLinhas, o.TituloColunaQuebra1, o.TituloColunaQuebra2, o.TituloColunaQuebra3, o.Documento, o.TotalLinhas,
+    o.`SQL`, o.Bloqueio
+FROM (SELECT 149 AS Numero, 144 AS Origem, 'Recibo de televenda' AS Titulo, 'Televenda' AS SubTitulo, @novo_149 AS Novo
+      UNION ALL SELECT 150, 145, 'Histórico de televenda', 'Eventos da televenda', @novo_150
+      UNION ALL SELECT 151, 146, 'Devolução de televenda', 'Devolução da televenda', @novo_151) AS t
+JOIN qbx.GeraLst o ON o.Codigo = (SELECT MAX(x.Codigo) FROM qbx.GeraLst x WHERE x.Numero = t.Origem)
+WHERE t.Novo
+ORDER BY t.Numero;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Cor, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(n.Codigo) FROM qbx.GeraLst n WHERE n.Numero = t.Numero), d.NomeCampo,
+       COALESCE(CONVERT(c.Texto USING latin1), d.TituloCampo), d.MascCampo, COALESCE(c.Tamanho, d.SizeCampo), d.Linha,
+       COALESCE(c.Coluna, d.Coluna), d.Imprimir, d.Totalizar, d.Tipo, d.Contar, d.Cor, d.Negrito, d.Italico,
+       d.Centralizado, d.Direita, d.Quebra
+FROM (SELECT 149 AS Numero, 144 AS Origem, @novo_149 AS Novo
+      UNION ALL SELECT 150, 145, @novo_150
+      UNION ALL SELECT 151, 146, @novo_151) AS t
+JOIN qbx.GeraDet d ON d.Relatorio = (SELECT MAX(x.Codigo) FROM qbx.GeraLst x WHERE x.Numero = t.Origem)
+LEFT JOIN (SELECT 144 AS Origem, 'AUTORIZAÇÃO PARA LIBERAÇÃO DE PASSAGEM' AS Antes, 'TELEVENDA' AS Texto,
+                  38 AS Tamanho, 22 AS Coluna
+           UNION ALL SELECT 146, 'DEVOLUÇÃO DE ALP', 'DEVOLUÇÃO DE TELEVENDA', 22, 30) AS c
+       ON c.Origem = t.Origem AND c.Antes = CONVERT(d.TituloCampo USING utf8mb4) AND d.Tipo = 'L'
+WHERE t.Novo
+ORDER BY t.Numero, d.Ordem;
