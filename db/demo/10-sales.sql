@@ -537,3 +537,112 @@ CROSS JOIN (SELECT 'mniEncomendaSaida' AS ObjName UNION ALL SELECT 'mniEncomenda
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- Tele-sales
+-- The credit limit of a tele-sale's lines. ANA PAULA SOUZA, a client of the site with her e-mail on
+-- file, buys by telephone: her tele-sale taken today at Curitiba for Joinville, pending
+-- and collected by JOSÉ ANTÔNIO RIBEIRO, has an open line of two tickets on tomorrow's 07:00 trip
+-- of line 00100 and a line of the seat 26 reserved on that trip; the one taken yesterday is
+-- confirmed, paid by card, with one ticket on the same trip.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'ValorLimiteTelevenda', '1500', 'Valor limite dos itinerários de uma televenda'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'ValorLimiteTelevenda');
+
+INSERT INTO qbx.Alp (Tipo, Emissor, Informatizada, Confirmada, Numero, DataOperacao, DataRegistro, HoraRegistro,
+                     DataValidade, Seccionamento_Id_AgenciaEmitente, Seccionamento_Id_AgenciaDestino,
+                     Pessoa_Id_AgenteEmitente, Pessoa_Id_Cliente, Pessoa_Id_Destino, ValorDinheiro, ValorDespesa,
+                     ValorDesconto, Obs)
+SELECT 'Televenda', 'Dorvale', 1, v.Confirmada,
+       IF(v.Confirmada = 1, (SELECT IFNULL(MAX(n.Numero), 0) + 1 FROM qbx.Alp n WHERE n.Tipo = 'Televenda'), NULL),
+       DATE_SUB(CURRENT_DATE, INTERVAL v.DiasAtras DAY), DATE_SUB(CURRENT_DATE, INTERVAL v.DiasAtras DAY), v.Hora,
+       DATE_ADD(DATE_SUB(CURRENT_DATE, INTERVAL v.DiasAtras DAY), INTERVAL 30 DAY),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0011'),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0014'),
+       (SELECT MIN(f.Pessoa_Id) FROM qbx.PessoaFuncionario f WHERE f.Codigo = '0003'),
+       (SELECT MIN(c.Pessoa_Id) FROM qbx.PessoaFisica c WHERE c.CPF = '846.205.173-80'),
+       (SELECT MIN(c.Pessoa_Id) FROM qbx.PessoaFisica c WHERE c.CPF = '290.517.634-25'),
+       0, 0, 0, v.Obs
+FROM (SELECT 0 AS Confirmada, 0 AS DiasAtras, '09:20:00' AS Hora,
+             'Televenda: duas passagens e uma poltrona reservada para Joinville.' AS Obs
+      UNION ALL SELECT 1, 1, '15:05:00', 'Televenda: uma passagem para Joinville paga no cartão.') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Alp a WHERE a.Obs = v.Obs)
+ORDER BY v.Confirmada;
+
+INSERT INTO qbx.AlpPassagem (ALP_Id, Quantidade, Seccionamento_Id_Origem, Seccionamento_Id_Destino, Viagem_Id, Tarifa,
+                             Seguro, TaxaEmbarque)
+SELECT a.Id, q.Quantidade, (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0011'),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0014'),
+       (SELECT MIN(v.Id) FROM qbx.Viagem v
+          JOIN qbx.Horario h ON h.Id = v.Horario_Id
+          JOIN qbx.Linha l ON l.Id = h.Linha_Id
+         WHERE l.Codigo = '00100' AND h.Sentido = 'Ida' AND h.HoraSaida = '07:00'
+           AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY)),
+       95.40, 2.10, 5.50
+FROM qbx.Alp a
+JOIN (SELECT 'Televenda: duas passagens e uma poltrona reservada para Joinville.' AS Obs, 2 AS Quantidade
+      UNION ALL SELECT 'Televenda: duas passagens e uma poltrona reservada para Joinville.', 1
+      UNION ALL SELECT 'Televenda: uma passagem para Joinville paga no cartão.', 1) AS q ON q.Obs = a.Obs
+WHERE a.Tipo = 'Televenda'
+  AND NOT EXISTS (SELECT 1 FROM qbx.AlpPassagem p WHERE p.ALP_Id = a.Id)
+ORDER BY a.Id, q.Quantidade DESC;
+
+-- Each line boards and alights where it starts and ends.
+INSERT INTO qbx.AlpPassagemRecurso (AlpPassagem_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque)
+SELECT p.Id, p.Seccionamento_Id_Origem, p.Seccionamento_Id_Destino
+FROM qbx.Alp a
+JOIN qbx.AlpPassagem p ON p.ALP_Id = a.Id
+WHERE a.Tipo = 'Televenda'
+  AND a.Obs IN ('Televenda: duas passagens e uma poltrona reservada para Joinville.',
+                'Televenda: uma passagem para Joinville paga no cartão.')
+  AND NOT EXISTS (SELECT 1 FROM qbx.AlpPassagemRecurso r WHERE r.AlpPassagem_Id = p.Id);
+
+INSERT INTO qbx.AlpValidade (Usuario_Id, ALP_Id, DataValidade, DataRegistro, HoraRegistro)
+SELECT NULL, a.Id, a.DataValidade, a.DataRegistro, a.HoraRegistro
+FROM qbx.Alp a
+WHERE a.Tipo = 'Televenda'
+  AND a.Obs IN ('Televenda: duas passagens e uma poltrona reservada para Joinville.',
+                'Televenda: uma passagem para Joinville paga no cartão.')
+  AND NOT EXISTS (SELECT 1 FROM qbx.AlpValidade x WHERE x.ALP_Id = a.Id);
+
+-- The card receipt the receipt prints, one printed line between each backslash.
+INSERT INTO qbx.AlpRecebimento (ALP_Id, CodigoRecebimento, ComprovanteTEF)
+SELECT a.Id, '004512', 'VIAÇÃO ZORIDIRUVI\\CARTÃO DE CRÉDITO\\AUTORIZAÇÃO 004512\\VALOR R$ 103,00'
+FROM qbx.Alp a
+WHERE a.Tipo = 'Televenda' AND a.Obs = 'Televenda: uma passagem para Joinville paga no cartão.'
+  AND NOT EXISTS (SELECT 1 FROM qbx.AlpRecebimento r WHERE r.ALP_Id = a.Id);
+
+-- The reservation as the reservation window writes it for a tele-sale: its model and kind, the
+-- tele-sale's id and fare parts, expiring at the departure from Curitiba.
+INSERT INTO RoDaz.MVDQA50 (Codigo, Empresa, Modelo, Serie, Bilhete, CodLin, Linha, Saida, HorInic, Viagem, HorPart,
+                           Sentido, Categ, Poltrona, CodOrig, CodDes, CodEmb, Desemb, Tarifa, Seguro, TaxaEmb, Pedagio,
+                           Balsa, ExcBag, Desconto, CodAgExt, Operador, TipoBilh, SitBilh, NomePass, NumDoc, Fone,
+                           Venda, Hora, NumAlp)
+SELECT '00001', '00001', LPAD('RESERVA', 10, ' '), LPAD('99999', 5, ' '), '0000900031', '00100', '00100',
+       DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY), '07:00', DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY), '08:55', '1', '03', '26',
+       '0011', '0014', '0011', '0014', 95.40, 2.10, 5.50, 0, 0, 0, 0, '0011', '000003', '04', 'N', 'ANA PAULA SOUZA',
+       '9.456.123-0', '(41) 99844-1020', CURRENT_DATE, '09:18:00', a.Id
+FROM qbx.Alp a
+WHERE a.Tipo = 'Televenda' AND a.Obs = 'Televenda: duas passagens e uma poltrona reservada para Joinville.'
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = '0000900031');
+
+INSERT INTO qbx.AlpPassagemReserva (AlpPassagem_Id, MVDQA50_Id)
+SELECT p.Id, r.Id
+FROM qbx.Alp a
+JOIN qbx.AlpPassagem p ON p.ALP_Id = a.Id AND p.Quantidade = 1
+JOIN RoDaz.MVDQA50 r ON r.Codigo = '00001' AND r.Bilhete = '0000900031'
+WHERE a.Tipo = 'Televenda' AND a.Obs = 'Televenda: duas passagens e uma poltrona reservada para Joinville.'
+  AND NOT EXISTS (SELECT 1 FROM qbx.AlpPassagemReserva x WHERE x.MVDQA50_Id = r.Id);
+
+-- The tele-sale's lines, linked tickets, corrections and contest for the demo profile and, once the
+-- program has created it, for the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'actIncluirItinerarioTelevenda' AS ObjName UNION ALL SELECT 'actExcluirItinerarioTelevenda'
+            UNION ALL SELECT 'actIncluirPassagemTelevenda' UNION ALL SELECT 'actExcluirPassagemTelevenda'
+            UNION ALL SELECT 'actMudarAgenciaEmitenteTelevenda' UNION ALL SELECT 'actMudarAgenciaDestinoTelevenda'
+            UNION ALL SELECT 'actAlterarDataCaixaTeleVenda' UNION ALL SELECT 'actTransferirReservaTelevenda'
+            UNION ALL SELECT 'actPermitirMarcarContestada') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
