@@ -662,7 +662,7 @@ bool TTransferenciaViagem::Verificar(bool Confirmando, TTransfViagemDialogos& Di
 {
     FPasDestino->CheckBrowseMode();
     return verificarSeccionamentos(Dialogos) && (verificarHorarioPassagens(), true)
-           && verificarPoltronas(Confirmando, Dialogos);
+           && VerificarPoltronas(Confirmando, Dialogos);
 }
 
 bool TTransferenciaViagem::verificarSeccionamentos(TTransfViagemDialogos& Dialogos)
@@ -719,7 +719,7 @@ void TTransferenciaViagem::verificarHorarioPassagens()
     }
 }
 
-bool TTransferenciaViagem::verificarPoltronas(bool Confirmando, TTransfViagemDialogos& Dialogos)
+bool TTransferenciaViagem::VerificarPoltronas(bool Confirmando, TTransfViagemDialogos& Dialogos)
 {
     if (iQtdVizoPoltrona_Destino < iQtdVizoPoltrona_Origem)
         Dialogos.Aviso(QStringLiteral("Atenção: \r\n\r\nVizo de poltrona origem com ") + QString::number(iQtdVizoPoltrona_Origem)

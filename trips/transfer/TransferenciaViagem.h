@@ -138,6 +138,10 @@ public:
     // declined divergence or a failed password). Refusals are raised with the cursor on the row.
     bool Verificar(bool Confirmando, TTransfViagemDialogos& Dialogos);
 
+    // The seat step of the verification alone: numeric new seats grouped by seat and travel date,
+    // two rows of one seat refused when their stretches overlap (the divergence question when
+    // confirming); false on a silent stop.
+    bool VerificarPoltronas(bool Confirmando, TTransfViagemDialogos& Dialogos);
     // The commit's checks and question (block rule on both sides, the verification confirming);
     // false when it is not to be written.
     bool PrepararTransferencia(TTransfViagemDialogos& Dialogos);
@@ -164,7 +168,6 @@ private:
     TLista lerPassagens(const TPartidaTransf& Partida, bool ComPoltrona);
     bool verificarSeccionamentos(TTransfViagemDialogos& Dialogos);
     void verificarHorarioPassagens();
-    bool verificarPoltronas(bool Confirmando, TTransfViagemDialogos& Dialogos);
     QString linhaDescricao(const QString& Codigo);
     QString seccionamentoNome(const QString& Codigo);
 

@@ -1,0 +1,332 @@
+// The transfer of tickets between trips over 31 days: two blocked schedules of one line (08:00 and
+// 10:00) with a confirmed trip of four stops on each day, 97 tickets on every 08:00 trip (3,007).
+// Three measures against the bare statements over Connector/C:
+// - the lists: the origin's tickets over the 31 days, all marked, the destination's stops and the
+//   confirmation list, against one bare joined SELECT of the same tickets with their names;
+// - the commit of 1,000 of them (the read under lock, the local departure per date, the history
+//   row and the update), against the bare statements doing the same in one transaction; both
+//   sides roll back at the end of each run;
+// - the seat check of the 3,007 confirmation rows, against one bare self-join over the same rows
+//   looking for a seat taken twice on a date.
+#include "BareStatement.h"
+#include "BenchSupport.h"
+#include "ModuloBench.h"
+
+#include "DataModule.h"
+#include "KyDBClient.h"
+#include "KyQuery.h"
+#include "KySessionInfo.h"
+#include "KyTestDb.h"
+#include "TransferenciaViagem.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+#include <mysql.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Dias = 31;
+constexpr int PorViagem = 97;
+constexpr int Passagens = Dias * PorViagem;
+constexpr int Gravadas = 1000;
+
+void prepararDados()
+{
+    QStringList sql{
+        QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login) VALUES (7, 'ZZ Operador', 'ZZ')"),
+        QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'ZZ PAIS', 'ZZ')"),
+        QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (1, 'ZZ REGIAO')"),
+        QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (1, 1, 1)"),
+        QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES (1, 'ZA', 'ZZ A', 1, 1)"),
+        QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES (1, 'ZZ CIDADE', 1, NULL)"),
+        QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (1, 'Juridica', 'ZZ VIACAO', 'VIACAO')"),
+        QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (1, '01')"),
+        QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES"
+                       " (1, '0001', 'ORIGEM', 'Agência', 1), (2, '0002', 'DESTINO', 'Agência', 1),"
+                       " (3, '0003', 'GARAGEM', 'Garagem', 1), (4, '0004', 'MEIO', 'Agência', 1)"),
+        QStringLiteral("INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id,"
+                       " Tipo) VALUES (1, '00100', 1, 1, 2, 'Rodoviário')"),
+        QStringLiteral("INSERT INTO Rota (Id, Descricao) VALUES (1, 'ZZ ROTA')"),
+        QStringLiteral("INSERT INTO ComplementoRota (Id, Rota_Id, Seccionamento_Id, KmPercurso) VALUES"
+                       " (1, 1, 1, 0), (2, 1, 3, 10), (3, 1, 4, 50), (4, 1, 2, 100)"),
+        QStringLiteral("INSERT INTO ItinerarioLinhaRota (Id, Linha_Id, Rota_Id) VALUES (1, 1, 1)"),
+        QStringLiteral("INSERT INTO LinhaKmTempo (ItinerarioLinhaRota_Id, ComplementoRota_Id, Sentido, KmPercurso,"
+                       " KmTotal, TempoPercurso) VALUES (1, 1, 'Ida', 0, 0, 0), (1, 2, 'Ida', 10, 10, 10),"
+                       " (1, 3, 'Ida', 50, 50, 60), (1, 4, 'Ida', 100, 100, 120)"),
+        QStringLiteral("INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Empresa, Descricao_Reduzida) VALUES"
+                       " (1, 'CV', 'CONVENCIONAL', 'CONV') ON DUPLICATE KEY UPDATE Descricao_Reduzida = 'CONV'"),
+        QStringLiteral("INSERT INTO TipoBilhete (Codigo, Descricao) VALUES ('01', 'NORMAL')"),
+        QStringLiteral("INSERT INTO VizoPoltrona (Id, Descricao) VALUES (1, 'ZZ 100')"),
+        QStringLiteral("INSERT INTO VizoPoltronaItem (VizoPoltrona_Id, Numero) SELECT 1, seq FROM seq_1_to_100"),
+        QStringLiteral("INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, HoraSaidaRef, TipoVeiculo_Id,"
+                       " VizoPoltrona_Id, Seccionamento_Id_Referencia, Confirmado) VALUES"
+                       " (1, 1, 'Ida', '08:00', '08:00', 1, 1, 1, 1), (2, 1, 'Ida', '10:00', '10:00', 1, 1, 1, 1)"),
+        QStringLiteral("INSERT INTO HorarioSituacao (Horario_Id, Situacao, TipoBloqueio, DataSituacao) VALUES"
+                       " (1, 'Bloqueado', 'Geral', CURRENT_DATE), (2, 'Bloqueado', 'Geral', CURRENT_DATE)"),
+        QStringLiteral("INSERT INTO HorarioData (Horario_Id, DataSaida) SELECT h.Id, DATE_ADD(CURRENT_DATE,"
+                       " INTERVAL d.seq DAY) FROM Horario h, seq_1_to_%1 d")
+            .arg(Dias),
+        QStringLiteral("INSERT INTO Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, Confirmado)"
+                       " SELECT h.Id, 'Normal', DATE_ADD(CURRENT_DATE, INTERVAL d.seq DAY), h.HoraSaida, 1, 1"
+                       " FROM Horario h, seq_1_to_%1 d ORDER BY d.seq, h.Id")
+            .arg(Dias),
+        QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal) SELECT v.Id, c.Id,"
+                       " ELT(c.Id, 0, 10, 60, 120) FROM Viagem v, ComplementoRota c ORDER BY v.Id, c.Id"),
+        // The whole route on seats 01 to 97 of every 08:00 trip.
+        QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, Empresa, CodLin, Linha, Sentido,"
+                       " Saida, HorInic, Viagem, HorPart, Poltrona, CodOrig, CodDes, CodEmb, Desemb, TipoBilh, Categ,"
+                       " SitBilh, Tarifa, NomePass)"
+                       " SELECT '00001', LPAD('BPE', 10, ' '), '    1', LPAD(d.seq * 1000 + p.seq, 10, '0'), '01',"
+                       " '00100', '00100', '1', DATE_ADD(CURRENT_DATE, INTERVAL d.seq DAY), '08:00',"
+                       " DATE_ADD(CURRENT_DATE, INTERVAL d.seq DAY), '08:00', LPAD(p.seq, 2, '0'), '0001', '0002',"
+                       " '0001', '0002', '01', 'CV', 'N', 50.00, 'PASSAGEIRO' FROM seq_1_to_%1 d, seq_1_to_%2 p"
+                       " ORDER BY d.seq, p.seq")
+            .arg(Dias)
+            .arg(PorViagem),
+        QStringLiteral("ANALYZE TABLE Viagem, ViagemItem, RoDaz.MVDQA50"),
+    };
+    KyTestDb::instance().exec(sql);
+}
+
+TDateTime Dia(int dias)
+{
+    return KyScalar(DM->Connection, QStringLiteral("SELECT DATE_ADD(CURRENT_DATE, INTERVAL :D DAY)"), {{"D", dias}})
+        .toDateTime()
+        .datePart();
+}
+
+class Respostas : public TTransfViagemDialogos {
+public:
+    bool EscolherSeccionamento(TKyClientDataSet&, const QString&) override { return false; }
+    void Aviso(const QString&) override {}
+    void Informacao(const QString&) override {}
+    bool ConfirmarDivergencia(const QString&) override { return true; }
+    bool ConferirSenha() override { return true; }
+    bool ConfirmarTransferencia(const QString&) override { return true; }
+};
+
+// The transfer from 08:00 to 10:00 over the 31 days, its departures checked.
+std::unique_ptr<TTransferenciaViagem> Transferencia()
+{
+    auto t = std::make_unique<TTransferenciaViagem>(*DM);
+    t->Origem = {QStringLiteral("00100"), QStringLiteral("Ida"), Dia(1), Dia(Dias), TDateTime::fromTime(8, 0)};
+    t->Destino = {QStringLiteral("00100"), QStringLiteral("Ida"), Dia(1), Dia(Dias), TDateTime::fromTime(10, 0)};
+    t->ValidarHorarioOrigem();
+    t->ValidarHorarioDestino();
+    return t;
+}
+
+// Both lists with every ticket (or the first `Marcadas`) marked; the confirmation rows.
+int Listas(TTransferenciaViagem& t, int Marcadas = Passagens)
+{
+    t.CarregarPassagensOrigem();
+    if (Marcadas >= Passagens) {
+        t.Marcar(true);
+    } else {
+        TKyClientDataSet& o = t.cdsPasOrigem();
+        int n = 0;
+        for (o.First(); !o.Eof() && n < Marcadas; o.Next(), ++n)
+            t.AlternarMarca();
+    }
+    t.CarregarSeccionamentosDestino();
+    t.CarregarPassagensDestino();
+    return t.cdsPasDestino().RecordCount();
+}
+
+void BM_Listas_Sistema(benchmark::State& state)
+{
+    const auto t = Transferencia();
+    for (auto _ : state)
+        if (Listas(*t) != Passagens)
+            state.SkipWithError("not every ticket listed");
+}
+
+const char* const SqlListas = R"(
+    SELECT P.Id, P.Codigo, P.Modelo, P.Serie, P.Bilhete, P.Empresa, P.Saida, P.HorInic, P.Viagem, P.HorPart,
+           P.Poltrona, P.CodEmb, E.Nome, P.Desemb, D.Nome, P.TipoBilh, T.Descricao, P.NomePass, P.SitBilh,
+           (SELECT V.Passagem_Id_Vinculada FROM PassagemVinculo V WHERE V.Passagem_Id_Principal = P.Id LIMIT 1) AS Vinculada
+      FROM RoDaz.MVDQA50 P
+      JOIN Seccionamento E ON E.Codigo = P.CodEmb
+      JOIN Seccionamento D ON D.Codigo = P.Desemb
+      LEFT JOIN TipoBilhete T ON T.Codigo = P.TipoBilh
+     WHERE P.CodLin = '00100' AND P.Sentido = '1' AND P.HorInic = '08:00' AND P.SitBilh = 'N'
+       AND P.Saida BETWEEN CURRENT_DATE + INTERVAL 1 DAY AND CURRENT_DATE + INTERVAL 31 DAY
+       AND P.Poltrona IS NOT NULL
+     ORDER BY P.Saida, P.Poltrona)";
+
+void BM_Listas_Bare(benchmark::State& state)
+{
+    MYSQL* m = bareConnect("qbx");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareFetch(m, SqlListas));
+    mysql_close(m);
+}
+
+void BM_Gravacao_Sistema(benchmark::State& state)
+{
+    const auto t = Transferencia();
+    if (Listas(*t, Gravadas) != Gravadas)
+        state.SkipWithError("the confirmation list is not the marked tickets");
+    for (auto _ : state) {
+        // The run's own transaction: the commit's guard joins it, and it is rolled back.
+        DM->Connection.StartTransaction();
+        if (!t->GravarTransferencia().isEmpty())
+            state.SkipWithError("a ticket was not found");
+        DM->Connection.Rollback();
+    }
+}
+
+// Per date the local departure at the boarding stop; per ticket the read under lock, the next
+// history order, the history row and the update.
+void BM_Gravacao_Bare(benchmark::State& state)
+{
+    MYSQL* m = bareConnect("qbx");
+    Bare saida(m, "SELECT TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL ViagemItem.TempoTotal MINUTE,"
+                  " TipoVeiculo.CategoriaZVD FROM Viagem JOIN Horario ON Horario.Id = Viagem.Horario_Id"
+                  " JOIN Linha ON Linha.Id = Horario.Linha_Id JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id"
+                  " JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
+                  " JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
+                  " JOIN Localidade ON Localidade.Id = Seccionamento.Localidade_Id"
+                  " JOIN TipoVeiculo ON TipoVeiculo.Id = Viagem.TipoVeiculo_Id WHERE Linha.Codigo = '00100'"
+                  " AND Horario.Sentido = 'Ida' AND Viagem.DataSaida = ? AND Viagem.HoraSaida = '10:00'"
+                  " AND Viagem.Confirmado = 1 AND Seccionamento.Codigo = '0001'");
+    Bare leitura(m, "SELECT Id, Empresa, Linha, CodLin, Sentido, Saida, HorInic, Poltrona, CodEmb, Desemb, Viagem,"
+                    " HorPart, Categ FROM RoDaz.MVDQA50 WHERE Codigo = '00001' AND Modelo = '       BPE'"
+                    " AND Serie = '    1' AND Bilhete = ? FOR UPDATE");
+    Bare ordem(m, "SELECT MAX(IF(TRIM(cOrdem) REGEXP '^[0-9]+$', CAST(TRIM(cOrdem) AS UNSIGNED), 0))"
+                  " FROM RoDaz.MZVDA63 WHERE cCodigo = '00001' AND cMod = '       BPE' AND cSerie = '    1'"
+                  " AND cBilhet = ?");
+    Bare historico(m, "INSERT INTO RoDaz.MZVDA63 (cCodigo, cMod, cSerie, cBilhet, cOrdem, mOp)"
+                      " VALUES ('00001', '       BPE', '    1', ?, '01', ?)");
+    Bare atualizacao(m, "UPDATE RoDaz.MVDQA50 SET CodLin = '00100', Linha = '00100', Sentido = '1', Empresa = '01',"
+                        " HorInic = '10:00', Poltrona = ?, Saida = ?, Viagem = ?, HorPart = ?, Categ = ?,"
+                        " CodEmb = '0001', Desemb = '0002' WHERE Id = ?");
+    struct TLinha {
+        std::string Bilhete, Poltrona, Saida;
+    };
+    std::vector<TLinha> linhas;
+    {
+        mysql_query(m, "SELECT Bilhete, Poltrona, Saida FROM RoDaz.MVDQA50 ORDER BY Saida, Poltrona LIMIT 1000");
+        MYSQL_RES* res = mysql_store_result(m);
+        while (MYSQL_ROW row = mysql_fetch_row(res))
+            linhas.push_back({row[0], row[1], row[2]});
+        mysql_free_result(res);
+    }
+    const std::string texto =
+        "Operação.....: Transferência (Tramela ZoriDiruvi)\r\nSeccionamento: 0001 - ORIGEM\r\n"
+        "Usuário......: ZZ - ZZ Operador\r\nData e hora..: 01/05/2031 10:00:00 (Servidor)\r\n\r\nDADOS ANTERIORES"
+        "\r\n\r\nLinha........: 00100 - ORIGEM x DESTINO\r\nSentido......: Ida\r\nData saída...: 02/05/2031\r\n"
+        "Hora saída...: 08:00:00\r\nPoltrona.....: 05\r\nEmbarque.....: 0001 - ORIGEM\r\n"
+        "Desembarque..: 0002 - DESTINO\r\n\r\nNOVOS DADOS\r\n\r\nLinha........: 00100 - ORIGEM x DESTINO\r\n"
+        "Sentido......: Ida\r\nData saída...: 02/05/2031\r\nHora saída...: 10:00:00\r\nPoltrona.....: 05\r\n"
+        "Embarque.....: 0001 - ORIGEM\r\nDesembarque..: 0002 - DESTINO";
+    for (auto _ : state) {
+        mysql_query(m, "START TRANSACTION");
+        std::string data;
+        std::vector<std::string> local;
+        for (const TLinha& l : linhas) {
+            if (l.Saida != data) {
+                data = l.Saida;
+                local = saida.run({data});
+            }
+            const std::string id = leitura.run({l.Bilhete}).at(0);
+            benchmark::DoNotOptimize(ordem.run({l.Bilhete}));
+            historico.run({l.Bilhete, texto});
+            const std::string momento = local.at(0);
+            atualizacao.run({l.Poltrona, l.Saida, momento.substr(0, 10), momento.substr(11), local.at(1), id});
+        }
+        mysql_query(m, "ROLLBACK");
+    }
+    mysql_close(m);
+}
+
+void BM_Poltronas_Sistema(benchmark::State& state)
+{
+    const auto t = Transferencia();
+    if (Listas(*t) != Passagens)
+        state.SkipWithError("not every ticket listed");
+    Respostas respostas;
+    for (auto _ : state)
+        if (!t->VerificarPoltronas(false, respostas))
+            state.SkipWithError("the seat check stopped");
+}
+
+// A seat of a travel date held by two tickets whose stretches overlap.
+const char* const SqlPoltronas = R"(
+    SELECT A.Id, B.Id
+      FROM RoDaz.MVDQA50 A
+      JOIN RoDaz.MVDQA50 B ON B.Saida = A.Saida AND B.Poltrona = A.Poltrona AND B.Id <> A.Id
+       AND B.TipoBilh = A.TipoBilh AND B.CodEmb < A.Desemb AND A.CodEmb < B.Desemb
+     WHERE A.CodLin = '00100' AND A.HorInic = '08:00' AND B.CodLin = '00100' AND B.HorInic = '08:00')";
+
+void BM_Poltronas_Bare(benchmark::State& state)
+{
+    MYSQL* m = bareConnect("qbx");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareFetch(m, SqlPoltronas));
+    mysql_close(m);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    initInterleaved(argc, argv);
+    prepararDados();
+    TDM dm;
+    conectarModuloBench(dm);
+    TKySession& s = GetSession();
+    s.SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("7"));
+    s.SetAsString(QStringLiteral("Seccionamento_Codigo"), QStringLiteral("0001"));
+    s.SetAsString(QStringLiteral("Seccionamento_Nome"), QStringLiteral("ORIGEM"));
+    s.SetAsString(QStringLiteral("Usuario_Login"), QStringLiteral("ZZ"));
+    s.SetAsString(QStringLiteral("Usuario_Nome"), QStringLiteral("ZZ Operador"));
+    {
+        // The measured commit goes through and moves the tickets before anything is timed.
+        const auto t = Transferencia();
+        DM->Connection.StartTransaction();
+        try {
+            const int n = Listas(*t, Gravadas);
+            const QStringList avisos = t->GravarTransferencia();
+            const int movidas = KyScalar(DM->Connection, QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA50"
+                                                                        " WHERE HorInic = '10:00'"))
+                                    .toInt();
+            const int historicos =
+                KyScalar(DM->Connection, QStringLiteral("SELECT COUNT(*) FROM RoDaz.MZVDA63")).toInt();
+            DM->Connection.Rollback();
+            if (n != Gravadas || !avisos.isEmpty() || movidas != Gravadas || historicos != Gravadas) {
+                std::fprintf(stderr, "the measured commit listed %d, moved %d with %d histories\n", n, movidas,
+                             historicos);
+                return 1;
+            }
+        } catch (const Exception& e) {
+            DM->Connection.Rollback();
+            std::fprintf(stderr, "the measured commit is refused: %s\n", e.message().toUtf8().constData());
+            return 1;
+        }
+    }
+
+    const BenchPair pares[] = {
+        {"BM_Listas_Sistema", BM_Listas_Sistema, "BM_Listas_Bare", BM_Listas_Bare,
+         "Transfer lists of 3,007 tickets over 31 days: %.2f ms, %.2fx one bare joined SELECT of the same tickets"
+         " (goal: within 2x)\n"},
+        {"BM_Gravacao_Sistema", BM_Gravacao_Sistema, "BM_Gravacao_Bare", BM_Gravacao_Bare,
+         "Transfer commit of 1,000 tickets in one transaction: %.2f ms, %.2fx the bare statements doing the same"
+         " (goal: within 3x)\n"},
+        {"BM_Poltronas_Sistema", BM_Poltronas_Sistema, "BM_Poltronas_Bare", BM_Poltronas_Bare,
+         "Seat check of 3,007 confirmation rows: %.2f ms, %.2fx a bare self-join over the same rows"
+         " (goal: under 200 ms)\n"},
+    };
+    runPairs(pares);
+    KyTestDb::shutdown();
+    return 0;
+}
