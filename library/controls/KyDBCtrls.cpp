@@ -329,9 +329,11 @@ void TKyDBEdit::dataChange()
     if (m_mask.inputMask.isEmpty() && m_edit->maxLength() != maxLength)
         m_edit->setMaxLength(maxLength);
     m_edit->setAlignment(qtAlignment(f ? f->Alignment() : TAlignment::Left));
-    const QLineEdit::EchoMode echo = f && KyCampoSecreto(*f) ? QLineEdit::Password : QLineEdit::Normal;
-    if (m_edit->echoMode() != echo)
-        m_edit->setEchoMode(echo);
+    const bool secreto = f && KyCampoSecreto(*f);
+    if (secreto != m_ecoSecreto) {
+        m_edit->setEchoMode(secreto ? QLineEdit::Password : QLineEdit::Normal);
+        m_ecoSecreto = secreto;
+    }
     QString text;
     if (f)
         text = m_focused && m_link->CanModify() ? f->Text() : f->DisplayText();

@@ -169,6 +169,8 @@ private:
     bool m_autoSelect = true;
     TEditCharCase m_charCase = ecNormal;
     bool m_focused = false;
+    // The password echo was set for a secret field, not by the form, so it is undone with the field.
+    bool m_ecoSecreto = false;
     bool m_settingText = false;
     // Declared last so that it dies first: no dataset signal reaches a control half destroyed.
     std::unique_ptr<TKyFieldDataLink> m_link;

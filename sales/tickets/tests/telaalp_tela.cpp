@@ -510,16 +510,18 @@ TEST_F(TelaAlpTest, ResponsavelIdosoPelaBuscaTemAIdadeMinima)
 TEST_F(TelaAlpTest, LocalizarAlpVencidaPedeODireito)
 {
     kyforms::Mensagens mensagens;
-    const int vencida =
-        alp({{QStringLiteral("Numero"), QStringLiteral("9001")},
-             {QStringLiteral("Confirmada"), QStringLiteral("1")},
-             {QStringLiteral("Pessoa_Id_Cliente"), QStringLiteral("41")},
-             {QStringLiteral("DataValidade"), QStringLiteral("DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)")}});
+    // The section's own date, not the server's: the section may still be on the day before.
+    const QString hojeSecao =
+        QStringLiteral("DATE '%1'").arg(dm.Seccionamento_DataHora().toQDate().toString(Qt::ISODate));
+    const int vencida = alp({{QStringLiteral("Numero"), QStringLiteral("9001")},
+                             {QStringLiteral("Confirmada"), QStringLiteral("1")},
+                             {QStringLiteral("Pessoa_Id_Cliente"), QStringLiteral("41")},
+                             {QStringLiteral("DataValidade"), QStringLiteral("DATE_SUB(%1, INTERVAL 1 DAY)").arg(hojeSecao)}});
     // Valid until today: the day has begun, so it is expired as well.
     const int hoje = alp({{QStringLiteral("Numero"), QStringLiteral("9002")},
                           {QStringLiteral("Confirmada"), QStringLiteral("1")},
                           {QStringLiteral("Pessoa_Id_Cliente"), QStringLiteral("41")},
-                          {QStringLiteral("DataValidade"), QStringLiteral("CURRENT_DATE")}});
+                          {QStringLiteral("DataValidade"), hojeSecao}});
     const int valida = alp({{QStringLiteral("Numero"), QStringLiteral("9003")},
                             {QStringLiteral("Confirmada"), QStringLiteral("1")},
                             {QStringLiteral("Pessoa_Id_Cliente"), QStringLiteral("41")}});
