@@ -3,11 +3,13 @@
 #include "ClienteHttps.h"
 #include "DataModule.h"
 #include "KyMessages.h"
+#include "KyQuery.h"
 #include "KyWaitDlg.h"
 #include "PagamentoTEF.h"
 #include "SistemaTEF.h"
 #include "ValidacaoCartao.h"
 #include "uConfigLocal.h"
+#include "uParametro.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,6 +45,15 @@ QString texto(const KyJsonMembro& m)
 }
 
 } // namespace analiseAntifraude
+
+bool AnaliseAntifraudeNecessaria(SqlConnection& Conexao, int Cliente_Id)
+{
+    if (!GetParametro().AsString(QStringLiteral("AntifraudeTelevenda")).contains(QLatin1Char('S')))
+        return false;
+    return KyScalar(Conexao, QStringLiteral("SELECT IgnorarAntifraude FROM Pessoa WHERE Id = :Id"), {{"Id", Cliente_Id}})
+               .toInt()
+           == 0;
+}
 
 void TCartaoAnalise::Limpar()
 {

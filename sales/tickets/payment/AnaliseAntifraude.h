@@ -34,6 +34,12 @@ inline const QString SCabecalhoToken = QStringLiteral("X-Dorvale-Api-Qbx-Token")
 
 } // namespace analiseAntifraude
 
+// Whether a tele-sale of that client goes through the analysis: parameter "AntifraudeTelevenda"
+// holds an upper-case "S" ("S", "Sim") and the client's Pessoa row has IgnorarAntifraude unset.
+// Otherwise the card-terminal program runs at once, without the dialog. A parameter not configured
+// raises "Parametro não configurado: %s".
+bool AnaliseAntifraudeNecessaria(SqlConnection& Conexao, int Cliente_Id);
+
 // The card as typed in the dialog.
 struct TCartaoAnalise {
     QString Autorizadora;

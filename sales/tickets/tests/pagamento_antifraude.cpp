@@ -8,6 +8,9 @@
 
 #include "KyQuery.h"
 
+#include <QProcess>
+#include <QTcpServer>
+
 namespace pagamentoTeste {
 namespace {
 
@@ -225,6 +228,24 @@ TEST_F(AntifraudeTest, AnEarlierPassingAttemptGoesStraightToTheCardProgramButANe
     EXPECT_EQ(tentativas(outra).size(), 2);
 }
 
+TEST_F(AntifraudeTest, TheAnalysisIsOnForAnUpperCaseSAndAClientNotExempt)
+{
+    exec({QStringLiteral("INSERT INTO Pessoa (Id, Nome, IgnorarAntifraude) VALUES (60, 'Cliente comum', 0),"
+                         " (61, 'Cliente isento', 1)")});
+    EXPECT_EQ(erroDe([&] { AnaliseAntifraudeNecessaria(dm.Connection, 60); }),
+              QStringLiteral("Parametro não configurado: AntifraudeTelevenda"));
+    exec({QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('AntifraudeTelevenda', 'S')")});
+    const struct {
+        const char* valor;
+        bool comum;
+    } casos[] = {{"S", true}, {"Sim", true}, {"N", false}, {"s", false}, {"", false}};
+    for (const auto& c : casos) {
+        exec({QStringLiteral("UPDATE Parametro SET Valor = '%1' WHERE Nome = 'AntifraudeTelevenda'").arg(QLatin1String(c.valor))});
+        EXPECT_EQ(AnaliseAntifraudeNecessaria(dm.Connection, 60), c.comum) << c.valor;
+        EXPECT_FALSE(AnaliseAntifraudeNecessaria(dm.Connection, 61)) << c.valor;
+    }
+}
+
 TEST_F(AntifraudeTest, TheHandOffRunsTheCardProgramWithTheTeleSalesOperation)
 {
     programa(QStringLiteral("--acao=acerto"));
@@ -278,6 +299,82 @@ TEST_F(AntifraudeTest, TheFullNumberAndTheSecurityCodeReachNoTableAndNoLogLine)
     }
     EXPECT_GT(tabelas, 50);
     EXPECT_EQ(tentativas(id).last(), QStringLiteral("RPA|recusado|400000******0002"));
+}
+
+} // namespace
+} // namespace pagamentoTeste
+
+namespace pagamentoTeste {
+namespace {
+
+// The anti-fraud service's stand-in of the run script (tools/ky-antifraude), reached by the
+// program's own client over https with the tests' certificate; the status file chooses its reply.
+class ServicoAntifraudeTest : public AntifraudeTest {
+protected:
+    void TearDown() override
+    {
+        if (servico) {
+            servico->terminate();
+            servico->waitForFinished(10000);
+        }
+        AntifraudeTest::TearDown();
+    }
+
+    void iniciar()
+    {
+        QTcpServer livre;
+        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost, 0));
+        const quint16 porta = livre.serverPort();
+        livre.close();
+        const KyHttpTestPeer::Tls tls = KyHttpTestPeer::CertificadoTeste();
+        servico = std::make_unique<QProcess>();
+        servico->setProgram(KyTestDb::buildDir() + QStringLiteral("/tools/ky-antifraude"));
+        servico->setArguments({QStringLiteral("--porta=%1").arg(porta), QStringLiteral("--certificado=") + tls.Certificado,
+                               QStringLiteral("--chave=") + tls.Chave, QStringLiteral("--status=") + arquivoStatus()});
+        servico->start();
+        ASSERT_TRUE(servico->waitForStarted(10000));
+        servico->write(SToken.toUtf8() + '\n');
+        servico->closeWriteChannel();
+        QByteArray saida;
+        while (!(saida += servico->readAllStandardOutput()).contains("ouvindo em"))
+            ASSERT_TRUE(servico->waitForReadyRead(20000)) << servico->readAllStandardError().toStdString();
+        configurar(QStringLiteral("https://127.0.0.1:%1/analise").arg(porta));
+    }
+    QString arquivoStatus() const { return pasta.filePath(QStringLiteral("status.txt")); }
+    void escolher(const char* status)
+    {
+        QFile f(arquivoStatus());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(status) + '\n');
+    }
+
+    std::unique_ptr<QProcess> servico;
+};
+
+TEST_F(ServicoAntifraudeTest, TheStandInAnswersTheChosenStatusAndRefusesAnotherToken)
+{
+    iniciar();
+    kyforms::Mensagens caixas;
+    const int id = alp("Televenda");
+    auto v = validacao(id);
+    EXPECT_EQ(v->Concluir(cartao(), titular(), true), TValidacaoPagamento::Fechar);
+    escolher("RPA");
+    EXPECT_EQ(validacao(id)->Concluir(cartao(QStringLiteral("5555555555554444")), titular(), true),
+              TValidacaoPagamento::Permanecer);
+    escolher("ERRO400");
+    EXPECT_EQ(validacao(id)->Concluir(cartao(QStringLiteral("378282246310005")), titular(), true),
+              TValidacaoPagamento::Permanecer);
+    EXPECT_EQ(tentativas(id), (QStringList{QStringLiteral("APA|Aprovado automaticamente|411111******1111"),
+                                           QStringLiteral("RPA|Reprovado automaticamente|555555******4444"),
+                                           QStringLiteral("||378282******005")}));
+    EXPECT_EQ(caixas.textos, (QStringList{analiseAntifraude::SProblemaPagamento,
+                                          QStringLiteral("Número do cartão recusado pela operadora."),
+                                          QStringLiteral("Endereço do titular não confere.")}));
+    GetConfigLocal().GravarAntifraude(GetConfigLocal().ServidorAntifraude(), QStringLiteral("outro-token"),
+                                      KyHttpTestPeer::AutoridadeTeste());
+    caixas.textos.clear();
+    validacao(id)->Concluir(cartao(QStringLiteral("6011111111111117")), titular(), true);
+    EXPECT_EQ(caixas.textos, QStringList{QStringLiteral("Token de acesso inválido.")});
 }
 
 } // namespace
