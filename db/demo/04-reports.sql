@@ -2261,3 +2261,74 @@ LEFT JOIN (SELECT 144 AS Origem, 'AUTORIZAÇÃO PARA LIBERAÇÃO DE PASSAGEM' AS
        ON c.Origem = t.Origem AND c.Antes = CONVERT(d.TituloCampo USING utf8mb4) AND d.Tipo = 'L'
 WHERE t.Novo
 ORDER BY t.Numero, d.Ordem;
+
+-- ---------------------------------------------------------------------------------------------
+-- 153: the tele-sale totals report, printed over the rows of its screen (the statement below is
+-- the designer's preview of the same columns; the screen hands its own rows over).
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Codigo = 153);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 153, 153, 'Totalização de Televendas', 'Televendas confirmadas e suas contrapartidas', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'SELECT Alp.Numero, Alp.DataOperacao AS Alp_DataOperacao,
+       CONCAT(Emitente.Codigo, '' - '', Emitente.Nome) AS ALP_AgenciaEmitente_Descricao,
+       Cliente.Nome AS ALP_Cliente_Nome, 0.00 AS ALP_Total, AlpContraPartida.DataOperacao AS CP_DataOperacao,
+       0.00 AS CP_Total, ''NORMAL'' AS Situacao
+  FROM Alp
+  JOIN Seccionamento AS Emitente ON Emitente.Id = Alp.Seccionamento_Id_AgenciaEmitente
+  LEFT JOIN Pessoa AS Cliente ON Cliente.Id = Alp.Pessoa_Id_Cliente
+  LEFT JOIN AlpContraPartida ON AlpContraPartida.ALP_Id = Alp.Id
+ WHERE Alp.Tipo = ''Televenda'' AND Alp.Confirmada = 1
+ ORDER BY ALP_AgenciaEmitente_Descricao, Alp.Numero', 0
+FROM DUAL WHERE @novo;
+
+-- Every field once in each band; the placed ones in the detail band (5); both totals summed.
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 153, f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C', 'S', 0, 0,
+       0, COALESCE(p.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Numero' AS NomeCampo, 11 AS Tamanho
+      UNION ALL SELECT 2, 'Alp_DataOperacao', 10
+      UNION ALL SELECT 3, 'ALP_AgenciaEmitente_Descricao', 120
+      UNION ALL SELECT 4, 'ALP_Cliente_Nome', 150
+      UNION ALL SELECT 5, 'ALP_Total', 14
+      UNION ALL SELECT 6, 'CP_DataOperacao', 10
+      UNION ALL SELECT 7, 'CP_Total', 14
+      UNION ALL SELECT 8, 'Situacao', 10) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Numero' AS NomeCampo, 5 AS Quebra, 'Número' AS Titulo, '#########0' AS Mascara, 10 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna, 0 AS Totalizar, 1 AS Direita
+           UNION ALL SELECT 'Alp_DataOperacao', 5, 'Data oper.', 'dd/mm/yyyy', 10, 0, 13, 0, 0
+           UNION ALL SELECT 'ALP_AgenciaEmitente_Descricao', 5, 'Agência emitente', '', 30, 0, 25, 0, 0
+           UNION ALL SELECT 'ALP_Cliente_Nome', 5, 'Cliente', '', 30, 0, 57, 0, 0
+           UNION ALL SELECT 'ALP_Total', 5, 'Total', '#,##0.00', 12, 0, 89, 1, 1
+           UNION ALL SELECT 'CP_DataOperacao', 5, 'CP Data oper.', 'dd/mm/yyyy', 10, 0, 103, 0, 0
+           UNION ALL SELECT 'CP_Total', 5, 'CP Total', '#,##0.00', 12, 0, 115, 1, 1
+           UNION ALL SELECT 'Situacao', 5, 'Situação', '', 9, 0, 128, 0, 0) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+-- The tele-sale's purchase e-mail: the sender of the queued messages and the company's name, slogan
+-- and logo in the page; the tele-sale's card payments go through the anti-fraud analysis.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT p.Nome, p.Valor, p.Descricao
+FROM (SELECT 'EmailRemetenteTelevenda' AS Nome, 'televenda@zoridiruvi-demo.com.br' AS Valor,
+             'Remetente dos e-mails de compra da televenda' AS Descricao
+      UNION ALL SELECT 'EmpresaNomeEmail', 'Viação Zoridiruvi', 'Nome da empresa nos e-mails aos clientes'
+      UNION ALL SELECT 'EmpresaSloganEmail', 'Sua viagem começa aqui', 'Slogan da empresa nos e-mails aos clientes'
+      UNION ALL SELECT 'EmpresaLogoEmail', 'https://www.zoridiruvi-demo.com.br/imagens/logo-email.png',
+             'Endereço do logotipo nos e-mails aos clientes'
+      UNION ALL SELECT 'AntifraudeTelevenda', 'S', 'Análise antifraude do pagamento por cartão da televenda (S/N)') AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = p.Nome);
