@@ -436,20 +436,10 @@ WHERE (u.IdUser = 2 OR u.Login = 'Admin')
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniCadVoipRamal');
 
 -- Transfer of tickets between trips ("Tráfego › Transferência de viagem"): the demo line's 07:00
--- trip a week ahead is blocked for the move of its passengers (the trip in three days is already
--- blocked for agency sales); three tickets on the one a week ahead, from Ponta Grossa and Curitiba to
--- Joinville and Florianópolis on seats 10 to 12, and one on the trip in three days holding seat 10,
--- which the move has to change (written once, on the first start).
-INSERT INTO qbx.ViagemSituacao (Viagem_Id, Situacao, TipoBloqueio, Obs, DataSituacao, HoraSituacao, Usuario_Id)
-SELECT v.Id, 'Bloqueada', 'Agência', 'DEMO TRANSFERÊNCIA DE PASSAGENS', CURRENT_DATE, CURRENT_TIME, 2
-FROM qbx.Viagem v
-JOIN qbx.Horario h ON h.Id = v.Horario_Id
-JOIN qbx.Linha l ON l.Id = h.Linha_Id
-WHERE l.Codigo = '00100' AND h.Sentido = 'Ida' AND h.HoraSaida = '07:00' AND v.Tipo = 'Normal' AND v.Confirmado = 1
-  AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 7 DAY)
-  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemSituacao x JOIN qbx.Viagem o ON o.Id = x.Viagem_Id
-                   WHERE o.Horario_Id = h.Id AND x.Obs = 'DEMO TRANSFERÊNCIA DE PASSAGENS');
-
+-- trip in four days is cancelled, so its passengers are to be moved to the trip in three days,
+-- which is blocked for agency sales (a departure is moved only while blocked or cancelled); three
+-- tickets on the cancelled one, from Ponta Grossa and Curitiba to Joinville and Florianópolis on
+-- seats 10 to 12, and one on the trip in three days holding seat 10, which the move has to change.
 INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
                            Sentido, Venda, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh, Categ, Tarifa,
                            NomePass, NumDoc, SitBilh)
@@ -457,13 +447,12 @@ SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD('1', 5, ' '), v.Bilhete, v.E
        v.Desembarque, v.Embarque, v.Desembarque, '1', CURRENT_DATE, DATE_ADD(CURRENT_DATE, INTERVAL v.Dia DAY),
        DATE_ADD(CURRENT_DATE, INTERVAL v.Dia DAY), '07:00', v.Partida, v.Poltrona, '1', '00', '03', v.Tarifa, v.Nome,
        v.Documento, 'N'
-FROM (SELECT 7 AS Dia, '0000900021' AS Bilhete, '0010' AS Embarque, '0014' AS Desembarque, '07:00' AS Partida,
+FROM (SELECT 4 AS Dia, '0000900021' AS Bilhete, '0010' AS Embarque, '0014' AS Desembarque, '07:00' AS Partida,
              '10' AS Poltrona, 124.60 AS Tarifa, 'GUSTAVO NUNES' AS Nome, '3.402.918-6' AS Documento
-      UNION ALL SELECT 7, '0000900022', '0010', '0017', '07:00', '11', 231.70, 'HELENA ROCHA', '5.219.774-0'
-      UNION ALL SELECT 7, '0000900023', '0011', '0017', '08:55', '12', 189.90, 'IGOR BARBOSA', '2.881.503-7'
+      UNION ALL SELECT 4, '0000900022', '0010', '0017', '07:00', '11', 231.70, 'HELENA ROCHA', '5.219.774-0'
+      UNION ALL SELECT 4, '0000900023', '0011', '0017', '08:55', '12', 189.90, 'IGOR BARBOSA', '2.881.503-7'
       UNION ALL SELECT 3, '0000900024', '0010', '0014', '07:00', '10', 124.60, 'JULIANA MOTA', '6.045.127-3') AS v
-WHERE EXISTS (SELECT 1 FROM qbx.ViagemSituacao x WHERE x.Obs = 'DEMO TRANSFERÊNCIA DE PASSAGENS')
-  AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = v.Bilhete)
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = v.Bilhete)
 ORDER BY v.Bilhete;
 
 -- Express parcels: parcels and movements
