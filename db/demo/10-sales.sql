@@ -635,3 +635,57 @@ CROSS JOIN (SELECT 'actIncluirItinerarioTelevenda' AS ObjName UNION ALL SELECT '
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- Express parcels: tariffs and registries
+-- The parcel menu is shown: the parameter is read before anyone logs in, when no agency is known
+-- yet, so it is set for the whole demo (once, together with the tariff period below). The tariff
+-- period in force, whose bands give 22.50 up to 100 km, 32.50 up to 300 and 45.00 up to 600, with
+-- a promotional 27.90 between the Curitiba and Joinville bus stations; a box as packaging model;
+-- the sender JOÃO CARLOS PEREIRA's 10% client discount; and the tariff, discount and packaging
+-- items of the parcel menu for the demo profile and, once the program has created it, the
+-- administrator.
+UPDATE qbx.Parametro
+   SET Valor = 'S'
+ WHERE Nome = 'HabilitarModuloEncomendasExpress' AND Valor = 'N'
+   AND NOT EXISTS (SELECT 1 FROM qbx.EncomendaTarifaVigencia WHERE Descricao = 'TABELA DEMO');
+
+INSERT INTO qbx.EncomendaTarifaVigencia (Descricao, DataRegistro, HoraRegistro, AcrescimoTerreno, Usuario_Id)
+SELECT 'TABELA DEMO', DATE_SUB(CURRENT_DATE, INTERVAL 30 DAY), '08:00:00', '10', 3
+WHERE NOT EXISTS (SELECT 1 FROM qbx.EncomendaTarifaVigencia WHERE Descricao = 'TABELA DEMO');
+
+INSERT INTO qbx.EncomendaTarifa (EncomendaTarifaVigencia_Id, Km, Valor)
+SELECT v.Id, f.Km, f.Valor
+FROM qbx.EncomendaTarifaVigencia v
+CROSS JOIN (SELECT 100 AS Km, 22.50 AS Valor UNION ALL SELECT 300, 32.50 UNION ALL SELECT 600, 45.00) AS f
+WHERE v.Descricao = 'TABELA DEMO'
+  AND NOT EXISTS (SELECT 1 FROM qbx.EncomendaTarifa t WHERE t.EncomendaTarifaVigencia_Id = v.Id AND t.Km = f.Km);
+
+INSERT INTO qbx.EncomendaTarifaPromocional (EncomendaTarifaVigencia_Id, Seccionamento_Id_Inicial, Seccionamento_Id_Final,
+                                            DataRegistro, HoraRegistro, Valor, Ativo)
+SELECT v.Id, i.Id, f.Id, v.DataRegistro, v.HoraRegistro, 27.90, 1
+FROM qbx.EncomendaTarifaVigencia v
+JOIN qbx.Seccionamento i ON i.Codigo = '0011'
+JOIN qbx.Seccionamento f ON f.Codigo = '0014'
+WHERE v.Descricao = 'TABELA DEMO'
+  AND NOT EXISTS (SELECT 1 FROM qbx.EncomendaTarifaPromocional p WHERE p.EncomendaTarifaVigencia_Id = v.Id);
+
+INSERT INTO qbx.EncomendaEmbalagem (Modelo, Descricao, Percentual, Ativo)
+SELECT 'CX-P', 'CAIXA DE PAPELÃO PEQUENA', 5, 1
+WHERE NOT EXISTS (SELECT 1 FROM qbx.EncomendaEmbalagem WHERE Modelo = 'CX-P');
+
+INSERT INTO qbx.EncomendaClienteDesconto (Pessoa_Id, Percentual, Usuario_Id, DataRegistro, HoraRegistro)
+SELECT c.Pessoa_Id, 10, 3, DATE_SUB(CURRENT_DATE, INTERVAL 30 DAY), '08:10:00'
+FROM qbx.PessoaFisica c
+WHERE c.CPF = '528.193.746-46'
+  AND NOT EXISTS (SELECT 1 FROM qbx.EncomendaClienteDesconto d WHERE d.Pessoa_Id = c.Pessoa_Id)
+ORDER BY c.Pessoa_Id
+LIMIT 1;
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniCadEncomendaTarifa' AS ObjName UNION ALL SELECT 'mniCadEncomendaClienteDesconto'
+            UNION ALL SELECT 'mniCadEncomendaDescontoAutorizado' UNION ALL SELECT 'mniCadEncomendaEmbalagem') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
