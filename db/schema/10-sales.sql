@@ -1056,9 +1056,10 @@ CREATE TABLE IF NOT EXISTS qbx.ValoresExpress (
         REFERENCES qbx.VigenciaValoresExpress (Id)
 ) ENGINE=InnoDB;
 
--- A stretch's parcel kilometres are found by its two sections, in either order.
+-- A stretch's parcel kilometres are found by its two sections, in either order; each order is read
+-- line by line, so the first line that carries parcels ends the search.
 ALTER TABLE qbx.ItinerarioLinha
-    ADD KEY IF NOT EXISTS IX_ItinerarioLinha_Seccionamentos (SeccionamentoInicial_Id, SeccionamentoFinal_Id);
+    ADD KEY IF NOT EXISTS IX_ItinerarioLinha_Trecho (SeccionamentoInicial_Id, SeccionamentoFinal_Id, Linha_Id);
 
 -- The outgoing e-mail queue: one row per message (the tele-sale's purchase e-mail among them),
 -- drained and sent by a program outside the system.
