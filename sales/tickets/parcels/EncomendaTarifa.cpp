@@ -9,22 +9,38 @@ namespace encomendaTarifa {
 
 namespace {
 
-// The legs are looked at only through EXISTS, so the stretch is found by the index on its two
-// sections without reading every leg of every parcel.
+// The legs are looked at only through EXISTS, and each order of the two sections is read in line
+// order by its index and stops at the first line that carries parcels: a line that runs trips but
+// carries none costs a look at each of its trips.
 const QString SKmTrecho = QStringLiteral(R"(
     SELECT SUM(KmPisoTrecho.Km) AS Km
       FROM ItinerarioLinha
       JOIN KmPisoTrecho ON KmPisoTrecho.ItinerarioLinha_Id = ItinerarioLinha.Id
      WHERE ((ItinerarioLinha.SeccionamentoInicial_Id = :Inicial AND ItinerarioLinha.SeccionamentoFinal_Id = :Final)
          OR (ItinerarioLinha.SeccionamentoInicial_Id = :Final AND ItinerarioLinha.SeccionamentoFinal_Id = :Inicial))
-       AND EXISTS (SELECT 1
-                     FROM Horario
-                     JOIN Viagem ON Viagem.Horario_Id = Horario.Id
-                     JOIN EncomendaExpedicao ON EncomendaExpedicao.Viagem_Id = Viagem.Id
-                    WHERE Horario.Linha_Id = ItinerarioLinha.Linha_Id)
-     GROUP BY ItinerarioLinha.Linha_Id
-     ORDER BY ItinerarioLinha.Linha_Id
-     LIMIT 1)");
+       AND ItinerarioLinha.Linha_Id =
+           (SELECT MIN(Primeira.Linha_Id)
+              FROM ((SELECT Ida.Linha_Id
+                       FROM ItinerarioLinha Ida
+                      WHERE Ida.SeccionamentoInicial_Id = :Inicial AND Ida.SeccionamentoFinal_Id = :Final
+                        AND EXISTS (SELECT 1
+                                      FROM Horario
+                                      JOIN Viagem ON Viagem.Horario_Id = Horario.Id
+                                      JOIN EncomendaExpedicao ON EncomendaExpedicao.Viagem_Id = Viagem.Id
+                                     WHERE Horario.Linha_Id = Ida.Linha_Id)
+                      ORDER BY Ida.Linha_Id
+                      LIMIT 1)
+                    UNION ALL
+                    (SELECT Volta.Linha_Id
+                       FROM ItinerarioLinha Volta
+                      WHERE Volta.SeccionamentoInicial_Id = :Final AND Volta.SeccionamentoFinal_Id = :Inicial
+                        AND EXISTS (SELECT 1
+                                      FROM Horario
+                                      JOIN Viagem ON Viagem.Horario_Id = Horario.Id
+                                      JOIN EncomendaExpedicao ON EncomendaExpedicao.Viagem_Id = Viagem.Id
+                                     WHERE Horario.Linha_Id = Volta.Linha_Id)
+                      ORDER BY Volta.Linha_Id
+                      LIMIT 1)) Primeira))");
 
 // One row per stretch of %1 (Ordem, Inicial, Final, Km): its promotional fare and its band's fare.
 const QString STarifaTrechos = QStringLiteral(R"(

@@ -24,7 +24,7 @@ using namespace encomendaTarifa;
 
 // Sections A 9901, B 9902, C 9903, D 9904, E 9905. Line 9901 (a parcel leg travels on it) joins
 // A-B at 60 + 40.5 km (two floor types), B-C at 49.5 and C-D at 300; line 9902 (no parcel) joins
-// B-C at 999 and D-E at 80; line 9903 (a parcel) joins A-B at 7. Bands: 50 at 10, 100 at 20 in
+// B-C at 999 and D-E at 80; line 9903 (a parcel) joins A-B at 7 and C-B at 20. Bands: 50 at 10, 100 at 20 in
 // one period, 150 at 30 in another. Promotional fares: A-B 7.50 active, then A-B 8.00 active,
 // B-C 1.00 inactive.
 class EncomendaTarifaTest : public ::testing::Test {
@@ -47,10 +47,11 @@ protected:
                               " (9902, 9902, '2030-01-01'), (9903, 9903, '2030-01-02')")
             << QStringLiteral("INSERT INTO ItinerarioLinha (Id, Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id)"
                               " VALUES (9911, 9901, 9901, 9902), (9912, 9901, 9902, 9903), (9913, 9901, 9903, 9904),"
-                              " (9921, 9902, 9902, 9903), (9922, 9902, 9904, 9905), (9931, 9903, 9901, 9902)")
+                              " (9921, 9902, 9902, 9903), (9922, 9902, 9904, 9905), (9931, 9903, 9901, 9902),"
+                              " (9932, 9903, 9903, 9902)")
             << QStringLiteral("INSERT INTO KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km) VALUES"
                               " (9911, 1, 60), (9911, 2, 40.5), (9912, 1, 49.5), (9913, 1, 300), (9921, 1, 999),"
-                              " (9922, 1, 80), (9931, 1, 7)")
+                              " (9922, 1, 80), (9931, 1, 7), (9932, 1, 20)")
             << QStringLiteral("INSERT INTO Encomenda (Id, Confirmada) VALUES (9901, 1), (9902, 1)")
             << QStringLiteral("INSERT INTO EncomendaExpedicao (Encomenda_Id, Seccionamento_Id_Inicial,"
                               " Seccionamento_Id_Final, Viagem_Id) VALUES (9901, 9901, 9904, 9901),"
@@ -92,6 +93,7 @@ TEST_F(EncomendaTarifaTest, KmDoTrechoPelasLinhasComEncomenda)
         {9901, 9902, "100.5", "every floor type of the lowest line with a parcel; line 9903's 7 km not added"},
         {9902, 9901, "100.5", "the other direction"},
         {9902, 9903, "49.5", "line 9902 carries no parcel, so its 999 km never count"},
+        {9903, 9902, "49.5", "line 9903 joins C-B as given, but line 9901 joins them the other way and comes first"},
         {9904, 9905, "0", "only a line without parcels joins D-E"},
         {9901, 9903, "0", "no stretch joins A-C directly"},
     };
