@@ -9,45 +9,18 @@
 //
 //   ky-antifraude --porta=<n> --certificado=<crt> --chave=<key> [--status=<arquivo>]  < token
 
+#include "ServidorHttpsLocal.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslServer>
-#include <QSslSocket>
-#include <QTextStream>
+#include <QTcpSocket>
 
 #include <cstdio>
 
 namespace {
-
-void escrever(const QString& texto, FILE* saida = stdout)
-{
-    std::fputs((QStringLiteral("ky-antifraude: ") + texto + QLatin1Char('\n')).toLocal8Bit().constData(), saida);
-    std::fflush(saida);
-}
-
-QString opcao(const QStringList& args, const char* nome)
-{
-    const QString prefixo = QStringLiteral("--") + QLatin1String(nome) + QLatin1Char('=');
-    for (const QString& a : args)
-        if (a.startsWith(prefixo))
-            return a.mid(prefixo.size());
-    return QString();
-}
-
-// Compares without stopping at the first difference, so the time taken tells nothing of the token.
-bool iguais(const QByteArray& a, const QByteArray& b)
-{
-    unsigned diferenca = a.size() != b.size() ? 1u : 0u;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diferenca |= unsigned(uchar(a[i]) ^ uchar(i < b.size() ? b[i] : 0));
-    return diferenca == 0;
-}
 
 const QHash<QByteArray, QByteArray>& mensagens()
 {
@@ -58,36 +31,12 @@ const QHash<QByteArray, QByteArray>& mensagens()
     return m;
 }
 
-void fechar(QTcpSocket* s, int status, const QByteArray& corpo)
-{
-    static const QHash<int, QByteArray> razoes = {
-        {200, "OK"}, {400, "Bad Request"}, {401, "Unauthorized"}, {404, "Not Found"}, {503, "Service Unavailable"}};
-    s->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + razoes.value(status)
-             + "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " + QByteArray::number(corpo.size())
-             + "\r\nConnection: close\r\n\r\n" + corpo);
-    s->disconnectFromHost();
-}
-
 class Servico : public QObject {
 public:
-    Servico(QByteArray token, QString status) : m_token(std::move(token)), m_status(std::move(status)) {}
+    Servico(const ServidorHttpsLocal& servidor, QString status) : m_servidor(servidor), m_status(std::move(status)) {}
 
-    bool ouvir(QSslServer& servidor, quint16 porta)
-    {
-        connect(&servidor, &QTcpServer::pendingConnectionAvailable, this, [this, &servidor] {
-            while (QTcpSocket* s = servidor.nextPendingConnection())
-                atender(s);
-        });
-        connect(&servidor, &QSslServer::errorOccurred, this, [](QSslSocket*, QAbstractSocket::SocketError) {
-            escrever(QStringLiteral("conexão recusada na negociação TLS"));
-        });
-        return servidor.listen(QHostAddress::LocalHost, porta);
-    }
-
-private:
     void atender(QTcpSocket* s)
     {
-        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
         connect(s, &QTcpSocket::readyRead, this, [this, s] {
             QByteArray& dados = m_pendentes[s];
             dados += s->readAll();
@@ -95,42 +44,35 @@ private:
             if (fim < 0) {
                 if (dados.size() > 65536) {
                     m_pendentes.remove(s);
-                    fechar(s, 400, R"({"erros": {"pedido": "Cabeçalho grande demais."}})");
+                    ServidorHttpsLocal::fechar(s, 400, R"({"erros": {"pedido": "Cabeçalho grande demais."}})");
                 }
                 return;
             }
-            const QList<QByteArray> linhas = dados.left(fim).split('\n');
-            QHash<QByteArray, QByteArray> cabecalhos;
-            for (qsizetype i = 1; i < linhas.size(); ++i) {
-                const qsizetype doisPontos = linhas[i].indexOf(':');
-                if (doisPontos > 0)
-                    cabecalhos.insert(linhas[i].left(doisPontos).trimmed().toLower(), linhas[i].mid(doisPontos + 1).trimmed());
-            }
-            const qsizetype tamanho = cabecalhos.value("content-length").toLongLong();
+            const ServidorHttpsLocal::Pedido pedido = ServidorHttpsLocal::lerPedido(dados.left(fim));
+            const qsizetype tamanho = pedido.cabecalhos.value("content-length").toLongLong();
             if (tamanho < 0 || tamanho > 65536) {
                 m_pendentes.remove(s);
-                fechar(s, 400, R"({"erros": {"pedido": "Corpo grande demais."}})");
+                ServidorHttpsLocal::fechar(s, 400, R"({"erros": {"pedido": "Corpo grande demais."}})");
                 return;
             }
             if (dados.size() - fim - 4 < tamanho)
                 return;
-            const QList<QByteArray> pedido = linhas.value(0).trimmed().split(' ');
             QByteArray corpo = dados.mid(fim + 4, tamanho);
             dados.fill('\0');
             m_pendentes.remove(s);
-            responder(s, pedido, cabecalhos, corpo);
+            responder(s, pedido, corpo);
             corpo.fill('\0');
         });
     }
 
-    void responder(QTcpSocket* s, const QList<QByteArray>& pedido, const QHash<QByteArray, QByteArray>& cabecalhos,
-                   const QByteArray& corpo)
+private:
+    void responder(QTcpSocket* s, const ServidorHttpsLocal::Pedido& pedido, const QByteArray& corpo)
     {
         int status = 404;
         QByteArray resposta = R"({"erros": {"endereco": "Não encontrado."}})";
-        if (pedido.value(0) == "POST" && pedido.value(1) == "/analise") {
+        if (pedido.metodo == "POST" && pedido.caminho == "/analise") {
             const QJsonObject json = QJsonDocument::fromJson(corpo).object();
-            if (!iguais(cabecalhos.value("x-dorvale-api-qbx-token"), m_token)) {
+            if (!ServidorHttpsLocal::iguais(pedido.cabecalhos.value("x-dorvale-api-qbx-token"), m_servidor.token())) {
                 status = 401;
                 resposta = R"({"erros": {"token": "Token de acesso inválido."}})";
             } else if (!json.value(QLatin1String("cartao")).isObject() || !json.value(QLatin1String("alp")).isObject()) {
@@ -149,10 +91,7 @@ private:
                            + mensagens().value(escolhido, "Situação da análise") + "\"}";
             }
         }
-        escrever(QStringLiteral("%1 %2 -> %3")
-                     .arg(QString::fromLatin1(pedido.value(0)), QString::fromLatin1(pedido.value(1).left(64)))
-                     .arg(status));
-        fechar(s, status, resposta);
+        m_servidor.responder(s, pedido, status, resposta);
     }
 
     // The first word of the status file, letters and digits only; APA when there is none.
@@ -168,7 +107,7 @@ private:
         return palavra.isEmpty() ? QByteArray("APA") : palavra;
     }
 
-    QByteArray m_token;
+    const ServidorHttpsLocal& m_servidor;
     QString m_status;
     QHash<QTcpSocket*, QByteArray> m_pendentes;
 };
@@ -179,46 +118,17 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    bool portaOk = false;
-    const int porta = opcao(args, "porta").toInt(&portaOk);
-    const QString certificado = opcao(args, "certificado");
-    const QString chave = opcao(args, "chave");
-    if (!portaOk || porta <= 0 || porta > 65535 || certificado.isEmpty() || chave.isEmpty()) {
+    ServidorHttpsLocal servidor(QStringLiteral("ky-antifraude"));
+    if (!servidor.lerOpcoes(args)) {
         std::fputs("uso: ky-antifraude --porta=<n> --certificado=<crt> --chave=<key> [--status=<arquivo>]  < token\n",
                    stderr);
         return 2;
     }
-    const QByteArray token = QTextStream(stdin).readLine().trimmed().toUtf8();
-    if (token.isEmpty()) {
-        escrever(QStringLiteral("o token não pode ser vazio"), stderr);
+    if (!servidor.preparar())
         return 2;
-    }
-    QFile crt(certificado);
-    QFile key(chave);
-    if (!crt.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly)) {
-        escrever(QStringLiteral("não foi possível ler o certificado ou a chave"), stderr);
-        return 2;
-    }
-    const QByteArray chaveTexto = key.readAll();
-    QSslKey chavePrivada(chaveTexto, QSsl::Ec, QSsl::Pem);
-    if (chavePrivada.isNull())
-        chavePrivada = QSslKey(chaveTexto, QSsl::Rsa, QSsl::Pem);
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificateChain(QSslCertificate::fromDevice(&crt, QSsl::Pem));
-    tls.setPrivateKey(chavePrivada);
-    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
-    if (tls.localCertificate().isNull() || chavePrivada.isNull()) {
-        escrever(QStringLiteral("certificado ou chave inválidos"), stderr);
-        return 2;
-    }
-    QSslServer servidor;
-    servidor.setSslConfiguration(tls);
-    Servico servico(token, opcao(args, "status"));
-    if (!servico.ouvir(servidor, quint16(porta))) {
-        escrever(QStringLiteral("não foi possível ouvir em 127.0.0.1:%1: %2").arg(porta).arg(servidor.errorString()),
-                 stderr);
+    Servico servico(servidor, ServidorHttpsLocal::opcao(args, "status"));
+    if (!servidor.ouvir(&servico, [&servico](QTcpSocket* s) { servico.atender(s); }))
         return 3;
-    }
-    escrever(QStringLiteral("ouvindo em https://127.0.0.1:%1/analise").arg(porta));
+    servidor.escrever(QStringLiteral("ouvindo em https://127.0.0.1:%1/analise").arg(servidor.porta()));
     return app.exec();
 }
