@@ -86,6 +86,30 @@ TKyEdit* EditDescricao(QWidget* Pai, const char* Nome)
     return e;
 }
 
+TKyEdit* EditRotulado(QWidget* Pai, const char* Nome, const char* Legenda, int Caracteres, TKyDataType Tipo)
+{
+    auto* e = new TKyEdit(Pai);
+    e->setObjectName(QString::fromLatin1(Nome));
+    e->setLabelPos(poTopLeft);
+    e->setLabelCaption(QString::fromUtf8(Legenda));
+    e->setDataType(Tipo);
+    e->setFixedWidth(LarguraCaracteres(e, Caracteres));
+    return e;
+}
+
+TKyComboBox* ComboRotulado(QWidget* Pai, const char* Nome, const char* Legenda, const QStringList& Itens,
+                           int Caracteres)
+{
+    auto* c = new TKyComboBox(Pai);
+    c->setObjectName(QString::fromLatin1(Nome));
+    c->setLabelPos(poTopLeft);
+    c->setLabelCaption(QString::fromUtf8(Legenda));
+    c->setStyle(csDropDownList);
+    c->setItems(Itens);
+    c->setFixedWidth(LarguraCaracteres(c, Caracteres) + 12);
+    return c;
+}
+
 int LarguraCaracteres(const QWidget* Controle, int Caracteres)
 {
     return QFontMetrics(Controle->font()).averageCharWidth() * Caracteres + 12;

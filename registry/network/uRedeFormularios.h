@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QColor>
 #include <QGridLayout>
+#include <QStringList>
 #include <QStyle>
 
 #include "Variant.h"
@@ -21,6 +22,7 @@
 
 class QWidget;
 class TFBase;
+class TKyComboBox;
 class TKyComboEdit;
 class TKyEdit;
 class TKyZDataSet;
@@ -46,6 +48,11 @@ void ForcarEscolha(TKyZDataSet& DS, std::initializer_list<std::pair<const char*,
 // beside it, which Tab passes over.
 TKyComboEdit* EditCodigo(QWidget* Pai, const char* Nome, const char* Legenda, int Caracteres, int StrZero = 0);
 TKyEdit* EditDescricao(QWidget* Pai, const char* Nome);
+// An edit of that data type and a drop-down list with their captions above them, as wide as that
+// many characters (the list with room for its arrow).
+TKyEdit* EditRotulado(QWidget* Pai, const char* Nome, const char* Legenda, int Caracteres, TKyDataType Tipo = dtString);
+TKyComboBox* ComboRotulado(QWidget* Pai, const char* Nome, const char* Legenda, const QStringList& Itens,
+                           int Caracteres);
 // The width of that many average characters of the control's font, with its margins.
 int LarguraCaracteres(const QWidget* Controle, int Caracteres);
 // The room a row of such controls leaves above itself for their captions.
