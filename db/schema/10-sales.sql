@@ -485,6 +485,11 @@ CREATE TABLE IF NOT EXISTS RoDaz.MVDQA50Complemento (
 ALTER TABLE RoDaz.MVDQA50
     ADD KEY IF NOT EXISTS IX_MVDQA50_Receita (CodLin, Sentido, Saida, HorInic);
 
+-- The vehicles-in-transit statistics read a trip's valid tickets by line, direction, date, time
+-- and situation.
+ALTER TABLE RoDaz.MVDQA50
+    ADD KEY IF NOT EXISTS IX_MVDQA50_Transito (CodLin, Sentido, Saida, HorInic, SitBilh);
+
 -- The passenger's phone of a ticket, listed when a vehicle change would take the ticket's seat.
 ALTER TABLE RoDaz.MVDQA50
     ADD COLUMN IF NOT EXISTS Fone VARCHAR(20) NULL;
