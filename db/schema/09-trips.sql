@@ -361,6 +361,10 @@ CREATE TABLE IF NOT EXISTS qbx.Baldeacao (
     CONSTRAINT FK_Baldeacao_ViagemVeiculo FOREIGN KEY (ViagemVeiculo_Id) REFERENCES qbx.ViagemVeiculo (Id) ON DELETE CASCADE
 ) ENGINE=InnoDB;
 
+-- The transshipment query reads a period's transshipments by their operation date.
+ALTER TABLE qbx.Baldeacao
+    ADD KEY IF NOT EXISTS IX_Baldeacao_DataOperacao (DataOperacao);
+
 CREATE TABLE IF NOT EXISTS qbx.BaldeacaoItem (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     Baldeacao_Id INT NOT NULL,
