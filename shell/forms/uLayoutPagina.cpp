@@ -1,6 +1,8 @@
 #include "uLayoutPagina.h"
 
 #include "Exception.h"
+#include "KyDB.h"
+#include "KyDBClient.h"
 #include "KyDBCtrls.h"
 #include "KyDBGrid.h"
 #include "KywwDBDateTimePicker.h"
@@ -433,4 +435,14 @@ std::vector<TKyLayoutRow> JuntarLinhas(std::vector<TKyLayoutRow> A, const std::v
 {
     A.insert(A.end(), B.begin(), B.end());
     return A;
+}
+
+TKyDataSource* FontePagina(QObject* Dono, const char* Nome, TKyClientDataSet*& Dados, bool AutoEdit)
+{
+    Dados = new TKyClientDataSet(Dono);
+    Dados->setObjectName(QStringLiteral("cds") + QLatin1String(Nome));
+    auto* fonte = new TKyDataSource(Dados, Dono);
+    fonte->setObjectName(QStringLiteral("dts") + QLatin1String(Nome));
+    fonte->setAutoEdit(AutoEdit);
+    return fonte;
 }

@@ -55,6 +55,8 @@
 #include <vector>
 
 class DataSource;
+class TKyClientDataSet;
+class TKyDataSource;
 
 enum TKyControlKind {
     ckEdit,           // TKyDBEdit
@@ -128,6 +130,10 @@ std::vector<TKyLayoutRow> LinhasCodigoNome(std::deque<QByteArray>& Nomes, const 
                                            TNotifyEvent OnButtonClick);
 // The rows of A followed by those of B.
 std::vector<TKyLayoutRow> JuntarLinhas(std::vector<TKyLayoutRow> A, const std::vector<TKyLayoutRow>& B);
+
+// A client dataset of the form and its source, named cds<Nome> and dts<Nome>, for a page declared
+// as data; the source of a result shown read-only (AutoEdit false) starts no edit.
+TKyDataSource* FontePagina(QObject* Dono, const char* Nome, TKyClientDataSet*& Dados, bool AutoEdit = true);
 
 // Builds the page's controls below what it already holds (a registry's navigator) and returns
 // the page. A tab outside a tab set, or anything but tabs inside one, raises.
