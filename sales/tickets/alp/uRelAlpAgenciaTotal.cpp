@@ -17,15 +17,8 @@ TFRelAlpAgenciaTotal::TFRelAlpAgenciaTotal(QWidget* AOwner) : TFBaseAssMap(AOwne
     setObjectName(QStringLiteral("FRelAlpAgenciaTotal"));
     setWindowTitle(QStringLiteral("Relatório de ALP por agência"));
     resize(700, 440);
-    cdsParametros = new TKyClientDataSet(this);
-    cdsParametros->setObjectName(QStringLiteral("cdsParametros"));
-    dtsParametros = new TKyDataSource(cdsParametros, this);
-    dtsParametros->setObjectName(QStringLiteral("dtsParametros"));
-    cdsResultado = new TKyClientDataSet(this);
-    cdsResultado->setObjectName(QStringLiteral("cdsResultado"));
-    dtsResultado = new TKyDataSource(cdsResultado, this);
-    dtsResultado->setObjectName(QStringLiteral("dtsResultado"));
-    dtsResultado->setAutoEdit(false);
+    dtsParametros = FontePagina(this, "Parametros", cdsParametros);
+    dtsResultado = FontePagina(this, "Resultado", cdsResultado, false);
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal",
         .Subtitle = "Informe os parâmetros necessários para consulta.", .Source = dtsParametros, .Rows = {

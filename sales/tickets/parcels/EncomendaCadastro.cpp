@@ -1,5 +1,7 @@
 #include "EncomendaCadastro.h"
 
+#include "Formats.h"
+#include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyZDataSet.h"
 #include "SqlTransaction.h"
@@ -9,7 +11,8 @@ namespace encomendaCadastro {
 QString SqlDocumento(const QString& Pessoa, const QString& Fisica, const QString& Juridica)
 {
     // The kind compared without regard to case, whatever the column's collation.
-    return QStringLiteral("CASE WHEN UPPER(%1.Tipo) = 'FISICA' THEN %2.CPF ELSE %3.CNPJ END").arg(Pessoa, Fisica, Juridica);
+    return QStringLiteral("CASE WHEN UPPER(%1.Tipo) = 'FISICA' THEN %2.CPF ELSE %3.CNPJ END")
+        .arg(Pessoa, Fisica, Juridica);
 }
 
 std::optional<TPessoa> LerPessoa(SqlConnection& Conexao, int Pessoa_Id)
@@ -27,8 +30,30 @@ std::optional<TPessoa> LerPessoa(SqlConnection& Conexao, int Pessoa_Id)
     if (q->IsEmpty())
         return std::nullopt;
     const auto texto = [&q](const char* campo) { return q->FieldByName(QLatin1String(campo)).AsString(); };
-    return TPessoa{q->FieldByName(QStringLiteral("Id")).AsInteger(), texto("Nome"), texto("NomeUsual"),
-                   texto("Telefone1"), texto("eMailWeb"), texto("Documento")};
+    return TPessoa{q->FieldByName(QStringLiteral("Id")).AsInteger(),
+                   texto("Nome"),
+                   texto("NomeUsual"),
+                   texto("Telefone1"),
+                   texto("eMailWeb"),
+                   texto("Documento")};
+}
+
+void DigitarPessoa(TKyZDataSet& DS, SqlConnection& Conexao, Field& Campo, const QString& Texto,
+                   std::initializer_list<std::pair<const char*, QString TPessoa::*>> Companheiros)
+{
+    if (Texto.trimmed().isEmpty()) {
+        DS.ForceValue(Campo, Variant::null());
+        for (const auto& [campo, membro] : Companheiros)
+            DS.ForceValue(QLatin1String(campo), Variant::null());
+        return;
+    }
+    const int id = StrToInt(Texto.trimmed());
+    const std::optional<TPessoa> p = LerPessoa(Conexao, id);
+    if (!p)
+        RaiseFieldErrorFmt(&Campo, SPessoaNaoCadastrada, {id});
+    DS.ForceValue(Campo, Variant(id));
+    for (const auto& [campo, membro] : Companheiros)
+        DS.ForceValue(QLatin1String(campo), Variant((*p).*membro));
 }
 
 bool ClienteJaBeneficiado(SqlConnection& Conexao, int Pessoa_Id, int Id)
@@ -61,7 +86,8 @@ bool ConfirmarDesconto(SqlConnection& Conexao, int Id)
                        " FOR UPDATE"),
         {{"Id", Id}});
     const std::int64_t alterados = KyExecSQL(
-        Conexao, QStringLiteral("UPDATE EncomendaDescontoAutorizado SET Confirmada = 1 WHERE Id = :Id AND Confirmada <> 1"),
+        Conexao,
+        QStringLiteral("UPDATE EncomendaDescontoAutorizado SET Confirmada = 1 WHERE Id = :Id AND Confirmada <> 1"),
         {{"Id", Id}});
     tx.commit();
     return auditados > 0 && alterados > 0;

@@ -6,9 +6,13 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
+class Field;
 class SqlConnection;
+class TKyZDataSet;
 
 namespace encomendaCadastro {
 
@@ -30,6 +34,11 @@ std::optional<TPessoa> LerPessoa(SqlConnection& Conexao, int Pessoa_Id);
 
 // "Pessoa não cadastrada ou indisponível: %d"
 inline const QString SPessoaNaoCadastrada = QStringLiteral("Pessoa não cadastrada ou indisponível: %d");
+
+// A person's id typed into Campo of the record: the id and each companion field with the member of
+// the person it shows, forced; an empty text clears them all; an unknown id is refused on Campo.
+void DigitarPessoa(TKyZDataSet& DS, SqlConnection& Conexao, Field& Campo, const QString& Texto,
+                   std::initializer_list<std::pair<const char*, QString TPessoa::*>> Companheiros);
 
 // ---- Clients with a discount
 

@@ -12,13 +12,6 @@
 
 namespace ec = encomendaCadastro;
 
-namespace {
-
-// The person's companion fields of the record, in the order the look-up fills them.
-const char* const CamposPessoa[] = {"Pessoa_Nome", "Pessoa_NomeUsual", "CPF_CNPJ", "Pessoa_Telefone", "Pessoa_Email"};
-
-} // namespace
-
 TFCadEncomendaClienteDesconto::TFCadEncomendaClienteDesconto(QWidget* AOwner) : TFBaseAssDB(AOwner)
 {
     setObjectName(QStringLiteral("FCadEncomendaClienteDesconto"));
@@ -109,20 +102,12 @@ void TFCadEncomendaClienteDesconto::Preparar()
 
 void TFCadEncomendaClienteDesconto::PessoaSetText(Field& Campo, const QString& Texto)
 {
-    if (Texto.trimmed().isEmpty()) {
-        dsMestre->ForceValue(Campo, Variant::null());
-        for (const char* c : CamposPessoa)
-            dsMestre->ForceValue(QLatin1String(c), Variant::null());
-        return;
-    }
-    const int id = StrToInt(Texto.trimmed());
-    const std::optional<ec::TPessoa> p = ec::LerPessoa(DM->Connection, id);
-    if (!p)
-        RaiseFieldErrorFmt(&Campo, ec::SPessoaNaoCadastrada, {id});
-    dsMestre->ForceValue(Campo, Variant(id));
-    const QString valores[] = {p->Nome, p->NomeUsual, p->Documento, p->Telefone, p->Email};
-    for (int i = 0; i < 5; ++i)
-        dsMestre->ForceValue(QLatin1String(CamposPessoa[i]), Variant(valores[i]));
+    ec::DigitarPessoa(*dsMestre, DM->Connection, Campo, Texto,
+                      {{"Pessoa_Nome", &ec::TPessoa::Nome},
+                       {"Pessoa_NomeUsual", &ec::TPessoa::NomeUsual},
+                       {"CPF_CNPJ", &ec::TPessoa::Documento},
+                       {"Pessoa_Telefone", &ec::TPessoa::Telefone},
+                       {"Pessoa_Email", &ec::TPessoa::Email}});
 }
 
 void TFCadEncomendaClienteDesconto::edtPessoa_IdButtonClick()

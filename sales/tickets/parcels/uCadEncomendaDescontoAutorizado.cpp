@@ -208,21 +208,10 @@ void TFCadEncomendaDescontoAutorizado::AtualizarConfirmar()
 
 void TFCadEncomendaDescontoAutorizado::ClienteSetText(Field& Campo, const QString& Texto)
 {
-    const char* const campos[] = {"Remetente_Nome", "Remetente_Docto", "Remetente_Telefone"};
-    if (Texto.trimmed().isEmpty()) {
-        dsMestre->ForceValue(Campo, Variant::null());
-        for (const char* c : campos)
-            dsMestre->ForceValue(QLatin1String(c), Variant::null());
-        return;
-    }
-    const int id = StrToInt(Texto.trimmed());
-    const std::optional<ec::TPessoa> p = ec::LerPessoa(DM->Connection, id);
-    if (!p)
-        RaiseFieldErrorFmt(&Campo, ec::SPessoaNaoCadastrada, {id});
-    dsMestre->ForceValue(Campo, Variant(id));
-    dsMestre->ForceValue(QStringLiteral("Remetente_Nome"), Variant(p->NomeUsual));
-    dsMestre->ForceValue(QStringLiteral("Remetente_Docto"), Variant(p->Documento));
-    dsMestre->ForceValue(QStringLiteral("Remetente_Telefone"), Variant(p->Telefone));
+    ec::DigitarPessoa(*dsMestre, DM->Connection, Campo, Texto,
+                      {{"Remetente_Nome", &ec::TPessoa::NomeUsual},
+                       {"Remetente_Docto", &ec::TPessoa::Documento},
+                       {"Remetente_Telefone", &ec::TPessoa::Telefone}});
 }
 
 void TFCadEncomendaDescontoAutorizado::Confirmar1Click()

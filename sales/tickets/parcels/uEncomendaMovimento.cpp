@@ -62,14 +62,8 @@ TFEncomendaMovimento::TFEncomendaMovimento(TOperacaoEncomenda Operacao, const ch
 {
     using K = WizardButtonKind;
     resize(720, 460);
-    cdsParametros = new TKyClientDataSet(this);
-    cdsParametros->setObjectName(QStringLiteral("cdsParametros"));
-    dtsParametros = new TKyDataSource(cdsParametros, this);
-    dtsParametros->setObjectName(QStringLiteral("dtsParametros"));
-    cdsEncomendas = new TKyClientDataSet(this);
-    cdsEncomendas->setObjectName(QStringLiteral("cdsEncomendas"));
-    dtsEncomendas = new TKyDataSource(cdsEncomendas, this);
-    dtsEncomendas->setObjectName(QStringLiteral("dtsEncomendas"));
+    dtsParametros = FontePagina(this, "Parametros", cdsParametros);
+    dtsEncomendas = FontePagina(this, "Encomendas", cdsEncomendas);
 
     const bool saida = Operacao == TOperacaoEncomenda::Saida;
     std::vector<TKyLayoutRow> linhas = {

@@ -35,15 +35,8 @@ TFRastrearEncomenda::TFRastrearEncomenda(QWidget* AOwner) : TFBaseAssMap(AOwner)
     setObjectName(QStringLiteral("FRastrearEncomenda"));
     setWindowTitle(QStringLiteral("Encomendas express: Rastrear encomenda"));
     resize(860, 480);
-    cdsParametros = new TKyClientDataSet(this);
-    cdsParametros->setObjectName(QStringLiteral("cdsParametros"));
-    dtsParametros = new TKyDataSource(cdsParametros, this);
-    dtsParametros->setObjectName(QStringLiteral("dtsParametros"));
-    cdsResultado = new TKyClientDataSet(this);
-    cdsResultado->setObjectName(QStringLiteral("cdsResultado"));
-    dtsResultado = new TKyDataSource(cdsResultado, this);
-    dtsResultado->setObjectName(QStringLiteral("dtsResultado"));
-    dtsResultado->setAutoEdit(false);
+    dtsParametros = FontePagina(this, "Parametros", cdsParametros);
+    dtsResultado = FontePagina(this, "Resultado", cdsResultado, false);
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmentros",
         .Subtitle = "Informe os parâmetros para rastrear as encomendas.", .Source = dtsParametros, .Rows = {

@@ -19,10 +19,7 @@ TFRelEncomendasExpress::TFRelEncomendasExpress(QWidget* AOwner) : TFBaseAssMap(A
     setObjectName(QStringLiteral("FRelEncomendasExpress"));
     setWindowTitle(QStringLiteral("Encomendas express"));
     resize(600, 380);
-    cdsParametros = new TKyClientDataSet(this);
-    cdsParametros->setObjectName(QStringLiteral("cdsParametros"));
-    dtsParametros = new TKyDataSource(cdsParametros, this);
-    dtsParametros->setObjectName(QStringLiteral("dtsParametros"));
+    dtsParametros = FontePagina(this, "Parametros", cdsParametros);
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Encomendas express", .Subtitle = "Demonstrativo por agência",
         .VisibleButtons = {K::Finish, K::Cancel}, .EnabledButtons = {K::Finish, K::Cancel}, .Source = dtsParametros,
