@@ -159,6 +159,59 @@ TEST_F(EstatisticaTeste, PassageirosTemposVeiculosETotais)
                   + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
+// The statement works out the stops' clocks and vehicles by itself: they must agree with the
+// routines that own those rules, here with the schedule's reference at MEIO (its minutes and stop
+// taken off the departure), a daylight-saving period of ORIGEM and MEIO of one instant, both
+// ends counting, that holds the departure read on the local clock and MEIO's standard departure,
+// a second coach set at MEIO after the first (the later one counts) and a cancelled one at
+// DESTINO.
+TEST_F(EstatisticaTeste, TemposEVeiculosComoAsRotinas)
+{
+    Exec(QStringLiteral("UPDATE Horario SET Seccionamento_Id_Referencia = 4"));
+    Exec(QStringLiteral("INSERT INTO HorarioVerao (Id, Descricao, DataInicial, HoraInicial, DataFinal, HoraFinal,"
+                        " DiferencaFuso) VALUES (1, 'ZZ VERAO', :Ontem, '22:30', :Ontem, '22:30', 60)"),
+         {{"Ontem", Dia(-1)}});
+    Exec(QStringLiteral("INSERT INTO HorarioVeraoLocalidade (HorarioVerao_Id, Localidade_Id) VALUES (1, 1)"));
+    Veiculo(meio, 3);
+    Exec(QStringLiteral("INSERT INTO ViagemVeiculoCancel (ViagemVeiculo_Id) VALUES (:V)"), {{"V", Veiculo(destino, 1)}});
+
+    TKyClientDataSet t;
+    ASSERT_EQ(Carregar(t, Periodo()), 3);
+    const auto texto = [](const Variant& v) {
+        return v.isNullOrUnassigned() ? QStringLiteral("-")
+                                      : v.toDateTime().toQDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    };
+    // The routine names a coach by code and plate, the statistics by code and company.
+    const auto codigo = [](const QString& veiculo) { return veiculo.section(QStringLiteral(" - "), 0, 0); };
+    QStringList rotinas;
+    for (const int item : {destino, origem, meio}) {
+        auto q = KyOpenQuery(C(), QStringLiteral(R"(
+            SELECT qbx.Func_ViagemPrevChegada(I.Viagem_Id, C.Seccionamento_Id, I.TempoTotal) AS Chegada,
+                   IF(I.TempoParada IS NULL, NULL,
+                      qbx.Func_ViagemPrevSaida(I.Viagem_Id, C.Seccionamento_Id, I.TempoTotal, I.TempoParada)) AS Saida,
+                   qbx.Func_ViagemVeiculo_Descricao(1, I.Viagem_Id, I.TempoTotal) AS VC,
+                   qbx.Func_ViagemVeiculo_Descricao(0, I.Viagem_Id, I.TempoTotal) AS VS
+              FROM ViagemItem AS I JOIN ComplementoRota AS C ON C.Id = I.ComplementoRota_Id
+             WHERE I.Id = :I)"),
+                             {{"I", item}});
+        rotinas << texto(q->FieldByName("Chegada").Value()) + "|" + texto(q->FieldByName("Saida").Value()) + "|"
+                       + codigo(q->FieldByName("VC").AsString()) + "|" + codigo(q->FieldByName("VS").AsString());
+    }
+    QStringList estatistica;
+    for (t.First(); t.FieldByName("Quebra").AsInteger() == 0; t.Next())
+        estatistica << texto(t.FieldByName("PrevDataHoraChegada").Value()) + "|"
+                           + texto(t.FieldByName("PrevDataHoraSaida").Value()) + "|"
+                           + codigo(t.FieldByName("VeiculoChegada").AsString()) + "|"
+                           + codigo(t.FieldByName("VeiculoSaida").AsString());
+    EXPECT_EQ(estatistica, rotinas);
+    // The departure 23:30 at MEIO is 22:30 on the standard clock; less MEIO's 60 minutes and its 10
+    // stopped, the trip counts from 21:20: ORIGEM 21:20, MEIO 22:20 and, leaving at 22:30 inside
+    // the period, 23:30 on its own clock; DESTINO 23:20, an hour behind: 22:20.
+    EXPECT_EQ(estatistica, (QStringList{Ontem("22:20") + "|" + Ontem("22:20") + "|1234|1234",
+                                        Ontem("21:20") + "|" + Ontem("21:20") + "||1001",
+                                        Ontem("22:20") + "|" + Ontem("23:30") + "|1001|1234"}));
+}
+
 TEST_F(EstatisticaTeste, ViagemIntermediariaMostraOsNumerosDigitados)
 {
     Exec(QStringLiteral("UPDATE Viagem SET Intermediaria = 1 WHERE Id = :V"), {{"V", viagem}});

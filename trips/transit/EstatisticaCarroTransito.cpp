@@ -25,22 +25,26 @@ Variant DataFiltroEstat(const Variant& v)
                                   : Variant(v.toDateTime().toQDate().toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-// The vehicle of the trip's latest assignment that was not cancelled at a stop before ({op} "<")
-// or at or before ("<=") this one, as {coluna} gives it.
-QString SqlVeiculo(const char* op, const char* coluna)
+// The minutes a locality (loc, a LEFT JOINed Localidade) runs ahead of the standard clock at a
+// moment, by the rule of Func_FusoLocalidade written out so that the statement applies it per row
+// without a routine call: its own offset plus the difference of the first daylight-saving period
+// that holds the moment, read on the standard clock or, with local, on the locality's own.
+QString SqlFuso(const char* loc, const QString& momento, bool local)
 {
-    return QStringLiteral(R"((SELECT %2
-                  FROM ViagemVeiculo AS VV
-                  JOIN ViagemItem AS VVI ON VVI.Id = VV.ViagemItem_Id
-                  JOIN Veiculo AS VV_V ON VV_V.Id = VV.Veiculo_Id
-                  LEFT JOIN Pessoa AS VV_E ON VV_E.Id = VV_V.Pessoa_Id_Empresa
-                 WHERE VVI.Viagem_Id = Viagem.Id AND VVI.TempoTotal %1 ViagemItem.TempoTotal
-                   AND NOT EXISTS (SELECT 1 FROM ViagemVeiculoCancel WHERE ViagemVeiculoCancel.ViagemVeiculo_Id = VV.Id)
-                 ORDER BY VVI.TempoTotal DESC, VV.Id DESC LIMIT 1))")
-        .arg(QLatin1String(op), QLatin1String(coluna));
+    const QString noPeriodo =
+        local ? QStringLiteral("TIMESTAMPADD(MINUTE, -IFNULL(%1.FusoHorario, 0) - IFNULL(HV.DiferencaFuso, 0), %2)")
+                    .arg(QLatin1String(loc), momento)
+              : momento;
+    return QStringLiteral(R"((IFNULL(%1.FusoHorario, 0) + IFNULL((
+                  SELECT IFNULL(HV.DiferencaFuso, 0)
+                    FROM HorarioVeraoLocalidade AS HVL
+                    JOIN HorarioVerao AS HV ON HV.Id = HVL.HorarioVerao_Id
+                   WHERE HVL.Localidade_Id = %1.Id
+                     AND %2 BETWEEN TIMESTAMP(HV.DataInicial, HV.HoraInicial) AND TIMESTAMP(HV.DataFinal, HV.HoraFinal)
+                   ORDER BY HV.Id
+                   LIMIT 1), 0)))")
+        .arg(QLatin1String(loc), noPeriodo);
 }
-
-const char* const kDescricaoVeiculo = "CONCAT(VV_V.Codigo, ' - ', IFNULL(VV_E.NomeUsual, ''))";
 
 bool Contagem(const QString& campo)
 {
@@ -107,9 +111,29 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirEstatisticaCarroTransito(SqlConnection& 
 {
     static const char* const periodos[] = {"CarroTransito.DataChegada", "CarroTransito.DataSaida",
                                            "CarroTransito.DataRegistro"};
+    // Set-based, no routine called per row: the filtered entries (K) and their trips (V); once
+    // per trip, the standard moment its stops' minutes count from (the rule of
+    // Func_ViagemChegadaPadrao), its description and km (VB, KM), its vehicle assignments each
+    // with the stop minutes of the next one (AV), and its tickets grouped by boarding and
+    // alighting stop with those stops' positions (T, TT, TP). Each entry then takes its counts and
+    // its trip's revenue from its trip's groups (A), its two vehicles by a range join on AV, and
+    // its predicted moments on its stop's local clock (X and the outer select).
     // All inner joins: an entry whose line has no company code or whose schedule has no reference
     // section is not listed.
-    const QString juncoes = QStringLiteral(R"(
+    QString sql = QStringLiteral(R"(
+        WITH K AS (
+        SELECT CarroTransito.Id, ViagemItem.TempoTotal, ViagemItem.TempoParada, Viagem.Id AS Viagem_Id,
+               Seccionamento.Codigo AS Seccionamento_Codigo, Seccionamento.Nome AS Seccionamento_Nome,
+               Seccionamento.Localidade_Id, Linha.Codigo AS Linha_Codigo, PessoaEmpresa.Codigo AS Empresa_Codigo,
+               IF(Horario.Sentido = 'Ida', '1', '2') AS Passagem_Sentido,
+               Horario.Seccionamento_Id_Referencia, Referencia.Localidade_Id AS Referencia_Localidade_Id,
+               Viagem.DataSaida AS Viagem_DataSaida, Viagem.HoraSaida AS Viagem_HoraSaida, Viagem.VizoViagem,
+               IFNULL(Viagem.Intermediaria, 0) <> 0 AS Intermediaria,
+               CarroTransito.PassChegada, CarroTransito.PassEmbarque, CarroTransito.PassSaida,
+               TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada) AS DataHoraChegada,
+               TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida) AS DataHoraSaida,
+               TIMESTAMP(CarroTransito.DataRegistro, CarroTransito.HoraRegistro) AS DataHoraRegistro
+          FROM CarroTransito
           JOIN ViagemItem ON ViagemItem.Id = CarroTransito.ViagemItem_Id
           JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
           JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
@@ -117,18 +141,7 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirEstatisticaCarroTransito(SqlConnection& 
           JOIN Horario ON Horario.Id = Viagem.Horario_Id
           JOIN Linha ON Linha.Id = Horario.Linha_Id
           JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
-          JOIN Seccionamento AS Referencia ON Referencia.Id = Horario.Seccionamento_Id_Referencia)");
-    // The filtered entries (K) and their trips (V); what is worth once per trip is computed once
-    // per trip (VB); the trips' tickets are read once, grouped by boarding and alighting stop (T),
-    // and each entry counts its passengers from those groups against the stops' positions on its
-    // trip (TT).
-    QString sql = QStringLiteral(R"(
-        WITH K AS (
-        SELECT CarroTransito.Id, ViagemItem.TempoTotal, Viagem.Id AS Viagem_Id,
-               Seccionamento.Codigo AS Seccionamento_Codigo, Linha.Codigo AS Linha_Codigo,
-               IF(Horario.Sentido = 'Ida', '1', '2') AS Passagem_Sentido, Viagem.DataSaida, Viagem.HoraSaida,
-               IFNULL(Viagem.Intermediaria, 0) <> 0 AS Intermediaria
-          FROM CarroTransito {juncoes}
+          JOIN Seccionamento AS Referencia ON Referencia.Id = Horario.Seccionamento_Id_Referencia
          WHERE (:Secc IS NULL OR Seccionamento.Codigo = :Secc)
            AND (:DataInicial IS NULL OR {periodo} >= :DataInicial)
            AND (:DataFinal IS NULL OR {periodo} <= :DataFinal)
@@ -138,15 +151,56 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirEstatisticaCarroTransito(SqlConnection& 
            AND (:HoraSaida IS NULL OR HOUR(Viagem.HoraSaida) * 60 + MINUTE(Viagem.HoraSaida) = :HoraSaida)
            AND (:Vizo IS NULL OR Viagem.VizoViagem = :Vizo)
            AND (:Tipo IS NULL OR Viagem.Tipo = :Tipo)
-           AND (:Intermediaria IS NULL OR (IFNULL(Viagem.Intermediaria, 0) <> 0) = (:Intermediaria <> 0))
-           AND (:Veiculo IS NULL OR {codigoChegada} = :Veiculo OR {codigoSaida} = :Veiculo)),
-        V AS (SELECT DISTINCT Viagem_Id, Linha_Codigo, Passagem_Sentido, DataSaida, HoraSaida FROM K),
+           AND (:Intermediaria IS NULL OR (IFNULL(Viagem.Intermediaria, 0) <> 0) = (:Intermediaria <> 0))),
+        V AS (
+        SELECT DISTINCT Viagem_Id, Linha_Codigo, Passagem_Sentido, Viagem_DataSaida, Viagem_HoraSaida,
+               Seccionamento_Id_Referencia, Referencia_Localidade_Id
+          FROM K),
         VB AS (
-        SELECT V.Viagem_Id, qbx.Func_ViagemChegadaPadrao(V.Viagem_Id, 0) AS Base,
-               qbx.Func_ViagemDescricao(V.Viagem_Id) AS Descricao,
-               IF(:Receita = 1, qbx.Func_ViagemKmTotal(V.Viagem_Id), NULL) AS KmTotal
+        SELECT V.Viagem_Id, MIN(View_Viagem.Viagem_Descricao) AS Descricao,
+               TIMESTAMPADD(MINUTE,
+                            - IFNULL((SELECT MIN(R.TempoTotal)
+                                        FROM ViagemItem AS R
+                                        JOIN ComplementoRota AS RC ON RC.Id = R.ComplementoRota_Id
+                                       WHERE R.Viagem_Id = V.Viagem_Id
+                                         AND RC.Seccionamento_Id = V.Seccionamento_Id_Referencia), 0)
+                            - IFNULL((SELECT R.TempoParada
+                                        FROM ViagemItem AS R
+                                        JOIN ComplementoRota AS RC ON RC.Id = R.ComplementoRota_Id
+                                       WHERE R.Viagem_Id = V.Viagem_Id
+                                         AND RC.Seccionamento_Id = V.Seccionamento_Id_Referencia
+                                       ORDER BY R.TempoTotal, R.Id
+                                       LIMIT 1), 0)
+                            - {fusoReferencia},
+                            TIMESTAMP(V.Viagem_DataSaida, V.Viagem_HoraSaida)) AS Base
           FROM V
+          LEFT JOIN Localidade AS LocReferencia ON LocReferencia.Id = V.Referencia_Localidade_Id
+          LEFT JOIN View_Viagem ON View_Viagem.Viagem_Id = V.Viagem_Id
          GROUP BY V.Viagem_Id),
+        KM AS (
+        SELECT V.Viagem_Id, MAX(LinhaKmTempo.KmPercurso) - MIN(LinhaKmTempo.KmPercurso) AS KmTotal
+          FROM V
+          JOIN Viagem ON Viagem.Id = V.Viagem_Id
+          JOIN Horario ON Horario.Id = Viagem.Horario_Id
+          JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
+          JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id AND ViagemItem.Ativa = 1
+          JOIN LinhaKmTempo ON LinhaKmTempo.Sentido = Horario.Sentido
+           AND LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+           AND LinhaKmTempo.ComplementoRota_Id = ViagemItem.ComplementoRota_Id
+         WHERE :Receita = 1
+         GROUP BY V.Viagem_Id),
+        AV AS (
+        SELECT ViagemItem.Viagem_Id, ViagemItem.TempoTotal, Veiculo.Codigo,
+               CONCAT(Veiculo.Codigo, ' - ', IFNULL(Empresa.NomeUsual, '')) AS Descricao,
+               LEAD(ViagemItem.TempoTotal) OVER (PARTITION BY ViagemItem.Viagem_Id
+                                                 ORDER BY ViagemItem.TempoTotal, ViagemVeiculo.Id) AS Proxima
+          FROM V
+          JOIN ViagemItem ON ViagemItem.Viagem_Id = V.Viagem_Id AND ViagemItem.TempoTotal IS NOT NULL
+          JOIN ViagemVeiculo ON ViagemVeiculo.ViagemItem_Id = ViagemItem.Id
+          JOIN Veiculo ON Veiculo.Id = ViagemVeiculo.Veiculo_Id
+          LEFT JOIN Pessoa AS Empresa ON Empresa.Id = Veiculo.Pessoa_Id_Empresa
+         WHERE NOT EXISTS (SELECT 1 FROM ViagemVeiculoCancel
+                            WHERE ViagemVeiculoCancel.ViagemVeiculo_Id = ViagemVeiculo.Id)),
         TT AS (
         SELECT ViagemItem.Viagem_Id, Seccionamento.Codigo, MIN(ViagemItem.TempoTotal) AS TempoTotal
           FROM V
@@ -168,70 +222,73 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirEstatisticaCarroTransito(SqlConnection& 
                   NULL) AS Valor
           FROM V
           JOIN RoDaz.MVDQA50 AS P ON P.CodLin = V.Linha_Codigo AND P.Sentido = V.Passagem_Sentido
-           AND P.Saida = V.DataSaida AND P.HorInic = V.HoraSaida
-         WHERE P.SitBilh = 'N'
+           AND P.Saida = V.Viagem_DataSaida AND P.HorInic = V.Viagem_HoraSaida AND P.SitBilh = 'N'
          GROUP BY V.Viagem_Id, P.CodEmb, P.Desemb),
-        R AS (SELECT Viagem_Id, SUM(Valor) AS Receita FROM T GROUP BY Viagem_Id),
+        TP AS (
+        SELECT T.Viagem_Id, T.CodEmb, T.Desemb, T.N, T.NP, T.Valor, E.TempoTotal AS TempoEmbarque,
+               D.TempoTotal AS TempoDesembarque
+          FROM T
+          LEFT JOIN TT AS E ON E.Viagem_Id = T.Viagem_Id AND E.Codigo = T.CodEmb
+          LEFT JOIN TT AS D ON D.Viagem_Id = T.Viagem_Id AND D.Codigo = T.Desemb),
         A AS (
         SELECT K.Id,
-               IFNULL(SUM(IF(E.TempoTotal < K.TempoTotal AND D.TempoTotal >= K.TempoTotal, T.NP, 0)), 0) AS Chegada,
-               IFNULL(SUM(IF(T.Desemb = K.Seccionamento_Codigo, T.N, 0)), 0) AS Desembarque,
-               IFNULL(SUM(IF(T.CodEmb = K.Seccionamento_Codigo, T.N, 0)), 0) AS Embarque
+               IFNULL(SUM(IF(TP.TempoEmbarque < K.TempoTotal AND TP.TempoDesembarque >= K.TempoTotal, TP.NP, 0)), 0)
+                   AS Chegada,
+               IFNULL(SUM(IF(TP.Desemb = K.Seccionamento_Codigo, TP.N, 0)), 0) AS Desembarque,
+               IFNULL(SUM(IF(TP.CodEmb = K.Seccionamento_Codigo, TP.N, 0)), 0) AS Embarque,
+               SUM(TP.Valor) AS Receita
           FROM K
-          LEFT JOIN T ON T.Viagem_Id = K.Viagem_Id
-          LEFT JOIN TT AS E ON E.Viagem_Id = K.Viagem_Id AND E.Codigo = T.CodEmb
-          LEFT JOIN TT AS D ON D.Viagem_Id = K.Viagem_Id AND D.Codigo = T.Desemb
-         GROUP BY K.Id)
-        SELECT X.*,
-               IF(X.Intermediaria, X.TPassSaida, X.QtdPassChegada - X.QtdPassDesembarque + X.QtdPassEmbarque)
-                   AS QtdPassSaida
-          FROM (
-        SELECT Seccionamento.Nome AS Seccionamento,
-               IFNULL(Viagem.Intermediaria, 0) <> 0 AS Intermediaria,
-               IF(IFNULL(Viagem.Intermediaria, 0) <> 0, CarroTransito.PassChegada, A.Chegada) AS QtdPassChegada,
-               IF(IFNULL(Viagem.Intermediaria, 0) <> 0,
-                  CarroTransito.PassChegada + CarroTransito.PassEmbarque - CarroTransito.PassSaida,
-                  A.Desembarque) AS QtdPassDesembarque,
-               IF(IFNULL(Viagem.Intermediaria, 0) <> 0, CarroTransito.PassEmbarque, A.Embarque) AS QtdPassEmbarque,
-               CarroTransito.PassSaida AS TPassSaida,
-               PessoaEmpresa.Codigo AS Empresa_Codigo,
-               Linha.Codigo AS Linha_Codigo,
-               VB.Descricao AS Viagem_Descricao,
-               TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) AS Viagem_DataHoraSaida,
-               Viagem.VizoViagem AS Viagem_VizoViagem,
-               qbx.Func_HoraLocalSecc(Seccionamento.Id,
-                                      TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoTotal, 0), VB.Base))
-                   AS PrevDataHoraChegada,
-               IF(ViagemItem.TempoParada IS NULL, NULL,
-                  qbx.Func_HoraLocalSecc(Seccionamento.Id,
-                                         TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoTotal, 0) + ViagemItem.TempoParada,
-                                                      VB.Base))) AS PrevDataHoraSaida,
-               IFNULL(ViagemItem.TempoParada, 0) AS PrevTempoParada,
-               TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada) AS DataHoraChegada,
-               TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida) AS DataHoraSaida,
-               TIMESTAMPDIFF(MINUTE, TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada),
-                             TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida)) AS TempoParada,
-               {veiculoChegada} AS VeiculoChegada,
-               {veiculoSaida} AS VeiculoSaida,
-               TIMESTAMP(CarroTransito.DataRegistro, CarroTransito.HoraRegistro) AS DataHoraRegistro,
-               IF(:Receita = 1 AND VB.KmTotal > 0, IFNULL(R.Receita, 0) / VB.KmTotal, NULL) AS ReceitaPorKm,
+          LEFT JOIN TP ON TP.Viagem_Id = K.Viagem_Id
+         GROUP BY K.Id),
+        X AS (
+        SELECT K.*, A.Chegada, A.Desembarque, A.Embarque, VB.Descricao AS Viagem_Descricao,
+               TIMESTAMPADD(MINUTE, IFNULL(K.TempoTotal, 0), VB.Base) AS PadraoChegada,
+               TIMESTAMPADD(MINUTE, IFNULL(K.TempoTotal, 0) + K.TempoParada, VB.Base) AS PadraoSaida,
+               VC.Descricao AS VeiculoChegada, VS.Descricao AS VeiculoSaida,
+               IF(:Receita = 1 AND KM.KmTotal > 0, IFNULL(A.Receita, 0) / KM.KmTotal, NULL) AS ReceitaPorKm
+          FROM K
+          JOIN A ON A.Id = K.Id
+          JOIN VB ON VB.Viagem_Id = K.Viagem_Id
+          LEFT JOIN KM ON KM.Viagem_Id = K.Viagem_Id
+          LEFT JOIN AV AS VC ON VC.Viagem_Id = K.Viagem_Id AND VC.TempoTotal < K.TempoTotal
+                AND (VC.Proxima IS NULL OR VC.Proxima >= K.TempoTotal)
+          LEFT JOIN AV AS VS ON VS.Viagem_Id = K.Viagem_Id AND VS.TempoTotal <= K.TempoTotal
+                AND (VS.Proxima IS NULL OR VS.Proxima > K.TempoTotal)
+         WHERE (:Veiculo IS NULL OR VC.Codigo = :Veiculo OR VS.Codigo = :Veiculo))
+        SELECT X.Seccionamento_Nome AS Seccionamento,
+               X.Intermediaria,
+               IF(X.Intermediaria, X.PassChegada, X.Chegada) AS QtdPassChegada,
+               IF(X.Intermediaria, X.PassChegada + X.PassEmbarque - X.PassSaida, X.Desembarque) AS QtdPassDesembarque,
+               IF(X.Intermediaria, X.PassEmbarque, X.Embarque) AS QtdPassEmbarque,
+               IF(X.Intermediaria, X.PassSaida, X.Chegada - X.Desembarque + X.Embarque) AS QtdPassSaida,
+               X.Empresa_Codigo,
+               X.Linha_Codigo,
+               X.Viagem_Descricao,
+               TIMESTAMP(X.Viagem_DataSaida, X.Viagem_HoraSaida) AS Viagem_DataHoraSaida,
+               X.VizoViagem AS Viagem_VizoViagem,
+               TIMESTAMPADD(MINUTE, {fusoChegada}, X.PadraoChegada) AS PrevDataHoraChegada,
+               IF(X.TempoParada IS NULL, NULL, TIMESTAMPADD(MINUTE, {fusoSaida}, X.PadraoSaida)) AS PrevDataHoraSaida,
+               IFNULL(X.TempoParada, 0) AS PrevTempoParada,
+               X.DataHoraChegada,
+               X.DataHoraSaida,
+               TIMESTAMPDIFF(MINUTE, X.DataHoraChegada, X.DataHoraSaida) AS TempoParada,
+               X.VeiculoChegada,
+               X.VeiculoSaida,
+               X.DataHoraRegistro,
+               X.ReceitaPorKm,
                CONCAT(DATE_FORMAT(:Inicio, '%d/%m/%Y'), ' até ', DATE_FORMAT(:Fim, '%d/%m/%Y')) AS Periodo,
-               Viagem.Id AS Viagem_Id,
-               CarroTransito.Id
-          FROM A
-          JOIN CarroTransito ON CarroTransito.Id = A.Id {juncoes}
-          JOIN VB ON VB.Viagem_Id = Viagem.Id
-          LEFT JOIN R ON R.Viagem_Id = Viagem.Id
-          ) AS X
+               X.Viagem_Id,
+               X.Id
+          FROM X
+          LEFT JOIN Localidade AS LocParada ON LocParada.Id = X.Localidade_Id
          ORDER BY {ordem})");
-    sql.replace(QStringLiteral("{juncoes}"), juncoes)
-        .replace(QStringLiteral("{periodo}"), QLatin1String(periodos[qBound(0, P.TipoPeriodo, 2)]))
-        .replace(QStringLiteral("{codigoChegada}"), SqlVeiculo("<", "VV_V.Codigo"))
-        .replace(QStringLiteral("{codigoSaida}"), SqlVeiculo("<=", "VV_V.Codigo"))
-        .replace(QStringLiteral("{veiculoChegada}"), SqlVeiculo("<", kDescricaoVeiculo))
-        .replace(QStringLiteral("{veiculoSaida}"), SqlVeiculo("<=", kDescricaoVeiculo))
+    sql.replace(QStringLiteral("{periodo}"), QLatin1String(periodos[qBound(0, P.TipoPeriodo, 2)]))
+        .replace(QStringLiteral("{fusoReferencia}"),
+                 SqlFuso("LocReferencia", QStringLiteral("TIMESTAMP(V.Viagem_DataSaida, V.Viagem_HoraSaida)"), true))
+        .replace(QStringLiteral("{fusoChegada}"), SqlFuso("LocParada", QStringLiteral("X.PadraoChegada"), false))
+        .replace(QStringLiteral("{fusoSaida}"), SqlFuso("LocParada", QStringLiteral("X.PadraoSaida"), false))
         .replace(QStringLiteral("{ordem}"), P.Seccionamento_Codigo.trimmed().isEmpty()
-                                                ? QStringLiteral("X.Viagem_Descricao, X.Viagem_DataHoraSaida, "
+                                                ? QStringLiteral("X.Viagem_Descricao, Viagem_DataHoraSaida, "
                                                                  "X.DataHoraSaida, X.Id")
                                                 : QStringLiteral("X.DataHoraSaida, X.Id"));
     const QTime hora =

@@ -15,24 +15,6 @@ Variant TextoFiltroBaldeacao(const QString& s)
     return s.trimmed().isEmpty() ? Variant::null() : Variant(s.trimmed());
 }
 
-// The drivers of the trip's stretches that were not cancelled and whose first and last stops lie
-// as the operators say around the transshipment stop: "code - short name", by the stretch's stops.
-QString SqlMotoristas(const char* origem, const char* destino)
-{
-    return QStringLiteral(R"(LEFT((SELECT GROUP_CONCAT(CONCAT(IFNULL(VMF.Codigo, ''), ' - ', IFNULL(VMP.NomeUsual, ''))
-                                   ORDER BY VMO.TempoTotal, VMD.TempoTotal SEPARATOR ', ')
-                  FROM ViagemMotorista AS VM
-                  JOIN ViagemItem AS VMO ON VMO.Id = VM.ViagemItem_Id_Origem
-                  JOIN ViagemItem AS VMD ON VMD.Id = VM.ViagemItem_Id_Destino
-                  JOIN Pessoa AS VMP ON VMP.Id = VM.Pessoa_Id_Motorista
-                  LEFT JOIN PessoaFuncionario AS VMF ON VMF.Pessoa_Id = VMP.Id
-                 WHERE VMO.Viagem_Id = Viagem.Id AND VMO.TempoTotal %1 ViagemItem.TempoTotal
-                   AND VMD.TempoTotal %2 ViagemItem.TempoTotal
-                   AND NOT EXISTS (SELECT 1 FROM ViagemMotoristaCancel
-                                    WHERE ViagemMotoristaCancel.ViagemMotorista_Id = VM.Id)), 250))")
-        .arg(QLatin1String(origem), QLatin1String(destino));
-}
-
 // "%code%" with the code taken literally.
 QString PadraoContendo(const QString& texto)
 {
@@ -54,26 +36,22 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsBaldeacao(SqlConnection& Conexao, co
                                ? QString()
                                : QStringLiteral(" AND ComplementoRota.Seccionamento_Id IN (%1)")
                                      .arg(ListaInteiros(P.Seccionamentos));
+    // Set-based: the filtered items (B); the stops of the period's transshipments (PB, read from
+    // the operation dates alone, as it is read more than once); once per trip, its vehicle
+    // assignments each with the stop minutes of the next one (AV), so that the vehicle before and
+    // after a stop is a range join (PV), the rule of Func_ViagemVeiculo_Descricao without a routine
+    // call per row; once per stop, the drivers who arrived at it and who left it (PM).
     QString sql = QStringLiteral(R"(
-        SELECT Consulta.*
-          FROM (
-        SELECT DISTINCT
-               CONCAT(DATE_FORMAT(:DataInicial, '%d/%m/%Y'), ' até ', DATE_FORMAT(:DataFinal, '%d/%m/%Y')) AS Periodo,
-               qbx.Func_ViagemVeiculo_Descricao(1, Viagem.Id, ViagemItem.TempoTotal) AS VeiculoBaldeado,
-               qbx.Func_ViagemVeiculo_Descricao(0, Viagem.Id, ViagemItem.TempoTotal) AS VeiculoEntrou,
-               Viagem.DataSaida AS DataViagem,
-               Horario.HoraSaida AS Horario,
+        WITH B AS (
+        SELECT Viagem.Id AS Viagem_Id, ViagemItem.TempoTotal,
+               Viagem.DataSaida AS DataViagem, Horario.HoraSaida AS Horario,
                CONCAT(Seccionamento.Codigo, ' - ', Seccionamento.Nome) AS Seccionamento_Nome,
                CONCAT(Linha.Codigo, ' - ', LinhaOrigem.Nome, ' x ', LinhaDestino.Nome) AS Linha_Descricao,
                CONCAT(LPAD(MotivoBaldeacao.Id, 2, '0'), ' - ', MotivoBaldeacao.Descricao) AS MotivoBaldeacao_Descricao,
                BaldeacaoItem.Obs,
                Autorizacao.Nome AS PessoaAutorizacao_Nome,
                Viagem.VizoViagem,
-               Baldeacao.DataOperacao,
-               {motoristaChegada} AS MotoristaChegada,
-               {motoristaSaida} AS MotoristaSaida,
-               Viagem.Id AS Viagem_Id,
-               ViagemItem.TempoTotal
+               Baldeacao.DataOperacao
           FROM BaldeacaoItem
           JOIN Baldeacao ON Baldeacao.Id = BaldeacaoItem.Baldeacao_Id
           JOIN ViagemVeiculo ON ViagemVeiculo.Id = Baldeacao.ViagemVeiculo_Id
@@ -107,13 +85,73 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsBaldeacao(SqlConnection& Conexao, co
                     WHERE FMO.Viagem_Id = Viagem.Id AND FMF.Codigo = :Motorista
                       AND FMO.TempoTotal <= ViagemItem.TempoTotal AND FMD.TempoTotal >= ViagemItem.TempoTotal
                       AND NOT EXISTS (SELECT 1 FROM ViagemMotoristaCancel
-                                       WHERE ViagemMotoristaCancel.ViagemMotorista_Id = FM.Id)))
+                                       WHERE ViagemMotoristaCancel.ViagemMotorista_Id = FM.Id)))),
+        PB AS (
+        SELECT DISTINCT ViagemItem.Viagem_Id, ViagemItem.TempoTotal
+          FROM Baldeacao
+          JOIN ViagemVeiculo ON ViagemVeiculo.Id = Baldeacao.ViagemVeiculo_Id
+          JOIN ViagemItem ON ViagemItem.Id = ViagemVeiculo.ViagemItem_Id
+         WHERE Baldeacao.DataOperacao >= :DataInicial AND Baldeacao.DataOperacao <= :DataFinal),
+        AV AS (
+        SELECT ViagemItem.Viagem_Id, ViagemItem.TempoTotal,
+               CONCAT(Veiculo.Codigo, ' - ', IFNULL(Veiculo.Placa, '')) AS Descricao,
+               LEAD(ViagemItem.TempoTotal) OVER (PARTITION BY ViagemItem.Viagem_Id
+                                                 ORDER BY ViagemItem.TempoTotal, ViagemVeiculo.Id) AS Proxima
+          FROM (SELECT DISTINCT Viagem_Id FROM PB) AS VB
+          JOIN ViagemItem ON ViagemItem.Viagem_Id = VB.Viagem_Id AND ViagemItem.TempoTotal IS NOT NULL
+          JOIN ViagemVeiculo ON ViagemVeiculo.ViagemItem_Id = ViagemItem.Id
+          JOIN Veiculo ON Veiculo.Id = ViagemVeiculo.Veiculo_Id
+         WHERE NOT EXISTS (SELECT 1 FROM ViagemVeiculoCancel
+                            WHERE ViagemVeiculoCancel.ViagemVeiculo_Id = ViagemVeiculo.Id)),
+        PV AS (
+        SELECT DISTINCT PB.Viagem_Id, PB.TempoTotal, Antes.Descricao AS VeiculoBaldeado, Depois.Descricao AS VeiculoEntrou
+          FROM PB
+          LEFT JOIN AV AS Antes ON Antes.Viagem_Id = PB.Viagem_Id AND Antes.TempoTotal < PB.TempoTotal
+                AND (Antes.Proxima IS NULL OR Antes.Proxima >= PB.TempoTotal)
+          LEFT JOIN AV AS Depois ON Depois.Viagem_Id = PB.Viagem_Id AND Depois.TempoTotal <= PB.TempoTotal
+                AND (Depois.Proxima IS NULL OR Depois.Proxima > PB.TempoTotal)),
+        PM AS (
+        SELECT PB.Viagem_Id, PB.TempoTotal,
+               LEFT(GROUP_CONCAT(IF(VMO.TempoTotal < PB.TempoTotal AND VMD.TempoTotal >= PB.TempoTotal,
+                                    CONCAT(IFNULL(VMF.Codigo, ''), ' - ', IFNULL(VMP.NomeUsual, '')), NULL)
+                                 ORDER BY VMO.TempoTotal, VMD.TempoTotal SEPARATOR ', '), 250) AS MotoristaChegada,
+               LEFT(GROUP_CONCAT(IF(VMO.TempoTotal <= PB.TempoTotal AND VMD.TempoTotal > PB.TempoTotal,
+                                    CONCAT(IFNULL(VMF.Codigo, ''), ' - ', IFNULL(VMP.NomeUsual, '')), NULL)
+                                 ORDER BY VMO.TempoTotal, VMD.TempoTotal SEPARATOR ', '), 250) AS MotoristaSaida
+          FROM PB
+          JOIN ViagemItem AS VMO ON VMO.Viagem_Id = PB.Viagem_Id AND VMO.TempoTotal <= PB.TempoTotal
+          JOIN ViagemMotorista AS VM ON VM.ViagemItem_Id_Origem = VMO.Id
+          JOIN ViagemItem AS VMD ON VMD.Id = VM.ViagemItem_Id_Destino AND VMD.TempoTotal >= PB.TempoTotal
+          JOIN Pessoa AS VMP ON VMP.Id = VM.Pessoa_Id_Motorista
+          LEFT JOIN PessoaFuncionario AS VMF ON VMF.Pessoa_Id = VMP.Id
+         WHERE NOT EXISTS (SELECT 1 FROM ViagemMotoristaCancel WHERE ViagemMotoristaCancel.ViagemMotorista_Id = VM.Id)
+         GROUP BY PB.Viagem_Id, PB.TempoTotal)
+        SELECT Consulta.*
+          FROM (
+        SELECT DISTINCT
+               CONCAT(DATE_FORMAT(:DataInicial, '%d/%m/%Y'), ' até ', DATE_FORMAT(:DataFinal, '%d/%m/%Y')) AS Periodo,
+               PV.VeiculoBaldeado,
+               PV.VeiculoEntrou,
+               B.DataViagem,
+               B.Horario,
+               B.Seccionamento_Nome,
+               B.Linha_Descricao,
+               B.MotivoBaldeacao_Descricao,
+               B.Obs,
+               B.PessoaAutorizacao_Nome,
+               B.VizoViagem,
+               B.DataOperacao,
+               PM.MotoristaChegada,
+               PM.MotoristaSaida,
+               B.Viagem_Id,
+               B.TempoTotal
+          FROM B
+          JOIN PV ON PV.Viagem_Id = B.Viagem_Id AND PV.TempoTotal <=> B.TempoTotal
+          LEFT JOIN PM ON PM.Viagem_Id = B.Viagem_Id AND PM.TempoTotal = B.TempoTotal
                ) AS Consulta
          WHERE (:Veiculo IS NULL OR Consulta.VeiculoBaldeado LIKE :Veiculo ESCAPE '!')
          ORDER BY Consulta.Viagem_Id, Consulta.TempoTotal, Consulta.DataOperacao)");
-    sql.replace(QStringLiteral("{motoristaChegada}"), SqlMotoristas("<", ">="))
-        .replace(QStringLiteral("{motoristaSaida}"), SqlMotoristas("<=", ">"))
-        .replace(QStringLiteral("{secoes}"), secoes);
+    sql.replace(QStringLiteral("{secoes}"), secoes);
     const auto data = [](TDateTime d) { return Variant(d.toQDate().toString(QStringLiteral("yyyy-MM-dd"))); };
     const QString veiculo = P.Veiculo_Codigo.trimmed();
     return KyOpenQuery(
