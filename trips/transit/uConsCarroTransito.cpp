@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Exception.h"
+#include "FiltrosTransito.h"
 #include "KyControls.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
@@ -27,29 +28,6 @@
 
 namespace {
 
-TKyComboBox* Combo(QWidget* pai, const char* nome, const char* legenda, const QStringList& itens, int largura)
-{
-    auto* c = new TKyComboBox(pai);
-    c->setObjectName(QLatin1String(nome));
-    c->setLabelPos(poTopLeft);
-    c->setLabelCaption(QString::fromUtf8(legenda));
-    c->setStyle(csDropDownList);
-    c->setItems(itens);
-    c->setFixedWidth(LarguraCaracteres(c, largura) + 12);
-    return c;
-}
-
-TKyEdit* Edit(QWidget* pai, const char* nome, const char* legenda, int largura, TKyDataType tipo = dtString)
-{
-    auto* e = new TKyEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setLabelPos(poTopLeft);
-    e->setLabelCaption(QString::fromUtf8(legenda));
-    e->setDataType(tipo);
-    e->setFixedWidth(LarguraCaracteres(e, largura));
-    return e;
-}
-
 bool Acao(const char* nome, bool visivelTambem)
 {
     const QAction* a = DM->ActionList.Action(QLatin1String(nome));
@@ -64,6 +42,8 @@ QString MinutosTexto(const Field& f)
 const char* const SFormatoDataHora = "dd/mm/yyyy hh:nn";
 
 } // namespace
+
+using namespace filtrosTransito;
 
 bool TFConsCarroTransito::VerReceita()
 {
@@ -82,19 +62,11 @@ TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
     pagMestre->setEnabledButtons({K::Next, K::Cancel});
 
     auto* painel = new QWidget(pagMestre);
-    auto* grpPrincipal = new QGroupBox(QStringLiteral(" Dados principais "), painel);
-    edtSeccionamento_Codigo = EditCodigo(grpPrincipal, "edtSeccionamento_Codigo", "Seccionamento", 6, 4);
-    edtSeccionamento_Nome = EditDescricao(grpPrincipal, "edtSeccionamento_Nome");
-    cbxTipoPeriodo =
-        Combo(grpPrincipal, "cbxTipoPeriodo", "Tipo período",
-              {QStringLiteral("Data chegada"), QStringLiteral("Data saída"), QStringLiteral("Data registro")}, 14);
-    cbxTipoPeriodo->setItemIndex(0);
-    edtDataInicial = Edit(grpPrincipal, "edtDataInicial", "Data inicial", 11, dtDate);
-    edtDataFinal = Edit(grpPrincipal, "edtDataFinal", "Data final", 11, dtDate);
-    edtDataInicial->setAsDate(TDateTime::today());
-    edtDataFinal->setAsDate(TDateTime::today());
-    LinhasRotuladas(grpPrincipal,
-                    {{edtSeccionamento_Codigo, edtSeccionamento_Nome}, {cbxTipoPeriodo, edtDataInicial, edtDataFinal}});
+    QGroupBox* grpPrincipal = GrupoPeriodo(painel, {.Seccionamento_Codigo = edtSeccionamento_Codigo,
+                                                    .Seccionamento_Nome = edtSeccionamento_Nome,
+                                                    .TipoPeriodo = cbxTipoPeriodo,
+                                                    .DataInicial = edtDataInicial,
+                                                    .DataFinal = edtDataFinal});
 
     auto* grpOutros = new QGroupBox(QStringLiteral(" Outros dados "), painel);
     edtMotorista_Codigo = EditCodigo(grpOutros, "edtMotorista_Codigo", "Motorista", 8, 6);
@@ -103,32 +75,27 @@ TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
     edtCobrador_Nome = EditDescricao(grpOutros, "edtCobrador_Nome");
     edtVeiculo_Codigo = EditCodigo(grpOutros, "edtVeiculo_Codigo", "Veículo", 8);
     edtVeiculo_Placa = EditDescricao(grpOutros, "edtVeiculo_Placa");
-    cbxOrdem = Combo(grpOutros, "cbxOrdem", "Ordenar por",
-                     {QStringLiteral("Km de percurso"), QStringLiteral("Data/hora saída"),
-                      QStringLiteral("Itinerário + Data/hora inicial + Data/hora saída")},
-                     40);
+    cbxOrdem = ComboRotulado(grpOutros, "cbxOrdem", "Ordenar por",
+                             {QStringLiteral("Km de percurso"), QStringLiteral("Data/hora saída"),
+                              QStringLiteral("Itinerário + Data/hora inicial + Data/hora saída")},
+                             40);
     cbxOrdem->setItemIndex(0);
     LinhasRotuladas(grpOutros, {{edtMotorista_Codigo, edtMotorista_Nome},
                                 {edtCobrador_Codigo, edtCobrador_Nome},
                                 {edtVeiculo_Codigo, edtVeiculo_Placa},
                                 {cbxOrdem}});
 
-    auto* grpViagem = new QGroupBox(QStringLiteral(" Dados da viagem "), painel);
-    edtLinha_Codigo = EditCodigo(grpViagem, "edtLinha_Codigo", "Linha", 7, 5);
-    edtLinha_Descricao = EditDescricao(grpViagem, "edtLinha_Descricao");
-    cbxSentido =
-        Combo(grpViagem, "cbxSentido", "Sentido", {QString(), QStringLiteral("Ida"), QStringLiteral("Volta")}, 8);
-    edtViagem_DataSaida = Edit(grpViagem, "edtViagem_DataSaida", "Data saída", 11, dtDate);
-    edtViagem_HoraSaida = Edit(grpViagem, "edtViagem_HoraSaida", "Hora saída", 6, dtShortTime);
+    QGroupBox* grpViagem =
+        GrupoViagem(painel, {.Sentido = "cbxSentido", .Tipo = "cbxTipo", .Intermediaria = "cbxIntermediaria"},
+                    {.Linha_Codigo = edtLinha_Codigo,
+                     .Linha_Descricao = edtLinha_Descricao,
+                     .Sentido = cbxSentido,
+                     .DataSaida = edtViagem_DataSaida,
+                     .HoraSaida = edtViagem_HoraSaida,
+                     .VizoViagem = edtViagem_VizoViagem,
+                     .Tipo = cbxTipo,
+                     .Intermediaria = cbxIntermediaria});
     edtViagem_HoraSaida->setToolTip(QStringLiteral("Horário normal"));
-    edtViagem_VizoViagem = Edit(grpViagem, "edtViagem_VizoViagem", "Nº do vizo", 8, dtInteger);
-    edtViagem_VizoViagem->setStrZero(6);
-    cbxTipo = Combo(grpViagem, "cbxTipo", "Tipo", {QString(), QStringLiteral("Normal"), QStringLiteral("Extra")}, 8);
-    cbxIntermediaria = Combo(grpViagem, "cbxIntermediaria", "Intermediária",
-                             {QString(), QStringLiteral("Sim"), QStringLiteral("Não")}, 6);
-    LinhasRotuladas(grpViagem, {{edtLinha_Codigo, edtLinha_Descricao},
-                                {cbxSentido, edtViagem_DataSaida, edtViagem_HoraSaida, edtViagem_VizoViagem, cbxTipo,
-                                 cbxIntermediaria}});
     auto* lp = new QVBoxLayout(painel);
     lp->addWidget(grpPrincipal);
     lp->addWidget(grpOutros);
@@ -137,61 +104,11 @@ TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
     (new QVBoxLayout(pagMestre))->addWidget(painel, 1);
 
     // Look-ups of the parameters (the section among every section).
-    edtSeccionamento_Codigo->OnValidate = [this](QObject*) {
-        edtSeccionamento_Nome->setText(DM->Seccionamento_Nome(edtSeccionamento_Codigo->Text().trimmed(), false));
-    };
-    edtSeccionamento_Codigo->OnButtonClick = [this](QObject*) {
-        TSeccionamento s;
-        if (!GetBusca().Seccionamento(s, false))
-            return;
-        edtSeccionamento_Codigo->setText(s.Codigo);
-        edtSeccionamento_Nome->setText(s.Nome);
-        edtSeccionamento_Codigo->setValidated(true);
-    };
-    for (auto [codigo, nome] :
-         {std::pair{edtMotorista_Codigo, edtMotorista_Nome}, std::pair{edtCobrador_Codigo, edtCobrador_Nome}}) {
-        codigo->OnValidate = [codigo, nome](QObject*) {
-            nome->setText(DM->Funcionario_NomeUsual(codigo->Text().trimmed(), QString()));
-        };
-        codigo->OnButtonClick = [codigo, nome](QObject*) {
-            TFuncionario f;
-            if (!GetBusca().Funcionario(f, false, QString()))
-                return;
-            codigo->setText(f.Codigo);
-            nome->setText(f.NomeUsual);
-            codigo->setValidated(true);
-        };
-    }
-    edtVeiculo_Codigo->OnValidate = [this](QObject*) {
-        edtVeiculo_Placa->setText(QString());
-        const QString cod = edtVeiculo_Codigo->Text().trimmed();
-        if (cod.isEmpty())
-            return;
-        const Variant p =
-            KyScalar(DM->Connection, QStringLiteral("SELECT IFNULL(Placa, '') FROM Veiculo WHERE Codigo = :C LIMIT 1"),
-                     {{"C", cod}});
-        edtVeiculo_Placa->setText(
-            p.isNullOrUnassigned() ? QString() : (p.toString().isEmpty() ? QStringLiteral(" ") : p.toString()));
-    };
-    edtVeiculo_Codigo->OnButtonClick = [this](QObject*) {
-        TVeiculo v;
-        if (!GetBusca().Veiculo(v, QString(), false))
-            return;
-        edtVeiculo_Codigo->setText(v.Codigo);
-        edtVeiculo_Codigo->setValidated(false);
-        edtVeiculo_Codigo->Validate();
-    };
-    edtLinha_Codigo->OnValidate = [this](QObject*) {
-        edtLinha_Descricao->setText(DM->Linha_Descricao(edtLinha_Codigo->Text().trimmed()));
-    };
-    edtLinha_Codigo->OnButtonClick = [this](QObject*) {
-        TLinha l;
-        if (!GetBusca().Linha(l, false))
-            return;
-        edtLinha_Codigo->setText(l.Codigo);
-        edtLinha_Descricao->setText(l.Descricao);
-        edtLinha_Codigo->setValidated(true);
-    };
+    LigarSeccionamento(edtSeccionamento_Codigo, edtSeccionamento_Nome);
+    LigarFuncionario(edtMotorista_Codigo, edtMotorista_Nome);
+    LigarFuncionario(edtCobrador_Codigo, edtCobrador_Nome);
+    LigarVeiculoPlaca(edtVeiculo_Codigo, edtVeiculo_Placa);
+    LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
 
     // The result page.
     pagResultado = new WizardPage(Assistente);
@@ -231,7 +148,7 @@ TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
     pgcDetalhes = new QTabWidget(pagResultado);
     pgcDetalhes->setObjectName(QStringLiteral("pgcDetalhes"));
     const auto detalhe = [this](QWidget* pai, const char* campo, const char* legenda, int largura) {
-        TKyEdit* e = Edit(pai, (QByteArray("edt") + campo).constData(), legenda, largura);
+        TKyEdit* e = EditRotulado(pai, (QByteArray("edt") + campo).constData(), legenda, largura);
         e->setReadOnly(true);
         Detalhes.insert(QLatin1String(campo), e);
         return e;
@@ -323,26 +240,15 @@ void TFConsCarroTransito::ValidarParametros()
                        static_cast<TKyEdit*>(edtVeiculo_Codigo), static_cast<TKyEdit*>(edtCobrador_Codigo),
                        static_cast<TKyEdit*>(edtMotorista_Codigo)})
         e->Validate();
-    const auto desconhecido = [](TKyComboEdit* codigo, TKyEdit* nome, const char* msg) {
-        const QString c = codigo->Text().trimmed();
-        if (!c.isEmpty() && nome->Text().isEmpty())
-            RaiseControlErrorFmt(codigo->Editor(), QString::fromUtf8(msg), {Variant(c)});
-    };
-    desconhecido(edtSeccionamento_Codigo, edtSeccionamento_Nome, "Seccionamento não cadastrado ou indisponível: %s");
+    ExigirCadastrado(edtSeccionamento_Codigo, edtSeccionamento_Nome,
+                     "Seccionamento não cadastrado ou indisponível: %s");
     if (!edtDataInicial->IsNull() && !edtDataFinal->IsNull() && edtDataFinal->AsDate() < edtDataInicial->AsDate())
         RaiseControlError(edtDataInicial->Editor(), QStringLiteral("Período inválido."));
-    desconhecido(edtLinha_Codigo, edtLinha_Descricao, "Linha não cadastrada ou indisponível: %s");
-    desconhecido(edtVeiculo_Codigo, edtVeiculo_Placa, "Veículo não cadastrado ou indisponível: %s");
-    desconhecido(edtCobrador_Codigo, edtCobrador_Nome, "Cobrador não cadastrado ou indisponível: %s");
-    desconhecido(edtMotorista_Codigo, edtMotorista_Nome, "Motorista não cadastrado ou indisponível: %s");
-    if (edtViagem_DataSaida->IsNull() && edtViagem_VizoViagem->IsNull()) {
-        if (edtDataInicial->IsNull() || edtDataFinal->IsNull())
-            RaiseControlError(edtDataInicial->Editor(), QStringLiteral("Obrigatório informar o período."));
-        const qint64 dias = edtDataInicial->AsDate().toQDate().daysTo(edtDataFinal->AsDate().toQDate());
-        if (dias > 30)
-            RaiseControlErrorFmt(edtDataFinal->Editor(), QStringLiteral("O período não pode ser superior a %d dias."),
-                                 {Variant(30)});
-    }
+    ExigirCadastrado(edtLinha_Codigo, edtLinha_Descricao, "Linha não cadastrada ou indisponível: %s");
+    ExigirCadastrado(edtVeiculo_Codigo, edtVeiculo_Placa, "Veículo não cadastrado ou indisponível: %s");
+    ExigirCadastrado(edtCobrador_Codigo, edtCobrador_Nome, "Cobrador não cadastrado ou indisponível: %s");
+    ExigirCadastrado(edtMotorista_Codigo, edtMotorista_Nome, "Motorista não cadastrado ou indisponível: %s");
+    ExigirPeriodo(edtDataInicial, edtDataFinal, edtViagem_DataSaida, edtViagem_VizoViagem, edtDataFinal);
 }
 
 void TFConsCarroTransito::Consultar()
@@ -368,9 +274,7 @@ void TFConsCarroTransito::Consultar()
     if (!edtViagem_VizoViagem->IsNull())
         p.VizoViagem = edtViagem_VizoViagem->AsInteger();
     p.Tipo = cbxTipo->Text();
-    p.Intermediaria = cbxIntermediaria->Text() == QStringLiteral("Sim")   ? 1
-                      : cbxIntermediaria->Text() == QStringLiteral("Não") ? 0
-                                                                          : -1;
+    p.Intermediaria = SimNao(cbxIntermediaria);
     p.Receita = VerReceita();
 
     TKyWaitDlg espera;

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Exception.h"
+#include "FiltrosTransito.h"
 #include "KyControls.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
@@ -22,32 +23,9 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-namespace estatisticaTransitoTela {
+namespace {
 
-TKyComboBox* ComboEstat(QWidget* pai, const char* nome, const char* legenda, const QStringList& itens, int largura)
-{
-    auto* c = new TKyComboBox(pai);
-    c->setObjectName(QLatin1String(nome));
-    c->setLabelPos(poTopLeft);
-    c->setLabelCaption(QString::fromUtf8(legenda));
-    c->setStyle(csDropDownList);
-    c->setItems(itens);
-    c->setFixedWidth(LarguraCaracteres(c, largura) + 12);
-    return c;
-}
-
-TKyEdit* EditEstat(QWidget* pai, const char* nome, const char* legenda, int largura, TKyDataType tipo = dtString)
-{
-    auto* e = new TKyEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setLabelPos(poTopLeft);
-    e->setLabelCaption(QString::fromUtf8(legenda));
-    e->setDataType(tipo);
-    e->setFixedWidth(LarguraCaracteres(e, largura));
-    return e;
-}
-
-QCheckBox* MarcaEstat(QWidget* pai, const char* nome, const char* texto)
+QCheckBox* Marca(QWidget* pai, const char* nome, const char* texto)
 {
     auto* c = new QCheckBox(QString::fromUtf8(texto), pai);
     c->setObjectName(QLatin1String(nome));
@@ -55,9 +33,9 @@ QCheckBox* MarcaEstat(QWidget* pai, const char* nome, const char* texto)
     return c;
 }
 
-} // namespace estatisticaTransitoTela
+} // namespace
 
-using namespace estatisticaTransitoTela;
+using namespace filtrosTransito;
 
 bool TFEstatisticaCarroTransito::VisualizarReceita()
 {
@@ -77,36 +55,21 @@ TFEstatisticaCarroTransito::TFEstatisticaCarroTransito(QWidget* AOwner) : TFBase
     pagMestre->setEnabledButtons({K::Next, K::Cancel});
 
     auto* painel = new QWidget(pagMestre);
-    auto* grpPrincipal = new QGroupBox(QStringLiteral(" Dados principais "), painel);
-    edtSeccionamento_Codigo = EditCodigo(grpPrincipal, "edtSeccionamento_Codigo", "Seccionamento", 6, 4);
-    edtSeccionamento_Nome = EditDescricao(grpPrincipal, "edtSeccionamento_Nome");
-    cbxTipoPeriodo =
-        ComboEstat(grpPrincipal, "cbxTipoPeriodo", "Tipo período",
-              {QStringLiteral("Data chegada"), QStringLiteral("Data saída"), QStringLiteral("Data registro")}, 14);
-    cbxTipoPeriodo->setItemIndex(0);
-    edtDataInicial = EditEstat(grpPrincipal, "edtDataInicial", "Data inicial", 11, dtDate);
-    edtDataFinal = EditEstat(grpPrincipal, "edtDataFinal", "Data final", 11, dtDate);
-    edtDataInicial->setAsDate(TDateTime::today());
-    edtDataFinal->setAsDate(TDateTime::today());
-    LinhasRotuladas(grpPrincipal,
-                    {{edtSeccionamento_Codigo, edtSeccionamento_Nome}, {cbxTipoPeriodo, edtDataInicial, edtDataFinal}});
-
-    auto* grpViagem = new QGroupBox(QStringLiteral(" Dados da viagem "), painel);
-    edtLinha_Codigo = EditCodigo(grpViagem, "edtLinha_Codigo", "Linha", 7, 5);
-    edtLinha_Descricao = EditDescricao(grpViagem, "edtLinha_Descricao");
-    cbxHorario_Sentido = ComboEstat(grpViagem, "cbxHorario_Sentido", "Sentido",
-                               {QString(), QStringLiteral("Ida"), QStringLiteral("Volta")}, 8);
-    edtViagem_DataSaida = EditEstat(grpViagem, "edtViagem_DataSaida", "Data saída", 11, dtDate);
-    edtViagem_HoraSaida = EditEstat(grpViagem, "edtViagem_HoraSaida", "Hora saída", 6, dtShortTime);
-    edtViagem_VizoViagem = EditEstat(grpViagem, "edtViagem_VizoViagem", "Nº do vizo", 8, dtInteger);
-    edtViagem_VizoViagem->setStrZero(6);
-    cbxViagem_Tipo =
-        ComboEstat(grpViagem, "cbxViagem_Tipo", "Tipo", {QString(), QStringLiteral("Normal"), QStringLiteral("Extra")}, 8);
-    cbxViagem_Intermediaria = ComboEstat(grpViagem, "cbxViagem_Intermediaria", "Intermediária",
-                                    {QString(), QStringLiteral("Sim"), QStringLiteral("Não")}, 6);
-    LinhasRotuladas(grpViagem, {{edtLinha_Codigo, edtLinha_Descricao},
-                                {cbxHorario_Sentido, edtViagem_DataSaida, edtViagem_HoraSaida, edtViagem_VizoViagem,
-                                 cbxViagem_Tipo, cbxViagem_Intermediaria}});
+    QGroupBox* grpPrincipal = GrupoPeriodo(painel, {.Seccionamento_Codigo = edtSeccionamento_Codigo,
+                                                    .Seccionamento_Nome = edtSeccionamento_Nome,
+                                                    .TipoPeriodo = cbxTipoPeriodo,
+                                                    .DataInicial = edtDataInicial,
+                                                    .DataFinal = edtDataFinal});
+    QGroupBox* grpViagem = GrupoViagem(
+        painel, {.Sentido = "cbxHorario_Sentido", .Tipo = "cbxViagem_Tipo", .Intermediaria = "cbxViagem_Intermediaria"},
+        {.Linha_Codigo = edtLinha_Codigo,
+         .Linha_Descricao = edtLinha_Descricao,
+         .Sentido = cbxHorario_Sentido,
+         .DataSaida = edtViagem_DataSaida,
+         .HoraSaida = edtViagem_HoraSaida,
+         .VizoViagem = edtViagem_VizoViagem,
+         .Tipo = cbxViagem_Tipo,
+         .Intermediaria = cbxViagem_Intermediaria});
 
     auto* grpOutros = new QGroupBox(QStringLiteral(" Outros dados "), painel);
     edtVeiculo_Codigo = EditCodigo(grpOutros, "edtVeiculo_Codigo", "Veículo", 8);
@@ -115,14 +78,14 @@ TFEstatisticaCarroTransito::TFEstatisticaCarroTransito(QWidget* AOwner) : TFBase
 
     auto* grpOpcionais = new QGroupBox(QStringLiteral("  Campos opcionais  "), painel);
     auto* go = new QGridLayout(grpOpcionais);
-    chkEmpresa = MarcaEstat(grpOpcionais, "chkEmpresa", "Empresa");
-    chkNumVizo = MarcaEstat(grpOpcionais, "chkNumVizo", "N° do vizo de viagem");
-    chkDataHoraViagem = MarcaEstat(grpOpcionais, "chkDataHoraViagem", "Data e hora da viagem");
-    chkTemposPrevistos = MarcaEstat(grpOpcionais, "chkTemposPrevistos", "Tempos previstos");
-    chkLinha = MarcaEstat(grpOpcionais, "chkLinha", "Linha");
-    chkVeiculos = MarcaEstat(grpOpcionais, "chkVeiculos", "Veículos de chegada e saida");
-    chkDataHoraRegistro = MarcaEstat(grpOpcionais, "chkDataHoraRegistro", "Data e hora de registro");
-    chkTemposRealizados = MarcaEstat(grpOpcionais, "chkTemposRealizados", "Tempos realizados");
+    chkEmpresa = Marca(grpOpcionais, "chkEmpresa", "Empresa");
+    chkNumVizo = Marca(grpOpcionais, "chkNumVizo", "N° do vizo de viagem");
+    chkDataHoraViagem = Marca(grpOpcionais, "chkDataHoraViagem", "Data e hora da viagem");
+    chkTemposPrevistos = Marca(grpOpcionais, "chkTemposPrevistos", "Tempos previstos");
+    chkLinha = Marca(grpOpcionais, "chkLinha", "Linha");
+    chkVeiculos = Marca(grpOpcionais, "chkVeiculos", "Veículos de chegada e saida");
+    chkDataHoraRegistro = Marca(grpOpcionais, "chkDataHoraRegistro", "Data e hora de registro");
+    chkTemposRealizados = Marca(grpOpcionais, "chkTemposRealizados", "Tempos realizados");
     int i = 0;
     for (QCheckBox* c : {chkEmpresa, chkNumVizo, chkDataHoraViagem, chkTemposPrevistos, chkLinha, chkVeiculos,
                          chkDataHoraRegistro, chkTemposRealizados}) {
@@ -139,51 +102,9 @@ TFEstatisticaCarroTransito::TFEstatisticaCarroTransito(QWidget* AOwner) : TFBase
     (new QVBoxLayout(pagMestre))->addWidget(painel, 1);
 
     // Look-ups (the section among every section, not only the user's).
-    edtSeccionamento_Codigo->OnValidate = [this](QObject*) {
-        const QString c = edtSeccionamento_Codigo->Text().trimmed();
-        edtSeccionamento_Nome->setText(c.isEmpty() ? QString() : DM->Seccionamento_Nome(c, false));
-    };
-    edtSeccionamento_Codigo->OnButtonClick = [this](QObject*) {
-        TSeccionamento s;
-        if (!GetBusca().Seccionamento(s, false))
-            return;
-        edtSeccionamento_Codigo->setText(s.Codigo);
-        edtSeccionamento_Nome->setText(s.Nome);
-        edtSeccionamento_Codigo->setValidated(true);
-    };
-    edtLinha_Codigo->OnValidate = [this](QObject*) {
-        const QString c = edtLinha_Codigo->Text().trimmed();
-        edtLinha_Descricao->setText(c.isEmpty() ? QString() : DM->Linha_Descricao(c));
-    };
-    edtLinha_Codigo->OnButtonClick = [this](QObject*) {
-        TLinha l;
-        if (!GetBusca().Linha(l, false))
-            return;
-        edtLinha_Codigo->setText(l.Codigo);
-        edtLinha_Descricao->setText(l.Descricao);
-        edtLinha_Codigo->setValidated(true);
-    };
-    edtVeiculo_Codigo->OnValidate = [this](QObject*) {
-        edtVeiculo_Placa->setText(QString());
-        const QString cod = edtVeiculo_Codigo->Text().trimmed();
-        if (cod.isEmpty())
-            return;
-        const Variant p = KyScalar(DM->Connection,
-                                   QStringLiteral("SELECT IFNULL(Placa, '') FROM Veiculo WHERE Codigo = :C LIMIT 1"),
-                                   {{"C", cod}});
-        // A vehicle without a plate still exists: a blank tells it from an unknown code.
-        edtVeiculo_Placa->setText(p.isNullOrUnassigned() ? QString()
-                                  : p.toString().isEmpty() ? QStringLiteral(" ")
-                                                           : p.toString());
-    };
-    edtVeiculo_Codigo->OnButtonClick = [this](QObject*) {
-        TVeiculo v;
-        if (!GetBusca().Veiculo(v, QString(), false))
-            return;
-        edtVeiculo_Codigo->setText(v.Codigo);
-        edtVeiculo_Placa->setText(v.Placa.isEmpty() ? QStringLiteral(" ") : v.Placa);
-        edtVeiculo_Codigo->setValidated(true);
-    };
+    LigarSeccionamento(edtSeccionamento_Codigo, edtSeccionamento_Nome);
+    LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
+    LigarVeiculoPlaca(edtVeiculo_Codigo, edtVeiculo_Placa);
 
     pagResultado = new WizardPage(Assistente);
     pagResultado->setObjectName(QStringLiteral("pagResultado"));
@@ -231,33 +152,21 @@ TOpcoesEstatistica TFEstatisticaCarroTransito::Opcoes() const
 
 void TFEstatisticaCarroTransito::ValidarParametros()
 {
-    const auto desconhecido = [](TKyComboEdit* codigo, TKyEdit* nome, const char* msg) {
-        const QString c = codigo->Text().trimmed();
-        if (!c.isEmpty() && nome->Text().isEmpty())
-            RaiseControlErrorFmt(codigo->Editor(), QString::fromUtf8(msg), {Variant(c)});
-    };
     edtSeccionamento_Codigo->Validate();
-    desconhecido(edtSeccionamento_Codigo, edtSeccionamento_Nome, "Seccionamento não cadastrado ou indisponível: %s");
+    ExigirCadastrado(edtSeccionamento_Codigo, edtSeccionamento_Nome,
+                     "Seccionamento não cadastrado ou indisponível: %s");
     edtDataInicial->Validate();
     edtDataFinal->Validate();
     if (!edtDataInicial->IsNull() && !edtDataFinal->IsNull() && edtDataFinal->AsDate() < edtDataInicial->AsDate())
         RaiseControlError(edtDataInicial->Editor(), QStringLiteral("Período inválido."));
     edtLinha_Codigo->Validate();
-    desconhecido(edtLinha_Codigo, edtLinha_Descricao, "Linha não cadastrada ou indisponível: %s");
+    ExigirCadastrado(edtLinha_Codigo, edtLinha_Descricao, "Linha não cadastrada ou indisponível: %s");
     edtViagem_HoraSaida->Validate();
     edtViagem_VizoViagem->Validate();
     edtVeiculo_Codigo->Validate();
-    desconhecido(edtVeiculo_Codigo, edtVeiculo_Placa, "Veículo não cadastrado ou indisponível: %s");
+    ExigirCadastrado(edtVeiculo_Codigo, edtVeiculo_Placa, "Veículo não cadastrado ou indisponível: %s");
     edtViagem_DataSaida->Validate();
-    // A trip's date or sheet number frees the period.
-    if (edtViagem_DataSaida->IsNull() && edtViagem_VizoViagem->IsNull()) {
-        if (edtDataInicial->IsNull() || edtDataFinal->IsNull())
-            RaiseControlError(edtDataInicial->Editor(), QStringLiteral("Obrigatório informar o período."));
-        const qint64 dias = edtDataInicial->AsDate().toQDate().daysTo(edtDataFinal->AsDate().toQDate());
-        if (dias > 30)
-            RaiseControlErrorFmt(edtDataInicial->Editor(),
-                                 QStringLiteral("O período não pode ser superior a %d dias."), {Variant(30)});
-    }
+    ExigirPeriodo(edtDataInicial, edtDataFinal, edtViagem_DataSaida, edtViagem_VizoViagem, edtDataInicial);
 }
 
 void TFEstatisticaCarroTransito::CarregarEstatistica()
@@ -278,9 +187,7 @@ void TFEstatisticaCarroTransito::CarregarEstatistica()
     if (!edtViagem_VizoViagem->IsNull())
         p.Viagem_VizoViagem = edtViagem_VizoViagem->AsInteger();
     p.Viagem_Tipo = cbxViagem_Tipo->Text();
-    p.Viagem_Intermediaria = cbxViagem_Intermediaria->Text() == QStringLiteral("Sim")   ? 1
-                             : cbxViagem_Intermediaria->Text() == QStringLiteral("Não") ? 0
-                                                                                        : -1;
+    p.Viagem_Intermediaria = SimNao(cbxViagem_Intermediaria);
     p.Veiculo_Codigo = edtVeiculo_Codigo->Text();
     p.VisualizarReceita = VisualizarReceita();
 

@@ -1,6 +1,7 @@
 #include "uRelCarroTransitoAntigoEstatistico.h"
 
 #include "DataModule.h"
+#include "FiltrosTransito.h"
 #include "KyControls.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
@@ -26,17 +27,6 @@ void Procurar(TKyComboEdit* Codigo, TKyEdit* Nome, const QString& Sql, const cha
     if (v.isNullOrUnassigned())
         RaiseControlErrorFmt(Codigo->Editor(), QString::fromUtf8(Mensagem), {Variant(c)});
     Nome->setText(v.toString());
-}
-
-TKyEdit* Data(QWidget* Pai, const char* Nome, const char* Legenda)
-{
-    auto* e = new TKyEdit(Pai);
-    e->setObjectName(QLatin1String(Nome));
-    e->setLabelPos(poTopLeft);
-    e->setLabelCaption(QString::fromUtf8(Legenda));
-    e->setDataType(dtDate);
-    e->setFixedWidth(LarguraCaracteres(e, 11));
-    return e;
 }
 
 } // namespace relCarroTransitoTela
@@ -70,19 +60,14 @@ TFRelCarroTransitoAntigoEstatistica::TFRelCarroTransitoAntigoEstatistica(QWidget
     edtLinha_Descricao = EditDescricao(painel, "edtLinha_Descricao");
     edtHorario = EditCodigo(painel, "edtHorario", "Horário", 7);
     edtHorario->setDataType(dtShortTime);
-    cbxHorario_Sentido = new TKyComboBox(painel);
-    cbxHorario_Sentido->setObjectName(QStringLiteral("cbxHorario_Sentido"));
-    cbxHorario_Sentido->setLabelPos(poTopLeft);
-    cbxHorario_Sentido->setLabelCaption(QStringLiteral("Sentido"));
-    cbxHorario_Sentido->setStyle(csDropDownList);
-    cbxHorario_Sentido->setItems({QStringLiteral("Ida"), QStringLiteral("Volta")});
+    cbxHorario_Sentido =
+        ComboRotulado(painel, "cbxHorario_Sentido", "Sentido", {QStringLiteral("Ida"), QStringLiteral("Volta")}, 8);
     cbxHorario_Sentido->setItemIndex(0);
-    cbxHorario_Sentido->setFixedWidth(LarguraCaracteres(cbxHorario_Sentido, 8) + 12);
     edtAgencia_Codigo = EditCodigo(painel, "edtAgencia_Codigo", "Agência", 6, 4);
     edtAgencia_Nome = EditDescricao(painel, "edtAgencia_Nome");
     auto* grpPeriodo = new QGroupBox(QStringLiteral(" Período "), painel);
-    edtDataInicial = Data(grpPeriodo, "edtDataInicial", "Data inicial");
-    edtDataFinal = Data(grpPeriodo, "edtDataFinal", "Data final");
+    edtDataInicial = EditRotulado(grpPeriodo, "edtDataInicial", "Data inicial", 11, dtDate);
+    edtDataFinal = EditRotulado(grpPeriodo, "edtDataFinal", "Data final", 11, dtDate);
     edtDataInicial->setAsDate(TDateTime::today());
     edtDataFinal->setAsDate(TDateTime::today());
     LinhasRotuladas(grpPeriodo, {{edtDataInicial, edtDataFinal}});
@@ -117,14 +102,7 @@ TFRelCarroTransitoAntigoEstatistica::TFRelCarroTransitoAntigoEstatistica(QWidget
              WHERE Linha.Codigo = :Codigo LIMIT 1)"),
                  "Linha não cadastrada ou indisponível: %s");
     };
-    edtLinha_Codigo->OnButtonClick = [this](QObject*) {
-        TLinha l;
-        if (!GetBusca().Linha(l, false))
-            return;
-        edtLinha_Codigo->setText(l.Codigo);
-        edtLinha_Descricao->setText(l.Descricao);
-        edtLinha_Codigo->setValidated(true);
-    };
+    filtrosTransito::BuscarLinha(edtLinha_Codigo, edtLinha_Descricao);
     edtAgencia_Codigo->OnValidate = [this](QObject*) {
         Procurar(edtAgencia_Codigo, edtAgencia_Nome,
                  QStringLiteral("SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo LIMIT 1"),

@@ -35,19 +35,11 @@ TFRelVeiculoTransitoPeriodo::TFRelVeiculoTransitoPeriodo(QWidget* AOwner) : TFBa
     edtVeiculo_Empresa = EditDescricao(painel, "edtVeiculo_Empresa");
     edtVeiculo_Empresa->setLabelCaption(QStringLiteral("Empresa"));
     auto* grpPeriodo = new QGroupBox(QStringLiteral(" Período "), painel);
-    const auto data = [grpPeriodo](const char* nome, const char* legenda) {
-        auto* e = new TKyEdit(grpPeriodo);
-        e->setObjectName(QLatin1String(nome));
-        e->setLabelPos(poTopLeft);
-        e->setLabelCaption(QString::fromUtf8(legenda));
-        e->setDataType(dtDate);
-        e->setFixedWidth(LarguraCaracteres(e, 11));
-        return e;
-    };
-    edtDataInicial = data("edtDataInicial", "Data inicial");
-    edtDataFinal = data("edtDataFinal", "Data final");
+    edtDataInicial = EditRotulado(grpPeriodo, "edtDataInicial", "Data inicial", 11, dtDate);
+    edtDataFinal = EditRotulado(grpPeriodo, "edtDataFinal", "Data final", 11, dtDate);
     LinhasRotuladas(grpPeriodo, {{edtDataInicial, edtDataFinal}});
-    LinhasRotuladas(painel, {{edtVeiculo_Codigo, edtVeiculo_Tipo}, {edtVeiculo_Placa, edtVeiculo_Empresa}, {grpPeriodo}});
+    LinhasRotuladas(painel,
+                    {{edtVeiculo_Codigo, edtVeiculo_Tipo}, {edtVeiculo_Placa, edtVeiculo_Empresa}, {grpPeriodo}});
     (new QVBoxLayout(pagMestre))->addWidget(painel, 1);
 
     edtVeiculo_Codigo->OnValidate = [this](QObject*) {
@@ -65,8 +57,8 @@ TFRelVeiculoTransitoPeriodo::TFRelVeiculoTransitoPeriodo(QWidget* AOwner) : TFBa
              LIMIT 1)"),
                              {{"Codigo", c}});
         if (q->IsEmpty())
-            RaiseControlErrorFmt(edtVeiculo_Codigo->Editor(), QStringLiteral("Veículo não cadastrado ou indisponível: %s"),
-                                 {Variant(c)});
+            RaiseControlErrorFmt(edtVeiculo_Codigo->Editor(),
+                                 QStringLiteral("Veículo não cadastrado ou indisponível: %s"), {Variant(c)});
         edtVeiculo_Tipo->setText(q->FieldByName("Descricao_Empresa").AsString());
         edtVeiculo_Placa->setText(q->FieldByName("Placa").AsString());
         edtVeiculo_Empresa->setText(q->FieldByName("NomeUsual").AsString());
@@ -85,8 +77,9 @@ TFRelVeiculoTransitoPeriodo::TFRelVeiculoTransitoPeriodo(QWidget* AOwner) : TFBa
 
 void TFRelVeiculoTransitoPeriodo::Imprimir()
 {
-    relTransito::Verificar({{edtVeiculo_Codigo, "Veículo"}, {edtDataInicial, "Data inicial"}, {edtDataFinal, "Data final"}},
-                           edtDataInicial, edtDataFinal);
+    relTransito::Verificar(
+        {{edtVeiculo_Codigo, "Veículo"}, {edtDataInicial, "Data inicial"}, {edtDataFinal, "Data final"}},
+        edtDataInicial, edtDataFinal);
     TRSClientZeos rs;
     rs.setConnection(&DM->Connection);
     rs.setRelatorio(113);

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Exception.h"
+#include "FiltrosTransito.h"
 #include "KyControls.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
@@ -25,32 +26,9 @@
 
 namespace consBaldeacaoTela {
 
-TKyComboBox* ComboBald(QWidget* pai, const char* nome, const char* legenda, const QStringList& itens, int largura)
-{
-    auto* c = new TKyComboBox(pai);
-    c->setObjectName(QLatin1String(nome));
-    c->setLabelPos(poTopLeft);
-    c->setLabelCaption(QString::fromUtf8(legenda));
-    c->setStyle(csDropDownList);
-    c->setItems(itens);
-    c->setFixedWidth(LarguraCaracteres(c, largura) + 12);
-    return c;
-}
-
-TKyEdit* EditBald(QWidget* pai, const char* nome, const char* legenda, int largura, TKyDataType tipo = dtString)
-{
-    auto* e = new TKyEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setLabelPos(poTopLeft);
-    e->setLabelCaption(QString::fromUtf8(legenda));
-    e->setDataType(tipo);
-    e->setFixedWidth(LarguraCaracteres(e, largura));
-    return e;
-}
-
 TKyEdit* SomenteLeituraBald(QWidget* pai, const char* nome, const char* legenda, int largura)
 {
-    TKyEdit* e = EditBald(pai, nome, legenda, largura);
+    TKyEdit* e = EditRotulado(pai, nome, legenda, largura);
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::ClickFocus);
     return e;
@@ -95,6 +73,7 @@ QString UmaLinha(QString s)
 } // namespace consBaldeacaoTela
 
 using namespace consBaldeacaoTela;
+using namespace filtrosTransito;
 
 TFConsBaldeacao::TFConsBaldeacao(QWidget* AOwner) : TFBaseAssMap(AOwner)
 {
@@ -116,20 +95,20 @@ void TFConsBaldeacao::MontarParametros()
 
     auto* painel = new QWidget(pagMestre);
     auto* grpData = new QGroupBox(QStringLiteral("Data baldeação"), painel);
-    edtDataOperacao_Inicial = EditBald(grpData, "edtDataOperacao_Inicial", "Data inicial", 11, dtDate);
-    edtDataOperacao_Final = EditBald(grpData, "edtDataOperacao_Final", "Data final", 11, dtDate);
+    edtDataOperacao_Inicial = EditRotulado(grpData, "edtDataOperacao_Inicial", "Data inicial", 11, dtDate);
+    edtDataOperacao_Final = EditRotulado(grpData, "edtDataOperacao_Final", "Data final", 11, dtDate);
     LinhasRotuladas(grpData, {{edtDataOperacao_Inicial, edtDataOperacao_Final}});
     auto* grpVizo = new QGroupBox(QStringLiteral("Vizo de viagem"), painel);
-    edtVizoViagemInicial = EditBald(grpVizo, "edtVizoViagemInicial", "Número inicial", 10, dtInteger);
-    edtVizoViagemFinal = EditBald(grpVizo, "edtVizoViagemFinal", "Número final", 10, dtInteger);
+    edtVizoViagemInicial = EditRotulado(grpVizo, "edtVizoViagemInicial", "Número inicial", 10, dtInteger);
+    edtVizoViagemFinal = EditRotulado(grpVizo, "edtVizoViagemFinal", "Número final", 10, dtInteger);
     LinhasRotuladas(grpVizo, {{edtVizoViagemInicial, edtVizoViagemFinal}});
 
     auto* grpVeiculo = new QGroupBox(QStringLiteral("Veículo"), painel);
     edtVeiculo_Codigo = EditCodigo(grpVeiculo, "edtVeiculo_Codigo", "Código", 8);
     edtVeiculo_Placa = SomenteLeituraBald(grpVeiculo, "edtVeiculo_Placa", "Placa", 10);
     edtVeiculo_Empresa = SomenteLeituraBald(grpVeiculo, "edtVeiculo_Empresa", "Empresa", 25);
-    cbxTipoVeiculo = ComboBald(grpVeiculo, "cbxTipoVeiculo", "Tipo de veículo",
-                           {QString(), QStringLiteral("Rodoviário"), QStringLiteral("Encomenda")}, 12);
+    cbxTipoVeiculo = ComboRotulado(grpVeiculo, "cbxTipoVeiculo", "Tipo de veículo",
+                                   {QString(), QStringLiteral("Rodoviário"), QStringLiteral("Encomenda")}, 12);
     LinhasRotuladas(grpVeiculo, {{edtVeiculo_Codigo, edtVeiculo_Placa, edtVeiculo_Empresa, cbxTipoVeiculo}});
 
     auto* grpOutros = new QGroupBox(painel);
@@ -141,7 +120,8 @@ void TFConsBaldeacao::MontarParametros()
     edtMotivoBaldeacao_Id = EditCodigo(grpOutros, "edtMotivoBaldeacao_Id", "Motivo baldeação", 6);
     edtMotivoBaldeacao_Id->setDataType(dtInteger);
     edtMotivoBaldeacao_Descricao = EditDescricao(grpOutros, "edtMotivoBaldeacao_Descricao");
-    cbxEmTrecho = ComboBald(grpOutros, "cbxEmTrecho", "Em trecho?", {QString(), QStringLiteral("Sim"), QStringLiteral("Não")}, 6);
+    cbxEmTrecho = ComboRotulado(grpOutros, "cbxEmTrecho", "Em trecho?",
+                                {QString(), QStringLiteral("Sim"), QStringLiteral("Não")}, 6);
     edtMotorista_Codigo = EditCodigo(grpOutros, "edtMotorista_Codigo", "Motorista", 8, 6);
     edtMotorista_Nome = EditDescricao(grpOutros, "edtMotorista_Nome");
     LinhasRotuladas(grpOutros, {{edtHorario, edtLinha_Codigo, edtLinha_Descricao},
@@ -194,14 +174,7 @@ void TFConsBaldeacao::MontarParametros()
             RaiseControlErrorFmt(edtLinha_Codigo->Editor(), QStringLiteral("Linha não cadastrada ou indisponível: %s"),
                                  {Variant(codigo)});
     };
-    edtLinha_Codigo->OnButtonClick = [this](QObject*) {
-        TLinha l;
-        if (!GetBusca().Linha(l, false))
-            return;
-        edtLinha_Codigo->setText(l.Codigo);
-        edtLinha_Descricao->setText(l.Descricao);
-        edtLinha_Codigo->setValidated(true);
-    };
+    BuscarLinha(edtLinha_Codigo, edtLinha_Descricao);
     edtMotivoBaldeacao_Id->OnValidate = [this](QObject*) {
         edtMotivoBaldeacao_Descricao->setText(QString());
         if (edtMotivoBaldeacao_Id->IsNull())
@@ -210,7 +183,8 @@ void TFConsBaldeacao::MontarParametros()
         const Variant d = DescricaoMotivoAtivo(DM->ConnectionLeitura, id);
         if (d.isNullOrUnassigned())
             RaiseControlErrorFmt(edtMotivoBaldeacao_Id->Editor(),
-                                 QStringLiteral("Motivo da baldeação não cadastrado ou indisponível: %d"), {Variant(id)});
+                                 QStringLiteral("Motivo da baldeação não cadastrado ou indisponível: %d"),
+                                 {Variant(id)});
         edtMotivoBaldeacao_Descricao->setText(d.toString());
     };
     edtMotivoBaldeacao_Id->OnButtonClick = [this](QObject*) {
@@ -221,18 +195,7 @@ void TFConsBaldeacao::MontarParametros()
         edtMotivoBaldeacao_Descricao->setText(m.Descricao);
         edtMotivoBaldeacao_Id->setValidated(true);
     };
-    edtMotorista_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtMotorista_Codigo->Text().trimmed();
-        edtMotorista_Nome->setText(codigo.isEmpty() ? QString() : DM->Funcionario_NomeUsual(codigo, QString()));
-    };
-    edtMotorista_Codigo->OnButtonClick = [this](QObject*) {
-        TFuncionario f;
-        if (!GetBusca().Funcionario(f, false, QString()))
-            return;
-        edtMotorista_Codigo->setText(f.Codigo);
-        edtMotorista_Nome->setText(f.NomeUsual);
-        edtMotorista_Codigo->setValidated(true);
-    };
+    LigarFuncionario(edtMotorista_Codigo, edtMotorista_Nome);
     edtHorario->OnButtonClick = [this](QObject*) { edtHorarioButtonClick(); };
 }
 
@@ -268,9 +231,10 @@ void TFConsBaldeacao::MontarSeccionamentos()
         b->OnClick = [this, f](QObject*) { (this->*f)(); };
         return b;
     };
-    navSeccEmbarqueUF = botao("navSeccEmbarqueUF", "UF", nullptr, QStyle::SP_DirIcon, &TFConsBaldeacao::navSeccEmbarqueUFClick);
-    navSeccEmbarqueGrupo =
-        botao("navSeccEmbarqueGrupo", "Grupo", nullptr, QStyle::SP_DirOpenIcon, &TFConsBaldeacao::navSeccEmbarqueGrupoClick);
+    navSeccEmbarqueUF =
+        botao("navSeccEmbarqueUF", "UF", nullptr, QStyle::SP_DirIcon, &TFConsBaldeacao::navSeccEmbarqueUFClick);
+    navSeccEmbarqueGrupo = botao("navSeccEmbarqueGrupo", "Grupo", nullptr, QStyle::SP_DirOpenIcon,
+                                 &TFConsBaldeacao::navSeccEmbarqueGrupoClick);
     navSeccEmbarqueLimpar = botao("navSeccEmbarqueLimpar", "Limpar", "Excluir todos registros", QStyle::SP_TrashIcon,
                                   &TFConsBaldeacao::navSeccEmbarqueLimparClick);
     grdSeccEmbarque = new TKyDBGrid(pagSeccionamentos);
@@ -297,7 +261,8 @@ void TFConsBaldeacao::MontarResultado()
     navBaldeacao->setDataSource(dtsBaldeacao);
     for (int i = 0; i < navBaldeacao->ButtonCount(); ++i)
         navBaldeacao->Buttons(i)->setVisible(false);
-    navBaldeacaoAtualizar = BotaoNavegador(this, navBaldeacao, "navBaldeacaoAtualizar", "Atualizar", QStyle::SP_BrowserReload);
+    navBaldeacaoAtualizar =
+        BotaoNavegador(this, navBaldeacao, "navBaldeacaoAtualizar", "Atualizar", QStyle::SP_BrowserReload);
     navBaldeacaoAtualizar->setHint(QStringLiteral("Atualizar dados"));
     navBaldeacaoAtualizar->OnClick = [this](QObject*) { Atualizar(); };
     navBaldeacaoImprimir = BotaoNavegador(this, navBaldeacao, "navBaldeacaoImprimir", "Imprimir", QStyle::SP_FileIcon);
@@ -367,9 +332,7 @@ TParametrosConsBaldeacao TFConsBaldeacao::Parametros() const
     p.Linha_Codigo = edtLinha_Codigo->Text().trimmed();
     if (!edtMotivoBaldeacao_Id->IsNull())
         p.MotivoBaldeacao_Id = edtMotivoBaldeacao_Id->AsInteger();
-    p.EmTrecho = cbxEmTrecho->Text() == QStringLiteral("Sim")   ? 1
-                 : cbxEmTrecho->Text() == QStringLiteral("Não") ? 0
-                                                                 : -1;
+    p.EmTrecho = SimNao(cbxEmTrecho);
     p.Motorista_Codigo = edtMotorista_Codigo->Text().trimmed();
     p.Seccionamentos = IdsAgencias(*cdsSeccEmbarque);
     return p;
@@ -378,7 +341,8 @@ TParametrosConsBaldeacao TFConsBaldeacao::Parametros() const
 void TFConsBaldeacao::ValidarParametros()
 {
     if (edtDataOperacao_Inicial->IsNull())
-        RaiseControlErrorFmt(edtDataOperacao_Inicial->Editor(), QStringLiteral("O campo '%s' não pode ficar em branco."),
+        RaiseControlErrorFmt(edtDataOperacao_Inicial->Editor(),
+                             QStringLiteral("O campo '%s' não pode ficar em branco."),
                              {Variant(QStringLiteral("Data inicial"))});
     if (edtDataOperacao_Final->IsNull())
         RaiseControlErrorFmt(edtDataOperacao_Final->Editor(), QStringLiteral("O campo '%s' não pode ficar em branco."),
@@ -387,10 +351,7 @@ void TFConsBaldeacao::ValidarParametros()
                        static_cast<TKyEdit*>(edtMotivoBaldeacao_Id), static_cast<TKyEdit*>(edtHorario),
                        edtVizoViagemInicial, edtVizoViagemFinal, static_cast<TKyEdit*>(edtMotorista_Codigo)})
         e->Validate();
-    const QString motorista = edtMotorista_Codigo->Text().trimmed();
-    if (!motorista.isEmpty() && edtMotorista_Nome->Text().isEmpty())
-        RaiseControlErrorFmt(edtMotorista_Codigo->Editor(), QStringLiteral("Motorista não cadastrado ou indisponível: %s"),
-                             {Variant(motorista)});
+    ExigirCadastrado(edtMotorista_Codigo, edtMotorista_Nome, "Motorista não cadastrado ou indisponível: %s");
     cdsSeccEmbarque->CheckBrowseMode();
 }
 

@@ -1,0 +1,69 @@
+#pragma once
+
+// What the parameter pages of the in-transit and transshipment screens share: the search buttons
+// of their section, line and employee codes, the description a typed code finds, the refusal of a
+// code that found nothing, the three-way "Sim"/"Não" filter, and the section-and-period and trip
+// groups of the two in-transit screens. Each screen keeps the checks that are its own.
+
+#include "KyTypes.h"
+
+class QGroupBox;
+class QWidget;
+class TKyComboBox;
+class TKyComboEdit;
+class TKyEdit;
+
+namespace filtrosTransito {
+
+// The search's pick written into the code and its description (the section among every section).
+void BuscarSeccionamento(TKyComboEdit* Codigo, TKyEdit* Nome);
+void BuscarLinha(TKyComboEdit* Codigo, TKyEdit* Descricao);
+void BuscarFuncionario(TKyComboEdit* Codigo, TKyEdit* Nome);
+
+// A typed code shows its description (empty when unknown or blank) and the button searches.
+void LigarSeccionamento(TKyComboEdit* Codigo, TKyEdit* Nome);
+void LigarLinha(TKyComboEdit* Codigo, TKyEdit* Descricao);
+void LigarFuncionario(TKyComboEdit* Codigo, TKyEdit* Nome);
+// The vehicle's plate, a blank for a vehicle without one, so that only an unknown code leaves it empty.
+void LigarVeiculoPlaca(TKyComboEdit* Codigo, TKyEdit* Placa);
+
+// Mensagem with the code, on the code's editor, when a code is typed and its description is empty.
+void ExigirCadastrado(TKyComboEdit* Codigo, const TKyEdit* Descricao, const char* Mensagem);
+// 1 for "Sim", 0 for "Não", -1 for the blank item that filters nothing.
+int SimNao(const TKyComboBox* Combo);
+
+// " Dados principais ": the section, the kind of period and its dates, both today.
+struct TControlesPeriodo {
+    TKyComboEdit*& Seccionamento_Codigo;
+    TKyEdit*& Seccionamento_Nome;
+    TKyComboBox*& TipoPeriodo;
+    TKyEdit*& DataInicial;
+    TKyEdit*& DataFinal;
+};
+QGroupBox* GrupoPeriodo(QWidget* Pai, const TControlesPeriodo& C);
+
+// " Dados da viagem ": the line, direction, departure, sheet number, kind and intermediate trip;
+// the three lists under the names given.
+struct TControlesViagem {
+    TKyComboEdit*& Linha_Codigo;
+    TKyEdit*& Linha_Descricao;
+    TKyComboBox*& Sentido;
+    TKyEdit*& DataSaida;
+    TKyEdit*& HoraSaida;
+    TKyEdit*& VizoViagem;
+    TKyComboBox*& Tipo;
+    TKyComboBox*& Intermediaria;
+};
+struct TNomesViagem {
+    const char* Sentido;
+    const char* Tipo;
+    const char* Intermediaria;
+};
+QGroupBox* GrupoViagem(QWidget* Pai, const TNomesViagem& Nomes, const TControlesViagem& C);
+
+// The period of the in-transit screens: a trip's date or sheet number frees it; otherwise both
+// dates, at most 30 days apart (that refusal on FocoLimite).
+void ExigirPeriodo(TKyEdit* DataInicial, const TKyEdit* DataFinal, const TKyEdit* DataSaida, const TKyEdit* VizoViagem,
+                   TKyEdit* FocoLimite);
+
+} // namespace filtrosTransito
