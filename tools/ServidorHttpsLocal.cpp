@@ -40,15 +40,12 @@ ServidorHttpsLocal::Pedido ServidorHttpsLocal::lerPedido(const QByteArray& cabec
 
 void ServidorHttpsLocal::fechar(QTcpSocket* s, int status, const QByteArray& corpo)
 {
-    static const QHash<int, QByteArray> razoes = {{200, "OK"},
-                                                  {400, "Bad Request"},
-                                                  {401, "Unauthorized"},
-                                                  {404, "Not Found"},
-                                                  {500, "Internal Server Error"},
-                                                  {503, "Service Unavailable"}};
+    static const QHash<int, QByteArray> razoes = {
+        {200, "OK"},        {400, "Bad Request"},           {401, "Unauthorized"},
+        {404, "Not Found"}, {500, "Internal Server Error"}, {503, "Service Unavailable"}};
     s->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + razoes.value(status)
-             + "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " + QByteArray::number(corpo.size())
-             + "\r\nConnection: close\r\n\r\n" + corpo);
+             + "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: "
+             + QByteArray::number(corpo.size()) + "\r\nConnection: close\r\n\r\n" + corpo);
     s->disconnectFromHost();
 }
 
@@ -99,9 +96,10 @@ bool ServidorHttpsLocal::ouvir(QObject* contexto, std::function<void(QTcpSocket*
                              atender(s);
                          }
                      });
-    QObject::connect(&m_servidor, &QSslServer::errorOccurred, contexto, [this](QSslSocket*, QAbstractSocket::SocketError) {
-        escrever(QStringLiteral("conexão recusada na negociação TLS"));
-    });
+    QObject::connect(&m_servidor, &QSslServer::errorOccurred, contexto,
+                     [this](QSslSocket*, QAbstractSocket::SocketError) {
+                         escrever(QStringLiteral("conexão recusada na negociação TLS"));
+                     });
     if (m_servidor.listen(QHostAddress::LocalHost, quint16(m_porta)))
         return true;
     escrever(QStringLiteral("não foi possível ouvir em 127.0.0.1:%1: %2").arg(m_porta).arg(m_servidor.errorString()),

@@ -25,8 +25,9 @@ namespace {
 const QHash<QByteArray, QByteArray>& mensagens()
 {
     static const QHash<QByteArray, QByteArray> m = {
-        {"APA", "Aprovado automaticamente"}, {"PAV", "Pendente de aprovação"}, {"APQ", "Aprovado por questionário"},
-        {"NVO", "Novo pedido"}, {"ERR", "Erro na análise"}, {"RPA", "Reprovado automaticamente"},
+        {"APA", "Aprovado automaticamente"},  {"PAV", "Pendente de aprovação"},
+        {"APQ", "Aprovado por questionário"}, {"NVO", "Novo pedido"},
+        {"ERR", "Erro na análise"},           {"RPA", "Reprovado automaticamente"},
         {"RPP", "Reprovado por política"}};
     return m;
 }
@@ -75,7 +76,8 @@ private:
             if (!ServidorHttpsLocal::iguais(pedido.cabecalhos.value("x-dorvale-api-qbx-token"), m_servidor.token())) {
                 status = 401;
                 resposta = R"({"erros": {"token": "Token de acesso inválido."}})";
-            } else if (!json.value(QLatin1String("cartao")).isObject() || !json.value(QLatin1String("alp")).isObject()) {
+            } else if (!json.value(QLatin1String("cartao")).isObject()
+                       || !json.value(QLatin1String("alp")).isObject()) {
                 status = 400;
                 resposta = R"({"erros": {"corpo": "O pedido não traz os dados do cartão e da ALP."}})";
             } else if (const QByteArray escolhido = statusEscolhido(); escolhido == "ERRO400") {
