@@ -7,6 +7,7 @@
 #include "KyDBClient.h"
 #include "KyDmTeste.h"
 #include "KyFormTest.h"
+#include "KySessionInfo.h"
 #include "KyStdCtrls.h"
 #include "KywwDBNavigator.h"
 #include "uConsHorarioDlg.h"
@@ -165,9 +166,22 @@ TEST_F(EncomendaTarifaTest, RotaSomaOsTrechos)
 // departure leaves in it), chained to the one before, priced when the route page is left.
 class ConsultaTarifaTest : public EncomendaTarifaTest {
 protected:
+    // The lookup starts from the session's section; the one of the test's own stands in for
+    // whatever an earlier test left there.
+    void SetUp() override
+    {
+        EncomendaTarifaTest::SetUp();
+        for (auto& [nome, valor] : sessao) {
+            const QString antes = GetSession().GetAsString(nome);
+            GetSession().SetAsString(nome, valor);
+            valor = antes;
+        }
+    }
     void TearDown() override
     {
         kyforms::LiberarForms();
+        for (const auto& [nome, valor] : sessao)
+            GetSession().SetAsString(nome, valor);
         EncomendaTarifaTest::TearDown();
     }
     // The next lookup: the origin it came with recorded, then the stretch's codes and OK (or Cancel
@@ -213,6 +227,8 @@ protected:
     QString titulo;
     QStringList origens;
     bool agenciaEditavel = true;
+    std::pair<QString, QString> sessao[2] = {{QStringLiteral("Seccionamento_Codigo"), QStringLiteral("9905")},
+                                             {QStringLiteral("Seccionamento_Nome"), QStringLiteral("E")}};
 };
 
 TEST_F(ConsultaTarifaTest, RotaTrechoATrechoComTotal)
@@ -238,7 +254,7 @@ TEST_F(ConsultaTarifaTest, RotaTrechoATrechoComTotal)
     Processar();
     EXPECT_EQ(titulo, QStringLiteral("Encomendas Express :: Consultar tarifa :: Consulta de horários"));
     EXPECT_FALSE(agenciaEditavel);
-    EXPECT_EQ(origens, (QStringList{QStringLiteral("/"), QStringLiteral("9902/B"), QStringLiteral("9903/C"),
+    EXPECT_EQ(origens, (QStringList{QStringLiteral("9905/E"), QStringLiteral("9902/B"), QStringLiteral("9903/C"),
                                     QStringLiteral("9904/D")}));
     ASSERT_EQ(f->cdsTrecho->RecordCount(), 3);
 
