@@ -27,6 +27,7 @@ public:
     // Assigns even to a read-only field; a text value is assigned as text.
     void ForceValue(const QString& fieldName, const Variant& value);
     void ForceValue(Field& field, const Variant& value);
+    using ClientDataSet::SetAllValues;
     void CheckRequired();
     // Appends every record of the source from its first, field by field of the same name (fields
     // without counterpart stay empty); both datasets keep their current record.

@@ -8,12 +8,14 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 const QString SMissingData = QStringLiteral("Falta o provedor de dados ou o pacote de dados");
 // The platform's text for a unique index violation; the error handler turns it into Portuguese.
 const QString SKeyViolation = QStringLiteral("Key violation.");
+const QString SNotActive = QStringLiteral("Operação não permitida em um conjunto de dados fechado");
 
 QStringList splitNames(const QString& names)
 {
@@ -46,11 +48,27 @@ bool isEmptyValue(const Variant& v)
     return v.isNullOrUnassigned() || (v.type() == Variant::Type::String && v.get<QString>()->isEmpty());
 }
 
+bool onlyDigits(const QString& s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 int compareValues(const Variant& a, const Variant& b, bool caseInsensitive)
 {
     const bool ea = isEmptyValue(a), eb = isEmptyValue(b);
     if (ea || eb)
         return ea == eb ? 0 : (ea ? -1 : 1);
+    if (a.type() == Variant::Type::String && b.type() == Variant::Type::String) {
+        const QString& x = *a.get<QString>();
+        const QString& y = *b.get<QString>();
+        if (x == y)
+            return 0;
+        // Texts of digits alone (codes, seat numbers) collate as their characters compare, which
+        // spares the collator on the commonest keys.
+        if (onlyDigits(x) && onlyDigits(y))
+            return x < y ? -1 : 1;
+        return collator(caseInsensitive).compare(x, y);
+    }
     if (a.type() == Variant::Type::String || b.type() == Variant::Type::String)
         return collator(caseInsensitive).compare(a.toString(), b.toString());
     if (a.type() == Variant::Type::Currency && b.type() == Variant::Type::Currency) {
@@ -67,6 +85,29 @@ int compareValues(const Variant& a, const Variant& b, bool caseInsensitive)
     }
     const double x = a.toDouble(), y = b.toDouble();
     return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+// Whether coerceToFieldType would give the value back unchanged.
+bool ofFieldType(const Variant& v, TFieldType type)
+{
+    const Variant::Type t = v.type();
+    if (t == Variant::Type::Null)
+        return true;
+    if (isStringType(type))
+        return t == Variant::Type::String;
+    if (isIntegerType(type))
+        return t == Variant::Type::Int;
+    if (isFloatType(type))
+        return t == Variant::Type::Double;
+    if (isDecimalType(type))
+        return t == Variant::Type::Currency;
+    if (type == ftBoolean)
+        return t == Variant::Type::Bool;
+    if (isDateTimeType(type))
+        return t == Variant::Type::DateTime && (type != ftDate || v.get<TDateTime>()->datePart() == *v.get<TDateTime>());
+    if (isBlobType(type))
+        return t == Variant::Type::Bytes;
+    return t != Variant::Type::Unassigned;
 }
 
 } // namespace
@@ -170,7 +211,21 @@ void ClientDataSet::setRecords(std::vector<std::vector<Variant>> records)
     mapColumns();
     m_edited.clear();
     m_edited.reserve(records.size());
+    // Without calculated fields a record is stored in field order: it is kept as given, only the
+    // values not of their field's type replaced, so a large load copies nothing.
+    const bool asGiven = m_storeColumns == FieldCount();
     for (auto& rec : records) {
+        if (asGiven) {
+            rec.resize(std::size_t(FieldCount()), Variant::null());
+            for (int f = 0; f < FieldCount(); ++f) {
+                Variant& v = rec[std::size_t(f)];
+                if (!ofFieldType(v, FieldAt(f).DataType()))
+                    v = coerceToFieldType(v, FieldAt(f).DataType());
+            }
+            m_edited.push_back(std::move(rec));
+            m_rows.push_back(Row{-1, std::int32_t(m_edited.size() - 1)});
+            continue;
+        }
         std::vector<Variant> stored(std::size_t(m_storeColumns), Variant::null());
         for (int f = 0; f < FieldCount() && std::size_t(f) < rec.size(); ++f) {
             if (m_storeColumn[std::size_t(f)] >= 0)
@@ -368,8 +423,19 @@ void ClientDataSet::rebuildView()
     }
     if (index) {
         const std::vector<int> fields = indexFieldIndexes(index->fields);
-        std::stable_sort(m_view.begin(), m_view.end(),
-                         [&](int a, int b) { return compareRows(m_rows[std::size_t(a)], m_rows[std::size_t(b)], fields, *index) < 0; });
+        const auto before = [&](int a, int b) {
+            return compareRows(m_rows[std::size_t(a)], m_rows[std::size_t(b)], fields, *index) < 0;
+        };
+        // Records often come in the index's order already (a query ordered alike), or as two such
+        // runs one after the other: the run is checked, and two runs merged, in linear time. A
+        // stable merge of stably ordered runs is what the full sort gives.
+        const auto run = std::is_sorted_until(m_view.begin(), m_view.end(), before);
+        if (run == m_view.end())
+            return;
+        if (std::is_sorted(run, m_view.end(), before))
+            std::inplace_merge(m_view.begin(), run, m_view.end(), before);
+        else
+            std::stable_sort(m_view.begin(), m_view.end(), before);
     }
 }
 
@@ -511,6 +577,62 @@ void ClientDataSet::replaceRecord(int record, std::vector<Variant> values)
     values.resize(std::size_t(FieldCount()), Variant::null());
     const int at = ClientDataSet::InternalPost(false, record, values);
     recordRewritten(record, InternalRecordCount() == records ? at : -1);
+}
+
+void ClientDataSet::SetAllValues(Field& field, const Variant& value)
+{
+    if (!Active())
+        throw EDatabaseError(SNotActive);
+    if (field.dataSet() != this || field.Calculated())
+        throw EDatabaseError(Format(QStringLiteral("%s: o campo não guarda valores deste conjunto de dados"),
+                                    {field.FieldName()}));
+    CheckBrowseMode();
+    Variant v = coerceToFieldType(value, field.DataType());
+    AdjustValue(field, v);
+    const std::size_t col = std::size_t(m_storeColumn[std::size_t(field.index())]);
+    std::vector<Variant> previous;
+    previous.reserve(m_rows.size());
+    for (Row& row : m_rows) {
+        if (row.edited < 0) {
+            std::vector<Variant> stored(std::size_t(m_storeColumns), Variant::null());
+            for (int f = 0; f < FieldCount(); ++f) {
+                if (m_storeColumn[std::size_t(f)] >= 0)
+                    stored[std::size_t(m_storeColumn[std::size_t(f)])] = storedValue(row, f);
+            }
+            m_edited.push_back(std::move(stored));
+            row.edited = std::int32_t(m_edited.size() - 1);
+        }
+        previous.push_back(std::exchange(m_edited[std::size_t(row.edited)][col], v));
+    }
+    const auto has = [&field](const std::vector<int>& fields) {
+        return std::find(fields.begin(), fields.end(), field.index()) != fields.end();
+    };
+    // Every record now holds the value: two records of a unique index over the field collide
+    // when the index's other fields are alike, which neighbours in that index's order show.
+    for (const IndexDef& d : m_indexes) {
+        if (!d.unique)
+            continue;
+        const std::vector<int> fields = indexFieldIndexes(d.fields);
+        if (!has(fields))
+            continue;
+        std::vector<int> order(m_rows.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        const auto cmp = [&](int a, int b) { return compareRows(m_rows[std::size_t(a)], m_rows[std::size_t(b)], fields, d); };
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return cmp(a, b) < 0; });
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            if (cmp(order[i - 1], order[i]) == 0) {
+                for (std::size_t r = 0; r < m_rows.size(); ++r)
+                    m_edited[std::size_t(m_rows[r].edited)][col] = std::move(previous[r]);
+                throw EDatabaseError(SKeyViolation);
+            }
+        }
+    }
+    const IndexDef* index = activeIndex();
+    if ((index && has(indexFieldIndexes(index->fields))) || has(currentLimit().fields))
+        rebuildKeepingCursor();
+    else
+        resetCursor(currentRecord());
 }
 
 void ClientDataSet::InternalDelete(int record)

@@ -126,6 +126,12 @@ protected:
     // but the unique indexes. The cursor stays with the record, which an index may have moved;
     // the views are told. Only while browsing.
     void replaceRecord(int record, std::vector<Variant> values);
+    // Puts one value into a field of every record in memory (a tick-box list marked or cleared
+    // as a whole), outside the edit states: no edit events and no checks of a user's post but the
+    // unique indexes (a violation changes nothing). A field that orders or limits the records
+    // rebuilds the view; the cursor stays on its record and the views are told once. Nothing is
+    // written elsewhere, so only datasets whose records live in memory alone offer it.
+    void SetAllValues(Field& field, const Variant& value);
     // The master's current record changed or the master closed.
     virtual void MasterChanged();
     // The master field values and the detail field names (the first index fields).

@@ -3,6 +3,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "Exception.h"
@@ -41,13 +42,39 @@ DataSet::DataSet(QObject* parent) : QObject(parent) {}
 
 DataSet::~DataSet() = default;
 
+// Names of another length never match, even ignoring case (the case folding keeps UTF-16
+// lengths), so most fields are passed over without a case-insensitive compare.
 Field* DataSet::FindField(const QString& name) const
 {
     for (const auto& f : m_fields) {
-        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+        const QString& n = f->FieldName();
+        if (n.size() == name.size() && (n == name || n.compare(name, Qt::CaseInsensitive) == 0))
             return f.get();
     }
     return nullptr;
+}
+
+// A name written in the program is nearly always ASCII: compared as it is, without making a
+// QString of it on every call.
+Field* DataSet::FindField(const char* name) const
+{
+    const std::size_t length = std::strlen(name);
+    if (std::any_of(name, name + length, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return FindField(QString::fromUtf8(name, qsizetype(length)));
+    const QLatin1StringView ascii(name, qsizetype(length));
+    for (const auto& f : m_fields) {
+        const QString& n = f->FieldName();
+        if (n.size() == ascii.size() && (n == ascii || n.compare(ascii, Qt::CaseInsensitive) == 0))
+            return f.get();
+    }
+    return nullptr;
+}
+
+Field& DataSet::FieldByName(const char* name) const
+{
+    if (Field* f = FindField(name))
+        return *f;
+    return FieldByName(QString::fromUtf8(name));
 }
 
 Field& DataSet::FieldByName(const QString& name) const

@@ -40,8 +40,8 @@ public:
     // Names compare ignoring case; FieldByName raises EDatabaseError when there is none.
     Field* FindField(const QString& name) const;
     Field& FieldByName(const QString& name) const;
-    Field* FindField(const char* name) const { return FindField(QString::fromUtf8(name)); }
-    Field& FieldByName(const char* name) const { return FieldByName(QString::fromUtf8(name)); }
+    Field* FindField(const char* name) const;
+    Field& FieldByName(const char* name) const;
     const std::vector<std::unique_ptr<Field>>& Fields() const { return m_fields; }
     QStringList FieldNames() const;
 

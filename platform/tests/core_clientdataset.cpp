@@ -376,3 +376,150 @@ TEST_F(ClientDataSetTest, TheModelShowsVisibleFieldsAndTheRecordBeingInserted)
     ds.Post();
     EXPECT_EQ(names(ds), QStringLiteral("Ana,Beatriz"));
 }
+
+TEST(ClientDataSet, AFieldIsFoundByItsNameInAnyCaseGivenAsTextOrLiteral)
+{
+    ClientDataSet ds;
+    for (const char* nome : {"Nome", "Preço", "NomeUsual"})
+        ds.FieldDefs().Add(QString::fromUtf8(nome), ftString, 10);
+    ds.CreateDataSet();
+    const struct {
+        const char* procurado;
+        const char* achado; // nullptr: none
+    } casos[] = {{"Nome", "Nome"},           {"NOME", "Nome"},     {"nomeusual", "NomeUsual"},
+                 {"Preço", "Preço"},         {"PREÇO", "Preço"},   {"Nom", nullptr},
+                 {"NomeUsuais", nullptr},    {"", nullptr},        {"Preco", nullptr}};
+    for (const auto& c : casos) {
+        Field* literal = ds.FindField(c.procurado);
+        EXPECT_EQ(literal, ds.FindField(QString::fromUtf8(c.procurado))) << c.procurado;
+        EXPECT_EQ(literal ? literal->FieldName() : QString(), c.achado ? QString::fromUtf8(c.achado) : QString())
+            << c.procurado;
+    }
+    try {
+        ds.FieldByName("Nom");
+        FAIL() << "a missing field was found";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Campo 'Nom' não encontrado"));
+    }
+}
+
+// Loaded records take the index's order as a stable sort gives it, whether they came in that
+// order, as two ordered runs one after the other, or in none.
+TEST(ClientDataSet, LoadedRecordsTakeTheIndexOrderWithTiesInLoadOrder)
+{
+    const struct {
+        const char* nome;
+        std::vector<std::pair<int, const char*>> registros;
+        const char* ordem;
+    } casos[] = {
+        {"ordered", {{1, "a"}, {2, "b"}, {3, "b"}, {4, "c"}}, "1,2,3,4"},
+        {"two runs", {{1, "b"}, {2, "d"}, {3, "a"}, {4, "b"}, {5, "d"}}, "3,1,4,2,5"},
+        {"three runs", {{1, "b"}, {2, "a"}, {3, "c"}, {4, "a"}, {5, "b"}}, "2,4,1,5,3"},
+        {"unordered", {{1, "c"}, {2, "a"}, {3, "b"}, {4, "a"}}, "2,4,3,1"},
+        {"empty first", {{1, "b"}, {2, "c"}, {3, ""}, {4, "b"}}, "3,1,4,2"},
+        {"digits", {{1, "10"}, {2, "9"}, {3, "09"}, {4, "1"}, {5, "10"}, {6, ""}}, "6,3,4,1,5,2"},
+        {"digits and letters", {{1, "b1"}, {2, "B1"}, {3, "10"}, {4, "a2"}, {5, "A"}}, "3,5,4,1,2"},
+    };
+    for (const auto& c : casos) {
+        ClientDataSet ds;
+        ds.FieldDefs().Add(QStringLiteral("Id"), ftInteger);
+        ds.FieldDefs().Add(QStringLiteral("Nome"), ftString, 10);
+        ds.setIndexFieldNames(QStringLiteral("Nome"));
+        std::vector<std::vector<Variant>> registros;
+        for (auto [id, nome] : c.registros)
+            registros.push_back({Variant(id), Variant(QString::fromLatin1(nome))});
+        ds.CreateDataSetFrom(std::move(registros));
+        QStringList ids;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            ids << ds.FieldByName("Id").AsString();
+        EXPECT_EQ(ids.join(QLatin1Char(',')), QString::fromLatin1(c.ordem)) << c.nome;
+    }
+}
+
+namespace {
+
+// An in-memory list that offers the whole-field assignment, as the library's working tables do.
+class ListaMemoria : public ClientDataSet {
+public:
+    using ClientDataSet::SetAllValues;
+};
+
+QString valores(ClientDataSet& ds, const char* campo)
+{
+    QStringList out;
+    for (int r = 0; r < ds.ViewRowCount(); ++r)
+        out << ds.ViewValue(r, ds.FieldByName(campo)).toString();
+    return out.join(QLatin1Char(','));
+}
+
+} // namespace
+
+TEST(ClientDataSet, AFieldOfEveryRecordIsSetWithoutEditEventsKeepingTheCursorOnItsRecord)
+{
+    ListaMemoria ds;
+    ds.FieldDefs().Add(QStringLiteral("Id"), ftInteger);
+    ds.FieldDefs().Add(QStringLiteral("Marca"), ftBoolean);
+    ds.FieldDefs().Add(QStringLiteral("Nome"), ftString, 4);
+    ds.setIndexFieldNames(QStringLiteral("Nome"));
+    ds.CreateDataSetFrom({{Variant(3), Variant(false), Variant(QStringLiteral("c"))},
+                          {Variant(1), Variant(false), Variant(QStringLiteral("a"))},
+                          {Variant(2), Variant(true), Variant(QStringLiteral("b"))}});
+    int eventos = 0;
+    const auto contar = [&](DataSet&) { ++eventos; };
+    ds.BeforeEdit = ds.AfterEdit = ds.BeforePost = ds.AfterPost = contar;
+    int recargas = 0;
+    QObject::connect(&ds, &DataSet::dataSetChanged, [&] { ++recargas; });
+    ASSERT_TRUE(ds.Locate(QStringLiteral("Id"), Variant(2)));
+
+    ds.SetAllValues(ds.FieldByName("Marca"), Variant(true));
+    EXPECT_EQ(valores(ds, "Marca"), QStringLiteral("True,True,True"));
+    EXPECT_EQ(valores(ds, "Id"), QStringLiteral("1,2,3"));
+    EXPECT_EQ(ds.FieldByName("Id").AsInteger(), 2);
+    EXPECT_EQ(eventos, 0);
+    EXPECT_EQ(recargas, 1);
+    EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
+
+    // A field of the index: cut to its size and the records re-ordered (ties in load order), the
+    // cursor with its record.
+    ds.SetAllValues(ds.FieldByName("Nome"), Variant(QStringLiteral("zzzzzz")));
+    EXPECT_EQ(valores(ds, "Nome"), QStringLiteral("zzzz,zzzz,zzzz"));
+    EXPECT_EQ(valores(ds, "Id"), QStringLiteral("3,1,2"));
+    EXPECT_EQ(ds.FieldByName("Id").AsInteger(), 2);
+    EXPECT_EQ(eventos, 0);
+
+    // A record being edited is posted first.
+    ds.Edit();
+    eventos = 0;
+    ds.FieldByName("Id").setAsInteger(20);
+    ds.SetAllValues(ds.FieldByName("Marca"), Variant(false));
+    EXPECT_EQ(valores(ds, "Id"), QStringLiteral("3,1,20"));
+    EXPECT_EQ(valores(ds, "Marca"), QStringLiteral("False,False,False"));
+    EXPECT_EQ(eventos, 2) << "the post's own events";
+
+    EXPECT_THROW(ds.SetAllValues(ds.FieldByName("Id"), Variant(QStringLiteral("x"))), EConvertError);
+    ds.setIndexFieldNames(QString());
+    ds.Close();
+    ds.FieldDefs().Clear();
+    Field& calculado = ds.AddField(QStringLiteral("Total"), ftInteger, 0, TFieldKind::Calculated);
+    EXPECT_THROW(ds.SetAllValues(calculado, Variant(1)), EDatabaseError) << "closed";
+    ds.CreateDataSet();
+    EXPECT_THROW(ds.SetAllValues(calculado, Variant(1)), EDatabaseError) << "no stored value";
+}
+
+TEST(ClientDataSet, AFieldOfAUniqueIndexIsSetOnlyWhenEveryKeyStaysUnique)
+{
+    ListaMemoria ds;
+    ds.FieldDefs().Add(QStringLiteral("Id"), ftInteger);
+    ds.FieldDefs().Add(QStringLiteral("Grupo"), ftInteger);
+    ds.AddIndex(QStringLiteral("PorGrupo"), QStringLiteral("Grupo;Id"), true);
+    ds.CreateDataSetFrom({{Variant(1), Variant(1)}, {Variant(2), Variant(2)}, {Variant(3), Variant(3)}});
+    ds.SetAllValues(ds.FieldByName("Grupo"), Variant(9)); // the ids still tell them apart
+    EXPECT_EQ(valores(ds, "Grupo"), QStringLiteral("9,9,9"));
+    try {
+        ds.SetAllValues(ds.FieldByName("Id"), Variant(5));
+        FAIL() << "duplicate keys accepted";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Key violation."));
+    }
+    EXPECT_EQ(valores(ds, "Id"), QStringLiteral("1,2,3")) << "nothing changed";
+}
