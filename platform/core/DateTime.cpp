@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -171,26 +172,39 @@ std::optional<TDateTime> TDateTime::parseSqlTime(std::string_view s)
 
 // Both parts go through the millisecond decoding, so a part equals the value encoded from it
 // (the fraction of a large day count has lost its last bits).
-TDateTime TDateTime::datePart() const
-{
-    const Parts p = decode();
-    return fromDate(p.year, p.month, p.day);
-}
+namespace {
 
-TDateTime TDateTime::timePart() const
+// The day and the milliseconds of the day a value reads as (the time rounded to the millisecond,
+// which may carry into the next day).
+std::pair<std::int64_t, std::int64_t> splitDay(double value)
 {
-    const Parts p = decode();
-    return fromTime(p.hour, p.minute, p.second, p.msec);
-}
-
-TDateTime::Parts TDateTime::decode() const
-{
-    std::int64_t day = std::int64_t(std::trunc(m_value));
-    std::int64_t ms = std::llround(std::fabs(m_value - double(day)) * double(MsPerDay));
+    std::int64_t day = std::int64_t(std::trunc(value));
+    std::int64_t ms = std::llround(std::fabs(value - double(day)) * double(MsPerDay));
     if (ms >= MsPerDay) {
         ms -= MsPerDay;
         day += 1;
     }
+    return {day, ms};
+}
+
+} // namespace
+
+// Both parts are taken from the split day without the calendar: the same values as rebuilding
+// them from decode(), at a fraction of the cost (rows of dates go through here one by one).
+TDateTime TDateTime::datePart() const
+{
+    const std::int64_t day = splitDay(m_value).first;
+    return QDate::fromJulianDay(day + JulianDayOfZero).isValid() ? TDateTime(double(day)) : TDateTime();
+}
+
+TDateTime TDateTime::timePart() const
+{
+    return TDateTime(timeFraction(splitDay(m_value).second));
+}
+
+TDateTime::Parts TDateTime::decode() const
+{
+    const auto [day, ms] = splitDay(m_value);
     Parts p;
     const QDate d = QDate::fromJulianDay(day + JulianDayOfZero);
     p.year = d.year();

@@ -67,6 +67,20 @@ TEST(DateTime, EncodesDaysSinceTheZeroDateWithTheTimeAsFraction)
     EXPECT_EQ(TDateTime::fromDate(2024, 3, 5).dayOfWeek(), 3); // a Tuesday
 }
 
+// The date and time parts are those the decoded parts give, also where the time rounds into the
+// next day, before the zero date and for a value no calendar holds.
+TEST(DateTime, DateAndTimePartsAreTheDecodedOnes)
+{
+    for (const double v : {0.0, 45356.0, 45356.75, 45356.999999, 45356.9999999999, 45356.0000001, -1.25, -0.5,
+                           -45356.9999999999, 1e15}) {
+        const TDateTime dt(v);
+        const TDateTime::Parts p = dt.decode();
+        EXPECT_EQ(dt.datePart(), TDateTime::fromDate(p.year, p.month, p.day)) << v;
+        EXPECT_EQ(dt.timePart(), TDateTime::fromTime(p.hour, p.minute, p.second, p.msec)) << v;
+    }
+    EXPECT_EQ(TDateTime(45356.9999999999).datePart(), TDateTime::fromDate(2024, 3, 6));
+}
+
 TEST(DateTime, ReadsTheServersTextForms)
 {
     EXPECT_EQ(*TDateTime::parseSqlDate("2024-03-05"), TDateTime::fromDate(2024, 3, 5));
