@@ -133,27 +133,61 @@ template <typename T> bool parseNumber(const char* p, std::uint32_t n, T& out)
     return r.ec == std::errc() && r.ptr == p + n;
 }
 
-// Text of a temporal value as the server writes it in the text protocol.
+// The number in decimal, zero-filled to `width` digits (more when it needs them).
+char* putNumber(char* out, unsigned long value, int width)
+{
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (n < width)
+        digits[n++] = '0';
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
+}
+
+// Text of a temporal value as the server writes it in the text protocol. Written digit by digit:
+// every date of a large result passes here.
 std::size_t formatTime(char* out, const MYSQL_TIME& t, int type)
 {
-    char frac[24] = "";
-    if (t.second_part)
-        std::snprintf(frac, sizeof frac, ".%06lu", static_cast<unsigned long>(t.second_part % 1000000));
-    int n = 0;
+    char* p = out;
+    const auto date = [&] {
+        p = putNumber(p, t.year, 4);
+        *p++ = '-';
+        p = putNumber(p, t.month, 2);
+        *p++ = '-';
+        p = putNumber(p, t.day, 2);
+    };
+    const auto time = [&](unsigned long hours) {
+        p = putNumber(p, hours, 2);
+        *p++ = ':';
+        p = putNumber(p, t.minute, 2);
+        *p++ = ':';
+        p = putNumber(p, t.second, 2);
+        if (t.second_part) {
+            *p++ = '.';
+            p = putNumber(p, t.second_part % 1000000, 6);
+        }
+    };
     switch (type) {
     case MYSQL_TYPE_DATE:
-    case MYSQL_TYPE_NEWDATE: n = std::snprintf(out, 40, "%04u-%02u-%02u", t.year, t.month, t.day); break;
+    case MYSQL_TYPE_NEWDATE: date(); break;
     case MYSQL_TYPE_TIME:
     case MYSQL_TYPE_TIME2:
-        n = std::snprintf(out, 40, "%s%02u:%02u:%02u%s", t.neg ? "-" : "", t.day * 24 + t.hour, t.minute, t.second,
-                          frac);
+        if (t.neg)
+            *p++ = '-';
+        time(t.day * 24ul + t.hour);
         break;
     default:
-        n = std::snprintf(out, 40, "%04u-%02u-%02u %02u:%02u:%02u%s", t.year, t.month, t.day, t.hour, t.minute,
-                          t.second, frac);
+        date();
+        *p++ = ' ';
+        time(t.hour);
         break;
     }
-    return std::size_t(n);
+    return std::size_t(p - out);
 }
 
 void toMysqlTime(MYSQL_TIME& out, const TDateTime& dt, TFieldType type)

@@ -327,6 +327,35 @@ TEST_F(SqlQueryTest, EscapedLiteralsReadBackUnchanged)
     EXPECT_EQ(r->value(0, 0).toString(), all);
 }
 
+// A prepared statement's dates and times come as parts and are written out as the server's text
+// protocol writes them (fractions always to the microsecond): both paths read the same values,
+// signs, long hours and fractions included.
+TEST_F(SqlQueryTest, PreparedDatesAndTimesReadAsTheServersText)
+{
+    const char* const valores[] = {"CAST('2024-03-05' AS DATE)",
+                                   "CAST('0001-01-01' AS DATE)",
+                                   "CAST('9999-12-31 23:59:59.999999' AS DATETIME(6))",
+                                   "CAST('2024-03-05 07:08:09' AS DATETIME)",
+                                   "CAST('2024-03-05 07:08:09.05' AS DATETIME(2))",
+                                   "CAST('-12:30:05.5' AS TIME(1))",
+                                   "CAST('838:59:59' AS TIME)",
+                                   "CAST('00:00:00' AS TIME)",
+                                   "CAST('-00:00:01' AS TIME)"};
+    Param marca(QStringLiteral("M"));
+    marca.setValue(Variant(1));
+    SqlRunInfo info;
+    for (const char* v : valores) {
+        const QString sql = QStringLiteral("SELECT ") + QString::fromLatin1(v);
+        auto texto = conn->run(sql, {}, info);
+        auto preparado = conn->run(sql + QStringLiteral(" FROM DUAL WHERE ? = 1"), {&marca}, info);
+        ASSERT_EQ(preparado->rowCount(), 1) << v;
+        const Variant a = texto->value(0, 0), b = preparado->value(0, 0);
+        EXPECT_EQ(b.type(), a.type()) << v;
+        EXPECT_EQ(b.toDateTime(), a.toDateTime()) << v;
+        EXPECT_EQ(b.toString(), a.toString()) << v;
+    }
+}
+
 TEST(SqlConnectionTcp, TheProgramsAccountAnswersOnTheLoopbackPortAndRootDoesNot)
 {
     SqlConnection c;
