@@ -70,6 +70,8 @@ struct TTitularAnalise {
     QString Logradouro;
     QString Numero;
     QString Pais;
+
+    bool operator==(const TTitularAnalise&) const = default;
 };
 
 // The request's body: one line of UTF-8 with the keys in the service's order (alp/transacao_id,
