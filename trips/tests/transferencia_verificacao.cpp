@@ -216,6 +216,17 @@ TEST_F(Verificacao, ListaDeConfirmacao)
     EXPECT_EQ(t.PosicaoSeccionamento(QStringLiteral("0004")), 3);
     EXPECT_EQ(t.PosicaoSeccionamento(QStringLiteral("9999")), -1);
 
+    // All marked in place, the grid's row kept; a click then clears that row alone.
+    t.CarregarPassagensOrigem();
+    TKyClientDataSet& o = t.cdsPasOrigem();
+    o.Last();
+    EXPECT_EQ(t.Marcar(true), QStringLiteral("3 marcada(s)"));
+    EXPECT_EQ(o.RecNo(), 3);
+    EXPECT_EQ(t.AlternarMarca(), QStringLiteral("2 marcada(s)"));
+    t.CarregarPassagensDestino();
+    EXPECT_EQ(linhas(), QStringLiteral("103*04/00100/1/10:00/") + Dia(1) + QStringLiteral(" 101*07/00100/1/10:00/")
+                            + Dia(1));
+
     Passagem({.Bilhete = "201", .Hora = "10:00", .Poltrona = "01"});
     t.CarregarPassagensOrigem();
     t.Marcar(true);

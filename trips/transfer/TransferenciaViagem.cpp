@@ -89,16 +89,39 @@ std::vector<TKyCampoMemoria> CamposPassagem(bool Confirmacao)
     return c;
 }
 
-// The list made afresh with these columns and records (values in column order, texts cut to the
-// column's size as the list keeps them).
+// Positions of the confirmation list's columns, as CamposPassagem(true) lists them; the selection
+// list has the same without NovaPoltrona.
+namespace ColTransf {
+enum : std::size_t {
+    Id, Marca, Codigo, Modelo, Serie, Bilhete, Poltrona, TipoBilh, TipoBilhete, Vinculada,
+    OrigemCodigo, OrigemNome, EmbCodigo, EmbNome, DestinoCodigo, DestinoNome, DesembCodigo, DesembNome,
+    NovaPoltrona, LinhaCodigo, Sentido, Categoria, DataSaida, DataViagem, HoraSaida, QtdPoltronas, Colunas
+};
+} // namespace ColTransf
+
+// A text as a list column of that size keeps it, and as the server's TRIM leaves it when asked
+// (spaces only, both ends).
+Variant Texto(QString t, const TKyCampoMemoria& Campo, bool Aparar = false)
+{
+    if (Aparar) {
+        qsizetype i = 0, f = t.size();
+        while (i < f && t[i] == u' ')
+            ++i;
+        while (f > i && t[f - 1] == u' ')
+            --f;
+        if (i > 0 || f < t.size())
+            t = t.mid(i, f - i);
+    }
+    if (Campo.Tamanho > 0 && t.size() > Campo.Tamanho)
+        t.truncate(Campo.Tamanho);
+    return Variant(std::move(t));
+}
+
+// The list made afresh with these columns and records (values in column order, texts already cut
+// to the column's size as the list keeps them).
 void Preencher(TKyClientDataSet& ds, const std::vector<TKyCampoMemoria>& campos,
                std::vector<std::vector<Variant>> registros)
 {
-    for (std::vector<Variant>& r : registros)
-        for (std::size_t i = 0; i < campos.size() && i < r.size(); ++i)
-            if (campos[i].Tipo == ftString && campos[i].Tamanho > 0 && r[i].type() == Variant::Type::String
-                && r[i].toString().size() > campos[i].Tamanho)
-                r[i] = Variant(r[i].toString().left(campos[i].Tamanho));
     ds.Close();
     ds.FieldDefs().Clear();
     for (const TKyCampoMemoria& c : campos)
@@ -130,83 +153,66 @@ struct TLinhaPassagem {
     int QtdPoltronas = 0;
 };
 
-// Every row of the list, the cursor left where it was; in the order of the old seat when asked
-// (rows of one seat keep the list's order).
+// Every row of the list, read where it lies (the cursor stays, no scroll); in the order of the
+// old seat when asked (rows of one seat keep the list's order). An edit in course is posted first.
 std::vector<TLinhaPassagem> Linhas(TKyClientDataSet& ds, bool PorPoltrona)
 {
     std::vector<TLinhaPassagem> r;
     if (!ds.Active())
         return r;
-    const QString marca = ds.FindField("Transf") ? QStringLiteral("Transf") : QStringLiteral("Marcada");
+    ds.CheckBrowseMode();
     const bool confirmacao = ds.FindField("NovaPoltrona") != nullptr;
-    r.reserve(std::size_t(ds.RecordCount()));
-    {
-        DisabledControls quieto(ds, DisabledControls::RestoreCursor);
-        const auto t = [&ds](const char* n) { return ds.FieldByName(n).AsString(); };
-        for (ds.First(); !ds.Eof(); ds.Next()) {
-            TLinhaPassagem l;
-            l.Id = ds.FieldByName("Id").AsInteger();
-            l.Transf = ds.FieldByName(marca).AsBoolean();
-            l.Codigo = t("Codigo");
-            l.Modelo = t("Modelo");
-            l.Serie = t("Serie");
-            l.Bilhete = t("Bilhete");
-            l.Poltrona = t("Poltrona");
-            l.TipoBilh = t("TipoBilh");
-            l.TipoBilhete = t("TipoBilhete");
-            l.PassagemVinculada_Id = ds.FieldByName("PassagemVinculada_Id").AsInteger();
-            l.Origem_Codigo = t("Origem_Codigo");
-            l.Origem_Nome = t("Origem_Nome");
-            l.Emb_Codigo = t("Emb_Codigo");
-            l.Emb_Nome = t("Emb_Nome");
-            l.Destino_Codigo = t("Destino_Codigo");
-            l.Destino_Nome = t("Destino_Nome");
-            l.Desemb_Codigo = t("Desemb_Codigo");
-            l.Desemb_Nome = t("Desemb_Nome");
-            if (confirmacao)
-                l.NovaPoltrona = t("NovaPoltrona");
-            l.Linha_Codigo = t("Linha_Codigo");
-            l.Sentido = t("Sentido");
-            l.Categoria = t("Categoria");
-            l.DataSaida = ds.FieldByName("DataSaida").AsDateTime();
-            l.DataViagem = ds.FieldByName("DataViagem").AsDateTime();
-            l.HoraSaida = ds.FieldByName("HoraSaida").AsDateTime();
-            l.QtdPoltronas = ds.FieldByName("QtdPoltronas").AsInteger();
-            r.push_back(std::move(l));
-        }
+    const Field& fMarca = ds.FieldByName(confirmacao ? "Transf" : "Marcada");
+    const Field* fNova = confirmacao ? &ds.FieldByName("NovaPoltrona") : nullptr;
+    const auto campo = [&ds](const char* n) -> const Field& { return ds.FieldByName(n); };
+    const Field &fId = campo("Id"), &fCodigo = campo("Codigo"), &fModelo = campo("Modelo"), &fSerie = campo("Serie"),
+                &fBilhete = campo("Bilhete"), &fPoltrona = campo("Poltrona"), &fTipoBilh = campo("TipoBilh"),
+                &fTipoBilhete = campo("TipoBilhete"), &fVinculada = campo("PassagemVinculada_Id"),
+                &fOrigemCodigo = campo("Origem_Codigo"), &fOrigemNome = campo("Origem_Nome"),
+                &fEmbCodigo = campo("Emb_Codigo"), &fEmbNome = campo("Emb_Nome"),
+                &fDestinoCodigo = campo("Destino_Codigo"), &fDestinoNome = campo("Destino_Nome"),
+                &fDesembCodigo = campo("Desemb_Codigo"), &fDesembNome = campo("Desemb_Nome"),
+                &fLinha = campo("Linha_Codigo"), &fSentido = campo("Sentido"), &fCategoria = campo("Categoria"),
+                &fDataSaida = campo("DataSaida"), &fDataViagem = campo("DataViagem"),
+                &fHoraSaida = campo("HoraSaida"), &fQtd = campo("QtdPoltronas");
+    const int n = ds.RecordCount();
+    r.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const auto t = [&ds, i](const Field& f) { return fieldValueText(ds.ViewValue(i, f), f.DataType()); };
+        const auto v = [&ds, i](const Field& f) { return ds.ViewValue(i, f); };
+        TLinhaPassagem l;
+        l.Id = v(fId).toInt();
+        l.Transf = v(fMarca).toBool();
+        l.Codigo = t(fCodigo);
+        l.Modelo = t(fModelo);
+        l.Serie = t(fSerie);
+        l.Bilhete = t(fBilhete);
+        l.Poltrona = t(fPoltrona);
+        l.TipoBilh = t(fTipoBilh);
+        l.TipoBilhete = t(fTipoBilhete);
+        l.PassagemVinculada_Id = v(fVinculada).toInt();
+        l.Origem_Codigo = t(fOrigemCodigo);
+        l.Origem_Nome = t(fOrigemNome);
+        l.Emb_Codigo = t(fEmbCodigo);
+        l.Emb_Nome = t(fEmbNome);
+        l.Destino_Codigo = t(fDestinoCodigo);
+        l.Destino_Nome = t(fDestinoNome);
+        l.Desemb_Codigo = t(fDesembCodigo);
+        l.Desemb_Nome = t(fDesembNome);
+        if (fNova)
+            l.NovaPoltrona = t(*fNova);
+        l.Linha_Codigo = t(fLinha);
+        l.Sentido = t(fSentido);
+        l.Categoria = t(fCategoria);
+        l.DataSaida = v(fDataSaida).toDateTime();
+        l.DataViagem = v(fDataViagem).toDateTime();
+        l.HoraSaida = v(fHoraSaida).toDateTime();
+        l.QtdPoltronas = v(fQtd).toInt();
+        r.push_back(std::move(l));
     }
     if (PorPoltrona)
         std::stable_sort(r.begin(), r.end(),
                          [](const TLinhaPassagem& a, const TLinhaPassagem& b) { return a.Poltrona < b.Poltrona; });
-    return r;
-}
-
-std::vector<Variant> Registro(const TLinhaPassagem& l, int Id, bool Confirmacao)
-{
-    const auto data = [](TDateTime d) { return d.isZero() ? Variant::null() : Variant(d); };
-    std::vector<Variant> r = {Variant(Id),
-                              Variant(l.Transf),
-                              Variant(l.Codigo),
-                              Variant(l.Modelo),
-                              Variant(l.Serie),
-                              Variant(l.Bilhete),
-                              Variant(l.Poltrona),
-                              Variant(l.TipoBilh),
-                              Variant(l.TipoBilhete),
-                              Variant(l.PassagemVinculada_Id),
-                              Variant(l.Origem_Codigo),
-                              Variant(l.Origem_Nome),
-                              Variant(l.Emb_Codigo),
-                              Variant(l.Emb_Nome),
-                              Variant(l.Destino_Codigo),
-                              Variant(l.Destino_Nome),
-                              Variant(l.Desemb_Codigo),
-                              Variant(l.Desemb_Nome)};
-    if (Confirmacao)
-        r.push_back(l.NovaPoltrona.isEmpty() ? Variant::null() : Variant(l.NovaPoltrona));
-    for (const Variant& v : {Variant(l.Linha_Codigo), Variant(l.Sentido), Variant(l.Categoria), data(l.DataSaida),
-                             data(l.DataViagem), Variant(l.HoraSaida), Variant(l.QtdPoltronas)})
-        r.push_back(v);
     return r;
 }
 
@@ -237,9 +243,10 @@ const QString SMapaEscalas = QStringLiteral(R"(
 
 } // namespace
 
-// The tickets read for one departure, and the capacity they give.
+// The tickets read for one departure as confirmation rows (Id, mark and new seat still empty), and
+// the capacity they give.
 struct TTransferenciaViagem::TLista {
-    std::vector<TLinhaPassagem> Linhas;
+    std::vector<std::vector<Variant>> Registros;
     std::optional<int> Capacidade;
 };
 
@@ -392,33 +399,35 @@ TTransferenciaViagem::TLista TTransferenciaViagem::lerPassagens(const TPartidaTr
     TLista lista;
     if (!Partida.DataInicial || !Partida.DataFinal || !Partida.HoraSaida)
         return lista;
+    const SqlBinds bindsMapas = {{"Linha", Partida.Linha_Codigo},
+                                 {"SentidoTexto", Partida.Sentido},
+                                 {"Hora", Minutos(*Partida.HoraSaida), ftTime},
+                                 {"Inicio", Partida.DataInicial->datePart(), ftDate},
+                                 {"Fim", Partida.DataFinal->datePart(), ftDate}};
     const SqlBinds binds = {{"Empresa", FModulo.Linha_Empresa(Partida.Linha_Codigo)},
-                            {"Linha", Partida.Linha_Codigo},
                             {"Sentido", SentidoCodigo(Partida.Sentido)},
-                            {"SentidoTexto", Partida.Sentido},
+                            {"Linha", Partida.Linha_Codigo},
                             {"Hora", Minutos(*Partida.HoraSaida), ftTime},
                             {"Inicio", Partida.DataInicial->datePart(), ftDate},
                             {"Fim", Partida.DataFinal->datePart(), ftDate}};
     // A reservation counts while its voucher keeps it and its boarding moment has not passed at
-    // the boarding stop's local clock. Stop names and ticket types are joined by their unique codes.
+    // the boarding stop's local clock. Stop names and ticket types are joined by their unique codes;
+    // the seat maps, one per date and one for the whole range, are read on their own below rather
+    // than joined to every ticket.
     auto q = KyOpenQuery(FModulo.Connection, QStringLiteral(R"(
-        SELECT P.Codigo, TRIM(P.Modelo) AS Modelo, TRIM(P.Serie) AS Serie, TRIM(P.Bilhete) AS Bilhete,
-               TRIM(P.Poltrona) AS Poltrona, TRIM(P.TipoBilh) AS TipoBilh, TipoBilhete.Descricao AS TipoBilhete,
+        SELECT P.Codigo, P.Modelo, P.Serie, P.Bilhete, P.Poltrona, P.TipoBilh, TipoBilhete.Descricao AS TipoBilhete,
                IFNULL((SELECT PassagemVinculo.Passagem_Id_Vinculada FROM PassagemVinculo
                         WHERE PassagemVinculo.Passagem_Id_Principal = P.Id
                         ORDER BY PassagemVinculo.Id LIMIT 1), 0) AS PassagemVinculada_Id,
                P.CodOrig, Origem.Nome AS Origem_Nome, P.CodEmb, Embarque.Nome AS Emb_Nome,
                P.CodDes, Destino.Nome AS Destino_Nome, P.Desemb, Desembarque.Nome AS Desemb_Nome,
-               P.CodLin, P.Sentido, P.Categ, P.Saida, P.Viagem, P.HorInic,
-               IFNULL(Mapa.QtdPoltronas, 0) AS QtdPoltronas, Escalas.QtdPoltronasEscalas
+               P.CodLin, P.Sentido, P.Categ, P.Saida, P.Viagem, P.HorInic
           FROM RoDaz.MVDQA50 AS P
           LEFT JOIN TipoBilhete ON TipoBilhete.Codigo = TRIM(P.TipoBilh)
           LEFT JOIN Seccionamento AS Origem ON Origem.Codigo = P.CodOrig
           LEFT JOIN Seccionamento AS Embarque ON Embarque.Codigo = P.CodEmb
           LEFT JOIN Seccionamento AS Destino ON Destino.Codigo = P.CodDes
           LEFT JOIN Seccionamento AS Desembarque ON Desembarque.Codigo = P.Desemb
-          LEFT JOIN ()") + SMapasPartida + QStringLiteral(R"() AS Mapa ON Mapa.DataSaida = P.Saida
-         CROSS JOIN ()") + SMapaEscalas + QStringLiteral(R"() AS Escalas
          WHERE P.Empresa = :Empresa AND P.CodLin = :Linha AND P.Sentido = :Sentido AND P.HorInic = :Hora
            AND P.Saida BETWEEN :Inicio AND :Fim AND P.SitBilh = 'N')")
                                                  + (ComPoltrona ? QStringLiteral(" AND IFNULL(P.Poltrona, '') <> ''")
@@ -429,62 +438,57 @@ TTransferenciaViagem::TLista TTransferenciaViagem::lerPassagens(const TPartidaTr
                     AND Func_HoraLocalSecc(Embarque.Id, CURRENT_TIMESTAMP) <= TIMESTAMP(P.Viagem, P.HorPart)))
          ORDER BY P.Saida, P.Poltrona, P.Id)"),
                          binds);
-    lista.Linhas.reserve(std::size_t(q->RecordCount()));
-    const Field& fCodigo = q->FieldByName("Codigo");
-    const Field& fModelo = q->FieldByName("Modelo");
-    const Field& fSerie = q->FieldByName("Serie");
-    const Field& fBilhete = q->FieldByName("Bilhete");
-    const Field& fPoltrona = q->FieldByName("Poltrona");
-    const Field& fTipoBilh = q->FieldByName("TipoBilh");
-    const Field& fTipoBilhete = q->FieldByName("TipoBilhete");
+    if (q->IsEmpty())
+        return lista;
+    QHash<qint64, int> mapas;
+    for (auto m = KyOpenQuery(FModulo.Connection, SMapasPartida, bindsMapas); !m->Eof(); m->Next())
+        mapas.insert(qint64(m->FieldByName("DataSaida").AsDateTime().datePart().value()),
+                     m->FieldByName("QtdPoltronas").AsInteger());
+    const int escalas = KyScalar(FModulo.Connection, SMapaEscalas, bindsMapas).toInt();
+
+    lista.Registros.reserve(std::size_t(q->RecordCount()));
+    // The query's texts by the list's columns they fill; the ticket's codes trimmed of spaces.
+    static const std::vector<TKyCampoMemoria> colunas = CamposPassagem(true);
+    struct TCampoTexto {
+        const Field* Campo;
+        std::size_t Coluna;
+        bool Aparar;
+    };
+    const auto campo = [&q](const char* n, std::size_t c, bool aparar = false) {
+        return TCampoTexto{&q->FieldByName(n), c, aparar};
+    };
+    const TCampoTexto textos[] = {
+        campo("Codigo", ColTransf::Codigo),          campo("Modelo", ColTransf::Modelo, true),
+        campo("Serie", ColTransf::Serie, true),       campo("Bilhete", ColTransf::Bilhete, true),
+        campo("Poltrona", ColTransf::Poltrona, true), campo("TipoBilh", ColTransf::TipoBilh, true),
+        campo("TipoBilhete", ColTransf::TipoBilhete), campo("CodOrig", ColTransf::OrigemCodigo),
+        campo("Origem_Nome", ColTransf::OrigemNome),  campo("CodEmb", ColTransf::EmbCodigo),
+        campo("Emb_Nome", ColTransf::EmbNome),        campo("CodDes", ColTransf::DestinoCodigo),
+        campo("Destino_Nome", ColTransf::DestinoNome), campo("Desemb", ColTransf::DesembCodigo),
+        campo("Desemb_Nome", ColTransf::DesembNome),  campo("CodLin", ColTransf::LinhaCodigo),
+        campo("Sentido", ColTransf::Sentido),         campo("Categ", ColTransf::Categoria)};
     const Field& fVinculada = q->FieldByName("PassagemVinculada_Id");
-    const Field& fCodOrig = q->FieldByName("CodOrig");
-    const Field& fOrigem = q->FieldByName("Origem_Nome");
-    const Field& fCodEmb = q->FieldByName("CodEmb");
-    const Field& fEmb = q->FieldByName("Emb_Nome");
-    const Field& fCodDes = q->FieldByName("CodDes");
-    const Field& fDestino = q->FieldByName("Destino_Nome");
-    const Field& fDesemb = q->FieldByName("Desemb");
-    const Field& fDesembNome = q->FieldByName("Desemb_Nome");
-    const Field& fCodLin = q->FieldByName("CodLin");
-    const Field& fSentido = q->FieldByName("Sentido");
-    const Field& fCateg = q->FieldByName("Categ");
     const Field& fSaida = q->FieldByName("Saida");
     const Field& fViagem = q->FieldByName("Viagem");
     const Field& fHorInic = q->FieldByName("HorInic");
-    const Field& fQtd = q->FieldByName("QtdPoltronas");
-    const Field& fEscalas = q->FieldByName("QtdPoltronasEscalas");
     for (; !q->Eof(); q->Next()) {
-        TLinhaPassagem l;
-        l.Codigo = fCodigo.AsString();
-        l.Modelo = fModelo.AsString();
-        l.Serie = fSerie.AsString();
-        l.Bilhete = fBilhete.AsString();
-        l.Poltrona = fPoltrona.AsString();
-        l.TipoBilh = fTipoBilh.AsString();
-        l.TipoBilhete = fTipoBilhete.AsString();
-        l.PassagemVinculada_Id = fVinculada.AsInteger();
-        l.Origem_Codigo = fCodOrig.AsString();
-        l.Origem_Nome = fOrigem.AsString();
-        l.Emb_Codigo = fCodEmb.AsString();
-        l.Emb_Nome = fEmb.AsString();
-        l.Destino_Codigo = fCodDes.AsString();
-        l.Destino_Nome = fDestino.AsString();
-        l.Desemb_Codigo = fDesemb.AsString();
-        l.Desemb_Nome = fDesembNome.AsString();
-        l.Linha_Codigo = fCodLin.AsString();
-        l.Sentido = fSentido.AsString();
-        l.Categoria = fCateg.AsString();
-        l.DataSaida = fSaida.AsDateTime().datePart();
-        l.DataViagem = fViagem.IsNull() ? TDateTime() : fViagem.AsDateTime().datePart();
-        l.HoraSaida = fHorInic.AsDateTime().timePart();
-        l.QtdPoltronas = fQtd.AsInteger();
+        std::vector<Variant> r(ColTransf::Colunas, Variant::null());
+        for (const TCampoTexto& t : textos)
+            r[t.Coluna] = Texto(t.Campo->AsString(), colunas[t.Coluna], t.Aparar);
+        r[ColTransf::Vinculada] = Variant(fVinculada.AsInteger());
+        const TDateTime saida = fSaida.AsDateTime().datePart();
+        r[ColTransf::DataSaida] = saida.isZero() ? Variant::null() : Variant(saida);
+        if (!fViagem.IsNull() && !fViagem.AsDateTime().datePart().isZero())
+            r[ColTransf::DataViagem] = Variant(fViagem.AsDateTime().datePart());
+        r[ColTransf::HoraSaida] = Variant(fHorInic.AsDateTime().timePart());
+        const int qtd = mapas.value(qint64(saida.value()), 0);
+        r[ColTransf::QtdPoltronas] = Variant(qtd);
         // Each row in turn sets the capacity: the vehicles' maps first, else its own trip's map.
-        if (fEscalas.AsInteger() != 0)
-            lista.Capacidade = fEscalas.AsInteger();
-        else if (l.QtdPoltronas != 0)
-            lista.Capacidade = l.QtdPoltronas;
-        lista.Linhas.push_back(std::move(l));
+        if (escalas != 0)
+            lista.Capacidade = escalas;
+        else if (qtd != 0)
+            lista.Capacidade = qtd;
+        lista.Registros.push_back(std::move(r));
     }
     return lista;
 }
@@ -492,12 +496,13 @@ TTransferenciaViagem::TLista TTransferenciaViagem::lerPassagens(const TPartidaTr
 QString TTransferenciaViagem::CarregarPassagensOrigem()
 {
     TLista lista = lerPassagens(Origem, true);
-    std::vector<std::vector<Variant>> registros;
-    registros.reserve(lista.Linhas.size());
     int id = 0;
-    for (const TLinhaPassagem& l : lista.Linhas)
-        registros.push_back(Registro(l, ++id, false));
-    Preencher(*FPasOrigem, CamposPassagem(false), std::move(registros));
+    for (std::vector<Variant>& r : lista.Registros) {
+        r[ColTransf::Id] = Variant(++id);
+        r[ColTransf::Marca] = Variant(false);
+        r.erase(r.begin() + std::ptrdiff_t(ColTransf::NovaPoltrona));
+    }
+    Preencher(*FPasOrigem, CamposPassagem(false), std::move(lista.Registros));
     if (lista.Capacidade)
         iQtdVizoPoltrona_Origem = *lista.Capacidade;
     return QString::number(id) + QStringLiteral(" passagem(s)");
@@ -521,15 +526,15 @@ void TTransferenciaViagem::carregarSeccionamentos(int Horario_Id, TDateTime Data
                                           {{"Viagem_Id", Viagem_Id}})
                             : KyOpenQuery(FModulo.Connection, SKyParadasHorario,
                                           {{"Horario_Id", Horario_Id}, {"DataSaida", Data.datePart(), ftDate}});
+    const std::vector<TKyCampoMemoria> campos = {{"Posicao", ftInteger, 0, nullptr, 0, true, true},
+                                                 {"Codigo", ftString, 4, "Código", 8, false, true},
+                                                 {"Nome", ftString, 30, "Nome", 50, false, true}};
     std::vector<std::vector<Variant>> registros;
     int posicao = 0;
     for (; !q->Eof(); q->Next())
-        registros.push_back({Variant(++posicao), Variant(q->FieldByName("Codigo").AsString()),
-                             Variant(q->FieldByName("Nome").AsString())});
-    Preencher(*FSeccDestino, {{"Posicao", ftInteger, 0, nullptr, 0, true, true},
-                              {"Codigo", ftString, 4, "Código", 8, false, true},
-                              {"Nome", ftString, 30, "Nome", 50, false, true}},
-              std::move(registros));
+        registros.push_back({Variant(++posicao), Texto(q->FieldByName("Codigo").AsString(), campos[1]),
+                             Texto(q->FieldByName("Nome").AsString(), campos[2])});
+    Preencher(*FSeccDestino, campos, std::move(registros));
 }
 
 int TTransferenciaViagem::PosicaoSeccionamento(const QString& Codigo) const
@@ -543,27 +548,49 @@ int TTransferenciaViagem::PosicaoSeccionamento(const QString& Codigo) const
 QStringList TTransferenciaViagem::CarregarPassagensDestino()
 {
     const bool mesmo = MesmoHorario();
-    const QString linha = Destino.Linha_Codigo;
-    const QString sentido = SentidoCodigo(Destino.Sentido);
+    static const std::vector<TKyCampoMemoria> colunas = CamposPassagem(true);
+    const Variant linha = Texto(Destino.Linha_Codigo, colunas[ColTransf::LinhaCodigo]);
+    const Variant sentido = Texto(SentidoCodigo(Destino.Sentido), colunas[ColTransf::Sentido]);
     const TDateTime hora = Destino.HoraSaida ? Minutos(*Destino.HoraSaida) : TDateTime();
+    const auto novaPoltrona = [](std::vector<Variant>& r) {
+        const Variant& p = r[ColTransf::Poltrona];
+        r[ColTransf::NovaPoltrona] = p.isNullOrUnassigned() || p.toString().isEmpty() ? Variant::null() : p;
+        return &r;
+    };
     std::vector<std::vector<Variant>> registros;
     int id = 0;
-    for (TLinhaPassagem l : Linhas(*FPasOrigem, false)) {
-        if (!mesmo && !l.Transf)
-            continue;
-        l.NovaPoltrona = l.Poltrona;
-        l.Linha_Codigo = linha;
-        l.Sentido = sentido;
-        l.HoraSaida = hora;
-        registros.push_back(Registro(l, ++id, true));
+    // The marked rows straight from the selection list as it holds them, in its order.
+    TKyClientDataSet& o = *FPasOrigem;
+    if (o.Active()) {
+        o.CheckBrowseMode();
+        const int colunas = o.FieldCount();
+        const Field& marca = o.FieldByName("Marcada");
+        const int n = o.RecordCount();
+        registros.reserve(std::size_t(n));
+        for (int i = 0; i < n; ++i) {
+            const bool marcada = o.ViewValue(i, marca).toBool();
+            if (!mesmo && !marcada)
+                continue;
+            std::vector<Variant> r(ColTransf::Colunas, Variant::null());
+            for (int c = 0; c < colunas; ++c)
+                r[std::size_t(c) < ColTransf::NovaPoltrona ? std::size_t(c) : std::size_t(c) + 1] =
+                    o.ViewValue(i, o.FieldAt(c));
+            r[ColTransf::Id] = Variant(++id);
+            r[ColTransf::Marca] = Variant(marcada);
+            novaPoltrona(r);
+            r[ColTransf::LinhaCodigo] = linha;
+            r[ColTransf::Sentido] = sentido;
+            r[ColTransf::HoraSaida] = Variant(hora);
+            registros.push_back(std::move(r));
+        }
     }
     const QString transferencias = QString::number(id) + QStringLiteral(" transferência(s)");
     TLista destino = lerPassagens(Destino, false);
-    if (destino.Linhas.empty()) {
+    if (destino.Registros.empty()) {
         if (Destino.DataInicial) {
             const Variant mapa = KyScalar(FModulo.Connection, QStringLiteral("SELECT MAX(QtdPoltronas) FROM (")
                                                                   + SMapasPartida + QStringLiteral(") AS Mapa"),
-                                          {{"Linha", linha},
+                                          {{"Linha", Destino.Linha_Codigo},
                                            {"SentidoTexto", Destino.Sentido},
                                            {"Hora", hora, ftTime},
                                            {"Inicio", Destino.DataInicial->datePart(), ftDate},
@@ -572,12 +599,13 @@ QStringList TTransferenciaViagem::CarregarPassagensDestino()
         }
     } else {
         if (!mesmo)
-            for (TLinhaPassagem l : destino.Linhas) {
-                l.Transf = false;
-                l.NovaPoltrona = l.Poltrona;
-                l.Linha_Codigo = linha;
-                l.Sentido = sentido;
-                registros.push_back(Registro(l, ++id, true));
+            for (std::vector<Variant>& r : destino.Registros) {
+                r[ColTransf::Id] = Variant(++id);
+                r[ColTransf::Marca] = Variant(false);
+                novaPoltrona(r);
+                r[ColTransf::LinhaCodigo] = linha;
+                r[ColTransf::Sentido] = sentido;
+                registros.push_back(std::move(r));
             }
         if (destino.Capacidade)
             iQtdVizoPoltrona_Destino = *destino.Capacidade;
@@ -596,9 +624,12 @@ QString TTransferenciaViagem::TextoMarcadas(int Qtd)
 
 int TTransferenciaViagem::QtdMarcadas() const
 {
+    if (!FPasOrigem->Active())
+        return 0;
+    const Field& marca = FPasOrigem->FieldByName("Marcada");
     int n = 0;
-    for (const TLinhaPassagem& l : Linhas(*FPasOrigem, false))
-        n += l.Transf ? 1 : 0;
+    for (int i = 0, total = FPasOrigem->RecordCount(); i < total; ++i)
+        n += FPasOrigem->ViewValue(i, marca).toBool() ? 1 : 0;
     return n;
 }
 
@@ -616,16 +647,9 @@ QString TTransferenciaViagem::Marcar(bool Marcada)
 {
     if (!FPasOrigem->Active())
         return TextoMarcadas(0);
-    std::vector<TLinhaPassagem> linhas = Linhas(*FPasOrigem, false);
-    std::vector<std::vector<Variant>> registros;
-    registros.reserve(linhas.size());
-    for (TLinhaPassagem& l : linhas) {
-        l.Transf = Marcada;
-        registros.push_back(Registro(l, l.Id, false));
-    }
-    const int n = int(linhas.size());
-    Preencher(*FPasOrigem, CamposPassagem(false), std::move(registros));
-    return Marcada ? TextoMarcadas(n) : TextoMarcadas(0);
+    // In place: the rows keep their order and the grid its row.
+    FPasOrigem->SetAllValues(FPasOrigem->FieldByName("Marcada"), Variant(Marcada));
+    return Marcada ? TextoMarcadas(FPasOrigem->RecordCount()) : TextoMarcadas(0);
 }
 
 Variant TTransferenciaViagem::NovaPoltrona(const QString& Texto)
