@@ -108,4 +108,67 @@ BEGIN
     INSERT INTO Proc_CalcularSerieBilhete (Serie, Bilhete) VALUES (LPAD(vSerie, 5, ' '), LPAD(vNumero, 10, '0'));
 END //
 
+-- A tele-sale's refund recorded later, outside the card program. The tele-sale is the one whose
+-- card settlement has that code (AcertoTEF.Codigo), else the one whose receipt has it
+-- (AlpRecebimento.CodigoRecebimento), as the caller reads them; given pAlp_Id, the code must be that
+-- tele-sale's, and a code that names more than one tele-sale refunds none. Only a confirmed
+-- tele-sale without a refund or a counter-entry is refunded: the reservations of its lines still
+-- holding their seats are cancelled and its AlpDevolucao row is written with the caller's user,
+-- employee and section (ids as text), dates, time, reason and, when known, the card network's
+-- cancellation code. The result table Proc_AlpTelevenda_Devolucao holds the refund's id and a
+-- message, both NULL when nothing was refunded. The caller holds the tele-sale's row lock; every
+-- write stays inside the caller's transaction.
+CREATE OR REPLACE PROCEDURE qbx.Proc_AlpTelevenda_Devolucao(IN pCodigoRecebimento BIGINT, IN pUsuario_Id VARCHAR(20),
+                                                            IN pPessoa_Id_agenteEmitente VARCHAR(20),
+                                                            IN pSeccionamento_Id_AgenciaEmitente VARCHAR(20),
+                                                            IN pDataOperacao DATE, IN pDataRegistro DATE,
+                                                            IN pHoraRegistro TIME, IN pObs VARCHAR(200),
+                                                            IN pAlp_Id INT, IN pCodigoDevolucao INT)
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vUsuario_Id INT DEFAULT IF(TRIM(pUsuario_Id) REGEXP '^[0-9]{1,9}$', CAST(TRIM(pUsuario_Id) AS SIGNED), NULL);
+    DECLARE vAgente_Id INT DEFAULT IF(TRIM(pPessoa_Id_agenteEmitente) REGEXP '^[0-9]{1,9}$',
+                                      CAST(TRIM(pPessoa_Id_agenteEmitente) AS SIGNED), NULL);
+    DECLARE vAgencia_Id INT DEFAULT IF(TRIM(pSeccionamento_Id_AgenciaEmitente) REGEXP '^[0-9]{1,9}$',
+                                       CAST(TRIM(pSeccionamento_Id_AgenciaEmitente) AS SIGNED), NULL);
+    DECLARE vCandidatos INT DEFAULT 0;
+    DECLARE vAlp_Id INT DEFAULT NULL;
+    DROP TEMPORARY TABLE IF EXISTS Proc_AlpTelevenda_Devolucao;
+    CREATE TEMPORARY TABLE Proc_AlpTelevenda_Devolucao (AlpDevolucao_Id INT NULL, Mensagem VARCHAR(100) NULL);
+    IF IFNULL(pCodigoRecebimento, 0) > 0 THEN
+        SELECT COUNT(DISTINCT AlpAcertoTEF.ALP_Id), MIN(AlpAcertoTEF.ALP_Id) INTO vCandidatos, vAlp_Id
+          FROM qbx.AlpAcertoTEF
+          JOIN qbx.AcertoTEF ON AcertoTEF.Id = AlpAcertoTEF.AcertoTEF_Id
+         WHERE TRIM(AcertoTEF.Codigo) REGEXP '^[0-9]{1,18}$'
+           AND CAST(TRIM(AcertoTEF.Codigo) AS UNSIGNED) = pCodigoRecebimento
+           AND (pAlp_Id IS NULL OR AlpAcertoTEF.ALP_Id = pAlp_Id);
+        IF vCandidatos = 0 THEN
+            SELECT COUNT(DISTINCT AlpRecebimento.ALP_Id), MIN(AlpRecebimento.ALP_Id) INTO vCandidatos, vAlp_Id
+              FROM qbx.AlpRecebimento
+             WHERE TRIM(AlpRecebimento.CodigoRecebimento) REGEXP '^[0-9]{1,18}$'
+               AND CAST(TRIM(AlpRecebimento.CodigoRecebimento) AS UNSIGNED) = pCodigoRecebimento
+               AND (pAlp_Id IS NULL OR AlpRecebimento.ALP_Id = pAlp_Id);
+        END IF;
+    END IF;
+    IF vCandidatos = 1 AND vUsuario_Id IS NOT NULL AND vAgente_Id IS NOT NULL AND vAgencia_Id IS NOT NULL
+       AND EXISTS(SELECT 1 FROM qbx.Alp WHERE Alp.Id = vAlp_Id AND Alp.Tipo = 'Televenda' AND Alp.Confirmada <> 0)
+       AND NOT EXISTS(SELECT 1 FROM qbx.AlpDevolucao WHERE AlpDevolucao.ALP_Id = vAlp_Id)
+       AND NOT EXISTS(SELECT 1 FROM qbx.AlpContraPartida WHERE AlpContraPartida.ALP_Id = vAlp_Id) THEN
+        UPDATE RoDaz.MVDQA50 AS Reserva
+          JOIN qbx.AlpPassagemReserva ON AlpPassagemReserva.MVDQA50_Id = Reserva.Id
+          JOIN qbx.AlpPassagem ON AlpPassagem.Id = AlpPassagemReserva.AlpPassagem_Id
+           SET Reserva.SitBilh = 'C'
+         WHERE AlpPassagem.ALP_Id = vAlp_Id
+           AND Reserva.SitBilh = 'N';
+        INSERT INTO qbx.AlpDevolucao (ALP_Id, DataOperacao, DataRegistro, HoraRegistro, Usuario_Id, Pessoa_Id_AgenteEmitente,
+                                      Seccionamento_Id_AgenciaEmitente, Obs, CodigoDevolucao)
+        VALUES (vAlp_Id, pDataOperacao, pDataRegistro, pHoraRegistro, vUsuario_Id, vAgente_Id, vAgencia_Id, pObs,
+                pCodigoDevolucao);
+        INSERT INTO Proc_AlpTelevenda_Devolucao (AlpDevolucao_Id, Mensagem)
+        VALUES (LAST_INSERT_ID(), CONCAT('Televenda ', vAlp_Id, ' devolvida.'));
+    ELSE
+        INSERT INTO Proc_AlpTelevenda_Devolucao (AlpDevolucao_Id, Mensagem) VALUES (NULL, NULL);
+    END IF;
+END //
+
 DELIMITER ;
