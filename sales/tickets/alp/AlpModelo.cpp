@@ -318,15 +318,24 @@ void VerificarRequisitada(const TAlp& Alp)
         RaiseError(SRequisitada);
 }
 
+bool TAlp::Televenda() const
+{
+    return Tipo.compare(TipoTelevenda, Qt::CaseInsensitive) == 0;
+}
+
+const QString& TextoDevolvida(const TAlp& Alp)
+{
+    return Alp.Televenda() ? STelevendaDevolvida : SDevolvida;
+}
+
 void VerificarAlteracao(const TAlp& Alp)
 {
     if (temDireito("actTelevendaFazerReserva"))
         return;
-    const bool televenda = Alp.Tipo.compare(TipoTelevenda, Qt::CaseInsensitive) == 0;
     if (Alp.Devolvida)
-        RaiseError(televenda ? STelevendaDevolvida : SDevolvida);
+        RaiseError(TextoDevolvida(Alp));
     if (Alp.Confirmada)
-        RaiseError(televenda ? STelevendaConfirmada : SConfirmada);
+        RaiseError(Alp.Televenda() ? STelevendaConfirmada : SConfirmada);
 }
 
 void VerificarAlteracao(SqlConnection& Conexao, int Alp_Id)

@@ -126,6 +126,7 @@ struct TAlp {
     TSituacao Situacao() const;
     bool Pendente() const { return Situacao() == TSituacao::Pendente; }
     bool Requisitada() const;
+    bool Televenda() const;
     bool NoCaixa() const { return !DataCaixa.isZero(); }
     // The validity day has passed at that moment (a moment on the day itself after midnight counts).
     bool Vencida(TDateTime Momento) const;
@@ -142,6 +143,8 @@ TAlp LerAlp(SqlConnection& Conexao, int Alp_Id, TLeitura Leitura = SemBloqueio);
 
 // "ALP Requisitada! ..." for a requisitioned voucher.
 void VerificarRequisitada(const TAlp& Alp);
+// The refusal of a refunded voucher, in the tele-sale's words for a tele-sale.
+const QString& TextoDevolvida(const TAlp& Alp);
 // The shared change guard: refunded, then confirmed, refused (in the tele-sale's words for a
 // tele-sale); skipped for a user holding the right "Permite fazer reserva televenda.". The second
 // form reads the voucher again first.

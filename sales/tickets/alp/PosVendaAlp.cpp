@@ -344,7 +344,7 @@ void verificarOrigemAlteravel(const TAlp& Alp)
 void verificarAgenciaContraPartida(const TAlp& Alp, const TPosVenda& Pos)
 {
     if (Alp.Devolvida)
-        RaiseError(alpModelo::SDevolvida);
+        RaiseError(alpModelo::TextoDevolvida(Alp));
     if (!Pos.ContraPartida_DataCaixa.isZero())
         RaiseError(SNoCaixa);
 }
@@ -481,7 +481,10 @@ int GravarContraPartidaAlp(int Alp_Id, const TContraPartidaAlpDados& Dados)
     SqlConnection& c = conexao();
     SqlTransaction tx(c);
     const TAlp alp = lerAlp(Alp_Id, alpModelo::Bloquear);
-    VerificarContraPartidaAlp(alp);
+    if (Dados.Verificar)
+        Dados.Verificar(alp);
+    else
+        VerificarContraPartidaAlp(alp);
     const TDateTime agora = TDateTime::now();
     TImpresso impresso;
     if (!Dados.Informatizada) {
@@ -551,7 +554,7 @@ bool VerificarExclusaoContraPartidaAlp(const TAlp& Alp)
     if (pos.ContraPartida_Id > 0 && !pos.ContraPartida_DataCaixa.isZero())
         RaiseError(SContraPartidaNoCaixa);
     if (Alp.Devolvida)
-        RaiseError(alpModelo::SDevolvida);
+        RaiseError(alpModelo::TextoDevolvida(Alp));
     return pos.ContraPartida_Id > 0;
 }
 
@@ -598,6 +601,11 @@ bool ExcluirContraPartidaAlp(int Alp_Id)
 
 TDateTime GravarProrrogacaoValidadeAlp(int Alp_Id)
 {
+    return GravarProrrogacaoValidadeAlp(Alp_Id, TTextosProrrogacao());
+}
+
+TDateTime GravarProrrogacaoValidadeAlp(int Alp_Id, const TTextosProrrogacao& Textos)
+{
     SqlConnection& c = conexao();
     SqlTransaction tx(c);
     const TAlp alp = lerAlp(Alp_Id, alpModelo::Bloquear);
@@ -607,7 +615,7 @@ TDateTime GravarProrrogacaoValidadeAlp(int Alp_Id)
     const TDateTime agora = DM->Seccionamento_DataHora();
     const TDateTime hoje = agora.datePart();
     if (!alp.DataValidade.isZero() && alp.DataValidade.datePart() >= hoje)
-        RaiseError(SNaoVencida);
+        RaiseError(Textos.NaoVencida);
     const SqlBinds binds = {{"Usuario_Id", sessaoInt("Usuario_Id")},
                             {"Alp_Id", Alp_Id},
                             {"Hoje", hoje, ftDate},
@@ -627,11 +635,16 @@ TDateTime GravarProrrogacaoValidadeAlp(int Alp_Id)
 
 bool ProrrogarValidadeAlp(int Alp_Id)
 {
+    return ProrrogarValidadeAlp(Alp_Id, TTextosProrrogacao());
+}
+
+bool ProrrogarValidadeAlp(int Alp_Id, const TTextosProrrogacao& Textos)
+{
     if (lerAlp(Alp_Id).ComContraPartida)
         return false;
-    if (!confirmar(SConfirmarProrrogacao))
+    if (!confirmar(Textos.Confirmar))
         return false;
-    if (GravarProrrogacaoValidadeAlp(Alp_Id).isZero())
+    if (GravarProrrogacaoValidadeAlp(Alp_Id, Textos).isZero())
         return false;
     InfoMsg(SValidadeProrrogada);
     return true;

@@ -25,6 +25,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class SqlConnection;
@@ -92,18 +93,21 @@ struct TContraPartidaAlpDados {
     TDateTime DataOperacao;
     // The manual counter-entry's printed form, as the picker gave it.
     TImpresso Impresso;
+    // The checks of another kind of voucher in place of VerificarContraPartidaAlp (the tele-sale's),
+    // run under the voucher's lock like them.
+    std::function<void(const alpModelo::TAlp&)> Verificar;
 };
-// In one transaction: the voucher under its lock and the checks again, the counter-entry of the
-// logged-in agent and section (audited), and for a manual one its date checked, its form looked up
-// again under the form's lock, checked against the destination agency, its row written and the
-// form marked used. The counter-entry's id.
+// In one transaction: the voucher under its lock and the checks again (Dados.Verificar's when
+// given), the counter-entry of the logged-in agent and section (audited), and for a manual one its
+// date checked, its form looked up again under the form's lock, checked against the destination
+// agency, its row written and the form marked used. The counter-entry's id.
 int GravarContraPartidaAlp(int Alp_Id, const TContraPartidaAlpDados& Dados);
 // "Gerar": the checks, the question (default No), the kind, for a manual one the date and the form,
 // the write and the success box.
 bool GerarContraPartidaAlp(int Alp_Id);
 
-// Deleting a counter-entry: its cash date, then a refunded voucher, refused; false when there is no
-// counter-entry.
+// Deleting a counter-entry: its cash date, then a refunded voucher (in its kind's words), refused;
+// false when there is no counter-entry.
 bool VerificarExclusaoContraPartidaAlp(const alpModelo::TAlp& Alp);
 // In one transaction: the refusals again under the voucher's lock, then its manual row and the
 // counter-entry deleted through their datasets (audited); a failure of the deletion raises
@@ -130,6 +134,13 @@ TDateTime GravarProrrogacaoValidadeAlp(int Alp_Id);
 // "Prorrogar validade": nothing with a counter-entry; the question (default No), the refusal of a
 // voucher not yet expired, the write and the success box.
 bool ProrrogarValidadeAlp(int Alp_Id);
+// The same in another kind's words (the tele-sale's).
+struct TTextosProrrogacao {
+    QString Confirmar = SConfirmarProrrogacao;
+    QString NaoVencida = SNaoVencida;
+};
+TDateTime GravarProrrogacaoValidadeAlp(int Alp_Id, const TTextosProrrogacao& Textos);
+bool ProrrogarValidadeAlp(int Alp_Id, const TTextosProrrogacao& Textos);
 
 // ---- Contest
 

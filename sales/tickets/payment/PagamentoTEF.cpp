@@ -64,9 +64,8 @@ void PagarAlp(SqlConnection& Conexao, int Alp_Id)
     RaiseError(QStringLiteral("Problemas no retorno do sistema TEF."));
 }
 
-TAcertoTelevenda ConfirmarTelevenda(SqlConnection& Conexao, int Alp_Id, const QString& Espera)
+std::optional<TAcertoTelevenda> LerAcertoTelevenda(SqlConnection& Conexao, int Alp_Id)
 {
-    SistemaTEF::Executar(QStringLiteral("SistemaTEF"), OperacaoConfirmacaoTelevenda(Alp_Id), Espera);
     // The newest settlement, when a payment was taken again.
     const auto q = KyOpenQuery(Conexao, QStringLiteral(R"(
         SELECT AlpAcertoTEF.ALP_Id,
@@ -79,10 +78,19 @@ TAcertoTelevenda ConfirmarTelevenda(SqlConnection& Conexao, int Alp_Id, const QS
          LIMIT 1
           LOCK IN SHARE MODE)"), {{"ALP_Id", Alp_Id}});
     if (q->IsEmpty())
-        RaiseError(QStringLiteral("Problema ao confirmar a Televenda."));
-    return {.Alp_Id = q->FieldByName("ALP_Id").AsInteger(),
-            .Codigo = q->FieldByName("Codigo").AsString(),
-            .Comprovante = q->FieldByName("Comprovante").AsString()};
+        return std::nullopt;
+    return TAcertoTelevenda{.Alp_Id = q->FieldByName("ALP_Id").AsInteger(),
+                            .Codigo = q->FieldByName("Codigo").AsString(),
+                            .Comprovante = q->FieldByName("Comprovante").AsString()};
+}
+
+TAcertoTelevenda ConfirmarTelevenda(SqlConnection& Conexao, int Alp_Id, const QString& Espera)
+{
+    SistemaTEF::Executar(QStringLiteral("SistemaTEF"), OperacaoConfirmacaoTelevenda(Alp_Id), Espera);
+    const std::optional<TAcertoTelevenda> acerto = LerAcertoTelevenda(Conexao, Alp_Id);
+    if (!acerto)
+        RaiseError(SProblemaConfirmarTelevenda);
+    return *acerto;
 }
 
 int DevolverTelevenda(SqlConnection& Conexao, const TDevolucaoTelevenda& Devolucao)
@@ -100,7 +108,7 @@ int DevolverTelevenda(SqlConnection& Conexao, const TDevolucaoTelevenda& Devoluc
          WHERE ALP_Id = :ALP_Id
           LOCK IN SHARE MODE)"), {{"ALP_Id", Devolucao.Alp_Id}});
     if (id.isNull())
-        RaiseError(QStringLiteral("Problema ao devolver Televenda"));
+        RaiseError(SProblemaDevolverTelevenda);
     return id.toInt();
 }
 

@@ -10,9 +10,14 @@
 
 #include <QString>
 
+#include <optional>
+
 class SqlConnection;
 
 namespace PagamentoTEF {
+
+inline const QString SProblemaConfirmarTelevenda = QStringLiteral("Problema ao confirmar a Televenda.");
+inline const QString SProblemaDevolverTelevenda = QStringLiteral("Problema ao devolver Televenda");
 
 // What a tele-sale's card confirmation left: its settlement's code and receipt text.
 struct TAcertoTelevenda {
@@ -44,6 +49,10 @@ QString OperacaoDevolucaoTelevenda(const TDevolucaoTelevenda& Devolucao, TDateTi
 // transaction: afterwards a receipt (AlpRecebimento) or a settlement (AlpAcertoTEF) of the voucher
 // must exist, else "Problemas no retorno do sistema TEF.".
 void PagarAlp(SqlConnection& Conexao, int Alp_Id);
+
+// The newest settlement of the tele-sale joined to its AcertoTEF row (a locking read, so that the
+// card program's rows are seen inside an older snapshot); none when the program left none.
+std::optional<TAcertoTelevenda> LerAcertoTelevenda(SqlConnection& Conexao, int Alp_Id);
 
 // A tele-sale's card confirmation (parameter "SistemaTEF"): afterwards a settlement of the
 // tele-sale joined to its AcertoTEF row must exist, else "Problema ao confirmar a Televenda.". The
