@@ -177,7 +177,7 @@ void TFAlpTeleVenda::criarPaginas()
                         "abandonado ) "},
         }});
 
-    // The pages of the confirmation's after-sale: their lists read-only, their commands shown.
+    // The pages of the confirmation's after-sale: their lists read-only, their commands below them.
     dsContraPartida = CriarDetalhe("ContraPartida", dtsContraPartida, QStringLiteral("ALP_Id"));
     pagContraPartida = MontarPagina(this, {.Name = "pagContraPartida", .Title = "Contra partida",
         .Subtitle = "Detalhes da confirmação da contra partida.", .Source = dtsContraPartida, .Rows = {
@@ -201,12 +201,16 @@ void TFAlpTeleVenda::criarPaginas()
              .Caption = "Agência emitente", .Width = 8, .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtContraPartida_AgenciaEmitente_Nome", .Field = "AgenciaEmitente_Nome",
              .Beside = true, .ReadOnly = true, .TabStop = false},
-            {.Kind = ckButton, .Name = "btnContraPartidaGerar", .Caption = "Gerar"},
+            {.Kind = ckButton, .Name = "btnContraPartidaGerar", .Caption = "Gerar",
+             .OnChange = botao(&TFAlpTeleVenda::btnContraPartidaGerarClick)},
             {.Kind = ckButton, .Name = "btnContraPartidaAgenciaEmitente", .Caption = "Agência emitente",
-             .Beside = true},
-            {.Kind = ckButton, .Name = "btnContraPartidaDataOperacao", .Caption = "Data operação", .Beside = true},
-            {.Kind = ckButton, .Name = "btnContraPartidaDataCaixa", .Caption = "Data caixa", .Beside = true},
-            {.Kind = ckButton, .Name = "btnContraPartidaExcluir", .Caption = "Excluir", .Beside = true},
+             .Beside = true, .OnChange = botao(&TFAlpTeleVenda::btnContraPartidaAgenciaEmitenteClick)},
+            {.Kind = ckButton, .Name = "btnContraPartidaDataOperacao", .Caption = "Data operação", .Beside = true,
+             .OnChange = botao(&TFAlpTeleVenda::btnContraPartidaDataOperacaoClick)},
+            {.Kind = ckButton, .Name = "btnContraPartidaDataCaixa", .Caption = "Data caixa", .Beside = true,
+             .OnChange = botao(&TFAlpTeleVenda::btnContraPartidaDataCaixaClick)},
+            {.Kind = ckButton, .Name = "btnContraPartidaExcluir", .Caption = "Excluir", .Beside = true,
+             .OnChange = botao(&TFAlpTeleVenda::btnContraPartidaExcluirClick)},
         }});
 
     dsDevolucao = CriarDetalhe("Devolucao", dtsDevolucao, QStringLiteral("ALP_Id"));
@@ -233,8 +237,10 @@ void TFAlpTeleVenda::criarPaginas()
              .Caption = "Data registro", .Width = 12, .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtDevolucao_HoraRegistro", .Field = "HoraRegistro", .Caption = "Hora registro",
              .Width = 10, .Beside = true, .ReadOnly = true, .TabStop = false},
-            {.Kind = ckButton, .Name = "btnDevolucaoAgenciaEmitente", .Caption = "Agência emitente"},
-            {.Kind = ckButton, .Name = "btnDevolucaoDataCaixa", .Caption = "Data caixa", .Beside = true},
+            {.Kind = ckButton, .Name = "btnDevolucaoAgenciaEmitente", .Caption = "Agência emitente",
+             .OnChange = botao(&TFAlpTeleVenda::btnDevolucaoAgenciaEmitenteClick)},
+            {.Kind = ckButton, .Name = "btnDevolucaoDataCaixa", .Caption = "Data caixa", .Beside = true,
+             .OnChange = botao(&TFAlpTeleVenda::btnDevolucaoDataCaixaClick)},
         }});
 
     dsPassagem = CriarDetalhe("Passagem", dtsPassagem, QStringLiteral("ALP_Id"));
@@ -247,7 +253,8 @@ void TFAlpTeleVenda::criarPaginas()
     pagValidade = MontarPagina(this, {.Name = "pagValidade", .Title = "Validade",
         .Subtitle = "Dados da prorrogação de validade da televenda.", .Source = dtsValidade, .Rows = {
             {.Kind = ckButton, .Name = "btnProrrogarValidade", .Caption = "Prorrogar validade",
-             .Hint = "Prorroga data de validade para  emissão da contra partida"},
+             .Hint = "Prorroga data de validade para  emissão da contra partida",
+             .OnChange = botao(&TFAlpTeleVenda::btnProrrogarValidadeClick)},
             {.Kind = ckGrid, .Name = "grdValidade"}}});
     // clang-format on
 
@@ -292,22 +299,16 @@ void TFAlpTeleVenda::criarMenu()
     const auto comando = [this](const char* nome, const char* texto, void (TFAlpTeleVenda::*h)()) {
         return AdicionarComandoMenu(nome, texto, [this, h] { (this->*h)(); });
     };
-    // A command of the confirmation's after-sale: shown in its place, without a command yet.
-    const auto semComando = [this](const char* nome, const char* texto) {
-        auto* item = new QAction(QString::fromUtf8(texto), popMestre);
-        item->setObjectName(QString::fromLatin1(nome));
-        item->setEnabled(false);
-        popMestre->insertAction(mniSepAjuda, item);
-        return item;
-    };
-    mniDevolver = semComando("mniDevolver", "Devolver");
-    mniDevolucaoPosterior = semComando("mniDevolucaoPosterior", "Devolução posterior");
+    mniDevolver = comando("mniDevolver", "Devolver", &TFAlpTeleVenda::mniDevolverClick);
+    mniDevolucaoPosterior =
+        comando("mniDevolucaoPosterior", "Devolução posterior", &TFAlpTeleVenda::mniDevolucaoPosteriorClick);
     mniImprimirDevolucao = comando("mniImprimirDevolucao", "Imprimir devolução", &TFAlpTeleVenda::ImprimirDevolucao);
     mniAlterarOrigem = comando("mniAlterarOrigem", "Alterar origem", &TFAlpTeleVenda::mniAlterarOrigemClick);
     mniAlterarDestino = comando("mniAlterarDestino", "Alterar destino", &TFAlpTeleVenda::mniAlterarDestinoClick);
-    mniVoltarPendente = semComando("mniVoltarPendente", "Voltar pendente/Confirmar");
+    mniVoltarPendente =
+        comando("mniVoltarPendente", "Voltar pendente/Confirmar", &TFAlpTeleVenda::mniVoltarPendenteClick);
     mniContestarCompra = comando("mniContestarCompra", "Contestar compra", &TFAlpTeleVenda::mniContestarCompraClick);
-    mniClonarAlpWeb = semComando("mniClonarAlpWeb", "Clonar ALP WEB");
+    mniClonarAlpWeb = comando("mniClonarAlpWeb", "Clonar ALP WEB", &TFAlpTeleVenda::ClonarAlpWeb);
     mniImprimir = AdicionarComandoMenu(
         "mniImprimir", "Imprimir", [this] { ImprimirRecibo(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
     mniHistorico = comando("mniHistorico", "Histórico", &TFAlpTeleVenda::mniHistoricoClick);

@@ -8,9 +8,10 @@
 // The rules are the agency voucher's engines (AlpModelo, VerificacaoAlp, LinhasAlp, AgenciaAlp,
 // PosVendaAlp) and the tele-sale's own (TeleVenda); the screen only wires them to its controls.
 //
-// Not offered yet (their commands are shown disabled): the confirmation of the finish button, the
-// counter-entry and its corrections, the refunds and their corrections, the support toggle, the
-// validity extension and the copy of a web ALP.
+// After its confirmation (uAlpTeleVendaPosVenda.cpp, rules in PosVendaTelevenda): the purchase
+// e-mail, the counter-entry and its corrections, the refunds through the card program or later,
+// their corrections, the support toggle, the validity extension, and a new tele-sale copied from
+// an unfinished web ALP. The finish button's card confirmation is not offered yet.
 //
 // Opened by AbrirTelevenda (registered as IAbrirAlp "AbrirTelevenda"): modal on one tele-sale, or
 // modeless and empty.
@@ -94,6 +95,26 @@ public:
     void btnAlterarDataCaixaClick();
     // The tele-sale and the open pages' rows read again, the pages and the rights after.
     void AtualizarTela();
+
+    // ---- From the confirmation on (uAlpTeleVendaPosVenda.cpp)
+
+    // The purchase e-mail of the current tele-sale: without a client e-mail, the offer to register
+    // one; still without one, nothing is queued.
+    void EnviarEmailCompra();
+    void mniDevolverClick();
+    void mniDevolucaoPosteriorClick();
+    void mniVoltarPendenteClick();
+    // "Clonar ALP WEB": the id asked, the web ALP's checks and question, the copy, the new tele-sale
+    // shown and the offer to change its destination agency.
+    void ClonarAlpWeb();
+    void btnContraPartidaGerarClick();
+    void btnContraPartidaAgenciaEmitenteClick();
+    void btnContraPartidaDataOperacaoClick();
+    void btnContraPartidaDataCaixaClick();
+    void btnContraPartidaExcluirClick();
+    void btnDevolucaoAgenciaEmitenteClick();
+    void btnDevolucaoDataCaixaClick();
+    void btnProrrogarValidadeClick();
 
     // ITelevendaClienteEmail: the client's e-mail as the screen shows it, and its change (the
     // person's e-mail written at once; the screen's field too while inserting).

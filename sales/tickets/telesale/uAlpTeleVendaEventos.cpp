@@ -266,7 +266,7 @@ void TFAlpTeleVenda::AplicarPermissoes()
         Controle Alvo;
         const char* Acao;
         TEfeito Efeito;
-        // The command is wired on this screen; the others stay disabled whatever the right.
+        // The command can run now (lines and tickets only on a saved tele-sale).
         bool Ligado;
     };
     const auto botao = [](QWidget* w) { return Controle(w); };
@@ -274,27 +274,27 @@ void TFAlpTeleVenda::AplicarPermissoes()
     const bool salva = AlpAtual() > 0;
     // clang-format off
     const TDireito direitos[] = {
-        {item(mniDevolver), "actDevolverTelevenda", TEfeito::Habilitar, false},
-        {item(mniDevolucaoPosterior), "actDevolucaoPosteriorTelevenda", TEfeito::Mostrar, false},
+        {item(mniDevolver), "actDevolverTelevenda", TEfeito::Habilitar, true},
+        {item(mniDevolucaoPosterior), "actDevolucaoPosteriorTelevenda", TEfeito::Mostrar, true},
         {item(mniAlterarOrigem), "actMudarAgenciaEmitenteTelevenda", TEfeito::Habilitar, true},
         {item(mniAlterarDestino), "actMudarAgenciaDestinoTelevenda", TEfeito::Habilitar, true},
         {botao(btnAlterarDataCaixa), "actAlterarDataCaixaTeleVenda", TEfeito::Habilitar, true},
-        {item(mniVoltarPendente), "actVoltarPendenteTelevenda", TEfeito::Habilitar, false},
+        {item(mniVoltarPendente), "actVoltarPendenteTelevenda", TEfeito::Habilitar, true},
         {item(mniContestarCompra), "actPermitirMarcarContestada", TEfeito::Mostrar, true},
         {botao(navItinerariosNovo), "actIncluirItinerarioTelevenda", TEfeito::Habilitar, salva},
         {botao(navItinerariosSalvar), "actIncluirItinerarioTelevenda", TEfeito::Habilitar, true},
         {botao(navItinerariosExcluir), "actExcluirItinerarioTelevenda", TEfeito::Habilitar, true},
         {botao(navReservaFazer), "actTelevendaFazerReserva", TEfeito::MostrarHabilitar, true},
-        {botao(btnContraPartidaGerar), "actGerarContraPartidaTelevenda", TEfeito::Habilitar, false},
-        {botao(btnContraPartidaAgenciaEmitente), "actAlterarAgenciaReciboTeleVenda", TEfeito::Habilitar, false},
-        {botao(btnContraPartidaDataOperacao), "actAlterarDataReciboTeleVenda", TEfeito::Habilitar, false},
-        {botao(btnContraPartidaDataCaixa), "actAlterarDataCaixaReciboTeleVenda", TEfeito::Habilitar, false},
-        {botao(btnContraPartidaExcluir), "actExcluirContraPartidaTelevenda", TEfeito::Habilitar, false},
+        {botao(btnContraPartidaGerar), "actGerarContraPartidaTelevenda", TEfeito::Habilitar, true},
+        {botao(btnContraPartidaAgenciaEmitente), "actAlterarAgenciaReciboTeleVenda", TEfeito::Habilitar, true},
+        {botao(btnContraPartidaDataOperacao), "actAlterarDataReciboTeleVenda", TEfeito::Habilitar, true},
+        {botao(btnContraPartidaDataCaixa), "actAlterarDataCaixaReciboTeleVenda", TEfeito::Habilitar, true},
+        {botao(btnContraPartidaExcluir), "actExcluirContraPartidaTelevenda", TEfeito::Habilitar, true},
         {botao(navPassagemNovo), "actIncluirPassagemTelevenda", TEfeito::Habilitar, salva},
         {botao(navPassagemExcluir), "actExcluirPassagemTelevenda", TEfeito::Habilitar, true},
-        {botao(btnDevolucaoAgenciaEmitente), "actAlterarAgenciaEmitenteDevolucaoTelevenda", TEfeito::Habilitar, false},
-        {botao(btnDevolucaoDataCaixa), "actAlterarDataCaixaDevolucaoTelevenda", TEfeito::Habilitar, false},
-        {botao(btnProrrogarValidade), "actProrrogaEntradaTelevenda", TEfeito::Habilitar, false},
+        {botao(btnDevolucaoAgenciaEmitente), "actAlterarAgenciaEmitenteDevolucaoTelevenda", TEfeito::Habilitar, true},
+        {botao(btnDevolucaoDataCaixa), "actAlterarDataCaixaDevolucaoTelevenda", TEfeito::Habilitar, true},
+        {botao(btnProrrogarValidade), "actProrrogaEntradaTelevenda", TEfeito::Habilitar, true},
     };
     // clang-format on
     // The reservation's transfer is shown while ticket management offers it; its right enables it

@@ -22,7 +22,7 @@ namespace {
 
 const QString SIdadeIdoso = QStringLiteral("A idade minima para se cadastrar um idoso é de 60 anos");
 
-TEST_F(TeleVendaTest, TheScreenOpensEmptyWithItsPagesAndTheCommandsNotOfferedYetDisabled)
+TEST_F(TeleVendaTest, TheScreenOpensEmptyWithItsPagesAndItsPopupsCommands)
 {
     TFAlpTeleVenda* f = tela();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Televenda"));
@@ -40,14 +40,20 @@ TEST_F(TeleVendaTest, TheScreenOpensEmptyWithItsPagesAndTheCommandsNotOfferedYet
     for (WizardPage* p : f->Assistente->pages())
         EXPECT_EQ(p->isPageEnabled(), p == f->pagMestre) << p->objectName().toStdString();
 
-    // The after-sale commands built later stay in the menu, disabled, whatever the rights.
+    // The after-sale commands with their rights, and the copy of a web ALP, which needs none.
     for (const char* a : {"actDevolverTelevenda", "actDevolucaoPosteriorTelevenda", "actVoltarPendenteTelevenda"})
         direito(a, true);
     f->Abrir(confirmada());
-    for (QAction* a : {f->mniDevolver, f->mniDevolucaoPosterior, f->mniVoltarPendente, f->mniClonarAlpWeb}) {
-        EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
-        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    }
+    QStringList itens;
+    for (QAction* a : f->popMestre->actions())
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator() && a->menu() == nullptr)
+            itens << a->text();
+    const QStringList esperados = {QStringLiteral("Devolver"), QStringLiteral("Devolução posterior"),
+                                   QStringLiteral("Imprimir devolução"), QStringLiteral("Alterar origem"),
+                                   QStringLiteral("Alterar destino"), QStringLiteral("Voltar pendente/Confirmar"),
+                                   QStringLiteral("Contestar compra"), QStringLiteral("Clonar ALP WEB"),
+                                   QStringLiteral("Imprimir"), QStringLiteral("Histórico")};
+    EXPECT_EQ(itens.mid(itens.indexOf(esperados.first()), esperados.size()), esperados);
     EXPECT_EQ(f->mniImprimir->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     EXPECT_FALSE(f->mniMostrarTodosRegistros->isVisible());
 
@@ -271,34 +277,35 @@ TEST_F(TeleVendaTest, AClosedTeleSaleIsNotChangedAndAPendingOneGoesWithItsLines)
 }
 
 // Each right on its control: a right that enables leaves its control shown, one that shows keeps
-// it hidden without the right; a command not offered yet stays disabled with its right.
+// it hidden without the right.
 TEST_F(TeleVendaTest, EachRightSwitchesItsControl)
 {
     using Controle = std::variant<QWidget*, QAction*>;
-    TFAlpTeleVenda* f = tela(televenda());
+    // Refunded, so that the refund page and its buttons are enabled too.
+    TFAlpTeleVenda* f = tela(devolvida());
     struct Caso {
         Controle controle;
         const char* acao;
         bool mostra; // the right shows the control (else it enables it)
         bool ligado;
     } casos[] = {
-        {f->mniDevolver, "actDevolverTelevenda", false, false},
-        {f->mniDevolucaoPosterior, "actDevolucaoPosteriorTelevenda", true, false},
+        {f->mniDevolver, "actDevolverTelevenda", false, true},
+        {f->mniDevolucaoPosterior, "actDevolucaoPosteriorTelevenda", true, true},
         {f->mniAlterarOrigem, "actMudarAgenciaEmitenteTelevenda", false, true},
         {f->mniAlterarDestino, "actMudarAgenciaDestinoTelevenda", false, true},
         {f->btnAlterarDataCaixa, "actAlterarDataCaixaTeleVenda", false, true},
-        {f->mniVoltarPendente, "actVoltarPendenteTelevenda", false, false},
+        {f->mniVoltarPendente, "actVoltarPendenteTelevenda", false, true},
         {f->mniContestarCompra, "actPermitirMarcarContestada", true, true},
         {f->navItinerariosNovo, "actIncluirItinerarioTelevenda", false, true},
         {f->navPassagemNovo, "actIncluirPassagemTelevenda", false, true},
-        {f->btnContraPartidaGerar, "actGerarContraPartidaTelevenda", false, false},
-        {f->btnContraPartidaAgenciaEmitente, "actAlterarAgenciaReciboTeleVenda", false, false},
-        {f->btnContraPartidaDataOperacao, "actAlterarDataReciboTeleVenda", false, false},
-        {f->btnContraPartidaDataCaixa, "actAlterarDataCaixaReciboTeleVenda", false, false},
-        {f->btnContraPartidaExcluir, "actExcluirContraPartidaTelevenda", false, false},
-        {f->btnDevolucaoAgenciaEmitente, "actAlterarAgenciaEmitenteDevolucaoTelevenda", false, false},
-        {f->btnDevolucaoDataCaixa, "actAlterarDataCaixaDevolucaoTelevenda", false, false},
-        {f->btnProrrogarValidade, "actProrrogaEntradaTelevenda", false, false},
+        {f->btnContraPartidaGerar, "actGerarContraPartidaTelevenda", false, true},
+        {f->btnContraPartidaAgenciaEmitente, "actAlterarAgenciaReciboTeleVenda", false, true},
+        {f->btnContraPartidaDataOperacao, "actAlterarDataReciboTeleVenda", false, true},
+        {f->btnContraPartidaDataCaixa, "actAlterarDataCaixaReciboTeleVenda", false, true},
+        {f->btnContraPartidaExcluir, "actExcluirContraPartidaTelevenda", false, true},
+        {f->btnDevolucaoAgenciaEmitente, "actAlterarAgenciaEmitenteDevolucaoTelevenda", false, true},
+        {f->btnDevolucaoDataCaixa, "actAlterarDataCaixaDevolucaoTelevenda", false, true},
+        {f->btnProrrogarValidade, "actProrrogaEntradaTelevenda", false, true},
     };
     const auto estado = [](const Controle& c) {
         return std::visit(

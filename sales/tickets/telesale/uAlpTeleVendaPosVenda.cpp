@@ -1,0 +1,137 @@
+// The tele-sale screen from the confirmation on: the purchase e-mail, the refunds, the support
+// toggle, the counter-entry and refund pages' buttons, the validity extension and the copy of a
+// web ALP. The rules and their dialogues are PosVendaTelevenda's, PosVendaAlp's and ClonarAlpWeb's;
+// the screen settles its pending edits first and reads the tele-sale again after.
+
+#include "uAlpTeleVenda.h"
+
+#include "ClonarAlpWeb.h"
+#include "DataModule.h"
+#include "EmailCompraTelevenda.h"
+#include "Formats.h"
+#include "Exception.h"
+#include "KyEditDlg.h"
+#include "KyMessages.h"
+#include "PosVendaAlp.h"
+#include "PosVendaTelevenda.h"
+
+// Named, not anonymous: the library is compiled in batches of files.
+namespace telaTeleVendaPosVenda {
+
+// A warning whose default answer is No.
+bool perguntarAviso(const QString& Texto)
+{
+    return MessageDlgDef(Texto, mtWarning, {mbYes, mbNo}, mbNo) == mrYes;
+}
+
+} // namespace telaTeleVendaPosVenda
+
+using telaTeleVendaPosVenda::perguntarAviso;
+
+// ---- The purchase e-mail
+
+void TFAlpTeleVenda::EnviarEmailCompra()
+{
+    const int id = AlpAtual();
+    if (id == 0)
+        RaiseError(alpModelo::SNenhumRegistro);
+    if (ClienteEmail().trimmed().isEmpty()) {
+        if (MessageDlgDef(televenda::SEmailNaoCadastrado, mtConfirmation, {mbYes, mbNo}, mbYes) != mrYes)
+            return;
+        edtPessoa_eMail_ClienteButtonClick();
+    }
+    if (ClienteEmail().trimmed().isEmpty())
+        return;
+    ::EnviarEmailCompra(*dsMestre->Connection(), id, ClienteEmail());
+}
+
+// ---- Popup
+
+void TFAlpTeleVenda::mniDevolverClick()
+{
+    executar(&televenda::DevolverCartao);
+}
+
+void TFAlpTeleVenda::mniDevolucaoPosteriorClick()
+{
+    executar(&televenda::DevolverPosterior);
+}
+
+void TFAlpTeleVenda::mniVoltarPendenteClick()
+{
+    executar(&televenda::VoltarPendenteConfirmar);
+}
+
+void TFAlpTeleVenda::ClonarAlpWeb()
+{
+    VerificarSalvar();
+    TKyEditDlg dlg;
+    dlg.setTitle(televenda::SClonarAlpWeb);
+    dlg.setCaption(televenda::SInformeId);
+    dlg.setMaxLength(11);
+    dlg.setRequired(true);
+    dlg.setTrimText(true);
+    dlg.setEditWidth(15);
+    if (!dlg.Execute())
+        return;
+    const QString texto = dlg.Value().trimmed();
+    const int web = televenda::IdAlpWeb(texto);
+    if (!televenda::AlpWebDisponivel(*dsMestre->Connection(), web))
+        RaiseError(televenda::SAlpNaoDisponivel);
+    if (!perguntarAviso(Format(televenda::SAlpWebDisponivel, {texto})))
+        return;
+    const int novo = televenda::ClonarAlpWeb(web);
+    InfoMsg(televenda::STelevendaGerada);
+    Abrir(novo);
+    const QString agencia = dsMestre->FieldByName(QStringLiteral("AgenciaDestino_Codigo")).AsString()
+                            + QStringLiteral(" - ")
+                            + dsMestre->FieldByName(QStringLiteral("AgenciaDestino_Nome")).AsString();
+    if (perguntarAviso(Format(televenda::SAgenciaDestinoRetirada, {agencia})))
+        edtAgenciaDestino_CodigoButtonClick();
+}
+
+// ---- Counter-entry page
+
+void TFAlpTeleVenda::btnContraPartidaGerarClick()
+{
+    executar(&televenda::GerarContraPartida);
+}
+
+void TFAlpTeleVenda::btnContraPartidaAgenciaEmitenteClick()
+{
+    executar(&AlterarAgenciaContraPartidaAlp);
+}
+
+void TFAlpTeleVenda::btnContraPartidaDataOperacaoClick()
+{
+    executar(&AlterarDataOperacaoContraPartidaAlp);
+}
+
+void TFAlpTeleVenda::btnContraPartidaDataCaixaClick()
+{
+    executar(&AlterarDataCaixaContraPartidaAlp);
+}
+
+void TFAlpTeleVenda::btnContraPartidaExcluirClick()
+{
+    executar(&televenda::ExcluirContraPartida);
+}
+
+// ---- Refund page
+
+void TFAlpTeleVenda::btnDevolucaoAgenciaEmitenteClick()
+{
+    executar(&AlterarAgenciaDevolucaoAlp);
+}
+
+void TFAlpTeleVenda::btnDevolucaoDataCaixaClick()
+{
+    executar(&AlterarDataCaixaDevolucaoAlp);
+}
+
+// ---- Validity page
+
+void TFAlpTeleVenda::btnProrrogarValidadeClick()
+{
+    executar(&televenda::ProrrogarValidade);
+}
