@@ -636,6 +636,64 @@ WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
+-- A purchase the web site left unfinished today: ANA PAULA SOUZA's web ALP of one ticket for
+-- Joinville on tomorrow's 07:00 trip, with its passenger, pending, for the tele-sales desk to take
+-- over with "Clonar ALP WEB"; and the tele-sale's confirmation and after-sale rights (refunds,
+-- support toggle, counter-entry and its corrections, validity) for the demo profile and the
+-- administrator.
+INSERT INTO qbx.Alp (Tipo, Emissor, Informatizada, Confirmada, DataOperacao, DataRegistro, HoraRegistro, DataValidade,
+                     Seccionamento_Id_AgenciaEmitente, Seccionamento_Id_AgenciaDestino, Pessoa_Id_AgenteEmitente,
+                     Pessoa_Id_Cliente, Pessoa_Nome_Destino, Pessoa_Docto_Destino, ValorDinheiro, ValorDespesa,
+                     ValorDesconto, Obs)
+SELECT 'Internet', 'Dorvale', 1, 0, CURRENT_DATE, CURRENT_DATE, '08:40:00', DATE_ADD(CURRENT_DATE, INTERVAL 30 DAY),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0011'),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0014'),
+       (SELECT MIN(f.Pessoa_Id) FROM qbx.PessoaFuncionario f WHERE f.Codigo = '0003'),
+       (SELECT MIN(c.Pessoa_Id) FROM qbx.PessoaFisica c WHERE c.CPF = '846.205.173-80'),
+       'ANA PAULA SOUZA', '846.205.173-80', 0, 0, 0, 'Compra no site não concluída: uma passagem para Joinville.'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Alp a WHERE a.Obs = 'Compra no site não concluída: uma passagem para Joinville.');
+
+INSERT INTO qbx.AlpPassagem (ALP_Id, Quantidade, Seccionamento_Id_Origem, Seccionamento_Id_Destino, Viagem_Id, Tarifa,
+                             Seguro, TaxaEmbarque)
+SELECT a.Id, 1, (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0011'),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0014'),
+       (SELECT MIN(v.Id) FROM qbx.Viagem v
+          JOIN qbx.Horario h ON h.Id = v.Horario_Id
+          JOIN qbx.Linha l ON l.Id = h.Linha_Id
+         WHERE l.Codigo = '00100' AND h.Sentido = 'Ida' AND h.HoraSaida = '07:00'
+           AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY)),
+       95.40, 2.10, 5.50
+FROM qbx.Alp a
+WHERE a.Tipo = 'Internet' AND a.Obs = 'Compra no site não concluída: uma passagem para Joinville.'
+  AND NOT EXISTS (SELECT 1 FROM qbx.AlpPassagem p WHERE p.ALP_Id = a.Id);
+
+INSERT INTO qbx.AlpPassagemRecurso (AlpPassagem_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque)
+SELECT p.Id, p.Seccionamento_Id_Origem, p.Seccionamento_Id_Destino
+FROM qbx.Alp a
+JOIN qbx.AlpPassagem p ON p.ALP_Id = a.Id
+WHERE a.Tipo = 'Internet' AND a.Obs = 'Compra no site não concluída: uma passagem para Joinville.'
+  AND NOT EXISTS (SELECT 1 FROM qbx.AlpPassagemRecurso r WHERE r.AlpPassagem_Id = p.Id);
+
+INSERT INTO qbx.AlpPassagemPassageiro (ALPPassagem_Id, Nome, CPF, NumDoc, OrgExp, Telefone)
+SELECT p.Id, 'ANA PAULA SOUZA', '846.205.173-80', '9.456.123-0', 'SSP/PR', '(41) 99844-1020'
+FROM qbx.Alp a
+JOIN qbx.AlpPassagem p ON p.ALP_Id = a.Id
+WHERE a.Tipo = 'Internet' AND a.Obs = 'Compra no site não concluída: uma passagem para Joinville.'
+  AND NOT EXISTS (SELECT 1 FROM qbx.AlpPassagemPassageiro x WHERE x.ALPPassagem_Id = p.Id);
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'actDevolverTelevenda' AS ObjName UNION ALL SELECT 'actDevolucaoPosteriorTelevenda'
+            UNION ALL SELECT 'actVoltarPendenteTelevenda' UNION ALL SELECT 'actGerarContraPartidaTelevenda'
+            UNION ALL SELECT 'actAlterarAgenciaReciboTeleVenda' UNION ALL SELECT 'actAlterarDataReciboTeleVenda'
+            UNION ALL SELECT 'actAlterarDataCaixaReciboTeleVenda' UNION ALL SELECT 'actExcluirContraPartidaTelevenda'
+            UNION ALL SELECT 'actAlterarAgenciaEmitenteDevolucaoTelevenda'
+            UNION ALL SELECT 'actAlterarDataCaixaDevolucaoTelevenda' UNION ALL SELECT 'actProrrogaEntradaTelevenda') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
 -- Express parcels: tariffs and registries
 -- The parcel menu is shown: the parameter is read before anyone logs in, when no agency is known
 -- yet, so it is set for the whole demo (once, together with the tariff period below). The tariff
