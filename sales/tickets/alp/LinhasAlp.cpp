@@ -489,6 +489,14 @@ int CriarLinhaAberta(SqlConnection& Conexao, int Alp_Id, int Quantidade, const T
 
 // ---- Reserved lines
 
+void VerificarMaisReservas(const TLinhaAlp& Linha)
+{
+    if (!Linha.Existe)
+        RaiseError(SDefinirItinerario);
+    if (Linha.ReservasVivas >= Linha.Quantidade)
+        RaiseError(STodasReservas);
+}
+
 TReservaLinhasAlp::TReservaLinhasAlp(int Alp_Id, int LinhaSubstituida_Id)
     : FAlp_Id(Alp_Id), FLinhaSubstituida_Id(LinhaSubstituida_Id)
 {

@@ -205,6 +205,10 @@ int GravarLinha(SqlConnection& Conexao, const TLinhaNova& Linha);
 int CriarLinhaAberta(SqlConnection& Conexao, int Alp_Id, int Quantidade, const TPartidaLinha& Partida,
                      const QString& Categoria);
 
+// More seats for a line: there is one ("É obrigatório definir o itinerário.") and its live
+// reservations leave room ("Já foram feitas todas as reservas para o itinerário selecionado.").
+void VerificarMaisReservas(const TLinhaAlp& Linha);
+
 // The reserved lines: one line of one ticket for every reservation the reservation save writes,
 // called by it inside its transaction (so that a failure leaves neither the reservations nor the
 // lines). Given a line to replace, the first reservation of the save removes it with its check-ins,

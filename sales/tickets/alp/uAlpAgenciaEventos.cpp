@@ -16,10 +16,9 @@
 #include "KyRadioDlg.h"
 #include "KySessionInfo.h"
 #include "KywwDBDateTimePicker.h"
-#include "uALPPassagemDlg.h"
+#include "PaginaLinhasAlp.h"
 #include "uBilhetes.h"
 #include "uBusca.h"
-#include "uDetalhePassagem.h"
 #include "uServicos.h"
 
 #include <QAction>
@@ -437,35 +436,12 @@ void TFAlpAgencia::edtValorDescontoButtonClick()
 
 void TFAlpAgencia::navPassagemNovoClick()
 {
-    const int alp = AlpAtual();
-    if (alp == 0)
-        RaiseError(alpModelo::SNenhumRegistro);
-    TALPPassagem dados;
-    dados.ALP_Id = alp;
-    if (!ExecutarALPPassagemDlg(dados))
-        return;
-    if (!dsAlpPassagemEmitida->Active())
-        dsAlpPassagemEmitida->Open();
-    dsAlpPassagemEmitida->Append();
-    try {
-        dsAlpPassagemEmitida->ForceValue(QStringLiteral("AlpPassagem_Id"), dados.ALPPassagem_Id);
-        dsAlpPassagemEmitida->ForceValue(QStringLiteral("MVDQA50_Id"), dados.MVDQA50_Id);
-        dsAlpPassagemEmitida->Post();
-    } catch (...) {
-        dsAlpPassagemEmitida->Cancel();
-        throw;
-    }
+    paginaLinhasAlp::VincularPassagem(*dsAlpPassagemEmitida, AlpAtual());
 }
 
 void TFAlpAgencia::navPassagemDetalhesClick()
 {
-    if (!dsAlpPassagemEmitida->Active() || dsAlpPassagemEmitida->IsEmpty())
-        return;
-    const auto texto = [this](const char* campo) {
-        return dsAlpPassagemEmitida->FieldByName(QLatin1String(campo)).AsString().trimmed();
-    };
-    TServico<IDetalhePassagem>::Obter().AbrirDetalhePassagem(
-        {.Codigo = texto("Empresa"), .Modelo = texto("Modelo"), .Serie = texto("Serie"), .Bilhete = texto("Bilhete")});
+    paginaLinhasAlp::AbrirDetalhe(*dsAlpPassagemEmitida, "Empresa", "Bilhete");
 }
 
 // ---- Print and confirmation

@@ -20,6 +20,7 @@
 #include "KyStdCtrls.h"
 #include "KywwDBNavigator.h"
 #include "LinhasAlp.h"
+#include "PaginaLinhasAlp.h"
 #include "PartidaConsHorario.h"
 #include "uAlpAgenciaAdicionalTarifa.h"
 #include "uAlpAgenciaDesconto.h"
@@ -43,11 +44,6 @@
 // Named, not anonymous: the library is compiled in batches of files.
 namespace telaAlpLinhas {
 
-bool temDireito(const char* acao)
-{
-    return DM->ActionList.Permitido(QString::fromLatin1(acao));
-}
-
 // The right of an action that must be both visible and enabled.
 bool liberada(const char* acao)
 {
@@ -55,19 +51,11 @@ bool liberada(const char* acao)
     return a && a->isVisible() && a->isEnabled();
 }
 
-bool comLinha(const DataSet& ds)
-{
-    return ds.Active() && !ds.IsEmpty() && ds.State() != TDataSetState::dsInsert;
-}
-
-QString texto(const DataSet& ds, const char* campo)
-{
-    return ds.FieldByName(QLatin1String(campo)).AsString().trimmed();
-}
-
 } // namespace telaAlpLinhas
 
 using namespace telaAlpLinhas;
+using paginaLinhasAlp::ComLinha;
+using paginaLinhasAlp::Permitido;
 
 // ---- The schedule dialog's departure
 
@@ -122,31 +110,10 @@ void TFAlpAgencia::criarLinhas()
                                       estilo->standardIcon(QStyle::SP_FileDialogInfoView));
     navLinhaDetalhes->OnClick = [this](QObject*) { navLinhaDetalhesClick(); };
 
-    auto* navReserva = findChild<TKywwDBNavigator*>(QStringLiteral("navAlpPassagemReserva"));
-    navReservaFazer = navReserva->AddButton(QStringLiteral("navReservaFazer"), QStringLiteral("Fazer reservas"),
-                                            estilo->standardIcon(QStyle::SP_FileDialogNewFolder));
-    navReservaFazer->OnClick = [this](QObject*) { navReservaFazerClick(); };
-    navReservaDetalhes = navReserva->AddButton(QStringLiteral("navReservaDetalhes"), QStringLiteral("Detalhes"),
-                                               estilo->standardIcon(QStyle::SP_FileDialogInfoView));
-    navReservaDetalhes->OnClick = [this](QObject*) { navReservaDetalhesClick(); };
-    navReservaCancelar = navReserva->AddButton(QStringLiteral("navReservaCancelar"), QStringLiteral("Cancelar"),
-                                               estilo->standardIcon(QStyle::SP_DialogCancelButton));
-    navReservaCancelar->OnClick = [this](QObject*) { navReservaCancelarClick(); };
-    navReservaTransferir = navReserva->AddButton(QStringLiteral("navReservaTransferir"), QStringLiteral("Transferir"),
-                                                 estilo->standardIcon(QStyle::SP_ArrowRight));
-    navReservaTransferir->OnClick = [this](QObject*) { navReservaTransferirClick(); };
-    // Ticket management's dialogs: offered while it is in the program.
-    VincularServico<IDetalhePassagem>(static_cast<QAbstractButton*>(navReservaDetalhes));
-    VincularServico<ICancelarReserva>(static_cast<QAbstractButton*>(navReservaCancelar));
-    VincularServico<ITransferenciaPassagem>(static_cast<QAbstractButton*>(navReservaTransferir));
+    paginaLinhasAlp::CriarBotoesReserva(*this, *findChild<TKywwDBNavigator*>(QStringLiteral("navAlpPassagemReserva")));
 
-    // Only the limit discount is typed in the grid; its button computes it from a percentage.
     grdPassagemReserva = findChild<TKyDBGrid*>(QStringLiteral("grdPassagemReserva"));
-    grdPassagem->setReadOnly(false);
-    grdPassagem->SetButtonStyle(QStringLiteral("DescontoLimite"), cbsEllipsis);
-    grdPassagem->OnEditButtonClick = [this](TDBGrid&) {
-        KyControlKeys::guarded([this] { grdPassagemEditButtonClick(); });
-    };
+    paginaLinhasAlp::PrepararGrade(*grdPassagem, [this] { grdPassagemEditButtonClick(); });
     grdPassagem->OnDblClick = [this](TDBGrid&) {
         KyControlKeys::guarded([this] {
             if (navLinhaDetalhes->isEnabled())
@@ -177,20 +144,8 @@ void TFAlpAgencia::criarLinhas()
     lblCreditoSite = new QLabel(linhasAlp::SCreditoLegenda, pagItinerarios);
     lblCreditoSite->setObjectName(QStringLiteral("lblCreditoSite"));
     lblCreditoSite->setStyleSheet(QStringLiteral("color: red;"));
-    lblTotalLinhas = new QLabel(pagItinerarios);
-    lblTotalLinhas->setObjectName(QStringLiteral("lblTotalLinhas"));
-    lblTotalLinhas->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    auto* barra = new QHBoxLayout;
-    barra->setContentsMargins(0, 0, 0, 0);
-    barra->addWidget(lblCreditoSite);
-    barra->addStretch(1);
-    barra->addWidget(lblTotalLinhas);
-    if (auto* pagina = qobject_cast<QBoxLayout*>(pagItinerarios->layout())) {
-        const int grade = pagina->indexOf(grdPassagem);
-        pagina->insertLayout(grade >= 0 ? grade + 1 : pagina->count(), barra);
-    } else {
-        delete barra;
-    }
+    lblTotalLinhas =
+        paginaLinhasAlp::CriarBarra(*pagItinerarios, *grdPassagem, lblCreditoSite, QStringLiteral("lblTotalLinhas"));
     AtualizarTotalLinhas();
 
     connect(dtsAlpPassagem, &DataSource::dataChange, this, [this] { atualizarLinhas(); });
@@ -202,62 +157,38 @@ void TFAlpAgencia::criarLinhas()
 void TFAlpAgencia::ligarLinhas()
 {
     SqlConnection& conexao = *dsMestre->Connection();
-    // Lines come through "Novo" and go through "Excluir" only.
-    dsAlpPassagem->BeforeInsert = [](DataSet&) { throw EAbort(); };
-    dsAlpPassagem->BeforeDelete = [](DataSet&) { throw EAbort(); };
+    paginaLinhasAlp::LigarLinhas(*dsAlpPassagem, *dsAlpPassagemReserva, conexao, "Embarque_Id", "Desembarque_Id", this,
+                                 // The line's derived parts and the voucher's totals follow what was written.
+                                 [this] { RecarregarLinhas(linhaAtual()); });
     dsAlpPassagem->BeforeEdit = [this, &conexao](DataSet& ds) {
         if (!ds.FieldByName(QStringLiteral("ExistePessoaCredito")).IsNull())
             RaiseError(linhasAlp::SCreditoAlterar);
         alpModelo::VerificarAlteracao(conexao, AlpAtual());
     };
     dsAlpPassagem->BeforePost = [this, &conexao](DataSet&) {
-        if (!temDireito("actIncluirItinerarioALP"))
+        if (!Permitido("actIncluirItinerarioALP"))
             throw EAbort();
         alpModelo::VerificarAlteracao(conexao, AlpAtual());
     };
-    // The limit discount's row and the boarding stops, in the post's own transaction.
-    dsAlpPassagem->AfterUpdate = [&conexao](DataSet& ds, TUpdateKind kind) {
-        if (kind == ukDelete)
-            return;
-        const int id = ds.FieldByName(QStringLiteral("Id")).AsInteger();
-        linhasAlp::GravarDescontoLimite(conexao, id, ds.FieldByName(QStringLiteral("DescontoLimite")).AsCurrency(),
-                                        ds.FieldByName(QStringLiteral("DescontoLimite_Tipo")).AsString());
-        linhasAlp::GravarRecursoLinha(conexao, id, ds.FieldByName(QStringLiteral("Embarque_Id")).AsInteger(),
-                                      ds.FieldByName(QStringLiteral("Desembarque_Id")).AsInteger());
-    };
-    dsAlpPassagem->AfterPost = [this](DataSet&) {
-        // The line's derived parts and the voucher's totals follow what was written.
-        QMetaObject::invokeMethod(this, [this] { RecarregarLinhas(linhaAtual()); }, Qt::QueuedConnection);
-    };
-    dsAlpPassagemReserva->BeforeInsert = [](DataSet&) { throw EAbort(); };
-    dsAlpPassagemReserva->BeforeEdit = [](DataSet&) { throw EAbort(); };
-    dsAlpPassagemReserva->BeforeDelete = [](DataSet&) { throw EAbort(); };
 }
 
 int TFAlpAgencia::linhaAtual() const
 {
-    return comLinha(*dsAlpPassagem) ? dsAlpPassagem->FieldByName(QStringLiteral("Id")).AsInteger() : 0;
+    return ComLinha(*dsAlpPassagem) ? dsAlpPassagem->FieldByName(QStringLiteral("Id")).AsInteger() : 0;
 }
 
 void TFAlpAgencia::atualizarLinhas()
 {
     if (!navLinhaNovo)
         return;
-    const bool linha = comLinha(*dsAlpPassagem);
+    const bool linha = ComLinha(*dsAlpPassagem);
     const bool credito = linha && !dsAlpPassagem->FieldByName(QStringLiteral("ExistePessoaCredito")).IsNull();
-    const bool reserva = comLinha(*dsAlpPassagemReserva);
-    navLinhaNovo->setEnabled(AlpAtual() > 0 && temDireito("actIncluirItinerarioALP"));
-    navLinhaExcluir->setEnabled(linha && temDireito("actExcluirItinerarioALP"));
+    navLinhaNovo->setEnabled(AlpAtual() > 0 && Permitido("actIncluirItinerarioALP"));
+    navLinhaExcluir->setEnabled(linha && Permitido("actExcluirItinerarioALP"));
     navLinhaDescontos->setEnabled(linha);
     navLinhaAdicional->setEnabled(linha);
     navLinhaDetalhes->setEnabled(credito);
-    const bool fazer = temDireito("actTelevendaFazerReserva");
-    navReservaFazer->setVisible(fazer);
-    navReservaFazer->setEnabled(fazer && linha);
-    navReservaDetalhes->setEnabled(reserva && TServico<IDetalhePassagem>::Registrado());
-    navReservaCancelar->setEnabled(reserva && TServico<ICancelarReserva>::Registrado());
-    navReservaTransferir->setEnabled(reserva && temDireito("actTransferirReservaTelevenda")
-                                     && TServico<ITransferenciaPassagem>::Registrado());
+    paginaLinhasAlp::AtualizarBotoesReserva(*this, linha, ComLinha(*dsAlpPassagemReserva));
     const bool tarifa = liberada("actPermirirAlterarTarifaItinerario");
     mniAlterarTarifa->setVisible(tarifa);
     mniAlterarTarifa->setEnabled(tarifa && linha);
@@ -285,17 +216,7 @@ void TFAlpAgencia::AtualizarTotalLinhas()
 
 void TFAlpAgencia::RecarregarLinhas(int Linha_Id)
 {
-    if (AlpAtual() > 0)
-        dsMestre->RefreshRecord();
-    if (dsAlpPassagem->Active()) {
-        if (dsAlpPassagem->IsEditing())
-            dsAlpPassagem->Cancel();
-        dsAlpPassagem->RefreshAll();
-        if (Linha_Id > 0)
-            dsAlpPassagem->Locate(QStringLiteral("Id"), Linha_Id);
-    }
-    if (dsAlpPassagemReserva->Active())
-        dsAlpPassagemReserva->RefreshAll();
+    paginaLinhasAlp::LerLinhas(*dsMestre, AlpAtual(), *dsAlpPassagem, *dsAlpPassagemReserva, Linha_Id);
     AtualizarTotalLinhas();
     HabilitarPaginas();
     AtualizarRotulos();
@@ -303,11 +224,7 @@ void TFAlpAgencia::RecarregarLinhas(int Linha_Id)
 
 TFConsHorarioDlg* TFAlpAgencia::ConsHorario()
 {
-    if (!FConsHorario) {
-        FConsHorario = CreateForm<TFConsHorarioDlg>(this);
-        FConsHorario->setWindowTitle(linhasAlp::STituloConsHorario + FConsHorario->windowTitle());
-    }
-    return FConsHorario;
+    return paginaLinhasAlp::ConsHorario(FConsHorario, this, linhasAlp::STituloConsHorario);
 }
 
 // ---- A new line
@@ -324,68 +241,24 @@ void TFAlpAgencia::navLinhaNovoClick()
         novaLinhaAberta(alp);
         return;
     }
-    const alpModelo::TAlp a = alpModelo::LerAlp(conexao, alp);
     const linhasAlp::TLinhaAlp atual = linhasAlp::LerLinha(conexao, linhaAtual());
-    std::unique_ptr<TFReservarPoltrona> janela(CreateForm<TFReservarPoltrona>(this));
-    janela->PodeSobreporReserva = false;
-    janela->AlpTelevenda = true;
-    janela->NumAlpTelevenda = alp;
-    janela->MarcacaoIdosoParcial = a.Idoso;
-    janela->MinReserva = 1;
-    janela->MaxReserva = atual.Existe ? atual.Quantidade - atual.ReservasVivas : 0;
-    janela->Agencia = a.AgenciaEmitente_Codigo;
+    auto janela = paginaLinhasAlp::JanelaNovasReservas(this, alpModelo::LerAlp(conexao, alp), atual);
+    // One company per voucher: the window offers the current line's.
     janela->Empresa_Nome = atual.Empresa;
-    // Seats added to a line with reservations keep the category of its newest one.
-    if (atual.ReservasVivas > 0) {
-        janela->CategoriaZVD = atual.CategoriaReserva;
-        janela->CategoriaZVD_ValidarPelaReservaAnterior = 1;
-    } else {
-        janela->CategoriaZVD_ValidarPelaReservaAnterior = 0;
-    }
     reservar(*janela, alp, 0);
 }
 
 void TFAlpAgencia::novaLinhaAberta(int Alp_Id)
 {
     SqlConnection& conexao = *dsMestre->Connection();
-    const alpModelo::TAlp alp = linhasAlp::VerificarAlpAberta(conexao, Alp_Id);
-    TFConsHorarioDlg* d = ConsHorario();
-    d->Assistente->setActivePage(d->pagMestre);
-    d->HabilitarAgencia(false);
-    d->MinMarcacaoPoltrona = 0;
-    d->MaxMarcacaoPoltrona = 0;
-    d->IncluirCarroDigitado = true;
-    QWidget* ocultos[] = {d->pnlVizo, d->pnlPoltronasEspeciais, d->grdMarcacao, d->splPassagens};
-    for (QWidget* w : ocultos)
-        if (w)
-            w->setVisible(false);
-    d->MarcacaoIdosoParcial = alp.Idoso;
     const int atual = linhaAtual();
-    d->OnConfirmar = [d, Alp_Id, atual, &conexao](QObject*) {
-        if (!TemPartidaConsHorario(*d))
-            throw EAbort();
-        linhasAlp::VerificarPartidaLinha(conexao, Alp_Id, atual, PartidaConsHorario(*d));
-    };
-    if (d->ShowModal() != mrOk || !TemPartidaConsHorario(*d))
-        return;
-
-    int quantidade = 1;
-    if (!TKyIntDlg::ClassExecute(linhasAlp::SNovoItinerario, linhasAlp::SQuantidade, 1, 50, quantidade))
-        return;
-    const linhasAlp::TPartidaLinha p = PartidaConsHorario(*d);
-    if (p.Conexao_Id != 0)
-        RaiseError(linhasAlp::SConexaoAberta);
-    const QStringList categorias = linhasAlp::CategoriasPartida(p, d->FrameVizoPoltrona->Categoria_Codigo);
-    QString categoria = categorias.value(0);
-    if (categorias.size() >= 2) {
-        TKyClientDataSet tabela;
-        linhasAlp::PreencherCategorias(tabela, alp, p, categorias);
-        if (!MsgDadosSelecionar(&tabela, 680, 300, linhasAlp::SSelecioneCategoria, QString()))
-            RaiseError(linhasAlp::SCategoriaInvalida);
-        categoria = tabela.FieldByName(QStringLiteral("Categoria_Codigo")).AsString();
-    }
-    const int id = linhasAlp::CriarLinhaAberta(conexao, Alp_Id, quantidade, p, categoria);
-    RecarregarLinhas(id);
+    const int id = paginaLinhasAlp::NovaLinhaAberta(conexao, *ConsHorario(), Alp_Id,
+                                                    [Alp_Id, atual, &conexao](const linhasAlp::TPartidaLinha& p) {
+                                                        linhasAlp::VerificarPartidaLinha(conexao, Alp_Id, atual, p);
+                                                    })
+                       .Id;
+    if (id > 0)
+        RecarregarLinhas(id);
 }
 
 void TFAlpAgencia::reservar(TFReservarPoltrona& Janela, int Alp_Id, int LinhaSubstituida_Id)
@@ -395,16 +268,7 @@ void TFAlpAgencia::reservar(TFReservarPoltrona& Janela, int Alp_Id, int LinhaSub
                                const QString& Desembarque) {
         linhas->Gravar(Reserva_Id, ConexaoViagem_Id, Embarque, Desembarque);
     };
-    try {
-        Janela.Executar();
-    } catch (...) {
-        try {
-            RecarregarLinhas(linhaAtual());
-        } catch (...) {
-        }
-        throw;
-    }
-    RecarregarLinhas(linhas->Linhas().isEmpty() ? linhaAtual() : linhas->Linhas().last());
+    paginaLinhasAlp::ExecutarReservas(Janela, *linhas, linhaAtual(), [this](int l) { RecarregarLinhas(l); });
 }
 
 // ---- Deleting a line
@@ -463,15 +327,8 @@ void TFAlpAgencia::mniAlterarTarifaClick()
 
 void TFAlpAgencia::grdPassagemEditButtonClick()
 {
-    const Field* campo = grdPassagem->SelectedField();
-    if (!campo || campo->FieldName() != QLatin1String("DescontoLimite") || linhaAtual() == 0)
-        return;
-    Currency percentual;
-    if (!TKyFloatDlg::ClassExecute(agenciaAlp::SDesconto, agenciaAlp::SPercentual, percentual))
-        return;
-    dsAlpPassagem->EnsureEditing();
-    aplicarDescontoLimite(
-        agenciaAlp::PercentualEmCentavos(dsAlpPassagem->FieldByName(QStringLiteral("Tarifa")).AsCurrency(), percentual));
+    if (const std::optional<Currency> valor = paginaLinhasAlp::DescontoLimitePercentual(*grdPassagem, *dsAlpPassagem))
+        aplicarDescontoLimite(*valor);
 }
 
 void TFAlpAgencia::DescontoLimiteSetText(Field&, const QString& Texto)
@@ -482,31 +339,7 @@ void TFAlpAgencia::DescontoLimiteSetText(Field&, const QString& Texto)
 
 void TFAlpAgencia::aplicarDescontoLimite(Currency Valor)
 {
-    DataSet& ds = *dsAlpPassagem;
-    linhasAlp::TConsultaLimite c;
-    c.Alp_Id = AlpAtual();
-    c.Viagem_Id = ds.FieldByName(QStringLiteral("Viagem_Id")).AsInteger();
-    c.Tarifa = ds.FieldByName(QStringLiteral("Tarifa")).AsCurrency();
-    c.Valor = Valor;
-    c.Origem_Codigo = texto(ds, "Origem_Codigo");
-    c.Destino_Codigo = texto(ds, "Destino_Codigo");
-    c.Embarque_Codigo = texto(ds, "Embarque_Codigo");
-    c.Desembarque_Codigo = texto(ds, "Desembarque_Codigo");
-    // The lookup's current departure, when it has one, gives the sale date and the vehicle type.
-    if (FConsHorario && TemPartidaConsHorario(*FConsHorario)) {
-        const linhasAlp::TPartidaLinha p = PartidaConsHorario(*FConsHorario);
-        c.Linha_Codigo = p.Linha_Codigo;
-        c.Sentido = p.Sentido;
-        c.DataHoraSaida = p.DataHoraSaida;
-        c.DataHoraViagem = FConsHorario->PegaDado(QStringLiteral("DataHoraViagem")).toDateTime();
-        c.Categoria_Codigo = p.Categoria_Codigo;
-    }
-    const linhasAlp::TLimiteLinha r = linhasAlp::VerificarDescontoLimite(*dsMestre->Connection(), c);
-    ds.FieldByName(QStringLiteral("DescontoLimite")).setAsCurrency(r.Valor);
-    if (!r.TipoTarifa.isEmpty())
-        dsAlpPassagem->ForceValue(QStringLiteral("DescontoLimite_Tipo"), r.TipoTarifa);
-    if (!r.Recusa.isEmpty())
-        RaiseError(r.Recusa);
+    paginaLinhasAlp::AplicarDescontoLimite(*dsMestre->Connection(), *dsAlpPassagem, AlpAtual(), Valor, FConsHorario);
 }
 
 // ---- Reservations
@@ -522,54 +355,28 @@ void TFAlpAgencia::navReservaFazerClick()
     const linhasAlp::TLinhaAlp l = linhasAlp::LerLinha(conexao, id);
     if (l.Existe && l.Credito)
         RaiseError(linhasAlp::SCreditoReservas);
-    if (!l.Existe)
-        RaiseError(linhasAlp::SDefinirItinerario);
-    if (l.ReservasVivas >= l.Quantidade)
-        RaiseError(linhasAlp::STodasReservas);
-    const alpModelo::TAlp a = alpModelo::LerAlp(conexao, alp);
-    std::unique_ptr<TFReservarPoltrona> janela(CreateForm<TFReservarPoltrona>(this));
-    janela->PodeSobreporReserva = false;
-    janela->AlpTelevenda = true;
-    janela->NumAlpTelevenda = alp;
-    janela->MinReserva = 1;
-    janela->MaxReserva = l.Quantidade - l.ReservasVivas;
-    janela->Origem = l.Origem_Codigo;
-    janela->Destino = l.Destino_Codigo;
-    janela->Embarque = l.Embarque_Codigo;
-    janela->Desembarque = l.Desembarque_Codigo;
-    janela->Agencia = a.AgenciaEmitente_Codigo;
-    reservar(*janela, alp, id);
+    linhasAlp::VerificarMaisReservas(l);
+    reservar(*paginaLinhasAlp::JanelaReservasLinha(this, alpModelo::LerAlp(conexao, alp), l), alp, id);
 }
-
-namespace telaAlpLinhas {
-
-TChavePassagem chaveReserva(const DataSet& ds)
-{
-    return TChavePassagem::De(texto(ds, "Codigo"), texto(ds, "Modelo"), texto(ds, "Serie"), texto(ds, "Numero"));
-}
-
-} // namespace telaAlpLinhas
 
 void TFAlpAgencia::navReservaDetalhesClick()
 {
-    if (!comLinha(*dsAlpPassagemReserva))
-        return;
-    TServico<IDetalhePassagem>::Obter().AbrirDetalhePassagem(chaveReserva(*dsAlpPassagemReserva));
+    paginaLinhasAlp::AbrirDetalhe(*dsAlpPassagemReserva, "Codigo", "Numero");
 }
 
 void TFAlpAgencia::navReservaCancelarClick()
 {
-    if (!comLinha(*dsAlpPassagemReserva))
+    if (!ComLinha(*dsAlpPassagemReserva))
         return;
     SqlConnection& conexao = *dsMestre->Connection();
     const int linha = linhaAtual();
-    const int reserva = dsAlpPassagemReserva->FieldByName(QStringLiteral("MVDQA50_Id")).AsInteger();
-    if (linhasAlp::ReservaComDesconto(conexao, reserva)
-        && MessageDlgDef(linhasAlp::SDescontoReserva, mtConfirmation, {mbYes, mbNo}, mbYes) != mrYes)
+    if (!paginaLinhasAlp::ConfirmarCancelamento(
+            conexao, dsAlpPassagemReserva->FieldByName(QStringLiteral("MVDQA50_Id")).AsInteger()))
         return;
     linhasAlp::VerificarCancelamentoReserva(conexao, linha);
     // The line's BP-e and check-in rows go only once the reservation is cancelled.
-    if (!TServico<ICancelarReserva>::Obter().CancelarReserva(chaveReserva(*dsAlpPassagemReserva)))
+    if (!TServico<ICancelarReserva>::Obter().CancelarReserva(
+            paginaLinhasAlp::Chave(*dsAlpPassagemReserva, "Codigo", "Numero")))
         return;
     linhasAlp::ConcluirCancelamentoReserva(conexao, linha);
     RecarregarLinhas(linha);
@@ -577,17 +384,9 @@ void TFAlpAgencia::navReservaCancelarClick()
 
 void TFAlpAgencia::navReservaTransferirClick()
 {
-    if (!comLinha(*dsAlpPassagemReserva))
+    if (!ComLinha(*dsAlpPassagemReserva))
         return;
     const int linha = linhaAtual();
-    try {
-        TServico<ITransferenciaPassagem>::Obter().AbrirTransferenciaPassagem(chaveReserva(*dsAlpPassagemReserva));
-    } catch (...) {
-        try {
-            RecarregarLinhas(linha);
-        } catch (...) {
-        }
-        throw;
-    }
-    RecarregarLinhas(linha);
+    paginaLinhasAlp::TransferirReserva(paginaLinhasAlp::Chave(*dsAlpPassagemReserva, "Codigo", "Numero"),
+                                       [this, linha] { RecarregarLinhas(linha); });
 }
