@@ -9,11 +9,14 @@
 
 #include "alp_apoio.h"
 
+#include "KyDBClient.h"
 #include "KyDBCtrls.h"
 #include "KyFormTest.h"
 #include "KyGuiTest.h"
 #include "KyMessageBox.h"
+#include "uALPPassagemDlg.h"
 #include "uAlpAgencia.h"
+#include "uDetalhePassagem.h"
 #include "uRSImprimirZeos.h"
 
 #include <QApplication>
@@ -27,6 +30,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace telaAlpTeste {
 
@@ -248,5 +252,39 @@ protected:
     kyforms::AjustesBuscaTemporarios buscas;
     QTemporaryDir pasta;
 };
+
+// Ticket management's detail, recording the keys it was asked for, trimmed, as "code|model|series|number".
+class DetalheTeste : public IDetalhePassagem {
+public:
+    explicit DetalheTeste(QStringList& abertas) : m_abertas(abertas) {}
+    void AbrirDetalhePassagem(const TChavePassagem& p) override
+    {
+        m_abertas << QStringList{p.Codigo, p.Modelo.trimmed(), p.Serie.trimmed(), p.Bilhete}.join(QLatin1Char('|'));
+    }
+
+private:
+    QStringList& m_abertas;
+};
+
+// An issued ticket linked through the ticket dialog that Novo opens: company 1, model BPE, series 1
+// and that number, then OK. The error Novo raised, if any.
+inline std::optional<QString> vincularPassagem(const std::function<void()>& Novo, const char* numero)
+{
+    whenModal([numero](QWidget* w) {
+        auto* d = qobject_cast<TFALPPassagemDlg*>(w);
+        if (!d) {
+            closeIfOpen(*qobject_cast<QDialog*>(w));
+            return;
+        }
+        for (auto [campo, texto] : {std::pair{"Empresa_Codigo", "1"}, std::pair{"Modelo", "BPE"},
+                                    std::pair{"Serie", "1"}, std::pair{"Numero", numero}}) {
+            d->cdsPassagem->EnsureEditing();
+            d->cdsPassagem->FieldByName(campo).setText(QLatin1String(texto));
+        }
+        d->setModalResult(mrOk);
+        QMetaObject::invokeMethod(d, [d] { closeIfOpen(*d); }, Qt::QueuedConnection);
+    });
+    return kyforms::Erro(Novo);
+}
 
 } // namespace telaAlpTeste

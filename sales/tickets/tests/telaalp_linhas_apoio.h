@@ -4,18 +4,104 @@
 // the engine tests over the departure's own route (line 00010 São Paulo 0001 - Curitiba 0002 of
 // type 01 at 57.35, insurance 3.20, boarding fee 7.70 and add-ons 13.40, reference fare 60), the
 // rights to add and delete lines, the departure of trip 1 as the schedule dialog hands it over,
-// and the readers of a line's rows.
+// the readers of a line's rows, ticket management's reservation dialogs and the answers to the
+// dialogs of a new open line.
 
 #include "telaalp_apoio.h"
 
 #include "GravacaoReserva.h"
 #include "KyDBClient.h"
+#include "KyStdCtrls.h"
 #include "LinhasAlp.h"
 #include "ReservaPoltrona.h"
+#include "uConsHorarioDlg.h"
+#include "uServicos.h"
+#include "uServicosBilhetes.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace telaAlpTeste {
 
 inline const TDateTime kSaidaLinha = TDateTime::fromDateTime(2031, 3, 10, 8, 30);
+
+// Ticket management's reservation cancel: records the key "code/model/series/number" (trimmed)
+// and answers as told, cancelling every ticket on OK.
+class CancelamentoTeste : public ICancelarReserva {
+public:
+    CancelamentoTeste(bool Ok, QStringList& Chamadas) : m_ok(Ok), m_chamadas(Chamadas) {}
+    bool CancelarReserva(const TChavePassagem& r) override
+    {
+        m_chamadas << QStringList{r.Codigo, r.Modelo.trimmed(), r.Serie.trimmed(), r.Bilhete}.join(QLatin1Char('/'));
+        if (m_ok)
+            KyTestDb::instance().exec({QStringLiteral("UPDATE RoDaz.MVDQA50 SET SitBilh = 'C'")});
+        return m_ok;
+    }
+
+private:
+    bool m_ok;
+    QStringList& m_chamadas;
+};
+
+class TransferenciaTeste : public ITransferenciaPassagem {
+public:
+    void AbrirTransferenciaPassagem(const TChavePassagem&) override {}
+};
+
+// The modal window a step expects; another one fails the test and is closed, so that it goes on.
+template <class T> T* janelaEsperada(QWidget* w)
+{
+    auto* janela = qobject_cast<T*>(w);
+    if (!janela) {
+        ADD_FAILURE() << "another window: " << w->windowTitle().toStdString();
+        if (auto* d = qobject_cast<QDialog*>(w))
+            closeIfOpen(*d);
+    }
+    return janela;
+}
+
+// The schedule dialog of a new open line answered: São Paulo 0001 to Curitiba 0002 on the
+// departure's day, its departures listed and shown to Visto, the next window (over the screen and
+// the dialog) left to Seguinte, and the finish pressed, which must close the dialog.
+inline void escolherPartida(QWidget* Tela, std::function<void(TFConsHorarioDlg&)> Visto,
+                            std::function<void(QWidget*)> Seguinte)
+{
+    whenModal([Tela, Visto = std::move(Visto), Seguinte = std::move(Seguinte)](QWidget* w) {
+        auto* d = janelaEsperada<TFConsHorarioDlg>(w);
+        if (!d)
+            return;
+        const auto codigo = [](TKyComboEdit* e, const char* c) {
+            e->setText(QLatin1String(c));
+            e->Validate();
+        };
+        codigo(d->edtOrigem_Codigo, "0001");
+        codigo(d->edtEmbarque_Codigo, "0001");
+        codigo(d->edtDestino_Codigo, "0002");
+        codigo(d->edtDesembarque_Codigo, "0002");
+        d->edtDataViagem->setAsDate(kSaidaLinha.datePart());
+        d->ckbMostrarTarifa->setChecked(false);
+        d->Assistente->setActivePage(d->pagHorario);
+        kyforms::Processar();
+        Visto(*d);
+        whenModal(Seguinte, QList<QPointer<QWidget>>{QPointer<QWidget>(Tela), QPointer<QWidget>(d)});
+        d->Assistente->button(WizardButtonKind::Finish)->click();
+        kyforms::Processar();
+        if (d->isVisible()) {
+            ADD_FAILURE() << "the schedule dialog stayed open";
+            d->done(mrCancel);
+        }
+    });
+}
+
+// The quantity dialog answered with that number; the next window, over Tela, left to Seguinte.
+inline void responderQuantidade(QWidget* Dialogo, const char* Quantidade, QWidget* Tela,
+                                std::function<void(QWidget*)> Seguinte)
+{
+    whenModal(std::move(Seguinte), QList<QPointer<QWidget>>{QPointer<QWidget>(Tela)});
+    Dialogo->findChild<QLineEdit*>()->setText(QLatin1String(Quantidade));
+    Dialogo->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+}
 
 class LinhasAlpTest : public TelaAlpTest {
 protected:
@@ -49,6 +135,9 @@ protected:
 
     void TearDown() override
     {
+        TServico<IDetalhePassagem>::Remover();
+        TServico<ICancelarReserva>::Remover();
+        TServico<ITransferenciaPassagem>::Remover();
         exec({QStringLiteral("DROP TRIGGER IF EXISTS TR_TesteLinhaAlp"), QStringLiteral("DELETE FROM DescontoLinha"),
               QStringLiteral("DELETE FROM Desconto")});
         TelaAlpTest::TearDown();

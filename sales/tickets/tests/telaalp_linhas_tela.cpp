@@ -24,37 +24,8 @@ namespace {
 
 using kyforms::Processar;
 
-// Ticket management's reservation cancel, answering as told and cancelling the ticket on OK.
-class Cancelamento : public ICancelarReserva {
-public:
-    Cancelamento(bool Ok, QStringList* Chamadas) : m_ok(Ok), m_chamadas(Chamadas) {}
-    bool CancelarReserva(const TChavePassagem& r) override
-    {
-        *m_chamadas << QStringList{r.Codigo, r.Modelo.trimmed(), r.Serie.trimmed(), r.Bilhete}.join(QLatin1Char('/'));
-        if (m_ok)
-            KyTestDb::instance().exec({QStringLiteral("UPDATE RoDaz.MVDQA50 SET SitBilh = 'C'")});
-        return m_ok;
-    }
-
-private:
-    bool m_ok;
-    QStringList* m_chamadas;
-};
-
-class Transferencia : public ITransferenciaPassagem {
-public:
-    void AbrirTransferenciaPassagem(const TChavePassagem&) override {}
-};
-
 class TelaLinhasTest : public LinhasAlpTest {
 protected:
-    void TearDown() override
-    {
-        TServico<ICancelarReserva>::Remover();
-        TServico<ITransferenciaPassagem>::Remover();
-        LinhasAlpTest::TearDown();
-    }
-
     // The screen on the voucher's lines page.
     TFAlpAgencia* itinerarios(int Alp_Id)
     {
@@ -110,8 +81,8 @@ TEST_F(TelaLinhasTest, TheNavigatorsOfferTheirCommandsByTheRightsAndTheRegistere
     EXPECT_EQ(f->lblCreditoSite->text(), QStringLiteral("Crédito realizado no site para este itinerário"));
 
     QStringList chamadas;
-    TServico<ICancelarReserva>::Registrar(std::make_unique<Cancelamento>(true, &chamadas));
-    TServico<ITransferenciaPassagem>::Registrar(std::make_unique<Transferencia>());
+    TServico<ICancelarReserva>::Registrar(std::make_unique<CancelamentoTeste>(true, chamadas));
+    TServico<ITransferenciaPassagem>::Registrar(std::make_unique<TransferenciaTeste>());
     direito("actTelevendaFazerReserva", true);
     direito("actPermirirAlterarTarifaItinerario", true);
     direito("actIncluirItinerarioALP", false);
@@ -140,16 +111,11 @@ TEST_F(TelaLinhasTest, AnOpenLineComesFromTheScheduleDialogTheCategoryAndTheQuan
     bool agencia = true;
     int partidas = -1;
     QStringList categorias;
-    const QList<QPointer<QWidget>> tela{QPointer<QWidget>(f)};
     // The mixed bus's types priced, the second one chosen, asked last.
     const auto categoria = [&](QWidget* w) {
-        auto* d = qobject_cast<TFMsgDadosDlg*>(w);
-        if (!d) {
-            ADD_FAILURE() << "another window: " << w->windowTitle().toStdString();
-            if (auto* dlg = qobject_cast<QDialog*>(w))
-                closeIfOpen(*dlg);
+        auto* d = janelaEsperada<TFMsgDadosDlg>(w);
+        if (!d)
             return;
-        }
         DataSet* t = d->Grid->dataSet();
         for (t->First(); !t->Eof(); t->Next())
             categorias << t->FieldByName(QStringLiteral("Categoria_Codigo")).AsString() + QLatin1Char('=')
@@ -158,42 +124,14 @@ TEST_F(TelaLinhasTest, AnOpenLineComesFromTheScheduleDialogTheCategoryAndTheQuan
         d->btnOk->click();
     };
     // The quantity, then the type.
-    const auto quantidade = [&](QWidget* q) {
-        whenModal(categoria, tela);
-        q->findChild<QLineEdit*>()->setText(QStringLiteral("2"));
-        q->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
-    };
-    whenModal([&](QWidget* w) {
-        auto* d = qobject_cast<TFConsHorarioDlg*>(w);
-        if (!d) {
-            ADD_FAILURE() << "another window: " << w->windowTitle().toStdString();
-            if (auto* dlg = qobject_cast<QDialog*>(w))
-                closeIfOpen(*dlg);
-            return;
-        }
-        titulo = d->windowTitle();
-        agencia = !d->edtAgencia_Codigo->ReadOnly();
-        const auto codigo = [](TKyComboEdit* e, const char* c) {
-            e->setText(QLatin1String(c));
-            e->Validate();
-        };
-        codigo(d->edtOrigem_Codigo, "0001");
-        codigo(d->edtEmbarque_Codigo, "0001");
-        codigo(d->edtDestino_Codigo, "0002");
-        codigo(d->edtDesembarque_Codigo, "0002");
-        d->edtDataViagem->setAsDate(kSaidaLinha.datePart());
-        d->ckbMostrarTarifa->setChecked(false);
-        d->Assistente->setActivePage(d->pagHorario);
-        Processar();
-        partidas = d->cdsHorario->Active() ? d->cdsHorario->RecordCount() : -1;
-        whenModal(quantidade, QList<QPointer<QWidget>>{QPointer<QWidget>(f), QPointer<QWidget>(d)});
-        d->Assistente->button(WizardButtonKind::Finish)->click();
-        Processar();
-        if (d->isVisible()) {
-            ADD_FAILURE() << "the schedule dialog stayed open";
-            d->done(mrCancel);
-        }
-    });
+    escolherPartida(
+        f,
+        [&](TFConsHorarioDlg& d) {
+            titulo = d.windowTitle();
+            agencia = !d.edtAgencia_Codigo->ReadOnly();
+            partidas = d.cdsHorario->Active() ? d.cdsHorario->RecordCount() : -1;
+        },
+        [&](QWidget* q) { responderQuantidade(q, "2", f, categoria); });
     EXPECT_EQ(Erro([&] { f->navLinhaNovoClick(); }), std::nullopt);
     Processar();
     EXPECT_EQ(partidas, 1);
@@ -353,7 +291,7 @@ TEST_F(TelaLinhasTest, AReservationsCancelAsksAboutItsDiscountAndKeepsTheBPeUnti
     exec({QStringLiteral("INSERT INTO AlpPassagemBPe (ALPPassagem_Id, BPeEmitirAutorizacao) VALUES (%1, 0)").arg(id),
           QStringLiteral("INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo,"
                          " ValorDesconto) VALUES (1, '00001', 'RESERVA', '1', '0000000901', 'Limite', 2)")});
-    TServico<ICancelarReserva>::Registrar(std::make_unique<Cancelamento>(false, &chamadas));
+    TServico<ICancelarReserva>::Registrar(std::make_unique<CancelamentoTeste>(false, chamadas));
     TFAlpAgencia* f = itinerarios(alpId);
     ASSERT_TRUE(f->navReservaCancelar->isEnabled());
 
@@ -368,7 +306,7 @@ TEST_F(TelaLinhasTest, AReservationsCancelAsksAboutItsDiscountAndKeepsTheBPeUnti
     EXPECT_EQ(chamadas, QStringList{QStringLiteral("00001/RESERVA/1/0000000901")});
     EXPECT_EQ(contar("AlpPassagemBPe"), 1);
 
-    TServico<ICancelarReserva>::Registrar(std::make_unique<Cancelamento>(true, &chamadas));
+    TServico<ICancelarReserva>::Registrar(std::make_unique<CancelamentoTeste>(true, chamadas));
     mensagens.respostas = {mrYes};
     f->navReservaCancelarClick();
     EXPECT_EQ(contar("AlpPassagemBPe"), 0);

@@ -657,19 +657,6 @@ TEST_F(TelaAlpTest, PaginaManualIdentificaOImpresso)
     f->dsAlpManual->Cancel();
 }
 
-// A ticket detail that records the keys it was asked for.
-class DetalheTeste : public IDetalhePassagem {
-public:
-    explicit DetalheTeste(QStringList& abertas) : m_abertas(abertas) {}
-    void AbrirDetalhePassagem(const TChavePassagem& p) override
-    {
-        m_abertas << QStringList{p.Codigo, p.Modelo, p.Serie, p.Bilhete}.join(QLatin1Char('|'));
-    }
-
-private:
-    QStringList& m_abertas;
-};
-
 TEST_F(TelaAlpTest, PassagensEmitidasVinculadasAUltimaLinhaPendente)
 {
     kyforms::Mensagens mensagens;
@@ -691,23 +678,8 @@ TEST_F(TelaAlpTest, PassagensEmitidasVinculadasAUltimaLinhaPendente)
     f->Assistente->setActivePage(f->pagPassagens);
     EXPECT_FALSE(f->navPassagemDetalhes->isHidden());
     EXPECT_TRUE(f->navPassagemNovo->isEnabled());
-    const auto vincular = [&](const char* numero) {
-        whenModal([numero](QWidget* w) {
-            auto* d = qobject_cast<TFALPPassagemDlg*>(w);
-            if (!d) {
-                closeIfOpen(*qobject_cast<QDialog*>(w));
-                return;
-            }
-            for (auto [campo, texto] : {std::pair{"Empresa_Codigo", "1"}, std::pair{"Modelo", "BPE"},
-                                        std::pair{"Serie", "1"}, std::pair{"Numero", numero}}) {
-                d->cdsPassagem->EnsureEditing();
-                d->cdsPassagem->FieldByName(campo).setText(QLatin1String(texto));
-            }
-            d->setModalResult(mrOk);
-            QMetaObject::invokeMethod(
-                d, [d] { closeIfOpen(*d); }, Qt::QueuedConnection);
-        });
-        return Erro([&] { f->navPassagemNovoClick(); });
+    const auto vincular = [f](const char* numero) {
+        return vincularPassagem([f] { f->navPassagemNovoClick(); }, numero);
     };
     // The dialog gives the first line of the stretch; the row takes the last one still pending.
     EXPECT_EQ(vincular("123"), std::nullopt);

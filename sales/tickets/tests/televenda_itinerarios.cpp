@@ -28,48 +28,7 @@ namespace {
 
 using kyforms::Processar;
 
-// A ticket management dialog that records the keys it was asked for.
-class Detalhe : public IDetalhePassagem {
-public:
-    explicit Detalhe(QStringList& abertas) : m_abertas(abertas) {}
-    void AbrirDetalhePassagem(const TChavePassagem& p) override
-    {
-        m_abertas << QStringList{p.Codigo, p.Modelo.trimmed(), p.Serie.trimmed(), p.Bilhete}.join(QLatin1Char('|'));
-    }
-
-private:
-    QStringList& m_abertas;
-};
-
-class Cancelamento : public ICancelarReserva {
-public:
-    explicit Cancelamento(QStringList& chamadas) : m_chamadas(chamadas) {}
-    bool CancelarReserva(const TChavePassagem& r) override
-    {
-        m_chamadas << r.Bilhete;
-        KyTestDb::instance().exec({QStringLiteral("UPDATE RoDaz.MVDQA50 SET SitBilh = 'C'")});
-        return true;
-    }
-
-private:
-    QStringList& m_chamadas;
-};
-
-class Transferencia : public ITransferenciaPassagem {
-public:
-    void AbrirTransferenciaPassagem(const TChavePassagem&) override {}
-};
-
-class ItinerariosTest : public TeleVendaTest {
-protected:
-    void TearDown() override
-    {
-        TServico<IDetalhePassagem>::Remover();
-        TServico<ICancelarReserva>::Remover();
-        TServico<ITransferenciaPassagem>::Remover();
-        TeleVendaTest::TearDown();
-    }
-};
+class ItinerariosTest : public TeleVendaTest {};
 
 TEST_F(ItinerariosTest, TheLinesTotalIsShownWithTheWarningOfALimitExceeded)
 {
@@ -113,53 +72,18 @@ TEST_F(ItinerariosTest, AnOpenLineComesFromTheScheduleDialogAndItsPassengersAreA
     };
     // The second type chosen, then the passengers.
     const auto categoria = [&](QWidget* w) {
-        auto* d = qobject_cast<TFMsgDadosDlg*>(w);
-        if (!d) {
-            ADD_FAILURE() << "another window: " << w->windowTitle().toStdString();
-            if (auto* dlg = qobject_cast<QDialog*>(w))
-                closeIfOpen(*dlg);
+        auto* d = telaAlpTeste::janelaEsperada<TFMsgDadosDlg>(w);
+        if (!d)
             return;
-        }
         DataSet* t = d->Grid->dataSet();
         t->Last();
         categorias = t->FieldByName(QStringLiteral("Categoria_Codigo")).AsString();
         whenModal(dialogoPassageiros, tela);
         d->btnOk->click();
     };
-    const auto quantidade = [&](QWidget* q) {
-        whenModal(categoria, tela);
-        q->findChild<QLineEdit*>()->setText(QStringLiteral("2"));
-        q->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
-    };
-    whenModal([&](QWidget* w) {
-        auto* d = qobject_cast<TFConsHorarioDlg*>(w);
-        if (!d) {
-            ADD_FAILURE() << "another window: " << w->windowTitle().toStdString();
-            if (auto* dlg = qobject_cast<QDialog*>(w))
-                closeIfOpen(*dlg);
-            return;
-        }
-        titulo = d->windowTitle();
-        const auto codigo = [](TKyComboEdit* e, const char* c) {
-            e->setText(QLatin1String(c));
-            e->Validate();
-        };
-        codigo(d->edtOrigem_Codigo, "0001");
-        codigo(d->edtEmbarque_Codigo, "0001");
-        codigo(d->edtDestino_Codigo, "0002");
-        codigo(d->edtDesembarque_Codigo, "0002");
-        d->edtDataViagem->setAsDate(telaAlpTeste::kSaidaLinha.datePart());
-        d->ckbMostrarTarifa->setChecked(false);
-        d->Assistente->setActivePage(d->pagHorario);
-        Processar();
-        whenModal(quantidade, QList<QPointer<QWidget>>{QPointer<QWidget>(f), QPointer<QWidget>(d)});
-        d->Assistente->button(WizardButtonKind::Finish)->click();
-        Processar();
-        if (d->isVisible()) {
-            ADD_FAILURE() << "the schedule dialog stayed open";
-            d->done(mrCancel);
-        }
-    });
+    telaAlpTeste::escolherPartida(
+        f, [&](TFConsHorarioDlg& d) { titulo = d.windowTitle(); },
+        [&](QWidget* q) { telaAlpTeste::responderQuantidade(q, "2", f, categoria); });
     EXPECT_EQ(Erro([&] { f->navItinerariosNovoClick(); }), std::nullopt);
     Processar();
     EXPECT_EQ(mensagens.textos, QStringList{linhasAlp::SReservarPoltrona});
@@ -203,7 +127,7 @@ TEST_F(ItinerariosTest, AReservedSeatBecomesALineAndKeepsItUntilTheReservationIs
 
     // Cancelled through ticket management, the line and its link go.
     QStringList chamadas;
-    TServico<ICancelarReserva>::Registrar(std::make_unique<Cancelamento>(chamadas));
+    TServico<ICancelarReserva>::Registrar(std::make_unique<telaAlpTeste::CancelamentoTeste>(true, chamadas));
     f->RecarregarItinerarios(linha);
     ASSERT_TRUE(f->navReservaCancelar->isEnabled());
     f->navReservaCancelarClick();
@@ -231,9 +155,9 @@ TEST_F(ItinerariosTest, TheNavigatorsFollowTheRightsAndTicketManagementsDialogs)
 
     QStringList abertas;
     QStringList chamadas;
-    TServico<IDetalhePassagem>::Registrar(std::make_unique<Detalhe>(abertas));
-    TServico<ICancelarReserva>::Registrar(std::make_unique<Cancelamento>(chamadas));
-    TServico<ITransferenciaPassagem>::Registrar(std::make_unique<Transferencia>());
+    TServico<IDetalhePassagem>::Registrar(std::make_unique<telaAlpTeste::DetalheTeste>(abertas));
+    TServico<ICancelarReserva>::Registrar(std::make_unique<telaAlpTeste::CancelamentoTeste>(true, chamadas));
+    TServico<ITransferenciaPassagem>::Registrar(std::make_unique<telaAlpTeste::TransferenciaTeste>());
     direito("actTelevendaFazerReserva", true);
     direito("actExcluirItinerarioTelevenda", false);
     direito("actTransferirReservaTelevenda", false);
@@ -316,26 +240,12 @@ TEST_F(ItinerariosTest, IssuedTicketsGoToTheFirstLineStillWaitingAndAFullTeleSal
     for (int i = 0; i < 3; ++i)
         emitido(701 + i, QByteArray::number(123 + i).constData());
     QStringList abertas;
-    TServico<IDetalhePassagem>::Registrar(std::make_unique<Detalhe>(abertas));
+    TServico<IDetalhePassagem>::Registrar(std::make_unique<telaAlpTeste::DetalheTeste>(abertas));
     TFAlpTeleVenda* f = tela(id);
     f->Assistente->setActivePage(f->pagPassagem);
     EXPECT_TRUE(f->navPassagemNovo->isEnabled());
-    const auto vincular = [&](const char* numero) {
-        whenModal([numero](QWidget* w) {
-            auto* d = qobject_cast<TFALPPassagemDlg*>(w);
-            if (!d) {
-                closeIfOpen(*qobject_cast<QDialog*>(w));
-                return;
-            }
-            for (auto [campo, texto] : {std::pair{"Empresa_Codigo", "1"}, std::pair{"Modelo", "BPE"},
-                                        std::pair{"Serie", "1"}, std::pair{"Numero", numero}}) {
-                d->cdsPassagem->EnsureEditing();
-                d->cdsPassagem->FieldByName(campo).setText(QLatin1String(texto));
-            }
-            d->setModalResult(mrOk);
-            QMetaObject::invokeMethod(d, [d] { closeIfOpen(*d); }, Qt::QueuedConnection);
-        });
-        return Erro([&] { f->navPassagemNovoClick(); });
+    const auto vincular = [f](const char* numero) {
+        return telaAlpTeste::vincularPassagem([f] { f->navPassagemNovoClick(); }, numero);
     };
     EXPECT_EQ(vincular("123"), std::nullopt);
     EXPECT_EQ(vincular("124"), std::nullopt);
