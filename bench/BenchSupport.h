@@ -2,6 +2,7 @@
 
 // What every benchmark program shares: a bare Connector/C connection to the private server, and a
 // reporter that keeps each run's time so the program can print its ratios.
+#include "Exception.h"
 #include "KyTestDb.h"
 #include "SqlConnection.h"
 
@@ -22,7 +23,8 @@ inline MYSQL* bareConnect(const char* database)
     MYSQL* m = mysql_init(nullptr);
     mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     const QByteArray sock = KyTestDb::instance().socketPath().toUtf8();
-    if (!mysql_real_connect(m, nullptr, "root", "", database, 0, sock.constData(), CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS)) {
+    if (!mysql_real_connect(m, nullptr, "root", "", database, 0, sock.constData(),
+                            CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS)) {
         std::fprintf(stderr, "connect: %s\n", mysql_error(m));
         std::abort();
     }
@@ -47,6 +49,56 @@ inline std::size_t bareFetch(MYSQL* m, const char* sql)
     }
     mysql_free_result(res);
     return raw;
+}
+
+// The bare side of a pair that reads a query's every row at each iteration.
+inline void benchBareFetch(benchmark::State& state, const char* sql, const char* database = "qbx")
+{
+    MYSQL* m = bareConnect(database);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareFetch(m, sql));
+    mysql_close(m);
+}
+
+// What a bare statement gives, for checking that the program agrees with it before either is
+// timed: its rows (-1 when it failed) and the first value of the first row (empty when null).
+struct BareResult {
+    long long rows = -1;
+    std::string first;
+};
+inline BareResult bareResult(MYSQL* m, const std::string& sql)
+{
+    BareResult r;
+    if (mysql_real_query(m, sql.c_str(), (unsigned long)sql.size()) != 0)
+        return r;
+    MYSQL_RES* res = mysql_store_result(m);
+    if (!res)
+        return r;
+    r.rows = (long long)mysql_num_rows(res);
+    if (MYSQL_ROW row = mysql_fetch_row(res); row && row[0])
+        r.first = row[0];
+    mysql_free_result(res);
+    return r;
+}
+
+// The measured write run once inside a transaction that is then rolled back, so that the timing
+// starts from the same rows: Gravar does it and returns what it found wrong (empty when right).
+// False, with what of gravacao was refused or found wrong on stderr.
+template <typename F> bool conferirGravacao(SqlConnection& Conexao, const char* gravacao, F&& Gravar)
+{
+    Conexao.StartTransaction();
+    std::string erro;
+    try {
+        erro = Gravar();
+        Conexao.Rollback();
+    } catch (const Exception& e) {
+        Conexao.Rollback();
+        std::fprintf(stderr, "the measured %s is refused: %s\n", gravacao, e.message().toUtf8().constData());
+        return false;
+    }
+    if (!erro.empty())
+        std::fprintf(stderr, "the measured %s %s\n", gravacao, erro.c_str());
+    return erro.empty();
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -144,10 +144,7 @@ const char* const SqlConjunto = R"(
 
 void BM_Consulta_Conjunto(benchmark::State& state)
 {
-    MYSQL* m = bareConnect("qbx");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bareFetch(m, SqlConjunto));
-    mysql_close(m);
+    benchBareFetch(state, SqlConjunto);
 }
 
 } // namespace

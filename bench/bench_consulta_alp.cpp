@@ -162,7 +162,7 @@ std::string sqlBare(const char* inicial, const char* final_)
                a.Id AS Alp_Id, {QE} > 0 AS TemBilhete, cp.Id IS NOT NULL AS TemContraPartida,
                dv.Id IS NOT NULL AS Devolvida, a.Confirmada,
                CONCAT(DATE_FORMAT(')")
-        + inicial + "', '%d/%m/%y'), ' até ', DATE_FORMAT('" + final_ + R"(', '%d/%m/%y')) AS Periodo,
+                      + inicial + "', '%d/%m/%y'), ' até ', DATE_FORMAT('" + final_ + R"(', '%d/%m/%y')) AS Periodo,
                cp.DataOperacao AS DataOperacaoContraPartida
           FROM Alp AS a
           JOIN Seccionamento AS em ON em.Id = a.Seccionamento_Id_AgenciaEmitente
@@ -188,7 +188,7 @@ std::string sqlBare(const char* inicial, const char* final_)
                                    GROUP BY AlpPassagem_Id) AS le ON le.AlpPassagem_Id = l.Id
                       GROUP BY l.ALP_Id) AS t ON t.ALP_Id = a.Id
          WHERE a.DataRegistro >= ')"
-        + inicial + "' AND a.DataRegistro <= '" + final_ + R"('
+                      + inicial + "' AND a.DataRegistro <= '" + final_ + R"('
          ORDER BY a.Numero, a.Id)";
     const std::string unitario = "(IFNULL(l.Tarifa, 0) + IFNULL(l.Seguro, 0) + IFNULL(l.TaxaEmbarque, 0)"
                                  " + IFNULL(lad.Valor, 0) - IFNULL(lds.Valor, 0))";
@@ -209,11 +209,7 @@ std::string sqlBare(const char* inicial, const char* final_)
 
 void bare(benchmark::State& state, const char* inicial, const char* final_)
 {
-    MYSQL* m = bareConnect("qbx");
-    const std::string sql = sqlBare(inicial, final_);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bareFetch(m, sql.c_str()));
-    mysql_close(m);
+    benchBareFetch(state, sqlBare(inicial, final_).c_str());
 }
 
 void BM_ConsultaAlpAno_Sistema(benchmark::State& state)
@@ -262,12 +258,7 @@ int main(int argc, char** argv)
     {
         auto q = AbrirConsultaAlp(dm.Connection, filtro("2030-03-01", "2030-03-31"));
         MYSQL* m = bareConnect("qbx");
-        const std::string sql = sqlBare("2030-03-01", "2030-03-31");
-        mysql_real_query(m, sql.c_str(), (unsigned long)sql.size());
-        MYSQL_RES* res = mysql_store_result(m);
-        const long long bareLinhas = res ? (long long)mysql_num_rows(res) : -1;
-        if (res)
-            mysql_free_result(res);
+        const long long bareLinhas = bareResult(m, sqlBare("2030-03-01", "2030-03-31")).rows;
         mysql_close(m);
         if (bareLinhas != q->RecordCount()) {
             std::fprintf(stderr, "rows differ: program %d, bare %lld\n", q->RecordCount(), bareLinhas);

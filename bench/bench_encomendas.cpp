@@ -178,13 +178,8 @@ int main(int argc, char** argv)
     std::vector<std::pair<int, int>> todos = Levados;
     todos.insert(todos.end(), Passados.begin(), Passados.end());
     for (const auto& [i, f] : todos) {
-        const std::string sql = sqlBare(i, f);
-        mysql_real_query(m, sql.c_str(), (unsigned long)sql.size());
-        MYSQL_RES* res = mysql_store_result(m);
-        MYSQL_ROW row = res ? mysql_fetch_row(res) : nullptr;
-        const QString bare = row && row[0] ? QString::fromLatin1(row[0]) : QStringLiteral("0");
-        if (res)
-            mysql_free_result(res);
+        const std::string primeiro = bareResult(m, sqlBare(i, f)).first;
+        const QString bare = primeiro.empty() ? QStringLiteral("0") : QString::fromStdString(primeiro);
         const Currency km = encomendaTarifa::CalcularKmTrecho(benchConnection(), i, f);
         if (km.raw() <= 0 || Currency::parse(bare).value_or(Currency()) != km) {
             std::fprintf(stderr, "km of %d-%d differ: program %s, bare %s\n", i, f, qPrintable(km.toString()),

@@ -260,10 +260,7 @@ const char* const SqlEstatistica = R"(
 
 void BM_Estatistica_Conjunto(benchmark::State& state)
 {
-    MYSQL* m = bareConnect("qbx");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bareFetch(m, SqlEstatistica));
-    mysql_close(m);
+    benchBareFetch(state, SqlEstatistica);
 }
 
 // The statistics' table with 10,000 rows: the period's entries repeated.
@@ -418,10 +415,7 @@ const char* const SqlBaldeacao = R"(
 
 void BM_Baldeacao_Conjunto(benchmark::State& state)
 {
-    MYSQL* m = bareConnect("qbx");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bareFetch(m, SqlBaldeacao));
-    mysql_close(m);
+    benchBareFetch(state, SqlBaldeacao);
 }
 
 // Both sides must read the same rows: each row as the text of the columns named (the bare

@@ -256,29 +256,25 @@ int main(int argc, char** argv)
         // The measured save goes through and prices the seats before anything is timed.
         const gravacaoBench::SessaoGravacao sessao;
         const auto linhas = Reservas();
-        DM->Connection.StartTransaction();
-        try {
-            const std::size_t n = Gravar(*linhas);
-            linhas->First();
-            const Currency tarifa = linhas->FieldByName("Tarifa").AsCurrency();
-            const Currency efetivo = linhas->FieldByName("DescontoEfetivo").AsCurrency();
-            const int descontos =
-                KyScalar(DM->Connection, QStringLiteral("SELECT COUNT(*) FROM RoDaz.DescontoItem WHERE"
-                                                        " Modelo = 'RESERVA' AND Tipo = 'Efetivo'"))
-                    .toInt();
-            DM->Connection.Rollback();
-            const auto reais = [](const char* v) { return *Currency::parse(std::string_view(v)); };
-            if (n != 50 || tarifa != reais("80") || efetivo != reais("8") || descontos != 50) {
-                std::fprintf(stderr, "the measured save wrote %zu rows, %d discounts, first fare %s less %s\n", n,
-                             descontos, tarifa.toString().toUtf8().constData(),
-                             efetivo.toString().toUtf8().constData());
-                return 1;
-            }
-        } catch (const Exception& e) {
-            DM->Connection.Rollback();
-            std::fprintf(stderr, "the measured save is refused: %s\n", e.message().toUtf8().constData());
+        if (!conferirGravacao(DM->Connection, "save", [&linhas]() -> std::string {
+                const std::size_t n = Gravar(*linhas);
+                linhas->First();
+                const Currency tarifa = linhas->FieldByName("Tarifa").AsCurrency();
+                const Currency efetivo = linhas->FieldByName("DescontoEfetivo").AsCurrency();
+                const int descontos =
+                    KyScalar(DM->Connection, QStringLiteral("SELECT COUNT(*) FROM RoDaz.DescontoItem WHERE"
+                                                            " Modelo = 'RESERVA' AND Tipo = 'Efetivo'"))
+                        .toInt();
+                const auto reais = [](const char* v) { return *Currency::parse(std::string_view(v)); };
+                if (n == 50 && tarifa == reais("80") && efetivo == reais("8") && descontos == 50)
+                    return {};
+                return QStringLiteral("wrote %1 rows, %2 discounts, first fare %3 less %4")
+                    .arg(n)
+                    .arg(descontos)
+                    .arg(tarifa.toString(), efetivo.toString())
+                    .toStdString();
+            }))
             return 1;
-        }
     }
 
     const BenchPair par[] = {

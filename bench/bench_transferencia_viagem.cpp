@@ -163,10 +163,7 @@ const char* const SqlListas = R"(
 
 void BM_Listas_Bare(benchmark::State& state)
 {
-    MYSQL* m = bareConnect("qbx");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bareFetch(m, SqlListas));
-    mysql_close(m);
+    benchBareFetch(state, SqlListas);
 }
 
 void BM_Gravacao_Sistema(benchmark::State& state)
@@ -268,10 +265,7 @@ const char* const SqlPoltronas = R"(
 
 void BM_Poltronas_Bare(benchmark::State& state)
 {
-    MYSQL* m = bareConnect("qbx");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bareFetch(m, SqlPoltronas));
-    mysql_close(m);
+    benchBareFetch(state, SqlPoltronas);
 }
 
 } // namespace
@@ -292,27 +286,25 @@ int main(int argc, char** argv)
     s.SetAsString(QStringLiteral("Usuario_Nome"), QStringLiteral("ZZ Operador"));
     {
         // The measured commit goes through and moves the tickets before anything is timed.
-        const auto t = Transferencia();
-        DM->Connection.StartTransaction();
-        try {
-            const int n = Listas(*t, Gravadas);
-            const QStringList avisos = t->GravarTransferencia();
-            const int movidas = KyScalar(DM->Connection, QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA50"
-                                                                        " WHERE HorInic = '10:00'"))
-                                    .toInt();
-            const int historicos =
-                KyScalar(DM->Connection, QStringLiteral("SELECT COUNT(*) FROM RoDaz.MZVDA63")).toInt();
-            DM->Connection.Rollback();
-            if (n != Gravadas || !avisos.isEmpty() || movidas != Gravadas || historicos != Gravadas) {
-                std::fprintf(stderr, "the measured commit listed %d, moved %d with %d histories\n", n, movidas,
-                             historicos);
-                return 1;
-            }
-        } catch (const Exception& e) {
-            DM->Connection.Rollback();
-            std::fprintf(stderr, "the measured commit is refused: %s\n", e.message().toUtf8().constData());
+        const auto medida = Transferencia();
+        if (!conferirGravacao(DM->Connection, "commit", [&medida]() -> std::string {
+                const int n = Listas(*medida, Gravadas);
+                const QStringList avisos = medida->GravarTransferencia();
+                const int movidas =
+                    KyScalar(DM->Connection,
+                             QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA50 WHERE HorInic = '10:00'"))
+                        .toInt();
+                const int historicos =
+                    KyScalar(DM->Connection, QStringLiteral("SELECT COUNT(*) FROM RoDaz.MZVDA63")).toInt();
+                if (n == Gravadas && avisos.isEmpty() && movidas == Gravadas && historicos == Gravadas)
+                    return {};
+                return QStringLiteral("listed %1, moved %2 with %3 histories")
+                    .arg(n)
+                    .arg(movidas)
+                    .arg(historicos)
+                    .toStdString();
+            }))
             return 1;
-        }
     }
 
     const BenchPair pares[] = {
