@@ -595,6 +595,12 @@ void TFValidarPagamentoTelevenda::AssistenteFinishButtonClick()
 
 void TFValidarPagamentoTelevenda::Concluir()
 {
+    // Enter presses "&Concluir" without leaving the edit: the text typed there counts too.
+    for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget())
+        if (auto* e = qobject_cast<TKyDBEdit*>(w)) {
+            e->DataLink()->UpdateRecord();
+            break;
+        }
     ValidarDados();
     TKyZDataSet* const dados[] = {dsMestre, dsFisica, dsJuridica, dsEndRes, dsEndCom};
     std::vector<TKyZDataSet*> alterados;

@@ -65,8 +65,10 @@ TEST_F(DialogoPagamentoTest, AnApprovedAnalysisSavesTheHolderIntoTheRegistryHand
     const bool tef = executar(id, [&](TFValidarPagamentoTelevenda* d) {
         digitar(d);
         d->dsMestre->Edit();
-        d->dsMestre->FieldByName("NomeTitular").setAsString(QStringLiteral("ANA PAULA SOUZA LIMA"));
         d->dsMestre->FieldByName("Celular").setAsString(QStringLiteral("41988776655"));
+        // Typed, and Enter pressed without leaving the edit.
+        d->edtNomeTitular->setFocus();
+        d->edtNomeTitular->Editor()->setText(QStringLiteral("ANA PAULA SOUZA LIMA"));
         d->dsEndRes->Edit();
         d->dsEndRes->FieldByName("Logradouro_Nome").setAsString(QStringLiteral("RUA MARECHAL DEODORO"));
         EXPECT_FALSE(concluir(d));

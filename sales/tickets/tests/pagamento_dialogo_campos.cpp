@@ -127,6 +127,18 @@ TEST_F(CamposPagamentoTest, ConcluirChecksInOrderAndRaisesOnTheFieldNamed)
     EXPECT_EQ(campo(d->dsFisica, "CPF_CNPJ"), QStringLiteral("529.982.247-25"));
 }
 
+TEST_F(CamposPagamentoTest, EnterOnConcluirChecksTheTextOfTheEditNotYetLeft)
+{
+    kyforms::Mensagens caixas;
+    digitar(d);
+    d->edtNumCartao->setFocus();
+    d->edtNumCartao->Editor()->setText(QStringLiteral("4111111111111112"));
+    sendKey(d->edtNumCartao->Editor(), Qt::Key_Return);
+    kyforms::Processar();
+    EXPECT_EQ(caixas.erros, QStringList{validacaoCartao::SCartaoInvalido});
+    EXPECT_TRUE(peer->requests().isEmpty());
+}
+
 TEST_F(CamposPagamentoTest, LeavingAnEditChecksItsValue)
 {
     kyforms::Mensagens caixas;
