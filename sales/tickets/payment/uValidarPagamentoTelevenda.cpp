@@ -238,7 +238,11 @@ TFValidarPagamentoTelevenda::TFValidarPagamentoTelevenda(QWidget* AOwner) : TFBa
 
 TFValidarPagamentoTelevenda::~TFValidarPagamentoTelevenda()
 {
-    LimparCartao();
+    try {
+        LimparCartao();
+    } catch (...) {
+        // A dialog being freed has no one left to tell.
+    }
 }
 
 void TFValidarPagamentoTelevenda::Preparar()
