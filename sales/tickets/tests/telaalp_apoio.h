@@ -253,12 +253,16 @@ protected:
     QTemporaryDir pasta;
 };
 
-// Ticket management's detail, recording the keys it was asked for, trimmed, as "code|model|series|number".
+// Ticket management's detail, recording the keys it was asked for, trimmed, as "code|model|series|number";
+// a key not padded as the ticket table stores it would find nothing there.
 class DetalheTeste : public IDetalhePassagem {
 public:
     explicit DetalheTeste(QStringList& abertas) : m_abertas(abertas) {}
     void AbrirDetalhePassagem(const TChavePassagem& p) override
     {
+        EXPECT_TRUE(p == TChavePassagem::De(p.Codigo, p.Modelo, p.Serie, p.Bilhete))
+            << "a key not padded: "
+            << QStringList{p.Codigo, p.Modelo, p.Serie, p.Bilhete}.join(QLatin1Char('|')).toStdString();
         m_abertas << QStringList{p.Codigo, p.Modelo.trimmed(), p.Serie.trimmed(), p.Bilhete}.join(QLatin1Char('|'));
     }
 

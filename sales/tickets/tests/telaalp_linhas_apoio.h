@@ -27,12 +27,16 @@ namespace telaAlpTeste {
 inline const TDateTime kSaidaLinha = TDateTime::fromDateTime(2031, 3, 10, 8, 30);
 
 // Ticket management's reservation cancel: records the key "code/model/series/number" (trimmed)
-// and answers as told, cancelling every ticket on OK.
+// and answers as told, cancelling every ticket on OK; the key must be padded as the ticket table
+// stores it.
 class CancelamentoTeste : public ICancelarReserva {
 public:
     CancelamentoTeste(bool Ok, QStringList& Chamadas) : m_ok(Ok), m_chamadas(Chamadas) {}
     bool CancelarReserva(const TChavePassagem& r) override
     {
+        EXPECT_TRUE(r == TChavePassagem::De(r.Codigo, r.Modelo, r.Serie, r.Bilhete))
+            << "a key not padded: "
+            << QStringList{r.Codigo, r.Modelo, r.Serie, r.Bilhete}.join(QLatin1Char('|')).toStdString();
         m_chamadas << QStringList{r.Codigo, r.Modelo.trimmed(), r.Serie.trimmed(), r.Bilhete}.join(QLatin1Char('/'));
         if (m_ok)
             KyTestDb::instance().exec({QStringLiteral("UPDATE RoDaz.MVDQA50 SET SitBilh = 'C'")});
