@@ -13,6 +13,9 @@ namespace rastreioEncomenda {
 
 // Every leg and section of the parcel's route, the issuing agency and the sender must exist. The
 // delivery is at most one row per parcel (its unique key), so the statement gives each parcel once.
+// The first and last legs come from one grouping of the legs, not from two subqueries per parcel
+// that the server evaluates twice over each row; it narrows the grouping to the parcels a date or
+// sender keeps, and %1 narrows it to the number's.
 const char* const SRastreio = R"(
     SELECT e.Id AS Encomenda, CONCAT(si.Nome, ' X ', sf.Nome) AS Itinerario, p.Nome AS Remetente,
            e.Pessoa_Nome_Destinatario AS Destinatario, e.DataRegistro AS DataSaida, e.HoraRegistro AS HoraSaida,
@@ -24,10 +27,10 @@ const char* const SRastreio = R"(
            IF(e.Confirmada = 1, 'SIM', 'NÃO') AS Confirmada, IF(e.Cortesia = 1, 'SIM', 'NÃO') AS Cortesia,
            u.Nome AS Agente, r.DataRegistro AS DataEntrega, r.HoraRegistro AS HoraEntrega
       FROM Encomenda AS e
-      JOIN EncomendaExpedicao AS xi
-        ON xi.Id = (SELECT MIN(a.Id) FROM EncomendaExpedicao AS a WHERE a.Encomenda_Id = e.Id)
-      JOIN EncomendaExpedicao AS xf
-        ON xf.Id = (SELECT MAX(b.Id) FROM EncomendaExpedicao AS b WHERE b.Encomenda_Id = e.Id)
+      JOIN (SELECT Encomenda_Id, MIN(Id) AS Primeira, MAX(Id) AS Ultima FROM EncomendaExpedicao%1
+             GROUP BY Encomenda_Id) AS t ON t.Encomenda_Id = e.Id
+      JOIN EncomendaExpedicao AS xi ON xi.Id = t.Primeira
+      JOIN EncomendaExpedicao AS xf ON xf.Id = t.Ultima
       JOIN Seccionamento AS si ON si.Id = xi.Seccionamento_Id_Inicial
       JOIN Seccionamento AS sf ON sf.Id = xf.Seccionamento_Id_Final
       JOIN Seccionamento AS ae ON ae.Id = e.Seccionamento_Id_AgenciaEmitente
@@ -43,20 +46,26 @@ bool temCuringa(const QString& t)
 
 QString sql(const TFiltroRastreio& f, SqlBinds& binds)
 {
-    QString s = QString::fromUtf8(SRastreio);
     binds.push_back({"Saida", QStringLiteral("Saída")});
     binds.push_back({"Entrada", QStringLiteral("Entrada")});
     const QString numero = f.Encomenda.trimmed();
+    QString teste;
     if (!numero.isEmpty()) {
         // A plain number finds its parcel by the key; a pattern keeps LIKE.
         if (!temCuringa(numero) && OnlyDigits(numero) == numero && numero.size() <= 9) {
-            s += QStringLiteral(" AND e.Id = :Encomenda");
+            teste = QStringLiteral(" = :Encomenda");
             binds.push_back({"Encomenda", numero.toInt()});
         } else {
-            s += QStringLiteral(" AND e.Id LIKE :Encomenda");
+            teste = QStringLiteral(" LIKE :Encomenda");
             binds.push_back({"Encomenda", numero});
         }
     }
+    // The server does not carry a bound pattern into the grouping of the legs by itself: without
+    // the test there it would group every parcel's legs before keeping the pattern's.
+    QString s =
+        QString::fromUtf8(SRastreio).arg(teste.isEmpty() ? QString() : QStringLiteral(" WHERE Encomenda_Id") + teste);
+    if (!teste.isEmpty())
+        s += QStringLiteral(" AND e.Id") + teste;
     if (!f.DataRegistro.isZero()) {
         s += QStringLiteral(" AND e.DataRegistro = :Data");
         binds.push_back({"Data", f.DataRegistro.datePart(), ftDate});
