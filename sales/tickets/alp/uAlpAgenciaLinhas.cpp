@@ -1,10 +1,10 @@
 // The agency voucher screen's lines page: its navigators, grid, legend and total, the new line
 // (reserved seats or an open line), the delete, the limit discount, the fare change, the web
-// credit and the reservations' commands. The rules are LinhasAlp's.
+// credit and the reservations' commands. The rules are LinhasAlp's; what the page shares with the
+// tele-sale's itinerary page is PaginaLinhasAlp's.
 
 #include "uAlpAgencia.h"
 
-#include "AgenciaAlp.h"
 #include "AlpModelo.h"
 #include "ConsultaAlp.h"
 #include "DataModule.h"
@@ -25,18 +25,14 @@
 #include "uAlpAgenciaAdicionalTarifa.h"
 #include "uAlpAgenciaDesconto.h"
 #include "uConsHorarioDlg.h"
-#include "uDetalhePassagem.h"
-#include "uFrameVizoPoltrona.h"
 #include "uMsgDadosDlg.h"
 #include "uReservarPoltrona.h"
 #include "uServicos.h"
 #include "uServicosBilhetes.h"
 
 #include <QAction>
-#include <QBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QSplitter>
 #include <QStyle>
 
 #include <memory>

@@ -1,40 +1,31 @@
 // The tele-sale screen's itinerary and tickets pages: the navigators, the grid with its limit
 // discount, the limit warning, the open and reserved lines, the delete, the reservations'
-// commands and the issued tickets. The rules are LinhasAlp's and TeleVenda's.
+// commands and the issued tickets. The rules are LinhasAlp's and TeleVenda's; what the pages share
+// with the agency voucher's lines page is PaginaLinhasAlp's.
 
 #include "uAlpTeleVenda.h"
 
-#include "AgenciaAlp.h"
 #include "AlpModelo.h"
 #include "DataModule.h"
 #include "Exception.h"
 #include "Formats.h"
-#include "KyExtCtrls.h"
-#include "KyControlKeys.h"
-#include "KyDBClient.h"
 #include "KyDBGrid.h"
-#include "KyEditDlg.h"
 #include "KyMessages.h"
 #include "KywwDBNavigator.h"
 #include "LinhasAlp.h"
 #include "PaginaLinhasAlp.h"
 #include "PartidaConsHorario.h"
 #include "TeleVenda.h"
-#include "uALPPassagemDlg.h"
 #include "uAlpAgenciaAdicionalTarifa.h"
 #include "uAlpAgenciaDesconto.h"
 #include "uAlpTelevendaPassageiroDlg.h"
 #include "uConsHorarioDlg.h"
 #include "uDetalhePassagem.h"
-#include "uFrameVizoPoltrona.h"
-#include "uMsgDadosDlg.h"
 #include "uReservarPoltrona.h"
 #include "uServicos.h"
 #include "uServicosBilhetes.h"
 
-#include <QBoxLayout>
 #include <QLabel>
-#include <QSplitter>
 #include <QStyle>
 
 #include <memory>
