@@ -327,8 +327,16 @@ std::vector<int> ClientDataSet::indexFieldIndexes(const QString& names) const
 
 int ClientDataSet::compareRows(const Row& a, const Row& b, const std::vector<int>& fields, const IndexDef& index) const
 {
+    // Values written here are compared where they are stored; only a result's are decoded.
+    const auto stored = [this](const Row& r, int f) -> const Variant* {
+        const int col = m_storeColumn[std::size_t(f)];
+        return r.edited >= 0 && col >= 0 ? &m_edited[std::size_t(r.edited)][std::size_t(col)] : nullptr;
+    };
     for (int f : fields) {
-        const int c = compareValues(storedValue(a, f), storedValue(b, f), index.caseInsensitive);
+        const Variant* x = stored(a, f);
+        const Variant* y = stored(b, f);
+        const int c = x && y ? compareValues(*x, *y, index.caseInsensitive)
+                             : compareValues(storedValue(a, f), storedValue(b, f), index.caseInsensitive);
         if (c != 0)
             return index.descending ? -c : c;
     }
