@@ -440,11 +440,22 @@ TTransferenciaViagem::TLista TTransferenciaViagem::lerPassagens(const TPartidaTr
                          binds);
     if (q->IsEmpty())
         return lista;
+    // Each date's map, then (without a date) the vehicles' largest map, in one statement.
     QHash<qint64, int> mapas;
-    for (auto m = KyOpenQuery(FModulo.Connection, SMapasPartida, bindsMapas); !m->Eof(); m->Next())
-        mapas.insert(qint64(m->FieldByName("DataSaida").AsDateTime().datePart().value()),
-                     m->FieldByName("QtdPoltronas").AsInteger());
-    const int escalas = KyScalar(FModulo.Connection, SMapaEscalas, bindsMapas).toInt();
+    int escalas = 0;
+    for (auto m = KyOpenQuery(FModulo.Connection, QStringLiteral("SELECT Mapa.DataSaida, Mapa.QtdPoltronas FROM (")
+                                                      + SMapasPartida + QStringLiteral(
+                                                          ") AS Mapa UNION ALL SELECT NULL, Escalas.QtdPoltronasEscalas"
+                                                          " FROM (")
+                                                      + SMapaEscalas + QStringLiteral(") AS Escalas"),
+                              bindsMapas);
+         !m->Eof(); m->Next()) {
+        const Field& data = m->FieldByName("DataSaida");
+        if (data.IsNull())
+            escalas = m->FieldByName("QtdPoltronas").AsInteger();
+        else
+            mapas.insert(qint64(data.AsDateTime().datePart().value()), m->FieldByName("QtdPoltronas").AsInteger());
+    }
 
     lista.Registros.reserve(std::size_t(q->RecordCount()));
     // The query's texts by the list's columns they fill; the ticket's codes trimmed of spaces.
