@@ -148,18 +148,28 @@ void BM_Listas_Sistema(benchmark::State& state)
             state.SkipWithError("not every ticket listed");
 }
 
+// The same tickets and columns the lists show and keep (the stop and ticket-type names joined by
+// their codes, the linked ticket, the reservation rule), as a bare client reads them: the seat
+// maps, the destination's tickets and its stops, which the program also reads, are left out.
 const char* const SqlListas = R"(
-    SELECT P.Id, P.Codigo, P.Modelo, P.Serie, P.Bilhete, P.Empresa, P.Saida, P.HorInic, P.Viagem, P.HorPart,
-           P.Poltrona, P.CodEmb, E.Nome, P.Desemb, D.Nome, P.TipoBilh, T.Descricao, P.NomePass, P.SitBilh,
-           (SELECT V.Passagem_Id_Vinculada FROM PassagemVinculo V WHERE V.Passagem_Id_Principal = P.Id LIMIT 1) AS Vinculada
+    SELECT P.Bilhete, P.Codigo, P.Modelo, P.Serie, P.Poltrona, P.TipoBilh, T.Descricao,
+           (SELECT V.Passagem_Id_Vinculada FROM PassagemVinculo V WHERE V.Passagem_Id_Principal = P.Id
+             ORDER BY V.Id LIMIT 1) AS Vinculada,
+           P.CodOrig, O.Nome, P.CodEmb, E.Nome, P.CodDes, D.Nome, P.Desemb, S.Nome, P.CodLin, P.Sentido, P.Categ,
+           P.Saida, P.Viagem, P.HorInic
       FROM RoDaz.MVDQA50 P
-      JOIN Seccionamento E ON E.Codigo = P.CodEmb
-      JOIN Seccionamento D ON D.Codigo = P.Desemb
-      LEFT JOIN TipoBilhete T ON T.Codigo = P.TipoBilh
-     WHERE P.CodLin = '00100' AND P.Sentido = '1' AND P.HorInic = '08:00' AND P.SitBilh = 'N'
+      LEFT JOIN TipoBilhete T ON T.Codigo = TRIM(P.TipoBilh)
+      LEFT JOIN Seccionamento O ON O.Codigo = P.CodOrig
+      LEFT JOIN Seccionamento E ON E.Codigo = P.CodEmb
+      LEFT JOIN Seccionamento D ON D.Codigo = P.CodDes
+      LEFT JOIN Seccionamento S ON S.Codigo = P.Desemb
+     WHERE P.Empresa = '01' AND P.CodLin = '00100' AND P.Sentido = '1' AND P.HorInic = '08:00'
        AND P.Saida BETWEEN CURRENT_DATE + INTERVAL 1 DAY AND CURRENT_DATE + INTERVAL 31 DAY
-       AND P.Poltrona IS NOT NULL
-     ORDER BY P.Saida, P.Poltrona)";
+       AND P.SitBilh = 'N' AND IFNULL(P.Poltrona, '') <> ''
+       AND (TRIM(P.Modelo) <> 'RESERVA'
+            OR (Func_RetornarReservaAlp(P.Id) AND P.Viagem IS NOT NULL AND P.HorPart IS NOT NULL
+                AND Func_HoraLocalSecc(E.Id, CURRENT_TIMESTAMP) <= TIMESTAMP(P.Viagem, P.HorPart)))
+     ORDER BY P.Saida, P.Poltrona, P.Id)";
 
 void BM_Listas_Bare(benchmark::State& state)
 {
@@ -305,6 +315,21 @@ int main(int argc, char** argv)
                     .toStdString();
             }))
             return 1;
+    }
+
+    {
+        // Both sides of the lists read the same tickets, first ticket first.
+        const auto t = Transferencia();
+        t->CarregarPassagensOrigem();
+        MYSQL* m = bareConnect("qbx");
+        const BareResult bare = bareResult(m, SqlListas);
+        mysql_close(m);
+        TKyClientDataSet& o = t->cdsPasOrigem();
+        o.First();
+        if (bare.rows != o.RecordCount() || bare.first != o.FieldByName("Bilhete").AsString().toStdString()) {
+            std::fprintf(stderr, "the bare lists read %lld tickets, the program %d\n", bare.rows, o.RecordCount());
+            return 1;
+        }
     }
 
     const BenchPair pares[] = {
