@@ -106,10 +106,13 @@ void VerificarConfirmacao(const TAlp& Alp)
         RaiseError(SLimiteConfirmacao + FormatCurr(QStringLiteral("#,##0.00##"), limite));
 }
 
-PagamentoTEF::TAcertoTelevenda ConcluirConfirmacao(SqlConnection& Conexao, int Alp_Id)
+PagamentoTEF::TAcertoTelevenda ConcluirConfirmacao(SqlConnection& Conexao, int Alp_Id, bool ProgramaExecutado)
 {
-    const std::optional<PagamentoTEF::TAcertoTelevenda> acerto = PagamentoTEF::LerAcertoTelevenda(Conexao, Alp_Id);
-    if (!acerto)
+    const std::optional<PagamentoTEF::TAcertoTelevenda> acerto =
+        ProgramaExecutado ? PagamentoTEF::LerAcertoTelevenda(Conexao, Alp_Id) : std::nullopt;
+    // The program confirms the tele-sale with its settlement: a settlement alone may be an earlier
+    // payment's, from before the support set the tele-sale back to pending.
+    if (!acerto || !alpModelo::LerAlp(Conexao, Alp_Id).Confirmada)
         RaiseError(PagamentoTEF::SProblemaConfirmarTelevenda);
     alpModelo::EmpurrarValidade(Conexao, Alp_Id);
     return *acerto;

@@ -35,10 +35,11 @@ inline const QString SEmailNaoCadastrado =
 // refunded, confirmed, no line, and a tickets' total above parameter "ValorLimiteTelevenda" (the
 // limit itself passes).
 void VerificarConfirmacao(const alpModelo::TAlp& Alp);
-// After the card hand-off: the settlement the program left (none: "Problema ao confirmar a
-// Televenda.", nothing written), then the validity pushed to the day after the last departure when
+// After the card hand-off: the program ran and left the tele-sale confirmed with a settlement (else
+// "Problema ao confirmar a Televenda.", nothing written; an older settlement of a tele-sale set back
+// to pending does not count), then the validity pushed to the day after the last departure when
 // that lies beyond the term. Answers the settlement.
-PagamentoTEF::TAcertoTelevenda ConcluirConfirmacao(SqlConnection& Conexao, int Alp_Id);
+PagamentoTEF::TAcertoTelevenda ConcluirConfirmacao(SqlConnection& Conexao, int Alp_Id, bool ProgramaExecutado);
 
 // ---- Counter-entry
 

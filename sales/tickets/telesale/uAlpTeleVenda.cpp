@@ -59,10 +59,10 @@ TFAlpTeleVenda::TFAlpTeleVenda(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     setBorderStyle(bsSingle);
     setBorderIcons(biSystemMenu | biMinimize);
     resize(760, 540);
-    // The confirmation with the card payment is not offered from here yet: the button is shown,
-    // without a command.
+    // Finish confirms the tele-sale with its card payment; the screen stays open on it.
     Assistente->button(WizardButtonKind::Finish)->setText(QStringLiteral("Confirmar"));
     Assistente->button(WizardButtonKind::Finish)->setModalResult(0);
+    Assistente->onFinishButtonClick = [this] { ConfirmarTelevenda(); };
     criarPaginas();
     criarMenu();
     const QSize minimo = minimumSizeHint();
@@ -98,7 +98,7 @@ void TFAlpTeleVenda::criarPaginas()
     using K = WizardButtonKind;
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal", .Subtitle = "Informe os principais dados da Televenda.",
-        .VisibleButtons = {K::Next, K::Finish, K::Cancel}, .EnabledButtons = {K::Next, K::Cancel},
+        .VisibleButtons = {K::Next, K::Finish, K::Cancel}, .EnabledButtons = {K::Next, K::Finish, K::Cancel},
         .Rows = {
             {.Kind = ckEdit, .Name = "edtId", .Field = "Id", .Caption = "Id", .Width = 8, .ReadOnly = true,
              .TabStop = false},

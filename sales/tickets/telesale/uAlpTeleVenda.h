@@ -8,10 +8,10 @@
 // The rules are the agency voucher's engines (AlpModelo, VerificacaoAlp, LinhasAlp, AgenciaAlp,
 // PosVendaAlp) and the tele-sale's own (TeleVenda); the screen only wires them to its controls.
 //
-// After its confirmation (uAlpTeleVendaPosVenda.cpp, rules in PosVendaTelevenda): the purchase
-// e-mail, the counter-entry and its corrections, the refunds through the card program or later,
-// their corrections, the support toggle, the validity extension, and a new tele-sale copied from
-// an unfinished web ALP. The finish button's card confirmation is not offered yet.
+// From its confirmation on (uAlpTeleVendaPosVenda.cpp, rules in PosVendaTelevenda): the card
+// confirmation of the finish button with the purchase e-mail and the receipt, the counter-entry and
+// its corrections, the refunds through the card program or later, their corrections, the support
+// toggle, the validity extension, and a new tele-sale copied from an unfinished web ALP.
 //
 // Opened by AbrirTelevenda (registered as IAbrirAlp "AbrirTelevenda"): modal on one tele-sale, or
 // modeless and empty.
@@ -97,6 +97,11 @@ public:
     void AtualizarTela();
 
     // ---- From the confirmation on (uAlpTeleVendaPosVenda.cpp)
+
+    // The finish button "Confirmar": the checks, the card validation and hand-off, the settlement
+    // read back and the validity pushed, the success box, the purchase e-mail (its failure shown,
+    // the confirmation kept) and the receipt.
+    void ConfirmarTelevenda();
 
     // The purchase e-mail of the current tele-sale: without a client e-mail, the offer to register
     // one; still without one, nothing is queued.

@@ -1,19 +1,21 @@
-// The tele-sale screen from the confirmation on: the purchase e-mail, the refunds, the support
-// toggle, the counter-entry and refund pages' buttons, the validity extension and the copy of a
-// web ALP. The rules and their dialogues are PosVendaTelevenda's, PosVendaAlp's and ClonarAlpWeb's;
-// the screen settles its pending edits first and reads the tele-sale again after.
+// The tele-sale screen from the confirmation on: the card confirmation, the purchase e-mail, the
+// refunds, the support toggle, the counter-entry and refund pages' buttons, the validity extension
+// and the copy of a web ALP. The rules and their dialogues are PosVendaTelevenda's, PosVendaAlp's
+// and ClonarAlpWeb's; the screen settles its pending edits first and reads the tele-sale again
+// after.
 
 #include "uAlpTeleVenda.h"
 
 #include "ClonarAlpWeb.h"
 #include "DataModule.h"
 #include "EmailCompraTelevenda.h"
-#include "Formats.h"
 #include "Exception.h"
+#include "Formats.h"
 #include "KyEditDlg.h"
 #include "KyMessages.h"
 #include "PosVendaAlp.h"
 #include "PosVendaTelevenda.h"
+#include "uValidarPagamentoTelevenda.h"
 
 // Named, not anonymous: the library is compiled in batches of files.
 namespace telaTeleVendaPosVenda {
@@ -27,6 +29,41 @@ bool perguntarAviso(const QString& Texto)
 } // namespace telaTeleVendaPosVenda
 
 using telaTeleVendaPosVenda::perguntarAviso;
+
+// ---- Confirmation
+
+void TFAlpTeleVenda::ConfirmarTelevenda()
+{
+    if (dsMestre->Active() && dsMestre->IsEditing())
+        dsMestre->Post();
+    const int id = AlpAtual();
+    if (id == 0)
+        RaiseError(alpModelo::SNenhumRegistro);
+    SqlConnection& c = *dsMestre->Connection();
+    televenda::VerificarConfirmacao(alpModelo::LerAlp(c, id));
+    const bool executado = ExecutarValidacaoPagamento(id, ClienteId());
+    try {
+        televenda::ConcluirConfirmacao(c, id, executado);
+    } catch (...) {
+        // What the card dialog saved (the holder) is shown as it is now.
+        try {
+            AtualizarTela();
+        } catch (...) {
+        }
+        throw;
+    }
+    InfoMsg(televenda::STelevendaConfirmadaSucesso);
+    AtualizarTela();
+    Assistente->setActivePage(pagMestre);
+    // The confirmation stands whatever becomes of the e-mail: its failure is only shown.
+    try {
+        EnviarEmailCompra();
+    } catch (const EAbort&) {
+    } catch (const Exception& e) {
+        ErrorMsg(e.message());
+    }
+    televenda::ImprimirRecibo(id);
+}
 
 // ---- The purchase e-mail
 

@@ -1,0 +1,179 @@
+// A tele-sale's confirmation from its finish button with the card-terminal simulator: the checks in
+// order before the program is called, the tele-sale confirmed and numbered with its validity pushed,
+// the success box, the purchase e-mail queued (or offered without a client e-mail, or failing
+// without undoing anything) and the receipt printed; a program that leaves no settlement, or an
+// older settlement alone, confirms nothing.
+
+#include "televenda_posvenda_apoio.h"
+
+namespace televendaTeste {
+namespace {
+
+class ConfirmacaoTelevendaTest : public PosVendaTelevendaTest {
+protected:
+    void SetUp() override
+    {
+        PosVendaTelevendaTest::SetUp();
+        exec({QStringLiteral("DELETE FROM EnviarEmail"),
+              QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('AntifraudeTelevenda', 'N'),"
+                             " ('EmailRemetenteTelevenda', 'televenda@operador-demo.com.br'),"
+                             " ('EmpresaNomeEmail', 'Viação Demonstração'), ('EmpresaSloganEmail', 'Boa viagem'),"
+                             " ('EmpresaLogoEmail', 'https://operador-demo.com.br/logo.png')")});
+    }
+    void TearDown() override
+    {
+        exec({QStringLiteral("DROP TRIGGER IF EXISTS TelevendaFalhaEmail")});
+        PosVendaTelevendaTest::TearDown();
+    }
+
+    // A pending tele-sale of JOSÉ (41) with one line of tickets on trip 1 at that fare.
+    int pendente(const char* tarifa = "80")
+    {
+        const int id = televenda(valores({{"Pessoa_Id_Cliente", "41"}}));
+        linha(id, {{QStringLiteral("Tarifa"), QString::fromLatin1(tarifa)}});
+        return id;
+    }
+    static void confirmar(TFAlpTeleVenda* f)
+    {
+        f->Assistente->clickButton(WizardButtonKind::Finish);
+        kyforms::Processar();
+    }
+    QString situacao(int Alp_Id)
+    {
+        return lista(QStringLiteral("SELECT CONCAT_WS('/', Confirmada, IFNULL(Numero, '-'), DataValidade) FROM Alp"
+                                    " WHERE Id = %1")
+                         .arg(Alp_Id));
+    }
+    QString emails() { return lista(QStringLiteral("SELECT CONCAT_WS('/', Destinatario, Assunto) FROM EnviarEmail")); }
+};
+
+TEST_F(ConfirmacaoTelevendaTest, TheChecksRefuseInTheirOrderBeforeTheCardProgramIsCalled)
+{
+    struct Caso {
+        const char* nome;
+        std::function<int()> montar;
+        QString erro;
+    };
+    const Caso casos[] = {
+        {"the desk's blocking right",
+         [&] {
+             direito("actBloquearTelevendaQBXTS", true);
+             return pendente();
+         },
+         televenda::SBloqueadoPDV},
+        {"refunded", [&] { return devolvida(); }, alpModelo::STelevendaDevolvida},
+        {"confirmed", [&] { return vendida(); }, alpModelo::STelevendaConfirmada},
+        {"no line", [&] { return televenda(); }, televenda::SSemItinerario},
+        {"a cent above the limit", [&] { return pendente("500.01"); },
+         televenda::SLimiteConfirmacao + QStringLiteral("500,00")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int id = c.montar();
+        EXPECT_EQ(Erro([&] { televenda::VerificarConfirmacao(alpModelo::LerAlp(dm.Connection, id)); }), c.erro);
+        direito("actBloquearTelevendaQBXTS", false);
+    }
+    // The limit itself passes.
+    const int limite = pendente("500");
+    EXPECT_EQ(Erro([&] { televenda::VerificarConfirmacao(alpModelo::LerAlp(dm.Connection, limite)); }), std::nullopt);
+
+    // From the screen a refused check calls nothing.
+    kyforms::Mensagens mensagens;
+    TFAlpTeleVenda* f = tela(pendente("500.01"));
+    confirmar(f);
+    EXPECT_EQ(mensagens.erros, QStringList{televenda::SLimiteConfirmacao + QStringLiteral("500,00")});
+    EXPECT_TRUE(tef.Chamadas().isEmpty());
+}
+
+TEST_F(ConfirmacaoTelevendaTest, TheFinishButtonConfirmsNumbersPushesTheValidityMailsAndPrints)
+{
+    kyforms::Mensagens mensagens;
+    exec({QStringLiteral("UPDATE Pessoa SET Email = 'Jose@Exemplo.com.br' WHERE Id = 41")});
+    vendida(); // number 7
+    const int id = pendente();
+    TFAlpTeleVenda* f = tela(id);
+    f->Assistente->setActivePage(f->pagItinerario);
+    Janelas janelas;
+    janelas.imprimir();
+    confirmar(f);
+    EXPECT_EQ(mensagens.erros, QStringList());
+    ASSERT_EQ(tef.Chamadas().size(), 1);
+    EXPECT_EQ(tef.Chamadas().first().last(), QStringLiteral("Televenda;Confirmação;%1").arg(id));
+    // The next number; trip 1 leaves on 10/03/2031, beyond the term: valid until the day after.
+    EXPECT_EQ(situacao(id), QStringLiteral("1/8/2031-03-11"));
+    EXPECT_EQ(mensagens.textos, QStringList{televenda::STelevendaConfirmadaSucesso});
+    EXPECT_EQ(emails(), QStringLiteral("jose@exemplo.com.br/Compra via televenda nº 8"));
+    ASSERT_EQ(janelas.impressoes.size(), 1);
+    EXPECT_TRUE(janelas.impressoes.first().startsWith(QStringLiteral("149|Alp_Id=%1|").arg(id)))
+        << janelas.impressoes.first().toStdString();
+    // The screen shows the confirmed tele-sale on its main page.
+    EXPECT_EQ(f->Assistente->activePage(), f->pagMestre);
+    EXPECT_EQ(campo(f, "Confirmada"), QStringLiteral("1"));
+}
+
+TEST_F(ConfirmacaoTelevendaTest, WithoutAClientEMailTheOfferDeclinedQueuesNothingAndTheReceiptStillPrints)
+{
+    kyforms::Mensagens mensagens;
+    exec({QStringLiteral("UPDATE Pessoa SET Email = NULL WHERE Id = 41")});
+    const int id = pendente();
+    TFAlpTeleVenda* f = tela(id);
+    Janelas janelas;
+    janelas.imprimir();
+    mensagens.respostas = {mrOk, mrNo};
+    confirmar(f);
+    EXPECT_EQ(mensagens.erros, QStringList());
+    EXPECT_EQ(mensagens.textos, (QStringList{televenda::STelevendaConfirmadaSucesso, televenda::SEmailNaoCadastrado}));
+    EXPECT_EQ(emails(), QString());
+    EXPECT_EQ(janelas.impressoes.size(), 1);
+    EXPECT_EQ(situacao(id).left(2), QStringLiteral("1/"));
+}
+
+TEST_F(ConfirmacaoTelevendaTest, AnEMailThatFailsIsShownAndTheConfirmationAndReceiptStand)
+{
+    kyforms::Mensagens mensagens;
+    exec({QStringLiteral("UPDATE Pessoa SET Email = 'jose@exemplo.com.br' WHERE Id = 41"),
+          QStringLiteral("CREATE TRIGGER TelevendaFalhaEmail BEFORE INSERT ON EnviarEmail FOR EACH ROW"
+                         " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'fila de teste fora'")});
+    const int id = pendente();
+    TFAlpTeleVenda* f = tela(id);
+    Janelas janelas;
+    janelas.imprimir();
+    confirmar(f);
+    EXPECT_EQ(mensagens.erros, QStringList());
+    ASSERT_EQ(mensagens.textos.size(), 2);
+    EXPECT_EQ(mensagens.textos.first(), televenda::STelevendaConfirmadaSucesso);
+    EXPECT_TRUE(mensagens.textos.last().contains(QStringLiteral("fila de teste fora")))
+        << mensagens.textos.last().toStdString();
+    EXPECT_EQ(situacao(id), QStringLiteral("1/0/2031-03-11"));
+    EXPECT_EQ(janelas.impressoes.size(), 1);
+    EXPECT_FALSE(dm.Connection.InTransaction());
+}
+
+TEST_F(ConfirmacaoTelevendaTest, NoSettlementOrAnOlderOneAloneConfirmsNothing)
+{
+    kyforms::Mensagens mensagens;
+    programa(QStringLiteral("--acao=omitir"));
+    const int id = pendente();
+    const QString antes = situacao(id);
+    TFAlpTeleVenda* f = tela(id);
+    Janelas janelas;
+    confirmar(f);
+    EXPECT_EQ(mensagens.erros, QStringList{PagamentoTEF::SProblemaConfirmarTelevenda});
+    EXPECT_EQ(tef.Chamadas().size(), 1);
+    EXPECT_EQ(situacao(id), antes);
+    EXPECT_TRUE(janelas.impressoes.isEmpty());
+    EXPECT_EQ(emails(), QString());
+
+    // A settlement from before the tele-sale was set back to pending: neither with the program not
+    // run nor with a run that left the tele-sale pending.
+    acerto(id, "5566");
+    for (bool executado : {false, true}) {
+        SCOPED_TRACE(executado);
+        EXPECT_EQ(Erro([&] { televenda::ConcluirConfirmacao(dm.Connection, id, executado); }),
+                  PagamentoTEF::SProblemaConfirmarTelevenda);
+        EXPECT_EQ(situacao(id), antes);
+    }
+}
+
+} // namespace
+} // namespace televendaTeste
