@@ -20,16 +20,25 @@ namespace {
 
 KyTestDb* g_instance = nullptr;
 
-QString runScript(const QStringList& args)
+bool tryRunScript(const QStringList& args, QString& output)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(KyTestDb::sourceDir() + QStringLiteral("/scripts/dbserver"), args);
     if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         std::fprintf(stderr, "scripts/dbserver %s failed\n", qPrintable(args.join(QLatin1Char(' '))));
-        std::abort();
+        return false;
     }
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    output = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    return true;
+}
+
+QString runScript(const QStringList& args)
+{
+    QString output;
+    if (!tryRunScript(args, output))
+        std::abort();
+    return output;
 }
 
 class DbEnvironment : public ::testing::Environment {
@@ -61,18 +70,28 @@ void KyTestDb::shutdown()
 KyTestDb::KyTestDb()
 {
     const QString tmpl = runScript({QStringLiteral("prepare"), buildDir() + QStringLiteral("/dbtemplate")});
-    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/kytest-XXXXXX"));
-    dir.setAutoRemove(false);
-    m_dir = dir.path();
-    {
-        // A free loopback port for the server (taken again by the server right away).
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        m_port = probe.serverPort();
-    }
-    m_socket = runScript({QStringLiteral("start"), m_dir, QStringLiteral("--from"), tmpl, QStringLiteral("--port"),
+    // The free port is released before the server binds it, so another process starting at the
+    // same moment can take it; the start is then tried again on a new port in a new directory.
+    for (int tentativa = 1;; ++tentativa) {
+        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/kytest-XXXXXX"));
+        dir.setAutoRemove(false);
+        m_dir = dir.path();
+        {
+            QTcpServer probe;
+            probe.listen(QHostAddress::LocalHost, 0);
+            m_port = probe.serverPort();
+        }
+        if (tryRunScript({QStringLiteral("start"), m_dir, QStringLiteral("--from"), tmpl, QStringLiteral("--port"),
                           QString::number(m_port), QStringLiteral("--watch"),
-                          QString::number(QCoreApplication::applicationPid())});
+                          QString::number(QCoreApplication::applicationPid())},
+                         m_socket))
+            break;
+        QString ignorada;
+        tryRunScript({QStringLiteral("stop"), m_dir, QStringLiteral("--discard")}, ignorada);
+        QDir(m_dir).removeRecursively();
+        if (tentativa == 3)
+            std::abort();
+    }
     QFile credentials(m_dir + QStringLiteral("/credentials"));
     if (credentials.open(QIODevice::ReadOnly)) {
         const QStringList lines = QString::fromUtf8(credentials.readAll()).split(QLatin1Char('\n'));
