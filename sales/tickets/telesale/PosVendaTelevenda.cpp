@@ -309,15 +309,8 @@ Currency TotalTelevenda(const TAlp& Alp)
 
 void GravarVoltarPendente(int Alp_Id)
 {
-    SqlConnection& c = pvtConexao();
-    SqlTransaction tx(c);
-    const TAlp alp = pvtLerAlp(Alp_Id, alpModelo::Bloquear);
-    if (!alp.Confirmada)
-        return;
-    if (alp.NoCaixa())
-        RaiseError(SNoCaixa);
-    AtualizarColunaAuditada(c, QStringLiteral("Alp"), Alp_Id, QStringLiteral("Confirmada"), ftInteger, 0);
-    tx.commit();
+    // The same write as the agency voucher's: a tele-sale is never a requisitioned voucher.
+    GravarVoltarPendenteAlp(Alp_Id);
 }
 
 void GravarVoltarConfirmada(int Alp_Id)
