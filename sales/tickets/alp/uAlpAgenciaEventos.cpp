@@ -17,6 +17,7 @@
 #include "KySessionInfo.h"
 #include "KywwDBDateTimePicker.h"
 #include "PaginaLinhasAlp.h"
+#include "TelaAlp.h"
 #include "uBilhetes.h"
 #include "uBusca.h"
 #include "uServicos.h"
@@ -94,9 +95,7 @@ void TFAlpAgencia::Abrir(std::optional<int> Alp_Id)
 
 int TFAlpAgencia::AlpAtual() const
 {
-    if (!dsMestre->Active() || dsMestre->IsEmpty() || dsMestre->State() == TDataSetState::dsInsert)
-        return 0;
-    return dsMestre->FieldByName(QStringLiteral("Id")).AsInteger();
+    return telaAlp::AlpAtual(*dsMestre);
 }
 
 QString TFAlpAgencia::agenciaEmitente() const

@@ -6,24 +6,13 @@
 #include "uAlpAgencia.h"
 
 #include "PosVendaAlp.h"
+#include "TelaAlp.h"
 
 void TFAlpAgencia::executarPosVenda(bool (*Operacao)(int Alp_Id))
 {
     VerificarSalvar();
-    const int id = AlpAtual();
-    try {
-        if (!Operacao(id))
-            return;
-    } catch (...) {
-        // A refund whose receipt failed is written all the same: the screen shows what is there,
-        // and the first error is the one the user sees.
-        try {
-            AtualizarTela();
-        } catch (...) {
-        }
-        throw;
-    }
-    AtualizarTela();
+    // A refund whose receipt failed is written all the same: the screen shows what is there.
+    telaAlp::Executar(AlpAtual(), Operacao, [this] { AtualizarTela(); });
 }
 
 void TFAlpAgencia::AtualizarTela()

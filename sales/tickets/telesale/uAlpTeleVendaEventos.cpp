@@ -16,6 +16,7 @@
 #include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "PosVendaAlp.h"
+#include "TelaAlp.h"
 #include "TeleVenda.h"
 #include "uBilhetes.h"
 #include "uBusca.h"
@@ -97,9 +98,7 @@ void TFAlpTeleVenda::Abrir(std::optional<int> Alp_Id)
 
 int TFAlpTeleVenda::AlpAtual() const
 {
-    if (!dsMestre->Active() || dsMestre->IsEmpty() || dsMestre->State() == TDataSetState::dsInsert)
-        return 0;
-    return dsMestre->FieldByName(QStringLiteral("Id")).AsInteger();
+    return telaAlp::AlpAtual(*dsMestre);
 }
 
 void TFAlpTeleVenda::navMestreNovoClick()
@@ -418,17 +417,7 @@ void TFAlpTeleVenda::executar(const std::function<bool(int Alp_Id)>& Comando)
     const int id = AlpAtual();
     if (id == 0)
         RaiseError(alpModelo::SNenhumRegistro);
-    try {
-        if (!Comando(id))
-            return;
-    } catch (...) {
-        try {
-            AtualizarTela();
-        } catch (...) {
-        }
-        throw;
-    }
-    AtualizarTela();
+    telaAlp::Executar(id, Comando, [this] { AtualizarTela(); });
 }
 
 void TFAlpTeleVenda::AtualizarTela()

@@ -1,0 +1,20 @@
+#pragma once
+
+// What the agency voucher screen and the tele-sale screen do alike around their master record: the
+// voucher it is on, and a command run on it with the screen read again afterwards.
+
+#include <functional>
+
+class DataSet;
+
+namespace telaAlp {
+
+// The voucher the master dataset is on; 0 without one or while a new one is being inserted.
+int AlpAtual(const DataSet& Mestre);
+
+// Runs Comando on the voucher and then Atualizar, also when the command stops half-way (part of it
+// may be written): the screen shows what is there, and the command's error is the one raised.
+// Nothing is read again when the command answers false (the user gave up before anything).
+void Executar(int Alp_Id, const std::function<bool(int Alp_Id)>& Comando, const std::function<void()>& Atualizar);
+
+} // namespace telaAlp
