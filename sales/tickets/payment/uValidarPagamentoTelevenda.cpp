@@ -396,10 +396,13 @@ bool TFValidarPagamentoTelevenda::ValidarTelefone(bool Avisar)
 
 void TFValidarPagamentoTelevenda::ValidarDocumento(bool Focar)
 {
-    TKyZDataSet* ds = validarPagamento::Fisica(Texto(dsMestre, "Tipo")) ? dsFisica : dsJuridica;
+    const bool fisica = validarPagamento::Fisica(Texto(dsMestre, "Tipo"));
+    TKyZDataSet* ds = fisica ? dsFisica : dsJuridica;
     const QString texto = Texto(ds, "CPF_CNPJ");
     const QString digitos = OnlyDigits(texto);
-    if (!ValidCPFCNPJ(digitos)) {
+    // A natural person's row holds a CPF (its column is a CPF's width): a CNPJ typed for him is
+    // refused here rather than by the server when the holder is saved.
+    if (!ValidCPFCNPJ(digitos) || (fisica && digitos.size() != 11)) {
         const QString msg = Format(validacaoCartao::SDocumentoInvalido, {digitos});
         if (Focar)
             RaiseControlError(edtDoc, msg);
