@@ -63,7 +63,7 @@ TEST_F(Gravacao, PassagensTransferidasComHistorico)
     EXPECT_EQ(Bilhete("201"), QStringLiteral("00100/00100/1/01/01/1/10:00/1/10:00/0001/0002/CV"));
     EXPECT_EQ(Historicos(), QStringLiteral("101:01|101:02|102:01|103:01|110:01"));
 
-    // The text of the move, its moment and dates put as placeholders.
+    // The text of the move, its moment and dates replaced by fixed markers for the golden file.
     QString texto = Texto(QStringLiteral("SELECT mOp FROM RoDaz.MZVDA63 WHERE cBilhet = '0000000101' AND cOrdem = '02'"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT mOp FROM RoDaz.MZVDA63 WHERE cBilhet = '0000000110'")), texto);
     const QStringList linhas = texto.split(QStringLiteral("\r\n"));

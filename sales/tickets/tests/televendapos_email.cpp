@@ -65,7 +65,7 @@ TEST_F(EmailCompraTest, ThePageOfAnOpenLineOfThreeTicketsAndAReservedLine)
     EXPECT_EQ(e.TipoMensagem, QStringLiteral("html"));
     ExpectGolden(e.Mensagem.toUtf8(), QStringLiteral("sales/tickets/tests/golden/televenda_email_compra.html"));
     EXPECT_FALSE(e.Mensagem.contains(QStringLiteral("<Souza>"))) << "database values are escaped";
-    EXPECT_FALSE(e.Mensagem.contains(QStringLiteral("<#"))) << "every placeholder filled";
+    EXPECT_FALSE(e.Mensagem.contains(QStringLiteral("<#"))) << "every template field filled";
 }
 
 TEST_F(EmailCompraTest, TheQueueRowTheRegisteredCollectorTheOtherReceiptsAndNoEMail)
