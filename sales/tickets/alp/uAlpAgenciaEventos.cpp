@@ -31,8 +31,6 @@
 // Named, not anonymous: the library is compiled in batches of files.
 namespace telaAlpEventos {
 
-const QString SFiltroAlp = QStringLiteral("Alp.Id = :Filtro_Alp_Id");
-const QString SFiltroVazio = QStringLiteral("Alp.Id IS NULL");
 constexpr int SAlturaEstorno = 28;
 
 bool temDireito(const char* acao)
@@ -79,18 +77,9 @@ void RegistrarAlp()
 
 void TFAlpAgencia::Abrir(std::optional<int> Alp_Id)
 {
-    using namespace telaAlpEventos;
     VerificarSalvar();
     Assistente->setActivePage(pagMestre);
-    if (!Alp_Id) {
-        dsMestre->Close();
-        dsMestre->Metadata().setFilter(SFiltroVazio);
-        dsMestre->Open();
-        return;
-    }
-    // The id travels as a parameter: nothing typed or handed over is pasted into the filter.
-    dsMestre->ParamByName("Filtro_Alp_Id").setValue(*Alp_Id);
-    Filtrar(dsMestre, SFiltroAlp);
+    telaAlp::AbrirMestre(*dsMestre, Alp_Id, [this](const QString& Filtro) { Filtrar(dsMestre, Filtro); });
 }
 
 int TFAlpAgencia::AlpAtual() const
@@ -136,9 +125,7 @@ void TFAlpAgencia::dsMestreAfterCancel()
     if (!FInsercaoCancelada)
         return;
     FInsercaoCancelada = false;
-    dsMestre->Close();
-    dsMestre->Metadata().setFilter(telaAlpEventos::SFiltroVazio);
-    dsMestre->Open();
+    telaAlp::MestreVazio(*dsMestre);
 }
 
 // ---- The master's events

@@ -33,8 +33,6 @@
 // Named, not anonymous: the library is compiled in batches of files.
 namespace telaTeleVendaEventos {
 
-const QString SFiltroAlp = QStringLiteral("Alp.Id = :Filtro_Alp_Id");
-const QString SFiltroVazio = QStringLiteral("Alp.Id IS NULL");
 
 bool tvDireito(const char* acao)
 {
@@ -85,15 +83,7 @@ void TFAlpTeleVenda::Abrir(std::optional<int> Alp_Id)
 {
     VerificarSalvar();
     Assistente->setActivePage(pagMestre);
-    if (!Alp_Id) {
-        dsMestre->Close();
-        dsMestre->Metadata().setFilter(SFiltroVazio);
-        dsMestre->Open();
-        return;
-    }
-    // The id travels as a parameter: nothing typed or handed over is pasted into the filter.
-    dsMestre->ParamByName("Filtro_Alp_Id").setValue(*Alp_Id);
-    Filtrar(dsMestre, SFiltroAlp);
+    telaAlp::AbrirMestre(*dsMestre, Alp_Id, [this](const QString& Filtro) { Filtrar(dsMestre, Filtro); });
 }
 
 int TFAlpTeleVenda::AlpAtual() const
@@ -140,9 +130,7 @@ void TFAlpTeleVenda::dtsMestreStateChange()
 void TFAlpTeleVenda::dsMestreAfterCancel()
 {
     TFBaseAssDBMap::dsMestreAfterCancel();
-    dsMestre->Close();
-    dsMestre->Metadata().setFilter(SFiltroVazio);
-    dsMestre->Open();
+    telaAlp::MestreVazio(*dsMestre);
 }
 
 void TFAlpTeleVenda::AssistenteActivePageChanged()
