@@ -8,6 +8,7 @@
 // opens answered in turn from a script.
 
 #include "alp_apoio.h"
+#include "janelas_apoio.h"
 
 #include "KyDBClient.h"
 #include "KyDBCtrls.h"
@@ -42,34 +43,8 @@ inline const QString SCpfLivre = QStringLiteral("390.533.447-05"); // nobody's
 // Answers each modal window the screen opens, in turn: what the script's next step does with it
 // (its title recorded first); each step ends with one of the window's buttons. A window beyond the
 // script is closed, so that a test fails instead of hanging.
-class Janelas {
+class Janelas : public JanelasRoteiro<Janelas> {
 public:
-    using Passo = std::function<void(QDialog*)>;
-
-    Janelas()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!w || !w->isVisible() || w->property("respondida").toBool())
-                return;
-            w->setProperty("respondida", true);
-            titulos << w->windowTitle();
-            if (m_passos.empty()) {
-                w->done(-1);
-                return;
-            }
-            Passo p = std::move(m_passos.front());
-            m_passos.pop_front();
-            p(w);
-        });
-        m_timer.start(5);
-    }
-
-    Janelas& depois(Passo p)
-    {
-        m_passos.push_back(std::move(p));
-        return *this;
-    }
     // A one-choice window: the option by its index, or cancelled with -1.
     Janelas& escolher(int indice)
     {
@@ -89,47 +64,8 @@ public:
             w->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
         });
     }
-    // A value window: the value it came with recorded, then the text typed and OK, or cancelled
-    // when there is no text.
-    Janelas& valor(const QString& texto)
-    {
-        return depois([this, texto](QDialog* w) {
-            auto* edit = w->findChild<QLineEdit*>();
-            valores << edit->text();
-            if (texto.isNull()) {
-                w->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click();
-                return;
-            }
-            edit->setText(texto);
-            w->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
-        });
-    }
-    // The report's print window: its number and parameters recorded, then cancelled.
-    Janelas& imprimir()
-    {
-        return depois([this](QDialog* w) {
-            auto* form = qobject_cast<TFRSImprimirZeos*>(w);
-            if (!form) {
-                w->done(-1);
-                return;
-            }
-            QStringList p{QString::number(form->Layout().Numero)};
-            for (int i = 0; i < form->Params().Count(); ++i)
-                p << form->Params()[i].Name() + QLatin1Char('=') + form->Params()[i].AsString();
-            impressoes << p.join(QLatin1Char('|'));
-            form->btnCancelar->click();
-        });
-    }
-    bool vazio() const { return m_passos.empty(); }
 
-    QStringList titulos;
     QStringList escolhas;
-    QStringList valores;
-    QStringList impressoes;
-
-private:
-    std::deque<Passo> m_passos;
-    QTimer m_timer;
 };
 
 class TelaAlpTest : public alpTeste::AlpTest {
