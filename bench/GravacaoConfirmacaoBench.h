@@ -72,10 +72,11 @@ inline void prepararGravacao()
                        " ('ModeloPassagemCortesia', '')"),
     };
     for (int p : Poltronas())
-        sql << QStringLiteral("INSERT INTO RoDaz.MVDQA90 (Empresa, CodLin, Saida, HorInic, Sentido, CodOrig, CodDes, CodEmb,"
-                              " Desemb, Poltrona, Agencia, Agente, Reserva, dGrav, cHoraGr, Sistema) VALUES ('00009',"
-                              " 'B0001', '2031-05-05', '06:00', '1', 'B001', 'B012', 'B001', 'B012', %1, 'B001', 'Z09', 0,"
-                              " '2031-01-01', '00:00', 'QBX')")
+        sql << QStringLiteral(
+                   "INSERT INTO RoDaz.MVDQA90 (Empresa, CodLin, Saida, HorInic, Sentido, CodOrig, CodDes, CodEmb,"
+                   " Desemb, Poltrona, Agencia, Agente, Reserva, dGrav, cHoraGr, Sistema) VALUES ('00009',"
+                   " 'B0001', '2031-05-05', '06:00', '1', 'B001', 'B012', 'B001', 'B012', %1, 'B001', 'Z09', 0,"
+                   " '2031-01-01', '00:00', 'QBX')")
                    .arg(p);
     KyTestDb::instance().exec(sql);
 }
@@ -98,8 +99,9 @@ public:
     }
 
 private:
-    static constexpr const char* Nomes[] = {"Usuario_Id", "Seccionamento_Codigo", "Seccionamento_Id", "Seccionamento_Nome",
-                                            "Funcionario_Id", "Funcionario_CodigoZVD", "Funcionario_NomeUsual"};
+    static constexpr const char* Nomes[] = {"Usuario_Id",           "Seccionamento_Codigo", "Seccionamento_Id",
+                                            "Seccionamento_Nome",   "Funcionario_Id",       "Funcionario_CodigoZVD",
+                                            "Funcionario_NomeUsual"};
     QStringList m_anteriores;
     static void definir();
 };
@@ -140,7 +142,8 @@ inline std::unique_ptr<TKyClientDataSet> Linhas()
 {
     auto ds = std::make_unique<TKyClientDataSet>();
     CriarCamposPassagem(*ds);
-    const auto semaforo = KyOpenQuery(DM->Connection, QStringLiteral("SELECT Poltrona, Id FROM RoDaz.MVDQA90 WHERE CodLin = 'B0001'"));
+    const auto semaforo =
+        KyOpenQuery(DM->Connection, QStringLiteral("SELECT Poltrona, Id FROM RoDaz.MVDQA90 WHERE CodLin = 'B0001'"));
     QHash<int, int> semaforos;
     for (semaforo->First(); !semaforo->Eof(); semaforo->Next())
         semaforos.insert(semaforo->FieldAt(0).AsInteger(), semaforo->FieldAt(1).AsInteger());
@@ -148,7 +151,9 @@ inline std::unique_ptr<TKyClientDataSet> Linhas()
     for (int p : Poltronas()) {
         ds->Append();
         const auto s = [&](const char* nome, const QString& v) { ds->FieldByName(nome).setAsString(v); };
-        const auto m = [&](const char* nome, const char* v) { ds->FieldByName(nome).setAsCurrency(*Currency::parse(std::string_view(v))); };
+        const auto m = [&](const char* nome, const char* v) {
+            ds->FieldByName(nome).setAsCurrency(*Currency::parse(std::string_view(v)));
+        };
         ds->FieldByName("Viagem_Id").setAsInteger(1);
         s("Empresa_Codigo", QStringLiteral("00009"));
         s("Bilhete_Empresa", QStringLiteral("00009"));
@@ -208,35 +213,41 @@ inline void BM_GravacaoConfirmacao_Sistema(benchmark::State& state)
 inline void BM_GravacaoConfirmacao_Bare(benchmark::State& state)
 {
     MYSQL* m = bareConnect("qbx");
-    Bare viagem(m, "SELECT Viagem.Id FROM Viagem JOIN Horario ON Horario.Id = Viagem.Horario_Id JOIN Linha ON Linha.Id ="
-                   " Horario.Linha_Id WHERE Linha.Codigo = ? AND Horario.Sentido = 'Ida' AND Viagem.DataSaida = ? AND"
-                   " Viagem.HoraSaida = ? AND NOT EXISTS(SELECT 1 FROM ViagemSituacao WHERE ViagemSituacao.Viagem_Id ="
-                   " Viagem.Id)");
-    Bare verificar(m, "CALL Proc_VerificarPoltrona('B001', 'Z09', 'B0001', '2031-05-05', '06:00', 'Ida', 'B001', 'B012', ?,"
-                      " 1, NULL, ?)");
+    Bare viagem(m,
+                "SELECT Viagem.Id FROM Viagem JOIN Horario ON Horario.Id = Viagem.Horario_Id JOIN Linha ON Linha.Id ="
+                " Horario.Linha_Id WHERE Linha.Codigo = ? AND Horario.Sentido = 'Ida' AND Viagem.DataSaida = ? AND"
+                " Viagem.HoraSaida = ? AND NOT EXISTS(SELECT 1 FROM ViagemSituacao WHERE ViagemSituacao.Viagem_Id ="
+                " Viagem.Id)");
+    Bare verificar(
+        m, "CALL Proc_VerificarPoltrona('B001', 'Z09', 'B0001', '2031-05-05', '06:00', 'Ida', 'B001', 'B012', ?,"
+           " 1, NULL, ?)");
     std::unique_ptr<Bare> mensagem; // the routine's answer table exists once it has run
-    Bare passagem(m, "INSERT INTO RoDaz.MVDQA50 SET Codigo = '00009', Modelo = '        M1', Serie = '    A', Bilhete = ?,"
-                     " Empresa = '00009', CodLin = 'B0001', Linha = 'B0001', Sentido = '1', Categ = ?, Venda = '2031-05-01',"
-                     " Hora = '10:00', Saida = '2031-05-05', HorInic = '06:00', Viagem = '2031-05-05', HorPart = '06:00',"
-                     " CodOrig = 'B001', CodDes = 'B012', CodEmb = 'B001', Desemb = 'B012', Poltrona = ?, Tarifa = 80,"
-                     " Seguro = 1.2, TaxaEmb = 4, Pedagio = 0.5, Balsa = 0, ExcBag = 0, Desconto = 0, Acres = 0,"
-                     " TipVenda = '1', CodAgExt = 'B001', Agencia = 'B001', MotViag = 1, TipoBilh = '07', SitBilh = 'N',"
-                     " NomePass = 'ANA SOUZA', NumDoc = '12.345.678-9', OrgExp = 'RG', Fone = '(41) 3333-4444',"
-                     " CodOAg = '3', Operador = 'Z09', OperConf = 'Z09', Class = '02', TipLin = '2', NumRmd = '000000'");
+    Bare passagem(
+        m, "INSERT INTO RoDaz.MVDQA50 SET Codigo = '00009', Modelo = '        M1', Serie = '    A', Bilhete = ?,"
+           " Empresa = '00009', CodLin = 'B0001', Linha = 'B0001', Sentido = '1', Categ = ?, Venda = '2031-05-01',"
+           " Hora = '10:00', Saida = '2031-05-05', HorInic = '06:00', Viagem = '2031-05-05', HorPart = '06:00',"
+           " CodOrig = 'B001', CodDes = 'B012', CodEmb = 'B001', Desemb = 'B012', Poltrona = ?, Tarifa = 80,"
+           " Seguro = 1.2, TaxaEmb = 4, Pedagio = 0.5, Balsa = 0, ExcBag = 0, Desconto = 0, Acres = 0,"
+           " TipVenda = '1', CodAgExt = 'B001', Agencia = 'B001', MotViag = 1, TipoBilh = '07', SitBilh = 'N',"
+           " NomePass = 'ANA SOUZA', NumDoc = '12.345.678-9', OrgExp = 'RG', Fone = '(41) 3333-4444',"
+           " CodOAg = '3', Operador = 'Z09', OperConf = 'Z09', Class = '02', TipLin = '2', NumRmd = '000000'");
     Bare semaforo(m, "DELETE FROM RoDaz.MVDQA90 WHERE Id = ?");
     Bare venda(m, "INSERT INTO Venda SET Tipo = 'Confirmação', Confirmada = 0, DataOperacao = '2031-05-01',"
                   " Seccionamento_Id = 1, Pessoa_Id_Vendedor = 2, Usuarios_Id = 1");
     Bare item(m, "INSERT INTO VendaItem SET Venda_Id = ?, MVDQA50_Id = ?, ProdutoIndividual_Id = ?");
-    Bare plano(m, "INSERT INTO PlanoAcerto SET PlanoPagto_Id = 10, Valor = 79.2, ValorPago = 79.2, PessoaEmpresa_Id = 1");
+    Bare plano(m,
+               "INSERT INTO PlanoAcerto SET PlanoPagto_Id = 10, Valor = 79.2, ValorPago = 79.2, PessoaEmpresa_Id = 1");
     Bare vendaPlano(m, "INSERT INTO VendaPlanoAcerto SET Venda_Id = ?, PlanoAcerto_Id = LAST_INSERT_ID()");
     Bare desconto(m, "INSERT INTO RoDaz.Desconto SET Agencia = 'B001', UsuarioZVD = 'Z09', Nome = 'ANA SOUZA',"
                      " DataGravacao = '2031-05-01', HoraGravacao = '10:00', ReciboManual = 1");
-    Bare descontoItens(m, "INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo, ValorDesconto)"
-                          " VALUES (?, '00009', 'M1', 'A', ?, 'Recurso', 2), (?, '00009', 'M1', 'A', ?, 'Efetivo', 3),"
-                          " (?, '00009', 'M1', 'A', ?, 'Limite', 1.5)");
+    Bare descontoItens(
+        m, "INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo, ValorDesconto)"
+           " VALUES (?, '00009', 'M1', 'A', ?, 'Recurso', 2), (?, '00009', 'M1', 'A', ?, 'Efetivo', 3),"
+           " (?, '00009', 'M1', 'A', ?, 'Limite', 1.5)");
     Bare impresso(m, "UPDATE ProdutoIndividual SET Utilizado = 1 WHERE Produto_Id = 901 AND Numero = ?");
-    Bare historico(m, "INSERT INTO RoDaz.MZVDA63 SET cCodigo = '00009', cMod = '        M1', cSerie = '    A', cBilhet = ?,"
-                      " cOrdem = '01', mOp = ?");
+    Bare historico(
+        m, "INSERT INTO RoDaz.MZVDA63 SET cCodigo = '00009', cMod = '        M1', cSerie = '    A', cBilhet = ?,"
+           " cOrdem = '01', mOp = ?");
     Bare log(m, "INSERT INTO LogSistema SET Usuario_Id = 1, DataOperacao = CURRENT_DATE, HoraOperacao = CURRENT_TIME,"
                 " Sistema = 'QBX', Operacao = ?, Texto = ?, Mensagem = '', Atualizado = 1");
     std::vector<std::pair<int, int>> seats; // seat, hold
@@ -248,10 +259,11 @@ inline void BM_GravacaoConfirmacao_Bare(benchmark::State& state)
             seats.emplace_back(std::atoi(row[0]), std::atoi(row[1]));
         mysql_free_result(res);
     }
-    const std::string texto = "Operação.....: Confirmação de passagem (Tramela ZoriDiruvi)\r\nSeccionamento: B001 - Parada 1"
-                              "\r\nUsuário......: Z09 - Agente\r\nData e hora..: 01/05/2031 10:00:00 (Servidor)\r\n"
-                              "Linha........: B0001\r\nDescrição....: Parada 1 x Parada 12\r\nData saída...: 05/05/2031\r\n"
-                              "Hora saída...: 06:00";
+    const std::string texto =
+        "Operação.....: Confirmação de passagem (Tramela ZoriDiruvi)\r\nSeccionamento: B001 - Parada 1"
+        "\r\nUsuário......: Z09 - Agente\r\nData e hora..: 01/05/2031 10:00:00 (Servidor)\r\n"
+        "Linha........: B0001\r\nDescrição....: Parada 1 x Parada 12\r\nData saída...: 05/05/2031\r\n"
+        "Hora saída...: 06:00";
     for (auto _ : state) {
         mysql_query(m, "START TRANSACTION");
         venda.run({});
@@ -282,7 +294,8 @@ inline void BM_GravacaoConfirmacao_Bare(benchmark::State& state)
             historico.run({bilhete, texto});
             log.run({"Confirmação", id});
         }
-        log.run({"ConfPassagem", "Confirmação: B001, Emissão: B001, Empresa: 00009, Modelo: M1, Série: A, Bilhetes: 50"});
+        log.run(
+            {"ConfPassagem", "Confirmação: B001, Emissão: B001, Empresa: 00009, Modelo: M1, Série: A, Bilhetes: 50"});
         mysql_query(m, "ROLLBACK");
     }
     mysql_close(m);

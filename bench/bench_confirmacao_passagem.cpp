@@ -37,8 +37,9 @@ void prepararRegras()
         QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id) VALUES (9701, 'RO', 'Rondônia', 9701)"),
         QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES (9701, 'Porto Velho', 9701, -60),"
                        " (9702, 'Ji-Paraná', 9701, -60), (9703, 'Ariquemes', 9701, -60)"),
-        QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Localidade_Id) VALUES (9701, '9701', 'Porto Velho',"
-                       " 9701), (9702, '9702', 'Ji-Paraná', 9702), (9703, '9703', 'Ariquemes', 9703)"),
+        QStringLiteral(
+            "INSERT INTO Seccionamento (Id, Codigo, Nome, Localidade_Id) VALUES (9701, '9701', 'Porto Velho',"
+            " 9701), (9702, '9702', 'Ji-Paraná', 9702), (9703, '9703', 'Ariquemes', 9703)"),
         QStringLiteral("INSERT INTO Viagem (Id, Horario_Id, Tipo, DataSaida, HoraSaida) VALUES (9701, 1, 'Normal',"
                        " '2030-03-11', '08:00')"),
         QStringLiteral(R"(
@@ -52,12 +53,12 @@ void prepararRegras()
             .arg(PassagensPartida),
         QStringLiteral("ANALYZE TABLE RoDaz.MVDQA50"),
     };
-    for (const auto& [nome, valor] : std::vector<std::pair<const char*, const char*>>{
-             {"MaxAtrasoConfirmarPassagem", "30"},
-             {"MinAntConfPasIdosoDeficiente", "180"},
-             {"MaxAntConfPasIdosoDeficiente", "2880"},
-             {"BloqueioInternacionalPorLinha", ""},
-             {"BloqueioInternacionalPorAgencia", "N"}})
+    for (const auto& [nome, valor] :
+         std::vector<std::pair<const char*, const char*>>{{"MaxAtrasoConfirmarPassagem", "30"},
+                                                          {"MinAntConfPasIdosoDeficiente", "180"},
+                                                          {"MaxAntConfPasIdosoDeficiente", "2880"},
+                                                          {"BloqueioInternacionalPorLinha", ""},
+                                                          {"BloqueioInternacionalPorAgencia", "N"}})
         sql << QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('%1', '%2')")
                    .arg(QLatin1String(nome), QLatin1String(valor));
     KyTestDb::instance().exec(sql);
@@ -151,7 +152,8 @@ int main(int argc, char** argv)
     s.SetAsString(QStringLiteral("Seccionamento_Codigo"), QStringLiteral("9701"));
     s.SetAsString(QStringLiteral("Seccionamento_Id"), QStringLiteral("9701"));
     // Within the quota and the window by the rules themselves, not by a right.
-    for (const char* a : {"actPermitirMarcarPoltronaIdosoGratuitoAcimaLimite", "actMarcarPassagemIdosoDeficienteForaPrazo"})
+    for (const char* a :
+         {"actPermitirMarcarPoltronaIdosoGratuitoAcimaLimite", "actMarcarPassagemIdosoDeficienteForaPrazo"})
         DM->ActionList.Action(QString::fromLatin1(a))->setEnabled(false);
     try {
         TRegrasMarcacao::ConsHorarioMarcarPoltrona(marcacaoIdoso(), estadoIdoso());

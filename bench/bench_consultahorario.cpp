@@ -49,7 +49,8 @@ QStringList passagens()
                  " Poltrona, TipoBilh, Tarifa, Seguro, Pedagio, TaxaEmb, Balsa, SitBilh)"
                  " SELECT '00009', 'BPE ', ' 1', LPAD(seq, 10, '0'), 'B0001', '1',"
                  " DATE_ADD('2028-08-09', INTERVAL seq MOD 1000 DAY),"
-                 " SEC_TO_TIME(((seq DIV 1000) MOD %3 + 1) * 540), LPAD(seq MOD 46 + 1, 2, '0'), '01', 80, 2, 3.5, 4, 0,"
+                 " SEC_TO_TIME(((seq DIV 1000) MOD %3 + 1) * 540), LPAD(seq MOD 46 + 1, 2, '0'), '01', 80, 2, 3.5, 4, "
+                 "0,"
                  " IF(seq MOD 50 = 0, 'C', 'N') FROM seq_%1_to_%2")
                  .arg(inicio)
                  .arg(inicio + 199999)

@@ -55,12 +55,13 @@ void describe(TKyZDataSet& ds)
 
 void prepareData()
 {
-    KyTestDb::instance().exec({QStringLiteral("CREATE DATABASE IF NOT EXISTS kybench"),
-                               QStringLiteral("CREATE TABLE IF NOT EXISTS kybench.Linha (Id INT PRIMARY KEY, Codigo CHAR(5),"
-                                              " Nome VARCHAR(60), Valor DECIMAL(12,2), Data DATE, Ativo TINYINT)"),
-                               QStringLiteral("INSERT IGNORE INTO kybench.Linha SELECT seq, LPAD(seq % 100000, 5, '0'),"
-                                              " CONCAT('Linha de teste numero ', seq), seq / 100,"
-                                              " DATE_ADD('2024-01-01', INTERVAL seq % 365 DAY), seq % 2 FROM seq_1_to_100000")});
+    KyTestDb::instance().exec(
+        {QStringLiteral("CREATE DATABASE IF NOT EXISTS kybench"),
+         QStringLiteral("CREATE TABLE IF NOT EXISTS kybench.Linha (Id INT PRIMARY KEY, Codigo CHAR(5),"
+                        " Nome VARCHAR(60), Valor DECIMAL(12,2), Data DATE, Ativo TINYINT)"),
+         QStringLiteral("INSERT IGNORE INTO kybench.Linha SELECT seq, LPAD(seq % 100000, 5, '0'),"
+                        " CONCAT('Linha de teste numero ', seq), seq / 100,"
+                        " DATE_ADD('2024-01-01', INTERVAL seq % 365 DAY), seq % 2 FROM seq_1_to_100000")});
 }
 
 void BM_ZDataSet_Open100k(benchmark::State& state)
@@ -111,9 +112,10 @@ void BM_Bare_UpdateWithAudit(benchmark::State& state)
         const std::string name = "Linha editada " + std::to_string(i++);
         bareQuery(m, "START TRANSACTION");
         bareQuery(m, "UPDATE Linha SET Nome = '" + name + "' WHERE Id = " + std::to_string(id));
-        bareQuery(m, "INSERT INTO Historico.Historico(Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, HoraOperacao,"
-                     " Usuario) VALUES ('Alteracao','Linha'," + std::to_string(id) + ",'Nome','" + name +
-                         "',1,CURRENT_DATE,CURRENT_TIME,1)");
+        bareQuery(m, "INSERT INTO Historico.Historico(Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, "
+                     "HoraOperacao,"
+                     " Usuario) VALUES ('Alteracao','Linha',"
+                         + std::to_string(id) + ",'Nome','" + name + "',1,CURRENT_DATE,CURRENT_TIME,1)");
         bareQuery(m, "COMMIT");
     }
     mysql_close(m);
@@ -142,7 +144,8 @@ int main(int argc, char** argv)
                     reporter.counters["bytes_per_row"], reporter.counters["raw_bytes_per_row"],
                     reporter.counters["bytes_per_row"] / reporter.counters["raw_bytes_per_row"]);
     if (post > 0 && bare > 0)
-        std::printf("post of one edited row    %.3fx of the bare update with its audit row (goal: within 1.2x)\n", post / bare);
+        std::printf("post of one edited row    %.3fx of the bare update with its audit row (goal: within 1.2x)\n",
+                    post / bare);
     KyTestDb::shutdown();
     return 0;
 }

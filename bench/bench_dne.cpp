@@ -69,9 +69,18 @@ void gravarArquivo(const QString& arquivo, int linhas, const std::function<void(
     f.write(bloco.data(), qint64(bloco.size()));
 }
 
-int localidadeDoBairro(int b) { return (b - 1) / BairrosPorLocalidade + 1; }
-int localidadeDoLogradouro(int s) { return (s - 1) / LogradourosPorLocalidade + 1; }
-const char* sigla(int localidade) { return Siglas[localidade % 5]; }
+int localidadeDoBairro(int b)
+{
+    return (b - 1) / BairrosPorLocalidade + 1;
+}
+int localidadeDoLogradouro(int s)
+{
+    return (s - 1) / LogradourosPorLocalidade + 1;
+}
+const char* sigla(int localidade)
+{
+    return Siglas[localidade % 5];
+}
 
 void prepararDados()
 {
@@ -91,21 +100,20 @@ void prepararDados()
     });
     gravarArquivo(caminho("LOG_BAIRRO.TXT"), Localidades * BairrosPorLocalidade, [](int b, std::string& s) {
         const int l = localidadeDoBairro(b);
-        s += std::to_string(b) + '@' + sigla(l) + '@' + std::to_string(l) + "@Bairro " + std::to_string(b % 20000) +
-             "@B " + std::to_string(b % 20000);
+        s += std::to_string(b) + '@' + sigla(l) + '@' + std::to_string(l) + "@Bairro " + std::to_string(b % 20000)
+             + "@B " + std::to_string(b % 20000);
     });
     gravarArquivo(caminho("LOG_LOGRADOURO.TXT"), Localidades * LogradourosPorLocalidade, [](int r, std::string& s) {
         const int l = localidadeDoLogradouro(r);
         const int bairro = (l - 1) * BairrosPorLocalidade + 1 + r % BairrosPorLocalidade;
         static const char* tipos[] = {"Rua", "Avenida", "Travessa", "Praça", "Alameda"};
-        s += std::to_string(r) + '@' + sigla(l) + '@' + std::to_string(l) + '@' + std::to_string(bairro) +
-             "@@Logradouro " + std::to_string(r % 100000) + "@@" + std::to_string(80000000 + r) + '@' +
-             tipos[r % 5] + "@S";
+        s += std::to_string(r) + '@' + sigla(l) + '@' + std::to_string(l) + '@' + std::to_string(bairro)
+             + "@@Logradouro " + std::to_string(r % 100000) + "@@" + std::to_string(80000000 + r) + '@' + tipos[r % 5]
+             + "@S";
     });
     QDir().mkpath(caminho("grande"));
-    gravarArquivo(caminho("grande/LOG_NUM_SEC.TXT"), LinhasCacheGrande, [](int r, std::string& s) {
-        s += std::to_string(r) + "@1@" + std::to_string(r % 2000) + "@A";
-    });
+    gravarArquivo(caminho("grande/LOG_NUM_SEC.TXT"), LinhasCacheGrande,
+                  [](int r, std::string& s) { s += std::to_string(r) + "@1@" + std::to_string(r % 2000) + "@A"; });
 }
 
 std::vector<TArquivoDNE> base()
@@ -246,9 +254,10 @@ void cargaManual(MYSQL* m)
 {
     mysql_query(m, "START TRANSACTION");
     {
-        Bare buscar(m, "SELECT (SELECT Id FROM Localidade WHERE CodigoDNE = ?), (SELECT UF.Id FROM UF JOIN PaisRegiao ON "
-                       "PaisRegiao.Id = UF.PaisRegiao_Id JOIN Pais ON Pais.Id = PaisRegiao.Pais_Id WHERE UF.Sigla = ? AND "
-                       "Pais.Nome = 'BRASIL')");
+        Bare buscar(m,
+                    "SELECT (SELECT Id FROM Localidade WHERE CodigoDNE = ?), (SELECT UF.Id FROM UF JOIN PaisRegiao ON "
+                    "PaisRegiao.Id = UF.PaisRegiao_Id JOIN Pais ON Pais.Id = PaisRegiao.Pais_Id WHERE UF.Sigla = ? AND "
+                    "Pais.Nome = 'BRASIL')");
         Bare inserir(m, "INSERT INTO Localidade (Nome, TipoLocalidade, FusoHorario, TipoCep, CodigoDNE, "
                         "Localidade_Id_Subordinacao, UF_Id) VALUES (?, ?, 0, ?, ?, NULL, ?)");
         const std::string municipio = "Município";
@@ -262,7 +271,8 @@ void cargaManual(MYSQL* m)
     {
         Bare buscar(m, "SELECT (SELECT Id FROM Localidade WHERE CodigoDNE = ?), (SELECT Id FROM LocalidadeBairro WHERE "
                        "CodigoDNE = ?), (SELECT Id FROM Bairro WHERE Nome = ?)");
-        Bare vinculo(m, "SELECT Id FROM LocalidadeBairro WHERE Localidade_Id = ? AND Bairro_Id = ? ORDER BY Id LIMIT 1");
+        Bare vinculo(m,
+                     "SELECT Id FROM LocalidadeBairro WHERE Localidade_Id = ? AND Bairro_Id = ? ORDER BY Id LIMIT 1");
         Bare atualizarNome(m, "UPDATE Bairro SET Nome = ?, NomeAbreviado = ? WHERE Id = ?");
         Bare inserirNome(m, "INSERT INTO Bairro (Nome, NomeAbreviado) VALUES (?, ?)");
         Bare inserir(m, "INSERT INTO LocalidadeBairro (Localidade_Id, Bairro_Id, CodigoDNE) VALUES (?, ?, ?)");
@@ -285,17 +295,19 @@ void cargaManual(MYSQL* m)
         });
     }
     {
-        Bare buscar(m, "SELECT (SELECT Id FROM Localidade WHERE CodigoDNE = ?), (SELECT Id FROM LocalidadeBairro WHERE "
-                       "CodigoDNE = ?), (SELECT Id FROM LocalidadeBairro WHERE CodigoDNE = ?), (SELECT Id FROM Logradouro "
-                       "WHERE Nome = ?), (SELECT Id FROM TipoLogradouro WHERE Descricao = ?), (SELECT Id FROM "
-                       "LocalidadeLogradouro WHERE CodigoDNE = ?)");
+        Bare buscar(m,
+                    "SELECT (SELECT Id FROM Localidade WHERE CodigoDNE = ?), (SELECT Id FROM LocalidadeBairro WHERE "
+                    "CodigoDNE = ?), (SELECT Id FROM LocalidadeBairro WHERE CodigoDNE = ?), (SELECT Id FROM Logradouro "
+                    "WHERE Nome = ?), (SELECT Id FROM TipoLogradouro WHERE Descricao = ?), (SELECT Id FROM "
+                    "LocalidadeLogradouro WHERE CodigoDNE = ?)");
         Bare vinculo(m, "SELECT Id FROM LocalidadeLogradouro WHERE Localidade_Id = ? AND Logradouro_Id = ? AND CEP = ? "
                         "ORDER BY Id LIMIT 1");
         Bare inserirNome(m, "INSERT INTO Logradouro (Nome) VALUES (?)");
         Bare inserirTipo(m, "INSERT INTO TipoLogradouro (Descricao) VALUES (?)");
-        Bare inserir(m, "INSERT INTO LocalidadeLogradouro (LocalidadeBairro_Id_Final, LocalidadeBairro_Id_Inicial, "
-                        "Logradouro_Id, Localidade_Id, TipoLogradouro_Id, Complemento, CEP, UsarTipoLogradouro, CodigoDNE) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        Bare inserir(
+            m, "INSERT INTO LocalidadeLogradouro (LocalidadeBairro_Id_Final, LocalidadeBairro_Id_Inicial, "
+               "Logradouro_Id, Localidade_Id, TipoLogradouro_Id, Complemento, CEP, UsarTipoLogradouro, CodigoDNE) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
         const std::string um = "1";
         lerLinhas(caminho("LOG_LOGRADOURO.TXT"), 10, [&](std::vector<std::string>& f) {
             const auto ids = buscar.run({&f[2], &f[3], &f[4], &f[5], &f[8], &f[0]});
@@ -336,25 +348,32 @@ void cargaEmConjunto(MYSQL* m)
     auto carregar = [&](const char* tabela, const char* colunas, const char* arquivo) {
         executar(m, std::string("CREATE TEMPORARY TABLE IF NOT EXISTS ") + tabela + " (" + colunas + ")");
         executar(m, std::string("TRUNCATE ") + tabela);
-        executar(m, "LOAD DATA LOCAL INFILE '" + caminho(arquivo).toStdString() + "' INTO TABLE " + tabela +
-                        " CHARACTER SET latin1 FIELDS TERMINATED BY '@'");
+        executar(m, "LOAD DATA LOCAL INFILE '" + caminho(arquivo).toStdString() + "' INTO TABLE " + tabela
+                        + " CHARACTER SET latin1 FIELDS TERMINATED BY '@'");
     };
-    carregar("tmpLocalidade", "CodigoDNE INT, UF VARCHAR(2), Nome VARCHAR(72), CEP VARCHAR(8), TipoCep INT, "
-                              "Tipo VARCHAR(15), Subordinado VARCHAR(8)",
+    carregar("tmpLocalidade",
+             "CodigoDNE INT, UF VARCHAR(2), Nome VARCHAR(72), CEP VARCHAR(8), TipoCep INT, "
+             "Tipo VARCHAR(15), Subordinado VARCHAR(8)",
              "LOG_LOCALIDADE.TXT");
     carregar("tmpBairro", "CodigoDNE INT, UF VARCHAR(2), Localidade INT, Nome VARCHAR(72), NomeAbreviado VARCHAR(36)",
              "LOG_BAIRRO.TXT");
-    carregar("tmpLogradouro", "CodigoDNE INT, UF VARCHAR(2), Localidade INT, Inicial INT, Final VARCHAR(8), Nome VARCHAR(72), "
-                              "Complemento VARCHAR(50), CEP INT, Tipo VARCHAR(36), Usa VARCHAR(1), KEY (Nome), KEY (Tipo)",
+    carregar("tmpLogradouro",
+             "CodigoDNE INT, UF VARCHAR(2), Localidade INT, Inicial INT, Final VARCHAR(8), Nome VARCHAR(72), "
+             "Complemento VARCHAR(50), CEP INT, Tipo VARCHAR(36), Usa VARCHAR(1), KEY (Nome), KEY (Tipo)",
              "LOG_LOGRADOURO.TXT");
     executar(m, "START TRANSACTION");
-    executar(m, "INSERT INTO Localidade (Nome, TipoLocalidade, FusoHorario, TipoCep, CodigoDNE, UF_Id) SELECT UPPER(t.Nome), "
-                "'Município', 0, t.TipoCep, t.CodigoDNE, UF.Id FROM tmpLocalidade t JOIN UF ON UF.Sigla = t.UF JOIN PaisRegiao "
-                "ON PaisRegiao.Id = UF.PaisRegiao_Id JOIN Pais ON Pais.Id = PaisRegiao.Pais_Id AND Pais.Nome = 'BRASIL'");
-    executar(m, "INSERT IGNORE INTO Bairro (Nome, NomeAbreviado) SELECT UPPER(Nome), UPPER(MIN(NomeAbreviado)) FROM tmpBairro "
-                "GROUP BY Nome");
-    executar(m, "INSERT INTO LocalidadeBairro (Localidade_Id, Bairro_Id, CodigoDNE) SELECT l.Id, b.Id, t.CodigoDNE FROM "
-                "tmpBairro t JOIN Localidade l ON l.CodigoDNE = t.Localidade JOIN Bairro b ON b.Nome = t.Nome");
+    executar(
+        m,
+        "INSERT INTO Localidade (Nome, TipoLocalidade, FusoHorario, TipoCep, CodigoDNE, UF_Id) SELECT UPPER(t.Nome), "
+        "'Município', 0, t.TipoCep, t.CodigoDNE, UF.Id FROM tmpLocalidade t JOIN UF ON UF.Sigla = t.UF JOIN PaisRegiao "
+        "ON PaisRegiao.Id = UF.PaisRegiao_Id JOIN Pais ON Pais.Id = PaisRegiao.Pais_Id AND Pais.Nome = 'BRASIL'");
+    executar(
+        m,
+        "INSERT IGNORE INTO Bairro (Nome, NomeAbreviado) SELECT UPPER(Nome), UPPER(MIN(NomeAbreviado)) FROM tmpBairro "
+        "GROUP BY Nome");
+    executar(m,
+             "INSERT INTO LocalidadeBairro (Localidade_Id, Bairro_Id, CodigoDNE) SELECT l.Id, b.Id, t.CodigoDNE FROM "
+             "tmpBairro t JOIN Localidade l ON l.CodigoDNE = t.Localidade JOIN Bairro b ON b.Nome = t.Nome");
     executar(m, "INSERT IGNORE INTO Logradouro (Nome) SELECT DISTINCT UPPER(Nome) FROM tmpLogradouro");
     executar(m, "INSERT IGNORE INTO TipoLogradouro (Descricao) SELECT DISTINCT UPPER(Tipo) FROM tmpLogradouro");
     executar(m, "INSERT INTO LocalidadeLogradouro (LocalidadeBairro_Id_Inicial, Logradouro_Id, Localidade_Id, "
@@ -483,9 +502,11 @@ void prepararFuso()
     if (std::exchange(feito, true))
         return;
     KyTestDb::instance().exec({
-        QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES (%1, 'FZ', 'FUSO', 1, 1)").arg(UFFuso),
-        QStringLiteral("INSERT INTO Localidade (Nome, UF_Id, TipoLocalidade, FusoHorario, TipoCep) SELECT CONCAT('FUSO ', seq), "
-                       "%1, 'Município', 0, 0 FROM seq_1_to_%2")
+        QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES (%1, 'FZ', 'FUSO', 1, 1)")
+            .arg(UFFuso),
+        QStringLiteral(
+            "INSERT INTO Localidade (Nome, UF_Id, TipoLocalidade, FusoHorario, TipoCep) SELECT CONCAT('FUSO ', seq), "
+            "%1, 'Município', 0, 0 FROM seq_1_to_%2")
             .arg(UFFuso)
             .arg(LocalidadesFuso),
     });
@@ -510,8 +531,9 @@ void BM_Fuso_Manual(benchmark::State& state)
         const std::string uf = std::to_string(UFFuso), valor = std::to_string(minutos);
         executar(m, "START TRANSACTION");
         executar(m, "INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, "
-                    "HoraOperacao, Usuario) SELECT 'Alteracao', 'Localidade', Id, 'FusoHorario', '" + valor +
-                        "', 2, CURDATE(), CURTIME(), 0 FROM Localidade WHERE UF_Id = " + uf + " AND FusoHorario <> " + valor);
+                    "HoraOperacao, Usuario) SELECT 'Alteracao', 'Localidade', Id, 'FusoHorario', '"
+                        + valor + "', 2, CURDATE(), CURTIME(), 0 FROM Localidade WHERE UF_Id = " + uf
+                        + " AND FusoHorario <> " + valor);
         executar(m, "UPDATE Localidade SET FusoHorario = " + valor + " WHERE UF_Id = " + uf);
         executar(m, "COMMIT");
     }
@@ -539,13 +561,17 @@ int main(int argc, char** argv)
     const double sistema = reporter.time("BM_Carga_Sistema"), manual = reporter.time("BM_Carga_Manual");
     const double conjunto = reporter.time("BM_Carga_LoadData");
     if (sistema > 0 && manual > 0)
-        std::printf("load                 %.3fx of the hand-written prepared loop (goal: within 3x)\n", sistema / manual);
+        std::printf("load                 %.3fx of the hand-written prepared loop (goal: within 3x)\n",
+                    sistema / manual);
     if (sistema > 0 && conjunto > 0)
-        std::printf("load                 %.3fx of LOAD DATA and set-based SQL (goal: within 10x)\n", sistema / conjunto);
-    const double encenacao = reporter.time("BM_Encenacao_Sistema"), leitura = reporter.time("BM_Encenacao_LeituraSimples");
+        std::printf("load                 %.3fx of LOAD DATA and set-based SQL (goal: within 10x)\n",
+                    sistema / conjunto);
+    const double encenacao = reporter.time("BM_Encenacao_Sistema"),
+                 leitura = reporter.time("BM_Encenacao_LeituraSimples");
     if (encenacao > 0 && leitura > 0)
         std::printf("staging              %.3fx of a plain line read; %.0f lines/s (goal: 200,000 or more)\n",
-                    encenacao / leitura, (Localidades * (1 + BairrosPorLocalidade + LogradourosPorLocalidade)) / (encenacao / 1000.0));
+                    encenacao / leitura,
+                    (Localidades * (1 + BairrosPorLocalidade + LogradourosPorLocalidade)) / (encenacao / 1000.0));
     const double fuso = reporter.time("BM_Fuso_Sistema"), fusoManual = reporter.time("BM_Fuso_Manual");
     if (fuso > 0 && fusoManual > 0)
         std::printf("state time zone      %.3fx of one UPDATE and its audit INSERT...SELECT (goal: within 3x)\n",

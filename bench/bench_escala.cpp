@@ -71,11 +71,12 @@ void prepararDados()
                        " AND d.ComplementoRota_Id = %1 WHERE o.ComplementoRota_Id = 1")
             .arg(Paradas),
         // Each trip's tickets over stretches of the line, a few of them left out as invalid.
-        QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodLin, CodOrig, CodDes, Sentido,"
-                       " Saida, HorInic, Poltrona, TipoBilh, SitBilh) SELECT '01', 'BPR', '1', LPAD(p.seq, 10, '0'),"
-                       " '00001', LPAD(1 + p.seq % 10, 4, '0'), LPAD(11 + p.seq % 10, 4, '0'), '1', '2030-01-01',"
-                       " SEC_TO_TIME((1 + p.seq % %1) * 120), LPAD(1 + p.seq % 44, 2, '0'), IF(p.seq % 17 = 0, '13', '00'),"
-                       " IF(p.seq % 23 = 0, 'C', 'N') FROM seq_1_to_%2 p")
+        QStringLiteral(
+            "INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodLin, CodOrig, CodDes, Sentido,"
+            " Saida, HorInic, Poltrona, TipoBilh, SitBilh) SELECT '01', 'BPR', '1', LPAD(p.seq, 10, '0'),"
+            " '00001', LPAD(1 + p.seq % 10, 4, '0'), LPAD(11 + p.seq % 10, 4, '0'), '1', '2030-01-01',"
+            " SEC_TO_TIME((1 + p.seq % %1) * 120), LPAD(1 + p.seq % 44, 2, '0'), IF(p.seq % 17 = 0, '13', '00'),"
+            " IF(p.seq % 23 = 0, 'C', 'N') FROM seq_1_to_%2 p")
             .arg(Viagens)
             .arg(Passagens),
         QStringLiteral("ANALYZE TABLE Viagem, ViagemItem, ViagemVeiculo, ViagemMotorista, RoDaz.MVDQA50"),

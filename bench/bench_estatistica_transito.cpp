@@ -65,13 +65,15 @@ void prepararDados()
                        " (1, 'CV', 'CONVENCIONAL', 'CONV') ON DUPLICATE KEY UPDATE Descricao_Reduzida = 'CONV'"),
         QStringLiteral("INSERT INTO Veiculo (Id, Codigo, Placa, Pessoa_Id_Empresa) VALUES (1, 1001, 'AAA1111', 1),"
                        " (2, 1002, 'BBB2222', 1)"),
-        QStringLiteral("INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, TipoVeiculo_Id,"
-                       " Seccionamento_Id_Referencia, Confirmado) SELECT seq, 1, 'Ida', SEC_TO_TIME(seq * 1800), 1, 1, 1"
-                       " FROM seq_1_to_%1")
+        QStringLiteral(
+            "INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, TipoVeiculo_Id,"
+            " Seccionamento_Id_Referencia, Confirmado) SELECT seq, 1, 'Ida', SEC_TO_TIME(seq * 1800), 1, 1, 1"
+            " FROM seq_1_to_%1")
             .arg(Horarios),
-        QStringLiteral("INSERT INTO Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, Confirmado, VizoViagem)"
-                       " SELECT h.Id, 'Normal', DATE_ADD('2030-01-01', INTERVAL d.seq DAY), h.HoraSaida, 1, 1,"
-                       " d.seq * 100 + h.Id FROM Horario h, seq_0_to_%1 d ORDER BY d.seq, h.Id")
+        QStringLiteral(
+            "INSERT INTO Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, Confirmado, VizoViagem)"
+            " SELECT h.Id, 'Normal', DATE_ADD('2030-01-01', INTERVAL d.seq DAY), h.HoraSaida, 1, 1,"
+            " d.seq * 100 + h.Id FROM Horario h, seq_0_to_%1 d ORDER BY d.seq, h.Id")
             .arg(Dias - 1),
         QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada, Ativa)"
                        " SELECT v.Id, c.Id, c.KmPercurso, 10, 1 FROM Viagem v, ComplementoRota c ORDER BY v.Id, c.Id"),
@@ -93,8 +95,9 @@ void prepararDados()
                        " CONCAT('000', 1 + p.seq % 3), CONCAT('000', 2 + p.seq % 3), '1', v.DataSaida, v.DataSaida,"
                        " v.HoraSaida, v.HoraSaida, LPAD(p.seq, 2, '0'), '01', 50, 'N' FROM Viagem v, seq_1_to_40 p"),
         // A tenth of them with a discount.
-        QStringLiteral("INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo, ValorDesconto)"
-                       " SELECT 1, Codigo, Modelo, Serie, Bilhete, 'X', 5 FROM RoDaz.MVDQA50 WHERE Id % 10 = 0"),
+        QStringLiteral(
+            "INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo, ValorDesconto)"
+            " SELECT 1, Codigo, Modelo, Serie, Bilhete, 'X', 5 FROM RoDaz.MVDQA50 WHERE Id % 10 = 0"),
         QStringLiteral("INSERT INTO MotivoBaldeacao (Id, Descricao, Ativo) VALUES (1, 'PANE MECÂNICA', 1),"
                        " (2, 'PANE ELÉTRICA', 1), (3, 'ACIDENTE', 1)"),
         QStringLiteral("INSERT INTO Baldeacao (ViagemVeiculo_Id, Pessoa_Id_Autorizacao, DataOperacao, EmTrecho)"
@@ -273,7 +276,8 @@ TKyClientDataSet& TabelaPlanilha()
         TKyClientDataSet uma;
         PrepararEstatistica(uma);
         CarregarEstatistica(uma, *q);
-        const QStringList campos = ColunasExportadas(TOpcoesEstatistica{true, true, true, true, true, true, true, true, true});
+        const QStringList campos =
+            ColunasExportadas(TOpcoesEstatistica{true, true, true, true, true, true, true, true, true});
         int n = 0;
         while (n < LinhasPlanilha)
             for (uma.First(); !uma.Eof() && n < LinhasPlanilha; uma.Next(), ++n) {
@@ -291,7 +295,8 @@ TKyClientDataSet& TabelaPlanilha()
 
 const QStringList& TodasAsColunas()
 {
-    static const QStringList c = ColunasExportadas(TOpcoesEstatistica{true, true, true, true, true, true, true, true, true});
+    static const QStringList c =
+        ColunasExportadas(TOpcoesEstatistica{true, true, true, true, true, true, true, true, true});
     return c;
 }
 
@@ -500,18 +505,36 @@ void ConferirLinhas()
 {
     {
         auto q = AbrirEstatisticaCarroTransito(DM->ConnectionLeitura, Periodo());
-        Conferir("statistics",
-                 LinhasSistema(*q, {"Id", "Seccionamento", "QtdPassChegada", "QtdPassDesembarque", "QtdPassEmbarque",
-                                    "QtdPassSaida", "Empresa_Codigo", "Linha_Codigo", "Viagem_Descricao",
-                                    "Viagem_DataHoraSaida", "Viagem_VizoViagem", "PrevDataHoraChegada",
-                                    "PrevDataHoraSaida", "PrevTempoParada", "DataHoraChegada", "DataHoraSaida",
-                                    "TempoParada", "VeiculoChegada", "VeiculoSaida", "DataHoraRegistro",
-                                    "ReceitaPorKm", "Periodo"}),
-                 LinhasBare(SqlEstatistica, {"Id", "Nome", "Chegada", "Desembarque", "Embarque", "Saida", "Empresa",
-                                             "Linha", "Itinerario", "Inicio", "VizoViagem", "PrevChegada", "PrevSaida",
-                                             "PrevParada", "Chegou", "Saiu", "Parada", "VeiculoChegada",
-                                             "VeiculoSaida", "Registro", "ReceitaPorKm", "Periodo"}),
-                 Entradas);
+        Conferir(
+            "statistics",
+            LinhasSistema(*q, {"Id",
+                               "Seccionamento",
+                               "QtdPassChegada",
+                               "QtdPassDesembarque",
+                               "QtdPassEmbarque",
+                               "QtdPassSaida",
+                               "Empresa_Codigo",
+                               "Linha_Codigo",
+                               "Viagem_Descricao",
+                               "Viagem_DataHoraSaida",
+                               "Viagem_VizoViagem",
+                               "PrevDataHoraChegada",
+                               "PrevDataHoraSaida",
+                               "PrevTempoParada",
+                               "DataHoraChegada",
+                               "DataHoraSaida",
+                               "TempoParada",
+                               "VeiculoChegada",
+                               "VeiculoSaida",
+                               "DataHoraRegistro",
+                               "ReceitaPorKm",
+                               "Periodo"}),
+            LinhasBare(SqlEstatistica,
+                       {"Id",           "Nome",       "Chegada",      "Desembarque", "Embarque",   "Saida",
+                        "Empresa",      "Linha",      "Itinerario",   "Inicio",      "VizoViagem", "PrevChegada",
+                        "PrevSaida",    "PrevParada", "Chegou",       "Saiu",        "Parada",     "VeiculoChegada",
+                        "VeiculoSaida", "Registro",   "ReceitaPorKm", "Periodo"}),
+            Entradas);
     }
     auto q = AbrirConsBaldeacao(DM->ConnectionLeitura, Periodo30Baldeacao());
     Conferir("transshipments",
@@ -519,9 +542,9 @@ void ConferirLinhas()
                                 "Seccionamento_Nome", "Linha_Descricao", "MotivoBaldeacao_Descricao", "Obs",
                                 "PessoaAutorizacao_Nome", "VizoViagem", "DataOperacao", "MotoristaChegada",
                                 "MotoristaSaida", "Viagem_Id", "TempoTotal"}),
-             LinhasBare(SqlBaldeacao, {"Periodo", "Antes", "Depois", "DataSaida", "HoraSaida", "Parada", "Linha",
-                                       "Motivo", "Obs", "Autorizacao", "VizoViagem", "DataOperacao", "Chegou", "Saiu",
-                                       "Viagem_Id", "TempoTotal"}),
+             LinhasBare(SqlBaldeacao,
+                        {"Periodo", "Antes", "Depois", "DataSaida", "HoraSaida", "Parada", "Linha", "Motivo", "Obs",
+                         "Autorizacao", "VizoViagem", "DataOperacao", "Chegou", "Saiu", "Viagem_Id", "TempoTotal"}),
              ItensBaldeacao);
 }
 

@@ -47,8 +47,8 @@ const std::vector<Row>& rows()
         const QDate first(2024, 1, 1);
         for (int i = 0; i < Rows; ++i) {
             v.push_back({i + 1, QStringLiteral("%1").arg(i % 100000, 5, 10, QLatin1Char('0')),
-                         QStringLiteral("Linha de teste número %1").arg(i), i / 100.0 + 0.25, first.addDays(i % 365), i % 50,
-                         i % 3 ? QStringLiteral("Normal") : QStringLiteral("Cancelada"), (i % 1000) / 10.0,
+                         QStringLiteral("Linha de teste número %1").arg(i), i / 100.0 + 0.25, first.addDays(i % 365),
+                         i % 50, i % 3 ? QStringLiteral("Normal") : QStringLiteral("Cancelada"), (i % 1000) / 10.0,
                          QDateTime(first.addDays(i % 365), QTime((i / 60) % 24, i % 60)),
                          QStringLiteral("Observação & <%1>").arg(i % 97)});
         }
@@ -84,7 +84,7 @@ public:
     {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return {};
-        static const char* const names[Columns] = {"Id", "Código", "Nome", "Valor", "Data",
+        static const char* const names[Columns] = {"Id",         "Código",   "Nome",       "Valor",    "Data",
                                                    "Quantidade", "Situação", "Percentual", "Registro", "Observação"};
         return QString::fromUtf8(names[section]);
     }
@@ -134,7 +134,9 @@ void libraryAlone(int count, MemoryWatch* watch)
     format_set_num_format(dateTime, "dd/mm/yyyy hh:mm:ss");
     RowsModel names(0);
     for (int c = 0; c < Columns; ++c)
-        worksheet_write_string(sheet, 0, lxw_col_t(c), names.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toUtf8().constData(), bold);
+        worksheet_write_string(sheet, 0, lxw_col_t(c),
+                               names.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toUtf8().constData(),
+                               bold);
     const std::vector<Row>& data = rows();
     for (int i = 0; i < count; ++i) {
         const Row& r = data[std::size_t(i)];
@@ -186,17 +188,19 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ours = reporter.time("BM_GridExport_Xlsx100k"), alone = reporter.time("BM_Libxlsxwriter_Xlsx100k");
     if (ours > 0 && alone > 0)
-        std::printf("xlsx export of 100,000 rows x 10 columns: %.3fx of libxlsxwriter alone (goal: within 1.2x)\n", ours / alone);
+        std::printf("xlsx export of 100,000 rows x 10 columns: %.3fx of libxlsxwriter alone (goal: within 1.2x)\n",
+                    ours / alone);
     // Flat memory: what an export takes on does not grow with its rows.
-    for (const auto& [name, run] : {std::pair{"grid export", &exportGrid}, std::pair{"libxlsxwriter alone", &libraryAlone}}) {
+    for (const auto& [name, run] :
+         {std::pair{"grid export", &exportGrid}, std::pair{"libxlsxwriter alone", &libraryAlone}}) {
         double growth[2];
         for (int i = 0; i < 2; ++i) {
             MemoryWatch watch;
             run(i == 0 ? Rows / 5 : Rows, &watch);
             growth[i] = watch.growthKb();
         }
-        std::printf("%s: resident memory grows %.0f KB over 20,000 rows and %.0f KB over 100,000 rows\n", name, growth[0],
-                    growth[1]);
+        std::printf("%s: resident memory grows %.0f KB over 20,000 rows and %.0f KB over 100,000 rows\n", name,
+                    growth[0], growth[1]);
     }
     return 0;
 }

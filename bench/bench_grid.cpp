@@ -222,8 +222,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double grid = reporter.time("BM_KyDBGrid_ShowAndScroll"), plain = reporter.time("BM_PlainView_ShowAndScroll");
     if (grid > 0 && plain > 0)
-        std::printf("grid over 100,000 rows, shown and scrolled to the end: %.3fx of the plain view (goal: within 1.5x)\n",
-                    grid / plain);
+        std::printf(
+            "grid over 100,000 rows, shown and scrolled to the end: %.3fx of the plain view (goal: within 1.5x)\n",
+            grid / plain);
     const double inserts = reporter.time("BM_KyDBGrid_InsertAndPost"),
                  standard = reporter.time("BM_StandardModel_InsertAndPost");
     if (inserts > 0 && standard > 0)

@@ -35,18 +35,21 @@ std::unique_ptr<SqlConnection>& conexao()
 void prepararDados()
 {
     KyTestDb::instance().exec({
-        QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome) SELECT %1 + seq - 1, CONCAT('B', LPAD(seq, 3, '0')),"
-                       " CONCAT('PARADA ', seq) FROM seq_1_to_%2")
+        QStringLiteral(
+            "INSERT INTO Seccionamento (Id, Codigo, Nome) SELECT %1 + seq - 1, CONCAT('B', LPAD(seq, 3, '0')),"
+            " CONCAT('PARADA ', seq) FROM seq_1_to_%2")
             .arg(PrimeiraSecao)
             .arg(Paradas),
-        QStringLiteral("INSERT INTO Rota (Id, Descricao, Tipo) VALUES (%1, 'ROTA DE 60 PARADAS', 'Rodoviário')").arg(Rota),
+        QStringLiteral("INSERT INTO Rota (Id, Descricao, Tipo) VALUES (%1, 'ROTA DE 60 PARADAS', 'Rodoviário')")
+            .arg(Rota),
         QStringLiteral("INSERT INTO ComplementoRota (Id, Rota_Id, Seccionamento_Id, KmPercurso, TempoPercurso)"
                        " SELECT %1 + seq - 1, %1, %2 + seq - 1, (seq - 1) * 10, (seq - 1) * 9 FROM seq_1_to_%3")
             .arg(Rota)
             .arg(PrimeiraSecao)
             .arg(Paradas),
-        QStringLiteral("INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id, Tipo)"
-                       " VALUES (%1, '70001', NULL, %2, %3, 'Rodoviário')")
+        QStringLiteral(
+            "INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id, Tipo)"
+            " VALUES (%1, '70001', NULL, %2, %3, 'Rodoviário')")
             .arg(Linha)
             .arg(PrimeiraSecao)
             .arg(PrimeiraSecao + Paradas - 1),
@@ -141,9 +144,11 @@ void BM_Insercao_Manual(benchmark::State& state)
         executar(m, "START TRANSACTION");
         int posicao = 0;
         for (const auto& [a, b] : pares)
-            executar(m, "INSERT INTO ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id, Position)"
-                        " VALUES (" + std::to_string(Linha) + ", " + std::to_string(a) + ", " + std::to_string(b)
-                            + ", " + std::to_string(++posicao) + ")");
+            executar(m,
+                     "INSERT INTO ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id, Position)"
+                     " VALUES ("
+                         + std::to_string(Linha) + ", " + std::to_string(a) + ", " + std::to_string(b) + ", "
+                         + std::to_string(++posicao) + ")");
         executar(m, "COMMIT");
         state.PauseTiming();
         if (contar(apoio, SItinerarios) != Pares)

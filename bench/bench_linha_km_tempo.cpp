@@ -36,11 +36,13 @@ std::unique_ptr<SqlConnection>& conexao()
 void prepararDados()
 {
     KyTestDb::instance().exec({
-        QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome) SELECT %1 + seq - 1, CONCAT('K', LPAD(seq, 3, '0')),"
-                       " CONCAT('PARADA ', seq) FROM seq_1_to_%2")
+        QStringLiteral(
+            "INSERT INTO Seccionamento (Id, Codigo, Nome) SELECT %1 + seq - 1, CONCAT('K', LPAD(seq, 3, '0')),"
+            " CONCAT('PARADA ', seq) FROM seq_1_to_%2")
             .arg(PrimeiraSecao)
             .arg(Paradas),
-        QStringLiteral("INSERT INTO Rota (Id, Descricao, Tipo) VALUES (%1, 'ROTA DE 40 PARADAS', 'Rodoviário')").arg(Rota),
+        QStringLiteral("INSERT INTO Rota (Id, Descricao, Tipo) VALUES (%1, 'ROTA DE 40 PARADAS', 'Rodoviário')")
+            .arg(Rota),
         // Every tenth stop lies 3 km off the road on arrival and 2 on departure.
         QStringLiteral("INSERT INTO ComplementoRota (Id, Rota_Id, Seccionamento_Id, KmPercurso, TempoPercurso,"
                        " KmDesvioChegada, KmDesvioSaida) SELECT %1 + seq - 1, %2, %3 + seq - 1, (seq - 1) * 12.5,"
@@ -56,9 +58,10 @@ void prepararDados()
             .arg(PrimeiraSecao + Paradas - 1)
             .arg(Linhas),
         // Odd lines run the route forwards, even ones backwards.
-        QStringLiteral("INSERT INTO ItinerarioLinhaRota (Linha_Id, Rota_Id, ComplementoRotaInicial_Id,"
-                       " ComplementoRotaFinal_Id) SELECT %1 + seq - 1, %2, IF(seq % 2 = 1, %3, %4), IF(seq % 2 = 1, %4, %3)"
-                       " FROM seq_1_to_%5")
+        QStringLiteral(
+            "INSERT INTO ItinerarioLinhaRota (Linha_Id, Rota_Id, ComplementoRotaInicial_Id,"
+            " ComplementoRotaFinal_Id) SELECT %1 + seq - 1, %2, IF(seq % 2 = 1, %3, %4), IF(seq % 2 = 1, %4, %3)"
+            " FROM seq_1_to_%5")
             .arg(PrimeiraLinha)
             .arg(Rota)
             .arg(PrimeiraParada)
@@ -88,7 +91,8 @@ std::string valor(MYSQL* m, const std::string& sql)
 // The rows of the lines as one text: how many, and a checksum of every value.
 const std::string SResumo =
     "SELECT CONCAT_WS('/', COUNT(*), SUM(KmPercurso), SUM(KmTotal), SUM(TempoPercurso),"
-    " SUM(CRC32(CONCAT_WS(',', ItinerarioLinhaRota_Id, ComplementoRota_Id, Sentido, KmPercurso, KmTotal, TempoPercurso))))"
+    " SUM(CRC32(CONCAT_WS(',', ItinerarioLinhaRota_Id, ComplementoRota_Id, Sentido, KmPercurso, KmTotal, "
+    "TempoPercurso))))"
     " FROM LinhaKmTempo WHERE ItinerarioLinhaRota_Id IN (SELECT Id FROM ItinerarioLinhaRota WHERE Linha_Id BETWEEN "
     + std::to_string(PrimeiraLinha) + " AND " + std::to_string(PrimeiraLinha + Linhas - 1) + ")";
 
@@ -182,8 +186,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double s = reporter.time("BM_ProcessarTodas_Sistema"), m = reporter.time("BM_ProcessarTodas_Manual");
     if (s > 0 && m > 0)
-        std::printf("Processar km e tempos %.3fx of one hand-written INSERT ... SELECT of the %lld rows (goal: within 2x)\n",
-                    s / m, Registros);
+        std::printf(
+            "Processar km e tempos %.3fx of one hand-written INSERT ... SELECT of the %lld rows (goal: within 2x)\n",
+            s / m, Registros);
     KyTestDb::shutdown();
     return 0;
 }

@@ -33,10 +33,12 @@ struct Ambiente {
         conexao.setParams(KyTestDb::instance().params());
         conexao.Connect();
         conexao.OnTrace = [this](const QString&) { ++comandos; };
-        QStringList sql{QStringLiteral("DELETE FROM Usuarios"), QStringLiteral("DELETE FROM Permissoes"),
-                        QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo) VALUES (2, 'Perfil', '', 'P')"),
-                        QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, Perfil, SenhaHash) VALUES (7, 'Maria', 'MARIA', 'U', 2, '%1')")
-                            .arg(GerarHashSenha(QStringLiteral("Maria123")))};
+        QStringList sql{
+            QStringLiteral("DELETE FROM Usuarios"), QStringLiteral("DELETE FROM Permissoes"),
+            QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo) VALUES (2, 'Perfil', '', 'P')"),
+            QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, Perfil, SenhaHash) VALUES (7, 'Maria', "
+                           "'MARIA', 'U', 2, '%1')")
+                .arg(GerarHashSenha(QStringLiteral("Maria123")))};
         QStringList linhas;
         for (int m = 0; m < 10; ++m) {
             QMenu* menu = janela.menuBar()->addMenu(QStringLiteral("Menu %1").arg(m));
@@ -57,7 +59,8 @@ struct Ambiente {
                 linhas << QStringLiteral("(7, 'VRNQ', '%1', 1)").arg(a->objectName());
             ++n;
         }
-        sql << QStringLiteral("INSERT INTO Permissoes (IdUser, Modulo, ObjName, Bloqueio) VALUES ") + linhas.join(QLatin1Char(','));
+        sql << QStringLiteral("INSERT INTO Permissoes (IdUser, Modulo, ObjName, Bloqueio) VALUES ")
+                   + linhas.join(QLatin1Char(','));
         KyTestDb::instance().exec(sql);
         controle.ApplicationID = QStringLiteral("VRNQ");
         controle.OwnerForm = &janela;

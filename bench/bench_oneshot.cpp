@@ -34,12 +34,13 @@ TKyZConnection& connection()
 
 void prepareData()
 {
-    KyTestDb::instance().exec({QStringLiteral("CREATE DATABASE IF NOT EXISTS kybench"),
-                               QStringLiteral("CREATE TABLE IF NOT EXISTS kybench.Linhas (Id INT PRIMARY KEY, Nome VARCHAR(60),"
-                                              " Valor DECIMAL(12,2), Data DATE)"),
-                               QStringLiteral("INSERT IGNORE INTO kybench.Linhas SELECT seq, CONCAT('Linha numero ', seq),"
-                                              " seq / 100, DATE_ADD('2024-01-01', INTERVAL seq % 365 DAY)"
-                                              " FROM seq_1_to_10000")});
+    KyTestDb::instance().exec(
+        {QStringLiteral("CREATE DATABASE IF NOT EXISTS kybench"),
+         QStringLiteral("CREATE TABLE IF NOT EXISTS kybench.Linhas (Id INT PRIMARY KEY, Nome VARCHAR(60),"
+                        " Valor DECIMAL(12,2), Data DATE)"),
+         QStringLiteral("INSERT IGNORE INTO kybench.Linhas SELECT seq, CONCAT('Linha numero ', seq),"
+                        " seq / 100, DATE_ADD('2024-01-01', INTERVAL seq % 365 DAY)"
+                        " FROM seq_1_to_10000")});
 }
 
 void BM_ZMisc_AsInteger(benchmark::State& state)
@@ -132,7 +133,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* ours, const char* bare) {
         if (reporter.time(ours) > 0 && reporter.time(bare) > 0)
-            std::printf("%-22s %.3fx of bare Connector/C (goal: within 1.1x)\n", ours, reporter.time(ours) / reporter.time(bare));
+            std::printf("%-22s %.3fx of bare Connector/C (goal: within 1.1x)\n", ours,
+                        reporter.time(ours) / reporter.time(bare));
     };
     ratio("BM_ZMisc_AsInteger", "BM_Bare_AsInteger");
     ratio("BM_Query_Read10k", "BM_Bare_Read10k");

@@ -39,8 +39,9 @@ std::unique_ptr<SqlConnection>& conexao()
 void prepararDados()
 {
     KyTestDb::instance().exec({
-        QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eEmpresa) VALUES (%1, 'Juridica', 'VIACAO BENCH',"
-                       " 'VIACAO BENCH', 1)")
+        QStringLiteral(
+            "INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eEmpresa) VALUES (%1, 'Juridica', 'VIACAO BENCH',"
+            " 'VIACAO BENCH', 1)")
             .arg(Pessoa),
         QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (%1, '07301')").arg(Pessoa),
         QStringLiteral("INSERT INTO PoderConcedente (Id, Descricao) VALUES (%1, 'PODER BENCH')").arg(Poder),
@@ -52,8 +53,9 @@ void prepararDados()
                        " SELECT 7300 + seq, %1, 7300 + seq FROM seq_1_to_%2")
             .arg(Poder)
             .arg(Tipos),
-        QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome) SELECT %1 + seq - 1, CONCAT('P', LPAD(seq, 3, '0')),"
-                       " CONCAT('PARADA ', seq) FROM seq_1_to_%2")
+        QStringLiteral(
+            "INSERT INTO Seccionamento (Id, Codigo, Nome) SELECT %1 + seq - 1, CONCAT('P', LPAD(seq, 3, '0')),"
+            " CONCAT('PARADA ', seq) FROM seq_1_to_%2")
             .arg(PrimeiraSecao)
             .arg(Paradas),
         QStringLiteral("INSERT INTO Rota (Id, Descricao, Tipo) VALUES (%1, 'ROTA DO PEDAGIO', 'Rodoviário')").arg(Rota),
@@ -62,8 +64,9 @@ void prepararDados()
             .arg(Rota)
             .arg(PrimeiraSecao)
             .arg(Paradas),
-        QStringLiteral("INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id, Tipo,"
-                       " PoderConcedente_Id) VALUES (%1, '07301', %2, %3, %4, 'Rodoviário', %5)")
+        QStringLiteral(
+            "INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id, Tipo,"
+            " PoderConcedente_Id) VALUES (%1, '07301', %2, %3, %4, 'Rodoviário', %5)")
             .arg(Linha)
             .arg(Pessoa)
             .arg(PrimeiraSecao)
@@ -78,11 +81,12 @@ void prepararDados()
                        " SELECT %1, 7300 + seq, CONCAT('PB-', seq) FROM seq_1_to_%2")
             .arg(Linha)
             .arg(Tipos),
-        QStringLiteral("INSERT INTO ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id, Position)"
-                       " SELECT %1, a.Seccionamento_Id, b.Seccionamento_Id,"
-                       " ROW_NUMBER() OVER (ORDER BY a.KmPercurso, b.KmPercurso)"
-                       " FROM ComplementoRota a JOIN ComplementoRota b ON b.Rota_Id = a.Rota_Id AND b.KmPercurso > a.KmPercurso"
-                       " WHERE a.Rota_Id = %2")
+        QStringLiteral(
+            "INSERT INTO ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id, Position)"
+            " SELECT %1, a.Seccionamento_Id, b.Seccionamento_Id,"
+            " ROW_NUMBER() OVER (ORDER BY a.KmPercurso, b.KmPercurso)"
+            " FROM ComplementoRota a JOIN ComplementoRota b ON b.Rota_Id = a.Rota_Id AND b.KmPercurso > a.KmPercurso"
+            " WHERE a.Rota_Id = %2")
             .arg(Linha)
             .arg(Rota),
         QStringLiteral("INSERT INTO PracaPedagio (Id, Descricao) SELECT 7300 + seq, CONCAT('PRACA BENCH ', seq)"
@@ -100,35 +104,38 @@ void prepararDados()
     });
 }
 
-const TFiltroPedagio Filtro{.Empresa_Codigo = QStringLiteral("07301"), .PoderConcedente_Id = Poder,
-                            .Linha_Codigo = QStringLiteral("07301")};
+const TFiltroPedagio Filtro{
+    .Empresa_Codigo = QStringLiteral("07301"), .PoderConcedente_Id = Poder, .Linha_Codigo = QStringLiteral("07301")};
 
 // The same itineraries per vehicle type, bare; with or without the tolls.
 std::string selecaoManual(int tipo, bool comPedagio)
 {
     const std::string t = std::to_string(tipo);
-    return std::string("SELECT I.*") +
-           (comPedagio ? ", Func_ConsPedagio(I.Linha_Id, " + t + ", I.SeccInicial_Codigo, I.SeccFinal_Codigo, 'Ida', NULL),"
-                         " Func_ConsPedagio(I.Linha_Id, " + t + ", I.SeccFinal_Codigo, I.SeccInicial_Codigo, 'Volta', NULL)"
-                       : std::string()) +
-           " FROM (SELECT DISTINCT Linha.Codigo AS Linha_Codigo, Linha.Id AS Linha_Id,"
-           " TipoVeiculo.Descricao_Reduzida AS TipoVeiculo_Descricao,"
-           " CONCAT(O.Nome, ' x ', D.Nome) AS Linha_Descricao, SI.Codigo AS SeccInicial_Codigo,"
-           " SI.Nome AS SeccInicial_Nome, SF.Codigo AS SeccFinal_Codigo, SF.Nome AS SeccFinal_Nome,"
-           " PoderConcedente.Descricao AS P, TipoVeiculo.Descricao_Empresa AS T, ItinerarioLinha.Position AS Pos"
-           " FROM ItinerarioLinha"
-           " JOIN Seccionamento SI ON SI.Id = ItinerarioLinha.SeccionamentoInicial_Id"
-           " JOIN Seccionamento SF ON SF.Id = ItinerarioLinha.SeccionamentoFinal_Id"
-           " JOIN Linha ON Linha.Id = ItinerarioLinha.Linha_Id"
-           " JOIN Seccionamento O ON O.Id = Linha.SeccionamentoOrigem_Id"
-           " JOIN Seccionamento D ON D.Id = Linha.SeccionamentoDestino_Id"
-           " JOIN PrefixoLinha ON PrefixoLinha.Linha_Id = Linha.Id"
-           " JOIN VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id"
-           " JOIN TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id"
-           " JOIN PessoaEmpresa E ON E.Pessoa_Id = Linha.Pessoa_Id"
-           " JOIN PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id"
-           " WHERE E.Codigo = '07301' AND PoderConcedente.Id = " + std::to_string(Poder) +
-           " AND Linha.Codigo = '07301' AND TipoVeiculo.Id = " + t + ") AS I ORDER BY I.P, I.Linha_Codigo, I.T, I.Pos";
+    return std::string("SELECT I.*")
+           + (comPedagio ? ", Func_ConsPedagio(I.Linha_Id, " + t
+                               + ", I.SeccInicial_Codigo, I.SeccFinal_Codigo, 'Ida', NULL),"
+                                 " Func_ConsPedagio(I.Linha_Id, "
+                               + t + ", I.SeccFinal_Codigo, I.SeccInicial_Codigo, 'Volta', NULL)"
+                         : std::string())
+           + " FROM (SELECT DISTINCT Linha.Codigo AS Linha_Codigo, Linha.Id AS Linha_Id,"
+             " TipoVeiculo.Descricao_Reduzida AS TipoVeiculo_Descricao,"
+             " CONCAT(O.Nome, ' x ', D.Nome) AS Linha_Descricao, SI.Codigo AS SeccInicial_Codigo,"
+             " SI.Nome AS SeccInicial_Nome, SF.Codigo AS SeccFinal_Codigo, SF.Nome AS SeccFinal_Nome,"
+             " PoderConcedente.Descricao AS P, TipoVeiculo.Descricao_Empresa AS T, ItinerarioLinha.Position AS Pos"
+             " FROM ItinerarioLinha"
+             " JOIN Seccionamento SI ON SI.Id = ItinerarioLinha.SeccionamentoInicial_Id"
+             " JOIN Seccionamento SF ON SF.Id = ItinerarioLinha.SeccionamentoFinal_Id"
+             " JOIN Linha ON Linha.Id = ItinerarioLinha.Linha_Id"
+             " JOIN Seccionamento O ON O.Id = Linha.SeccionamentoOrigem_Id"
+             " JOIN Seccionamento D ON D.Id = Linha.SeccionamentoDestino_Id"
+             " JOIN PrefixoLinha ON PrefixoLinha.Linha_Id = Linha.Id"
+             " JOIN VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id"
+             " JOIN TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id"
+             " JOIN PessoaEmpresa E ON E.Pessoa_Id = Linha.Pessoa_Id"
+             " JOIN PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id"
+             " WHERE E.Codigo = '07301' AND PoderConcedente.Id = "
+           + std::to_string(Poder) + " AND Linha.Codigo = '07301' AND TipoVeiculo.Id = " + t
+           + ") AS I ORDER BY I.P, I.Linha_Codigo, I.T, I.Pos";
 }
 
 void BM_Pedagio_Sistema(benchmark::State& state)
@@ -182,8 +189,9 @@ int main(int argc, char** argv)
     const double s = reporter.time("BM_Pedagio_Sistema"), m = reporter.time("BM_Select_Manual"),
                  f = reporter.time("BM_Select_Manual_ComFuncao");
     if (s > 0 && m > 0)
-        std::printf("Computed toll          %.3fx of a bare SELECT of the 1,200 rows without the function (goal: within 2x)\n",
-                    s / m);
+        std::printf(
+            "Computed toll          %.3fx of a bare SELECT of the 1,200 rows without the function (goal: within 2x)\n",
+            s / m);
     if (s > 0 && f > 0)
         std::printf("Computed toll          %.3fx of the same bare SELECT with the function\n", s / f);
     KyTestDb::shutdown();

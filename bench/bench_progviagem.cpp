@@ -62,7 +62,8 @@ void prepararDados()
             .arg(Dias - 1),
         QStringLiteral("INSERT INTO ViagemSituacao (Viagem_Id, Situacao, DataSituacao) SELECT Id,"
                        " IF(Id % 50 = 0, 'Bloqueada', 'Normal'), DataSaida FROM Viagem"),
-        QStringLiteral("ANALYZE TABLE Horario, HorarioFrequencia, HorarioSituacao, HorarioData, Viagem, ViagemSituacao"),
+        QStringLiteral(
+            "ANALYZE TABLE Horario, HorarioFrequencia, HorarioSituacao, HorarioData, Viagem, ViagemSituacao"),
     });
 }
 

@@ -86,7 +86,8 @@ void BM_Startup_DataModule(benchmark::State& state)
 void BM_Bare_Connect(benchmark::State& state)
 {
     const KyTestDb& db = KyTestDb::instance();
-    runChild(state, {QStringLiteral("--child-bare"), db.programUser(), db.programPassword(), QString::number(db.port())});
+    runChild(state,
+             {QStringLiteral("--child-bare"), db.programUser(), db.programPassword(), QString::number(db.port())});
 }
 
 BENCHMARK(BM_Startup_DataModule)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -118,9 +119,10 @@ int main(int argc, char** argv)
         GetConfigLocal().setConexaoPadrao(TServidor::Leitura, c);
         SetConfigLocalFileName(QString());
     }
-    KyTestDb::instance().exec({QStringLiteral("DELETE FROM Parametro WHERE Nome LIKE '%AtualizacaoRetaguarda'"),
-                               QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('UrlBaseAtualizacaoRetaguarda', 'https://x'),"
-                                              " ('NomeArquivoZipAtualizacaoRetaguarda', 'pacote.zip')")});
+    KyTestDb::instance().exec(
+        {QStringLiteral("DELETE FROM Parametro WHERE Nome LIKE '%AtualizacaoRetaguarda'"),
+         QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('UrlBaseAtualizacaoRetaguarda', 'https://x'),"
+                        " ('NomeArquivoZipAtualizacaoRetaguarda', 'pacote.zip')")});
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (reporter.time("BM_Startup_DataModule") > 0 && reporter.time("BM_Bare_Connect") > 0)

@@ -22,9 +22,10 @@ void prepararLinha()
                        " (2, 'SC', 'Santa Catarina', 1, 17)"),
         QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES (1, 'Curitiba', 1, 0),"
                        " (2, 'Joinville', 2, 0)"),
-        QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id)"
-                       " SELECT seq, CONCAT('B', LPAD(seq, 3, '0')), CONCAT('Parada ', seq), 'Agência', IF(seq <= 20, 1, 2)"
-                       " FROM seq_1_to_40"),
+        QStringLiteral(
+            "INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id)"
+            " SELECT seq, CONCAT('B', LPAD(seq, 3, '0')), CONCAT('Parada ', seq), 'Agência', IF(seq <= 20, 1, 2)"
+            " FROM seq_1_to_40"),
         QStringLiteral("INSERT INTO PoderConcedente (Id, Descricao, IncideICMS, Arredonda, PedagioIndice)"
                        " VALUES (1, 'Bench', 1, 1, 0.0882)"),
         QStringLiteral("INSERT INTO Linha (Id, Codigo, SeccionamentoOrigem_Id, SeccionamentoDestino_Id, Tipo,"
@@ -42,21 +43,24 @@ void prepararLinha()
         QStringLiteral("INSERT INTO PrefixoLinha (Id, Linha_Id, VeiculoPoderConcedente_Id, Prefixo)"
                        " SELECT seq, 1, seq, CONCAT('B-', seq) FROM seq_1_to_3"),
         QStringLiteral("INSERT INTO TipoPiso (Id, Descricao) VALUES (1, 'Asfalto'), (2, 'Terra')"),
-        QStringLiteral("INSERT INTO PisoPoderConcedente (Id, PoderConcedente_Id, TipoPiso_Id) VALUES (1, 1, 1), (2, 1, 2)"),
+        QStringLiteral(
+            "INSERT INTO PisoPoderConcedente (Id, PoderConcedente_Id, TipoPiso_Id) VALUES (1, 1, 1), (2, 1, 2)"),
         QStringLiteral("INSERT INTO VigenciaTarifa (Id, PoderConcedente_Id, VigenciaTarifaData, TarifaMinima)"
                        " SELECT seq, 1, MAKEDATE(2026 + seq, 1), 8 FROM seq_1_to_5"),
         QStringLiteral("INSERT INTO CoeficienteTarifario (VigenciaTarifa_Id, VeiculoPoderConcedente_Id,"
                        " PisoPoderConcedente_Id, Valor)"
                        " SELECT v.seq, t.seq, p.seq, 0.15 + v.seq * 0.01 + t.seq * 0.03 + p.seq * 0.05"
                        " FROM seq_1_to_5 v, seq_1_to_3 t, seq_1_to_2 p"),
-        QStringLiteral("INSERT INTO ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id, Position)"
-                       " SELECT 1, a.seq, b.seq, a.seq * 100 + b.seq FROM seq_1_to_40 a JOIN seq_1_to_40 b ON b.seq > a.seq"),
+        QStringLiteral(
+            "INSERT INTO ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id, Position)"
+            " SELECT 1, a.seq, b.seq, a.seq * 100 + b.seq FROM seq_1_to_40 a JOIN seq_1_to_40 b ON b.seq > a.seq"),
         QStringLiteral("INSERT INTO KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km)"
                        " SELECT i.Id, p.seq, (i.SeccionamentoFinal_Id - i.SeccionamentoInicial_Id) * 15"
                        " * IF(p.seq = 1, 0.8, 0.2) FROM ItinerarioLinha i, seq_1_to_2 p"),
-        QStringLiteral("INSERT INTO TarifaManual (VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id, ValorIda,"
-                       " ValorVolta, ValorIdaReferencial, ValorVoltaReferencial)"
-                       " SELECT v.seq, 1, i.Id, 100, 95, 110, 105 FROM ItinerarioLinha i, seq_1_to_5 v WHERE i.Id % 7 = 0"),
+        QStringLiteral(
+            "INSERT INTO TarifaManual (VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id, ValorIda,"
+            " ValorVolta, ValorIdaReferencial, ValorVoltaReferencial)"
+            " SELECT v.seq, 1, i.Id, 100, 95, 110, 105 FROM ItinerarioLinha i, seq_1_to_5 v WHERE i.Id % 7 = 0"),
         QStringLiteral("INSERT INTO TipoAdicionalTarifa (Id, Descricao, Seguro) VALUES (1, 'Serviço de bordo', 0),"
                        " (2, 'Travessia', 0)"),
         QStringLiteral("INSERT INTO AdicionalTarifa (VigenciaTarifa_Id, ItinerarioLinha_Id, TipoAdicionalTarifa_Id,"
@@ -68,8 +72,9 @@ void prepararLinha()
                        " SELECT s.seq, k.seq * 200, 3 + k.seq, MAKEDATE(2026 + v.seq, 1)"
                        " FROM seq_1_to_40 s, seq_1_to_3 k, seq_1_to_5 v"),
         QStringLiteral("INSERT INTO PracaPedagio (Id, Descricao) SELECT seq, CONCAT('Praça ', seq) FROM seq_1_to_4"),
-        QStringLiteral("INSERT INTO PracaPedagioItem (PracaPedagio_Id, ValorIda, ValorVolta, DataVigencia)"
-                       " SELECT p.seq, 6 + v.seq, 6 + v.seq, MAKEDATE(2026 + v.seq, 1) FROM seq_1_to_4 p, seq_1_to_5 v"),
+        QStringLiteral(
+            "INSERT INTO PracaPedagioItem (PracaPedagio_Id, ValorIda, ValorVolta, DataVigencia)"
+            " SELECT p.seq, 6 + v.seq, 6 + v.seq, MAKEDATE(2026 + v.seq, 1) FROM seq_1_to_4 p, seq_1_to_5 v"),
         QStringLiteral("INSERT INTO LinhaPracaPedagio (Id, Linha_Id, Seccionamento_Id) VALUES (1, 1, 10), (2, 1, 20),"
                        " (3, 1, 30), (4, 1, 35)"),
         QStringLiteral("INSERT INTO LinhaPracaPedagioItem (LinhaPracaPedagio_Id, PracaPedagio_Id)"
@@ -139,10 +144,11 @@ void BM_Bare_TarifaView(benchmark::State& state)
 {
     MYSQL* m = bareConnect("qbx");
     for (auto _ : state)
-        benchmark::DoNotOptimize(bareRun(m, "SELECT TarifaCalculada, Tarifa, TarifaReferencial FROM ViewTarifaItinerario"
-                                            " WHERE Linha_Codigo = 'B0001' AND Codigo_Inicial = 'B005'"
-                                            " AND Codigo_Final = 'B032' AND Sentido = 0 AND TipoVeiculo_Id = 2"
-                                            " AND VigenciaTarifaData = '2031-01-01'"));
+        benchmark::DoNotOptimize(bareRun(m,
+                                         "SELECT TarifaCalculada, Tarifa, TarifaReferencial FROM ViewTarifaItinerario"
+                                         " WHERE Linha_Codigo = 'B0001' AND Codigo_Inicial = 'B005'"
+                                         " AND Codigo_Final = 'B032' AND Sentido = 0 AND TipoVeiculo_Id = 2"
+                                         " AND VigenciaTarifaData = '2031-01-01'"));
     mysql_close(m);
 }
 

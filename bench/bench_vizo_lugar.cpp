@@ -52,20 +52,20 @@ std::vector<QByteArray> instrucoes()
     v.Executar();
     connection().OnTrace = {};
     const std::map<std::string, std::string> valores = {{"Viagem_Id", "1"},
-                                                {"Viagem_id", "1"},
-                                                {"Horario_Id", "1"},
-                                                {"Id", "1"},
-                                                {"VizoPoltrona_Id", "1"},
-                                                {"DataSaida", "'2031-05-05'"},
-                                                {"HoraSaida", "'06:00:00'"},
-                                                {"Empresa", "'00009'"},
-                                                {"CodLin", "'B0001'"},
-                                                {"Sentido", "'1'"},
-                                                {"Agencia", "'B003'"},
-                                                {"Agencia_Codigo", "'B003'"},
-                                                {"Viagem_Data", "'2031-05-05'"},
-                                                {"CodOrigem", "'B003'"},
-                                                {"CodDestino", "'B009'"}};
+                                                        {"Viagem_id", "1"},
+                                                        {"Horario_Id", "1"},
+                                                        {"Id", "1"},
+                                                        {"VizoPoltrona_Id", "1"},
+                                                        {"DataSaida", "'2031-05-05'"},
+                                                        {"HoraSaida", "'06:00:00'"},
+                                                        {"Empresa", "'00009'"},
+                                                        {"CodLin", "'B0001'"},
+                                                        {"Sentido", "'1'"},
+                                                        {"Agencia", "'B003'"},
+                                                        {"Agencia_Codigo", "'B003'"},
+                                                        {"Viagem_Data", "'2031-05-05'"},
+                                                        {"CodOrigem", "'B003'"},
+                                                        {"CodDestino", "'B009'"}};
     static const QRegularExpression marcador(QStringLiteral(":([A-Za-z_]+)"));
     for (QByteArray& s : sql) {
         QString texto = QString::fromUtf8(s);
@@ -176,7 +176,8 @@ int main(int argc, char** argv)
         " SELECT '00009', '00009', LPAD(IF(seq % 10 = 0, 'RESERVA', 'BPR'), 10, ' '), '    1', LPAD(seq, 10, '0'), "
         "'B0001',"
         " '2031-05-05', '06:00', '1', CONCAT('B', LPAD(1 + seq % 6, 3, '0')), CONCAT('B', LPAD(7 + seq % 6, 3, '0')),"
-        " '2031-05-05', '06:00', LPAD(1 + seq % 46, 2, '0'), '00', 'B003', CONCAT('PASSAGEIRO ', seq), 'N' FROM seq_1_to_300")});
+        " '2031-05-05', '06:00', LPAD(1 + seq % 46, 2, '0'), '00', 'B003', CONCAT('PASSAGEIRO ', seq), 'N' FROM "
+        "seq_1_to_300")});
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double nosso = reporter.time("BM_VizoLugar_Executar");

@@ -37,10 +37,11 @@ int PassagensComPoltrona(SqlConnection& Conexao, const TPartidaViagem& p)
 {
     if (!p.Existe)
         return 0;
-    return KyScalar(Conexao,
-                    QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA50 WHERE CodLin = :CodLin AND Saida = :Saida"
-                                   " AND Sentido = :Sentido AND HorInic = :HorInic AND Poltrona > '00' LOCK IN SHARE MODE"),
-                    ChavePartida(p, "CodLin", "Saida", "Sentido", "HorInic"))
+    return KyScalar(
+               Conexao,
+               QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA50 WHERE CodLin = :CodLin AND Saida = :Saida"
+                              " AND Sentido = :Sentido AND HorInic = :HorInic AND Poltrona > '00' LOCK IN SHARE MODE"),
+               ChavePartida(p, "CodLin", "Saida", "Sentido", "HorInic"))
         .toInt();
 }
 

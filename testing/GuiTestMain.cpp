@@ -30,8 +30,8 @@ void watchModalWindows()
         }
         if (!w || watch->since.elapsed() < 60000)
             return;
-        ADD_FAILURE() << "a modal window stayed open with nothing answering it: "
-                      << w->metaObject()->className() << " \"" << w->windowTitle().toStdString() << "\"";
+        ADD_FAILURE() << "a modal window stayed open with nothing answering it: " << w->metaObject()->className()
+                      << " \"" << w->windowTitle().toStdString() << "\"";
         if (auto* dialog = qobject_cast<QDialog*>(w))
             dialog->done(-1);
         else

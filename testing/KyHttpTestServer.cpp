@@ -23,9 +23,11 @@ KyHttpTestPeer::Response KyHttpTestServer::answer(const KyHttpTestPeer::Request&
         response.stall = true;
         return response;
     }
-    const QString path = QUrl::fromPercentEncoding(target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?')));
+    const QString path =
+        QUrl::fromPercentEncoding(target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?')));
     const QString file = QDir::cleanPath(m_folder + QLatin1Char('/') + path);
-    const bool inside = file.startsWith(m_folder + QLatin1Char('/')) && !path.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+    const bool inside =
+        file.startsWith(m_folder + QLatin1Char('/')) && !path.split(QLatin1Char('/')).contains(QStringLiteral(".."));
     QFile f(file);
     const QByteArray& method = request.method;
     if ((method == "GET" || method == "HEAD") && inside && QFileInfo(file).isFile() && f.open(QIODevice::ReadOnly)) {

@@ -115,17 +115,18 @@ void pagarVenda(TKyZConnection& conexao, int venda)
 void acertarAlp(TKyZConnection& conexao, int alp)
 {
     const QString cod = codigo();
-    KyExecSQL(conexao, QStringLiteral(R"(
+    KyExecSQL(
+        conexao, QStringLiteral(R"(
         INSERT INTO AcertoTEF (Codigo, Comprovante, Comprovante2Via)
         VALUES (:Codigo, :Comprovante, :Comprovante2Via))"),
-              {{"Codigo", cod},
-               {"Comprovante", QStringLiteral("SIMULADOR TEF\\ALP %1\\TRANSACAO APROVADA\\CODIGO %2").arg(alp).arg(cod)},
-               {"Comprovante2Via", QStringLiteral("{2a VIA-ESTABELECIMENTO}\r\nSIMULADOR TEF\r\nALP %1\r\nCODIGO %2")
-                                       .arg(alp)
-                                       .arg(cod)}});
+        {{"Codigo", cod},
+         {"Comprovante", QStringLiteral("SIMULADOR TEF\\ALP %1\\TRANSACAO APROVADA\\CODIGO %2").arg(alp).arg(cod)},
+         {"Comprovante2Via",
+          QStringLiteral("{2a VIA-ESTABELECIMENTO}\r\nSIMULADOR TEF\r\nALP %1\r\nCODIGO %2").arg(alp).arg(cod)}});
     KyExecSQL(conexao, QStringLiteral(R"(
         INSERT INTO AlpAcertoTEF (ALP_Id, AcertoTEF_Id)
-        VALUES (:ALP_Id, LAST_INSERT_ID()))"), {{"ALP_Id", alp}});
+        VALUES (:ALP_Id, LAST_INSERT_ID()))"),
+              {{"ALP_Id", alp}});
 }
 
 void pagarAlp(TKyZConnection& conexao, int alp, bool acerto)
@@ -137,12 +138,13 @@ void pagarAlp(TKyZConnection& conexao, int alp, bool acerto)
         return;
     }
     const QString cod = codigo();
-    KyExecSQL(conexao, QStringLiteral(R"(
+    KyExecSQL(
+        conexao, QStringLiteral(R"(
         INSERT INTO AlpRecebimento (ALP_Id, CodigoRecebimento, ComprovanteTEF)
         VALUES (:ALP_Id, :CodigoRecebimento, :ComprovanteTEF))"),
-              {{"ALP_Id", alp},
-               {"CodigoRecebimento", cod},
-               {"ComprovanteTEF", QStringLiteral("SIMULADOR TEF\\ALP %1\\TRANSACAO APROVADA\\CODIGO %2").arg(alp).arg(cod)}});
+        {{"ALP_Id", alp},
+         {"CodigoRecebimento", cod},
+         {"ComprovanteTEF", QStringLiteral("SIMULADOR TEF\\ALP %1\\TRANSACAO APROVADA\\CODIGO %2").arg(alp).arg(cod)}});
 }
 
 // The tele-sale's settlement, and the tele-sale confirmed with the number the voucher
@@ -202,21 +204,22 @@ std::optional<Devolucao> lerDevolucao(const QStringList& campos)
 void devolverTelevenda(TKyZConnection& conexao, const Devolucao& d)
 {
     const QString cod = codigo();
-    KyExecSQL(conexao, QStringLiteral(R"(
+    KyExecSQL(
+        conexao, QStringLiteral(R"(
         INSERT INTO AlpDevolucao (ALP_Id, Usuario_Id, Pessoa_Id_AgenteEmitente, Seccionamento_Id_AgenciaEmitente,
                                   DataOperacao, DataRegistro, HoraRegistro, Obs, CodigoDevolucao, ComprovanteTEF)
         VALUES (:ALP_Id, :Usuario_Id, :Agente_Id, :Agencia_Id, :DataOperacao, :DataRegistro, :HoraRegistro, :Obs,
                 :CodigoDevolucao, :ComprovanteTEF))"),
-              {{"ALP_Id", d.Alp_Id},
-               {"Usuario_Id", d.Usuario_Id},
-               {"Agente_Id", d.Agente_Id},
-               {"Agencia_Id", d.Agencia_Id},
-               {"DataOperacao", d.DataOperacao.toString(Qt::ISODate)},
-               {"DataRegistro", d.DataRegistro.toString(Qt::ISODate)},
-               {"HoraRegistro", d.HoraRegistro.toString(QStringLiteral("HH:mm:ss"))},
-               {"Obs", d.Obs},
-               {"CodigoDevolucao", cod.toInt()},
-               {"ComprovanteTEF", QStringLiteral("SIMULADOR TEF\\CANCELAMENTO\\ALP %1\\CODIGO %2").arg(d.Alp_Id).arg(cod)}});
+        {{"ALP_Id", d.Alp_Id},
+         {"Usuario_Id", d.Usuario_Id},
+         {"Agente_Id", d.Agente_Id},
+         {"Agencia_Id", d.Agencia_Id},
+         {"DataOperacao", d.DataOperacao.toString(Qt::ISODate)},
+         {"DataRegistro", d.DataRegistro.toString(Qt::ISODate)},
+         {"HoraRegistro", d.HoraRegistro.toString(QStringLiteral("HH:mm:ss"))},
+         {"Obs", d.Obs},
+         {"CodigoDevolucao", cod.toInt()},
+         {"ComprovanteTEF", QStringLiteral("SIMULADOR TEF\\CANCELAMENTO\\ALP %1\\CODIGO %2").arg(d.Alp_Id).arg(cod)}});
 }
 
 int registrar(const QString& config)
@@ -235,7 +238,8 @@ int registrar(const QString& config)
     KyExecSQL(conexao, QStringLiteral(R"(
         UPDATE Parametro
            SET Valor = :Valor
-         WHERE Nome IN ("SistemaConfPassagem", "SistemaAlpTef", "SistemaTEF"))"), valores);
+         WHERE Nome IN ("SistemaConfPassagem", "SistemaAlpTef", "SistemaTEF"))"),
+              valores);
     KyExecSQL(conexao, QStringLiteral(R"(
         INSERT INTO Parametro (Nome, Valor, Descricao)
         SELECT Novo.Nome, :Valor, Novo.Descricao
@@ -244,7 +248,8 @@ int registrar(const QString& config)
                 SELECT "SistemaAlpTef", "Programa de recebimento de ALP por cartão (TEF) e seus argumentos"
                 UNION ALL
                 SELECT "SistemaTEF", "Programa de cartão (TEF) da televenda e seus argumentos") AS Novo
-         WHERE NOT EXISTS (SELECT 1 FROM Parametro WHERE Parametro.Nome = Novo.Nome))"), valores);
+         WHERE NOT EXISTS (SELECT 1 FROM Parametro WHERE Parametro.Nome = Novo.Nome))"),
+              valores);
     tx.commit();
     return 0;
 }
@@ -288,9 +293,11 @@ int main(int argc, char** argv)
         if (m.hasMatch()) {
             tipo = Uso::Alp;
             id = identificador(m.captured(1));
-        } else if (partes.size() == 3 && partes[0] == QStringLiteral("Confirmação") && partes[1] == QStringLiteral("Confirmação")) {
+        } else if (partes.size() == 3 && partes[0] == QStringLiteral("Confirmação")
+                   && partes[1] == QStringLiteral("Confirmação")) {
             id = identificador(partes[2]);
-        } else if (partes.size() == 3 && partes[0] == QLatin1String("Televenda") && partes[1] == QStringLiteral("Confirmação")) {
+        } else if (partes.size() == 3 && partes[0] == QLatin1String("Televenda")
+                   && partes[1] == QStringLiteral("Confirmação")) {
             tipo = Uso::ConfirmacaoTelevenda;
             id = identificador(partes[2]);
         } else if (partes.size() >= 2 && partes[0] == QLatin1String("Televenda")
@@ -312,21 +319,15 @@ int main(int argc, char** argv)
         TKyZConnection conexao;
         conectar(conexao, config);
         switch (tipo) {
-        case Uso::Venda:
-            pagarVenda(conexao, id);
-            break;
-        case Uso::Alp:
-            pagarAlp(conexao, id, acerto);
-            break;
+        case Uso::Venda: pagarVenda(conexao, id); break;
+        case Uso::Alp: pagarAlp(conexao, id, acerto); break;
         case Uso::ConfirmacaoTelevenda:
             if (!confirmarTelevenda(conexao, id)) {
                 erro(QStringLiteral("televenda não encontrada: ") + QString::number(id));
                 return 3;
             }
             break;
-        case Uso::DevolucaoTelevenda:
-            devolverTelevenda(conexao, *devolucao);
-            break;
+        case Uso::DevolucaoTelevenda: devolverTelevenda(conexao, *devolucao); break;
         }
         return 0;
     } catch (const std::exception& e) {

@@ -153,12 +153,14 @@ TUserPermis::TUserPermis(TKyUserControl& Control, QWidget* Parent) : QDialog(Par
     montarMenu();
     montarAcoes();
     if (!Control.MainMenu() && !Control.Actions.ActionList)
-        ErrorMsg(QStringLiteral("Aplicação não possui menu no Form principal e não foi atribuido um Actionlist/ActionManager/ActionMainManuBar !"));
+        ErrorMsg(QStringLiteral("Aplicação não possui menu no Form principal e não foi atribuido um "
+                                "Actionlist/ActionManager/ActionMainManuBar !"));
 }
 
 TUserPermis::~TUserPermis() = default;
 
-QTreeWidgetItem* TUserPermis::novoNo(QTreeWidget* tree, QTreeWidgetItem* pai, const QString& texto, const TTreeMenu& dados)
+QTreeWidgetItem* TUserPermis::novoNo(QTreeWidget* tree, QTreeWidgetItem* pai, const QString& texto,
+                                     const TTreeMenu& dados)
 {
     auto* item = pai ? new QTreeWidgetItem(pai) : new QTreeWidgetItem(tree);
     item->setText(0, texto);
@@ -190,7 +192,8 @@ void TUserPermis::montarMenu()
         PageControl->setTabVisible(PageControl->indexOf(TreeMenu), false);
         return;
     }
-    std::function<void(const QList<QAction*>&, QTreeWidgetItem*)> percorrer = [&](const QList<QAction*>& acoes, QTreeWidgetItem* pai) {
+    std::function<void(const QList<QAction*>&, QTreeWidgetItem*)> percorrer = [&](const QList<QAction*>& acoes,
+                                                                                  QTreeWidgetItem* pai) {
         for (QAction* a : acoes) {
             if (a->isSeparator() || a->text() == QLatin1String("-"))
                 continue;
@@ -226,8 +229,9 @@ void TUserPermis::montarAcoes()
         const QString nome = a->objectName();
         entradas.push_back({categoria + QChar(1) + nome + QChar(2) + a->text(), categoria, nome, a->text()});
     }
-    std::stable_sort(entradas.begin(), entradas.end(),
-                     [](const Entrada& x, const Entrada& y) { return x.chave.compare(y.chave, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(entradas.begin(), entradas.end(), [](const Entrada& x, const Entrada& y) {
+        return x.chave.compare(y.chave, Qt::CaseInsensitive) < 0;
+    });
     QTreeWidgetItem* grupo = nullptr;
     QString anterior;
     bool primeiro = true;
@@ -371,6 +375,7 @@ void TUserPermis::BtGravaClick()
 void TUserPermis::done(int r)
 {
     if (FAlteracao)
-        MessageDlgDef(QStringLiteral("Para que as alterações entre em vigor\r\nFavor reiniciar a aplicação QBX"), mtCustom, {mbOK}, mbOK);
+        MessageDlgDef(QStringLiteral("Para que as alterações entre em vigor\r\nFavor reiniciar a aplicação QBX"),
+                      mtCustom, {mbOK}, mbOK);
     QDialog::done(r);
 }

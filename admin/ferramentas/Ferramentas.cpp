@@ -37,12 +37,12 @@ TLinhasInfo ConfiguracoesRegionais()
     const auto booleano = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
     TLinhasInfo l;
     l << qMakePair(QStringLiteral("CurrencyString"), f.currencyString)
-      << qMakePair(QStringLiteral("CurrencyFormat"), FormatCurr(QStringLiteral("\"") + f.currencyString
-                                                                    + QStringLiteral(" \"#,##0.00"),
-                                                                Currency::fromDouble(123.45)))
-      << qMakePair(QStringLiteral("NegCurrFormat"), FormatCurr(QStringLiteral("\"") + f.currencyString
-                                                                   + QStringLiteral(" \"-#,##0.00"),
-                                                               Currency::fromDouble(123.45)))
+      << qMakePair(QStringLiteral("CurrencyFormat"),
+                   FormatCurr(QStringLiteral("\"") + f.currencyString + QStringLiteral(" \"#,##0.00"),
+                              Currency::fromDouble(123.45)))
+      << qMakePair(QStringLiteral("NegCurrFormat"),
+                   FormatCurr(QStringLiteral("\"") + f.currencyString + QStringLiteral(" \"-#,##0.00"),
+                              Currency::fromDouble(123.45)))
       << qMakePair(QStringLiteral("ThousandSeparator"), QString(f.thousandSeparator))
       << qMakePair(QStringLiteral("DecimalSeparator"), QString(f.decimalSeparator))
       << qMakePair(QStringLiteral("CurrencyDecimals"), QString::number(f.currencyDecimals))

@@ -85,11 +85,13 @@ TViewLog::TViewLog(TKyUserControl& Control, QWidget* Parent) : QDialog(Parent), 
     DBGrid = new TDBGrid(this);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     DBGrid->setReadOnly(true);
-    DBGrid->setOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgAlwaysShowSelection});
+    DBGrid->setOptions(
+        {dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgAlwaysShowSelection});
     m_fonte = new DataSource(this);
     DBGrid->setDataSource(m_fonte);
     DBGrid->OnDrawColumnCell = [](TDBGrid& grid, TGridCell& cell, TColumn& column, TGridDrawState) {
-        if (column.FieldName().compare(QLatin1String("Nivel"), Qt::CaseInsensitive) != 0 || !column.Field() || !grid.dataSet())
+        if (column.FieldName().compare(QLatin1String("Nivel"), Qt::CaseInsensitive) != 0 || !column.Field()
+            || !grid.dataSet())
             return;
         const Variant v = grid.dataSet()->ViewValue(cell.row, *column.Field());
         const QPixmap pm = imagemNivel(v.isNull() ? 0 : v.toInt());
@@ -152,9 +154,11 @@ void TViewLog::abrir(int nivelMinimo, int usuario)
 {
     m_nivel = nivelMinimo;
     m_usuario = usuario;
-    auto lista = m_controle.OpenLog(Data1->dateTime().toString(FormatoData), Data2->dateTime().toString(FormatoData), nivelMinimo, usuario);
+    auto lista = m_controle.OpenLog(Data1->dateTime().toString(FormatoData), Data2->dateTime().toString(FormatoData),
+                                    nivelMinimo, usuario);
     const TLogControlFormMSG& t = m_controle.UserSettings.Log;
-    const std::pair<const char*, QString> colunas[] = {{"Nivel", t.ColLevel}, {"MSG", t.ColMessage}, {"Nome", t.ColUser}, {"Data", t.ColDate}};
+    const std::pair<const char*, QString> colunas[] = {
+        {"Nivel", t.ColLevel}, {"MSG", t.ColMessage}, {"Nome", t.ColUser}, {"Data", t.ColDate}};
     QStringList nomes;
     for (const auto& c : colunas)
         nomes << QString::fromLatin1(c.first);
@@ -182,7 +186,8 @@ void TViewLog::LoadLogForm()
         SELECT IdUser, Nome
           FROM %1
          WHERE Tipo = 'U'
-         ORDER BY Nome)").arg(m_controle.TableUsers));
+         ORDER BY Nome)")
+                                                   .arg(m_controle.TableUsers));
     for (q->First(); !q->Eof(); q->Next()) {
         ComboUsuario->addItem(q->FieldByName("Nome").AsString());
         m_usuarios << q->FieldByName("IdUser").AsInteger();
@@ -204,10 +209,12 @@ void TViewLog::DeleteLogRows()
         return;
     BtFiltro->setEnabled(false);
     const int nivel = ComboNivel->currentIndex();
-    m_controle.DeleteLog(Data1->dateTime().toString(FormatoData), Data2->dateTime().toString(FormatoData), nivel, usuarioEscolhido());
-    m_controle.Log(Format(QStringLiteral("Efetuada exclusao de log do sistema : Usuario = %s | Data = %s a %s | Nivel <= %s"),
-                          {ComboUsuario->currentText(), DateTimeToStr(TDateTime::fromQDateTime(Data1->dateTime())),
-                           DateTimeToStr(TDateTime::fromQDateTime(Data2->dateTime())), ComboNivel->currentText()}),
-                   2);
+    m_controle.DeleteLog(Data1->dateTime().toString(FormatoData), Data2->dateTime().toString(FormatoData), nivel,
+                         usuarioEscolhido());
+    m_controle.Log(
+        Format(QStringLiteral("Efetuada exclusao de log do sistema : Usuario = %s | Data = %s a %s | Nivel <= %s"),
+               {ComboUsuario->currentText(), DateTimeToStr(TDateTime::fromQDateTime(Data1->dateTime())),
+                DateTimeToStr(TDateTime::fromQDateTime(Data2->dateTime())), ComboNivel->currentText()}),
+        2);
     abrir(m_nivel, m_usuario);
 }

@@ -98,7 +98,8 @@ TLoginPrincipal::~TLoginPrincipal() = default;
 void TLoginPrincipal::GarantirItensSeguranca(TFPrincipal& Janela)
 {
     const char* const itens[] = {"mniCadPermissoesUser", "mniPerfil", "mniTrocaSenha"};
-    if (std::all_of(std::begin(itens), std::end(itens), [&](const char* nome) { return Janela.ItemMenu(QString::fromLatin1(nome)); }))
+    if (std::all_of(std::begin(itens), std::end(itens),
+                    [&](const char* nome) { return Janela.ItemMenu(QString::fromLatin1(nome)); }))
         return;
     auto submenu = [&](QMenu* pai, const char* nome, const QString& caption) {
         const QString n = QString::fromLatin1(nome);
@@ -171,8 +172,12 @@ bool TLoginPrincipal::Executar()
     c.OnLoginSucess = [this](TKyUserControl& s, int id, const QString& u, const QString& n, const QString& e, bool p) {
         UserControlLoginSucess(s, id, u, n, e, p);
     };
-    c.OnCustomChangePasswordForm = [this](TKyUserControl& s, QDialog*& f) { UserControlCustomChangePasswordForm(s, f); };
-    c.OnChangePassword = [this](TKyUserControl& s, int id, const QString& l, const QString& h) { UserControlChangePassword(s, id, l, h); };
+    c.OnCustomChangePasswordForm = [this](TKyUserControl& s, QDialog*& f) {
+        UserControlCustomChangePasswordForm(s, f);
+    };
+    c.OnChangePassword = [this](TKyUserControl& s, int id, const QString& l, const QString& h) {
+        UserControlChangePassword(s, id, l, h);
+    };
     c.CreateUsersForm = [](TKyUserControl& s) -> QDialog* { return new TCadUser(s); };
     c.CreateProfilesForm = [](TKyUserControl& s) -> QDialog* { return new TCadPerfil(s); };
     c.ShowLogForm = [](TKyUserControl& s) -> QDialog* { return new TViewLog(s); };
@@ -209,7 +214,8 @@ bool TLoginPrincipal::Executar()
 
 void TLoginPrincipal::UserControlStartApplication(TKyUserControl& Sender)
 {
-    const TAutoLogon auto_ = LerAutoLogon(QStringLiteral("USER"), QStringLiteral("Usuario"), QStringLiteral("Password"));
+    const TAutoLogon auto_ =
+        LerAutoLogon(QStringLiteral("USER"), QStringLiteral("Usuario"), QStringLiteral("Password"));
     if (!auto_.Existe)
         return;
     Sender.Login.AutoLogon.User = auto_.Usuario;
@@ -243,9 +249,10 @@ void TLoginPrincipal::UserControlLoginSucess(TKyUserControl& Sender, int IdUser,
     try {
         CarregarSessao(Sender.CurrentUser.LoginName);
         m_janela.TimerDataHoraTimer();
-        const int naoExpirar = KyScalar(DM->Connection, QStringLiteral("SELECT NaoExpirarSenha FROM Usuarios WHERE IdUser = :IdUser"),
-                                        {{"IdUser", IdUser}})
-                                   .toInt();
+        const int naoExpirar =
+            KyScalar(DM->Connection, QStringLiteral("SELECT NaoExpirarSenha FROM Usuarios WHERE IdUser = :IdUser"),
+                     {{"IdUser", IdUser}})
+                .toInt();
         if (naoExpirar != 0) {
             RegistrarUltimoAcesso(IdUser);
             VerificarUsuarioAtivo(IdUser, Nome);
@@ -310,7 +317,8 @@ void TLoginPrincipal::RegistrarUltimoAcesso(int Usuario_Id)
     KyExecSQL(DM->Connection, QStringLiteral(R"(
         UPDATE Usuarios
            SET DataUltimoAcessoZoridiruvi = CURRENT_DATE
-         WHERE Iduser = :Usuario_Id)"), {{"Usuario_Id", Usuario_Id}});
+         WHERE Iduser = :Usuario_Id)"),
+              {{"Usuario_Id", Usuario_Id}});
 }
 
 void TLoginPrincipal::VerificarBloqueioInatividade(int Usuario_Id)
@@ -374,7 +382,9 @@ void TLoginPrincipal::VerificarVencimentoSenha(int Usuario_Id)
     if (dias > 5)
         return;
     if (dias >= 0) {
-        const QString quando = dias == 0 ? QStringLiteral("hoje") : dias == 1 ? QStringLiteral("amanhã") : Format(QStringLiteral("em %d dias"), {dias});
+        const QString quando = dias == 0   ? QStringLiteral("hoje")
+                               : dias == 1 ? QStringLiteral("amanhã")
+                                           : Format(QStringLiteral("em %d dias"), {dias});
         if (WarningConfirmMsg(Format(QStringLiteral("Sua senha vence %s.\rDeseja alterá-la agora?"), {quando})))
             ExecutarAlterarSenhaDlg();
         return;
@@ -438,7 +448,8 @@ void TLoginPrincipal::RegistrarTerminal()
         // one row, and the row found afterwards is the session's.
         KyExecSQL(DM->Connection, QStringLiteral(R"(
             INSERT IGNORE INTO SeccionamentoPDV(Seccionamento_Id, Terminal)
-            VALUES(:Seccionamento_Id, :Terminal))"), pdv);
+            VALUES(:Seccionamento_Id, :Terminal))"),
+                  pdv);
         q->Close();
         q->Open();
     }

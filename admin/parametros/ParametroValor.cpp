@@ -133,8 +133,7 @@ void VerificarValorParametro(SqlConnection& Conexao, int Tipo, const QString& Va
         if (!ValidEmail(v))
             recusar(t.Mensagem);
         return;
-    default:
-        break;
+    default: break;
     }
     if (!t.Lista)
         return;

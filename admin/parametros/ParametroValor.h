@@ -15,7 +15,7 @@ enum class TEditorParametro { Nenhum, Texto, Mascara, SimNao };
 
 // What the list types check each code against.
 struct TCodigosParametro {
-    const char* Sql = nullptr;      // one query per code, the code bound as its parameter
+    const char* Sql = nullptr; // one query per code, the code bound as its parameter
     const char* NaoEncontrado = nullptr;
 };
 

@@ -182,10 +182,12 @@ void TFCadParametro::Preparar()
     Secoes->Preparar();
 
     dsTipos->setConnection(dsMestre->Connection());
-    dsTipos->Metadata().Describe({.TableName = "ParametroTipo", .Order = "ID"}, {
-        {.FieldName = "Id", .Origin = "ParametroTipo.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly},
-        {.FieldName = "Descricao", .Origin = "ParametroTipo.Descricao", .DataType = ftString, .Flags = ffReadOnly},
-    });
+    dsTipos->Metadata().Describe(
+        {.TableName = "ParametroTipo", .Order = "ID"},
+        {
+            {.FieldName = "Id", .Origin = "ParametroTipo.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly},
+            {.FieldName = "Descricao", .Origin = "ParametroTipo.Descricao", .DataType = ftString, .Flags = ffReadOnly},
+        });
     dsTipos->Open();
     ProtegerValorSecreto(*dsMestre);
     dsMestre->Open();

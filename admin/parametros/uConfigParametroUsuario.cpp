@@ -173,8 +173,7 @@ void TFConfigParametroUsuario::ConfigurarEditorValor()
         cbxValor->setItemIndex(ParametroSim(valor) ? 0 : 1);
         cbxValor->show();
         break;
-    case TEditorParametro::Nenhum:
-        break;
+    case TEditorParametro::Nenhum: break;
     }
 }
 
@@ -195,14 +194,11 @@ bool TFConfigParametroUsuario::FiltrarTeclaValor(QChar& Key)
 QString TFConfigParametroUsuario::textoEditor() const
 {
     switch (TipoParametro(FTipo).Editor) {
-    case TEditorParametro::Texto:
-        return edtValor->Text().trimmed();
-    case TEditorParametro::Mascara:
-        return medValor->Text().trimmed();
+    case TEditorParametro::Texto: return edtValor->Text().trimmed();
+    case TEditorParametro::Mascara: return medValor->Text().trimmed();
     case TEditorParametro::SimNao:
         return cbxValor->ItemIndex() < 0 ? QString() : ValorSimNao(FTipo, cbxValor->ItemIndex() == 0);
-    case TEditorParametro::Nenhum:
-        break;
+    case TEditorParametro::Nenhum: break;
     }
     return QString();
 }
@@ -225,8 +221,8 @@ void TFConfigParametroUsuario::GravarValorEditor()
 void TFConfigParametroUsuario::VerificarValorParametro()
 {
     const bool aceitaLista = dsMestre->FieldByName(QStringLiteral("AceitaLista")).AsInteger() == 1;
-    ::VerificarValorParametro(*dsMestre->Connection(), FTipo,
-                              dsMestre->FieldByName(QStringLiteral("Valor")).AsString(), aceitaLista);
+    ::VerificarValorParametro(*dsMestre->Connection(), FTipo, dsMestre->FieldByName(QStringLiteral("Valor")).AsString(),
+                              aceitaLista);
 }
 
 TFConfigParametroUsuario* ExibirConfigParametroUsuario()

@@ -38,7 +38,8 @@ TPaginaSecoesParametro::TPaginaSecoesParametro(TFBaseAssDB* Form, const char* Su
     navSeccionamentosUF = navSeccionamentos->AddButton(QStringLiteral("navSeccionamentosUF"), QStringLiteral("UF"));
     navSeccionamentosUF->setHint(QStringLiteral("Adicionar seccionamentos "));
     navSeccionamentosUF->OnClick = [this](QObject*) { AdicionarSeccionamentosUF(); };
-    navSeccionamentosCEEM = navSeccionamentos->AddButton(QStringLiteral("navSeccionamentosCEEM"), QStringLiteral("CEEM"));
+    navSeccionamentosCEEM =
+        navSeccionamentos->AddButton(QStringLiteral("navSeccionamentosCEEM"), QStringLiteral("CEEM"));
     navSeccionamentosCEEM->OnClick = [this](QObject*) { AdicionarSeccionamentosCEEM(); };
     navSeccionamentosLimpar =
         navSeccionamentos->AddButton(QStringLiteral("navSeccionamentosLimpar"), QStringLiteral("Limpar"));

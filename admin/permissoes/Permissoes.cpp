@@ -79,8 +79,8 @@ std::vector<TEntradaPermissao> EntradasAcoes(const QList<QAction*>& Acoes)
     std::vector<Acao> lista;
     for (QAction* a : Acoes) {
         const QString categoria = TPermissionCatalogue::Categoria(a);
-        lista.push_back({categoria + QChar(1) + a->objectName() + QChar(2) + a->text(), categoria, a->objectName(),
-                         a->text()});
+        lista.push_back(
+            {categoria + QChar(1) + a->objectName() + QChar(2) + a->text(), categoria, a->objectName(), a->text()});
     }
     std::sort(lista.begin(), lista.end(),
               [](const Acao& x, const Acao& y) { return x.chave.compare(y.chave, Qt::CaseInsensitive) < 0; });

@@ -107,7 +107,8 @@ void TFConsHistoricoPermissao::edtUsuarioValidate()
     const QString login = edtUsuario->Text();
     if (login.isEmpty())
         return;
-    auto q = KyOpenQuery(DM->Connection, QStringLiteral("SELECT IdUser, Nome FROM Usuarios WHERE Tipo = 'U' AND Login = :Login"),
+    auto q = KyOpenQuery(DM->Connection,
+                         QStringLiteral("SELECT IdUser, Nome FROM Usuarios WHERE Tipo = 'U' AND Login = :Login"),
                          {{"Login", login}});
     if (q->IsEmpty())
         RaiseError(QStringLiteral("Usuário não localizado para o login informado: ") + login);

@@ -107,7 +107,8 @@ void TFRelPermissoes::Consultar()
 
 void TFRelPermissoes::Exportar()
 {
-    KyExportarGrade(*grdResultado, {.Filter = KyExportFilterXls(), .DefaultExt = QStringLiteral("xls"), .FileName = QString()});
+    KyExportarGrade(*grdResultado,
+                    {.Filter = KyExportFilterXls(), .DefaultExt = QStringLiteral("xls"), .FileName = QString()});
 }
 
 void TFRelPermissoes::AssistenteActivePageChanging(WizardPage*& ToPage)

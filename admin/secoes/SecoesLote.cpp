@@ -10,14 +10,17 @@
 
 const TListaSecoes& ListaSecoesParametro()
 {
-    static const TListaSecoes lista{QStringLiteral("ParametroSeccionamento"), QStringLiteral("Parametro_Id"),
-                                    QStringLiteral("Parametro"), {QStringLiteral("Seccionamento_Id")}};
+    static const TListaSecoes lista{QStringLiteral("ParametroSeccionamento"),
+                                    QStringLiteral("Parametro_Id"),
+                                    QStringLiteral("Parametro"),
+                                    {QStringLiteral("Seccionamento_Id")}};
     return lista;
 }
 
 const TListaSecoes& ListaSecoesGrupo()
 {
-    static const TListaSecoes lista{QStringLiteral("GrupoSeccionamentoItem"), QStringLiteral("GrupoSeccionamento_Id"),
+    static const TListaSecoes lista{QStringLiteral("GrupoSeccionamentoItem"),
+                                    QStringLiteral("GrupoSeccionamento_Id"),
                                     QStringLiteral("GrupoSeccionamento"),
                                     {QStringLiteral("GrupoSeccionamento_Id"), QStringLiteral("Seccionamento_Id")}};
     return lista;
@@ -25,8 +28,10 @@ const TListaSecoes& ListaSecoesGrupo()
 
 const TListaSecoes& ListaSecoesVersao()
 {
-    static const TListaSecoes lista{QStringLiteral("VersaoSeccionamento"), QStringLiteral("Versao_Id"),
-                                    QStringLiteral("Versao"), {QStringLiteral("Seccionamento_Id")}};
+    static const TListaSecoes lista{QStringLiteral("VersaoSeccionamento"),
+                                    QStringLiteral("Versao_Id"),
+                                    QStringLiteral("Versao"),
+                                    {QStringLiteral("Seccionamento_Id")}};
     return lista;
 }
 
@@ -53,14 +58,15 @@ TResultadoSecoes AdicionarSecoes(SqlConnection& Conexao, const TListaSecoes& Lis
     // Two workstations filling the same list take turns.
     KyOpenQuery(Conexao, QStringLiteral("SELECT Id FROM %1 WHERE Id = :Dono_Id FOR UPDATE").arg(Lista.TabelaDono),
                 {{"Dono_Id", Dono_Id}});
-    auto secoes = KyOpenQuery(Conexao, QStringLiteral(R"(
+    auto secoes = KyOpenQuery(Conexao,
+                              QStringLiteral(R"(
         SELECT Seccionamento.Id,
                EXISTS(SELECT * FROM %1 AS Lista
                        WHERE Lista.%2 = :Dono_Id AND Lista.Seccionamento_Id = Seccionamento.Id) AS Listada
           FROM %3
          WHERE %4
          ORDER BY Seccionamento.Codigo)")
-                                             .arg(Lista.Tabela, Lista.ColunaDono, OrigemSeccionamentos(), condicao),
+                                  .arg(Lista.Tabela, Lista.ColunaDono, OrigemSeccionamentos(), condicao),
                               binds);
     std::vector<int> faltam;
     Field& id = secoes->FieldByName("Id");
@@ -76,7 +82,8 @@ TResultadoSecoes AdicionarSecoes(SqlConnection& Conexao, const TListaSecoes& Lis
     for (std::size_t de = 0; de < faltam.size(); de += BlocoSecoes) {
         const std::size_t ate = std::min(faltam.size(), de + BlocoSecoes);
         const QString bloco = inteiros(faltam, de, ate);
-        r.Incluidas += int(KyExecSQL(Conexao, QStringLiteral(R"(
+        r.Incluidas += int(KyExecSQL(Conexao,
+                                     QStringLiteral(R"(
             INSERT INTO %1 (%2, Seccionamento_Id)
             SELECT :Dono_Id, Seccionamento.Id
               FROM Seccionamento
@@ -84,7 +91,7 @@ TResultadoSecoes AdicionarSecoes(SqlConnection& Conexao, const TListaSecoes& Lis
                AND NOT EXISTS(SELECT * FROM %1 AS Lista
                                WHERE Lista.%2 = :Dono_Id AND Lista.Seccionamento_Id = Seccionamento.Id)
              ORDER BY Seccionamento.Codigo)")
-                                                     .arg(Lista.Tabela, Lista.ColunaDono, bloco),
+                                         .arg(Lista.Tabela, Lista.ColunaDono, bloco),
                                      {{"Dono_Id", Dono_Id}}));
         for (const QString& coluna : Lista.Auditados)
             KyAuditarEmLote(Conexao, QStringLiteral("Inclusao"), Lista.Tabela, coluna, ftInteger,

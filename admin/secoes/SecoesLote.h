@@ -1,10 +1,10 @@
 #pragma once
 
 // Sections added to a list in one go: the sections of a state, of some poles of a commercial cell
-// or of a section group, into a parameter's section list, a section group or a version's list. The list's owner row is locked, the
-// sections it lacks are inserted by set-based statements in blocks, each block with its audit rows
-// in the shape a post writes them, and all of it is one transaction: a cancel or an error between
-// blocks leaves the list as it was.
+// or of a section group, into a parameter's section list, a section group or a version's list. The list's owner row is
+// locked, the sections it lacks are inserted by set-based statements in blocks, each block with its audit rows in the
+// shape a post writes them, and all of it is one transaction: a cancel or an error between blocks leaves the list as it
+// was.
 
 #include "SeccionamentosFiltro.h"
 #include "SqlConnection.h"

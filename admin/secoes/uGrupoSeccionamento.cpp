@@ -120,10 +120,10 @@ void TFGrupoSeccionamento::grdItensEditButtonClick()
                        QStringLiteral("Seccionamento_Nome")))
         return;
     // The place columns shown beside the code come from the section as it is stored.
-    GetEvento().SeccionamentoSetText(*dsItens, QStringLiteral("Seccionamento_Id"), QStringLiteral("Seccionamento_Codigo"),
-                                     QStringLiteral("Seccionamento_Nome"), QStringLiteral("Localidade_Nome"),
-                                     QStringLiteral("UF_Sigla"), QStringLiteral("Pais_Nome"),
-                                     dsItens->FieldByName(QStringLiteral("Seccionamento_Codigo")).AsString(), false);
+    GetEvento().SeccionamentoSetText(
+        *dsItens, QStringLiteral("Seccionamento_Id"), QStringLiteral("Seccionamento_Codigo"),
+        QStringLiteral("Seccionamento_Nome"), QStringLiteral("Localidade_Nome"), QStringLiteral("UF_Sigla"),
+        QStringLiteral("Pais_Nome"), dsItens->FieldByName(QStringLiteral("Seccionamento_Codigo")).AsString(), false);
 }
 
 void TFGrupoSeccionamento::navItensPorUFClick()
@@ -144,8 +144,9 @@ void TFGrupoSeccionamento::navItensPorUFClick()
         if (dsItens->Active())
             dsItens->ReOpen();
     });
-    const TResultadoSecoes r = AdicionarSecoes(*dsItens->Connection(), ListaSecoesGrupo(), grupo, TFiltroSeccionamentos::DaUF(uf.Id),
-                                               [&](int, int) { espera.Update(true); });
+    const TResultadoSecoes r =
+        AdicionarSecoes(*dsItens->Connection(), ListaSecoesGrupo(), grupo, TFiltroSeccionamentos::DaUF(uf.Id),
+                        [&](int, int) { espera.Update(true); });
     if (r.Selecionadas == 0)
         RaiseError(QStringLiteral("Nenhum registro encontrado."));
 }

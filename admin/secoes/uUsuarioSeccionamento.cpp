@@ -153,10 +153,10 @@ void TFUsuarioSeccionamento::AssistenteActivePageChanging(WizardPage*& ToPage)
         if (login.isEmpty())
             RaiseControlErrorFmt(edtUsuario, QStringLiteral("O campo '%s' não pode ficar em branco."),
                                  {QStringLiteral("Usuário")});
-        const int id = KyScalar(DM->Connection,
-                                QStringLiteral("SELECT IdUser FROM Usuarios WHERE Tipo = 'U' AND Login = :Login"),
-                                {{"Login", login}})
-                           .toInt();
+        const int id =
+            KyScalar(DM->Connection, QStringLiteral("SELECT IdUser FROM Usuarios WHERE Tipo = 'U' AND Login = :Login"),
+                     {{"Login", login}})
+                .toInt();
         if (id == 0)
             RaiseControlErrorFmt(edtUsuario, QStringLiteral("Usuário não cadastrado ou indisponível: %s"), {login});
         FUsuario_Id = id;

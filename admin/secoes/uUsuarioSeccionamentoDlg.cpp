@@ -116,11 +116,15 @@ void TFUsuarioSeccionamentoDlg::FormCloseQuery(bool& CanClose)
     TKyZDataSet usuario;
     usuario.setConnection(&DM->Connection);
     usuario.setIdField(QStringLiteral("IdUser"));
-    usuario.Metadata().Describe({.TableName = "Usuarios", .Filter = "Usuarios.Login = :Login"}, {
-        {.FieldName = "IdUser", .Origin = "Usuarios.IdUser", .DataType = ftInteger, .Flags = ffKey | ffReadOnly},
-        {.FieldName = "Seccionamento_Id", .Origin = "Usuarios.Seccionamento_Id", .DataType = ftInteger,
-         .Flags = ffModify | ffHistory},
-    });
+    usuario.Metadata().Describe(
+        {.TableName = "Usuarios", .Filter = "Usuarios.Login = :Login"},
+        {
+            {.FieldName = "IdUser", .Origin = "Usuarios.IdUser", .DataType = ftInteger, .Flags = ffKey | ffReadOnly},
+            {.FieldName = "Seccionamento_Id",
+             .Origin = "Usuarios.Seccionamento_Id",
+             .DataType = ftInteger,
+             .Flags = ffModify | ffHistory},
+        });
     usuario.Params().Add(QStringLiteral("Login")).setValue(login);
     usuario.Open();
     usuario.Edit();

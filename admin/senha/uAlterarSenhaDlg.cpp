@@ -80,8 +80,10 @@ TFAlterarSenhaDlg::TFAlterarSenhaDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
     edtSenhaAtual = caixaSenha(pagMestre, "edtSenhaAtual", QStringLiteral("Informe a senha atual"), 95);
     edtNovaSenha = caixaSenha(pagMestre, "edtNovaSenha", QStringLiteral("Informe a nova senha"), 140);
     edtConfNovaSenha = caixaSenha(pagMestre, "edtConfNovaSenha", QStringLiteral("Confirme a nova senha"), 185);
-    lblAtencao = nota(pagMestre, "lblAtencao", QStringLiteral("Atenção: Sua senha deverá ter \"Letras e Números\""), 220);
-    lblSenhaAnterior = nota(pagMestre, "lblSenhaAnterior", QStringLiteral("A sua senha deverá ser diferente da senha anterior! "), 238);
+    lblAtencao =
+        nota(pagMestre, "lblAtencao", QStringLiteral("Atenção: Sua senha deverá ter \"Letras e Números\""), 220);
+    lblSenhaAnterior = nota(pagMestre, "lblSenhaAnterior",
+                            QStringLiteral("A sua senha deverá ser diferente da senha anterior! "), 238);
     lblTamanho = nota(pagMestre, "lblTamanho", QStringLiteral("A sua senha deverá ser maior que 6 caracteres."), 256);
     edtNovaSenha->Editor()->installEventFilter(this);
     setActiveControl(edtSenhaAtual->Editor());
@@ -90,7 +92,8 @@ TFAlterarSenhaDlg::TFAlterarSenhaDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
 bool TFAlterarSenhaDlg::eventFilter(QObject* watched, QEvent* event)
 {
     // Leaving for another control of the dialog, not the dialog closing or losing the window.
-    if (watched == edtNovaSenha->Editor() && event->type() == QEvent::FocusOut && isVisible() && ModalResult() == mrNone) {
+    if (watched == edtNovaSenha->Editor() && event->type() == QEvent::FocusOut && isVisible()
+        && ModalResult() == mrNone) {
         QWidget* destino = QApplication::focusWidget();
         if (destino && destino != edtNovaSenha->Editor() && destino->window() == this)
             KyControlKeys::guarded([this] { edtNovaSenhaExit(); });
@@ -123,9 +126,11 @@ void TFAlterarSenhaDlg::FormCloseQuery(bool& CanClose)
     if (igual)
         RaiseError(QStringLiteral("Informe uma nova senha diferenta da anterior!"));
     if (nova.isEmpty())
-        RaiseControlError(edtNovaSenha->Editor(), Format(resText(ResText::FieldRequired), {edtNovaSenha->LabelCaption()}));
+        RaiseControlError(edtNovaSenha->Editor(),
+                          Format(resText(ResText::FieldRequired), {edtNovaSenha->LabelCaption()}));
     if (nova.size() < 6)
-        RaiseControlError(edtNovaSenha->Editor(), QStringLiteral("Informe uma nova senha com pelo menos 6 caracteres."));
+        RaiseControlError(edtNovaSenha->Editor(),
+                          QStringLiteral("Informe uma nova senha com pelo menos 6 caracteres."));
     QString confirmacao = aparado(edtConfNovaSenha);
     const bool confere = confirmacao == nova;
     ApagarSenha(confirmacao);

@@ -39,16 +39,19 @@ protected:
     // "name:Bloqueio" of the holder's rows, sorted.
     QString linhas(int id)
     {
-        return valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ObjName, ':', Bloqueio) ORDER BY ObjName SEPARATOR ',') FROM Permissoes"
-                                    " WHERE IdUser = %1")
-                         .arg(id));
+        return valor(
+            QStringLiteral(
+                "SELECT GROUP_CONCAT(CONCAT(ObjName, ':', Bloqueio) ORDER BY ObjName SEPARATOR ',') FROM Permissoes"
+                " WHERE IdUser = %1")
+                .arg(id));
     }
 
     // The audit rows in their order, "Usuario|Entidade|Atributo|Chave|Operacao|Tipo|Valor".
     QString historico()
     {
-        return valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', Usuario, Entidade, Atributo, Chave, Operacao, Tipo, Valor) ORDER BY Id"
-                                    " SEPARATOR ',') FROM Historico.Historico"));
+        return valor(QStringLiteral(
+            "SELECT GROUP_CONCAT(CONCAT_WS('|', Usuario, Entidade, Atributo, Chave, Operacao, Tipo, Valor) ORDER BY Id"
+            " SEPARATOR ',') FROM Historico.Historico"));
     }
 
     std::unique_ptr<TUserPermis> editorUsuario(int id = 11, int perfil = 10)
@@ -134,10 +137,14 @@ TEST_F(DireitosTest, UserModeRevokeAndGrantWriteOwnRowsWithTheirAuditAndRegranti
         EXPECT_FALSE(e->isVisible());
     }
     EXPECT_EQ(linhas(11), QStringLiteral("mniCadLinha:0,mniCadPessoa:1"));
-    EXPECT_EQ(linhas(10), QStringLiteral("actNaoRestringirSetor:0,mniCadPessoa:0,mnuCadastros:0")) << "the profile is untouched";
-    EXPECT_EQ(historico(), QStringLiteral("1|Permissoes|ObjName|11|Exclusão|10|mniCadPessoa,1|Permissoes|ObjName|11|Inclusão|10|mniCadLinha"));
+    EXPECT_EQ(linhas(10), QStringLiteral("actNaoRestringirSetor:0,mniCadPessoa:0,mnuCadastros:0"))
+        << "the profile is untouched";
+    EXPECT_EQ(historico(),
+              QStringLiteral(
+                  "1|Permissoes|ObjName|11|Exclusão|10|mniCadPessoa,1|Permissoes|ObjName|11|Inclusão|10|mniCadLinha"));
     EXPECT_EQ(msgs.textos, QStringList{Reiniciar});
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE DataOperacao = CURRENT_DATE")), QStringLiteral("2"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE DataOperacao = CURRENT_DATE")),
+              QStringLiteral("2"));
 
     // Reopened: the own rows decide, drawn in their colours; granting and revoking back to the
     // profile's states removes both rows.
@@ -157,13 +164,16 @@ TEST_F(DireitosTest, UserModeRevokeAndGrantWriteOwnRowsWithTheirAuditAndRegranti
         e->BtGravaClick();
     }
     EXPECT_EQ(linhas(11), QString());
-    EXPECT_EQ(historico(), QStringLiteral("1|Permissoes|ObjName|11|Inclusão|10|mniCadPessoa,1|Permissoes|ObjName|11|Exclusão|10|mniCadLinha"));
+    EXPECT_EQ(historico(),
+              QStringLiteral(
+                  "1|Permissoes|ObjName|11|Inclusão|10|mniCadPessoa,1|Permissoes|ObjName|11|Exclusão|10|mniCadLinha"));
 }
 
 TEST_F(DireitosTest, UserModeUpdatesABlockRowAndSavesANodeToggledTwice)
 {
     // An old block of an item the profile no longer grants; an action granted by the profile.
-    sql({QStringLiteral("INSERT INTO Permissoes (IdUser, Modulo, ObjName, Bloqueio) VALUES (11, 'VRNQ', 'mniCadLinha', 1)")});
+    sql({QStringLiteral(
+        "INSERT INTO Permissoes (IdUser, Modulo, ObjName, Bloqueio) VALUES (11, 'VRNQ', 'mniCadLinha', 1)")});
     Mensagens msgs;
     auto e = editorUsuario();
     EXPECT_EQ(estado(*e, e->TreeMenu, "mniCadLinha"), 0);
@@ -174,7 +184,8 @@ TEST_F(DireitosTest, UserModeUpdatesABlockRowAndSavesANodeToggledTwice)
     e->TreeActionClick(acao);
     e->BtGravaClick();
     EXPECT_EQ(linhas(11), QStringLiteral("mniCadLinha:0"));
-    EXPECT_EQ(historico(), QStringLiteral("1|Permissoes|ObjName|11|Inclusão|10|mniCadLinha,1|Permissoes|ObjName|11|Inclusão|10|actNaoRestringirSetor"));
+    EXPECT_EQ(historico(), QStringLiteral("1|Permissoes|ObjName|11|Inclusão|10|mniCadLinha,1|Permissoes|ObjName|11|"
+                                          "Inclusão|10|actNaoRestringirSetor"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Permissoes WHERE IdUser = 11")), QStringLiteral("1"));
 }
 
@@ -190,14 +201,19 @@ TEST_F(DireitosTest, ActionPagesSaveWithoutTheRestartMessageAndACancelledMenuCha
         EXPECT_TRUE(msgs.textos.isEmpty()) << msgs.textos.join(QLatin1Char('|')).toStdString();
         // Every action changed: all but the one the profile grants get a grant row, each an audit row.
         const int acoes = int(AdminDM().ActionList.Actions().size());
-        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Permissoes WHERE IdUser = 11 AND Bloqueio = 0")), QString::number(acoes - 1));
-        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Permissoes WHERE IdUser = 11 AND ObjName = 'actNaoRestringirSetor'")),
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Permissoes WHERE IdUser = 11 AND Bloqueio = 0")),
+                  QString::number(acoes - 1));
+        EXPECT_EQ(valor(QStringLiteral(
+                      "SELECT COUNT(*) FROM Permissoes WHERE IdUser = 11 AND ObjName = 'actNaoRestringirSetor'")),
                   QStringLiteral("0"));
-        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Operacao = 'Inclusão' AND Chave = 11")),
+        EXPECT_EQ(valor(QStringLiteral(
+                      "SELECT COUNT(*) FROM Historico.Historico WHERE Operacao = 'Inclusão' AND Chave = 11")),
                   QString::number(acoes));
-        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Permissoes WHERE ObjName LIKE 'mn%' AND IdUser = 11")), QStringLiteral("0"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Permissoes WHERE ObjName LIKE 'mn%' AND IdUser = 11")),
+                  QStringLiteral("0"));
     }
-    sql({QStringLiteral("DELETE FROM Historico.Historico"), QStringLiteral("DELETE FROM Permissoes WHERE IdUser = 11")});
+    sql({QStringLiteral("DELETE FROM Historico.Historico"),
+         QStringLiteral("DELETE FROM Permissoes WHERE IdUser = 11")});
     Mensagens msgs;
     auto e = editorUsuario();
     e->TreeMenuClick(e->Item(e->TreeMenu, QStringLiteral("mniCadLinha")));
@@ -231,7 +247,8 @@ TEST_F(DireitosTest, ADatabaseErrorStopsTheSaveAtItsNodeAndTheEditorStaysOpen)
 
 TEST_F(DireitosTest, ProfileModeGrantsAndRemovesPlainRowsAndLeavesUsersBlocksAlone)
 {
-    sql({QStringLiteral("INSERT INTO Permissoes (IdUser, Modulo, ObjName, Bloqueio) VALUES (11, 'VRNQ', 'mniCadLinha', 1)")});
+    sql({QStringLiteral(
+        "INSERT INTO Permissoes (IdUser, Modulo, ObjName, Bloqueio) VALUES (11, 'VRNQ', 'mniCadLinha', 1)")});
     Mensagens msgs;
     TUserPermis e(controle);
     e.AbrirPerfil(10, QStringLiteral("BILHETERIA"));
@@ -256,8 +273,11 @@ TEST_F(DireitosTest, ProfileModeGrantsAndRemovesPlainRowsAndLeavesUsersBlocksAlo
     e.BtGravaClick();
     EXPECT_EQ(linhas(10), QStringLiteral("mniCadLinha:0,mniCadPessoa:0,mnuCadastros:0"));
     EXPECT_EQ(linhas(11), QStringLiteral("mniCadLinha:1"));
-    EXPECT_EQ(historico(), QStringLiteral("1|Permissoes|ObjName|10|Inclusão|10|mnuCadastros,1|Permissoes|ObjName|10|Inclusão|10|mniCadPessoa,"
-                                          "1|Permissoes|ObjName|10|Inclusão|10|mniCadLinha,1|Permissoes|ObjName|10|Exclusão|10|actNaoRestringirSetor"));
+    EXPECT_EQ(historico(),
+              QStringLiteral(
+                  "1|Permissoes|ObjName|10|Inclusão|10|mnuCadastros,1|Permissoes|ObjName|10|Inclusão|10|mniCadPessoa,"
+                  "1|Permissoes|ObjName|10|Inclusão|10|mniCadLinha,1|Permissoes|ObjName|10|Exclusão|10|"
+                  "actNaoRestringirSetor"));
     EXPECT_EQ(msgs.textos, QStringList{Reiniciar});
 }
 

@@ -18,11 +18,13 @@ protected:
         limparUsuarios();
         tela.configurar(controle);
         controle.LogControl.Active = true;
-        sql({QStringLiteral("CREATE TABLE IF NOT EXISTS UCLog (IdUser INT, MSG VARCHAR(250), Data VARCHAR(14), Nivel INT)"),
+        sql({QStringLiteral(
+                 "CREATE TABLE IF NOT EXISTS UCLog (IdUser INT, MSG VARCHAR(250), Data VARCHAR(14), Nivel INT)"),
              QStringLiteral("DELETE FROM UCLog"),
              // One row per level in the period (user 9 no longer exists), one before it.
              QStringLiteral("INSERT INTO UCLog (IdUser, MSG, Data, Nivel) VALUES (3, 'baixo', '20240105080000', 0),"
-                            " (3, 'normal', '20240106080000', 1), (4, 'alto', '20240107080000', 2), (9, 'critico', '20240108080000', 3),"
+                            " (3, 'normal', '20240106080000', 1), (4, 'alto', '20240107080000', 2), (9, 'critico', "
+                            "'20240108080000', 3),"
                             " (3, 'antigo', '20231231235959', 0)")});
         usuario(3, QStringLiteral("MARIA"), QString());
         usuario(4, QStringLiteral("ANA"), QString());
@@ -34,7 +36,8 @@ protected:
         QStringList l;
         DataSet& d = *v.Lista();
         for (d.First(); !d.Eof(); d.Next())
-            l << d.FieldByName(QStringLiteral("MSG")).AsString() + QLatin1Char('/') + d.FieldByName(QStringLiteral("Nome")).AsString();
+            l << d.FieldByName(QStringLiteral("MSG")).AsString() + QLatin1Char('/')
+                     + d.FieldByName(QStringLiteral("Nome")).AsString();
         return l;
     }
 
@@ -60,8 +63,9 @@ TEST_F(LogTest, ListsThePeriodWithNamesAndFiltersFromTheChosenLevel)
     EXPECT_EQ(v.ComboUsuario->itemText(0), QStringLiteral("Todos"));
     EXPECT_EQ(v.ComboUsuario->itemText(1), QStringLiteral("ANA da Silva"));
     // Bounds included, newest first, a vanished user with an empty name.
-    EXPECT_EQ(mensagens(v), (QStringList{QStringLiteral("critico/"), QStringLiteral("alto/ANA da Silva"),
-                                         QStringLiteral("normal/MARIA da Silva"), QStringLiteral("baixo/MARIA da Silva")}));
+    EXPECT_EQ(mensagens(v),
+              (QStringList{QStringLiteral("critico/"), QStringLiteral("alto/ANA da Silva"),
+                           QStringLiteral("normal/MARIA da Silva"), QStringLiteral("baixo/MARIA da Silva")}));
     EXPECT_FALSE(v.BtFiltro->isEnabled());
     v.Lista()->First();
     EXPECT_EQ(v.Lista()->FieldByName(QStringLiteral("Data")).DisplayText(), QStringLiteral("08/01/2024 08:00:00"));
@@ -75,7 +79,8 @@ TEST_F(LogTest, ListsThePeriodWithNamesAndFiltersFromTheChosenLevel)
     v.ComboNivel->setCurrentIndex(0);
     v.ComboUsuario->setCurrentIndex(2);
     v.FilterLog();
-    EXPECT_EQ(mensagens(v), (QStringList{QStringLiteral("normal/MARIA da Silva"), QStringLiteral("baixo/MARIA da Silva")}));
+    EXPECT_EQ(mensagens(v),
+              (QStringList{QStringLiteral("normal/MARIA da Silva"), QStringLiteral("baixo/MARIA da Silva")}));
     v.close();
 }
 
@@ -97,8 +102,9 @@ TEST_F(LogTest, PurgeDeletesUpToTheChosenLevelAndLogsIt)
     EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(MSG ORDER BY Data) FROM UCLog WHERE MSG NOT LIKE 'Efetuada%'")),
               QStringLiteral("antigo,critico"));
     EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', IdUser, Nivel, MSG) FROM UCLog WHERE MSG LIKE 'Efetuada%'")),
-              QStringLiteral("4|2|Efetuada exclusao de log do sistema : Usuario = Todos | Data = 01/01/2024 a 08/01/2024 08:00:00"
-                             " | Nivel <= Alto"));
+              QStringLiteral(
+                  "4|2|Efetuada exclusao de log do sistema : Usuario = Todos | Data = 01/01/2024 a 08/01/2024 08:00:00"
+                  " | Nivel <= Alto"));
     EXPECT_EQ(mensagens(v), QStringList{QStringLiteral("critico/")});
     v.close();
 }

@@ -37,7 +37,8 @@ protected:
 
     QString perfis()
     {
-        return valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(IdUser, '=', Nome) ORDER BY IdUser SEPARATOR ',') FROM Usuarios WHERE Tipo = 'P'"));
+        return valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(IdUser, '=', Nome) ORDER BY IdUser SEPARATOR ',') FROM "
+                                    "Usuarios WHERE Tipo = 'P'"));
     }
 
     JanelaTeste tela;
@@ -50,10 +51,13 @@ TEST_F(PerfisTest, UsersAndProfilesShareOneIdSequenceStartingAtOne)
 {
     EXPECT_EQ(controle.NextUserId(), 1);
     EXPECT_EQ(controle.AddProfile(QStringLiteral("CAIXA")), 1);
-    EXPECT_EQ(controle.AddUser(QStringLiteral("ana"), QStringLiteral("Ana12345"), false, 1, QString(), QStringLiteral("Ana")), 2);
+    EXPECT_EQ(
+        controle.AddUser(QStringLiteral("ana"), QStringLiteral("Ana12345"), false, 1, QString(), QStringLiteral("Ana")),
+        2);
     EXPECT_EQ(controle.AddProfile(QStringLiteral("GERENCIA")), 3);
     EXPECT_EQ(controle.NextUserId(), 4);
-    EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(IdUser, Tipo) ORDER BY IdUser) FROM Usuarios")), QStringLiteral("1P,2U,3P"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(IdUser, Tipo) ORDER BY IdUser) FROM Usuarios")),
+              QStringLiteral("1P,2U,3P"));
 }
 
 TEST_F(PerfisTest, IdsTakenInsideTheCallersTransactionAreUndoneWithIt)
@@ -61,7 +65,9 @@ TEST_F(PerfisTest, IdsTakenInsideTheCallersTransactionAreUndoneWithIt)
     SqlConnection& c = *controle.Connection;
     c.StartTransaction();
     EXPECT_EQ(controle.AddProfile(QStringLiteral("CAIXA")), 1);
-    EXPECT_EQ(controle.AddUser(QStringLiteral("ana"), QStringLiteral("Ana12345"), false, 1, QString(), QStringLiteral("Ana")), 2);
+    EXPECT_EQ(
+        controle.AddUser(QStringLiteral("ana"), QStringLiteral("Ana12345"), false, 1, QString(), QStringLiteral("Ana")),
+        2);
     ASSERT_TRUE(c.InTransaction()) << "the caller's transaction is the caller's to end";
     c.Rollback();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Usuarios")), QStringLiteral("0"));
@@ -111,15 +117,18 @@ TEST_F(PerfisTest, TheProfileDialogChecksTheTrimmedDescriptionAndStoresWhatWasTy
 
 TEST_F(PerfisTest, AProfileHeldByAUserIsNotDeletedAndAFreeOneGoesAtOnceWithItsRights)
 {
-    sql({QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo) VALUES (5, 'BILHETERIA', '', 'P'), (6, 'CAIXA', '', 'P')"),
-         QStringLiteral("INSERT INTO Permissoes (IdUser, Modulo, ObjName) VALUES (5, 'VRNQ', 'mniCadPessoa'), (6, 'VRNQ', 'mniCadPessoa'),"
+    sql({QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo) VALUES (5, 'BILHETERIA', '', 'P'), (6, "
+                        "'CAIXA', '', 'P')"),
+         QStringLiteral("INSERT INTO Permissoes (IdUser, Modulo, ObjName) VALUES (5, 'VRNQ', 'mniCadPessoa'), (6, "
+                        "'VRNQ', 'mniCadPessoa'),"
                         " (6, 'VRNQ', 'mniCadLinha')")});
     usuario(7, QStringLiteral("ana"), QString(), 5);
     Mensagens msgs;
     TCadPerfil lista(controle);
     ASSERT_TRUE(lista.Lista()->Locate(QStringLiteral("IdUser"), Variant(5)));
     lista.DeleteProfile();
-    EXPECT_EQ(msgs.textos, QStringList{QStringLiteral("Existem usuários vinculados a este perfil, não é possível excluir!")});
+    EXPECT_EQ(msgs.textos,
+              QStringList{QStringLiteral("Existem usuários vinculados a este perfil, não é possível excluir!")});
     EXPECT_EQ(perfis(), QStringLiteral("5=BILHETERIA,6=CAIXA"));
 
     msgs.textos.clear();
@@ -159,11 +168,13 @@ TEST_F(PerfisTest, TheUsersScreenOpensEmptyAndFindsByIdOrByPartOfTheLogin)
     for (QPushButton* b : tela.findChildren<QPushButton*>())
         botoes << b->text();
     botoes.sort();
-    EXPECT_EQ(botoes, (QStringList{QStringLiteral("&Fechar"), QStringLiteral("A&cessos"), QStringLiteral("Localizar")}));
+    EXPECT_EQ(botoes,
+              (QStringList{QStringLiteral("&Fechar"), QStringLiteral("A&cessos"), QStringLiteral("Localizar")}));
 
     tela.Acessos();
     tela.Localizar();
-    EXPECT_EQ(msgs.textos, (QStringList{QStringLiteral("Informe um usuário!"), QStringLiteral("Atenção, preencha a busca para continuar")}));
+    EXPECT_EQ(msgs.textos, (QStringList{QStringLiteral("Informe um usuário!"),
+                                        QStringLiteral("Atenção, preencha a busca para continuar")}));
 
     msgs.textos.clear();
     tela.show();

@@ -85,7 +85,8 @@ inline void Secoes()
          QStringLiteral("INSERT IGNORE INTO Pais (Id, Nome, Sigla) VALUES (9101, 'Brasil teste', 'BT')"),
          QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id) VALUES (9101, 'PX', 'Paraná teste', 9101),"
                         " (9102, 'SX', 'Santa Catarina teste', 9101)"),
-         QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id) VALUES (9101, 'Curitiba', 9101), (9102, 'Joinville', 9102)"),
+         QStringLiteral(
+             "INSERT INTO Localidade (Id, Nome, UF_Id) VALUES (9101, 'Curitiba', 9101), (9102, 'Joinville', 9102)"),
          QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Localidade_Id) VALUES"
                         " (9101, '0101', 'Rodoviária Curitiba', 9101), (9102, '0102', 'Boqueirão', 9101),"
                         " (9103, '0103', 'Portão', 9101), (9104, '0104', 'Santa Felicidade', 9101),"

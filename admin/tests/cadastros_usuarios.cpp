@@ -25,13 +25,15 @@ protected:
         Sql({QStringLiteral("DELETE FROM Usuarios WHERE IdUser BETWEEN 9500 AND 9599 OR Login LIKE 'ZZ%'"),
              QStringLiteral("DELETE FROM qbx.usuarioperfil WHERE Usuario_Id BETWEEN 9500 AND 9599"),
              QStringLiteral("DELETE FROM AlteracaoSenha WHERE Usuario_Id BETWEEN 9500 AND 9599"),
-             QStringLiteral("DELETE FROM LogSistema"), QStringLiteral("DELETE FROM Pessoa WHERE Id BETWEEN 9500 AND 9599"),
+             QStringLiteral("DELETE FROM LogSistema"),
+             QStringLiteral("DELETE FROM Pessoa WHERE Id BETWEEN 9500 AND 9599"),
              QStringLiteral("DELETE FROM UsuariosPerfisDelegaveis WHERE Usuario_id = 1"),
              QStringLiteral("INSERT INTO Pessoa (Id, Nome) VALUES (9501, 'Ana Teste'), (9502, 'Beto Teste')"),
              QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, Perfil, Ativo) VALUES"
                             " (9510, 'Caixa', NULL, 'P', 0, 1), (9511, 'Gerência', NULL, 'P', 0, 1)"),
-             QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, Perfil, Seccionamento_Id, Pessoa_Id_Funcionario,"
-                            " Ativo) VALUES (9520, 'Ana Teste', 'ZZANA', 'U', 9510, 9101, 9501, 1)"),
+             QStringLiteral(
+                 "INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, Perfil, Seccionamento_Id, Pessoa_Id_Funcionario,"
+                 " Ativo) VALUES (9520, 'Ana Teste', 'ZZANA', 'U', 9510, 9101, 9501, 1)"),
              QStringLiteral("INSERT INTO UsuariosPerfisDelegaveis (Usuario_id, Perfil_id) VALUES (1, 9510)"),
              QStringLiteral("DELETE FROM Parametro WHERE Nome = 'usuarioPerfilOrvitaParceirosDefault'")});
         Direito("actNaoRestringirPerfilDelegavel", false);
@@ -65,13 +67,17 @@ TEST_F(Usuarios, RegrasDeLoginPessoaEFuncionario)
     EXPECT_EQ(UsuariosDoFuncionario(c, 9501, 9520, false), 0);
     EXPECT_EQ(UsuariosDoFuncionario(c, 9501, 0, false), 1);
     // The schema has the last word: no second row of a login, no second active user of a person.
-    EXPECT_TRUE(Erro([] { Sql({QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo) VALUES (9530, 'X', 'ZZANA', 'U')")}); }));
     EXPECT_TRUE(Erro([] {
-        Sql({QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, Pessoa_Id_Funcionario) VALUES (9531, 'X', 'ZZOUTRA', 'U', 9501)")});
+        Sql({QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo) VALUES (9530, 'X', 'ZZANA', 'U')")});
+    }));
+    EXPECT_TRUE(Erro([] {
+        Sql({QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, Pessoa_Id_Funcionario) VALUES (9531, "
+                            "'X', 'ZZOUTRA', 'U', 9501)")});
     }));
     // A person whose only user is inactive may get another.
     Sql({QStringLiteral("UPDATE Usuarios SET Ativo = 0 WHERE IdUser = 9520"),
-         QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, Pessoa_Id_Funcionario) VALUES (9532, 'X', 'ZZNOVA', 'U', 9501)")});
+         QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, Pessoa_Id_Funcionario) VALUES (9532, 'X', "
+                        "'ZZNOVA', 'U', 9501)")});
     EXPECT_EQ(UsuarioAtivoDaPessoa(c, 9501, false), 9532);
     EXPECT_EQ(TextoAlteracaoPerfil(QStringLiteral("Ana"), QStringLiteral("Caixa"), QStringLiteral("Gerência")),
               QStringLiteral("Alterou perfil do usuário: Ana\rPerfil anterior: Caixa\rPerfil atual: Gerência"));
@@ -91,7 +97,9 @@ TEST_F(Usuarios, PerfisDelegaveisComESemODireito)
     perfil.setText(QStringLiteral("9511"));
     EXPECT_EQ(form->dsMestre->FieldByName(QStringLiteral("Perfil_Nome")).AsString(), QStringLiteral("Gerência"));
     // A login of another row is refused as it is typed.
-    EXPECT_EQ(Erro([&] { form->dsMestre->FieldByName(QStringLiteral("Login")).setText(QStringLiteral("admin")); }).has_value(),
+    EXPECT_EQ(Erro([&] {
+                  form->dsMestre->FieldByName(QStringLiteral("Login")).setText(QStringLiteral("admin"));
+              }).has_value(),
               Contar(QStringLiteral("SELECT COUNT(*) FROM Usuarios WHERE Login = 'admin'")) > 0);
     form->dsMestre->Cancel();
 }
@@ -106,7 +114,8 @@ TEST_F(Usuarios, MudancaDePerfilPerfilParceiroESenhaNoSalvar)
     ds->FieldByName(QStringLiteral("Email")).setText(QStringLiteral("ana@teste.com"));
     ds->Post();
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM LogSistema")), 0);
-    EXPECT_EQ(Texto(QStringLiteral("SELECT Perfil_Id FROM qbx.usuarioperfil WHERE Usuario_Id = 9520")), QStringLiteral("7"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT Perfil_Id FROM qbx.usuarioperfil WHERE Usuario_Id = 9520")),
+              QStringLiteral("7"));
 
     // A password set and the save cancelled: nothing of it remains.
     ds->Edit();
@@ -137,10 +146,12 @@ TEST_F(Usuarios, MudancaDePerfilPerfilParceiroESenhaNoSalvar)
     const QString hash = Texto(QStringLiteral("SELECT SenhaHash FROM Usuarios WHERE IdUser = 9520"));
     EXPECT_TRUE(hash.startsWith(QStringLiteral("$argon2id$")));
     EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT(Usuario_Id_Alterador, '|', SenhaHash = '%1') FROM AlteracaoSenha"
-                                   " WHERE Usuario_Id = 9520").arg(hash)),
+                                   " WHERE Usuario_Id = 9520")
+                        .arg(hash)),
               QStringLiteral("1|1"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT(Operacao, '|', Texto) FROM LogSistema")),
-              QStringLiteral("Alteração de perfil|Alterou perfil do usuário: Ana Teste\rPerfil anterior: Caixa\rPerfil atual: Gerência"));
+              QStringLiteral("Alteração de perfil|Alterou perfil do usuário: Ana Teste\rPerfil anterior: Caixa\rPerfil "
+                             "atual: Gerência"));
     EXPECT_FALSE(form->navMestreSenha->isEnabled());
 
     // An empty or non-numeric parameter adds no partner row.
@@ -180,7 +191,8 @@ TEST_F(Usuarios, ExclusaoRecusadaPorVinculoNaoMudaNada)
 
 TEST_F(Usuarios, VinculoDeFuncionarioUnico)
 {
-    Sql({QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, Ativo) VALUES (9521, 'Beto', 'ZZBETO', 'U', 1)")});
+    Sql({QStringLiteral(
+        "INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, Ativo) VALUES (9521, 'Beto', 'ZZBETO', 'U', 1)")});
     TFUsuarioFuncionario* form = ExibirUsuarioFuncionario();
     form->Filtrar(form->dsMestre, QStringLiteral("Usuarios.IdUser = 9521"));
     ASSERT_EQ(form->dsMestre->RecordCount(), 1);
@@ -219,34 +231,44 @@ TEST_F(Usuarios, SetorDoUsuarioRecusasEZeros)
     dlg->FormCloseQuery(fecha);
     EXPECT_EQ(dlg->edtSetor->Text(), QStringLiteral("0102"));
     EXPECT_EQ(Contar(QStringLiteral("SELECT Seccionamento_Id FROM Usuarios WHERE IdUser = 9520")), 9102);
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'Usuarios' AND Chave = 9520"
-                                    " AND Atributo = 'Seccionamento_Id' AND Valor = '9102'")),
-              1);
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'Usuarios' AND Chave = 9520"
+                              " AND Atributo = 'Seccionamento_Id' AND Valor = '9102'")),
+        1);
 }
 
 TEST_F(Usuarios, PorUFTudoOuNadaEGrupoLigadoDuasVezes)
 {
     Sql({QStringLiteral("DELETE FROM GrupoSeccionamento WHERE Id = 9601"),
          QStringLiteral("INSERT INTO GrupoSeccionamento (Id, Descricao) VALUES (9601, 'ZZ Grupo')"),
-         QStringLiteral("INSERT INTO GrupoSeccionamentoItem (GrupoSeccionamento_Id, Seccionamento_Id) VALUES (9601, 9103)"),
+         QStringLiteral(
+             "INSERT INTO GrupoSeccionamentoItem (GrupoSeccionamento_Id, Seccionamento_Id) VALUES (9601, 9103)"),
          QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade = 'GrupoSeccionamentoItem'")});
     SqlConnection& c = Dm().Connection;
     // A cancel after the first block leaves the group as it was.
-    EXPECT_EQ(Erro([&] { AdicionarSecoes(c, ListaSecoesGrupo(), 9601, TFiltroSeccionamentos::DaUF(9101), [](int, int) { throw EAbort(); }); }),
+    EXPECT_EQ(Erro([&] {
+                  AdicionarSecoes(c, ListaSecoesGrupo(), 9601, TFiltroSeccionamentos::DaUF(9101),
+                                  [](int, int) { throw EAbort(); });
+              }),
               QStringLiteral("(abort)"));
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM GrupoSeccionamentoItem WHERE GrupoSeccionamento_Id = 9601")), 1);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM GrupoSeccionamentoItem WHERE GrupoSeccionamento_Id = 9601")),
+              1);
     const TResultadoSecoes r = AdicionarSecoes(c, ListaSecoesGrupo(), 9601, TFiltroSeccionamentos::DaUF(9101));
     EXPECT_EQ(r.Incluidas, 3);
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'GrupoSeccionamentoItem'")), 6)
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'GrupoSeccionamentoItem'")), 6)
         << "the group and the section of each new row";
     // A state without sections selects nothing (the screen says "Nenhum registro encontrado.").
     EXPECT_EQ(AdicionarSecoes(c, ListaSecoesGrupo(), 9601, TFiltroSeccionamentos::DaUF(999999)).Selecionadas, 0);
 
     // A group linked twice to one user is refused by the schema, and the first link stays.
-    Sql({QStringLiteral("INSERT INTO UsuarioGrupoSeccionamento (Usuario_Id, GrupoSeccionamento_Id) VALUES (9520, 9601)")});
-    EXPECT_TRUE(Erro([] {
-        Sql({QStringLiteral("INSERT INTO UsuarioGrupoSeccionamento (Usuario_Id, GrupoSeccionamento_Id) VALUES (9520, 9601)")});
-    }).has_value());
+    Sql({QStringLiteral(
+        "INSERT INTO UsuarioGrupoSeccionamento (Usuario_Id, GrupoSeccionamento_Id) VALUES (9520, 9601)")});
+    EXPECT_TRUE(
+        Erro([] {
+            Sql({QStringLiteral(
+                "INSERT INTO UsuarioGrupoSeccionamento (Usuario_Id, GrupoSeccionamento_Id) VALUES (9520, 9601)")});
+        }).has_value());
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM UsuarioGrupoSeccionamento WHERE Usuario_Id = 9520")), 1);
 }
 

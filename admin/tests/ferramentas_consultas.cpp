@@ -28,7 +28,8 @@ TEST(ConsultaSQL, TabelasColunasInstrucaoEErro)
     EXPECT_EQ(ColunasTabela(Dm().Connection, QStringLiteral("ParametroTipo")),
               (QStringList{QStringLiteral("Id"), QStringLiteral("Descricao")}));
     // A name is an identifier, never SQL.
-    EXPECT_TRUE(Erro([] { ColunasTabela(Dm().Connection, QStringLiteral("Parametro`; DROP TABLE x; --")); }).has_value());
+    EXPECT_TRUE(
+        Erro([] { ColunasTabela(Dm().Connection, QStringLiteral("Parametro`; DROP TABLE x; --")); }).has_value());
 
     TFConsMYSQL* form = ExibirConsSQL();
     EXPECT_EQ(form->mmoSQL->toPlainText(), QStringLiteral("SELECT"));
@@ -44,9 +45,9 @@ TEST(ConsultaSQL, TabelasColunasInstrucaoEErro)
     form->Assistente->setActivePage(form->pagMestre);
     form->mmoSQL->setPlainText(QStringLiteral("UPDATE TabelaQueNaoExiste SET x = 1"));
     EXPECT_TRUE(Erro([&] {
-        WizardPage* p = form->pagResultado;
-        form->AssistenteActivePageChanging(p);
-    }).has_value());
+                    WizardPage* p = form->pagResultado;
+                    form->AssistenteActivePageChanging(p);
+                }).has_value());
     LiberarForms();
 }
 
@@ -98,16 +99,18 @@ protected:
         Sql({QStringLiteral("DELETE FROM Usuarios WHERE IdUser BETWEEN 9700 AND 9799"),
              QStringLiteral("DELETE FROM Permissoes WHERE IdUser BETWEEN 9700 AND 9799"),
              QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade = 'Permissoes'"),
-             QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, Perfil, Ativo) VALUES"
-                            " (9701, 'Admin teste', 'ZZADM', 'U', 0, 1), (9702, 'Caixa', NULL, 'P', 0, 1),"
-                            " (9703, 'Maria teste', 'ZZMAR', 'U', 9702, 1), (9704, 'Bloqueada', 'ZZBLO', 'U', 9702, 1)"),
+             QStringLiteral(
+                 "INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, Perfil, Ativo) VALUES"
+                 " (9701, 'Admin teste', 'ZZADM', 'U', 0, 1), (9702, 'Caixa', NULL, 'P', 0, 1),"
+                 " (9703, 'Maria teste', 'ZZMAR', 'U', 9702, 1), (9704, 'Bloqueada', 'ZZBLO', 'U', 9702, 1)"),
              QStringLiteral("INSERT INTO Permissoes (IdUser, Modulo, ObjName, Bloqueio) VALUES"
                             " (9702, 'VRNQ', 'mniCadPessoa', 0), (9704, 'VRNQ', 'mniCadPessoa', 1)"),
-             QStringLiteral("INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao,"
-                            " HoraOperacao, Usuario) VALUES"
-                            " ('Inclusão', 'Permissoes', 9702, 'ObjName', 'mniCadPessoa', 10, CURRENT_DATE, '10:00', 9701),"
-                            " ('Exclusão', 'Permissoes', 9703, 'ObjName', 'mniCadPessoa', 10, CURRENT_DATE, '10:05', 9701),"
-                            " ('Inclusão', 'Permissoes', 9703, 'ObjName', 'mniTrocaSenha', 10, CURRENT_DATE, '10:06', 9799)")});
+             QStringLiteral(
+                 "INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao,"
+                 " HoraOperacao, Usuario) VALUES"
+                 " ('Inclusão', 'Permissoes', 9702, 'ObjName', 'mniCadPessoa', 10, CURRENT_DATE, '10:00', 9701),"
+                 " ('Exclusão', 'Permissoes', 9703, 'ObjName', 'mniCadPessoa', 10, CURRENT_DATE, '10:05', 9701),"
+                 " ('Inclusão', 'Permissoes', 9703, 'ObjName', 'mniTrocaSenha', 10, CURRENT_DATE, '10:06', 9799)")});
     }
     static QStringList linhas(TKyZReadOnlyQuery& q, const char* a, const char* b)
     {
@@ -130,7 +133,8 @@ TEST_F(Permissoes, HistoricoPorUsuarioOuPerfilSemAlteradorExcluido)
     f.Usuario_Id = 9703;
     f.Perfil_Id = 9702;
     auto usuario = BuscarHistoricoPermissao(Dm().Connection, f);
-    EXPECT_EQ(linhas(*usuario, "UsuarioAlterado", "AlteradoPor"), QStringList{QStringLiteral("Maria teste|Admin teste")});
+    EXPECT_EQ(linhas(*usuario, "UsuarioAlterado", "AlteradoPor"),
+              QStringList{QStringLiteral("Maria teste|Admin teste")});
     f.Usuario_Id = 0;
     f.MenuAcao = QStringLiteral("mniTrocaSenha");
     EXPECT_EQ(BuscarHistoricoPermissao(Dm().Connection, f)->RecordCount(), 0);
@@ -141,7 +145,8 @@ TEST_F(Permissoes, RelatorioDoItemEDasAcoes)
     // The profile and the user blocked by its own row are listed; a user holding it through the
     // profile only is not.
     auto q = BuscarPermissoes(Dm().Connection, QStringLiteral("mniCadPessoa"));
-    EXPECT_EQ(linhas(*q, "Nome", "IDUser"), (QStringList{QStringLiteral("Bloqueada|9704"), QStringLiteral("Caixa|9702")}));
+    EXPECT_EQ(linhas(*q, "Nome", "IDUser"),
+              (QStringList{QStringLiteral("Bloqueada|9704"), QStringLiteral("Caixa|9702")}));
 
     QMenuBar barra;
     QMenu* cad = barra.addMenu(QStringLiteral("&Catálogo"));
@@ -154,7 +159,8 @@ TEST_F(Permissoes, RelatorioDoItemEDasAcoes)
     const auto menu = EntradasMenu(barra);
     ASSERT_EQ(menu.size(), 3u) << "the separator below the top level is left out";
     EXPECT_EQ(menu[0].Texto, QStringLiteral("Catálogo"));
-    EXPECT_EQ(NomeDaEntrada(menu, QStringLiteral("Pessoas")), QStringLiteral("mniCadPessoa")) << "the first in menu order";
+    EXPECT_EQ(NomeDaEntrada(menu, QStringLiteral("Pessoas")), QStringLiteral("mniCadPessoa"))
+        << "the first in menu order";
 
     const auto acoes = EntradasAcoes(Dm().ActionList.Actions());
     const auto categoria = std::find_if(acoes.begin(), acoes.end(), [](const TEntradaPermissao& e) {

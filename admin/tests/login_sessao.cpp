@@ -29,17 +29,19 @@ protected:
         setDataProtectionKeyFile(dir.filePath(QStringLiteral("chave")));
         SetConfigLocalFileName(dir.filePath(QStringLiteral("retaguarda.ini")));
         sql({QStringLiteral("DELETE FROM SeccionamentoPDV"), QStringLiteral("DELETE FROM SeccionamentoContrato"),
-             QStringLiteral("DELETE FROM SeccionamentoSituacao"), QStringLiteral("DELETE FROM PessoaFuncionarioAfastamento"),
+             QStringLiteral("DELETE FROM SeccionamentoSituacao"),
+             QStringLiteral("DELETE FROM PessoaFuncionarioAfastamento"),
              QStringLiteral("DELETE FROM PessoaFuncionario"), QStringLiteral("DELETE FROM Pessoa"),
-             QStringLiteral("DELETE FROM Seccionamento WHERE Id > 0"),
-             QStringLiteral("DELETE FROM Localidade"),
+             QStringLiteral("DELETE FROM Seccionamento WHERE Id > 0"), QStringLiteral("DELETE FROM Localidade"),
              QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES (1, 'Curitiba', 1, 0)"),
-             QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES (1, '0001', 'Matriz', 'Administração', 1)")});
-        for (const auto& [nome, v] : {std::pair{"TempoBloquearAcesso", "30"}, std::pair{"TempoBloquearAcessoExtra", "0"},
-                                      std::pair{"TempoVencSenha", "90"}, std::pair{"TempoVencSenhaTerceiros", "30"},
-                                      std::pair{"PrazoLimiteEmDiasParaAcessoTerceiroVencido", "0"}, std::pair{"ListaTS", ""},
-                                      std::pair{"HabilitarModuloEncomendasExpress", "N"}, std::pair{"HabilitarProgramaFidelidade", "N"},
-                                      std::pair{"QBXServicesWS", ""}})
+             QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES (1, '0001', "
+                            "'Matriz', 'Administração', 1)")});
+        for (const auto& [nome, v] :
+             {std::pair{"TempoBloquearAcesso", "30"}, std::pair{"TempoBloquearAcessoExtra", "0"},
+              std::pair{"TempoVencSenha", "90"}, std::pair{"TempoVencSenhaTerceiros", "30"},
+              std::pair{"PrazoLimiteEmDiasParaAcessoTerceiroVencido", "0"}, std::pair{"ListaTS", ""},
+              std::pair{"HabilitarModuloEncomendasExpress", "N"}, std::pair{"HabilitarProgramaFidelidade", "N"},
+              std::pair{"QBXServicesWS", ""}})
             parametro(QString::fromLatin1(nome), QString::fromLatin1(v));
         TKyLogger::SetPublicAddressServices({QStringLiteral("http://127.0.0.1:9/")});
         usuario(7, QStringLiteral("MARIA"), QStringLiteral("Maria123"));
@@ -57,7 +59,8 @@ protected:
     // A change of the user's own password so many days ago.
     static void trocaHa(int dias, int alterador = 7)
     {
-        sql({QStringLiteral("INSERT INTO AlteracaoSenha (Usuario_Id, Usuario_Id_Alterador, DataAlteracao, HoraAlteracao, SenhaHash)"
+        sql({QStringLiteral("INSERT INTO AlteracaoSenha (Usuario_Id, Usuario_Id_Alterador, DataAlteracao, "
+                            "HoraAlteracao, SenhaHash)"
                             " VALUES (7, %1, DATE_SUB(CURRENT_DATE, INTERVAL %2 DAY), '08:00', '%3')")
                  .arg(alterador)
                  .arg(dias)
@@ -115,7 +118,8 @@ TEST_F(LoginTest, ExpiredPasswordOrOneSetByAnotherUserMustBeChanged)
     trocaHa(1, 1);
     responderAlterarSenha(QStringLiteral("Maria123"), QStringLiteral("Maria456"));
     EXPECT_NO_THROW(login.VerificarVencimentoSenha(7));
-    EXPECT_EQ(valor(QStringLiteral("SELECT Usuario_Id_Alterador FROM AlteracaoSenha ORDER BY Id DESC LIMIT 1")), QStringLiteral("7"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT Usuario_Id_Alterador FROM AlteracaoSenha ORDER BY Id DESC LIMIT 1")),
+              QStringLiteral("7"));
     Mensagens msgs;
     login.VerificarVencimentoSenha(7);
     EXPECT_TRUE(msgs.textos.isEmpty()) << "a fresh own change asks nothing";
@@ -136,27 +140,35 @@ TEST_F(LoginTest, InactivityLockCountsServerDaysAndSparesLeavesAndNewUsers)
     for (const Caso& c : {Caso{"DATE_SUB(CURRENT_DATE, INTERVAL 30 DAY)", false, true},
                           Caso{"DATE_SUB(CURRENT_DATE, INTERVAL 31 DAY)", false, false},
                           Caso{"DATE_SUB(CURRENT_DATE, INTERVAL 31 DAY)", true, true}, Caso{"NULL", false, true}}) {
-        sql({QStringLiteral("UPDATE Usuarios SET Ativo = 1, DataUltimoAcessoZoridiruvi = %1 WHERE IdUser = 7").arg(QLatin1String(c.ultimoAcesso)),
+        sql({QStringLiteral("UPDATE Usuarios SET Ativo = 1, DataUltimoAcessoZoridiruvi = %1 WHERE IdUser = 7")
+                 .arg(QLatin1String(c.ultimoAcesso)),
              QStringLiteral("DELETE FROM PessoaFuncionarioAfastamento")});
         if (c.afastamentoMesPassado)
-            sql({QStringLiteral("INSERT INTO PessoaFuncionarioAfastamento (PessoaFuncionario_Id, Motivo, DataInicial, DataFinal, Ativo)"
-                                " VALUES (60, 'Licença', DATE_SUB(CURRENT_DATE, INTERVAL 1 MONTH), DATE_SUB(CURRENT_DATE, INTERVAL 1 MONTH), 1)")});
+            sql({QStringLiteral(
+                "INSERT INTO PessoaFuncionarioAfastamento (PessoaFuncionario_Id, Motivo, DataInicial, DataFinal, Ativo)"
+                " VALUES (60, 'Licença', DATE_SUB(CURRENT_DATE, INTERVAL 1 MONTH), DATE_SUB(CURRENT_DATE, INTERVAL 1 "
+                "MONTH), 1)")});
         TFPrincipal janela;
         TLoginPrincipal login(janela);
         login.VerificarBloqueioInatividade(7);
-        EXPECT_EQ(valor(QStringLiteral("SELECT Ativo FROM Usuarios WHERE IdUser = 7")), c.ativo ? QStringLiteral("1") : QStringLiteral("0"))
+        EXPECT_EQ(valor(QStringLiteral("SELECT Ativo FROM Usuarios WHERE IdUser = 7")),
+                  c.ativo ? QStringLiteral("1") : QStringLiteral("0"))
             << c.ultimoAcesso << c.afastamentoMesPassado;
-        EXPECT_EQ(valor(QStringLiteral("SELECT DataUltimoAcessoZoridiruvi = CURRENT_DATE FROM Usuarios WHERE IdUser = 7")),
-                  c.ativo ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(
+            valor(QStringLiteral("SELECT DataUltimoAcessoZoridiruvi = CURRENT_DATE FROM Usuarios WHERE IdUser = 7")),
+            c.ativo ? QStringLiteral("1") : QStringLiteral("0"));
         if (!c.ativo) {
             try {
                 login.VerificarUsuarioAtivo(7, QStringLiteral("Maria da Silva"));
                 ADD_FAILURE() << "an inactive user is refused";
             } catch (const Exception& e) {
-                EXPECT_EQ(e.message(), QStringLiteral("Usuário não está ativo no sistema.\rEntre em contato com o suporte técnico."));
+                EXPECT_EQ(
+                    e.message(),
+                    QStringLiteral("Usuário não está ativo no sistema.\rEntre em contato com o suporte técnico."));
             }
-            EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', Sistema, Operacao, Texto, Atualizado) FROM LogSistema")),
-                      QStringLiteral("QBX|UsuarioInativo|Maria da Silva|1"));
+            EXPECT_EQ(
+                valor(QStringLiteral("SELECT CONCAT_WS('|', Sistema, Operacao, Texto, Atualizado) FROM LogSistema")),
+                QStringLiteral("QBX|UsuarioInativo|Maria da Silva|1"));
         }
     }
 }
@@ -166,8 +178,10 @@ TEST_F(LoginTest, EmployeeOnLeaveTodayOrInactiveIsRefused)
     sql({QStringLiteral("INSERT INTO Pessoa (Id, Nome) VALUES (50, 'Maria da Silva')"),
          QStringLiteral("INSERT INTO PessoaFuncionario (Id, Pessoa_Id, Codigo, Ativo) VALUES (60, 50, '123', 1)"),
          QStringLiteral("UPDATE Usuarios SET Pessoa_Id_Funcionario = 50 WHERE IdUser = 7"),
-         QStringLiteral("INSERT INTO PessoaFuncionarioAfastamento (PessoaFuncionario_Id, Motivo, DataInicial, DataFinal, Ativo) VALUES"
-                        " (60, 'Férias vencidas', DATE_SUB(CURRENT_DATE, INTERVAL 10 DAY), DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY), 1),"
+         QStringLiteral("INSERT INTO PessoaFuncionarioAfastamento (PessoaFuncionario_Id, Motivo, DataInicial, "
+                        "DataFinal, Ativo) VALUES"
+                        " (60, 'Férias vencidas', DATE_SUB(CURRENT_DATE, INTERVAL 10 DAY), DATE_SUB(CURRENT_DATE, "
+                        "INTERVAL 1 DAY), 1),"
                         " (60, 'Férias', CURRENT_DATE, DATE_ADD(CURRENT_DATE, INTERVAL 9 DAY), 1)")});
     TFPrincipal janela;
     TLoginPrincipal login(janela);
@@ -183,7 +197,8 @@ TEST_F(LoginTest, EmployeeOnLeaveTodayOrInactiveIsRefused)
     sql({QStringLiteral("UPDATE PessoaFuncionarioAfastamento SET Ativo = 0 WHERE Motivo = 'Férias'")});
     EXPECT_EQ(recusa(), QString()) << "only a leave in force covering today refuses";
     // Inactive without any leave row in force: refused all the same.
-    sql({QStringLiteral("DELETE FROM PessoaFuncionarioAfastamento"), QStringLiteral("UPDATE PessoaFuncionario SET Ativo = 0")});
+    sql({QStringLiteral("DELETE FROM PessoaFuncionarioAfastamento"),
+         QStringLiteral("UPDATE PessoaFuncionario SET Ativo = 0")});
     EXPECT_EQ(recusa(), QStringLiteral("Usuário sem acesso ao sistema por motivo de: Cadastro inativo."));
 }
 
@@ -223,10 +238,13 @@ TEST_F(LoginTest, SplashChecksItsFieldsLogsInAndTheMainWindowGetsTheRights)
     GravarLoginInicial(QStringLiteral("Inicial1"), QStringLiteral("admin@operador.com.br"));
     sql({QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo) VALUES (2, 'Bilheteria', '', 'P')"),
          QStringLiteral("UPDATE Usuarios SET Perfil = 2 WHERE IdUser = 7"),
-         QStringLiteral("INSERT INTO Permissoes (IdUser, Modulo, ObjName) VALUES (2, 'VRNQ', 'mnuFerramentas'), (2, 'VRNQ', 'mniSistema'),"
-                        " (2, 'VRNQ', 'mnuUsuariosdoSistema'), (2, 'VRNQ', 'mniTrocaSenha'), (2, 'VRNQ', 'actCancelarALP')"),
-         QStringLiteral("INSERT INTO SeccionamentoContrato (Seccionamento_Id, Numero, DataInicial, DataFinal, Situacao) VALUES"
-                        " (1, 'C-1', DATE_SUB(CURRENT_DATE, INTERVAL 1 YEAR), DATE_ADD(CURRENT_DATE, INTERVAL 1 YEAR), 'Ativo')"),
+         QStringLiteral(
+             "INSERT INTO Permissoes (IdUser, Modulo, ObjName) VALUES (2, 'VRNQ', 'mnuFerramentas'), (2, 'VRNQ', "
+             "'mniSistema'),"
+             " (2, 'VRNQ', 'mnuUsuariosdoSistema'), (2, 'VRNQ', 'mniTrocaSenha'), (2, 'VRNQ', 'actCancelarALP')"),
+         QStringLiteral(
+             "INSERT INTO SeccionamentoContrato (Seccionamento_Id, Numero, DataInicial, DataFinal, Situacao) VALUES"
+             " (1, 'C-1', DATE_SUB(CURRENT_DATE, INTERVAL 1 YEAR), DATE_ADD(CURRENT_DATE, INTERVAL 1 YEAR), 'Ativo')"),
          QStringLiteral("INSERT INTO SeccionamentoSituacao (Seccionamento_Id, Situacao) VALUES (1, 'Normal')")});
     trocaHa(10);
     RegistrarControleUsuarios();
@@ -250,11 +268,13 @@ TEST_F(LoginTest, SplashChecksItsFieldsLogsInAndTheMainWindowGetsTheRights)
         EXPECT_EQ(s->edtUsuario->text(), QStringLiteral("MARIA"));
         s->edtSenha->setText(QStringLiteral("   "));
         s->EfetuarLogin();
-        EXPECT_EQ(msgs.textos.mid(iniciais), (QStringList{QStringLiteral("Informe o nome de usuário!"), QStringLiteral("Informe a senha de usuário!")}));
+        EXPECT_EQ(msgs.textos.mid(iniciais), (QStringList{QStringLiteral("Informe o nome de usuário!"),
+                                                          QStringLiteral("Informe a senha de usuário!")}));
         s->edtSenha->setText(QStringLiteral("Maria123 "));
         KyControlKeys::guarded([s] { s->EfetuarLogin(); });
         processar();
-        EXPECT_EQ(msgs.erros, QStringList{QStringLiteral("Usuário não cadastrado ou senha inválida.")}) << "a trailing blank counts";
+        EXPECT_EQ(msgs.erros, QStringList{QStringLiteral("Usuário não cadastrado ou senha inválida.")})
+            << "a trailing blank counts";
         EXPECT_TRUE(s->isVisible());
         // Enter in the password field logs in as the button does.
         s->edtSenha->setText(QStringLiteral("Maria123"));
@@ -264,15 +284,19 @@ TEST_F(LoginTest, SplashChecksItsFieldsLogsInAndTheMainWindowGetsTheRights)
         closeIfOpen(*s);
     });
     QPointer<TFPrincipal> janela = TFPrincipal::Criar();
-    ASSERT_NE(janela.data(), nullptr) << msgs.textos.join(QLatin1Char('|')).toStdString() << msgs.erros.join(QLatin1Char('|')).toStdString();
+    ASSERT_NE(janela.data(), nullptr) << msgs.textos.join(QLatin1Char('|')).toStdString()
+                                      << msgs.erros.join(QLatin1Char('|')).toStdString();
     // The initial administrator was prepared on the way (its message once), MARIA logged in.
-    EXPECT_EQ(msgs.textos.count(QStringLiteral("ATENÇÃO Login inicial:\r\n\r\nUsuário : Admin\r\n\r\nDefina as permissões para este usuário.")), 1);
+    EXPECT_EQ(msgs.textos.count(QStringLiteral(
+                  "ATENÇÃO Login inicial:\r\n\r\nUsuário : Admin\r\n\r\nDefina as permissões para este usuário.")),
+              1);
     TKySession& s = GetSession();
     EXPECT_EQ(s.GetAsString(QStringLiteral("Usuario_Login")), QStringLiteral("MARIA"));
     EXPECT_EQ(s.GetAsString(QStringLiteral("Perfil_Nome")), QStringLiteral("Bilheteria"));
     EXPECT_EQ(s.GetAsString(QStringLiteral("Seccionamento_Nome")), QStringLiteral("Matriz"));
     EXPECT_FALSE(s.GetAsString(QStringLiteral("SeccionamentoPDV_Id")).isEmpty());
-    EXPECT_EQ(valor(QStringLiteral("SELECT DataUltimoAcessoZoridiruvi = CURRENT_DATE FROM Usuarios WHERE IdUser = 7")), QStringLiteral("1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DataUltimoAcessoZoridiruvi = CURRENT_DATE FROM Usuarios WHERE IdUser = 7")),
+              QStringLiteral("1"));
     QAction* troca = janela->ItemMenu(QStringLiteral("mniTrocaSenha"));
     QAction* permissoes = janela->ItemMenu(QStringLiteral("mniCadPermissoesUser"));
     ASSERT_TRUE(troca && permissoes);
@@ -310,7 +334,8 @@ TEST_F(LoginTest, ClosingTheSplashOrARefusalAfterTheCheckEndsTheProgram)
         closeIfOpen(*s);
     });
     EXPECT_EQ(TFPrincipal::Criar(), nullptr);
-    EXPECT_EQ(msgs.textos, QStringList{QStringLiteral("Usuário não está ativo no sistema.\rEntre em contato com o suporte técnico.")});
+    EXPECT_EQ(msgs.textos, QStringList{QStringLiteral(
+                               "Usuário não está ativo no sistema.\rEntre em contato com o suporte técnico.")});
 }
 
 TEST_F(LoginTest, AutomaticLogonFileIsReadProtectedAndItsPlainPasswordRewritten)
@@ -337,8 +362,10 @@ TEST_F(LoginTest, AutomaticLogonFileIsReadProtectedAndItsPlainPasswordRewritten)
     EXPECT_FALSE(conteudo.contains("Password=Maria123")) << conteudo.toStdString();
     EXPECT_TRUE(conteudo.contains("Password=ky1:"));
     // Read again from the protected form; the splash's section the same way.
-    EXPECT_EQ(LerAutoLogon(QStringLiteral("USER"), QStringLiteral("Usuario"), QStringLiteral("Password")).Senha, QStringLiteral("Maria123"));
-    const TAutoLogon principal = LerAutoLogon(QStringLiteral("Principal"), QStringLiteral("Usuario"), QStringLiteral("Senha"));
+    EXPECT_EQ(LerAutoLogon(QStringLiteral("USER"), QStringLiteral("Usuario"), QStringLiteral("Password")).Senha,
+              QStringLiteral("Maria123"));
+    const TAutoLogon principal =
+        LerAutoLogon(QStringLiteral("Principal"), QStringLiteral("Usuario"), QStringLiteral("Senha"));
     EXPECT_TRUE(principal.Existe);
     EXPECT_EQ(principal.Senha, QStringLiteral("Maria123"));
     EXPECT_FALSE(LerAutoLogon(QStringLiteral("Outra"), QStringLiteral("Usuario"), QStringLiteral("Senha")).Existe);

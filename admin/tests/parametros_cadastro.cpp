@@ -28,12 +28,15 @@ protected:
              QStringLiteral("DELETE FROM ParametroClassificacao WHERE Id IN (9201, 9202)"),
              QStringLiteral("INSERT INTO ParametroClassificacao (Id, Descricao, DisponivelUsuario) VALUES"
                             " (9201, 'ZZ Vendas', 1), (9202, 'ZZ Interna', 0)"),
-             QStringLiteral("INSERT IGNORE INTO ParametroTipo (Id, Descricao) VALUES (0, 'Texto'), (11, 'Seccionamentos')"),
-             QStringLiteral("INSERT INTO Parametro (Id, Nome, Valor, Descricao, ParametroClassificacao_ID, ParametroTipo_ID,"
-                            " DisponivelUsuario, AceitaLista, Secreto) VALUES"
-                            " (9301, 'zzLimite', '10', 'Limite', 9201, 0, 1, 0, 0),"
-                            " (9302, 'zzChave', 'segredo-1', 'Chave da API', 9201, 0, 0, 0, 1)"),
-             QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade IN ('Parametro', 'ParametroSeccionamento')")});
+             QStringLiteral(
+                 "INSERT IGNORE INTO ParametroTipo (Id, Descricao) VALUES (0, 'Texto'), (11, 'Seccionamentos')"),
+             QStringLiteral(
+                 "INSERT INTO Parametro (Id, Nome, Valor, Descricao, ParametroClassificacao_ID, ParametroTipo_ID,"
+                 " DisponivelUsuario, AceitaLista, Secreto) VALUES"
+                 " (9301, 'zzLimite', '10', 'Limite', 9201, 0, 1, 0, 0),"
+                 " (9302, 'zzChave', 'segredo-1', 'Chave da API', 9201, 0, 0, 0, 1)"),
+             QStringLiteral(
+                 "DELETE FROM Historico.Historico WHERE Entidade IN ('Parametro', 'ParametroSeccionamento')")});
     }
     void TearDown() override { LiberarForms(); }
 };
@@ -59,10 +62,11 @@ TEST_F(Parametros, SalvarVerificaOsCamposNaOrdemENomeValido)
         const char* valor;
         const char* mensagem;
     };
-    for (const Passo& p : {Passo{"Valor", "5", "Por favor, antes de Salvar preencha a Descrição"},
-                           Passo{"Descricao", "Novo", "Por favor, antes de Salvar o Cadastro Realize a Classificação do Parâmetro"},
-                           Passo{"ParametroClassificacao_ID", "9201",
-                                 "Por favor, antes de Salvar o Cadastro escolha o Tipo do Parâmetro"}}) {
+    for (const Passo& p :
+         {Passo{"Valor", "5", "Por favor, antes de Salvar preencha a Descrição"},
+          Passo{"Descricao", "Novo", "Por favor, antes de Salvar o Cadastro Realize a Classificação do Parâmetro"},
+          Passo{"ParametroClassificacao_ID", "9201",
+                "Por favor, antes de Salvar o Cadastro escolha o Tipo do Parâmetro"}}) {
         ds->FieldByName(QString::fromLatin1(p.campo)).setText(QString::fromUtf8(p.valor));
         vistas.clear();
         EXPECT_EQ(Erro([&] { ds->Post(); }), QStringLiteral("(abort)")) << p.campo;
@@ -101,9 +105,10 @@ TEST_F(Parametros, SalvarVerificaOsCamposNaOrdemENomeValido)
 
 TEST_F(Parametros, ClassificacaoEmUsoNaoEExcluida)
 {
-    EXPECT_EQ(Erro([] { VerificarClassificacaoEmUso(Dm().Connection, 9201); }),
-              QStringLiteral("Atenção! Essa classificação está no cadastro de parâmetros. Verificar e desvincular antes "
-                             "de continuar a exclusão"));
+    EXPECT_EQ(
+        Erro([] { VerificarClassificacaoEmUso(Dm().Connection, 9201); }),
+        QStringLiteral("Atenção! Essa classificação está no cadastro de parâmetros. Verificar e desvincular antes "
+                       "de continuar a exclusão"));
     TFCadParemetroClassificacao* form = ExibirCadParemetroClassificacao();
     form->Filtrar(form->dsMestre, QStringLiteral("ParametroClassificacao.Id IN (9201, 9202)"));
     ASSERT_EQ(form->dsMestre->RecordCount(), 2);
@@ -130,10 +135,12 @@ TEST_F(Parametros, ListaDeSecoesLimitaOParametroEUFNaoRepete)
     EXPECT_EQ(leitor.AsString(QStringLiteral("zzLimite"), QStringLiteral("0201")), QString());
 
     // "UF" adds the state's missing sections (with their audit rows), and nothing the second time.
-    const TResultadoSecoes primeira = AdicionarSecoes(Dm().Connection, ListaSecoesParametro(), 9301, TFiltroSeccionamentos::DaUF(9101));
+    const TResultadoSecoes primeira =
+        AdicionarSecoes(Dm().Connection, ListaSecoesParametro(), 9301, TFiltroSeccionamentos::DaUF(9101));
     EXPECT_EQ(primeira.Selecionadas, 4);
     EXPECT_EQ(primeira.Incluidas, 3);
-    EXPECT_EQ(AdicionarSecoes(Dm().Connection, ListaSecoesParametro(), 9301, TFiltroSeccionamentos::DaUF(9101)).Incluidas, 0);
+    EXPECT_EQ(
+        AdicionarSecoes(Dm().Connection, ListaSecoesParametro(), 9301, TFiltroSeccionamentos::DaUF(9101)).Incluidas, 0);
     EXPECT_EQ(Texto(QStringLiteral("SELECT GROUP_CONCAT(s.Codigo ORDER BY s.Codigo) FROM ParametroSeccionamento ps"
                                    " JOIN Seccionamento s ON s.Id = ps.Seccionamento_Id WHERE ps.Parametro_Id = 9301")),
               QStringLiteral("0101,0102,0103,0104"));
@@ -153,7 +160,8 @@ TEST_F(Parametros, ListaDeSecoesLimitaOParametroEUFNaoRepete)
 
 TEST_F(Parametros, ExcluirLevaAListaNaMesmaTransacao)
 {
-    Sql({QStringLiteral("INSERT INTO ParametroSeccionamento (Parametro_Id, Seccionamento_Id) VALUES (9301, 9101), (9301, 9102)")});
+    Sql({QStringLiteral(
+        "INSERT INTO ParametroSeccionamento (Parametro_Id, Seccionamento_Id) VALUES (9301, 9101), (9301, 9102)")});
     TFCadParametro* form = ExibirCadParametro();
     form->Filtrar(form->dsMestre, QStringLiteral("Parametro.Id = 9301"));
     ASSERT_EQ(form->dsMestre->RecordCount(), 1);

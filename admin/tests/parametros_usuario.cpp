@@ -30,12 +30,13 @@ protected:
                             " (9201, 'ZZ Vendas', 1), (9202, 'ZZ Interna', 0)"),
              QStringLiteral("INSERT IGNORE INTO ParametroTipo (Id, Descricao) VALUES (0, 'Texto'), (2, 'Inteiro'),"
                             " (8, 'Sim ou não (1 ou 0)')"),
-             QStringLiteral("INSERT INTO Parametro (Id, Nome, Valor, Descricao, ParametroClassificacao_ID, ParametroTipo_ID,"
-                            " DisponivelUsuario, AceitaLista) VALUES"
-                            " (9401, 'zzInteiro', '3', 'Inteiro', 9201, 2, 1, 0),"
-                            " (9402, 'zzTexto', 'abc', 'Texto', 9201, 0, 1, 0),"
-                            " (9403, 'zzSimNao', 'Sim', 'Sim ou não', 9201, 8, 1, 0),"
-                            " (9404, 'zzOculto', 'x', 'Classificação fechada', 9202, 0, 1, 0)")});
+             QStringLiteral(
+                 "INSERT INTO Parametro (Id, Nome, Valor, Descricao, ParametroClassificacao_ID, ParametroTipo_ID,"
+                 " DisponivelUsuario, AceitaLista) VALUES"
+                 " (9401, 'zzInteiro', '3', 'Inteiro', 9201, 2, 1, 0),"
+                 " (9402, 'zzTexto', 'abc', 'Texto', 9201, 0, 1, 0),"
+                 " (9403, 'zzSimNao', 'Sim', 'Sim ou não', 9201, 8, 1, 0),"
+                 " (9404, 'zzOculto', 'x', 'Classificação fechada', 9202, 0, 1, 0)")});
     }
     void TearDown() override { LiberarForms(); }
 
@@ -84,7 +85,8 @@ TEST(TiposParametro, ChecagemPorTipo)
     };
     // clang-format on
     for (const Caso& c : casos) {
-        const auto erro = Erro([&] { VerificarValorParametro(Dm().Connection, c.tipo, QString::fromUtf8(c.valor), c.lista); });
+        const auto erro =
+            Erro([&] { VerificarValorParametro(Dm().Connection, c.tipo, QString::fromUtf8(c.valor), c.lista); });
         SCOPED_TRACE(std::to_string(c.tipo) + " " + c.valor);
         if (c.erro)
             EXPECT_EQ(erro, QString::fromUtf8(c.erro));

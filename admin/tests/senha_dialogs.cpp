@@ -19,7 +19,8 @@ protected:
         usuario(7, QStringLiteral("MARIA"), QStringLiteral("Atual123"));
         controle.TableUsers = QStringLiteral("Usuarios");
         controle.Connection = &AdminDM().Connection;
-        controle.CurrentUser = TUserDef{7, 0, QStringLiteral("MARIA da Silva"), QStringLiteral("MARIA"), QString(), false};
+        controle.CurrentUser =
+            TUserDef{7, 0, QStringLiteral("MARIA da Silva"), QStringLiteral("MARIA"), QString(), false};
         SetUserControl(&controle);
         GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("7"));
         GetSession().SetAsString(QStringLiteral("Usuario_Login"), QStringLiteral("MARIA"));
@@ -49,7 +50,10 @@ protected:
         return ExecutarAlterarSenhaDlg();
     }
 
-    bool senhaAtualE(const QString& senha) { return ConferirHashSenha(valor(QStringLiteral("SELECT SenhaHash FROM Usuarios WHERE IdUser = 7")), senha); }
+    bool senhaAtualE(const QString& senha)
+    {
+        return ConferirHashSenha(valor(QStringLiteral("SELECT SenhaHash FROM Usuarios WHERE IdUser = 7")), senha);
+    }
 
     TKyUserControl controle;
 };
@@ -75,7 +79,8 @@ TEST_F(SenhaTest, ChangeRefusesEachRuleKeepingTheDialogOpenThenStoresTheHashAndH
     const bool mudou = alterar([&](TFAlterarSenhaDlg* d) {
         for (const Caso& c : casos) {
             msgs.erros.clear();
-            EXPECT_TRUE(tentar(d, QString::fromUtf8(c.atual), QString::fromUtf8(c.nova), QString::fromUtf8(c.conf))) << c.erro;
+            EXPECT_TRUE(tentar(d, QString::fromUtf8(c.atual), QString::fromUtf8(c.nova), QString::fromUtf8(c.conf)))
+                << c.erro;
             EXPECT_EQ(msgs.erros, QStringList{QString::fromUtf8(c.erro)});
         }
         EXPECT_EQ(d->edtSenhaAtual->Text(), QStringLiteral("Atual123")) << "the texts stay, trimmed";
@@ -86,15 +91,21 @@ TEST_F(SenhaTest, ChangeRefusesEachRuleKeepingTheDialogOpenThenStoresTheHashAndH
     });
     EXPECT_TRUE(mudou);
     EXPECT_TRUE(senhaAtualE(QStringLiteral("Nova12")));
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', Usuario_Id, Usuario_Id_Alterador, Senha IS NULL, DataAlteracao = CURRENT_DATE)"
-                                   " FROM AlteracaoSenha")),
+    EXPECT_EQ(valor(QStringLiteral(
+                  "SELECT CONCAT_WS('|', Usuario_Id, Usuario_Id_Alterador, Senha IS NULL, DataAlteracao = CURRENT_DATE)"
+                  " FROM AlteracaoSenha")),
               QStringLiteral("7|7|1|1"));
-    EXPECT_TRUE(ConferirHashSenha(valor(QStringLiteral("SELECT SenhaHash FROM AlteracaoSenha")), QStringLiteral("Nova12")));
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', Senha IS NULL, SenhaSHA512 IS NULL, MD5 IS NULL) FROM Usuarios WHERE IdUser = 7")),
-              QStringLiteral("1|1|1"));
+    EXPECT_TRUE(
+        ConferirHashSenha(valor(QStringLiteral("SELECT SenhaHash FROM AlteracaoSenha")), QStringLiteral("Nova12")));
+    EXPECT_EQ(
+        valor(QStringLiteral(
+            "SELECT CONCAT_WS('|', Senha IS NULL, SenhaSHA512 IS NULL, MD5 IS NULL) FROM Usuarios WHERE IdUser = 7")),
+        QStringLiteral("1|1|1"));
 
     // Twice in a row back to the first new password: the history refuses it.
-    EXPECT_TRUE(alterar([&](TFAlterarSenhaDlg* d) { EXPECT_FALSE(tentar(d, QStringLiteral("Nova12"), QStringLiteral("Outra123"), QStringLiteral("Outra123"))); }));
+    EXPECT_TRUE(alterar([&](TFAlterarSenhaDlg* d) {
+        EXPECT_FALSE(tentar(d, QStringLiteral("Nova12"), QStringLiteral("Outra123"), QStringLiteral("Outra123")));
+    }));
     msgs.erros.clear();
     EXPECT_FALSE(alterar([&](TFAlterarSenhaDlg* d) {
         EXPECT_TRUE(tentar(d, QStringLiteral("Outra123"), QStringLiteral("Nova12"), QStringLiteral("Nova12")));
@@ -183,5 +194,6 @@ TEST_F(SenhaTest, ReCheckAcceptsOnlyTheRightPasswordAndCancelAnswersFalse)
     });
     EXPECT_FALSE(ExecutarConfSenhaDlg(QStringLiteral("Confirme para cancelar a passagem.")));
     // Only the password was checked: nobody was logged in again.
-    EXPECT_EQ(valor(QStringLiteral("SELECT DataUltimoAcessoZoridiruvi IS NULL FROM Usuarios WHERE IdUser = 7")), QStringLiteral("1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DataUltimoAcessoZoridiruvi IS NULL FROM Usuarios WHERE IdUser = 7")),
+              QStringLiteral("1"));
 }

@@ -58,15 +58,19 @@ TEST_F(UserControlTest, FirstStartCreatesTheInitialUserWithItsRightsOnceAndLogsI
     controle.Login.InitialLogin.Email = QStringLiteral("admin@operador.com.br");
     executar(QStringLiteral("ADMIN"), QStringLiteral("Inicial1"));
 
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', IdUser, Nome, Login, Tipo, Privilegiado, Perfil, Email, Senha IS NULL,"
-                                   " SenhaHash LIKE '$argon2id$%') FROM Usuarios")),
+    EXPECT_EQ(valor(QStringLiteral(
+                  "SELECT CONCAT_WS('|', IdUser, Nome, Login, Tipo, Privilegiado, Perfil, Email, Senha IS NULL,"
+                  " SenhaHash LIKE '$argon2id$%') FROM Usuarios")),
               QStringLiteral("1|Admin|Admin|U|-1|0|admin@operador.com.br|1|1"));
     // Each item once with its parents, and the users action: seven distinct objects.
-    EXPECT_EQ(direitos(1), (QStringList{QStringLiteral("actUsuario"), QStringLiteral("mniCadPermissoesUser"), QStringLiteral("mniPerfil"),
-                                        QStringLiteral("mniSistema"), QStringLiteral("mniTrocaSenha"), QStringLiteral("mnuFerramentas"),
-                                        QStringLiteral("mnuUsuariosdoSistema")}));
+    EXPECT_EQ(direitos(1),
+              (QStringList{QStringLiteral("actUsuario"), QStringLiteral("mniCadPermissoesUser"),
+                           QStringLiteral("mniPerfil"), QStringLiteral("mniSistema"), QStringLiteral("mniTrocaSenha"),
+                           QStringLiteral("mnuFerramentas"), QStringLiteral("mnuUsuariosdoSistema")}));
     ASSERT_EQ(msgs.textos.size(), 1);
-    EXPECT_EQ(msgs.textos[0], QStringLiteral("ATENÇÃO Login inicial:\r\n\r\nUsuário : Admin\r\n\r\nDefina as permissões para este usuário."));
+    EXPECT_EQ(
+        msgs.textos[0],
+        QStringLiteral("ATENÇÃO Login inicial:\r\n\r\nUsuário : Admin\r\n\r\nDefina as permissões para este usuário."));
     EXPECT_FALSE(msgs.textos[0].contains(QStringLiteral("Inicial1")));
     EXPECT_EQ(controle.CurrentUser.UserID, 1);
     EXPECT_TRUE(controle.CurrentUser.Privilegiado);
@@ -98,7 +102,8 @@ TEST_F(UserControlTest, InitialUserWithoutConfiguredPasswordIsNotCreatedAndTheLo
         executar(QStringLiteral("JOSE"), QStringLiteral("Jose1234"));
         FAIL() << "the missing setting is reported";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("O usuário inicial Admin não foi criado: a senha inicial não está configurada."));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("O usuário inicial Admin não foi criado: a senha inicial não está configurada."));
     }
     EXPECT_EQ(controle.CurrentUser.UserID, 5) << "the login ran before the error was passed on";
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Usuarios WHERE Login = 'Admin'")), QStringLiteral("0"));
@@ -127,8 +132,8 @@ TEST_F(UserControlTest, LoadingRequiresTheOpenersAndNames)
         c.Loaded();
         FAIL();
     } catch (const Exception& e) {
-        EXPECT_EQ(e.message(),
-                  QStringLiteral("Na propriedade TableRights informe o nome da tabela que será criada para armazenar as permissões dos usuários"));
+        EXPECT_EQ(e.message(), QStringLiteral("Na propriedade TableRights informe o nome da tabela que será criada "
+                                              "para armazenar as permissões dos usuários"));
     }
 }
 
@@ -139,7 +144,8 @@ TEST_F(UserControlTest, LoginChecksTheHashAndNeverMatchesAProfile)
     usuario(7, QStringLiteral("MARIA"), QStringLiteral("Segredo 9"), 2);
     sql({QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo) VALUES (2, 'Bilheteria', '', 'P')")});
     QStringList eventos;
-    controle.OnLoginSucess = [&](TKyUserControl&, int id, const QString& login, const QString& nome, const QString&, bool priv) {
+    controle.OnLoginSucess = [&](TKyUserControl&, int id, const QString& login, const QString& nome, const QString&,
+                                 bool priv) {
         eventos << QStringLiteral("ok %1 %2 %3 %4").arg(id).arg(login, nome).arg(int(priv));
     };
     controle.OnLoginError = [&](TKyUserControl&, const QString& login) { eventos << QStringLiteral("erro ") + login; };
@@ -149,15 +155,18 @@ TEST_F(UserControlTest, LoginChecksTheHashAndNeverMatchesAProfile)
         const char* senha;
         bool aceito;
     };
-    for (const Caso& c : {Caso{"MARIA", "Segredo 9", true}, Caso{"maria", "Segredo 9", true}, Caso{"MARIA", "segredo 9", false},
-                          Caso{"MARIA", "Segredo 9 ", false}, Caso{"", "", false}, Caso{"JOAO", "Segredo 9", false}}) {
+    for (const Caso& c :
+         {Caso{"MARIA", "Segredo 9", true}, Caso{"maria", "Segredo 9", true}, Caso{"MARIA", "segredo 9", false},
+          Caso{"MARIA", "Segredo 9 ", false}, Caso{"", "", false}, Caso{"JOAO", "Segredo 9", false}}) {
         controle.CurrentUser = TUserDef();
-        EXPECT_EQ(controle.VerificaLogin(QString::fromUtf8(c.login), QString::fromUtf8(c.senha)), c.aceito) << c.login << "/" << c.senha;
+        EXPECT_EQ(controle.VerificaLogin(QString::fromUtf8(c.login), QString::fromUtf8(c.senha)), c.aceito)
+            << c.login << "/" << c.senha;
         EXPECT_EQ(controle.CurrentUser.UserID, c.aceito ? 7 : 0);
     }
-    EXPECT_EQ(eventos, (QStringList{QStringLiteral("ok 7 MARIA MARIA da Silva 0"), QStringLiteral("ok 7 MARIA MARIA da Silva 0"),
-                                    QStringLiteral("erro MARIA"), QStringLiteral("erro MARIA"), QStringLiteral("erro "),
-                                    QStringLiteral("erro JOAO")}));
+    EXPECT_EQ(eventos,
+              (QStringList{QStringLiteral("ok 7 MARIA MARIA da Silva 0"), QStringLiteral("ok 7 MARIA MARIA da Silva 0"),
+                           QStringLiteral("erro MARIA"), QStringLiteral("erro MARIA"), QStringLiteral("erro "),
+                           QStringLiteral("erro JOAO")}));
     EXPECT_EQ(controle.CurrentUser.Profile, 0);
     ASSERT_TRUE(controle.VerificaLogin(QStringLiteral("MARIA"), QStringLiteral("Segredo 9")));
     EXPECT_EQ(controle.CurrentUser.Profile, 2);
@@ -174,7 +183,8 @@ TEST(SenhaCifra, LegacyFormRoundTripsAndKeepsItsLength)
     EXPECT_EQ(CifraSenha(QString(), cifra), QString());
     const QString vinteDois(22, QLatin1Char('x'));
     EXPECT_EQ(CifraSenha(vinteDois, cifra).size(), 30);
-    for (const QString& s : {QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("abc"), QStringLiteral("Ação9 ç"), vinteDois})
+    for (const QString& s :
+         {QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("abc"), QStringLiteral("Ação9 ç"), vinteDois})
         for (std::uint16_t chave : {std::uint16_t(0), std::uint16_t(1), std::uint16_t(0xFFFF), std::uint16_t(0x3A7C)}) {
             TCifraSenha c = cifra;
             c.Chave = chave;
@@ -191,26 +201,34 @@ TEST(SenhaCifra, LegacyFormRoundTripsAndKeepsItsLength)
     EXPECT_NE(h, GerarHashSenha(QStringLiteral("abc123")));
     EXPECT_TRUE(ConferirHashSenha(h, QStringLiteral("abc123")));
     EXPECT_FALSE(ConferirHashSenha(h, QStringLiteral("abc124")));
-    EXPECT_EQ(SenhaMD5(QStringLiteral("MARIA"), QStringLiteral("abc")), MD5DigestToHex(MD5String(QStringLiteral("maria\rabc"))));
+    EXPECT_EQ(SenhaMD5(QStringLiteral("MARIA"), QStringLiteral("abc")),
+              MD5DigestToHex(MD5String(QStringLiteral("maria\rabc"))));
 }
 
 TEST_F(UserControlTest, LegacyRowLogsInOnceByTheCipherAndIsThenHashed)
 {
     controle.Senhas.Cifra = cifraTeste();
     const QString legada = CifraSenha(QStringLiteral("velha12"), cifraTeste());
-    sql({QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, Senha) VALUES (9, 'Antigo', 'ANTIGO', 'U', '%1')").arg(legada),
-         QStringLiteral("INSERT INTO AlteracaoSenha (Usuario_Id, Usuario_Id_Alterador, DataAlteracao, HoraAlteracao, Senha) VALUES"
-                        " (9, 9, '2024-01-01', '10:00', '%1'), (9, 9, '2024-03-01', '10:00', '%2')")
+    sql({QStringLiteral(
+             "INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, Senha) VALUES (9, 'Antigo', 'ANTIGO', 'U', '%1')")
+             .arg(legada),
+         QStringLiteral(
+             "INSERT INTO AlteracaoSenha (Usuario_Id, Usuario_Id_Alterador, DataAlteracao, HoraAlteracao, Senha) VALUES"
+             " (9, 9, '2024-01-01', '10:00', '%1'), (9, 9, '2024-03-01', '10:00', '%2')")
              .arg(CifraSenha(QStringLiteral("primeira1"), cifraTeste()), legada)});
 
     EXPECT_FALSE(controle.VerificaLogin(QStringLiteral("ANTIGO"), QStringLiteral("velha13")));
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(Senha, '|', SenhaHash IS NULL) FROM Usuarios WHERE IdUser = 9")), legada + QStringLiteral("|1"))
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(Senha, '|', SenhaHash IS NULL) FROM Usuarios WHERE IdUser = 9")),
+              legada + QStringLiteral("|1"))
         << "a wrong password changes nothing";
 
     ASSERT_TRUE(controle.VerificaLogin(QStringLiteral("ANTIGO"), QStringLiteral("velha12")));
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(Senha IS NULL, '|', SenhaHash LIKE '$argon2id$%') FROM Usuarios WHERE IdUser = 9")),
+    EXPECT_EQ(valor(QStringLiteral(
+                  "SELECT CONCAT(Senha IS NULL, '|', SenhaHash LIKE '$argon2id$%') FROM Usuarios WHERE IdUser = 9")),
               QStringLiteral("1|1"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AlteracaoSenha WHERE Senha IS NULL AND SenhaHash IS NOT NULL")), QStringLiteral("2"))
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM AlteracaoSenha WHERE Senha IS NULL AND SenhaHash IS NOT NULL")),
+        QStringLiteral("2"))
         << "the history leaves the reversible form too";
     const QString antiga = valor(QStringLiteral("SELECT SenhaHash FROM AlteracaoSenha ORDER BY Id LIMIT 1"));
     EXPECT_TRUE(ConferirHashSenha(antiga, QStringLiteral("primeira1")));
@@ -229,12 +247,15 @@ TEST_F(UserControlTest, LegacyRowLogsInOnceByTheCipherAndIsThenHashed)
 TEST_F(UserControlTest, CompatibilityDigestsAreWrittenOnlyWhenAsked)
 {
     controle.AddUser(QStringLiteral("ANA"), QStringLiteral("Ana12345"), false, 0, QString(), QStringLiteral("Ana"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', IdUser, Privilegiado, SenhaSHA512 IS NULL, MD5 IS NULL) FROM Usuarios")),
+    EXPECT_EQ(valor(QStringLiteral(
+                  "SELECT CONCAT_WS('|', IdUser, Privilegiado, SenhaSHA512 IS NULL, MD5 IS NULL) FROM Usuarios")),
               QStringLiteral("1|0|1|1"));
     controle.Senhas.FormasCompativeis = true;
     controle.ChangePassword(1, QStringLiteral("Nova5678"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT SenhaSHA512 FROM Usuarios")), valor(QStringLiteral("SELECT SHA2('Nova5678', 512)")));
-    EXPECT_EQ(valor(QStringLiteral("SELECT MD5 FROM Usuarios")), MD5DigestToHex(MD5String(QStringLiteral("ana\rNova5678"))));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SenhaSHA512 FROM Usuarios")),
+              valor(QStringLiteral("SELECT SHA2('Nova5678', 512)")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT MD5 FROM Usuarios")),
+              MD5DigestToHex(MD5String(QStringLiteral("ana\rNova5678"))));
 }
 
 // ---- Rights ----
@@ -244,12 +265,13 @@ TEST_F(UserControlTest, RightsOfProfileUserGrantsAndBlocks)
     // Profile 2 grants "Cadastros" with its two items and two actions; the user blocks one item
     // and one action, and holds a grant of their own that the profile lacks.
     sql({QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo) VALUES (2, 'Bilheteria', '', 'P')"),
-         QStringLiteral("INSERT INTO Permissoes (IdUser, Modulo, ObjName, Bloqueio) VALUES"
-                        " (2, 'VRNQ', 'mnuCadastros', 0), (2, 'VRNQ', 'mniCadPessoa', 0), (2, 'VRNQ', 'mniCadLinha', 0),"
-                        " (2, 'VRNQ', 'actCancelarALP', 0), (2, 'VRNQ', 'actDevolverALP', 0),"
-                        " (7, 'VRNQ', 'mniCadLinha', 1), (7, 'VRNQ', 'actDevolverALP', 1),"
-                        " (7, 'VRNQ', 'mnuFerramentas', 0), (7, 'VRNQ', 'mniSistema', 0), (7, 'VRNQ', 'mnuUsuariosdoSistema', 0),"
-                        " (7, 'VRNQ', 'mniTrocaSenha', 0), (7, 'OUTRO', 'mniPerfil', 0), (9, 'VRNQ', 'mniPerfil', 0)")});
+         QStringLiteral(
+             "INSERT INTO Permissoes (IdUser, Modulo, ObjName, Bloqueio) VALUES"
+             " (2, 'VRNQ', 'mnuCadastros', 0), (2, 'VRNQ', 'mniCadPessoa', 0), (2, 'VRNQ', 'mniCadLinha', 0),"
+             " (2, 'VRNQ', 'actCancelarALP', 0), (2, 'VRNQ', 'actDevolverALP', 0),"
+             " (7, 'VRNQ', 'mniCadLinha', 1), (7, 'VRNQ', 'actDevolverALP', 1),"
+             " (7, 'VRNQ', 'mnuFerramentas', 0), (7, 'VRNQ', 'mniSistema', 0), (7, 'VRNQ', 'mnuUsuariosdoSistema', 0),"
+             " (7, 'VRNQ', 'mniTrocaSenha', 0), (7, 'OUTRO', 'mniPerfil', 0), (9, 'VRNQ', 'mniPerfil', 0)")});
     usuario(7, QStringLiteral("MARIA"), QStringLiteral("Maria123"), 2);
     controle.Login.InitialLogin.User.clear();
     tela.itemPopup->setEnabled(true);
@@ -261,12 +283,12 @@ TEST_F(UserControlTest, RightsOfProfileUserGrantsAndBlocks)
         bool habilitado;
         bool visivel;
     };
-    for (const Estado& e : {Estado{tela.cadastros->menuAction(), true, true}, Estado{tela.pessoa, true, true},
-                            Estado{tela.linha, false, false}, Estado{tela.separador, false, false},
-                            Estado{tela.trocaSenha, true, true}, Estado{tela.perfil, false, false},
-                            Estado{tela.permissoes, false, false}, Estado{acao("actCancelarALP"), true, true},
-                            Estado{acao("actDevolverALP"), false, false}, Estado{acao("actUsuario"), false, true},
-                            Estado{tela.itemPopup, true, true}}) {
+    for (const Estado& e :
+         {Estado{tela.cadastros->menuAction(), true, true}, Estado{tela.pessoa, true, true},
+          Estado{tela.linha, false, false}, Estado{tela.separador, false, false}, Estado{tela.trocaSenha, true, true},
+          Estado{tela.perfil, false, false}, Estado{tela.permissoes, false, false},
+          Estado{acao("actCancelarALP"), true, true}, Estado{acao("actDevolverALP"), false, false},
+          Estado{acao("actUsuario"), false, true}, Estado{tela.itemPopup, true, true}}) {
         EXPECT_EQ(e.objeto->isEnabled(), e.habilitado) << TKyUserControl::ObjName(e.objeto).toStdString();
         EXPECT_EQ(e.objeto->isVisible(), e.visivel) << TKyUserControl::ObjName(e.objeto).toStdString();
     }
@@ -316,11 +338,14 @@ TEST_F(UserControlTest, RightRowOperationsKeepOneRowPerObjectAndWriteTheAuditRow
     EXPECT_TRUE(controle.UserRightExists(4, QStringLiteral("mniCadPessoa")));
     EXPECT_THROW(controle.InsertRight(4, QStringLiteral("VRNQ"), QStringLiteral("mniCadPessoa"), false, 0), ESqlError);
     controle.UpdateRightBlock(4, QStringLiteral("VRNQ"), QStringLiteral("mniCadPessoa"), 1);
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(COUNT(*), '|', MAX(Bloqueio)) FROM Permissoes WHERE IdUser = 4")), QStringLiteral("1|1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(COUNT(*), '|', MAX(Bloqueio)) FROM Permissoes WHERE IdUser = 4")),
+              QStringLiteral("1|1"));
     controle.DeleteRight(4, QStringLiteral("VRNQ"), QStringLiteral("mniCadPessoa"));
     EXPECT_FALSE(controle.UserRightExists(4, QStringLiteral("mniCadPessoa")));
-    controle.WriteRightHistory(1, QStringLiteral("Permissoes"), QStringLiteral("mniCadPessoa"), QStringLiteral("Exclusão"), 10, 4);
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', Usuario, Entidade, Atributo, Chave, Operacao, Tipo, Valor, DataOperacao = CURRENT_DATE)"
+    controle.WriteRightHistory(1, QStringLiteral("Permissoes"), QStringLiteral("mniCadPessoa"),
+                               QStringLiteral("Exclusão"), 10, 4);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', Usuario, Entidade, Atributo, Chave, Operacao, Tipo, Valor, "
+                                   "DataOperacao = CURRENT_DATE)"
                                    " FROM Historico.Historico")),
               QStringLiteral("1|Permissoes|ObjName|4|Exclusão|10|mniCadPessoa|1"));
 }
@@ -340,7 +365,8 @@ TEST_F(UserControlTest, MissingTablesAreCreatedAndFoundInAnySpelling)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(DISTINCT ObjName) FROM PermissoesTeste")), QStringLiteral("7"));
     EXPECT_FALSE(controle.TableExists(QStringLiteral("UCLog"))) << "the access log is off";
     controle.Log(QStringLiteral("nada"));
-    sql({QStringLiteral("DROP TABLE PermissoesTeste"), QStringLiteral("DROP TABLE PermissoesTesteEX"), QStringLiteral("DROP TABLE UsuariosTeste")});
+    sql({QStringLiteral("DROP TABLE PermissoesTeste"), QStringLiteral("DROP TABLE PermissoesTesteEX"),
+         QStringLiteral("DROP TABLE UsuariosTeste")});
 }
 
 TEST_F(UserControlTest, LoginOfAUserMarkedForTheTerminalServerQueuesItsAccountOnce)

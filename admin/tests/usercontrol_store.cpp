@@ -11,8 +11,8 @@ namespace {
 
 TKyUserStore loja(SqlConnection* conexao = &AdminDM().Connection)
 {
-    return TKyUserStore(conexao, TKyUserTables{QStringLiteral("Usuarios"), QStringLiteral("Permissoes"), QStringLiteral("UCLog"),
-                                               QStringLiteral("VRNQ")});
+    return TKyUserStore(conexao, TKyUserTables{QStringLiteral("Usuarios"), QStringLiteral("Permissoes"),
+                                               QStringLiteral("UCLog"), QStringLiteral("VRNQ")});
 }
 
 } // namespace
@@ -21,10 +21,13 @@ TEST(UserStore, KeepsUsersProfilesAndPasswordsWithoutAComponent)
 {
     limparUsuarios();
     TKyUserStore usuarios = loja();
-    EXPECT_EQ(usuarios.AddUser(QStringLiteral("ana"), QStringLiteral("Ana12345"), true, 0, QString(), QStringLiteral("Ana")), 1);
+    EXPECT_EQ(
+        usuarios.AddUser(QStringLiteral("ana"), QStringLiteral("Ana12345"), true, 0, QString(), QStringLiteral("Ana")),
+        1);
     EXPECT_EQ(usuarios.AddProfile(QStringLiteral(" Caixa ")), 2);
     EXPECT_EQ(usuarios.NextUserId(), 3);
-    usuarios.ChangeUser(1, QStringLiteral("ANA"), false, 2, QStringLiteral("ana@operador.com.br"), QStringLiteral("Ana Souza"));
+    usuarios.ChangeUser(1, QStringLiteral("ANA"), false, 2, QStringLiteral("ana@operador.com.br"),
+                        QStringLiteral("Ana Souza"));
 
     const std::optional<TKyLoginMatch> ana = usuarios.CheckLogin(QStringLiteral("ANA"), QStringLiteral("Ana12345"));
     ASSERT_TRUE(ana);
@@ -36,16 +39,18 @@ TEST(UserStore, KeepsUsersProfilesAndPasswordsWithoutAComponent)
     EXPECT_FALSE(usuarios.CheckLogin(QString(), QString())) << "the profile row never logs in";
 
     // What runs inside the change shares its transaction: a failure there keeps the old password.
-    EXPECT_THROW(usuarios.ChangePassword(1, QStringLiteral("Nova5678"),
-                                         [](const QString&, const QString&, const QString&) { RaiseError(QStringLiteral("falhou")); }),
+    EXPECT_THROW(usuarios.ChangePassword(
+                     1, QStringLiteral("Nova5678"),
+                     [](const QString&, const QString&, const QString&) { RaiseError(QStringLiteral("falhou")); }),
                  Exception);
     EXPECT_TRUE(usuarios.ConfereSenha(QStringLiteral("ANA"), QStringLiteral("Ana12345")));
     QStringList visto;
-    usuarios.ChangePassword(1, QStringLiteral("Nova5678"), [&](const QString& login, const QString& nome, const QString& hash) {
-        EXPECT_TRUE(AdminDM().Connection.InTransaction());
-        EXPECT_TRUE(ConferirHashSenha(hash, QStringLiteral("Nova5678")));
-        visto << login << nome;
-    });
+    usuarios.ChangePassword(1, QStringLiteral("Nova5678"),
+                            [&](const QString& login, const QString& nome, const QString& hash) {
+                                EXPECT_TRUE(AdminDM().Connection.InTransaction());
+                                EXPECT_TRUE(ConferirHashSenha(hash, QStringLiteral("Nova5678")));
+                                visto << login << nome;
+                            });
     EXPECT_EQ(visto, (QStringList{QStringLiteral("ANA"), QStringLiteral("Ana Souza")}));
     EXPECT_FALSE(usuarios.ConfereSenha(QStringLiteral("ANA"), QStringLiteral("Ana12345")));
     EXPECT_TRUE(usuarios.ConfereSenha(QStringLiteral("ANA"), QStringLiteral("Nova5678")));
@@ -65,10 +70,12 @@ TEST(UserStore, KeepsUsersProfilesAndPasswordsWithoutAComponent)
 TEST(UserStore, APasswordChangeWritesTheStoresOwnUsersTable)
 {
     KyTestDb::instance().exec({QStringLiteral("DROP TABLE IF EXISTS UsuariosFilial")});
-    TKyUserStore filial(&AdminDM().Connection, TKyUserTables{QStringLiteral("UsuariosFilial"), QStringLiteral("Permissoes"),
-                                                             QStringLiteral("UCLog"), QStringLiteral("VRNQ")});
+    TKyUserStore filial(&AdminDM().Connection,
+                        TKyUserTables{QStringLiteral("UsuariosFilial"), QStringLiteral("Permissoes"),
+                                      QStringLiteral("UCLog"), QStringLiteral("VRNQ")});
     filial.CreateUsersTable();
-    const int id = filial.AddUser(QStringLiteral("bia"), QStringLiteral("Bia12345"), false, 0, QString(), QStringLiteral("Bia"));
+    const int id =
+        filial.AddUser(QStringLiteral("bia"), QStringLiteral("Bia12345"), false, 0, QString(), QStringLiteral("Bia"));
     filial.ChangePassword(id, QStringLiteral("Nova5678"));
     EXPECT_TRUE(filial.ConfereSenha(QStringLiteral("bia"), QStringLiteral("Nova5678")));
     EXPECT_FALSE(filial.ConfereSenha(QStringLiteral("bia"), QStringLiteral("Bia12345")));

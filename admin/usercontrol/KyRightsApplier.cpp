@@ -58,7 +58,8 @@ QAction* TKyRightsApplier::parentItem(const QAction* item) const
     QMenuBar* bar = MainMenu();
     if (!bar || !item)
         return nullptr;
-    std::function<QAction*(const QList<QAction*>&, QAction*)> procurar = [&](const QList<QAction*>& acoes, QAction* pai) -> QAction* {
+    std::function<QAction*(const QList<QAction*>&, QAction*)> procurar = [&](const QList<QAction*>& acoes,
+                                                                             QAction* pai) -> QAction* {
         for (QAction* a : acoes) {
             if (a == item)
                 return pai;
@@ -171,7 +172,8 @@ void TKyRightsApplier::SaveProfileRights(int Alterador, int IdProfile, const std
             m_store.DeleteRight(IdProfile, modulo, no.MenuName);
         }
         m_store.WriteRightHistory(Alterador, QStringLiteral("Permissoes"), no.MenuName,
-                                  no.Selecionado ? QStringLiteral("Inclusão") : QStringLiteral("Exclusão"), 10, IdProfile);
+                                  no.Selecionado ? QStringLiteral("Inclusão") : QStringLiteral("Exclusão"), 10,
+                                  IdProfile);
         tx.commit();
     }
 }

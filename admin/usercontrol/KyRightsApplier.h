@@ -37,7 +37,8 @@ struct TKyRightNode {
 
 class TKyRightsApplier {
 public:
-    TKyRightsApplier(TKyUserStore Store, QWidget* OwnerForm, TPermissionCatalogue* ActionList, TKyNotAllowedItems NotAllowed);
+    TKyRightsApplier(TKyUserStore Store, QWidget* OwnerForm, TPermissionCatalogue* ActionList,
+                     TKyNotAllowedItems NotAllowed);
 
     // After the rights of each menu item, and of each action, were applied.
     std::function<void(QAction*)> OnMenuItem;
@@ -64,7 +65,8 @@ public:
     // Stores the changed nodes of the editor with an audit row each, made by Alterador; a user
     // row equal to what the profile gives is removed. Each node's row and its audit row are
     // written together.
-    void SaveUserRights(int Alterador, int IdUser, const QSet<QString>& ProfileRights, const std::vector<TKyRightNode>& Nodes);
+    void SaveUserRights(int Alterador, int IdUser, const QSet<QString>& ProfileRights,
+                        const std::vector<TKyRightNode>& Nodes);
     void SaveProfileRights(int Alterador, int IdProfile, const std::vector<TKyRightNode>& Nodes);
 
 private:

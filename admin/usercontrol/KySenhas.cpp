@@ -147,29 +147,36 @@ bool ConferirSenha(const TSenhaGravada& Gravada, const QString& Senha, const TCi
     if (!Cifra.Configurada)
         return false;
     QString cifrada = CifraSenha(Senha, Cifra);
-    const bool ok = cifrada.size() == Gravada.Legada.size()
-                    && sodium_memcmp(cifrada.constData(), Gravada.Legada.constData(), std::size_t(cifrada.size()) * sizeof(QChar)) == 0;
+    const bool ok =
+        cifrada.size() == Gravada.Legada.size()
+        && sodium_memcmp(cifrada.constData(), Gravada.Legada.constData(), std::size_t(cifrada.size()) * sizeof(QChar))
+               == 0;
     ApagarSenha(cifrada);
     return ok;
 }
 
-void GravarSenhaUsuario(SqlConnection& Conexao, int IdUser, const QString& Login, const QString& Senha, const QString& Hash,
-                        const TConfigSenhas& Config, const QString& Tabela)
+void GravarSenhaUsuario(SqlConnection& Conexao, int IdUser, const QString& Login, const QString& Senha,
+                        const QString& Hash, const TConfigSenhas& Config, const QString& Tabela)
 {
     if (Config.FormasCompativeis)
-        KyExecSQL(Conexao, QStringLiteral(R"(
+        KyExecSQL(Conexao,
+                  QStringLiteral(R"(
             UPDATE %1
                SET SenhaHash = :SenhaHash, Senha = NULL, SenhaSHA512 = :SenhaSHA512, MD5 = :MD5
-             WHERE IdUser = :IdUser)").arg(Tabela),
+             WHERE IdUser = :IdUser)")
+                      .arg(Tabela),
                   {{"SenhaSHA512", TDM::CriptografaSenhaSHA512(Senha)},
                    {"MD5", SenhaMD5(Login, Senha)},
                    {"SenhaHash", Hash},
                    {"IdUser", IdUser}});
     else
-        KyExecSQL(Conexao, QStringLiteral(R"(
+        KyExecSQL(Conexao,
+                  QStringLiteral(R"(
             UPDATE %1
                SET SenhaHash = :SenhaHash, Senha = NULL
-             WHERE IdUser = :IdUser)").arg(Tabela), {{"SenhaHash", Hash}, {"IdUser", IdUser}});
+             WHERE IdUser = :IdUser)")
+                      .arg(Tabela),
+                  {{"SenhaHash", Hash}, {"IdUser", IdUser}});
 }
 
 void ApagarSenha(QString& Senha)

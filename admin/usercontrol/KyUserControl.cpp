@@ -111,7 +111,8 @@ private:
         }
         WarningMsg(m_control.UserSettings.CommonMessages.InvalidLogin);
         if (m_control.Login.MaxLoginAttempts > 0 && ++m_tentativas >= m_control.Login.MaxLoginAttempts) {
-            ErrorMsg(Format(m_control.UserSettings.CommonMessages.MaxLoginAttemptsError, {m_control.Login.MaxLoginAttempts}));
+            ErrorMsg(Format(m_control.UserSettings.CommonMessages.MaxLoginAttemptsError,
+                            {m_control.Login.MaxLoginAttempts}));
             m_control.Terminate();
             done(QDialog::Rejected);
         }
@@ -172,22 +173,26 @@ void TKyUserControl::bind(TUCOpener& opener, void (TKyUserControl::*show)())
             continue;
         // The binding replaces whatever the item did before.
         QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
-        connect(a, &QAction::triggered, this, [this, show] { KyControlKeys::guarded([this, show] { (this->*show)(); }); });
+        connect(a, &QAction::triggered, this,
+                [this, show] { KyControlKeys::guarded([this, show] { (this->*show)(); }); });
     }
 }
 
 void TKyUserControl::Loaded()
 {
     if (!UsersForm.MenuItem && !UsersForm.Action)
-        RaiseError(QStringLiteral("Informe na propriedade UsersForm.MenuItem ou UsersForm.Action o Item responsável pelo controle de usuários"));
+        RaiseError(QStringLiteral("Informe na propriedade UsersForm.MenuItem ou UsersForm.Action o Item responsável "
+                                  "pelo controle de usuários"));
     bind(UsersForm, &TKyUserControl::ShowUsersWindow);
     if (UsersProfile.Active) {
         if (!UsersProfile.MenuItem && !UsersProfile.Action)
-            RaiseError(QStringLiteral("Informe na propriedade UsersProfile.MenuItem ou UsersProfile.Action o Item responsável pelo controle de Perfil de usuários"));
+            RaiseError(QStringLiteral("Informe na propriedade UsersProfile.MenuItem ou UsersProfile.Action o Item "
+                                      "responsável pelo controle de Perfil de usuários"));
         bind(UsersProfile, &TKyUserControl::ShowProfilesWindow);
     }
     if (!ChangePasswordForm.MenuItem && !ChangePasswordForm.Action)
-        RaiseError(QStringLiteral("Informe na propriedade ChangePasswordForm.MenuItem or .Action o Item que permite ao usuário alterar sua senha"));
+        RaiseError(QStringLiteral("Informe na propriedade ChangePasswordForm.MenuItem or .Action o Item que permite ao "
+                                  "usuário alterar sua senha"));
     bind(ChangePasswordForm, &TKyUserControl::ShowChangePasswordWindow);
     if (LogControl.Active) {
         if (!LogControl.MenuItem && !LogControl.Action)
@@ -206,11 +211,14 @@ void TKyUserControl::Loaded()
         }
     }
     if (ApplicationID.isEmpty())
-        RaiseError(QStringLiteral("Na propriedade ApplicationID informe um nome para identificar a aplicação na tabela de permissões"));
+        RaiseError(QStringLiteral(
+            "Na propriedade ApplicationID informe um nome para identificar a aplicação na tabela de permissões"));
     if (TableUsers.isEmpty())
-        RaiseError(QStringLiteral("Na propriedade TableUsers informe o nome da tabela que será criada para armazenar os dados dos usuários"));
+        RaiseError(QStringLiteral(
+            "Na propriedade TableUsers informe o nome da tabela que será criada para armazenar os dados dos usuários"));
     if (TableRights.isEmpty())
-        RaiseError(QStringLiteral("Na propriedade TableRights informe o nome da tabela que será criada para armazenar as permissões dos usuários"));
+        RaiseError(QStringLiteral("Na propriedade TableRights informe o nome da tabela que será criada para armazenar "
+                                  "as permissões dos usuários"));
     if (OnStartApplication)
         OnStartApplication(*this);
     if (AutoStart)
@@ -258,15 +266,17 @@ void TKyUserControl::PrepareUsersTable(bool Exists)
     if (id == 0) {
         // No built-in password: without the setting the account is not created.
         if (Login.InitialLogin.Password.isEmpty())
-            RaiseErrorFmt(QStringLiteral("O usuário inicial %s não foi criado: a senha inicial não está configurada."), {inicial});
+            RaiseErrorFmt(QStringLiteral("O usuário inicial %s não foi criado: a senha inicial não está configurada."),
+                          {inicial});
         id = AddUser(inicial, Login.InitialLogin.Password, true, 0, Login.InitialLogin.Email, inicial);
     }
     ApagarSenha(Login.InitialLogin.Password);
 
     if (loja.HasRights(id))
         return;
-    QList<QAction*> objetos{UsersForm.MenuItem.data(),    UsersForm.Action.data(),          UsersProfile.MenuItem.data(),
-                            UsersProfile.Action.data(),   ChangePasswordForm.MenuItem.data(), ChangePasswordForm.Action.data()};
+    QList<QAction*> objetos{UsersForm.MenuItem.data(),          UsersForm.Action.data(),
+                            UsersProfile.MenuItem.data(),       UsersProfile.Action.data(),
+                            ChangePasswordForm.MenuItem.data(), ChangePasswordForm.Action.data()};
     if (LogControl.Active)
         objetos << LogControl.MenuItem.data() << LogControl.Action.data();
     for (const QString& nome : Login.InitialLogin.InitialRights)
@@ -350,7 +360,8 @@ bool TKyUserControl::ConfereSenha(const QString& LoginName, const QString& Passw
     return Store().ConfereSenha(LoginName, Password);
 }
 
-void TKyUserControl::queueTerminalAccount(int IdUser, const QString& LoginName, const QString& Password, const QString& Nome)
+void TKyUserControl::queueTerminalAccount(int IdUser, const QString& LoginName, const QString& Password,
+                                          const QString& Nome)
 {
     if (!CadastrarUsuarioTS)
         return;
@@ -375,8 +386,8 @@ void TKyUserControl::Logoff()
 
 // ---- Users ----
 
-int TKyUserControl::AddUser(const QString& LoginName, const QString& Password, bool PrivUser, int Profile, const QString& Mail,
-                            const QString& Name)
+int TKyUserControl::AddUser(const QString& LoginName, const QString& Password, bool PrivUser, int Profile,
+                            const QString& Mail, const QString& Name)
 {
     const int id = Store().AddUser(LoginName, Password, PrivUser, Profile, Mail, Name);
     if (OnAddUser) {
@@ -528,8 +539,8 @@ bool TKyUserControl::UserRightExists(int IdUser, const QString& Name)
     return Store().UserRightExists(IdUser, Name);
 }
 
-void TKyUserControl::WriteRightHistory(int Usuario, const QString& Entidade, const QString& Name, const QString& Operacao, int Tipo,
-                                       int Chave)
+void TKyUserControl::WriteRightHistory(int Usuario, const QString& Entidade, const QString& Name,
+                                       const QString& Operacao, int Tipo, int Chave)
 {
     Store().WriteRightHistory(Usuario, Entidade, Name, Operacao, Tipo, Chave);
 }
@@ -622,7 +633,8 @@ void TKyUserControl::ShowProfileRights(int IdProfile, const QString& Nome, QWidg
     editor.exec();
 }
 
-void TKyUserControl::SaveUserRights(int IdUser, const QSet<QString>& ProfileRights, const std::vector<TRightNode>& Nodes)
+void TKyUserControl::SaveUserRights(int IdUser, const QSet<QString>& ProfileRights,
+                                    const std::vector<TRightNode>& Nodes)
 {
     Rights().SaveUserRights(CurrentUser.UserID, IdUser, ProfileRights, Nodes);
 }
@@ -634,7 +646,8 @@ void TKyUserControl::SaveProfileRights(int IdProfile, const std::vector<TRightNo
 
 // ---- Access log ----
 
-std::unique_ptr<TKyZReadOnlyQuery> TKyUserControl::OpenLog(const QString& De, const QString& Ate, int NivelMinimo, int IdUser)
+std::unique_ptr<TKyZReadOnlyQuery> TKyUserControl::OpenLog(const QString& De, const QString& Ate, int NivelMinimo,
+                                                           int IdUser)
 {
     return Store().OpenLog(De, Ate, NivelMinimo, IdUser);
 }
@@ -648,7 +661,8 @@ void TKyUserControl::DeleteLog(const QString& De, const QString& Ate, int NivelM
 
 TKyUserStore TKyUserControl::Store() const
 {
-    return TKyUserStore(Connection.data(), TKyUserTables{TableUsers, TableRights, LogControl.TableLog, ApplicationID}, Senhas);
+    return TKyUserStore(Connection.data(), TKyUserTables{TableUsers, TableRights, LogControl.TableLog, ApplicationID},
+                        Senhas);
 }
 
 SqlConnection& TKyUserControl::Conexao() const

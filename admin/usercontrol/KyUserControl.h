@@ -128,8 +128,8 @@ public:
     // ---- Events ----
     std::function<void(TKyUserControl& Sender)> OnStartApplication;
     std::function<void(TKyUserControl& Sender, QString& User)> OnLogin;
-    std::function<void(TKyUserControl& Sender, int IdUser, const QString& Usuario, const QString& Nome, const QString& Email,
-                       bool Privilegiado)>
+    std::function<void(TKyUserControl& Sender, int IdUser, const QString& Usuario, const QString& Nome,
+                       const QString& Email, bool Privilegiado)>
         OnLoginSucess;
     std::function<void(TKyUserControl& Sender, const QString& Usuario)> OnLoginError;
     std::function<void(TKyUserControl& Sender, QAction* MenuItem)> OnApplyRightsMenuIt;
@@ -138,7 +138,8 @@ public:
     TCustomForm OnCustomUsersForm, OnCustomUsersProfileForm, OnCustomLoginForm, OnCustomChangePasswordForm,
         OnCustomLogControlForm;
     std::function<void(TKyUserControl& Sender, QDialog*& CustomForm, QStringList& Msg)> OnCustomInitialMsg;
-    std::function<void(TKyUserControl& Sender, QString& Login, QString& Name, QString& Mail, int& Profile, bool& Privuser)>
+    std::function<void(TKyUserControl& Sender, QString& Login, QString& Name, QString& Mail, int& Profile,
+                       bool& Privuser)>
         OnAddUser;
     std::function<void(TKyUserControl& Sender, int IDUser, QString& Login, QString& Name, QString& Mail, int& Profile,
                        bool& Privuser)>
@@ -147,11 +148,12 @@ public:
     std::function<void(TKyUserControl& Sender, QString& Profile)> OnAddProfile;
     std::function<void(TKyUserControl& Sender, int IDProfile, bool& CanDelete, QString& ErrorMsg)> OnDeleteProfile;
     // A password was changed through the component; SenhaHash is the stored form.
-    std::function<void(TKyUserControl& Sender, int IDUser, const QString& Login, const QString& SenhaHash)> OnChangePassword;
+    std::function<void(TKyUserControl& Sender, int IDUser, const QString& Login, const QString& SenhaHash)>
+        OnChangePassword;
     std::function<void(TKyUserControl& Sender, int IDUser)> OnLogoff;
 
     // The windows the maintenance screens supply (users, profiles, log); empty: nothing opens.
-    std::function<QDialog*(TKyUserControl& Sender)> CreateUsersForm, CreateProfilesForm, ShowLogForm;
+    std::function<QDialog*(TKyUserControl&Sender)> CreateUsersForm, CreateProfilesForm, ShowLogForm;
     // Queues the setting of a user's terminal-server account to a password just typed (the data
     // module's command queue); empty: nothing is queued and users marked for it stay marked.
     std::function<void(const QString& Login, const QString& Senha, const QString& Nome)> CadastrarUsuarioTS;
@@ -181,7 +183,8 @@ public:
     // Adds a user (id: the highest plus 1, under a lock) and returns its id.
     int AddUser(const QString& Login, const QString& Password, bool PrivUser, int Profile, const QString& Mail,
                 const QString& Name);
-    void ChangeUser(int IDUser, const QString& Login, bool PrivUser, int Profile, const QString& Mail, const QString& Name);
+    void ChangeUser(int IDUser, const QString& Login, bool PrivUser, int Profile, const QString& Mail,
+                    const QString& Name);
     void ChangePassword(int IDUser, const QString& NewPassword);
     void Log(const QString& Msg, int Nivel = 0);
     // Rows of the users table under the caller's condition (typed values only as parameters). The
@@ -214,8 +217,8 @@ public:
     void UpdateRightBlock(int IdUser, const QString& Modulo, const QString& ObjName, int Bloqueio);
     void DeleteRight(int IdUser, const QString& Modulo, const QString& ObjName);
     bool UserRightExists(int IdUser, const QString& ObjName);
-    void WriteRightHistory(int Usuario, const QString& Entidade, const QString& ObjName, const QString& Operacao, int Tipo,
-                           int Chave);
+    void WriteRightHistory(int Usuario, const QString& Entidade, const QString& ObjName, const QString& Operacao,
+                           int Tipo, int Chave);
 
     // ---- Maintenance of users, profiles and rights ----
 

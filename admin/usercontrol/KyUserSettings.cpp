@@ -16,11 +16,12 @@ void TUserSettings::SetDefaultTexts()
     padrao(c.BlankPassword, "Retirada senha do login %s");
     padrao(c.PasswordChanged, "Senha alterada com sucesso!");
     padrao(c.InvalidLogin, "Usuário ou Senha inválidos!");
-    padrao(c.MaxLoginAttemptsError, "%d Tentativas de login inválido. Por motivos de segunça o \r\nsistema será fechado.");
+    padrao(c.MaxLoginAttemptsError,
+           "%d Tentativas de login inválido. Por motivos de segunça o \r\nsistema será fechado.");
     padrao(c.AutoLogonError, "Falha de auto-logon!\r\nInforme um usuário e senha válidos.");
     if (c.InitialMessage.isEmpty())
-        c.InitialMessage = {QStringLiteral("ATENÇÃO Login inicial:"), QString(), QStringLiteral("Usuário : :user"), QString(),
-                            QStringLiteral("Defina as permissões para este usuário.")};
+        c.InitialMessage = {QStringLiteral("ATENÇÃO Login inicial:"), QString(), QStringLiteral("Usuário : :user"),
+                            QString(), QStringLiteral("Defina as permissões para este usuário.")};
     TChangePassError& e = c.ChangePasswordError;
     padrao(e.InvalidCurrentPassword, "Senha atual não confere!");
     padrao(e.NewPasswordError, "Os campos: Nova senha e confirmação de senha devem ser iguais.");

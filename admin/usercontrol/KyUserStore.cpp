@@ -85,7 +85,8 @@ void TKyUserStore::CreateMissingTables(bool WithLog)
                 IdUser INT,
                 MSG VARCHAR(250),
                 Data VARCHAR(14),
-                Nivel INT))").arg(m_tables.Log));
+                Nivel INT))")
+                                 .arg(m_tables.Log));
 }
 
 void TKyUserStore::CreateUsersTable()
@@ -118,21 +119,26 @@ void TKyUserStore::CreateUsersTable()
 
 int TKyUserStore::IdOfLogin(const QString& Login) const
 {
-    auto q = KyOpenQuery(Conexao(), QStringLiteral(R"(
+    auto q = KyOpenQuery(Conexao(),
+                         QStringLiteral(R"(
         SELECT IdUser
           FROM %1
          WHERE Login = :Login
-         ORDER BY IdUser)").arg(m_tables.Users), {{"Login", Login}});
+         ORDER BY IdUser)")
+                             .arg(m_tables.Users),
+                         {{"Login", Login}});
     return q->IsEmpty() ? 0 : q->FieldByName("IdUser").AsInteger();
 }
 
 std::optional<TKyLoginMatch> TKyUserStore::CheckLogin(const QString& Login, const QString& Password)
 {
-    auto q = KyOpenQuery(Conexao(), QStringLiteral(R"(
+    auto q = KyOpenQuery(Conexao(),
+                         QStringLiteral(R"(
         SELECT IdUser, Nome, Login, Senha, SenhaHash, Email, Privilegiado, Perfil, CriarContaTS
           FROM %1
          WHERE Tipo = 'U' AND Login = :Login
-         ORDER BY IdUser)").arg(m_tables.Users),
+         ORDER BY IdUser)")
+                             .arg(m_tables.Users),
                          {{"Login", Login}});
     for (q->First(); !q->Eof(); q->Next()) {
         const TSenhaGravada gravada{q->FieldByName("SenhaHash").AsString(), q->FieldByName("Senha").AsString()};
@@ -157,11 +163,13 @@ std::optional<TKyLoginMatch> TKyUserStore::CheckLogin(const QString& Login, cons
 
 bool TKyUserStore::ConfereSenha(const QString& Login, const QString& Password)
 {
-    auto q = KyOpenQuery(Conexao(), QStringLiteral(R"(
+    auto q = KyOpenQuery(Conexao(),
+                         QStringLiteral(R"(
         SELECT IdUser, Login, Senha, SenhaHash
           FROM %1
          WHERE Tipo = 'U' AND Login = :Login
-         ORDER BY IdUser)").arg(m_tables.Users),
+         ORDER BY IdUser)")
+                             .arg(m_tables.Users),
                          {{"Login", Login}});
     if (q->IsEmpty())
         return false;
@@ -213,30 +221,27 @@ void TKyUserStore::QueueTerminalAccount(int IdUser, const std::function<void()>&
     tx.commit();
 }
 
-int TKyUserStore::AddUser(const QString& Login, const QString& Password, bool PrivUser, int Profile, const QString& Mail,
-                          const QString& Name)
+int TKyUserStore::AddUser(const QString& Login, const QString& Password, bool PrivUser, int Profile,
+                          const QString& Mail, const QString& Name)
 {
     // The hash is made before the lock is taken: it is the slow part.
     const QString hash = Password.isEmpty() ? QString() : GerarHashSenha(Password);
     const bool compat = m_senhas.FormasCompativeis && !Password.isEmpty();
     SqlBinds compatibilidade;
     if (compat)
-        compatibilidade = {{"SenhaSHA512", TDM::CriptografaSenhaSHA512(Password)},
-                           {"MD5", SenhaMD5(Login, Password)}};
+        compatibilidade = {{"SenhaSHA512", TDM::CriptografaSenhaSHA512(Password)}, {"MD5", SenhaMD5(Login, Password)}};
     return InserirComNovoId([&](int novo) {
-        SqlBinds valores{{"IdUser", novo},
-                         {"Nome", Name},
-                         {"Login", Login},
-                         {"SenhaHash", hash.isEmpty() ? Variant::null() : Variant(hash), ftString},
-                         {"Email", Mail},
-                         {"Privilegiado", PrivUser ? -1 : 0},
+        SqlBinds valores{{"IdUser", novo},   {"Nome", Name},
+                         {"Login", Login},   {"SenhaHash", hash.isEmpty() ? Variant::null() : Variant(hash), ftString},
+                         {"Email", Mail},    {"Privilegiado", PrivUser ? -1 : 0},
                          {"Perfil", Profile}};
         valores.insert(valores.end(), compatibilidade.begin(), compatibilidade.end());
-        KyExecSQL(Conexao(), QStringLiteral(R"(
+        KyExecSQL(Conexao(),
+                  QStringLiteral(R"(
             INSERT INTO %1 (IdUser, Nome, Login, SenhaHash, Email, Privilegiado, Perfil, Tipo%2)
             VALUES (:IdUser, :Nome, :Login, :SenhaHash, :Email, :Privilegiado, :Perfil, 'U'%3))")
-                                 .arg(m_tables.Users, compat ? QStringLiteral(", SenhaSHA512, MD5") : QString(),
-                                      compat ? QStringLiteral(", :SenhaSHA512, :MD5") : QString()),
+                      .arg(m_tables.Users, compat ? QStringLiteral(", SenhaSHA512, MD5") : QString(),
+                           compat ? QStringLiteral(", :SenhaSHA512, :MD5") : QString()),
                   valores);
     });
 }
@@ -244,10 +249,12 @@ int TKyUserStore::AddUser(const QString& Login, const QString& Password, bool Pr
 void TKyUserStore::ChangeUser(int IDUser, const QString& Login, bool PrivUser, int Profile, const QString& Mail,
                               const QString& Name)
 {
-    KyExecSQL(Conexao(), QStringLiteral(R"(
+    KyExecSQL(Conexao(),
+              QStringLiteral(R"(
         UPDATE %1
            SET Nome = :Nome, Login = :Login, Email = :Email, Privilegiado = :Privilegiado, Perfil = :Perfil
-         WHERE IdUser = :IdUser)").arg(m_tables.Users),
+         WHERE IdUser = :IdUser)")
+                  .arg(m_tables.Users),
               {{"Nome", Name},
                {"Login", Login},
                {"Email", Mail},
@@ -289,16 +296,18 @@ std::unique_ptr<TKyZReadOnlyQuery> TKyUserStore::BuscaUsuario(const QString& Con
 
 int TKyUserStore::NextUserId() const
 {
-    return KyScalar(Conexao(), QStringLiteral("SELECT COALESCE(MAX(IdUser), 0) + 1 AS IdUser FROM %1").arg(m_tables.Users))
+    return KyScalar(Conexao(),
+                    QStringLiteral("SELECT COALESCE(MAX(IdUser), 0) + 1 AS IdUser FROM %1").arg(m_tables.Users))
         .toInt();
 }
 
 int TKyUserStore::AddProfile(const QString& Nome)
 {
     return InserirComNovoId([&](int id) {
-        KyExecSQL(Conexao(),
-                  QStringLiteral("INSERT INTO %1 (IdUser, Nome, Tipo) VALUES (:IdUser, :Nome, 'P')").arg(m_tables.Users),
-                  {{"IdUser", id}, {"Nome", Nome}});
+        KyExecSQL(
+            Conexao(),
+            QStringLiteral("INSERT INTO %1 (IdUser, Nome, Tipo) VALUES (:IdUser, :Nome, 'P')").arg(m_tables.Users),
+            {{"IdUser", id}, {"Nome", Nome}});
     });
 }
 
@@ -321,19 +330,23 @@ void TKyUserStore::ChangeProfile(int IdProfile, const QString& Nome)
 
 bool TKyUserStore::ProfileExists(const QString& Nome, int ExceptId) const
 {
-    return !KyScalar(Conexao(), QStringLiteral(R"(
+    return !KyScalar(Conexao(),
+                     QStringLiteral(R"(
         SELECT 1
           FROM %1
          WHERE Tipo = 'P' AND Nome = :Nome AND IdUser <> :IdUser
-         LIMIT 1)").arg(m_tables.Users), {{"Nome", Nome}, {"IdUser", ExceptId}})
+         LIMIT 1)")
+                         .arg(m_tables.Users),
+                     {{"Nome", Nome}, {"IdUser", ExceptId}})
                 .isNull();
 }
 
 bool TKyUserStore::ProfileHasUsers(int IdProfile) const
 {
-    return !KyScalar(Conexao(),
-                     QStringLiteral("SELECT 1 FROM %1 WHERE Tipo = 'U' AND Perfil = :Perfil LIMIT 1").arg(m_tables.Users),
-                     {{"Perfil", IdProfile}})
+    return !KyScalar(
+                Conexao(),
+                QStringLiteral("SELECT 1 FROM %1 WHERE Tipo = 'U' AND Perfil = :Perfil LIMIT 1").arg(m_tables.Users),
+                {{"Perfil", IdProfile}})
                 .isNull();
 }
 
@@ -353,21 +366,26 @@ void TKyUserStore::DeleteProfile(int IdProfile)
 
 bool TKyUserStore::HasRights(int IdUser) const
 {
-    return !KyScalar(Conexao(), QStringLiteral(R"(
+    return !KyScalar(Conexao(),
+                     QStringLiteral(R"(
         SELECT 1
           FROM %1
          WHERE IdUser = :IdUser AND Modulo = :Modulo
-         LIMIT 1)").arg(m_tables.Rights), {{"IdUser", IdUser}, {"Modulo", m_tables.ApplicationID}})
+         LIMIT 1)")
+                         .arg(m_tables.Rights),
+                     {{"IdUser", IdUser}, {"Modulo", m_tables.ApplicationID}})
                 .isNull();
 }
 
 QHash<QString, bool> TKyUserStore::OwnRights(int IdUser) const
 {
     QHash<QString, bool> proprias;
-    auto q = KyOpenQuery(Conexao(), QStringLiteral(R"(
+    auto q = KyOpenQuery(Conexao(),
+                         QStringLiteral(R"(
         SELECT ObjName
           FROM %1
-         WHERE IdUser = :IdUser AND Modulo = :Modulo AND Bloqueio = 0)").arg(m_tables.Rights),
+         WHERE IdUser = :IdUser AND Modulo = :Modulo AND Bloqueio = 0)")
+                             .arg(m_tables.Rights),
                          {{"IdUser", IdUser}, {"Modulo", m_tables.ApplicationID}});
     Field& nome = q->FieldByName("ObjName");
     for (q->First(); !q->Eof(); q->Next())
@@ -378,7 +396,8 @@ QHash<QString, bool> TKyUserStore::OwnRights(int IdUser) const
 QHash<QString, bool> TKyUserStore::ProfileRights(int IdUser, int Perfil) const
 {
     QHash<QString, bool> perfil;
-    auto q = KyOpenQuery(Conexao(), QStringLiteral(R"(
+    auto q = KyOpenQuery(Conexao(),
+                         QStringLiteral(R"(
         SELECT ObjName, UsuarioBloqueado
           FROM (SELECT Perfil.ObjName,
                        MAX(EXISTS(SELECT 1
@@ -389,7 +408,8 @@ QHash<QString, bool> TKyUserStore::ProfileRights(int IdUser, int Perfil) const
                                      AND Bloqueio.Bloqueio = 1)) AS UsuarioBloqueado
                   FROM %1 AS Perfil
                  WHERE Perfil.IdUser = :Perfil AND Perfil.Modulo = :Modulo
-                 GROUP BY Perfil.Modulo, Perfil.IdUser, Perfil.ObjName) AS Direitos)").arg(m_tables.Rights),
+                 GROUP BY Perfil.Modulo, Perfil.IdUser, Perfil.ObjName) AS Direitos)")
+                             .arg(m_tables.Rights),
                          {{"IdUser", IdUser}, {"Perfil", Perfil}, {"Modulo", m_tables.ApplicationID}});
     Field& nome = q->FieldByName("ObjName");
     Field& bloqueado = q->FieldByName("UsuarioBloqueado");
@@ -401,10 +421,12 @@ QHash<QString, bool> TKyUserStore::ProfileRights(int IdUser, int Perfil) const
 QHash<QString, int> TKyUserStore::RightRows(int IdUser) const
 {
     QHash<QString, int> linhas;
-    auto q = KyOpenQuery(Conexao(), QStringLiteral(R"(
+    auto q = KyOpenQuery(Conexao(),
+                         QStringLiteral(R"(
         SELECT ObjName, Bloqueio
           FROM %1
-         WHERE IdUser = :IdUser AND Modulo = :Modulo)").arg(m_tables.Rights),
+         WHERE IdUser = :IdUser AND Modulo = :Modulo)")
+                             .arg(m_tables.Rights),
                          {{"IdUser", IdUser}, {"Modulo", m_tables.ApplicationID}});
     Field& nome = q->FieldByName("ObjName");
     Field& bloqueio = q->FieldByName("Bloqueio");
@@ -416,47 +438,57 @@ QHash<QString, int> TKyUserStore::RightRows(int IdUser) const
 void TKyUserStore::InsertRight(int IdUser, const QString& Modulo, const QString& Name, bool ComBloqueio, int Bloqueio)
 {
     if (ComBloqueio)
-        KyExecSQL(Conexao(), QStringLiteral(R"(
+        KyExecSQL(Conexao(),
+                  QStringLiteral(R"(
             INSERT INTO %1 (IdUser, Modulo, ObjName, Bloqueio)
-            VALUES (:IdUser, :Modulo, :ObjName, :Bloqueio))").arg(m_tables.Rights),
+            VALUES (:IdUser, :Modulo, :ObjName, :Bloqueio))")
+                      .arg(m_tables.Rights),
                   {{"IdUser", IdUser}, {"Modulo", Modulo}, {"ObjName", Name}, {"Bloqueio", Bloqueio}});
     else
-        KyExecSQL(Conexao(), QStringLiteral(R"(
+        KyExecSQL(Conexao(),
+                  QStringLiteral(R"(
             INSERT INTO %1 (IdUser, Modulo, ObjName)
-            VALUES (:IdUser, :Modulo, :ObjName))").arg(m_tables.Rights),
+            VALUES (:IdUser, :Modulo, :ObjName))")
+                      .arg(m_tables.Rights),
                   {{"IdUser", IdUser}, {"Modulo", Modulo}, {"ObjName", Name}});
 }
 
 void TKyUserStore::UpdateRightBlock(int IdUser, const QString& Modulo, const QString& Name, int Bloqueio)
 {
-    KyExecSQL(Conexao(), QStringLiteral(R"(
+    KyExecSQL(Conexao(),
+              QStringLiteral(R"(
         UPDATE %1
            SET Bloqueio = :Bloqueio
-         WHERE IdUser = :IdUser AND Modulo = :Modulo AND ObjName = :ObjName)").arg(m_tables.Rights),
+         WHERE IdUser = :IdUser AND Modulo = :Modulo AND ObjName = :ObjName)")
+                  .arg(m_tables.Rights),
               {{"Bloqueio", Bloqueio}, {"IdUser", IdUser}, {"Modulo", Modulo}, {"ObjName", Name}});
 }
 
 void TKyUserStore::DeleteRight(int IdUser, const QString& Modulo, const QString& Name)
 {
-    KyExecSQL(Conexao(), QStringLiteral(R"(
+    KyExecSQL(Conexao(),
+              QStringLiteral(R"(
         DELETE FROM %1
-         WHERE IdUser = :IdUser AND Modulo = :Modulo AND ObjName = :ObjName)").arg(m_tables.Rights),
+         WHERE IdUser = :IdUser AND Modulo = :Modulo AND ObjName = :ObjName)")
+                  .arg(m_tables.Rights),
               {{"IdUser", IdUser}, {"Modulo", Modulo}, {"ObjName", Name}});
 }
 
 bool TKyUserStore::UserRightExists(int IdUser, const QString& Name) const
 {
-    return !KyScalar(Conexao(), QStringLiteral(R"(
+    return !KyScalar(Conexao(),
+                     QStringLiteral(R"(
         SELECT 1
           FROM %1
          WHERE IdUser = :IdUser AND Modulo = :Modulo AND ObjName = :ObjName
-         LIMIT 1)").arg(m_tables.Rights),
+         LIMIT 1)")
+                         .arg(m_tables.Rights),
                      {{"IdUser", IdUser}, {"Modulo", m_tables.ApplicationID}, {"ObjName", Name}})
                 .isNull();
 }
 
-void TKyUserStore::WriteRightHistory(int Usuario, const QString& Entidade, const QString& Name, const QString& Operacao, int Tipo,
-                                     int Chave)
+void TKyUserStore::WriteRightHistory(int Usuario, const QString& Entidade, const QString& Name, const QString& Operacao,
+                                     int Tipo, int Chave)
 {
     KyExecSQL(Conexao(), QStringLiteral(R"(
         INSERT INTO Historico.Historico
@@ -474,22 +506,26 @@ void TKyUserStore::WriteRightHistory(int Usuario, const QString& Entidade, const
 
 void TKyUserStore::WriteLog(int IdUser, const QString& Msg, int Nivel)
 {
-    KyExecSQL(Conexao(), QStringLiteral(R"(
+    KyExecSQL(Conexao(),
+              QStringLiteral(R"(
         INSERT INTO %1 (IdUser, MSG, Data, Nivel)
-        VALUES (:IdUser, :MSG, :Data, :Nivel))").arg(m_tables.Log),
+        VALUES (:IdUser, :MSG, :Data, :Nivel))")
+                  .arg(m_tables.Log),
               {{"IdUser", IdUser},
                {"MSG", Msg.left(250)},
                {"Data", QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))},
                {"Nivel", Nivel}});
 }
 
-std::unique_ptr<TKyZReadOnlyQuery> TKyUserStore::OpenLog(const QString& De, const QString& Ate, int NivelMinimo, int IdUser) const
+std::unique_ptr<TKyZReadOnlyQuery> TKyUserStore::OpenLog(const QString& De, const QString& Ate, int NivelMinimo,
+                                                         int IdUser) const
 {
     QString sql = QStringLiteral(R"(
         SELECT Log.IdUser, Log.MSG, Log.Data, Log.Nivel, Usuario.Nome
           FROM %1 AS Log
           LEFT JOIN %2 AS Usuario ON Usuario.IdUser = Log.IdUser
-         WHERE Log.Data BETWEEN :De AND :Ate)").arg(m_tables.Log, m_tables.Users);
+         WHERE Log.Data BETWEEN :De AND :Ate)")
+                      .arg(m_tables.Log, m_tables.Users);
     SqlBinds valores{{"De", De}, {"Ate", Ate}};
     if (NivelMinimo >= 0) {
         sql += QStringLiteral(" AND Log.Nivel >= :Nivel");

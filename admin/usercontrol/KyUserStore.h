@@ -80,11 +80,13 @@ public:
     int AddUser(const QString& Login, const QString& Password, bool PrivUser, int Profile, const QString& Mail,
                 const QString& Name);
     // Name, login, e-mail, flag and profile; the stored password stays.
-    void ChangeUser(int IDUser, const QString& Login, bool PrivUser, int Profile, const QString& Mail, const QString& Name);
+    void ChangeUser(int IDUser, const QString& Login, bool PrivUser, int Profile, const QString& Mail,
+                    const QString& Name);
     // Stores the new password; Inside runs before the commit with the user's login, name and the
     // stored hash ("Usuário não encontrado." for an unknown id).
-    void ChangePassword(int IDUser, const QString& NewPassword,
-                        const std::function<void(const QString& Login, const QString& Nome, const QString& Hash)>& Inside = {});
+    void ChangePassword(
+        int IDUser, const QString& NewPassword,
+        const std::function<void(const QString& Login, const QString& Nome, const QString& Hash)>& Inside = {});
     // Rows of the users table under the caller's condition (typed values only as parameters); the
     // dataset is the caller's.
     std::unique_ptr<TKyZReadOnlyQuery> BuscaUsuario(const QString& Condition, const SqlBinds& Params = {}) const;
@@ -117,8 +119,8 @@ public:
     void UpdateRightBlock(int IdUser, const QString& Modulo, const QString& ObjName, int Bloqueio);
     void DeleteRight(int IdUser, const QString& Modulo, const QString& ObjName);
     bool UserRightExists(int IdUser, const QString& ObjName) const;
-    void WriteRightHistory(int Usuario, const QString& Entidade, const QString& ObjName, const QString& Operacao, int Tipo,
-                           int Chave);
+    void WriteRightHistory(int Usuario, const QString& Entidade, const QString& ObjName, const QString& Operacao,
+                           int Tipo, int Chave);
 
     // ---- Access log ----
 
@@ -126,7 +128,8 @@ public:
     void WriteLog(int IdUser, const QString& Msg, int Nivel);
     // Log rows with the user's name whose Data lies between De and Ate (both "yyyyMMddhhmmss",
     // bounds included), newest first; NivelMinimo < 0 and IdUser 0 do not restrict.
-    std::unique_ptr<TKyZReadOnlyQuery> OpenLog(const QString& De, const QString& Ate, int NivelMinimo, int IdUser) const;
+    std::unique_ptr<TKyZReadOnlyQuery> OpenLog(const QString& De, const QString& Ate, int NivelMinimo,
+                                               int IdUser) const;
     // Deletes the log rows of the period up to NivelMaximo (of IdUser unless 0).
     void DeleteLog(const QString& De, const QString& Ate, int NivelMaximo, int IdUser);
 

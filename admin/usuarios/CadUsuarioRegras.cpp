@@ -90,9 +90,10 @@ TSenhaDefinida PrepararSenha(const QString& Login, const QString& Senha)
 
 void ExcluirDadosDoUsuario(SqlConnection& Conexao, int IdUser)
 {
-    for (const char* sql : {"DELETE FROM Permissoes WHERE IdUser = :Id", "DELETE FROM UsuarioSeccionamento WHERE Usuario_Id = :Id",
-                            "DELETE FROM UsuarioGrupoSeccionamento WHERE Usuario_Id = :Id",
-                            "DELETE FROM UsuariosPerfisDelegaveis WHERE Usuario_id = :Id"})
+    for (const char* sql :
+         {"DELETE FROM Permissoes WHERE IdUser = :Id", "DELETE FROM UsuarioSeccionamento WHERE Usuario_Id = :Id",
+          "DELETE FROM UsuarioGrupoSeccionamento WHERE Usuario_Id = :Id",
+          "DELETE FROM UsuariosPerfisDelegaveis WHERE Usuario_id = :Id"})
         KyExecSQL(Conexao, QString::fromLatin1(sql), {{"Id", IdUser}});
 }
 

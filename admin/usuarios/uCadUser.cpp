@@ -51,7 +51,8 @@ TDBGrid* grade(QWidget* parent)
     auto* g = new TDBGrid(parent);
     g->setObjectName(QStringLiteral("DBGrid"));
     g->setReadOnly(true);
-    g->setOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgAlwaysShowSelection});
+    g->setOptions(
+        {dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgAlwaysShowSelection});
     return g;
 }
 
@@ -168,8 +169,8 @@ void TCadUser::protegerAdmin()
 {
     bool liberado = true;
     if (m_lista && m_lista->Active() && !m_lista->IsEmpty())
-        liberado = m_controle.MayEditRights(inteiro(m_lista->FieldByName("IdUser")),
-                                            m_lista->FieldByName("Login").AsString());
+        liberado =
+            m_controle.MayEditRights(inteiro(m_lista->FieldByName("IdUser")), m_lista->FieldByName("Login").AsString());
     BtAcess->setEnabled(liberado);
     mniPermissoes->setEnabled(liberado);
 }
@@ -217,8 +218,7 @@ void TCadUser::Acessos()
         InfoMsg(QStringLiteral("Informe um usuário!"));
         return;
     }
-    m_controle.ShowUserRights(inteiro(m_lista->FieldByName("IdUser")),
-                              inteiro(m_lista->FieldByName("Perfil")),
+    m_controle.ShowUserRights(inteiro(m_lista->FieldByName("IdUser")), inteiro(m_lista->FieldByName("Perfil")),
                               m_lista->FieldByName("Login").AsString(), this);
 }
 
@@ -280,7 +280,8 @@ void TCadPerfil::Reabrir(int IdUser)
         SELECT IdUser, Nome
           FROM %1
          WHERE Tipo = 'P'
-         ORDER BY Nome)").arg(m_controle.TableUsers));
+         ORDER BY Nome)")
+                                                       .arg(m_controle.TableUsers));
     colunas(*lista, {{"IdUser", QStringLiteral("Id")}, {"Nome", m_controle.UserSettings.UsersProfile.ColProfile}});
     if (IdUser > 0)
         lista->Locate(QStringLiteral("IdUser"), Variant(IdUser));
@@ -298,8 +299,7 @@ void TCadPerfil::ShowChangeProfile()
 {
     if (!m_lista || m_lista->IsEmpty())
         return;
-    TIncPerfil dlg(m_controle, *this, inteiro(m_lista->FieldByName("IdUser")),
-                   m_lista->FieldByName("Nome").AsString());
+    TIncPerfil dlg(m_controle, *this, inteiro(m_lista->FieldByName("IdUser")), m_lista->FieldByName("Nome").AsString());
     dlg.exec();
 }
 
@@ -324,8 +324,8 @@ void TCadPerfil::ShowProfileRights()
 {
     if (!m_lista || m_lista->IsEmpty())
         return;
-    m_controle.ShowProfileRights(inteiro(m_lista->FieldByName("IdUser")),
-                                 m_lista->FieldByName("Nome").AsString(), this);
+    m_controle.ShowProfileRights(inteiro(m_lista->FieldByName("IdUser")), m_lista->FieldByName("Nome").AsString(),
+                                 this);
 }
 
 // ---- The profile dialog ----

@@ -74,9 +74,8 @@ TFCadUsuario::TFCadUsuario(QWidget* AOwner) : TFBaseAssDB(AOwner)
 
     navMestreAtualizar->setVisible(false);
     navMestreExcluir->setVisible(false);
-    navMestreExcluirUsuario =
-        navMestre->AddButton(QStringLiteral("navMestreExcluirUsuario"), QStringLiteral("Excluir"),
-                             style()->standardIcon(QStyle::SP_TrashIcon));
+    navMestreExcluirUsuario = navMestre->AddButton(QStringLiteral("navMestreExcluirUsuario"), QStringLiteral("Excluir"),
+                                                   style()->standardIcon(QStyle::SP_TrashIcon));
     navMestreExcluirUsuario->setHint(QStringLiteral("Excluir registro corrente"));
     navMestreExcluirUsuario->OnClick = [this](QObject*) { navMestreExcluirClick(); };
     navMestreSenha = navMestre->AddButton(QStringLiteral("navMestreSenha"), QStringLiteral("Senha"),
@@ -185,12 +184,17 @@ void TFCadUsuario::Preparar()
 
     dsPessoa->setConnection(dsMestre->Connection());
     dsPessoa->setIdField(QStringLiteral("Id"));
-    dsPessoa->Metadata().Describe({.TableName = "Pessoa", .Filter = "Pessoa.Id IS NULL"}, {
-        {.FieldName = "Id", .Origin = "Pessoa.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly},
-        {.FieldName = "Nome", .Origin = "Pessoa.Nome", .DataType = ftString, .Flags = ffReadOnly},
-        {.FieldName = "eUsuario", .Origin = "Pessoa.eUsuario", .DataType = ftInteger, .DisplayLabel = "Usuário",
-         .Flags = ffModify | ffHistory},
-    });
+    dsPessoa->Metadata().Describe(
+        {.TableName = "Pessoa", .Filter = "Pessoa.Id IS NULL"},
+        {
+            {.FieldName = "Id", .Origin = "Pessoa.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly},
+            {.FieldName = "Nome", .Origin = "Pessoa.Nome", .DataType = ftString, .Flags = ffReadOnly},
+            {.FieldName = "eUsuario",
+             .Origin = "Pessoa.eUsuario",
+             .DataType = ftInteger,
+             .DisplayLabel = "Usuário",
+             .Flags = ffModify | ffHistory},
+        });
     dsPessoa->Open();
     dsMestre->Open();
 }

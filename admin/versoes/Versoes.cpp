@@ -36,7 +36,7 @@ int LimparSeccionamentosVersao(SqlConnection& Conexao, int Versao_Id)
     SqlTransaction tx(Conexao);
     travarVersao(Conexao, Versao_Id);
     KyAuditarEmLote(Conexao, QStringLiteral("Exclusao"), QStringLiteral("VersaoSeccionamento"),
-                          QStringLiteral("Seccionamento_Id"), ftInteger, SLinhasVersao, {{"Versao_Id", Versao_Id}});
+                    QStringLiteral("Seccionamento_Id"), ftInteger, SLinhasVersao, {{"Versao_Id", Versao_Id}});
     const int removidas =
         int(KyExecSQL(Conexao, QStringLiteral("DELETE FROM VersaoSeccionamento WHERE Versao_Id = :Versao_Id"),
                       {{"Versao_Id", Versao_Id}}));

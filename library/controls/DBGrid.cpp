@@ -62,12 +62,8 @@ protected:
         painter->setBrush(palette().color(QPalette::WindowText));
         const QPointF c = QRectF(rect).center();
         switch (ds->State()) {
-        case TDataSetState::dsInsert:
-            painter->drawText(rect, Qt::AlignCenter, QStringLiteral("*"));
-            break;
-        case TDataSetState::dsEdit:
-            painter->drawText(rect, Qt::AlignCenter, QStringLiteral("I"));
-            break;
+        case TDataSetState::dsInsert: painter->drawText(rect, Qt::AlignCenter, QStringLiteral("*")); break;
+        case TDataSetState::dsEdit: painter->drawText(rect, Qt::AlignCenter, QStringLiteral("I")); break;
         default: {
             const QPointF tri[3] = {{c.x() - 2, c.y() - 4}, {c.x() + 2, c.y()}, {c.x() - 2, c.y() + 4}};
             painter->drawPolygon(tri, 3);
@@ -193,7 +189,8 @@ bool isValidFieldChar(const Field& f, QChar c)
         return c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('-') || c == formatSettings().decimalSeparator
                || c == QLatin1Char('E') || c == QLatin1Char('e');
     if (isDateTimeType(t))
-        return c.isDigit() || c == formatSettings().dateSeparator || c == formatSettings().timeSeparator || c == QLatin1Char(' ');
+        return c.isDigit() || c == formatSettings().dateSeparator || c == formatSettings().timeSeparator
+               || c == QLatin1Char(' ');
     return true;
 }
 
@@ -256,9 +253,9 @@ void TColumn::setVisible(bool visible)
 // ---- TDBGrid ----
 
 TDBGrid::TDBGrid(QWidget* parent)
-    : QTableView(parent), m_model(new DataSetModel(this)),
-      m_options{dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgConfirmDelete,
-                dgCancelOnExit}
+    : QTableView(parent),
+      m_model(new DataSetModel(this)), m_options{dgEditing,  dgTitles, dgIndicator,     dgColumnResize, dgColLines,
+                                                 dgRowLines, dgTabs,   dgConfirmDelete, dgCancelOnExit}
 {
     setVerticalHeader(new IndicatorHeader(this));
     setHorizontalHeader(new TitleHeader(this));
@@ -388,9 +385,10 @@ void TDBGrid::followDataSet()
     const int col = std::clamp(m_selectedIndex, 0, ColumnCount() - 1);
     const QModelIndex target = m_model->index(row, col);
     if (currentIndex() != target)
-        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect
-                                                      | (m_options.contains(dgRowSelect) ? QItemSelectionModel::Rows
-                                                                                         : QItemSelectionModel::NoUpdate));
+        selectionModel()->setCurrentIndex(
+            target,
+            QItemSelectionModel::ClearAndSelect
+                | (m_options.contains(dgRowSelect) ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
     refreshIndicator();
 }
 
@@ -462,10 +460,12 @@ void TDBGrid::applyOptions()
 {
     horizontalHeader()->setVisible(m_options.contains(dgTitles));
     verticalHeader()->setVisible(m_options.contains(dgIndicator));
-    horizontalHeader()->setSectionResizeMode(m_options.contains(dgColumnResize) ? QHeaderView::Interactive : QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(m_options.contains(dgColumnResize) ? QHeaderView::Interactive
+                                                                                : QHeaderView::Fixed);
     setShowGrid(m_options.contains(dgColLines) || m_options.contains(dgRowLines));
     setTabKeyNavigation(m_options.contains(dgTabs));
-    setSelectionBehavior(m_options.contains(dgRowSelect) ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    setSelectionBehavior(m_options.contains(dgRowSelect) ? QAbstractItemView::SelectRows
+                                                         : QAbstractItemView::SelectItems);
     EditTriggers triggers = NoEditTriggers;
     if (m_options.contains(dgEditing)) {
         triggers = DoubleClicked | EditKeyPressed | AnyKeyPressed;
@@ -775,8 +775,7 @@ void TDBGrid::KeyDown(QKeyEvent* event)
         }
         event->ignore();
         return;
-    default:
-        break;
+    default: break;
     }
     // A key typed into an empty dataset starts a new record.
     const QString text = event->text();
@@ -831,7 +830,8 @@ void TDBGrid::focusOutEvent(QFocusEvent* event)
             guarded([&] { OnExit(*this); });
     }
     ::DataSet* ds = dataSet();
-    if (m_options.contains(dgCancelOnExit) && ds && ds->Active() && ds->State() == TDataSetState::dsInsert && !ds->Modified())
+    if (m_options.contains(dgCancelOnExit) && ds && ds->Active() && ds->State() == TDataSetState::dsInsert
+        && !ds->Modified())
         guarded([&] { ds->Cancel(); });
 }
 

@@ -2,8 +2,6 @@
 
 #include "KyControls.h"
 
-
-
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>

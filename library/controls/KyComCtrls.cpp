@@ -3,7 +3,8 @@
 #include "Formats.h"
 
 TKyDateTimePicker::TKyDateTimePicker(QWidget* parent)
-    : QDateTimeEdit(QDateTime(QDate::currentDate(), QTime::currentTime()), parent), TKyLabelled(this, poLeftCenter, true)
+    : QDateTimeEdit(QDateTime(QDate::currentDate(), QTime::currentTime()), parent),
+      TKyLabelled(this, poLeftCenter, true)
 {
     setKind(dtkDate);
     initLabelled(this);

@@ -18,8 +18,7 @@ inline bool isControlChar(QChar ch)
 // Focus that comes and goes with the window's activation or a popup is no entering or leaving.
 inline bool isControlFocusChange(Qt::FocusReason reason)
 {
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-           && reason != Qt::MenuBarFocusReason;
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
 }
 
 // The typed character of a key, or a null character for keys that type none.
@@ -35,10 +34,11 @@ inline QChar typedChar(const QKeyEvent* event)
 inline bool isEditingKey(QKeyEvent* event)
 {
     const int key = event->key();
-    return key == Qt::Key_Backspace || key == Qt::Key_Delete || (key == Qt::Key_Insert && (event->modifiers() & Qt::ShiftModifier))
-           || event == QKeySequence::Paste || event == QKeySequence::Cut || event == QKeySequence::Undo
-           || event == QKeySequence::Redo || event == QKeySequence::DeleteStartOfWord
-           || event == QKeySequence::DeleteEndOfWord || event == QKeySequence::DeleteEndOfLine;
+    return key == Qt::Key_Backspace || key == Qt::Key_Delete
+           || (key == Qt::Key_Insert && (event->modifiers() & Qt::ShiftModifier)) || event == QKeySequence::Paste
+           || event == QKeySequence::Cut || event == QKeySequence::Undo || event == QKeySequence::Redo
+           || event == QKeySequence::DeleteStartOfWord || event == QKeySequence::DeleteEndOfWord
+           || event == QKeySequence::DeleteEndOfLine;
 }
 
 // Runs what the user started; an error goes to the application's exception event.

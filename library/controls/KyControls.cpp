@@ -55,39 +55,33 @@ void PlaceControl(QWidget* master, QWidget* placed, TKyPosition position, bool s
 
     int left = 0;
     switch (position) {
-    case poLeftTop: case poLeftCenter: case poLeftBottom:
-        left = m.left() - space - w;
-        break;
-    case poRightTop: case poRightCenter: case poRightBottom:
-        left = m.left() + m.width() + space;
-        break;
-    case poTopLeft: case poBottomLeft:
-        left = m.left();
-        break;
-    case poTopCenter: case poBottomCenter:
-        left = m.left() + (m.width() - w) / 2;
-        break;
-    case poTopRight: case poBottomRight:
-        left = m.left() + m.width() - w;
-        break;
+    case poLeftTop:
+    case poLeftCenter:
+    case poLeftBottom: left = m.left() - space - w; break;
+    case poRightTop:
+    case poRightCenter:
+    case poRightBottom: left = m.left() + m.width() + space; break;
+    case poTopLeft:
+    case poBottomLeft: left = m.left(); break;
+    case poTopCenter:
+    case poBottomCenter: left = m.left() + (m.width() - w) / 2; break;
+    case poTopRight:
+    case poBottomRight: left = m.left() + m.width() - w; break;
     }
     int top = 0;
     switch (position) {
-    case poLeftTop: case poRightTop:
-        top = m.top();
-        break;
-    case poLeftCenter: case poRightCenter:
-        top = m.top() + (m.height() - h) / 2;
-        break;
-    case poLeftBottom: case poRightBottom:
-        top = m.top() + m.height() - h;
-        break;
-    case poTopLeft: case poTopCenter: case poTopRight:
-        top = m.top() - space - h;
-        break;
-    case poBottomLeft: case poBottomCenter: case poBottomRight:
-        top = m.top() + m.height() + space;
-        break;
+    case poLeftTop:
+    case poRightTop: top = m.top(); break;
+    case poLeftCenter:
+    case poRightCenter: top = m.top() + (m.height() - h) / 2; break;
+    case poLeftBottom:
+    case poRightBottom: top = m.top() + m.height() - h; break;
+    case poTopLeft:
+    case poTopCenter:
+    case poTopRight: top = m.top() - space - h; break;
+    case poBottomLeft:
+    case poBottomCenter:
+    case poBottomRight: top = m.top() + m.height() + space; break;
     }
     placed->move(left, top);
 }
@@ -209,13 +203,8 @@ protected:
 } // namespace
 
 TKyLabelled::TKyLabelled(QWidget* self, TKyPosition labelPos, bool hasLinkControls)
-    : m_self(self)
-    , m_linkControls(std::make_unique<TKyLinkControls>(self))
-    , m_hasLinkControls(hasLinkControls)
-    , m_labelPos(labelPos)
-    , m_disabledColor(clBtnFace())
-    , m_enabledColor(clWindow())
-    , m_color(m_enabledColor)
+    : m_self(self), m_linkControls(std::make_unique<TKyLinkControls>(self)), m_hasLinkControls(hasLinkControls),
+      m_labelPos(labelPos), m_disabledColor(clBtnFace()), m_enabledColor(clWindow()), m_color(m_enabledColor)
 {
     auto* label = new TKyCaptionLabel(self->parentWidget());
     label->onFontChange = [this] { AdjustLabel(); };
@@ -397,14 +386,9 @@ void TKyLabelled::controlEvent(QEvent* event)
         break;
     case QEvent::ParentChange:
     case QEvent::ShowToParent:
-    case QEvent::HideToParent:
-        UpdateLabelVisibility();
-        break;
-    case QEvent::EnabledChange:
-        UpdateColor();
-        break;
-    default:
-        break;
+    case QEvent::HideToParent: UpdateLabelVisibility(); break;
+    case QEvent::EnabledChange: UpdateColor(); break;
+    default: break;
     }
 }
 
@@ -451,5 +435,6 @@ void HandleControlException()
         dispatch(error);
         return;
     }
-    QMetaObject::invokeMethod(qApp, [error] { dispatch(error); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [error] { dispatch(error); }, Qt::QueuedConnection);
 }

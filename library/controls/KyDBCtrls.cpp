@@ -259,7 +259,8 @@ void TKyDBInnerEdit::focusOutEvent(QFocusEvent* event)
 }
 
 TKyDBEdit::TKyDBEdit(QWidget* parent)
-    : QWidget(parent), TKyLabelled(this, poLeftCenter, true), m_edit(new TKyDBInnerEdit(this)), m_link(std::make_unique<TKyFieldDataLink>(this))
+    : QWidget(parent), TKyLabelled(this, poLeftCenter, true), m_edit(new TKyDBInnerEdit(this)),
+      m_link(std::make_unique<TKyFieldDataLink>(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -509,7 +510,8 @@ bool TKyDBComboEdit::KeyDown(QKeyEvent* event)
 // TKyDBComboBox
 
 TKyDBComboBox::TKyDBComboBox(QWidget* parent)
-    : QWidget(parent), TKyLabelled(this, poLeftCenter, true), m_combo(new QComboBox(this)), m_link(std::make_unique<TKyFieldDataLink>(this))
+    : QWidget(parent), TKyLabelled(this, poLeftCenter, true), m_combo(new QComboBox(this)),
+      m_link(std::make_unique<TKyFieldDataLink>(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -716,7 +718,8 @@ void TKyDBInnerMemo::focusOutEvent(QFocusEvent* event)
 }
 
 TKyDBMemo::TKyDBMemo(QWidget* parent)
-    : QWidget(parent), TKyLabelled(this, poLeftTop, true), m_memo(new TKyDBInnerMemo(this)), m_link(std::make_unique<TKyFieldDataLink>(this))
+    : QWidget(parent), TKyLabelled(this, poLeftTop, true), m_memo(new TKyDBInnerMemo(this)),
+      m_link(std::make_unique<TKyFieldDataLink>(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -809,7 +812,8 @@ bool TKyDBMemo::colorDisabled() const
 // TKyDBLookupComboBox
 
 TKyDBLookupComboBox::TKyDBLookupComboBox(QWidget* parent)
-    : QWidget(parent), TKyLabelled(this, poLeftCenter, true), m_combo(new QComboBox(this)), m_link(std::make_unique<TKyFieldDataLink>(this))
+    : QWidget(parent), TKyLabelled(this, poLeftCenter, true), m_combo(new QComboBox(this)),
+      m_link(std::make_unique<TKyFieldDataLink>(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -958,7 +962,9 @@ TKyDBText::TKyDBText(QWidget* parent) : QLabel(parent), m_link(std::make_unique<
 void TKyDBText::setLayout(TTextLayout layout)
 {
     m_layout = layout;
-    const Qt::Alignment vertical = layout == tlTop ? Qt::AlignTop : layout == tlCenter ? Qt::AlignVCenter : Qt::AlignBottom;
+    const Qt::Alignment vertical = layout == tlTop      ? Qt::AlignTop
+                                   : layout == tlCenter ? Qt::AlignVCenter
+                                                        : Qt::AlignBottom;
     setAlignment((alignment() & Qt::AlignHorizontal_Mask) | vertical);
 }
 

@@ -1,7 +1,6 @@
 #include "KyDBGrid.h"
 #include "KyControlKeys.h"
 
-
 #include "FindDialog.h"
 #include "Formats.h"
 #include "KyControls.h"
@@ -107,8 +106,8 @@ std::vector<int> AdjustedColWidths(int clientWidth, const std::vector<int>& widt
     for (std::size_t k = 0; k + 1 < stretchable.size(); ++k) {
         const std::size_t i = stretchable[k];
         // Halves round to the even neighbour (the default rounding mode).
-        const int share = total > 0 ? int(std::nearbyint(double(widths[i]) / double(total) * free))
-                                    : free / int(stretchable.size());
+        const int share =
+            total > 0 ? int(std::nearbyint(double(widths[i]) / double(total) * free)) : free / int(stretchable.size());
         out[i] += share;
         given += share;
     }
@@ -127,7 +126,8 @@ std::optional<TKyBooleanField> FindBooleanField(const QStringList& booleanFields
         if (value.isEmpty())
             return TKyBooleanField{fieldName, QStringLiteral("True"), QStringLiteral("False")};
         const qsizetype comma = value.indexOf(QLatin1Char(','));
-        return TKyBooleanField{fieldName, comma < 0 ? value : value.left(comma), comma < 0 ? QString() : value.mid(comma + 1)};
+        return TKyBooleanField{fieldName, comma < 0 ? value : value.left(comma),
+                               comma < 0 ? QString() : value.mid(comma + 1)};
     }
     return std::nullopt;
 }
@@ -293,7 +293,8 @@ void TKyDBGrid::KeyDown(QKeyEvent* event)
 {
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
     if (TColumn* c = SelectedColumn()) {
-        const bool hasButton = c->ButtonStyle() == cbsEllipsis || (c->ButtonStyle() == cbsAuto && !c->PickList().isEmpty());
+        const bool hasButton =
+            c->ButtonStyle() == cbsEllipsis || (c->ButtonStyle() == cbsAuto && !c->PickList().isEmpty());
         if (QKeyCombination(mods, Qt::Key(event->key())) == m_buttonShortCut && hasButton) {
             EditButtonClick();
             event->accept();
@@ -322,8 +323,8 @@ void TKyDBGrid::KeyDown(QKeyEvent* event)
     }
     // The platform's keyboard insert and delete, taken away by the options.
     const int key = event->key();
-    const bool blockInsert = !m_exOptions.contains(dgAllowInsert)
-                             && (key == Qt::Key_Tab || key == Qt::Key_Down || key == Qt::Key_Insert);
+    const bool blockInsert =
+        !m_exOptions.contains(dgAllowInsert) && (key == Qt::Key_Tab || key == Qt::Key_Down || key == Qt::Key_Insert);
     const bool blockDelete = !m_exOptions.contains(dgAllowDelete) && key == Qt::Key_Delete;
     const bool wasReadOnly = ReadOnly();
     const auto restore = qScopeGuard([&] { setReadOnly(wasReadOnly); });
@@ -352,7 +353,9 @@ const QPixmap& TKyDBGrid::booleanBitmap(int which)
         const int h = style()->pixelMetric(QStyle::PM_IndicatorHeight, &opt, this);
         opt.rect = QRect(0, 0, w, h);
         opt.state = QStyle::State_Enabled
-                    | (which == 1 ? QStyle::State_On : which == 0 ? QStyle::State_Off : QStyle::State_NoChange);
+                    | (which == 1   ? QStyle::State_On
+                       : which == 0 ? QStyle::State_Off
+                                    : QStyle::State_NoChange);
         p = QPixmap(w, h);
         p.fill(Qt::transparent);
         QPainter painter(&p);
@@ -545,11 +548,11 @@ QMenu* TKyDBGrid::PrepareContextMenu()
         menu = FDefaultMenu;
     }
     bool first = true;
-    for (QAction* item : {FCopyCellMenuItem.data(), FCopyRecordMenuItem.data(), FCopyAllMenuItem.data(),
-                          FRecordCountMenuItem.data()}) {
+    for (QAction* item :
+         {FCopyCellMenuItem.data(), FCopyRecordMenuItem.data(), FCopyAllMenuItem.data(), FRecordCountMenuItem.data()}) {
         const QList<QAction*> actions = menu->actions();
-        const bool present = std::any_of(actions.begin(), actions.end(),
-                                         [item](QAction* a) { return a->text() == item->text(); });
+        const bool present =
+            std::any_of(actions.begin(), actions.end(), [item](QAction* a) { return a->text() == item->text(); });
         if (present)
             continue;
         if (first && !actions.isEmpty() && !actions.last()->isSeparator())

@@ -16,7 +16,13 @@ class QAction;
 class TFindDialog;
 
 enum TKyDBGridOption {
-    dgCalculatedColor, dgReadOnlyColor, dgCurrentRowColor, dgZebraColor, dgAllowDelete, dgAllowInsert, dgAutoColWidths
+    dgCalculatedColor,
+    dgReadOnlyColor,
+    dgCurrentRowColor,
+    dgZebraColor,
+    dgAllowDelete,
+    dgAllowInsert,
+    dgAutoColWidths
 };
 using TKyDBGridOptions = TSet<TKyDBGridOption>;
 

@@ -227,13 +227,26 @@ struct NamedColor {
 
 // The standard colours, then the extended ones.
 const NamedColor BoxColors[] = {
-    {"Black", 0, 0, 0},           {"Maroon", 128, 0, 0},       {"Green", 0, 128, 0},
-    {"Olive", 128, 128, 0},       {"Navy", 0, 0, 128},         {"Purple", 128, 0, 128},
-    {"Teal", 0, 128, 128},        {"Gray", 128, 128, 128},     {"Silver", 192, 192, 192},
-    {"Red", 255, 0, 0},           {"Lime", 0, 255, 0},         {"Yellow", 255, 255, 0},
-    {"Blue", 0, 0, 255},          {"Fuchsia", 255, 0, 255},    {"Aqua", 0, 255, 255},
-    {"White", 255, 255, 255},     {"Money Green", 192, 220, 192}, {"Sky Blue", 166, 202, 240},
-    {"Cream", 255, 251, 240},     {"Medium Gray", 160, 160, 164},
+    {"Black", 0, 0, 0},
+    {"Maroon", 128, 0, 0},
+    {"Green", 0, 128, 0},
+    {"Olive", 128, 128, 0},
+    {"Navy", 0, 0, 128},
+    {"Purple", 128, 0, 128},
+    {"Teal", 0, 128, 128},
+    {"Gray", 128, 128, 128},
+    {"Silver", 192, 192, 192},
+    {"Red", 255, 0, 0},
+    {"Lime", 0, 255, 0},
+    {"Yellow", 255, 255, 0},
+    {"Blue", 0, 0, 255},
+    {"Fuchsia", 255, 0, 255},
+    {"Aqua", 0, 255, 255},
+    {"White", 255, 255, 255},
+    {"Money Green", 192, 220, 192},
+    {"Sky Blue", 166, 202, 240},
+    {"Cream", 255, 251, 240},
+    {"Medium Gray", 160, 160, 164},
 };
 
 } // namespace

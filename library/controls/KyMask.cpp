@@ -57,8 +57,7 @@ TKyEditMask ConvertEditMask(const QString& editMask)
             if (i + 1 < body.size())
                 addLiteral(m, body.at(++i));
             break;
-        case '!':
-            break;
+        case '!': break;
         case '<':
             if (i + 1 < body.size() && body.at(i + 1) == QLatin1Char('>')) {
                 m.inputMask += QLatin1Char('!');
@@ -67,9 +66,7 @@ TKyEditMask ConvertEditMask(const QString& editMask)
                 m.inputMask += QLatin1Char('<');
             }
             break;
-        case '>':
-            m.inputMask += QLatin1Char('>');
-            break;
+        case '>': m.inputMask += QLatin1Char('>'); break;
         case 'L': addInput(m, 'A'); break;
         case 'l': addInput(m, 'a'); break;
         case 'A': addInput(m, 'N'); break;

@@ -16,7 +16,7 @@ struct TKyEditMask {
     QString inputMask;        // for QLineEdit::setInputMask (empty: no mask)
     bool saveLiterals = true; // second section not "0": the value keeps the literal characters
     QChar blank = QLatin1Char('_');
-    QList<bool> literals;     // per character of the displayed text: a literal of the mask
+    QList<bool> literals; // per character of the displayed text: a literal of the mask
 };
 
 // Character by character: L/l letter (required/optional) -> A/a, A/a letter or digit -> N/n,

@@ -76,21 +76,14 @@ bool KyIsValidChar(TKyDataType DataType, QChar Ch, const QString& ValidChars)
     const bool sign = Ch == QLatin1Char('+') || Ch == QLatin1Char('-');
     switch (DataType) {
     case dtCurrency:
-    case dtFloat:
-        return digit || sign || Ch == fs.decimalSeparator;
-    case dtDate:
-        return digit || Ch == fs.dateSeparator;
-    case dtDateTime:
-        return digit || Ch == fs.dateSeparator || Ch == fs.timeSeparator;
-    case dtInteger:
-        return digit || sign;
+    case dtFloat: return digit || sign || Ch == fs.decimalSeparator;
+    case dtDate: return digit || Ch == fs.dateSeparator;
+    case dtDateTime: return digit || Ch == fs.dateSeparator || Ch == fs.timeSeparator;
+    case dtInteger: return digit || sign;
     case dtTime:
-    case dtShortTime:
-        return digit || Ch == fs.timeSeparator;
-    case dtTimeZone:
-        return digit || sign || Ch == fs.timeSeparator;
-    case dtString:
-        break;
+    case dtShortTime: return digit || Ch == fs.timeSeparator;
+    case dtTimeZone: return digit || sign || Ch == fs.timeSeparator;
+    case dtString: break;
     }
     return true;
 }
@@ -161,8 +154,8 @@ void TKyInnerEdit::keyPressEvent(QKeyEvent* event)
     }
     if (m_owner->KeyDown(event))
         return;
-    const bool keypadDecimal = (event->modifiers() & Qt::KeypadModifier)
-                               && (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
+    const bool keypadDecimal =
+        (event->modifiers() & Qt::KeypadModifier) && (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
     const QString typed = keypadDecimal ? QStringLiteral(",") : event->text();
     if (typed.size() != 1) {
         QLineEdit::keyPressEvent(event);
@@ -230,7 +223,8 @@ void TKyInnerEdit::paintEvent(QPaintEvent* event)
 // -------------------------------------------------------------------------------------------------
 // TKyEdit
 
-TKyEdit::TKyEdit(QWidget* parent) : QWidget(parent), TKyLabelled(this, poLeftCenter, true), m_edit(new TKyInnerEdit(this))
+TKyEdit::TKyEdit(QWidget* parent)
+    : QWidget(parent), TKyLabelled(this, poLeftCenter, true), m_edit(new TKyInnerEdit(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -553,12 +547,8 @@ QPixmap TKyEditButton::defaultGlyph()
 }
 
 TKyEditButton::TKyEditButton(QLineEdit* edit, std::function<void()> click, int top)
-    : QObject(edit)
-    , m_edit(edit)
-    , m_button(new QToolButton(edit))
-    , m_top(top)
-    , m_glyph(defaultGlyph())
-    , m_shortCut(QKeyCombination(Qt::AltModifier, Qt::Key_Down))
+    : QObject(edit), m_edit(edit), m_button(new QToolButton(edit)), m_top(top), m_glyph(defaultGlyph()),
+      m_shortCut(QKeyCombination(Qt::AltModifier, Qt::Key_Down))
 {
     m_button->setObjectName(QStringLiteral("Button"));
     m_button->setFocusPolicy(Qt::NoFocus);
@@ -717,7 +707,8 @@ bool TKyComboEdit::KeyPress(QChar& ch)
 // -------------------------------------------------------------------------------------------------
 // TKySpinEdit
 
-TKySpinEdit::TKySpinEdit(QWidget* parent) : QWidget(parent), TKyLabelled(this, poLeftCenter, true), m_spin(new QSpinBox(this))
+TKySpinEdit::TKySpinEdit(QWidget* parent)
+    : QWidget(parent), TKyLabelled(this, poLeftCenter, true), m_spin(new QSpinBox(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -898,7 +889,8 @@ void TKyPassInner::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Delete || event == QKeySequence::DeleteEndOfWord || event == QKeySequence::DeleteEndOfLine) {
+    if (event->key() == Qt::Key_Delete || event == QKeySequence::DeleteEndOfWord
+        || event == QKeySequence::DeleteEndOfLine) {
         if (editable) {
             if (selLength > 0)
                 m_owner->replace(selStart, selLength, QString());
@@ -1037,7 +1029,8 @@ bool TKyPassEdit::colorDisabled() const
 // -------------------------------------------------------------------------------------------------
 // TKyComboBox
 
-TKyComboBox::TKyComboBox(QWidget* parent) : QWidget(parent), TKyLabelled(this, poLeftCenter, true), m_combo(new QComboBox(this))
+TKyComboBox::TKyComboBox(QWidget* parent)
+    : QWidget(parent), TKyLabelled(this, poLeftCenter, true), m_combo(new QComboBox(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -1158,7 +1151,8 @@ void TKyComboBox::applyColor(const QColor& color)
 // -------------------------------------------------------------------------------------------------
 // TKyListBox
 
-TKyListBox::TKyListBox(QWidget* parent) : QWidget(parent), TKyLabelled(this, poLeftTop, true), m_list(new QListWidget(this))
+TKyListBox::TKyListBox(QWidget* parent)
+    : QWidget(parent), TKyLabelled(this, poLeftTop, true), m_list(new QListWidget(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -1219,7 +1213,8 @@ void TKyListBox::setItemIndex(int index)
 // -------------------------------------------------------------------------------------------------
 // TKyMemo
 
-TKyMemo::TKyMemo(QWidget* parent) : QWidget(parent), TKyLabelled(this, poLeftTop, true), m_memo(new QPlainTextEdit(this))
+TKyMemo::TKyMemo(QWidget* parent)
+    : QWidget(parent), TKyLabelled(this, poLeftTop, true), m_memo(new QPlainTextEdit(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

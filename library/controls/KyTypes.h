@@ -12,17 +12,24 @@ enum TKyDataType { dtCurrency, dtDate, dtDateTime, dtFloat, dtInteger, dtString,
 // The first word is the side of the master control on which the placed control sits, the second
 // its alignment along that side.
 enum TKyPosition {
-    poLeftTop, poLeftCenter, poLeftBottom,
-    poRightTop, poRightCenter, poRightBottom,
-    poTopLeft, poTopCenter, poTopRight,
-    poBottomLeft, poBottomCenter, poBottomRight
+    poLeftTop,
+    poLeftCenter,
+    poLeftBottom,
+    poRightTop,
+    poRightCenter,
+    poRightBottom,
+    poTopLeft,
+    poTopCenter,
+    poTopRight,
+    poBottomLeft,
+    poBottomCenter,
+    poBottomRight
 };
 
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
 // A set of the values of a small enumeration.
-template <typename E>
-class TSet {
+template <typename E> class TSet {
 public:
     constexpr TSet() = default;
     constexpr TSet(std::initializer_list<E> values)
@@ -32,9 +39,21 @@ public:
     }
     constexpr bool contains(E v) const { return (m_bits & bit(v)) != 0; }
     constexpr bool isEmpty() const { return m_bits == 0; }
-    constexpr TSet& operator<<(E v) { m_bits |= bit(v); return *this; }
-    constexpr TSet& operator>>(E v) { m_bits &= ~bit(v); return *this; }
-    constexpr TSet with(E v, bool include) const { TSet s = *this; return include ? (s << v) : (s >> v); }
+    constexpr TSet& operator<<(E v)
+    {
+        m_bits |= bit(v);
+        return *this;
+    }
+    constexpr TSet& operator>>(E v)
+    {
+        m_bits &= ~bit(v);
+        return *this;
+    }
+    constexpr TSet with(E v, bool include) const
+    {
+        TSet s = *this;
+        return include ? (s << v) : (s >> v);
+    }
     friend constexpr bool operator==(TSet a, TSet b) { return a.m_bits == b.m_bits; }
 
 private:

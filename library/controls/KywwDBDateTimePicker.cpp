@@ -26,7 +26,8 @@ TDateTime TextToDateEpoch(const QString& text, int epoch)
     }
     bool ok = parts.size() == 2 || parts.size() == 3;
     for (const QString& p : parts)
-        ok = ok && !p.isEmpty() && std::all_of(p.begin(), p.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        ok = ok && !p.isEmpty()
+             && std::all_of(p.begin(), p.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
     if (!ok)
         return StrToDate(t); // raises the platform's message for a text that is no date
     int year = parts.size() == 3 ? parts[2].toInt() : QDate::currentDate().year();
@@ -49,7 +50,8 @@ TKywwDBDateTimePicker::TKywwDBDateTimePicker(QWidget* parent)
     connect(this, &QLineEdit::textEdited, this, &TKywwDBDateTimePicker::typed);
     connect(m_link.get(), &TKyFieldDataLink::dataChange, this, &TKywwDBDateTimePicker::showField);
     // The moment the picker's date goes into the field.
-    connect(m_link.get(), &TKyFieldDataLink::updateData, this, &TKywwDBDateTimePicker::writeField, Qt::DirectConnection);
+    connect(m_link.get(), &TKyFieldDataLink::updateData, this, &TKywwDBDateTimePicker::writeField,
+            Qt::DirectConnection);
     initLabelled(this);
 }
 

@@ -14,13 +14,17 @@ TKywwDBRichEdit::TKywwDBRichEdit(QWidget* parent) : QTextEdit(parent), m_link(st
     setTabChangesFocus(true);
     QTextEdit::setReadOnly(true);
     connect(m_link.get(), &TKyFieldDataLink::dataChange, this, &TKywwDBRichEdit::dataChange);
-    connect(m_link.get(), &TKyFieldDataLink::updateData, this, [this] {
-        if (::Field* f = m_link->Field()) {
-            m_shown = toPlainText().isEmpty() ? QString() : toHtml();
-            f->setAsString(m_shown);
-        }
-    }, Qt::DirectConnection);
-    connect(m_link.get(), &TKyFieldDataLink::editingChange, this, [this] { QTextEdit::setReadOnly(!m_link->Editing()); });
+    connect(
+        m_link.get(), &TKyFieldDataLink::updateData, this,
+        [this] {
+            if (::Field* f = m_link->Field()) {
+                m_shown = toPlainText().isEmpty() ? QString() : toHtml();
+                f->setAsString(m_shown);
+            }
+        },
+        Qt::DirectConnection);
+    connect(m_link.get(), &TKyFieldDataLink::editingChange, this,
+            [this] { QTextEdit::setReadOnly(!m_link->Editing()); });
     connect(this, &QTextEdit::textChanged, this, [this] {
         if (!m_showing && m_link->Editing())
             m_link->setModified();

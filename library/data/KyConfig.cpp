@@ -89,8 +89,8 @@ double TKyConfig::TruncDecimals(double Value, int Decimals)
         return Value;
     if (keep <= 0)
         return 0.0;
-    const std::string cut = (negative ? "-" : "") + digits.substr(0, std::size_t(keep)) + "e"
-                            + std::to_string(exponent + 1 - keep);
+    const std::string cut =
+        (negative ? "-" : "") + digits.substr(0, std::size_t(keep)) + "e" + std::to_string(exponent + 1 - keep);
     double result = 0;
     std::from_chars(cut.data(), cut.data() + cut.size(), result);
     return result;

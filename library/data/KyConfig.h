@@ -15,7 +15,8 @@
 class TKyConfig : public QObject {
     Q_OBJECT
 public:
-    using TReadEvent = std::function<void(TKyConfig* Sender, const QString& Ident, const QString& DefValue, QString& Value)>;
+    using TReadEvent =
+        std::function<void(TKyConfig* Sender, const QString& Ident, const QString& DefValue, QString& Value)>;
     using TWriteEvent = std::function<void(TKyConfig* Sender, const QString& Ident, const QString& Value)>;
 
     explicit TKyConfig(QObject* AOwner = nullptr);

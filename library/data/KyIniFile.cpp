@@ -55,7 +55,8 @@ void save(const QString& fileName, const IniText& t)
         bytes.prepend("\xEF\xBB\xBF");
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(fileName, f.errorString()));
+        throw EInOutError(
+            QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(fileName, f.errorString()));
 }
 
 bool isSectionLine(const QString& line, QString* name = nullptr)

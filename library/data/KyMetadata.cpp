@@ -50,7 +50,8 @@ bool selfContained(const QString& c)
             return false;
         } else if (i + 1 < n) {
             const QChar next = c[i + 1];
-            if ((ch == QLatin1Char('-') && next == QLatin1Char('-')) || (ch == QLatin1Char('/') && next == QLatin1Char('*'))
+            if ((ch == QLatin1Char('-') && next == QLatin1Char('-'))
+                || (ch == QLatin1Char('/') && next == QLatin1Char('*'))
                 || (ch == QLatin1Char('*') && next == QLatin1Char('/')))
                 return false;
         }
@@ -731,7 +732,8 @@ QString TKyMetadata::keyList(bool old) const
     QStringList keys;
     for (const auto& f : m_fields) {
         if (f->has(ffKey))
-            keys << (old ? f->GetOriginField() + QStringLiteral(" = :OLD_") : f->GetOrigin() + QStringLiteral(" = :")) + f->FieldName;
+            keys << (old ? f->GetOriginField() + QStringLiteral(" = :OLD_") : f->GetOrigin() + QStringLiteral(" = :"))
+                        + f->FieldName;
     }
     return keys.join(QStringLiteral(" AND "));
 }
@@ -777,7 +779,7 @@ QString TKyMetadata::InsertSQL() const
     if (cols.isEmpty())
         return QString();
     return QStringLiteral("INSERT INTO ") + UpdateTable() + QLatin1Char('(') + cols.join(QStringLiteral(", "))
-        + QStringLiteral(") VALUES(") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+           + QStringLiteral(") VALUES(") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 QString TKyMetadata::ModifySQL() const
@@ -791,7 +793,7 @@ QString TKyMetadata::ModifySQL() const
     if (sets.isEmpty())
         return QString();
     return QStringLiteral("UPDATE ") + UpdateTable() + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-        + QStringLiteral(" WHERE ") + keyList(true);
+           + QStringLiteral(" WHERE ") + keyList(true);
 }
 
 QString TKyMetadata::LockSQL() const

@@ -174,12 +174,14 @@ public:
     void setOrder(const QString& o) { m_order = o; }
 
     TKyMetaField& AddField();
-    TKyMetaField& AddField(const QString& fieldName, const QString& origin, TFieldType dataType, const QString& displayLabel,
-                           const QString& displayFormat, int displayWidth, TKyMetaFieldFlags flags);
+    TKyMetaField& AddField(const QString& fieldName, const QString& origin, TFieldType dataType,
+                           const QString& displayLabel, const QString& displayFormat, int displayWidth,
+                           TKyMetaFieldFlags flags);
     TKyMetaField& AddField(const QString& fieldName, TFieldType dataType, const QString& displayLabel,
                            const QString& displayFormat, int displayWidth, TKyMetaFieldFlags flags);
     TKyMetaField& AddField(const QString& fieldName, TFieldType dataType, TKyMetaFieldFlags flags);
-    TKyMetaField& AddField(const QString& fieldName, const QString& origin, TFieldType dataType, TKyMetaFieldFlags flags);
+    TKyMetaField& AddField(const QString& fieldName, const QString& origin, TFieldType dataType,
+                           TKyMetaFieldFlags flags);
     // The table's rows appended in their order.
     void AddFields(std::initializer_list<TKyMetaFieldDef> fields);
     // The whole description at once: the tables, joins, filters and order of `table` (what it

@@ -72,5 +72,5 @@ void TKyObjectList::Sort(const std::function<int(const TKyObjectListItem*, const
 {
     // A merge sort: a comparison that is not a strict order cannot make it leave the list.
     std::stable_sort(m_items.begin(), m_items.end(),
-              [&Compare](const TKyObjectListItem* a, const TKyObjectListItem* b) { return Compare(a, b) < 0; });
+                     [&Compare](const TKyObjectListItem* a, const TKyObjectListItem* b) { return Compare(a, b) < 0; });
 }

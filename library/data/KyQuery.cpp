@@ -163,7 +163,8 @@ std::int64_t KyNextNumber(SqlConnection& connection, const KyNumbering& numberin
             if (!e.Deadlock() || callers || round >= DeadlockRounds)
                 throw;
             thread_local std::minstd_rand pause(std::random_device{}());
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(2, 20 * round)(pause)));
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(std::uniform_int_distribution<int>(2, 20 * round)(pause)));
         }
     }
 }

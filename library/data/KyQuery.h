@@ -20,9 +20,11 @@
 #include <memory>
 
 // A read-only query with its values bound, not yet opened.
-std::unique_ptr<TKyZReadOnlyQuery> KyReadQuery(SqlConnection& connection, const QString& sql, const SqlBinds& binds = {});
+std::unique_ptr<TKyZReadOnlyQuery> KyReadQuery(SqlConnection& connection, const QString& sql,
+                                               const SqlBinds& binds = {});
 // The same, opened.
-std::unique_ptr<TKyZReadOnlyQuery> KyOpenQuery(SqlConnection& connection, const QString& sql, const SqlBinds& binds = {});
+std::unique_ptr<TKyZReadOnlyQuery> KyOpenQuery(SqlConnection& connection, const QString& sql,
+                                               const SqlBinds& binds = {});
 // A query that writes its posted and deleted records back, with its values bound, not yet opened.
 std::unique_ptr<TKyZQuery> KyWriteQuery(SqlConnection& connection, const QString& sql, const SqlBinds& binds = {});
 // Runs a statement without result rows; returns the rows affected.

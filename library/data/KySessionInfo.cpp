@@ -20,7 +20,8 @@ const QString MacroPrefix = QStringLiteral("{KySession.");
 TKySession::TKySession()
 {
     if (g_instance)
-        throw Exception(Format(QStringLiteral("Não é permitido mais que um %s por aplicação."), {QStringLiteral("TKySession")}));
+        throw Exception(
+            Format(QStringLiteral("Não é permitido mais que um %s por aplicação."), {QStringLiteral("TKySession")}));
     g_instance = this;
 }
 

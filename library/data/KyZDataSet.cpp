@@ -84,8 +84,9 @@ bool TKyZDataSet::SameValue(const Variant& a, const Variant& b)
         return sa && sb && *a.get<QString>() == *b.get<QString>();
     if (isZero(a) || isZero(b))
         return isZero(a) && isZero(b);
-    return a.sameValue(b) || (a.type() == Variant::Type::DateTime && b.type() == Variant::Type::DateTime
-                              && a.get<TDateTime>()->value() == b.get<TDateTime>()->value());
+    return a.sameValue(b)
+           || (a.type() == Variant::Type::DateTime && b.type() == Variant::Type::DateTime
+               && a.get<TDateTime>()->value() == b.get<TDateTime>()->value());
 }
 
 void TKyZDataSet::ensureConnection() const
@@ -350,7 +351,8 @@ void TKyZDataSet::DoNewRecord()
             continue;
         }
         QString text = *meta->DefaultValue.get<QString>();
-        text = ReplaceAllText(text, QStringLiteral("{DateTime}"), FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), now));
+        text = ReplaceAllText(text, QStringLiteral("{DateTime}"),
+                              FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), now));
         text = ReplaceAllText(text, QStringLiteral("{Date}"), FormatDateTime(QStringLiteral("dd/mm/yyyy"), now));
         text = ReplaceAllText(text, QStringLiteral("{Time}"), FormatDateTime(QStringLiteral("hh:nn:ss"), now));
         text = GetSession().ReplaceValues(text);
@@ -621,7 +623,8 @@ void TKyZDataSet::composeReplication(const QString& operation, bool onlyChanged,
         const TKyMetaField* meta = metaOf(k);
         if (!meta || !(meta->Flags & (ffKey | ffInsert | ffModify)))
             return;
-        dml = QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + meta->GetOriginField() + QStringLiteral(" = ") + literal(k);
+        dml = QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + meta->GetOriginField()
+              + QStringLiteral(" = ") + literal(k);
     } else {
         QStringList cols, vals, sets;
         QString keyCol, keyVal;
@@ -641,11 +644,11 @@ void TKyZDataSet::composeReplication(const QString& operation, bool onlyChanged,
                 sets << meta->GetOriginField() + QStringLiteral(" = ") + literal(f);
         }
         if (operation == SInclusao)
-            dml = QStringLiteral("INSERT INTO ") + table + QLatin1Char('(') + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                + vals.join(QStringLiteral(", ")) + QLatin1Char(')');
+            dml = QStringLiteral("INSERT INTO ") + table + QLatin1Char('(') + cols.join(QStringLiteral(", "))
+                  + QStringLiteral(") VALUES (") + vals.join(QStringLiteral(", ")) + QLatin1Char(')');
         else if (!sets.isEmpty())
-            dml = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
-                + keyCol + QStringLiteral(" = ") + keyVal;
+            dml = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                  + QStringLiteral(" WHERE ") + keyCol + QStringLiteral(" = ") + keyVal;
     }
     if (dml.isEmpty())
         return;
@@ -791,7 +794,8 @@ void TKyZDataSet::MasterChanged()
     const std::vector<TKyFieldValue> now = currentMasterValues();
     bool same = now.size() == m_masterValues.size();
     for (std::size_t i = 0; same && i < now.size(); ++i)
-        same = now[i].Name.compare(m_masterValues[i].Name, Qt::CaseInsensitive) == 0 && SameValue(now[i].Value, m_masterValues[i].Value);
+        same = now[i].Name.compare(m_masterValues[i].Name, Qt::CaseInsensitive) == 0
+               && SameValue(now[i].Value, m_masterValues[i].Value);
     if (!same)
         ReOpen();
 }

@@ -52,13 +52,15 @@ int TKyZMisc::Execute(const QString& sql)
     return int(KyExecSQL(connection(), sql));
 }
 
-int TKyZMisc::Execute(const QString& sql, FormatArgs args) { return Execute(Format(sql, args)); }
+int TKyZMisc::Execute(const QString& sql, FormatArgs args)
+{
+    return Execute(Format(sql, args));
+}
 
 bool TKyZMisc::Exists(const QString& tableName, const QString& filter)
 {
-    return withFirst(ComposeSQL(QStringLiteral("1"), tableName, filter), [](Field* f) {
-        return f && !f->IsNull() && isIntegerType(f->DataType()) && f->AsInt64() == 1;
-    });
+    return withFirst(ComposeSQL(QStringLiteral("1"), tableName, filter),
+                     [](Field* f) { return f && !f->IsNull() && isIntegerType(f->DataType()) && f->AsInt64() == 1; });
 }
 
 bool TKyZMisc::Exists(const QString& sql)
@@ -66,9 +68,15 @@ bool TKyZMisc::Exists(const QString& sql)
     return AsInteger(QStringLiteral("SELECT EXISTS(") + sql + QLatin1Char(')')) != 0;
 }
 
-bool TKyZMisc::Exists(const QString& sql, FormatArgs args) { return Exists(Format(sql, args)); }
+bool TKyZMisc::Exists(const QString& sql, FormatArgs args)
+{
+    return Exists(Format(sql, args));
+}
 
-int TKyZMisc::LastInsertId() { return AsInteger(QStringLiteral("SELECT LAST_INSERT_ID()")); }
+int TKyZMisc::LastInsertId()
+{
+    return AsInteger(QStringLiteral("SELECT LAST_INSERT_ID()"));
+}
 
 // Readers of the first column; no row gives the type's empty value.
 namespace {
@@ -84,8 +92,14 @@ const auto firstIsNull = [](Field* f) { return !f || f->IsNull(); };
 } // namespace
 
 #define KY_ZMISC_READER(Name, Type, reader)                                                                            \
-    Type TKyZMisc::Name(const QString& sql) { return withFirst(sql, reader); }                                         \
-    Type TKyZMisc::Name(const QString& sql, FormatArgs args) { return withFirst(Format(sql, args), reader); }          \
+    Type TKyZMisc::Name(const QString& sql)                                                                            \
+    {                                                                                                                  \
+        return withFirst(sql, reader);                                                                                 \
+    }                                                                                                                  \
+    Type TKyZMisc::Name(const QString& sql, FormatArgs args)                                                           \
+    {                                                                                                                  \
+        return withFirst(Format(sql, args), reader);                                                                   \
+    }                                                                                                                  \
     Type TKyZMisc::Name(const QString& fieldName, const QString& tableName, const QString& filter)                     \
     {                                                                                                                  \
         return withFirst(ComposeSQL(fieldName, tableName, filter), reader);                                            \
@@ -107,9 +121,15 @@ int TKyZMisc::Count(const QString& fieldName, const QString& tableName, const QS
     return AsInteger(wrap("COUNT", fieldName.isEmpty() ? QStringLiteral("*") : fieldName), tableName, filter);
 }
 
-int TKyZMisc::Count(const QString& tableName, const QString& filter) { return Count(QString(), tableName, filter); }
+int TKyZMisc::Count(const QString& tableName, const QString& filter)
+{
+    return Count(QString(), tableName, filter);
+}
 
-int TKyZMisc::Count(const QString& tableName) { return Count(QString(), tableName, QString()); }
+int TKyZMisc::Count(const QString& tableName)
+{
+    return Count(QString(), tableName, QString());
+}
 
 #define KY_ZMISC_AGGREGATE(Name, Function, Type, Reader)                                                               \
     Type TKyZMisc::Name(const QString& fieldName, const QString& tableName, const QString& filter)                     \
@@ -143,11 +163,20 @@ KY_ZMISC_AGGREGATE(MinAsDateTime, "MIN", TDateTime, AsDateTime)
 KY_ZMISC_AGGREGATE(MinAsString, "MIN", QString, AsString)
 #undef KY_ZMISC_AGGREGATE
 
-TDateTime TKyZMisc::Date() { return AsDate(SCurrentDate, QString(), QString()); }
+TDateTime TKyZMisc::Date()
+{
+    return AsDate(SCurrentDate, QString(), QString());
+}
 
-TDateTime TKyZMisc::Time() { return AsTime(SCurrentTime, QString(), QString()); }
+TDateTime TKyZMisc::Time()
+{
+    return AsTime(SCurrentTime, QString(), QString());
+}
 
-TDateTime TKyZMisc::DateTime() { return AsDateTime(SCurrentTimestamp, QString(), QString()); }
+TDateTime TKyZMisc::DateTime()
+{
+    return AsDateTime(SCurrentTimestamp, QString(), QString());
+}
 
 QString TKyZMisc::UserName()
 {

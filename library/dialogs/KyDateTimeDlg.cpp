@@ -41,11 +41,8 @@ bool isDigits(const QString& s)
 } // namespace
 
 TKyDateTimeDlg::TKyDateTimeDlg(QObject* owner)
-    : QObject(owner),
-      FTitle(QStringLiteral("Data e hora")),
-      FDateCaption(QStringLiteral("Data")),
-      FTimeCaption(QStringLiteral("Hora")),
-      FValue(TDateTime::now())
+    : QObject(owner), FTitle(QStringLiteral("Data e hora")), FDateCaption(QStringLiteral("Data")),
+      FTimeCaption(QStringLiteral("Hora")), FValue(TDateTime::now())
 {
 }
 

@@ -249,23 +249,20 @@ void TKyEditDlg::DoCloseQuery()
 
 // ---- TKyRangeEditDlg ----
 
-template <typename T>
-void TKyRangeEditDlg<T>::DoShow()
+template <typename T> void TKyRangeEditDlg<T>::DoShow()
 {
     SetEditText(ValueToText(FValue));
     TKyCustomEditDlg::DoShow();
 }
 
-template <typename T>
-void TKyRangeEditDlg<T>::DoEditExit()
+template <typename T> void TKyRangeEditDlg<T>::DoEditExit()
 {
     const QString text = EditText();
     if (!text.isEmpty())
         SetEditText(ValueToText(TextToValue(text)));
 }
 
-template <typename T>
-void TKyRangeEditDlg<T>::DoCloseQuery()
+template <typename T> void TKyRangeEditDlg<T>::DoCloseQuery()
 {
     TKyCustomEditDlg::DoCloseQuery();
     const QString text = EditText();
@@ -462,8 +459,8 @@ bool TKyFloatDlg::ClassExecute(const QString& ATitle, const QString& ACaption, d
     return runFloatDlg(ATitle, ACaption, AMinValue, AMaxValue, AMinValue != AMaxValue, AValue);
 }
 
-bool TKyFloatDlg::ClassExecute(const QString& ATitle, const QString& ACaption, Currency AMinValue,
-                               Currency AMaxValue, Currency& AValue)
+bool TKyFloatDlg::ClassExecute(const QString& ATitle, const QString& ACaption, Currency AMinValue, Currency AMaxValue,
+                               Currency& AValue)
 {
     double value = currToFloat(AValue);
     if (!runFloatDlg(ATitle, ACaption, currToFloat(AMinValue), currToFloat(AMaxValue), AMinValue != AMaxValue, value))
@@ -549,10 +546,7 @@ bool TKyMinuteDlg::ClassExecute(const QString& ATitle, const QString& ACaption, 
 
 // ---- TKyTimeZoneDlg ----
 
-TKyTimeZoneDlg::TKyTimeZoneDlg(QObject* owner)
-    : TKyRangeEditDlg<int>(owner, QStringLiteral("Fuso horário"), 100, 0)
-{
-}
+TKyTimeZoneDlg::TKyTimeZoneDlg(QObject* owner) : TKyRangeEditDlg<int>(owner, QStringLiteral("Fuso horário"), 100, 0) {}
 
 QString TKyTimeZoneDlg::ValueToText(int value) const
 {

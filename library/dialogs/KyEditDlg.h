@@ -124,8 +124,7 @@ private:
 
 // The part every dialog with a typed value and limits shares: the value's text form, its reading
 // on OK and the two limit messages.
-template <typename T>
-class TKyRangeEditDlg : public TKyCustomEditDlg {
+template <typename T> class TKyRangeEditDlg : public TKyCustomEditDlg {
 public:
     T Value() const { return FValue; }
     void setValue(T value) { FValue = value; }

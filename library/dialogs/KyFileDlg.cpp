@@ -101,8 +101,9 @@ TKyFileDlg::TKyFileDlg(QObject* AOwner) : QObject(AOwner) {}
 
 bool TKyFileDlg::Execute()
 {
-    return runPathWindow(Title, QStringLiteral("Digite o endereço do arquivo ou clique em Procurar"), 10, FileName,
-                         [this](QLineEdit& e) { DoBrowse(e); }, [this](QLineEdit& e) { DoCloseQuery(e); });
+    return runPathWindow(
+        Title, QStringLiteral("Digite o endereço do arquivo ou clique em Procurar"), 10, FileName,
+        [this](QLineEdit& e) { DoBrowse(e); }, [this](QLineEdit& e) { DoCloseQuery(e); });
 }
 
 void TKyFileDlg::DoBrowse(QLineEdit&) {}
@@ -162,8 +163,8 @@ QString TKyDirDlg::Dir() const
 
 bool TKyDirDlg::Execute()
 {
-    return runPathWindow(Title, Prompt, 15, FDir, [this](QLineEdit& e) { DoBrowse(e); },
-                         [this](QLineEdit& e) { DoCloseQuery(e); });
+    return runPathWindow(
+        Title, Prompt, 15, FDir, [this](QLineEdit& e) { DoBrowse(e); }, [this](QLineEdit& e) { DoCloseQuery(e); });
 }
 
 void TKyDirDlg::DoBrowse(QLineEdit& Edit)
@@ -185,7 +186,8 @@ void TKyDirDlg::DoCloseQuery(QLineEdit& Edit)
         return;
     if (!Options.contains(dopCreate))
         RaiseErrorFmt(QStringLiteral("A pasta não existe.\r\r%s"), {folder});
-    if (Options.contains(dopCreatePrompt) && !ConfirmMsgFmt(QStringLiteral("A pasta não existe. Criar agora?\r\r%s"), {folder}))
+    if (Options.contains(dopCreatePrompt)
+        && !ConfirmMsgFmt(QStringLiteral("A pasta não existe. Criar agora?\r\r%s"), {folder}))
         throw EAbort();
     QDir().mkpath(folder);
     if (!QFileInfo(folder).isDir())
@@ -251,7 +253,8 @@ bool CheckClientDrives()
 {
     if (ClientDrivesMapped())
         return true;
-    ErrorMsg(QStringLiteral("O acesso às unidades de disco locais não está\rconfigurado para esta conexão de terminal."));
+    ErrorMsg(
+        QStringLiteral("O acesso às unidades de disco locais não está\rconfigurado para esta conexão de terminal."));
     return false;
 }
 

@@ -21,7 +21,17 @@
 namespace {
 
 // The comparisons in the order of the chooser.
-enum Compare { cmpEqual, cmpLess, cmpLessEqual, cmpGreater, cmpGreaterEqual, cmpDifferent, cmpStartsWith, cmpContains, cmpContainsWords };
+enum Compare {
+    cmpEqual,
+    cmpLess,
+    cmpLessEqual,
+    cmpGreater,
+    cmpGreaterEqual,
+    cmpDifferent,
+    cmpStartsWith,
+    cmpContains,
+    cmpContainsWords
+};
 
 struct CompareInfo {
     const char* caption;
@@ -29,9 +39,9 @@ struct CompareInfo {
 };
 
 const CompareInfo compares[] = {
-    {"Igual a", "="},           {"Menor que", "<"},         {"Menor ou igual a", "<="},
-    {"Maior que", ">"},         {"Maior ou igual a", ">="}, {"Diferente de", "<>"},
-    {"Começado com", "LIKE"},   {"Contendo", "LIKE"},       {"Contendo as palavras", "LIKE"},
+    {"Igual a", "="},         {"Menor que", "<"},         {"Menor ou igual a", "<="},
+    {"Maior que", ">"},       {"Maior ou igual a", ">="}, {"Diferente de", "<>"},
+    {"Começado com", "LIKE"}, {"Contendo", "LIKE"},       {"Contendo as palavras", "LIKE"},
 };
 constexpr int compareCount = int(std::size(compares));
 
@@ -45,10 +55,13 @@ bool startsAsText(TFieldType type)
 bool comparedAsText(TFieldType type)
 {
     switch (type) {
-    case ftString: case ftMemo: case ftFixedChar: case ftWideString: case ftFixedWideChar: case ftWideMemo:
-        return true;
-    default:
-        return false;
+    case ftString:
+    case ftMemo:
+    case ftFixedChar:
+    case ftWideString:
+    case ftFixedWideChar:
+    case ftWideMemo: return true;
+    default: return false;
     }
 }
 
@@ -67,38 +80,28 @@ QString withDecSep(QString number, QChar sep)
 QString literalOf(const TKyFilterDlg& dlg, const TKyFilterField& field, int compare, const QString& value)
 {
     switch (compare) {
-    case cmpStartsWith:
-        return QuotedSQL(likeText(value) + QLatin1Char('%'));
+    case cmpStartsWith: return QuotedSQL(likeText(value) + QLatin1Char('%'));
     case cmpContains:
-    case cmpContainsWords:
-        return QuotedSQL(QLatin1Char('%') + likeText(value) + QLatin1Char('%'));
-    default:
-        break;
+    case cmpContainsWords: return QuotedSQL(QLatin1Char('%') + likeText(value) + QLatin1Char('%'));
+    default: break;
     }
     const TFieldType type = field.DataType();
     if (comparedAsText(type))
         return QuotedSQL(value);
     switch (type) {
     case ftSmallint:
-    case ftInteger:
-        return QString::number(StrToInt(value));
-    case ftLargeint:
-        return QString::number(StrToInt64(value));
+    case ftInteger: return QString::number(StrToInt(value));
+    case ftLargeint: return QString::number(StrToInt64(value));
     case ftFloat:
     case ftBCD:
-    case ftFMTBcd:
-        return withDecSep(FloatToStr(StrToFloat(value)), dlg.SQLDecSep());
+    case ftFMTBcd: return withDecSep(FloatToStr(StrToFloat(value)), dlg.SQLDecSep());
     case ftCurrency:
         // Money is read and written exactly, never through a binary number.
         return withDecSep(CurrToStr(StrToCurr(value)), dlg.SQLDecSep());
-    case ftDate:
-        return QuotedSQL(FormatDateTime(dlg.SQLDateFmt(), StrToDate(value)));
-    case ftTime:
-        return QuotedSQL(FormatDateTime(dlg.SQLTimeFmt(), StrToTime(value)));
-    case ftDateTime:
-        return QuotedSQL(FormatDateTime(dlg.SQLDateTimeFmt(), StrToDateTime(value)));
-    default:
-        RaiseError(QStringLiteral("Tipo de dado não suportado"));
+    case ftDate: return QuotedSQL(FormatDateTime(dlg.SQLDateFmt(), StrToDate(value)));
+    case ftTime: return QuotedSQL(FormatDateTime(dlg.SQLTimeFmt(), StrToTime(value)));
+    case ftDateTime: return QuotedSQL(FormatDateTime(dlg.SQLDateTimeFmt(), StrToDateTime(value)));
+    default: RaiseError(QStringLiteral("Tipo de dado não suportado"));
     }
 }
 
@@ -126,11 +129,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
-        case QEvent::Move: case QEvent::Resize: case QEvent::Show: case QEvent::Hide:
-            fit();
-            break;
-        default:
-            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide: fit(); break;
+        default: break;
         }
         return QWidget::eventFilter(watched, event);
     }
@@ -163,12 +166,8 @@ void TKyFilterCombo::resizeEvent(QResizeEvent* event)
 // -------------------------------------------------------------------------------------------------
 
 TKyFilterPanel::TKyFilterPanel(TKyFilterDlg* filterDlg, QWidget* parent)
-    : QFrame(parent)
-    , FFilterDlg(filterDlg)
-    , FFieldCombo(new TKyFilterCombo(this))
-    , FCompareCombo(new TKyFilterCombo(this))
-    , FValueEdit(new TKyEdit(this))
-    , FJoinCombo(new TKyFilterCombo(this))
+    : QFrame(parent), FFilterDlg(filterDlg), FFieldCombo(new TKyFilterCombo(this)),
+      FCompareCombo(new TKyFilterCombo(this)), FValueEdit(new TKyEdit(this)), FJoinCombo(new TKyFilterCombo(this))
 {
     setFrameShape(QFrame::NoFrame);
     resize(450, 30);
@@ -323,12 +322,9 @@ QString TKyFilterPanel::Filter() const
 // -------------------------------------------------------------------------------------------------
 
 TKyFilterDlg::TKyFilterDlg(QObject* owner)
-    : QObject(owner)
-    , FTitle(QStringLiteral("Filtrar"))
-    , FSQLDateFmt(QStringLiteral("mm/dd/yyyy"))
-    , FSQLTimeFmt(QStringLiteral("hh:nn:ss"))
-    , FSQLDateTimeFmt(QStringLiteral("mm/dd/yyyy hh:nn:ss"))
-    , FSQLDecSep(QLatin1Char('.'))
+    : QObject(owner), FTitle(QStringLiteral("Filtrar")), FSQLDateFmt(QStringLiteral("mm/dd/yyyy")),
+      FSQLTimeFmt(QStringLiteral("hh:nn:ss")), FSQLDateTimeFmt(QStringLiteral("mm/dd/yyyy hh:nn:ss")),
+      FSQLDecSep(QLatin1Char('.'))
 {
 }
 

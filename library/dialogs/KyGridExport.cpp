@@ -16,9 +16,8 @@
 namespace {
 
 const QString WaitText = QStringLiteral("Aguarde enquanto o sistema processa o arquivo...\n%s");
-const QString UnknownExtensionText =
-    QStringLiteral("O arquivo \"%s\" não foi gravado: escolha um dos tipos oferecidos "
-                   "(.xlsx, .xls, .xml, .txt ou .html).");
+const QString UnknownExtensionText = QStringLiteral("O arquivo \"%s\" não foi gravado: escolha um dos tipos oferecidos "
+                                                    "(.xlsx, .xls, .xml, .txt ou .html).");
 // The windows repaint and take a cancel this often while a long export runs.
 constexpr qint64 UpdateEveryMs = 100;
 
@@ -34,7 +33,8 @@ int cellCount(const GridExportSource& source)
 
 QString KyExportFilterXls()
 {
-    return QStringLiteral("Excel (*.xls) |*.xls|XML (*.xml) |*.xml|Arquivo Texto (*.txt) |*.txt|Página Web (*.html)|*.html");
+    return QStringLiteral(
+        "Excel (*.xls) |*.xls|XML (*.xml) |*.xml|Arquivo Texto (*.txt) |*.txt|Página Web (*.html)|*.html");
 }
 
 QString KyExportFilterXlsx2007()

@@ -27,7 +27,7 @@ QStringList KyDialogNameFilters(const QString& filter);
 struct TKyExportOptions {
     QString Filter = KyExportFilterXls();
     QString DefaultExt = QStringLiteral("xls"); // added when the typed name has no extension
-    QString FileName;                            // the name proposed, if any
+    QString FileName;                           // the name proposed, if any
     // The wait window "Aguarde enquanto o sistema processa o arquivo..." with the file name while
     // the file is written, and "Operação concluída com sucesso." once it is written whole.
     bool Aguardar = false;

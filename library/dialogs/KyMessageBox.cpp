@@ -79,7 +79,11 @@ int runForm(KyMessage& message, QDialog** window)
     }
     struct Holder {
         QDialog** window;
-        ~Holder() { if (window) *window = nullptr; }
+        ~Holder()
+        {
+            if (window)
+                *window = nullptr;
+        }
     } holder{window};
     if (window)
         *window = &form;
@@ -90,15 +94,15 @@ int runForm(KyMessage& message, QDialog** window)
 
 int MsgDlgButtonResult(TMsgDlgBtn button)
 {
-    static constexpr int results[] = {mrYes, mrNo, mrOk, mrCancel, mrAbort, mrRetry,
-                                      mrIgnore, mrAll, mrNoToAll, mrYesToAll, mrHelp, mrClose};
+    static constexpr int results[] = {mrYes,    mrNo,  mrOk,      mrCancel,   mrAbort, mrRetry,
+                                      mrIgnore, mrAll, mrNoToAll, mrYesToAll, mrHelp,  mrClose};
     return results[int(button)];
 }
 
 QString MsgDlgButtonName(TMsgDlgBtn button)
 {
-    static const char* const names[] = {"Yes", "No", "OK", "Cancel", "Abort", "Retry",
-                                        "Ignore", "All", "NoToAll", "YesToAll", "Help", "Close"};
+    static const char* const names[] = {"Yes",    "No",  "OK",      "Cancel",   "Abort", "Retry",
+                                        "Ignore", "All", "NoToAll", "YesToAll", "Help",  "Close"};
     return QString::fromLatin1(names[int(button)]);
 }
 
@@ -145,9 +149,10 @@ QString MsgDlgCaption(TMsgDlgType type)
 
 QString MsgDlgButtonText(TMsgDlgBtn button)
 {
-    static constexpr MsgDlgText ids[] = {MsgDlgText::Yes, MsgDlgText::No, MsgDlgText::OK, MsgDlgText::Cancel,
-                                         MsgDlgText::Abort, MsgDlgText::Retry, MsgDlgText::Ignore, MsgDlgText::All,
-                                         MsgDlgText::NoToAll, MsgDlgText::YesToAll, MsgDlgText::Help, MsgDlgText::Close};
+    static constexpr MsgDlgText ids[] = {MsgDlgText::Yes,      MsgDlgText::No,    MsgDlgText::OK,
+                                         MsgDlgText::Cancel,   MsgDlgText::Abort, MsgDlgText::Retry,
+                                         MsgDlgText::Ignore,   MsgDlgText::All,   MsgDlgText::NoToAll,
+                                         MsgDlgText::YesToAll, MsgDlgText::Help,  MsgDlgText::Close};
     return msgDlgText(ids[int(button)]);
 }
 

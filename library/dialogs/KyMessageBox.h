@@ -24,7 +24,20 @@
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
-enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp, mbClose };
+enum TMsgDlgBtn {
+    mbYes,
+    mbNo,
+    mbOK,
+    mbCancel,
+    mbAbort,
+    mbRetry,
+    mbIgnore,
+    mbAll,
+    mbNoToAll,
+    mbYesToAll,
+    mbHelp,
+    mbClose
+};
 
 // A set of buttons; they show in the order of TMsgDlgBtn whatever order they are given in.
 class TMsgDlgButtons {
@@ -37,7 +50,11 @@ public:
     }
     constexpr bool contains(TMsgDlgBtn b) const { return (m_bits & bit(b)) != 0; }
     constexpr bool isEmpty() const { return m_bits == 0; }
-    constexpr TMsgDlgButtons& operator<<(TMsgDlgBtn b) { m_bits |= bit(b); return *this; }
+    constexpr TMsgDlgButtons& operator<<(TMsgDlgBtn b)
+    {
+        m_bits |= bit(b);
+        return *this;
+    }
     friend constexpr bool operator==(TMsgDlgButtons a, TMsgDlgButtons b) { return a.m_bits == b.m_bits; }
 
 private:
@@ -71,8 +88,22 @@ int MsgDlgEscapeResult(TMsgDlgButtons buttons);
 
 // Captions and button texts of the boxes; English until the program's start replaces them.
 enum class MsgDlgText {
-    Warning, Error, Information, Confirm,
-    Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help, Close,
+    Warning,
+    Error,
+    Information,
+    Confirm,
+    Yes,
+    No,
+    OK,
+    Cancel,
+    Abort,
+    Retry,
+    Ignore,
+    All,
+    NoToAll,
+    YesToAll,
+    Help,
+    Close,
     HelpNone,    // the text of the notice a Help button shows (there is no help file)
     HelpCaption, // its caption
     Count

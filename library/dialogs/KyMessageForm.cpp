@@ -71,8 +71,8 @@ KyMessageForm::KyMessageForm(const KyMessage& message, QWidget* parent)
     label->setText(text);
     label->setWordWrap(true);
     const int maxWidth = qMax(200, screenRect().width() / 2);
-    const QRect measured = label->fontMetrics().boundingRect(QRect(0, 0, maxWidth, 1 << 20),
-                                                             Qt::TextWordWrap | Qt::TextExpandTabs, text);
+    const QRect measured =
+        label->fontMetrics().boundingRect(QRect(0, 0, maxWidth, 1 << 20), Qt::TextWordWrap | Qt::TextExpandTabs, text);
     label->setMinimumSize(measured.width() + 2, measured.height());
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(label, 0, 1);

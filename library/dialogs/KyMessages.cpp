@@ -124,9 +124,8 @@ void RegisterFieldControl(Field* field, QWidget* control, std::function<void()> 
 void UnregisterFieldControl(Field* field, QWidget* control)
 {
     auto& list = fieldControls();
-    std::erase_if(list, [&](const FieldControl& c) {
-        return (c.field == field && c.control == control) || c.control.isNull();
-    });
+    std::erase_if(
+        list, [&](const FieldControl& c) { return (c.field == field && c.control == control) || c.control.isNull(); });
 }
 
 bool FocusFieldControl(Field* field)
@@ -200,8 +199,8 @@ int MessageDlgDef(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, 
     return MessageDlgPos(msg, type, buttons, defaultButton, 1, 1, 0);
 }
 
-int MessageDlgPos(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton,
-                  int horzPlace, int vertPlace, int margin)
+int MessageDlgPos(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton, int horzPlace,
+                  int vertPlace, int margin)
 {
     KyMessage m;
     m.type = type;
@@ -253,7 +252,8 @@ int TKyTimerMsgDlg::Execute()
     return KyShowMessage(m, &m_form);
 }
 
-int TKyTimerMsgDlg::ClassExecute(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx, int interval)
+int TKyTimerMsgDlg::ClassExecute(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx,
+                                 int interval)
 {
     TKyTimerMsgDlg dlg;
     dlg.setMsg(msg);

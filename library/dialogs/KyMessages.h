@@ -39,8 +39,8 @@ void UnregisterFieldControl(Field* field, QWidget* control);
 bool FocusFieldControl(Field* field);
 
 // Boxes, shown modally through KyShowMessage. Those that beep play the exclamation sound first.
-void ErrorMsg(const QString& msg);   // beeps
-int WarningMsg(const QString& msg);  // beeps
+void ErrorMsg(const QString& msg);                                           // beeps
+int WarningMsg(const QString& msg);                                          // beeps
 void WarningMsgFmt(const QString& fmt, std::initializer_list<Variant> args); // beeps
 int InfoMsg(const QString& msg);
 void InfoMsgFmt(const QString& fmt, std::initializer_list<Variant> args);
@@ -53,8 +53,8 @@ bool WarningConfirmMsgFmt(const QString& fmt, std::initializer_list<Variant> arg
 int MessageDlgDef(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton);
 // A box placed in the desktop work area: horzPlace 0 left, 2 right; vertPlace 0 top, 2 bottom;
 // any other value centred; `margin` pixels inside the work area's edges.
-int MessageDlgPos(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton,
-                  int horzPlace, int vertPlace, int margin);
+int MessageDlgPos(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton, int horzPlace,
+                  int vertPlace, int margin);
 // The print dialog without options; True when confirmed, and only then `copies` is written.
 bool ExecutePrintDialog(int& copies);
 bool ExecutePrintDialog();

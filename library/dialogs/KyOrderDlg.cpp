@@ -81,7 +81,8 @@ TKyOrderDlg::Window::Window(const TKyOrderDlg& dlg) : m_dlg(dlg)
 
     QStringList entries{QString()};
     entries += dlg.FItems;
-    const QString captions[3] = {QStringLiteral("Ordenar por"), QStringLiteral("Depois por"), QStringLiteral("Depois por")};
+    const QString captions[3] = {QStringLiteral("Ordenar por"), QStringLiteral("Depois por"),
+                                 QStringLiteral("Depois por")};
     int top = 15;
     for (int rank = 0; rank < 3; ++rank) {
         auto* label = new QLabel(captions[rank], this);

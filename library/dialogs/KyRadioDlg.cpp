@@ -62,8 +62,8 @@ TKyRadioDlg::Window::Window(const TKyRadioDlg& dlg, int index)
 
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], group);
-        button->setGeometry(8, 10 + i * rowHeight + (rowHeight - button->sizeHint().height()) / 2,
-                            group->width() - 16, button->sizeHint().height());
+        button->setGeometry(8, 10 + i * rowHeight + (rowHeight - button->sizeHint().height()) / 2, group->width() - 16,
+                            button->sizeHint().height());
         button->setEnabled(dlg.ItemEnabled(i));
         button->setChecked(i == index);
         buttons.append(button);

@@ -121,17 +121,17 @@ void TKyWaitDlg::layout()
 {
     const QRect screen = KyDlgForm::screenRect();
     const int maxWidth = screen.width() * 60 / 100;
-    const QRect text = QFontMetrics(FLabel->font())
-                           .boundingRect(QRect(0, 0, maxWidth, 1 << 20), Qt::TextWordWrap | Qt::TextExpandTabs,
-                                         FLabel->text());
+    const QRect text =
+        QFontMetrics(FLabel->font())
+            .boundingRect(QRect(0, 0, maxWidth, 1 << 20), Qt::TextWordWrap | Qt::TextExpandTabs, FLabel->text());
     FLabel->setGeometry(15, 15, text.width(), text.height());
     const int clientWidth = text.width() + 30;
     int clientHeight;
     if (FShowCancel) {
         const QSize button = FBtnCancel->sizeHint().expandedTo(QSize(75, 25));
         clientHeight = text.height() + button.height() + 45;
-        FBtnCancel->setGeometry(clientWidth - 15 - button.width(), clientHeight - 15 - button.height(),
-                                button.width(), button.height());
+        FBtnCancel->setGeometry(clientWidth - 15 - button.width(), clientHeight - 15 - button.height(), button.width(),
+                                button.height());
         FBtnCancel->show();
     } else {
         clientHeight = text.height() + 30;

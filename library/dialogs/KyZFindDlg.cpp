@@ -83,10 +83,8 @@ bool isAcceptedType(TFieldType type)
     case ftDate:
     case ftTime:
     case ftDateTime:
-    case ftFixedChar:
-        return true;
-    default:
-        return false;
+    case ftFixedChar: return true;
+    default: return false;
     }
 }
 
@@ -443,7 +441,8 @@ void TKyZFindDlg::LayoutControls()
     FCbxField->move(10, 10);
     FCbxComp->move(FCbxField->x() + FCbxField->width() + 10, 10);
     const int textLeft = FCbxComp->x() + FCbxComp->width() + 10;
-    FEdtText->setGeometry(textLeft, 10, std::max(0, clientWidth - 15 - FBtnFind->width() - textLeft), FEdtText->height());
+    FEdtText->setGeometry(textLeft, 10, std::max(0, clientWidth - 15 - FBtnFind->width() - textLeft),
+                          FEdtText->height());
     FBtnFind->setGeometry(FEdtText->x() + FEdtText->width() + 5, FEdtText->y(), FEdtText->height(), FEdtText->height());
 
     FPnlStatus->setGeometry(0, clientHeight - 20, clientWidth, 20);
@@ -554,8 +553,8 @@ QString TKyZFindDlg::BuildSQL(const TKyZFindField& field, TKyZFindComp comp, con
         case fcContaining: param.setAsString(QLatin1Char('%') + escapeBackslash(values[i]) + QLatin1Char('%')); break;
         case fcContainingWords: param.setAsString(QLatin1Char('%') + escapeLike(values[i]) + QLatin1Char('%')); break;
         }
-        conditions.append(origin + (comp == fcEqual ? QStringLiteral(" = ") : QStringLiteral(" LIKE ")) + QLatin1Char(':')
-                          + name);
+        conditions.append(origin + (comp == fcEqual ? QStringLiteral(" = ") : QStringLiteral(" LIKE "))
+                          + QLatin1Char(':') + name);
     }
     const QString condition = conditions.join(QStringLiteral(" AND "));
 
@@ -567,7 +566,8 @@ QString TKyZFindDlg::BuildSQL(const TKyZFindField& field, TKyZFindComp comp, con
         const QString tail = dot < 0 ? o : o.mid(dot + 1);
         columns.append(tail == f.FieldName() ? o : o + QStringLiteral(" AS ") + f.FieldName());
     }
-    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + FTableName;
+    QString sql =
+        QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + FTableName;
     if (!FJoins.isEmpty()) {
         sql += QLatin1Char(' ');
         for (const QString& line : FJoins)
@@ -676,8 +676,7 @@ bool TKyZFindDlg::eventFilter(QObject* watched, QEvent* event)
         if (watched == FEdtText)
             FBtnOk->setDefault(true);
         break;
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -35,27 +35,13 @@ QString JsonString(const QString& Text)
     out += QLatin1Char('"');
     for (QChar c : Text) {
         switch (c.unicode()) {
-        case u'"':
-            out += QLatin1String("\\\"");
-            break;
-        case u'\\':
-            out += QLatin1String("\\\\");
-            break;
-        case u'\b':
-            out += QLatin1String("\\b");
-            break;
-        case u'\f':
-            out += QLatin1String("\\f");
-            break;
-        case u'\n':
-            out += QLatin1String("\\n");
-            break;
-        case u'\r':
-            out += QLatin1String("\\r");
-            break;
-        case u'\t':
-            out += QLatin1String("\\t");
-            break;
+        case u'"': out += QLatin1String("\\\""); break;
+        case u'\\': out += QLatin1String("\\\\"); break;
+        case u'\b': out += QLatin1String("\\b"); break;
+        case u'\f': out += QLatin1String("\\f"); break;
+        case u'\n': out += QLatin1String("\\n"); break;
+        case u'\r': out += QLatin1String("\\r"); break;
+        case u'\t': out += QLatin1String("\\t"); break;
         default:
             if (c.unicode() < 0x20)
                 out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
@@ -106,11 +92,11 @@ void TKyLog::Connect(const QString& URL)
     QWebSocket* socket = m_socket.get();
     bool failed = false;
     // Certificate errors are never ignored: the socket aborts the handshake on them.
-    const auto onError = QObject::connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), socket,
-                                          [&failed](QAbstractSocket::SocketError) { failed = true; });
+    const auto onError = QObject::connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error),
+                                          socket, [&failed](QAbstractSocket::SocketError) { failed = true; });
     socket->open(url);
-    const bool connected = KyLogWait(
-        [&] { return failed || socket->state() == QAbstractSocket::ConnectedState; }, ConnectTimeoutMs, m_stop);
+    const bool connected = KyLogWait([&] { return failed || socket->state() == QAbstractSocket::ConnectedState; },
+                                     ConnectTimeoutMs, m_stop);
     QObject::disconnect(onError);
     if (!connected || failed || socket->state() != QAbstractSocket::ConnectedState) {
         drop();
@@ -139,11 +125,12 @@ void TKyLog::Log(const QString& Type, const QString& Value)
         return;
     QWebSocket* socket = m_socket.get();
     qint64 written = 0;
-    const auto counter = QObject::connect(socket, &QWebSocket::bytesWritten, socket, [&written](qint64 n) { written += n; });
+    const auto counter =
+        QObject::connect(socket, &QWebSocket::bytesWritten, socket, [&written](qint64 n) { written += n; });
     socket->sendTextMessage(message);
     socket->flush();
-    const bool sent = KyLogWait(
-        [&] { return written > 0 || socket->state() != QAbstractSocket::ConnectedState; }, SendTimeoutMs, m_stop);
+    const bool sent = KyLogWait([&] { return written > 0 || socket->state() != QAbstractSocket::ConnectedState; },
+                                SendTimeoutMs, m_stop);
     QObject::disconnect(counter);
     if (!sent || written == 0) {
         // A connection that no longer writes is dropped; the next message connects again.

@@ -35,7 +35,8 @@ void TKyLogFile::Write(const QString& Msg)
     }
     QFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw EInOutError(QStringLiteral("Não foi possível abrir o arquivo de log \"%1\": %2").arg(m_fileName, file.errorString()));
+        throw EInOutError(
+            QStringLiteral("Não foi possível abrir o arquivo de log \"%1\": %2").arg(m_fileName, file.errorString()));
     if (parts.isEmpty())
         return;
     // The stamp's separators are fixed: the file reads the same whatever the process formats.
@@ -46,7 +47,8 @@ void TKyLogFile::Write(const QString& Msg)
                 + QStringLiteral("\r\n");
     const QByteArray bytes = StringToWin1252(text);
     if (file.write(bytes) != bytes.size() || !file.flush())
-        throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo de log \"%1\": %2").arg(m_fileName, file.errorString()));
+        throw EInOutError(
+            QStringLiteral("Não foi possível gravar o arquivo de log \"%1\": %2").arg(m_fileName, file.errorString()));
 }
 
 void TKyLogFile::ClassWrite(const QString& FileName, const QString& Msg)

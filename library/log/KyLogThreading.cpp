@@ -109,7 +109,8 @@ void TLogThread::Queue(TLogMethod Method, const std::vector<Variant>& Args)
     m_runs.Add(TRun{Method, Args}, MaxQueued);
     QMutexLocker lock(&m_lock);
     if (m_receiver)
-        QMetaObject::invokeMethod(m_receiver, [this] { drain(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_receiver, [this] { drain(); }, Qt::QueuedConnection);
 }
 
 void TLogThread::Stop()
@@ -120,7 +121,8 @@ void TLogThread::Stop()
     quit();
     QMutexLocker lock(&m_lock);
     if (m_receiver)
-        QMetaObject::invokeMethod(m_receiver, [this] { exit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_receiver, [this] { exit(); }, Qt::QueuedConnection);
 }
 
 void TLogThread::run()
@@ -179,14 +181,11 @@ void TLogThread::dispatch(TKyLogger& logger, const TRun& run)
 {
     auto arg = [&run](std::size_t i) { return i < run.Args.size() ? run.Args[i] : Variant(); };
     switch (run.LogMethod) {
-    case TLogMethod::LogMethodMsg:
-        logger.Log(arg(0).toString());
-        break;
-    case TLogMethod::LogMethodApplicationName:
-        logger.LogApplicationName(arg(0).toString());
-        break;
+    case TLogMethod::LogMethodMsg: logger.Log(arg(0).toString()); break;
+    case TLogMethod::LogMethodApplicationName: logger.LogApplicationName(arg(0).toString()); break;
     case TLogMethod::LogMethodNewUser:
-        logger.LogNewUser(arg(0).toInt(), arg(1).toString(), TScreenInfo{arg(2).toInt(), arg(3).toInt(), arg(4).toInt()});
+        logger.LogNewUser(arg(0).toInt(), arg(1).toString(),
+                          TScreenInfo{arg(2).toInt(), arg(3).toInt(), arg(4).toInt()});
         break;
     case TLogMethod::LogMethodFormCreate:
         logger.LogFormCreate(arg(0).toString(), arg(1).toString(), arg(2).toInt(), arg(3).toInt());
@@ -249,7 +248,6 @@ void LogFormCreate(QWidget* Control)
 {
     if (!Control)
         return;
-    LogThread().Queue(TLogMethod::LogMethodFormCreate,
-                      {Variant(Control->objectName()), Variant(Control->windowTitle()), Variant(Control->width()),
-                       Variant(Control->height())});
+    LogThread().Queue(TLogMethod::LogMethodFormCreate, {Variant(Control->objectName()), Variant(Control->windowTitle()),
+                                                        Variant(Control->width()), Variant(Control->height())});
 }

@@ -36,8 +36,10 @@ protected:
         ds.FieldDefs().Add(QStringLiteral("Obs"), ftMemo);
         ds.CreateDataSet();
         ds.FieldByName(QStringLiteral("Tarifa")).setDisplayFormat(QStringLiteral("#,##0.00"));
-        add(1, QStringLiteral("00001"), QStringLiteral("Recife x Caruaru"), Currency::fromRaw(452500), QStringLiteral("C"));
-        add(2, QStringLiteral("00002"), QStringLiteral("Recife x Natal"), Currency::fromRaw(1200000), QStringLiteral("L"));
+        add(1, QStringLiteral("00001"), QStringLiteral("Recife x Caruaru"), Currency::fromRaw(452500),
+            QStringLiteral("C"));
+        add(2, QStringLiteral("00002"), QStringLiteral("Recife x Natal"), Currency::fromRaw(1200000),
+            QStringLiteral("L"));
         ds.First();
         source.setDataSet(&ds);
 
@@ -461,7 +463,8 @@ TEST_F(DBControlsTest, RichEditKeepsItsFormatsInTheFieldAndShowsPlainTextAsIs)
     ds.Edit();
     ds.Cancel();
     EXPECT_EQ(rich->toPlainText(), QStringLiteral("negrito"));
-    EXPECT_EQ(rich->document()->begin().begin().fragment().charFormat().fontWeight(), QFont::Bold) << "the format came back";
+    EXPECT_EQ(rich->document()->begin().begin().fragment().charFormat().fontWeight(), QFont::Bold)
+        << "the format came back";
 }
 
 TEST_F(DBControlsTest, LookupShowsTheKeysRecordAndWritesTheChosenKey)
@@ -470,7 +473,8 @@ TEST_F(DBControlsTest, LookupShowsTheKeysRecordAndWritesTheChosenKey)
     kinds.FieldDefs().Add(QStringLiteral("Sigla"), ftString, 1);
     kinds.FieldDefs().Add(QStringLiteral("Descricao"), ftString, 20);
     kinds.CreateDataSet();
-    for (const auto& [key, text] : {std::pair{"C", "Convencional"}, std::pair{"L", "Leito"}, std::pair{"E", "Executivo"}}) {
+    for (const auto& [key, text] :
+         {std::pair{"C", "Convencional"}, std::pair{"L", "Leito"}, std::pair{"E", "Executivo"}}) {
         kinds.Append();
         kinds.FieldByName(QStringLiteral("Sigla")).setAsString(QString::fromLatin1(key));
         kinds.FieldByName(QStringLiteral("Descricao")).setAsString(QString::fromLatin1(text));
@@ -537,9 +541,10 @@ TEST_F(DBControlsTest, CheckBoxAndRadioGroupWriteTheirValues)
 TEST_F(DBControlsTest, DestroyedControlsAreNeverReachedByTheDatasetAgain)
 {
     auto* survivor = bound<TKyDBEdit>("Nome");
-    const std::vector<QWidget*> gone = {bound<TKyDBEdit>("Nome"), bound<TKyDBComboBox>("Tipo"), bound<TKyDBMemo>("Obs"),
-                                        bound<TKyDBText>("Codigo"), bound<TKyDBCheckBox>("Tipo"),
-                                        bound<TKyDBRadioGroup>("Codigo"), bound<TKywwDBRichEdit>("Obs")};
+    const std::vector<QWidget*> gone = {bound<TKyDBEdit>("Nome"),     bound<TKyDBComboBox>("Tipo"),
+                                        bound<TKyDBMemo>("Obs"),      bound<TKyDBText>("Codigo"),
+                                        bound<TKyDBCheckBox>("Tipo"), bound<TKyDBRadioGroup>("Codigo"),
+                                        bound<TKywwDBRichEdit>("Obs")};
     survivor->setGeometry(100, 10, 200, 24);
     showForm();
     for (QWidget* c : gone)

@@ -45,12 +45,12 @@ void typeText(TKyEdit& edit, const QString& text)
 
 struct EditCase {
     TKyDataType type;
-    const char* keys;          // typed one by one
-    const char* format;        // DisplayFormat
-    const char* text;          // what the edit holds after the filter
-    const char* display;       // shown while unfocused
-    const char* canonical;     // after Validate (unchanged when it fails)
-    const char* message;       // Validate's error, empty when it passes
+    const char* keys;      // typed one by one
+    const char* format;    // DisplayFormat
+    const char* text;      // what the edit holds after the filter
+    const char* display;   // shown while unfocused
+    const char* canonical; // after Validate (unchanged when it fails)
+    const char* message;   // Validate's error, empty when it passes
 };
 
 TEST(EditText, OneTableOfCasesPerDataType)
@@ -120,13 +120,15 @@ TEST(EditText, OneTableOfCasesPerDataType)
 
 TEST(EditText, FilterAcceptsControlCharactersAndRefusesWideOnesInTypedKinds)
 {
-    for (TKyDataType t : {dtCurrency, dtDate, dtDateTime, dtFloat, dtInteger, dtString, dtTime, dtShortTime, dtTimeZone}) {
+    for (TKyDataType t :
+         {dtCurrency, dtDate, dtDateTime, dtFloat, dtInteger, dtString, dtTime, dtShortTime, dtTimeZone}) {
         for (QChar c : {QChar(8), QChar(13), QChar(27), QChar(1)})
             EXPECT_TRUE(KyIsValidChar(t, c, QStringLiteral("0123456789"))) << int(t) << " " << int(c.unicode());
         EXPECT_EQ(KyIsValidChar(t, QChar(0x0661)), t == dtString) << "arabic-indic digit in kind " << int(t);
         EXPECT_FALSE(KyIsValidChar(t, QLatin1Char(' '), QStringLiteral("0123456789")));
     }
-    EXPECT_EQ(typedThroughFilter(dtString, QStringLiteral("1a2 b3"), QStringLiteral("0123456789")), QStringLiteral("123"));
+    EXPECT_EQ(typedThroughFilter(dtString, QStringLiteral("1a2 b3"), QStringLiteral("0123456789")),
+              QStringLiteral("123"));
     EXPECT_TRUE(KyIsValidChar(dtString, QChar(0x20AC)));
 }
 
@@ -560,10 +562,12 @@ TEST(PlaceControlRule, EveryPosition)
         TKyPosition pos;
         int left, top;
     } cases[] = {
-        {poLeftTop, 100 - 4 - 30, 100},     {poLeftCenter, 66, 100 + (21 - 10) / 2}, {poLeftBottom, 66, 111},
-        {poRightTop, 185, 100},             {poRightCenter, 185, 105},               {poRightBottom, 185, 111},
-        {poTopLeft, 100, 86},               {poTopCenter, 100 + (81 - 30) / 2, 86},  {poTopRight, 151, 86},
-        {poBottomLeft, 100, 125},           {poBottomCenter, 125, 125},              {poBottomRight, 151, 125},
+        {poLeftTop, 100 - 4 - 30, 100}, {poLeftCenter, 66, 100 + (21 - 10) / 2},
+        {poLeftBottom, 66, 111},        {poRightTop, 185, 100},
+        {poRightCenter, 185, 105},      {poRightBottom, 185, 111},
+        {poTopLeft, 100, 86},           {poTopCenter, 100 + (81 - 30) / 2, 86},
+        {poTopRight, 151, 86},          {poBottomLeft, 100, 125},
+        {poBottomCenter, 125, 125},     {poBottomRight, 151, 125},
     };
     for (const auto& c : cases) {
         placed.setGeometry(0, 0, 30, 10);

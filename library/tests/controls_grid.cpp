@@ -180,7 +180,13 @@ TEST(GridWidths, FreeWidthSpreadOverTheStretchableColumns)
         {"a half rounds to the even neighbour (2)", 203, {100, 100}, {true, true}, false, false, {102, 101}},
         {"no free width", 300, {100, 200}, {true, true}, false, false, {100, 200}},
         {"nothing stretchable", 500, {100, 200}, {false, false}, true, true, {100, 200}},
-        {"stretchable columns without width share equally", 110, {0, 0, 100}, {true, true, false}, false, false, {5, 5, 100}},
+        {"stretchable columns without width share equally",
+         110,
+         {0, 0, 100},
+         {true, true, false},
+         false,
+         false,
+         {5, 5, 100}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AdjustedColWidths(c.client, c.widths, c.stretch, c.lines, c.indicator), c.expected) << c.what;
@@ -225,8 +231,8 @@ TEST_F(GridTest, CountsTheRecordsAndDisablesTheMenuOfAnEmptyGrid)
 
     EXPECT_TRUE(menuItem(QStringLiteral("Copiar a célula selecionada"))->isEnabled());
     ds.EmptyDataSet();
-    for (const char* caption : {"Copiar a célula selecionada", "Copiar o registro corrente", "Copiar todos os registros",
-                                "Contar registros"})
+    for (const char* caption :
+         {"Copiar a célula selecionada", "Copiar o registro corrente", "Copiar todos os registros", "Contar registros"})
         EXPECT_FALSE(menuItem(QString::fromUtf8(caption))->isEnabled()) << caption;
 }
 
@@ -240,9 +246,10 @@ TEST_F(GridTest, AFormsOwnMenuGetsASeparatorAndTheFourItemsOnce)
     QStringList texts;
     for (QAction* a : own.actions())
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Imprimir"), QStringLiteral("-"), QStringLiteral("Copiar a célula selecionada"),
-                                  QStringLiteral("Copiar o registro corrente"), QStringLiteral("Copiar todos os registros"),
-                                  QStringLiteral("Contar registros")}));
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("Imprimir"), QStringLiteral("-"),
+                           QStringLiteral("Copiar a célula selecionada"), QStringLiteral("Copiar o registro corrente"),
+                           QStringLiteral("Copiar todos os registros"), QStringLiteral("Contar registros")}));
 }
 
 TEST_F(GridTest, ShiftF3SearchesTheSelectedColumnIgnoringAccentsAndCase)
@@ -352,7 +359,9 @@ TEST_F(GridTest, TypingEditsThroughTheDataSetAndLeavingTheRowPosts)
     EXPECT_EQ(ds.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("Curitiba"));
 
     // The form may forbid a cell.
-    grid->OnEditQuery = [](TKyDBGrid& g, bool& canEdit) { canEdit = g.SelectedColumn()->FieldName() != QLatin1String("Nome"); };
+    grid->OnEditQuery = [](TKyDBGrid& g, bool& canEdit) {
+        canEdit = g.SelectedColumn()->FieldName() != QLatin1String("Nome");
+    };
     gridKey(grid, Qt::Key_Q, Qt::NoModifier, QStringLiteral("Q"));
     EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
     EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
@@ -529,7 +538,8 @@ TEST_F(GridTest, CellColoursByRowAndTheFormsOwnColour)
 {
     grid->setExOptions(grid->ExOptions() << dgZebraColor);
     grid->OnGetColor = [](TKyDBGrid& g, const Field& f, QColor& brush, QColor&) {
-        if (f.FieldName() == QLatin1String("Codigo") && g.dataSet()->ViewValue(g.DrawnRow(), g.dataSet()->FieldByName(QStringLiteral("Id"))).toInt() == 3)
+        if (f.FieldName() == QLatin1String("Codigo")
+            && g.dataSet()->ViewValue(g.DrawnRow(), g.dataSet()->FieldByName(QStringLiteral("Id"))).toInt() == 3)
             brush = Qt::red;
     };
     select(0, "Id");
@@ -575,7 +585,8 @@ TEST_F(GridTest, ColumnEnterAndFocusEventsReachTheForm)
     select(0, "Nome");
     select(1, "Nome");
     grid->setSelectedIndex(column("Codigo"));
-    EXPECT_EQ(eventos, (QStringList{QStringLiteral("col %1").arg(column("Nome")), QStringLiteral("col %1").arg(column("Codigo"))}))
+    EXPECT_EQ(eventos, (QStringList{QStringLiteral("col %1").arg(column("Nome")),
+                                    QStringLiteral("col %1").arg(column("Codigo"))}))
         << "a change of row alone enters no column";
 
     auto* outro = new QLineEdit(&window);
@@ -712,10 +723,11 @@ TEST(GridModel, PassesTheItemModelTesterThroughEditsAndReloads)
     QStringList problems;
     static QStringList* sink = nullptr;
     sink = &problems;
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-        if (type != QtDebugMsg && type != QtInfoMsg && sink)
-            *sink << msg;
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+            if (type != QtDebugMsg && type != QtInfoMsg && sink)
+                *sink << msg;
+        });
     {
         QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
         ds.Last();

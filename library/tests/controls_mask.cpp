@@ -15,17 +15,17 @@ TEST(EditMask, ConvertsThePlatformsMasksToQtInputMasks)
         bool saveLiterals;
     };
     const Case cases[] = {
-        {"99/99/9999;1; ", "00/00/0000; ", true},          // the parameter value dialog's date
-        {"99:99:99;1; ", "00:00:00; ", true},              // its time
-        {"99:99;1; ", "00:00; ", true},                    // the date-and-time dialog's time
-        {"00/00/0000", "99/99/9999;_", true},              // a required date; the default sections
-        {">lll-0a00;1; ", ">aaa-9n99; ", true},            // the licence plate
-        {"!\\(99\\)9999-9999;0;_", "(00)0000-0000;_", false}, // telephone
+        {"99/99/9999;1; ", "00/00/0000; ", true},               // the parameter value dialog's date
+        {"99:99:99;1; ", "00:00:00; ", true},                   // its time
+        {"99:99;1; ", "00:00; ", true},                         // the date-and-time dialog's time
+        {"00/00/0000", "99/99/9999;_", true},                   // a required date; the default sections
+        {">lll-0a00;1; ", ">aaa-9n99; ", true},                 // the licence plate
+        {"!\\(99\\)9999-9999;0;_", "(00)0000-0000;_", false},   // telephone
         {"!\\(99\\)99999-9999;0;_", "(00)00000-0000;_", false}, // mobile telephone
-        {"000.000.000-00;0;_", "999.999.999-99;_", false}, // CPF
-        {"<>LlAaCc#;1;*", "!AaNnXx#;*", true},             // every input character, case off
+        {"000.000.000-00;0;_", "999.999.999-99;_", false},      // CPF
+        {"<>LlAaCc#;1;*", "!AaNnXx#;*", true},                  // every input character, case off
         {"<LL>LL;1;_", "<AA>AA;_", true},
-        {"\\A\\9_x;1;_", "\\A\\9 \\x;_", true},            // literals that mean something to Qt
+        {"\\A\\9_x;1;_", "\\A\\9 \\x;_", true}, // literals that mean something to Qt
         {"", "", true},
     };
     for (const Case& c : cases) {
@@ -34,7 +34,8 @@ TEST(EditMask, ConvertsThePlatformsMasksToQtInputMasks)
         EXPECT_EQ(m.saveLiterals, c.saveLiterals) << c.mask;
     }
     const TKyEditMask phone = ConvertEditMask(QStringLiteral("!\\(99\\)9999-9999;0;_"));
-    EXPECT_EQ(phone.literals, (QList<bool>{true, false, false, true, false, false, false, false, true, false, false, false, false}));
+    EXPECT_EQ(phone.literals,
+              (QList<bool>{true, false, false, true, false, false, false, false, true, false, false, false, false}));
 }
 
 TEST(EditMask, TheEditsValueKeepsLiteralsOnlyWhenTheMaskSavesThem)

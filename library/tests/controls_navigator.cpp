@@ -41,9 +41,10 @@ protected:
     void press(TKywwNavButtonStyle s) { b(s)->click(); }
     Expected state() const
     {
-        return {b(nbsFirst)->isEnabled(),  b(nbsPrior)->isEnabled(), b(nbsNext)->isEnabled(),   b(nbsLast)->isEnabled(),
-                b(nbsInsert)->isEnabled(), b(nbsEdit)->isEnabled(),  b(nbsCancel)->isEnabled(), b(nbsDelete)->isEnabled(),
-                b(nbsPost)->isEnabled(),   b(nbsRefresh)->isEnabled()};
+        return {b(nbsFirst)->isEnabled(),  b(nbsPrior)->isEnabled(),  b(nbsNext)->isEnabled(),
+                b(nbsLast)->isEnabled(),   b(nbsInsert)->isEnabled(), b(nbsEdit)->isEnabled(),
+                b(nbsCancel)->isEnabled(), b(nbsDelete)->isEnabled(), b(nbsPost)->isEnabled(),
+                b(nbsRefresh)->isEnabled()};
     }
 
     ClientDataSet ds;
@@ -54,13 +55,14 @@ protected:
 
 bool operator==(const Expected& a, const Expected& e)
 {
-    return a.first == e.first && a.prior == e.prior && a.next == e.next && a.last == e.last && a.insert == e.insert &&
-           a.edit == e.edit && a.cancel == e.cancel && a.del == e.del && a.post == e.post && a.refresh == e.refresh;
+    return a.first == e.first && a.prior == e.prior && a.next == e.next && a.last == e.last && a.insert == e.insert
+           && a.edit == e.edit && a.cancel == e.cancel && a.del == e.del && a.post == e.post && a.refresh == e.refresh;
 }
 
 void PrintTo(const Expected& e, std::ostream* os)
 {
-    *os << e.first << e.prior << e.next << e.last << ' ' << e.insert << e.edit << e.cancel << e.del << e.post << e.refresh;
+    *os << e.first << e.prior << e.next << e.last << ' ' << e.insert << e.edit << e.cancel << e.del << e.post
+        << e.refresh;
 }
 
 } // namespace
@@ -68,7 +70,7 @@ void PrintTo(const Expected& e, std::ostream* os)
 TEST_F(NavigatorTest, TheTenStandardButtonsInOrderWithTheirCaptionsAndHints)
 {
     const QStringList captions{"Primeiro", "Anterior", "Próximo", "Último", "Novo",
-                               "Alterar", "Cancelar", "Excluir", "Salvar", "Atualizar"};
+                               "Alterar",  "Cancelar", "Excluir", "Salvar", "Atualizar"};
     ASSERT_EQ(nav.ButtonCount(), 10);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(nav.Buttons(i)->Style(), TKywwNavButtonStyle(i));
@@ -94,12 +96,14 @@ TEST_F(NavigatorTest, TheTenStandardButtonsInOrderWithTheirCaptionsAndHints)
 TEST_F(NavigatorTest, ButtonsFollowThePositionAndTheStateOfTheDataSet)
 {
     nav.setDataSource(&source);
-    EXPECT_EQ(state(), (Expected{false, false, true, true, true, true, false, true, false, false})) << "at the first record";
+    EXPECT_EQ(state(), (Expected{false, false, true, true, true, true, false, true, false, false}))
+        << "at the first record";
     press(nbsNext);
     EXPECT_EQ(ds.RecNo(), 2);
     EXPECT_EQ(state(), (Expected{true, true, true, true, true, true, false, true, false, false}));
     press(nbsLast);
-    EXPECT_EQ(state(), (Expected{true, true, false, false, true, true, false, true, false, false})) << "at the last record";
+    EXPECT_EQ(state(), (Expected{true, true, false, false, true, true, false, true, false, false}))
+        << "at the last record";
     ds.First(); // moved elsewhere: the buttons follow
     EXPECT_EQ(state(), (Expected{false, false, true, true, true, true, false, true, false, false}));
 
@@ -190,9 +194,10 @@ TEST_F(NavigatorTest, CustomButtonsRunTheirOwnCommandAndErrorsTakeTheControlsRou
 
 TEST(NavigatorRefresh, RefreshReadsTheMetadataDataSetAgain)
 {
-    KyTestDb::instance().exec({QStringLiteral("DROP TABLE IF EXISTS NavTeste"),
-                               QStringLiteral("CREATE TABLE NavTeste (Id INT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(20))"),
-                               QStringLiteral("INSERT INTO NavTeste (Nome) VALUES ('antes')")});
+    KyTestDb::instance().exec(
+        {QStringLiteral("DROP TABLE IF EXISTS NavTeste"),
+         QStringLiteral("CREATE TABLE NavTeste (Id INT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(20))"),
+         QStringLiteral("INSERT INTO NavTeste (Nome) VALUES ('antes')")});
     TKyZConnection conn;
     conn.setParams(KyTestDb::instance().params());
     conn.Connect();

@@ -87,7 +87,8 @@ TEST_F(FormTest, ComboEditButtonErrorsReachTheApplication)
     sendKey(edit->Editor(), Qt::Key_Down, {}, Qt::AltModifier);
     edit->Button()->click();
     QApplication::processEvents();
-    EXPECT_EQ(errors.messages, QStringList({QStringLiteral("Empresa não encontrada."), QStringLiteral("Empresa não encontrada.")}));
+    EXPECT_EQ(errors.messages,
+              QStringList({QStringLiteral("Empresa não encontrada."), QStringLiteral("Empresa não encontrada.")}));
     EXPECT_THROW(edit->ButtonClick(), Exception) << "called from code it raises to the caller";
 }
 

@@ -51,8 +51,12 @@ TEST(LinkPanel, HotLookWhileTheMouseIsOverAndTheEventsAfter)
     panel->setHotColor(Qt::yellow);
 
     QStringList events;
-    panel->OnMouseEnter = [&](QObject* sender) { events << QString::fromUtf8(sender == panel && panel->Active() ? "enter, active" : "enter"); };
-    panel->OnMouseLeave = [&](QObject* sender) { events << QString::fromUtf8(sender == panel && !panel->Active() ? "leave, normal" : "leave"); };
+    panel->OnMouseEnter = [&](QObject* sender) {
+        events << QString::fromUtf8(sender == panel && panel->Active() ? "enter, active" : "enter");
+    };
+    panel->OnMouseLeave = [&](QObject* sender) {
+        events << QString::fromUtf8(sender == panel && !panel->Active() ? "leave, normal" : "leave");
+    };
     enter(panel);
     EXPECT_TRUE(panel->Active());
     leave(panel);

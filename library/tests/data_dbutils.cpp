@@ -15,7 +15,8 @@ TEST(DBUtilsOnServer, QuotedListsSelectExactlyTheRowsTheyCameFrom)
     KyTestDb::instance().exec({
         QStringLiteral("CREATE DATABASE IF NOT EXISTS kytest_utils"),
         QStringLiteral("DROP TABLE IF EXISTS kytest_utils.Cliente"),
-        QStringLiteral("CREATE TABLE kytest_utils.Cliente (Id INT PRIMARY KEY, Nome VARCHAR(60) NOT NULL, Vip TINYINT)"),
+        QStringLiteral(
+            "CREATE TABLE kytest_utils.Cliente (Id INT PRIMARY KEY, Nome VARCHAR(60) NOT NULL, Vip TINYINT)"),
         QStringLiteral("INSERT INTO kytest_utils.Cliente VALUES (1, 'Ana', 1), (2, 'd''Ávila \\\\ filho', 1),"
                        " (3, 'x'' OR ''1''=''1', 1), (4, 'barra\\\\', 1), (5, 'Bruno', 0), (6, 'Carla', 0)"),
     });

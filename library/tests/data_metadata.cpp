@@ -9,16 +9,20 @@ namespace {
 void describePessoa(TKyMetadata& md)
 {
     md.setTableName(QStringLiteral("Pessoa"));
-    md.Joins() << QStringLiteral("LEFT OUTER JOIN PessoaClassificacaoCliente ClassifCliente ON ClassifCliente.Id = Pessoa.PessoaClassificacaoCliente_Id");
+    md.Joins() << QStringLiteral("LEFT OUTER JOIN PessoaClassificacaoCliente ClassifCliente ON ClassifCliente.Id = "
+                                 "Pessoa.PessoaClassificacaoCliente_Id");
     md.setFilter(QStringLiteral("Pessoa.Id IS NULL"));
     md.setOrder(QStringLiteral("Pessoa.Nome"));
     md.AddField(QStringLiteral("Id"), QStringLiteral("Pessoa.Id"), ftInteger, ffKey);
     md.AddField(QStringLiteral("Nome"), QStringLiteral("Pessoa.Nome"), ftString, 166);
-    md.AddField(QStringLiteral("ClassifCliente_Id"), QStringLiteral("Pessoa.PessoaClassificacaoCliente_Id"), ftInteger, 134);
-    md.AddField(QStringLiteral("ClassifCliente_Descricao"), QStringLiteral("ClassifCliente.Descricao"), ftString, ffReadOnly);
+    md.AddField(QStringLiteral("ClassifCliente_Id"), QStringLiteral("Pessoa.PessoaClassificacaoCliente_Id"), ftInteger,
+                134);
+    md.AddField(QStringLiteral("ClassifCliente_Descricao"), QStringLiteral("ClassifCliente.Descricao"), ftString,
+                ffReadOnly);
 }
 
-const QString Join = QStringLiteral("LEFT OUTER JOIN PessoaClassificacaoCliente ClassifCliente ON ClassifCliente.Id = Pessoa.PessoaClassificacaoCliente_Id");
+const QString Join = QStringLiteral("LEFT OUTER JOIN PessoaClassificacaoCliente ClassifCliente ON ClassifCliente.Id = "
+                                    "Pessoa.PessoaClassificacaoCliente_Id");
 
 } // namespace
 
@@ -26,13 +30,18 @@ TEST(Metadata, TheWorkedExampleGeneratesItsFiveStatements)
 {
     TKyMetadata md;
     describePessoa(md);
-    EXPECT_EQ(md.SelectSQL(), QStringLiteral("SELECT Pessoa.Id,Pessoa.Nome,Pessoa.PessoaClassificacaoCliente_Id AS ClassifCliente_Id,"
-                                             "ClassifCliente.Descricao AS ClassifCliente_Descricao FROM Pessoa ")
-                                  + Join + QStringLiteral("\n WHERE (Pessoa.Id IS NULL) ORDER BY Pessoa.Nome"));
-    EXPECT_EQ(md.RefreshSQL(), QStringLiteral("SELECT Pessoa.Id, Pessoa.Nome, Pessoa.PessoaClassificacaoCliente_Id AS ClassifCliente_Id, "
-                                              "ClassifCliente.Descricao AS ClassifCliente_Descricao FROM Pessoa ")
-                                   + Join + QStringLiteral("\n WHERE Pessoa.Id = :Id ORDER BY Pessoa.Nome"));
-    EXPECT_EQ(md.InsertSQL(), QStringLiteral("INSERT INTO Pessoa(Nome, PessoaClassificacaoCliente_Id) VALUES( :Nome,  :ClassifCliente_Id)"));
+    EXPECT_EQ(md.SelectSQL(),
+              QStringLiteral("SELECT Pessoa.Id,Pessoa.Nome,Pessoa.PessoaClassificacaoCliente_Id AS ClassifCliente_Id,"
+                             "ClassifCliente.Descricao AS ClassifCliente_Descricao FROM Pessoa ")
+                  + Join + QStringLiteral("\n WHERE (Pessoa.Id IS NULL) ORDER BY Pessoa.Nome"));
+    EXPECT_EQ(
+        md.RefreshSQL(),
+        QStringLiteral("SELECT Pessoa.Id, Pessoa.Nome, Pessoa.PessoaClassificacaoCliente_Id AS ClassifCliente_Id, "
+                       "ClassifCliente.Descricao AS ClassifCliente_Descricao FROM Pessoa ")
+            + Join + QStringLiteral("\n WHERE Pessoa.Id = :Id ORDER BY Pessoa.Nome"));
+    EXPECT_EQ(
+        md.InsertSQL(),
+        QStringLiteral("INSERT INTO Pessoa(Nome, PessoaClassificacaoCliente_Id) VALUES( :Nome,  :ClassifCliente_Id)"));
     EXPECT_EQ(md.ModifySQL(), QString()); // nothing changed, nothing runs
     md.SetModified(QStringLiteral("nome"), true);
     EXPECT_EQ(md.ModifySQL(), QStringLiteral("UPDATE Pessoa SET Nome = :Nome WHERE Id = :OLD_Id"));
@@ -68,7 +77,8 @@ TEST(Metadata, ConditionsAreComposedInTheirParentheses)
 
 TEST(Metadata, AUserFilterCannotEscapeItsParentheses)
 {
-    for (const char* bad : {"1=1) OR (1=1", "x = 1 -- ", "x = 1 /* ", "x = 1; DELETE FROM T", "x = 'open", "(x = 1", "x = 1 # c"}) {
+    for (const char* bad :
+         {"1=1) OR (1=1", "x = 1 -- ", "x = 1 /* ", "x = 1; DELETE FROM T", "x = 'open", "(x = 1", "x = 1 # c"}) {
         SCOPED_TRACE(bad);
         TKyMetadata md;
         md.setTableName(QStringLiteral("T"));
@@ -84,14 +94,16 @@ TEST(Metadata, AliasesColumnsKeysAndUpdateTable)
     TKyMetadata md;
     md.setTableName(QStringLiteral("Pessoa"));
     md.AddField(QStringLiteral("Id"), QStringLiteral("Pessoa.Id"), ftInteger, ffKey);
-    md.AddField(QStringLiteral("nome"), QStringLiteral("Pessoa.Nome"), ftString, 134);       // differs in case only
-    md.AddField(QStringLiteral("Total"), ftCurrency, ffCalc | ffInsert | ffModify);           // never selected nor written
+    md.AddField(QStringLiteral("nome"), QStringLiteral("Pessoa.Nome"), ftString, 134); // differs in case only
+    md.AddField(QStringLiteral("Total"), ftCurrency, ffCalc | ffInsert | ffModify);    // never selected nor written
     md.AddField(QStringLiteral("Codigo"), QStringLiteral("qbx.Pessoa.Codigo"), ftString, 134); // two dots
-    EXPECT_EQ(md.SelectSQL(), QStringLiteral("SELECT Pessoa.Id,Pessoa.Nome AS nome,qbx.Pessoa.Codigo AS Codigo FROM Pessoa"));
+    EXPECT_EQ(md.SelectSQL(),
+              QStringLiteral("SELECT Pessoa.Id,Pessoa.Nome AS nome,qbx.Pessoa.Codigo AS Codigo FROM Pessoa"));
     EXPECT_EQ(md.InsertSQL(), QStringLiteral("INSERT INTO Pessoa(Nome, Pessoa.Codigo) VALUES( :nome,  :Codigo)"));
     md.setUpdateTable(QStringLiteral("qbx.Pessoa"));
     md.SetModified(true);
-    EXPECT_EQ(md.ModifySQL(), QStringLiteral("UPDATE qbx.Pessoa SET Nome = :nome, Pessoa.Codigo = :Codigo WHERE Id = :OLD_Id"));
+    EXPECT_EQ(md.ModifySQL(),
+              QStringLiteral("UPDATE qbx.Pessoa SET Nome = :nome, Pessoa.Codigo = :Codigo WHERE Id = :OLD_Id"));
     EXPECT_TRUE(md.SelectSQL().endsWith(QStringLiteral(" FROM Pessoa")));
     EXPECT_EQ(md.FindField(QStringLiteral("NOME")), &md.Fields()[1]);
 
@@ -213,20 +225,21 @@ TEST(Metadata, TheWorkedExampleGivenAsTablesGeneratesTheSameStatementsAndReplace
     md.setConstFilter(QStringLiteral("Antigo = 1"));
     md.Joins() << QStringLiteral("JOIN Antiga ON Antiga.Id = Pessoa.Id");
     md.AddField(QStringLiteral("Antigo"), ftInteger, ffKey);
-    md.Describe({.TableName = "Pessoa",
-                 .Joins = "LEFT OUTER JOIN PessoaClassificacaoCliente ClassifCliente ON ClassifCliente.Id = "
-                          "Pessoa.PessoaClassificacaoCliente_Id",
-                 .Filter = "Pessoa.Id IS NULL",
-                 .Order = "Pessoa.Nome"},
-                {
-                    {.FieldName = "Id", .Origin = "Pessoa.Id", .DataType = ftInteger, .Flags = ffKey},
-                    {.FieldName = "Nome", .Origin = "Pessoa.Nome", .Flags = 166},
-                    {.FieldName = "ClassifCliente_Id", .Origin = "Pessoa.PessoaClassificacaoCliente_Id",
-                     .DataType = ftInteger, .Flags = 134},
-                    {.FieldName = "ClassifCliente_Descricao",
-                     .Origin = "ClassifCliente.Descricao",
-                     .Flags = ffReadOnly},
-                });
+    md.Describe(
+        {.TableName = "Pessoa",
+         .Joins = "LEFT OUTER JOIN PessoaClassificacaoCliente ClassifCliente ON ClassifCliente.Id = "
+                  "Pessoa.PessoaClassificacaoCliente_Id",
+         .Filter = "Pessoa.Id IS NULL",
+         .Order = "Pessoa.Nome"},
+        {
+            {.FieldName = "Id", .Origin = "Pessoa.Id", .DataType = ftInteger, .Flags = ffKey},
+            {.FieldName = "Nome", .Origin = "Pessoa.Nome", .Flags = 166},
+            {.FieldName = "ClassifCliente_Id",
+             .Origin = "Pessoa.PessoaClassificacaoCliente_Id",
+             .DataType = ftInteger,
+             .Flags = 134},
+            {.FieldName = "ClassifCliente_Descricao", .Origin = "ClassifCliente.Descricao", .Flags = ffReadOnly},
+        });
     EXPECT_EQ(md.FieldCount(), 4);
     EXPECT_EQ(md.ConstFilter(), QString());
     EXPECT_EQ(md.UpdateTable(), QStringLiteral("Pessoa"));

@@ -37,10 +37,7 @@ protected:
         KyExecSQL(c, QStringLiteral("INSERT INTO Numerada (Serie, Numero) VALUES (:Serie, :Numero)"),
                   {{"Serie", serie}, {"Numero", numero}});
     }
-    void kill(SqlConnection& c) const
-    {
-        other->ExecuteDirect(QStringLiteral("KILL ") + QString::number(c.ThreadId()));
-    }
+    void kill(SqlConnection& c) const { other->ExecuteDirect(QStringLiteral("KILL ") + QString::number(c.ThreadId())); }
 
     std::unique_ptr<SqlConnection> conn, other;
 };
@@ -49,7 +46,8 @@ protected:
 
 TEST_F(QueryTest, StatementsTakeTheirValuesInTheSameCall)
 {
-    EXPECT_EQ(KyExecSQL(*conn, QStringLiteral("INSERT INTO Numerada (Serie, Numero, Texto) VALUES (:Serie, :Numero, :Texto)"),
+    EXPECT_EQ(KyExecSQL(*conn,
+                        QStringLiteral("INSERT INTO Numerada (Serie, Numero, Texto) VALUES (:Serie, :Numero, :Texto)"),
                         {{"Serie", QStringLiteral("A")}, {"Numero", 7}, {"Texto", Variant::null()}}),
               1);
     auto q = KyOpenQuery(*conn, QStringLiteral("SELECT Numero, Texto FROM Numerada WHERE Serie = :Serie"),

@@ -20,9 +20,11 @@ protected:
             QStringLiteral("CREATE DATABASE IF NOT EXISTS kytest_zds"),
             QStringLiteral("DROP TABLE IF EXISTS kytest_zds.Item"),
             QStringLiteral("DROP TABLE IF EXISTS kytest_zds.Grupo"),
-            QStringLiteral("CREATE TABLE kytest_zds.Grupo (Id INT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(40) NOT NULL UNIQUE,"
-                           " Setor INT, Criado DATE, Saldo DECIMAL(12,2))"),
-            QStringLiteral("CREATE TABLE kytest_zds.Item (Id INT AUTO_INCREMENT PRIMARY KEY, Grupo_Id INT NOT NULL, Descricao VARCHAR(40))"),
+            QStringLiteral(
+                "CREATE TABLE kytest_zds.Grupo (Id INT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(40) NOT NULL UNIQUE,"
+                " Setor INT, Criado DATE, Saldo DECIMAL(12,2))"),
+            QStringLiteral("CREATE TABLE kytest_zds.Item (Id INT AUTO_INCREMENT PRIMARY KEY, Grupo_Id INT NOT NULL, "
+                           "Descricao VARCHAR(40))"),
         });
         conn.setParams(KyTestDb::instance().params(QStringLiteral("kytest_zds")));
         conn.Connect();
@@ -37,15 +39,21 @@ protected:
         md.setTableName(QStringLiteral("Grupo"));
         md.setOrder(QStringLiteral("Grupo.Nome"));
         md.AddField(QStringLiteral("Id"), QStringLiteral("Grupo.Id"), ftInteger, ffKey | ffReadOnly);
-        md.AddField(QStringLiteral("Nome"), QStringLiteral("Grupo.Nome"), ftString, ffInsert | ffModify | ffRequired | ffHistory)
+        md.AddField(QStringLiteral("Nome"), QStringLiteral("Grupo.Nome"), ftString,
+                    ffInsert | ffModify | ffRequired | ffHistory)
             .DisplayLabel = QStringLiteral("Nome do grupo");
         md.AddField(QStringLiteral("Setor"), QStringLiteral("Grupo.Setor"), ftInteger, 134).DefaultValue =
             Variant(QStringLiteral("{KySession.Seccionamento_Id}"));
-        md.AddField(QStringLiteral("Criado"), QStringLiteral("Grupo.Criado"), ftDate, 134).DefaultValue = Variant(QStringLiteral("{date}"));
-        md.AddField(QStringLiteral("Saldo"), QStringLiteral("Grupo.Saldo"), ftBCD, ffInsert | ffModify).DefaultValue = Variant(0);
+        md.AddField(QStringLiteral("Criado"), QStringLiteral("Grupo.Criado"), ftDate, 134).DefaultValue =
+            Variant(QStringLiteral("{date}"));
+        md.AddField(QStringLiteral("Saldo"), QStringLiteral("Grupo.Saldo"), ftBCD, ffInsert | ffModify).DefaultValue =
+            Variant(0);
     }
 
-    int auditRows(const QString& filter = QStringLiteral("1 = 1")) { return misc.Count(QStringLiteral("Historico.Historico"), filter); }
+    int auditRows(const QString& filter = QStringLiteral("1 = 1"))
+    {
+        return misc.Count(QStringLiteral("Historico.Historico"), filter);
+    }
 
     void add(const QString& nome)
     {
@@ -79,11 +87,12 @@ TEST_F(ZDataSetTest, AnInsertReadsItsKeyAndAuditsEveryAuditedField)
     EXPECT_EQ(misc.AsString("Nome", "Grupo", QStringLiteral("Id = %1").arg(id)), tricky);
     // Nome, Setor and Criado are audited; Saldo is not.
     ASSERT_EQ(auditRows(), 3);
-    EXPECT_EQ(misc.AsString("SELECT GROUP_CONCAT(CONCAT_WS('|', Operacao, Entidade, Chave, Atributo, Valor, Tipo, Usuario)"
-                            " ORDER BY Id SEPARATOR '/') FROM Historico.Historico"),
-              QStringLiteral("Inclusao|Grupo|%1|Nome|%2|1|7/Inclusao|Grupo|%1|Setor|12|3|7/Inclusao|Grupo|%1|Criado|%3|9|7")
-                  .arg(id)
-                  .arg(tricky, DateToStr(TDateTime::today())));
+    EXPECT_EQ(
+        misc.AsString("SELECT GROUP_CONCAT(CONCAT_WS('|', Operacao, Entidade, Chave, Atributo, Valor, Tipo, Usuario)"
+                      " ORDER BY Id SEPARATOR '/') FROM Historico.Historico"),
+        QStringLiteral("Inclusao|Grupo|%1|Nome|%2|1|7/Inclusao|Grupo|%1|Setor|12|3|7/Inclusao|Grupo|%1|Criado|%3|9|7")
+            .arg(id)
+            .arg(tricky, DateToStr(TDateTime::today())));
     EXPECT_FALSE(conn.InTransaction());
 }
 
@@ -126,15 +135,16 @@ TEST_F(ZDataSetTest, ASetBasedChangeIsAuditedInTheShapeOfAPost)
 
     // Alfa and Gama change (a null counts as a change); Beta is left out and Delta, already 5, has
     // the row its post wrote.
-    const QString chaves = QStringLiteral("SELECT Id AS Chave FROM Grupo WHERE Nome <> :Fora AND NOT (Setor <=> :Setor)");
+    const QString chaves =
+        QStringLiteral("SELECT Id AS Chave FROM Grupo WHERE Nome <> :Fora AND NOT (Setor <=> :Setor)");
     EXPECT_EQ(KyAuditarAlteracaoEmLote(conn, QStringLiteral("Grupo"), QStringLiteral("Setor"), ftInteger,
                                        QStringLiteral("5"), chaves, {{"Fora", QStringLiteral("Beta")}, {"Setor", 5}}),
               2);
     const QString forma = QStringLiteral(
         "SELECT GROUP_CONCAT(DISTINCT CONCAT_WS('|', Operacao, Entidade, Atributo, Valor, Tipo, DataOperacao, Usuario))"
         " FROM Historico.Historico");
-    EXPECT_EQ(misc.AsString(forma), QStringLiteral("Alteracao|Grupo|Setor|5|3|%1|7").arg(
-                                        FormatDateTime(QStringLiteral("yyyy-mm-dd"), TDateTime::today())));
+    EXPECT_EQ(misc.AsString(forma), QStringLiteral("Alteracao|Grupo|Setor|5|3|%1|7")
+                                        .arg(FormatDateTime(QStringLiteral("yyyy-mm-dd"), TDateTime::today())));
     EXPECT_EQ(misc.AsString("SELECT GROUP_CONCAT(g.Nome ORDER BY g.Nome) FROM Historico.Historico h"
                             " JOIN Grupo g ON g.Id = h.Chave"),
               QStringLiteral("Alfa,Delta,Gama"));
@@ -146,7 +156,8 @@ TEST_F(ZDataSetTest, ASetBasedChangeIsAuditedInTheShapeOfAPost)
               3);
     EXPECT_EQ(auditRows("Valor = '6' AND Usuario = 9"), 3);
     EXPECT_EQ(KyAuditarAlteracaoEmLote(conn, QStringLiteral("Grupo"), QStringLiteral("Setor"), ftInteger,
-                                       QStringLiteral("1"), QStringLiteral("SELECT Id AS Chave FROM Grupo WHERE 1 = 0")),
+                                       QStringLiteral("1"),
+                                       QStringLiteral("SELECT Id AS Chave FROM Grupo WHERE 1 = 0")),
               0);
 }
 
@@ -158,15 +169,18 @@ TEST_F(ZDataSetTest, RowsInsertedOrDeletedSetBasedAreAuditedEachWithItsValue)
     for (const char* nome : {"Alfa", "Beta"})
         add(QString::fromLatin1(nome));
     KyExecSQL(conn, QStringLiteral("DELETE FROM Historico.Historico"));
-    EXPECT_EQ(KyAuditarEmLote(conn, QStringLiteral("Exclusao"), QStringLiteral("Grupo"), QStringLiteral("Nome"), ftString,
-                                    QStringLiteral("SELECT Id AS Chave, Nome AS Valor FROM Grupo WHERE Nome LIKE :Nome"),
-                                    {{"Nome", QStringLiteral("%a")}}),
+    EXPECT_EQ(KyAuditarEmLote(conn, QStringLiteral("Exclusao"), QStringLiteral("Grupo"), QStringLiteral("Nome"),
+                              ftString,
+                              QStringLiteral("SELECT Id AS Chave, Nome AS Valor FROM Grupo WHERE Nome LIKE :Nome"),
+                              {{"Nome", QStringLiteral("%a")}}),
               2);
     EXPECT_EQ(misc.AsString("SELECT GROUP_CONCAT(CONCAT_WS('|', Operacao, Entidade, Atributo, Valor, Tipo, Usuario) "
                             "ORDER BY Valor) FROM Historico.Historico"),
               QStringLiteral("Exclusao|Grupo|Nome|Alfa|1|7,Exclusao|Grupo|Nome|Beta|1|7"));
-    EXPECT_EQ(misc.AsString("SELECT GROUP_CONCAT(g.Nome ORDER BY g.Nome) FROM Historico.Historico h JOIN Grupo g ON g.Id = h.Chave"),
-              QStringLiteral("Alfa,Beta"));
+    EXPECT_EQ(
+        misc.AsString(
+            "SELECT GROUP_CONCAT(g.Nome ORDER BY g.Nome) FROM Historico.Historico h JOIN Grupo g ON g.Id = h.Chave"),
+        QStringLiteral("Alfa,Beta"));
 }
 
 TEST_F(ZDataSetTest, AFailedPostRollsBackAndKeepsTheTypedValues)
@@ -440,7 +454,8 @@ TEST_F(ZDataSetTest, AnAuditedExpressionIsNamedByItsField)
     grupo.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Alfa"));
     grupo.FieldByName(QStringLiteral("NomeSetor")).setAsString(QStringLiteral("Alfa/1"));
     grupo.Post();
-    EXPECT_EQ(misc.AsString("SELECT GROUP_CONCAT(CONCAT(Atributo, '=', Valor) ORDER BY Atributo) FROM Historico.Historico"
-                            " WHERE Atributo IN ('Nome', 'NomeSetor')"),
-              QStringLiteral("Nome=Alfa,NomeSetor=Alfa/1"));
+    EXPECT_EQ(
+        misc.AsString("SELECT GROUP_CONCAT(CONCAT(Atributo, '=', Valor) ORDER BY Atributo) FROM Historico.Historico"
+                      " WHERE Atributo IN ('Nome', 'NomeSetor')"),
+        QStringLiteral("Nome=Alfa,NomeSetor=Alfa/1"));
 }

@@ -24,9 +24,10 @@ protected:
 
     void fill()
     {
-        misc.Execute(QStringLiteral("INSERT INTO Pessoa (Nome, Saldo, Nascimento, Grande) VALUES"
-                                    " ('Ana', 10.10, '2024-03-05 17:45:00', 5000000000), ('Bia', 20.20, '1990-01-01', -1),"
-                                    " ('Caio', 0.01, NULL, 2)"));
+        misc.Execute(
+            QStringLiteral("INSERT INTO Pessoa (Nome, Saldo, Nascimento, Grande) VALUES"
+                           " ('Ana', 10.10, '2024-03-05 17:45:00', 5000000000), ('Bia', 20.20, '1990-01-01', -1),"
+                           " ('Caio', 0.01, NULL, 2)"));
     }
 
     TKyZConnection conn;
@@ -48,7 +49,8 @@ TEST_F(ZMiscTest, ReadsTheFirstColumnOfTheFirstRow)
 {
     fill();
     EXPECT_EQ(misc.AsString("Nome", "Pessoa", ""), QStringLiteral("Ana"));
-    EXPECT_EQ(misc.AsString("SELECT Nome FROM Pessoa WHERE Saldo > %s ORDER BY Id", {QStringLiteral("15")}), QStringLiteral("Bia"));
+    EXPECT_EQ(misc.AsString("SELECT Nome FROM Pessoa WHERE Saldo > %s ORDER BY Id", {QStringLiteral("15")}),
+              QStringLiteral("Bia"));
     EXPECT_EQ(misc.AsCurrency("SELECT SUM(Saldo) FROM Pessoa"), *Currency::parse(std::string_view("30.31")));
     EXPECT_EQ(misc.SumAsCurrency("Saldo", "Pessoa", "Id > 1"), *Currency::parse(std::string_view("20.21")));
     EXPECT_DOUBLE_EQ(misc.AvgAsFloat("Saldo", "Pessoa", ""), 10.103333); // AVG keeps 4 more decimals
@@ -149,13 +151,22 @@ TEST_F(ZMiscTest, LiteralRoutinesAreReadBackUnchangedByTheServer)
     for (char16_t c = 0; c < 0xD800; ++c)
         every += QChar(c);
     every += QString::fromUtf8("🚌 \\' \\\\ '' \"");
-    const QStringList texts = {QString(), QStringLiteral("'"), QStringLiteral("\\"), QStringLiteral("\\'"),
-                               QStringLiteral("a'); DROP TABLE Pessoa; --"), QString(QChar(0)) + QStringLiteral("x"),
-                               QStringLiteral("%_"), every};
+    const QStringList texts = {QString(),
+                               QStringLiteral("'"),
+                               QStringLiteral("\\"),
+                               QStringLiteral("\\'"),
+                               QStringLiteral("a'); DROP TABLE Pessoa; --"),
+                               QString(QChar(0)) + QStringLiteral("x"),
+                               QStringLiteral("%_"),
+                               every};
     for (const QString& t : texts)
         EXPECT_EQ(misc.AsString(QStringLiteral("SELECT ") + QuotedSQL(t)), t);
     const TDateTime when = TDateTime::fromDateTime(2024, 3, 5, 7, 8, 9);
-    EXPECT_EQ(misc.AsDateTime(QStringLiteral("SELECT CAST(") + DateTimeToSQL(when, true) + QStringLiteral(" AS DATETIME)")), when);
-    EXPECT_EQ(misc.AsDate(QStringLiteral("SELECT CAST(") + DateToSQL(when, true) + QStringLiteral(" AS DATE)")), when.datePart());
-    EXPECT_EQ(misc.AsTime(QStringLiteral("SELECT CAST(") + TimeToSQL(when, true) + QStringLiteral(" AS TIME)")), when.timePart());
+    EXPECT_EQ(
+        misc.AsDateTime(QStringLiteral("SELECT CAST(") + DateTimeToSQL(when, true) + QStringLiteral(" AS DATETIME)")),
+        when);
+    EXPECT_EQ(misc.AsDate(QStringLiteral("SELECT CAST(") + DateToSQL(when, true) + QStringLiteral(" AS DATE)")),
+              when.datePart());
+    EXPECT_EQ(misc.AsTime(QStringLiteral("SELECT CAST(") + TimeToSQL(when, true) + QStringLiteral(" AS TIME)")),
+              when.timePart());
 }

@@ -12,7 +12,8 @@ protected:
         KyTestDb::instance().exec({
             QStringLiteral("CREATE DATABASE IF NOT EXISTS kytest"),
             QStringLiteral("DROP TABLE IF EXISTS kytest.Linha"),
-            QStringLiteral("CREATE TABLE kytest.Linha (Id INT AUTO_INCREMENT PRIMARY KEY, Codigo CHAR(5) NOT NULL UNIQUE)"),
+            QStringLiteral(
+                "CREATE TABLE kytest.Linha (Id INT AUTO_INCREMENT PRIMARY KEY, Codigo CHAR(5) NOT NULL UNIQUE)"),
             QStringLiteral("INSERT INTO kytest.Linha (Codigo) VALUES ('00012')"),
         });
         conn = KyTestDb::instance().connect(QStringLiteral("kytest"));

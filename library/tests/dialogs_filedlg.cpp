@@ -30,8 +30,7 @@ QPushButton* okButton(QDialog* d)
 }
 
 // Runs Execute while the step types Text and presses OK, and gives what Execute answered.
-template <typename D>
-bool typeAndOk(D& dlg, const QString& text, bool* closedAtFirstOk = nullptr)
+template <typename D> bool typeAndOk(D& dlg, const QString& text, bool* closedAtFirstOk = nullptr)
 {
     return run([&] { return dlg.Execute(); },
                [&](QDialog* d) {
@@ -90,12 +89,15 @@ TEST(FileDlg, SaveAsksBeforeReplacingAndKeepsTheNameOnNo)
     {
         KyMessageResponder answers{};
         const QString fresh = dir.filePath(QStringLiteral("novo.txt"));
-        EXPECT_TRUE(run([&] { return TKySaveDlg::ClassExecute(QStringLiteral("Exportar dados"), QStringLiteral("Texto|*.txt"), name); },
-                        [&](QDialog* d) {
-                            EXPECT_EQ(d->windowTitle(), QStringLiteral("Exportar dados"));
-                            typeInto(nameBox(d), fresh);
-                            pressOk(d, okButton(d));
-                        }));
+        EXPECT_TRUE(run(
+            [&] {
+                return TKySaveDlg::ClassExecute(QStringLiteral("Exportar dados"), QStringLiteral("Texto|*.txt"), name);
+            },
+            [&](QDialog* d) {
+                EXPECT_EQ(d->windowTitle(), QStringLiteral("Exportar dados"));
+                typeInto(nameBox(d), fresh);
+                pressOk(d, okButton(d));
+            }));
         EXPECT_TRUE(answers.shown().isEmpty());
         EXPECT_EQ(name, fresh);
     }
@@ -113,8 +115,9 @@ TEST(FileDlg, BrowseOffersTheFiltersAndPutsTheChosenPathInTheBox)
                              [&](QWidget* w) {
                                  auto* chooser = qobject_cast<QFileDialog*>(w);
                                  ASSERT_NE(chooser, nullptr);
-                                 EXPECT_EQ(chooser->nameFilters(), QStringList({QStringLiteral("Planilha (*.xls *.xlsx)"),
-                                                                                QStringLiteral("Todos os arquivos (*.*)")}));
+                                 EXPECT_EQ(chooser->nameFilters(),
+                                           QStringList({QStringLiteral("Planilha (*.xls *.xlsx)"),
+                                                        QStringLiteral("Todos os arquivos (*.*)")}));
                                  chooser->selectFile(chosen);
                                  QMetaObject::invokeMethod(chooser, "accept");
                                  closeIfOpen(*chooser);
@@ -172,7 +175,8 @@ TEST(DirDlg, ValidationCreationAndTheTrailingDelimiter)
                         }));
         EXPECT_EQ(folder, QString());
         folder = QStringLiteral("/antes");
-        EXPECT_FALSE(run([&] { return TKyDirDlg::ClassExecute(folder); }, [&](QDialog* d) { typeInto(nameBox(d), QStringLiteral("/x")); }));
+        EXPECT_FALSE(run([&] { return TKyDirDlg::ClassExecute(folder); },
+                         [&](QDialog* d) { typeInto(nameBox(d), QStringLiteral("/x")); }));
         EXPECT_EQ(folder, QStringLiteral("/antes"));
         EXPECT_TRUE(answers.shown().isEmpty());
     }
@@ -217,7 +221,8 @@ TEST(ClientFolder, ATerminalSessionWithoutSharedDisksGetsTheBoxAndNoBrowser)
         EXPECT_EQ(folder, QString());
         ASSERT_EQ(answers.shown().size(), 1);
         EXPECT_EQ(answers.shown().first().text,
-                  QStringLiteral("O acesso às unidades de disco locais não está\rconfigurado para esta conexão de terminal."));
+                  QStringLiteral(
+                      "O acesso às unidades de disco locais não está\rconfigurado para esta conexão de terminal."));
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
     // With the client's disk shared the browser opens on the share.

@@ -60,7 +60,24 @@ enum { Igual, Menor, MenorIgual, Maior, MaiorIgual, Diferente, Comecado, Contend
 enum { Vazio, E, Ou };
 
 // The columns every filter case offers.
-enum { Nome, Apelido, Codigo, Id, Peso, Saldo, Valor, Nascimento, Hora, Cadastro, Obs, Notas, Ativo, Cidade, Pequeno, Largo };
+enum {
+    Nome,
+    Apelido,
+    Codigo,
+    Id,
+    Peso,
+    Saldo,
+    Valor,
+    Nascimento,
+    Hora,
+    Cadastro,
+    Obs,
+    Notas,
+    Ativo,
+    Cidade,
+    Pequeno,
+    Largo
+};
 
 void addColumns(TKyFilterDlg& dlg)
 {
@@ -119,10 +136,11 @@ void fill(TKyFilterDlg& dlg, const std::vector<Row>& rows)
 // Builds a condition through the real window, OK included.
 QString filterOf(TKyFilterDlg& dlg, const std::vector<Row>& rows)
 {
-    const bool ok = run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        fill(dlg, rows);
-        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
-    });
+    const bool ok = run([&] { return dlg.Execute(); },
+                        [&](QDialog* w) {
+                            fill(dlg, rows);
+                            EXPECT_TRUE(pressOk(w, dlg.OkButton()));
+                        });
     EXPECT_TRUE(ok);
     return dlg.Filter();
 }
@@ -158,7 +176,8 @@ TEST(FilterDlg, ConditionsOfTheRows)
     } cases[] = {
         {"a text column starts as Começado com", {{Nome, -1, "JO"}}, "Pessoa.Nome LIKE 'JO%'"},
         {"Contendo", {{Nome, Contendo, "JO"}}, "Pessoa.Nome LIKE '%JO%'"},
-        {"Contendo as palavras, runs of blanks", {{Nome, Palavras, "  ana   maria "}},
+        {"Contendo as palavras, runs of blanks",
+         {{Nome, Palavras, "  ana   maria "}},
          "Pessoa.Nome LIKE '%ana%' AND Pessoa.Nome LIKE '%maria%'"},
         {"the value takes the column's case", {{Apelido, -1, "jo"}}, "Pessoa.Apelido LIKE 'JO%'"},
         {"A e B ou C, no parentheses",
@@ -183,7 +202,9 @@ TEST(FilterDlg, ConditionsOfTheRows)
         {"time", {{Hora, MenorIgual, "10:30"}}, "Horario.Hora <= '10:30:00'"},
         {"date-time", {{Cadastro, MaiorIgual, "31/12/2024 10:30:15"}}, "Pessoa.Cadastro >= '2024-12-31 10:30:15'"},
         {"date, own format", {{Nascimento, Igual, "31/12/2024"}}, "Pessoa.Nascimento = '12/31/2024'", true},
-        {"date-time, own format", {{Cadastro, Maior, "01/02/2024 08:05:00"}}, "Pessoa.Cadastro > '02/01/2024 08:05:00'",
+        {"date-time, own format",
+         {{Cadastro, Maior, "01/02/2024 08:05:00"}},
+         "Pessoa.Cadastro > '02/01/2024 08:05:00'",
          true},
         {"memo", {{Obs, Igual, "x'y"}}, "Pessoa.Obs = 'x''y'"},
         {"memo starts as Começado com", {{Obs, -1, "x"}}, "Pessoa.Obs LIKE 'x%'"},
@@ -229,13 +250,14 @@ TEST(FilterDlg, RefusedConditionKeepsTheWindowAndTheFormerFilter)
         ASSERT_EQ(filterOf(dlg, {{Nome, -1, "antes"}}), "Pessoa.Nome LIKE 'antes%'");
 
         KyMessageResponder responder{mrOk};
-        const bool ok = run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-            fill(dlg, c.rows);
-            EXPECT_FALSE(pressOk(w, dlg.OkButton()));
-            EXPECT_TRUE(w->isVisible());
-            EXPECT_EQ(lastBox(responder), c.message);
-            EXPECT_EQ(dlg.Filter(), "Pessoa.Nome LIKE 'antes%'");
-        });
+        const bool ok = run([&] { return dlg.Execute(); },
+                            [&](QDialog* w) {
+                                fill(dlg, c.rows);
+                                EXPECT_FALSE(pressOk(w, dlg.OkButton()));
+                                EXPECT_TRUE(w->isVisible());
+                                EXPECT_EQ(lastBox(responder), c.message);
+                                EXPECT_EQ(dlg.Filter(), "Pessoa.Nome LIKE 'antes%'");
+                            });
         EXPECT_FALSE(ok);
         ASSERT_EQ(responder.shown().size(), 1);
         EXPECT_EQ(responder.shown()[0].type, mtError);
@@ -246,12 +268,13 @@ TEST(FilterDlg, RefusedConditionKeepsTheWindowAndTheFormerFilter)
     TKyFilterDlg dlg;
     addColumns(dlg);
     KyMessageResponder responder{mrOk};
-    const bool ok = run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        fill(dlg, {{Codigo, Igual, "1x"}});
-        EXPECT_FALSE(pressOk(w, dlg.OkButton()));
-        typeValue(dlg.FirstPanel(), "12");
-        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
-    });
+    const bool ok = run([&] { return dlg.Execute(); },
+                        [&](QDialog* w) {
+                            fill(dlg, {{Codigo, Igual, "1x"}});
+                            EXPECT_FALSE(pressOk(w, dlg.OkButton()));
+                            typeValue(dlg.FirstPanel(), "12");
+                            EXPECT_TRUE(pressOk(w, dlg.OkButton()));
+                        });
     EXPECT_TRUE(ok);
     EXPECT_EQ(dlg.Filter(), "Pessoa.Codigo = 12");
     EXPECT_EQ(responder.shown().size(), 1);
@@ -262,10 +285,11 @@ TEST(FilterDlg, CancelKeepsTheFilter)
     TKyFilterDlg dlg;
     addColumns(dlg);
     ASSERT_EQ(filterOf(dlg, {{Codigo, -1, "5"}}), "Pessoa.Codigo = 5");
-    const bool ok = run([&] { return dlg.Execute(); }, [&](QDialog*) {
-        fill(dlg, {{Codigo, -1, "6"}});
-        dlg.CancelButton()->click();
-    });
+    const bool ok = run([&] { return dlg.Execute(); },
+                        [&](QDialog*) {
+                            fill(dlg, {{Codigo, -1, "6"}});
+                            dlg.CancelButton()->click();
+                        });
     EXPECT_FALSE(ok);
     EXPECT_EQ(dlg.Filter(), "Pessoa.Codigo = 5");
     EXPECT_EQ(dlg.Form(), nullptr) << "the window goes with the execution";
@@ -276,34 +300,35 @@ TEST(FilterDlg, WindowLayout)
     TKyFilterDlg dlg;
     addColumns(dlg);
     dlg.setTitle("Filtrar pessoas");
-    run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        EXPECT_EQ(w->windowTitle(), "Filtrar pessoas");
-        TKyScrollBox* box = dlg.ScrollBox();
-        TKyFilterPanel* row = dlg.FirstPanel();
-        EXPECT_EQ(box->geometry(), QRect(10, 10, 490, 150));
-        EXPECT_EQ(row->pos(), QPoint(10, 10));
-        EXPECT_EQ(row->width(), 450);
-        EXPECT_EQ(row->parentWidget(), box->widget());
-        EXPECT_EQ(dlg.OkButton()->geometry(), QRect(345, 170, 75, 25));
-        EXPECT_EQ(dlg.CancelButton()->geometry(), QRect(425, 170, 75, 25));
-        EXPECT_EQ(w->size(), QSize(510, 205));
+    run([&] { return dlg.Execute(); },
+        [&](QDialog* w) {
+            EXPECT_EQ(w->windowTitle(), "Filtrar pessoas");
+            TKyScrollBox* box = dlg.ScrollBox();
+            TKyFilterPanel* row = dlg.FirstPanel();
+            EXPECT_EQ(box->geometry(), QRect(10, 10, 490, 150));
+            EXPECT_EQ(row->pos(), QPoint(10, 10));
+            EXPECT_EQ(row->width(), 450);
+            EXPECT_EQ(row->parentWidget(), box->widget());
+            EXPECT_EQ(dlg.OkButton()->geometry(), QRect(345, 170, 75, 25));
+            EXPECT_EQ(dlg.CancelButton()->geometry(), QRect(425, 170, 75, 25));
+            EXPECT_EQ(w->size(), QSize(510, 205));
 
-        const QWidget* parts[] = {row->FieldCombo(), row->CompareCombo(), row->ValueEdit(), row->JoinCombo()};
-        const int lefts[] = {2, 142, 282, 408};
-        const int widths[] = {135, 135, 121, 40};
-        for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(parts[i]->x(), lefts[i]) << i;
-            EXPECT_EQ(parts[i]->y(), 2) << i;
-            EXPECT_EQ(parts[i]->width(), widths[i]) << i;
-        }
-        EXPECT_EQ(row->height(), row->FieldCombo()->height() + 4);
-        EXPECT_FALSE(row->ValueEdit()->Label()->isVisible());
+            const QWidget* parts[] = {row->FieldCombo(), row->CompareCombo(), row->ValueEdit(), row->JoinCombo()};
+            const int lefts[] = {2, 142, 282, 408};
+            const int widths[] = {135, 135, 121, 40};
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(parts[i]->x(), lefts[i]) << i;
+                EXPECT_EQ(parts[i]->y(), 2) << i;
+                EXPECT_EQ(parts[i]->width(), widths[i]) << i;
+            }
+            EXPECT_EQ(row->height(), row->FieldCombo()->height() + 4);
+            EXPECT_FALSE(row->ValueEdit()->Label()->isVisible());
 
-        // A taller column chooser lays the row out again.
-        row->FieldCombo()->resize(135, row->FieldCombo()->height() + 6);
-        EXPECT_EQ(row->height(), row->FieldCombo()->height() + 4);
-        EXPECT_EQ(row->JoinCombo()->x(), 408);
-    });
+            // A taller column chooser lays the row out again.
+            row->FieldCombo()->resize(135, row->FieldCombo()->height() + 6);
+            EXPECT_EQ(row->height(), row->FieldCombo()->height() + 4);
+            EXPECT_EQ(row->JoinCombo()->x(), 408);
+        });
 }
 
 // Choosing "e" or "ou" adds the next row; the empty joiner takes the rows after it away.
@@ -311,56 +336,57 @@ TEST(FilterDlg, RowChain)
 {
     TKyFilterDlg dlg;
     addColumns(dlg);
-    run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        TKyFilterPanel* row1 = dlg.FirstPanel();
-        // The window opens in the first column chooser, which fills itself.
-        EXPECT_TRUE(row1->FieldCombo()->hasFocus());
-        ASSERT_EQ(row1->FieldCombo()->count(), dlg.Fields().Count());
-        EXPECT_EQ(row1->FieldCombo()->itemText(Id), "Pessoa.Id");
-        EXPECT_EQ(row1->FieldCombo()->currentIndex(), 0);
-        ASSERT_EQ(row1->CompareCombo()->count(), 9);
-        EXPECT_EQ(row1->CompareCombo()->itemText(0), "Igual a");
-        EXPECT_EQ(row1->CompareCombo()->itemText(8), "Contendo as palavras");
-        EXPECT_EQ(row1->CompareCombo()->maxVisibleItems(), 9);
-        EXPECT_EQ(row1->CompareCombo()->currentIndex(), int(Comecado));
-        EXPECT_FALSE(row1->JoinCombo()->isEnabled()) << "nothing typed yet";
+    run([&] { return dlg.Execute(); },
+        [&](QDialog* w) {
+            TKyFilterPanel* row1 = dlg.FirstPanel();
+            // The window opens in the first column chooser, which fills itself.
+            EXPECT_TRUE(row1->FieldCombo()->hasFocus());
+            ASSERT_EQ(row1->FieldCombo()->count(), dlg.Fields().Count());
+            EXPECT_EQ(row1->FieldCombo()->itemText(Id), "Pessoa.Id");
+            EXPECT_EQ(row1->FieldCombo()->currentIndex(), 0);
+            ASSERT_EQ(row1->CompareCombo()->count(), 9);
+            EXPECT_EQ(row1->CompareCombo()->itemText(0), "Igual a");
+            EXPECT_EQ(row1->CompareCombo()->itemText(8), "Contendo as palavras");
+            EXPECT_EQ(row1->CompareCombo()->maxVisibleItems(), 9);
+            EXPECT_EQ(row1->CompareCombo()->currentIndex(), int(Comecado));
+            EXPECT_FALSE(row1->JoinCombo()->isEnabled()) << "nothing typed yet";
 
-        choose(row1->FieldCombo(), Codigo);
-        EXPECT_EQ(row1->CompareCombo()->currentIndex(), int(Igual));
-        choose(row1->FieldCombo(), Apelido);
-        EXPECT_EQ(row1->ValueEdit()->CharCase(), ecUpperCase);
-        typeValue(row1, "a");
-        EXPECT_EQ(row1->ValueEdit()->Text(), "A");
-        EXPECT_TRUE(row1->JoinCombo()->isEnabled());
+            choose(row1->FieldCombo(), Codigo);
+            EXPECT_EQ(row1->CompareCombo()->currentIndex(), int(Igual));
+            choose(row1->FieldCombo(), Apelido);
+            EXPECT_EQ(row1->ValueEdit()->CharCase(), ecUpperCase);
+            typeValue(row1, "a");
+            EXPECT_EQ(row1->ValueEdit()->Text(), "A");
+            EXPECT_TRUE(row1->JoinCombo()->isEnabled());
 
-        choose(row1->JoinCombo(), Vazio);
-        EXPECT_EQ(row1->JoinCombo()->count(), 3);
-        EXPECT_EQ(row1->JoinCombo()->itemText(1), "e");
-        EXPECT_EQ(row1->JoinCombo()->itemText(2), "ou");
-        EXPECT_EQ(row1->NextPanel(), nullptr);
+            choose(row1->JoinCombo(), Vazio);
+            EXPECT_EQ(row1->JoinCombo()->count(), 3);
+            EXPECT_EQ(row1->JoinCombo()->itemText(1), "e");
+            EXPECT_EQ(row1->JoinCombo()->itemText(2), "ou");
+            EXPECT_EQ(row1->NextPanel(), nullptr);
 
-        choose(row1->JoinCombo(), E);
-        QPointer<TKyFilterPanel> row2 = row1->NextPanel();
-        ASSERT_TRUE(row2);
-        EXPECT_EQ(row2->pos(), QPoint(10, row1->y() + row1->height()));
-        EXPECT_EQ(row2->parentWidget(), row1->parentWidget());
-        EXPECT_TRUE(row2->isVisible());
-        EXPECT_EQ(row2->FilterDlg(), &dlg);
-        EXPECT_EQ(row2->FieldCombo()->count(), 0) << "filled when it gets the focus";
-        choose(row1->JoinCombo(), Ou);
-        EXPECT_EQ(row1->NextPanel(), row2.data()) << "a row that has a next one keeps it";
+            choose(row1->JoinCombo(), E);
+            QPointer<TKyFilterPanel> row2 = row1->NextPanel();
+            ASSERT_TRUE(row2);
+            EXPECT_EQ(row2->pos(), QPoint(10, row1->y() + row1->height()));
+            EXPECT_EQ(row2->parentWidget(), row1->parentWidget());
+            EXPECT_TRUE(row2->isVisible());
+            EXPECT_EQ(row2->FilterDlg(), &dlg);
+            EXPECT_EQ(row2->FieldCombo()->count(), 0) << "filled when it gets the focus";
+            choose(row1->JoinCombo(), Ou);
+            EXPECT_EQ(row1->NextPanel(), row2.data()) << "a row that has a next one keeps it";
 
-        fill(dlg, {{Apelido, -1, "a", Ou}, {Codigo, -1, "2", E}});
-        QPointer<TKyFilterPanel> row3 = row2->NextPanel();
-        ASSERT_TRUE(row3);
-        EXPECT_EQ(row1->Filter(), "Pessoa.Apelido LIKE 'A%' OR Pessoa.Codigo = 2");
+            fill(dlg, {{Apelido, -1, "a", Ou}, {Codigo, -1, "2", E}});
+            QPointer<TKyFilterPanel> row3 = row2->NextPanel();
+            ASSERT_TRUE(row3);
+            EXPECT_EQ(row1->Filter(), "Pessoa.Apelido LIKE 'A%' OR Pessoa.Codigo = 2");
 
-        choose(row1->JoinCombo(), Vazio);
-        EXPECT_FALSE(row2) << "the empty joiner removes the next row";
-        EXPECT_FALSE(row3) << "and every row after it";
-        EXPECT_EQ(row1->Filter(), "Pessoa.Apelido LIKE 'A%'");
-        closeIfOpen(*w);
-    });
+            choose(row1->JoinCombo(), Vazio);
+            EXPECT_FALSE(row2) << "the empty joiner removes the next row";
+            EXPECT_FALSE(row3) << "and every row after it";
+            EXPECT_EQ(row1->Filter(), "Pessoa.Apelido LIKE 'A%'");
+            closeIfOpen(*w);
+        });
 }
 
 // Clearing a value empties the condition from that row on; the joiner goes back to empty but the
@@ -369,30 +395,31 @@ TEST(FilterDlg, ClearedValueEmptiesTheConditionAndBlanksTheJoiner)
 {
     TKyFilterDlg dlg;
     addColumns(dlg);
-    run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        fill(dlg, {{Nome, -1, "A", E}, {Codigo, -1, "3", E}, {Nome, -1, "C"}});
-        TKyFilterPanel* row1 = dlg.FirstPanel();
-        QPointer<TKyFilterPanel> row2 = row1->NextPanel();
-        ASSERT_TRUE(row2);
-        EXPECT_EQ(row1->Filter(), "Pessoa.Nome LIKE 'A%' AND Pessoa.Codigo = 3 AND Pessoa.Nome LIKE 'C%'");
+    run([&] { return dlg.Execute(); },
+        [&](QDialog* w) {
+            fill(dlg, {{Nome, -1, "A", E}, {Codigo, -1, "3", E}, {Nome, -1, "C"}});
+            TKyFilterPanel* row1 = dlg.FirstPanel();
+            QPointer<TKyFilterPanel> row2 = row1->NextPanel();
+            ASSERT_TRUE(row2);
+            EXPECT_EQ(row1->Filter(), "Pessoa.Nome LIKE 'A%' AND Pessoa.Codigo = 3 AND Pessoa.Nome LIKE 'C%'");
 
-        typeValue(row1, "");
-        EXPECT_EQ(row1->Filter(), "");
-        EXPECT_FALSE(row1->JoinCombo()->isEnabled());
-        EXPECT_EQ(row1->JoinCombo()->currentIndex(), 0);
-        EXPECT_TRUE(row2);
+            typeValue(row1, "");
+            EXPECT_EQ(row1->Filter(), "");
+            EXPECT_FALSE(row1->JoinCombo()->isEnabled());
+            EXPECT_EQ(row1->JoinCombo()->currentIndex(), 0);
+            EXPECT_TRUE(row2);
 
-        typeValue(row1, "B");
-        EXPECT_TRUE(row1->JoinCombo()->isEnabled());
-        EXPECT_EQ(row1->Filter(), "Pessoa.Nome LIKE 'B%'") << "an empty joiner joins nothing";
-        choose(row1->JoinCombo(), Ou);
-        EXPECT_EQ(row1->NextPanel(), row2.data());
-        EXPECT_EQ(row1->Filter(), "Pessoa.Nome LIKE 'B%' OR Pessoa.Codigo = 3 AND Pessoa.Nome LIKE 'C%'");
+            typeValue(row1, "B");
+            EXPECT_TRUE(row1->JoinCombo()->isEnabled());
+            EXPECT_EQ(row1->Filter(), "Pessoa.Nome LIKE 'B%'") << "an empty joiner joins nothing";
+            choose(row1->JoinCombo(), Ou);
+            EXPECT_EQ(row1->NextPanel(), row2.data());
+            EXPECT_EQ(row1->Filter(), "Pessoa.Nome LIKE 'B%' OR Pessoa.Codigo = 3 AND Pessoa.Nome LIKE 'C%'");
 
-        typeValue(row2, "");
-        EXPECT_EQ(row1->Filter(), "Pessoa.Nome LIKE 'B%'") << "an empty later row ends the condition";
-        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
-    });
+            typeValue(row2, "");
+            EXPECT_EQ(row1->Filter(), "Pessoa.Nome LIKE 'B%'") << "an empty later row ends the condition";
+            EXPECT_TRUE(pressOk(w, dlg.OkButton()));
+        });
     EXPECT_EQ(dlg.Filter(), "Pessoa.Nome LIKE 'B%'");
 }
 
@@ -400,24 +427,25 @@ TEST(FilterDlg, RowsBeyondTheBoxScroll)
 {
     TKyFilterDlg dlg;
     addColumns(dlg);
-    run([&] { return dlg.Execute(); }, [&](QDialog*) {
-        std::vector<Row> rows(7, Row{Codigo, -1, "1", E});
-        fill(dlg, rows);
-        TKyFilterPanel* last = dlg.FirstPanel();
-        int count = 1;
-        while (last->NextPanel()) {
-            last = last->NextPanel();
-            ++count;
-        }
-        EXPECT_EQ(count, 8);
-        QWidget* area = dlg.ScrollBox()->widget();
-        EXPECT_GE(area->height(), last->y() + last->height());
-        EXPECT_GT(dlg.ScrollBox()->verticalScrollBar()->maximum(), 0);
+    run([&] { return dlg.Execute(); },
+        [&](QDialog*) {
+            std::vector<Row> rows(7, Row{Codigo, -1, "1", E});
+            fill(dlg, rows);
+            TKyFilterPanel* last = dlg.FirstPanel();
+            int count = 1;
+            while (last->NextPanel()) {
+                last = last->NextPanel();
+                ++count;
+            }
+            EXPECT_EQ(count, 8);
+            QWidget* area = dlg.ScrollBox()->widget();
+            EXPECT_GE(area->height(), last->y() + last->height());
+            EXPECT_GT(dlg.ScrollBox()->verticalScrollBar()->maximum(), 0);
 
-        choose(dlg.FirstPanel()->JoinCombo(), Vazio);
-        EXPECT_EQ(area->height(), dlg.FirstPanel()->y() + dlg.FirstPanel()->height());
-        EXPECT_EQ(dlg.ScrollBox()->verticalScrollBar()->maximum(), 0);
-    });
+            choose(dlg.FirstPanel()->JoinCombo(), Vazio);
+            EXPECT_EQ(area->height(), dlg.FirstPanel()->y() + dlg.FirstPanel()->height());
+            EXPECT_EQ(dlg.ScrollBox()->verticalScrollBar()->maximum(), 0);
+        });
 }
 
 // The conditions come back from the server: quotes and backslashes compared with "Igual a" find
@@ -483,7 +511,8 @@ TEST(FilterDlgOnServer, ConditionsSelectTheRowsTyped)
         useMySqlFormats(dlg);
         const QString filter = filterOf(dlg, c.rows);
         ASSERT_FALSE(filter.isEmpty());
-        EXPECT_EQ(misc.AsString("SELECT GROUP_CONCAT(Id ORDER BY Id) FROM Pessoa WHERE " + filter), c.ids) << filter.toStdString();
+        EXPECT_EQ(misc.AsString("SELECT GROUP_CONCAT(Id ORDER BY Id) FROM Pessoa WHERE " + filter), c.ids)
+            << filter.toStdString();
     }
 }
 
@@ -642,28 +671,32 @@ TEST(OrderDlg, EnablingChainAndResult)
 TEST(OrderDlg, ClassExecute)
 {
     QString order = "antes";
-    bool ok = run([&] { return TKyOrderDlg::ClassExecute({"Nome=Pessoa.Nome", "Cidade", "Soma=a=b"}, order, ';'); },
-                  [&](QDialog* w) {
-                      auto choosers = w->findChildren<QComboBox*>();
-                      ASSERT_EQ(choosers.size(), 3);
-                      QComboBox* c1 = choosers[0];
-                      EXPECT_EQ(c1->itemText(1), "Nome");
-                      EXPECT_EQ(c1->itemText(2), "Cidade");
-                      EXPECT_EQ(c1->itemText(3), "Soma");
-                      choose(c1, 1);
-                      choose(choosers[1], 2);
-                      choose(choosers[2], 3);
-                      auto* okButton = w->findChild<QPushButton*>("BtnOk");
-                      ASSERT_NE(okButton, nullptr);
-                      EXPECT_TRUE(pressOk(w, okButton));
-                  });
+    bool ok = run(
+        [&] {
+            return TKyOrderDlg::ClassExecute({"Nome=Pessoa.Nome", "Cidade", "Soma=a=b"}, order, ';');
+        },
+        [&](QDialog* w) {
+            auto choosers = w->findChildren<QComboBox*>();
+            ASSERT_EQ(choosers.size(), 3);
+            QComboBox* c1 = choosers[0];
+            EXPECT_EQ(c1->itemText(1), "Nome");
+            EXPECT_EQ(c1->itemText(2), "Cidade");
+            EXPECT_EQ(c1->itemText(3), "Soma");
+            choose(c1, 1);
+            choose(choosers[1], 2);
+            choose(choosers[2], 3);
+            auto* okButton = w->findChild<QPushButton*>("BtnOk");
+            ASSERT_NE(okButton, nullptr);
+            EXPECT_TRUE(pressOk(w, okButton));
+        });
     EXPECT_TRUE(ok);
     EXPECT_EQ(order, "Pessoa.Nome;Cidade;a=b");
 
-    ok = run([&] { return TKyOrderDlg::ClassExecute({"Nome=Pessoa.Nome"}, order); }, [&](QDialog* w) {
-        choose(w->findChildren<QComboBox*>().at(0), 1);
-        w->reject();
-    });
+    ok = run([&] { return TKyOrderDlg::ClassExecute({"Nome=Pessoa.Nome"}, order); },
+             [&](QDialog* w) {
+                 choose(w->findChildren<QComboBox*>().at(0), 1);
+                 w->reject();
+             });
     EXPECT_FALSE(ok);
     EXPECT_EQ(order, "Pessoa.Nome;Cidade;a=b");
 }

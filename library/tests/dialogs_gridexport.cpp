@@ -152,9 +152,9 @@ TEST_F(GridExportFlowTest, TheSaveDialogAddsTheDefaultExtensionAndTheGridIsWritt
     // The same columns as text: order and titles of the grid, display texts.
     ASSERT_TRUE(KyExportarArquivo(KyGridExportSource(grid), path("resultado.txt"), false));
     EXPECT_EQ(readAll(path("resultado.txt")), QByteArray("Valor\tAgência\r\n"
-                                                          "1.000,50\tAgência 1\r\n"
-                                                          "2.001,00\tAgência 2\r\n"
-                                                          "3.001,50\tAgência 3\r\n"));
+                                                         "1.000,50\tAgência 1\r\n"
+                                                         "2.001,00\tAgência 2\r\n"
+                                                         "3.001,50\tAgência 3\r\n"));
 }
 
 TEST_F(GridExportFlowTest, AwaitedExportShowsTheFileAndEndsWithTheCompletionMessage)

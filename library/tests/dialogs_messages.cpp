@@ -52,11 +52,17 @@ QString thrownMessage(const std::function<void()>& f)
 
 TEST(RaiseRoutines, RaiseTheMessageAsAnException)
 {
-    EXPECT_EQ(thrownMessage([] { RaiseError(QStringLiteral("Período inválido.")); }), QStringLiteral("Período inválido."));
-    EXPECT_EQ(thrownMessage([] { RaiseErrorFmt(QStringLiteral("Linha não cadastrada: %s (%d)"), {"001", 7}); }),
+    EXPECT_EQ(thrownMessage([] { RaiseError(QStringLiteral("Período inválido.")); }),
+              QStringLiteral("Período inválido."));
+    EXPECT_EQ(thrownMessage([] {
+                  RaiseErrorFmt(QStringLiteral("Linha não cadastrada: %s (%d)"), {"001", 7});
+              }),
               QStringLiteral("Linha não cadastrada: 001 (7)"));
-    EXPECT_EQ(thrownMessage([] { RaiseFieldError(nullptr, QStringLiteral("Sem campo")); }), QStringLiteral("Sem campo"));
-    EXPECT_EQ(thrownMessage([] { RaiseControlErrorFmt(nullptr, QStringLiteral("O campo '%s' não pode ficar em branco."), {"Origem"}); }),
+    EXPECT_EQ(thrownMessage([] { RaiseFieldError(nullptr, QStringLiteral("Sem campo")); }),
+              QStringLiteral("Sem campo"));
+    EXPECT_EQ(thrownMessage([] {
+                  RaiseControlErrorFmt(nullptr, QStringLiteral("O campo '%s' não pode ficar em branco."), {"Origem"});
+              }),
               QStringLiteral("O campo 'Origem' não pode ficar em branco."));
 }
 
@@ -72,7 +78,8 @@ TEST(RaiseRoutines, RemoteErrorDropsItsPrefix)
         {"Erro qualquer", "Erro qualquer"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(thrownMessage([&] { RaiseRemoteError(QString::fromUtf8(c.given)); }), QString::fromUtf8(c.raised)) << c.given;
+        EXPECT_EQ(thrownMessage([&] { RaiseRemoteError(QString::fromUtf8(c.given)); }), QString::fromUtf8(c.raised))
+            << c.given;
 }
 
 class ControlErrorTest : public ::testing::Test {
@@ -96,7 +103,8 @@ protected:
 
 TEST_F(ControlErrorTest, FocusesTheEditAndSelectsItsText)
 {
-    EXPECT_EQ(thrownMessage([&] { RaiseControlError(edit, QStringLiteral("Data inválida.")); }), QStringLiteral("Data inválida."));
+    EXPECT_EQ(thrownMessage([&] { RaiseControlError(edit, QStringLiteral("Data inválida.")); }),
+              QStringLiteral("Data inválida."));
     EXPECT_EQ(form.focusWidget(), edit);
     EXPECT_EQ(edit->selectedText(), QStringLiteral("12/13/2024"));
 }
@@ -110,7 +118,8 @@ TEST_F(ControlErrorTest, HiddenOrDisabledEditKeepsTheFocusWhereItWas)
             edit->show();
             edit->setEnabled(false);
         }
-        EXPECT_EQ(thrownMessage([&] { RaiseControlError(edit, QStringLiteral("Data inválida.")); }), QStringLiteral("Data inválida."));
+        EXPECT_EQ(thrownMessage([&] { RaiseControlError(edit, QStringLiteral("Data inválida.")); }),
+                  QStringLiteral("Data inválida."));
         EXPECT_EQ(form.focusWidget(), other) << (hide ? "hidden" : "disabled");
         EXPECT_FALSE(edit->hasSelectedText());
     }
@@ -130,7 +139,8 @@ TEST_F(ControlErrorTest, FieldErrorFocusesTheFirstShowingControlOfTheField)
 
     int validations = 0;
     field.OnValidate = [&](Field&) { ++validations; };
-    EXPECT_EQ(thrownMessage([&] { RaiseFieldError(&field, QStringLiteral("Período inválido.")); }), QStringLiteral("Período inválido."));
+    EXPECT_EQ(thrownMessage([&] { RaiseFieldError(&field, QStringLiteral("Período inválido.")); }),
+              QStringLiteral("Período inválido."));
     EXPECT_EQ(form.focusWidget(), edit);
     ASSERT_TRUE(field.OnValidate) << "the validation handler is put back";
     field.OnValidate(field);
@@ -156,8 +166,9 @@ TEST(FieldError, ValidationIsOffWhileFocusingAndAFocusFailurePropagates)
         validateWhileFocusing = bool(field.OnValidate);
         throw Exception(QStringLiteral("Falha ao focar"));
     });
-    EXPECT_EQ(thrownMessage([&] { RaiseFieldErrorFmt(&field, QStringLiteral("Valor inválido no campo '%s'"), {"Valor"}); }),
-              QStringLiteral("Falha ao focar"));
+    EXPECT_EQ(
+        thrownMessage([&] { RaiseFieldErrorFmt(&field, QStringLiteral("Valor inválido no campo '%s'"), {"Valor"}); }),
+        QStringLiteral("Falha ao focar"));
     EXPECT_FALSE(validateWhileFocusing);
     EXPECT_TRUE(field.OnValidate) << "put back after the failure too";
     UnregisterFieldControl(&field, edit);
@@ -180,8 +191,11 @@ public:
         layout->addWidget(button);
         layout->addWidget(status);
         QObject::connect(button, &QPushButton::clicked, this, [this] {
-            const int r = MessageDlgDef(QStringLiteral("Gravar as alterações?"), mtConfirmation, {mbYes, mbNo, mbCancel}, mbNo);
-            status->setText(r == mrYes ? QStringLiteral("gravado") : r == mrNo ? QStringLiteral("descartado") : QStringLiteral("editando"));
+            const int r =
+                MessageDlgDef(QStringLiteral("Gravar as alterações?"), mtConfirmation, {mbYes, mbNo, mbCancel}, mbNo);
+            status->setText(r == mrYes  ? QStringLiteral("gravado")
+                            : r == mrNo ? QStringLiteral("descartado")
+                                        : QStringLiteral("editando"));
         });
     }
     QPushButton* button;
@@ -236,11 +250,16 @@ TEST(MessageResponder, RecordsEachRoutinesBoxAndOnlyYesConsents)
         const char* text;
         std::optional<TMsgDlgBtn> def;
     } expected[] = {
-        {mtError, true, "Falhou", mbOK},       {mtWarning, true, "Cuidado", mbOK},
-        {mtInformation, false, "3 bilhetes", mbOK}, {mtConfirmation, false, "a", mbYes},
-        {mtConfirmation, false, "b", mbYes},   {mtConfirmation, false, "c", mbYes},
-        {mtWarning, false, "d", mbYes},        {mtWarning, false, "e", mbYes},
-        {mtWarning, false, "f", mbYes},        {mtInformation, false, "g", mbOK},
+        {mtError, true, "Falhou", mbOK},
+        {mtWarning, true, "Cuidado", mbOK},
+        {mtInformation, false, "3 bilhetes", mbOK},
+        {mtConfirmation, false, "a", mbYes},
+        {mtConfirmation, false, "b", mbYes},
+        {mtConfirmation, false, "c", mbYes},
+        {mtWarning, false, "d", mbYes},
+        {mtWarning, false, "e", mbYes},
+        {mtWarning, false, "f", mbYes},
+        {mtInformation, false, "g", mbOK},
     };
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(shown[i].type, expected[i].type) << i;
@@ -279,7 +298,8 @@ TEST(MessageResponder, NestsAndHandlesHelpPrintAndTimedBoxes)
         EXPECT_EQ(copies, 1) << "written only when confirmed";
 
         EXPECT_EQ(MessageDlgDef(QStringLiteral("com ajuda"), mtInformation, {mbOK, mbHelp}, mbOK), mrOk);
-        EXPECT_EQ(TKyTimerMsgDlg::ClassExecute(QStringLiteral("Assento reservado"), mtInformation, {mbOK}, 0, 5000), mrCancel);
+        EXPECT_EQ(TKyTimerMsgDlg::ClassExecute(QStringLiteral("Assento reservado"), mtInformation, {mbOK}, 0, 5000),
+                  mrCancel);
 
         const QList<KyMessage>& shown = inner.shown();
         ASSERT_EQ(shown.size(), 6);
@@ -377,7 +397,8 @@ TEST(RealBox, PositionedInTheLowerRightOfTheWorkArea)
         geometry = box->frameGeometry();
         box->close();
     });
-    EXPECT_EQ(MessageDlgPos(QStringLiteral("x"), mtWarning, {mbOK}, mbOK, 0, 1, 20), mrCancel) << "closing the box is Cancel";
+    EXPECT_EQ(MessageDlgPos(QStringLiteral("x"), mtWarning, {mbOK}, mbOK, 0, 1, 20), mrCancel)
+        << "closing the box is Cancel";
     EXPECT_EQ(geometry.x(), area.x() + 20);
     EXPECT_EQ(geometry.y(), area.y() + (area.height() - geometry.height()) / 2);
 }
@@ -386,11 +407,13 @@ TEST(RealBox, HelpButtonTellsThereIsNoHelpAndKeepsTheBox)
 {
     QString notice;
     whenModal([&](QWidget* box) {
-        whenModal([&](QWidget* help) {
-            notice = help->windowTitle() + QLatin1Char('|') + messageText(help);
-            buttonNamed(help, "OK")->click();
-            whenModal([](QWidget* again) { buttonNamed(again, "OK")->click(); });
-        }, box);
+        whenModal(
+            [&](QWidget* help) {
+                notice = help->windowTitle() + QLatin1Char('|') + messageText(help);
+                buttonNamed(help, "OK")->click();
+                whenModal([](QWidget* again) { buttonNamed(again, "OK")->click(); });
+            },
+            box);
         buttonNamed(box, "Help")->click();
     });
     EXPECT_EQ(MessageDlgDef(QStringLiteral("Com ajuda"), mtInformation, {mbOK, mbHelp}, mbOK), mrOk);

@@ -19,8 +19,7 @@ using namespace valuedlg;
 
 namespace {
 
-template <typename D>
-std::function<std::unique_ptr<TKyCustomEditDlg>()> make(std::function<void(D&)> setUp = {})
+template <typename D> std::function<std::unique_ptr<TKyCustomEditDlg>()> make(std::function<void(D&)> setUp = {})
 {
     return [setUp] {
         auto dlg = std::make_unique<D>();
@@ -39,9 +38,9 @@ TEST(EditDlg, DefaultsOfTheFamily)
         const char* title;
         int editWidth;
     } cases[] = {
-        {std::make_unique<TKyEditDlg>(), "Texto", 100},     {std::make_unique<TKyIntDlg>(), "Valor", 60},
-        {std::make_unique<TKyFloatDlg>(), "Valor", 80},     {std::make_unique<TKyDateDlg>(), "Data", 100},
-        {std::make_unique<TKyMinuteDlg>(), "Hora", 100},    {std::make_unique<TKyTimeZoneDlg>(), "Fuso horário", 100},
+        {std::make_unique<TKyEditDlg>(), "Texto", 100},  {std::make_unique<TKyIntDlg>(), "Valor", 60},
+        {std::make_unique<TKyFloatDlg>(), "Valor", 80},  {std::make_unique<TKyDateDlg>(), "Data", 100},
+        {std::make_unique<TKyMinuteDlg>(), "Hora", 100}, {std::make_unique<TKyTimeZoneDlg>(), "Fuso horário", 100},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.dlg->Title(), QString::fromUtf8(c.title));
@@ -69,45 +68,76 @@ TEST(EditDlg, RefusalsKeepTheWindowOpen)
         {"empty text", make<TKyEditDlg>(), "", "Não é permitido deixar em branco."},
         {"blanks are trimmed", make<TKyEditDlg>(), "   ", "Não é permitido deixar em branco."},
         {"empty number", make<TKyIntDlg>(), "", "Não é permitido deixar em branco."},
-        {"integer above", make<TKyIntDlg>([](auto& d) { d.setMaxValue(10); d.setCheckMax(true); }), "11",
-         "Não é permitido valor maior que 10"},
-        {"integer below", make<TKyIntDlg>([](auto& d) { d.setMinValue(1); d.setCheckMin(true); }), "0",
-         "Não é permitido valor menor que 1"},
+        {"integer above", make<TKyIntDlg>([](auto& d) {
+             d.setMaxValue(10);
+             d.setCheckMax(true);
+         }),
+         "11", "Não é permitido valor maior que 10"},
+        {"integer below", make<TKyIntDlg>([](auto& d) {
+             d.setMinValue(1);
+             d.setCheckMin(true);
+         }),
+         "0", "Não é permitido valor menor que 1"},
         {"not an integer", make<TKyIntDlg>(), "1,5", errorOf([] { StrToInt(QStringLiteral("1,5")); })},
-        {"number above", make<TKyFloatDlg>([](auto& d) { d.setMaxValue(10.5); d.setCheckMax(true); }), "10,51",
-         "Não é permitido valor maior que 10,5"},
-        {"number below", make<TKyFloatDlg>([](auto& d) { d.setMinValue(0.25); d.setCheckMin(true); }), "0,2",
-         "Não é permitido valor menor que 0,25"},
+        {"number above", make<TKyFloatDlg>([](auto& d) {
+             d.setMaxValue(10.5);
+             d.setCheckMax(true);
+         }),
+         "10,51", "Não é permitido valor maior que 10,5"},
+        {"number below", make<TKyFloatDlg>([](auto& d) {
+             d.setMinValue(0.25);
+             d.setCheckMin(true);
+         }),
+         "0,2", "Não é permitido valor menor que 0,25"},
         {"not a number", make<TKyFloatDlg>(), "1,2,3", errorOf([] { StrToFloat(QStringLiteral("1,2,3")); })},
-        {"date below", make<TKyDateDlg>([](auto& d) { d.setMinValue(date(2024, 1, 1)); d.setCheckMin(true); }),
+        {"date below", make<TKyDateDlg>([](auto& d) {
+             d.setMinValue(date(2024, 1, 1));
+             d.setCheckMin(true);
+         }),
          "311223", "Não é permitida data menor que 01/01/2024"},
-        {"date above", make<TKyDateDlg>([](auto& d) { d.setMaxValue(date(2024, 1, 31)); d.setCheckMax(true); }),
+        {"date above", make<TKyDateDlg>([](auto& d) {
+             d.setMaxValue(date(2024, 1, 31));
+             d.setCheckMax(true);
+         }),
          "01/02/2024", "Não é permitida data maior que 31/01/2024"},
         {"impossible date", make<TKyDateDlg>(), "31042024", errorOf([] { TextToDate(QStringLiteral("31042024")); })},
-        {"time above", make<TKyMinuteDlg>([](auto& d) { d.setMaxValue(90); d.setCheckMax(true); }), "0131",
-         "Não é permitido tempo maior que 01:30"},
-        {"time below", make<TKyMinuteDlg>([](auto& d) { d.setMinValue(-30); d.setCheckMin(true); }), "-0:31",
-         "Não é permitido tempo menor que -00:30"},
+        {"time above", make<TKyMinuteDlg>([](auto& d) {
+             d.setMaxValue(90);
+             d.setCheckMax(true);
+         }),
+         "0131", "Não é permitido tempo maior que 01:30"},
+        {"time below", make<TKyMinuteDlg>([](auto& d) {
+             d.setMinValue(-30);
+             d.setCheckMin(true);
+         }),
+         "-0:31", "Não é permitido tempo menor que -00:30"},
         {"not a time", make<TKyMinuteDlg>(), "130", "'130' não é um tempo válido."},
-        {"zone below", make<TKyTimeZoneDlg>([](auto& d) { d.setMinValue(-180); d.setCheckMin(true); }), "-0400",
-         "Não é permitido fuso horário menor que -03:00"},
-        {"zone above", make<TKyTimeZoneDlg>([](auto& d) { d.setMaxValue(0); d.setCheckMax(true); }), "+1",
-         "Não é permitida fuso horário maior que +00:00"},
+        {"zone below", make<TKyTimeZoneDlg>([](auto& d) {
+             d.setMinValue(-180);
+             d.setCheckMin(true);
+         }),
+         "-0400", "Não é permitido fuso horário menor que -03:00"},
+        {"zone above", make<TKyTimeZoneDlg>([](auto& d) {
+             d.setMaxValue(0);
+             d.setCheckMax(true);
+         }),
+         "+1", "Não é permitida fuso horário maior que +00:00"},
         {"not a zone", make<TKyTimeZoneDlg>(), "+1:x", "'+1:x' não é um fuso horário válido."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<TKyCustomEditDlg> dlg = c.create();
         KyMessageResponder responder{mrOk};
-        const bool confirmed = run([&] { return dlg->Execute(); }, [&](QDialog* window) {
-            QLineEdit* editor = dlg->Edit()->Editor();
-            typeInto(editor, c.typed);
-            EXPECT_FALSE(pressOk(window, dlg->OkButton()));
-            EXPECT_EQ(lastBox(responder), c.message);
-            EXPECT_TRUE(window->isVisible());
-            EXPECT_TRUE(editor->hasFocus());
-            EXPECT_EQ(editor->selectedText(), editor->text());
-        });
+        const bool confirmed = run([&] { return dlg->Execute(); },
+                                   [&](QDialog* window) {
+                                       QLineEdit* editor = dlg->Edit()->Editor();
+                                       typeInto(editor, c.typed);
+                                       EXPECT_FALSE(pressOk(window, dlg->OkButton()));
+                                       EXPECT_EQ(lastBox(responder), c.message);
+                                       EXPECT_TRUE(window->isVisible());
+                                       EXPECT_TRUE(editor->hasFocus());
+                                       EXPECT_EQ(editor->selectedText(), editor->text());
+                                   });
         EXPECT_FALSE(confirmed);
         ASSERT_EQ(responder.shown().size(), 1);
         EXPECT_EQ(responder.shown()[0].type, mtError);
@@ -123,48 +153,53 @@ TEST(EditDlg, OkReadsTheValueAndTheLimitsThemselvesPass)
     intDlg.setCheckMin(true);
     intDlg.setCheckMax(true);
     for (const char* typed : {"1", "10", "007"}) {
-        const bool ok = run([&] { return intDlg.Execute(); }, [&](QDialog* w) {
-            typeInto(intDlg.Edit()->Editor(), QString::fromLatin1(typed));
-            EXPECT_TRUE(pressOk(w, intDlg.OkButton()));
-        });
+        const bool ok = run([&] { return intDlg.Execute(); },
+                            [&](QDialog* w) {
+                                typeInto(intDlg.Edit()->Editor(), QString::fromLatin1(typed));
+                                EXPECT_TRUE(pressOk(w, intDlg.OkButton()));
+                            });
         EXPECT_TRUE(ok);
         EXPECT_EQ(intDlg.Value(), QString::fromLatin1(typed).toInt());
     }
 
     TKyFloatDlg floatDlg;
     floatDlg.setValue(2.5);
-    run([&] { return floatDlg.Execute(); }, [&](QDialog* w) {
-        EXPECT_EQ(floatDlg.Edit()->Text(), QStringLiteral("2,5")) << "the value shows in the general number format";
-        typeInto(floatDlg.Edit()->Editor(), QStringLiteral("0,125"));
-        EXPECT_TRUE(pressOk(w, floatDlg.OkButton()));
-    });
+    run([&] { return floatDlg.Execute(); },
+        [&](QDialog* w) {
+            EXPECT_EQ(floatDlg.Edit()->Text(), QStringLiteral("2,5")) << "the value shows in the general number format";
+            typeInto(floatDlg.Edit()->Editor(), QStringLiteral("0,125"));
+            EXPECT_TRUE(pressOk(w, floatDlg.OkButton()));
+        });
     EXPECT_DOUBLE_EQ(floatDlg.Value(), 0.125);
 
     TKyDateDlg dateDlg;
     dateDlg.setValue(date(2024, 3, 5));
-    run([&] { return dateDlg.Execute(); }, [&](QDialog* w) {
-        EXPECT_EQ(dateDlg.Edit()->Text(), QStringLiteral("05/03/2024"));
-        typeInto(dateDlg.Edit()->Editor(), QStringLiteral("010277"));
-        EXPECT_TRUE(pressOk(w, dateDlg.OkButton()));
-    });
+    run([&] { return dateDlg.Execute(); },
+        [&](QDialog* w) {
+            EXPECT_EQ(dateDlg.Edit()->Text(), QStringLiteral("05/03/2024"));
+            typeInto(dateDlg.Edit()->Editor(), QStringLiteral("010277"));
+            EXPECT_TRUE(pressOk(w, dateDlg.OkButton()));
+        });
     EXPECT_EQ(dateDlg.Value(), date(1977, 2, 1));
 
     TKyMinuteDlg minuteDlg;
     minuteDlg.setValue(-5);
-    run([&] { return minuteDlg.Execute(); }, [&](QDialog* w) {
-        EXPECT_EQ(minuteDlg.Edit()->Text(), QStringLiteral("-00:05"));
-        typeInto(minuteDlg.Edit()->Editor(), QStringLiteral("100:00"));
-        EXPECT_TRUE(pressOk(w, minuteDlg.OkButton()));
-    });
+    run([&] { return minuteDlg.Execute(); },
+        [&](QDialog* w) {
+            EXPECT_EQ(minuteDlg.Edit()->Text(), QStringLiteral("-00:05"));
+            typeInto(minuteDlg.Edit()->Editor(), QStringLiteral("100:00"));
+            EXPECT_TRUE(pressOk(w, minuteDlg.OkButton()));
+        });
     EXPECT_EQ(minuteDlg.Value(), 6000);
 
     TKyTimeZoneDlg zoneDlg;
     zoneDlg.setValue(-180);
-    run([&] { return zoneDlg.Execute(); }, [&](QDialog* w) {
-        EXPECT_EQ(zoneDlg.Edit()->Text(), QStringLiteral("-03:00"));
-        typeInto(zoneDlg.Edit()->Editor(), QStringLiteral("+0530"));
-        EXPECT_TRUE(pressOk(w, zoneDlg.OkButton()));
-    });
+    run([&] { return zoneDlg.Execute(); },
+        [&](QDialog* w) {
+            EXPECT_EQ(zoneDlg.Edit()->Text(), QStringLiteral("-03:00"));
+            typeInto(zoneDlg.Edit()->Editor(), QStringLiteral("+0530"));
+            EXPECT_TRUE(pressOk(w, zoneDlg.OkButton()));
+        });
     EXPECT_EQ(zoneDlg.Value(), 330);
 }
 
@@ -188,21 +223,23 @@ TEST(EditDlg, LeavingTheBoxRewritesWhatReads)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<TKyCustomEditDlg> dlg = c.create();
-        run([&] { return dlg->Execute(); }, [&](QDialog*) {
-            typeInto(dlg->Edit()->Editor(), c.typed);
-            dlg->CancelButton()->setFocus(Qt::TabFocusReason);
-            EXPECT_EQ(dlg->Edit()->Text(), c.rewritten);
-        });
+        run([&] { return dlg->Execute(); },
+            [&](QDialog*) {
+                typeInto(dlg->Edit()->Editor(), c.typed);
+                dlg->CancelButton()->setFocus(Qt::TabFocusReason);
+                EXPECT_EQ(dlg->Edit()->Text(), c.rewritten);
+            });
     }
 
     // The integer box then refuses what it rewrote: OK is the integer conversion.
     TKyIntDlg dlg;
     KyMessageResponder responder{mrOk};
-    run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        typeInto(dlg.Edit()->Editor(), QStringLiteral("1,50"));
-        dlg.OkButton()->setFocus(Qt::TabFocusReason);
-        EXPECT_FALSE(pressOk(w, dlg.OkButton()));
-    });
+    run([&] { return dlg.Execute(); },
+        [&](QDialog* w) {
+            typeInto(dlg.Edit()->Editor(), QStringLiteral("1,50"));
+            dlg.OkButton()->setFocus(Qt::TabFocusReason);
+            EXPECT_FALSE(pressOk(w, dlg.OkButton()));
+        });
     EXPECT_EQ(lastBox(responder), errorOf([] { StrToInt(QStringLiteral("1,5")); }));
 }
 
@@ -224,13 +261,14 @@ TEST(EditDlg, KeyFilters)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<TKyCustomEditDlg> dlg = c.create();
-        run([&] { return dlg->Execute(); }, [&](QDialog*) {
-            typeInto(dlg->Edit()->Editor(), c.typed);
-            EXPECT_EQ(dlg->Edit()->Text(), c.kept);
-            // Backspace is a typed character that always passes.
-            QTest::keyClick(dlg->Edit()->Editor(), Qt::Key_Backspace);
-            EXPECT_EQ(dlg->Edit()->Text(), c.kept.chopped(1));
-        });
+        run([&] { return dlg->Execute(); },
+            [&](QDialog*) {
+                typeInto(dlg->Edit()->Editor(), c.typed);
+                EXPECT_EQ(dlg->Edit()->Text(), c.kept);
+                // Backspace is a typed character that always passes.
+                QTest::keyClick(dlg->Edit()->Editor(), Qt::Key_Backspace);
+                EXPECT_EQ(dlg->Edit()->Text(), c.kept.chopped(1));
+            });
     }
 }
 
@@ -240,18 +278,20 @@ TEST(EditDlg, EmptyTextAndIsNull)
     dlg.setValue(42);
     dlg.setRequired(false);
     dlg.setIsNull(true);
-    EXPECT_TRUE(run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        EXPECT_TRUE(dlg.Edit()->Text().isEmpty()) << "IsNull shows an empty box";
-        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
-    }));
+    EXPECT_TRUE(run([&] { return dlg.Execute(); },
+                    [&](QDialog* w) {
+                        EXPECT_TRUE(dlg.Edit()->Text().isEmpty()) << "IsNull shows an empty box";
+                        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
+                    }));
     EXPECT_TRUE(dlg.IsNull());
     EXPECT_EQ(dlg.Value(), 42) << "an empty box converts nothing";
 
     dlg.setIsNull(false);
-    EXPECT_TRUE(run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        EXPECT_EQ(dlg.Edit()->Text(), QStringLiteral("42"));
-        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
-    }));
+    EXPECT_TRUE(run([&] { return dlg.Execute(); },
+                    [&](QDialog* w) {
+                        EXPECT_EQ(dlg.Edit()->Text(), QStringLiteral("42"));
+                        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
+                    }));
     EXPECT_FALSE(dlg.IsNull());
 
     // A text dialog always starts with its Value.
@@ -259,11 +299,12 @@ TEST(EditDlg, EmptyTextAndIsNull)
     text.setValue(QStringLiteral("abc"));
     text.setIsNull(true);
     text.setTrimText(false);
-    EXPECT_TRUE(run([&] { return text.Execute(); }, [&](QDialog* w) {
-        EXPECT_EQ(text.Edit()->Text(), QStringLiteral("abc"));
-        typeInto(text.Edit()->Editor(), QStringLiteral(" x "));
-        EXPECT_TRUE(pressOk(w, text.OkButton()));
-    }));
+    EXPECT_TRUE(run([&] { return text.Execute(); },
+                    [&](QDialog* w) {
+                        EXPECT_EQ(text.Edit()->Text(), QStringLiteral("abc"));
+                        typeInto(text.Edit()->Editor(), QStringLiteral(" x "));
+                        EXPECT_TRUE(pressOk(w, text.OkButton()));
+                    }));
     EXPECT_EQ(text.Value(), QStringLiteral(" x ")) << "without TrimText the blanks stay";
 }
 
@@ -274,14 +315,15 @@ TEST(EditDlg, TextCaseLengthAndPassword)
     dlg.setCharCase(ecUpperCase);
     dlg.setMaxLength(4);
     dlg.setPasswordChar(QLatin1Char('#'));
-    EXPECT_TRUE(run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        EXPECT_EQ(dlg.Edit()->Text(), QStringLiteral("AB"));
-        EXPECT_EQ(dlg.Edit()->PasswordChar(), QLatin1Char('#'));
-        dlg.Edit()->Editor()->end(false);
-        QTest::keyClicks(dlg.Edit()->Editor(), QStringLiteral("cdef"));
-        EXPECT_EQ(dlg.Edit()->Text(), QStringLiteral("ABCD"));
-        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
-    }));
+    EXPECT_TRUE(run([&] { return dlg.Execute(); },
+                    [&](QDialog* w) {
+                        EXPECT_EQ(dlg.Edit()->Text(), QStringLiteral("AB"));
+                        EXPECT_EQ(dlg.Edit()->PasswordChar(), QLatin1Char('#'));
+                        dlg.Edit()->Editor()->end(false);
+                        QTest::keyClicks(dlg.Edit()->Editor(), QStringLiteral("cdef"));
+                        EXPECT_EQ(dlg.Edit()->Text(), QStringLiteral("ABCD"));
+                        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
+                    }));
     EXPECT_EQ(dlg.Value(), QStringLiteral("ABCD"));
 }
 
@@ -290,27 +332,28 @@ TEST(EditDlg, WindowLayout)
     TKyIntDlg dlg;
     dlg.setTitle(QStringLiteral("Quantidade"));
     dlg.setCaption(QStringLiteral("Poltronas"));
-    run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        EXPECT_EQ(w->windowTitle(), QStringLiteral("Quantidade"));
-        const QLabel* label = dlg.Label();
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->text(), QStringLiteral("Poltronas"));
-        EXPECT_EQ(label->x(), 10);
-        const QRect edit = dlg.Edit()->geometry();
-        EXPECT_EQ(edit.left(), label->x() + label->width() + 5);
-        EXPECT_EQ(edit.top(), 10);
-        EXPECT_EQ(label->y(), edit.top() + (edit.height() - label->height()) / 2) << "centred on the box";
-        EXPECT_EQ(w->width() - (edit.x() + edit.width()), 10);
-        const QRect ok = dlg.OkButton()->geometry();
-        const QRect cancel = dlg.CancelButton()->geometry();
-        EXPECT_EQ(ok.top(), edit.bottom() + 1 + 10);
-        EXPECT_EQ(cancel.top(), ok.top());
-        EXPECT_EQ(w->width() - (cancel.x() + cancel.width()), 10);
-        EXPECT_EQ(cancel.x() - (ok.x() + ok.width()), 5);
-        EXPECT_EQ(w->height(), ok.bottom() + 1 + 10);
-        EXPECT_EQ(w->width(), std::max(ok.width() + cancel.width() + 25, label->width() + 60 + 25));
-        EXPECT_EQ(w->minimumSize(), w->maximumSize()) << "fixed border";
-    });
+    run([&] { return dlg.Execute(); },
+        [&](QDialog* w) {
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Quantidade"));
+            const QLabel* label = dlg.Label();
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), QStringLiteral("Poltronas"));
+            EXPECT_EQ(label->x(), 10);
+            const QRect edit = dlg.Edit()->geometry();
+            EXPECT_EQ(edit.left(), label->x() + label->width() + 5);
+            EXPECT_EQ(edit.top(), 10);
+            EXPECT_EQ(label->y(), edit.top() + (edit.height() - label->height()) / 2) << "centred on the box";
+            EXPECT_EQ(w->width() - (edit.x() + edit.width()), 10);
+            const QRect ok = dlg.OkButton()->geometry();
+            const QRect cancel = dlg.CancelButton()->geometry();
+            EXPECT_EQ(ok.top(), edit.bottom() + 1 + 10);
+            EXPECT_EQ(cancel.top(), ok.top());
+            EXPECT_EQ(w->width() - (cancel.x() + cancel.width()), 10);
+            EXPECT_EQ(cancel.x() - (ok.x() + ok.width()), 5);
+            EXPECT_EQ(w->height(), ok.bottom() + 1 + 10);
+            EXPECT_EQ(w->width(), std::max(ok.width() + cancel.width() + 25, label->width() + 60 + 25));
+            EXPECT_EQ(w->minimumSize(), w->maximumSize()) << "fixed border";
+        });
 
     // Without a caption the box starts at 15.
     TKyEditDlg plain;
@@ -428,8 +471,7 @@ TEST(EditDlgClassExecute, NumbersAndMoney)
     // Money goes in and comes back through its text: four decimals, no binary fraction.
     Currency money = Currency::fromRaw(123456); // 12,3456
     QString shown;
-    EXPECT_TRUE(run([&] { return TKyFloatDlg::ClassExecute(t, c, money); },
-                    typeAndOk(QStringLiteral("0,1"), &shown)));
+    EXPECT_TRUE(run([&] { return TKyFloatDlg::ClassExecute(t, c, money); }, typeAndOk(QStringLiteral("0,1"), &shown)));
     EXPECT_EQ(shown, QStringLiteral("12,3456"));
     EXPECT_EQ(money, Currency::fromRaw(1000));
     EXPECT_TRUE(run([&] { return TKyFloatDlg::ClassExecute(t, c, money); }, typeAndOk(QStringLiteral("1,23456"))));

@@ -45,8 +45,8 @@ TEST(DateTimeDlg, TimeBoxCompletesDigits)
         const char* typed;
         const char* text;
     } cases[] = {
-        {"8", "08:00"},      {"08", "08:00"},     {"0830", "08:30"}, {"083015", "08:30"}, {"8 :  ", "08:00"},
-        {"23:5 ", "23:5 "},  {"2500", "2500"},    {"  :  ", "  :  "}, {"830", "830"},      {"", ""},
+        {"8", "08:00"},     {"08", "08:00"},  {"0830", "08:30"},  {"083015", "08:30"}, {"8 :  ", "08:00"},
+        {"23:5 ", "23:5 "}, {"2500", "2500"}, {"  :  ", "  :  "}, {"830", "830"},      {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TKyDateTimeDlg::NormalizedTimeText(QString::fromLatin1(c.typed)), QString::fromLatin1(c.text))
@@ -61,24 +61,25 @@ TEST(DateTimeDlg, ReadsDateAndTimeAndChecksTheLimits)
     EXPECT_EQ(dlg.TimeCaption(), QStringLiteral("Hora"));
 
     dlg.setValue(TDateTime());
-    EXPECT_TRUE(run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        EXPECT_TRUE(dlg.DateEdit()->Text().isEmpty());
-        EXPECT_EQ(dlg.TimeEdit()->Text().trimmed(), QStringLiteral(":")) << "an empty mask";
-        EXPECT_EQ(dlg.DateEdit()->Label()->text(), QStringLiteral("Data"));
-        EXPECT_EQ(dlg.DateEdit()->Label()->pos(), QPoint(15, 15));
-        EXPECT_EQ(dlg.DateEdit()->width(), 100);
-        EXPECT_EQ(dlg.TimeEdit()->width(), 60);
-        EXPECT_EQ(dlg.TimeEdit()->x(), dlg.DateEdit()->x() + 100 + 15);
-        EXPECT_EQ(dlg.CancelButton()->geometry().right(), dlg.TimeEdit()->geometry().right());
-        typeInto(dlg.DateEdit()->Editor(), QStringLiteral("050324"));
-        dlg.TimeEdit()->setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(dlg.DateEdit()->Text(), QStringLiteral("05/03/2024"));
-        dlg.TimeEdit()->setCursorPosition(0);
-        QTest::keyClicks(dlg.TimeEdit(), QStringLiteral("8"));
-        dlg.OkButton()->setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(dlg.TimeEdit()->Text(), QStringLiteral("08:00"));
-        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
-    }));
+    EXPECT_TRUE(run([&] { return dlg.Execute(); },
+                    [&](QDialog* w) {
+                        EXPECT_TRUE(dlg.DateEdit()->Text().isEmpty());
+                        EXPECT_EQ(dlg.TimeEdit()->Text().trimmed(), QStringLiteral(":")) << "an empty mask";
+                        EXPECT_EQ(dlg.DateEdit()->Label()->text(), QStringLiteral("Data"));
+                        EXPECT_EQ(dlg.DateEdit()->Label()->pos(), QPoint(15, 15));
+                        EXPECT_EQ(dlg.DateEdit()->width(), 100);
+                        EXPECT_EQ(dlg.TimeEdit()->width(), 60);
+                        EXPECT_EQ(dlg.TimeEdit()->x(), dlg.DateEdit()->x() + 100 + 15);
+                        EXPECT_EQ(dlg.CancelButton()->geometry().right(), dlg.TimeEdit()->geometry().right());
+                        typeInto(dlg.DateEdit()->Editor(), QStringLiteral("050324"));
+                        dlg.TimeEdit()->setFocus(Qt::TabFocusReason);
+                        EXPECT_EQ(dlg.DateEdit()->Text(), QStringLiteral("05/03/2024"));
+                        dlg.TimeEdit()->setCursorPosition(0);
+                        QTest::keyClicks(dlg.TimeEdit(), QStringLiteral("8"));
+                        dlg.OkButton()->setFocus(Qt::TabFocusReason);
+                        EXPECT_EQ(dlg.TimeEdit()->Text(), QStringLiteral("08:00"));
+                        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
+                    }));
     EXPECT_EQ(dlg.Value(), TDateTime::fromDateTime(2024, 3, 5, 8, 0));
 
     // The value shows as a short date and "hh:mm"; the limits are checked on OK.
@@ -86,7 +87,8 @@ TEST(DateTimeDlg, ReadsDateAndTimeAndChecksTheLimits)
     TDateTime value = TDateTime::fromDateTime(2024, 3, 5, 8, 30);
     EXPECT_FALSE(run(
         [&] {
-            return TKyDateTimeDlg::ClassExecute(QStringLiteral("Partida"), value, TDateTime::fromDateTime(2024, 3, 5, 8, 0),
+            return TKyDateTimeDlg::ClassExecute(QStringLiteral("Partida"), value,
+                                                TDateTime::fromDateTime(2024, 3, 5, 8, 0),
                                                 TDateTime::fromDateTime(2024, 3, 6, 0, 0));
         },
         [&](QDialog* w) {
@@ -105,10 +107,11 @@ TEST(DateTimeDlg, ReadsDateAndTimeAndChecksTheLimits)
         }));
     EXPECT_EQ(value, TDateTime::fromDateTime(2024, 3, 5, 8, 30)) << "Cancel leaves the value";
 
-    EXPECT_TRUE(run([&] { return TKyDateTimeDlg::ClassExecute(value); }, [&](QDialog* w) {
-        w->findChild<TKyMaskEdit*>()->setText(QStringLiteral("2359"));
-        EXPECT_TRUE(pressOk(w, w->findChild<QPushButton*>(QStringLiteral("BtnOk"))));
-    }));
+    EXPECT_TRUE(run([&] { return TKyDateTimeDlg::ClassExecute(value); },
+                    [&](QDialog* w) {
+                        w->findChild<TKyMaskEdit*>()->setText(QStringLiteral("2359"));
+                        EXPECT_TRUE(pressOk(w, w->findChild<QPushButton*>(QStringLiteral("BtnOk"))));
+                    }));
     EXPECT_EQ(value, TDateTime::fromDateTime(2024, 3, 5, 23, 59));
 }
 
@@ -117,10 +120,11 @@ TEST(DateTimeDlg, AnUnreadableTimeIsRefused)
     TKyDateTimeDlg dlg;
     dlg.setValue(date(2024, 3, 5));
     KyMessageResponder responder{mrOk};
-    EXPECT_FALSE(run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        dlg.TimeEdit()->setText(QStringLiteral("2500"));
-        EXPECT_FALSE(pressOk(w, dlg.OkButton()));
-    }));
+    EXPECT_FALSE(run([&] { return dlg.Execute(); },
+                     [&](QDialog* w) {
+                         dlg.TimeEdit()->setText(QStringLiteral("2500"));
+                         EXPECT_FALSE(pressOk(w, dlg.OkButton()));
+                     }));
     EXPECT_EQ(lastBox(responder), QStringLiteral("'25:00' is not a valid time"));
     EXPECT_EQ(dlg.Value(), date(2024, 3, 5));
 }
@@ -130,29 +134,31 @@ TEST(DateTimeDlg, AnUnreadableTimeIsRefused)
 TEST(MemoDlg, LinesInAndOut)
 {
     QString text = QStringLiteral("primeira\r\nsegunda\nterceira\r\n");
-    EXPECT_TRUE(run([&] { return TKyMemoDlg::ClassExecute(QStringLiteral("Observação"), text); }, [&](QDialog* w) {
-        auto* memo = w->findChild<TKyCaseMemo*>();
-        ASSERT_NE(memo, nullptr);
-        EXPECT_EQ(w->windowTitle(), QStringLiteral("Observação"));
-        EXPECT_EQ(memo->toPlainText(), QStringLiteral("primeira\nsegunda\nterceira"));
-        EXPECT_EQ(w->size(), QSize(600, 300));
-        EXPECT_EQ(memo->geometry(), QRect(10, 10, 580, 300 - 25 - 30));
-        EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-        memo->moveCursor(QTextCursor::End);
-        QTest::keyClick(memo, Qt::Key_Return);
-        QTest::keyClicks(memo, QStringLiteral("quarta"));
-        EXPECT_TRUE(w->isVisible()) << "Enter belongs to the text";
-        EXPECT_TRUE(pressOk(w, w->findChild<QPushButton*>(QStringLiteral("BtnOk"))));
-    }));
+    EXPECT_TRUE(run([&] { return TKyMemoDlg::ClassExecute(QStringLiteral("Observação"), text); },
+                    [&](QDialog* w) {
+                        auto* memo = w->findChild<TKyCaseMemo*>();
+                        ASSERT_NE(memo, nullptr);
+                        EXPECT_EQ(w->windowTitle(), QStringLiteral("Observação"));
+                        EXPECT_EQ(memo->toPlainText(), QStringLiteral("primeira\nsegunda\nterceira"));
+                        EXPECT_EQ(w->size(), QSize(600, 300));
+                        EXPECT_EQ(memo->geometry(), QRect(10, 10, 580, 300 - 25 - 30));
+                        EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+                        memo->moveCursor(QTextCursor::End);
+                        QTest::keyClick(memo, Qt::Key_Return);
+                        QTest::keyClicks(memo, QStringLiteral("quarta"));
+                        EXPECT_TRUE(w->isVisible()) << "Enter belongs to the text";
+                        EXPECT_TRUE(pressOk(w, w->findChild<QPushButton*>(QStringLiteral("BtnOk"))));
+                    }));
     EXPECT_EQ(text, QStringLiteral("primeira\r\nsegunda\r\nterceira\r\nquarta"));
 
-    EXPECT_FALSE(run([&] { return TKyMemoDlg::ClassExecute(QStringLiteral("T"), text); }, [&](QDialog* w) {
-        QTest::keyClicks(w->findChild<TKyCaseMemo*>(), QStringLiteral("x"));
-        key(w->findChild<TKyCaseMemo*>(), Qt::Key_Escape, Qt::ShiftModifier);
-        EXPECT_TRUE(w->isVisible()) << "Esc with a modifier does not close";
-        key(w->findChild<TKyCaseMemo*>(), Qt::Key_Escape);
-        EXPECT_FALSE(w->isVisible());
-    }));
+    EXPECT_FALSE(run([&] { return TKyMemoDlg::ClassExecute(QStringLiteral("T"), text); },
+                     [&](QDialog* w) {
+                         QTest::keyClicks(w->findChild<TKyCaseMemo*>(), QStringLiteral("x"));
+                         key(w->findChild<TKyCaseMemo*>(), Qt::Key_Escape, Qt::ShiftModifier);
+                         EXPECT_TRUE(w->isVisible()) << "Esc with a modifier does not close";
+                         key(w->findChild<TKyCaseMemo*>(), Qt::Key_Escape);
+                         EXPECT_FALSE(w->isVisible());
+                     }));
     EXPECT_EQ(text, QStringLiteral("primeira\r\nsegunda\r\nterceira\r\nquarta"));
 }
 
@@ -165,39 +171,42 @@ TEST(MemoDlg, CaseLengthAndReadOnly)
     dlg.setHeight(200);
     dlg.setScrollBars(ssVertical);
     dlg.setLines({QStringLiteral("ab")});
-    EXPECT_TRUE(run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        TKyCaseMemo* memo = dlg.Memo();
-        EXPECT_EQ(w->size(), QSize(300, 200));
-        EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        EXPECT_EQ(memo->toPlainText(), QStringLiteral("AB"));
-        memo->moveCursor(QTextCursor::End);
-        QTest::keyClicks(memo, QStringLiteral("cdefg"));
-        EXPECT_EQ(memo->toPlainText(), QStringLiteral("ABCDE")) << "typed text in upper case, up to MaxLength";
-        memo->setPlainText(QStringLiteral("AB"));
-        memo->moveCursor(QTextCursor::Start);
-        QApplication::clipboard()->setText(QStringLiteral("xyz12"));
-        memo->paste();
-        EXPECT_EQ(memo->toPlainText(), QStringLiteral("XYZAB")) << "a paste is cut to what fits";
-        memo->selectAll();
-        QTest::keyClicks(memo, QStringLiteral("abcde"));
-        const QRect ok = dlg.OkButton()->geometry();
-        const QRect cancel = dlg.CancelButton()->geometry();
-        EXPECT_EQ(ok.x(), 300 - 2 * ok.width() - 15);
-        EXPECT_EQ(ok.bottom() + 1, 200 - 10);
-        EXPECT_EQ(cancel.right() + 1, 300 - 10);
-        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
-    }));
+    EXPECT_TRUE(run([&] { return dlg.Execute(); },
+                    [&](QDialog* w) {
+                        TKyCaseMemo* memo = dlg.Memo();
+                        EXPECT_EQ(w->size(), QSize(300, 200));
+                        EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+                        EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+                        EXPECT_EQ(memo->toPlainText(), QStringLiteral("AB"));
+                        memo->moveCursor(QTextCursor::End);
+                        QTest::keyClicks(memo, QStringLiteral("cdefg"));
+                        EXPECT_EQ(memo->toPlainText(), QStringLiteral("ABCDE"))
+                            << "typed text in upper case, up to MaxLength";
+                        memo->setPlainText(QStringLiteral("AB"));
+                        memo->moveCursor(QTextCursor::Start);
+                        QApplication::clipboard()->setText(QStringLiteral("xyz12"));
+                        memo->paste();
+                        EXPECT_EQ(memo->toPlainText(), QStringLiteral("XYZAB")) << "a paste is cut to what fits";
+                        memo->selectAll();
+                        QTest::keyClicks(memo, QStringLiteral("abcde"));
+                        const QRect ok = dlg.OkButton()->geometry();
+                        const QRect cancel = dlg.CancelButton()->geometry();
+                        EXPECT_EQ(ok.x(), 300 - 2 * ok.width() - 15);
+                        EXPECT_EQ(ok.bottom() + 1, 200 - 10);
+                        EXPECT_EQ(cancel.right() + 1, 300 - 10);
+                        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
+                    }));
     EXPECT_EQ(dlg.Lines(), QStringList{"ABCDE"});
 
     dlg.setReadOnly(true);
     dlg.setWordWrap(false);
-    EXPECT_TRUE(run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        EXPECT_TRUE(dlg.Memo()->isReadOnly());
-        EXPECT_EQ(dlg.Memo()->lineWrapMode(), QPlainTextEdit::NoWrap);
-        QTest::keyClicks(dlg.Memo(), QStringLiteral("x"));
-        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
-    }));
+    EXPECT_TRUE(run([&] { return dlg.Execute(); },
+                    [&](QDialog* w) {
+                        EXPECT_TRUE(dlg.Memo()->isReadOnly());
+                        EXPECT_EQ(dlg.Memo()->lineWrapMode(), QPlainTextEdit::NoWrap);
+                        QTest::keyClicks(dlg.Memo(), QStringLiteral("x"));
+                        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
+                    }));
     EXPECT_EQ(dlg.Lines(), QStringList{"ABCDE"});
 }
 
@@ -208,40 +217,41 @@ TEST(PasswordDlg, RefusalsFocusTheOffendingBox)
     TKyPasswordDlg dlg;
     dlg.setMaxLength(8);
     KyMessageResponder responder{mrOk, mrOk};
-    EXPECT_TRUE(run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        TKyPassEdit* first = dlg.PasswordEdit();
-        TKyPassEdit* second = dlg.RepeatEdit();
-        EXPECT_EQ(w->windowTitle(), QStringLiteral("Senha"));
-        EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint) << "no border icons";
-        EXPECT_EQ(first->Label()->text(), QStringLiteral("Digite a senha"));
-        EXPECT_EQ(first->Label()->pos(), QPoint(15, 15));
-        EXPECT_EQ(first->y(), first->Label()->geometry().bottom() + 1 + 3);
-        EXPECT_EQ(second->Label()->text(), QStringLiteral("Repita a senha"));
-        EXPECT_EQ(second->Label()->y(), first->geometry().bottom() + 1 + 15);
-        EXPECT_EQ(first->width(), 200);
-        EXPECT_EQ(first->PasswordChar(), QLatin1Char('*'));
-        EXPECT_EQ(dlg.OkButton()->geometry(), QRect(215 - 155, second->geometry().bottom() + 1 + 15, 75,
-                                                     dlg.OkButton()->height()));
-        EXPECT_EQ(dlg.CancelButton()->x(), dlg.OkButton()->x() + 75 + 5);
-        EXPECT_EQ(w->width(), 230);
-        EXPECT_EQ(w->height(), dlg.OkButton()->geometry().bottom() + 1 + 15);
+    EXPECT_TRUE(run([&] { return dlg.Execute(); },
+                    [&](QDialog* w) {
+                        TKyPassEdit* first = dlg.PasswordEdit();
+                        TKyPassEdit* second = dlg.RepeatEdit();
+                        EXPECT_EQ(w->windowTitle(), QStringLiteral("Senha"));
+                        EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint) << "no border icons";
+                        EXPECT_EQ(first->Label()->text(), QStringLiteral("Digite a senha"));
+                        EXPECT_EQ(first->Label()->pos(), QPoint(15, 15));
+                        EXPECT_EQ(first->y(), first->Label()->geometry().bottom() + 1 + 3);
+                        EXPECT_EQ(second->Label()->text(), QStringLiteral("Repita a senha"));
+                        EXPECT_EQ(second->Label()->y(), first->geometry().bottom() + 1 + 15);
+                        EXPECT_EQ(first->width(), 200);
+                        EXPECT_EQ(first->PasswordChar(), QLatin1Char('*'));
+                        EXPECT_EQ(dlg.OkButton()->geometry(),
+                                  QRect(215 - 155, second->geometry().bottom() + 1 + 15, 75, dlg.OkButton()->height()));
+                        EXPECT_EQ(dlg.CancelButton()->x(), dlg.OkButton()->x() + 75 + 5);
+                        EXPECT_EQ(w->width(), 230);
+                        EXPECT_EQ(w->height(), dlg.OkButton()->geometry().bottom() + 1 + 15);
 
-        second->setFocus(Qt::TabFocusReason);
-        EXPECT_FALSE(pressOk(w, dlg.OkButton()));
-        EXPECT_EQ(lastBox(responder), QStringLiteral("Senha inválida."));
-        EXPECT_TRUE(first->Editor()->hasFocus());
+                        second->setFocus(Qt::TabFocusReason);
+                        EXPECT_FALSE(pressOk(w, dlg.OkButton()));
+                        EXPECT_EQ(lastBox(responder), QStringLiteral("Senha inválida."));
+                        EXPECT_TRUE(first->Editor()->hasFocus());
 
-        QTest::keyClicks(first->Editor(), QStringLiteral("segredo123"));
-        EXPECT_EQ(first->Text(), QStringLiteral("segredo1")) << "MaxLength";
-        QTest::keyClicks(second->Editor(), QStringLiteral("Segredo1"));
-        first->setFocus(Qt::TabFocusReason);
-        EXPECT_FALSE(pressOk(w, dlg.OkButton()));
-        EXPECT_EQ(lastBox(responder), QStringLiteral("A senha repetida não confere."));
-        EXPECT_TRUE(second->Editor()->hasFocus());
+                        QTest::keyClicks(first->Editor(), QStringLiteral("segredo123"));
+                        EXPECT_EQ(first->Text(), QStringLiteral("segredo1")) << "MaxLength";
+                        QTest::keyClicks(second->Editor(), QStringLiteral("Segredo1"));
+                        first->setFocus(Qt::TabFocusReason);
+                        EXPECT_FALSE(pressOk(w, dlg.OkButton()));
+                        EXPECT_EQ(lastBox(responder), QStringLiteral("A senha repetida não confere."));
+                        EXPECT_TRUE(second->Editor()->hasFocus());
 
-        second->setText(QStringLiteral("segredo1"));
-        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
-    }));
+                        second->setText(QStringLiteral("segredo1"));
+                        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
+                    }));
     EXPECT_EQ(dlg.Password(), QStringLiteral("segredo1"));
     EXPECT_EQ(responder.shown().size(), 2);
 }
@@ -257,14 +267,19 @@ TEST(PasswordDlg, ClassExecuteWritesBackOnlyOnOk)
         };
     };
     EXPECT_FALSE(run([&] { return TKyPasswordDlg::ClassExecute(password, 10); },
-                     [&](QDialog* w) { typeBoth(QStringLiteral("nova"), QStringLiteral("nova"))(w); w->reject(); }));
+                     [&](QDialog* w) {
+                         typeBoth(QStringLiteral("nova"), QStringLiteral("nova"))(w);
+                         w->reject();
+                     }));
     EXPECT_EQ(password, QStringLiteral("antiga"));
-    EXPECT_TRUE(run([&] { return TKyPasswordDlg::ClassExecute(password, 10); }, [&](QDialog* w) {
-        EXPECT_TRUE(w->findChildren<TKyPassEdit*>()[0]->Text().isEmpty()) << "a new password starts empty";
-        EXPECT_EQ(w->findChildren<TKyPassEdit*>()[0]->MaxLength(), 10);
-        typeBoth(QStringLiteral("nova"), QStringLiteral("nova"))(w);
-        EXPECT_TRUE(pressOk(w, w->findChild<QPushButton*>(QStringLiteral("BtnOk"))));
-    }));
+    EXPECT_TRUE(run([&] { return TKyPasswordDlg::ClassExecute(password, 10); },
+                    [&](QDialog* w) {
+                        EXPECT_TRUE(w->findChildren<TKyPassEdit*>()[0]->Text().isEmpty())
+                            << "a new password starts empty";
+                        EXPECT_EQ(w->findChildren<TKyPassEdit*>()[0]->MaxLength(), 10);
+                        typeBoth(QStringLiteral("nova"), QStringLiteral("nova"))(w);
+                        EXPECT_TRUE(pressOk(w, w->findChild<QPushButton*>(QStringLiteral("BtnOk"))));
+                    }));
     EXPECT_EQ(password, QStringLiteral("nova"));
 }
 
@@ -284,37 +299,41 @@ TEST(RadioDlg, StartsOnAnEnabledOption)
     dlg.setItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     dlg.setItemEnabled(0, false);
     dlg.setItemIndex(-1);
-    EXPECT_TRUE(run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        EXPECT_FALSE(dlg.RadioButton(0)->isEnabled());
-        EXPECT_TRUE(dlg.RadioButton(1)->isChecked());
-        const QRect group = dlg.RadioGroup()->geometry();
-        EXPECT_EQ(group.topLeft(), QPoint(10, 10));
-        EXPECT_GE(group.width(), 155);
-        EXPECT_EQ(group.height(), 3 * (w->fontMetrics().height() + 10) + 20);
-        EXPECT_EQ(dlg.OkButton()->geometry(), QRect(group.right() + 1 - 155, group.bottom() + 1 + 10, 75, 25));
-        EXPECT_EQ(dlg.CancelButton()->geometry().right(), group.right());
-        EXPECT_EQ(w->width(), group.width() + 20);
-        dlg.RadioButton(2)->click();
-        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
-    }));
+    EXPECT_TRUE(run([&] { return dlg.Execute(); },
+                    [&](QDialog* w) {
+                        EXPECT_FALSE(dlg.RadioButton(0)->isEnabled());
+                        EXPECT_TRUE(dlg.RadioButton(1)->isChecked());
+                        const QRect group = dlg.RadioGroup()->geometry();
+                        EXPECT_EQ(group.topLeft(), QPoint(10, 10));
+                        EXPECT_GE(group.width(), 155);
+                        EXPECT_EQ(group.height(), 3 * (w->fontMetrics().height() + 10) + 20);
+                        EXPECT_EQ(dlg.OkButton()->geometry(),
+                                  QRect(group.right() + 1 - 155, group.bottom() + 1 + 10, 75, 25));
+                        EXPECT_EQ(dlg.CancelButton()->geometry().right(), group.right());
+                        EXPECT_EQ(w->width(), group.width() + 20);
+                        dlg.RadioButton(2)->click();
+                        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
+                    }));
     EXPECT_EQ(dlg.ItemIndex(), 2);
     EXPECT_EQ(dlg.RadioButton(2), nullptr) << "the window is gone";
 
     // The chosen option is kept only on OK.
-    EXPECT_FALSE(run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        EXPECT_TRUE(dlg.RadioButton(2)->isChecked());
-        dlg.RadioButton(1)->click();
-        w->reject();
-    }));
+    EXPECT_FALSE(run([&] { return dlg.Execute(); },
+                     [&](QDialog* w) {
+                         EXPECT_TRUE(dlg.RadioButton(2)->isChecked());
+                         dlg.RadioButton(1)->click();
+                         w->reject();
+                     }));
     EXPECT_EQ(dlg.ItemIndex(), 2);
 
     dlg.setItemEnabled(1, false);
     dlg.setItemEnabled(2, false);
-    EXPECT_TRUE(run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        for (int i = 0; i < 3; ++i)
-            EXPECT_FALSE(dlg.RadioButton(i)->isChecked());
-        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
-    }));
+    EXPECT_TRUE(run([&] { return dlg.Execute(); },
+                    [&](QDialog* w) {
+                        for (int i = 0; i < 3; ++i)
+                            EXPECT_FALSE(dlg.RadioButton(i)->isChecked());
+                        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
+                    }));
     EXPECT_EQ(dlg.ItemIndex(), -1);
 }
 
@@ -328,12 +347,13 @@ TEST(RadioDlg, ClassExecuteByIndexAndByText)
         };
     };
     int index = 1;
-    EXPECT_TRUE(run([&] { return TKyRadioDlg::ClassExecute(items, index); }, [](QDialog* w) {
-        EXPECT_EQ(w->windowTitle(), QStringLiteral("Opções"));
-        EXPECT_TRUE(w->findChildren<QRadioButton*>()[1]->isChecked());
-        w->findChildren<QRadioButton*>()[2]->click();
-        EXPECT_TRUE(pressOk(w, w->findChild<QPushButton*>(QStringLiteral("BtnOk"))));
-    }));
+    EXPECT_TRUE(run([&] { return TKyRadioDlg::ClassExecute(items, index); },
+                    [](QDialog* w) {
+                        EXPECT_EQ(w->windowTitle(), QStringLiteral("Opções"));
+                        EXPECT_TRUE(w->findChildren<QRadioButton*>()[1]->isChecked());
+                        w->findChildren<QRadioButton*>()[2]->click();
+                        EXPECT_TRUE(pressOk(w, w->findChild<QPushButton*>(QStringLiteral("BtnOk"))));
+                    }));
     EXPECT_EQ(index, 2);
     EXPECT_FALSE(run([&] { return TKyRadioDlg::ClassExecute(QStringLiteral("Sentido"), items, index); },
                      [](QDialog* w) {
@@ -343,16 +363,18 @@ TEST(RadioDlg, ClassExecuteByIndexAndByText)
     EXPECT_EQ(index, 2);
 
     QString value = QStringLiteral("Volta");
-    EXPECT_TRUE(run([&] { return TKyRadioDlg::ClassExecute(items, value); }, [](QDialog* w) {
-        EXPECT_TRUE(w->findChildren<QRadioButton*>()[1]->isChecked());
-        EXPECT_TRUE(pressOk(w, w->findChild<QPushButton*>(QStringLiteral("BtnOk"))));
-    }));
+    EXPECT_TRUE(run([&] { return TKyRadioDlg::ClassExecute(items, value); },
+                    [](QDialog* w) {
+                        EXPECT_TRUE(w->findChildren<QRadioButton*>()[1]->isChecked());
+                        EXPECT_TRUE(pressOk(w, w->findChild<QPushButton*>(QStringLiteral("BtnOk"))));
+                    }));
     EXPECT_EQ(value, QStringLiteral("Volta"));
     value = QStringLiteral("volta"); // not exactly an option: the first one
-    EXPECT_TRUE(run([&] { return TKyRadioDlg::ClassExecute(QStringLiteral("S"), items, value); }, [](QDialog* w) {
-        EXPECT_TRUE(w->findChildren<QRadioButton*>()[0]->isChecked());
-        EXPECT_TRUE(pressOk(w, w->findChild<QPushButton*>(QStringLiteral("BtnOk"))));
-    }));
+    EXPECT_TRUE(run([&] { return TKyRadioDlg::ClassExecute(QStringLiteral("S"), items, value); },
+                    [](QDialog* w) {
+                        EXPECT_TRUE(w->findChildren<QRadioButton*>()[0]->isChecked());
+                        EXPECT_TRUE(pressOk(w, w->findChild<QPushButton*>(QStringLiteral("BtnOk"))));
+                    }));
     EXPECT_EQ(value, QStringLiteral("Ida"));
     EXPECT_TRUE(run([&] { return TKyRadioDlg::ClassExecute(items, value); }, choose(2)));
     EXPECT_EQ(value, QStringLiteral("Ida e volta"));
@@ -364,35 +386,38 @@ TEST(ListDlg, ChoosesALine)
     EXPECT_EQ(dlg.ItemIndex(), 0);
     dlg.setTitle(QStringLiteral("Agências"));
     KyMessageResponder responder{mrOk};
-    EXPECT_FALSE(run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        EXPECT_FALSE(dlg.OkButton()->isEnabled()) << "no lines: no OK";
-        key(dlg.ListBox(), Qt::Key_Return);
-        EXPECT_TRUE(w->isVisible()) << "Enter does nothing";
-        EXPECT_GE(dlg.ListBox()->width(), 155);
-        EXPECT_GE(dlg.ListBox()->height(), 100);
-    }));
+    EXPECT_FALSE(run([&] { return dlg.Execute(); },
+                     [&](QDialog* w) {
+                         EXPECT_FALSE(dlg.OkButton()->isEnabled()) << "no lines: no OK";
+                         key(dlg.ListBox(), Qt::Key_Return);
+                         EXPECT_TRUE(w->isVisible()) << "Enter does nothing";
+                         EXPECT_GE(dlg.ListBox()->width(), 155);
+                         EXPECT_GE(dlg.ListBox()->height(), 100);
+                     }));
     EXPECT_TRUE(responder.shown().isEmpty());
 
     dlg.setItems({QStringLiteral("Centro"), QStringLiteral("Rodoviária"), QStringLiteral("Aeroporto")});
     dlg.setItemIndex(1);
-    EXPECT_TRUE(run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        EXPECT_EQ(dlg.ListBox()->currentRow(), 1);
-        const QRect list = dlg.ListBox()->geometry();
-        EXPECT_EQ(list.topLeft(), QPoint(15, 15));
-        EXPECT_EQ(w->width(), list.width() + 30);
-        EXPECT_EQ(w->height(), list.height() + dlg.OkButton()->height() + 45);
-        EXPECT_EQ(dlg.OkButton()->geometry().topLeft(), QPoint(w->width() - 170, list.bottom() + 1 + 15));
-        EXPECT_EQ(dlg.CancelButton()->x(), dlg.OkButton()->geometry().right() + 1 + 5);
-        dlg.ListBox()->clearSelection();
-        EXPECT_FALSE(pressOk(w, dlg.OkButton()));
-        EXPECT_EQ(lastBox(responder), QStringLiteral("Seleção inválida"));
-        // A double click on a line presses OK.
-        QListWidgetItem* item = dlg.ListBox()->item(2);
-        const QRect r = dlg.ListBox()->visualItemRect(item);
-        QTest::mouseClick(dlg.ListBox()->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(dlg.ListBox()->viewport(), Qt::LeftButton, {}, r.center());
-        EXPECT_FALSE(w->isVisible());
-    }));
+    EXPECT_TRUE(run([&] { return dlg.Execute(); },
+                    [&](QDialog* w) {
+                        EXPECT_EQ(dlg.ListBox()->currentRow(), 1);
+                        const QRect list = dlg.ListBox()->geometry();
+                        EXPECT_EQ(list.topLeft(), QPoint(15, 15));
+                        EXPECT_EQ(w->width(), list.width() + 30);
+                        EXPECT_EQ(w->height(), list.height() + dlg.OkButton()->height() + 45);
+                        EXPECT_EQ(dlg.OkButton()->geometry().topLeft(),
+                                  QPoint(w->width() - 170, list.bottom() + 1 + 15));
+                        EXPECT_EQ(dlg.CancelButton()->x(), dlg.OkButton()->geometry().right() + 1 + 5);
+                        dlg.ListBox()->clearSelection();
+                        EXPECT_FALSE(pressOk(w, dlg.OkButton()));
+                        EXPECT_EQ(lastBox(responder), QStringLiteral("Seleção inválida"));
+                        // A double click on a line presses OK.
+                        QListWidgetItem* item = dlg.ListBox()->item(2);
+                        const QRect r = dlg.ListBox()->visualItemRect(item);
+                        QTest::mouseClick(dlg.ListBox()->viewport(), Qt::LeftButton, {}, r.center());
+                        QTest::mouseDClick(dlg.ListBox()->viewport(), Qt::LeftButton, {}, r.center());
+                        EXPECT_FALSE(w->isVisible());
+                    }));
     EXPECT_EQ(dlg.ItemIndex(), 2);
 
     // A window beyond 80 % of the screen is cut to it, and the list with it.
@@ -400,24 +425,33 @@ TEST(ListDlg, ChoosesALine)
     for (int i = 0; i < 300; ++i)
         many << QStringLiteral("Linha %1 ").arg(i).repeated(20);
     dlg.setItems(many);
-    run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        const QSize screen = w->screen()->size();
-        EXPECT_EQ(w->width(), screen.width() * 8 / 10);
-        EXPECT_EQ(w->height(), screen.height() * 8 / 10);
-        EXPECT_EQ(dlg.ListBox()->width(), w->width() - 30);
-        EXPECT_EQ(dlg.ListBox()->height(), w->height() - dlg.OkButton()->height() - 45);
-    });
+    run([&] { return dlg.Execute(); },
+        [&](QDialog* w) {
+            const QSize screen = w->screen()->size();
+            EXPECT_EQ(w->width(), screen.width() * 8 / 10);
+            EXPECT_EQ(w->height(), screen.height() * 8 / 10);
+            EXPECT_EQ(dlg.ListBox()->width(), w->width() - 30);
+            EXPECT_EQ(dlg.ListBox()->height(), w->height() - dlg.OkButton()->height() - 45);
+        });
 
     int index = 0;
-    EXPECT_FALSE(run([&] { return TKyListDlg::ClassExecute(QStringLiteral("T"), {"a", "b"}, index); }, [](QDialog* w) {
-        w->findChild<QListWidget*>()->setCurrentRow(1);
-        w->reject();
-    }));
+    EXPECT_FALSE(run(
+        [&] {
+            return TKyListDlg::ClassExecute(QStringLiteral("T"), {"a", "b"}, index);
+        },
+        [](QDialog* w) {
+            w->findChild<QListWidget*>()->setCurrentRow(1);
+            w->reject();
+        }));
     EXPECT_EQ(index, 0);
-    EXPECT_TRUE(run([&] { return TKyListDlg::ClassExecute(QStringLiteral("T"), {"a", "b"}, index); }, [](QDialog* w) {
-        w->findChild<QListWidget*>()->setCurrentRow(1);
-        EXPECT_TRUE(pressOk(w, w->findChild<QPushButton*>(QStringLiteral("BtnOk"))));
-    }));
+    EXPECT_TRUE(run(
+        [&] {
+            return TKyListDlg::ClassExecute(QStringLiteral("T"), {"a", "b"}, index);
+        },
+        [](QDialog* w) {
+            w->findChild<QListWidget*>()->setCurrentRow(1);
+            EXPECT_TRUE(pressOk(w, w->findChild<QPushButton*>(QStringLiteral("BtnOk"))));
+        }));
     EXPECT_EQ(index, 1);
 }
 
@@ -438,12 +472,13 @@ protected:
     {
         KyMessageResponder responder{mrOk};
         QString message;
-        run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-            dlg.FromEdit()->setText(from);
-            dlg.ToEdit()->setText(to);
-            if (!pressOk(w, dlg.OkButton()))
-                message = lastBox(responder);
-        });
+        run([&] { return dlg.Execute(); },
+            [&](QDialog* w) {
+                dlg.FromEdit()->setText(from);
+                dlg.ToEdit()->setText(to);
+                if (!pressOk(w, dlg.OkButton()))
+                    message = lastBox(responder);
+            });
         return message;
     }
 
@@ -496,20 +531,21 @@ TEST_F(DateRangeDlgTest, StoresDatesAndNullFlags)
     EXPECT_TRUE(dlg.FromIsNull());
     EXPECT_TRUE(dlg.ToIsNull());
     dlg.setToRequired(false);
-    EXPECT_TRUE(run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        EXPECT_TRUE(dlg.FromEdit()->Text().isEmpty());
-        EXPECT_EQ(dlg.FromEdit()->Label()->text(), QStringLiteral("Data inicial"));
-        EXPECT_EQ(dlg.FromEdit()->Label()->pos(), QPoint(15, 15));
-        EXPECT_EQ(dlg.ToEdit()->Label()->text(), QStringLiteral("Data final"));
-        EXPECT_EQ(dlg.FromEdit()->geometry().topLeft(), QPoint(15, 33));
-        EXPECT_EQ(dlg.ToEdit()->geometry().topLeft(), QPoint(15 + 80 + 15, 33));
-        EXPECT_EQ(dlg.OkButton()->x(), 35);
-        EXPECT_EQ(dlg.CancelButton()->x(), 115);
-        typeInto(dlg.FromEdit()->Editor(), QStringLiteral("050324"));
-        dlg.ToEdit()->setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(dlg.FromEdit()->Text(), QStringLiteral("05/03/2024")) << "normalised on leaving";
-        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
-    }));
+    EXPECT_TRUE(run([&] { return dlg.Execute(); },
+                    [&](QDialog* w) {
+                        EXPECT_TRUE(dlg.FromEdit()->Text().isEmpty());
+                        EXPECT_EQ(dlg.FromEdit()->Label()->text(), QStringLiteral("Data inicial"));
+                        EXPECT_EQ(dlg.FromEdit()->Label()->pos(), QPoint(15, 15));
+                        EXPECT_EQ(dlg.ToEdit()->Label()->text(), QStringLiteral("Data final"));
+                        EXPECT_EQ(dlg.FromEdit()->geometry().topLeft(), QPoint(15, 33));
+                        EXPECT_EQ(dlg.ToEdit()->geometry().topLeft(), QPoint(15 + 80 + 15, 33));
+                        EXPECT_EQ(dlg.OkButton()->x(), 35);
+                        EXPECT_EQ(dlg.CancelButton()->x(), 115);
+                        typeInto(dlg.FromEdit()->Editor(), QStringLiteral("050324"));
+                        dlg.ToEdit()->setFocus(Qt::TabFocusReason);
+                        EXPECT_EQ(dlg.FromEdit()->Text(), QStringLiteral("05/03/2024")) << "normalised on leaving";
+                        EXPECT_TRUE(pressOk(w, dlg.OkButton()));
+                    }));
     EXPECT_EQ(dlg.FromDate(), date(2024, 3, 5));
     EXPECT_FALSE(dlg.FromIsNull());
     EXPECT_EQ(dlg.ToDate(), TDateTime());
@@ -530,22 +566,24 @@ TEST_F(DateRangeDlgTest, ClassExecute)
                         EXPECT_TRUE(pressOk(w, w->findChild<QPushButton*>(QStringLiteral("BtnOk"))));
                     }));
     EXPECT_EQ(to, date(2024, 1, 15));
-    EXPECT_FALSE(run([&] { return TKyDateRangeDlg::ClassExecute(from, to); }, [](QDialog* w) {
-        w->findChildren<TKyEdit*>()[0]->setText(QStringLiteral("02/01/2024"));
-        w->reject();
-    }));
+    EXPECT_FALSE(run([&] { return TKyDateRangeDlg::ClassExecute(from, to); },
+                     [](QDialog* w) {
+                         w->findChildren<TKyEdit*>()[0]->setText(QStringLiteral("02/01/2024"));
+                         w->reject();
+                     }));
     EXPECT_EQ(from, date(2024, 1, 1));
 
     TKyDateDesc a{date(2024, 1, 1), false};
     TKyDateDesc b{date(2024, 9, 9), true};
-    EXPECT_TRUE(run([&] { return TKyDateRangeDlg::ClassExecute(a, b); }, [](QDialog* w) {
-        const auto edits = w->findChildren<TKyEdit*>();
-        EXPECT_EQ(edits[0]->Text(), QStringLiteral("01/01/2024"));
-        EXPECT_TRUE(edits[1]->Text().isEmpty()) << "a null date shows empty";
-        edits[0]->setText(QString());
-        edits[1]->setText(QStringLiteral("10/10/2024"));
-        EXPECT_TRUE(pressOk(w, w->findChild<QPushButton*>(QStringLiteral("BtnOk"))));
-    }));
+    EXPECT_TRUE(run([&] { return TKyDateRangeDlg::ClassExecute(a, b); },
+                    [](QDialog* w) {
+                        const auto edits = w->findChildren<TKyEdit*>();
+                        EXPECT_EQ(edits[0]->Text(), QStringLiteral("01/01/2024"));
+                        EXPECT_TRUE(edits[1]->Text().isEmpty()) << "a null date shows empty";
+                        edits[0]->setText(QString());
+                        edits[1]->setText(QStringLiteral("10/10/2024"));
+                        EXPECT_TRUE(pressOk(w, w->findChild<QPushButton*>(QStringLiteral("BtnOk"))));
+                    }));
     EXPECT_TRUE(a.IsNull);
     EXPECT_EQ(a.Value, TDateTime());
     EXPECT_FALSE(b.IsNull);
@@ -567,28 +605,29 @@ TEST(DataSetDlg, ShowsTheRecordsAndConfirms)
     dlg.setDataSet(data.get());
     dlg.setTitle(QStringLiteral("Agências"));
     dlg.setLabelBitBtnOk(QStringLiteral("&Confirmar"));
-    EXPECT_TRUE(run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        TKyDBGrid* grid = dlg.Grid();
-        EXPECT_EQ(w->windowTitle(), QStringLiteral("Agências"));
-        EXPECT_EQ(w->size(), QSize(500, 300));
-        EXPECT_NE(w->minimumSize(), w->maximumSize()) << "the window can be resized";
-        EXPECT_EQ(dlg.OkButton()->text(), QStringLiteral("&Confirmar"));
-        EXPECT_EQ(grid->geometry(), QRect(10, 10, 480, 300 - 25 - 30));
-        EXPECT_TRUE(grid->ReadOnly());
-        EXPECT_TRUE(grid->ExOptions().contains(dgZebraColor));
-        for (TDBGridOption o : {dgEditing, dgIndicator, dgTabs, dgRowSelect})
-            EXPECT_FALSE(grid->Options().contains(o)) << o;
-        EXPECT_EQ(grid->model()->rowCount(), 2);
-        // Anchors: the buttons keep to the lower right corner, the grid to every side.
-        w->resize(640, 400);
-        EXPECT_EQ(dlg.CancelButton()->geometry().bottomRight(), QPoint(640 - 11, 400 - 11));
-        EXPECT_EQ(dlg.OkButton()->geometry().right() + 1 + 5, dlg.CancelButton()->x());
-        EXPECT_EQ(grid->geometry(), QRect(10, 10, 620, 400 - 25 - 30));
-        // A double click on the grid confirms.
-        const QRect cell = grid->visualRect(grid->model()->index(1, 1));
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-        EXPECT_FALSE(w->isVisible());
-    }));
+    EXPECT_TRUE(run([&] { return dlg.Execute(); },
+                    [&](QDialog* w) {
+                        TKyDBGrid* grid = dlg.Grid();
+                        EXPECT_EQ(w->windowTitle(), QStringLiteral("Agências"));
+                        EXPECT_EQ(w->size(), QSize(500, 300));
+                        EXPECT_NE(w->minimumSize(), w->maximumSize()) << "the window can be resized";
+                        EXPECT_EQ(dlg.OkButton()->text(), QStringLiteral("&Confirmar"));
+                        EXPECT_EQ(grid->geometry(), QRect(10, 10, 480, 300 - 25 - 30));
+                        EXPECT_TRUE(grid->ReadOnly());
+                        EXPECT_TRUE(grid->ExOptions().contains(dgZebraColor));
+                        for (TDBGridOption o : {dgEditing, dgIndicator, dgTabs, dgRowSelect})
+                            EXPECT_FALSE(grid->Options().contains(o)) << o;
+                        EXPECT_EQ(grid->model()->rowCount(), 2);
+                        // Anchors: the buttons keep to the lower right corner, the grid to every side.
+                        w->resize(640, 400);
+                        EXPECT_EQ(dlg.CancelButton()->geometry().bottomRight(), QPoint(640 - 11, 400 - 11));
+                        EXPECT_EQ(dlg.OkButton()->geometry().right() + 1 + 5, dlg.CancelButton()->x());
+                        EXPECT_EQ(grid->geometry(), QRect(10, 10, 620, 400 - 25 - 30));
+                        // A double click on the grid confirms.
+                        const QRect cell = grid->visualRect(grid->model()->index(1, 1));
+                        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+                        EXPECT_FALSE(w->isVisible());
+                    }));
 
     EXPECT_FALSE(run([&] { return TKyDataSetDlg::ClassExecute(data.get(), 300, 200, QStringLiteral("T")); },
                      [](QDialog* w) {
@@ -607,21 +646,24 @@ TEST(ValueDlgWindows, ASecondExecuteShowsTheValuesOfItsOwnCall)
 {
     TKyDateTimeDlg dateTime;
     dateTime.setValue(TDateTime::fromDateTime(2024, 3, 5, 8, 30));
-    EXPECT_TRUE(run([&] { return dateTime.Execute(); }, [&](QDialog* w) {
-        dateTime.TimeEdit()->setText(QStringLiteral("0945"));
-        EXPECT_TRUE(pressOk(w, dateTime.OkButton()));
-    }));
+    EXPECT_TRUE(run([&] { return dateTime.Execute(); },
+                    [&](QDialog* w) {
+                        dateTime.TimeEdit()->setText(QStringLiteral("0945"));
+                        EXPECT_TRUE(pressOk(w, dateTime.OkButton()));
+                    }));
     EXPECT_EQ(dateTime.Form(), nullptr);
     EXPECT_EQ(dateTime.TimeEdit(), nullptr);
     dateTime.setTitle(QStringLiteral("Chegada"));
     dateTime.setTimeCaption(QStringLiteral("Horário"));
-    EXPECT_FALSE(run([&] { return dateTime.Execute(); }, [&](QDialog* w) {
-        EXPECT_EQ(w, dateTime.Form());
-        EXPECT_EQ(w->windowTitle(), QStringLiteral("Chegada"));
-        EXPECT_EQ(dateTime.TimeEdit()->Label()->text(), QStringLiteral("Horário"));
-        EXPECT_EQ(dateTime.TimeEdit()->Text(), QStringLiteral("09:45")) << "the value the first OK kept";
-        EXPECT_EQ(w->findChildren<TKyMaskEdit*>().size(), 1);
-    }));
+    EXPECT_FALSE(run([&] { return dateTime.Execute(); },
+                     [&](QDialog* w) {
+                         EXPECT_EQ(w, dateTime.Form());
+                         EXPECT_EQ(w->windowTitle(), QStringLiteral("Chegada"));
+                         EXPECT_EQ(dateTime.TimeEdit()->Label()->text(), QStringLiteral("Horário"));
+                         EXPECT_EQ(dateTime.TimeEdit()->Text(), QStringLiteral("09:45"))
+                             << "the value the first OK kept";
+                         EXPECT_EQ(w->findChildren<TKyMaskEdit*>().size(), 1);
+                     }));
     EXPECT_EQ(dateTime.Value(), TDateTime::fromDateTime(2024, 3, 5, 9, 45));
 
     TKyDateRangeDlg range;
@@ -629,36 +671,41 @@ TEST(ValueDlgWindows, ASecondExecuteShowsTheValuesOfItsOwnCall)
     range.setToRequired(false);
     range.setFromDate(date(2024, 1, 1));
     range.setFromIsNull(false);
-    EXPECT_TRUE(run([&] { return range.Execute(); }, [&](QDialog* w) {
-        range.FromEdit()->setText(QString());
-        range.ToEdit()->setText(QStringLiteral("31/01/2024"));
-        EXPECT_FALSE(pressOk(w, range.OkButton())) << "the start is required";
-        range.FromEdit()->setText(QStringLiteral("02/01/2024"));
-        EXPECT_TRUE(pressOk(w, range.OkButton()));
-    }));
+    EXPECT_TRUE(run([&] { return range.Execute(); },
+                    [&](QDialog* w) {
+                        range.FromEdit()->setText(QString());
+                        range.ToEdit()->setText(QStringLiteral("31/01/2024"));
+                        EXPECT_FALSE(pressOk(w, range.OkButton())) << "the start is required";
+                        range.FromEdit()->setText(QStringLiteral("02/01/2024"));
+                        EXPECT_TRUE(pressOk(w, range.OkButton()));
+                    }));
     EXPECT_EQ(range.FromEdit(), nullptr);
     range.setFromRequired(false);
-    EXPECT_TRUE(run([&] { return range.Execute(); }, [&](QDialog* w) {
-        EXPECT_EQ(range.FromEdit()->Text(), QStringLiteral("02/01/2024"));
-        EXPECT_EQ(range.ToEdit()->Text(), QStringLiteral("31/01/2024"));
-        range.FromEdit()->setText(QString());
-        EXPECT_TRUE(pressOk(w, range.OkButton())) << "the start is optional now";
-    }));
+    EXPECT_TRUE(run([&] { return range.Execute(); },
+                    [&](QDialog* w) {
+                        EXPECT_EQ(range.FromEdit()->Text(), QStringLiteral("02/01/2024"));
+                        EXPECT_EQ(range.ToEdit()->Text(), QStringLiteral("31/01/2024"));
+                        range.FromEdit()->setText(QString());
+                        EXPECT_TRUE(pressOk(w, range.OkButton())) << "the start is optional now";
+                    }));
     EXPECT_TRUE(range.FromIsNull());
     EXPECT_EQ(range.ToDate(), date(2024, 1, 31));
     EXPECT_EQ(responder.shown().size(), 1);
 
     TKyPasswordDlg password;
-    EXPECT_TRUE(run([&] { return password.Execute(); }, [&](QDialog* w) {
-        password.PasswordEdit()->setText(QStringLiteral("primeira"));
-        password.RepeatEdit()->setText(QStringLiteral("primeira"));
-        EXPECT_TRUE(pressOk(w, password.OkButton()));
-    }));
+    EXPECT_TRUE(run([&] { return password.Execute(); },
+                    [&](QDialog* w) {
+                        password.PasswordEdit()->setText(QStringLiteral("primeira"));
+                        password.RepeatEdit()->setText(QStringLiteral("primeira"));
+                        EXPECT_TRUE(pressOk(w, password.OkButton()));
+                    }));
     password.setMaxLength(4);
-    EXPECT_FALSE(run([&] { return password.Execute(); }, [&](QDialog*) {
-        EXPECT_TRUE(password.PasswordEdit()->Text().isEmpty()) << "a new password starts empty every time";
-        EXPECT_EQ(password.RepeatEdit()->MaxLength(), 4);
-    }));
+    EXPECT_FALSE(run([&] { return password.Execute(); },
+                     [&](QDialog*) {
+                         EXPECT_TRUE(password.PasswordEdit()->Text().isEmpty())
+                             << "a new password starts empty every time";
+                         EXPECT_EQ(password.RepeatEdit()->MaxLength(), 4);
+                     }));
     EXPECT_EQ(password.Password(), QStringLiteral("primeira"));
     EXPECT_EQ(password.RepeatEdit(), nullptr);
 
@@ -672,11 +719,12 @@ TEST(ValueDlgWindows, ASecondExecuteShowsTheValuesOfItsOwnCall)
     grid.setWidth(320);
     grid.setHeight(240);
     grid.setLabelBitBtnOk(QStringLiteral("&Escolher"));
-    EXPECT_FALSE(run([&] { return grid.Execute(); }, [&](QDialog* w) {
-        EXPECT_EQ(w->size(), QSize(320, 240));
-        EXPECT_EQ(grid.OkButton()->text(), QStringLiteral("&Escolher"));
-        EXPECT_EQ(grid.Grid()->geometry(), QRect(10, 10, 300, 240 - 25 - 30));
-        EXPECT_EQ(grid.Grid()->model()->rowCount(), 3);
-    }));
+    EXPECT_FALSE(run([&] { return grid.Execute(); },
+                     [&](QDialog* w) {
+                         EXPECT_EQ(w->size(), QSize(320, 240));
+                         EXPECT_EQ(grid.OkButton()->text(), QStringLiteral("&Escolher"));
+                         EXPECT_EQ(grid.Grid()->geometry(), QRect(10, 10, 300, 240 - 25 - 30));
+                         EXPECT_EQ(grid.Grid()->model()->rowCount(), 3);
+                     }));
     EXPECT_EQ(grid.OkButton(), nullptr);
 }

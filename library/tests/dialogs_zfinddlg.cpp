@@ -48,7 +48,8 @@ void addPessoaFields(TKyZFindDlg& dlg)
 {
     dlg.setTableName(QStringLiteral("Pessoa"));
     dlg.AddField(QStringLiteral("Id"), ftInteger, QStringLiteral("Id"), QString(), 0, QStringLiteral("Pessoa.Id"));
-    dlg.AddField(QStringLiteral("Nome"), ftString, QStringLiteral("Nome"), QString(), 30, QStringLiteral("Pessoa.Nome"));
+    dlg.AddField(QStringLiteral("Nome"), ftString, QStringLiteral("Nome"), QString(), 30,
+                 QStringLiteral("Pessoa.Nome"));
     dlg.AddField(QStringLiteral("Valor"), ftCurrency, QStringLiteral("Valor"), QStringLiteral("#,##0.00"), 10,
                  QStringLiteral("Pessoa.Valor"));
     dlg.AddField(QStringLiteral("Cidade_Nome"), ftString, QStringLiteral("Cidade"), QString(), 20,
@@ -89,7 +90,8 @@ TEST(ZFindDlgSQL, ContainingWordsBindsOneParameterPerWord)
 
 TEST(ZFindDlgSQL, ClausesAndValues)
 {
-    const QString columns = QStringLiteral("SELECT Pessoa.Id, Pessoa.Nome, Pessoa.Valor, Cidade.Nome AS Cidade_Nome FROM Pessoa");
+    const QString columns =
+        QStringLiteral("SELECT Pessoa.Id, Pessoa.Nome, Pessoa.Valor, Cidade.Nome AS Cidade_Nome FROM Pessoa");
     const struct {
         const char* name;
         QString filter;
@@ -102,16 +104,52 @@ TEST(ZFindDlgSQL, ClausesAndValues)
         QString value;
     } cases[] = {
         {"empty text, no filter", {}, {}, {}, {}, fcEqual, {}, columns + " ORDER BY Pessoa.Nome", {}},
-        {"filter only", "Pessoa.Ativo = 1", {}, {}, {}, fcContaining, {}, columns + " WHERE Pessoa.Ativo = 1 ORDER BY Pessoa.Nome", {}},
-        {"condition only", {}, {}, {}, {}, fcStartingWith, "Jo%", columns + " WHERE Pessoa.Nome LIKE :p0 ORDER BY Pessoa.Nome", "Jo%%"},
-        {"a backslash doubled, wildcards kept", {}, {}, {}, {}, fcContaining, "a\\_b", columns + " WHERE Pessoa.Nome LIKE :p0 ORDER BY Pessoa.Nome", "%a\\\\_b%"},
-        {"filter first, kept whole", "Pessoa.Ativo = 1 OR Pessoa.Id = 2", {}, {}, {}, fcContaining, " a ",
-         columns + " WHERE (Pessoa.Ativo = 1 OR Pessoa.Id = 2) AND Pessoa.Nome LIKE :p0 ORDER BY Pessoa.Nome", "% a %"},
-        {"joins, group and order", {},
+        {"filter only",
+         "Pessoa.Ativo = 1",
+         {},
+         {},
+         {},
+         fcContaining,
+         {},
+         columns + " WHERE Pessoa.Ativo = 1 ORDER BY Pessoa.Nome",
+         {}},
+        {"condition only",
+         {},
+         {},
+         {},
+         {},
+         fcStartingWith,
+         "Jo%",
+         columns + " WHERE Pessoa.Nome LIKE :p0 ORDER BY Pessoa.Nome",
+         "Jo%%"},
+        {"a backslash doubled, wildcards kept",
+         {},
+         {},
+         {},
+         {},
+         fcContaining,
+         "a\\_b",
+         columns + " WHERE Pessoa.Nome LIKE :p0 ORDER BY Pessoa.Nome",
+         "%a\\\\_b%"},
+        {"filter first, kept whole",
+         "Pessoa.Ativo = 1 OR Pessoa.Id = 2",
+         {},
+         {},
+         {},
+         fcContaining,
+         " a ",
+         columns + " WHERE (Pessoa.Ativo = 1 OR Pessoa.Id = 2) AND Pessoa.Nome LIKE :p0 ORDER BY Pessoa.Nome",
+         "% a %"},
+        {"joins, group and order",
+         {},
          {"LEFT JOIN Cidade ON Cidade.Id = Pessoa.Cidade_Id", "LEFT JOIN Estado ON Estado.Id = Cidade.Estado_Id"},
-         "Pessoa.Id", "Cidade.Nome, Pessoa.Nome", fcEqual, "O'Neil\\",
-         columns + " LEFT JOIN Cidade ON Cidade.Id = Pessoa.Cidade_Id\nLEFT JOIN Estado ON Estado.Id = Cidade.Estado_Id\n"
-                   " WHERE Pessoa.Nome = :p0 GROUP BY Pessoa.Id ORDER BY Cidade.Nome, Pessoa.Nome",
+         "Pessoa.Id",
+         "Cidade.Nome, Pessoa.Nome",
+         fcEqual,
+         "O'Neil\\",
+         columns
+             + " LEFT JOIN Cidade ON Cidade.Id = Pessoa.Cidade_Id\nLEFT JOIN Estado ON Estado.Id = Cidade.Estado_Id\n"
+               " WHERE Pessoa.Nome = :p0 GROUP BY Pessoa.Id ORDER BY Cidade.Nome, Pessoa.Nome",
          "O'Neil\\"},
     };
     for (const auto& c : cases) {
@@ -157,10 +195,14 @@ TEST(ZFindDlgSQL, EqualConvertsToTheColumnsType)
     dlg.BuildSQL(dlg.FieldByName(QStringLiteral("Id")), fcContaining, QStringLiteral("1x"), params);
     EXPECT_EQ(params[0].AsString(), QStringLiteral("%1x%"));
 
-    EXPECT_THROW(dlg.BuildSQL(dlg.FieldByName(QStringLiteral("Id")), fcEqual, QStringLiteral("1x"), params), EConvertError);
-    EXPECT_THROW(dlg.BuildSQL(dlg.FieldByName(QStringLiteral("Nascimento")), fcEqual, QStringLiteral("32/01/2024"), params),
+    EXPECT_THROW(dlg.BuildSQL(dlg.FieldByName(QStringLiteral("Id")), fcEqual, QStringLiteral("1x"), params),
                  EConvertError);
-    EXPECT_EQ(errorOf([&] { dlg.BuildSQL(dlg.FieldByName(QStringLiteral("Id")), TKyZFindComp(4), QStringLiteral("1"), params); }),
+    EXPECT_THROW(
+        dlg.BuildSQL(dlg.FieldByName(QStringLiteral("Nascimento")), fcEqual, QStringLiteral("32/01/2024"), params),
+        EConvertError);
+    EXPECT_EQ(errorOf([&] {
+                  dlg.BuildSQL(dlg.FieldByName(QStringLiteral("Id")), TKyZFindComp(4), QStringLiteral("1"), params);
+              }),
               QStringLiteral("Comparação inválida"));
 }
 
@@ -177,7 +219,8 @@ TEST(ZFindDlg, FieldsAndConfiguration)
     TKyZFindField& o = dlg.AddField(QString(), ftString, QString(), QString(), 0, QStringLiteral("(SELECT 1)"));
     EXPECT_EQ(o.DisplayName(), QStringLiteral("(SELECT 1)"));
     EXPECT_EQ(&dlg.FieldByName(QStringLiteral("NOME")), &f);
-    EXPECT_EQ(errorOf([&] { dlg.FieldByName(QStringLiteral("Cidade_Nome")); }), QStringLiteral("Campo não encontrado: 'CIDADE_NOME'"));
+    EXPECT_EQ(errorOf([&] { dlg.FieldByName(QStringLiteral("Cidade_Nome")); }),
+              QStringLiteral("Campo não encontrado: 'CIDADE_NOME'"));
 
     f.setValue(QStringLiteral("1234,5"));
     EXPECT_EQ(f.AsString(), QStringLiteral("1234,5"));
@@ -208,11 +251,23 @@ TEST(ZFindDlg, FieldsAndConfiguration)
         std::function<void(TKyZFindDlg&)> setup;
         QString message;
     } cases[] = {
-        {"no connection", [](TKyZFindDlg& d) { d.setTableName(QStringLiteral("Pessoa")); d.AddField(QStringLiteral("Nome"), ftString); },
+        {"no connection",
+         [](TKyZFindDlg& d) {
+             d.setTableName(QStringLiteral("Pessoa"));
+             d.AddField(QStringLiteral("Nome"), ftString);
+         },
          QStringLiteral("Propriedade não configurada: 'Connection'")},
-        {"no table", [&](TKyZFindDlg& d) { d.setConnection(conn.get()); d.AddField(QStringLiteral("Nome"), ftString); },
+        {"no table",
+         [&](TKyZFindDlg& d) {
+             d.setConnection(conn.get());
+             d.AddField(QStringLiteral("Nome"), ftString);
+         },
          QStringLiteral("Propriedade não configurada: 'TableName'")},
-        {"no columns", [&](TKyZFindDlg& d) { d.setConnection(conn.get()); d.setTableName(QStringLiteral("Pessoa")); },
+        {"no columns",
+         [&](TKyZFindDlg& d) {
+             d.setConnection(conn.get());
+             d.setTableName(QStringLiteral("Pessoa"));
+         },
          QStringLiteral("Propriedade não configurada: 'Fields'")},
         {"a column without name",
          [&](TKyZFindDlg& d) {
@@ -249,7 +304,8 @@ TEST(ZFindDlg, FieldsAndConfiguration)
 TEST(ZFindDlg, SettingsFileBesideTheProgram)
 {
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    EXPECT_EQ(KyZFindSettingsFileName(), program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + ".find");
+    EXPECT_EQ(KyZFindSettingsFileName(),
+              program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + ".find");
     SetKyZFindSettingsFileName(QStringLiteral("/tmp/x.find"));
     EXPECT_EQ(KyZFindSettingsFileName(), QStringLiteral("/tmp/x.find"));
     SetKyZFindSettingsFileName(QString());
@@ -330,34 +386,36 @@ TEST_F(ZFindDlgOnServer, OkCopiesTheChosenRow)
 {
     TKyZFindDlg dlg;
     configure(dlg);
-    const bool ok = run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        EXPECT_EQ(w->windowTitle(), QStringLiteral("Pesquisa de pessoas"));
-        EXPECT_FALSE(dlg.OkButton()->isEnabled());
-        EXPECT_FALSE(dlg.CadButton()->isVisible());
-        EXPECT_FALSE(dlg.StatusPanel()->isVisible());
-        // The hidden key is not offered; the default column and comparison are chosen.
-        EXPECT_EQ(dlg.FieldCombo()->count(), 3);
-        EXPECT_EQ(dlg.FieldCombo()->currentText(), QStringLiteral("Nome"));
-        EXPECT_EQ(dlg.CompCombo()->currentText(), QStringLiteral("Contendo as palavras"));
-        EXPECT_EQ(QApplication::focusWidget(), dlg.TextEdit());
+    const bool ok = run(
+        [&] { return dlg.Execute(); },
+        [&](QDialog* w) {
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Pesquisa de pessoas"));
+            EXPECT_FALSE(dlg.OkButton()->isEnabled());
+            EXPECT_FALSE(dlg.CadButton()->isVisible());
+            EXPECT_FALSE(dlg.StatusPanel()->isVisible());
+            // The hidden key is not offered; the default column and comparison are chosen.
+            EXPECT_EQ(dlg.FieldCombo()->count(), 3);
+            EXPECT_EQ(dlg.FieldCombo()->currentText(), QStringLiteral("Nome"));
+            EXPECT_EQ(dlg.CompCombo()->currentText(), QStringLiteral("Contendo as palavras"));
+            EXPECT_EQ(QApplication::focusWidget(), dlg.TextEdit());
 
-        search(dlg, QStringLiteral("jose  silva"));
-        // The server's collation ignores case; both words must occur.
-        EXPECT_EQ(names(dlg), QStringList({"JOSE DA SILVA", "JOSE SILVA", "MARIA DA SILVA JOSE"}));
-        EXPECT_TRUE(dlg.OkButton()->isEnabled());
-        EXPECT_EQ(QApplication::focusWidget(), dlg.Grid());
-        EXPECT_EQ(dlg.Grid()->SelectedField()->FieldName(), QStringLiteral("Nome"));
-        EXPECT_EQ(dlg.Grid()->FindColumn(QStringLiteral("Cidade_Nome"))->TitleCaption(), QStringLiteral("Cidade"));
-        EXPECT_EQ(dlg.Grid()->FindColumn(QStringLiteral("Id")), nullptr);
-        EXPECT_EQ(dlg.DataSet()->FieldByName(QStringLiteral("Valor")).DisplayText(), QStringLiteral("10,50"));
+            search(dlg, QStringLiteral("jose  silva"));
+            // The server's collation ignores case; both words must occur.
+            EXPECT_EQ(names(dlg), QStringList({"JOSE DA SILVA", "JOSE SILVA", "MARIA DA SILVA JOSE"}));
+            EXPECT_TRUE(dlg.OkButton()->isEnabled());
+            EXPECT_EQ(QApplication::focusWidget(), dlg.Grid());
+            EXPECT_EQ(dlg.Grid()->SelectedField()->FieldName(), QStringLiteral("Nome"));
+            EXPECT_EQ(dlg.Grid()->FindColumn(QStringLiteral("Cidade_Nome"))->TitleCaption(), QStringLiteral("Cidade"));
+            EXPECT_EQ(dlg.Grid()->FindColumn(QStringLiteral("Id")), nullptr);
+            EXPECT_EQ(dlg.DataSet()->FieldByName(QStringLiteral("Valor")).DisplayText(), QStringLiteral("10,50"));
 
-        dlg.DataSet()->Next();
-        // Enter on the grid chooses the row.
-        QTest::keyClick(dlg.Grid(), Qt::Key_Return);
-        settle();
-        EXPECT_FALSE(w->isVisible());
-        closeIfOpen(*w);
-    });
+            dlg.DataSet()->Next();
+            // Enter on the grid chooses the row.
+            QTest::keyClick(dlg.Grid(), Qt::Key_Return);
+            settle();
+            EXPECT_FALSE(w->isVisible());
+            closeIfOpen(*w);
+        });
     ASSERT_TRUE(ok);
     EXPECT_EQ(dlg.FieldByName(QStringLiteral("Id")).AsInteger(), 3);
     EXPECT_EQ(dlg.FieldByName(QStringLiteral("Nome")).Value(), QStringLiteral("JOSE SILVA"));
@@ -368,7 +426,8 @@ TEST_F(ZFindDlgOnServer, OkCopiesTheChosenRow)
     TIniFile ini(m_file.path());
     EXPECT_EQ(ini.ReadString(QStringLiteral("Pessoa:7"), QStringLiteral("Field"), QString()), QStringLiteral("Nome"));
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Pessoa:7"), QStringLiteral("Comp"), -1), 3);
-    EXPECT_EQ(ini.ReadString(QStringLiteral("Pessoa:7"), QStringLiteral("Value"), QString()), QStringLiteral("jose  silva"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Pessoa:7"), QStringLiteral("Value"), QString()),
+              QStringLiteral("jose  silva"));
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Pessoa:7"), QStringLiteral("Width"), 0), 500);
 }
 
@@ -391,21 +450,26 @@ TEST_F(ZFindDlgOnServer, TypedTextReachesTheServerOnlyAsValues)
         {"Contendo a backslash stands for itself", fcContaining, "Nome", "L \\ F", {"O'NEIL \\ FILHO"}},
         {"Começado com a backslash stands for itself", fcStartingWith, "Nome", "O'NEIL \\", {"O'NEIL \\ FILHO"}},
         {"money as a decimal", fcEqual, "Valor", "1234,56", {"JOSE SILVA"}},
-        {"a joined column", fcEqual, "Cidade", "joinville", {"DESCONTO 10% A_B", "DESCONTO 10X AXB", "MARIA DA SILVA JOSE"}},
+        {"a joined column",
+         fcEqual,
+         "Cidade",
+         "joinville",
+         {"DESCONTO 10% A_B", "DESCONTO 10X AXB", "MARIA DA SILVA JOSE"}},
     };
     for (const auto& c : cases) {
         TKyZFindDlg dlg;
         configure(dlg);
         dlg.setOrder(QStringLiteral("Pessoa.Nome"));
         KyMessageResponder responder{mrOk};
-        run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-            dlg.FieldCombo()->setCurrentIndex(dlg.FieldCombo()->findText(QString::fromUtf8(c.field)));
-            dlg.CompCombo()->setCurrentIndex(c.comp);
-            search(dlg, c.text);
-            EXPECT_EQ(names(dlg), c.found) << c.name;
-            EXPECT_EQ(dlg.OkButton()->isEnabled(), !c.found.isEmpty()) << c.name;
-            closeIfOpen(*w);
-        });
+        run([&] { return dlg.Execute(); },
+            [&](QDialog* w) {
+                dlg.FieldCombo()->setCurrentIndex(dlg.FieldCombo()->findText(QString::fromUtf8(c.field)));
+                dlg.CompCombo()->setCurrentIndex(c.comp);
+                search(dlg, c.text);
+                EXPECT_EQ(names(dlg), c.found) << c.name;
+                EXPECT_EQ(dlg.OkButton()->isEnabled(), !c.found.isEmpty()) << c.name;
+                closeIfOpen(*w);
+            });
         EXPECT_TRUE(responder.shown().isEmpty()) << c.name << ": " << lastBox(responder).toStdString();
     }
 }
@@ -415,26 +479,27 @@ TEST_F(ZFindDlgOnServer, NothingFoundLeavesOnlyCancel)
     TKyZFindDlg dlg;
     configure(dlg);
     dlg.setFilter(QStringLiteral("Pessoa.Ativo = 1"));
-    const bool ok = run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        // Empty text: every row of the filter, by the chosen column.
-        search(dlg, QString());
-        EXPECT_EQ(names(dlg), QStringList({"DESCONTO 10% A_B", "DESCONTO 10X AXB", "JOSE DA SILVA", "MARIA DA SILVA JOSE",
-                                           "O'NEIL \\ FILHO"}));
-        // The filter holds with a condition: JOSE SILVA is not active.
-        search(dlg, QStringLiteral("silva jose"));
-        EXPECT_EQ(names(dlg), QStringList({"JOSE DA SILVA", "MARIA DA SILVA JOSE"}));
+    const bool ok = run([&] { return dlg.Execute(); },
+                        [&](QDialog* w) {
+                            // Empty text: every row of the filter, by the chosen column.
+                            search(dlg, QString());
+                            EXPECT_EQ(names(dlg), QStringList({"DESCONTO 10% A_B", "DESCONTO 10X AXB", "JOSE DA SILVA",
+                                                               "MARIA DA SILVA JOSE", "O'NEIL \\ FILHO"}));
+                            // The filter holds with a condition: JOSE SILVA is not active.
+                            search(dlg, QStringLiteral("silva jose"));
+                            EXPECT_EQ(names(dlg), QStringList({"JOSE DA SILVA", "MARIA DA SILVA JOSE"}));
 
-        search(dlg, QStringLiteral("ninguem"));
-        EXPECT_TRUE(dlg.DataSet()->IsEmpty());
-        EXPECT_FALSE(dlg.OkButton()->isEnabled());
-        QTest::mouseDClick(dlg.Grid()->viewport(), Qt::LeftButton);
-        dlg.Grid()->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(dlg.Grid(), Qt::Key_Return);
-        settle();
-        EXPECT_TRUE(w->isVisible());
-        dlg.CancelButton()->click();
-        closeIfOpen(*w);
-    });
+                            search(dlg, QStringLiteral("ninguem"));
+                            EXPECT_TRUE(dlg.DataSet()->IsEmpty());
+                            EXPECT_FALSE(dlg.OkButton()->isEnabled());
+                            QTest::mouseDClick(dlg.Grid()->viewport(), Qt::LeftButton);
+                            dlg.Grid()->setFocus(Qt::OtherFocusReason);
+                            QTest::keyClick(dlg.Grid(), Qt::Key_Return);
+                            settle();
+                            EXPECT_TRUE(w->isVisible());
+                            dlg.CancelButton()->click();
+                            closeIfOpen(*w);
+                        });
     EXPECT_FALSE(ok);
     EXPECT_EQ(dlg.FieldByName(QStringLiteral("Nome")).Value(), QString());
     // Cancel remembers the choices too.
@@ -447,26 +512,29 @@ TEST_F(ZFindDlgOnServer, DoubleClickChoosesAndCancelLeavesValues)
     TKyZFindDlg dlg;
     configure(dlg);
     dlg.setFindClick(true);
-    bool ok = run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        // FindClick: the rows are there at once.
-        EXPECT_EQ(names(dlg).size(), 6);
-        dlg.DataSet()->Last();
-        const QModelIndex cell = dlg.Grid()->model()->index(5, 0);
-        QTest::mouseDClick(dlg.Grid()->viewport(), Qt::LeftButton, {}, dlg.Grid()->visualRect(cell).center());
-        settle();
-        EXPECT_FALSE(w->isVisible());
-        closeIfOpen(*w);
-    });
+    bool ok =
+        run([&] { return dlg.Execute(); },
+            [&](QDialog* w) {
+                // FindClick: the rows are there at once.
+                EXPECT_EQ(names(dlg).size(), 6);
+                dlg.DataSet()->Last();
+                const QModelIndex cell = dlg.Grid()->model()->index(5, 0);
+                QTest::mouseDClick(dlg.Grid()->viewport(), Qt::LeftButton, {}, dlg.Grid()->visualRect(cell).center());
+                settle();
+                EXPECT_FALSE(w->isVisible());
+                closeIfOpen(*w);
+            });
     ASSERT_TRUE(ok);
     EXPECT_EQ(dlg.FieldByName(QStringLiteral("Nome")).Value(), QStringLiteral("O'NEIL \\ FILHO"));
     EXPECT_EQ(dlg.FieldByName(QStringLiteral("Cidade_Nome")).Value(), QString()); // Null
 
     // The values of an OK stay until the next OK; a Cancel does not replace them.
-    ok = run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        EXPECT_EQ(names(dlg).size(), 6);
-        dlg.CancelButton()->click();
-        closeIfOpen(*w);
-    });
+    ok = run([&] { return dlg.Execute(); },
+             [&](QDialog* w) {
+                 EXPECT_EQ(names(dlg).size(), 6);
+                 dlg.CancelButton()->click();
+                 closeIfOpen(*w);
+             });
     EXPECT_FALSE(ok);
     EXPECT_EQ(dlg.FieldByName(QStringLiteral("Id")).AsInteger(), 4);
 }
@@ -479,30 +547,31 @@ TEST_F(ZFindDlgOnServer, ErrorsKeepTheWindowOpen)
     dlg.FieldByName(QStringLiteral("Id")).setVisible(true);
     dlg.setDefField(QStringLiteral("Id"));
     KyMessageResponder responder{mrOk, mrOk, mrOk};
-    run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        search(dlg, QStringLiteral("3"));
-        EXPECT_EQ(names(dlg), QStringList({"JOSE SILVA"}));
-        // A letter in an integer: the conversion error, and no statement runs.
-        search(dlg, QStringLiteral("3x"));
-        EXPECT_EQ(lastBox(responder), QStringLiteral("'3x' não é um valor inteiro válido"));
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_TRUE(dlg.DataSet()->Active());
-        EXPECT_EQ(dlg.DataSet()->ParamByName(QStringLiteral("p0")).AsInteger(), 3);
+    run([&] { return dlg.Execute(); },
+        [&](QDialog* w) {
+            search(dlg, QStringLiteral("3"));
+            EXPECT_EQ(names(dlg), QStringList({"JOSE SILVA"}));
+            // A letter in an integer: the conversion error, and no statement runs.
+            search(dlg, QStringLiteral("3x"));
+            EXPECT_EQ(lastBox(responder), QStringLiteral("'3x' não é um valor inteiro válido"));
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(dlg.DataSet()->Active());
+            EXPECT_EQ(dlg.DataSet()->ParamByName(QStringLiteral("p0")).AsInteger(), 3);
 
-        // A database error closes the previous result and keeps the window.
-        dlg.setFilter(QStringLiteral("Pessoa.Inexistente = 1"));
-        search(dlg, QStringLiteral("3"));
-        EXPECT_TRUE(lastBox(responder).contains(QStringLiteral("Inexistente"))) << lastBox(responder).toStdString();
-        EXPECT_FALSE(dlg.DataSet()->Active());
-        EXPECT_FALSE(dlg.OkButton()->isEnabled());
-        EXPECT_TRUE(w->isVisible());
+            // A database error closes the previous result and keeps the window.
+            dlg.setFilter(QStringLiteral("Pessoa.Inexistente = 1"));
+            search(dlg, QStringLiteral("3"));
+            EXPECT_TRUE(lastBox(responder).contains(QStringLiteral("Inexistente"))) << lastBox(responder).toStdString();
+            EXPECT_FALSE(dlg.DataSet()->Active());
+            EXPECT_FALSE(dlg.OkButton()->isEnabled());
+            EXPECT_TRUE(w->isVisible());
 
-        // No column to choose.
-        dlg.FieldCombo()->setCurrentIndex(-1);
-        search(dlg, QStringLiteral("3"));
-        EXPECT_EQ(lastBox(responder), QStringLiteral("Campo inválido"));
-        closeIfOpen(*w);
-    });
+            // No column to choose.
+            dlg.FieldCombo()->setCurrentIndex(-1);
+            search(dlg, QStringLiteral("3"));
+            EXPECT_EQ(lastBox(responder), QStringLiteral("Campo inválido"));
+            closeIfOpen(*w);
+        });
     EXPECT_EQ(responder.shown().size(), 3);
 }
 
@@ -527,24 +596,25 @@ TEST_F(ZFindDlgOnServer, ChoicesPerUser)
         QString text;
     } cases[] = {
         {"ana", "Cidade", fcStartingWith, "Curi"},
-        {"bia", "Nome", fcEqual, ""}, // unknown column and comparison: the first items
+        {"bia", "Nome", fcEqual, ""},        // unknown column and comparison: the first items
         {"", "Nome", fcContainingWords, ""}, // the session's user 7: nothing remembered yet
     };
     for (const auto& c : cases) {
         TKyZFindDlg dlg;
         configure(dlg);
         dlg.setUser(QString::fromUtf8(c.user));
-        run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-            EXPECT_EQ(dlg.FieldCombo()->currentText(), c.field) << c.user;
-            EXPECT_EQ(dlg.CompCombo()->currentIndex(), c.comp) << c.user;
-            EXPECT_EQ(dlg.TextEdit()->text(), c.text) << c.user;
-            if (QByteArray(c.user) == "ana") {
-                EXPECT_EQ(w->width(), 500);
-                EXPECT_EQ(w->height(), 420);
-                typeInto(dlg.TextEdit(), QStringLiteral("Join"));
-            }
-            closeIfOpen(*w);
-        });
+        run([&] { return dlg.Execute(); },
+            [&](QDialog* w) {
+                EXPECT_EQ(dlg.FieldCombo()->currentText(), c.field) << c.user;
+                EXPECT_EQ(dlg.CompCombo()->currentIndex(), c.comp) << c.user;
+                EXPECT_EQ(dlg.TextEdit()->text(), c.text) << c.user;
+                if (QByteArray(c.user) == "ana") {
+                    EXPECT_EQ(w->width(), 500);
+                    EXPECT_EQ(w->height(), 420);
+                    typeInto(dlg.TextEdit(), QStringLiteral("Join"));
+                }
+                closeIfOpen(*w);
+            });
     }
     TIniFile ini(m_file.path());
     EXPECT_EQ(ini.ReadString(QStringLiteral("Pessoa:ana"), QStringLiteral("Value"), QString()), QStringLiteral("Join"));
@@ -580,53 +650,54 @@ TEST_F(ZFindDlgOnServer, LayoutCadastrarStatusAndKeys)
         if (key == Qt::Key_F5)
             key = 0;
     };
-    run([&] { return dlg.Execute(); }, [&](QDialog* w) {
-        EXPECT_EQ(w->width(), 500);
-        const int y = w->height() - 35 - 20;
-        EXPECT_TRUE(dlg.StatusPanel()->isVisible());
-        EXPECT_EQ(dlg.StatusPanel()->text(), QStringLiteral("Somente pessoas ativas"));
-        EXPECT_EQ(dlg.StatusPanel()->geometry(), QRect(0, w->height() - 20, w->width(), 20));
-        EXPECT_TRUE(dlg.CadButton()->isVisible());
-        EXPECT_EQ(dlg.CadButton()->geometry(), QRect(10, y, 75, 25));
-        EXPECT_EQ(dlg.OkButton()->geometry(), QRect(w->width() - 165, y, 75, 25));
-        EXPECT_EQ(dlg.CancelButton()->pos(), QPoint(w->width() - 85, y));
-        EXPECT_EQ(dlg.FieldCombo()->geometry().topLeft(), QPoint(10, 10));
-        EXPECT_EQ(dlg.FieldCombo()->width(), 130);
-        EXPECT_EQ(dlg.CompCombo()->geometry().left(), 150);
-        EXPECT_EQ(dlg.TextEdit()->geometry().left(), 290);
-        EXPECT_EQ(dlg.FindButton()->geometry().right(), w->width() - 11);
-        EXPECT_EQ(dlg.FindButton()->height(), dlg.TextEdit()->height());
-        EXPECT_EQ(dlg.Grid()->geometry(),
-                  QRect(10, dlg.FieldCombo()->geometry().bottom() + 11, w->width() - 20,
-                        y - dlg.FieldCombo()->geometry().bottom() - 21));
-        EXPECT_EQ(dlg.FieldCombo()->toolTip(), QStringLiteral("Escolha o campo"));
-        EXPECT_EQ(dlg.TextEdit()->toolTip(), QStringLiteral("Digite aqui o conteúdo da pesquisa\ne pressione ENTER"));
-        EXPECT_EQ(dlg.FindButton()->toolTip(), QStringLiteral("Localizar agora"));
+    run([&] { return dlg.Execute(); },
+        [&](QDialog* w) {
+            EXPECT_EQ(w->width(), 500);
+            const int y = w->height() - 35 - 20;
+            EXPECT_TRUE(dlg.StatusPanel()->isVisible());
+            EXPECT_EQ(dlg.StatusPanel()->text(), QStringLiteral("Somente pessoas ativas"));
+            EXPECT_EQ(dlg.StatusPanel()->geometry(), QRect(0, w->height() - 20, w->width(), 20));
+            EXPECT_TRUE(dlg.CadButton()->isVisible());
+            EXPECT_EQ(dlg.CadButton()->geometry(), QRect(10, y, 75, 25));
+            EXPECT_EQ(dlg.OkButton()->geometry(), QRect(w->width() - 165, y, 75, 25));
+            EXPECT_EQ(dlg.CancelButton()->pos(), QPoint(w->width() - 85, y));
+            EXPECT_EQ(dlg.FieldCombo()->geometry().topLeft(), QPoint(10, 10));
+            EXPECT_EQ(dlg.FieldCombo()->width(), 130);
+            EXPECT_EQ(dlg.CompCombo()->geometry().left(), 150);
+            EXPECT_EQ(dlg.TextEdit()->geometry().left(), 290);
+            EXPECT_EQ(dlg.FindButton()->geometry().right(), w->width() - 11);
+            EXPECT_EQ(dlg.FindButton()->height(), dlg.TextEdit()->height());
+            EXPECT_EQ(dlg.Grid()->geometry(), QRect(10, dlg.FieldCombo()->geometry().bottom() + 11, w->width() - 20,
+                                                    y - dlg.FieldCombo()->geometry().bottom() - 21));
+            EXPECT_EQ(dlg.FieldCombo()->toolTip(), QStringLiteral("Escolha o campo"));
+            EXPECT_EQ(dlg.TextEdit()->toolTip(),
+                      QStringLiteral("Digite aqui o conteúdo da pesquisa\ne pressione ENTER"));
+            EXPECT_EQ(dlg.FindButton()->toolTip(), QStringLiteral("Localizar agora"));
 
-        // The window stretches its parts.
-        w->resize(700, 400);
-        EXPECT_EQ(dlg.Grid()->width(), 680);
-        EXPECT_EQ(dlg.OkButton()->x(), 535);
+            // The window stretches its parts.
+            w->resize(700, 400);
+            EXPECT_EQ(dlg.Grid()->width(), 680);
+            EXPECT_EQ(dlg.OkButton()->x(), 535);
 
-        // The text box keeps the case; a swallowed Enter does not search.
-        dlg.TextEdit()->setFocus(Qt::OtherFocusReason);
-        QTest::keyClicks(dlg.TextEdit(), QStringLiteral("jose"));
-        EXPECT_EQ(dlg.TextEdit()->text(), QStringLiteral("JOSE"));
-        EXPECT_FALSE(dlg.OkButton()->isDefault());
-        QTest::keyClick(dlg.TextEdit(), Qt::Key_F5);
-        EXPECT_FALSE(dlg.DataSet()->Active());
-        // A key the text box leaves travels on to the window.
-        QTest::keyClick(dlg.TextEdit(), Qt::Key_F6);
-        dlg.FindButton()->click();
-        settle();
-        EXPECT_EQ(names(dlg).size(), 3);
-        EXPECT_TRUE(dlg.OkButton()->isDefault());
+            // The text box keeps the case; a swallowed Enter does not search.
+            dlg.TextEdit()->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(dlg.TextEdit(), QStringLiteral("jose"));
+            EXPECT_EQ(dlg.TextEdit()->text(), QStringLiteral("JOSE"));
+            EXPECT_FALSE(dlg.OkButton()->isDefault());
+            QTest::keyClick(dlg.TextEdit(), Qt::Key_F5);
+            EXPECT_FALSE(dlg.DataSet()->Active());
+            // A key the text box leaves travels on to the window.
+            QTest::keyClick(dlg.TextEdit(), Qt::Key_F6);
+            dlg.FindButton()->click();
+            settle();
+            EXPECT_EQ(names(dlg).size(), 3);
+            EXPECT_TRUE(dlg.OkButton()->isDefault());
 
-        dlg.CadButton()->click();
-        settle();
-        EXPECT_TRUE(w->isVisible());
-        closeIfOpen(*w);
-    });
+            dlg.CadButton()->click();
+            settle();
+            EXPECT_TRUE(w->isVisible());
+            closeIfOpen(*w);
+        });
     EXPECT_EQ(calls, QStringList({"OnCad"}));
     EXPECT_EQ(procCalls, 1);
     EXPECT_TRUE(keys.contains(Qt::Key_J));

@@ -36,7 +36,8 @@ TEST_F(LogFile, FirstLineStampedFurtherLinesIndentedByTheStampWidth)
     const QDateTime after = QDateTime::currentDateTime();
 
     const QByteArray text = readFile(m_log.FileName());
-    static const QRegularExpression line(QStringLiteral("^(\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d) admin: Login\\r\\n"));
+    static const QRegularExpression line(
+        QStringLiteral("^(\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d) admin: Login\\r\\n"));
     const QRegularExpressionMatch m = line.match(QString::fromLatin1(text));
     ASSERT_TRUE(m.hasMatch()) << text.toStdString();
     const QDateTime stamp = QDateTime::fromString(m.captured(1), QStringLiteral("dd/MM/yyyy hh:mm:ss"));

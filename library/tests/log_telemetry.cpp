@@ -91,8 +91,9 @@ private:
 
 QString formFrame(const char* name, const char* caption, int width, int height)
 {
-    return TKyLog::Envelope(QStringLiteral("form_create"),
-                            TKyLogger::FormCreateBody(QString::fromUtf8(name), QString::fromUtf8(caption), width, height));
+    return TKyLog::Envelope(
+        QStringLiteral("form_create"),
+        TKyLogger::FormCreateBody(QString::fromUtf8(name), QString::fromUtf8(caption), width, height));
 }
 
 class Telemetry : public ::testing::Test {
@@ -104,8 +105,9 @@ protected:
     }
     void queueForm(const char* name, const char* caption, int width, int height)
     {
-        m_thread.Queue(TLogMethod::LogMethodFormCreate,
-                       {Variant(QString::fromUtf8(name)), Variant(QString::fromUtf8(caption)), Variant(width), Variant(height)});
+        m_thread.Queue(
+            TLogMethod::LogMethodFormCreate,
+            {Variant(QString::fromUtf8(name)), Variant(QString::fromUtf8(caption)), Variant(width), Variant(height)});
     }
 
     LogServer m_server;
@@ -114,14 +116,17 @@ protected:
 
 TEST(TelemetryText, EnvelopeAndBodiesInTheServersMemberOrder)
 {
-    EXPECT_EQ(TKyLog::Envelope(QStringLiteral("application_name"), TKyLogger::ApplicationNameBody(QStringLiteral("QBX_TS"))),
-              QStringLiteral(R"({"service":"log","msg":{"type":"application_name","msg":"QBX_TS"}})"));
+    EXPECT_EQ(
+        TKyLog::Envelope(QStringLiteral("application_name"), TKyLogger::ApplicationNameBody(QStringLiteral("QBX_TS"))),
+        QStringLiteral(R"({"service":"log","msg":{"type":"application_name","msg":"QBX_TS"}})"));
     EXPECT_EQ(formFrame("FPrincipal", "Vendas \"PDV\" \\ C:\\\n\t\x01", 800, 600),
-              QStringLiteral(R"({"service":"log","msg":{"type":"form_create","msg":)"
-                             R"({"name":"FPrincipal","caption":"Vendas \"PDV\" \\ C:\\\n\t\u0001","height":600,"width":800}}})"));
+              QStringLiteral(
+                  R"({"service":"log","msg":{"type":"form_create","msg":)"
+                  R"({"name":"FPrincipal","caption":"Vendas \"PDV\" \\ C:\\\n\t\u0001","height":600,"width":800}}})"));
     const QJsonDocument doc = QJsonDocument::fromJson(formFrame("F", "a\"b", 1, 2).toUtf8());
     ASSERT_TRUE(doc.isObject());
-    EXPECT_EQ(doc[QStringLiteral("msg")][QStringLiteral("msg")][QStringLiteral("caption")].toString(), QStringLiteral("a\"b"));
+    EXPECT_EQ(doc[QStringLiteral("msg")][QStringLiteral("msg")][QStringLiteral("caption")].toString(),
+              QStringLiteral("a\"b"));
     EXPECT_EQ(TKyLog::Envelope(QStringLiteral("text"), QStringLiteral(R"({"a":1})")),
               QStringLiteral(R"({"service":"log","msg":{"type":"text","msg":{"a":1}}})"));
 }
@@ -148,12 +153,13 @@ TEST_F(Telemetry, FramesArriveInTheOrderQueued)
     queueForm("FVenda", "Venda de passagens", 800, 600);
     queueForm("FCliente", "Cliente \"VIP\"", 640, 480);
     ASSERT_TRUE(waitUntil([&] { return m_server.frames.size() >= 4; }));
-    EXPECT_EQ(m_server.frames, QStringList({
-                                   QStringLiteral(R"({"service":"log","msg":{"type":"application_name","msg":"QBX_TS"}})"),
-                                   formFrame("FPrincipal", "Retaguarda", 1024, 300),
-                                   formFrame("FVenda", "Venda de passagens", 800, 600),
-                                   formFrame("FCliente", "Cliente \"VIP\"", 640, 480),
-                               }));
+    EXPECT_EQ(m_server.frames,
+              QStringList({
+                  QStringLiteral(R"({"service":"log","msg":{"type":"application_name","msg":"QBX_TS"}})"),
+                  formFrame("FPrincipal", "Retaguarda", 1024, 300),
+                  formFrame("FVenda", "Venda de passagens", 800, 600),
+                  formFrame("FCliente", "Cliente \"VIP\"", 640, 480),
+              }));
     EXPECT_EQ(m_server.connections, 1);
     EXPECT_EQ(m_thread.LastError(), QString());
 }
@@ -232,8 +238,8 @@ TEST_F(Telemetry, NewUserTakesThePublicAddressOnlyFromAReplyThatIsOne)
     EXPECT_TRUE(frame.endsWith(QStringLiteral(R"(,"os":"Windows server 2018"}}})"))) << frame.toStdString();
     // The remaining members, in order.
     qsizetype at = 0;
-    for (const char* key : {"\"idioma\":", "\"memoria_gb\":", "\"tem_bateria\":", "\"computador\":{\"nome\":", "\"usuario\":",
-                            "\"cpu\":", "\"os\":"}) {
+    for (const char* key : {"\"idioma\":", "\"memoria_gb\":", "\"tem_bateria\":", "\"computador\":{\"nome\":",
+                            "\"usuario\":", "\"cpu\":", "\"os\":"}) {
         const qsizetype next = frame.indexOf(QString::fromLatin1(key), at);
         EXPECT_GT(next, at) << key;
         at = next;

@@ -58,7 +58,8 @@ TEST_F(Config, DefaultsAndBadValues)
     store[QStringLiteral("Texto")] = QStringLiteral("abc");
     EXPECT_EQ(cfg.ReadInteger(QStringLiteral("Texto"), 9), 9);
     EXPECT_DOUBLE_EQ(cfg.ReadFloat(QStringLiteral("Texto"), 1.5), 1.5);
-    EXPECT_EQ(cfg.ReadDateTime(QStringLiteral("Texto"), TDateTime::fromDate(2024, 3, 5)), TDateTime::fromDate(2024, 3, 5));
+    EXPECT_EQ(cfg.ReadDateTime(QStringLiteral("Texto"), TDateTime::fromDate(2024, 3, 5)),
+              TDateTime::fromDate(2024, 3, 5));
     EXPECT_EQ(lastDefault, QStringLiteral("05/03/2024"));
     EXPECT_TRUE(cfg.ReadBool(QStringLiteral("Texto"), true));
     EXPECT_EQ(cfg.ReadString(QStringLiteral("Texto")), QStringLiteral("abc"));
@@ -78,7 +79,8 @@ TEST_F(Config, RangesGiveTheDefaultWhenItLiesInsideElseTheMinimum)
 
     const TDateTime min = TDateTime::fromDate(2024, 1, 1), max = TDateTime::fromDate(2024, 12, 31);
     store[QStringLiteral("D")] = QStringLiteral("05/03/2025");
-    EXPECT_EQ(cfg.ReadDate(QStringLiteral("D"), TDateTime::fromDate(2024, 6, 1), min, max), TDateTime::fromDate(2024, 6, 1));
+    EXPECT_EQ(cfg.ReadDate(QStringLiteral("D"), TDateTime::fromDate(2024, 6, 1), min, max),
+              TDateTime::fromDate(2024, 6, 1));
     // The whole-day part counts: 31 December at noon lies within a range ending on that day.
     store[QStringLiteral("D")] = QStringLiteral("31/12/2024 12:00:00");
     EXPECT_EQ(cfg.ReadDate(QStringLiteral("D"), TDateTime::fromDate(2024, 6, 1), min, max), max);

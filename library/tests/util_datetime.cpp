@@ -40,15 +40,9 @@ TEST(TextToDate, TypedDigitsAreCompletedFromToday)
         TDateTime want;
     };
     const Case cases[] = {
-        {"5", date(cy, cm, 5)},
-        {"05", date(cy, cm, 5)},
-        {"0503", date(cy, 3, 5)},
-        {"3103", date(cy, 3, 31)},
-        {"050324", date(2024, 3, 5)},
-        {"050377", date(y77, 3, 5)},
-        {"05031975", date(1975, 3, 5)},
-        {"05/03/2024", date(2024, 3, 5)},
-        {"5/3/24", date(2024, 3, 5)},
+        {"5", date(cy, cm, 5)},         {"05", date(cy, cm, 5)},          {"0503", date(cy, 3, 5)},
+        {"3103", date(cy, 3, 31)},      {"050324", date(2024, 3, 5)},     {"050377", date(y77, 3, 5)},
+        {"05031975", date(1975, 3, 5)}, {"05/03/2024", date(2024, 3, 5)}, {"5/3/24", date(2024, 3, 5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -76,10 +70,14 @@ TEST(TextToTime, DigitsAndSeparatedParts)
         TDateTime want;
     };
     const Case cases[] = {
-        {"8", TDateTime::fromTime(8, 0)},         {"08", TDateTime::fromTime(8, 0)},
-        {"0830", TDateTime::fromTime(8, 30)},     {"083015", TDateTime::fromTime(8, 30, 15)},
-        {"8:30", TDateTime::fromTime(8, 30)},     {"8:30:15", TDateTime::fromTime(8, 30, 15)},
-        {"23:59:59", TDateTime::fromTime(23, 59, 59)}, {"0:0", TDateTime()},
+        {"8", TDateTime::fromTime(8, 0)},
+        {"08", TDateTime::fromTime(8, 0)},
+        {"0830", TDateTime::fromTime(8, 30)},
+        {"083015", TDateTime::fromTime(8, 30, 15)},
+        {"8:30", TDateTime::fromTime(8, 30)},
+        {"8:30:15", TDateTime::fromTime(8, 30, 15)},
+        {"23:59:59", TDateTime::fromTime(23, 59, 59)},
+        {"0:0", TDateTime()},
         {"1:2:3:4", TDateTime::fromTime(1, 2, 3)},
     };
     for (const Case& c : cases) {
@@ -104,8 +102,8 @@ TEST(TextToMinutes, SignedDurationsBeyondADay)
         int want;
     };
     const Case cases[] = {
-        {"90", 5400},   {"5", 300},     {"0130", 90},   {"12345", 7425}, {"-1:30", -90},
-        {"1:75", 135},  {"100:00", 6000}, {" 2:05 ", 125}, {"-0005", -5}, {"0:0", 0},
+        {"90", 5400},  {"5", 300},       {"0130", 90},    {"12345", 7425}, {"-1:30", -90},
+        {"1:75", 135}, {"100:00", 6000}, {" 2:05 ", 125}, {"-0005", -5},   {"0:0", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -154,7 +152,8 @@ TEST(TimeZones, ReadAndWrittenWithASign)
 TEST(SQLToDateTime, FixedPositions)
 {
     EXPECT_EQ(SQLToDateTime(QStringLiteral("2024-03-05 13:45:10")), TDateTime::fromDateTime(2024, 3, 5, 13, 45, 10));
-    EXPECT_EQ(convertError([] { SQLToDateTime(QStringLiteral("2024-03-05")); }), u8("'' não é um valor inteiro válido"));
+    EXPECT_EQ(convertError([] { SQLToDateTime(QStringLiteral("2024-03-05")); }),
+              u8("'' não é um valor inteiro válido"));
     EXPECT_EQ(convertError([] { SQLToDateTime(QStringLiteral("2024-0x-05 13:45:10")); }),
               u8("'0x' não é um valor inteiro válido"));
     EXPECT_EQ(convertError([] { SQLToDateTime(QStringLiteral("2024-02-30 10:00:00")); }),
@@ -183,9 +182,11 @@ TEST(AgeInYears, WholeYearsEitherOrder)
 
 TEST(TimeOfDay, MinutesAndTruncation)
 {
-    EXPECT_EQ(TruncSeconds(TDateTime::fromDateTime(2024, 3, 5, 13, 45, 59, 500)), TDateTime::fromDateTime(2024, 3, 5, 13, 45));
+    EXPECT_EQ(TruncSeconds(TDateTime::fromDateTime(2024, 3, 5, 13, 45, 59, 500)),
+              TDateTime::fromDateTime(2024, 3, 5, 13, 45));
     // Before the zero day the fraction still reads as the time of day.
-    EXPECT_EQ(TruncSeconds(TDateTime::fromDateTime(1899, 12, 29, 6, 10, 20)), TDateTime::fromDateTime(1899, 12, 29, 6, 10));
+    EXPECT_EQ(TruncSeconds(TDateTime::fromDateTime(1899, 12, 29, 6, 10, 20)),
+              TDateTime::fromDateTime(1899, 12, 29, 6, 10));
     EXPECT_EQ(TimeToMinutes(TDateTime::fromDateTime(2024, 3, 5, 13, 45)), 825);
     EXPECT_EQ(TimeToMinutes(TDateTime::fromDateTime(1899, 12, 29, 6, 0)), 360);
     EXPECT_EQ(TimeToMinutes(TDateTime(0.75 / 1440.0)), 1);

@@ -33,11 +33,16 @@ TEST_F(IniFile, ReadsNamesIgnoringCaseAndValuesTrimmedOfBlanksAndQuotes)
     write("; workstation\r\n[ConfigPadrao]\r\nSQLServidor = db01 \r\nSQLPorta=3307\r\nSQLBanco=\"qbx\"\r\n"
           "Vazio=\r\n\r\n[Outra]\r\nSQLServidor=outro\r\n");
     const TIniFile ini(path());
-    EXPECT_EQ(ini.ReadString(QStringLiteral("configpadrao"), QStringLiteral("sqlservidor"), QString()), QStringLiteral("db01"));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("ConfigPadrao"), QStringLiteral("SQLBanco"), QString()), QStringLiteral("qbx"));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("ConfigPadrao"), QStringLiteral("Vazio"), QStringLiteral("def")), QString());
-    EXPECT_EQ(ini.ReadString(QStringLiteral("ConfigPadrao"), QStringLiteral("Falta"), QStringLiteral("def")), QStringLiteral("def"));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("Outra"), QStringLiteral("SQLServidor"), QString()), QStringLiteral("outro"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("configpadrao"), QStringLiteral("sqlservidor"), QString()),
+              QStringLiteral("db01"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("ConfigPadrao"), QStringLiteral("SQLBanco"), QString()),
+              QStringLiteral("qbx"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("ConfigPadrao"), QStringLiteral("Vazio"), QStringLiteral("def")),
+              QString());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("ConfigPadrao"), QStringLiteral("Falta"), QStringLiteral("def")),
+              QStringLiteral("def"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Outra"), QStringLiteral("SQLServidor"), QString()),
+              QStringLiteral("outro"));
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("ConfigPadrao"), QStringLiteral("SQLPorta"), 0), 3307);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("ConfigPadrao"), QStringLiteral("SQLServidor"), 7), 7);
     EXPECT_TRUE(ini.SectionExists(QStringLiteral("OUTRA")));
@@ -53,8 +58,9 @@ TEST_F(IniFile, WritesChangeOnlyTheirLine)
     ini.WriteString(QStringLiteral("configpadrao"), QStringLiteral("SQLPORTA"), QStringLiteral("3307"));
     ini.WriteString(QStringLiteral("ConfigPadrao"), QStringLiteral("SQLMonitor"), QStringLiteral("/tmp/trace.txt"));
     ini.WriteInteger(QStringLiteral("ProgGps"), QStringLiteral("Endereco"), 5);
-    EXPECT_EQ(read(), QByteArray("; workstation\r\n[ConfigPadrao]\r\nSQLServidor=db01\r\nSQLPorta=3307\r\n"
-                                 "SQLMonitor=/tmp/trace.txt\r\n\r\n[Outra]\r\nChave=1\r\n\r\n[ProgGps]\r\nEndereco=5\r\n"));
+    EXPECT_EQ(read(),
+              QByteArray("; workstation\r\n[ConfigPadrao]\r\nSQLServidor=db01\r\nSQLPorta=3307\r\n"
+                         "SQLMonitor=/tmp/trace.txt\r\n\r\n[Outra]\r\nChave=1\r\n\r\n[ProgGps]\r\nEndereco=5\r\n"));
 }
 
 TEST_F(IniFile, NewFileAndValuesThatCannotAddLines)

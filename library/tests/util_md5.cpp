@@ -13,10 +13,10 @@ TEST(MD5String, DigestsCoverTheFirstNBytesOfTheUtf16Text)
         const char* digest;
     };
     const Case cases[] = {
-        {QString(), "D41D8CD98F00B204E9800998ECF8427E"},      // zero bytes: the RFC 1321 empty value
-        {u8("a"), "0CC175B9C0F1B6A831C399E269772661"},         // the byte 61 alone
-        {u8("abc"), "70350F6027BCE3713F6B76473084309B"},       // 61 00 62, not 61 62 63
-        {u8("ção"), "1495486C91A4B015412BF9647A2EA0B8"},       // E7 00 E3
+        {QString(), "D41D8CD98F00B204E9800998ECF8427E"},              // zero bytes: the RFC 1321 empty value
+        {u8("a"), "0CC175B9C0F1B6A831C399E269772661"},                // the byte 61 alone
+        {u8("abc"), "70350F6027BCE3713F6B76473084309B"},              // 61 00 62, not 61 62 63
+        {u8("ção"), "1495486C91A4B015412BF9647A2EA0B8"},              // E7 00 E3
         {u8("joao\rsegredo123"), "5B0458E6F19E3498F07A5CD08361C0E4"}, // a stored password digest
     };
     for (const Case& c : cases) {

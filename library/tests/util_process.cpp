@@ -41,8 +41,9 @@ TEST(Process, ArgumentsReachTheProgramAsTheyStandInItsOwnFolder)
     QTemporaryDir dir;
     // The program writes its arguments and its folder; a ";" or "$(...)" is only text to it.
     const QString prog = programIn(dir, QStringLiteral("/bin/sh"), QStringLiteral("sh"));
-    ExecuteProcess(prog, QStringList{QStringLiteral("-c"), QStringLiteral("printf '%s|' \"$1\" \"$2\" \"$PWD\" > saida.txt"),
-                                     QStringLiteral("x"), QStringLiteral("a; touch invadido"), QStringLiteral("$(id)")},
+    ExecuteProcess(prog,
+                   QStringList{QStringLiteral("-c"), QStringLiteral("printf '%s|' \"$1\" \"$2\" \"$PWD\" > saida.txt"),
+                               QStringLiteral("x"), QStringLiteral("a; touch invadido"), QStringLiteral("$(id)")},
                    SW_SHOWNORMAL, 5000, false);
     QFile out(QFileInfo(prog).absolutePath() + QStringLiteral("/saida.txt"));
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
@@ -86,7 +87,8 @@ TEST(Process, AMissingProgramRaisesWithTheSystemsTextAndTheCommandLine)
         ExecuteProcess(missing, QStringLiteral("VENDA 10,00"), SW_SHOWNORMAL, 1000, false);
         FAIL() << "no error";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível criar o processo.\r") + QString::fromLocal8Bit(std::strerror(ENOENT))
+        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível criar o processo.\r")
+                                   + QString::fromLocal8Bit(std::strerror(ENOENT))
                                    + QStringLiteral(".\r\r\"/nao/existe/cartao\" VENDA 10,00"));
     }
 }

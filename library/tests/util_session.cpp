@@ -101,7 +101,8 @@ TEST_F(SessionTest, MacrosAreReplacedInOnePass)
     const std::vector<Case> cases = {
         {QStringLiteral("Codigo = '{KySession.Seccionamento_Codigo}' AND Nome = '{kysession.seccionamento_nome}'"),
          QStringLiteral("Codigo = '0012' AND Nome = 'Rodoviária'")},
-        {QStringLiteral("{KYSESSION.Seccionamento_Codigo}{KySession.Seccionamento_Codigo}"), QStringLiteral("00120012")},
+        {QStringLiteral("{KYSESSION.Seccionamento_Codigo}{KySession.Seccionamento_Codigo}"),
+         QStringLiteral("00120012")},
         {QStringLiteral("a{KySession.Ausente}b"), QStringLiteral("ab")},
         // A value that holds a macro is not expanded again, its own or another's.
         {QStringLiteral("{KySession.Laco}"), QStringLiteral("<{KySession.Laco}>")},

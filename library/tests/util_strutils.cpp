@@ -146,13 +146,13 @@ TEST(StrUtils, StrInListSplitsLikeADelimitedText)
     expectRows({
         {StrInList("b", "a,b,c"), true},
         {StrInList("B", "a,b,c"), false},
-        {StrInList("b", "a b"), true},           // a blank also splits
+        {StrInList("b", "a b"), true}, // a blank also splits
         {StrInList("a b", "a b"), false},
         {StrInList("b c", "a,\"b c\",d"), true}, // quotes group
         {StrInList("x\"y", "\"x\"\"y\""), true}, // a doubled quote inside quotes
         {StrInList("b", "a ,  b  ,c"), true},
         {StrInList(" b", "a, b"), false},
-        {StrInList("", "a,"), true},             // a final comma adds an empty item
+        {StrInList("", "a,"), true}, // a final comma adds an empty item
         {StrInList("", "a,,b"), true},
         {StrInList("", ""), false},
     });
@@ -443,11 +443,11 @@ TEST(StrUtils, NumericKeyFilter)
     constexpr char16_t Bell = 7;
     const KeyCase cases[] = {
         // Swallowed symbols, whatever the kind.
-        {nullptr, 0, 0xA7, -1, 0, 0},     // §
-        {nullptr, 0, 0xE7, -1, 2, 0},     // ç
-        {nullptr, 0, 0xB0, 2, 1, 0},      // °
-        {nullptr, 0, 0xC7, -1, 0, 0xC7},  // Ç is not listed: it passes
-        {nullptr, 0, 0xE9, -1, 0, 0xE9},  // é passes
+        {nullptr, 0, 0xA7, -1, 0, 0},    // §
+        {nullptr, 0, 0xE7, -1, 2, 0},    // ç
+        {nullptr, 0, 0xB0, 2, 1, 0},     // °
+        {nullptr, 0, 0xC7, -1, 0, 0xC7}, // Ç is not listed: it passes
+        {nullptr, 0, 0xE9, -1, 0, 0xE9}, // é passes
         // Point and slash become the comma.
         {nullptr, 0, u'.', -1, 0, u','},
         {nullptr, 0, u'/', -1, 0, u','},
@@ -475,19 +475,19 @@ TEST(StrUtils, NumericKeyFilter)
         {nullptr, 0, u'7', -1, 2, u'7'},
         // Decimal limit (kind 0): "12,34" with the caret at each place.
         {"12,34", 5, u'5', 2, 0, 0},
-        {"12,34", 3, u'5', 2, 0, 0},      // just after the comma
-        {"12,34", 2, u'5', 2, 0, u'5'},   // before the comma
-        {"12,34", 5, u'5', 3, 0, u'5'},   // room for one more
-        {"12,34", 5, u'5', -1, 0, u'5'},  // no limit
-        {"12,34", 5, u'5', 2, 1, u'5'},   // kind 1 has no limit
+        {"12,34", 3, u'5', 2, 0, 0},     // just after the comma
+        {"12,34", 2, u'5', 2, 0, u'5'},  // before the comma
+        {"12,34", 5, u'5', 3, 0, u'5'},  // room for one more
+        {"12,34", 5, u'5', -1, 0, u'5'}, // no limit
+        {"12,34", 5, u'5', 2, 1, u'5'},  // kind 1 has no limit
         {"12,", 3, u'5', 0, 0, 0},
-        {"12,34", 1, u',', 2, 0, 0},      // a second comma
+        {"12,34", 1, u',', 2, 0, 0}, // a second comma
         {"12,34", 1, u'.', 2, 0, 0},
         {"12,34", 5, u'-', 2, 0, u'-'},
         {"12,34", 5, u'\b', 2, 0, u'\b'},
         {"12", 2, u',', 2, 0, u','},
         {"", 0, u',', 2, 0, u','},
-        {nullptr, 0, u',', 2, 0, u','},   // no edit counts as empty
+        {nullptr, 0, u',', 2, 0, u','}, // no edit counts as empty
     };
     int row = 0;
     for (const KeyCase& c : cases) {

@@ -27,7 +27,8 @@ QByteArray readFile(const QString& path)
 // Sets an environment variable for the life of the object.
 class EnvVar {
 public:
-    EnvVar(const char* name, const QByteArray& value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    EnvVar(const char* name, const QByteArray& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
     {
         qputenv(name, value);
     }
@@ -126,8 +127,8 @@ TEST(SysUtils, FindFilesAndFileSize)
 
     list.clear();
     FindFiles(list, d + QStringLiteral("*.txt"), faAnyFile);
-    EXPECT_EQ(list, QStringList({d + QStringLiteral(".hidden.txt"), d + QStringLiteral("a.txt"), d + QStringLiteral("B.TXT"),
-                                 d + QStringLiteral("sub.txt")}));
+    EXPECT_EQ(list, QStringList({d + QStringLiteral(".hidden.txt"), d + QStringLiteral("a.txt"),
+                                 d + QStringLiteral("B.TXT"), d + QStringLiteral("sub.txt")}));
 
     list.clear();
     FindFiles(list, d + QStringLiteral("?.LOG"), 0);
@@ -241,9 +242,9 @@ TEST_F(Proxy, EnabledFlagMatchesWholeWordsOrANonZeroNumber)
         const char* stored;
         bool enabled;
     };
-    const Case cases[] = {{"yes", true},  {"True", true},  {"t", true},   {"ENABLED", true}, {"1", true},
-                          {"2", true},    {"-1", true},    {"0", false},  {"00", false},     {"es", false},
-                          {"E", false},   {"YES,TRUE", false}, {"no", false}, {"", false}};
+    const Case cases[] = {{"yes", true}, {"True", true},      {"t", true},   {"ENABLED", true}, {"1", true},
+                          {"2", true},   {"-1", true},        {"0", false},  {"00", false},     {"es", false},
+                          {"E", false},  {"YES,TRUE", false}, {"no", false}, {"", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         store("ProxyServer=p:1\nProxyEnable=" + QByteArray(c.stored) + "\n");

@@ -12,6 +12,7 @@ namespace {
 
 TEST(DocumentValidation, CPF)
 {
+    // clang-format off
     const struct {
         const char* text;
         bool valid;
@@ -31,12 +32,14 @@ TEST(DocumentValidation, CPF)
         {"5299822472a", false},
         {"", false},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(ValidCPF(QString::fromUtf8(c.text)), c.valid) << c.text;
 }
 
 TEST(DocumentValidation, CNPJ)
 {
+    // clang-format off
     const struct {
         const char* text;
         bool valid;
@@ -51,6 +54,7 @@ TEST(DocumentValidation, CNPJ)
         {"1122233300018", false},
         {"1122233300018X", false},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(ValidCNPJ(QString::fromUtf8(c.text)), c.valid) << c.text;
     EXPECT_TRUE(ValidCPFCNPJ(QStringLiteral("52998224725")));
@@ -78,6 +82,7 @@ TEST(DocumentValidation, WeightedSums)
 
 TEST(DocumentValidation, Email)
 {
+    // clang-format off
     const struct {
         const char* text;
         bool valid;
@@ -104,6 +109,7 @@ TEST(DocumentValidation, Email)
         {"@exemplo.com", false},
         {"", false},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(ValidEmail(QString::fromUtf8(c.text)), c.valid) << c.text;
     // Latin-1 letters are atom characters; beyond them nothing is.

@@ -25,10 +25,12 @@ bool isFormWindow(const QWidget* w)
     if (!w || !w->isWindow())
         return false;
     switch (w->windowType()) {
-    case Qt::Window: case Qt::Dialog: case Qt::Sheet: case Qt::Drawer: case Qt::Tool:
-        return true;
-    default:
-        return false;
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Drawer:
+    case Qt::Tool: return true;
+    default: return false;
     }
 }
 

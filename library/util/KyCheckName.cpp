@@ -115,14 +115,16 @@ bool TKyCustomCheckName::Check() const
         return false;
     if (upper.endsWith(QLatin1Char('.')))
         return true;
-    return FConsonants.Check(upper, QStringLiteral("BCDFGHJKLMNPQRSTVWXZ")) && FVowels.Check(upper, QStringLiteral("AEIOUY"));
+    return FConsonants.Check(upper, QStringLiteral("BCDFGHJKLMNPQRSTVWXZ"))
+           && FVowels.Check(upper, QStringLiteral("AEIOUY"));
 }
 
 // ---- TKyCheckFullName ----
 
 TKyCheckFullName::TKyCheckFullName(QObject* owner)
-    : QObject(owner), FCheckWord(new TKyCustomCheckName(this)),
-      FIgnoredWords{QStringLiteral("E"), QStringLiteral("I"), QStringLiteral("Y")}, FSymbols(QStringLiteral("."))
+    : QObject(owner), FCheckWord(new TKyCustomCheckName(this)), FIgnoredWords{QStringLiteral("E"), QStringLiteral("I"),
+                                                                              QStringLiteral("Y")},
+      FSymbols(QStringLiteral("."))
 {
     FCheckWord->setObjectName(QStringLiteral("CheckWord"));
 }

@@ -44,7 +44,8 @@ template <typename T> T* FindFormCaption(const QString& Caption)
 
 template <typename T> T* FindFormBy(const std::function<void(T* Form, bool& Accept)>& Test)
 {
-    return static_cast<T*>(FindFormBy(T::staticMetaObject, [&Test](QWidget* f, bool& accept) { Test(static_cast<T*>(f), accept); }));
+    return static_cast<T*>(
+        FindFormBy(T::staticMetaObject, [&Test](QWidget* f, bool& accept) { Test(static_cast<T*>(f), accept); }));
 }
 
 // A form built in two steps. C++ runs no override from a base class's constructor, so a form

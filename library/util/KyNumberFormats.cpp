@@ -31,9 +31,9 @@ long double denoised(long double value)
 
 const QString& NumberFormat(int index)
 {
-    static const QString* const formats[NumberFormatCount] = {
-        &FmtNumber2, &FmtNumberOpt2, &FmtNumber4, &FmtWeightKg, &FmtPercent2, &FmtPercent0,
-        &FmtNumber3, &FmtInteger,    &FmtNumber6, &FmtNumber1,  &FmtInteger2, &FmtSpeedKmh};
+    static const QString* const formats[NumberFormatCount] = {&FmtNumber2,  &FmtNumberOpt2, &FmtNumber4,  &FmtWeightKg,
+                                                              &FmtPercent2, &FmtPercent0,   &FmtNumber3,  &FmtInteger,
+                                                              &FmtNumber6,  &FmtNumber1,    &FmtInteger2, &FmtSpeedKmh};
     return *formats[index < 0 || index >= NumberFormatCount ? 0 : index];
 }
 
@@ -98,7 +98,8 @@ QString IntToStrWidth(std::int64_t Value, int Width)
 QString DateToDMY(TDateTime Date)
 {
     const TDateTime::Parts p = Date.decode();
-    return IntToStrZero(p.day, 2) + QLatin1Char('/') + IntToStrZero(p.month, 2) + QLatin1Char('/') + IntToStrZero(p.year, 4);
+    return IntToStrZero(p.day, 2) + QLatin1Char('/') + IntToStrZero(p.month, 2) + QLatin1Char('/')
+           + IntToStrZero(p.year, 4);
 }
 
 QString TimeToHM(TDateTime Time, bool WithSeconds)

@@ -45,7 +45,8 @@ qint64 run(const QString& FileName, const QStringList& Arguments, const QString&
                                                        : QDeadlineTimer(static_cast<qint64>(Timeout));
     const bool loop = ProcessMessages && QCoreApplication::instance();
     while (osProcessRunning(pid) && !deadline.hasExpired()) {
-        const int left = deadline.isForever() ? WaitStepMs : static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
+        const int left =
+            deadline.isForever() ? WaitStepMs : static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
         if (loop)
             processEventsFor(std::min(WaitStepMs, left));
         else

@@ -445,8 +445,8 @@ bool ExtractToken(QString& S, QString& Token, const CharSet& Delimiters)
 {
     if (S.isEmpty())
         return false;
-    const auto it = std::find_if(S.cbegin(), S.cend(),
-                                 [&](QChar c) { return c.unicode() < 256 && Delimiters.test(c.unicode()); });
+    const auto it =
+        std::find_if(S.cbegin(), S.cend(), [&](QChar c) { return c.unicode() < 256 && Delimiters.test(c.unicode()); });
     if (it == S.cend()) {
         Token = S;
         S.clear();
@@ -581,17 +581,10 @@ QString QuotedSQL(const QString& S)
     r += QLatin1Char('\'');
     for (QChar c : S) {
         switch (c.unicode()) {
-        case u'\'':
-            r += QLatin1String("''");
-            break;
-        case u'\\':
-            r += QLatin1String("\\\\");
-            break;
-        case u'\0':
-            r += QLatin1String("\\0");
-            break;
-        default:
-            r += c;
+        case u'\'': r += QLatin1String("''"); break;
+        case u'\\': r += QLatin1String("\\\\"); break;
+        case u'\0': r += QLatin1String("\\0"); break;
+        default: r += c;
         }
     }
     r += QLatin1Char('\'');
@@ -606,13 +599,12 @@ namespace {
 QString groupWords(int n)
 {
     static const char16_t* const Units[20] = {
-        u"",      u"UM",     u"DOIS",    u"TRÊS",      u"QUATRO",    u"CINCO",    u"SEIS",
-        u"SETE",  u"OITO",   u"NOVE",    u"DEZ",       u"ONZE",      u"DOZE",     u"TREZE",
-        u"CATORZE", u"QUINZE", u"DEZESSEIS", u"DEZESSETE", u"DEZOITO", u"DEZENOVE"};
-    static const char16_t* const Tens[10] = {
-        u"", u"", u"VINTE", u"TRINTA", u"QUARENTA", u"CINQUENTA", u"SESSENTA", u"SETENTA", u"OITENTA", u"NOVENTA"};
+        u"",    u"UM",   u"DOIS", u"TRÊS",  u"QUATRO",  u"CINCO",  u"SEIS",      u"SETE",      u"OITO",    u"NOVE",
+        u"DEZ", u"ONZE", u"DOZE", u"TREZE", u"CATORZE", u"QUINZE", u"DEZESSEIS", u"DEZESSETE", u"DEZOITO", u"DEZENOVE"};
+    static const char16_t* const Tens[10] = {u"",          u"",         u"VINTE",   u"TRINTA",  u"QUARENTA",
+                                             u"CINQUENTA", u"SESSENTA", u"SETENTA", u"OITENTA", u"NOVENTA"};
     static const char16_t* const Hundreds[10] = {
-        u"",           u"CENTO",      u"DUZENTOS",   u"TREZENTOS", u"QUATROCENTOS",
+        u"",           u"CENTO",      u"DUZENTOS",   u"TREZENTOS",  u"QUATROCENTOS",
         u"QUINHENTOS", u"SEISCENTOS", u"SETECENTOS", u"OITOCENTOS", u"NOVECENTOS"};
 
     if (n <= 0 || n > 999)

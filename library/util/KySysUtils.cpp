@@ -92,13 +92,14 @@ QFileInfoList findEntries(const QString& Mask, int Attributes)
     const QString folder = Mask.left(Mask.size() - pattern.size());
     if (pattern.isEmpty())
         return {};
-    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern, QRegularExpression::UnanchoredWildcardConversion),
-                                QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression re(
+        QRegularExpression::wildcardToRegularExpression(pattern, QRegularExpression::UnanchoredWildcardConversion),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpression anchored(QRegularExpression::anchoredPattern(re.pattern()), re.patternOptions());
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
     QFileInfoList result;
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList entries = dir.entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     const int restricting = faHidden | faSysFile | faVolumeID | faDirectory;
     for (const QFileInfo& e : entries) {
         if (!anchored.match(e.fileName()).hasMatch())
@@ -244,7 +245,11 @@ void StrToVersion(const QString& S, TFileVersion& Version)
 
 QString VersionToStr(const TFileVersion& Version)
 {
-    return QStringLiteral("%1.%2.%3.%4").arg(Version.Major()).arg(Version.Minor()).arg(Version.Release()).arg(Version.Build());
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(Version.Major())
+        .arg(Version.Minor())
+        .arg(Version.Release())
+        .arg(Version.Build());
 }
 
 QString InternetSettingsFileName()

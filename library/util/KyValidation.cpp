@@ -21,8 +21,8 @@ int mod11(int sum)
 
 bool isAtomChar(char16_t c)
 {
-    return c == '!' || (c >= '#' && c <= '\'') || c == '*' || c == '+' || c == '-' || (c >= '0' && c <= '9')
-           || c == '=' || c == '?' || (c >= 'A' && c <= 'Z') || (c >= '^' && c <= '~') || (c >= 128 && c <= 255);
+    return c == '!' || (c >= '#' && c <= '\'') || c == '*' || c == '+' || c == '-' || (c >= '0' && c <= '9') || c == '='
+           || c == '?' || (c >= 'A' && c <= 'Z') || (c >= '^' && c <= '~') || (c >= 128 && c <= 255);
 }
 
 bool isDomainChar(char16_t c)
@@ -152,9 +152,7 @@ bool ValidEmail(const QString& S)
             else if (c > 255 || c == '\r')
                 return false;
             break;
-        case Escaped:
-            state = InQuoted;
-            break;
+        case Escaped: state = InQuoted; break;
         case AfterQuoted:
             if (c == '@')
                 state = LabelStart;

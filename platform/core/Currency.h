@@ -18,7 +18,12 @@ public:
     constexpr Currency(int whole) : m_raw(std::int64_t(whole) * Scale) {}
     constexpr Currency(std::int64_t whole) : m_raw(whole * Scale) {}
 
-    static constexpr Currency fromRaw(std::int64_t raw) { Currency c; c.m_raw = raw; return c; }
+    static constexpr Currency fromRaw(std::int64_t raw)
+    {
+        Currency c;
+        c.m_raw = raw;
+        return c;
+    }
     // Rounds the double to the nearest 1/10000, half away from zero.
     static Currency fromDouble(double value);
     // Exact decimal text with a point or comma as decimal separator ("-1234.5", "0,0001", "12").
@@ -41,8 +46,16 @@ public:
     Currency rounded(int decimals) const;
 
     constexpr Currency operator-() const { return fromRaw(-m_raw); }
-    constexpr Currency& operator+=(Currency o) { m_raw += o.m_raw; return *this; }
-    constexpr Currency& operator-=(Currency o) { m_raw -= o.m_raw; return *this; }
+    constexpr Currency& operator+=(Currency o)
+    {
+        m_raw += o.m_raw;
+        return *this;
+    }
+    constexpr Currency& operator-=(Currency o)
+    {
+        m_raw -= o.m_raw;
+        return *this;
+    }
     friend constexpr Currency operator+(Currency a, Currency b) { return fromRaw(a.m_raw + b.m_raw); }
     friend constexpr Currency operator-(Currency a, Currency b) { return fromRaw(a.m_raw - b.m_raw); }
     friend constexpr Currency operator*(Currency a, std::int64_t n) { return fromRaw(a.m_raw * n); }

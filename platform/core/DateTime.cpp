@@ -114,7 +114,8 @@ std::optional<TDateTime> TDateTime::parseSqlDate(std::string_view s)
 {
     std::size_t i = 0;
     int y, m, d;
-    if (!readInt(s, i, 4, y) || !expect(s, i, '-') || !readInt(s, i, 2, m) || !expect(s, i, '-') || !readInt(s, i, 2, d))
+    if (!readInt(s, i, 4, y) || !expect(s, i, '-') || !readInt(s, i, 2, m) || !expect(s, i, '-')
+        || !readInt(s, i, 2, d))
         return std::nullopt;
     if (y == 0 && m == 0 && d == 0)
         return TDateTime();
@@ -128,11 +129,12 @@ std::optional<TDateTime> TDateTime::parseSqlDateTime(std::string_view s)
 {
     std::size_t i = 0;
     int y, mo, d, h = 0, mi = 0, se = 0, ms = 0;
-    if (!readInt(s, i, 4, y) || !expect(s, i, '-') || !readInt(s, i, 2, mo) || !expect(s, i, '-') || !readInt(s, i, 2, d))
+    if (!readInt(s, i, 4, y) || !expect(s, i, '-') || !readInt(s, i, 2, mo) || !expect(s, i, '-')
+        || !readInt(s, i, 2, d))
         return std::nullopt;
     if (i < s.size()) {
-        if (!(expect(s, i, ' ') || expect(s, i, 'T')) || !readInt(s, i, 2, h) || !expect(s, i, ':') || !readInt(s, i, 2, mi)
-            || !expect(s, i, ':') || !readInt(s, i, 2, se))
+        if (!(expect(s, i, ' ') || expect(s, i, 'T')) || !readInt(s, i, 2, h) || !expect(s, i, ':')
+            || !readInt(s, i, 2, mi) || !expect(s, i, ':') || !readInt(s, i, 2, se))
             return std::nullopt;
         ms = readFraction(s, i);
         if (i != s.size())

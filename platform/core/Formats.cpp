@@ -55,7 +55,8 @@ Decimal decimalFromDouble(double value, int significant)
     Decimal d;
     d.negative = std::signbit(value);
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, significant - 1);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, significant - 1);
     const std::string_view text(buf, std::size_t(res.ptr - buf));
     const std::size_t e = text.find('e');
     for (char ch : text.substr(0, e))
@@ -238,7 +239,7 @@ QStringList pictureSections(const QString& format)
 bool isExponentAt(const QString& s, qsizetype i)
 {
     return (s[i] == QLatin1Char('E') || s[i] == QLatin1Char('e')) && i + 1 < s.size()
-        && (s[i + 1] == QLatin1Char('+') || s[i + 1] == QLatin1Char('-'));
+           && (s[i + 1] == QLatin1Char('+') || s[i + 1] == QLatin1Char('-'));
 }
 
 struct Picture {
@@ -503,9 +504,7 @@ void appendDateTime(QString& out, const QString& fmt, const TDateTime::Parts& p,
             ++j;
         const int count = int(j - i);
         switch (token) {
-        case 'Y':
-            out += count <= 2 ? padded(p.year % 100, 2) : padded(p.year, 4);
-            break;
+        case 'Y': out += count <= 2 ? padded(p.year % 100, 2) : padded(p.year, 4); break;
         case 'M':
             if (lastToken == 'H' && count <= 2) {
                 out += padded(p.minute, count == 1 ? 1 : 2);
@@ -538,18 +537,10 @@ void appendDateTime(QString& out, const QString& fmt, const TDateTime::Parts& p,
             out += padded(hour, count == 1 ? 1 : 2);
             break;
         }
-        case 'N':
-            out += padded(p.minute, count == 1 ? 1 : 2);
-            break;
-        case 'S':
-            out += padded(p.second, count == 1 ? 1 : 2);
-            break;
-        case 'Z':
-            out += padded(p.msec, count == 1 ? 1 : 3);
-            break;
-        case 'T':
-            appendDateTime(out, count == 1 ? fs.shortTimeFormat : fs.longTimeFormat, p, depth + 1);
-            break;
+        case 'N': out += padded(p.minute, count == 1 ? 1 : 2); break;
+        case 'S': out += padded(p.second, count == 1 ? 1 : 2); break;
+        case 'Z': out += padded(p.msec, count == 1 ? 1 : 3); break;
+        case 'T': appendDateTime(out, count == 1 ? fs.shortTimeFormat : fs.longTimeFormat, p, depth + 1); break;
         case 'C':
             appendDateTime(out, fs.shortDateFormat, p, depth + 1);
             if (!isMidnight(p)) {
@@ -624,14 +615,16 @@ template <typename T> std::optional<T> parseInteger(const QString& s)
     if (i < n && t[i] == QLatin1Char('$')) {
         base = 16;
         ++i;
-    } else if (i + 1 < n && t[i] == QLatin1Char('0') && (t[i + 1] == QLatin1Char('x') || t[i + 1] == QLatin1Char('X'))) {
+    } else if (i + 1 < n && t[i] == QLatin1Char('0')
+               && (t[i + 1] == QLatin1Char('x') || t[i + 1] == QLatin1Char('X'))) {
         base = 16;
         i += 2;
     }
     if (i == n)
         return std::nullopt;
     // Hexadecimal text is a bit pattern ("$FFFFFFFF" is -1); decimal text must fit the signed range.
-    const U limit = base == 16 ? std::numeric_limits<U>::max() : U(std::numeric_limits<T>::max()) + (negative ? 1u : 0u);
+    const U limit =
+        base == 16 ? std::numeric_limits<U>::max() : U(std::numeric_limits<T>::max()) + (negative ? 1u : 0u);
     U acc = 0;
     for (; i < n; ++i) {
         const char16_t ch = t[i].unicode();
@@ -822,12 +815,8 @@ bool scanDate(const QString& s, qsizetype& pos, double& out)
     }
     int day = 0, month = 0, year = 0, yearDigits = 0;
     switch (shortDateOrder()) {
-    case DateOrder::DMY:
-        day = n1, month = n2, year = n3, yearDigits = l3;
-        break;
-    case DateOrder::MDY:
-        month = n1, day = n2, year = n3, yearDigits = l3;
-        break;
+    case DateOrder::DMY: day = n1, month = n2, year = n3, yearDigits = l3; break;
+    case DateOrder::MDY: month = n1, day = n2, year = n3, yearDigits = l3; break;
     case DateOrder::YMD:
         if (hasYear)
             year = n1, yearDigits = l1, month = n2, day = n3;
@@ -1222,8 +1211,8 @@ QString Format(const QString& format, std::initializer_list<Variant> args)
             } else {
                 // A negative value that fits 32 bits shows its 32-bit pattern, as an int would.
                 const std::uint64_t bits = (v < 0 && v >= std::numeric_limits<std::int32_t>::min())
-                    ? std::uint64_t(std::uint32_t(std::int32_t(v)))
-                    : std::uint64_t(v);
+                                               ? std::uint64_t(std::uint32_t(std::int32_t(v)))
+                                               : std::uint64_t(v);
                 if (type == 'u')
                     text = QString::number(bits).rightJustified(std::max(precision, 0), QLatin1Char('0'));
                 else if (type == 'x')
@@ -1281,8 +1270,7 @@ QString Format(const QString& format, std::initializer_list<Variant> args)
             if (precision >= 0 && precision < text.size())
                 text.truncate(precision);
             break;
-        default:
-            throw fail();
+        default: throw fail();
         }
         if (width > text.size())
             text = left ? text.leftJustified(width) : text.rightJustified(width);

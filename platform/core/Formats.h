@@ -16,8 +16,8 @@ class Variant;
 // The defaults are the Brazilian ones the program fixes at start.
 struct FormatSettings {
     QString currencyString = QStringLiteral("R$");
-    int currencyFormat = 2;    // positive: symbol, blank, amount
-    int negCurrFormat = 12;    // negative: symbol, blank, minus, amount
+    int currencyFormat = 2; // positive: symbol, blank, amount
+    int negCurrFormat = 12; // negative: symbol, blank, minus, amount
     int currencyDecimals = 2;
     QChar thousandSeparator = QLatin1Char('.');
     QChar decimalSeparator = QLatin1Char(',');
@@ -30,18 +30,21 @@ struct FormatSettings {
     QString timePMString = QStringLiteral("PM");
     QString shortTimeFormat = QStringLiteral("hh:mm");
     QString longTimeFormat = QStringLiteral("hh:mm:ss");
-    QStringList shortMonthNames = {QStringLiteral("jan"), QStringLiteral("fev"), QStringLiteral("mar"), QStringLiteral("abr"),
-                                   QStringLiteral("mai"), QStringLiteral("jun"), QStringLiteral("jul"), QStringLiteral("ago"),
-                                   QStringLiteral("set"), QStringLiteral("out"), QStringLiteral("nov"), QStringLiteral("dez")};
+    QStringList shortMonthNames = {QStringLiteral("jan"), QStringLiteral("fev"), QStringLiteral("mar"),
+                                   QStringLiteral("abr"), QStringLiteral("mai"), QStringLiteral("jun"),
+                                   QStringLiteral("jul"), QStringLiteral("ago"), QStringLiteral("set"),
+                                   QStringLiteral("out"), QStringLiteral("nov"), QStringLiteral("dez")};
     QStringList longMonthNames = {QStringLiteral("janeiro"), QStringLiteral("fevereiro"), QStringLiteral("março"),
-                                  QStringLiteral("abril"), QStringLiteral("maio"), QStringLiteral("junho"),
-                                  QStringLiteral("julho"), QStringLiteral("agosto"), QStringLiteral("setembro"),
-                                  QStringLiteral("outubro"), QStringLiteral("novembro"), QStringLiteral("dezembro")};
+                                  QStringLiteral("abril"),   QStringLiteral("maio"),      QStringLiteral("junho"),
+                                  QStringLiteral("julho"),   QStringLiteral("agosto"),    QStringLiteral("setembro"),
+                                  QStringLiteral("outubro"), QStringLiteral("novembro"),  QStringLiteral("dezembro")};
     // Sunday first.
-    QStringList shortDayNames = {QStringLiteral("dom"), QStringLiteral("seg"), QStringLiteral("ter"), QStringLiteral("qua"),
-                                 QStringLiteral("qui"), QStringLiteral("sex"), QStringLiteral("sáb")};
-    QStringList longDayNames = {QStringLiteral("domingo"), QStringLiteral("segunda-feira"), QStringLiteral("terça-feira"),
-                                QStringLiteral("quarta-feira"), QStringLiteral("quinta-feira"), QStringLiteral("sexta-feira"),
+    QStringList shortDayNames = {QStringLiteral("dom"), QStringLiteral("seg"), QStringLiteral("ter"),
+                                 QStringLiteral("qua"), QStringLiteral("qui"), QStringLiteral("sex"),
+                                 QStringLiteral("sáb")};
+    QStringList longDayNames = {QStringLiteral("domingo"),      QStringLiteral("segunda-feira"),
+                                QStringLiteral("terça-feira"),  QStringLiteral("quarta-feira"),
+                                QStringLiteral("quinta-feira"), QStringLiteral("sexta-feira"),
                                 QStringLiteral("sábado")};
     int twoDigitYearCenturyWindow = 50;
 };
@@ -62,8 +65,8 @@ QString FormatCurr(const QString& format, Currency value);
 // Formats with the tokens c d dd ddd dddd ddddd dddddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz
 // t tt am/pm a/p ampm / : and quoted literals; 'm' after 'h' is minutes.
 QString FormatDateTime(const QString& format, TDateTime value);
-QString DateToStr(TDateTime value);     // short date format
-QString TimeToStr(TDateTime value);     // long time format
+QString DateToStr(TDateTime value); // short date format
+QString TimeToStr(TDateTime value); // long time format
 // Date and long time; the time is left out when it is exactly midnight.
 QString DateTimeToStr(TDateTime value);
 

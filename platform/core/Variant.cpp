@@ -40,7 +40,8 @@ std::int64_t Variant::toInt64() const
                           [](std::int64_t i) { return i; },
                           [](double d) -> std::int64_t {
                               if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
-                                  throw EConvertError(Format(QStringLiteral("'%s' não é um valor inteiro válido"), {FloatToStr(d)}));
+                                  throw EConvertError(
+                                      Format(QStringLiteral("'%s' não é um valor inteiro válido"), {FloatToStr(d)}));
                               return std::llround(d);
                           },
                           [](::Currency c) -> std::int64_t { return c.rounded(0).truncated(); },
@@ -93,18 +94,19 @@ double Variant::toDouble() const
 
 TDateTime Variant::toDateTime() const
 {
-    return std::visit(Overloaded{
-                          [](std::monostate) { return TDateTime(); },
-                          [](NullTag) { return TDateTime(); },
-                          [](bool) -> TDateTime { throw EConvertError(QStringLiteral("Valor lógico não é uma data válida")); },
-                          [](std::int64_t i) { return TDateTime(double(i)); },
-                          [](double d) { return TDateTime(d); },
-                          [](::Currency c) { return TDateTime(c.toDouble()); },
-                          [](TDateTime dt) { return dt; },
-                          [](const QString& s) { return StrToDateTime(s); },
-                          [](const QByteArray& b) { return StrToDateTime(QString::fromUtf8(b)); },
-                      },
-                      m_v);
+    return std::visit(
+        Overloaded{
+            [](std::monostate) { return TDateTime(); },
+            [](NullTag) { return TDateTime(); },
+            [](bool) -> TDateTime { throw EConvertError(QStringLiteral("Valor lógico não é uma data válida")); },
+            [](std::int64_t i) { return TDateTime(double(i)); },
+            [](double d) { return TDateTime(d); },
+            [](::Currency c) { return TDateTime(c.toDouble()); },
+            [](TDateTime dt) { return dt; },
+            [](const QString& s) { return StrToDateTime(s); },
+            [](const QByteArray& b) { return StrToDateTime(QString::fromUtf8(b)); },
+        },
+        m_v);
 }
 
 bool Variant::toBool() const

@@ -16,7 +16,12 @@ public:
     enum class Type : std::uint8_t { Unassigned, Null, Bool, Int, Double, Currency, DateTime, String, Bytes };
 
     Variant() = default;
-    static Variant null() { Variant v; v.m_v = NullTag{}; return v; }
+    static Variant null()
+    {
+        Variant v;
+        v.m_v = NullTag{};
+        return v;
+    }
 
     Variant(bool b) : m_v(b) {}
     Variant(int i) : m_v(std::int64_t(i)) {}
@@ -38,7 +43,11 @@ public:
     bool isNull() const { return type() == Type::Null; }
     // Unassigned or Null: "no value".
     bool isNullOrUnassigned() const { return m_v.index() <= 1; }
-    bool isNumeric() const { const Type t = type(); return t == Type::Int || t == Type::Double || t == Type::Currency; }
+    bool isNumeric() const
+    {
+        const Type t = type();
+        return t == Type::Int || t == Type::Double || t == Type::Currency;
+    }
 
     // Conversions with the field semantics of the data layer: no value reads as 0, False, the
     // zero date or an empty text; a text that does not convert raises EConvertError.

@@ -104,7 +104,8 @@ bool ofFieldType(const Variant& v, TFieldType type)
     if (type == ftBoolean)
         return t == Variant::Type::Bool;
     if (isDateTimeType(type))
-        return t == Variant::Type::DateTime && (type != ftDate || v.get<TDateTime>()->datePart() == *v.get<TDateTime>());
+        return t == Variant::Type::DateTime
+               && (type != ftDate || v.get<TDateTime>()->datePart() == *v.get<TDateTime>());
     if (isBlobType(type))
         return t == Variant::Type::Bytes;
     return t != Variant::Type::Unassigned;
@@ -229,7 +230,8 @@ void ClientDataSet::setRecords(std::vector<std::vector<Variant>> records)
         std::vector<Variant> stored(std::size_t(m_storeColumns), Variant::null());
         for (int f = 0; f < FieldCount() && std::size_t(f) < rec.size(); ++f) {
             if (m_storeColumn[std::size_t(f)] >= 0)
-                stored[std::size_t(m_storeColumn[std::size_t(f)])] = coerceToFieldType(rec[std::size_t(f)], FieldAt(f).DataType());
+                stored[std::size_t(m_storeColumn[std::size_t(f)])] =
+                    coerceToFieldType(rec[std::size_t(f)], FieldAt(f).DataType());
         }
         m_edited.push_back(std::move(stored));
         m_rows.push_back(Row{-1, std::int32_t(m_edited.size() - 1)});
@@ -592,8 +594,8 @@ void ClientDataSet::SetAllValues(Field& field, const Variant& value)
     if (!Active())
         throw EDatabaseError(SNotActive);
     if (field.dataSet() != this || field.Calculated())
-        throw EDatabaseError(Format(QStringLiteral("%s: o campo não guarda valores deste conjunto de dados"),
-                                    {field.FieldName()}));
+        throw EDatabaseError(
+            Format(QStringLiteral("%s: o campo não guarda valores deste conjunto de dados"), {field.FieldName()}));
     CheckBrowseMode();
     Variant v = coerceToFieldType(value, field.DataType());
     AdjustValue(field, v);
@@ -626,7 +628,9 @@ void ClientDataSet::SetAllValues(Field& field, const Variant& value)
         std::vector<int> order(m_rows.size());
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = int(i);
-        const auto cmp = [&](int a, int b) { return compareRows(m_rows[std::size_t(a)], m_rows[std::size_t(b)], fields, d); };
+        const auto cmp = [&](int a, int b) {
+            return compareRows(m_rows[std::size_t(a)], m_rows[std::size_t(b)], fields, d);
+        };
         std::sort(order.begin(), order.end(), [&](int a, int b) { return cmp(a, b) < 0; });
         for (std::size_t i = 1; i < order.size(); ++i) {
             if (cmp(order[i - 1], order[i]) == 0) {
@@ -682,7 +686,8 @@ void ClientDataSet::setIndexFieldNames(const QString& names)
     rebuildKeepingCursor();
 }
 
-void ClientDataSet::AddIndex(const QString& name, const QString& fields, bool unique, bool caseInsensitive, bool descending)
+void ClientDataSet::AddIndex(const QString& name, const QString& fields, bool unique, bool caseInsensitive,
+                             bool descending)
 {
     m_indexes.push_back(IndexDef{name, fields, unique, caseInsensitive, descending});
 }
@@ -799,7 +804,8 @@ void ClientDataSet::MasterChanged()
 
 std::size_t ClientDataSet::memoryUsed() const
 {
-    std::size_t n = (m_result ? m_result->memoryUsed() : 0) + m_rows.capacity() * sizeof(Row) + m_view.capacity() * sizeof(int);
+    std::size_t n =
+        (m_result ? m_result->memoryUsed() : 0) + m_rows.capacity() * sizeof(Row) + m_view.capacity() * sizeof(int);
     for (const auto& e : m_edited)
         n += e.capacity() * sizeof(Variant);
     return n;

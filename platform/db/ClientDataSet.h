@@ -175,10 +175,10 @@ private:
 
     ::FieldDefs m_fieldDefs;
     std::shared_ptr<const SqlResult> m_result;
-    std::vector<int> m_resultColumn;  // per field: column of the result, -1 none
-    std::vector<int> m_storeColumn;   // per field: column of the edited values, -1 calculated
+    std::vector<int> m_resultColumn; // per field: column of the result, -1 none
+    std::vector<int> m_storeColumn;  // per field: column of the edited values, -1 calculated
     int m_storeColumns = 0;
-    std::vector<bool> m_coerce;       // per field: result type differs from the field's
+    std::vector<bool> m_coerce; // per field: result type differs from the field's
     std::vector<Row> m_rows;
     std::vector<std::vector<Variant>> m_edited;
     bool m_viewActive = false;

@@ -37,13 +37,41 @@ Variant readValue(QDataStream& in)
     in >> tag;
     switch (tag) {
     case tNull: return Variant::null();
-    case tBool: { bool b; in >> b; return Variant(b); }
-    case tInt: { qint64 i; in >> i; return Variant(static_cast<long long>(i)); }
-    case tDouble: { double d; in >> d; return Variant(d); }
-    case tCurrency: { qint64 r; in >> r; return Variant(Currency::fromRaw(r)); }
-    case tDateTime: { double d; in >> d; return Variant(TDateTime(d)); }
-    case tString: { QString s; in >> s; return Variant(s); }
-    case tBytes: { QByteArray b; in >> b; return Variant(b); }
+    case tBool: {
+        bool b;
+        in >> b;
+        return Variant(b);
+    }
+    case tInt: {
+        qint64 i;
+        in >> i;
+        return Variant(static_cast<long long>(i));
+    }
+    case tDouble: {
+        double d;
+        in >> d;
+        return Variant(d);
+    }
+    case tCurrency: {
+        qint64 r;
+        in >> r;
+        return Variant(Currency::fromRaw(r));
+    }
+    case tDateTime: {
+        double d;
+        in >> d;
+        return Variant(TDateTime(d));
+    }
+    case tString: {
+        QString s;
+        in >> s;
+        return Variant(s);
+    }
+    case tBytes: {
+        QByteArray b;
+        in >> b;
+        return Variant(b);
+    }
     default: throw EDatabaseError(SBadPacket);
     }
 }
@@ -130,7 +158,8 @@ QByteArray ClientDataSet::SaveToBytes(TDataPacketFormat format) const
         out.writeRawData(BinaryMagic.constData(), int(BinaryMagic.size()));
         out << quint32(fields.size());
         for (int f : fields)
-            out << FieldAt(f).FieldName() << qint32(FieldAt(f).DataType()) << qint32(FieldAt(f).Size()) << FieldAt(f).Required();
+            out << FieldAt(f).FieldName() << qint32(FieldAt(f).DataType()) << qint32(FieldAt(f).Size())
+                << FieldAt(f).Required();
         out << quint32(m_rows.size());
         for (const Row& row : m_rows) {
             for (int f : fields)
@@ -149,7 +178,8 @@ QByteArray ClientDataSet::SaveToBytes(TDataPacketFormat format) const
         xml.writeAttribute(QStringLiteral("name"), FieldAt(f).FieldName());
         xml.writeAttribute(QStringLiteral("type"), QString::number(int(FieldAt(f).DataType())));
         xml.writeAttribute(QStringLiteral("size"), QString::number(FieldAt(f).Size()));
-        xml.writeAttribute(QStringLiteral("required"), FieldAt(f).Required() ? QStringLiteral("1") : QStringLiteral("0"));
+        xml.writeAttribute(QStringLiteral("required"),
+                           FieldAt(f).Required() ? QStringLiteral("1") : QStringLiteral("0"));
     }
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("rows"));
@@ -224,7 +254,8 @@ void ClientDataSet::LoadFromBytes(const QByteArray& packet)
                 if (type < 0 || type > ftSingle)
                     throw EDatabaseError(SBadPacket);
                 defs.push_back({a.value(QLatin1String("name")).toString(), TFieldType(type),
-                                a.value(QLatin1String("size")).toInt(), a.value(QLatin1String("required")) == QLatin1String("1")});
+                                a.value(QLatin1String("size")).toInt(),
+                                a.value(QLatin1String("required")) == QLatin1String("1")});
             } else if (xml.name() == QLatin1String("row")) {
                 records.emplace_back(defs.size(), Variant::null());
                 current = &records.back();

@@ -207,20 +207,62 @@ void DataSet::EnableControls()
     }
 }
 
-void DataSet::DoBeforeOpen() { fire(BeforeOpen, *this); }
-void DataSet::DoAfterOpen() { fire(AfterOpen, *this); }
-void DataSet::DoBeforeClose() { fire(BeforeClose, *this); }
-void DataSet::DoAfterClose() { fire(AfterClose, *this); }
-void DataSet::DoBeforeInsert() { fire(BeforeInsert, *this); }
-void DataSet::DoNewRecord() { fire(OnNewRecord, *this); }
-void DataSet::DoBeforeEdit() { fire(BeforeEdit, *this); }
-void DataSet::DoAfterEdit() { fire(AfterEdit, *this); }
-void DataSet::DoBeforePost() { fire(BeforePost, *this); }
-void DataSet::DoAfterPost() { fire(AfterPost, *this); }
-void DataSet::DoBeforeDelete() { fire(BeforeDelete, *this); }
-void DataSet::DoAfterDelete() { fire(AfterDelete, *this); }
-void DataSet::DoBeforeCancel() { fire(BeforeCancel, *this); }
-void DataSet::DoAfterCancel() { fire(AfterCancel, *this); }
+void DataSet::DoBeforeOpen()
+{
+    fire(BeforeOpen, *this);
+}
+void DataSet::DoAfterOpen()
+{
+    fire(AfterOpen, *this);
+}
+void DataSet::DoBeforeClose()
+{
+    fire(BeforeClose, *this);
+}
+void DataSet::DoAfterClose()
+{
+    fire(AfterClose, *this);
+}
+void DataSet::DoBeforeInsert()
+{
+    fire(BeforeInsert, *this);
+}
+void DataSet::DoNewRecord()
+{
+    fire(OnNewRecord, *this);
+}
+void DataSet::DoBeforeEdit()
+{
+    fire(BeforeEdit, *this);
+}
+void DataSet::DoAfterEdit()
+{
+    fire(AfterEdit, *this);
+}
+void DataSet::DoBeforePost()
+{
+    fire(BeforePost, *this);
+}
+void DataSet::DoAfterPost()
+{
+    fire(AfterPost, *this);
+}
+void DataSet::DoBeforeDelete()
+{
+    fire(BeforeDelete, *this);
+}
+void DataSet::DoAfterDelete()
+{
+    fire(AfterDelete, *this);
+}
+void DataSet::DoBeforeCancel()
+{
+    fire(BeforeCancel, *this);
+}
+void DataSet::DoAfterCancel()
+{
+    fire(AfterCancel, *this);
+}
 
 void DataSet::AdjustValue(const Field&, Variant&) const {}
 

@@ -166,7 +166,8 @@ void DataSetModel::recordChanged(Field* field)
 Field* DataSetModel::fieldAt(int column) const
 {
     ::DataSet* ds = shown();
-    if (!ds || column < 0 || std::size_t(column) >= m_columns.size() || m_columns[std::size_t(column)] >= ds->FieldCount())
+    if (!ds || column < 0 || std::size_t(column) >= m_columns.size()
+        || m_columns[std::size_t(column)] >= ds->FieldCount())
         return nullptr;
     return &ds->FieldAt(m_columns[std::size_t(column)]);
 }
@@ -210,8 +211,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         case TAlignment::Center: return int(Qt::AlignHCenter | Qt::AlignVCenter);
         default: return int(Qt::AlignLeft | Qt::AlignVCenter);
         }
-    default:
-        return {};
+    default: return {};
     }
 }
 

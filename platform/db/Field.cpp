@@ -12,22 +12,31 @@
 bool isStringType(TFieldType t)
 {
     switch (t) {
-    case ftString: case ftFixedChar: case ftWideString: case ftFixedWideChar: case ftMemo: case ftWideMemo:
-    case ftFmtMemo: case ftGuid: case ftOraClob:
-        return true;
-    default:
-        return false;
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+    case ftFixedWideChar:
+    case ftMemo:
+    case ftWideMemo:
+    case ftFmtMemo:
+    case ftGuid:
+    case ftOraClob: return true;
+    default: return false;
     }
 }
 
 bool isIntegerType(TFieldType t)
 {
     switch (t) {
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: case ftLongWord: case ftShortint:
-    case ftByte:
-        return true;
-    default:
-        return false;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftLongWord:
+    case ftShortint:
+    case ftByte: return true;
+    default: return false;
     }
 }
 
@@ -54,11 +63,16 @@ bool isDateTimeType(TFieldType t)
 bool isBlobType(TFieldType t)
 {
     switch (t) {
-    case ftBlob: case ftBytes: case ftVarBytes: case ftGraphic: case ftTypedBinary: case ftOraBlob: case ftParadoxOle:
-    case ftDBaseOle: case ftStream:
-        return true;
-    default:
-        return false;
+    case ftBlob:
+    case ftBytes:
+    case ftVarBytes:
+    case ftGraphic:
+    case ftTypedBinary:
+    case ftOraBlob:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftStream: return true;
+    default: return false;
     }
 }
 
@@ -121,7 +135,9 @@ Variant coerceToFieldType(const Variant& value, TFieldType type)
         return isText ? value : Variant(fieldValueText(value, ftUnknown));
     if (isIntegerType(type)) {
         if (isText)
-            return value.toString().trimmed().isEmpty() ? Variant::null() : Variant(static_cast<long long>(textToInt64(value.toString())));
+            return value.toString().trimmed().isEmpty()
+                       ? Variant::null()
+                       : Variant(static_cast<long long>(textToInt64(value.toString())));
         return Variant(static_cast<long long>(value.toInt64()));
     }
     if (isFloatType(type)) {
@@ -149,7 +165,8 @@ Variant coerceToFieldType(const Variant& value, TFieldType type)
             const QString t = value.toString().trimmed();
             if (t.isEmpty())
                 return Variant::null();
-            return Variant(t.startsWith(QLatin1Char('T'), Qt::CaseInsensitive) || t.startsWith(QLatin1Char('Y'), Qt::CaseInsensitive)
+            return Variant(t.startsWith(QLatin1Char('T'), Qt::CaseInsensitive)
+                           || t.startsWith(QLatin1Char('Y'), Qt::CaseInsensitive)
                            || t.startsWith(QLatin1Char('S'), Qt::CaseInsensitive) || t == QLatin1String("1"));
         }
         return Variant(value.toBool());
@@ -177,7 +194,9 @@ QString fieldValueText(const Variant& value, TFieldType type)
     switch (type) {
     case ftDate: return DateToStr(value.toDateTime());
     case ftTime: return TimeToStr(value.toDateTime());
-    case ftDateTime: case ftTimeStamp: case ftOraTimeStamp: return DateTimeToStr(value.toDateTime());
+    case ftDateTime:
+    case ftTimeStamp:
+    case ftOraTimeStamp: return DateTimeToStr(value.toDateTime());
     default: break;
     }
     switch (value.type()) {
@@ -239,7 +258,8 @@ int Field::AsInteger() const
 {
     const std::int64_t v = AsInt64Impl();
     if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
-        throw EConvertError(Format(QStringLiteral("'%s' está fora da faixa de um inteiro de 32 bits"), {QString::number(v)}));
+        throw EConvertError(
+            Format(QStringLiteral("'%s' está fora da faixa de um inteiro de 32 bits"), {QString::number(v)}));
     return int(v);
 }
 
@@ -297,7 +317,9 @@ bool Field::AsBoolean() const
     const Variant v = Value();
     if (v.type() == Variant::Type::String) {
         const QString s = v.toString();
-        return !s.isEmpty() && (s[0] == QLatin1Char('T') || s[0] == QLatin1Char('t') || s[0] == QLatin1Char('Y') || s[0] == QLatin1Char('y'));
+        return !s.isEmpty()
+               && (s[0] == QLatin1Char('T') || s[0] == QLatin1Char('t') || s[0] == QLatin1Char('Y')
+                   || s[0] == QLatin1Char('y'));
     }
     return v.toBool();
 }

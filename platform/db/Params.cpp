@@ -74,6 +74,7 @@ void Params::bind(const SqlBinds& binds)
     for (const SqlBind& b : binds) {
         Param& p = ParamByName(b.name);
         p.setDataType(b.type);
-        p.setValue(b.type == ftDate && !b.value.isNullOrUnassigned() ? Variant(b.value.toDateTime().datePart()) : b.value);
+        p.setValue(b.type == ftDate && !b.value.isNullOrUnassigned() ? Variant(b.value.toDateTime().datePart())
+                                                                     : b.value);
     }
 }

@@ -60,8 +60,7 @@ private:
 // One value for a statement's ":Name" marker, as written at the call: {"Nome", valor}, or with
 // the type it travels as when the value's own type does not say it: {"Dia", data, ftDate}.
 struct SqlBind {
-    SqlBind(const char* name, const Variant& value, TFieldType type = ftUnknown)
-        : name(name), value(value), type(type)
+    SqlBind(const char* name, const Variant& value, TFieldType type = ftUnknown) : name(name), value(value), type(type)
     {
     }
     const char* name;

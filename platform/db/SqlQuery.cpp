@@ -144,7 +144,8 @@ void SqlQuery::InternalOpen()
         f.setIsKey(c.isPrimaryKey());
         f.setAutoGenerateValue(c.isAutoIncrement());
         if (!c.orgTable.isEmpty())
-            f.setOrigin((c.db.isEmpty() ? QString() : c.db + QLatin1Char('.')) + c.orgTable + QLatin1Char('.') + c.orgName);
+            f.setOrigin((c.db.isEmpty() ? QString() : c.db + QLatin1Char('.')) + c.orgTable + QLatin1Char('.')
+                        + c.orgName);
     }
     load(std::move(result));
 }
@@ -266,7 +267,8 @@ QString SqlQuery::whereClause(const Target& t, const std::vector<Variant>& keyVa
             binds.push_back(bindOf(keyValues[k], FieldAt(i).DataType()));
         }
     }
-    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND ")) + (t.keyIsWholeRow ? QStringLiteral(" LIMIT 1") : QString());
+    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "))
+           + (t.keyIsWholeRow ? QStringLiteral(" LIMIT 1") : QString());
 }
 
 void SqlQuery::runWrite(const QString& sql, std::vector<Param>& binds, SqlRunInfo& info)
@@ -283,7 +285,8 @@ int SqlQuery::InternalPost(bool inserting, int record, std::vector<Variant>& val
 {
     const Target t = target();
     if (t.table.isEmpty() || (!inserting && t.keys.empty()))
-        throw EDatabaseError(QStringLiteral("Não é possível gravar: os registros desta consulta não vêm de uma tabela"));
+        throw EDatabaseError(
+            QStringLiteral("Não é possível gravar: os registros desta consulta não vêm de uma tabela"));
     const QString table = (t.db.isEmpty() ? QString() : quoteIdent(t.db) + QLatin1Char('.')) + quoteIdent(t.table);
     const auto& cols = m_result->columns();
     std::vector<Param> binds;
@@ -301,7 +304,8 @@ int SqlQuery::InternalPost(bool inserting, int record, std::vector<Variant>& val
                      + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
                  binds, info);
         for (int i : t.columns) {
-            if (cols[std::size_t(i)].isAutoIncrement() && values[std::size_t(i)].isNullOrUnassigned() && info.insertId != 0)
+            if (cols[std::size_t(i)].isAutoIncrement() && values[std::size_t(i)].isNullOrUnassigned()
+                && info.insertId != 0)
                 values[std::size_t(i)] = Variant(static_cast<long long>(info.insertId));
         }
         m_edited.push_back(values);
@@ -322,7 +326,8 @@ int SqlQuery::InternalPost(bool inserting, int record, std::vector<Variant>& val
         for (int k : t.keys)
             keyValues.push_back(InternalGetValue(record, k));
         const QString where = whereClause(t, keyValues, binds);
-        runWrite(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + where, binds, info);
+        runWrite(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + where,
+                 binds, info);
         if (info.rowsAffected == 0)
             throw EDatabaseError(resText(ResText::RecordChanged));
     }
@@ -340,7 +345,8 @@ void SqlQuery::InternalDelete(int record)
 {
     const Target t = target();
     if (t.table.isEmpty() || t.keys.empty())
-        throw EDatabaseError(QStringLiteral("Não é possível excluir: os registros desta consulta não vêm de uma tabela"));
+        throw EDatabaseError(
+            QStringLiteral("Não é possível excluir: os registros desta consulta não vêm de uma tabela"));
     const QString table = (t.db.isEmpty() ? QString() : quoteIdent(t.db) + QLatin1Char('.')) + quoteIdent(t.table);
     std::vector<Variant> keyValues;
     for (int k : t.keys)

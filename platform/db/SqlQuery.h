@@ -78,8 +78,8 @@ protected:
 
 private:
     struct Row {
-        int raw = -1;      // row of the result, or -1 for a record inserted here
-        int edited = -1;   // index in m_edited when the record was written since open
+        int raw = -1;    // row of the result, or -1 for a record inserted here
+        int edited = -1; // index in m_edited when the record was written since open
     };
     struct Target {
         QString db, table;

@@ -42,8 +42,9 @@ ParsedSql parseNamedParams(const QString& sql)
             copyUntil(std::min(j + 1, n));
             continue;
         }
-        if (c == QLatin1Char('#') || (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')
-                                      && (i + 2 >= n || sql[i + 2].isSpace()))) {
+        if (c == QLatin1Char('#')
+            || (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')
+                && (i + 2 >= n || sql[i + 2].isSpace()))) {
             qsizetype j = i;
             while (j < n && sql[j] != QLatin1Char('\n'))
                 ++j;

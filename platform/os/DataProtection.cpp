@@ -34,7 +34,7 @@ QByteArray loadOrCreateKey()
     const mode_t old = ::umask(077);
     QSaveFile out(path);
     const bool ok = out.open(QIODevice::WriteOnly) && out.write(key) == key.size()
-        && out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && out.commit();
+                    && out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && out.commit();
     ::umask(old);
     if (!ok)
         throw Exception(QStringLiteral("Não foi possível criar a chave de proteção de senhas: %1").arg(path));
@@ -91,8 +91,9 @@ QString ProtectTextWithKey(const QString& plain, const QByteArray& key)
     QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(), Qt::Uninitialized);
     auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(message.constData()),
-                          (unsigned long long)message.size(), nonce, reinterpret_cast<const unsigned char*>(key.constData()));
+    crypto_secretbox_easy(
+        nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(message.constData()),
+        (unsigned long long)message.size(), nonce, reinterpret_cast<const unsigned char*>(key.constData()));
     return Prefix + QString::fromLatin1(sealed.toBase64());
 }
 
@@ -108,7 +109,8 @@ QString UnprotectTextWithKey(const QString& sealedText, const QByteArray& key, b
         return QString();
     const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.constData());
     QByteArray message(sealed.size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, Qt::Uninitialized);
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()), nonce + crypto_secretbox_NONCEBYTES,
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()),
+                                   nonce + crypto_secretbox_NONCEBYTES,
                                    (unsigned long long)(sealed.size() - crypto_secretbox_NONCEBYTES), nonce,
                                    reinterpret_cast<const unsigned char*>(key.constData()))
         != 0)

@@ -126,8 +126,7 @@ QString osCpuBrand()
 
 namespace {
 
-template <typename Ehdr, typename Shdr>
-bool readSection(QFile& f, const char* sectionName, QByteArray& data)
+template <typename Ehdr, typename Shdr> bool readSection(QFile& f, const char* sectionName, QByteArray& data)
 {
     Ehdr eh;
     if (!f.seek(0) || f.read(reinterpret_cast<char*>(&eh), sizeof eh) != qint64(sizeof eh))
@@ -138,7 +137,7 @@ bool readSection(QFile& f, const char* sectionName, QByteArray& data)
     auto readHeader = [&](unsigned index, Shdr& sh) {
         const qint64 at = qint64(eh.e_shoff) + qint64(index) * qint64(sizeof(Shdr));
         return at > 0 && at + qint64(sizeof sh) <= fileSize && f.seek(at)
-            && f.read(reinterpret_cast<char*>(&sh), sizeof sh) == qint64(sizeof sh);
+               && f.read(reinterpret_cast<char*>(&sh), sizeof sh) == qint64(sizeof sh);
     };
     auto readBytes = [&](const Shdr& sh, QByteArray& out) {
         if (sh.sh_type == SHT_NOBITS || qint64(sh.sh_offset) < 0 || qint64(sh.sh_size) < 0

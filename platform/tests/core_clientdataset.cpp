@@ -147,7 +147,11 @@ TEST_F(ClientDataSetTest, PostsKeepTheOrderAFreshViewGives)
          [&] { ds.setIndexFieldNames(QStringLiteral("Nome")); }, -1},
         {"descending", [&] { ds.setIndexName(QStringLiteral("Desc")); },
          [&] { ds.setIndexName(QStringLiteral("Desc")); }, -1},
-        {"range", [&] { ds.setIndexFieldNames(QStringLiteral("Id")); ds.SetRange({Variant(2)}); },
+        {"range",
+         [&] {
+             ds.setIndexFieldNames(QStringLiteral("Id"));
+             ds.SetRange({Variant(2)});
+         },
          [&] { ds.SetRange({Variant(2)}); }, 2},
     };
     const auto visao = [&] {
@@ -215,7 +219,8 @@ TEST(ClientDataSet, CalculatedFieldsAreComputedForEveryRowAViewAsks)
     ds.AddField(QStringLiteral("Qtd"), ftInteger);
     Field& total = ds.AddField(QStringLiteral("Total"), ftBCD, 0, TFieldKind::Calculated);
     ds.OnCalcFields = [&](DataSet& d) {
-        total.setAsCurrency(d.FieldByName(QStringLiteral("Preco")).AsCurrency() * d.FieldByName(QStringLiteral("Qtd")).AsInt64());
+        total.setAsCurrency(d.FieldByName(QStringLiteral("Preco")).AsCurrency()
+                            * d.FieldByName(QStringLiteral("Qtd")).AsInt64());
     };
     ds.CreateDataSet();
     for (auto [p, q] : {std::pair{"1.25", 2}, {"10", 3}}) {
@@ -386,9 +391,9 @@ TEST(ClientDataSet, AFieldIsFoundByItsNameInAnyCaseGivenAsTextOrLiteral)
     const struct {
         const char* procurado;
         const char* achado; // nullptr: none
-    } casos[] = {{"Nome", "Nome"},           {"NOME", "Nome"},     {"nomeusual", "NomeUsual"},
-                 {"Preço", "Preço"},         {"PREÇO", "Preço"},   {"Nom", nullptr},
-                 {"NomeUsuais", nullptr},    {"", nullptr},        {"Preco", nullptr}};
+    } casos[] = {{"Nome", "Nome"},        {"NOME", "Nome"},   {"nomeusual", "NomeUsual"},
+                 {"Preço", "Preço"},      {"PREÇO", "Preço"}, {"Nom", nullptr},
+                 {"NomeUsuais", nullptr}, {"", nullptr},      {"Preco", nullptr}};
     for (const auto& c : casos) {
         Field* literal = ds.FindField(c.procurado);
         EXPECT_EQ(literal, ds.FindField(QString::fromUtf8(c.procurado))) << c.procurado;

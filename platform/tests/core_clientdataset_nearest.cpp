@@ -32,8 +32,8 @@ TEST_F(FindNearestTest, GoesToTheFirstRecordAtOrAfterTheKeyInTheIndexOrder)
         const char* key;
         int id;
     };
-    for (const Case& c : {Case{"", 3}, Case{"b", 1}, Case{"Bruno", 1}, Case{"Bz", 30}, Case{"Ed", 4}, Case{"Er", 2},
-                          Case{"Zé", 2}}) {
+    for (const Case& c :
+         {Case{"", 3}, Case{"b", 1}, Case{"Bruno", 1}, Case{"Bz", 30}, Case{"Ed", 4}, Case{"Er", 2}, Case{"Zé", 2}}) {
         ds.FindNearest({Variant(QString::fromUtf8(c.key))});
         EXPECT_EQ(currentId(), c.id) << c.key;
     }

@@ -10,8 +10,9 @@ TEST(Currency, ParsesExactlyAndRoundsBeyondFourDecimals)
         const char* text;
         long long raw;
     } cases[] = {
-        {"0", 0}, {"12", 120000}, {"-1234.5", -12345000}, {"0,0001", 1}, {"  3.14159 ", 31416}, {"-0.00005", -1},
-        {"0.00004", 0}, {"+7.25", 72500}, {"922337203685477.5807", 9223372036854775807LL},
+        {"0", 0},       {"12", 120000},        {"-1234.5", -12345000},
+        {"0,0001", 1},  {"  3.14159 ", 31416}, {"-0.00005", -1},
+        {"0.00004", 0}, {"+7.25", 72500},      {"922337203685477.5807", 9223372036854775807LL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -86,7 +87,8 @@ TEST(DateTime, ReadsTheServersTextForms)
     EXPECT_EQ(*TDateTime::parseSqlDate("2024-03-05"), TDateTime::fromDate(2024, 3, 5));
     EXPECT_TRUE(TDateTime::parseSqlDate("0000-00-00")->isZero());
     EXPECT_FALSE(TDateTime::parseSqlDate("2024-02-30").has_value());
-    EXPECT_EQ(*TDateTime::parseSqlDateTime("2024-03-05 17:45:30.250000"), TDateTime::fromDateTime(2024, 3, 5, 17, 45, 30, 250));
+    EXPECT_EQ(*TDateTime::parseSqlDateTime("2024-03-05 17:45:30.250000"),
+              TDateTime::fromDateTime(2024, 3, 5, 17, 45, 30, 250));
     EXPECT_EQ(TDateTime::parseSqlDateTime("2024-03-05 17:45:30.999999")->decode().msec, 999);
     EXPECT_DOUBLE_EQ(TDateTime::parseSqlTime("36:00:00")->value(), 1.5);
     EXPECT_DOUBLE_EQ(TDateTime::parseSqlTime("-01:30:00")->value(), -1.5 / 24);

@@ -294,9 +294,15 @@ TEST_F(FormatsTest, StrToIntReadsDecimalAndHex)
         const char* text;
         int expected;
     } cases[] = {
-        {"42", 42},          {" -17 ", -17},      {"+5", 5},
-        {"007", 7},          {"$1F", 31},         {"0x1F", 31},
-        {"0X1f", 31},        {"-$10", -16},       {"2147483647", 2147483647},
+        {"42", 42},
+        {" -17 ", -17},
+        {"+5", 5},
+        {"007", 7},
+        {"$1F", 31},
+        {"0x1F", 31},
+        {"0X1f", 31},
+        {"-$10", -16},
+        {"2147483647", 2147483647},
         {"-2147483648", std::numeric_limits<int>::min()},
         {"$FFFFFFFF", -1}, // a bit pattern
     };
@@ -312,15 +318,17 @@ TEST_F(FormatsTest, StrToIntReadsDecimalAndHex)
 
 TEST_F(FormatsTest, StrToIntRejectsOtherText)
 {
-    for (const char* text : {"", " ", "12a", "1 2", "1,5", "1e3", "--1", "+", "$", "0x", "x1F", "$1G",
-                             "2147483648", "-2147483649", "$100000000", "١٢"}) {
+    for (const char* text : {"", " ", "12a", "1 2", "1,5", "1e3", "--1", "+", "$", "0x", "x1F", "$1G", "2147483648",
+                             "-2147483649", "$100000000", "١٢"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(TryStrToInt(QString::fromUtf8(text)));
     }
     EXPECT_FALSE(TryStrToInt64(QStringLiteral("9223372036854775808")));
     EXPECT_FALSE(TryStrToInt64(QStringLiteral("$10000000000000000")));
-    EXPECT_EQ(convertError([] { StrToInt(QStringLiteral(" abc")); }), QStringLiteral("' abc' não é um valor inteiro válido"));
-    EXPECT_EQ(convertError([] { StrToInt64(QStringLiteral("1.5")); }), QStringLiteral("'1.5' não é um valor inteiro válido"));
+    EXPECT_EQ(convertError([] { StrToInt(QStringLiteral(" abc")); }),
+              QStringLiteral("' abc' não é um valor inteiro válido"));
+    EXPECT_EQ(convertError([] { StrToInt64(QStringLiteral("1.5")); }),
+              QStringLiteral("'1.5' não é um valor inteiro válido"));
 }
 
 TEST_F(FormatsTest, StrToFloat)
@@ -329,15 +337,24 @@ TEST_F(FormatsTest, StrToFloat)
         const char* text;
         double expected;
     } cases[] = {
-        {"1,5", 1.5},  {"-2,25E3", -2250}, {"1E-5", 1e-5},   {"1e+5", 1e5}, {",5", 0.5},
-        {"5,", 5},     {"+0,1", 0.1},      {" 3 ", 3},       {"0", 0},      {"1e-400", 0},
+        {"1,5", 1.5},
+        {"-2,25E3", -2250},
+        {"1E-5", 1e-5},
+        {"1e+5", 1e5},
+        {",5", 0.5},
+        {"5,", 5},
+        {"+0,1", 0.1},
+        {" 3 ", 3},
+        {"0", 0},
+        {"1e-400", 0},
         {"123456789012345678901234567890", 1.2345678901234568e29},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(StrToFloat(QString::fromUtf8(c.text)), c.expected);
     }
-    for (const char* text : {"", "abc", "1.5", "1.234,5", "1,5,2", ",", "-", "1E", "1E+", "e5", "1e400", "NAN", "INF", "1 5"}) {
+    for (const char* text :
+         {"", "abc", "1.5", "1.234,5", "1,5,2", ",", "-", "1E", "1E+", "e5", "1e400", "NAN", "INF", "1 5"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(TryStrToFloat(QString::fromUtf8(text)));
     }
@@ -377,7 +394,8 @@ TEST_F(FormatsTest, StrToCurrIsExact)
         SCOPED_TRACE(text);
         EXPECT_FALSE(TryStrToCurr(QString::fromUtf8(text)));
     }
-    EXPECT_EQ(convertError([] { StrToCurr(QStringLiteral("x")); }), QStringLiteral("'x' não é um valor de ponto flutuante válido"));
+    EXPECT_EQ(convertError([] { StrToCurr(QStringLiteral("x")); }),
+              QStringLiteral("'x' não é um valor de ponto flutuante válido"));
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -402,12 +420,14 @@ TEST_F(FormatsTest, StrToDateInTheShortDateOrder)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(StrToDate(QString::fromUtf8(c.text)), c.expected);
     }
-    for (const char* text : {"", "abc", "31/02/2024", "29/02/2023", "00/01/2024", "01/13/2024", "05/03/2024x",
-                             "05/03-2024", "05//2024", "05/03/", "5", "2024-03-05", "05/03/2024 10:00", "05/03/10000"}) {
+    for (const char* text :
+         {"", "abc", "31/02/2024", "29/02/2023", "00/01/2024", "01/13/2024", "05/03/2024x", "05/03-2024", "05//2024",
+          "05/03/", "5", "2024-03-05", "05/03/2024 10:00", "05/03/10000"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(TryStrToDate(QString::fromUtf8(text)));
     }
-    EXPECT_EQ(convertError([] { StrToDate(QStringLiteral("31/02/2024")); }), QStringLiteral("'31/02/2024' não é uma data válida"));
+    EXPECT_EQ(convertError([] { StrToDate(QStringLiteral("31/02/2024")); }),
+              QStringLiteral("'31/02/2024' não é uma data válida"));
 
     formatSettings().shortDateFormat = QStringLiteral("yyyy-MM-dd");
     EXPECT_EQ(StrToDate(QStringLiteral("2024-03-05")), TDateTime::fromDate(2024, 3, 5));
@@ -457,7 +477,8 @@ TEST_F(FormatsTest, StrToTime)
         SCOPED_TRACE(text);
         EXPECT_FALSE(TryStrToTime(QString::fromUtf8(text)));
     }
-    EXPECT_EQ(convertError([] { StrToTime(QStringLiteral("25:00")); }), QStringLiteral("'25:00' não é um horário válido"));
+    EXPECT_EQ(convertError([] { StrToTime(QStringLiteral("25:00")); }),
+              QStringLiteral("'25:00' não é um horário válido"));
 }
 
 TEST_F(FormatsTest, StrToDateTime)
@@ -476,11 +497,13 @@ TEST_F(FormatsTest, StrToDateTime)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(StrToDateTime(QString::fromUtf8(c.text)), c.expected);
     }
-    for (const char* text : {"", "x", "05/03/2024 25:00", "05/03/2024T17:45", "05/03/2024 17:45 x", "31/02/2024 10:00"}) {
+    for (const char* text :
+         {"", "x", "05/03/2024 25:00", "05/03/2024T17:45", "05/03/2024 17:45 x", "31/02/2024 10:00"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(TryStrToDateTime(QString::fromUtf8(text)));
     }
-    EXPECT_EQ(convertError([] { StrToDateTime(QStringLiteral("x")); }), QStringLiteral("'x' não é uma data e hora válida"));
+    EXPECT_EQ(convertError([] { StrToDateTime(QStringLiteral("x")); }),
+              QStringLiteral("'x' não é uma data e hora válida"));
     // What DateTimeToStr writes reads back (to the second).
     for (TDateTime v : {TDateTime::fromDateTime(2024, 3, 5, 17, 45, 9), TDateTime::fromDate(1999, 12, 31),
                         TDateTime::fromDateTime(1850, 1, 2, 23, 59, 59)}) {
@@ -552,20 +575,10 @@ TEST_F(FormatsTest, FormatRejectsWrongOrMissingArguments)
         const char* format;
         std::vector<Variant> args;
     } cases[] = {
-        {"%d", {1.5}},
-        {"%d", {Currency(5)}},
-        {"%d", {"5"}},
-        {"%d", {true}},
-        {"%x", {1.0}},
-        {"%f", {"1,5"}},
-        {"%m", {Variant()}},
-        {"%f", {TDateTime(1.0)}},
-        {"%s %s", {"a"}},
-        {"%2:s", {"a", "b"}},
-        {"%", {1}},
-        {"%5", {1}},
-        {"%k", {1}},
-        {"%*d", {5, 1}},
+        {"%d", {1.5}},    {"%d", {Currency(5)}}, {"%d", {"5"}},       {"%d", {true}},
+        {"%x", {1.0}},    {"%f", {"1,5"}},       {"%m", {Variant()}}, {"%f", {TDateTime(1.0)}},
+        {"%s %s", {"a"}}, {"%2:s", {"a", "b"}},  {"%", {1}},          {"%5", {1}},
+        {"%k", {1}},      {"%*d", {5, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);

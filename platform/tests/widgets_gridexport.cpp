@@ -140,7 +140,10 @@ protected:
         ds.Post();
     }
     QString path(const QString& name) const { return dir.filePath(name); }
-    QStringList leftInDir() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot); }
+    QStringList leftInDir() const
+    {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
 
     QTemporaryDir dir;
     ClientDataSet ds;
@@ -171,7 +174,10 @@ public:
     // Texts long enough to fill many continued records, some beyond Latin-1.
     static QString text(int row, int column)
     {
-        return QStringLiteral("linha %1 coluna %2 %3").arg(row).arg(column).arg(row % 7 == 0 ? QStringLiteral("ônibus €") : QString(80, QLatin1Char('x')));
+        return QStringLiteral("linha %1 coluna %2 %3")
+            .arg(row)
+            .arg(column)
+            .arg(row % 7 == 0 ? QStringLiteral("ônibus €") : QString(80, QLatin1Char('x')));
     }
 
 private:
@@ -316,7 +322,8 @@ TEST_F(GridExportTest, AFolderWithoutPermissionReportsTheFailure)
             ExportGrid({&model, {}, {}}, file);
             ADD_FAILURE() << ext << ": no failure reported";
         } catch (const EInOutError& e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível gravar o arquivo \"") + file + QStringLiteral("\".\n")))
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível gravar o arquivo \"") + file
+                                               + QStringLiteral("\".\n")))
                 << e.message().toStdString();
         }
         EXPECT_FALSE(QFileInfo::exists(file));
@@ -380,7 +387,8 @@ sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)
 texts = ''.join(sheet.cell_value(r, 1) + '\n' for r in range(1, sheet.nrows))
 numbers = all(sheet.cell_value(r, 0) == r - 1 for r in range(1, sheet.nrows))
 print(sheet.nrows, sheet.ncols, numbers, hashlib.md5(texts.encode('utf-8')).hexdigest())
-)PY"), file});
+)PY"),
+                                      file});
     EXPECT_EQ(out, QByteArray("65536 2 True ") + digest + '\n');
 }
 
@@ -399,7 +407,8 @@ TEST_F(GridExportTest, AnXlsxCellLeavesOutWhatXmlCannotCarry)
 import sys, openpyxl
 sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
 print(repr(sheet.cell(1, 1).value), repr(sheet.cell(2, 1).value))
-)PY"), file}),
+)PY"),
+                         file}),
               QByteArray("'Obs' 'abc\\tde'\n"));
 }
 
@@ -423,7 +432,8 @@ else:
     import openpyxl
     value = openpyxl.load_workbook(path).worksheets[0].cell(2, 1).value
 print(len(value), value.count('a'), value.count('b'))
-)PY"), file});
+)PY"),
+                                          file});
         EXPECT_EQ(out, QByteArray("32766 32766 0\n")) << ext; // the pair that would pass the limit goes whole
     }
     ASSERT_TRUE(ExportGrid({&items, {}, {}}, path(QStringLiteral("longa.txt"))));

@@ -80,8 +80,8 @@ TEST(ReportTemplate, DataBandsOverPagesWithTheirHeading)
     ds.EmptyDataSet();
     r = t.render();
     ASSERT_EQ(r.pages.size(), 1U);
-    EXPECT_EQ(Textos(r.pages[0]), (std::vector<QString>{QStringLiteral("Título"), QStringLiteral("Cabeçalho"),
-                                                        QStringLiteral("1/1 [x]")}));
+    EXPECT_EQ(Textos(r.pages[0]),
+              (std::vector<QString>{QStringLiteral("Título"), QStringLiteral("Cabeçalho"), QStringLiteral("1/1 [x]")}));
     QString e;
     EXPECT_FALSE(PagedSavePdf(ReportDocument(ReportRendering{}), QDir::temp().filePath(QStringLiteral("x.pdf")), e));
     EXPECT_FALSE(e.isEmpty());
@@ -93,20 +93,21 @@ TEST(ReportTemplate, ABrokenTemplateIsRefused)
         const char* json;
         const char* erro;
     };
-    for (const Caso& c : std::initializer_list<Caso>{
-             {"{", "modelo de impressão inválido: "},
-             {R"({"formato": "outro"})", "modelo de impressão inválido: formato desconhecido"},
-             {R"({"formato": "modelo-relatorio/1", "bandas": [{"tipo": "script"}]})",
-              "modelo de impressão inválido: tipo de banda desconhecido: \"script\""},
-             {R"({"formato": "modelo-relatorio/1", "bandas": [{"tipo": "bloco", "objetos": [{"tipo": "imagem"}]}]})",
-              "modelo de impressão inválido: tipo de objeto desconhecido: \"imagem\""},
-             {R"({"formato": "modelo-relatorio/1", "bandas": [{"tipo": "dados"}]})",
-              "modelo de impressão inválido: banda de dados sem \"dados\""},
-             {R"({"formato": "modelo-relatorio/1", "bandas": [{"tipo": "bloco", "filtro": {"campo": "x", "op": "~"}}]})",
-              "modelo de impressão inválido: condição inválida em \"filtro\""},
-             {R"({"formato": "modelo-relatorio/1", "bandas": [{"tipo": "bloco", "altura": "10"}]})",
-              "modelo de impressão inválido: o valor de \"altura\" deve ser um número"},
-         }) {
+    for (
+        const Caso& c : std::initializer_list<Caso>{
+            {"{", "modelo de impressão inválido: "},
+            {R"({"formato": "outro"})", "modelo de impressão inválido: formato desconhecido"},
+            {R"({"formato": "modelo-relatorio/1", "bandas": [{"tipo": "script"}]})",
+             "modelo de impressão inválido: tipo de banda desconhecido: \"script\""},
+            {R"({"formato": "modelo-relatorio/1", "bandas": [{"tipo": "bloco", "objetos": [{"tipo": "imagem"}]}]})",
+             "modelo de impressão inválido: tipo de objeto desconhecido: \"imagem\""},
+            {R"({"formato": "modelo-relatorio/1", "bandas": [{"tipo": "dados"}]})",
+             "modelo de impressão inválido: banda de dados sem \"dados\""},
+            {R"({"formato": "modelo-relatorio/1", "bandas": [{"tipo": "bloco", "filtro": {"campo": "x", "op": "~"}}]})",
+             "modelo de impressão inválido: condição inválida em \"filtro\""},
+            {R"({"formato": "modelo-relatorio/1", "bandas": [{"tipo": "bloco", "altura": "10"}]})",
+             "modelo de impressão inválido: o valor de \"altura\" deve ser um número"},
+        }) {
         ReportTemplate t;
         QString erro;
         ASSERT_TRUE(t.loadFromJson(KModelo, erro));

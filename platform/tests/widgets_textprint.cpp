@@ -60,9 +60,13 @@ TEST(TextPrint, ATicketPageAsPrinterBytes)
         if (out.open(QIODevice::WriteOnly))
             out.write(bytes);
     }
-    EXPECT_EQ(bytes, golden) << "actual bytes in " << QDir::temp().filePath(QStringLiteral("bilhete.escp")).toStdString();
+    EXPECT_EQ(bytes, golden) << "actual bytes in "
+                             << QDir::temp().filePath(QStringLiteral("bilhete.escp")).toStdString();
     // Reset, 1/8 inch lines, a 30-line form, the PC-850 table; a form feed at the end.
-    EXPECT_TRUE(bytes.startsWith(QByteArray("\x1b@\x1b" "0\x1b" "C\x1e\x1b(t\x03\x00\x01\x02\x00\x1bt\x01", 17)));
+    EXPECT_TRUE(bytes.startsWith(QByteArray("\x1b@\x1b"
+                                            "0\x1b"
+                                            "C\x1e\x1b(t\x03\x00\x01\x02\x00\x1bt\x01",
+                                            17)));
     EXPECT_TRUE(bytes.endsWith("\r\f"));
     EXPECT_TRUE(bytes.contains(QByteArray("VIA\x80\xc7O DEMONSTRA\x80\xc7O LTDA")));
     EXPECT_FALSE(bytes.contains("FORA"));
@@ -86,7 +90,9 @@ TEST(TextPrint, TextsAreCutAtTheRightEdgeByTheirPitch)
     }
     // Control characters in a text never reach the printer as commands.
     TextPage page(10, 80, 6);
-    page.print(1, 1, QStringLiteral("A\x1b" "E\fB"));
+    page.print(1, 1,
+               QStringLiteral("A\x1b"
+                              "E\fB"));
     EXPECT_TRUE(page.escp().contains("A E B"));
 }
 
@@ -131,7 +137,8 @@ TEST(TextPrint, ThePreviewShowsThePage)
     whenModal([&](QWidget* w) {
         auto* dlg = qobject_cast<QDialog*>(w);
         ASSERT_NE(dlg, nullptr);
-        shown = dlg->objectName() == QStringLiteral("TextPagePreview") && dlg->windowTitle() == QStringLiteral("Bilhete");
+        shown =
+            dlg->objectName() == QStringLiteral("TextPagePreview") && dlg->windowTitle() == QStringLiteral("Bilhete");
         // The page is drawn (nothing to assert on pixels but that it paints without fault).
         dlg->grab();
         closeIfOpen(*dlg);
@@ -257,7 +264,7 @@ TEST(TextJob, TextsStandAtTheirColumnOnTheGrid)
         {80, 10, "ABCD", {}, TextAlign::Left, 9},
         {80, 40, "ABCD", {}, TextAlign::Center, 37},
         {80, 40, "ABCD", {}, TextAlign::Right, 36},
-        {80, 2, "ABCD", {}, TextAlign::Right, 0},      // would start at -1: column 1
+        {80, 2, "ABCD", {}, TextAlign::Right, 0}, // would start at -1: column 1
         {80, 10, "AB", pitch(10, false, false, true), TextAlign::Right, 6},
         {80, 80, "ABCDEFGHIJKL", pitch(12), TextAlign::Right, 70},
         {136, 69, "A", pitch(17), TextAlign::Left, 40},

@@ -92,8 +92,8 @@ TEST_F(WizardTest, TheFirstPageIsActiveAndTheDefaultsAreTheSystemsOwn)
         const char* caption;
         int width;
     } buttons[] = {
-        {K::Start, "btnStart", "Primeira", 85}, {K::Last, "btnLast", "Última", 85},
-        {K::Back, "btnBack", "< Voltar", 75},   {K::Next, "btnNext", "Avançar >", 75},
+        {K::Start, "btnStart", "Primeira", 85},   {K::Last, "btnLast", "Última", 85},
+        {K::Back, "btnBack", "< Voltar", 75},     {K::Next, "btnNext", "Avançar >", 75},
         {K::Finish, "btnFinish", "Concluir", 75}, {K::Cancel, "btnCancel", "Fechar", 75},
         {K::Help, "btnHelp", "Ajuda", 75},
     };

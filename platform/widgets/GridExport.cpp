@@ -49,7 +49,8 @@ public:
     explicit AsideFile(const QString& target) : m_target(QFileInfo(target).absoluteFilePath())
     {
         const QFileInfo info(m_target);
-        m_temp.setFileTemplate(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+        m_temp.setFileTemplate(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                               + QStringLiteral(".XXXXXX"));
         if (!m_temp.open())
             writeFailed(m_target, m_temp.errorString());
     }
@@ -74,7 +75,8 @@ public:
                                                              | QFileDevice::ReadUser | QFileDevice::WriteUser
                                                              | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(tempPath()).toStdString(), QFile::encodeName(m_target).toStdString(), ec);
+        std::filesystem::rename(QFile::encodeName(tempPath()).toStdString(), QFile::encodeName(m_target).toStdString(),
+                                ec);
         if (ec)
             writeFailed(m_target, QString::fromLocal8Bit(ec.message().c_str()));
         m_temp.setAutoRemove(false);
@@ -204,8 +206,8 @@ QByteArray isoDateTime(double serial)
     const TDateTime::Parts p = TDateTime(serial).decode();
     const bool timeOnly = serial >= 0 && serial < 1;
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", timeOnly ? 1899 : p.year, timeOnly ? 12 : p.month,
-                  timeOnly ? 31 : p.day, p.hour, p.minute, p.second, p.msec);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", timeOnly ? 1899 : p.year,
+                  timeOnly ? 12 : p.month, timeOnly ? 31 : p.day, p.hour, p.minute, p.second, p.msec);
     return QByteArray(buf);
 }
 
@@ -214,10 +216,17 @@ QByteArray isoDateTime(double serial)
 bool isDateLetter(QChar c)
 {
     switch (c.toLower().unicode()) {
-    case u'y': case u'm': case u'd': case u'h': case u'n': case u's': case u'z': case u't': case u'c': case u'a':
-        return true;
-    default:
-        return false;
+    case u'y':
+    case u'm':
+    case u'd':
+    case u'h':
+    case u'n':
+    case u's':
+    case u'z':
+    case u't':
+    case u'c':
+    case u'a': return true;
+    default: return false;
     }
 }
 
@@ -262,9 +271,7 @@ QString dateFormatCode(const QString& fmt, int depth)
             ++j;
         const int count = int(j - i);
         switch (token) {
-        case 'Y':
-            out += count <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
-            break;
+        case 'Y': out += count <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy"); break;
         case 'M':
             if (last == 'H' && count <= 2) {
                 out += QString(count, QLatin1Char('m'));
@@ -280,21 +287,11 @@ QString dateFormatCode(const QString& fmt, int depth)
             else
                 out += dateFormatCode(count == 5 ? fs.shortDateFormat : fs.longDateFormat, depth + 1);
             break;
-        case 'H':
-            out += count == 1 ? QStringLiteral("h") : QStringLiteral("hh");
-            break;
-        case 'N':
-            out += count == 1 ? QStringLiteral("m") : QStringLiteral("mm");
-            break;
-        case 'S':
-            out += count == 1 ? QStringLiteral("s") : QStringLiteral("ss");
-            break;
-        case 'Z':
-            out += count == 1 ? QStringLiteral("0") : QStringLiteral("000");
-            break;
-        case 'T':
-            out += dateFormatCode(count == 1 ? fs.shortTimeFormat : fs.longTimeFormat, depth + 1);
-            break;
+        case 'H': out += count == 1 ? QStringLiteral("h") : QStringLiteral("hh"); break;
+        case 'N': out += count == 1 ? QStringLiteral("m") : QStringLiteral("mm"); break;
+        case 'S': out += count == 1 ? QStringLiteral("s") : QStringLiteral("ss"); break;
+        case 'Z': out += count == 1 ? QStringLiteral("0") : QStringLiteral("000"); break;
+        case 'T': out += dateFormatCode(count == 1 ? fs.shortTimeFormat : fs.longTimeFormat, depth + 1); break;
         case 'C':
             out += dateFormatCode(fs.shortDateFormat, depth + 1) + QLatin1Char(' ')
                    + dateFormatCode(fs.longTimeFormat, depth + 1);
@@ -314,8 +311,7 @@ QString dateFormatCode(const QString& fmt, int depth)
                 j = i + 1;
             }
             break;
-        default:
-            break;
+        default: break;
         }
         last = token;
         i = j;
@@ -344,9 +340,11 @@ QString numberFormatCode(const QString& fmt)
             continue;
         }
         switch (c.unicode()) {
-        case u'0': case u'#': case u'.': case u',': case u';':
-            out += c;
-            break;
+        case u'0':
+        case u'#':
+        case u'.':
+        case u',':
+        case u';': out += c; break;
         default:
             // Everything else is shown as it is (a "%" too: our values are already percentages).
             out += QLatin1Char('\\');
@@ -399,9 +397,16 @@ private:
         double serial = 0;
         const QString* format = nullptr;
         switch (v.metaType().id()) {
-        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-        case QMetaType::Double: case QMetaType::Float: {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Double:
+        case QMetaType::Float: {
             const double d = v.toDouble();
             if (!std::isfinite(d) || std::fabs(d) > ExactIntegerLimit)
                 return false;
@@ -422,8 +427,7 @@ private:
             cell.number = TDateTime::fromQTime(v.toTime()).value();
             cell.format = m_time;
             return true;
-        default:
-            return false;
+        default: return false;
         }
         if (serial < FirstSheetDate)
             return false;
@@ -601,14 +605,9 @@ public:
             if (!c.format.isEmpty())
                 line += " ss:StyleID=\"" + styleOf(c.format) + '"';
             switch (c.kind) {
-            case GridExportCell::Number:
-                line += "><Data ss:Type=\"Number\">" + numberText(c.number);
-                break;
-            case GridExportCell::DateTime:
-                line += "><Data ss:Type=\"DateTime\">" + isoDateTime(c.number);
-                break;
-            default:
-                line += "><Data ss:Type=\"String\">" + xmlText(c.text).toUtf8();
+            case GridExportCell::Number: line += "><Data ss:Type=\"Number\">" + numberText(c.number); break;
+            case GridExportCell::DateTime: line += "><Data ss:Type=\"DateTime\">" + isoDateTime(c.number); break;
+            default: line += "><Data ss:Type=\"String\">" + xmlText(c.text).toUtf8();
             }
             line += "</Data></Cell>\r\n";
         }
@@ -626,7 +625,8 @@ public:
                " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"\r\n"
                " xmlns:html=\"http://www.w3.org/TR/REC-html40\">\r\n"
                " <Styles>\r\n"
-               "  <Style ss:ID=\"Default\" ss:Name=\"Normal\">\r\n   <Alignment ss:Vertical=\"Bottom\"/>\r\n  </Style>\r\n"
+               "  <Style ss:ID=\"Default\" ss:Name=\"Normal\">\r\n   <Alignment ss:Vertical=\"Bottom\"/>\r\n  "
+               "</Style>\r\n"
                "  <Style ss:ID=\"Cabecalho\">\r\n   <Font ss:Bold=\"1\"/>\r\n  </Style>\r\n";
         for (qsizetype i = 0; i < m_formats.size(); ++i) {
             out << "  <Style ss:ID=\"s" << QByteArray::number(i + 1) << "\">\r\n   <NumberFormat ss:Format=\""
@@ -666,7 +666,10 @@ private:
 
 class XlsSheetWriter : public SheetWriter {
 public:
-    XlsSheetWriter(QIODevice& device, const QString& fileName) : m_device(device), m_fileName(fileName), m_book(SheetName) {}
+    XlsSheetWriter(QIODevice& device, const QString& fileName)
+        : m_device(device), m_fileName(fileName), m_book(SheetName)
+    {
+    }
     void header(const std::vector<GridExportColumn>& columns) override
     {
         for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -726,7 +729,8 @@ public:
     void header(const std::vector<GridExportColumn>& columns) override
     {
         for (std::size_t i = 0; i < columns.size(); ++i)
-            check(worksheet_write_string(m_sheet, 0, lxw_col_t(i), sheetText(xmlCharacters(columns[i].caption)).toUtf8().constData(),
+            check(worksheet_write_string(m_sheet, 0, lxw_col_t(i),
+                                         sheetText(xmlCharacters(columns[i].caption)).toUtf8().constData(),
                                          !m_boldHeader || m_boldHeader(int(i)) ? m_bold : nullptr));
     }
     void row(int row, const std::vector<GridExportCell>& cells) override
@@ -738,7 +742,8 @@ public:
             if (c.kind == GridExportCell::Number || c.kind == GridExportCell::DateTime)
                 check(worksheet_write_number(m_sheet, r, col, c.number, formatOf(c.format)));
             else if (c.kind == GridExportCell::Text)
-                check(worksheet_write_string(m_sheet, r, col, sheetText(xmlCharacters(c.text)).toUtf8().constData(), nullptr));
+                check(worksheet_write_string(m_sheet, r, col, sheetText(xmlCharacters(c.text)).toUtf8().constData(),
+                                             nullptr));
         }
     }
     void finish() override
@@ -830,9 +835,9 @@ QString SpreadsheetNumberFormat(const QString& displayFormat, TFieldType type)
     if (type == ftCurrency) {
         // As a money field shows itself: the symbol, a blank and the amount.
         const FormatSettings& fs = formatSettings();
-        const QString amount = QStringLiteral("#,##0") + (fs.currencyDecimals > 0
-                                                              ? QLatin1Char('.') + QString(fs.currencyDecimals, QLatin1Char('0'))
-                                                              : QString());
+        const QString amount =
+            QStringLiteral("#,##0")
+            + (fs.currencyDecimals > 0 ? QLatin1Char('.') + QString(fs.currencyDecimals, QLatin1Char('0')) : QString());
         const QString symbol = quoted(fs.currencyString);
         return symbol + QStringLiteral("\\ ") + amount + QLatin1Char(';') + symbol + QStringLiteral("\\ -") + amount;
     }

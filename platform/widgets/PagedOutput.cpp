@@ -330,8 +330,8 @@ bool PagedPrinterSetup(const QString& Caption, const QString& ObjectName, QWidge
     return true;
 }
 
-void ShowPagedSheet(const QSizeF& Inches, const std::function<void(QPainter&, double dpi)>& Paint,
-                    const QString& Title, const QString& ObjectName, QWidget* Parent)
+void ShowPagedSheet(const QSizeF& Inches, const std::function<void(QPainter&, double dpi)>& Paint, const QString& Title,
+                    const QString& ObjectName, QWidget* Parent)
 {
     QDialog dlg(Parent);
     dlg.setObjectName(ObjectName);

@@ -56,5 +56,5 @@ void ShowPagedPreview(const PagedDocument& Document, const PagedPreviewOptions& 
 bool PagedPrinterSetup(const QString& Caption, const QString& ObjectName, QWidget* Parent = nullptr);
 
 // A page of `inches` shown at the screen's resolution, with no tool bar (a single form).
-void ShowPagedSheet(const QSizeF& Inches, const std::function<void(QPainter&, double dpi)>& Paint,
-                    const QString& Title, const QString& ObjectName, QWidget* Parent = nullptr);
+void ShowPagedSheet(const QSizeF& Inches, const std::function<void(QPainter&, double dpi)>& Paint, const QString& Title,
+                    const QString& ObjectName, QWidget* Parent = nullptr);

@@ -49,8 +49,8 @@ std::optional<ReportCondition> condition(const QJsonObject& o, const char* key)
     const QJsonObject c = v.toObject();
     ReportCondition r{c.value(QLatin1String("campo")).toString(), c.value(QLatin1String("op")).toString(),
                       c.value(QLatin1String("valor")).toVariant().toString()};
-    static const QStringList ops{QStringLiteral("="),  QStringLiteral("<>"),   QStringLiteral(">"),
-                                 QStringLiteral(">="), QStringLiteral("<"),    QStringLiteral("<="),
+    static const QStringList ops{QStringLiteral("="),     QStringLiteral("<>"),         QStringLiteral(">"),
+                                 QStringLiteral(">="),    QStringLiteral("<"),          QStringLiteral("<="),
                                  QStringLiteral("vazio"), QStringLiteral("preenchido"), QStringLiteral("em")};
     if (r.field.isEmpty() || !ops.contains(r.op))
         throw ParseError{QStringLiteral("condição inválida em \"%1\"").arg(QLatin1String(key))};
@@ -100,10 +100,11 @@ std::vector<ReportObject> objects(const QJsonObject& o)
 
 ReportBand band(const QJsonObject& o)
 {
-    static const QHash<QString, ReportBand::Kind> kinds{{QStringLiteral("cabecalhoPagina"), ReportBand::Kind::PageHeader},
-                                                        {QStringLiteral("rodapePagina"), ReportBand::Kind::PageFooter},
-                                                        {QStringLiteral("bloco"), ReportBand::Kind::Block},
-                                                        {QStringLiteral("dados"), ReportBand::Kind::Data}};
+    static const QHash<QString, ReportBand::Kind> kinds{
+        {QStringLiteral("cabecalhoPagina"), ReportBand::Kind::PageHeader},
+        {QStringLiteral("rodapePagina"), ReportBand::Kind::PageFooter},
+        {QStringLiteral("bloco"), ReportBand::Kind::Block},
+        {QStringLiteral("dados"), ReportBand::Kind::Data}};
     const QString tipo = o.value(QLatin1String("tipo")).toString();
     if (!kinds.contains(tipo))
         throw ParseError{QStringLiteral("tipo de banda desconhecido: \"%1\"").arg(tipo)};
@@ -142,8 +143,7 @@ QString fieldText(const Field& f, const QString& format)
     case ftDate:
     case ftTime:
     case ftDateTime:
-    case ftTimeStamp:
-        return FormatDateTime(format, f.AsDateTime());
+    case ftTimeStamp: return FormatDateTime(format, f.AsDateTime());
     default:
         if (isIntegerType(f.DataType()) || isFloatType(f.DataType()) || isDecimalType(f.DataType()))
             return FormatFloat(format, f.AsFloat());
@@ -445,12 +445,8 @@ void ReportPaintPage(const ReportRendering& Rendering, int Page, QPainter& Paint
     for (const ReportItem& item : Rendering.pages[std::size_t(Page)].items) {
         const QRectF r(item.mm.x() * unit, item.mm.y() * unit, item.mm.width() * unit, item.mm.height() * unit);
         switch (item.kind) {
-        case ReportObject::Kind::Line:
-            Painter.drawLine(r.topLeft(), r.bottomRight());
-            break;
-        case ReportObject::Kind::Box:
-            Painter.drawRect(r);
-            break;
+        case ReportObject::Kind::Line: Painter.drawLine(r.topLeft(), r.bottomRight()); break;
+        case ReportObject::Kind::Box: Painter.drawRect(r); break;
         default: {
             QFont font(Rendering.fontFamily);
             // Points to tenths of a millimetre: 1 pt = 0.3528 mm.

@@ -36,7 +36,7 @@ struct ButtonDefaults {
 
 // In the order of WizardButtonKind.
 const ButtonDefaults kButtonDefaults[WizardButtonKindCount] = {
-    {"btnStart", "Primeira", 85}, {"btnLast", "Última", 85},       {"btnBack", "< Voltar", 75},
+    {"btnStart", "Primeira", 85}, {"btnLast", "Última", 85},     {"btnBack", "< Voltar", 75},
     {"btnNext", "Avançar >", 75}, {"btnFinish", "Concluir", 75}, {"btnCancel", "Fechar", 75},
     {"btnHelp", "Ajuda", 75},
 };
@@ -346,9 +346,8 @@ Wizard::Wizard(QWidget* parent) : QWidget(parent)
     for (int k = 0; k < WizardButtonKindCount; ++k) {
         auto* b = new WizardButton(WizardButtonKind(k), m_buttonBar);
         m_buttons[k] = b;
-        connect(b, &QAbstractButton::clicked, this, [this, kind = WizardButtonKind(k)] {
-            runGuarded([&] { pressButton(kind); });
-        });
+        connect(b, &QAbstractButton::clicked, this,
+                [this, kind = WizardButtonKind(k)] { runGuarded([&] { pressButton(kind); }); });
     }
     button(WizardButtonKind::Finish)->setModalResult(WizardModalResultOk);
     button(WizardButtonKind::Cancel)->setModalResult(WizardModalResultCancel);
@@ -644,8 +643,8 @@ void Wizard::keyPressEvent(QKeyEvent* event)
     if (handleDialogKey(event))
         return;
     const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) &&
-        !(event->modifiers() & ~Qt::KeypadModifier)) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+        && !(event->modifiers() & ~Qt::KeypadModifier)) {
         // With no button for the key nothing happens: a dialog around the wizard must not close
         // on Esc of its own accord once no button answers it.
         event->accept();

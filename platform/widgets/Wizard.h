@@ -194,8 +194,14 @@ public:
     void setVisibleButtons(WizardButtons buttons);
     WizardButtons enabledButtons() const { return m_enabledButtons; }
     void setEnabledButtons(WizardButtons buttons);
-    void setButtonVisible(WizardButtonKind kind, bool visible) { setVisibleButtons(m_visibleButtons.with(kind, visible)); }
-    void setButtonEnabled(WizardButtonKind kind, bool enabled) { setEnabledButtons(m_enabledButtons.with(kind, enabled)); }
+    void setButtonVisible(WizardButtonKind kind, bool visible)
+    {
+        setVisibleButtons(m_visibleButtons.with(kind, visible));
+    }
+    void setButtonEnabled(WizardButtonKind kind, bool enabled)
+    {
+        setEnabledButtons(m_enabledButtons.with(kind, enabled));
+    }
 
     // Help of the page (what the form's help button shows).
     HelpType helpType() const { return m_helpType; }

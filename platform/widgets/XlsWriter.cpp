@@ -500,7 +500,7 @@ QByteArray XlsWriter::sheetHead() const
         put16(s, 600);
         putDouble(s, 0.5); // header and footer margins
         putDouble(s, 0.5);
-        put16(s, 1); // copies
+        put16(s, 1);          // copies
         record(b, 0x00A1, s); // SETUP
     }
     for (const auto& [column, width] : m_widths) {

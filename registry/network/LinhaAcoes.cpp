@@ -22,7 +22,8 @@ int ClonarLinha(SqlConnection& Conexao, int Linha_Id, const QString& Codigo)
     const QString codigo = CodigoLinha(Codigo);
     SqlTransaction tx(Conexao);
     // Under the code's unique key: a line given that code meanwhile waits for this one.
-    if (!KyScalar(Conexao, QStringLiteral("SELECT Id FROM Linha WHERE Codigo = :Codigo FOR UPDATE"), {{"Codigo", codigo}})
+    if (!KyScalar(Conexao, QStringLiteral("SELECT Id FROM Linha WHERE Codigo = :Codigo FOR UPDATE"),
+                  {{"Codigo", codigo}})
              .isNull())
         throw Exception(QStringLiteral("Já existe uma linha com este código!"));
     if (KyScalar(Conexao, QStringLiteral("SELECT Id FROM Linha WHERE Id = :Linha_Id LOCK IN SHARE MODE"),
@@ -96,8 +97,9 @@ void ExcluirDerivadosLinha(SqlConnection& Conexao, int Linha_Id)
 {
     SqlTransaction tx(Conexao);
     ExcluirKmAdicionaisLinha(Conexao, Linha_Id);
-    KyExecSQL(Conexao, QStringLiteral("DELETE FROM LinhaKmTempo WHERE ItinerarioLinhaRota_Id IN"
-                                      " (SELECT Id FROM ItinerarioLinhaRota WHERE Linha_Id = :Linha_Id)"),
+    KyExecSQL(Conexao,
+              QStringLiteral("DELETE FROM LinhaKmTempo WHERE ItinerarioLinhaRota_Id IN"
+                             " (SELECT Id FROM ItinerarioLinhaRota WHERE Linha_Id = :Linha_Id)"),
               {{"Linha_Id", Linha_Id}});
     tx.commit();
 }

@@ -39,15 +39,19 @@ struct TAuditado {
 
 const TAuditado AuditItinerario[] = {
     {"Linha_Id", ftInteger}, {"SeccionamentoInicial_Id", ftInteger}, {"SeccionamentoFinal_Id", ftInteger}};
-const TAuditado AuditKmPiso[] = {{"ItinerarioLinha_Id", ftInteger}, {"PisoPoderConcedente_Id", ftInteger}, {"Km", ftFloat}};
-const TAuditado AuditAdicional[] = {{"ItinerarioLinha_Id", ftInteger}, {"VigenciaTarifa_Id", ftInteger},
-                                    {"TipoAdicionalTarifa_Id", ftInteger}, {"Valor", ftFloat},
-                                    {"Ida", ftInteger}, {"Volta", ftInteger}};
+const TAuditado AuditKmPiso[] = {
+    {"ItinerarioLinha_Id", ftInteger}, {"PisoPoderConcedente_Id", ftInteger}, {"Km", ftFloat}};
+const TAuditado AuditAdicional[] = {{"ItinerarioLinha_Id", ftInteger},
+                                    {"VigenciaTarifa_Id", ftInteger},
+                                    {"TipoAdicionalTarifa_Id", ftInteger},
+                                    {"Valor", ftFloat},
+                                    {"Ida", ftInteger},
+                                    {"Volta", ftInteger}};
 
 // The audit rows of the audited columns of Tabela for the rows the condition selects.
-template <std::size_t N>
-void auditar(SqlConnection& c, const char* operacao, const char* tabela, const TAuditado (&colunas)[N],
-             const QString& condicao, const SqlBinds& binds = {})
+template <std::size_t N> void auditar(SqlConnection& c, const char* operacao, const char* tabela,
+                                      const TAuditado (&colunas)[N], const QString& condicao,
+                                      const SqlBinds& binds = {})
 {
     for (const TAuditado& a : colunas)
         KyAuditarEmLote(c, QString::fromLatin1(operacao), QString::fromLatin1(tabela), QString::fromLatin1(a.Coluna),
@@ -157,8 +161,10 @@ std::vector<TParItinerario> ParesItinerario(SqlConnection& Conexao, int Linha_Id
 
 std::unique_ptr<TKyZReadOnlyQuery> ItinerariosSemTrecho(SqlConnection& Conexao, int Linha_Id)
 {
-    auto q = KyOpenQuery(Conexao, QStringLiteral(R"(
-        WITH Parada AS ()") + SqlParadasLinha() + QStringLiteral(R"()
+    auto q = KyOpenQuery(Conexao,
+                         QStringLiteral(R"(
+        WITH Parada AS ()") + SqlParadasLinha()
+                             + QStringLiteral(R"()
         SELECT Origem.Nome AS Origem, Destino.Nome AS Destino
           FROM ItinerarioLinha
           LEFT JOIN Seccionamento AS Origem ON Origem.Id = ItinerarioLinha.SeccionamentoInicial_Id
@@ -177,7 +183,8 @@ std::unique_ptr<TKyZReadOnlyQuery> ItinerariosSemTrecho(SqlConnection& Conexao, 
 }
 
 TGravacaoItinerarios GravarItinerarios(SqlConnection& Conexao, int Linha_Id,
-                                       const std::vector<TParItinerario>& Selecionados, const TProgressoLinha& Progresso)
+                                       const std::vector<TParItinerario>& Selecionados,
+                                       const TProgressoLinha& Progresso)
 {
     TGravacaoItinerarios r;
     SqlTransaction tx(Conexao);
@@ -195,9 +202,9 @@ TGravacaoItinerarios GravarItinerarios(SqlConnection& Conexao, int Linha_Id,
                              {{"Linha_Id", Linha_Id}});
         for (q->First(); !q->Eof(); q->Next())
             existentes[{q->FieldByName("SeccionamentoInicial_Id").AsInteger(),
-                        q->FieldByName("SeccionamentoFinal_Id").AsInteger()}] = {
-                q->FieldByName("Id").AsInteger(), q->FieldByName("Position").AsFloat(),
-                q->FieldByName("Position").IsNull()};
+                        q->FieldByName("SeccionamentoFinal_Id").AsInteger()}] = {q->FieldByName("Id").AsInteger(),
+                                                                                 q->FieldByName("Position").AsFloat(),
+                                                                                 q->FieldByName("Position").IsNull()};
     }
     std::set<std::pair<int, int>> escolhidos;
     for (const TParItinerario& p : Selecionados)
@@ -256,11 +263,12 @@ TGravacaoItinerarios GravarItinerarios(SqlConnection& Conexao, int Linha_Id,
                            .arg(novos[k].first->SeccInicial_Id)
                            .arg(novos[k].first->SeccFinal_Id)
                            .arg(novos[k].second);
-        KyExecSQL(Conexao,
-                  QStringLiteral("INSERT INTO ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id,"
-                                 " Position) VALUES ")
-                      + valores.join(QLatin1Char(',')),
-                  {{"Linha_Id", Linha_Id}});
+        KyExecSQL(
+            Conexao,
+            QStringLiteral("INSERT INTO ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id,"
+                           " Position) VALUES ")
+                + valores.join(QLatin1Char(',')),
+            {{"Linha_Id", Linha_Id}});
         pos += int(ate - de);
         progresso(Progresso, SAtualizando, pos, total);
     }
@@ -510,9 +518,8 @@ const TAuditado AuditSecao[] = {{"Linha_Id", ftInteger}, {"Seccionamento_Id", ft
 const TAuditado AuditEstadual[] = {{"Linha_Id", ftInteger}, {"Linha_Id_Estadual", ftInteger}};
 
 // Inserts (Linha_Id, each value) into the table in the values' order, audited.
-template <std::size_t N>
-void inserirVinculos(SqlConnection& c, const char* tabela, const char* coluna, int Linha_Id,
-                     const std::vector<int>& valores, const TAuditado (&auditados)[N])
+template <std::size_t N> void inserirVinculos(SqlConnection& c, const char* tabela, const char* coluna, int Linha_Id,
+                                              const std::vector<int>& valores, const TAuditado (&auditados)[N])
 {
     if (valores.empty())
         return;
@@ -538,8 +545,9 @@ std::vector<TSecaoLinha> SecoesLinha(SqlConnection& Conexao, int Linha_Id, bool 
     std::vector<TSecaoLinha> r;
     std::map<int, int> vinculos;
     {
-        auto q = KyOpenQuery(Conexao, QStringLiteral("SELECT Id, Seccionamento_Id FROM %1 WHERE Linha_Id = :Linha_Id")
-                                          .arg(QString::fromLatin1(tabelaSecoes(PracaPedagio))),
+        auto q = KyOpenQuery(Conexao,
+                             QStringLiteral("SELECT Id, Seccionamento_Id FROM %1 WHERE Linha_Id = :Linha_Id")
+                                 .arg(QString::fromLatin1(tabelaSecoes(PracaPedagio))),
                              {{"Linha_Id", Linha_Id}});
         for (q->First(); !q->Eof(); q->Next())
             vinculos[q->FieldByName("Seccionamento_Id").AsInteger()] = q->FieldByName("Id").AsInteger();
@@ -562,12 +570,13 @@ void GravarSecoesLinha(SqlConnection& Conexao, int Linha_Id, bool PracaPedagio, 
     travarLinha(Conexao, Linha_Id);
     std::set<int> ficam;
     if (!PracaPedagio) {
-        auditar(Conexao, "Exclusao", tabela, AuditSecao, QStringLiteral("Linha_Id = :Linha_Id"), {{"Linha_Id", Linha_Id}});
+        auditar(Conexao, "Exclusao", tabela, AuditSecao, QStringLiteral("Linha_Id = :Linha_Id"),
+                {{"Linha_Id", Linha_Id}});
         KyExecSQL(Conexao, QStringLiteral("DELETE FROM LinhaVia WHERE Linha_Id = :Linha_Id"), {{"Linha_Id", Linha_Id}});
     } else {
-        auto q = KyOpenQuery(Conexao,
-                             QStringLiteral("SELECT Seccionamento_Id FROM LinhaPracaPedagio WHERE Linha_Id = :Linha_Id"),
-                             {{"Linha_Id", Linha_Id}});
+        auto q = KyOpenQuery(
+            Conexao, QStringLiteral("SELECT Seccionamento_Id FROM LinhaPracaPedagio WHERE Linha_Id = :Linha_Id"),
+            {{"Linha_Id", Linha_Id}});
         for (q->First(); !q->Eof(); q->Next())
             ficam.insert(q->FieldByName("Seccionamento_Id").AsInteger());
     }
@@ -608,7 +617,8 @@ void GravarLinhasEstaduais(SqlConnection& Conexao, int Linha_Id, const std::vect
     travarLinha(Conexao, Linha_Id);
     auditar(Conexao, "Exclusao", "EstaduaisLinha", AuditEstadual, QStringLiteral("Linha_Id = :Linha_Id"),
             {{"Linha_Id", Linha_Id}});
-    KyExecSQL(Conexao, QStringLiteral("DELETE FROM EstaduaisLinha WHERE Linha_Id = :Linha_Id"), {{"Linha_Id", Linha_Id}});
+    KyExecSQL(Conexao, QStringLiteral("DELETE FROM EstaduaisLinha WHERE Linha_Id = :Linha_Id"),
+              {{"Linha_Id", Linha_Id}});
     std::vector<int> unicas;
     std::set<int> vistas;
     for (int l : Linhas)

@@ -52,8 +52,9 @@ int alterarRecursos(SqlConnection& c, std::vector<int> ids, const char* coluna, 
                 .toInt()
             != 0)
             throw Exception(SRecursoInvalido);
-        if (KyScalar(c, QStringLiteral("SELECT EXISTS(SELECT 1 FROM LinhaRecurso AS Este JOIN LinhaRecurso AS Outro ON ")
-                            + QString::fromLatin1(SqlMesmoRecurso) + QStringLiteral(" WHERE Este.Id IN (%1))").arg(lista))
+        if (KyScalar(c,
+                     QStringLiteral("SELECT EXISTS(SELECT 1 FROM LinhaRecurso AS Este JOIN LinhaRecurso AS Outro ON ")
+                         + QString::fromLatin1(SqlMesmoRecurso) + QStringLiteral(" WHERE Este.Id IN (%1))").arg(lista))
                 .toInt()
             != 0)
             throw Exception(SRecursoDuplicado);

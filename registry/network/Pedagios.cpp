@@ -34,7 +34,8 @@ std::unique_ptr<TKyZReadOnlyQuery> ConsultarPedagio(SqlConnection& Conexao, cons
                                                     int TipoVeiculo_Id)
 {
     // The order goes outside: the server keeps no order of a derived table.
-    return KyOpenQuery(Conexao, QStringLiteral(R"(
+    return KyOpenQuery(
+        Conexao, QStringLiteral(R"(
         SELECT Itinerario.Linha_Codigo, Itinerario.Linha_Id, Itinerario.TipoVeiculo_Descricao,
                Itinerario.Linha_Descricao, Itinerario.SeccInicial_Codigo, Itinerario.SeccInicial_Nome,
                Itinerario.SeccFinal_Codigo, Itinerario.SeccFinal_Nome,
@@ -67,16 +68,16 @@ std::unique_ptr<TKyZReadOnlyQuery> ConsultarPedagio(SqlConnection& Conexao, cons
                    AND (:SeccFinal_Codigo IS NULL OR :SeccFinal_Codigo IN (SeccInicial.Codigo, SeccFinal.Codigo))
                    AND (:TipoVeiculo_Id IS NULL OR TipoVeiculo.Id = :TipoVeiculo_Id)) AS Itinerario
          ORDER BY Itinerario.Ordem_Poder, Itinerario.Linha_Codigo, Itinerario.Ordem_Tipo, Itinerario.Ordem_Posicao)"),
-                       {
-                           {"Empresa_Codigo", textoOuNulo(Filtro.Empresa_Codigo)},
-                           {"PoderConcedente_Id", Filtro.PoderConcedente_Id ? Variant(*Filtro.PoderConcedente_Id) : Variant()},
-                           {"Linha_Codigo", textoOuNulo(Filtro.Linha_Codigo)},
-                           {"SeccInicial_Codigo", textoOuNulo(Filtro.SeccInicial_Codigo)},
-                           {"SeccFinal_Codigo", textoOuNulo(Filtro.SeccFinal_Codigo)},
-                           {"TipoVeiculo_Id", TipoVeiculo_Id},
-                           {"DataVigencia",
-                            Filtro.DataVigencia ? Variant(TDateTime::fromQDate(*Filtro.DataVigencia)) : Variant(), ftDate},
-                       });
+        {
+            {"Empresa_Codigo", textoOuNulo(Filtro.Empresa_Codigo)},
+            {"PoderConcedente_Id", Filtro.PoderConcedente_Id ? Variant(*Filtro.PoderConcedente_Id) : Variant()},
+            {"Linha_Codigo", textoOuNulo(Filtro.Linha_Codigo)},
+            {"SeccInicial_Codigo", textoOuNulo(Filtro.SeccInicial_Codigo)},
+            {"SeccFinal_Codigo", textoOuNulo(Filtro.SeccFinal_Codigo)},
+            {"TipoVeiculo_Id", TipoVeiculo_Id},
+            {"DataVigencia", Filtro.DataVigencia ? Variant(TDateTime::fromQDate(*Filtro.DataVigencia)) : Variant(),
+             ftDate},
+        });
 }
 
 std::unique_ptr<TKyZReadOnlyQuery> PedagioPorPraca(SqlConnection& Conexao, int Linha_Id, const QString& Sentido)

@@ -13,10 +13,8 @@ struct TColunaParcela {
 };
 
 // The columns an instalment's post audits.
-const TColunaParcela ColunasParcela[] = {{"PlanoPagto_Id", ftInteger},
-                               {"NParcela", ftInteger},
-                               {"Prazo", ftInteger},
-                               {"PercentualPagamento", ftCurrency}};
+const TColunaParcela ColunasParcela[] = {
+    {"PlanoPagto_Id", ftInteger}, {"NParcela", ftInteger}, {"Prazo", ftInteger}, {"PercentualPagamento", ftCurrency}};
 
 void auditarParcelas(SqlConnection& c, const QString& operacao, int plano)
 {
@@ -44,7 +42,8 @@ std::vector<Currency> DividirParcelas(int NParcelas)
 
 int ContarParcelasPlano(SqlConnection& Conexao, int PlanoPagto_Id)
 {
-    return KyScalar(Conexao, QStringLiteral("SELECT COUNT(*) FROM PlanoPagtoParcelas WHERE PlanoPagto_Id = :PlanoPagto_Id"),
+    return KyScalar(Conexao,
+                    QStringLiteral("SELECT COUNT(*) FROM PlanoPagtoParcelas WHERE PlanoPagto_Id = :PlanoPagto_Id"),
                     {{"PlanoPagto_Id", PlanoPagto_Id}})
         .toInt();
 }
@@ -72,10 +71,11 @@ void GerarParcelasPlano(SqlConnection& Conexao, int PlanoPagto_Id, int NParcelas
     SqlBinds binds = {{"PlanoPagto_Id", PlanoPagto_Id}, {"Ultima", partes.back()}};
     if (NParcelas > 1)
         binds.push_back({"Parte", partes.front()});
-    KyExecSQL(Conexao,
-              QStringLiteral("INSERT INTO PlanoPagtoParcelas (PlanoPagto_Id, NParcela, Prazo, PercentualPagamento) VALUES ")
-                  + linhas.join(QStringLiteral(", ")),
-              binds);
+    KyExecSQL(
+        Conexao,
+        QStringLiteral("INSERT INTO PlanoPagtoParcelas (PlanoPagto_Id, NParcela, Prazo, PercentualPagamento) VALUES ")
+            + linhas.join(QStringLiteral(", ")),
+        binds);
     auditarParcelas(Conexao, QStringLiteral("Inclusao"), PlanoPagto_Id);
     tx.commit();
 }

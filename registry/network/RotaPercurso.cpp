@@ -20,8 +20,8 @@ TFalhaPercurso falha(const TParadaRota& p, const char* campo, const QString& men
 QString RotuloCampoPercurso(const QString& Campo)
 {
     static const std::pair<const char*, const char*> rotulos[] = {
-        {"KmPercurso", "Km percurso"},       {"KmDesvioChegada", "Km chegada"},
-        {"KmDesvioSaida", "Km saída"},       {"TempoPercurso", "Tempo percurso"},
+        {"KmPercurso", "Km percurso"},           {"KmDesvioChegada", "Km chegada"},
+        {"KmDesvioSaida", "Km saída"},           {"TempoPercurso", "Tempo percurso"},
         {"TempoDesvioChegada", "Tempo chegada"}, {"TempoDesvioSaida", "Tempo saída"}};
     for (const auto& [campo, rotulo] : rotulos)
         if (Campo.compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)

@@ -214,7 +214,8 @@ void TFAjustarPercursoRotaDlg::Gravar()
     for (cdsLista->First(); !cdsLista->Eof(); cdsLista->Next()) {
         const double km = cdsLista->FieldByName("KmNovo").AsFloat();
         const int tempo = cdsLista->FieldByName("TempoNovo").AsInteger();
-        if (km == cdsLista->FieldByName("KmAtual").AsFloat() && tempo == cdsLista->FieldByName("TempoAtual").AsInteger())
+        if (km == cdsLista->FieldByName("KmAtual").AsFloat()
+            && tempo == cdsLista->FieldByName("TempoAtual").AsInteger())
             continue;
         if (!destino.Locate(QStringLiteral("IdTemp"), cdsLista->FieldByName("IdTemp").Value()))
             continue;

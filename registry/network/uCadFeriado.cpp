@@ -108,9 +108,9 @@ void TFCadFeriado::dtsMestreDataChange()
     if (!dsMestre->Active() || !dsMestre->FindField(QStringLiteral("Tipo")))
         return;
     const QString tipo = dsMestre->FieldByName(QStringLiteral("Tipo")).AsString();
-    habilitarDatas(tipo.compare(STipoFixo, Qt::CaseInsensitive) == 0   ? 0
+    habilitarDatas(tipo.compare(STipoFixo, Qt::CaseInsensitive) == 0    ? 0
                    : tipo.compare(STipoMovel, Qt::CaseInsensitive) == 0 ? 1
-                                                                     : -1);
+                                                                        : -1);
 }
 
 void TFCadFeriado::dsMestreBeforePost()

@@ -24,11 +24,12 @@ void TFCadGrupo::grdItemEditButtonClick()
 WizardPage* TFCadGrupo::MontarPaginaItem(const char* Nome, const char* Titulo, const char* SubTitulo,
                                          std::vector<TKyLayoutRow> Antes)
 {
-    Antes.push_back({.Kind = ckNavigator, .Name = "navItem",
+    Antes.push_back({.Kind = ckNavigator,
+                     .Name = "navItem",
                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}});
     Antes.push_back({.Kind = ckGrid, .Name = "grdItem"});
-    pagItem = MontarPagina(this, {.Name = Nome, .Title = Titulo, .Subtitle = SubTitulo, .Source = dtsItem,
-                                  .Rows = std::move(Antes)});
+    pagItem = MontarPagina(
+        this, {.Name = Nome, .Title = Titulo, .Subtitle = SubTitulo, .Source = dtsItem, .Rows = std::move(Antes)});
     navItem = findChild<TKywwDBNavigator*>(QStringLiteral("navItem"));
     navItemLimpar = navItem->AddButton(QStringLiteral("navItemLimpar"), QStringLiteral("Limpar"),
                                        style()->standardIcon(QStyle::SP_TrashIcon));

@@ -137,7 +137,8 @@ TFCadLinha::TFCadLinha(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                .Title = "Prefixos",
                .Subtitle = "Cadastro e manutenção de prefixos para a linha.",
                .Source = dtsPrefixo,
-               .Rows = {{.Kind = ckNavigator, .Name = "navPrefixo",
+               .Rows = {{.Kind = ckNavigator,
+                         .Name = "navPrefixo",
                          .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
                         {.Kind = ckGrid, .Name = "grdPrefixo", .Hint = "Pressione SHIFT+F3 para localizar"}}});
     grdPrefixo = findChild<TKyDBGrid*>(QStringLiteral("grdPrefixo"));
@@ -229,8 +230,9 @@ void TFCadLinha::Preparar()
 void TFCadLinha::prepararMestre()
 {
     const TKyMetaFieldFlags editado = ffInsert | ffModify | ffHistory;
-    const QString empresas = QStringLiteral("(SELECT Pessoa.Id, Pessoa.Nome, Pessoa.NomeUsual, PessoaEmpresa.Codigo FROM Pessoa"
-                                            "    JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Pessoa.Id)");
+    const QString empresas =
+        QStringLiteral("(SELECT Pessoa.Id, Pessoa.Nome, Pessoa.NomeUsual, PessoaEmpresa.Codigo FROM Pessoa"
+                       "    JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Pessoa.Id)");
     const QString juncoes =
         QStringLiteral("LEFT JOIN   ") + empresas + QStringLiteral(" AS Empresa ON Empresa.Id = Linha.Pessoa_Id\n")
         + QStringLiteral("LEFT JOIN   ") + empresas
@@ -350,8 +352,8 @@ void TFCadLinha::ufIcmsSetText(const QString& Texto)
             dsMestre->ForceValue(QLatin1String(c), Variant());
         return;
     }
-    auto q = KyOpenQuery(*dsMestre->Connection(), QStringLiteral("SELECT Id, Nome, ICMSSaida FROM UF WHERE Sigla = :Sigla"),
-                         {{"Sigla", sigla}});
+    auto q = KyOpenQuery(*dsMestre->Connection(),
+                         QStringLiteral("SELECT Id, Nome, ICMSSaida FROM UF WHERE Sigla = :Sigla"), {{"Sigla", sigla}});
     if (q->IsEmpty())
         RaiseError(QStringLiteral("Unidade federativa não cadastrada ou indisponível: %1").arg(sigla));
     dsMestre->ForceValue(QStringLiteral("UF_ICMS_Id"), q->FieldByName("Id").Value());
@@ -364,9 +366,8 @@ void TFCadLinha::dtsMestreDataChange()
 {
     if (!dsMestre->Active() || !dsMestre->FindField("Tipo"))
         return;
-    const bool rodoviario = dsMestre->FieldByName("Tipo").AsString().compare(QStringLiteral("Rodoviário"),
-                                                                             Qt::CaseInsensitive)
-                            == 0;
+    const bool rodoviario =
+        dsMestre->FieldByName("Tipo").AsString().compare(QStringLiteral("Rodoviário"), Qt::CaseInsensitive) == 0;
     edtUF_ICMS_Sigla->setReadOnly(!rodoviario);
     edtUF_ICMS_Sigla->setButtonVisible(rodoviario);
     edtUF_ICMS_Sigla->setFocusPolicy(rodoviario ? Qt::StrongFocus : Qt::NoFocus);
@@ -636,9 +637,9 @@ void TFCadLinha::dsPrefixoBeforePost()
     if (prefixo != pPrefixoAnt) {
         if (!conferirSenhaPrefixo(QStringLiteral("Informe sua senha para Alteração do Prefixo")))
             RaiseError(SSenhaNaoConfere);
-        FLogsPrefixo.push_back(
-            {QStringLiteral("Alteração de prefixo"),
-             !pPrefixoAnt.isEmpty() ? QStringLiteral("Alterou prefixo Linha.\rPrefixo anterior: ") + pPrefixoAnt
+        FLogsPrefixo.push_back({QStringLiteral("Alteração de prefixo"),
+                                !pPrefixoAnt.isEmpty()
+                                    ? QStringLiteral("Alterou prefixo Linha.\rPrefixo anterior: ") + pPrefixoAnt
                                           + QStringLiteral("\rPrefixo atual: ") + prefixo
                                     : QStringLiteral("Inseriu prefixo Linha.\rPrefixo atual: ") + prefixo});
     }
@@ -656,9 +657,10 @@ void TFCadLinha::dsPrefixoBeforePost()
     }
     Field& data = dsPrefixo->FieldByName("DataHoraPrefixoANTT");
     if (!antt.isEmpty() && (data.IsNull() || data.AsDateTime().isZero())) {
-        const Variant agora = KyScalar(*dsMestre->Connection(), QStringLiteral(R"(
+        const Variant agora =
+            KyScalar(*dsMestre->Connection(), QStringLiteral(R"(
             SELECT Func_HoraLocalSecc((SELECT Id FROM Seccionamento WHERE Codigo = :Secc_Codigo), CURRENT_TIMESTAMP))"),
-                                       {{"Secc_Codigo", GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo"))}});
+                     {{"Secc_Codigo", GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo"))}});
         dsPrefixo->ForceValue(QStringLiteral("DataHoraPrefixoANTT"), agora);
     }
 }

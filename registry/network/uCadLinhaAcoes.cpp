@@ -57,7 +57,9 @@ void TFCadLinha::construirMenuLinha()
         });
         return a;
     };
-    const auto separador = [this](const char* nome) { popMestre->addSeparator()->setObjectName(QString::fromLatin1(nome)); };
+    const auto separador = [this](const char* nome) {
+        popMestre->addSeparator()->setObjectName(QString::fromLatin1(nome));
+    };
     const auto submenu = [this](const char* nome, const char* texto) {
         QMenu* m = popMestre->addMenu(QString::fromUtf8(texto));
         m->setObjectName(QString::fromLatin1(nome));
@@ -83,9 +85,11 @@ void TFCadLinha::construirMenuLinha()
 void TFCadLinha::mniConsKmSeccClick()
 {
     int sentido = 0;
-    if (!TKyRadioDlg::ClassExecute(QStringLiteral("Sentido"), {QStringLiteral("Ida"), QStringLiteral("Volta")}, sentido))
+    if (!TKyRadioDlg::ClassExecute(QStringLiteral("Sentido"), {QStringLiteral("Ida"), QStringLiteral("Volta")},
+                                   sentido))
         return;
-    auto q = KyOpenQuery(*dsMestre->Connection(), QStringLiteral(R"(
+    auto q = KyOpenQuery(
+        *dsMestre->Connection(), QStringLiteral(R"(
         SELECT Seccionamento.Codigo, Seccionamento.Nome, LinhaKmTempo.KmPercurso, LinhaKmTempo.KmTotal,
                LinhaKmTempo.KmTotal - LinhaKmTempo.KmPercurso AS KmDesvio
           FROM Linha
@@ -98,12 +102,11 @@ void TFCadLinha::mniConsKmSeccClick()
          WHERE Linha.Id = :Linha_Id
            AND LinhaKmTempo.Sentido = :Sentido
          ORDER BY LinhaKmTempo.KmPercurso)"),
-                         {{"Linha_Id", Linha_Id()},
-                          {"Sentido", sentido == 0 ? QStringLiteral("Ida") : QStringLiteral("Volta")}});
+        {{"Linha_Id", Linha_Id()}, {"Sentido", sentido == 0 ? QStringLiteral("Ida") : QStringLiteral("Volta")}});
     SetFieldDisplay(*q, QStringLiteral("Codigo"), QStringLiteral("Código"), 8, QString());
     SetFieldDisplay(*q, QStringLiteral("Nome"), QStringLiteral("Nome"), 30, QString());
-    for (const auto& [campo, rotulo] : {std::pair{"KmPercurso", "Km percurso"}, {"KmTotal", "Km total"},
-                                        {"KmDesvio", "Total desvios"}})
+    for (const auto& [campo, rotulo] :
+         {std::pair{"KmPercurso", "Km percurso"}, {"KmTotal", "Km total"}, {"KmDesvio", "Total desvios"}})
         SetFieldDisplay(*q, QString::fromLatin1(campo), QString::fromUtf8(rotulo), 10, QStringLiteral("#,##0.0"));
     ConsultaDlg(q.get(), 500, 500, QStringLiteral("Km dos seccionamentos"),
                 QStringLiteral("Km percurso é a distância do seccionamento ao início da linha. Km total é a soma do "
@@ -162,14 +165,19 @@ void TFCadLinha::ImprimirCabecalho(TextJob& Job, int Pagina, const QDateTime& Ag
     const TextJobStyle c17 = passo(17);
     Job.print(5, 1, QStringLiteral("Código da linha: ") + campo("Codigo"), c17);
     Job.print(5, 30, QStringLiteral("Tipo: ") + campo("Tipo"), c17);
-    Job.print(5, 45, QStringLiteral("Empresa: ") + campo("Empresa_Codigo") + QStringLiteral(" - ") + campo("Empresa_NomeUsual"),
+    Job.print(5, 45,
+              QStringLiteral("Empresa: ") + campo("Empresa_Codigo") + QStringLiteral(" - ")
+                  + campo("Empresa_NomeUsual"),
               c17);
     Job.print(6, 1, QStringLiteral("Poder concedente: ") + campo("PoderConcedente_Descricao"), c17);
     Job.print(6, 30, QStringLiteral("Sentido: ") + campo("Sentido"), c17);
     Job.print(6, 45, QStringLiteral("Situação: ") + campo("Situacao"), c17);
-    Job.print(7, 1, QStringLiteral("Origem: ") + campo("SeccInicial_Codigo") + QStringLiteral(" - ") + campo("SeccInicial_Nome"),
+    Job.print(7, 1,
+              QStringLiteral("Origem: ") + campo("SeccInicial_Codigo") + QStringLiteral(" - ")
+                  + campo("SeccInicial_Nome"),
               c17);
-    Job.print(7, 45, QStringLiteral("Destino: ") + campo("SeccFinal_Codigo") + QStringLiteral(" - ") + campo("SeccFinal_Nome"),
+    Job.print(7, 45,
+              QStringLiteral("Destino: ") + campo("SeccFinal_Codigo") + QStringLiteral(" - ") + campo("SeccFinal_Nome"),
               c17);
     Job.print(9, 1, ReplicateChar(QLatin1Char('-'), 80));
     Linha = 10;
@@ -228,71 +236,79 @@ void TFCadLinha::MontarImpressao(TextJob& Job, const QDateTime& Agora)
     };
 
     // The prefixes start at the body's first line, with no blank line before them.
-    secao(dsPrefixo, [&] { cabecalho("PREFIXO", true); },
-          [&] {
-              Job.print(Linha, 1, QStringLiteral("Veículo: ") + texto(dsPrefixo, "TipoVeiculo_Id"), c17);
-              Job.print(Linha, 10, QStringLiteral("Descrição do veículo: ") + texto(dsPrefixo, "TipoVeiculo_Descricao"), c17);
-              Job.print(Linha, 35, QStringLiteral("Categoria ZVD: ") + texto(dsPrefixo, "TipoVeiculo_CategoriaZVD"), c17);
-              Job.print(Linha, 48, QStringLiteral("Prefixo: ") + texto(dsPrefixo, "Prefixo"), c17);
-              Job.print(Linha, 63, QStringLiteral("Prefixo ANTT: ") + texto(dsPrefixo, "PrefixoANTT"), c17);
-          },
-          false);
-    secao(dsLinhaRota, [&] { cabecalho("ROTA", true); },
-          [&] {
-              Job.print(Linha, 1, QStringLiteral("Rota: ") + texto(dsLinhaRota, "Rota_Descricao"), c17);
-              Job.print(Linha, 25, QStringLiteral("Seccionamento inicial: ") + texto(dsLinhaRota, "SeccInicial_Nome"), c17);
-              Job.print(Linha, 55, QStringLiteral("Seccionamento final: ") + texto(dsLinhaRota, "SeccFinal_Nome"), c17);
-          },
-          false);
-    secao(dsVia, [&] { cabecalho("VIA", true); },
-          [&] { Job.print(Linha, 1, codigoNome(dsVia, "Seccionamento"), c17); }, false);
+    secao(
+        dsPrefixo, [&] { cabecalho("PREFIXO", true); },
+        [&] {
+            Job.print(Linha, 1, QStringLiteral("Veículo: ") + texto(dsPrefixo, "TipoVeiculo_Id"), c17);
+            Job.print(Linha, 10, QStringLiteral("Descrição do veículo: ") + texto(dsPrefixo, "TipoVeiculo_Descricao"),
+                      c17);
+            Job.print(Linha, 35, QStringLiteral("Categoria ZVD: ") + texto(dsPrefixo, "TipoVeiculo_CategoriaZVD"), c17);
+            Job.print(Linha, 48, QStringLiteral("Prefixo: ") + texto(dsPrefixo, "Prefixo"), c17);
+            Job.print(Linha, 63, QStringLiteral("Prefixo ANTT: ") + texto(dsPrefixo, "PrefixoANTT"), c17);
+        },
+        false);
+    secao(
+        dsLinhaRota, [&] { cabecalho("ROTA", true); },
+        [&] {
+            Job.print(Linha, 1, QStringLiteral("Rota: ") + texto(dsLinhaRota, "Rota_Descricao"), c17);
+            Job.print(Linha, 25, QStringLiteral("Seccionamento inicial: ") + texto(dsLinhaRota, "SeccInicial_Nome"),
+                      c17);
+            Job.print(Linha, 55, QStringLiteral("Seccionamento final: ") + texto(dsLinhaRota, "SeccFinal_Nome"), c17);
+        },
+        false);
+    secao(
+        dsVia, [&] { cabecalho("VIA", true); }, [&] { Job.print(Linha, 1, codigoNome(dsVia, "Seccionamento"), c17); },
+        false);
     if (!qryVigenciaTarifa->Active())
         qryVigenciaTarifa->Open();
-    secao(dsItinerario,
-          [&] {
-              cabecalho("ITINERÁRIOS", false);
-              tracos();
-              Job.print(Linha, 1, QStringLiteral("Seccionamento inicial"), c17);
-              Job.print(Linha++, 40, QStringLiteral("Seccionamento final"), c17);
-              tracos();
-          },
-          [&] {
-              Job.print(Linha, 1, codigoNome(dsItinerario, "SeccInicial"), c17);
-              Job.print(Linha, 40, codigoNome(dsItinerario, "SeccFinal"), c17);
-          },
-          true);
-    secao(dsEstadual,
-          [&] {
-              cabecalho("ESTADUAIS", true);
-              Job.print(Linha, 1, QStringLiteral("Código"), c17);
-              Job.print(Linha, 10, QStringLiteral("Origem"), c17);
-              Job.print(Linha++, 35, QStringLiteral("Destino"), c17);
-          },
-          [&] {
-              Job.print(Linha, 1, texto(dsEstadual, "LinhaRef_Codigo"), c17);
-              Job.print(Linha, 10, texto(dsEstadual, "SeccInicial_Nome"), c17);
-              Job.print(Linha, 35, texto(dsEstadual, "SeccFinal_Nome"), c17);
-          },
-          true);
-    secao(dsRecurso,
-          [&] {
-              cabecalho("RECURSOS", true);
-              tracos();
-              Job.print(Linha, 1, QStringLiteral("Origem x Destino"), c17);
-              Job.print(Linha, 30, QStringLiteral("Embarque x Desembarque"), c17);
-              Job.print(Linha, 60, QStringLiteral("Tipo de tarifa"), c17);
-              Job.print(Linha++, 70, QStringLiteral("Ativo?"), c17);
-              tracos();
-          },
-          [&] {
-              Job.print(Linha, 1, texto(dsRecurso, "OrigemDestino"), c17);
-              Job.print(Linha, 30, texto(dsRecurso, "EmbarqueDesembarque"), c17);
-              Job.print(Linha, 60, texto(dsRecurso, "TipoTarifa"), c17);
-              Job.print(Linha, 70,
-                        dsRecurso->FieldByName("Ativo").AsInteger() == 1 ? QStringLiteral("Sim") : QStringLiteral("Não"),
-                        c17);
-          },
-          true);
+    secao(
+        dsItinerario,
+        [&] {
+            cabecalho("ITINERÁRIOS", false);
+            tracos();
+            Job.print(Linha, 1, QStringLiteral("Seccionamento inicial"), c17);
+            Job.print(Linha++, 40, QStringLiteral("Seccionamento final"), c17);
+            tracos();
+        },
+        [&] {
+            Job.print(Linha, 1, codigoNome(dsItinerario, "SeccInicial"), c17);
+            Job.print(Linha, 40, codigoNome(dsItinerario, "SeccFinal"), c17);
+        },
+        true);
+    secao(
+        dsEstadual,
+        [&] {
+            cabecalho("ESTADUAIS", true);
+            Job.print(Linha, 1, QStringLiteral("Código"), c17);
+            Job.print(Linha, 10, QStringLiteral("Origem"), c17);
+            Job.print(Linha++, 35, QStringLiteral("Destino"), c17);
+        },
+        [&] {
+            Job.print(Linha, 1, texto(dsEstadual, "LinhaRef_Codigo"), c17);
+            Job.print(Linha, 10, texto(dsEstadual, "SeccInicial_Nome"), c17);
+            Job.print(Linha, 35, texto(dsEstadual, "SeccFinal_Nome"), c17);
+        },
+        true);
+    secao(
+        dsRecurso,
+        [&] {
+            cabecalho("RECURSOS", true);
+            tracos();
+            Job.print(Linha, 1, QStringLiteral("Origem x Destino"), c17);
+            Job.print(Linha, 30, QStringLiteral("Embarque x Desembarque"), c17);
+            Job.print(Linha, 60, QStringLiteral("Tipo de tarifa"), c17);
+            Job.print(Linha++, 70, QStringLiteral("Ativo?"), c17);
+            tracos();
+        },
+        [&] {
+            Job.print(Linha, 1, texto(dsRecurso, "OrigemDestino"), c17);
+            Job.print(Linha, 30, texto(dsRecurso, "EmbarqueDesembarque"), c17);
+            Job.print(Linha, 60, texto(dsRecurso, "TipoTarifa"), c17);
+            Job.print(Linha, 70,
+                      dsRecurso->FieldByName("Ativo").AsInteger() == 1 ? QStringLiteral("Sim") : QStringLiteral("Não"),
+                      c17);
+        },
+        true);
     Job.finish();
 }
 

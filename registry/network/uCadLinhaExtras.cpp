@@ -118,12 +118,13 @@ void TFCadLinha::construirPaginasExtras()
     dtsItinerarioEspecial->setObjectName(QStringLiteral("dtsItinerarioEspecial"));
 
     pagRecurso = MontarPagina(
-        this, {.Name = "pagRecurso",
-               .Title = "Recursos",
-               .Subtitle = "Cadastro e manutenção de itinerários com recurso nesta linha, apenas em um dos sentido.",
-               .Source = dtsRecurso,
-               .Rows = {{.Kind = ckNavigator, .Name = "navRecurso", .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsRefresh}},
-                        {.Kind = ckGrid, .Name = "cxGridRecurso"}}});
+        this,
+        {.Name = "pagRecurso",
+         .Title = "Recursos",
+         .Subtitle = "Cadastro e manutenção de itinerários com recurso nesta linha, apenas em um dos sentido.",
+         .Source = dtsRecurso,
+         .Rows = {{.Kind = ckNavigator, .Name = "navRecurso", .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsRefresh}},
+                  {.Kind = ckGrid, .Name = "cxGridRecurso"}}});
     auto* navRecurso = findChild<TKywwDBNavigator*>(QStringLiteral("navRecurso"));
     navRecursoAtivar = BotaoNavegador(this, navRecurso, "navRecursoAtivar", "Ativar todos", QStyle::SP_DialogYesButton);
     navRecursoAtivar->setHint(QStringLiteral("Ativar todos"));
@@ -132,8 +133,8 @@ void TFCadLinha::construirPaginasExtras()
         BotaoNavegador(this, navRecurso, "navRecursoDesativar", "Desativar todos", QStyle::SP_DialogNoButton);
     navRecursoDesativar->setHint(QStringLiteral("Desativar todos"));
     navRecursoDesativar->OnClick = [this](QObject*) { AtivarRecursos(false); };
-    navRecursoTipoTarifa =
-        BotaoNavegador(this, navRecurso, "navRecursoTipoTarifa", "Tipo tarifa todos", QStyle::SP_FileDialogDetailedView);
+    navRecursoTipoTarifa = BotaoNavegador(this, navRecurso, "navRecursoTipoTarifa", "Tipo tarifa todos",
+                                          QStyle::SP_FileDialogDetailedView);
     navRecursoTipoTarifa->setHint(QStringLiteral("Alterar o tipo de tarifa"));
     navRecursoTipoTarifa->OnClick = [this](QObject*) { TipoTarifaRecursos(); };
     cxGridRecurso = findChild<TKyDBGrid*>(QStringLiteral("cxGridRecurso"));
@@ -151,13 +152,15 @@ void TFCadLinha::construirPaginasExtras()
     });
 
     pagItinerarioEspecial = MontarPagina(
-        this, {.Name = "pagItinerarioEspecial",
-               .Title = "Itinerários Especiais",
-               .Subtitle = "Cadastro e manutenção de itinerários especiais da linha",
-               .Source = dtsItinerarioEspecial,
-               .Rows = {{.Kind = ckNavigator, .Name = "navItinerarioEspecial",
-                         .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                        {.Kind = ckGrid, .Name = "grdItinerarioEspecial", .Hint = "Pressione SHIFT+F3 para localizar"}}});
+        this,
+        {.Name = "pagItinerarioEspecial",
+         .Title = "Itinerários Especiais",
+         .Subtitle = "Cadastro e manutenção de itinerários especiais da linha",
+         .Source = dtsItinerarioEspecial,
+         .Rows = {{.Kind = ckNavigator,
+                   .Name = "navItinerarioEspecial",
+                   .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
+                  {.Kind = ckGrid, .Name = "grdItinerarioEspecial", .Hint = "Pressione SHIFT+F3 para localizar"}}});
     grdItinerarioEspecial = findChild<TKyDBGrid*>(QStringLiteral("grdItinerarioEspecial"));
     grdItinerarioEspecial->setBooleanFields({QStringLiteral("Ativa=1,0")});
     grdItinerarioEspecial->OnEditButtonClick = [this](TDBGrid&) { grdItinerarioEspecialEditButtonClick(); };
@@ -171,7 +174,8 @@ void TFCadLinha::construirPaginasExtras()
                .Title = "Aprov. simultâneo",
                .Subtitle = "Cadastro e manutenção de aproveitamento simultâneo da linha.",
                .Source = dtsAproveitamento,
-               .Rows = {{.Kind = ckNavigator, .Name = "navAproveitamento",
+               .Rows = {{.Kind = ckNavigator,
+                         .Name = "navAproveitamento",
                          .Buttons = {nbsInsert, nbsDelete, nbsPost, nbsCancel, nbsRefresh}},
                         {.Kind = ckGrid, .Name = "grdAproveitamento", .Hint = "Pressione SHIFT+F3 para localizar"}}});
     findChild<TKywwNavButton*>(QStringLiteral("navAproveitamentoNovo"))->setCaption(QStringLiteral("Nova"));
@@ -572,22 +576,20 @@ void TFCadLinha::AtivarRecursos(bool Ativo)
 {
     if (!ExecutarConfSenhaDlg())
         return;
-    alterarRecursos([this, Ativo](const std::vector<int>& ids) {
-        AlterarAtivoRecursos(*dsMestre->Connection(), ids, Ativo);
-    });
+    alterarRecursos(
+        [this, Ativo](const std::vector<int>& ids) { AlterarAtivoRecursos(*dsMestre->Connection(), ids, Ativo); });
 }
 
 void TFCadLinha::TipoTarifaRecursos()
 {
     QString tipo = QStringLiteral("Cheia");
-    if (!TKyRadioDlg::ClassExecute(QStringLiteral("Tipo de tarifa"), {QStringLiteral("Cheia"), QStringLiteral("Líquida")},
-                                   tipo))
+    if (!TKyRadioDlg::ClassExecute(QStringLiteral("Tipo de tarifa"),
+                                   {QStringLiteral("Cheia"), QStringLiteral("Líquida")}, tipo))
         return;
     if (!ExecutarConfSenhaDlg())
         return;
-    alterarRecursos([this, &tipo](const std::vector<int>& ids) {
-        AlterarTipoTarifaRecursos(*dsMestre->Connection(), ids, tipo);
-    });
+    alterarRecursos(
+        [this, &tipo](const std::vector<int>& ids) { AlterarTipoTarifaRecursos(*dsMestre->Connection(), ids, tipo); });
 }
 
 void TFCadLinha::ExportarRecursos()
@@ -652,7 +654,7 @@ void TFCadLinha::grdItinerarioEspecialEditButtonClick()
     if (!colunaDaGrade(grdItinerarioEspecial, {"SeccInicial_Codigo", "SeccFinal_Codigo"}))
         return;
     const QString ponta = grdItinerarioEspecial->SelectedField()->FieldName().startsWith(QLatin1String("SeccInicial"),
-                                                                                          Qt::CaseInsensitive)
+                                                                                         Qt::CaseInsensitive)
                               ? QStringLiteral("SeccInicial")
                               : QStringLiteral("SeccFinal");
     TSeccionamento s;
@@ -674,10 +676,10 @@ void TFCadLinha::grdAproveitamentoEditButtonClick()
     }
     if (!colunaDaGrade(grdAproveitamento, {"Origem_Codigo", "Destino_Codigo"}))
         return;
-    const QString ponta = grdAproveitamento->SelectedField()->FieldName().startsWith(QLatin1String("Origem"),
-                                                                                      Qt::CaseInsensitive)
-                              ? QStringLiteral("Origem")
-                              : QStringLiteral("Destino");
+    const QString ponta =
+        grdAproveitamento->SelectedField()->FieldName().startsWith(QLatin1String("Origem"), Qt::CaseInsensitive)
+            ? QStringLiteral("Origem")
+            : QStringLiteral("Destino");
     TSeccionamento s;
     if (GetBusca().Seccionamento(s, false))
         forcarSecao(*dsAproveitamento, ponta, s);

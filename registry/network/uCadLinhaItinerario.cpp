@@ -40,8 +40,14 @@ TKywwNavButton* botao(TFBase* form, const char* navegador, const char* nome, con
                           figura);
 }
 
-const char* const CamposLinhaRota[] = {"Id", "Linha_Id", "Rota_Id", "Rota_Descricao", "CompRotaInicial_Id",
-                                       "SeccInicial_Nome", "CompRotaFinal_Id", "SeccFinal_Nome"};
+const char* const CamposLinhaRota[] = {"Id",
+                                       "Linha_Id",
+                                       "Rota_Id",
+                                       "Rota_Descricao",
+                                       "CompRotaInicial_Id",
+                                       "SeccInicial_Nome",
+                                       "CompRotaFinal_Id",
+                                       "SeccFinal_Nome"};
 
 bool colunaSelecionada(TKyDBGrid* grid, const char* campo)
 {
@@ -54,13 +60,13 @@ bool colunaSelecionada(TKyDBGrid* grid, const char* campo)
 void TFCadLinha::construirPaginasItinerario()
 {
     const TSet<TKywwNavButtonStyle> nenhum = {nbsCustom};
-    pagLinhaRota = MontarPagina(this, {.Name = "pagLinhaRota",
-                                       .Title = "Rotas",
-                                       .Subtitle = "Cadastro e manutenção de trechos que compõem a linha.",
-                                       .Source = dtsLinhaRota,
-                                       .Rows = {{.Kind = ckNavigator, .Name = "navLinhaRota", .Buttons = nenhum},
-                                                {.Kind = ckGrid, .Name = "grdLinhaRota",
-                                                 .Hint = "Pressione SHIFT+F3 para localizar"}}});
+    pagLinhaRota = MontarPagina(
+        this, {.Name = "pagLinhaRota",
+               .Title = "Rotas",
+               .Subtitle = "Cadastro e manutenção de trechos que compõem a linha.",
+               .Source = dtsLinhaRota,
+               .Rows = {{.Kind = ckNavigator, .Name = "navLinhaRota", .Buttons = nenhum},
+                        {.Kind = ckGrid, .Name = "grdLinhaRota", .Hint = "Pressione SHIFT+F3 para localizar"}}});
     navLinhaRotaNova = botao(this, "navLinhaRota", "navLinhaRotaNova", "Nova", QStyle::SP_FileDialogNewFolder);
     navLinhaRotaExcluir = botao(this, "navLinhaRota", "navLinhaRotaExcluir", "Excluir", QStyle::SP_TrashIcon);
     navLinhaRotaSalvar = botao(this, "navLinhaRota", "navLinhaRotaSalvar", "Salvar", QStyle::SP_DialogSaveButton);
@@ -97,39 +103,57 @@ void TFCadLinha::construirPaginasItinerario()
     atalho(QKeySequence(Qt::Key_Insert), navLinhaRotaNova);
     atalho(QKeySequence(Qt::CTRL | Qt::Key_Delete), navLinhaRotaExcluir);
 
-    pagVia = MontarPagina(this, {.Name = "pagVia",
-                                 .Title = "Via",
-                                 .Subtitle = "Cadastro e manutenção de seccionamentos por onde a linha passa e quais "
-                                             "servem como pontos de referência.",
-                                 .Source = dtsVia,
-                                 .Rows = {{.Kind = ckNavigator, .Name = "navVia", .Buttons = {nbsRefresh}},
-                                          {.Kind = ckGrid, .Name = "grdVia",
-                                           .Hint = "Pressione SHIFT+F3 para localizar"}}});
+    pagVia =
+        MontarPagina(this, {.Name = "pagVia",
+                            .Title = "Via",
+                            .Subtitle = "Cadastro e manutenção de seccionamentos por onde a linha passa e quais "
+                                        "servem como pontos de referência.",
+                            .Source = dtsVia,
+                            .Rows = {{.Kind = ckNavigator, .Name = "navVia", .Buttons = {nbsRefresh}},
+                                     {.Kind = ckGrid, .Name = "grdVia", .Hint = "Pressione SHIFT+F3 para localizar"}}});
     botao(this, "navVia", "navViaAlterar", "Alterar", QStyle::SP_FileDialogContentsView)->OnClick = [this](QObject*) {
         ExecutarLinhaViaDlg(this, false);
     };
     findChild<TKyDBGrid*>(QStringLiteral("grdVia"))->setReadOnly(true);
 
-    pagItinerario = MontarPagina(this, {.Name = "pagItinerario",
-        .Title = "Itinerários",
-        .Subtitle = "Cadastro e manutenção de itinerários da linha.",
-        .Source = dtsItinerario,
-        .Rows = {
-            {.Kind = ckNavigator, .Name = "navItinerario", .Buttons = {nbsDelete, nbsRefresh}},
-            {.Kind = ckGrid, .Name = "grdItinerario", .Hint = "Pressione SHIFT+F3 para localizar"},
-            {.Kind = ckTabs, .Name = "tabDetalhes", .Rows = {
-                {.Kind = ckTab, .Name = "tabKmPiso", .Caption = "Km por piso", .Rows = {
-                    {.Kind = ckNavigator, .Name = "navKmPiso",
-                     .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}, .Source = dtsKmPiso},
-                    {.Kind = ckGrid, .Name = "grdKmPiso", .Hint = "Pressione SHIFT+F3 para localizar",
-                     .Source = dtsKmPiso}}},
-                {.Kind = ckTab, .Name = "tabAdicional", .Caption = "Adicionais de tarifa", .Rows = {
-                    {.Kind = ckNavigator, .Name = "navAdicional",
-                     .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}, .Source = dtsAdicional},
-                    {.Kind = ckGrid, .Name = "grdAdicional", .Hint = "Pressione SHIFT+F3 para localizar",
-                     .Source = dtsAdicional}}},
-            }},
-        }});
+    pagItinerario =
+        MontarPagina(this, {.Name = "pagItinerario",
+                            .Title = "Itinerários",
+                            .Subtitle = "Cadastro e manutenção de itinerários da linha.",
+                            .Source = dtsItinerario,
+                            .Rows = {
+                                {.Kind = ckNavigator, .Name = "navItinerario", .Buttons = {nbsDelete, nbsRefresh}},
+                                {.Kind = ckGrid, .Name = "grdItinerario", .Hint = "Pressione SHIFT+F3 para localizar"},
+                                {.Kind = ckTabs,
+                                 .Name = "tabDetalhes",
+                                 .Rows =
+                                     {
+                                         {.Kind = ckTab,
+                                          .Name = "tabKmPiso",
+                                          .Caption = "Km por piso",
+                                          .Rows = {{.Kind = ckNavigator,
+                                                    .Name = "navKmPiso",
+                                                    .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel,
+                                                                nbsRefresh},
+                                                    .Source = dtsKmPiso},
+                                                   {.Kind = ckGrid,
+                                                    .Name = "grdKmPiso",
+                                                    .Hint = "Pressione SHIFT+F3 para localizar",
+                                                    .Source = dtsKmPiso}}},
+                                         {.Kind = ckTab,
+                                          .Name = "tabAdicional",
+                                          .Caption = "Adicionais de tarifa",
+                                          .Rows = {{.Kind = ckNavigator,
+                                                    .Name = "navAdicional",
+                                                    .Buttons = {nbsInsert, nbsDelete,
+                                                                nbsEdit, nbsPost, nbsCancel, nbsRefresh},
+                                                    .Source = dtsAdicional},
+                                                   {.Kind = ckGrid,
+                                                    .Name = "grdAdicional",
+                                                    .Hint = "Pressione SHIFT+F3 para localizar",
+                                                    .Source = dtsAdicional}}},
+                                     }},
+                            }});
     botao(this, "navItinerario", "navItinerarioAlterar", "Alterar", QStyle::SP_FileDialogContentsView)->OnClick =
         [this](QObject*) { AlterarItinerarios(); };
     TKywwNavButton* limpar = botao(this, "navItinerario", "navItinerarioLimpar", "Limpar", QStyle::SP_TrashIcon);
@@ -154,14 +178,14 @@ void TFCadLinha::construirPaginasItinerario()
     // The toll points come between the itineraries and the state lines.
     construirPaginaPracaPedagio();
 
-    pagEstadual = MontarPagina(this, {.Name = "pagEstadual",
-                                      .Title = "Estaduais",
-                                      .Subtitle = "Cadastro e manutenção de linhas estaduais por onde passa a linha "
-                                                  "federal.",
-                                      .Source = dtsEstadual,
-                                      .Rows = {{.Kind = ckNavigator, .Name = "navEstadual", .Buttons = {nbsRefresh}},
-                                               {.Kind = ckGrid, .Name = "grdEstadual",
-                                                .Hint = "Pressione SHIFT+F3 para localizar"}}});
+    pagEstadual = MontarPagina(
+        this, {.Name = "pagEstadual",
+               .Title = "Estaduais",
+               .Subtitle = "Cadastro e manutenção de linhas estaduais por onde passa a linha "
+                           "federal.",
+               .Source = dtsEstadual,
+               .Rows = {{.Kind = ckNavigator, .Name = "navEstadual", .Buttons = {nbsRefresh}},
+                        {.Kind = ckGrid, .Name = "grdEstadual", .Hint = "Pressione SHIFT+F3 para localizar"}}});
     botao(this, "navEstadual", "navEstadualAlterar", "Alterar", QStyle::SP_FileDialogContentsView)->OnClick =
         [this](QObject*) { ExecutarLinhaEstadualDlg(this); };
     findChild<TKyDBGrid*>(QStringLiteral("grdEstadual"))->setReadOnly(true);
@@ -583,8 +607,8 @@ void TFCadLinha::SalvarLinhaRota()
             dsLinhaRota->Open();
         dsLinhaRota->First();
         while (!dsLinhaRota->Eof()) {
-            if (cdsLinhaRota->Lookup(QStringLiteral("Id"), {dsLinhaRota->FieldByName("Id").Value()},
-                                     QStringLiteral("IdTemp"))
+            if (cdsLinhaRota
+                    ->Lookup(QStringLiteral("Id"), {dsLinhaRota->FieldByName("Id").Value()}, QStringLiteral("IdTemp"))
                     .isNullOrUnassigned())
                 dsLinhaRota->Delete();
             else
@@ -731,16 +755,19 @@ void TFCadLinha::ExcluirTarifaManual(int ItinerarioLinha_Id)
 {
     if (!PermitidoRede("actPermiteExcluirTarifaManualItinerarioLinha"))
         return;
-    if (KyScalar(*dsMestre->Connection(),
-                 QStringLiteral("SELECT EXISTS(SELECT 1 FROM TarifaManual WHERE ItinerarioLinha_Id = :ItinerarioLinha_Id)"),
-                 {{"ItinerarioLinha_Id", ItinerarioLinha_Id}})
+    if (KyScalar(
+            *dsMestre->Connection(),
+            QStringLiteral("SELECT EXISTS(SELECT 1 FROM TarifaManual WHERE ItinerarioLinha_Id = :ItinerarioLinha_Id)"),
+            {{"ItinerarioLinha_Id", ItinerarioLinha_Id}})
             .toInt()
         == 0)
         return;
-    if (!ConfirmMsg(QStringLiteral("Existem(ns) tarifa manual vinculada ao itinerário\r\nDeseja excluir a tarifa manual?")))
+    if (!ConfirmMsg(
+            QStringLiteral("Existem(ns) tarifa manual vinculada ao itinerário\r\nDeseja excluir a tarifa manual?")))
         return;
     SqlTransaction tx(*dsMestre->Connection());
-    KyExecSQL(*dsMestre->Connection(), QStringLiteral("DELETE FROM TarifaManual WHERE ItinerarioLinha_Id = :ItinerarioLinha_Id"),
+    KyExecSQL(*dsMestre->Connection(),
+              QStringLiteral("DELETE FROM TarifaManual WHERE ItinerarioLinha_Id = :ItinerarioLinha_Id"),
               {{"ItinerarioLinha_Id", ItinerarioLinha_Id}});
     tx.commit();
 }
@@ -826,8 +853,8 @@ void TFCadLinha::grdAdicionalEditButtonClick()
     if (!colunaSelecionada(grdAdicional, "Tipo_Id"))
         return;
     TTipoAdicionalTarifa t;
-    if (!GetBusca().TipoAdicionalTarifa(t, true,
-                                        QStringLiteral("NOT TipoAdicionalTarifa.Seguro  AND TipoAdicionalTarifa.Id NOT IN (4, 5)")))
+    if (!GetBusca().TipoAdicionalTarifa(
+            t, true, QStringLiteral("NOT TipoAdicionalTarifa.Seguro  AND TipoAdicionalTarifa.Id NOT IN (4, 5)")))
         return;
     dsAdicional->EnsureEditing();
     dsAdicional->ForceValue(QStringLiteral("Tipo_Id"), Variant(t.Id));

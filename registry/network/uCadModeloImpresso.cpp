@@ -2,8 +2,8 @@
 
 #include "KyFormUtils.h"
 
-TFCadCodigoImpresso::TFCadCodigoImpresso(QWidget* AOwner, const char* Tabela, const char* Titulo,
-                                         const char* SubTitulo, int ContextoAjudaPagina)
+TFCadCodigoImpresso::TFCadCodigoImpresso(QWidget* AOwner, const char* Tabela, const char* Titulo, const char* SubTitulo,
+                                         int ContextoAjudaPagina)
     : TFBaseAssDBGrid(AOwner), FTabela(Tabela)
 {
     setWindowTitle(QString::fromUtf8(Titulo));
@@ -24,15 +24,21 @@ void TFCadCodigoImpresso::Preparar()
     TFBaseAssDBGrid::Preparar();
     const TKyMetaFieldFlags exigido = ffInsert | ffModify | ffRequired | ffHistory;
     dsMestre->setIdField(QStringLiteral("Id"));
-    dsMestre->Metadata().Describe({.TableName = FTabela, .Order = "Codigo"},
-                                  {
-                                      {.FieldName = "Id", .DataType = ftInteger, .DisplayWidth = 8,
-                                       .Flags = ffKey | ffReadOnly},
-                                      {.FieldName = "Codigo", .DataType = ftString, .DisplayLabel = "Código",
-                                       .DisplayWidth = 10, .Flags = exigido},
-                                      {.FieldName = "Descricao", .DataType = ftString, .DisplayLabel = "Descrição",
-                                       .DisplayWidth = 40, .Flags = exigido},
-                                  });
+    dsMestre->Metadata().Describe(
+        {.TableName = FTabela, .Order = "Codigo"},
+        {
+            {.FieldName = "Id", .DataType = ftInteger, .DisplayWidth = 8, .Flags = ffKey | ffReadOnly},
+            {.FieldName = "Codigo",
+             .DataType = ftString,
+             .DisplayLabel = "Código",
+             .DisplayWidth = 10,
+             .Flags = exigido},
+            {.FieldName = "Descricao",
+             .DataType = ftString,
+             .DisplayLabel = "Descrição",
+             .DisplayWidth = 40,
+             .Flags = exigido},
+        });
     dsMestre->Open();
 }
 

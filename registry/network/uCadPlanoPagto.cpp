@@ -66,8 +66,10 @@ TFCadPlanoPagto::TFCadPlanoPagto(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                         {.Kind = ckGrid, .Name = "grdParcela"}}});
     navParcela = findChild<TKywwDBNavigator*>(QStringLiteral("navParcela"));
     navParcelaSalvar = BotaoNavegador(this, navParcela, "navParcelaSalvar", "Salvar", QStyle::SP_DialogSaveButton);
-    navParcelaCancelar = BotaoNavegador(this, navParcela, "navParcelaCancelar", "Cancelar", QStyle::SP_DialogCancelButton);
-    navParcelaAtualizar = BotaoNavegador(this, navParcela, "navParcelaAtualizar", "Atualizar", QStyle::SP_BrowserReload);
+    navParcelaCancelar =
+        BotaoNavegador(this, navParcela, "navParcelaCancelar", "Cancelar", QStyle::SP_DialogCancelButton);
+    navParcelaAtualizar =
+        BotaoNavegador(this, navParcela, "navParcelaAtualizar", "Atualizar", QStyle::SP_BrowserReload);
     navParcelaSalvar->OnClick = [this](QObject*) { SalvarParcelas(); };
     navParcelaCancelar->OnClick = [this](QObject*) { navParcelaCancelarClick(); };
     navParcelaAtualizar->OnClick = [this](QObject*) { navParcelaAtualizarClick(); };
@@ -168,7 +170,9 @@ void TFCadPlanoPagto::Preparar()
         cdsParcela->Close();
         AtualizarBotoesParcela();
     };
-    dsParcela->BeforePost = [this](DataSet&) { dsParcela->ForceValue(QStringLiteral("PlanoPagto_Id"), Variant(planoAtual())); };
+    dsParcela->BeforePost = [this](DataSet&) {
+        dsParcela->ForceValue(QStringLiteral("PlanoPagto_Id"), Variant(planoAtual()));
+    };
 
     cdsParcela->BeforeInsert = [this](DataSet&) {
         if (!FCarregando)

@@ -29,15 +29,15 @@ TFCadPracaPedagio::TFCadPracaPedagio(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     dsPedagio->setObjectName(QStringLiteral("dsPedagio"));
     dtsPedagio = new TKyDataSource(dsPedagio, this);
     dtsPedagio->setObjectName(QStringLiteral("dtsPedagio"));
-    pagPracaPedagio = MontarPagina(
-        this, {.Name = "pagPracaPedagio",
-               .Title = "Praça de pedágio",
-               .Subtitle = "Cadastro e manutenção do valor do pedágio cobrado por eixo.",
-               .Source = dtsPedagio,
-               .Rows = {{.Kind = ckNavigator,
-                         .Name = "navPedagio",
-                         .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                        {.Kind = ckGrid, .Name = "grdPedagio"}}});
+    pagPracaPedagio =
+        MontarPagina(this, {.Name = "pagPracaPedagio",
+                            .Title = "Praça de pedágio",
+                            .Subtitle = "Cadastro e manutenção do valor do pedágio cobrado por eixo.",
+                            .Source = dtsPedagio,
+                            .Rows = {{.Kind = ckNavigator,
+                                      .Name = "navPedagio",
+                                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
+                                     {.Kind = ckGrid, .Name = "grdPedagio"}}});
     navPedagio = findChild<TKywwDBNavigator*>(QStringLiteral("navPedagio"));
     grdPedagio = findChild<TKyDBGrid*>(QStringLiteral("grdPedagio"));
 }
@@ -57,29 +57,48 @@ void TFCadPracaPedagio::Preparar()
         {.TableName = "PracaPedagio", .Filter = "PracaPedagio.Id IS NULL", .Order = "PracaPedagio.Id"},
         {
             {.FieldName = "Id", .Origin = "PracaPedagio.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly},
-            {.FieldName = "Descricao", .Origin = "PracaPedagio.Descricao", .DataType = ftString,
-             .DisplayLabel = "Descrição", .Flags = editado},
-            {.FieldName = "Ativo", .Origin = "PracaPedagio.Ativo", .DataType = ftSmallint, .DisplayLabel = "Ativo",
-             .DefaultValue = 1, .Flags = editado},
+            {.FieldName = "Descricao",
+             .Origin = "PracaPedagio.Descricao",
+             .DataType = ftString,
+             .DisplayLabel = "Descrição",
+             .Flags = editado},
+            {.FieldName = "Ativo",
+             .Origin = "PracaPedagio.Ativo",
+             .DataType = ftSmallint,
+             .DisplayLabel = "Ativo",
+             .DefaultValue = 1,
+             .Flags = editado},
         });
 
     dsPedagio->setConnection(dsMestre->Connection());
     dsPedagio->setIdField(QStringLiteral("Id"));
     dsPedagio->setRefreshType(rtAll);
-    dsPedagio->Metadata().Describe(
-        {.TableName = "PracaPedagioItem",
-         .ConstFilter = "PracaPedagio_Id = :PracaPedagio_Id",
-         .Order = "PracaPedagioItem.DataVigencia"},
-        {
-            {.FieldName = "Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly | ffHide},
-            {.FieldName = "PracaPedagio_Id", .DataType = ftInteger, .Flags = ffInsert | ffReadOnly | ffHide | ffHistory},
-            {.FieldName = "ValorIda", .DataType = ftCurrency, .DisplayFormat = "#,##0.00", .DisplayLabel = "Valor ida",
-             .DisplayWidth = 12, .Flags = editado},
-            {.FieldName = "ValorVolta", .DataType = ftCurrency, .DisplayFormat = "#,##0.00", .DisplayLabel = "Valor volta",
-             .DisplayWidth = 12, .Flags = editado},
-            {.FieldName = "DataVigencia", .DataType = ftDate, .DisplayLabel = "Vigência", .DisplayWidth = 11,
-             .Flags = editado},
-        });
+    dsPedagio->Metadata().Describe({.TableName = "PracaPedagioItem",
+                                    .ConstFilter = "PracaPedagio_Id = :PracaPedagio_Id",
+                                    .Order = "PracaPedagioItem.DataVigencia"},
+                                   {
+                                       {.FieldName = "Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly | ffHide},
+                                       {.FieldName = "PracaPedagio_Id",
+                                        .DataType = ftInteger,
+                                        .Flags = ffInsert | ffReadOnly | ffHide | ffHistory},
+                                       {.FieldName = "ValorIda",
+                                        .DataType = ftCurrency,
+                                        .DisplayFormat = "#,##0.00",
+                                        .DisplayLabel = "Valor ida",
+                                        .DisplayWidth = 12,
+                                        .Flags = editado},
+                                       {.FieldName = "ValorVolta",
+                                        .DataType = ftCurrency,
+                                        .DisplayFormat = "#,##0.00",
+                                        .DisplayLabel = "Valor volta",
+                                        .DisplayWidth = 12,
+                                        .Flags = editado},
+                                       {.FieldName = "DataVigencia",
+                                        .DataType = ftDate,
+                                        .DisplayLabel = "Vigência",
+                                        .DisplayWidth = 11,
+                                        .Flags = editado},
+                                   });
     dsPedagio->Params().Add(QStringLiteral("PracaPedagio_Id"));
     // A refresh reopens the dataset: the plaza is set again each time.
     dsPedagio->BeforeOpen = [this](DataSet&) {

@@ -65,23 +65,37 @@ void TFCadRegistroSimples::Preparar()
             {.TableName = FRegistro.Tabela},
             {
                 {.FieldName = "Id", .Origin = "Id", .DataType = ftInteger, .Flags = ffKey | ffHide},
-                {.FieldName = "Codigo", .Origin = "Codigo", .DataType = ftString, .DisplayLabel = "Código",
-                 .DisplayWidth = 10, .Flags = editado},
-                {.FieldName = "Descricao", .Origin = "Descricao", .DataType = ftString, .DisplayLabel = "Descrição",
-                 .DisplayWidth = 58, .Flags = editado},
+                {.FieldName = "Codigo",
+                 .Origin = "Codigo",
+                 .DataType = ftString,
+                 .DisplayLabel = "Código",
+                 .DisplayWidth = 10,
+                 .Flags = editado},
+                {.FieldName = "Descricao",
+                 .Origin = "Descricao",
+                 .DataType = ftString,
+                 .DisplayLabel = "Descrição",
+                 .DisplayWidth = 58,
+                 .Flags = editado},
             });
     } else {
         // The key is the database's: shown, never typed.
         const QByteArray id = QByteArray(FRegistro.Tabela) + ".Id";
         const QByteArray descricao = QByteArray(FRegistro.Tabela) + ".Descricao";
-        dsMestre->Metadata().Describe({.TableName = FRegistro.Tabela},
-                                      {
-                                          {.FieldName = "Id", .Origin = id.constData(), .DataType = ftInteger,
-                                           .DisplayLabel = "Id", .DisplayWidth = 6, .Flags = ffKey | ffReadOnly},
-                                          {.FieldName = "Descricao", .Origin = descricao.constData(),
-                                           .DataType = ftString, .DisplayLabel = "Descrição", .DisplayWidth = 55,
-                                           .Flags = editado},
-                                      });
+        dsMestre->Metadata().Describe({.TableName = FRegistro.Tabela}, {
+                                                                           {.FieldName = "Id",
+                                                                            .Origin = id.constData(),
+                                                                            .DataType = ftInteger,
+                                                                            .DisplayLabel = "Id",
+                                                                            .DisplayWidth = 6,
+                                                                            .Flags = ffKey | ffReadOnly},
+                                                                           {.FieldName = "Descricao",
+                                                                            .Origin = descricao.constData(),
+                                                                            .DataType = ftString,
+                                                                            .DisplayLabel = "Descrição",
+                                                                            .DisplayWidth = 55,
+                                                                            .Flags = editado},
+                                                                       });
     }
     dsMestre->Open();
 }

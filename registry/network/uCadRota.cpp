@@ -78,13 +78,14 @@ TFCadRota::TFCadRota(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     navComplementoNovo = navComplemento->Button(nbsInsert);
     navComplementoExcluir = navComplemento->Button(nbsDelete);
     navComplementoAlterar = navComplemento->Button(nbsEdit);
-    navComplementoSalvar = BotaoNavegador(this, navComplemento, "navComplementoSalvar", "Salvar", QStyle::SP_DialogSaveButton);
+    navComplementoSalvar =
+        BotaoNavegador(this, navComplemento, "navComplementoSalvar", "Salvar", QStyle::SP_DialogSaveButton);
     navComplementoCancelar =
         BotaoNavegador(this, navComplemento, "navComplementoCancelar", "Cancelar", QStyle::SP_DialogCancelButton);
     navComplementoAtualizar =
         BotaoNavegador(this, navComplemento, "navComplementoAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navComplementoAjustar =
-        BotaoNavegador(this, navComplemento, "navComplementoAjustar", "Ajustar percurso", QStyle::SP_FileDialogDetailedView);
+    navComplementoAjustar = BotaoNavegador(this, navComplemento, "navComplementoAjustar", "Ajustar percurso",
+                                           QStyle::SP_FileDialogDetailedView);
     navComplementoKmTempo =
         BotaoNavegador(this, navComplemento, "navComplementoKmTempo", "Km e tempo", QStyle::SP_FileDialogInfoView);
     navComplementoVerificar =
@@ -128,12 +129,22 @@ void TFCadRota::Preparar()
     dsMestre->setRefreshType(rtAll);
     dsMestre->Metadata().Describe({.TableName = "Rota", .Filter = "Rota.Id IS NULL", .Order = "Rota.Tipo"},
                                   {
-                                      {.FieldName = "Id", .Origin = "Rota.Id", .DataType = ftInteger,
-                                       .DisplayLabel = "Código", .Flags = ffKey | ffReadOnly},
-                                      {.FieldName = "Descricao", .Origin = "Rota.Descricao", .DataType = ftString,
-                                       .DisplayLabel = "Descrição", .Flags = editado | ffRequired},
-                                      {.FieldName = "Tipo", .Origin = "Rota.Tipo", .DataType = ftString,
-                                       .DisplayLabel = "Tipo", .DefaultValue = "Rodoviário", .Flags = editado},
+                                      {.FieldName = "Id",
+                                       .Origin = "Rota.Id",
+                                       .DataType = ftInteger,
+                                       .DisplayLabel = "Código",
+                                       .Flags = ffKey | ffReadOnly},
+                                      {.FieldName = "Descricao",
+                                       .Origin = "Rota.Descricao",
+                                       .DataType = ftString,
+                                       .DisplayLabel = "Descrição",
+                                       .Flags = editado | ffRequired},
+                                      {.FieldName = "Tipo",
+                                       .Origin = "Rota.Tipo",
+                                       .DataType = ftString,
+                                       .DisplayLabel = "Tipo",
+                                       .DefaultValue = "Rodoviário",
+                                       .Flags = editado},
                                   });
     dsMestre->AfterUpdate = [this](DataSet&, TUpdateKind kind) {
         if (kind != ukInsert && DM)
@@ -150,26 +161,46 @@ void TFCadRota::Preparar()
          .ConstFilter = "ComplementoRota.Rota_Id = :Rota_Id",
          .Order = "ComplementoRota.KmPercurso"},
         {
-            {.FieldName = "Id", .Origin = "ComplementoRota.Id", .DataType = ftInteger,
+            {.FieldName = "Id",
+             .Origin = "ComplementoRota.Id",
+             .DataType = ftInteger,
              .Flags = ffKey | ffReadOnly | ffHide},
-            {.FieldName = "Rota_Id", .Origin = "ComplementoRota.Rota_Id", .DataType = ftInteger,
+            {.FieldName = "Rota_Id",
+             .Origin = "ComplementoRota.Rota_Id",
+             .DataType = ftInteger,
              .Flags = ffInsert | ffReadOnly | ffHide | ffHistory},
-            {.FieldName = "Seccionamento_Id", .Origin = "ComplementoRota.Seccionamento_Id", .DataType = ftInteger,
+            {.FieldName = "Seccionamento_Id",
+             .Origin = "ComplementoRota.Seccionamento_Id",
+             .DataType = ftInteger,
              .Flags = ffInsert | ffModify | ffReadOnly | ffHide | ffHistory},
-            {.FieldName = "Seccionamento_Codigo", .Origin = "Seccionamento.Codigo", .DataType = ftString,
+            {.FieldName = "Seccionamento_Codigo",
+             .Origin = "Seccionamento.Codigo",
+             .DataType = ftString,
              .Flags = ffReadOnly},
-            {.FieldName = "Seccionamento_Nome", .Origin = "Seccionamento.Nome", .DataType = ftString,
+            {.FieldName = "Seccionamento_Nome",
+             .Origin = "Seccionamento.Nome",
+             .DataType = ftString,
              .Flags = ffReadOnly},
             {.FieldName = "KmPercurso", .Origin = "ComplementoRota.KmPercurso", .DataType = ftFloat, .Flags = parada},
-            {.FieldName = "KmDesvioChegada", .Origin = "ComplementoRota.KmDesvioChegada", .DataType = ftFloat,
+            {.FieldName = "KmDesvioChegada",
+             .Origin = "ComplementoRota.KmDesvioChegada",
+             .DataType = ftFloat,
              .Flags = parada},
-            {.FieldName = "KmDesvioSaida", .Origin = "ComplementoRota.KmDesvioSaida", .DataType = ftFloat,
+            {.FieldName = "KmDesvioSaida",
+             .Origin = "ComplementoRota.KmDesvioSaida",
+             .DataType = ftFloat,
              .Flags = parada},
-            {.FieldName = "TempoPercurso", .Origin = "ComplementoRota.TempoPercurso", .DataType = ftInteger,
+            {.FieldName = "TempoPercurso",
+             .Origin = "ComplementoRota.TempoPercurso",
+             .DataType = ftInteger,
              .Flags = parada},
-            {.FieldName = "TempoDesvioChegada", .Origin = "ComplementoRota.TempoDesvioChegada",
-             .DataType = ftInteger, .Flags = parada},
-            {.FieldName = "TempoDesvioSaida", .Origin = "ComplementoRota.TempoDesvioSaida", .DataType = ftInteger,
+            {.FieldName = "TempoDesvioChegada",
+             .Origin = "ComplementoRota.TempoDesvioChegada",
+             .DataType = ftInteger,
+             .Flags = parada},
+            {.FieldName = "TempoDesvioSaida",
+             .Origin = "ComplementoRota.TempoDesvioSaida",
+             .DataType = ftInteger,
              .Flags = parada},
         });
     dsComplemento->Params().Add(QStringLiteral("Rota_Id"));

@@ -31,10 +31,15 @@ void TFCadTabela::Preparar()
     dsMestre->setIdField(QStringLiteral("Id"));
     dsMestre->Metadata().Describe({.TableName = tabela.constData(), .Order = "Id"},
                                   {
-                                      {.FieldName = "Id", .DataType = ftInteger, .DisplayLabel = "Código",
-                                       .DisplayWidth = 7, .Flags = ffKey | ffReadOnly},
-                                      {.FieldName = campo.constData(), .DataType = ftString,
-                                       .DisplayLabel = rotulo.constData(), .DisplayWidth = FLarguraNome,
+                                      {.FieldName = "Id",
+                                       .DataType = ftInteger,
+                                       .DisplayLabel = "Código",
+                                       .DisplayWidth = 7,
+                                       .Flags = ffKey | ffReadOnly},
+                                      {.FieldName = campo.constData(),
+                                       .DataType = ftString,
+                                       .DisplayLabel = rotulo.constData(),
+                                       .DisplayWidth = FLarguraNome,
                                        .Flags = ffInsert | ffModify | ffRequired | ffHistory},
                                   });
     dsMestre->Open();

@@ -93,7 +93,8 @@ void TFConsKmTempo::Preparar()
         cdsResultado->FieldByName(campo("Km", g)).setDisplayFormat(QStringLiteral("#,##0.0"));
         cdsResultado->FieldByName(campo("Tempo", g)).OnGetText = std::bind_front(&TEvento::MinutoGetText, &GetEvento());
         cdsResultado->FieldByName(campo("Veloc", g)).OnGetText = [](Field& f, QString& texto, bool) {
-            texto = f.IsNull() ? QString() : FormatFloat(QStringLiteral("#,##0"), f.AsFloat()) + QStringLiteral(" km/h");
+            texto =
+                f.IsNull() ? QString() : FormatFloat(QStringLiteral("#,##0"), f.AsFloat()) + QStringLiteral(" km/h");
         };
     }
     rgpOpcao->setItemIndex(0);
@@ -104,13 +105,12 @@ void TFConsKmTempo::Carregar(DataSet& Dados)
 {
     std::vector<TParadaKmTempo> paradas;
     for (Dados.First(); !Dados.Eof(); Dados.Next())
-        paradas.push_back({Dados.FieldByName("Codigo").AsString(), Dados.FieldByName("Nome").AsString(),
-                           Dados.FieldByName("KmPercurso").AsFloat(), Dados.FieldByName("KmDesvioChegada").AsFloat(),
-                           Dados.FieldByName("KmParada").AsFloat(), Dados.FieldByName("KmDesvioSaida").AsFloat(),
-                           Dados.FieldByName("TempoPercurso").AsInteger(),
-                           Dados.FieldByName("TempoDesvioChegada").AsInteger(),
-                           Dados.FieldByName("TempoParada").AsInteger(),
-                           Dados.FieldByName("TempoDesvioSaida").AsInteger()});
+        paradas.push_back(
+            {Dados.FieldByName("Codigo").AsString(), Dados.FieldByName("Nome").AsString(),
+             Dados.FieldByName("KmPercurso").AsFloat(), Dados.FieldByName("KmDesvioChegada").AsFloat(),
+             Dados.FieldByName("KmParada").AsFloat(), Dados.FieldByName("KmDesvioSaida").AsFloat(),
+             Dados.FieldByName("TempoPercurso").AsInteger(), Dados.FieldByName("TempoDesvioChegada").AsInteger(),
+             Dados.FieldByName("TempoParada").AsInteger(), Dados.FieldByName("TempoDesvioSaida").AsInteger()});
     DisabledControls quieto(*cdsResultado);
     cdsResultado->EmptyDataSet();
     for (const TLinhaKmTempo& l : CalcularKmTempo(paradas)) {

@@ -140,13 +140,12 @@ void TFConsPedagio::CarregarPedagio()
         edtTipoVeiculo_Id->IsNull() ? BuscarTiposVeiculoLinha() : std::vector<int>{edtTipoVeiculo_Id->AsInteger()};
     TFiltroPedagio filtro{
         .Empresa_Codigo = edtEmpresa_Codigo->Text(),
-        .PoderConcedente_Id = edtPoderConcedente_Id->IsNull() ? std::nullopt
-                                                              : std::optional(edtPoderConcedente_Id->AsInteger()),
+        .PoderConcedente_Id =
+            edtPoderConcedente_Id->IsNull() ? std::nullopt : std::optional(edtPoderConcedente_Id->AsInteger()),
         .Linha_Codigo = edtLinha_Codigo->Text(),
         .SeccInicial_Codigo = edtSeccInicial_Codigo->Text(),
         .SeccFinal_Codigo = edtSeccFinal_Codigo->Text(),
-        .DataVigencia = cbxDataVigencia->Text().isEmpty() ? std::nullopt
-                                                          : std::optional(edtDataVigencia->date()),
+        .DataVigencia = cbxDataVigencia->Text().isEmpty() ? std::nullopt : std::optional(edtDataVigencia->date()),
     };
     for (int tipo : tipos) {
         auto q = ConsultarPedagio(DM->Connection, filtro, tipo);

@@ -81,8 +81,8 @@ TFFiltroItinerarioDlg::TFFiltroItinerarioDlg(QWidget* AOwner) : TFBaseAssMap(AOw
     pagina->setContentsMargins(0, 0, 0, 0);
     pagina->addWidget(painel, 1);
 
-    QWidget* ordem[] = {edtLinha_Codigo,       edtEmpresa_Codigo,   edtPoderConcedente_Id, edtSeccInicial_Codigo,
-                        edtSeccFinal_Codigo,   edtTipoVeiculo_Id,   cbxDataVigencia};
+    QWidget* ordem[] = {edtLinha_Codigo,     edtEmpresa_Codigo, edtPoderConcedente_Id, edtSeccInicial_Codigo,
+                        edtSeccFinal_Codigo, edtTipoVeiculo_Id, cbxDataVigencia};
     for (std::size_t i = 1; i < std::size(ordem); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
     setActiveControl(edtLinha_Codigo->Editor());
@@ -129,10 +129,10 @@ void TFFiltroItinerarioDlg::edtPoderConcedente_IdValidate()
         cbxDataVigencia->setText(QString());
         return;
     }
-    edtPoderConcedente_Descricao->setText(KyScalar(DM->Connection,
-                                                   QStringLiteral("SELECT Descricao FROM PoderConcedente WHERE Id = :Id"),
-                                                   {{"Id", edtPoderConcedente_Id->AsInteger()}})
-                                              .toString());
+    edtPoderConcedente_Descricao->setText(
+        KyScalar(DM->Connection, QStringLiteral("SELECT Descricao FROM PoderConcedente WHERE Id = :Id"),
+                 {{"Id", edtPoderConcedente_Id->AsInteger()}})
+            .toString());
     CarregarVigencias();
 }
 
@@ -160,11 +160,12 @@ void TFFiltroItinerarioDlg::edtLinha_CodigoValidate()
 void TFFiltroItinerarioDlg::secaoValidate(TKyComboEdit* Codigo, TKyEdit* Nome)
 {
     const QString cod = Codigo->Text();
-    Nome->setText(cod.isEmpty() ? QString()
-                                : KyScalar(DM->Connection,
-                                           QStringLiteral("SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo LIMIT 1"),
-                                           {{"Codigo", cod}})
-                                      .toString());
+    Nome->setText(cod.isEmpty()
+                      ? QString()
+                      : KyScalar(DM->Connection,
+                                 QStringLiteral("SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo LIMIT 1"),
+                                 {{"Codigo", cod}})
+                            .toString());
 }
 
 void TFFiltroItinerarioDlg::edtSeccInicial_CodigoValidate()
@@ -179,16 +180,17 @@ void TFFiltroItinerarioDlg::edtSeccFinal_CodigoValidate()
 
 void TFFiltroItinerarioDlg::edtTipoVeiculo_IdValidate()
 {
-    edtTipoVeiculo_Descricao->setText(edtTipoVeiculo_Id->IsNull()
-                                          ? QString()
-                                          : BuscarDescricaoTipoVeiculo(edtLinha_Codigo->Text(),
-                                                                       edtTipoVeiculo_Id->AsInteger()));
+    edtTipoVeiculo_Descricao->setText(
+        edtTipoVeiculo_Id->IsNull()
+            ? QString()
+            : BuscarDescricaoTipoVeiculo(edtLinha_Codigo->Text(), edtTipoVeiculo_Id->AsInteger()));
 }
 
 QString TFFiltroItinerarioDlg::BuscarDescricaoTipoVeiculo(const QString& Linha_Codigo, int TipoVeiculo_Id)
 {
     if (Linha_Codigo.isEmpty())
-        return KyScalar(DM->Connection, QStringLiteral("SELECT Descricao_Empresa FROM TipoVeiculo WHERE Id = :TipoVeiculo_Id"),
+        return KyScalar(DM->Connection,
+                        QStringLiteral("SELECT Descricao_Empresa FROM TipoVeiculo WHERE Id = :TipoVeiculo_Id"),
                         {{"TipoVeiculo_Id", TipoVeiculo_Id}})
             .toString();
     return KyScalar(DM->Connection, QStringLiteral(R"(
@@ -307,13 +309,15 @@ void TFFiltroItinerarioDlg::ValidarFiltro()
         && (edtSeccInicial_Codigo->IsNull() || edtSeccFinal_Codigo->IsNull()))
         falta(edtLinha_Codigo, QStringLiteral("É obrigatório informar a linha ou o itinerário."));
     if (edtEmpresa_Nome->IsNull())
-        falta(edtEmpresa_Codigo, QStringLiteral("Empresa não cadastrada ou indisponível: %1").arg(edtEmpresa_Codigo->Text()));
+        falta(edtEmpresa_Codigo,
+              QStringLiteral("Empresa não cadastrada ou indisponível: %1").arg(edtEmpresa_Codigo->Text()));
     if (edtPoderConcedente_Descricao->IsNull())
         falta(edtPoderConcedente_Id, QStringLiteral("Poder concedente não cadastrado ou indisponível: %1")
                                          .arg(edtPoderConcedente_Id->AsInteger()));
     if (!edtLinha_Codigo->IsNull() && edtLinha_Descricao->IsNull())
         falta(edtLinha_Codigo, QStringLiteral("Linha não cadastrada ou indisponível: %1").arg(edtLinha_Codigo->Text()));
-    for (auto [cod, nome] : {std::pair{edtSeccInicial_Codigo, edtSeccInicial_Nome}, {edtSeccFinal_Codigo, edtSeccFinal_Nome}})
+    for (auto [cod, nome] :
+         {std::pair{edtSeccInicial_Codigo, edtSeccInicial_Nome}, {edtSeccFinal_Codigo, edtSeccFinal_Nome}})
         if (!cod->IsNull() && nome->IsNull())
             falta(cod, QStringLiteral("Seccionamento não cadastrado ou indisponível: %1").arg(cod->Text()));
     if (!edtTipoVeiculo_Id->IsNull() && edtTipoVeiculo_Descricao->IsNull())

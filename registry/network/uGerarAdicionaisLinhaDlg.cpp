@@ -24,7 +24,8 @@ TFGerarAdicionaisLinhaDlg::TFGerarAdicionaisLinhaDlg(QWidget* AOwner) : TFBaseDl
     setBorderIcons(biSystemMenu);
     resize(440, 299);
     pagMestre->setTitle(QStringLiteral("Adicionais de tarifa"));
-    pagMestre->setSubtitle(QStringLiteral("Geração automática de adicionais de tarifa a partir de uma vigência anterior."));
+    pagMestre->setSubtitle(
+        QStringLiteral("Geração automática de adicionais de tarifa a partir de uma vigência anterior."));
     auto* box = new QVBoxLayout(pagMestre);
     auto* origem = new TKyGroupBox(QStringLiteral(" Origem "), pagMestre);
     origem->setObjectName(QStringLiteral("grpOrigem"));
@@ -86,8 +87,7 @@ void TFGerarAdicionaisLinhaDlg::Preparar()
                          {{"PoderConcedente_Id", FFormCadLinha->PoderConcedente_Id()}});
     for (q->First(); !q->Eof(); q->Next())
         for (TKyComboBox* c : {cbxVigenciaOrigem, cbxVigenciaDestino})
-            c->AddItem(DateToStr(q->FieldByName("VigenciaTarifaData").AsDateTime()),
-                       q->FieldByName("Id").AsInteger());
+            c->AddItem(DateToStr(q->FieldByName("VigenciaTarifaData").AsDateTime()), q->FieldByName("Id").AsInteger());
     cbxVigenciaOrigem->setItemIndex(-1);
     cbxVigenciaDestino->setItemIndex(-1);
 }
@@ -100,8 +100,8 @@ void TFGerarAdicionaisLinhaDlg::validarTipo()
         return;
     }
     const int id = texto.toInt();
-    const Variant descricao = KyScalar(DM->Connection, QStringLiteral("SELECT Descricao FROM TipoAdicionalTarifa WHERE Id = :Id"),
-                                       {{"Id", id}});
+    const Variant descricao = KyScalar(
+        DM->Connection, QStringLiteral("SELECT Descricao FROM TipoAdicionalTarifa WHERE Id = :Id"), {{"Id", id}});
     if (descricao.isNullOrUnassigned())
         RaiseError(QStringLiteral("Tipo de adicional de tarifa não cadastrado ou indisponível: %1").arg(id));
     edtTipoAdicional_Descricao->setText(descricao.toString());
@@ -126,8 +126,8 @@ void TFGerarAdicionaisLinhaDlg::FormCloseQuery(bool& CanClose)
     progresso.setShowCancel(true);
     ::CopiarAdicionais(
         DM->Connection, FFormCadLinha->Linha_Id(), cbxVigenciaOrigem->Objects(cbxVigenciaOrigem->ItemIndex()).toInt(),
-        cbxVigenciaDestino->Objects(cbxVigenciaDestino->ItemIndex()).toInt(), edtTipoAdicional_Id->Text().trimmed().toInt(),
-        edtReajuste->AsCurrency(), [] { return ExecutarConfSenhaDlg(); },
+        cbxVigenciaDestino->Objects(cbxVigenciaDestino->ItemIndex()).toInt(),
+        edtTipoAdicional_Id->Text().trimmed().toInt(), edtReajuste->AsCurrency(), [] { return ExecutarConfSenhaDlg(); },
         [&progresso](const QString& fase, int pos, int max) {
             if (progresso.Max() != max) {
                 progresso.setCaption(fase);

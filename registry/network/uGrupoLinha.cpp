@@ -91,11 +91,11 @@ void TFGrupoLinha::VerificarLinhaDuplicada()
     const bool duplicado = KyScalar(*dsItem->Connection(), QStringLiteral(R"(
         SELECT EXISTS(SELECT * FROM GrupoLinhaItem
                        WHERE GrupoLinha_Id = :GrupoLinha_Id AND Linha_Id = :Linha_Id AND NOT (Id <=> :Id)))"),
-                                   {{"GrupoLinha_Id", dsItem->FieldByName(QStringLiteral("GrupoLinha_Id")).Value()},
-                                    {"Linha_Id", dsItem->FieldByName(QStringLiteral("Linha_Id")).Value()},
-                                    {"Id", dsItem->FieldByName(QStringLiteral("Id")).Value()}})
-                                .toInt()
-                            != 0;
+                                    {{"GrupoLinha_Id", dsItem->FieldByName(QStringLiteral("GrupoLinha_Id")).Value()},
+                                     {"Linha_Id", dsItem->FieldByName(QStringLiteral("Linha_Id")).Value()},
+                                     {"Id", dsItem->FieldByName(QStringLiteral("Id")).Value()}})
+                               .toInt()
+                           != 0;
     if (duplicado)
         RaiseError(QStringLiteral("Registro duplicado."));
 }
@@ -108,8 +108,9 @@ void TFGrupoLinha::EscolherItem()
                           QStringLiteral("Linha.Pessoa_Id = ")
                               + QString::number(dsMestre->FieldByName(QStringLiteral("Empresa_Id")).AsInteger())))
         return;
-    ForcarEscolha(*dsItem,
-                  {{"Linha_Id", Variant(l.Id)}, {"Linha_Codigo", Variant(l.Codigo)}, {"Linha_Descricao", Variant(l.Descricao)}});
+    ForcarEscolha(
+        *dsItem,
+        {{"Linha_Id", Variant(l.Id)}, {"Linha_Codigo", Variant(l.Codigo)}, {"Linha_Descricao", Variant(l.Descricao)}});
 }
 
 void TFGrupoLinha::edtEmpresa_CodigoButtonClick()

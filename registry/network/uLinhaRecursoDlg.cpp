@@ -26,10 +26,19 @@ TFLinhaRecursoDlg::TFLinhaRecursoDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
     DataSource = new TKyDataSource(this);
     DataSource->setObjectName(QStringLiteral("DataSource"));
     std::vector<TKyLayoutRow> linhas = {
-        {.Kind = ckComboEdit, .Name = "edtLinha_Codigo", .Field = "Linha_Codigo", .Caption = "Linha", .Width = 8,
-         .OnButtonClick = [this](QObject*) { BuscarLinha(); }, .StrZero = 5,
+        {.Kind = ckComboEdit,
+         .Name = "edtLinha_Codigo",
+         .Field = "Linha_Codigo",
+         .Caption = "Linha",
+         .Width = 8,
+         .OnButtonClick = [this](QObject*) { BuscarLinha(); },
+         .StrZero = 5,
          .OnExit = [this](QObject*) { ValidarLinha(); }},
-        {.Kind = ckEdit, .Name = "edtLinha_Descricao", .Field = "Linha_Descricao", .Beside = true, .ReadOnly = true,
+        {.Kind = ckEdit,
+         .Name = "edtLinha_Descricao",
+         .Field = "Linha_Descricao",
+         .Beside = true,
+         .ReadOnly = true,
          .TabStop = false},
     };
     // The names of the controls and fields of each role, kept for the table's pointers.
@@ -41,17 +50,36 @@ TFLinhaRecursoDlg::TFLinhaRecursoDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
     std::size_t n = 0;
     for (const char* p : Papeis) {
         const QString papel = QString::fromLatin1(p);
-        linhas.push_back({.Kind = ckComboEdit, .Name = nomes[n].constData(), .Field = nomes[n + 1].constData(),
-                          .Caption = p, .Width = 8, .OnButtonClick = [this, papel](QObject*) { BuscarSecao(papel); },
-                          .StrZero = 4, .OnExit = [this, papel](QObject*) { ValidarSecao(papel); }});
-        linhas.push_back({.Kind = ckEdit, .Name = nomes[n + 2].constData(), .Field = nomes[n + 3].constData(),
-                          .Beside = true, .ReadOnly = true, .TabStop = false});
+        linhas.push_back({.Kind = ckComboEdit,
+                          .Name = nomes[n].constData(),
+                          .Field = nomes[n + 1].constData(),
+                          .Caption = p,
+                          .Width = 8,
+                          .OnButtonClick = [this, papel](QObject*) { BuscarSecao(papel); },
+                          .StrZero = 4,
+                          .OnExit = [this, papel](QObject*) { ValidarSecao(papel); }});
+        linhas.push_back({.Kind = ckEdit,
+                          .Name = nomes[n + 2].constData(),
+                          .Field = nomes[n + 3].constData(),
+                          .Beside = true,
+                          .ReadOnly = true,
+                          .TabStop = false});
         n += 4;
     }
-    linhas.push_back({.Kind = ckComboBox, .Name = "cbxTipoTarifa", .Field = "TipoTarifa", .Caption = "Tipo de tarifa",
-                      .Width = 12, .Items = {"Cheia", "Líquida"}, .Style = csDropDownList});
-    linhas.push_back({.Kind = ckComboBox, .Name = "cbxAtivo", .Field = "Ativo", .Caption = "Ativo?", .Width = 8,
-                      .Items = {"Sim", "Não"}, .Style = csDropDownList});
+    linhas.push_back({.Kind = ckComboBox,
+                      .Name = "cbxTipoTarifa",
+                      .Field = "TipoTarifa",
+                      .Caption = "Tipo de tarifa",
+                      .Width = 12,
+                      .Items = {"Cheia", "Líquida"},
+                      .Style = csDropDownList});
+    linhas.push_back({.Kind = ckComboBox,
+                      .Name = "cbxAtivo",
+                      .Field = "Ativo",
+                      .Caption = "Ativo?",
+                      .Width = 8,
+                      .Items = {"Sim", "Não"},
+                      .Style = csDropDownList});
     MontarPagina(this, {.Name = "pagMestre",
                         .Title = "Recurso",
                         .Subtitle = "Informe os parâmetros para composição do recurso.",

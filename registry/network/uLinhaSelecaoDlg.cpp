@@ -57,9 +57,10 @@ bool TFLinhaViaDlg::PracaPedagio() const
 
 void TFLinhaViaDlg::CarregarDados()
 {
-    criarListas(this, {{"Id", ftInteger, 0, nullptr, 0, true}, {"Codigo", ftString, 4, "Código"},
-                       {"Nome", ftString, 30, "Nome", 45}},
-                QStringLiteral("Id"));
+    criarListas(
+        this,
+        {{"Id", ftInteger, 0, nullptr, 0, true}, {"Codigo", ftString, 4, "Código"}, {"Nome", ftString, 30, "Nome", 45}},
+        QStringLiteral("Id"));
     for (const TSecaoLinha& s : SecoesLinha(DM->Connection, FFormLinha->Linha_Id(), PracaPedagio())) {
         TKyClientDataSet* lista = s.Vinculo_Id != 0 ? CDS2 : CDS1;
         lista->Append();
@@ -93,7 +94,8 @@ void ExecutarLinhaViaDlg(TFCadLinha* FormLinha, bool PracaPedagio)
     dlg->FFormLinha = FormLinha;
     if (PracaPedagio) {
         dlg->pagMestre->setTitle(QStringLiteral("Seleção do seccionamento"));
-        dlg->pagMestre->setSubtitle(QStringLiteral("Selecione os seccionamentos de referência para as praças de pedágio"));
+        dlg->pagMestre->setSubtitle(
+            QStringLiteral("Selecione os seccionamentos de referência para as praças de pedágio"));
     }
     dlg->CarregarDados();
     dlg->ShowModal();
@@ -112,8 +114,11 @@ TFLinhaEstadualDlg::TFLinhaEstadualDlg(QWidget* AOwner) : TFBaseListaDuplaCDS(AO
 
 void TFLinhaEstadualDlg::CarregarDados()
 {
-    criarListas(this, {{"Id", ftInteger, 0, nullptr, 0, true}, {"Codigo", ftString, 5, "Código"},
-                       {"Origem", ftString, 30, "Origem", 25}, {"Destino", ftString, 30, "Destino", 25}},
+    criarListas(this,
+                {{"Id", ftInteger, 0, nullptr, 0, true},
+                 {"Codigo", ftString, 5, "Código"},
+                 {"Origem", ftString, 30, "Origem", 25},
+                 {"Destino", ftString, 30, "Destino", 25}},
                 QStringLiteral("Id"));
     for (const TLinhaEstadual& l : LinhasEstaduais(DM->Connection, FFormLinha->Linha_Id())) {
         TKyClientDataSet* lista = l.Vinculo_Id != 0 ? CDS2 : CDS1;

@@ -200,9 +200,10 @@ void TFTrechoRotaDlg::CarregarRotas()
     }
     qryRota->Close();
     qryRota->setConnection(&DM->Connection);
-    qryRota->setSQL(QStringLiteral("SELECT Rota.Id, Rota.Descricao FROM Rota")
-                    + (condicoes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND ")))
-                    + QStringLiteral(" ORDER BY Rota.Descricao"));
+    qryRota->setSQL(
+        QStringLiteral("SELECT Rota.Id, Rota.Descricao FROM Rota")
+        + (condicoes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND ")))
+        + QStringLiteral(" ORDER BY Rota.Descricao"));
     qryRota->bind(binds);
     qryRota->Open();
     qryRota->FieldByName("Id").setVisible(false);

@@ -299,24 +299,28 @@ private:
     {
         TComando uf(c, "SELECT Id FROM UF WHERE Sigla = :Sigla ORDER BY Id LIMIT 1");
         TComando inserir(c, "INSERT INTO UFCEP (UF_Id, CEPInicial, CEPFinal) VALUES (:UF_Id, :CEPInicial, :CEPFinal)");
-        percorrer(TTipoDNE::Log_Faixa_UF, 3, [&] { KyExecSQL(c, QStringLiteral("DELETE FROM UFCEP")); },
-                  [&](const TCampos& f) {
-                      const TId id = uf.Id({{"Sigla", f[0]}});
-                      if (!id)
-                          pararCom("Unidade federativa não cadastrada ou indisponível: %1", f[0]);
-                      inserir.Executar({{"UF_Id", *id}, {"CEPInicial", numero(f[1])}, {"CEPFinal", numero(f[2])}});
-                  });
+        percorrer(
+            TTipoDNE::Log_Faixa_UF, 3, [&] { KyExecSQL(c, QStringLiteral("DELETE FROM UFCEP")); },
+            [&](const TCampos& f) {
+                const TId id = uf.Id({{"Sigla", f[0]}});
+                if (!id)
+                    pararCom("Unidade federativa não cadastrada ou indisponível: %1", f[0]);
+                inserir.Executar({{"UF_Id", *id}, {"CEPInicial", numero(f[1])}, {"CEPFinal", numero(f[2])}});
+            });
     }
 
     void ImportarLocalidade()
     {
-        TComando buscar(c, "SELECT (SELECT Id FROM Localidade WHERE CodigoDNE = :CodigoDNE) AS Localidade_Id, "
-                           "(SELECT UF.Id FROM UF JOIN PaisRegiao ON PaisRegiao.Id = UF.PaisRegiao_Id "
-                           "JOIN Pais ON Pais.Id = PaisRegiao.Pais_Id WHERE UF.Sigla = :Sigla AND Pais.Nome = 'BRASIL') AS UF_Id");
-        TComando atualizar(c, "UPDATE Localidade SET Nome = :Nome, TipoLocalidade = :TipoLocalidade, TipoCep = :TipoCep, "
-                              "UF_Id = :UF_Id, Localidade_Id_Subordinacao = NULL WHERE CodigoDNE = :CodigoDNE");
+        TComando buscar(
+            c, "SELECT (SELECT Id FROM Localidade WHERE CodigoDNE = :CodigoDNE) AS Localidade_Id, "
+               "(SELECT UF.Id FROM UF JOIN PaisRegiao ON PaisRegiao.Id = UF.PaisRegiao_Id "
+               "JOIN Pais ON Pais.Id = PaisRegiao.Pais_Id WHERE UF.Sigla = :Sigla AND Pais.Nome = 'BRASIL') AS UF_Id");
+        TComando atualizar(c,
+                           "UPDATE Localidade SET Nome = :Nome, TipoLocalidade = :TipoLocalidade, TipoCep = :TipoCep, "
+                           "UF_Id = :UF_Id, Localidade_Id_Subordinacao = NULL WHERE CodigoDNE = :CodigoDNE");
         TComando inserir(c, "INSERT INTO Localidade (Nome, TipoLocalidade, FusoHorario, TipoCep, CodigoDNE, "
-                            "Localidade_Id_Subordinacao, UF_Id) VALUES (:Nome, :TipoLocalidade, 0, :TipoCep, :CodigoDNE, NULL, :UF_Id)");
+                            "Localidade_Id_Subordinacao, UF_Id) VALUES (:Nome, :TipoLocalidade, 0, :TipoCep, "
+                            ":CodigoDNE, NULL, :UF_Id)");
         TComando temCep(c, "SELECT Id FROM LocalidadeCEP WHERE Localidade_Id = :Localidade_Id LIMIT 1");
         TComando atualizarCep(c, "UPDATE LocalidadeCEP SET CEP = :CEP WHERE Localidade_Id = :Localidade_Id");
         TComando inserirCep(c, "INSERT INTO LocalidadeCEP (Localidade_Id, CEP) VALUES (:Localidade_Id, :CEP)");
@@ -337,11 +341,17 @@ private:
                 campoEmBranco("TipoLocalidade");
             if (porNumero) {
                 // The update passes the fields as read, empty text included.
-                atualizar.Executar({{"Nome", f[2]}, {"TipoLocalidade", QString::fromUtf8(tipo)}, {"TipoCep", numero(f[4])},
-                                    {"UF_Id", *uf}, {"CodigoDNE", numero(f[0])}});
+                atualizar.Executar({{"Nome", f[2]},
+                                    {"TipoLocalidade", QString::fromUtf8(tipo)},
+                                    {"TipoCep", numero(f[4])},
+                                    {"UF_Id", *uf},
+                                    {"CodigoDNE", numero(f[0])}});
             } else if (!localidade) {
-                localidade = inserir.Inserir({{"Nome", texto(f[2])}, {"TipoLocalidade", QString::fromUtf8(tipo)},
-                                              {"TipoCep", numero(f[4])}, {"CodigoDNE", numero(f[0])}, {"UF_Id", *uf}});
+                localidade = inserir.Inserir({{"Nome", texto(f[2])},
+                                              {"TipoLocalidade", QString::fromUtf8(tipo)},
+                                              {"TipoCep", numero(f[4])},
+                                              {"CodigoDNE", numero(f[0])},
+                                              {"UF_Id", *uf}});
             }
             if (!f[3].isEmpty()) {
                 if (temCep.Existe({{"Localidade_Id", *localidade}}))
@@ -353,21 +363,25 @@ private:
         if (subordinacoes.empty())
             return;
         KyExecSQL(c, QStringLiteral("UPDATE Localidade SET Localidade_Id_Subordinacao = NULL"));
-        TComando subordinar(c, "UPDATE Localidade JOIN Localidade AS Subordinacao ON Subordinacao.CodigoDNE = :Subordinado "
-                               "SET Localidade.Localidade_Id_Subordinacao = Subordinacao.Id WHERE Localidade.CodigoDNE = :CodigoDNE");
+        TComando subordinar(
+            c, "UPDATE Localidade JOIN Localidade AS Subordinacao ON Subordinacao.CodigoDNE = :Subordinado "
+               "SET Localidade.Localidade_Id_Subordinacao = Subordinacao.Id WHERE Localidade.CodigoDNE = :CodigoDNE");
         for (const auto& [localidade, subordinado] : subordinacoes)
             subordinar.Executar({{"Subordinado", numero(subordinado)}, {"CodigoDNE", numero(localidade)}});
     }
 
     void ImportarLocalidadeNome()
     {
-        TComando existe(c, "SELECT Id FROM LocalidadeNome WHERE Localidade_Id = :Localidade_Id AND Nome = :Nome LIMIT 1");
-        TComando inserir(c, "INSERT INTO LocalidadeNome (Nome, Ordem, Localidade_Id) VALUES (:Nome, :Ordem, :Localidade_Id)");
+        TComando existe(c,
+                        "SELECT Id FROM LocalidadeNome WHERE Localidade_Id = :Localidade_Id AND Nome = :Nome LIMIT 1");
+        TComando inserir(
+            c, "INSERT INTO LocalidadeNome (Nome, Ordem, Localidade_Id) VALUES (:Nome, :Ordem, :Localidade_Id)");
         percorrer(
             TTipoDNE::Log_Var_Loc, 3,
             [&] {
-                KyExecSQL(c, QStringLiteral("DELETE LocalidadeNome FROM LocalidadeNome JOIN Localidade ON Localidade.Id = "
-                                            "LocalidadeNome.Localidade_Id WHERE Localidade.CodigoDNE IS NOT NULL"));
+                KyExecSQL(c,
+                          QStringLiteral("DELETE LocalidadeNome FROM LocalidadeNome JOIN Localidade ON Localidade.Id = "
+                                         "LocalidadeNome.Localidade_Id WHERE Localidade.CodigoDNE IS NOT NULL"));
             },
             [&](const TCampos& f) {
                 TId localidade = m_localidadePorDNE.Id({{"CodigoDNE", numero(f[0])}});
@@ -405,7 +419,8 @@ private:
         ImportarFaixas(
             TTipoDNE::Log_Faixa_Localidade, [&](const TCampos& f) { return localidadePorNumero(f[0]); },
             "DELETE FROM LocalidadeFaixaCEP WHERE Localidade_Id = :Dono",
-            "INSERT INTO LocalidadeFaixaCEP (CEPInicial, CEPFinal, Localidade_Id) VALUES (:CEPInicial, :CEPFinal, :Dono)");
+            "INSERT INTO LocalidadeFaixaCEP (CEPInicial, CEPFinal, Localidade_Id) VALUES (:CEPInicial, :CEPFinal, "
+            ":Dono)");
     }
 
     void ImportarBairro()
@@ -413,8 +428,9 @@ private:
         TComando buscar(c, "SELECT (SELECT Id FROM Localidade WHERE CodigoDNE = :Localidade_DNE) AS Localidade_Id, "
                            "(SELECT Id FROM LocalidadeBairro WHERE CodigoDNE = :CodigoDNE) AS LocalidadeBairro_Id, "
                            "(SELECT Id FROM Bairro WHERE Nome = :Nome) AS Bairro_Id");
-        TComando vinculoPorNome(c, "SELECT Id FROM LocalidadeBairro WHERE Localidade_Id = :Localidade_Id AND Bairro_Id = :Bairro_Id "
-                                   "ORDER BY Id LIMIT 1");
+        TComando vinculoPorNome(
+            c, "SELECT Id FROM LocalidadeBairro WHERE Localidade_Id = :Localidade_Id AND Bairro_Id = :Bairro_Id "
+               "ORDER BY Id LIMIT 1");
         TComando atualizarNome(c, "UPDATE Bairro SET Nome = :Nome, NomeAbreviado = :NomeAbreviado WHERE Id = :Id");
         TComando inserirNome(c, "INSERT INTO Bairro (Nome, NomeAbreviado) VALUES (:Nome, :NomeAbreviado)");
         TComando atualizar(c, "UPDATE LocalidadeBairro SET Localidade_Id = :Localidade_Id, Bairro_Id = :Bairro_Id "
@@ -455,9 +471,10 @@ private:
         percorrer(
             TTipoDNE::Log_Var_Bai, 3,
             [&] {
-                KyExecSQL(c, QStringLiteral("DELETE LocalidadeBairroNome FROM LocalidadeBairroNome JOIN LocalidadeBairro ON "
-                                            "LocalidadeBairro.Id = LocalidadeBairroNome.LocalidadeBairro_Id "
-                                            "WHERE LocalidadeBairro.CodigoDNE IS NOT NULL"));
+                KyExecSQL(
+                    c, QStringLiteral("DELETE LocalidadeBairroNome FROM LocalidadeBairroNome JOIN LocalidadeBairro ON "
+                                      "LocalidadeBairro.Id = LocalidadeBairroNome.LocalidadeBairro_Id "
+                                      "WHERE LocalidadeBairro.CodigoDNE IS NOT NULL"));
             },
             [&](const TCampos& f) {
                 const std::vector<TId> ids = buscar.Ids({{"Nome", f[2]}, {"CodigoDNE", numero(f[0])}});
@@ -471,19 +488,24 @@ private:
     void ImportarBairroFaixaCep()
     {
         ImportarFaixas(
-            TTipoDNE::Log_Faixa_Bairro, [&](const TCampos& f) { return m_bairroPorDNE.Id({{"CodigoDNE", numero(f[0])}}); },
+            TTipoDNE::Log_Faixa_Bairro,
+            [&](const TCampos& f) {
+                return m_bairroPorDNE.Id({{"CodigoDNE", numero(f[0])}});
+            },
             "DELETE FROM LocalidadeBairroCEP WHERE LocalidadeBairro_Id = :Dono",
-            "INSERT INTO LocalidadeBairroCEP (CEPInicial, CEPFinal, LocalidadeBairro_Id) VALUES (:CEPInicial, :CEPFinal, :Dono)");
+            "INSERT INTO LocalidadeBairroCEP (CEPInicial, CEPFinal, LocalidadeBairro_Id) VALUES (:CEPInicial, "
+            ":CEPFinal, :Dono)");
     }
 
     void ImportarLogradouro()
     {
-        TComando buscar(c, "SELECT (SELECT Id FROM Localidade WHERE CodigoDNE = :Localidade_DNE) AS Localidade_Id, "
-                           "(SELECT Id FROM LocalidadeBairro WHERE CodigoDNE = :BairroInicial_DNE) AS Inicial, "
-                           "(SELECT Id FROM LocalidadeBairro WHERE CodigoDNE = :BairroFinal_DNE) AS Final, "
-                           "(SELECT Id FROM Logradouro WHERE Nome = :Nome) AS Logradouro_Id, "
-                           "(SELECT Id FROM TipoLogradouro WHERE Descricao = :Tipo) AS TipoLogradouro_Id, "
-                           "(SELECT Id FROM LocalidadeLogradouro WHERE CodigoDNE = :CodigoDNE) AS LocalidadeLogradouro_Id");
+        TComando buscar(
+            c, "SELECT (SELECT Id FROM Localidade WHERE CodigoDNE = :Localidade_DNE) AS Localidade_Id, "
+               "(SELECT Id FROM LocalidadeBairro WHERE CodigoDNE = :BairroInicial_DNE) AS Inicial, "
+               "(SELECT Id FROM LocalidadeBairro WHERE CodigoDNE = :BairroFinal_DNE) AS Final, "
+               "(SELECT Id FROM Logradouro WHERE Nome = :Nome) AS Logradouro_Id, "
+               "(SELECT Id FROM TipoLogradouro WHERE Descricao = :Tipo) AS TipoLogradouro_Id, "
+               "(SELECT Id FROM LocalidadeLogradouro WHERE CodigoDNE = :CodigoDNE) AS LocalidadeLogradouro_Id");
         TComando vinculoPorNome(c, "SELECT Id FROM LocalidadeLogradouro WHERE Localidade_Id = :Localidade_Id AND "
                                    "Logradouro_Id = :Logradouro_Id AND CEP = :CEP ORDER BY Id LIMIT 1");
         TComando inserirNome(c, "INSERT INTO Logradouro (Nome) VALUES (:Nome)");
@@ -493,10 +515,11 @@ private:
                               "Localidade_Id = :Localidade_Id, TipoLogradouro_Id = :TipoLogradouro_Id, "
                               "Complemento = :Complemento, CEP = :CEP, UsarTipoLogradouro = :UsarTipoLogradouro "
                               "WHERE CodigoDNE = :CodigoDNE");
-        TComando inserir(c, "INSERT INTO LocalidadeLogradouro (LocalidadeBairro_Id_Final, LocalidadeBairro_Id_Inicial, "
-                            "Logradouro_Id, Localidade_Id, TipoLogradouro_Id, Complemento, CEP, UsarTipoLogradouro, CodigoDNE) "
-                            "VALUES (:Final, :Inicial, :Logradouro_Id, :Localidade_Id, :TipoLogradouro_Id, :Complemento, "
-                            ":CEP, :UsarTipoLogradouro, :CodigoDNE)");
+        TComando inserir(
+            c, "INSERT INTO LocalidadeLogradouro (LocalidadeBairro_Id_Final, LocalidadeBairro_Id_Inicial, "
+               "Logradouro_Id, Localidade_Id, TipoLogradouro_Id, Complemento, CEP, UsarTipoLogradouro, CodigoDNE) "
+               "VALUES (:Final, :Inicial, :Logradouro_Id, :Localidade_Id, :TipoLogradouro_Id, :Complemento, "
+               ":CEP, :UsarTipoLogradouro, :CodigoDNE)");
         percorrer(TTipoDNE::Log_Logradouro, 10, {}, [&](const TCampos& f) {
             const std::vector<TId> ids = buscar.Ids({{"Localidade_DNE", numero(f[2])},
                                                      {"BairroInicial_DNE", numero(f[3])},
@@ -519,7 +542,8 @@ private:
                 if (!final_ && !f[4].isEmpty())
                     final_ = bairroPorNomeEncenado(f[4], *localidade);
                 if (!vinculo && nome)
-                    vinculo = vinculoPorNome.Id({{"Localidade_Id", *localidade}, {"Logradouro_Id", *nome}, {"CEP", numero(f[7])}});
+                    vinculo = vinculoPorNome.Id(
+                        {{"Localidade_Id", *localidade}, {"Logradouro_Id", *nome}, {"CEP", numero(f[7])}});
             }
             if (!localidade)
                 pararCom("Localidade não cadastrada no DNE: %1", f[2]);
@@ -535,15 +559,10 @@ private:
             if (!usar)
                 campoEmBranco("UsarTipoLogradouro");
             const Variant valorFinal = final_ ? Variant(*final_) : Variant::null();
-            SqlBinds valores = {{"Final", valorFinal},
-                                {"Inicial", *inicial},
-                                {"Logradouro_Id", *nome},
-                                {"Localidade_Id", *localidade},
-                                {"TipoLogradouro_Id", *tipo},
-                                {"Complemento", texto(f[6])},
-                                {"CEP", numero(f[7])},
-                                {"UsarTipoLogradouro", *usar},
-                                {"CodigoDNE", numero(f[0])}};
+            SqlBinds valores = {
+                {"Final", valorFinal},          {"Inicial", *inicial},         {"Logradouro_Id", *nome},
+                {"Localidade_Id", *localidade}, {"TipoLogradouro_Id", *tipo},  {"Complemento", texto(f[6])},
+                {"CEP", numero(f[7])},          {"UsarTipoLogradouro", *usar}, {"CodigoDNE", numero(f[0])}};
             if (porNumero)
                 atualizar.Executar(valores);
             else if (!vinculo)
@@ -553,15 +572,18 @@ private:
 
     void ImportarLogradouroNome()
     {
-        TComando buscar(c, "SELECT (SELECT Id FROM Logradouro WHERE Nome = :Nome) AS Logradouro_Id, "
-                           "(SELECT Id FROM TipoLogradouro WHERE Descricao = :Tipo) AS TipoLogradouro_Id, "
-                           "(SELECT Id FROM LocalidadeLogradouro WHERE CodigoDNE = :CodigoDNE) AS LocalidadeLogradouro_Id");
+        TComando buscar(
+            c, "SELECT (SELECT Id FROM Logradouro WHERE Nome = :Nome) AS Logradouro_Id, "
+               "(SELECT Id FROM TipoLogradouro WHERE Descricao = :Tipo) AS TipoLogradouro_Id, "
+               "(SELECT Id FROM LocalidadeLogradouro WHERE CodigoDNE = :CodigoDNE) AS LocalidadeLogradouro_Id");
         TComando inserirNome(c, "INSERT INTO Logradouro (Nome) VALUES (:Nome)");
         TComando inserirTipo(c, "INSERT INTO TipoLogradouro (Descricao) VALUES (:Descricao)");
-        TComando existe(c, "SELECT Id FROM LocalidadeLogradouroNome WHERE LocalidadeLogradouro_Id = :LocalidadeLogradouro_Id "
-                           "AND Ordem = :Ordem LIMIT 1");
-        TComando inserir(c, "INSERT INTO LocalidadeLogradouroNome (Logradouro_Id, LocalidadeLogradouro_Id, Ordem, "
-                            "TipoLogradouro_Id) VALUES (:Logradouro_Id, :LocalidadeLogradouro_Id, :Ordem, :TipoLogradouro_Id)");
+        TComando existe(
+            c, "SELECT Id FROM LocalidadeLogradouroNome WHERE LocalidadeLogradouro_Id = :LocalidadeLogradouro_Id "
+               "AND Ordem = :Ordem LIMIT 1");
+        TComando inserir(
+            c, "INSERT INTO LocalidadeLogradouroNome (Logradouro_Id, LocalidadeLogradouro_Id, Ordem, "
+               "TipoLogradouro_Id) VALUES (:Logradouro_Id, :LocalidadeLogradouro_Id, :Ordem, :TipoLogradouro_Id)");
         percorrer(
             TTipoDNE::Log_Var_Log, 4,
             [&] {
@@ -586,17 +608,21 @@ private:
                     pararCom("Localidade logradouro não cadastrado no DNE: %1", f[0]);
                 if (existe.Existe({{"LocalidadeLogradouro_Id", *vinculo}, {"Ordem", numero(f[1])}}))
                     return;
-                inserir.Executar({{"Logradouro_Id", nome}, {"LocalidadeLogradouro_Id", *vinculo}, {"Ordem", f[1]},
+                inserir.Executar({{"Logradouro_Id", nome},
+                                  {"LocalidadeLogradouro_Id", *vinculo},
+                                  {"Ordem", f[1]},
                                   {"TipoLogradouro_Id", tipo}});
             });
     }
 
     void ImportarLogradouroSeccao()
     {
-        TComando existe(c, "SELECT Id FROM LocalidadeLogradouroSeccao WHERE LocalidadeLogradouro_Id = :LocalidadeLogradouro_Id "
-                           "AND NumeroInicial = :NumeroInicial AND Lado = :Lado LIMIT 1");
-        TComando inserir(c, "INSERT INTO LocalidadeLogradouroSeccao (LocalidadeLogradouro_Id, NumeroInicial, NumeroFinal, Lado) "
-                            "VALUES (:LocalidadeLogradouro_Id, :NumeroInicial, :NumeroFinal, :Lado)");
+        TComando existe(
+            c, "SELECT Id FROM LocalidadeLogradouroSeccao WHERE LocalidadeLogradouro_Id = :LocalidadeLogradouro_Id "
+               "AND NumeroInicial = :NumeroInicial AND Lado = :Lado LIMIT 1");
+        TComando inserir(
+            c, "INSERT INTO LocalidadeLogradouroSeccao (LocalidadeLogradouro_Id, NumeroInicial, NumeroFinal, Lado) "
+               "VALUES (:LocalidadeLogradouro_Id, :NumeroInicial, :NumeroFinal, :Lado)");
         percorrer(
             TTipoDNE::Log_Num_Sec, 4,
             [&] {
@@ -613,10 +639,13 @@ private:
                 if (!lado)
                     campoEmBranco("LadoSeccao");
                 const QString palavra = QString::fromUtf8(lado);
-                if (existe.Existe({{"LocalidadeLogradouro_Id", *vinculo}, {"NumeroInicial", numero(f[1])}, {"Lado", palavra}}))
+                if (existe.Existe(
+                        {{"LocalidadeLogradouro_Id", *vinculo}, {"NumeroInicial", numero(f[1])}, {"Lado", palavra}}))
                     return;
-                inserir.Executar({{"LocalidadeLogradouro_Id", *vinculo}, {"NumeroInicial", numero(f[1])},
-                                  {"NumeroFinal", numero(f[2])}, {"Lado", palavra}});
+                inserir.Executar({{"LocalidadeLogradouro_Id", *vinculo},
+                                  {"NumeroInicial", numero(f[1])},
+                                  {"NumeroFinal", numero(f[2])},
+                                  {"Lado", palavra}});
             });
     }
 
@@ -630,16 +659,23 @@ private:
                             "VALUES (:Localidade_Id, :Nome, :Endereco, :CEP, :CodigoDNE)");
         percorrer(
             TTipoDNE::Log_CPC, 6,
-            [&] { KyExecSQL(c, QStringLiteral("UPDATE CaixaPostalComunitaria SET CEP = NULL WHERE CodigoDNE IS NOT NULL")); },
+            [&] {
+                KyExecSQL(c,
+                          QStringLiteral("UPDATE CaixaPostalComunitaria SET CEP = NULL WHERE CodigoDNE IS NOT NULL"));
+            },
             [&](const TCampos& f) {
-                const std::vector<TId> ids = buscar.Ids({{"Localidade_DNE", numero(f[2])}, {"CodigoDNE", numero(f[0])}});
+                const std::vector<TId> ids =
+                    buscar.Ids({{"Localidade_DNE", numero(f[2])}, {"CodigoDNE", numero(f[0])}});
                 TId localidade = ids[0];
                 if (!localidade)
                     localidade = localidadePorNomeEncenado(f[2], f[1]);
                 if (!localidade)
                     return;
-                const SqlBinds valores = {{"Localidade_Id", *localidade}, {"Nome", texto(f[3])}, {"Endereco", texto(f[4])},
-                                          {"CEP", numero(f[5])}, {"CodigoDNE", numero(f[0])}};
+                const SqlBinds valores = {{"Localidade_Id", *localidade},
+                                          {"Nome", texto(f[3])},
+                                          {"Endereco", texto(f[4])},
+                                          {"CEP", numero(f[5])},
+                                          {"CodigoDNE", numero(f[0])}};
                 if (ids[1])
                     atualizar.Executar(valores);
                 else
@@ -654,14 +690,16 @@ private:
     {
         std::unique_ptr<TComando> existe = Existe ? std::make_unique<TComando>(c, Existe) : nullptr;
         TComando inserir(c, Inserir);
-        percorrer(Tipo, 3, [&] { KyExecSQL(c, QString::fromUtf8(Limpar)); }, [&](const TCampos& f) {
-            const TId dono = Dono(f);
-            if (!dono)
-                return;
-            if (existe && existe->Existe({{"Dono", *dono}, {"NumeroInicial", numero(f[1])}}))
-                return;
-            inserir.Executar({{"Dono", *dono}, {"NumeroInicial", numero(f[1])}, {"NumeroFinal", numero(f[2])}});
-        });
+        percorrer(
+            Tipo, 3, [&] { KyExecSQL(c, QString::fromUtf8(Limpar)); },
+            [&](const TCampos& f) {
+                const TId dono = Dono(f);
+                if (!dono)
+                    return;
+                if (existe && existe->Existe({{"Dono", *dono}, {"NumeroInicial", numero(f[1])}}))
+                    return;
+                inserir.Executar({{"Dono", *dono}, {"NumeroInicial", numero(f[1])}, {"NumeroFinal", numero(f[2])}});
+            });
     }
 
     void ImportarCaixaPostalComunitariaFaixa()
@@ -672,7 +710,10 @@ private:
             "DELETE CaixaPostalComunitariaFaixa FROM CaixaPostalComunitariaFaixa JOIN CaixaPostalComunitaria ON "
             "CaixaPostalComunitaria.Id = CaixaPostalComunitariaFaixa.CaixaPostalComunitaria_Id "
             "WHERE CaixaPostalComunitaria.CodigoDNE IS NOT NULL",
-            [&](const TCampos& f) { return caixa.Id({{"CodigoDNE", numero(f[0])}}); }, nullptr,
+            [&](const TCampos& f) {
+                return caixa.Id({{"CodigoDNE", numero(f[0])}});
+            },
+            nullptr,
             "INSERT INTO CaixaPostalComunitariaFaixa (CaixaPostalComunitaria_Id, NumeroInicial, NumeroFinal) "
             "VALUES (:Dono, :NumeroInicial, :NumeroFinal)");
     }
@@ -684,21 +725,26 @@ private:
         const QString caixa = ComCaixaPostal ? QStringLiteral(", CaixaPostal = :CaixaPostal") : QString();
         auto comando = [&](const QString& sql) { return TComando(c, sql.toUtf8().constData()); };
         TComando buscar = comando(
-            QStringLiteral("SELECT (SELECT Id FROM Localidade WHERE CodigoDNE = :Localidade_DNE) AS Localidade_Id, "
-                           "(SELECT Id FROM LocalidadeBairro WHERE CodigoDNE = :Bairro_DNE) AS LocalidadeBairro_Id, "
-                           "(SELECT Id FROM LocalidadeLogradouro WHERE CodigoDNE = :Logradouro_DNE) AS LocalidadeLogradouro_Id, "
-                           "(SELECT Id FROM %1 WHERE CodigoDNE = :CodigoDNE) AS Usuario_Id")
+            QStringLiteral(
+                "SELECT (SELECT Id FROM Localidade WHERE CodigoDNE = :Localidade_DNE) AS Localidade_Id, "
+                "(SELECT Id FROM LocalidadeBairro WHERE CodigoDNE = :Bairro_DNE) AS LocalidadeBairro_Id, "
+                "(SELECT Id FROM LocalidadeLogradouro WHERE CodigoDNE = :Logradouro_DNE) AS LocalidadeLogradouro_Id, "
+                "(SELECT Id FROM %1 WHERE CodigoDNE = :CodigoDNE) AS Usuario_Id")
                 .arg(tabela));
-        TComando porNome = comando(
-            QStringLiteral("SELECT Id FROM %1 WHERE Nome = :Nome AND Localidade_Id = :Localidade_Id ORDER BY Id LIMIT 1").arg(tabela));
-        TComando atualizar = comando(QStringLiteral("UPDATE %1 SET LocalidadeLogradouro_Id = :LocalidadeLogradouro_Id, "
-                                                    "LocalidadeBairro_Id_Inicial = :LocalidadeBairro_Id, Localidade_Id = :Localidade_Id, "
-                                                    "Nome = :Nome, Endereco = :Endereco, CEP = :CEP%2 WHERE CodigoDNE = :CodigoDNE")
-                                         .arg(tabela, caixa));
+        TComando porNome =
+            comando(QStringLiteral(
+                        "SELECT Id FROM %1 WHERE Nome = :Nome AND Localidade_Id = :Localidade_Id ORDER BY Id LIMIT 1")
+                        .arg(tabela));
+        TComando atualizar = comando(
+            QStringLiteral("UPDATE %1 SET LocalidadeLogradouro_Id = :LocalidadeLogradouro_Id, "
+                           "LocalidadeBairro_Id_Inicial = :LocalidadeBairro_Id, Localidade_Id = :Localidade_Id, "
+                           "Nome = :Nome, Endereco = :Endereco, CEP = :CEP%2 WHERE CodigoDNE = :CodigoDNE")
+                .arg(tabela, caixa));
         TComando inserir = comando(
-            QStringLiteral("INSERT INTO %1 (LocalidadeLogradouro_Id, LocalidadeBairro_Id_Inicial, Localidade_Id, Nome, Endereco, "
-                           "CEP%2, CodigoDNE) VALUES (:LocalidadeLogradouro_Id, :LocalidadeBairro_Id, :Localidade_Id, :Nome, "
-                           ":Endereco, :CEP%3, :CodigoDNE)")
+            QStringLiteral(
+                "INSERT INTO %1 (LocalidadeLogradouro_Id, LocalidadeBairro_Id_Inicial, Localidade_Id, Nome, Endereco, "
+                "CEP%2, CodigoDNE) VALUES (:LocalidadeLogradouro_Id, :LocalidadeBairro_Id, :Localidade_Id, :Nome, "
+                ":Endereco, :CEP%3, :CodigoDNE)")
                 .arg(tabela, ComCaixaPostal ? QStringLiteral(", CaixaPostal") : QString(),
                      ComCaixaPostal ? QStringLiteral(", :CaixaPostal") : QString()));
         percorrer(
@@ -761,8 +807,9 @@ private:
     void ImportarCaixaPostalFaixa()
     {
         TComando unidade(c, "SELECT Id FROM UnidadeOperacionalCEP WHERE CodigoDNE = :CodigoDNE");
-        TComando unidadePorNome(c, "SELECT Id FROM UnidadeOperacionalCEP WHERE Nome = :Nome AND Localidade_Id = :Localidade_Id "
-                                   "ORDER BY Id LIMIT 1");
+        TComando unidadePorNome(
+            c, "SELECT Id FROM UnidadeOperacionalCEP WHERE Nome = :Nome AND Localidade_Id = :Localidade_Id "
+               "ORDER BY Id LIMIT 1");
         ImportarFaixasCaixa(
             TTipoDNE::Log_Faixa_uop,
             "DELETE CaixaPostalFaixa FROM CaixaPostalFaixa JOIN UnidadeOperacionalCEP ON "
@@ -779,7 +826,8 @@ private:
                     return std::nullopt;
                 return unidadePorNome.Id({{"Nome", e->Nome}, {"Localidade_Id", *localidade}});
             },
-            "SELECT Id FROM CaixaPostalFaixa WHERE UnidadeOperacionalCEP_Id = :Dono AND NumeroInicial = :NumeroInicial LIMIT 1",
+            "SELECT Id FROM CaixaPostalFaixa WHERE UnidadeOperacionalCEP_Id = :Dono AND NumeroInicial = :NumeroInicial "
+            "LIMIT 1",
             "INSERT INTO CaixaPostalFaixa (UnidadeOperacionalCEP_Id, NumeroInicial, NumeroFinal) "
             "VALUES (:Dono, :NumeroInicial, :NumeroFinal)");
     }
@@ -797,16 +845,19 @@ private:
     TIndiceDNE m_unidades;
 
     TComando m_localidadePorDNE{c, "SELECT Id FROM Localidade WHERE CodigoDNE = :CodigoDNE"};
-    TComando m_localidadePorNomeUF{c, "SELECT Localidade.Id FROM Localidade JOIN UF ON UF.Id = Localidade.UF_Id "
-                                      "WHERE Localidade.Nome = :Nome AND UF.Sigla = :Sigla ORDER BY Localidade.Id LIMIT 1"};
+    TComando m_localidadePorNomeUF{
+        c, "SELECT Localidade.Id FROM Localidade JOIN UF ON UF.Id = Localidade.UF_Id "
+           "WHERE Localidade.Nome = :Nome AND UF.Sigla = :Sigla ORDER BY Localidade.Id LIMIT 1"};
     TComando m_bairroPorDNE{c, "SELECT Id FROM LocalidadeBairro WHERE CodigoDNE = :CodigoDNE"};
-    TComando m_bairroPorNome{c, "SELECT LocalidadeBairro.Id FROM LocalidadeBairro JOIN Bairro ON Bairro.Id = "
-                                "LocalidadeBairro.Bairro_Id WHERE Bairro.Nome = :Nome AND LocalidadeBairro.Localidade_Id = "
-                                ":Localidade_Id ORDER BY LocalidadeBairro.Id LIMIT 1"};
+    TComando m_bairroPorNome{
+        c, "SELECT LocalidadeBairro.Id FROM LocalidadeBairro JOIN Bairro ON Bairro.Id = "
+           "LocalidadeBairro.Bairro_Id WHERE Bairro.Nome = :Nome AND LocalidadeBairro.Localidade_Id = "
+           ":Localidade_Id ORDER BY LocalidadeBairro.Id LIMIT 1"};
     TComando m_logradouroPorDNE{c, "SELECT Id FROM LocalidadeLogradouro WHERE CodigoDNE = :CodigoDNE"};
-    TComando m_logradouroPorNome{c, "SELECT LocalidadeLogradouro.Id FROM LocalidadeLogradouro JOIN Logradouro ON "
-                                    "Logradouro.Id = LocalidadeLogradouro.Logradouro_Id WHERE Logradouro.Nome = :Nome AND "
-                                    "LocalidadeLogradouro.Localidade_Id = :Localidade_Id ORDER BY LocalidadeLogradouro.Id LIMIT 1"};
+    TComando m_logradouroPorNome{
+        c, "SELECT LocalidadeLogradouro.Id FROM LocalidadeLogradouro JOIN Logradouro ON "
+           "Logradouro.Id = LocalidadeLogradouro.Logradouro_Id WHERE Logradouro.Nome = :Nome AND "
+           "LocalidadeLogradouro.Localidade_Id = :Localidade_Id ORDER BY LocalidadeLogradouro.Id LIMIT 1"};
 };
 
 } // namespace

@@ -6,7 +6,8 @@
 
 namespace negativacaoRegra {
 
-const QString SMsgExistente = QStringLiteral("Ja existe uma negativação para este cliente.\rVerifique a negativação, Id ");
+const QString SMsgExistente =
+    QStringLiteral("Ja existe uma negativação para este cliente.\rVerifique a negativação, Id ");
 const QString SMsgConfirmadaAlterar =
     QStringLiteral("Esta Negativação já foi confirmada, não é possível ser alterada.");
 const QString SMsgConfirmadaExcluir =
@@ -40,8 +41,8 @@ const TEntradaEvento& EntradaCliente()
 
 int NegativacaoVigente(SqlConnection& Conexao, int Pessoa_Id)
 {
-    const Variant id = KyScalar(Conexao, QStringLiteral("SELECT Func_NegativacaoVigente(:Pessoa_Id)"),
-                                {{"Pessoa_Id", Pessoa_Id}});
+    const Variant id =
+        KyScalar(Conexao, QStringLiteral("SELECT Func_NegativacaoVigente(:Pessoa_Id)"), {{"Pessoa_Id", Pessoa_Id}});
     return id.isNullOrUnassigned() ? 0 : id.toInt();
 }
 

@@ -15,9 +15,9 @@ void VerificarCodigoZVD(SqlConnection& Conexao, const QString& CodigoZVD)
 {
     if (CodigoZVD.isEmpty())
         return;
-    const Variant usuario =
-        KyScalar(Conexao, QStringLiteral("SELECT Id FROM PessoaParceiroUsuario WHERE Codigo = :Codigo LIMIT 1 FOR UPDATE"),
-                 {{"Codigo", CodigoZVD}});
+    const Variant usuario = KyScalar(
+        Conexao, QStringLiteral("SELECT Id FROM PessoaParceiroUsuario WHERE Codigo = :Codigo LIMIT 1 FOR UPDATE"),
+        {{"Codigo", CodigoZVD}});
     if (!usuario.isNullOrUnassigned())
         RaiseError(QStringLiteral("Já existe um usuário com este código!\rTente outro código por favor."));
     if (CodigoZVD.startsWith(QLatin1Char('P')))
@@ -32,8 +32,9 @@ void VerificarBloqueioParceiro(bool Bloqueado, const QString& Situacao)
 
 void RegistrarSituacaoNovoParceiro(SqlConnection& Conexao, int Pessoa_Id, int Usuario_Id)
 {
-    KyExecSQL(Conexao,
-              QStringLiteral("INSERT INTO PessoaSituacao (Pessoa_Id, Situacao, DataSituacao, HoraSituacao, Usuario_Id, Obs)"
-                             " VALUES (:Pessoa_Id, 'Normal', CURDATE(), CURTIME(), :Usuario_Id, 'Cadastro de parceiro')"),
-              {{"Pessoa_Id", Pessoa_Id}, {"Usuario_Id", Usuario_Id > 0 ? Variant(Usuario_Id) : Variant::null()}});
+    KyExecSQL(
+        Conexao,
+        QStringLiteral("INSERT INTO PessoaSituacao (Pessoa_Id, Situacao, DataSituacao, HoraSituacao, Usuario_Id, Obs)"
+                       " VALUES (:Pessoa_Id, 'Normal', CURDATE(), CURTIME(), :Usuario_Id, 'Cadastro de parceiro')"),
+        {{"Pessoa_Id", Pessoa_Id}, {"Usuario_Id", Usuario_Id > 0 ? Variant(Usuario_Id) : Variant::null()}});
 }

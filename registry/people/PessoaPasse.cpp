@@ -146,7 +146,7 @@ void VerificarVigenciaPasse(SqlConnection& Conexao, int Passe_Id, const Variant&
                             const Variant& DataInicial, const Variant& DataFinal)
 {
     static const TLigacaoVigencia passe{QStringLiteral("PessoaPasseVigencia"), QStringLiteral("PessoaPasse_Id"),
-                                       QStringLiteral("PessoaPasse")};
+                                        QStringLiteral("PessoaPasse")};
     VerificarVigenciaSobreposta(Conexao, passe, Passe_Id, Vigencia_Id, DataInicial, DataFinal);
 }
 

@@ -44,7 +44,6 @@ void VerificarConfirmacaoPasse(SqlConnection& Conexao, int Passe_Id);
 void VerificarVigenciaPasse(SqlConnection& Conexao, int Passe_Id, const Variant& Vigencia_Id,
                             const Variant& DataInicial, const Variant& DataFinal);
 
-
 // Refuses a state of the pass that still has one of the pass's sections.
 void VerificarExclusaoUFPasse(SqlConnection& Conexao, int Passe_Id, int UF_Id);
 

@@ -43,7 +43,8 @@ TKyMetaFieldDef chave(const char* origem)
 TKyMetaFieldDef campo(const char* nome, const char* origem, TFieldType tipo, const char* rotulo = nullptr,
                       TKyMetaFieldFlags flags = Editado)
 {
-    return {.FieldName = nome, .Origin = origem, .DataType = tipo, .DisplayLabel = rotulo ? rotulo : nome, .Flags = flags};
+    return {
+        .FieldName = nome, .Origin = origem, .DataType = tipo, .DisplayLabel = rotulo ? rotulo : nome, .Flags = flags};
 }
 
 // The row of the dataset to change: the first one, or a new one.
@@ -89,8 +90,7 @@ void gravarSituacao(SqlConnection& c, int pessoa, const TPessoaRapida& p)
         return;
     auto agora = KyOpenQuery(c, QStringLiteral("SELECT CURDATE() AS Data, CURTIME() AS Hora"));
     auto s = conjunto(c, "PessoaSituacao", QStringLiteral("PessoaSituacao.Id IS NULL"),
-                      {chave("PessoaSituacao.Id"),
-                       campo("Usuario_Id", "PessoaSituacao.Usuario_Id", ftInteger),
+                      {chave("PessoaSituacao.Id"), campo("Usuario_Id", "PessoaSituacao.Usuario_Id", ftInteger),
                        campo("Pessoa_Id", "PessoaSituacao.Pessoa_Id", ftInteger),
                        campo("Situacao", "PessoaSituacao.Situacao", ftString),
                        campo("DataSituacao", "PessoaSituacao.DataSituacao", ftDate),
@@ -189,7 +189,8 @@ void gravarEndereco(SqlConnection& c, int pessoa, const TEnderecoRapido& e)
 {
     auto d = conjunto(
         c, "PessoaEndereco",
-        QStringLiteral("PessoaEndereco.Pessoa_Id = ") + QString::number(pessoa) + QStringLiteral(" AND PessoaEndereco.Tipo = ")
+        QStringLiteral("PessoaEndereco.Pessoa_Id = ") + QString::number(pessoa)
+            + QStringLiteral(" AND PessoaEndereco.Tipo = ")
             + (e.Tipo == QStringLiteral("Comercial") ? QStringLiteral("'Comercial'") : QStringLiteral("'Residencial'")),
         {chave("PessoaEndereco.Id"),
          campo("UnidadeOperacionalCEP_Id", "PessoaEndereco.UnidadeOperacionalCEP_Id", ftInteger),
@@ -199,13 +200,10 @@ void gravarEndereco(SqlConnection& c, int pessoa, const TEnderecoRapido& e)
          campo("LocalidadeBairro_Id", "PessoaEndereco.LocalidadeBairro_Id", ftInteger),
          campo("Localidade_Id", "PessoaEndereco.Localidade_Id", ftInteger),
          campo("LocalidadeCEP_Id", "PessoaEndereco.LocalidadeCEP_Id", ftInteger),
-         campo("Pessoa_Id", "PessoaEndereco.Pessoa_Id", ftInteger),
-         campo("Numero", "PessoaEndereco.Numero", ftString),
+         campo("Pessoa_Id", "PessoaEndereco.Pessoa_Id", ftInteger), campo("Numero", "PessoaEndereco.Numero", ftString),
          campo("Complemento", "PessoaEndereco.Complemento", ftString),
-         campo("CaixaPostal", "PessoaEndereco.CaixaPostal", ftInteger),
-         campo("Tipo", "PessoaEndereco.Tipo", ftString),
-         campo("Logradouro", "PessoaEndereco.Logradouro", ftString),
-         campo("Bairro", "PessoaEndereco.Bairro", ftString),
+         campo("CaixaPostal", "PessoaEndereco.CaixaPostal", ftInteger), campo("Tipo", "PessoaEndereco.Tipo", ftString),
+         campo("Logradouro", "PessoaEndereco.Logradouro", ftString), campo("Bairro", "PessoaEndereco.Bairro", ftString),
          campo("CEP", "PessoaEndereco.CEP", ftString)});
     d->Metadata().setOrder(QStringLiteral("PessoaEndereco.Id"));
     d->ReOpen();
@@ -258,14 +256,15 @@ bool DocumentoCadastrado(SqlConnection& Conexao, const QString& Mascarado)
 
 QString SituacaoAtual(SqlConnection& Conexao, int Pessoa_Id)
 {
-    return KyScalar(Conexao,
-                    QStringLiteral("SELECT Situacao FROM PessoaSituacao WHERE Pessoa_Id = :Id ORDER BY Id DESC LIMIT 1"),
-                    {{"Id", Pessoa_Id}})
+    return KyScalar(
+               Conexao,
+               QStringLiteral("SELECT Situacao FROM PessoaSituacao WHERE Pessoa_Id = :Id ORDER BY Id DESC LIMIT 1"),
+               {{"Id", Pessoa_Id}})
         .toString();
 }
 
 std::unique_ptr<TKyZReadOnlyQuery> CarregarPessoaRapida(SqlConnection& Conexao, const QString& Mascarado,
-                                                         const QString& TipoEndereco, TBeneficioCarregado Beneficio)
+                                                        const QString& TipoEndereco, TBeneficioCarregado Beneficio)
 {
     const bool idoso = Beneficio == TBeneficioCarregado::Idoso;
     const QString beneficio =
@@ -276,7 +275,7 @@ std::unique_ptr<TKyZReadOnlyQuery> CarregarPessoaRapida(SqlConnection& Conexao, 
     const QString juncao = idoso ? QStringLiteral(" LEFT JOIN PessoaIdoso ON PessoaIdoso.Pessoa_Id = Pessoa.Id")
                                  : QStringLiteral(" LEFT JOIN PessoaJovem ON PessoaJovem.Pessoa_Id = Pessoa.Id");
     const QString documento = pessoaRapida::ehCNPJ(Mascarado) ? QStringLiteral("PessoaJuridica.CNPJ = :Documento")
-                                                               : QStringLiteral("PessoaFisica.CPF = :Documento");
+                                                              : QStringLiteral("PessoaFisica.CPF = :Documento");
     return KyOpenQuery(
         Conexao,
         QStringLiteral("SELECT Pessoa.Id, PessoaFisica.CPF, PessoaFisica.RG, PessoaFisica.Sexo, PessoaJuridica.CNPJ,"
@@ -354,7 +353,8 @@ int GravarPessoaRapida(SqlConnection& Conexao, const TPessoaRapida& Pessoa)
     return id;
 }
 
-std::unique_ptr<TKyZReadOnlyQuery> HistoricoAgrupado(SqlConnection& Conexao, const QString& Entidade, const Variant& Chave)
+std::unique_ptr<TKyZReadOnlyQuery> HistoricoAgrupado(SqlConnection& Conexao, const QString& Entidade,
+                                                     const Variant& Chave)
 {
     return KyOpenQuery(Conexao, QStringLiteral(R"(
         SELECT Usuarios.Nome AS Usuario, Historico.DataOperacao, Historico.HoraOperacao, Historico.Operacao
@@ -370,7 +370,8 @@ std::unique_ptr<TKyZReadOnlyQuery> HistoricoJovem(SqlConnection& Conexao, const 
                                                   const Variant& PessoaFisica_Id, const Variant& PessoaJovem_Id,
                                                   int Limite)
 {
-    return KyOpenQuery(Conexao, QStringLiteral(R"(
+    return KyOpenQuery(
+        Conexao, QStringLiteral(R"(
         SELECT Historico.Operacao, Historico.Id, Historico.Entidade, Historico.Atributo, Usuarios.Nome AS Usuario,
                Historico.DataOperacao, Historico.HoraOperacao
           FROM Historico.Historico
@@ -380,5 +381,5 @@ std::unique_ptr<TKyZReadOnlyQuery> HistoricoJovem(SqlConnection& Conexao, const 
             OR (Historico.Entidade = 'PessoaJovem' AND Historico.Chave = :PessoaJovem_Id)
          ORDER BY Historico.Id DESC
          LIMIT )") + QString::number(Limite),
-                       {{"Pessoa_Id", Pessoa_Id}, {"PessoaFisica_Id", PessoaFisica_Id}, {"PessoaJovem_Id", PessoaJovem_Id}});
+        {{"Pessoa_Id", Pessoa_Id}, {"PessoaFisica_Id", PessoaFisica_Id}, {"PessoaJovem_Id", PessoaJovem_Id}});
 }

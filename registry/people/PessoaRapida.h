@@ -35,7 +35,7 @@ QString SituacaoAtual(SqlConnection& Conexao, int Pessoa_Id);
 // with its postcodes; a query with no row when nobody holds the document.
 enum class TBeneficioCarregado { Idoso, Jovem };
 std::unique_ptr<TKyZReadOnlyQuery> CarregarPessoaRapida(SqlConnection& Conexao, const QString& Mascarado,
-                                                         const QString& TipoEndereco, TBeneficioCarregado Beneficio);
+                                                        const QString& TipoEndereco, TBeneficioCarregado Beneficio);
 
 // When a situation is appended to the person.
 enum class TRegraSituacao {
@@ -90,7 +90,8 @@ int GravarPessoaRapida(SqlConnection& Conexao, const TPessoaRapida& Pessoa);
 
 // The audit rows of one row of an entity grouped by user (its name as Usuario; a user deleted
 // since still shows his rows), date, time and operation, newest first.
-std::unique_ptr<TKyZReadOnlyQuery> HistoricoAgrupado(SqlConnection& Conexao, const QString& Entidade, const Variant& Chave);
+std::unique_ptr<TKyZReadOnlyQuery> HistoricoAgrupado(SqlConnection& Conexao, const QString& Entidade,
+                                                     const Variant& Chave);
 
 // The newest audit rows of a person, its natural-person row and its young-person record, one row
 // per changed attribute with its entity and the user's name as Usuario.

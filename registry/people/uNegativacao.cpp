@@ -290,12 +290,13 @@ void TFNegativacao::mniConfirmarClick()
 
 void TFNegativacao::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
-    const bool cancelar = ToPage == pagCancel && Assistente->activePage() != pagCancel && Confirmada()
-                          && NegativacaoCancelamento(*dsMestre->Connection(),
-                                                     dsMestre->FieldByName(QStringLiteral("Id")).AsInteger())
-                                 == 0;
+    const bool cancelar =
+        ToPage == pagCancel && Assistente->activePage() != pagCancel && Confirmada()
+        && NegativacaoCancelamento(*dsMestre->Connection(), dsMestre->FieldByName(QStringLiteral("Id")).AsInteger())
+               == 0;
     if (cancelar
-        && !(negativacao::Perguntar(negativacao::SMsgCancelar) && ExecutarConfSenhaDlg(negativacao::SMsgSenhaCancelar))) {
+        && !(negativacao::Perguntar(negativacao::SMsgCancelar)
+             && ExecutarConfSenhaDlg(negativacao::SMsgSenhaCancelar))) {
         ToPage = nullptr;
         return;
     }

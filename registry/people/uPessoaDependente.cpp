@@ -86,37 +86,37 @@ void TFPessoaDependente::Preparar()
     const TKyMetaFieldFlags editado = ffInsert | ffModify | ffHistory;
     dsDependente->setConnection(&DM->Connection);
     dsDependente->setIdField(QStringLiteral("Id"));
-    dsDependente->Metadata().Describe(
-        {.TableName = "PessoaDependente",
-         .Joins = "JOIN PessoaFisica ON PessoaFisica.Id = PessoaDependente.PessoaFisica_Id"
-                  " JOIN Pessoa ON Pessoa.Id = PessoaFisica.Pessoa_Id ",
-         .Filter = "PessoaDependente.PessoaFisica_Id IS NULL",
-         .Order = "PessoaDependente.Id"},
-        {
-            {.FieldName = "Id",
-             .Origin = "PessoaDependente.Id",
-             .DataType = ftInteger,
-             .DisplayLabel = "Id",
-             .DisplayWidth = 6,
-             .Flags = ffKey | ffReadOnly},
-            {.FieldName = "PessoaFisica_Id",
-             .Origin = "PessoaDependente.PessoaFisica_Id",
-             .DataType = ftInteger,
-             .DisplayLabel = "Titular",
-             .Flags = editado | ffRequired | ffHide},
-            {.FieldName = "Nome",
-             .Origin = "PessoaDependente.Nome",
-             .DataType = ftString,
-             .DisplayLabel = "Nome",
-             .DisplayWidth = 40,
-             .Flags = editado | ffRequired},
-            {.FieldName = "Tipo",
-             .Origin = "PessoaDependente.Tipo",
-             .DataType = ftString,
-             .DisplayLabel = "Tipo",
-             .DisplayWidth = 11,
-             .Flags = editado | ffRequired},
-        });
+    dsDependente->Metadata().Describe({.TableName = "PessoaDependente",
+                                       .Joins =
+                                           "JOIN PessoaFisica ON PessoaFisica.Id = PessoaDependente.PessoaFisica_Id"
+                                           " JOIN Pessoa ON Pessoa.Id = PessoaFisica.Pessoa_Id ",
+                                       .Filter = "PessoaDependente.PessoaFisica_Id IS NULL",
+                                       .Order = "PessoaDependente.Id"},
+                                      {
+                                          {.FieldName = "Id",
+                                           .Origin = "PessoaDependente.Id",
+                                           .DataType = ftInteger,
+                                           .DisplayLabel = "Id",
+                                           .DisplayWidth = 6,
+                                           .Flags = ffKey | ffReadOnly},
+                                          {.FieldName = "PessoaFisica_Id",
+                                           .Origin = "PessoaDependente.PessoaFisica_Id",
+                                           .DataType = ftInteger,
+                                           .DisplayLabel = "Titular",
+                                           .Flags = editado | ffRequired | ffHide},
+                                          {.FieldName = "Nome",
+                                           .Origin = "PessoaDependente.Nome",
+                                           .DataType = ftString,
+                                           .DisplayLabel = "Nome",
+                                           .DisplayWidth = 40,
+                                           .Flags = editado | ffRequired},
+                                          {.FieldName = "Tipo",
+                                           .Origin = "PessoaDependente.Tipo",
+                                           .DataType = ftString,
+                                           .DisplayLabel = "Tipo",
+                                           .DisplayWidth = 11,
+                                           .Flags = editado | ffRequired},
+                                      });
     // The box may hold a CPF typed but not yet left: it is resolved before a dependent is added.
     findChild<TKywwDBNavigator*>(QStringLiteral("navDependente"))->BeforeAction = [this](TKywwNavButtonStyle s) {
         if (s == nbsInsert || s == nbsEdit)
@@ -148,9 +148,9 @@ void TFPessoaDependente::Preparar()
 
 void TFPessoaDependente::FiltrarDependentes()
 {
-    dsDependente->Metadata().setFilter(pPessoaFisica_Id > 0 ? QStringLiteral("PessoaDependente.PessoaFisica_Id = ")
-                                                                  + QString::number(pPessoaFisica_Id)
-                                                            : QStringLiteral("PessoaDependente.PessoaFisica_Id IS NULL"));
+    dsDependente->Metadata().setFilter(
+        pPessoaFisica_Id > 0 ? QStringLiteral("PessoaDependente.PessoaFisica_Id = ") + QString::number(pPessoaFisica_Id)
+                             : QStringLiteral("PessoaDependente.PessoaFisica_Id IS NULL"));
     dsDependente->ReOpen();
 }
 
@@ -199,8 +199,8 @@ void TFPessoaDependente::edtPessoa_CPFButtonClick()
     TPessoa p;
     if (!GetBusca().Pessoa(p, false, QStringLiteral("Pessoa.Tipo = 'Fisica'"), QStringLiteral("Busca de titular")))
         return;
-    const Variant id = KyScalar(DM->Connection, QStringLiteral("SELECT Id FROM PessoaFisica WHERE CPF = :CPF"),
-                                {{"CPF", p.CPF}});
+    const Variant id =
+        KyScalar(DM->Connection, QStringLiteral("SELECT Id FROM PessoaFisica WHERE CPF = :CPF"), {{"CPF", p.CPF}});
     Titular(id.toInt(), p.CPF, p.Nome);
 }
 

@@ -79,9 +79,8 @@ void TFPessoaJovemDlg::LigarCampos()
             cdsPessoa->ForceValue(QStringLiteral("Situacao"), Variant::null());
             return;
         }
-        cdsPessoa->ForceValue(
-            QStringLiteral("DataVencto"),
-            f.AsDateTime().addDays(GetParametro().AsInteger(QStringLiteral("ValidadeJovemEmDias"))));
+        cdsPessoa->ForceValue(QStringLiteral("DataVencto"),
+                              f.AsDateTime().addDays(GetParametro().AsInteger(QStringLiteral("ValidadeJovemEmDias"))));
         AplicarVencimento();
     };
     Field& vencto = cdsPessoa->FieldByName(QStringLiteral("DataVencto"));
@@ -176,8 +175,9 @@ void TFPessoaJovemDlg::ValidarDados()
     cdsPessoa->ForceValue(QStringLiteral("Tipo"), QStringLiteral("Fisica"));
     exigir("Nome", "edtNome", "Nome");
     try {
-        cdsPessoa->ForceValue(QStringLiteral("Nome"), NomePessoaVerificado(Valor("Nome").toString(), QStringLiteral("Nome"),
-                                                                            QStringLiteral("NomeJovem")));
+        cdsPessoa->ForceValue(
+            QStringLiteral("Nome"),
+            NomePessoaVerificado(Valor("Nome").toString(), QStringLiteral("Nome"), QStringLiteral("NomeJovem")));
     } catch (const Exception& e) {
         RaiseControlError(edtNome, e.message());
     }

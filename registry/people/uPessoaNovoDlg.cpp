@@ -186,8 +186,9 @@ void TFPessoaNovoDlg::CarregarPessoa(const QString& Documento, const QString& Ti
                        QString::number(pessoa));
     const QString situacao = q->FieldByName(QStringLiteral("PessoaSituacao")).AsString();
     if (situacao != FPessoaSituacao)
-        RaiseError(QStringLiteral("Situação do cadastro esta diferente da situação nova a ser cadastrada!\r\rSituação: ")
-                   + situacao);
+        RaiseError(
+            QStringLiteral("Situação do cadastro esta diferente da situação nova a ser cadastrada!\r\rSituação: ")
+            + situacao);
     cdsPessoa->ForceValue(QStringLiteral("Id"), pessoa);
     cdsPessoa->ForceValue(QStringLiteral("Nome"), coluna("Nome"));
     cdsPessoa->ForceValue(QStringLiteral("Sexo"), coluna("Sexo"));
@@ -196,8 +197,8 @@ void TFPessoaNovoDlg::CarregarPessoa(const QString& Documento, const QString& Ti
     cdsPessoa->ForceValue(QStringLiteral("RG_IE"),
                           coluna("Tipo").toString() == QStringLiteral("Fisica") ? coluna("RG") : coluna("IE"));
     if (FTipoPessoa == ptIdoso) {
-        for (const char* c : {"Renda", "NumeroDocumento", "TipoDocumento", "OrgaoEmissor", "Instituicao", "EmiteGratuito",
-                              "TipoIdoso"})
+        for (const char* c :
+             {"Renda", "NumeroDocumento", "TipoDocumento", "OrgaoEmissor", "Instituicao", "EmiteGratuito", "TipoIdoso"})
             cdsPessoa->ForceValue(QLatin1String(c), coluna(c));
         const Variant vencimento = coluna("Vencimento");
         if (!vencimento.isNullOrUnassigned() && vencimento.toDateTime().value() > 0)
@@ -246,7 +247,8 @@ void TFPessoaNovoDlg::ValidarDados()
         if (Vazio("DataNascimento"))
             RecusarEmBranco(nascimento, QStringLiteral("DataNascimento"));
         if (Valor("Idade").toInt() > 10)
-            RaiseControlErrorFmt(nascimento, QStringLiteral("A idade máxima para se cadastrar uma criança e de %s anos"),
+            RaiseControlErrorFmt(nascimento,
+                                 QStringLiteral("A idade máxima para se cadastrar uma criança e de %s anos"),
                                  {QStringLiteral("10")});
     }
     frmEndereco->ValidarEndereco();
@@ -295,8 +297,8 @@ void TFPessoaNovoDlg::mniConsultarHistoricoClick()
         DM->Connection,
         QStringLiteral("SELECT Id AS PessoaFisica_Id, Pessoa_Id FROM PessoaFisica WHERE PessoaFisica.CPF = :CPF"),
         {{"CPF", FormatCPF(OnlyDigits(Valor("CPF_CNPJ").toString()))}});
-    auto pessoa =
-        HistoricoAgrupado(DM->Connection, QStringLiteral("Pessoa"), chaves->FieldByName(QStringLiteral("Pessoa_Id")).Value());
+    auto pessoa = HistoricoAgrupado(DM->Connection, QStringLiteral("Pessoa"),
+                                    chaves->FieldByName(QStringLiteral("Pessoa_Id")).Value());
     auto fisica = HistoricoAgrupado(DM->Connection, QStringLiteral("PessoaFisica"),
                                     chaves->FieldByName(QStringLiteral("PessoaFisica_Id")).Value());
     // The list whose newest row is the later one; the person's on a tie.

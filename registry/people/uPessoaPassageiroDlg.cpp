@@ -48,12 +48,14 @@ void TFPessoaPassageiroDlg::FormCreate()
 
 void TFPessoaPassageiroDlg::Preparar()
 {
-    for (const auto& [nome, tipo, tamanho] : {std::tuple{"Id", ftInteger, 0}, std::tuple{"CPF", ftString, 20},
-                                               std::tuple{"RG", ftString, 20}, std::tuple{"Nome", ftString, 100},
-                                               std::tuple{"Telefone", ftString, 15}, std::tuple{"Email", ftString, 50}})
+    for (const auto& [nome, tipo, tamanho] :
+         {std::tuple{"Id", ftInteger, 0}, std::tuple{"CPF", ftString, 20}, std::tuple{"RG", ftString, 20},
+          std::tuple{"Nome", ftString, 100}, std::tuple{"Telefone", ftString, 15}, std::tuple{"Email", ftString, 50}})
         cdsPessoa->FieldDefs().Add(QString::fromLatin1(nome), tipo, tamanho);
     cdsPessoa->AfterOpen = [this](DataSet&) {
-        cdsPessoa->FieldByName(QStringLiteral("CPF")).OnSetText = [this](Field& f, const QString& t) { CPFSetText(f, t); };
+        cdsPessoa->FieldByName(QStringLiteral("CPF")).OnSetText = [this](Field& f, const QString& t) {
+            CPFSetText(f, t);
+        };
     };
     cdsPessoa->CreateDataSet();
 }

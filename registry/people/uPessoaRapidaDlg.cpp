@@ -131,17 +131,18 @@ std::vector<TKyLayoutRow> TFPessoaRapidaDlg::LinhasPessoa(const char* Documento,
 
 TKyLayoutRow TFPessoaRapidaDlg::GrupoEndereco()
 {
-    return {.Kind = ckGroup,
-            .Name = "grpEndereco",
-            .Caption = "  Endereço  ",
-            .Rows = {{.Kind = ckEdit, .Name = "edtLogradouro", .Field = "Logradouro_Nome", .Caption = "Logradouro"},
-                     {.Kind = ckEdit,
-                      .Name = "edtBairro",
-                      .Field = "Bairro_Nome",
-                      .Caption = "Bairro",
-                      .Width = 25,
-                      .Beside = true},
-                     {.Kind = ckEdit, .Name = "edtCEP", .Field = "CEP", .Caption = "CEP", .Width = 10, .Beside = true}}};
+    return {
+        .Kind = ckGroup,
+        .Name = "grpEndereco",
+        .Caption = "  Endereço  ",
+        .Rows = {{.Kind = ckEdit, .Name = "edtLogradouro", .Field = "Logradouro_Nome", .Caption = "Logradouro"},
+                 {.Kind = ckEdit,
+                  .Name = "edtBairro",
+                  .Field = "Bairro_Nome",
+                  .Caption = "Bairro",
+                  .Width = 25,
+                  .Beside = true},
+                 {.Kind = ckEdit, .Name = "edtCEP", .Field = "CEP", .Caption = "CEP", .Width = 10, .Beside = true}}};
 }
 
 void TFPessoaRapidaDlg::ColocarQuadroEndereco()
@@ -152,10 +153,10 @@ void TFPessoaRapidaDlg::ColocarQuadroEndereco()
     frmEndereco->Vincular(dtsPessoa);
     // The dialog shows the free-text street, district and postcode itself; of the frame only the
     // number, the complement and the locality.
-    for (QWidget* w : std::initializer_list<QWidget*>{frmEndereco->edtCEP, frmEndereco->edtLocalidadeBairro_Id,
-                                                      frmEndereco->edtBairro_Nome, frmEndereco->edtLocalidadeLogradouro_Id,
-                                                      frmEndereco->edtLogradouro_Nome,
-                                                      frmEndereco->edtLogradouro_Complemento, frmEndereco->edtCaixaPostal})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             frmEndereco->edtCEP, frmEndereco->edtLocalidadeBairro_Id, frmEndereco->edtBairro_Nome,
+             frmEndereco->edtLocalidadeLogradouro_Id, frmEndereco->edtLogradouro_Nome,
+             frmEndereco->edtLogradouro_Complemento, frmEndereco->edtCaixaPostal})
         w->setVisible(false);
     if (auto* caixa = qobject_cast<QBoxLayout*>(grupo->layout()))
         caixa->addWidget(frmEndereco);

@@ -258,9 +258,18 @@ void TRsCompositor::VerificarQuebras()
 
 // ---- Break headers ----
 
-void TRsCompositor::CabecalhoQuebra1() { CabecalhoQuebra(1); }
-void TRsCompositor::CabecalhoQuebra2() { CabecalhoQuebra(2); }
-void TRsCompositor::CabecalhoQuebra3() { CabecalhoQuebra(3); }
+void TRsCompositor::CabecalhoQuebra1()
+{
+    CabecalhoQuebra(1);
+}
+void TRsCompositor::CabecalhoQuebra2()
+{
+    CabecalhoQuebra(2);
+}
+void TRsCompositor::CabecalhoQuebra3()
+{
+    CabecalhoQuebra(3);
+}
 
 void TRsCompositor::CabecalhoQuebra(int nivel)
 {
@@ -309,9 +318,18 @@ void TRsCompositor::Acumular(int slot, const Variant& campo, const QString& tipo
     TemTotal = true;
 }
 
-void TRsCompositor::SubTotal1() { SubTotal(1); }
-void TRsCompositor::SubTotal2() { SubTotal(2); }
-void TRsCompositor::SubTotal3() { SubTotal(3); }
+void TRsCompositor::SubTotal1()
+{
+    SubTotal(1);
+}
+void TRsCompositor::SubTotal2()
+{
+    SubTotal(2);
+}
+void TRsCompositor::SubTotal3()
+{
+    SubTotal(3);
+}
 
 void TRsCompositor::SubTotal(int nivel)
 {
@@ -414,9 +432,18 @@ void TRsCompositor::ImprimirRodape()
     ImprimirQuebra(rbRodape);
 }
 
-void TRsCompositor::RodapeQuebra1() { RodapeQuebra(1); }
-void TRsCompositor::RodapeQuebra2() { RodapeQuebra(2); }
-void TRsCompositor::RodapeQuebra3() { RodapeQuebra(3); }
+void TRsCompositor::RodapeQuebra1()
+{
+    RodapeQuebra(1);
+}
+void TRsCompositor::RodapeQuebra2()
+{
+    RodapeQuebra(2);
+}
+void TRsCompositor::RodapeQuebra3()
+{
+    RodapeQuebra(3);
+}
 
 void TRsCompositor::RodapeQuebra(int nivel)
 {
@@ -463,10 +490,12 @@ void TRsCompositor::ImprimirCabecalho(int pagina)
     m_job.print(L + 2, 1, m_layout.Titulo, titulo, {}, TextAlign::Center);
     m_job.print(L + 2, MaxColunas, m_contexto.EmpresaNome, negrito, {}, TextAlign::Right);
     m_job.print(L + 3, 1, QString::number(m_layout.Codigo) + QStringLiteral(" - ") + m_layout.SubTitulo, negrito);
-    m_job.print(L + 3, MaxColunas, QStringLiteral("Pág.:") + FormatarValor(QStringLiteral("##0000"), QString::number(pagina), 0),
-                {}, {}, TextAlign::Right);
+    m_job.print(L + 3, MaxColunas,
+                QStringLiteral("Pág.:") + FormatarValor(QStringLiteral("##0000"), QString::number(pagina), 0), {}, {},
+                TextAlign::Right);
     m_job.print(L + 4, 1, m_contexto.SistemaNome);
-    m_job.print(L + 4, MaxColunas, m_contexto.Momento.toString(QStringLiteral("dd/MM/yyyy hh:mm")), {}, {}, TextAlign::Right);
+    m_job.print(L + 4, MaxColunas, m_contexto.Momento.toString(QStringLiteral("dd/MM/yyyy hh:mm")), {}, {},
+                TextAlign::Right);
     m_job.print(L + 5, 1, igual);
     linha = L + 6;
 }
@@ -497,7 +526,9 @@ TextJobStyle TRsCompositor::Estilo(int fonte, bool negrito, bool italico) const
 TextJobStyle TRsCompositor::EstiloElemento(const TRsElemento& e, int banda) const
 {
     const TCamposElemento& c = campos(e);
-    const auto ligado = [](const Field* f, bool proprio) { return f ? f->AsString().trimmed() == QLatin1String("1") : proprio; };
+    const auto ligado = [](const Field* f, bool proprio) {
+        return f ? f->AsString().trimmed() == QLatin1String("1") : proprio;
+    };
     return Estilo(m_layout.FontePorQuebra(banda), ligado(c.negrito, e.Negrito), ligado(c.italico, e.Italico));
 }
 
@@ -509,8 +540,8 @@ QColor TRsCompositor::CorElemento(const TRsElemento& e) const
     return e.Cor ? RsCorLegada(*e.Cor) : QColor();
 }
 
-void TRsCompositor::ImprimirAlinhado(const TRsElemento& e, int banda, int linhaElemento, int coluna, const QString& texto,
-                                     const QColor& cor)
+void TRsCompositor::ImprimirAlinhado(const TRsElemento& e, int banda, int linhaElemento, int coluna,
+                                     const QString& texto, const QColor& cor)
 {
     const TextJobStyle estilo = EstiloElemento(e, banda);
     if (e.Centralizado)
@@ -521,13 +552,14 @@ void TRsCompositor::ImprimirAlinhado(const TRsElemento& e, int banda, int linhaE
         m_job.print(linhaElemento, coluna, texto, estilo, cor);
 }
 
-void TRsCompositor::Macro(const QString& texto, const TRsElemento& e, int banda, int linhaElemento, int coluna, int largura,
-                          const QColor& cor)
+void TRsCompositor::Macro(const QString& texto, const TRsElemento& e, int banda, int linhaElemento, int coluna,
+                          int largura, const QColor& cor)
 {
     const QString t = texto.trimmed();
     if (temMacro(t, "&Linha")) {
-        const QChar c = tipoMacro(t, QLatin1Char('(')).compare(QLatin1String("T"), Qt::CaseInsensitive) == 0 ? QLatin1Char('=')
-                                                                                                          : QLatin1Char('-');
+        const QChar c = tipoMacro(t, QLatin1Char('(')).compare(QLatin1String("T"), Qt::CaseInsensitive) == 0
+                            ? QLatin1Char('=')
+                            : QLatin1Char('-');
         int tamanho = e.SizeCampo;
         int inicio = coluna;
         if (e.SizeCampo == 999) {
@@ -582,7 +614,8 @@ void TRsCompositor::ImprimirDetalhe()
                 }
             } else {
                 const QString simples = e->EhLabel() ? e->TituloCampo : c.campo->AsString();
-                texto = temMacro(simples, "&BOX") || temMacro(simples, "&Linha") ? simples : PadRight(simples, e->SizeCampo);
+                texto = temMacro(simples, "&BOX") || temMacro(simples, "&Linha") ? simples
+                                                                                 : PadRight(simples, e->SizeCampo);
                 if (!e->MascCampo.isEmpty()) {
                     try {
                         texto = FormatarValor(e->MascCampo, simples, e->SizeCampo);

@@ -123,6 +123,6 @@ private:
     std::array<std::array<Currency, 10>, 4> SomaTotal{};
     std::array<std::array<std::int64_t, 10>, 4> QuantTotal{};
     int RecCabecalho = 0;
-    int m_registro = 0;  // the current row number, from 1; past the count after the last row
+    int m_registro = 0; // the current row number, from 1; past the count after the last row
     int m_registros = 0;
 };

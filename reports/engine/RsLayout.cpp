@@ -11,16 +11,11 @@
 int RsCpiDaFonte(int fonte)
 {
     switch (fonte) {
-    case 1:
-        return 10;
-    case 2:
-        return 12;
-    case 3:
-        return 17;
-    case 4:
-        return 20;
-    default:
-        return 0;
+    case 1: return 10;
+    case 2: return 12;
+    case 3: return 17;
+    case 4: return 20;
+    default: return 0;
     }
 }
 
@@ -47,14 +42,10 @@ int TRsLayout::LinhasBanda(int banda) const
     switch (banda) {
     case rbQuebra1:
     case rbQuebra2:
-    case rbQuebra3:
-        return LinQuebra[std::size_t(banda - 1)];
-    case rbRodape:
-        return LinRodape;
-    case rbDetalhe:
-        return LinDetalhe;
-    default:
-        return 0;
+    case rbQuebra3: return LinQuebra[std::size_t(banda - 1)];
+    case rbRodape: return LinRodape;
+    case rbDetalhe: return LinDetalhe;
+    default: return 0;
     }
 }
 
@@ -99,8 +90,9 @@ bool marcado(DataSet& q, const char* campo, bool nulo = false)
 TRsLayout RsLerLayout(SqlConnection& connection, std::int64_t numero)
 {
     // The lowest Codigo, so a number held by two reports always prints the same one.
-    auto q = KyOpenQuery(connection, QStringLiteral("SELECT * FROM GeraLst WHERE Numero = :Numero ORDER BY Codigo LIMIT 1"),
-                         {{"Numero", Variant(numero)}});
+    auto q =
+        KyOpenQuery(connection, QStringLiteral("SELECT * FROM GeraLst WHERE Numero = :Numero ORDER BY Codigo LIMIT 1"),
+                    {{"Numero", Variant(numero)}});
     if (q->IsEmpty())
         throw Exception(Format(QStringLiteral("Relatório não encontrado: %d."), {Variant(numero)}));
 
@@ -137,7 +129,8 @@ TRsLayout RsLerLayout(SqlConnection& connection, std::int64_t numero)
     l.SQL = q->FieldByName("SQL").AsString();
     l.Bloqueio = marcado(*q, "Bloqueio");
 
-    auto d = KyOpenQuery(connection, QStringLiteral("SELECT DISTINCT * FROM GeraDet WHERE Relatorio = :Codigo ORDER BY Ordem"),
+    auto d = KyOpenQuery(connection,
+                         QStringLiteral("SELECT DISTINCT * FROM GeraDet WHERE Relatorio = :Codigo ORDER BY Ordem"),
                          {{"Codigo", Variant(l.Codigo)}});
     for (d->First(); !d->Eof(); d->Next()) {
         TRsElemento e;
@@ -193,16 +186,16 @@ QColor RsCorLegada(const QString& texto)
     if (t.isEmpty())
         return QColor();
     static const QHash<QString, std::int64_t> nomes = {
-        {QStringLiteral("clblack"), 0x000000},   {QStringLiteral("clmaroon"), 0x000080},
-        {QStringLiteral("clgreen"), 0x008000},   {QStringLiteral("clolive"), 0x008080},
-        {QStringLiteral("clnavy"), 0x800000},    {QStringLiteral("clpurple"), 0x800080},
-        {QStringLiteral("clteal"), 0x808000},    {QStringLiteral("clgray"), 0x808080},
-        {QStringLiteral("clsilver"), 0xC0C0C0},  {QStringLiteral("clred"), 0x0000FF},
-        {QStringLiteral("cllime"), 0x00FF00},    {QStringLiteral("clyellow"), 0x00FFFF},
-        {QStringLiteral("clblue"), 0xFF0000},    {QStringLiteral("clfuchsia"), 0xFF00FF},
-        {QStringLiteral("claqua"), 0xFFFF00},    {QStringLiteral("clwhite"), 0xFFFFFF},
+        {QStringLiteral("clblack"), 0x000000},      {QStringLiteral("clmaroon"), 0x000080},
+        {QStringLiteral("clgreen"), 0x008000},      {QStringLiteral("clolive"), 0x008080},
+        {QStringLiteral("clnavy"), 0x800000},       {QStringLiteral("clpurple"), 0x800080},
+        {QStringLiteral("clteal"), 0x808000},       {QStringLiteral("clgray"), 0x808080},
+        {QStringLiteral("clsilver"), 0xC0C0C0},     {QStringLiteral("clred"), 0x0000FF},
+        {QStringLiteral("cllime"), 0x00FF00},       {QStringLiteral("clyellow"), 0x00FFFF},
+        {QStringLiteral("clblue"), 0xFF0000},       {QStringLiteral("clfuchsia"), 0xFF00FF},
+        {QStringLiteral("claqua"), 0xFFFF00},       {QStringLiteral("clwhite"), 0xFFFFFF},
         {QStringLiteral("clmoneygreen"), 0xC0DCC0}, {QStringLiteral("clskyblue"), 0xF0CAA6},
-        {QStringLiteral("clcream"), 0xF0FBFF},   {QStringLiteral("clmedgray"), 0xA4A0A0},
+        {QStringLiteral("clcream"), 0xF0FBFF},      {QStringLiteral("clmedgray"), 0xA4A0A0},
     };
     const auto nome = nomes.constFind(t.toLower());
     if (nome != nomes.constEnd())

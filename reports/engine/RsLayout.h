@@ -52,10 +52,10 @@ struct TRsLayout {
     std::array<int, 3> LinQuebra{1, 1, 1};
     int LinRodape = 1;
     int QteColunas = 80;
-    std::array<QString, 8> Quebra;       // Quebra1 .. Quebra8
-    std::array<bool, 3> NewPage{};       // NewPage1 .. NewPage3
+    std::array<QString, 8> Quebra; // Quebra1 .. Quebra8
+    std::array<bool, 3> NewPage{}; // NewPage1 .. NewPage3
     std::array<bool, 4> ImpRodape{false, false, false, true};
-    std::array<int, 5> FonteQuebra{};    // FonteQuebra1 .. FonteQuebra5
+    std::array<int, 5> FonteQuebra{}; // FonteQuebra1 .. FonteQuebra5
     std::array<int, 3> Espaco{};
     std::array<bool, 3> RepeteQuebraPagina{};
     bool Cabecalho = true;

@@ -18,11 +18,12 @@ Param& TRSClientZeos::ParamByName(const QString& name)
 
 void TRSClientZeos::Execute()
 {
-    ExibirRSImprimirZeos(FConnection, FRelatorio, FConfirmacao, FTestMode, FParams, FDataSet, FSalvarArquivo, FVisualizar);
+    ExibirRSImprimirZeos(FConnection, FRelatorio, FConfirmacao, FTestMode, FParams, FDataSet, FSalvarArquivo,
+                         FVisualizar);
 }
 
-void ExibirRSImprimirZeos(SqlConnection* Connection, int Relatorio, bool Confirmacao, bool TestMode, const Params& Params,
-                          DataSet* DataSet, bool SalvarArquivo, bool Visualizar)
+void ExibirRSImprimirZeos(SqlConnection* Connection, int Relatorio, bool Confirmacao, bool TestMode,
+                          const Params& Params, DataSet* DataSet, bool SalvarArquivo, bool Visualizar)
 {
     std::unique_ptr<TFRSImprimirZeos> form(CreateForm<TFRSImprimirZeos>());
     form->setConnection(Connection);

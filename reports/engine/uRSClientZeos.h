@@ -38,5 +38,5 @@ private:
 
 // Creates the print dialog, prepares it, shows it modally (or prints at once without
 // Confirmacao) and frees it in every case.
-void ExibirRSImprimirZeos(SqlConnection* Connection, int Relatorio, bool Confirmacao, bool TestMode, const Params& Params,
-                          DataSet* DataSet, bool SalvarArquivo, bool Visualizar);
+void ExibirRSImprimirZeos(SqlConnection* Connection, int Relatorio, bool Confirmacao, bool TestMode,
+                          const Params& Params, DataSet* DataSet, bool SalvarArquivo, bool Visualizar);

@@ -54,36 +54,79 @@ TFRsPrincipal::TFRsPrincipal(QWidget* AOwner) : TFBaseAssDB(AOwner)
             dsMestre->Edit();
         dsMestre->FieldByName("TotalLinhas").setAsInteger(dsMestre->FieldByName("LPP").AsInteger() == 6 ? 66 : 88);
     };
-    MontarPagina(this,
-                 {.Name = "pagMestre",
-                  .Title = "Gerador de relatórios e Consultas",
-                  .Subtitle = "",
-                  .Rows = {
-                      {.Kind = ckEdit, .Name = "edtTitulo", .Field = "Titulo", .Caption = "Título", .Width = 34},
-                      {.Kind = ckEdit, .Name = "edtSubTitulo", .Field = "SubTitulo", .Caption = "Sub-título", .Width = 64},
-                      {.Kind = ckEdit, .Name = "edtCodigo", .Field = "Numero", .Caption = "Código", .Width = 8},
-                      {.Kind = ckEdit, .Name = "edtId", .Field = "Codigo", .Caption = "Id", .Width = 8, .Beside = true,
-                       .ReadOnly = true},
-                      {.Kind = ckCheckBox, .Name = "chkImprimirCab", .Field = "Cabecalho", .Caption = "Imprimir cabeçalho"},
-                      {.Kind = ckCheckBox, .Name = "chkDocumento", .Field = "Documento", .Caption = "Layout de documento",
-                       .Beside = true},
-                      {.Kind = ckRadioGroup, .Name = "rdgFonte", .Field = "Fonte", .Caption = " Fonte ",
-                       .Items = {"10 cpp", "12 cpp ", "17 cpp", "20 cpp "}, .Values = {"1", "2", "3", "4"},
-                       .OnChange = colunas},
-                      {.Kind = ckRadioGroup, .Name = "rdgFormulario", .Field = "Formulario", .Caption = " Formulário ",
-                       .Beside = true, .Items = {"80 ", "132"}, .Values = {"1", "2"}, .OnChange = colunas},
-                      {.Kind = ckRadioGroup, .Name = "rdgEntrelinhas", .Field = "LPP", .Caption = " Entrelinhas ",
-                       .Beside = true, .Items = {"Sextos", "Oitavos"}, .Values = {"6", "8"}, .OnChange = entrelinhas},
-                      {.Kind = ckEdit, .Name = "edtColuna", .Field = "QteColunas", .Caption = "Colunas", .Width = 6,
-                       .ReadOnly = true, .TabStop = false},
-                      {.Kind = ckEdit, .Name = "edtIniciarEm", .Field = "QtdLinhas", .Caption = "Iniciar em", .Width = 6,
-                       .Beside = true},
-                      {.Kind = ckEdit, .Name = "edtTotalLinhas", .Field = "TotalLinhas", .Caption = "Total de linhas",
-                       .Width = 6, .Beside = true},
-                      {.Kind = ckGroup, .Name = "pnlBloqueio", .Caption = "",
-                       .Rows = {{.Kind = ckCheckBox, .Name = "chkBloqueio", .Field = "Bloqueio", .Caption = "Bloqueado",
-                                 .OnChange = [this](QObject*) { PintarBloqueio(); }}}},
-                  }});
+    MontarPagina(
+        this,
+        {.Name = "pagMestre",
+         .Title = "Gerador de relatórios e Consultas",
+         .Subtitle = "",
+         .Rows = {
+             {.Kind = ckEdit, .Name = "edtTitulo", .Field = "Titulo", .Caption = "Título", .Width = 34},
+             {.Kind = ckEdit, .Name = "edtSubTitulo", .Field = "SubTitulo", .Caption = "Sub-título", .Width = 64},
+             {.Kind = ckEdit, .Name = "edtCodigo", .Field = "Numero", .Caption = "Código", .Width = 8},
+             {.Kind = ckEdit,
+              .Name = "edtId",
+              .Field = "Codigo",
+              .Caption = "Id",
+              .Width = 8,
+              .Beside = true,
+              .ReadOnly = true},
+             {.Kind = ckCheckBox, .Name = "chkImprimirCab", .Field = "Cabecalho", .Caption = "Imprimir cabeçalho"},
+             {.Kind = ckCheckBox,
+              .Name = "chkDocumento",
+              .Field = "Documento",
+              .Caption = "Layout de documento",
+              .Beside = true},
+             {.Kind = ckRadioGroup,
+              .Name = "rdgFonte",
+              .Field = "Fonte",
+              .Caption = " Fonte ",
+              .Items = {"10 cpp", "12 cpp ", "17 cpp", "20 cpp "},
+              .Values = {"1", "2", "3", "4"},
+              .OnChange = colunas},
+             {.Kind = ckRadioGroup,
+              .Name = "rdgFormulario",
+              .Field = "Formulario",
+              .Caption = " Formulário ",
+              .Beside = true,
+              .Items = {"80 ", "132"},
+              .Values = {"1", "2"},
+              .OnChange = colunas},
+             {.Kind = ckRadioGroup,
+              .Name = "rdgEntrelinhas",
+              .Field = "LPP",
+              .Caption = " Entrelinhas ",
+              .Beside = true,
+              .Items = {"Sextos", "Oitavos"},
+              .Values = {"6", "8"},
+              .OnChange = entrelinhas},
+             {.Kind = ckEdit,
+              .Name = "edtColuna",
+              .Field = "QteColunas",
+              .Caption = "Colunas",
+              .Width = 6,
+              .ReadOnly = true,
+              .TabStop = false},
+             {.Kind = ckEdit,
+              .Name = "edtIniciarEm",
+              .Field = "QtdLinhas",
+              .Caption = "Iniciar em",
+              .Width = 6,
+              .Beside = true},
+             {.Kind = ckEdit,
+              .Name = "edtTotalLinhas",
+              .Field = "TotalLinhas",
+              .Caption = "Total de linhas",
+              .Width = 6,
+              .Beside = true},
+             {.Kind = ckGroup,
+              .Name = "pnlBloqueio",
+              .Caption = "",
+              .Rows = {{.Kind = ckCheckBox,
+                        .Name = "chkBloqueio",
+                        .Field = "Bloqueio",
+                        .Caption = "Bloqueado",
+                        .OnChange = [this](QObject*) { PintarBloqueio(); }}}},
+         }});
     edtTitulo = findChild<TKyDBEdit*>(QStringLiteral("edtTitulo"));
     edtSubTitulo = findChild<TKyDBEdit*>(QStringLiteral("edtSubTitulo"));
     edtCodigo = findChild<TKyDBEdit*>(QStringLiteral("edtCodigo"));
@@ -105,11 +148,12 @@ TFRsPrincipal::TFRsPrincipal(QWidget* AOwner) : TFBaseAssDB(AOwner)
 
     // One report at a time: no moving between records. "Excluir" removes the report with its
     // elements in one transaction, so the dataset's own delete stays hidden.
-    for (TKywwNavButton* b : {navMestrePrimeiro, navMestreAnterior, navMestreProximo, navMestreUltimo, navMestreExcluir})
+    for (TKywwNavButton* b :
+         {navMestrePrimeiro, navMestreAnterior, navMestreProximo, navMestreUltimo, navMestreExcluir})
         b->setVisible(false);
     navMestreExcluir->setObjectName(QStringLiteral("navMestreExcluirRegistro"));
-    navMestreExcluirRelatorio = navMestre->AddButton(QStringLiteral("navMestreExcluir"), QStringLiteral("Excluir"),
-                                                     navMestreExcluir->icon());
+    navMestreExcluirRelatorio =
+        navMestre->AddButton(QStringLiteral("navMestreExcluir"), QStringLiteral("Excluir"), navMestreExcluir->icon());
     navMestreExcluirRelatorio->setHint(QStringLiteral("Excluir registro corrente"));
     navMestreExcluirRelatorio->OnClick = [this](QObject*) { Excluir(); };
     navMestreSQL = navMestre->AddButton(QStringLiteral("navMestreSQL"), QStringLiteral("SQL"));
@@ -153,7 +197,8 @@ TFRsPrincipal::TFRsPrincipal(QWidget* AOwner) : TFBaseAssDB(AOwner)
 
 TFRsPrincipal::~TFRsPrincipal() = default;
 
-QAction* TFRsPrincipal::item(const char* nome, const char* texto, const QKeySequence& atalho, void (TFRsPrincipal::*acao)())
+QAction* TFRsPrincipal::item(const char* nome, const char* texto, const QKeySequence& atalho,
+                             void (TFRsPrincipal::*acao)())
 {
     QAction* a = popMestre->addAction(QString::fromUtf8(texto));
     a->setObjectName(QString::fromLatin1(nome));
@@ -183,13 +228,24 @@ void TFRsPrincipal::Descrever()
     dsMestre->Metadata().Describe(
         {.TableName = "GeraLst", .Filter = "GeraLst.Codigo = 0", .Order = "GeraLst.Codigo"},
         {
-            {.FieldName = "Codigo", .DataType = ftInteger, .DisplayLabel = "Id", .DisplayWidth = 6,
+            {.FieldName = "Codigo",
+             .DataType = ftInteger,
+             .DisplayLabel = "Id",
+             .DisplayWidth = 6,
              .Flags = ffKey | ffReadOnly},
             {.FieldName = "Numero", .DataType = ftInteger, .DisplayLabel = "Código", .DisplayWidth = 6},
-            {.FieldName = "Titulo", .DataType = ftString, .Size = 32, .DisplayLabel = "Título", .DisplayWidth = 32,
+            {.FieldName = "Titulo",
+             .DataType = ftString,
+             .Size = 32,
+             .DisplayLabel = "Título",
+             .DisplayWidth = 32,
              .DefaultValue = QStringLiteral("Título Principal")},
-            {.FieldName = "SubTitulo", .DataType = ftString, .Size = 64, .DisplayLabel = "Sub-título",
-             .DisplayWidth = 64, .DefaultValue = QStringLiteral("SubTitulo / Comentário")},
+            {.FieldName = "SubTitulo",
+             .DataType = ftString,
+             .Size = 64,
+             .DisplayLabel = "Sub-título",
+             .DisplayWidth = 64,
+             .DefaultValue = QStringLiteral("SubTitulo / Comentário")},
             {.FieldName = "LPP", .DataType = ftInteger, .DefaultValue = 6, .Flags = oculto},
             {.FieldName = "Formulario", .DataType = ftInteger, .DefaultValue = 1, .Flags = oculto},
             {.FieldName = "Fonte", .DataType = ftInteger, .DefaultValue = 1, .Flags = oculto},
@@ -237,14 +293,16 @@ void TFRsPrincipal::CalcularColunas()
     if (dsMestre->State() == TDataSetState::dsBrowse)
         dsMestre->Edit();
     const int base = dsMestre->FieldByName("Formulario").AsInteger() == 1 ? 80 : 132;
-    dsMestre->FieldByName("QteColunas").setAsInteger(RsColunasDaFonte(base, dsMestre->FieldByName("Fonte").AsInteger()));
+    dsMestre->FieldByName("QteColunas")
+        .setAsInteger(RsColunasDaFonte(base, dsMestre->FieldByName("Fonte").AsInteger()));
 }
 
 void TFRsPrincipal::PintarBloqueio()
 {
     if (!pnlBloqueio)
         return;
-    const bool bloqueado = dsMestre->Active() && !dsMestre->IsEmpty() && dsMestre->FieldByName("Bloqueio").AsInteger() == 1;
+    const bool bloqueado =
+        dsMestre->Active() && !dsMestre->IsEmpty() && dsMestre->FieldByName("Bloqueio").AsInteger() == 1;
     QPalette cores = palette();
     if (bloqueado)
         cores.setColor(QPalette::Window, Qt::red);
@@ -295,8 +353,10 @@ void TFRsPrincipal::Localizar()
     dlg.setTitle(QStringLiteral("Localizar relatório"));
     dlg.setTableName(QStringLiteral("GeraLst"));
     dlg.AddField(QStringLiteral("Id"), ftInteger, QStringLiteral("Id"), QString(), 6, QStringLiteral("GeraLst.Codigo"));
-    dlg.AddField(QStringLiteral("Numero"), ftString, QStringLiteral("Código"), QString(), 10, QStringLiteral("GeraLst.Numero"));
-    dlg.AddField(QStringLiteral("Titulo"), ftString, QStringLiteral("Título"), QString(), 30, QStringLiteral("GeraLst.Titulo"));
+    dlg.AddField(QStringLiteral("Numero"), ftString, QStringLiteral("Código"), QString(), 10,
+                 QStringLiteral("GeraLst.Numero"));
+    dlg.AddField(QStringLiteral("Titulo"), ftString, QStringLiteral("Título"), QString(), 30,
+                 QStringLiteral("GeraLst.Titulo"));
     dlg.AddField(QStringLiteral("SubTitulo"), ftString, QStringLiteral("Sub título"), QString(), 50,
                  QStringLiteral("GeraLst.SubTitulo"));
     dlg.AddField(QStringLiteral("Bloqueado"), ftString, QStringLiteral("Bloqueado?"), QString(), 6,
@@ -319,7 +379,8 @@ void TFRsPrincipal::Excluir()
     SqlConnection& conexao = RequireConnection(FConnection);
     {
         SqlTransaction tx(conexao);
-        KyExecSQL(conexao, QStringLiteral("DELETE FROM GeraDet WHERE Relatorio = :Codigo"), {{"Codigo", Variant(codigo)}});
+        KyExecSQL(conexao, QStringLiteral("DELETE FROM GeraDet WHERE Relatorio = :Codigo"),
+                  {{"Codigo", Variant(codigo)}});
         KyExecSQL(conexao, QStringLiteral("DELETE FROM GeraLst WHERE Codigo = :Codigo"), {{"Codigo", Variant(codigo)}});
         tx.commit();
     }
@@ -338,15 +399,17 @@ void TFRsPrincipal::Clonar()
     {
         SqlTransaction tx(conexao);
         const QString colunas = QString::fromLatin1(ColunasClonadas);
-        auto copia = KyWriteQuery(conexao, QStringLiteral("INSERT INTO GeraLst (%1) SELECT %1 FROM GeraLst WHERE Codigo = :Codigo")
-                                               .arg(colunas),
-                                  {{"Codigo", Variant(codigo)}});
+        auto copia = KyWriteQuery(
+            conexao,
+            QStringLiteral("INSERT INTO GeraLst (%1) SELECT %1 FROM GeraLst WHERE Codigo = :Codigo").arg(colunas),
+            {{"Codigo", Variant(codigo)}});
         copia->ExecSQL();
         novo = std::int64_t(copia->LastInsertId());
         const QString elementos = QString::fromLatin1(ColunasElementoClonadas);
         KyExecSQL(conexao,
-                  QStringLiteral("INSERT INTO GeraDet (Relatorio, %1) SELECT :Novo, %1 FROM GeraDet WHERE Relatorio = :Codigo "
-                                 "ORDER BY Ordem")
+                  QStringLiteral(
+                      "INSERT INTO GeraDet (Relatorio, %1) SELECT :Novo, %1 FROM GeraDet WHERE Relatorio = :Codigo "
+                      "ORDER BY Ordem")
                       .arg(elementos),
                   {{"Novo", Variant(novo)}, {"Codigo", Variant(codigo)}});
         tx.commit();

@@ -115,8 +115,10 @@ void TKyDescontoPassagem::Gravar(const std::vector<std::pair<QString, Currency>>
                 if (item.NoCaixa)
                     recusarCaixa(Tipo);
                 if (item.Id != 0)
-                    KyExecSQL(c, QStringLiteral("UPDATE RoDaz.DescontoItem SET ValorDesconto = :ValorDesconto WHERE Id = :Id"),
-                              {{"ValorDesconto", Valor}, {"Id", item.Id}});
+                    KyExecSQL(
+                        c,
+                        QStringLiteral("UPDATE RoDaz.DescontoItem SET ValorDesconto = :ValorDesconto WHERE Id = :Id"),
+                        {{"ValorDesconto", Valor}, {"Id", item.Id}});
                 item.ValorDesconto = Valor;
             }
         } else {
@@ -158,12 +160,15 @@ void TKyDescontoPassagem::Gravar(const std::vector<std::pair<QString, Currency>>
     QStringList valores;
     SqlBinds binds = passagem;
     std::deque<QByteArray> nomes; // the binds keep pointers to their names
-    const auto nome = [&](const char* base, const QString& n) { return nomes.emplace_back(base + n.toLatin1()).constData(); };
+    const auto nome = [&](const char* base, const QString& n) {
+        return nomes.emplace_back(base + n.toLatin1()).constData();
+    };
     for (const Item& item : itens) {
         if (item.Id != 0)
             continue;
         const QString n = QString::number(valores.size());
-        valores << QStringLiteral("(:Desconto_Id%1, :Empresa, :Modelo, :Serie, :Bilhete, :Tipo%1, :ValorDesconto%1)").arg(n);
+        valores << QStringLiteral("(:Desconto_Id%1, :Empresa, :Modelo, :Serie, :Bilhete, :Tipo%1, :ValorDesconto%1)")
+                       .arg(n);
         binds.push_back({nome("Desconto_Id", n), item.Desconto_Id});
         binds.push_back({nome("Tipo", n), item.Tipo});
         binds.push_back({nome("ValorDesconto", n), item.ValorDesconto});

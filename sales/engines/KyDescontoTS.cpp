@@ -39,8 +39,9 @@ void TKyDescontoRegra::Limpar()
 }
 
 TKyDescontoBusca::TKyDescontoBusca()
-    : DataViagem(Indefinida()), DataSaida(Indefinida()), HoraSaida(Indefinida()), FBilhete(std::make_unique<TKyDescontoBilhete>()),
-      FEfetivo(std::make_unique<TKyDescontoRegra>()), FLimite(std::make_unique<TKyDescontoRegra>())
+    : DataViagem(Indefinida()), DataSaida(Indefinida()), HoraSaida(Indefinida()),
+      FBilhete(std::make_unique<TKyDescontoBilhete>()), FEfetivo(std::make_unique<TKyDescontoRegra>()),
+      FLimite(std::make_unique<TKyDescontoRegra>())
 {
 }
 
@@ -68,7 +69,7 @@ bool TKyDescontoBusca::Buscar()
     if (Tipos.contains(dtAutorizado))
         consultarAutorizado();
     return FEfetivo->Percentagem > Currency() || FLimite->Percentagem > Currency() || FAutorizado > Currency()
-        || FEfetivo->ValorTarifa > Currency();
+           || FEfetivo->ValorTarifa > Currency();
 }
 
 void TKyDescontoBusca::consultarRegra(const QString& tipo, TKyDescontoRegra& regra)

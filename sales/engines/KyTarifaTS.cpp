@@ -49,7 +49,8 @@ SqlConnection* TKyTarifaTS::Connection() const
 
 void TKyTarifaTS::setConnection(SqlConnection* connection)
 {
-    for (TKyZReadOnlyQuery* q : {&qryCategoria, &qryTipoVeiculo, &qryTarifaChamada, &qryTarifa, &qryAdicionalChamada, &qryAdicional})
+    for (TKyZReadOnlyQuery* q :
+         {&qryCategoria, &qryTipoVeiculo, &qryTarifaChamada, &qryTarifa, &qryAdicionalChamada, &qryAdicional})
         q->setConnection(connection);
 }
 
@@ -99,8 +100,8 @@ void TKyTarifaTS::setTipoVeiculo(int v)
 
 void TKyTarifaTS::limpar()
 {
-    FTarifaCalc = FTarifa = FTarifaReferencial = FSeguro = FTaxaEmbarque = FAdicional = FDescontoRecurso = FKmTotal = FKmRecurso =
-        Currency();
+    FTarifaCalc = FTarifa = FTarifaReferencial = FSeguro = FTaxaEmbarque = FAdicional = FDescontoRecurso = FKmTotal =
+        FKmRecurso = Currency();
     FLinhaTarifa.clear();
     FRecursoTipo.clear();
     FMsgErro.clear();

@@ -34,13 +34,16 @@ const QString SSobreporReserva = QStringLiteral("Não é permitido sobrepor rese
 const QString SSobreporIdoso = QStringLiteral("Não é permitido sobrepor reserva especial de idoso gratuito.");
 const QString SSobreporJovem = QStringLiteral("Não é permitido sobrepor reserva especial de jovem gratuito.");
 const QString SSobreporDeficiente = QStringLiteral("Não é permitido sobrepor reserva especial de deficiente.");
-const QString SSobreporAcaoPromocional = QStringLiteral("Não é permitido sobrepor reserva especial de ação promocional.");
-const QString SSobreporTiposDiferentes = QStringLiteral("Não é permitido sobrepor reserva especial de tipos diferentes!");
+const QString SSobreporAcaoPromocional =
+    QStringLiteral("Não é permitido sobrepor reserva especial de ação promocional.");
+const QString SSobreporTiposDiferentes =
+    QStringLiteral("Não é permitido sobrepor reserva especial de tipos diferentes!");
 const QString SMaximoMarcacao = QStringLiteral("Marque no máximo %d poltrona(s).");
 const QString SDesmarcarPoltrona = QStringLiteral("Deseja desmarcar a poltrona selecionada?");
-const QString SEspacoMulher = QStringLiteral(
-    "Atenção!\rEssa é uma poltrona do espaço mulher, tem certeza que deseja confirmar a marcação?");
-const QString SLiberarTodas = QStringLiteral("Esta ação libera todas poltronas marcadas.\rDeseja continuar mesmo assim?");
+const QString SEspacoMulher =
+    QStringLiteral("Atenção!\rEssa é uma poltrona do espaço mulher, tem certeza que deseja confirmar a marcação?");
+const QString SLiberarTodas =
+    QStringLiteral("Esta ação libera todas poltronas marcadas.\rDeseja continuar mesmo assim?");
 const QString SAguarde = QStringLiteral("Aguarde enquanto o sistema processa os dados...");
 const QString SNova = QStringLiteral("Nova");
 const QString SPassagem = QStringLiteral("Passagem");
@@ -118,20 +121,34 @@ const QColor Preto(0, 0, 0);
 
 const Legenda Legendas[] = {
     {&TFrameVizoPoltrona::edtLegendaMarcada, "edtLegendaMarcada", Preto, Branco, true, "Minha marcação", 1, 1, nullptr},
-    {&TFrameVizoPoltrona::edtLegendaVendida, "edtLegendaVendida", QColor(255, 255, 0), Preto, false, "Vendida", 1, 2, nullptr},
-    {&TFrameVizoPoltrona::edtLegendaIdoso, "edtLegendaIdoso", QColor(128, 0, 128), Branco, false, "Idoso", 2, 2, nullptr},
-    {&TFrameVizoPoltrona::edtLegendaDeficiente, "edtLegendaDeficiente", QColor(255, 0, 255), Preto, false, "Deficiente", 1, 3, nullptr},
-    {&TFrameVizoPoltrona::edtLegendaJovem, "edtLegendaJovem", QColor(0, 128, 128), Branco, false, "Jovem", 2, 3, nullptr},
-    {&TFrameVizoPoltrona::edtLegendaAprovOtimo, "edtLegendaAprovOtimo", QColor(0, 0, 128), Branco, false, "Ótimo", 1, 4, nullptr},
-    {&TFrameVizoPoltrona::edtLegendaAprovMedio, "edtLegendaAprovMedio", QColor(0, 255, 255), Preto, false, "Médio", 2, 4, nullptr},
-    {&TFrameVizoPoltrona::edtLegendaAprovBom, "edtLegendaAprovBom", QColor(0, 0, 255), Branco, false, "Bom", 1, 5, nullptr},
-    {&TFrameVizoPoltrona::edtLegendaAprovMinimo, "edtLegendaAprovMinimo", QColor(192, 220, 192), Preto, false, "Mínimo", 2, 5, nullptr},
-    {&TFrameVizoPoltrona::edtLegendaResDisp, "edtLegendaResDisp", QColor(0, 128, 0), Branco, false, "Disponível", 1, 6, nullptr},
-    {&TFrameVizoPoltrona::edtLegendaALPReserva, "edtLegendaALPReserva", QColor(128, 128, 0), Branco, false, "ALPs", 2, 6, "ALP/WEB/VTL"},
-    {&TFrameVizoPoltrona::edtLegendaResNaoDisp, "edtLegendaResNaoDisp", QColor(0, 255, 0), Preto, false, "Indisponível", 1, 7, nullptr},
-    {&TFrameVizoPoltrona::edtLegendaReservaEspecial, "edtLegendaReservaEspecial", QColor(192, 192, 192), Preto, false, "Especial", 2, 7, nullptr},
-    {&TFrameVizoPoltrona::edtLegendaEspacoMulher, "edtLegendaEspacoMulher", QColor(255, 192, 203), Preto, false, "Esp. mulher", 1, 8, nullptr},
-    {&TFrameVizoPoltrona::edtLegendaAcoesPromocionais, "edtLegendaAcoesPromocionais", QColor(255, 165, 0), Preto, false, "Ações", 2, 8, nullptr},
+    {&TFrameVizoPoltrona::edtLegendaVendida, "edtLegendaVendida", QColor(255, 255, 0), Preto, false, "Vendida", 1, 2,
+     nullptr},
+    {&TFrameVizoPoltrona::edtLegendaIdoso, "edtLegendaIdoso", QColor(128, 0, 128), Branco, false, "Idoso", 2, 2,
+     nullptr},
+    {&TFrameVizoPoltrona::edtLegendaDeficiente, "edtLegendaDeficiente", QColor(255, 0, 255), Preto, false, "Deficiente",
+     1, 3, nullptr},
+    {&TFrameVizoPoltrona::edtLegendaJovem, "edtLegendaJovem", QColor(0, 128, 128), Branco, false, "Jovem", 2, 3,
+     nullptr},
+    {&TFrameVizoPoltrona::edtLegendaAprovOtimo, "edtLegendaAprovOtimo", QColor(0, 0, 128), Branco, false, "Ótimo", 1, 4,
+     nullptr},
+    {&TFrameVizoPoltrona::edtLegendaAprovMedio, "edtLegendaAprovMedio", QColor(0, 255, 255), Preto, false, "Médio", 2,
+     4, nullptr},
+    {&TFrameVizoPoltrona::edtLegendaAprovBom, "edtLegendaAprovBom", QColor(0, 0, 255), Branco, false, "Bom", 1, 5,
+     nullptr},
+    {&TFrameVizoPoltrona::edtLegendaAprovMinimo, "edtLegendaAprovMinimo", QColor(192, 220, 192), Preto, false, "Mínimo",
+     2, 5, nullptr},
+    {&TFrameVizoPoltrona::edtLegendaResDisp, "edtLegendaResDisp", QColor(0, 128, 0), Branco, false, "Disponível", 1, 6,
+     nullptr},
+    {&TFrameVizoPoltrona::edtLegendaALPReserva, "edtLegendaALPReserva", QColor(128, 128, 0), Branco, false, "ALPs", 2,
+     6, "ALP/WEB/VTL"},
+    {&TFrameVizoPoltrona::edtLegendaResNaoDisp, "edtLegendaResNaoDisp", QColor(0, 255, 0), Preto, false, "Indisponível",
+     1, 7, nullptr},
+    {&TFrameVizoPoltrona::edtLegendaReservaEspecial, "edtLegendaReservaEspecial", QColor(192, 192, 192), Preto, false,
+     "Especial", 2, 7, nullptr},
+    {&TFrameVizoPoltrona::edtLegendaEspacoMulher, "edtLegendaEspacoMulher", QColor(255, 192, 203), Preto, false,
+     "Esp. mulher", 1, 8, nullptr},
+    {&TFrameVizoPoltrona::edtLegendaAcoesPromocionais, "edtLegendaAcoesPromocionais", QColor(255, 165, 0), Preto, false,
+     "Ações", 2, 8, nullptr},
 };
 
 // The legend's rows, 14 pixels apart, with a heading's line above rows 4 and 6.
@@ -153,7 +170,8 @@ TDateTime juntar(TDateTime data, TDateTime hora)
 
 } // namespace
 
-TFrameVizoPoltrona::TFrameVizoPoltrona(QWidget* owner) : QWidget(owner), FVizoLugar(std::make_unique<TKyVizoLugarRoDaz>())
+TFrameVizoPoltrona::TFrameVizoPoltrona(QWidget* owner)
+    : QWidget(owner), FVizoLugar(std::make_unique<TKyVizoLugarRoDaz>())
 {
     setObjectName(QStringLiteral("FrameVizoPoltrona"));
     FVizoLugar->Connection = &DM->Connection;
@@ -220,8 +238,8 @@ TKyDBGrid* TFrameVizoPoltrona::criarGrade(QWidget* pagina, const char* nome)
     grade->setReadOnly(true);
     grade->setOptions({dgColLines, dgRowLines});
     grade->setExOptions({dgAutoColWidths});
-    grade->setAutoColWidths({QStringLiteral("Coluna1"), QStringLiteral("Coluna2"), QStringLiteral("Coluna3"),
-                             QStringLiteral("Coluna4")});
+    grade->setAutoColWidths(
+        {QStringLiteral("Coluna1"), QStringLiteral("Coluna2"), QStringLiteral("Coluna3"), QStringLiteral("Coluna4")});
     grade->setDefaultDrawing(false);
     grade->setShowHint(true);
     grade->setHint(QString());
@@ -395,7 +413,8 @@ void TFrameVizoPoltrona::CarregarVizoPoltrona()
                     continue;
                 auto& linhas = andar[p->Andar - 1];
                 if (int(linhas.size()) < p->Linha)
-                    linhas.resize(std::size_t(p->Linha), {Variant::null(), Variant::null(), Variant::null(), Variant::null()});
+                    linhas.resize(std::size_t(p->Linha),
+                                  {Variant::null(), Variant::null(), Variant::null(), Variant::null()});
                 linhas[std::size_t(p->Linha - 1)][std::size_t(p->Coluna - 1)] = Variant(p->Numero);
             }
             for (int a = 0; a < 2; ++a) {
@@ -623,7 +642,8 @@ int TFrameVizoPoltrona::QuantidadePoltronaMarcada() const
 
 QString TFrameVizoPoltrona::CarregarCategoriaPoltrona(int Viagem_Id, int Poltrona)
 {
-    return KyScalar(DM->Connection, QStringLiteral("SELECT Func_ViagemVizoPoltrona_CategoriaDaPoltrona(:Viagem_Id, :Poltrona)"),
+    return KyScalar(DM->Connection,
+                    QStringLiteral("SELECT Func_ViagemVizoPoltrona_CategoriaDaPoltrona(:Viagem_Id, :Poltrona)"),
                     {{"Viagem_Id", Viagem_Id}, {"Poltrona", Poltrona}})
         .toString();
 }
@@ -634,42 +654,27 @@ TKyEdit* TFrameVizoPoltrona::caixaDaSituacao(TKyVizoLugarPoltronaSituacao situac
 {
     switch (situacao) {
     case mlCota:
-    case mlVendida:
-        return edtLegendaVendida;
+    case mlVendida: return edtLegendaVendida;
     case mlCamaMotorista:
     case mlReservaJovem:
     case mlReservaIdoso:
     case mlReservaDeficiente:
     case mlReservaAcaoPromocional:
-    case mlBloqueada:
-        return edtLegendaReservaEspecial;
-    case mlAprovOtimo:
-        return edtLegendaAprovOtimo;
-    case mlAprovBom:
-        return edtLegendaAprovBom;
-    case mlAprovMedio:
-        return edtLegendaAprovMedio;
-    case mlAprovMinimo:
-        return edtLegendaAprovMinimo;
-    case mlPassIdoso:
-        return edtLegendaIdoso;
-    case mlPassDeficiente:
-        return edtLegendaDeficiente;
-    case mlPassJovem:
-        return edtLegendaJovem;
+    case mlBloqueada: return edtLegendaReservaEspecial;
+    case mlAprovOtimo: return edtLegendaAprovOtimo;
+    case mlAprovBom: return edtLegendaAprovBom;
+    case mlAprovMedio: return edtLegendaAprovMedio;
+    case mlAprovMinimo: return edtLegendaAprovMinimo;
+    case mlPassIdoso: return edtLegendaIdoso;
+    case mlPassDeficiente: return edtLegendaDeficiente;
+    case mlPassJovem: return edtLegendaJovem;
     case mlPassAcoesPromocionais:
-    case mlPoltronaEspacoEspecial:
-        return edtLegendaAcoesPromocionais;
-    case mlALPReserva:
-        return edtLegendaALPReserva;
-    case mlResDisp:
-        return edtLegendaResDisp;
-    case mlResNaoDisp:
-        return edtLegendaResNaoDisp;
-    case mlEspacoMulher:
-        return edtLegendaEspacoMulher;
-    case mlLivre:
-        break;
+    case mlPoltronaEspacoEspecial: return edtLegendaAcoesPromocionais;
+    case mlALPReserva: return edtLegendaALPReserva;
+    case mlResDisp: return edtLegendaResDisp;
+    case mlResNaoDisp: return edtLegendaResNaoDisp;
+    case mlEspacoMulher: return edtLegendaEspacoMulher;
+    case mlLivre: break;
     }
     return nullptr;
 }
@@ -824,7 +829,8 @@ void TFrameVizoPoltrona::marcar(int Poltrona, const TKyVizoLugarVizoPoltronaItem
     verifica.HoraSaida = DataHoraSaida.timePart();
     verifica.Categoria = Categoria_Codigo;
     verifica.Poltrona = Poltrona;
-    verifica.VerificaRestricao = item.Situacao != mlAprovOtimo && item.Situacao != mlAprovBom && item.Situacao != mlAprovMedio;
+    verifica.VerificaRestricao =
+        item.Situacao != mlAprovOtimo && item.Situacao != mlAprovBom && item.Situacao != mlAprovMedio;
     verifica.Metodo = hvDataSaida;
     verifica.DataRef = DM->ZMisc.Date();
     if (!verifica.Executar()) {

@@ -387,7 +387,8 @@ void TFConsProgViagem::CarregarProgramacao()
                     cdsHorario->Append();
                     for (const char* campo :
                          {"Linha_Codigo", "Linha_Descricao", "Horario_Id", "Horario_HoraSaida", "Horario_Sentido"})
-                        cdsHorario->ForceValue(QLatin1String(campo), viagens->FieldByName(QLatin1String(campo)).Value());
+                        cdsHorario->ForceValue(QLatin1String(campo),
+                                               viagens->FieldByName(QLatin1String(campo)).Value());
                     cdsHorario->FieldByName("TemPendencia").setAsBoolean(false);
                     cdsHorario->Post();
                 }

@@ -62,7 +62,8 @@ QString Atribuicoes(const QString& juncoes = QString())
       JOIN Seccionamento AS SeccDestino ON SeccDestino.Id = ComplDestino.Seccionamento_Id
       JOIN Pessoa ON Pessoa.Id = ViagemMotorista.Pessoa_Id_Motorista
       LEFT JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Pessoa.Id
-)") + juncoes + QStringLiteral(R"(
+)") + juncoes
+           + QStringLiteral(R"(
      WHERE ItemOrigem.Viagem_Id = :Viagem_Id
        AND NOT EXISTS(SELECT 1 FROM ViagemMotoristaCancel
                        WHERE ViagemMotoristaCancel.ViagemMotorista_Id = ViagemMotorista.Id))");
@@ -74,8 +75,7 @@ bool Ponte(const TMotoristaFicha& m)
 }
 
 // The stretch's active stops, from its first to its last by their places in km order.
-std::vector<const TParadaViagemFicha*> DoTrecho(const std::vector<TParadaViagemFicha>& paradas, int origem,
-                                                int destino)
+std::vector<const TParadaViagemFicha*> DoTrecho(const std::vector<TParadaViagemFicha>& paradas, int origem, int destino)
 {
     const auto posicao = [&](int id) -> std::optional<int> {
         for (const TParadaViagemFicha& p : paradas)
@@ -286,7 +286,8 @@ std::vector<TParadaFicha> AlternarPorHora(const std::vector<TParadaViagemFicha>&
 std::vector<TTrechoFicha> TFichaMovimentacao::ConsMotoristaDupla(int Viagem_Id)
 {
     auto q = Consultar("Erro ao consultar motoristas!\rFunção: ConsMotoristaDupla()\r", [&] {
-        return KyOpenQuery(m_conexao, QStringLiteral(R"(
+        return KyOpenQuery(m_conexao,
+                           QStringLiteral(R"(
             SELECT ViagemMotorista.ViagemItem_Id_Origem, ViagemMotorista.ViagemItem_Id_Destino,
                    CONCAT(SeccOrigem.Nome, ' X ', SeccDestino.Nome) AS itinerario,
                    CONCAT(Linha.Codigo, ' - ', IFNULL(LinhaOrigem.Nome, ''), ' x ', IFNULL(LinhaDestino.Nome, ''))
@@ -356,7 +357,8 @@ namespace fichaMovimentacao {
 std::vector<TMotoristaFicha> Atribuicoes(SqlConnection& conexao, int viagem)
 {
     auto q = Consultar("Erro ao consultar Motorista!\rFunção: ConsResumoViagem()\r", [&] {
-        return KyOpenQuery(conexao, QStringLiteral(R"(
+        return KyOpenQuery(conexao,
+                           QStringLiteral(R"(
             SELECT CASE UPPER(ViagemMotorista.Tipo) WHEN 'DESLOCAMENTO' THEN 0 WHEN 'PONTE' THEN 1
                         ELSE IF(EXISTS(SELECT 1 FROM ViagemMotoristaDupla
                                         WHERE ViagemMotoristaDupla.ViagemMotorista1_Id = ViagemMotorista.Id), 1, 2)
@@ -367,9 +369,9 @@ std::vector<TMotoristaFicha> Atribuicoes(SqlConnection& conexao, int viagem)
                    Pessoa.NomeUsual AS Motorista, ViagemMotorista.Tipo, ViagemMotorista.Situacao,
                    ViagemMotorista.Alternancia, ViagemMotorista.ViagemItem_Id_Origem,
                    ViagemMotorista.ViagemItem_Id_Destino)")
-                                        + Atribuicoes()
-                                        + QStringLiteral(" ORDER BY ItemOrigem.TempoTotal, ItemDestino.TempoTotal,"
-                                                         " ViagemMotorista.Id"),
+                               + Atribuicoes()
+                               + QStringLiteral(" ORDER BY ItemOrigem.TempoTotal, ItemDestino.TempoTotal,"
+                                                " ViagemMotorista.Id"),
                            {{"Viagem_Id", viagem}});
     });
     std::vector<TMotoristaFicha> r;
@@ -403,7 +405,7 @@ std::vector<TMotoristaFicha> Atribuicoes(SqlConnection& conexao, int viagem)
 } // namespace fichaMovimentacao
 
 std::vector<TParadaFicha> TFichaMovimentacao::ConsParadas(int Viagem_Id, int ViagemItem_id_Origem,
-                                                         int ViagemItem_id_Destino)
+                                                          int ViagemItem_id_Destino)
 {
     const std::vector<TParadaViagemFicha> paradas = ParadasViagem(Viagem_Id);
     std::vector<TMotoristaFicha> motoristas = Atribuicoes(m_conexao, Viagem_Id);
@@ -456,7 +458,8 @@ std::vector<TJornadaAnterior> TFichaMovimentacao::getDataHoraJornadaAnterior(con
     auto q = Consultar("Erro ao consultar jornada anterior do Motorista!\rFunção: getDataHoraJornadaAnterior()\r", [&] {
         // Each driver's newest earlier assignment that was not cancelled, on a trip that left
         // before this one and before now; its departure and arrival are of that same assignment.
-        return KyOpenQuery(m_conexao, QStringLiteral(R"(
+        return KyOpenQuery(m_conexao,
+                           QStringLiteral(R"(
             SELECT Jornada.Pessoa_Id_Motorista AS Pessoa_Id,
                    Func_ViagemPrevSaida(Jornada.Viagem_Id, ComplOrigem.Seccionamento_Id, ItemOrigem.TempoTotal,
                                         ItemOrigem.TempoParada) AS dataHoraOrigem,
@@ -471,7 +474,8 @@ std::vector<TJornadaAnterior> TFichaMovimentacao::getDataHoraJornadaAnterior(con
                       JOIN ViagemItem AS Item ON Item.Id = ViagemMotorista.ViagemItem_Id_Origem
                       JOIN Viagem AS Anterior ON Anterior.Id = Item.Viagem_Id
                       JOIN Viagem AS Esta ON Esta.Id = :Viagem_Id
-                     WHERE ViagemMotorista.Pessoa_Id_Motorista IN ()") + lista + QStringLiteral(R"()
+                     WHERE ViagemMotorista.Pessoa_Id_Motorista IN ()")
+                               + lista + QStringLiteral(R"()
                        AND UPPER(ViagemMotorista.Tipo) IN ('DUPLA', 'PONTE', 'DESLOCAMENTO')
                        AND Anterior.Id <> Esta.Id
                        AND Anterior.DataSaida <= Esta.DataSaida
@@ -560,7 +564,8 @@ std::vector<TMotoristaFicha> TFichaMovimentacao::ConsMotoristas(int Viagem_Id)
         }
         r.push_back(std::move(m));
     }
-    std::stable_sort(r.begin(), r.end(), [](const TMotoristaFicha& a, const TMotoristaFicha& b) { return a.Ordem < b.Ordem; });
+    std::stable_sort(r.begin(), r.end(),
+                     [](const TMotoristaFicha& a, const TMotoristaFicha& b) { return a.Ordem < b.Ordem; });
     return r;
 }
 
@@ -586,8 +591,8 @@ std::vector<TMotoristaFicha> TFichaMovimentacao::CarregarMotoristas(int Viagem_I
             // Kept while he rides over any part of the stretch, by the stops' places on the route.
             const int inicio = posicao.value(m.ViagemItem_id_Origem.value_or(0), -1);
             const int fim = posicao.value(m.ViagemItem_id_Destino.value_or(0), -1);
-            const bool toca = (inicio >= de && inicio <= ate) || (fim > de && fim <= ate)
-                              || (inicio <= de && fim >= ate);
+            const bool toca =
+                (inicio >= de && inicio <= ate) || (fim > de && fim <= ate) || (inicio <= de && fim >= ate);
             return !toca || inicio < 0 || fim < 0;
         }
         return false;

@@ -74,7 +74,8 @@ TFormConsFichaMovimentacao::TFormConsFichaMovimentacao(QWidget* AOwner) : TFBase
     dtsTrecho = new TKyDataSource(cdsTrecho, this);
     cdsMotorista = new TKyClientDataSet(this);
     cdsMotorista->setObjectName(QStringLiteral("cdsMotorista"));
-    cdsMotorista->Criar({{"codigoMotorista", ftString, 10, "Código", 10}, {"NomeMotorista", ftString, 35, "Motorista", 40}});
+    cdsMotorista->Criar(
+        {{"codigoMotorista", ftString, 10, "Código", 10}, {"NomeMotorista", ftString, 35, "Motorista", 40}});
     dtsMotorista = new TKyDataSource(cdsMotorista, this);
 
     auto* trechos = new QVBoxLayout(pagMestre);

@@ -196,7 +196,8 @@ TEST_F(MenusTest, FichaDeMovimentacaoSemMotoristasAvisa)
     ASSERT_TRUE(dlg->mniFichaMovimentacao->isEnabled());
     kyforms::Mensagens caixas;
     dlg->mniFichaMovimentacao->trigger();
-    EXPECT_EQ(caixas.textos, QStringList{QString::fromUtf8("Não existem motoristas escalados nessa viagem. Verifique!")});
+    EXPECT_EQ(caixas.textos,
+              QStringList{QString::fromUtf8("Não existem motoristas escalados nessa viagem. Verifique!")});
 }
 
 // "Detalhes da viagem" opens the trip registry filtered to the row's trip, and only a row with one.

@@ -88,12 +88,12 @@ TEST_F(DemoImpressao, EsquemaDoHorarioConfirmado)
 TEST_F(DemoImpressao, FichaDeMovimentacaoDaViagem)
 {
     EXPECT_TRUE(TServico<TAbrirFichaMovimentacao>::Registrado());
-    const int viagem = KyScalar(DM->Connection,
-                                QStringLiteral("SELECT MIN(v.Id) FROM Viagem v JOIN Horario h ON h.Id = v.Horario_Id"
-                                               " JOIN Linha l ON l.Id = h.Linha_Id WHERE l.Codigo = '00100'"
-                                               " AND v.Tipo = 'Normal' AND h.HoraSaida = '07:00'"
-                                               " AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 3 DAY)"))
-                           .toInt();
+    const int viagem =
+        KyScalar(DM->Connection, QStringLiteral("SELECT MIN(v.Id) FROM Viagem v JOIN Horario h ON h.Id = v.Horario_Id"
+                                                " JOIN Linha l ON l.Id = h.Linha_Id WHERE l.Codigo = '00100'"
+                                                " AND v.Tipo = 'Normal' AND h.HoraSaida = '07:00'"
+                                                " AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 3 DAY)"))
+            .toInt();
     ASSERT_GT(viagem, 0);
     std::unique_ptr<TFormConsFichaMovimentacao> form(CreateForm<TFormConsFichaMovimentacao>());
     ASSERT_TRUE(form->carregar(viagem));

@@ -37,8 +37,14 @@ QByteArray CsvParadas(const std::vector<TParadaFicha>& linhas)
 {
     QByteArray csv = "CodigoSecc;NomeSecc;OrdemMotorista;Matricula;Motorista;ChegadaLocal;SaidaLocal;tempoParada\n";
     for (const TParadaFicha& l : linhas)
-        csv += QStringList{l.CodigoSecc, l.NomeSecc, Numero(l.OrdemMotorista), l.MatriculaMotoristaDirigindo,
-                           l.NomeMotoristaDirigindo, Hora(l.ChegadaLocal), Hora(l.SaidaLocal), Numero(l.tempoParada)}
+        csv += QStringList{l.CodigoSecc,
+                           l.NomeSecc,
+                           Numero(l.OrdemMotorista),
+                           l.MatriculaMotoristaDirigindo,
+                           l.NomeMotoristaDirigindo,
+                           Hora(l.ChegadaLocal),
+                           Hora(l.SaidaLocal),
+                           Numero(l.tempoParada)}
                    .join(QLatin1Char(';'))
                    .toUtf8()
                + '\n';
@@ -50,9 +56,19 @@ QByteArray CsvMotoristas(const std::vector<TMotoristaFicha>& linhas)
     QByteArray csv = "Ordem;Tipo;Codigo;CodigoZVD;Motorista;SeccOrigem;SeccDestino;Situacao;Alternancia;proximo;"
                      "dtJornadaAnterior;hrEntradaJornadaAnterior;hrSaidaJornadaAnterior\n";
     for (const TMotoristaFicha& m : linhas)
-        csv += QStringList{QString::number(m.Ordem), m.Tipo, m.Codigo, m.CodigoZVD, m.Motorista, m.SeccOrigem,
-                           m.SeccDestino, m.Situacao, m.Alternancia, QString::number(m.proximo),
-                           Hora(m.dtJornadaAnterior), Hora(m.hrEntradaJornadaAnterior), Hora(m.hrSaidaJornadaAnterior)}
+        csv += QStringList{QString::number(m.Ordem),
+                           m.Tipo,
+                           m.Codigo,
+                           m.CodigoZVD,
+                           m.Motorista,
+                           m.SeccOrigem,
+                           m.SeccDestino,
+                           m.Situacao,
+                           m.Alternancia,
+                           QString::number(m.proximo),
+                           Hora(m.dtJornadaAnterior),
+                           Hora(m.hrEntradaJornadaAnterior),
+                           Hora(m.hrSaidaJornadaAnterior)}
                    .join(QLatin1Char(';'))
                    .toUtf8()
                + '\n';
@@ -76,9 +92,9 @@ protected:
     void SetUp() override
     {
         HorarioTeste::SetUp();
-        for (const char* t : {"ViagemMotoristaDupla", "ViagemMotoristaCancel", "ViagemMotorista", "ViagemCobradorCancel",
-                              "ViagemCobrador", "ViagemVeiculoCancel", "ViagemVeiculo", "Veiculo", "ViagemSituacao",
-                              "ViagemItem", "Viagem", "PessoaFuncionario"})
+        for (const char* t : {"ViagemMotoristaDupla", "ViagemMotoristaCancel", "ViagemMotorista",
+                              "ViagemCobradorCancel", "ViagemCobrador", "ViagemVeiculoCancel", "ViagemVeiculo",
+                              "Veiculo", "ViagemSituacao", "ViagemItem", "Viagem", "PessoaFuncionario"})
             Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         Exec(QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES"
                             " (4, '0004', 'PARADA A', 'Agência', 1), (5, '0005', 'PARADA B', 'Agência', 1),"
@@ -127,7 +143,8 @@ protected:
     {
         Exec(QStringLiteral("DELETE FROM Parametro WHERE Nome = 'intervaloFichaMovimentacaoMotorista'"));
         if (valor)
-            Exec(QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('intervaloFichaMovimentacaoMotorista', :V)"),
+            Exec(QStringLiteral(
+                     "INSERT INTO Parametro (Nome, Valor) VALUES ('intervaloFichaMovimentacaoMotorista', :V)"),
                  {{"V", QLatin1String(valor)}});
     }
     int Viagem(const char* data, const char* hora = "08:00") const
@@ -253,8 +270,8 @@ TEST_F(FichaMovimentacao, ATripulacaoDoTrechoComAJornadaAnterior)
 // Conductors: none still gives two blank lines; three give three.
 TEST_F(FichaMovimentacao, AsLinhasDeCobrador)
 {
-    for (const auto& [cobradores, linhas] : std::initializer_list<std::pair<std::vector<int>, int>>{
-             {{}, 2}, {{21, 22, 23}, 3}}) {
+    for (const auto& [cobradores, linhas] :
+         std::initializer_list<std::pair<std::vector<int>, int>>{{{}, 2}, {{21, 22, 23}, 3}}) {
         Exec(QStringLiteral("DELETE FROM ViagemCobrador"));
         for (int p : cobradores)
             Exec(QStringLiteral("INSERT INTO ViagemCobrador (ViagemItem_Id, Pessoa_Id_Cobrador) VALUES (:I, :P)"),
@@ -282,7 +299,8 @@ TEST_F(FichaMovimentacao, OsTrechosDaViagem)
     form->cdsTrecho->Last();
     EXPECT_EQ(form->cdsTrecho->FieldByName("Motorista").AsString(), QStringLiteral("P11,SILVA, JOSE"));
     EXPECT_EQ(Coluna(*form->cdsMotorista, "NomeMotorista"), (QStringList{QStringLiteral("P11"), u8("SILVA, JOSE")}));
-    EXPECT_EQ(Coluna(*form->cdsMotorista, "codigoMotorista"), (QStringList{QStringLiteral("M11"), QStringLiteral("M12")}));
+    EXPECT_EQ(Coluna(*form->cdsMotorista, "codigoMotorista"),
+              (QStringList{QStringLiteral("M11"), QStringLiteral("M12")}));
     EXPECT_EQ(form->grdTrecho->toolTip(), QStringLiteral("Pressione SHIFT+F3 para localizar"));
 
     Exec(QStringLiteral("DELETE FROM ViagemMotorista WHERE Tipo <> 'Deslocamento'"));
@@ -309,7 +327,8 @@ TEST_F(FichaMovimentacao, AImpressaoPeloModelo)
     {
         Mensagens caixas;
         form->ImprimirFicha();
-        EXPECT_EQ(caixas.textos, QStringList{u8("Arquivo de impressão \"FICHA_DE_MOVIMENTACAO.json\" não encontrado!")});
+        EXPECT_EQ(caixas.textos,
+                  QStringList{u8("Arquivo de impressão \"FICHA_DE_MOVIMENTACAO.json\" não encontrado!")});
     }
     ReportSetTemplateFolder(KyTestDb::sourceDir() + QStringLiteral("/schedules/registry/modelos"));
     QString titulo, pagina;
@@ -372,9 +391,10 @@ TEST_F(FichaMovimentacao, OsTextosDaFichaNoPdf)
     const QString lido = QString::fromUtf8(texto.readAllStandardOutput());
     for (const QString& esperado :
          {QStringLiteral("01 - ZZ VIACAO"), QStringLiteral("10-03-2026 08:00"), QStringLiteral("1234 - ABC1D23"),
-          QStringLiteral("00100 - ORIGEM x DESTINO"), QStringLiteral("10-03-2026 09:40"), QStringLiteral("0001 - ORIGEM"),
-          QStringLiteral("Z77 - ANA EMISSORA"), QStringLiteral("1-P11"), QStringLiteral("2-P12"),
-          QStringLiteral("EMB/DESEMBARQ"), QStringLiteral("10/03/2026 07:15"), u8("Página 1 de 1")})
+          QStringLiteral("00100 - ORIGEM x DESTINO"), QStringLiteral("10-03-2026 09:40"),
+          QStringLiteral("0001 - ORIGEM"), QStringLiteral("Z77 - ANA EMISSORA"), QStringLiteral("1-P11"),
+          QStringLiteral("2-P12"), QStringLiteral("EMB/DESEMBARQ"), QStringLiteral("10/03/2026 07:15"),
+          u8("Página 1 de 1")})
         EXPECT_TRUE(lido.contains(esperado)) << esperado.toStdString() << "\n" << lido.toStdString();
 }
 

@@ -173,8 +173,8 @@ void TFBase::InitializeForm()
 
 void TFBase::applyWindowFlags()
 {
-    Qt::WindowFlags flags = (m_borderStyle == bsDialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
-                            Qt::WindowTitleHint;
+    Qt::WindowFlags flags =
+        (m_borderStyle == bsDialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (m_borderIcons & biSystemMenu)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (m_borderStyle != bsDialog) {
@@ -338,15 +338,10 @@ void TFBase::Close()
 bool TFBase::applyCloseAction(TCloseAction action)
 {
     switch (action) {
-    case caNone:
-        return false;
-    case caMinimize:
-        showMinimized();
-        return false;
+    case caNone: return false;
+    case caMinimize: showMinimized(); return false;
     case caHide:
-    case caFree:
-        setAttribute(Qt::WA_DeleteOnClose, action == caFree);
-        return true;
+    case caFree: setAttribute(Qt::WA_DeleteOnClose, action == caFree); return true;
     }
     return false;
 }
@@ -486,14 +481,9 @@ void TFBase::VerificarSalvar(const TDataSetArray& DataSets)
     question.buttons = {mbYes, mbNo, mbCancel};
     question.defaultButton = MsgDlgPlatformDefault(question.buttons);
     switch (KyShowMessage(question)) {
-    case mrYes:
-        SalvarTudo(DataSets);
-        break;
-    case mrNo:
-        CancelarTudo(DataSets);
-        break;
-    default:
-        throw EAbort();
+    case mrYes: SalvarTudo(DataSets); break;
+    case mrNo: CancelarTudo(DataSets); break;
+    default: throw EAbort();
     }
 }
 
@@ -677,7 +667,9 @@ void writeChildren(const QObject* o, int depth, QStringList& out)
 void writeObject(const QObject* o, int depth, QStringList& out)
 {
     const QString indent(depth * 2, QLatin1Char(' '));
-    out << indent + QStringLiteral("object %1: %2").arg(o->objectName(), QString::fromLatin1(o->metaObject()->className()));
+    out << indent
+               + QStringLiteral("object %1: %2")
+                     .arg(o->objectName(), QString::fromLatin1(o->metaObject()->className()));
     QStringList props;
     properties(o, props);
     for (const QString& p : props)

@@ -120,10 +120,10 @@ TFBaseAss::TFBaseAss(QWidget* AOwner) : TFBase(AOwner)
         const char* caption;
         int width;
     };
-    for (const ButtonText& b : {ButtonText{K::Start, "Primeira", 85}, ButtonText{K::Last, "Última", 85},
-                                ButtonText{K::Back, "< Voltar", 75}, ButtonText{K::Next, "Avançar >", 75},
-                                ButtonText{K::Finish, "Concluir", 75}, ButtonText{K::Cancel, "Fechar", 75},
-                                ButtonText{K::Help, "Ajuda", 75}}) {
+    for (const ButtonText& b :
+         {ButtonText{K::Start, "Primeira", 85}, ButtonText{K::Last, "Última", 85}, ButtonText{K::Back, "< Voltar", 75},
+          ButtonText{K::Next, "Avançar >", 75}, ButtonText{K::Finish, "Concluir", 75},
+          ButtonText{K::Cancel, "Fechar", 75}, ButtonText{K::Help, "Ajuda", 75}}) {
         WizardButton* button = Assistente->button(b.kind);
         button->setText(QString::fromUtf8(b.caption));
         button->setButtonWidth(b.width);
@@ -175,8 +175,8 @@ void TFBaseAss::FormShow()
     if (!IsShowingModal())
         Assistente->ClearCancelButton();
     for (WizardPage* page : Assistente->pages()) {
-        const bool help = page->helpType() == WizardPage::HelpContext ? page->helpContext() != 0
-                                                                      : !page->helpKeyword().isEmpty();
+        const bool help =
+            page->helpType() == WizardPage::HelpContext ? page->helpContext() != 0 : !page->helpKeyword().isEmpty();
         page->setButtonVisible(TKyJvWizardButtonKind::Help, help);
         page->setButtonEnabled(TKyJvWizardButtonKind::Help, help);
     }

@@ -76,7 +76,7 @@ TFBaseAssDB::TFBaseAssDB(QWidget* AOwner) : TFBaseAss(AOwner)
     navMestre->setObjectName(QStringLiteral("navMestre"));
     navMestre->setFixedHeight(44);
     layMestre->addWidget(navMestre, 0, Qt::AlignTop);
-    TKywwNavButton** buttons[] = {&navMestrePrimeiro, &navMestreAnterior, &navMestreProximo, &navMestreUltimo,
+    TKywwNavButton** buttons[] = {&navMestrePrimeiro, &navMestreAnterior, &navMestreProximo,  &navMestreUltimo,
                                   &navMestreNovo,     &navMestreAlterar,  &navMestreCancelar, &navMestreExcluir,
                                   &navMestreSalvar,   &navMestreAtualizar};
     for (std::size_t i = 0; i < std::size(MasterButtons); ++i) {
@@ -98,16 +98,17 @@ TFBaseAssDB::TFBaseAssDB(QWidget* AOwner) : TFBaseAss(AOwner)
 
     popMestre = new QMenu(this);
     popMestre->setObjectName(QStringLiteral("popMestre"));
-    mniMostrarTodosRegistros = addMenuItem("mniMostrarTodosRegistros", "Mostrar todos registros",
-                                           QKeySequence(Qt::CTRL | Qt::Key_T), &TFBaseAssDB::mniMostrarTodosRegistrosClick);
+    mniMostrarTodosRegistros =
+        addMenuItem("mniMostrarTodosRegistros", "Mostrar todos registros", QKeySequence(Qt::CTRL | Qt::Key_T),
+                    &TFBaseAssDB::mniMostrarTodosRegistrosClick);
     mniFiltroPersonalizado = addMenuItem("mniFiltroPersonalizado", "Filtro personalizado...",
                                          QKeySequence(Qt::CTRL | Qt::Key_F), &TFBaseAssDB::mniFiltroPersonalizadoClick);
     mniFiltroSQL = addMenuItem("mniFiltroSQL", "Filtro SQL...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
                                &TFBaseAssDB::mniFiltroSQLClick);
     mniOrdenarPor = addMenuItem("mniOrdenarPor", "Ordenar por...", QKeySequence(Qt::CTRL | Qt::Key_O),
                                 &TFBaseAssDB::mniOrdenarPorClick);
-    mniContarRegistros = addMenuItem("mniContarRegistros", "Contar registros", QKeySequence(),
-                                     &TFBaseAssDB::mniContarRegistrosClick);
+    mniContarRegistros =
+        addMenuItem("mniContarRegistros", "Contar registros", QKeySequence(), &TFBaseAssDB::mniContarRegistrosClick);
     mniSepAjuda = popMestre->addSeparator();
     mniSepAjuda->setObjectName(QStringLiteral("mniSepAjuda"));
     mniAjuda = addMenuItem("mniAjuda", "Ajuda", QKeySequence(Qt::Key_F1), &TFBaseAssDB::mniAjudaClick);
@@ -197,8 +198,7 @@ void PreencherDaBusca(TKyZDataSet& DS, std::initializer_list<std::pair<const cha
 void TFBaseAssDB::HabilitarPaginas()
 {
     TFBaseAss::HabilitarPaginas();
-    const bool hasRecord =
-        dsMestre->Active() && (!dsMestre->IsEmpty() || dsMestre->State() == TDataSetState::dsInsert);
+    const bool hasRecord = dsMestre->Active() && (!dsMestre->IsEmpty() || dsMestre->State() == TDataSetState::dsInsert);
     for (WizardPage* page : Assistente->pages())
         page->setPageEnabled(page == pagMestre || hasRecord);
 }

@@ -124,7 +124,8 @@ public:
     virtual void dsMestreAfterCancel();
 
 private:
-    QAction* addMenuItem(const char* name, const char* caption, const QKeySequence& shortCut, void (TFBaseAssDB::*handler)());
+    QAction* addMenuItem(const char* name, const char* caption, const QKeySequence& shortCut,
+                         void (TFBaseAssDB::*handler)());
     QAction* addMenuItem(const char* name, const char* caption, const QKeySequence& shortCut,
                          std::function<void()> command, QAction* before);
 };

@@ -102,10 +102,11 @@ TFBaseListaDuplaCDS::TFBaseListaDuplaCDS(QWidget* AOwner) : TFBaseDlg(AOwner)
         bool up;
         bool all;
     };
-    for (const Botao& b : {Botao{&btnParaLista1, "btnParaLista1", "Mover para cima", 2, true, false},
-                           Botao{&btnTodosParaLista1, "btnTodosParaLista1", "Mover todos para cima", 32, true, true},
-                           Botao{&btnParaLista2, "btnParaLista2", "Move para baixo", 62, false, false},
-                           Botao{&btnTodosParaLista2, "btnTodosParaLista2", "Mover todos para baixo", 92, false, true}}) {
+    for (const Botao& b :
+         {Botao{&btnParaLista1, "btnParaLista1", "Mover para cima", 2, true, false},
+          Botao{&btnTodosParaLista1, "btnTodosParaLista1", "Mover todos para cima", 32, true, true},
+          Botao{&btnParaLista2, "btnParaLista2", "Move para baixo", 62, false, false},
+          Botao{&btnTodosParaLista2, "btnTodosParaLista2", "Mover todos para baixo", 92, false, true}}) {
         auto* button = new TKySpeedButton(pnlBotoes);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setToolTip(QString::fromUtf8(b.hint));
@@ -115,9 +116,11 @@ TFBaseListaDuplaCDS::TFBaseListaDuplaCDS(QWidget* AOwner) : TFBaseDlg(AOwner)
         *b.button = button;
     }
     connect(btnParaLista1, &QToolButton::clicked, this, [this] { comando([this] { btnParaLista1Click(); }); });
-    connect(btnTodosParaLista1, &QToolButton::clicked, this, [this] { comando([this] { btnTodosParaLista1Click(); }); });
+    connect(btnTodosParaLista1, &QToolButton::clicked, this,
+            [this] { comando([this] { btnTodosParaLista1Click(); }); });
     connect(btnParaLista2, &QToolButton::clicked, this, [this] { comando([this] { btnParaLista2Click(); }); });
-    connect(btnTodosParaLista2, &QToolButton::clicked, this, [this] { comando([this] { btnTodosParaLista2Click(); }); });
+    connect(btnTodosParaLista2, &QToolButton::clicked, this,
+            [this] { comando([this] { btnTodosParaLista2Click(); }); });
 
     criarLista(2);
     // The lower list's height at design; the window shares the room between both when shown.

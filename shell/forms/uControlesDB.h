@@ -8,9 +8,8 @@
 #include <QRect>
 #include <QString>
 
-template <typename T>
-T* controleDB(QWidget* parent, const char* name, TKyDataSource* source, const char* field,
-                const QString& label, const QRect& geometry)
+template <typename T> T* controleDB(QWidget* parent, const char* name, TKyDataSource* source, const char* field,
+                                    const QString& label, const QRect& geometry)
 {
     auto* c = new T(parent);
     c->setObjectName(QString::fromLatin1(name));

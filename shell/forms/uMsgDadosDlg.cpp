@@ -152,23 +152,16 @@ void TFMsgDadosDlg::FormShow()
         DefinirTipoBotao(btnCancelar, bkCancel);
         btnCancelar->setVisible(false);
         switch (FTipo) {
-        case mtWarning:
-            Image->setPicture(iconeSistema(QStyle::SP_MessageBoxWarning, this));
-            break;
-        case mtError:
-            Image->setPicture(iconeSistema(QStyle::SP_MessageBoxCritical, this));
-            break;
-        case mtInformation:
-            Image->setPicture(iconeSistema(QStyle::SP_MessageBoxInformation, this));
-            break;
+        case mtWarning: Image->setPicture(iconeSistema(QStyle::SP_MessageBoxWarning, this)); break;
+        case mtError: Image->setPicture(iconeSistema(QStyle::SP_MessageBoxCritical, this)); break;
+        case mtInformation: Image->setPicture(iconeSistema(QStyle::SP_MessageBoxInformation, this)); break;
         case mtConfirmation:
             Image->setPicture(iconeSistema(QStyle::SP_MessageBoxQuestion, this));
             DefinirTipoBotao(btnOk, bkYes);
             DefinirTipoBotao(btnCancelar, bkNo);
             btnCancelar->setVisible(true);
             break;
-        case mtCustom:
-            break;
+        case mtCustom: break;
         }
         setWindowTitle(MsgDlgCaption(FTipo));
     }
@@ -183,8 +176,9 @@ void TFMsgDadosDlg::Posicionar()
     const QString text = Msg();
     if (!text.trimmed().isEmpty()) {
         const int maxWidth = std::max(1, width() - Image->width() - 45);
-        const QRect measured = QFontMetrics(lblMensagem->font())
-                                   .boundingRect(QRect(0, 0, maxWidth, 1 << 20), Qt::TextWordWrap | Qt::TextExpandTabs, text);
+        const QRect measured =
+            QFontMetrics(lblMensagem->font())
+                .boundingRect(QRect(0, 0, maxWidth, 1 << 20), Qt::TextWordWrap | Qt::TextExpandTabs, text);
         lblMensagem->setGeometry(Image->x() + Image->width() + 15, 15, measured.width(), measured.height());
         Image->setVisible(true);
         lblMensagem->setVisible(true);

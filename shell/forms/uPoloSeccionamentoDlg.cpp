@@ -25,7 +25,8 @@ TFPoloSeccionamentoDlg::TFPoloSeccionamentoDlg(QWidget* AOwner) : TFBaseDlg(AOwn
     resize(409, 331);
 
     pagMestre->setTitle(QStringLiteral("Parâmetros"));
-    pagMestre->setSubtitle(QStringLiteral("Escolha um dos polos disponíveis para a CEEM desejada e clique em Concluir."));
+    pagMestre->setSubtitle(
+        QStringLiteral("Escolha um dos polos disponíveis para a CEEM desejada e clique em Concluir."));
     pagMestre->header()->setShowDivider(false);
     Assistente->button(K::Finish)->setText(QStringLiteral("&Concluir"));
     pagMestre->setVisibleButtons({K::Finish});

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 TKyGroupBox* grupo(QWidget* parent, const char* name, const QString& title, int top)
 {
     auto* g = new TKyGroupBox(title, parent);
@@ -47,28 +46,28 @@ TFVigenciaDataDlg::TFVigenciaDataDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
 
     grpInicio = grupo(pagMestre, "grpInicio", QStringLiteral(" Início da vigência "), 80);
     edtDataInicial = controleDB<TKywwDBDateTimePicker>(grpInicio, "edtDataInicial", DataSource, "DataInicial", data,
-                                                     QRect(10, 36, 100, 21));
+                                                       QRect(10, 36, 100, 21));
     edtDataInicial->setEpoch(1950);
-    edtObsInicial = controleDB<TKyDBEdit>(grpInicio, "edtObsInicial", DataSource, "ObsInicial", motivo,
-                                        QRect(120, 36, 320, 21));
+    edtObsInicial =
+        controleDB<TKyDBEdit>(grpInicio, "edtObsInicial", DataSource, "ObsInicial", motivo, QRect(120, 36, 320, 21));
     connect(edtObsInicial, &TKyDBEdit::entered, this, &TFVigenciaDataDlg::edtObsInicialEnter);
 
     grpFim = grupo(pagMestre, "grpFim", QStringLiteral(" Fim da vigência "), 160);
     edtDataFinal = controleDB<TKywwDBDateTimePicker>(grpFim, "edtDataFinal", DataSource, "DataFinal", data,
-                                                   QRect(10, 36, 100, 21));
+                                                     QRect(10, 36, 100, 21));
     edtDataFinal->setEpoch(1950);
     edtObsFinal = controleDB<TKyDBEdit>(grpFim, "edtObsFinal", DataSource, "ObsFinal", motivo, QRect(120, 36, 320, 21));
     connect(edtObsFinal, &TKyDBEdit::entered, this, &TFVigenciaDataDlg::edtObsFinalEnter);
 
     grpCancelamento = grupo(pagMestre, "grpCancelamento", QStringLiteral(" Cancelamento "), 245);
     edtDataCancel = controleDB<TKywwDBDateTimePicker>(grpCancelamento, "edtDataCancel", DataSource, "DataCancel", data,
-                                                    QRect(10, 36, 85, 21));
+                                                      QRect(10, 36, 85, 21));
     edtHoraCancel = controleDB<TKyDBEdit>(grpCancelamento, "edtHoraCancel", DataSource, "HoraCancel",
-                                        QStringLiteral("Hora"), QRect(100, 36, 60, 21));
+                                          QStringLiteral("Hora"), QRect(100, 36, 60, 21));
     edtObsCancel = controleDB<TKyDBEdit>(grpCancelamento, "edtObsCancel", DataSource, "ObsCancel", motivo,
-                                       QRect(165, 36, 170, 21));
+                                         QRect(165, 36, 170, 21));
     edtUsuarioCancel = controleDB<TKyDBEdit>(grpCancelamento, "edtUsuarioCancel", DataSource, "UsuarioCancel",
-                                           QStringLiteral("Usuário"), QRect(340, 36, 100, 21));
+                                             QStringLiteral("Usuário"), QRect(340, 36, 100, 21));
     edtDataCancel->setReadOnly(true);
     edtDataCancel->setEnabledColor(clBtnFace());
     foraDaTabulacao(edtDataCancel);

@@ -27,12 +27,12 @@ TformCancelamentoDlg::TformCancelamentoDlg(QWidget* AOwner) : TFBaseAss(AOwner)
     dtsMestre->setObjectName(QStringLiteral("dtsMestre"));
 
     edtDataHoraRegistro = controleDB<TKyDBEdit>(pagMestre, "edtDataHoraRegistro", dtsMestre, "DataHoraRegistro",
-                                              QStringLiteral("Data hora registro"), QRect(10, 72, 120, 21));
+                                                QStringLiteral("Data hora registro"), QRect(10, 72, 120, 21));
     edtUsuario_Id = controleDB<TKyDBComboEdit>(pagMestre, "edtUsuario_Id", dtsMestre, "Usuario_Id",
-                                             QStringLiteral("Usuário"), QRect(140, 72, 70, 21));
+                                               QStringLiteral("Usuário"), QRect(140, 72, 70, 21));
     edtUsuario_Id->setButtonVisible(false);
     edtUsuario_Nome = controleDB<TKyDBEdit>(pagMestre, "edtUsuario_Nome", dtsMestre, "Usuario_Nome", QString(),
-                                          QRect(215, 72, 285, 21));
+                                            QRect(215, 72, 285, 21));
     edtUsuario_Nome->setLabelVisible(false);
     for (TKyDBEdit* e : {edtDataHoraRegistro, static_cast<TKyDBEdit*>(edtUsuario_Id), edtUsuario_Nome}) {
         e->setReadOnly(true);
@@ -40,7 +40,7 @@ TformCancelamentoDlg::TformCancelamentoDlg(QWidget* AOwner) : TFBaseAss(AOwner)
         e->Editor()->setFocusPolicy(Qt::ClickFocus);
     }
     edtObservacao = controleDB<TKyDBEdit>(pagMestre, "edtObservacao", dtsMestre, "Observacao",
-                                        QStringLiteral("Motivo ( Observação )"), QRect(10, 116, 490, 21));
+                                          QStringLiteral("Motivo ( Observação )"), QRect(10, 116, 490, 21));
     edtObservacao->setCharCase(ecUpperCase);
     setActiveControl(edtUsuario_Nome);
 }

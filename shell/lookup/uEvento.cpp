@@ -50,18 +50,12 @@ Variant valorDaLinha(const Field& f, TValorEvento tipo)
     if (f.IsNull())
         return Variant::null();
     switch (tipo) {
-    case TValorEvento::Inteiro:
-        return Variant(f.AsInteger());
-    case TValorEvento::Moeda:
-        return Variant(f.AsCurrency());
-    case TValorEvento::DataHora:
-        return Variant(f.AsDateTime());
-    case TValorEvento::Bruto:
-        return f.Value();
-    case TValorEvento::CNPJ:
-        return Variant(FormatCNPJ(f.AsString()));
-    default:
-        return Variant(f.AsString());
+    case TValorEvento::Inteiro: return Variant(f.AsInteger());
+    case TValorEvento::Moeda: return Variant(f.AsCurrency());
+    case TValorEvento::DataHora: return Variant(f.AsDateTime());
+    case TValorEvento::Bruto: return f.Value();
+    case TValorEvento::CNPJ: return Variant(FormatCNPJ(f.AsString()));
+    default: return Variant(f.AsString());
     }
 }
 
@@ -112,14 +106,9 @@ void TEvento::Executar(const TEntradaEvento& e, DataSet& DS, const QStringList& 
     // 1. The emptiness test; an empty text clears the fields and ends the look-up.
     QString texto = c.Texto;
     switch (e.Vazio) {
-    case TVazioEvento::Vazio:
-        break;
-    case TVazioEvento::EmBranco:
-        texto = AparaTexto(texto);
-        break;
-    case TVazioEvento::SemDigitos:
-        texto = OnlyDigits(texto);
-        break;
+    case TVazioEvento::Vazio: break;
+    case TVazioEvento::EmBranco: texto = AparaTexto(texto); break;
+    case TVazioEvento::SemDigitos: texto = OnlyDigits(texto); break;
     }
     if (texto.isEmpty()) {
         for (const TLimpezaEvento& l : e.Limpar)
@@ -181,18 +170,10 @@ void TEvento::Executar(const TEntradaEvento& e, DataSet& DS, const QStringList& 
     for (const TCampoEvento& w : e.Escrever) {
         Variant valor;
         switch (w.Valor) {
-        case TValorEvento::Chave:
-            valor = Variant(chave);
-            break;
-        case TValorEvento::ChaveInteira:
-            valor = numero ? Variant(*numero) : Variant(inteiroDigitado(chave));
-            break;
-        case TValorEvento::TextoDigitado:
-            valor = Variant(c.Texto);
-            break;
-        default:
-            valor = valorDaLinha(q->FieldByName(w.Coluna), w.Valor);
-            break;
+        case TValorEvento::Chave: valor = Variant(chave); break;
+        case TValorEvento::ChaveInteira: valor = numero ? Variant(*numero) : Variant(inteiroDigitado(chave)); break;
+        case TValorEvento::TextoDigitado: valor = Variant(c.Texto); break;
+        default: valor = valorDaLinha(q->FieldByName(w.Coluna), w.Valor); break;
         }
         escrever(DS, campo(w.Argumento), valor, w.Opcional);
     }
@@ -212,7 +193,8 @@ void TEvento::LookupSetText(Field& IdField, Field& DescField, const QString& Loo
     const int n = inteiroDigitado(Text);
     // The typed key travels bound; the caller's constant condition stands apart.
     const QString chave = LookupKey + QStringLiteral(" = :Chave");
-    const QString condicao = FiltroConst.isEmpty() ? chave : QLatin1Char('(') + FiltroConst + QStringLiteral(") AND ") + chave;
+    const QString condicao =
+        FiltroConst.isEmpty() ? chave : QLatin1Char('(') + FiltroConst + QStringLiteral(") AND ") + chave;
     const QString descricao =
         KyScalar(DM->Connection, TKyZMisc::ComposeSQL(LookupField, LookupTable, condicao), {{"Chave", n}}).toString();
     if (descricao.isEmpty())
@@ -232,7 +214,8 @@ void TEvento::SeccionamentoSetText(DataSet& DS, const QString& CampoId, const QS
                                    const QString& CampoPais, const QString& Codigo, const QString& Filtro,
                                    const QString& MsgNaoCad, bool RestringirSetor)
 {
-    Executar(QStringLiteral("Seccionamento"), DS, {CampoId, CampoCodigo, CampoNome, CampoLocalidade, CampoUF, CampoPais},
+    Executar(QStringLiteral("Seccionamento"), DS,
+             {CampoId, CampoCodigo, CampoNome, CampoLocalidade, CampoUF, CampoPais},
              {.Texto = Codigo, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad, .RestringirSetor = RestringirSetor});
 }
 
@@ -317,7 +300,8 @@ void TEvento::PaisSetText(DataSet& DS, const QString& CampoId, const QString& Ca
 void TEvento::RegiaoSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& Text)
 {
     LookupSetText(DS.FieldByName(CampoId), DS.FieldByName(CampoNome), QStringLiteral("Id"), QStringLiteral("Nome"),
-                  QStringLiteral("Regiao"), QString(), Text, QStringLiteral("Região não cadastrada ou indisponível: %d"));
+                  QStringLiteral("Regiao"), QString(), Text,
+                  QStringLiteral("Região não cadastrada ou indisponível: %d"));
 }
 
 void TEvento::PaisRegiaoSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& Text,
@@ -325,8 +309,8 @@ void TEvento::PaisRegiaoSetText(DataSet& DS, const QString& CampoId, const QStri
 {
     LookupSetText(DS.FieldByName(CampoId), DS.FieldByName(CampoNome), QStringLiteral("Id"), QStringLiteral("Nome"),
                   QStringLiteral("Regiao"),
-                  QStringLiteral("Regiao.Id IN (SELECT Regiao_Id FROM PaisRegiao WHERE Pais_Id = %1)").arg(Pais_Id), Text,
-                  QStringLiteral("Região não cadastrada ou indisponível: %d"));
+                  QStringLiteral("Regiao.Id IN (SELECT Regiao_Id FROM PaisRegiao WHERE Pais_Id = %1)").arg(Pais_Id),
+                  Text, QStringLiteral("Região não cadastrada ou indisponível: %d"));
 }
 
 void TEvento::UFSetText(DataSet& DS, const QString& CampoId, const QString& CampoSigla, const QString& CampoNome,
@@ -352,7 +336,8 @@ void TEvento::UFSetText_Id(DataSet& DS, const QString& CampoId, const QString& C
 }
 
 void TEvento::SiglaSetText(DataSet& DS, const QString& CampoId, const QString& CampoSigla, const QString& CampoNome,
-                           const QString& CampoPais, const QString& Sigla, const QString& Filtro, const QString& MsgNaoCad)
+                           const QString& CampoPais, const QString& Sigla, const QString& Filtro,
+                           const QString& MsgNaoCad)
 {
     Executar(QStringLiteral("Sigla"), DS, {CampoId, CampoSigla, CampoNome, CampoPais},
              {.Texto = Sigla, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad});
@@ -373,8 +358,8 @@ void TEvento::BairroSetText(DataSet& DS, const QString& CampoId, const QString& 
     Executar(QStringLiteral("Bairro"), DS, {CampoId, CampoNome}, {.Texto = Text});
 }
 
-void TEvento::CEEMSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo, const QString& CampoDescricao,
-                          const QString& CampoRegiao, const QString& Text)
+void TEvento::CEEMSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
+                          const QString& CampoDescricao, const QString& CampoRegiao, const QString& Text)
 {
     Executar(QStringLiteral("CEEM"), DS, {CampoId, CampoCodigo, CampoDescricao, CampoRegiao}, {.Texto = Text});
 }
@@ -384,7 +369,8 @@ void TEvento::CEEMSetText(DataSet& DS, const QString& CampoId, const QString& Ca
 void TEvento::PessoaSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& Text,
                             const QString& Filtro, const QString& MsgNaoCad)
 {
-    Executar(QStringLiteral("Pessoa"), DS, {CampoId, CampoNome}, {.Texto = Text, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad});
+    Executar(QStringLiteral("Pessoa"), DS, {CampoId, CampoNome},
+             {.Texto = Text, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad});
 }
 
 void TEvento::FornecedorSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& Text)
@@ -410,7 +396,8 @@ void TEvento::PessoaJuridicaSetText(DataSet& DS, const QString& CampoId, const Q
 void TEvento::ClienteSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& Codigo,
                              const QString& Filtro, const QString& MsgNaoCad)
 {
-    Executar(QStringLiteral("Cliente"), DS, {CampoId, CampoNome}, {.Texto = Codigo, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad});
+    Executar(QStringLiteral("Cliente"), DS, {CampoId, CampoNome},
+             {.Texto = Codigo, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad});
 }
 
 void TEvento::ClienteSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome,
@@ -488,7 +475,8 @@ void TEvento::ResponsavelCortesiaSetText(DataSet& DS, const QString& CampoId, co
              {.Texto = Codigo, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad});
 }
 
-void TEvento::FavorecidoSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoNome, const QString& Codigo)
+void TEvento::FavorecidoSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoNome,
+                                const QString& Codigo)
 {
     Executar(QStringLiteral("Favorecido"), DS, {CampoCodigo, CampoNome}, {.Texto = Codigo});
 }
@@ -520,7 +508,8 @@ void TEvento::VeiculoSetTextOld(DataSet& DS, const QString& CampoId, const QStri
                                 const QString& CampoPlaca, const QString& CampoAnoChassi, const QString& CampoPoltronas,
                                 const QString& CampoEmpresa, const QString& Codigo, const QString& Filtro)
 {
-    Executar(QStringLiteral("VeiculoOld"), DS, {CampoId, CampoCodigo, CampoPlaca, CampoAnoChassi, CampoPoltronas, CampoEmpresa},
+    Executar(QStringLiteral("VeiculoOld"), DS,
+             {CampoId, CampoCodigo, CampoPlaca, CampoAnoChassi, CampoPoltronas, CampoEmpresa},
              {.Texto = Codigo, .Filtro = Filtro});
 }
 
@@ -529,9 +518,10 @@ void TEvento::VeiculoIDVIXSetText(DataSet& DS, const QString& CampoId, const QSt
                                   const QString& CampoPoltronas, const QString& CampoEmpresa,
                                   const QString& CampoTerceirizado, const QString& Codigo, const QString& Filtro)
 {
-    Executar(QStringLiteral("VeiculoIDVIX"), DS,
-             {CampoId, CampoIDVIX, CampoCodigo, CampoPlaca, CampoAnoChassi, CampoPoltronas, CampoEmpresa, CampoTerceirizado},
-             {.Texto = Codigo, .Filtro = Filtro});
+    Executar(
+        QStringLiteral("VeiculoIDVIX"), DS,
+        {CampoId, CampoIDVIX, CampoCodigo, CampoPlaca, CampoAnoChassi, CampoPoltronas, CampoEmpresa, CampoTerceirizado},
+        {.Texto = Codigo, .Filtro = Filtro});
 }
 
 void TEvento::VeiculoSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo, const QString& CampoPlaca,
@@ -553,7 +543,8 @@ void TEvento::Veiculo_TipoVeiculoSetTedt(DataSet& DS, const QString& CampoId, co
 void TEvento::TipoVeiculoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao,
                                  const QString& CampoCategoria, const QString& Text, const QString& Filtro)
 {
-    Executar(QStringLiteral("TipoVeiculo"), DS, {CampoId, CampoDescricao, CampoCategoria}, {.Texto = Text, .Filtro = Filtro});
+    Executar(QStringLiteral("TipoVeiculo"), DS, {CampoId, CampoDescricao, CampoCategoria},
+             {.Texto = Text, .Filtro = Filtro});
 }
 
 void TEvento::TipoVeiculoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao,
@@ -566,16 +557,18 @@ void TEvento::TipoVeiculoLinhaSetText(DataSet& DS, const QString& CampoId, const
                                       const QString& CampoCategoria, const QString& Text, const QString& Linha_Codigo)
 {
     // The line's code is a bound value of the condition.
-    Executar(QStringLiteral("TipoVeiculo"), DS, {CampoId, CampoDescricao, CampoCategoria},
-             {.Texto = Text,
-              .Filtro = QStringLiteral("TipoVeiculo.Id IN (SELECT VeiculoPoderConcedente.TipoVeiculo_Id FROM Linha  JOIN "
-                                       "PrefixoLinha ON PrefixoLinha.Linha_Id = Linha.Id  JOIN VeiculoPoderConcedente ON "
-                                       "VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id  WHERE "
-                                       "Linha.Codigo = :Linha_Codigo)"),
-              .Parametros = {{"Linha_Codigo", Linha_Codigo}}});
+    Executar(
+        QStringLiteral("TipoVeiculo"), DS, {CampoId, CampoDescricao, CampoCategoria},
+        {.Texto = Text,
+         .Filtro = QStringLiteral("TipoVeiculo.Id IN (SELECT VeiculoPoderConcedente.TipoVeiculo_Id FROM Linha  JOIN "
+                                  "PrefixoLinha ON PrefixoLinha.Linha_Id = Linha.Id  JOIN VeiculoPoderConcedente ON "
+                                  "VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id  WHERE "
+                                  "Linha.Codigo = :Linha_Codigo)"),
+         .Parametros = {{"Linha_Codigo", Linha_Codigo}}});
 }
 
-void TEvento::CategoriaSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoDescricao, const QString& Text)
+void TEvento::CategoriaSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoDescricao,
+                               const QString& Text)
 {
     Executar(QStringLiteral("Categoria"), DS, {CampoCodigo, CampoDescricao}, {.Texto = Text});
 }
@@ -595,7 +588,8 @@ void TEvento::VizoPoltronaSetText(DataSet& DS, const QString& CampoId, const QSt
     Executar(QStringLiteral("VizoPoltrona"), DS, {CampoId, CampoDescricao, CampoPoltronas}, {.Texto = Text});
 }
 
-void TEvento::VizoPoltronaTipoSetText(DataSet& DS, const QString& CampoId, const QString& CampoTipo, const QString& Text)
+void TEvento::VizoPoltronaTipoSetText(DataSet& DS, const QString& CampoId, const QString& CampoTipo,
+                                      const QString& Text)
 {
     Executar(QStringLiteral("VizoPoltronaTipo"), DS, {CampoId, CampoTipo}, {.Texto = Text});
 }
@@ -609,7 +603,8 @@ void TEvento::TipoBilheteSetText(DataSet& DS, const QString& CampoId, const QStr
 void TEvento::PoltronaEspecialTipoBilheteSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
                                                  const QString& CampoDescricao, const QString& Text)
 {
-    Executar(QStringLiteral("PoltronaEspecialTipoBilhete"), DS, {CampoId, CampoCodigo, CampoDescricao}, {.Texto = Text});
+    Executar(QStringLiteral("PoltronaEspecialTipoBilhete"), DS, {CampoId, CampoCodigo, CampoDescricao},
+             {.Texto = Text});
 }
 
 // ---- Fiscal, regulator and sales codes
@@ -649,11 +644,12 @@ void TEvento::GatewaySetText(DataSet& DS, const QString& CampoId, const QString&
 void TEvento::PlanoPagtoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao, const QString& Id,
                                 const QString& Filtro, const QString& MsgNaoCad)
 {
-    Executar(QStringLiteral("PlanoPagto"), DS, {CampoId, CampoDescricao}, {.Texto = Id, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad});
+    Executar(QStringLiteral("PlanoPagto"), DS, {CampoId, CampoDescricao},
+             {.Texto = Id, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad});
 }
 
-void TEvento::TipoDocumentoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao, const QString& Id,
-                                   const QString& Filtro, const QString& MsgNaoCad)
+void TEvento::TipoDocumentoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao,
+                                   const QString& Id, const QString& Filtro, const QString& MsgNaoCad)
 {
     Executar(QStringLiteral("TipoDocumento"), DS, {CampoId, CampoDescricao},
              {.Texto = Id, .Filtro = Filtro, .MsgNaoCad = MsgNaoCad});
@@ -674,8 +670,9 @@ void TEvento::ParametroClassificacaoSetText(DataSet& DS, const QString& CampoId,
 // ---- Requisitions and agency vouchers
 
 void TEvento::RequisicaoSetText(DataSet& DS, const QString& CampoId, const QString& CampoNumero,
-                                const QString& CampoNumeroManual, const QString& CampoEmissao, const QString& CampoValor,
-                                const QString& CampoSituacao, const QString& Numero, const QString& Filtro, bool)
+                                const QString& CampoNumeroManual, const QString& CampoEmissao,
+                                const QString& CampoValor, const QString& CampoSituacao, const QString& Numero,
+                                const QString& Filtro, bool)
 {
     Executar(QStringLiteral("Requisicao"), DS,
              {CampoId, CampoNumero, CampoNumeroManual, CampoEmissao, CampoValor, CampoSituacao},
@@ -686,7 +683,8 @@ void TEvento::AlpRequisicaoSetText(DataSet& DS, const QString& CampoId, const QS
                                    const QString& CampoRequisicaoNumero, const QString& CampoOperacao,
                                    const QString& CampoValor, const QString& Numero, const QString& Filtro)
 {
-    Executar(QStringLiteral("AlpRequisicao"), DS, {CampoId, CampoAlpNumero, CampoRequisicaoNumero, CampoOperacao, CampoValor},
+    Executar(QStringLiteral("AlpRequisicao"), DS,
+             {CampoId, CampoAlpNumero, CampoRequisicaoNumero, CampoOperacao, CampoValor},
              {.Texto = Numero, .Filtro = Filtro});
 }
 
@@ -705,23 +703,25 @@ void TEvento::PerfilSetText(DataSet& DS, const QString& CampoId, const QString& 
     if (pCadPerfilDelegavel || (todos && todos->isEnabled()))
         Executar(QStringLiteral("PerfilTodos"), DS, {CampoId, CampoNome, CampoTipo}, {.Texto = Text});
     else
-        Executar(QStringLiteral("PerfilDelegado"), DS, {CampoId, CampoNome, CampoTipo},
-                 {.Texto = Text,
-                  // The session's id written as an integer text: an integer variant in this list trips the
-                  // optimised build's uninitialised-variant warning.
-                  .Parametros = {{"Usuario_Id",
-                                  QString::number(GetSession().GetAsInteger(QStringLiteral("Usuario_Id")))}}});
+        Executar(
+            QStringLiteral("PerfilDelegado"), DS, {CampoId, CampoNome, CampoTipo},
+            {.Texto = Text,
+             // The session's id written as an integer text: an integer variant in this list trips the
+             // optimised build's uninitialised-variant warning.
+             .Parametros = {{"Usuario_Id", QString::number(GetSession().GetAsInteger(QStringLiteral("Usuario_Id")))}}});
 }
 
 void TEvento::EntidadeSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome,
                               const QString& CampoDescricao, const QString& Text, const QString& MsgNaoCad)
 {
-    Executar(QStringLiteral("Entidade"), DS, {CampoId, CampoNome, CampoDescricao}, {.Texto = Text, .MsgNaoCad = MsgNaoCad});
+    Executar(QStringLiteral("Entidade"), DS, {CampoId, CampoNome, CampoDescricao},
+             {.Texto = Text, .MsgNaoCad = MsgNaoCad});
 }
 
 // ---- Printing, packaging and legacy codes
 
-void TEvento::LayoutImpressaoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao, const QString& Text)
+void TEvento::LayoutImpressaoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao,
+                                     const QString& Text)
 {
     Executar(QStringLiteral("LayoutImpressao"), DS, {CampoId, CampoDescricao}, {.Texto = Text});
 }
@@ -745,8 +745,8 @@ void TEvento::SerieImpressoSetText(DataSet& DS, const QString& CampoId, const QS
 
 void TEvento::FormularioSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao, const QString& Text)
 {
-    LookupSetText(DS.FieldByName(CampoId), DS.FieldByName(CampoDescricao), QStringLiteral("Id"), QStringLiteral("Descricao"),
-                  QStringLiteral("Formulario"), QString(), Text,
+    LookupSetText(DS.FieldByName(CampoId), DS.FieldByName(CampoDescricao), QStringLiteral("Id"),
+                  QStringLiteral("Descricao"), QStringLiteral("Formulario"), QString(), Text,
                   QStringLiteral("Formulário não cadastrado ou indisponível: %d"));
 }
 
@@ -755,7 +755,8 @@ void TEvento::EmbalagemSetText(DataSet& DS, const QString& CampoId, const QStrin
     Executar(QStringLiteral("Embalagem"), DS, {CampoId, CampoDescricao}, {.Texto = Text});
 }
 
-void TEvento::TipoRmdSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoDescricao, const QString& Text)
+void TEvento::TipoRmdSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoDescricao,
+                             const QString& Text)
 {
     Executar(QStringLiteral("TipoRmd"), DS, {CampoCodigo, CampoDescricao}, {.Texto = Text});
 }

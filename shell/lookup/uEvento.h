@@ -35,15 +35,15 @@ enum class TVazioEvento { Vazio, EmBranco, SemDigitos };
 
 // What a field receives.
 enum class TValorEvento {
-    Inteiro,        // the row's column as an integer
-    Texto,          // the row's column as text
-    Moeda,          // the row's column as money
-    DataHora,       // the row's column as a date-time
-    Bruto,          // the row's column as it is
-    CNPJ,           // the row's column in the pattern 99.999.999/9999-99
-    Chave,          // the normalised key, as text
-    ChaveInteira,   // the key converted to an integer
-    TextoDigitado,  // the text as the user typed it
+    Inteiro,       // the row's column as an integer
+    Texto,         // the row's column as text
+    Moeda,         // the row's column as money
+    DataHora,      // the row's column as a date-time
+    Bruto,         // the row's column as it is
+    CNPJ,          // the row's column in the pattern 99.999.999/9999-99
+    Chave,         // the normalised key, as text
+    ChaveInteira,  // the key converted to an integer
+    TextoDigitado, // the text as the user typed it
 };
 
 // One field written after the row is found: the field-name argument, the row's column (unused
@@ -230,8 +230,8 @@ public:
     void FuncionarioSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo, const QString& CampoNome,
                             const QString& CampoNomeUsual, const QString& CampoCPF, const QString& Codigo,
                             const QString& Filtro);
-    void FuncionarioZvdSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoNome,
-                               const QString& Codigo, const QString& Filtro);
+    void FuncionarioZvdSetText(DataSet& DS, const QString& CampoCodigo, const QString& CampoNome, const QString& Codigo,
+                               const QString& Filtro);
     void ResponsavelCortesiaSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
                                     const QString& CampoNome, const QString& Codigo, const QString& Filtro,
                                     const QString& MsgNaoCad);
@@ -331,7 +331,8 @@ public:
                          const QString& Text, const QString& MsgNaoCad);
 
     // ---- Printing, packaging and legacy codes.
-    void LayoutImpressaoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao, const QString& Text);
+    void LayoutImpressaoSetText(DataSet& DS, const QString& CampoId, const QString& CampoDescricao,
+                                const QString& Text);
     void LayoutImpressaoSetText(Field& IdField, Field& DescField, const QString& Text);
     void ModeloImpressoSetText(DataSet& DS, const QString& CampoId, const QString& CampoCodigo,
                                const QString& CampoDescricao, const QString& Text);

@@ -25,7 +25,8 @@ QString maiusculasAZ(const QString& t)
 }
 
 const TEscolhaEvento EscolhaUF{
-    .Colunas = {{QStringLiteral("Nome"), QStringLiteral("Nome"), 20}, {QStringLiteral("Pais"), QStringLiteral("País"), 20}},
+    .Colunas = {{QStringLiteral("Nome"), QStringLiteral("Nome"), 20},
+                {QStringLiteral("Pais"), QStringLiteral("País"), 20}},
     .OcultarId = true,
     .Largura = 400,
     .Altura = 300,
@@ -37,9 +38,9 @@ const QString SelectUF = QStringLiteral(
     "SELECT   UF.Id,   UF.Nome,   UF.Sigla,   Pais.Nome AS Pais FROM   UF   LEFT JOIN PaisRegiao ON PaisRegiao.Id = "
     "UF.PaisRegiao_Id   LEFT JOIN Pais ON Pais.Id = IFNULL(PaisRegiao.Pais_Id, UF.Pais_Id) WHERE ");
 
-const QString SelectEmpresa = QStringLiteral(
-    " FROM Pessoa JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Pessoa.Id WHERE Pessoa.eEmpresa AND "
-    "PessoaEmpresa.Codigo = :Codigo");
+const QString SelectEmpresa =
+    QStringLiteral(" FROM Pessoa JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Pessoa.Id WHERE Pessoa.eEmpresa AND "
+                   "PessoaEmpresa.Codigo = :Codigo");
 const QString MsgEmpresa = QStringLiteral("Empresa não cadastrada ou indisponível: %s");
 
 const QString SelectFuncionario = QStringLiteral(
@@ -102,7 +103,7 @@ TEntradaEvento empresa(const char* nome, const char* segundaColuna, const char* 
         .Vazio = TVazioEvento::SemDigitos,
         .Normalizar = ZerosEsquerda(5),
         .Sql = QStringLiteral("SELECT Pessoa.Id, %1Pessoa.Nome, Pessoa.NomeUsual").arg(QLatin1String(segundaColuna))
-            + SelectEmpresa,
+               + SelectEmpresa,
         .Limpar = {{QStringLiteral("CampoId"), true},
                    {QStringLiteral("CampoCodigo")},
                    {QStringLiteral("CampoNome"), true},
@@ -130,8 +131,8 @@ TEntradaEvento funcionario(const char* nome, bool cpf)
         .Argumentos = {QStringLiteral("CampoId"), QStringLiteral("CampoCodigo"), QStringLiteral("CampoNome"),
                        QStringLiteral("CampoNomeUsual")},
         .Vazio = TVazioEvento::SemDigitos,
-        .Sql = QStringLiteral("SELECT Pessoa.Id, Pessoa.Nome, Pessoa.NomeUsual") + (cpf ? QStringLiteral(", PessoaFisica.CPF") : QString())
-            + SelectFuncionario,
+        .Sql = QStringLiteral("SELECT Pessoa.Id, Pessoa.Nome, Pessoa.NomeUsual")
+               + (cpf ? QStringLiteral(", PessoaFisica.CPF") : QString()) + SelectFuncionario,
         .Limpar = {{QStringLiteral("CampoId"), true},
                    {QStringLiteral("CampoCodigo"), true},
                    {QStringLiteral("CampoNome"), true},
@@ -155,13 +156,14 @@ TEntradaEvento funcionario(const char* nome, bool cpf)
 enum class Estado { PorSigla, PorId, SoSigla };
 TEntradaEvento estado(const char* nome, Estado tipo)
 {
-    const QStringList argumentos = {QStringLiteral("CampoId"), QStringLiteral("CampoSigla"), QStringLiteral("CampoNome"),
-                                    QStringLiteral("CampoPais")};
+    const QStringList argumentos = {QStringLiteral("CampoId"), QStringLiteral("CampoSigla"),
+                                    QStringLiteral("CampoNome"), QStringLiteral("CampoPais")};
     TEntradaEvento e{
         .Nome = QString::fromLatin1(nome),
         .Argumentos = argumentos,
         .Vazio = TVazioEvento::Vazio,
-        .Sql = SelectUF + (tipo == Estado::PorId ? QStringLiteral("  UF.Id = :Id") : QStringLiteral("  UF.Sigla = :Sigla")),
+        .Sql = SelectUF
+               + (tipo == Estado::PorId ? QStringLiteral("  UF.Id = :Id") : QStringLiteral("  UF.Sigla = :Sigla")),
         .Parametro = tipo == Estado::PorId ? QStringLiteral("Id") : QStringLiteral("Sigla"),
         .Limpar = {{argumentos[0], true}, {argumentos[1]}, {argumentos[2], true}, {argumentos[3], true}},
         .Escolha = EscolhaUF,
@@ -179,11 +181,15 @@ TEntradaEvento estado(const char* nome, Estado tipo)
                       {argumentos[1], QStringLiteral("Sigla"), V::Texto}};
         break;
     case Estado::PorId:
-        e.Escrever = {{argumentos[0], QString(), V::TextoDigitado, true}, nomeUF, pais,
+        e.Escrever = {{argumentos[0], QString(), V::TextoDigitado, true},
+                      nomeUF,
+                      pais,
                       {argumentos[1], QStringLiteral("Sigla"), V::Texto, true}};
         break;
     case Estado::SoSigla:
-        e.Escrever = {{argumentos[0], QStringLiteral("Id"), V::Inteiro, true}, nomeUF, pais,
+        e.Escrever = {{argumentos[0], QStringLiteral("Id"), V::Inteiro, true},
+                      nomeUF,
+                      pais,
                       {argumentos[1], QStringLiteral("Sigla"), V::Texto, true}};
         break;
     }
@@ -246,10 +252,13 @@ std::vector<TEntradaEvento> criarEntradasEvento()
         .Argumentos = {QStringLiteral("CampoId"), QStringLiteral("CampoCodigo"), QStringLiteral("CampoDescricao"),
                        QStringLiteral("CampoRegiao")},
         .Vazio = TVazioEvento::EmBranco,
-        .Sql = QStringLiteral("SELECT   CEEM.Id, CEEM.Codigo, CEEM.Descricao,   Regiao.Nome AS Regiao_Nome FROM CEEM JOIN "
-                              "Regiao ON Regiao.Id = CEEM.Regiao_Id WHERE CEEM.Codigo = :CEEM_Codigo"),
+        .Sql =
+            QStringLiteral("SELECT   CEEM.Id, CEEM.Codigo, CEEM.Descricao,   Regiao.Nome AS Regiao_Nome FROM CEEM JOIN "
+                           "Regiao ON Regiao.Id = CEEM.Regiao_Id WHERE CEEM.Codigo = :CEEM_Codigo"),
         .Parametro = QStringLiteral("CEEM_Codigo"),
-        .Limpar = {{QStringLiteral("CampoId")}, {QStringLiteral("CampoCodigo")}, {QStringLiteral("CampoDescricao")},
+        .Limpar = {{QStringLiteral("CampoId")},
+                   {QStringLiteral("CampoCodigo")},
+                   {QStringLiteral("CampoDescricao")},
                    {QStringLiteral("CampoRegiao")}},
         .Escrever = {{QStringLiteral("CampoId"), QStringLiteral("Id"), V::Inteiro},
                      {QStringLiteral("CampoCodigo"), QStringLiteral("Codigo"), V::Inteiro},
@@ -295,8 +304,8 @@ std::vector<TEntradaEvento> criarEntradasEvento()
                      {QStringLiteral("CampoCNPJ"), QStringLiteral("CNPJ"), V::CNPJ}},
     });
     t.push_back(cliente("Cliente", QStringLiteral("SELECT Id, Nome FROM Pessoa WHERE Id = :Id"), false, false));
-    t.push_back(cliente("ClienteNomeUsual", QStringLiteral("SELECT Id, Nome, NomeUsual FROM Pessoa WHERE Id = :Id"), true,
-                        false));
+    t.push_back(cliente("ClienteNomeUsual", QStringLiteral("SELECT Id, Nome, NomeUsual FROM Pessoa WHERE Id = :Id"),
+                        true, false));
     t.push_back(cliente("ClientePublico",
                         QStringLiteral("SELECT Pessoa.Id, Pessoa.Nome, Pessoa.NomeUsual, PessoaJuridica.ePublico FROM "
                                        "Pessoa LEFT JOIN PessoaJuridica ON PessoaJuridica.Pessoa_Id = Pessoa.Id WHERE "
@@ -304,10 +313,9 @@ std::vector<TEntradaEvento> criarEntradasEvento()
                         true, true));
     t.push_back(empresa("Empresa", "", nullptr, nullptr, V::Inteiro));
     t.push_back(empresa("EmpresaPessoaEmpresa", "PessoaEmpresa.id as pessoaEmpresa_id, ", "pessoaEmpresa_id",
-                        "CampoPessoaEmpresa_Id",
-                        V::Inteiro));
-    t.push_back(empresa("EmpresaIntermediacao", "PessoaEmpresa.PercentualIntermediacao, ",
-                        "PercentualIntermediacao", "CampoPercentualIntermediacao", V::Moeda));
+                        "CampoPessoaEmpresa_Id", V::Inteiro));
+    t.push_back(empresa("EmpresaIntermediacao", "PessoaEmpresa.PercentualIntermediacao, ", "PercentualIntermediacao",
+                        "CampoPercentualIntermediacao", V::Moeda));
     t.push_back(funcionario("Funcionario", false));
     t.push_back(funcionario("FuncionarioCPF", true));
     t.push_back({
@@ -315,8 +323,9 @@ std::vector<TEntradaEvento> criarEntradasEvento()
         .Argumentos = {QStringLiteral("CampoCodigo"), QStringLiteral("CampoNome")},
         .Vazio = TVazioEvento::EmBranco,
         .Normalizar = ZerosEsquerda(6),
-        .Sql = QStringLiteral("SELECT Pessoa.NomeUsual FROM Pessoa JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id "
-                              "= Pessoa.Id WHERE PessoaFuncionario.CodigoZVD = :Codigo"),
+        .Sql =
+            QStringLiteral("SELECT Pessoa.NomeUsual FROM Pessoa JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id "
+                           "= Pessoa.Id WHERE PessoaFuncionario.CodigoZVD = :Codigo"),
         .Limpar = {{QStringLiteral("CampoCodigo")}, {QStringLiteral("CampoNome")}},
         .Escrever = {{QStringLiteral("CampoCodigo"), QString(), V::Chave},
                      {QStringLiteral("CampoNome"), QStringLiteral("NomeUsual"), V::Texto}},
@@ -326,10 +335,11 @@ std::vector<TEntradaEvento> criarEntradasEvento()
         .Nome = QStringLiteral("ResponsavelCortesia"),
         .Argumentos = {QStringLiteral("CampoId"), QStringLiteral("CampoCodigo"), QStringLiteral("CampoNome")},
         .Vazio = TVazioEvento::Vazio,
-        .Sql = QStringLiteral("SELECT Pessoa.Id, Pessoa.Nome FROM Pessoa\n"
-                              "JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Pessoa.Id\n"
-                              "WHERE PessoaFuncionario.AutorizaCortesiaDesconto = 1 AND PessoaFuncionario.Ativo = 1 AND "
-                              "Codigo = :Codigo"),
+        .Sql =
+            QStringLiteral("SELECT Pessoa.Id, Pessoa.Nome FROM Pessoa\n"
+                           "JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Pessoa.Id\n"
+                           "WHERE PessoaFuncionario.AutorizaCortesiaDesconto = 1 AND PessoaFuncionario.Ativo = 1 AND "
+                           "Codigo = :Codigo"),
         .Limpar = {{QStringLiteral("CampoId")}, {QStringLiteral("CampoCodigo")}, {QStringLiteral("CampoNome")}},
         .Escrever = {{QStringLiteral("CampoId"), QStringLiteral("Id"), V::Inteiro},
                      {QStringLiteral("CampoCodigo"), QString(), V::TextoDigitado},

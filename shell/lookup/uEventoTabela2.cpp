@@ -46,8 +46,8 @@ QStringList argumentos(std::initializer_list<const char*> nomes)
 
 // A line by its code, its description the names of its origin and destination; only lines of a
 // company with a company code are found.
-const QString SelectLinhaColunas = QStringLiteral(
-    "SELECT   Linha.Id, CONCAT(IFNULL(Origem.Nome, ''), ' x ', IFNULL(Destino.Nome, '')) AS Descricao");
+const QString SelectLinhaColunas =
+    QStringLiteral("SELECT   Linha.Id, CONCAT(IFNULL(Origem.Nome, ''), ' x ', IFNULL(Destino.Nome, '')) AS Descricao");
 const QString SelectLinhaOrigem = QStringLiteral(
     " FROM Linha LEFT JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id LEFT JOIN "
     "Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id JOIN   (SELECT Pessoa.Id, "
@@ -62,7 +62,8 @@ TEntradaEvento linha(const char* nome, bool comEmpresa)
         .Vazio = TVazioEvento::Vazio,
         // Trimmed and zero-filled to 5, letters kept: 12a is 0012a.
         .Normalizar = [](const QString& t) { return StrZero(AparaTexto(t), 5); },
-        .Sql = SelectLinhaColunas
+        .Sql =
+            SelectLinhaColunas
             + (comEmpresa ? QStringLiteral(", Empresa.Codigo AS Empresa_Codigo, Empresa.NomeUsual AS Empresa_NomeUsual")
                           : QString())
             + SelectLinhaOrigem,
@@ -102,19 +103,24 @@ TEntradaEvento veiculoAntigo(const char* nome, bool idvix)
 {
     TEntradaEvento e{
         .Nome = T(nome),
-        .Argumentos = argumentos({"CampoId", "CampoCodigo", "CampoPlaca", "CampoAnoChassi", "CampoPoltronas", "CampoEmpresa"}),
+        .Argumentos =
+            argumentos({"CampoId", "CampoCodigo", "CampoPlaca", "CampoAnoChassi", "CampoPoltronas", "CampoEmpresa"}),
         .Vazio = TVazioEvento::Vazio,
         .ChaveInteira = true,
-        .Sql = QStringLiteral("SELECT   Veiculo.Id,%1   Veiculo.Placa,   Veiculo.AnoChassi,   %2,   Empresa.NomeUsual AS "
-                              "Empresa%3 FROM Veiculo LEFT JOIN Pessoa AS Empresa ON Empresa.Id = "
-                              "Veiculo.Pessoa_Id_Empresa WHERE Veiculo.Codigo = :Codigo")
-                   .arg(idvix ? QStringLiteral("   Veiculo.IDVIX,") : QString(), Poltronas,
-                        idvix ? QStringLiteral(",   Veiculo.Terceirizado") : QString()),
+        .Sql =
+            QStringLiteral("SELECT   Veiculo.Id,%1   Veiculo.Placa,   Veiculo.AnoChassi,   %2,   Empresa.NomeUsual AS "
+                           "Empresa%3 FROM Veiculo LEFT JOIN Pessoa AS Empresa ON Empresa.Id = "
+                           "Veiculo.Pessoa_Id_Empresa WHERE Veiculo.Codigo = :Codigo")
+                .arg(idvix ? QStringLiteral("   Veiculo.IDVIX,") : QString(), Poltronas,
+                     idvix ? QStringLiteral(",   Veiculo.Terceirizado") : QString()),
         .Limpar = {limpar("CampoId"), limpar("CampoCodigo"), limpar("CampoPlaca"), limpar("CampoAnoChassi"),
                    limpar("CampoPoltronas"), limpar("CampoEmpresa", true)},
-        .Escrever = {coluna("CampoId", "Id", V::Inteiro), {T("CampoCodigo"), QString(), V::ChaveInteira},
-                     coluna("CampoPlaca", "Placa", V::Texto), coluna("CampoAnoChassi", "AnoChassi", V::Inteiro),
-                     coluna("CampoPoltronas", "Poltronas", V::Inteiro), coluna("CampoEmpresa", "Empresa", V::Texto, true)},
+        .Escrever = {coluna("CampoId", "Id", V::Inteiro),
+                     {T("CampoCodigo"), QString(), V::ChaveInteira},
+                     coluna("CampoPlaca", "Placa", V::Texto),
+                     coluna("CampoAnoChassi", "AnoChassi", V::Inteiro),
+                     coluna("CampoPoltronas", "Poltronas", V::Inteiro),
+                     coluna("CampoEmpresa", "Empresa", V::Texto, true)},
         .MsgNaoCad = MsgVeiculo,
         .ArgumentoMensagem = TMensagemEvento::TextoDigitado,
         .Escolha = EscolhaVeiculo,
@@ -140,7 +146,8 @@ TEntradaEvento tipoVeiculo()
         .Sql = QStringLiteral("SELECT Descricao_Empresa, CategoriaZVD FROM TipoVeiculo\nWHERE Id = :Id"),
         .Parametro = QStringLiteral("Id"),
         .Limpar = {limpar("CampoId"), limpar("CampoDescricao", true), limpar("CampoCategoria", true)},
-        .Escrever = {{T("CampoId"), QString(), V::ChaveInteira}, coluna("CampoDescricao", "Descricao_Empresa", V::Texto, true),
+        .Escrever = {{T("CampoId"), QString(), V::ChaveInteira},
+                     coluna("CampoDescricao", "Descricao_Empresa", V::Texto, true),
                      coluna("CampoCategoria", "CategoriaZVD", V::Texto, true)},
         .MsgNaoCad = T("Tipo de veículo não cadastrado ou indisponível: %d"),
     };
@@ -228,7 +235,8 @@ TEntradaEvento tipoServico(const char* nome, const QString& sql, bool codigoInte
     if (codigoInteiro) {
         e.Argumentos.insert(1, T("CampoTipoServicoBpe_Id"));
         e.Limpar.insert(e.Limpar.begin() + 1, limpar("CampoTipoServicoBpe_Id", true));
-        e.Escrever.insert(e.Escrever.begin() + 1, coluna("CampoTipoServicoBpe_Id", "TipoServicoBpe_Id", V::Inteiro, true));
+        e.Escrever.insert(e.Escrever.begin() + 1,
+                          coluna("CampoTipoServicoBpe_Id", "TipoServicoBpe_Id", V::Inteiro, true));
     }
     return e;
 }
@@ -261,7 +269,8 @@ TEntradaEvento lookupCodigo(const char* nome, const char* tabela, const char* co
         .Sql = QStringLiteral("SELECT %1 AS Id, %2 AS Descricao FROM %3 WHERE %4 = :Codigo")
                    .arg(T(colunaId), T(colunaDescricao), T(tabela), T(colunaCodigo)),
         .Limpar = {limpar("CampoId"), limpar("CampoCodigo"), limpar("CampoDescricao")},
-        .Escrever = {coluna("CampoId", "Id", V::Inteiro), chave("CampoCodigo"), coluna("CampoDescricao", "Descricao", V::Texto)},
+        .Escrever = {coluna("CampoId", "Id", V::Inteiro), chave("CampoCodigo"),
+                     coluna("CampoDescricao", "Descricao", V::Texto)},
         .MsgNaoCad = T(msg),
     };
 }
@@ -312,11 +321,13 @@ const TEscolhaEvento EscolhaRequisicao{
 const QString SelectRequisicao = QStringLiteral(
     "SELECT   Requisicao.Id,   Requisicao.Numero,   Requisicao.NumeroManual,   Requisicao.DataEmissao,   IFNULL(    "
     "(SELECT SUM(RequisicaoItem.Valor * RequisicaoItem.Quantidade) FROM RequisicaoItem      WHERE "
-    "RequisicaoItem.Requisicao_Id = Requisicao.Id),    (SELECT SUM(PassagemTemp.A50nTarifa + IFNULL(PassagemTemp.Seguro, "
+    "RequisicaoItem.Requisicao_Id = Requisicao.Id),    (SELECT SUM(PassagemTemp.A50nTarifa + "
+    "IFNULL(PassagemTemp.Seguro, "
     "0) + IFNULL(PassagemTemp.TaxaEmbarque, 0) +       IFNULL(PassagemTemp.Adicionais, 0) + "
     "IFNULL(PassagemTemp.ValorAcrescimo, 0) - IFNULL(PassagemTemp.ValorDesconto, 0))      FROM PassagemTemp WHERE "
     "PassagemTemp.Requisicao_Id = Requisicao.Id AND PassagemTemp.Situacao = 'Normal')) AS Valor,   Faturada.Fatura,   "
-    "Requisicao.Situacao FROM Requisicao LEFT JOIN   (SELECT FaturaItem.Requisicao_Id, IFNULL(Fatura.Numero, Fatura.Id) "
+    "Requisicao.Situacao FROM Requisicao LEFT JOIN   (SELECT FaturaItem.Requisicao_Id, IFNULL(Fatura.Numero, "
+    "Fatura.Id) "
     "AS Fatura FROM FaturaItem    JOIN Fatura ON Fatura.Id = FaturaItem.Fatura_Id    WHERE Fatura.StatusFatura <> "
     "'Cancelada')   AS Faturada ON Faturada.Requisicao_Id = Requisicao.Id WHERE Requisicao.Id = :Requisicao_Id");
 
@@ -343,7 +354,8 @@ const QString SelectAlp = QStringLiteral(
     "AlpPassagem.Id), 0)) / 2 +        IFNULL(AlpPassagem.Seguro, 0) + IFNULL(AlpPassagem.TaxaEmbarque, 0) +        "
     "IFNULL((SELECT SUM(AlpPassagemAdicional.Valor) FROM AlpPassagemAdicional         WHERE "
     "AlpPassagemAdicional.ALPPassagem_Id = AlpPassagem.Id), 0)) * AlpPassagem.Quantidade), 2)      FROM AlpPassagem "
-    "WHERE AlpPassagem.ALP_Id = Alp.Id), 0)   ELSE     IFNULL((SELECT SUM(AlpPassagem.Quantidade * (AlpPassagem.Tarifa + "
+    "WHERE AlpPassagem.ALP_Id = Alp.Id), 0)   ELSE     IFNULL((SELECT SUM(AlpPassagem.Quantidade * (AlpPassagem.Tarifa "
+    "+ "
     "IFNULL(AlpPassagem.Seguro, 0) +        IFNULL(AlpPassagem.TaxaEmbarque, 0) +        IFNULL((SELECT "
     "SUM(AlpPassagemAdicional.Valor) FROM AlpPassagemAdicional         WHERE AlpPassagemAdicional.ALPPassagem_Id = "
     "AlpPassagem.Id), 0) -        IFNULL((SELECT SUM(AlpPassagemDesconto.Valor) FROM AlpPassagemDesconto         WHERE "
@@ -355,7 +367,8 @@ const QString SelectAlp = QStringLiteral(
     "AlpPassagemEmitida.MVDQA50_Id    JOIN PassagemTemp ON PassagemTemp.A50Codigo = MVDQA50.Codigo AND "
     "PassagemTemp.A50cModelo = MVDQA50.Modelo      AND PassagemTemp.A50cSerie = MVDQA50.Serie AND "
     "PassagemTemp.A50cBilhete = MVDQA50.Bilhete    JOIN FaturaItem ON FaturaItem.Requisicao_Id = "
-    "PassagemTemp.Requisicao_Id    JOIN Fatura ON Fatura.Id = FaturaItem.Fatura_Id    WHERE AlpPassagem.ALP_Id = Alp.Id "
+    "PassagemTemp.Requisicao_Id    JOIN Fatura ON Fatura.Id = FaturaItem.Fatura_Id    WHERE AlpPassagem.ALP_Id = "
+    "Alp.Id "
     "AND Fatura.StatusFatura = 'Aprovada') AS FaturadaPorBilhete FROM Alp JOIN Requisicao ON Requisicao.Id = "
     "Alp.Requisicao_Id JOIN Contrato ON Contrato.Id = Requisicao.Contrato_Id JOIN Pessoa ON Pessoa.Id = "
     "Contrato.Pessoa_Id_Cliente WHERE CAST(Alp.Numero AS CHAR) = :Alp_Numero AND Alp.Confirmada");
@@ -375,24 +388,28 @@ void AcrescentarEntradasEvento2(std::vector<TEntradaEvento>& t)
         .Nome = T("Veiculo"),
         .Argumentos = argumentos({"CampoId", "CampoCodigo", "CampoPlaca", "CampoAnoChassi", "CampoPoltronas"}),
         .Vazio = TVazioEvento::EmBranco,
-        .Sql = QStringLiteral("SELECT Veiculo.Id, Veiculo.Placa, Veiculo.AnoChassi,   %1 FROM Veiculo JOIN PessoaEmpresa ON "
-                              "PessoaEmpresa.Pessoa_Id = Veiculo.Pessoa_Id_Empresa WHERE PessoaEmpresa.Codigo = "
-                              ":Empresa_Codigo AND Veiculo.Codigo = :Codigo")
+        .Sql = QStringLiteral(
+                   "SELECT Veiculo.Id, Veiculo.Placa, Veiculo.AnoChassi,   %1 FROM Veiculo JOIN PessoaEmpresa ON "
+                   "PessoaEmpresa.Pessoa_Id = Veiculo.Pessoa_Id_Empresa WHERE PessoaEmpresa.Codigo = "
+                   ":Empresa_Codigo AND Veiculo.Codigo = :Codigo")
                    .arg(Poltronas),
         .Limpar = {limpar("CampoId", true), limpar("CampoCodigo"), limpar("CampoPlaca", true),
                    limpar("CampoAnoChassi", true), limpar("CampoPoltronas", true)},
         .Escrever = {coluna("CampoId", "Id", V::Inteiro, true), chave("CampoCodigo"),
-                     coluna("CampoPlaca", "Placa", V::Texto, true), coluna("CampoAnoChassi", "AnoChassi", V::Bruto, true),
+                     coluna("CampoPlaca", "Placa", V::Texto, true),
+                     coluna("CampoAnoChassi", "AnoChassi", V::Bruto, true),
                      coluna("CampoPoltronas", "Poltronas", V::Inteiro, true)},
         .MsgNaoCad = MsgVeiculo,
     });
     t.push_back({
         .Nome = T("Veiculo_TipoVeiculo"),
-        .Argumentos = argumentos({"CampoId", "CampoCodigo", "CampoPlaca", "CampoDescricaoReduzida", "CampoCategoriaZVD"}),
+        .Argumentos =
+            argumentos({"CampoId", "CampoCodigo", "CampoPlaca", "CampoDescricaoReduzida", "CampoCategoriaZVD"}),
         .Vazio = TVazioEvento::EmBranco,
-        .Sql = QStringLiteral("SELECT Veiculo.Id, Veiculo.Placa, TipoVeiculo.Descricao_Reduzida, TipoVeiculo.CategoriaZVD "
-                              "FROM Veiculo  JOIN TipoVeiculo ON TipoVeiculo.Id = Veiculo.TipoVeiculo_Id WHERE "
-                              "Veiculo.Codigo = :Codigo"),
+        .Sql =
+            QStringLiteral("SELECT Veiculo.Id, Veiculo.Placa, TipoVeiculo.Descricao_Reduzida, TipoVeiculo.CategoriaZVD "
+                           "FROM Veiculo  JOIN TipoVeiculo ON TipoVeiculo.Id = Veiculo.TipoVeiculo_Id WHERE "
+                           "Veiculo.Codigo = :Codigo"),
         .Limpar = {limpar("CampoId", true), limpar("CampoCodigo"), limpar("CampoPlaca", true),
                    limpar("CampoDescricaoReduzida", true), limpar("CampoCategoriaZVD", true)},
         .Escrever = {coluna("CampoId", "Id", V::Inteiro, true), chave("CampoCodigo"),
@@ -402,17 +419,19 @@ void AcrescentarEntradasEvento2(std::vector<TEntradaEvento>& t)
         .MsgNaoCad = MsgVeiculo,
     });
     t.push_back(tipoVeiculo());
-    t.push_back(categoria("Categoria", QStringLiteral("SELECT Descricao_Reduzida FROM TipoVeiculo WHERE CategoriaZVD = :Codigo"),
+    t.push_back(categoria("Categoria",
+                          QStringLiteral("SELECT Descricao_Reduzida FROM TipoVeiculo WHERE CategoriaZVD = :Codigo"),
                           "Descricao_Reduzida", "Codigo"));
     {
-        TEntradaEvento e = categoria(
-            "CategoriaLinha",
-            QStringLiteral("SELECT   TipoVeiculo.Descricao_Empresa FROM TipoVeiculo JOIN VeiculoPoderConcedente ON "
-                           "VeiculoPoderConcedente.TipoVeiculo_Id = TipoVeiculo.Id JOIN PrefixoLinha ON "
-                           "PrefixoLinha.VeiculoPoderConcedente_Id = VeiculoPoderConcedente.Id JOIN Linha ON Linha.Id = "
-                           "PrefixoLinha.Linha_Id WHERE TipoVeiculo.CategoriaZVD = :CategoriaZVD AND Linha.Codigo = "
-                           ":Linha_Codigo "),
-            "Descricao_Empresa", "CategoriaZVD");
+        TEntradaEvento e =
+            categoria("CategoriaLinha",
+                      QStringLiteral(
+                          "SELECT   TipoVeiculo.Descricao_Empresa FROM TipoVeiculo JOIN VeiculoPoderConcedente ON "
+                          "VeiculoPoderConcedente.TipoVeiculo_Id = TipoVeiculo.Id JOIN PrefixoLinha ON "
+                          "PrefixoLinha.VeiculoPoderConcedente_Id = VeiculoPoderConcedente.Id JOIN Linha ON Linha.Id = "
+                          "PrefixoLinha.Linha_Id WHERE TipoVeiculo.CategoriaZVD = :CategoriaZVD AND Linha.Codigo = "
+                          ":Linha_Codigo "),
+                      "Descricao_Empresa", "CategoriaZVD");
         e.VerificarAntes = [](const QString&, const TChamadaEvento& c) {
             if (c.Valor(QStringLiteral("Linha_Codigo")).toString().isEmpty())
                 RaiseError(T("É obrigatório informar a linha."));
@@ -430,7 +449,8 @@ void AcrescentarEntradasEvento2(std::vector<TEntradaEvento>& t)
                               "VizoPoltrona_Id = VizoPoltrona.Id) AS Poltronas FROM VizoPoltrona WHERE Id = :Id"),
         .Parametro = QStringLiteral("Id"),
         .Limpar = {limpar("CampoId"), limpar("CampoDescricao"), limpar("CampoPoltronas")},
-        .Escrever = {{T("CampoId"), QString(), V::ChaveInteira}, coluna("CampoDescricao", "Descricao", V::Texto),
+        .Escrever = {{T("CampoId"), QString(), V::ChaveInteira},
+                     coluna("CampoDescricao", "Descricao", V::Texto),
                      coluna("CampoPoltronas", "Poltronas", V::Inteiro)},
         .MsgNaoCad = T("Vizo de poltronas não cadastrado ou indisponível: %d"),
     });
@@ -445,16 +465,18 @@ void AcrescentarEntradasEvento2(std::vector<TEntradaEvento>& t)
         .Escrever = {chave("CampoTipo"), coluna("CampoId", "Id", V::Texto, true)},
         .MsgNaoCad = T("Tipo de bilhete não cadastrado ou indisponível: %s"),
     });
-    t.push_back(tipoBilhete("TipoBilhete", QStringLiteral("SELECT Id, Descricao FROM TipoBilhete WHERE Codigo = :Codigo"),
-                            "Id", "Descricao"));
+    t.push_back(tipoBilhete("TipoBilhete",
+                            QStringLiteral("SELECT Id, Descricao FROM TipoBilhete WHERE Codigo = :Codigo"), "Id",
+                            "Descricao"));
     // The first confirmed ticket-sale configuration of the type.
-    t.push_back(tipoBilhete("PoltronaEspecialTipoBilhete",
-                            QStringLiteral("SELECT   VendaBilhete.Id,   TipoBilhete.Codigo AS TipoBilhete_Codigo,   "
-                                           "CONCAT(TipoBilhete.Descricao, ' ( ID ', VendaBilhete.Id, ' ) ') AS "
-                                           "TipoBilhete_Descricao FROM VendaBilhete JOIN TipoBilhete ON TipoBilhete.Id = "
-                                           "VendaBilhete.TipoBilhete_Id WHERE VendaBilhete.Confirmado   AND "
-                                           "TipoBilhete.Codigo = :Codigo"),
-                            "Id", "TipoBilhete_Descricao"));
+    t.push_back(
+        tipoBilhete("PoltronaEspecialTipoBilhete",
+                    QStringLiteral("SELECT   VendaBilhete.Id,   TipoBilhete.Codigo AS TipoBilhete_Codigo,   "
+                                   "CONCAT(TipoBilhete.Descricao, ' ( ID ', VendaBilhete.Id, ' ) ') AS "
+                                   "TipoBilhete_Descricao FROM VendaBilhete JOIN TipoBilhete ON TipoBilhete.Id = "
+                                   "VendaBilhete.TipoBilhete_Id WHERE VendaBilhete.Confirmado   AND "
+                                   "TipoBilhete.Codigo = :Codigo"),
+                    "Id", "TipoBilhete_Descricao"));
 
     // Fiscal, regulator and sales codes.
     t.push_back(tipoServico("TipoServicoBPE",
@@ -462,18 +484,20 @@ void AcrescentarEntradasEvento2(std::vector<TEntradaEvento>& t)
                                            "TipoServicoBPe.Descricao FROM TipoServicoBPe WHERE TipoServicoBPe.Codigo = "
                                            ":Codigo"),
                             true, "Tipo de serviço BPe não cadastrado ou indisponível: %s"));
-    t.push_back(tipoServico("TipoServicoANTT",
-                            QStringLiteral("SELECT TipoServicoANTT.Id, TipoServicoANTT.Codigo, TipoServicoANTT.Descricao "
-                                           "FROM TipoServicoANTT WHERE TipoServicoANTT.Codigo = :Codigo"),
-                            false, "Tipo de serviço ANTT não cadastrado ou indisponível: %s"));
+    t.push_back(
+        tipoServico("TipoServicoANTT",
+                    QStringLiteral("SELECT TipoServicoANTT.Id, TipoServicoANTT.Codigo, TipoServicoANTT.Descricao "
+                                   "FROM TipoServicoANTT WHERE TipoServicoANTT.Codigo = :Codigo"),
+                    false, "Tipo de serviço ANTT não cadastrado ou indisponível: %s"));
     t.push_back({
         .Nome = T("PoderConcedente"),
         .Argumentos = argumentos({"CampoId", "CampoDescricao", "CampoUF", "CampoPais"}),
         .Vazio = TVazioEvento::Vazio,
         .ChaveInteira = true,
-        .Sql = QStringLiteral("SELECT   PoderConcedente.Id,   PoderConcedente.Descricao,   UF.Sigla AS UF,  Pais.Nome AS "
-                              "Pais FROM PoderConcedente LEFT JOIN UF ON UF.Id = PoderConcedente.UF_Id LEFT JOIN Pais ON "
-                              "Pais.Id = UF.Pais_Id WHERE PoderConcedente.Id = :Id"),
+        .Sql =
+            QStringLiteral("SELECT   PoderConcedente.Id,   PoderConcedente.Descricao,   UF.Sigla AS UF,  Pais.Nome AS "
+                           "Pais FROM PoderConcedente LEFT JOIN UF ON UF.Id = PoderConcedente.UF_Id LEFT JOIN Pais ON "
+                           "Pais.Id = UF.Pais_Id WHERE PoderConcedente.Id = :Id"),
         .Parametro = QStringLiteral("Id"),
         .Limpar = {limpar("CampoId"), limpar("CampoDescricao"), limpar("CampoUF", true), limpar("CampoPais", true)},
         .Escrever = {coluna("CampoId", "Id", V::Inteiro), coluna("CampoDescricao", "Descricao", V::Texto),
@@ -489,21 +513,24 @@ void AcrescentarEntradasEvento2(std::vector<TEntradaEvento>& t)
         .Limpar = {limpar("CampoId", true), limpar("CampoRazaoSocial", true), limpar("CampoCodigo", true),
                    limpar("CampoCNPJ", true)},
         .Escrever = {coluna("CampoId", "Id", V::Inteiro, true), coluna("CampoCodigo", "Codigo", V::Texto, true),
-                     coluna("CampoRazaoSocial", "RazaoSocial", V::Texto, true), coluna("CampoCNPJ", "CNPJ", V::Texto, true)},
+                     coluna("CampoRazaoSocial", "RazaoSocial", V::Texto, true),
+                     coluna("CampoCNPJ", "CNPJ", V::Texto, true)},
     });
-    t.push_back(porInteiro("Gateway",
-                           QStringLiteral("SELECT Id, Description FROM KyPassagem.Gateway WHERE Active = 1 AND Category = "
-                                          "'road' AND Id = :Id"),
-                           "Description", "Gateway não cadastrado ou indisponível: %d"));
-    t.push_back(porIdTexto("PlanoPagto", QStringLiteral("SELECT Id, Descricao FROM PlanoPagto\nWHERE Id = :Id")));
     t.push_back(
-        porIdTexto("TipoDocumento", QStringLiteral("SELECT Id, Descricao FROM TipoDocumento\nWHERE Ativo = 1 AND Id = :Id")));
+        porInteiro("Gateway",
+                   QStringLiteral("SELECT Id, Description FROM KyPassagem.Gateway WHERE Active = 1 AND Category = "
+                                  "'road' AND Id = :Id"),
+                   "Description", "Gateway não cadastrado ou indisponível: %d"));
+    t.push_back(porIdTexto("PlanoPagto", QStringLiteral("SELECT Id, Descricao FROM PlanoPagto\nWHERE Id = :Id")));
+    t.push_back(porIdTexto("TipoDocumento",
+                           QStringLiteral("SELECT Id, Descricao FROM TipoDocumento\nWHERE Ativo = 1 AND Id = :Id")));
     {
-        TEntradaEvento e = porInteiro("OcorrenciaTipo",
-                                      QStringLiteral("SELECT OcorrenciaTipo.Id,        OcorrenciaTipo.Descricao,        "
-                                                     "OcorrenciaTipo.Tipo FROM OcorrenciaTipo   WHERE OcorrenciaTipo.Ativo "
-                                                     "= 1   AND  OcorrenciaTipo.Id = :Id"),
-                                      "Descricao", "Tipo de ocorrência não cadastrado ou indisponível: %d");
+        TEntradaEvento e =
+            porInteiro("OcorrenciaTipo",
+                       QStringLiteral("SELECT OcorrenciaTipo.Id,        OcorrenciaTipo.Descricao,        "
+                                      "OcorrenciaTipo.Tipo FROM OcorrenciaTipo   WHERE OcorrenciaTipo.Ativo "
+                                      "= 1   AND  OcorrenciaTipo.Id = :Id"),
+                       "Descricao", "Tipo de ocorrência não cadastrado ou indisponível: %d");
         e.Argumentos << T("CampoTipo");
         e.Limpar.push_back(limpar("CampoTipo"));
         e.Escrever.push_back(coluna("CampoTipo", "Tipo", V::Texto));
@@ -524,15 +551,17 @@ void AcrescentarEntradasEvento2(std::vector<TEntradaEvento>& t)
     // Requisitions and agency vouchers.
     t.push_back({
         .Nome = T("Requisicao"),
-        .Argumentos = argumentos({"CampoId", "CampoNumero", "CampoNumeroManual", "CampoEmissao", "CampoValor", "CampoSituacao"}),
+        .Argumentos =
+            argumentos({"CampoId", "CampoNumero", "CampoNumeroManual", "CampoEmissao", "CampoValor", "CampoSituacao"}),
         .Vazio = TVazioEvento::Vazio,
         .Sql = SelectRequisicao,
         .Parametro = QStringLiteral("Requisicao_Id"),
         .Limpar = {limpar("CampoId"), limpar("CampoNumero"), limpar("CampoNumeroManual"), limpar("CampoEmissao"),
                    limpar("CampoValor"), limpar("CampoSituacao")},
         .Escrever = {coluna("CampoId", "Id", V::Inteiro), coluna("CampoNumero", "Numero", V::Texto),
-                     coluna("CampoNumeroManual", "NumeroManual", V::Texto), coluna("CampoEmissao", "DataEmissao", V::DataHora),
-                     coluna("CampoValor", "Valor", V::Moeda), coluna("CampoSituacao", "Situacao", V::Texto)},
+                     coluna("CampoNumeroManual", "NumeroManual", V::Texto),
+                     coluna("CampoEmissao", "DataEmissao", V::DataHora), coluna("CampoValor", "Valor", V::Moeda),
+                     coluna("CampoSituacao", "Situacao", V::Texto)},
         .MsgNaoCad = T("Requisição não registrada no sistema: %s"),
         .Escolha = EscolhaRequisicao,
     });
@@ -542,8 +571,8 @@ void AcrescentarEntradasEvento2(std::vector<TEntradaEvento>& t)
         .Vazio = TVazioEvento::Vazio,
         .Sql = SelectAlp,
         .Parametro = QStringLiteral("Alp_Numero"),
-        .Limpar = {limpar("CampoId"), limpar("CampoAlpNumero"), limpar("CampoRequisicaoNumero"), limpar("CampoOperacao"),
-                   limpar("CampoValor")},
+        .Limpar = {limpar("CampoId"), limpar("CampoAlpNumero"), limpar("CampoRequisicaoNumero"),
+                   limpar("CampoOperacao"), limpar("CampoValor")},
         .Escrever = {coluna("CampoId", "Id", V::Inteiro), coluna("CampoAlpNumero", "AlpNumero", V::Texto),
                      coluna("CampoRequisicaoNumero", "RequisicaoNumero", V::Texto),
                      coluna("CampoOperacao", "DataOperacao", V::DataHora), coluna("CampoValor", "Valor", V::Moeda)},
@@ -578,7 +607,8 @@ void AcrescentarEntradasEvento2(std::vector<TEntradaEvento>& t)
     });
 
     // Printing, packaging and legacy codes.
-    t.push_back(lookupId("LayoutImpressao", "GeraLst", "Titulo", "Codigo", "Layout não cadastrado ou indisponível: %d"));
+    t.push_back(
+        lookupId("LayoutImpressao", "GeraLst", "Titulo", "Codigo", "Layout não cadastrado ou indisponível: %d"));
     t.push_back(lookupCodigo("ModeloImpresso", "ModeloImpresso", "Descricao", "Codigo", "Id",
                              "Modelo de impresso não cadastrado ou indisponível: %s"));
     t.push_back(lookupCodigo("SerieImpresso", "SerieImpresso", "Descricao", "Codigo", "Id",

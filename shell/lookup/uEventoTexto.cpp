@@ -23,16 +23,15 @@ namespace {
 
 const QString SValorInvalido = QStringLiteral("Valor inválido no campo '%s'");
 
-const QString SNomePessoaInvalido = QStringLiteral(
-    "Nome de pessoa inválido no campo '%s'.\r"
-    "Informe nome e sobrenome corretamente.\r"
-    "\r"
-    "Para abreviar digite a primeira letra seguida de ponto.\r"
-    "\r"
-    "Exemplos:\r"
-    "\r"
-    "JOAQUIM HENRIQUE DA ROCHA DE MORAES TAVARES\r"
-    "JOAQUIM HENRIQUE R. M. TAVARES");
+const QString SNomePessoaInvalido = QStringLiteral("Nome de pessoa inválido no campo '%s'.\r"
+                                                   "Informe nome e sobrenome corretamente.\r"
+                                                   "\r"
+                                                   "Para abreviar digite a primeira letra seguida de ponto.\r"
+                                                   "\r"
+                                                   "Exemplos:\r"
+                                                   "\r"
+                                                   "JOAQUIM HENRIQUE DA ROCHA DE MORAES TAVARES\r"
+                                                   "JOAQUIM HENRIQUE R. M. TAVARES");
 
 [[noreturn]] void valorInvalido(const Field& campo)
 {
@@ -172,7 +171,8 @@ void TEvento::CPF_CNPJSetText(Field& Sender, const QString& Text)
 void TEvento::CEPSetText(Field& Sender, const QString& Text)
 {
     // Any number of digits goes: only an 8-digit code takes the pattern.
-    documento(Sender, Text, [](const QString&) { return true; }, FormatCEP, QString());
+    documento(
+        Sender, Text, [](const QString&) { return true; }, FormatCEP, QString());
 }
 
 void TEvento::CNPJGetText(Field& Sender, QString& Text, bool)
@@ -431,29 +431,20 @@ void TEvento::PassagemSituacaoGetText(Field& Sender, QString& Text, bool)
     if (Text.isEmpty())
         return;
     switch (Text.front().toUpper().unicode()) {
-    case 'C':
-        Text = QStringLiteral("Cancelada");
-        break;
-    case 'D':
-        Text = QStringLiteral("Devolvida");
-        break;
-    case 'N':
-        Text = QStringLiteral("Normal");
-        break;
-    case 'S':
-        Text = QStringLiteral("Substituída");
-        break;
-    default:
-        break;
+    case 'C': Text = QStringLiteral("Cancelada"); break;
+    case 'D': Text = QStringLiteral("Devolvida"); break;
+    case 'N': Text = QStringLiteral("Normal"); break;
+    case 'S': Text = QStringLiteral("Substituída"); break;
+    default: break;
     }
 }
 
 void TEvento::PassagemTipoBilheteGetText(Field& Sender, QString& Text, bool)
 {
     static const QHash<int, QString> tipos{
-        {1, QStringLiteral("Normal")},       {2, QStringLiteral("Requisitada")}, {3, QStringLiteral("ALP")},
-        {4, QStringLiteral("Reserva")},      {6, QStringLiteral("Passe")},       {7, QStringLiteral("Confirmação")},
-        {10, QStringLiteral("Voucher")},     {11, QStringLiteral("Idoso")},      {12, QStringLiteral("Tele-venda")},
+        {1, QStringLiteral("Normal")},   {2, QStringLiteral("Requisitada")}, {3, QStringLiteral("ALP")},
+        {4, QStringLiteral("Reserva")},  {6, QStringLiteral("Passe")},       {7, QStringLiteral("Confirmação")},
+        {10, QStringLiteral("Voucher")}, {11, QStringLiteral("Idoso")},      {12, QStringLiteral("Tele-venda")},
         {13, QStringLiteral("Excesso")},
     };
     Text = Sender.AsString();

@@ -19,7 +19,8 @@ template <typename R, typename T> struct MembroDe<T R::*> {
     using Tipo = T;
 };
 
-template <typename> struct EhLista : std::false_type {};
+template <typename> struct EhLista : std::false_type {
+};
 template <typename T, std::size_t N> struct EhLista<std::array<T, N>> : std::true_type {
     using Elemento = T;
     static constexpr int Tamanho = int(N);
@@ -84,12 +85,12 @@ template <auto M> TCampoRegistro Campo(const char* nome)
 } // namespace
 
 #define KY_REGISTRO_CAMPO(Tipo, Nome) Campo<&R::Nome>(#Nome),
-#define KY_DESCREVER_REGISTRO(Registro)                                                                 \
-    const TDescricaoRegistro& TRegistroInfo<Registro>::Descricao()                                      \
-    {                                                                                                   \
-        using R = Registro;                                                                             \
-        static const TDescricaoRegistro descricao(#Registro, {KY_CAMPOS_##Registro(KY_REGISTRO_CAMPO)}); \
-        return descricao;                                                                               \
+#define KY_DESCREVER_REGISTRO(Registro)                                                                                \
+    const TDescricaoRegistro& TRegistroInfo<Registro>::Descricao()                                                     \
+    {                                                                                                                  \
+        using R = Registro;                                                                                            \
+        static const TDescricaoRegistro descricao(#Registro, {KY_CAMPOS_##Registro(KY_REGISTRO_CAMPO)});               \
+        return descricao;                                                                                              \
     }
 
 KY_REGISTROS(KY_DESCREVER_REGISTRO)
@@ -212,12 +213,9 @@ std::optional<std::int64_t> inteiro(const Variant& v)
 {
     switch (v.type()) {
     case Variant::Type::Unassigned:
-    case Variant::Type::Null:
-        return 0;
-    case Variant::Type::Bool:
-        return *v.get<bool>() ? 1 : 0;
-    case Variant::Type::Int:
-        return *v.get<std::int64_t>();
+    case Variant::Type::Null: return 0;
+    case Variant::Type::Bool: return *v.get<bool>() ? 1 : 0;
+    case Variant::Type::Int: return *v.get<std::int64_t>();
     case Variant::Type::Double: {
         const double d = *v.get<double>();
         if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18)
@@ -230,12 +228,9 @@ std::optional<std::int64_t> inteiro(const Variant& v)
             return c.raw() / Currency::Scale;
         return std::nullopt;
     }
-    case Variant::Type::String:
-        return TryStrToInt64(v.get<QString>()->trimmed());
-    case Variant::Type::Bytes:
-        return TryStrToInt64(QString::fromUtf8(*v.get<QByteArray>()).trimmed());
-    case Variant::Type::DateTime:
-        break;
+    case Variant::Type::String: return TryStrToInt64(v.get<QString>()->trimmed());
+    case Variant::Type::Bytes: return TryStrToInt64(QString::fromUtf8(*v.get<QByteArray>()).trimmed());
+    case Variant::Type::DateTime: break;
     }
     return std::nullopt;
 }
@@ -259,10 +254,8 @@ std::optional<Currency> dinheiro(const Variant& v)
 {
     switch (v.type()) {
     case Variant::Type::Unassigned:
-    case Variant::Type::Null:
-        return Currency();
-    case Variant::Type::Bool:
-        return Currency(*v.get<bool>() ? 1 : 0);
+    case Variant::Type::Null: return Currency();
+    case Variant::Type::Bool: return Currency(*v.get<bool>() ? 1 : 0);
     case Variant::Type::Int: {
         const std::int64_t i = *v.get<std::int64_t>();
         if (i > std::numeric_limits<std::int64_t>::max() / Currency::Scale
@@ -276,13 +269,10 @@ std::optional<Currency> dinheiro(const Variant& v)
             return std::nullopt;
         return Currency::fromDouble(d);
     }
-    case Variant::Type::Currency:
-        return *v.get<Currency>();
+    case Variant::Type::Currency: return *v.get<Currency>();
     case Variant::Type::String:
-    case Variant::Type::Bytes:
-        return TryStrToCurr(texto(v).trimmed());
-    case Variant::Type::DateTime:
-        break;
+    case Variant::Type::Bytes: return TryStrToCurr(texto(v).trimmed());
+    case Variant::Type::DateTime: break;
     }
     return std::nullopt;
 }
@@ -290,23 +280,19 @@ std::optional<Currency> dinheiro(const Variant& v)
 double numero(const Variant& v)
 {
     switch (v.type()) {
-    case Variant::Type::Bool:
-        return *v.get<bool>() ? 1 : 0;
-    case Variant::Type::Int:
-        return double(*v.get<std::int64_t>());
+    case Variant::Type::Bool: return *v.get<bool>() ? 1 : 0;
+    case Variant::Type::Int: return double(*v.get<std::int64_t>());
     case Variant::Type::Double: {
         const double d = *v.get<double>();
         return std::isfinite(d) ? d : 0;
     }
-    case Variant::Type::Currency:
-        return v.get<Currency>()->toDouble();
+    case Variant::Type::Currency: return v.get<Currency>()->toDouble();
     case Variant::Type::String:
     case Variant::Type::Bytes: {
         const std::optional<double> d = TryStrToFloat(texto(v).trimmed());
         return d && std::isfinite(*d) ? *d : 0;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -342,30 +328,15 @@ void gravar(const Valor& alvo, const Variant& v)
 {
     using K = TTipoCampoRegistro;
     switch (alvo.tipo) {
-    case K::Integer:
-        *static_cast<int*>(alvo.endereco) = inteiroNaFaixa<int>(v);
-        break;
-    case K::ShortInt:
-        *static_cast<std::int8_t*>(alvo.endereco) = inteiroNaFaixa<std::int8_t>(v);
-        break;
-    case K::String:
-        *static_cast<QString*>(alvo.endereco) = texto(v);
-        break;
-    case K::Currency:
-        *static_cast<Currency*>(alvo.endereco) = dinheiro(v).value_or(Currency());
-        break;
-    case K::Double:
-        *static_cast<double*>(alvo.endereco) = numero(v);
-        break;
-    case K::DateTime:
-        *static_cast<TDateTime*>(alvo.endereco) = dataHora(v);
-        break;
-    case K::Boolean:
-        *static_cast<bool*>(alvo.endereco) = logico(v);
-        break;
+    case K::Integer: *static_cast<int*>(alvo.endereco) = inteiroNaFaixa<int>(v); break;
+    case K::ShortInt: *static_cast<std::int8_t*>(alvo.endereco) = inteiroNaFaixa<std::int8_t>(v); break;
+    case K::String: *static_cast<QString*>(alvo.endereco) = texto(v); break;
+    case K::Currency: *static_cast<Currency*>(alvo.endereco) = dinheiro(v).value_or(Currency()); break;
+    case K::Double: *static_cast<double*>(alvo.endereco) = numero(v); break;
+    case K::DateTime: *static_cast<TDateTime*>(alvo.endereco) = dataHora(v); break;
+    case K::Boolean: *static_cast<bool*>(alvo.endereco) = logico(v); break;
     case K::Registro:
-    case K::Lista:
-        break;
+    case K::Lista: break;
     }
 }
 
@@ -398,7 +369,8 @@ Variant valorDaColuna(const Field& coluna, TTipoCampoRegistro tipo)
 void exigirRegistroCorrente(const TDescricaoRegistro& d, const DataSet& dados)
 {
     if (!dados.Active() || dados.IsEmpty())
-        throw EDatabaseError(Format(QStringLiteral("Não há registro corrente para preencher o registro %s."), {d.Nome()}));
+        throw EDatabaseError(
+            Format(QStringLiteral("Não há registro corrente para preencher o registro %s."), {d.Nome()}));
 }
 
 void limparRegistro(const TDescricaoRegistro& d, void* registro)

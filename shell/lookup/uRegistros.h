@@ -78,7 +78,10 @@ QString ColunaPadrao(const QString& caminho);
 struct TOrigemCampo {
     TOrigemCampo(const char* campo) : Campo(QString::fromUtf8(campo)) {}
     TOrigemCampo(const QString& campo) : Campo(campo) {}
-    TOrigemCampo(const char* campo, const char* coluna) : Campo(QString::fromUtf8(campo)), Coluna(QString::fromUtf8(coluna)) {}
+    TOrigemCampo(const char* campo, const char* coluna)
+        : Campo(QString::fromUtf8(campo)), Coluna(QString::fromUtf8(coluna))
+    {
+    }
     TOrigemCampo(const QString& campo, const QString& coluna) : Campo(campo), Coluna(coluna) {}
     QString Campo;
     QString Coluna;
@@ -88,8 +91,11 @@ struct TOrigemCampo {
 template <typename R> struct TRegistroInfo;
 
 template <typename R>
-concept KyRegistro = requires {
-    { TRegistroInfo<R>::Descricao() } -> std::same_as<const TDescricaoRegistro&>;
+concept KyRegistro = requires
+{
+    {
+        TRegistroInfo<R>::Descricao()
+        } -> std::same_as<const TDescricaoRegistro&>;
 };
 
 // The lists of eleven elements.
@@ -99,6 +105,7 @@ using TArrayDouble11 = std::array<double, 11>;
 // ---- The records: type and name of each field, in declaration order ----
 
 // Users, administration and printing.
+// clang-format off
 #define KY_CAMPOS_TUsuario(F) F(int, Id) F(QString, Login) F(QString, Nome) F(QString, Tipo)
 #define KY_CAMPOS_TPerfilUsuario(F) F(int, Id) F(QString, Nome)
 #define KY_CAMPOS_TPerfis(F) F(int, Id) F(QString, Nome)
@@ -370,14 +377,15 @@ using TArrayDouble11 = std::array<double, 11>;
     X(TIntervaloInteiro) X(TBPeContingencia) X(TVerificaPoltrona) X(TItinerarioTarifaDesconto) X(TTarifaDesconto) \
     X(TDesctoEfetivo) X(TDesctoProgressivo) \
     X(TViagemMotoristaCancel)
+// clang-format on
 
 #define KY_REGISTRO_MEMBRO(Tipo, Nome) Tipo Nome{};
-#define KY_DECLARAR_REGISTRO(Registro)                                                                  \
-    struct Registro {                                                                                   \
-        KY_CAMPOS_##Registro(KY_REGISTRO_MEMBRO) friend bool operator==(const Registro&, const Registro&) = default; \
-    };                                                                                                  \
-    template <> struct TRegistroInfo<Registro> {                                                        \
-        static const TDescricaoRegistro& Descricao();                                                   \
+#define KY_DECLARAR_REGISTRO(Registro)                                                                                 \
+    struct Registro {                                                                                                  \
+        KY_CAMPOS_##Registro(KY_REGISTRO_MEMBRO) friend bool operator==(const Registro&, const Registro&) = default;   \
+    };                                                                                                                 \
+    template <> struct TRegistroInfo<Registro> {                                                                       \
+        static const TDescricaoRegistro& Descricao();                                                                  \
     };
 
 KY_REGISTROS(KY_DECLARAR_REGISTRO)

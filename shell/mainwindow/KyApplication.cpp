@@ -22,9 +22,7 @@ void tratar(const std::exception& e)
 
 } // namespace
 
-KyApplication::KyApplication(int& argc, char** argv) : QApplication(argc, argv), m_erro(std::make_unique<TErro>())
-{
-}
+KyApplication::KyApplication(int& argc, char** argv) : QApplication(argc, argv), m_erro(std::make_unique<TErro>()) {}
 
 KyApplication::~KyApplication() = default;
 

@@ -162,7 +162,7 @@ QList<QIcon> iconesAtalhos()
         QString texto;
     };
     const QList<Desenho> desenhos = {
-        {QColor(120, 120, 120), QStringLiteral("?")},  // 0
+        {QColor(120, 120, 120), QStringLiteral("?")}, // 0
         {CorMarca, QStringLiteral("CT+")},            // 1 vehicle in transit, entry
         {QColor(0, 128, 96), QStringLiteral("CT")},   // 2 vehicle in transit, query
         {QColor(128, 64, 160), QStringLiteral("H")},  // 3 schedules
@@ -353,9 +353,11 @@ void TFPrincipal::criarComponentes()
     auto* decoracao = new QHBoxLayout(pnlDecoracao);
     decoracao->setContentsMargins(0, 0, 0, 0);
     decoracao->setSpacing(0);
-    decoracao->addWidget(imagem(pnlDecoracao, QStringLiteral("imgDecoracaoEsquerda"), faixa(201, CorDestaque, CorMarca)));
+    decoracao->addWidget(
+        imagem(pnlDecoracao, QStringLiteral("imgDecoracaoEsquerda"), faixa(201, CorDestaque, CorMarca)));
     decoracao->addStretch(1);
-    decoracao->addWidget(imagem(pnlDecoracao, QStringLiteral("imgDecoracaoDireita"), faixa(696, CorMarca, CorDestaque)));
+    decoracao->addWidget(
+        imagem(pnlDecoracao, QStringLiteral("imgDecoracaoDireita"), faixa(696, CorMarca, CorDestaque)));
     coluna->addWidget(pnlDecoracao);
 
     pnlBottom = new QFrame(central);
@@ -368,11 +370,13 @@ void TFPrincipal::criarComponentes()
     ImgLogoTessar = imagem(pnlBottom, QStringLiteral("ImgLogoTessar"), logoFabricante());
     barra->addWidget(ImgLogoTessar);
     barra->addStretch(1);
-    pnlNomeModulo = painel<TKyPanel>(pnlBottom, QStringLiteral("pnlNomeModulo"), 83, QStringLiteral("Módulo em execução"),
-                                     QStringLiteral("ZoriDiruvi"));
-    pnlSeccionamento = painel<TKyLinkPanel>(pnlBottom, QStringLiteral("pnlSeccionamento"), 30, QStringLiteral("Setor de trabalho"));
+    pnlNomeModulo = painel<TKyPanel>(pnlBottom, QStringLiteral("pnlNomeModulo"), 83,
+                                     QStringLiteral("Módulo em execução"), QStringLiteral("ZoriDiruvi"));
+    pnlSeccionamento =
+        painel<TKyLinkPanel>(pnlBottom, QStringLiteral("pnlSeccionamento"), 30, QStringLiteral("Setor de trabalho"));
     pnlUsuario = painel<TKyPanel>(pnlBottom, QStringLiteral("pnlUsuario"), 100, QStringLiteral("Usuário"));
-    pnlBancoDados = painel<TKyPanel>(pnlBottom, QStringLiteral("pnlBancoDados"), 150, QStringLiteral("Banco de dados principal"));
+    pnlBancoDados =
+        painel<TKyPanel>(pnlBottom, QStringLiteral("pnlBancoDados"), 150, QStringLiteral("Banco de dados principal"));
     pnlData = painel<TKyLinkPanel>(pnlBottom, QStringLiteral("pnlData"), 90, QStringLiteral("Data atual"));
     pnlHora = painel<TKyPanel>(pnlBottom, QStringLiteral("pnlHora"), 50, QStringLiteral("Hora atual"));
     for (TKyLinkPanel* link : {pnlSeccionamento, pnlData}) {
@@ -393,7 +397,8 @@ void TFPrincipal::criarComponentes()
     }
     pnlSeccionamento->OnClick = [this](QObject* sender) { pnlSeccionamentoClick(sender); };
     pnlData->OnClick = [this](QObject* sender) { pnlDataClick(sender); };
-    for (QWidget* w : std::initializer_list<QWidget*>{pnlNomeModulo, pnlSeccionamento, pnlUsuario, pnlBancoDados, pnlData, pnlHora})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{pnlNomeModulo, pnlSeccionamento, pnlUsuario, pnlBancoDados, pnlData, pnlHora})
         barra->addWidget(w);
     coluna->addWidget(pnlBottom);
 
@@ -439,7 +444,8 @@ void TFPrincipal::FormCreate()
     // A step that fails is reported and the creation goes on: the login must run whatever a
     // parameter or a setting says.
     guarded([this] {
-        if (!GetParametro().AsBoolean(QStringLiteral("HabilitarModuloEncomendasExpress")) || !menuPrincipal().MontarEncomendas)
+        if (!GetParametro().AsBoolean(QStringLiteral("HabilitarModuloEncomendasExpress"))
+            || !menuPrincipal().MontarEncomendas)
             return;
         if (QMenu* encomendas = menuPrincipal().MontarEncomendas(*this)) {
             const QList<QAction*> topo = Menu->actions();
@@ -467,8 +473,9 @@ void TFPrincipal::FormCreate()
         QAction* fidelidade = ItemMenu(QStringLiteral("mniProgramaFidelidade"));
         if (!fidelidade)
             return;
-        fidelidade->setVisible(fidelidade->isEnabled()
-                               && TextEquals(GetParametro().AsString(QStringLiteral("HabilitarProgramaFidelidade")), QStringLiteral("S")));
+        fidelidade->setVisible(
+            fidelidade->isEnabled()
+            && TextEquals(GetParametro().AsString(QStringLiteral("HabilitarProgramaFidelidade")), QStringLiteral("S")));
     });
 }
 
@@ -508,7 +515,8 @@ void TFPrincipal::FormShow()
 {
     TFileVersion versao;
     ReadAppVersion(versao);
-    setWindowTitle(windowTitle() + QStringLiteral(" v") + VersionToStr(versao) + QStringLiteral(" :: ") + ComputerName());
+    setWindowTitle(windowTitle() + QStringLiteral(" v") + VersionToStr(versao) + QStringLiteral(" :: ")
+                   + ComputerName());
     MostraBaseDados();
     TmrLoadMenu.start();
 }
@@ -530,7 +538,8 @@ QAction* TFPrincipal::ItemMenu(const QString& Nome) const
 
 void TFPrincipal::PostarCarregarAtalhos()
 {
-    QMetaObject::invokeMethod(this, [this] { guarded([this] { CarregarAtalhos(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { guarded([this] { CarregarAtalhos(); }); }, Qt::QueuedConnection);
 }
 
 void TFPrincipal::CarregarAtalhos()
@@ -542,8 +551,9 @@ void TFPrincipal::CarregarAtalhos()
         const char* item;
         int imagem;
     };
-    for (const Atalho& a : {Atalho{"mniDigitacaoCarroTransito", 1}, Atalho{"mniConsCarroTransito", 2}, Atalho{"mniConsHorario", 3},
-                            Atalho{"mniConsHorarioEncomendas", 12}, Atalho{"mniBPeContingencia", 11}})
+    for (const Atalho& a :
+         {Atalho{"mniDigitacaoCarroTransito", 1}, Atalho{"mniConsCarroTransito", 2}, Atalho{"mniConsHorario", 3},
+          Atalho{"mniConsHorarioEncomendas", 12}, Atalho{"mniBPeContingencia", 11}})
         AdicionarAtalho(a.imagem, ItemMenu(QString::fromLatin1(a.item)));
     ListView->setUpdatesEnabled(true);
 }
@@ -561,7 +571,8 @@ void TFPrincipal::AdicionarAtalho(int ImageIndex, QAction* Item)
 void TFPrincipal::ListViewClick(QObject*)
 {
     const int linha = ListView->currentRow();
-    if (linha < 0 || linha >= int(m_atalhos.size()) || !ListView->currentItem() || !ListView->currentItem()->isSelected())
+    if (linha < 0 || linha >= int(m_atalhos.size()) || !ListView->currentItem()
+        || !ListView->currentItem()->isSelected())
         return;
     if (QAction* item = m_atalhos[std::size_t(linha)])
         item->trigger();
@@ -626,7 +637,8 @@ void TFPrincipal::SessaoAlterada(const QString& Name)
         pnlUsuario->setCaption(s.GetAsString(QStringLiteral("Usuario_Login")));
     } else if (TextEquals(Name, QStringLiteral("Perfil_Nome"))) {
         pnlUsuario->setToolTip(s.GetAsString(QStringLiteral("Perfil_Nome")));
-    } else if (TextEquals(Name, QStringLiteral("Seccionamento_Codigo")) || TextEquals(Name, QStringLiteral("Seccionamento_Nome"))) {
+    } else if (TextEquals(Name, QStringLiteral("Seccionamento_Codigo"))
+               || TextEquals(Name, QStringLiteral("Seccionamento_Nome"))) {
         resetarSeccionamento();
         const QString texto = textoSeccionamento();
         pnlSeccionamento->setCaption(texto);

@@ -81,7 +81,8 @@ TTraducaoErro TraduzirMensagemErro(const QString& Mensagem, bool ErroBanco, cons
                 r.ChaveEstrangeira = true;
                 r.NomeFK = nome;
                 if (!nome.isEmpty()) {
-                    const std::optional<TNomesTraducaoFK> nomes = BuscarTraducaoFK ? BuscarTraducaoFK(nome) : std::nullopt;
+                    const std::optional<TNomesTraducaoFK> nomes =
+                        BuscarTraducaoFK ? BuscarTraducaoFK(nome) : std::nullopt;
                     if (nomes) {
                         s = Format(SViolacaoRelacionamento, {nomes->first, nomes->second});
                         changed = true;
@@ -145,7 +146,8 @@ TTraducaoErro TErro::Traduzir(const std::exception& E)
     const auto* ex = dynamic_cast<const Exception*>(&E);
     const QString mensagem = ex ? ex->message() : QString::fromUtf8(E.what());
     const bool banco = dynamic_cast<const ESqlError*>(&E) != nullptr;
-    TTraducaoErro r = TraduzirMensagemErro(mensagem, banco, [this](const QString& chave) { return BuscarTraducaoFK(chave); });
+    TTraducaoErro r =
+        TraduzirMensagemErro(mensagem, banco, [this](const QString& chave) { return BuscarTraducaoFK(chave); });
     if (r.ChaveEstrangeira)
         m_nomeFK = r.NomeFK;
     return r;

@@ -26,8 +26,8 @@ using TNomesTraducaoFK = std::pair<QString, QString>;
 using TBuscaTraducaoFK = std::function<std::optional<TNomesTraducaoFK>(const QString& Chave)>;
 
 struct TTraducaoErro {
-    QString Mensagem;       // the text to show
-    bool Alterada = false;  // a rule changed the text
+    QString Mensagem;      // the text to show
+    bool Alterada = false; // a rule changed the text
     // A foreign-key message named a constraint (NomeFK); SemTraducaoFK when TraducaoFK has no row
     // for it, so the error box offers F5 to register one.
     bool ChaveEstrangeira = false;

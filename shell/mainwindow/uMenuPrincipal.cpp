@@ -184,7 +184,8 @@ void ferramentaServidorTerminal(const QString& programa, int modo)
 // passwords are hashes and are never deciphered.
 void criarUsuariosTS()
 {
-    if (MessageDlgDef(QStringLiteral("Confirma a criação de todos os usuários do terminal server?"), mtConfirmation, {mbYes, mbNo}, mbNo)
+    if (MessageDlgDef(QStringLiteral("Confirma a criação de todos os usuários do terminal server?"), mtConfirmation,
+                      {mbYes, mbNo}, mbNo)
         != mrYes)
         return;
     // An empty answer (or Cancel) takes every eligible user.
@@ -225,8 +226,9 @@ const char* const ModeloHistoricoVersoes =
 
 void historicoVersoes()
 {
-    TServico<IRelatorioHtml>::Obter().ExecutarRelatorioHtmlDlg(
-        {QStringLiteral("Histórico de versões"), QStringLiteral("Histórico de versões do sistema QBX."), MontarHistoricoVersoes()});
+    TServico<IRelatorioHtml>::Obter().ExecutarRelatorioHtmlDlg({QStringLiteral("Histórico de versões"),
+                                                                QStringLiteral("Histórico de versões do sistema QBX."),
+                                                                MontarHistoricoVersoes()});
 }
 
 template <class I> bool registrado()
@@ -252,14 +254,12 @@ std::function<bool()> condicao(const TItemMenuPrincipal& item)
 {
     switch (item.tipo) {
     case TTipoComando::Abridor:
-    case TTipoComando::Componente:
-        return [nome = item.comando] { return abridorRegistrado(nome); };
+    case TTipoComando::Componente: return [nome = item.comando] { return abridorRegistrado(nome); };
     case TTipoComando::Especial:
         if (const TComandoEspecial* c = comandoEspecial(item.comando))
             return c->disponivel;
         return [] { return false; };
-    case TTipoComando::Nenhum:
-        return {};
+    case TTipoComando::Nenhum: return {};
     }
     return {};
 }
@@ -278,8 +278,7 @@ void executar(const TItemMenuPrincipal& item, TFPrincipal& janela)
         if (const TComandoEspecial* c = comandoEspecial(item.comando))
             c->executar(janela);
         return;
-    case TTipoComando::Nenhum:
-        return;
+    case TTipoComando::Nenhum: return;
     }
 }
 
@@ -305,7 +304,8 @@ void adicionarItens(QMenu* Raiz, const std::vector<TItemMenuPrincipal>& Itens, c
         }
         QAction* a = menu->addAction(partes.last());
         a->setObjectName(QString::fromUtf8(item.nome));
-        QObject::connect(a, &QAction::triggered, &Janela, [&item, &Janela] { guarded([&] { executar(item, Janela); }); });
+        QObject::connect(a, &QAction::triggered, &Janela,
+                         [&item, &Janela] { guarded([&] { executar(item, Janela); }); });
     }
 }
 
@@ -341,14 +341,17 @@ bool ajustar(QMenu* menu)
 const std::vector<TComandoEspecial>& ComandosEspeciais()
 {
     static const std::vector<TComandoEspecial> comandos = {
-        {"arifadinmicaPrpria1", {},
+        {"arifadinmicaPrpria1",
+         {},
          [](TFPrincipal&) {
-             mensagemSimples(QStringLiteral("Acesse: ") + GetParametro().AsString(QStringLiteral("URLPrecificacaoPropriaDorvale")));
+             mensagemSimples(QStringLiteral("Acesse: ")
+                             + GetParametro().AsString(QStringLiteral("URLPrecificacaoPropriaDorvale")));
          }},
-        {"mniConsDigitacaoPendente", registrado<ICarroTransitoPendente>, [](TFPrincipal&) { consultarDigitacaoPendente(); }},
-        {"mniBPeContingencia", registrado<IVendaContingencia>,
-         [](TFPrincipal&) { bpeContingencia(); }},
-        {"mniRelLogSistemaLGPD", [] { return registrado<IAcessoAuditoriaLGPD>() && abridorRegistrado("ExibirRelLogSistemaLGPD"); },
+        {"mniConsDigitacaoPendente", registrado<ICarroTransitoPendente>,
+         [](TFPrincipal&) { consultarDigitacaoPendente(); }},
+        {"mniBPeContingencia", registrado<IVendaContingencia>, [](TFPrincipal&) { bpeContingencia(); }},
+        {"mniRelLogSistemaLGPD",
+         [] { return registrado<IAcessoAuditoriaLGPD>() && abridorRegistrado("ExibirRelLogSistemaLGPD"); },
          [](TFPrincipal&) { relatorioLogLGPD(); }},
         {"mniImpressoras", {}, [](TFPrincipal&) { impressorasDisponiveis(); }},
         {"GeradordeRelatrios1", [] { return abridorRegistrado("TRSZeos.Execute"); },

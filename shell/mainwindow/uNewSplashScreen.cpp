@@ -310,7 +310,8 @@ void TfrmNewSplashScreen::showEvent(QShowEvent* event)
 void TfrmNewSplashScreen::FormShow()
 {
     TmrStart->start();
-    const TAutoLogon auto_ = LerAutoLogon(QStringLiteral("Principal"), QStringLiteral("Usuario"), QStringLiteral("Senha"));
+    const TAutoLogon auto_ =
+        LerAutoLogon(QStringLiteral("Principal"), QStringLiteral("Usuario"), QStringLiteral("Senha"));
     if (auto_.Existe) {
         edtUsuario->setText(auto_.Usuario);
         edtSenha->setText(auto_.Senha);
@@ -486,7 +487,8 @@ bool TfrmNewSplashScreen::eventFilter(QObject* watched, QEvent* event)
             return QDialog::eventFilter(watched, event);
         QChar key = enter ? QChar(13) : k->text().at(0);
         bool consumido = false;
-        KyControlKeys::guarded([&] { consumido = watched == edtUsuario ? edtUsuarioKeyPress(key) : edtSenhaKeyPress(key); });
+        KyControlKeys::guarded(
+            [&] { consumido = watched == edtUsuario ? edtUsuarioKeyPress(key) : edtSenhaKeyPress(key); });
         if (consumido)
             return true;
         if (!enter && key != k->text().at(0)) {

@@ -43,10 +43,26 @@ struct TColunaBusca {
     bool NaoPesquisavel = false;
     bool AEsquerda = false;
 
-    TColunaBusca& oculta() { Oculta = true; return *this; }
-    TColunaBusca& naoPesquisavel() { NaoPesquisavel = true; return *this; }
-    TColunaBusca& aEsquerda() { AEsquerda = true; return *this; }
-    TColunaBusca& formato(const QString& f) { Formato = f; return *this; }
+    TColunaBusca& oculta()
+    {
+        Oculta = true;
+        return *this;
+    }
+    TColunaBusca& naoPesquisavel()
+    {
+        NaoPesquisavel = true;
+        return *this;
+    }
+    TColunaBusca& aEsquerda()
+    {
+        AEsquerda = true;
+        return *this;
+    }
+    TColunaBusca& formato(const QString& f)
+    {
+        Formato = f;
+        return *this;
+    }
 };
 
 // The "&Cadastrar" button: the opener it calls (by its registered name) and the main-menu item

@@ -1,5 +1,5 @@
-// The searches of the contracts, finance, printed-form stock and administration: their entries of the search table and the
-// catalogue's methods that run them.
+// The searches of the contracts, finance, printed-form stock and administration: their entries of the search table and
+// the catalogue's methods that run them.
 
 #include "uBuscaTabelaComum.h"
 
@@ -30,7 +30,8 @@ QString condicaoAgenteOrigem()
         SELECT Pessoa.Id
           FROM Pessoa
           JOIN Usuarios ON Usuarios.Pessoa_Id_Funcionario = Pessoa.Id
-         WHERE Usuarios.IdUser = :IdUser)"), {{"IdUser", GetSession().GetAsInteger("Usuario_Id")}})
+         WHERE Usuarios.IdUser = :IdUser)"),
+                                {{"IdUser", GetSession().GetAsInteger("Usuario_Id")}})
                            .toInt();
     return U("RemessaEstoqueAgente.Pessoa_Id_AgenteOrigem = ") + QString::number(pessoa);
 }
@@ -40,8 +41,8 @@ const char* const AgenteFuncionario = "(SELECT Pessoa.Id, PessoaFuncionario.Codi
 
 QString juncaoAgente(const char* alias, const char* coluna)
 {
-    return U("JOIN ") + U(AgenteFuncionario) + U(" AS ") + U(alias) + U(" ON ") + U(alias) +
-           U(".Id = RemessaEstoqueAgente.") + U(coluna);
+    return U("JOIN ") + U(AgenteFuncionario) + U(" AS ") + U(alias) + U(" ON ") + U(alias)
+           + U(".Id = RemessaEstoqueAgente.") + U(coluna);
 }
 
 TColunaBusca hora(const char* origem)
@@ -69,10 +70,11 @@ void contratos(std::vector<TEntradaBusca>& t)
         .Registro = R_<TContrato>(),
         .Titulo = U("Localizar contrato"),
         .Tabela = U("Contrato"),
-        .Juncoes = linhas({"LEFT JOIN Pessoa Empresa ON Empresa.Id = Contrato.Pessoa_Id_Empresa",
-                           "LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Empresa.ID",
-                           "LEFT JOIN Seccionamento Responsavel ON Responsavel.Id = Contrato.Seccionamento_Id_Responsavel",
-                           "LEFT JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente"}),
+        .Juncoes =
+            linhas({"LEFT JOIN Pessoa Empresa ON Empresa.Id = Contrato.Pessoa_Id_Empresa",
+                    "LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Empresa.ID",
+                    "LEFT JOIN Seccionamento Responsavel ON Responsavel.Id = Contrato.Seccionamento_Id_Responsavel",
+                    "LEFT JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente"}),
         .ColunaSetor = U("Contrato.Seccionamento_Id_Responsavel"),
         .SempreRestringir = true,
         .Colunas = {C("Contrato.Id", ftInteger, 8, "Id"), C("Contrato.Numero", ftInteger, 8, "Número"),
@@ -88,7 +90,11 @@ void contratos(std::vector<TEntradaBusca>& t)
                     C("Contrato.StatusContrato", ftString, 0, "Situação")},
         .AbreEm = U("Número"),
         .Comparacao = fcEqual,
-        .Preenche = {"Id", "Numero", "Cliente_Id", {"Cliente_NomeUsual", "Cliente_Nome_Usual"}, "Empresa_Codigo",
+        .Preenche = {"Id",
+                     "Numero",
+                     "Cliente_Id",
+                     {"Cliente_NomeUsual", "Cliente_Nome_Usual"},
+                     "Empresa_Codigo",
                      {"Empresa_NomeUsual", "Empresa_Nome"}},
     });
     t.push_back({
@@ -122,11 +128,12 @@ void contratos(std::vector<TEntradaBusca>& t)
         .Registro = R_<TContaReceber>(),
         .Titulo = U("Localizar conta à receber"),
         .Tabela = U("ContaReceber"),
-        .Juncoes = linhas({"LEFT JOIN Seccionamento Responsavel ON Responsavel.id = ContaReceber.Seccionamento_Id_Responsavel",
-                           "LEFT JOIN Pessoa Cliente ON Cliente.ID = ContaReceber.Pessoa_Id_Cliente",
-                           "LEFT JOIN PessoaClassificacaoCliente ClassificacaoCliente ON ClassificacaoCliente.id = "
-                           "Cliente.PessoaClassificacaoCliente_id",
-                           "LEFT JOIN TipoDocumento ON TipoDocumento.Id = ContaReceber.TipoDocumento_id"}),
+        .Juncoes =
+            linhas({"LEFT JOIN Seccionamento Responsavel ON Responsavel.id = ContaReceber.Seccionamento_Id_Responsavel",
+                    "LEFT JOIN Pessoa Cliente ON Cliente.ID = ContaReceber.Pessoa_Id_Cliente",
+                    "LEFT JOIN PessoaClassificacaoCliente ClassificacaoCliente ON ClassificacaoCliente.id = "
+                    "Cliente.PessoaClassificacaoCliente_id",
+                    "LEFT JOIN TipoDocumento ON TipoDocumento.Id = ContaReceber.TipoDocumento_id"}),
         .ColunaSetor = U("ContaReceber.Seccionamento_id_Responsavel"),
         .SempreRestringir = true,
         .Colunas = {C("ContaReceber.Id", ftInteger, 10, "Id"), C("ContaReceber.Numero", ftString, 10, "Número"),
@@ -163,8 +170,16 @@ void contratos(std::vector<TEntradaBusca>& t)
                     C("Fatura.StatusFatura", ftString, 0, "Situação")},
         .AbreEm = U("Número"),
         .Comparacao = fcEqual,
-        .Preenche = {"Id", "Numero", "DataFatura", "Contrato", "Cliente_Id", "ValorFatura", "AprovadoEm", "Empresa",
-                     {"Cliente_Nome", "Cliente_NomeUsual"}, {"Status", "StatusFatura"}},
+        .Preenche = {"Id",
+                     "Numero",
+                     "DataFatura",
+                     "Contrato",
+                     "Cliente_Id",
+                     "ValorFatura",
+                     "AprovadoEm",
+                     "Empresa",
+                     {"Cliente_Nome", "Cliente_NomeUsual"},
+                     {"Status", "StatusFatura"}},
     };
     t.push_back(fatura);
     TEntradaBusca requisitadaFatura = fatura;
@@ -214,7 +229,8 @@ void contratos(std::vector<TEntradaBusca>& t)
         .Variar =
             [](TEntradaBusca& e, const TChamadaBusca& c) {
                 if (!c.Opcao)
-                    e.Filtro = U("NOT EXISTS (SELECT Id FROM FaturaItem WHERE FaturaItem.Requisicao_Id = Requisicao.Id)");
+                    e.Filtro =
+                        U("NOT EXISTS (SELECT Id FROM FaturaItem WHERE FaturaItem.Requisicao_Id = Requisicao.Id)");
             },
     });
 
@@ -226,9 +242,10 @@ void contratos(std::vector<TEntradaBusca>& t)
         .Tabela = U("Alp"),
         .Juncoes = linhas({"JOIN Requisicao ON Requisicao.Id = Alp.Requisicao_Id"}),
         // The caller's condition joins this one; with none the search still runs.
-        .Filtro = U(" Alp.Confirmada AND Alp.Tipo = \"Requisitada\" AND NOT EXISTS(SELECT RequisitadaFaturaItem.Id FROM "
-                    "RequisitadaFaturaItem  JOIN Fatura ON Fatura.Id = RequisitadaFaturaItem.RequisitadaFatura_Id  WHERE "
-                    "RequisitadaFaturaItem.ALP_Id = Alp.Id AND Fatura.StatusFatura = \"Aprovada\") "),
+        .Filtro =
+            U(" Alp.Confirmada AND Alp.Tipo = \"Requisitada\" AND NOT EXISTS(SELECT RequisitadaFaturaItem.Id FROM "
+              "RequisitadaFaturaItem  JOIN Fatura ON Fatura.Id = RequisitadaFaturaItem.RequisitadaFatura_Id  WHERE "
+              "RequisitadaFaturaItem.ALP_Id = Alp.Id AND Fatura.StatusFatura = \"Aprovada\") "),
         .Colunas =
             {C("Alp.Id", ftInteger, 8, "Id"), C("Alp.Numero", "AlpNumero", ftString, 0, "ALP Nº"),
              C("Requisicao.NumeroManual", "RequisicaoNumero", ftString, 0, "Requisição Nº"),
@@ -276,7 +293,8 @@ void financas(std::vector<TEntradaBusca>& t)
         .Juncoes = linhas({"JOIN (SELECT Pessoa.Id, Pessoa.Nome, Pessoa.NomeUsual, PessoaEmpresa.Codigo FROM Pessoa "
                            "JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Pessoa.Id) AS Empresa ON Empresa.Id = "
                            "Comissao.Empresa_Id"}),
-        .Colunas = {C("Comissao.Id", ftInteger, 6, "Id"), C("Empresa.Codigo", "Empresa_Codigo", ftString, 10, "Empresa"),
+        .Colunas = {C("Comissao.Id", ftInteger, 6, "Id"),
+                    C("Empresa.Codigo", "Empresa_Codigo", ftString, 10, "Empresa"),
                     C("Empresa.Nome", "Empresa_Nome", ftString, 30, "Nome"), C("Descricao", ftString, 30, "Descrição"),
                     simNao("IF(Comissao.Confirmado, \"Sim\", \"Não\")", "Confirmada", 5, "Confirmado?"),
                     // The newest situation row.
@@ -351,7 +369,8 @@ void financas(std::vector<TEntradaBusca>& t)
         .Registro = R_<TOcorrenciaTipo>(),
         .Titulo = U("Localizar tipo de ocorrência"),
         .Tabela = U("OcorrenciaTipo"),
-        .Colunas = {C("Id", ftInteger, 6, "Id"), C("Descricao", ftString, 50, "Descrição"), C("Tipo", ftString, 0, "Tipo"),
+        .Colunas = {C("Id", ftInteger, 6, "Id"), C("Descricao", ftString, 50, "Descrição"),
+                    C("Tipo", ftString, 0, "Tipo"),
                     simNao("IF(OcorrenciaTipo.Ativo, \"Sim\", \"Não\")", "Ativo", 6, "Ativa?")},
         .AbreEm = U("Descrição"),
         .Preenche = {"Id", "Descricao", "Tipo"},
@@ -450,9 +469,10 @@ void impressos(std::vector<TEntradaBusca>& t)
             .Registro = registro,
             .Titulo = U(titulo),
             .Tabela = tab,
-            .Juncoes = {U("JOIN Seccionamento AS Origem ON Origem.Id = %1.Seccionamento_Id_Origem JOIN Seccionamento AS "
-                          "Destino ON Destino.Id = %1.Seccionamento_Id_Destino")
-                            .arg(tab)},
+            .Juncoes =
+                {U("JOIN Seccionamento AS Origem ON Origem.Id = %1.Seccionamento_Id_Origem JOIN Seccionamento AS "
+                   "Destino ON Destino.Id = %1.Seccionamento_Id_Destino")
+                     .arg(tab)},
             .ColunaSetor = U("Origem.Id"),
             .SempreRestringir = true,
             .Colunas = std::move(colunas),
@@ -538,7 +558,8 @@ void impressos(std::vector<TEntradaBusca>& t)
             .Preenche = {"Id"},
         };
     };
-    const QString juncaoAgencia = U("JOIN Seccionamento AS Agencia ON Agencia.Id = RemessaEstoqueAgente.Seccionamento_Id");
+    const QString juncaoAgencia =
+        U("JOIN Seccionamento AS Agencia ON Agencia.Id = RemessaEstoqueAgente.Seccionamento_Id");
     t.push_back(agente("RemessaEstoqueAgenciaAgente", "Localizar remessa de agência para agente", "Remessa",
                        {juncaoAgencia, juncaoAgente("AgenteDestino", "Pessoa_Id_AgenteDestino")},
                        {C("AgenteDestino.NomeUsual", "AgenteDestino", ftString, 20, "Agente")}));
@@ -553,9 +574,10 @@ void impressos(std::vector<TEntradaBusca>& t)
                 C("AgenteDestino.NomeUsual", "AgenteDestino", ftString, 20, "Agente de destino")});
     agenteAgente.Variar = soDoUsuario;
     t.push_back(agenteAgente);
-    TEntradaBusca agenteAgencia = agente("RemessaEstoqueAgenteAgencia", "Localizar remessa de agente para agência",
-                                         "Devolução", {juncaoAgente("AgenteOrigem", "Pessoa_Id_AgenteOrigem"), juncaoAgencia},
-                                         {C("AgenteOrigem.NomeUsual", "AgenteOrigem", ftString, 20, "Agente")});
+    TEntradaBusca agenteAgencia =
+        agente("RemessaEstoqueAgenteAgencia", "Localizar remessa de agente para agência", "Devolução",
+               {juncaoAgente("AgenteOrigem", "Pessoa_Id_AgenteOrigem"), juncaoAgencia},
+               {C("AgenteOrigem.NomeUsual", "AgenteOrigem", ftString, 20, "Agente")});
     agenteAgencia.Variar = soDoUsuario;
     t.push_back(agenteAgencia);
 
@@ -584,7 +606,8 @@ void impressos(std::vector<TEntradaBusca>& t)
         .Colunas = {C("RMD.Id", ftInteger, 8, "Id"), C("Empresa.NomeUsual", "Empresa", ftString, 20, "Empresa"),
                     C("Agencia.Nome", "Agencia", ftString, 20, "Agência"), C("RMD.Modelo", ftString, 0, "Modelo"),
                     C("RMD.Serie", ftString, 0, "Serie"), C("RMD.Numero", ftString, 0, "Número"),
-                    C("RMD.DataVenda", ftDate, 0, "Data da venda"), C("RMD.TipoPassagem", ftString, 0, "Tipo de passagem")},
+                    C("RMD.DataVenda", ftDate, 0, "Data da venda"),
+                    C("RMD.TipoPassagem", ftString, 0, "Tipo de passagem")},
         .AbreEm = U("Número"),
         .Comparacao = fcEqual,
         .Preenche = {"Id"},
@@ -598,7 +621,8 @@ void impressos(std::vector<TEntradaBusca>& t)
         .Colunas = {C("RMDTmp.Id", ftInteger, 8, "Id"), C("Agencia.Codigo", "Agencia", ftString, 6, "Agência"),
                     C("RMDTmp.Numero", ftString, 0, "Número"), C("RMDTmp.DataEmissao", ftDate, 0, "Data da emissão"),
                     C("RMDTmp.ValorContabil", ftFloat, 0, "Valor contábil"),
-                    C("RMDTmp.BaseCalculo", ftFloat, 0, "Base de cálculo"), C("RMDTmp.Aliquota", ftFloat, 0, "Alíquota")},
+                    C("RMDTmp.BaseCalculo", ftFloat, 0, "Base de cálculo"),
+                    C("RMDTmp.Aliquota", ftFloat, 0, "Alíquota")},
         .AbreEm = U("Id"),
         .Comparacao = fcEqual,
         .Preenche = {"Id"},
@@ -646,9 +670,11 @@ void administracao(std::vector<TEntradaBusca>& t)
         .Registro = R_<TVersaoHistorico>(),
         .Titulo = U("Localizar histórico de versão do sistema"),
         .Tabela = U("VersaoHistorico"),
-        .Juncoes = linhas({"LEFT JOIN Versao ON Versao.Id = VersaoHistorico.Versao_Id LEFT JOIN Sistema ON Sistema.Id = "
-                           "Versao.Sistema_Id LEFT JOIN Modulo ON Modulo.Id = VersaoHistorico.Modulo_Id"}),
-        .Colunas = {C("VersaoHistorico.Id", ftInteger, 6, "Id"), C("Sistema.Descricao", "Sistema", ftString, 15, "Sistema"),
+        .Juncoes =
+            linhas({"LEFT JOIN Versao ON Versao.Id = VersaoHistorico.Versao_Id LEFT JOIN Sistema ON Sistema.Id = "
+                    "Versao.Sistema_Id LEFT JOIN Modulo ON Modulo.Id = VersaoHistorico.Modulo_Id"}),
+        .Colunas = {C("VersaoHistorico.Id", ftInteger, 6, "Id"),
+                    C("Sistema.Descricao", "Sistema", ftString, 15, "Sistema"),
                     C("Versao.Descricao", "Versao", ftString, 15, "Versão"),
                     C("Modulo.Descricao", "Modulo", ftString, 30, "Módulo")},
         .AbreEm = U("Id"),

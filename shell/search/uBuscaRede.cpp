@@ -22,12 +22,11 @@ struct TVinculoHorarioEmX {
 template <> struct TRegistroInfo<TVinculoHorarioEmX> {
     static const TDescricaoRegistro& Descricao()
     {
-        static const TDescricaoRegistro d("TVinculoHorarioEmX",
-                                          {TCampoRegistro{.Nome = QStringLiteral("Id"),
-                                                          .Tipo = TTipoCampoRegistro::Integer,
-                                                          .Membro = [](void* r) -> void* {
-                                                              return &static_cast<TVinculoHorarioEmX*>(r)->Id;
-                                                          }}});
+        static const TDescricaoRegistro d(
+            "TVinculoHorarioEmX",
+            {TCampoRegistro{.Nome = QStringLiteral("Id"),
+                            .Tipo = TTipoCampoRegistro::Integer,
+                            .Membro = [](void* r) -> void* { return &static_cast<TVinculoHorarioEmX*>(r)->Id; }}});
         return d;
     }
 };
@@ -37,16 +36,17 @@ namespace {
 using namespace TabelaBusca;
 
 // The companies as the line searches join them: a person with its company record.
-const char* const JuncaoEmpresa = "JOIN (SELECT Pessoa.Id, Pessoa.NomeUsual, PessoaEmpresa.Codigo FROM Pessoa       JOIN "
-                                  "PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Pessoa.Id) AS Empresa";
+const char* const JuncaoEmpresa =
+    "JOIN (SELECT Pessoa.Id, Pessoa.NomeUsual, PessoaEmpresa.Codigo FROM Pessoa       JOIN "
+    "PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Pessoa.Id) AS Empresa";
 
 // A month number as its three-letter name.
 QString mesAbreviado(const char* coluna)
 {
     return U("CASE ") + U(coluna)
-        + U("   WHEN 1 THEN \"JAN\"   WHEN 2 THEN \"FEV\"   WHEN 3 THEN \"MAR\"   WHEN 4 THEN \"ABR\"   WHEN 5 THEN "
-            "\"MAI\"   WHEN 6 THEN \"JUN\"   WHEN 7 THEN \"JUL\"   WHEN 8 THEN \"AGO\"   WHEN 9 THEN \"SET\"   WHEN "
-            "10 THEN \"OUT\"   WHEN 11 THEN \"NOV\"   WHEN 12 THEN \"DEZ\" END");
+           + U("   WHEN 1 THEN \"JAN\"   WHEN 2 THEN \"FEV\"   WHEN 3 THEN \"MAR\"   WHEN 4 THEN \"ABR\"   WHEN 5 THEN "
+               "\"MAI\"   WHEN 6 THEN \"JUN\"   WHEN 7 THEN \"JUL\"   WHEN 8 THEN \"AGO\"   WHEN 9 THEN \"SET\"   WHEN "
+               "10 THEN \"OUT\"   WHEN 11 THEN \"NOV\"   WHEN 12 THEN \"DEZ\" END");
 }
 
 TColunaBusca C(const QString& origem, const char* nome, TFieldType tipo, int largura, const char* rotulo)
@@ -89,9 +89,11 @@ void secoesERede(std::vector<TEntradaBusca>& t)
         .Juncoes = linhas({"JOIN Seccionamento ON Seccionamento.Id = SeccionamentoPDV.Seccionamento_Id"}),
         .FiltroPai = U("Seccionamento.Codigo = %1"),
         .PaiPorCodigo = true,
-        .Colunas = {C("SeccionamentoPDV.Id", ftInteger, 6, "Id"), C("SeccionamentoPDV.Terminal", ftString, 20, "Terminal"),
+        .Colunas = {C("SeccionamentoPDV.Id", ftInteger, 6, "Id"),
+                    C("SeccionamentoPDV.Terminal", ftString, 20, "Terminal"),
                     C("SeccionamentoPDV.NumeroHD", ftString, 10, "Número HD"),
-                    C("Seccionamento.Codigo", ftString, 10, "Ag. Código"), C("Seccionamento.Nome", ftString, 30, "Ag. Nome"),
+                    C("Seccionamento.Codigo", ftString, 10, "Ag. Código"),
+                    C("Seccionamento.Nome", ftString, 30, "Ag. Nome"),
                     C("SeccionamentoPDV.DataHoraAtualizacao", ftString, 20, "Data/Hora Alteração")},
         .AbreEm = U("Terminal"),
         .Conexao = TConexaoBusca::Escrita,
@@ -110,10 +112,11 @@ void secoesERede(std::vector<TEntradaBusca>& t)
         .Tabela = U("SeccionamentoTotalBus"),
         .Juncoes = linhas({"JOIN Seccionamento ON Seccionamento.Id = SeccionamentoTotalBus.Seccionamento_Id"}),
         .Colunas = {C("SeccionamentoTotalBus.Id", ftInteger, 10, "Ident."),
-                    C("CONCAT(Seccionamento.Codigo, \" - \", Seccionamento.Nome)", "Nome", ftString, 40, "Seccionamento"),
+                    C("CONCAT(Seccionamento.Codigo, \" - \", Seccionamento.Nome)", "Nome", ftString, 40,
+                      "Seccionamento"),
                     C("SeccionamentoTotalBus.SeccionamentoTotalBus_Id", ftInteger, 15, "Seccionamento TotalBus"),
-                    C("IF(SeccionamentoTotalBus.ConsultarTotalBus, \"Sim\", \"Não\")", "ConsultarTotalBus", ftString, 20,
-                      "Consultar no TotalBus?")},
+                    C("IF(SeccionamentoTotalBus.ConsultarTotalBus, \"Sim\", \"Não\")", "ConsultarTotalBus", ftString,
+                      20, "Consultar no TotalBus?")},
         .AbreEm = U("Ident."),
         .Preenche = {"Id"},
     });
@@ -155,15 +158,16 @@ void secoesERede(std::vector<TEntradaBusca>& t)
         .Registro = R_<TLinha>(),
         .Titulo = U("Localizar linha"),
         .Tabela = U("Linha"),
-        .Juncoes = {U("LEFT JOIN PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id LEFT JOIN "
-                      "Seccionamento Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id LEFT JOIN Seccionamento Destino "
-                      "ON Destino.Id = Linha.SeccionamentoDestino_Id ")
-                    + U(JuncaoEmpresa) + U(" ON Empresa.Id = Linha.Pessoa_Id")},
+        .Juncoes =
+            {U("LEFT JOIN PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id LEFT JOIN "
+               "Seccionamento Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id LEFT JOIN Seccionamento Destino "
+               "ON Destino.Id = Linha.SeccionamentoDestino_Id ")
+             + U(JuncaoEmpresa) + U(" ON Empresa.Id = Linha.Pessoa_Id")},
         .Colunas = {C("Linha.Id", ftInteger, 6, "Id"), C("Linha.Codigo", ftString, 6, "Código"),
                     C("CONCAT(Origem.Nome, ' x ', Destino.Nome)", "Descricao", ftString, 40, "Descrição"),
                     C("Empresa.Codigo", "Empresa_Codigo", ftString, 30, "Empresa"),
-                    C("Empresa.NomeUsual", "Empresa_NomeUsual", ftString, 30, "Nome"), C("Linha.Tipo", ftString, 0, "Tipo"),
-                    C("Linha.Situacao", ftString, 0, "Situação")},
+                    C("Empresa.NomeUsual", "Empresa_NomeUsual", ftString, 30, "Nome"),
+                    C("Linha.Tipo", ftString, 0, "Tipo"), C("Linha.Situacao", ftString, 0, "Situação")},
         .AbreEm = U("Descrição"),
         .Preenche = {"Id", "Codigo", "Descricao", "Empresa_Codigo", "Empresa_NomeUsual", "Tipo"},
     };
@@ -187,7 +191,8 @@ void secoesERede(std::vector<TEntradaBusca>& t)
         .Titulo = U("Localizar rota"),
         .Tabela = U("Rota"),
         .Ordem = U("Rota.Tipo"),
-        .Colunas = {C("Id", ftInteger, 10, "Código"), C("Descricao", ftString, 50, "Descrição"), C("Tipo", ftString, 0, "Tipo")},
+        .Colunas = {C("Id", ftInteger, 10, "Código"), C("Descricao", ftString, 50, "Descrição"),
+                    C("Tipo", ftString, 0, "Tipo")},
         .AbreEm = U("Descrição"),
         .Preenche = {"Id"},
     });
@@ -212,13 +217,15 @@ void secoesERede(std::vector<TEntradaBusca>& t)
         .Registro = R_<TLinhaRecurso>(),
         .Titulo = U("Localizar recurso"),
         .Tabela = U("LinhaRecurso"),
-        .Juncoes = linhas({"JOIN Linha ON Linha.Id = LinhaRecurso.Linha_Id",
-                           "JOIN Seccionamento AS Origem ON Origem.Id = LinhaRecurso.Seccionamento_Id_Origem",
-                           "JOIN Seccionamento AS Destino ON Destino.Id = LinhaRecurso.Seccionamento_Id_Destino",
-                           "JOIN Seccionamento AS Embarque ON Embarque.Id = LinhaRecurso.Seccionamento_Id_Embarque",
-                           "JOIN Seccionamento AS Desembarque ON Desembarque.Id = LinhaRecurso.Seccionamento_Id_Desembarque"}),
+        .Juncoes =
+            linhas({"JOIN Linha ON Linha.Id = LinhaRecurso.Linha_Id",
+                    "JOIN Seccionamento AS Origem ON Origem.Id = LinhaRecurso.Seccionamento_Id_Origem",
+                    "JOIN Seccionamento AS Destino ON Destino.Id = LinhaRecurso.Seccionamento_Id_Destino",
+                    "JOIN Seccionamento AS Embarque ON Embarque.Id = LinhaRecurso.Seccionamento_Id_Embarque",
+                    "JOIN Seccionamento AS Desembarque ON Desembarque.Id = LinhaRecurso.Seccionamento_Id_Desembarque"}),
         .Colunas = {C("LinhaRecurso.Id", ftInteger, 7, "Ident."), C("Linha.Codigo", "Linha", ftString, 7, "Linha"),
-                    C("Origem.Nome", "Origem", ftString, 20, "Origem"), C("Destino.Nome", "Destino", ftString, 20, "Destino"),
+                    C("Origem.Nome", "Origem", ftString, 20, "Origem"),
+                    C("Destino.Nome", "Destino", ftString, 20, "Destino"),
                     C("Embarque.Nome", "Embarque", ftString, 20, "Embarque"),
                     C("Desembarque.Nome", "Desembarque", ftString, 20, "Desembarque"),
                     C("LinhaRecurso.Ativo", ftString, 10, "Ativo")},
@@ -256,8 +263,9 @@ void poderesEVeiculos(std::vector<TEntradaBusca>& t)
         .Titulo = U("Localizar poder concedente"),
         .Tabela = U("PoderConcedente"),
         .Juncoes = linhas({"LEFT JOIN UF ON UF.Id = PoderConcedente.UF_Id LEFT JOIN Pais ON Pais.Id = UF.Pais_Id"}),
-        .Colunas = {C("PoderConcedente.Id", ftInteger, 6, "Id"), C("PoderConcedente.Descricao", ftString, 0, "Descrição"),
-                    C("UF.Sigla", "UF", ftString, 0, "UF"), C("Pais.Nome", "Pais", ftString, 20, "País")},
+        .Colunas = {C("PoderConcedente.Id", ftInteger, 6, "Id"),
+                    C("PoderConcedente.Descricao", ftString, 0, "Descrição"), C("UF.Sigla", "UF", ftString, 0, "UF"),
+                    C("Pais.Nome", "Pais", ftString, 20, "País")},
         .AbreEm = U("Descrição"),
         .Cadastro = cadastro("ExibirCadPoderConcedente", "mnicdPoderConcedente"),
         .Preenche = {"Id", "Descricao", "UF", "Pais"},
@@ -275,10 +283,15 @@ void poderesEVeiculos(std::vector<TEntradaBusca>& t)
                     C("TipoVeiculo.Descricao_Empresa", "TipoVeiculo_Descricao", ftString, 0, "Descrição"),
                     C("TipoVeiculo.CategoriaZVD", "TipoVeiculo_CategoriaZVD", ftString, 0, "Categoria ZVD"),
                     C("TipoServicoBPe.Codigo", "TipoServicoBPe_Codigo", ftString, 8, "Código"),
-                    C("UPPER(TipoServicoBPe.Descricao)", "TipoServicoBPe_Descricao", ftString, 28, "Tipo de serviço BPe")},
+                    C("UPPER(TipoServicoBPe.Descricao)", "TipoServicoBPe_Descricao", ftString, 28,
+                      "Tipo de serviço BPe")},
         .AbreEm = U("Descrição"),
-        .Preenche = {"Id", "TipoVeiculo_Id", "TipoVeiculo_Descricao", {"CategoriaZVD", "TipoVeiculo_CategoriaZVD"},
-                     "TipoServicoBPe_Codigo", "TipoServicoBPe_Descricao"},
+        .Preenche = {"Id",
+                     "TipoVeiculo_Id",
+                     "TipoVeiculo_Descricao",
+                     {"CategoriaZVD", "TipoVeiculo_CategoriaZVD"},
+                     "TipoServicoBPe_Codigo",
+                     "TipoServicoBPe_Descricao"},
     });
     t.push_back({
         .Nome = U("PisoPoderConcedente"),
@@ -294,8 +307,8 @@ void poderesEVeiculos(std::vector<TEntradaBusca>& t)
         .Comparacao = fcEqual,
         .Preenche = {"Id", "TipoPiso_Id", "TipoPiso_Descricao"},
     });
-    t.push_back(tabelaSimples("TipoPiso", R_<TTipoPiso>(), "Localizar tipo de piso", "TipoPiso", "Descricao", "Descrição",
-                              cadastro("ExibirCadTabelaTipoPiso", "mnicdTipodePiso")));
+    t.push_back(tabelaSimples("TipoPiso", R_<TTipoPiso>(), "Localizar tipo de piso", "TipoPiso", "Descricao",
+                              "Descrição", cadastro("ExibirCadTabelaTipoPiso", "mnicdTipodePiso")));
 
     const TEntradaBusca tipoVeiculo{
         .Nome = U("TipoVeiculo"),
@@ -320,18 +333,24 @@ void poderesEVeiculos(std::vector<TEntradaBusca>& t)
         .Registro = R_<TTipoVeiculoLinha>(),
         .Titulo = U("Localizar tipo de veículo"),
         .Tabela = U("PrefixoLinha"),
-        .Juncoes = linhas({"JOIN Linha ON Linha.Id = PrefixoLinha.Linha_Id",
-                           "JOIN VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id",
-                           "JOIN TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id"}),
+        .Juncoes =
+            linhas({"JOIN Linha ON Linha.Id = PrefixoLinha.Linha_Id",
+                    "JOIN VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id",
+                    "JOIN TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id"}),
         .FiltroPai = U("Linha.Codigo = %1"),
         .PaiPorCodigo = true,
         .Colunas = {C("PrefixoLinha.Id", ftInteger).oculta(), C("TipoVeiculo.Id", "TipoVeiculo_Id", ftInteger, 6, "Id"),
                     C("TipoVeiculo.Descricao_Empresa", "TipoVeiculo_Descricao", ftString, 0, "Descrição"),
                     C("TipoVeiculo.CategoriaZVD", "TipoVeiculo_CategoriaZVD", ftString, 0, "Categoria ZVD"),
                     C("PrefixoLinha.Id", "Prefixo_Id", ftString).oculta(),
-                    C("IFNULL(PrefixoLinha.PrefixoANTT, PrefixoLinha.Prefixo)", "Prefixo_Descricao", ftString, 0, "Prefixo")},
+                    C("IFNULL(PrefixoLinha.PrefixoANTT, PrefixoLinha.Prefixo)", "Prefixo_Descricao", ftString, 0,
+                      "Prefixo")},
         .AbreEm = U("Descrição"),
-        .Preenche = {"Id", D("TipoVeiculo.Id"), "Prefixo_Id", D("TipoVeiculo.Descricao"), D("TipoVeiculo.CategoriaZVD"),
+        .Preenche = {"Id",
+                     D("TipoVeiculo.Id"),
+                     "Prefixo_Id",
+                     D("TipoVeiculo.Descricao"),
+                     D("TipoVeiculo.CategoriaZVD"),
                      {"Prefixo", "Prefixo_Descricao"}},
     });
     t.push_back({
@@ -366,7 +385,8 @@ void poderesEVeiculos(std::vector<TEntradaBusca>& t)
                            "Veiculo.TipoVeiculo_Id"}),
         .Colunas = {C("Veiculo.Id", ftInteger, 6, "Id"), C("Veiculo.IDVIX", ftInteger, 6, "IDVIX"),
                     C("Veiculo.Codigo", ftInteger, 6, "Código"), C("Veiculo.Placa", ftString, 10, "Placa"),
-                    C("Veiculo.AnoChassi", ftInteger, 10, "Ano chassi"), C("Veiculo.Situacao", ftString, 15, "Situação"),
+                    C("Veiculo.AnoChassi", ftInteger, 10, "Ano chassi"),
+                    C("Veiculo.Situacao", ftString, 15, "Situação"),
                     C("TipoVeiculo.Descricao_Empresa", "Tipo", ftString, 25, "Tipo"),
                     C("Pessoa.NomeUsual", "Empresa", ftString, 30, "Empresa"),
                     C("PessoaEmpresa.Codigo", "Empresa_Codigo", ftString, 10, "Código empresa").oculta(),
@@ -378,8 +398,18 @@ void poderesEVeiculos(std::vector<TEntradaBusca>& t)
         .AbreEm = U("Código"),
         .Comparacao = fcEqual,
         .Cadastro = soHabilitado(cadastro("ExibirCadVeiculo", "mniCadVeiculo")),
-        .Preenche = {"Id", "IDVIX", "AnoChassi", "Poltronas", "Terceirizado", "Codigo", "Placa", {"TipoVeiculo", "Tipo"},
-                     {"Empresa_NomeUsual", "Empresa"}, "Descricao_Reduzida", "CategoriaZVD", "Empresa_Codigo"},
+        .Preenche = {"Id",
+                     "IDVIX",
+                     "AnoChassi",
+                     "Poltronas",
+                     "Terceirizado",
+                     "Codigo",
+                     "Placa",
+                     {"TipoVeiculo", "Tipo"},
+                     {"Empresa_NomeUsual", "Empresa"},
+                     "Descricao_Reduzida",
+                     "CategoriaZVD",
+                     "Empresa_Codigo"},
     };
     t.push_back(veiculo);
     // The vehicles of one company, without the register-new button.
@@ -444,7 +474,8 @@ void calendario(std::vector<TEntradaBusca>& t)
         .Registro = R_<TPeriodoSazonal>(),
         .Titulo = U("Localizar período sazonal"),
         .Tabela = U("PeriodoSazonal"),
-        .Colunas = {C("PeriodoSazonal.Id", ftInteger, 6, "Id"), C("PeriodoSazonal.Descricao", ftString, 30, "Descrição"),
+        .Colunas = {C("PeriodoSazonal.Id", ftInteger, 6, "Id"),
+                    C("PeriodoSazonal.Descricao", ftString, 30, "Descrição"),
                     C("PeriodoSazonal.DiaInicial", ftInteger, 8, "Dia inicial"),
                     C(mesAbreviado("PeriodoSazonal.MesInicial"), "MesInicial", ftString, 8, "Mês inicial"),
                     C("PeriodoSazonal.DiaFinal", ftInteger, 8, "Dia final"),
@@ -474,8 +505,7 @@ void horariosEViagens(std::vector<TEntradaBusca>& t)
         .Colunas = {C("Horario.Id", ftInteger).oculta(), C("Linha.Id", "Linha_Id", ftInteger).oculta(),
                     C("Linha.Codigo", "Linha_Codigo", ftString, 6, "Linha"),
                     C("CONCAT(OrigemLinha.Nome, \" x \", DestinoLinha.Nome)", "Linha_Descricao", ftString).oculta(),
-                    C("Horario.HoraSaida", ftTime, 10, "Hora da saída"),
-                    C("Horario.Sentido", ftString, 10, "Sentido"),
+                    C("Horario.HoraSaida", ftTime, 10, "Hora da saída"), C("Horario.Sentido", ftString, 10, "Sentido"),
                     C("Func_HorarioDescricao(Horario.Id)", "Descricao", ftString).oculta(),
                     C("TipoVeiculo_Id", ftInteger).oculta(),
                     C("TipoVeiculo.Descricao_Empresa", "TipoVeiculo_Descricao", ftString, 35, "Tipo de veículo"),
@@ -536,14 +566,17 @@ void horariosEViagens(std::vector<TEntradaBusca>& t)
         .Registro = R_<TViagemItem>(),
         .Titulo = U("Localizar seccionamento"),
         .Tabela = U("ViagemItem"),
-        .Juncoes = linhas({"JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id JOIN Seccionamento "
-                           "ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"}),
+        .Juncoes =
+            linhas({"JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id JOIN Seccionamento "
+                    "ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"}),
         .FiltroPai = U("ViagemItem.Viagem_Id = %1"),
         .Colunas = {C("ViagemItem.Id", ftInteger).oculta(), C("Seccionamento.Id", "Secc_Id", ftInteger).oculta(),
                     C("Seccionamento.Codigo", "Secc_Codigo", ftString, 8, "Código"),
                     C("Seccionamento.Nome", "Secc_Nome", ftString, 40, "Nome")},
         .AbreEm = U("Código"),
-        .Preenche = {"Id", {"Seccionamento.Id", "Secc_Id"}, {"Seccionamento.Codigo", "Secc_Codigo"},
+        .Preenche = {"Id",
+                     {"Seccionamento.Id", "Secc_Id"},
+                     {"Seccionamento.Codigo", "Secc_Codigo"},
                      {"Seccionamento.Nome", "Secc_Nome"}},
     });
     t.push_back({
@@ -551,19 +584,21 @@ void horariosEViagens(std::vector<TEntradaBusca>& t)
         .Registro = R_<TVinculoHorarioEmX>(),
         .Titulo = U("Localizar vínculo entre viagens"),
         .Tabela = U("ViagemVinculo"),
-        .Juncoes = linhas({"LEFT JOIN Usuarios ON Usuarios.IdUser = ViagemVinculo.Usuario_Id",
-                           "LEFT JOIN Viagem AS ViagemPrincipal ON ViagemPrincipal.Id = ViagemVinculo.Viagem_Id_Principal",
-                           "LEFT JOIN Horario AS HorarioViagemPrincipal ON HorarioViagemPrincipal.Id = "
-                           "ViagemPrincipal.Horario_Id",
-                           "LEFT JOIN Linha AS LinhaViagemPrincipal ON LinhaViagemPrincipal.Id = "
-                           "HorarioViagemPrincipal.Linha_Id",
-                           "LEFT JOIN Viagem AS ViagemVinculada ON ViagemVinculada.Id = ViagemVinculo.Viagem_Id_Vinculada",
-                           "LEFT JOIN Horario AS HorarioViagemVinculo ON HorarioViagemVinculo.Id = "
-                           "ViagemVinculada.Horario_Id",
-                           "LEFT JOIN Linha AS LinhaViagemVinculo ON LinhaViagemVinculo.Id = HorarioViagemVinculo.Linha_Id"}),
+        .Juncoes =
+            linhas({"LEFT JOIN Usuarios ON Usuarios.IdUser = ViagemVinculo.Usuario_Id",
+                    "LEFT JOIN Viagem AS ViagemPrincipal ON ViagemPrincipal.Id = ViagemVinculo.Viagem_Id_Principal",
+                    "LEFT JOIN Horario AS HorarioViagemPrincipal ON HorarioViagemPrincipal.Id = "
+                    "ViagemPrincipal.Horario_Id",
+                    "LEFT JOIN Linha AS LinhaViagemPrincipal ON LinhaViagemPrincipal.Id = "
+                    "HorarioViagemPrincipal.Linha_Id",
+                    "LEFT JOIN Viagem AS ViagemVinculada ON ViagemVinculada.Id = ViagemVinculo.Viagem_Id_Vinculada",
+                    "LEFT JOIN Horario AS HorarioViagemVinculo ON HorarioViagemVinculo.Id = "
+                    "ViagemVinculada.Horario_Id",
+                    "LEFT JOIN Linha AS LinhaViagemVinculo ON LinhaViagemVinculo.Id = HorarioViagemVinculo.Linha_Id"}),
         .Colunas = {C("ViagemVinculo.Id", ftInteger, 6, "Id"),
                     C("ViagemVinculo.DataHoraRegistro", "DataRegistro", ftDateTime, 0, "Data registro"),
-                    C("IF(ViagemVinculo.Confirmado = \"1\", \"SIM\", \"NÃO\")", "Confirmado", ftString, 3, "Confirmado"),
+                    C("IF(ViagemVinculo.Confirmado = \"1\", \"SIM\", \"NÃO\")", "Confirmado", ftString, 3,
+                      "Confirmado"),
                     C("ViagemVinculo.Viagem_Id_Principal", "ViagemPrincipal_Id", ftInteger, 8, "ViagemPrincipal_Id"),
                     C("LinhaViagemPrincipal.Codigo", "ViagemPrincipal_Linha", ftString, 5, "ViagemPrincipal_Linha"),
                     C("ViagemVinculo.Viagem_Id_Vinculada", "ViagemVinculada_Id", ftInteger, 8, "ViagemVinculada_Id"),

@@ -35,30 +35,34 @@ void secoes(std::vector<TEntradaBusca>& t)
                            "JOIN PaisRegiao ON PaisRegiao.Id = UF.PaisRegiao_Id LEFT JOIN Pais ON Pais.Id = "
                            "PaisRegiao.Pais_Id"}),
         .ColunaSetor = U("Seccionamento.Id"),
-        .Colunas = {C("Seccionamento.Id", ftInteger, 6, "Id").oculta(),
-                    C("Seccionamento.Codigo", ftString, 6, "Código"),
-                    C("Seccionamento.Nome", ftString, 30, "Nome"),
-                    C("Seccionamento.Tipo", ftString, 15, "Tipo"),
-                    C("Localidade.Nome", "Localidade_Nome", ftString, 20, "Localidade"),
-                    C("UF.Sigla", "UF", ftString, 2, "UF"),
-                    C("Pais.Nome", "Pais", ftString, 15, "País"),
-                    C("Seccionamento.CEEMResponsavel", ftInteger, 10, "Código CEEM Responsável"),
-                    C("Seccionamento.CEEM", ftInteger, 10, "Código CEEM"),
-                    // The CEEM of the section's newest pole link.
-                    C("(SELECT CONCAT(CEEM.Codigo, \" - \", CEEM.Descricao) FROM PoloSeccionamento  LEFT JOIN Polo ON "
-                      "Polo.Id = PoloSeccionamento.Polo_Id  LEFT JOIN CEEM ON CEEM.Id = Polo.CEEM_Id  WHERE "
-                      "PoloSeccionamento.Seccionamento_Id = Seccionamento.Id  ORDER BY PoloSeccionamento.Id DESC LIMIT 1)",
-                      "CEEM_Descricao", ftString, 10, "CEEM Descrição")},
+        .Colunas =
+            {C("Seccionamento.Id", ftInteger, 6, "Id").oculta(), C("Seccionamento.Codigo", ftString, 6, "Código"),
+             C("Seccionamento.Nome", ftString, 30, "Nome"), C("Seccionamento.Tipo", ftString, 15, "Tipo"),
+             C("Localidade.Nome", "Localidade_Nome", ftString, 20, "Localidade"),
+             C("UF.Sigla", "UF", ftString, 2, "UF"), C("Pais.Nome", "Pais", ftString, 15, "País"),
+             C("Seccionamento.CEEMResponsavel", ftInteger, 10, "Código CEEM Responsável"),
+             C("Seccionamento.CEEM", ftInteger, 10, "Código CEEM"),
+             // The CEEM of the section's newest pole link.
+             C("(SELECT CONCAT(CEEM.Codigo, \" - \", CEEM.Descricao) FROM PoloSeccionamento  LEFT JOIN Polo ON "
+               "Polo.Id = PoloSeccionamento.Polo_Id  LEFT JOIN CEEM ON CEEM.Id = Polo.CEEM_Id  WHERE "
+               "PoloSeccionamento.Seccionamento_Id = Seccionamento.Id  ORDER BY PoloSeccionamento.Id DESC LIMIT 1)",
+               "CEEM_Descricao", ftString, 10, "CEEM Descrição")},
         .AbreEm = U("Nome"),
         // Cidade is not written.
-        .Preenche = {"Id", "Codigo", "Nome", "Localidade_Nome", "UF", "Pais", "CEEMResponsavel",
+        .Preenche = {"Id",
+                     "Codigo",
+                     "Nome",
+                     "Localidade_Nome",
+                     "UF",
+                     "Pais",
+                     "CEEMResponsavel",
                      {"CEEMDsecricao", "CEEM_Descricao"}},
     };
     t.push_back(base);
-    t.push_back(derivada(base, "SeccionamentoAdm", "Localizar seccionamento administrativo",
-                         "Seccionamento.Administrativo"));
-    t.push_back(derivada(base, "SeccionamentoDep", "Localizar seccionamento depósito",
-                         "Seccionamento.Tipo = 'Depósito'"));
+    t.push_back(
+        derivada(base, "SeccionamentoAdm", "Localizar seccionamento administrativo", "Seccionamento.Administrativo"));
+    t.push_back(
+        derivada(base, "SeccionamentoDep", "Localizar seccionamento depósito", "Seccionamento.Tipo = 'Depósito'"));
     t.push_back(derivada(base, "SeccionamentoEstoque", "Localizar seccionamento", "Seccionamento.Tipo <> \"Secção\""));
     t.push_back(derivada(base, "SeccionamentoAgencia", "Localizar agência",
                          "Seccionamento.Tipo IN ('Agência','Agência de turismo','Agência terceirizada','Departamento',"
@@ -68,10 +72,11 @@ void secoes(std::vector<TEntradaBusca>& t)
                          "Seccionamento.Id IN (SELECT ComplementoRota.Seccionamento_Id FROM ComplementoRota  JOIN "
                          "HorarioItem ON HorarioItem.ComplementoRota_Id = ComplementoRota.Id  WHERE "
                          "HorarioItem.Horario_Id = %1)"));
-    t.push_back(derivada(base, "SeccionamentoViagem", "Localizar seccionamento", nullptr,
-                         "Seccionamento.Id IN (SELECT ComplementoRota.Seccionamento_Id FROM ComplementoRota  JOIN "
-                         "ViagemItem ON ViagemItem.ComplementoRota_Id = ComplementoRota.Id  WHERE ViagemItem.Viagem_Id = "
-                         "%1)"));
+    t.push_back(
+        derivada(base, "SeccionamentoViagem", "Localizar seccionamento", nullptr,
+                 "Seccionamento.Id IN (SELECT ComplementoRota.Seccionamento_Id FROM ComplementoRota  JOIN "
+                 "ViagemItem ON ViagemItem.ComplementoRota_Id = ComplementoRota.Id  WHERE ViagemItem.Viagem_Id = "
+                 "%1)"));
     // The stops of a line.
     t.push_back(derivada(base, "SeccionamentoLinha", "Localizar seccionamento", nullptr, SeccionamentosDaLinha));
     TEntradaBusca porCodigo =
@@ -97,10 +102,8 @@ void pessoas(std::vector<TEntradaBusca>& t)
                     C("PessoaEmpresa.Codigo", "CodigoEmpresa", ftString, 6, "Código Empresa"),
                     C("PessoaFuncionario.Codigo", "CodigoFuncionario", ftString, 6, "Código Funcionario"),
                     C("PessoaFuncionario.CodigoZVD", ftString, 10, "Código ZVD"),
-                    C("Pessoa.Nome", ftString, 30, "Nome"),
-                    C("NomeUsual", ftString, 0, "Nome usual"),
-                    C("Usuarios.Login", ftString, 15, "Login do usuário"),
-                    C("PessoaFisica.CPF", ftString, 14, "CPF"),
+                    C("Pessoa.Nome", ftString, 30, "Nome"), C("NomeUsual", ftString, 0, "Nome usual"),
+                    C("Usuarios.Login", ftString, 15, "Login do usuário"), C("PessoaFisica.CPF", ftString, 14, "CPF"),
                     C("PessoaJuridica.CNPJ", ftString, 20, "CNPJ"),
                     C("IF(Pessoa.Tipo = \"Fisica\" ,PessoaFisica.RG, PessoaJuridica.InscricaoEstadual)", "RG_IE",
                       ftString, 20, "RG/IE")
@@ -109,8 +112,8 @@ void pessoas(std::vector<TEntradaBusca>& t)
                     C("Pessoa.eMailWeb", "Email", ftString, 25, "E-Mail")},
         .AbreEm = U("Nome"),
         .Cadastro = cadastro("ExibirPessoaNovoDlg", "mniCadPessoa"),
-        .Preenche = {"Id", "CodigoEmpresa", "CodigoFuncionario", "Nome", "NomeUsual", "Telefone", "CPF", "CNPJ", "RG_IE",
-                     "CodigoZvd", "EMail"},
+        .Preenche = {"Id", "CodigoEmpresa", "CodigoFuncionario", "Nome", "NomeUsual", "Telefone", "CPF", "CNPJ",
+                     "RG_IE", "CodigoZvd", "EMail"},
     };
     t.push_back(pessoa);
 
@@ -118,11 +121,11 @@ void pessoas(std::vector<TEntradaBusca>& t)
     TEntradaBusca televenda = pessoa;
     televenda.Nome = U("PessoaTelevenda");
     televenda.Colunas.erase(televenda.Colunas.begin() + 7, televenda.Colunas.begin() + 9);
-    televenda.Colunas.insert(televenda.Colunas.begin() + 7,
-                             C("IF(Pessoa.Tipo = \"Fisica\" ,PessoaFisica.CPF, PessoaJuridica.CNPJ)", "CPF_CNPJ",
-                               ftString, 20, "CPF/CNPJ"));
-    televenda.Preenche = {"Id", "CodigoEmpresa", "CodigoFuncionario", "Nome", "NomeUsual", "Telefone", "CPF_CNPJ",
-                          "RG_IE", "CodigoZvd", "EMail"};
+    televenda.Colunas.insert(
+        televenda.Colunas.begin() + 7,
+        C("IF(Pessoa.Tipo = \"Fisica\" ,PessoaFisica.CPF, PessoaJuridica.CNPJ)", "CPF_CNPJ", ftString, 20, "CPF/CNPJ"));
+    televenda.Preenche = {"Id",       "CodigoEmpresa", "CodigoFuncionario", "Nome", "NomeUsual", "Telefone",
+                          "CPF_CNPJ", "RG_IE",         "CodigoZvd",         "EMail"};
     t.push_back(televenda);
 
     // The person registry opens from here only when the user may open it from the menu.
@@ -185,7 +188,8 @@ void pessoas(std::vector<TEntradaBusca>& t)
         .Juncoes = linhas({"JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Pessoa.Id",
                            "LEFT JOIN PessoaFisica ON PessoaFisica.Pessoa_Id = Pessoa.Id"}),
         .Filtro = U("Pessoa.eFuncionario"),
-        .Colunas = {C("Pessoa.Id", ftInteger, 6), C("PessoaFuncionario.Id", "PessoaFuncionario_Id", ftString, 8).oculta(),
+        .Colunas = {C("Pessoa.Id", ftInteger, 6),
+                    C("PessoaFuncionario.Id", "PessoaFuncionario_Id", ftString, 8).oculta(),
                     C("PessoaFuncionario.Codigo", ftString, 8, "Código"),
                     C("PessoaFuncionario.CodigoZVD", ftString, 8, "Código ZVD"), C("Pessoa.Nome", ftString, 40, "Nome"),
                     C("Pessoa.NomeUsual", ftString, 30, "Nome usual"), C("PessoaFisica.CPF", ftString, 14, "CPF"),
@@ -275,7 +279,7 @@ void pessoas(std::vector<TEntradaBusca>& t)
                 } else {
                     e.Filtro = U("Usuarios.idUser = UsuariosPerfisDelegaveis.Perfil_id AND "
                                  "UsuariosPerfisDelegaveis.Usuario_id = ")
-                        + QString::number(GetSession().GetAsInteger(U("Usuario_id")));
+                               + QString::number(GetSession().GetAsInteger(U("Usuario_id")));
                 }
             },
     });
@@ -295,13 +299,14 @@ void pessoas(std::vector<TEntradaBusca>& t)
         .Titulo = U("Localizar passe"),
         .Tabela = U("PessoaPasse"),
         .Juncoes = linhas({" JOIN Pessoa Beneficiario ON Beneficiario.Id = PessoaPasse.Pessoa_Id_Beneficiario "}),
-        .Colunas = {C("PessoaPasse.Id", ftInteger, 6, "Ident."), C("PessoaPasse.Numero", ftString, 10, "Número"),
-                    C("PessoaPasse.Tipo", ftString, 10, "Tipo"), C("Beneficiario.Nome", ftString, 33, "Beneficiário"),
-                    C("IFNULL(Beneficiario.Telefone1, Beneficiario.Telefone3)", "Telefone", ftString, 12, "Telefone"),
-                    C("(SELECT PessoaPasseSituacao.Situacao FROM PessoaPasseSituacao  WHERE "
-                      "PessoaPasseSituacao.PessoaPasse_Id = PessoaPasse.Id  ORDER BY PessoaPasseSituacao.Id DESC LIMIT 1)",
-                      "Situacao", ftString, 10, "Situação"),
-                    C("IF(PessoaPasse.Confirmado, 'Sim', 'Não')", "Confirmado", ftString, 3, "Confirmado")},
+        .Colunas =
+            {C("PessoaPasse.Id", ftInteger, 6, "Ident."), C("PessoaPasse.Numero", ftString, 10, "Número"),
+             C("PessoaPasse.Tipo", ftString, 10, "Tipo"), C("Beneficiario.Nome", ftString, 33, "Beneficiário"),
+             C("IFNULL(Beneficiario.Telefone1, Beneficiario.Telefone3)", "Telefone", ftString, 12, "Telefone"),
+             C("(SELECT PessoaPasseSituacao.Situacao FROM PessoaPasseSituacao  WHERE "
+               "PessoaPasseSituacao.PessoaPasse_Id = PessoaPasse.Id  ORDER BY PessoaPasseSituacao.Id DESC LIMIT 1)",
+               "Situacao", ftString, 10, "Situação"),
+             C("IF(PessoaPasse.Confirmado, 'Sim', 'Não')", "Confirmado", ftString, 3, "Confirmado")},
         .AbreEm = U("Ident."),
         .Preenche = {"Id", {"NomeCompleto", "Nome"}, "Telefone", "Numero", "Situacao", "Tipo"},
         // Checking the validity: only passes with a period that was not cancelled, once per period.
@@ -323,7 +328,8 @@ void pessoas(std::vector<TEntradaBusca>& t)
         .Juncoes = linhas({"JOIN Pessoa ON Pessoa.Id = PessoaAntifraude.Pessoa_Id LEFT JOIN PessoaFisica ON "
                            "PessoaFisica.Pessoa_Id = Pessoa.Id LEFT JOIN PessoaJuridica ON PessoaJuridica.Pessoa_Id = "
                            "Pessoa.Id"}),
-        .Colunas = {C("PessoaAntifraude.Id", ftInteger, 6, "Id"), C("Pessoa.Nome", "Pessoa_Nome", ftString, 40, "Cliente"),
+        .Colunas = {C("PessoaAntifraude.Id", ftInteger, 6, "Id"),
+                    C("Pessoa.Nome", "Pessoa_Nome", ftString, 40, "Cliente"),
                     C("IF(Pessoa.Tipo = \"Fisica\" ,PessoaFisica.CPF, PessoaJuridica.CNPJ)", "CPF_CNPJ", ftString, 14,
                       "CPF/CNPJ")},
         .AbreEm = U("Cliente"),
@@ -375,17 +381,18 @@ void pessoas(std::vector<TEntradaBusca>& t)
     t.push_back(tabelaSimples("Profissao", R_<TProfissao>(), "Localizar profissão", "Profissao", "Nome", nullptr,
                               cadastro("ExibirCadTabelaProfissao", "mniCadProfissao")));
     t.push_back(tabelaSimples("RamoAtividade", R_<TRamoAtividade>(), "Localizar ramo de atividade", "RamoAtividade",
-                              "Descricao", "Descrição", cadastro("ExibirCadTabelaRamoAtividade", "mniCadRamoAtividade")));
+                              "Descricao", "Descrição",
+                              cadastro("ExibirCadTabelaRamoAtividade", "mniCadRamoAtividade")));
     t.push_back(tabelaSimples("Funcao", R_<TFuncao>(), "Localizar cargo/função", "Funcao", "Descricao", "Descrição",
                               cadastro("ExibirCadTabelaFuncao", "mniCadFuncao")));
     t.push_back(tabelaSimples("Area", R_<TArea>(), "Localizar área", "Area", "Descricao", "Descrição",
                               cadastro("ExibirCadTabelaArea", "mniAreas")));
-    t.push_back(tabelaSimples("Departamento", R_<TDepartamento>(), "Localizar departamento", "Departamento", "Descricao",
-                              "Descrição", cadastro("ExibirCadTabelaDepartamento", "mniCadDepartamento")));
+    t.push_back(tabelaSimples("Departamento", R_<TDepartamento>(), "Localizar departamento", "Departamento",
+                              "Descricao", "Descrição", cadastro("ExibirCadTabelaDepartamento", "mniCadDepartamento")));
     // The document types' registry opens only when its menu item allows it too.
     TEntradaBusca tipoDocumento =
-        tabelaSimples("TipoDocumento", R_<TTipoDocumento>(), "Localizar tipo de documento", "TipoDocumento", "Descricao",
-                      "Descrição", cadastro("ExibirCadTipoDocumento", "mniTipoDoctoPagto"));
+        tabelaSimples("TipoDocumento", R_<TTipoDocumento>(), "Localizar tipo de documento", "TipoDocumento",
+                      "Descricao", "Descrição", cadastro("ExibirCadTipoDocumento", "mniTipoDoctoPagto"));
     tipoDocumento.Filtro = U("Ativo = 1");
     t.push_back(tipoDocumento);
 }
@@ -427,11 +434,13 @@ void lugares(std::vector<TEntradaBusca>& t)
         .Registro = R_<TLocalidade>(),
         .Titulo = U("Localizar localidade"),
         .Tabela = U("Localidade"),
-        .Juncoes = linhas({"JOIN UF ON UF.Id = Localidade.UF_Id JOIN PaisRegiao ON PaisRegiao.Id = UF.PaisRegiao_Id JOIN "
-                           "Pais ON Pais.Id = PaisRegiao.Pais_Id LEFT JOIN LocalidadeCEP ON LocalidadeCEP.Localidade_Id = "
-                           "Localidade.Id"}),
+        .Juncoes =
+            linhas({"JOIN UF ON UF.Id = Localidade.UF_Id JOIN PaisRegiao ON PaisRegiao.Id = UF.PaisRegiao_Id JOIN "
+                    "Pais ON Pais.Id = PaisRegiao.Pais_Id LEFT JOIN LocalidadeCEP ON LocalidadeCEP.Localidade_Id = "
+                    "Localidade.Id"}),
         .Colunas = {C("Localidade.Id", ftInteger, 6, "Id"), C("Localidade.Nome", ftString, 40, "Nome"),
-                    C("Localidade.CodigoIBGE", "IBGE", ftString, 10, "IBGE"), C("LocalidadeCEP.CEP", ftString, 10, "CEP"),
+                    C("Localidade.CodigoIBGE", "IBGE", ftString, 10, "IBGE"),
+                    C("LocalidadeCEP.CEP", ftString, 10, "CEP"),
                     C("LocalidadeCEP.Id", "LocalidadeCEP_Id", ftInteger, 8, "LocalidadeCEP_Id").oculta(),
                     C("UF.Sigla", "UF_Sigla", ftString, 2, "UF"), C("UF.Nome", "UF_Nome", ftString, 15, "UF nome"),
                     C("UF.CodigoIBGE", "UF_IBGE", ftString, 12, "UF IBGE"),
@@ -453,8 +462,9 @@ void lugares(std::vector<TEntradaBusca>& t)
     t.push_back(tabelaSimples("TipoLogradouro", R_<TTipoLogradouro>(), "Localizar tipo logradouro", "TipoLogradouro",
                               "Descricao", nullptr));
 
-    const QStringList juncoesBairro = linhas({"JOIN Bairro ON Bairro.Id = LocalidadeBairro.Bairro_Id JOIN Localidade ON "
-                                              "Localidade.Id = LocalidadeBairro.Localidade_Id"});
+    const QStringList juncoesBairro =
+        linhas({"JOIN Bairro ON Bairro.Id = LocalidadeBairro.Bairro_Id JOIN Localidade ON "
+                "Localidade.Id = LocalidadeBairro.Localidade_Id"});
     t.push_back({
         .Nome = U("LocalidadeBairro"),
         .Registro = R_<TLocalidadeBairro>(),
@@ -504,10 +514,11 @@ void lugares(std::vector<TEntradaBusca>& t)
         .Registro = R_<TLocalidadeLogradouro>(),
         .Titulo = U("Localidade logradouro CEP"),
         .Tabela = U("LocalidadeLogradouro"),
-        .Juncoes = linhas({"JOIN TipoLogradouro ON TipoLogradouro.Id = LocalidadeLogradouro.TipoLogradouro_Id JOIN "
-                           "Logradouro ON Logradouro.Id = LocalidadeLogradouro.Logradouro_Id JOIN Localidade ON "
-                           "Localidade.Id = LocalidadeLogradouro.Localidade_Id JOIN UF ON UF.Id = Localidade.UF_Id JOIN "
-                           "PaisRegiao ON PaisRegiao.Id = UF.PaisRegiao_Id JOIN Pais ON Pais.Id = PaisRegiao.Pais_Id"}),
+        .Juncoes =
+            linhas({"JOIN TipoLogradouro ON TipoLogradouro.Id = LocalidadeLogradouro.TipoLogradouro_Id JOIN "
+                    "Logradouro ON Logradouro.Id = LocalidadeLogradouro.Logradouro_Id JOIN Localidade ON "
+                    "Localidade.Id = LocalidadeLogradouro.Localidade_Id JOIN UF ON UF.Id = Localidade.UF_Id JOIN "
+                    "PaisRegiao ON PaisRegiao.Id = UF.PaisRegiao_Id JOIN Pais ON Pais.Id = PaisRegiao.Pais_Id"}),
         .FiltroPai = U("LocalidadeLogradouro.Localidade_Id = %1"),
         .Colunas = {C("LocalidadeLogradouro.Id", ftInteger, 6, "Id").oculta(),
                     C("TipoLogradouro.Descricao", "TipoLogradouro_Nome", ftString, 20, "Tipo Logradouro"),
@@ -524,8 +535,8 @@ void lugares(std::vector<TEntradaBusca>& t)
                               "Localizar caixa postal comunitária", "CaixaPostalComunitaria", "Nome", nullptr));
     t.push_back(tabelaSimples("GrandeUsuarioCEP", R_<TGrandeUsuarioCEP>(), "Localizar grande usuário CEP",
                               "GrandeusuarioCEP", "Nome", nullptr));
-    t.push_back(tabelaSimples("UnidadeOperacionalCEP", R_<TUnidadeOperacionalCEP>(), "Localizar unidade operacional CEP",
-                              "UnidadeOperacionalCEP", "Nome", nullptr));
+    t.push_back(tabelaSimples("UnidadeOperacionalCEP", R_<TUnidadeOperacionalCEP>(),
+                              "Localizar unidade operacional CEP", "UnidadeOperacionalCEP", "Nome", nullptr));
 }
 
 std::vector<TEntradaBusca> criarEntradasBusca()

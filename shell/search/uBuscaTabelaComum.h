@@ -25,7 +25,8 @@ inline TColunaBusca C(const char* origem, TFieldType tipo, int largura = 0, cons
 }
 
 // A column selected as origin AS name.
-inline TColunaBusca C(const char* origem, const char* nome, TFieldType tipo, int largura = 0, const char* rotulo = nullptr)
+inline TColunaBusca C(const char* origem, const char* nome, TFieldType tipo, int largura = 0,
+                      const char* rotulo = nullptr)
 {
     TColunaBusca c;
     c.Origem = QString::fromUtf8(origem);
@@ -54,7 +55,7 @@ inline QString U(const char* s)
 // A search derived from another: the same columns and fills with its own name, title and fixed
 // condition or parent condition.
 inline TEntradaBusca derivada(const TEntradaBusca& base, const char* nome, const char* titulo, const char* filtro,
-                       const char* filtroPai = nullptr)
+                              const char* filtroPai = nullptr)
 {
     TEntradaBusca e = base;
     e.Nome = U(nome);
@@ -66,8 +67,8 @@ inline TEntradaBusca derivada(const TEntradaBusca& base, const char* nome, const
 
 // A small code table: Id and one text column, opened on that column.
 inline TEntradaBusca tabelaSimples(const char* nome, const TDescricaoRegistro* registro, const char* titulo,
-                            const char* tabela, const char* coluna, const char* rotulo,
-                            std::optional<TCadastroBusca> cad = std::nullopt)
+                                   const char* tabela, const char* coluna, const char* rotulo,
+                                   std::optional<TCadastroBusca> cad = std::nullopt)
 {
     return {
         .Nome = U(nome),

@@ -63,8 +63,8 @@ void regrasTarifarias(std::vector<TEntradaBusca>& t)
         .Comparacao = fcEqual,
         .Preenche = {"Id"},
     });
-    t.push_back(tabelaSimples("TipoAdicionalTarifa", R_<TTipoAdicionalTarifa>(), "Localizar tipo de adicional de tarifa",
-                              "TipoAdicionalTarifa", "Descricao", "Descrição",
+    t.push_back(tabelaSimples("TipoAdicionalTarifa", R_<TTipoAdicionalTarifa>(),
+                              "Localizar tipo de adicional de tarifa", "TipoAdicionalTarifa", "Descricao", "Descrição",
                               cadastro("ExibirCadTipoAdicionalTarifa", "mnicdTipodeAdicionalTarifa")));
 }
 
@@ -75,11 +75,12 @@ void descontos(std::vector<TEntradaBusca>& t)
         .Registro = R_<TDesconto>(),
         .Titulo = U("Localizar desconto"),
         .Tabela = U("Desconto"),
-        .Juncoes = linhas({"LEFT JOIN Descontofrequencia ON Descontofrequencia.Desconto_ID = Desconto.Id LEFT JOIN "
-                           "FrequenciaVigencia ON FrequenciaVigencia.Frequencia_ID = (SELECT "
-                           "DescontoFrequencia.Frequencia_ID FROM DescontoFrequencia WHERE "
-                           "descontofrequencia.Desconto_ID = Desconto.Id ORDER BY Id DESC LIMIT 1) LEFT JOIN Vigencia ON "
-                           "Vigencia.Id = FrequenciaVigencia.Vigencia_Id"}),
+        .Juncoes =
+            linhas({"LEFT JOIN Descontofrequencia ON Descontofrequencia.Desconto_ID = Desconto.Id LEFT JOIN "
+                    "FrequenciaVigencia ON FrequenciaVigencia.Frequencia_ID = (SELECT "
+                    "DescontoFrequencia.Frequencia_ID FROM DescontoFrequencia WHERE "
+                    "descontofrequencia.Desconto_ID = Desconto.Id ORDER BY Id DESC LIMIT 1) LEFT JOIN Vigencia ON "
+                    "Vigencia.Id = FrequenciaVigencia.Vigencia_Id"}),
         .Colunas = {C("Desconto.Id", ftInteger, 6, "Id"), C("Descricao", ftString, 30, "Descrição"),
                     C("Desconto.Tipo", ftString, 15, "Tipo de desconto"),
                     C("TipoTarifa", ftString, 15, "Tipo de tarifa"),
@@ -143,17 +144,19 @@ void descontos(std::vector<TEntradaBusca>& t)
         .Registro = R_<TCashback>(),
         .Titulo = U("Localizar cashback"),
         .Tabela = U("Cashback"),
-        .Juncoes = linhas({"LEFT JOIN CashbackFrequenciaVenda ON CashbackFrequenciaVenda.Cashback_Id = Cashback.Id LEFT "
-                           "JOIN FrequenciaVigencia ON FrequenciaVigencia.Frequencia_Id = (SELECT Frequencia_Id FROM "
-                           "CashbackFrequenciaVenda WHERE Cashback_Id = Cashback.Id ORDER BY Id DESC LIMIT 1) LEFT JOIN "
-                           "Vigencia ON Vigencia.Id = FrequenciaVigencia.Vigencia_Id"}),
-        .Colunas = {C("Cashback.Id", ftInteger, 6, "Id"), C("Descricao", ftString, 30, "Descrição"),
-                    C("Cashback.Tipo", ftString, 15, "Tipo"),
-                    C("(SELECT Situacao FROM CashbackSituacao  WHERE Cashback_Id = Cashback.Id  ORDER BY Id DESC LIMIT 1)",
-                      "Situacao", ftString, 10, "Situação"),
-                    C(VigenciaAtiva, "Vigencia", ftString, 7, "Vigência"),
-                    C(qUtf8Printable(linhasDaRegra("CashbackLinha", "Cashback_Id", "Cashback")), "Linhas", ftString, 90,
-                      "Linhas")},
+        .Juncoes =
+            linhas({"LEFT JOIN CashbackFrequenciaVenda ON CashbackFrequenciaVenda.Cashback_Id = Cashback.Id LEFT "
+                    "JOIN FrequenciaVigencia ON FrequenciaVigencia.Frequencia_Id = (SELECT Frequencia_Id FROM "
+                    "CashbackFrequenciaVenda WHERE Cashback_Id = Cashback.Id ORDER BY Id DESC LIMIT 1) LEFT JOIN "
+                    "Vigencia ON Vigencia.Id = FrequenciaVigencia.Vigencia_Id"}),
+        .Colunas =
+            {C("Cashback.Id", ftInteger, 6, "Id"), C("Descricao", ftString, 30, "Descrição"),
+             C("Cashback.Tipo", ftString, 15, "Tipo"),
+             C("(SELECT Situacao FROM CashbackSituacao  WHERE Cashback_Id = Cashback.Id  ORDER BY Id DESC LIMIT 1)",
+               "Situacao", ftString, 10, "Situação"),
+             C(VigenciaAtiva, "Vigencia", ftString, 7, "Vigência"),
+             C(qUtf8Printable(linhasDaRegra("CashbackLinha", "Cashback_Id", "Cashback")), "Linhas", ftString, 90,
+               "Linhas")},
         .AbreEm = U("Descrição"),
         .Preenche = {"Id"},
     });
@@ -180,8 +183,8 @@ void descontos(std::vector<TEntradaBusca>& t)
                     C("Fidelidade.Descricao", ftString, 40, "Descrição"),
                     C("Fidelidade.Valor", ftString, 12, "Valor").formato(U("#,##0.00##")),
                     C("IF(Fidelidade.Confirmado, \"Sim\", \"Não\")", "Confirmado", ftString, 5, "Confirmado?"),
-                    C(qUtf8Printable(linhasDaRegra("FidelidadeLinha", "Fidelidade_Id", "Fidelidade")), "Linhas", ftString,
-                      50, "Linhas")},
+                    C(qUtf8Printable(linhasDaRegra("FidelidadeLinha", "Fidelidade_Id", "Fidelidade")), "Linhas",
+                      ftString, 50, "Linhas")},
         .AbreEm = U("Descrição"),
         .Preenche = {"Id"},
     });
@@ -199,8 +202,8 @@ void descontos(std::vector<TEntradaBusca>& t)
         // The rule type is stored as its number and shown by its name.
         .Preparar =
             [](TKyZFindDlg& dlg) {
-                dlg.FieldByName(U("Tipo")).OnGetText = std::bind_front(&TEvento::RegrasPorVigenciaTipoGetText,
-                                                                       &GetEvento());
+                dlg.FieldByName(U("Tipo")).OnGetText =
+                    std::bind_front(&TEvento::RegrasPorVigenciaTipoGetText, &GetEvento());
             },
     });
 }
@@ -299,9 +302,10 @@ void vendas(std::vector<TEntradaBusca>& t)
             .Tabela = n,
             .Colunas = {C(qUtf8Printable(n + U(".Id")), ftInteger, 6, "Id"),
                         C(qUtf8Printable(n + U(".Descricao")), ftString, 30, "Descrição"),
-                        C(qUtf8Printable(U("(SELECT %1Situacao.Situacao FROM %1Situacao  WHERE %1Situacao.%1_Id = %1.Id  "
-                                       "ORDER BY %1Situacao.Id DESC LIMIT 1)")
-                                         .arg(n)),
+                        C(qUtf8Printable(
+                              U("(SELECT %1Situacao.Situacao FROM %1Situacao  WHERE %1Situacao.%1_Id = %1.Id  "
+                                "ORDER BY %1Situacao.Id DESC LIMIT 1)")
+                                  .arg(n)),
                           "Situacao", ftString, 10, "Situação"),
                         C(qUtf8Printable(U("IF(%1.Confirmado, 'Sim', 'Não')").arg(n)), "Confirmado", ftString, 10,
                           "Confirmado")},
@@ -311,12 +315,12 @@ void vendas(std::vector<TEntradaBusca>& t)
     }
 
     const QStringList juncoesAlp = linhas(
-        {"LEFT JOIN Seccionamento AgenciaEmitente ON AgenciaEmitente.Id = Alp.Seccionamento_Id_AgenciaEmitente LEFT JOIN "
+        {"LEFT JOIN Seccionamento AgenciaEmitente ON AgenciaEmitente.Id = Alp.Seccionamento_Id_AgenciaEmitente LEFT "
+         "JOIN "
          "Seccionamento AgenciaDestino ON AgenciaDestino.Id = Alp.Seccionamento_Id_AgenciaDestino JOIN Pessoa ON "
          "Pessoa.Id = Alp.Pessoa_Id_Cliente"});
-    const TColunaBusca informatizada =
-        C("CASE Alp.Informatizada WHEN \"1\" THEN \"Sim\" WHEN \"0\" THEN \"Não\" END", "Informatizada", ftString, 10,
-          "Informatizada");
+    const TColunaBusca informatizada = C("CASE Alp.Informatizada WHEN \"1\" THEN \"Sim\" WHEN \"0\" THEN \"Não\" END",
+                                         "Informatizada", ftString, 10, "Informatizada");
     const TColunaBusca emitente = C("AgenciaEmitente.Nome", "AgenciaEmitente_Nome", ftString, 25, "Agência emitente");
     const TColunaBusca destino = C("AgenciaDestino.Nome", "AgenciaDestino_Nome", ftString, 25, "Agência destino");
     const TColunaBusca confirmada = C("IF(Alp.Confirmada,\"Sim\", \"Não\")", "Confirmada", ftString, 5, "Confirmada?");
@@ -340,7 +344,8 @@ void vendas(std::vector<TEntradaBusca>& t)
         .Registro = R_<TAlpTeleVenda>(),
         .Titulo = U("Localizar televenda"),
         .Tabela = U("Alp"),
-        .Juncoes = {juncoesAlp.first() + U(" LEFT JOIN Pessoa AlpPassageiro ON AlpPassageiro.Id = Alp.Pessoa_Id_Destino")},
+        .Juncoes = {juncoesAlp.first()
+                    + U(" LEFT JOIN Pessoa AlpPassageiro ON AlpPassageiro.Id = Alp.Pessoa_Id_Destino")},
         .Filtro = U("Alp.Tipo = \"Televenda\""),
         .Colunas = {C("Alp.Id", ftInteger, 5, "Id"), C("Pessoa.Nome", ftString, 30, "Cliente"),
                     C("IFNULL(Alp.Pessoa_Nome_Destino, AlpPassageiro.Nome)", "Passageiro", ftString, 30, "Passageiro"),
@@ -371,8 +376,8 @@ void vendas(std::vector<TEntradaBusca>& t)
         .Registro = R_<TGateway>(),
         .Titulo = U("Localizar gateway"),
         .Tabela = U("KyPassagem.Gateway"),
-        .Filtro = U("Gateway.Category = ") + QuotedSQL(U("road")) + U(" AND Gateway.Type <> ") + QuotedSQL(U("qbx")) +
-                  U(" AND Gateway.Active = 1"),
+        .Filtro = U("Gateway.Category = ") + QuotedSQL(U("road")) + U(" AND Gateway.Type <> ") + QuotedSQL(U("qbx"))
+                  + U(" AND Gateway.Active = 1"),
         .Colunas = {C("Gateway.Id", ftInteger, 6, "Id"), C("Gateway.Description", ftString, 35, "Descrição")},
         .AbreEm = U("Descrição"),
         .Preenche = {"Id", {"Descricao", "Description"}},
@@ -388,18 +393,19 @@ void cortesias(std::vector<TEntradaBusca>& t)
         .Registro = R_<TCortesiaAutorizacao>(),
         .Titulo = U("Localizar autorização de cortesia"),
         .Tabela = U("CortesiaAutorizacao"),
-        .Juncoes = linhas({"LEFT JOIN Pessoa AS Passageiro ON Passageiro.Id = CortesiaAutorizacao.Passageiro_Id",
-                           "LEFT JOIN PessoaFisica AS PassageiroFisica ON PassageiroFisica.Pessoa_Id = Passageiro.Id",
-                           "LEFT JOIN Pessoa AS Autorizador ON Autorizador.Id = CortesiaAutorizacao.Autorizador_Id",
-                           "LEFT JOIN PessoaFisica AS AutorizadorFisica ON AutorizadorFisica.Pessoa_Id = Autorizador.Id",
-                           "LEFT JOIN Seccionamento AS Origem ON Origem.Id = CortesiaAutorizacao.Origem_Id",
-                           "LEFT JOIN Seccionamento AS Destino ON Destino.Id = CortesiaAutorizacao.Destino_Id",
-                           "LEFT JOIN Usuarios ON Usuarios.IdUser = CortesiaAutorizacao.Usuario_Id"}),
+        .Juncoes =
+            linhas({"LEFT JOIN Pessoa AS Passageiro ON Passageiro.Id = CortesiaAutorizacao.Passageiro_Id",
+                    "LEFT JOIN PessoaFisica AS PassageiroFisica ON PassageiroFisica.Pessoa_Id = Passageiro.Id",
+                    "LEFT JOIN Pessoa AS Autorizador ON Autorizador.Id = CortesiaAutorizacao.Autorizador_Id",
+                    "LEFT JOIN PessoaFisica AS AutorizadorFisica ON AutorizadorFisica.Pessoa_Id = Autorizador.Id",
+                    "LEFT JOIN Seccionamento AS Origem ON Origem.Id = CortesiaAutorizacao.Origem_Id",
+                    "LEFT JOIN Seccionamento AS Destino ON Destino.Id = CortesiaAutorizacao.Destino_Id",
+                    "LEFT JOIN Usuarios ON Usuarios.IdUser = CortesiaAutorizacao.Usuario_Id"}),
         .Colunas =
             {C("CortesiaAutorizacao.Id", ftInteger, 8, "Id"),
              C("CortesiaAutorizacao.DataHoraEmissao", ftDateTime, 30, "Data e hora da emissão"),
-             C("(SELECT Descricao FROM CortesiaTipo WHERE CortesiaTipo.Id = CortesiaAutorizacao.CortesiaTipo_Id)", "Tipo",
-               ftString, 30, "Tipo"),
+             C("(SELECT Descricao FROM CortesiaTipo WHERE CortesiaTipo.Id = CortesiaAutorizacao.CortesiaTipo_Id)",
+               "Tipo", ftString, 30, "Tipo"),
              C("IF(CortesiaAutorizacao.Categoria = 0, \"Normal\",\"Leito\")", "Categoria", ftString, 15, "Categoria"),
              C("CortesiaAutorizacao.DataValidade", ftDate, 30, "Data de validade"),
              C("Passageiro.Id", "Passageiro_Id", ftInteger, 10, "Passageiro id").oculta(),
@@ -424,15 +430,16 @@ void cortesias(std::vector<TEntradaBusca>& t)
         // Expired authorisations stand out in red.
         .Preparar =
             [](TKyZFindDlg& dlg) {
-                dlg.Grid()->OnDrawColumnCell = std::bind_front(&TBusca::BuscaCortesiaAutorizacaoDrawColumnCell,
-                                                               &GetBusca());
+                dlg.Grid()->OnDrawColumnCell =
+                    std::bind_front(&TBusca::BuscaCortesiaAutorizacaoDrawColumnCell, &GetBusca());
             },
         // The category column reads "Normal" for a normal seat; anything else is the sleeper.
-        .Converter = [](const QString& campo, const QString& texto) {
-            if (campo != QLatin1String("Categoria"))
-                return texto;
-            return texto == QLatin1String("Normal") ? U("0") : U("1");
-        },
+        .Converter =
+            [](const QString& campo, const QString& texto) {
+                if (campo != QLatin1String("Categoria"))
+                    return texto;
+                return texto == QLatin1String("Normal") ? U("0") : U("1");
+            },
     });
 }
 
@@ -595,8 +602,9 @@ void encomendasEFiscais(std::vector<TEntradaBusca>& t)
         .Registro = R_<TTicketEmbarque>(),
         .Titulo = U("Localizar configuração de ticket de embarque"),
         .Tabela = U("TicketEmbarque"),
-        .Juncoes = linhas({"JOIN Seccionamento ON Seccionamento.Id = TicketEmbarque.Seccionamento_Id JOIN Seccionamento "
-                           "Embarque ON Embarque.Id = TicketEmbarque.Seccionamento_Id_Embarque"}),
+        .Juncoes =
+            linhas({"JOIN Seccionamento ON Seccionamento.Id = TicketEmbarque.Seccionamento_Id JOIN Seccionamento "
+                    "Embarque ON Embarque.Id = TicketEmbarque.Seccionamento_Id_Embarque"}),
         .ColunaSetor = U("Seccionamento.Id"),
         .SempreRestringir = true,
         .Colunas = {C("TicketEmbarque.Id", ftInteger, 8, "Id"),
@@ -617,11 +625,12 @@ void encomendasEFiscais(std::vector<TEntradaBusca>& t)
         .Registro = R_<TParamSerieEmbarcadoCNPJ>(),
         .Titulo = U("Localizar parâmetro de série do embarcado"),
         .Tabela = U("Embarcado.ParamSerieEmbarcado"),
-        .Juncoes = linhas({"LEFT JOIN Embarcado.ParamSerieEmbarcadoCNPJ ON Embarcado.ParamSerieEmbarcadoCNPJ.Id = "
-                           "Embarcado.ParamSerieEmbarcado.CNPJ_Id  LEFT JOIN Linha ON Linha.Codigo = "
-                           "Embarcado.ParamSerieEmbarcado.CodigoLinha  LEFT JOIN Seccionamento Origem ON Origem.Id = "
-                           "Linha.SeccionamentoOrigem_Id  LEFT JOIN Seccionamento Destino ON Destino.Id = "
-                           "Linha.SeccionamentoDestino_Id  LEFT JOIN UF ON UF.Id = Embarcado.ParamSerieEmbarcado.UF_Id"}),
+        .Juncoes =
+            linhas({"LEFT JOIN Embarcado.ParamSerieEmbarcadoCNPJ ON Embarcado.ParamSerieEmbarcadoCNPJ.Id = "
+                    "Embarcado.ParamSerieEmbarcado.CNPJ_Id  LEFT JOIN Linha ON Linha.Codigo = "
+                    "Embarcado.ParamSerieEmbarcado.CodigoLinha  LEFT JOIN Seccionamento Origem ON Origem.Id = "
+                    "Linha.SeccionamentoOrigem_Id  LEFT JOIN Seccionamento Destino ON Destino.Id = "
+                    "Linha.SeccionamentoDestino_Id  LEFT JOIN UF ON UF.Id = Embarcado.ParamSerieEmbarcado.UF_Id"}),
         .Colunas = {C("Embarcado.ParamSerieEmbarcado.Id", "Id", ftInteger, 6, "Id"),
                     C("Embarcado.ParamSerieEmbarcado.CNPJ_Id", "CNPJ_Id", ftInteger, 6, "CNPJ_Id").oculta(),
                     C("Embarcado.ParamSerieEmbarcadoCNPJ.CNPJ", "CNPJ", ftString, 20, "CNPJ"),

@@ -11,7 +11,8 @@
 
 class TBindStatusCallback {
 public:
-    using TOnProgressStatus = std::function<void(TBindStatusCallback& Sender, qint64 ProgressMax, qint64 ProgressPosition)>;
+    using TOnProgressStatus =
+        std::function<void(TBindStatusCallback& Sender, qint64 ProgressMax, qint64 ProgressPosition)>;
 
     QProgressBar* ProgressBar() const { return FProgressBar; }
     void setProgressBar(QProgressBar* Bar) { FProgressBar = Bar; }

@@ -42,7 +42,9 @@ bool UrlDownloadPermitida(const QUrl& Url, bool TransporteTeste)
 
 TKyDownload::TKyDownload(QObject* parent) : QObject(parent)
 {
-    FBSC.OnProgressStatus = [this](TBindStatusCallback&, qint64 max, qint64 position) { ProgressStatus(max, position); };
+    FBSC.OnProgressStatus = [this](TBindStatusCallback&, qint64 max, qint64 position) {
+        ProgressStatus(max, position);
+    };
 }
 
 TKyDownload::~TKyDownload() = default;
@@ -89,7 +91,8 @@ bool TKyDownload::DownloadFile(const QString& Source, const QString& Dest, QProg
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     QNetworkReply* reply = manager.get(request);
     connect(&limite, &QTimer::timeout, reply, [&] {
-        falha = QStringLiteral("tempo esgotado sem resposta (%1 s)").arg(FormatFloat(QStringLiteral("0.#"), FTempoLimite / 1000.0));
+        falha = QStringLiteral("tempo esgotado sem resposta (%1 s)")
+                    .arg(FormatFloat(QStringLiteral("0.#"), FTempoLimite / 1000.0));
         reply->abort();
     });
     connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& destino) {

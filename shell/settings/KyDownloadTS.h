@@ -23,7 +23,8 @@ class TKyDownload : public QObject {
     Q_OBJECT
 public:
     using TOnDownloadStart = std::function<void(TKyDownload& Sender, qint64 FileSize)>;
-    using TOnProgress = std::function<void(TKyDownload& Sender, qint64 ProgressMax, qint64 ProgressPosition, double DownloadSpeed)>;
+    using TOnProgress =
+        std::function<void(TKyDownload& Sender, qint64 ProgressMax, qint64 ProgressPosition, double DownloadSpeed)>;
     using TOnDownloadEnd = std::function<void(TKyDownload& Sender)>;
 
     explicit TKyDownload(QObject* parent = nullptr);
@@ -37,7 +38,7 @@ public:
     bool DownloadFile(const QString& Source, const QString& Dest, QProgressBar* Progress);
 
     TOnDownloadStart OnDownloadStart;
-    TOnProgress OnProgress;   // kilobytes per second since the previous report
+    TOnProgress OnProgress; // kilobytes per second since the previous report
     TOnDownloadEnd OnDownloadEnd;
 
     int TempoLimite() const { return FTempoLimite; }

@@ -48,13 +48,13 @@ bool VersaoMaisNova(const TFileVersion& Publicada, const TFileVersion& Programa)
 using TReiniciador = std::function<bool(const QString& Programa, const QString& ProgramaAntigo)>;
 
 struct TAtualizacaoContexto {
-    QString PastaPrograma;        // with a trailing "/"
-    QString ArquivoPrograma;      // the running program's file
-    TFileVersion VersaoPrograma;  // the running program's version
-    QByteArray ChavePublica;      // the operator's Ed25519 public key (32 bytes); empty: none installed
+    QString PastaPrograma;       // with a trailing "/"
+    QString ArquivoPrograma;     // the running program's file
+    TFileVersion VersaoPrograma; // the running program's version
+    QByteArray ChavePublica;     // the operator's Ed25519 public key (32 bytes); empty: none installed
     // Accepts file: addresses and http: on this machine besides https (test builds only).
     bool TransporteTeste = false;
-    int TempoLimite = 30000;      // milliseconds without a received byte that end a download
+    int TempoLimite = 30000; // milliseconds without a received byte that end a download
     TReiniciador Reiniciar;
 
     // The running program: its folder and file, its version, the key installed with it, the

@@ -23,7 +23,8 @@ int indice(TServidor servidor)
 }
 
 // A labelled box at (left, top) of the page, its caption above it.
-template <typename T> T* caixa(WizardPage* page, const QString& name, const QString& caption, int left, int top, int width)
+template <typename T>
+T* caixa(WizardPage* page, const QString& name, const QString& caption, int left, int top, int width)
 {
     auto* edit = new T(page);
     edit->setObjectName(name);
@@ -87,11 +88,12 @@ TFBancoDadosDlg::TFBancoDadosDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
         const char* subtitle;
         TServidor servidor;
     };
-    for (const Pagina& p : {Pagina{pagMestre, "SQL", "MySQL", "Configuração do banco de dados MySQL principal.", TServidor::Principal},
-                            Pagina{pagSQLLeitura, "SQLLeitura", "MySQL leitura",
-                                   "Configuração da base de dados MySQL para leitura.", TServidor::Leitura},
-                            Pagina{pagSQLVizo, "SQLVizo", "MySQL Vizo", "Configuração da base de dados MySQL Vizo de viagem.",
-                                   TServidor::Vizo}}) {
+    for (const Pagina& p :
+         {Pagina{pagMestre, "SQL", "MySQL", "Configuração do banco de dados MySQL principal.", TServidor::Principal},
+          Pagina{pagSQLLeitura, "SQLLeitura", "MySQL leitura", "Configuração da base de dados MySQL para leitura.",
+                 TServidor::Leitura},
+          Pagina{pagSQLVizo, "SQLVizo", "MySQL Vizo", "Configuração da base de dados MySQL Vizo de viagem.",
+                 TServidor::Vizo}}) {
         p.page->header()->setHeaderHeight(50);
         p.page->header()->title()->setFont(pagMestre->header()->title()->font());
         p.page->header()->subtitle()->setFont(pagMestre->header()->subtitle()->font());
@@ -128,7 +130,8 @@ TFBancoDadosDlg::TFBancoDadosDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     btnSQLVizoDefinirComoPadrao = vizo.definirComoPadrao;
 
     // The trace file sits on the first page between "Testar" and "Definir como padrão".
-    edtSQLMonitor = caixa<TKyComboEdit>(pagMestre, QStringLiteral("edtSQLMonitor"), QStringLiteral("Salvar comandos em"), 15, 185, 361);
+    edtSQLMonitor = caixa<TKyComboEdit>(pagMestre, QStringLiteral("edtSQLMonitor"),
+                                        QStringLiteral("Salvar comandos em"), 15, 185, 361);
     edtSQLMonitor->OnButtonClick = [this](QObject*) { edtSQLMonitorButtonClick(); };
     setTabOrder(btnSQLTestar, edtSQLMonitor);
     setTabOrder(edtSQLMonitor, btnSQLDefinirComoPadrao);
@@ -140,15 +143,17 @@ TFBancoDadosDlg::TPagina TFBancoDadosDlg::criarPagina(WizardPage* page, const QS
 {
     TPagina p;
     p.pagina = page;
-    p.servidor = caixa<TKyEdit>(page, QStringLiteral("edt%1Servidor").arg(nome), QStringLiteral("Servidor"), 15, 85, 130);
-    p.banco = caixa<TKyEdit>(page, QStringLiteral("edt%1Banco").arg(nome), QStringLiteral("Banco de dados"), 155, 85, 130);
+    p.servidor =
+        caixa<TKyEdit>(page, QStringLiteral("edt%1Servidor").arg(nome), QStringLiteral("Servidor"), 15, 85, 130);
+    p.banco =
+        caixa<TKyEdit>(page, QStringLiteral("edt%1Banco").arg(nome), QStringLiteral("Banco de dados"), 155, 85, 130);
     p.porta = caixa<TKyEdit>(page, QStringLiteral("edt%1Porta").arg(nome), QStringLiteral("Porta"), 295, 85, 80);
     p.porta->setDataType(dtInteger);
     p.usuario = caixa<TKyEdit>(page, QStringLiteral("edt%1Usuario").arg(nome), QStringLiteral("Usuário"), 15, 135, 130);
     p.senha = caixa<TKyPassEdit>(page, QStringLiteral("edt%1Senha").arg(nome), QStringLiteral("Senha"), 155, 135, 130);
     p.testar = botao(page, QStringLiteral("btn%1Testar").arg(nome), QStringLiteral("Testar"), 295, 133, 80);
-    p.definirComoPadrao =
-        botao(page, QStringLiteral("btn%1DefinirComoPadrao").arg(nome), QStringLiteral("Definir como padrão"), 245, 220, 130);
+    p.definirComoPadrao = botao(page, QStringLiteral("btn%1DefinirComoPadrao").arg(nome),
+                                QStringLiteral("Definir como padrão"), 245, 220, 130);
     connect(p.testar, &QPushButton::clicked, this, [this, servidor] { executar([&] { btnTestarClick(servidor); }); });
     connect(p.definirComoPadrao, &QPushButton::clicked, this,
             [this, servidor] { executar([&] { btnDefinirComoPadraoClick(servidor); }); });
@@ -263,7 +268,8 @@ void TFBancoDadosDlg::FormCloseQuery(bool& CanClose)
     config.setSQLMonitor(monitor);
     if (DM)
         DM->setSQLMonitorAtivo(!monitor.trimmed().isEmpty());
-    WarningMsg(QStringLiteral("Esta alteração terá efeito a partir da próxima vez\rem que este programa for iniciado."));
+    WarningMsg(
+        QStringLiteral("Esta alteração terá efeito a partir da próxima vez\rem que este programa for iniciado."));
 }
 
 bool ExecutarBancoDadosDlg()

@@ -45,7 +45,8 @@ QString ConfigLocalFileName()
     if (!overrideFileName().isEmpty())
         return overrideFileName();
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QString beside = program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".ini");
+    const QString beside =
+        program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".ini");
     if (QFileInfo(program.absolutePath()).isWritable())
         return beside;
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
@@ -161,7 +162,8 @@ TConexaoConfig TConfigLocal::ConexaoPadrao(TServidor servidor)
 {
     const QString p = prefixOf(servidor);
     return {defaultText(p + QStringLiteral("ServidorPadrao")), defaultText(p + QStringLiteral("BancoPadrao")),
-            defaultInt(p + QStringLiteral("PortaPadrao")), defaultText(p + QStringLiteral("UsuarioPadrao")), defaultPassword(p)};
+            defaultInt(p + QStringLiteral("PortaPadrao")), defaultText(p + QStringLiteral("UsuarioPadrao")),
+            defaultPassword(p)};
 }
 
 void TConfigLocal::setConexaoPadrao(TServidor servidor, const TConexaoConfig& c)
@@ -176,28 +178,82 @@ void TConfigLocal::setConexaoPadrao(TServidor servidor, const TConexaoConfig& c)
 
 // The named properties of the three servers, each on the common routines above.
 #define KY_SERVER_PROPERTIES(P, Prefix)                                                                                \
-    QString TConfigLocal::P##ServidorPadrao() { return defaultText(QStringLiteral(Prefix "ServidorPadrao")); }          \
-    void TConfigLocal::set##P##ServidorPadrao(const QString& v) { setDefault(QStringLiteral(Prefix "ServidorPadrao"), v); } \
-    QString TConfigLocal::P##BancoPadrao() { return defaultText(QStringLiteral(Prefix "BancoPadrao")); }                \
-    void TConfigLocal::set##P##BancoPadrao(const QString& v) { setDefault(QStringLiteral(Prefix "BancoPadrao"), v); }  \
-    int TConfigLocal::P##PortaPadrao() { return defaultInt(QStringLiteral(Prefix "PortaPadrao")); }                     \
-    void TConfigLocal::set##P##PortaPadrao(int v) { setDefault(QStringLiteral(Prefix "PortaPadrao"), QString::number(v)); } \
-    QString TConfigLocal::P##UsuarioPadrao() { return defaultText(QStringLiteral(Prefix "UsuarioPadrao")); }            \
-    void TConfigLocal::set##P##UsuarioPadrao(const QString& v) { setDefault(QStringLiteral(Prefix "UsuarioPadrao"), v); } \
-    QString TConfigLocal::P##SenhaPadrao() { return defaultPassword(QStringLiteral(Prefix)); }                           \
+    QString TConfigLocal::P##ServidorPadrao()                                                                          \
+    {                                                                                                                  \
+        return defaultText(QStringLiteral(Prefix "ServidorPadrao"));                                                   \
+    }                                                                                                                  \
+    void TConfigLocal::set##P##ServidorPadrao(const QString& v)                                                        \
+    {                                                                                                                  \
+        setDefault(QStringLiteral(Prefix "ServidorPadrao"), v);                                                        \
+    }                                                                                                                  \
+    QString TConfigLocal::P##BancoPadrao()                                                                             \
+    {                                                                                                                  \
+        return defaultText(QStringLiteral(Prefix "BancoPadrao"));                                                      \
+    }                                                                                                                  \
+    void TConfigLocal::set##P##BancoPadrao(const QString& v)                                                           \
+    {                                                                                                                  \
+        setDefault(QStringLiteral(Prefix "BancoPadrao"), v);                                                           \
+    }                                                                                                                  \
+    int TConfigLocal::P##PortaPadrao()                                                                                 \
+    {                                                                                                                  \
+        return defaultInt(QStringLiteral(Prefix "PortaPadrao"));                                                       \
+    }                                                                                                                  \
+    void TConfigLocal::set##P##PortaPadrao(int v)                                                                      \
+    {                                                                                                                  \
+        setDefault(QStringLiteral(Prefix "PortaPadrao"), QString::number(v));                                          \
+    }                                                                                                                  \
+    QString TConfigLocal::P##UsuarioPadrao()                                                                           \
+    {                                                                                                                  \
+        return defaultText(QStringLiteral(Prefix "UsuarioPadrao"));                                                    \
+    }                                                                                                                  \
+    void TConfigLocal::set##P##UsuarioPadrao(const QString& v)                                                         \
+    {                                                                                                                  \
+        setDefault(QStringLiteral(Prefix "UsuarioPadrao"), v);                                                         \
+    }                                                                                                                  \
+    QString TConfigLocal::P##SenhaPadrao()                                                                             \
+    {                                                                                                                  \
+        return defaultPassword(QStringLiteral(Prefix));                                                                \
+    }                                                                                                                  \
     void TConfigLocal::set##P##SenhaPadrao(const QString& v)                                                           \
     {                                                                                                                  \
         setDefault(QStringLiteral(Prefix "SenhaPadrao"), v.isEmpty() ? QString() : ProtectText(v));                    \
     }                                                                                                                  \
-    QString TConfigLocal::P##Servidor() { return workingText(QStringLiteral(Prefix), QStringLiteral("Servidor")); }    \
-    void TConfigLocal::set##P##Servidor(const QString& v) { WriteString(QStringLiteral(Prefix "Servidor"), v); }       \
-    QString TConfigLocal::P##Banco() { return workingText(QStringLiteral(Prefix), QStringLiteral("Banco")); }          \
-    void TConfigLocal::set##P##Banco(const QString& v) { WriteString(QStringLiteral(Prefix "Banco"), v); }             \
-    int TConfigLocal::P##Porta() { return workingPort(QStringLiteral(Prefix)); }                                       \
-    void TConfigLocal::set##P##Porta(int v) { WriteInteger(QStringLiteral(Prefix "Porta"), v); }                       \
-    QString TConfigLocal::P##Usuario() { return workingText(QStringLiteral(Prefix), QStringLiteral("Usuario")); }      \
-    void TConfigLocal::set##P##Usuario(const QString& v) { WriteString(QStringLiteral(Prefix "Usuario"), v); }         \
-    QString TConfigLocal::P##Senha() { return workingPassword(QStringLiteral(Prefix)); }                               \
+    QString TConfigLocal::P##Servidor()                                                                                \
+    {                                                                                                                  \
+        return workingText(QStringLiteral(Prefix), QStringLiteral("Servidor"));                                        \
+    }                                                                                                                  \
+    void TConfigLocal::set##P##Servidor(const QString& v)                                                              \
+    {                                                                                                                  \
+        WriteString(QStringLiteral(Prefix "Servidor"), v);                                                             \
+    }                                                                                                                  \
+    QString TConfigLocal::P##Banco()                                                                                   \
+    {                                                                                                                  \
+        return workingText(QStringLiteral(Prefix), QStringLiteral("Banco"));                                           \
+    }                                                                                                                  \
+    void TConfigLocal::set##P##Banco(const QString& v)                                                                 \
+    {                                                                                                                  \
+        WriteString(QStringLiteral(Prefix "Banco"), v);                                                                \
+    }                                                                                                                  \
+    int TConfigLocal::P##Porta()                                                                                       \
+    {                                                                                                                  \
+        return workingPort(QStringLiteral(Prefix));                                                                    \
+    }                                                                                                                  \
+    void TConfigLocal::set##P##Porta(int v)                                                                            \
+    {                                                                                                                  \
+        WriteInteger(QStringLiteral(Prefix "Porta"), v);                                                               \
+    }                                                                                                                  \
+    QString TConfigLocal::P##Usuario()                                                                                 \
+    {                                                                                                                  \
+        return workingText(QStringLiteral(Prefix), QStringLiteral("Usuario"));                                         \
+    }                                                                                                                  \
+    void TConfigLocal::set##P##Usuario(const QString& v)                                                               \
+    {                                                                                                                  \
+        WriteString(QStringLiteral(Prefix "Usuario"), v);                                                              \
+    }                                                                                                                  \
+    QString TConfigLocal::P##Senha()                                                                                   \
+    {                                                                                                                  \
+        return workingPassword(QStringLiteral(Prefix));                                                                \
+    }                                                                                                                  \
     void TConfigLocal::set##P##Senha(const QString& v)                                                                 \
     {                                                                                                                  \
         WriteString(QStringLiteral(Prefix "Senha"), v.isEmpty() ? QString() : ProtectText(v));                         \
@@ -208,8 +264,14 @@ KY_SERVER_PROPERTIES(SQLLeitura, "SQLLeitura")
 KY_SERVER_PROPERTIES(SQLVizo, "SQLVizo")
 #undef KY_SERVER_PROPERTIES
 
-int TConfigLocal::TempoLimiteFiltroSQL() { return ReadInteger(QStringLiteral("TempoLimiteFiltroSQL"), 30, 1, 3600); }
-void TConfigLocal::setTempoLimiteFiltroSQL(int v) { WriteInteger(QStringLiteral("TempoLimiteFiltroSQL"), v); }
+int TConfigLocal::TempoLimiteFiltroSQL()
+{
+    return ReadInteger(QStringLiteral("TempoLimiteFiltroSQL"), 30, 1, 3600);
+}
+void TConfigLocal::setTempoLimiteFiltroSQL(int v)
+{
+    WriteInteger(QStringLiteral("TempoLimiteFiltroSQL"), v);
+}
 
 int TConfigLocal::TempoLimiteLeitura(TServidor servidor)
 {
@@ -222,13 +284,34 @@ int TConfigLocal::TempoLimiteEscrita(TServidor servidor)
     return ReadInteger(prefixOf(servidor) + QStringLiteral("TempoLimiteEscrita"), 60, 1, 86400);
 }
 
-QString TConfigLocal::SQLMonitor() { return ReadString(QStringLiteral("SQLMonitor")); }
-void TConfigLocal::setSQLMonitor(const QString& v) { WriteString(QStringLiteral("SQLMonitor"), v); }
-QString TConfigLocal::PastaModelosImpressao() { return ReadString(QStringLiteral("PastaModelosImpressao")).trimmed(); }
-QString TConfigLocal::ServidorAntifraude() { return ReadString(QStringLiteral("ServidorAntifraude")); }
-void TConfigLocal::setServidorAntifraude(const QString& v) { WriteString(QStringLiteral("ServidorAntifraude"), v); }
-QString TConfigLocal::AntifraudeToken() { return DecodePassword(ReadString(QStringLiteral("AntifraudeToken"))); }
-QString TConfigLocal::AntifraudeCertificados() { return ReadString(QStringLiteral("AntifraudeCertificados")).trimmed(); }
+QString TConfigLocal::SQLMonitor()
+{
+    return ReadString(QStringLiteral("SQLMonitor"));
+}
+void TConfigLocal::setSQLMonitor(const QString& v)
+{
+    WriteString(QStringLiteral("SQLMonitor"), v);
+}
+QString TConfigLocal::PastaModelosImpressao()
+{
+    return ReadString(QStringLiteral("PastaModelosImpressao")).trimmed();
+}
+QString TConfigLocal::ServidorAntifraude()
+{
+    return ReadString(QStringLiteral("ServidorAntifraude"));
+}
+void TConfigLocal::setServidorAntifraude(const QString& v)
+{
+    WriteString(QStringLiteral("ServidorAntifraude"), v);
+}
+QString TConfigLocal::AntifraudeToken()
+{
+    return DecodePassword(ReadString(QStringLiteral("AntifraudeToken")));
+}
+QString TConfigLocal::AntifraudeCertificados()
+{
+    return ReadString(QStringLiteral("AntifraudeCertificados")).trimmed();
+}
 
 void TConfigLocal::GravarAntifraude(const QString& Endereco, const QString& Token, const QString& Autoridade)
 {
@@ -236,9 +319,18 @@ void TConfigLocal::GravarAntifraude(const QString& Endereco, const QString& Toke
     WriteString(QStringLiteral("AntifraudeToken"), Token.isEmpty() ? QString() : ProtectText(Token));
     WriteString(QStringLiteral("AntifraudeCertificados"), Autoridade.trimmed());
 }
-bool TConfigLocal::AtualizacaoAtiva() { return ReadBool(QStringLiteral("AtualizacaoAtiva"), true); }
-QString TConfigLocal::ProgGpsEndereco() { return m_ini->ReadString(QStringLiteral("ProgGps"), QStringLiteral("Endereco"), QString()); }
-void TConfigLocal::setProgGpsEndereco(const QString& v) { m_ini->WriteString(QStringLiteral("ProgGps"), QStringLiteral("Endereco"), v); }
+bool TConfigLocal::AtualizacaoAtiva()
+{
+    return ReadBool(QStringLiteral("AtualizacaoAtiva"), true);
+}
+QString TConfigLocal::ProgGpsEndereco()
+{
+    return m_ini->ReadString(QStringLiteral("ProgGps"), QStringLiteral("Endereco"), QString());
+}
+void TConfigLocal::setProgGpsEndereco(const QString& v)
+{
+    m_ini->WriteString(QStringLiteral("ProgGps"), QStringLiteral("Endereco"), v);
+}
 
 QString TConfigLocal::ProxyEndereco()
 {

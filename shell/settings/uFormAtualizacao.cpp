@@ -45,7 +45,8 @@ QLabel* rotulo(QWidget* parent, const QString& text, const QFont& font, const QC
 
 } // namespace
 
-TformAtualizacao::TformAtualizacao(const std::function<QString()>& UrlBase, TAtualizacaoContexto Contexto, QWidget* parent)
+TformAtualizacao::TformAtualizacao(const std::function<QString()>& UrlBase, TAtualizacaoContexto Contexto,
+                                   QWidget* parent)
     : QDialog(parent), FContexto(std::move(Contexto))
 {
     setObjectName(QStringLiteral("formAtualizacao"));
@@ -185,7 +186,9 @@ void TformAtualizacao::Baixar()
     download.setTempoLimite(FContexto.TempoLimite);
     download.setTransporteTeste(FContexto.TransporteTeste);
     download.OnDownloadStart = [this](TKyDownload&, qint64 size) { DownloadStart(size); };
-    download.OnProgress = [this](TKyDownload&, qint64 max, qint64 position, double) { DownloadProgress(max, position); };
+    download.OnProgress = [this](TKyDownload&, qint64 max, qint64 position, double) {
+        DownloadProgress(max, position);
+    };
     download.OnDownloadEnd = [this](TKyDownload&) { DownloadEnd(); };
     pgBar->setVisible(true);
     FRelogio.start();
@@ -195,7 +198,8 @@ void TformAtualizacao::Baixar()
     FLinhasHistorico.clear();
     try {
         if (!download.DownloadFile(origem, destino)) {
-            Falhou(QStringLiteral("Não foi possível baixar a atualização %1: %2").arg(FArquivoZip, download.LastError()));
+            Falhou(
+                QStringLiteral("Não foi possível baixar a atualização %1: %2").arg(FArquivoZip, download.LastError()));
             return;
         }
         // The signature travels beside the package.
@@ -247,7 +251,8 @@ void TformAtualizacao::DownloadEnd()
     pgBar->setValue(0);
     setWindowTitle(QStringLiteral("Finalizado em..."));
     const QString segundos = FormatFloat(QStringLiteral("0.#"), double(FRelogio.elapsed() - Tempo) / 1000.0);
-    lbStatus->setText(QStringLiteral("Download ") + QStringLiteral("Finalizado em...") + segundos + QStringLiteral(" seg."));
+    lbStatus->setText(QStringLiteral("Download ") + QStringLiteral("Finalizado em...") + segundos
+                      + QStringLiteral(" seg."));
     pgBar->setVisible(false);
     FBaixado = true;
     // A transfer that never told its size still leaves its two lines.
@@ -282,7 +287,8 @@ void TformAtualizacao::Instalar()
     FInstalado = true;
     FOcupado = false;
     if (!FContexto.Reiniciar || !FContexto.Reiniciar(FContexto.ArquivoPrograma, instalacao.BackupPrograma))
-        ErrorMsg(QStringLiteral("A atualização foi instalada, mas o programa não pôde ser iniciado de novo. Inicie-o outra vez."));
+        ErrorMsg(QStringLiteral(
+            "A atualização foi instalada, mas o programa não pôde ser iniciado de novo. Inicie-o outra vez."));
     done(mrOk);
 }
 
@@ -328,7 +334,8 @@ bool ExecutarVerificacaoAtualizacao(const TFonteAtualizacao& Fonte, const TAtual
         TformAtualizacao form(Fonte.UrlBase, Contexto, parent);
         form.setArquivoZip(versao.ArquivoZip);
         form.btnFechar->setEnabled(false);
-        form.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        form.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                            | Qt::WindowCloseButtonHint);
         const int resultado = form.exec();
         return form.Instalado() || resultado == mrCancel;
     } catch (const std::exception&) {

@@ -82,7 +82,8 @@ QList<Entrada> entradasVerificadas(zip_t* za, const QString& pacote)
         const QStringList partes = e.nome.split(QLatin1Char('/'));
         if (e.nome.isEmpty() || e.nome.startsWith(QLatin1Char('/')) || e.nome.contains(QLatin1Char('\\'))
             || e.nome.contains(QLatin1Char(':')) || partes.contains(QStringLiteral("..")))
-            recusar(QStringLiteral("Pacote de atualização recusado: a entrada \"%1\" aponta para fora da pasta do programa.")
+            recusar(QStringLiteral(
+                        "Pacote de atualização recusado: a entrada \"%1\" aponta para fora da pasta do programa.")
                         .arg(e.nome));
 
         zip_uint8_t opsys = 0;
@@ -91,8 +92,9 @@ QList<Entrada> entradasVerificadas(zip_t* za, const QString& pacote)
             const zip_uint32_t modo = atributos >> 16;
             const zip_uint32_t tipo = modo & ZipTipoMascara;
             if (tipo != 0 && tipo != ZipTipoArquivo && tipo != ZipTipoPasta)
-                recusar(QStringLiteral("Pacote de atualização recusado: a entrada \"%1\" é um link ou arquivo especial.")
-                            .arg(e.nome));
+                recusar(
+                    QStringLiteral("Pacote de atualização recusado: a entrada \"%1\" é um link ou arquivo especial.")
+                        .arg(e.nome));
             e.pasta = tipo == ZipTipoPasta;
             e.executavel = (modo & ZipExecutavelDono) != 0;
         }
@@ -162,7 +164,8 @@ void desempacotar(zip_t* za, const QList<Entrada>& entradas, const QString& prep
         if (total != e.tamanho)
             falha(e.nome, QStringLiteral("tamanho incorreto"));
         if (e.executavel)
-            out.setPermissions(out.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+            out.setPermissions(out.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                               | QFileDevice::ExeOther);
     }
 }
 
@@ -188,13 +191,14 @@ bool AssinaturaValida(const QByteArray& Dados, const QByteArray& Assinatura, con
     if (sodium_init() < 0)
         return false;
     const QByteArray assinatura = assinaturaBruta(Assinatura);
-    if (assinatura.size() != qsizetype(crypto_sign_BYTES) || ChavePublica.size() != qsizetype(crypto_sign_PUBLICKEYBYTES))
+    if (assinatura.size() != qsizetype(crypto_sign_BYTES)
+        || ChavePublica.size() != qsizetype(crypto_sign_PUBLICKEYBYTES))
         return false;
     return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(assinatura.constData()),
                                        reinterpret_cast<const unsigned char*>(Dados.constData()),
                                        static_cast<unsigned long long>(Dados.size()),
                                        reinterpret_cast<const unsigned char*>(ChavePublica.constData()))
-        == 0;
+           == 0;
 }
 
 QString NomeBackupAtualizacao(const QString& Path, TDateTime Quando)
@@ -226,9 +230,11 @@ TInstalacaoAtualizacao InstalarPacoteAtualizacao(const TAtualizacaoContexto& Con
     if (!lido)
         recusar(QStringLiteral("O pacote de atualização %1 não pôde ser lido.").arg(nomePacote));
     if (Contexto.ChavePublica.isEmpty())
-        recusar(QStringLiteral("A chave pública de atualização não está instalada com o programa; nada foi instalado."));
+        recusar(
+            QStringLiteral("A chave pública de atualização não está instalada com o programa; nada foi instalado."));
     if (!assinado || !AssinaturaValida(dados, assinatura, Contexto.ChavePublica))
-        recusar(QStringLiteral("O pacote de atualização %1 não tem uma assinatura válida; nada foi instalado.").arg(nomePacote));
+        recusar(QStringLiteral("O pacote de atualização %1 não tem uma assinatura válida; nada foi instalado.")
+                    .arg(nomePacote));
 
     zip_error_t erro;
     zip_error_init(&erro);
@@ -253,7 +259,8 @@ TInstalacaoAtualizacao InstalarPacoteAtualizacao(const TAtualizacaoContexto& Con
     // The package's own archives (".zip" in any case) are no program files: they stay in the
     // update folder, at their place in the package.
     QStringList arquivos, arquivosZip;
-    QDirIterator it(preparo, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(preparo, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString f = it.next();
         const bool zip = QFileInfo(f).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0;
@@ -270,8 +277,9 @@ TInstalacaoAtualizacao InstalarPacoteAtualizacao(const TAtualizacaoContexto& Con
         for (const QString& m : mantidos)
             QFile::remove(m);
         removerPasta(preparo);
-        recusar(QStringLiteral("Não foi possível instalar a atualização: %1 (%2). Os arquivos do programa foram mantidos.")
-                    .arg(arquivo, motivo));
+        recusar(
+            QStringLiteral("Não foi possível instalar a atualização: %1 (%2). Os arquivos do programa foram mantidos.")
+                .arg(arquivo, motivo));
     };
     const QString pastaUpdate = PastaUpdateAtualizacao(Contexto.PastaPrograma);
     for (const QString& relativo : arquivosZip) {

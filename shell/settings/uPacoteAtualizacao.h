@@ -25,8 +25,8 @@ QString NomeBackupAtualizacao(const QString& Path, TDateTime Quando);
 QString PastaPreparoAtualizacao(const QString& PastaPrograma);
 
 struct TInstalacaoAtualizacao {
-    QStringList Instalados;   // the program-folder paths written, in order
-    QString BackupPrograma;   // the renamed file of the running program; empty when not replaced
+    QStringList Instalados; // the program-folder paths written, in order
+    QString BackupPrograma; // the renamed file of the running program; empty when not replaced
 };
 
 // Installs the package file Pacote with its signature file Assinatura into the program folder of

@@ -42,10 +42,7 @@ const QString SParametroNaoConfigurado = QStringLiteral("Parametro não configur
 
 } // namespace
 
-TParametro::TParametro(SqlConnection* connection, TKySession* session)
-    : m_connection(connection), m_session(session)
-{
-}
+TParametro::TParametro(SqlConnection* connection, TKySession* session) : m_connection(connection), m_session(session) {}
 
 QString TParametro::sessionSection() const
 {
@@ -56,8 +53,8 @@ QString TParametro::sessionSection() const
 QString TParametro::AsString(const QString& Nome, const QString& Seccionamento_Codigo)
 {
     // A query of its own per call: nothing is kept between reads.
-    auto query =
-        KyOpenQuery(RequireConnection(m_connection), SqlParametro, {{"Nome", Nome}, {"Seccionamento_Codigo", Seccionamento_Codigo}});
+    auto query = KyOpenQuery(RequireConnection(m_connection), SqlParametro,
+                             {{"Nome", Nome}, {"Seccionamento_Codigo", Seccionamento_Codigo}});
     if (query->IsEmpty())
         RaiseErrorFmt(SParametroNaoConfigurado, {Nome});
     // The first row decides when several share the name.
@@ -157,7 +154,7 @@ TParametrosLidos TParametro::Ler(const QStringList& Nomes, const QString& Seccio
     auto query = KyOpenQuery(RequireConnection(m_connection), SqlParametroLista.arg(in), binds);
     for (query->First(); !query->Eof(); query->Next()) {
         const bool foraDaLista = query->FieldByName("ExisteSeccionamento").AsInteger() != 0
-            && query->FieldByName("SeccionamentoOk").AsInteger() == 0;
+                                 && query->FieldByName("SeccionamentoOk").AsInteger() == 0;
         lidos.m_valores.insert(query->FieldByName("Nome").AsString().toLower(),
                                foraDaLista ? QString() : query->FieldByName("Valor").AsString());
     }

@@ -17,12 +17,13 @@ struct TChavePassagem {
     QString Serie;
     QString Bilhete;
 
-    static TChavePassagem De(const QString& Empresa, const QString& Modelo, const QString& Serie, const QString& Bilhete);
+    static TChavePassagem De(const QString& Empresa, const QString& Modelo, const QString& Serie,
+                             const QString& Bilhete);
     static TChavePassagem De(const QString& Empresa, const QString& Modelo, const QString& Serie, std::int64_t Bilhete);
 
     // The four values bound under the given names (the ticket table's own by default).
-    SqlBinds Binds(const char* NomeCodigo = "Codigo", const char* NomeModelo = "Modelo", const char* NomeSerie = "Serie",
-                   const char* NomeBilhete = "Bilhete") const;
+    SqlBinds Binds(const char* NomeCodigo = "Codigo", const char* NomeModelo = "Modelo",
+                   const char* NomeSerie = "Serie", const char* NomeBilhete = "Bilhete") const;
 
     bool operator==(const TChavePassagem&) const = default;
 };

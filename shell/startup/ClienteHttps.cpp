@@ -33,9 +33,9 @@ TRespostaHttps ExecutarHttps(QNetworkAccessManager& Rede, const TPedidoHttps& Pe
     }
     for (const auto& [nome, valor] : Pedido.Cabecalhos)
         pedido.setRawHeader(nome, valor);
-    pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                        Pedido.SeguirMesmaOrigem ? QNetworkRequest::SameOriginRedirectPolicy
-                                                 : QNetworkRequest::ManualRedirectPolicy);
+    pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, Pedido.SeguirMesmaOrigem
+                                                                      ? QNetworkRequest::SameOriginRedirectPolicy
+                                                                      : QNetworkRequest::ManualRedirectPolicy);
     pedido.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     pedido.setTransferTimeout(Pedido.TempoLimiteMs);
     std::unique_ptr<QNetworkReply> resposta(Rede.sendCustomRequest(pedido, Pedido.Metodo, Pedido.Corpo));
@@ -49,7 +49,7 @@ TRespostaHttps ExecutarHttps(QNetworkAccessManager& Rede, const TPedidoHttps& Pe
     r.Razao = resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
     if (r.Status == 0) {
         r.Erro = resposta->error() != QNetworkReply::NoError ? resposta->errorString()
-                                                              : QStringLiteral("sem resposta do serviço");
+                                                             : QStringLiteral("sem resposta do serviço");
         return r;
     }
     r.Corpo = resposta->readAll();

@@ -188,10 +188,11 @@ void TDM::VerificaAtualizacao()
         OnVerificaAtualizacao();
         return;
     }
-    const TFonteAtualizacao fonte{[this] { return LerVersaoPublicada(&Connection); },
-                                  [] { return GetParametro().AsString(QStringLiteral("UrlBaseAtualizacaoRetaguarda")); }};
-    const bool terminar = ExecutarVerificacaoAtualizacao(fonte, TAtualizacaoContexto::Padrao(),
-                                                         [](const QString& versao) { GetConfigLocal().setSVersaoTS(versao); });
+    const TFonteAtualizacao fonte{
+        [this] { return LerVersaoPublicada(&Connection); },
+        [] { return GetParametro().AsString(QStringLiteral("UrlBaseAtualizacaoRetaguarda")); }};
+    const bool terminar = ExecutarVerificacaoAtualizacao(
+        fonte, TAtualizacaoContexto::Padrao(), [](const QString& versao) { GetConfigLocal().setSVersaoTS(versao); });
     if (terminar && OnTerminar)
         OnTerminar();
 }
@@ -240,7 +241,8 @@ void TDM::ConectarBancoDados()
         DadosConexao.SQLBanco = ini.ReadString(s, QStringLiteral("SQLBancoPadrao"), QString());
         DadosConexao.SQLPorta = ini.ReadInteger(s, QStringLiteral("SQLPortaPadrao"), 0);
         DadosConexao.SQLUsuario = ini.ReadString(s, QStringLiteral("SQLUsuarioPadrao"), QString());
-        DadosConexao.SQLSenha = TConfigLocal::DecodePassword(ini.ReadString(s, QStringLiteral("SQLSenhaPadrao"), QString()));
+        DadosConexao.SQLSenha =
+            TConfigLocal::DecodePassword(ini.ReadString(s, QStringLiteral("SQLSenhaPadrao"), QString()));
         const TIniConexao& d = DadosConexao;
         conectar(Connection, d.SQLServidor, d.SQLBanco, d.SQLPorta, d.SQLUsuario, d.SQLSenha, wait);
         conectar(ConnectionLeitura, d.SQLServidor, d.SQLBanco, d.SQLPorta, d.SQLUsuario, d.SQLSenha, wait);
@@ -432,12 +434,23 @@ namespace {
 int dataSize(const Field& f)
 {
     switch (f.DataType()) {
-    case ftString: case ftFixedChar: return f.Size() + 1;
-    case ftWideString: case ftFixedWideChar: return (f.Size() + 1) * 2;
-    case ftSmallint: case ftWord: case ftBoolean: return 2;
-    case ftInteger: case ftAutoInc: case ftDate: case ftTime: return 4;
-    case ftFloat: case ftCurrency: case ftDateTime: case ftLargeint: return 8;
-    case ftBCD: case ftFMTBcd: return 34;
+    case ftString:
+    case ftFixedChar: return f.Size() + 1;
+    case ftWideString:
+    case ftFixedWideChar: return (f.Size() + 1) * 2;
+    case ftSmallint:
+    case ftWord:
+    case ftBoolean: return 2;
+    case ftInteger:
+    case ftAutoInc:
+    case ftDate:
+    case ftTime: return 4;
+    case ftFloat:
+    case ftCurrency:
+    case ftDateTime:
+    case ftLargeint: return 8;
+    case ftBCD:
+    case ftFMTBcd: return 34;
     default: return 0;
     }
 }
@@ -544,8 +557,9 @@ void bindValue(sqlite3_stmt* st, int index, const Field& f, const Variant& v)
     } else if (isFloatType(t) || isDecimalType(t)) {
         sqlite3_bind_double(st, index, v.toDouble());
     } else if (isDateTimeType(t)) {
-        const QString fmt = t == ftDate ? QStringLiteral("yyyy-mm-dd") : t == ftTime ? QStringLiteral("hh:nn:ss")
-                                                                                     : QStringLiteral("yyyy-mm-dd hh:nn:ss");
+        const QString fmt = t == ftDate   ? QStringLiteral("yyyy-mm-dd")
+                            : t == ftTime ? QStringLiteral("hh:nn:ss")
+                                          : QStringLiteral("yyyy-mm-dd hh:nn:ss");
         const QByteArray s = FormatDateTime(fmt, v.toDateTime()).toUtf8();
         sqlite3_bind_text(st, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
     } else if (isBlobType(t)) {
@@ -569,7 +583,8 @@ Variant readValue(sqlite3_stmt* st, int c, TFieldType t)
         return Variant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
     default: break;
     }
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
     if (isDateTimeType(t)) {
         const QByteArray s = text.toLatin1();
         const std::string_view v(s.constData(), std::size_t(s.size()));
@@ -596,13 +611,13 @@ std::unique_ptr<TKyClientDataSet> TDM::getQueryMemoria(const std::vector<DataSet
                 marks << QStringLiteral("?");
                 fields.push_back(&f);
             }
-            const QByteArray create = (QStringLiteral("CREATE TABLE ") + sqliteQuote(ds->objectName()) + QStringLiteral(" (")
-                                       + cols.join(QStringLiteral(", ")) + QLatin1Char(')'))
+            const QByteArray create = (QStringLiteral("CREATE TABLE ") + sqliteQuote(ds->objectName())
+                                       + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')'))
                                           .toUtf8();
             check(sqlite3_exec(mem.db, create.constData(), nullptr, nullptr, nullptr), mem.db);
             SqliteStmt insert;
-            const QByteArray ins = (QStringLiteral("INSERT INTO ") + sqliteQuote(ds->objectName()) + QStringLiteral(" VALUES (")
-                                    + marks.join(QStringLiteral(", ")) + QLatin1Char(')'))
+            const QByteArray ins = (QStringLiteral("INSERT INTO ") + sqliteQuote(ds->objectName())
+                                    + QStringLiteral(" VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'))
                                        .toUtf8();
             check(sqlite3_prepare_v2(mem.db, ins.constData(), int(ins.size()), &insert.st, nullptr), mem.db);
             DisabledControls quiet(*ds, DisabledControls::RestoreCursor);

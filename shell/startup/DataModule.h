@@ -178,7 +178,8 @@ public:
     std::unique_ptr<QStringList> getHorarios(const QString& pLinha, const QString& pSentido, TDateTime pDataSaida);
     // The first departure (by trip id) at that time: its schedule, seat map, vehicle type, trip.
     int getHorario_id(const QString& pLinha, const QString& pSentido, const QString& pHorario, TDateTime pDataSaida);
-    int getVizoPoltrona_id(const QString& pLinha, const QString& pSentido, const QString& pHorario, TDateTime pDataSaida);
+    int getVizoPoltrona_id(const QString& pLinha, const QString& pSentido, const QString& pHorario,
+                           TDateTime pDataSaida);
     int getVeiculo(const QString& pLinha, const QString& pSentido, const QString& pHorario, TDateTime pDataSaida);
     int getViagem_id(const QString& pLinha, const QString& pSentido, const QString& pHorario, TDateTime pDataSaida);
     void AtualizarSincronizacaoNeo4j(int Viagem_Id);
@@ -302,8 +303,9 @@ public:
     // The seat check of the sale engines; raises the database's refusal.
     void VerificarPoltrona(const struct TVerificaPoltrona& Dados);
     // The RMD number of a ticket; the dataset form writes NumRmd when ModRmd and SerieRmd are blank.
-    static QString GerarNumRmd(TDateTime dVenda, const QString& cTipoBilh, const QString& cTipLin, const QString& cClass,
-                               const QString& cTipoSI, const QString& cCodOAg, const QString& cCodAgExt);
+    static QString GerarNumRmd(TDateTime dVenda, const QString& cTipoBilh, const QString& cTipLin,
+                               const QString& cClass, const QString& cTipoSI, const QString& cCodOAg,
+                               const QString& cCodAgExt);
     void GerarNumRmd(DataSet& dsPassagem);
 
     // Trip motives.
@@ -322,9 +324,10 @@ public:
     struct TTarifaDesconto BuscarTarifaDesconto(const struct TItinerarioTarifaDesconto& pItinerario,
                                                 const struct TItinerarioTarifaDesconto& pItinerarioConexao,
                                                 const QString& pLinha_Codigo, const QString& pCategoriaZVD,
-                                                const QString& pSentido, const QString& TipoAproveitamento, int pPoltrona,
-                                                TDateTime pDataOperacao, TDateTime pDataViagem, TDateTime pDataSaida,
-                                                bool eExclusivoConexao, bool eIdosoParcial, int pViagemConexao_Id);
+                                                const QString& pSentido, const QString& TipoAproveitamento,
+                                                int pPoltrona, TDateTime pDataOperacao, TDateTime pDataViagem,
+                                                TDateTime pDataSaida, bool eExclusivoConexao, bool eIdosoParcial,
+                                                int pViagemConexao_Id);
     // While one lives, BuscarTarifaDesconto takes the fare of a line, stretch, category and
     // operation date (and the vehicle type and travel-date rule it reads beside it) from what it
     // already looked up in the scope; the seat's discounts are searched every time. For a writer
@@ -343,11 +346,12 @@ public:
     void CalcularDesconto(struct TDesctoProgressivo& Desconto);
     static Currency CalcularDescontoProgressivo(Currency Value1, Currency Value2);
     Currency DescontoCalculaMulta(Currency Total);
-    bool ePrecificacao(TDateTime pVendaData, TDateTime pViagemData, const QString& pCodOrigem, const QString& pCodDestino,
-                       const QString& pCodEmbarque, const QString& pCodDesembarque, const QString& pCodAgencia,
-                       const QString& pLinha, int pHorario_Id, int pViagem_Id, int pCategoria_Id);
-    int QtdPoltronaEspecial_AcaoPromocional(int Viagem_Id, const QString& Agencia_Codigo, const QString& TipoBilhete_Codigo,
-                                            TDateTime Viagem_Data);
+    bool ePrecificacao(TDateTime pVendaData, TDateTime pViagemData, const QString& pCodOrigem,
+                       const QString& pCodDestino, const QString& pCodEmbarque, const QString& pCodDesembarque,
+                       const QString& pCodAgencia, const QString& pLinha, int pHorario_Id, int pViagem_Id,
+                       int pCategoria_Id);
+    int QtdPoltronaEspecial_AcaoPromocional(int Viagem_Id, const QString& Agencia_Codigo,
+                                            const QString& TipoBilhete_Codigo, TDateTime Viagem_Data);
     QString ListaPoltronaEspecial_AcaoPromocional(int Viagem_Id, const QString& Agencia_Codigo,
                                                   const QString& TipoBilhete_Codigo, TDateTime Viagem_Data,
                                                   bool RetornarStringList);
@@ -383,7 +387,8 @@ public:
     static bool BPeTransporteTestePadrao();
 
     // The ticket's layout on its pre-printed form, printed on the terminal's printer.
-    void GerarLayoutImpressao(const QString& Empresa, const QString& Modelo, const QString& Serie, const QString& Bilhete);
+    void GerarLayoutImpressao(const QString& Empresa, const QString& Modelo, const QString& Serie,
+                              const QString& Bilhete);
     // A layout text on a text-mode printer (a file, a device or a system queue).
     static void ImprimirBilhete(const QString& Layout, const QString& Impressora, const QString& LPP, int Altura,
                                 int Largura);

@@ -35,11 +35,11 @@ void verificarSenhaENome(const QString& Senha, const QString& Nome)
 {
     const QString caracteres = QStringLiteral("(\", %, !, ^, &, |, <, > ou quebra de linha)");
     if (!valorSeguro(Senha))
-        RaiseError(QStringLiteral("A senha contém caracteres não permitidos na conta do servidor de terminais ") + caracteres
-                   + QLatin1Char('.'));
+        RaiseError(QStringLiteral("A senha contém caracteres não permitidos na conta do servidor de terminais ")
+                   + caracteres + QLatin1Char('.'));
     if (!valorSeguro(Nome))
-        RaiseError(QStringLiteral("O nome contém caracteres não permitidos na conta do servidor de terminais ") + caracteres
-                   + QLatin1Char('.'));
+        RaiseError(QStringLiteral("O nome contém caracteres não permitidos na conta do servidor de terminais ")
+                   + caracteres + QLatin1Char('.'));
 }
 
 QString comandoUsuario(const QString& Login, const QString& Senha, const QString& Nome, const QString& sufixo)
@@ -88,7 +88,8 @@ void TDM::CadastrarUsuarioTS(const QString& Login, const QString& Senha, const Q
         QStringLiteral(":Novo"),
         comandoUsuario(Login, Senha, Nome, QStringLiteral(" /ADD")),
         QStringLiteral("NET LOCALGROUP \"%1\" \"%2\" /DELETE").arg(QStringLiteral("Usuários"), Login),
-        QStringLiteral("NET LOCALGROUP \"%1\" \"%2\" /ADD").arg(QStringLiteral("Usuários da área de trabalho remota"), Login),
+        QStringLiteral("NET LOCALGROUP \"%1\" \"%2\" /ADD")
+            .arg(QStringLiteral("Usuários da área de trabalho remota"), Login),
         QStringLiteral(":Fim"),
     };
     KyWinCmd(linhas.join(CRLF) + CRLF);

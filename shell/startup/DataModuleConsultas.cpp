@@ -86,7 +86,9 @@ QString TDM::FiltroSetor(const QString& CampoSeccionamento_Id)
 
 int TDM::Seccionamento_Id(const QString& Codigo)
 {
-    return KyScalar(Connection, QStringLiteral("SELECT Id FROM Seccionamento WHERE Codigo = :Codigo"), {{"Codigo", Codigo}}).toInt();
+    return KyScalar(Connection, QStringLiteral("SELECT Id FROM Seccionamento WHERE Codigo = :Codigo"),
+                    {{"Codigo", Codigo}})
+        .toInt();
 }
 
 QString TDM::Seccionamento_Nome(const QString& Codigo, const QString& Filtro, bool restringir)
@@ -109,8 +111,8 @@ QString TDM::Seccionamento_Nome(const QString& Codigo, bool restringir)
 
 QString TDM::SeccionamentoAgencia_Nome(const QString& Codigo, bool restringir)
 {
-    return Seccionamento_Nome(Codigo, QStringLiteral("Tipo IN (\"Agência\",\"Agência de Turismo\",\"Agência Terceirizada\")"),
-                              restringir);
+    return Seccionamento_Nome(
+        Codigo, QStringLiteral("Tipo IN (\"Agência\",\"Agência de Turismo\",\"Agência Terceirizada\")"), restringir);
 }
 
 QString TDM::SeccionamentoEstoque_Nome(const QString& Codigo, bool restringir)
@@ -121,13 +123,15 @@ QString TDM::SeccionamentoEstoque_Nome(const QString& Codigo, bool restringir)
 QString TDM::SeccionamentoUF(const QString& Codigo)
 {
     return KyScalar(Connection, QStringLiteral("SELECT UF.Sigla") + SSeccionamentoUF + QStringLiteral(R"(
- WHERE Seccionamento.Codigo = :Secc_Codigo)"), {{"Secc_Codigo", Codigo}})
+ WHERE Seccionamento.Codigo = :Secc_Codigo)"),
+                    {{"Secc_Codigo", Codigo}})
         .toString();
 }
 
 int TDM::Seccionamento_BloqueioReservaPoltrona(const QString& Codigo)
 {
-    return KyScalar(Connection, QStringLiteral("SELECT BloquearReservaPoltrona FROM Seccionamento WHERE Codigo = :Codigo"),
+    return KyScalar(Connection,
+                    QStringLiteral("SELECT BloquearReservaPoltrona FROM Seccionamento WHERE Codigo = :Codigo"),
                     {{"Codigo", Codigo}})
         .toInt();
 }
@@ -138,7 +142,8 @@ bool TDM::TempoExtraBloqueioHabilitado(const QString& Seccionamento_Cod)
         SELECT seccionamento.Codigo
           FROM seccionamento
          WHERE seccionamento.Codigo = :pCodigo
-           AND seccionamento.TempoBloquearAcessoExtra)"), {{"pCodigo", Seccionamento_Cod}})
+           AND seccionamento.TempoBloquearAcessoExtra)"),
+                        {{"pCodigo", Seccionamento_Cod}})
                 ->IsEmpty();
 }
 
@@ -151,7 +156,8 @@ int TDM::VerificarSeccionamentoRegiao(int secc_Id)
           JOIN Localidade ON Localidade.Id = Administracao.Localidade_Id
           JOIN UF ON UF.Id = Localidade.UF_Id
           JOIN Regiao ON Regiao.Id = UF.Regiao_Id
-         WHERE Seccionamento.Id = :Seccionamento_Id)"), {{"Seccionamento_Id", secc_Id}})
+         WHERE Seccionamento.Id = :Seccionamento_Id)"),
+                                    {{"Seccionamento_Id", secc_Id}})
                                .toString();
     if (TextEquals(regiao, QStringLiteral("Norte")))
         return 1;
@@ -181,7 +187,8 @@ void TDM::VerificarSeccionamentoContrato(const QString& Codigo, TDateTime DataOp
 {
     const int diaLimite = GetParametro().AsInteger(QStringLiteral("PrazoLimiteEmDiasParaAcessoTerceiroVencido"));
     // The limit is added as days (a date plus a number is no date on the server).
-    const auto q = KyOpenQuery(ConnectionLeitura, QStringLiteral(R"(
+    const auto q =
+        KyOpenQuery(ConnectionLeitura, QStringLiteral(R"(
         SELECT (NOT EXISTS(SELECT * FROM SeccionamentoContrato
                             WHERE Seccionamento_Id = Seccionamento.Id))
             OR EXISTS(SELECT * FROM SeccionamentoContrato
@@ -196,8 +203,10 @@ void TDM::VerificarSeccionamentoContrato(const QString& Codigo, TDateTime DataOp
                  limit 1) as situacao
           FROM Seccionamento
          WHERE Seccionamento.Codigo = :Secc_Codigo)"),
-                               {{"Secc_Codigo", Codigo}, {"DataOperacao", DataOperacao, ftDate}, {"DiaLimite", diaLimite}});
-    const auto zero = [&](int column) { return q->IsEmpty() || q->FieldAt(column).IsNull() || q->FieldAt(column).AsInteger() == 0; };
+                    {{"Secc_Codigo", Codigo}, {"DataOperacao", DataOperacao, ftDate}, {"DiaLimite", diaLimite}});
+    const auto zero = [&](int column) {
+        return q->IsEmpty() || q->FieldAt(column).IsNull() || q->FieldAt(column).AsInteger() == 0;
+    };
     if (zero(0))
         RaiseErrorFmt(SSemContrato, {DateToStr(DataOperacao), Codigo});
     if (zero(1))
@@ -225,7 +234,8 @@ int TDM::Empresa_Id(const QString& Codigo)
 
 QString TDM::Empresa_NomeUsual(const QString& Codigo)
 {
-    return KyScalar(Connection, QStringLiteral("SELECT Pessoa.NomeUsual") + SEmpresaPorCodigo, {{"Codigo", Codigo}}).toString();
+    return KyScalar(Connection, QStringLiteral("SELECT Pessoa.NomeUsual") + SEmpresaPorCodigo, {{"Codigo", Codigo}})
+        .toString();
 }
 
 int TDM::Funcionario_Id(const QString& Codigo, const QString& CodigoZVD)
@@ -236,7 +246,8 @@ int TDM::Funcionario_Id(const QString& Codigo, const QString& CodigoZVD)
     return (!Codigo.isEmpty()
                 ? KyScalar(Connection, QStringLiteral("SELECT Pessoa_Id FROM PessoaFuncionario WHERE Codigo = :Codigo"),
                            {{"Codigo", Codigo}})
-                : KyScalar(Connection, QStringLiteral("SELECT Pessoa_Id FROM PessoaFuncionario WHERE CodigoZVD = :CodigoZVD"),
+                : KyScalar(Connection,
+                           QStringLiteral("SELECT Pessoa_Id FROM PessoaFuncionario WHERE CodigoZVD = :CodigoZVD"),
                            {{"CodigoZVD", CodigoZVD}}))
         .toInt();
 }
@@ -247,9 +258,11 @@ namespace {
 Variant porFuncionario(SqlConnection& conexao, const QString& sql, const QString& Codigo, const QString& CodigoZVD)
 {
     return !Codigo.isEmpty() ? KyScalar(conexao, sql + QStringLiteral(R"(
- WHERE PessoaFuncionario.Codigo = :Codigo)"), {{"Codigo", Codigo}})
+ WHERE PessoaFuncionario.Codigo = :Codigo)"),
+                                        {{"Codigo", Codigo}})
                              : KyScalar(conexao, sql + QStringLiteral(R"(
- WHERE PessoaFuncionario.CodigoZVD = :CodigoZVD)"), {{"CodigoZVD", CodigoZVD}});
+ WHERE PessoaFuncionario.CodigoZVD = :CodigoZVD)"),
+                                        {{"CodigoZVD", CodigoZVD}});
 }
 
 } // namespace
@@ -261,7 +274,8 @@ QString TDM::Funcionario_NomeUsual(const QString& Codigo, const QString& CodigoZ
     return porFuncionario(Connection, QStringLiteral(R"(
         SELECT Pessoa.NomeUsual
           FROM Pessoa
-          JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Pessoa.Id)"), Codigo, CodigoZVD)
+          JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Pessoa.Id)"),
+                          Codigo, CodigoZVD)
         .toString();
 }
 
@@ -272,7 +286,8 @@ int TDM::Funcionario_Usuario_Id(const QString& Codigo, const QString& CodigoZVD)
     return porFuncionario(Connection, QStringLiteral(R"(
         SELECT Usuarios.IdUser
           FROM Usuarios
-          JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Usuarios.Pessoa_Id_Funcionario)"), Codigo, CodigoZVD)
+          JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Usuarios.Pessoa_Id_Funcionario)"),
+                          Codigo, CodigoZVD)
         .toInt();
 }
 
@@ -283,7 +298,8 @@ QString TDM::Linha_Descricao(const QString& Codigo)
           FROM Linha
           JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
           JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
-         WHERE Linha.Codigo = :Codigo)"), {{"Codigo", Codigo}})
+         WHERE Linha.Codigo = :Codigo)"),
+                    {{"Codigo", Codigo}})
         .toString();
 }
 
@@ -293,7 +309,8 @@ QString TDM::Linha_Empresa(const QString& Codigo)
         SELECT PessoaEmpresa.Codigo
           FROM Linha
           JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
-         WHERE Linha.Codigo = :Codigo)"), {{"Codigo", Codigo}})
+         WHERE Linha.Codigo = :Codigo)"),
+                    {{"Codigo", Codigo}})
         .toString();
 }
 
@@ -306,14 +323,16 @@ bool TDM::VerificarLinhaEstadual(const QString& Linha_Codigo)
           JOIN Localidade LocOrigem ON LocOrigem.Id = SeccOrigem.Localidade_Id
           JOIN Seccionamento SeccDestino ON SeccDestino.Id = Linha.SeccionamentoDestino_Id
           JOIN Localidade LocDestino ON LocDestino.Id = SeccDestino.Localidade_Id
-         WHERE Linha.Codigo = :Linha_Codigo)"), {{"Linha_Codigo", Linha_Codigo}})
+         WHERE Linha.Codigo = :Linha_Codigo)"),
+                    {{"Linha_Codigo", Linha_Codigo}})
                .toInt()
-        == 1;
+           == 1;
 }
 
 QString TDM::CalcTipLin(const QString& Origem, const QString& Destino)
 {
-    const auto q = KyReadQuery(Connection, QStringLiteral("SELECT UF.Pais_Id, Localidade.UF_Id") + SSeccionamentoUF + QStringLiteral(R"(
+    const auto q = KyReadQuery(Connection, QStringLiteral("SELECT UF.Pais_Id, Localidade.UF_Id") + SSeccionamentoUF
+                                               + QStringLiteral(R"(
  WHERE Seccionamento.Codigo = :Codigo)"));
     const auto lugar = [&](const QString& codigo) -> std::optional<std::pair<Variant, Variant>> {
         q->Close();
@@ -337,10 +356,12 @@ QString TDM::CalcTipLin(const QString& Origem, const QString& Destino)
 
 bool TDM::VerificaTrechoEstadual(const QString& Embarque, const QString& Desembarque)
 {
-    return KyScalar(Connection, QStringLiteral("SELECT Func_VerificaTrechoEstadual(:Embarque_Codigo, :Desembarque_Codigo) AS TrechoEstadual"),
+    return KyScalar(Connection,
+                    QStringLiteral(
+                        "SELECT Func_VerificaTrechoEstadual(:Embarque_Codigo, :Desembarque_Codigo) AS TrechoEstadual"),
                     {{"Embarque_Codigo", Embarque}, {"Desembarque_Codigo", Desembarque}})
                .toInt()
-        == 1;
+           == 1;
 }
 
 bool TDM::VerificaEstadualRO(const QString& pEmbarque, const QString& pDesembarque)
@@ -356,9 +377,10 @@ bool TDM::VerificaEstadualRO(const QString& pEmbarque, const QString& pDesembarq
             JOIN UF AS UFDesembarque ON UFDesembarque.Id = LocDesembarque.UF_Id
            WHERE Embarque.Codigo = :pEmbarque
              AND UFEmbarque.Sigla = UFDesembarque.Sigla
-             AND UFEmbarque.Sigla = "RO"))"), {{"pEmbarque", pEmbarque}, {"pDesembarque", pDesembarque}})
+             AND UFEmbarque.Sigla = "RO"))"),
+                    {{"pEmbarque", pEmbarque}, {"pDesembarque", pDesembarque}})
                .toInt()
-        == 1;
+           == 1;
 }
 
 Currency TDM::VerificaKmPercurso(int Viagem_Id, const QString& Embarque, const QString& Desembarque)
@@ -385,35 +407,40 @@ int TDM::TipoVeiculo_Id(const QString& CategoriaZVD)
 
 QString TDM::TipoVeiculo_CategoriaZVD(int Id)
 {
-    return KyScalar(Connection, QStringLiteral("SELECT CategoriaZVD FROM TipoVeiculo WHERE Id = :Id"), {{"Id", Id}}).toString();
+    return KyScalar(Connection, QStringLiteral("SELECT CategoriaZVD FROM TipoVeiculo WHERE Id = :Id"), {{"Id", Id}})
+        .toString();
 }
 
 QString TDM::TipoVeiculo_DescricaoReduzida(const QString& CategoriaZVD)
 {
-    return KyScalar(Connection, QStringLiteral("SELECT Descricao_Reduzida FROM TipoVeiculo WHERE CategoriaZVD = :CategoriaZVD"),
+    return KyScalar(Connection,
+                    QStringLiteral("SELECT Descricao_Reduzida FROM TipoVeiculo WHERE CategoriaZVD = :CategoriaZVD"),
                     {{"CategoriaZVD", CategoriaZVD}})
         .toString();
 }
 
 QString TDM::CategoriaZVD_Lista(int VizoPoltrona_Id)
 {
-    return KyScalar(Connection, QStringLiteral("SELECT Func_ViagemVizoPoltrona_Categoria(:VizoPoltrona_Id) AS CategoriaZVD_Lista"),
+    return KyScalar(Connection,
+                    QStringLiteral("SELECT Func_ViagemVizoPoltrona_Categoria(:VizoPoltrona_Id) AS CategoriaZVD_Lista"),
                     {{"VizoPoltrona_Id", VizoPoltrona_Id}})
         .toString();
 }
 
 bool TDM::VerificarTipoVeiculoMisto(int VizoPoltrona_Id)
 {
-    return KyScalar(Connection, QStringLiteral("SELECT TipoVeiculoMisto FROM VizoPoltrona WHERE Id = :Id"), {{"Id", VizoPoltrona_Id}})
+    return KyScalar(Connection, QStringLiteral("SELECT TipoVeiculoMisto FROM VizoPoltrona WHERE Id = :Id"),
+                    {{"Id", VizoPoltrona_Id}})
                .toInt()
-        == 1;
+           == 1;
 }
 
 bool TDM::VerificarVendaMultiplasTarifas(int Horario_Id)
 {
-    return KyScalar(Connection, QStringLiteral("SELECT VendaMultiplasTarifas FROM Horario WHERE Id = :Id"), {{"Id", Horario_Id}})
+    return KyScalar(Connection, QStringLiteral("SELECT VendaMultiplasTarifas FROM Horario WHERE Id = :Id"),
+                    {{"Id", Horario_Id}})
                .toInt()
-        == 1;
+           == 1;
 }
 
 std::unique_ptr<QStringList> TDM::getHorarios(const QString& pLinha, const QString& pSentido, TDateTime pDataSaida)
@@ -421,7 +448,8 @@ std::unique_ptr<QStringList> TDM::getHorarios(const QString& pLinha, const QStri
     if (pLinha.isEmpty())
         return nullptr;
     // The times of the schedules: a schedule with an extra trip on the date is listed once.
-    const auto q = KyOpenQuery(Connection, QStringLiteral("SELECT DISTINCT horario.horasaida") + SHorarioViagem + QStringLiteral(R"(
+    const auto q = KyOpenQuery(Connection,
+                               QStringLiteral("SELECT DISTINCT horario.horasaida") + SHorarioViagem + QStringLiteral(R"(
  ORDER BY horario.horasaida)"),
                                {{"pLinha", pLinha}, {"pSentido", pSentido}, {"pDataSaida", pDataSaida, ftDate}});
     if (q->IsEmpty())
@@ -440,11 +468,12 @@ int primeiraSaida(SqlConnection& conexao, const QString& coluna, const QString& 
 {
     if (pLinha.isEmpty() || pSentido.isEmpty() || pHorario.isEmpty())
         return 0;
-    return KyScalar(conexao, QStringLiteral("SELECT ") + coluna + SHorarioViagem + QStringLiteral(R"(
+    return KyScalar(
+               conexao, QStringLiteral("SELECT ") + coluna + SHorarioViagem + QStringLiteral(R"(
    AND horario.horasaida = :pHorario
  ORDER BY viagem.id
  LIMIT 1)"),
-                    {{"pLinha", pLinha}, {"pSentido", pSentido}, {"pHorario", pHorario}, {"pDataSaida", pDataSaida, ftDate}})
+               {{"pLinha", pLinha}, {"pSentido", pSentido}, {"pHorario", pHorario}, {"pDataSaida", pDataSaida, ftDate}})
         .toInt();
 }
 
@@ -455,7 +484,8 @@ int TDM::getHorario_id(const QString& pLinha, const QString& pSentido, const QSt
     return primeiraSaida(Connection, QStringLiteral("horario.id"), pLinha, pSentido, pHorario, pDataSaida);
 }
 
-int TDM::getVizoPoltrona_id(const QString& pLinha, const QString& pSentido, const QString& pHorario, TDateTime pDataSaida)
+int TDM::getVizoPoltrona_id(const QString& pLinha, const QString& pSentido, const QString& pHorario,
+                            TDateTime pDataSaida)
 {
     return primeiraSaida(Connection, QStringLiteral("viagem.VizoPoltrona_Id"), pLinha, pSentido, pHorario, pDataSaida);
 }
@@ -472,7 +502,8 @@ int TDM::getViagem_id(const QString& pLinha, const QString& pSentido, const QStr
 
 void TDM::AtualizarSincronizacaoNeo4j(int Viagem_Id)
 {
-    KyExecSQL(Connection, QStringLiteral("UPDATE Viagem SET SincronizacaoNeo4j = NULL WHERE Id = :Viagem_Id"), {{"Viagem_Id", Viagem_Id}});
+    KyExecSQL(Connection, QStringLiteral("UPDATE Viagem SET SincronizacaoNeo4j = NULL WHERE Id = :Viagem_Id"),
+              {{"Viagem_Id", Viagem_Id}});
 }
 
 void TDM::InvalidarHorarioCache() {}
@@ -484,7 +515,8 @@ QString TDM::ConsultarUFOperadora(const QString& Tipo, const QString& UF_Sigla)
           FROM UFOperadora
           JOIN UF ON UF.Id = UFOperadora.UF_Id
          WHERE UF.Sigla = :UF_Sigla
-           AND UFOPeradora.Tipo = :Tipo)"), {{"UF_Sigla", UF_Sigla}, {"Tipo", Tipo}})
+           AND UFOPeradora.Tipo = :Tipo)"),
+                    {{"UF_Sigla", UF_Sigla}, {"Tipo", Tipo}})
         .toString();
 }
 
@@ -492,13 +524,16 @@ QString TDM::ConsultarUFOperadora(const QString& Tipo, const QString& UF_Sigla)
 
 QString TDM::TipoBilhete(const QString& Codigo)
 {
-    return KyScalar(Connection, QStringLiteral("SELECT Descricao FROM TipoBilhete WHERE Codigo = :Codigo"), {{"Codigo", Codigo}}).toString();
+    return KyScalar(Connection, QStringLiteral("SELECT Descricao FROM TipoBilhete WHERE Codigo = :Codigo"),
+                    {{"Codigo", Codigo}})
+        .toString();
 }
 
 QString TDM::TipoBilhete_Descricao(const QString& Codigo)
 {
-    const auto q = KyOpenQuery(Connection, QStringLiteral("SELECT Codigo, Descricao FROM TipoBilhete WHERE Codigo = :Codigo"),
-                               {{"Codigo", Codigo}});
+    const auto q =
+        KyOpenQuery(Connection, QStringLiteral("SELECT Codigo, Descricao FROM TipoBilhete WHERE Codigo = :Codigo"),
+                    {{"Codigo", Codigo}});
     if (q->IsEmpty())
         RaiseErrorFmt(STipoBilheteNaoCadastrado, {Codigo});
     return q->FieldByName("Descricao").AsString();
@@ -528,17 +563,39 @@ bool naLista(const QString& codigo, const char* parametro)
 
 } // namespace
 
-bool TDM::CategoriaNaoPermitidaIdosoGratuito(const QString& Codigo) { return !naLista(Codigo, "CategoriaPermitidaIdosoGratuito"); }
-bool TDM::CategoriaNaoPermitidaIdosoMelhorIdade(const QString& Codigo) { return !naLista(Codigo, "MelhorIdadeCategoriaPermitida"); }
-bool TDM::CategoriaNaoPermitidaIdosoParcial(const QString& Codigo) { return naLista(Codigo, "CategoriaNaoMarcaIdosoParcial"); }
-bool TDM::CategoriaNaoPermitidaJovemGratuito(const QString& Codigo) { return !naLista(Codigo, "CategoriaPermitidaJovemGratuito"); }
-bool TDM::CategoriaNaoPermitidaJovemParcial(const QString& Codigo) { return naLista(Codigo, "CategoriaNaoMarcaJovemParcial"); }
-bool TDM::CategoriaNaoPermitidaMilitar(const QString& Codigo) { return !naLista(Codigo, "CategoriaPermitidaMilitar"); }
-bool TDM::CategoriaNaoPermitidaPasse(const QString& Codigo) { return !naLista(Codigo, "CategoriaDisponivelPasseDeficiente"); }
+bool TDM::CategoriaNaoPermitidaIdosoGratuito(const QString& Codigo)
+{
+    return !naLista(Codigo, "CategoriaPermitidaIdosoGratuito");
+}
+bool TDM::CategoriaNaoPermitidaIdosoMelhorIdade(const QString& Codigo)
+{
+    return !naLista(Codigo, "MelhorIdadeCategoriaPermitida");
+}
+bool TDM::CategoriaNaoPermitidaIdosoParcial(const QString& Codigo)
+{
+    return naLista(Codigo, "CategoriaNaoMarcaIdosoParcial");
+}
+bool TDM::CategoriaNaoPermitidaJovemGratuito(const QString& Codigo)
+{
+    return !naLista(Codigo, "CategoriaPermitidaJovemGratuito");
+}
+bool TDM::CategoriaNaoPermitidaJovemParcial(const QString& Codigo)
+{
+    return naLista(Codigo, "CategoriaNaoMarcaJovemParcial");
+}
+bool TDM::CategoriaNaoPermitidaMilitar(const QString& Codigo)
+{
+    return !naLista(Codigo, "CategoriaPermitidaMilitar");
+}
+bool TDM::CategoriaNaoPermitidaPasse(const QString& Codigo)
+{
+    return !naLista(Codigo, "CategoriaDisponivelPasseDeficiente");
+}
 
 void TDM::VerificarEstadoAtendimentoMilitar()
 {
-    if (!StrInList(SeccionamentoUF(GetSession().GetAsString("Seccionamento_Codigo")), GetParametro().AsString(QStringLiteral("UFPermissaoAtendimentoMilitar"))))
+    if (!StrInList(SeccionamentoUF(GetSession().GetAsString("Seccionamento_Codigo")),
+                   GetParametro().AsString(QStringLiteral("UFPermissaoAtendimentoMilitar"))))
         RaiseError(SEstadoNaoLiberado);
 }
 
@@ -618,7 +675,8 @@ void TDM::CancelarVigencia(int Vigencia_Id)
     if (!dlg.Execute())
         throw EAbort();
     const QString motivo = dlg.Value();
-    if (MessageDlgDef(QStringLiteral("Deseja realmente cancelar este registro?"), mtConfirmation, {mbYes, mbNo}, mbNo) != mrYes)
+    if (MessageDlgDef(QStringLiteral("Deseja realmente cancelar este registro?"), mtConfirmation, {mbYes, mbNo}, mbNo)
+        != mrYes)
         throw EAbort();
     SqlTransaction tx(Connection);
     // The period's row is locked first, so two users cancelling at once give one cancellation.
@@ -666,7 +724,8 @@ int TDM::Verificar_TipoGrupoSeccionamento()
 {
     int indice = -1;
     if (!TKyRadioDlg::ClassExecute(QStringLiteral("Escolha um tipo de grupo"),
-                                   {QStringLiteral("&Grupo de CEEM"), QStringLiteral("&Grupo de seccionamento")}, indice))
+                                   {QStringLiteral("&Grupo de CEEM"), QStringLiteral("&Grupo de seccionamento")},
+                                   indice))
         return -1;
     return indice;
 }
@@ -688,8 +747,9 @@ QString TDM::Verificar_ListaPolo(TCEEM& CEEM)
     QStringList ids;
     for (int id : polos)
         ids << QString::number(id);
-    return Format(QStringLiteral("Seccionamento.Id IN (SELECT Seccionamento_Id FROM PoloSeccionamento WHERE Polo_Id IN (%s))"),
-                  {ids.join(QLatin1Char(','))});
+    return Format(
+        QStringLiteral("Seccionamento.Id IN (SELECT Seccionamento_Id FROM PoloSeccionamento WHERE Polo_Id IN (%s))"),
+        {ids.join(QLatin1Char(','))});
 }
 
 QList<int> TDM::Verificar_ListaPoloIds(TCEEM& CEEM)

@@ -52,10 +52,12 @@ const QString SFalhaReservaBPe = QStringLiteral("Não foi possível consultar a 
 const QString SFormularioIndisponivel = QStringLiteral("Formulário não disponivel para esse modelo e série.");
 const QString SBilheteNaoEncontrado = QStringLiteral("Bilhete não encontrado.");
 const QString SImpressoraNaoCadastrada = QStringLiteral("Impressora não cadastrada ou indisponível.");
-const QString SEnviandoImpressora = QStringLiteral("Enviando dados para a impressora em %s... \rPor favor aguarde um instante!");
+const QString SEnviandoImpressora =
+    QStringLiteral("Enviando dados para a impressora em %s... \rPor favor aguarde um instante!");
 const QString SLayoutInvalido = QStringLiteral("Layout de impressão inválido: %s");
 const QString SEnderecoFilaNaoPermitido = QStringLiteral("O endereço %s não está autorizado para a fila de impressão.");
-const QString SContaFilaAmpla = QStringLiteral("A conta da fila de impressão deve ter apenas permissão de inclusão em FilaImpressao.");
+const QString SContaFilaAmpla =
+    QStringLiteral("A conta da fila de impressão deve ter apenas permissão de inclusão em FilaImpressao.");
 
 // Workstation settings of the installation (section ConfigPadrao); the token and the queue's
 // password are kept protected as the database passwords are. BPeReservaCertificados names a PEM
@@ -120,8 +122,9 @@ bool enderecoPermitido(const QString& endereco, const QString& lista)
         return false;
     static const QRegularExpression separadores(QStringLiteral("[,;\\s]+"));
     for (const QString& item : lista.split(separadores, Qt::SkipEmptyParts)) {
-        const auto rede = item.contains(QLatin1Char('/')) ? QHostAddress::parseSubnet(item)
-                                                            : qMakePair(QHostAddress(item), item.contains(QLatin1Char(':')) ? 128 : 32);
+        const auto rede = item.contains(QLatin1Char('/'))
+                              ? QHostAddress::parseSubnet(item)
+                              : qMakePair(QHostAddress(item), item.contains(QLatin1Char(':')) ? 128 : 32);
         if (!rede.first.isNull() && a.isInSubnet(rede))
             return true;
     }
@@ -133,8 +136,10 @@ bool enderecoPermitido(const QString& endereco, const QString& lista)
 bool somenteInclusaoFila(SqlConnection& conexao)
 {
     const auto q = KyOpenQuery(conexao, QStringLiteral("SHOW GRANTS FOR CURRENT_USER()"));
-    static const QRegularExpression grant(QStringLiteral("^GRANT (.+?) ON (\\S+) TO "), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression insercao(QStringLiteral("^INSERT( \\([^)]*\\))?$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression grant(QStringLiteral("^GRANT (.+?) ON (\\S+) TO "),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression insercao(QStringLiteral("^INSERT( \\([^)]*\\))?$"),
+                                             QRegularExpression::CaseInsensitiveOption);
     for (q->First(); !q->Eof(); q->Next()) {
         const QString linha = q->FieldAt(0).AsString();
         const QRegularExpressionMatch m = grant.match(linha);
@@ -146,8 +151,9 @@ bool somenteInclusaoFila(SqlConnection& conexao)
         if (privilegios.compare(QLatin1String("USAGE"), Qt::CaseInsensitive) == 0 && objeto == QLatin1String("*.*"))
             continue;
         const bool fila = objeto.compare(QLatin1String("Impressao.FilaImpressao"), Qt::CaseInsensitive) == 0
-            || objeto.compare(QLatin1String("Impressao.*"), Qt::CaseInsensitive) == 0;
-        if (!fila || !insercao.match(privilegios).hasMatch() || linha.contains(QLatin1String("WITH GRANT OPTION"), Qt::CaseInsensitive))
+                          || objeto.compare(QLatin1String("Impressao.*"), Qt::CaseInsensitive) == 0;
+        if (!fila || !insercao.match(privilegios).hasMatch()
+            || linha.contains(QLatin1String("WITH GRANT OPTION"), Qt::CaseInsensitive))
             return false;
     }
     return true;
@@ -164,9 +170,11 @@ bool TDM::BPeTransporteTestePadrao()
 
 TIntervaloInteiro TDM::ImpressoIntervalo(const QString& Empresa, const QString& Modelo, const QString& Serie)
 {
-    const auto q = KyOpenQuery(Connection, QStringLiteral(R"(
+    const auto q = KyOpenQuery(Connection,
+                               QStringLiteral(R"(
         SELECT ProdutoImpresso.NumeroInicial,
-               ProdutoImpresso.NumeroFinal)") + SProdutoImpresso + SProdutoImpressoChave,
+               ProdutoImpresso.NumeroFinal)")
+                                   + SProdutoImpresso + SProdutoImpressoChave,
                                chaveProduto(Empresa, Modelo, Serie));
     TIntervaloInteiro intervalo;
     if (!q->IsEmpty()) {
@@ -176,9 +184,11 @@ TIntervaloInteiro TDM::ImpressoIntervalo(const QString& Empresa, const QString& 
     return intervalo;
 }
 
-bool TDM::ExisteImpresso(const QString& Empresa, const QString& Modelo, const QString& Serie, int Numero, TImpresso& Impresso)
+bool TDM::ExisteImpresso(const QString& Empresa, const QString& Modelo, const QString& Serie, int Numero,
+                         TImpresso& Impresso)
 {
-    const auto q = KyOpenQuery(Connection, QStringLiteral(R"(
+    const auto q = KyOpenQuery(Connection,
+                               QStringLiteral(R"(
         SELECT Produto.ControlaEstoque,
                ProdutoImpresso.Tipo,
                ProdutoImpresso.SubTipo,
@@ -225,10 +235,13 @@ bool TDM::ExisteImpresso(const QString& Empresa, const QString& Modelo, const QS
 
 void TDM::MarcarImpressoComoUtilizado(const QString& Empresa, const QString& Modelo, const QString& Serie, int Numero)
 {
-    KyExecSQL(Connection, QStringLiteral(R"(
+    KyExecSQL(Connection,
+              QStringLiteral(R"(
         UPDATE ProdutoIndividual
-          JOIN Produto ON Produto.Id = ProdutoIndividual.Produto_Id)") + SProdutoImpressoJoins + QStringLiteral(R"(
-           SET ProdutoIndividual.Utilizado = TRUE)") + SProdutoImpressoChave + QStringLiteral(R"(
+          JOIN Produto ON Produto.Id = ProdutoIndividual.Produto_Id)")
+                  + SProdutoImpressoJoins + QStringLiteral(R"(
+           SET ProdutoIndividual.Utilizado = TRUE)")
+                  + SProdutoImpressoChave + QStringLiteral(R"(
            AND ProdutoIndividual.Numero = :Numero)"),
               chaveProduto(Empresa, Modelo.trimmed(), Serie.trimmed(), {{"Numero", Numero}}));
 }
@@ -236,13 +249,14 @@ void TDM::MarcarImpressoComoUtilizado(const QString& Empresa, const QString& Mod
 bool TDM::ValidadeImpresso(const QString& Empresa, const QString& Modelo, const QString& Serie, int Numero)
 {
     // The server's clock decides: a workstation's clock can be set back.
-    return KyScalar(Connection, QStringLiteral(R"(
+    return KyScalar(Connection,
+                    QStringLiteral(R"(
         SELECT EntradaEstoqueItem.DataValidade IS NOT NULL
            AND CURRENT_TIMESTAMP >= EntradaEstoqueItem.DataValidade AS Vencido)")
-                                    + SProdutoImpresso + QStringLiteral(R"(
+                        + SProdutoImpresso + QStringLiteral(R"(
   JOIN EntradaEstoqueItem ON EntradaEstoqueItem.Produto_Id = Produto.Id
   JOIN EntradaEstoque ON EntradaEstoque.Id = EntradaEstoqueItem.EntradaEstoque_Id)")
-                                    + SProdutoImpressoChave + QStringLiteral(R"(
+                        + SProdutoImpressoChave + QStringLiteral(R"(
    AND :Numero BETWEEN EntradaEstoqueItem.NumeroInicial AND EntradaEstoqueItem.NumeroFinal
    AND EntradaEstoque.Confirmada = 1
    AND NOT EXISTS(SELECT 1
@@ -252,15 +266,16 @@ bool TDM::ValidadeImpresso(const QString& Empresa, const QString& Modelo, const 
  LIMIT 1)"),
                     chaveProduto(Empresa, Modelo, Serie, {{"Numero", Numero}}))
                .toInt()
-        == 1;
+           == 1;
 }
 
 bool TDM::VerificarImpressoComBloqueioDeVenda(const QString& Empresa, const QString& Modelo, const QString& Serie)
 {
-    return KyScalar(Connection, QStringLiteral("SELECT ProdutoImpresso.BloquearVenda") + SProdutoImpresso + SProdutoImpressoChave,
+    return KyScalar(Connection,
+                    QStringLiteral("SELECT ProdutoImpresso.BloquearVenda") + SProdutoImpresso + SProdutoImpressoChave,
                     chaveProduto(Empresa, Modelo, Serie))
                .toInt()
-        == 1;
+           == 1;
 }
 
 void TDM::VerificarImpressoDisponivel(TImpresso& Impresso, bool MostrarLista)
@@ -299,11 +314,16 @@ void TDM::VerificarImpressoDisponivel(TImpresso& Impresso, bool MostrarLista)
         int largura;
     };
     static const Coluna colunas[] = {
-        {"Empresa_Codigo", "Empresa", 6},           {"Empresa_NomeUsual", "Nome usual", 20},
-        {"Modelo_Codigo", "Modelo", 10},            {"Serie_Codigo", "Série", 5},
-        {"NumeroInicial", "Número inicial", 10},    {"NumeroFinal", "Número final", 10},
-        {"Quantidade", "Qtd. disponível", 10},      {"SubTipo", "Subtipo", 10},
-        {"Impressora", "Impressora configurada", 25}, {"DataValidade_AIDF", "Validade", 10},
+        {"Empresa_Codigo", "Empresa", 6},
+        {"Empresa_NomeUsual", "Nome usual", 20},
+        {"Modelo_Codigo", "Modelo", 10},
+        {"Serie_Codigo", "Série", 5},
+        {"NumeroInicial", "Número inicial", 10},
+        {"NumeroFinal", "Número final", 10},
+        {"Quantidade", "Qtd. disponível", 10},
+        {"SubTipo", "Subtipo", 10},
+        {"Impressora", "Impressora configurada", 25},
+        {"DataValidade_AIDF", "Validade", 10},
     };
     for (const Coluna& c : colunas) {
         Field& f = q->FieldByName(c.nome);
@@ -313,7 +333,8 @@ void TDM::VerificarImpressoDisponivel(TImpresso& Impresso, bool MostrarLista)
     q->FieldByName("Quantidade").setDisplayFormat(QStringLiteral("#,##0"));
     q->First();
     if (q->RecordCount() > 1 && MostrarLista
-        && !MsgDadosSelecionar(q.get(), 700, 300, QStringLiteral("Remessa"), QStringLiteral("Remessa disponível para o agente.")))
+        && !MsgDadosSelecionar(q.get(), 700, 300, QStringLiteral("Remessa"),
+                               QStringLiteral("Remessa disponível para o agente.")))
         throw EAbort();
     Impresso.Empresa_Codigo = q->FieldByName("Empresa_Codigo").AsString();
     Impresso.Modelo_Codigo = q->FieldByName("Modelo_Codigo").AsString();
@@ -329,21 +350,24 @@ bool TDM::BPeHabilitado_EmpresaSeccionamento(const QString& Empresa_Codigo, cons
         RaiseError(SEmpresaNaoInformada);
     if (Seccionamento_Codigo.trimmed().isEmpty())
         RaiseError(SSeccionamentoNaoInformado);
-    return KyScalar(Connection, QStringLiteral("SELECT Func_EmpresaBpe(:EmpresaCodigo, :SeccionamentoCodigo) As BPeEmpresa_Id"),
+    return KyScalar(Connection,
+                    QStringLiteral("SELECT Func_EmpresaBpe(:EmpresaCodigo, :SeccionamentoCodigo) As BPeEmpresa_Id"),
                     {{"EmpresaCodigo", Empresa_Codigo}, {"SeccionamentoCodigo", Seccionamento_Codigo}})
                .toInt()
-        > 0;
+           > 0;
 }
 
 QString TDM::BPe_GerarDigitoVerificador(DataSet& DataSet, const TBPeContingencia& BPeContingencia)
 {
     const auto texto = [&](const char* nome) { return DataSet.FieldByName(nome).AsString(); };
     const auto exibido = [&](const char* nome) { return OnlyDigits(DataSet.FieldByName(nome).DisplayText()); };
-    const QString digitos = FormatDateTime(QStringLiteral("ddmmyyhhnn"), DataSet.FieldByName(QStringLiteral("DataHoraViagem")).AsDateTime())
+    const QString digitos =
+        FormatDateTime(QStringLiteral("ddmmyyhhnn"), DataSet.FieldByName(QStringLiteral("DataHoraViagem")).AsDateTime())
         + texto("Categoria_Codigo") + texto("Origem_Codigo") + texto("Destino_Codigo") + texto("Embarque_Codigo")
-        + texto("Desembarque_Codigo") + StrZero(OnlyDigits(texto("Linha_Codigo")), 5) + texto("Empresa_Codigo") + texto("Poltrona")
-        + QStringLiteral("00") + exibido("TarifaTela") + exibido("TaxaEmbarque") + exibido("Seguro") + exibido("Adicional")
-        + exibido("DescontoEfetivo") + BPeContingencia.Serie_Codigo + BPeContingencia.Bilhete_Numero;
+        + texto("Desembarque_Codigo") + StrZero(OnlyDigits(texto("Linha_Codigo")), 5) + texto("Empresa_Codigo")
+        + texto("Poltrona") + QStringLiteral("00") + exibido("TarifaTela") + exibido("TaxaEmbarque") + exibido("Seguro")
+        + exibido("Adicional") + exibido("DescontoEfetivo") + BPeContingencia.Serie_Codigo
+        + BPeContingencia.Bilhete_Numero;
     std::int64_t soma = 0;
     int peso = 2;
     for (const QChar c : digitos) {
@@ -392,8 +416,10 @@ void TDM::BPe_ConsultarSerieNumero(const QString& pCNPJ, TBPeContingencia& Dados
         falha(QStringLiteral("o serviço de reserva não está configurado."));
     const QUrl url(base + QStringLiteral("/bpe.v1/reservar/") + cnpj);
     // The token travels only over verified https (loopback http in test builds).
-    if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0 || !UrlDownloadPermitida(url, BPeTransporteTeste))
-        falha(QStringLiteral("endereço do serviço de reserva não permitido: ") + url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath));
+    if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0
+        || !UrlDownloadPermitida(url, BPeTransporteTeste))
+        falha(QStringLiteral("endereço do serviço de reserva não permitido: ")
+              + url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath));
 
     TPedidoHttps pedido;
     pedido.Url = url;
@@ -403,7 +429,8 @@ void TDM::BPe_ConsultarSerieNumero(const QString& pCNPJ, TBPeContingencia& Dados
         if (!arquivo.isEmpty() && pedido.Autoridades.isEmpty())
             falha(QStringLiteral("o certificado da autoridade do serviço de reserva não pôde ser lido: ") + arquivo);
     }
-    pedido.Cabecalhos = {{"Authorization", QByteArrayLiteral("KWOP qbx:") + token.toUtf8()}, {"Accept-Charset", "UTF-8"}};
+    pedido.Cabecalhos = {{"Authorization", QByteArrayLiteral("KWOP qbx:") + token.toUtf8()},
+                         {"Accept-Charset", "UTF-8"}};
     // A redirect would carry the token elsewhere: the service answers at its own address.
     pedido.SeguirMesmaOrigem = false;
     pedido.TempoLimiteMs = TempoLimiteReservaMs;
@@ -428,7 +455,8 @@ void TDM::BPe_ConsultarSerieNumero(const QString& pCNPJ, TBPeContingencia& Dados
     static const QRegularExpression serieValida(QStringLiteral("^[0-9]{1,3}$"));
     static const QRegularExpression numeroValido(QStringLiteral("^[0-9]{1,9}$"));
     if (!serieValida.match(serie).hasMatch() || !numeroValido.match(numero).hasMatch())
-        falha(QStringLiteral("a resposta do serviço não traz série e número válidos: \"%1\" e \"%2\".").arg(serie, numero));
+        falha(QStringLiteral("a resposta do serviço não traz série e número válidos: \"%1\" e \"%2\".")
+                  .arg(serie, numero));
     Dados.Serie_Codigo = serie;
     Dados.Bilhete_Numero = numero;
 }
@@ -486,10 +514,13 @@ const QString SBilheteLayout = QStringLiteral(R"(
 
 } // namespace
 
-void TDM::GerarLayoutImpressao(const QString& Empresa, const QString& Modelo, const QString& Serie, const QString& Bilhete)
+void TDM::GerarLayoutImpressao(const QString& Empresa, const QString& Modelo, const QString& Serie,
+                               const QString& Bilhete)
 {
     const int numero = StrToInt(Bilhete.trimmed());
-    const auto campos = KyOpenQuery(Connection, QStringLiteral(R"(
+    const auto campos =
+        KyOpenQuery(Connection,
+                    QStringLiteral(R"(
         SELECT FormularioCampo.Nome,
                FormularioCampo.Superior,
                FormularioCampo.Esquerda,
@@ -508,11 +539,11 @@ void TDM::GerarLayoutImpressao(const QString& Empresa, const QString& Modelo, co
           JOIN Formulario ON Formulario.Id = FormularioCampo.Formulario_Id
           JOIN ProdutoFormulario ON ProdutoFormulario.Formulario_Id = Formulario.Id
           JOIN Produto ON Produto.Id = ProdutoFormulario.Produto_Id)")
-                                        + SProdutoImpressoJoins + SProdutoImpressoChave + QStringLiteral(R"(
+                        + SProdutoImpressoJoins + SProdutoImpressoChave + QStringLiteral(R"(
            AND FormularioCampo.Imprimir = 1
            AND :Numero BETWEEN ProdutoFormulario.NumeroInicial AND ProdutoFormulario.NumeroFinal
          ORDER BY FormularioCampo.Superior, FormularioCampo.Esquerda)"),
-                                    chaveProduto(Empresa.trimmed(), Modelo.trimmed(), Serie.trimmed(), {{"Numero", numero}}));
+                    chaveProduto(Empresa.trimmed(), Modelo.trimmed(), Serie.trimmed(), {{"Numero", numero}}));
     if (campos->IsEmpty())
         RaiseError(SFormularioIndisponivel);
 
@@ -537,7 +568,8 @@ void TDM::GerarLayoutImpressao(const QString& Empresa, const QString& Modelo, co
         tipo += estadual ? QStringLiteral("Idoso Lei 1307") : QStringLiteral("Idoso Lei 10.741");
     else if (tipoBilhete == QLatin1String("12"))
         tipo += QStringLiteral("Televenda ") + coluna("NumAlp")
-            + (bilhete->FieldByName(QStringLiteral("AlpIdosoParcial")).AsInteger() != 0 ? QStringLiteral(" Idoso") : QString());
+                + (bilhete->FieldByName(QStringLiteral("AlpIdosoParcial")).AsInteger() != 0 ? QStringLiteral(" Idoso")
+                                                                                            : QString());
     else if (tipoBilhete == QLatin1String("13"))
         tipo += QStringLiteral("Excesso de bagagem");
     else if (tipoBilhete == QLatin1String("15"))
@@ -548,7 +580,8 @@ void TDM::GerarLayoutImpressao(const QString& Empresa, const QString& Modelo, co
     desconto.Connection = &ConnectionLeitura;
     desconto.Efetivo = true;
     desconto.Limite = true;
-    desconto.DataVenda = VendaPorDataViagemVigencia(viagem) ? viagem : bilhete->FieldByName(QStringLiteral("Venda")).AsDateTime();
+    desconto.DataVenda =
+        VendaPorDataViagemVigencia(viagem) ? viagem : bilhete->FieldByName(QStringLiteral("Venda")).AsDateTime();
     desconto.DataViagem = viagem;
     desconto.Linha_Codigo = coluna("CodLin");
     desconto.DataSaida = bilhete->FieldByName(QStringLiteral("Saida")).AsDateTime();
@@ -583,13 +616,20 @@ void TDM::GerarLayoutImpressao(const QString& Empresa, const QString& Modelo, co
             valor = FormatCurr(QStringLiteral("#,##0.00"), bilhete->FieldByName(nome).AsCurrency());
         else
             valor = bilhete->FieldByName(nome).AsString();
-        const auto marca = [&](const char* nome) { return campo(nome).AsInteger() != 0 ? QStringLiteral("1") : QStringLiteral("0"); };
-        layout += QStringList{parteLayout(valor), campo("Superior").AsString(), campo("Esquerda").AsString(),
-                              parteLayout(campo("Prefixo").AsString()), parteLayout(campo("Sufixo").AsString()),
-                              campo("FonteTamanho").AsString(), marca("FonteNegrito"), marca("FonteItalico"),
+        const auto marca = [&](const char* nome) {
+            return campo(nome).AsInteger() != 0 ? QStringLiteral("1") : QStringLiteral("0");
+        };
+        layout += QStringList{parteLayout(valor),
+                              campo("Superior").AsString(),
+                              campo("Esquerda").AsString(),
+                              parteLayout(campo("Prefixo").AsString()),
+                              parteLayout(campo("Sufixo").AsString()),
+                              campo("FonteTamanho").AsString(),
+                              marca("FonteNegrito"),
+                              marca("FonteItalico"),
                               marca("FonteSublinhado")}
                       .join(QLatin1Char('_'))
-            + QLatin1Char('@');
+                  + QLatin1Char('@');
     }
 
     campos->First();
@@ -620,7 +660,8 @@ TextPage TDM::PaginaBilhete(const QString& Layout, const QString& LPP, int Altur
         estilo.bold = partes[6] == QLatin1String("1");
         estilo.italic = partes[7] == QLatin1String("1");
         estilo.underline = partes[8] == QLatin1String("1");
-        pagina.print(StrToInt(partes[1].trimmed()), StrToInt(partes[2].trimmed()), partes[3] + partes[0] + partes[4], estilo);
+        pagina.print(StrToInt(partes[1].trimmed()), StrToInt(partes[2].trimmed()), partes[3] + partes[0] + partes[4],
+                     estilo);
     }
     return pagina;
 }
@@ -635,7 +676,8 @@ void TDM::ImprimirBilhete(const QString& Layout, const QString& Impressora, cons
         RaiseError(erro);
 }
 
-void TDM::GravarBancoDadosCliente(const QString& Layout, const QString& Impressora, const QString& LPP, int Altura, int Largura)
+void TDM::GravarBancoDadosCliente(const QString& Layout, const QString& Impressora, const QString& LPP, int Altura,
+                                  int Largura)
 {
     const QString endereco = BuscarIpCliente();
     TConfigLocal& config = GetConfigLocal();

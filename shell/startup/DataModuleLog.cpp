@@ -41,8 +41,8 @@ QString alteracoes(TKyZDataSet& ds)
         const QString antigo = fieldValueText(ds.OldValue(f.FieldName()), f.DataType());
         const QString atual = fieldValueText(f.Value(), f.DataType());
         if (atual != antigo)
-            texto += QStringLiteral("Alterou o ") + f.DisplayName() + QStringLiteral(" de: ") + antigo + QStringLiteral(" para: ")
-                + atual + QStringLiteral("\r\n");
+            texto += QStringLiteral("Alterou o ") + f.DisplayName() + QStringLiteral(" de: ") + antigo
+                     + QStringLiteral(" para: ") + atual + QStringLiteral("\r\n");
     }
     return texto;
 }
@@ -79,8 +79,8 @@ void TDM::LogBanco(const QString& Sistema, const QString& Operacao, const QStrin
 
 void TDM::LogArquivo(const QString& Operacao, const QString& Texto)
 {
-    TKyLogFile::ClassWrite(ArquivoLog(), PadRight(GetSession().GetAsString("Usuario_Login"), 15)
-                                             + PadRight(Operacao, 20) + Texto);
+    TKyLogFile::ClassWrite(ArquivoLog(),
+                           PadRight(GetSession().GetAsString("Usuario_Login"), 15) + PadRight(Operacao, 20) + Texto);
 }
 
 void TDM::LogArquivoTeste(const QString& Operacao, const QString& Texto)
@@ -114,11 +114,13 @@ void TDM::LogSistemaCupomDesconto(TKyZDataSet& DataSet, Field& CampoID)
     const QString texto = alteracoes(DataSet);
     if (!texto.isEmpty())
         LogBanco(SSistemaQBXTS, QStringLiteral("Cupom de desconto"),
-                 QStringLiteral("Cupom desconto Id: ") + QString::number(CampoID.AsInteger()) + QStringLiteral(" - ") + texto, QString(), 1);
+                 QStringLiteral("Cupom desconto Id: ") + QString::number(CampoID.AsInteger()) + QStringLiteral(" - ")
+                     + texto,
+                 QString(), 1);
 }
 
-void TDM::LogHistorico(const QString& Operacao, const QString& Entidade, const QString& Atributo, const QString& Valor, int Tipo,
-                       int Chave)
+void TDM::LogHistorico(const QString& Operacao, const QString& Entidade, const QString& Atributo, const QString& Valor,
+                       int Tipo, int Chave)
 {
     KyExecSQL(Connection, QStringLiteral(R"(
         INSERT INTO Historico.Historico(Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, HoraOperacao, Usuario)
@@ -162,7 +164,8 @@ void TDM::GravarHistoricoPassagem(int Passagem_Id, const QString& Texto)
         SELECT Codigo, Modelo, Serie, Bilhete
           FROM RoDaz.MVDQA50
          WHERE Id = :Id
-           FOR UPDATE)"), {{"Id", Passagem_Id}});
+           FOR UPDATE)"),
+                               {{"Id", Passagem_Id}});
     if (bilhete->IsEmpty())
         RaiseErrorFmt(SPassagemNaoEncontrada, {Passagem_Id});
     const SqlBinds chave = {{"Codigo", bilhete->FieldByName("Codigo").AsString()},
@@ -189,7 +192,8 @@ void TDM::GravarHistoricoPassagem(int Passagem_Id, const QString& Texto)
         valores.push_back({"Op", Texto, ftMemo});
         KyExecSQL(Connection, QStringLiteral(R"(
             INSERT INTO RoDaz.MZVDA63(cCodigo, cMod, cSerie, cBilhet, cOrdem, mOp)
-            VALUES(:Codigo, :Modelo, :Serie, :Bilhete, :Ordem, :Op))"), valores);
+            VALUES(:Codigo, :Modelo, :Serie, :Bilhete, :Ordem, :Op))"),
+                  valores);
     });
     tx.commit();
 }

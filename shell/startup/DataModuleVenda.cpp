@@ -27,9 +27,11 @@
 
 namespace {
 
-const QString SOperacaoNaoConcluida = QStringLiteral("não foi possível concluir a operação!\rPor favor, tente novamente.");
+const QString SOperacaoNaoConcluida =
+    QStringLiteral("não foi possível concluir a operação!\rPor favor, tente novamente.");
 const QString SMotivoNaoEncontrado = QStringLiteral("Viagem motivo tipo não encontrado ou indisponível: ");
-const QString SPrimeiroMotivo = QStringLiteral("SELECT Id, Codigo, Descricao FROM ViagemMotivoTipo ORDER BY ID ASC LIMIT 1");
+const QString SPrimeiroMotivo =
+    QStringLiteral("SELECT Id, Codigo, Descricao FROM ViagemMotivoTipo ORDER BY ID ASC LIMIT 1");
 // A duplicate number (a writer that took no lock) is taken again this many times.
 constexpr int TentativasNumeracao = 3;
 
@@ -52,7 +54,8 @@ SqlBinds chavePassagem(const QString& Empresa, const QString& Modelo, const QStr
 
 // A printed form of a product, from its individual row.
 const QString SImpressoJoins = QStringLiteral(R"(
-  JOIN Produto ON Produto.Id = ProdutoIndividual.Produto_Id)") + SProdutoImpressoJoins;
+  JOIN Produto ON Produto.Id = ProdutoIndividual.Produto_Id)")
+                               + SProdutoImpressoJoins;
 
 // The last digit of a number written as text (0 when it is not a number).
 int ultimoDigito(const QString& texto)
@@ -69,7 +72,7 @@ std::int64_t inteiroOuZero(const QString& texto)
 // x * p / 100 rounded to cents, halves away from zero, without an intermediate rounding.
 Currency percentualCentavos(Currency valor, Currency percentual)
 {
-    const __int128 produto = __int128(valor.raw()) * percentual.raw(); // units of 1e-8
+    const __int128 produto = __int128(valor.raw()) * percentual.raw();  // units of 1e-8
     constexpr __int128 unidade = __int128(Currency::Scale) * 100 * 100; // to cents, and / 100
     const __int128 meio = unidade / 2;
     const __int128 centavos = produto >= 0 ? (produto + meio) / unidade : -((-produto + meio) / unidade);
@@ -101,7 +104,8 @@ std::int64_t divPar(__int128 raw, __int128 divisor)
 int TDM::GravarVenda(const QString& TipoVenda, int Agencia, int Agente)
 {
     const TDateTime local =
-        KyScalar(Connection, QStringLiteral("SELECT Func_HoraLocalSecc(:Agencia_Id, CURRENT_TIMESTAMP)"), {{"Agencia_Id", Agencia}})
+        KyScalar(Connection, QStringLiteral("SELECT Func_HoraLocalSecc(:Agencia_Id, CURRENT_TIMESTAMP)"),
+                 {{"Agencia_Id", Agencia}})
             .toDateTime();
     const auto q = KyReadQuery(Connection, QStringLiteral(R"(
         INSERT INTO Venda
@@ -145,16 +149,18 @@ void TDM::GravarVendaItem(int Venda, const QString& Empresa, const QString& Mode
                           const QString& Bilhete)
 {
     const int passagem_Id =
-        KyScalar(Connection, SPassagemPorChave, chavePassagem(Empresa, Modelo, Serie, Bilhete))
-            .toInt();
+        KyScalar(Connection, SPassagemPorChave, chavePassagem(Empresa, Modelo, Serie, Bilhete)).toInt();
 
     const int numero = StrToInt(Bilhete.trimmed());
-    const int impresso_Id = KyScalar(Connection, QStringLiteral(R"(
+    const int impresso_Id =
+        KyScalar(Connection,
+                 QStringLiteral(R"(
         SELECT ProdutoIndividual.Id
-          FROM ProdutoIndividual)") + SImpressoJoins + SProdutoImpressoChave + QStringLiteral(R"(
+          FROM ProdutoIndividual)")
+                     + SImpressoJoins + SProdutoImpressoChave + QStringLiteral(R"(
            AND ProdutoIndividual.Numero = :Numero)"),
-                                     {{"Empresa", Empresa}, {"Modelo", Modelo.trimmed()}, {"Serie", Serie.trimmed()}, {"Numero", numero}})
-                                .toInt();
+                 {{"Empresa", Empresa}, {"Modelo", Modelo.trimmed()}, {"Serie", Serie.trimmed()}, {"Numero", numero}})
+            .toInt();
 
     KyExecSQL(Connection, QStringLiteral(R"(
         INSERT INTO VendaItem
@@ -169,7 +175,8 @@ void TDM::GravarVendaItemReserva(int Venda, int Reserva)
     KyExecSQL(Connection, QStringLiteral(R"(
         INSERT INTO VendaItemReserva
            SET Venda_Id = :Venda_Id,
-               MVDQA50_Id = :Reserva_Id)"), {{"Venda_Id", Venda}, {"Reserva_Id", Reserva}});
+               MVDQA50_Id = :Reserva_Id)"),
+              {{"Venda_Id", Venda}, {"Reserva_Id", Reserva}});
 }
 
 void TDM::GravarVendaItemReserva(int Venda, const QString& Empresa, const QString& Modelo, const QString& Serie,
@@ -178,7 +185,8 @@ void TDM::GravarVendaItemReserva(int Venda, const QString& Empresa, const QStrin
     const int reserva = KyScalar(Connection, QStringLiteral(R"(
         SELECT Id
           FROM RoDaz.MVDQA50
-         WHERE)") + SChavePassagem, chavePassagem(Empresa, Modelo, Serie, Bilhete))
+         WHERE)") + SChavePassagem,
+                                 chavePassagem(Empresa, Modelo, Serie, Bilhete))
                             .toInt();
     GravarVendaItemReserva(Venda, reserva);
 }
@@ -196,11 +204,12 @@ bool TDM::VerificaVendaItemTransferencia(const QString& pEmpresa, const QString&
              AND)") + SChavePassagem + QStringLiteral(")"),
                               chavePassagem(pEmpresa, pModelo, pSerie, pBilhete))
                          .toInt()
-        != 0;
+                     != 0;
     if (ecf)
         return true;
 
-    return KyScalar(Connection, QStringLiteral(R"(
+    return KyScalar(Connection,
+                    QStringLiteral(R"(
         SELECT EXISTS(
           SELECT 1
             FROM VendaItem
@@ -211,7 +220,7 @@ bool TDM::VerificaVendaItemTransferencia(const QString& pEmpresa, const QString&
              AND ProdutoIndividual.Numero = :Numero))"),
                     {{"Empresa", pEmpresa}, {"Modelo", pModelo}, {"Serie", pSerie}, {"Numero", pBilhete}})
                .toInt()
-        != 0;
+           != 0;
 }
 
 void TDM::ConfirmarVendaSitef(int Venda_Id)
@@ -229,12 +238,13 @@ void TDM::ConfirmarVendaSitef(int Venda_Id)
 void TDM::ReceberVenda(int Venda_Id, const TRecebimentoVenda& Recebimento)
 {
     const auto confirmar = [&] {
-        KyExecSQL(Connection, QStringLiteral("UPDATE Venda SET Confirmada = 1 WHERE Id = :Venda_Id"), {{"Venda_Id", Venda_Id}});
+        KyExecSQL(Connection, QStringLiteral("UPDATE Venda SET Confirmada = 1 WHERE Id = :Venda_Id"),
+                  {{"Venda_Id", Venda_Id}});
     };
     for (;;) {
         int forma = 0;
-        if (!TKyRadioDlg::ClassExecute(QStringLiteral("Forma de pagamento"), {QStringLiteral("Dinheiro"), QStringLiteral("Outras formas")},
-                                       forma)) {
+        if (!TKyRadioDlg::ClassExecute(QStringLiteral("Forma de pagamento"),
+                                       {QStringLiteral("Dinheiro"), QStringLiteral("Outras formas")}, forma)) {
             if (Recebimento.AvisarAoCancelar)
                 InfoMsg(Recebimento.MsgNaoConcluida);
             throw EAbort();
@@ -246,7 +256,7 @@ void TDM::ReceberVenda(int Venda_Id, const TRecebimentoVenda& Recebimento)
         if (forma == 1
             && MessageDlgDef(Recebimento.PerguntaCartao, mtConfirmation, {mbYes, mbNo},
                              Recebimento.PerguntaPadraoSim ? mbYes : mbNo)
-                == mrYes) {
+                   == mrYes) {
             if (Recebimento.PodeCartao && !Recebimento.PodeCartao()) {
                 // Refused before the program starts: the choice is offered again.
                 WarningMsg(Recebimento.MsgSemPermissao);
@@ -266,7 +276,8 @@ void TDM::ReceberVenda(int Venda_Id, const TRecebimentoVenda& Recebimento)
                       FROM VendaAcertoTEF
                      WHERE Venda_Id = :Venda_Id
                      LIMIT 1
-                      LOCK IN SHARE MODE)"), {{"Venda_Id", Venda_Id}})
+                      LOCK IN SHARE MODE)"),
+                          {{"Venda_Id", Venda_Id}})
                      .isNull()) {
                 confirmar();
                 return;
@@ -290,7 +301,8 @@ int TDM::ValidarAgenciaEmitentePassagem(const QString& sEmpresa, const QString& 
         SELECT Seccionamento.Id
           FROM RoDaz.MVDQA50
           JOIN Seccionamento ON Seccionamento.Codigo = MVDQA50.CodAgExt
-         WHERE)") + SChavePassagem, chavePassagem(sEmpresa, sModelo, sSerie, sBilhete))
+         WHERE)") + SChavePassagem,
+                    chavePassagem(sEmpresa, sModelo, sSerie, sBilhete))
         .toInt();
 }
 
@@ -307,7 +319,8 @@ bool TDM::VerificarPassagemVinculada(TImpresso& Impresso, int Passagem_Id)
           JOIN RoDAZ.MVDQA50 AS PassagemPrincipal ON PassagemPrincipal.Id = PassagemVinculo.Passagem_Id_Principal
          WHERE PassagemPrincipal.Id = :PassagemPrincipal_Id
            AND PassagemPrincipal.SitBilh = "N"
-         LIMIT 1)"), {{"PassagemPrincipal_Id", Passagem_Id}});
+         LIMIT 1)"),
+                               {{"PassagemPrincipal_Id", Passagem_Id}});
     if (q->IsEmpty())
         return false;
     Impresso.Id = q->FieldByName("Id").AsInteger();
@@ -376,7 +389,8 @@ void TDM::AtualizarSemaforo(int Semaforo_Id)
            SET dGrav = CURRENT_DATE,
                cHoraGr =CURRENT_TIME,
                Sistema = "QBX"
-         WHERE Id = :Id)"), {{"Id", Semaforo_Id}});
+         WHERE Id = :Id)"),
+              {{"Id", Semaforo_Id}});
 }
 
 void TDM::VerificarPoltrona(const TVerificaPoltrona& Dados)
@@ -402,8 +416,9 @@ QString TDM::GerarNumRmd(TDateTime dVenda, const QString& cTipoBilh, const QStri
         chave = cTipoBilh + cTipLin + QString::number(ultimoDigito(tipoSI));
     else
         chave = (cTipoBilh == QLatin1String("03") ? QStringLiteral("01") : cTipoBilh) + cTipLin
-            + QString::number(ultimoDigito(cClass)) + QString::number(ultimoDigito(tipoSI));
-    const std::int64_t soma = inteiroOuZero(chave) + inteiroOuZero(data) + inteiroOuZero(cCodOAg) + inteiroOuZero(cCodAgExt);
+                + QString::number(ultimoDigito(cClass)) + QString::number(ultimoDigito(tipoSI));
+    const std::int64_t soma =
+        inteiroOuZero(chave) + inteiroOuZero(data) + inteiroOuZero(cCodOAg) + inteiroOuZero(cCodAgExt);
     return Int64ToStrZero(soma, 6).left(6);
 }
 
@@ -412,8 +427,9 @@ void TDM::GerarNumRmd(DataSet& dsPassagem)
     const auto texto = [&](const char* nome) { return dsPassagem.FieldByName(nome).AsString(); };
     if (!texto("ModRmd").trimmed().isEmpty() || !texto("SerieRmd").trimmed().isEmpty())
         return;
-    const QString rmd = GerarNumRmd(dsPassagem.FieldByName(QStringLiteral("Venda")).AsDateTime(), texto("TipoBilh"), texto("TipLin"),
-                                    texto("Class"), texto("TipoSI"), texto("CodOAg"), texto("CodAgExt"));
+    const QString rmd =
+        GerarNumRmd(dsPassagem.FieldByName(QStringLiteral("Venda")).AsDateTime(), texto("TipoBilh"), texto("TipLin"),
+                    texto("Class"), texto("TipoSI"), texto("CodOAg"), texto("CodAgExt"));
     dsPassagem.FieldByName(QStringLiteral("NumRmd")).setAsString(rmd);
 }
 
@@ -421,15 +437,17 @@ void TDM::GerarNumRmd(DataSet& dsPassagem)
 
 int TDM::PegarMotivo_Codigo(const QString& MotivoViagem)
 {
-    const auto q = KyOpenQuery(Connection, QStringLiteral("SELECT Id, Codigo, Descricao FROM ViagemMotivoTipo WHERE Descricao = :Descricao"),
-                               {{"Descricao", MotivoViagem}});
+    const auto q = KyOpenQuery(
+        Connection, QStringLiteral("SELECT Id, Codigo, Descricao FROM ViagemMotivoTipo WHERE Descricao = :Descricao"),
+        {{"Descricao", MotivoViagem}});
     return q->IsEmpty() ? 1 : q->FieldByName("Id").AsInteger();
 }
 
 QString TDM::PegarMotivo_Descricao(int MotivoViagem)
 {
-    const auto q = KyOpenQuery(Connection, QStringLiteral("SELECT Id, Codigo, Descricao FROM ViagemMotivoTipo WHERE Id = :Id"),
-                               {{"Id", MotivoViagem}});
+    const auto q =
+        KyOpenQuery(Connection, QStringLiteral("SELECT Id, Codigo, Descricao FROM ViagemMotivoTipo WHERE Id = :Id"),
+                    {{"Id", MotivoViagem}});
     if (q->IsEmpty())
         RaiseError(SMotivoNaoEncontrado + QString::number(MotivoViagem));
     return q->FieldByName("Descricao").AsString();
@@ -460,7 +478,8 @@ int TDM::PegarMotivo_Defeult_Acompanhante()
 TViagemMotivoTipo TDM::PegarMotivo_Lista()
 {
     TViagemMotivoTipo motivo;
-    const auto q = KyOpenQuery(Connection, QStringLiteral("SELECT Id, Codigo, Descricao FROM ViagemMotivoTipo ORDER BY ID ASC"));
+    const auto q =
+        KyOpenQuery(Connection, QStringLiteral("SELECT Id, Codigo, Descricao FROM ViagemMotivoTipo ORDER BY ID ASC"));
     TKyDataSetDlg dlg;
     dlg.setDataSet(q.get());
     dlg.setTitle(QStringLiteral("Motivo da viagem"));
@@ -508,7 +527,8 @@ void gravarPassagemTemp(SqlConnection& conexao, DataSet& ds, const TContrato& Co
                Situacao = "Normal")");
     SqlBinds valores = {
         {"Contrato_Id", Contrato.Id > 0 ? Variant(Contrato.Id) : Variant::null(), ftInteger},
-        {"PassagemRequisitadaItinerario_Id", Contrato.Itinerario_Id > 0 ? Variant(Contrato.Itinerario_Id) : Variant::null(), ftInteger},
+        {"PassagemRequisitadaItinerario_Id",
+         Contrato.Itinerario_Id > 0 ? Variant(Contrato.Itinerario_Id) : Variant::null(), ftInteger},
         {"Codigo", texto("Codigo")},
         {"Modelo", texto("Modelo")},
         {"Serie", texto("Serie")},
@@ -521,7 +541,8 @@ void gravarPassagemTemp(SqlConnection& conexao, DataSet& ds, const TContrato& Co
         {"CodAgExt", texto("CodAgExt")},
         {"Tarifa", campo(aberta ? "TarifaTela" : "Tarifa").AsCurrency()},
         {"Seguro", campo("Seguro").AsCurrency()},
-        {"Adicionais", aberta ? campo("Adicional").AsCurrency() : campo("Pedagio").AsCurrency() + campo("Balsa").AsCurrency()},
+        {"Adicionais",
+         aberta ? campo("Adicional").AsCurrency() : campo("Pedagio").AsCurrency() + campo("Balsa").AsCurrency()},
         {"TaxaEmbarque", campo(aberta ? "TaxaEmbarque" : "TaxaEmb").AsCurrency()},
         {"Desc", Currency()},
         {"Acres", Currency()},
@@ -565,11 +586,11 @@ TDM::TMemoriaTarifa::~TMemoriaTarifa()
 }
 
 TTarifaDesconto TDM::BuscarTarifaDesconto(const TItinerarioTarifaDesconto& pItinerario,
-                                          const TItinerarioTarifaDesconto& pItinerarioConexao, const QString& pLinha_Codigo,
-                                          const QString& pCategoriaZVD, const QString& pSentido,
-                                          const QString& TipoAproveitamento, int pPoltrona, TDateTime pDataOperacao,
-                                          TDateTime pDataViagem, TDateTime pDataSaida, bool eExclusivoConexao,
-                                          bool eIdosoParcial, int pViagemConexao_Id)
+                                          const TItinerarioTarifaDesconto& pItinerarioConexao,
+                                          const QString& pLinha_Codigo, const QString& pCategoriaZVD,
+                                          const QString& pSentido, const QString& TipoAproveitamento, int pPoltrona,
+                                          TDateTime pDataOperacao, TDateTime pDataViagem, TDateTime pDataSaida,
+                                          bool eExclusivoConexao, bool eIdosoParcial, int pViagemConexao_Id)
 {
     Q_UNUSED(pViagemConexao_Id);
     TMotoresVenda& motores = MotoresVenda();
@@ -601,8 +622,12 @@ TTarifaDesconto TDM::BuscarTarifaDesconto(const TItinerarioTarifaDesconto& pItin
     tarifa.DataOperacao = dataOperacao;
     tarifa.BuscarLinhaEstadual = true;
     tarifa.BuscarAdicionalLista = true;
-    const QString chaveTarifa = QStringList{pLinha_Codigo, pItinerario.Origem_Codigo, pItinerario.Destino_Codigo,
-                                            pItinerario.Embarque_Codigo, pItinerario.Desembarque_Codigo, pCategoriaZVD,
+    const QString chaveTarifa = QStringList{pLinha_Codigo,
+                                            pItinerario.Origem_Codigo,
+                                            pItinerario.Destino_Codigo,
+                                            pItinerario.Embarque_Codigo,
+                                            pItinerario.Desembarque_Codigo,
+                                            pCategoriaZVD,
                                             QString::number(dataOperacao.value(), 'f', 8)}
                                     .join(QLatin1Char('\n'));
     TResultadoTarifa t;
@@ -726,12 +751,15 @@ Currency TDM::CalcularDescontoProgressivo(Currency Value1, Currency Value2)
 
 Currency TDM::DescontoCalculaMulta(Currency Total)
 {
-    return KyScalar(Connection, QStringLiteral("SELECT Func_DevolucaoCalculaMulta(:Total) AS Multa"), {{"Total", Total}}).toCurrency();
+    return KyScalar(Connection, QStringLiteral("SELECT Func_DevolucaoCalculaMulta(:Total) AS Multa"),
+                    {{"Total", Total}})
+        .toCurrency();
 }
 
-bool TDM::ePrecificacao(TDateTime pVendaData, TDateTime pViagemData, const QString& pCodOrigem, const QString& pCodDestino,
-                        const QString& pCodEmbarque, const QString& pCodDesembarque, const QString& pCodAgencia,
-                        const QString& pLinha, int pHorario_Id, int pViagem_Id, int pCategoria_Id)
+bool TDM::ePrecificacao(TDateTime pVendaData, TDateTime pViagemData, const QString& pCodOrigem,
+                        const QString& pCodDestino, const QString& pCodEmbarque, const QString& pCodDesembarque,
+                        const QString& pCodAgencia, const QString& pLinha, int pHorario_Id, int pViagem_Id,
+                        int pCategoria_Id)
 {
     return KyScalar(Connection, QStringLiteral(R"(
         SELECT Func_ConsPrecificacaoAtiva(:VendaData, :ViagemData, :Origem_Id, :Destino_Id, :Embarque_Id, :Desembarque_Id,
@@ -749,7 +777,7 @@ bool TDM::ePrecificacao(TDateTime pVendaData, TDateTime pViagemData, const QStri
                      {"Viagem_Id", pViagem_Id},
                      {"Categoria_Id", pCategoria_Id}})
                .toInt()
-        != 0;
+           != 0;
 }
 
 namespace {
@@ -763,7 +791,8 @@ const QString SPoltronaEspecialFiltro = QStringLiteral(R"(
    AND IF(ViagemPoltronaEspecial.Tipo = "Ação promocional",
           Func_VendaBilheteFrequencia(VendaBilhete.Id, :Viagem_Data, :Agencia_Codigo), 1))");
 
-SqlBinds poltronaEspecial(int Viagem_Id, const QString& Agencia_Codigo, const QString& TipoBilhete_Codigo, TDateTime Viagem_Data)
+SqlBinds poltronaEspecial(int Viagem_Id, const QString& Agencia_Codigo, const QString& TipoBilhete_Codigo,
+                          TDateTime Viagem_Data)
 {
     return {{"Viagem_Id", Viagem_Id},
             {"TipoBilhete_Codigo", TipoBilhete_Codigo},
@@ -773,12 +802,14 @@ SqlBinds poltronaEspecial(int Viagem_Id, const QString& Agencia_Codigo, const QS
 
 } // namespace
 
-int TDM::QtdPoltronaEspecial_AcaoPromocional(int Viagem_Id, const QString& Agencia_Codigo, const QString& TipoBilhete_Codigo,
-                                             TDateTime Viagem_Data)
+int TDM::QtdPoltronaEspecial_AcaoPromocional(int Viagem_Id, const QString& Agencia_Codigo,
+                                             const QString& TipoBilhete_Codigo, TDateTime Viagem_Data)
 {
-    return KyScalar(Connection, QStringLiteral(R"(
+    return KyScalar(Connection,
+                    QStringLiteral(R"(
         SELECT ViagemPoltronaEspecial.Quantidade
-          FROM ViagemPoltronaEspecial)") + SPoltronaEspecialFiltro,
+          FROM ViagemPoltronaEspecial)")
+                        + SPoltronaEspecialFiltro,
                     poltronaEspecial(Viagem_Id, Agencia_Codigo, TipoBilhete_Codigo, Viagem_Data))
         .toInt();
 }
@@ -787,7 +818,8 @@ QString TDM::ListaPoltronaEspecial_AcaoPromocional(int Viagem_Id, const QString&
                                                    const QString& TipoBilhete_Codigo, TDateTime Viagem_Data,
                                                    bool RetornarStringList)
 {
-    const auto q = KyOpenQuery(Connection, QStringLiteral(R"(
+    const auto q = KyOpenQuery(Connection,
+                               QStringLiteral(R"(
         SELECT ViagemPoltronaEspecialNumero.Poltrona
           FROM ViagemPoltronaEspecial
           JOIN ViagemPoltronaEspecialNumero

@@ -327,7 +327,8 @@ bool TPermissionCatalogue::Permitido(const QString& Nome) const
 
 QString TPermissionCatalogue::MensagemSemPermissao(const QAction* action)
 {
-    return Format(QStringLiteral("Usuário sem permissão para esta operação:\r%s"), {action ? action->text() : QString()});
+    return Format(QStringLiteral("Usuário sem permissão para esta operação:\r%s"),
+                  {action ? action->text() : QString()});
 }
 
 void TPermissionCatalogue::VerificarPermissao(const QString& Nome) const

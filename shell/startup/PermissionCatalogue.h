@@ -15,9 +15,9 @@
 class QAction;
 
 struct TPermissao {
-    const char* Nome;          // the right's key, "act..."
-    const char* Categoria;     // empty: no category
-    const char* Titulo;        // the caption
+    const char* Nome;             // the right's key, "act..."
+    const char* Categoria;        // empty: no category
+    const char* Titulo;           // the caption
     const char* Atalho = nullptr; // keyboard shortcut ("Ctrl+P")
     const char* Dica = nullptr;   // hint
 };

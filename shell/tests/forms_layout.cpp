@@ -32,9 +32,10 @@ void resetVeiculos()
         QStringLiteral("DROP TABLE IF EXISTS CategoriaVeiculo"),
         QStringLiteral("CREATE TABLE Garagem (Id INT PRIMARY KEY, Codigo VARCHAR(4), Nome VARCHAR(40))"),
         QStringLiteral("CREATE TABLE CategoriaVeiculo (Id INT PRIMARY KEY, Descricao VARCHAR(30))"),
-        QStringLiteral("CREATE TABLE VeiculoExemplo (Id INT AUTO_INCREMENT PRIMARY KEY, Prefixo VARCHAR(5) NOT NULL UNIQUE,"
-                       " Descricao VARCHAR(40) NOT NULL, Tipo VARCHAR(20), Garagem_Id INT, CategoriaVeiculo_Id INT,"
-                       " Combustivel CHAR(1), Ativo TINYINT NOT NULL, Aquisicao DATE, Observacao TEXT)"),
+        QStringLiteral(
+            "CREATE TABLE VeiculoExemplo (Id INT AUTO_INCREMENT PRIMARY KEY, Prefixo VARCHAR(5) NOT NULL UNIQUE,"
+            " Descricao VARCHAR(40) NOT NULL, Tipo VARCHAR(20), Garagem_Id INT, CategoriaVeiculo_Id INT,"
+            " Combustivel CHAR(1), Ativo TINYINT NOT NULL, Aquisicao DATE, Observacao TEXT)"),
         QStringLiteral("CREATE TABLE VeiculoRevisao (Id INT AUTO_INCREMENT PRIMARY KEY, Veiculo_Id INT NOT NULL,"
                        " Data DATE, Km INT)"),
         QStringLiteral("INSERT INTO Garagem VALUES (1, '0010', 'Garagem Central'), (2, '0020', 'Garagem Norte')"),

@@ -24,8 +24,9 @@ protected:
         FormsDM();
         KyTestDb::instance().exec({
             QStringLiteral("DELETE FROM Polo"),
-            QStringLiteral("INSERT INTO Polo (Id, Descricao, CEEM_Id) VALUES (3, 'Norte', 1), (7, 'Sul', 1), (9, 'Leste', 1),"
-                           " (12, 'Oeste', 5)"),
+            QStringLiteral(
+                "INSERT INTO Polo (Id, Descricao, CEEM_Id) VALUES (3, 'Norte', 1), (7, 'Sul', 1), (9, 'Leste', 1),"
+                " (12, 'Oeste', 5)"),
         });
         errors.clear();
         ApplicationOnException = [this](const Exception& e) { errors << e.message(); };

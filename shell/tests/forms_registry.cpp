@@ -37,8 +37,9 @@ void resetTables()
                        " Cidade VARCHAR(40))"),
         QStringLiteral("CREATE TABLE Contato (Id INT AUTO_INCREMENT PRIMARY KEY, Cliente_Id INT NOT NULL,"
                        " Telefone VARCHAR(20))"),
-        QStringLiteral("INSERT INTO Cliente (Id, Nome, Cidade) VALUES (1, 'Beatriz', 'Curitiba'), (2, 'Ana', 'Londrina'),"
-                       " (3, 'Carlos', 'Curitiba')"),
+        QStringLiteral(
+            "INSERT INTO Cliente (Id, Nome, Cidade) VALUES (1, 'Beatriz', 'Curitiba'), (2, 'Ana', 'Londrina'),"
+            " (3, 'Carlos', 'Curitiba')"),
         QStringLiteral("INSERT INTO Contato (Cliente_Id, Telefone) VALUES (2, '3333-0000')"),
     });
 }
@@ -92,12 +93,12 @@ public:
         TKyMetadata& md = dsMestre->Metadata();
         md.setTableName(QStringLiteral("Cliente"));
         md.setOrder(QStringLiteral("Cliente.Nome"));
-        md.AddField(QStringLiteral("Id"), QStringLiteral("Cliente.Id"), ftInteger, QStringLiteral("Código"), QString(), 6,
-                    ffKey | ffReadOnly);
-        md.AddField(QStringLiteral("Nome"), QStringLiteral("Cliente.Nome"), ftString, QStringLiteral("Nome"), QString(), 30,
-                    ffInsert | ffModify | ffRequired);
-        md.AddField(QStringLiteral("Cidade"), QStringLiteral("Cliente.Cidade"), ftString, QStringLiteral("Cidade"), QString(),
-                    20, ffInsert | ffModify);
+        md.AddField(QStringLiteral("Id"), QStringLiteral("Cliente.Id"), ftInteger, QStringLiteral("Código"), QString(),
+                    6, ffKey | ffReadOnly);
+        md.AddField(QStringLiteral("Nome"), QStringLiteral("Cliente.Nome"), ftString, QStringLiteral("Nome"), QString(),
+                    30, ffInsert | ffModify | ffRequired);
+        md.AddField(QStringLiteral("Cidade"), QStringLiteral("Cliente.Cidade"), ftString, QStringLiteral("Cidade"),
+                    QString(), 20, ffInsert | ffModify);
         md.AddField(QStringLiteral("CidadeOculta"), QStringLiteral("Cliente.Cidade"), ftString, ffHide);
         md.AddField(QStringLiteral("Rotulo"), ftString, QStringLiteral("Rótulo"), QString(), 20, ffCalc).Size = 20;
 
@@ -231,7 +232,8 @@ TEST_F(RegistryTest, LeavingWithChangesAsksToSave)
         EXPECT_EQ(responder.shown()[0].text, QStringLiteral("Deseja salvar as alterações?"));
         EXPECT_EQ(form.isNull(), c.closes);
         EXPECT_EQ(count(QStringLiteral("Cliente"), QStringLiteral("Id = 2 AND Cidade = 'Maringá'")), c.saved);
-        EXPECT_EQ(count(QStringLiteral("Contato"), QStringLiteral("Cliente_Id = 2 AND Telefone = '4444-1111'")), c.saved);
+        EXPECT_EQ(count(QStringLiteral("Contato"), QStringLiteral("Cliente_Id = 2 AND Telefone = '4444-1111'")),
+                  c.saved);
         if (!c.closes) {
             EXPECT_TRUE(form->isVisible());
             EXPECT_EQ(form->dsMestre->State(), TDataSetState::dsEdit);
@@ -562,7 +564,8 @@ TEST_F(RegistryTest, TheFilterAndOrderDialogsOfferTheShownColumns)
 TEST_F(RegistryTest, GridAndRouteMapRegistries)
 {
     TFCadClienteGrid* grid = ShowForm<TFCadClienteGrid>();
-    for (TKywwNavButton* b : {grid->navMestrePrimeiro, grid->navMestreAnterior, grid->navMestreProximo, grid->navMestreUltimo})
+    for (TKywwNavButton* b :
+         {grid->navMestrePrimeiro, grid->navMestreAnterior, grid->navMestreProximo, grid->navMestreUltimo})
         EXPECT_FALSE(b->isVisibleTo(grid));
     EXPECT_TRUE(grid->navMestreNovo->isVisibleTo(grid));
     grid->mniMostrarTodosRegistros->trigger();
@@ -577,7 +580,8 @@ TEST_F(RegistryTest, GridAndRouteMapRegistries)
     // The menu button pops the menu up with its right edge at the button's bottom-right corner.
     grid->navMestreMenu->click();
     EXPECT_TRUE(grid->popMestre->isVisible());
-    const QPoint corner = grid->navMestreMenu->mapToGlobal(QPoint(grid->navMestreMenu->width(), grid->navMestreMenu->height()));
+    const QPoint corner =
+        grid->navMestreMenu->mapToGlobal(QPoint(grid->navMestreMenu->width(), grid->navMestreMenu->height()));
     EXPECT_EQ(grid->popMestre->geometry().top(), corner.y());
     grid->popMestre->hide();
 

@@ -173,9 +173,9 @@ TEST_F(SmallDialogsTest, MsgDadosShowsTheKindsCaptionAndIconAndLaysOutTextGridAn
         const char* caption;
         QStyle::StandardPixmap icon;
     };
-    for (const Case& c : {Case{mtWarning, "Aviso", QStyle::SP_MessageBoxWarning},
-                          Case{mtError, "Erro", QStyle::SP_MessageBoxCritical},
-                          Case{mtInformation, "Informação", QStyle::SP_MessageBoxInformation}}) {
+    for (const Case& c :
+         {Case{mtWarning, "Aviso", QStyle::SP_MessageBoxWarning}, Case{mtError, "Erro", QStyle::SP_MessageBoxCritical},
+          Case{mtInformation, "Informação", QStyle::SP_MessageBoxInformation}}) {
         QString caption;
         bool sameIcon = false, cancelShown = true, labelShown = false;
         QRect image, label, grid, ok;
@@ -506,7 +506,8 @@ TEST_F(SmallDialogsTest, TheErrorListShowsItsKindsCaptionAndIconBesideTheMessage
     TKyClientDataSet vazio;
     pessoas(vazio, 0);
     bool okEnabled = true;
-    quandoAberto<TFErroDadosDlg>([&](TFErroDadosDlg* dlg) { okEnabled = dlg->pagMestre->enabledButtons().contains(K::Finish); });
+    quandoAberto<TFErroDadosDlg>(
+        [&](TFErroDadosDlg* dlg) { okEnabled = dlg->pagMestre->enabledButtons().contains(K::Finish); });
     ExibirErroDados(&vazio, 545, 364, QStringLiteral("Nada"));
     EXPECT_FALSE(okEnabled);
 }
@@ -541,7 +542,8 @@ protected:
         for (const char* name : {"DataInicial", "DataFinal", "DataCancel"})
             md.AddField(QString::fromLatin1(name), QStringLiteral("VigenciaTeste.") + QString::fromLatin1(name), ftDate,
                         ffInsert | ffModify);
-        md.AddField(QStringLiteral("HoraCancel"), QStringLiteral("VigenciaTeste.HoraCancel"), ftTime, ffInsert | ffModify);
+        md.AddField(QStringLiteral("HoraCancel"), QStringLiteral("VigenciaTeste.HoraCancel"), ftTime,
+                    ffInsert | ffModify);
         for (const char* name : {"ObsInicial", "ObsFinal", "ObsCancel", "UsuarioCancel"})
             md.AddField(QString::fromLatin1(name), QStringLiteral("VigenciaTeste.") + QString::fromLatin1(name),
                         ftString, ffInsert | ffModify);

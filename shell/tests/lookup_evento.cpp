@@ -67,8 +67,9 @@ protected:
             QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'Brasil', 'BR'), (2, 'Paraguai', 'PY')"),
             QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (1, 'Norte'), (2, 'Oriental'), (3, '')"),
             QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (1, 1, 1), (2, 2, 2)"),
-            QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES (1, 'RO', 'Rondônia', 1, 1),"
-                           " (2, 'RO', 'Região Oriental', 2, 2), (3, 'SP', 'São Paulo', 1, 1)"),
+            QStringLiteral(
+                "INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES (1, 'RO', 'Rondônia', 1, 1),"
+                " (2, 'RO', 'Região Oriental', 2, 2), (3, 'SP', 'São Paulo', 1, 1)"),
             QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id) VALUES (1, 'Porto Velho', 1), (2, 'São Paulo', 3),"
                            " (3, 'Ciudad del Este', 2)"),
             QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id, Administrativo) VALUES"
@@ -77,12 +78,15 @@ protected:
                            " (13, '1234', 'Garagem São Paulo', 'Garagem', 2, 0),"
                            " (14, '0000', 'Secção sem código', 'Secção', 3, 0)"),
             QStringLiteral("INSERT INTO UsuarioSeccionamento (Usuario_Id, Seccionamento_Id) VALUES (7, 12)"),
-            QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eFornecedor, eFuncionario, eEmpresa) VALUES"
-                           " (15, 'Fisica', 'Ana Souza', 'Ana', 1, 1, 0), (20, 'Jurídica', 'Viação X Ltda', 'Viação X', 0, 0, 1)"),
-            QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo, PercentualIntermediacao) VALUES (20, '00007', 2.5)"),
+            QStringLiteral(
+                "INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eFornecedor, eFuncionario, eEmpresa) VALUES"
+                " (15, 'Fisica', 'Ana Souza', 'Ana', 1, 1, 0), (20, 'Jurídica', 'Viação X Ltda', 'Viação X', 0, 0, 1)"),
+            QStringLiteral(
+                "INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo, PercentualIntermediacao) VALUES (20, '00007', 2.5)"),
             QStringLiteral("INSERT INTO PessoaJuridica (Pessoa_Id, CNPJ) VALUES (20, '12345678000195')"),
             QStringLiteral("INSERT INTO PessoaFisica (Pessoa_Id, CPF) VALUES (15, '123.456.789-09')"),
-            QStringLiteral("INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo, CodigoZVD) VALUES (15, '0042', '000042')"),
+            QStringLiteral(
+                "INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo, CodigoZVD) VALUES (15, '0042', '000042')"),
         });
         naoRestringir(false);
     }
@@ -96,13 +100,12 @@ protected:
                          {"UF", ftString},
                          {"Pais", ftString}});
     }
-    void secaoSetText(DataSet& ds, const QString& codigo, bool restringir,
-                      const QString& filtro = QString())
+    void secaoSetText(DataSet& ds, const QString& codigo, bool restringir, const QString& filtro = QString())
     {
-        GetEvento().SeccionamentoSetText(ds, QStringLiteral("Id"), QStringLiteral("Codigo"), QStringLiteral("Nome"),
-                                         QStringLiteral("Localidade"), QStringLiteral("UF"), QStringLiteral("Pais"),
-                                         codigo, filtro, QStringLiteral("Seccionamento não cadastrado ou indisponível: %s"),
-                                         restringir);
+        GetEvento().SeccionamentoSetText(
+            ds, QStringLiteral("Id"), QStringLiteral("Codigo"), QStringLiteral("Nome"), QStringLiteral("Localidade"),
+            QStringLiteral("UF"), QStringLiteral("Pais"), codigo, filtro,
+            QStringLiteral("Seccionamento não cadastrado ou indisponível: %s"), restringir);
     }
 };
 
@@ -123,16 +126,22 @@ TEST_F(EventoTest, EveryLookupStatementRunsOnTheSchema)
                 continue;
             const TChamadaEvento chamada{.Texto = t,
                                          .Filtro = QStringLiteral("1 = 1"),
-                                         .MsgNaoCad = e.ChaveInteira ? QStringLiteral("nada: %d") : QStringLiteral("nada: %s"),
+                                         .MsgNaoCad =
+                                             e.ChaveInteira ? QStringLiteral("nada: %d") : QStringLiteral("nada: %s"),
                                          .RestringirSetor = true};
             const QString erro = mensagemDe([&] { GetEvento().Executar(e, *ds, e.Argumentos, chamada); });
-            EXPECT_FALSE(erro.startsWith(QStringLiteral("<sql>"))) << e.Nome.toStdString() << ": " << erro.toStdString();
+            EXPECT_FALSE(erro.startsWith(QStringLiteral("<sql>")))
+                << e.Nome.toStdString() << ": " << erro.toStdString();
         }
     }
 
     // The members that pass their own conditions, each refusing a code it cannot find.
-    auto ds = registro({{"Id", ftString}, {"Codigo", ftString}, {"Nome", ftString}, {"Extra", ftString},
-                        {"Extra2", ftString}, {"Extra3", ftString}});
+    auto ds = registro({{"Id", ftString},
+                        {"Codigo", ftString},
+                        {"Nome", ftString},
+                        {"Extra", ftString},
+                        {"Extra2", ftString},
+                        {"Extra3", ftString}});
     const QString id = QStringLiteral("Id"), cod = QStringLiteral("Codigo"), nome = QStringLiteral("Nome"),
                   x = QStringLiteral("Extra"), x2 = QStringLiteral("Extra2"), x3 = QStringLiteral("Extra3");
     TEvento& ev = GetEvento();
@@ -241,7 +250,9 @@ TEST_F(EventoTest, TheSectorRestrictionRefusesSectionsOutsideTheUsersOwn)
     EXPECT_EQ(mensagemDe([&] { secaoSetText(*ds, QStringLiteral("1234"), true); }), msg);
     EXPECT_EQ(valor(*ds, "Id"), 12);
     // A caller's OR cannot widen the restriction.
-    EXPECT_EQ(mensagemDe([&] { secaoSetText(*ds, QStringLiteral("1234"), true, QStringLiteral("Seccionamento.Id = 1 OR 1 = 1")); }),
+    EXPECT_EQ(mensagemDe([&] {
+                  secaoSetText(*ds, QStringLiteral("1234"), true, QStringLiteral("Seccionamento.Id = 1 OR 1 = 1"));
+              }),
               msg);
     // Not restricted by the caller, or by the right.
     secaoSetText(*ds, QStringLiteral("1234"), false);
@@ -307,8 +318,13 @@ TEST_F(EventoTest, TwoStatesOfOneAbbreviationOpenTheChoice)
 TEST_F(EventoTest, CompaniesAndEmployeesByTheirCodes)
 {
     TEvento& ev = GetEvento();
-    auto ds = registro({{"Id", ftInteger}, {"Codigo", ftString}, {"Nome", ftString}, {"NomeUsual", ftString},
-                        {"Percentual", ftCurrency}, {"CPF", ftString}, {"CNPJ", ftString},
+    auto ds = registro({{"Id", ftInteger},
+                        {"Codigo", ftString},
+                        {"Nome", ftString},
+                        {"NomeUsual", ftString},
+                        {"Percentual", ftCurrency},
+                        {"CPF", ftString},
+                        {"CNPJ", ftString},
                         {"PessoaEmpresa_Id", ftInteger}});
     // The company's own row into its field, the other fields each into theirs, none into a name left empty.
     ev.EmpresaSetText(*ds, QString(), QStringLiteral("PessoaEmpresa_Id"), QStringLiteral("Codigo"), QString(),
@@ -369,26 +385,34 @@ TEST_F(EventoTest, IntegerKeysAndTheGenericLookUp)
     EXPECT_THROW(ev.LocalidadeSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("1 ")),
                  EConvertError);
     // A caller's condition: the supplier flag.
-    EXPECT_EQ(mensagemDe([&] { ev.FornecedorSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("20")); }),
+    EXPECT_EQ(mensagemDe([&] {
+                  ev.FornecedorSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("20"));
+              }),
               QStringLiteral("Fornecedor não cadastrado ou indisponível: 20"));
     ev.LocalidadeSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("3"));
     EXPECT_EQ(texto(*ds, "Nome"), QStringLiteral("Ciudad del Este"));
-    EXPECT_EQ(mensagemDe([&] { ev.LocalidadeSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("9")); }),
+    EXPECT_EQ(mensagemDe([&] {
+                  ev.LocalidadeSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("9"));
+              }),
               QStringLiteral("Localidade não cadastrada ou indisponivel: 9"));
 
     // The generic look-up: an empty description counts as missing; the country's regions only.
     ev.RegiaoSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("1"));
     EXPECT_EQ(texto(*ds, "Nome"), QStringLiteral("Norte"));
-    EXPECT_EQ(mensagemDe([&] { ev.RegiaoSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("3")); }),
-              QStringLiteral("Região não cadastrada ou indisponível: 3"));
+    EXPECT_EQ(
+        mensagemDe([&] { ev.RegiaoSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("3")); }),
+        QStringLiteral("Região não cadastrada ou indisponível: 3"));
     EXPECT_EQ(valor(*ds, "Id"), 1);
     ev.PaisRegiaoSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("2"), 2);
     EXPECT_EQ(texto(*ds, "Nome"), QStringLiteral("Oriental"));
-    EXPECT_EQ(mensagemDe([&] { ev.PaisRegiaoSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("1"), 2); }),
+    EXPECT_EQ(mensagemDe([&] {
+                  ev.PaisRegiaoSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("1"), 2);
+              }),
               QStringLiteral("Região não cadastrada ou indisponível: 1"));
     ev.RegiaoSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QString());
     EXPECT_TRUE(ds->FieldByName(QStringLiteral("Id")).IsNull());
-    EXPECT_THROW(ev.RegiaoSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("x")), EConvertError);
+    EXPECT_THROW(ev.RegiaoSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("x")),
+                 EConvertError);
 }
 
 TEST_F(EventoTest, TypedQuotesAndMissingFieldNames)

@@ -51,17 +51,21 @@ protected:
             QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES"
                            " (1, '0001', 'Porto Velho', 'Agência', 1), (2, '0002', 'São Paulo', 'Agência', 1)"),
             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eEmpresa) VALUES"
-                           " (20, 'Jurídica', 'Viação Um Ltda', 'Viação Um', 1), (21, 'Jurídica', 'Viação Dois Ltda', 'Viação Dois', 1),"
+                           " (20, 'Jurídica', 'Viação Um Ltda', 'Viação Um', 1), (21, 'Jurídica', 'Viação Dois Ltda', "
+                           "'Viação Dois', 1),"
                            " (22, 'Jurídica', 'Fretes Ltda', 'Fretes', 0)"),
             QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (20, '00001'), (21, '00002')"),
-            QStringLiteral("INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id) VALUES"
-                           " (5, '00012', 21, 1, 2), (6, '0012a', 20, 2, 1), (7, '12345', 20, 1, 9), (8, '00077', 22, 1, 2)"),
+            QStringLiteral(
+                "INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id) VALUES"
+                " (5, '00012', 21, 1, 2), (6, '0012a', 20, 2, 1), (7, '12345', 20, 1, 9), (8, '00077', 22, 1, 2)"),
             QStringLiteral("INSERT INTO VizoPoltronaItem (VizoPoltrona_Id, Numero) VALUES (3, 1), (3, 2), (3, 3)"),
             QStringLiteral("INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Empresa, Descricao_Reduzida) VALUES"
                            " (4, '03', 'Leito total', 'Leito'), (5, '01', 'Convencional', 'Conv')"),
-            QStringLiteral("INSERT INTO Veiculo (Id, Codigo, Placa, AnoChassi, Pessoa_Id_Empresa, TipoVeiculo_Id, VizoPoltrona_Id) VALUES"
+            QStringLiteral("INSERT INTO Veiculo (Id, Codigo, Placa, AnoChassi, Pessoa_Id_Empresa, TipoVeiculo_Id, "
+                           "VizoPoltrona_Id) VALUES"
                            " (40, 1001, 'ABC1D23', 2019, 20, 4, 3), (41, 1001, 'XYZ9W87', NULL, 21, 5, NULL)"),
-            QStringLiteral("INSERT INTO VeiculoPoderConcedente (Id, PoderConcedente_Id, TipoVeiculo_Id) VALUES (1, 1, 4)"),
+            QStringLiteral(
+                "INSERT INTO VeiculoPoderConcedente (Id, PoderConcedente_Id, TipoVeiculo_Id) VALUES (1, 1, 4)"),
             QStringLiteral("INSERT INTO PrefixoLinha (Linha_Id, VeiculoPoderConcedente_Id) VALUES (5, 1)"),
             QStringLiteral("INSERT INTO TipoBilhete (Id, Codigo, Descricao) VALUES (9, '07', 'Passe livre')"),
         });
@@ -85,7 +89,8 @@ TEST_F(LinhasTest, LineCodesAreZeroFilledToFiveAndTheCompanyChecked)
     };
     for (const auto& c : casos) {
         auto ds = registro({{"Id", ftInteger}, {"Codigo", ftString}, {"Descricao", ftString}});
-        ev.LinhaSetText(*ds, QStringLiteral("Id"), QStringLiteral("Codigo"), QStringLiteral("Descricao"), S(c.digitado));
+        ev.LinhaSetText(*ds, QStringLiteral("Id"), QStringLiteral("Codigo"), QStringLiteral("Descricao"),
+                        S(c.digitado));
         EXPECT_EQ(textoOuNulo(*ds, "Id"), S(c.id)) << c.digitado;
         EXPECT_EQ(textoOuNulo(*ds, "Codigo"), S(c.codigo)) << c.digitado;
         EXPECT_EQ(textoOuNulo(*ds, "Descricao"), S(c.descricao)) << c.digitado;
@@ -122,11 +127,16 @@ TEST_F(LinhasTest, LineCodesAreZeroFilledToFiveAndTheCompanyChecked)
 TEST_F(LinhasTest, OneVehicleCodeInTwoCompaniesOpensTheChoice)
 {
     TEvento& ev = GetEvento();
-    auto ds = registro({{"Id", ftInteger}, {"Codigo", ftInteger}, {"Placa", ftString}, {"Ano", ftInteger},
-                        {"Poltronas", ftInteger}, {"Empresa", ftString}});
+    auto ds = registro({{"Id", ftInteger},
+                        {"Codigo", ftInteger},
+                        {"Placa", ftString},
+                        {"Ano", ftInteger},
+                        {"Poltronas", ftInteger},
+                        {"Empresa", ftString}});
     const auto veiculo = [&](const char* codigo, const char* filtro = "") {
-        ev.VeiculoSetTextOld(*ds, QStringLiteral("Id"), QStringLiteral("Codigo"), QStringLiteral("Placa"), QStringLiteral("Ano"),
-                             QStringLiteral("Poltronas"), QStringLiteral("Empresa"), S(codigo), S(filtro));
+        ev.VeiculoSetTextOld(*ds, QStringLiteral("Id"), QStringLiteral("Codigo"), QStringLiteral("Placa"),
+                             QStringLiteral("Ano"), QStringLiteral("Poltronas"), QStringLiteral("Empresa"), S(codigo),
+                             S(filtro));
     };
     // One row: no choice; the seat count of the vehicle's seat map.
     veiculo("1001", "Veiculo.Pessoa_Id_Empresa = 20");
@@ -151,7 +161,8 @@ TEST_F(LinhasTest, OneVehicleCodeInTwoCompaniesOpensTheChoice)
         closeIfOpen(*qobject_cast<QDialog*>(w));
     });
     EXPECT_EQ(erroDe([&] { veiculo("1001"); }), QStringLiteral("<abort>"));
-    EXPECT_EQ(rotulos, QStringList({QStringLiteral("Placa"), QStringLiteral("Ano do chassi"), QStringLiteral("Empresa")}));
+    EXPECT_EQ(rotulos,
+              QStringList({QStringLiteral("Placa"), QStringLiteral("Ano do chassi"), QStringLiteral("Empresa")}));
     EXPECT_EQ(textoOuNulo(*ds, "Id"), QStringLiteral("40"));
 
     // OK takes the current row.
@@ -176,8 +187,8 @@ TEST_F(LinhasTest, OneVehicleCodeInTwoCompaniesOpensTheChoice)
     // By the company's code, the code trimmed; a chassis year missing stays Null.
     auto outro = registro({{"Id", ftInteger}, {"Codigo", ftString}, {"Ano", ftInteger}});
     outro->FieldByName(QStringLiteral("Ano")).setAsInteger(2000);
-    ev.VeiculoSetText(*outro, QStringLiteral("Id"), QStringLiteral("Codigo"), QString(), QStringLiteral("Ano"), QString(),
-                      QStringLiteral(" 1001 "), QStringLiteral("00002"));
+    ev.VeiculoSetText(*outro, QStringLiteral("Id"), QStringLiteral("Codigo"), QString(), QStringLiteral("Ano"),
+                      QString(), QStringLiteral(" 1001 "), QStringLiteral("00002"));
     EXPECT_EQ(textoOuNulo(*outro, "Id"), QStringLiteral("41"));
     EXPECT_EQ(textoOuNulo(*outro, "Codigo"), QStringLiteral("1001"));
     EXPECT_EQ(textoOuNulo(*outro, "Ano"), QStringLiteral("<null>"));
@@ -195,11 +206,13 @@ TEST_F(LinhasTest, ShortCodesAndTheirChecks)
     auto ds = registro({{"Id", ftString}, {"Codigo", ftString}, {"Descricao", ftString}});
 
     // A ticket type typed 7 is 07; clearing keeps the Id.
-    ev.TipoBilheteSetText(*ds, QStringLiteral("Id"), QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("7"));
+    ev.TipoBilheteSetText(*ds, QStringLiteral("Id"), QStringLiteral("Codigo"), QStringLiteral("Descricao"),
+                          QStringLiteral("7"));
     EXPECT_EQ(textoOuNulo(*ds, "Codigo"), QStringLiteral("07"));
     EXPECT_EQ(textoOuNulo(*ds, "Id"), QStringLiteral("9"));
     EXPECT_EQ(textoOuNulo(*ds, "Descricao"), QStringLiteral("Passe livre"));
-    ev.TipoBilheteSetText(*ds, QStringLiteral("Id"), QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("  "));
+    ev.TipoBilheteSetText(*ds, QStringLiteral("Id"), QStringLiteral("Codigo"), QStringLiteral("Descricao"),
+                          QStringLiteral("  "));
     EXPECT_EQ(textoOuNulo(*ds, "Codigo"), QStringLiteral("<null>"));
     EXPECT_EQ(textoOuNulo(*ds, "Descricao"), QStringLiteral("<null>"));
     EXPECT_EQ(textoOuNulo(*ds, "Id"), QStringLiteral("9"));
@@ -207,7 +220,8 @@ TEST_F(LinhasTest, ShortCodesAndTheirChecks)
     // A category of the line's vehicles needs the line, asked before any query.
     const auto categoriaLinha = [&](const char* categoria, const char* linha) {
         return erroDe([&] {
-            ev.CategoriaLinhaSetText(*ds, QStringLiteral("Codigo"), QStringLiteral("Descricao"), S(categoria), S(linha));
+            ev.CategoriaLinhaSetText(*ds, QStringLiteral("Codigo"), QStringLiteral("Descricao"), S(categoria),
+                                     S(linha));
         });
     };
     EXPECT_EQ(categoriaLinha("3", ""), S("É obrigatório informar a linha."));
@@ -242,7 +256,8 @@ TEST_F(LinhasTest, ProfilesTheUserMayUse)
     auto ds = registro({{"Id", ftInteger}, {"Nome", ftString}, {"Tipo", ftString}});
     const auto perfil = [&](const char* id, bool todosPerfis) {
         return erroDe([&] {
-            ev.PerfilSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("Tipo"), S(id), todosPerfis);
+            ev.PerfilSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("Tipo"), S(id),
+                             todosPerfis);
         });
     };
     const QString naoDisponivel = S("Usuário/Perfil de usuário não cadastrado ou não disponível: 31");
@@ -257,7 +272,8 @@ TEST_F(LinhasTest, ProfilesTheUserMayUse)
     EXPECT_EQ(perfil("7", true), S("Usuário/Perfil de usuário não cadastrado ou não disponível: 7"));
 
     // Any account, users and profiles alike.
-    ev.UsuarioSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("Tipo"), QStringLiteral("7"), QString());
+    ev.UsuarioSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("Tipo"), QStringLiteral("7"),
+                      QString());
     EXPECT_EQ(textoOuNulo(*ds, "Tipo"), QStringLiteral("Usuario"));
     ev.UsuarioSetText(*ds, QStringLiteral("Id"), QStringLiteral("Nome"), QStringLiteral("Tipo"), QString(), QString());
     EXPECT_EQ(textoOuNulo(*ds, "Tipo"), QStringLiteral("<null>"));
@@ -269,20 +285,31 @@ TEST_F(LinhasTest, ProfilesTheUserMayUse)
 TEST_F(LinhasTest, RequisitionsAndVouchersNotYetInvoiced)
 {
     exec({
-        QStringLiteral("DELETE FROM Contrato"), QStringLiteral("DELETE FROM Requisicao"), QStringLiteral("DELETE FROM RequisicaoItem"),
-        QStringLiteral("DELETE FROM PassagemTemp"), QStringLiteral("DELETE FROM Fatura"), QStringLiteral("DELETE FROM FaturaItem"),
-        QStringLiteral("DELETE FROM RequisitadaFaturaItem"), QStringLiteral("DELETE FROM Alp"), QStringLiteral("DELETE FROM AlpPassagem"),
-        QStringLiteral("DELETE FROM AlpPassagemDesconto"), QStringLiteral("DELETE FROM AlpPassagemAdicional"),
-        QStringLiteral("DELETE FROM AlpPassagemEmitida"), QStringLiteral("DELETE FROM RoDaz.MVDQA50"),
-        QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (50, 'Jurídica', 'Prefeitura', 'Prefeitura')"),
+        QStringLiteral("DELETE FROM Contrato"),
+        QStringLiteral("DELETE FROM Requisicao"),
+        QStringLiteral("DELETE FROM RequisicaoItem"),
+        QStringLiteral("DELETE FROM PassagemTemp"),
+        QStringLiteral("DELETE FROM Fatura"),
+        QStringLiteral("DELETE FROM FaturaItem"),
+        QStringLiteral("DELETE FROM RequisitadaFaturaItem"),
+        QStringLiteral("DELETE FROM Alp"),
+        QStringLiteral("DELETE FROM AlpPassagem"),
+        QStringLiteral("DELETE FROM AlpPassagemDesconto"),
+        QStringLiteral("DELETE FROM AlpPassagemAdicional"),
+        QStringLiteral("DELETE FROM AlpPassagemEmitida"),
+        QStringLiteral("DELETE FROM RoDaz.MVDQA50"),
+        QStringLiteral(
+            "INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (50, 'Jurídica', 'Prefeitura', 'Prefeitura')"),
         QStringLiteral("INSERT INTO Contrato (Id, Numero, Pessoa_Id_Cliente) VALUES (1, 'C1', 50)"),
         QStringLiteral("INSERT INTO Requisicao (Id, Contrato_Id, Numero, NumeroManual, DataEmissao, Situacao) VALUES"
                        " (10, 1, 'R10', 'M10', '2024-03-01', 'Aberta'), (11, 1, 'R11', 'M11', '2024-03-02', 'Aberta')"),
         QStringLiteral("INSERT INTO RequisicaoItem (Requisicao_Id, Valor, Quantidade) VALUES (10, 25.00, 2)"),
-        QStringLiteral("INSERT INTO PassagemTemp (A50Codigo, A50cModelo, A50cSerie, A50cBilhete, A50nTarifa, Seguro, ValorDesconto,"
+        QStringLiteral("INSERT INTO PassagemTemp (A50Codigo, A50cModelo, A50cSerie, A50cBilhete, A50nTarifa, Seguro, "
+                       "ValorDesconto,"
                        " Situacao, Requisicao_Id) VALUES ('00001', 'M', 'S', '123', 80, 2, 5, 'Normal', 11),"
                        " ('00001', 'M', 'S', '124', 1000, NULL, NULL, 'Cancelada', 11)"),
-        QStringLiteral("INSERT INTO Fatura (Id, Numero, StatusFatura) VALUES (1, NULL, 'Aprovada'), (2, 'F2', 'Cancelada')"),
+        QStringLiteral(
+            "INSERT INTO Fatura (Id, Numero, StatusFatura) VALUES (1, NULL, 'Aprovada'), (2, 'F2', 'Cancelada')"),
         QStringLiteral("INSERT INTO FaturaItem (Fatura_Id, Requisicao_Id) VALUES (1, 11), (2, 10)"),
         QStringLiteral("INSERT INTO Alp (Id, Numero, Tipo, Requisicao_Id, DataOperacao, Idoso, Confirmada) VALUES"
                        " (100, 1, 'Normal', 10, '2024-03-05', 1, 1), (101, 2, 'Normal', 10, '2024-03-06', 0, 1),"
@@ -293,18 +320,23 @@ TEST_F(LinhasTest, RequisitionsAndVouchersNotYetInvoiced)
         QStringLiteral("INSERT INTO AlpPassagemDesconto (AlpPassagem_Id, Valor) VALUES (200, 10), (201, 4)"),
         QStringLiteral("INSERT INTO AlpPassagemAdicional (ALPPassagem_Id, Valor) VALUES (200, 2), (201, 1)"),
         QStringLiteral("INSERT INTO RequisitadaFaturaItem (RequisitadaFatura_Id, ALP_Id) VALUES (1, 102)"),
-        QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete) VALUES (300, '00001', 'M', 'S', '123')"),
+        QStringLiteral(
+            "INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete) VALUES (300, '00001', 'M', 'S', '123')"),
         QStringLiteral("INSERT INTO AlpPassagemEmitida (AlpPassagem_Id, MVDQA50_Id) VALUES (203, 300)"),
     });
     TEvento& ev = GetEvento();
 
     // A requisition's value from its items, or without items from its normal tickets.
-    auto item = registro({{"Id", ftInteger}, {"Numero", ftString}, {"Manual", ftString}, {"Emissao", ftDateTime},
-                          {"Valor", ftCurrency}, {"Situacao", ftString}});
+    auto item = registro({{"Id", ftInteger},
+                          {"Numero", ftString},
+                          {"Manual", ftString},
+                          {"Emissao", ftDateTime},
+                          {"Valor", ftCurrency},
+                          {"Situacao", ftString}});
     const auto requisicao = [&](const char* numero) {
         ev.RequisicaoSetText(*item, QStringLiteral("Id"), QStringLiteral("Numero"), QStringLiteral("Manual"),
-                             QStringLiteral("Emissao"), QStringLiteral("Valor"), QStringLiteral("Situacao"), S(numero), QString(),
-                             false);
+                             QStringLiteral("Emissao"), QStringLiteral("Valor"), QStringLiteral("Situacao"), S(numero),
+                             QString(), false);
     };
     requisicao("10");
     EXPECT_EQ(textoOuNulo(*item, "Numero"), QStringLiteral("R10"));
@@ -315,7 +347,10 @@ TEST_F(LinhasTest, RequisitionsAndVouchersNotYetInvoiced)
     EXPECT_EQ(erroDe([&] { requisicao("99"); }), S("Requisição não registrada no sistema: 99"));
 
     // Vouchers: the dataset put in edit state, the value by the voucher's kind.
-    auto fatura = registro({{"Id", ftInteger}, {"Alp", ftString}, {"Requisicao", ftString}, {"Operacao", ftDateTime},
+    auto fatura = registro({{"Id", ftInteger},
+                            {"Alp", ftString},
+                            {"Requisicao", ftString},
+                            {"Operacao", ftDateTime},
                             {"Valor", ftCurrency}});
     fatura->Post();
     const auto alp = [&](const char* numero) {
@@ -342,12 +377,15 @@ TEST_F(LinhasTest, AuditedEntitiesAndSmallCodeTables)
 {
     exec({QStringLiteral("DELETE FROM Historico.Historico"), QStringLiteral("DELETE FROM Entidade"),
           QStringLiteral("DELETE FROM RoDaz.MZVDA18"), QStringLiteral("DELETE FROM TipoServicoBPe"),
-          QStringLiteral("INSERT INTO Historico.Historico (Operacao, Entidade, DataOperacao, HoraOperacao) VALUES"
-                         " ('Inclusão', 'Linha', CURRENT_DATE, CURRENT_TIME), ('Alteração', 'Linha', CURRENT_DATE, CURRENT_TIME),"
-                         " ('Inclusão', 'Veiculo', CURRENT_DATE, CURRENT_TIME)"),
-          QStringLiteral("INSERT INTO Entidade (Id, Nome, Descricao) VALUES (3, 'Linha', 'Linhas'), (4, 'Pais', 'Países')"),
+          QStringLiteral(
+              "INSERT INTO Historico.Historico (Operacao, Entidade, DataOperacao, HoraOperacao) VALUES"
+              " ('Inclusão', 'Linha', CURRENT_DATE, CURRENT_TIME), ('Alteração', 'Linha', CURRENT_DATE, CURRENT_TIME),"
+              " ('Inclusão', 'Veiculo', CURRENT_DATE, CURRENT_TIME)"),
+          QStringLiteral(
+              "INSERT INTO Entidade (Id, Nome, Descricao) VALUES (3, 'Linha', 'Linhas'), (4, 'Pais', 'Países')"),
           QStringLiteral("INSERT INTO RoDaz.MZVDA18 (cCodAg, cDescri) VALUES ('0005', 'Diárias')"),
-          QStringLiteral("INSERT INTO TipoServicoBPe (Id, Codigo, Descricao) VALUES (8, '1', 'Convencional com sanitário')")});
+          QStringLiteral(
+              "INSERT INTO TipoServicoBPe (Id, Codigo, Descricao) VALUES (8, '1', 'Convencional com sanitário')")});
     TEvento& ev = GetEvento();
     auto ds = registro({{"Id", ftString}, {"Codigo", ftString}, {"Nome", ftString}, {"Descricao", ftString}});
     const auto entidade = [&](const char* nome) {
@@ -369,17 +407,20 @@ TEST_F(LinhasTest, AuditedEntitiesAndSmallCodeTables)
     ev.TipoRmdSetText(*ds, QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral(" 5 "));
     EXPECT_EQ(textoOuNulo(*ds, "Codigo"), QStringLiteral("0005"));
     EXPECT_EQ(textoOuNulo(*ds, "Descricao"), S("Diárias"));
-    ev.TipoServicoBPESetText(*ds, QString(), QStringLiteral("Id"), QStringLiteral("Codigo"), QString(), QStringLiteral("t-1"));
+    ev.TipoServicoBPESetText(*ds, QString(), QStringLiteral("Id"), QStringLiteral("Codigo"), QString(),
+                             QStringLiteral("t-1"));
     EXPECT_EQ(textoOuNulo(*ds, "Codigo"), QStringLiteral("1"));
     EXPECT_EQ(textoOuNulo(*ds, "Id"), QStringLiteral("1"));
     // The row's id alone in the typed field, the code going nowhere.
     ds->FieldByName(QStringLiteral("Codigo")).Clear();
-    ev.TipoServicoBPESetText(*ds, QStringLiteral("Id"), QString(), QString(), QStringLiteral("Descricao"), QStringLiteral("x1"));
+    ev.TipoServicoBPESetText(*ds, QStringLiteral("Id"), QString(), QString(), QStringLiteral("Descricao"),
+                             QStringLiteral("x1"));
     EXPECT_EQ(textoOuNulo(*ds, "Id"), QStringLiteral("8"));
     EXPECT_EQ(textoOuNulo(*ds, "Codigo"), QStringLiteral("<null>"));
     EXPECT_EQ(textoOuNulo(*ds, "Descricao"), S("Convencional com sanitário"));
     EXPECT_EQ(erroDe([&] {
-                  ev.TipoServicoBPESetText(*ds, QString(), QString(), QStringLiteral("Codigo"), QString(), QStringLiteral("01"));
+                  ev.TipoServicoBPESetText(*ds, QString(), QString(), QStringLiteral("Codigo"), QString(),
+                                           QStringLiteral("01"));
               }),
               S("Tipo de serviço BPe não cadastrado ou indisponível: 01"));
     ev.TipoServicoBPESetText(*ds, QString(), QString(), QStringLiteral("Codigo"), QString(), QStringLiteral("sem"));

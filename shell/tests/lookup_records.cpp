@@ -64,11 +64,11 @@ Coluna colunaDoCampo(TTipoCampoRegistro tipo, int k)
     case K::Integer: return {QStringLiteral("Inteiro + %1").arg(k), Variant(42 + k)};
     case K::ShortInt: return {QStringLiteral("Pequeno + %1").arg(k % 100), Variant(1 + k % 100)};
     case K::String: return {QStringLiteral("CONCAT(Texto, '-%1')").arg(k), Variant(QStringLiteral("0012-%1").arg(k))};
-    case K::Currency:
-        return {QStringLiteral("Dinheiro + %1").arg(k), Variant(Currency::fromRaw(123456) + Currency(k))};
+    case K::Currency: return {QStringLiteral("Dinheiro + %1").arg(k), Variant(Currency::fromRaw(123456) + Currency(k))};
     case K::Double: return {QStringLiteral("Numero + %1").arg(k), Variant(2.5 + k)};
     case K::DateTime:
-        return {QStringLiteral("DATE_ADD(DataHora, INTERVAL %1 DAY)").arg(k), Variant(TDateTime(Dia.value() + k + DezEMeia.value()))};
+        return {QStringLiteral("DATE_ADD(DataHora, INTERVAL %1 DAY)").arg(k),
+                Variant(TDateTime(Dia.value() + k + DezEMeia.value()))};
     case K::Boolean: return {QStringLiteral("Inteiro * (%1 % 2)").arg(k), Variant(k % 2 == 1)};
     case K::Registro:
     case K::Lista: break;
@@ -244,14 +244,22 @@ TEST_F(RegistrosTest, AColumnConvertsToTheFieldAsAChosenRowIsCopied)
 
 TEST_F(RegistrosTest, AListedFillWritesOnlyItsFieldsEachFromItsColumn)
 {
-    auto linha = abrir(QStringLiteral("SELECT 5 AS ID, 'AG1' AS codigo, 'Agência' AS Nome, 'Curitiba' AS Localidade_Nome,"
-                                      " 'PR' AS UF, 'Brasil' AS Pais, 9 AS CEEMResponsavel, 'Cidade' AS Cidade,"
-                                      " '3 - Sul' AS CEEM_Descricao"));
+    auto linha =
+        abrir(QStringLiteral("SELECT 5 AS ID, 'AG1' AS codigo, 'Agência' AS Nome, 'Curitiba' AS Localidade_Nome,"
+                             " 'PR' AS UF, 'Brasil' AS Pais, 9 AS CEEMResponsavel, 'Cidade' AS Cidade,"
+                             " '3 - Sul' AS CEEM_Descricao"));
     TSeccionamento s;
     s.Cidade = QStringLiteral("do chamador");
     s.CEEMDsecricao = QStringLiteral("antes");
-    PreencherRegistro(s, *linha, {"Id", "Codigo", "Nome", "Localidade_Nome", "UF", "Pais", "CEEMResponsavel",
-                                  {"CEEMDsecricao", "CEEM_Descricao"}});
+    PreencherRegistro(s, *linha,
+                      {"Id",
+                       "Codigo",
+                       "Nome",
+                       "Localidade_Nome",
+                       "UF",
+                       "Pais",
+                       "CEEMResponsavel",
+                       {"CEEMDsecricao", "CEEM_Descricao"}});
     EXPECT_EQ(s.Id, 5);
     EXPECT_EQ(s.Codigo, QStringLiteral("AG1")) << "columns are found ignoring case";
     EXPECT_EQ(s.Nome, QStringLiteral("Agência"));
@@ -265,8 +273,11 @@ TEST_F(RegistrosTest, AListedFillWritesOnlyItsFieldsEachFromItsColumn)
     // An embedded record's fields, each from a column the search names.
     auto item = abrir(QStringLiteral("SELECT 4 AS Id, 8 AS Secc_Id, '008' AS Secc_Codigo, 'Lapa' AS Secc_Nome"));
     TViagemItem v;
-    PreencherRegistro(v, *item, {"Id", {"Seccionamento.Id", "Secc_Id"}, {"Seccionamento.Codigo", "Secc_Codigo"},
-                                 {"Seccionamento.Nome", "Secc_Nome"}});
+    PreencherRegistro(v, *item,
+                      {"Id",
+                       {"Seccionamento.Id", "Secc_Id"},
+                       {"Seccionamento.Codigo", "Secc_Codigo"},
+                       {"Seccionamento.Nome", "Secc_Nome"}});
     EXPECT_EQ(v.Id, 4);
     EXPECT_EQ(v.Seccionamento.Id, 8);
     EXPECT_EQ(v.Seccionamento.Codigo, QStringLiteral("008"));
@@ -292,8 +303,12 @@ TEST_F(RegistrosTest, AFareResultCarriesElevenAddOnsAndNoWriteGoesPastThem)
 {
     QStringList colunas;
     for (int i = 0; i < 11; ++i)
-        colunas << QStringLiteral("%1 AS AdicionalListaId_%2, %3 AS AdicionalListaValor_%2").arg(100 + i).arg(i).arg(i + 0.5);
-    auto linha = abrir(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(", 9 AS AdicionalListaId_11"));
+        colunas << QStringLiteral("%1 AS AdicionalListaId_%2, %3 AS AdicionalListaValor_%2")
+                       .arg(100 + i)
+                       .arg(i)
+                       .arg(i + 0.5);
+    auto linha = abrir(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", "))
+                       + QStringLiteral(", 9 AS AdicionalListaId_11"));
     TTarifaDesconto t;
     PreencherRegistro(t, *linha);
     for (int i = 0; i < 11; ++i) {

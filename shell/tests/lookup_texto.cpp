@@ -78,7 +78,9 @@ TEST(EventoTexto, SetTextHandlersStoreOrRefuse)
     const auto lista = [](const QStringList& l) {
         return SetText([l](TEvento& ev, Field& f, const QString& t) { ev.EnumSetText(f, t, l); });
     };
-    const SetText canal = [](TEvento& ev, Field& f, const QString& t) { ev.EnumSetText(f, t, CanalValor, CanalDescricao); };
+    const SetText canal = [](TEvento& ev, Field& f, const QString& t) {
+        ev.EnumSetText(f, t, CanalValor, CanalDescricao);
+    };
     const struct {
         const char* quem;
         SetText h;
@@ -161,7 +163,8 @@ TEST(EventoTexto, SetTextHandlersStoreOrRefuse)
         {"Fuso", st(&TEvento::FusoSetText), ftInteger, "", "<null>"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(digitar(c.h, c.tipo, QString::fromUtf8(c.digitado)), c.esperado) << c.quem << " '" << c.digitado << "'";
+        EXPECT_EQ(digitar(c.h, c.tipo, QString::fromUtf8(c.digitado)), c.esperado)
+            << c.quem << " '" << c.digitado << "'";
 }
 
 TEST(EventoTexto, GetTextHandlersShowTheStoredValue)
@@ -211,18 +214,23 @@ TEST(EventoTexto, GetTextHandlersShowTheStoredValue)
         {"Canal", canal, ftString, Variant(QStringLiteral("A")), "Agência"},
         {"Canal", canal, ftString, Variant(QStringLiteral("X")), ""},
         // Legacy ticket codes.
-        {"PassagemSituacao", gt(&TEvento::PassagemSituacaoGetText), ftString, Variant(QStringLiteral("c")), "Cancelada"},
-        {"PassagemSituacao", gt(&TEvento::PassagemSituacaoGetText), ftString, Variant(QStringLiteral("C")), "Cancelada"},
+        {"PassagemSituacao", gt(&TEvento::PassagemSituacaoGetText), ftString, Variant(QStringLiteral("c")),
+         "Cancelada"},
+        {"PassagemSituacao", gt(&TEvento::PassagemSituacaoGetText), ftString, Variant(QStringLiteral("C")),
+         "Cancelada"},
         {"PassagemSituacao", gt(&TEvento::PassagemSituacaoGetText), ftString, Variant(QStringLiteral("Devolvida")),
          "Devolvida"},
         {"PassagemSituacao", gt(&TEvento::PassagemSituacaoGetText), ftString, Variant(QStringLiteral("N")), "Normal"},
-        {"PassagemSituacao", gt(&TEvento::PassagemSituacaoGetText), ftString, Variant(QStringLiteral("s")), "Substituída"},
+        {"PassagemSituacao", gt(&TEvento::PassagemSituacaoGetText), ftString, Variant(QStringLiteral("s")),
+         "Substituída"},
         {"PassagemSituacao", gt(&TEvento::PassagemSituacaoGetText), ftString, Variant(QStringLiteral("X")), "X"},
         {"PassagemSituacao", gt(&TEvento::PassagemSituacaoGetText), ftString, nulo, ""},
-        {"PassagemTipoBilhete", gt(&TEvento::PassagemTipoBilheteGetText), ftString, Variant(QStringLiteral("1")), "Normal"},
+        {"PassagemTipoBilhete", gt(&TEvento::PassagemTipoBilheteGetText), ftString, Variant(QStringLiteral("1")),
+         "Normal"},
         {"PassagemTipoBilhete", gt(&TEvento::PassagemTipoBilheteGetText), ftString, Variant(QStringLiteral("7")),
          "Confirmação"},
-        {"PassagemTipoBilhete", gt(&TEvento::PassagemTipoBilheteGetText), ftString, Variant(QStringLiteral("13")), "Excesso"},
+        {"PassagemTipoBilhete", gt(&TEvento::PassagemTipoBilheteGetText), ftString, Variant(QStringLiteral("13")),
+         "Excesso"},
         {"PassagemTipoBilhete", gt(&TEvento::PassagemTipoBilheteGetText), ftString, Variant(QStringLiteral("5")), "5"},
         {"PassagemTipoBilhete", gt(&TEvento::PassagemTipoBilheteGetText), ftString, Variant(QStringLiteral("x")), "x"},
         {"Blob", gt(&TEvento::BlobGetText), ftMemo, Variant(QStringLiteral("linha 1\nlinha 2")), "linha 1\nlinha 2"},
@@ -269,8 +277,9 @@ protected:
     }
     QString registrado()
     {
-        return dm.ZMisc.AsString(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', Usuario_Id, Sistema, Operacao, Texto,"
-                                                " Mensagem, Atualizado)) FROM LogSistema"));
+        return dm.ZMisc.AsString(
+            QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', Usuario_Id, Sistema, Operacao, Texto,"
+                           " Mensagem, Atualizado)) FROM LogSistema"));
     }
 };
 } // namespace

@@ -17,9 +17,9 @@
 
 namespace {
 
-const QString FkSemPrefixo = QStringLiteral(
-    "Cannot add or update a child row: a foreign key constraint fails (`qbx`.`filho`, CONSTRAINT "
-    "`%1` FOREIGN KEY (`Pai_Id`) REFERENCES `pai` (`Id`))");
+const QString FkSemPrefixo =
+    QStringLiteral("Cannot add or update a child row: a foreign key constraint fails (`qbx`.`filho`, CONSTRAINT "
+                   "`%1` FOREIGN KEY (`Pai_Id`) REFERENCES `pai` (`Id`))");
 
 ESqlError sqlError(const QString& serverMessage)
 {
@@ -56,7 +56,8 @@ TEST_F(ErroTest, TranslatesMessagesByKind)
         QString esperada;
         bool semTraducaoFK;
     } cases[] = {
-        {true, "SQL Error: Duplicate entry '5-7' for key 'PRIMARY'", "Entrada duplicada '5-7' para chave 'PRIMARY'", false},
+        {true, "SQL Error: Duplicate entry '5-7' for key 'PRIMARY'", "Entrada duplicada '5-7' para chave 'PRIMARY'",
+         false},
         {true, "Duplicate entry 'x' for key 'UK_Nome'", "Entrada duplicada 'x' para chave 'UK_Nome'", false},
         // Both parts are needed, and only their first occurrences change.
         {true, "SQL Error: Duplicate entry 'for key' for key 'k'", "Entrada duplicada 'para chave' for key 'k'", false},
@@ -117,7 +118,9 @@ TEST_F(ErroTest, ErrorsOfTheServerAreShownTranslatedInTheErrorBox)
         "CREATE TABLE IF NOT EXISTS Pai (Id INT PRIMARY KEY) ENGINE=InnoDB",
         "CREATE TABLE IF NOT EXISTS Filho (Id INT PRIMARY KEY, Pai_Id INT NOT NULL, "
         "CONSTRAINT FK_Filho_Pai FOREIGN KEY (Pai_Id) REFERENCES Pai (Id)) ENGINE=InnoDB",
-        "DELETE FROM Filho", "DELETE FROM Pai", "INSERT INTO Pai VALUES (1)",
+        "DELETE FROM Filho",
+        "DELETE FROM Pai",
+        "INSERT INTO Pai VALUES (1)",
     });
     KyMessageResponder responder{mrOk, mrOk};
     for (const char* sql : {"INSERT INTO Filho VALUES (1, 99)", "INSERT INTO Pai VALUES (1)"}) {

@@ -64,7 +64,8 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<TFTela*>(w))
                 delete w;
-        for (const char* nome : {"ExibirCadTabelaArea", "ExibirCadPessoaFisica", "ExibirCadEncomendaTarifa", "ExibirRelEncomendasExpress"})
+        for (const char* nome :
+             {"ExibirCadTabelaArea", "ExibirCadPessoaFisica", "ExibirCadEncomendaTarifa", "ExibirRelEncomendasExpress"})
             RegistrarAbridor(QString::fromLatin1(nome), {});
         RegistrarMenuPrincipal({});
         RegistrarLogin({});
@@ -90,8 +91,9 @@ TEST_F(MenuTest, TheTreeHasEveryItemUnderItsPathWithItsName)
 {
     // The commands of each top-level menu, in the counts the menu is drawn with; the security
     // items the user-control component binds and "Sobre" come on top of them.
-    const QHash<QString, int> comandos = {{"mnuCadastro", 75}, {"mnucdTarifas", 16}, {"mnicdTrafego", 20}, {"mnucrContasaReceber", 12},
-                                          {"Agencia1", 29},    {"mniVDQ", 83},       {"mnuFerramentas", 37}, {"mnuAJuda", 3}};
+    const QHash<QString, int> comandos = {{"mnuCadastro", 75},         {"mnucdTarifas", 16}, {"mnicdTrafego", 20},
+                                          {"mnucrContasaReceber", 12}, {"Agencia1", 29},     {"mniVDQ", 83},
+                                          {"mnuFerramentas", 37},      {"mnuAJuda", 3}};
     QHash<QString, int> contados;
     QSet<QString> nomes;
     for (const TItemMenuPrincipal& i : ItensMenuPrincipal()) {
@@ -106,8 +108,8 @@ TEST_F(MenuTest, TheTreeHasEveryItemUnderItsPathWithItsName)
     QStringList topo;
     for (QAction* a : janela->Menu->actions())
         topo << a->objectName();
-    EXPECT_EQ(topo, QStringList({"mnuCadastro", "mnucdTarifas", "mnicdTrafego", "mnucrContasaReceber", "Agencia1", "mniVDQ",
-                                 "mnuFerramentas", "mnuAJuda"}));
+    EXPECT_EQ(topo, QStringList({"mnuCadastro", "mnucdTarifas", "mnicdTrafego", "mnucrContasaReceber", "Agencia1",
+                                 "mniVDQ", "mnuFerramentas", "mnuAJuda"}));
     const struct {
         const char* nome;
         const char* caminho;
@@ -225,7 +227,8 @@ TEST_F(MenuTest, CommandsOfTheMenusOwn)
         item("mniDesktopServidor")->trigger();
         ASSERT_EQ(respostas.shown().size(), 2);
         EXPECT_EQ(respostas.shown()[0].text, QStringLiteral("Acesse: https://tarifas.operador-demo.com.br"));
-        EXPECT_EQ(respostas.shown()[1].text, QStringLiteral("\"Explorer.exe\" existe somente em servidores de terminais Windows."));
+        EXPECT_EQ(respostas.shown()[1].text,
+                  QStringLiteral("\"Explorer.exe\" existe somente em servidores de terminais Windows."));
     }
     // The printers of the workstation (none here) in the list dialog.
     QStringList linhas{QStringLiteral("x")};
@@ -248,7 +251,8 @@ TEST_F(MenuTest, CreatingAllTerminalServerAccountsMarksTheEligibleUsers)
     KyTestDb::instance().exec({
         QStringLiteral("DELETE FROM Usuarios"),
         QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Tipo) VALUES (1, 'Bilheteria', 'P')"),
-        QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, SenhaHash, Tipo, Perfil, Ativo, NaoExpirarSenha, DataUltimoAcessoZoridiruvi) VALUES"
+        QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, SenhaHash, Tipo, Perfil, Ativo, NaoExpirarSenha, "
+                       "DataUltimoAcessoZoridiruvi) VALUES"
                        " (10, 'Ana', 'ANA', 'h', 'U', 1, 1, 0, CURRENT_DATE),"
                        " (11, 'Alberto', 'ALBERTO', 'h', 'U', 1, 1, 1, NULL),"
                        " (12, 'Bruno', 'BRUNO', 'h', 'U', 1, 1, 0, CURRENT_DATE),"

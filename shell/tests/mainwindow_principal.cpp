@@ -102,12 +102,12 @@ protected:
         GetConfigLocal().setSQLVizoServidor(QStringLiteral("zark.interno"));
         GetConfigLocal().setSQLMonitor(QString());
         PrincipalDM();
-        KyTestDb::instance().exec({QStringLiteral("DELETE FROM Seccionamento WHERE Id > 0"),
-                                   QStringLiteral("DELETE FROM Localidade"),
-                                   QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES"
-                                                  " (1, 'Curitiba', 1, 0), (2, 'Manaus', 2, -60), (3, 'Lisboa', 3, 180)"),
-                                   QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Localidade_Id) VALUES"
-                                                  " (1, '0001', 'Matriz', 1), (2, '0002', 'Agência Centro', 2), (3, '0003', 'Lisboa', 3)")});
+        KyTestDb::instance().exec(
+            {QStringLiteral("DELETE FROM Seccionamento WHERE Id > 0"), QStringLiteral("DELETE FROM Localidade"),
+             QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES"
+                            " (1, 'Curitiba', 1, 0), (2, 'Manaus', 2, -60), (3, 'Lisboa', 3, 180)"),
+             QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Localidade_Id) VALUES"
+                            " (1, '0001', 'Matriz', 1), (2, '0002', 'Agência Centro', 2), (3, '0003', 'Lisboa', 3)")});
         for (const char* nome : {"HabilitarModuloEncomendasExpress", "HabilitarProgramaFidelidade"})
             parametro(QString::fromLatin1(nome), QStringLiteral("N"));
         parametro(QStringLiteral("QBXServicesWS"), QString());
@@ -245,15 +245,17 @@ TEST_F(PrincipalTest, StatusBarShowsTheSessionTheHostsAndTheCaptionTheVersionAnd
     EXPECT_EQ(janela->pnlUsuario->toolTip(), QStringLiteral("Usuário")) << "no profile was set since the window exists";
     const QString host = KyTestDb::instance().tcpParams().host;
     EXPECT_EQ(janela->pnlBancoDados->Caption(), host);
-    EXPECT_EQ(janela->pnlBancoDados->toolTip(), QStringLiteral("Gravação ( %1 )\r\nLeitura ( %1 )\r\nZark ( zark.interno )").arg(host));
+    EXPECT_EQ(janela->pnlBancoDados->toolTip(),
+              QStringLiteral("Gravação ( %1 )\r\nLeitura ( %1 )\r\nZark ( zark.interno )").arg(host));
 
     // The values the login sets reach the panels as they are set.
     sessao(QStringLiteral("2"), QStringLiteral("0002"), QStringLiteral("Agência Centro"));
     EXPECT_EQ(janela->pnlUsuario->Caption(), QStringLiteral("maria.silva"));
     EXPECT_EQ(janela->pnlUsuario->toolTip(), QStringLiteral("Bilheteria"));
     EXPECT_EQ(janela->pnlSeccionamento->Caption(), QStringLiteral("0002 :: Agência Centro"));
-    EXPECT_EQ(janela->pnlSeccionamento->width(),
-              TFPrincipal::GetTextWidth(QStringLiteral("0002 :: Agência Centro"), janela->pnlSeccionamento->NormalFont()) + 30);
+    EXPECT_EQ(janela->pnlSeccionamento->width(), TFPrincipal::GetTextWidth(QStringLiteral("0002 :: Agência Centro"),
+                                                                           janela->pnlSeccionamento->NormalFont())
+                                                     + 30);
     EXPECT_EQ(janela->pnlSeccionamento->HotFontColor(), QColor(Qt::blue));
     EXPECT_TRUE(janela->pnlSeccionamento->HotFont().underline());
     EXPECT_FALSE(janela->pnlSeccionamento->NormalFont().underline());
@@ -299,7 +301,8 @@ TEST_F(PrincipalTest, DateAndTimeAreTheSectorsLocalTimeFromTheServerClockAndTheD
              Caso{"3", "0003", "2026-12-31 22:05:00", "01/01/2027", "sexta-feira, 01 de janeiro de 2027", "01:05"},
          }) {
         sessao(QString::fromLatin1(c.id), QString::fromLatin1(c.codigo), QStringLiteral("Setor"));
-        PrincipalDM().ZMisc.Execute(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1')").arg(QString::fromLatin1(c.servidor)));
+        PrincipalDM().ZMisc.Execute(
+            QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1')").arg(QString::fromLatin1(c.servidor)));
         janela->TimerDataHoraTimer();
         EXPECT_EQ(janela->pnlData->Caption(), QString::fromLatin1(c.data)) << c.codigo;
         EXPECT_EQ(janela->pnlData->toolTip(), QString::fromUtf8(c.longa)) << c.codigo;
@@ -341,18 +344,21 @@ TEST_F(PrincipalTest, ShortcutsListTheItemsTheUserMayUseAndRunTheirCommands)
     QStringList captions;
     for (int i = 0; i < janela->ListView->count(); ++i)
         captions << janela->ListView->item(i)->text();
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Digitação de carro em trânsito"), QStringLiteral("Consulta de horários"),
-                                     QStringLiteral("Horários de encomendas")}));
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("Digitação de carro em trânsito"), QStringLiteral("Consulta de horários"),
+                           QStringLiteral("Horários de encomendas")}));
     EXPECT_EQ(janela->ListView->item(2)->icon().pixmap(32).toImage(), janela->imgIcones.value(12).pixmap(32).toImage());
 
     // A click runs the item's command; so does Enter on the selected entry.
     QListWidgetItem* horario = janela->ListView->item(1);
-    QTest::mouseClick(janela->ListView->viewport(), Qt::LeftButton, {}, janela->ListView->visualItemRect(horario).center());
+    QTest::mouseClick(janela->ListView->viewport(), Qt::LeftButton, {},
+                      janela->ListView->visualItemRect(horario).center());
     EXPECT_EQ(menu.executados, QStringList{QStringLiteral("mniConsHorario")});
     janela->ListView->setCurrentRow(0);
     janela->ListView->setFocus();
     QTest::keyClick(janela->ListView, Qt::Key_Return);
-    EXPECT_EQ(menu.executados, (QStringList{QStringLiteral("mniConsHorario"), QStringLiteral("mniDigitacaoCarroTransito")}));
+    EXPECT_EQ(menu.executados,
+              (QStringList{QStringLiteral("mniConsHorario"), QStringLiteral("mniDigitacaoCarroTransito")}));
 
     // The login's message rebuilds the list after the rights change: no right, no shortcut.
     for (QAction* a : {menu.digitacao, menu.consHorario, menu.encomendas})
@@ -473,7 +479,8 @@ TEST_F(PrincipalTest, TheSectorPanelRestartsTheProgramOnlyWhenItNoLongerShowsThe
     ASSERT_TRUE(janela);
     ASSERT_EQ(iniciados.size(), 1);
     ASSERT_EQ(erros.size(), 1);
-    EXPECT_EQ(erros[0], QStringLiteral("Não foi possível iniciar o programa %1.").arg(QCoreApplication::applicationFilePath()));
+    EXPECT_EQ(erros[0],
+              QStringLiteral("Não foi possível iniciar o programa %1.").arg(QCoreApplication::applicationFilePath()));
 
     iniciar = true;
     iniciados.clear();
@@ -494,11 +501,11 @@ TEST_F(PrincipalTest, ATerminalServerIsOneWhoseNameOccursInListaTSAndEndsItsSess
         QString lista;
         bool servidor;
     };
-    for (const Caso& c : {Caso{QString(), false}, Caso{QStringLiteral("SRV01;SRV02"), false},
-                          Caso{QStringLiteral("SRV01;") + nome.toUpper(), true},
-                          Caso{nome.toLower() + QStringLiteral(",SRV02"), true},
-                          // A longer name of which this one is a part also matches.
-                          Caso{QStringLiteral("TS-") + nome + QStringLiteral("-02"), true}}) {
+    for (const Caso& c :
+         {Caso{QString(), false}, Caso{QStringLiteral("SRV01;SRV02"), false},
+          Caso{QStringLiteral("SRV01;") + nome.toUpper(), true}, Caso{nome.toLower() + QStringLiteral(",SRV02"), true},
+          // A longer name of which this one is a part also matches.
+          Caso{QStringLiteral("TS-") + nome + QStringLiteral("-02"), true}}) {
         parametro(QStringLiteral("ListaTS"), c.lista);
         EXPECT_EQ(janela->ServidorTerminal(), c.servidor) << c.lista.toStdString();
     }
@@ -530,7 +537,8 @@ TEST_F(PrincipalTest, ContextHelpOpensTheViewerAndAnythingElseSaysThereIsNone)
         EXPECT_TRUE(respostas.shown().isEmpty());
         ASSERT_EQ(iniciados.size(), 1);
         EXPECT_TRUE(iniciados[0].programa.endsWith(QStringLiteral("xchm")));
-        EXPECT_EQ(iniciados[0].argumentos, (QStringList{QStringLiteral("-c"), QStringLiteral("42"), AppPath() + QStringLiteral("ajuda.chm")}));
+        EXPECT_EQ(iniciados[0].argumentos,
+                  (QStringList{QStringLiteral("-c"), QStringLiteral("42"), AppPath() + QStringLiteral("ajuda.chm")}));
     }
     iniciados.clear();
     for (bool contexto : {false, true}) {

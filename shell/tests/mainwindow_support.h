@@ -34,8 +34,9 @@ inline TDM& PrincipalDM()
 // A system parameter with this value only.
 inline void parametro(const QString& nome, const QString& valor)
 {
-    KyTestDb::instance().exec({QStringLiteral("DELETE FROM Parametro WHERE Nome = '%1'").arg(nome),
-                               QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('%1', '%2')").arg(nome, valor)});
+    KyTestDb::instance().exec(
+        {QStringLiteral("DELETE FROM Parametro WHERE Nome = '%1'").arg(nome),
+         QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('%1', '%2')").arg(nome, valor)});
 }
 
 // The menu tests' start: the workstation files in a folder of their own, the data module, the

@@ -18,7 +18,6 @@
 
 namespace {
 
-
 QPushButton* buttonNamed(QWidget* box, const char* name)
 {
     return box->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -44,7 +43,8 @@ TEST(Traducao, DatasetMessagesArePortugueseAfterStart)
               QStringLiteral("Incompatibilidade de tipo para o campo '%s', esperando: %s atual: %s"));
     EXPECT_EQ(resText(ResText::FieldSizeMismatch),
               QStringLiteral("Tamanho incompatível para o campo '%s', esperando: %d atual: %d"));
-    EXPECT_EQ(resText(ResText::InvalidVariantType), QStringLiteral("Tipo ou tamanho de variante inválido para o campo '%s'"));
+    EXPECT_EQ(resText(ResText::InvalidVariantType),
+              QStringLiteral("Tipo ou tamanho de variante inválido para o campo '%s'"));
     EXPECT_EQ(resText(ResText::MaskEditError),
               QStringLiteral("Valor de entrada inválido. Use a tecla Esc para abandonar as alterações"));
     EXPECT_EQ(resText(ResText::RecordChanged), QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
@@ -100,7 +100,8 @@ TEST(Traducao, EveryButtonOfTheMessageBoxes)
         buttonNamed(box, "Cancel")->click();
     });
     EXPECT_EQ(MessageDlgDef(QStringLiteral("x"), mtCustom,
-                            {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp, mbClose},
+                            {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll,
+                             mbHelp, mbClose},
                             mbCancel),
               mrCancel);
     EXPECT_EQ(texts, (QStringList{"&Sim", "&Não", "Ok", "Cancelar", "&Abortar", "&Repetir", "&Ignorar", "&Todos",
@@ -111,12 +112,14 @@ TEST(Traducao, HelpWithoutAHelpFile)
 {
     QString notice;
     whenModal([&](QWidget* box) {
-        whenModal([&](QWidget* help) {
-            auto* label = help->findChild<QLabel*>(QStringLiteral("Message"));
-            notice = help->windowTitle() + QLatin1Char('|') + (label ? label->text() : QString());
-            help->close();
-            box->close();
-        }, box);
+        whenModal(
+            [&](QWidget* help) {
+                auto* label = help->findChild<QLabel*>(QStringLiteral("Message"));
+                notice = help->windowTitle() + QLatin1Char('|') + (label ? label->text() : QString());
+                help->close();
+                box->close();
+            },
+            box);
         buttonNamed(box, "Help")->click();
     });
     MessageDlgDef(QStringLiteral("x"), mtInformation, {mbOK, mbHelp}, mbOK);
@@ -126,9 +129,9 @@ TEST(Traducao, HelpWithoutAHelpFile)
 TEST(Traducao, QtStandardButtonsOfARealBox)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Pergunta"), QStringLiteral("x"),
-                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No | QMessageBox::Help |
-                        QMessageBox::Close | QMessageBox::Ignore | QMessageBox::Retry | QMessageBox::Abort |
-                        QMessageBox::YesToAll | QMessageBox::NoToAll);
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No | QMessageBox::Help
+                        | QMessageBox::Close | QMessageBox::Ignore | QMessageBox::Retry | QMessageBox::Abort
+                        | QMessageBox::YesToAll | QMessageBox::NoToAll);
     QSet<QString> texts;
     whenModal([&](QWidget* shown) {
         for (QPushButton* b : shown->findChildren<QPushButton*>())

@@ -58,7 +58,8 @@ protected:
             QStringLiteral("DELETE FROM Usuarios WHERE IdUser >= 100"),
             QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'Brasil', 'BR')"),
             QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (1, 1, 1)"),
-            QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES (1, 'RO', 'Rondônia', 1, 1)"),
+            QStringLiteral(
+                "INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES (1, 'RO', 'Rondônia', 1, 1)"),
             QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id) VALUES (1, 'Porto Velho', 1)"),
             QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id, CEEMResponsavel) VALUES"
                            " (1, '0001', 'Matriz', 'Departamento', 1, 3),"
@@ -69,10 +70,13 @@ protected:
             QStringLiteral("INSERT INTO PoloSeccionamento (Polo_Id, Seccionamento_Id) VALUES (1, 12)"),
             QStringLiteral("INSERT INTO UsuarioSeccionamento (Usuario_Id, Seccionamento_Id) VALUES (7, 12)"),
             QStringLiteral("INSERT INTO Vigencia (Id) VALUES (1), (2), (3)"),
-            QStringLiteral("INSERT INTO VigenciaCancel (Vigencia_Id, DataCancel, HoraCancel) VALUES (3, '2024-01-01', '10:00')"),
-            QStringLiteral("INSERT INTO PessoaPasse (Id, Numero, Pessoa_Id_Beneficiario) VALUES (1, 'P1', 1), (2, 'P2', 1),"
-                           " (3, 'P3', 1)"),
-            QStringLiteral("INSERT INTO PessoaPasseVigencia (PessoaPasse_Id, Vigencia_Id) VALUES (1, 1), (1, 2), (2, 3)"),
+            QStringLiteral(
+                "INSERT INTO VigenciaCancel (Vigencia_Id, DataCancel, HoraCancel) VALUES (3, '2024-01-01', '10:00')"),
+            QStringLiteral(
+                "INSERT INTO PessoaPasse (Id, Numero, Pessoa_Id_Beneficiario) VALUES (1, 'P1', 1), (2, 'P2', 1),"
+                " (3, 'P3', 1)"),
+            QStringLiteral(
+                "INSERT INTO PessoaPasseVigencia (PessoaPasse_Id, Vigencia_Id) VALUES (1, 1), (1, 2), (2, 3)"),
             QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Tipo, Ativo) VALUES (100, 'Caixa', 'P', 1),"
                            " (101, 'Gerente', 'P', 0), (102, 'Supervisor', 'P', 1), (103, 'Fulano', 'U', 1)"),
             QStringLiteral("INSERT INTO UsuariosPerfisDelegaveis (Usuario_id, Perfil_id) VALUES (7, 100), (7, 101)"),
@@ -125,13 +129,13 @@ TEST_F(BuscaTest, EverySearchStatementRunsOnTheSchema)
                         continue;
                     abreEmOferecida |= f.DisplayName().compare(e.AbreEm, Qt::CaseInsensitive) == 0;
                     std::vector<std::pair<TKyZFindComp, QString>> casos = {{fcStartingWith, QStringLiteral("a'\\")},
-                                                                          {fcContainingWords, QStringLiteral("a b")}};
+                                                                           {fcContainingWords, QStringLiteral("a b")}};
                     if (f.DataType() == ftInteger)
                         casos.push_back({fcEqual, QStringLiteral("1")});
                     for (const auto& [comp, texto] : casos) {
                         const QString erro = erroDe([&] { executar(dlg, f, comp, texto); });
-                        EXPECT_TRUE(erro.isEmpty()) << nome << " / " << f.FieldName().toStdString() << ": "
-                                                    << erro.toStdString();
+                        EXPECT_TRUE(erro.isEmpty())
+                            << nome << " / " << f.FieldName().toStdString() << ": " << erro.toStdString();
                         ++statements;
                     }
                 }
@@ -162,10 +166,12 @@ TEST_F(BuscaTest, FiltersJoinInParenthesesAndTheRestrictionStandsAloneWhenAlone)
 
     const TEntradaBusca& func = EntradaBusca(QStringLiteral("Funcionario"));
     EXPECT_EQ(FiltroBusca(func, {}), QStringLiteral("Pessoa.eFuncionario"));
-    EXPECT_EQ(FiltroBusca(func, {.Filtro = QStringLiteral("x OR y")}), QStringLiteral("(Pessoa.eFuncionario) AND (x OR y)"));
+    EXPECT_EQ(FiltroBusca(func, {.Filtro = QStringLiteral("x OR y")}),
+              QStringLiteral("(Pessoa.eFuncionario) AND (x OR y)"));
     // A line's code with a quote and a backslash stays inside its SQL string.
-    EXPECT_TRUE(FiltroBusca(EntradaBusca(QStringLiteral("SeccionamentoLinhaCodigo")), {.Codigo = QStringLiteral("0'1\\")})
-                    .endsWith(QStringLiteral("WHERE Linha.Codigo = '0''1\\\\')")));
+    EXPECT_TRUE(
+        FiltroBusca(EntradaBusca(QStringLiteral("SeccionamentoLinhaCodigo")), {.Codigo = QStringLiteral("0'1\\")})
+            .endsWith(QStringLiteral("WHERE Linha.Codigo = '0''1\\\\')")));
     EXPECT_EQ(linhas(QStringLiteral("SeccionamentoLinhaCodigo"), {.Codigo = QStringLiteral("0' OR '1'='1")}), 0);
 
     // The restricted user lists the session's section and the own one only.

@@ -45,27 +45,39 @@ protected:
         BuscaFixture::SetUp();
         naoRestringir(true);
         exec({
-            QStringLiteral("DELETE FROM Contrato"), QStringLiteral("DELETE FROM Fatura"),
-            QStringLiteral("DELETE FROM FaturaItem"), QStringLiteral("DELETE FROM Requisicao"),
-            QStringLiteral("DELETE FROM RequisicaoItem"), QStringLiteral("DELETE FROM PassagemTemp"),
-            QStringLiteral("DELETE FROM VendaRequisicao"), QStringLiteral("DELETE FROM VendaItemBPe"),
-            QStringLiteral("DELETE FROM Venda"), QStringLiteral("DELETE FROM RoDaz.MVDQA50"),
+            QStringLiteral("DELETE FROM Contrato"),
+            QStringLiteral("DELETE FROM Fatura"),
+            QStringLiteral("DELETE FROM FaturaItem"),
+            QStringLiteral("DELETE FROM Requisicao"),
+            QStringLiteral("DELETE FROM RequisicaoItem"),
+            QStringLiteral("DELETE FROM PassagemTemp"),
+            QStringLiteral("DELETE FROM VendaRequisicao"),
+            QStringLiteral("DELETE FROM VendaItemBPe"),
+            QStringLiteral("DELETE FROM Venda"),
+            QStringLiteral("DELETE FROM RoDaz.MVDQA50"),
             QStringLiteral("DELETE FROM KyPassagem.VendaItemGateway"),
             QStringLiteral("DELETE FROM KyPassagem.VendaItemStatus"),
-            QStringLiteral("DELETE FROM KyPassagem.VendaItemComponente"), QStringLiteral("DELETE FROM Alp"),
-            QStringLiteral("DELETE FROM AlpPassagem"), QStringLiteral("DELETE FROM AlpPassagemDesconto"),
-            QStringLiteral("DELETE FROM AlpPassagemAdicional"), QStringLiteral("DELETE FROM RequisitadaFaturaItem"),
-            QStringLiteral("DELETE FROM RemessaEstoque"), QStringLiteral("DELETE FROM RemessaEstoqueAgente"),
+            QStringLiteral("DELETE FROM KyPassagem.VendaItemComponente"),
+            QStringLiteral("DELETE FROM Alp"),
+            QStringLiteral("DELETE FROM AlpPassagem"),
+            QStringLiteral("DELETE FROM AlpPassagemDesconto"),
+            QStringLiteral("DELETE FROM AlpPassagemAdicional"),
+            QStringLiteral("DELETE FROM RequisitadaFaturaItem"),
+            QStringLiteral("DELETE FROM RemessaEstoque"),
+            QStringLiteral("DELETE FROM RemessaEstoqueAgente"),
             QStringLiteral("DELETE FROM Seccionamento WHERE Id IN (1, 20)"),
             QStringLiteral("DELETE FROM Pessoa WHERE Id IN (50, 51, 52)"),
             QStringLiteral("DELETE FROM PessoaFuncionario WHERE Pessoa_Id IN (50, 51, 52)"),
-            QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 7"), QStringLiteral("DELETE FROM OcorrenciaTipo"),
-            QStringLiteral("DELETE FROM Parametro"), QStringLiteral("DELETE FROM ParametroClassificacao"),
+            QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 7"),
+            QStringLiteral("DELETE FROM OcorrenciaTipo"),
+            QStringLiteral("DELETE FROM Parametro"),
+            QStringLiteral("DELETE FROM ParametroClassificacao"),
             QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo) VALUES (1, '0001', 'Matriz', "
                            "'Departamento'), (20, '0020', 'Depósito central', 'Depósito')"),
             QStringLiteral("INSERT INTO Pessoa (Id, Nome, NomeUsual) VALUES (50, 'Maria Silva', 'Maria'),"
                            " (51, 'João Lima', 'João'), (52, 'Rita Reis', 'Rita')"),
-            QStringLiteral("INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo) VALUES (50, 'F50'), (51, 'F51'), (52, 'F52')"),
+            QStringLiteral(
+                "INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo) VALUES (50, 'F50'), (51, 'F51'), (52, 'F52')"),
             QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Pessoa_Id_Funcionario) VALUES (7, 'Maria', 50)"),
         });
         direito("actRemessaEstoqueDeposito", false);
@@ -90,7 +102,8 @@ TEST_F(BuscaContratosTest, ContractTypesAndStatusAreQuotedAndJoinTheSectorRestri
               QStringLiteral("Contrato.TipoContrato IN ('Cliente','Agência')"));
     EXPECT_EQ(TBusca::CondicaoContrato({QStringLiteral("Cliente")}, QStringLiteral("Aprovado")),
               QStringLiteral("Contrato.TipoContrato IN ('Cliente') AND Contrato.StatusContrato = 'Aprovado'"));
-    EXPECT_EQ(TBusca::CondicaoContrato({}, QStringLiteral("Aprovado")), QStringLiteral("Contrato.StatusContrato = 'Aprovado'"));
+    EXPECT_EQ(TBusca::CondicaoContrato({}, QStringLiteral("Aprovado")),
+              QStringLiteral("Contrato.StatusContrato = 'Aprovado'"));
 
     exec({QStringLiteral("INSERT INTO Contrato (Id, Numero, TipoContrato, StatusContrato, Seccionamento_Id_Responsavel)"
                          " VALUES (1, 10, 'Cliente', 'Aprovado', 1), (2, 20, 'Agência', 'Digitado', 1),"
@@ -126,10 +139,12 @@ TEST_F(BuscaContratosTest, RequisitionValueAndInvoiceAndTheNotInvoicedOnes)
         QStringLiteral("INSERT INTO PassagemTemp (Requisicao_Id, A50nTarifa, Seguro, TaxaEmbarque, Adicionais,"
                        " ValorAcrescimo, ValorDesconto) VALUES (1, 99, 0, 0, 0, 0, 0), (2, 100, 2, 3.5, 1, 0.5, 10),"
                        " (2, 50, NULL, NULL, NULL, NULL, NULL)"),
-        QStringLiteral("INSERT INTO Venda (Id, Tipo, Confirmada) VALUES (1, 'Venda', 1), (2, 'Venda', 0), (3, 'Web', 1)"),
-        QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete, Tarifa, Seguro, Pedagio, TaxaEmb,"
-                       " Balsa) VALUES (1, '00001', 'M', 'S', '1', 80, 1.25, 3, 4, NULL), (2, '00001', 'M', 'S', '2', 500,"
-                       " 0, 0, 0, 0)"),
+        QStringLiteral(
+            "INSERT INTO Venda (Id, Tipo, Confirmada) VALUES (1, 'Venda', 1), (2, 'Venda', 0), (3, 'Web', 1)"),
+        QStringLiteral(
+            "INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete, Tarifa, Seguro, Pedagio, TaxaEmb,"
+            " Balsa) VALUES (1, '00001', 'M', 'S', '1', 80, 1.25, 3, 4, NULL), (2, '00001', 'M', 'S', '2', 500,"
+            " 0, 0, 0, 0)"),
         QStringLiteral("INSERT INTO VendaRequisicao (Venda_Id, Requisicao_Id) VALUES (1, 3), (2, 3), (3, 4)"),
         QStringLiteral("INSERT INTO VendaItemBPe (Venda_Id, MVDQA50_Id) VALUES (1, 1), (2, 2)"),
         QStringLiteral("INSERT INTO KyPassagem.VendaItemGateway (Id, VendaId) VALUES (1, 3), (2, 3)"),
@@ -137,11 +152,14 @@ TEST_F(BuscaContratosTest, RequisitionValueAndInvoiceAndTheNotInvoicedOnes)
         QStringLiteral("INSERT INTO KyPassagem.VendaItemStatus (VendaItem_Id, Status, DataHoraCriacao) VALUES"
                        " (1, 'pending', '2024-01-01 10:00'), (1, 'confirmed', '2024-01-01 10:05'),"
                        " (2, 'confirmed', '2024-01-01 10:00'), (2, 'cancelled', '2024-01-01 11:00')"),
-        QStringLiteral("INSERT INTO KyPassagem.VendaItemComponente (VendaItem_Id, Valor) VALUES (1, 70), (1, 5.5), (2, 60)"),
-        QStringLiteral("INSERT INTO Fatura (Id, Numero, StatusFatura) VALUES (1, '55', 'Aprovada'), (2, '66', 'Cancelada'),"
-                       " (3, NULL, 'Digitada'), (4, '77', 'Digitada'), (5, '88', 'Aprovada')"),
+        QStringLiteral(
+            "INSERT INTO KyPassagem.VendaItemComponente (VendaItem_Id, Valor) VALUES (1, 70), (1, 5.5), (2, 60)"),
+        QStringLiteral(
+            "INSERT INTO Fatura (Id, Numero, StatusFatura) VALUES (1, '55', 'Aprovada'), (2, '66', 'Cancelada'),"
+            " (3, NULL, 'Digitada'), (4, '77', 'Digitada'), (5, '88', 'Aprovada')"),
         // Requisition 8 is on two live invoices.
-        QStringLiteral("INSERT INTO FaturaItem (Fatura_Id, Requisicao_Id) VALUES (1, 1), (2, 6), (3, 7), (4, 8), (5, 8)"),
+        QStringLiteral(
+            "INSERT INTO FaturaItem (Fatura_Id, Requisicao_Id) VALUES (1, 1), (2, 6), (3, 7), (4, 8), (5, 8)"),
     });
     const TChamadaBusca todas{.Opcao = true};
     EXPECT_EQ(valores(QStringLiteral("Requisicao"), todas), (std::vector<double>{25, 147, 88.25, 75.5, 0, 0, 0, 0}));
@@ -150,8 +168,9 @@ TEST_F(BuscaContratosTest, RequisitionValueAndInvoiceAndTheNotInvoicedOnes)
               (QStringList{QStringLiteral("55"), QString(), QString(), QString(), QString(), QString(),
                            QStringLiteral("3"), QStringLiteral("88")}));
     // Not invoiced: on no invoice item at all, a cancelled invoice included.
-    EXPECT_EQ(coluna(QStringLiteral("Requisicao"), QStringLiteral("Numero"), {.Opcao = false}),
-              (QStringList{QStringLiteral("temp"), QStringLiteral("bpe"), QStringLiteral("online"), QStringLiteral("nada")}));
+    EXPECT_EQ(
+        coluna(QStringLiteral("Requisicao"), QStringLiteral("Numero"), {.Opcao = false}),
+        (QStringList{QStringLiteral("temp"), QStringLiteral("bpe"), QStringLiteral("online"), QStringLiteral("nada")}));
     EXPECT_EQ(coluna(QStringLiteral("Requisicao"), QStringLiteral("Numero"),
                      {.Filtro = QStringLiteral("Requisicao.Id > 3 OR Requisicao.Id = 1"), .Opcao = false}),
               (QStringList{QStringLiteral("online"), QStringLiteral("nada")}));
@@ -170,7 +189,8 @@ TEST_F(BuscaContratosTest, RequisitionedVouchersAndTheirValue)
                        " (7, 7, 'Requisitada', 2, 0, 1)"),
         QStringLiteral("INSERT INTO AlpPassagem (Id, ALP_Id, Tarifa, Seguro, TaxaEmbarque, Quantidade) VALUES"
                        " (1, 1, 100, 2, 3, 2), (2, 1, 50, NULL, NULL, 1), (3, 2, 100, 2, 3, 2)"),
-        QStringLiteral("INSERT INTO AlpPassagemDesconto (AlpPassagem_Id, Tipo, Valor) VALUES (1, 'Recurso', 10), (1, 'Limite', 5), (3, 'Recurso', 10), (3, 'Limite', 6)"),
+        QStringLiteral("INSERT INTO AlpPassagemDesconto (AlpPassagem_Id, Tipo, Valor) VALUES (1, 'Recurso', 10), (1, "
+                       "'Limite', 5), (3, 'Recurso', 10), (3, 'Limite', 6)"),
         QStringLiteral("INSERT INTO AlpPassagemAdicional (ALPPassagem_Id, Valor) VALUES (1, 1.5), (3, 1)"),
         QStringLiteral("INSERT INTO Fatura (Id, StatusFatura) VALUES (1, 'Aprovada'), (2, 'Cancelada')"),
         QStringLiteral("INSERT INTO RequisitadaFaturaItem (RequisitadaFatura_Id, ALP_Id) VALUES (1, 5), (2, 6)"),
@@ -191,9 +211,10 @@ TEST_F(BuscaContratosTest, RightsHideShipmentsToDepotsAndOtherAgentsShipments)
     exec({
         QStringLiteral("INSERT INTO RemessaEstoque (Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino) VALUES"
                        " (1, 1, 1), (2, 1, 20)"),
-        QStringLiteral("INSERT INTO RemessaEstoqueAgente (Id, Tipo, Seccionamento_Id, Pessoa_Id_AgenteOrigem,"
-                       " Pessoa_Id_AgenteDestino) VALUES (1, 'Transferência', 1, 50, 51), (2, 'Transferência', 1, 51, 52),"
-                       " (3, 'Devolução', 1, 50, NULL), (4, 'Devolução', 1, 52, NULL), (5, 'Remessa', 1, NULL, 51)"),
+        QStringLiteral(
+            "INSERT INTO RemessaEstoqueAgente (Id, Tipo, Seccionamento_Id, Pessoa_Id_AgenteOrigem,"
+            " Pessoa_Id_AgenteDestino) VALUES (1, 'Transferência', 1, 50, 51), (2, 'Transferência', 1, 51, 52),"
+            " (3, 'Devolução', 1, 50, NULL), (4, 'Devolução', 1, 52, NULL), (5, 'Remessa', 1, NULL, 51)"),
     });
     const QString rem = QStringLiteral("RemessaEstoque");
     EXPECT_EQ(coluna(rem, QStringLiteral("Id")), QStringList{QStringLiteral("1")});
@@ -218,7 +239,8 @@ TEST_F(BuscaContratosTest, RightsHideShipmentsToDepotsAndOtherAgentsShipments)
             << c.enabled << c.visible;
     }
     // The agency's shipments to agents know no such right.
-    EXPECT_EQ(coluna(QStringLiteral("RemessaEstoqueAgenciaAgente"), QStringLiteral("Id")), QStringList{QStringLiteral("5")});
+    EXPECT_EQ(coluna(QStringLiteral("RemessaEstoqueAgenciaAgente"), QStringLiteral("Id")),
+              QStringList{QStringLiteral("5")});
 
     // A user without a person sees no agent's shipment.
     direito("actNaoRestringirUsuario", false);
@@ -242,10 +264,11 @@ TEST_F(BuscaContratosTest, UserParametersFillTheHiddenName)
     exec({
         QStringLiteral("INSERT INTO ParametroClassificacao (Id, Descricao, DisponivelUsuario) VALUES (1, 'Vendas', 1),"
                        " (2, 'Impressão', 1), (3, 'Sistema', 0)"),
-        QStringLiteral("INSERT INTO Parametro (Id, Nome, Descricao, ParametroClassificacao_ID, DisponivelUsuario) VALUES"
-                       " (1, 'VendaMax', 'Máximo de vendas', 1, 1), (2, 'Impressora', 'Impressora padrão', 2, 1),"
-                       " (3, 'Bobina', 'Avanço da bobina', 2, 1), (4, 'Oculto', 'Não disponível', 1, 0),"
-                       " (5, 'Interno', 'Da classificação do sistema', 3, 1)"),
+        QStringLiteral(
+            "INSERT INTO Parametro (Id, Nome, Descricao, ParametroClassificacao_ID, DisponivelUsuario) VALUES"
+            " (1, 'VendaMax', 'Máximo de vendas', 1, 1), (2, 'Impressora', 'Impressora padrão', 2, 1),"
+            " (3, 'Bobina', 'Avanço da bobina', 2, 1), (4, 'Oculto', 'Não disponível', 1, 0),"
+            " (5, 'Interno', 'Da classificação do sistema', 3, 1)"),
     });
     EXPECT_EQ(coluna(QStringLiteral("ParametroUsuario"), QStringLiteral("Id")),
               (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")}));

@@ -105,28 +105,37 @@ protected:
                            " (2, '0002', 'Cacoal'), (3, '0003', 'Vilhena')"),
             QStringLiteral("INSERT INTO Linha (Id, Codigo, SeccionamentoOrigem_Id, SeccionamentoDestino_Id) VALUES"
                            " (1, '00012', 1, 2), (2, '00034', 1, 3)"),
-            QStringLiteral("INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Empresa) VALUES (1, 'CV', 'Convencional'),"
-                           " (2, 'LE', 'Leito'), (3, 'MX', 'Misto')"),
-            QStringLiteral("INSERT INTO TipoVeiculoItem (TipoVeiculo_Id, TipoVeiculo_Id_Componente) VALUES (3, 1), (3, 2)"),
+            QStringLiteral(
+                "INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Empresa) VALUES (1, 'CV', 'Convencional'),"
+                " (2, 'LE', 'Leito'), (3, 'MX', 'Misto')"),
+            QStringLiteral(
+                "INSERT INTO TipoVeiculoItem (TipoVeiculo_Id, TipoVeiculo_Id_Componente) VALUES (3, 1), (3, 2)"),
             QStringLiteral("INSERT INTO VizoPoltrona (Id, Descricao) VALUES (1, 'Três')"),
             QStringLiteral("INSERT INTO VizoPoltronaItem (VizoPoltrona_Id, Numero) VALUES (1, 1), (1, 2), (1, 3)"),
-            QStringLiteral("INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado,"
-                           " Intermediario, Seccionamento_Id_Referencia) VALUES"
-                           " (1, 1, 'Ida', '18:45', 2, 1, 1, 1, 2),"
-                           " (2, 1, 'Volta', '06:30', 1, NULL, 1, 0, 1),"
-                           " (3, 2, 'Ida', '12:00', 1, 1, 1, 0, 1),"
-                           " (4, 1, 'Ida', '09:00', 1, 1, 0, 0, 1)"),
-            QStringLiteral("INSERT INTO VeiculoPoderConcedente (Id, PoderConcedente_Id, TipoVeiculo_Id) VALUES (1, 1, 1),"
-                           " (2, 1, 2)"),
-            QStringLiteral("INSERT INTO PrefixoLinha (Id, Linha_Id, VeiculoPoderConcedente_Id, Prefixo, PrefixoANTT) VALUES"
-                           " (1, 1, 1, '12-01', NULL), (2, 1, 2, '12-02', 'ANTT-12'), (3, 2, 1, '34-01', NULL)"),
-            QStringLiteral("INSERT INTO MotivoBaldeacao (Id, Descricao, Ativo) VALUES (1, 'Pane', 1), (2, 'Atraso', 0)"),
-            QStringLiteral("INSERT INTO MotivoBaldeacaoSubTipo (Id, MotivoBaldeacao_Id, Descricao) VALUES (1, 1, 'Motor'),"
-                           " (2, 1, 'Pneu'), (3, 2, 'Trânsito')"),
-            QStringLiteral("INSERT INTO SeccionamentoPDV (Seccionamento_Id, Terminal) VALUES (1, 'PV-01'), (1, 'PV-02'),"
-                           " (2, 'CA-01')"),
-            QStringLiteral("INSERT INTO ComplementoRota (Id, Rota_Id, Seccionamento_Id, KmPercurso) VALUES (1, 5, 3, 700),"
-                           " (2, 5, 1, 0), (3, 5, 2, 480), (4, 6, 2, 0)"),
+            QStringLiteral(
+                "INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado,"
+                " Intermediario, Seccionamento_Id_Referencia) VALUES"
+                " (1, 1, 'Ida', '18:45', 2, 1, 1, 1, 2),"
+                " (2, 1, 'Volta', '06:30', 1, NULL, 1, 0, 1),"
+                " (3, 2, 'Ida', '12:00', 1, 1, 1, 0, 1),"
+                " (4, 1, 'Ida', '09:00', 1, 1, 0, 0, 1)"),
+            QStringLiteral(
+                "INSERT INTO VeiculoPoderConcedente (Id, PoderConcedente_Id, TipoVeiculo_Id) VALUES (1, 1, 1),"
+                " (2, 1, 2)"),
+            QStringLiteral(
+                "INSERT INTO PrefixoLinha (Id, Linha_Id, VeiculoPoderConcedente_Id, Prefixo, PrefixoANTT) VALUES"
+                " (1, 1, 1, '12-01', NULL), (2, 1, 2, '12-02', 'ANTT-12'), (3, 2, 1, '34-01', NULL)"),
+            QStringLiteral(
+                "INSERT INTO MotivoBaldeacao (Id, Descricao, Ativo) VALUES (1, 'Pane', 1), (2, 'Atraso', 0)"),
+            QStringLiteral(
+                "INSERT INTO MotivoBaldeacaoSubTipo (Id, MotivoBaldeacao_Id, Descricao) VALUES (1, 1, 'Motor'),"
+                " (2, 1, 'Pneu'), (3, 2, 'Trânsito')"),
+            QStringLiteral(
+                "INSERT INTO SeccionamentoPDV (Seccionamento_Id, Terminal) VALUES (1, 'PV-01'), (1, 'PV-02'),"
+                " (2, 'CA-01')"),
+            QStringLiteral(
+                "INSERT INTO ComplementoRota (Id, Rota_Id, Seccionamento_Id, KmPercurso) VALUES (1, 5, 3, 700),"
+                " (2, 5, 1, 0), (3, 5, 2, 480), (4, 6, 2, 0)"),
             QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (1, 'Norte')"),
             QStringLiteral("INSERT INTO CEEM (Id, Codigo, Descricao, Regiao_Id) VALUES (1, 7, 'Rondônia', 1),"
                            " (2, 8, 'Vazia', 1)"),
@@ -215,11 +224,12 @@ TEST_F(BuscaRedeTest, SchedulesThroughTheRowChoiceDialog)
     EXPECT_EQ(h.VizoPoltrona.Poltronas, 0);
 
     // By the line's code, a quote in it finding nothing; Cancel leaves the record.
-    EXPECT_EQ(colunaDaBusca(QStringLiteral("HorarioLinhaCodigo"), {.Codigo = QStringLiteral("00034")}, QStringLiteral("Id")),
-              QStringList{QStringLiteral("3")});
-    EXPECT_TRUE(
-        colunaDaBusca(QStringLiteral("HorarioLinhaCodigo"), {.Codigo = QStringLiteral("0' OR '1'='1")}, QStringLiteral("Id"))
-            .isEmpty());
+    EXPECT_EQ(
+        colunaDaBusca(QStringLiteral("HorarioLinhaCodigo"), {.Codigo = QStringLiteral("00034")}, QStringLiteral("Id")),
+        QStringList{QStringLiteral("3")});
+    EXPECT_TRUE(colunaDaBusca(QStringLiteral("HorarioLinhaCodigo"), {.Codigo = QStringLiteral("0' OR '1'='1")},
+                              QStringLiteral("Id"))
+                    .isEmpty());
     const THorario antes = h;
     quandoAberto<TFMsgDadosDlg>([](TFMsgDadosDlg* dlg) { dlg->btnCancelar->click(); });
     EXPECT_FALSE(GetBusca().Horario(h, QStringLiteral("Horario.Sentido = 'Ida'")));
@@ -367,11 +377,11 @@ TEST_F(BuscaRedeTest, ListaPoloFiltersByTheChosenPoles)
     };
 
     TCEEM ceem;
-    escolher(QStringLiteral("7"), [](TFPoloSeccionamentoDlg* dlg) {
-        dlg->Assistente->clickButton(TKyJvWizardButtonKind::Finish);
-    });
-    EXPECT_EQ(dm.Verificar_ListaPolo(ceem),
-              QStringLiteral("Seccionamento.Id IN (SELECT Seccionamento_Id FROM PoloSeccionamento WHERE Polo_Id IN (3,9))"));
+    escolher(QStringLiteral("7"),
+             [](TFPoloSeccionamentoDlg* dlg) { dlg->Assistente->clickButton(TKyJvWizardButtonKind::Finish); });
+    EXPECT_EQ(
+        dm.Verificar_ListaPolo(ceem),
+        QStringLiteral("Seccionamento.Id IN (SELECT Seccionamento_Id FROM PoloSeccionamento WHERE Polo_Id IN (3,9))"));
     EXPECT_EQ(ceem.Id, 1);
     EXPECT_EQ(ceem.Descricao, QStringLiteral("Rondônia"));
 

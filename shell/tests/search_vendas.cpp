@@ -53,9 +53,10 @@ protected:
             QStringLiteral("INSERT INTO Pessoa (Id, Nome) VALUES (50, 'João Lima')"),
             QStringLiteral("INSERT INTO PessoaFisica (Pessoa_Id, CPF) VALUES (50, '123.456.789-09')"),
             QStringLiteral("INSERT INTO CortesiaTipo (Id, Descricao) VALUES (1, 'Cortesia funcionário')"),
-            QStringLiteral("INSERT INTO CortesiaAutorizacao (Id, CortesiaTipo_Id, Categoria, DataValidade,"
-                           " Passageiro_Id, Origem_Id, Destino_Id) VALUES"
-                           " (1, 1, 0, CURRENT_DATE, 50, 12, 13), (2, 1, 1, CURRENT_DATE + INTERVAL 1 DAY, 50, 13, 12)"),
+            QStringLiteral(
+                "INSERT INTO CortesiaAutorizacao (Id, CortesiaTipo_Id, Categoria, DataValidade,"
+                " Passageiro_Id, Origem_Id, Destino_Id) VALUES"
+                " (1, 1, 0, CURRENT_DATE, 50, 12, 13), (2, 1, 1, CURRENT_DATE + INTERVAL 1 DAY, 50, 13, 12)"),
             QStringLiteral("INSERT INTO RoDaz.DevolvePassagem (id, NomePassageiro, Agencia_Id) VALUES"
                            " (1, 'Ana', 1), (2, 'Bia', 12), (3, 'Caio', 13)"),
             QStringLiteral("INSERT INTO TicketEmbarque (Id, Seccionamento_Id, Seccionamento_Id_Embarque) VALUES"
@@ -141,9 +142,13 @@ TEST_F(BuscaVendasTest, CourtesyAuthorisationColoursExpiredAndFillsTheCategory)
                 for (auto& [campo, cores] :
                      {std::pair{QStringLiteral("DataValidade"), &validade}, std::pair{QStringLiteral("Tipo"), &tipo}}) {
                     TColumn* coluna = grade->FindColumn(campo);
-                    TGridCell celula{.painter = &pintor, .rect = QRect(0, 0, 200, 20), .row = r,
-                                     .index = grade->model()->index(r, coluna->Index()), .font = grade->font(),
-                                     .brushColor = Qt::white, .fontColor = Qt::green};
+                    TGridCell celula{.painter = &pintor,
+                                     .rect = QRect(0, 0, 200, 20),
+                                     .row = r,
+                                     .index = grade->model()->index(r, coluna->Index()),
+                                     .font = grade->font(),
+                                     .brushColor = Qt::white,
+                                     .fontColor = Qt::green};
                     grade->OnDrawColumnCell(*grade, celula, *coluna, {});
                     (*cores)[linhaId] = celula.fontColor;
                 }
@@ -193,6 +198,8 @@ TEST_F(BuscaVendasTest, RuleTypeShownByItsName)
     });
     TRegrasPorDataVigencia r;
     EXPECT_FALSE(GetBusca().RegrasPorData(r));
-    EXPECT_EQ(mostrado.compare(QStringLiteral("Programação de venda de passagem pela data da viagem"), Qt::CaseInsensitive), 0)
+    EXPECT_EQ(
+        mostrado.compare(QStringLiteral("Programação de venda de passagem pela data da viagem"), Qt::CaseInsensitive),
+        0)
         << mostrado.toStdString();
 }

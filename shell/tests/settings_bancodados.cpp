@@ -65,7 +65,10 @@ protected:
         setDataProtectionKeyFile(QString());
     }
 
-    QString raw(const QString& key) const { return TIniFile(file).ReadString(QStringLiteral("ConfigPadrao"), key, QStringLiteral("<none>")); }
+    QString raw(const QString& key) const
+    {
+        return TIniFile(file).ReadString(QStringLiteral("ConfigPadrao"), key, QStringLiteral("<none>"));
+    }
     QByteArray bytes() const
     {
         QFile f(file);
@@ -115,12 +118,16 @@ protected:
 TEST_F(BancoDadosDlgTest, ShowsTheThreeServersSettingsWithPasswordsMaskedAndCancelSavesNothing)
 {
     TConfigLocal& config = GetConfigLocal();
-    config.setConexao(TServidor::Principal, {QStringLiteral("srv-principal"), QStringLiteral("qbx"), 3307, QStringLiteral("gravador"), QString()});
+    config.setConexao(TServidor::Principal, {QStringLiteral("srv-principal"), QStringLiteral("qbx"), 3307,
+                                             QStringLiteral("gravador"), QString()});
     // The main server's password as earlier installations wrote it.
-    TIniFile(file).WriteString(QStringLiteral("ConfigPadrao"), QStringLiteral("SQLSenha"), StrToHex(QStringLiteral("sênha1")));
-    config.setConexao(TServidor::Leitura, {QStringLiteral("srv-leitura"), QStringLiteral("qbx_r"), 3308, QStringLiteral("leitor"), QStringLiteral("senha2")});
+    TIniFile(file).WriteString(QStringLiteral("ConfigPadrao"), QStringLiteral("SQLSenha"),
+                               StrToHex(QStringLiteral("sênha1")));
+    config.setConexao(TServidor::Leitura, {QStringLiteral("srv-leitura"), QStringLiteral("qbx_r"), 3308,
+                                           QStringLiteral("leitor"), QStringLiteral("senha2")});
     // The third server only through its default keys.
-    config.setConexaoPadrao(TServidor::Vizo, {QStringLiteral("srv-zark"), QStringLiteral("zark"), 3309, QStringLiteral("zark"), QStringLiteral("senha3")});
+    config.setConexaoPadrao(TServidor::Vizo, {QStringLiteral("srv-zark"), QStringLiteral("zark"), 3309,
+                                              QStringLiteral("zark"), QStringLiteral("senha3")});
     config.setSQLMonitor(QStringLiteral("/tmp/comandos.txt"));
     const QByteArray before = bytes();
 
@@ -131,7 +138,8 @@ TEST_F(BancoDadosDlgTest, ShowsTheThreeServersSettingsWithPasswordsMaskedAndCanc
         ASSERT_EQ(dlg->Assistente->pageCount(), 3);
         EXPECT_EQ(dlg->Assistente->activePage(), dlg->pagMestre);
         EXPECT_EQ(dlg->ActiveControl(), dlg->edtSQLServidor);
-        const QStringList titles{QStringLiteral("MySQL"), QStringLiteral("MySQL leitura"), QStringLiteral("MySQL Vizo")};
+        const QStringList titles{QStringLiteral("MySQL"), QStringLiteral("MySQL leitura"),
+                                 QStringLiteral("MySQL Vizo")};
         const QStringList subtitles{QStringLiteral("Configuração do banco de dados MySQL principal."),
                                     QStringLiteral("Configuração da base de dados MySQL para leitura."),
                                     QStringLiteral("Configuração da base de dados MySQL Vizo de viagem.")};
@@ -148,13 +156,27 @@ TEST_F(BancoDadosDlgTest, ShowsTheThreeServersSettingsWithPasswordsMaskedAndCanc
             TKyPassEdit* senha;
             TConexaoConfig c;
         } expected[] = {
-            {dlg->edtSQLServidor, dlg->edtSQLBanco, dlg->edtSQLPorta, dlg->edtSQLUsuario, dlg->edtSQLSenha,
-             {QStringLiteral("srv-principal"), QStringLiteral("qbx"), 3307, QStringLiteral("gravador"), QStringLiteral("sênha1")}},
-            {dlg->edtSQLLeituraServidor, dlg->edtSQLLeituraBanco, dlg->edtSQLLeituraPorta, dlg->edtSQLLeituraUsuario,
+            {dlg->edtSQLServidor,
+             dlg->edtSQLBanco,
+             dlg->edtSQLPorta,
+             dlg->edtSQLUsuario,
+             dlg->edtSQLSenha,
+             {QStringLiteral("srv-principal"), QStringLiteral("qbx"), 3307, QStringLiteral("gravador"),
+              QStringLiteral("sênha1")}},
+            {dlg->edtSQLLeituraServidor,
+             dlg->edtSQLLeituraBanco,
+             dlg->edtSQLLeituraPorta,
+             dlg->edtSQLLeituraUsuario,
              dlg->edtSQLLeituraSenha,
-             {QStringLiteral("srv-leitura"), QStringLiteral("qbx_r"), 3308, QStringLiteral("leitor"), QStringLiteral("senha2")}},
-            {dlg->edtSQLVizoServidor, dlg->edtSQLVizoBanco, dlg->edtSQLVizoPorta, dlg->edtSQLVizoUsuario, dlg->edtSQLVizoSenha,
-             {QStringLiteral("srv-zark"), QStringLiteral("zark"), 3309, QStringLiteral("zark"), QStringLiteral("senha3")}},
+             {QStringLiteral("srv-leitura"), QStringLiteral("qbx_r"), 3308, QStringLiteral("leitor"),
+              QStringLiteral("senha2")}},
+            {dlg->edtSQLVizoServidor,
+             dlg->edtSQLVizoBanco,
+             dlg->edtSQLVizoPorta,
+             dlg->edtSQLVizoUsuario,
+             dlg->edtSQLVizoSenha,
+             {QStringLiteral("srv-zark"), QStringLiteral("zark"), 3309, QStringLiteral("zark"),
+              QStringLiteral("senha3")}},
         };
         for (const Expected& e : expected) {
             EXPECT_EQ(e.servidor->Text(), e.c.Servidor);
@@ -207,7 +229,8 @@ TEST_F(BancoDadosDlgTest, TestarConnectsWithThePagesBoxesAndShowsSuccessOrTheCon
         ProcessPending();
         ASSERT_EQ(boxes.shown().size(), 2);
         EXPECT_EQ(boxes.shown()[1].type, mtError);
-        EXPECT_TRUE(boxes.shown()[1].text.contains(QStringLiteral("Access denied"))) << boxes.shown()[1].text.toStdString();
+        EXPECT_TRUE(boxes.shown()[1].text.contains(QStringLiteral("Access denied")))
+            << boxes.shown()[1].text.toStdString();
         EXPECT_FALSE(boxes.shown()[1].text.contains(QStringLiteral("errada")));
 
         pressButton(dlg, K::Next);
@@ -258,7 +281,8 @@ TEST_F(BancoDadosDlgTest, DefinirComoPadraoWritesThePagesDefaultKeysOnlyWhenItCo
     EXPECT_TRUE(IsProtectedText(raw(QStringLiteral("SQLLeituraSenhaPadrao"))));
     EXPECT_EQ(TConfigLocal(nullptr, file).SQLLeituraSenhaPadrao(), good.Senha);
     EXPECT_FALSE(bytes().contains(good.Senha.toUtf8()));
-    for (const char* key : {"SQLLeituraServidor", "SQLLeituraSenha", "SQLServidorPadrao", "SQLSenhaPadrao", "SQLServidor"})
+    for (const char* key :
+         {"SQLLeituraServidor", "SQLLeituraSenha", "SQLServidorPadrao", "SQLSenhaPadrao", "SQLServidor"})
         EXPECT_EQ(raw(QString::fromLatin1(key)), QStringLiteral("<none>")) << key;
 }
 
@@ -272,7 +296,8 @@ TEST_F(BancoDadosDlgTest, OkWithAnyConnectionFailingShowsItsErrorSavesNothingAnd
         {"main password", [](TFBancoDadosDlg* dlg) { replacePassword(dlg->edtSQLSenha, QStringLiteral("errada")); }},
         {"read database", [](TFBancoDadosDlg* dlg) { dlg->edtSQLLeituraBanco->setText(QStringLiteral("nao_existe")); }},
         // The third page left empty is tested too: no server answers for it.
-        {"third page empty", [fechada](TFBancoDadosDlg* dlg) {
+        {"third page empty",
+         [fechada](TFBancoDadosDlg* dlg) {
              for (TKyEdit* e : {dlg->edtSQLVizoServidor, dlg->edtSQLVizoBanco, dlg->edtSQLVizoUsuario})
                  e->setText(QString());
              dlg->edtSQLVizoSenha->Clear();
@@ -325,8 +350,8 @@ TEST_F(BancoDadosDlgTest, OkWithEveryConnectionAnsweringSavesPasswordsProtectedA
                 EXPECT_NE(chooser, nullptr);
                 if (chooser) {
                     EXPECT_EQ(chooser->defaultSuffix(), QStringLiteral("txt"));
-                    EXPECT_EQ(chooser->nameFilters(),
-                              QStringList({QStringLiteral("Arquivos de texto (*.txt)"), QStringLiteral("Todos arquivos (*.*)")}));
+                    EXPECT_EQ(chooser->nameFilters(), QStringList({QStringLiteral("Arquivos de texto (*.txt)"),
+                                                                   QStringLiteral("Todos arquivos (*.*)")}));
                     chooser->selectFile(trace);
                     QMetaObject::invokeMethod(chooser, "accept");
                 }
@@ -344,7 +369,8 @@ TEST_F(BancoDadosDlgTest, OkWithEveryConnectionAnsweringSavesPasswordsProtectedA
     EXPECT_TRUE(ok);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].type, mtWarning);
-    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Esta alteração terá efeito a partir da próxima vez\rem que este programa for iniciado."));
+    EXPECT_EQ(boxes.shown()[0].text,
+              QStringLiteral("Esta alteração terá efeito a partir da próxima vez\rem que este programa for iniciado."));
     for (const char* p : {"SQL", "SQLLeitura", "SQLVizo"}) {
         const QString prefix = QString::fromLatin1(p);
         EXPECT_EQ(raw(prefix + QStringLiteral("Servidor")), good.Servidor) << p;

@@ -19,8 +19,14 @@ protected:
         SetInternetSettingsFileName(dir.filePath(QStringLiteral("internet.ini")));
         file = dir.filePath(QStringLiteral("programa.ini"));
     }
-    void write(const QString& key, const QString& value) { TIniFile(file).WriteString(QStringLiteral("ConfigPadrao"), key, value); }
-    QString raw(const QString& key) { return TIniFile(file).ReadString(QStringLiteral("ConfigPadrao"), key, QString()); }
+    void write(const QString& key, const QString& value)
+    {
+        TIniFile(file).WriteString(QStringLiteral("ConfigPadrao"), key, value);
+    }
+    QString raw(const QString& key)
+    {
+        return TIniFile(file).ReadString(QStringLiteral("ConfigPadrao"), key, QString());
+    }
 
     QTemporaryDir dir;
     QString file;
@@ -37,7 +43,10 @@ TEST_F(ConfigLocalTest, WorkingKeysFallBackToTheirDefaults)
     } cases[] = {
         {{}, "", "", 0},
         {{"SQLServidorPadrao=padrao", "SQLSenhaPadrao=" + QString("73656E6861")}, "padrao", "senha", 0},
-        {{"SQLServidorPadrao=padrao", "SQLServidor=trabalho", "SQLPortaPadrao=3306", "SQLPorta=3307"}, "trabalho", "", 3307},
+        {{"SQLServidorPadrao=padrao", "SQLServidor=trabalho", "SQLPortaPadrao=3306", "SQLPorta=3307"},
+         "trabalho",
+         "",
+         3307},
         {{"SQLPortaPadrao=3306", "SQLPorta=abc"}, "", "", 3306},
         {{"SQLSenhaPadrao=706164726E616F", "SQLSenha="}, "", "padrnao", 0}, // an empty working password falls back
     };
@@ -74,20 +83,24 @@ TEST_F(ConfigLocalTest, PasswordsAreWrittenProtectedAndReadBack)
     setDataProtectionKeyFile(dir.filePath(QStringLiteral("key")));
     write(QStringLiteral("SQLLeituraSenha"), stored.left(stored.size() - 4) + QStringLiteral("AAAA"));
     EXPECT_TRUE(TConfigLocal(nullptr, file).SQLLeituraSenha().isEmpty());
-    EXPECT_EQ(QFile(dir.filePath(QStringLiteral("key"))).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    EXPECT_EQ(QFile(dir.filePath(QStringLiteral("key"))).permissions()
+                  & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              0);
 }
 
 TEST_F(ConfigLocalTest, DefaultKeysOtherSectionsAndProxy)
 {
     TConfigLocal config(nullptr, file);
-    config.setConexaoPadrao(TServidor::Vizo, {QStringLiteral("zark"), QStringLiteral("financeiro"), 3310, QStringLiteral("u"), QStringLiteral("s")});
+    config.setConexaoPadrao(TServidor::Vizo, {QStringLiteral("zark"), QStringLiteral("financeiro"), 3310,
+                                              QStringLiteral("u"), QStringLiteral("s")});
     EXPECT_EQ(raw(QStringLiteral("SQLVizoPortaPadrao")), QStringLiteral("3310"));
     EXPECT_EQ(config.SQLVizoServidor(), QStringLiteral("zark"));
     EXPECT_EQ(config.SQLVizoSenha(), QStringLiteral("s"));
     config.setSQLMonitor(QStringLiteral("/tmp/trace.txt"));
     EXPECT_EQ(config.SQLMonitor(), QStringLiteral("/tmp/trace.txt"));
     config.setProgGpsEndereco(QStringLiteral("gps:1"));
-    EXPECT_EQ(TIniFile(file).ReadString(QStringLiteral("ProgGps"), QStringLiteral("Endereco"), QString()), QStringLiteral("gps:1"));
+    EXPECT_EQ(TIniFile(file).ReadString(QStringLiteral("ProgGps"), QStringLiteral("Endereco"), QString()),
+              QStringLiteral("gps:1"));
     write(QStringLiteral("AtualizacaoAtiva"), QStringLiteral("0"));
     EXPECT_FALSE(config.AtualizacaoAtiva());
 
@@ -119,7 +132,8 @@ TEST_F(ConfigLocalTest, EachServerFallsBackToItsOwnDefaultKeysAndTheProxyReadsWh
 
     // A proxy that is set but switched off still reads as server and port.
     TIniFile internet(dir.filePath(QStringLiteral("internet.ini")));
-    internet.WriteString(QStringLiteral("Internet Settings"), QStringLiteral("ProxyServer"), QStringLiteral("proxy.local:3128"));
+    internet.WriteString(QStringLiteral("Internet Settings"), QStringLiteral("ProxyServer"),
+                         QStringLiteral("proxy.local:3128"));
     internet.WriteString(QStringLiteral("Internet Settings"), QStringLiteral("ProxyEnable"), QStringLiteral("0"));
     EXPECT_EQ(config.ProxyEndereco(), QStringLiteral("proxy.local:3128"));
 }

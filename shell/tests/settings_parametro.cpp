@@ -20,7 +20,8 @@ protected:
             "DELETE FROM Seccionamento",
             "INSERT INTO Seccionamento (Id, Codigo, Nome) VALUES (1, '001', 'Rodoviária'), (2, '002', 'Garagem'), "
             "(3, '003', 'Agência')",
-            "INSERT INTO Parametro (Id, Nome, Valor) VALUES (1, 'Geral', 'valor geral'), (2, 'Restrito', 'valor restrito'), "
+            "INSERT INTO Parametro (Id, Nome, Valor) VALUES (1, 'Geral', 'valor geral'), (2, 'Restrito', 'valor "
+            "restrito'), "
             "(3, 'Nulo', NULL)",
             "INSERT INTO ParametroSeccionamento (Parametro_Id, Seccionamento_Id) VALUES (2, 1), (2, 2)",
         });
@@ -32,18 +33,21 @@ protected:
 
     void setValue(const QString& nome, const QString& valor)
     {
-        KyTestDb::instance().exec({QStringLiteral("DELETE FROM Parametro WHERE Nome = '%1'").arg(nome),
-                                   QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('%1', '%2')").arg(nome, valor)});
+        KyTestDb::instance().exec(
+            {QStringLiteral("DELETE FROM Parametro WHERE Nome = '%1'").arg(nome),
+             QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('%1', '%2')").arg(nome, valor)});
     }
-    static void setSection(const QString& codigo) { GetSession().SetAsString(QStringLiteral("Seccionamento_Codigo"), codigo); }
+    static void setSection(const QString& codigo)
+    {
+        GetSession().SetAsString(QStringLiteral("Seccionamento_Codigo"), codigo);
+    }
 
     std::unique_ptr<SqlConnection> conn;
     std::unique_ptr<TParametro> parametro;
     QString previousSection;
 };
 
-template <typename F>
-QString errorOf(F f)
+template <typename F> QString errorOf(F f)
 {
     try {
         f();
@@ -53,8 +57,7 @@ QString errorOf(F f)
     return QStringLiteral("(no error)");
 }
 
-template <typename F>
-QString valueOrError(F f)
+template <typename F> QString valueOrError(F f)
 {
     try {
         return f();
@@ -115,8 +118,8 @@ TEST_F(ParametroTest, BooleanIsSOrSimInAnyCase)
         const char* valor;
         bool esperado;
     } cases[] = {
-        {"S", true}, {"s", true}, {"Sim", true}, {"SIM", true}, {"sIm", true},
-        {"N", false}, {"1", false}, {"Não", false}, {"S ", false}, {" Sim", false}, {"", false}, {"True", false},
+        {"S", true},  {"s", true},    {"Sim", true}, {"SIM", true},   {"sIm", true}, {"N", false},
+        {"1", false}, {"Não", false}, {"S ", false}, {" Sim", false}, {"", false},   {"True", false},
     };
     for (const Case& c : cases) {
         setValue("Flag", QString::fromUtf8(c.valor));

@@ -61,7 +61,8 @@ struct Chaves {
     {
         if (sodium_init() < 0)
             ADD_FAILURE() << "sodium_init";
-        crypto_sign_keypair(reinterpret_cast<unsigned char*>(publica.data()), reinterpret_cast<unsigned char*>(secreta.data()));
+        crypto_sign_keypair(reinterpret_cast<unsigned char*>(publica.data()),
+                            reinterpret_cast<unsigned char*>(secreta.data()));
     }
     QByteArray assinar(const QByteArray& dados) const
     {
@@ -114,7 +115,8 @@ QByteArray criarZip(const std::vector<EntradaZip>& entradas)
 QMap<QString, QByteArray> conteudo(const QString& pasta)
 {
     QMap<QString, QByteArray> m;
-    QDirIterator it(pasta, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(pasta, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString f = it.next();
         const QString rel = f.mid(pasta.size());
@@ -191,7 +193,9 @@ protected:
     TFonteAtualizacao fonte(const QString& base, const char* numero = "2.0.0.902")
     {
         TFonteAtualizacao f;
-        f.VersaoPublicada = [numero] { return TVersaoPublicada{QString::fromLatin1(numero), QStringLiteral("pacote.zip")}; };
+        f.VersaoPublicada = [numero] {
+            return TVersaoPublicada{QString::fromLatin1(numero), QStringLiteral("pacote.zip")};
+        };
         f.UrlBase = [base] { return base; };
         return f;
     }
@@ -221,18 +225,17 @@ TEST(AtualizacaoRegras, VersaoMaisNova)
         const char* programa;
         bool instala;
     } casos[] = {
-        {"2.0.3.900", "2.0.1.901", false}, // fourth number lower
-        {"3.0.0.902", "2.5.9.901", true},
-        {"1.9.9.999", "2.0.0.1", false},   // first number lower
+        {"2.0.3.900", "2.0.1.901", false},                                        // fourth number lower
+        {"3.0.0.902", "2.5.9.901", true},        {"1.9.9.999", "2.0.0.1", false}, // first number lower
         {"2.0.0.950", "2.9.0.901", false}, // the published rule alone would install this downgrade
-        {"2.0.0.902", "2.0.0.901", true},
-        {"2.0.0.901", "2.0.0.901", false},
+        {"2.0.0.902", "2.0.0.901", true},        {"2.0.0.901", "2.0.0.901", false},
         {"2.9.0.901", "2.0.0.950", false}, // higher in order, but the fourth number is lower
         {"2.1.0.901", "2.0.0.901", false}, // second and third numbers alone never count
         {"Versão 2.0.1.950", "2.0.1.901", true},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(VersaoMaisNova(versao(c.publicada), versao(c.programa)), c.instala) << c.publicada << " over " << c.programa;
+        EXPECT_EQ(VersaoMaisNova(versao(c.publicada), versao(c.programa)), c.instala)
+            << c.publicada << " over " << c.programa;
 }
 
 TEST(AtualizacaoRegras, SomenteHttpsSemTransporteDeTeste)
@@ -263,7 +266,8 @@ TEST(AtualizacaoRegras, NomesDePacoteEBackup)
     const TDateTime quando = TDateTime::fromDateTime(2024, 3, 5, 15, 30, 0);
     EXPECT_EQ(NomeBackupAtualizacao(QStringLiteral("/p/relatorios/Relatorio.fr3"), quando),
               QStringLiteral("/p/relatorios/Relatorio_05032024_153000.fr3"));
-    EXPECT_EQ(NomeBackupAtualizacao(QStringLiteral("/p/tramela"), quando), QStringLiteral("/p/tramela_05032024_153000"));
+    EXPECT_EQ(NomeBackupAtualizacao(QStringLiteral("/p/tramela"), quando),
+              QStringLiteral("/p/tramela_05032024_153000"));
 
     for (const char* bom : {"pacote.zip", "QBX 2.0.0.950.zip"})
         EXPECT_TRUE(NomePacoteValido(QString::fromUtf8(bom))) << bom;
@@ -336,8 +340,7 @@ TEST_F(Atualizacao, PacoteBomSubstituiOsArquivosEReinicia)
         QString guardada;
 
         // The file address ends in "/": it is joined as it is (a double slash).
-        EXPECT_TRUE(ExecutarVerificacaoAtualizacao(fonte(base), contexto(),
-                                                   [&](const QString& v) { guardada = v; }));
+        EXPECT_TRUE(ExecutarVerificacaoAtualizacao(fonte(base), contexto(), [&](const QString& v) { guardada = v; }));
         EXPECT_EQ(guardada, QStringLiteral("2.0.0.902"));
         EXPECT_TRUE(respostas.shown().isEmpty()) << qPrintable(respostas.shown().value(0).text);
 
@@ -355,24 +358,29 @@ TEST_F(Atualizacao, PacoteBomSubstituiOsArquivosEReinicia)
         // Only the old program file keeps its backup, handed to the restart to erase.
         ASSERT_EQ(reinicios.size(), 1);
         EXPECT_EQ(reinicios[0].first, prog + QStringLiteral("tramela"));
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1tramela_\\d{8}_\\d{6}$").arg(QRegularExpression::escape(prog)))
-                        .match(reinicios[0].second).hasMatch())
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^%1tramela_\\d{8}_\\d{6}$").arg(QRegularExpression::escape(prog)))
+                .match(reinicios[0].second)
+                .hasMatch())
             << qPrintable(reinicios[0].second);
         EXPECT_EQ(lerArquivo(reinicios[0].second), QByteArray("programa antigo"));
         QFile::remove(reinicios[0].second);
-        EXPECT_EQ(QDir(prog + QStringLiteral("relatorios")).entryList(QDir::Files), QStringList{QStringLiteral("Relatorio.fr3")});
+        EXPECT_EQ(QDir(prog + QStringLiteral("relatorios")).entryList(QDir::Files),
+                  QStringList{QStringLiteral("Relatorio.fr3")});
         EXPECT_EQ(QDir(PastaUpdateAtualizacao(prog)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                   (QStringList{QStringLiteral("Anexo.zip"), QStringLiteral("interno")}));
     }
     EXPECT_EQ(servidor.requests(), (QStringList{QStringLiteral("/pacote.zip"), QStringLiteral("/pacote.zip.sig")}));
 
     // Two lines per completed download: the size, then the seconds.
-    const QStringList historico = QString::fromUtf8(lerArquivo(prog + QStringLiteral("historico.log"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList historico = QString::fromUtf8(lerArquivo(prog + QStringLiteral("historico.log")))
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(historico.size(), 6);
     EXPECT_EQ(historico[0], QStringLiteral("1000"));
     for (int i : {2, 4}) {
         EXPECT_EQ(historico[i], QString::number(pacote.size()));
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+(,\\d)?$")).match(historico[i + 1]).hasMatch()) << qPrintable(historico[i + 1]);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+(,\\d)?$")).match(historico[i + 1]).hasMatch())
+            << qPrintable(historico[i + 1]);
     }
 }
 
@@ -489,7 +497,8 @@ TEST_F(Atualizacao, EntradasPerigosasSaoRecusadasAntesDeEscrever)
             instalarBaixado();
             ADD_FAILURE() << "installed";
         } catch (const Exception& e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Pacote de atualização recusado: a entrada \"%1\" ").arg(c.entrada.nome)))
+            EXPECT_TRUE(e.message().startsWith(
+                QStringLiteral("Pacote de atualização recusado: a entrada \"%1\" ").arg(c.entrada.nome)))
                 << qPrintable(e.message());
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.mensagem))) << qPrintable(e.message());
         }
@@ -566,7 +575,9 @@ TEST_F(Atualizacao, VerificacaoSemPacoteOuSemVersaoNova)
     }
     // A missing base-address parameter is passed over: the program starts as it is.
     TFonteAtualizacao f = fonte(QString());
-    f.UrlBase = []() -> QString { throw Exception(QStringLiteral("Parametro não configurado: UrlBaseAtualizacaoRetaguarda")); };
+    f.UrlBase = []() -> QString {
+        throw Exception(QStringLiteral("Parametro não configurado: UrlBaseAtualizacaoRetaguarda"));
+    };
     EXPECT_FALSE(ExecutarVerificacaoAtualizacao(f, contexto(), {}));
 }
 
@@ -574,7 +585,8 @@ TEST(AtualizacaoVersaoPublicada, LeAVersaoMaisNovaPublicadaDoSistema)
 {
     KyTestDb::instance().exec({
         QStringLiteral("DELETE FROM Versao"),
-        QStringLiteral("INSERT INTO Versao (Sistema_Id, Descricao, DataPublicacao, Publicada, Critica, TipoAtualizacao, ArquivoZip, Ativo) VALUES "
+        QStringLiteral("INSERT INTO Versao (Sistema_Id, Descricao, DataPublicacao, Publicada, Critica, "
+                       "TipoAtualizacao, ArquivoZip, Ativo) VALUES "
                        "(1, '2.0.0.905', '2024-01-10', 1, 0, 'Todos', 'velha.zip', 1),"
                        "(1, '2.0.0.990', '2024-02-10', 0, 0, 'Todos', 'naopublicada.zip', 1),"
                        "(1, '2.0.0.991', '2024-02-11', 1, 0, 'Todos', 'inativa.zip', 0),"
@@ -594,7 +606,8 @@ TEST(AtualizacaoVersaoPublicada, LeAVersaoMaisNovaPublicadaDoSistema)
 
     // Components of different digit counts: the digits alone read 2100 below 2915.
     KyTestDb::instance().exec({
-        QStringLiteral("INSERT INTO Versao (Sistema_Id, Descricao, DataPublicacao, Publicada, Critica, TipoAtualizacao, ArquivoZip, Ativo) VALUES "
+        QStringLiteral("INSERT INTO Versao (Sistema_Id, Descricao, DataPublicacao, Publicada, Critica, "
+                       "TipoAtualizacao, ArquivoZip, Ativo) VALUES "
                        "(1, '2.9.15', '2024-03-01', 1, 0, 'Todos', 'v2915.zip', 1),"
                        "(1, '2.10.0', '2024-03-02', 1, 0, 'Todos', 'v2100.zip', 1),"
                        "(1, '2.9.9', '2024-03-03', 1, 0, 'Todos', 'v299.zip', 1)"),

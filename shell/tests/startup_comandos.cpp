@@ -56,16 +56,20 @@ TEST_F(ComandosTest, CommandsAreQueuedAsHexWithTheControlTheAgentRecomputes)
 
 TEST_F(ComandosTest, TheAccountScriptCreatesOrUpdatesAndMovesTheUserToTheRemoteDesktopGroup)
 {
-    dm.CadastrarUsuarioTS(QStringLiteral("maria.silva"), QStringLiteral("Nova#Senha9"), QStringLiteral("Maria da Silva"));
+    dm.CadastrarUsuarioTS(QStringLiteral("maria.silva"), QStringLiteral("Nova#Senha9"),
+                          QStringLiteral("Maria da Silva"));
     const auto rows = fila();
     ASSERT_EQ(rows.size(), 1);
     const QString texto = QString::fromLatin1(HexToStr(rows[0].first));
-    const QString conta =
-        QStringLiteral("NET USER \"maria.silva\" \"Nova#Senha9\" /PASSWORDCHG:NO /EXPIRES:NEVER /FULLNAME:\"Maria da Silva\" "
-                       "/COMMENT:\"Tramela ZoriDiruvi v2.0\"");
-    EXPECT_EQ(texto, conta + QStringLiteral("\r\nIF ERRORLEVEL 2 GOTO :Novo\r\nGOTO :Fim\r\n:Novo\r\n") + conta
-                         + QStringLiteral(" /ADD\r\nNET LOCALGROUP \"Usu\u00e1rios\" \"maria.silva\" /DELETE\r\n"
-                                          "NET LOCALGROUP \"Usu\u00e1rios da \u00e1rea de trabalho remota\" \"maria.silva\" /ADD\r\n:Fim\r\n"));
+    const QString conta = QStringLiteral(
+        "NET USER \"maria.silva\" \"Nova#Senha9\" /PASSWORDCHG:NO /EXPIRES:NEVER /FULLNAME:\"Maria da Silva\" "
+        "/COMMENT:\"Tramela ZoriDiruvi v2.0\"");
+    EXPECT_EQ(
+        texto,
+        conta + QStringLiteral("\r\nIF ERRORLEVEL 2 GOTO :Novo\r\nGOTO :Fim\r\n:Novo\r\n") + conta
+            + QStringLiteral(
+                " /ADD\r\nNET LOCALGROUP \"Usu\u00e1rios\" \"maria.silva\" /DELETE\r\n"
+                "NET LOCALGROUP \"Usu\u00e1rios da \u00e1rea de trabalho remota\" \"maria.silva\" /ADD\r\n:Fim\r\n"));
     // The text went through the 8-bit code page: "á" is one byte.
     EXPECT_TRUE(HexToStr(rows[0].first).contains("Usu\xe1rios"));
     EXPECT_EQ(rows[0].second, dm.CalcMD5(QString::fromLatin1(HexToStr(rows[0].first))));
@@ -96,7 +100,8 @@ TEST_F(ComandosTest, ValuesTheCommandInterpreterWouldActOnQueueNothing)
         const QString erro = erroDe([&] {
             dm.CadastrarUsuarioTS(QString::fromUtf8(c.login), QString::fromUtf8(c.senha), QString::fromUtf8(c.nome));
         });
-        EXPECT_TRUE(erro.startsWith(QString::fromUtf8(c.mensagem))) << c.login << " / " << c.nome << ": " << erro.toStdString();
+        EXPECT_TRUE(erro.startsWith(QString::fromUtf8(c.mensagem)))
+            << c.login << " / " << c.nome << ": " << erro.toStdString();
         // The refusal never repeats the password.
         EXPECT_FALSE(erro.contains(QString::fromUtf8(c.senha)) && QByteArray(c.senha).size() > 1) << erro.toStdString();
     }

@@ -48,22 +48,26 @@ protected:
             QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id, Regiao_Id) VALUES (1, 'RO', 'Rondônia', 1, 1),"
                            " (2, 'SP', 'São Paulo', 1, 3), (3, 'PR', 'Paraná', 1, 2), (4, 'CE', 'Central', 2, NULL),"
                            " (5, 'AC', 'Acre', 1, 1)"),
-            QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES (1, 'Porto Velho', 1, -60),"
-                           " (2, 'São Paulo', 2, 0), (3, 'Curitiba', 3, 0), (4, 'Assunção', 4, -60), (5, 'Rio Branco', 5, -120),"
-                           " (6, 'Ji-Paraná', 1, -60)"),
-            QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id, Seccionamento_Id_Administracao,"
-                           " BloquearReservaPoltrona, TempoBloquearAcessoExtra) VALUES"
-                           " (1, '0001', 'Matriz', 'Departamento', 2, 1, 0, 0),"
-                           " (2, '0002', 'Agência Porto Velho', 'Agência', 1, 2, 1, 1),"
-                           " (3, '0003', 'Garagem Curitiba', 'Garagem', 3, 4, 0, 0),"
-                           " (4, '0004', 'Turismo Curitiba', 'Agência de Turismo', 3, 4, 0, 0),"
-                           " (5, '0005', 'Secção Assunção', 'Secção', 4, NULL, 0, 0),"
-                           " (6, '0006', 'Agência Rio Branco', 'Agência', 5, 6, 0, 0),"
-                           " (7, '0007', 'Agência Ji-Paraná', 'Agência', 6, 2, 0, 0)"),
+            QStringLiteral(
+                "INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES (1, 'Porto Velho', 1, -60),"
+                " (2, 'São Paulo', 2, 0), (3, 'Curitiba', 3, 0), (4, 'Assunção', 4, -60), (5, 'Rio Branco', 5, -120),"
+                " (6, 'Ji-Paraná', 1, -60)"),
+            QStringLiteral(
+                "INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id, Seccionamento_Id_Administracao,"
+                " BloquearReservaPoltrona, TempoBloquearAcessoExtra) VALUES"
+                " (1, '0001', 'Matriz', 'Departamento', 2, 1, 0, 0),"
+                " (2, '0002', 'Agência Porto Velho', 'Agência', 1, 2, 1, 1),"
+                " (3, '0003', 'Garagem Curitiba', 'Garagem', 3, 4, 0, 0),"
+                " (4, '0004', 'Turismo Curitiba', 'Agência de Turismo', 3, 4, 0, 0),"
+                " (5, '0005', 'Secção Assunção', 'Secção', 4, NULL, 0, 0),"
+                " (6, '0006', 'Agência Rio Branco', 'Agência', 5, 6, 0, 0),"
+                " (7, '0007', 'Agência Ji-Paraná', 'Agência', 6, 2, 0, 0)"),
             QStringLiteral("INSERT INTO UsuarioSeccionamento (Usuario_Id, Seccionamento_Id) VALUES (7, 3), (8, 5)"),
             QStringLiteral("INSERT INTO GrupoSeccionamento (Id, Descricao) VALUES (1, 'Sul'), (2, 'Outro')"),
-            QStringLiteral("INSERT INTO GrupoSeccionamentoItem (GrupoSeccionamento_Id, Seccionamento_Id) VALUES (1, 4), (2, 6)"),
-            QStringLiteral("INSERT INTO UsuarioGrupoSeccionamento (Usuario_Id, GrupoSeccionamento_Id) VALUES (7, 1), (8, 2)"),
+            QStringLiteral(
+                "INSERT INTO GrupoSeccionamentoItem (GrupoSeccionamento_Id, Seccionamento_Id) VALUES (1, 4), (2, 6)"),
+            QStringLiteral(
+                "INSERT INTO UsuarioGrupoSeccionamento (Usuario_Id, GrupoSeccionamento_Id) VALUES (7, 1), (8, 2)"),
         });
     }
 
@@ -175,11 +179,13 @@ TEST_F(ConsultasTest, TheLocalTimeOfASectionFollowsItsZoneAndDaylightSavingAcros
 TEST_F(ConsultasTest, TheContractCheckRefusesSectionsWithoutAContractInForceOrBlocked)
 {
     parametro(QStringLiteral("PrazoLimiteEmDiasParaAcessoTerceiroVencido"), QStringLiteral("5"));
-    exec({QStringLiteral("INSERT INTO SeccionamentoContrato (Seccionamento_Id, Numero, DataInicial, DataFinal, Situacao) VALUES"
-                         " (2, 'A', '2026-01-01', '2026-02-03', 'Ativo'), (2, 'B', '2026-02-10', '2027-01-03', 'Ativo'),"
-                         " (4, 'C', '2026-01-01', '2026-12-31', 'Inativo')"),
-          QStringLiteral("INSERT INTO SeccionamentoSituacao (Seccionamento_Id, Situacao) VALUES"
-                         " (2, 'Bloqueada'), (2, 'Normal'), (3, 'Normal'), (4, 'Normal'), (6, 'Normal'), (6, 'Bloqueada')")});
+    exec({QStringLiteral(
+              "INSERT INTO SeccionamentoContrato (Seccionamento_Id, Numero, DataInicial, DataFinal, Situacao) VALUES"
+              " (2, 'A', '2026-01-01', '2026-02-03', 'Ativo'), (2, 'B', '2026-02-10', '2027-01-03', 'Ativo'),"
+              " (4, 'C', '2026-01-01', '2026-12-31', 'Inativo')"),
+          QStringLiteral(
+              "INSERT INTO SeccionamentoSituacao (Seccionamento_Id, Situacao) VALUES"
+              " (2, 'Bloqueada'), (2, 'Normal'), (3, 'Normal'), (4, 'Normal'), (6, 'Normal'), (6, 'Bloqueada')")});
     const QString semContrato = QStringLiteral("Não existe contrato vigente em %1 para o seccionamento %2.");
     const struct {
         const char* caso;
@@ -189,21 +195,27 @@ TEST_F(ConsultasTest, TheContractCheckRefusesSectionsWithoutAContractInForceOrBl
     } casos[] = {
         // The limit days are calendar days: across the month's end and the year's end.
         {"limit inside the month", "0002", data(2026, 1, 29), QString()},
-        {"limit past the month's end", "0002", data(2026, 1, 30), semContrato.arg(QStringLiteral("30/01/2026"), QStringLiteral("0002"))},
+        {"limit past the month's end", "0002", data(2026, 1, 30),
+         semContrato.arg(QStringLiteral("30/01/2026"), QStringLiteral("0002"))},
         {"limit into the next month", "0002", data(2026, 2, 27), QString()},
         {"limit on the year's last contract day", "0002", data(2026, 12, 29), QString()},
-        {"limit past the year's end", "0002", data(2026, 12, 30), semContrato.arg(QStringLiteral("30/12/2026"), QStringLiteral("0002"))},
-        {"before the first contract", "0002", data(2025, 12, 31), semContrato.arg(QStringLiteral("31/12/2025"), QStringLiteral("0002"))},
-        {"only an inactive contract", "0004", data(2026, 6, 1), semContrato.arg(QStringLiteral("01/06/2026"), QStringLiteral("0004"))},
+        {"limit past the year's end", "0002", data(2026, 12, 30),
+         semContrato.arg(QStringLiteral("30/12/2026"), QStringLiteral("0002"))},
+        {"before the first contract", "0002", data(2025, 12, 31),
+         semContrato.arg(QStringLiteral("31/12/2025"), QStringLiteral("0002"))},
+        {"only an inactive contract", "0004", data(2026, 6, 1),
+         semContrato.arg(QStringLiteral("01/06/2026"), QStringLiteral("0004"))},
         {"no contract rows at all", "0003", data(2026, 6, 1), QString()},
         {"blocked as its newest situation", "0006", data(2026, 6, 1),
          QStringLiteral("Seccionamento 0006 bloqueado.\r\nFavor entrar em contato com o Comercial.")},
         {"no situation at all reads as blocked", "0007", data(2026, 6, 1),
          QStringLiteral("Seccionamento 0007 bloqueado.\r\nFavor entrar em contato com o Comercial.")},
-        {"an unknown section", "9999", data(2026, 6, 1), semContrato.arg(QStringLiteral("01/06/2026"), QStringLiteral("9999"))},
+        {"an unknown section", "9999", data(2026, 6, 1),
+         semContrato.arg(QStringLiteral("01/06/2026"), QStringLiteral("9999"))},
     };
     for (const auto& c : casos) {
-        EXPECT_EQ(erroDe([&] { dm.VerificarSeccionamentoContrato(QString::fromLatin1(c.codigo), c.dia); }), c.erro) << c.caso;
+        EXPECT_EQ(erroDe([&] { dm.VerificarSeccionamentoContrato(QString::fromLatin1(c.codigo), c.dia); }), c.erro)
+            << c.caso;
     }
     // Without arguments: the session's section on its local date (the server's, not the
     // workstation's): 30/12 at the server is still 29/12 an hour west.
@@ -211,7 +223,8 @@ TEST_F(ConsultasTest, TheContractCheckRefusesSectionsWithoutAContractInForceOrBl
     relogio("2026-12-30 00:30:00");
     EXPECT_EQ(erroDe([&] { dm.VerificarSeccionamentoContrato(); }), QString());
     relogio("2026-12-30 01:30:00");
-    EXPECT_EQ(erroDe([&] { dm.VerificarSeccionamentoContrato(); }), semContrato.arg(QStringLiteral("30/12/2026"), QStringLiteral("0002")));
+    EXPECT_EQ(erroDe([&] { dm.VerificarSeccionamentoContrato(); }),
+              semContrato.arg(QStringLiteral("30/12/2026"), QStringLiteral("0002")));
     EXPECT_EQ(erroDe([&] { dm.VerificarSeccionamentoContrato(data(2026, 3, 1)); }), QString());
 }
 
@@ -243,13 +256,17 @@ TEST_F(ConsultasTest, ChecksAgainstParameterLists)
 
     // The international block: the line and the direction in the list, for a blocking agency.
     const QString bloqueio = QStringLiteral("Agência com restrição para venda nesta linha e sentido!");
-    EXPECT_EQ(erroDe([&] { dm.VerificarBloqueioInternacional(QStringLiteral("00120"), QStringLiteral("1")); }), bloqueio);
-    EXPECT_EQ(erroDe([&] { dm.VerificarBloqueioInternacional(QStringLiteral("00999"), QStringLiteral("1")); }), QString());
+    EXPECT_EQ(erroDe([&] { dm.VerificarBloqueioInternacional(QStringLiteral("00120"), QStringLiteral("1")); }),
+              bloqueio);
+    EXPECT_EQ(erroDe([&] { dm.VerificarBloqueioInternacional(QStringLiteral("00999"), QStringLiteral("1")); }),
+              QString());
     exec({QStringLiteral("UPDATE Parametro SET Valor = 'N' WHERE Nome = 'BloqueioInternacionalPorAgencia'")});
-    EXPECT_EQ(erroDe([&] { dm.VerificarBloqueioInternacional(QStringLiteral("00120"), QStringLiteral("1")); }), QString());
+    EXPECT_EQ(erroDe([&] { dm.VerificarBloqueioInternacional(QStringLiteral("00120"), QStringLiteral("1")); }),
+              QString());
 
     EXPECT_TRUE(dm.BPeHabilitado_Seccionamento(QStringLiteral("0002")));
-    EXPECT_EQ(erroDe([&] { dm.BPeHabilitado_Seccionamento(QStringLiteral(" ")); }), QStringLiteral("Seccionamento não informado!"));
+    EXPECT_EQ(erroDe([&] { dm.BPeHabilitado_Seccionamento(QStringLiteral(" ")); }),
+              QStringLiteral("Seccionamento não informado!"));
 }
 
 TEST_F(ConsultasTest, RulesInForceOnADateByRegion)
@@ -258,10 +275,13 @@ TEST_F(ConsultasTest, RulesInForceOnADateByRegion)
           QStringLiteral("DELETE FROM VigenciaCancel"), QStringLiteral("DELETE FROM Vigencia"),
           QStringLiteral("INSERT INTO Vigencia (Id, DataInicial, DataFinal) VALUES (1, '2026-01-01', '2026-06-30'),"
                          " (2, NULL, NULL), (3, '2026-01-01', NULL), (4, NULL, '2026-12-31')"),
-          QStringLiteral("INSERT INTO VigenciaCancel (Vigencia_Id, DataCancel, HoraCancel) VALUES (3, '2026-01-02', '10:00')"),
+          QStringLiteral(
+              "INSERT INTO VigenciaCancel (Vigencia_Id, DataCancel, HoraCancel) VALUES (3, '2026-01-02', '10:00')"),
           // Type 2: the north only, in the first half of 2026; a cancelled every-region rule.
-          QStringLiteral("INSERT INTO RegrasPorData (Id, Tipo, TipoBloqueio) VALUES (10, 2, 1), (11, 2, 3), (20, 3, 3), (21, 3, 2)"),
-          QStringLiteral("INSERT INTO RegrasPorDataVigencia (RegrasPorData_Id, Vigencia_Id) VALUES (10, 1), (11, 3), (21, 4), (20, 2)")});
+          QStringLiteral("INSERT INTO RegrasPorData (Id, Tipo, TipoBloqueio) VALUES (10, 2, 1), (11, 2, 3), (20, 3, "
+                         "3), (21, 3, 2)"),
+          QStringLiteral("INSERT INTO RegrasPorDataVigencia (RegrasPorData_Id, Vigencia_Id) VALUES (10, 1), (11, 3), "
+                         "(21, 4), (20, 2)")});
     // Sections 2 (north), 3 (south, administered by 4) and 1 (south-east).
     EXPECT_TRUE(dm.VerificaRegraPorDataVigente(2, 2, data(2026, 3, 1)));
     EXPECT_FALSE(dm.VerificaRegraPorDataVigente(3, 2, data(2026, 3, 1)));
@@ -316,7 +336,8 @@ TEST_F(ConsultasTest, AnyRuleInForceForTheRegionDecides)
 TEST_F(ConsultasTest, CancellingAValidityPeriodTwiceIsRefused)
 {
     exec({QStringLiteral("DELETE FROM RegrasPorDataVigencia"), QStringLiteral("DELETE FROM VigenciaCancel"),
-          QStringLiteral("DELETE FROM Vigencia"), QStringLiteral("INSERT INTO Vigencia (Id, DataInicial) VALUES (5, '2026-01-01')")});
+          QStringLiteral("DELETE FROM Vigencia"),
+          QStringLiteral("INSERT INTO Vigencia (Id, DataInicial) VALUES (5, '2026-01-01')")});
     // The reason is typed in the real dialog; the confirmation is answered by the responder.
     const auto motivo = [](const QString& texto) {
         whenModal([texto](QWidget* w) {
@@ -350,7 +371,8 @@ TEST_F(ConsultasTest, CancellingAValidityPeriodTwiceIsRefused)
     }
     EXPECT_FALSE(dm.Connection.InTransaction());
     EXPECT_EQ(dm.ZMisc.Count(QStringLiteral("VigenciaCancel"), QStringLiteral("Vigencia_Id = 5")), 1);
-    EXPECT_EQ(dm.ZMisc.AsString(QStringLiteral("SELECT CONCAT_WS('|', Usuario_Id, Obs, DataCancel = CURRENT_DATE) FROM VigenciaCancel")),
+    EXPECT_EQ(dm.ZMisc.AsString(QStringLiteral(
+                  "SELECT CONCAT_WS('|', Usuario_Id, Obs, DataCancel = CURRENT_DATE) FROM VigenciaCancel")),
               QStringLiteral("7|Tarifa revista|1"));
     EXPECT_THROW(exec({QStringLiteral("INSERT INTO VigenciaCancel (Vigencia_Id, DataCancel, HoraCancel) VALUES (5, "
                                       "CURRENT_DATE, CURRENT_TIME)")}),
@@ -391,37 +413,51 @@ TEST_F(ConsultasTest, TheSmallChoiceDialogsAnswerNothingWhenCancelled)
 
 TEST_F(ConsultasTest, CompaniesEmployeesLinesVehiclesAndSchedules)
 {
-    exec({QStringLiteral("DELETE FROM Usuarios"), QStringLiteral("DELETE FROM PessoaFuncionario"), QStringLiteral("DELETE FROM PessoaEmpresa"),
-          QStringLiteral("DELETE FROM Pessoa"), QStringLiteral("DELETE FROM Linha"), QStringLiteral("DELETE FROM TipoVeiculo"),
-          QStringLiteral("DELETE FROM VizoPoltronaTipoVeiculo"), QStringLiteral("DELETE FROM VizoPoltrona"), QStringLiteral("DELETE FROM Horario"),
-          QStringLiteral("DELETE FROM Viagem"), QStringLiteral("DELETE FROM ViagemItem"), QStringLiteral("DELETE FROM ComplementoRota"),
-          QStringLiteral("DELETE FROM ItinerarioLinhaRota"), QStringLiteral("DELETE FROM LinhaKmTempo"), QStringLiteral("DELETE FROM UFOperadora"),
-          QStringLiteral("DELETE FROM TipoBilhete"), QStringLiteral("DELETE FROM SeccionamentoCartaoKycard"),
-          QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (50, 'Juridica', 'Viação Teste Ltda', 'VIAÇÃO TESTE'),"
-                         " (60, 'Fisica', 'José da Silva', 'ZÉ')"),
-          QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (50, '00012')"),
-          QStringLiteral("INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo, CodigoZVD) VALUES (60, '000123', '000045')"),
-          QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Pessoa_Id_Funcionario) VALUES (33, 'José', 'jose', 60)"),
-          QStringLiteral("INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id) VALUES"
-                         " (1, '00120', 50, 2, 7), (2, '00300', NULL, 2, 4)"),
-          QStringLiteral("INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Empresa, Descricao_Reduzida) VALUES"
-                         " (1, 'LD', 'Leito', 'LEITO'), (2, 'EX', 'Executivo', 'EXEC')"),
-          QStringLiteral("INSERT INTO VizoPoltrona (Id, Descricao, TipoVeiculoMisto) VALUES (1, 'Misto', 1), (2, 'Simples', 0)"),
-          QStringLiteral("INSERT INTO VizoPoltronaTipoVeiculo (VizoPoltrona_Id, TipoVeiculo_Id, PoltronaInicial) VALUES (1, 2, 1), (1, 1, 21), (1, 2, 31)"),
-          QStringLiteral("INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, VendaMultiplasTarifas) VALUES"
-                         " (1, 1, 'Ida', '10:30', 1, 1, 1), (2, 1, 'Ida', '08:00', 2, 2, 0), (3, 1, 'Volta', '09:00', 2, 2, 0)"),
-          // Schedule 1 has an extra trip on the date besides its own.
-          QStringLiteral("INSERT INTO Viagem (Id, Horario_Id, Tipo, DataSaida, VizoPoltrona_Id, SincronizacaoNeo4j) VALUES"
-                         " (100, 1, 'Normal', '2026-12-14', 1, NOW()), (101, 2, 'Normal', '2026-12-14', 2, NULL),"
-                         " (102, 1, 'Extra', '2026-12-14', 2, NULL), (103, 3, 'Normal', '2026-12-14', 2, NULL)"),
-          QStringLiteral("INSERT INTO ComplementoRota (Id, Seccionamento_Id) VALUES (1, 2), (2, 7), (3, 4)"),
-          QStringLiteral("INSERT INTO ItinerarioLinhaRota (Id, Linha_Id) VALUES (1, 1)"),
-          QStringLiteral("INSERT INTO LinhaKmTempo (ItinerarioLinhaRota_Id, ComplementoRota_Id, Sentido, KmPercurso) VALUES"
-                         " (1, 1, 'Ida', 10), (1, 2, 'Ida', 130.5), (1, 3, 'Ida', 400), (1, 1, 'Volta', 390)"),
-          QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, Ativa) VALUES (100, 1, 1), (100, 2, 1), (100, 3, 1)"),
-          QStringLiteral("INSERT INTO UFOperadora (UF_Id, Tipo, Descricao) VALUES (1, 'ANTT', 'Operadora RO')"),
-          QStringLiteral("INSERT INTO TipoBilhete (Codigo, Descricao) VALUES ('01', 'Normal')"),
-          QStringLiteral("INSERT INTO SeccionamentoCartaoKycard (Seccionamento_Id, Ativo) VALUES (2, 1), (3, 0)")});
+    exec(
+        {QStringLiteral("DELETE FROM Usuarios"), QStringLiteral("DELETE FROM PessoaFuncionario"),
+         QStringLiteral("DELETE FROM PessoaEmpresa"), QStringLiteral("DELETE FROM Pessoa"),
+         QStringLiteral("DELETE FROM Linha"), QStringLiteral("DELETE FROM TipoVeiculo"),
+         QStringLiteral("DELETE FROM VizoPoltronaTipoVeiculo"), QStringLiteral("DELETE FROM VizoPoltrona"),
+         QStringLiteral("DELETE FROM Horario"), QStringLiteral("DELETE FROM Viagem"),
+         QStringLiteral("DELETE FROM ViagemItem"), QStringLiteral("DELETE FROM ComplementoRota"),
+         QStringLiteral("DELETE FROM ItinerarioLinhaRota"), QStringLiteral("DELETE FROM LinhaKmTempo"),
+         QStringLiteral("DELETE FROM UFOperadora"), QStringLiteral("DELETE FROM TipoBilhete"),
+         QStringLiteral("DELETE FROM SeccionamentoCartaoKycard"),
+         QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (50, 'Juridica', 'Viação Teste Ltda', "
+                        "'VIAÇÃO TESTE'),"
+                        " (60, 'Fisica', 'José da Silva', 'ZÉ')"),
+         QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (50, '00012')"),
+         QStringLiteral("INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo, CodigoZVD) VALUES (60, '000123', '000045')"),
+         QStringLiteral(
+             "INSERT INTO Usuarios (IdUser, Nome, Login, Pessoa_Id_Funcionario) VALUES (33, 'José', 'jose', 60)"),
+         QStringLiteral(
+             "INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id) VALUES"
+             " (1, '00120', 50, 2, 7), (2, '00300', NULL, 2, 4)"),
+         QStringLiteral("INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Empresa, Descricao_Reduzida) VALUES"
+                        " (1, 'LD', 'Leito', 'LEITO'), (2, 'EX', 'Executivo', 'EXEC')"),
+         QStringLiteral(
+             "INSERT INTO VizoPoltrona (Id, Descricao, TipoVeiculoMisto) VALUES (1, 'Misto', 1), (2, 'Simples', 0)"),
+         QStringLiteral("INSERT INTO VizoPoltronaTipoVeiculo (VizoPoltrona_Id, TipoVeiculo_Id, PoltronaInicial) VALUES "
+                        "(1, 2, 1), (1, 1, 21), (1, 2, 31)"),
+         QStringLiteral(
+             "INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, "
+             "VendaMultiplasTarifas) VALUES"
+             " (1, 1, 'Ida', '10:30', 1, 1, 1), (2, 1, 'Ida', '08:00', 2, 2, 0), (3, 1, 'Volta', '09:00', 2, 2, 0)"),
+         // Schedule 1 has an extra trip on the date besides its own.
+         QStringLiteral(
+             "INSERT INTO Viagem (Id, Horario_Id, Tipo, DataSaida, VizoPoltrona_Id, SincronizacaoNeo4j) VALUES"
+             " (100, 1, 'Normal', '2026-12-14', 1, NOW()), (101, 2, 'Normal', '2026-12-14', 2, NULL),"
+             " (102, 1, 'Extra', '2026-12-14', 2, NULL), (103, 3, 'Normal', '2026-12-14', 2, NULL)"),
+         QStringLiteral("INSERT INTO ComplementoRota (Id, Seccionamento_Id) VALUES (1, 2), (2, 7), (3, 4)"),
+         QStringLiteral("INSERT INTO ItinerarioLinhaRota (Id, Linha_Id) VALUES (1, 1)"),
+         QStringLiteral(
+             "INSERT INTO LinhaKmTempo (ItinerarioLinhaRota_Id, ComplementoRota_Id, Sentido, KmPercurso) VALUES"
+             " (1, 1, 'Ida', 10), (1, 2, 'Ida', 130.5), (1, 3, 'Ida', 400), (1, 1, 'Volta', 390)"),
+         QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, Ativa) VALUES (100, 1, 1), (100, 2, "
+                        "1), (100, 3, 1)"),
+         QStringLiteral("INSERT INTO UFOperadora (UF_Id, Tipo, Descricao) VALUES (1, 'ANTT', 'Operadora RO')"),
+         QStringLiteral("INSERT INTO TipoBilhete (Codigo, Descricao) VALUES ('01', 'Normal')"),
+         QStringLiteral("INSERT INTO SeccionamentoCartaoKycard (Seccionamento_Id, Ativo) VALUES (2, 1), (3, 0)")});
 
     EXPECT_EQ(dm.Empresa_Id(QStringLiteral("00012")), 50);
     EXPECT_EQ(dm.Empresa_Id(QString()), 0);
@@ -465,7 +501,8 @@ TEST_F(ConsultasTest, CompaniesEmployeesLinesVehiclesAndSchedules)
     EXPECT_EQ(dm.getVeiculo(QStringLiteral("00120"), QStringLiteral("ida"), QStringLiteral("08:00"), dia), 2);
     EXPECT_EQ(dm.getViagem_id(QStringLiteral("00120"), QString(), QStringLiteral("10:30"), dia), 0);
     dm.AtualizarSincronizacaoNeo4j(100);
-    EXPECT_TRUE(dm.ZMisc.IsNull(QStringLiteral("SincronizacaoNeo4j"), QStringLiteral("Viagem"), QStringLiteral("Id = 100")));
+    EXPECT_TRUE(
+        dm.ZMisc.IsNull(QStringLiteral("SincronizacaoNeo4j"), QStringLiteral("Viagem"), QStringLiteral("Id = 100")));
 
     EXPECT_EQ(dm.ConsultarUFOperadora(QStringLiteral("ANTT"), QStringLiteral("RO")), QStringLiteral("Operadora RO"));
     EXPECT_EQ(dm.TipoBilhete(QStringLiteral("01")), QStringLiteral("Normal"));
@@ -482,7 +519,8 @@ TEST_F(ConsultasTest, CompaniesEmployeesLinesVehiclesAndSchedules)
     EXPECT_FALSE(dm.validarAgenciaParceira());
     sessao(QStringLiteral("Seccionamento_Id"), QStringLiteral("2"));
     EXPECT_TRUE(dm.VerificarAgenciaKyCard());
-    EXPECT_EQ(erroDe([&] { dm.validarAgenciaParceira(); }), QStringLiteral("Módulo não habilitado para este seccionamento!"));
+    EXPECT_EQ(erroDe([&] { dm.validarAgenciaParceira(); }),
+              QStringLiteral("Módulo não habilitado para este seccionamento!"));
 }
 
 // Codes holding a quote and a backslash are found as typed, and a code written as SQL finds nothing.
@@ -562,45 +600,55 @@ TEST_F(ConsultasTest, TypedCodesReachTheLookUpsAsValues)
 
 TEST_F(ConsultasTest, TheReceivablesListComputesTheAmountDueWithGraceDaysAndInterest)
 {
-    exec({QStringLiteral("DELETE FROM ContaReceberDiferenca"), QStringLiteral("DELETE FROM ContaReceber"), QStringLiteral("DELETE FROM Contrato"),
-          QStringLiteral("DELETE FROM TipoDocumento"), QStringLiteral("DELETE FROM PessoaClassificacaoCliente"),
-          QStringLiteral("DELETE FROM PessoaFisica"), QStringLiteral("DELETE FROM PessoaJuridica"), QStringLiteral("DELETE FROM PessoaColigada"),
-          QStringLiteral("DELETE FROM PessoaEndereco"), QStringLiteral("DELETE FROM PessoaEmpresa"), QStringLiteral("DELETE FROM Pessoa"),
-          QStringLiteral("DELETE FROM LocalidadeCEP"), QStringLiteral("DELETE FROM LocalidadeLogradouro"), QStringLiteral("DELETE FROM Logradouro"),
-          QStringLiteral("DELETE FROM TipoLogradouro"), QStringLiteral("DELETE FROM LocalidadeBairro"), QStringLiteral("DELETE FROM Bairro"),
-          QStringLiteral("UPDATE Localidade SET CodigoIBGE = '3550308' WHERE Id = 2"),
-          QStringLiteral("INSERT INTO LocalidadeCEP (Localidade_Id, CEP) VALUES (2, 1001000), (3, 80010000), (3, 80020000)"),
-          QStringLiteral("INSERT INTO TipoLogradouro (Id, Descricao) VALUES (1, 'Rua')"),
-          QStringLiteral("INSERT INTO Logradouro (Id, Nome) VALUES (1, 'das Flores')"),
-          QStringLiteral("INSERT INTO LocalidadeLogradouro (Id, Localidade_Id, Logradouro_Id, TipoLogradouro_Id, CEP) VALUES"
-                         " (1, 2, 1, 1, 1002000), (2, 3, 1, 1, 80030000)"),
-          QStringLiteral("INSERT INTO Bairro (Id, Nome) VALUES (1, 'Centro')"),
-          QStringLiteral("INSERT INTO LocalidadeBairro (Id, Localidade_Id, Bairro_Id) VALUES (1, 2, 1)"),
-          QStringLiteral("INSERT INTO PessoaClassificacaoCliente (Id, Descricao, JurosMensal, CarenciaDias) VALUES (1, 'Corporativo', 3, 2)"),
-          QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, Telefone1, Telefone2, PessoaClassificacaoCliente_Id) VALUES"
-                         " (50, 'Juridica', 'Viação Teste Ltda', 'VIAÇÃO TESTE', NULL, NULL, NULL),"
-                         " (70, 'Fisica', 'Cliente Um', 'UM', NULL, '3333-0000', 1),"
-                         " (71, 'Juridica', 'Coligada', 'COL', NULL, NULL, NULL),"
-                         " (72, 'Juridica', 'Cliente Dois', 'DOIS', '4444-0000', NULL, NULL)"),
-          QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (50, '00012')"),
-          QStringLiteral("INSERT INTO PessoaJuridica (Pessoa_Id, CNPJ) VALUES (71, '11.222.333/0001-44'), (72, '55.666.777/0001-88')"),
-          QStringLiteral("INSERT INTO PessoaColigada (Pessoa_Id, Pessoa_Id_Coligada) VALUES (70, 71)"),
-          // The newest residential address counts; its street and district come from the codes.
-          QStringLiteral("INSERT INTO PessoaEndereco (Id, Pessoa_Id, Tipo, Localidade_Id, Logradouro, Numero, Bairro,"
-                         " LocalidadeLogradouro_Id, LocalidadeBairro_Id) VALUES"
-                         " (1, 70, 'Residencial', 3, 'Antiga', '1', 'Velho', NULL, NULL),"
-                         " (2, 70, 'Residencial', 2, '', '12', NULL, 1, 1),"
-                         " (3, 70, 'Comercial', 3, 'Comercial', '99', 'Outro', NULL, NULL),"
-                         " (4, 72, 'Residencial', 3, 'Av. Brasil', '500', 'Batel', 2, NULL)"),
-          QStringLiteral("INSERT INTO TipoDocumento (Id, Descricao, CodigoQUARVO) VALUES (3, 'Boleto bancário', 7)"),
-          QStringLiteral("INSERT INTO Contrato (Id, Numero, Pessoa_Id_Empresa) VALUES (9, 'C-9', 50), (10, 'C-10', 50)"),
-          QStringLiteral("INSERT INTO ContaReceber (Id, Numero, DataLancamento, DataVencimento, DataRecebimento, Valor, Ativo,"
-                         " Pessoa_Id_Cliente, TipoDocumento_Id, Seccionamento_Id_Responsavel, Contrato_Id, Fatura_Id) VALUES"
-                         " (500, 'T1', '2026-02-01', '2026-03-01', NULL, 100, 1, 70, 3, 2, 9, 1),"
-                         " (501, 'T2', '2026-02-01', '2026-03-01', '2026-03-02', 50, 1, 72, 3, 2, 9, 2),"
-                         " (502, 'T3', '2026-02-01', '2026-03-01', NULL, 70, 0, 72, 3, 2, 9, 1),"
-                         " (503, 'T4', '2026-02-01', '2026-03-01', NULL, 80, 1, 72, 3, 2, 10, NULL)"),
-          QStringLiteral("INSERT INTO ContaReceberDiferenca (ContaReceber_Id, Valor) VALUES (500, 15), (500, 5)")});
+    exec(
+        {QStringLiteral("DELETE FROM ContaReceberDiferenca"), QStringLiteral("DELETE FROM ContaReceber"),
+         QStringLiteral("DELETE FROM Contrato"), QStringLiteral("DELETE FROM TipoDocumento"),
+         QStringLiteral("DELETE FROM PessoaClassificacaoCliente"), QStringLiteral("DELETE FROM PessoaFisica"),
+         QStringLiteral("DELETE FROM PessoaJuridica"), QStringLiteral("DELETE FROM PessoaColigada"),
+         QStringLiteral("DELETE FROM PessoaEndereco"), QStringLiteral("DELETE FROM PessoaEmpresa"),
+         QStringLiteral("DELETE FROM Pessoa"), QStringLiteral("DELETE FROM LocalidadeCEP"),
+         QStringLiteral("DELETE FROM LocalidadeLogradouro"), QStringLiteral("DELETE FROM Logradouro"),
+         QStringLiteral("DELETE FROM TipoLogradouro"), QStringLiteral("DELETE FROM LocalidadeBairro"),
+         QStringLiteral("DELETE FROM Bairro"),
+         QStringLiteral("UPDATE Localidade SET CodigoIBGE = '3550308' WHERE Id = 2"),
+         QStringLiteral(
+             "INSERT INTO LocalidadeCEP (Localidade_Id, CEP) VALUES (2, 1001000), (3, 80010000), (3, 80020000)"),
+         QStringLiteral("INSERT INTO TipoLogradouro (Id, Descricao) VALUES (1, 'Rua')"),
+         QStringLiteral("INSERT INTO Logradouro (Id, Nome) VALUES (1, 'das Flores')"),
+         QStringLiteral(
+             "INSERT INTO LocalidadeLogradouro (Id, Localidade_Id, Logradouro_Id, TipoLogradouro_Id, CEP) VALUES"
+             " (1, 2, 1, 1, 1002000), (2, 3, 1, 1, 80030000)"),
+         QStringLiteral("INSERT INTO Bairro (Id, Nome) VALUES (1, 'Centro')"),
+         QStringLiteral("INSERT INTO LocalidadeBairro (Id, Localidade_Id, Bairro_Id) VALUES (1, 2, 1)"),
+         QStringLiteral("INSERT INTO PessoaClassificacaoCliente (Id, Descricao, JurosMensal, CarenciaDias) VALUES (1, "
+                        "'Corporativo', 3, 2)"),
+         QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, Telefone1, Telefone2, "
+                        "PessoaClassificacaoCliente_Id) VALUES"
+                        " (50, 'Juridica', 'Viação Teste Ltda', 'VIAÇÃO TESTE', NULL, NULL, NULL),"
+                        " (70, 'Fisica', 'Cliente Um', 'UM', NULL, '3333-0000', 1),"
+                        " (71, 'Juridica', 'Coligada', 'COL', NULL, NULL, NULL),"
+                        " (72, 'Juridica', 'Cliente Dois', 'DOIS', '4444-0000', NULL, NULL)"),
+         QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (50, '00012')"),
+         QStringLiteral("INSERT INTO PessoaJuridica (Pessoa_Id, CNPJ) VALUES (71, '11.222.333/0001-44'), (72, "
+                        "'55.666.777/0001-88')"),
+         QStringLiteral("INSERT INTO PessoaColigada (Pessoa_Id, Pessoa_Id_Coligada) VALUES (70, 71)"),
+         // The newest residential address counts; its street and district come from the codes.
+         QStringLiteral("INSERT INTO PessoaEndereco (Id, Pessoa_Id, Tipo, Localidade_Id, Logradouro, Numero, Bairro,"
+                        " LocalidadeLogradouro_Id, LocalidadeBairro_Id) VALUES"
+                        " (1, 70, 'Residencial', 3, 'Antiga', '1', 'Velho', NULL, NULL),"
+                        " (2, 70, 'Residencial', 2, '', '12', NULL, 1, 1),"
+                        " (3, 70, 'Comercial', 3, 'Comercial', '99', 'Outro', NULL, NULL),"
+                        " (4, 72, 'Residencial', 3, 'Av. Brasil', '500', 'Batel', 2, NULL)"),
+         QStringLiteral("INSERT INTO TipoDocumento (Id, Descricao, CodigoQUARVO) VALUES (3, 'Boleto bancário', 7)"),
+         QStringLiteral("INSERT INTO Contrato (Id, Numero, Pessoa_Id_Empresa) VALUES (9, 'C-9', 50), (10, 'C-10', 50)"),
+         QStringLiteral(
+             "INSERT INTO ContaReceber (Id, Numero, DataLancamento, DataVencimento, DataRecebimento, Valor, Ativo,"
+             " Pessoa_Id_Cliente, TipoDocumento_Id, Seccionamento_Id_Responsavel, Contrato_Id, Fatura_Id) VALUES"
+             " (500, 'T1', '2026-02-01', '2026-03-01', NULL, 100, 1, 70, 3, 2, 9, 1),"
+             " (501, 'T2', '2026-02-01', '2026-03-01', '2026-03-02', 50, 1, 72, 3, 2, 9, 2),"
+             " (502, 'T3', '2026-02-01', '2026-03-01', NULL, 70, 0, 72, 3, 2, 9, 1),"
+             " (503, 'T4', '2026-02-01', '2026-03-01', NULL, 80, 1, 72, 3, 2, 10, NULL)"),
+         QStringLiteral("INSERT INTO ContaReceberDiferenca (ContaReceber_Id, Valor) VALUES (500, 15), (500, 5)")});
     relogio("2026-03-31 12:00:00");
     std::unique_ptr<TKyZReadOnlyQuery> q(dm.CriarROQuery());
     q->setSQL(dm.ListaContasReceber());
@@ -610,11 +658,13 @@ TEST_F(ConsultasTest, TheReceivablesListComputesTheAmountDueWithGraceDaysAndInte
     QStringList colunas;
     for (int i = 0; i < q->FieldCount(); ++i)
         colunas << q->FieldAt(i).FieldName();
-    EXPECT_EQ(colunas.join(QLatin1Char(',')),
-              QStringLiteral("Empresa_Codigo,Empresa_Nome,Empresa_NomeUsual,Cliente_NumDocto,Cliente_RazaoSocial,Cliente_Telefone,"
-                             "Cliente_Logradouro,Cliente_Numero,Cliente_Bairro,Cliente_Localidade,Cliente_LocalidadeNome,Cliente_UF,"
-                             "Cliente_UFNome,Cliente_CEP,NossoNumero,Numero,DataLancamento,DataVencimento,TotalTitulo,JurosMora,"
-                             "PrazoProtesto,Situacao,Banco,Agencia,NumeroCC,Responsavel_Codigo,CodigoQUARVO,ContaReceber_Id"));
+    EXPECT_EQ(
+        colunas.join(QLatin1Char(',')),
+        QStringLiteral(
+            "Empresa_Codigo,Empresa_Nome,Empresa_NomeUsual,Cliente_NumDocto,Cliente_RazaoSocial,Cliente_Telefone,"
+            "Cliente_Logradouro,Cliente_Numero,Cliente_Bairro,Cliente_Localidade,Cliente_LocalidadeNome,Cliente_UF,"
+            "Cliente_UFNome,Cliente_CEP,NossoNumero,Numero,DataLancamento,DataVencimento,TotalTitulo,JurosMora,"
+            "PrazoProtesto,Situacao,Banco,Agencia,NumeroCC,Responsavel_Codigo,CodigoQUARVO,ContaReceber_Id"));
     const auto linha = [&] {
         QStringList v;
         for (int i = 0; i < q->FieldCount(); ++i)
@@ -623,13 +673,18 @@ TEST_F(ConsultasTest, TheReceivablesListComputesTheAmountDueWithGraceDaysAndInte
     };
     ASSERT_EQ(q->RecordCount(), 2);
     // 120,00 due since 03/03 (two grace days): 28 days at 3 % a month.
-    EXPECT_EQ(linha(), QStringLiteral("00012|Viação Teste Ltda|VIAÇÃO TESTE|11.222.333/0001-44|Cliente Um|3333-0000|RUA DAS FLORES|12|CENTRO|"
-                                      "3550308|São Paulo|SP|SÃO PAULO|1001000|NULL|T1|01/02/2026|01/03/2026|123,36|0|NULL|A|NULL|NULL|NULL|"
-                                      "0002|7|500"));
+    EXPECT_EQ(
+        linha(),
+        QStringLiteral(
+            "00012|Viação Teste Ltda|VIAÇÃO TESTE|11.222.333/0001-44|Cliente Um|3333-0000|RUA DAS FLORES|12|CENTRO|"
+            "3550308|São Paulo|SP|SÃO PAULO|1001000|NULL|T1|01/02/2026|01/03/2026|123,36|0|NULL|A|NULL|NULL|NULL|"
+            "0002|7|500"));
     q->Next();
     // Received within the grace days: no interest; a locality with several postcodes gives the street's.
-    EXPECT_EQ(linha(), QStringLiteral("00012|Viação Teste Ltda|VIAÇÃO TESTE|55.666.777/0001-88|Cliente Dois|4444-0000|Av. Brasil|500|Batel|"
-                                      "|Curitiba|PR|PARANÁ|80030000|NULL|T2|01/02/2026|01/03/2026|50|0|NULL|A|NULL|NULL|NULL|0002|7|501"));
+    EXPECT_EQ(linha(),
+              QStringLiteral(
+                  "00012|Viação Teste Ltda|VIAÇÃO TESTE|55.666.777/0001-88|Cliente Dois|4444-0000|Av. Brasil|500|Batel|"
+                  "|Curitiba|PR|PARANÁ|80030000|NULL|T2|01/02/2026|01/03/2026|50|0|NULL|A|NULL|NULL|NULL|0002|7|501"));
     // Both parameters null: every active title.
     q->Close();
     q->ParamByName(QStringLiteral("Contrato_Id")).Clear();

@@ -29,12 +29,14 @@ protected:
         SetConfigLocalFileName(dir.filePath(QStringLiteral("programa.ini")));
         const SqlConnectionParams p = KyTestDb::instance().tcpParams();
         good = {p.host, p.database, p.port, p.user, p.password};
-        KyTestDb::instance().exec({QStringLiteral("DELETE FROM SeccionamentoCartaoKycard"),
-                                   QStringLiteral("DELETE FROM Seccionamento"),
-                                   QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome) VALUES (1, '0001', 'Matriz'), (2, '0002', 'Agência')")});
-        KyTestDb::instance().exec({QStringLiteral("DELETE FROM Parametro WHERE Nome LIKE '%AtualizacaoRetaguarda'"),
-                                   QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('UrlBaseAtualizacaoRetaguarda', 'https://x'),"
-                                                  " ('NomeArquivoZipAtualizacaoRetaguarda', 'pacote.zip')")});
+        KyTestDb::instance().exec(
+            {QStringLiteral("DELETE FROM SeccionamentoCartaoKycard"), QStringLiteral("DELETE FROM Seccionamento"),
+             QStringLiteral(
+                 "INSERT INTO Seccionamento (Id, Codigo, Nome) VALUES (1, '0001', 'Matriz'), (2, '0002', 'Agência')")});
+        KyTestDb::instance().exec(
+            {QStringLiteral("DELETE FROM Parametro WHERE Nome LIKE '%AtualizacaoRetaguarda'"),
+             QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('UrlBaseAtualizacaoRetaguarda', 'https://x'),"
+                            " ('NomeArquivoZipAtualizacaoRetaguarda', 'pacote.zip')")});
         GetSession().SetAsString(QStringLiteral("Seccionamento_Id"), QStringLiteral("2"));
     }
     void TearDown() override { SetConfigLocalFileName(QString()); }
@@ -118,7 +120,8 @@ TEST_F(DataModuleTest, AFailedConnectionShowsTheErrorAndCancelEndsQuietly)
 TEST_F(DataModuleTest, AMissingUpdateParameterIsReportedOnceConnected)
 {
     settings(good);
-    KyTestDb::instance().exec({QStringLiteral("DELETE FROM Parametro WHERE Nome = 'NomeArquivoZipAtualizacaoRetaguarda'")});
+    KyTestDb::instance().exec(
+        {QStringLiteral("DELETE FROM Parametro WHERE Nome = 'NomeArquivoZipAtualizacaoRetaguarda'")});
     TDM dm;
     bool checked = false;
     dm.OnVerificaAtualizacao = [&] { checked = true; };
@@ -135,7 +138,8 @@ TEST_F(DataModuleTest, AMissingUpdateParameterIsReportedOnceConnected)
 TEST_F(DataModuleTest, ProfileFilesBesideTheProgramAreOfferedAndUsed)
 {
     const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
-    const QString f53 = folder + QStringLiteral("/Homologacao_53.ini"), f220 = folder + QStringLiteral("/Homologacao_220.ini");
+    const QString f53 = folder + QStringLiteral("/Homologacao_53.ini"),
+                  f220 = folder + QStringLiteral("/Homologacao_220.ini");
     TIniFile ini(f220);
     ini.WriteString(QStringLiteral("ConfigPadrao"), QStringLiteral("SQLServidor"), good.Servidor);
     ini.WriteString(QStringLiteral("ConfigPadrao"), QStringLiteral("SQLBancoPadrao"), good.Banco);
@@ -200,9 +204,11 @@ TEST_F(DataModuleTest, TheKeepAliveReconnectsAndShowsOneMessagePerOutage)
 TEST_F(DataModuleTest, AServerThatStopsAnsweringEndsTheStatementAtTheSettingsTimeLimit)
 {
     // Unset, the read server waits longer than the write server.
-    EXPECT_GT(GetConfigLocal().TempoLimiteLeitura(TServidor::Leitura), GetConfigLocal().TempoLimiteLeitura(TServidor::Principal));
+    EXPECT_GT(GetConfigLocal().TempoLimiteLeitura(TServidor::Leitura),
+              GetConfigLocal().TempoLimiteLeitura(TServidor::Principal));
     settings(good);
-    for (const char* key : {"SQLTempoLimiteLeitura", "SQLTempoLimiteEscrita", "SQLLeituraTempoLimiteLeitura", "SQLLeituraTempoLimiteEscrita"})
+    for (const char* key : {"SQLTempoLimiteLeitura", "SQLTempoLimiteEscrita", "SQLLeituraTempoLimiteLeitura",
+                            "SQLLeituraTempoLimiteEscrita"})
         GetConfigLocal().WriteInteger(QString::fromLatin1(key), 1);
     TDM dm;
     dm.DataModuleCreate();
@@ -329,8 +335,8 @@ TEST_F(DataModuleTest, TheProgramsAccountReachesNeitherTheServersTablesNorItsFil
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("conteudo");
     }
-    QFile::setPermissions(arquivo,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                       | QFileDevice::ReadOther);
     const QString sql = QStringLiteral("SELECT LOAD_FILE('%1') IS NULL").arg(arquivo);
     auto root = KyTestDb::instance().connect();
     TKyZMisc miscRoot;
@@ -371,8 +377,8 @@ TEST_F(DataModuleTest, LocalSqlOverDatasetsInMemory)
     const auto all = dm.getQueryMemoria({&viagens}, QStringLiteral("SELECT * FROM dsViagem"));
     EXPECT_EQ(all->RecordCount(), 3);
     EXPECT_EQ(all->FieldByName(QStringLiteral("Saida")).AsDateTime(), TDateTime::fromDateTime(2024, 3, 5, 17, 45));
-    const auto sum =
-        dm.getQueryMemoria({&viagens}, QStringLiteral("SELECT Linha, SUM(Valor) AS Total FROM dsViagem GROUP BY Linha ORDER BY Linha"));
+    const auto sum = dm.getQueryMemoria(
+        {&viagens}, QStringLiteral("SELECT Linha, SUM(Valor) AS Total FROM dsViagem GROUP BY Linha ORDER BY Linha"));
     EXPECT_EQ(sum->FieldByName(QStringLiteral("Total")).AsString(), QStringLiteral("12,75"));
     const auto none = dm.getQueryMemoria({&viagens}, QString());
     EXPECT_EQ(none->FieldCount(), 0);
@@ -380,14 +386,16 @@ TEST_F(DataModuleTest, LocalSqlOverDatasetsInMemory)
         dm.getQueryMemoria({&viagens}, QStringLiteral("SELECT x FROM nada"));
         FAIL() << "a bad statement gave a result";
     } catch (const Exception& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("falha na função getQueryMemoria: ESQLiteError: "))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("falha na função getQueryMemoria: ESQLiteError: ")))
+            << e.message().toStdString();
     }
 }
 
 TEST_F(DataModuleTest, FileAndTextUtilities)
 {
-    EXPECT_EQ(TDM::SubstituiCampo(QStringLiteral("Olá <#nome>, <#NOME>!"), QStringLiteral("Nome"), QStringLiteral("Ana")),
-              QStringLiteral("Olá Ana, Ana!"));
+    EXPECT_EQ(
+        TDM::SubstituiCampo(QStringLiteral("Olá <#nome>, <#NOME>!"), QStringLiteral("Nome"), QStringLiteral("Ana")),
+        QStringLiteral("Olá Ana, Ana!"));
     const QString file = dir.filePath(QStringLiteral("saida.txt"));
     TDM::SalvarArquivo(file, QString::fromUtf8("ação\nlinha 2"));
     QFile f(file);

@@ -19,7 +19,8 @@ protected:
               QStringLiteral("DELETE FROM Historico.Historico"), QStringLiteral("DELETE FROM AlteracaoSenha"),
               QStringLiteral("DELETE FROM RoDaz.MZVDA63"), QStringLiteral("DELETE FROM RoDaz.MVDQA50"),
               QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete) VALUES"
-                             " (1, '00012', '       BPE', '    1', '0000004711'), (2, '00012', '       BPE', '    1', '0000004712')")});
+                             " (1, '00012', '       BPE', '    1', '0000004711'), (2, '00012', '       BPE', '    1', "
+                             "'0000004712')")});
     }
     void TearDown() override { QFile::remove(TDM::ArquivoLog()); }
 
@@ -51,9 +52,11 @@ protected:
 
 TEST_F(LogTest, TheOperationsLogFallsBackToTheTextLogWhenTheServerIsDown)
 {
-    dm.LogBanco(QStringLiteral("Vizo"), QStringLiteral("proc_baixanoqbx"), QStringLiteral("Título 12"), QStringLiteral("OK"), 1);
-    EXPECT_EQ(dm.ZMisc.AsString(QStringLiteral("SELECT CONCAT_WS('|', Usuario_Id, Sistema, Operacao, Texto, Mensagem, Atualizado,"
-                                               " DataOperacao = CURRENT_DATE) FROM LogSistema")),
+    dm.LogBanco(QStringLiteral("Vizo"), QStringLiteral("proc_baixanoqbx"), QStringLiteral("Título 12"),
+                QStringLiteral("OK"), 1);
+    EXPECT_EQ(dm.ZMisc.AsString(
+                  QStringLiteral("SELECT CONCAT_WS('|', Usuario_Id, Sistema, Operacao, Texto, Mensagem, Atualizado,"
+                                 " DataOperacao = CURRENT_DATE) FROM LogSistema")),
               QStringLiteral("7|Vizo|proc_baixanoqbx|Título 12|OK|1|1"));
     EXPECT_TRUE(linhasLog().isEmpty());
 
@@ -63,8 +66,8 @@ TEST_F(LogTest, TheOperationsLogFallsBackToTheTextLogWhenTheServerIsDown)
     down.port = 1;
     dm.Connection.setParams(down);
     KyTestDb::instance().connect()->ExecuteDirect(QStringLiteral("KILL ") + QString::number(dm.Connection.ThreadId()));
-    EXPECT_NO_THROW(dm.LogBanco(QStringLiteral("QBX"), QStringLiteral("UsuarioInativo"), QStringLiteral("Usuário inativo: ana"),
-                                QString(), 0));
+    EXPECT_NO_THROW(dm.LogBanco(QStringLiteral("QBX"), QStringLiteral("UsuarioInativo"),
+                                QStringLiteral("Usuário inativo: ana"), QString(), 0));
     sessao(QStringLiteral("Usuario_Login"), QStringLiteral("administrador.geral"));
     EXPECT_NO_THROW(dm.LogBanco(QStringLiteral("QBX"), QStringLiteral("Confirmação de passagem em contingência"),
                                 QStringLiteral("Bilhete 4711"), QString(), 0));
@@ -83,21 +86,27 @@ TEST_F(LogTest, TheOperationsLogFallsBackToTheTextLogWhenTheServerIsDown)
 
 TEST_F(LogTest, PersonalDataAuditAndPasswordRows)
 {
-    dm.LogSistemaLGPD(0, QStringLiteral("Tramela ZoriDiruvi"), QStringLiteral("LGPD - Visualizou o relatório"), QString());
-    dm.LogSistemaLGPD(42, QStringLiteral("Tramela ZoriDiruvi"), QStringLiteral("LGPD - Visualizou o cadastro"), QStringLiteral("Tela"));
-    EXPECT_EQ(dm.ZMisc.AsString(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', IFNULL(Pessoa_Id, 'nulo'), Usuario_Id, Seccionamento_Id,"
-                                               " Operacao, IFNULL(Texto, 'nulo')) ORDER BY Id SEPARATOR ';') FROM LogSistemaLGPD")),
+    dm.LogSistemaLGPD(0, QStringLiteral("Tramela ZoriDiruvi"), QStringLiteral("LGPD - Visualizou o relatório"),
+                      QString());
+    dm.LogSistemaLGPD(42, QStringLiteral("Tramela ZoriDiruvi"), QStringLiteral("LGPD - Visualizou o cadastro"),
+                      QStringLiteral("Tela"));
+    EXPECT_EQ(dm.ZMisc.AsString(QStringLiteral(
+                  "SELECT GROUP_CONCAT(CONCAT_WS('|', IFNULL(Pessoa_Id, 'nulo'), Usuario_Id, Seccionamento_Id,"
+                  " Operacao, IFNULL(Texto, 'nulo')) ORDER BY Id SEPARATOR ';') FROM LogSistemaLGPD")),
               QStringLiteral("nulo|7|1|LGPD - Visualizou o relatório|nulo;42|7|1|LGPD - Visualizou o cadastro|Tela"));
     EXPECT_EQ(dm.ZMisc.Count(QStringLiteral("LogSistemaLGPD"), QStringLiteral("DataHoraRegistro IS NULL")), 0);
 
-    dm.LogHistorico(QStringLiteral("Alteracao"), QStringLiteral("Viagem"), QStringLiteral("Confirmado"), QStringLiteral("1"), 3, 99);
-    EXPECT_EQ(dm.ZMisc.AsString(QStringLiteral("SELECT CONCAT_WS('|', Operacao, Entidade, Chave, Atributo, Valor, Tipo, Usuario,"
-                                               " DataOperacao = CURRENT_DATE) FROM Historico.Historico")),
+    dm.LogHistorico(QStringLiteral("Alteracao"), QStringLiteral("Viagem"), QStringLiteral("Confirmado"),
+                    QStringLiteral("1"), 3, 99);
+    EXPECT_EQ(dm.ZMisc.AsString(
+                  QStringLiteral("SELECT CONCAT_WS('|', Operacao, Entidade, Chave, Atributo, Valor, Tipo, Usuario,"
+                                 " DataOperacao = CURRENT_DATE) FROM Historico.Historico")),
               QStringLiteral("Alteracao|Viagem|99|Confirmado|1|3|7|1"));
 
     dm.LogAlteracaoSenha(12, QStringLiteral("cifrada"));
-    EXPECT_EQ(dm.ZMisc.AsString(QStringLiteral("SELECT CONCAT_WS('|', Usuario_Id, Usuario_Id_Alterador, Senha, DataAlteracao = CURRENT_DATE)"
-                                               " FROM AlteracaoSenha")),
+    EXPECT_EQ(dm.ZMisc.AsString(QStringLiteral(
+                  "SELECT CONCAT_WS('|', Usuario_Id, Usuario_Id_Alterador, Senha, DataAlteracao = CURRENT_DATE)"
+                  " FROM AlteracaoSenha")),
               QStringLiteral("12|7|cifrada|1"));
 }
 
@@ -118,11 +127,13 @@ TEST_F(LogTest, RegistryChangesAreLoggedOnlyForFieldsThatChanged)
     TKyMetadata& md = ds.Metadata();
     md.setTableName(QStringLiteral("kytest_log.Cadastro"));
     md.AddField(QStringLiteral("Id"), QStringLiteral("Cadastro.Id"), ftInteger, ffKey | ffReadOnly);
-    md.AddField(QStringLiteral("Nome"), QStringLiteral("Cadastro.Nome"), ftString, ffInsert | ffModify).DisplayLabel = QStringLiteral("Nome");
-    md.AddField(QStringLiteral("Nascimento"), QStringLiteral("Cadastro.Nascimento"), ftDate, ffInsert | ffModify).DisplayLabel =
-        QStringLiteral("Data de nascimento");
+    md.AddField(QStringLiteral("Nome"), QStringLiteral("Cadastro.Nome"), ftString, ffInsert | ffModify).DisplayLabel =
+        QStringLiteral("Nome");
+    md.AddField(QStringLiteral("Nascimento"), QStringLiteral("Cadastro.Nascimento"), ftDate, ffInsert | ffModify)
+        .DisplayLabel = QStringLiteral("Data de nascimento");
     md.AddField(QStringLiteral("Registro"), QStringLiteral("Cadastro.Registro"), ftDateTime, ffInsert | ffModify);
-    md.AddField(QStringLiteral("Limite"), QStringLiteral("Cadastro.Limite"), ftBCD, ffInsert | ffModify).DisplayLabel = QStringLiteral("Limite");
+    md.AddField(QStringLiteral("Limite"), QStringLiteral("Cadastro.Limite"), ftBCD, ffInsert | ffModify).DisplayLabel =
+        QStringLiteral("Limite");
     ds.Open();
     Field& id = ds.FieldByName(QStringLiteral("Id"));
 
@@ -140,13 +151,16 @@ TEST_F(LogTest, RegistryChangesAreLoggedOnlyForFieldsThatChanged)
     ds.Post();
     const QString mudancas = QStringLiteral("Alterou o Nome de: Maria Silva para: Maria SIlva\r\n"
                                             "Alterou o Data de nascimento de:  para: 29/02/1980\r\n");
-    EXPECT_EQ(dm.ZMisc.AsString(QStringLiteral("SELECT CONCAT_WS('|', Pessoa_Id, Sistema, Operacao, Texto) FROM LogSistemaLGPD")),
+    EXPECT_EQ(dm.ZMisc.AsString(
+                  QStringLiteral("SELECT CONCAT_WS('|', Pessoa_Id, Sistema, Operacao, Texto) FROM LogSistemaLGPD")),
               QStringLiteral("3|Tramela ZoriDiruvi|LGPD - Atualização de cadastro|") + mudancas);
 
     // The coupon log goes to the operations log, here after the post.
     dm.LogSistemaCupomDesconto(ds, id);
-    EXPECT_EQ(dm.ZMisc.AsString(QStringLiteral("SELECT CONCAT_WS('|', Sistema, Operacao, Texto, Mensagem, Atualizado) FROM LogSistema")),
-              QStringLiteral("Tramela ZoriDiruvi|Cupom de desconto|Cupom desconto Id: 3 - ") + mudancas + QStringLiteral("||1"));
+    EXPECT_EQ(dm.ZMisc.AsString(QStringLiteral(
+                  "SELECT CONCAT_WS('|', Sistema, Operacao, Texto, Mensagem, Atualizado) FROM LogSistema")),
+              QStringLiteral("Tramela ZoriDiruvi|Cupom de desconto|Cupom desconto Id: 3 - ") + mudancas
+                  + QStringLiteral("||1"));
 }
 
 TEST_F(LogTest, TicketHistoryIsNumberedPerTicketUnderALock)
@@ -171,10 +185,13 @@ TEST_F(LogTest, TicketHistoryIsNumberedPerTicketUnderALock)
     dm.GravarHistoricoPassagem(1, QStringLiteral("Em transação"));
     EXPECT_TRUE(dm.Connection.InTransaction());
     auto outra = KyTestDb::instance().connect();
-    EXPECT_THROW(outra->ExecuteDirect(QStringLiteral("SELECT Id FROM RoDaz.MVDQA50 WHERE Id = 1 FOR UPDATE NOWAIT")), ESqlError);
-    EXPECT_NO_THROW(outra->ExecuteDirect(QStringLiteral("SELECT Id FROM RoDaz.MVDQA50 WHERE Id = 2 FOR UPDATE NOWAIT")));
+    EXPECT_THROW(outra->ExecuteDirect(QStringLiteral("SELECT Id FROM RoDaz.MVDQA50 WHERE Id = 1 FOR UPDATE NOWAIT")),
+                 ESqlError);
+    EXPECT_NO_THROW(
+        outra->ExecuteDirect(QStringLiteral("SELECT Id FROM RoDaz.MVDQA50 WHERE Id = 2 FOR UPDATE NOWAIT")));
     dm.Connection.Rollback();
-    EXPECT_NO_THROW(outra->ExecuteDirect(QStringLiteral("SELECT Id FROM RoDaz.MVDQA50 WHERE Id = 1 FOR UPDATE NOWAIT")));
+    EXPECT_NO_THROW(
+        outra->ExecuteDirect(QStringLiteral("SELECT Id FROM RoDaz.MVDQA50 WHERE Id = 1 FOR UPDATE NOWAIT")));
     EXPECT_EQ(historico(1).size(), 10);
 
     // Two digits hold 99 entries; the hundredth is refused and nothing is written.
@@ -201,7 +218,8 @@ TEST_F(LogTest, TheNextHistoryOrderReadsTheStoredOrdersAsNumbers)
                          " ('00012', '       BPE', '    1', '0000004712', 'X1', 'd')")});
     dm.GravarHistoricoPassagem(1, QStringLiteral("Próxima"));
     dm.GravarHistoricoPassagem(2, QStringLiteral("Primeira numerada"));
-    EXPECT_EQ(dm.ZMisc.AsString(QStringLiteral("SELECT GROUP_CONCAT(cOrdem ORDER BY Id SEPARATOR '|') FROM RoDaz.MZVDA63"
-                                               " WHERE mOp IN ('Próxima', 'Primeira numerada')")),
-              QStringLiteral("11|01"));
+    EXPECT_EQ(
+        dm.ZMisc.AsString(QStringLiteral("SELECT GROUP_CONCAT(cOrdem ORDER BY Id SEPARATOR '|') FROM RoDaz.MZVDA63"
+                                         " WHERE mOp IN ('Próxima', 'Primeira numerada')")),
+        QStringLiteral("11|01"));
 }

@@ -72,7 +72,8 @@ QString SqlResumoViagem(TConsultaResumo Consulta)
                      WHERE VizoPoltronaItem.VizoPoltrona_Id = Veiculo.VizoPoltrona_Id) AS Veiculo_Poltronas,
                    Veiculo.ArCondicionado AS Veiculo_ArCondicionado, Veiculo.Frigobar AS Veiculo_Frigobar,
                    Veiculo.Sanitario AS Veiculo_Sanitario, Veiculo.Som AS Veiculo_Som, Veiculo.Video AS Veiculo_Video
-              FROM ViagemItem)") + Parada("ViagemItem", "Secc") + QStringLiteral(R"(
+              FROM ViagemItem)")
+               + Parada("ViagemItem", "Secc") + QStringLiteral(R"(
               JOIN ViagemVeiculo ON ViagemVeiculo.ViagemItem_Id = ViagemItem.Id
               JOIN Veiculo ON Veiculo.Id = ViagemVeiculo.Veiculo_Id
              WHERE ViagemItem.Viagem_Id = :Viagem_Id
@@ -98,7 +99,8 @@ QString SqlResumoViagem(TConsultaResumo Consulta)
     case TConsultaResumo::Cobrador:
         return QStringLiteral(R"(
             SELECT Secc.Nome AS Seccionamento, CONCAT(PessoaFuncionario.Codigo, ' - ', Pessoa.NomeUsual) AS Cobrador
-              FROM ViagemItem)") + Parada("ViagemItem", "Secc") + QStringLiteral(R"(
+              FROM ViagemItem)")
+               + Parada("ViagemItem", "Secc") + QStringLiteral(R"(
               JOIN ViagemCobrador ON ViagemCobrador.ViagemItem_Id = ViagemItem.Id
               JOIN Pessoa ON Pessoa.Id = ViagemCobrador.Pessoa_Id_Cobrador
               JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Pessoa.Id
@@ -159,24 +161,12 @@ void ExibirColunasResumo(TConsultaResumo Consulta, DataSet& Dados)
                                               {"VizoViagem", "Vizo de viagem", 10}};
     const std::vector<TColuna>* colunas = nullptr;
     switch (Consulta) {
-    case TConsultaResumo::Viagem:
-        colunas = &viagem;
-        break;
-    case TConsultaResumo::Via:
-        colunas = &via;
-        break;
-    case TConsultaResumo::Veiculo:
-        colunas = &veiculo;
-        break;
-    case TConsultaResumo::Motorista:
-        colunas = &motorista;
-        break;
-    case TConsultaResumo::Cobrador:
-        colunas = &cobrador;
-        break;
-    case TConsultaResumo::VizoViagem:
-        colunas = &vizo;
-        break;
+    case TConsultaResumo::Viagem: colunas = &viagem; break;
+    case TConsultaResumo::Via: colunas = &via; break;
+    case TConsultaResumo::Veiculo: colunas = &veiculo; break;
+    case TConsultaResumo::Motorista: colunas = &motorista; break;
+    case TConsultaResumo::Cobrador: colunas = &cobrador; break;
+    case TConsultaResumo::VizoViagem: colunas = &vizo; break;
     }
     for (const TColuna& c : *colunas)
         if (Field* f = Dados.FindField(c.Campo)) {

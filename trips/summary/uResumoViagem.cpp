@@ -64,13 +64,13 @@ TFResumoViagem::TFResumoViagem(QWidget* AOwner) : TFBaseAssMap(AOwner)
             Principal.insert(QLatin1String(c.campo), e);
         }
         const auto p = [this](const char* n) -> QWidget* { return Principal.value(QLatin1String(n)); };
-        LinhasRotuladas(pagMestre, {{p("Linha"), p("Sentido")},
-                                    {p("Empresa"), p("PoderConcedente")},
-                                    {p("TipoVeiculo"), p("Prefixo")},
-                                    {p("Descricao")},
-                                    {p("SeccRef"), p("Tipo")},
-                                    {p("DataSaida"), p("HoraSaida"), p("VizoViagem"), p("VizoEletronico"),
-                                     p("Intermediaria")}},
+        LinhasRotuladas(pagMestre,
+                        {{p("Linha"), p("Sentido")},
+                         {p("Empresa"), p("PoderConcedente")},
+                         {p("TipoVeiculo"), p("Prefixo")},
+                         {p("Descricao")},
+                         {p("SeccRef"), p("Tipo")},
+                         {p("DataSaida"), p("HoraSaida"), p("VizoViagem"), p("VizoEletronico"), p("Intermediaria")}},
                         true);
     }
 
@@ -137,9 +137,9 @@ TFResumoViagem::~TFResumoViagem() = default;
 
 void TFResumoViagem::CarregarDados()
 {
-    static const TConsultaResumo ordem[] = {TConsultaResumo::Viagem,    TConsultaResumo::Via,
-                                            TConsultaResumo::Veiculo,   TConsultaResumo::Motorista,
-                                            TConsultaResumo::Cobrador,  TConsultaResumo::VizoViagem};
+    static const TConsultaResumo ordem[] = {TConsultaResumo::Viagem,   TConsultaResumo::Via,
+                                            TConsultaResumo::Veiculo,  TConsultaResumo::Motorista,
+                                            TConsultaResumo::Cobrador, TConsultaResumo::VizoViagem};
     for (TConsultaResumo c : ordem) {
         const int i = int(c);
         FFontes[i]->setDataSet(nullptr);

@@ -95,9 +95,10 @@ TEST_F(Cadastros, GrupoComMotivosAtivos)
     EXPECT_EQ(itens.State(), TDataSetState::dsInsert);
     EXPECT_EQ(itens.FieldByName("Motivobaldeacao_Descricao").AsString(), QStringLiteral("PANE MECÂNICA"));
     f->Assistente->setActivePage(f->pagMestre);
-    EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(g.Descricao, ' ', i.MotivoBaldeacao_Id) FROM GrupoMotivoBaldeacaoItem i"
-                                   " JOIN GrupoMotivoBaldeacao g ON g.Id = i.GrupoMotivoBaldeacao_Id")),
-                    QStringLiteral("NOVO 1"));
+    EXPECT_EQ(
+        Lista(QStringLiteral("SELECT CONCAT(g.Descricao, ' ', i.MotivoBaldeacao_Id) FROM GrupoMotivoBaldeacaoItem i"
+                             " JOIN GrupoMotivoBaldeacao g ON g.Id = i.GrupoMotivoBaldeacao_Id")),
+        QStringLiteral("NOVO 1"));
     // A reason some group uses stays.
     EXPECT_TRUE(Erro([] { Exec(QStringLiteral("DELETE FROM MotivoBaldeacao WHERE Id = 1")); }).has_value());
 }

@@ -92,7 +92,8 @@ TEST_F(ConsultaTeste, FiltrosComoTabela)
         const char* vizos;
     } casos[] = {
         {"sem filtro, sem a atribuição cancelada", [](P&) {}, "500|600"},
-        {"só ontem", [](P& p) { p.DataOperacao_Inicial = p.DataOperacao_Final = TDateTime::today().addDays(-1); }, "500"},
+        {"só ontem", [](P& p) { p.DataOperacao_Inicial = p.DataOperacao_Final = TDateTime::today().addDays(-1); },
+         "500"},
         {"data final antes da inicial", [](P& p) { p.DataOperacao_Final = TDateTime::today().addDays(-8); }, ""},
         {"vizo a partir de 550", [](P& p) { p.VizoViagem_Inicial = 550; }, "600"},
         {"vizo até 550", [](P& p) { p.VizoViagem_Final = 550; }, "500"},
@@ -102,7 +103,8 @@ TEST_F(ConsultaTeste, FiltrosComoTabela)
         {"curinga tomado ao pé da letra", [](P& p) { p.Veiculo_Codigo = QStringLiteral("%"); }, ""},
         {"rodoviário", [](P& p) { p.TipoVeiculo = 1; }, "500"},
         {"encomenda", [](P& p) { p.TipoVeiculo = 2; }, "600"},
-        {"horário 14:00", [](P& p) { p.HoraSaida = TDateTime::fromQDateTime(QDateTime(QDate(2000, 1, 1), QTime(14, 0))); }, "600"},
+        {"horário 14:00",
+         [](P& p) { p.HoraSaida = TDateTime::fromQDateTime(QDateTime(QDate(2000, 1, 1), QTime(14, 0))); }, "600"},
         {"linha", [](P& p) { p.Linha_Codigo = QStringLiteral("00100"); }, "500|600"},
         {"outra linha", [](P& p) { p.Linha_Codigo = QStringLiteral("99999"); }, ""},
         {"motivo 1", [](P& p) { p.MotivoBaldeacao_Id = 1; }, "500"},
@@ -113,7 +115,11 @@ TEST_F(ConsultaTeste, FiltrosComoTabela)
         {"motorista que sai da parada", [](P& p) { p.Motorista_Codigo = QStringLiteral("000012"); }, "500"},
         {"motorista sem trecho", [](P& p) { p.Motorista_Codigo = QStringLiteral("999999"); }, ""},
         {"parada MEIO", [](P& p) { p.Seccionamentos = {4}; }, "500"},
-        {"paradas MEIO e DESTINO", [](P& p) { p.Seccionamentos = {2, 4}; }, "500|600"},
+        {"paradas MEIO e DESTINO",
+         [](P& p) {
+             p.Seccionamentos = {2, 4};
+         },
+         "500|600"},
         {"parada sem baldeação", [](P& p) { p.Seccionamentos = {1}; }, ""},
     };
     for (const auto& c : casos) {
@@ -129,8 +135,8 @@ TEST_F(ConsultaTeste, ColunasDaLinha)
     p.Seccionamentos = {4};
     auto q = AbrirConsBaldeacao(C(), p);
     ASSERT_EQ(q->RecordCount(), 1);
-    const QString periodo = (TDateTime::today().addDays(-7)).toQDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" até ")
-                            + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString periodo = (TDateTime::today().addDays(-7)).toQDate().toString(QStringLiteral("dd/MM/yyyy"))
+                            + QStringLiteral(" até ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     QStringList colunas;
     for (int i = 0; i < q->FieldCount() - 2; ++i)
         colunas << q->FieldAt(i).FieldName() + QLatin1Char('=') + q->FieldAt(i).AsString();
@@ -166,13 +172,15 @@ TEST_F(ConsultaTela, VerificacoesAntesDeConsultar)
 {
     TFConsBaldeacao* f = Abrir();
     f->edtDataOperacao_Inicial->setText(QString());
-    EXPECT_EQ(Erro([&] { f->ValidarParametros(); }), QStringLiteral("O campo 'Data inicial' não pode ficar em branco."));
+    EXPECT_EQ(Erro([&] { f->ValidarParametros(); }),
+              QStringLiteral("O campo 'Data inicial' não pode ficar em branco."));
     f->edtDataOperacao_Inicial->setAsDate(TDateTime::today());
     f->edtDataOperacao_Final->setText(QString());
     EXPECT_EQ(Erro([&] { f->ValidarParametros(); }), QStringLiteral("O campo 'Data final' não pode ficar em branco."));
     f->edtDataOperacao_Final->setAsDate(TDateTime::today());
     f->edtMotorista_Codigo->setText(QStringLiteral("77"));
-    EXPECT_EQ(Erro([&] { f->ValidarParametros(); }), QStringLiteral("Motorista não cadastrado ou indisponível: 000077"));
+    EXPECT_EQ(Erro([&] { f->ValidarParametros(); }),
+              QStringLiteral("Motorista não cadastrado ou indisponível: 000077"));
     f->edtMotorista_Codigo->setText(QString());
 
     // The look-ups of the parameters: the inactive reason and unknown codes refused.
@@ -190,7 +198,8 @@ TEST_F(ConsultaTela, VerificacoesAntesDeConsultar)
     EXPECT_EQ(f->edtVeiculo_Placa->Text() + QLatin1Char('/') + f->edtVeiculo_Empresa->Text(),
               QStringLiteral("AAA1111/VIACAO"));
     f->edtLinha_Codigo->setText(QStringLiteral("7"));
-    EXPECT_EQ(Erro([&] { f->edtLinha_Codigo->Validate(); }), QStringLiteral("Linha não cadastrada ou indisponível: 00007"));
+    EXPECT_EQ(Erro([&] { f->edtLinha_Codigo->Validate(); }),
+              QStringLiteral("Linha não cadastrada ou indisponível: 00007"));
 }
 
 TEST_F(ConsultaTela, ParadasDigitadasUmaVezCada)
@@ -200,8 +209,8 @@ TEST_F(ConsultaTela, ParadasDigitadasUmaVezCada)
     l.Append();
     l.FieldByName("Codigo").setText(QStringLiteral("4"));
     l.Post();
-    EXPECT_EQ(l.FieldByName("Codigo").AsString() + QLatin1Char(' ') + l.FieldByName("Nome").AsString() + QLatin1Char(' ')
-                  + l.FieldByName("UF").AsString(),
+    EXPECT_EQ(l.FieldByName("Codigo").AsString() + QLatin1Char(' ') + l.FieldByName("Nome").AsString()
+                  + QLatin1Char(' ') + l.FieldByName("UF").AsString(),
               QStringLiteral("0004 MEIO ZA"));
     l.Append();
     EXPECT_EQ(Erro([&] { l.FieldByName("Codigo").setText(QStringLiteral("0099")); }),
@@ -230,8 +239,9 @@ TEST_F(ConsultaTela, ImprimeAsLinhasNoRelatorio148)
         {QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio"
                         " WHERE GeraLst.Numero = 148"),
          QStringLiteral("DELETE FROM GeraLst WHERE Numero = 148"),
-         QStringLiteral("INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas, TotalLinhas,"
-                        " `SQL`, Bloqueio) VALUES (148, 'Baldeações', '', 6, 1, 1, 80, 66, 'SELECT 1 AS Nada', 0)")});
+         QStringLiteral(
+             "INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas, TotalLinhas,"
+             " `SQL`, Bloqueio) VALUES (148, 'Baldeações', '', 6, 1, 1, 80, 66, 'SELECT 1 AS Nada', 0)")});
     TFConsBaldeacao* f = Abrir();
     f->Assistente->setActivePage(f->pagResultado);
     ASSERT_EQ(f->QBaldeacao->RecordCount(), 2);

@@ -81,10 +81,11 @@ protected:
     static void Passagem(const char* numero, const char* emb, const char* desemb, const char* poltrona, int tarifa,
                          const char* tipo = "01", const char* situacao = "N")
     {
-        Exec(QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, CodEmb, Desemb,"
-                            " Sentido, Viagem, Saida, HorInic, HorPart, Poltrona, TipoBilh, Tarifa, SitBilh)"
-                            " VALUES ('01', '00001', '       BPE', '    1', LPAD(:B, 10, '0'), '00100', :E, :D, '1', :Dia,"
-                            " :Dia, '23:30', '23:30', :P, :T, :Tarifa, :S)"),
+        Exec(QStringLiteral(
+                 "INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, CodEmb, Desemb,"
+                 " Sentido, Viagem, Saida, HorInic, HorPart, Poltrona, TipoBilh, Tarifa, SitBilh)"
+                 " VALUES ('01', '00001', '       BPE', '    1', LPAD(:B, 10, '0'), '00100', :E, :D, '1', :Dia,"
+                 " :Dia, '23:30', '23:30', :P, :T, :Tarifa, :S)"),
              {{"B", QString::fromLatin1(numero)},
               {"E", QString::fromLatin1(emb)},
               {"D", QString::fromLatin1(desemb)},
@@ -139,19 +140,20 @@ TEST_F(EstatisticaTeste, PassageirosTemposVeiculosETotais)
                          QStringLiteral("Viagem_VizoViagem"), QStringLiteral("ReceitaPorKm")}),
               (QStringList{"0|DESTINO|4|5|0|-1|01|" + Ontem("23:30") + "|700|4,40",
                            "0|ORIGEM|0|0|5|5|01|" + Ontem("23:30") + "|700|4,40",
-                           "0|MEIO|4|1|1|4|01|" + Ontem("23:30") + "|700|4,40",
-                           "1|TOTAL GERAL|8|6|6|8||||", "2|MÉDIAS|2,67|2,00|2,00|2,67||||"}));
+                           "0|MEIO|4|1|1|4|01|" + Ontem("23:30") + "|700|4,40", "1|TOTAL GERAL|8|6|6|8||||",
+                           "2|MÉDIAS|2,67|2,00|2,00|2,67||||"}));
     // Predicted times on the standard clock turned to each stop's local time, across midnight.
-    EXPECT_EQ(Linhas(t, {QStringLiteral("PrevDataHoraChegada"), QStringLiteral("PrevDataHoraSaida"),
-                         QStringLiteral("PrevTempoParada"), QStringLiteral("DataHoraChegada"),
-                         QStringLiteral("DataHoraSaida"), QStringLiteral("TempoParada"), QStringLiteral("VeiculoChegada"),
-                         QStringLiteral("VeiculoSaida")}),
-              (QStringList{Hoje("00:30") + "|" + Hoje("00:30") + "|00:00|" + Hoje("00:40") + "|||1002 - VIACAO|1002 - VIACAO",
-                           Ontem("23:30") + "|" + Ontem("23:30") + "|00:00|" + Ontem("23:25") + "|" + Ontem("23:35")
-                               + "|00:10||1001 - VIACAO",
-                           Hoje("00:30") + "|" + Hoje("00:40") + "|00:10|" + Hoje("00:35") + "|" + Hoje("00:50")
-                               + "|00:15|1001 - VIACAO|1002 - VIACAO",
-                           "|||||||", "|||||||"}));
+    EXPECT_EQ(
+        Linhas(t,
+               {QStringLiteral("PrevDataHoraChegada"), QStringLiteral("PrevDataHoraSaida"),
+                QStringLiteral("PrevTempoParada"), QStringLiteral("DataHoraChegada"), QStringLiteral("DataHoraSaida"),
+                QStringLiteral("TempoParada"), QStringLiteral("VeiculoChegada"), QStringLiteral("VeiculoSaida")}),
+        (QStringList{Hoje("00:30") + "|" + Hoje("00:30") + "|00:00|" + Hoje("00:40") + "|||1002 - VIACAO|1002 - VIACAO",
+                     Ontem("23:30") + "|" + Ontem("23:30") + "|00:00|" + Ontem("23:25") + "|" + Ontem("23:35")
+                         + "|00:10||1001 - VIACAO",
+                     Hoje("00:30") + "|" + Hoje("00:40") + "|00:10|" + Hoje("00:35") + "|" + Hoje("00:50")
+                         + "|00:15|1001 - VIACAO|1002 - VIACAO",
+                     "|||||||", "|||||||"}));
     t.First();
     EXPECT_FALSE(t.FieldByName("Viagem_Descricao").AsString().isEmpty());
     EXPECT_EQ(t.FieldByName("Periodo").AsString(),
@@ -173,7 +175,8 @@ TEST_F(EstatisticaTeste, TemposEVeiculosComoAsRotinas)
          {{"Ontem", Dia(-1)}});
     Exec(QStringLiteral("INSERT INTO HorarioVeraoLocalidade (HorarioVerao_Id, Localidade_Id) VALUES (1, 1)"));
     Veiculo(meio, 3);
-    Exec(QStringLiteral("INSERT INTO ViagemVeiculoCancel (ViagemVeiculo_Id) VALUES (:V)"), {{"V", Veiculo(destino, 1)}});
+    Exec(QStringLiteral("INSERT INTO ViagemVeiculoCancel (ViagemVeiculo_Id) VALUES (:V)"),
+         {{"V", Veiculo(destino, 1)}});
 
     TKyClientDataSet t;
     ASSERT_EQ(Carregar(t, Periodo()), 3);
@@ -221,10 +224,11 @@ TEST_F(EstatisticaTeste, ViagemIntermediariaMostraOsNumerosDigitados)
     p.Viagem_Intermediaria = 1;
     EXPECT_EQ(Carregar(t, p), 1);
     t.First();
-    EXPECT_EQ(Linhas(t, {QStringLiteral("PassChegada"), QStringLiteral("PassDesembarque"), QStringLiteral("PassEmbarque"),
-                         QStringLiteral("PassSaida"), QStringLiteral("ReceitaPorKm")})
+    EXPECT_EQ(Linhas(t, {QStringLiteral("PassChegada"), QStringLiteral("PassDesembarque"),
+                         QStringLiteral("PassEmbarque"), QStringLiteral("PassSaida"), QStringLiteral("ReceitaPorKm")})
                   .first(),
-              QStringLiteral("10|-3|2|15|")) << "alighting is arriving + boarding - leaving; no revenue without the right";
+              QStringLiteral("10|-3|2|15|"))
+        << "alighting is arriving + boarding - leaving; no revenue without the right";
     p.Viagem_Intermediaria = 0;
     auto q = AbrirEstatisticaCarroTransito(C(), p);
     EXPECT_EQ(Erro([&] { CarregarEstatistica(t, *q); }), QStringLiteral("Nenhum registro encontrado."));
@@ -240,11 +244,25 @@ TEST_F(EstatisticaTeste, Filtros)
         {"veículo na chegada ou na saída", [](auto& p) { p.Veiculo_Codigo = QStringLiteral("1001"); }, "ORIGEM|MEIO"},
         {"outro veículo", [](auto& p) { p.Veiculo_Codigo = QStringLiteral("1002"); }, "DESTINO|MEIO"},
         {"por data de saída", [](auto& p) { p.TipoPeriodo = 1; }, "ORIGEM|MEIO"},
-        {"registro de hoje", [](auto& p) { p.TipoPeriodo = 2; p.DataInicial = Variant(TDateTime::today()); }, "DESTINO|MEIO"},
+        {"registro de hoje",
+         [](auto& p) {
+             p.TipoPeriodo = 2;
+             p.DataInicial = Variant(TDateTime::today());
+         },
+         "DESTINO|MEIO"},
         {"uma parada", [](auto& p) { p.Seccionamento_Codigo = QStringLiteral("0001"); }, "ORIGEM"},
         {"sentido", [](auto& p) { p.Horario_Sentido = QStringLiteral("Volta"); }, ""},
-        {"hora da viagem", [](auto& p) { p.Viagem_HoraSaida = Variant(TDateTime::fromQDateTime(QDateTime(QDate(2000, 1, 1), QTime(23, 30)))); }, "DESTINO|ORIGEM|MEIO"},
-        {"vizo sem período", [](auto& p) { p.DataInicial = p.DataFinal = Variant::null(); p.Viagem_VizoViagem = 700; }, "DESTINO|ORIGEM|MEIO"},
+        {"hora da viagem",
+         [](auto& p) {
+             p.Viagem_HoraSaida = Variant(TDateTime::fromQDateTime(QDateTime(QDate(2000, 1, 1), QTime(23, 30))));
+         },
+         "DESTINO|ORIGEM|MEIO"},
+        {"vizo sem período",
+         [](auto& p) {
+             p.DataInicial = p.DataFinal = Variant::null();
+             p.Viagem_VizoViagem = 700;
+         },
+         "DESTINO|ORIGEM|MEIO"},
         {"tipo extra", [](auto& p) { p.Viagem_Tipo = QStringLiteral("Extra"); }, ""},
     };
     for (const auto& c : casos) {
@@ -285,7 +303,7 @@ data = open(sys.argv[1], 'rb').read()
 out.append('setup A4 landscape %s' % (b'\xa1\x00\x22\x00\x09\x00\x64\x00\x01\x00\x01\x00\x01\x00\x00\x00' in data))
 sys.stdout.buffer.write(('\n'.join(out) + '\n').encode('utf-8'))
 )PY"),
-                                                       arquivo});
+                                                      arquivo});
     leitor.waitForFinished(30000);
     if (!leitor.readAllStandardError().isEmpty())
         return {QStringLiteral("reader failed")};
@@ -299,9 +317,15 @@ TEST_F(EstatisticaTeste, PlanilhaLidaDeVolta)
     p.Seccionamento_Codigo = QStringLiteral("0004");
     p.VisualizarReceita = true;
     Carregar(t, p);
-    TOpcoesEstatistica o{.Empresa = true, .Linha = true, .DataHoraViagem = false, .NumVizo = false,
-                         .TemposPrevistos = false, .TemposRealizados = true, .Veiculos = false,
-                         .DataHoraRegistro = false, .Receita = true};
+    TOpcoesEstatistica o{.Empresa = true,
+                         .Linha = true,
+                         .DataHoraViagem = false,
+                         .NumVizo = false,
+                         .TemposPrevistos = false,
+                         .TemposRealizados = true,
+                         .Veiculos = false,
+                         .DataHoraRegistro = false,
+                         .Receita = true};
     QTemporaryDir pasta;
     const QString arquivo = ArquivoEstatistica(pasta.path());
     EXPECT_TRUE(arquivo.endsWith(QStringLiteral("/Estatística de carro em trânsito.xls")));
@@ -311,31 +335,52 @@ TEST_F(EstatisticaTeste, PlanilhaLidaDeVolta)
         antigo.write("antigo");
     }
     ExportarEstatisticaCarroTransito(t, ColunasExportadas(o), arquivo);
-    const QString periodo = QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" até ")
-                            + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString periodo = QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy"))
+                            + QStringLiteral(" até ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     const QString f = QStringLiteral("Arial Narrow 8");
     EXPECT_EQ(LerPlanilha(arquivo),
-              (QStringList{
-                  "A1 text ESTATÍSTICA DE CARRO EM TRÂNSITO|General|Courier New 12|bold",
-                  "A2 text PERÍODO: " + periodo + "|General|Courier New 10|bold",
-                  "A4 text Descrição|General|" + f + "|bold", "B4 text Chegada|General|" + f + "|bold",
-                  "C4 text Desemb.|General|" + f + "|bold", "D4 text Emb.|General|" + f + "|bold",
-                  "E4 text Saída|General|" + f + "|bold", "F4 text Empresa|General|" + f + "|bold",
-                  "G4 text Linha|General|" + f + "|bold", "H4 text Itinerário|General|" + f + "|bold",
-                  "I4 text Chegada|General|" + f + "|bold", "J4 text Saída|General|" + f + "|bold",
-                  "K4 text Parada|General|" + f + "|bold", "L4 text Receita por km|General|" + f + "|bold",
-                  "A5 text MEIO|General|" + f, "B5 number 4|0|" + f, "C5 number 1|0|" + f, "D5 number 1|0|" + f,
-                  "E5 number 4|0|" + f, "F5 number 1|00000|" + f, "G5 number 100|00000|" + f,
-                  "H5 text " + t.FieldByName("Viagem_Descricao").AsString() + "|General|" + f,
-                  "I5 text " + Hoje("00:35") + "|General|" + f, "J5 text " + Hoje("00:50") + "|General|" + f,
-                  "K5 text 00:15|General|" + f, "L5 number 4.4|0.00|" + f,
-                  "A6 text TOTAL GERAL|General|" + f + "|bold", "B6 number 4|0|" + f + "|bold",
-                  "C6 number 1|0|" + f + "|bold", "D6 number 1|0|" + f + "|bold", "E6 number 4|0|" + f + "|bold",
-                  "A7 text MÉDIAS|General|" + f + "|bold", "B7 number 4|0.00|" + f + "|bold",
-                  "C7 number 1|0.00|" + f + "|bold", "D7 number 1|0.00|" + f + "|bold",
-                  "E7 number 4|0.00|" + f + "|bold", "merged 0:1 0:22", "merged 1:2 0:22", "merged 2:3 0:22",
-                  "setup A4 landscape True"}));
-    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Estatística de carro em trânsito.xls")})
+              (QStringList{"A1 text ESTATÍSTICA DE CARRO EM TRÂNSITO|General|Courier New 12|bold",
+                           "A2 text PERÍODO: " + periodo + "|General|Courier New 10|bold",
+                           "A4 text Descrição|General|" + f + "|bold",
+                           "B4 text Chegada|General|" + f + "|bold",
+                           "C4 text Desemb.|General|" + f + "|bold",
+                           "D4 text Emb.|General|" + f + "|bold",
+                           "E4 text Saída|General|" + f + "|bold",
+                           "F4 text Empresa|General|" + f + "|bold",
+                           "G4 text Linha|General|" + f + "|bold",
+                           "H4 text Itinerário|General|" + f + "|bold",
+                           "I4 text Chegada|General|" + f + "|bold",
+                           "J4 text Saída|General|" + f + "|bold",
+                           "K4 text Parada|General|" + f + "|bold",
+                           "L4 text Receita por km|General|" + f + "|bold",
+                           "A5 text MEIO|General|" + f,
+                           "B5 number 4|0|" + f,
+                           "C5 number 1|0|" + f,
+                           "D5 number 1|0|" + f,
+                           "E5 number 4|0|" + f,
+                           "F5 number 1|00000|" + f,
+                           "G5 number 100|00000|" + f,
+                           "H5 text " + t.FieldByName("Viagem_Descricao").AsString() + "|General|" + f,
+                           "I5 text " + Hoje("00:35") + "|General|" + f,
+                           "J5 text " + Hoje("00:50") + "|General|" + f,
+                           "K5 text 00:15|General|" + f,
+                           "L5 number 4.4|0.00|" + f,
+                           "A6 text TOTAL GERAL|General|" + f + "|bold",
+                           "B6 number 4|0|" + f + "|bold",
+                           "C6 number 1|0|" + f + "|bold",
+                           "D6 number 1|0|" + f + "|bold",
+                           "E6 number 4|0|" + f + "|bold",
+                           "A7 text MÉDIAS|General|" + f + "|bold",
+                           "B7 number 4|0.00|" + f + "|bold",
+                           "C7 number 1|0.00|" + f + "|bold",
+                           "D7 number 1|0.00|" + f + "|bold",
+                           "E7 number 4|0.00|" + f + "|bold",
+                           "merged 0:1 0:22",
+                           "merged 1:2 0:22",
+                           "merged 2:3 0:22",
+                           "setup A4 landscape True"}));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Estatística de carro em trânsito.xls")})
         << "written aside and moved over the former file";
 
     // Without the right the revenue is neither computed nor exported.

@@ -75,7 +75,8 @@ TEST_F(RelatoriosTela, EstatisticaVerificaNaOrdemEImprime132E118)
     // Company, then agency (for the agency report), then line, time and the dates.
     f->edtEmpresa_Codigo->setText(QStringLiteral("1"));
     EXPECT_EQ(Erro([&] { f->PorAgencia(); }), QStringLiteral("O campo 'Agência' não pode ficar em branco."));
-    EXPECT_EQ(f->edtEmpresa_Codigo->Text() + QLatin1Char('/') + f->edtEmpresa_Nome->Text(), QStringLiteral("00001/VIACAO"));
+    EXPECT_EQ(f->edtEmpresa_Codigo->Text() + QLatin1Char('/') + f->edtEmpresa_Nome->Text(),
+              QStringLiteral("00001/VIACAO"));
     EXPECT_EQ(Erro([&] { f->Resumo(); }), QStringLiteral("O campo 'Linha' não pode ficar em branco."));
     f->edtLinha_Codigo->setText(QStringLiteral("100"));
     EXPECT_EQ(Erro([&] { f->Resumo(); }), QStringLiteral("O campo 'Horário' não pode ficar em branco."));

@@ -92,8 +92,8 @@ public:
             assentos << QStringLiteral("(2, %1)").arg(i);
         for (const char* sql :
              {"DELETE FROM RoDaz.MVDQA50", "DELETE FROM RoDaz.MZVDA63", "DELETE FROM PassagemVinculo",
-              "DELETE FROM AlpPassagemReserva", "DELETE FROM ViagemSituacao", "DELETE FROM ViagemVeiculoCancel", "DELETE FROM ViagemVeiculo",
-              "DELETE FROM ViagemItem", "DELETE FROM Veiculo", "DELETE FROM TipoBilhete",
+              "DELETE FROM AlpPassagemReserva", "DELETE FROM ViagemSituacao", "DELETE FROM ViagemVeiculoCancel",
+              "DELETE FROM ViagemVeiculo", "DELETE FROM ViagemItem", "DELETE FROM Veiculo", "DELETE FROM TipoBilhete",
               "DELETE FROM ViagemRestricao",
               "INSERT INTO TipoBilhete (Codigo, Descricao) VALUES ('01', 'NORMAL'), ('08', 'CRIANCA'),"
               " ('04', 'RESERVA')",
@@ -132,7 +132,8 @@ public:
         Exec(QStringLiteral("UPDATE Viagem SET Confirmado = 1 WHERE Id = :V"), {{"V", v}});
         for (const auto& [complemento, tempo] :
              {std::pair{1, 0}, std::pair{2, 10}, std::pair{3, 60}, std::pair{4, 120}})
-            Exec(QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal) VALUES (:V, :C, :T)"),
+            Exec(QStringLiteral(
+                     "INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal) VALUES (:V, :C, :T)"),
                  {{"V", v}, {"C", complemento}, {"T", tempo}});
         Exec(QStringLiteral("INSERT INTO HorarioData (Horario_Id, DataSaida)"
                             " SELECT :H, DATE_ADD(CURRENT_DATE, INTERVAL :D DAY) FROM DUAL WHERE NOT EXISTS("

@@ -64,7 +64,8 @@ TEST_F(Gravacao, PassagensTransferidasComHistorico)
     EXPECT_EQ(Historicos(), QStringLiteral("101:01|101:02|102:01|103:01|110:01"));
 
     // The text of the move, its moment and dates replaced by fixed markers for the golden file.
-    QString texto = Texto(QStringLiteral("SELECT mOp FROM RoDaz.MZVDA63 WHERE cBilhet = '0000000101' AND cOrdem = '02'"));
+    QString texto =
+        Texto(QStringLiteral("SELECT mOp FROM RoDaz.MZVDA63 WHERE cBilhet = '0000000101' AND cOrdem = '02'"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT mOp FROM RoDaz.MZVDA63 WHERE cBilhet = '0000000110'")), texto);
     const QStringList linhas = texto.split(QStringLiteral("\r\n"));
     ASSERT_EQ(linhas.size(), 24);
@@ -84,13 +85,13 @@ TEST_F(Gravacao, SaidaNoEmbarque)
 {
     TTransferenciaViagem t(kyforms::DmDeTeste());
     const auto saida = [&t](const char* embarque) {
-        const TSaidaEmbarque s = t.ConsultarSaidaEmbarque(QStringLiteral("00100"), QStringLiteral("1"),
-                                                          QString::fromLatin1(embarque), Data(1),
-                                                          TDateTime::fromTime(10, 0));
-        return s.SaidaLocal.isZero() ? QStringLiteral("-")
-                                     : QString::number(int(s.SaidaLocal.datePart().value() - Data(1).value())) + u' '
-                                           + FormatDateTime(QStringLiteral("hh:nn"), s.SaidaLocal) + u' '
-                                           + s.CategoriaZVD;
+        const TSaidaEmbarque s =
+            t.ConsultarSaidaEmbarque(QStringLiteral("00100"), QStringLiteral("1"), QString::fromLatin1(embarque),
+                                     Data(1), TDateTime::fromTime(10, 0));
+        return s.SaidaLocal.isZero()
+                   ? QStringLiteral("-")
+                   : QString::number(int(s.SaidaLocal.datePart().value() - Data(1).value())) + u' '
+                         + FormatDateTime(QStringLiteral("hh:nn"), s.SaidaLocal) + u' ' + s.CategoriaZVD;
     };
     EXPECT_EQ(saida("0001"), QStringLiteral("0 10:00 CV"));
     EXPECT_EQ(saida("0003"), QStringLiteral("0 10:10 CV"));
@@ -151,7 +152,8 @@ TEST_F(Gravacao, PassagemAusenteEVinculadaAusente)
 
     Exec(QStringLiteral("DELETE FROM RoDaz.MZVDA63"));
     Exec(QStringLiteral("UPDATE RoDaz.MVDQA50 SET HorInic = '08:00', HorPart = '08:00'"));
-    Exec(QStringLiteral("INSERT INTO PassagemVinculo (Passagem_Id_Principal, Passagem_Id_Vinculada) VALUES (:P, 999999)"),
+    Exec(QStringLiteral(
+             "INSERT INTO PassagemVinculo (Passagem_Id_Principal, Passagem_Id_Vinculada) VALUES (:P, 999999)"),
          {{"P", p101}});
     Carregar(t, {QStringLiteral("101")});
     EXPECT_EQ(Erro([&] { t.GravarTransferencia(); }), QStringLiteral("Passagem não encontrada no sistema: 999999"));
@@ -187,8 +189,8 @@ TEST_F(Gravacao, MesmoHorarioSoAlteradas)
                                   .split(QStringLiteral("\r\n"));
     EXPECT_EQ(texto.mid(12, 2), (QStringList{QStringLiteral("Embarque.....: 0001 - ORIGEM"),
                                              QStringLiteral("Desembarque..: 0002 - DESTINO")}));
-    EXPECT_EQ(texto.mid(21, 2), (QStringList{QStringLiteral("Poltrona.....: 06"),
-                                             QStringLiteral("Embarque.....: 0003 - GARAGEM")}));
+    EXPECT_EQ(texto.mid(21, 2),
+              (QStringList{QStringLiteral("Poltrona.....: 06"), QStringLiteral("Embarque.....: 0003 - GARAGEM")}));
 
     t.CarregarPassagensOrigem();
     t.CarregarPassagensDestino();

@@ -24,21 +24,22 @@ protected:
         TransferenciaTeste::SetUp();
         viagem = viagemDestino[1];
         for (int c = 1; c <= 4; ++c)
-            item[c] = Contar(QStringLiteral("SELECT Id FROM ViagemItem WHERE Viagem_Id = :V AND ComplementoRota_Id = :C"),
-                             {{"V", viagem}, {"C", c}});
-        for (const char* sql : {
-                 "INSERT INTO PoderConcedente (Id, Descricao) VALUES (1, 'ZZ AGENCIA')",
-                 "UPDATE Linha SET PoderConcedente_Id = 1",
-                 "INSERT INTO VeiculoPoderConcedente (Id, PoderConcedente_Id, TipoVeiculo_Id) VALUES (1, 1, 1)",
-                 "INSERT INTO PrefixoLinha (Linha_Id, VeiculoPoderConcedente_Id, Prefixo, PrefixoANTT)"
-                 " VALUES (1, 1, 'P-100', '')",
-                 "INSERT INTO LinhaVia (Linha_Id, Seccionamento_Id) VALUES (1, 4), (1, 3)",
-                 "INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (11, 'Fisica', 'ZZ JOAO', 'JOAO'),"
-                 " (12, 'Fisica', 'ZZ PEDRO', 'PEDRO'), (13, 'Fisica', 'ZZ ANA', 'ANA')",
-                 "INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo) VALUES (11, '0011'), (12, '0012'), (13, '0013')",
-                 "INSERT INTO Veiculo (Id, Codigo, Placa, AnoChassi, Pessoa_Id_Empresa, VizoPoltrona_Id,"
-                 " ArCondicionado, Frigobar, Sanitario, Som, Video) VALUES"
-                 " (1, 101, 'AAA-0101', 2020, 1, 1, 1, 0, 1, 0, 1), (2, 102, 'AAA-0102', 2021, 1, 2, 0, 0, 0, 0, 0)"})
+            item[c] =
+                Contar(QStringLiteral("SELECT Id FROM ViagemItem WHERE Viagem_Id = :V AND ComplementoRota_Id = :C"),
+                       {{"V", viagem}, {"C", c}});
+        for (const char* sql :
+             {"INSERT INTO PoderConcedente (Id, Descricao) VALUES (1, 'ZZ AGENCIA')",
+              "UPDATE Linha SET PoderConcedente_Id = 1",
+              "INSERT INTO VeiculoPoderConcedente (Id, PoderConcedente_Id, TipoVeiculo_Id) VALUES (1, 1, 1)",
+              "INSERT INTO PrefixoLinha (Linha_Id, VeiculoPoderConcedente_Id, Prefixo, PrefixoANTT)"
+              " VALUES (1, 1, 'P-100', '')",
+              "INSERT INTO LinhaVia (Linha_Id, Seccionamento_Id) VALUES (1, 4), (1, 3)",
+              "INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (11, 'Fisica', 'ZZ JOAO', 'JOAO'),"
+              " (12, 'Fisica', 'ZZ PEDRO', 'PEDRO'), (13, 'Fisica', 'ZZ ANA', 'ANA')",
+              "INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo) VALUES (11, '0011'), (12, '0012'), (13, '0013')",
+              "INSERT INTO Veiculo (Id, Codigo, Placa, AnoChassi, Pessoa_Id_Empresa, VizoPoltrona_Id,"
+              " ArCondicionado, Frigobar, Sanitario, Som, Video) VALUES"
+              " (1, 101, 'AAA-0101', 2020, 1, 1, 1, 0, 1, 0, 1), (2, 102, 'AAA-0102', 2021, 1, 2, 0, 0, 0, 0, 0)"})
             Exec(QString::fromUtf8(sql));
         Exec(QStringLiteral("UPDATE Viagem SET VizoViagem = 70001, VizoEletronico = 80001 WHERE Id = :V"),
              {{"V", viagem}});

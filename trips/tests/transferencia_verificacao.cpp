@@ -164,8 +164,9 @@ TEST_F(Verificacao, ListaDeOrigemECapacidade)
                       + o.FieldByName("TipoBilhete").AsString() + u'/' + o.FieldByName("Emb_Nome").AsString() + u'/'
                       + QString::number(o.FieldByName("PassagemVinculada_Id").AsInteger() == crianca)
                       + (o.FieldByName("Marcada").AsBoolean() ? u'*' : u'-');
-    EXPECT_EQ(linhas.join(u' '), QStringLiteral("102/03/NORMAL/ORIGEM/0- 101/07/NORMAL/ORIGEM/1- 110/07/CRIANCA/ORIGEM/0-"
-                                                " 108/09/RESERVA/ORIGEM/0- 103/01/NORMAL/ORIGEM/0-"));
+    EXPECT_EQ(linhas.join(u' '),
+              QStringLiteral("102/03/NORMAL/ORIGEM/0- 101/07/NORMAL/ORIGEM/1- 110/07/CRIANCA/ORIGEM/0-"
+                             " 108/09/RESERVA/ORIGEM/0- 103/01/NORMAL/ORIGEM/0-"));
     EXPECT_EQ(t.iQtdVizoPoltrona_Origem, 44);
     Q_UNUSED(reserva);
 
@@ -204,14 +205,14 @@ TEST_F(Verificacao, ListaDeConfirmacao)
         TKyClientDataSet& d = t.cdsPasDestino();
         for (d.First(); !d.Eof(); d.Next())
             r << d.FieldByName("Bilhete").AsString().right(3) + (d.FieldByName("Transf").AsBoolean() ? u'*' : u'-')
-                     + d.FieldByName("NovaPoltrona").AsString() + u'/' + d.FieldByName("Linha_Codigo").AsString()
-                     + u'/' + d.FieldByName("Sentido").AsString() + u'/'
+                     + d.FieldByName("NovaPoltrona").AsString() + u'/' + d.FieldByName("Linha_Codigo").AsString() + u'/'
+                     + d.FieldByName("Sentido").AsString() + u'/'
                      + FormatDateTime(QStringLiteral("hh:nn"), d.FieldByName("HoraSaida").AsDateTime()) + u'/'
                      + DateToStr(d.FieldByName("DataSaida").AsDateTime());
         return r.join(u' ');
     };
-    EXPECT_EQ(linhas(), QStringLiteral("101*07/00100/1/10:00/") + Dia(1) + QStringLiteral(" 102*03/00100/1/10:00/")
-                            + Dia(2));
+    EXPECT_EQ(linhas(),
+              QStringLiteral("101*07/00100/1/10:00/") + Dia(1) + QStringLiteral(" 102*03/00100/1/10:00/") + Dia(2));
     EXPECT_EQ(t.iQtdVizoPoltrona_Destino, 40);
     EXPECT_EQ(t.PosicaoSeccionamento(QStringLiteral("0004")), 3);
     EXPECT_EQ(t.PosicaoSeccionamento(QStringLiteral("9999")), -1);
@@ -224,8 +225,8 @@ TEST_F(Verificacao, ListaDeConfirmacao)
     EXPECT_EQ(o.RecNo(), 3);
     EXPECT_EQ(t.AlternarMarca(), QStringLiteral("2 marcada(s)"));
     t.CarregarPassagensDestino();
-    EXPECT_EQ(linhas(), QStringLiteral("103*04/00100/1/10:00/") + Dia(1) + QStringLiteral(" 101*07/00100/1/10:00/")
-                            + Dia(1));
+    EXPECT_EQ(linhas(),
+              QStringLiteral("103*04/00100/1/10:00/") + Dia(1) + QStringLiteral(" 101*07/00100/1/10:00/") + Dia(1));
 
     Passagem({.Bilhete = "201", .Hora = "10:00", .Poltrona = "01"});
     t.CarregarPassagensOrigem();
@@ -250,9 +251,10 @@ TEST_F(Verificacao, NovaPoltronaDigitada)
     const struct {
         const char* texto;
         std::optional<const char*> valor; // nullopt: refused; "" cleared
-    } casos[] = {{"7", "07"}, {" 12 ", "12"}, {"99", "99"}, {"SL", "SL"}, {"", ""},  {"  ", ""},
-                 {"0", std::nullopt}, {"100", std::nullopt}, {"-3", std::nullopt}, {"sl", std::nullopt},
-                 {"7a", std::nullopt}};
+    } casos[] = {
+        {"7", "07"},         {" 12 ", "12"},      {"99", "99"},          {"SL", "SL"},         {"", ""},
+        {"  ", ""},          {"0", std::nullopt}, {"100", std::nullopt}, {"-3", std::nullopt}, {"sl", std::nullopt},
+        {"7a", std::nullopt}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
         Variant v;
@@ -283,9 +285,8 @@ TEST_F(Verificacao, VerificacaoDaConfirmacao)
         {"sem alteração", [](auto&, auto&, auto&) {}},
         // Stretches meeting end to end do not overlap.
         {"trechos encostados", [](auto&, TTransferenciaViagem& t, auto&) { Editar(t, "102", "NovaPoltrona", "5"); }},
-        {"trechos sobrepostos",
-         [](auto&, TTransferenciaViagem& t, auto&) { Editar(t, "103", "NovaPoltrona", "5"); }, false,
-         duplicada + QStringLiteral("ORIGEM x MEIO"), true, QStringLiteral("0000000101")},
+        {"trechos sobrepostos", [](auto&, TTransferenciaViagem& t, auto&) { Editar(t, "103", "NovaPoltrona", "5"); },
+         false, duplicada + QStringLiteral("ORIGEM x MEIO"), true, QStringLiteral("0000000101")},
         {"sobrepostos de tipos diferentes",
          [](auto&, TTransferenciaViagem& t, auto&) {
              Editar(t, "103", "TipoBilh", QStringLiteral("10"));
@@ -337,7 +338,8 @@ TEST_F(Verificacao, VerificacaoDaConfirmacao)
                   {{"V", f.viagemDestino[1]}});
          },
          false, QStringLiteral("Viagem cancelada."), true, QStringLiteral("0000000101")},
-        {"além da capacidade, só informa", [](auto&, TTransferenciaViagem& t, auto&) { Editar(t, "101", "NovaPoltrona", "42"); }},
+        {"além da capacidade, só informa",
+         [](auto&, TTransferenciaViagem& t, auto&) { Editar(t, "101", "NovaPoltrona", "42"); }},
         {"além da capacidade, confirmado com a senha",
          [](auto&, TTransferenciaViagem& t, auto&) { Editar(t, "101", "NovaPoltrona", "42"); }, true},
         {"além da capacidade, recusado",
@@ -377,22 +379,24 @@ TEST_F(Verificacao, VerificacaoDaConfirmacao)
                                && nome != QStringLiteral("venda recusada no destino");
         EXPECT_EQ(d.avisos.size(), poltronas ? 1 : 0);
         if (poltronas) {
-            EXPECT_EQ(d.avisos,
-                  QStringList{QStringLiteral("Atenção: \r\n\r\nVizo de poltrona origem com 44 lugares.\r\nVizo de "
-                                             "poltrona destino com 40 lugares.\r\n\r\nValide corretamente o número da "
-                                             "poltrona e a quantidade disponível.")});
+            EXPECT_EQ(d.avisos, QStringList{QStringLiteral(
+                                    "Atenção: \r\n\r\nVizo de poltrona origem com 44 lugares.\r\nVizo de "
+                                    "poltrona destino com 40 lugares.\r\n\r\nValide corretamente o número da "
+                                    "poltrona e a quantidade disponível.")});
         }
         if (nome.startsWith(QStringLiteral("além"))) {
-            EXPECT_EQ(d.informacoes, QStringList{QStringLiteral("Nova poltrona selecionada \"42\" é maior que a "
-                                                                "quantidade de poltronas disponíveis \"40\" lugares.")});
+            EXPECT_EQ(d.informacoes,
+                      QStringList{QStringLiteral("Nova poltrona selecionada \"42\" é maior que a "
+                                                 "quantidade de poltronas disponíveis \"40\" lugares.")});
             EXPECT_EQ(d.senhas, c.confirmando && d.divergencia ? 1 : 0);
         } else {
             EXPECT_TRUE(d.informacoes.isEmpty());
         }
         if (nome.startsWith(QStringLiteral("seccionamento"))) {
-            EXPECT_EQ(d.textos.value(0), QStringLiteral("O seccionamento LONGE não está disponível para o horário e data"
-                                                        " de saída informados.\r\rEscolha um dos seccionamentos abaixo"
-                                                        " para substituí-lo."));
+            EXPECT_EQ(d.textos.value(0),
+                      QStringLiteral("O seccionamento LONGE não está disponível para o horário e data"
+                                     " de saída informados.\r\rEscolha um dos seccionamentos abaixo"
+                                     " para substituí-lo."));
             TKyClientDataSet& l = t.cdsPasDestino();
             l.Locate(QStringLiteral("Bilhete"), Variant(QStringLiteral("0000000103")));
             // A replacement stays in the list for the next verification and the commit.

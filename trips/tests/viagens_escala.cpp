@@ -243,13 +243,12 @@ TEST_F(EscalaTeste, KmVendidoEReceita)
                         " (2, 1), (2, 2)")});
     Exec(QStringLiteral("UPDATE Viagem SET VizoPoltrona_Id = 1 WHERE Id = :V"), {{"V", viagem}});
     // Tickets 5 and 7 are open (no seat yet), 4 excess baggage, 6 cancelled: none of them counts.
-    const char* const passagens[] = {"('1', 'A', '0001', '0002', '01', '01', 'N')", // 100 km
-                                     "('2', 'A', '0001', '0004', '01', '02', 'N')", // 50 km
-                                     "('3', 'A', '0001', '0009', '01', '03', 'N')", // 30 km on the state line
-                                     "('4', 'A', '0001', '0002', '13', '04', 'N')",
-                                     "('5', 'A', '0001', '0002', '01', NULL, 'N')",
-                                     "('6', 'A', '0001', '0002', '01', '04', 'C')",
-                                     "('7', 'A', '0001', '0002', '01', '', 'N')"};
+    const char* const passagens[] = {
+        "('1', 'A', '0001', '0002', '01', '01', 'N')", // 100 km
+        "('2', 'A', '0001', '0004', '01', '02', 'N')", // 50 km
+        "('3', 'A', '0001', '0009', '01', '03', 'N')", // 30 km on the state line
+        "('4', 'A', '0001', '0002', '13', '04', 'N')", "('5', 'A', '0001', '0002', '01', NULL, 'N')",
+        "('6', 'A', '0001', '0002', '01', '04', 'C')", "('7', 'A', '0001', '0002', '01', '', 'N')"};
     for (const char* p : passagens)
         Exec(QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Bilhete, Modelo, CodOrig, CodDes, TipoBilh, Poltrona, SitBilh,"
                             " Codigo, Serie, CodLin, Sentido, Saida, HorInic)"

@@ -21,8 +21,8 @@ namespace {
 
 const QString SCampoEmBranco = QStringLiteral("O campo '%s' não pode ficar em branco.");
 const QString SValorInvalido = QStringLiteral("Valor inválido no campo '%s'");
-const QString SPassagemNaoEncontrada =
-    QStringLiteral("Passagem não encontrada ou indisponível no sistema.\rEmpresa: %s\rModelo: %s\rSérie: %s\rBilhete: %s");
+const QString SPassagemNaoEncontrada = QStringLiteral(
+    "Passagem não encontrada ou indisponível no sistema.\rEmpresa: %s\rModelo: %s\rSérie: %s\rBilhete: %s");
 const QString SPassagemCriancaNaoEncontrada = QStringLiteral("Passagem de criança não encontrada no sistema.");
 const QString SViagemDestinoNaoEncontrada =
     QStringLiteral("Não há viagem confirmada do horário de destino para a passagem.\rEmpresa: %s\rModelo: %s\rSérie: "
@@ -93,9 +93,33 @@ std::vector<TKyCampoMemoria> CamposPassagem(bool Confirmacao)
 // list has the same without NovaPoltrona.
 namespace ColTransf {
 enum : std::size_t {
-    Id, Marca, Codigo, Modelo, Serie, Bilhete, Poltrona, TipoBilh, TipoBilhete, Vinculada,
-    OrigemCodigo, OrigemNome, EmbCodigo, EmbNome, DestinoCodigo, DestinoNome, DesembCodigo, DesembNome,
-    NovaPoltrona, LinhaCodigo, Sentido, Categoria, DataSaida, DataViagem, HoraSaida, QtdPoltronas, Colunas
+    Id,
+    Marca,
+    Codigo,
+    Modelo,
+    Serie,
+    Bilhete,
+    Poltrona,
+    TipoBilh,
+    TipoBilhete,
+    Vinculada,
+    OrigemCodigo,
+    OrigemNome,
+    EmbCodigo,
+    EmbNome,
+    DestinoCodigo,
+    DestinoNome,
+    DesembCodigo,
+    DesembNome,
+    NovaPoltrona,
+    LinhaCodigo,
+    Sentido,
+    Categoria,
+    DataSaida,
+    DataViagem,
+    HoraSaida,
+    QtdPoltronas,
+    Colunas
 };
 } // namespace ColTransf
 
@@ -147,8 +171,8 @@ struct TLinhaPassagem {
     bool Transf = false;
     QString Codigo, Modelo, Serie, Bilhete, Poltrona, TipoBilh, TipoBilhete;
     int PassagemVinculada_Id = 0;
-    QString Origem_Codigo, Origem_Nome, Emb_Codigo, Emb_Nome, Destino_Codigo, Destino_Nome, Desemb_Codigo,
-        Desemb_Nome, NovaPoltrona, Linha_Codigo, Sentido, Categoria;
+    QString Origem_Codigo, Origem_Nome, Emb_Codigo, Emb_Nome, Destino_Codigo, Destino_Nome, Desemb_Codigo, Desemb_Nome,
+        NovaPoltrona, Linha_Codigo, Sentido, Categoria;
     TDateTime DataSaida, DataViagem, HoraSaida;
     int QtdPoltronas = 0;
 };
@@ -173,8 +197,8 @@ std::vector<TLinhaPassagem> Linhas(TKyClientDataSet& ds, bool PorPoltrona)
                 &fDestinoCodigo = campo("Destino_Codigo"), &fDestinoNome = campo("Destino_Nome"),
                 &fDesembCodigo = campo("Desemb_Codigo"), &fDesembNome = campo("Desemb_Nome"),
                 &fLinha = campo("Linha_Codigo"), &fSentido = campo("Sentido"), &fCategoria = campo("Categoria"),
-                &fDataSaida = campo("DataSaida"), &fDataViagem = campo("DataViagem"),
-                &fHoraSaida = campo("HoraSaida"), &fQtd = campo("QtdPoltronas");
+                &fDataSaida = campo("DataSaida"), &fDataViagem = campo("DataViagem"), &fHoraSaida = campo("HoraSaida"),
+                &fQtd = campo("QtdPoltronas");
     const int n = ds.RecordCount();
     r.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) {
@@ -261,9 +285,10 @@ TTransferenciaViagem::TTransferenciaViagem(TDM& Modulo)
     FPasDestino->setIndexFieldNames(QStringLiteral("DataSaida;Poltrona"));
     Preencher(*FPasOrigem, CamposPassagem(false), {});
     Preencher(*FPasDestino, CamposPassagem(true), {});
-    Preencher(*FSeccDestino, {{"Posicao", ftInteger, 0, nullptr, 0, true, true},
-                              {"Codigo", ftString, 4, "Código", 8, false, true},
-                              {"Nome", ftString, 30, "Nome", 50, false, true}},
+    Preencher(*FSeccDestino,
+              {{"Posicao", ftInteger, 0, nullptr, 0, true, true},
+               {"Codigo", ftString, 4, "Código", 8, false, true},
+               {"Nome", ftString, 30, "Nome", 50, false, true}},
               {});
     // Rows are never deleted from the ticket lists; a mark changes by any edit of its row.
     for (TKyClientDataSet* ds : {FPasOrigem.get(), FPasDestino.get()})
@@ -414,7 +439,8 @@ TTransferenciaViagem::TLista TTransferenciaViagem::lerPassagens(const TPartidaTr
     // the boarding stop's local clock. Stop names and ticket types are joined by their unique codes;
     // the seat maps, one per date and one for the whole range, are read on their own below rather
     // than joined to every ticket.
-    auto q = KyOpenQuery(FModulo.Connection, QStringLiteral(R"(
+    auto q = KyOpenQuery(FModulo.Connection,
+                         QStringLiteral(R"(
         SELECT P.Codigo, P.Modelo, P.Serie, P.Bilhete, P.Poltrona, P.TipoBilh, TipoBilhete.Descricao AS TipoBilhete,
                IFNULL((SELECT PassagemVinculo.Passagem_Id_Vinculada FROM PassagemVinculo
                         WHERE PassagemVinculo.Passagem_Id_Principal = P.Id
@@ -430,9 +456,8 @@ TTransferenciaViagem::TLista TTransferenciaViagem::lerPassagens(const TPartidaTr
           LEFT JOIN Seccionamento AS Desembarque ON Desembarque.Codigo = P.Desemb
          WHERE P.Empresa = :Empresa AND P.CodLin = :Linha AND P.Sentido = :Sentido AND P.HorInic = :Hora
            AND P.Saida BETWEEN :Inicio AND :Fim AND P.SitBilh = 'N')")
-                                                 + (ComPoltrona ? QStringLiteral(" AND IFNULL(P.Poltrona, '') <> ''")
-                                                                : QString())
-                                                 + QStringLiteral(R"(
+                             + (ComPoltrona ? QStringLiteral(" AND IFNULL(P.Poltrona, '') <> ''") : QString())
+                             + QStringLiteral(R"(
            AND (TRIM(P.Modelo) <> 'RESERVA'
                 OR (Func_RetornarReservaAlp(P.Id) AND P.Viagem IS NOT NULL AND P.HorPart IS NOT NULL
                     AND Func_HoraLocalSecc(Embarque.Id, CURRENT_TIMESTAMP) <= TIMESTAMP(P.Viagem, P.HorPart)))
@@ -443,11 +468,11 @@ TTransferenciaViagem::TLista TTransferenciaViagem::lerPassagens(const TPartidaTr
     // Each date's map, then (without a date) the vehicles' largest map, in one statement.
     QHash<qint64, int> mapas;
     int escalas = 0;
-    for (auto m = KyOpenQuery(FModulo.Connection, QStringLiteral("SELECT Mapa.DataSaida, Mapa.QtdPoltronas FROM (")
-                                                      + SMapasPartida + QStringLiteral(
-                                                          ") AS Mapa UNION ALL SELECT NULL, Escalas.QtdPoltronasEscalas"
-                                                          " FROM (")
-                                                      + SMapaEscalas + QStringLiteral(") AS Escalas"),
+    for (auto m = KyOpenQuery(FModulo.Connection,
+                              QStringLiteral("SELECT Mapa.DataSaida, Mapa.QtdPoltronas FROM (") + SMapasPartida
+                                  + QStringLiteral(") AS Mapa UNION ALL SELECT NULL, Escalas.QtdPoltronasEscalas"
+                                                   " FROM (")
+                                  + SMapaEscalas + QStringLiteral(") AS Escalas"),
                               bindsMapas);
          !m->Eof(); m->Next()) {
         const Field& data = m->FieldByName("DataSaida");
@@ -468,16 +493,24 @@ TTransferenciaViagem::TLista TTransferenciaViagem::lerPassagens(const TPartidaTr
     const auto campo = [&q](const char* n, std::size_t c, bool aparar = false) {
         return TCampoTexto{&q->FieldByName(n), c, aparar};
     };
-    const TCampoTexto textos[] = {
-        campo("Codigo", ColTransf::Codigo),          campo("Modelo", ColTransf::Modelo, true),
-        campo("Serie", ColTransf::Serie, true),       campo("Bilhete", ColTransf::Bilhete, true),
-        campo("Poltrona", ColTransf::Poltrona, true), campo("TipoBilh", ColTransf::TipoBilh, true),
-        campo("TipoBilhete", ColTransf::TipoBilhete), campo("CodOrig", ColTransf::OrigemCodigo),
-        campo("Origem_Nome", ColTransf::OrigemNome),  campo("CodEmb", ColTransf::EmbCodigo),
-        campo("Emb_Nome", ColTransf::EmbNome),        campo("CodDes", ColTransf::DestinoCodigo),
-        campo("Destino_Nome", ColTransf::DestinoNome), campo("Desemb", ColTransf::DesembCodigo),
-        campo("Desemb_Nome", ColTransf::DesembNome),  campo("CodLin", ColTransf::LinhaCodigo),
-        campo("Sentido", ColTransf::Sentido),         campo("Categ", ColTransf::Categoria)};
+    const TCampoTexto textos[] = {campo("Codigo", ColTransf::Codigo),
+                                  campo("Modelo", ColTransf::Modelo, true),
+                                  campo("Serie", ColTransf::Serie, true),
+                                  campo("Bilhete", ColTransf::Bilhete, true),
+                                  campo("Poltrona", ColTransf::Poltrona, true),
+                                  campo("TipoBilh", ColTransf::TipoBilh, true),
+                                  campo("TipoBilhete", ColTransf::TipoBilhete),
+                                  campo("CodOrig", ColTransf::OrigemCodigo),
+                                  campo("Origem_Nome", ColTransf::OrigemNome),
+                                  campo("CodEmb", ColTransf::EmbCodigo),
+                                  campo("Emb_Nome", ColTransf::EmbNome),
+                                  campo("CodDes", ColTransf::DestinoCodigo),
+                                  campo("Destino_Nome", ColTransf::DestinoNome),
+                                  campo("Desemb", ColTransf::DesembCodigo),
+                                  campo("Desemb_Nome", ColTransf::DesembNome),
+                                  campo("CodLin", ColTransf::LinhaCodigo),
+                                  campo("Sentido", ColTransf::Sentido),
+                                  campo("Categ", ColTransf::Categoria)};
     const Field& fVinculada = q->FieldByName("PassagemVinculada_Id");
     const Field& fSaida = q->FieldByName("Saida");
     const Field& fViagem = q->FieldByName("Viagem");
@@ -599,8 +632,9 @@ QStringList TTransferenciaViagem::CarregarPassagensDestino()
     TLista destino = lerPassagens(Destino, false);
     if (destino.Registros.empty()) {
         if (Destino.DataInicial) {
-            const Variant mapa = KyScalar(FModulo.Connection, QStringLiteral("SELECT MAX(QtdPoltronas) FROM (")
-                                                                  + SMapasPartida + QStringLiteral(") AS Mapa"),
+            const Variant mapa = KyScalar(FModulo.Connection,
+                                          QStringLiteral("SELECT MAX(QtdPoltronas) FROM (") + SMapasPartida
+                                              + QStringLiteral(") AS Mapa"),
                                           {{"Linha", Destino.Linha_Codigo},
                                            {"SentidoTexto", Destino.Sentido},
                                            {"Hora", hora, ftTime},
@@ -682,12 +716,14 @@ bool TTransferenciaViagem::EscolherSeccionamento(bool Embarque, TTransfViagemDia
     if (!FPasDestino->Active() || FPasDestino->IsEmpty())
         return false;
     FSeccDestino->First();
-    if (!Dialogos.EscolherSeccionamento(*FSeccDestino, Embarque ? QStringLiteral("Informe o seccionamento de embarque.")
-                                                                : QStringLiteral("Informe o seccionamento de desembarque.")))
+    if (!Dialogos.EscolherSeccionamento(*FSeccDestino, Embarque
+                                                           ? QStringLiteral("Informe o seccionamento de embarque.")
+                                                           : QStringLiteral("Informe o seccionamento de desembarque.")))
         return false;
     const QString prefixo = Embarque ? QStringLiteral("Emb") : QStringLiteral("Desemb");
     FPasDestino->Edit();
-    FPasDestino->ForceValue(prefixo + QStringLiteral("_Codigo"), Variant(FSeccDestino->FieldByName("Codigo").AsString()));
+    FPasDestino->ForceValue(prefixo + QStringLiteral("_Codigo"),
+                            Variant(FSeccDestino->FieldByName("Codigo").AsString()));
     FPasDestino->ForceValue(prefixo + QStringLiteral("_Nome"), Variant(FSeccDestino->FieldByName("Nome").AsString()));
     FPasDestino->Post();
     return true;
@@ -757,10 +793,10 @@ void TTransferenciaViagem::verificarHorarioPassagens()
 bool TTransferenciaViagem::VerificarPoltronas(bool Confirmando, TTransfViagemDialogos& Dialogos)
 {
     if (iQtdVizoPoltrona_Destino < iQtdVizoPoltrona_Origem)
-        Dialogos.Aviso(QStringLiteral("Atenção: \r\n\r\nVizo de poltrona origem com ") + QString::number(iQtdVizoPoltrona_Origem)
-                       + QStringLiteral(" lugares.") + QStringLiteral("\r\n") + QStringLiteral("Vizo de poltrona destino com ")
-                       + QString::number(iQtdVizoPoltrona_Destino) + QStringLiteral(" lugares.")
-                       + QStringLiteral("\r\n\r\n")
+        Dialogos.Aviso(QStringLiteral("Atenção: \r\n\r\nVizo de poltrona origem com ")
+                       + QString::number(iQtdVizoPoltrona_Origem) + QStringLiteral(" lugares.") + QStringLiteral("\r\n")
+                       + QStringLiteral("Vizo de poltrona destino com ") + QString::number(iQtdVizoPoltrona_Destino)
+                       + QStringLiteral(" lugares.") + QStringLiteral("\r\n\r\n")
                        + QStringLiteral("Valide corretamente o número da poltrona e a quantidade disponível."));
 
     // The seat table: one entry per row whose new seat is a number, in seat order.
@@ -799,8 +835,8 @@ bool TTransferenciaViagem::VerificarPoltronas(bool Confirmando, TTransfViagemDia
             if (f->TipoBilh == e.TipoBilh && f->a >= 0 && f->a < f->b && f->a < e.b && e.a < f->b) {
                 FPasDestino->Locate(QStringLiteral("Id"), Variant(e.Id));
                 const auto nome = [this](const QString& codigo) {
-                    const Variant n = FSeccDestino->Lookup(QStringLiteral("Codigo"), {Variant(codigo)},
-                                                           QStringLiteral("Nome"));
+                    const Variant n =
+                        FSeccDestino->Lookup(QStringLiteral("Codigo"), {Variant(codigo)}, QStringLiteral("Nome"));
                     return n.toString();
                 };
                 RaiseErrorFmt(QStringLiteral("Marcação duplicada da poltrona %s no trecho\r%s x %s"),
@@ -910,15 +946,21 @@ QString TTransferenciaViagem::TextoHistorico(const QString& Seccionamento, const
         return PadRight(QString::fromUtf8(rotulo), 13, QLatin1Char('.')) + QStringLiteral(": ") + valor;
     };
     const auto dados = [&linha](const TDadosHistorico& d) {
-        return QStringList{linha("Linha", d.Linha),           linha("Sentido", d.Sentido),
-                           linha("Data saída", d.DataSaida),  linha("Hora saída", d.HoraSaida),
-                           linha("Poltrona", d.Poltrona),     linha("Embarque", d.Embarque),
+        return QStringList{linha("Linha", d.Linha),
+                           linha("Sentido", d.Sentido),
+                           linha("Data saída", d.DataSaida),
+                           linha("Hora saída", d.HoraSaida),
+                           linha("Poltrona", d.Poltrona),
+                           linha("Embarque", d.Embarque),
                            linha("Desembarque", d.Desembarque)};
     };
     QStringList t = {linha("Operação", QStringLiteral("Transferência (Tramela ZoriDiruvi)")),
-                     linha("Seccionamento", Seccionamento), linha("Usuário", Usuario),
-                     linha("Data e hora", DateTimeToStr(DataHoraServidor) + QStringLiteral(" (Servidor)")), QString(),
-                     QStringLiteral("DADOS ANTERIORES"), QString()};
+                     linha("Seccionamento", Seccionamento),
+                     linha("Usuário", Usuario),
+                     linha("Data e hora", DateTimeToStr(DataHoraServidor) + QStringLiteral(" (Servidor)")),
+                     QString(),
+                     QStringLiteral("DADOS ANTERIORES"),
+                     QString()};
     t << dados(Antigos) << QString() << QStringLiteral("NOVOS DADOS") << QString() << dados(Novos);
     return t.join(QStringLiteral("\r\n"));
 }
@@ -930,8 +972,8 @@ QStringList TTransferenciaViagem::GravarTransferencia()
     const QString empresa = FModulo.Linha_Empresa(destino.Linha);
     const QString sentido = SentidoCodigo(destino.Sentido());
     const TKySession& s = GetSession();
-    const QString seccionamento = s.GetAsString("Seccionamento_Codigo") + QStringLiteral(" - ")
-                                  + s.GetAsString("Seccionamento_Nome");
+    const QString seccionamento =
+        s.GetAsString("Seccionamento_Codigo") + QStringLiteral(" - ") + s.GetAsString("Seccionamento_Nome");
     const QString usuario = s.GetAsString("Usuario_Login") + QStringLiteral(" - ") + s.GetAsString("Usuario_Nome");
     FLinhas.clear();
     FSeccionamentos.clear();
@@ -974,8 +1016,8 @@ QStringList TTransferenciaViagem::GravarTransferencia()
                                    + QString::number(l.DataSaida.datePart().value()) + u'|' + HoraTexto(l.HoraSaida);
         auto it = saidas.find(chaveSaida);
         if (it == saidas.end())
-            it = saidas.insert(chaveSaida, ConsultarSaidaEmbarque(l.Linha_Codigo, sentido, l.Emb_Codigo, l.DataSaida,
-                                                                  l.HoraSaida));
+            it = saidas.insert(chaveSaida,
+                               ConsultarSaidaEmbarque(l.Linha_Codigo, sentido, l.Emb_Codigo, l.DataSaida, l.HoraSaida));
         // No confirmed destination trip on the ticket's date: nothing of the transfer is written.
         if (it->SaidaLocal.isZero())
             RaiseErrorFmt(SViagemDestinoNaoEncontrada,
@@ -983,14 +1025,13 @@ QStringList TTransferenciaViagem::GravarTransferencia()
                            FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"),
                                           TDateTime(l.DataSaida.datePart().value() + l.HoraSaida.timePart().value()))});
 
-        const TDadosHistorico antigos{
-            campo("CodLin") + QStringLiteral(" - ") + linhaDescricao(campo("CodLin")),
-            SentidoTexto(campo("Sentido")),
-            FormatDateTime(QStringLiteral("dd/mm/yyyy"), saida),
-            HoraTexto(horInic),
-            campo("Poltrona"),
-            campo("CodEmb") + QStringLiteral(" - ") + seccionamentoNome(campo("CodEmb")),
-            campo("Desemb") + QStringLiteral(" - ") + seccionamentoNome(campo("Desemb"))};
+        const TDadosHistorico antigos{campo("CodLin") + QStringLiteral(" - ") + linhaDescricao(campo("CodLin")),
+                                      SentidoTexto(campo("Sentido")),
+                                      FormatDateTime(QStringLiteral("dd/mm/yyyy"), saida),
+                                      HoraTexto(horInic),
+                                      campo("Poltrona"),
+                                      campo("CodEmb") + QStringLiteral(" - ") + seccionamentoNome(campo("CodEmb")),
+                                      campo("Desemb") + QStringLiteral(" - ") + seccionamentoNome(campo("Desemb"))};
         const TDadosHistorico novos{destino.Linha + QStringLiteral(" - ") + linhaDescricao(destino.Linha),
                                     destino.Sentido(),
                                     FormatDateTime(QStringLiteral("dd/mm/yyyy"), l.DataSaida),
@@ -999,18 +1040,18 @@ QStringList TTransferenciaViagem::GravarTransferencia()
                                     l.Emb_Codigo + QStringLiteral(" - ") + l.Emb_Nome,
                                     l.Desemb_Codigo + QStringLiteral(" - ") + l.Desemb_Nome};
         const QString texto = TextoHistorico(seccionamento, usuario, agora, antigos, novos);
-        const SqlBinds valores = {{"Linha", l.Linha_Codigo},
-                                  {"Sentido", sentido},
-                                  {"Empresa", empresa},
-                                  {"HorInic", l.HoraSaida.timePart(), ftTime},
-                                  {"Poltrona", l.NovaPoltrona.isEmpty() ? Variant::null() : Variant(l.NovaPoltrona),
-                                   ftString},
-                                  {"Saida", l.DataSaida.datePart(), ftDate},
-                                  {"Viagem", it->SaidaLocal.datePart(), ftDate},
-                                  {"HorPart", it->SaidaLocal.timePart(), ftTime},
-                                  {"Categ", it->CategoriaZVD},
-                                  {"CodEmb", l.Emb_Codigo},
-                                  {"Desemb", l.Desemb_Codigo}};
+        const SqlBinds valores = {
+            {"Linha", l.Linha_Codigo},
+            {"Sentido", sentido},
+            {"Empresa", empresa},
+            {"HorInic", l.HoraSaida.timePart(), ftTime},
+            {"Poltrona", l.NovaPoltrona.isEmpty() ? Variant::null() : Variant(l.NovaPoltrona), ftString},
+            {"Saida", l.DataSaida.datePart(), ftDate},
+            {"Viagem", it->SaidaLocal.datePart(), ftDate},
+            {"HorPart", it->SaidaLocal.timePart(), ftTime},
+            {"Categ", it->CategoriaZVD},
+            {"CodEmb", l.Emb_Codigo},
+            {"Desemb", l.Desemb_Codigo}};
         const auto atualizar = [&](int Passagem_Id) {
             SqlBinds b = valores;
             b.push_back({"Id", Passagem_Id});

@@ -100,8 +100,8 @@ TTransfViagem::TTransfViagem(QWidget* AOwner)
         g.edtLinha = EditCodigo(g.Caixa, (QStringLiteral("edt") + n + QStringLiteral("_Linha")).toLatin1().constData(),
                                 "Linha", 7, 5);
         g.edtLinha->setCharCase(ecUpperCase);
-        g.edtLinhaDescricao =
-            EditDescricao(g.Caixa, (QStringLiteral("edt") + n + QStringLiteral("_LinhaDescricao")).toLatin1().constData());
+        g.edtLinhaDescricao = EditDescricao(
+            g.Caixa, (QStringLiteral("edt") + n + QStringLiteral("_LinhaDescricao")).toLatin1().constData());
         g.cbxSentido = Combo(g.Caixa, QStringLiteral("cbx") + n + QStringLiteral("_Sentido"), "Sentido",
                              {QStringLiteral("Ida"), QStringLiteral("Volta")}, 8);
         g.cbxSentido->setItemIndex(0);
@@ -109,10 +109,10 @@ TTransfViagem::TTransfViagem(QWidget* AOwner)
             Edit(g.Caixa, QStringLiteral("edt") + n + QStringLiteral("_DataInicial"), "Data saída inicial", 11, dtDate);
         g.edtDataFinal =
             Edit(g.Caixa, QStringLiteral("edt") + n + QStringLiteral("_DataFinal"), "Data saída final", 11, dtDate);
-        g.edtHoraSaida = Edit(g.Caixa, QStringLiteral("edt") + n + QStringLiteral("_HoraSaida"), "Hora saída", 6,
-                              dtShortTime);
-        LinhasRotuladas(g.Caixa,
-                        {{g.edtLinha, g.edtLinhaDescricao}, {g.cbxSentido, g.edtDataInicial, g.edtDataFinal, g.edtHoraSaida}});
+        g.edtHoraSaida =
+            Edit(g.Caixa, QStringLiteral("edt") + n + QStringLiteral("_HoraSaida"), "Hora saída", 6, dtShortTime);
+        LinhasRotuladas(g.Caixa, {{g.edtLinha, g.edtLinhaDescricao},
+                                  {g.cbxSentido, g.edtDataInicial, g.edtDataFinal, g.edtHoraSaida}});
         lm->addWidget(g.Caixa);
 
         TKyComboEdit* linha = g.edtLinha;
@@ -149,8 +149,8 @@ TTransfViagem::TTransfViagem(QWidget* AOwner)
     grdPasOrigem->setBooleanFields({QStringLiteral("Marcada")});
     grdPasOrigem->setDataSource(dtsPasOrigem);
     connect(grdPasOrigem, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
-        const TColumn* c = i.column() < grdPasOrigem->ColumnCount() ? grdPasOrigem->Columns()[std::size_t(i.column())]
-                                                                     : nullptr;
+        const TColumn* c =
+            i.column() < grdPasOrigem->ColumnCount() ? grdPasOrigem->Columns()[std::size_t(i.column())] : nullptr;
         if (c && c->FieldName() == QLatin1String("Marcada"))
             KyControlKeys::guarded([this] { grdPasOrigemAlternar(); });
     });
@@ -192,7 +192,8 @@ TTransfViagem::TTransfViagem(QWidget* AOwner)
     pagConfirmacao = new WizardPage(Assistente);
     pagConfirmacao->setObjectName(QStringLiteral("pagConfirmacao"));
     pagConfirmacao->setTitle(QStringLiteral("Confirmação"));
-    pagConfirmacao->setSubtitle(QStringLiteral("Confira as passagens e as novas poltronas e confirme a transferência."));
+    pagConfirmacao->setSubtitle(
+        QStringLiteral("Confira as passagens e as novas poltronas e confirme a transferência."));
     pagConfirmacao->setVisibleButtons({K::Back, K::Cancel});
     pagConfirmacao->setEnabledButtons({K::Back, K::Cancel});
     dtsPasDestino = new TKyDataSource(&FTransferencia->cdsPasDestino(), this);
@@ -267,8 +268,8 @@ void TTransfViagem::Preparar()
 
 void TTransfViagem::LerParametros(bool Validar)
 {
-    for (auto [g, p] : {std::pair{&HorarioOrigem, &FTransferencia->Origem},
-                        std::pair{&HorarioDestino, &FTransferencia->Destino}}) {
+    for (auto [g, p] :
+         {std::pair{&HorarioOrigem, &FTransferencia->Origem}, std::pair{&HorarioDestino, &FTransferencia->Destino}}) {
         if (Validar) {
             g->edtLinha->Validate();
             g->edtHoraSaida->Validate();
@@ -294,16 +295,11 @@ QWidget* TTransfViagem::ControleDoCampo(bool Destino, TCampoTransf Campo) const
 {
     const TGrupo& g = Destino ? HorarioDestino : HorarioOrigem;
     switch (Campo) {
-    case TCampoTransf::Linha:
-        return g.edtLinha->Editor();
-    case TCampoTransf::Sentido:
-        return g.cbxSentido;
-    case TCampoTransf::DataInicial:
-        return g.edtDataInicial->Editor();
-    case TCampoTransf::DataFinal:
-        return g.edtDataFinal->Editor();
-    case TCampoTransf::HoraSaida:
-        return g.edtHoraSaida->Editor();
+    case TCampoTransf::Linha: return g.edtLinha->Editor();
+    case TCampoTransf::Sentido: return g.cbxSentido;
+    case TCampoTransf::DataInicial: return g.edtDataInicial->Editor();
+    case TCampoTransf::DataFinal: return g.edtDataFinal->Editor();
+    case TCampoTransf::HoraSaida: return g.edtHoraSaida->Editor();
     }
     return nullptr;
 }

@@ -291,24 +291,23 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirEstatisticaCarroTransito(SqlConnection& 
                                                 ? QStringLiteral("X.Viagem_Descricao, Viagem_DataHoraSaida, "
                                                                  "X.DataHoraSaida, X.Id")
                                                 : QStringLiteral("X.DataHoraSaida, X.Id"));
-    const QTime hora =
-        P.Viagem_HoraSaida.isNullOrUnassigned() ? QTime() : P.Viagem_HoraSaida.toDateTime().toQTime();
-    return KyOpenQuery(Conexao, sql,
-                       {{"Receita", P.VisualizarReceita ? 1 : 0},
-                        {"Secc", TextoFiltroEstat(P.Seccionamento_Codigo)},
-                        {"DataInicial", DataFiltroEstat(P.DataInicial)},
-                        {"DataFinal", DataFiltroEstat(P.DataFinal)},
-                        {"Inicio", DataFiltroEstat(P.DataInicial)},
-                        {"Fim", DataFiltroEstat(P.DataFinal)},
-                        {"Linha", TextoFiltroEstat(P.Linha_Codigo)},
-                        {"Sentido", TextoFiltroEstat(P.Horario_Sentido)},
-                        {"DataSaida", DataFiltroEstat(P.Viagem_DataSaida)},
-                        {"HoraSaida", hora.isValid() ? Variant(hora.hour() * 60 + hora.minute()) : Variant::null()},
-                        {"Vizo", P.Viagem_VizoViagem.isNullOrUnassigned() ? Variant::null() : P.Viagem_VizoViagem},
-                        {"Tipo", TextoFiltroEstat(P.Viagem_Tipo)},
-                        {"Intermediaria", P.Viagem_Intermediaria < 0 ? Variant::null()
-                                                                     : Variant(P.Viagem_Intermediaria)},
-                        {"Veiculo", TextoFiltroEstat(P.Veiculo_Codigo)}});
+    const QTime hora = P.Viagem_HoraSaida.isNullOrUnassigned() ? QTime() : P.Viagem_HoraSaida.toDateTime().toQTime();
+    return KyOpenQuery(
+        Conexao, sql,
+        {{"Receita", P.VisualizarReceita ? 1 : 0},
+         {"Secc", TextoFiltroEstat(P.Seccionamento_Codigo)},
+         {"DataInicial", DataFiltroEstat(P.DataInicial)},
+         {"DataFinal", DataFiltroEstat(P.DataFinal)},
+         {"Inicio", DataFiltroEstat(P.DataInicial)},
+         {"Fim", DataFiltroEstat(P.DataFinal)},
+         {"Linha", TextoFiltroEstat(P.Linha_Codigo)},
+         {"Sentido", TextoFiltroEstat(P.Horario_Sentido)},
+         {"DataSaida", DataFiltroEstat(P.Viagem_DataSaida)},
+         {"HoraSaida", hora.isValid() ? Variant(hora.hour() * 60 + hora.minute()) : Variant::null()},
+         {"Vizo", P.Viagem_VizoViagem.isNullOrUnassigned() ? Variant::null() : P.Viagem_VizoViagem},
+         {"Tipo", TextoFiltroEstat(P.Viagem_Tipo)},
+         {"Intermediaria", P.Viagem_Intermediaria < 0 ? Variant::null() : Variant(P.Viagem_Intermediaria)},
+         {"Veiculo", TextoFiltroEstat(P.Veiculo_Codigo)}});
 }
 
 QString TextoEstatistica(const TKyClientDataSet& Tabela, const QString& Campo, QChar Separador)
@@ -463,8 +462,7 @@ QString ArquivoEstatistica(const QString& Pasta)
     return QDir(Pasta).filePath(QStringLiteral("Estatística de carro em trânsito.xls"));
 }
 
-void ExportarEstatisticaCarroTransito(TKyClientDataSet& Tabela, const QStringList& Colunas,
-                                      const QString& NomeArquivo)
+void ExportarEstatisticaCarroTransito(TKyClientDataSet& Tabela, const QStringList& Colunas, const QString& NomeArquivo)
 {
     const int n = Tabela.FieldCount();
     XlsWriter planilha(QStringLiteral("Plan1"));

@@ -74,5 +74,4 @@ QString ArquivoEstatistica(const QString& Pasta);
 // table's 22 columns, the labels, then every row of the table, landscape on A4 without margins
 // with the page number in the footer. Written aside and moved into place; a failure raises the
 // export's message and leaves the former file as it was.
-void ExportarEstatisticaCarroTransito(TKyClientDataSet& Tabela, const QStringList& Colunas,
-                                      const QString& NomeArquivo);
+void ExportarEstatisticaCarroTransito(TKyClientDataSet& Tabela, const QStringList& Colunas, const QString& NomeArquivo);

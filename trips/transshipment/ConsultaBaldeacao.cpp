@@ -32,10 +32,10 @@ using namespace consBaldeacao;
 std::unique_ptr<TKyZReadOnlyQuery> AbrirConsBaldeacao(SqlConnection& Conexao, const TParametrosConsBaldeacao& P)
 {
     // The stop list is made of integers only; every other value is bound.
-    const QString secoes = P.Seccionamentos.isEmpty()
-                               ? QString()
-                               : QStringLiteral(" AND ComplementoRota.Seccionamento_Id IN (%1)")
-                                     .arg(ListaInteiros(P.Seccionamentos));
+    const QString secoes =
+        P.Seccionamentos.isEmpty()
+            ? QString()
+            : QStringLiteral(" AND ComplementoRota.Seccionamento_Id IN (%1)").arg(ListaInteiros(P.Seccionamentos));
     // Set-based: the filtered items (B); the stops of the period's transshipments (PB, read from
     // the operation dates alone, as it is read more than once); once per trip, its vehicle
     // assignments each with the stop minutes of the next one (AV), so that the vehicle before and
@@ -163,7 +163,9 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsBaldeacao(SqlConnection& Conexao, co
                            : Variant(P.HoraSaida.toDateTime().toQTime().toString(QStringLiteral("hh:mm:ss")))},
          {"Motivo", P.MotivoBaldeacao_Id > 0 ? Variant(P.MotivoBaldeacao_Id) : Variant::null()},
          {"EmTrecho", P.EmTrecho < 0 ? Variant::null() : Variant(P.EmTrecho)},
-         {"Encomendas", P.TipoVeiculo == 1 ? Variant(0) : P.TipoVeiculo == 2 ? Variant(1) : Variant::null()},
+         {"Encomendas", P.TipoVeiculo == 1   ? Variant(0)
+                        : P.TipoVeiculo == 2 ? Variant(1)
+                                             : Variant::null()},
          {"Linha", TextoFiltroBaldeacao(P.Linha_Codigo)},
          {"VizoInicial", P.VizoViagem_Inicial.isNullOrUnassigned() ? Variant::null() : P.VizoViagem_Inicial},
          {"VizoFinal", P.VizoViagem_Final.isNullOrUnassigned() ? Variant::null() : P.VizoViagem_Final},

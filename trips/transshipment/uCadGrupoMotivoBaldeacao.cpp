@@ -22,15 +22,15 @@ TFCadGrupoMotivoBaldeacao::TFCadGrupoMotivoBaldeacao(QWidget* AOwner) : TFBaseAs
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
 
     dsItem = CriarDetalhe("Item", dtsItem, QStringLiteral("GrupoMotivoBaldeacao_Id"));
-    pagMotivos = MontarPagina(this, {.Name = "pagMotivos",
-                                     .Title = "Motivo de baldeação",
-                                     .Subtitle = "Motivos de baldeação que compõe o grupo.",
-                                     .Source = dtsItem,
-                                     .Rows = {{.Kind = ckNavigator,
-                                               .Name = "navItem",
-                                               .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel,
-                                                           nbsRefresh}},
-                                              {.Kind = ckGrid, .Name = "grdItem"}}});
+    pagMotivos =
+        MontarPagina(this, {.Name = "pagMotivos",
+                            .Title = "Motivo de baldeação",
+                            .Subtitle = "Motivos de baldeação que compõe o grupo.",
+                            .Source = dtsItem,
+                            .Rows = {{.Kind = ckNavigator,
+                                      .Name = "navItem",
+                                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
+                                     {.Kind = ckGrid, .Name = "grdItem"}}});
     if (auto* nova = findChild<TKywwNavButton*>(QStringLiteral("navItemNovo")))
         nova->setCaption(QStringLiteral("Nova"));
     grdItem = findChild<TKyDBGrid*>(QStringLiteral("grdItem"));
@@ -75,7 +75,9 @@ void TFCadGrupoMotivoBaldeacao::Preparar()
              .Size = 100, .DisplayLabel = "Descricao", .DisplayWidth = 30, .Flags = ffReadOnly},
         });
     // clang-format on
-    dsItem->AfterOpen = [this](DataSet&) { grdItem->SetButtonStyle(QStringLiteral("MotivoBaldeacao_Id"), cbsEllipsis); };
+    dsItem->AfterOpen = [this](DataSet&) {
+        grdItem->SetButtonStyle(QStringLiteral("MotivoBaldeacao_Id"), cbsEllipsis);
+    };
     dsMestre->Open();
 }
 

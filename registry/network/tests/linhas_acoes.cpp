@@ -54,8 +54,9 @@ protected:
             QStringLiteral("INSERT INTO PrefixoLinha (Linha_Id, VeiculoPoderConcedente_Id, Prefixo, PrefixoANTT,"
                            " QuantidadePoltrona, QuantidadeEixo, Ativo) VALUES (9401, 9401, 'P-1', 'S-1', 44, 3, 0)"),
             QStringLiteral("INSERT INTO LinhaVia (Linha_Id, Seccionamento_Id) VALUES (9401, 9404)"),
-            QStringLiteral("INSERT INTO KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km) VALUES (%1, 9401, 30),"
-                           " (%2, 9401, 25)")
+            QStringLiteral(
+                "INSERT INTO KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km) VALUES (%1, 9401, 30),"
+                " (%2, 9401, 25)")
                 .arg(a)
                 .arg(b),
             QStringLiteral("INSERT INTO AdicionalTarifa (VigenciaTarifa_Id, ItinerarioLinha_Id, TipoAdicionalTarifa_Id,"
@@ -64,9 +65,11 @@ protected:
             QStringLiteral("INSERT INTO EstaduaisLinha (Linha_Id, Linha_Id_Estadual) VALUES (9401, 9402)"),
             QStringLiteral("INSERT INTO PracaPedagio (Id, Descricao, Ativo) VALUES (9401, 'ZZ PRACA A', 1)"),
             QStringLiteral("INSERT INTO LinhaPracaPedagio (Id, Linha_Id, Seccionamento_Id) VALUES (9411, 9401, 9403)"),
-            QStringLiteral("INSERT INTO LinhaPracaPedagioItem (LinhaPracaPedagio_Id, PracaPedagio_Id) VALUES (9411, 9401)"),
-            QStringLiteral("INSERT INTO LinhaAproveitamentoSimultaneo (Linha_Id, LinhaSimultanea_Id, SeccionamentoOrigem_Id,"
-                           " SeccionamentoDestino_Id) VALUES (9401, 9402, 9402, 9403)"),
+            QStringLiteral(
+                "INSERT INTO LinhaPracaPedagioItem (LinhaPracaPedagio_Id, PracaPedagio_Id) VALUES (9411, 9401)"),
+            QStringLiteral(
+                "INSERT INTO LinhaAproveitamentoSimultaneo (Linha_Id, LinhaSimultanea_Id, SeccionamentoOrigem_Id,"
+                " SeccionamentoDestino_Id) VALUES (9401, 9402, 9402, 9403)"),
             QStringLiteral("INSERT INTO LinhaItinerarioMonitriip (Linha_Id, Usuario_Id, Seccionamento_Id_Inicial,"
                            " Seccionamento_Id_Final) VALUES (9401, 9401, 9401, 9406)"),
         });
@@ -94,8 +97,8 @@ protected:
 TEST_F(Acoes, MenuNaOrdemEClonarSoComODireito)
 {
     TFCadLinha* form = Abrir();
-    EXPECT_EQ(ItensDaLinha(form), (QStringList{"-", "Consultas", "Relatórios", "-", "Imprimir", "-", "Processar km e tempos",
-                                               "Clonar esta linha"}));
+    EXPECT_EQ(ItensDaLinha(form), (QStringList{"-", "Consultas", "Relatórios", "-", "Imprimir", "-",
+                                               "Processar km e tempos", "Clonar esta linha"}));
     EXPECT_EQ(form->mniCons->actions(), QList<QAction*>{form->mniConsKmSecc});
     EXPECT_EQ(form->mniRel->actions(), QList<QAction*>{form->mniRelKmTrechoLinha});
     EXPECT_EQ(form->mniProcessarKmTempo->shortcut(), QKeySequence(Qt::Key_F9));
@@ -142,7 +145,8 @@ TEST_F(Acoes, RelatorioKmDosTrechosDaDemo)
     QFile demo(KyTestDb::sourceDir() + QStringLiteral("/db/demo/04-reports.sql"));
     ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
     const QString sql = QString::fromUtf8(demo.readAll());
-    const qsizetype inicio = sql.indexOf(QStringLiteral("SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 22);"));
+    const qsizetype inicio =
+        sql.indexOf(QStringLiteral("SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 22);"));
     ASSERT_GE(inicio, 0);
     const qsizetype fim = sql.indexOf(QStringLiteral("\n-- ----"), inicio);
     QStringList comandos{QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio"
@@ -177,8 +181,8 @@ TEST_F(Acoes, RelatorioKmDosTrechosDaDemo)
     QFile arquivo(pasta.filePath(QStringLiteral("km_trechos.txt")));
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     const QString impresso = QString::fromLatin1(arquivo.readAll());
-    for (const char* trecho : {"Linha 94001 - ZZ ROTA A: ZZ UM a ZZ QUATRO", "Linha 94001 - ZZ ROTA B: ZZ QUATRO a ZZ SEIS",
-                               "ZZ CINCO", "45,0"})
+    for (const char* trecho : {"Linha 94001 - ZZ ROTA A: ZZ UM a ZZ QUATRO",
+                               "Linha 94001 - ZZ ROTA B: ZZ QUATRO a ZZ SEIS", "ZZ CINCO", "45,0"})
         EXPECT_TRUE(impresso.contains(QString::fromLatin1(trecho))) << trecho << "\n" << impresso.toStdString();
 }
 
@@ -188,8 +192,9 @@ TEST_F(Acoes, ImpressaoDoEsquemaOperacional)
 {
     Itinerario(9401, 9404, 1);
     Itinerario(9404, 9406, 2);
-    KyTestDb::instance().exec({QStringLiteral("INSERT INTO LinhaVia (Linha_Id, Seccionamento_Id) VALUES (9401, 9404)"),
-                               QStringLiteral("INSERT INTO EstaduaisLinha (Linha_Id, Linha_Id_Estadual) VALUES (9401, 9402)")});
+    KyTestDb::instance().exec(
+        {QStringLiteral("INSERT INTO LinhaVia (Linha_Id, Seccionamento_Id) VALUES (9401, 9404)"),
+         QStringLiteral("INSERT INTO EstaduaisLinha (Linha_Id, Linha_Id_Estadual) VALUES (9401, 9402)")});
     Recurso(9401, 9406, 9402, 9405, kLinha, "Líquida", 0);
     TFCadLinha* form = Abrir();
     const QDateTime agora(QDate(2026, 3, 5), QTime(14, 7));
@@ -238,7 +243,8 @@ TEST_F(Acoes, ImpressaoQuebraPaginaComCabecalho)
     int linhasRecurso = 0;
     for (const auto& p : job.pages())
         for (const TextRun& r : p.runs)
-            linhasRecurso += r.text == QStringLiteral("ZZ DOIS x ZZ CINCO") || r.text == QStringLiteral("ZZ DOIS x ZZ QUATRO")
+            linhasRecurso += r.text == QStringLiteral("ZZ DOIS x ZZ CINCO")
+                             || r.text == QStringLiteral("ZZ DOIS x ZZ QUATRO")
                              || r.text == QStringLiteral("ZZ DOIS x ZZ TRES");
     EXPECT_EQ(linhasRecurso, 60);
     int ultima = 0;
@@ -254,8 +260,9 @@ TEST_F(Acoes, ProcessarKmTempoUmaOuTodas)
     KyExecSQL(C(), QStringLiteral("INSERT INTO ItinerarioLinhaRota (Id, Linha_Id, Rota_Id, ComplementoRotaInicial_Id,"
                                   " ComplementoRotaFinal_Id) VALUES (9403, 9402, 9401, 9412, 9413)"));
     const auto linhas = [] {
-        return Texto(QStringLiteral("SELECT CONCAT_WS(' ', (SELECT COUNT(*) FROM LinhaKmTempo WHERE ItinerarioLinhaRota_Id"
-                                    " IN (9401, 9402)), (SELECT COUNT(*) FROM LinhaKmTempo WHERE ItinerarioLinhaRota_Id = 9403))"));
+        return Texto(QStringLiteral(
+            "SELECT CONCAT_WS(' ', (SELECT COUNT(*) FROM LinhaKmTempo WHERE ItinerarioLinhaRota_Id"
+            " IN (9401, 9402)), (SELECT COUNT(*) FROM LinhaKmTempo WHERE ItinerarioLinhaRota_Id = 9403))"));
     };
     TFCadLinha* form = Abrir();
     const auto processar = [](TFCadLinha* f, int opcao, int linha) {
@@ -310,37 +317,41 @@ TEST_F(Acoes, ClonarLinha)
     const int nova = Contar(QStringLiteral("SELECT Id FROM Linha WHERE Codigo = '00077'"));
     ASSERT_NE(nova, 0);
     const SqlBinds n = {{"N", nova}};
-    EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT_WS('/', Pessoa_Id, PoderConcedente_Id, SeccionamentoOrigem_Id,"
-                                   " SeccionamentoDestino_Id, Tipo, Situacao, Sentido, IFNULL(AproveitamentoSimultaneo, '-'),"
-                                   " IFNULL(BPeDescricao, '-')) FROM Linha WHERE Id = :N"),
-                    n),
-              QStringLiteral("9401/9401/9401/9406/Rodoviário/Normal/Norte/-/-"));
+    EXPECT_EQ(
+        Texto(QStringLiteral("SELECT CONCAT_WS('/', Pessoa_Id, PoderConcedente_Id, SeccionamentoOrigem_Id,"
+                             " SeccionamentoDestino_Id, Tipo, Situacao, Sentido, IFNULL(AproveitamentoSimultaneo, '-'),"
+                             " IFNULL(BPeDescricao, '-')) FROM Linha WHERE Id = :N"),
+              n),
+        QStringLiteral("9401/9401/9401/9406/Rodoviário/Normal/Norte/-/-"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT_WS('/', Prefixo, PrefixoANTT, IFNULL(DataHoraPrefixoANTT, '-'),"
                                    " QuantidadePoltrona, QuantidadeEixo, Ativo) FROM PrefixoLinha WHERE Linha_Id = :N"),
                     n),
               QStringLiteral("P-1/S-1/-/0/0/1"));
-    EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(Rota_Id, ':', ComplementoRotaInicial_Id, '-', ComplementoRotaFinal_Id)"
-                                   " FROM ItinerarioLinhaRota WHERE Linha_Id = :N ORDER BY Id"),
-                    n),
-              QStringLiteral("9401:9411-9414|9402:9421-9423"));
-    EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(I.SeccionamentoInicial_Id, '-', I.SeccionamentoFinal_Id, '@', I.Position,"
-                                   " ':', IFNULL(K.Km, '-'), ':', IFNULL(A.Valor, '-')) FROM ItinerarioLinha I"
-                                   " LEFT JOIN KmPisoTrecho K ON K.ItinerarioLinha_Id = I.Id"
-                                   " LEFT JOIN AdicionalTarifa A ON A.ItinerarioLinha_Id = I.Id"
-                                   " WHERE I.Linha_Id = :N ORDER BY I.Id"),
-                    n),
-              QStringLiteral("9401-9404@1:30.0:-|9404-9406@2:25.0:2.5000"));
-    EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT_WS(' ',"
-                                   " (SELECT COUNT(*) FROM LinhaVia WHERE Linha_Id = :N),"
-                                   " (SELECT COUNT(*) FROM EstaduaisLinha WHERE Linha_Id = :N AND Linha_Id_Estadual = 9402),"
-                                   " (SELECT CONCAT(TipoTarifa, Ativo) FROM LinhaRecurso WHERE Linha_Id = :N),"
-                                   " (SELECT COUNT(*) FROM LinhaPracaPedagio WHERE Linha_Id = :N),"
-                                   " (SELECT COUNT(*) FROM LinhaItinerarioMonitriip WHERE Linha_Id = :N),"
-                                   " (SELECT COUNT(*) FROM LinhaAproveitamentoSimultaneo WHERE Linha_Id = :N),"
-                                   " (SELECT COUNT(*) FROM LinhaKmTempo K JOIN ItinerarioLinhaRota T"
-                                   "  ON T.Id = K.ItinerarioLinhaRota_Id WHERE T.Linha_Id = :N))"),
-                    n),
-              QStringLiteral("1 1 Líquida0 0 0 0 14"));
+    EXPECT_EQ(
+        Lista(QStringLiteral("SELECT CONCAT(Rota_Id, ':', ComplementoRotaInicial_Id, '-', ComplementoRotaFinal_Id)"
+                             " FROM ItinerarioLinhaRota WHERE Linha_Id = :N ORDER BY Id"),
+              n),
+        QStringLiteral("9401:9411-9414|9402:9421-9423"));
+    EXPECT_EQ(
+        Lista(QStringLiteral("SELECT CONCAT(I.SeccionamentoInicial_Id, '-', I.SeccionamentoFinal_Id, '@', I.Position,"
+                             " ':', IFNULL(K.Km, '-'), ':', IFNULL(A.Valor, '-')) FROM ItinerarioLinha I"
+                             " LEFT JOIN KmPisoTrecho K ON K.ItinerarioLinha_Id = I.Id"
+                             " LEFT JOIN AdicionalTarifa A ON A.ItinerarioLinha_Id = I.Id"
+                             " WHERE I.Linha_Id = :N ORDER BY I.Id"),
+              n),
+        QStringLiteral("9401-9404@1:30.0:-|9404-9406@2:25.0:2.5000"));
+    EXPECT_EQ(
+        Texto(QStringLiteral("SELECT CONCAT_WS(' ',"
+                             " (SELECT COUNT(*) FROM LinhaVia WHERE Linha_Id = :N),"
+                             " (SELECT COUNT(*) FROM EstaduaisLinha WHERE Linha_Id = :N AND Linha_Id_Estadual = 9402),"
+                             " (SELECT CONCAT(TipoTarifa, Ativo) FROM LinhaRecurso WHERE Linha_Id = :N),"
+                             " (SELECT COUNT(*) FROM LinhaPracaPedagio WHERE Linha_Id = :N),"
+                             " (SELECT COUNT(*) FROM LinhaItinerarioMonitriip WHERE Linha_Id = :N),"
+                             " (SELECT COUNT(*) FROM LinhaAproveitamentoSimultaneo WHERE Linha_Id = :N),"
+                             " (SELECT COUNT(*) FROM LinhaKmTempo K JOIN ItinerarioLinhaRota T"
+                             "  ON T.Id = K.ItinerarioLinhaRota_Id WHERE T.Linha_Id = :N))"),
+              n),
+        QStringLiteral("1 1 Líquida0 0 0 0 14"));
     EXPECT_EQ(form->dsMestre->FieldByName("Codigo").AsString(), QStringLiteral("94001"));
 
     struct Caso {

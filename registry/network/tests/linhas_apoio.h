@@ -74,17 +74,16 @@ inline void ResponderEntradas(QStringList textos, QStringList* titulos)
 {
     if (textos.isEmpty())
         return;
-    whenModal(
-        [textos, titulos](QWidget* w) mutable {
-            if (titulos)
-                *titulos << w->windowTitle();
-            const QString texto = textos.takeFirst();
-            if (auto* e = w->findChild<QLineEdit*>())
-                e->setText(texto);
-            if (auto* b = w->findChild<QPushButton*>(QStringLiteral("BtnOk")))
-                b->click();
-            ResponderEntradas(textos, titulos);
-        });
+    whenModal([textos, titulos](QWidget* w) mutable {
+        if (titulos)
+            *titulos << w->windowTitle();
+        const QString texto = textos.takeFirst();
+        if (auto* e = w->findChild<QLineEdit*>())
+            e->setText(texto);
+        if (auto* b = w->findChild<QPushButton*>(QStringLiteral("BtnOk")))
+            b->click();
+        ResponderEntradas(textos, titulos);
+    });
 }
 
 class Rede : public ::testing::Test {
@@ -96,8 +95,8 @@ protected:
         Dm();
         const QString linhas = QStringLiteral("(SELECT Id FROM Linha WHERE Id BETWEEN 9400 AND 9499 OR Codigo LIKE '9%'"
                                               " OR Codigo IN ('00123', '00124', '00077', '00078'))");
-        const QString itinerarios = QStringLiteral("(SELECT Id FROM ItinerarioLinha WHERE Linha_Id IN ") + linhas
-                                    + QStringLiteral(")");
+        const QString itinerarios =
+            QStringLiteral("(SELECT Id FROM ItinerarioLinha WHERE Linha_Id IN ") + linhas + QStringLiteral(")");
         KyTestDb::instance().exec({
             QStringLiteral("DROP TRIGGER IF EXISTS TR_Teste_LinhaKmTempo"),
             QStringLiteral("DROP TRIGGER IF EXISTS TR_Teste_ComplementoRota"),
@@ -108,11 +107,13 @@ protected:
             QStringLiteral("DELETE FROM TarifaManual WHERE ItinerarioLinha_Id IN ") + itinerarios,
             QStringLiteral("DELETE FROM ItinerarioLinha WHERE Linha_Id IN ") + linhas,
             QStringLiteral("DELETE FROM LinhaKmTempo WHERE ItinerarioLinhaRota_Id IN"
-                           " (SELECT Id FROM ItinerarioLinhaRota WHERE Linha_Id IN ") + linhas + QStringLiteral(")"),
+                           " (SELECT Id FROM ItinerarioLinhaRota WHERE Linha_Id IN ")
+                + linhas + QStringLiteral(")"),
             QStringLiteral("DELETE FROM ItinerarioLinhaRota WHERE Linha_Id IN ") + linhas,
             QStringLiteral("DELETE FROM LinhaVia WHERE Linha_Id IN ") + linhas,
             QStringLiteral("DELETE FROM LinhaPracaPedagioItem WHERE LinhaPracaPedagio_Id IN"
-                           " (SELECT Id FROM LinhaPracaPedagio WHERE Linha_Id IN ") + linhas + QStringLiteral(")"),
+                           " (SELECT Id FROM LinhaPracaPedagio WHERE Linha_Id IN ")
+                + linhas + QStringLiteral(")"),
             QStringLiteral("DELETE FROM LinhaPracaPedagio WHERE Linha_Id IN ") + linhas,
             QStringLiteral("DELETE FROM LinhaItinerarioMonitriip WHERE Linha_Id IN ") + linhas,
             QStringLiteral("DELETE FROM LinhaAproveitamentoSimultaneo WHERE Linha_Id IN ") + linhas
@@ -163,31 +164,36 @@ protected:
                            " (9401, 9401, '2026-01-01'), (9402, 9401, '2026-06-01'), (9403, 9402, '2026-03-01')"),
             QStringLiteral("INSERT INTO TipoAdicionalTarifa (Id, Descricao, Seguro) VALUES (9401, 'TAXA TESTE', 0),"
                            " (9402, 'SEGURO TESTE', 1), (9403, 'LANCHE TESTE', 0)"),
-            QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Localidade_Id) VALUES (9401, '9401', 'ZZ UM', 9401),"
-                           " (9402, '9402', 'ZZ DOIS', 9401), (9403, '9403', 'ZZ TRES', 9401),"
-                           " (9404, '9404', 'ZZ QUATRO', 9401), (9405, '9405', 'ZZ CINCO', 9401),"
-                           " (9406, '9406', 'ZZ SEIS', 9401)"),
+            QStringLiteral(
+                "INSERT INTO Seccionamento (Id, Codigo, Nome, Localidade_Id) VALUES (9401, '9401', 'ZZ UM', 9401),"
+                " (9402, '9402', 'ZZ DOIS', 9401), (9403, '9403', 'ZZ TRES', 9401),"
+                " (9404, '9404', 'ZZ QUATRO', 9401), (9405, '9405', 'ZZ CINCO', 9401),"
+                " (9406, '9406', 'ZZ SEIS', 9401)"),
             QStringLiteral("INSERT INTO Rota (Id, Descricao, Tipo) VALUES (9401, 'ZZ ROTA A', 'Rodoviário'),"
                            " (9402, 'ZZ ROTA B', 'Rodoviário')"),
-            QStringLiteral("INSERT INTO ComplementoRota (Id, Rota_Id, Seccionamento_Id, KmPercurso, TempoPercurso) VALUES"
-                           " (9411, 9401, 9401, 0, 0), (9412, 9401, 9402, 10, 10), (9413, 9401, 9403, 20, 20),"
-                           " (9414, 9401, 9404, 30, 30), (9421, 9402, 9404, 0, 0), (9422, 9402, 9405, 15, 12),"
-                           " (9423, 9402, 9406, 25, 20)"),
+            QStringLiteral(
+                "INSERT INTO ComplementoRota (Id, Rota_Id, Seccionamento_Id, KmPercurso, TempoPercurso) VALUES"
+                " (9411, 9401, 9401, 0, 0), (9412, 9401, 9402, 10, 10), (9413, 9401, 9403, 20, 20),"
+                " (9414, 9401, 9404, 30, 30), (9421, 9402, 9404, 0, 0), (9422, 9402, 9405, 15, 12),"
+                " (9423, 9402, 9406, 25, 20)"),
             QStringLiteral("INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id,"
                            " Tipo, PoderConcedente_Id, Situacao, Sentido, AproveitamentoSimultaneo) VALUES"
                            " (9401, '94001', 9401, 9401, 9406, 'Rodoviário', 9401, 'Normal', 'Norte', 'Nenhum'),"
                            " (9402, '94002', 9401, 9402, 9403, 'Rodoviário', 9403, 'Normal', 'Sul', 'Nenhum')"),
-            QStringLiteral("INSERT INTO ItinerarioLinhaRota (Id, Linha_Id, Rota_Id, ComplementoRotaInicial_Id,"
-                           " ComplementoRotaFinal_Id) VALUES (9401, 9401, 9401, 9411, 9414), (9402, 9401, 9402, 9421, 9423)"),
+            QStringLiteral(
+                "INSERT INTO ItinerarioLinhaRota (Id, Linha_Id, Rota_Id, ComplementoRotaInicial_Id,"
+                " ComplementoRotaFinal_Id) VALUES (9401, 9401, 9401, 9411, 9414), (9402, 9401, 9402, 9421, 9423)"),
             QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, SenhaHash) VALUES (9401, 'ZZ Linhas',"
-                           " 'ZZLINHA', 'U', '") + GerarHashSenha(kSenha) + QStringLiteral("')"),
+                           " 'ZZLINHA', 'U', '")
+                + GerarHashSenha(kSenha) + QStringLiteral("')"),
         });
         GetSession().SetAsString(QStringLiteral("Usuario_Login"), QStringLiteral("ZZLINHA"));
         GetSession().SetAsInteger(QStringLiteral("Usuario_Id"), 9401);
         GetSession().SetAsString(QStringLiteral("Seccionamento_Codigo"), QStringLiteral("9401"));
         controle.TableUsers = QStringLiteral("Usuarios");
         controle.Connection = &Dm().Connection;
-        controle.CurrentUser = TUserDef{9401, 0, QStringLiteral("ZZ Linhas"), QStringLiteral("ZZLINHA"), QString(), false};
+        controle.CurrentUser =
+            TUserDef{9401, 0, QStringLiteral("ZZ Linhas"), QStringLiteral("ZZLINHA"), QString(), false};
         SetUserControl(&controle);
         for (const char* a : {"actPermitirAlterarPrefixo", "actPermitirAlterarQtdPoltrona", "actPermitirAlterarQtdEixo",
                               "actPermiteExcluirTarifaManualItinerarioLinha"})
@@ -203,10 +209,11 @@ protected:
     // An itinerary of the line between two sections at that place; its id.
     static int Itinerario(int secInicial, int secFinal, int posicao, int linha = kLinha)
     {
-        KyExecSQL(C(),
-                  QStringLiteral("INSERT INTO ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id,"
-                                 " Position) VALUES (:L, :I, :F, :P)"),
-                  {{"L", linha}, {"I", secInicial}, {"F", secFinal}, {"P", posicao}});
+        KyExecSQL(
+            C(),
+            QStringLiteral("INSERT INTO ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id,"
+                           " Position) VALUES (:L, :I, :F, :P)"),
+            {{"L", linha}, {"I", secInicial}, {"F", secFinal}, {"P", posicao}});
         return KyScalar(C(), QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
     }
 

@@ -108,7 +108,9 @@ TEST_F(CadLinha, PoderConcedenteSoSemPrefixos)
     EXPECT_EQ(Erro([&] { m->FieldByName("PoderConcedente_Id").setText(QStringLiteral("9499")); }),
               QStringLiteral("Poder concedente não cadastrado ou indisponível: 9499"));
     m->Cancel();
-    KyExecSQL(C(), QStringLiteral("INSERT INTO PrefixoLinha (Linha_Id, VeiculoPoderConcedente_Id, Prefixo) VALUES (9401, 9401, 'P1')"));
+    KyExecSQL(C(),
+              QStringLiteral(
+                  "INSERT INTO PrefixoLinha (Linha_Id, VeiculoPoderConcedente_Id, Prefixo) VALUES (9401, 9401, 'P1')"));
     m->Edit();
     EXPECT_EQ(Erro([&] { m->FieldByName("PoderConcedente_Id").setText(QStringLiteral("9403")); }),
               QStringLiteral("Não é permitido alterar o poder concedente."));
@@ -188,9 +190,11 @@ TEST_F(CadLinha, PrefixoComSenhaELog)
     p->Post();
     EXPECT_EQ(titulos, (QStringList{QStringLiteral("Informe sua senha para Alteração do Prefixo"),
                                     QStringLiteral("Informe sua senha para Alteração do Prefixo ANTT")}));
-    EXPECT_EQ(Logs(), QStringLiteral("Alteração de prefixo / Alterou prefixo Linha. / Prefixo anterior: A-1 / Prefixo atual: A-2|"
-                                     "Alteração de prefixo ANTT / Inseriu prefixo ANTT Linha. / Prefixo ANTT atual: S-9"));
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PrefixoLinha WHERE Linha_Id = 9401 AND DataHoraPrefixoANTT IS NOT NULL")),
+    EXPECT_EQ(Logs(), QStringLiteral(
+                          "Alteração de prefixo / Alterou prefixo Linha. / Prefixo anterior: A-1 / Prefixo atual: A-2|"
+                          "Alteração de prefixo ANTT / Inseriu prefixo ANTT Linha. / Prefixo ANTT atual: S-9"));
+    EXPECT_EQ(Contar(QStringLiteral(
+                  "SELECT COUNT(*) FROM PrefixoLinha WHERE Linha_Id = 9401 AND DataHoraPrefixoANTT IS NOT NULL")),
               1);
 
     // A wrong password refuses the post, and no row says it happened.
@@ -206,8 +210,9 @@ TEST_F(CadLinha, PrefixoComSenhaELog)
     EXPECT_EQ(Logs(), QString());
 
     // The password right but the row refused by the database: the log goes with the rollback.
-    KyTestDb::instance().exec({QStringLiteral("CREATE TRIGGER TR_Teste_ComplementoRota BEFORE UPDATE ON PrefixoLinha"
-                                              " FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha de teste'")});
+    KyTestDb::instance().exec(
+        {QStringLiteral("CREATE TRIGGER TR_Teste_ComplementoRota BEFORE UPDATE ON PrefixoLinha"
+                        " FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha de teste'")});
     ResponderEntrada(kSenha);
     EXPECT_NE(Erro([&] { p->Post(); }), std::nullopt);
     EXPECT_EQ(Logs(), QString());
@@ -229,8 +234,9 @@ TEST_F(CadLinha, PrefixoSemDireitoAvisaOsCampos)
     p->Append();
     p->FieldByName("TipoVeiculo_Id").setText(QStringLiteral("9402"));
     p->Post();
-    EXPECT_EQ(m.textos, QStringList{QStringLiteral("Informações indisponíveis para o usuário: \r\nPrefixo \r\nPrefixoANTT "
-                                                   "\r\nQuantidade de eixo \r\n")});
+    EXPECT_EQ(m.textos,
+              QStringList{QStringLiteral("Informações indisponíveis para o usuário: \r\nPrefixo \r\nPrefixoANTT "
+                                         "\r\nQuantidade de eixo \r\n")});
     EXPECT_EQ(Erro([&] {
                   p->Append();
                   p->FieldByName("TipoVeiculo_Id").setText(QStringLiteral("9499"));
@@ -246,8 +252,9 @@ TEST_F(CadLinha, TrechosDaLinha)
 {
     KyExecSQL(C(), QStringLiteral("DELETE FROM ItinerarioLinhaRota WHERE Id = 9402"));
     KyExecSQL(C(), QStringLiteral("INSERT INTO Rota (Id, Descricao, Tipo) VALUES (9403, 'ZZ ROTA C', 'Rodoviário')"));
-    KyExecSQL(C(), QStringLiteral("INSERT INTO ComplementoRota (Id, Rota_Id, Seccionamento_Id, KmPercurso, TempoPercurso)"
-                                  " VALUES (9431, 9403, 9406, 0, 0), (9432, 9403, 9405, 5, 5)"));
+    KyExecSQL(C(),
+              QStringLiteral("INSERT INTO ComplementoRota (Id, Rota_Id, Seccionamento_Id, KmPercurso, TempoPercurso)"
+                             " VALUES (9431, 9403, 9406, 0, 0), (9432, 9403, 9405, 5, 5)"));
     TFCadLinha* form = Abrir();
     form->Assistente->setActivePage(form->pagLinhaRota);
     EXPECT_EQ(form->cdsLinhaRota->RecordCount(), 1);
@@ -275,13 +282,15 @@ TEST_F(CadLinha, TrechosDaLinha)
     Mensagens m;
     form->NovaLinhaRota();
     EXPECT_EQ(oferecidas, QStringList{QStringLiteral("ZZ ROTA B")});
-    EXPECT_EQ(m.erros, QStringList{QStringLiteral("'Seccionamento inicial' e 'Seccionamento final' não podem ser iguais.")});
+    EXPECT_EQ(m.erros,
+              QStringList{QStringLiteral("'Seccionamento inicial' e 'Seccionamento final' não podem ser iguais.")});
     EXPECT_EQ(form->cdsLinhaRota->RecordCount(), 2);
     EXPECT_TRUE(form->LinhaRotaAlterada());
 
     // The failing regeneration rolls the stretch back; the list keeps it.
-    KyTestDb::instance().exec({QStringLiteral("CREATE TRIGGER TR_Teste_LinhaKmTempo BEFORE INSERT ON LinhaKmTempo"
-                                              " FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha de teste'")});
+    KyTestDb::instance().exec(
+        {QStringLiteral("CREATE TRIGGER TR_Teste_LinhaKmTempo BEFORE INSERT ON LinhaKmTempo"
+                        " FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha de teste'")});
     EXPECT_NE(Erro([&] { form->SalvarLinhaRota(); }), std::nullopt);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ItinerarioLinhaRota WHERE Linha_Id = 9401")), 1);
     EXPECT_EQ(form->cdsLinhaRota->RecordCount(), 2);
@@ -299,8 +308,8 @@ TEST_F(CadLinha, TrechosDaLinha)
     // and only after the question.
     TKyClientDataSet* lista = form->cdsLinhaRota;
     lista->Append();
-    for (const auto& [campo, valor] : {std::pair{"Linha_Id", 9401}, {"Rota_Id", 9403}, {"CompRotaInicial_Id", 9431},
-                                       {"CompRotaFinal_Id", 9432}})
+    for (const auto& [campo, valor] :
+         {std::pair{"Linha_Id", 9401}, {"Rota_Id", 9403}, {"CompRotaInicial_Id", 9431}, {"CompRotaFinal_Id", 9432}})
         lista->FieldByName(campo).setAsInteger(valor);
     lista->Post();
     lista->setRecNo(2);
@@ -324,7 +333,8 @@ TEST_F(CadLinha, TrechosDaLinha)
     form->Assistente->setActivePage(form->pagVia);
     EXPECT_EQ(form->Assistente->activePage(), form->pagVia);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ItinerarioLinhaRota WHERE Linha_Id = 9401")), 0);
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM LinhaKmTempo WHERE ItinerarioLinhaRota_Id IN (9401, 9402)")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM LinhaKmTempo WHERE ItinerarioLinhaRota_Id IN (9401, 9402)")),
+              0);
 }
 
 TEST_F(CadLinha, PaginaDeItinerarios)
@@ -411,11 +421,13 @@ TEST_F(CadLinha, EscolhaDeItinerarios)
     dlg->MoverRegistro(dlg->CDS2, dlg->CDS1);
     dlg->FormCloseQuery(fechar);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ItinerarioLinha WHERE Linha_Id = 9401")), 14);
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ItinerarioLinha WHERE Linha_Id = 9401 AND SeccionamentoFinal_Id = 9406"
-                                    " AND SeccionamentoInicial_Id = 9401")),
+    EXPECT_EQ(Contar(QStringLiteral(
+                  "SELECT COUNT(*) FROM ItinerarioLinha WHERE Linha_Id = 9401 AND SeccionamentoFinal_Id = 9406"
+                  " AND SeccionamentoInicial_Id = 9401")),
               0);
     EXPECT_EQ(form->dsItinerario->RecordCount(), 14);
-    EXPECT_EQ(Texto(QStringLiteral("SELECT MAX(Position) FROM ItinerarioLinha WHERE Linha_Id = 9401")), QStringLiteral("14"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT MAX(Position) FROM ItinerarioLinha WHERE Linha_Id = 9401")),
+              QStringLiteral("14"));
 }
 
 } // namespace

@@ -65,7 +65,8 @@ TEST_F(Dialogos, TrechoDeRota)
     };
     EXPECT_EQ(concluir("9405", "9403"), QStringLiteral("Valor inválido no campo 'Seccionamento inicial'"));
     EXPECT_EQ(concluir("9401", ""), QStringLiteral("Valor inválido no campo 'Seccionamento final'"));
-    EXPECT_EQ(concluir("9402", "9402"), QStringLiteral("'Seccionamento inicial' e 'Seccionamento final' não podem ser iguais."));
+    EXPECT_EQ(concluir("9402", "9402"),
+              QStringLiteral("'Seccionamento inicial' e 'Seccionamento final' não podem ser iguais."));
     EXPECT_EQ(concluir("9404", "0401"), QStringLiteral("Valor inválido no campo 'Seccionamento final'"));
     EXPECT_EQ(concluir("9404", "9401"), std::nullopt);
     EXPECT_EQ(dlg->FCompRotaInicial.Id, 9414);
@@ -86,8 +87,9 @@ protected:
     {
         Rede::SetUp();
         itinerario = Itinerario(9401, 9403, 1);
-        KyExecSQL(C(), QStringLiteral("INSERT INTO AdicionalTarifa (VigenciaTarifa_Id, ItinerarioLinha_Id,"
-                                      " TipoAdicionalTarifa_Id, Valor, Ida, Volta) VALUES (9401, :A, 9401, 12.5, 1, 1)"),
+        KyExecSQL(C(),
+                  QStringLiteral("INSERT INTO AdicionalTarifa (VigenciaTarifa_Id, ItinerarioLinha_Id,"
+                                 " TipoAdicionalTarifa_Id, Valor, Ida, Volta) VALUES (9401, :A, 9401, 12.5, 1, 1)"),
                   {{"A", itinerario}});
         form = TFBaseAssDB::ClassExibir<TFCadLinha>(QStringLiteral("Linha.Id = 9401"));
         dlg.reset(CreateForm<TFGerarAdicionaisLinhaDlg>());
@@ -124,7 +126,8 @@ protected:
 TEST_F(CopiaAdicionais, RecusasSenhaEReajuste)
 {
     // The validities of the line's authority, newest first.
-    EXPECT_EQ(dlg->cbxVigenciaOrigem->Items(), (QStringList{QStringLiteral("01/06/2026"), QStringLiteral("01/01/2026")}));
+    EXPECT_EQ(dlg->cbxVigenciaOrigem->Items(),
+              (QStringList{QStringLiteral("01/06/2026"), QStringLiteral("01/01/2026")}));
     EXPECT_EQ(Ok(-1, 0), QStringLiteral("O campo 'Data de vigência' não pode ficar em branco."));
     EXPECT_EQ(Ok(1, 1), QStringLiteral("Vigência de origem e destino iguais!"));
     dlg->edtTipoAdicional_Id->setText(QStringLiteral("9499"));
@@ -161,22 +164,25 @@ TEST_F(Dialogos, RecursoDaLinha)
     static std::vector<QByteArray> nomes;
     nomes.clear();
     for (const char* papel : {"Origem", "Destino", "Embarque", "Desembarque"})
-        for (const char* f : {"%1_Id", "LinhaRecurso.Seccionamento_Id_%1", "%1_Codigo", "%1.Codigo", "%1_Nome", "%1.Nome"})
+        for (const char* f :
+             {"%1_Id", "LinhaRecurso.Seccionamento_Id_%1", "%1_Codigo", "%1.Codigo", "%1_Nome", "%1.Nome"})
             nomes.push_back(QString::fromLatin1(f).arg(QString::fromLatin1(papel)).toLatin1());
-    ds.Metadata().Describe({.TableName = "LinhaRecurso", .Joins = juncoes.constData()},
-                           {{.FieldName = "Id", .Origin = "LinhaRecurso.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly},
-                            {.FieldName = "Linha_Id", .Origin = "LinhaRecurso.Linha_Id", .DataType = ftInteger},
-                            {.FieldName = "Linha_Codigo", .Origin = "Linha.Codigo", .Flags = TKyMetaFieldFlags{}},
-                            {.FieldName = "Linha_Descricao", .Origin = "Linha.Codigo", .Flags = TKyMetaFieldFlags{}},
-                            {.FieldName = "TipoTarifa", .Origin = "LinhaRecurso.TipoTarifa", .DefaultValue = "Cheia"},
-                            {.FieldName = "Ativo", .Origin = "LinhaRecurso.Ativo", .DataType = ftInteger, .DefaultValue = 1}});
+    ds.Metadata().Describe(
+        {.TableName = "LinhaRecurso", .Joins = juncoes.constData()},
+        {{.FieldName = "Id", .Origin = "LinhaRecurso.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly},
+         {.FieldName = "Linha_Id", .Origin = "LinhaRecurso.Linha_Id", .DataType = ftInteger},
+         {.FieldName = "Linha_Codigo", .Origin = "Linha.Codigo", .Flags = TKyMetaFieldFlags{}},
+         {.FieldName = "Linha_Descricao", .Origin = "Linha.Codigo", .Flags = TKyMetaFieldFlags{}},
+         {.FieldName = "TipoTarifa", .Origin = "LinhaRecurso.TipoTarifa", .DefaultValue = "Cheia"},
+         {.FieldName = "Ativo", .Origin = "LinhaRecurso.Ativo", .DataType = ftInteger, .DefaultValue = 1}});
     for (std::size_t i = 0; i < nomes.size(); i += 6) {
-        ds.Metadata().AddFields({{.FieldName = nomes[i].constData(), .Origin = nomes[i + 1].constData(),
-                                  .DataType = ftInteger}});
-        ds.Metadata().AddFields({{.FieldName = nomes[i + 2].constData(), .Origin = nomes[i + 3].constData(),
-                                  .Flags = TKyMetaFieldFlags{}},
-                                 {.FieldName = nomes[i + 4].constData(), .Origin = nomes[i + 5].constData(),
-                                  .Flags = TKyMetaFieldFlags{}}});
+        ds.Metadata().AddFields(
+            {{.FieldName = nomes[i].constData(), .Origin = nomes[i + 1].constData(), .DataType = ftInteger}});
+        ds.Metadata().AddFields(
+            {{.FieldName = nomes[i + 2].constData(), .Origin = nomes[i + 3].constData(), .Flags = TKyMetaFieldFlags{}},
+             {.FieldName = nomes[i + 4].constData(),
+              .Origin = nomes[i + 5].constData(),
+              .Flags = TKyMetaFieldFlags{}}});
     }
     ds.Metadata().setFilter(QStringLiteral("LinhaRecurso.Linha_Id = 9401"));
     ds.Open();
@@ -241,7 +247,8 @@ TEST_F(Dialogos, ViaOuPraca)
     via->setModalResult(mrOk);
     bool fechar = true;
     via->FormCloseQuery(fechar);
-    EXPECT_EQ(Lista(QStringLiteral("SELECT Seccionamento_Id FROM LinhaVia WHERE Linha_Id = 9401")), QStringLiteral("9404"));
+    EXPECT_EQ(Lista(QStringLiteral("SELECT Seccionamento_Id FROM LinhaVia WHERE Linha_Id = 9401")),
+              QStringLiteral("9404"));
     EXPECT_EQ(form->dsVia->RecordCount(), 1);
     EXPECT_EQ(form->dsVia->FieldByName("Seccionamento_Nome").AsString(), QStringLiteral("ZZ QUATRO"));
 

@@ -70,7 +70,9 @@ inline void ResponderEscolha(QWidget* w, int opcao, QString* Estado = nullptr)
     if (Estado) {
         Estado->clear();
         for (QRadioButton* b : botoes)
-            *Estado += b->isChecked() ? QStringLiteral("*") : b->isEnabled() ? QStringLiteral("1") : QStringLiteral("0");
+            *Estado += b->isChecked()   ? QStringLiteral("*")
+                       : b->isEnabled() ? QStringLiteral("1")
+                                        : QStringLiteral("0");
     }
     auto* d = qobject_cast<QDialog*>(w);
     if (opcao < 0) {
@@ -95,7 +97,7 @@ protected:
             sql << QStringLiteral("DROP TRIGGER IF EXISTS ") + g;
         sql << QStringLiteral("DELETE FROM PracaPedagio WHERE Id BETWEEN 9400 AND 9499")
             << QStringLiteral("UPDATE Seccionamento SET Tipo = IF(Id IN (9401, 9404, 9406), 'Agência', 'Garagem')"
-                          " WHERE Id BETWEEN 9401 AND 9406");
+                              " WHERE Id BETWEEN 9401 AND 9406");
         KyTestDb::instance().exec(sql);
         Direito("actPermitirCadastrarItinerariosEspeciais", true);
         Direito("actPermitirClonarLinha", true);
@@ -127,12 +129,18 @@ protected:
     static int Recurso(int origem, int destino, int embarque, int desembarque, int linha = kLinha,
                        const char* tipo = "Cheia", int ativo = 1)
     {
-        KyExecSQL(C(),
-                  QStringLiteral("INSERT INTO LinhaRecurso (Linha_Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino,"
-                                 " Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, TipoTarifa, Ativo)"
-                                 " VALUES (:L, :O, :D, :E, :S, :T, :A)"),
-                  {{"L", linha}, {"O", origem}, {"D", destino}, {"E", embarque}, {"S", desembarque},
-                   {"T", QString::fromUtf8(tipo)}, {"A", ativo}});
+        KyExecSQL(
+            C(),
+            QStringLiteral("INSERT INTO LinhaRecurso (Linha_Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino,"
+                           " Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, TipoTarifa, Ativo)"
+                           " VALUES (:L, :O, :D, :E, :S, :T, :A)"),
+            {{"L", linha},
+             {"O", origem},
+             {"D", destino},
+             {"E", embarque},
+             {"S", desembarque},
+             {"T", QString::fromUtf8(tipo)},
+             {"A", ativo}});
         const int id = KyScalar(C(), QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
         KyExecSQL(C(), QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade = 'LinhaRecurso' AND Chave = :C"),
                   {{"C", id}});

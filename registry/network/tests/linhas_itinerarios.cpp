@@ -59,11 +59,13 @@ TEST_F(Itinerarios, GravarMantemRemoveEReposiciona)
 {
     const int mantido = Itinerario(9401, 9406, 5);
     const int removido = Itinerario(9402, 9403, 7);
-    KyExecSQL(C(), QStringLiteral("INSERT INTO KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km) VALUES"
-                                  " (:A, 9401, 10), (:B, 9401, 55)"),
+    KyExecSQL(C(),
+              QStringLiteral("INSERT INTO KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km) VALUES"
+                             " (:A, 9401, 10), (:B, 9401, 55)"),
               {{"A", removido}, {"B", mantido}});
-    KyExecSQL(C(), QStringLiteral("INSERT INTO AdicionalTarifa (VigenciaTarifa_Id, ItinerarioLinha_Id,"
-                                  " TipoAdicionalTarifa_Id, Valor) VALUES (9401, :A, 9401, 2)"),
+    KyExecSQL(C(),
+              QStringLiteral("INSERT INTO AdicionalTarifa (VigenciaTarifa_Id, ItinerarioLinha_Id,"
+                             " TipoAdicionalTarifa_Id, Valor) VALUES (9401, :A, 9401, 2)"),
               {{"A", removido}});
 
     // Confirming what stands writes nothing.
@@ -87,15 +89,20 @@ TEST_F(Itinerarios, GravarMantemRemoveEReposiciona)
     EXPECT_EQ(r.Removidos, 1);
     EXPECT_EQ(r.Incluidos, 1);
     EXPECT_EQ(ItinerariosDaLinha(), QStringLiteral("9401-9403@1|9401-9406@2"));
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM KmPisoTrecho WHERE ItinerarioLinha_Id = :I"), {{"I", removido}}), 0);
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM AdicionalTarifa WHERE ItinerarioLinha_Id = :I"), {{"I", removido}}),
-              0);
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM KmPisoTrecho WHERE ItinerarioLinha_Id = :I"), {{"I", mantido}}), 1);
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'ItinerarioLinha'"
-                                    " AND Operacao = 'Inclusao' AND Atributo = 'SeccionamentoInicial_Id' AND Valor = '9401'"
-                                    " AND Chave = (SELECT Id FROM ItinerarioLinha WHERE Linha_Id = 9401 AND"
-                                    " SeccionamentoFinal_Id = 9403)")),
-              1);
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM KmPisoTrecho WHERE ItinerarioLinha_Id = :I"), {{"I", removido}}),
+        0);
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM AdicionalTarifa WHERE ItinerarioLinha_Id = :I"), {{"I", removido}}),
+        0);
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM KmPisoTrecho WHERE ItinerarioLinha_Id = :I"), {{"I", mantido}}), 1);
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'ItinerarioLinha'"
+                              " AND Operacao = 'Inclusao' AND Atributo = 'SeccionamentoInicial_Id' AND Valor = '9401'"
+                              " AND Chave = (SELECT Id FROM ItinerarioLinha WHERE Linha_Id = 9401 AND"
+                              " SeccionamentoFinal_Id = 9403)")),
+        1);
     EXPECT_GT(Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico")), auditoria);
 }
 
@@ -103,13 +110,17 @@ TEST_F(Itinerarios, GravarMantemRemoveEReposiciona)
 TEST_F(Itinerarios, GravarDesfazTudoNaFalha)
 {
     const int removido = Itinerario(9402, 9403, 1);
-    KyExecSQL(C(), QStringLiteral("INSERT INTO KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km) VALUES (:A, 9401, 10)"),
+    KyExecSQL(C(),
+              QStringLiteral(
+                  "INSERT INTO KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km) VALUES (:A, 9401, 10)"),
               {{"A", removido}});
     KyExecSQL(C(), QStringLiteral("INSERT INTO TarifaManual (ItinerarioLinha_Id) VALUES (:A)"), {{"A", removido}});
     const std::vector<TParItinerario> pares = ParesItinerario(C(), kLinha);
     EXPECT_NE(Erro([&] { GravarItinerarios(C(), kLinha, {pares[0]}); }), std::nullopt);
     EXPECT_EQ(ItinerariosDaLinha(), QStringLiteral("9402-9403@1"));
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM KmPisoTrecho WHERE ItinerarioLinha_Id = :I"), {{"I", removido}}), 1);
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM KmPisoTrecho WHERE ItinerarioLinha_Id = :I"), {{"I", removido}}),
+        1);
 
     KyExecSQL(C(), QStringLiteral("DELETE FROM TarifaManual WHERE ItinerarioLinha_Id = :I"), {{"I", removido}});
     EXPECT_EQ(Erro([&] {
@@ -139,31 +150,44 @@ TEST_F(Itinerarios, LimparRemoveSoOsSemKmPorPiso)
     const int comPiso = Itinerario(9401, 9406, 1);
     const int semPiso = Itinerario(9401, 9402, 2);
     const int comTarifa = Itinerario(9401, 9403, 3);
-    KyExecSQL(C(), QStringLiteral("INSERT INTO KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km) VALUES (:A, 9401, 55)"),
+    KyExecSQL(C(),
+              QStringLiteral(
+                  "INSERT INTO KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km) VALUES (:A, 9401, 55)"),
               {{"A", comPiso}});
-    KyExecSQL(C(), QStringLiteral("INSERT INTO AdicionalTarifa (VigenciaTarifa_Id, ItinerarioLinha_Id, TipoAdicionalTarifa_Id,"
-                                  " Valor) VALUES (9401, :A, 9401, 1), (9401, :B, 9401, 1)"),
-              {{"A", semPiso}, {"B", comPiso}});
+    KyExecSQL(
+        C(),
+        QStringLiteral("INSERT INTO AdicionalTarifa (VigenciaTarifa_Id, ItinerarioLinha_Id, TipoAdicionalTarifa_Id,"
+                       " Valor) VALUES (9401, :A, 9401, 1), (9401, :B, 9401, 1)"),
+        {{"A", semPiso}, {"B", comPiso}});
     KyExecSQL(C(), QStringLiteral("INSERT INTO TarifaManual (ItinerarioLinha_Id) VALUES (:A)"), {{"A", comTarifa}});
 
     // Manual fares kept: the database refuses their itinerary and nothing is removed.
     int visitados = 0;
     EXPECT_NE(Erro([&] {
-                  LimparItinerariosSemPiso(C(), kLinha, [](int) { return false; },
-                                           [&](const QString&, int pos, int) { visitados = pos; });
+                  LimparItinerariosSemPiso(
+                      C(), kLinha, [](int) { return false; }, [&](const QString&, int pos, int) { visitados = pos; });
               }),
               std::nullopt);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ItinerarioLinha WHERE Linha_Id = 9401")), 3);
 
     QList<int> perguntados;
-    EXPECT_EQ(LimparItinerariosSemPiso(C(), kLinha, [&](int id) { perguntados << id; return true; },
-                                       [&](const QString&, int pos, int) { visitados = pos; }),
+    EXPECT_EQ(LimparItinerariosSemPiso(
+                  C(), kLinha,
+                  [&](int id) {
+                      perguntados << id;
+                      return true;
+                  },
+                  [&](const QString&, int pos, int) { visitados = pos; }),
               2);
     EXPECT_EQ(perguntados, QList<int>{comTarifa});
     EXPECT_EQ(visitados, 3);
     EXPECT_EQ(Lista(QStringLiteral("SELECT Id FROM ItinerarioLinha WHERE Linha_Id = 9401")), QString::number(comPiso));
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM AdicionalTarifa WHERE ItinerarioLinha_Id = :A"), {{"A", comPiso}}), 1);
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM AdicionalTarifa WHERE ItinerarioLinha_Id = :A"), {{"A", semPiso}}), 0);
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM AdicionalTarifa WHERE ItinerarioLinha_Id = :A"), {{"A", comPiso}}),
+        1);
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM AdicionalTarifa WHERE ItinerarioLinha_Id = :A"), {{"A", semPiso}}),
+        0);
 
     // Every itinerary with its kilometres: nothing to remove, the progress still runs to the end.
     visitados = 0;
@@ -176,12 +200,15 @@ TEST_F(Itinerarios, AdicionarKmPisoUmaVezPorTipoEmUmaTransacao)
     const int noPrimeiro = Itinerario(9401, 9403, 1);
     const int foraDoPrimeiro = Itinerario(9402, 9405, 2);
     const int jaTem = Itinerario(9402, 9404, 3);
-    KyExecSQL(C(), QStringLiteral("INSERT INTO KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km) VALUES (:A, 9401, 7)"),
+    KyExecSQL(C(),
+              QStringLiteral(
+                  "INSERT INTO KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km) VALUES (:A, 9401, 7)"),
               {{"A", jaTem}});
     EXPECT_EQ(AdicionarKmPiso(C(), kLinha, 9401), 2);
     const auto km = [](int itinerario, int piso) {
-        return Texto(QStringLiteral("SELECT Km FROM KmPisoTrecho WHERE ItinerarioLinha_Id = :I AND PisoPoderConcedente_Id = :P"),
-                     {{"I", itinerario}, {"P", piso}});
+        return Texto(
+            QStringLiteral("SELECT Km FROM KmPisoTrecho WHERE ItinerarioLinha_Id = :I AND PisoPoderConcedente_Id = :P"),
+            {{"I", itinerario}, {"P", piso}});
     };
     EXPECT_EQ(km(noPrimeiro, 9401), QStringLiteral("20"));
     EXPECT_EQ(km(foraDoPrimeiro, 9401), QStringLiteral("0"));
@@ -196,7 +223,7 @@ TEST_F(Itinerarios, AdicionarKmPisoUmaVezPorTipoEmUmaTransacao)
 TEST(KmPiso, ArredondaMetadesParaOPar)
 {
     const std::pair<const char*, double> casos[] = {{"12.25", 12.2}, {"12.35", 12.4}, {"12.34", 12.3},
-                                                    {"12.36", 12.4}, {"0.05", 0.0},  {"30", 30.0}};
+                                                    {"12.36", 12.4}, {"0.05", 0.0},   {"30", 30.0}};
     for (const auto& [km, esperado] : casos)
         EXPECT_DOUBLE_EQ(KmUmaDecimalPar(*Currency::parse(QString::fromLatin1(km))), esperado) << km;
 }
@@ -204,8 +231,8 @@ TEST(KmPiso, ArredondaMetadesParaOPar)
 TEST(Adicionais, ValorReajustadoExato)
 {
     const std::tuple<const char*, const char*, const char*> casos[] = {
-        {"12.50", "10", "13.7500"}, {"12.50", "0", "12.5000"},   {"12.50", "-50", "6.2500"},
-        {"0.0001", "50", "0.0002"}, {"0.0003", "50", "0.0004"},  {"0.0001", "25", "0.0001"},
+        {"12.50", "10", "13.7500"},   {"12.50", "0", "12.5000"},  {"12.50", "-50", "6.2500"},
+        {"0.0001", "50", "0.0002"},   {"0.0003", "50", "0.0004"}, {"0.0001", "25", "0.0001"},
         {"99.99", "3.33", "103.3197"}};
     for (const auto& [valor, reajuste, esperado] : casos)
         EXPECT_EQ(ValorReajustado(*Currency::parse(QString::fromLatin1(valor)),
@@ -219,13 +246,16 @@ TEST_F(Itinerarios, CopiarAdicionais)
 {
     const int a = Itinerario(9401, 9403, 1);
     const int b = Itinerario(9401, 9406, 2);
-    KyExecSQL(C(), QStringLiteral("INSERT INTO AdicionalTarifa (VigenciaTarifa_Id, ItinerarioLinha_Id, TipoAdicionalTarifa_Id,"
-                                  " Valor, Ida, Volta) VALUES (9401, :A, 9401, 12.5, 1, 0), (9401, :A, 9403, 4, 1, 1),"
-                                  " (9401, :B, 9401, 20, 0, 1)"),
-              {{"A", a}, {"B", b}});
+    KyExecSQL(
+        C(),
+        QStringLiteral("INSERT INTO AdicionalTarifa (VigenciaTarifa_Id, ItinerarioLinha_Id, TipoAdicionalTarifa_Id,"
+                       " Valor, Ida, Volta) VALUES (9401, :A, 9401, 12.5, 1, 0), (9401, :A, 9403, 4, 1, 1),"
+                       " (9401, :B, 9401, 20, 0, 1)"),
+        {{"A", a}, {"B", b}});
     const auto destino = [] {
-        return Lista(QStringLiteral("SELECT CONCAT(ItinerarioLinha_Id, ':', TipoAdicionalTarifa_Id, '=', Valor, '/', Ida, Volta)"
-                                    " FROM AdicionalTarifa WHERE VigenciaTarifa_Id = 9402 ORDER BY Id"));
+        return Lista(
+            QStringLiteral("SELECT CONCAT(ItinerarioLinha_Id, ':', TipoAdicionalTarifa_Id, '=', Valor, '/', Ida, Volta)"
+                           " FROM AdicionalTarifa WHERE VigenciaTarifa_Id = 9402 ORDER BY Id"));
     };
     const QString A = QString::number(a), B = QString::number(b);
 

@@ -16,8 +16,9 @@ class Paginas : public LinhaExtras {
 protected:
     static QString Logs()
     {
-        return Lista(QStringLiteral("SELECT CONCAT(Sistema, ' / ', Operacao, ' / ', Texto, ' / ', Mensagem, ' / ', Atualizado)"
-                                    " FROM LogSistema WHERE Usuario_Id = 9401 ORDER BY Id"));
+        return Lista(
+            QStringLiteral("SELECT CONCAT(Sistema, ' / ', Operacao, ' / ', Texto, ' / ', Mensagem, ' / ', Atualizado)"
+                           " FROM LogSistema WHERE Usuario_Id = 9401 ORDER BY Id"));
     }
 
     // A special itinerary typed into the page and posted: the error, or none.
@@ -60,20 +61,23 @@ TEST_F(Paginas, PracasSeguemOPontoDePedagio)
     EXPECT_TRUE(pracas->Active());
     EXPECT_EQ(pracas->RecordCount(), 0);
 
-    form->grdPracaPedagio->setSelectedIndex(form->grdPracaPedagio->FindColumn(QStringLiteral("PracaPedagio_Id"))->Index());
+    form->grdPracaPedagio->setSelectedIndex(
+        form->grdPracaPedagio->FindColumn(QStringLiteral("PracaPedagio_Id"))->Index());
     kyforms::EscolherNaBusca(QStringLiteral("ZZ PRACA B"));
     form->grdPracaPedagio->OnEditButtonClick(*form->grdPracaPedagio);
     EXPECT_EQ(pracas->State(), TDataSetState::dsInsert);
     pracas->Post();
-    EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(LinhaPracaPedagio_Id, '/', PracaPedagio_Id) FROM LinhaPracaPedagioItem"
-                                   " WHERE LinhaPracaPedagio_Id IN (9411, 9412) ORDER BY Id")),
-              QStringLiteral("9412/9401|9411/9402"));
+    EXPECT_EQ(
+        Lista(QStringLiteral("SELECT CONCAT(LinhaPracaPedagio_Id, '/', PracaPedagio_Id) FROM LinhaPracaPedagioItem"
+                             " WHERE LinhaPracaPedagio_Id IN (9411, 9412) ORDER BY Id")),
+        QStringLiteral("9412/9401|9411/9402"));
 
     pontos->First();
     pontos->Delete();
-    EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(LinhaPracaPedagio_Id, '/', PracaPedagio_Id) FROM LinhaPracaPedagioItem"
-                                   " WHERE LinhaPracaPedagio_Id IN (9411, 9412)")),
-              QStringLiteral("9411/9402"));
+    EXPECT_EQ(
+        Lista(QStringLiteral("SELECT CONCAT(LinhaPracaPedagio_Id, '/', PracaPedagio_Id) FROM LinhaPracaPedagioItem"
+                             " WHERE LinhaPracaPedagio_Id IN (9411, 9412)")),
+        QStringLiteral("9411/9402"));
     EXPECT_EQ(pracas->FieldByName("PracaPedagio_Descricao").AsString(), QStringLiteral("ZZ PRACA B"));
 }
 
@@ -138,9 +142,10 @@ TEST_F(Paginas, ItinerarioEspecialLogComOPost)
     KyTestDb::instance().exec({QStringLiteral("DROP TRIGGER TR_Teste_LinhaItinerarioMonitriip")});
     ds->FieldByName("Ativa").setText(QStringLiteral("Não"));
     ds->Post();
-    EXPECT_EQ(Logs(), QStringLiteral("Tramela ZoriDiruvi / Alteração itinerário especial / Alterou campo \"seccionamento de"
-                                     " origem\" de 9401 para 9406 / Sucesso. / 0|Tramela ZoriDiruvi / Alteração itinerário"
-                                     " especial / Alterou campo \"Ativa\" de Sim para Não / Sucesso. / 0"));
+    EXPECT_EQ(Logs(),
+              QStringLiteral("Tramela ZoriDiruvi / Alteração itinerário especial / Alterou campo \"seccionamento de"
+                             " origem\" de 9401 para 9406 / Sucesso. / 0|Tramela ZoriDiruvi / Alteração itinerário"
+                             " especial / Alterou campo \"Ativa\" de Sim para Não / Sucesso. / 0"));
 
     KyExecSQL(C(), QStringLiteral("DELETE FROM LogSistema WHERE Usuario_Id = 9401"));
     ds->Delete();
@@ -156,8 +161,9 @@ TEST_F(Paginas, ItinerarioEspecialDuploCliqueAtualiza)
     TKyZDataSet* ds = form->cdsItinerarioEspecial;
     TKyDBGrid* grade = form->grdItinerarioEspecial;
     ASSERT_EQ(ds->RecordCount(), 0);
-    KyExecSQL(C(), QStringLiteral("INSERT INTO LinhaItinerarioMonitriip (Linha_Id, Usuario_Id, Seccionamento_Id_Inicial,"
-                                  " Seccionamento_Id_Final) VALUES (9401, 9401, 9401, 9406)"));
+    KyExecSQL(C(),
+              QStringLiteral("INSERT INTO LinhaItinerarioMonitriip (Linha_Id, Usuario_Id, Seccionamento_Id_Inicial,"
+                             " Seccionamento_Id_Final) VALUES (9401, 9401, 9401, 9406)"));
     grade->setSelectedIndex(grade->FindColumn(QStringLiteral("Ativa"))->Index());
     grade->OnDblClick(*grade);
     EXPECT_EQ(ds->RecordCount(), 0);

@@ -71,10 +71,11 @@ TEST_F(Recursos, AlteracoesEmLoteTodasOuNenhuma)
               QStringLiteral("Valor inválido no campo 'Tipo de tarifa'"));
 
     // The database refuses the second row: the first keeps its value, and no audit row says otherwise.
-    KyTestDb::instance().exec({QStringLiteral("CREATE TRIGGER TR_Teste_LinhaRecurso BEFORE UPDATE ON LinhaRecurso FOR EACH ROW"
-                                              " IF NEW.Id = %1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha de teste';"
-                                              " END IF")
-                                   .arg(b)});
+    KyTestDb::instance().exec(
+        {QStringLiteral("CREATE TRIGGER TR_Teste_LinhaRecurso BEFORE UPDATE ON LinhaRecurso FOR EACH ROW"
+                        " IF NEW.Id = %1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha de teste';"
+                        " END IF")
+             .arg(b)});
     EXPECT_NE(Erro([&] { AlterarAtivoRecursos(C(), {a, b, fora}, true); }), std::nullopt);
     EXPECT_EQ(Estado({a, b, fora}), QStringLiteral("Líquida/0 Líquida/0 Cheia/1"));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'LinhaRecurso'"
@@ -158,7 +159,8 @@ TEST_F(Recursos, NovoPeloDialogoComAsRecusas)
     struct Tentativa {
         int origem, destino, embarque, desembarque;
     };
-    const std::vector<Tentativa> tentativas = {{9401, 9406, 9402, 9405}, {9402, 9403, 9402, 9403}, {9401, 9406, 9403, 9405}};
+    const std::vector<Tentativa> tentativas = {
+        {9401, 9406, 9402, 9405}, {9402, 9403, 9402, 9403}, {9401, 9406, 9403, 9405}};
     QStringList linhasDoDialogo;
     std::size_t vez = 0;
     Janelas j([&](QWidget* w) {
@@ -169,9 +171,12 @@ TEST_F(Recursos, NovoPeloDialogoComAsRecusas)
                                + ds->FieldByName("Linha_Descricao").AsString();
         for (; vez < tentativas.size(); ++vez) {
             const Tentativa& t = tentativas[vez];
-            for (const auto& [papel, secao] : {std::pair{"Origem", t.origem}, {"Destino", t.destino},
-                                               {"Embarque", t.embarque}, {"Desembarque", t.desembarque}})
-                ds->FieldByName(QString::fromLatin1(papel) + QStringLiteral("_Codigo")).setAsString(QString::number(secao));
+            for (const auto& [papel, secao] : {std::pair{"Origem", t.origem},
+                                               {"Destino", t.destino},
+                                               {"Embarque", t.embarque},
+                                               {"Desembarque", t.desembarque}})
+                ds->FieldByName(QString::fromLatin1(papel) + QStringLiteral("_Codigo"))
+                    .setAsString(QString::number(secao));
             dlg->setModalResult(mrOk);
             Processar();
             if (!dlg->isVisible())
@@ -180,9 +185,11 @@ TEST_F(Recursos, NovoPeloDialogoComAsRecusas)
     });
     form->dsRecurso->Append();
     EXPECT_EQ(linhasDoDialogo, QStringList{QStringLiteral("94001 ZZ UM x ZZ SEIS")});
-    EXPECT_EQ(m.erros, (QStringList{QStringLiteral("Registro duplicado."), QStringLiteral("Itinerários inválidos para recurso.")}));
-    EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(Seccionamento_Id_Embarque, '-', Seccionamento_Id_Desembarque, '/', TipoTarifa,"
-                                   " '/', Ativo) FROM LinhaRecurso WHERE Linha_Id = 9401 ORDER BY Id")),
+    EXPECT_EQ(m.erros, (QStringList{QStringLiteral("Registro duplicado."),
+                                    QStringLiteral("Itinerários inválidos para recurso.")}));
+    EXPECT_EQ(Lista(QStringLiteral(
+                  "SELECT CONCAT(Seccionamento_Id_Embarque, '-', Seccionamento_Id_Desembarque, '/', TipoTarifa,"
+                  " '/', Ativo) FROM LinhaRecurso WHERE Linha_Id = 9401 ORDER BY Id")),
               QStringLiteral("9405-9402/Cheia/1|9403-9405/Cheia/1"));
 }
 

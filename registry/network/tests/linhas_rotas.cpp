@@ -28,24 +28,29 @@ TEST(Percurso, Verificar)
         {"vazia", {}, nullptr},
         {"uma parada no zero", {{1, 0, 0, 0, 0, 0, 0}}, nullptr},
         {"desvio de saida na ultima", {{1, 0, 0, 2, 0, 0, 5}}, "1 KmDesvioSaida Valor inválido no campo 'Km saída'"},
-        {"desvio de chegada na primeira", {{1, 0, 2, 0, 0, 5, 0}},
+        {"desvio de chegada na primeira",
+         {{1, 0, 2, 0, 0, 5, 0}},
          "1 KmDesvioChegada Valor inválido no campo 'Km chegada'"},
-        {"primeira fora do zero", {{1, 5, 0, 0, 5, 0, 0}, {2, 10, 0, 0, 10, 0, 0}},
+        {"primeira fora do zero",
+         {{1, 5, 0, 0, 5, 0, 0}, {2, 10, 0, 0, 10, 0, 0}},
          "1 KmPercurso Valor inválido no campo 'Km percurso'"},
-        {"km repetido", {{1, 0, 0, 0, 0, 0, 0}, {2, 10, 0, 0, 10, 0, 0}, {3, 10, 0, 0, 20, 0, 0}},
+        {"km repetido",
+         {{1, 0, 0, 0, 0, 0, 0}, {2, 10, 0, 0, 10, 0, 0}, {3, 10, 0, 0, 20, 0, 0}},
          "3 KmPercurso Valor duplicado no campo 'Km percurso'"},
-        {"km e tempo repetidos", {{1, 0, 0, 0, 0, 0, 0}, {2, 10, 0, 0, 10, 0, 0}, {3, 10, 0, 0, 10, 0, 0}},
+        {"km e tempo repetidos",
+         {{1, 0, 0, 0, 0, 0, 0}, {2, 10, 0, 0, 10, 0, 0}, {3, 10, 0, 0, 10, 0, 0}},
          "3 TempoPercurso Valor inválido no campo 'Tempo percurso'"},
-        {"desvio sem tempo", {{1, 0, 0, 0, 0, 0, 0}, {2, 10, 2.5, 0, 10, 0, 0}},
+        {"desvio sem tempo",
+         {{1, 0, 0, 0, 0, 0, 0}, {2, 10, 2.5, 0, 10, 0, 0}},
          "2 TempoDesvioChegada Valor inválido no campo 'Tempo chegada'"},
-        {"tempo sem distancia", {{1, 0, 0, 0, 0, 0, 0}, {2, 10, 0, 0, 10, 0, 3}, {3, 20, 0, 0, 20, 0, 0}},
+        {"tempo sem distancia",
+         {{1, 0, 0, 0, 0, 0, 0}, {2, 10, 0, 0, 10, 0, 3}, {3, 20, 0, 0, 20, 0, 0}},
          "2 TempoDesvioSaida Valor inválido no campo 'Tempo saída'"},
         {"desvios do meio", {{1, 0, 0, 3, 0, 0, 4}, {2, 10, 3, 3, 10, 4, 4}, {3, 20, 3, 0, 20, 4, 0}}, nullptr},
     };
     for (const CasoVerificar& c : casos) {
         const auto f = VerificarPercurso(c.paradas);
-        const QString obtido =
-            f ? QStringLiteral("%1 %2 %3").arg(f->IdTemp).arg(f->Campo, f->Mensagem) : QString();
+        const QString obtido = f ? QStringLiteral("%1 %2 %3").arg(f->IdTemp).arg(f->Campo, f->Mensagem) : QString();
         EXPECT_EQ(obtido, c.falha ? QString::fromUtf8(c.falha) : QString()) << c.nome;
     }
 }
@@ -57,22 +62,22 @@ TEST(Percurso, KmComUmaDecimalEVelocidades)
     EXPECT_DOUBLE_EQ(ArredondarKm(12.24), 12.2);
     EXPECT_EQ(Velocidade(10, 0), 0);
     EXPECT_EQ(Velocidade(100, 60), 100);
-    EXPECT_EQ(Velocidade(1, 120), 0);  // 0.5 rounds to the even 0
-    EXPECT_EQ(Velocidade(3, 120), 2);  // 1.5 rounds to the even 2
+    EXPECT_EQ(Velocidade(1, 120), 0); // 0.5 rounds to the even 0
+    EXPECT_EQ(Velocidade(3, 120), 2); // 1.5 rounds to the even 2
 
     // The stop's own time counts from the next stop on; a detour adds to every later total.
     const std::vector<TLinhaKmTempo> r = CalcularKmTempo({{"A", "A", 0, 0, 0, 2, 0, 0, 0, 4},
-                                                         {"B", "B", 60, 3, 1, 0, 50, 6, 10, 0},
-                                                         {"C", "C", 120, 0, 0, 0, 110, 0, 0, 0}});
+                                                          {"B", "B", 60, 3, 1, 0, 50, 6, 10, 0},
+                                                          {"C", "C", 120, 0, 0, 0, 110, 0, 0, 0}});
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[0].TotalGeral.Km, 0);
     EXPECT_EQ(r[0].TotalGeral.Veloc, 0);
     EXPECT_EQ(r[1].PercursoTrecho.Km, 60);
     EXPECT_EQ(r[1].PercursoTrecho.Tempo, 50);
     EXPECT_EQ(r[1].PercursoTrecho.Veloc, 72);
-    EXPECT_EQ(r[1].TotalGeral.Km, 65);   // 60 + its arrival 3 + the departure 2 before it
-    EXPECT_EQ(r[1].TotalGeral.Tempo, 60); // 50 + 6 + 4
-    EXPECT_EQ(r[2].TotalGeral.Km, 126);  // 120 + 3 + 2 + B's stop 1
+    EXPECT_EQ(r[1].TotalGeral.Km, 65);     // 60 + its arrival 3 + the departure 2 before it
+    EXPECT_EQ(r[1].TotalGeral.Tempo, 60);  // 50 + 6 + 4
+    EXPECT_EQ(r[2].TotalGeral.Km, 126);    // 120 + 3 + 2 + B's stop 1
     EXPECT_EQ(r[2].TotalGeral.Tempo, 130); // 110 + 6 + 4 + B's stop 10
     EXPECT_EQ(r[2].TotalTrecho.Km, 61);
     EXPECT_EQ(r[2].TotalTrecho.Tempo, 70);
@@ -91,8 +96,9 @@ protected:
 
     static QString Paradas()
     {
-        return Lista(QStringLiteral("SELECT CONCAT(S.Codigo, '@', KmPercurso) FROM ComplementoRota"
-                                    " JOIN Seccionamento S ON S.Id = Seccionamento_Id WHERE Rota_Id = 9401 ORDER BY KmPercurso"));
+        return Lista(QStringLiteral(
+            "SELECT CONCAT(S.Codigo, '@', KmPercurso) FROM ComplementoRota"
+            " JOIN Seccionamento S ON S.Id = Seccionamento_Id WHERE Rota_Id = 9401 ORDER BY KmPercurso"));
     }
 
     static QString Copia(TFCadRota* form)
@@ -174,8 +180,9 @@ TEST_F(Rotas, SalvarRecusadoGuardaACopia)
     c->Post();
     ASSERT_TRUE(c->Locate(QStringLiteral("Seccionamento_Codigo"), Variant(QStringLiteral("9402"))));
     c->Delete();
-    KyTestDb::instance().exec({QStringLiteral("CREATE TRIGGER TR_Teste_LinhaKmTempo BEFORE INSERT ON LinhaKmTempo"
-                                              " FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha de teste'")});
+    KyTestDb::instance().exec(
+        {QStringLiteral("CREATE TRIGGER TR_Teste_LinhaKmTempo BEFORE INSERT ON LinhaKmTempo"
+                        " FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha de teste'")});
     EXPECT_NE(Erro([&] { form->SalvarComplemento(); }), std::nullopt);
     EXPECT_EQ(Paradas(), QStringLiteral("9401@0.00|9402@10.00|9403@20.00|9404@30.00"));
     EXPECT_EQ(Copia(form), QStringLiteral("9401@0|9403@20|9404@30|9406@40"));

@@ -28,7 +28,8 @@ protected:
         Tabelas::SetUp();
         QStringList limpar;
         for (const TTabelaCodigo& t : TabelasCodigo())
-            limpar << QStringLiteral("DELETE FROM %1 WHERE %2 LIKE 'ZZ %'").arg(QLatin1String(t.Tabela), QLatin1String(t.Campo));
+            limpar << QStringLiteral("DELETE FROM %1 WHERE %2 LIKE 'ZZ %'")
+                          .arg(QLatin1String(t.Tabela), QLatin1String(t.Campo));
         limpar << QStringLiteral("DELETE FROM Embalagem WHERE Descricao LIKE 'ZZ %'")
                << QStringLiteral("DELETE FROM TipoDocumento WHERE Descricao LIKE 'ZZ %'")
                << QStringLiteral("DELETE FROM ModeloImpresso WHERE Codigo LIKE 'ZZ%'")
@@ -114,13 +115,15 @@ TEST_F(Codigos, EmbalagemComQuantidadeAcimaDeZeroEDivisivelAoNascer)
             form->dsMestre->Cancel();
         }
     }
-    EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT(Quantidade, '/', Divisivel) FROM Embalagem WHERE Descricao = 'ZZ BLOCO'")),
-              QStringLiteral("1/1"));
+    EXPECT_EQ(
+        Texto(QStringLiteral("SELECT CONCAT(Quantidade, '/', Divisivel) FROM Embalagem WHERE Descricao = 'ZZ BLOCO'")),
+        QStringLiteral("1/1"));
 }
 
 TEST_F(Codigos, TipoDeDocumentoValidacaoPelaPosicaoNomeOuComecoEAtivoPrimeiro)
 {
-    KyTestDb::instance().exec({QStringLiteral("INSERT INTO TipoDocumento (Descricao, Ativo) VALUES ('ZZ INATIVO', 0)")});
+    KyTestDb::instance().exec(
+        {QStringLiteral("INSERT INTO TipoDocumento (Descricao, Ativo) VALUES ('ZZ INATIVO', 0)")});
     TFCadTipoDocumento* form = ExibirCadTipoDocumento();
     ASSERT_NE(form->Grid->FindColumn(QStringLiteral("Validacao")), nullptr);
     EXPECT_EQ(form->Grid->FindColumn(QStringLiteral("Validacao"))->PickList(),
@@ -154,20 +157,23 @@ TEST_F(Codigos, TipoDeDocumentoValidacaoPelaPosicaoNomeOuComecoEAtivoPrimeiro)
     ativo.setText(QStringLiteral("N"));
     EXPECT_EQ(ativo.AsInteger(), 0);
     EXPECT_EQ(ativo.DisplayText(), QStringLiteral("Não"));
-    EXPECT_EQ(Erro([&] { ativo.setText(QStringLiteral("talvez")); }), QStringLiteral("Valor inválido no campo 'Ativo?'"));
+    EXPECT_EQ(Erro([&] { ativo.setText(QStringLiteral("talvez")); }),
+              QStringLiteral("Valor inválido no campo 'Ativo?'"));
     ativo.setText(QStringLiteral("Sim"));
     form->dsMestre->FieldByName(QStringLiteral("Descricao")).setText(QStringLiteral("ZZ BOLETO"));
     validacao.setText(QStringLiteral("bol"));
     form->dsMestre->Post();
-    EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT(Validacao, '/', Ativo) FROM TipoDocumento WHERE Descricao = 'ZZ BOLETO'")),
-              QStringLiteral("Boleto/1"));
+    EXPECT_EQ(
+        Texto(QStringLiteral("SELECT CONCAT(Validacao, '/', Ativo) FROM TipoDocumento WHERE Descricao = 'ZZ BOLETO'")),
+        QStringLiteral("Boleto/1"));
 
     // Reopened, every active type comes before every inactive one.
     form->dsMestre->ReOpen();
     bool inativoVisto = false;
     for (form->dsMestre->First(); !form->dsMestre->Eof(); form->dsMestre->Next()) {
         const bool ativoAgora = form->dsMestre->FieldByName(QStringLiteral("Ativo")).AsInteger() == 1;
-        EXPECT_FALSE(ativoAgora && inativoVisto) << form->dsMestre->FieldByName(QStringLiteral("Descricao")).AsString().toStdString();
+        EXPECT_FALSE(ativoAgora && inativoVisto)
+            << form->dsMestre->FieldByName(QStringLiteral("Descricao")).AsString().toStdString();
         inativoVisto = inativoVisto || !ativoAgora;
     }
     EXPECT_TRUE(inativoVisto);
@@ -197,7 +203,8 @@ TEST_F(Codigos, ModelosESeriesPorCodigoUnicoNoBanco)
         }
         EXPECT_EQ(form->dsMestre->State(), TDataSetState::dsInsert) << "the refused row stays as it was";
         form->dsMestre->Cancel();
-        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Codigo = 'ZZ1'").arg(QLatin1String(c.tabela))), 1);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Codigo = 'ZZ1'").arg(QLatin1String(c.tabela))),
+                  1);
     }
 }
 
@@ -208,10 +215,12 @@ TEST_F(Codigos, OsAbridoresRegistradosAbremSuasTelas)
     std::vector<std::pair<QString, QString>> esperados;
     for (const TTabelaCodigo& t : TabelasCodigo())
         esperados.emplace_back(QString::fromLatin1(t.Abridor), QString::fromUtf8(t.Titulo));
-    for (const auto& [abridor, titulo] :
-         {std::pair{"ExibirCadEmbalagem", "Embalagens"}, {"ExibirCadTipoDocumento", "Tipos de documentos"},
-          {"ExibirCadModeloImpresso", "Modelos de impresso"}, {"ExibirCadSerieImpresso", "Séries de impresso"},
-          {"ExibirCadTipoVeiculo", "Tipos de veículos"}, {"ExibirCadVeiculo", "Veículos"}})
+    for (const auto& [abridor, titulo] : {std::pair{"ExibirCadEmbalagem", "Embalagens"},
+                                          {"ExibirCadTipoDocumento", "Tipos de documentos"},
+                                          {"ExibirCadModeloImpresso", "Modelos de impresso"},
+                                          {"ExibirCadSerieImpresso", "Séries de impresso"},
+                                          {"ExibirCadTipoVeiculo", "Tipos de veículos"},
+                                          {"ExibirCadVeiculo", "Veículos"}})
         esperados.emplace_back(QString::fromLatin1(abridor), QString::fromUtf8(titulo));
     AbridoresAbremSuasTelas(esperados);
 }

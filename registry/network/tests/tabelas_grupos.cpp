@@ -42,14 +42,16 @@ protected:
             QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (9701, '09701'), (9702, '09702')"),
             QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome) VALUES (9701, '9701', 'ZZ ORIGEM'),"
                            " (9702, '9702', 'ZZ DESTINO'), (9703, '9703', 'ZZ OUTRA ORIGEM')"),
-            QStringLiteral("INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id, Tipo)"
-                           " VALUES (9701, '97001', 9701, 9701, 9702, 'Rodoviário'),"
-                           " (9702, '97002', 9701, 9702, 9701, 'Rodoviário'),"
-                           " (9703, '97003', 9702, 9703, 9702, 'Rodoviário')"),
+            QStringLiteral(
+                "INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id, Tipo)"
+                " VALUES (9701, '97001', 9701, 9701, 9702, 'Rodoviário'),"
+                " (9702, '97002', 9701, 9702, 9701, 'Rodoviário'),"
+                " (9703, '97003', 9702, 9703, 9702, 'Rodoviário')"),
             QStringLiteral("INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Empresa, Descricao_PoderConcedente,"
                            " Descricao_Reduzida) VALUES (9701, 'Z7', 'ZZ CONVENCIONAL', 'ZZ CONVENCIONAL', 'ZZCONV')"),
-            QStringLiteral("INSERT INTO Veiculo (Id, Codigo, Placa, Situacao, Pessoa_Id_Empresa, TipoVeiculo_Id) VALUES"
-                           " (9701, 9701, 'GRP-1A01', 'Normal', 9701, 9701), (9702, 9702, 'GRP-1A02', 'Normal', 9702, 9701)"),
+            QStringLiteral(
+                "INSERT INTO Veiculo (Id, Codigo, Placa, Situacao, Pessoa_Id_Empresa, TipoVeiculo_Id) VALUES"
+                " (9701, 9701, 'GRP-1A01', 'Normal', 9701, 9701), (9702, 9702, 'GRP-1A02', 'Normal', 9702, 9701)"),
         });
     }
 
@@ -88,7 +90,8 @@ TEST_F(Grupos, LinhaDeOutraEmpresaRecusadaPeloCodigoENaoOferecidaNaBusca)
 {
     TFGrupoLinha* form = NovoGrupoLinha("ZZ GRUPO");
     EXPECT_EQ(form->dsMestre->FieldByName(QStringLiteral("Empresa_Codigo")).AsString(), QStringLiteral("09701"));
-    EXPECT_EQ(form->dsMestre->FieldByName(QStringLiteral("Empresa_NomeUsual")).AsString(), QStringLiteral("VIACAO DO GRUPO"));
+    EXPECT_EQ(form->dsMestre->FieldByName(QStringLiteral("Empresa_NomeUsual")).AsString(),
+              QStringLiteral("VIACAO DO GRUPO"));
     const int grupo = form->dsMestre->FieldByName(QStringLiteral("Id")).AsInteger();
     EXPECT_EQ(Contar(QStringLiteral("SELECT Pessoa_Id FROM GrupoLinha WHERE Id = :G"), {{"G", grupo}}), 9701);
 
@@ -96,8 +99,10 @@ TEST_F(Grupos, LinhaDeOutraEmpresaRecusadaPeloCodigoENaoOferecidaNaBusca)
               QStringLiteral("Operação não permitida!\rEsta linha não pertence a empresa 09701"));
     EXPECT_EQ(IncluirLinha(form, "97999"), QStringLiteral("Linha não cadastrada ou indisponível: 97999"));
     EXPECT_EQ(IncluirLinha(form, "97001"), std::nullopt);
-    EXPECT_EQ(form->dsItem->FieldByName(QStringLiteral("Linha_Descricao")).AsString(), QStringLiteral("ZZ ORIGEM x ZZ DESTINO"));
-    EXPECT_EQ(Contar(QStringLiteral("SELECT Linha_Id FROM GrupoLinhaItem WHERE GrupoLinha_Id = :G"), {{"G", grupo}}), 9701);
+    EXPECT_EQ(form->dsItem->FieldByName(QStringLiteral("Linha_Descricao")).AsString(),
+              QStringLiteral("ZZ ORIGEM x ZZ DESTINO"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT Linha_Id FROM GrupoLinhaItem WHERE GrupoLinha_Id = :G"), {{"G", grupo}}),
+              9701);
 
     // The search lists the company's lines only: the other company's line is not there to pick.
     kyforms::AjustesBuscaTemporarios ajustes;
@@ -147,7 +152,8 @@ TEST_F(Grupos, LinhaUmaVezPorGrupoEARegraNaoContaAPropriaLinha)
             item->Cancel();
         }
     }
-    EXPECT_EQ(Texto(QStringLiteral("SELECT GROUP_CONCAT(Linha_Id ORDER BY Linha_Id) FROM GrupoLinhaItem WHERE GrupoLinha_Id = :G"),
+    EXPECT_EQ(Texto(QStringLiteral(
+                        "SELECT GROUP_CONCAT(Linha_Id ORDER BY Linha_Id) FROM GrupoLinhaItem WHERE GrupoLinha_Id = :G"),
                     {{"G", grupo}}),
               QStringLiteral("9701,9702"));
 }
@@ -212,9 +218,10 @@ TEST_F(Grupos, GrupoDeVeiculosListaTodosEAceitaOMesmoVeiculoDuasVezes)
         EXPECT_EQ(item->FieldByName(QStringLiteral("Veiculo_CategoriaZVD")).AsString(), QStringLiteral("Z7"));
         EXPECT_EQ(Erro([&] { item->Post(); }), std::nullopt) << "time " << vez + 1;
     }
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM GrupoVeiculoItem WHERE GrupoVeiculo_Id = :G AND Veiculo_Id = 9701"),
-                     {{"G", grupo}}),
-              2);
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM GrupoVeiculoItem WHERE GrupoVeiculo_Id = :G AND Veiculo_Id = 9701"),
+               {{"G", grupo}}),
+        2);
 
     // The search's pick brings the vehicle's company as well.
     kyforms::AjustesBuscaTemporarios ajustes;
@@ -232,7 +239,8 @@ TEST_F(Grupos, GrupoDeVeiculosListaTodosEAceitaOMesmoVeiculoDuasVezes)
     Mensagens caixas;
     caixas.respostas = {mrNo};
     form->navItemLimparClick();
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM GrupoVeiculoItem WHERE GrupoVeiculo_Id = :G"), {{"G", grupo}}), 3);
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM GrupoVeiculoItem WHERE GrupoVeiculo_Id = :G"), {{"G", grupo}}), 3);
 }
 
 // The one-table registries: each its class, title and subtitle, all rows, a new row written and an
@@ -260,7 +268,9 @@ TEST_F(Grupos, RegistrosDeUmaTabelaAbremGravamERecusamOTextoVazio)
         form->dsMestre->Append();
         for (const QString& rotulo : exigidos) {
             EXPECT_EQ(Erro([&] { form->dsMestre->Post(); }), MsgCampo(ResText::FieldRequired, rotulo));
-            form->dsMestre->FieldByName(rotulo == QStringLiteral("Código") ? QStringLiteral("Codigo") : QStringLiteral("Descricao"))
+            form->dsMestre
+                ->FieldByName(rotulo == QStringLiteral("Código") ? QStringLiteral("Codigo")
+                                                                 : QStringLiteral("Descricao"))
                 .setText(QStringLiteral("ZZ 1"));
         }
         form->dsMestre->Post();
@@ -273,10 +283,11 @@ TEST_F(Grupos, RegistrosDeUmaTabelaAbremGravamERecusamOTextoVazio)
 TEST_F(Grupos, OsAbridoresRegistradosAbremSuasTelas)
 {
     RegistrarGruposPlanos();
-    std::vector<std::pair<QString, QString>> esperados = {{QStringLiteral("ExibirGrupoLinha"), QStringLiteral("Grupos de linhas")},
-                                                          {QStringLiteral("ExibirGrupoVeiculo"), QStringLiteral("Grupos de veículos")},
-                                                          {QStringLiteral("ExibirCadPlanoPagto"), QStringLiteral("Planos de pagamentos")},
-                                                          {QStringLiteral("ExibirCadFeriado"), QStringLiteral("Feriados")}};
+    std::vector<std::pair<QString, QString>> esperados = {
+        {QStringLiteral("ExibirGrupoLinha"), QStringLiteral("Grupos de linhas")},
+        {QStringLiteral("ExibirGrupoVeiculo"), QStringLiteral("Grupos de veículos")},
+        {QStringLiteral("ExibirCadPlanoPagto"), QStringLiteral("Planos de pagamentos")},
+        {QStringLiteral("ExibirCadFeriado"), QStringLiteral("Feriados")}};
     for (const TRegistroSimples& r : RegistrosSimples())
         esperados.emplace_back(QString::fromLatin1(r.Abridor), QString::fromUtf8(r.Titulo));
     AbridoresAbremSuasTelas(esperados);

@@ -34,8 +34,9 @@ protected:
         KyTestDb::instance().exec({
             QStringLiteral("DELETE FROM LinhaPracaPedagioItem WHERE PracaPedagio_Id BETWEEN 9750 AND 9799"),
             QStringLiteral("DELETE FROM LinhaPracaPedagio WHERE Linha_Id IN ") + linhas,
-            QStringLiteral("DELETE FROM PracaPedagioItem WHERE PracaPedagio_Id BETWEEN 9750 AND 9799 OR PracaPedagio_Id IN"
-                           " (SELECT Id FROM PracaPedagio WHERE Descricao LIKE 'PRACA NOVA%')"),
+            QStringLiteral(
+                "DELETE FROM PracaPedagioItem WHERE PracaPedagio_Id BETWEEN 9750 AND 9799 OR PracaPedagio_Id IN"
+                " (SELECT Id FROM PracaPedagio WHERE Descricao LIKE 'PRACA NOVA%')"),
             QStringLiteral("DELETE FROM PracaPedagio WHERE Id BETWEEN 9750 AND 9799 OR Descricao LIKE 'PRACA NOVA%'"),
             QStringLiteral("DELETE FROM ItinerarioLinha WHERE Linha_Id IN ") + linhas,
             QStringLiteral("DELETE FROM LinhaKmTempo WHERE ItinerarioLinhaRota_Id BETWEEN 9750 AND 9799"),
@@ -66,19 +67,22 @@ protected:
                            " (9752, '9752', 'ZP DOIS'), (9753, '9753', 'ZP TRES'), (9754, '9754', 'ZP QUATRO')"),
             QStringLiteral("INSERT INTO Rota (Id, Descricao, Tipo) VALUES (9751, 'ZP ROTA A', 'Rodoviário'),"
                            " (9752, 'ZP ROTA B', 'Rodoviário')"),
-            QStringLiteral("INSERT INTO ComplementoRota (Id, Rota_Id, Seccionamento_Id, KmPercurso, TempoPercurso) VALUES"
-                           " (9751, 9751, 9751, 0, 0), (9752, 9751, 9752, 50, 40), (9753, 9751, 9753, 100, 80),"
-                           " (9754, 9752, 9753, 0, 0), (9755, 9752, 9754, 40, 30)"),
+            QStringLiteral(
+                "INSERT INTO ComplementoRota (Id, Rota_Id, Seccionamento_Id, KmPercurso, TempoPercurso) VALUES"
+                " (9751, 9751, 9751, 0, 0), (9752, 9751, 9752, 50, 40), (9753, 9751, 9753, 100, 80),"
+                " (9754, 9752, 9753, 0, 0), (9755, 9752, 9754, 40, 30)"),
             QStringLiteral("INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id,"
                            " PoderConcedente_Id) VALUES (9751, '09751', 9751, 9751, 9754, 9751),"
                            " (9752, '09752', 9751, 9751, 9754, 9752)"),
-            QStringLiteral("INSERT INTO ItinerarioLinhaRota (Id, Linha_Id, Rota_Id, ComplementoRotaInicial_Id,"
-                           " ComplementoRotaFinal_Id) VALUES (9751, 9751, 9751, 9751, 9753), (9752, 9751, 9752, 9754, 9755)"),
+            QStringLiteral(
+                "INSERT INTO ItinerarioLinhaRota (Id, Linha_Id, Rota_Id, ComplementoRotaInicial_Id,"
+                " ComplementoRotaFinal_Id) VALUES (9751, 9751, 9751, 9751, 9753), (9752, 9751, 9752, 9754, 9755)"),
             QStringLiteral("INSERT INTO PrefixoLinha (Linha_Id, VeiculoPoderConcedente_Id, Prefixo) VALUES"
                            " (9751, 9751, 'P-1'), (9751, 9752, 'P-2'), (9752, 9751, 'P-3')"),
-            QStringLiteral("INSERT INTO ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id, Position)"
-                           " VALUES (9751, 9751, 9753, 1), (9751, 9751, 9754, 2), (9751, 9753, 9754, 3),"
-                           " (9751, 9753, 9751, 4), (9752, 9751, 9754, 1)"),
+            QStringLiteral(
+                "INSERT INTO ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id, Position)"
+                " VALUES (9751, 9751, 9753, 1), (9751, 9751, 9754, 2), (9751, 9753, 9754, 3),"
+                " (9751, 9753, 9751, 4), (9752, 9751, 9754, 1)"),
             QStringLiteral("INSERT INTO PracaPedagio (Id, Descricao, Ativo) VALUES (9751, 'PRACA A', 1),"
                            " (9752, 'PRACA JUNCAO', 1), (9753, 'PRACA FUTURA', 0)"),
             QStringLiteral("INSERT INTO PracaPedagioItem (PracaPedagio_Id, ValorIda, ValorVolta, DataVigencia) VALUES"
@@ -147,7 +151,8 @@ TEST_F(Pedagio, CalculadoPorTipoDeVeiculoESemTipoNaOrdemDosTipos)
     EXPECT_EQ(Linhas(*form->cdsTarifa), exec + QLatin1Char('|') + leito);
     EXPECT_EQ(form->edtPoderConcedentePedagio->Text(), QStringLiteral("FEDERAL PEDAGIO"));
     EXPECT_EQ(form->edtDataVigenciaPedagio->Text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    EXPECT_EQ(form->cdsTarifa->FieldByName(QStringLiteral("Linha_Descricao")).AsString(), QStringLiteral("ZP UM x ZP QUATRO"));
+    EXPECT_EQ(form->cdsTarifa->FieldByName(QStringLiteral("Linha_Descricao")).AsString(),
+              QStringLiteral("ZP UM x ZP QUATRO"));
     EXPECT_EQ(Erro([&] { form->cdsTarifa->Append(); }), QStringLiteral("(abort)")) << "rows come only from the query";
 
     // The picker's date goes to the function: before the newest value of plaza A its former one.
@@ -164,12 +169,15 @@ TEST_F(Pedagio, CalculadoPorTipoDeVeiculoESemTipoNaOrdemDosTipos)
 
 TEST_F(Pedagio, OrigemEDestinoCasamComQualquerPontaDoItinerario)
 {
-    TFiltroPedagio filtro{.Empresa_Codigo = QStringLiteral("09751"), .PoderConcedente_Id = 9751,
-                          .SeccInicial_Codigo = QStringLiteral("9753"), .SeccFinal_Codigo = QStringLiteral("9751")};
+    TFiltroPedagio filtro{.Empresa_Codigo = QStringLiteral("09751"),
+                          .PoderConcedente_Id = 9751,
+                          .SeccInicial_Codigo = QStringLiteral("9753"),
+                          .SeccFinal_Codigo = QStringLiteral("9751")};
     auto q = ConsultarPedagio(Dm().Connection, filtro, 9751);
     QStringList pares;
     for (q->First(); !q->Eof(); q->Next())
-        pares << q->FieldByName("SeccInicial_Codigo").AsString() + QLatin1Char('-') + q->FieldByName("SeccFinal_Codigo").AsString();
+        pares << q->FieldByName("SeccInicial_Codigo").AsString() + QLatin1Char('-')
+                     + q->FieldByName("SeccFinal_Codigo").AsString();
     EXPECT_EQ(pares.join(QLatin1Char('|')), QStringLiteral("9751-9753|9753-9751"));
     EXPECT_TRUE(TiposVeiculoLinha(Dm().Connection, QString()).empty());
     EXPECT_EQ(TiposVeiculoLinha(Dm().Connection, QStringLiteral("09751")), (std::vector<int>{9751, 9752}));

@@ -22,8 +22,9 @@ namespace {
 using namespace tabelas;
 
 const QString SGerado = QStringLiteral("O parcelamento foi gerado, mas ajustes manuais podem ser necessários.");
-const QString SPergunta = QStringLiteral("A alteração do número de parcelas faz com que o parcelamento seja recalculado e "
-                                         "ajustes manuais podem ser necessários.\r\rConfirma a alteração?");
+const QString SPergunta =
+    QStringLiteral("A alteração do número de parcelas faz com que o parcelamento seja recalculado e "
+                   "ajustes manuais podem ser necessários.\r\rConfirma a alteração?");
 
 class Planos : public Tabelas {
 protected:
@@ -62,9 +63,10 @@ protected:
     // The stored instalments as "number:term:share", in order.
     static QString Parcelas(int plano)
     {
-        return kyforms::Lista(QStringLiteral("SELECT CONCAT(NParcela, ':', Prazo, ':', PercentualPagamento) FROM PlanoPagtoParcelas"
-                                             " WHERE PlanoPagto_Id = :P ORDER BY NParcela"),
-                              {{"P", plano}});
+        return kyforms::Lista(
+            QStringLiteral("SELECT CONCAT(NParcela, ':', Prazo, ':', PercentualPagamento) FROM PlanoPagtoParcelas"
+                           " WHERE PlanoPagto_Id = :P ORDER BY NParcela"),
+            {{"P", plano}});
     }
 
     // The working copy as "number:term:share".
@@ -98,9 +100,10 @@ protected:
 
     static void Gatilho(const char* nome, const char* momento, const char* condicao)
     {
-        KyTestDb::instance().exec({QStringLiteral("CREATE TRIGGER %1 %2 ON PlanoPagtoParcelas FOR EACH ROW"
-                                                  " IF %3 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha de teste'; END IF")
-                                       .arg(QLatin1String(nome), QLatin1String(momento), QLatin1String(condicao))});
+        KyTestDb::instance().exec(
+            {QStringLiteral("CREATE TRIGGER %1 %2 ON PlanoPagtoParcelas FOR EACH ROW"
+                            " IF %3 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha de teste'; END IF")
+                 .arg(QLatin1String(nome), QLatin1String(momento), QLatin1String(condicao))});
     }
 };
 
@@ -145,8 +148,8 @@ TEST_F(Planos, NovoPlanoNasceComUmaParcelaEGravaAsParcelasComOPlano)
     EXPECT_TRUE(form->dsMestre->IsEmpty()) << "opens empty";
     EXPECT_FALSE(form->pagParcelas->isPageEnabled());
     form->dsMestre->Append();
-    for (const auto& [campo, valor] : {std::pair{"NParcelas", "1"}, {"Desconto", "0"}, {"Acrescimo", "0"},
-                                       {"Inativo", "0"}, {"UsaNaVenda", "0"}})
+    for (const auto& [campo, valor] :
+         {std::pair{"NParcelas", "1"}, {"Desconto", "0"}, {"Acrescimo", "0"}, {"Inativo", "0"}, {"UsaNaVenda", "0"}})
         EXPECT_EQ(form->dsMestre->FieldByName(QLatin1String(campo)).AsString(), QLatin1String(valor)) << campo;
     form->dsMestre->FieldByName(QStringLiteral("Descricao")).setText(QStringLiteral("ZZ NOVO"));
 
@@ -154,7 +157,8 @@ TEST_F(Planos, NovoPlanoNasceComUmaParcelaEGravaAsParcelasComOPlano)
     Field& n = form->dsMestre->FieldByName(QStringLiteral("NParcelas"));
     for (const char* recusado : {"0", "51"}) {
         n.setText(QLatin1String(recusado));
-        EXPECT_EQ(Erro([&] { form->dsMestre->Post(); }), QStringLiteral("Valor inválido no campo 'Nº parcelas'")) << recusado;
+        EXPECT_EQ(Erro([&] { form->dsMestre->Post(); }), QStringLiteral("Valor inválido no campo 'Nº parcelas'"))
+            << recusado;
         EXPECT_EQ(form->dsMestre->State(), TDataSetState::dsInsert);
     }
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PlanoPagto WHERE Descricao = 'ZZ NOVO'")), 0);
@@ -163,9 +167,11 @@ TEST_F(Planos, NovoPlanoNasceComUmaParcelaEGravaAsParcelasComOPlano)
     form->Assistente->setActivePage(form->pagParcelas);
     EXPECT_EQ(caixas.textos, QStringList{SGerado});
     const int plano = Plano(form);
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PlanoPagtoParcelas WHERE PlanoPagto_Id = :P AND PercentualPagamento = 2"),
-                     {{"P", plano}}),
-              50);
+    EXPECT_EQ(
+        Contar(QStringLiteral(
+                   "SELECT COUNT(*) FROM PlanoPagtoParcelas WHERE PlanoPagto_Id = :P AND PercentualPagamento = 2"),
+               {{"P", plano}}),
+        50);
     EXPECT_EQ(Contar(QStringLiteral("SELECT SUM(PercentualPagamento) FROM PlanoPagtoParcelas WHERE PlanoPagto_Id = :P"),
                      {{"P", plano}}),
               100);
@@ -307,7 +313,8 @@ TEST_F(Planos, FalhaAoGravarParcelasDesfazOPlanoEMantemACopia)
     form->dsMestre->FieldByName(QStringLiteral("NParcelas")).setText(QStringLiteral("3"));
     EXPECT_TRUE(Erro([&] { form->dsMestre->Post(); }).has_value());
     EXPECT_EQ(form->dsMestre->State(), TDataSetState::dsInsert);
-    EXPECT_TRUE(form->dsMestre->FieldByName(QStringLiteral("Id")).IsNull()) << "the key of the refused insert is not kept";
+    EXPECT_TRUE(form->dsMestre->FieldByName(QStringLiteral("Id")).IsNull())
+        << "the key of the refused insert is not kept";
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PlanoPagto WHERE Descricao = 'ZZ FALHA'")), 0);
     form->dsMestre->Cancel();
     EXPECT_FALSE(caixas.textos.contains(SGerado));
@@ -318,11 +325,13 @@ TEST_F(Planos, ExcluirOPlanoExcluiSuasParcelasAuditadas)
     Mensagens caixas;
     TFCadPlanoPagto* form = NovoPlano("ZZ EXCLUIR", "3");
     const int plano = Plano(form);
-    const QString ids = kyforms::Lista(QStringLiteral("SELECT Id FROM PlanoPagtoParcelas WHERE PlanoPagto_Id = :P"), {{"P", plano}});
+    const QString ids =
+        kyforms::Lista(QStringLiteral("SELECT Id FROM PlanoPagtoParcelas WHERE PlanoPagto_Id = :P"), {{"P", plano}});
     form->Assistente->setActivePage(form->pagMestre);
     form->dsMestre->Delete();
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PlanoPagto WHERE Id = :P"), {{"P", plano}}), 0);
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PlanoPagtoParcelas WHERE PlanoPagto_Id = :P"), {{"P", plano}}), 0);
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM PlanoPagtoParcelas WHERE PlanoPagto_Id = :P"), {{"P", plano}}), 0);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'PlanoPagtoParcelas'"
                                     " AND Operacao = 'Exclusao' AND Atributo = 'PercentualPagamento'"
                                     " AND FIND_IN_SET(Chave, REPLACE(:Ids, '|', ','))"),
@@ -377,8 +386,9 @@ TEST_F(Feriados, FixoPerdeADataEMovelPerdeDiaEMes)
             continue;
         }
         ASSERT_EQ(erro, std::nullopt);
-        EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT_WS('|', Tipo, IFNULL(Dia, '-'), IFNULL(Mes, '-'), IFNULL(DataMovel, '-'))"
-                                       " FROM Feriado WHERE Id = :Id"),
+        EXPECT_EQ(Texto(QStringLiteral(
+                            "SELECT CONCAT_WS('|', Tipo, IFNULL(Dia, '-'), IFNULL(Mes, '-'), IFNULL(DataMovel, '-'))"
+                            " FROM Feriado WHERE Id = :Id"),
                         {{"Id", form->dsMestre->FieldByName(QStringLiteral("Id")).Value()}}),
                   QString::fromUtf8(c.guardado));
     }
@@ -407,7 +417,8 @@ TEST_F(Feriados, TipoHabilitaDiaEMesOuDataEAUFVaziaENacional)
     EXPECT_EQ(form->dsMestre->FieldByName(QStringLiteral("UF_Id")).AsInteger(), 9701);
     EXPECT_EQ(form->dsMestre->FieldByName(QStringLiteral("UF_Nome")).AsString(), QStringLiteral("ZZ ESTADO"));
     form->dsMestre->FieldByName(QStringLiteral("Descricao")).setText(QStringLiteral("ZZ ESTADUAL"));
-    for (const auto& [campo, rotulo, fora] : {std::tuple{"Dia", "Dia", "32"}, {"Mes", "Mês", "13"}, {"Mes", "Mês", "0"}})
+    for (const auto& [campo, rotulo, fora] :
+         {std::tuple{"Dia", "Dia", "32"}, {"Mes", "Mês", "13"}, {"Mes", "Mês", "0"}})
         EXPECT_EQ(Erro([&] { form->dsMestre->FieldByName(QLatin1String(campo)).setText(QLatin1String(fora)); }),
                   MsgCampo(ResText::FieldRangeError, QString::fromUtf8(rotulo)))
             << campo << " " << fora;
@@ -415,7 +426,8 @@ TEST_F(Feriados, TipoHabilitaDiaEMesOuDataEAUFVaziaENacional)
     form->dsMestre->FieldByName(QStringLiteral("Mes")).setText(QStringLiteral("12"));
     form->dsMestre->Post();
     EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT(Tipo, '/', UF_Id) FROM Feriado WHERE Descricao = 'ZZ ESTADUAL'")),
-              QStringLiteral("Fixo/9701")) << "the type chosen in the box";
+              QStringLiteral("Fixo/9701"))
+        << "the type chosen in the box";
 
     form->dsMestre->Edit();
     uf.setText(QString());

@@ -42,11 +42,13 @@ protected:
                            " (9602, 'Juridica', 'TERCEIRO SEM CODIGO', 'TERCEIRO', 1)"),
             QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (9601, '09601')"),
             QStringLiteral("INSERT INTO VizoPoltrona (Id, Descricao) VALUES (9601, 'ZZ TRES LUGARES')"),
-            QStringLiteral("INSERT INTO VizoPoltronaItem (VizoPoltrona_Id, Numero) VALUES (9601, 1), (9601, 2), (9601, 3)"),
-            QStringLiteral("INSERT INTO Veiculo (Id, Codigo, Placa, AnoChassi, Situacao, Pessoa_Id_Empresa, TipoVeiculo_Id,"
-                           " VizoPoltrona_Id, DadosImportados) VALUES"
-                           " (9601, 9601, 'ABC-1D23', 2020, 'Normal', 9601, 9601, 9601, 1),"
-                           " (9602, 9602, 'XYZ-9876', 2015, 'Vendido', 9602, NULL, NULL, 0)"),
+            QStringLiteral(
+                "INSERT INTO VizoPoltronaItem (VizoPoltrona_Id, Numero) VALUES (9601, 1), (9601, 2), (9601, 3)"),
+            QStringLiteral(
+                "INSERT INTO Veiculo (Id, Codigo, Placa, AnoChassi, Situacao, Pessoa_Id_Empresa, TipoVeiculo_Id,"
+                " VizoPoltrona_Id, DadosImportados) VALUES"
+                " (9601, 9601, 'ABC-1D23', 2020, 'Normal', 9601, 9601, 9601, 1),"
+                " (9602, 9602, 'XYZ-9876', 2015, 'Vendido', 9602, NULL, NULL, 0)"),
         });
     }
 
@@ -59,7 +61,8 @@ protected:
 
     static TFCadVeiculo* AbrirVeiculo(int id)
     {
-        TFCadVeiculo* form = TFBaseAssDB::ClassExibir<TFCadVeiculo>(QStringLiteral("Veiculo.Id = ") + QString::number(id));
+        TFCadVeiculo* form =
+            TFBaseAssDB::ClassExibir<TFCadVeiculo>(QStringLiteral("Veiculo.Id = ") + QString::number(id));
         EXPECT_EQ(form->dsMestre->RecordCount(), 1);
         return form;
     }
@@ -148,24 +151,26 @@ TEST_F(Veiculos, NovoTipoExigeNomesECategoriasEACategoriaEUnica)
         const char* rotulo;
         const char* valor;
     };
-    for (const Campo c : {Campo{"CategoriaZVD", "Categoria", "Z2"}, Campo{"Descricao_Empresa", "Descrição na empresa", "ZZ CAMA"},
-                          Campo{"Descricao_PoderConcedente", "Descrição no poder concedente", "ZZ CAMA ANTT"},
-                          Campo{"Descricao_Reduzida", "Descrição reduzida", "ZZCAMA"},
-                          Campo{"TipoServicoBpe_Id", "Categoria BPe", "4"}}) {
+    for (const Campo c :
+         {Campo{"CategoriaZVD", "Categoria", "Z2"}, Campo{"Descricao_Empresa", "Descrição na empresa", "ZZ CAMA"},
+          Campo{"Descricao_PoderConcedente", "Descrição no poder concedente", "ZZ CAMA ANTT"},
+          Campo{"Descricao_Reduzida", "Descrição reduzida", "ZZCAMA"},
+          Campo{"TipoServicoBpe_Id", "Categoria BPe", "4"}}) {
         EXPECT_EQ(Erro([&] { form->dsMestre->Post(); }), MsgCampo(ResText::FieldRequired, QString::fromUtf8(c.rotulo)));
         form->dsMestre->FieldByName(QLatin1String(c.nome)).setText(QString::fromUtf8(c.valor));
     }
     convencional.setText(QStringLiteral("S"));
     form->dsMestre->Post();
-    EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT(TipoServicoBPe_Id, '/', IFNULL(TipoServicoANTT_Id, '-'), '/', Convencional)"
-                                   " FROM TipoVeiculo WHERE CategoriaZVD = 'Z2'")),
-              QStringLiteral("9601/-/1"));
+    EXPECT_EQ(
+        Texto(QStringLiteral("SELECT CONCAT(TipoServicoBPe_Id, '/', IFNULL(TipoServicoANTT_Id, '-'), '/', Convencional)"
+                             " FROM TipoVeiculo WHERE CategoriaZVD = 'Z2'")),
+        QStringLiteral("9601/-/1"));
 
     // The category names the type: a second one is refused by the database, the row kept.
     form->dsMestre->Append();
     for (const Campo c : {Campo{"CategoriaZVD", "", "Z1"}, Campo{"Descricao_Empresa", "", "ZZ OUTRO"},
-                          Campo{"Descricao_PoderConcedente", "", "ZZ OUTRO"}, Campo{"Descricao_Reduzida", "", "ZZOUTRO"},
-                          Campo{"TipoServicoBpe_Id", "", "6"}})
+                          Campo{"Descricao_PoderConcedente", "", "ZZ OUTRO"},
+                          Campo{"Descricao_Reduzida", "", "ZZOUTRO"}, Campo{"TipoServicoBpe_Id", "", "6"}})
         form->dsMestre->FieldByName(QLatin1String(c.nome)).setText(QString::fromUtf8(c.valor));
     EXPECT_TRUE(Erro([&] { form->dsMestre->Post(); }).has_value());
     EXPECT_EQ(form->dsMestre->State(), TDataSetState::dsInsert);
@@ -178,7 +183,8 @@ TEST_F(Veiculos, VeiculoImportadoTravaCodigoPlacaSituacaoEOsCincoPrimeirosAcesso
     TFCadVeiculo* form = AbrirVeiculo(9601);
     EXPECT_EQ(form->dsMestre->FieldByName(QStringLiteral("DadosImportados")).DisplayText(), QStringLiteral("Sim"));
     form->dsMestre->Edit();
-    for (const char* campo : {"Codigo", "Placa", "Situacao", "Sanitario", "Som", "Video", "Frigobar", "ArCondicionado"}) {
+    for (const char* campo :
+         {"Codigo", "Placa", "Situacao", "Sanitario", "Som", "Video", "Frigobar", "ArCondicionado"}) {
         Field& f = form->dsMestre->FieldByName(QLatin1String(campo));
         EXPECT_EQ(Erro([&] { f.setText(QStringLiteral("1")); }), MsgCampo(ResText::FieldReadOnly, f.DisplayName()))
             << campo;
@@ -187,9 +193,10 @@ TEST_F(Veiculos, VeiculoImportadoTravaCodigoPlacaSituacaoEOsCincoPrimeirosAcesso
         const char* campo;
         const char* texto;
     };
-    for (const Livre l : {Livre{"TipoVeiculo_Id", "9601"}, Livre{"Empresa_Codigo", "9601"}, Livre{"VizoPoltrona_Id", "9601"},
-                          Livre{"AnoChassi", "2001"}, Livre{"USB", "1"}, Livre{"WIFI", "1"}, Livre{"Lumitela", "1"},
-                          Livre{"Encomendas", "1"}, Livre{"Terceirizado", "1"}, Livre{"Telemetria", "1"}})
+    for (const Livre l :
+         {Livre{"TipoVeiculo_Id", "9601"}, Livre{"Empresa_Codigo", "9601"}, Livre{"VizoPoltrona_Id", "9601"},
+          Livre{"AnoChassi", "2001"}, Livre{"USB", "1"}, Livre{"WIFI", "1"}, Livre{"Lumitela", "1"},
+          Livre{"Encomendas", "1"}, Livre{"Terceirizado", "1"}, Livre{"Telemetria", "1"}})
         EXPECT_EQ(Erro([&] { form->dsMestre->FieldByName(QLatin1String(l.campo)).setText(QLatin1String(l.texto)); }),
                   std::nullopt)
             << l.campo;
@@ -229,7 +236,8 @@ TEST_F(Veiculos, AnoDoChassiDe1950AteOAnoCorrente)
         int ano;
         bool aceito;
     };
-    for (const Caso c : {Caso{1949, false}, Caso{1950, true}, Caso{CurrentYear(), true}, Caso{CurrentYear() + 1, false}}) {
+    for (const Caso c :
+         {Caso{1949, false}, Caso{1950, true}, Caso{CurrentYear(), true}, Caso{CurrentYear() + 1, false}}) {
         SCOPED_TRACE(c.ano);
         const auto erro = Erro([&] { ano.setText(QString::number(c.ano)); });
         if (c.aceito) {
@@ -276,16 +284,18 @@ TEST_F(Veiculos, NovoVeiculoNormalSemAcessoriosComAsBuscasDigitadas)
                              "Encomendas", "Terceirizado", "Telemetria", "DadosImportados"})
         EXPECT_EQ(Valor(form->dsMestre, flag), QStringLiteral("0")) << flag;
 
-    EXPECT_EQ(Erro([&] { form->dsMestre->FieldByName(QStringLiteral("TipoVeiculo_Id")).setText(QStringLiteral("9699")); }),
-              QStringLiteral("Tipo de veículo não cadastrado ou indisponível: 9699"));
+    EXPECT_EQ(
+        Erro([&] { form->dsMestre->FieldByName(QStringLiteral("TipoVeiculo_Id")).setText(QStringLiteral("9699")); }),
+        QStringLiteral("Tipo de veículo não cadastrado ou indisponível: 9699"));
     form->dsMestre->FieldByName(QStringLiteral("TipoVeiculo_Id")).setText(QStringLiteral("9601"));
     EXPECT_EQ(Valor(form->dsMestre, "TipoVeiculo_Descricao"), QStringLiteral("ZZ LEITO"));
     form->dsMestre->FieldByName(QStringLiteral("VizoPoltrona_Id")).setText(QStringLiteral("9601"));
     EXPECT_EQ(Valor(form->dsMestre, "VizoPoltrona_Descricao"), QStringLiteral("ZZ TRES LUGARES"));
     EXPECT_EQ(Valor(form->dsMestre, "VizoPoltrona_Poltronas"), QStringLiteral("3"));
-    EXPECT_TRUE(Erro([&] { form->dsMestre->FieldByName(QStringLiteral("Empresa_Codigo")).setText(QStringLiteral("9698")); })
-                    .value_or(QString())
-                    .startsWith(QStringLiteral("Empresa não cadastrada ou indisponível")));
+    EXPECT_TRUE(
+        Erro([&] { form->dsMestre->FieldByName(QStringLiteral("Empresa_Codigo")).setText(QStringLiteral("9698")); })
+            .value_or(QString())
+            .startsWith(QStringLiteral("Empresa não cadastrada ou indisponível")));
     form->dsMestre->FieldByName(QStringLiteral("Empresa_Codigo")).setText(QStringLiteral("9601"));
     EXPECT_EQ(Valor(form->dsMestre, "Empresa_Id"), QStringLiteral("9601"));
     EXPECT_EQ(Valor(form->dsMestre, "Empresa_Codigo"), QStringLiteral("09601"));
@@ -295,11 +305,12 @@ TEST_F(Veiculos, NovoVeiculoNormalSemAcessoriosComAsBuscasDigitadas)
     form->dsMestre->FieldByName(QStringLiteral("Codigo")).setText(QStringLiteral("9603"));
     form->dsMestre->FieldByName(QStringLiteral("Placa")).setText(QStringLiteral("QWE-1A23"));
     form->dsMestre->Post();
-    EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT(Situacao, '/', Sanitario + Som + Video + Frigobar + ArCondicionado + USB"
-                                   " + WIFI + Lumitela + Encomendas + Terceirizado + Telemetria, '/', DadosImportados, '/',"
-                                   " Pessoa_Id_Empresa, '/', TipoVeiculo_Id, '/', VizoPoltrona_Id)"
-                                   " FROM Veiculo WHERE Codigo = 9603 AND Pessoa_Id_Empresa = 9601")),
-              QStringLiteral("Normal/0/0/9601/9601/9601"));
+    EXPECT_EQ(
+        Texto(QStringLiteral("SELECT CONCAT(Situacao, '/', Sanitario + Som + Video + Frigobar + ArCondicionado + USB"
+                             " + WIFI + Lumitela + Encomendas + Terceirizado + Telemetria, '/', DadosImportados, '/',"
+                             " Pessoa_Id_Empresa, '/', TipoVeiculo_Id, '/', VizoPoltrona_Id)"
+                             " FROM Veiculo WHERE Codigo = 9603 AND Pessoa_Id_Empresa = 9601")),
+        QStringLiteral("Normal/0/0/9601/9601/9601"));
 
     // The company numbers its fleet once.
     form->dsMestre->Append();

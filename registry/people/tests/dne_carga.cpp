@@ -54,15 +54,17 @@ protected:
         QStringList limpar;
         for (const QString& t : TabelasCarga)
             limpar << QStringLiteral("DELETE FROM ") + t;
-        limpar << QStringLiteral("DELETE FROM UF") << QStringLiteral("DELETE FROM PaisRegiao")
-               << QStringLiteral("DELETE FROM Pais") << QStringLiteral("DELETE FROM Regiao")
-               << QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'BRASIL', 'BR'), (2, 'PARAGUAI', 'PY')")
-               << QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (1, 'SUL'), (2, 'SUDESTE'), (3, 'CENTRO-OESTE')")
-               << QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (1, 1, 1), (2, 1, 2), (3, 1, 3), (4, 2, 1)")
-               << QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES "
-                                 "(41, 'PR', 'PARANÁ', 1, 1), (42, 'SC', 'SANTA CATARINA', 1, 1), "
-                                 "(35, 'SP', 'SÃO PAULO', 1, 2), (50, 'MS', 'MATO GROSSO DO SUL', 1, 3), "
-                                 "(90, 'PR', 'PARANÁ (PY)', 2, 4)");
+        limpar
+            << QStringLiteral("DELETE FROM UF") << QStringLiteral("DELETE FROM PaisRegiao")
+            << QStringLiteral("DELETE FROM Pais") << QStringLiteral("DELETE FROM Regiao")
+            << QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'BRASIL', 'BR'), (2, 'PARAGUAI', 'PY')")
+            << QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (1, 'SUL'), (2, 'SUDESTE'), (3, 'CENTRO-OESTE')")
+            << QStringLiteral(
+                   "INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (1, 1, 1), (2, 1, 2), (3, 1, 3), (4, 2, 1)")
+            << QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES "
+                              "(41, 'PR', 'PARANÁ', 1, 1), (42, 'SC', 'SANTA CATARINA', 1, 1), "
+                              "(35, 'SP', 'SÃO PAULO', 1, 2), (50, 'MS', 'MATO GROSSO DO SUL', 1, 3), "
+                              "(90, 'PR', 'PARANÁ (PY)', 2, 4)");
         KyTestDb::instance().exec(limpar);
     }
 
@@ -72,11 +74,13 @@ protected:
         QStringList linhas;
         for (const QString& t : TabelasCarga) {
             const QString colunas =
-                KyScalar(conexao,
-                         QStringLiteral("SELECT GROUP_CONCAT(CONCAT('IFNULL(`', COLUMN_NAME, '`, ''~'')') ORDER BY ORDINAL_POSITION) "
-                                        "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :T "
-                                        "AND COLUMN_NAME <> 'Id'"),
-                         {{"T", t}})
+                KyScalar(
+                    conexao,
+                    QStringLiteral(
+                        "SELECT GROUP_CONCAT(CONCAT('IFNULL(`', COLUMN_NAME, '`, ''~'')') ORDER BY ORDINAL_POSITION) "
+                        "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :T "
+                        "AND COLUMN_NAME <> 'Id'"),
+                    {{"T", t}})
                     .toString();
             auto q = KyOpenQuery(conexao, QStringLiteral("SELECT CONCAT_WS('|', %1) FROM %2").arg(colunas, t));
             for (q->First(); !q->Eof(); q->Next())
@@ -118,21 +122,17 @@ protected:
     TOpcoesCargaDNE opcoes{QStringLiteral("Windows-1252"), cache.path()};
 };
 
-const std::pair<const char*, const char*> Localidades = {
-    "LOG_LOCALIDADE.TXT",
-    "100@PR@Curitiba@@1@M@@CURITIBA\n"
-    "101@PR@Guaragi@84139000@0@D@102@GUARAGI\n"
-    "102@PR@Ponta Grossa@84000000@0@M@@P GROSSA\n"
-    "200@SC@Florianópolis@88000000@0@M@@FPOLIS\n"};
-const std::pair<const char*, const char*> Bairros = {
-    "LOG_BAIRRO.TXT",
-    "10@PR@100@Centro@Centro\n"
-    "11@PR@100@Batel@Batel\n"
-    "20@SC@200@Centro@Centro\n"};
+const std::pair<const char*, const char*> Localidades = {"LOG_LOCALIDADE.TXT",
+                                                         "100@PR@Curitiba@@1@M@@CURITIBA\n"
+                                                         "101@PR@Guaragi@84139000@0@D@102@GUARAGI\n"
+                                                         "102@PR@Ponta Grossa@84000000@0@M@@P GROSSA\n"
+                                                         "200@SC@Florianópolis@88000000@0@M@@FPOLIS\n"};
+const std::pair<const char*, const char*> Bairros = {"LOG_BAIRRO.TXT", "10@PR@100@Centro@Centro\n"
+                                                                       "11@PR@100@Batel@Batel\n"
+                                                                       "20@SC@200@Centro@Centro\n"};
 const std::pair<const char*, const char*> Logradouros = {
-    "LOG_LOGRADOURO_PR.TXT",
-    "1000@PR@100@10@11@XV de Novembro@@80020310@Rua@S\n"
-    "1001@PR@100@11@@Sete de Setembro@lado par@80230000@Avenida@N\n"};
+    "LOG_LOGRADOURO_PR.TXT", "1000@PR@100@10@11@XV de Novembro@@80020310@Rua@S\n"
+                             "1001@PR@100@11@@Sete de Setembro@lado par@80230000@Avenida@N\n"};
 
 TEST_F(CargaDNE, TheDemoBaseLoadsAndASecondLoadChangesNothing)
 {
@@ -152,14 +152,15 @@ TEST_F(CargaDNE, TheDemoBaseLoadsAndASecondLoadChangesNothing)
 
 TEST_F(CargaDNE, EveryRangeOfTheBaseIsKeptAndFilesOfOneKindAddUp)
 {
-    const auto lista = base({Localidades,
-                             Bairros,
-                             {"LOG_FAIXA_UF.TXT", "PR@80000000@84999999\n"},
-                             {"LOG_FAIXA_UF_2.TXT", "PR@85000000@87999999\nSC@88000000@89999999\n"},
-                             {"LOG_FAIXA_LOCALIDADE.TXT", "100@80000000@80999999\n100@81000000@82999999\n"},
-                             {"LOG_FAIXA_BAIRRO.TXT", "10@80010000@80019999\n10@80020000@80029999\n11@80420000@80440999\n"},
-                             {"LOG_VAR_LOC.TXT", "100@1@Curityba\n"},
-                             {"LOG_VAR_LOC_2.TXT", "200@1@Desterro\n"}});
+    const auto lista =
+        base({Localidades,
+              Bairros,
+              {"LOG_FAIXA_UF.TXT", "PR@80000000@84999999\n"},
+              {"LOG_FAIXA_UF_2.TXT", "PR@85000000@87999999\nSC@88000000@89999999\n"},
+              {"LOG_FAIXA_LOCALIDADE.TXT", "100@80000000@80999999\n100@81000000@82999999\n"},
+              {"LOG_FAIXA_BAIRRO.TXT", "10@80010000@80019999\n10@80020000@80029999\n11@80420000@80440999\n"},
+              {"LOG_VAR_LOC.TXT", "100@1@Curityba\n"},
+              {"LOG_VAR_LOC_2.TXT", "200@1@Desterro\n"}});
     ASSERT_EQ(erro(lista), std::nullopt);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM UFCEP"), 3);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM LocalidadeFaixaCEP"), 2);
@@ -188,8 +189,9 @@ TEST_F(CargaDNE, AHandRegisteredLocalityIsReusedAndKeepsItsOwnData)
                                               "VALUES (7, 'PONTA GROSSA', 41, 'Povoado', 1)")});
     ASSERT_EQ(erro(base({Localidades})), std::nullopt);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Localidade WHERE Nome = 'PONTA GROSSA'"), 1);
-    EXPECT_EQ(texto("SELECT CONCAT_WS('|', TipoLocalidade, TipoCep, IFNULL(CodigoDNE, '-')) FROM Localidade WHERE Id = 7"),
-              QStringLiteral("Povoado|1|-"));
+    EXPECT_EQ(
+        texto("SELECT CONCAT_WS('|', TipoLocalidade, TipoCep, IFNULL(CodigoDNE, '-')) FROM Localidade WHERE Id = 7"),
+        QStringLiteral("Povoado|1|-"));
     EXPECT_EQ(contar("SELECT CEP FROM LocalidadeCEP WHERE Localidade_Id = 7"), 84000000);
     // Its district points at it although it has no number of the base.
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Localidade l JOIN Localidade s ON s.Id = l.Localidade_Id_Subordinacao "
@@ -199,14 +201,17 @@ TEST_F(CargaDNE, AHandRegisteredLocalityIsReusedAndKeepsItsOwnData)
 
 TEST_F(CargaDNE, StreetsTakeTheirDistrictsOfTheirOwnTownAndOptionalFinalDistricts)
 {
-    ASSERT_EQ(erro(base({Localidades, Bairros, Logradouros,
+    ASSERT_EQ(erro(base({Localidades,
+                         Bairros,
+                         Logradouros,
                          {"LOG_NUM_SEC.TXT", "1000@1@999@I\n1000@2@998@P\n1000@2@998@P\n9999@1@2@X\n"},
                          {"LOG_VAR_LOG.TXT", "1000@1@Rua@das Flores\n"}})),
               std::nullopt);
-    EXPECT_EQ(texto("SELECT CONCAT_WS('|', b.Nome, IFNULL(ll.LocalidadeBairro_Id_Final, '-'), ll.UsarTipoLogradouro, "
-                    "IFNULL(ll.Complemento, '-')) FROM LocalidadeLogradouro ll JOIN LocalidadeBairro lb ON "
-                    "lb.Id = ll.LocalidadeBairro_Id_Inicial JOIN Bairro b ON b.Id = lb.Bairro_Id WHERE ll.CodigoDNE = 1001"),
-              QStringLiteral("BATEL|-|0|LADO PAR"));
+    EXPECT_EQ(
+        texto("SELECT CONCAT_WS('|', b.Nome, IFNULL(ll.LocalidadeBairro_Id_Final, '-'), ll.UsarTipoLogradouro, "
+              "IFNULL(ll.Complemento, '-')) FROM LocalidadeLogradouro ll JOIN LocalidadeBairro lb ON "
+              "lb.Id = ll.LocalidadeBairro_Id_Inicial JOIN Bairro b ON b.Id = lb.Bairro_Id WHERE ll.CodigoDNE = 1001"),
+        QStringLiteral("BATEL|-|0|LADO PAR"));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM LocalidadeLogradouroSeccao"), 2);
     EXPECT_EQ(texto("SELECT GROUP_CONCAT(Lado ORDER BY NumeroInicial) FROM LocalidadeLogradouroSeccao"),
               QString::fromUtf8("Ímpar,Par"));
@@ -216,7 +221,8 @@ TEST_F(CargaDNE, StreetsTakeTheirDistrictsOfTheirOwnTownAndOptionalFinalDistrict
     // Districts known only by their staged names (the district file is listed, so staged, but not
     // ticked): a street takes the district of that name of its own town, never a namesake of
     // another town.
-    KyTestDb::instance().exec({QStringLiteral("UPDATE LocalidadeBairro SET CodigoDNE = NULL WHERE CodigoDNE IN (11, 20)")});
+    KyTestDb::instance().exec(
+        {QStringLiteral("UPDATE LocalidadeBairro SET CodigoDNE = NULL WHERE CodigoDNE IN (11, 20)")});
     auto comNomes = [&](const char* Rua) {
         QDir(pasta.path()).removeRecursively();
         QDir().mkpath(pasta.path());
@@ -246,9 +252,12 @@ TEST_F(CargaDNE, EachStopMessageRollsTheWholeRunBack)
         {{"LOG_LOCALIDADE.TXT", "300@RJ@Niterói@@0@M@\n"}, "Unidade federativa não cadastrada ou indisponível: RJ"},
         {{"LOG_LOCALIDADE.TXT", "300@PR@Lapa@@0@X@\n"}, "O campo 'TipoLocalidade' não pode ficar em branco."},
         {{"LOG_BAIRRO.TXT", "30@PR@999@Vila@Vila\n"}, "Localidade não cadastrada no DNE: 999"},
-        {{"LOG_LOGRADOURO_PR.TXT", "1000@PR@100@77@@Rua A@@1@Rua@S\n"}, "Bairro não cadastrado ou indisponível no DNE: 77"},
-        {{"LOG_LOGRADOURO_PR.TXT", "1000@PR@100@10@78@Rua A@@1@Rua@S\n"}, "Bairro não cadastrado ou indisponível no DNE: 78"},
-        {{"LOG_LOGRADOURO_PR.TXT", "1000@PR@100@10@@Rua A@@1@Rua@X\n"}, "O campo 'UsarTipoLogradouro' não pode ficar em branco."},
+        {{"LOG_LOGRADOURO_PR.TXT", "1000@PR@100@77@@Rua A@@1@Rua@S\n"},
+         "Bairro não cadastrado ou indisponível no DNE: 77"},
+        {{"LOG_LOGRADOURO_PR.TXT", "1000@PR@100@10@78@Rua A@@1@Rua@S\n"},
+         "Bairro não cadastrado ou indisponível no DNE: 78"},
+        {{"LOG_LOGRADOURO_PR.TXT", "1000@PR@100@10@@Rua A@@1@Rua@X\n"},
+         "O campo 'UsarTipoLogradouro' não pode ficar em branco."},
         {{"LOG_VAR_LOG.TXT", "4444@1@Rua@Outra\n"}, "Localidade logradouro não cadastrado no DNE: 4444"},
     };
     for (const Caso& c : casos) {
@@ -265,7 +274,8 @@ TEST_F(CargaDNE, ACancelLeavesTheTablesAsTheyWereAndAnEmptyRunSaysSo)
 {
     QByteArray muitas;
     for (int i = 0; i < 120; ++i)
-        muitas += QByteArray::number(5000 + i) + "@PR@100@Bairro " + QByteArray::number(i) + "@B" + QByteArray::number(i) + "\n";
+        muitas += QByteArray::number(5000 + i) + "@PR@100@Bairro " + QByteArray::number(i) + "@B"
+                  + QByteArray::number(i) + "\n";
     const QByteArray conteudo = muitas;
     const auto lista = base({Localidades, {"LOG_BAIRRO.TXT", conteudo.constData()}});
     int escritos = 0;
@@ -284,7 +294,8 @@ TEST_F(CargaDNE, ACancelLeavesTheTablesAsTheyWereAndAnEmptyRunSaysSo)
     std::vector<TArquivoDNE> nenhum = lista;
     for (TArquivoDNE& a : nenhum)
         a.Seleciona = false;
-    EXPECT_EQ(erro(nenhum), QStringLiteral("Nenhum registro foi importado: nenhum arquivo marcado tem tipo ou linhas."));
+    EXPECT_EQ(erro(nenhum),
+              QStringLiteral("Nenhum registro foi importado: nenhum arquivo marcado tem tipo ou linhas."));
 }
 
 } // namespace

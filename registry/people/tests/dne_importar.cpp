@@ -55,7 +55,8 @@ protected:
             QStringLiteral("DELETE FROM Pais"),
             QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'BRASIL', 'BR')"),
             QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (1, 1, 1)"),
-            QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES (41, 'PR', 'PARANÁ', 1, 1)"),
+            QStringLiteral(
+                "INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES (41, 'PR', 'PARANÁ', 1, 1)"),
         });
         escrever("LOG_LOCALIDADE.TXT", "100@PR@Curitiba@80000000@0@M@\n");
         escrever("LOG_FAIXA_LOCALIDADE.TXT", "100@80000000@82999999\n");
@@ -75,8 +76,8 @@ protected:
     {
         QStringList r;
         for (const TArquivoDNE& a : F.Arquivos())
-            r << QFileInfo(a.Arquivo).fileName() + QLatin1Char('|') + a.Tipo + QLatin1Char('|') +
-                     (a.Seleciona ? QLatin1Char('X') : QLatin1Char('-'));
+            r << QFileInfo(a.Arquivo).fileName() + QLatin1Char('|') + a.Tipo + QLatin1Char('|')
+                     + (a.Seleciona ? QLatin1Char('X') : QLatin1Char('-'));
         return r;
     }
 
@@ -96,7 +97,8 @@ TEST_F(ImportarDNE, TheScreenListsTheFolderOfTheSettingsAndKeepsANewOne)
     TFImportarDNE* f = ExibirImportarDNE();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Importar Diretório Nacional de Endereços"));
-    EXPECT_EQ(linhas(*f), QStringList({QStringLiteral("LEIAME.TXT||X"), QStringLiteral("LOG_FAIXA_LOCALIDADE.TXT|Log_Faixa_Localidade|X"),
+    EXPECT_EQ(linhas(*f), QStringList({QStringLiteral("LEIAME.TXT||X"),
+                                       QStringLiteral("LOG_FAIXA_LOCALIDADE.TXT|Log_Faixa_Localidade|X"),
                                        QStringLiteral("LOG_LOCALIDADE.TXT|Log_Localidade|X")}));
     EXPECT_EQ(f->grdLista->FindColumn(QStringLiteral("Tipo"))->PickList(), NomesTiposDNE());
     EXPECT_TRUE(f->cdsDNE->FieldByName(QStringLiteral("Arquivo")).ReadOnly());

@@ -133,10 +133,7 @@ private:
 
 class Enderecos : public ::testing::Test {
 protected:
-    static void TearDownTestSuite()
-    {
-        lugares::LiberarDm();
-    }
+    static void TearDownTestSuite() { lugares::LiberarDm(); }
     void SetUp() override
     {
         lugares::Dm();
@@ -201,10 +198,12 @@ TEST_F(Enderecos, EncontrarOuCriarNomeAchaCriaEResisteAOutraEstacao)
         }
         tx.commit();
         EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Nome = '%2'").arg(tabela, nome)), 1);
-        EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT Id FROM %1 WHERE %2").arg(tabela, QString::fromUtf8(caso.esperado))),
-                  id);
+        EXPECT_EQ(
+            lugares::Contar(QStringLiteral("SELECT Id FROM %1 WHERE %2").arg(tabela, QString::fromUtf8(caso.esperado))),
+            id);
     }
-    EXPECT_NE(lugares::Erro([&] { EncontrarOuCriarNome(c, TListaNomes::Logradouro, QStringLiteral("  ")); }), std::nullopt);
+    EXPECT_NE(lugares::Erro([&] { EncontrarOuCriarNome(c, TListaNomes::Logradouro, QStringLiteral("  ")); }),
+              std::nullopt);
 }
 
 TEST_F(Enderecos, NomeDeBairroDigitadoPerguntaETravaONomeAbreviado)
@@ -261,11 +260,13 @@ TEST_F(Enderecos, NomeDeBairroDigitadoPerguntaETravaONomeAbreviado)
     KyTestDb::instance().exec(
         {QStringLiteral("INSERT INTO Bairro (Nome, NomeAbreviado) VALUES ('ZZ BREJO', 'ZZ BRJ')")});
     ds.Post();
-    EXPECT_EQ(ds.FieldByName(QStringLiteral("Bairro_Id")).AsInteger(),
-              lugares::Contar(QStringLiteral("SELECT Id FROM Bairro WHERE Nome = 'ZZ BREJO' AND NomeAbreviado = 'ZZ BRJ'")));
+    EXPECT_EQ(
+        ds.FieldByName(QStringLiteral("Bairro_Id")).AsInteger(),
+        lugares::Contar(QStringLiteral("SELECT Id FROM Bairro WHERE Nome = 'ZZ BREJO' AND NomeAbreviado = 'ZZ BRJ'")));
     EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM Bairro")), antes + 2);
-    EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM LocalidadeBairro WHERE Localidade_Id = 9721 AND Bairro_Id ="
-                                    " (SELECT Id FROM Bairro WHERE Nome = 'ZZ BREJO')")),
+    EXPECT_EQ(lugares::Contar(
+                  QStringLiteral("SELECT COUNT(*) FROM LocalidadeBairro WHERE Localidade_Id = 9721 AND Bairro_Id ="
+                                 " (SELECT Id FROM Bairro WHERE Nome = 'ZZ BREJO')")),
               1);
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
@@ -295,8 +296,9 @@ TEST_F(Enderecos, NomesAlternativosGravamSeuNomeNaGradeEmMaiusculas)
     nomes.Edit();
     nomes.FieldByName(QStringLiteral("Bairro_Nome")).setText(QStringLiteral("zz serra"));
     nomes.Post();
-    EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT Bairro_Id FROM LocalidadeBairroNome WHERE LocalidadeBairro_Id = 9741")),
-              9733);
+    EXPECT_EQ(
+        lugares::Contar(QStringLiteral("SELECT Bairro_Id FROM LocalidadeBairroNome WHERE LocalidadeBairro_Id = 9741")),
+        9733);
     nomes.Append();
     nomes.FieldByName(QStringLiteral("Ordem")).setText(QStringLiteral("2"));
     {
@@ -305,10 +307,11 @@ TEST_F(Enderecos, NomesAlternativosGravamSeuNomeNaGradeEmMaiusculas)
     }
     nomes.FieldByName(QStringLiteral("Bairro_NomeAbreviado")).setText(QStringLiteral("zz vz"));
     nomes.Post();
-    EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM LocalidadeBairroNome n JOIN Bairro b ON b.Id = n.Bairro_Id"
-                                    " WHERE n.LocalidadeBairro_Id = 9741 AND n.Ordem = 2"
-                                    " AND BINARY b.Nome = 'ZZ VÁRZEA' AND BINARY b.NomeAbreviado = 'ZZ VZ'")),
-              1);
+    EXPECT_EQ(
+        lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM LocalidadeBairroNome n JOIN Bairro b ON b.Id = n.Bairro_Id"
+                                       " WHERE n.LocalidadeBairro_Id = 9741 AND n.Ordem = 2"
+                                       " AND BINARY b.Nome = 'ZZ VÁRZEA' AND BINARY b.NomeAbreviado = 'ZZ VZ'")),
+        1);
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -383,8 +386,8 @@ TEST_F(Enderecos, LogradouroSoApontaBairrosDaSuaLocalidade)
     inicial.setText(QStringLiteral("9743"));
     EXPECT_EQ(lugares::Erro([&] { ds.Post(); }), std::nullopt);
     EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM LocalidadeLogradouro WHERE Localidade_Id = 9722 AND"
-                                    " Logradouro_Id = 9751 AND LocalidadeBairro_Id_Inicial = 9743 AND"
-                                    " LocalidadeBairro_Id_Final IS NULL")),
+                                             " Logradouro_Id = 9751 AND LocalidadeBairro_Id_Inicial = 9743 AND"
+                                             " LocalidadeBairro_Id_Final IS NULL")),
               1);
     form->Filtrar(&ds, QStringLiteral("LocalidadeLogradouro.Localidade_Id = 9722"));
     EXPECT_EQ(ds.RecordCount(), 1) << "listed without a final district";
@@ -443,12 +446,13 @@ TEST_F(Enderecos, MestreExcluidoComSeusDetalhesOuNada)
     auto* bairros = TFBaseAssDB::ClassExibir<TFLocalidadeBairro>(filtroBairro);
     auto* ruas = TFBaseAssDB::ClassExibir<TFLocalidadeLogradouro>(filtroRua);
     auto detalhes = [] {
-        return std::pair{lugares::Contar(QStringLiteral("SELECT (SELECT COUNT(*) FROM LocalidadeBairroNome WHERE"
-                                               " LocalidadeBairro_Id = 9741) + (SELECT COUNT(*) FROM"
-                                               " LocalidadeBairroCEP WHERE LocalidadeBairro_Id = 9741)")),
-                         lugares::Contar(QStringLiteral("SELECT (SELECT COUNT(*) FROM LocalidadeLogradouroNome WHERE"
-                                               " LocalidadeLogradouro_Id = 9771) + (SELECT COUNT(*) FROM"
-                                               " LocalidadeLogradouroSeccao WHERE LocalidadeLogradouro_Id = 9771)"))};
+        return std::pair{
+            lugares::Contar(QStringLiteral("SELECT (SELECT COUNT(*) FROM LocalidadeBairroNome WHERE"
+                                           " LocalidadeBairro_Id = 9741) + (SELECT COUNT(*) FROM"
+                                           " LocalidadeBairroCEP WHERE LocalidadeBairro_Id = 9741)")),
+            lugares::Contar(QStringLiteral("SELECT (SELECT COUNT(*) FROM LocalidadeLogradouroNome WHERE"
+                                           " LocalidadeLogradouro_Id = 9771) + (SELECT COUNT(*) FROM"
+                                           " LocalidadeLogradouroSeccao WHERE LocalidadeLogradouro_Id = 9771)"))};
     };
     const int nomes = lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM Bairro WHERE Nome LIKE 'ZZ %'"))
                       + lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM Logradouro WHERE Nome LIKE 'ZZ %'"));
@@ -512,7 +516,7 @@ TEST_F(Enderecos, LadoSoMudaPelaLista)
     EXPECT_EQ(lado.AsString(), QStringLiteral("Ímpar"));
     ds.Post();
     EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM LocalidadeLogradouroSeccao WHERE"
-                                    " LocalidadeLogradouro_Id = 9771 AND BINARY Lado = 'Ímpar'")),
+                                             " LocalidadeLogradouro_Id = 9771 AND BINARY Lado = 'Ímpar'")),
               1);
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }

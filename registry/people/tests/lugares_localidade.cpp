@@ -89,10 +89,7 @@ void responderFusoLoc(QWidget* busca, const QString& fuso, const char* botao)
 
 class Localidades : public ::testing::Test {
 protected:
-    static void TearDownTestSuite()
-    {
-        lugares::LiberarDm();
-    }
+    static void TearDownTestSuite() { lugares::LiberarDm(); }
     void SetUp() override
     {
         lugares::Dm();
@@ -190,13 +187,14 @@ TEST_F(Localidades, ANewLocalityIsTypedThroughItsLookUps)
     ds.FieldByName(QStringLiteral("Subordinacao_Id")).setText(QStringLiteral("9714"));
     EXPECT_EQ(ds.FieldByName(QStringLiteral("Subordinacao_Nome")).AsString(), QStringLiteral("CIDADE D"));
     ds.Post();
-    EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM Localidade WHERE Nome = 'DISTRITO E' AND UF_Id = 9702"
+    EXPECT_EQ(
+        lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM Localidade WHERE Nome = 'DISTRITO E' AND UF_Id = 9702"
                                        " AND FusoHorario = -90 AND Localidade_Id_Subordinacao = 9714"
                                        " AND TipoLocalidade = 'Distrito' AND TipoCep = 0")),
-              1);
+        1);
     EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'Localidade'"
-                                       " AND Operacao = 'Inclusao' AND Atributo = 'Localidade_Id_Subordinacao'"
-                                       " AND Valor = '9714'")),
+                                             " AND Operacao = 'Inclusao' AND Atributo = 'Localidade_Id_Subordinacao'"
+                                             " AND Valor = '9714'")),
               1);
 }
 
@@ -242,7 +240,9 @@ TEST_F(Localidades, TheTimeZoneMenuAsksForTheStateAndTheZoneAndCancellingEitherE
     QAction* fuso = item(form, "mniFusoHorario");
     ASSERT_NE(fuso, nullptr);
     EXPECT_EQ(fuso->text(), QStringLiteral("Fuso horário"));
-    const auto fusoD = [] { return lugares::Contar(QStringLiteral("SELECT FusoHorario FROM Localidade WHERE Id = 9714")); };
+    const auto fusoD = [] {
+        return lugares::Contar(QStringLiteral("SELECT FusoHorario FROM Localidade WHERE Id = 9714"));
+    };
 
     lugares::EscolherNaBusca(QStringLiteral("ESTADO M"), "BtnCancel");
     fuso->trigger();
@@ -254,13 +254,15 @@ TEST_F(Localidades, TheTimeZoneMenuAsksForTheStateAndTheZoneAndCancellingEitherE
     lugares::Processar();
     EXPECT_EQ(fusoD(), 0);
 
-    lugares::EscolherNaBusca(QStringLiteral("ESTADO M"), "BtnOk",
-                      [] { responderFusoLoc(QApplication::activeModalWidget(), QStringLiteral("-02:00"), "BtnOk"); });
+    lugares::EscolherNaBusca(QStringLiteral("ESTADO M"), "BtnOk", [] {
+        responderFusoLoc(QApplication::activeModalWidget(), QStringLiteral("-02:00"), "BtnOk");
+    });
     fuso->trigger();
     lugares::Processar();
     ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(fusoD(), -120);
-    EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM Localidade WHERE UF_Id = 9701 AND FusoHorario = 0")), 1)
+    EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM Localidade WHERE UF_Id = 9701 AND FusoHorario = 0")),
+              1)
         << "the other state keeps its zones";
 }
 
@@ -268,9 +270,9 @@ TEST_F(Localidades, ALocalityGoesWithItsPostcodesNamesAndRangesOrNotAtAll)
 {
     const auto detalhes = [](int id) {
         return lugares::Contar(QStringLiteral("SELECT (SELECT COUNT(*) FROM LocalidadeCEP WHERE Localidade_Id = %1)"
-                                        " + (SELECT COUNT(*) FROM LocalidadeNome WHERE Localidade_Id = %1)"
-                                        " + (SELECT COUNT(*) FROM LocalidadeFaixaCEP WHERE Localidade_Id = %1)")
-                             .arg(id));
+                                              " + (SELECT COUNT(*) FROM LocalidadeNome WHERE Localidade_Id = %1)"
+                                              " + (SELECT COUNT(*) FROM LocalidadeFaixaCEP WHERE Localidade_Id = %1)")
+                                   .arg(id));
     };
     // A row elsewhere that still points at the locality refuses its delete.
     KyTestDb::instance().exec({

@@ -30,10 +30,7 @@ namespace {
 
 class NomesEndereco : public ::testing::Test {
 protected:
-    static void TearDownTestSuite()
-    {
-        lugares::LiberarDm();
-    }
+    static void TearDownTestSuite() { lugares::LiberarDm(); }
     void SetUp() override
     {
         lugares::Dm();
@@ -87,7 +84,7 @@ TEST_F(NomesEndereco, TheNameListsOpenEmptyAndKeepWhatIsTypedInUpperCase)
     lugares::Processar();
     ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(lugares::Texto(QStringLiteral("SELECT CONCAT(BINARY Nome, '/', BINARY NomeAbreviado) FROM Bairro"
-                                        " WHERE Nome = 'TESTE JARDIM SÃO'")),
+                                            " WHERE Nome = 'TESTE JARDIM SÃO'")),
               QString::fromUtf8("TESTE JARDIM SÃO/JD SAO"));
 }
 
@@ -102,8 +99,9 @@ TEST_F(NomesEndereco, StreetTypesAreOneUpperCaseGridWithoutSearch)
     form->dsMestre->FieldByName(QStringLiteral("Descricao")).setAsString(QString::fromUtf8("teste travessão"));
     form->dsMestre->Post();
     ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(lugares::Texto(QStringLiteral("SELECT BINARY Descricao FROM TipoLogradouro WHERE Descricao LIKE 'TESTE%'")),
-              QString::fromUtf8("TESTE TRAVESSÃO"));
+    EXPECT_EQ(
+        lugares::Texto(QStringLiteral("SELECT BINARY Descricao FROM TipoLogradouro WHERE Descricao LIKE 'TESTE%'")),
+        QString::fromUtf8("TESTE TRAVESSÃO"));
     form->dsMestre->Refresh();
     EXPECT_EQ(form->dsMestre->RecordCount(), antes + 1) << "every type is listed";
 }

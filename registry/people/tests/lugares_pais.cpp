@@ -15,10 +15,7 @@ namespace {
 
 class Paises : public ::testing::Test {
 protected:
-    static void TearDownTestSuite()
-    {
-        lugares::LiberarDm();
-    }
+    static void TearDownTestSuite() { lugares::LiberarDm(); }
 
     void SetUp() override
     {

@@ -90,10 +90,7 @@ template <typename T> T* controlePostal(QWidget* form, const char* name)
 
 class PostaisTest : public ::testing::Test {
 protected:
-    static void TearDownTestSuite()
-    {
-        lugares::LiberarDm();
-    }
+    static void TearDownTestSuite() { lugares::LiberarDm(); }
     void SetUp() override
     {
         lugares::Dm();

@@ -20,10 +20,7 @@ namespace {
 
 class Estados : public ::testing::Test {
 protected:
-    static void TearDownTestSuite()
-    {
-        lugares::LiberarDm();
-    }
+    static void TearDownTestSuite() { lugares::LiberarDm(); }
 
     void SetUp() override
     {
@@ -86,8 +83,9 @@ TEST_F(Estados, VerificacoesAntesDeSalvar)
         if (c.esperado)
             form->dsMestre->Cancel();
     }
-    EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM UF WHERE Pais_Id = 9201 AND PaisRegiao_Id IS NOT NULL")),
-              3);
+    EXPECT_EQ(
+        lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM UF WHERE Pais_Id = 9201 AND PaisRegiao_Id IS NOT NULL")),
+        3);
     delete form;
 }
 
@@ -109,8 +107,9 @@ TEST_F(Estados, PaisTrocadoDesfazORegiaoDoEstado)
               QStringLiteral("Região não cadastrada ou indisponível: 9202"));
     EXPECT_EQ(ds.FieldByName(QStringLiteral("Regiao_Id")).AsInteger(), 9201);
     EXPECT_EQ(lugares::Erro([&] { ds.Post(); }), std::nullopt);
-    EXPECT_EQ(KyScalar(lugares::Dm().Connection, QStringLiteral("SELECT PaisRegiao_Id FROM UF WHERE Pais_Id = 9201")).toInt(),
-              KyScalar(lugares::Dm().Connection, QStringLiteral("SELECT Id FROM PaisRegiao WHERE Pais_Id = 9201")).toInt());
+    EXPECT_EQ(
+        KyScalar(lugares::Dm().Connection, QStringLiteral("SELECT PaisRegiao_Id FROM UF WHERE Pais_Id = 9201")).toInt(),
+        KyScalar(lugares::Dm().Connection, QStringLiteral("SELECT Id FROM PaisRegiao WHERE Pais_Id = 9201")).toInt());
     delete form;
 }
 

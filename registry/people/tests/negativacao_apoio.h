@@ -38,7 +38,8 @@ protected:
         const QString pessoas = QStringLiteral("Pessoa_Id BETWEEN 9970 AND 9979");
         KyTestDb::instance().exec({
             QStringLiteral("DELETE FROM NegativacaoCancel WHERE Negativacao_Id IN"
-                           " (SELECT Id FROM Negativacao WHERE ") + pessoas + QLatin1Char(')'),
+                           " (SELECT Id FROM Negativacao WHERE ")
+                + pessoas + QLatin1Char(')'),
             QStringLiteral("DELETE FROM Negativacao WHERE ") + pessoas,
             QStringLiteral("DELETE FROM PessoaAntifraude WHERE ") + pessoas,
             QStringLiteral("DELETE FROM PessoaFisica WHERE ") + pessoas,
@@ -73,8 +74,9 @@ protected:
     {
         SqlConnection& c = lugares::Dm().Connection;
         KyExecSQL(c,
-                  QStringLiteral("INSERT INTO Negativacao (Pessoa_Id, DataOperacao, HoraOperacao, Usuario_Id, Motivo,"
-                                 " Obs, Confirmada) VALUES (:Pessoa, :Data, :Hora, 9972, 'ZZ MOTIVO', 'ZZ OBS', :Confirmada)"),
+                  QStringLiteral(
+                      "INSERT INTO Negativacao (Pessoa_Id, DataOperacao, HoraOperacao, Usuario_Id, Motivo,"
+                      " Obs, Confirmada) VALUES (:Pessoa, :Data, :Hora, 9972, 'ZZ MOTIVO', 'ZZ OBS', :Confirmada)"),
                   {{"Pessoa", pessoa},
                    {"Data", QString::fromLatin1(data)},
                    {"Hora", QString::fromLatin1(hora)},
@@ -86,10 +88,11 @@ protected:
     }
     static void Cancelar(int negativacao)
     {
-        KyExecSQL(lugares::Dm().Connection,
-                  QStringLiteral("INSERT INTO NegativacaoCancel (Negativacao_Id, Usuario_Id, DataOperacao, HoraOperacao)"
-                                 " VALUES (:Id, 9972, CURDATE(), CURTIME())"),
-                  {{"Id", negativacao}});
+        KyExecSQL(
+            lugares::Dm().Connection,
+            QStringLiteral("INSERT INTO NegativacaoCancel (Negativacao_Id, Usuario_Id, DataOperacao, HoraOperacao)"
+                           " VALUES (:Id, 9972, CURDATE(), CURTIME())"),
+            {{"Id", negativacao}});
     }
     static int Confirmada(int negativacao)
     {

@@ -498,9 +498,8 @@ TEST_F(CadPessoa, ExclusaoNumaTransacao)
     KyTestDb::instance().exec({
         QStringLiteral("DELETE FROM Departamento WHERE Id = 9901"),
         QStringLiteral("INSERT INTO Departamento (Id, Descricao) VALUES (9901, 'ZZ VENDAS')"),
-        QStringLiteral(
-            "INSERT INTO PessoaEndereco (Pessoa_Id, Tipo, Logradouro) VALUES (9901, 'Residencial', 'RUA A'),"
-            " (9901, 'Comercial', 'RUA B')"),
+        QStringLiteral("INSERT INTO PessoaEndereco (Pessoa_Id, Tipo, Logradouro) VALUES (9901, 'Residencial', 'RUA A'),"
+                       " (9901, 'Comercial', 'RUA B')"),
         QStringLiteral("INSERT INTO PessoaContato (Pessoa_Id, Nome, Departamento_Id) VALUES (9901, 'JOANA', 9901)"),
         QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (9901, '99901')"),
         QStringLiteral("INSERT INTO PessoaFuncionario (Id, Pessoa_Id, Codigo) VALUES (9901, 9901, '9901')"),
@@ -671,7 +670,9 @@ TEST_F(CadPessoa, EnderecoIncompletoRecusado)
         QString erro;
     } casos[] = {
         {"no locality", {{"Complemento", "CASA 2"}}, QStringLiteral("O campo 'Localidade' não pode ficar em branco.")},
-        {"street without number", {{"CEP", "99801100"}}, QStringLiteral("O campo 'Complemento' não pode ficar em branco.")},
+        {"street without number",
+         {{"CEP", "99801100"}},
+         QStringLiteral("O campo 'Complemento' não pode ficar em branco.")},
     };
     for (const auto& c : casos) {
         e->Insert();

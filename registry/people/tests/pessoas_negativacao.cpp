@@ -347,9 +347,9 @@ TEST_F(Negativacoes, NovaListagemEOCampoDoCliente)
     };
     for (const Caso& c : {Caso{"9973", "Pessoa não cadastrada ou indisponível: 9973", "", ""},
                           Caso{"9972", nullptr, "ZZNEG EMPRESA CLIENTE LTDA", "47.382.165/0001-39"},
-                          Caso{"", nullptr, "", ""},
-                          Caso{"9971", nullptr, "ZZNEG CLIENTE UM", "197.304.615-62"}}) {
-        const auto erro = lugares::Erro([&] { ds.FieldByName(QStringLiteral("Pessoa_Id")).setText(QString::fromLatin1(c.texto)); });
+                          Caso{"", nullptr, "", ""}, Caso{"9971", nullptr, "ZZNEG CLIENTE UM", "197.304.615-62"}}) {
+        const auto erro =
+            lugares::Erro([&] { ds.FieldByName(QStringLiteral("Pessoa_Id")).setText(QString::fromLatin1(c.texto)); });
         EXPECT_EQ(erro, c.erro ? std::optional<QString>(QString::fromUtf8(c.erro)) : std::nullopt) << c.texto;
         if (c.erro)
             continue;
@@ -388,13 +388,13 @@ TEST_F(Negativacoes, RelatorioDosClientesNegativados)
     QFile demo(KyTestDb::sourceDir() + QStringLiteral("/db/demo/04-reports.sql"));
     ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
     const QString texto = QString::fromUtf8(demo.readAll());
-    const qsizetype inicio = texto.indexOf(QStringLiteral("SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 154)"));
+    const qsizetype inicio =
+        texto.indexOf(QStringLiteral("SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 154)"));
     ASSERT_GE(inicio, 0);
     const qsizetype fim = texto.indexOf(QStringLiteral("\n-- "), inicio);
-    QStringList comandos{
-        QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio"
-                       " WHERE GeraLst.Numero = 154"),
-        QStringLiteral("DELETE FROM GeraLst WHERE Numero = 154")};
+    QStringList comandos{QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio"
+                                        " WHERE GeraLst.Numero = 154"),
+                         QStringLiteral("DELETE FROM GeraLst WHERE Numero = 154")};
     for (const QString& c : texto.mid(inicio, fim - inicio).split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
         if (!c.trimmed().isEmpty())
             comandos << c;

@@ -65,9 +65,10 @@ TEST_F(Antifraude, NovaEntradaBrancaOuNegraDeUmCliente)
 // edit; the second one edits it.
 TEST_F(Antifraude, AlterarEntradaDeOutroUsuarioAAssumePrimeiro)
 {
-    KyExecSQL(lugares::Dm().Connection,
-              QStringLiteral("INSERT INTO PessoaAntifraude (Pessoa_Id, DataOperacao, HoraOperacao, Usuario_Id, TipoLista,"
-                             " Obs) VALUES (9971, '2024-01-02', '10:00:00', 9972, 2, 'ZZ CARTÃO RECUSADO')"));
+    KyExecSQL(
+        lugares::Dm().Connection,
+        QStringLiteral("INSERT INTO PessoaAntifraude (Pessoa_Id, DataOperacao, HoraOperacao, Usuario_Id, TipoLista,"
+                       " Obs) VALUES (9971, '2024-01-02', '10:00:00', 9972, 2, 'ZZ CARTÃO RECUSADO')"));
     const int id = KyScalar(lugares::Dm().Connection, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
     TFPessoaAntifraude* form = ExibirPessoaAntifraude();
     form->Filtrar(form->dsMestre, QStringLiteral("PessoaAntifraude.Id = ") + QString::number(id));
@@ -82,7 +83,8 @@ TEST_F(Antifraude, AlterarEntradaDeOutroUsuarioAAssumePrimeiro)
     EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
     EXPECT_EQ(ds.FieldByName(QStringLiteral("Usuario_Login")).AsString(), QStringLiteral("ZZNEG"));
     EXPECT_EQ(lugares::Texto(QStringLiteral("SELECT CONCAT_WS('|', Usuario_Id, TipoLista, Obs) FROM PessoaAntifraude"
-                                            " WHERE Id = ") + QString::number(id)),
+                                            " WHERE Id = ")
+                             + QString::number(id)),
               QStringLiteral("9971|2|ZZ CARTÃO RECUSADO"));
     EXPECT_EQ(lugares::Texto(QStringLiteral("SELECT GROUP_CONCAT(Valor) FROM Historico.Historico WHERE Entidade ="
                                             " 'PessoaAntifraude' AND Atributo = 'Usuario_Id' AND Chave = ")
@@ -93,8 +95,8 @@ TEST_F(Antifraude, AlterarEntradaDeOutroUsuarioAAssumePrimeiro)
     EXPECT_EQ(ds.State(), TDataSetState::dsEdit);
     ds.FieldByName(QStringLiteral("TipoLista")).setText(QStringLiteral("Branca"));
     ds.Post();
-    EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT TipoLista FROM PessoaAntifraude WHERE Id = ") + QString::number(id)),
-              1);
+    EXPECT_EQ(
+        lugares::Contar(QStringLiteral("SELECT TipoLista FROM PessoaAntifraude WHERE Id = ") + QString::number(id)), 1);
 }
 
 // "Localizar" of both lists shows the entry picked; the client's search button on another user's
@@ -103,9 +105,10 @@ TEST_F(Antifraude, LocalizarEBuscaDoCliente)
 {
     const lugares::AjustesBuscaTemporarios ajustesBusca;
     const int listagem = Listagem(kEmpresa, "2024-02-01", "09:00", 0);
-    KyExecSQL(lugares::Dm().Connection,
-              QStringLiteral("INSERT INTO PessoaAntifraude (Pessoa_Id, DataOperacao, HoraOperacao, Usuario_Id, TipoLista)"
-                             " VALUES (9972, '2024-01-02', '10:00:00', 9972, 1)"));
+    KyExecSQL(
+        lugares::Dm().Connection,
+        QStringLiteral("INSERT INTO PessoaAntifraude (Pessoa_Id, DataOperacao, HoraOperacao, Usuario_Id, TipoLista)"
+                       " VALUES (9972, '2024-01-02', '10:00:00', 9972, 1)"));
     const int entrada = KyScalar(lugares::Dm().Connection, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
 
     TFNegativacao* negativacao = ExibirNegativacao();
@@ -132,7 +135,8 @@ TEST_F(Antifraude, LocalizarEBuscaDoCliente)
     EXPECT_EQ(ds.FieldByName(QStringLiteral("CPF_CNPJ")).AsString(), QStringLiteral("197.304.615-62"));
     ds.Post();
     EXPECT_EQ(lugares::Texto(QStringLiteral("SELECT CONCAT_WS('|', Pessoa_Id, Usuario_Id) FROM PessoaAntifraude"
-                                            " WHERE Id = ") + QString::number(entrada)),
+                                            " WHERE Id = ")
+                             + QString::number(entrada)),
               QStringLiteral("9971|9971"));
 }
 

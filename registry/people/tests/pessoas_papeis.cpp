@@ -73,7 +73,8 @@ protected:
             QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (9951, 'ZZ PAPEL', 'ZP')"),
             QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (9951, 'ZZ REGIAO')"),
             QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (9951, 9951, 9951)"),
-            QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES (9951, 'ZQ', 'ZZ UF', 9951, 9951)"),
+            QStringLiteral(
+                "INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES (9951, 'ZQ', 'ZZ UF', 9951, 9951)"),
             QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id) VALUES (9951, 'ZZ CIDADE', 9951)"),
             QStringLiteral("DELETE FROM RoDaz.MZVDA18 WHERE cCodAg = '0042'"),
             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eFuncionario, eEmpresa) VALUES"
@@ -83,7 +84,8 @@ protected:
                            " (9954, 'Juridica', 'ZZPAPEL VIACAO LTDA', 'VIACAO', 0, 1)"),
             QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (9954, '09954')"),
             QStringLiteral("INSERT INTO Funcao (Id, Descricao) VALUES (9951, 'ZZ MOTORISTA')"),
-            QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Localidade_Id) VALUES (9951, '9951', 'ZZ AGENCIA', 9951)"),
+            QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Localidade_Id) VALUES (9951, '9951', 'ZZ "
+                           "AGENCIA', 9951)"),
             QStringLiteral("INSERT INTO RoDaz.MZVDA18 (cCodAg, cDescri) VALUES ('0042', 'ZZ RMD')"),
         });
         erros.clear();
@@ -189,7 +191,8 @@ TEST_F(PapeisPessoa, FuncionarioEOCodigoZVD)
 TEST_F(PapeisPessoa, AfastamentosSeguemOFuncionario)
 {
     KyTestDb::instance().exec({
-        QStringLiteral("INSERT INTO PessoaFuncionario (Id, Pessoa_Id, Codigo, Funcao_Id) VALUES (9951, 9951, '51', 9951)"),
+        QStringLiteral(
+            "INSERT INTO PessoaFuncionario (Id, Pessoa_Id, Codigo, Funcao_Id) VALUES (9951, 9951, '51', 9951)"),
         QStringLiteral("INSERT INTO PessoaFuncionarioAfastamento (PessoaFuncionario_Id, Motivo, DataInicial, DataFinal)"
                        " VALUES (9951, 'ZZ FERIAS', '2026-01-05', '2026-02-03'),"
                        " (9951, 'ZZ LICENCA', '2026-06-01', '2026-06-10')"),
@@ -230,9 +233,9 @@ TEST_F(PapeisPessoa, AfastamentosSeguemOFuncionario)
 // a partner cancelled before it leaves none.
 TEST_F(PapeisPessoa, BloqueioESituacaoDoNovoParceiro)
 {
-    const QString situacoes = QStringLiteral(
-        "SELECT COALESCE(GROUP_CONCAT(CONCAT(Situacao, '/', Obs, '/', Usuario_Id) ORDER BY Id), '')"
-        " FROM PessoaSituacao WHERE Pessoa_Id = 9952 AND DataSituacao = CURDATE()");
+    const QString situacoes =
+        QStringLiteral("SELECT COALESCE(GROUP_CONCAT(CONCAT(Situacao, '/', Obs, '/', Usuario_Id) ORDER BY Id), '')"
+                       " FROM PessoaSituacao WHERE Pessoa_Id = 9952 AND DataSituacao = CURDATE()");
     TFCadPessoa* form = Abrir(9952, &TFCadPessoa::pagParceiro);
     TKyZDataSet* p = form->dsPessoaParceiro;
     ASSERT_TRUE(p->Active());
@@ -350,8 +353,10 @@ TEST_F(PapeisPessoa, RegrasDasPaginasDosPapeis)
         bool pagFuncionario, pagParceiro;
     };
     const Caso casos[] = {
-        {9951, true, true, false, true, true},   {9951, false, true, true, false, true},
-        {9951, true, false, true, true, false},  {9952, true, true, false, false, true},
+        {9951, true, true, false, true, true},
+        {9951, false, true, true, false, true},
+        {9951, true, false, true, true, false},
+        {9952, true, true, false, false, true},
     };
     KyTestDb::instance().exec({QStringLiteral(
         "INSERT INTO PessoaFuncionario (Id, Pessoa_Id, Codigo, Funcao_Id) VALUES (9951, 9951, '51', 9951)")});

@@ -107,8 +107,9 @@ protected:
         KyTestDb::instance().exec({
             QStringLiteral("DELETE FROM PessoaParceiroUsuario"),
             QStringLiteral("DELETE FROM PessoaParceiro WHERE Id IN (9801, 9802) OR Pessoa_Id IN (9801, 9802)"),
-            QStringLiteral("INSERT INTO PessoaParceiro (Id, Pessoa_Id, NumeroContrato, Seccionamento_Id, Supervisor_Id,"
-                           " FrequenciaDeFaturamento) VALUES (9801, 9801, 1, 1, 1, 'Mensal'), (9802, 9802, 2, 1, 1, 'Mensal')"),
+            QStringLiteral(
+                "INSERT INTO PessoaParceiro (Id, Pessoa_Id, NumeroContrato, Seccionamento_Id, Supervisor_Id,"
+                " FrequenciaDeFaturamento) VALUES (9801, 9801, 1, 1, 1, 'Mensal'), (9802, 9802, 2, 1, 1, 'Mensal')"),
             QStringLiteral(
                 "INSERT INTO PessoaParceiroUsuario (Id, PessoaParceiro_Id, Codigo, Login, Senha, DataRegistro,"
                 " Ativo) VALUES (9811, 9801, 'P00007', 'ana.parceira', SHA2('antiga', 512), '2024-05-01', 1),"

@@ -64,7 +64,8 @@ protected:
             QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (9971, 'ZZ RAPIDO', 'ZR')"),
             QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (9971, 'ZZ REGIAO')"),
             QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (9971, 9971, 9971)"),
-            QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES (9971, 'ZR', 'ZZ UF', 9971, 9971)"),
+            QStringLiteral(
+                "INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES (9971, 'ZR', 'ZZ UF', 9971, 9971)"),
             QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id) VALUES (9971, 'ZZ VILA', 9971)"),
             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, Telefone1, eCliente) VALUES"
                            " (9971, 'Fisica', 'ANTONIO CARLOS PRADO', 'ANTONIO CARLOS PRADO', '4133334444', 0),"
@@ -93,14 +94,15 @@ protected:
     // Every person of these tests (by id, by CPF or CNPJ, or by name) and what hangs off them.
     static QStringList Limpeza()
     {
-        const QString deles = QStringLiteral(
-            " IN (SELECT Id FROM Pessoa WHERE Id BETWEEN 9970 AND 9989"
-            " OR Nome IN ('ROBERTO DE ALMEIDA', 'CARLOS SOUZA', 'EMPRESA SEM DOCUMENTO')"
-            " UNION SELECT Pessoa_Id FROM PessoaFisica WHERE CPF IN ('111.222.333-96', '444.555.666-19')"
-            " UNION SELECT Pessoa_Id FROM PessoaJuridica WHERE CNPJ = '11.222.333/0001-81')");
+        const QString deles =
+            QStringLiteral(" IN (SELECT Id FROM Pessoa WHERE Id BETWEEN 9970 AND 9989"
+                           " OR Nome IN ('ROBERTO DE ALMEIDA', 'CARLOS SOUZA', 'EMPRESA SEM DOCUMENTO')"
+                           " UNION SELECT Pessoa_Id FROM PessoaFisica WHERE CPF IN ('111.222.333-96', '444.555.666-19')"
+                           " UNION SELECT Pessoa_Id FROM PessoaJuridica WHERE CNPJ = '11.222.333/0001-81')");
         return {
             QStringLiteral("DELETE FROM PessoaDependente WHERE PessoaFisica_Id IN (SELECT Id FROM PessoaFisica"
-                           " WHERE Pessoa_Id") + deles + QStringLiteral(")"),
+                           " WHERE Pessoa_Id")
+                + deles + QStringLiteral(")"),
             QStringLiteral("DELETE FROM PessoaSituacao WHERE Pessoa_Id") + deles,
             QStringLiteral("DELETE FROM PessoaIdoso WHERE Pessoa_Id") + deles,
             QStringLiteral("DELETE FROM PessoaJovem WHERE Pessoa_Id") + deles,
@@ -175,8 +177,9 @@ TEST_F(Rapidos, DocumentoPorTipo)
 TEST_F(Rapidos, PessoaConhecidaEASituacao)
 {
     auto dlg = Novo(ptCliente);
-    EXPECT_EQ(lugares::Erro([&] { Digitar(*dlg->cdsPessoa, "CPF_CNPJ", QStringLiteral("12345678909")); }),
-              QStringLiteral("Situação do cadastro esta diferente da situação nova a ser cadastrada!\r\rSituação: Idoso"));
+    EXPECT_EQ(
+        lugares::Erro([&] { Digitar(*dlg->cdsPessoa, "CPF_CNPJ", QStringLiteral("12345678909")); }),
+        QStringLiteral("Situação do cadastro esta diferente da situação nova a ser cadastrada!\r\rSituação: Idoso"));
 
     auto idoso = Novo(ptIdoso);
     Digitar(*idoso->cdsPessoa, "CPF_CNPJ", QStringLiteral("12345678909"));
@@ -312,9 +315,11 @@ TEST_F(Rapidos, DocumentoGravadoEntreABuscaEOOk)
     Digitar(b, "Nome", QStringLiteral("CARLOS SOUZA"));
     Digitar(b, "Localidade_Id", QStringLiteral("9971"));
     Digitar(b, "Complemento", QStringLiteral("CASA"));
-    KyTestDb::instance().exec({QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome) VALUES (9979, 'Fisica', 'ZZ OUTRA')"),
-                               QStringLiteral("INSERT INTO PessoaFisica (Pessoa_Id, CPF) VALUES (9979, '111.222.333-96')")});
-    EXPECT_EQ(lugares::Erro([&] { dlg->ValidarDados(); }), QStringLiteral("CPF inválido, já utilizado por outro cadastro."));
+    KyTestDb::instance().exec(
+        {QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome) VALUES (9979, 'Fisica', 'ZZ OUTRA')"),
+         QStringLiteral("INSERT INTO PessoaFisica (Pessoa_Id, CPF) VALUES (9979, '111.222.333-96')")});
+    EXPECT_EQ(lugares::Erro([&] { dlg->ValidarDados(); }),
+              QStringLiteral("CPF inválido, já utilizado por outro cadastro."));
     EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM Pessoa WHERE Nome = 'CARLOS SOUZA'")), 0);
 }
 
@@ -366,8 +371,9 @@ TEST_F(Rapidos, Passageiro)
                                             " COALESCE(f.RG, 'null')) FROM Pessoa p JOIN PessoaFisica f"
                                             " ON f.Pessoa_Id = p.Id WHERE p.Id = 9971")),
               QStringLiteral("0|antonio@exemplo.com|null|null"));
-    EXPECT_EQ(Situacoes(QString::fromLatin1(kCpfIdoso)),
-              QStringLiteral("Normal/Cadastro normal,Idoso/Cadastro normal,Normal/Cadastro simplificado de passageiro"));
+    EXPECT_EQ(
+        Situacoes(QString::fromLatin1(kCpfIdoso)),
+        QStringLiteral("Normal/Cadastro normal,Idoso/Cadastro normal,Normal/Cadastro simplificado de passageiro"));
     dlg->ValidarDados();
     EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM PessoaSituacao WHERE Pessoa_Id = 9971")), 3);
 
@@ -428,9 +434,10 @@ TEST_F(Rapidos, DependentesDoTitular)
         closeIfOpen(*dlg);
     });
     novo();
-    EXPECT_EQ(lugares::Texto(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(d.Nome, '/', d.Tipo)) FROM PessoaDependente d"
-                                            " JOIN PessoaFisica f ON f.Id = d.PessoaFisica_Id WHERE f.Pessoa_Id = 9972")),
-              QStringLiteral("ZZ LUCAS/Neto(a)"));
+    EXPECT_EQ(
+        lugares::Texto(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(d.Nome, '/', d.Tipo)) FROM PessoaDependente d"
+                                      " JOIN PessoaFisica f ON f.Id = d.PessoaFisica_Id WHERE f.Pessoa_Id = 9972")),
+        QStringLiteral("ZZ LUCAS/Neto(a)"));
 
     erros.clear();
     EXPECT_EQ(lugares::Erro([&] { cpf(QStringLiteral("44455566619")); }),
@@ -451,20 +458,25 @@ TEST_F(Rapidos, IdentidadeJovem)
         const char* validade;
         const char* emissao;
         const char* vencto;
-    } datas[] = {{"2", "28/02/2028", "01/03/2028"}, {"2", "28/02/2027", "02/03/2027"}, {"1", "31/12/2027", "01/01/2028"}};
+    } datas[] = {
+        {"2", "28/02/2028", "01/03/2028"}, {"2", "28/02/2027", "02/03/2027"}, {"1", "31/12/2027", "01/01/2028"}};
     for (const auto& d : datas) {
-        KyExecSQL(lugares::Dm().Connection, QStringLiteral("UPDATE Parametro SET Valor = :V WHERE Nome = 'ValidadeJovemEmDias'"),
+        KyExecSQL(lugares::Dm().Connection,
+                  QStringLiteral("UPDATE Parametro SET Valor = :V WHERE Nome = 'ValidadeJovemEmDias'"),
                   {{"V", QString::fromLatin1(d.validade)}});
         Digitar(b, "DataEmissao", QString::fromLatin1(d.emissao));
-        EXPECT_EQ(b.FieldByName(QStringLiteral("DataVencto")).DisplayText(), QString::fromLatin1(d.vencto)) << d.emissao;
+        EXPECT_EQ(b.FieldByName(QStringLiteral("DataVencto")).DisplayText(), QString::fromLatin1(d.vencto))
+            << d.emissao;
     }
     // Still active on the expiry day, expired the day after.
-    KyExecSQL(lugares::Dm().Connection, QStringLiteral("UPDATE Parametro SET Valor = '0' WHERE Nome = 'ValidadeJovemEmDias'"));
+    KyExecSQL(lugares::Dm().Connection,
+              QStringLiteral("UPDATE Parametro SET Valor = '0' WHERE Nome = 'ValidadeJovemEmDias'"));
     Digitar(b, "DataEmissao", QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(b.FieldByName(QStringLiteral("Situacao")).AsString(), QStringLiteral("Ativo"));
     Digitar(b, "DataEmissao", QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(b.FieldByName(QStringLiteral("Situacao")).AsString(), QStringLiteral("Vencido"));
-    KyExecSQL(lugares::Dm().Connection, QStringLiteral("UPDATE Parametro SET Valor = '730' WHERE Nome = 'ValidadeJovemEmDias'"));
+    KyExecSQL(lugares::Dm().Connection,
+              QStringLiteral("UPDATE Parametro SET Valor = '730' WHERE Nome = 'ValidadeJovemEmDias'"));
 
     // A person of "Normal" situation gets the record and keeps its situation.
     Digitar(b, "CPF_CNPJ", QString::fromLatin1(kCpfNormal));
@@ -495,7 +507,8 @@ TEST_F(Rapidos, IdentidadeJovem)
     renovar->cdsPessoa->Insert();
     Digitar(*renovar->cdsPessoa, "CPF_CNPJ", QString::fromLatin1(kCpfNormal));
     EXPECT_TRUE(renovar->edtNome->ReadOnly());
-    EXPECT_EQ(renovar->cdsPessoa->FieldByName(QStringLiteral("DataVencto")).DisplayText(), QStringLiteral("10/01/2028"));
+    EXPECT_EQ(renovar->cdsPessoa->FieldByName(QStringLiteral("DataVencto")).DisplayText(),
+              QStringLiteral("10/01/2028"));
     EXPECT_EQ(renovar->cdsPessoa->FieldByName(QStringLiteral("Situacao")).AsString(), QStringLiteral("Ativo"));
 }
 
@@ -510,17 +523,18 @@ TEST_F(Rapidos, Historicos)
     KyTestDb::instance().exec({
         QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade IN ('Pessoa', 'PessoaFisica', 'PessoaJovem')"
                        " AND Chave IN (99701, 99702, 99703)"),
-        QStringLiteral("INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, DataOperacao, HoraOperacao,"
-                       " Usuario) VALUES"
-                       " ('Inclusao', 'Pessoa', 99701, 'Nome', '2026-01-01', '08:00:00', 1),"
-                       " ('Inclusao', 'Pessoa', 99701, 'Tipo', '2026-01-01', '08:00:00', 1),"
-                       " ('Inclusao', 'PessoaFisica', 99702, 'CPF', '2026-01-01', '08:00:01', 1),"
-                       " ('Inclusao', 'PessoaJovem', 99703, 'NISNumero', '2026-01-01', '08:00:02', 1),"
-                       " ('Alteracao', 'Pessoa', 99701, 'Telefone1', '2026-02-01', '09:00:00', 1),"
-                       " ('Alteracao', 'PessoaJovem', 99703, 'DataEmissao', '2026-03-01', '10:00:00', 1),"
-                       " ('Alteracao', 'PessoaJovem', 99703, 'DataVencto', '2026-03-01', '10:00:00', 1),"
-                       " ('Alteracao', 'PessoaFisica', 99702, 'RG', '2026-04-01', '11:00:00', 1),"
-                       " ('Alteracao', 'Pessoa', 99702, 'Nome', '2026-05-01', '12:00:00', 1)"),
+        QStringLiteral(
+            "INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, DataOperacao, HoraOperacao,"
+            " Usuario) VALUES"
+            " ('Inclusao', 'Pessoa', 99701, 'Nome', '2026-01-01', '08:00:00', 1),"
+            " ('Inclusao', 'Pessoa', 99701, 'Tipo', '2026-01-01', '08:00:00', 1),"
+            " ('Inclusao', 'PessoaFisica', 99702, 'CPF', '2026-01-01', '08:00:01', 1),"
+            " ('Inclusao', 'PessoaJovem', 99703, 'NISNumero', '2026-01-01', '08:00:02', 1),"
+            " ('Alteracao', 'Pessoa', 99701, 'Telefone1', '2026-02-01', '09:00:00', 1),"
+            " ('Alteracao', 'PessoaJovem', 99703, 'DataEmissao', '2026-03-01', '10:00:00', 1),"
+            " ('Alteracao', 'PessoaJovem', 99703, 'DataVencto', '2026-03-01', '10:00:00', 1),"
+            " ('Alteracao', 'PessoaFisica', 99702, 'RG', '2026-04-01', '11:00:00', 1),"
+            " ('Alteracao', 'Pessoa', 99702, 'Nome', '2026-05-01', '12:00:00', 1)"),
     });
     auto jovem = HistoricoJovem(lugares::Dm().Connection, 99701, 99702, 99703, 7);
     QStringList linhas;

@@ -87,7 +87,8 @@ TEST_F(CatalogoTest, NovoRelatorioComOsPadroesEONumeroDoId)
     const std::int64_t codigo = form->CodigoAtual();
     ASSERT_GT(codigo, 0);
     EXPECT_EQ(ds.FieldByName("Numero").AsInt64(), codigo);
-    EXPECT_EQ(KyScalar(*conn, QStringLiteral("SELECT Numero FROM GeraLst WHERE Codigo = :C"), {{"C", Variant(codigo)}}).toInt64(),
+    EXPECT_EQ(KyScalar(*conn, QStringLiteral("SELECT Numero FROM GeraLst WHERE Codigo = :C"), {{"C", Variant(codigo)}})
+                  .toInt64(),
               codigo);
     EXPECT_TRUE(form->navMestreSQL->isEnabled());
 }
@@ -127,11 +128,20 @@ TEST_F(CatalogoTest, ExcluirLevaOsElementos)
         form->Excluir();
         EXPECT_EQ(respostas.shown().first().text, QStringLiteral("Confirma a exclusão do relatório selecionado?"));
     }
-    EXPECT_EQ(KyScalar(*conn, QStringLiteral("SELECT COUNT(*) FROM GeraDet WHERE Relatorio = :C"), {{"C", Variant(codigo)}}).toInt(), 2);
+    EXPECT_EQ(
+        KyScalar(*conn, QStringLiteral("SELECT COUNT(*) FROM GeraDet WHERE Relatorio = :C"), {{"C", Variant(codigo)}})
+            .toInt(),
+        2);
     KyMessageResponder respostas{mrYes};
     form->Excluir();
-    EXPECT_EQ(KyScalar(*conn, QStringLiteral("SELECT COUNT(*) FROM GeraLst WHERE Codigo = :C"), {{"C", Variant(codigo)}}).toInt(), 0);
-    EXPECT_EQ(KyScalar(*conn, QStringLiteral("SELECT COUNT(*) FROM GeraDet WHERE Relatorio = :C"), {{"C", Variant(codigo)}}).toInt(), 0);
+    EXPECT_EQ(
+        KyScalar(*conn, QStringLiteral("SELECT COUNT(*) FROM GeraLst WHERE Codigo = :C"), {{"C", Variant(codigo)}})
+            .toInt(),
+        0);
+    EXPECT_EQ(
+        KyScalar(*conn, QStringLiteral("SELECT COUNT(*) FROM GeraDet WHERE Relatorio = :C"), {{"C", Variant(codigo)}})
+            .toInt(),
+        0);
     EXPECT_EQ(form->CodigoAtual(), 0);
     try {
         form->Excluir();
@@ -182,7 +192,8 @@ TEST_F(CatalogoTest, NumeroDeOutroRelatorioGravaComAviso)
     ASSERT_EQ(respostas.shown().size(), 1);
     EXPECT_EQ(respostas.shown().first().text,
               QStringLiteral("O número 9503 já é usado pelo relatório %1 - Original.").arg(primeiro));
-    EXPECT_EQ(KyScalar(*conn, QStringLiteral("SELECT Numero FROM GeraLst WHERE Codigo = :C"), {{"C", Variant(segundo)}}).toInt(),
+    EXPECT_EQ(KyScalar(*conn, QStringLiteral("SELECT Numero FROM GeraLst WHERE Codigo = :C"), {{"C", Variant(segundo)}})
+                  .toInt(),
               9503);
 }
 

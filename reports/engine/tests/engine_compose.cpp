@@ -117,7 +117,8 @@ void linhasSimples(TKyClientDataSet& ds)
     for (int i = 1; i <= 75; ++i) {
         ds.Append();
         ds.FieldByName("Codigo").setAsInteger(i);
-        ds.FieldByName("Nome").setAsString(i == 3 ? QStringLiteral("AGÊNCIA SÃO JOSÉ") : QStringLiteral("AGÊNCIA %1").arg(i));
+        ds.FieldByName("Nome").setAsString(i == 3 ? QStringLiteral("AGÊNCIA SÃO JOSÉ")
+                                                  : QStringLiteral("AGÊNCIA %1").arg(i));
         ds.FieldByName("Valor").setAsCurrency(Currency(i * 1000 + 3) / 100);
         if (i != 5)
             ds.FieldByName("Data").setAsDateTime(TDateTime::fromDate(2026, 12, (i % 28) + 1));
@@ -364,9 +365,9 @@ TEST(FormatarValor, Mascaras)
         {"###,##0.00", "1234,5", 0, "  1.234,50"},
         {"###,##0.00", "1234.5", 0, "  1.234,50"},
         {"###,##0.00", "1234567,891", 0, "1.234.567,89"},
-        {"###,##0.00", "0,005", 0, "      0,01"},   // half away from zero
+        {"###,##0.00", "0,005", 0, "      0,01"}, // half away from zero
         {"###,##0.00", "-0,005", 0, "     -0,01"},
-        {"###,##0.00", "abc", 0, "      0,00"},     // unreadable: 0
+        {"###,##0.00", "abc", 0, "      0,00"}, // unreadable: 0
         {"###,##0.00", "", 0, "      0,00"},
         {"##0000", "12", 0, "  0012"},
         {"0.0;(0.0)", "-3,25", 0, "(3,3)"},

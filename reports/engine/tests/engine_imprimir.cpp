@@ -63,30 +63,34 @@ protected:
     }
 
     // A report of one detail line with the given elements; returns its Codigo.
-    std::int64_t relatorio(int numero, const QString& sql, std::initializer_list<Elemento> elementos, bool bloqueio = false)
+    std::int64_t relatorio(int numero, const QString& sql, std::initializer_list<Elemento> elementos,
+                           bool bloqueio = false)
     {
-        KyExecSQL(*conn, QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio "
-                                        "WHERE GeraLst.Numero = :Numero"),
+        KyExecSQL(*conn,
+                  QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio "
+                                 "WHERE GeraLst.Numero = :Numero"),
                   {{"Numero", numero}});
         KyExecSQL(*conn, QStringLiteral("DELETE FROM GeraLst WHERE Numero = :Numero"), {{"Numero", numero}});
-        KyExecSQL(*conn,
-                  QStringLiteral("INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas, "
-                                 "TotalLinhas, `SQL`, Bloqueio) VALUES (:Numero, 'Teste', 'Relatório de teste', 6, 1, 1, 80, "
-                                 "66, :SQL, :Bloqueio)"),
-                  {{"Numero", numero}, {"SQL", sql}, {"Bloqueio", bloqueio ? 1 : 0}});
+        KyExecSQL(
+            *conn,
+            QStringLiteral("INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas, "
+                           "TotalLinhas, `SQL`, Bloqueio) VALUES (:Numero, 'Teste', 'Relatório de teste', 6, 1, 1, 80, "
+                           "66, :SQL, :Bloqueio)"),
+            {{"Numero", numero}, {"SQL", sql}, {"Bloqueio", bloqueio ? 1 : 0}});
         const std::int64_t codigo = KyScalar(*conn, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt64();
         for (const Elemento& e : elementos)
-            KyExecSQL(*conn,
-                      QStringLiteral("INSERT INTO GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, "
-                                     "Coluna, Imprimir, Totalizar, Tipo, Contar, Quebra) VALUES (:Relatorio, :Nome, :Nome, "
-                                     ":Mascara, :Tamanho, 0, :Coluna, 1, :Totalizar, 'C', :Contar, 5)"),
-                      {{"Relatorio", Variant(codigo)},
-                       {"Nome", QString::fromUtf8(e.nome)},
-                       {"Mascara", QString::fromUtf8(e.mascara)},
-                       {"Tamanho", e.tamanho},
-                       {"Coluna", e.coluna},
-                       {"Totalizar", e.totalizar},
-                       {"Contar", QString::fromUtf8(e.contar)}});
+            KyExecSQL(
+                *conn,
+                QStringLiteral("INSERT INTO GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, "
+                               "Coluna, Imprimir, Totalizar, Tipo, Contar, Quebra) VALUES (:Relatorio, :Nome, :Nome, "
+                               ":Mascara, :Tamanho, 0, :Coluna, 1, :Totalizar, 'C', :Contar, 5)"),
+                {{"Relatorio", Variant(codigo)},
+                 {"Nome", QString::fromUtf8(e.nome)},
+                 {"Mascara", QString::fromUtf8(e.mascara)},
+                 {"Tamanho", e.tamanho},
+                 {"Coluna", e.coluna},
+                 {"Totalizar", e.totalizar},
+                 {"Contar", QString::fromUtf8(e.contar)}});
         return codigo;
     }
 
@@ -199,7 +203,8 @@ TEST_F(ImprimirTest, OsParametrosDoChamadorChegamAoDialogo)
         ASSERT_NE(form, nullptr);
         for (int i = 0; i < form->Params().Count(); ++i) {
             const Param& p = form->Params()[i];
-            vistos << p.Name() + QLatin1Char('=') + p.AsString() + QLatin1Char('/') + QString::number(int(p.DataType()));
+            vistos << p.Name() + QLatin1Char('=') + p.AsString() + QLatin1Char('/')
+                          + QString::number(int(p.DataType()));
         }
         form->btnCancelar->click();
     });
@@ -239,8 +244,8 @@ TEST_F(ImprimirTest, NomeDoArquivoDeTexto)
         const char* digitado;
         const char* gravado; // nullptr: refused
     };
-    for (const C& c : {C{"vendas", "vendas.txt"}, C{"vendas.prn", "vendas.prn"}, C{"../fora", nullptr},
-                       C{"sub/vendas", nullptr}}) {
+    for (const C& c :
+         {C{"vendas", "vendas.txt"}, C{"vendas.prn", "vendas.prn"}, C{"../fora", nullptr}, C{"sub/vendas", nullptr}}) {
         const QString digitado = QString::fromUtf8(c.digitado);
         QString erro;
         salvarComo(
@@ -268,7 +273,8 @@ TEST_F(ImprimirTest, NomeDoArquivoDeTexto)
 
 TEST_F(ImprimirTest, ValoresDeTesteEParametrosDoChamador)
 {
-    const QString sql = QStringLiteral("SELECT :Secao AS Secao, :Data AS Data, :Outro AS Outro\n/*\n@secao=12\n@Data=\n*/");
+    const QString sql =
+        QStringLiteral("SELECT :Secao AS Secao, :Data AS Data, :Outro AS Outro\n/*\n@secao=12\n@Data=\n*/");
     EXPECT_EQ(RsValorTeste(sql, QStringLiteral("Secao")), std::optional<QString>(QStringLiteral("12")));
     EXPECT_EQ(RsValorTeste(sql, QStringLiteral("Data")), std::nullopt);
     EXPECT_EQ(RsValorTeste(sql, QStringLiteral("Outro")), std::nullopt);

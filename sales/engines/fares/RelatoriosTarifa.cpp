@@ -32,8 +32,8 @@ Variant textoOuNulo(const QString& texto)
 }
 
 // The fields of one direction of the computed table, in the order of its columns.
-const char* const CamposSentido[] = {"TarifaCalc", "TarifaLiquida", "DifPercentual", "Tarifa",
-                                     "TaxaEmbarque", "Seguro", "Adicional", "SubTotal",
+const char* const CamposSentido[] = {"TarifaCalc",      "TarifaLiquida",   "DifPercentual", "Tarifa",
+                                     "TaxaEmbarque",    "Seguro",          "Adicional",     "SubTotal",
                                      "DescontoRecurso", "DescontoEfetivo", "Total"};
 
 } // namespace
@@ -57,7 +57,8 @@ void ParametrosRelTarifa(TTipoRelTarifa Tipo, const TFiltroRelTarifa& Filtro, Pa
         Parametros.Add(QStringLiteral("Contrato_id")).setAsInteger(Filtro.Contrato_Id);
     Parametros.Add(QStringLiteral("Ida")).setAsInteger(Filtro.Ida ? 1 : 0);
     Parametros.Add(QStringLiteral("Linha_Codigo")).setAsString(Filtro.Linha_Codigo);
-    Parametros.Add(QStringLiteral("DataVigencia")).setAsString(FormatDateTime(QStringLiteral("yyyy-mm-dd"), Filtro.DataVigencia));
+    Parametros.Add(QStringLiteral("DataVigencia"))
+        .setAsString(FormatDateTime(QStringLiteral("yyyy-mm-dd"), Filtro.DataVigencia));
     if (!Filtro.SeccOrigem_Codigo.isEmpty())
         Parametros.Add(QStringLiteral("SeccOrigem_Codigo")).setAsString(Filtro.SeccOrigem_Codigo);
     if (!Filtro.SeccDestino_Codigo.isEmpty())
@@ -70,12 +71,14 @@ void ParametrosRelTarifa(TTipoRelTarifa Tipo, const TFiltroRelTarifa& Filtro, Pa
 
 // ---- The itineraries
 
-std::unique_ptr<TKyZReadOnlyQuery> ConsultarItinerariosTarifa(SqlConnection& Conexao, const TFiltroItinerariosTarifa& Filtro)
+std::unique_ptr<TKyZReadOnlyQuery> ConsultarItinerariosTarifa(SqlConnection& Conexao,
+                                                              const TFiltroItinerariosTarifa& Filtro)
 {
     // A stop that closes one route piece and opens the next is met twice: its position is its
     // first distance in the direction, so it yields one row, not two. Only an active resource
     // gives a row another journey, as only an active one changes the fare the engine finds.
-    return KyOpenQuery(Conexao, QStringLiteral(R"(
+    return KyOpenQuery(
+        Conexao, QStringLiteral(R"(
         WITH Posicao AS (
             SELECT ComplementoRota.Seccionamento_Id, MIN(LinhaKmTempo.KmPercurso) AS KmPercurso
               FROM Linha
@@ -158,16 +161,16 @@ std::unique_ptr<TKyZReadOnlyQuery> ConsultarItinerariosTarifa(SqlConnection& Con
            AND (:TipoVeiculo_Id IS NULL OR TipoVeiculo.Id = :TipoVeiculo_Id)
            AND (:Recurso IS NULL OR IF(Origem.Id = Embarque.Id AND Destino.Id = Desembarque.Id, 0, 1) = :Recurso)
          ORDER BY PosicaoEmbarque.KmPercurso, PosicaoDesembarque.KmPercurso, I.Id, TipoVeiculo.Id)"),
-                       {{"Linha_Codigo", Filtro.Linha_Codigo},
-                        {"Sentido", Filtro.Sentido},
-                        {"TrocarLinha", Filtro.LinhaNoSentido ? 1 : 0},
-                        {"Separador", Filtro.Separador},
-                        {"Origem_Codigo", textoOuNulo(Filtro.Origem_Codigo), ftString},
-                        {"Destino_Codigo", textoOuNulo(Filtro.Destino_Codigo), ftString},
-                        {"Embarque_Codigo", textoOuNulo(Filtro.Embarque_Codigo), ftString},
-                        {"Desembarque_Codigo", textoOuNulo(Filtro.Desembarque_Codigo), ftString},
-                        {"TipoVeiculo_Id", Filtro.TipoVeiculo_Id ? Variant(*Filtro.TipoVeiculo_Id) : Variant::null(), ftInteger},
-                        {"Recurso", Filtro.Recurso ? Variant(*Filtro.Recurso) : Variant::null(), ftInteger}});
+        {{"Linha_Codigo", Filtro.Linha_Codigo},
+         {"Sentido", Filtro.Sentido},
+         {"TrocarLinha", Filtro.LinhaNoSentido ? 1 : 0},
+         {"Separador", Filtro.Separador},
+         {"Origem_Codigo", textoOuNulo(Filtro.Origem_Codigo), ftString},
+         {"Destino_Codigo", textoOuNulo(Filtro.Destino_Codigo), ftString},
+         {"Embarque_Codigo", textoOuNulo(Filtro.Embarque_Codigo), ftString},
+         {"Desembarque_Codigo", textoOuNulo(Filtro.Desembarque_Codigo), ftString},
+         {"TipoVeiculo_Id", Filtro.TipoVeiculo_Id ? Variant(*Filtro.TipoVeiculo_Id) : Variant::null(), ftInteger},
+         {"Recurso", Filtro.Recurso ? Variant(*Filtro.Recurso) : Variant::null(), ftInteger}});
 }
 
 // ---- The synthetic and analytic fare list
@@ -320,12 +323,9 @@ void CarregarTarifas(TDM& Dm, const TParamRelTarifa& Param, DataSet& Cds, const 
 QString TextoSentidoTabela(TSentidoTabela Sentido)
 {
     switch (Sentido) {
-    case stIda:
-        return QStringLiteral("Ida");
-    case stVolta:
-        return QStringLiteral("Volta");
-    case stAmbos:
-        break;
+    case stIda: return QStringLiteral("Ida");
+    case stVolta: return QStringLiteral("Volta");
+    case stAmbos: break;
     }
     return QStringLiteral("Ambos");
 }
@@ -348,9 +348,9 @@ void PrepararCdsResultado(TKyClientDataSet& Cds)
     const struct {
         const char* rotulo;
         int largura;
-    } colunas[] = {{"Tarifa calculada", 12}, {"Tarifa liquida", 10}, {"Dif %", 7}, {"Tarifa", 8},
-                   {"Tx emb", 8},           {"Seguro", 8},          {"Adicional", 8}, {"SubTotal", 8},
-                   {"Recurso", 8},          {"Efetivo", 8},         {"Total", 8}};
+    } colunas[] = {
+        {"Tarifa calculada", 12}, {"Tarifa liquida", 10}, {"Dif %", 7},   {"Tarifa", 8},  {"Tx emb", 8}, {"Seguro", 8},
+        {"Adicional", 8},         {"SubTotal", 8},        {"Recurso", 8}, {"Efetivo", 8}, {"Total", 8}};
     // The names must outlive Criar's table, which keeps pointers only.
     static const std::vector<QByteArray> nomes = [] {
         std::vector<QByteArray> n;
@@ -363,8 +363,8 @@ void PrepararCdsResultado(TKyClientDataSet& Cds)
         const auto& coluna = colunas[i % std::size(colunas)];
         campos.push_back({nomes[i].constData(), ftCurrency, 0, coluna.rotulo, coluna.largura});
     }
-    for (const char* c : {"Linha_Codigo", "Origem_Codigo", "Destino_Codigo", "Embarque_Codigo", "Desembarque_Codigo",
-                          "CategoriaZVD"})
+    for (const char* c :
+         {"Linha_Codigo", "Origem_Codigo", "Destino_Codigo", "Embarque_Codigo", "Desembarque_Codigo", "CategoriaZVD"})
         campos.push_back({c, ftString, 8, nullptr, 0, true});
     Cds.Criar(campos);
     Cds.FieldByName("KmTotal").setDisplayFormat(FmtNumber1);
@@ -414,7 +414,9 @@ public:
 
     void Escrever(DataSet& Cds, const char* Sufixo) const
     {
-        const auto campo = [&](const char* c) -> Field& { return Cds.FieldByName(QLatin1String(c) + QLatin1String(Sufixo)); };
+        const auto campo = [&](const char* c) -> Field& {
+            return Cds.FieldByName(QLatin1String(c) + QLatin1String(Sufixo));
+        };
         const Currency recurso = FTarifa.DescontoRecurso();
         const Currency efetivo = PercentOf(FTarifa.Tarifa() - recurso, FDesconto.Efetivo().Percentagem, 2);
         if (FParam.Tipo != tcAgencia) {
@@ -512,8 +514,8 @@ void CarregarTabelaTarifa(TDM& Dm, const TParamTabelaTarifa& Param, DataSet& Cds
         // The reversed journey in the other direction's columns.
         if (Param.Sentido == stAmbos && bloco.Buscar(linha, destino, origem, desembarque, embarque, categoria))
             bloco.Escrever(Cds, "_Volta");
-        for (const char* c : {"Linha_Codigo", "Origem_Codigo", "Destino_Codigo", "Embarque_Codigo", "Desembarque_Codigo",
-                              "CategoriaZVD"})
+        for (const char* c : {"Linha_Codigo", "Origem_Codigo", "Destino_Codigo", "Embarque_Codigo",
+                              "Desembarque_Codigo", "CategoriaZVD"})
             Cds.FieldByName(c).setAsString(texto(c));
         Cds.Post();
     }

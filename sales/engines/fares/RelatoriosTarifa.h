@@ -149,4 +149,5 @@ QString TextoSentidoTabela(TSentidoTabela Sentido);
 void PrepararCdsResultado(TKyClientDataSet& Cds);
 // A break row (Quebra 1) before each origin, then one row per itinerary and vehicle type with the
 // fare blocks of the type and direction; a direction without a fare leaves its fields empty.
-void CarregarTabelaTarifa(TDM& Dm, const TParamTabelaTarifa& Param, DataSet& Cds, const std::function<void()>& Passo = {});
+void CarregarTabelaTarifa(TDM& Dm, const TParamTabelaTarifa& Param, DataSet& Cds,
+                          const std::function<void()>& Passo = {});

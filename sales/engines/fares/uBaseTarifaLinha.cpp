@@ -86,8 +86,10 @@ TFBaseTarifaLinha::TFBaseTarifaLinha(QWidget* AOwner) : TFBaseAssMap(AOwner)
     edtLinha_Codigo->OnButtonClick = [this](QObject*) { edtLinha_CodigoButtonClick(); };
     edtTipoVeiculo_Id->OnValidate = [this](QObject*) { edtTipoVeiculo_IdValidate(); };
     edtTipoVeiculo_Id->OnButtonClick = [this](QObject*) { edtTipoVeiculo_IdButtonClick(); };
-    for (auto [codigo, nome] : {std::pair{edtOrigem_Codigo, edtOrigem_Nome}, {edtDestino_Codigo, edtDestino_Nome},
-                                {edtEmbarque_Codigo, edtEmbarque_Nome}, {edtDesembarque_Codigo, edtDesembarque_Nome}}) {
+    for (auto [codigo, nome] : {std::pair{edtOrigem_Codigo, edtOrigem_Nome},
+                                {edtDestino_Codigo, edtDestino_Nome},
+                                {edtEmbarque_Codigo, edtEmbarque_Nome},
+                                {edtDesembarque_Codigo, edtDesembarque_Nome}}) {
         codigo->OnValidate = [this, codigo, nome](QObject*) { secaoValidate(codigo, nome); };
         codigo->OnButtonClick = [this, codigo, nome](QObject*) { secaoButtonClick(codigo, nome); };
     }
@@ -146,7 +148,8 @@ void TFBaseTarifaLinha::edtTipoVeiculo_IdValidate()
         edtTipoVeiculo_Descricao->setText(QString());
         return;
     }
-    edtTipoVeiculo_Descricao->setText(KyScalar(DM->Connection, QStringLiteral(R"(
+    edtTipoVeiculo_Descricao->setText(
+        KyScalar(DM->Connection, QStringLiteral(R"(
         SELECT TipoVeiculo.Descricao_Empresa
           FROM Linha
           JOIN PrefixoLinha ON PrefixoLinha.Linha_Id = Linha.Id
@@ -154,9 +157,8 @@ void TFBaseTarifaLinha::edtTipoVeiculo_IdValidate()
           JOIN TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id
          WHERE Linha.Codigo = :Linha_Codigo AND TipoVeiculo.Id = :TipoVeiculo_Id
          LIMIT 1)"),
-                                                 {{"Linha_Codigo", edtLinha_Codigo->Text()},
-                                                  {"TipoVeiculo_Id", edtTipoVeiculo_Id->AsInteger()}})
-                                            .toString());
+                 {{"Linha_Codigo", edtLinha_Codigo->Text()}, {"TipoVeiculo_Id", edtTipoVeiculo_Id->AsInteger()}})
+            .toString());
 }
 
 void TFBaseTarifaLinha::secaoButtonClick(TKyComboEdit* Codigo, TKyEdit* Nome)
@@ -172,9 +174,10 @@ void TFBaseTarifaLinha::secaoButtonClick(TKyComboEdit* Codigo, TKyEdit* Nome)
 void TFBaseTarifaLinha::secaoValidate(TKyComboEdit* Codigo, TKyEdit* Nome)
 {
     const QString codigo = Codigo->Text();
-    Nome->setText(codigo.isEmpty() ? QString()
-                                   : KyScalar(DM->Connection,
-                                              QStringLiteral("SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo LIMIT 1"),
-                                              {{"Codigo", codigo}})
-                                         .toString());
+    Nome->setText(codigo.isEmpty()
+                      ? QString()
+                      : KyScalar(DM->Connection,
+                                 QStringLiteral("SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo LIMIT 1"),
+                                 {{"Codigo", codigo}})
+                            .toString());
 }

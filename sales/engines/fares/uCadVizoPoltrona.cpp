@@ -55,10 +55,17 @@ struct TNomesAndares {
 // The decks of a page, one tab and grid each.
 TKyLayoutRow abasAndares(const TNomesAndares& n, ::DataSource* andar1, ::DataSource* andar2)
 {
-    return {.Kind = ckTabs, .Name = n.Abas,
-            .Rows = {{.Kind = ckTab, .Name = n.Aba1, .Caption = "Primeiro andar", .Source = andar1,
+    return {.Kind = ckTabs,
+            .Name = n.Abas,
+            .Rows = {{.Kind = ckTab,
+                      .Name = n.Aba1,
+                      .Caption = "Primeiro andar",
+                      .Source = andar1,
                       .Rows = {{.Kind = ckGrid, .Name = n.Grade1}}},
-                     {.Kind = ckTab, .Name = n.Aba2, .Caption = "Segundo andar", .Source = andar2,
+                     {.Kind = ckTab,
+                      .Name = n.Aba2,
+                      .Caption = "Segundo andar",
+                      .Source = andar2,
                       .Rows = {{.Kind = ckGrid, .Name = n.Grade2}}}}};
 }
 
@@ -175,7 +182,8 @@ void TFCadVizoPoltrona::construirPaginas()
     marcarAlterado(false);
 
     // The decks: rows fixed at 20, the cells drawn by the form; only "Poltronas" edits them.
-    for (TKyDBGrid* g : {grdPoltrona1, grdPoltrona2, grdBloqueada1, grdBloqueada2, grdTipoPoltrona1, grdTipoPoltrona2}) {
+    for (TKyDBGrid* g :
+         {grdPoltrona1, grdPoltrona2, grdBloqueada1, grdBloqueada2, grdTipoPoltrona1, grdTipoPoltrona2}) {
         g->setExOptions(g->ExOptions() >> dgAllowInsert >> dgAllowDelete);
         g->OnDrawColumnCell = [this](TDBGrid& grade, TGridCell& celula, TColumn& col, TGridDrawState estado) {
             DataSet* ds = grade.dataSet();
@@ -271,17 +279,25 @@ void TFCadVizoPoltrona::prepararPoltronas()
     dsPoltrona->Metadata().Describe(
         {.TableName = "VizoPoltronaItem", .Order = "VizoPoltronaItem.Id"},
         {
-            {.FieldName = "Id", .Origin = "VizoPoltronaItem.Id", .DataType = ftInteger, .DisplayWidth = 6,
+            {.FieldName = "Id",
+             .Origin = "VizoPoltronaItem.Id",
+             .DataType = ftInteger,
+             .DisplayWidth = 6,
              .Flags = ffKey | ffReadOnly},
-            {.FieldName = "VizoPoltrona_Id", .Origin = "VizoPoltronaItem.VizoPoltrona_Id", .DataType = ftInteger,
+            {.FieldName = "VizoPoltrona_Id",
+             .Origin = "VizoPoltronaItem.VizoPoltrona_Id",
+             .DataType = ftInteger,
              .Flags = editado},
             {.FieldName = "Numero", .Origin = "VizoPoltronaItem.Numero", .DataType = ftInteger, .Flags = editado},
             {.FieldName = "Linha", .Origin = "VizoPoltronaItem.Linha", .DataType = ftInteger, .Flags = editado},
             {.FieldName = "Coluna", .Origin = "VizoPoltronaItem.Coluna", .DataType = ftInteger, .Flags = editado},
             {.FieldName = "Andar", .Origin = "VizoPoltronaItem.Andar", .DataType = ftInteger, .Flags = editado},
             // A new seat is not blocked (the column takes no NULL).
-            {.FieldName = "Bloqueia", .Origin = "VizoPoltronaItem.Bloqueia", .DataType = ftInteger,
-             .DefaultValue = "0", .Flags = editado},
+            {.FieldName = "Bloqueia",
+             .Origin = "VizoPoltronaItem.Bloqueia",
+             .DataType = ftInteger,
+             .DefaultValue = "0",
+             .Flags = editado},
         });
 }
 
@@ -472,7 +488,8 @@ void TFCadVizoPoltrona::CarregarAndares()
         for (andar->First(); !andar->Eof(); andar->Next(), ++l) {
             andar->Edit();
             for (int c = 1; c <= ColunasAndar; ++c)
-                andar->FieldByName(colunaAndar(c)).setValue(grade[std::size_t(a - 1)][std::size_t(l)][std::size_t(c - 1)]);
+                andar->FieldByName(colunaAndar(c))
+                    .setValue(grade[std::size_t(a - 1)][std::size_t(l)][std::size_t(c - 1)]);
             andar->Post();
         }
     }
@@ -568,7 +585,7 @@ void TFCadVizoPoltrona::SalvarAndares()
         dsPoltrona->First();
         while (!dsPoltrona->Eof()) {
             const bool mostrada = naGradeAndar(dsPoltrona->FieldByName("Linha").AsInteger(),
-                                          dsPoltrona->FieldByName("Coluna").AsInteger());
+                                               dsPoltrona->FieldByName("Coluna").AsInteger());
             if (mostrada && !numeros.contains(dsPoltrona->FieldByName("Numero").AsInteger()))
                 dsPoltrona->Delete();
             else
@@ -654,7 +671,8 @@ void TFCadVizoPoltrona::AlternarBloqueio(int Poltrona)
 void TFCadVizoPoltrona::grdTipoVeiculoEditButtonClick()
 {
     if (!grdTipoVeiculo->SelectedField()
-        || grdTipoVeiculo->SelectedField()->FieldName().compare(QLatin1String("TipoVeiculo_Id"), Qt::CaseInsensitive) != 0)
+        || grdTipoVeiculo->SelectedField()->FieldName().compare(QLatin1String("TipoVeiculo_Id"), Qt::CaseInsensitive)
+               != 0)
         return;
     TTipoVeiculo t;
     if (!GetBusca().TipoVeiculo(t, false))
@@ -709,8 +727,9 @@ void TFCadVizoPoltrona::AlternarPoltronaTipo(int Poltrona)
              WHERE VizoPoltronaTipo_Id = :VizoPoltronaTipo_Id AND Poltrona = :Poltrona FOR UPDATE)"),
                                     chave);
         if (id.isNullOrUnassigned())
-            KyExecSQL(c, QStringLiteral("INSERT INTO VizoPoltronaTipoNumero(VizoPoltronaTipo_Id, Poltrona)"
-                                        " VALUES (:VizoPoltronaTipo_Id, :Poltrona)"),
+            KyExecSQL(c,
+                      QStringLiteral("INSERT INTO VizoPoltronaTipoNumero(VizoPoltronaTipo_Id, Poltrona)"
+                                     " VALUES (:VizoPoltronaTipo_Id, :Poltrona)"),
                       chave);
         else
             KyExecSQL(c, QStringLiteral("DELETE FROM VizoPoltronaTipoNumero WHERE Id = :Id"), {{"Id", id}});

@@ -65,9 +65,9 @@ TFRelTarifa::TFRelTarifa(QWidget* AOwner) : TFBaseTarifaLinha(AOwner)
     chkTaxaEmbarque->setChecked(true);
     for (QWidget* w : std::initializer_list<QWidget*>{edtDataVenda, edtDataViagem, chkTaxaEmbarque})
         layTipoVeiculo->addWidget(w);
-    QWidget* ordem[] = {edtLinha_Codigo,    cbxSentido,         edtDataSaida,          edtHoraSaida,
-                        edtOrigem_Codigo,   edtDestino_Codigo,  edtEmbarque_Codigo,    edtDesembarque_Codigo,
-                        edtTipoVeiculo_Id,  edtDataVenda,       edtDataViagem,         chkTaxaEmbarque};
+    QWidget* ordem[] = {edtLinha_Codigo,   cbxSentido,        edtDataSaida,       edtHoraSaida,
+                        edtOrigem_Codigo,  edtDestino_Codigo, edtEmbarque_Codigo, edtDesembarque_Codigo,
+                        edtTipoVeiculo_Id, edtDataVenda,      edtDataViagem,      chkTaxaEmbarque};
     for (std::size_t i = 1; i < std::size(ordem); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 
@@ -142,8 +142,9 @@ void TFRelTarifa::ValidarParametros()
     if (edtTipoVeiculo_Id->IsNull())
         RaiseControlError(edtTipoVeiculo_Id->Editor(), MensagemCampoEmBranco(QStringLiteral("Tipo de veículo")));
     if (edtTipoVeiculo_Descricao->IsNull())
-        RaiseControlError(edtTipoVeiculo_Id->Editor(), QStringLiteral("Tipo de veículo não cadastrado ou indisponível: %1")
-                                                           .arg(edtTipoVeiculo_Id->AsInteger()));
+        RaiseControlError(
+            edtTipoVeiculo_Id->Editor(),
+            QStringLiteral("Tipo de veículo não cadastrado ou indisponível: %1").arg(edtTipoVeiculo_Id->AsInteger()));
 }
 
 void TFRelTarifa::CarregarTarifas()

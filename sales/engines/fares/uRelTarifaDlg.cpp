@@ -186,8 +186,8 @@ void TFRelTarifaDlg::AssistenteFinishButtonClick()
     TFiltroRelTarifa filtro = Filtro();
     if (FTipo == rtTarifaManualResumo) {
         Currency percentual;
-        if (TKyFloatDlg::ClassExecute(QStringLiteral("Tarifas com diferenças maiores que:"), QStringLiteral("Percentual:"),
-                                      percentual))
+        if (TKyFloatDlg::ClassExecute(QStringLiteral("Tarifas com diferenças maiores que:"),
+                                      QStringLiteral("Percentual:"), percentual))
             filtro.Percentual = percentual;
     }
     TRSClientZeos rs;
@@ -259,16 +259,19 @@ void TFRelTarifaDlg::edtContrato_NumeroValidate()
     limparContrato();
     if (edtContrato_Numero->IsNull())
         return;
-    const auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
+    const auto q = KyOpenQuery(DM->Connection,
+                               QStringLiteral(R"(
         SELECT Contrato.Id, Contrato.Numero, Contrato.AprovadoEm, Aprovador.Nome AS AprovadoPor,
                Contrato.Pessoa_Id_Cliente AS Cliente_Id, Cliente.Nome AS Cliente_Nome,
                Contrato.Pessoa_Id_Empresa AS Empresa_Id, Empresa.Nome AS Empresa_Nome
-          FROM Contrato)") + SContratoJuncoes + QStringLiteral("\n WHERE ") + SContratoFiltro +
-                                                   QStringLiteral(" AND Contrato.Numero = :Numero\n ORDER BY Contrato.Id LIMIT 1"),
+          FROM Contrato)") + SContratoJuncoes
+                                   + QStringLiteral("\n WHERE ") + SContratoFiltro
+                                   + QStringLiteral(" AND Contrato.Numero = :Numero\n ORDER BY Contrato.Id LIMIT 1"),
                                {{"Numero", edtContrato_Numero->AsInteger()}});
     if (q->IsEmpty())
-        RaiseControlError(edtContrato_Numero->Editor(),
-                          QStringLiteral("Contrato não cadastrado ou não disponível: %1").arg(edtContrato_Numero->Text()));
+        RaiseControlError(
+            edtContrato_Numero->Editor(),
+            QStringLiteral("Contrato não cadastrado ou não disponível: %1").arg(edtContrato_Numero->Text()));
     edtContrato_id->setText(q->FieldByName("Id").AsString());
     edtContrato_AprovadoEm->setText(q->FieldByName("AprovadoEm").AsString());
     edtContrato_Aprovadopor->setText(q->FieldByName("AprovadoPor").AsString());

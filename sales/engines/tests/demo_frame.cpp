@@ -27,12 +27,13 @@ TEST_F(DemoFrameTest, TwoSeatsOfTomorrowsDepartureAreHeldShownBlackAndReleased)
 {
     TDM& dm = kyforms::DmDeTeste();
     GetSession().SetAsString(QStringLiteral("Funcionario_CodigoZVD"), QStringLiteral("000002"));
-    const TDateTime amanha = KyScalar(dm.Connection, QStringLiteral("SELECT DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY)")).toDateTime();
+    const TDateTime amanha =
+        KyScalar(dm.Connection, QStringLiteral("SELECT DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY)")).toDateTime();
     const int viagem = KyScalar(dm.Connection, QStringLiteral(R"(
         SELECT Viagem.Id FROM Viagem JOIN Horario ON Horario.Id = Viagem.Horario_Id JOIN Linha ON Linha.Id = Horario.Linha_Id
          WHERE Linha.Codigo = "00100" AND Viagem.DataSaida = :Dia)"),
-                               {{"Dia", amanha, ftDate}})
-                          .toInt();
+                                {{"Dia", amanha, ftDate}})
+                           .toInt();
     ASSERT_GT(viagem, 0);
     const int holds0 = KyScalar(dm.Connection, QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA90")).toInt();
 
@@ -64,7 +65,8 @@ TEST_F(DemoFrameTest, TwoSeatsOfTomorrowsDepartureAreHeldShownBlackAndReleased)
     for (int r = 0; r < g->model()->rowCount() && livres.size() < 2; ++r)
         for (int c = 0; c < g->model()->columnCount() && livres.size() < 2; ++c) {
             const int n = g->model()->index(r, c).data().toInt();
-            const TKyVizoLugarVizoPoltronaItem* p = n > 0 ? frame->VizoLugar().VizoPoltrona().ItemLista.Buscar(n) : nullptr;
+            const TKyVizoLugarVizoPoltronaItem* p =
+                n > 0 ? frame->VizoLugar().VizoPoltrona().ItemLista.Buscar(n) : nullptr;
             if (p && p->Situacao == mlLivre)
                 livres << g->model()->index(r, c);
         }
@@ -81,7 +83,8 @@ TEST_F(DemoFrameTest, TwoSeatsOfTomorrowsDepartureAreHeldShownBlackAndReleased)
     const QImage imagem = g->viewport()->grab().toImage();
     for (const QModelIndex& i : livres) {
         const QRect r = g->visualRect(i);
-        EXPECT_EQ(QColor(imagem.pixel(r.left() + 4, r.top() + 3)), QColor(0, 0, 0)) << i.data().toString().toStdString();
+        EXPECT_EQ(QColor(imagem.pixel(r.left() + 4, r.top() + 3)), QColor(0, 0, 0))
+            << i.data().toString().toStdString();
     }
     EXPECT_EQ(KyScalar(dm.Connection, QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA90")).toInt(), holds0 + 2);
 

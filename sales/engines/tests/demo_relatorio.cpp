@@ -30,20 +30,18 @@ protected:
             c->setParams(KyTestDb::instance().tcpParams());
             c->Connect();
         }
-        GetSession().SetAsString(QStringLiteral("Seccionamento_Id"),
-                                 KyScalar(dm.Connection, QStringLiteral("SELECT Id FROM Seccionamento WHERE Codigo = '0001'"))
-                                     .toString());
+        GetSession().SetAsString(
+            QStringLiteral("Seccionamento_Id"),
+            KyScalar(dm.Connection, QStringLiteral("SELECT Id FROM Seccionamento WHERE Codigo = '0001'")).toString());
         amanha = KyScalar(dm.Connection, QStringLiteral("SELECT DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY)")).toDateTime();
-        itinerarios = KyScalar(dm.Connection, QStringLiteral("SELECT COUNT(*) FROM ItinerarioLinha JOIN Linha"
-                                                              " ON Linha.Id = ItinerarioLinha.Linha_Id WHERE Codigo = '00100'"))
-                          .toInt();
+        itinerarios =
+            KyScalar(dm.Connection, QStringLiteral("SELECT COUNT(*) FROM ItinerarioLinha JOIN Linha"
+                                                   " ON Linha.Id = ItinerarioLinha.Linha_Id WHERE Codigo = '00100'"))
+                .toInt();
         ASSERT_GT(itinerarios, 5);
     }
 
-    int tipo(const char* categoria)
-    {
-        return dm.TipoVeiculo_Id(QString::fromLatin1(categoria));
-    }
+    int tipo(const char* categoria) { return dm.TipoVeiculo_Id(QString::fromLatin1(categoria)); }
 
     TDM dm;
     TDateTime amanha;
@@ -97,8 +95,10 @@ TEST_F(DemoRelatorioTest, ATabelaCalculadaNosDoisSentidos)
         if (cds.FieldByName("Quebra").AsInteger() == 1)
             continue;
         ++dados;
-        EXPECT_GT(cds.FieldByName("Total_Ida").AsCurrency(), Currency()) << cds.FieldByName("Descricao").AsString().toStdString();
-        EXPECT_GT(cds.FieldByName("Total_Volta").AsCurrency(), Currency()) << cds.FieldByName("Descricao").AsString().toStdString();
+        EXPECT_GT(cds.FieldByName("Total_Ida").AsCurrency(), Currency())
+            << cds.FieldByName("Descricao").AsString().toStdString();
+        EXPECT_GT(cds.FieldByName("Total_Volta").AsCurrency(), Currency())
+            << cds.FieldByName("Descricao").AsString().toStdString();
         EXPECT_FALSE(cds.FieldByName("TarifaLiquida_Volta").IsNull());
     }
     EXPECT_EQ(dados, itinerarios);

@@ -79,7 +79,8 @@ protected:
                 " Sentido, Venda, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh, Categ, Tarifa, Seguro,"
                 " Pedagio, TaxaEmb, Balsa, NomePass, NumDoc, OrgExp, Operador, SitBilh, NumAlp, AlpIdosoParcial) VALUES"
                 " ('00001', '       BPR', '    1', '0000000123', '0002', '00010', '0001', '0002', '0004', '0002', '1',"
-                " '2024-05-10', '2024-05-20', '2024-05-20', '08:30:00', '11:45:00', '12', '3', '12', '01', 1234.50, 2.50,"
+                " '2024-05-10', '2024-05-20', '2024-05-20', '08:30:00', '11:45:00', '12', '3', '12', '01', 1234.50, "
+                "2.50,"
                 " 3.10, 4.75, 0, 'José da Conceição_Müller@lar', '12345678', 'SSP/PR', 'Z31', 'N', 77, 1)"),
             QStringLiteral(
                 "INSERT INTO Desconto (Id, Descricao, Percentagem, Tipo, Confirmado, TipoTarifa, MsgPassagem) VALUES"

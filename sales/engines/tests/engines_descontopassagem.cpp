@@ -46,8 +46,7 @@ protected:
         return texto(QStringLiteral(
                    "SELECT IFNULL(GROUP_CONCAT(CONCAT(Tipo, '=', CAST(ValorDesconto AS DECIMAL(12,2))) ORDER BY Tipo"
                    " SEPARATOR ' '), '') FROM RoDaz.DescontoItem WHERE Bilhete = '0000000123'"))
-               + QStringLiteral(" | ")
-               + texto(QStringLiteral("SELECT COUNT(*) FROM RoDaz.Desconto WHERE Id <> 900"));
+               + QStringLiteral(" | ") + texto(QStringLiteral("SELECT COUNT(*) FROM RoDaz.Desconto WHERE Id <> 900"));
     }
 
     TKyDescontoPassagem d;
@@ -55,9 +54,9 @@ protected:
 
 TEST_F(DescontoPassagemTest, EachKindIsRecordedChangedOrRemovedUnderOneHeaderPerTicket)
 {
-    const QString caixa = QStringLiteral(
-        "O desconto Efetivo desta passagem já está vinculado ao caixa.\rEmpresa: 00001, modelo:        BPR, série:     1,"
-        " bilhete: 123.");
+    const QString caixa = QStringLiteral("O desconto Efetivo desta passagem já está vinculado ao caixa.\rEmpresa: "
+                                         "00001, modelo:        BPR, série:     1,"
+                                         " bilhete: 123.");
     struct Caso {
         const char* nome;
         QStringList antes;
@@ -86,7 +85,8 @@ TEST_F(DescontoPassagemTest, EachKindIsRecordedChangedOrRemovedUnderOneHeaderPer
         exec(c.antes);
         EXPECT_EQ(erroDe([&] { d.Gravar(QString::fromLatin1(c.tipo), reais(c.valor)); }), c.erro) << c.nome;
         EXPECT_EQ(estado(), QString::fromLatin1(c.depois)) << c.nome;
-        EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM RoDaz.DescontoItem WHERE Desconto_Id = 900")), 1) << c.nome;
+        EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM RoDaz.DescontoItem WHERE Desconto_Id = 900")), 1)
+            << c.nome;
     }
 }
 
@@ -102,8 +102,9 @@ TEST_F(DescontoPassagemTest, TheHeaderTakesTheSaleAndTheItemTheTicketKeysZeroFil
                                    " FROM RoDaz.DescontoItem WHERE Desconto_Id <> 900")),
               QStringLiteral("00001|BPR|1|0000000123"))
         << "three digits get seven leading zeros; model and series trimmed";
-    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(DISTINCT Desconto_Id) FROM RoDaz.DescontoItem WHERE Desconto_Id <> 900")),
-              1);
+    EXPECT_EQ(
+        numero(QStringLiteral("SELECT COUNT(DISTINCT Desconto_Id) FROM RoDaz.DescontoItem WHERE Desconto_Id <> 900")),
+        1);
 
     // A number longer than ten characters keeps its first ten.
     d.Bilhete = QStringLiteral("123456789012");
@@ -114,7 +115,9 @@ TEST_F(DescontoPassagemTest, TheHeaderTakesTheSaleAndTheItemTheTicketKeysZeroFil
 TEST_F(DescontoPassagemTest, SeveralKindsAtOnceEndAsEachInTurnAndARefusalLeavesNoneOfThem)
 {
     using Tipos = std::vector<std::pair<QString, Currency>>;
-    const auto k = [](const char* tipo, const char* valor) { return std::pair{QString::fromLatin1(tipo), reais(valor)}; };
+    const auto k = [](const char* tipo, const char* valor) {
+        return std::pair{QString::fromLatin1(tipo), reais(valor)};
+    };
     const QString cabecalho = QStringLiteral("INSERT INTO RoDaz.Desconto (Id, Agencia) VALUES (1, '0002')");
     struct Caso {
         const char* nome;
@@ -139,7 +142,8 @@ TEST_F(DescontoPassagemTest, SeveralKindsAtOnceEndAsEachInTurnAndARefusalLeavesN
               QStringLiteral("DELETE FROM RoDaz.Desconto WHERE Id <> 900")});
         exec(antes);
     };
-    const QString headers = QStringLiteral("SELECT GROUP_CONCAT(DISTINCT Desconto_Id) FROM RoDaz.DescontoItem WHERE Desconto_Id <> 900");
+    const QString headers =
+        QStringLiteral("SELECT GROUP_CONCAT(DISTINCT Desconto_Id) FROM RoDaz.DescontoItem WHERE Desconto_Id <> 900");
     for (const Caso& c : casos) {
         limpar(c.antes);
         for (const auto& [tipo, valor] : c.tipos)

@@ -18,10 +18,12 @@ protected:
         sql << QStringLiteral("DELETE FROM DescontoLinha") << QStringLiteral("DELETE FROM Desconto")
             << QStringLiteral("DELETE FROM RegrasPorDataVigencia") << QStringLiteral("DELETE FROM RegrasPorData")
             << QStringLiteral("DELETE FROM VigenciaCancel") << QStringLiteral("DELETE FROM Vigencia")
-            << QStringLiteral("INSERT INTO ItinerarioLinha (Id, Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id,"
-                              " Position) VALUES (4, 2, 2, 3, 2)")
-            << QStringLiteral("INSERT INTO TarifaManual (VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id, ValorIda,"
-                              " ValorIdaReferencial) VALUES (1, 1, 1, 50, 60), (2, 1, 1, 80, 90), (3, 3, 4, 33.35, 40)");
+            << QStringLiteral(
+                   "INSERT INTO ItinerarioLinha (Id, Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id,"
+                   " Position) VALUES (4, 2, 2, 3, 2)")
+            << QStringLiteral(
+                   "INSERT INTO TarifaManual (VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id, ValorIda,"
+                   " ValorIdaReferencial) VALUES (1, 1, 1, 50, 60), (2, 1, 1, 80, 90), (3, 3, 4, 33.35, 40)");
         for (int i = 4; i <= 13; ++i) {
             sql << QStringLiteral("INSERT INTO TipoAdicionalTarifa (Id, Descricao) VALUES (%1, 'Adicional %1')").arg(i);
             sql << QStringLiteral("INSERT INTO AdicionalTarifa (VigenciaTarifa_Id, ItinerarioLinha_Id,"

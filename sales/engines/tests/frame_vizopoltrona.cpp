@@ -120,7 +120,10 @@ protected:
         return false;
     }
 
-    QColor caixa(const char* nome) const { return frame->findChild<TKyEdit*>(QString::fromLatin1(nome))->DisabledColor(); }
+    QColor caixa(const char* nome) const
+    {
+        return frame->findChild<TKyEdit*>(QString::fromLatin1(nome))->DisabledColor();
+    }
 
     // The seats held in the frame ("3 5"), and the holds in the database.
     QString marcadas() const
@@ -179,7 +182,8 @@ TEST_F(FrameTest, TheDecksShowTheirSeatsOnTheirTabsAndTheLegendItsBoxes)
     EXPECT_EQ(frame->grdVizo1->currentIndex().data().toString(), QStringLiteral("04"));
 
     // Only the first deck: its tab alone, active. Only the second: its tab alone.
-    exec({QStringLiteral("UPDATE VizoPoltronaItem SET Andar = 1, Linha = Linha + 2 WHERE VizoPoltrona_Id = 1 AND Andar = 2")});
+    exec({QStringLiteral(
+        "UPDATE VizoPoltronaItem SET Andar = 1, Linha = Linha + 2 WHERE VizoPoltrona_Id = 1 AND Andar = 2")});
     frame->pgcVizo->setCurrentWidget(frame->tabVizo2);
     frame->CarregarVizoPoltrona();
     EXPECT_TRUE(frame->pgcVizo->isTabVisible(0));
@@ -320,7 +324,8 @@ TEST_F(FrameTest, TheMarkingsListTheDeparturesTicketsWithTheGratuitiesCounted)
               QStringLiteral("Idoso|12.345.678-9|SSP"));
     EXPECT_TRUE(ds->FieldByName("ExpiraReserva").IsNull()) << "a sale does not expire";
     selecionar(4);
-    EXPECT_EQ(campo("TipoMarcacao") + "|" + campo("Passageiro_Nome"), QStringLiteral("Reserva|POLTRONA PARA ESPACO MULHER"));
+    EXPECT_EQ(campo("TipoMarcacao") + "|" + campo("Passageiro_Nome"),
+              QStringLiteral("Reserva|POLTRONA PARA ESPACO MULHER"));
     ds->CancelRange();
     EXPECT_EQ(ds->RecordCount(), 7);
     EXPECT_EQ(frame->QtdPoltronaMarcadaIdoso, 1);
@@ -367,9 +372,9 @@ TEST_F(FrameTest, ASeatIsHeldOnlyPastEveryRefusal)
         QStringList sql;
         std::function<void(TFrameVizoPoltrona&)> ajuste;
         int poltrona;
-        QStringList textos;      // the boxes shown
-        QString erro;            // the error reaching the user
-        const char* marcadas;    // the seats held after
+        QStringList textos;   // the boxes shown
+        QString erro;         // the error reaching the user
+        const char* marcadas; // the seats held after
         QList<int> respostas = {};
     };
     const auto nada = [](TFrameVizoPoltrona&) {};
@@ -439,8 +444,8 @@ TEST_F(FrameTest, ASeatIsHeldOnlyPastEveryRefusal)
     EXPECT_EQ(ds->FieldByName("Categoria_Codigo").AsString(), QStringLiteral("02"));
     EXPECT_EQ(frame->Categoria_Codigo, QStringLiteral("02"));
     EXPECT_EQ(ds->FieldByName("TipoMarcacao").AsString(), QStringLiteral("Nova"));
-    EXPECT_EQ(ds->FieldByName("Embarque_Nome").AsString() + " > " + ds->FieldByName("Desembarque_Nome").AsString() + " @ "
-                  + ds->FieldByName("Agencia_Nome").AsString(),
+    EXPECT_EQ(ds->FieldByName("Embarque_Nome").AsString() + " > " + ds->FieldByName("Desembarque_Nome").AsString()
+                  + " @ " + ds->FieldByName("Agencia_Nome").AsString(),
               QStringLiteral("Rodoviária Tietê > Registro @ Rodoviária Curitiba"));
     EXPECT_EQ(ds->FieldByName("DataHoraSaida").AsDateTime(), frame->DataHoraSaida);
     EXPECT_EQ(ds->FieldByName("Viagem_Id").AsInteger(), 1);
@@ -508,7 +513,8 @@ TEST_F(FrameTest, ReleasingAllStopsAtAFailedReleaseAndKeepsTheRest)
     m.respostas = {mrNo, mrYes};
     EXPECT_EQ(erroDe([&] { frame->ConfDesmarcarPoltronas(); }), QStringLiteral("<abort>"));
     EXPECT_EQ(erroDe([&] { frame->ConfDesmarcarPoltronas(); }), QString());
-    EXPECT_EQ(m.textos.last(), QStringLiteral("Esta ação libera todas poltronas marcadas.\rDeseja continuar mesmo assim?"));
+    EXPECT_EQ(m.textos.last(),
+              QStringLiteral("Esta ação libera todas poltronas marcadas.\rDeseja continuar mesmo assim?"));
     EXPECT_EQ(erroDe([&] { frame->DesmarcarPoltronas(); }),
               QStringLiteral("SQL Error: Linha não cadastrada ou indisponível: 99999"))
         << "the routine's refusal, as the error handler receives it";

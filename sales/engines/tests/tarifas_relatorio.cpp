@@ -61,7 +61,8 @@ TEST(RelTarifa, OsParametrosDeCadaRelatorio)
     const Caso casos[] = {
         {rtTarifa, 66, filtro(true, "", "", std::nullopt, "0", 0), "Ida=1|Linha_Codigo=00010|DataVigencia=2024-06-01"},
         {rtTarifaAgencia, 65, filtro(false, "0001", "0002", 2, "0", 0),
-         "Ida=0|Linha_Codigo=00010|DataVigencia=2024-06-01|SeccOrigem_Codigo=0001|SeccDestino_Codigo=0002|TipoVeiculo_Id=2"},
+         "Ida=0|Linha_Codigo=00010|DataVigencia=2024-06-01|SeccOrigem_Codigo=0001|SeccDestino_Codigo=0002|TipoVeiculo_"
+         "Id=2"},
         {rtTarifaTurismo, 62, filtro(true, "", "0004", std::nullopt, "0", 7),
          "Contrato_id=7|Ida=1|Linha_Codigo=00010|DataVigencia=2024-06-01|SeccDestino_Codigo=0004"},
         {rtTarifaManualResumo, 79, filtro(true, "", "", 1, "0", 0),
@@ -143,9 +144,10 @@ protected:
 // is nearer), priced as the longer journey less the resource's discount.
 TEST_F(CargaTarifaTest, CadaItinerarioComAsPartesDaTarifa)
 {
-    EXPECT_EQ(carregar(),
-              (QStringList{"0001 Rodoviária Tietê|0002 Rodoviária Curitiba 0004|300|45|5|2.5|7.5|60|12.5|0|47.5|5.5556|2.5",
-                           "0001 Rodoviária Tietê|0002 Rodoviária Curitiba|400|45|7|3.2|19.9|75.1|0|0|75.1|66.8889|30.1"}));
+    EXPECT_EQ(
+        carregar(),
+        (QStringList{"0001 Rodoviária Tietê|0002 Rodoviária Curitiba 0004|300|45|5|2.5|7.5|60|12.5|0|47.5|5.5556|2.5",
+                     "0001 Rodoviária Tietê|0002 Rodoviária Curitiba|400|45|7|3.2|19.9|75.1|0|0|75.1|66.8889|30.1"}));
     cds.First();
     EXPECT_EQ(campos(cds, {"Linha_Descricao", "Empresa_Descricao", "TipoVeiculo_Descricao", "Prefixo", "Embarque_Nome",
                            "Sentido", "DataVenda"}),
@@ -154,7 +156,9 @@ TEST_F(CargaTarifaTest, CadaItinerarioComAsPartesDaTarifa)
         << "texts cut to their fields";
 
     p.TaxaEmbarque = false;
-    EXPECT_EQ(carregar().value(1), QStringLiteral("0001 Rodoviária Tietê|0002 Rodoviária Curitiba|400|45|0|3.2|19.9|68.1|0|0|68.1|51.3333|23.1"));
+    EXPECT_EQ(
+        carregar().value(1),
+        QStringLiteral("0001 Rodoviária Tietê|0002 Rodoviária Curitiba|400|45|0|3.2|19.9|68.1|0|0|68.1|51.3333|23.1"));
 
     // Backwards: from Curitiba, whose stop comes first that way; the line named that way too.
     p.Sentido = QStringLiteral("Volta");
@@ -172,14 +176,17 @@ TEST_F(CargaTarifaTest, ODescontoEfetivoEATarifaZero)
 {
     // Over the fare less the resource's discount: 10 % of 32.50 and of 45.00.
     regra("Cheia", "10");
-    EXPECT_EQ(carregar(),
-              (QStringList{"0001 Rodoviária Tietê|0002 Rodoviária Curitiba 0004|300|45|5|2.5|7.5|60|12.5|3.25|44.25|-1.6667|-0.75",
-                           "0001 Rodoviária Tietê|0002 Rodoviária Curitiba|400|45|7|3.2|19.9|75.1|0|4.5|70.6|56.8889|25.6"}));
+    EXPECT_EQ(
+        carregar(),
+        (QStringList{
+            "0001 Rodoviária Tietê|0002 Rodoviária Curitiba 0004|300|45|5|2.5|7.5|60|12.5|3.25|44.25|-1.6667|-0.75",
+            "0001 Rodoviária Tietê|0002 Rodoviária Curitiba|400|45|7|3.2|19.9|75.1|0|4.5|70.6|56.8889|25.6"}));
     // A net rule takes the discount into the fare; all of it leaves a fare of 0 without percentage.
     exec({QStringLiteral("UPDATE Desconto SET TipoTarifa = 'Líquida', Percentagem = 100")});
-    EXPECT_EQ(carregar(),
-              (QStringList{"0001 Rodoviária Tietê|0002 Rodoviária Curitiba 0004|300|12.5|5|2.5|7.5|27.5|12.5|0|15|20|2.5",
-                           "0001 Rodoviária Tietê|0002 Rodoviária Curitiba|400|0|7|3.2|19.9|30.1|0|0|30.1|-|30.1"}));
+    EXPECT_EQ(
+        carregar(),
+        (QStringList{"0001 Rodoviária Tietê|0002 Rodoviária Curitiba 0004|300|12.5|5|2.5|7.5|27.5|12.5|0|15|20|2.5",
+                     "0001 Rodoviária Tietê|0002 Rodoviária Curitiba|400|0|7|3.2|19.9|30.1|0|0|30.1|-|30.1"}));
 }
 
 TEST_F(CargaTarifaTest, ADataDaViagemSoComARegraDaVendaPorDataDeViagem)
@@ -253,9 +260,10 @@ TEST_F(TabelaTarifaTest, ComparativoAgrupadoPelaOrigem)
                            "0|     0002 - Rodoviária Curitiba 0004|45|32.5|-27.7778|-|-",
                            "0|     0002 - Rodoviária Curitiba|45|45|0|-|-"}));
     cdsTabela.Last();
-    EXPECT_EQ(campos(cdsTabela, {"DataOperacao", "Sentido", "TipoVeiculo_Descricao", "Prefixo", "KmTotal", "Linha_Codigo",
-                                 "Origem_Codigo", "Destino_Codigo", "Embarque_Codigo", "Desembarque_Codigo", "CategoriaZVD"}),
-              QStringLiteral("01/03/2024|Ida|Convencional|10-01|400|00010|0001|0002|0001|0002|01"));
+    EXPECT_EQ(
+        campos(cdsTabela, {"DataOperacao", "Sentido", "TipoVeiculo_Descricao", "Prefixo", "KmTotal", "Linha_Codigo",
+                           "Origem_Codigo", "Destino_Codigo", "Embarque_Codigo", "Desembarque_Codigo", "CategoriaZVD"}),
+        QStringLiteral("01/03/2024|Ida|Convencional|10-01|400|00010|0001|0002|0001|0002|01"));
 
     // Only the rows whose fare origin and destination are their own; a filter nothing matches.
     t.ItinerarioRecurso = false;
@@ -269,9 +277,9 @@ TEST_F(TabelaTarifaTest, AgenciaComARegraCheiaELiquida)
 {
     t.Tipo = tcAgencia;
     regra("Cheia", "10");
-    const std::initializer_list<const char*> agencia = {"Tarifa_Ida", "TaxaEmbarque_Ida", "Seguro_Ida", "Adicional_Ida",
-                                                        "SubTotal_Ida", "DescontoRecurso_Ida", "DescontoEfetivo_Ida",
-                                                        "Total_Ida", "TarifaCalc_Ida"};
+    const std::initializer_list<const char*> agencia = {
+        "Tarifa_Ida",          "TaxaEmbarque_Ida",    "Seguro_Ida", "Adicional_Ida", "SubTotal_Ida",
+        "DescontoRecurso_Ida", "DescontoEfetivo_Ida", "Total_Ida",  "TarifaCalc_Ida"};
     EXPECT_EQ(tabela(agencia), (QStringList{"-|-|-|-|-|-|-|-|-", "45|5|2.5|7.5|60|12.5|3.25|44.25|-",
                                             "45|7|3.2|19.9|75.1|0|4.5|70.6|-"}));
     // Net: the fare less the discount, nothing in "Efetivo", the subtotal kept.
@@ -298,9 +306,10 @@ TEST_F(TabelaTarifaTest, AmbosOsSentidos)
         << "the return's insurance, add-on and toll";
     // "Volta" alone orients each itinerary backwards into the _Ida columns.
     t.Sentido = stVolta;
-    EXPECT_EQ(tabela({"Quebra", "Descricao", "Sentido", "Tarifa_Ida", "TaxaEmbarque_Ida", "Tarifa_Volta"}),
-              (QStringList{"1|0002 - Rodoviária Curitiba|-|-|-|-", "0|     0001 - Rodoviária Tietê|Volta|45|3|-",
-                           "1|0002 - Rodoviária Curitiba 0004|-|-|-|-", "0|     0001 - Rodoviária Tietê|Volta|45|0|-"}));
+    EXPECT_EQ(
+        tabela({"Quebra", "Descricao", "Sentido", "Tarifa_Ida", "TaxaEmbarque_Ida", "Tarifa_Volta"}),
+        (QStringList{"1|0002 - Rodoviária Curitiba|-|-|-|-", "0|     0001 - Rodoviária Tietê|Volta|45|3|-",
+                     "1|0002 - Rodoviária Curitiba 0004|-|-|-|-", "0|     0001 - Rodoviária Tietê|Volta|45|0|-"}));
 }
 
 TEST_F(TabelaTarifaTest, SemTarifaCalculadaADiferencaFicaVaziaESemTarifaOSentidoFicaVazio)

@@ -50,12 +50,14 @@ protected:
         sql << QStringLiteral("DELETE FROM Desconto") << QStringLiteral("DELETE FROM RegrasPorDataVigencia")
             << QStringLiteral("DELETE FROM RegrasPorData") << QStringLiteral("DELETE FROM Contrato")
             << QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 9681")
-            << QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo) VALUES (9681, 'ZZ APROVADOR', 'ZZAPROV', 'U')")
-            << QStringLiteral("INSERT INTO Contrato (Id, Numero, Pessoa_Id_Empresa, Pessoa_Id_Cliente, StatusContrato,"
-                              " TipoContrato, AprovadoEm, Usuario_id_AprovadoPor, Seccionamento_Id_Responsavel) VALUES"
-                              " (701, '123', 10, 31, 'Aprovado', 'Passagem Requisitada', '2024-02-10 09:30:00', 9681, 2),"
-                              " (702, '124', 10, 32, 'Pendente', 'Passagem Requisitada', NULL, NULL, 2),"
-                              " (703, '125', 10, 32, 'Aprovado', 'Cliente com desconto', NULL, NULL, 2)");
+            << QStringLiteral(
+                   "INSERT INTO Usuarios (IdUser, Nome, Login, Tipo) VALUES (9681, 'ZZ APROVADOR', 'ZZAPROV', 'U')")
+            << QStringLiteral(
+                   "INSERT INTO Contrato (Id, Numero, Pessoa_Id_Empresa, Pessoa_Id_Cliente, StatusContrato,"
+                   " TipoContrato, AprovadoEm, Usuario_id_AprovadoPor, Seccionamento_Id_Responsavel) VALUES"
+                   " (701, '123', 10, 31, 'Aprovado', 'Passagem Requisitada', '2024-02-10 09:30:00', 9681, 2),"
+                   " (702, '124', 10, 32, 'Pendente', 'Passagem Requisitada', NULL, NULL, 2),"
+                   " (703, '125', 10, 32, 'Aprovado', 'Cliente com desconto', NULL, NULL, 2)");
         exec(sql);
     }
 
@@ -97,7 +99,7 @@ protected:
         quandoModal(
             [impressao](QWidget* w) {
                 return w != impressao && !qobject_cast<QFileDialog*>(w)
-                    && w->findChild<QPushButton*>(QStringLiteral("BtnOk"));
+                       && w->findChild<QPushButton*>(QStringLiteral("BtnOk"));
             },
             [nome, folder](QWidget* caixa) {
                 quandoModal([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
@@ -123,7 +125,8 @@ protected:
         ASSERT_GT(fim, inicio);
         QStringList comandos;
         for (int n : {62, 65, 66, 67, 79, 134, 135})
-            comandos << QStringLiteral("DELETE FROM GeraDet WHERE Relatorio IN (SELECT Codigo FROM GeraLst WHERE Numero = %1)")
+            comandos << QStringLiteral(
+                            "DELETE FROM GeraDet WHERE Relatorio IN (SELECT Codigo FROM GeraLst WHERE Numero = %1)")
                             .arg(n)
                      << QStringLiteral("DELETE FROM GeraLst WHERE Numero = %1").arg(n);
         for (const QString& c : sql.mid(inicio, fim - inicio).split(QStringLiteral(";\n")))
@@ -224,10 +227,11 @@ TEST_F(TelasTarifaTest, OsCamposExigidosNaOrdemEOContratoAprovado)
                   QStringLiteral("Contrato não cadastrado ou não disponível: %1").arg(QLatin1String(numero)));
     EXPECT_EQ(dlg->edtContrato_id->Text(), QString());
     digitar(dlg->edtContrato_Numero, QStringLiteral("123"));
-    EXPECT_EQ(QStringList({dlg->edtContrato_id->Text(), dlg->edtContrato_Aprovadopor->Text(), dlg->edtCliente_Id->Text(),
-                           dlg->edtCliente_Nome->Text(), dlg->edtEmpresa_Id->Text(), dlg->edtEmpresaNome->Text()})
-                  .join(QLatin1Char('|')),
-              QStringLiteral("701|ZZ APROVADOR|31|Maria Souza|10|Viação Teste Ltda."));
+    EXPECT_EQ(
+        QStringList({dlg->edtContrato_id->Text(), dlg->edtContrato_Aprovadopor->Text(), dlg->edtCliente_Id->Text(),
+                     dlg->edtCliente_Nome->Text(), dlg->edtEmpresa_Id->Text(), dlg->edtEmpresaNome->Text()})
+            .join(QLatin1Char('|')),
+        QStringLiteral("701|ZZ APROVADOR|31|Maria Souza|10|Viação Teste Ltda."));
     EXPECT_FALSE(dlg->edtContrato_AprovadoEm->Text().isEmpty());
     EXPECT_EQ(erro(), QString());
     const TFiltroRelTarifa f = dlg->Filtro();
@@ -348,7 +352,8 @@ TEST_F(TelasTarifaTest, AListaSinteticaEAnaliticaValidaCarregaEImprime)
     EXPECT_EQ(avancar(), QStringLiteral("O campo 'Tipo de veículo' não pode ficar em branco."));
     exec({QStringLiteral("INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Empresa) VALUES (3, '03', 'Leito')")});
     digitar(form->edtTipoVeiculo_Id, QStringLiteral("3"));
-    EXPECT_EQ(avancar(), QStringLiteral("Tipo de veículo não cadastrado ou indisponível: 3")) << "no prefix on the line";
+    EXPECT_EQ(avancar(), QStringLiteral("Tipo de veículo não cadastrado ou indisponível: 3"))
+        << "no prefix on the line";
     EXPECT_EQ(form->Assistente->activePage(), form->pagMestre);
 
     digitar(form->edtTipoVeiculo_Id, QStringLiteral("1"));
@@ -360,11 +365,14 @@ TEST_F(TelasTarifaTest, AListaSinteticaEAnaliticaValidaCarregaEImprime)
     EXPECT_EQ(form->Assistente->button(K::Last)->text(), QStringLiteral("Relatório analítico"));
 
     // The analytic report stays on the result; the synthetic one goes back to the parameters.
-    QString t = ImprimirEmArquivo(135, [&] { form->Assistente->clickButton(K::Last); }, QStringLiteral("r135"));
-    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("45,00 +5,00 +2,50 +7,50 +60,00 +12,50 +0,00 +47,50 +5,56"))))
+    QString t = ImprimirEmArquivo(
+        135, [&] { form->Assistente->clickButton(K::Last); }, QStringLiteral("r135"));
+    EXPECT_TRUE(
+        t.contains(QRegularExpression(QStringLiteral("45,00 +5,00 +2,50 +7,50 +60,00 +12,50 +0,00 +47,50 +5,56"))))
         << t.toStdString();
     EXPECT_EQ(form->Assistente->activePage(), form->pagRelatorio);
-    t = ImprimirEmArquivo(134, [&] { form->Assistente->clickButton(K::Start); }, QStringLiteral("r134"));
+    t = ImprimirEmArquivo(
+        134, [&] { form->Assistente->clickButton(K::Start); }, QStringLiteral("r134"));
     EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("400,0 +45,00 +75,10 +66,89")))) << t.toStdString();
     EXPECT_EQ(form->Assistente->activePage(), form->pagMestre);
     EXPECT_EQ(form->cdsTarifa->RecordCount(), 2) << "the rows stay until the next load";
@@ -385,17 +393,31 @@ TEST_F(TelasTarifaTest, AsColunasDoTipoDoSentidoEDasOpcoes)
     };
     const Caso casos[] = {
         {tcComparativo, stIda, {}, "1|00000", "KmTotal TarifaCalc_Ida TarifaLiquida_Ida DifPercentual_Ida"},
-        {tcComparativo, stAmbos, {form->chkDiferencaTarifa, form->chkKilometragem}, "1|00000",
+        {tcComparativo,
+         stAmbos,
+         {form->chkDiferencaTarifa, form->chkKilometragem},
+         "1|00000",
          "TarifaCalc_Ida TarifaLiquida_Ida TarifaCalc_Volta TarifaLiquida_Volta"},
-        {tcAgencia, stVolta, {form->chkSeguro}, "0|11111",
-         "KmTotal Tarifa_Ida TaxaEmbarque_Ida Adicional_Ida SubTotal_Ida DescontoRecurso_Ida DescontoEfetivo_Ida Total_Ida"},
+        {tcAgencia,
+         stVolta,
+         {form->chkSeguro},
+         "0|11111",
+         "KmTotal Tarifa_Ida TaxaEmbarque_Ida Adicional_Ida SubTotal_Ida DescontoRecurso_Ida DescontoEfetivo_Ida "
+         "Total_Ida"},
         // No add-on ticked: no subtotal; no resources: no resource discount.
-        {tcAgencia, stIda,
-         {form->chkTaxaEmbarque, form->chkSeguro, form->chkAdicionais, form->chkItinerarioRecurso}, "0|11111",
+        {tcAgencia,
+         stIda,
+         {form->chkTaxaEmbarque, form->chkSeguro, form->chkAdicionais, form->chkItinerarioRecurso},
+         "0|11111",
          "KmTotal Tarifa_Ida DescontoEfetivo_Ida Total_Ida"},
-        {tcAmbos, stAmbos, {form->chkTotal}, "1|11111",
-         "KmTotal TarifaCalc_Ida TarifaLiquida_Ida DifPercentual_Ida Tarifa_Ida TaxaEmbarque_Ida Seguro_Ida Adicional_Ida "
-         "DescontoRecurso_Ida DescontoEfetivo_Ida TarifaCalc_Volta TarifaLiquida_Volta DifPercentual_Volta Tarifa_Volta "
+        {tcAmbos,
+         stAmbos,
+         {form->chkTotal},
+         "1|11111",
+         "KmTotal TarifaCalc_Ida TarifaLiquida_Ida DifPercentual_Ida Tarifa_Ida TaxaEmbarque_Ida Seguro_Ida "
+         "Adicional_Ida "
+         "DescontoRecurso_Ida DescontoEfetivo_Ida TarifaCalc_Volta TarifaLiquida_Volta DifPercentual_Volta "
+         "Tarifa_Volta "
          "TaxaEmbarque_Volta Seguro_Volta Adicional_Volta DescontoRecurso_Volta DescontoEfetivo_Volta"},
     };
     digitar(form->edtLinha_Codigo, QStringLiteral("00010"));
@@ -410,8 +432,8 @@ TEST_F(TelasTarifaTest, AsColunasDoTipoDoSentidoEDasOpcoes)
         form->cbxTipoConsultaChange();
         form->cbxSentido->setItemIndex(c.sentido);
         QString habilitadas = form->chkDiferencaTarifa->isEnabled() ? QStringLiteral("1|") : QStringLiteral("0|");
-        for (TKyCheckBox* cb : {form->chkTaxaEmbarque, form->chkSeguro, form->chkAdicionais, form->chkDescontoEfetivo,
-                                form->chkTotal})
+        for (TKyCheckBox* cb :
+             {form->chkTaxaEmbarque, form->chkSeguro, form->chkAdicionais, form->chkDescontoEfetivo, form->chkTotal})
             habilitadas += cb->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
         EXPECT_EQ(habilitadas, QString::fromLatin1(c.habilitadas));
         EXPECT_TRUE(form->chkKilometragem->isEnabled() && form->chkItinerarioRecurso->isEnabled());
@@ -464,9 +486,9 @@ TEST(ConsTabelaTarifa, OEstiloDasCelulas)
         QColor cor;
     };
     const Caso casos[] = {
-        {true, "Descricao", stIda, true, QColor()},    {false, "Descricao", stAmbos, false, QColor()},
-        {false, "Tarifa_Ida", stIda, false, azul},     {false, "Total_Ida", stAmbos, false, azul},
-        {false, "Tarifa_Ida", stVolta, false, verde},  {false, "Tarifa_Volta", stAmbos, false, verde},
+        {true, "Descricao", stIda, true, QColor()},      {false, "Descricao", stAmbos, false, QColor()},
+        {false, "Tarifa_Ida", stIda, false, azul},       {false, "Total_Ida", stAmbos, false, azul},
+        {false, "Tarifa_Ida", stVolta, false, verde},    {false, "Tarifa_Volta", stAmbos, false, verde},
         {false, "Tarifa_Volta", stIda, false, QColor()}, {true, "KmTotal", stVolta, true, QColor()},
     };
     for (const Caso& c : casos) {

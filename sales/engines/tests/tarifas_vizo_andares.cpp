@@ -30,7 +30,8 @@ TEST_F(Mapas, OAbridorMostraOMapaEOsAndaresSoAPoltronaDaGrade)
     QStringList titulos;
     for (WizardPage* p : form->Assistente->pages())
         titulos << p->title();
-    EXPECT_EQ(titulos.join(QLatin1Char('|')), QStringLiteral("Principal|Poltronas|Bloqueadas|Tipo veículo|Tipo de poltrona"));
+    EXPECT_EQ(titulos.join(QLatin1Char('|')),
+              QStringLiteral("Principal|Poltronas|Bloqueadas|Tipo veículo|Tipo de poltrona"));
 
     // Before the first map is posted, only the pages that need no map's seats are offered.
     {
@@ -135,37 +136,41 @@ TEST_F(Mapas, NaGradeONumeroEDigitadoNaCelulaEDeleteAEsvazia)
 TEST_F(Mapas, SalvarApagaSoAsPoltronasDaGradeQueSairam)
 {
     TFCadVizoPoltrona* form = Abrir(9501, &TFCadVizoPoltrona::pagPoltronas);
-    Digitar(form, 1, 1, 1, QString()); // 1 leaves the map
-    Digitar(form, 1, 1, 4, QStringLiteral("7")); // 3 renumbered: 3 leaves, 7 is new
-    Digitar(form, 2, 5, 2, QStringLiteral("2")); // the blocked 2 moves to deck 2
+    Digitar(form, 1, 1, 1, QString());            // 1 leaves the map
+    Digitar(form, 1, 1, 4, QStringLiteral("7"));  // 3 renumbered: 3 leaves, 7 is new
+    Digitar(form, 2, 5, 2, QStringLiteral("2"));  // the blocked 2 moves to deck 2
     Digitar(form, 1, 1, 1, QStringLiteral("14")); // 14 moves to deck 1
     const QString andares = Andares(form);
     form->navPoltronaSalvar->Click();
     EXPECT_EQ(Gravadas(), QStringLiteral("2@2:5.2B|7@1:1.4|13@2:1.1|14@1:1.1|50@1:21.1|51@2:2.5"));
-    EXPECT_EQ(Lista(QStringLiteral("SELECT Id FROM VizoPoltronaItem WHERE Numero IN (2, 14, 50, 51) AND VizoPoltrona_Id = 9501"
-                                   " ORDER BY Numero")),
+    EXPECT_EQ(Lista(QStringLiteral(
+                  "SELECT Id FROM VizoPoltronaItem WHERE Numero IN (2, 14, 50, 51) AND VizoPoltrona_Id = 9501"
+                  " ORDER BY Numero")),
               QStringLiteral("9512|9515|9516|9517"))
         << "a seat moved keeps its row";
     EXPECT_EQ(Andares(form), andares);
     EXPECT_FALSE(form->navPoltronaSalvar->isEnabled());
-    EXPECT_GT(KyScalar(C(), QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'VizoPoltronaItem'"
-                                           " AND Atributo = 'Andar' AND Chave = 9512"))
-                  .toInt(),
-              0)
+    EXPECT_GT(
+        KyScalar(C(), QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'VizoPoltronaItem'"
+                                     " AND Atributo = 'Andar' AND Chave = 9512"))
+            .toInt(),
+        0)
         << "each post writes its audit rows";
 }
 
 TEST_F(Mapas, UmaFalhaAoSalvarDesfazTudoEGuardaOQueOUsuarioFez)
 {
-    KyTestDb::instance().exec({QStringLiteral(
-        "CREATE TRIGGER TR_Teste_VizoPoltronaItem BEFORE INSERT ON VizoPoltronaItem FOR EACH ROW"
-        " BEGIN IF NEW.Numero = 77 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ZZ poltrona 77 recusada'; END IF; END")});
+    KyTestDb::instance().exec(
+        {QStringLiteral("CREATE TRIGGER TR_Teste_VizoPoltronaItem BEFORE INSERT ON VizoPoltronaItem FOR EACH ROW"
+                        " BEGIN IF NEW.Numero = 77 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ZZ poltrona 77 "
+                        "recusada'; END IF; END")});
     TFCadVizoPoltrona* form = Abrir(9501, &TFCadVizoPoltrona::pagPoltronas);
     Digitar(form, 1, 1, 1, QString());
     Digitar(form, 2, 5, 2, QStringLiteral("3"));
     Digitar(form, 1, 3, 3, QStringLiteral("77"));
     const QString andares = Andares(form);
-    EXPECT_TRUE(Erro([&] { form->navPoltronaSalvar->Click(); }).value_or(QString()).contains(QStringLiteral("77 recusada")));
+    EXPECT_TRUE(
+        Erro([&] { form->navPoltronaSalvar->Click(); }).value_or(QString()).contains(QStringLiteral("77 recusada")));
     EXPECT_EQ(Gravadas(), kGravadasIniciais) << "the deletion and the move are rolled back with the insert";
     EXPECT_EQ(Andares(form), andares);
     EXPECT_TRUE(form->navPoltronaSalvar->isEnabled());

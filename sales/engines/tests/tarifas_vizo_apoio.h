@@ -94,7 +94,8 @@ protected:
     void SetUp() override
     {
         kyforms::DmDeTeste();
-        const QString grupos = QStringLiteral("(SELECT Id FROM VizoPoltronaTipo WHERE VizoPoltrona_Id BETWEEN 9500 AND 9599)");
+        const QString grupos =
+            QStringLiteral("(SELECT Id FROM VizoPoltronaTipo WHERE VizoPoltrona_Id BETWEEN 9500 AND 9599)");
         KyTestDb::instance().exec({
             QStringLiteral("DROP TRIGGER IF EXISTS TR_Teste_VizoPoltronaItem"),
             QStringLiteral("DELETE FROM VizoPoltronaTipoNumero WHERE VizoPoltronaTipo_Id IN ") + grupos,
@@ -107,10 +108,11 @@ protected:
                            " (9501, 'ZE', 'ZZ EXECUTIVO'), (9502, 'ZK', 'ZZ LEITO')"),
             QStringLiteral("INSERT INTO VizoPoltrona (Id, Descricao, TipoVeiculoMisto) VALUES"
                            " (9501, 'ZZ DOIS ANDARES', 1), (9502, 'ZZ VAZIO', 0)"),
-            QStringLiteral("INSERT INTO VizoPoltronaItem (Id, VizoPoltrona_Id, Numero, Linha, Coluna, Andar, Bloqueia) VALUES"
-                           " (9511, 9501, 1, 1, 1, 1, 0), (9512, 9501, 2, 1, 2, 1, 1), (9513, 9501, 3, 1, 4, 1, 0),"
-                           " (9514, 9501, 13, 1, 1, 2, 0), (9515, 9501, 14, 2, 3, 2, 0),"
-                           " (9516, 9501, 50, 21, 1, 1, 0), (9517, 9501, 51, 2, 5, 2, 0)"),
+            QStringLiteral(
+                "INSERT INTO VizoPoltronaItem (Id, VizoPoltrona_Id, Numero, Linha, Coluna, Andar, Bloqueia) VALUES"
+                " (9511, 9501, 1, 1, 1, 1, 0), (9512, 9501, 2, 1, 2, 1, 1), (9513, 9501, 3, 1, 4, 1, 0),"
+                " (9514, 9501, 13, 1, 1, 2, 0), (9515, 9501, 14, 2, 3, 2, 0),"
+                " (9516, 9501, 50, 21, 1, 1, 0), (9517, 9501, 51, 2, 5, 2, 0)"),
         });
         GetSession().SetAsInteger(QStringLiteral("Usuario_Id"), 9501);
     }

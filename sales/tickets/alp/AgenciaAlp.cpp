@@ -291,12 +291,14 @@ int LinhaDaPassagemEmitida(SqlConnection& Conexao, int Alp_Id, int MVDQA50_Id, i
                            TVinculoEmitida Vinculo)
 {
     const bool televenda = Vinculo == TVinculoEmitida::PrimeiraLinhaTelevenda;
-    const QString pendente =
-        televenda ? QStringLiteral("Alp.Tipo = 'Televenda' AND ") + alpModelo::SqlQuantidadePendente() + QStringLiteral(" > 0")
-                  : alpModelo::SqlLinhaPendente(QStringLiteral("Alp"), QStringLiteral("AlpPassagem"));
-    const int linha = KyScalar(Conexao, (televenda ? QStringLiteral("SELECT MIN(AlpPassagem.Id)")
-                                                   : QStringLiteral("SELECT MAX(AlpPassagem.Id)"))
-                                            + QStringLiteral(R"(
+    const QString pendente = televenda
+                                 ? QStringLiteral("Alp.Tipo = 'Televenda' AND ") + alpModelo::SqlQuantidadePendente()
+                                       + QStringLiteral(" > 0")
+                                 : alpModelo::SqlLinhaPendente(QStringLiteral("Alp"), QStringLiteral("AlpPassagem"));
+    const int linha = KyScalar(Conexao,
+                               (televenda ? QStringLiteral("SELECT MIN(AlpPassagem.Id)")
+                                          : QStringLiteral("SELECT MAX(AlpPassagem.Id)"))
+                                   + QStringLiteral(R"(
           FROM AlpPassagem
           JOIN Alp ON Alp.Id = AlpPassagem.ALP_Id
           JOIN RoDaz.MVDQA50 AS Bilhete ON Bilhete.Id = :MVDQA50_Id

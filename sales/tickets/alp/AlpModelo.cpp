@@ -29,11 +29,12 @@ QString sql(const char* texto, const QString& alias)
 // A line's value per ticket for the tickets' total: every part less every discount row.
 QString valorBilheteTotal(const QString& linha)
 {
-    return sql("(IFNULL(%A.Tarifa, 0) + IFNULL(%A.Seguro, 0) + IFNULL(%A.TaxaEmbarque, 0) + ", linha) + SqlAdicional(linha)
-        + sql(R"( - (SELECT IFNULL(SUM(AlpDescontoTotal.Valor), 0)
+    return sql("(IFNULL(%A.Tarifa, 0) + IFNULL(%A.Seguro, 0) + IFNULL(%A.TaxaEmbarque, 0) + ", linha)
+           + SqlAdicional(linha)
+           + sql(R"( - (SELECT IFNULL(SUM(AlpDescontoTotal.Valor), 0)
                     FROM AlpPassagemDesconto AS AlpDescontoTotal
                    WHERE AlpDescontoTotal.AlpPassagem_Id = %A.Id)))",
-              linha);
+                 linha);
 }
 
 Variant dataOuNulo(const Field& f)
@@ -66,7 +67,7 @@ QString SqlDesconto(const QString& Linha, const QString& Tipo)
                  WHERE AlpDesconto.AlpPassagem_Id = %A.Id
                    AND AlpDesconto.Tipo = ')",
                Linha)
-        + Tipo + QStringLiteral("')");
+           + Tipo + QStringLiteral("')");
 }
 
 QString SqlDescontoRecurso(const QString& Linha)
@@ -129,9 +130,9 @@ QString SqlExistePessoaCredito(const QString& Linha)
 QString SqlTotalLinha(const QString& Linha)
 {
     return sql("((IFNULL(%A.Tarifa, 0) + IFNULL(%A.Seguro, 0) + ", Linha) + SqlAdicional(Linha)
-        + sql(" + IFNULL(%A.TaxaEmbarque, 0) - ", Linha) + SqlDescontoRecurso(Linha) + QStringLiteral(" - ")
-        + SqlDescontoEfetivo(Linha) + QStringLiteral(" - ") + SqlDescontoLimite(Linha)
-        + sql(") * %A.Quantidade)", Linha);
+           + sql(" + IFNULL(%A.TaxaEmbarque, 0) - ", Linha) + SqlDescontoRecurso(Linha) + QStringLiteral(" - ")
+           + SqlDescontoEfetivo(Linha) + QStringLiteral(" - ") + SqlDescontoLimite(Linha)
+           + sql(") * %A.Quantidade)", Linha);
 }
 
 QString SqlQuantidadePendente(const QString& Linha)
@@ -146,24 +147,26 @@ QString SqlQuantidadePendente(const QString& Linha)
 
 QString SqlLinhaPendente(const QString& Alp, const QString& Linha)
 {
-    return sql("(%A.Tipo IN ('Agência', 'Internet') AND ", Alp) + SqlQuantidadePendente(Linha) + QStringLiteral(" > 0)");
+    return sql("(%A.Tipo IN ('Agência', 'Internet') AND ", Alp) + SqlQuantidadePendente(Linha)
+           + QStringLiteral(" > 0)");
 }
 
 QString SqlTotalPassagens(const QString& Alp)
 {
     const QString linha = QStringLiteral("AlpTotalLinha");
-    const QString soma = QStringLiteral("SUM(AlpTotalLinha.Quantidade * ") + valorBilheteTotal(linha) + QLatin1Char(')');
+    const QString soma =
+        QStringLiteral("SUM(AlpTotalLinha.Quantidade * ") + valorBilheteTotal(linha) + QLatin1Char(')');
     return sql("(SELECT IFNULL(IF(%A.Idoso = 1, ROUND(", Alp) + soma + QStringLiteral(", 2), ") + soma
-        + sql(R"(), 0)
+           + sql(R"(), 0)
           FROM AlpPassagem AS AlpTotalLinha
          WHERE AlpTotalLinha.ALP_Id = %A.Id))",
-              Alp);
+                 Alp);
 }
 
 QString SqlTotal(const QString& Alp)
 {
     return sql("(IFNULL(%A.ValorDinheiro, 0) + ", Alp) + SqlTotalPassagens(Alp)
-        + sql(" + IFNULL(%A.ValorDespesa, 0) - IFNULL(%A.ValorDesconto, 0))", Alp);
+           + sql(" + IFNULL(%A.ValorDespesa, 0) - IFNULL(%A.ValorDesconto, 0))", Alp);
 }
 
 QString SqlQtdItinerario(const QString& Alp)
@@ -256,17 +259,24 @@ TAlp LerAlp(SqlConnection& Conexao, int Alp_Id, TLeitura Leitura)
                Alp.ValorDinheiro,
                Alp.ValorDespesa,
                Alp.ValorDesconto,
-               )") + SqlTotalPassagens() + QStringLiteral(R"( AS TotalPassagens,
-               )") + SqlTotal() + QStringLiteral(R"( AS Total,
-               )") + SqlQtdItinerario() + QStringLiteral(R"( AS QtdItinerario,
+               )") + SqlTotalPassagens()
+                             + QStringLiteral(R"( AS TotalPassagens,
+               )") + SqlTotal()
+                             + QStringLiteral(R"( AS Total,
+               )") + SqlQtdItinerario()
+                             + QStringLiteral(R"( AS QtdItinerario,
                EXISTS(SELECT 1 FROM AlpDevolucao WHERE AlpDevolucao.ALP_Id = Alp.Id) AS Devolvida,
-               )") + SqlDevolucaoDataOperacao() + QStringLiteral(R"( AS Devolucao_DataOperacao,
+               )") + SqlDevolucaoDataOperacao()
+                             + QStringLiteral(R"( AS Devolucao_DataOperacao,
                EXISTS(SELECT 1 FROM AlpContraPartida WHERE AlpContraPartida.ALP_Id = Alp.Id) AS ComContraPartida,
                EXISTS(SELECT 1 FROM AlpManual WHERE AlpManual.Alp_Id = Alp.Id) AS TemAlpManual,
-               )") + SqlEstornoSite() + QStringLiteral(R"( AS EstornoSite,
-               )") + SqlReservas() + QStringLiteral(R"( AS Reservas
+               )") + SqlEstornoSite()
+                             + QStringLiteral(R"( AS EstornoSite,
+               )") + SqlReservas()
+                             + QStringLiteral(R"( AS Reservas
           FROM Alp
-         WHERE Alp.Id = :Id)") + (Leitura == Bloquear ? QStringLiteral("\n           FOR UPDATE") : QString());
+         WHERE Alp.Id = :Id)")
+                             + (Leitura == Bloquear ? QStringLiteral("\n           FOR UPDATE") : QString());
     const auto q = KyOpenQuery(Conexao, consulta, {{"Id", Alp_Id}});
     TAlp a;
     if (q->IsEmpty())
@@ -347,9 +357,9 @@ void VerificarAlteracao(SqlConnection& Conexao, int Alp_Id)
 
 TDateTime DataValidadeInicial(SqlConnection& Conexao, TDateTime DataOperacao)
 {
-    return KyScalar(Conexao, QStringLiteral("SELECT CAST(DATE_ADD(:DataOperacao, INTERVAL :Prazo DAY) AS DATE)"),
-                    {{"DataOperacao", DataOperacao.datePart(), ftDate},
-                     {"Prazo", GetParametro().AsInteger(SPrazoValidade)}})
+    return KyScalar(
+               Conexao, QStringLiteral("SELECT CAST(DATE_ADD(:DataOperacao, INTERVAL :Prazo DAY) AS DATE)"),
+               {{"DataOperacao", DataOperacao.datePart(), ftDate}, {"Prazo", GetParametro().AsInteger(SPrazoValidade)}})
         .toDateTime();
 }
 
@@ -367,7 +377,7 @@ bool EmpurrarValidade(SqlConnection& Conexao, int Alp_Id)
          WHERE Alp.Id = :Alp_Id
            AND Ultima.Saida > DATE_ADD(CURRENT_TIMESTAMP, INTERVAL :Prazo DAY))"),
                      {{"Alp_Id", Alp_Id}, {"Prazo", GetParametro().AsInteger(SPrazoValidade)}})
-        > 0;
+           > 0;
 }
 
 // ---- Number
@@ -409,8 +419,8 @@ int Numerar(SqlConnection& Conexao, int Alp_Id)
         .attempts = 1,
     };
     const int numero = int(KyNextNumber(Conexao, serie, [&](std::int64_t n) {
-        KyAuditarAlteracaoEmLote(Conexao, QStringLiteral("Alp"), QStringLiteral("Numero"), ftInteger, QString::number(n),
-                                 QStringLiteral("SELECT :Alp_Id AS Chave"), {{"Alp_Id", Alp_Id}});
+        KyAuditarAlteracaoEmLote(Conexao, QStringLiteral("Alp"), QStringLiteral("Numero"), ftInteger,
+                                 QString::number(n), QStringLiteral("SELECT :Alp_Id AS Chave"), {{"Alp_Id", Alp_Id}});
         KyExecSQL(Conexao, QStringLiteral("UPDATE Alp SET Numero = :Numero WHERE Id = :Id"),
                   {{"Numero", Variant(static_cast<long long>(n))}, {"Id", Alp_Id}});
     }));
@@ -420,7 +430,8 @@ int Numerar(SqlConnection& Conexao, int Alp_Id)
 
 // ---- Audit rows
 
-void AuditarExclusao(SqlConnection& Conexao, int Alp_Id, const QString& Tabela, const QString& Ids, const SqlBinds& Binds)
+void AuditarExclusao(SqlConnection& Conexao, int Alp_Id, const QString& Tabela, const QString& Ids,
+                     const SqlBinds& Binds)
 {
     SqlBinds binds = Binds;
     binds.push_back({"AlpAuditoria_Id", Alp_Id});
@@ -464,16 +475,17 @@ void Excluir(SqlConnection& Conexao, int Alp_Id, bool ExcluirAlp)
     };
     // Each line's child rows (by the column that links them to it), then the lines.
     const char* const filhos[][2] = {
-        {"AlpPassagemRecurso", "AlpPassagem_Id"},  {"AlpPassagemDesconto", "AlpPassagem_Id"},
+        {"AlpPassagemRecurso", "AlpPassagem_Id"},   {"AlpPassagemDesconto", "AlpPassagem_Id"},
         {"AlpPassagemAdicional", "ALPPassagem_Id"}, {"AlpPassagemPassageiro", "ALPPassagem_Id"},
-        {"AlpPassagemCheckin", "AlpPassagem_Id"},  {"AlpPassagemBPe", "ALPPassagem_Id"},
-        {"ALPPassagemTotalBus", "ALPPassagem_Id"}, {"AlpPassagemReserva", "AlpPassagem_Id"},
+        {"AlpPassagemCheckin", "AlpPassagem_Id"},   {"AlpPassagemBPe", "ALPPassagem_Id"},
+        {"ALPPassagemTotalBus", "ALPPassagem_Id"},  {"AlpPassagemReserva", "AlpPassagem_Id"},
         {"AlpPassagemEmitida", "AlpPassagem_Id"},
     };
     for (const auto& f : filhos) {
         const QString tabela = QString::fromLatin1(f[0]);
         const QString juncao = QStringLiteral(" JOIN AlpPassagem AS AlpExcluida ON AlpExcluida.Id = ") + tabela
-            + QLatin1Char('.') + QString::fromLatin1(f[1]) + QStringLiteral(" WHERE AlpExcluida.ALP_Id = :Alp_Id");
+                               + QLatin1Char('.') + QString::fromLatin1(f[1])
+                               + QStringLiteral(" WHERE AlpExcluida.ALP_Id = :Alp_Id");
         excluir(tabela, QStringLiteral("SELECT ") + tabela + QStringLiteral(".Id FROM ") + tabela + juncao,
                 QStringLiteral("DELETE ") + tabela + QStringLiteral(" FROM ") + tabela + juncao);
     }

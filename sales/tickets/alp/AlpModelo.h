@@ -36,7 +36,8 @@ inline const QString SRequisitada = QStringLiteral("ALP Requisitada! Operação 
 inline const QString SDevolvida = QStringLiteral("Esta Alp já foi devolvida, não é possível ser alterada.");
 inline const QString SConfirmada = QStringLiteral("Esta Alp já foi confirmada, não é possível ser alterada.");
 // The same refusals of a tele-sale.
-inline const QString STelevendaDevolvida = QStringLiteral("Esta Televenda já foi devolvida, não é possível ser alterada.");
+inline const QString STelevendaDevolvida =
+    QStringLiteral("Esta Televenda já foi devolvida, não é possível ser alterada.");
 inline const QString STelevendaConfirmada =
     QStringLiteral("Esta Televenda já foi confirmada, não é possível ser alterada.");
 inline const QString SDesmarcarReservas =

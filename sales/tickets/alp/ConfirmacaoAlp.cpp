@@ -26,8 +26,8 @@ namespace confirmacao_alp {
 const QString SManualSemFormulario = QStringLiteral("É necessário preencher os campos da ALP manual.");
 const QString SSemValor = QStringLiteral("Não é possível confirmar Alp sem valor!");
 const QString SSemItinerario = QStringLiteral("ALP sem itinerario.");
-const QString SPassagemEDinheiro = QStringLiteral(
-    "Não é permitido confirmar ALP que possua passagem e dinheiro. \rFavor emitir ALPs separadas para cada tipo de operação.");
+const QString SPassagemEDinheiro = QStringLiteral("Não é permitido confirmar ALP que possua passagem e dinheiro. "
+                                                  "\rFavor emitir ALPs separadas para cada tipo de operação.");
 const QString SDataAnterior = QStringLiteral(
     "Não é permitido confirmar ALP com data de emissão anterior a data atual. \rFavor gerar uma nova ALP.");
 const QString SOutraAgencia = QStringLiteral("Não é permitido confirmar ALP de outra agência ou agente.");
@@ -59,14 +59,16 @@ Currency comoDinheiro(double valor)
 // The pre-printed form of a manual voucher, as the printed-form checks take it.
 TImpresso impressoDaAlp(SqlConnection& c, int Alp_Id)
 {
-    const auto q = KyOpenQuery(c, QStringLiteral(R"(
+    const auto q = KyOpenQuery(c,
+                               QStringLiteral(R"(
         SELECT PessoaEmpresa.Codigo AS Empresa,
                ModeloImpresso.Codigo AS Modelo,
                SerieImpresso.Codigo AS Serie,
                ProdutoIndividual.Numero
           FROM AlpManual
           JOIN ProdutoIndividual ON ProdutoIndividual.Id = AlpManual.ProdutoIndividual_Id
-          JOIN Produto ON Produto.Id = ProdutoIndividual.Produto_Id)") + SProdutoImpressoJoins + QStringLiteral(R"(
+          JOIN Produto ON Produto.Id = ProdutoIndividual.Produto_Id)")
+                                   + SProdutoImpressoJoins + QStringLiteral(R"(
          WHERE AlpManual.Alp_Id = :Alp_Id
          LIMIT 1)"),
                                {{"Alp_Id", Alp_Id}});
@@ -147,7 +149,8 @@ void VerificarConfirmacaoOperador(const TAlp& Alp)
 
 void VerificarAgenciaCartaoAlp(const TAlp& Alp)
 {
-    if (DM->VerificarAgenciaKyCard(0) || (Alp.AgenciaEmitente_Id > 0 && DM->VerificarAgenciaKyCard(Alp.AgenciaEmitente_Id)))
+    if (DM->VerificarAgenciaKyCard(0)
+        || (Alp.AgenciaEmitente_Id > 0 && DM->VerificarAgenciaKyCard(Alp.AgenciaEmitente_Id)))
         RaiseError(confirmacao_alp::SAgenciaCartao);
 }
 
@@ -155,7 +158,8 @@ void VerificarAgenciaCartaoAlp(const TAlp& Alp)
 
 Currency DespesaSugerida(SqlConnection& Conexao, Currency Total)
 {
-    return KyScalar(Conexao, QStringLiteral("SELECT IFNULL(MAX(ValorTaxa), 0) FROM AlpDespesa WHERE ValorTeto <= :Total"),
+    return KyScalar(Conexao,
+                    QStringLiteral("SELECT IFNULL(MAX(ValorTaxa), 0) FROM AlpDespesa WHERE ValorTeto <= :Total"),
                     {{"Total", Total}})
         .toCurrency();
 }
@@ -181,12 +185,9 @@ std::optional<Currency> PerguntarDespesaConfirmacao(const TAlp& Alp)
     using namespace confirmacao_alp;
     const TRegraDespesa r = RegraDespesaConfirmacao(DM->Connection, Alp);
     switch (r.Acao) {
-    case TAcaoDespesa::Zerar:
-        return Currency();
-    case TAcaoDespesa::Manter:
-        return Alp.ValorDespesa;
-    case TAcaoDespesa::Perguntar:
-        break;
+    case TAcaoDespesa::Zerar: return Currency();
+    case TAcaoDespesa::Manter: return Alp.ValorDespesa;
+    case TAcaoDespesa::Perguntar: break;
     }
     TKyFloatDlg dlg;
     dlg.setTitle(SConfirmacaoDespesa);
@@ -257,7 +258,8 @@ TAlpConfirmada ConfirmarAlp(int Alp_Id, bool Cartao, bool ExigirItinerario)
                                    {{"PlanoPagto_Id", PlanoPagtoAlp}, {"Valor", alp.Total}});
     plano->ExecSQL();
     r.PlanoAcerto_Id = int(plano->LastInsertId());
-    KyExecSQL(c, QStringLiteral("INSERT INTO ALPPlanoAcerto (PlanoAcerto_Id, ALP_Id) VALUES (:PlanoAcerto_Id, :ALP_Id)"),
+    KyExecSQL(c,
+              QStringLiteral("INSERT INTO ALPPlanoAcerto (PlanoAcerto_Id, ALP_Id) VALUES (:PlanoAcerto_Id, :ALP_Id)"),
               {{"PlanoAcerto_Id", r.PlanoAcerto_Id}, {"ALP_Id", Alp_Id}});
     r.ValidadeEmpurrada = alpModelo::EmpurrarValidade(c, Alp_Id);
     tx.commit();

@@ -35,13 +35,13 @@ struct TSecoes {
 TSecoes secoes(SqlConnection& c, const QString& origem, const QString& destino, const QString& embarque,
                const QString& desembarque)
 {
-    const auto q = KyOpenQuery(c, QStringLiteral(R"(
+    const auto q =
+        KyOpenQuery(c, QStringLiteral(R"(
         SELECT (SELECT Id FROM Seccionamento WHERE Codigo = :Origem ORDER BY Id DESC LIMIT 1) AS Origem,
                (SELECT Id FROM Seccionamento WHERE Codigo = :Destino ORDER BY Id DESC LIMIT 1) AS Destino,
                (SELECT Id FROM Seccionamento WHERE Codigo = :Embarque ORDER BY Id DESC LIMIT 1) AS Embarque,
                (SELECT Id FROM Seccionamento WHERE Codigo = :Desembarque ORDER BY Id DESC LIMIT 1) AS Desembarque)"),
-                               {{"Origem", origem}, {"Destino", destino}, {"Embarque", embarque},
-                                {"Desembarque", desembarque}});
+                    {{"Origem", origem}, {"Destino", destino}, {"Embarque", embarque}, {"Desembarque", desembarque}});
     TSecoes s;
     const std::pair<const char*, const QString*> codigos[] = {
         {"Origem", &origem}, {"Destino", &destino}, {"Embarque", &embarque}, {"Desembarque", &desembarque}};
@@ -121,18 +121,23 @@ TLinhaAlp LerLinha(SqlConnection& Conexao, int Linha_Id, alpModelo::TLeitura Lei
         return l;
     // Only the line's own row is locked, not the rows its read joins.
     if (Leitura == alpModelo::Bloquear)
-        KyOpenQuery(Conexao, QStringLiteral("SELECT Id FROM AlpPassagem WHERE Id = :Id FOR UPDATE"), {{"Id", Linha_Id}});
+        KyOpenQuery(Conexao, QStringLiteral("SELECT Id FROM AlpPassagem WHERE Id = :Id FOR UPDATE"),
+                    {{"Id", Linha_Id}});
     const QString vivas = QStringLiteral(R"(
         Bilhete.SitBilh = 'N' AND IFNULL(Bilhete.CodLin, '') <> '' AND Bilhete.Saida IS NOT NULL
         AND Bilhete.HorInic IS NOT NULL AND Bilhete.Viagem IS NOT NULL AND Bilhete.HorPart IS NOT NULL)");
-    const auto q = KyOpenQuery(Conexao, QStringLiteral(R"(
+    const auto q = KyOpenQuery(Conexao,
+                               QStringLiteral(R"(
         SELECT AlpPassagem.Id, AlpPassagem.ALP_Id, AlpPassagem.Quantidade, IFNULL(AlpPassagem.Viagem_Id, 0) AS Viagem_Id,
-               IFNULL()") + alpModelo::SqlEmpresa() + QStringLiteral(R"(, '') AS Empresa,
+               IFNULL()") + alpModelo::SqlEmpresa()
+                                   + QStringLiteral(R"(, '') AS Empresa,
                Origem.Codigo AS Origem_Codigo, Destino.Codigo AS Destino_Codigo,
                Embarque.Codigo AS Embarque_Codigo, Desembarque.Codigo AS Desembarque_Codigo,
                IFNULL(AlpPassagem.Tarifa, 0) AS Tarifa,
-               )") + alpModelo::SqlExistePessoaCredito() + QStringLiteral(R"( IS NOT NULL AS Credito,
-               )") + alpModelo::SqlTotalBus() + QStringLiteral(R"( IS NOT NULL AS TotalBus,
+               )") + alpModelo::SqlExistePessoaCredito()
+                                   + QStringLiteral(R"( IS NOT NULL AS Credito,
+               )") + alpModelo::SqlTotalBus()
+                                   + QStringLiteral(R"( IS NOT NULL AS TotalBus,
                (SELECT COUNT(*) FROM AlpPassagemCheckin WHERE AlpPassagemCheckin.AlpPassagem_Id = AlpPassagem.Id)
                    AS Checkins,
                EXISTS(SELECT 1 FROM AlpPassagemBPe WHERE AlpPassagemBPe.ALPPassagem_Id = AlpPassagem.Id) AS BPe,
@@ -144,7 +149,8 @@ TLinhaAlp LerLinha(SqlConnection& Conexao, int Linha_Id, alpModelo::TLeitura Lei
                (SELECT COUNT(*)
                   FROM AlpPassagemReserva
                   JOIN RoDaz.MVDQA50 AS Bilhete ON Bilhete.Id = AlpPassagemReserva.MVDQA50_Id
-                 WHERE AlpPassagemReserva.AlpPassagem_Id = AlpPassagem.Id AND )") + vivas + QStringLiteral(R"() AS Vivas,
+                 WHERE AlpPassagemReserva.AlpPassagem_Id = AlpPassagem.Id AND )")
+                                   + vivas + QStringLiteral(R"() AS Vivas,
                (SELECT COUNT(*)
                   FROM AlpPassagemReserva
                   JOIN RoDaz.MVDQA50 AS Bilhete ON Bilhete.Id = AlpPassagemReserva.MVDQA50_Id
@@ -152,7 +158,8 @@ TLinhaAlp LerLinha(SqlConnection& Conexao, int Linha_Id, alpModelo::TLeitura Lei
                (SELECT Bilhete.Categ
                   FROM AlpPassagemReserva
                   JOIN RoDaz.MVDQA50 AS Bilhete ON Bilhete.Id = AlpPassagemReserva.MVDQA50_Id
-                 WHERE AlpPassagemReserva.AlpPassagem_Id = AlpPassagem.Id AND )") + vivas + QStringLiteral(R"(
+                 WHERE AlpPassagemReserva.AlpPassagem_Id = AlpPassagem.Id AND )")
+                                   + vivas + QStringLiteral(R"(
                  ORDER BY AlpPassagemReserva.Id DESC
                  LIMIT 1) AS CategoriaReserva
           FROM AlpPassagem
@@ -261,17 +268,16 @@ void VerificarPartidaLinha(SqlConnection& Conexao, int Alp_Id, int LinhaAtual_Id
     verificarVenda(Conexao, Partida);
 
     // Whatever its boarding stops, a stretch is one line of the voucher with its quantity.
-    const int repetidos = KyScalar(Conexao, QStringLiteral(R"(
+    const int repetidos =
+        KyScalar(Conexao, QStringLiteral(R"(
         SELECT COUNT(*)
           FROM AlpPassagem
           JOIN Seccionamento AS Origem ON Origem.Id = AlpPassagem.Seccionamento_Id_Origem
           JOIN Seccionamento AS Destino ON Destino.Id = AlpPassagem.Seccionamento_Id_Destino
          WHERE AlpPassagem.ALP_Id = :Alp_Id
            AND CONCAT(Origem.Codigo, Destino.Codigo) = CONCAT(:Origem, :Destino))"),
-                                   {{"Alp_Id", Alp_Id},
-                                    {"Origem", Partida.Origem_Codigo},
-                                    {"Destino", Partida.Destino_Codigo}})
-                              .toInt();
+                 {{"Alp_Id", Alp_Id}, {"Origem", Partida.Origem_Codigo}, {"Destino", Partida.Destino_Codigo}})
+            .toInt();
     if (repetidos > 0)
         RaiseError(SItinerarioExiste);
 
@@ -323,7 +329,9 @@ void PreencherCategorias(TKyClientDataSet& Tabela, const alpModelo::TAlp& Alp, c
         const TTarifaDesconto t = TarifaLinhaAberta(Alp, Partida, categoria);
         const Currency subTotal = t.TarifaReal + t.Seguro + t.Pedagio + t.Balsa + t.TaxaEmbarque;
         Tabela.Append();
-        const auto valor = [&](const char* campo, Currency v) { Tabela.FieldByName(QLatin1String(campo)).setAsCurrency(v); };
+        const auto valor = [&](const char* campo, Currency v) {
+            Tabela.FieldByName(QLatin1String(campo)).setAsCurrency(v);
+        };
         Tabela.FieldByName(QStringLiteral("EPadrao")).setAsInteger(1);
         Tabela.FieldByName(QStringLiteral("Categoria_Codigo")).setAsString(categoria);
         Tabela.FieldByName(QStringLiteral("TipoVeiculo"))
@@ -431,8 +439,7 @@ int GravarLinha(SqlConnection& Conexao, const TLinhaNova& Linha)
         for (const TDescontoLinha& d : Linha.Descontos) {
             const QByteArray prefixo = "Desconto" + QByteArray::number(i++) + '_';
             linhas << QStringLiteral("(:Linha_Id, ")
-                          + KyBindList(prefixo.constData(), {d.Tipo, d.TipoTarifa, d.Valor}, binds)
-                          + QLatin1Char(')');
+                          + KyBindList(prefixo.constData(), {d.Tipo, d.TipoTarifa, d.Valor}, binds) + QLatin1Char(')');
         }
         KyExecSQL(Conexao,
                   QStringLiteral("INSERT INTO AlpPassagemDesconto (AlpPassagem_Id, Tipo, TipoTarifa, Valor) VALUES ")
@@ -449,10 +456,11 @@ int GravarLinha(SqlConnection& Conexao, const TLinhaNova& Linha)
                           + KyBindList(prefixo.constData(), {a.TipoAdicionalTarifa_Id, a.Valor}, binds)
                           + QLatin1Char(')');
         }
-        KyExecSQL(Conexao,
-                  QStringLiteral("INSERT INTO AlpPassagemAdicional (ALPPassagem_Id, TipoAdicionalTarifa_Id, Valor) VALUES ")
-                      + linhas.join(QStringLiteral(", ")),
-                  binds);
+        KyExecSQL(
+            Conexao,
+            QStringLiteral("INSERT INTO AlpPassagemAdicional (ALPPassagem_Id, TipoAdicionalTarifa_Id, Valor) VALUES ")
+                + linhas.join(QStringLiteral(", ")),
+            binds);
     }
     if (Linha.Reserva_Id != 0)
         KyExecSQL(Conexao,
@@ -685,8 +693,9 @@ void GravarDescontoLimite(SqlConnection& Conexao, int Linha_Id, Currency Valor, 
             ON DUPLICATE KEY UPDATE TipoTarifa = VALUES(TipoTarifa), Valor = VALUES(Valor))"),
                   {{"Linha_Id", Linha_Id}, {"TipoTarifa", TipoTarifa}, {"Valor", Valor}});
     else
-        KyExecSQL(Conexao, QStringLiteral("DELETE FROM AlpPassagemDesconto WHERE AlpPassagem_Id = :Linha_Id AND Tipo = "
-                                          "'Limite'"),
+        KyExecSQL(Conexao,
+                  QStringLiteral("DELETE FROM AlpPassagemDesconto WHERE AlpPassagem_Id = :Linha_Id AND Tipo = "
+                                 "'Limite'"),
                   {{"Linha_Id", Linha_Id}});
 }
 
@@ -735,9 +744,8 @@ bool VerificarExclusaoLinha(SqlConnection& Conexao, int Linha_Id)
 void ExcluirLinhaAlp(SqlConnection& Conexao, int Linha_Id)
 {
     SqlTransaction tx(Conexao);
-    const int alpId = KyScalar(Conexao, QStringLiteral("SELECT ALP_Id FROM AlpPassagem WHERE Id = :Id"),
-                               {{"Id", Linha_Id}})
-                          .toInt();
+    const int alpId =
+        KyScalar(Conexao, QStringLiteral("SELECT ALP_Id FROM AlpPassagem WHERE Id = :Id"), {{"Id", Linha_Id}}).toInt();
     const alpModelo::TAlp alp = alpModelo::LerAlp(Conexao, alpId, alpModelo::Bloquear);
     const TLinhaAlp l = LerLinha(Conexao, Linha_Id, alpModelo::Bloquear);
     if (!alp.Existe || !l.Existe)
@@ -815,15 +823,18 @@ void PreencherCreditos(SqlConnection& Conexao, int Linha_Id, TKyClientDataSet& T
                                {{"Linha_Id", Linha_Id}});
     for (q->First(); !q->Eof(); q->Next()) {
         Tabela.Append();
-        Tabela.FieldByName(QStringLiteral("Tipo")).setAsString(q->FieldByName(QStringLiteral("TipoOperacao")).AsString());
+        Tabela.FieldByName(QStringLiteral("Tipo"))
+            .setAsString(q->FieldByName(QStringLiteral("TipoOperacao")).AsString());
         Tabela.FieldByName(QStringLiteral("Valor")).setAsCurrency(q->FieldByName(QStringLiteral("Valor")).AsCurrency());
         for (const char* campo : {"DataHoraRegistro", "DataValidade"}) {
             const Field& f = q->FieldByName(QLatin1String(campo));
             if (!f.IsNull())
                 Tabela.FieldByName(QLatin1String(campo)).setAsDateTime(f.AsDateTime());
         }
-        Tabela.FieldByName(QStringLiteral("Mensagem")).setAsString(q->FieldByName(QStringLiteral("Mensagem")).AsString());
-        Tabela.FieldByName(QStringLiteral("Utilizado")).setAsString(q->FieldByName(QStringLiteral("Utilizado")).AsString());
+        Tabela.FieldByName(QStringLiteral("Mensagem"))
+            .setAsString(q->FieldByName(QStringLiteral("Mensagem")).AsString());
+        Tabela.FieldByName(QStringLiteral("Utilizado"))
+            .setAsString(q->FieldByName(QStringLiteral("Utilizado")).AsString());
         Tabela.Post();
     }
     Tabela.First();

@@ -38,19 +38,19 @@ inline const QString SReservarPoltrona = QStringLiteral("Deseja reservar poltron
 inline const QString STituloConsHorario = QStringLiteral("ALP :: Novo itinerário :: ");
 inline const QString SNovoItinerario = QStringLiteral("Novo itinerário");
 inline const QString SQuantidade = QStringLiteral("Quantidade de passagem");
-inline const QString SConexaoAberta = QStringLiteral(
-    "Conexão de horário somente com \"Reserva de poltrona\"\rEm breve este recurso estará disponível!");
+inline const QString SConexaoAberta =
+    QStringLiteral("Conexão de horário somente com \"Reserva de poltrona\"\rEm breve este recurso estará disponível!");
 inline const QString SSelecioneCategoria = QStringLiteral("Selecione a categoria para emissão em aberto");
 inline const QString SCategoriaInvalida = QStringLiteral("Você deve selecionar uma categoria válida!");
-inline const QString SMultiEmpresa = QStringLiteral(
-    "Não é possível mais emitir ALP multi-empresa!\rFavor emitir passagens da mesma empresa!\r");
+inline const QString SMultiEmpresa =
+    QStringLiteral("Não é possível mais emitir ALP multi-empresa!\rFavor emitir passagens da mesma empresa!\r");
 inline const QString SItinerarioExiste = QStringLiteral(
     "Itinerário já existe!\r\rObs.: Ao informar um itinerário é preciso colocar a \rquantidade necessária para não "
     "repetir o itinerário novamente na mesma ALP.");
-inline const QString SCreditoReservas = QStringLiteral(
-    "Existe um crédito realizado no site para este itinerário.\rNão é possível fazer reservas!");
-inline const QString SCreditoAlterar = QStringLiteral(
-    "Existe um crédito realizado no site para este itinerário.\rNão é possível alterar ou excluir!");
+inline const QString SCreditoReservas =
+    QStringLiteral("Existe um crédito realizado no site para este itinerário.\rNão é possível fazer reservas!");
+inline const QString SCreditoAlterar =
+    QStringLiteral("Existe um crédito realizado no site para este itinerário.\rNão é possível alterar ou excluir!");
 inline const QString SDefinirItinerario = QStringLiteral("É obrigatório definir o itinerário.");
 inline const QString STodasReservas =
     QStringLiteral("Já foram feitas todas as reservas para o itinerário selecionado.");

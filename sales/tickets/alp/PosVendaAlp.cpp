@@ -33,7 +33,8 @@ using alpModelo::TAlp;
 // Named, not anonymous: the library is compiled in batches of files.
 namespace posvenda_alp {
 
-const QString SAgenciaCartaoDevolucao = QStringLiteral("Agência não permitida em devolver ALP via TS. Use o Tramela PDV.");
+const QString SAgenciaCartaoDevolucao =
+    QStringLiteral("Agência não permitida em devolver ALP via TS. Use o Tramela PDV.");
 const QString SDevolucaoNaoConfirmada =
     QStringLiteral("Para efetuar uma devolução é necessário que a ALP esteja confirmada.");
 const QString SJaDevolvida = QStringLiteral("Esta ALP ja foi devolvida.");
@@ -50,7 +51,8 @@ const QString SContraPartidaNaoConfirmada = QStringLiteral(
 const QString SContraPartidaEmitida = QStringLiteral("A contra partida desta Alp ja foi emitida.");
 const QString SItinerariosPendentes = QStringLiteral("Existem itinerários pendentes nesta ALP.");
 const QString SDataOperacaoMaior = QStringLiteral("Data de operação não pode ser maior do que a data atual.");
-const QString SDataContraPartidaMenor = QStringLiteral("A data da contra partida não pode ser menor do que a data da ALP.");
+const QString SDataContraPartidaMenor =
+    QStringLiteral("A data da contra partida não pode ser menor do que a data da ALP.");
 const QString SContraPartidaNoCaixa = QStringLiteral("Essa contra partida possui data caixa.\rNão pode ser excluida.");
 const QString SAgenciasIguais = QStringLiteral("A agência de destino não pode ser igual a agência de origem.");
 const QString SSeccionamentoNaoCadastrado = QStringLiteral("Seccionamento não cadastrado ou indisponível: %s");
@@ -107,7 +109,8 @@ struct TPosVenda {
 
 TPosVenda lerPosVenda(int Alp_Id)
 {
-    const auto q = KyOpenQuery(conexao(), QStringLiteral(R"(
+    const auto q = KyOpenQuery(conexao(),
+                               QStringLiteral(R"(
         SELECT (SELECT COUNT(DISTINCT Emitida.MVDQA50_Id)
                   FROM AlpPassagem AS EmitidaLinha
                   JOIN AlpPassagemEmitida AS Emitida ON Emitida.AlpPassagem_Id = EmitidaLinha.Id
@@ -363,7 +366,8 @@ using namespace posvenda_alp;
 
 void VerificarDevolucaoAlp(const TAlp& Alp)
 {
-    if (DM->VerificarAgenciaKyCard(0) || (Alp.AgenciaEmitente_Id > 0 && DM->VerificarAgenciaKyCard(Alp.AgenciaEmitente_Id)))
+    if (DM->VerificarAgenciaKyCard(0)
+        || (Alp.AgenciaEmitente_Id > 0 && DM->VerificarAgenciaKyCard(Alp.AgenciaEmitente_Id)))
         RaiseError(SAgenciaCartaoDevolucao);
     const TDateTime hoje = hojeSecao();
     if (!Alp.Confirmada)
@@ -406,8 +410,7 @@ int GravarDevolucaoAlp(int Alp_Id, const TDevolucaoAlpDados& Dados)
     devolucaoDataSet(ds, 0);
     ds.Append();
     definir(ds, "ALP_Id", Alp_Id);
-    definir(ds, "Seccionamento_Id_AgenciaEmitente",
-                  internet ? alp.AgenciaEmitente_Id : sessaoInt("Seccionamento_Id"));
+    definir(ds, "Seccionamento_Id_AgenciaEmitente", internet ? alp.AgenciaEmitente_Id : sessaoInt("Seccionamento_Id"));
     definir(ds, "DataOperacao", dataOuNulo(Dados.DataOperacao));
     definir(ds, "DataRegistro", agora.datePart());
     definir(ds, "HoraRegistro", agora.timePart());
@@ -511,7 +514,7 @@ int GravarContraPartidaAlp(int Alp_Id, const TContraPartidaAlpDados& Dados)
         definir(manual, "ALPContraPartida_Id", id);
         definir(manual, "Usuario_Id_Confirmacao", sessaoInt("Usuario_Id"));
         definir(manual, "ProdutoIndividual_Id",
-                          impresso.ProdutoIndividual_Id > 0 ? Variant(impresso.ProdutoIndividual_Id) : Variant::null());
+                impresso.ProdutoIndividual_Id > 0 ? Variant(impresso.ProdutoIndividual_Id) : Variant::null());
         manual.Post();
         DM->MarcarImpressoComoUtilizado(impresso.Empresa_Codigo, impresso.Modelo_Codigo, impresso.Serie_Codigo,
                                         impresso.Bilhete_Numero);
@@ -628,7 +631,8 @@ TDateTime GravarProrrogacaoValidadeAlp(int Alp_Id, const TTextosProrrogacao& Tex
     KyExecSQL(c, QStringLiteral("UPDATE Alp SET DataValidade = DATE_ADD(:Hoje, INTERVAL 1 DAY) WHERE Id = :Alp_Id"),
               {{"Hoje", hoje, ftDate}, {"Alp_Id", Alp_Id}});
     const TDateTime nova =
-        KyScalar(c, QStringLiteral("SELECT DataValidade FROM Alp WHERE Id = :Alp_Id"), {{"Alp_Id", Alp_Id}}).toDateTime();
+        KyScalar(c, QStringLiteral("SELECT DataValidade FROM Alp WHERE Id = :Alp_Id"), {{"Alp_Id", Alp_Id}})
+            .toDateTime();
     tx.commit();
     return nova;
 }
@@ -668,7 +672,8 @@ void CancelarPassagensComHistorico(const QList<int>& Passagens, const QString& O
         valores << Variant(id);
     SqlBinds binds;
     const QString lista = KyBindList("Passagem", valores, binds);
-    KyExecSQL(c, QStringLiteral("UPDATE RoDaz.MVDQA50 SET SitBilh = 'C' WHERE Id IN (") + lista + QLatin1Char(')'), binds);
+    KyExecSQL(c, QStringLiteral("UPDATE RoDaz.MVDQA50 SET SitBilh = 'C' WHERE Id IN (") + lista + QLatin1Char(')'),
+              binds);
     const QString texto = TextoCancelamentoPassagem(Operacao, DataHoraServidor);
     // Each ticket's history is numbered on its own, under its row's lock.
     for (int id : Passagens)

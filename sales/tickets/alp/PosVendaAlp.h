@@ -118,10 +118,12 @@ bool ExcluirContraPartidaAlp(int Alp_Id);
 
 // ---- Validity extension
 
-inline const QString SProrrogarValidadeDica = QStringLiteral("Prorroga data de validade para  emissão da contra partida");
-inline const QString SConfirmarProrrogacao = QStringLiteral(
-    "Antes de confirmar esta liberação, confira os dados da ALP.\rVerifique principalmente a data do caixa.\rTem certeza "
-    "que deseja liberar a impressão da contra partida desta ALP?");
+inline const QString SProrrogarValidadeDica =
+    QStringLiteral("Prorroga data de validade para  emissão da contra partida");
+inline const QString SConfirmarProrrogacao =
+    QStringLiteral("Antes de confirmar esta liberação, confira os dados da ALP.\rVerifique principalmente a data do "
+                   "caixa.\rTem certeza "
+                   "que deseja liberar a impressão da contra partida desta ALP?");
 inline const QString SNaoVencida = QStringLiteral("Esta ALP ainda não esta vencida.");
 inline const QString SValidadeProrrogada =
     QStringLiteral("Contra partida liberada com sucesso!\rDentro de um dia será expirada novamente!");
@@ -151,8 +153,9 @@ inline const QString SInformarMotivoContestacao = QStringLiteral("Favor informar
 inline const QString SContestarComEmitidas = QStringLiteral(
     "Existe passagens emitidas nessa ALP, ao realizar a constestação, as mesmas serão canceladas.\r\rDeseja realmente "
     "contestar essa compra?");
-inline const QString SContestarSemEmitidas = QStringLiteral(
-    "Ao contestar essa ALP, não será possível realizar a emissão dos bilhetes.\r\rDeseja realmente contestar essa compra?");
+inline const QString SContestarSemEmitidas =
+    QStringLiteral("Ao contestar essa ALP, não será possível realizar a emissão dos bilhetes.\r\rDeseja realmente "
+                   "contestar essa compra?");
 inline const QString SPassagensEmitidas = QStringLiteral("Passagens emitidas");
 inline const QString SPassagensCanceladas = QStringLiteral("Passagens que serão canceladas.");
 inline const QString SCancelamentoPassagemContestacao = QStringLiteral("Cancelamento de passagem (Contestação de ALP)");
@@ -196,7 +199,8 @@ inline const QString SDevolucaoNoCaixa =
     QStringLiteral("Esta devolução ja foi para o caixa, não é possível ser alterada.");
 inline const QString SDevolucaoParceiroKyCard =
     QStringLiteral("Não é possível alterar a agência destino para um parceiro KyCard. Use o Tramela PDV!");
-inline const QString SSomenteInternet = QStringLiteral("Recurso disponível somente para ALP do tipo Internet emitidas pelo site ");
+inline const QString SSomenteInternet =
+    QStringLiteral("Recurso disponível somente para ALP do tipo Internet emitidas pelo site ");
 // The voucher's history.
 constexpr int RelatorioHistoricoAlp = 145;
 

@@ -262,7 +262,8 @@ void TVerificacaoAlp::ClienteEscolhido(DataSet& Mestre, const TPessoa& Pessoa)
     VerificarNegativacao(Pessoa.Id, Pessoa.Nome);
     Mestre.EnsureEditing();
     // The search shows the web e-mail; a master that keeps the client's e-mail reads the person's.
-    const QString email = Mestre.FindField(QLatin1String(VaCampoEmailCliente)) ? PessoaPorId(Pessoa.Id).Email : QString();
+    const QString email =
+        Mestre.FindField(QLatin1String(VaCampoEmailCliente)) ? PessoaPorId(Pessoa.Id).Email : QString();
     escreverCliente(Mestre, {Pessoa.Id, Pessoa.Nome, Pessoa.Telefone, vaDocumentoEscolhido(Pessoa), email});
     vaEscrever(Mestre, "Pessoa_CPFCNPJ_Cliente", vaDocumentoEscolhido(Pessoa));
 }

@@ -289,8 +289,8 @@ void TFAlpAgencia::criarPaginas()
     btnContraPartidaDataOperacao = botaoPagina("btnContraPartidaDataOperacao");
     btnContraPartidaDataCaixa = botaoPagina("btnContraPartidaDataCaixa");
     btnContraPartidaExcluir = botaoPagina("btnContraPartidaExcluir");
-    for (const char* g : {"grdPassagemReserva", "grdValidade", "grdContestada", "grdDevolucao",
-                          "grdContraPartida", "grdContraPartidaManual", "grdPassagemEmitida"})
+    for (const char* g : {"grdPassagemReserva", "grdValidade", "grdContestada", "grdDevolucao", "grdContraPartida",
+                          "grdContraPartidaManual", "grdPassagemEmitida"})
         findChild<TKyDBGrid*>(QLatin1String(g))->setReadOnly(true);
 
     // The issued tickets: linked through the ticket dialog, unlinked with the right, and opened in
@@ -346,7 +346,8 @@ void TFAlpAgencia::criarPaginas()
         return AdicionarComandoMenu(nome, texto, [this, h] { (this->*h)(); });
     };
     mniDevolver = comando("mniDevolver", "Devolver", &TFAlpAgencia::mniDevolverClick);
-    mniImprimirDevolucao = comando("mniImprimirDevolucao", "Imprimir devolução", &TFAlpAgencia::mniImprimirDevolucaoClick);
+    mniImprimirDevolucao =
+        comando("mniImprimirDevolucao", "Imprimir devolução", &TFAlpAgencia::mniImprimirDevolucaoClick);
     mniAlterarOrigem = comando("mniAlterarOrigem", "Alterar origem", &TFAlpAgencia::mniAlterarOrigemClick);
     mniAlterarDestino = comando("mniAlterarDestino", "Alterar destino", &TFAlpAgencia::mniAlterarDestinoClick);
     mniVoltarPendente =

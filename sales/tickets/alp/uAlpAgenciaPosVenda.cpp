@@ -19,9 +19,9 @@ void TFAlpAgencia::AtualizarTela()
 {
     if (AlpAtual() > 0)
         dsMestre->RefreshRecord();
-    for (TKyZDataSet* ds : {dsAlpManual, dsAlpPassagem, dsAlpPassagemReserva, dsAlpValidade, dsAlpContestada,
-                            dsAlpDevolucao, dsAlpContraPartida, dsAlpContraPartidaManual, dsConsContraPartida,
-                            dsAlpPassagemEmitida})
+    for (TKyZDataSet* ds :
+         {dsAlpManual, dsAlpPassagem, dsAlpPassagemReserva, dsAlpValidade, dsAlpContestada, dsAlpDevolucao,
+          dsAlpContraPartida, dsAlpContraPartidaManual, dsConsContraPartida, dsAlpPassagemEmitida})
         if (ds->Active())
             ds->RefreshAll();
     HabilitarPaginas();

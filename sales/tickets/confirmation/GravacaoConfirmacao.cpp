@@ -337,12 +337,10 @@ QString TGravacaoLinha::tipoBilhete() const
 {
     QString tipo;
     switch (e.ConfirmarTipo) {
-    case ctConfirmacao:
-        tipo = QStringLiteral("07");
-        break;
+    case ctConfirmacao: tipo = QStringLiteral("07"); break;
     case ctVenda:
         tipo = e.TipoAtendimento == ctClienteDesconto ? QStringLiteral("14")
-            : e.TipoAtendimento == ctRequisitada      ? QStringLiteral("02")
+               : e.TipoAtendimento == ctRequisitada   ? QStringLiteral("02")
                                                       : QStringLiteral("01");
         break;
     case ctBPeContingencia:
@@ -415,26 +413,26 @@ void TGravacaoLinha::gravarNova()
 
     SqlBinds v = valoresTrecho(false);
     v.insert(v.end(), {
-        {"CodEmb", l.Embarque_Codigo},
-        {"Desemb", l.Desembarque_Codigo},
-        {"Venda", x.DataHoraVenda.datePart(), ftDate},
-        {"Hora", x.DataHoraVenda.timePart(), ftTime},
-        {"Tarifa", l.TarifaGravar.rounded(2)},
-        {"Seguro", l.Seguro.rounded(2)},
-        {"TaxaEmb", l.TaxaEmbarque.rounded(2)},
-        {"Pedagio", l.Adicional.rounded(2)},
-        {"Tipo", tipo.isEmpty() ? Variant::null() : Variant(tipo), ftString},
-        {"CodAgExt", codAgExt},
-        {"Agencia", agencia},
-        {"TipoBilh", tipoBilh},
-        {"NomePass", l.Passageiro_Nome},
-        {"NumDoc", l.Passageiro_RG},
-        {"OrgExp", l.Passageiro_OrgaoExp},
-        {"Fone", l.Passageiro_Telefone},
-        {"CodOAg", x.TipoRmd},
-        {"Operador", e.Agente_CodigoZVD},
-        {"TipLin", tipLin},
-    });
+                          {"CodEmb", l.Embarque_Codigo},
+                          {"Desemb", l.Desembarque_Codigo},
+                          {"Venda", x.DataHoraVenda.datePart(), ftDate},
+                          {"Hora", x.DataHoraVenda.timePart(), ftTime},
+                          {"Tarifa", l.TarifaGravar.rounded(2)},
+                          {"Seguro", l.Seguro.rounded(2)},
+                          {"TaxaEmb", l.TaxaEmbarque.rounded(2)},
+                          {"Pedagio", l.Adicional.rounded(2)},
+                          {"Tipo", tipo.isEmpty() ? Variant::null() : Variant(tipo), ftString},
+                          {"CodAgExt", codAgExt},
+                          {"Agencia", agencia},
+                          {"TipoBilh", tipoBilh},
+                          {"NomePass", l.Passageiro_Nome},
+                          {"NumDoc", l.Passageiro_RG},
+                          {"OrgExp", l.Passageiro_OrgaoExp},
+                          {"Fone", l.Passageiro_Telefone},
+                          {"CodOAg", x.TipoRmd},
+                          {"Operador", e.Agente_CodigoZVD},
+                          {"TipLin", tipLin},
+                      });
 
     QString colunas = QStringLiteral(R"(
                Empresa = :Empresa,
@@ -486,21 +484,20 @@ void TGravacaoLinha::gravarNova()
         v.push_back({"Id", r.Id});
         KyExecSQL(c,
                   QStringLiteral("UPDATE RoDaz.MVDQA50 SET") + colunas
-                      + (rmdProprio ? QString() : QStringLiteral(", NumRmd = :NumRmd")) + QStringLiteral(" WHERE Id = :Id"),
+                      + (rmdProprio ? QString() : QStringLiteral(", NumRmd = :NumRmd"))
+                      + QStringLiteral(" WHERE Id = :Id"),
                   v);
         id = r.Id;
     } else {
         const SqlBinds binds = chave.Binds();
         v.insert(v.end(), binds.begin(), binds.end());
-        const auto q = KyReadQuery(c,
-                                   QStringLiteral(R"(
+        const auto q = KyReadQuery(c, QStringLiteral(R"(
             INSERT INTO RoDaz.MVDQA50
                SET Codigo = :Codigo,
                    Modelo = :Modelo,
                    Serie = :Serie,
                    Bilhete = :Bilhete,
-                   NumRmd = :NumRmd,)")
-                                       + colunas,
+                   NumRmd = :NumRmd,)") + colunas,
                                    v);
         q->ExecSQL();
         id = int(q->LastInsertId());
@@ -537,12 +534,12 @@ void TGravacaoLinha::marcar()
     const bool rmdProprio = !r.ModRmd.trimmed().isEmpty() || !r.SerieRmd.trimmed().isEmpty();
     SqlBinds v = valoresTrecho(true);
     v.insert(v.end(), {
-        {"NomePass", l.Passageiro_Nome},
-        {"NumDoc", l.Passageiro_RG},
-        {"OrgExp", l.Passageiro_OrgaoExp},
-        {"Fone", l.Passageiro_Telefone},
-        {"Id", r.Id},
-    });
+                          {"NomePass", l.Passageiro_Nome},
+                          {"NumDoc", l.Passageiro_RG},
+                          {"OrgExp", l.Passageiro_OrgaoExp},
+                          {"Fone", l.Passageiro_Telefone},
+                          {"Id", r.Id},
+                      });
     QString rmd;
     if (!rmdProprio) {
         const QString numRmd = TDM::GerarNumRmd(r.Venda, r.TipoBilh, r.TipLin, r.Class, r.TipoSI, r.CodOAg, r.CodAgExt);
@@ -551,7 +548,8 @@ void TGravacaoLinha::marcar()
     }
     // The seat is checked again right before the row takes it.
     verificarPoltrona();
-    KyExecSQL(c, QStringLiteral(R"(
+    KyExecSQL(c,
+              QStringLiteral(R"(
         UPDATE RoDaz.MVDQA50
            SET Empresa = :Empresa,
                CodLin = :CodLin,
@@ -572,7 +570,8 @@ void TGravacaoLinha::marcar()
                OperConf = :OperConf,
                Agencia = :Agencia,
                MotViag = :MotViag,
-               SitBilh = 'N')") + rmd + QStringLiteral(R"(
+               SitBilh = 'N')")
+                  + rmd + QStringLiteral(R"(
          WHERE Id = :Id)"),
               v);
     id = r.Id;
@@ -607,8 +606,9 @@ void TGravacaoLinha::verificarTarifaMinima()
         static const QStringList inferiores = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("05"),
                                                QStringLiteral("06")};
         const QString viagem = l.Categoria_Codigo.trimmed();
-        const bool upgrade = (inferiores.contains(r.Categ) && (viagem == QLatin1String("07") || viagem == QLatin1String("03")))
-                             || (r.Categ == QLatin1String("07") && viagem == QLatin1String("03"));
+        const bool upgrade =
+            (inferiores.contains(r.Categ) && (viagem == QLatin1String("07") || viagem == QLatin1String("03")))
+            || (r.Categ == QLatin1String("07") && viagem == QLatin1String("03"));
         if (!upgrade)
             return;
     }
@@ -633,7 +633,8 @@ void TGravacaoLinha::verificarTarifaMinima()
     TKyDescontoBusca desconto;
     desconto.Connection = &x.dm->ConnectionLeitura;
     desconto.Tipos = TKyDescontoTipos{dtEfetivo, dtLimite};
-    desconto.DataViagem = e.ConsHorario_DataViagem.isZero() ? l.DataHoraViagem.datePart() : e.ConsHorario_DataViagem.datePart();
+    desconto.DataViagem =
+        e.ConsHorario_DataViagem.isZero() ? l.DataHoraViagem.datePart() : e.ConsHorario_DataViagem.datePart();
     desconto.DataVenda = dataOperacao;
     desconto.Linha_Codigo = l.Linha_Codigo;
     desconto.DataSaida = l.DataHoraSaida.datePart();
@@ -675,10 +676,10 @@ void TGravacaoLinha::verificarTarifaMinima()
            AND Serie = :Serie
            AND Bilhete = :Bilhete
            AND Tipo <> 'Autorizado')"),
-                                       {{"Empresa", chave.Codigo},
-                                        {"Modelo", chave.Modelo.trimmed()},
-                                        {"Serie", chave.Serie.trimmed()},
-                                        {"Bilhete", chave.Bilhete}})
+                                        {{"Empresa", chave.Codigo},
+                                         {"Modelo", chave.Modelo.trimmed()},
+                                         {"Serie", chave.Serie.trimmed()},
+                                         {"Bilhete", chave.Bilhete}})
                                    .toCurrency();
     if (minimo > r.Tarifa - descontos)
         RaiseErrorFmt(STarifaMinima, {l.Bilhete_Numero});
@@ -724,11 +725,12 @@ void TGravacaoLinha::abrirOuEstenderVenda()
     const auto plano = KyReadQuery(c, QStringLiteral(R"(
         INSERT INTO PlanoAcerto (PlanoPagto_Id, Valor, ValorPago, PessoaEmpresa_Id)
         VALUES (10, :Valor, :Valor, :PessoaEmpresa_Id))"),
-                                   {{"Valor", l.Total},
-                                    {"PessoaEmpresa_Id", x.empresa(l.Bilhete_Empresa)}});
+                                   {{"Valor", l.Total}, {"PessoaEmpresa_Id", x.empresa(l.Bilhete_Empresa)}});
     plano->ExecSQL();
-    KyExecSQL(c, QStringLiteral("INSERT INTO VendaPlanoAcerto (Venda_Id, PlanoAcerto_Id) VALUES (:Venda_Id, :PlanoAcerto_Id)"),
-              {{"Venda_Id", x.Venda_Id}, {"PlanoAcerto_Id", int(plano->LastInsertId())}});
+    KyExecSQL(
+        c,
+        QStringLiteral("INSERT INTO VendaPlanoAcerto (Venda_Id, PlanoAcerto_Id) VALUES (:Venda_Id, :PlanoAcerto_Id)"),
+        {{"Venda_Id", x.Venda_Id}, {"PlanoAcerto_Id", int(plano->LastInsertId())}});
     x.VendaMovimentada = true;
 }
 
@@ -757,7 +759,8 @@ void TGravacaoLinha::gravarGratuidadeVinculada()
     const int vinculada = r.Vinculada_Id;
     if (vinculada <= 0 || !e.PassagemVinculada_Gravar)
         return;
-    if (KyScalar(c, QStringLiteral("SELECT Id FROM RoDaz.MVDQA50 WHERE Id = :Id FOR UPDATE"), {{"Id", vinculada}}).isNull())
+    if (KyScalar(c, QStringLiteral("SELECT Id FROM RoDaz.MVDQA50 WHERE Id = :Id FOR UPDATE"), {{"Id", vinculada}})
+            .isNull())
         RaiseError(SPassagemNaoEncontrada);
     SqlBinds v = valoresTrecho(true);
     v.push_back({"Id", vinculada});
@@ -782,10 +785,10 @@ void TGravacaoLinha::gravarGratuidadeVinculada()
          WHERE Id = :Id)"),
               v);
     if (e.ConfirmarTipo == ctConfirmacao)
-        x.dm->GravarHistoricoPassagem(
-            vinculada, x.historico(SHistoricoConfirmacao)
-                           .Partida(l.Linha_Codigo, x.descricaoLinha(l.Linha_Codigo), l.DataHoraSaida)
-                           .Texto());
+        x.dm->GravarHistoricoPassagem(vinculada,
+                                      x.historico(SHistoricoConfirmacao)
+                                          .Partida(l.Linha_Codigo, x.descricaoLinha(l.Linha_Codigo), l.DataHoraSaida)
+                                          .Texto());
 }
 
 TPassagemGravada TGravacaoLinha::Gravar()
@@ -812,16 +815,18 @@ TPassagemGravada TGravacaoLinha::Gravar()
     switch (e.ConfirmarTipo) {
     case ctConfirmacao:
         x.dm->MarcarImpressoComoUtilizado(l.Bilhete_Empresa, l.Bilhete_Modelo, l.Bilhete_Serie, l.Bilhete_Numero);
-        x.dm->GravarHistoricoPassagem(id, x.historico(SHistoricoConfirmacao)
-                                              .Partida(l.Linha_Codigo, x.descricaoLinha(l.Linha_Codigo), l.DataHoraSaida)
-                                              .Bloco(blocoSubstituicao)
-                                              .Texto());
+        x.dm->GravarHistoricoPassagem(id,
+                                      x.historico(SHistoricoConfirmacao)
+                                          .Partida(l.Linha_Codigo, x.descricaoLinha(l.Linha_Codigo), l.DataHoraSaida)
+                                          .Bloco(blocoSubstituicao)
+                                          .Texto());
         x.dm->LogBanco(SSistema, SConfirmacao, QString::number(id), QString(), 1);
         break;
     case ctVenda:
         x.dm->GravarVendaItemReserva(e.Venda_Id, id);
         if (tipoBilh == QLatin1String("02") || tipoBilh == QLatin1String("14")) {
-            const auto passagem = KyOpenQuery(c, QStringLiteral("SELECT * FROM RoDaz.MVDQA50 WHERE Id = :Id"), {{"Id", id}});
+            const auto passagem =
+                KyOpenQuery(c, QStringLiteral("SELECT * FROM RoDaz.MVDQA50 WHERE Id = :Id"), {{"Id", id}});
             x.dm->GravarPassagemTemp(*passagem, e.Contrato);
         }
         break;
@@ -829,7 +834,9 @@ TPassagemGravada TGravacaoLinha::Gravar()
         // Every ticket of the sale waits for the BP-e emitter with an item of its own.
         GravarVendaItemBPe(x.Venda_Id, id);
         if (e.TipoAtendimento == ctALP)
-            KyExecSQL(c, QStringLiteral("INSERT INTO AlpPassagemEmitida (AlpPassagem_Id, MVDQA50_Id) VALUES (:AlpPassagem_Id, :MVDQA50_Id)"),
+            KyExecSQL(c,
+                      QStringLiteral("INSERT INTO AlpPassagemEmitida (AlpPassagem_Id, MVDQA50_Id) VALUES "
+                                     "(:AlpPassagem_Id, :MVDQA50_Id)"),
                       {{"AlpPassagem_Id", e.AlpPassagem_Id}, {"MVDQA50_Id", id}});
         break;
     }
@@ -885,8 +892,14 @@ using gravacao_confirmacao::tipoLista;
 
 // ---- Ticket-type predicates
 
-bool TEstadoConfirmacao::Jovem() const { return tipoLista(*this, "Jovem") || TipoAtendimento == ctJovem; }
-bool TEstadoConfirmacao::Militar() const { return tipoLista(*this, "Militar") || TipoAtendimento == ctMilitar; }
+bool TEstadoConfirmacao::Jovem() const
+{
+    return tipoLista(*this, "Jovem") || TipoAtendimento == ctJovem;
+}
+bool TEstadoConfirmacao::Militar() const
+{
+    return tipoLista(*this, "Militar") || TipoAtendimento == ctMilitar;
+}
 bool TEstadoConfirmacao::IdosoGratuito() const
 {
     return tipoLista(*this, "Idoso gratuito") || TipoAtendimento == ctIdosoGratuito;
@@ -895,7 +908,10 @@ bool TEstadoConfirmacao::IdosoParcial() const
 {
     return tipoLista(*this, "Idoso parcial") || TipoAtendimento == ctIdosoParcial;
 }
-bool TEstadoConfirmacao::Cortesia() const { return tipoLista(*this, "Cortesia"); }
+bool TEstadoConfirmacao::Cortesia() const
+{
+    return tipoLista(*this, "Cortesia");
+}
 bool TEstadoConfirmacao::EstudanteParcial() const
 {
     return tipoLista(*this, "Estudante parcial") || TipoAtendimento == ctEstudanteParcial;
@@ -907,13 +923,13 @@ bool TEstadoConfirmacao::AcaoPromocional() const
 bool TEstadoConfirmacao::SemSequencia() const
 {
     return Militar() || IdosoGratuito() || (Jovem() && !TipoBilheteJovemParcial) || Cortesia()
-        || Modelo.trimmed() == QLatin1String("CONEXAO");
+           || Modelo.trimmed() == QLatin1String("CONEXAO");
 }
 
 // ---- The write-out
 
 TResultadoGravacao TGravacaoConfirmacao::Gravar(DataSet& Passagens, TEstadoConfirmacao& Estado,
-                                                 const TProgressoGravacao& Progresso)
+                                                const TProgressoGravacao& Progresso)
 {
     using namespace gravacao_confirmacao;
     const std::vector<TLinhaGravacao> linhas = lerLinhas(Passagens);
@@ -928,11 +944,13 @@ TResultadoGravacao TGravacaoConfirmacao::Gravar(DataSet& Passagens, TEstadoConfi
     x.Funcionario_CodigoZVD = s.GetAsString("Funcionario_CodigoZVD");
     x.Funcionario_Id = s.GetAsInteger("Funcionario_Id");
     x.Usuario_Id = s.GetAsInteger("Usuario_Id");
-    x.DataHoraVenda = DM->Seccionamento_DataHora(Estado.Agencia_Codigo.isEmpty() ? x.Secao_Codigo : Estado.Agencia_Codigo);
+    x.DataHoraVenda =
+        DM->Seccionamento_DataHora(Estado.Agencia_Codigo.isEmpty() ? x.Secao_Codigo : Estado.Agencia_Codigo);
     x.DataHoraServidor = KyScalar(*x.c, QStringLiteral("SELECT CURRENT_TIMESTAMP")).toDateTime();
-    x.TipoRmd = KyScalar(*x.c, QStringLiteral("SELECT TipoRmd FROM PessoaFuncionario WHERE CodigoZVD = :CodigoZVD LIMIT 1"),
-                         {{"CodigoZVD", Estado.Agente_CodigoZVD}})
-                    .toString();
+    x.TipoRmd =
+        KyScalar(*x.c, QStringLiteral("SELECT TipoRmd FROM PessoaFuncionario WHERE CodigoZVD = :CodigoZVD LIMIT 1"),
+                 {{"CodigoZVD", Estado.Agente_CodigoZVD}})
+            .toString();
     const bool semVendaDada = Estado.Venda_Id == 0;
     if (Estado.ConfirmarTipo == ctConfirmacao)
         x.Venda_Id = Estado.Venda_Id;

@@ -76,22 +76,22 @@ struct TEstadoConfirmacao {
     TBPeContingencia BPeContingencia;
 
     // The parameters page.
-    QString Empresa_Codigo;      // edtEmpresa_Codigo
-    QString Modelo;              // edtModelo, as validated ("CONEXÃO" already "CONEXAO")
-    QString Serie;               // edtSerie
-    QString Agencia_Codigo;      // edtAgencia_Codigo: the issuing agency of a manual ticket
-    TDateTime DataVenda;         // edtPassagem_DataVenda
-    QString Agente_CodigoZVD;    // edtAgente_CodigoZVD
-    bool AgenteEditavel = true;  // the agent field is editable (not a tourism agency)
-    QString TipoBilhete;         // the text of cbxTipoBilhete
+    QString Empresa_Codigo;     // edtEmpresa_Codigo
+    QString Modelo;             // edtModelo, as validated ("CONEXÃO" already "CONEXAO")
+    QString Serie;              // edtSerie
+    QString Agencia_Codigo;     // edtAgencia_Codigo: the issuing agency of a manual ticket
+    TDateTime DataVenda;        // edtPassagem_DataVenda
+    QString Agente_CodigoZVD;   // edtAgente_CodigoZVD
+    bool AgenteEditavel = true; // the agent field is editable (not a tourism agency)
+    QString TipoBilhete;        // the text of cbxTipoBilhete
     bool TipoBilheteJovemParcial = false;
 
     // The schedule-and-seat dialog.
-    QString ConsHorario_Agencia; // its agency edit
+    QString ConsHorario_Agencia;      // its agency edit
     TDateTime ConsHorario_DataViagem; // its travel date (zero: not set)
     bool PodeSobreporReserva = false; // the seat map's current setting
-    QString TipoAproveitamento;  // the seat map's seat reuse kind
-    bool LinhaConexao = false;   // the selected row is a connection (Conexao_Id > 0)
+    QString TipoAproveitamento;       // the seat map's seat reuse kind
+    bool LinhaConexao = false;        // the selected row is a connection (Conexao_Id > 0)
 
     // The ticket-type predicates: the list's text (ignoring case) or the service kind.
     bool Jovem() const;

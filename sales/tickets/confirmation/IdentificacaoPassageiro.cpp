@@ -62,7 +62,7 @@ const QString SIpPessoaCadastrada = QStringLiteral(R"(
      WHERE )");
 
 const char* const IpCamposPassageiro[] = {"Passageiro_Nome", "Passageiro_OrgaoExp", "Passageiro_RG",
-                                        "Passageiro_Telefone", "Passageiro_CPF"};
+                                          "Passageiro_Telefone", "Passageiro_CPF"};
 
 bool ipSim(const QString& valor)
 {
@@ -103,7 +103,7 @@ int IdadePassageiro(TDateTime DataNascimento)
 int IdadeMinimaIdoso(const QString& Sexo)
 {
     return GetParametro().AsInteger(Sexo == QLatin1String("Feminino") ? QStringLiteral("IdadeIdosa")
-                                                                       : QStringLiteral("IdadeIdoso"));
+                                                                      : QStringLiteral("IdadeIdoso"));
 }
 
 void VerificarBeneficioPassageiro(const TPessoaPassageiro& Pessoa, const QString& CPF, const TEstadoConfirmacao& Estado)
@@ -180,14 +180,15 @@ void TIdentificacaoPassageiro::limpar(DataSet& Linha)
 bool TIdentificacaoPassageiro::lerCadastrado(DataSet& Linha, int Pessoa_Id, const QString& CPF)
 {
     // The young and student registrations give no id back: the person is the one of the CPF typed.
-    const auto q = Pessoa_Id > 0
-                       ? KyOpenQuery(DM->Connection, SIpPessoaCadastrada + QStringLiteral("Pessoa.Id = :Id"), {{"Id", Pessoa_Id}})
-                       : KyOpenQuery(DM->Connection, SIpPessoaCadastrada + QStringLiteral("PessoaFisica.CPF = :CPF"),
-                                     {{"CPF", CPF}});
+    const auto q =
+        Pessoa_Id > 0
+            ? KyOpenQuery(DM->Connection, SIpPessoaCadastrada + QStringLiteral("Pessoa.Id = :Id"), {{"Id", Pessoa_Id}})
+            : KyOpenQuery(DM->Connection, SIpPessoaCadastrada + QStringLiteral("PessoaFisica.CPF = :CPF"),
+                          {{"CPF", CPF}});
     if (q->IsEmpty())
         return false;
-    preencher(Linha, q->FieldByName("CPF").AsString(), q->FieldByName("Nome").AsString(), q->FieldByName("RG").AsString(),
-              q->FieldByName("Telefone1").AsString());
+    preencher(Linha, q->FieldByName("CPF").AsString(), q->FieldByName("Nome").AsString(),
+              q->FieldByName("RG").AsString(), q->FieldByName("Telefone1").AsString());
     return true;
 }
 

@@ -39,13 +39,13 @@ struct TPessoaPassageiro {
     QString Sexo;
     TDateTime DataNascimento; // zero when unknown
     QString RG;
-    QString Situacao; // the latest situation
-    QString EmiteGratuito;              // "SIM" / "NÃO": the elderly registration gives free tickets
+    QString Situacao;      // the latest situation
+    QString EmiteGratuito; // "SIM" / "NÃO": the elderly registration gives free tickets
     int QtdDependente = 0;
-    QString Jovem_EmiteGratuito;        // "SIM" when there is a young registration
-    QString Jovem_Vencido;              // "SIM" when it expired before today
-    QString EstudanteParcial_Emite;     // "SIM" when there is a student registration
-    QString EstudanteParcial_Vencido;   // "SIM" when it expired before today
+    QString Jovem_EmiteGratuito;      // "SIM" when there is a young registration
+    QString Jovem_Vencido;            // "SIM" when it expired before today
+    QString EstudanteParcial_Emite;   // "SIM" when there is a student registration
+    QString EstudanteParcial_Vencido; // "SIM" when it expired before today
 };
 TPessoaPassageiro LerPessoaPorCPF(const QString& CPF);
 
@@ -64,7 +64,8 @@ int IdadeMinimaIdoso(const QString& Sexo);
 
 // The benefit checks of the ticket type on a person found: elderly (situation, age, free-ticket
 // permission), young and student registrations; raises the refusal.
-void VerificarBeneficioPassageiro(const TPessoaPassageiro& Pessoa, const QString& CPF, const TEstadoConfirmacao& Estado);
+void VerificarBeneficioPassageiro(const TPessoaPassageiro& Pessoa, const QString& CPF,
+                                  const TEstadoConfirmacao& Estado);
 
 // The holder ("Titular") and the holder's dependants: Nome, Tipo, RG, Telefone; for the chooser
 // "Escolha de passageiro" (name 30 wide, type 10 wide).

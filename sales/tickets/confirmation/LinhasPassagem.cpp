@@ -82,7 +82,7 @@ const QString SLpPassagemRegistrada = QStringLiteral(R"(
        AND MVDQA50.Bilhete = :Bilhete)");
 
 const QStringList LpTiposDocumento = {QStringLiteral("RG"), QStringLiteral("CNH"), QStringLiteral("CTPS"),
-                                    QStringLiteral("PASSAPORTE"), QStringLiteral("OUTROS")};
+                                      QStringLiteral("PASSAPORTE"), QStringLiteral("OUTROS")};
 
 bool lpModeloECF(const QString& Modelo)
 {
@@ -182,8 +182,8 @@ void linhasPassagem::CalcularTotais(DataSet& cdsPassagem)
         liquida -= lpDinheiro(cdsPassagem, desconto);
     lpAtribuir(cdsPassagem, "TarifaLiquida", liquida);
     lpAtribuir(cdsPassagem, "Total",
-             liquida + lpDinheiro(cdsPassagem, "Seguro") + lpDinheiro(cdsPassagem, "TaxaEmbarque")
-                 + lpDinheiro(cdsPassagem, "Adicional"));
+               liquida + lpDinheiro(cdsPassagem, "Seguro") + lpDinheiro(cdsPassagem, "TaxaEmbarque")
+                   + lpDinheiro(cdsPassagem, "Adicional"));
 }
 
 void TarifaTelaSetText(Field& Sender, const QString& Text)
@@ -212,8 +212,8 @@ TCamposTarifa HabilitarCamposTarifa(const DataSet& cdsPassagem, const TEstadoCon
                                     bool PodeDigitarTarifa, bool PodeDescontoLimite)
 {
     TCamposTarifa r;
-    r.TarifaSomenteLeitura = cdsPassagem.FieldByName("Registrada").AsBoolean() || Estado.Idoso() || Estado.Cortesia()
-                             || !PodeDigitarTarifa;
+    r.TarifaSomenteLeitura =
+        cdsPassagem.FieldByName("Registrada").AsBoolean() || Estado.Idoso() || Estado.Cortesia() || !PodeDigitarTarifa;
     r.DescontoLimiteEditavel = !r.TarifaSomenteLeitura
                                && lpDinheiro(cdsPassagem, "TarifaTela") == lpDinheiro(cdsPassagem, "TarifaPadrao")
                                && lpDinheiro(cdsPassagem, "DescontoAutorizado") <= Currency() && PodeDescontoLimite;
@@ -308,7 +308,8 @@ void VerificarPassagemRegistrada(const TPassagemRegistrada& Passagem, int Numero
 {
     const TPermissionCatalogue& direitos = DM->ActionList;
     if (Passagem.TipoBilh == QLatin1String("13"))
-        RaiseErrorFmt(QStringLiteral("A passagem %d não pode ser confirmada porque é de excesso de bagagem."), {Numero});
+        RaiseErrorFmt(QStringLiteral("A passagem %d não pode ser confirmada porque é de excesso de bagagem."),
+                      {Numero});
     if (Passagem.Poltrona > 0)
         RaiseErrorFmt(QStringLiteral("A passagem %d não pode ser confirmada porque já está marcada."), {Numero});
     if (Passagem.Vencida && !direitos.Permitido(QStringLiteral("actMarcarPassagemVencida")))
@@ -345,7 +346,8 @@ std::vector<TMarcacaoLinha> MarcacoesNovas(DataSet& cdsMarcacao)
     if (cdsMarcacao.BookmarkValid(posicao))
         cdsMarcacao.GotoBookmark(posicao);
     cdsMarcacao.EnableControls();
-    std::stable_sort(r.begin(), r.end(), [](const TMarcacaoLinha& a, const TMarcacaoLinha& b) { return a.Poltrona < b.Poltrona; });
+    std::stable_sort(r.begin(), r.end(),
+                     [](const TMarcacaoLinha& a, const TMarcacaoLinha& b) { return a.Poltrona < b.Poltrona; });
     return r;
 }
 
@@ -441,7 +443,8 @@ void TMontagemLinhas::montarLinha(const TMarcacaoLinha& m, const TChaveLinha& ch
     ds.FieldByName("DataHoraViagem").setAsDateTime(m.DataHoraViagem);
     ds.FieldByName("Poltrona").setAsInteger(m.Poltrona);
     lpTexto(ds, "Prefixo",
-          KyScalar(DM->Connection, SLpPrefixo, {{"Linha", m.Linha_Codigo}, {"Categoria", m.Categoria_Codigo}}).toString());
+            KyScalar(DM->Connection, SLpPrefixo, {{"Linha", m.Linha_Codigo}, {"Categoria", m.Categoria_Codigo}})
+                .toString());
     lpTexto(ds, "MotivoViagem", DM->PegarMotivo_Descricao_Default());
     lpTexto(ds, "Bilhete_Empresa", chave.Empresa);
     lpTexto(ds, "Bilhete_Modelo", chave.Modelo);
@@ -487,7 +490,7 @@ void TMontagemLinhas::montarLinha(const TMarcacaoLinha& m, const TChaveLinha& ch
             lpTexto(ds, "Passageiro_CPF", QStringLiteral("000.000.000-00"));
             lpTexto(ds, "Passageiro_RG", registrada.NumDoc);
             lpTexto(ds, "Passageiro_OrgaoExp",
-                      registrada.OrgExp == QLatin1String("PASSAP") ? QStringLiteral("PASSAPORTE") : registrada.OrgExp);
+                    registrada.OrgExp == QLatin1String("PASSAP") ? QStringLiteral("PASSAPORTE") : registrada.OrgExp);
         }
         lpAtribuir(ds, "TarifaTela", registrada.Tarifa);
         lpAtribuir(ds, "TarifaGravar", registrada.Tarifa);
@@ -530,7 +533,8 @@ TTarifaDesconto TMontagemLinhas::precificar(const TMarcacaoLinha& m, const TChav
              WHERE HorarioConexao_Id = :HorarioConexao_Id
                AND EmitirDescto
              ORDER BY Id
-             LIMIT 1)"), {{"HorarioConexao_Id", FContexto.Conexao_Id}})
+             LIMIT 1)"),
+                                           {{"HorarioConexao_Id", FContexto.Conexao_Id}})
                                       .toInt();
         if (pernaDesconto != 0 && pernaDesconto == m.Viagem_Id) {
             conexao = FContexto.ItinerarioConsulta;

@@ -171,8 +171,8 @@ private:
 struct TPassagemRegistrada {
     bool Existe = false;
     int Id = 0;
-    TDateTime Viagem;    // zero when NULL
-    TDateTime HorPart;   // zero when NULL
+    TDateTime Viagem;  // zero when NULL
+    TDateTime HorPart; // zero when NULL
     bool TemViagem = false;
     bool TemHorPart = false;
     TDateTime Venda;

@@ -25,15 +25,16 @@ const QString SUFNaoPermitida = QStringLiteral("%s não é uma UF permitida para
 const QString SCategoriaNaoPermitida = QStringLiteral("Categoria não permitida para este tipo de operação.");
 const QString SEstudanteTrechoFederal =
     QStringLiteral("Não é permitido marcar estudante parcial ( 50% ) em trecho federal!");
-const QString SEstudanteSemJovem = QStringLiteral(
-    "Atendimento estudante parcial não disponível!\rNão existem poltronas especiais (Jovem) disponíveis para essa viagem.");
+const QString SEstudanteSemJovem = QStringLiteral("Atendimento estudante parcial não disponível!\rNão existem "
+                                                  "poltronas especiais (Jovem) disponíveis para essa viagem.");
 const QString SAtraso = QStringLiteral("Usuário sem permissão para marcar passagem com atraso.");
 const QString SEmpresaDiferente = QStringLiteral("Não é permitido confirmar passagem de empresa diferente do horário.");
 const QString SIdosoExecutivo = QStringLiteral("Não é possível confirmar passagem idoso em carro executivo");
 const QString SIdosoParcialRondonia = QStringLiteral(
     "Esta passagem só poderá ser confirmada 1 horas antes do início do embarque.\r\rMarcação liberada a partir de %s.");
 const QString SSemPoltronaEspecial = QStringLiteral("Não existem poltronas especiais disponíveis para este horário.");
-const QString SCotaEsgotada = QStringLiteral("Já foram marcadas todas poltronas especiais disponíveis para este horário.");
+const QString SCotaEsgotada =
+    QStringLiteral("Já foram marcadas todas poltronas especiais disponíveis para este horário.");
 const QString SForaDoPrazo = QStringLiteral("Passagem gratuita!\r\rO atendimento a este tipo de passagem não está mais "
                                             "disponível.\r*** A disponibilidade para este horário era até %s.");
 const QString SAntesDoPrazo =
@@ -63,11 +64,16 @@ bool Antes(TDateTime a, TDateTime b)
 
 // The parameters the rules may read (minutes, or seats for the quotas), for the session's section.
 const QStringList SParametrosRegras = {
-    QStringLiteral("MaxAtrasoConfirmarPassagem"),    QStringLiteral("MinAntConfPasIdosoParcialEmRondonia"),
-    QStringLiteral("QtdPoltronaEspecialMilitar_RO"), QStringLiteral("QtdPoltronaEspecialMilitar_AM"),
-    QStringLiteral("MinAntConfPasMilitar_RO"),       QStringLiteral("MinAntConfPasMilitar_AM"),
-    QStringLiteral("MinAntConfPasJovem"),            QStringLiteral("MaxAntConfPasJovem"),
-    QStringLiteral("MinAntConfPasIdosoDeficiente"),  QStringLiteral("MaxAntConfPasIdosoDeficiente"),
+    QStringLiteral("MaxAtrasoConfirmarPassagem"),
+    QStringLiteral("MinAntConfPasIdosoParcialEmRondonia"),
+    QStringLiteral("QtdPoltronaEspecialMilitar_RO"),
+    QStringLiteral("QtdPoltronaEspecialMilitar_AM"),
+    QStringLiteral("MinAntConfPasMilitar_RO"),
+    QStringLiteral("MinAntConfPasMilitar_AM"),
+    QStringLiteral("MinAntConfPasJovem"),
+    QStringLiteral("MaxAntConfPasJovem"),
+    QStringLiteral("MinAntConfPasIdosoDeficiente"),
+    QStringLiteral("MaxAntConfPasIdosoDeficiente"),
     QStringLiteral("MaxPasJovemParcial"),
 };
 
@@ -87,7 +93,8 @@ int QtdPassagensAcaoPromocional(const TMarcacaoPoltrona& d, const QString& TipoB
 {
     SqlBinds binds = passagemLegado::GratuidadesPartidaBinds(d.Linha_Codigo, d.Sentido, d.DataHoraSaida);
     binds.push_back({"VendaBilhete_TipoBilhete", TipoBilhete});
-    return KyScalar(DM->Connection, QStringLiteral(R"(
+    return KyScalar(DM->Connection,
+                    QStringLiteral(R"(
         SELECT COUNT(*)
           FROM RoDaz.MVDQA50 AS Passagem
          WHERE Passagem.CodLin = :CodLin
@@ -95,7 +102,8 @@ int QtdPassagensAcaoPromocional(const TMarcacaoPoltrona& d, const QString& TipoB
            AND Passagem.Saida = :Saida
            AND Passagem.HorInic = :HorInic
            AND Passagem.TipoBilh = :VendaBilhete_TipoBilhete
-           AND )") + passagemLegado::SqlPassagemMarcada(QStringLiteral("Passagem")) + QStringLiteral(R"(
+           AND )") + passagemLegado::SqlPassagemMarcada(QStringLiteral("Passagem"))
+                        + QStringLiteral(R"(
            AND EXISTS(SELECT 1
                         FROM TipoBilhete
                         JOIN VendaBilhete ON VendaBilhete.TipoBilhete_Id = TipoBilhete.Id
@@ -198,7 +206,8 @@ void Marcacao::VerificarUF()
                 RaiseErrorFmt(SUFNaoPermitida, {*uf});
         if (e.Militar()) {
             DM->VerificarEstadoAtendimentoMilitar();
-            if (!StrInArray(d.Categoria_Codigo.trimmed(), {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("06")}))
+            if (!StrInArray(d.Categoria_Codigo.trimmed(),
+                            {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("06")}))
                 RaiseError(SCategoriaNaoPermitida);
         }
         if (e.EstudanteParcial()) {
@@ -221,12 +230,13 @@ void Marcacao::VerificarUF()
 
 void Marcacao::VerificarEmpresaImpresso()
 {
-    if (e.ConfirmarTipo != ctConfirmacao || d.Conexao_Id > 0 || d.Empresa_Codigo.trimmed() == e.Empresa_Codigo.trimmed())
+    if (e.ConfirmarTipo != ctConfirmacao || d.Conexao_Id > 0
+        || d.Empresa_Codigo.trimmed() == e.Empresa_Codigo.trimmed())
         return;
     // Forms of the partner and connection models, the AFP series and courtesies serve any company.
     const QString modelo = e.Modelo.trimmed();
-    if (TextInArray(modelo, {QStringLiteral("COLATINA"), QStringLiteral("80"), QStringLiteral("050"), QStringLiteral("50"),
-                             QStringLiteral("042"), QStringLiteral("CONEXAO")})
+    if (TextInArray(modelo, {QStringLiteral("COLATINA"), QStringLiteral("80"), QStringLiteral("050"),
+                             QStringLiteral("50"), QStringLiteral("042"), QStringLiteral("CONEXAO")})
         || TextEquals(e.Serie.trimmed(), QStringLiteral("AFP"))
         || TextEquals(e.Impresso.SubTipo.trimmed(), QStringLiteral("Cortesia")))
         return;
@@ -280,12 +290,14 @@ TMarcacaoPoltronaResultado Marcacao::VerificarGratuidade()
             r.JovemParcial = true;
         }
     }
-    if (e.EstudanteParcial() && g.JovemParcial + g.EstudanteParcial + d.MarcacoesNovas >= Parametro("MaxPasJovemParcial"))
+    if (e.EstudanteParcial()
+        && g.JovemParcial + g.EstudanteParcial + d.MarcacoesNovas >= Parametro("MaxPasJovemParcial"))
         RaiseError(SCotaEsgotada);
     if (e.AcaoPromocional()) {
         if (QtdPoltronaAcaoPromocional() <= 0)
             RaiseError(SSemPoltronaEspecial);
-        if (QtdPassagensAcaoPromocional(d, e.VendaBilhete_TipoBilhete) + d.MarcacoesNovas >= QtdPoltronaAcaoPromocional())
+        if (QtdPassagensAcaoPromocional(d, e.VendaBilhete_TipoBilhete) + d.MarcacoesNovas
+            >= QtdPoltronaAcaoPromocional())
             RaiseError(SCotaEsgotada);
     }
     if (e.IdosoGratuito()) {
@@ -388,8 +400,9 @@ void TRegrasMarcacao::VerificarPoltronaIdentificada(const TMarcacaoPoltrona& Dad
         return;
     }
     if (Estado.AcaoPromocional()) {
-        const QString lista = DM->ListaPoltronaEspecial_AcaoPromocional(
-            Dados.Viagem_Id, Estado.Agencia_Codigo, Estado.VendaBilhete_TipoBilhete, Dados.DataHoraViagem.datePart(), false);
+        const QString lista = DM->ListaPoltronaEspecial_AcaoPromocional(Dados.Viagem_Id, Estado.Agencia_Codigo,
+                                                                        Estado.VendaBilhete_TipoBilhete,
+                                                                        Dados.DataHoraViagem.datePart(), false);
         const int tamanho = lista.size() >= 2 ? int(lista.count(QLatin1Char(','))) + 1 : 0;
         if (Dados.MarcacoesNovas < tamanho && Dados.QtdPoltronaAcaoPromocionalIdentDisp > 0
             && !regrasMarcacao::Poltronas(lista).contains(Poltrona))

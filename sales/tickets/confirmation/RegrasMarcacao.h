@@ -35,7 +35,7 @@ struct TMarcacaoPoltrona {
     QString Desembarque_Codigo;
 
     // The lookup's counts when the seat is about to be marked.
-    int MarcacoesNovas = 0;   // markings of kind "Nova" already on the trip
+    int MarcacoesNovas = 0; // markings of kind "Nova" already on the trip
     int PoltronasLivres = 0;
     int QtdPoltronaIdosoIdentDisp = 0;
     int QtdPoltronaJovemIdentDisp = 0;

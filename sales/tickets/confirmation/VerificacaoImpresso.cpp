@@ -35,25 +35,29 @@ const QString SImpressoIndisponivel =
     QStringLiteral("Impresso não disponível. Contate a conferência.\rEmpresa: %s, Modelo: %s, Série: %s, Número: %d.");
 const QString SImpressoEmTransito = QStringLiteral(
     "Operação não permitida porque o impresso está em trânsito.\rEmpresa: %s, Modelo: %s, Série: %s, Número: %d.");
-const QString SImpressoOutroSeccionamento = QStringLiteral("O impresso número %d está disponível para o seccionamento %s.");
-const QString SImpressoConexao = QStringLiteral("Operação não permitida com impresso utilizado em conexão de horários.\r"
-                                                "Empresa: %s, Modelo: %s, Série: %s, Número: %d.");
+const QString SImpressoOutroSeccionamento =
+    QStringLiteral("O impresso número %d está disponível para o seccionamento %s.");
+const QString SImpressoConexao =
+    QStringLiteral("Operação não permitida com impresso utilizado em conexão de horários.\r"
+                   "Empresa: %s, Modelo: %s, Série: %s, Número: %d.");
 
-const QString SVendaNaoConfirmada = QStringLiteral("Venda não confirmada!\r\nFavor confirmar a venda para marcar o bilhete.");
+const QString SVendaNaoConfirmada =
+    QStringLiteral("Venda não confirmada!\r\nFavor confirmar a venda para marcar o bilhete.");
 const QString SAgenteNaoInformado =
     QStringLiteral("A passagem %d não pode ser confirmada porque o agente emitente não foi informado.");
 const QString SRequisitada = QStringLiteral("Operação não permitida.") + QStringLiteral("\r")
                              + QStringLiteral("Passagens requisitadas ainda devem ser confirmadas pelo ZVD.");
 const QString SPassagemNaoEncontrada = QStringLiteral("Passagem não encontrada no sistema.");
 const QString SExcessoBagagem = QStringLiteral("A passagem %d não pode ser confirmada porque é de excesso de bagagem.");
-const QString SGratuidade =
-    QStringLiteral("A passagem informada não pode ser confirmada porque é uma gratuidade.\r"
-                   "Para realizar esta operação confirme a passagem a qual ela foi vinculada.");
+const QString SGratuidade = QStringLiteral("A passagem informada não pode ser confirmada porque é uma gratuidade.\r"
+                                           "Para realizar esta operação confirme a passagem a qual ela foi vinculada.");
 const QString SJaMarcada = QStringLiteral("A passagem %d não pode ser confirmada porque já está marcada.");
 const QString SVencida =
     QStringLiteral("Marcação não permitida!\rA passagem %d emitida em %s encontra-se vencida.\rValidade de um ano.");
-const QString SNaoEmbarcada = QStringLiteral("A passagem %d não pode ser confirmada porque é uma passagem não embarcada.");
-const QString SEmAberto = QStringLiteral("A passagem %d não pode ser confirmada. \rUse a \"substituição de passagem\".");
+const QString SNaoEmbarcada =
+    QStringLiteral("A passagem %d não pode ser confirmada porque é uma passagem não embarcada.");
+const QString SEmAberto =
+    QStringLiteral("A passagem %d não pode ser confirmada. \rUse a \"substituição de passagem\".");
 
 [[noreturn]] void recusar(TCampoParametro campo, const QString& fmt, std::initializer_list<Variant> args)
 {
@@ -146,7 +150,7 @@ QString TVerificacaoImpresso::ValidarParametros(const TParametrosConfirmacao& P)
 }
 
 void TVerificacaoImpresso::VerificarBloqueioBPe(const QString& Empresa, const QString& Modelo, const QString& Serie,
-                                               const QString& Agencia_Codigo)
+                                                const QString& Agencia_Codigo)
 {
     if (modeloMaiusculo(Modelo).startsWith(QLatin1String("CON")))
         return;
@@ -197,7 +201,8 @@ void TVerificacaoImpresso::VerificarImpresso(const QString& Empresa, const QStri
     if (i.SubTipo == QLatin1String("Deficiente"))
         RaiseError(SImpressoDeficiente);
     // The one computerised series still confirmed by hand.
-    const bool excecao = empresa == QLatin1String("00016") && modelo == QLatin1String("701") && serie == QLatin1String("D-1");
+    const bool excecao =
+        empresa == QLatin1String("00016") && modelo == QLatin1String("701") && serie == QLatin1String("D-1");
     if (!i.Utilizado && i.Informatizado && !excecao)
         RaiseError(SImpressoInformatizado);
     if (!permitido("actPermitirUsarImpressoVencido") && DM->ValidadeImpresso(empresa, modelo, serie, Numero))
@@ -236,7 +241,8 @@ bool TVerificacaoImpresso::VerificarEstoqueImpresso(const TImpresso& Impresso, c
 }
 
 bool TVerificacaoImpresso::RegistrarForaSequencia(const QString& Empresa, const QString& Modelo, const QString& Serie,
-                                                 const QString& Numero, const QString& Agencia_Codigo, bool SemSequencia)
+                                                  const QString& Numero, const QString& Agencia_Codigo,
+                                                  bool SemSequencia)
 {
     if (SemSequencia)
         return false;
@@ -250,8 +256,8 @@ bool TVerificacaoImpresso::RegistrarForaSequencia(const QString& Empresa, const 
         || anterior.Extraviado || anterior.Seccionamento_Codigo != Agencia_Codigo.trimmed())
         return false;
     DM->LogBanco(QStringLiteral("QBX"), QStringLiteral("ConfPassForaSeq"),
-                 QStringLiteral("Empresa: ") + Empresa + QStringLiteral(", Modelo: ") + Modelo + QStringLiteral(", Serie: ")
-                     + Serie + QStringLiteral(", Bilhete: ") + Numero,
+                 QStringLiteral("Empresa: ") + Empresa + QStringLiteral(", Modelo: ") + Modelo
+                     + QStringLiteral(", Serie: ") + Serie + QStringLiteral(", Bilhete: ") + Numero,
                  QString(), 1);
     return true;
 }
@@ -288,7 +294,7 @@ TListaTiposBilhete TVerificacaoImpresso::TiposBilhete(const QString& SubTipo, bo
 }
 
 TListaTiposBilhete TVerificacaoImpresso::CarregarTiposBilhete(const QString& Empresa, const QString& Modelo,
-                                                             const QString& Serie)
+                                                              const QString& Serie)
 {
     const bool preenchidos = !Empresa.trimmed().isEmpty() && !Modelo.trimmed().isEmpty() && !Serie.trimmed().isEmpty();
     return TiposBilhete(preenchidos ? SubTipoImpresso(Empresa, Modelo, Serie) : QString(),
@@ -298,7 +304,7 @@ TListaTiposBilhete TVerificacaoImpresso::CarregarTiposBilhete(const QString& Emp
 // ---- The stored ticket
 
 TPassagemDigitada TVerificacaoImpresso::LerPassagemDigitada(const QString& Empresa, const QString& Modelo,
-                                                               const QString& Serie, int Numero)
+                                                            const QString& Serie, int Numero)
 {
     const TChavePassagem chave = TChavePassagem::De(Empresa, Modelo, Serie, std::int64_t(Numero));
     const auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
@@ -358,15 +364,15 @@ TPassagemDigitada TVerificacaoImpresso::LerPassagemDigitada(const QString& Empre
     p.Desembarque_Codigo = texto("Desemb");
     p.Desembarque_Nome = texto("Desembarque_Nome");
     p.Venda_Id = q->FieldByName("Venda_Id").IsNull() ? 0 : q->FieldByName("Venda_Id").AsInteger();
-    p.VendaConfirmada = !q->FieldByName("Venda_Confirmada").IsNull() && q->FieldByName("Venda_Confirmada").AsInteger() != 0;
+    p.VendaConfirmada =
+        !q->FieldByName("Venda_Confirmada").IsNull() && q->FieldByName("Venda_Confirmada").AsInteger() != 0;
     p.PassagemVinculada_Id = q->FieldByName("PassagemVinculada_Id").AsInteger();
     p.Vencida = !q->FieldByName("Vencida").IsNull() && q->FieldByName("Vencida").AsInteger() != 0;
     return p;
 }
 
-TDecisaoPassagem TVerificacaoImpresso::VerificarPassagemDigitada(const TPassagemDigitada& Passagem,
-                                                                  TImpresso& Impresso, const QString& Modelo,
-                                                                  int Numero, bool AgenteVazio)
+TDecisaoPassagem TVerificacaoImpresso::VerificarPassagemDigitada(const TPassagemDigitada& Passagem, TImpresso& Impresso,
+                                                                 const QString& Modelo, int Numero, bool AgenteVazio)
 {
     if (Passagem.Existe && Passagem.Venda_Id > 0 && !Passagem.VendaConfirmada)
         RaiseError(SVendaNaoConfirmada);
@@ -381,7 +387,8 @@ TDecisaoPassagem TVerificacaoImpresso::VerificarPassagemDigitada(const TPassagem
             RaiseError(SRequisitada);
         if (ehECF(Modelo))
             RaiseError(SPassagemNaoEncontrada);
-        d.PedirCortesia = Impresso.SubTipo == QLatin1String("Cortesia") && !permitido("actConfirmarCortesiaSemAutorizacao");
+        d.PedirCortesia =
+            Impresso.SubTipo == QLatin1String("Cortesia") && !permitido("actConfirmarCortesiaSemAutorizacao");
         return d;
     }
     d.Requisitada = Passagem.TipoBilh == QLatin1String("02");

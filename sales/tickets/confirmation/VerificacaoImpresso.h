@@ -136,13 +136,13 @@ public:
     static TListaTiposBilhete CarregarTiposBilhete(const QString& Empresa, const QString& Modelo, const QString& Serie);
 
     // The stored ticket under the key (padded as every writer stores it), in one statement.
-    static TPassagemDigitada LerPassagemDigitada(const QString& Empresa, const QString& Modelo,
-                                                     const QString& Serie, int Numero);
+    static TPassagemDigitada LerPassagemDigitada(const QString& Empresa, const QString& Modelo, const QString& Serie,
+                                                 int Numero);
     // The refusals of the stored ticket before the seats are chosen. Impresso.Utilizado is set
     // for a model "ECF..." (used exactly when the row exists). AgenteVazio: the agent field is
     // editable and empty.
     static TDecisaoPassagem VerificarPassagemDigitada(const TPassagemDigitada& Passagem, TImpresso& Impresso,
-                                                        const QString& Modelo, int Numero, bool AgenteVazio);
+                                                      const QString& Modelo, int Numero, bool AgenteVazio);
 
     // The forms left in the product's range from the typed number on, at most 10, at least 1.
     static int MaxMarcacaoPoltrona(const QString& Empresa, const QString& Modelo, const QString& Serie, int Numero);

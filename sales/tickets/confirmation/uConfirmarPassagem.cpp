@@ -62,7 +62,7 @@ const QStringList STiposDocumento = {QStringLiteral("RG"), QStringLiteral("CNH")
                                      QStringLiteral("PASSAPORTE"), QStringLiteral("OUTROS")};
 
 const char* const SCamposObrigatorios[] = {"DataVenda", "Passageiro_CPF", "Passageiro_Nome", "Passageiro_OrgaoExp",
-                                          "Passageiro_RG"};
+                                           "Passageiro_RG"};
 
 QString sessao(const char* nome)
 {
@@ -206,13 +206,14 @@ void TFConfirmarPassagem::criarParametros()
     cbxTemTaxaEmbarque = listaSimNao(p, "cbxTemTaxaEmbarque", "Tem taxa emb.?");
     cbxTemSeguro = listaSimNao(p, "cbxTemSeguro", "Tem seguro?");
     cbxTemAdicional = listaSimNao(p, "cbxTemAdicional", "Tem adicional?");
-    LinhasRotuladas(p, {{edtEmpresa_Codigo, edtEmpresa_Nome},
-                        {edtModelo, edtSerie, edtBilheteInicial},
-                        {edtAgencia_Codigo, edtAgencia_Nome},
-                        {edtPassagem_DataVenda},
-                        {edtAgente_CodigoZVD, edtAgente_Nome},
-                        {cbxTipoBilhete},
-                        {cbxTemTaxaEmbarque, cbxTemSeguro, cbxTemAdicional}},
+    LinhasRotuladas(p,
+                    {{edtEmpresa_Codigo, edtEmpresa_Nome},
+                     {edtModelo, edtSerie, edtBilheteInicial},
+                     {edtAgencia_Codigo, edtAgencia_Nome},
+                     {edtPassagem_DataVenda},
+                     {edtAgente_CodigoZVD, edtAgente_Nome},
+                     {cbxTipoBilhete},
+                     {cbxTemTaxaEmbarque, cbxTemSeguro, cbxTemAdicional}},
                     true);
     auto* pagina = new QVBoxLayout(pagMestre);
     pagina->setContentsMargins(0, 0, 0, 0);
@@ -291,22 +292,22 @@ void TFConfirmarPassagem::criarPassagem()
     lblTarifaPromocional->hide();
     lblTeclas = new QLabel(QStringLiteral("F2 - Dependentes  |  F3 - Motivo da viagem"), p);
     lblTeclas->setObjectName(QStringLiteral("lblTeclas"));
-    LinhasRotuladas(p, {{edtBilhete_Numero, edtPoltrona, edtLinha_Descricao, edtSentido},
-                        {edtDataHoraViagem, edtOrigem_Nome, edtDestino_Nome},
-                        {edtEmbarque_Nome, edtDesembarque_Nome},
-                        {edtPassagem_DataVendaLinha, edtPassageiro_CPF, edtPassageiro_Nome},
-                        {cbxPassageiro_OrgaoExp, edtPassageiro_RG, edtPassageiro_Telefone, edtMotivoViagem},
-                        {edtTarifaTela, edtDescontoRecurso, edtDescontoEfetivo, edtDescontoAutorizado, edtDescontoLimite},
-                        {edtTarifaLiquida, edtSeguro, edtTaxaEmbarque, edtAdicional, edtTotal},
-                        {lblTarifaPromocional},
-                        {lblTeclas}},
+    LinhasRotuladas(p,
+                    {{edtBilhete_Numero, edtPoltrona, edtLinha_Descricao, edtSentido},
+                     {edtDataHoraViagem, edtOrigem_Nome, edtDestino_Nome},
+                     {edtEmbarque_Nome, edtDesembarque_Nome},
+                     {edtPassagem_DataVendaLinha, edtPassageiro_CPF, edtPassageiro_Nome},
+                     {cbxPassageiro_OrgaoExp, edtPassageiro_RG, edtPassageiro_Telefone, edtMotivoViagem},
+                     {edtTarifaTela, edtDescontoRecurso, edtDescontoEfetivo, edtDescontoAutorizado, edtDescontoLimite},
+                     {edtTarifaLiquida, edtSeguro, edtTaxaEmbarque, edtAdicional, edtTotal},
+                     {lblTarifaPromocional},
+                     {lblTeclas}},
                     true);
     static_cast<QVBoxLayout*>(pagPassagem->layout())->addWidget(pnlPassagem, 1);
 }
 
-void TFConfirmarPassagem::Configurar(TConfirmarTipo ConfirmarTipo, TTipoAtendimento TipoAtendimento,
-                                     int AlpPassagem_Id, const QString& AgenciaEmitente,
-                                     const TConsultaDeHorario& ConsultaHorario)
+void TFConfirmarPassagem::Configurar(TConfirmarTipo ConfirmarTipo, TTipoAtendimento TipoAtendimento, int AlpPassagem_Id,
+                                     const QString& AgenciaEmitente, const TConsultaDeHorario& ConsultaHorario)
 {
     FEstado.ConfirmarTipo = ConfirmarTipo;
     FEstado.TipoAtendimento = TipoAtendimento;
@@ -355,18 +356,30 @@ void TFConfirmarPassagem::Preparar()
         TKyDBEdit* controle;
         const char* campo;
     } ligacoes[] = {
-        {edtBilhete_Numero, "Bilhete_Numero"}, {edtPoltrona, "Poltrona"},
-        {edtLinha_Descricao, "Linha_Descricao"}, {edtSentido, "Sentido"},
-        {edtDataHoraViagem, "DataHoraViagem"}, {edtOrigem_Nome, "Origem_Nome"},
-        {edtDestino_Nome, "Destino_Nome"}, {edtEmbarque_Nome, "Embarque_Nome"},
-        {edtDesembarque_Nome, "Desembarque_Nome"}, {edtPassagem_DataVendaLinha, "DataVenda"},
-        {edtPassageiro_CPF, "Passageiro_CPF"}, {edtPassageiro_Nome, "Passageiro_Nome"},
-        {edtPassageiro_RG, "Passageiro_RG"}, {edtPassageiro_Telefone, "Passageiro_Telefone"},
-        {edtMotivoViagem, "MotivoViagem"}, {edtTarifaTela, "TarifaTela"},
-        {edtDescontoRecurso, "DescontoRecurso"}, {edtDescontoEfetivo, "DescontoEfetivo"},
-        {edtDescontoAutorizado, "DescontoAutorizado"}, {edtDescontoLimite, "DescontoLimite"},
-        {edtTarifaLiquida, "TarifaLiquida"}, {edtSeguro, "Seguro"},
-        {edtTaxaEmbarque, "TaxaEmbarque"}, {edtAdicional, "Adicional"},
+        {edtBilhete_Numero, "Bilhete_Numero"},
+        {edtPoltrona, "Poltrona"},
+        {edtLinha_Descricao, "Linha_Descricao"},
+        {edtSentido, "Sentido"},
+        {edtDataHoraViagem, "DataHoraViagem"},
+        {edtOrigem_Nome, "Origem_Nome"},
+        {edtDestino_Nome, "Destino_Nome"},
+        {edtEmbarque_Nome, "Embarque_Nome"},
+        {edtDesembarque_Nome, "Desembarque_Nome"},
+        {edtPassagem_DataVendaLinha, "DataVenda"},
+        {edtPassageiro_CPF, "Passageiro_CPF"},
+        {edtPassageiro_Nome, "Passageiro_Nome"},
+        {edtPassageiro_RG, "Passageiro_RG"},
+        {edtPassageiro_Telefone, "Passageiro_Telefone"},
+        {edtMotivoViagem, "MotivoViagem"},
+        {edtTarifaTela, "TarifaTela"},
+        {edtDescontoRecurso, "DescontoRecurso"},
+        {edtDescontoEfetivo, "DescontoEfetivo"},
+        {edtDescontoAutorizado, "DescontoAutorizado"},
+        {edtDescontoLimite, "DescontoLimite"},
+        {edtTarifaLiquida, "TarifaLiquida"},
+        {edtSeguro, "Seguro"},
+        {edtTaxaEmbarque, "TaxaEmbarque"},
+        {edtAdicional, "Adicional"},
         {edtTotal, "Total"},
     };
     for (const auto& l : ligacoes) {
@@ -419,7 +432,8 @@ void TFConfirmarPassagem::edtAgencia_CodigoValidate()
     const QString codigo = edtAgencia_Codigo->Text().trimmed();
     edtAgencia_Nome->setText(DM->Seccionamento_Nome(codigo, DM->RestringirSetor()));
     const QString tipo =
-        KyScalar(DM->Connection, QStringLiteral("SELECT Tipo FROM Seccionamento WHERE Codigo = :Codigo"), {{"Codigo", codigo}})
+        KyScalar(DM->Connection, QStringLiteral("SELECT Tipo FROM Seccionamento WHERE Codigo = :Codigo"),
+                 {{"Codigo", codigo}})
             .toString();
     // A tourism agency sells without an agent of the operator.
     const bool turismo = tipo.compare(QStringLiteral("Agência de turismo"), Qt::CaseInsensitive) == 0;
@@ -684,16 +698,17 @@ void TFConfirmarPassagem::AbrirConsultaHorario()
                 }
         }
         if (p.PassagemVinculada_Id > 0) {
-            const auto v = KyOpenQuery(DM->Connection,
-                                       QStringLiteral("SELECT Codigo, Modelo, Serie, Bilhete FROM RoDaz.MVDQA50 WHERE Id = :Id"),
-                                       {{"Id", p.PassagemVinculada_Id}});
+            const auto v =
+                KyOpenQuery(DM->Connection,
+                            QStringLiteral("SELECT Codigo, Modelo, Serie, Bilhete FROM RoDaz.MVDQA50 WHERE Id = :Id"),
+                            {{"Id", p.PassagemVinculada_Id}});
             if (v->IsEmpty())
                 RaiseError(QStringLiteral("Passagem não encontrada no sistema."));
             FEstado.PassagemVinculada_Id = p.PassagemVinculada_Id;
-            if (MessageDlgDef(Format(SGratuidadeVinculada,
-                                     {v->FieldByName("Codigo").AsString(), v->FieldByName("Modelo").AsString().trimmed(),
-                                      v->FieldByName("Serie").AsString().trimmed(),
-                                      v->FieldByName("Bilhete").AsString().toInt()}),
+            if (MessageDlgDef(Format(SGratuidadeVinculada, {v->FieldByName("Codigo").AsString(),
+                                                            v->FieldByName("Modelo").AsString().trimmed(),
+                                                            v->FieldByName("Serie").AsString().trimmed(),
+                                                            v->FieldByName("Bilhete").AsString().toInt()}),
                               mtConfirmation, {mbYes, mbNo}, mbYes)
                 == mrYes) {
                 FEstado.PassagemVinculada_Gravar = true;
@@ -709,9 +724,10 @@ void TFConfirmarPassagem::AbrirConsultaHorario()
         const TContrato& k = FEstado.Contrato;
         if (k.Itinerario_Id > 0) {
             d->MaxMarcacaoPoltrona = k.Itinerario_Qtd;
-            for (auto [c, v] : {std::pair{d->edtOrigem_Codigo, k.Origem_Codigo}, std::pair{d->edtEmbarque_Codigo, k.Origem_Codigo},
-                                std::pair{d->edtDestino_Codigo, k.Destino_Codigo},
-                                std::pair{d->edtDesembarque_Codigo, k.Destino_Codigo}})
+            for (auto [c, v] :
+                 {std::pair{d->edtOrigem_Codigo, k.Origem_Codigo}, std::pair{d->edtEmbarque_Codigo, k.Origem_Codigo},
+                  std::pair{d->edtDestino_Codigo, k.Destino_Codigo},
+                  std::pair{d->edtDesembarque_Codigo, k.Destino_Codigo}})
                 definirParada(c, v);
             d->HabilitarItinerario(false);
         } else {
@@ -966,7 +982,8 @@ void TFConfirmarPassagem::exibirTarifaPromocional()
     if (!e)
         return;
     edtTarifaTela->setDataField(e->TarifaMostraReal ? QStringLiteral("TarifaReal") : QStringLiteral("TarifaTela"));
-    edtTarifaLiquida->setDataField(e->LiquidaMostraReal ? QStringLiteral("TarifaReal") : QStringLiteral("TarifaLiquida"));
+    edtTarifaLiquida->setDataField(e->LiquidaMostraReal ? QStringLiteral("TarifaReal")
+                                                        : QStringLiteral("TarifaLiquida"));
     lblTarifaPromocional->setVisible(e->RotuloPromocional);
 }
 
@@ -1151,8 +1168,8 @@ void TFConfirmarPassagem::repassarReservas(const TResultadoGravacao& Resultado)
                                 cdsPassagem->FieldByName(QStringLiteral("Bilhete_Modelo")).AsString(),
                                 cdsPassagem->FieldByName(QStringLiteral("Bilhete_Serie")).AsString(),
                                 cdsPassagem->FieldByName(QStringLiteral("Bilhete_Numero")).AsInteger()};
-        const auto reserva = std::find_if(FReservasBPe.begin(), FReservasBPe.end(),
-                                          [&](const auto& r) { return r.first == chave; });
+        const auto reserva =
+            std::find_if(FReservasBPe.begin(), FReservasBPe.end(), [&](const auto& r) { return r.first == chave; });
         if (reserva == FReservasBPe.end())
             continue;
         const QString dv = TDM::BPe_GerarDigitoVerificador(*cdsPassagem, reserva->second);
@@ -1171,8 +1188,9 @@ void TFConfirmarPassagem::FormCloseQuery(bool& CanClose)
         return;
     try {
         if (FEstado.ConfirmarTipo == ctConfirmacao || FEstado.ConfirmarTipo == ctBPeContingencia) {
-            const int venda = DM->VerificarVendaAberta(QStringLiteral("Confirmação"), edtAgencia_Codigo->Text().trimmed(),
-                                                       GetSession().GetAsInteger(QStringLiteral("Funcionario_Id")));
+            const int venda =
+                DM->VerificarVendaAberta(QStringLiteral("Confirmação"), edtAgencia_Codigo->Text().trimmed(),
+                                         GetSession().GetAsInteger(QStringLiteral("Funcionario_Id")));
             if (venda > 0) {
                 if (MessageDlgDef(SContinuarConfirmando, mtConfirmation, {mbYes, mbNo}, mbNo) == mrYes) {
                     CanClose = false;

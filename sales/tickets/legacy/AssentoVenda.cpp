@@ -44,10 +44,11 @@ std::vector<TReservaSubstituida> SubstituirReservas(SqlConnection& c, const TAss
                                                     bool TerminaisVenda)
 {
     // The one piece of text that differs is chosen here, never taken from outside.
-    const QString terminais = TerminaisVenda
-                                  ? QStringLiteral("TRIM(Reserva.Modelo) = 'RESERVA' AND TRIM(Reserva.Serie) = '99999' OR ")
-                                  : QString();
-    const auto q = KyOpenQuery(c, QStringLiteral(R"(
+    const QString terminais =
+        TerminaisVenda ? QStringLiteral("TRIM(Reserva.Modelo) = 'RESERVA' AND TRIM(Reserva.Serie) = '99999' OR ")
+                       : QString();
+    const auto q = KyOpenQuery(c,
+                               QStringLiteral(R"(
         SELECT Reserva.Id,
                Reserva.Codigo,
                Reserva.Modelo,
@@ -70,7 +71,7 @@ std::vector<TReservaSubstituida> SubstituirReservas(SqlConnection& c, const TAss
                     AND NOT IFNULL(Func_ExisteDigitacaoCarro(:Viagem_Id, Embarque.Id), 0)))
          ORDER BY Reserva.Id
            FOR UPDATE)")
-                                      .arg(terminais),
+                                   .arg(terminais),
                                {{"CodLin", a.Linha_Codigo},
                                 {"Saida", a.DataHoraSaida.datePart(), ftDate},
                                 {"HorInic", a.DataHoraSaida.timePart(), ftTime},

@@ -113,7 +113,8 @@ QString SqlGratuidadesPartida()
        AND Passagem.Sentido = :Sentido
        AND Passagem.Saida = :Saida
        AND Passagem.HorInic = :HorInic
-       AND )") + SqlPassagemMarcada(QStringLiteral("Passagem"));
+       AND )")
+           + SqlPassagemMarcada(QStringLiteral("Passagem"));
 }
 
 SqlBinds GratuidadesPartidaBinds(const QString& Linha_Codigo, const QString& Sentido, TDateTime DataHoraSaida)
@@ -127,8 +128,8 @@ SqlBinds GratuidadesPartidaBinds(const QString& Linha_Codigo, const QString& Sen
 TGratuidades Gratuidades(SqlConnection& Conexao, const QString& Linha_Codigo, const QString& Sentido,
                          TDateTime DataHoraSaida)
 {
-    const auto q = KyOpenQuery(Conexao, SqlGratuidadesPartida(),
-                               GratuidadesPartidaBinds(Linha_Codigo, Sentido, DataHoraSaida));
+    const auto q =
+        KyOpenQuery(Conexao, SqlGratuidadesPartida(), GratuidadesPartidaBinds(Linha_Codigo, Sentido, DataHoraSaida));
     TGratuidades g;
     g.Deficiente = q->FieldByName("QtdDeficiente").AsInteger();
     g.Jovem = q->FieldByName("QtdJovem").AsInteger();

@@ -8,8 +8,7 @@
 
 TVerificacaoVenda::TVerificacaoVenda(TDateTime DataRef, const QString& Agencia, const QString& Agente,
                                      bool PodeSobreporReserva)
-    : FDataRef(DataRef), FAgencia(Agencia), FAgente(Agente),
-      FPodeSobreporReserva(PodeSobreporReserva)
+    : FDataRef(DataRef), FAgencia(Agencia), FAgente(Agente), FPodeSobreporReserva(PodeSobreporReserva)
 {
 }
 

@@ -73,6 +73,9 @@ QString Texto(TEstado Estado);
 // "SIM" / "NÃO" of the yes/no columns the parcel screens show (confirmed, courtesy, promotional).
 inline const QString SSim = QStringLiteral("SIM");
 inline const QString SNao = QStringLiteral("NÃO");
-inline const QString& SimNao(bool Valor) { return Valor ? SSim : SNao; }
+inline const QString& SimNao(bool Valor)
+{
+    return Valor ? SSim : SNao;
+}
 
 } // namespace encomendaModelo

@@ -26,8 +26,7 @@ const char* const SPartida = R"(
          ON t.Id = (SELECT MAX(t2.Id) FROM EncomendaTransferencia AS t2 WHERE t2.EncomendaExpedicao_Id = x.Id)
   LEFT JOIN Viagem AS vt ON vt.Id = t.Viagem_Id)";
 
-const char* const SItinerario =
-    "CONCAT(si.Codigo, ' - ', si.Nome, ' X ', sf.Codigo, ' - ', sf.Nome) AS Itinerario,";
+const char* const SItinerario = "CONCAT(si.Codigo, ' - ', si.Nome, ' X ', sf.Codigo, ' - ', sf.Nome) AS Itinerario,";
 
 // A movement of the kind at the entered agency's sections or at the session's own section.
 const char* const SJaMovida = R"(
@@ -137,7 +136,11 @@ void PrepararListaEncomendas(TKyClientDataSet& Lista, TOperacaoEncomenda Operaca
     using namespace encomendaMovimento;
     std::vector<TKyCampoMemoria> c;
     for (const Campo& k : campos(Operacao))
-        c.push_back({.Nome = k.nome, .Tipo = k.tipo, .Tamanho = k.tamanho, .Rotulo = k.rotulo, .Largura = k.largura,
+        c.push_back({.Nome = k.nome,
+                     .Tipo = k.tipo,
+                     .Tamanho = k.tamanho,
+                     .Rotulo = k.rotulo,
+                     .Largura = k.largura,
                      .SomenteLeitura = k.tipo != ftBoolean});
     Lista.Criar(c);
 }
@@ -239,12 +242,9 @@ int GravarMovimentoEncomendas(SqlConnection& Conexao, TOperacaoEncomenda Operaca
                               " WHERE s.Encomenda_Id = e.Id AND s.Tipo = :Saida)");
     SqlTransaction tx(Conexao);
     for (int id : Encomendas) {
-        SqlBinds binds = {{"Secao", Autoria.Seccionamento_Id},
-                          {"Usuario", Autoria.Usuario_Id},
-                          {"Data", data, ftDate},
-                          {"Hora", Autoria.Momento.timePart(), ftTime},
-                          {"Tipo", tipo(Operacao)},
-                          {"Encomenda", id}};
+        SqlBinds binds = {
+            {"Secao", Autoria.Seccionamento_Id},          {"Usuario", Autoria.Usuario_Id}, {"Data", data, ftDate},
+            {"Hora", Autoria.Momento.timePart(), ftTime}, {"Tipo", tipo(Operacao)},        {"Encomenda", id}};
         if (Operacao == TOperacaoEncomenda::Entrada)
             binds.push_back({"Saida", STipoSaida});
         if (KyExecSQL(Conexao, sql, binds) != 1)

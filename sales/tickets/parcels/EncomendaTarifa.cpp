@@ -70,10 +70,11 @@ Currency CalcularKmTrecho(SqlConnection& Conexao, int Seccionamento_Id_Inicial, 
 
 TTrecho MontarTrecho(SqlConnection& Conexao, const QString& Origem_Codigo, const QString& Destino_Codigo)
 {
-    const auto q = KyOpenQuery(Conexao,
-                               QStringLiteral("SELECT (SELECT Id FROM Seccionamento WHERE Codigo = :Origem) AS Origem_Id,"
-                                              " (SELECT Id FROM Seccionamento WHERE Codigo = :Destino) AS Destino_Id"),
-                               {{"Origem", Origem_Codigo}, {"Destino", Destino_Codigo}});
+    const auto q =
+        KyOpenQuery(Conexao,
+                    QStringLiteral("SELECT (SELECT Id FROM Seccionamento WHERE Codigo = :Origem) AS Origem_Id,"
+                                   " (SELECT Id FROM Seccionamento WHERE Codigo = :Destino) AS Destino_Id"),
+                    {{"Origem", Origem_Codigo}, {"Destino", Destino_Codigo}});
     TTrecho t;
     t.Seccionamento_Id_Inicial = q->FieldByName(QStringLiteral("Origem_Id")).AsInteger();
     t.Seccionamento_Id_Final = q->FieldByName(QStringLiteral("Destino_Id")).AsInteger();

@@ -57,7 +57,8 @@ void TFCadEncomendaClienteDesconto::Preparar()
     const Variant dataPreparada(TDateTime::now().datePart());
     const TKyMetaFieldFlags gravado = ffInsert | ffModify;
     const QByteArray documento =
-        ec::SqlDocumento(QStringLiteral("Pessoa"), QStringLiteral("PessoaFisica"), QStringLiteral("PessoaJuridica")).toUtf8();
+        ec::SqlDocumento(QStringLiteral("Pessoa"), QStringLiteral("PessoaFisica"), QStringLiteral("PessoaJuridica"))
+            .toUtf8();
     // clang-format off
     dsMestre->setIdField(QStringLiteral("Id"));
     dsMestre->Metadata().Describe(
@@ -126,7 +127,8 @@ void TFCadEncomendaClienteDesconto::edtPessoa_IdButtonClick()
 void TFCadEncomendaClienteDesconto::dsMestreBeforePost()
 {
     const Field& pessoa = dsMestre->FieldByName(QStringLiteral("Pessoa_Id"));
-    const int id = dsMestre->State() == TDataSetState::dsInsert ? 0 : dsMestre->FieldByName(QStringLiteral("Id")).AsInteger();
+    const int id =
+        dsMestre->State() == TDataSetState::dsInsert ? 0 : dsMestre->FieldByName(QStringLiteral("Id")).AsInteger();
     if (!pessoa.IsNull() && ec::ClienteJaBeneficiado(DM->Connection, pessoa.AsInteger(), id)) {
         WarningMsg(ec::SClienteJaBeneficiado);
         throw EAbort();
@@ -146,8 +148,9 @@ void TFCadEncomendaClienteDesconto::navMestreLocalizarClick()
                  QStringLiteral("EncomendaClienteDesconto.Id"));
     dlg.AddField(QStringLiteral("Cliente"), ftString, QStringLiteral("Cliente"), QString(), 35,
                  QStringLiteral("Pessoa.NomeUsual"));
-    dlg.AddField(QStringLiteral("CPF_CNPJ"), ftString, QStringLiteral("CPF / CNPJ"), QString(), 15,
-                 ec::SqlDocumento(QStringLiteral("Pessoa"), QStringLiteral("PessoaFisica"), QStringLiteral("PessoaJuridica")));
+    dlg.AddField(
+        QStringLiteral("CPF_CNPJ"), ftString, QStringLiteral("CPF / CNPJ"), QString(), 15,
+        ec::SqlDocumento(QStringLiteral("Pessoa"), QStringLiteral("PessoaFisica"), QStringLiteral("PessoaJuridica")));
     dlg.AddField(QStringLiteral("Telefone"), ftString, QStringLiteral("Telefone"), QString(), 12,
                  QStringLiteral("Pessoa.Telefone1"));
     if (dlg.Execute())

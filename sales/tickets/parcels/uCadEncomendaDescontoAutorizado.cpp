@@ -92,7 +92,8 @@ TFCadEncomendaDescontoAutorizado::TFCadEncomendaDescontoAutorizado(QWidget* AOwn
     setActiveControl(edtPessoa_Id_Cliente);
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
     popMestre->insertSeparator(mniSepAjuda);
-    Confirmar1 = AdicionarComandoMenu("Confirmar1", "Confirmar", [this] { Confirmar1Click(); }, QKeySequence(Qt::Key_F9));
+    Confirmar1 = AdicionarComandoMenu(
+        "Confirmar1", "Confirmar", [this] { Confirmar1Click(); }, QKeySequence(Qt::Key_F9));
 }
 
 void TFCadEncomendaDescontoAutorizado::FormCreate()
@@ -254,7 +255,8 @@ void TFCadEncomendaDescontoAutorizado::navMestreLocalizarClick()
                  QStringLiteral("EncomendaDescontoAutorizado.Id"));
     dlg.AddField(QStringLiteral("Cliente"), ftString, QStringLiteral("Cliente"), QString(), 35,
                  QStringLiteral("PessoaRemetente.Nome"));
-    dlg.AddField(QStringLiteral("Documento"), ftString, QStringLiteral("CPF/CNPJ"), QString(), 15, DocumentoRemetente());
+    dlg.AddField(QStringLiteral("Documento"), ftString, QStringLiteral("CPF/CNPJ"), QString(), 15,
+                 DocumentoRemetente());
     dlg.AddField(QStringLiteral("Telefone"), ftString, QStringLiteral("Telefone"), QString(), 12,
                  QStringLiteral("PessoaRemetente.Telefone1"));
     dlg.AddField(QStringLiteral("Itinerario"), ftString, QStringLiteral("Itinerário"), QString(), 40,

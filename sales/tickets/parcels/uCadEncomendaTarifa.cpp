@@ -42,14 +42,15 @@ TFCadEncomendaTarifa::TFCadEncomendaTarifa(QWidget* AOwner) : TFBaseAssDBMap(AOw
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
 
     dsTarifa = CriarDetalhe("Tarifa", dtsTarifa, QStringLiteral("EncomendaTarifaVigencia_Id"));
-    pagTarifa = MontarPagina(this, {.Name = "pagTarifa",
-                                    .Title = "Tarifa",
-                                    .Subtitle = "Cadastro de tarifas encomenda express por kilometragem.",
-                                    .Source = dtsTarifa,
-                                    .Rows = {{.Kind = ckNavigator,
-                                              .Name = "navTarifa",
-                                              .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                                             {.Kind = ckGrid, .Name = "grdTarifa"}}});
+    pagTarifa =
+        MontarPagina(this, {.Name = "pagTarifa",
+                            .Title = "Tarifa",
+                            .Subtitle = "Cadastro de tarifas encomenda express por kilometragem.",
+                            .Source = dtsTarifa,
+                            .Rows = {{.Kind = ckNavigator,
+                                      .Name = "navTarifa",
+                                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
+                                     {.Kind = ckGrid, .Name = "grdTarifa"}}});
     grdTarifa = findChild<TKyDBGrid*>(QStringLiteral("grdTarifa"));
 
     dsPromocional = CriarDetalhe("Promocional", dtsPromocional, QStringLiteral("EncomendaTarifaVigencia_Id"));

@@ -113,7 +113,8 @@ TFConsTarifaEncomenda::TFConsTarifaEncomenda(QWidget* AOwner) : TFBaseAssMap(AOw
     pagMestre->onExitPage = [this](WizardPage*) { pagMestreExitPage(); };
 
     FConsHorario = CreateForm<TFConsHorarioDlg>(this);
-    FConsHorario->setWindowTitle(QStringLiteral("Encomendas Express :: Consultar tarifa :: ") + FConsHorario->windowTitle());
+    FConsHorario->setWindowTitle(QStringLiteral("Encomendas Express :: Consultar tarifa :: ")
+                                 + FConsHorario->windowTitle());
 }
 
 TFConsTarifaEncomenda::~TFConsTarifaEncomenda() = default;
@@ -193,8 +194,9 @@ void TFConsTarifaEncomenda::pagMestreExitPage()
             rota.push_back({cdsTrecho->FieldByName("Seccionamento_Id_Inicial").AsInteger(),
                             cdsTrecho->FieldByName("Seccionamento_Id_Final").AsInteger(),
                             cdsTrecho->FieldByName("KmTrecho").AsCurrency()});
-            itinerarios << texto("SeccionamentoInicial_Codigo") + QStringLiteral(" - ") + texto("SeccionamentoInicial_Nome")
-                               + QStringLiteral(" X ") + texto("SeccionamentoFinal_Codigo") + QStringLiteral(" - ")
+            itinerarios << texto("SeccionamentoInicial_Codigo") + QStringLiteral(" - ")
+                               + texto("SeccionamentoInicial_Nome") + QStringLiteral(" X ")
+                               + texto("SeccionamentoFinal_Codigo") + QStringLiteral(" - ")
                                + texto("SeccionamentoFinal_Nome");
         }
     }

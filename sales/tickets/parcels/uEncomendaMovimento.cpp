@@ -67,23 +67,40 @@ TFEncomendaMovimento::TFEncomendaMovimento(TOperacaoEncomenda Operacao, const ch
 
     const bool saida = Operacao == TOperacaoEncomenda::Saida;
     std::vector<TKyLayoutRow> linhas = {
-        {.Kind = ckComboEdit, .Name = "edtAgencia_Codigo", .Field = "Agencia_Codigo",
-         .Caption = saida ? "Agência emitente" : "Agência recebedora", .Width = 8,
-         .OnButtonClick = [this](QObject*) { edtAgencia_CodigoButtonClick(); }, .StrZero = 4},
-        {.Kind = ckEdit, .Name = "edtAgencia_Nome", .Field = "Agencia_Nome", .Beside = true, .ReadOnly = true,
+        {.Kind = ckComboEdit,
+         .Name = "edtAgencia_Codigo",
+         .Field = "Agencia_Codigo",
+         .Caption = saida ? "Agência emitente" : "Agência recebedora",
+         .Width = 8,
+         .OnButtonClick = [this](QObject*) { edtAgencia_CodigoButtonClick(); },
+         .StrZero = 4},
+        {.Kind = ckEdit,
+         .Name = "edtAgencia_Nome",
+         .Field = "Agencia_Nome",
+         .Beside = true,
+         .ReadOnly = true,
          .TabStop = false},
     };
     if (saida) {
-        linhas.push_back({.Kind = ckDatePicker, .Name = "dtpDataSaida", .Field = "DataSaida", .Caption = "Data saída",
-                          .Width = 12});
-        linhas.push_back({.Kind = ckEdit, .Name = "edtHoraSaida", .Field = "HoraSaida", .Caption = "Hora saída",
-                          .Width = 8, .Beside = true});
+        linhas.push_back(
+            {.Kind = ckDatePicker, .Name = "dtpDataSaida", .Field = "DataSaida", .Caption = "Data saída", .Width = 12});
+        linhas.push_back({.Kind = ckEdit,
+                          .Name = "edtHoraSaida",
+                          .Field = "HoraSaida",
+                          .Caption = "Hora saída",
+                          .Width = 8,
+                          .Beside = true});
     } else if (Operacao == TOperacaoEncomenda::Entrada) {
-        linhas.push_back({.Kind = ckDatePicker, .Name = "dtpDataRecebimento", .Field = "DataRecebimento",
-                          .Caption = "Data recebimento", .Width = 12});
+        linhas.push_back({.Kind = ckDatePicker,
+                          .Name = "dtpDataRecebimento",
+                          .Field = "DataRecebimento",
+                          .Caption = "Data recebimento",
+                          .Width = 12});
     }
-    MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
-                        .Subtitle = "Informe a agência para listar as encomendas.", .Source = dtsParametros,
+    MontarPagina(this, {.Name = "pagMestre",
+                        .Title = "Parâmetros",
+                        .Subtitle = "Informe a agência para listar as encomendas.",
+                        .Source = dtsParametros,
                         .Rows = linhas});
     edtAgencia_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtAgencia_Codigo"));
 
@@ -98,7 +115,7 @@ TFEncomendaMovimento::TFEncomendaMovimento(TOperacaoEncomenda Operacao, const ch
         pagLista->setVisibleButtons(botoes.with(K::Start, true));
     pagLista->setEnabledButtons(pagLista->visibleButtons());
     Assistente->button(K::Start)->setText(QStringLiteral("&Imprimir"));
-    Assistente->button(K::Finish)->setText(saida ? QStringLiteral("&Liberar")
+    Assistente->button(K::Finish)->setText(saida                                     ? QStringLiteral("&Liberar")
                                            : Operacao == TOperacaoEncomenda::Entrada ? QStringLiteral("&Receber")
                                                                                      : QStringLiteral("&Entregar"));
     auto* layout = new QVBoxLayout(pagLista);
@@ -145,9 +162,8 @@ void TFEncomendaMovimento::FormCreate()
 
 void TFEncomendaMovimento::Preparar()
 {
-    cdsParametros->Criar({{"Agencia_Codigo", ftString, 10, FOperacao == TOperacaoEncomenda::Saida
-                                                                ? "Agência emitente"
-                                                                : "Agência recebedora"},
+    cdsParametros->Criar({{"Agencia_Codigo", ftString, 10,
+                           FOperacao == TOperacaoEncomenda::Saida ? "Agência emitente" : "Agência recebedora"},
                           {"Agencia_Nome", ftString, 100, "Nome"},
                           {"DataSaida", ftDate, 0, "Data saída"},
                           {"HoraSaida", ftTime, 0, "Hora saída"},
@@ -159,8 +175,8 @@ void TFEncomendaMovimento::Preparar()
     cdsParametros->FieldByName("Agencia_Nome").setAsString(s.GetAsString(QStringLiteral("Seccionamento_Nome")));
     if (FOperacao == TOperacaoEncomenda::Entrada)
         cdsParametros->FieldByName("DataRecebimento")
-            .setAsDateTime(AgoraNoSeccionamento(DM->Connection, encomendaMovimentoTela::sessaoInt("Seccionamento_Id"))
-                               .datePart());
+            .setAsDateTime(
+                AgoraNoSeccionamento(DM->Connection, encomendaMovimentoTela::sessaoInt("Seccionamento_Id")).datePart());
     PrepararListaEncomendas(*cdsEncomendas, FOperacao);
 }
 
@@ -171,7 +187,8 @@ void TFEncomendaMovimento::AgenciaSetText(const QString& Texto)
     if (!codigo.isEmpty() && OnlyDigits(codigo) == codigo)
         codigo = StrZero(codigo, 4);
     p.FieldByName("Agencia_Codigo").setAsString(codigo);
-    p.FieldByName("Agencia_Nome").setAsString(codigo.isEmpty() ? QString() : DM->SeccionamentoEstoque_Nome(codigo, true));
+    p.FieldByName("Agencia_Nome")
+        .setAsString(codigo.isEmpty() ? QString() : DM->SeccionamentoEstoque_Nome(codigo, true));
 }
 
 void TFEncomendaMovimento::edtAgencia_CodigoButtonClick()
@@ -220,7 +237,8 @@ void TFEncomendaMovimento::AtualizarDados()
         cdsParametros->Post();
     if (FOperacao == TOperacaoEncomenda::Entrada && cdsParametros->FieldByName("DataRecebimento").IsNull())
         RaiseControlErrorFmt(findChild<QWidget*>(QStringLiteral("dtpDataRecebimento")),
-                             QStringLiteral("O campo '%s' não pode ficar em branco."), {QStringLiteral("Data recebimento")});
+                             QStringLiteral("O campo '%s' não pode ficar em branco."),
+                             {QStringLiteral("Data recebimento")});
     CarregarListaEncomendas(DM->Connection, FOperacao, filtro(), *cdsEncomendas);
 }
 
@@ -336,7 +354,8 @@ void TFEncomendaMovimento::ImprimirLista()
     ShowTextJobPreview(job, opcoes, this);
 }
 
-TFEncomendaSaida::TFEncomendaSaida(QWidget* AOwner) : TFEncomendaMovimento(TOperacaoEncomenda::Saida, "pagLista", AOwner)
+TFEncomendaSaida::TFEncomendaSaida(QWidget* AOwner)
+    : TFEncomendaMovimento(TOperacaoEncomenda::Saida, "pagLista", AOwner)
 {
     setObjectName(QStringLiteral("FEncomendaSaida"));
     setWindowTitle(QStringLiteral("Encomenda express: Despachar"));

@@ -121,7 +121,8 @@ TParametrosRelEncomendas TFRelEncomendasExpress::Parametros()
     r.Emitente_Codigo = s.GetAsString(QStringLiteral("Seccionamento_Codigo"));
     r.Emitente_Id = s.GetAsInteger(QStringLiteral("Seccionamento_Id"));
     // A box ticked before the right went is not taken.
-    r.TodosSeccionamentos = chkTodosSeccionamentos->isEnabled() && p.FieldByName("TodosSeccionamentos").AsInteger() == 1;
+    r.TodosSeccionamentos =
+        chkTodosSeccionamentos->isEnabled() && p.FieldByName("TodosSeccionamentos").AsInteger() == 1;
     r.Agente_Codigo = p.FieldByName("Agente_Codigo").AsString();
     return r;
 }

@@ -121,7 +121,8 @@ void TFTabelaExpress::grdValoresEditButtonClick()
     dlg.setTableName(QStringLiteral("Cidade"));
     dlg.setJoins({QStringLiteral("LEFT JOIN UF ON UF.Id = Cidade.UF_Id")});
     dlg.AddField(QStringLiteral("Id"), ftInteger, QStringLiteral("Id"), QString(), 5, QStringLiteral("Cidade.Id"));
-    dlg.AddField(QStringLiteral("Nome"), ftString, QStringLiteral("Cidade"), QString(), 25, QStringLiteral("Cidade.Nome"));
+    dlg.AddField(QStringLiteral("Nome"), ftString, QStringLiteral("Cidade"), QString(), 25,
+                 QStringLiteral("Cidade.Nome"));
     dlg.AddField(QStringLiteral("Sigla"), ftString, QStringLiteral("UF"), QString(), 10, QStringLiteral("UF.Sigla"));
     if (!dlg.Execute())
         return;

@@ -18,13 +18,14 @@ namespace analiseAntifraude {
 
 const QString SEnderecoNaoConfigurado =
     QStringLiteral("O endereço do serviço antifraude não está configurado (ServidorAntifraude).");
-const QString SEnderecoNaoPermitido = QStringLiteral("Endereço do serviço antifraude não permitido (somente https): %1");
+const QString SEnderecoNaoPermitido =
+    QStringLiteral("Endereço do serviço antifraude não permitido (somente https): %1");
 const QString STokenNaoConfigurado = QStringLiteral("O token do serviço antifraude não está configurado.");
 const QString SAutoridadeIlegivel =
     QStringLiteral("O certificado da autoridade do serviço antifraude não pôde ser lido: %1");
 const QString SFalhaComunicacao = QStringLiteral("Falha na comunicação com o serviço antifraude: %1");
-const QString SRedirecionado = QStringLiteral(
-    "O serviço antifraude respondeu com um redirecionamento para outro endereço (%1); os dados não foram enviados a ele.");
+const QString SRedirecionado = QStringLiteral("O serviço antifraude respondeu com um redirecionamento para outro "
+                                              "endereço (%1); os dados não foram enviados a ele.");
 const QString SRespostaInvalida = QStringLiteral("A resposta do serviço antifraude não é um objeto JSON.");
 const QString SErroIlegivel =
     QStringLiteral("O serviço antifraude respondeu %1 sem uma lista de mensagens de erro legível.");
@@ -50,7 +51,8 @@ bool AnaliseAntifraudeNecessaria(SqlConnection& Conexao, int Cliente_Id)
 {
     if (!GetParametro().AsString(QStringLiteral("AntifraudeTelevenda")).contains(QLatin1Char('S')))
         return false;
-    return KyScalar(Conexao, QStringLiteral("SELECT IgnorarAntifraude FROM Pessoa WHERE Id = :Id"), {{"Id", Cliente_Id}})
+    return KyScalar(Conexao, QStringLiteral("SELECT IgnorarAntifraude FROM Pessoa WHERE Id = :Id"),
+                    {{"Id", Cliente_Id}})
                .toInt()
            == 0;
 }
@@ -142,7 +144,8 @@ TRespostaAnalise TClienteAntifraude::Enviar(QByteArray& Corpo)
     if (endereco.isEmpty())
         RaiseError(SEnderecoNaoConfigurado);
     const QUrl url(endereco);
-    if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 || url.host().isEmpty())
+    if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0
+        || url.host().isEmpty())
         RaiseError(SEnderecoNaoPermitido.arg(url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath)));
     // Taken at the first request and kept for the later ones of the same dialog.
     if (FToken.isEmpty()) {

@@ -34,9 +34,9 @@ QString OperacaoDevolucaoTelevenda(const TDevolucaoTelevenda& Devolucao, TDateTi
 {
     const QString data = FormatDateTime(QStringLiteral("dd/mm/yyyy"), LocalEmitente);
     QString texto = QStringLiteral("Televenda;Cancelamento;");
-    for (const QString& campo :
-         {QString::number(Devolucao.Alp_Id), QString::number(Devolucao.Usuario_Id), QString::number(Devolucao.Funcionario_Id),
-          QString::number(Devolucao.Seccionamento_Id), data, data, FormatDateTime(QStringLiteral("hh:nn:ss"), LocalEmitente)})
+    for (const QString& campo : {QString::number(Devolucao.Alp_Id), QString::number(Devolucao.Usuario_Id),
+                                 QString::number(Devolucao.Funcionario_Id), QString::number(Devolucao.Seccionamento_Id),
+                                 data, data, FormatDateTime(QStringLiteral("hh:nn:ss"), LocalEmitente)})
         texto += SistemaTEF::Valor(campo) + QLatin1Char(';');
     return texto + SistemaTEF::Valor(Devolucao.Motivo).replace(QLatin1Char(' '), QLatin1Char('_'));
 }
@@ -50,7 +50,8 @@ void PagarAlp(SqlConnection& Conexao, int Alp_Id)
               FROM AlpRecebimento
              WHERE ALP_Id = :ALP_Id
              LIMIT 1
-              LOCK IN SHARE MODE)"), alp)
+              LOCK IN SHARE MODE)"),
+                  alp)
              .isNull())
         return;
     if (!KyScalar(Conexao, QStringLiteral(R"(
@@ -58,7 +59,8 @@ void PagarAlp(SqlConnection& Conexao, int Alp_Id)
               FROM AlpAcertoTEF
              WHERE ALP_Id = :ALP_Id
              LIMIT 1
-              LOCK IN SHARE MODE)"), alp)
+              LOCK IN SHARE MODE)"),
+                  alp)
              .isNull())
         return;
     RaiseError(QStringLiteral("Problemas no retorno do sistema TEF."));
@@ -76,7 +78,8 @@ std::optional<TAcertoTelevenda> LerAcertoTelevenda(SqlConnection& Conexao, int A
          WHERE AlpAcertoTEF.ALP_Id = :ALP_Id
          ORDER BY AlpAcertoTEF.Id DESC
          LIMIT 1
-          LOCK IN SHARE MODE)"), {{"ALP_Id", Alp_Id}});
+          LOCK IN SHARE MODE)"),
+                               {{"ALP_Id", Alp_Id}});
     if (q->IsEmpty())
         return std::nullopt;
     return TAcertoTelevenda{.Alp_Id = q->FieldByName("ALP_Id").AsInteger(),
@@ -99,14 +102,16 @@ int DevolverTelevenda(SqlConnection& Conexao, const TDevolucaoTelevenda& Devoluc
     // cannot straddle midnight.
     const TDateTime local = KyScalar(Conexao, QStringLiteral(R"(
         SELECT Func_HoraLocalSecc((SELECT Seccionamento_Id_AgenciaEmitente FROM Alp WHERE Id = :ALP_Id),
-                                  CURRENT_TIMESTAMP))"), {{"ALP_Id", Devolucao.Alp_Id}})
+                                  CURRENT_TIMESTAMP))"),
+                                     {{"ALP_Id", Devolucao.Alp_Id}})
                                 .toDateTime();
     SistemaTEF::Executar(QStringLiteral("SistemaTEF"), OperacaoDevolucaoTelevenda(Devolucao, local));
     const Variant id = KyScalar(Conexao, QStringLiteral(R"(
         SELECT Id
           FROM AlpDevolucao
          WHERE ALP_Id = :ALP_Id
-          LOCK IN SHARE MODE)"), {{"ALP_Id", Devolucao.Alp_Id}});
+          LOCK IN SHARE MODE)"),
+                                {{"ALP_Id", Devolucao.Alp_Id}});
     if (id.isNull())
         RaiseError(SProblemaDevolverTelevenda);
     return id.toInt();

@@ -57,7 +57,8 @@ std::optional<TAcertoTelevenda> LerAcertoTelevenda(SqlConnection& Conexao, int A
 // A tele-sale's card confirmation (parameter "SistemaTEF"): afterwards a settlement of the
 // tele-sale joined to its AcertoTEF row must exist, else "Problema ao confirmar a Televenda.". The
 // program also leaves the tele-sale confirmed and numbered. Espera: the wait window's text.
-TAcertoTelevenda ConfirmarTelevenda(SqlConnection& Conexao, int Alp_Id, const QString& Espera = SistemaTEF::SAguardando);
+TAcertoTelevenda ConfirmarTelevenda(SqlConnection& Conexao, int Alp_Id,
+                                    const QString& Espera = SistemaTEF::SAguardando);
 
 // A tele-sale's card refund (parameter "SistemaTEF"), dated by the issuing agency's local clock:
 // afterwards the tele-sale's AlpDevolucao row must exist, else "Problema ao devolver Televenda".

@@ -117,13 +117,14 @@ int RegistrarTransacao(SqlConnection& Conexao, int Alp_Id, const QString& Cartao
 void AtualizarTransacao(SqlConnection& Conexao, int Transacao_Id, int Alp_Id, const QString& Status,
                         const QString& Mensagem)
 {
-    KyExecSQL(Conexao, QStringLiteral(R"(
+    KyExecSQL(
+        Conexao, QStringLiteral(R"(
         UPDATE AlpTransacao
            SET ClearSaleStatus = :Status,
                ClearSaleMensagem = :Mensagem
          WHERE Id = :Id
            AND ALP_Id = :ALP_Id)"),
-              {{"Status", Status.left(10)}, {"Mensagem", Mensagem.left(500)}, {"Id", Transacao_Id}, {"ALP_Id", Alp_Id}});
+        {{"Status", Status.left(10)}, {"Mensagem", Mensagem.left(500)}, {"Id", Transacao_Id}, {"ALP_Id", Alp_Id}});
 }
 
 bool VerificarTransacaoAprovada(SqlConnection& Conexao, int Alp_Id, const QString& CartaoMascarado)

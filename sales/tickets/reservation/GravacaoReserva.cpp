@@ -134,10 +134,9 @@ void TGravacaoLinha::precificar()
 {
     const TItinerarioTarifaDesconto trecho{l.Origem_Codigo, l.Destino_Codigo, l.Origem_Codigo, l.Destino_Codigo};
     const TItinerarioTarifaDesconto conexao = e.EhConexao() ? e.Itinerario : TItinerarioTarifaDesconto{};
-    const TTarifaDesconto t =
-        DM->BuscarTarifaDesconto(trecho, conexao, l.Linha_Codigo, l.Categoria_Codigo, l.Sentido, QString(), l.Poltrona,
-                                 TDateTime::today(), l.DataHoraViagem.datePart(), l.DataHoraSaida, false, false,
-                                 x.PernaDesconto);
+    const TTarifaDesconto t = DM->BuscarTarifaDesconto(
+        trecho, conexao, l.Linha_Codigo, l.Categoria_Codigo, l.Sentido, QString(), l.Poltrona, TDateTime::today(),
+        l.DataHoraViagem.datePart(), l.DataHoraSaida, false, false, x.PernaDesconto);
     conexaoViagem = x.PernaDesconto != 0 && l.Viagem_Id == x.PernaDesconto && x.DescontoConexao ? x.PernaDesconto : 0;
     if (e.MarcacaoIdosoParcial) {
         l.Tarifa = TarifaIdosoParcial(t.Tarifa);
@@ -197,7 +196,7 @@ void TGravacaoLinha::inserir()
                 :Viagem, :HorPart, :Sentido, :Categ, :Poltrona, :CodOrig, :CodDes, :CodEmb, :Desemb, :Tarifa, :Seguro,
                 :TaxaEmb, :Pedagio, 0, 0, 0, :CodAgExt, :Operador, "04", "N", :NomePass, :NumDoc, :OrgExp, :Fone,
                 :Venda, :Hora, :NumAlp, :Tipo))"),
-                                        valores);
+                                      valores);
     for (int tentativa = 1;; ++tentativa) {
         try {
             KyExecSQL(c, QStringLiteral("CALL Proc_CalcularSerieBilhete(:Agencia, :Empresa, :Modelo)"),
@@ -273,7 +272,8 @@ void TGravacaoLinha::gravarDescontos()
 // A tele-sale's line linked to the new row by the caller names its passenger once.
 void TGravacaoLinha::gravarPassageiroTelevenda()
 {
-    KyExecSQL(c, QStringLiteral(R"(
+    KyExecSQL(
+        c, QStringLiteral(R"(
         INSERT INTO AlpPassagemPassageiro (AlpPassagem_Id, CPF, Nome)
         SELECT Linha.AlpPassagem_Id, :CPF, :Nome
           FROM (SELECT AlpPassagemReserva.AlpPassagem_Id, Alp.Tipo
@@ -286,10 +286,7 @@ void TGravacaoLinha::gravarPassageiroTelevenda()
          WHERE Linha.Tipo = :Tipo
            AND NOT EXISTS(SELECT 1 FROM AlpPassagemPassageiro
                            WHERE AlpPassagemPassageiro.AlpPassagem_Id = Linha.AlpPassagem_Id))"),
-              {{"CPF", l.Passageiro_Identidade},
-               {"Nome", l.Passageiro_Nome},
-               {"Reserva_Id", id},
-               {"Tipo", STelevenda}});
+        {{"CPF", l.Passageiro_Identidade}, {"Nome", l.Passageiro_Nome}, {"Reserva_Id", id}, {"Tipo", STelevenda}});
 }
 
 TReservaGravada TGravacaoLinha::Gravar(TVerificacaoVenda& Verificacao, const TReservaGravarLinha& OnGravar)

@@ -53,7 +53,7 @@ struct TEstadoReserva {
     bool AlpTelevenda = false;
     int NumAlpTelevenda = 0;
     bool MarcacaoIdosoParcial = false;
-    QString Agencia;  // the dialog's agency: the selling agency of every row
+    QString Agencia;    // the dialog's agency: the selling agency of every row
     int Horario_Id = 0; // the dialog's selected schedule
     int Conexao_Id = 0; // above 0: the selected row is a connection
     // The dialog's origin, destination, boarding and alighting.

@@ -67,7 +67,7 @@ struct TPassageiroReserva {
 };
 
 struct TContextoReserva {
-    QString Agencia_Codigo; // the dialog's agency
+    QString Agencia_Codigo;           // the dialog's agency
     bool PodeSobreporReserva = false; // the seat map's setting
     TPassageiroReserva Passageiro;
 };

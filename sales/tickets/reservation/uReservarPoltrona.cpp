@@ -110,12 +110,13 @@ TFReservarPoltrona::TFReservarPoltrona(QWidget* AOwner) : TFBaseAssMap(AOwner)
     edtPassageiro_Identidade = controle<TKyDBEdit>(p, "edtPassageiro_Identidade", "Número do documento", 17);
     for (TKyDBEdit* e : {edtPassageiro_Nome, edtPassageiro_Telefone, edtPassageiro_Identidade})
         e->setCharCase(ecUpperCase);
-    LinhasRotuladas(p, {{edtLinha_Codigo, edtLinha_Descricao, edtEmpresa_Codigo, edtCategoria_Codigo},
-                        {edtOrigem_Nome, edtDestino_Nome},
-                        {edtEmbarque_Nome, edtDesembarque_Nome},
-                        {edtDataSaida, edtHoraSaida, edtDataViagem, edtHoraViagem, edtPoltrona},
-                        {edtPassageiro_Nome, edtPassageiro_Telefone},
-                        {cbxPassageiro_OrgaoExpedidor, edtPassageiro_Identidade}},
+    LinhasRotuladas(p,
+                    {{edtLinha_Codigo, edtLinha_Descricao, edtEmpresa_Codigo, edtCategoria_Codigo},
+                     {edtOrigem_Nome, edtDestino_Nome},
+                     {edtEmbarque_Nome, edtDesembarque_Nome},
+                     {edtDataSaida, edtHoraSaida, edtDataViagem, edtHoraViagem, edtPoltrona},
+                     {edtPassageiro_Nome, edtPassageiro_Telefone},
+                     {cbxPassageiro_OrgaoExpedidor, edtPassageiro_Identidade}},
                     true);
     pagina->addWidget(pnlReserva, 1);
 
@@ -417,7 +418,8 @@ void TFReservarPoltrona::GravarReserva()
         };
     const TResultadoReserva r = gravacao.Gravar(
         *cdsReserva, estado(), [this](const TExpiracaoReserva& l, TDateTime& v) { return perguntarExpiracao(l, v); },
-        gravar, [&espera](int, int) {
+        gravar,
+        [&espera](int, int) {
             espera.Update(false);
             return !espera.Canceled();
         });

@@ -59,7 +59,8 @@ int ClonarAlpWeb(int AlpWeb_Id)
         SELECT Id, Seccionamento_Id_Origem
           FROM AlpPassagem
          WHERE ALP_Id = :Alp_Id
-         ORDER BY Id)"), {{"Alp_Id", AlpWeb_Id}});
+         ORDER BY Id)"),
+                                    {{"Alp_Id", AlpWeb_Id}});
     // The web ALP's destination becomes its first line's origin: without a line there is none.
     if (linhas->IsEmpty())
         RaiseErrorFmt(SAlpWebSemItinerario, {QString::number(AlpWeb_Id)});
@@ -99,7 +100,8 @@ int ClonarAlpWeb(int AlpWeb_Id)
             SELECT Viagem_Id, Seccionamento_Id_Destino, Seccionamento_Id_Origem, Quantidade, Tarifa, Seguro,
                    TaxaEmbarque, :Novo
               FROM AlpPassagem
-             WHERE Id = :Linha)"), {{"Novo", novo}, {"Linha", linha}});
+             WHERE Id = :Linha)"),
+                  {{"Novo", novo}, {"Linha", linha}});
         antigas << Variant(linha);
         novas << Variant(KyScalar(c, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt());
     }
@@ -109,26 +111,31 @@ int ClonarAlpWeb(int AlpWeb_Id)
     QStringList pares;
     for (qsizetype i = 0; i < de.size(); ++i)
         pares << QStringLiteral("SELECT %1 AS Antiga, %2 AS Nova").arg(de[i], para[i]);
-    const QString mapa = QStringLiteral(" JOIN (") + pares.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS Mapa");
+    const QString mapa =
+        QStringLiteral(" JOIN (") + pares.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS Mapa");
     struct Filha {
         const char* tabela;
         const char* linha;
         const char* colunas;
     };
-    for (const Filha& f : {Filha{"AlpPassagemRecurso", "AlpPassagem_Id", "Seccionamento_Id_Desembarque, Seccionamento_Id_Embarque"},
-                           Filha{"AlpPassagemAdicional", "ALPPassagem_Id", "TipoAdicionalTarifa_Id, Valor"},
-                           Filha{"AlpPassagemDesconto", "AlpPassagem_Id", "Tipo, TipoTarifa, Valor"},
-                           Filha{"AlpPassagemPassageiro", "ALPPassagem_Id", "Nome, CPF, NumDoc, OrgExp, Telefone"}}) {
+    for (const Filha& f :
+         {Filha{"AlpPassagemRecurso", "AlpPassagem_Id", "Seccionamento_Id_Desembarque, Seccionamento_Id_Embarque"},
+          Filha{"AlpPassagemAdicional", "ALPPassagem_Id", "TipoAdicionalTarifa_Id, Valor"},
+          Filha{"AlpPassagemDesconto", "AlpPassagem_Id", "Tipo, TipoTarifa, Valor"},
+          Filha{"AlpPassagemPassageiro", "ALPPassagem_Id", "Nome, CPF, NumDoc, OrgExp, Telefone"}}) {
         const QString tabela = QString::fromLatin1(f.tabela);
         const QString linha = QString::fromLatin1(f.linha);
         const QString colunas = QString::fromLatin1(f.colunas);
         QString origemColunas;
         for (const QString& col : colunas.split(QStringLiteral(", ")))
-            origemColunas += (origemColunas.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("Filha.") + col;
-        KyExecSQL(c, QStringLiteral("INSERT INTO %1 (%2, %3) SELECT Mapa.Nova, %4 FROM %1 AS Filha%5 ON Mapa.Antiga = Filha.%2"
-                                    " ORDER BY Filha.Id")
-                         .arg(tabela, linha, colunas, origemColunas, mapa),
-                  binds);
+            origemColunas +=
+                (origemColunas.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("Filha.") + col;
+        KyExecSQL(
+            c,
+            QStringLiteral("INSERT INTO %1 (%2, %3) SELECT Mapa.Nova, %4 FROM %1 AS Filha%5 ON Mapa.Antiga = Filha.%2"
+                           " ORDER BY Filha.Id")
+                .arg(tabela, linha, colunas, origemColunas, mapa),
+            binds);
     }
 
     KyExecSQL(c, QStringLiteral("UPDATE Alp SET Seccionamento_Id_AgenciaDestino = :Origem WHERE Id = :Id"),

@@ -194,7 +194,8 @@ QString SqlConsultaAlp(const TFiltroConsultaAlp& f, SqlBinds& Binds)
     QString sql = QStringLiteral(R"(
         SET STATEMENT optimizer_switch = 'split_materialized=off' FOR
         SELECT Consulta.*
-          FROM (SELECT)") + colunas + QStringLiteral(R"(
+          FROM (SELECT)")
+                  + colunas + QStringLiteral(R"(
                  Alp.Tipo, Alp.Contestada,
                  IF(Alp.Idoso <> 0, 'SIM', 'NÃO') AS Idoso,
                  IF(Alp.Informatizada <> 0, 'SIM', 'NÃO') AS Informatizada,
@@ -347,8 +348,9 @@ QString SqlConsultaAlp(const TFiltroConsultaAlp& f, SqlBinds& Binds)
     }
     if (!fora.isEmpty())
         sql += QStringLiteral("\n         WHERE ") + fora.join(QStringLiteral("\n           AND "));
-    sql += f.PorEmpresa ? QStringLiteral("\n         ORDER BY Consulta.PessoaEmpresa_Nome, Consulta.Numero, Consulta.Alp_Id")
-                        : QStringLiteral("\n         ORDER BY Consulta.Numero, Consulta.Alp_Id");
+    sql += f.PorEmpresa
+               ? QStringLiteral("\n         ORDER BY Consulta.PessoaEmpresa_Nome, Consulta.Numero, Consulta.Alp_Id")
+               : QStringLiteral("\n         ORDER BY Consulta.Numero, Consulta.Alp_Id");
     return sql;
 }
 
@@ -395,10 +397,14 @@ void PrepararCamposConsultaAlp(DataSet& r, bool PorEmpresa)
         if (r.FindField(c.campo))
             SetFieldDisplay(r, QString::fromLatin1(c.campo), QString::fromUtf8(c.rotulo), c.largura,
                             QString::fromLatin1(c.formato));
-    QStringList ocultos = {QStringLiteral("TotalPassagemVendido"), QStringLiteral("Alp_Id"),
-                           QStringLiteral("TemBilhete"),           QStringLiteral("TemContraPartida"),
-                           QStringLiteral("Devolvida"),            QStringLiteral("Confirmada"),
-                           QStringLiteral("Periodo"),              QStringLiteral("DataOperacaoContraPartida")};
+    QStringList ocultos = {QStringLiteral("TotalPassagemVendido"),
+                           QStringLiteral("Alp_Id"),
+                           QStringLiteral("TemBilhete"),
+                           QStringLiteral("TemContraPartida"),
+                           QStringLiteral("Devolvida"),
+                           QStringLiteral("Confirmada"),
+                           QStringLiteral("Periodo"),
+                           QStringLiteral("DataOperacaoContraPartida")};
     if (PorEmpresa)
         ocultos << QStringLiteral("PessoaEmpresa_Id") << QStringLiteral("PessoaEmpresa_Codigo")
                 << QStringLiteral("AgenciaEmitente_Codigo") << QStringLiteral("ExisteLinkPagamento")
@@ -442,15 +448,16 @@ QColor CorSituacaoConsultaAlp(const QString& Situacao)
 QString AbridorConsultaAlp(const QString& Tipo)
 {
     return Tipo.compare(ca::STipoTelevenda, Qt::CaseInsensitive) == 0 ? QStringLiteral("AbrirTelevenda")
-                                                                   : QStringLiteral("AbrirAlp");
+                                                                      : QStringLiteral("AbrirAlp");
 }
 
 QString EnderecoSiteOperador(SqlConnection& Conexao)
 {
     const QString codigo = GetParametro().AsString(QStringLiteral("CodigoEmpresaDORVALE")).trimmed();
     return KyScalar(Conexao,
-                    QStringLiteral("SELECT Pessoa.HomePage FROM PessoaEmpresa JOIN Pessoa ON Pessoa.Id = PessoaEmpresa.Pessoa_Id"
-                                   " WHERE PessoaEmpresa.Codigo = :Codigo"),
+                    QStringLiteral(
+                        "SELECT Pessoa.HomePage FROM PessoaEmpresa JOIN Pessoa ON Pessoa.Id = PessoaEmpresa.Pessoa_Id"
+                        " WHERE PessoaEmpresa.Codigo = :Codigo"),
                     {{"Codigo", codigo}})
         .toString()
         .trimmed();

@@ -34,25 +34,25 @@ class TKyZReadOnlyQuery;
 // The values of the parameters page and the agency list; an empty text, a zero date, a null
 // number or an empty list leaves its condition out.
 struct TFiltroConsultaAlp {
-    QString Informatizada;                // "", "SIM" or "NÃO"
-    QString Situacao;                     // "", "DEVOLVIDA", "CONCLUÍDA", "CONFIRMADA", "NÃO CONFIRMADA", "VENDIDAS"
-    int Numero = 0;                       // the voucher's number, when TemNumero
+    QString Informatizada; // "", "SIM" or "NÃO"
+    QString Situacao;      // "", "DEVOLVIDA", "CONCLUÍDA", "CONFIRMADA", "NÃO CONFIRMADA", "VENDIDAS"
+    int Numero = 0;        // the voucher's number, when TemNumero
     bool TemNumero = false;
     TDateTime EmissaoInicial, EmissaoFinal; // registration dates
     TDateTime ViagemInicial, ViagemFinal;   // travel dates of the tickets
-    int Cliente_Id = 0;                   // the client found by document; 0: none
-    QString Passageiro;                   // the passenger's name begins with it
-    QString ImpressoALP_Numero;           // the manual voucher form's number
-    QString ImpressoCP_Numero;            // the manual counter-entry form's number
-    QString Tipo;                         // "Agência", "Internet", "Televenda", "Requisitada"; empty: any
-    QString AgenciaEmitente;              // issuing agency code as typed
-    QString AgenciaDestino;               // destination agency code as typed
+    int Cliente_Id = 0;                     // the client found by document; 0: none
+    QString Passageiro;                     // the passenger's name begins with it
+    QString ImpressoALP_Numero;             // the manual voucher form's number
+    QString ImpressoCP_Numero;              // the manual counter-entry form's number
+    QString Tipo;                           // "Agência", "Internet", "Televenda", "Requisitada"; empty: any
+    QString AgenciaEmitente;                // issuing agency code as typed
+    QString AgenciaDestino;                 // destination agency code as typed
     bool ConsiderarContestadas = false;
-    bool PorEmpresa = false;              // the company of the voucher's lines, ordered by it
-    QString NumeroAutorizacao;            // of a web payment
+    bool PorEmpresa = false;   // the company of the voucher's lines, ordered by it
+    QString NumeroAutorizacao; // of a web payment
     bool SomentePagamentoLink = false;
-    QList<int> AgenciasEmitentes;         // ids of the issuing-agency list
-    bool PodeVencida = false;             // the right "Permitir localizar ALP vencida"
+    QList<int> AgenciasEmitentes; // ids of the issuing-agency list
+    bool PodeVencida = false;     // the right "Permitir localizar ALP vencida"
 };
 
 // ---- The parameters page ----

@@ -71,7 +71,8 @@ const QString SEstruturaDados = QStringLiteral(R"(<div style="padding: 2%;">
 </div>
 )");
 
-const QString SItem = QStringLiteral(R"(<tr><td style="padding: 4px;"><#AgenciaOrigem_Nome></td><td style="padding: 4px;"><#AgenciaDestino_Nome></td><td style="padding: 4px;"><#Viagem_DataHora></td><td style="padding: 4px;"><#Passageiro_Nome></td><td style="padding: 4px;"><#Poltrona></td><td style="padding: 4px;">R$ <#Valor></td></tr>
+const QString SItem = QStringLiteral(
+    R"(<tr><td style="padding: 4px;"><#AgenciaOrigem_Nome></td><td style="padding: 4px;"><#AgenciaDestino_Nome></td><td style="padding: 4px;"><#Viagem_DataHora></td><td style="padding: 4px;"><#Passageiro_Nome></td><td style="padding: 4px;"><#Poltrona></td><td style="padding: 4px;">R$ <#Valor></td></tr>
 )");
 
 // One row per line, and per reservation of a line with reservations.
@@ -215,9 +216,9 @@ TEmailCompra MontarEmailCompra(SqlConnection& Conexao, int Alp_Id, const QString
         QString item = SItem;
         item = TDM::SubstituiCampo(item, QStringLiteral("AgenciaOrigem_Nome"), texto(*q, "AgenciaOrigem_NomeUF"));
         item = TDM::SubstituiCampo(item, QStringLiteral("AgenciaDestino_Nome"), texto(*q, "AgenciaDestino_NomeUF"));
-        item = TDM::SubstituiCampo(item, QStringLiteral("Viagem_DataHora"),
-                                   viagem.IsNull() ? SEmAberto
-                                                   : FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), viagem.AsDateTime()));
+        item = TDM::SubstituiCampo(
+            item, QStringLiteral("Viagem_DataHora"),
+            viagem.IsNull() ? SEmAberto : FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), viagem.AsDateTime()));
         item = TDM::SubstituiCampo(item, QStringLiteral("Passageiro_Nome"), texto(*q, "NomePassageiro"));
         item = TDM::SubstituiCampo(item, QStringLiteral("Poltrona"), texto(*q, "NumeroPoltrona"));
         item = TDM::SubstituiCampo(item, QStringLiteral("Valor"),

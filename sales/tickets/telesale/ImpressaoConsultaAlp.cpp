@@ -25,14 +25,22 @@ struct Coluna {
     bool direita;
 };
 const Coluna SColunas[] = {
-    {"INF", 3, false},       {"NÚMERO", 10, false},   {"EMITENTE", 22, false}, {"DESTINO", 22, false},
-    {"EMISSÃO.", 10, false}, {"DESPESA", 10, true},   {"DINHEIRO", 10, true},  {"PASSAGEM", 10, true},
+    {"INF", 3, false},       {"NÚMERO", 10, false},    {"EMITENTE", 22, false}, {"DESTINO", 22, false},
+    {"EMISSÃO.", 10, false}, {"DESPESA", 10, true},    {"DINHEIRO", 10, true},  {"PASSAGEM", 10, true},
     {"TOTAL", 10, true},     {"CONTRA P.", 10, false}, {"SITUAÇÃO", 13, false}, {"BILHETES", 8, false},
 };
-const char* const SCampos[] = {"Informatizada",  "Numero",       "AgenciaEmitente_Nome",
-                               "AgenciaDestino_Nome", "DataOperacao", "ValorDespesa",
-                               "ValorDinheiro",  "TotalPassagemVendido", "Total",
-                               "DataOperacaoContraPartida", "Situacao", "BilheteEmitido"};
+const char* const SCampos[] = {"Informatizada",
+                               "Numero",
+                               "AgenciaEmitente_Nome",
+                               "AgenciaDestino_Nome",
+                               "DataOperacao",
+                               "ValorDespesa",
+                               "ValorDinheiro",
+                               "TotalPassagemVendido",
+                               "Total",
+                               "DataOperacaoContraPartida",
+                               "Situacao",
+                               "BilheteEmitido"};
 constexpr int SColunasValores = 5; // the columns before the first value
 
 QString celula(const QString& Texto, const Coluna& c)
@@ -69,11 +77,12 @@ public:
         m_job.print(m_linha++, 69, QStringLiteral(" Pág.: ") + QString::number(Pagina), SCondensado20);
         tracos(QLatin1Char('='));
         if (!m_dados.EmissaoInicial.isZero() && !m_dados.EmissaoFinal.isZero()) {
-            m_job.print(m_linha++, 1,
-                        QStringLiteral("Período: ") + FormatDateTime(QStringLiteral("dd/mm/yyyy"), m_dados.EmissaoInicial)
-                            + QStringLiteral(" até ") + FormatDateTime(QStringLiteral("dd/mm/yyyy"), m_dados.EmissaoFinal)
-                            + QStringLiteral("  Tipo: ") + m_dados.Tipo,
-                        SNormal);
+            m_job.print(
+                m_linha++, 1,
+                QStringLiteral("Período: ") + FormatDateTime(QStringLiteral("dd/mm/yyyy"), m_dados.EmissaoInicial)
+                    + QStringLiteral(" até ") + FormatDateTime(QStringLiteral("dd/mm/yyyy"), m_dados.EmissaoFinal)
+                    + QStringLiteral("  Tipo: ") + m_dados.Tipo,
+                SNormal);
         }
         tracos(QLatin1Char('='));
         QStringList titulos;

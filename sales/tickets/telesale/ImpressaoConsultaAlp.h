@@ -18,7 +18,7 @@ struct TImpressaoConsultaAlp {
     QString Tipo;                           // the type chosen, as shown
     bool MostrarTotalizacao = false;        // the right "Mostrar a totalização de passagem na consulta"
     TTotaisConsultaAlp Totais;
-    QDateTime Agora;                        // the moment in the header
+    QDateTime Agora; // the moment in the header
 };
 
 // Lines per page and the last line a voucher may start on.

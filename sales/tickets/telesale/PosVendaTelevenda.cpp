@@ -239,7 +239,8 @@ qint64 CodigoRecebimento(SqlConnection& Conexao, int Alp_Id)
           JOIN AcertoTEF ON AcertoTEF.Id = AlpAcertoTEF.AcertoTEF_Id
          WHERE AlpAcertoTEF.ALP_Id = :ALP_Id
          ORDER BY AlpAcertoTEF.Id DESC
-         LIMIT 1)"), {{"ALP_Id", Alp_Id}}));
+         LIMIT 1)"),
+                                             {{"ALP_Id", Alp_Id}}));
     if (acerto > 0)
         return acerto;
     return pvtCodigo(KyScalar(Conexao, QStringLiteral(R"(
@@ -247,7 +248,8 @@ qint64 CodigoRecebimento(SqlConnection& Conexao, int Alp_Id)
           FROM AlpRecebimento
          WHERE ALP_Id = :ALP_Id
          ORDER BY Id DESC
-         LIMIT 1)"), {{"ALP_Id", Alp_Id}}));
+         LIMIT 1)"),
+                              {{"ALP_Id", Alp_Id}}));
 }
 
 void GravarDevolucaoPosterior(int Alp_Id, const QString& Motivo)

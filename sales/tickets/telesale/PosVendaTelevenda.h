@@ -48,8 +48,7 @@ inline const QString SContraPartidaNaoConfirmada = QStringLiteral(
 inline const QString SContraPartidaEmitida = QStringLiteral("A contra partida desta Televenda ja foi emitida.");
 inline const QString SItinerariosPendentes = QStringLiteral("Existem itinerários pendentes nesta Televenda.");
 inline const QString SDesejaContraPartida = QStringLiteral("Deseja efeturar a contra partida desta Televenda?");
-inline const QString SDesejaExcluirContraPartida =
-    QStringLiteral("Deseja excluir a contra partida desta Televenda?");
+inline const QString SDesejaExcluirContraPartida = QStringLiteral("Deseja excluir a contra partida desta Televenda?");
 
 // A stretch (origin, destination, boarding and alighting) of the tele-sale's lines whose tickets
 // are not all issued yet: the lines' tickets of the stretch less the tickets of that stretch linked

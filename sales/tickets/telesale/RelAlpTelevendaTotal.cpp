@@ -9,12 +9,11 @@ namespace relAlpTelevendaTotal {
 const QString SFormatoValor = QStringLiteral("#,##0.00");
 
 // A line's discounts and add-ons, summed (several rows of a kind count together).
-const QString SDescontosLinha = QStringLiteral(
-    "IFNULL((SELECT SUM(AlpPassagemDesconto.Valor) FROM AlpPassagemDesconto"
-    " WHERE AlpPassagemDesconto.AlpPassagem_Id = Linha.Id), 0)");
-const QString SAdicionaisLinha = QStringLiteral(
-    "IFNULL((SELECT SUM(AlpPassagemAdicional.Valor) FROM AlpPassagemAdicional"
-    " WHERE AlpPassagemAdicional.ALPPassagem_Id = Linha.Id), 0)");
+const QString SDescontosLinha = QStringLiteral("IFNULL((SELECT SUM(AlpPassagemDesconto.Valor) FROM AlpPassagemDesconto"
+                                               " WHERE AlpPassagemDesconto.AlpPassagem_Id = Linha.Id), 0)");
+const QString SAdicionaisLinha =
+    QStringLiteral("IFNULL((SELECT SUM(AlpPassagemAdicional.Valor) FROM AlpPassagemAdicional"
+                   " WHERE AlpPassagemAdicional.ALPPassagem_Id = Linha.Id), 0)");
 
 QString consulta()
 {
@@ -35,13 +34,17 @@ QString consulta()
                             WHERE Linha.ALP_Id = Alp.Id
                               AND Desconto.TipoTarifa = 'Cheia'), 0) AS ALP_ValorDesconto,
                    IFNULL((SELECT IF(Alp.Idoso = 1,
-                                     ROUND(SUM(((IFNULL(Linha.Tarifa, 0) - )") + SDescontosLinha + QStringLiteral(R"() / 2
+                                     ROUND(SUM(((IFNULL(Linha.Tarifa, 0) - )")
+           + SDescontosLinha + QStringLiteral(R"() / 2
                                                 + IFNULL(Linha.Seguro, 0) + IFNULL(Linha.TaxaEmbarque, 0)
-                                                + )") + SAdicionaisLinha + QStringLiteral(R"() * Linha.Quantidade), 2),
+                                                + )")
+           + SAdicionaisLinha + QStringLiteral(R"() * Linha.Quantidade), 2),
                                      SUM(Linha.Quantidade * (IFNULL(Linha.Tarifa, 0) + IFNULL(Linha.Seguro, 0)
                                                              + IFNULL(Linha.TaxaEmbarque, 0)
-                                                             + )") + SAdicionaisLinha + QStringLiteral(R"(
-                                                             - )") + SDescontosLinha + QStringLiteral(R"()))
+                                                             + )")
+           + SAdicionaisLinha + QStringLiteral(R"(
+                                                             - )")
+           + SDescontosLinha + QStringLiteral(R"()))
                              FROM AlpPassagem AS Linha
                             WHERE Linha.ALP_Id = Alp.Id), 0)
                    + IFNULL((SELECT SUM(IF(Alp.Idoso = 1, ROUND(Desconto.Valor / 2, 2), ROUND(Desconto.Valor, 2)))
@@ -109,8 +112,8 @@ void PrepararAlpTelevendaTotal(TKyClientDataSet& Resultado)
         {"Situacao", ftString, 10, "Situação", 10},
     });
     // clang-format on
-    for (const char* f : {"ALP_ValorDesconto", "ALP_ValorPassagem", "ALP_Total", "CP_ValorPassagem", "CP_ValorDesconto",
-                          "CP_Total"})
+    for (const char* f :
+         {"ALP_ValorDesconto", "ALP_ValorPassagem", "ALP_Total", "CP_ValorPassagem", "CP_ValorDesconto", "CP_Total"})
         Resultado.FieldByName(f).setDisplayFormat(relAlpTelevendaTotal::SFormatoValor);
 }
 

@@ -162,10 +162,10 @@ bool ColetorCPFSetText(TVerificacaoAlp& Verificacao, DataSet& Mestre, const QStr
     } else {
         const bool elderly = tvIdoso(Mestre);
         int novo = 0;
-        const bool cadastrou = ConfirmMsg(SPerguntaCadastro) && Verificacao.OnCadastrarPessoa
-                               && Verificacao.OnCadastrarPessoa(elderly ? TCadastroAlp::Idoso : TCadastroAlp::Cliente,
-                                                                digitos, novo)
-                               && novo != 0;
+        const bool cadastrou =
+            ConfirmMsg(SPerguntaCadastro) && Verificacao.OnCadastrarPessoa
+            && Verificacao.OnCadastrarPessoa(elderly ? TCadastroAlp::Idoso : TCadastroAlp::Cliente, digitos, novo)
+            && novo != 0;
         const TPessoaAlp cadastrada = cadastrou ? TVerificacaoAlp::PessoaPorId(novo) : TPessoaAlp();
         if (cadastrada.Id != 0) {
             tvEscreverColetor(Mestre, cadastrada);

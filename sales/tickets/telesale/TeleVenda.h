@@ -38,8 +38,8 @@ inline const QString SNaoDevolvida = QStringLiteral("Esta Televenda não esta de
 inline const QString SJaContestada = QStringLiteral("Televenda já contestada!");
 inline const QString SDesejaContestar = QStringLiteral("Deseja realmente contestar essa compra?");
 inline const QString SFaltaRegistroPrincipal = QStringLiteral("Está faltando o registro principal.");
-inline const QString SReservaVinculada = QStringLiteral(
-    "Existe reserva vinculada a este itinerário!\rAntes de excluí-lo, faça o cancelamento da reserva.");
+inline const QString SReservaVinculada =
+    QStringLiteral("Existe reserva vinculada a este itinerário!\rAntes de excluí-lo, faça o cancelamento da reserva.");
 inline const QString STituloConsHorario = QStringLiteral("Televenda :: Novo itinerário :: ");
 inline const QString SEmissor = QStringLiteral("Dorvale");
 inline const QString SParametroLimite = QStringLiteral("ValorLimiteTelevenda");

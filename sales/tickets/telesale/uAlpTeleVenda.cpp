@@ -34,12 +34,13 @@ QByteArray tvLatin(const QString& s)
 // A section's code and name in one column, the newest section of the code.
 QByteArray tvSecaoDoCodigo(const char* coluna)
 {
-    return QByteArray("(SELECT CONCAT(Secao.Codigo, ' - ', Secao.Nome) FROM Seccionamento AS Secao WHERE Secao.Codigo = ")
+    return QByteArray(
+               "(SELECT CONCAT(Secao.Codigo, ' - ', Secao.Nome) FROM Seccionamento AS Secao WHERE Secao.Codigo = ")
            + coluna + " ORDER BY Secao.Id DESC LIMIT 1)";
 }
 
 TKyMetaFieldDef tvSomenteLeitura(const char* nome, const char* origem, TFieldType tipo, const char* rotulo = nullptr,
-                               int largura = 0, TKyMetaFieldFlags extra = 0)
+                                 int largura = 0, TKyMetaFieldFlags extra = 0)
 {
     return {.FieldName = nome,
             .Origin = origem,
@@ -317,9 +318,9 @@ void TFAlpTeleVenda::criarMenu()
     mniRelatorios->setObjectName(QStringLiteral("mniRelatorios"));
     mniRelatorios->menuAction()->setObjectName(QStringLiteral("mniRelatoriosItem"));
     popMestre->insertMenu(mniSepAjuda, mniRelatorios);
-    mniRelatorioTotalizacao = InserirItemAbridor(mniRelatorios, nullptr, "mniRelatorioTotalizacao",
-                                                 QStringLiteral("Relatório de totalização"),
-                                                 QStringLiteral("ExibirRelAlpTelevendaTotal"));
+    mniRelatorioTotalizacao =
+        InserirItemAbridor(mniRelatorios, nullptr, "mniRelatorioTotalizacao",
+                           QStringLiteral("Relatório de totalização"), QStringLiteral("ExibirRelAlpTelevendaTotal"));
     VincularAbridor(mniRelatorios->menuAction(), QStringLiteral("ExibirRelAlpTelevendaTotal"));
 }
 
@@ -493,8 +494,13 @@ void TFAlpTeleVenda::prepararDetalhes()
     const QByteArray totalLinha = tvLatin(alpModelo::SqlTotalLinha());
     const auto moeda = [](const char* nome, const char* origem, const char* rotulo, int largura,
                           TKyMetaFieldFlags extra = 0) {
-        return TKyMetaFieldDef{.FieldName = nome, .Origin = origem, .DataType = ftCurrency, .DisplayFormat = SMoeda,
-                               .DisplayLabel = rotulo, .DisplayWidth = largura, .Flags = ffReadOnly | extra};
+        return TKyMetaFieldDef{.FieldName = nome,
+                               .Origin = origem,
+                               .DataType = ftCurrency,
+                               .DisplayFormat = SMoeda,
+                               .DisplayLabel = rotulo,
+                               .DisplayWidth = largura,
+                               .Flags = ffReadOnly | extra};
     };
     // clang-format off
     dsItinerario->Metadata().Describe({.TableName = "AlpPassagem",

@@ -33,7 +33,6 @@
 // Named, not anonymous: the library is compiled in batches of files.
 namespace telaTeleVendaEventos {
 
-
 bool tvDireito(const char* acao)
 {
     return DM->ActionList.Permitido(QString::fromLatin1(acao));
@@ -225,7 +224,8 @@ void TFAlpTeleVenda::ligarEventos()
             return;
         const int linha = agenciaAlp::LinhaDaPassagemEmitida(
             *dsPassagem->Connection(), AlpAtual(), ds.FieldByName(QStringLiteral("MVDQA50_Id")).AsInteger(),
-            ds.FieldByName(QStringLiteral("ALPPassagem_Id")).AsInteger(), agenciaAlp::TVinculoEmitida::PrimeiraLinhaTelevenda);
+            ds.FieldByName(QStringLiteral("ALPPassagem_Id")).AsInteger(),
+            agenciaAlp::TVinculoEmitida::PrimeiraLinhaTelevenda);
         dsPassagem->ForceValue(QStringLiteral("ALPPassagem_Id"), linha);
     };
     dsPassagem->AfterPost = [this](DataSet&) { dsPassagem->RefreshRecord(); };
@@ -377,7 +377,7 @@ void TFAlpTeleVenda::edtPessoa_eMail_ClienteButtonClick()
 QString TFAlpTeleVenda::ClienteEmail() const
 {
     return tvComRegistro(*dsMestre) ? dsMestre->FieldByName(QStringLiteral("Pessoa_eMail_Cliente")).AsString()
-                                  : QString();
+                                    : QString();
 }
 
 int TFAlpTeleVenda::ClienteId() const

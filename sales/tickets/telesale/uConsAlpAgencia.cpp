@@ -55,7 +55,8 @@ const ColunaTotal SColunasTotalEmpresa[] = {{"Dorvale", "Dorvale"},
 
 // The totals panel: a caption per column and per row, a value label "lbl" + Prefixo + column +
 // row ("lblDorvaleEmitida", "lblEmpresaBrescovaTotal").
-template <std::size_t N> QFrame* painelTotais(QWidget* Pai, const char* Nome, const char* Prefixo, const ColunaTotal (&Colunas)[N])
+template <std::size_t N>
+QFrame* painelTotais(QWidget* Pai, const char* Nome, const char* Prefixo, const ColunaTotal (&Colunas)[N])
 {
     auto* p = new QFrame(Pai);
     p->setObjectName(QLatin1String(Nome));
@@ -297,7 +298,8 @@ void TFConsAlpAgencia::criarResultados()
     // clang-format on
     const auto botao = [this](TKywwDBNavigator* nav, const char* nome, const char* texto, QStyle::StandardPixmap figura,
                               void (TFConsAlpAgencia::*f)()) {
-        TKywwNavButton* b = nav->AddButton(QLatin1String(nome), QString::fromUtf8(texto), style()->standardIcon(figura));
+        TKywwNavButton* b =
+            nav->AddButton(QLatin1String(nome), QString::fromUtf8(texto), style()->standardIcon(figura));
         b->setHint(QString::fromUtf8(texto));
         b->OnClick = [this, f](QObject*) { (this->*f)(); };
         return b;
@@ -328,8 +330,9 @@ void TFConsAlpAgencia::criarResultados()
                                  &TFConsAlpAgencia::navResultadoImprimirClick);
     navResultadoDetalhe = botao(navResultado, "navResultadoDetalhe", "Detalhe da ALP",
                                 QStyle::SP_FileDialogContentsView, &TFConsAlpAgencia::AbrirAlpAtual);
-    navResultadoFormaPagamento = botao(navResultado, "navResultadoFormaPagamento", "Forma de pagamento",
-                                       QStyle::SP_DialogApplyButton, &TFConsAlpAgencia::navResultadoFormaPagamentoClick);
+    navResultadoFormaPagamento =
+        botao(navResultado, "navResultadoFormaPagamento", "Forma de pagamento", QStyle::SP_DialogApplyButton,
+              &TFConsAlpAgencia::navResultadoFormaPagamentoClick);
     grdResultado = grade("grdResultado");
     pnlTotal = cq::painelTotais(grdResultado->parentWidget(), "pnlTotal", "", cq::SColunasTotal);
     grdResultado->parentWidget()->layout()->addWidget(pnlTotal);
@@ -341,8 +344,8 @@ void TFConsAlpAgencia::criarResultados()
     navResultadoEmpresaDetalhe = botao(navResultadoEmpresa, "navResultadoEmpresaDetalhe", "Detalhe da ALP",
                                        QStyle::SP_FileDialogContentsView, &TFConsAlpAgencia::AbrirAlpAtual);
     grdResultadoEmpresa = grade("grdResultadoEmpresa");
-    pnlTotalEmpresa = cq::painelTotais(grdResultadoEmpresa->parentWidget(), "pnlTotalEmpresa", "Empresa",
-                                   cq::SColunasTotalEmpresa);
+    pnlTotalEmpresa =
+        cq::painelTotais(grdResultadoEmpresa->parentWidget(), "pnlTotalEmpresa", "Empresa", cq::SColunasTotalEmpresa);
     grdResultadoEmpresa->parentWidget()->layout()->addWidget(pnlTotalEmpresa);
     grdResultadoEmpresa->parentWidget()->layout()->addWidget(
         cq::legenda(grdResultadoEmpresa->parentWidget(), "pnlLegendaEmpresa"));
@@ -413,8 +416,9 @@ void TFConsAlpAgencia::Preparar()
     cdsParametros->FieldByName("Empresa_Codigo").OnSetText = [](Field& f, const QString& texto) {
         const QString codigo = texto.trimmed();
         f.setAsString(codigo);
-        f.dataSet()->FieldByName("Empresa_Nome").setAsString(codigo.isEmpty() ? QString()
-                                                                              : DM->Empresa_NomeUsual(codigo));
+        f.dataSet()
+            ->FieldByName("Empresa_Nome")
+            .setAsString(codigo.isEmpty() ? QString() : DM->Empresa_NomeUsual(codigo));
     };
     cdsParametros->FieldByName("ResultadoPorEmpresa").OnChange = [this](Field&) { porEmpresaMudou(); };
     cdsParametros->FieldByName("ExibirPagtoLink").OnChange = [this](Field&) { pagamentoLinkMudou(); };
@@ -440,7 +444,8 @@ void TFConsAlpAgencia::porEmpresaMudou()
     const bool porEmpresa = cdsParametros->Active() && cq::marcado(*cdsParametros, "ResultadoPorEmpresa");
     edtEmpresa_Codigo->setEnabled(porEmpresa);
     if (!porEmpresa && cdsParametros->Active()
-        && !(cdsParametros->FieldByName("Empresa_Codigo").IsNull() && cdsParametros->FieldByName("Empresa_Nome").IsNull())) {
+        && !(cdsParametros->FieldByName("Empresa_Codigo").IsNull()
+             && cdsParametros->FieldByName("Empresa_Nome").IsNull())) {
         cdsParametros->EnsureEditing();
         cdsParametros->FieldByName("Empresa_Codigo").Clear();
         cdsParametros->FieldByName("Empresa_Nome").Clear();
@@ -546,9 +551,9 @@ void TFConsAlpAgencia::mostrarTotais()
     cq::mostrarColuna(pnlTotal, "", "Dorvale", FTotais.Passagem);
     cq::mostrarColuna(pnlTotal, "", "Intermediacao", FTotais.Intermediacao);
     const TTotaisEmpresaConsultaAlp& e = FTotaisEmpresa;
-    for (const auto& [nome, coluna] : {std::pair{"Dorvale", &e.Dorvale}, std::pair{"Intermediacao", &e.Intermediacao},
-                                       std::pair{"Carvanel", &e.Carvanel}, std::pair{"Palmiro", &e.Palmiro},
-                                       std::pair{"Brescova", &e.Brescova}})
+    for (const auto& [nome, coluna] :
+         {std::pair{"Dorvale", &e.Dorvale}, std::pair{"Intermediacao", &e.Intermediacao},
+          std::pair{"Carvanel", &e.Carvanel}, std::pair{"Palmiro", &e.Palmiro}, std::pair{"Brescova", &e.Brescova}})
         cq::mostrarColuna(pnlTotalEmpresa, "Empresa", nome, *coluna);
 }
 
@@ -655,7 +660,9 @@ void TFConsAlpAgencia::edtCliente_CPF_CNPJButtonClick()
     if (!GetBusca().Pessoa(pessoa, false))
         return;
     cdsParametros->EnsureEditing();
-    const QString documento = !pessoa.CPF_CNPJ.isEmpty() ? pessoa.CPF_CNPJ : !pessoa.CPF.isEmpty() ? pessoa.CPF : pessoa.CNPJ;
+    const QString documento = !pessoa.CPF_CNPJ.isEmpty() ? pessoa.CPF_CNPJ
+                              : !pessoa.CPF.isEmpty()    ? pessoa.CPF
+                                                         : pessoa.CNPJ;
     cdsParametros->FieldByName("Cliente_CPF_CNPJ").setAsString(FormatCPFCNPJ(OnlyDigits(documento)));
     cdsParametros->FieldByName("Cliente_Id").setAsInteger(pessoa.Id);
     cdsParametros->FieldByName("Cliente_Nome").setAsString(pessoa.Nome);

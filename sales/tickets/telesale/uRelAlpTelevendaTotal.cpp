@@ -90,7 +90,9 @@ void TFRelAlpTelevendaTotal::Preparar()
                           {"DataEmissao_Final", ftDate, 0, "Data de emissão final"},
                           {"Situacao", ftString, 10, "Situação"},
                           {"Devolvidas", ftInteger, 0, "Mostrar devolvidas"}});
-    cdsParametros->FieldByName("AgenciaEmitente_Codigo").OnSetText = [this](Field&, const QString& t) { AgenciaSetText(t); };
+    cdsParametros->FieldByName("AgenciaEmitente_Codigo").OnSetText = [this](Field&, const QString& t) {
+        AgenciaSetText(t);
+    };
     cdsParametros->Append();
     const TDateTime hoje = TDateTime::today();
     cdsParametros->FieldByName("DataEmissao_Inicial").setAsDateTime(hoje);
@@ -98,7 +100,8 @@ void TFRelAlpTelevendaTotal::Preparar()
     cdsParametros->FieldByName("Situacao").setAsString(QStringLiteral("Todas"));
     cdsParametros->FieldByName("Devolvidas").setAsInteger(0);
     PrepararAlpTelevendaTotal(*cdsResultado);
-    cdsTotais->Criar({{"TotalEmissao", ftCurrency, 0, "Total emissão"}, {"TotalPassagens", ftCurrency, 0, "Total passagens"}});
+    cdsTotais->Criar(
+        {{"TotalEmissao", ftCurrency, 0, "Total emissão"}, {"TotalPassagens", ftCurrency, 0, "Total passagens"}});
     for (const char* f : {"TotalEmissao", "TotalPassagens"})
         cdsTotais->FieldByName(f).setDisplayFormat(QStringLiteral("#,##0.00"));
 }
@@ -114,8 +117,8 @@ void TFRelAlpTelevendaTotal::AgenciaSetText(const QString& Texto)
         p.FieldByName("AgenciaEmitente_Nome").Clear();
         return;
     }
-    const Variant nome = KyScalar(DM->Connection, QStringLiteral("SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo"),
-                                  {{"Codigo", codigo}});
+    const Variant nome = KyScalar(
+        DM->Connection, QStringLiteral("SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo"), {{"Codigo", codigo}});
     if (nome.isNull())
         RaiseErrorFmt(relAlpTelevendaTotalTela::SNaoCadastrado, {codigo});
     p.FieldByName("AgenciaEmitente_Codigo").setAsString(codigo);

@@ -24,13 +24,34 @@ protected:
     {
         PoltronaTest::SetUp();
         QStringList limpar;
-        for (const char* t :
-             {"AlpPassagemRecurso", "AlpPassagemDesconto", "AlpPassagemAdicional", "AlpPassagemPassageiro",
-              "AlpPassagemCheckin", "AlpPassagemBPe", "ALPPassagemTotalBus", "AlpPassagemReserva", "AlpPassagemEmitida",
-              "PessoaCredito", "AlpPagamento", "AlpPassagem", "AlpManual", "AlpContraPartida", "AlpDevolucao",
-              "AlpValidade", "ALPContestada", "AlpRecebimento", "AlpAcertoTEF", "AcertoTEF", "ALPPlanoAcerto",
-              "PlanoAcertoTef", "PlanoAcerto", "AlpDespesa", "Alp", "BloqueioNumeracao", "Historico.Historico",
-              "SeccionamentoCartaoKycard"})
+        for (const char* t : {"AlpPassagemRecurso",
+                              "AlpPassagemDesconto",
+                              "AlpPassagemAdicional",
+                              "AlpPassagemPassageiro",
+                              "AlpPassagemCheckin",
+                              "AlpPassagemBPe",
+                              "ALPPassagemTotalBus",
+                              "AlpPassagemReserva",
+                              "AlpPassagemEmitida",
+                              "PessoaCredito",
+                              "AlpPagamento",
+                              "AlpPassagem",
+                              "AlpManual",
+                              "AlpContraPartida",
+                              "AlpDevolucao",
+                              "AlpValidade",
+                              "ALPContestada",
+                              "AlpRecebimento",
+                              "AlpAcertoTEF",
+                              "AcertoTEF",
+                              "ALPPlanoAcerto",
+                              "PlanoAcertoTef",
+                              "PlanoAcerto",
+                              "AlpDespesa",
+                              "Alp",
+                              "BloqueioNumeracao",
+                              "Historico.Historico",
+                              "SeccionamentoCartaoKycard"})
             limpar << QStringLiteral("DELETE FROM ") + QLatin1String(t);
         limpar << QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('PrazoValidadeALP', '30')");
         exec(limpar);
@@ -109,10 +130,13 @@ protected:
     // A trip of the departure's schedule on another date, with its stops at São Paulo and Curitiba.
     int viagem(const QString& data)
     {
-        const int id = inserir(QStringLiteral("INSERT INTO Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id,"
-                                              " Confirmado) VALUES (1, 'Normal', ") + data + QStringLiteral(", '08:30', 1, 1)"));
-        KyExecSQL(dm.Connection, QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal) VALUES"
-                                                " (:Id, 11, 0), (:Id, 14, 330)"),
+        const int id =
+            inserir(QStringLiteral("INSERT INTO Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id,"
+                                   " Confirmado) VALUES (1, 'Normal', ")
+                    + data + QStringLiteral(", '08:30', 1, 1)"));
+        KyExecSQL(dm.Connection,
+                  QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal) VALUES"
+                                 " (:Id, 11, 0), (:Id, 14, 330)"),
                   {{"Id", id}});
         return id;
     }

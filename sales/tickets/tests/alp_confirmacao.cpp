@@ -29,10 +29,10 @@ using namespace alpModelo;
 const QString SManual = QStringLiteral("É necessário preencher os campos da ALP manual.");
 const QString SSemValor = QStringLiteral("Não é possível confirmar Alp sem valor!");
 const QString SSemItinerario = QStringLiteral("ALP sem itinerario.");
-const QString SPassagemEDinheiro = QStringLiteral(
-    "Não é permitido confirmar ALP que possua passagem e dinheiro. \rFavor emitir ALPs separadas para cada tipo de operação.");
-const QString SDataAnterior =
-    QStringLiteral("Não é permitido confirmar ALP com data de emissão anterior a data atual. \rFavor gerar uma nova ALP.");
+const QString SPassagemEDinheiro = QStringLiteral("Não é permitido confirmar ALP que possua passagem e dinheiro. "
+                                                  "\rFavor emitir ALPs separadas para cada tipo de operação.");
+const QString SDataAnterior = QStringLiteral(
+    "Não é permitido confirmar ALP com data de emissão anterior a data atual. \rFavor gerar uma nova ALP.");
 const QString SOutraAgencia = QStringLiteral("Não é permitido confirmar ALP de outra agência ou agente.");
 const QString SAgenciaCartao = QStringLiteral("Agência não permitida para emitir ALP via TS. Use o Tramela PDV.");
 const QString SRetornoTEF = QStringLiteral("Problemas no retorno do sistema TEF.");
@@ -52,9 +52,10 @@ protected:
             QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, 'A')"),
             QStringLiteral("INSERT INTO Produto (Id, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
                            " (1, 'ALP manual', 'Impresso', 1, 10)"),
-            QStringLiteral("INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial,"
-                           " NumeroFinal, Tipo, SubTipo, Informatizado, BloquearVenda) VALUES"
-                           " (1, 1, 1, 1, 100, 'Alp', 'Normal', 0, 0)"),
+            QStringLiteral(
+                "INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial,"
+                " NumeroFinal, Tipo, SubTipo, Informatizado, BloquearVenda) VALUES"
+                " (1, 1, 1, 1, 100, 'Alp', 'Normal', 0, 0)"),
             QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('SistemaAlpTef', '')"),
         });
         ASSERT_TRUE(tef.Valido());
@@ -129,16 +130,31 @@ TEST_F(ConfirmacaoTest, TheChecksInTheirOrderAreRunAgainInsideTheTransaction)
     };
     const Caso casos[] = {
         {"requisitioned, refunded and confirmed",
-         [&] { return devolvida(alp({{"Tipo", "'Requisitada'"}, {"Confirmada", "1"}, {"ValorDinheiro", "10"}})); }, false,
-         nullptr, SRequisitada},
-        {"refunded and confirmed", [&] { return devolvida(alp({{"Confirmada", "1"}, {"ValorDinheiro", "10"}})); }, false,
-         nullptr, SDevolvida},
-        {"confirmed", [&] { return alp({{"Confirmada", "1"}, {"ValorDinheiro", "10"}}); }, false, nullptr, SConfirmada},
-        {"manual without its form", [&] { return alp({{"Informatizada", "0"}, {"ValorDinheiro", "10"}}); }, false, nullptr,
-         SManual},
+         [&] {
+             return devolvida(alp({{"Tipo", "'Requisitada'"}, {"Confirmada", "1"}, {"ValorDinheiro", "10"}}));
+         },
+         false, nullptr, SRequisitada},
+        {"refunded and confirmed",
+         [&] {
+             return devolvida(alp({{"Confirmada", "1"}, {"ValorDinheiro", "10"}}));
+         },
+         false, nullptr, SDevolvida},
+        {"confirmed",
+         [&] {
+             return alp({{"Confirmada", "1"}, {"ValorDinheiro", "10"}});
+         },
+         false, nullptr, SConfirmada},
+        {"manual without its form",
+         [&] {
+             return alp({{"Informatizada", "0"}, {"ValorDinheiro", "10"}});
+         },
+         false, nullptr, SManual},
         {"no value", [&] { return alp(); }, false, nullptr, SSemValor},
-        {"lines required, none", [&] { return alp({{"Tipo", "'Agência'"}, {"ValorDinheiro", "10"}}); }, true, nullptr,
-         SSemItinerario},
+        {"lines required, none",
+         [&] {
+             return alp({{"Tipo", "'Agência'"}, {"ValorDinheiro", "10"}});
+         },
+         true, nullptr, SSemItinerario},
         {"the session's section a card-product partner",
          [&] {
              exec({QStringLiteral("INSERT INTO SeccionamentoCartaoKycard (Seccionamento_Id, Ativo) VALUES (2, 1)")});
@@ -148,8 +164,10 @@ TEST_F(ConfirmacaoTest, TheChecksInTheirOrderAreRunAgainInsideTheTransaction)
         {"the issuing agency a card-product partner",
          [&] {
              exec({QStringLiteral("DELETE FROM SeccionamentoCartaoKycard"),
-                   QStringLiteral("INSERT INTO SeccionamentoCartaoKycard (Seccionamento_Id, Ativo) VALUES (3, 1), (2, 0)")});
-             return alp({{"ValorDinheiro", "10"}, {"Seccionamento_Id_AgenciaEmitente", "3"},
+                   QStringLiteral(
+                       "INSERT INTO SeccionamentoCartaoKycard (Seccionamento_Id, Ativo) VALUES (3, 1), (2, 0)")});
+             return alp({{"ValorDinheiro", "10"},
+                         {"Seccionamento_Id_AgenciaEmitente", "3"},
                          {"Seccionamento_Id_AgenciaDestino", "1"}});
          },
          false, nullptr, SAgenciaCartao},
@@ -167,23 +185,36 @@ TEST_F(ConfirmacaoTest, TheChecksInTheirOrderAreRunAgainInsideTheTransaction)
          },
          true, nullptr, QString()},
         {"registered two days ago, no number",
-         [&] { return alp({{"ValorDinheiro", "10"}, {"DataRegistro", "DATE_SUB(CURRENT_DATE, INTERVAL 2 DAY)"}}); }, false,
-         nullptr, SDataAnterior},
+         [&] {
+             return alp({{"ValorDinheiro", "10"}, {"DataRegistro", "DATE_SUB(CURRENT_DATE, INTERVAL 2 DAY)"}});
+         },
+         false, nullptr, SDataAnterior},
         {"registered two days ago, with the right",
-         [&] { return alp({{"ValorDinheiro", "10"}, {"DataRegistro", "DATE_SUB(CURRENT_DATE, INTERVAL 2 DAY)"}}); }, false,
-         "actPermitirConfirmarAlpDataPosterior", QString()},
+         [&] {
+             return alp({{"ValorDinheiro", "10"}, {"DataRegistro", "DATE_SUB(CURRENT_DATE, INTERVAL 2 DAY)"}});
+         },
+         false, "actPermitirConfirmarAlpDataPosterior", QString()},
         {"registered two days ago, numbered before",
          [&] {
-             return alp({{"ValorDinheiro", "10"}, {"Numero", "40"},
+             return alp({{"ValorDinheiro", "10"},
+                         {"Numero", "40"},
                          {"DataRegistro", "DATE_SUB(CURRENT_DATE, INTERVAL 2 DAY)"}});
          },
          false, nullptr, QString()},
         {"another issuing agency",
-         [&] { return alp({{"ValorDinheiro", "10"}, {"Seccionamento_Id_AgenciaEmitente", "1"}}); }, false, nullptr,
-         SOutraAgencia},
-        {"another agent", [&] { return alp({{"ValorDinheiro", "10"}, {"Pessoa_Id_AgenteEmitente", "32"}}); }, false,
-         nullptr, SOutraAgencia},
-        {"another agent, with the right", [&] { return alp({{"ValorDinheiro", "10"}, {"Pessoa_Id_AgenteEmitente", "32"}}); },
+         [&] {
+             return alp({{"ValorDinheiro", "10"}, {"Seccionamento_Id_AgenciaEmitente", "1"}});
+         },
+         false, nullptr, SOutraAgencia},
+        {"another agent",
+         [&] {
+             return alp({{"ValorDinheiro", "10"}, {"Pessoa_Id_AgenteEmitente", "32"}});
+         },
+         false, nullptr, SOutraAgencia},
+        {"another agent, with the right",
+         [&] {
+             return alp({{"ValorDinheiro", "10"}, {"Pessoa_Id_AgenteEmitente", "32"}});
+         },
          false, "actConfirmarAlpDeOutraAgenciaAgente", QString()},
     };
     for (const Caso& c : casos) {
@@ -201,9 +232,10 @@ TEST_F(ConfirmacaoTest, TheChecksInTheirOrderAreRunAgainInsideTheTransaction)
             EXPECT_EQ(escrito(id), antes) << "a refusal writes nothing";
     }
     // The voucher numbered before kept its number; the manual one's form is used now.
-    EXPECT_EQ(lista(QStringLiteral("SELECT Numero FROM Alp WHERE Confirmada = 1 AND Numero IS NOT NULL AND Tipo = 'Remessa'"
-                                   " ORDER BY Id")),
-              QStringLiteral("0|40|41"));
+    EXPECT_EQ(
+        lista(QStringLiteral("SELECT Numero FROM Alp WHERE Confirmada = 1 AND Numero IS NOT NULL AND Tipo = 'Remessa'"
+                             " ORDER BY Id")),
+        QStringLiteral("0|40|41"));
     EXPECT_EQ(numero(QStringLiteral("SELECT Utilizado FROM ProdutoIndividual WHERE Numero = 11")), 1);
     EXPECT_EQ(erroDe([&] { VerificarConfirmacaoAlp(999999, false); }), SNenhumRegistro);
 }
@@ -216,19 +248,24 @@ TEST_F(ConfirmacaoTest, ACashConfirmationNumbersStampsSettlesAndPushesTheValidit
     EXPECT_EQ(r.Mensagem, SRemessaConfirmada);
     EXPECT_FALSE(r.ValidadeEmpurrada);
     EXPECT_GT(r.PlanoAcerto_Id, 0);
-    EXPECT_EQ(lista(QStringLiteral("SELECT CONCAT_WS('|', Confirmada, Numero, TIMESTAMP(DataRegistro, HoraRegistro),"
-                                   " DataValidade = DATE_ADD(CURRENT_DATE, INTERVAL 30 DAY)) FROM Alp WHERE Id = %1")
-                        .arg(remessa)),
-              QStringLiteral("1|0|%1|1").arg(FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), r.DataHoraRegistro)));
-    EXPECT_EQ(r.DataHoraRegistro.datePart(), KyScalar(dm.Connection, QStringLiteral("SELECT CURRENT_DATE")).toDateTime());
-    EXPECT_EQ(lista(QStringLiteral("SELECT CONCAT_WS('|', PlanoAcerto.Id, PlanoPagto_Id, Valor, ValorPago, ALP_Id) FROM"
-                                   " PlanoAcerto JOIN ALPPlanoAcerto ON ALPPlanoAcerto.PlanoAcerto_Id = PlanoAcerto.Id")),
-              QStringLiteral("%1|10|255.0000|255.0000|%2").arg(r.PlanoAcerto_Id).arg(remessa));
+    EXPECT_EQ(
+        lista(QStringLiteral("SELECT CONCAT_WS('|', Confirmada, Numero, TIMESTAMP(DataRegistro, HoraRegistro),"
+                             " DataValidade = DATE_ADD(CURRENT_DATE, INTERVAL 30 DAY)) FROM Alp WHERE Id = %1")
+                  .arg(remessa)),
+        QStringLiteral("1|0|%1|1").arg(FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), r.DataHoraRegistro)));
+    EXPECT_EQ(r.DataHoraRegistro.datePart(),
+              KyScalar(dm.Connection, QStringLiteral("SELECT CURRENT_DATE")).toDateTime());
+    EXPECT_EQ(
+        lista(QStringLiteral("SELECT CONCAT_WS('|', PlanoAcerto.Id, PlanoPagto_Id, Valor, ValorPago, ALP_Id) FROM"
+                             " PlanoAcerto JOIN ALPPlanoAcerto ON ALPPlanoAcerto.PlanoAcerto_Id = PlanoAcerto.Id")),
+        QStringLiteral("%1|10|255.0000|255.0000|%2").arg(r.PlanoAcerto_Id).arg(remessa));
     EXPECT_EQ(auditoria(), QStringLiteral("Alteracao/Alp/%1/Numero/0|Alteracao/Alp/%1/Confirmada/1").arg(remessa));
 
     // A voucher with lines on a trip beyond the term: the first of its kind, its validity pushed.
     const int agencia = alp({{"Tipo", "'Agência'"}});
-    linha(agencia, {{"Quantidade", "2"}, {"Tarifa", "80"}, {"Viagem_Id", QString::number(viagem(QStringLiteral("'2032-02-28'")))}});
+    linha(agencia, {{"Quantidade", "2"},
+                    {"Tarifa", "80"},
+                    {"Viagem_Id", QString::number(viagem(QStringLiteral("'2032-02-28'")))}});
     const TAlpConfirmada a = ConfirmarAlp(agencia, false, true);
     EXPECT_EQ(a.Numero, 0);
     EXPECT_EQ(a.Mensagem, SAlpConfirmada);
@@ -269,7 +306,8 @@ TEST_F(ConfirmacaoTest, TheCardProgramsRowsDecideAndNothingStaysWhenItLeavesNone
                                        " (SELECT COUNT(*) FROM AlpAcertoTEF WHERE ALP_Id = :Id))"),
                         {{"Id", id}}),
                   QString::fromLatin1(c.recebimentos));
-        EXPECT_EQ(escrito(id), c.erro.isEmpty() ? QStringLiteral("1/%1/1/2").arg(execucoes - 1) : QStringLiteral("0/-/0/0"));
+        EXPECT_EQ(escrito(id),
+                  c.erro.isEmpty() ? QStringLiteral("1/%1/1/2").arg(execucoes - 1) : QStringLiteral("0/-/0/0"));
         EXPECT_FALSE(dm.Connection.InTransaction());
     }
     // The refused one is pending with no plan, and numbers go on without a gap.
@@ -302,7 +340,8 @@ TEST_F(ConfirmacaoTest, TheExpenseFeeOfTheConfirmation)
         const char* total;
         const char* taxa;
     };
-    for (const Sugestao& s : {Sugestao{"9.99", "0"}, Sugestao{"10", "2"}, Sugestao{"499.99", "5"}, Sugestao{"500", "9"}})
+    for (const Sugestao& s :
+         {Sugestao{"9.99", "0"}, Sugestao{"10", "2"}, Sugestao{"499.99", "5"}, Sugestao{"500", "9"}})
         EXPECT_EQ(DespesaSugerida(dm.Connection, reais(s.total)), reais(s.taxa)) << s.total;
 
     struct Caso {
@@ -315,11 +354,19 @@ TEST_F(ConfirmacaoTest, TheExpenseFeeOfTheConfirmation)
     };
     const Caso casos[] = {
         {"a remittance with cash", {{"ValorDinheiro", "250"}}, false, TAcaoDespesa::Perguntar, "5", true},
-        {"the kind in another case, with the right", {{"Tipo", "'AGÊNCIA'"}, {"ValorDinheiro", "600"}}, true,
-         TAcaoDespesa::Perguntar, "9", false},
+        {"the kind in another case, with the right",
+         {{"Tipo", "'AGÊNCIA'"}, {"ValorDinheiro", "600"}},
+         true,
+         TAcaoDespesa::Perguntar,
+         "9",
+         false},
         {"no cash", {{"ValorDinheiro", "0"}, {"ValorDespesa", "3"}}, false, TAcaoDespesa::Zerar, "0", false},
-        {"a web voucher with cash", {{"Tipo", "'Internet'"}, {"ValorDinheiro", "250"}, {"ValorDespesa", "3"}}, false,
-         TAcaoDespesa::Manter, "0", false},
+        {"a web voucher with cash",
+         {{"Tipo", "'Internet'"}, {"ValorDinheiro", "250"}, {"ValorDespesa", "3"}},
+         false,
+         TAcaoDespesa::Manter,
+         "0",
+         false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -332,8 +379,8 @@ TEST_F(ConfirmacaoTest, TheExpenseFeeOfTheConfirmation)
 
     // Without a dialog: 0 without cash, the fee kept for the other kinds.
     EXPECT_EQ(PerguntarDespesaConfirmacao(LerAlp(dm.Connection, alp({{"ValorDespesa", "3"}}))), Currency());
-    EXPECT_EQ(PerguntarDespesaConfirmacao(LerAlp(dm.Connection, alp({{"Tipo", "'Internet'"}, {"ValorDinheiro", "9"},
-                                                                     {"ValorDespesa", "3"}}))),
+    EXPECT_EQ(PerguntarDespesaConfirmacao(
+                  LerAlp(dm.Connection, alp({{"Tipo", "'Internet'"}, {"ValorDinheiro", "9"}, {"ValorDespesa", "3"}}))),
               reais("3"));
 
     // The dialog starts from the suggested fee and, without the right, refuses less.
@@ -384,9 +431,9 @@ TEST_F(ConfirmacaoTest, ThePaymentDialogueOfEachKind)
         TPagamentoAlp pagamento;
     };
     const Caso casos[] = {
-        {"Agência", true, TPagamentoAlp::Escolher},   {"Remessa", true, TPagamentoAlp::Escolher},
+        {"Agência", true, TPagamentoAlp::Escolher},         {"Remessa", true, TPagamentoAlp::Escolher},
         {"Agência", false, TPagamentoAlp::SomenteDinheiro}, {"Remessa", false, TPagamentoAlp::Dinheiro},
-        {"AGÊNCIA", false, TPagamentoAlp::Nenhum},    {"Internet", false, TPagamentoAlp::Nenhum},
+        {"AGÊNCIA", false, TPagamentoAlp::Nenhum},          {"Internet", false, TPagamentoAlp::Nenhum},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.tipo) + (c.linhas ? " with lines" : ""));
@@ -409,23 +456,29 @@ TEST_F(ConfirmacaoTest, TheReceiptsTextAndItsParametersForAFirstAndASecondCopy)
     EXPECT_EQ(nomes(ParametrosReciboAlp(5, {QStringLiteral("Simulador TEF\\ALP {5}\\transação aprovada\\"), false})),
               (QStringList{QStringLiteral("Alp_Id=5"), QStringLiteral("P1=SIMULADOR TEF"), QStringLiteral("P2=ALP  5 "),
                            QStringLiteral("P3=TRANSAÇÃO APROVADA")}));
-    EXPECT_EQ(nomes(ParametrosReciboAlp(6, {QStringLiteral("{2a via-Estabelecimento}\r\nLinha um\r\n\r\nfim\r\n"), true})),
-              (QStringList{QStringLiteral("Alp_Id=6"), QStringLiteral("P0=") + QString(19, QLatin1Char(' ')),
-                           QStringLiteral("P1=Linha um"), QStringLiteral("P2="), QStringLiteral("P3=fim")}));
+    EXPECT_EQ(
+        nomes(ParametrosReciboAlp(6, {QStringLiteral("{2a via-Estabelecimento}\r\nLinha um\r\n\r\nfim\r\n"), true})),
+        (QStringList{QStringLiteral("Alp_Id=6"), QStringLiteral("P0=") + QString(19, QLatin1Char(' ')),
+                     QStringLiteral("P1=Linha um"), QStringLiteral("P2="), QStringLiteral("P3=fim")}));
     EXPECT_EQ(nomes(ParametrosReciboAlp(7, {QString(), true})), QStringList{QStringLiteral("Alp_Id=7")});
     EXPECT_EQ(nomes(ParametrosReciboAlp(8, {QStringLiteral("A\\\\B"), false})),
-              (QStringList{QStringLiteral("Alp_Id=8"), QStringLiteral("P1=A"), QStringLiteral("P2="), QStringLiteral("P3=B")}));
+              (QStringList{QStringLiteral("Alp_Id=8"), QStringLiteral("P1=A"), QStringLiteral("P2="),
+                           QStringLiteral("P3=B")}));
 
     // Where the text comes from: the receipt row (even empty), else the settlement's receipt, else
     // the second copy of the plan's settlement.
     const auto acerto = [&](const char* comprovante, const char* segunda) {
-        return inserir(QStringLiteral("INSERT INTO AcertoTEF (Codigo, Comprovante, Comprovante2Via) VALUES ('X', %1, %2)")
-                           .arg(QLatin1String(comprovante), QLatin1String(segunda)));
+        return inserir(
+            QStringLiteral("INSERT INTO AcertoTEF (Codigo, Comprovante, Comprovante2Via) VALUES ('X', %1, %2)")
+                .arg(QLatin1String(comprovante), QLatin1String(segunda)));
     };
     const auto plano = [&](int a, int acertoTef) {
-        const int p = inserir(QStringLiteral("INSERT INTO PlanoAcerto (PlanoPagto_Id, Valor, ValorPago) VALUES (10, 1, 1)"));
+        const int p =
+            inserir(QStringLiteral("INSERT INTO PlanoAcerto (PlanoPagto_Id, Valor, ValorPago) VALUES (10, 1, 1)"));
         inserir(QStringLiteral("INSERT INTO ALPPlanoAcerto (PlanoAcerto_Id, ALP_Id) VALUES (%1, %2)").arg(p).arg(a));
-        inserir(QStringLiteral("INSERT INTO PlanoAcertoTef (PlanoAcerto_Id, AcertoTEF_Id) VALUES (%1, %2)").arg(p).arg(acertoTef));
+        inserir(QStringLiteral("INSERT INTO PlanoAcertoTef (PlanoAcerto_Id, AcertoTEF_Id) VALUES (%1, %2)")
+                    .arg(p)
+                    .arg(acertoTef));
     };
     const int recebida = alp(), acertada = alp(), segunda = alp(), dinheiro = alp();
     inserir(QStringLiteral("INSERT INTO AlpRecebimento (ALP_Id, ComprovanteTEF) VALUES (%1, NULL)").arg(recebida));
@@ -436,7 +489,9 @@ TEST_F(ConfirmacaoTest, TheReceiptsTextAndItsParametersForAFirstAndASecondCopy)
                 .arg(acertada)
                 .arg(acerto("'PRIMEIRA\\\\VIA'", "'SEGUNDA'")));
     const int semPrimeira = acerto("NULL", "'X'");
-    inserir(QStringLiteral("INSERT INTO AlpAcertoTEF (ALP_Id, AcertoTEF_Id) VALUES (%1, %2)").arg(segunda).arg(semPrimeira));
+    inserir(QStringLiteral("INSERT INTO AlpAcertoTEF (ALP_Id, AcertoTEF_Id) VALUES (%1, %2)")
+                .arg(segunda)
+                .arg(semPrimeira));
     plano(segunda, acerto("NULL", "'LINHA 1\r\nLINHA 2'"));
     plano(dinheiro, acerto("NULL", "NULL"));
     struct Caso {
@@ -455,15 +510,17 @@ TEST_F(ConfirmacaoTest, TheReceiptsTextAndItsParametersForAFirstAndASecondCopy)
 
 TEST_F(ConfirmacaoTest, TheReceiptIsPrintedByReport144WithItsParameters)
 {
-    exec({QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio WHERE"
-                         " GeraLst.Numero = 144"),
-          QStringLiteral("DELETE FROM GeraLst WHERE Numero = 144"),
-          QStringLiteral("INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas, TotalLinhas,"
-                         " `SQL`, Bloqueio) VALUES (144, 'Recibo de ALP', '', 6, 1, 1, 80, 66,"
-                         " 'SELECT Id FROM Alp WHERE Id = :Alp_Id', 0)"),
-          QStringLiteral("INSERT INTO GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna,"
-                         " Imprimir, Totalizar, Tipo, Contar, Quebra) SELECT Codigo, 'Id', 'Id', '', 8, 0, 1, 1, 0, 'C',"
-                         " 'S', 5 FROM GeraLst WHERE Numero = 144")});
+    exec(
+        {QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio WHERE"
+                        " GeraLst.Numero = 144"),
+         QStringLiteral("DELETE FROM GeraLst WHERE Numero = 144"),
+         QStringLiteral(
+             "INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas, TotalLinhas,"
+             " `SQL`, Bloqueio) VALUES (144, 'Recibo de ALP', '', 6, 1, 1, 80, 66,"
+             " 'SELECT Id FROM Alp WHERE Id = :Alp_Id', 0)"),
+         QStringLiteral("INSERT INTO GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna,"
+                        " Imprimir, Totalizar, Tipo, Contar, Quebra) SELECT Codigo, 'Id', 'Id', '', 8, 0, 1, 1, 0, 'C',"
+                        " 'S', 5 FROM GeraLst WHERE Numero = 144")});
     const int pendente = alp({{"ValorDinheiro", "30"}});
     EXPECT_EQ(erroDe([&] { ImprimirAlp(pendente); }), SRegistroNaoConfirmado);
     EXPECT_EQ(erroDe([&] { ImprimirAlp(0); }), SNenhumRegistro);
@@ -483,18 +540,23 @@ TEST_F(ConfirmacaoTest, TheReceiptIsPrintedByReport144WithItsParameters)
     // A first copy, as the card program left it with the confirmation.
     programa(QString());
     ConfirmarAlp(pendente, true, false);
-    const QString codigo = texto(QStringLiteral("SELECT CodigoRecebimento FROM AlpRecebimento WHERE ALP_Id = %1").arg(pendente));
+    const QString codigo =
+        texto(QStringLiteral("SELECT CodigoRecebimento FROM AlpRecebimento WHERE ALP_Id = %1").arg(pendente));
     EXPECT_EQ(imprimir(pendente),
-              (QStringList{QStringLiteral("144"), QStringLiteral("Alp_Id=%1").arg(pendente), QStringLiteral("P1=SIMULADOR TEF"),
-                           QStringLiteral("P2=ALP %1").arg(pendente), QStringLiteral("P3=TRANSACAO APROVADA"),
-                           QStringLiteral("P4=CODIGO ") + codigo}));
+              (QStringList{QStringLiteral("144"), QStringLiteral("Alp_Id=%1").arg(pendente),
+                           QStringLiteral("P1=SIMULADOR TEF"), QStringLiteral("P2=ALP %1").arg(pendente),
+                           QStringLiteral("P3=TRANSACAO APROVADA"), QStringLiteral("P4=CODIGO ") + codigo}));
     // A second copy through the settlement plan, line by line.
     const int segunda = alp({{"Confirmada", "1"}, {"Numero", "70"}});
     const int acerto = inserir(QStringLiteral("INSERT INTO AcertoTEF (Codigo, Comprovante2Via) VALUES"
                                               " ('Y', '{2a VIA-ESTABELECIMENTO}\r\nSIMULADOR')"));
-    const int plano = inserir(QStringLiteral("INSERT INTO PlanoAcerto (PlanoPagto_Id, Valor, ValorPago) VALUES (10, 1, 1)"));
-    inserir(QStringLiteral("INSERT INTO ALPPlanoAcerto (PlanoAcerto_Id, ALP_Id) VALUES (%1, %2)").arg(plano).arg(segunda));
-    inserir(QStringLiteral("INSERT INTO PlanoAcertoTef (PlanoAcerto_Id, AcertoTEF_Id) VALUES (%1, %2)").arg(plano).arg(acerto));
+    const int plano =
+        inserir(QStringLiteral("INSERT INTO PlanoAcerto (PlanoPagto_Id, Valor, ValorPago) VALUES (10, 1, 1)"));
+    inserir(
+        QStringLiteral("INSERT INTO ALPPlanoAcerto (PlanoAcerto_Id, ALP_Id) VALUES (%1, %2)").arg(plano).arg(segunda));
+    inserir(QStringLiteral("INSERT INTO PlanoAcertoTef (PlanoAcerto_Id, AcertoTEF_Id) VALUES (%1, %2)")
+                .arg(plano)
+                .arg(acerto));
     EXPECT_EQ(imprimir(segunda),
               (QStringList{QStringLiteral("144"), QStringLiteral("Alp_Id=%1").arg(segunda),
                            QStringLiteral("P0=") + QString(19, QLatin1Char(' ')), QStringLiteral("P1=SIMULADOR")}));

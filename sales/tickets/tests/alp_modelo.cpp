@@ -38,12 +38,15 @@ TEST_F(AlpTest, DerivedValuesAndStatesOfEachKindOfVoucher)
     };
     const Caso casos[] = {
         {"no lines, cash only",
-         [&] { return alp({{"ValorDinheiro", "100"}, {"ValorDespesa", "5.5"}, {"ValorDesconto", "0.5"}}); }, "0", "105",
-         0, TSituacao::Pendente, false, false, false, false, "", ""},
+         [&] {
+             return alp({{"ValorDinheiro", "100"}, {"ValorDespesa", "5.5"}, {"ValorDesconto", "0.5"}});
+         },
+         "0", "105", 0, TSituacao::Pendente, false, false, false, false, "", ""},
         {"two lines, the fare parts with four decimals and no rounding",
          [&] {
              const int a = alp({{"Tipo", "'Agência'"}, {"ValorDesconto", "1.7468"}});
-             const int l = linha(a, {{"Quantidade", "2"}, {"Tarifa", "50.1234"}, {"Seguro", "1"}, {"TaxaEmbarque", "2"}});
+             const int l =
+                 linha(a, {{"Quantidade", "2"}, {"Tarifa", "50.1234"}, {"Seguro", "1"}, {"TaxaEmbarque", "2"}});
              adicional(l, "0.50");
              adicional(l, "0.25");
              desconto(l, "Recurso", "3");
@@ -63,14 +66,16 @@ TEST_F(AlpTest, DerivedValuesAndStatesOfEachKindOfVoucher)
         {"refunded",
          [&] {
              const int a = alp({{"Confirmada", "1"}, {"Numero", "4"}, {"ValorDinheiro", "20"}});
-             inserir(QStringLiteral("INSERT INTO AlpDevolucao (ALP_Id, DataOperacao) VALUES (%1, '2026-11-30')").arg(a));
+             inserir(
+                 QStringLiteral("INSERT INTO AlpDevolucao (ALP_Id, DataOperacao) VALUES (%1, '2026-11-30')").arg(a));
              return a;
          },
          "0", "20", 0, TSituacao::Devolvida, false, false, false, false, "2026-11-30", ""},
         {"counter-entered",
          [&] {
              const int a = alp({{"Confirmada", "1"}, {"ValorDinheiro", "20"}});
-             inserir(QStringLiteral("INSERT INTO AlpContraPartida (ALP_Id, DataOperacao) VALUES (%1, CURRENT_DATE)").arg(a));
+             inserir(QStringLiteral("INSERT INTO AlpContraPartida (ALP_Id, DataOperacao) VALUES (%1, CURRENT_DATE)")
+                         .arg(a));
              return a;
          },
          "0", "20", 0, TSituacao::Confirmada, true, false, false, false, "", ""},
@@ -107,11 +112,11 @@ TEST_F(AlpTest, DerivedValuesAndStatesOfEachKindOfVoucher)
 
     // The same expressions in any statement over the vouchers, under an alias of its own.
     const QString v = QStringLiteral("Voucher");
-    const auto q = KyOpenQuery(dm.Connection, QStringLiteral("SELECT ") + SqlTotalPassagens(v) + QStringLiteral(" AS TP, ")
-                                                  + SqlTotal(v) + QStringLiteral(" AS T, ") + SqlEstornoSite(v)
-                                                  + QStringLiteral(" AS E, DATE_FORMAT(") + SqlCheckin(v)
-                                                  + QStringLiteral(", '%Y-%m-%d %H:%i') AS C, ") + SqlQtdItinerario(v)
-                                                  + QStringLiteral(" AS Q FROM Alp AS Voucher ORDER BY Voucher.Id"));
+    const auto q = KyOpenQuery(
+        dm.Connection, QStringLiteral("SELECT ") + SqlTotalPassagens(v) + QStringLiteral(" AS TP, ") + SqlTotal(v)
+                           + QStringLiteral(" AS T, ") + SqlEstornoSite(v) + QStringLiteral(" AS E, DATE_FORMAT(")
+                           + SqlCheckin(v) + QStringLiteral(", '%Y-%m-%d %H:%i') AS C, ") + SqlQtdItinerario(v)
+                           + QStringLiteral(" AS Q FROM Alp AS Voucher ORDER BY Voucher.Id"));
     int i = 0;
     for (q->First(); !q->Eof(); q->Next(), ++i) {
         const Caso& c = casos[i];
@@ -135,39 +140,51 @@ TEST_F(AlpTest, LineValuesAndTheTicketsStillToIssue)
     desconto(l, "Efetivo", "1.10", "Promocional");
     desconto(l, "Limite", "0.40", "Líquida");
     const int totalBus = inserir(QStringLiteral("INSERT INTO ALPPassagemTotalBus (ALPPassagem_Id) VALUES (%1)").arg(l));
-    const int credito = inserir(QStringLiteral("INSERT INTO PessoaCredito (AlpPassagem_Id, Valor) VALUES (%1, 5)").arg(l));
+    const int credito =
+        inserir(QStringLiteral("INSERT INTO PessoaCredito (AlpPassagem_Id, Valor) VALUES (%1, 5)").arg(l));
     inserir(QStringLiteral("INSERT INTO PessoaCredito (AlpPassagem_Id, Valor) VALUES (%1, 6)").arg(l));
     // Three tickets issued against it, one of them cancelled since.
     exec({bilhete(901, 1, "0001", "0002"), bilhete(902, 2, "0001", "0002"), bilhete(903, 3, "0001", "0002"),
           QStringLiteral("UPDATE RoDaz.MVDQA50 SET SitBilh = 'C' WHERE Id = 903")});
     for (int b : {901, 902, 903})
-        inserir(QStringLiteral("INSERT INTO AlpPassagemEmitida (AlpPassagem_Id, MVDQA50_Id) VALUES (%1, %2)").arg(l).arg(b));
+        inserir(QStringLiteral("INSERT INTO AlpPassagemEmitida (AlpPassagem_Id, MVDQA50_Id) VALUES (%1, %2)")
+                    .arg(l)
+                    .arg(b));
     // The same line on a remittance is never pending; an open line without trip or discounts.
     const int remessa = alp();
     const int r = linha(remessa, {{"Quantidade", "2"}, {"Viagem_Id", "NULL"}, {"Tarifa", "10"}});
 
     const QString L = QStringLiteral("L");
-    const QString colunas = QStringList{
-        SqlAdicional(L), SqlDescontoRecurso(L), SqlDescontoEfetivo(L), SqlDescontoLimite(L),
-        QStringLiteral("IFNULL(") + SqlDescontoLimiteTipo(L) + QStringLiteral(", '-')"),
-        QStringLiteral("IFNULL(") + SqlEmpresa(L) + QStringLiteral(", '-')"),
-        QStringLiteral("IFNULL(") + SqlTotalBus(L) + QStringLiteral(", 0)"),
-        QStringLiteral("IFNULL(") + SqlExistePessoaCredito(L) + QStringLiteral(", 0)"), SqlTotalLinha(L),
-        SqlQuantidadePendente(L), SqlLinhaPendente(QStringLiteral("A"), L)}
+    const QString colunas = QStringList{SqlAdicional(L),
+                                        SqlDescontoRecurso(L),
+                                        SqlDescontoEfetivo(L),
+                                        SqlDescontoLimite(L),
+                                        QStringLiteral("IFNULL(") + SqlDescontoLimiteTipo(L) + QStringLiteral(", '-')"),
+                                        QStringLiteral("IFNULL(") + SqlEmpresa(L) + QStringLiteral(", '-')"),
+                                        QStringLiteral("IFNULL(") + SqlTotalBus(L) + QStringLiteral(", 0)"),
+                                        QStringLiteral("IFNULL(") + SqlExistePessoaCredito(L) + QStringLiteral(", 0)"),
+                                        SqlTotalLinha(L),
+                                        SqlQuantidadePendente(L),
+                                        SqlLinhaPendente(QStringLiteral("A"), L)}
                                 .join(QStringLiteral(", '|', "));
     const auto linhaDe = [&](int id) {
-        return KyScalar(dm.Connection,
-                        QStringLiteral("SELECT CONCAT(") + colunas
-                            + QStringLiteral(") FROM AlpPassagem AS L JOIN Alp AS A ON A.Id = L.ALP_Id WHERE L.Id = :Id"),
-                        {{"Id", id}})
+        return KyScalar(
+                   dm.Connection,
+                   QStringLiteral("SELECT CONCAT(") + colunas
+                       + QStringLiteral(") FROM AlpPassagem AS L JOIN Alp AS A ON A.Id = L.ALP_Id WHERE L.Id = :Id"),
+                   {{"Id", id}})
             .toString();
     };
-    EXPECT_EQ(linhaDe(l), QStringLiteral("0.7500|3.0000|1.1000|0.4000|Líquida|Teste|%1|%2|197.0000|2|1").arg(totalBus).arg(credito));
+    EXPECT_EQ(
+        linhaDe(l),
+        QStringLiteral("0.7500|3.0000|1.1000|0.4000|Líquida|Teste|%1|%2|197.0000|2|1").arg(totalBus).arg(credito));
     EXPECT_EQ(linhaDe(r), QStringLiteral("0.0000|0.0000|0.0000|0.0000|-|-|0|0|20.0000|2|0"));
     // Every ticket issued: no longer pending.
     exec({bilhete(904, 4, "0001", "0002"), bilhete(905, 5, "0001", "0002")});
     for (int b : {904, 905})
-        inserir(QStringLiteral("INSERT INTO AlpPassagemEmitida (AlpPassagem_Id, MVDQA50_Id) VALUES (%1, %2)").arg(l).arg(b));
+        inserir(QStringLiteral("INSERT INTO AlpPassagemEmitida (AlpPassagem_Id, MVDQA50_Id) VALUES (%1, %2)")
+                    .arg(l)
+                    .arg(b));
     EXPECT_TRUE(linhaDe(l).endsWith(QStringLiteral("|0|0"))) << linhaDe(l).toStdString();
 }
 
@@ -185,8 +202,8 @@ TEST_F(AlpTest, TheChangeGuardItsRightTheRequisitionedRefusalAndTheLock)
         QString erro;
     };
     const Caso casos[] = {
-        {pendente, false, {}},    {confirmada, false, SConfirmada}, {devolvida, false, SDevolvida},
-        {confirmada, true, {}},   {devolvida, true, {}},            {requisitada, false, {}},
+        {pendente, false, {}}, {confirmada, false, SConfirmada}, {devolvida, false, SDevolvida}, {confirmada, true, {}},
+        {devolvida, true, {}}, {requisitada, false, {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.id);
@@ -284,8 +301,8 @@ TEST_F(AlpTest, ValidityOfANewVoucherAndItsPushToTheLastTrip)
         {"2028-12-15", "2029-01-14"},
     };
     for (const auto& d : iniciais)
-        EXPECT_EQ(data(DataValidadeInicial(dm.Connection,
-                                           TDateTime::fromQDate(QDate::fromString(QString::fromLatin1(d[0]), Qt::ISODate)))),
+        EXPECT_EQ(data(DataValidadeInicial(
+                      dm.Connection, TDateTime::fromQDate(QDate::fromString(QString::fromLatin1(d[0]), Qt::ISODate)))),
                   QString::fromLatin1(d[1]))
             << d[0];
 
@@ -297,7 +314,9 @@ TEST_F(AlpTest, ValidityOfANewVoucherAndItsPushToTheLastTrip)
     };
     const Caso casos[] = {
         {"month and year end", {QStringLiteral("'2031-12-31'")}, true, "2032-01-01"},
-        {"the latest of its lines, onto a leap day", {QStringLiteral("'2031-03-10'"), QStringLiteral("'2032-02-28'")}, true,
+        {"the latest of its lines, onto a leap day",
+         {QStringLiteral("'2031-03-10'"), QStringLiteral("'2032-02-28'")},
+         true,
          "2032-02-29"},
         {"from a leap day", {QStringLiteral("'2032-02-29'")}, true, "2032-03-01"},
         {"a trip inside the term", {QStringLiteral("DATE_ADD(CURRENT_DATE, INTERVAL 10 DAY)")}, false, ""},
@@ -312,9 +331,11 @@ TEST_F(AlpTest, ValidityOfANewVoucherAndItsPushToTheLastTrip)
         for (const QString& v : c.viagens)
             linha(a, {{"Viagem_Id", v.isEmpty() ? QStringLiteral("NULL") : QString::number(viagem(v))}});
         EXPECT_EQ(EmpurrarValidade(dm.Connection, a), c.empurrada);
-        const QString esperada = *c.validade ? QString::fromLatin1(c.validade)
-            : c.empurrada ? texto(QStringLiteral("SELECT DATE_FORMAT(DATE_ADD(CURRENT_DATE, INTERVAL 32 DAY), '%Y-%m-%d')"))
-                          : QStringLiteral("2027-01-01");
+        const QString esperada =
+            *c.validade ? QString::fromLatin1(c.validade)
+            : c.empurrada
+                ? texto(QStringLiteral("SELECT DATE_FORMAT(DATE_ADD(CURRENT_DATE, INTERVAL 32 DAY), '%Y-%m-%d')"))
+                : QStringLiteral("2027-01-01");
         EXPECT_EQ(data(LerAlp(dm.Connection, a).DataValidade), esperada);
     }
 }
@@ -325,7 +346,8 @@ TEST_F(AlpTest, APendingVoucherIsDeletedWithItsLinesChildRowsAndFormLeavingAnAud
     const int reservada = alp();
     const int linhaReservada = linha(reservada);
     exec({bilhete(911, 1, "0001", "0002", "RESERVA", "04")});
-    inserir(QStringLiteral("INSERT INTO AlpPassagemReserva (AlpPassagem_Id, MVDQA50_Id) VALUES (%1, 911)").arg(linhaReservada));
+    inserir(QStringLiteral("INSERT INTO AlpPassagemReserva (AlpPassagem_Id, MVDQA50_Id) VALUES (%1, 911)")
+                .arg(linhaReservada));
     const int devolvidaRequisitada = alp({{"Tipo", "'Requisitada'"}, {"Confirmada", "1"}});
     inserir(QStringLiteral("INSERT INTO AlpDevolucao (ALP_Id) VALUES (%1)").arg(devolvidaRequisitada));
     const int devolvida = alp({{"Confirmada", "1"}});
@@ -347,9 +369,8 @@ TEST_F(AlpTest, APendingVoucherIsDeletedWithItsLinesChildRowsAndFormLeavingAnAud
     const int outra = linha(reservada, {{"Viagem_Id", "NULL"}});
     QStringList esperadas;
     const auto filho = [&](const char* tabela, const char* coluna, int l) {
-        const int id = inserir(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(QLatin1String(tabela), QLatin1String(coluna))
-                                   .arg(l));
+        const int id = inserir(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QLatin1String(tabela), QLatin1String(coluna)).arg(l));
         return QStringLiteral("Exclusão/ALP/%1/%2.Id/%3").arg(reservada).arg(QLatin1String(tabela)).arg(id);
     };
     esperadas << filho("AlpPassagemRecurso", "AlpPassagem_Id", linhaReservada)

@@ -100,21 +100,25 @@ protected:
         AlpTest::SetUp();
         sessao("Seccionamento_Nome", "Rodoviária Curitiba");
         sessao("Funcionario_NomeUsual", "Maria");
-        exec(limpar() + QStringList{
-            QStringLiteral("DELETE FROM RoDaz.MZVDA63"),
-            QStringLiteral("DELETE FROM AlpContraPartidaManual"),
-            QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES"
-                           " (99, '9999', 'Site', 'Agência', 1), (98, '9993', 'Parceiro', 'Agência', 1)"),
-            QStringLiteral("INSERT INTO SeccionamentoSituacao (Seccionamento_Id, Situacao) VALUES"
-                           " (1, 'Normal'), (2, 'Normal'), (3, 'Normal'), (4, 'Normal'), (99, 'Normal'), (98, 'Normal')"),
-            QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('PrazoLimiteEmDiasParaAcessoTerceiroVencido', '0'),"
-                           " ('CodigoEmpresaDORVALE', '00001')"),
-            QStringLiteral("UPDATE Pessoa SET HomePage = '%1' WHERE Id = 10").arg(SSite),
-            QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 57"),
-            QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, SenhaHash) VALUES (57, 'Maria Souza', 'maria',"
-                           " 'U', '%1')")
-                .arg(GerarHashSenha(SSenha)),
-        });
+        exec(limpar()
+             + QStringList{
+                 QStringLiteral("DELETE FROM RoDaz.MZVDA63"),
+                 QStringLiteral("DELETE FROM AlpContraPartidaManual"),
+                 QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES"
+                                " (99, '9999', 'Site', 'Agência', 1), (98, '9993', 'Parceiro', 'Agência', 1)"),
+                 QStringLiteral(
+                     "INSERT INTO SeccionamentoSituacao (Seccionamento_Id, Situacao) VALUES"
+                     " (1, 'Normal'), (2, 'Normal'), (3, 'Normal'), (4, 'Normal'), (99, 'Normal'), (98, 'Normal')"),
+                 QStringLiteral(
+                     "INSERT INTO Parametro (Nome, Valor) VALUES ('PrazoLimiteEmDiasParaAcessoTerceiroVencido', '0'),"
+                     " ('CodigoEmpresaDORVALE', '00001')"),
+                 QStringLiteral("UPDATE Pessoa SET HomePage = '%1' WHERE Id = 10").arg(SSite),
+                 QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 57"),
+                 QStringLiteral(
+                     "INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, SenhaHash) VALUES (57, 'Maria Souza', 'maria',"
+                     " 'U', '%1')")
+                     .arg(GerarHashSenha(SSenha)),
+             });
         for (int numero : {RelatorioHistoricoAlp, RelatorioDevolucaoAlp})
             exec({QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio"
                                  " WHERE GeraLst.Numero = %1")
@@ -126,7 +130,8 @@ protected:
                       .arg(numero)});
         controle.TableUsers = QStringLiteral("Usuarios");
         controle.Connection = &dm.Connection;
-        controle.CurrentUser = TUserDef{57, 0, QStringLiteral("Maria Souza"), QStringLiteral("maria"), QString(), false};
+        controle.CurrentUser =
+            TUserDef{57, 0, QStringLiteral("Maria Souza"), QStringLiteral("maria"), QString(), false};
         SetUserControl(&controle);
     }
 
@@ -142,7 +147,8 @@ protected:
     // failure cases leave.
     static QStringList limpar()
     {
-        QStringList sql{QStringLiteral("DELETE FROM SeccionamentoContrato"), QStringLiteral("DELETE FROM SeccionamentoSituacao"),
+        QStringList sql{QStringLiteral("DELETE FROM SeccionamentoContrato"),
+                        QStringLiteral("DELETE FROM SeccionamentoSituacao"),
                         QStringLiteral("DELETE FROM SeccionamentoCartaoKycard")};
         for (const char* t : {"AlpPosFalhaDevolucao", "AlpPosFalhaContestacao", "AlpPosFalhaValidade",
                               "AlpPosFalhaContraPartida", "AlpPosFalhaManual"})
@@ -187,11 +193,12 @@ protected:
     // The ticket's history entries: order and text.
     QString historico(int Bilhete_Id)
     {
-        return lista(QStringLiteral("SELECT CONCAT(Historico.cOrdem, ':', Historico.mOp) FROM RoDaz.MZVDA63 AS Historico"
-                                    " JOIN RoDaz.MVDQA50 AS Bilhete ON Bilhete.Codigo = Historico.cCodigo"
-                                    " AND Bilhete.Modelo = Historico.cMod AND Bilhete.Serie = Historico.cSerie"
-                                    " AND Bilhete.Bilhete = Historico.cBilhet WHERE Bilhete.Id = :Id ORDER BY Historico.cOrdem"),
-                     {{"Id", Bilhete_Id}});
+        return lista(
+            QStringLiteral("SELECT CONCAT(Historico.cOrdem, ':', Historico.mOp) FROM RoDaz.MZVDA63 AS Historico"
+                           " JOIN RoDaz.MVDQA50 AS Bilhete ON Bilhete.Codigo = Historico.cCodigo"
+                           " AND Bilhete.Modelo = Historico.cMod AND Bilhete.Serie = Historico.cSerie"
+                           " AND Bilhete.Bilhete = Historico.cBilhet WHERE Bilhete.Id = :Id ORDER BY Historico.cOrdem"),
+            {{"Id", Bilhete_Id}});
     }
     int contar(const QString& sql) { return numero(sql); }
 

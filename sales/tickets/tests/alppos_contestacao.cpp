@@ -38,7 +38,8 @@ protected:
             listagem << d->windowTitle() << d->Msg();
             DataSet* ds = d->DataSource->DataSet();
             for (ds->First(); !ds->Eof(); ds->Next())
-                listagem << ds->FieldByName("Id").AsString() + QLatin1Char('=') + ds->FieldByName("Detalhes").AsString();
+                listagem << ds->FieldByName("Id").AsString() + QLatin1Char('=')
+                                + ds->FieldByName("Detalhes").AsString();
             (ok ? d->btnOk : d->btnCancelar)->click();
         };
     }
@@ -46,8 +47,8 @@ protected:
     QString contestacoes(int Alp_Id)
     {
         return lista(QStringLiteral("SELECT CONCAT_WS('/', Usuario_Id, Motivo) FROM ALPContestada"
-                                                  " WHERE ALP_Id = %1")
-                                       .arg(Alp_Id));
+                                    " WHERE ALP_Id = %1")
+                         .arg(Alp_Id));
     }
     QString momento(int Alp_Id)
     {
@@ -58,10 +59,11 @@ protected:
     }
     static QString textoEsperado(const QString& operacao, const QString& momento)
     {
-        return QStringLiteral("Operação.....: ") + operacao + QStringLiteral("\r\nSeccionamento: 0002 - Rodoviária Curitiba"
-                                                                             "\r\nUsuário......: Z31 - Maria\r\n"
-                                                                             "Data e hora..: ")
-            + momento + QStringLiteral(" (Servidor)\r\n");
+        return QStringLiteral("Operação.....: ") + operacao
+               + QStringLiteral("\r\nSeccionamento: 0002 - Rodoviária Curitiba"
+                                "\r\nUsuário......: Z31 - Maria\r\n"
+                                "Data e hora..: ")
+               + momento + QStringLiteral(" (Servidor)\r\n");
     }
 
     QStringList listagem;
@@ -123,10 +125,18 @@ TEST_F(ContestacaoTest, TheRefusalsAndEveryNoLeaveItAsItWas)
         {"contested already: only told", contestada, {}, [](Janelas&) {}, QString(), {SJaContestada}},
         {"a blank reason", id, {}, [](Janelas& j) { j.valor(QStringLiteral("   ")); }, SInformarMotivoContestacao, {}},
         {"the reason cancelled", id, {}, [](Janelas& j) { j.valor(QString()); }, SInformarMotivoContestacao, {}},
-        {"No to the question", id, {mrNo}, [](Janelas& j) { j.valor(QStringLiteral("X")); }, QString(),
+        {"No to the question",
+         id,
+         {mrNo},
+         [](Janelas& j) { j.valor(QStringLiteral("X")); },
+         QString(),
          {SContestarComEmitidas}},
-        {"the list cancelled", id, {mrYes}, [this](Janelas& j) { j.valor(QStringLiteral("X")).depois(listar(false)); },
-         QString(), {SContestarComEmitidas}},
+        {"the list cancelled",
+         id,
+         {mrYes},
+         [this](Janelas& j) { j.valor(QStringLiteral("X")).depois(listar(false)); },
+         QString(),
+         {SContestarComEmitidas}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -150,7 +160,8 @@ TEST_F(ContestacaoTest, TheCancellationsAndTheContestAreWrittenTogetherOrNotAtAl
 {
     const int id = comBilhetes();
     falhar("AlpPosFalhaContestacao", "BEFORE INSERT", "ALPContestada");
-    EXPECT_TRUE(erroDe([&] { GravarContestacaoAlp(id, QStringLiteral("X")); }).contains(QStringLiteral("falha de teste")));
+    EXPECT_TRUE(
+        erroDe([&] { GravarContestacaoAlp(id, QStringLiteral("X")); }).contains(QStringLiteral("falha de teste")));
     EXPECT_EQ(situacao(901) + situacao(902) + situacao(911), QStringLiteral("NNN"));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM RoDaz.MZVDA63")), 0);
     EXPECT_EQ(auditoria(), QString());

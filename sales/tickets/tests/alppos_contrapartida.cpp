@@ -58,9 +58,10 @@ protected:
             QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, 'A')"),
             QStringLiteral("INSERT INTO Produto (Id, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
                            " (1, 'Contra partida manual', 'Impresso', 1, 10)"),
-            QStringLiteral("INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial,"
-                           " NumeroFinal, Tipo, SubTipo, Informatizado, BloquearVenda) VALUES"
-                           " (1, 1, 1, 1, 100, 'Alp', 'Normal', 0, 0)"),
+            QStringLiteral(
+                "INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial,"
+                " NumeroFinal, Tipo, SubTipo, Informatizado, BloquearVenda) VALUES"
+                " (1, 1, 1, 1, 100, 'Alp', 'Normal', 0, 0)"),
             // Held by the destination agency 0003, by the issuing agency 0002, and one already used.
             QStringLiteral("INSERT INTO ProdutoIndividual (Id, Produto_Id, Numero, Seccionamento_Id, Utilizado) VALUES"
                            " (21, 1, 21, 3, 0), (22, 1, 22, 2, 0), (23, 1, 23, 3, 1)"),
@@ -100,7 +101,10 @@ protected:
              WHERE Cp.ALP_Id = :Id)"),
                      {{"Id", Alp_Id}});
     }
-    int utilizado(int Form) { return numero(QStringLiteral("SELECT Utilizado FROM ProdutoIndividual WHERE Id = %1").arg(Form)); }
+    int utilizado(int Form)
+    {
+        return numero(QStringLiteral("SELECT Utilizado FROM ProdutoIndividual WHERE Id = %1").arg(Form));
+    }
 
     static QString hoje(int dias = 0) { return DateToStr(TDateTime::today().addDays(dias)); }
 
@@ -124,7 +128,11 @@ TEST_F(ContraPartidaTest, TheChecksInTheirOrderAreRunAgainInTheWrite)
              return a;
          },
          SDevolvida},
-        {"pending", [&] { return pronta({{"Confirmada", "0"}}); }, SNaoConfirmada},
+        {"pending",
+         [&] {
+             return pronta({{"Confirmada", "0"}});
+         },
+         SNaoConfirmada},
         {"a counter-entry already, and a pending line",
          [&] {
              const int a = pronta();
@@ -185,13 +193,15 @@ TEST_F(ContraPartidaTest, AComputerisedCounterEntryIsTheOnlyKindWithoutThePicker
     EXPECT_EQ(janelas.titulos, QStringList{SContraPartida});
     EXPECT_EQ(janelas.escolhas, QStringList{QStringLiteral("*Informatizada")});
     EXPECT_EQ(caixas.textos, (QStringList{SDesejaContraPartida, SContraPartidaEfetuada}));
-    EXPECT_EQ(contraPartida(id), QStringLiteral("1/%1/31/2/1/-/-").arg(texto(QStringLiteral("SELECT CAST(CURRENT_DATE AS CHAR)"))));
+    EXPECT_EQ(contraPartida(id),
+              QStringLiteral("1/%1/31/2/1/-/-").arg(texto(QStringLiteral("SELECT CAST(CURRENT_DATE AS CHAR)"))));
     const int cp = numero(QStringLiteral("SELECT Id FROM AlpContraPartida WHERE ALP_Id = %1").arg(id));
-    EXPECT_EQ(lista(QStringLiteral("SELECT CONCAT_WS('/', Operacao, Atributo, Valor) FROM Historico.Historico"
-                                   " WHERE Entidade = 'AlpContraPartida' AND Chave = %1 AND Atributo IN ('ALP_Id',"
-                                   " 'Informatizada', 'Pessoa_Id_AgenteEmitente') ORDER BY Atributo")
-                        .arg(cp)),
-              QStringLiteral("Inclusao/ALP_Id/%1|Inclusao/Informatizada/1|Inclusao/Pessoa_Id_AgenteEmitente/31").arg(id));
+    EXPECT_EQ(
+        lista(QStringLiteral("SELECT CONCAT_WS('/', Operacao, Atributo, Valor) FROM Historico.Historico"
+                             " WHERE Entidade = 'AlpContraPartida' AND Chave = %1 AND Atributo IN ('ALP_Id',"
+                             " 'Informatizada', 'Pessoa_Id_AgenteEmitente') ORDER BY Atributo")
+                  .arg(cp)),
+        QStringLiteral("Inclusao/ALP_Id/%1|Inclusao/Informatizada/1|Inclusao/Pessoa_Id_AgenteEmitente/31").arg(id));
     EXPECT_TRUE(LerAlp(dm.Connection, id).ComContraPartida);
 }
 
@@ -207,7 +217,8 @@ TEST_F(ContraPartidaTest, AManualCounterEntryUsesTheFormTheDestinationAgencyHold
     EXPECT_EQ(janelas.escolhas, QStringList{QStringLiteral("*Informatizada/Manual")});
     EXPECT_EQ(janelas.titulos, (QStringList{SContraPartida, SDataDaOperacao}));
     EXPECT_EQ(chamadas, 1);
-    EXPECT_EQ(contraPartida(id), QStringLiteral("0/%1/31/2/1/21/57").arg(texto(QStringLiteral("SELECT CAST(CURRENT_DATE AS CHAR)"))));
+    EXPECT_EQ(contraPartida(id),
+              QStringLiteral("0/%1/31/2/1/21/57").arg(texto(QStringLiteral("SELECT CAST(CURRENT_DATE AS CHAR)"))));
     EXPECT_EQ(utilizado(21), 1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'AlpContraPartidaManual'"
                                     " AND Atributo = 'ProdutoIndividual_Id' AND Valor = '21'")),
@@ -299,7 +310,8 @@ TEST_F(ContraPartidaTest, DeletingAManualCounterEntryRemovesBothRowsWithTheirAud
     dados.DataOperacao = TDateTime::today();
     Seletor(21, &chamadas).SelecionarImpresso(dados.Impresso);
     const int cp = GravarContraPartidaAlp(id, dados);
-    const int manual = numero(QStringLiteral("SELECT Id FROM AlpContraPartidaManual WHERE ALPContraPartida_Id = %1").arg(cp));
+    const int manual =
+        numero(QStringLiteral("SELECT Id FROM AlpContraPartidaManual WHERE ALPContraPartida_Id = %1").arg(cp));
 
     falhar("AlpPosFalhaContraPartida", "BEFORE DELETE", "AlpContraPartida");
     {

@@ -98,7 +98,8 @@ TEST_F(DevolucaoTest, TheChecksInTheirOrderOnTheSectionsOwnDay)
         {"the issuing agency a card-product partner",
          [&] {
              exec({QStringLiteral("DELETE FROM SeccionamentoCartaoKycard"),
-                   QStringLiteral("INSERT INTO SeccionamentoCartaoKycard (Seccionamento_Id, Ativo) VALUES (3, 1), (2, 0)")});
+                   QStringLiteral(
+                       "INSERT INTO SeccionamentoCartaoKycard (Seccionamento_Id, Ativo) VALUES (3, 1), (2, 0)")});
              return confirmada({{"Seccionamento_Id_AgenciaEmitente", "3"}, {"Seccionamento_Id_AgenciaDestino", "1"}});
          },
          SAgenciaCartao},
@@ -111,13 +112,24 @@ TEST_F(DevolucaoTest, TheChecksInTheirOrderOnTheSectionsOwnDay)
         {"refunded with an issued ticket", [&] { return emitidaNormal(devolvida(confirmada())); }, SJaDevolvida},
         {"an issued ticket with a counter-entry", [&] { return comContraPartida(emitidaNormal(confirmada())); },
          SVinculadas},
-        {"a cancelled issued ticket does not count",
-         [&] { return comContraPartida(emitidaNormal(confirmada(), "C")); }, SComContraPartida},
-        {"valid until the section's today", [&] { return confirmada({{"DataValidade", diaSecao(0)}}); }, SVencida},
-        {"valid until the server's tomorrow only", [&] { return confirmada({{"DataValidade", "DATE_ADD(CURRENT_DATE,"
-                                                                                              " INTERVAL 1 DAY)"}}); },
+        {"a cancelled issued ticket does not count", [&] { return comContraPartida(emitidaNormal(confirmada(), "C")); },
+         SComContraPartida},
+        {"valid until the section's today",
+         [&] {
+             return confirmada({{"DataValidade", diaSecao(0)}});
+         },
          SVencida},
-        {"valid until the section's tomorrow", [&] { return confirmada({{"DataValidade", diaSecao(1)}}); }, QString()},
+        {"valid until the server's tomorrow only",
+         [&] {
+             return confirmada({{"DataValidade", "DATE_ADD(CURRENT_DATE,"
+                                                 " INTERVAL 1 DAY)"}});
+         },
+         SVencida},
+        {"valid until the section's tomorrow",
+         [&] {
+             return confirmada({{"DataValidade", diaSecao(1)}});
+         },
+         QString()},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -161,8 +173,8 @@ TEST_F(DevolucaoTest, TheRefundAsksWritesItsRowCancelsTheReservationsAndPrintsIt
     EXPECT_EQ(janelas.titulos, (QStringList{QStringLiteral("Devolução de ALP"), QStringLiteral("Segurança do sistema"),
                                             SCobrarDespesa, janelas.titulos.value(3)}));
     // Both options padded to 65 characters, "NÃO" pre-selected.
-    EXPECT_EQ(janelas.escolhas, QStringList{QStringLiteral("SIM") + QString(62, QLatin1Char(' ')) + QStringLiteral("/*NÃO")
-                                            + QString(62, QLatin1Char(' '))});
+    EXPECT_EQ(janelas.escolhas, QStringList{QStringLiteral("SIM") + QString(62, QLatin1Char(' '))
+                                            + QStringLiteral("/*NÃO") + QString(62, QLatin1Char(' '))});
     EXPECT_EQ(caixas.textos, QStringList{SDevolucaoEfetuada});
     EXPECT_EQ(janelas.impressoes, QStringList{QStringLiteral("146|Alp_Id=%1").arg(id)});
     EXPECT_EQ(devolucao(id), QStringLiteral("2/2031-03-01/DESISTÊNCIA/1/57/31/1/-"));
@@ -206,8 +218,9 @@ TEST_F(DevolucaoTest, TheReservationsAndTheRefundRowAreWrittenTogetherOrNotAtAll
     const int id = confirmada();
     reserva(linhas[id], bilhete(901));
     falhar("AlpPosFalhaDevolucao", "BEFORE INSERT", "AlpDevolucao");
-    EXPECT_TRUE(erroDe([&] { GravarDevolucaoAlp(id, {QStringLiteral("X"), TDateTime::today(), true}); })
-                    .contains(QStringLiteral("falha de teste")));
+    EXPECT_TRUE(erroDe([&] {
+                    GravarDevolucaoAlp(id, {QStringLiteral("X"), TDateTime::today(), true});
+                }).contains(QStringLiteral("falha de teste")));
     EXPECT_EQ(situacao(901), QStringLiteral("N"));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico")), 0);
     exec({QStringLiteral("DROP TRIGGER AlpPosFalhaDevolucao")});

@@ -37,7 +37,8 @@ protected:
         ASSERT_GT(fim, inicio);
         QStringList comandos;
         for (int n : {RelatorioHistoricoAlp, RelatorioDevolucaoAlp})
-            comandos << QStringLiteral("DELETE FROM GeraDet WHERE Relatorio IN (SELECT Codigo FROM GeraLst WHERE Numero = %1)")
+            comandos << QStringLiteral(
+                            "DELETE FROM GeraDet WHERE Relatorio IN (SELECT Codigo FROM GeraLst WHERE Numero = %1)")
                             .arg(n)
                      << QStringLiteral("DELETE FROM GeraLst WHERE Numero = %1").arg(n);
         for (const QString& c : sql.mid(inicio, fim - inicio).split(QStringLiteral(";\n")))
@@ -56,9 +57,9 @@ protected:
         p.Add(QStringLiteral("Alp_Id")).setAsInteger(Alp_Id);
         const auto linhas = RsAbrirConsulta(dm.Connection, layout.SQL, p, false);
         TextJob job;
-        TRsCompositor compositor(layout, *linhas, job,
-                                 {QStringLiteral("VIAÇÃO TESTE LTDA"), QStringLiteral("Vendas"),
-                                  QDateTime(QDate(2031, 4, 8), QTime(9, 5))});
+        TRsCompositor compositor(
+            layout, *linhas, job,
+            {QStringLiteral("VIAÇÃO TESTE LTDA"), QStringLiteral("Vendas"), QDateTime(QDate(2031, 4, 8), QTime(9, 5))});
         compositor.AbrirTrabalho();
         EXPECT_TRUE(compositor.Compor());
         job.finish();
@@ -68,16 +69,17 @@ protected:
     void auditar(const char* operacao, const char* entidade, int chave, const char* atributo, const char* valor,
                  const char* momento)
     {
-        KyExecSQL(dm.Connection,
-                  QStringLiteral("INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, Valor, DataOperacao,"
-                                 " HoraOperacao, Usuario) VALUES (:Operacao, :Entidade, :Chave, :Atributo, :Valor,"
-                                 " DATE(:Momento), TIME(:Momento), 57)"),
-                  {{"Operacao", QString::fromUtf8(operacao)},
-                   {"Entidade", QString::fromLatin1(entidade)},
-                   {"Chave", chave},
-                   {"Atributo", QString::fromLatin1(atributo)},
-                   {"Valor", QString::fromUtf8(valor)},
-                   {"Momento", QString::fromLatin1(momento)}});
+        KyExecSQL(
+            dm.Connection,
+            QStringLiteral("INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, Valor, DataOperacao,"
+                           " HoraOperacao, Usuario) VALUES (:Operacao, :Entidade, :Chave, :Atributo, :Valor,"
+                           " DATE(:Momento), TIME(:Momento), 57)"),
+            {{"Operacao", QString::fromUtf8(operacao)},
+             {"Entidade", QString::fromLatin1(entidade)},
+             {"Chave", chave},
+             {"Atributo", QString::fromLatin1(atributo)},
+             {"Valor", QString::fromUtf8(valor)},
+             {"Momento", QString::fromLatin1(momento)}});
     }
 };
 
@@ -86,15 +88,15 @@ TEST_F(RelatoriosTest, TheHistoryListsTheVouchersEventsOldestFirst)
     // A voucher of its own id, so that the page does not change with the other tests.
     const int id = 9145;
     alp({{"Id", "9145"},
-                        {"Numero", "'12'"},
-                        {"Tipo", "'Agência'"},
-                        {"Confirmada", "1"},
-                        {"Contestada", "1"},
-                        {"DataOperacao", "'2031-03-01'"},
-                        {"DataRegistro", "'2031-03-01'"},
-                        {"HoraRegistro", "'09:15:00'"},
-                        {"DataValidade", "'2031-04-05'"},
-                        {"Pessoa_Id_Cliente", "32"}});
+         {"Numero", "'12'"},
+         {"Tipo", "'Agência'"},
+         {"Confirmada", "1"},
+         {"Contestada", "1"},
+         {"DataOperacao", "'2031-03-01'"},
+         {"DataRegistro", "'2031-03-01'"},
+         {"HoraRegistro", "'09:15:00'"},
+         {"DataValidade", "'2031-04-05'"},
+         {"Pessoa_Id_Cliente", "32"}});
     const int l = linha(id);
     emitida(l, bilhete(901));
     reserva(l, bilhete(902, "C"));
@@ -104,9 +106,10 @@ TEST_F(RelatoriosTest, TheHistoryListsTheVouchersEventsOldestFirst)
                          " (57, 9145, '2031-04-05', '2031-04-04', '10:00:00')"),
           QStringLiteral("INSERT INTO ALPContestada (ALP_Id, Usuario_Id, DataHoraRegistro, Motivo) VALUES"
                          " (9145, 57, '2031-04-07 16:20:00', 'NÃO RECONHECIDA PELO TITULAR')")});
-    const int cp = inserir(QStringLiteral("INSERT INTO AlpContraPartida (ALP_Id, Pessoa_Id_AgenteEmitente,"
-                                          " Seccionamento_Id_AgenciaEmitente, Informatizada, DataOperacao, DataRegistro,"
-                                          " HoraRegistro) VALUES (9145, 31, 3, 0, '2031-04-04', '2031-04-04', '11:00:00')"));
+    const int cp =
+        inserir(QStringLiteral("INSERT INTO AlpContraPartida (ALP_Id, Pessoa_Id_AgenteEmitente,"
+                               " Seccionamento_Id_AgenciaEmitente, Informatizada, DataOperacao, DataRegistro,"
+                               " HoraRegistro) VALUES (9145, 31, 3, 0, '2031-04-04', '2031-04-04', '11:00:00')"));
     // The inclusions are the events themselves; another voucher's change is not this one's.
     auditar("Inclusao", "Alp", id, "Tipo", "Agência", "2031-03-01 09:15:00");
     auditar("Alteracao", "Alp", id, "ValorDespesa", "7,5", "2031-03-05 08:00:00");
@@ -121,14 +124,14 @@ TEST_F(RelatoriosTest, TheRefundReceiptShowsTheVoucherAndItsRefund)
 {
     const int id = 9146;
     alp({{"Id", "9146"},
-                        {"Numero", "'13'"},
-                        {"Tipo", "'Agência'"},
-                        {"Confirmada", "1"},
-                        {"DataOperacao", "'2031-03-01'"},
-                        {"Pessoa_Id_Cliente", "32"},
-                        {"Pessoa_Nome_Destino", "'ANA PASSAGEIRA'"},
-                        {"ValorDinheiro", "50"},
-                        {"ValorDespesa", "5"}});
+         {"Numero", "'13'"},
+         {"Tipo", "'Agência'"},
+         {"Confirmada", "1"},
+         {"DataOperacao", "'2031-03-01'"},
+         {"Pessoa_Id_Cliente", "32"},
+         {"Pessoa_Nome_Destino", "'ANA PASSAGEIRA'"},
+         {"ValorDinheiro", "50"},
+         {"ValorDespesa", "5"}});
     exec({QStringLiteral("INSERT INTO AlpDevolucao (ALP_Id, DataOperacao, DataRegistro, HoraRegistro, Usuario_Id,"
                          " Pessoa_Id_AgenteEmitente, Seccionamento_Id_AgenciaEmitente, Obs, CobrarValorDespesa) VALUES"
                          " (9146, '2031-03-02', '2031-03-02', '14:35:00', 57, 31, 2, 'DESISTÊNCIA DO CLIENTE', 1)")});
@@ -137,7 +140,8 @@ TEST_F(RelatoriosTest, TheRefundReceiptShowsTheVoucherAndItsRefund)
     // no receipt rows.
     exec({QStringLiteral("UPDATE AlpDevolucao SET CobrarValorDespesa = 0 WHERE ALP_Id = 9146")});
     const QString semDespesa = QString::fromLatin1(compor(RelatorioDevolucaoAlp, id));
-    EXPECT_TRUE(semDespesa.contains(QRegularExpression(QStringLiteral("Cobrar despesa: +NAO +Despesa: +0,00 +\\|\r\n"))))
+    EXPECT_TRUE(
+        semDespesa.contains(QRegularExpression(QStringLiteral("Cobrar despesa: +NAO +Despesa: +0,00 +\\|\r\n"))))
         << semDespesa.toStdString();
     const int pendente = alp();
     const TRsLayout layout = RsLerLayout(dm.Connection, RelatorioDevolucaoAlp);

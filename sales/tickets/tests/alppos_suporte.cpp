@@ -17,8 +17,8 @@ namespace suporte {
 
 using namespace alpModelo;
 
-const QString SPassagemEDinheiro = QStringLiteral(
-    "Não é permitido confirmar ALP que possua passagem e dinheiro. \rFavor emitir ALPs separadas para cada tipo de operação.");
+const QString SPassagemEDinheiro = QStringLiteral("Não é permitido confirmar ALP que possua passagem e dinheiro. "
+                                                  "\rFavor emitir ALPs separadas para cada tipo de operação.");
 const QString SOutraAgencia = QStringLiteral("Não é permitido confirmar ALP de outra agência ou agente.");
 const QString SAgenciasIguais = QStringLiteral("A agência de destino não pode ser igual a agência de origem.");
 const QString SFormaPagamentoTitulo = QStringLiteral("Informação de pagamento");
@@ -65,37 +65,44 @@ protected:
     }
     QString agencias(int Alp_Id)
     {
-        return texto(QStringLiteral("SELECT CONCAT_WS('/', Seccionamento_Id_AgenciaEmitente, Seccionamento_Id_AgenciaDestino)"
-                                    " FROM Alp WHERE Id = %1")
-                         .arg(Alp_Id));
+        return texto(
+            QStringLiteral("SELECT CONCAT_WS('/', Seccionamento_Id_AgenciaEmitente, Seccionamento_Id_AgenciaDestino)"
+                           " FROM Alp WHERE Id = %1")
+                .arg(Alp_Id));
     }
     int contraPartida(int Alp_Id, const QString& dataCaixa = QStringLiteral("NULL"))
     {
-        return inserir(QStringLiteral("INSERT INTO AlpContraPartida (ALP_Id, Pessoa_Id_AgenteEmitente,"
-                                      " Seccionamento_Id_AgenciaEmitente, Informatizada, DataOperacao, DataCaixa) VALUES"
-                                      " (%1, 31, 2, 1, '2031-03-01', %2)")
-                           .arg(Alp_Id)
-                           .arg(dataCaixa));
+        return inserir(
+            QStringLiteral("INSERT INTO AlpContraPartida (ALP_Id, Pessoa_Id_AgenteEmitente,"
+                           " Seccionamento_Id_AgenciaEmitente, Informatizada, DataOperacao, DataCaixa) VALUES"
+                           " (%1, 31, 2, 1, '2031-03-01', %2)")
+                .arg(Alp_Id)
+                .arg(dataCaixa));
     }
     int devolucao(int Alp_Id, const QString& dataCaixa = QStringLiteral("NULL"))
     {
-        return inserir(QStringLiteral("INSERT INTO AlpDevolucao (ALP_Id, DataOperacao, Seccionamento_Id_AgenciaEmitente,"
-                                      " DataCaixa) VALUES (%1, '2031-03-01', 2, %2)")
-                           .arg(Alp_Id)
-                           .arg(dataCaixa));
+        return inserir(
+            QStringLiteral("INSERT INTO AlpDevolucao (ALP_Id, DataOperacao, Seccionamento_Id_AgenciaEmitente,"
+                           " DataCaixa) VALUES (%1, '2031-03-01', 2, %2)")
+                .arg(Alp_Id)
+                .arg(dataCaixa));
     }
     QString linhaDe(const char* tabela, int Id)
     {
-        return texto(QStringLiteral("SELECT CONCAT_WS('/', Seccionamento_Id_AgenciaEmitente, IFNULL(CAST(DataCaixa AS CHAR),"
-                                    " '-')%1) FROM %2 WHERE Id = %3")
-                         .arg(QLatin1String(QByteArray(tabela) == "AlpContraPartida" ? ", DataOperacao" : ""),
-                              QLatin1String(tabela))
-                         .arg(Id));
+        return texto(
+            QStringLiteral("SELECT CONCAT_WS('/', Seccionamento_Id_AgenciaEmitente, IFNULL(CAST(DataCaixa AS CHAR),"
+                           " '-')%1) FROM %2 WHERE Id = %3")
+                .arg(QLatin1String(QByteArray(tabela) == "AlpContraPartida" ? ", DataOperacao" : ""),
+                     QLatin1String(tabela))
+                .arg(Id));
     }
     // An audit row of the support's datasets, as the library writes it.
     static QString alteracao(const char* entidade, int Id, const char* atributo, const QString& valor)
     {
-        return QStringLiteral("Alteracao/%1/%2/%3/%4").arg(QLatin1String(entidade)).arg(Id).arg(QLatin1String(atributo), valor);
+        return QStringLiteral("Alteracao/%1/%2/%3/%4")
+            .arg(QLatin1String(entidade))
+            .arg(Id)
+            .arg(QLatin1String(atributo), valor);
     }
     static QString data(int ano, int mes, int dia) { return DateToStr(TDateTime::fromDate(ano, mes, dia)); }
 };
@@ -111,17 +118,33 @@ TEST_F(SuporteTest, TheTogglesRefusalsInTheirOrder)
     };
     const Caso casos[] = {
         {"a requisitioned confirmed voucher", {{"Tipo", "'Requisitada'"}}, false, false, SRequisitada},
-        {"a requisitioned pending voucher", {{"Tipo", "'Requisitada'"}, {"Confirmada", "0"}}, false, false, SRequisitada},
+        {"a requisitioned pending voucher",
+         {{"Tipo", "'Requisitada'"}, {"Confirmada", "0"}},
+         false,
+         false,
+         SRequisitada},
         {"a confirmed voucher in a cash closing", {{"DataCaixa", "'2031-03-01'"}}, false, false, SNoCaixa},
-        {"a pending voucher without a total", {{"Confirmada", "0"}, {"ValorDinheiro", "0"}}, false, false,
+        {"a pending voucher without a total",
+         {{"Confirmada", "0"}, {"ValorDinheiro", "0"}},
+         false,
+         false,
          SConfirmarEmFechamento},
         {"a pending refunded voucher", {{"Confirmada", "0"}}, false, true, SDevolvida},
-        {"a numbered voucher of another agent", {{"Confirmada", "0"}, {"Numero", "'7'"}, {"Pessoa_Id_AgenteEmitente", "32"}},
-         false, false, SOutraAgencia},
-        {"a numbered voucher with tickets and cash", {{"Confirmada", "0"}, {"Numero", "'8'"}}, true, false,
+        {"a numbered voucher of another agent",
+         {{"Confirmada", "0"}, {"Numero", "'7'"}, {"Pessoa_Id_AgenteEmitente", "32"}},
+         false,
+         false,
+         SOutraAgencia},
+        {"a numbered voucher with tickets and cash",
+         {{"Confirmada", "0"}, {"Numero", "'8'"}},
+         true,
+         false,
          SPassagemEDinheiro},
-        {"a voucher without number of another agent", {{"Confirmada", "0"}, {"Pessoa_Id_AgenteEmitente", "32"}}, false,
-         false, QString()},
+        {"a voucher without number of another agent",
+         {{"Confirmada", "0"}, {"Pessoa_Id_AgenteEmitente", "32"}},
+         false,
+         false,
+         QString()},
         {"a confirmed voucher", {}, false, false, QString()},
     };
     for (const Caso& c : casos) {
@@ -151,7 +174,8 @@ TEST_F(SuporteTest, BackToPendingAndToConfirmedKeepsTheNumberAndTheOnePlan)
 {
     const int id = confirmada({{"Numero", "'7'"}, {"ValorDinheiro", "0"}});
     linha(id, {{"Tarifa", "100"}});
-    const int plano = inserir(QStringLiteral("INSERT INTO PlanoAcerto (PlanoPagto_Id, Valor, ValorPago) VALUES (10, 100, 100)"));
+    const int plano =
+        inserir(QStringLiteral("INSERT INTO PlanoAcerto (PlanoPagto_Id, Valor, ValorPago) VALUES (10, 100, 100)"));
     inserir(QStringLiteral("INSERT INTO ALPPlanoAcerto (PlanoAcerto_Id, ALP_Id) VALUES (%1, %2)").arg(plano).arg(id));
     const QString validade = coluna(id, "DataValidade");
     {
@@ -186,9 +210,10 @@ TEST_F(SuporteTest, BackToPendingAndToConfirmedKeepsTheNumberAndTheOnePlan)
 
 TEST_F(SuporteTest, TheAgencyChangesRefusalsInTheirOrder)
 {
-    exec({QStringLiteral("INSERT INTO SeccionamentoContrato (Seccionamento_Id, Numero, DataInicial, DataFinal, Situacao)"
-                         " VALUES (4, 'C-4', '2020-01-01', '2020-12-31', 'Ativo')"),
-          QStringLiteral("INSERT INTO SeccionamentoSituacao (Seccionamento_Id, Situacao) VALUES (1, 'Bloqueada')")});
+    exec(
+        {QStringLiteral("INSERT INTO SeccionamentoContrato (Seccionamento_Id, Numero, DataInicial, DataFinal, Situacao)"
+                        " VALUES (4, 'C-4', '2020-01-01', '2020-12-31', 'Ativo')"),
+         QStringLiteral("INSERT INTO SeccionamentoSituacao (Seccionamento_Id, Situacao) VALUES (1, 'Bloqueada')")});
     const QString semContrato = QStringLiteral("Não existe contrato vigente em %1 para o seccionamento 0004.")
                                     .arg(DateToStr(TDateTime::today()));
     struct Caso {
@@ -200,17 +225,34 @@ TEST_F(SuporteTest, TheAgencyChangesRefusalsInTheirOrder)
         QString agencias; // after the change
     };
     const Caso casos[] = {
-        {"the issuing agency in a cash closing", {{"DataCaixa", "'2031-03-01'"}}, false, QStringLiteral("5"), SNoCaixa, {}},
+        {"the issuing agency in a cash closing",
+         {{"DataCaixa", "'2031-03-01'"}},
+         false,
+         QStringLiteral("5"),
+         SNoCaixa,
+         {}},
         {"the issuing agency of a web voucher", {{"Tipo", "'Internet'"}}, false, QStringLiteral("5"), SOrigemWeb, {}},
         {"the issuing agency as the destination", {}, false, QStringLiteral("3"), SAgenciasIguais, {}},
         {"the destination as the issuing agency", {}, true, QStringLiteral("0002"), SAgenciasIguais, {}},
         {"a section whose contract ended", {}, false, QStringLiteral("4"), semContrato, {}},
-        {"a blocked section", {}, true, QStringLiteral("1"),
-         QStringLiteral("Seccionamento 0001 bloqueado.\r\nFavor entrar em contato com o Comercial."), {}},
-        {"a code without section", {}, false, QStringLiteral("77"),
-         QStringLiteral("Seccionamento não cadastrado ou indisponível: 0077"), {}},
+        {"a blocked section",
+         {},
+         true,
+         QStringLiteral("1"),
+         QStringLiteral("Seccionamento 0001 bloqueado.\r\nFavor entrar em contato com o Comercial."),
+         {}},
+        {"a code without section",
+         {},
+         false,
+         QStringLiteral("77"),
+         QStringLiteral("Seccionamento não cadastrado ou indisponível: 0077"),
+         {}},
         {"the issuing agency, zero-filled", {}, false, QStringLiteral("5"), QString(), QStringLiteral("5/3")},
-        {"the destination after the cash closing", {{"DataCaixa", "'2031-03-01'"}}, true, QStringLiteral("5"), QString(),
+        {"the destination after the cash closing",
+         {{"DataCaixa", "'2031-03-01'"}},
+         true,
+         QStringLiteral("5"),
+         QString(),
          QStringLiteral("2/5")},
     };
     for (const Caso& c : casos) {
@@ -462,7 +504,8 @@ TEST_F(SuporteTest, ThePaymentInformationOnlyForWebAndPartnerVouchers)
     }
     for (const char* secao : {"99", "98"}) {
         SCOPED_TRACE(secao);
-        const int id = confirmada({{QStringLiteral("Tipo"), QStringLiteral("'Internet'")}, {QStringLiteral("Seccionamento_Id_AgenciaEmitente"), QString::fromLatin1(secao)}});
+        const int id = confirmada({{QStringLiteral("Tipo"), QStringLiteral("'Internet'")},
+                                   {QStringLiteral("Seccionamento_Id_AgenciaEmitente"), QString::fromLatin1(secao)}});
         Janelas janelas;
         janelas.depois([](QDialog* w) { w->reject(); });
         EXPECT_EQ(erroDe([&] { ComprovanteAlp(id); }), QString());

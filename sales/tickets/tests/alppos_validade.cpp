@@ -36,7 +36,7 @@ TEST_F(ValidadeTest, TheChecksInTheirOrder)
 {
     struct Caso {
         const char* nome;
-        int dias;             // the validity, days from the section's today
+        int dias; // the validity, days from the section's today
         bool contraPartida;
         QString erro;
         bool prorrogada;

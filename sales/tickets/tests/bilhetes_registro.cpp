@@ -45,19 +45,23 @@ TEST_F(RegistroTest, KeysAreStoredPaddedAndFoundBackFromTheTextsAsTyped)
     for (const Caso& c : casos) {
         const TChavePassagem k = TChavePassagem::De(QString::fromUtf8(c.empresa), QString::fromUtf8(c.modelo),
                                                     QString::fromUtf8(c.serie), QString::fromUtf8(c.bilhete));
-        EXPECT_EQ(QStringList({k.Codigo, k.Modelo, k.Serie, k.Bilhete}).join(QLatin1Char('|')), QString::fromUtf8(c.guardada))
+        EXPECT_EQ(QStringList({k.Codigo, k.Modelo, k.Serie, k.Bilhete}).join(QLatin1Char('|')),
+                  QString::fromUtf8(c.guardada))
             << c.modelo;
-        KyExecSQL(DM->Connection, QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete) VALUES"
-                                                 " (:Codigo, :Modelo, :Serie, :Bilhete)"),
+        KyExecSQL(DM->Connection,
+                  QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete) VALUES"
+                                 " (:Codigo, :Modelo, :Serie, :Bilhete)"),
                   k.Binds());
     }
     // Blanks on the left survive the round trip through the server.
-    EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT_WS('|', Codigo, Modelo, Serie, Bilhete) FROM RoDaz.MVDQA50 ORDER BY Id")),
-              QStringLiteral("00016|   RESERVA|99999|0000012345|00016|       701|  D-1|0000000001|"
-                             "00001|       BPR|    1|0000000123|12345|MODELOLONG|SERIE|1234567890"));
+    EXPECT_EQ(
+        Lista(QStringLiteral("SELECT CONCAT_WS('|', Codigo, Modelo, Serie, Bilhete) FROM RoDaz.MVDQA50 ORDER BY Id")),
+        QStringLiteral("00016|   RESERVA|99999|0000012345|00016|       701|  D-1|0000000001|"
+                       "00001|       BPR|    1|0000000123|12345|MODELOLONG|SERIE|1234567890"));
     // The data module's lookups pad the same way, from a number too.
     const int reserva = Contar(QStringLiteral("SELECT Id FROM RoDaz.MVDQA50 WHERE Bilhete = '0000012345'"));
-    EXPECT_EQ(DM->PegarPassagemID(QStringLiteral("16"), QStringLiteral("RESERVA"), QStringLiteral("99999"), 12345), reserva);
+    EXPECT_EQ(DM->PegarPassagemID(QStringLiteral("16"), QStringLiteral("RESERVA"), QStringLiteral("99999"), 12345),
+              reserva);
     EXPECT_EQ(TChavePassagem::De(QStringLiteral("16"), QStringLiteral("RESERVA"), QStringLiteral("99999"), 12345),
               TChavePassagem::De(QStringLiteral("00016"), QStringLiteral("   RESERVA"), QStringLiteral("99999"),
                                  QStringLiteral("0000012345")));
@@ -161,7 +165,8 @@ TEST_F(RegistroTest, AHistoryAfterOrder09GetsOrder10WithItsTextIntact)
                          " (5, '00016', '       701', '  D-1', '0000000001')")});
     QStringList anteriores;
     for (int i = 1; i <= 9; ++i)
-        anteriores << QStringLiteral("('00016', '       701', '  D-1', '0000000001', '%1', 'x')").arg(i, 2, 10, QLatin1Char('0'));
+        anteriores << QStringLiteral("('00016', '       701', '  D-1', '0000000001', '%1', 'x')")
+                          .arg(i, 2, 10, QLatin1Char('0'));
     exec({QStringLiteral("INSERT INTO RoDaz.MZVDA63 (cCodigo, cMod, cSerie, cBilhet, cOrdem, mOp) VALUES ")
           + anteriores.join(QStringLiteral(", "))});
     const QString texto = confirmacao()
@@ -174,8 +179,9 @@ TEST_F(RegistroTest, AHistoryAfterOrder09GetsOrder10WithItsTextIntact)
 }
 
 // A departure of line 00010 on 20/05/2024 at 08:30, outbound, and a ticket on it.
-QString passagem(int id, const char* tipo, const char* tarifa, const char* poltrona = "'05'", const char* situacao = "N",
-                 const char* viagem = "'2024-05-20'", const char* hora = "08:30", const char* sentido = "1")
+QString passagem(int id, const char* tipo, const char* tarifa, const char* poltrona = "'05'",
+                 const char* situacao = "N", const char* viagem = "'2024-05-20'", const char* hora = "08:30",
+                 const char* sentido = "1")
 {
     return QStringLiteral("(%1, '00001', '       BPR', '    1', LPAD(%1, 10, '0'), '00010', '%2', '2024-05-20', '%3',"
                           " %4, %5, '%6', %7, '%8')")
@@ -187,24 +193,31 @@ QString passagem(int id, const char* tipo, const char* tarifa, const char* poltr
 TEST_F(RegistroTest, TheGratuitiesOfADepartureCountValidMarkedSeatsOnly)
 {
     const QStringList linhas = {
-        passagem(1, "06", "0"), passagem(2, "06", "10.00"),              // disabled: free, paid
-        passagem(3, "10", "0"), passagem(4, "10", "25.00"),              // young: free, partial
-        passagem(5, "11", "0"), passagem(6, "11", "12.50"),              // elderly: free, partial
-        passagem(7, "16", "0"), passagem(8, "26", "0"),                  // military
-        passagem(9, "18", "20.00"), passagem(10, "18", "0"),             // student: partial, free
-        passagem(11, "11", "0", "'05'", "C"),                            // cancelled
-        passagem(12, "11", "0", "'06'", "S"),                            // replaced
-        passagem(13, "11", "0", "'07'", "N", "NULL"),                    // no boarding date
-        passagem(14, "11", "0", "''"), passagem(15, "11", "0", "NULL"),  // open tickets
-        passagem(16, "11", "0", "'08'", "N", "'2024-05-20'", "09:30"),   // another departure
+        passagem(1, "06", "0"),
+        passagem(2, "06", "10.00"), // disabled: free, paid
+        passagem(3, "10", "0"),
+        passagem(4, "10", "25.00"), // young: free, partial
+        passagem(5, "11", "0"),
+        passagem(6, "11", "12.50"), // elderly: free, partial
+        passagem(7, "16", "0"),
+        passagem(8, "26", "0"), // military
+        passagem(9, "18", "20.00"),
+        passagem(10, "18", "0"),                      // student: partial, free
+        passagem(11, "11", "0", "'05'", "C"),         // cancelled
+        passagem(12, "11", "0", "'06'", "S"),         // replaced
+        passagem(13, "11", "0", "'07'", "N", "NULL"), // no boarding date
+        passagem(14, "11", "0", "''"),
+        passagem(15, "11", "0", "NULL"),                               // open tickets
+        passagem(16, "11", "0", "'08'", "N", "'2024-05-20'", "09:30"), // another departure
         passagem(17, "11", "0", "'09'", "N", "'2024-05-20'", "08:30", "2"),
         passagem(18, "01", "80.00"),
     };
-    exec({QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete, CodLin, Sentido, Saida, HorInic,"
-                         " Viagem, Poltrona, TipoBilh, Tarifa, SitBilh) VALUES ")
+    exec({QStringLiteral(
+              "INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete, CodLin, Sentido, Saida, HorInic,"
+              " Viagem, Poltrona, TipoBilh, Tarifa, SitBilh) VALUES ")
           + linhas.join(QStringLiteral(", "))});
-    const TGratuidades g =
-        Gratuidades(DM->Connection, QStringLiteral("00010"), QStringLiteral("Ida"), TDateTime::fromDateTime(2024, 5, 20, 8, 30));
+    const TGratuidades g = Gratuidades(DM->Connection, QStringLiteral("00010"), QStringLiteral("Ida"),
+                                       TDateTime::fromDateTime(2024, 5, 20, 8, 30));
     EXPECT_EQ(g.Deficiente, 1);
     EXPECT_EQ(g.Jovem, 1);
     EXPECT_EQ(g.JovemParcial, 1);
@@ -216,12 +229,13 @@ TEST_F(RegistroTest, TheGratuitiesOfADepartureCountValidMarkedSeatsOnly)
     // A report staging the counts: the open ticket's empty seat must not meet a number conversion,
     // which strict mode refuses inside a write.
     KyExecSQL(DM->Connection, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS Gratuidades"));
-    KyExecSQL(DM->Connection, QStringLiteral("CREATE TEMPORARY TABLE Gratuidades (Sentido VARCHAR(1), Idoso INT, Militar INT)"));
-    KyExecSQL(DM->Connection, QStringLiteral("INSERT INTO Gratuidades (Sentido, Idoso, Militar)"
-                                             " SELECT G.Sentido, G.QtdIdoso, G.QtdMilitar FROM (SELECT P.Sentido,")
-                                  + SqlGratuidadesColunas(QStringLiteral("P")) + QStringLiteral(
-                                      " FROM RoDaz.MVDQA50 AS P WHERE ") + SqlPassagemMarcada(QStringLiteral("P"))
-                                  + QStringLiteral(" GROUP BY P.Sentido) AS G"));
+    KyExecSQL(DM->Connection,
+              QStringLiteral("CREATE TEMPORARY TABLE Gratuidades (Sentido VARCHAR(1), Idoso INT, Militar INT)"));
+    KyExecSQL(DM->Connection,
+              QStringLiteral("INSERT INTO Gratuidades (Sentido, Idoso, Militar)"
+                             " SELECT G.Sentido, G.QtdIdoso, G.QtdMilitar FROM (SELECT P.Sentido,")
+                  + SqlGratuidadesColunas(QStringLiteral("P")) + QStringLiteral(" FROM RoDaz.MVDQA50 AS P WHERE ")
+                  + SqlPassagemMarcada(QStringLiteral("P")) + QStringLiteral(" GROUP BY P.Sentido) AS G"));
     EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT_WS('/', Sentido, Idoso, Militar) FROM Gratuidades ORDER BY Sentido")),
               QStringLiteral("1/2/2|2/1/0"));
 }

@@ -8,23 +8,25 @@
 #include "KyTarifaTS.h"
 #include "SqlTransaction.h"
 
-
 namespace gravacaoTeste {
 namespace {
 
-const QString SHistoricoConfirmacaoInicio = QStringLiteral("Operação.....: Confirmação de passagem (Tramela ZoriDiruvi)\r\n");
+const QString SHistoricoConfirmacaoInicio =
+    QStringLiteral("Operação.....: Confirmação de passagem (Tramela ZoriDiruvi)\r\n");
 
 TEST_F(GravacaoTest, ANewTicketIsWrittenWithItsSaleDiscountsHistoryAndLogsAndReplacesTheLiveReservation)
 {
     // Seat 3 is reserved on the same stretch until 2031 (live); seat 4 by an expired reservation.
-    passagem(QStringLiteral("Id, Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, Saida, HorInic, Sentido, CodEmb, Desemb,"
-                            " Viagem, HorPart, Poltrona, TipoBilh, SitBilh"),
-             QStringLiteral("900, '00001', '00001', '   RESERVA', '99999', '0000005701', '00010', '2031-03-10', '08:30',"
-                            " '1', '0001', '0002', '2031-03-10', '08:00', '03', '04', 'N'"));
-    passagem(QStringLiteral("Id, Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, Saida, HorInic, Sentido, CodEmb, Desemb,"
-                            " Viagem, HorPart, Poltrona, TipoBilh, SitBilh"),
-             QStringLiteral("901, '00001', '00001', '   RESERVA', '99999', '0000005702', '00010', '2031-03-10', '08:30',"
-                            " '1', '0001', '0002', '2020-01-01', '08:00', '04', '04', 'N'"));
+    passagem(
+        QStringLiteral("Id, Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, Saida, HorInic, Sentido, CodEmb, Desemb,"
+                       " Viagem, HorPart, Poltrona, TipoBilh, SitBilh"),
+        QStringLiteral("900, '00001', '00001', '   RESERVA', '99999', '0000005701', '00010', '2031-03-10', '08:30',"
+                       " '1', '0001', '0002', '2031-03-10', '08:00', '03', '04', 'N'"));
+    passagem(
+        QStringLiteral("Id, Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, Saida, HorInic, Sentido, CodEmb, Desemb,"
+                       " Viagem, HorPart, Poltrona, TipoBilh, SitBilh"),
+        QStringLiteral("901, '00001', '00001', '   RESERVA', '99999', '0000005702', '00010', '2031-03-10', '08:30',"
+                       " '1', '0001', '0002', '2020-01-01', '08:00', '04', '04', 'N'"));
     Linha a;
     a.poltrona = 3;
     a.numero = 120;
@@ -47,18 +49,21 @@ TEST_F(GravacaoTest, ANewTicketIsWrittenWithItsSaleDiscountsHistoryAndLogsAndRep
     EXPECT_EQ(linhas.RecNo(), 1) << "the screen's line stays current";
 
     const QString t = QString::number(id);
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', Codigo, Modelo, Serie, Bilhete, Empresa, CodLin, Linha, Sentido,"
-                                   " Categ, Saida, HorInic, Viagem, HorPart, CodOrig, CodDes, CodEmb, Desemb, Poltrona,"
-                                   " Tarifa, Seguro, TaxaEmb, Pedagio, Balsa, ExcBag, TipVenda, IFNULL(Tipo, 'nulo'),"
-                                   " CodAgExt, Agencia, MotViag, TipoBilh, SitBilh, NomePass, NumDoc, OrgExp, Fone,"
-                                   " CodOAg, Operador, OperConf, Class, TipLin) FROM RoDaz.MVDQA50 WHERE Id = ")
-                    + t),
-              QStringLiteral("00001|        M1|    A|0000000120|00001|00010|00010|1|01|2031-03-10|08:30:00|2031-03-10|"
-                             "08:30:00|0001|0002|0001|0002|03|80.00|1.20|4.00|0.50|0.00|0.00|1|nulo|0002|0002|1|07|N|"
-                             "ANA SOUZA|12.345.678-9|RG|(41) 3333-4444|3|Z31|Z31|02|3"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT CONCAT_WS('|', Codigo, Modelo, Serie, Bilhete, Empresa, CodLin, Linha, Sentido,"
+                             " Categ, Saida, HorInic, Viagem, HorPart, CodOrig, CodDes, CodEmb, Desemb, Poltrona,"
+                             " Tarifa, Seguro, TaxaEmb, Pedagio, Balsa, ExcBag, TipVenda, IFNULL(Tipo, 'nulo'),"
+                             " CodAgExt, Agencia, MotViag, TipoBilh, SitBilh, NomePass, NumDoc, OrgExp, Fone,"
+                             " CodOAg, Operador, OperConf, Class, TipLin) FROM RoDaz.MVDQA50 WHERE Id = ")
+              + t),
+        QStringLiteral("00001|        M1|    A|0000000120|00001|00010|00010|1|01|2031-03-10|08:30:00|2031-03-10|"
+                       "08:30:00|0001|0002|0001|0002|03|80.00|1.20|4.00|0.50|0.00|0.00|1|nulo|0002|0002|1|07|N|"
+                       "ANA SOUZA|12.345.678-9|RG|(41) 3333-4444|3|Z31|Z31|02|3"));
     EXPECT_EQ(valor(QStringLiteral("SELECT Venda = DATE(Func_HoraLocalSecc(2, CURRENT_TIMESTAMP)) FROM RoDaz.MVDQA50"
-                                   " WHERE Id = ") + t),
-              QStringLiteral("1")) << "the agency's local date";
+                                   " WHERE Id = ")
+                    + t),
+              QStringLiteral("1"))
+        << "the agency's local date";
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA90")), 0) << "both holds released";
 
     // One sale for both, an item with its printed form and a settlement plan per ticket.
@@ -70,10 +75,11 @@ TEST_F(GravacaoTest, ANewTicketIsWrittenWithItsSaleDiscountsHistoryAndLogsAndRep
                                    " VendaItem.Id) FROM VendaItem JOIN ProdutoIndividual ON ProdutoIndividual.Id ="
                                    " VendaItem.ProdutoIndividual_Id")),
               QStringLiteral("%1/120,%2/121").arg(id).arg(id2));
-    EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(PlanoPagto_Id, '/', Valor, '/', ValorPago, '/', PessoaEmpresa_Id"
-                                   " ORDER BY PlanoAcerto.Id) FROM PlanoAcerto JOIN VendaPlanoAcerto ON"
-                                   " VendaPlanoAcerto.PlanoAcerto_Id = PlanoAcerto.Id")),
-              QStringLiteral("10/79.2000/79.2000/10,10/79.2000/79.2000/10"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT GROUP_CONCAT(PlanoPagto_Id, '/', Valor, '/', ValorPago, '/', PessoaEmpresa_Id"
+                             " ORDER BY PlanoAcerto.Id) FROM PlanoAcerto JOIN VendaPlanoAcerto ON"
+                             " VendaPlanoAcerto.PlanoAcerto_Id = PlanoAcerto.Id")),
+        QStringLiteral("10/79.2000/79.2000/10,10/79.2000/79.2000/10"));
     EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(Utilizado ORDER BY Numero) FROM ProdutoIndividual WHERE Numero"
                                    " IN (120, 121, 122)")),
               QStringLiteral("1,1,0"));
@@ -87,8 +93,9 @@ TEST_F(GravacaoTest, ANewTicketIsWrittenWithItsSaleDiscountsHistoryAndLogsAndRep
               QStringLiteral("0002|Z31|ANA SOUZA|1"));
 
     // The live reservation of seat 3 gave way; the expired one of seat 4 is left alone.
-    EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(Id, SitBilh ORDER BY Id) FROM RoDaz.MVDQA50 WHERE Id IN (900, 901)")),
-              QStringLiteral("900S,901N"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT GROUP_CONCAT(Id, SitBilh ORDER BY Id) FROM RoDaz.MVDQA50 WHERE Id IN (900, 901)")),
+        QStringLiteral("900S,901N"));
     EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(Passagem_Id_Principal, '/', Passagem_Id_Vinculada, '/', Tipo)"
                                    " FROM PassagemVinculo")),
               QStringLiteral("%1/900/6").arg(id));
@@ -104,18 +111,20 @@ TEST_F(GravacaoTest, ANewTicketIsWrittenWithItsSaleDiscountsHistoryAndLogsAndRep
     EXPECT_TRUE(h1.startsWith(SHistoricoConfirmacaoInicio));
     EXPECT_TRUE(h1.contains(QStringLiteral("\r\nLinha........: 00010\r\n")));
     EXPECT_TRUE(h1.contains(QStringLiteral("\r\nData saída...: 10/03/2031\r\nHora saída...: 08:30\r\n")));
-    EXPECT_TRUE(h1.endsWith(QStringLiteral("\r\n--------------\r\nSubstituição.: De Reserva (00001/RESERVA/99999/0000005701)")))
+    EXPECT_TRUE(
+        h1.endsWith(QStringLiteral("\r\n--------------\r\nSubstituição.: De Reserva (00001/RESERVA/99999/0000005701)")))
         << h1.toStdString();
     EXPECT_TRUE(h2.startsWith(SHistoricoConfirmacaoInicio));
     EXPECT_TRUE(h2.endsWith(QStringLiteral("Hora saída...: 08:30"))) << h2.toStdString();
     EXPECT_TRUE(h1.contains(QStringLiteral("\r\nUsuário......: Z31 - Maria\r\n")));
 
     // A "Confirmação" row per ticket and one "ConfPassagem" row, the agency being listed.
-    EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(Operacao, '=', Texto ORDER BY Id SEPARATOR '|') FROM LogSistema")),
-              QStringLiteral("Confirmação=%1|Confirmação=%2|ConfPassagem=Confirmação: 0002, Emissão: 0002, Empresa: 00001,"
-                             " Modelo: M1, Série: A, Bilhetes: 121")
-                  .arg(id)
-                  .arg(id2));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT GROUP_CONCAT(Operacao, '=', Texto ORDER BY Id SEPARATOR '|') FROM LogSistema")),
+        QStringLiteral("Confirmação=%1|Confirmação=%2|ConfPassagem=Confirmação: 0002, Emissão: 0002, Empresa: 00001,"
+                       " Modelo: M1, Série: A, Bilhetes: 121")
+            .arg(id)
+            .arg(id2));
     EXPECT_EQ(caixas, QStringList{QStringLiteral("Deseja continuar confirmando?")}) << "Yes: no payment yet";
 }
 
@@ -141,8 +150,9 @@ TEST_F(GravacaoTest, TheTicketTypeFollowsTheKindAndTheBenefitAndTheSaleKindWrite
         SCOPED_TRACE(c.nome);
         exec({QStringLiteral("DELETE FROM RoDaz.MVDQA50"), QStringLiteral("DELETE FROM VendaItemReserva"),
               QStringLiteral("DELETE FROM VendaItem"), QStringLiteral("DELETE FROM VendaPlanoAcerto"),
-              QStringLiteral("DELETE FROM Venda"), QStringLiteral("UPDATE ProdutoIndividual SET Utilizado = 0"
-                                                                  " WHERE Numero = 120")});
+              QStringLiteral("DELETE FROM Venda"),
+              QStringLiteral("UPDATE ProdutoIndividual SET Utilizado = 0"
+                             " WHERE Numero = 120")});
         linhas.EmptyDataSet();
         estado.ConfirmarTipo = c.tipo;
         estado.TipoAtendimento = c.atendimento;
@@ -176,11 +186,12 @@ protected:
     void armazenada(const QString& ajustes = QString())
     {
         exec({QStringLiteral("DELETE FROM RoDaz.MVDQA50 WHERE Id = 700"),
-              QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Id, Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, Sentido,"
-                             " CodOrig, CodDes, CodEmb, Desemb, Venda, TipoBilh, SitBilh, Tarifa, Operador, CodAgExt,"
-                             " Categ, NomePass) VALUES (700, '00001', '00001', '        M1', '    A', '0000000130', '00010',"
-                             " '1', '0001', '0002', '0001', '0002', DATE_SUB(CURRENT_DATE, INTERVAL 30 DAY), '07', 'N',"
-                             " 90, 'Z31', '0002', '01', 'JOSE')")});
+              QStringLiteral(
+                  "INSERT INTO RoDaz.MVDQA50 (Id, Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, Sentido,"
+                  " CodOrig, CodDes, CodEmb, Desemb, Venda, TipoBilh, SitBilh, Tarifa, Operador, CodAgExt,"
+                  " Categ, NomePass) VALUES (700, '00001', '00001', '        M1', '    A', '0000000130', '00010',"
+                  " '1', '0001', '0002', '0001', '0002', DATE_SUB(CURRENT_DATE, INTERVAL 30 DAY), '07', 'N',"
+                  " 90, 'Z31', '0002', '01', 'JOSE')")});
         if (!ajustes.isEmpty())
             exec({QStringLiteral("UPDATE RoDaz.MVDQA50 SET ") + ajustes + QStringLiteral(" WHERE Id = 700")});
         linhas.EmptyDataSet();
@@ -198,12 +209,14 @@ TEST_F(MarcacaoTest, AStoredTicketWithAUsedFormIsMarkedWithItsEventAndHistory)
     ASSERT_EQ(gravar(), QString());
     ASSERT_EQ(resultado.Passagens.size(), 1u);
     EXPECT_EQ(resultado.Passagens[0].Id, 700);
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', Poltrona, Saida, HorInic, Viagem, HorPart, NomePass, OperConf,"
-                                   " Agencia, SitBilh, TipoBilh, Tarifa, Operador, MotViag) FROM RoDaz.MVDQA50")),
-              QStringLiteral("06|2031-03-10|08:30:00|2031-03-10|08:30:00|ANA SOUZA|Z31|0002|N|07|90.00|Z31|1"))
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT CONCAT_WS('|', Poltrona, Saida, HorInic, Viagem, HorPart, NomePass, OperConf,"
+                             " Agencia, SitBilh, TipoBilh, Tarifa, Operador, MotViag) FROM RoDaz.MVDQA50")),
+        QStringLiteral("06|2031-03-10|08:30:00|2031-03-10|08:30:00|ANA SOUZA|Z31|0002|N|07|90.00|Z31|1"))
         << "the stored type, fare and agent stay";
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', MVDQA50_Id, Usuario_Id, Agencia_Id, Tipo) FROM PassagemEvento")),
-              QStringLiteral("700|57|2|2"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT CONCAT_WS('|', MVDQA50_Id, Usuario_Id, Agencia_Id, Tipo) FROM PassagemEvento")),
+        QStringLiteral("700|57|2|2"));
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA90")), 0);
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Venda")), 0) << "a marking opens no sale";
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM RoDaz.DescontoItem")), 0);
@@ -220,17 +233,19 @@ TEST_F(MarcacaoTest, TheStoredTicketsRefusalsComeBeforeAnythingIsWritten)
         const char* direito;
         QString mensagem;
     };
-    const QString vencida = QStringLiteral("Marcação não permitida!\rA passagem 130 emitida em %1 encontra-se vencida.\r"
-                                           "Validade de um ano.")
-                                .arg(QDate::currentDate().addYears(-1).toString(QStringLiteral("dd/MM/yyyy")));
+    const QString vencida =
+        QStringLiteral("Marcação não permitida!\rA passagem 130 emitida em %1 encontra-se vencida.\r"
+                       "Validade de um ano.")
+            .arg(QDate::currentDate().addYears(-1).toString(QStringLiteral("dd/MM/yyyy")));
     const Caso casos[] = {
         {"excess baggage", QStringLiteral("TipoBilh = '13'"), nullptr,
          QStringLiteral("A passagem 130 não pode ser confirmada porque é de excesso de bagagem.")},
         {"already marked", QStringLiteral("Poltrona = '09'"), nullptr,
          QStringLiteral("A passagem 130 não pode ser confirmada porque já está marcada.")},
         {"sold a whole year ago", QStringLiteral("Venda = DATE_SUB(CURRENT_DATE, INTERVAL 1 YEAR)"), nullptr, vencida},
-        {"a year less a day", QStringLiteral("Venda = DATE_ADD(DATE_SUB(CURRENT_DATE, INTERVAL 1 YEAR), INTERVAL 1 DAY)"),
-         nullptr, QString()},
+        {"a year less a day",
+         QStringLiteral("Venda = DATE_ADD(DATE_SUB(CURRENT_DATE, INTERVAL 1 YEAR), INTERVAL 1 DAY)"), nullptr,
+         QString()},
         {"a year ago with the right", QStringLiteral("Venda = DATE_SUB(CURRENT_DATE, INTERVAL 1 YEAR)"),
          "actMarcarPassagemVencida", QString()},
         {"not boarded", QStringLiteral("Viagem = '2031-01-01', HorPart = '10:00'"), nullptr,
@@ -281,7 +296,8 @@ TEST_F(MarcacaoTest, TheMinimumFareRefusesAStoredFareBelowTheStretchsFareLessIts
     const Currency minimo = t.Tarifa() - t.DescontoRecurso();
     ASSERT_GT(minimo, Currency());
     const QString abaixo = (minimo - reais("0.01")).toFixed(2);
-    const QString refusal = QStringLiteral("A tarifa da passagem 130 está menor que o mínimo permitido para este horário.");
+    const QString refusal =
+        QStringLiteral("A tarifa da passagem 130 está menor que o mínimo permitido para este horário.");
 
     struct Caso {
         const char* nome;
@@ -294,8 +310,8 @@ TEST_F(MarcacaoTest, TheMinimumFareRefusesAStoredFareBelowTheStretchsFareLessIts
         {"the fare itself", QStringLiteral("Tarifa = ") + minimo.toFixed(2), "CORT1", false, QString()},
         {"a cent below", QStringLiteral("Tarifa = ") + abaixo, "CORT1", false, refusal},
         {"a free elderly ticket", QStringLiteral("Tarifa = 0, TipoBilh = '11'"), "CORT1", false, QString()},
-        {"a partial elderly ticket", QStringLiteral("Tarifa = ") + abaixo + QStringLiteral(", TipoBilh = '11'"), "CORT1",
-         false, refusal},
+        {"a partial elderly ticket", QStringLiteral("Tarifa = ") + abaixo + QStringLiteral(", TipoBilh = '11'"),
+         "CORT1", false, refusal},
         {"a child ticket", QStringLiteral("Tarifa = 0, TipoBilh = '08'"), "CORT1", false, QString()},
         {"with the right", QStringLiteral("Tarifa = 0"), "CORT1", true, QString()},
         {"a courtesy model", QStringLiteral("Tarifa = 0"), "CORT1, M1", false, QString()},
@@ -317,9 +333,10 @@ TEST_F(MarcacaoTest, TheMinimumFareRefusesAStoredFareBelowTheStretchsFareLessIts
           QStringLiteral("UPDATE Parametro SET Valor = 'CORT1' WHERE Nome = 'ModeloPassagemCortesia'")});
     direito("actMarcarPassagemTarifaMaior", false);
     armazenada(QStringLiteral("Tarifa = ") + minimo.toFixed(2));
-    exec({QStringLiteral("INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo, ValorDesconto)"
-                         " VALUES (1, '00001', 'M1', 'A', '0000000130', 'Autorizado', 5),"
-                         " (1, '00001', 'M1', 'A', '0000000130', 'Efetivo', 0.01)")});
+    exec({QStringLiteral(
+        "INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo, ValorDesconto)"
+        " VALUES (1, '00001', 'M1', 'A', '0000000130', 'Autorizado', 5),"
+        " (1, '00001', 'M1', 'A', '0000000130', 'Efetivo', 0.01)")});
     EXPECT_EQ(gravar(), refusal);
 }
 
@@ -334,15 +351,15 @@ TEST_F(GravacaoTest, ACancelAfterTheFirstOfThreeLinesLeavesNothingStored)
     }
     std::vector<int> passos;
     EXPECT_EQ(gravar([&](int feitas, int total) {
-        passos.push_back(feitas * 10 + total);
-        return feitas < 1;
-    }),
+                  passos.push_back(feitas * 10 + total);
+                  return feitas < 1;
+              }),
               QStringLiteral("<abort>"));
     EXPECT_EQ(passos, (std::vector<int>{13}));
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA50")), 0);
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA90")), 3) << "the holds stay";
-    for (const char* t : {"Venda", "VendaItem", "PlanoAcerto", "VendaPlanoAcerto", "RoDaz.DescontoItem", "RoDaz.MZVDA63",
-                          "LogSistema"})
+    for (const char* t :
+         {"Venda", "VendaItem", "PlanoAcerto", "VendaPlanoAcerto", "RoDaz.DescontoItem", "RoDaz.MZVDA63", "LogSistema"})
         EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)), 0) << t;
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM ProdutoIndividual WHERE Utilizado = 1")), 1);
     EXPECT_TRUE(caixas.isEmpty());
@@ -354,9 +371,10 @@ TEST_F(GravacaoTest, TwoWorkstationsFinishingOneSeatLeaveOneTicketAndTheOtherNot
     // its transaction open while this one finishes the same seat and stretch.
     OutraEstacao outra(OutraEstacao::Poltrona5(
         "0005", "0004",
-        QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, Saida, HorInic,"
-                       " Sentido, CodEmb, Desemb, Poltrona, TipoBilh, SitBilh) VALUES ('00001', '00001', '       BPR',"
-                       " '    1', '0000000077', '00010', '2031-03-10', '08:30', '1', '0005', '0004', '05', '01', 'N')")));
+        QStringLiteral(
+            "INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, Saida, HorInic,"
+            " Sentido, CodEmb, Desemb, Poltrona, TipoBilh, SitBilh) VALUES ('00001', '00001', '       BPR',"
+            " '    1', '0000000077', '00010', '2031-03-10', '08:30', '1', '0005', '0004', '05', '01', 'N')")));
     Linha l;
     l.poltrona = 5;
     adicionar(l);

@@ -127,9 +127,10 @@ protected:
             QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, 'A')"),
             QStringLiteral("INSERT INTO Produto (Id, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
                            " (1, 'Manual A', 'Impresso', 1, 10)"),
-            QStringLiteral("INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial,"
-                           " NumeroFinal, Tipo, SubTipo, Informatizado, BloquearVenda) VALUES"
-                           " (1, 1, 1, 100, 200, 'Passagem', 'Normal', 0, 0)"),
+            QStringLiteral(
+                "INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial,"
+                " NumeroFinal, Tipo, SubTipo, Informatizado, BloquearVenda) VALUES"
+                " (1, 1, 1, 100, 200, 'Passagem', 'Normal', 0, 0)"),
             QStringLiteral("INSERT INTO ProdutoIndividual (Produto_Id, Numero, Seccionamento_Id, Utilizado, Cancelado,"
                            " Destruido, EmTransito, Extraviado) VALUES (1, 120, 2, 0, 0, 0, 0, 0),"
                            " (1, 121, 2, 0, 0, 0, 0, 0), (1, 122, 2, 0, 0, 0, 0, 0), (1, 123, 2, 0, 0, 0, 0, 0),"
@@ -141,8 +142,8 @@ protected:
                            " ('ModeloPassagemCortesia', 'CORT1, CORT2')"),
         });
         // The rights that lift the write-out's refusals are off unless a case grants them.
-        for (const char* a : {"actMarcarPassagemTarifaMaior", "actMarcarPassagemVencida", "actMarcarPassagemNaoEmbarcada",
-                              "actRealizarPagamentoBPeContingenciaTEF"})
+        for (const char* a : {"actMarcarPassagemTarifaMaior", "actMarcarPassagemVencida",
+                              "actMarcarPassagemNaoEmbarcada", "actRealizarPagamentoBPeContingenciaTEF"})
             direito(a, false);
         estado.ConfirmarTipo = ctConfirmacao;
         estado.TipoAtendimento = ctNormal;
@@ -232,7 +233,8 @@ class SimuladorTEF {
 public:
     void programa(const QString& opcoes)
     {
-        KyExecSQL(DM->Connection, QStringLiteral("UPDATE Parametro SET Valor = :Valor WHERE Nome = 'SistemaConfPassagem'"),
+        KyExecSQL(DM->Connection,
+                  QStringLiteral("UPDATE Parametro SET Valor = :Valor WHERE Nome = 'SistemaConfPassagem'"),
                   {{"Valor", m_tef.Linha(opcoes)}});
     }
 

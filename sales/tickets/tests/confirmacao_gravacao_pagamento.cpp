@@ -32,7 +32,10 @@ protected:
         janelas = forma.janelas();
         return erro;
     }
-    int confirmada() { return numero(QStringLiteral("SELECT Confirmada FROM Venda WHERE Id = ") + QString::number(venda)); }
+    int confirmada()
+    {
+        return numero(QStringLiteral("SELECT Confirmada FROM Venda WHERE Id = ") + QString::number(venda));
+    }
     int acertos()
     {
         return numero(QStringLiteral("SELECT COUNT(*) FROM VendaAcertoTEF WHERE Venda_Id = ") + QString::number(venda));
@@ -61,15 +64,66 @@ TEST_F(PagamentoTest, EachOutcomeOfThePaymentLeavesTheSaleConfirmedOnlyByCashOrB
     const Caso casos[] = {
         {"cash", ctConfirmacao, false, "--acao=gravar", {0}, mrYes, {}, {}, 1, 0},
         {"the program writes its row", ctConfirmacao, false, "--acao=gravar", {1}, mrYes, {}, {SPergunta}, 1, 1},
-        {"the program writes it late", ctConfirmacao, false, "--acao=gravar --atraso=400", {1}, mrYes, {}, {SPergunta}, 1, 1},
-        {"the program writes none, then Cancel", ctConfirmacao, false, "--acao=omitir", {1, -1}, mrYes,
-         QStringLiteral("<abort>"), {SPergunta, SNaoConcluida, SNaoConcluida}, 0, 0},
-        {"Cancel at once", ctConfirmacao, false, "--acao=gravar", {-1}, mrYes, QStringLiteral("<abort>"), {SNaoConcluida}, 0, 0},
-        {"No to the program, then cash", ctConfirmacao, false, "--acao=gravar", {1, 0}, mrNo, {}, {SPergunta, SNaoConcluida}, 1,
+        {"the program writes it late",
+         ctConfirmacao,
+         false,
+         "--acao=gravar --atraso=400",
+         {1},
+         mrYes,
+         {},
+         {SPergunta},
+         1,
+         1},
+        {"the program writes none, then Cancel",
+         ctConfirmacao,
+         false,
+         "--acao=omitir",
+         {1, -1},
+         mrYes,
+         QStringLiteral("<abort>"),
+         {SPergunta, SNaoConcluida, SNaoConcluida},
+         0,
          0},
-        {"contingency without the card right", ctBPeContingencia, false, "--acao=gravar", {1, 0}, mrYes, {},
-         {SPergunta, SSemPermissao}, 1, 0},
-        {"contingency with the card right", ctBPeContingencia, true, "--acao=gravar", {1}, mrYes, {}, {SPergunta}, 1, 1},
+        {"Cancel at once",
+         ctConfirmacao,
+         false,
+         "--acao=gravar",
+         {-1},
+         mrYes,
+         QStringLiteral("<abort>"),
+         {SNaoConcluida},
+         0,
+         0},
+        {"No to the program, then cash",
+         ctConfirmacao,
+         false,
+         "--acao=gravar",
+         {1, 0},
+         mrNo,
+         {},
+         {SPergunta, SNaoConcluida},
+         1,
+         0},
+        {"contingency without the card right",
+         ctBPeContingencia,
+         false,
+         "--acao=gravar",
+         {1, 0},
+         mrYes,
+         {},
+         {SPergunta, SSemPermissao},
+         1,
+         0},
+        {"contingency with the card right",
+         ctBPeContingencia,
+         true,
+         "--acao=gravar",
+         {1},
+         mrYes,
+         {},
+         {SPergunta},
+         1,
+         1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -37,11 +37,14 @@ protected:
             QStringLiteral("DELETE FROM LogSistema"),
             QStringLiteral("DELETE FROM PassagemVinculo"),
             QStringLiteral("DELETE FROM RoDaz.MVDQA50"),
-            QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (16, 'Juridica', 'Viação Dezesseis', 'Dezesseis')"),
+            QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (16, 'Juridica', 'Viação Dezesseis', "
+                           "'Dezesseis')"),
             QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (16, '00016')"),
-            QStringLiteral("INSERT INTO ModeloImpresso (Id, Codigo) VALUES (1, 'M1'), (2, 'CONEXAO'), (3, 'BPR'), (4, '701')"),
-            QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, 'A'), (2, 'B'), (3, '1'), (4, 'C'), (5, 'D'),"
-                           " (6, 'R'), (7, 'S'), (8, 'D-1')"),
+            QStringLiteral(
+                "INSERT INTO ModeloImpresso (Id, Codigo) VALUES (1, 'M1'), (2, 'CONEXAO'), (3, 'BPR'), (4, '701')"),
+            QStringLiteral(
+                "INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, 'A'), (2, 'B'), (3, '1'), (4, 'C'), (5, 'D'),"
+                " (6, 'R'), (7, 'S'), (8, 'D-1')"),
             QStringLiteral("INSERT INTO Produto (Id, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
                            " (1, 'Manual A', 'Impresso', 1, 10), (2, 'Bagagem', 'Impresso', 1, 10),"
                            " (3, 'Conexão', 'Impresso', 1, 10), (4, 'Informatizado', 'Impresso', 1, 10),"
@@ -49,7 +52,8 @@ protected:
                            " (7, 'Requisitada', 'Impresso', 1, 10), (8, 'Sem estoque', 'Impresso', 0, 10),"
                            " (9, 'Manual 16', 'Impresso', 1, 16)"),
             QStringLiteral(
-                "INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial, NumeroFinal,"
+                "INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial, "
+                "NumeroFinal,"
                 " Tipo, SubTipo, Informatizado, BloquearVenda) VALUES"
                 " (1, 1, 1, 100, 200, 'Passagem', 'Normal', 0, 1), (2, 1, 2, 1, 50, 'Bagagem', 'Normal', 0, 0),"
                 " (3, 2, 3, 1, 50, 'Passagem', 'Normal', 0, 0), (4, 3, 3, 1, 50, 'Passagem', 'Normal', 1, 0),"
@@ -69,7 +73,8 @@ protected:
             QStringLiteral("INSERT INTO EntradaEstoqueItem (EntradaEstoque_Id, Produto_Id, NumeroInicial, NumeroFinal,"
                            " DataValidade) VALUES (1, 1, 100, 149, DATE_ADD(CURRENT_DATE, INTERVAL 300 DAY)),"
                            " (1, 1, 150, 159, CURRENT_DATE), (1, 1, 160, 169, DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY))"),
-            QStringLiteral("DELETE FROM Parametro WHERE Nome IN ('SeccNaoConfPassagem', 'BloqueioManualInformatizadoEmBpe')"),
+            QStringLiteral(
+                "DELETE FROM Parametro WHERE Nome IN ('SeccNaoConfPassagem', 'BloqueioManualInformatizadoEmBpe')"),
             QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('SeccNaoConfPassagem', '0003'),"
                            " ('BloqueioManualInformatizadoEmBpe', 'N')"),
         });
@@ -85,14 +90,17 @@ protected:
     // A stored ticket of M1/A under its padded key.
     void passagem(int numero, const char* tipoBilh, const QString& resto = QString())
     {
-        exec({QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodLin, CodOrig, CodDes, CodEmb,"
-                             " Desemb, Venda, Viagem, HorPart, Poltrona, TipoBilh, Tarifa, Operador, SitBilh)"
-                             " VALUES ('00001', '        M1', '    A', LPAD('%1', 10, '0'), '00010', '0001', '0002',"
-                             " '0004', '0002', CURRENT_DATE, CURRENT_DATE, '10:00', NULL, '%2', 50, 'Z31', 'N')")
+        exec({QStringLiteral(
+                  "INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodLin, CodOrig, CodDes, CodEmb,"
+                  " Desemb, Venda, Viagem, HorPart, Poltrona, TipoBilh, Tarifa, Operador, SitBilh)"
+                  " VALUES ('00001', '        M1', '    A', LPAD('%1', 10, '0'), '00010', '0001', '0002',"
+                  " '0004', '0002', CURRENT_DATE, CURRENT_DATE, '10:00', NULL, '%2', 50, 'Z31', 'N')")
                   .arg(numero)
                   .arg(QLatin1String(tipoBilh))});
         if (!resto.isEmpty())
-            exec({QStringLiteral("UPDATE RoDaz.MVDQA50 SET %1 WHERE Bilhete = LPAD('%2', 10, '0')").arg(resto).arg(numero)});
+            exec({QStringLiteral("UPDATE RoDaz.MVDQA50 SET %1 WHERE Bilhete = LPAD('%2', 10, '0')")
+                      .arg(resto)
+                      .arg(numero)});
     }
 };
 
@@ -122,9 +130,12 @@ TEST_F(ImpressoConfirmacaoTest, ParametrosRecusadosEmOrdem)
          QStringLiteral("O campo 'Empresa' não pode ficar em branco.")},
         {"empresa desconhecida", [](auto& p) { p.Empresa_Codigo = QStringLiteral("00099"); }, C::Empresa,
          QStringLiteral("Empresa não cadastrada ou indisponível: 00099")},
-        {"modelo vazio", [](auto& p) { p.Modelo.clear(); }, C::Modelo, QStringLiteral("O campo 'Modelo' não pode ficar em branco.")},
-        {"série vazia", [](auto& p) { p.Serie.clear(); }, C::Serie, QStringLiteral("O campo 'Série' não pode ficar em branco.")},
-        {"número vazio", [](auto& p) { p.Bilhete.clear(); }, C::Bilhete, QStringLiteral("O campo 'Bilhete' não pode ficar em branco.")},
+        {"modelo vazio", [](auto& p) { p.Modelo.clear(); }, C::Modelo,
+         QStringLiteral("O campo 'Modelo' não pode ficar em branco.")},
+        {"série vazia", [](auto& p) { p.Serie.clear(); }, C::Serie,
+         QStringLiteral("O campo 'Série' não pode ficar em branco.")},
+        {"número vazio", [](auto& p) { p.Bilhete.clear(); }, C::Bilhete,
+         QStringLiteral("O campo 'Bilhete' não pode ficar em branco.")},
         {"agência vazia", [](auto& p) { p.Agencia_Codigo.clear(); }, C::Agencia,
          QStringLiteral("O campo 'Agência' não pode ficar em branco.")},
         {"agência desconhecida", [](auto& p) { p.Agencia_Codigo = QStringLiteral("0099"); }, C::Agencia,
@@ -137,13 +148,18 @@ TEST_F(ImpressoConfirmacaoTest, ParametrosRecusadosEmOrdem)
         {"seccionamento sem confirmação", [](auto& p) { p.Agencia_Codigo = QStringLiteral("0003"); }, C::Agencia,
          QStringLiteral("Seccionamento não autorizado para confirmar passagem.")},
         {"BPE01", [](auto& p) { p.Modelo = QStringLiteral("BPE01"); }, C::Modelo,
-         QStringLiteral("Confirmação de passagem manual não disponível.\rPassagem do tipo BP-e, Voucher ou Contingência!")},
+         QStringLiteral(
+             "Confirmação de passagem manual não disponível.\rPassagem do tipo BP-e, Voucher ou Contingência!")},
         {"VOUCHER", [](auto& p) { p.Modelo = QStringLiteral("VOUCHER"); }, C::Modelo,
-         QStringLiteral("Confirmação de passagem manual não disponível.\rPassagem do tipo BP-e, Voucher ou Contingência!")},
+         QStringLiteral(
+             "Confirmação de passagem manual não disponível.\rPassagem do tipo BP-e, Voucher ou Contingência!")},
         {"CON de contingência", [](auto& p) { p.Modelo = QStringLiteral("CON0002PR"); }, C::Modelo,
-         QStringLiteral("Confirmação de passagem manual não disponível.\rPassagem do tipo BP-e, Voucher ou Contingência!")},
+         QStringLiteral(
+             "Confirmação de passagem manual não disponível.\rPassagem do tipo BP-e, Voucher ou Contingência!")},
         {"CONEXÃO reescrito passa",
-         [](auto& p) { p.Modelo = TVerificacaoImpresso::ModeloValidado(QStringLiteral("CONEXÃO")); }, C::Nenhum, {}},
+         [](auto& p) { p.Modelo = TVerificacaoImpresso::ModeloValidado(QStringLiteral("CONEXÃO")); },
+         C::Nenhum,
+         {}},
     };
     for (const Caso& c : casos) {
         TParametrosConfirmacao p = base();
@@ -181,8 +197,8 @@ TEST_F(ImpressoConfirmacaoTest, BloqueioDeVendaComBPe)
 {
     const auto bloqueio = [] {
         return erroDe([] {
-            TVerificacaoImpresso::VerificarBloqueioBPe(QStringLiteral("00001"), QStringLiteral("M1"), QStringLiteral("A"),
-                                                       QStringLiteral("0002"));
+            TVerificacaoImpresso::VerificarBloqueioBPe(QStringLiteral("00001"), QStringLiteral("M1"),
+                                                       QStringLiteral("A"), QStringLiteral("0002"));
         });
     };
     EXPECT_EQ(bloqueio(), QString());
@@ -210,9 +226,11 @@ TEST_F(ImpressoConfirmacaoTest, VerificarImpressoNaOrdemDasVerificacoes)
         QStringLiteral("Impresso não cadastrado ou indisponível.\rEmpresa: 00001, Modelo: %1, Série: %2, Número: %3.");
     const std::vector<Caso> casos = {
         {"00001", "M1", "A", 120, false, nullptr, {}},
-        {"00001", "M1", "Z", 120, false, nullptr, naoCadastrado.arg(QStringLiteral("M1"), QStringLiteral("Z")).arg(120)},
+        {"00001", "M1", "Z", 120, false, nullptr,
+         naoCadastrado.arg(QStringLiteral("M1"), QStringLiteral("Z")).arg(120)},
         {"00001", "M1", "B", 1, false, nullptr,
-         QStringLiteral("Operação não permitida porque o impresso não é passagem.\rEmpresa: 00001, Modelo: M1, Série: B, Número: 1.")},
+         QStringLiteral("Operação não permitida porque o impresso não é passagem.\rEmpresa: 00001, Modelo: M1, Série: "
+                        "B, Número: 1.")},
         {"00001", "CONEXAO", "1", 1, false, nullptr, {}},
         {"00001", "CONEXAO", "1", 1, false, "actConfirmarPassagemConexao",
          QStringLiteral("Usuário sem permissão para esta operação:\rConfirmar passagem de conexão")},
@@ -223,20 +241,27 @@ TEST_F(ImpressoConfirmacaoTest, VerificarImpressoNaOrdemDasVerificacoes)
         {"00016", "701", "D-1", 120, false, nullptr, {}},
         // Expired by the server's date: today is already too late, tomorrow is not.
         {"00001", "M1", "A", 150, false, "actPermitirUsarImpressoVencido",
-         QStringLiteral("Impresso vencido!\rEmpresa: 00001, Modelo: M1, Série: A.\r\rEntre em contato com o departamento de impressos!")},
+         QStringLiteral("Impresso vencido!\rEmpresa: 00001, Modelo: M1, Série: A.\r\rEntre em contato com o "
+                        "departamento de impressos!")},
         {"00001", "M1", "A", 150, false, nullptr, {}},
         {"00001", "M1", "A", 160, false, "actPermitirUsarImpressoVencido", {}},
         {"00001", "M1", "S", 7, false, nullptr, {}},
-        {"00001", "M1", "A", 127, false, nullptr, naoCadastrado.arg(QStringLiteral("M1"), QStringLiteral("A")).arg(127)},
+        {"00001", "M1", "A", 127, false, nullptr,
+         naoCadastrado.arg(QStringLiteral("M1"), QStringLiteral("A")).arg(127)},
         {"00001", "M1", "A", 122, false, nullptr,
-         QStringLiteral("Operação não permitida porque o impresso está cancelado.\rEmpresa: 00001, Modelo: M1, Série: A, Número: 122.")},
+         QStringLiteral("Operação não permitida porque o impresso está cancelado.\rEmpresa: 00001, Modelo: M1, Série: "
+                        "A, Número: 122.")},
         {"00001", "M1", "A", 123, false, nullptr,
-         QStringLiteral("Impresso não disponível. Contate a conferência.\rEmpresa: 00001, Modelo: M1, Série: A, Número: 123.")},
+         QStringLiteral(
+             "Impresso não disponível. Contate a conferência.\rEmpresa: 00001, Modelo: M1, Série: A, Número: 123.")},
         {"00001", "M1", "A", 124, false, nullptr,
-         QStringLiteral("Impresso não disponível. Contate a conferência.\rEmpresa: 00001, Modelo: M1, Série: A, Número: 124.")},
+         QStringLiteral(
+             "Impresso não disponível. Contate a conferência.\rEmpresa: 00001, Modelo: M1, Série: A, Número: 124.")},
         {"00001", "M1", "A", 125, false, nullptr,
-         QStringLiteral("Operação não permitida porque o impresso está em trânsito.\rEmpresa: 00001, Modelo: M1, Série: A, Número: 125.")},
-        {"00001", "M1", "A", 126, false, nullptr, QStringLiteral("O impresso número 126 está disponível para o seccionamento 0003.")},
+         QStringLiteral("Operação não permitida porque o impresso está em trânsito.\rEmpresa: 00001, Modelo: M1, "
+                        "Série: A, Número: 125.")},
+        {"00001", "M1", "A", 126, false, nullptr,
+         QStringLiteral("O impresso número 126 está disponível para o seccionamento 0003.")},
         {"00001", "M1", "A", 121, false, nullptr, {}},
         {"00001", "M1", "A", 121, true, nullptr,
          QStringLiteral("Operação não permitida com impresso utilizado em conexão de horários.\r"
@@ -251,7 +276,8 @@ TEST_F(ImpressoConfirmacaoTest, VerificarImpressoNaOrdemDasVerificacoes)
         TImpresso impresso;
         const QString erro = erroDe([&] {
             TVerificacaoImpresso::VerificarImpresso(QLatin1String(c.empresa), QLatin1String(c.modelo), c.numero,
-                                                    QLatin1String(c.serie), QStringLiteral("0002"), c.conexao, impresso);
+                                                    QLatin1String(c.serie), QStringLiteral("0002"), c.conexao,
+                                                    impresso);
         });
         EXPECT_EQ(erro, c.mensagem) << c.empresa << ' ' << c.modelo << '/' << c.serie << ' ' << c.numero;
     }
@@ -282,7 +308,8 @@ TEST_F(ImpressoConfirmacaoTest, ForaDeSequenciaRegistraUmaLinha)
     EXPECT_EQ(q->FieldByName("Usuario_Id").AsInteger(), 57);
     EXPECT_EQ(q->FieldByName("Sistema").AsString(), QStringLiteral("QBX"));
     EXPECT_EQ(q->FieldByName("Operacao").AsString(), QStringLiteral("ConfPassForaSeq"));
-    EXPECT_EQ(q->FieldByName("Texto").AsString(), QStringLiteral("Empresa: 00001, Modelo: M1, Serie: A, Bilhete: 0000000120"));
+    EXPECT_EQ(q->FieldByName("Texto").AsString(),
+              QStringLiteral("Empresa: 00001, Modelo: M1, Serie: A, Bilhete: 0000000120"));
     EXPECT_TRUE(q->FieldByName("Mensagem").AsString().isEmpty());
     EXPECT_EQ(q->FieldByName("Atualizado").AsInteger(), 1);
 }
@@ -296,22 +323,21 @@ TEST_F(ImpressoConfirmacaoTest, TiposDeBilhetePeloSubtipo)
         bool fixa;
     };
     const std::vector<Caso> casos = {
-        {"A", todos, false},
-        {"C", {"Cortesia"}, true},
-        {"D", {"Deficiente"}, true},
-        {"R", {"Requisitada"}, true},
-        {"", todos, false},
+        {"A", todos, false},          {"C", {"Cortesia"}, true}, {"D", {"Deficiente"}, true},
+        {"R", {"Requisitada"}, true}, {"", todos, false},
     };
     for (const Caso& c : casos) {
-        const TListaTiposBilhete l =
-            TVerificacaoImpresso::CarregarTiposBilhete(QStringLiteral("00001"), QStringLiteral("M1"), QLatin1String(c.serie));
+        const TListaTiposBilhete l = TVerificacaoImpresso::CarregarTiposBilhete(
+            QStringLiteral("00001"), QStringLiteral("M1"), QLatin1String(c.serie));
         EXPECT_EQ(l.Itens, c.itens) << c.serie;
         EXPECT_EQ(l.Fixa, c.fixa) << c.serie;
     }
     EXPECT_EQ(TVerificacaoImpresso::TiposBilhete(QStringLiteral("Idoso"), true).Itens, QStringList{"Idoso gratuito"});
     tirarDireito("actConfirmarPassagemIdosoGratuito");
-    EXPECT_EQ(TVerificacaoImpresso::CarregarTiposBilhete(QStringLiteral("00001"), QStringLiteral("M1"), QStringLiteral("A")).Itens,
-              (QStringList{"Normal", "Idoso parcial", "Jovem", "Militar", "Estudante parcial"}));
+    EXPECT_EQ(
+        TVerificacaoImpresso::CarregarTiposBilhete(QStringLiteral("00001"), QStringLiteral("M1"), QStringLiteral("A"))
+            .Itens,
+        (QStringList{"Normal", "Idoso parcial", "Jovem", "Militar", "Estudante parcial"}));
 }
 
 // The stored ticket read by the padded key, and what it allows before the seats are chosen.
@@ -354,12 +380,13 @@ TEST_F(ImpressoConfirmacaoTest, PassagemDigitadaERecusas)
         {"marcada", [](auto& p, auto&) { p.Poltrona = 5; }, nullptr, false,
          QStringLiteral("A passagem 121 não pode ser confirmada porque já está marcada.")},
         {"vencida", [](auto& p, auto&) { p.Vencida = true; }, "actMarcarPassagemVencida", false,
-         QStringLiteral("Marcação não permitida!\rA passagem 121 emitida em %1 encontra-se vencida.\rValidade de um ano.")
+         QStringLiteral(
+             "Marcação não permitida!\rA passagem 121 emitida em %1 encontra-se vencida.\rValidade de um ano.")
              .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))},
         {"não embarcada", [](auto&, auto&) {}, "actMarcarPassagemNaoEmbarcada", false,
          QStringLiteral("A passagem 121 não pode ser confirmada porque é uma passagem não embarcada.")},
-        {"em aberto",
-         [](auto& p, auto&) { p.ViagemInformada = p.HorPartInformada = false; }, "actMarcarPassagemEmAberto", false,
+        {"em aberto", [](auto& p, auto&) { p.ViagemInformada = p.HorPartInformada = false; },
+         "actMarcarPassagemEmAberto", false,
          QStringLiteral("A passagem 121 não pode ser confirmada. \rUse a \"substituição de passagem\".")},
         {"sem operador nem agente", [](auto& p, auto&) { p.Operador.clear(); }, nullptr, true,
          QStringLiteral("A passagem 121 não pode ser confirmada porque o agente emitente não foi informado.")},
@@ -388,7 +415,9 @@ TEST_F(ImpressoConfirmacaoTest, PassagemDigitadaERecusas)
         TPassagemDigitada x = p;
         TImpresso i = usado;
         c.mudar(x, i);
-        EXPECT_EQ(erroDe([&] { TVerificacaoImpresso::VerificarPassagemDigitada(x, i, QStringLiteral("M1"), 121, c.agenteVazio); }),
+        EXPECT_EQ(erroDe([&] {
+                      TVerificacaoImpresso::VerificarPassagemDigitada(x, i, QStringLiteral("M1"), 121, c.agenteVazio);
+                  }),
                   c.mensagem)
             << c.nome;
     }
@@ -396,7 +425,9 @@ TEST_F(ImpressoConfirmacaoTest, PassagemDigitadaERecusas)
     // A computerised-printer model counts as used exactly when the row exists.
     TPassagemDigitada nenhuma;
     TImpresso ecf;
-    EXPECT_EQ(erroDe([&] { TVerificacaoImpresso::VerificarPassagemDigitada(nenhuma, ecf, QStringLiteral("ECF1"), 9, false); }),
+    EXPECT_EQ(erroDe([&] {
+                  TVerificacaoImpresso::VerificarPassagemDigitada(nenhuma, ecf, QStringLiteral("ECF1"), 9, false);
+              }),
               QStringLiteral("Passagem não encontrada no sistema."));
     TPassagemDigitada existe = p;
     ecf.Utilizado = false;
@@ -406,9 +437,11 @@ TEST_F(ImpressoConfirmacaoTest, PassagemDigitadaERecusas)
     // A courtesy form asks for its authorisation unless the user may do without.
     TImpresso cortesia;
     cortesia.SubTipo = QStringLiteral("Cortesia");
-    EXPECT_FALSE(TVerificacaoImpresso::VerificarPassagemDigitada(nenhuma, cortesia, QStringLiteral("M1"), 1, false).PedirCortesia);
+    EXPECT_FALSE(TVerificacaoImpresso::VerificarPassagemDigitada(nenhuma, cortesia, QStringLiteral("M1"), 1, false)
+                     .PedirCortesia);
     tirarDireito("actConfirmarCortesiaSemAutorizacao");
-    EXPECT_TRUE(TVerificacaoImpresso::VerificarPassagemDigitada(nenhuma, cortesia, QStringLiteral("M1"), 1, false).PedirCortesia);
+    EXPECT_TRUE(TVerificacaoImpresso::VerificarPassagemDigitada(nenhuma, cortesia, QStringLiteral("M1"), 1, false)
+                    .PedirCortesia);
 }
 
 // A ticket sold a whole year ago to the day is expired; a day less is not (the leap day counts).
@@ -417,7 +450,8 @@ TEST_F(ImpressoConfirmacaoTest, UmAnoInteiroPelaDataDoServidor)
     passagem(128, "01", QStringLiteral("Venda = DATE_SUB(CURRENT_DATE, INTERVAL 1 YEAR)"));
     passagem(130, "01", QStringLiteral("Venda = DATE_ADD(DATE_SUB(CURRENT_DATE, INTERVAL 1 YEAR), INTERVAL 1 DAY)"));
     const auto vencida = [](int n) {
-        return TVerificacaoImpresso::LerPassagemDigitada(QStringLiteral("00001"), QStringLiteral("M1"), QStringLiteral("A"), n)
+        return TVerificacaoImpresso::LerPassagemDigitada(QStringLiteral("00001"), QStringLiteral("M1"),
+                                                         QStringLiteral("A"), n)
             .Vencida;
     };
     EXPECT_TRUE(vencida(128));
@@ -426,8 +460,12 @@ TEST_F(ImpressoConfirmacaoTest, UmAnoInteiroPelaDataDoServidor)
 
 TEST_F(ImpressoConfirmacaoTest, LimiteDePoltronasPelaFaixa)
 {
-    EXPECT_EQ(TVerificacaoImpresso::MaxMarcacaoPoltrona(QStringLiteral("00001"), QStringLiteral("M1"), QStringLiteral("A"), 120), 10);
-    EXPECT_EQ(TVerificacaoImpresso::MaxMarcacaoPoltrona(QStringLiteral("00016"), QStringLiteral("701"), QStringLiteral("D-1"), 120), 4);
+    EXPECT_EQ(TVerificacaoImpresso::MaxMarcacaoPoltrona(QStringLiteral("00001"), QStringLiteral("M1"),
+                                                        QStringLiteral("A"), 120),
+              10);
+    EXPECT_EQ(TVerificacaoImpresso::MaxMarcacaoPoltrona(QStringLiteral("00016"), QStringLiteral("701"),
+                                                        QStringLiteral("D-1"), 120),
+              4);
     EXPECT_EQ(TVerificacaoImpresso::MaxMarcacaoPoltrona(200, 200), 1);
     EXPECT_EQ(TVerificacaoImpresso::MaxMarcacaoPoltrona(123, 130), 1) << "past the range the limit is not lifted";
 }

@@ -39,10 +39,9 @@ protected:
     {
         VendaTest::SetUp();
         exec({QStringLiteral("DELETE FROM SeccionamentoContrato"), QStringLiteral("DELETE FROM SeccionamentoSituacao"),
-              QStringLiteral("DELETE FROM DescontoLinha"),
-              QStringLiteral("DELETE FROM Desconto"), QStringLiteral("DELETE FROM RegrasPorDataVigencia"),
-              QStringLiteral("DELETE FROM RegrasPorData"), QStringLiteral("DELETE FROM VigenciaCancel"),
-              QStringLiteral("DELETE FROM Vigencia")});
+              QStringLiteral("DELETE FROM DescontoLinha"), QStringLiteral("DELETE FROM Desconto"),
+              QStringLiteral("DELETE FROM RegrasPorDataVigencia"), QStringLiteral("DELETE FROM RegrasPorData"),
+              QStringLiteral("DELETE FROM VigenciaCancel"), QStringLiteral("DELETE FROM Vigencia")});
         QStringList sql = excluirHorarios() + redeTarifas();
         sql << QStringLiteral("DELETE FROM RoDaz.MVDQA50") << QStringLiteral("DELETE FROM RoDaz.MVDQA90")
             << QStringLiteral("DELETE FROM PoltronaSemaforoViagem") << QStringLiteral("DELETE FROM RoDaz.DescontoItem")
@@ -50,14 +49,17 @@ protected:
             << QStringLiteral("DELETE FROM ProdutoIndividual") << QStringLiteral("DELETE FROM ProdutoImpresso")
             << QStringLiteral("DELETE FROM Produto") << QStringLiteral("DELETE FROM ModeloImpresso")
             << QStringLiteral("DELETE FROM SerieImpresso")
-            << QStringLiteral("INSERT INTO TarifaManual (VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id, ValorIda,"
-                              " ValorIdaReferencial) VALUES (1, 1, 1, 100, 120)")
+            << QStringLiteral(
+                   "INSERT INTO TarifaManual (VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id, ValorIda,"
+                   " ValorIdaReferencial) VALUES (1, 1, 1, 100, 120)")
             << QStringLiteral("INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, Confirmado) VALUES"
                               " (1, 1, 'Ida', '08:30', 1)")
-            << QStringLiteral("INSERT INTO HorarioItem (Id, Horario_Id, ComplementoRota_Id) VALUES (1, 1, 11), (2, 1, 13),"
-                              " (3, 1, 14)")
+            << QStringLiteral(
+                   "INSERT INTO HorarioItem (Id, Horario_Id, ComplementoRota_Id) VALUES (1, 1, 11), (2, 1, 13),"
+                   " (3, 1, 14)")
             << QStringLiteral("INSERT INTO Vigencia (Id) VALUES (1)")
-            << QStringLiteral("INSERT INTO HorarioItemDetalhe (HorarioItem_Id, Vigencia_Id) VALUES (1, 1), (2, 1), (3, 1)")
+            << QStringLiteral(
+                   "INSERT INTO HorarioItemDetalhe (HorarioItem_Id, Vigencia_Id) VALUES (1, 1), (2, 1), (3, 1)")
             << QStringLiteral(
                    "INSERT INTO RoDaz.MVDQA90 (Id, Empresa, CodLin, Saida, HorInic, Sentido, CodEmb, Desemb, Poltrona,"
                    " Reserva, Agencia, Agente, dGrav, cHoraGr) VALUES"
@@ -71,8 +73,9 @@ protected:
             << QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, 'A')")
             << QStringLiteral("INSERT INTO Produto (Id, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
                               " (1, 'Manual A', 'Impresso', 1, 10)")
-            << QStringLiteral("INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial,"
-                              " NumeroFinal, Tipo, SubTipo) VALUES (1, 1, 1, 100, 200, 'Passagem', 'Normal')")
+            << QStringLiteral(
+                   "INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial,"
+                   " NumeroFinal, Tipo, SubTipo) VALUES (1, 1, 1, 100, 200, 'Passagem', 'Normal')")
             << QStringLiteral("INSERT INTO ProdutoIndividual (Produto_Id, Numero, Seccionamento_Id, Utilizado) VALUES"
                               " (1, 120, 2, 1), (1, 121, 2, 0)")
             << QStringLiteral("INSERT INTO SeccionamentoSituacao (Seccionamento_Id, Situacao) VALUES (2, 'Normal')")
@@ -80,7 +83,8 @@ protected:
                               " ('PrazoLimiteEmDiasParaAcessoTerceiroVencido', '0'), ('DigitarTarifaPassagem', 'S'),"
                               " ('DescontoLimiteManual', 'N')");
         exec(sql);
-        for (const char* acao : {"actMarcarPassagemVencida", "actMarcarPassagemNaoEmbarcada", "actDigitarTarifaPassagem"})
+        for (const char* acao :
+             {"actMarcarPassagemVencida", "actMarcarPassagemNaoEmbarcada", "actDigitarTarifaPassagem"})
             direito(acao, true);
 
         CriarCamposPassagem(cds);
@@ -99,7 +103,8 @@ protected:
     // The sections of the next fixture go away: nothing may point at them.
     void TearDown() override
     {
-        exec({QStringLiteral("DELETE FROM SeccionamentoContrato"), QStringLiteral("DELETE FROM SeccionamentoSituacao")});
+        exec(
+            {QStringLiteral("DELETE FROM SeccionamentoContrato"), QStringLiteral("DELETE FROM SeccionamentoSituacao")});
     }
 
     void direito(const char* acao, bool tem)
@@ -138,14 +143,17 @@ protected:
     // A ticket of M1/A stored under its padded key, from Curitiba's agency; `resto` changes it.
     void passagem(int numero, const QString& resto = QString())
     {
-        exec({QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodLin, CodOrig, CodDes, CodEmb,"
-                             " Desemb, Venda, TipoBilh, Tarifa, Seguro, TaxaEmb, Pedagio, Balsa, NomePass, Fone, NumDoc,"
-                             " OrgExp, MotViag, SitBilh) VALUES ('00001', '        M1', '    A', LPAD('%1', 10, '0'),"
-                             " '00010', '0001', '0002', '0001', '0002', CURRENT_DATE, '07', 80, 1.20, 3, 4, 0.50,"
-                             " 'ANA PAULA', '41999998888', '529.982.247-25', 'RG', 2, 'N')")
+        exec({QStringLiteral(
+                  "INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodLin, CodOrig, CodDes, CodEmb,"
+                  " Desemb, Venda, TipoBilh, Tarifa, Seguro, TaxaEmb, Pedagio, Balsa, NomePass, Fone, NumDoc,"
+                  " OrgExp, MotViag, SitBilh) VALUES ('00001', '        M1', '    A', LPAD('%1', 10, '0'),"
+                  " '00010', '0001', '0002', '0001', '0002', CURRENT_DATE, '07', 80, 1.20, 3, 4, 0.50,"
+                  " 'ANA PAULA', '41999998888', '529.982.247-25', 'RG', 2, 'N')")
                   .arg(numero)});
         if (!resto.isEmpty())
-            exec({QStringLiteral("UPDATE RoDaz.MVDQA50 SET %1 WHERE Bilhete = LPAD('%2', 10, '0')").arg(resto).arg(numero)});
+            exec({QStringLiteral("UPDATE RoDaz.MVDQA50 SET %1 WHERE Bilhete = LPAD('%2', 10, '0')")
+                      .arg(resto)
+                      .arg(numero)});
     }
 
     Currency valor(const char* campo) const { return cds.FieldByName(campo).AsCurrency(); }
@@ -158,10 +166,15 @@ protected:
         if (cds.IsEditing())
             cds.Cancel();
         cds.Append();
-        const std::pair<const char*, const char*> valores[] = {
-            {"TarifaTela", tarifa},         {"TarifaPadrao", tarifa},    {"DescontoRecurso", recurso},
-            {"DescontoEfetivo", efetivo},   {"DescontoAutorizado", autorizado}, {"DescontoLimite", limite},
-            {"Seguro", seguro},             {"TaxaEmbarque", taxa},      {"Adicional", adicional}};
+        const std::pair<const char*, const char*> valores[] = {{"TarifaTela", tarifa},
+                                                               {"TarifaPadrao", tarifa},
+                                                               {"DescontoRecurso", recurso},
+                                                               {"DescontoEfetivo", efetivo},
+                                                               {"DescontoAutorizado", autorizado},
+                                                               {"DescontoLimite", limite},
+                                                               {"Seguro", seguro},
+                                                               {"TaxaEmbarque", taxa},
+                                                               {"Adicional", adicional}};
         for (const auto& [campo, v] : valores)
             cds.FieldByName(campo).setAsCurrency(reais(v));
         cds.FieldByName("Registrada").setAsBoolean(false);
@@ -343,15 +356,17 @@ TEST_F(LinhasTest, AntesDeGravarContratoDaAgenciaETarifaPositiva)
     const QString semContrato = QStringLiteral("Não existe contrato vigente em 10/05/2024 para o seccionamento 0002.");
     const QString invalido = QStringLiteral("Valor inválido no campo 'TarifaTela'");
     // An agency with no contract at all is not held to one: give it one that ended before the sale.
-    exec({QStringLiteral("INSERT INTO SeccionamentoContrato (Seccionamento_Id, Numero, DataInicial, DataFinal, Situacao)"
-                         " VALUES (2, 'C-1', '2023-01-01', '2024-04-30', 'Ativo')")});
+    exec(
+        {QStringLiteral("INSERT INTO SeccionamentoContrato (Seccionamento_Id, Numero, DataInicial, DataFinal, Situacao)"
+                        " VALUES (2, 'C-1', '2023-01-01', '2024-04-30', 'Ativo')")});
     linha("100.00");
     EXPECT_EQ(erroDe([&] { VerificarLinhaPassagem(cds, estado, false); }), semContrato);
     cds.FieldByName("Registrada").setAsBoolean(true);
     EXPECT_EQ(erroDe([&] { VerificarLinhaPassagem(cds, estado, false); }), QString()) << "a stored ticket";
 
-    exec({QStringLiteral("INSERT INTO SeccionamentoContrato (Seccionamento_Id, Numero, DataInicial, DataFinal, Situacao)"
-                         " VALUES (2, 'C-2', '2024-05-01', '2024-12-31', 'Ativo')")});
+    exec(
+        {QStringLiteral("INSERT INTO SeccionamentoContrato (Seccionamento_Id, Numero, DataInicial, DataFinal, Situacao)"
+                        " VALUES (2, 'C-2', '2024-05-01', '2024-12-31', 'Ativo')")});
     struct Caso {
         const char* nome;
         const char* tarifa;
@@ -395,8 +410,10 @@ TEST_F(LinhasTest, PermissaoDeDigitarTarifaEDescontoLimite)
         {"sem o direito", "S", "N", true, false, false, false},
     };
     for (const Caso& c : casos) {
-        exec({QStringLiteral("UPDATE Parametro SET Valor = '%1' WHERE Nome = 'DigitarTarifaPassagem'").arg(QLatin1String(c.digitar)),
-              QStringLiteral("UPDATE Parametro SET Valor = '%1' WHERE Nome = 'DescontoLimiteManual'").arg(QLatin1String(c.limite))});
+        exec({QStringLiteral("UPDATE Parametro SET Valor = '%1' WHERE Nome = 'DigitarTarifaPassagem'")
+                  .arg(QLatin1String(c.digitar)),
+              QStringLiteral("UPDATE Parametro SET Valor = '%1' WHERE Nome = 'DescontoLimiteManual'")
+                  .arg(QLatin1String(c.limite))});
         QAction* a = dm.ActionList.Action(QStringLiteral("actDigitarTarifaPassagem"));
         a->setVisible(c.acaoVisivel);
         a->setEnabled(c.acaoHabilitada);
@@ -416,7 +433,10 @@ TEST_F(LinhasTest, UmaLinhaPorPoltronaNaOrdemComOsSemaforosCarimbados)
         EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA90 WHERE Sistema = 'QBX'")), 2);
     };
     montagem.OnChaveLinha = [&](const TMarcacaoLinha& m, TChaveLinha& chave) {
-        chaves << QStringLiteral("%1/%2/%3/%4 %5").arg(chave.Empresa, chave.Modelo, chave.Serie).arg(chave.Numero).arg(m.Poltrona);
+        chaves << QStringLiteral("%1/%2/%3/%4 %5")
+                      .arg(chave.Empresa, chave.Modelo, chave.Serie)
+                      .arg(chave.Numero)
+                      .arg(m.Poltrona);
     };
     montagem.Montar({marcacao(6, 901), marcacao(5, 900)});
 
@@ -456,11 +476,20 @@ TEST_F(LinhasTest, UmaLinhaPorPoltronaNaOrdemComOsSemaforosCarimbados)
 TEST_F(LinhasTest, MarcacoesNovasDoMapaPorPoltrona)
 {
     TKyClientDataSet marcacoes;
-    marcacoes.Criar({{"Viagem_Id", ftInteger}, {"TipoMarcacao", ftString, 10}, {"Linha_Codigo", ftString, 5},
-                     {"Sentido", ftString, 5}, {"Empresa_Codigo", ftString, 5}, {"Categoria_Codigo", ftString, 2},
-                     {"Origem_Codigo", ftString, 4}, {"Destino_Codigo", ftString, 4}, {"Embarque_Codigo", ftString, 4},
-                     {"Desembarque_Codigo", ftString, 4}, {"DataHoraSaida", ftDateTime}, {"DataHoraViagem", ftDateTime},
-                     {"Poltrona", ftInteger}, {"Semaforo_Id", ftInteger}});
+    marcacoes.Criar({{"Viagem_Id", ftInteger},
+                     {"TipoMarcacao", ftString, 10},
+                     {"Linha_Codigo", ftString, 5},
+                     {"Sentido", ftString, 5},
+                     {"Empresa_Codigo", ftString, 5},
+                     {"Categoria_Codigo", ftString, 2},
+                     {"Origem_Codigo", ftString, 4},
+                     {"Destino_Codigo", ftString, 4},
+                     {"Embarque_Codigo", ftString, 4},
+                     {"Desembarque_Codigo", ftString, 4},
+                     {"DataHoraSaida", ftDateTime},
+                     {"DataHoraViagem", ftDateTime},
+                     {"Poltrona", ftInteger},
+                     {"Semaforo_Id", ftInteger}});
     const std::pair<int, const char*> linhas[] = {{9, "Nova"}, {3, "Vendida"}, {4, "NOVA"}, {7, "Reserva"}};
     for (const auto& [poltrona, tipo] : linhas) {
         marcacoes.Append();
@@ -499,15 +528,16 @@ TEST_F(LinhasTest, PrecoDaLinhaNovaPorTipo)
          [](auto&, auto& c) { c.TemTaxaEmbarque = c.TemSeguro = c.TemAdicional = false; }, "100.00", "10.00", false},
         {"militar sem sequência", [](auto& e, auto&) { e.TipoBilhete = QStringLiteral("Militar"); }, "0", "0", true},
         {"idoso gratuito sem sequência", [](auto& e, auto&) { e.TipoAtendimento = ctIdosoGratuito; }, "0", "0", true},
-        {"jovem gratuito sem sequência", [](auto& e, auto&) { e.TipoBilhete = QStringLiteral("Jovem"); }, "0", "0", true},
+        {"jovem gratuito sem sequência", [](auto& e, auto&) { e.TipoBilhete = QStringLiteral("Jovem"); }, "0", "0",
+         true},
         {"jovem parcial: metade da referencial",
          [](auto& e, auto&) {
              e.TipoBilhete = QStringLiteral("Jovem");
              e.TipoBilheteJovemParcial = true;
          },
          "60.00", "0", true},
-        {"idoso parcial: metade da referencial", [](auto& e, auto&) { e.TipoBilhete = QStringLiteral("Idoso parcial"); },
-         "60.00", "0", true},
+        {"idoso parcial: metade da referencial",
+         [](auto& e, auto&) { e.TipoBilhete = QStringLiteral("Idoso parcial"); }, "60.00", "0", true},
         {"contrato com trecho e valor",
          [](auto& e, auto&) {
              e.Contrato.Id = 7;
@@ -573,11 +603,12 @@ TEST_F(LinhasTest, PassagemRegistradaComCPFNoDocumento)
 {
     passagem(120);
     exec({QStringLiteral("INSERT INTO RoDaz.Desconto (Id) VALUES (1)"),
-          QStringLiteral("INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo, ValorDesconto)"
-                         " VALUES (1, '00001', 'M1', 'A', '0000000120', 'Recurso', 5),"
-                         " (1, '00001', 'M1', 'A', '0000000120', 'Efetivo', 2),"
-                         " (1, '00001', 'M1', 'A', '0000000120', 'Limite', 1.5),"
-                         " (1, '00001', 'M1', 'A', '0000000121', 'Autorizado', 9)")});
+          QStringLiteral(
+              "INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo, ValorDesconto)"
+              " VALUES (1, '00001', 'M1', 'A', '0000000120', 'Recurso', 5),"
+              " (1, '00001', 'M1', 'A', '0000000120', 'Efetivo', 2),"
+              " (1, '00001', 'M1', 'A', '0000000120', 'Limite', 1.5),"
+              " (1, '00001', 'M1', 'A', '0000000121', 'Autorizado', 9)")});
     montar({marcacao(5, 900)});
     ASSERT_EQ(cds.RecordCount(), 1);
     EXPECT_TRUE(cds.FieldByName("Registrada").AsBoolean());
@@ -588,7 +619,8 @@ TEST_F(LinhasTest, PassagemRegistradaComCPFNoDocumento)
     EXPECT_EQ(texto("Passageiro_Nome"), QStringLiteral("ANA PAULA"));
     EXPECT_EQ(texto("Passageiro_Telefone"), QStringLiteral("41999998888"));
     EXPECT_EQ(texto("MotivoViagem"), QStringLiteral("TRABALHO"));
-    EXPECT_EQ(cds.FieldByName("DataVenda").AsDateTime(), KyScalar(dm.Connection, QStringLiteral("SELECT CURRENT_DATE")).toDateTime());
+    EXPECT_EQ(cds.FieldByName("DataVenda").AsDateTime(),
+              KyScalar(dm.Connection, QStringLiteral("SELECT CURRENT_DATE")).toDateTime());
     struct Valor {
         const char* campo;
         const char* valor;
@@ -606,7 +638,7 @@ TEST_F(LinhasTest, PassagemRegistradaSemCPFMantemODocumento)
     struct Caso {
         const char* numDoc;
         const char* orgExp;
-        const char* campo;  // the document type the line keeps
+        const char* campo;   // the document type the line keeps
         const char* exibido; // what the list shows
     };
     const Caso casos[] = {
@@ -618,7 +650,8 @@ TEST_F(LinhasTest, PassagemRegistradaSemCPFMantemODocumento)
     };
     for (const Caso& c : casos) {
         exec({QStringLiteral("DELETE FROM RoDaz.MVDQA50")});
-        passagem(120, QStringLiteral("NumDoc = '%1', OrgExp = '%2'").arg(QLatin1String(c.numDoc), QLatin1String(c.orgExp)));
+        passagem(120,
+                 QStringLiteral("NumDoc = '%1', OrgExp = '%2'").arg(QLatin1String(c.numDoc), QLatin1String(c.orgExp)));
         ASSERT_EQ(erroDe([&] { montar({marcacao(5, 900)}); }), QString()) << c.numDoc;
         EXPECT_EQ(texto("Passageiro_CPF"), QStringLiteral("000.000.000-00")) << c.numDoc;
         EXPECT_EQ(texto("Passageiro_RG"), QString::fromLatin1(c.numDoc));
@@ -663,12 +696,13 @@ TEST_F(LinhasTest, PassagemRegistradaRecusada)
         {"já marcada", QStringLiteral("Poltrona = '05'"),
          QStringLiteral("A passagem 120 não pode ser confirmada porque já está marcada.")},
         {"vencida há um ano", QStringLiteral("Venda = DATE_SUB(CURRENT_DATE, INTERVAL 1 YEAR)"),
-         QStringLiteral("Marcação não permitida!\rA passagem 120 emitida em %1 encontra-se vencida.\rValidade de um ano.")
+         QStringLiteral(
+             "Marcação não permitida!\rA passagem 120 emitida em %1 encontra-se vencida.\rValidade de um ano.")
              .arg(DateToStr(KyScalar(dm.Connection, QStringLiteral("SELECT DATE_SUB(CURRENT_DATE, INTERVAL 1 YEAR)"))
                                 .toDateTime())),
          "actMarcarPassagemVencida"},
-        {"um dia antes de vencer", QStringLiteral("Venda = DATE_ADD(DATE_SUB(CURRENT_DATE, INTERVAL 1 YEAR), INTERVAL 1 DAY)"),
-         QString()},
+        {"um dia antes de vencer",
+         QStringLiteral("Venda = DATE_ADD(DATE_SUB(CURRENT_DATE, INTERVAL 1 YEAR), INTERVAL 1 DAY)"), QString()},
         {"não embarcada", QStringLiteral("Viagem = '2024-05-20', HorPart = '08:30'"),
          QStringLiteral("A passagem 120 não pode ser confirmada porque é uma passagem não embarcada."),
          "actMarcarPassagemNaoEmbarcada"},

@@ -49,8 +49,9 @@ protected:
                            " (43, 43, '%4', 'RG43', 'Masculino', '2008-02-02'),"
                            " (44, 44, '%5', 'RG44', 'Feminino', '2004-03-03')")
                 .arg(SAna, SJose, SIdosa, SJovem, SEstudante),
-            QStringLiteral("INSERT INTO PessoaDependente (PessoaFisica_Id, Nome, Tipo) VALUES (40, 'LUCAS SOUZA', 'Filho(a)'),"
-                           " (40, 'MARIA SOUZA', 'Neto(a)')"),
+            QStringLiteral(
+                "INSERT INTO PessoaDependente (PessoaFisica_Id, Nome, Tipo) VALUES (40, 'LUCAS SOUZA', 'Filho(a)'),"
+                " (40, 'MARIA SOUZA', 'Neto(a)')"),
             QStringLiteral("INSERT INTO PessoaSituacao (Pessoa_Id, Situacao, DataSituacao, HoraSituacao) VALUES"
                            " (42, 'Normal', CURRENT_DATE, '08:00'), (42, 'Idoso', CURRENT_DATE, '09:00')"),
             QStringLiteral("INSERT INTO PessoaIdoso (Pessoa_Id, EmiteGratuito) VALUES (42, 1)"),
@@ -108,11 +109,13 @@ TEST_F(PassageiroTest, FormasDoCPFEOMarcadorSemDocumento)
     EXPECT_EQ(campo("Passageiro_OrgaoExp"), QStringLiteral("RG"));
     EXPECT_EQ(campo("Passageiro_Telefone"), QStringLiteral("4133334444"));
 
-    EXPECT_EQ(erroDe([&] { cpf(QStringLiteral("12345678900")); }), QStringLiteral("Número de CPF inválido: 12345678900"));
+    EXPECT_EQ(erroDe([&] { cpf(QStringLiteral("12345678900")); }),
+              QStringLiteral("Número de CPF inválido: 12345678900"));
     EXPECT_EQ(campo("Passageiro_CPF"), SAna) << "a refused CPF leaves the former one";
 
     EXPECT_EQ(cpf(QString()), TEstadoPassageiro{});
-    for (const char* nome : {"Passageiro_CPF", "Passageiro_Nome", "Passageiro_RG", "Passageiro_OrgaoExp", "Passageiro_Telefone"})
+    for (const char* nome :
+         {"Passageiro_CPF", "Passageiro_Nome", "Passageiro_RG", "Passageiro_OrgaoExp", "Passageiro_Telefone"})
         EXPECT_TRUE(nulo(nome)) << nome;
 }
 
@@ -162,7 +165,8 @@ TEST_F(PassageiroTest, IdadeDoIdosoNoLimite)
 {
     const TDateTime hoje = dm.Seccionamento_DataHora().datePart();
     const auto nascimento = [&](int anos, int diasDepois) {
-        return KyScalar(dm.Connection, QStringLiteral("SELECT DATE_ADD(DATE_SUB(:Hoje, INTERVAL :Anos YEAR), INTERVAL :Dias DAY)"),
+        return KyScalar(dm.Connection,
+                        QStringLiteral("SELECT DATE_ADD(DATE_SUB(:Hoje, INTERVAL :Anos YEAR), INTERVAL :Dias DAY)"),
                         {{"Hoje", hoje, ftDate}, {"Anos", anos}, {"Dias", diasDepois}})
             .toDateTime();
     };
@@ -198,7 +202,8 @@ TEST_F(PassageiroTest, IdadeDoIdosoNoLimite)
               QStringLiteral("INSERT INTO PessoaSituacao (Pessoa_Id, Situacao, DataSituacao, HoraSituacao) VALUES"
                              " (42, '%1', CURRENT_DATE, '09:00')")
                   .arg(QLatin1String(c.situacao))});
-        KyExecSQL(dm.Connection, QStringLiteral("UPDATE PessoaFisica SET Sexo = :Sexo, DataNascimento = :Nascimento WHERE Id = 42"),
+        KyExecSQL(dm.Connection,
+                  QStringLiteral("UPDATE PessoaFisica SET Sexo = :Sexo, DataNascimento = :Nascimento WHERE Id = 42"),
                   {{"Sexo", QString::fromLatin1(c.sexo)}, {"Nascimento", nascimento(c.anos, c.diasDepois), ftDate}});
         estado.TipoBilhete = QString::fromLatin1(c.tipo);
         cds.FieldByName("Passageiro_CPF").setAsString(SJose);
@@ -258,15 +263,18 @@ TEST_F(PassageiroTest, PessoaNaoCadastrada)
             return false;
         exec({QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, Telefone1) VALUES (50, 'Fisica', 'NOVA PESSOA',"
                              " '(11) 5555-6666')"),
-              QStringLiteral("INSERT INTO PessoaFisica (Pessoa_Id, CPF, RG) VALUES (50, '%1', 'RG50')").arg(cpfDigitado)});
+              QStringLiteral("INSERT INTO PessoaFisica (Pessoa_Id, CPF, RG) VALUES (50, '%1', 'RG50')")
+                  .arg(cpfDigitado)});
         id = devolveId ? 50 : 0;
         return true;
     };
     const auto removerNova = [&] {
-        exec({QStringLiteral("DELETE FROM PessoaFisica WHERE Pessoa_Id = 50"), QStringLiteral("DELETE FROM Pessoa WHERE Id = 50")});
+        exec({QStringLiteral("DELETE FROM PessoaFisica WHERE Pessoa_Id = 50"),
+              QStringLiteral("DELETE FROM Pessoa WHERE Id = 50")});
     };
     const auto limpos = [&](const char* caso) {
-        for (const char* nome : {"Passageiro_CPF", "Passageiro_Nome", "Passageiro_RG", "Passageiro_OrgaoExp", "Passageiro_Telefone"})
+        for (const char* nome :
+             {"Passageiro_CPF", "Passageiro_Nome", "Passageiro_RG", "Passageiro_OrgaoExp", "Passageiro_Telefone"})
             EXPECT_TRUE(nulo(nome)) << caso << " " << nome;
     };
 

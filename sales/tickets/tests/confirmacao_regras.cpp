@@ -31,11 +31,13 @@ const QStringList SRede = {
     QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES (9701, 'Porto Velho', 9701, 0),"
                    " (9702, 'Ji-Paraná', 9701, 0), (9703, 'Ariquemes', 9701, 0), (9704, 'Manaus', 9702, 0),"
                    " (9705, 'São Paulo', 9703, 0), (9706, 'Campinas', 9703, 0)"),
-    QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Localidade_Id) VALUES (9701, '9701', 'Porto Velho', 9701),"
-                   " (9702, '9702', 'Ji-Paraná', 9702), (9703, '9703', 'Ariquemes', 9703), (9704, '9704', 'Manaus', 9704),"
-                   " (9705, '9705', 'São Paulo', 9705), (9706, '9706', 'Campinas', 9706)"),
-    QStringLiteral("INSERT INTO Viagem (Id, Horario_Id, Tipo, DataSaida, HoraSaida) VALUES (9701, 1, 'Normal', '2030-03-11',"
-                   " '08:00')"),
+    QStringLiteral(
+        "INSERT INTO Seccionamento (Id, Codigo, Nome, Localidade_Id) VALUES (9701, '9701', 'Porto Velho', 9701),"
+        " (9702, '9702', 'Ji-Paraná', 9702), (9703, '9703', 'Ariquemes', 9703), (9704, '9704', 'Manaus', 9704),"
+        " (9705, '9705', 'São Paulo', 9705), (9706, '9706', 'Campinas', 9706)"),
+    QStringLiteral(
+        "INSERT INTO Viagem (Id, Horario_Id, Tipo, DataSaida, HoraSaida) VALUES (9701, 1, 'Normal', '2030-03-11',"
+        " '08:00')"),
     // The promotional ticket type and its sale configuration.
     QStringLiteral("INSERT INTO TipoBilhete (Codigo, Descricao) VALUES ('20', 'Ação 55 Anos')"
                    " ON DUPLICATE KEY UPDATE Descricao = Descricao"),
@@ -63,7 +65,8 @@ const std::vector<std::pair<const char*, const char*>> SParametros = {
     {"UFPermissaoAtendimentoEstudanteParcial", "RO"},
 };
 
-const char* const SDireitos[] = {"actMarcarPassagemMilitarForaPrazo", "actPermitirMarcarPoltronaIdosoGratuitoAcimaLimite",
+const char* const SDireitos[] = {"actMarcarPassagemMilitarForaPrazo",
+                                 "actPermitirMarcarPoltronaIdosoGratuitoAcimaLimite",
                                  "actMarcarPassagemIdosoDeficienteForaPrazo"};
 
 void Exec(const QString& sql, const SqlBinds& binds = {})
@@ -213,7 +216,9 @@ protected:
             lista << QString::fromLatin1(nome);
         const QString in = KyBindList("Nome", lista, nomes);
         Exec(QStringLiteral("DELETE FROM ParametroSeccionamento WHERE Parametro_Id IN"
-                            " (SELECT Id FROM Parametro WHERE Nome IN (%1))").arg(in), nomes);
+                            " (SELECT Id FROM Parametro WHERE Nome IN (%1))")
+                 .arg(in),
+             nomes);
         Exec(QStringLiteral("DELETE FROM Parametro WHERE Nome IN (%1)").arg(in), nomes);
         for (const auto& [nome, valor] : SParametros)
             Exec(QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES (:Nome, :Valor)"),

@@ -48,10 +48,11 @@ inline void exec(std::initializer_list<const char*> sql)
 inline const QStringList& Tabelas()
 {
     static const QStringList t =
-        QStringLiteral("AlpPassagemEmitida AlpPassagemReserva AlpPassagemAdicional AlpPassagemDesconto AlpPassagem"
-                       " AlpContraPartidaManual AlpContraPartida AlpDevolucao AlpManual AlpPagamentoLink AlpTransacaoWeb"
-                       " Alp RoDaz.MVDQA50 ProdutoIndividual Viagem Horario Linha PessoaParceiro PessoaEmpresa"
-                       " PessoaFisica PessoaJuridica Pessoa Seccionamento Localidade UF Pais")
+        QStringLiteral(
+            "AlpPassagemEmitida AlpPassagemReserva AlpPassagemAdicional AlpPassagemDesconto AlpPassagem"
+            " AlpContraPartidaManual AlpContraPartida AlpDevolucao AlpManual AlpPagamentoLink AlpTransacaoWeb"
+            " Alp RoDaz.MVDQA50 ProdutoIndividual Viagem Horario Linha PessoaParceiro PessoaEmpresa"
+            " PessoaFisica PessoaJuridica Pessoa Seccionamento Localidade UF Pais")
             .split(QLatin1Char(' '));
     return t;
 }

@@ -29,10 +29,15 @@ TEST_F(ConsultaAlpTest, CadaFiltroListaSoOsSeus)
         {"emitente sem zeros", [](TFiltroConsultaAlp& f) { f.AgenciaEmitente = QStringLiteral("2"); }, "2"},
         {"destino", [](TFiltroConsultaAlp& f) { f.AgenciaDestino = QStringLiteral("0001"); }, "2,3"},
         {"emissão", [&](TFiltroConsultaAlp& f) { f.EmissaoInicial = d(1, 11), f.EmissaoFinal = d(1, 13); }, "2,6,5"},
-        {"lista de emitentes", [](TFiltroConsultaAlp& f) { f.AgenciasEmitentes = {9803, 9802}; }, "2,3"},
+        {"lista de emitentes",
+         [](TFiltroConsultaAlp& f) {
+             f.AgenciasEmitentes = {9803, 9802};
+         },
+         "2,3"},
         {"vencidas ocultas", [](TFiltroConsultaAlp& f) { f.PodeVencida = false; }, "2,6,3,1,4,7,8"},
         // Two reservations in the period list their voucher once.
-        {"viagem das reservas", [&](TFiltroConsultaAlp& f) { f.ViagemInicial = d(2, 1), f.ViagemFinal = d(2, 2); }, "1"},
+        {"viagem das reservas", [&](TFiltroConsultaAlp& f) { f.ViagemInicial = d(2, 1), f.ViagemFinal = d(2, 2); },
+         "1"},
         {"viagem só inicial", [&](TFiltroConsultaAlp& f) { f.ViagemInicial = d(2, 3); }, "4,8"},
         {"cliente", [](TFiltroConsultaAlp& f) { f.Cliente_Id = 9801; }, "1"},
         // A typed "_" is a character, not any character.
@@ -45,8 +50,16 @@ TEST_F(ConsultaAlpTest, CadaFiltroListaSoOsSeus)
         {"vendidas", [](TFiltroConsultaAlp& f) { f.Situacao = QStringLiteral("VENDIDAS"); }, "6,3,1,4,5,7,8"},
         {"sem contestadas", [](TFiltroConsultaAlp& f) { f.ConsiderarContestadas = false; }, "2,3,1,4,5,7,8"},
         {"pagamento por link", [](TFiltroConsultaAlp& f) { f.SomentePagamentoLink = true; }, "3"},
-        {"autorização", [](TFiltroConsultaAlp& f) { f.Tipo = QStringLiteral("Internet"), f.NumeroAutorizacao = QStringLiteral(" AUT-77 "); }, "3"},
-        {"autorização cancelada", [](TFiltroConsultaAlp& f) { f.Tipo = QStringLiteral("Internet"), f.NumeroAutorizacao = QStringLiteral("AUT-70"); }, ""},
+        {"autorização",
+         [](TFiltroConsultaAlp& f) {
+             f.Tipo = QStringLiteral("Internet"), f.NumeroAutorizacao = QStringLiteral(" AUT-77 ");
+         },
+         "3"},
+        {"autorização cancelada",
+         [](TFiltroConsultaAlp& f) {
+             f.Tipo = QStringLiteral("Internet"), f.NumeroAutorizacao = QStringLiteral("AUT-70");
+         },
+         ""},
         {"impresso manual", [](TFiltroConsultaAlp& f) { f.ImpressoALP_Numero = QStringLiteral("555"); }, "6"},
         {"por empresa", [](TFiltroConsultaAlp& f) { f.PorEmpresa = true; }, "2,6,4,5,7,1,3,8"},
     };
@@ -136,7 +149,8 @@ TEST_F(ConsultaAlpTest, VendidasPelaViagemDoBilheteEmitidoOuDaReserva)
 
 TEST_F(ConsultaAlpTest, NumeroDeAutorizacaoSoComOTipoInternet)
 {
-    const QString recusa = QStringLiteral("É permitido filtrar pelo número de autorização somente as ALPs do tipo Internet.");
+    const QString recusa =
+        QStringLiteral("É permitido filtrar pelo número de autorização somente as ALPs do tipo Internet.");
     TFiltroConsultaAlp f = FiltroBase();
     f.NumeroAutorizacao = QStringLiteral("AUT-77");
     for (const char* tipo : {"", "Agência", "Televenda", "Requisitada"}) {
@@ -172,15 +186,18 @@ TEST_F(ConsultaAlpTest, DatasDeEmissaoAoDeixarOsParametros)
          TFaltaEmissao::Nenhuma},
         {"final sem inicial", [&](TFiltroConsultaAlp& f) { f.EmissaoFinal = dia; }, TFaltaEmissao::Inicial},
         {"número sozinho", [](TFiltroConsultaAlp& f) { f.TemNumero = true, f.Numero = 0; }, TFaltaEmissao::Nenhuma},
-        {"impresso sozinho", [](TFiltroConsultaAlp& f) { f.ImpressoCP_Numero = QStringLiteral("9"); }, TFaltaEmissao::Nenhuma},
+        {"impresso sozinho", [](TFiltroConsultaAlp& f) { f.ImpressoCP_Numero = QStringLiteral("9"); },
+         TFaltaEmissao::Nenhuma},
     };
     for (const Caso& c : casos) {
         TFiltroConsultaAlp f;
         c.filtro(f);
         EXPECT_EQ(FaltaDataEmissao(f), c.falta) << c.nome;
     }
-    EXPECT_EQ(MensagemFaltaEmissao(TFaltaEmissao::Inicial), QStringLiteral("O campo 'Emissão inicial' não pode ficar em branco."));
-    EXPECT_EQ(MensagemFaltaEmissao(TFaltaEmissao::Final), QStringLiteral("O campo 'Emissão final' não pode ficar em branco."));
+    EXPECT_EQ(MensagemFaltaEmissao(TFaltaEmissao::Inicial),
+              QStringLiteral("O campo 'Emissão inicial' não pode ficar em branco."));
+    EXPECT_EQ(MensagemFaltaEmissao(TFaltaEmissao::Final),
+              QStringLiteral("O campo 'Emissão final' não pode ficar em branco."));
 }
 
 TEST_F(ConsultaAlpTest, AgenciaEClienteDosParametros)
@@ -260,8 +277,9 @@ TEST_F(ConsultaAlpTest, TotaisPorEmpresa)
     EXPECT_FALSE(r->FieldByName("ExisteLinkPagamento").Visible());
 
     const TEmpresasConsultaAlp empresas = TEmpresasConsultaAlp::Ler();
-    EXPECT_EQ(QStringList({empresas.Dorvale, empresas.Palmiro, empresas.Brescova, empresas.Carvanel}).join(QLatin1Char(',')),
-              QStringLiteral("00001,00003,00004,00002"));
+    EXPECT_EQ(
+        QStringList({empresas.Dorvale, empresas.Palmiro, empresas.Brescova, empresas.Carvanel}).join(QLatin1Char(',')),
+        QStringLiteral("00001,00003,00004,00002"));
     const TTotaisEmpresaConsultaAlp t = TotalizarEmpresaConsultaAlp(*r, empresas);
     EXPECT_EQ(t.Dorvale.Emitida, Currency(250));
     EXPECT_EQ(t.Dorvale.Pendente, Currency(100));

@@ -34,7 +34,8 @@ protected:
                    DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY)
               FROM seq_1_to_%1)")
                   .arg(Quantos),
-              QStringLiteral("INSERT INTO AlpPassagem (ALP_Id, Quantidade, Tarifa) SELECT 9900 + seq, 1, 10 FROM seq_1_to_%1")
+              QStringLiteral(
+                  "INSERT INTO AlpPassagem (ALP_Id, Quantidade, Tarifa) SELECT 9900 + seq, 1, 10 FROM seq_1_to_%1")
                   .arg(Quantos)});
     }
 

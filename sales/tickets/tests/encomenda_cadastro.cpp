@@ -24,8 +24,9 @@ using kyforms::Mensagens;
 using kyforms::Processar;
 using kyforms::Texto;
 
-// Sections 0981 CURITIBA, 0982 JOINVILLE (with their places, as the section look-up reads them); persons 9981 ANA (natural, CPF), 9982 TRANSPORTES
-// (legal, CNPJ), 9983 BRUNO; cities 9981 Curitiba and 9982 Joinville with their states.
+// Sections 0981 CURITIBA, 0982 JOINVILLE (with their places, as the section look-up reads them); persons 9981 ANA
+// (natural, CPF), 9982 TRANSPORTES (legal, CNPJ), 9983 BRUNO; cities 9981 Curitiba and 9982 Joinville with their
+// states.
 class EncomendaCadastroTest : public ::testing::Test {
 protected:
     static void TearDownTestSuite() { kyforms::LiberarDmDeTeste(); }
@@ -99,9 +100,9 @@ protected:
 
 TEST_F(EncomendaCadastroTest, AbridoresPorNome)
 {
-    for (const char* nome : {"ExibirCadEncomendaTarifa", "ExibirCadEncomendaClienteDesconto",
-                             "ExibirCadEncomendaDescontoAutorizado", "ExibirFormCadEncomendaEmbalagem",
-                             "ExibirTabelaExpress", "ExibirConsTarifaEncomenda"}) {
+    for (const char* nome :
+         {"ExibirCadEncomendaTarifa", "ExibirCadEncomendaClienteDesconto", "ExibirCadEncomendaDescontoAutorizado",
+          "ExibirFormCadEncomendaEmbalagem", "ExibirTabelaExpress", "ExibirConsTarifaEncomenda"}) {
         const TAbridor a = Abridor(QString::fromLatin1(nome));
         ASSERT_TRUE(bool(a)) << nome;
         a();
@@ -111,12 +112,12 @@ TEST_F(EncomendaCadastroTest, AbridoresPorNome)
         if (qobject_cast<TFBase*>(w) && w->isVisible())
             titulos << w->windowTitle();
     titulos.sort();
-    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Cadastro de embalagens para encomenda express"),
-                                    QStringLiteral("Consultar tarifa encomendas express"),
-                                    QStringLiteral("Encomendas express"),
-                                    QStringLiteral("Encomendas express: Cliente desconto"),
-                                    QStringLiteral("Encomendas express: Desconto autorizado"),
-                                    QStringLiteral("Encomendas express: Tarifa")}));
+    EXPECT_EQ(titulos,
+              (QStringList{QStringLiteral("Cadastro de embalagens para encomenda express"),
+                           QStringLiteral("Consultar tarifa encomendas express"), QStringLiteral("Encomendas express"),
+                           QStringLiteral("Encomendas express: Cliente desconto"),
+                           QStringLiteral("Encomendas express: Desconto autorizado"),
+                           QStringLiteral("Encomendas express: Tarifa")}));
 }
 
 // A period with its two details: the bands by kilometres, the promotional fares by typed codes
@@ -133,7 +134,8 @@ TEST_F(EncomendaCadastroTest, PeriodoComFaixasEPromocionais)
     Digitar(*f->dsMestre, "AcrescimoTerreno", "12,5");
     EXPECT_EQ(Mostra(*f->dsMestre, "AcrescimoTerreno"), QStringLiteral("12,50%"));
     f->Assistente->setActivePage(f->pagTarifa);
-    const int vigencia = Contar(QStringLiteral("SELECT Id FROM EncomendaTarifaVigencia WHERE Descricao = 'TABELA 2030'"));
+    const int vigencia =
+        Contar(QStringLiteral("SELECT Id FROM EncomendaTarifaVigencia WHERE Descricao = 'TABELA 2030'"));
     ASSERT_GT(vigencia, 0) << "the period is written when its page is left";
     EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT(AcrescimoTerreno, '|', Usuario_Id) FROM EncomendaTarifaVigencia")),
               QStringLiteral("12,5|1"));
@@ -163,11 +165,12 @@ TEST_F(EncomendaCadastroTest, PeriodoComFaixasEPromocionais)
               QStringLiteral("Valor inválido no campo 'Ativo'"));
     Digitar(*f->dsPromocional, "Ativo", "N");
     f->dsPromocional->Post();
-    EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT(Seccionamento_Id_Inicial, '-', Seccionamento_Id_Final, '=', Valor,"
-                                   " ' ', Ativo, ' ', EncomendaTarifaVigencia_Id = :V, ' ', DataRegistro = CURRENT_DATE)"
-                                   " FROM EncomendaTarifaPromocional"),
-                    {{"V", vigencia}}),
-              QStringLiteral("9981-9982=7.5000 0 1 1"));
+    EXPECT_EQ(
+        Texto(QStringLiteral("SELECT CONCAT(Seccionamento_Id_Inicial, '-', Seccionamento_Id_Final, '=', Valor,"
+                             " ' ', Ativo, ' ', EncomendaTarifaVigencia_Id = :V, ' ', DataRegistro = CURRENT_DATE)"
+                             " FROM EncomendaTarifaPromocional"),
+              {{"V", vigencia}}),
+        QStringLiteral("9981-9982=7.5000 0 1 1"));
 
     // "Localizar" by the period's id, from a fresh screen.
     kyforms::LiberarForms();
@@ -215,7 +218,8 @@ TEST_F(EncomendaCadastroTest, UmDescontoPorCliente)
     f->dsMestre->Edit();
     Digitar(*f->dsMestre, "Percentual", "15");
     f->dsMestre->Post();
-    EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT(Percentual) FROM EncomendaClienteDesconto")), QStringLiteral("15.0000"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT(Percentual) FROM EncomendaClienteDesconto")),
+              QStringLiteral("15.0000"));
 
     // Another workstation gave the other client a discount after this one checked: the key refuses.
     f->dsMestre->Append();
@@ -242,7 +246,8 @@ protected:
     }
     static int Confirmada(int id)
     {
-        return Contar(QStringLiteral("SELECT Confirmada FROM EncomendaDescontoAutorizado WHERE Id = :Id"), {{"Id", id}});
+        return Contar(QStringLiteral("SELECT Confirmada FROM EncomendaDescontoAutorizado WHERE Id = :Id"),
+                      {{"Id", id}});
     }
 };
 
@@ -382,10 +387,11 @@ TEST_F(EncomendaCadastroTest, PrecoEntreCidadesInteiro)
     EXPECT_EQ(Mostra(*f->dsValores, "Origem") + QLatin1Char('/') + Mostra(*f->dsValores, "UF") + QLatin1Char(' ')
                   + Mostra(*f->dsValores, "Destino") + QLatin1Char('/') + Mostra(*f->dsValores, "UF_Destino"),
               QStringLiteral("Curitiba/PR Joinville/SC"));
-    EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT(v.VigenciaValoresExpress, ' ', e.Valor, ' ', COALESCE(e.Usuario, '-'))"
-                                   " FROM ValoresExpress e JOIN VigenciaValoresExpress v"
-                                   " ON v.Id = e.VigenciaValoresExpress_Id")),
-              QStringLiteral("2030-03-01 15 -"));
+    EXPECT_EQ(
+        Texto(QStringLiteral("SELECT CONCAT(v.VigenciaValoresExpress, ' ', e.Valor, ' ', COALESCE(e.Usuario, '-'))"
+                             " FROM ValoresExpress e JOIN VigenciaValoresExpress v"
+                             " ON v.Id = e.VigenciaValoresExpress_Id")),
+        QStringLiteral("2030-03-01 15 -"));
 }
 
 } // namespace encomendaCadastroTeste

@@ -120,7 +120,9 @@ TEST_F(MovimentoTest, DespachoNaoSeRepete)
     f.SecaoSessao_Id = 9803;
     EXPECT_EQ(Carregar(K::Saida, "0001", f), QStringLiteral("9805,9802"));
 
-    EXPECT_EQ(Erro([&] { GravarMovimentoEncomendas(Conexao(), K::Saida, {9802, 9801}, a); }),
+    EXPECT_EQ(Erro([&] {
+                  GravarMovimentoEncomendas(Conexao(), K::Saida, {9802, 9801}, a);
+              }),
               QStringLiteral("Encomenda 9801 já despachada ou indisponível."));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM EncomendaMovimento WHERE Encomenda_Id IN (9801, 9802)"), 1)
         << "the batch went back whole";
@@ -152,9 +154,10 @@ TEST_F(MovimentoTest, RecebimentoUmaVezPorEncomenda)
     EXPECT_EQ(Carregar(K::Entrada, "0002"), QStringLiteral("9806,9805")) << "by the own trip";
     TAutoriaMovimento a = Autoria(9802);
     EXPECT_EQ(GravarMovimentoEncomendas(Conexao(), K::Entrada, {9805, 9806}, a), 2);
-    EXPECT_EQ(Lista("SELECT DISTINCT CONCAT(Seccionamento_Id, ' ', DataRegistro, ' ', HoraRegistro) FROM EncomendaMovimento"
-                    " WHERE Tipo = 'Entrada' AND Encomenda_Id IN (9805, 9806)"),
-              QStringLiteral("9802 2030-03-11 %1").arg(a.Momento.toQDateTime().time().toString(QStringLiteral("HH:mm:ss"))));
+    EXPECT_EQ(
+        Lista("SELECT DISTINCT CONCAT(Seccionamento_Id, ' ', DataRegistro, ' ', HoraRegistro) FROM EncomendaMovimento"
+              " WHERE Tipo = 'Entrada' AND Encomenda_Id IN (9805, 9806)"),
+        QStringLiteral("9802 2030-03-11 %1").arg(a.Momento.toQDateTime().time().toString(QStringLiteral("HH:mm:ss"))));
     TFiltroListaEncomendas f;
     f.SecaoSessao_Id = 9802;
     EXPECT_EQ(Carregar(K::Entrada, "0002", f), MensagemListaVazia(K::Entrada));
@@ -183,7 +186,9 @@ TEST_F(MovimentoTest, EntregaSoComComprovante)
     exec({"INSERT INTO EncomendaMovimento (Encomenda_Id, Seccionamento_Id, Tipo) VALUES (9801, 9802, 'Entrada')"});
     const TAutoriaMovimento a = Autoria(9802);
     const auto falha = [](const QList<int>&) { RaiseError(QStringLiteral("Impressora desligada.")); };
-    EXPECT_EQ(Erro([&] { GravarEntregaEncomendas(Conexao(), {9807, 9801}, a, falha); }),
+    EXPECT_EQ(Erro([&] {
+                  GravarEntregaEncomendas(Conexao(), {9807, 9801}, a, falha);
+              }),
               QStringLiteral("Impressora desligada."));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM EncomendaRetirada WHERE Encomenda_Id IN (9801, 9807)"), 0);
 

@@ -62,14 +62,16 @@ inline void PreencherEncomendas()
         "INSERT INTO PessoaFisica (Pessoa_Id, CPF) VALUES (9801, '846.205.173-80')",
         "INSERT INTO PessoaJuridica (Pessoa_Id, CNPJ) VALUES (9802, '11.222.333/0001-81')",
         "INSERT INTO Usuarios (IdUser, Nome) VALUES (9801, 'ANA AGENTE')",
-        "INSERT INTO Linha (Id, Codigo, SeccionamentoOrigem_Id, SeccionamentoDestino_Id) VALUES (9801, '98001', 9801, 9802)",
+        "INSERT INTO Linha (Id, Codigo, SeccionamentoOrigem_Id, SeccionamentoDestino_Id) VALUES (9801, '98001', 9801, "
+        "9802)",
         "INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida) VALUES (9801, 9801, 'Ida', '08:00')",
         "INSERT INTO Viagem (Id, Horario_Id, DataSaida, HoraSaida) VALUES (9801, 9801, '2030-03-10', '08:00'),"
         " (9802, 9801, '2030-03-11', '09:30'), (9803, 9801, '2030-03-12', '07:15')",
         "INSERT INTO Encomenda (Id, Confirmada, DataRegistro, HoraRegistro, Seccionamento_Id_AgenciaEmitente,"
         " Pessoa_Id_Remetente, Pessoa_Nome_Destinatario, Pessoa_Docto_Destinatario, Pessoa_Telefone_Destinatario,"
         " ValorDeclarado, ValorTarifa, Cortesia) VALUES"
-        " (9801, 1, '2030-03-01', '10:00', 9801, 9801, 'BRUNO DESTINO', '529.982.247-25', '(47) 3333-0001', 100, 25, 0),"
+        " (9801, 1, '2030-03-01', '10:00', 9801, 9801, 'BRUNO DESTINO', '529.982.247-25', '(47) 3333-0001', 100, 25, "
+        "0),"
         " (9802, 1, '2030-03-02', '11:00', 9801, 9802, 'CARLA DESTINO', '123.456.789-09', '(47) 3333-0002', 50, 0, 1),"
         " (9803, 0, '2030-03-03', '09:00', 9801, 9801, 'DANI', NULL, NULL, 10, 10, 0),"
         " (9804, 1, '2030-03-03', '09:00', 9801, 9801, 'EDU', NULL, NULL, 10, 10, 0),"
@@ -84,7 +86,8 @@ inline void PreencherEncomendas()
         "INSERT INTO EncomendaTransferencia (EncomendaExpedicao_Id, Viagem_Id) VALUES (9802, 9803)",
         "INSERT INTO EncomendaDevolucao (Encomenda_Id) VALUES (9804)",
         "INSERT INTO EncomendaMovimento (Encomenda_Id, Seccionamento_Id, Usuario_Id, DataRegistro, HoraRegistro, Tipo)"
-        " VALUES (9806, 9801, 9801, '2030-03-10', '07:50', 'Saída'), (9807, 9801, 9801, '2030-03-10', '07:50', 'Saída'),"
+        " VALUES (9806, 9801, 9801, '2030-03-10', '07:50', 'Saída'), (9807, 9801, 9801, '2030-03-10', '07:50', "
+        "'Saída'),"
         " (9807, 9802, 9801, '2030-03-10', '18:00', 'Entrada'), (9808, 9801, 9801, '2030-03-10', '07:50', 'Saída'),"
         " (9808, 9802, 9801, '2030-03-10', '18:00', 'Entrada')",
         "INSERT INTO EncomendaRetirada (Encomenda_Id, Usuario_Id, DataRegistro, HoraRegistro)"

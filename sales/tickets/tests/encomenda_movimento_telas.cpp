@@ -343,7 +343,8 @@ TEST_F(TelasEncomendaTest, RelatorioDeEncomendas)
     p.FieldByName("TodosSeccionamentos").setAsInteger(1);
     f->Assistente->clickButton(Botao::Finish);
     ASSERT_EQ(janelas.impressoes.size(), 2);
-    EXPECT_TRUE(janelas.impressoes[0].contains(QStringLiteral("AgEmitente=9801"))) << janelas.impressoes[0].toStdString();
+    EXPECT_TRUE(janelas.impressoes[0].contains(QStringLiteral("AgEmitente=9801")))
+        << janelas.impressoes[0].toStdString();
     EXPECT_TRUE(janelas.impressoes[0].contains(QStringLiteral("Emitente=0001")));
     EXPECT_FALSE(janelas.impressoes[1].contains(QStringLiteral("AgEmitente"))) << janelas.impressoes[1].toStdString();
 }

@@ -41,12 +41,8 @@ TEST_F(RastreioTest, HistoricoDeCadaEncomenda)
     // Oldest registration first, then by number; the two legs of 9805 give one row.
     ASSERT_EQ(Rastrear({}, &r), QStringLiteral("9801,9802,9803,9804,9805,9806,9807,9808"));
     const std::pair<int, const char*> casos[] = {
-        {9801, "AGÊNCIA ORIGEM"},
-        {9802, "AGÊNCIA ORIGEM"},
-        {9803, "ENCOMENDA NÃO CONFIRMADA"},
-        {9804, "CANCELADA / DEVOLVIDA"},
-        {9806, "EM TRANSITO"},
-        {9807, "CANCELADA / DEVOLVIDA"},
+        {9801, "AGÊNCIA ORIGEM"},           {9802, "AGÊNCIA ORIGEM"}, {9803, "ENCOMENDA NÃO CONFIRMADA"},
+        {9804, "CANCELADA / DEVOLVIDA"},    {9806, "EM TRANSITO"},    {9807, "CANCELADA / DEVOLVIDA"},
         {9808, "ENTREGUE AO DESTINATÁRIO"},
     };
     for (const auto& [id, historico] : casos) {
@@ -147,7 +143,8 @@ TEST(RelEncomendasExpress, ParametrosDoRelatorio)
         {false, "", QStringLiteral("DataIni=2030-03-01|DataFim=2030-03-31|Usuario=9801|Emitente=0001|AgEmitente=9801")},
         {true, "", QStringLiteral("DataIni=2030-03-01|DataFim=2030-03-31|Usuario=9801|Emitente=0001")},
         {false, " 0031 ",
-         QStringLiteral("DataIni=2030-03-01|DataFim=2030-03-31|Usuario=9801|Emitente=0001|AgEmitente=9801|Agente=0031")},
+         QStringLiteral(
+             "DataIni=2030-03-01|DataFim=2030-03-31|Usuario=9801|Emitente=0001|AgEmitente=9801|Agente=0031")},
     };
     for (const Caso& c : casos) {
         TParametrosRelEncomendas p;

@@ -38,18 +38,20 @@ protected:
         // the network rows are the fixture's own.
         QStringList sql = Limpeza();
         sql << QStringLiteral(
-                   "INSERT INTO Seccionamento (Id, Codigo, Nome) VALUES (9901, '9901', 'A'), (9902, '9902', 'B'),"
-                   " (9903, '9903', 'C'), (9904, '9904', 'D'), (9905, '9905', 'E')")
+            "INSERT INTO Seccionamento (Id, Codigo, Nome) VALUES (9901, '9901', 'A'), (9902, '9902', 'B'),"
+            " (9903, '9903', 'C'), (9904, '9904', 'D'), (9905, '9905', 'E')")
             << QStringLiteral("INSERT INTO Linha (Id, Codigo, SeccionamentoOrigem_Id, SeccionamentoDestino_Id) VALUES"
                               " (9901, 'L9901', 9901, 9904), (9902, 'L9902', 9902, 9905), (9903, 'L9903', 9901, 9902)")
-            << QStringLiteral("INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida) VALUES"
-                              " (9901, 9901, 'Ida', '08:00'), (9902, 9902, 'Ida', '09:00'), (9903, 9903, 'Ida', '10:00')")
+            << QStringLiteral(
+                   "INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida) VALUES"
+                   " (9901, 9901, 'Ida', '08:00'), (9902, 9902, 'Ida', '09:00'), (9903, 9903, 'Ida', '10:00')")
             << QStringLiteral("INSERT INTO Viagem (Id, Horario_Id, DataSaida) VALUES (9901, 9901, '2030-01-01'),"
                               " (9902, 9902, '2030-01-01'), (9903, 9903, '2030-01-02')")
-            << QStringLiteral("INSERT INTO ItinerarioLinha (Id, Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id)"
-                              " VALUES (9911, 9901, 9901, 9902), (9912, 9901, 9902, 9903), (9913, 9901, 9903, 9904),"
-                              " (9921, 9902, 9902, 9903), (9922, 9902, 9904, 9905), (9931, 9903, 9901, 9902),"
-                              " (9932, 9903, 9903, 9902)")
+            << QStringLiteral(
+                   "INSERT INTO ItinerarioLinha (Id, Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id)"
+                   " VALUES (9911, 9901, 9901, 9902), (9912, 9901, 9902, 9903), (9913, 9901, 9903, 9904),"
+                   " (9921, 9902, 9902, 9903), (9922, 9902, 9904, 9905), (9931, 9903, 9901, 9902),"
+                   " (9932, 9903, 9903, 9902)")
             << QStringLiteral("INSERT INTO KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km) VALUES"
                               " (9911, 1, 60), (9911, 2, 40.5), (9912, 1, 49.5), (9913, 1, 300), (9921, 1, 999),"
                               " (9922, 1, 80), (9931, 1, 7), (9932, 1, 20)")
@@ -74,7 +76,8 @@ protected:
         for (const char* t : {"EncomendaTarifaPromocional", "EncomendaTarifa", "EncomendaTarifaVigencia"})
             sql << QStringLiteral("DELETE FROM ") + QString::fromLatin1(t);
         sql << QStringLiteral("DELETE FROM EncomendaExpedicao WHERE Encomenda_Id BETWEEN 9900 AND 9999");
-        for (const char* t : {"Encomenda", "KmPisoTrecho", "ItinerarioLinha", "Viagem", "Horario", "Linha", "Seccionamento"})
+        for (const char* t :
+             {"Encomenda", "KmPisoTrecho", "ItinerarioLinha", "Viagem", "Horario", "Linha", "Seccionamento"})
             sql << QStringLiteral("DELETE FROM %1 WHERE %2 BETWEEN 9900 AND 9999")
                        .arg(QString::fromLatin1(t),
                             QString::fromLatin1(qstrcmp(t, "KmPisoTrecho") == 0 ? "ItinerarioLinha_Id" : "Id"));
@@ -121,10 +124,10 @@ TEST_F(EncomendaTarifaTest, TarifaPorPromocionalOuFaixaAcimaDoKm)
         {9903, 9904, "49.4", "10", "NÃO"},
         {9903, 9904, "50", "20", "NÃO"}, // a band's own limit takes the next band
         {9903, 9904, "50.4", "20", "NÃO"},
-        {9903, 9904, "99.9", "30", "NÃO"},   // 100, the other period's band
-        {9903, 9904, "100.5", "30", "NÃO"},  // 100 (even)
-        {9903, 9904, "101.5", "30", "NÃO"},  // 102
-        {9903, 9904, "149.5", "0", "NÃO"},   // 150 (even): no band above
+        {9903, 9904, "99.9", "30", "NÃO"},  // 100, the other period's band
+        {9903, 9904, "100.5", "30", "NÃO"}, // 100 (even)
+        {9903, 9904, "101.5", "30", "NÃO"}, // 102
+        {9903, 9904, "149.5", "0", "NÃO"},  // 150 (even): no band above
         {9903, 9904, "150.5", "0", "NÃO"},
         {9903, 9904, "500", "0", "NÃO"},
     };
@@ -205,8 +208,8 @@ protected:
             }
             if (origem) {
                 d->edtOrigem_Codigo->setAsString(QString::fromLatin1(origem));
-                d->edtOrigem_Nome->setAsString(QString::fromLatin1(origem) == QLatin1String("9901") ? QStringLiteral("A")
-                                                                                                    : QString());
+                d->edtOrigem_Nome->setAsString(
+                    QString::fromLatin1(origem) == QLatin1String("9901") ? QStringLiteral("A") : QString());
             }
             d->edtDestino_Codigo->setAsString(QString::fromLatin1(destino));
             d->edtDestino_Nome->setAsString(QString::fromLatin1(nomeDestino));

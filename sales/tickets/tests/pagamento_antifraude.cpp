@@ -81,7 +81,8 @@ TEST_F(AntifraudeTest, EachStatusLeadsToTheCardProgramARefusalOrNothing)
 
 TEST_F(AntifraudeTest, ErrorRepliesShowAndLogEachMessageAndAServerErrorHandsOverFirst)
 {
-    const QString corpo = QStringLiteral(R"({"erros": {"cartao.numero": "Número inválido", "titular.cep": "CEP inválido"}})");
+    const QString corpo =
+        QStringLiteral(R"({"erros": {"cartao.numero": "Número inválido", "titular.cep": "CEP inválido"}})");
     for (const int status : {400, 503}) {
         SCOPED_TRACE(status);
         const int id = alp("Televenda");
@@ -142,8 +143,8 @@ TEST_F(AntifraudeTest, FailedRequestsRaiseKeepTheRowEmptyAndASameDataRetrySendsA
         {"a plain http address", [&] { configurar(QStringLiteral("http://127.0.0.1:%1/v1").arg(peer->port())); },
          "somente https", false},
         {"no address", [&] { configurar(QString()); }, "não está configurado (ServidorAntifraude)", false},
-        {"no token", [&] { configurar(peer->baseUrl(), QString()); }, "O token do serviço antifraude não está configurado.",
-         false},
+        {"no token", [&] { configurar(peer->baseUrl(), QString()); },
+         "O token do serviço antifraude não está configurado.", false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -240,7 +241,8 @@ TEST_F(AntifraudeTest, TheAnalysisIsOnForAnUpperCaseSAndAClientNotExempt)
         bool comum;
     } casos[] = {{"S", true}, {"Sim", true}, {"N", false}, {"s", false}, {"", false}};
     for (const auto& c : casos) {
-        exec({QStringLiteral("UPDATE Parametro SET Valor = '%1' WHERE Nome = 'AntifraudeTelevenda'").arg(QLatin1String(c.valor))});
+        exec({QStringLiteral("UPDATE Parametro SET Valor = '%1' WHERE Nome = 'AntifraudeTelevenda'")
+                  .arg(QLatin1String(c.valor))});
         EXPECT_EQ(AnaliseAntifraudeNecessaria(dm.Connection, 60), c.comum) << c.valor;
         EXPECT_FALSE(AnaliseAntifraudeNecessaria(dm.Connection, 61)) << c.valor;
     }
@@ -285,8 +287,9 @@ TEST_F(AntifraudeTest, TheFullNumberAndTheSecurityCodeReachNoTableAndNoLogLine)
          GROUP BY TABLE_SCHEMA, TABLE_NAME)"));
     int tabelas = 0;
     for (colunas->First(); !colunas->Eof(); colunas->Next(), ++tabelas) {
-        const QString tabela = QStringLiteral("`%1`.`%2`").arg(colunas->FieldByName("TABLE_SCHEMA").AsString(),
-                                                              colunas->FieldByName("TABLE_NAME").AsString());
+        const QString tabela =
+            QStringLiteral("`%1`.`%2`")
+                .arg(colunas->FieldByName("TABLE_SCHEMA").AsString(), colunas->FieldByName("TABLE_NAME").AsString());
         const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CONCAT_WS('|', %2) LIKE :Numero"
                                            " OR CONCAT_WS('|', %2) LIKE :Cvv")
                                 .arg(tabela, colunas->FieldByName("Colunas").AsString());
@@ -329,7 +332,8 @@ protected:
         const KyHttpTestPeer::Tls tls = KyHttpTestPeer::CertificadoTeste();
         servico = std::make_unique<QProcess>();
         servico->setProgram(KyTestDb::buildDir() + QStringLiteral("/tools/ky-antifraude"));
-        servico->setArguments({QStringLiteral("--porta=%1").arg(porta), QStringLiteral("--certificado=") + tls.Certificado,
+        servico->setArguments({QStringLiteral("--porta=%1").arg(porta),
+                               QStringLiteral("--certificado=") + tls.Certificado,
                                QStringLiteral("--chave=") + tls.Chave, QStringLiteral("--status=") + arquivoStatus()});
         servico->start();
         ASSERT_TRUE(servico->waitForStarted(10000));

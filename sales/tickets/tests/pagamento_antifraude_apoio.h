@@ -94,7 +94,8 @@ protected:
             SELECT IFNULL(ClearSaleStatus, 'null') AS S, IFNULL(ClearSaleMensagem, 'null') AS M, CartaoNumero
               FROM AlpTransacao
              WHERE ALP_Id = :ALP_Id
-             ORDER BY Id)"), {{"ALP_Id", Alp_Id}});
+             ORDER BY Id)"),
+                                   {{"ALP_Id", Alp_Id}});
         for (q->First(); !q->Eof(); q->Next())
             r << q->FieldByName("S").AsString() + QLatin1Char('|') + q->FieldByName("M").AsString() + QLatin1Char('|')
                      + q->FieldByName("CartaoNumero").AsString();

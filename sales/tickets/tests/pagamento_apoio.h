@@ -28,7 +28,8 @@ protected:
               QStringLiteral("DELETE FROM AcertoTEF"), QStringLiteral("DELETE FROM AlpDevolucao"),
               QStringLiteral("DELETE FROM VendaAcertoTEF"), QStringLiteral("DELETE FROM VendaItem"),
               QStringLiteral("DELETE FROM Venda"), QStringLiteral("DELETE FROM BloqueioNumeracao"),
-              QStringLiteral("DELETE FROM Alp"), QStringLiteral("UPDATE Localidade SET FusoHorario = -120 WHERE Id = 3"),
+              QStringLiteral("DELETE FROM Alp"),
+              QStringLiteral("UPDATE Localidade SET FusoHorario = -120 WHERE Id = 3"),
               QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('SistemaAlpTef', ''), ('SistemaTEF', '')")});
         ASSERT_TRUE(tef.Valido());
     }
@@ -43,8 +44,8 @@ protected:
             UPDATE Parametro
                SET Valor = :Valor
              WHERE Nome IN ('SistemaConfPassagem', 'SistemaAlpTef', 'SistemaTEF'))"),
-                  {{"Valor", QStringLiteral("  ") + caminho + QStringLiteral("   ") + fixos(opcoes).join(QStringLiteral("  "))
-                                 + QStringLiteral(" ")}});
+                  {{"Valor", QStringLiteral("  ") + caminho + QStringLiteral("   ")
+                                 + fixos(opcoes).join(QStringLiteral("  ")) + QStringLiteral(" ")}});
     }
 
     // The argument list of each run of the simulator so far.

@@ -17,10 +17,14 @@ TEST(SistemaTEFComando, TheProgramIsTheTextUpToTheFirstBlankAndTheOperationOneAr
     };
     const Caso casos[] = {
         {"  /opt/tef/cartao  ", "ALP5", "/opt/tef/cartao", {QStringLiteral("ALP5")}},
-        {"/opt/tef/cartao -a   -b x ", "Televenda;Confirmação;9", "/opt/tef/cartao",
+        {"/opt/tef/cartao -a   -b x ",
+         "Televenda;Confirmação;9",
+         "/opt/tef/cartao",
          {QStringLiteral("-a"), QStringLiteral("-b"), QStringLiteral("x"), QStringLiteral("Televenda;Confirmação;9")}},
         {"/opt/tef/cartao", "ALP\r\n5\r", "/opt/tef/cartao", {QStringLiteral("ALP5")}},
-        {"/opt/tef/cartao -a", "com blanks e \"aspas\"", "/opt/tef/cartao",
+        {"/opt/tef/cartao -a",
+         "com blanks e \"aspas\"",
+         "/opt/tef/cartao",
          {QStringLiteral("-a"), QStringLiteral("com blanks e \"aspas\"")}},
         {"", "ALP5", "", {QStringLiteral("ALP5")}},
     };
@@ -52,9 +56,12 @@ TEST(PagamentoTEFOperacoes, TheTextsOfTheUsesAndTheRefundsFieldsWhateverTheReaso
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.motivo);
-        const QString texto = PagamentoTEF::OperacaoDevolucaoTelevenda(
-            {.Alp_Id = 42, .Usuario_Id = 57, .Funcionario_Id = 31, .Seccionamento_Id = 2, .Motivo = QString::fromUtf8(c.motivo)},
-            local);
+        const QString texto = PagamentoTEF::OperacaoDevolucaoTelevenda({.Alp_Id = 42,
+                                                                        .Usuario_Id = 57,
+                                                                        .Funcionario_Id = 31,
+                                                                        .Seccionamento_Id = 2,
+                                                                        .Motivo = QString::fromUtf8(c.motivo)},
+                                                                       local);
         EXPECT_EQ(texto, campos + QString::fromUtf8(c.enviado));
         EXPECT_EQ(texto.count(QLatin1Char(';')), 9);
     }
@@ -73,7 +80,8 @@ TEST_F(ArgumentosTest, EachUseHandsItsOperationAfterTheFixedArguments)
     PagamentoTEF::ConfirmarTelevenda(dm.Connection, televenda);
     ASSERT_EQ(chamadas().size(), 2);
     EXPECT_EQ(chamadas()[0], antes + QStringList{QStringLiteral("ALP") + QString::number(paga)});
-    EXPECT_EQ(chamadas()[1], antes + QStringList{QStringLiteral("Televenda;Confirmação;") + QString::number(televenda)});
+    EXPECT_EQ(chamadas()[1],
+              antes + QStringList{QStringLiteral("Televenda;Confirmação;") + QString::number(televenda)});
 
     // The sale's payment step, through the data module.
     const int venda = dm.GravarVenda(QStringLiteral("Passagem"), 2, 31);

@@ -77,7 +77,7 @@ TEST_F(AntifraudeTest, TelephonesLandLineOfTenDigitsMobileByTheDatabasesPattern)
         const char* celular;
         bool valido;
     } casos[] = {
-        {"41999887766", true}, {"041999887766", true}, {"4199988776", false}, {"41899887766", false},
+        {"41999887766", true},  {"041999887766", true},  {"4199988776", false},    {"41899887766", false},
         {"01999887766", false}, {"419998877661", false}, {"0041999887766", false},
     };
     for (const auto& c : casos)

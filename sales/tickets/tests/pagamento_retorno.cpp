@@ -16,7 +16,8 @@ class RetornoTest : public PagamentoTEFTest {
 protected:
     int contar(const char* tabela, int Alp_Id)
     {
-        return numero(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ALP_Id = %2").arg(QLatin1String(tabela)).arg(Alp_Id));
+        return numero(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ALP_Id = %2").arg(QLatin1String(tabela)).arg(Alp_Id));
     }
 };
 
@@ -70,23 +71,27 @@ TEST_F(RetornoTest, ATeleSaleConfirmationGivesTheSettlementAndLeavesTheTeleSaleC
     } casos[] = {
         {"the first of its type", {}, "NULL", 0},
         {"after the greatest of its type, also one set back to pending",
-         {QStringLiteral("('Televenda', 7, 1)"), QStringLiteral("('Televenda', 20, 0)"), QStringLiteral("('Agência', 50, 1)")},
-         "NULL", 21},
+         {QStringLiteral("('Televenda', 7, 1)"), QStringLiteral("('Televenda', 20, 0)"),
+          QStringLiteral("('Agência', 50, 1)")},
+         "NULL",
+         21},
         {"numbered before, set back to pending", {QStringLiteral("('Televenda', 7, 1)")}, "3", 3},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         exec({QStringLiteral("DELETE FROM Alp")});
         if (!c.outras.isEmpty())
-            exec({QStringLiteral("INSERT INTO Alp (Tipo, Numero, Confirmada) VALUES ") + c.outras.join(QStringLiteral(", "))});
+            exec({QStringLiteral("INSERT INTO Alp (Tipo, Numero, Confirmada) VALUES ")
+                  + c.outras.join(QStringLiteral(", "))});
         const int id = alp("Televenda", c.numero);
         const PagamentoTEF::TAcertoTelevenda a = PagamentoTEF::ConfirmarTelevenda(dm.Connection, id);
         EXPECT_EQ(a.Alp_Id, id);
         EXPECT_EQ(a.Codigo, texto(QStringLiteral("SELECT Codigo FROM AcertoTEF ORDER BY Id DESC LIMIT 1")));
         EXPECT_EQ(a.Comprovante, texto(QStringLiteral("SELECT Comprovante FROM AcertoTEF ORDER BY Id DESC LIMIT 1")));
         EXPECT_FALSE(a.Comprovante.isEmpty());
-        EXPECT_EQ(texto(QStringLiteral("SELECT CONCAT(Confirmada, '/', Numero) FROM Alp WHERE Id = ") + QString::number(id)),
-                  QStringLiteral("1/") + QString::number(c.esperado));
+        EXPECT_EQ(
+            texto(QStringLiteral("SELECT CONCAT(Confirmada, '/', Numero) FROM Alp WHERE Id = ") + QString::number(id)),
+            QStringLiteral("1/") + QString::number(c.esperado));
     }
 
     programa(QStringLiteral("--acao=omitir"));
@@ -117,8 +122,8 @@ TEST_F(RetornoTest, AProgramThatCannotStartRaisesWithTheCommandLine)
     const QString ausente = tef.Arquivo(QStringLiteral("nao-existe"));
     programa(QStringLiteral("--acao=gravar"), ausente);
     const int id = alp("Televenda", "4", 1);
-    const QString linha = QLatin1Char('"') + ausente + QStringLiteral("\" ") + fixos(QStringLiteral("--acao=gravar")).join(QLatin1Char(' '))
-                          + QLatin1Char(' ');
+    const QString linha = QLatin1Char('"') + ausente + QStringLiteral("\" ")
+                          + fixos(QStringLiteral("--acao=gravar")).join(QLatin1Char(' ')) + QLatin1Char(' ');
     const struct {
         const char* uso;
         std::function<void()> chamar;
@@ -128,7 +133,10 @@ TEST_F(RetornoTest, AProgramThatCannotStartRaisesWithTheCommandLine)
         {"tele-sale", [&] { PagamentoTEF::ConfirmarTelevenda(dm.Connection, id); },
          PagamentoTEF::OperacaoConfirmacaoTelevenda(id)},
         {"refund",
-         [&] { PagamentoTEF::DevolverTelevenda(dm.Connection, PagamentoTEF::TDevolucaoTelevenda::DaSessao(id, QStringLiteral("x"))); },
+         [&] {
+             PagamentoTEF::DevolverTelevenda(dm.Connection,
+                                             PagamentoTEF::TDevolucaoTelevenda::DaSessao(id, QStringLiteral("x")));
+         },
          QStringLiteral("Televenda;Cancelamento;%1;57;31;2;").arg(id)},
     };
     for (const auto& c : casos) {
@@ -137,7 +145,8 @@ TEST_F(RetornoTest, AProgramThatCannotStartRaisesWithTheCommandLine)
         EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível criar o processo.\r"))) << erro.toStdString();
         const qsizetype corpo = erro.indexOf(QStringLiteral(".\r\r"));
         ASSERT_GT(corpo, 0) << erro.toStdString();
-        EXPECT_GT(corpo, qsizetype(QStringLiteral("Não foi possível criar o processo.\r").size())) << "the system's text";
+        EXPECT_GT(corpo, qsizetype(QStringLiteral("Não foi possível criar o processo.\r").size()))
+            << "the system's text";
         EXPECT_TRUE(erro.mid(corpo + 3).startsWith(linha + c.operacao)) << erro.toStdString();
     }
     EXPECT_TRUE(chamadas().isEmpty());
@@ -158,12 +167,15 @@ TEST_F(RetornoTest, ACallerWhoseSnapshotIsOlderThanTheProgramsRowsStillFindsThem
         {"voucher", "AlpRecebimento", [&](int id) { PagamentoTEF::PagarAlp(c, id); }},
         {"tele-sale", "AlpAcertoTEF", [&](int id) { PagamentoTEF::ConfirmarTelevenda(c, id); }},
         {"refund", "AlpDevolucao",
-         [&](int id) { PagamentoTEF::DevolverTelevenda(c, PagamentoTEF::TDevolucaoTelevenda::DaSessao(id, QStringLiteral("x"))); }},
+         [&](int id) {
+             PagamentoTEF::DevolverTelevenda(c, PagamentoTEF::TDevolucaoTelevenda::DaSessao(id, QStringLiteral("x")));
+         }},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.uso);
         const int id = alp("Televenda", "4");
-        const QString plano = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ALP_Id = %2").arg(QLatin1String(k.tabela)).arg(id);
+        const QString plano =
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ALP_Id = %2").arg(QLatin1String(k.tabela)).arg(id);
         c.StartTransaction();
         EXPECT_EQ(KyScalar(c, plano).toInt(), 0);
         EXPECT_EQ(erroDe([&] { k.chamar(id); }), QString());

@@ -93,12 +93,13 @@ public:
     // The other workstation's writer of a seat of the departure: seat 5 on the stretch checked
     // through the routine for agent Z32 at agency 0002 (its refusal raised), then Insercao.
     static std::function<void(SqlConnection&)> Poltrona5(const char* Embarque, const char* Desembarque,
-                                                        const QString& Insercao)
+                                                         const QString& Insercao)
     {
         return [embarque = QString::fromLatin1(Embarque), desembarque = QString::fromLatin1(Desembarque),
                 Insercao](SqlConnection& c) {
-            KyExecSQL(c, QStringLiteral("CALL Proc_VerificarPoltrona('0002', 'Z32', '00010', '2031-03-10', '08:30', 'Ida',"
-                                        " :Embarque, :Desembarque, 5, 0, NULL, NULL)"),
+            KyExecSQL(c,
+                      QStringLiteral("CALL Proc_VerificarPoltrona('0002', 'Z32', '00010', '2031-03-10', '08:30', 'Ida',"
+                                     " :Embarque, :Desembarque, 5, 0, NULL, NULL)"),
                       {{"Embarque", embarque}, {"Desembarque", desembarque}});
             const Variant msg = KyScalar(c, QStringLiteral("SELECT Mensagem FROM Proc_VerificarPoltrona"));
             if (!msg.isNull())

@@ -11,7 +11,6 @@
 
 #include <QRegularExpression>
 
-
 namespace reservaTeste {
 namespace {
 
@@ -44,7 +43,8 @@ TEST_F(ReservaTest, TheExpiryIsBoundByTheScheduleTheSectionTheRightAndTheVoucher
          TDateTime::fromTime(12, 0)},
         {"section minutes below one of the schedule", 0, 30, false, false, 0, dh(10, 14, 0), true, dh(10, 13, 30),
          dh(10, 0, 0), TDateTime::fromTime(13, 30)},
-        {"neither", 0, 0, false, false, 0, dh(10, 14, 0), true, dh(10, 14, 0), dh(10, 0, 0), TDateTime::fromTime(14, 0)},
+        {"neither", 0, 0, false, false, 0, dh(10, 14, 0), true, dh(10, 14, 0), dh(10, 0, 0),
+         TDateTime::fromTime(14, 0)},
         {"over midnight", 120, 0, false, false, 0, dh(10, 1, 0), true, dh(9, 23, 0), dh(9, 0, 0),
          TDateTime::fromTime(23, 0)},
         {"the right: until boarding, the date kept", 120, 0, true, false, 0, dh(10, 1, 0), true, dh(10, 1, 0),
@@ -197,11 +197,12 @@ TEST_F(ReservaTest, TheSalesTerminalsOwnExpiredReservationGivesWayOnlyWhereTheWr
             for (const TReservaSubstituida& r : SubstituirReservas(dm.Connection, a, 914, terminais))
                 ids << QString::number(r.Id) + QLatin1Char('/') + r.Chave.Serie;
             EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(Id, SitBilh ORDER BY Id) FROM RoDaz.MVDQA50")),
-                      terminais ? QStringLiteral("910S,911S,912S,913N,914N") : QStringLiteral("910S,911S,912N,913N,914N"))
+                      terminais ? QStringLiteral("910S,911S,912S,913N,914N")
+                                : QStringLiteral("910S,911S,912N,913N,914N"))
                 << terminais;
         }
-        EXPECT_EQ(ids.join(QLatin1Char(',')), terminais ? QStringLiteral("910/ 0001,911/ 0001,912/99999")
-                                                        : QStringLiteral("910/ 0001,911/ 0001"))
+        EXPECT_EQ(ids.join(QLatin1Char(',')),
+                  terminais ? QStringLiteral("910/ 0001,911/ 0001,912/99999") : QStringLiteral("910/ 0001,911/ 0001"))
             << terminais;
     }
     EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(SitBilh ORDER BY Id) FROM RoDaz.MVDQA50")),
@@ -231,8 +232,7 @@ TEST_F(ReservaTest, ACancelAfterTwoOfThreeSeatsLeavesNothing)
 
     // Cancelling the expiry stops before anything starts.
     EXPECT_EQ(erroDe([&] {
-                  TGravacaoReserva().Gravar(linhas, estado,
-                                            [](const TExpiracaoReserva&, TDateTime&) { return false; });
+                  TGravacaoReserva().Gravar(linhas, estado, [](const TExpiracaoReserva&, TDateTime&) { return false; });
               }),
               QStringLiteral("<abort>"));
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA50")), 0);
@@ -244,8 +244,9 @@ TEST_F(ReservaTest, TheLogRowTellsTheReservationInTenLines)
     r.poltrona = 7;
     adicionar(r);
     ASSERT_EQ(gravar(dh(10, 6, 45)), QString());
-    const auto q = KyOpenQuery(dm.Connection, QStringLiteral("SELECT Sistema, Operacao, Texto, IFNULL(Mensagem, '') AS Mensagem,"
-                                                             " Atualizado FROM LogSistema"));
+    const auto q =
+        KyOpenQuery(dm.Connection, QStringLiteral("SELECT Sistema, Operacao, Texto, IFNULL(Mensagem, '') AS Mensagem,"
+                                                  " Atualizado FROM LogSistema"));
     ASSERT_EQ(q->RecordCount(), 1);
     EXPECT_EQ(q->FieldByName("Sistema").AsString(), QStringLiteral("QBX"));
     EXPECT_EQ(q->FieldByName("Operacao").AsString(), QStringLiteral("Confirmação de reserva"));
@@ -264,10 +265,11 @@ TEST_F(ReservaTest, TwoWorkstationsReservingOneSeatLeaveOneReservation)
     // holds its transaction open while this one saves the same seat and stretch.
     OutraEstacao outra(OutraEstacao::Poltrona5(
         "0001", "0002",
-        QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, Saida, HorInic,"
-                       " Sentido, CodEmb, Desemb, Viagem, HorPart, Poltrona, TipoBilh, SitBilh) VALUES ('00001', '00001',"
-                       " '   RESERVA', '99999', '0000000077', '00010', '2031-03-10', '08:30', '1', '0001', '0002',"
-                       " '2031-03-10', '08:00', '05', '04', 'N')")));
+        QStringLiteral(
+            "INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, Saida, HorInic,"
+            " Sentido, CodEmb, Desemb, Viagem, HorPart, Poltrona, TipoBilh, SitBilh) VALUES ('00001', '00001',"
+            " '   RESERVA', '99999', '0000000077', '00010', '2031-03-10', '08:30', '1', '0001', '0002',"
+            " '2031-03-10', '08:00', '05', '04', 'N')")));
     Reserva r;
     r.poltrona = 5;
     adicionar(r);
@@ -321,9 +323,10 @@ TEST_F(SerieTest, TwoConnectionsTakeTurnsAndGetDistinctNumbers)
 
 TEST_F(SerieTest, ANumberATicketHoldsIsPassedOverAndTheTerminalsSeriesIsNeverGiven)
 {
-    exec({QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete) VALUES"
-                         " ('00001', '   RESERVA', ' 0002', '0000000001'), ('00001', '   RESERVA', ' 0002', '0000000002'),"
-                         " ('00001', '   RESERVA', ' 0002', '0000000004')")});
+    exec({QStringLiteral(
+        "INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete) VALUES"
+        " ('00001', '   RESERVA', ' 0002', '0000000001'), ('00001', '   RESERVA', ' 0002', '0000000002'),"
+        " ('00001', '   RESERVA', ' 0002', '0000000004')")});
     EXPECT_EQ(serie(dm.Connection), QStringLiteral(" 0002/0000000003"));
     EXPECT_EQ(serie(dm.Connection), QStringLiteral(" 0002/0000000005"));
     EXPECT_EQ(serie(dm.Connection, "0002", "00001", "OUTRO"), QStringLiteral(" 0002/0000000001"))
@@ -331,12 +334,14 @@ TEST_F(SerieTest, ANumberATicketHoldsIsPassedOverAndTheTerminalsSeriesIsNeverGiv
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM BloqueioNumeracao WHERE Nome = 'Reserva:00001'")), 1)
         << "the reservation numbering's lock of the company";
 
-    exec({QStringLiteral("UPDATE SerieBilheteContador SET Serie = '99999' WHERE Agencia = '0002' AND Modelo = 'RESERVA'")});
+    exec({QStringLiteral(
+        "UPDATE SerieBilheteContador SET Serie = '99999' WHERE Agencia = '0002' AND Modelo = 'RESERVA'")});
     const QString S99999 =
         QStringLiteral("Série inválida para a agência: a série 99999 é das reservas dos terminais de venda.");
     EXPECT_TRUE(erroDe([&] { serie(dm.Connection); }).endsWith(S99999));
-    EXPECT_TRUE(erroDe([&] { serie(dm.Connection, "", "00001"); })
-                    .endsWith(QStringLiteral("Informe a agência, a empresa e o modelo da série do bilhete.")));
+    EXPECT_TRUE(erroDe([&] {
+                    serie(dm.Connection, "", "00001");
+                }).endsWith(QStringLiteral("Informe a agência, a empresa e o modelo da série do bilhete.")));
     // The save tells the routine's refusal as it is.
     Reserva r;
     r.poltrona = 2;
@@ -415,8 +420,8 @@ TEST_F(ReservaAlpTest, AVoucherLineIsPricedLinkedAndNamesItsTeleSalePassengerOnc
     EXPECT_EQ(dataHora(limites.MaxDataHora), dataHora(kSaida));
     ASSERT_EQ(resultado.Reservas.size(), 2u);
     const int id = resultado.Reservas[0].Id;
-    EXPECT_EQ(chamadas, (QStringList{QStringLiteral("%1/0//").arg(id),
-                                     QStringLiteral("%1/0//").arg(resultado.Reservas[1].Id)}));
+    EXPECT_EQ(chamadas,
+              (QStringList{QStringLiteral("%1/0//").arg(id), QStringLiteral("%1/0//").arg(resultado.Reservas[1].Id)}));
 
     const QString t = QString::number(id);
     EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', Viagem, HorPart, Tarifa, Seguro, TaxaEmb, Pedagio, NumAlp,"
@@ -428,8 +433,9 @@ TEST_F(ReservaAlpTest, AVoucherLineIsPricedLinkedAndNamesItsTeleSalePassengerOnc
     EXPECT_EQ(linhas.FieldByName("Tarifa").AsCurrency(), reais("57.35")) << "the prices back in the window's rows";
 
     // One passenger for the voucher line, from the first row.
-    EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(ALPPassagem_Id, '/', CPF, '/', Nome) FROM AlpPassagemPassageiro")),
-              QStringLiteral("71/MG-12.345.678/9/ANA SOUZA"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT GROUP_CONCAT(ALPPassagem_Id, '/', CPF, '/', Nome) FROM AlpPassagemPassageiro")),
+        QStringLiteral("71/MG-12.345.678/9/ANA SOUZA"));
 }
 
 TEST_F(ReservaAlpTest, TheElderlyHalfFareIsRoundedOnceAndStoredWithoutEffectiveDiscount)
@@ -460,7 +466,8 @@ TEST_F(ReservaAlpTest, TheElderlyHalfFareIsRoundedOnceAndStoredWithoutEffectiveD
 TEST_F(ReservaAlpTest, AConnectionsRowsExpireAtTheirBoardingAndHandOverTheDialogsStretch)
 {
     estado.Conexao_Id = 5;
-    estado.Itinerario = {QStringLiteral("0001"), QStringLiteral("0003"), QStringLiteral("0001"), QStringLiteral("0003")};
+    estado.Itinerario = {QStringLiteral("0001"), QStringLiteral("0003"), QStringLiteral("0001"),
+                         QStringLiteral("0003")};
     exec({QStringLiteral("INSERT INTO HorarioConexao (Id, Confirmado) VALUES (5, 1)"),
           QStringLiteral("INSERT INTO HorarioConexaoTrecho (HorarioConexao_Id, Viagem_Id, Seccionamento_Id_Inicial,"
                          " Seccionamento_Id_Final, EmitirDescto) VALUES (5, 2, 2, 3, 0), (5, 1, 1, 2, 1)")});
@@ -503,8 +510,9 @@ TEST_F(ReservaAlpTest, AnErrorOfTheCallersHandlerLeavesNothing)
     Reserva r;
     r.poltrona = 2;
     adicionar(r);
-    EXPECT_EQ(gravar(std::nullopt, [](int, int, const QString&, const QString&) { RaiseError(QStringLiteral("recusa")); }),
-              QStringLiteral("recusa"));
+    EXPECT_EQ(
+        gravar(std::nullopt, [](int, int, const QString&, const QString&) { RaiseError(QStringLiteral("recusa")); }),
+        QStringLiteral("recusa"));
     for (const char* t : {"RoDaz.MVDQA50", "LogSistema", "AlpPassagemPassageiro", "RoDaz.DescontoItem"})
         EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)), 0) << t;
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA90")), 1);

@@ -163,9 +163,10 @@ TEST_F(JanelaReservaTest, ThreeSeatsGiveThreePagesInSeatOrderAndTheSaveWritesThe
     EXPECT_EQ(expiracao, QStringLiteral("Reservar até|Informe até que data e hora a reserva ficará disponível.|"
                                         "10/03/2031 08:30"));
     EXPECT_EQ(caixas.textos, QStringList{QStringLiteral("Operação concluída com sucesso.")});
-    EXPECT_EQ(texto(QStringLiteral("SELECT GROUP_CONCAT(Poltrona, NomePass, Bilhete ORDER BY Poltrona) FROM RoDaz.MVDQA50"
-                                   " WHERE TipoBilh = '04'")),
-              QStringLiteral("01ANA SOUZA0000000001,03JOSE LIMA0000000002,04JOSE LIMA0000000003"));
+    EXPECT_EQ(
+        texto(QStringLiteral("SELECT GROUP_CONCAT(Poltrona, NomePass, Bilhete ORDER BY Poltrona) FROM RoDaz.MVDQA50"
+                             " WHERE TipoBilh = '04'")),
+        QStringLiteral("01ANA SOUZA0000000001,03JOSE LIMA0000000002,04JOSE LIMA0000000003"));
     EXPECT_EQ(f->Id, numero(QStringLiteral("SELECT Id FROM RoDaz.MVDQA50 WHERE Poltrona = '04' AND TipoBilh = '04'")));
     EXPECT_EQ(f->Bilhete, QString()) << "the key is kept for voucher lines only";
     EXPECT_EQ(contar("RoDaz.MVDQA90"), 0);
@@ -227,9 +228,10 @@ TEST_F(JanelaReservaTest, TheCountdownRunsPastMidnightAndWarnsOnce)
     EXPECT_FALSE(f->Executar());
     EXPECT_EQ(rotulos, (QStringList{"Tempo para finalizar atendimento: 00:00:01", "0"}));
     EXPECT_EQ(avisos, 1);
-    EXPECT_EQ(caixas.textos.value(0),
-              QStringLiteral("O seu tempo de atendimento chegou ao fim!\rA partir desse momento a poltrona está liberada "
-                             "para outra venda.\r\rFinalize seu atendimento para garantir sua poltrona."));
+    EXPECT_EQ(
+        caixas.textos.value(0),
+        QStringLiteral("O seu tempo de atendimento chegou ao fim!\rA partir desse momento a poltrona está liberada "
+                       "para outra venda.\r\rFinalize seu atendimento para garantir sua poltrona."));
     delete f;
 }
 
@@ -241,8 +243,9 @@ TEST_F(JanelaReservaTest, ASeatOfAnotherCompanyIsNotMarked)
     escolher(f, {1}, {});
     EXPECT_FALSE(f->Executar());
     EXPECT_EQ(marcadas, 0);
-    EXPECT_TRUE(caixas.erros.contains(QStringLiteral("Não é possível mais emitir passagens multi-empresa!\rFavor emitir "
-                                                     "passagens da mesma empresa!\rViação Norte")))
+    EXPECT_TRUE(
+        caixas.erros.contains(QStringLiteral("Não é possível mais emitir passagens multi-empresa!\rFavor emitir "
+                                             "passagens da mesma empresa!\rViação Norte")))
         << caixas.erros.join(QLatin1Char('|')).toStdString();
     delete f;
 }

@@ -76,8 +76,7 @@ TEST_F(MarcacaoReservaTest, TheChecksBeforeASeatIsMarkedRefuseInTheirOrder)
              c.MarcacaoIdosoParcial = true;
          },
          SMulti},
-        {"a category ranking above the voucher line's",
-         [](auto& c) { c.CategoriaZVD = QStringLiteral("02"); },
+        {"a category ranking above the voucher line's", [](auto& c) { c.CategoriaZVD = QStringLiteral("02"); },
          QStringLiteral("Operação não permitida.\rCategoria '01' é diferente do itinerário escolhido. ")},
         {"a category ranking below it",
          [](auto& c) {
@@ -91,7 +90,8 @@ TEST_F(MarcacaoReservaTest, TheChecksBeforeASeatIsMarkedRefuseInTheirOrder)
              c.CategoriaZVD_ValidarPelaReservaAnterior = 1;
              c.Frame_Categoria_Codigo = QStringLiteral("02");
          },
-         QStringLiteral("Operação não permitida.\rA categoria '02' é diferente da categoria da reserva anterior '01'. ")},
+         QStringLiteral(
+             "Operação não permitida.\rA categoria '02' é diferente da categoria da reserva anterior '01'. ")},
         {"the categories of a voucher line are not judged here",
          [](auto& c) {
              c.CategoriaZVD = QStringLiteral("02");
@@ -128,8 +128,8 @@ TEST_F(MarcacaoReservaTest, TheSeatsKeptForGratuitiesAreLeftToThem)
                       x.PoltronasLivres = c.livres;
                       x.MarcacoesNovas = c.novas;
                       if (c.perto)
-                          x.DataHoraInicial = TDateTime(dm.Seccionamento_DataHora(QStringLiteral("0002")).value()
-                                                        + 60.0 / 1440);
+                          x.DataHoraInicial =
+                              TDateTime(dm.Seccionamento_DataHora(QStringLiteral("0002")).value() + 60.0 / 1440);
                   }),
                   c.erro)
             << c.nome;
@@ -197,8 +197,8 @@ TEST_F(MarcacaoReservaTest, TheConfirmedMarkingsBecomeRowsAfterTheirSeatChecks)
                   .arg(linhas.FieldByName("Semaforo_Id").AsInteger()));
     EXPECT_EQ(linhas.FieldByName("Passageiro_Nome").DisplayLabel(), QStringLiteral("Nome do passageiro"));
     EXPECT_EQ(linhas.FieldByName("Passageiro_Identidade").DisplayLabel(), QStringLiteral("Número do documento"));
-    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA90 WHERE dGrav = CURRENT_DATE AND Sistema = 'QBX'")),
-              2)
+    EXPECT_EQ(
+        numero(QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA90 WHERE dGrav = CURRENT_DATE AND Sistema = 'QBX'")), 2)
         << "both holds stamped";
 
     // A refused seat builds nothing and starts no countdown; the rows built before stay until
@@ -214,8 +214,9 @@ TEST_F(MarcacaoReservaTest, TheConfirmedMarkingsBecomeRowsAfterTheirSeatChecks)
     linhas.Edit();
     EXPECT_EQ(erroDe([&] { linhas.FieldByName("Passageiro_Telefone").setText(QStringLiteral("12-34")); }),
               QStringLiteral("Valor inválido no campo 'Telefone'"));
-    EXPECT_TRUE(erroDe([&] { linhas.FieldByName("Passageiro_Nome").setText(QStringLiteral("CONSUMIDOR FINAL")); })
-                    .startsWith(QStringLiteral("Nome de pessoa inválido no campo 'Nome do passageiro'.")));
+    EXPECT_TRUE(erroDe([&] {
+                    linhas.FieldByName("Passageiro_Nome").setText(QStringLiteral("CONSUMIDOR FINAL"));
+                }).startsWith(QStringLiteral("Nome de pessoa inválido no campo 'Nome do passageiro'.")));
     linhas.Cancel();
 }
 

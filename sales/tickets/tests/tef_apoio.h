@@ -23,14 +23,15 @@ public:
     {
         const SqlConnectionParams p = KyTestDb::instance().tcpParams();
         QFile f(Ini());
-        m_valido = m_pasta.isValid() && f.open(QIODevice::WriteOnly)
-                   && f.write(QStringLiteral("[ConfigPadrao]\nSQLServidorPadrao=%1\nSQLPortaPadrao=%2\nSQLBancoPadrao=%3\n"
-                                             "SQLUsuarioPadrao=%4\nSQLSenhaPadrao=%5\n")
-                                  .arg(p.host)
-                                  .arg(p.port)
-                                  .arg(p.database, p.user, QString::fromLatin1(p.password.toLatin1().toHex().toUpper()))
-                                  .toUtf8())
-                          > 0;
+        m_valido =
+            m_pasta.isValid() && f.open(QIODevice::WriteOnly)
+            && f.write(QStringLiteral("[ConfigPadrao]\nSQLServidorPadrao=%1\nSQLPortaPadrao=%2\nSQLBancoPadrao=%3\n"
+                                      "SQLUsuarioPadrao=%4\nSQLSenhaPadrao=%5\n")
+                           .arg(p.host)
+                           .arg(p.port)
+                           .arg(p.database, p.user, QString::fromLatin1(p.password.toLatin1().toHex().toUpper()))
+                           .toUtf8())
+                   > 0;
     }
 
     static QString Programa() { return KyTestDb::buildDir() + QStringLiteral("/tools/ky-tef-simulador"); }

@@ -222,7 +222,8 @@ inline std::optional<QString> vincularPassagem(const std::function<void()>& Novo
             d->cdsPassagem->FieldByName(campo).setText(QLatin1String(texto));
         }
         d->setModalResult(mrOk);
-        QMetaObject::invokeMethod(d, [d] { closeIfOpen(*d); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            d, [d] { closeIfOpen(*d); }, Qt::QueuedConnection);
     });
     return kyforms::Erro(Novo);
 }

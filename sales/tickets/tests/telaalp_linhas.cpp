@@ -81,7 +81,8 @@ TEST_F(LinhasAlpTest, ARefundedOrConfirmedVoucherTakesNoLineWhateverTheRights)
               alpModelo::SNenhumRegistro);
     linhasAlp::TPartidaLinha conexao = partida();
     conexao.Conexao_Id = 5;
-    EXPECT_EQ(erroDe([&] { CriarLinhaAberta(dm.Connection, alp(), 1, conexao, QStringLiteral("01")); }), SConexaoAberta);
+    EXPECT_EQ(erroDe([&] { CriarLinhaAberta(dm.Connection, alp(), 1, conexao, QStringLiteral("01")); }),
+              SConexaoAberta);
     // Without the right to add lines nothing is written, silently.
     direito("actIncluirItinerarioALP", false);
     EXPECT_EQ(erroDe([&] { CriarLinhaAberta(dm.Connection, alp(), 1, partida(), QStringLiteral("01")); }),
@@ -95,8 +96,9 @@ TEST_F(LinhasAlpTest, AFailureHalfWayThroughALineLeavesNoPartOfIt)
     exec({QStringLiteral("CREATE OR REPLACE TRIGGER TR_TesteLinhaAlp BEFORE INSERT ON AlpPassagemAdicional FOR EACH ROW"
                          " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha de teste'")});
     const int alpId = alp();
-    EXPECT_TRUE(erroDe([&] { CriarLinhaAberta(dm.Connection, alpId, 1, partida(), QStringLiteral("01")); })
-                    .contains(QStringLiteral("falha de teste")));
+    EXPECT_TRUE(erroDe([&] {
+                    CriarLinhaAberta(dm.Connection, alpId, 1, partida(), QStringLiteral("01"));
+                }).contains(QStringLiteral("falha de teste")));
     for (const char* t : {"AlpPassagem", "AlpPassagemRecurso", "AlpPassagemDesconto", "AlpPassagemAdicional"})
         EXPECT_EQ(contar(t), 0) << t;
     EXPECT_EQ(auditoria(), QString());
@@ -120,9 +122,9 @@ TEST_F(LinhasAlpTest, TheCategoriesOfADepartureAreItsListOrTheSeatMapsOrItsOwn)
     EXPECT_EQ(tabela.FieldByName("TipoVeiculo").AsString(), QStringLiteral("01 CONV"));
     EXPECT_EQ(tabela.FieldByName("Tarifa").AsCurrency(), reais("57.35"));
     EXPECT_EQ(tabela.FieldByName("Total").AsCurrency(), tabela.FieldByName("SubTotal").AsCurrency());
-    EXPECT_EQ(tabela.FieldByName("SubTotal").AsCurrency(),
-              reais("57.35") + reais("3.20") + reais("7.70") + tabela.FieldByName("Pedagio").AsCurrency()
-                  + tabela.FieldByName("Balsa").AsCurrency());
+    EXPECT_EQ(tabela.FieldByName("SubTotal").AsCurrency(), reais("57.35") + reais("3.20") + reais("7.70")
+                                                               + tabela.FieldByName("Pedagio").AsCurrency()
+                                                               + tabela.FieldByName("Balsa").AsCurrency());
 }
 
 // ---- Reserved seats
@@ -202,7 +204,8 @@ TEST_F(LinhasAlpTest, MoreReservationsReplaceTheFormerLineInTheSaveItselfOrNotAt
           QStringLiteral("INSERT INTO AlpPassagemCheckin (AlpPassagem_Id, DataHoraCheckIn, Status) VALUES"
                          " (%1, '2031-03-01 10:00:00', 1), (%1, '2031-03-02 11:00:00', 0)")
               .arg(antiga),
-          QStringLiteral("INSERT INTO AlpPassagemBPe (ALPPassagem_Id, BPeEmitirAutorizacao) VALUES (%1, 0)").arg(antiga)});
+          QStringLiteral("INSERT INTO AlpPassagemBPe (ALPPassagem_Id, BPeEmitirAutorizacao) VALUES (%1, 0)")
+              .arg(antiga)});
     reservar(3);
     reservar(4);
     TReservaLinhasAlp linhas(alpId, antiga);
@@ -233,8 +236,8 @@ TEST_F(LinhasAlpTest, MoreReservationsReplaceTheFormerLineInTheSaveItselfOrNotAt
                                    " AlpPassagemCheckin")),
               ultima + QStringLiteral("/2031-03-02 11:00:00/0"));
     EXPECT_EQ(lista(QStringLiteral("SELECT ALPPassagem_Id FROM AlpPassagemBPe")), ultima);
-    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM AlpPassagemPassageiro WHERE ALPPassagem_Id = %1").arg(antiga)),
-              0);
+    EXPECT_EQ(
+        numero(QStringLiteral("SELECT COUNT(*) FROM AlpPassagemPassageiro WHERE ALPPassagem_Id = %1").arg(antiga)), 0);
     EXPECT_EQ(lista(QStringLiteral("SELECT COUNT(*) FROM AlpPassagemRecurso")), QStringLiteral("2"));
     // Each deletion with its audit rows, the line last.
     const QString a = QStringLiteral("Exclusão/ALP/%1/").arg(alpId);
@@ -251,7 +254,7 @@ TEST_F(LinhasAlpTest, MoreReservationsReplaceTheFormerLineInTheSaveItselfOrNotAt
 TEST_F(LinhasAlpTest, TheLimitDiscountIsToCentsAndAcceptedUpToTheRulesValue)
 {
     EXPECT_EQ(agenciaAlp::PercentualEmCentavos(reais("57.35"), reais("10")), reais("5.74")); // 5.735
-    EXPECT_EQ(agenciaAlp::PercentualEmCentavos(reais("0.05"), reais("50")), reais("0.03")); // 0.025
+    EXPECT_EQ(agenciaAlp::PercentualEmCentavos(reais("0.05"), reais("50")), reais("0.03"));  // 0.025
     EXPECT_EQ(agenciaAlp::PercentualEmCentavos(reais("100.00"), reais("12.3456")), reais("12.35"));
     EXPECT_EQ(agenciaAlp::PercentualEmCentavos(reais("-0.05"), reais("50")), reais("-0.03"));
 
@@ -317,7 +320,8 @@ TEST_F(LinhasAlpTest, ALinesDeleteRefusesWhatMustStay)
         {"live reservation",
          [this](int, int l) {
              exec({bilhete(901, 3, "0001", "0002", "RESERVA", "04"),
-                   QStringLiteral("INSERT INTO AlpPassagemReserva (AlpPassagem_Id, MVDQA50_Id) VALUES (%1, 901)").arg(l)});
+                   QStringLiteral("INSERT INTO AlpPassagemReserva (AlpPassagem_Id, MVDQA50_Id) VALUES (%1, 901)")
+                       .arg(l)});
          },
          SCancelarReservaAntes},
         {"TotalBus",
@@ -337,8 +341,7 @@ TEST_F(LinhasAlpTest, ALinesDeleteRefusesWhatMustStay)
         {"requisitioned",
          [this](int a, int) { exec({QStringLiteral("UPDATE Alp SET Tipo = 'Requisitada' WHERE Id = %1").arg(a)}); },
          alpModelo::SRequisitada},
-        {"without the right",
-         [this](int, int) { direito("actExcluirItinerarioALP", false); },
+        {"without the right", [this](int, int) { direito("actExcluirItinerarioALP", false); },
          QStringLiteral("<abort>")},
     };
     for (const Caso& c : casos) {

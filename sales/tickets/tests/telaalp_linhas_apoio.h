@@ -122,12 +122,14 @@ protected:
         sql << QStringLiteral("INSERT INTO TarifaManual (VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id,"
                               " ValorIda, ValorIdaReferencial) VALUES (4, 1, 1, 57.35, 60)")
             // Two add-ons of the fare's validity.
-            << QStringLiteral("INSERT INTO AdicionalTarifa (VigenciaTarifa_Id, ItinerarioLinha_Id, TipoAdicionalTarifa_Id,"
-                              " Valor, Ida, Volta) VALUES (4, 1, 1, 6.25, 1, 1), (4, 1, 2, 1.5, 1, 1)")
+            << QStringLiteral(
+                   "INSERT INTO AdicionalTarifa (VigenciaTarifa_Id, ItinerarioLinha_Id, TipoAdicionalTarifa_Id,"
+                   " Valor, Ida, Volta) VALUES (4, 1, 1, 6.25, 1, 1), (4, 1, 2, 1.5, 1, 1)")
             // What the schedule dialog reads, at its neutral values.
-            << QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('DesabilitarHorarioDeLinhaSemRecursoCadastrado',"
-                              " 'N'), ('LinhaBloqueioMarcacao', ''), ('CategoriaNaoMarcaIdosoParcial', ''),"
-                              " ('BloqueioInternacionalPorLinha', ''), ('BloqueioInternacionalPorAgencia', 'N')")
+            << QStringLiteral(
+                   "INSERT INTO Parametro (Nome, Valor) VALUES ('DesabilitarHorarioDeLinhaSemRecursoCadastrado',"
+                   " 'N'), ('LinhaBloqueioMarcacao', ''), ('CategoriaNaoMarcaIdosoParcial', ''),"
+                   " ('BloqueioInternacionalPorLinha', ''), ('BloqueioInternacionalPorAgencia', 'N')")
             << QStringLiteral("DELETE FROM SerieBilheteContador") << QStringLiteral("DELETE FROM BloqueioNumeracao")
             << QStringLiteral("DELETE FROM LogSistema");
         exec(sql);
@@ -175,10 +177,11 @@ protected:
     // The line's row, its boarding stops, discounts and add-ons, each as text.
     QString linhaGravada(int Linha_Id)
     {
-        return lista(QStringLiteral("SELECT CONCAT_WS('|', Quantidade, Seccionamento_Id_Origem, Seccionamento_Id_Destino,"
-                                    " Viagem_Id, CAST(Tarifa AS DECIMAL(12,2)), CAST(Seguro AS DECIMAL(12,2)),"
-                                    " CAST(TaxaEmbarque AS DECIMAL(12,2))) FROM AlpPassagem WHERE Id = :Id"),
-                     {{"Id", Linha_Id}});
+        return lista(
+            QStringLiteral("SELECT CONCAT_WS('|', Quantidade, Seccionamento_Id_Origem, Seccionamento_Id_Destino,"
+                           " Viagem_Id, CAST(Tarifa AS DECIMAL(12,2)), CAST(Seguro AS DECIMAL(12,2)),"
+                           " CAST(TaxaEmbarque AS DECIMAL(12,2))) FROM AlpPassagem WHERE Id = :Id"),
+            {{"Id", Linha_Id}});
     }
     QString recurso(int Linha_Id)
     {
@@ -198,10 +201,7 @@ protected:
                                     " AlpPassagemAdicional WHERE ALPPassagem_Id = :Id ORDER BY TipoAdicionalTarifa_Id"),
                      {{"Id", Linha_Id}});
     }
-    int contar(const char* tabela)
-    {
-        return numero(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabela));
-    }
+    int contar(const char* tabela) { return numero(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabela)); }
 
     // A seat of trip 1 for the reservation's save, held by the session's agent, as the window
     // holds it.

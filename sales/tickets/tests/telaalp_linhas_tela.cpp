@@ -54,7 +54,8 @@ protected:
     {
         exec({bilhete(901, 3, "0001", "0002", "RESERVA", "04"),
               QStringLiteral("UPDATE RoDaz.MVDQA50 SET SitBilh = '%1' WHERE Id = 901").arg(QLatin1String(situacao)),
-              QStringLiteral("INSERT INTO AlpPassagemReserva (AlpPassagem_Id, MVDQA50_Id) VALUES (%1, 901)").arg(Linha_Id)});
+              QStringLiteral("INSERT INTO AlpPassagemReserva (AlpPassagem_Id, MVDQA50_Id) VALUES (%1, 901)")
+                  .arg(Linha_Id)});
         return 901;
     }
 };

@@ -27,8 +27,7 @@ protected:
     void SetUp() override
     {
         TelaAlpTest::SetUp();
-        exec({QStringLiteral("DELETE FROM RoDaz.MZVDA63"),
-              QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 57"),
+        exec({QStringLiteral("DELETE FROM RoDaz.MZVDA63"), QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 57"),
               QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, SenhaHash) VALUES (57, 'Maria Souza',"
                              " 'maria', 'U', '%1')")
                   .arg(GerarHashSenha(SSenha))});
@@ -43,7 +42,8 @@ protected:
                       .arg(numero)});
         controle.TableUsers = QStringLiteral("Usuarios");
         controle.Connection = &dm.Connection;
-        controle.CurrentUser = TUserDef{57, 0, QStringLiteral("Maria Souza"), QStringLiteral("maria"), QString(), false};
+        controle.CurrentUser =
+            TUserDef{57, 0, QStringLiteral("Maria Souza"), QStringLiteral("maria"), QString(), false};
         SetUserControl(&controle);
         for (const char* a : Direitos)
             direito(a, true);
@@ -60,10 +60,11 @@ protected:
     // one ticket at 80.
     int confirmada(const alpTeste::Colunas& valores = {})
     {
-        alpTeste::Colunas c = {{QStringLiteral("Tipo"), QStringLiteral("'Agência'")},
-                               {QStringLiteral("Confirmada"), QStringLiteral("1")},
-                               {QStringLiteral("Numero"), QStringLiteral("5")},
-                               {QStringLiteral("DataValidade"), QStringLiteral("DATE_ADD(CURRENT_DATE, INTERVAL 10 DAY)")}};
+        alpTeste::Colunas c = {
+            {QStringLiteral("Tipo"), QStringLiteral("'Agência'")},
+            {QStringLiteral("Confirmada"), QStringLiteral("1")},
+            {QStringLiteral("Numero"), QStringLiteral("5")},
+            {QStringLiteral("DataValidade"), QStringLiteral("DATE_ADD(CURRENT_DATE, INTERVAL 10 DAY)")}};
         for (auto it = valores.begin(); it != valores.end(); ++it)
             c.insert(it.key(), it.value());
         const int id = alp(c);
@@ -74,10 +75,11 @@ protected:
     // A reservation of the line: its legacy ticket in situation N.
     int reserva(int Linha_Id, int Bilhete_Id)
     {
-        exec({QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete, CodOrig, CodDes, CodEmb,"
-                             " Desemb, SitBilh, TipoBilh) VALUES (%1, '00001', '   RESERVA', '    1', LPAD(%1, 10, '0'),"
-                             " '0001', '0002', '0001', '0002', 'N', '04')")
-                  .arg(Bilhete_Id)});
+        exec(
+            {QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete, CodOrig, CodDes, CodEmb,"
+                            " Desemb, SitBilh, TipoBilh) VALUES (%1, '00001', '   RESERVA', '    1', LPAD(%1, 10, '0'),"
+                            " '0001', '0002', '0001', '0002', 'N', '04')")
+                 .arg(Bilhete_Id)});
         return inserir(QStringLiteral("INSERT INTO AlpPassagemReserva (AlpPassagem_Id, MVDQA50_Id) VALUES (%1, %2)")
                            .arg(Linha_Id)
                            .arg(Bilhete_Id));
@@ -105,12 +107,21 @@ protected:
     static QString data(int ano, int mes, int dia) { return DateToStr(TDateTime::fromDate(ano, mes, dia)); }
 
     // The rights of the commands, each with the commands it gives.
-    static constexpr const char* Direitos[] = {
-        "actDevolverALP", "actDevolverALPWeb", "actMudarAgenciaEmitenteALP", "actMudarAgenciaDestinoALP",
-        "actVoltarPendenteAlp", "actAlterarDataCaixaALP", "actAlterarTaxaDespesaALp", "actLiberarImpSaidaAlp",
-        "actAlterarAgenciaEmitenteDevolucao", "actAlterarDataCaixaDevolucaoALP", "actGerarContraPartidaAlp",
-        "actTrocarAgenciaEmitenteCP", "actAlterarEmissaoContraPartidaAlp", "actAlterarDataCaixaContraPartidaALP",
-        "actExcluirContraPartidaAlp"};
+    static constexpr const char* Direitos[] = {"actDevolverALP",
+                                               "actDevolverALPWeb",
+                                               "actMudarAgenciaEmitenteALP",
+                                               "actMudarAgenciaDestinoALP",
+                                               "actVoltarPendenteAlp",
+                                               "actAlterarDataCaixaALP",
+                                               "actAlterarTaxaDespesaALp",
+                                               "actLiberarImpSaidaAlp",
+                                               "actAlterarAgenciaEmitenteDevolucao",
+                                               "actAlterarDataCaixaDevolucaoALP",
+                                               "actGerarContraPartidaAlp",
+                                               "actTrocarAgenciaEmitenteCP",
+                                               "actAlterarEmissaoContraPartidaAlp",
+                                               "actAlterarDataCaixaContraPartidaALP",
+                                               "actExcluirContraPartidaAlp"};
 
     TKyUserControl controle;
     QMap<int, int> linhaDe;
@@ -141,10 +152,14 @@ TEST_F(TelaAlpPosVendaTest, TheCommandsStandInThePopupAndOnThePagesEachWithItsRi
     for (QAction* a : f->popMestre->actions())
         if (a->isVisible() && !a->isSeparator() && a->menu() == nullptr)
             itens << a->text();
-    const QStringList esperados = {QStringLiteral("Devolver"), QStringLiteral("Imprimir devolução"),
-                                   QStringLiteral("Alterar origem"), QStringLiteral("Alterar destino"),
-                                   QStringLiteral("Voltar pendente/Confirmar"), QStringLiteral("Contestar compra"),
-                                   QStringLiteral("Imprimir"), QStringLiteral("Histórico"),
+    const QStringList esperados = {QStringLiteral("Devolver"),
+                                   QStringLiteral("Imprimir devolução"),
+                                   QStringLiteral("Alterar origem"),
+                                   QStringLiteral("Alterar destino"),
+                                   QStringLiteral("Voltar pendente/Confirmar"),
+                                   QStringLiteral("Contestar compra"),
+                                   QStringLiteral("Imprimir"),
+                                   QStringLiteral("Histórico"),
                                    QStringLiteral("Comprovante")};
     EXPECT_EQ(itens.mid(itens.indexOf(esperados.first()), esperados.size()), esperados);
     struct Botao {
@@ -298,10 +313,10 @@ TEST_F(TelaAlpPosVendaTest, TheSupportToggleAndTheCashDateWriteTheirAuditRowsAnd
     EXPECT_EQ(mensagens.erros, QStringList());
     EXPECT_EQ(coluna(id, "DataCaixa"), QStringLiteral("2031-03-01"));
     EXPECT_EQ(campo(f, "DataCaixa"), data(2031, 3, 1));
-    EXPECT_EQ(lista(QStringLiteral("SELECT CONCAT_WS('/', Operacao, Entidade, Chave, Atributo) FROM Historico.Historico"
-                                   " ORDER BY Id")),
-              QStringLiteral("Alteracao/Alp/%1/Confirmada|Alteracao/Alp/%1/Confirmada|Alteracao/Alp/%1/DataCaixa")
-                  .arg(id));
+    EXPECT_EQ(
+        lista(QStringLiteral("SELECT CONCAT_WS('/', Operacao, Entidade, Chave, Atributo) FROM Historico.Historico"
+                             " ORDER BY Id")),
+        QStringLiteral("Alteracao/Alp/%1/Confirmada|Alteracao/Alp/%1/Confirmada|Alteracao/Alp/%1/DataCaixa").arg(id));
     // In the cash closing the toggle is refused and nothing changes.
     f->mniVoltarPendente->trigger();
     kyforms::Processar();
@@ -311,7 +326,8 @@ TEST_F(TelaAlpPosVendaTest, TheSupportToggleAndTheCashDateWriteTheirAuditRowsAnd
 
 TEST_F(TelaAlpPosVendaTest, TheCounterEntryPageListsItsCounterEntryAndMakesOne)
 {
-    const int id = alp({{QStringLiteral("Confirmada"), QStringLiteral("1")}, {QStringLiteral("Numero"), QStringLiteral("7")},
+    const int id = alp({{QStringLiteral("Confirmada"), QStringLiteral("1")},
+                        {QStringLiteral("Numero"), QStringLiteral("7")},
                         {QStringLiteral("ValorDinheiro"), QStringLiteral("50")}});
     TFAlpAgencia* f = tela(id);
     EXPECT_FALSE(f->dsConsContraPartida->Active());

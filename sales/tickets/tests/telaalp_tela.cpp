@@ -70,8 +70,8 @@ TEST_F(TelaAlpTest, ATelaAbreVaziaComSuasPaginasEOMenu)
     EXPECT_TRUE(f->pagMestre->visibleButtons().contains(WizardButtonKind::Next));
     // Shown at its fixed size, the main page's last rows are whole.
     f->show();
-    for (QWidget* w : std::initializer_list<QWidget*>{f->edtPessoa_CPFCNPJ_Cliente, f->edtColetorNome,
-                                                      f->edtColetorTelefone})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{f->edtPessoa_CPFCNPJ_Cliente, f->edtColetorNome, f->edtColetorTelefone})
         EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
     // The registry's list-wide items are gone; print and the hidden reports remain.
     EXPECT_FALSE(f->mniMostrarTodosRegistros->isVisible());
@@ -513,10 +513,11 @@ TEST_F(TelaAlpTest, LocalizarAlpVencidaPedeODireito)
     // The section's own date, not the server's: the section may still be on the day before.
     const QString hojeSecao =
         QStringLiteral("DATE '%1'").arg(dm.Seccionamento_DataHora().toQDate().toString(Qt::ISODate));
-    const int vencida = alp({{QStringLiteral("Numero"), QStringLiteral("9001")},
-                             {QStringLiteral("Confirmada"), QStringLiteral("1")},
-                             {QStringLiteral("Pessoa_Id_Cliente"), QStringLiteral("41")},
-                             {QStringLiteral("DataValidade"), QStringLiteral("DATE_SUB(%1, INTERVAL 1 DAY)").arg(hojeSecao)}});
+    const int vencida =
+        alp({{QStringLiteral("Numero"), QStringLiteral("9001")},
+             {QStringLiteral("Confirmada"), QStringLiteral("1")},
+             {QStringLiteral("Pessoa_Id_Cliente"), QStringLiteral("41")},
+             {QStringLiteral("DataValidade"), QStringLiteral("DATE_SUB(%1, INTERVAL 1 DAY)").arg(hojeSecao)}});
     // Valid until today: the day has begun, so it is expired as well.
     const int hoje = alp({{QStringLiteral("Numero"), QStringLiteral("9002")},
                           {QStringLiteral("Confirmada"), QStringLiteral("1")},

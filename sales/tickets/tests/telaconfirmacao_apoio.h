@@ -4,9 +4,9 @@
 // outbound at 08:30 on 10/03/2031 from São Paulo 0001 over Ponta Grossa 0004 to Curitiba 0002,
 // seats 1 to 8) priced by the fare network of the engine tests, the session's agent Z31 working at
 // São Paulo 0001; the manual printed form M1/A of company 00001 (numbers 100 to 200, 120 to 125 in
-// stock at 0001, a ticket written on 125 already stored under its key); a person with a valid CPF; BP-e enabled at 0001 with the company's issuer in SP; the parameters the screen, the
-// lookup and the engines read; the lookup answered by script and the "Forma de pagamento" window
-// answered by script.
+// stock at 0001, a ticket written on 125 already stored under its key); a person with a valid CPF; BP-e enabled at 0001
+// with the company's issuer in SP; the parameters the screen, the lookup and the engines read; the lookup answered by
+// script and the "Forma de pagamento" window answered by script.
 
 #include "poltrona_apoio.h"
 
@@ -125,10 +125,12 @@ protected:
         // The fares of the engine tests, over the departure's own route.
         for (const QString& s : redeTarifas())
             if (!s.contains(QLatin1String("INTO Rota ")) && !s.contains(QLatin1String("INTO ComplementoRota "))
-                && !s.contains(QLatin1String("INTO ItinerarioLinhaRota ")) && !s.contains(QLatin1String("Proc_AtualizarLinhaKmTempo")))
+                && !s.contains(QLatin1String("INTO ItinerarioLinhaRota "))
+                && !s.contains(QLatin1String("Proc_AtualizarLinhaKmTempo")))
                 sql << s;
-        sql << QStringLiteral("INSERT INTO TarifaManual (VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id, ValorIda,"
-                              " ValorIdaReferencial) VALUES (4, 1, 1, 100, 120)")
+        sql << QStringLiteral(
+            "INSERT INTO TarifaManual (VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id, ValorIda,"
+            " ValorIdaReferencial) VALUES (4, 1, 1, 100, 120)")
             << QStringLiteral("INSERT INTO SeccionamentoSituacao (Seccionamento_Id, Situacao) VALUES (1, 'Normal'),"
                               " (2, 'Normal')")
             << QStringLiteral("INSERT INTO ViagemMotivoTipo (Id, Codigo, Descricao) VALUES (1, 'L', 'LAZER')")
@@ -137,20 +139,23 @@ protected:
             << QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, 'A')")
             << QStringLiteral("INSERT INTO Produto (Id, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
                               " (1, 'Manual A', 'Impresso', 1, 10)")
-            << QStringLiteral("INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial,"
-                              " NumeroFinal, Tipo, SubTipo, Informatizado, BloquearVenda) VALUES"
-                              " (1, 1, 1, 100, 200, 'Passagem', 'Normal', 0, 0)")
+            << QStringLiteral(
+                   "INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial,"
+                   " NumeroFinal, Tipo, SubTipo, Informatizado, BloquearVenda) VALUES"
+                   " (1, 1, 1, 100, 200, 'Passagem', 'Normal', 0, 0)")
             << QStringLiteral("INSERT INTO ProdutoIndividual (Produto_Id, Numero, Seccionamento_Id, Utilizado) VALUES"
                               " (1, 120, 1, 0), (1, 121, 1, 0), (1, 122, 1, 0), (1, 123, 1, 0), (1, 124, 1, 0),"
                               " (1, 125, 1, 0)")
             << QStringLiteral("INSERT INTO EntradaEstoque (Id, Confirmada) VALUES (1, 1)")
-            << QStringLiteral("INSERT INTO EntradaEstoqueItem (EntradaEstoque_Id, Produto_Id, NumeroInicial, NumeroFinal,"
-                              " DataValidade) VALUES (1, 1, 100, 200, DATE_ADD(CURRENT_DATE, INTERVAL 300 DAY))")
+            << QStringLiteral(
+                   "INSERT INTO EntradaEstoqueItem (EntradaEstoque_Id, Produto_Id, NumeroInicial, NumeroFinal,"
+                   " DataValidade) VALUES (1, 1, 100, 200, DATE_ADD(CURRENT_DATE, INTERVAL 300 DAY))")
             // A ticket written by hand on form 125 and stored under its key before the form was
             // given out: its line and passenger, no trip yet.
             << QStringLiteral(
                    "INSERT INTO RoDaz.MVDQA50 (Id, Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig,"
-                   " CodDes, CodEmb, Desemb, Sentido, Venda, Poltrona, TipLin, TipoBilh, Categ, Tarifa, NomePass, NumDoc,"
+                   " CodDes, CodEmb, Desemb, Sentido, Venda, Poltrona, TipLin, TipoBilh, Categ, Tarifa, NomePass, "
+                   "NumDoc,"
                    " OrgExp, Operador, SitBilh) VALUES"
                    " (700, '00001', '00001', '        M1', '    A', '0000000125', '0001', '00010', '0001', '0002',"
                    " '0001', '0002', '1', CURRENT_DATE, '', '3', '00', '01', 100.00, 'ANA PAULA SOUZA',"
@@ -162,14 +167,15 @@ protected:
             // BP-e at São Paulo: the company's issuer there, located in São Paulo.
             << QStringLiteral("INSERT INTO BPeEmpresa (Id, Pessoa_Id_Empresa, UF_Id, Ativo, CNPJ, Localidade_Id) VALUES"
                               " (7, 10, 1, 1, '12.345.678/0001-95', 1)")
-            << QStringLiteral("INSERT INTO Parametro (Id, Nome, Valor) VALUES (901, 'BPeHabilitado_Seccionamento', 'S')")
+            << QStringLiteral(
+                   "INSERT INTO Parametro (Id, Nome, Valor) VALUES (901, 'BPeHabilitado_Seccionamento', 'S')")
             << QStringLiteral("INSERT INTO ParametroSeccionamento (Parametro_Id, Seccionamento_Id) VALUES (901, 1)")
             << QStringLiteral("UPDATE Linha SET Tipo = 'Rodoviário'");
         sql << parametros();
         exec(sql);
-        for (const char* a : {"actMarcarPassagemTarifaMaior", "actMarcarPassagemVencida", "actMarcarPassagemNaoEmbarcada",
-                              "actRealizarPagamentoBPeContingenciaTEF", "actDigitarTarifaPassagem",
-                              "actConfirmarPassagemIdosoGratuito"})
+        for (const char* a : {"actMarcarPassagemTarifaMaior", "actMarcarPassagemVencida",
+                              "actMarcarPassagemNaoEmbarcada", "actRealizarPagamentoBPeContingenciaTEF",
+                              "actDigitarTarifaPassagem", "actConfirmarPassagemIdosoGratuito"})
             direito(a, false);
     }
 

@@ -62,14 +62,11 @@ TEST_F(FluxoTest, ParametrosReescrevemOModeloLimpamOAgenteDeTurismoEAjustamAsLis
         const char* tipo;
         const char* listas;
     } casos[] = {
-        {"Militar", "Não- Não- Não-"},
-        {"Jovem", "Sim- Sim- Sim-"},
-        {"Estudante parcial", "Sim- Sim- Sim-"},
-        {"Idoso parcial", "Não- Não- Não-"},
-        {"Normal", "Sim- Sim+ Sim-"},
+        {"Militar", "Não- Não- Não-"},       {"Jovem", "Sim- Sim- Sim-"},  {"Estudante parcial", "Sim- Sim- Sim-"},
+        {"Idoso parcial", "Não- Não- Não-"}, {"Normal", "Sim- Sim+ Sim-"},
     };
     for (const Caso& c : casos) {
-            escolherTipo(f, QString::fromUtf8(c.tipo));
+        escolherTipo(f, QString::fromUtf8(c.tipo));
         EXPECT_EQ(estadoListas(f), QString::fromUtf8(c.listas)) << c.tipo;
     }
     // Where the boarding fee may be waived its list is offered.
@@ -232,10 +229,10 @@ TEST_F(FluxoTest, ContagemPassaDaMeiaNoiteEParaAoCancelar)
     EXPECT_EQ(caixas.textos, QStringList());
     agora = TDateTime::fromDateTime(2031, 3, 10, 0, 5, 1);
     f->TimerSemaforoTimer();
-    EXPECT_EQ(caixas.textos,
-              QStringList{QStringLiteral("O seu tempo de atendimento chegou ao fim!\rA partir desse momento a poltrona "
-                                         "está liberada para outra venda.\r\rFinalize seu atendimento para garantir sua "
-                                         "poltrona.")});
+    EXPECT_EQ(caixas.textos, QStringList{QStringLiteral(
+                                 "O seu tempo de atendimento chegou ao fim!\rA partir desse momento a poltrona "
+                                 "está liberada para outra venda.\r\rFinalize seu atendimento para garantir sua "
+                                 "poltrona.")});
     EXPECT_FALSE(f->TimerSemaforo->isActive()) << "it warns once";
 
     // Marked again and cancelled: the countdown stops with the operation.

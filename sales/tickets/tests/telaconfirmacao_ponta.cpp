@@ -49,7 +49,8 @@ TEST_F(PontaTest, PassagemManualGuardadaConfirmadaNaPoltronaEPagaEmDinheiro)
     EXPECT_EQ(f->pagPassagem->title(), QStringLiteral("Poltrona 04"));
     EXPECT_EQ(f->cdsPassagem->FieldByName(QStringLiteral("Bilhete_Numero")).AsInteger(), 125);
     passageiro(f, QStringLiteral("846.205.173-80"));
-    EXPECT_EQ(f->cdsPassagem->FieldByName(QStringLiteral("Passageiro_Nome")).AsString(), QStringLiteral("ANA PAULA SOUZA"));
+    EXPECT_EQ(f->cdsPassagem->FieldByName(QStringLiteral("Passageiro_Nome")).AsString(),
+              QStringLiteral("ANA PAULA SOUZA"));
 
     caixas.textos.clear();
     caixas.respostas = {mrYes, mrNo};
@@ -124,7 +125,8 @@ TEST_F(ContingenciaTest, VendaComNumerosReservadosPagaEmDinheiroERepassadaAAgenc
     EXPECT_EQ(reservas, 2) << "a number for each seat";
     ASSERT_EQ(f->PaginasPassagem().size(), 2u);
     passageiro(f, QStringLiteral("84620517380"));
-    EXPECT_EQ(f->cdsPassagem->FieldByName(QStringLiteral("Passageiro_Nome")).AsString(), QStringLiteral("ANA PAULA SOUZA"));
+    EXPECT_EQ(f->cdsPassagem->FieldByName(QStringLiteral("Passageiro_Nome")).AsString(),
+              QStringLiteral("ANA PAULA SOUZA"));
     ASSERT_TRUE(f->Assistente->selectNextPage());
     passageiro(f, QStringLiteral("846.205.173-80"));
 
@@ -155,10 +157,11 @@ TEST_F(ContingenciaTest, VendaComNumerosReservadosPagaEmDinheiroERepassadaAAgenc
     EXPECT_TRUE(f->OperacaoConcluida());
     EXPECT_FALSE(f->TimerSemaforo->isActive());
 
-    EXPECT_EQ(texto(QStringLiteral(
-                  "SELECT GROUP_CONCAT(CONCAT_WS('|', Codigo, Modelo, Serie, Bilhete, Poltrona, Tipo, CodAgExt)"
-                  " ORDER BY Poltrona SEPARATOR ' / ') FROM RoDaz.MVDQA50 WHERE Id <> 700")),
-              QStringLiteral("00001| CON0002SP|  001|0000002345|02|4|0002 / 00001| CON0002SP|  001|0000002346|03|4|0002"));
+    EXPECT_EQ(
+        texto(QStringLiteral(
+            "SELECT GROUP_CONCAT(CONCAT_WS('|', Codigo, Modelo, Serie, Bilhete, Poltrona, Tipo, CodAgExt)"
+            " ORDER BY Poltrona SEPARATOR ' / ') FROM RoDaz.MVDQA50 WHERE Id <> 700")),
+        QStringLiteral("00001| CON0002SP|  001|0000002345|02|4|0002 / 00001| CON0002SP|  001|0000002346|03|4|0002"));
     EXPECT_EQ(texto(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', IFNULL(b.BPe_Id, 'NULL'),"
                                    " b.DataHoraContingencia IS NOT NULL, v.Tipo, v.Confirmada) SEPARATOR ' / ')"
                                    " FROM VendaItemBpe b JOIN Venda v ON v.Id = b.Venda_Id")),

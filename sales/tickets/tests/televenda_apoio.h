@@ -31,7 +31,8 @@ protected:
     void SetUp() override
     {
         LinhasAlpTest::SetUp();
-        QStringList sql = {QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('ValorLimiteTelevenda', '500')")};
+        QStringList sql = {
+            QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('ValorLimiteTelevenda', '500')")};
         for (int numero : {149, 150, 151})
             sql << QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio"
                                   " WHERE GeraLst.Numero = %1")

@@ -36,18 +36,20 @@ protected:
                              {"ValorDesconto", "2.25"},
                              {"AgenciaVirtualProtocolo", "'3'"},
                              {"Obs", "'compra no site'"}});
-        c.insert(QStringLiteral("DataRegistro"), QStringLiteral("DATE_SUB(CURRENT_DATE, INTERVAL %1 DAY)").arg(diasAtras));
+        c.insert(QStringLiteral("DataRegistro"),
+                 QStringLiteral("DATE_SUB(CURRENT_DATE, INTERVAL %1 DAY)").arg(diasAtras));
         for (auto it = extra.begin(); it != extra.end(); ++it)
             c.insert(it.key(), it.value());
         const int id = alp(c);
-        const int primeira = linha(id, {{"Quantidade", "2"}, {"Tarifa", "80"}, {"Seguro", "1.2"}, {"TaxaEmbarque", "4"}});
+        const int primeira =
+            linha(id, {{"Quantidade", "2"}, {"Tarifa", "80"}, {"Seguro", "1.2"}, {"TaxaEmbarque", "4"}});
         recurso(primeira);
         adicional(primeira, "6.25");
         desconto(primeira, "Recurso", "2.00");
         passageiros(primeira, {"ANA", "JOÃO"});
         reservaDaLinha(primeira, ++bilhetes);
-        const int segunda = linha(id, {{"Seccionamento_Id_Origem", "2"}, {"Seccionamento_Id_Destino", "3"},
-                                       {"Tarifa", "40"}});
+        const int segunda =
+            linha(id, {{"Seccionamento_Id_Origem", "2"}, {"Seccionamento_Id_Destino", "3"}, {"Tarifa", "40"}});
         desconto(segunda, "Efetivo", "1.50", "Promocional");
         passageiros(segunda, {"PAULO"});
         const int bilhete = ++bilhetes;
@@ -138,14 +140,15 @@ TEST_F(ClonarAlpWebTest, TheCopyIsANewPendingTeleSaleWithTheWebAlpsLinesAndRows)
         const QString origem = linhasDe(id);
         const int novo = televenda::ClonarAlpWeb(id);
         ASSERT_GT(novo, id);
-        EXPECT_EQ(coluna(novo, "CONCAT_WS('/', Tipo, Confirmada, Emissor, Seccionamento_Id_AgenciaEmitente,"
-                               " Pessoa_Id_AgenteEmitente, Seccionamento_Id_AgenciaDestino, Pessoa_Id_Cliente,"
-                               " Pessoa_Docto_Destino, Pessoa_Nome_Destino, Pessoa_Telefone_Destino, Numero, Idoso, NIT,"
-                               " CAST(ValorDinheiro AS DECIMAL(12,2)), CAST(ValorDespesa AS DECIMAL(12,2)),"
-                               " CAST(ValorDesconto AS DECIMAL(12,2)), AgenciaVirtualProtocolo, Informatizada,"
-                               " IFNULL(DataCaixa, '-'), DataOperacao = CURRENT_DATE, DataRegistro = CURRENT_DATE,"
-                               " DataValidade = DATE_ADD(DATE(Func_HoraLocalSecc(2, CURRENT_TIMESTAMP)), INTERVAL 30 DAY),"
-                               " Obs)"),
+        EXPECT_EQ(coluna(novo,
+                         "CONCAT_WS('/', Tipo, Confirmada, Emissor, Seccionamento_Id_AgenciaEmitente,"
+                         " Pessoa_Id_AgenteEmitente, Seccionamento_Id_AgenciaDestino, Pessoa_Id_Cliente,"
+                         " Pessoa_Docto_Destino, Pessoa_Nome_Destino, Pessoa_Telefone_Destino, Numero, Idoso, NIT,"
+                         " CAST(ValorDinheiro AS DECIMAL(12,2)), CAST(ValorDespesa AS DECIMAL(12,2)),"
+                         " CAST(ValorDesconto AS DECIMAL(12,2)), AgenciaVirtualProtocolo, Informatizada,"
+                         " IFNULL(DataCaixa, '-'), DataOperacao = CURRENT_DATE, DataRegistro = CURRENT_DATE,"
+                         " DataValidade = DATE_ADD(DATE(Func_HoraLocalSecc(2, CURRENT_TIMESTAMP)), INTERVAL 30 DAY),"
+                         " Obs)"),
                   QStringLiteral("Televenda/0/Dorvale/2/31/3/41/12345/CARLOS/(41) 9999-0000/88/1/12.345/3.00/1.50/"
                                  "2.25/3/1/-/1/1/1/Televenda gerada apartir da ALP WEB %1")
                       .arg(id));
@@ -158,9 +161,10 @@ TEST_F(ClonarAlpWebTest, TheCopyIsANewPendingTeleSaleWithTheWebAlpsLinesAndRows)
         EXPECT_EQ(coluna(id, "CONCAT_WS('/', Tipo, Confirmada, Seccionamento_Id_AgenciaDestino)"),
                   QStringLiteral("Internet/0/1"));
         EXPECT_EQ(linhasDe(id), origem);
-        EXPECT_EQ(lista(QStringLiteral("SELECT CONCAT_WS('/', Usuario_Id, Sistema, Operacao, Texto, IFNULL(Mensagem, '-'),"
-                                       " Atualizado) FROM LogSistema")),
-                  QStringLiteral("57/QBX/ClonarALPWEB/%1//0").arg(id));
+        EXPECT_EQ(
+            lista(QStringLiteral("SELECT CONCAT_WS('/', Usuario_Id, Sistema, Operacao, Texto, IFNULL(Mensagem, '-'),"
+                                 " Atualizado) FROM LogSistema")),
+            QStringLiteral("57/QBX/ClonarALPWEB/%1//0").arg(id));
     }
 }
 
@@ -206,9 +210,9 @@ TEST_F(ClonarAlpWebTest, TheScreenAsksTheIdShowsTheNewTeleSaleAndOffersItsDestin
     EXPECT_EQ(f->AlpAtual(), novo);
     EXPECT_EQ(f->dsMestre->State(), TDataSetState::dsBrowse);
     const QString pergunta = Format(televenda::SAlpWebDisponivel, {QString::number(id)});
-    EXPECT_EQ(mensagens.textos,
-              (QStringList{pergunta, pergunta, televenda::STelevendaGerada,
-                           Format(televenda::SAgenciaDestinoRetirada, {QStringLiteral("0003 - Rodoviária Londrina")})}));
+    EXPECT_EQ(mensagens.textos, (QStringList{pergunta, pergunta, televenda::STelevendaGerada,
+                                             Format(televenda::SAgenciaDestinoRetirada,
+                                                    {QStringLiteral("0003 - Rodoviária Londrina")})}));
     EXPECT_EQ(mensagens.erros, QStringList());
 }
 

@@ -74,8 +74,9 @@ TEST_F(PosVendaTelevendaTest, TheCounterEntryIsRefusedInTheTeleSalesWordsThenAsk
         int alp;
         QString erro;
     };
-    for (const Caso& c : {Caso{pendente, televenda::SContraPartidaNaoConfirmada}, Caso{devolvida, alpModelo::STelevendaDevolvida},
-                          Caso{aguardando, televenda::SItinerariosPendentes}})
+    for (const Caso& c :
+         {Caso{pendente, televenda::SContraPartidaNaoConfirmada}, Caso{devolvida, alpModelo::STelevendaDevolvida},
+          Caso{aguardando, televenda::SItinerariosPendentes}})
         EXPECT_EQ(Erro([&] { televenda::GerarContraPartida(c.alp); }), c.erro);
 
     const int id = vendida();
@@ -96,7 +97,8 @@ TEST_F(PosVendaTelevendaTest, TheCounterEntryIsRefusedInTheTeleSalesWordsThenAsk
                                    " CURRENT_DATE, IFNULL(DataCaixa, '-')) FROM AlpContraPartida WHERE ALP_Id = :Id"),
                     {{"Id", id}}),
               QStringLiteral("1/31/2/1/1/-"));
-    EXPECT_GT(numero(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'AlpContraPartida'")), 0);
+    EXPECT_GT(numero(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'AlpContraPartida'")),
+              0);
     EXPECT_EQ(f->dsContraPartida->FieldByName("Informatizada").AsString(), QStringLiteral("SIM"));
     EXPECT_EQ(f->dsContraPartida->FieldByName("AgenciaEmitente_Codigo").AsString(), QStringLiteral("0002"));
     EXPECT_EQ(Erro([&] { televenda::GerarContraPartida(id); }), televenda::SContraPartidaEmitida);
@@ -112,12 +114,14 @@ TEST_F(PosVendaTelevendaTest, TheCounterEntryIsRefusedInTheTeleSalesWordsThenAsk
     f->btnContraPartidaExcluirClick();
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM AlpContraPartida")), 0);
     EXPECT_TRUE(f->dsContraPartida->IsEmpty());
-    EXPECT_EQ(mensagens.textos, (QStringList{televenda::SDesejaContraPartida, televenda::SDesejaContraPartida, SContraPartidaEfetuada,
-                                             televenda::SDesejaExcluirContraPartida, televenda::SDesejaExcluirContraPartida}));
+    EXPECT_EQ(mensagens.textos,
+              (QStringList{televenda::SDesejaContraPartida, televenda::SDesejaContraPartida, SContraPartidaEfetuada,
+                           televenda::SDesejaExcluirContraPartida, televenda::SDesejaExcluirContraPartida}));
     EXPECT_EQ(mensagens.erros, QStringList());
 
     // A refunded tele-sale keeps its counter-entry, refused in its own words.
-    exec({QStringLiteral("INSERT INTO AlpContraPartida (ALP_Id, DataOperacao) VALUES (%1, CURRENT_DATE)").arg(devolvida)});
+    exec({QStringLiteral("INSERT INTO AlpContraPartida (ALP_Id, DataOperacao) VALUES (%1, CURRENT_DATE)")
+              .arg(devolvida)});
     EXPECT_EQ(Erro([&] { televenda::ExcluirContraPartida(devolvida); }), alpModelo::STelevendaDevolvida);
 }
 
@@ -181,8 +185,8 @@ TEST_F(PosVendaTelevendaTest, TheSupportTogglesAConfirmedTeleSaleBackToPendingAn
     kyforms::Processar();
     EXPECT_EQ(coluna(id, "CONCAT_WS('/', Confirmada, Numero)"), QStringLiteral("1/7"));
     EXPECT_EQ(coluna(id, "DataValidade"), validade);
-    EXPECT_EQ(mensagens.textos, (QStringList{televenda::SSuportePendente, SOperacaoConcluida, televenda::SSuporteConfirmada,
-                                             SOperacaoConcluida}));
+    EXPECT_EQ(mensagens.textos, (QStringList{televenda::SSuportePendente, SOperacaoConcluida,
+                                             televenda::SSuporteConfirmada, SOperacaoConcluida}));
     EXPECT_EQ(mensagens.erros, QStringList());
 }
 
@@ -196,7 +200,9 @@ TEST_F(PosVendaTelevendaTest, TheValidityIsExtendedOnlyOnceExpiredInTheTeleSales
     EXPECT_EQ(Erro([&] { televenda::ProrrogarValidade(id); }), televenda::SNaoVencida);
     EXPECT_EQ(mensagens.textos, QStringList{televenda::SConfirmarProrrogacao});
 
-    exec({QStringLiteral("UPDATE Alp SET DataValidade = DATE_SUB(%1, INTERVAL 1 DAY) WHERE Id = %2").arg(hojeSecao).arg(id)});
+    exec({QStringLiteral("UPDATE Alp SET DataValidade = DATE_SUB(%1, INTERVAL 1 DAY) WHERE Id = %2")
+              .arg(hojeSecao)
+              .arg(id)});
     TFAlpTeleVenda* f = tela(id);
     f->Assistente->setActivePage(f->pagValidade);
     kyforms::Processar();

@@ -34,14 +34,14 @@ protected:
         programa();
         controle.TableUsers = QStringLiteral("Usuarios");
         controle.Connection = &dm.Connection;
-        controle.CurrentUser = TUserDef{57, 0, QStringLiteral("Maria Souza"), QStringLiteral("maria"), QString(), false};
+        controle.CurrentUser =
+            TUserDef{57, 0, QStringLiteral("Maria Souza"), QStringLiteral("maria"), QString(), false};
         SetUserControl(&controle);
-        for (const char* a :
-             {"actDevolverTelevenda", "actDevolucaoPosteriorTelevenda", "actVoltarPendenteTelevenda",
-              "actGerarContraPartidaTelevenda", "actAlterarAgenciaReciboTeleVenda", "actAlterarDataReciboTeleVenda",
-              "actAlterarDataCaixaReciboTeleVenda", "actExcluirContraPartidaTelevenda",
-              "actAlterarAgenciaEmitenteDevolucaoTelevenda", "actAlterarDataCaixaDevolucaoTelevenda",
-              "actProrrogaEntradaTelevenda"})
+        for (const char* a : {"actDevolverTelevenda", "actDevolucaoPosteriorTelevenda", "actVoltarPendenteTelevenda",
+                              "actGerarContraPartidaTelevenda", "actAlterarAgenciaReciboTeleVenda",
+                              "actAlterarDataReciboTeleVenda", "actAlterarDataCaixaReciboTeleVenda",
+                              "actExcluirContraPartidaTelevenda", "actAlterarAgenciaEmitenteDevolucaoTelevenda",
+                              "actAlterarDataCaixaDevolucaoTelevenda", "actProrrogaEntradaTelevenda"})
             direito(a, true);
     }
 
@@ -64,7 +64,8 @@ protected:
     int vendida(int diasAtras = 0, const char* codigo = "778899")
     {
         Colunas c = valores({{"Confirmada", "1"}, {"Numero", "7"}});
-        c.insert(QStringLiteral("DataOperacao"), QStringLiteral("DATE_SUB(CURRENT_DATE, INTERVAL %1 DAY)").arg(diasAtras));
+        c.insert(QStringLiteral("DataOperacao"),
+                 QStringLiteral("DATE_SUB(CURRENT_DATE, INTERVAL %1 DAY)").arg(diasAtras));
         const int id = televenda(c);
         linhaDe[id] = linha(id, {{"Tarifa", "80"}});
         recurso(linhaDe[id]);
@@ -77,7 +78,8 @@ protected:
     {
         KyExecSQL(dm.Connection, QStringLiteral("INSERT INTO AcertoTEF (Codigo, Comprovante) VALUES (:Codigo, 'VIA')"),
                   {{"Codigo", QString::fromLatin1(codigo)}});
-        KyExecSQL(dm.Connection, QStringLiteral("INSERT INTO AlpAcertoTEF (ALP_Id, AcertoTEF_Id) VALUES (:Alp, LAST_INSERT_ID())"),
+        KyExecSQL(dm.Connection,
+                  QStringLiteral("INSERT INTO AlpAcertoTEF (ALP_Id, AcertoTEF_Id) VALUES (:Alp, LAST_INSERT_ID())"),
                   {{"Alp", Alp_Id}});
     }
 

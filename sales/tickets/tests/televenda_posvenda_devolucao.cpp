@@ -58,7 +58,8 @@ TEST_F(PosVendaTelevendaTest, TheRefundChecksRefuseInTheirOrder)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         const int id = c.montar();
-        EXPECT_EQ(Erro([&] { televenda::VerificarDevolucao(id); }), c.erro.isNull() ? std::optional<QString>() : c.erro);
+        EXPECT_EQ(Erro([&] { televenda::VerificarDevolucao(id); }),
+                  c.erro.isNull() ? std::optional<QString>() : c.erro);
         exec({QStringLiteral("DELETE FROM SeccionamentoCartaoKycard")});
     }
 }
@@ -89,7 +90,8 @@ TEST_F(PosVendaTelevendaTest, TheCardProgramRefundsWithTheSafeOperationTextAndTh
         SELECT DATE_FORMAT(DataOperacao, '%d/%m/%Y') AS Data, DATE_FORMAT(HoraRegistro, '%H:%i:%s') AS Hora,
                DataOperacao = DATE(Func_HoraLocalSecc(2, CURRENT_TIMESTAMP)) AS DiaDaAgencia
           FROM AlpDevolucao
-         WHERE ALP_Id = :Id)"), {{"Id", id}});
+         WHERE ALP_Id = :Id)"),
+                               {{"Id", id}});
     ASSERT_FALSE(q->IsEmpty());
     const QString data = q->FieldByName("Data").AsString();
     EXPECT_EQ(tef.Chamadas().first().last(),
@@ -99,8 +101,8 @@ TEST_F(PosVendaTelevendaTest, TheCardProgramRefundsWithTheSafeOperationTextAndTh
     EXPECT_EQ(q->FieldByName("DiaDaAgencia").AsInteger(), 1);
     EXPECT_EQ(devolucaoDe(id), QStringLiteral("2/31/57/Cliente desistiu   sem viagem/1/-"));
     EXPECT_EQ(janelas.impressoes, QStringList{QStringLiteral("151|Alp_Id=%1").arg(id)});
-    EXPECT_EQ(mensagens.textos, (QStringList{televenda::SChamarProgramaCartao, televenda::SChamarProgramaCartao,
-                                             SDevolucaoEfetuada}));
+    EXPECT_EQ(mensagens.textos,
+              (QStringList{televenda::SChamarProgramaCartao, televenda::SChamarProgramaCartao, SDevolucaoEfetuada}));
     // The screen shows the refund and its page.
     EXPECT_FALSE(f->dsMestre->FieldByName("Devolucao_DataOperacao").IsNull());
     EXPECT_TRUE(f->pagDevolucao->isPageEnabled());
@@ -186,7 +188,8 @@ TEST_F(PosVendaTelevendaTest, ALaterRefundThatFailsHalfWayLeavesTheReservationsA
     reservaDaLinha(linhaDe[id]);
     exec({QStringLiteral("CREATE TRIGGER TelevendaFalhaDevolucao BEFORE INSERT ON AlpDevolucao FOR EACH ROW"
                          " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha de teste'")});
-    const std::optional<QString> erro = Erro([&] { televenda::GravarDevolucaoPosterior(id, QStringLiteral("Motivo")); });
+    const std::optional<QString> erro =
+        Erro([&] { televenda::GravarDevolucaoPosterior(id, QStringLiteral("Motivo")); });
     ASSERT_TRUE(erro.has_value());
     EXPECT_TRUE(erro->contains(QStringLiteral("falha de teste"))) << erro->toStdString();
     EXPECT_EQ(situacaoBilhete(901), QStringLiteral("N"));

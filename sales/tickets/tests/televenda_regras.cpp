@@ -42,7 +42,9 @@ TEST_F(TeleVendaTest, TheChangeGuardSpeaksOfTheTeleSaleAndRefusesALineWithAnIssu
     // its own words.
     EXPECT_EQ(erroDe([&] { alpModelo::VerificarAlteracao(dm.Connection, confirmada()); }),
               alpModelo::STelevendaConfirmada);
-    EXPECT_EQ(erroDe([&] { alpModelo::VerificarAlteracao(dm.Connection, alp(valores({{"Confirmada", "1"}}))); }),
+    EXPECT_EQ(erroDe([&] {
+                  alpModelo::VerificarAlteracao(dm.Connection, alp(valores({{"Confirmada", "1"}})));
+              }),
               alpModelo::SConfirmada);
 }
 
@@ -66,8 +68,8 @@ TEST_F(TeleVendaTest, APendingTeleSaleGoesWithItsLinesUnlessAReservationStillHol
     // A cancelled reservation goes with its line.
     exec({QStringLiteral("UPDATE RoDaz.MVDQA50 SET SitBilh = 'C' WHERE Id = 901")});
     EXPECT_EQ(erroDe([&] { ExcluirItinerarios(dm.Connection, id); }), QString());
-    for (const char* t : {"AlpPassagem", "AlpPassagemReserva", "AlpPassagemRecurso", "AlpPassagemDesconto",
-                          "AlpPassagemAdicional"})
+    for (const char* t :
+         {"AlpPassagem", "AlpPassagemReserva", "AlpPassagemRecurso", "AlpPassagemDesconto", "AlpPassagemAdicional"})
         EXPECT_EQ(contar(t), 0) << t;
     EXPECT_EQ(coluna(id, "COUNT(*)"), QStringLiteral("1")) << "the tele-sale's row is its dataset's";
     const QString auditado = auditoria();
@@ -80,8 +82,9 @@ TEST_F(TeleVendaTest, ATeleSalesLinesAskForTheTeleSalesRightsAndAnAgencyVouchers
 {
     direito("actIncluirItinerarioTelevenda", false);
     direito("actIncluirItinerarioALP", true);
-    EXPECT_EQ(erroDe([&] { linhasAlp::CriarLinhaAberta(dm.Connection, televenda(), 1, partida(), QStringLiteral("01")); }),
-              QStringLiteral("<abort>"));
+    EXPECT_EQ(
+        erroDe([&] { linhasAlp::CriarLinhaAberta(dm.Connection, televenda(), 1, partida(), QStringLiteral("01")); }),
+        QStringLiteral("<abort>"));
     EXPECT_EQ(contar("AlpPassagem"), 0);
     EXPECT_GT(linhasAlp::CriarLinhaAberta(dm.Connection, alp(), 1, partida(), QStringLiteral("01")), 0);
 
@@ -150,7 +153,8 @@ TEST_F(TeleVendaTest, TheLimitWarnsOnlyAboveItsValueOverTheLinesTotals)
     EXPECT_EQ(TotalItinerarios(dm.Connection, id), Currency());
     EXPECT_EQ(TotalItinerarios(dm.Connection, 0), Currency());
     // (200 + 3.20 + 6.25 + 7.70 - 2) x 2 and 100 x 1, beside another tele-sale's line.
-    const int l = linha(id, valores({{"Quantidade", "2"}, {"Tarifa", "200"}, {"Seguro", "3.20"}, {"TaxaEmbarque", "7.70"}}));
+    const int l =
+        linha(id, valores({{"Quantidade", "2"}, {"Tarifa", "200"}, {"Seguro", "3.20"}, {"TaxaEmbarque", "7.70"}}));
     desconto(l, "Recurso", "2.00");
     adicional(l, "6.25");
     linha(id, valores({{"Tarifa", "100"}}));
@@ -187,7 +191,8 @@ TEST_F(TeleVendaTest, TheClientsEMailIsWrittenAsTypedAndTrimmedAndNeedsAClient)
     EXPECT_EQ(lista(QStringLiteral("SELECT Email FROM Pessoa WHERE Id = 41")),
               QStringLiteral("jose.o'brien@exemplo.com.br"));
     EXPECT_EQ(lista(QStringLiteral("SELECT COUNT(*) FROM Pessoa WHERE Email = 'jose.o''brien@exemplo.com.br'")),
-              QStringLiteral("1")) << "nobody else changed";
+              QStringLiteral("1"))
+        << "nobody else changed";
     EXPECT_EQ(erroDe([&] { AtualizarEmailCliente(dm.Connection, 0, QStringLiteral("a@b.com")); }),
               SFaltaRegistroPrincipal);
 }
@@ -216,8 +221,9 @@ TEST_F(TeleVendaTest, AnIssuedTicketGoesToTheFirstLineStillWaitingAndNeverToAFul
     };
     for (int bilhete : {702, 703, 704})
         EXPECT_EQ(vincular(bilhete), QString()) << bilhete;
-    EXPECT_EQ(lista(QStringLiteral("SELECT CONCAT(MVDQA50_Id, ':', AlpPassagem_Id) FROM AlpPassagemEmitida ORDER BY Id")),
-              QStringLiteral("701:%1|702:%2|703:%2|704:%3").arg(cheia).arg(segunda).arg(terceira));
+    EXPECT_EQ(
+        lista(QStringLiteral("SELECT CONCAT(MVDQA50_Id, ':', AlpPassagem_Id) FROM AlpPassagemEmitida ORDER BY Id")),
+        QStringLiteral("701:%1|702:%2|703:%2|704:%3").arg(cheia).arg(segunda).arg(terceira));
     EXPECT_EQ(vincular(705), agenciaAlp::STodasEmitidas);
     EXPECT_EQ(contar("AlpPassagemEmitida"), 4);
 

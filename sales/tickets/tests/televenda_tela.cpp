@@ -30,11 +30,11 @@ TEST_F(TeleVendaTest, TheScreenOpensEmptyWithItsPagesAndItsPopupsCommands)
     QStringList paginas;
     for (WizardPage* p : f->Assistente->pages())
         paginas << p->objectName() + QLatin1Char(':') + p->title();
-    EXPECT_EQ(paginas, (QStringList{QStringLiteral("pagMestre:Principal"), QStringLiteral("pagItinerario:Itinerário"),
-                                    QStringLiteral("pagFechamento:Fechamento"),
-                                    QStringLiteral("pagContraPartida:Contra partida"),
-                                    QStringLiteral("pagDevolucao:Devolução"), QStringLiteral("pagPassagem:Passagens"),
-                                    QStringLiteral("pagValidade:Validade")}));
+    EXPECT_EQ(paginas,
+              (QStringList{QStringLiteral("pagMestre:Principal"), QStringLiteral("pagItinerario:Itinerário"),
+                           QStringLiteral("pagFechamento:Fechamento"),
+                           QStringLiteral("pagContraPartida:Contra partida"), QStringLiteral("pagDevolucao:Devolução"),
+                           QStringLiteral("pagPassagem:Passagens"), QStringLiteral("pagValidade:Validade")}));
     EXPECT_TRUE(f->dsMestre->Active());
     EXPECT_TRUE(f->dsMestre->IsEmpty());
     for (WizardPage* p : f->Assistente->pages())
@@ -48,11 +48,11 @@ TEST_F(TeleVendaTest, TheScreenOpensEmptyWithItsPagesAndItsPopupsCommands)
     for (QAction* a : f->popMestre->actions())
         if (a->isVisible() && a->isEnabled() && !a->isSeparator() && a->menu() == nullptr)
             itens << a->text();
-    const QStringList esperados = {QStringLiteral("Devolver"), QStringLiteral("Devolução posterior"),
+    const QStringList esperados = {QStringLiteral("Devolver"),           QStringLiteral("Devolução posterior"),
                                    QStringLiteral("Imprimir devolução"), QStringLiteral("Alterar origem"),
-                                   QStringLiteral("Alterar destino"), QStringLiteral("Voltar pendente/Confirmar"),
-                                   QStringLiteral("Contestar compra"), QStringLiteral("Clonar ALP WEB"),
-                                   QStringLiteral("Imprimir"), QStringLiteral("Histórico")};
+                                   QStringLiteral("Alterar destino"),    QStringLiteral("Voltar pendente/Confirmar"),
+                                   QStringLiteral("Contestar compra"),   QStringLiteral("Clonar ALP WEB"),
+                                   QStringLiteral("Imprimir"),           QStringLiteral("Histórico")};
     EXPECT_EQ(itens.mid(itens.indexOf(esperados.first()), esperados.size()), esperados);
     EXPECT_EQ(f->mniImprimir->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     EXPECT_FALSE(f->mniMostrarTodosRegistros->isVisible());
@@ -223,7 +223,8 @@ TEST_F(TeleVendaTest, TheCollectorIsARegisteredPersonByCPFAndAnElderlyOneOfAge)
     digitar(f, "PessoaPassageiro_CPFCNPJ", QStringLiteral("11144477735"));
     kyforms::Processar();
     EXPECT_EQ(coletor(), QStringLiteral("44/PEDRO ALVES/") + telaAlpTeste::SCpfPedro + QLatin1Char('/'));
-    EXPECT_EQ(coluna(id, "CONCAT_WS('/', Pessoa_Id_Destino, IFNULL(Pessoa_Nome_Destino, '-'))"), QStringLiteral("44/-"));
+    EXPECT_EQ(coluna(id, "CONCAT_WS('/', Pessoa_Id_Destino, IFNULL(Pessoa_Nome_Destino, '-'))"),
+              QStringLiteral("44/-"));
     // Emptied, there is none.
     digitar(f, "PessoaPassageiro_CPFCNPJ", QString());
     EXPECT_EQ(coletor(), QStringLiteral("///"));

@@ -29,18 +29,21 @@ protected:
             QStringLiteral("DELETE FROM Alp"),
             QStringLiteral("DELETE FROM RoDaz.MVDQA50"),
             QStringLiteral("DELETE FROM PessoaFisica"),
-            QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES"
-                           " ('EmailRemetenteTelevenda', 'televenda@operador-demo.com.br'),"
-                           " ('EmpresaNomeEmail', 'Viação Demonstração'), ('EmpresaSloganEmail', 'Viaje \"bem\" & seguro'),"
-                           " ('EmpresaLogoEmail', 'https://operador-demo.com.br/logo.png?a=1&b=2')"),
+            QStringLiteral(
+                "INSERT INTO Parametro (Nome, Valor) VALUES"
+                " ('EmailRemetenteTelevenda', 'televenda@operador-demo.com.br'),"
+                " ('EmpresaNomeEmail', 'Viação Demonstração'), ('EmpresaSloganEmail', 'Viaje \"bem\" & seguro'),"
+                " ('EmpresaLogoEmail', 'https://operador-demo.com.br/logo.png?a=1&b=2')"),
             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, Telefone1) VALUES"
                            " (50, 'Fisica', 'Ana <Souza> & Cia', '4133224455'),"
                            " (51, 'Fisica', 'Carlos Coletor', '4133001122')"),
-            QStringLiteral("INSERT INTO PessoaFisica (Pessoa_Id, CPF) VALUES (50, '529.982.247-25'), (51, '111.444.777-35')"),
-            QStringLiteral("INSERT INTO Alp (Id, Tipo, Numero, Confirmada, DataOperacao, Seccionamento_Id_AgenciaEmitente,"
-                           " Seccionamento_Id_AgenciaDestino, Pessoa_Id_Cliente, Pessoa_Id_Destino, Pessoa_Nome_Destino,"
-                           " Pessoa_Docto_Destino, Pessoa_Telefone_Destino) VALUES (70, 'Televenda', 321, 1, '2026-03-02',"
-                           " 2, 3, 50, 51, 'João & <Filho>', '123.456.789-09', '43999887766')"),
+            QStringLiteral(
+                "INSERT INTO PessoaFisica (Pessoa_Id, CPF) VALUES (50, '529.982.247-25'), (51, '111.444.777-35')"),
+            QStringLiteral(
+                "INSERT INTO Alp (Id, Tipo, Numero, Confirmada, DataOperacao, Seccionamento_Id_AgenciaEmitente,"
+                " Seccionamento_Id_AgenciaDestino, Pessoa_Id_Cliente, Pessoa_Id_Destino, Pessoa_Nome_Destino,"
+                " Pessoa_Docto_Destino, Pessoa_Telefone_Destino) VALUES (70, 'Televenda', 321, 1, '2026-03-02',"
+                " 2, 3, 50, 51, 'João & <Filho>', '123.456.789-09', '43999887766')"),
             QStringLiteral("INSERT INTO AlpPassagem (Id, ALP_Id, Tarifa, Seguro, TaxaEmbarque, Quantidade,"
                            " Seccionamento_Id_Origem, Seccionamento_Id_Destino) VALUES"
                            " (80, 70, 100, 2.5, 5, 3, 1, 2), (81, 70, 57.05, NULL, 3, 1, 2, 3)"),
@@ -50,8 +53,9 @@ protected:
                            " NomePass, SitBilh) VALUES (90, '00001', '       BPE', '    1', '0000000012', '2026-03-05',"
                            " '07:30:00', 12, 'maria d''ávila', 'N')"),
             QStringLiteral("INSERT INTO AlpPassagemReserva (AlpPassagem_Id, MVDQA50_Id) VALUES (81, 90)"),
-            QStringLiteral("INSERT INTO AlpRecebimento (ALP_Id, CodigoRecebimento, ComprovanteTEF) VALUES (70, 'R1',"
-                           " '{VIA CLIENTE}\\\\Cartão visa final 1111\\\\2a via-estabelecimento\\\\Total R$ 300 & <fim>')"),
+            QStringLiteral(
+                "INSERT INTO AlpRecebimento (ALP_Id, CodigoRecebimento, ComprovanteTEF) VALUES (70, 'R1',"
+                " '{VIA CLIENTE}\\\\Cartão visa final 1111\\\\2a via-estabelecimento\\\\Total R$ 300 & <fim>')"),
         });
     }
 };

@@ -28,32 +28,34 @@ protected:
             QStringLiteral("DELETE FROM Alp"),
             QStringLiteral("DELETE FROM RoDaz.MVDQA50"),
             QStringLiteral("DELETE FROM RoDaz.DescontoItem"),
-            QStringLiteral(
-                "INSERT INTO Alp (Id, Tipo, Numero, Confirmada, Idoso, DataOperacao, DataCaixa,"
-                " Seccionamento_Id_AgenciaEmitente, Pessoa_Id_Cliente) VALUES"
-                " (101, 'Televenda', 1, 1, 1, '2026-03-02', '2026-03-02', 2, 31),"
-                " (102, 'Televenda', 2, 1, 0, '2026-03-02', '2026-03-03', 2, 32),"
-                " (103, 'Televenda', 3, 1, 1, '2026-03-03', NULL, 1, 31),"
-                " (104, 'Televenda', 4, 1, 0, '2026-03-02', NULL, 2, 31),"
-                " (105, 'Televenda', 5, 0, 0, '2026-03-02', NULL, 2, 31),"
-                " (106, 'Agência', 6, 1, 0, '2026-03-02', NULL, 2, 31),"
-                " (107, 'Televenda', 7, 1, 0, '2026-03-05', NULL, 2, 31)"),
+            QStringLiteral("INSERT INTO Alp (Id, Tipo, Numero, Confirmada, Idoso, DataOperacao, DataCaixa,"
+                           " Seccionamento_Id_AgenciaEmitente, Pessoa_Id_Cliente) VALUES"
+                           " (101, 'Televenda', 1, 1, 1, '2026-03-02', '2026-03-02', 2, 31),"
+                           " (102, 'Televenda', 2, 1, 0, '2026-03-02', '2026-03-03', 2, 32),"
+                           " (103, 'Televenda', 3, 1, 1, '2026-03-03', NULL, 1, 31),"
+                           " (104, 'Televenda', 4, 1, 0, '2026-03-02', NULL, 2, 31),"
+                           " (105, 'Televenda', 5, 0, 0, '2026-03-02', NULL, 2, 31),"
+                           " (106, 'Agência', 6, 1, 0, '2026-03-02', NULL, 2, 31),"
+                           " (107, 'Televenda', 7, 1, 0, '2026-03-05', NULL, 2, 31)"),
             QStringLiteral("INSERT INTO AlpPassagem (Id, ALP_Id, Tarifa, Quantidade) VALUES"
                            " (201, 101, 100, 2), (202, 102, 100, 2), (203, 103, 100, 1), (204, 104, 50, 1),"
                            " (205, 105, 50, 1), (206, 106, 50, 1), (207, 107, 50, 1)"),
             QStringLiteral("INSERT INTO AlpPassagemDesconto (AlpPassagem_Id, Tipo, TipoTarifa, Valor) VALUES"
                            " (201, 'Efetivo', 'Cheia', 10), (202, 'Efetivo', 'Cheia', 10),"
                            " (203, 'Efetivo', 'Cheia', 10), (203, 'Limite', NULL, 6)"),
-            QStringLiteral("INSERT INTO AlpContraPartida (ALP_Id, Seccionamento_Id_AgenciaEmitente, DataOperacao, DataCaixa)"
-                           " VALUES (102, 3, '2026-03-04', '2026-03-05'), (104, 3, '2026-03-04', NULL)"),
-            QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete, Tarifa, Seguro, TaxaEmb, Balsa,"
-                           " Pedagio, ExcBag, SitBilh) VALUES"
-                           " (301, '00001', '       BPE', '    1', '0000000001', 100, 2, 3, 1, 4, 0, 'N'),"
-                           " (302, '00001', '       BPE', '    1', '0000000002', 100, 2, 3, 1, 4, 0, 'C')"),
+            QStringLiteral(
+                "INSERT INTO AlpContraPartida (ALP_Id, Seccionamento_Id_AgenciaEmitente, DataOperacao, DataCaixa)"
+                " VALUES (102, 3, '2026-03-04', '2026-03-05'), (104, 3, '2026-03-04', NULL)"),
+            QStringLiteral(
+                "INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete, Tarifa, Seguro, TaxaEmb, Balsa,"
+                " Pedagio, ExcBag, SitBilh) VALUES"
+                " (301, '00001', '       BPE', '    1', '0000000001', 100, 2, 3, 1, 4, 0, 'N'),"
+                " (302, '00001', '       BPE', '    1', '0000000002', 100, 2, 3, 1, 4, 0, 'C')"),
             QStringLiteral("INSERT INTO AlpPassagemEmitida (AlpPassagem_Id, MVDQA50_Id) VALUES (202, 301), (202, 302)"),
-            QStringLiteral("INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo, ValorDesconto)"
-                           " VALUES (1, '00001', 'BPE', '1', '0000000001', 'Efetivo', 10),"
-                           " (1, '00001', 'BPE', '1', '0000000002', 'Efetivo', 7)"),
+            QStringLiteral(
+                "INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo, ValorDesconto)"
+                " VALUES (1, '00001', 'BPE', '1', '0000000001', 'Efetivo', 10),"
+                " (1, '00001', 'BPE', '1', '0000000002', 'Efetivo', 7)"),
             QStringLiteral("INSERT INTO AlpDevolucao (ALP_Id, DataOperacao) VALUES (104, '2026-03-04')"),
         });
     }
@@ -98,16 +100,29 @@ TEST_F(RelatorioTotalTest, RowsOfTheConfirmedTeleSalesWithTheirCounterEntryAndIs
         const char* emissao;
         const char* passagens;
     } casos[] = {
-        {"all, refunded left out", false, false, "",
+        {"all, refunded left out",
+         false,
+         false,
+         "",
          {"3|5,00|47,00|42,00||0,00|NORMAL", "1|5,00|95,00|90,00||0,00|NORMAL",
           "2|10,00|190,00|180,00|0003 - Rodoviária Londrina|100,00|NORMAL"},
-         "312.00", "100.00"},
-        {"with a counter-entry only", true, false, "", {"2|10,00|190,00|180,00|0003 - Rodoviária Londrina|100,00|NORMAL"},
-         "180.00", "100.00"},
-        {"refunded shown", true, true, "",
+         "312.00",
+         "100.00"},
+        {"with a counter-entry only",
+         true,
+         false,
+         "",
+         {"2|10,00|190,00|180,00|0003 - Rodoviária Londrina|100,00|NORMAL"},
+         "180.00",
+         "100.00"},
+        {"refunded shown",
+         true,
+         true,
+         "",
          {"2|10,00|190,00|180,00|0003 - Rodoviária Londrina|100,00|NORMAL",
           "4|0,00|50,00|50,00|0003 - Rodoviária Londrina|0,00|DEVOLVIDA"},
-         "230.00", "100.00"},
+         "230.00",
+         "100.00"},
         {"one issuing agency", false, false, "0001", {"3|5,00|47,00|42,00||0,00|NORMAL"}, "42.00", "0.00"},
     };
     for (const auto& c : casos) {
