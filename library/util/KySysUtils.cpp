@@ -222,9 +222,9 @@ void ReadFileVersion(const QString& FileName, TFileVersion& Version)
 
 void ReadAppVersion(TFileVersion& Version)
 {
-    // Keeps the record referenced from the code that reads it.
-    static_assert(ProgramVersion.signature == VersionSignature);
-    ReadFileVersion(osExecutablePath(), Version);
+    // The record is read from the file that carries it: the program itself, or the library when
+    // the subsystems are linked as shared libraries (the test build).
+    ReadFileVersion(osModulePath(&ProgramVersion), Version);
 }
 
 void StrToVersion(const QString& S, TFileVersion& Version)

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <dlfcn.h>
 #include <elf.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -18,6 +19,15 @@ extern char** environ;
 QString osExecutablePath()
 {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
+
+QString osModulePath(const void* Address)
+{
+    Dl_info info{};
+    if (::dladdr(Address, &info) == 0 || !info.dli_fname || !*info.dli_fname)
+        return osExecutablePath();
+    const QString path = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalFilePath();
+    return path.isEmpty() ? osExecutablePath() : path;
 }
 
 QString osEnvironmentVariable(const QString& Name)

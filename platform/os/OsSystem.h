@@ -10,6 +10,9 @@
 
 // Full path of the running program's file.
 QString osExecutablePath();
+// Full path of the program or shared library file whose code or data holds Address (the running
+// program's file when nothing tells otherwise).
+QString osModulePath(const void* Address);
 
 // The environment variable Name; the names are compared ignoring case when no variable has
 // exactly that name, as names of the program's first platform are case-insensitive.
