@@ -1,4 +1,5 @@
 #include "DBGrid.h"
+#include "KyConnect.h"
 #include "KyControlKeys.h"
 
 #include "Exception.h"
@@ -30,8 +31,6 @@ constexpr int CellMargin = 2;
 // Rows read to measure a column's width: the first ones and some spread over the rest.
 constexpr int WidthSampleFirst = 50;
 constexpr int WidthSampleSpread = 50;
-
-using KyControlKeys::guarded;
 
 // The indicator column: the current record's arrow, an I for a record being edited, a star for
 // one being inserted.
@@ -284,7 +283,7 @@ TDBGrid::TDBGrid(QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { LayoutChanged(); });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid() && index.column() < ColumnCount())
-            guarded([&] { CellClick(*m_columns[std::size_t(index.column())]); });
+            KyGuarded([&] { CellClick(*m_columns[std::size_t(index.column())]); });
     });
     applyOptions();
 }
@@ -412,13 +411,13 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     if (!m_following && current.isValid() && ds && ds->Active() && current.row() != ds->ViewCurrentRow()) {
         {
             QScopedValueRollback guard(m_following, true);
-            guarded([&] { moveDataSetTo(current.row()); });
+            KyGuarded([&] { moveDataSetTo(current.row()); });
         }
         // A post may have moved the record, or failed and kept the cursor where it was.
         followDataSet();
     }
     if (colEnter && OnColEnter)
-        guarded([&] { OnColEnter(*this); });
+        KyGuarded([&] { OnColEnter(*this); });
 }
 
 int TDBGrid::SelectedIndex() const
@@ -547,7 +546,7 @@ bool TDBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
         return false;
     const QPersistentModelIndex target(index);
     bool ok = false;
-    guarded([&] {
+    KyGuarded([&] {
         if (!CanEditShow())
             return;
         if (trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress
@@ -597,7 +596,7 @@ void TDBGrid::commitCellEditor(QWidget* editor, const QModelIndex& index)
         return;
     if (text == index.data(Qt::EditRole).toString())
         return;
-    guarded([&] { m_model->setData(index, text, Qt::EditRole); });
+    KyGuarded([&] { m_model->setData(index, text, Qt::EditRole); });
 }
 
 void TDBGrid::EditButtonClick()
@@ -614,7 +613,7 @@ void TDBGrid::EditButtonClick()
         return;
     }
     if (c->ButtonStyle() == cbsEllipsis && OnEditButtonClick)
-        guarded([&] { OnEditButtonClick(*this); });
+        KyGuarded([&] { OnEditButtonClick(*this); });
 }
 
 void TDBGrid::paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index)
@@ -684,7 +683,7 @@ void TDBGrid::refreshIndicator()
 
 void TDBGrid::keyPressEvent(QKeyEvent* event)
 {
-    guarded([&] {
+    KyGuarded([&] {
         if (OnKeyDown) {
             int key = event->key();
             OnKeyDown(*this, key, event->modifiers() & ~Qt::KeypadModifier);
@@ -811,7 +810,7 @@ void TDBGrid::focusInEvent(QFocusEvent* event)
         return;
     m_entered = true;
     if (OnEnter)
-        guarded([&] { OnEnter(*this); });
+        KyGuarded([&] { OnEnter(*this); });
 }
 
 void TDBGrid::focusOutEvent(QFocusEvent* event)
@@ -827,12 +826,12 @@ void TDBGrid::focusOutEvent(QFocusEvent* event)
     if (m_entered && KyControlKeys::isControlFocusChange(event->reason())) {
         m_entered = false;
         if (OnExit)
-            guarded([&] { OnExit(*this); });
+            KyGuarded([&] { OnExit(*this); });
     }
     ::DataSet* ds = dataSet();
     if (m_options.contains(dgCancelOnExit) && ds && ds->Active() && ds->State() == TDataSetState::dsInsert
         && !ds->Modified())
-        guarded([&] { ds->Cancel(); });
+        KyGuarded([&] { ds->Cancel(); });
 }
 
 void TDBGrid::contextMenuEvent(QContextMenuEvent* event)
@@ -862,5 +861,5 @@ void TDBGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTableView::mouseDoubleClickEvent(event);
     if (OnDblClick)
-        guarded([&] { OnDblClick(*this); });
+        KyGuarded([&] { OnDblClick(*this); });
 }

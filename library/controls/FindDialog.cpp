@@ -1,5 +1,6 @@
 #include "FindDialog.h"
 
+#include "KyConnect.h"
 #include "KyControls.h"
 
 #include <QCheckBox>
@@ -56,14 +57,9 @@ TFindDialog::TFindDialog(QWidget* owner) : QDialog(owner)
     grid->addLayout(buttons, 0, 2, 2, 1);
 
     connect(m_text, &QLineEdit::textChanged, this, [this](const QString& t) { m_findNext->setEnabled(!t.isEmpty()); });
-    connect(m_findNext, &QPushButton::clicked, this, [this] {
-        if (!OnFind)
-            return;
-        try {
+    KyConnect(m_findNext, &QPushButton::clicked, this, [this] {
+        if (OnFind)
             OnFind(*this);
-        } catch (...) {
-            HandleControlException();
-        }
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the library's edit controls share about keys, focus and the errors of what the user
-// started (internal to the controls' sources).
+// What the library's edit controls share about keys and focus (internal to the controls' sources).
 
+#include "KyConnect.h"
 #include "KyControls.h"
 
 #include <QKeyEvent>
@@ -41,16 +41,10 @@ inline bool isEditingKey(QKeyEvent* event)
            || event == QKeySequence::DeleteEndOfLine;
 }
 
-// Runs what the user started; an error goes to the application's exception event.
+// The screens' former name of KyGuarded, until they use it.
 template <typename F> bool guarded(F&& f)
 {
-    try {
-        f();
-        return true;
-    } catch (...) {
-        HandleControlException();
-        return false;
-    }
+    return KyGuarded(std::forward<F>(f));
 }
 
 } // namespace KyControlKeys

@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "Exception.h"
+#include "KyConnect.h"
 #include "KyControlKeys.h"
 #include "Formats.h"
 #include "KyDB.h"
@@ -390,7 +391,7 @@ void TKyDBEdit::keyPress(QKeyEvent* event)
     }
     if (!ch.isNull() || isEditingKey(event)) {
         bool editing = false;
-        if (!guarded([&] { editing = m_link->Edit(); })) {
+        if (!KyGuarded([&] { editing = m_link->Edit(); })) {
             event->accept(); // the dataset refused the edit; its error is on its way
             return;
         }
@@ -423,7 +424,7 @@ void TKyDBEdit::DoEnter()
 
 void TKyDBEdit::DoExit()
 {
-    const bool ok = guarded([&] {
+    const bool ok = KyGuarded([&] {
         const QString trimmed = Text().trimmed();
         const ::DataSet* ds = m_link->DataSet();
         if (m_strZero > 0 && IsDigits(trimmed) && ds && ds->IsEditing())
@@ -484,7 +485,7 @@ void TKyDBComboEdit::ButtonClick()
 
 void TKyDBComboEdit::clicked()
 {
-    guarded([&] { ButtonClick(); });
+    KyGuarded([&] { ButtonClick(); });
 }
 
 bool TKyDBComboEdit::KeyDown(QKeyEvent* event)
@@ -615,7 +616,7 @@ void TKyDBComboBox::userChanged()
         return;
     const QString text = Text();
     bool editing = false;
-    if (!guarded([&] { editing = m_link->Edit(); }) || !editing) {
+    if (!KyGuarded([&] { editing = m_link->Edit(); }) || !editing) {
         dataChange(); // nothing may change here: the field's text again
         return;
     }
@@ -644,7 +645,7 @@ bool TKyDBComboBox::eventFilter(QObject* watched, QEvent* event)
         }
         if (m_combo->isEditable() && (!ch.isNull() || isEditingKey(key))) {
             bool editing = false;
-            if (!guarded([&] { editing = m_link->Edit(); }))
+            if (!KyGuarded([&] { editing = m_link->Edit(); }))
                 return true;
             if (!editing) {
                 QApplication::beep();
@@ -654,7 +655,7 @@ bool TKyDBComboBox::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::FocusOut && watched == m_combo) {
         auto* focus = static_cast<QFocusEvent*>(event);
         if (isControlFocusChange(focus->reason()) && !m_combo->view()->isVisible()) {
-            guarded([&] {
+            KyGuarded([&] {
                 try {
                     m_link->UpdateRecord();
                 } catch (...) {
@@ -758,7 +759,7 @@ void TKyDBMemo::setReadOnly(bool readOnly)
 bool TKyDBMemo::startEdit()
 {
     bool editing = false;
-    if (!guarded([&] { editing = m_link->Edit(); }))
+    if (!KyGuarded([&] { editing = m_link->Edit(); }))
         return false;
     if (!editing)
         QApplication::beep();
@@ -793,7 +794,7 @@ void TKyDBMemo::updateData()
 
 void TKyDBMemo::doExit()
 {
-    guarded([&] {
+    KyGuarded([&] {
         try {
             m_link->UpdateRecord();
         } catch (...) {
@@ -925,7 +926,7 @@ void TKyDBLookupComboBox::chosen(int index)
     if (m_showing || index < 0 || std::size_t(index) >= m_keys.size())
         return;
     const Variant key = m_keys[std::size_t(index)];
-    const bool ok = guarded([&] {
+    const bool ok = KyGuarded([&] {
         if (!m_link->Edit()) {
             QApplication::beep();
             throw EAbort();
@@ -1025,7 +1026,7 @@ void TKyDBCheckBox::updateData()
 void TKyDBCheckBox::nextCheckState()
 {
     const bool target = !isChecked();
-    guarded([&] {
+    KyGuarded([&] {
         if (!m_link->Edit())
             return;
         setChecked(target);
@@ -1115,7 +1116,7 @@ void TKyDBRadioGroup::clicked(int index)
     if (m_showing)
         return;
     bool written = false;
-    guarded([&] {
+    KyGuarded([&] {
         if (!m_link->Edit())
             return;
         m_showing = true;

@@ -1,4 +1,5 @@
 #include "KyDBGrid.h"
+#include "KyConnect.h"
 #include "KyControlKeys.h"
 
 #include "FindDialog.h"
@@ -28,8 +29,6 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 const QChar Tab = QLatin1Char('\t');
-
-using KyControlKeys::guarded;
 
 } // namespace
 
@@ -527,7 +526,7 @@ QMenu* TKyDBGrid::PrepareContextMenu()
     if (!FCopyCellMenuItem) {
         auto make = [this](const char* caption, void (TKyDBGrid::*run)()) {
             auto* a = new QAction(QString::fromUtf8(caption), this);
-            connect(a, &QAction::triggered, this, [this, run] { guarded([&] { (this->*run)(); }); });
+            KyConnect(a, &QAction::triggered, this, run);
             return a;
         };
         FCopyCellMenuItem = make("Copiar a célula selecionada", &TKyDBGrid::CopyCell);
@@ -577,7 +576,7 @@ void TKyDBGrid::wheelEvent(QWheelEvent* event)
     ::DataSet* ds = dataSet();
     if (ds && ds->Active()) {
         const int dy = event->angleDelta().y();
-        guarded([&] {
+        KyGuarded([&] {
             if (dy < 0)
                 ds->Next();
             else if (dy > 0)
@@ -596,7 +595,7 @@ void TKyDBGrid::mouseMoveEvent(QMouseEvent* event)
     const int at = columnAt(event->position().toPoint().x());
     const int c = at < 0 ? -1 : at + 1;
     const QString fieldName = c > 0 && c <= ColumnCount() ? Columns()[std::size_t(c - 1)]->FieldName() : QString();
-    guarded([&] { OnHint(*this, fieldName); });
+    KyGuarded([&] { OnHint(*this, fieldName); });
     if (c != FMouseColumn) {
         FMouseColumn = c;
         if (ShowHint() && !Hint().isEmpty())
@@ -610,7 +609,7 @@ void TKyDBGrid::LayoutChanged()
 {
     TDBGrid::LayoutChanged();
     if (OnLayoutChanged)
-        guarded([&] { OnLayoutChanged(*this); });
+        KyGuarded([&] { OnLayoutChanged(*this); });
     if (m_exOptions.contains(dgAutoColWidths))
         AdjustColWidths();
 }

@@ -3,6 +3,7 @@
 #include "DBGrid.h"
 #include "DataSet.h"
 #include "DataSource.h"
+#include "KyConnect.h"
 #include "SqlConnection.h"
 #include "KyZDataSet.h"
 
@@ -52,13 +53,7 @@ TKywwNavButton::TKywwNavButton(TKywwNavButtonStyle style, TKywwDBNavigator* navi
     setIconSize(QSize(16, 16));
     setFixedSize(45, 40);
     setFocusPolicy(Qt::NoFocus);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        try {
-            Click();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(this, &QAbstractButton::clicked, this, &TKywwNavButton::Click);
 }
 
 void TKywwNavButton::Click()

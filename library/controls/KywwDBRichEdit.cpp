@@ -1,6 +1,7 @@
 #include "KywwDBRichEdit.h"
 
 #include "Field.h"
+#include "KyConnect.h"
 #include "KyControlKeys.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@ void TKywwDBRichEdit::setReadOnly(bool readOnly)
 bool TKywwDBRichEdit::startEdit()
 {
     bool editing = false;
-    if (!guarded([&] { editing = m_link->Edit(); }))
+    if (!KyGuarded([&] { editing = m_link->Edit(); }))
         return false;
     if (!editing)
         QApplication::beep();
@@ -100,7 +101,7 @@ void TKywwDBRichEdit::focusOutEvent(QFocusEvent* event)
 {
     QTextEdit::focusOutEvent(event);
     if (isControlFocusChange(event->reason()))
-        guarded([&] {
+        KyGuarded([&] {
             try {
                 m_link->UpdateRecord();
             } catch (...) {

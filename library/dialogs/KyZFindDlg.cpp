@@ -2,6 +2,7 @@
 
 #include "DataSource.h"
 #include "Formats.h"
+#include "KyConnect.h"
 #include "KyControls.h"
 #include "KyDBGrid.h"
 #include "KyIniFile.h"
@@ -258,13 +259,7 @@ TKyZFindDlg::TKyZFindDlg(QObject* owner) : QObject(owner)
     FBtnFind->setToolTip(QStringLiteral("Localizar agora"));
     FBtnFind->setFocusPolicy(Qt::TabFocus);
     FBtnFind->resize(FEdtText->height(), FEdtText->height());
-    connect(FBtnFind, &QToolButton::clicked, this, [this] {
-        try {
-            Search();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(FBtnFind, &QToolButton::clicked, this, [this] { Search(); });
 
     FGrid = new TKyDBGrid(form);
     FGrid->setObjectName(QStringLiteral("grdResult"));
@@ -282,15 +277,11 @@ TKyZFindDlg::TKyZFindDlg(QObject* owner) : QObject(owner)
     FBtnCad->resize(75, 25);
     FBtnCad->setAutoDefault(false);
     FBtnCad->hide();
-    connect(FBtnCad, &QPushButton::clicked, this, [this] {
-        try {
-            if (OnCad)
-                OnCad();
-            if (OnCadProc)
-                OnCadProc();
-        } catch (...) {
-            HandleControlException();
-        }
+    KyConnect(FBtnCad, &QPushButton::clicked, this, [this] {
+        if (OnCad)
+            OnCad();
+        if (OnCadProc)
+            OnCadProc();
     });
 
     FBtnOk = form->addOkButton();
