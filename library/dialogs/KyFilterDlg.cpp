@@ -180,7 +180,7 @@ TKyFilterPanel::TKyFilterPanel(TKyFilterDlg* filterDlg, QWidget* parent)
 
     FFieldCombo->installEventFilter(this);
     FJoinCombo->installEventFilter(this);
-    FFieldCombo->OnResize = [this] { AdjustControls(); };
+    FEventos.Ligar(FFieldCombo->OnResize, [this] { AdjustControls(); });
     connect(FFieldCombo, &QComboBox::activated, this, [this] { FieldChanged(); });
     connect(FCompareCombo, &QComboBox::activated, this, [this] { UpdateJoin(); });
     connect(FValueEdit, &TKyEdit::changed, this, [this] { UpdateJoin(); });
@@ -192,7 +192,6 @@ TKyFilterPanel::TKyFilterPanel(TKyFilterDlg* filterDlg, QWidget* parent)
 
 TKyFilterPanel::~TKyFilterPanel()
 {
-    FFieldCombo->OnResize = nullptr;
     delete FNext.data();
 }
 

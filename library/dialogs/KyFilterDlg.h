@@ -4,6 +4,7 @@
 // "ou", turned into an SQL condition over the columns the caller offers.
 
 #include "Field.h"
+#include "KyEventos.h"
 #include "KyTypes.h"
 
 #include <QChar>
@@ -114,6 +115,8 @@ private:
     TKyFilterCombo* FJoinCombo;
     QPointer<TKyFilterPanel> FNext;
     bool FAdjusting = false;
+
+    TKyEventos FEventos; // the last member
 };
 
 class TKyFilterDlg : public QObject {

@@ -196,12 +196,6 @@ TFCadPessoaPasse::TFCadPessoaPasse(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     };
 }
 
-TFCadPessoaPasse::~TFCadPessoaPasse()
-{
-    // The master dataset outlives this part of the form.
-    dsMestre->AfterScroll = nullptr;
-}
-
 void TFCadPessoaPasse::FormCreate()
 {
     TFBaseAssDBMap::FormCreate();
@@ -331,27 +325,27 @@ void TFCadPessoaPasse::Preparar()
              .DataType = ftString, .DisplayLabel = "Situação", .Flags = ffReadOnly},
         });
     // clang-format on
-    dsMestre->OnNewRecord = [this](DataSet&) {
+    FEventos.Ligar(dsMestre->OnNewRecord, [this](DataSet&) {
         dsMestre->ForceValue(
             QStringLiteral("Tipo"),
             Variant(Permitido("actPassePermiteTodosTipos") ? QStringLiteral("Normal") : STipoDeficiente));
         HabilitarPaginas();
-    };
-    dsMestre->BeforeEdit = [this](DataSet&) { AntesDeAlterar(); };
-    dsMestre->BeforeDelete = [this](DataSet&) { AntesDeAlterar(); };
-    dsMestre->BeforePost = [this](DataSet&) { VerificarSalvarMestre(); };
-    dsMestre->BeforeUpdate = [this](DataSet&, TUpdateKind kind) { GravarMestre(kind); };
-    dsMestre->AfterUpdate = [this](DataSet&, TUpdateKind kind) {
+    });
+    FEventos.Ligar(dsMestre->BeforeEdit, [this](DataSet&) { AntesDeAlterar(); });
+    FEventos.Ligar(dsMestre->BeforeDelete, [this](DataSet&) { AntesDeAlterar(); });
+    FEventos.Ligar(dsMestre->BeforePost, [this](DataSet&) { VerificarSalvarMestre(); });
+    FEventos.Ligar(dsMestre->BeforeUpdate, [this](DataSet&, TUpdateKind kind) { GravarMestre(kind); });
+    FEventos.Ligar(dsMestre->AfterUpdate, [this](DataSet&, TUpdateKind kind) {
         if (kind == ukInsert)
             IncluirSituacaoPasse(*dsMestre->Connection(), dsMestre->FieldByName(QStringLiteral("Id")).AsInteger(),
                                  QStringLiteral("Normal"), QStringLiteral("Sistema"),
                                  GetSession().GetAsInteger(QStringLiteral("Usuario_Id")), false);
-    };
-    dsMestre->AfterPost = [this](DataSet&) {
+    });
+    FEventos.Ligar(dsMestre->AfterPost, [this](DataSet&) {
         if (std::exchange(FInserindo, false))
             dsMestre->RefreshRecord();
-    };
-    dsMestre->AfterScroll = [this](DataSet&) { HabilitarPaginas(); };
+    });
+    FEventos.Ligar(dsMestre->AfterScroll, [this](DataSet&) { HabilitarPaginas(); });
 
     // Every change of a detail needs a pending pass: asked before the change, and again inside
     // the write's transaction, where another workstation's confirmation is seen.

@@ -5,6 +5,7 @@
 // history. A pass is edited while pending; "Confirmar" freezes it after the password is typed
 // again, "Voltar pendente" reopens it, and a confirmed pass only changes its situation.
 
+#include "KyEventos.h"
 #include "uBaseAssDBMap.h"
 
 class QAction;
@@ -18,7 +19,6 @@ class TFCadPessoaPasse : public TFBaseAssDBMap {
     Q_OBJECT
 public:
     explicit TFCadPessoaPasse(QWidget* AOwner = nullptr);
-    ~TFCadPessoaPasse() override;
 
     void Preparar() override;
     // The base rule, then the companions' page stays disabled, the kind follows its right and
@@ -101,6 +101,8 @@ private:
 
     // The pass inserted by the post in progress, which gets its first situation once saved.
     bool FInserindo = false;
+
+    TKyEventos FEventos; // the last member
 };
 
 // Opens the registry, or brings the open one forward.

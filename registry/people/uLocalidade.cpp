@@ -106,18 +106,12 @@ TFLocalidade::TFLocalidade(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
 
     // The details go inside the transaction of the locality's own delete, so a refused delete
     // keeps them.
-    dsMestre->BeforeDelete = [this](DataSet&) {
+    FEventos.Ligar(dsMestre->BeforeDelete, [this](DataSet&) {
         SqlTransaction tx(*dsMestre->Connection());
         ExcluirTudo({dsCEP, dsNomes, dsFaixaCEP});
         tx.commit();
-    };
-    dsMestre->AfterScroll = [this](DataSet&) { HabilitarPaginas(); };
-}
-
-TFLocalidade::~TFLocalidade()
-{
-    // The master dataset outlives this part of the form.
-    dsMestre->AfterScroll = nullptr;
+    });
+    FEventos.Ligar(dsMestre->AfterScroll, [this](DataSet&) { HabilitarPaginas(); });
 }
 
 void TFLocalidade::FormCreate()

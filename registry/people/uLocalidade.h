@@ -4,6 +4,7 @@
 // postcodes, alternative names and postcode ranges, and the time zone of every locality of a state
 // set at once.
 
+#include "KyEventos.h"
 #include "uBaseAssDBMap.h"
 
 class QAction;
@@ -15,7 +16,6 @@ class TFLocalidade : public TFBaseAssDBMap {
     Q_OBJECT
 public:
     explicit TFLocalidade(QWidget* AOwner = nullptr);
-    ~TFLocalidade() override;
 
     void Preparar() override;
     // The base rule, and the postcode page only while the locality is not coded at street level.
@@ -42,6 +42,9 @@ public:
 
 protected:
     void FormCreate() override;
+
+private:
+    TKyEventos FEventos; // the last member
 };
 
 TFLocalidade* ExibirLocalidade();

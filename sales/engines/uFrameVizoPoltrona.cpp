@@ -178,22 +178,6 @@ TFrameVizoPoltrona::TFrameVizoPoltrona(QWidget* owner)
     criarControles();
 }
 
-TFrameVizoPoltrona::~TFrameVizoPoltrona()
-{
-    // The grids outlive this part of the frame while its widgets go: nothing of them calls back.
-    for (TKyDBGrid* g : {grdVizo1, grdVizo2}) {
-        g->OnDrawColumnCell = nullptr;
-        g->OnDblClick = nullptr;
-        g->OnKeyDown = nullptr;
-        g->OnEnter = nullptr;
-        g->OnExit = nullptr;
-        g->OnColEnter = nullptr;
-    }
-    for (DataSource* dts : {dtsVizo1, dtsVizo2})
-        if (dts)
-            disconnect(dts, nullptr, this, nullptr);
-}
-
 void TFrameVizoPoltrona::criarControles()
 {
     auto* raiz = new QVBoxLayout(this);
@@ -318,23 +302,23 @@ void TFrameVizoPoltrona::PrepararFrame()
     grdVizo1->setDataSource(dtsVizo1);
     grdVizo2->setDataSource(dtsVizo2);
     for (DataSource* dts : {dtsVizo1, dtsVizo2})
-        connect(dts, &DataSource::dataChange, this, [this](Field* f) {
+        FEventos.Conectar(dts, &DataSource::dataChange, this, [this](Field* f) {
             if (!f)
                 ExibirDetalhePoltrona();
         });
     ligarGrade(grdVizo1);
     ligarGrade(grdVizo2);
-    grdVizo1->OnColEnter = [this](TDBGrid&) { grdVizo1ColEnter(); };
-    grdVizo2->OnColEnter = [this](TDBGrid&) { grdVizo2ColEnter(); };
+    FEventos.Ligar(grdVizo1->OnColEnter, [this](TDBGrid&) { grdVizo1ColEnter(); });
+    FEventos.Ligar(grdVizo2->OnColEnter, [this](TDBGrid&) { grdVizo2ColEnter(); });
 }
 
 void TFrameVizoPoltrona::ligarGrade(TKyDBGrid* grade)
 {
-    grade->OnDrawColumnCell = [this](TDBGrid& g, TGridCell& cell, TColumn& column, TGridDrawState state) {
+    FEventos.Ligar(grade->OnDrawColumnCell, [this](TDBGrid& g, TGridCell& cell, TColumn& column, TGridDrawState state) {
         desenharCelula(g, cell, column, state);
-    };
-    grade->OnDblClick = [this, grade](TDBGrid&) { marcarDesmarcar(grade); };
-    grade->OnKeyDown = [this, grade](TDBGrid&, int& key, Qt::KeyboardModifiers shift) {
+    });
+    FEventos.Ligar(grade->OnDblClick, [this, grade](TDBGrid&) { marcarDesmarcar(grade); });
+    FEventos.Ligar(grade->OnKeyDown, [this, grade](TDBGrid&, int& key, Qt::KeyboardModifiers shift) {
         if (key == Qt::Key_Space && shift == Qt::NoModifier) {
             key = 0;
             marcarDesmarcar(grade);
@@ -343,9 +327,9 @@ void TFrameVizoPoltrona::ligarGrade(TKyDBGrid* grade)
             key = 0;
             mostrarAndar(andar);
         }
-    };
-    grade->OnEnter = [this](TDBGrid&) { ExibirDetalhePoltrona(); };
-    grade->OnExit = [this](TDBGrid&) { ExibirDetalhePoltrona(); };
+    });
+    FEventos.Ligar(grade->OnEnter, [this](TDBGrid&) { ExibirDetalhePoltrona(); });
+    FEventos.Ligar(grade->OnExit, [this](TDBGrid&) { ExibirDetalhePoltrona(); });
 }
 
 void TFrameVizoPoltrona::grdVizo1ColEnter()

@@ -13,6 +13,7 @@
 #include "DateTime.h"
 #include "KyControls.h"
 #include "KyDBGrid.h"
+#include "KyEventos.h"
 #include "KyVizoLugarRoDazTS.h"
 
 #include <QWidget>
@@ -32,7 +33,6 @@ class TFrameVizoPoltrona : public QWidget {
     Q_OBJECT
 public:
     explicit TFrameVizoPoltrona(QWidget* owner = nullptr);
-    ~TFrameVizoPoltrona() override;
 
     // Builds the datasets and binds them and the grids' events; once, before the first load.
     void PrepararFrame();
@@ -170,4 +170,6 @@ private:
     int FPoltronaSelecionada = 0;
     // The discount text of each seat whose first marking row carries one.
     std::map<int, QString> FDescontoPoltrona;
+
+    TKyEventos FEventos; // the last member
 };

@@ -139,11 +139,6 @@ TFCadHorarioConexao::TFCadHorarioConexao(QWidget* AOwner) : TFBaseAssDBMap(AOwne
     Assistente->button(WizardButtonKind::Finish)->setText(QStringLiteral("Confirmar"));
 }
 
-TFCadHorarioConexao::~TFCadHorarioConexao()
-{
-    dsMestre->AfterScroll = nullptr;
-}
-
 void TFCadHorarioConexao::FormCreate()
 {
     TFBaseAssDBMap::FormCreate();
@@ -193,27 +188,27 @@ void TFCadHorarioConexao::Preparar()
          .DisplayLabel = "Descrição do trecho", .DisplayWidth = 30, .Flags = ffReadOnly},
     });
     // clang-format on
-    dsMestre->BeforeEdit = [this](DataSet&) { VerificarAntes(); };
-    dsMestre->BeforeDelete = [this](DataSet&) {
+    FEventos.Ligar(dsMestre->BeforeEdit, [this](DataSet&) { VerificarAntes(); });
+    FEventos.Ligar(dsMestre->BeforeDelete, [this](DataSet&) {
         dsMestre->RefreshRecord();
         VerificarAntes();
-    };
+    });
     // The connection goes whole in its DELETE's transaction.
-    dsMestre->BeforeUpdate = [this](DataSet&, TUpdateKind kind) {
+    FEventos.Ligar(dsMestre->BeforeUpdate, [this](DataSet&, TUpdateKind kind) {
         if (kind == ukDelete)
             ExcluirDependentesConexao(*dsMestre->Connection(), dsMestre->FieldByName(QStringLiteral("Id")).AsInteger());
-    };
-    dsMestre->AfterUpdate = [this](DataSet&, TUpdateKind kind) {
+    });
+    FEventos.Ligar(dsMestre->AfterUpdate, [this](DataSet&, TUpdateKind kind) {
         if (kind == ukInsert)
             IncluirSituacaoConexao(*dsMestre->Connection(), dsMestre->FieldByName(QStringLiteral("Id")).AsInteger(),
                                    QStringLiteral("Normal"), QStringLiteral("Sistema"),
                                    GetSession().GetAsInteger(QStringLiteral("Usuario_Id")));
-    };
-    dsMestre->AfterPost = [this](DataSet&) {
+    });
+    FEventos.Ligar(dsMestre->AfterPost, [this](DataSet&) {
         dsMestre->RefreshRecord();
         HabilitarPaginas();
-    };
-    dsMestre->AfterScroll = [this](DataSet&) { HabilitarPaginas(); };
+    });
+    FEventos.Ligar(dsMestre->AfterScroll, [this](DataSet&) { HabilitarPaginas(); });
 
     const TKyMetaFieldFlags escrito = ffInsert | ffModify | ffHistory;
     dsTrecho->setIdField(QStringLiteral("Id"));

@@ -5,6 +5,7 @@
 // situations; from here the dated connections of a matrix are generated.
 
 #include "DateTime.h"
+#include "KyEventos.h"
 #include "uBaseAssDBMap.h"
 
 #include <QPointer>
@@ -31,7 +32,6 @@ class TFCadHorarioConexao : public TFBaseAssDBMap {
     Q_OBJECT
 public:
     explicit TFCadHorarioConexao(QWidget* AOwner = nullptr);
-    ~TFCadHorarioConexao() override;
 
     void Preparar() override;
 
@@ -89,6 +89,8 @@ private:
     void AtualizarMenu();
     void RecarregarSituacao();
     QPointer<TFConsHorarioDlg> FConsHorarioDlg;
+
+    TKyEventos FEventos; // the last member
 };
 
 // Opens the registry empty, or brings the open one forward.

@@ -293,12 +293,6 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     };
 }
 
-TFCadHorario::~TFCadHorario()
-{
-    // The master dataset outlives this part of the form.
-    dsMestre->AfterScroll = nullptr;
-}
-
 void TFCadHorario::FormCreate()
 {
     TFBaseAssDBMap::FormCreate();
@@ -478,28 +472,28 @@ void TFCadHorario::Preparar()
              .DisplayLabel = "Aproveitamento simultâneo", .DefaultValue = 0, .Flags = editado | ffRequired},
         });
     // clang-format on
-    dsMestre->BeforePost = [this](DataSet&) { VerificarSalvarMestre(); };
-    dsMestre->BeforeDelete = [this](DataSet&) {
+    FEventos.Ligar(dsMestre->BeforePost, [this](DataSet&) { VerificarSalvarMestre(); });
+    FEventos.Ligar(dsMestre->BeforeDelete, [this](DataSet&) {
         dsMestre->RefreshRecord();
         if (Confirmado())
             RaiseError(QStringLiteral("Este registro já foi confirmado."));
-    };
-    dsMestre->BeforeUpdate = [this](DataSet&, TUpdateKind kind) {
+    });
+    FEventos.Ligar(dsMestre->BeforeUpdate, [this](DataSet&, TUpdateKind kind) {
         if (kind == ukDelete)
             ExcluirFilhosHorario(*dsMestre->Connection(), HorarioAtual());
-    };
-    dsMestre->AfterUpdate = [this](DataSet&, TUpdateKind kind) { DepoisGravarMestre(kind); };
-    dsMestre->AfterPost = [this](DataSet&) {
+    });
+    FEventos.Ligar(dsMestre->AfterUpdate, [this](DataSet&, TUpdateKind kind) { DepoisGravarMestre(kind); });
+    FEventos.Ligar(dsMestre->AfterPost, [this](DataSet&) {
         // The multiple-fares flag and the first situation were written beside the post.
         dsMestre->RefreshRecord();
         HabilitarPaginas();
         AjustarCampos();
-    };
-    dsMestre->AfterScroll = [this](DataSet&) {
+    });
+    FEventos.Ligar(dsMestre->AfterScroll, [this](DataSet&) {
         HabilitarPaginas();
         AjustarCampos();
-    };
-    dsMestre->AfterOpen = [this](DataSet&) { AjustarCampos(); };
+    });
+    FEventos.Ligar(dsMestre->AfterOpen, [this](DataSet&) { AjustarCampos(); });
 
     // Weekly frequencies: the eight rules live in the shared Frequencia row written beside the link.
     // clang-format off

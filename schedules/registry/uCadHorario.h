@@ -6,6 +6,7 @@
 // freely; "Confirmar" offers it for sale, after which its line, hour and direction stay, its
 // vehicle type changes only after the password is typed again, and it cannot be deleted.
 
+#include "KyEventos.h"
 #include "uBaseAssDBMap.h"
 #include "uServicosViagem.h"
 
@@ -27,7 +28,6 @@ class TFCadHorario : public TFBaseAssDBMap {
     Q_OBJECT
 public:
     explicit TFCadHorario(QWidget* AOwner = nullptr);
-    ~TFCadHorario() override;
 
     void Preparar() override;
     // The base rule, then the run-rule pages by the line's type.
@@ -281,6 +281,8 @@ private:
     void edtVizoPoltrona_IdButtonClick();
     void SeccionamentoButtonClick(const char* Prefixo);
     QString LinhaTipo() const;
+
+    TKyEventos FEventos; // the last member
 };
 
 // Opens the registry, or brings the open one forward.

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Exception.h"
+#include "KyConnect.h"
 #include "KyControls.h"
 #include "KyDBGrid.h"
 #include "KyFilterDlg.h"
@@ -114,17 +115,9 @@ TFBaseAssDB::TFBaseAssDB(QWidget* AOwner) : TFBaseAss(AOwner)
     mniAjuda = addMenuItem("mniAjuda", "Ajuda", QKeySequence(Qt::Key_F1), &TFBaseAssDB::mniAjudaClick);
     mniAjuda->setVisible(false);
 
-    dtsMestre->OnStateChange = [this](DataSource&) { dtsMestreStateChange(); };
-    dsMestre->AfterCancel = [this](DataSet&) { dsMestreAfterCancel(); };
-    dsMestre->AfterDelete = [this](DataSet&) { dsMestreAfterDelete(); };
-}
-
-TFBaseAssDB::~TFBaseAssDB()
-{
-    // The dataset and its source outlive this part of the form: they must not call back into it.
-    dtsMestre->OnStateChange = nullptr;
-    dsMestre->AfterCancel = nullptr;
-    dsMestre->AfterDelete = nullptr;
+    FEventos.Ligar(dtsMestre->OnStateChange, [this](DataSource&) { dtsMestreStateChange(); });
+    FEventos.Ligar(dsMestre->AfterCancel, [this](DataSet&) { dsMestreAfterCancel(); });
+    FEventos.Ligar(dsMestre->AfterDelete, [this](DataSet&) { dsMestreAfterDelete(); });
 }
 
 TKyZDataSet* TFBaseAssDB::CriarDetalhe(const char* Nome, TKyDataSource*& Fonte, const QString& CampoDetalhe)
@@ -163,13 +156,7 @@ QAction* TFBaseAssDB::addMenuItem(const char* name, const char* caption, const Q
     item->setShortcut(shortCut);
     // The shortcuts act through FormKeyDown, on pagMestre only; the menu merely shows them.
     item->setShortcutContext(Qt::WidgetShortcut);
-    connect(item, &QAction::triggered, this, [command = std::move(command)] {
-        try {
-            command();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(item, &QAction::triggered, this, std::move(command));
     popMestre->insertAction(before, item);
     return item;
 }

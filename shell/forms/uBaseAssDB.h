@@ -16,6 +16,7 @@
 // the detail data sources and datasets too.
 
 #include "KyDB.h"
+#include "KyEventos.h"
 #include "uAbridores.h"
 #include "KywwDBNavigator.h"
 #include "uBaseAss.h"
@@ -38,7 +39,6 @@ class TFBaseAssDB : public TFBaseAss {
     Q_OBJECT
 public:
     explicit TFBaseAssDB(QWidget* AOwner = nullptr);
-    ~TFBaseAssDB() override;
 
     // The open registry of exactly class T (or a new one), with a pending change settled, on its
     // first page, dsMestre reopened with Filtro as its condition, shown and brought to the front.
@@ -128,6 +128,8 @@ private:
                          void (TFBaseAssDB::*handler)());
     QAction* addMenuItem(const char* name, const char* caption, const QKeySequence& shortCut,
                          std::function<void()> command, QAction* before);
+
+    TKyEventos FEventos;
 };
 
 // The grid's search button was pressed on the column of that field (its name ignoring case).

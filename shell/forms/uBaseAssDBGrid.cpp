@@ -20,12 +20,7 @@ TFBaseAssDBGrid::TFBaseAssDBGrid(QWidget* AOwner) : TFBaseAssDB(AOwner)
     Grid->setDataSource(dtsMestre);
     layMestre->addWidget(Grid, 1);
     setActiveControl(Grid);
-    dsMestre->AfterInsert = [this](DataSet&) { dsMestreAfterInsert(); };
-}
-
-TFBaseAssDBGrid::~TFBaseAssDBGrid()
-{
-    dsMestre->AfterInsert = nullptr;
+    FEventos.Ligar(dsMestre->AfterInsert, [this](DataSet&) { dsMestreAfterInsert(); });
 }
 
 void TFBaseAssDBGrid::dsMestreAfterInsert()

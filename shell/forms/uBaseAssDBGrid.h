@@ -4,17 +4,20 @@
 // keeps only the buttons that change records.
 
 #include "KyDBGrid.h"
+#include "KyEventos.h"
 #include "uBaseAssDB.h"
 
 class TFBaseAssDBGrid : public TFBaseAssDB {
     Q_OBJECT
 public:
     explicit TFBaseAssDBGrid(QWidget* AOwner = nullptr);
-    ~TFBaseAssDBGrid() override;
 
     TKyDBGrid* Grid = nullptr;
 
     // The focus goes to the first field of dsMestre that is visible, writable and neither
     // calculated nor a look-up field (its control, or its column in the grid).
     virtual void dsMestreAfterInsert();
+
+private:
+    TKyEventos FEventos;
 };

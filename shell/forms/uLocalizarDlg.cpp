@@ -75,14 +75,8 @@ TFLocalizarDlg::TFLocalizarDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
     lblRegistros->setObjectName(QStringLiteral("lblRegistros"));
     layout->addWidget(lblRegistros);
 
-    m_foco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* novo) { focoMudou(novo); });
+    FEventos.Conectar(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* novo) { focoMudou(novo); });
     setActiveControl(edtLinha_Codigo);
-}
-
-// The focus moves while the widgets go: no longer this dialog's business.
-TFLocalizarDlg::~TFLocalizarDlg()
-{
-    disconnect(m_foco);
 }
 
 QLabel* TFLocalizarDlg::Parametro(const char* Rotulo, QWidget* Controle, bool AoLado)

@@ -5,6 +5,7 @@
 // result has rows, a double click on a row confirms it, and Enter presses "&Localizar" while the
 // focus is among the parameters and Finish while it is in the grid.
 
+#include "KyEventos.h"
 #include "Params.h"
 #include "uBaseDlg.h"
 
@@ -31,7 +32,6 @@ class TFLocalizarDlg : public TFBaseDlg {
     Q_OBJECT
 public:
     explicit TFLocalizarDlg(QWidget* AOwner = nullptr);
-    ~TFLocalizarDlg() override;
 
     QWidget* pnlParametros = nullptr;
     QLabel* lblLinha_Codigo = nullptr;
@@ -69,8 +69,9 @@ private:
     void focoMudou(QWidget* Novo);
     void atualizarFinish();
 
-    QMetaObject::Connection m_foco;
     QGridLayout* m_grade = nullptr;
     int m_linha = -1;
     int m_coluna = 0;
+
+    TKyEventos FEventos; // the last member
 };

@@ -262,20 +262,20 @@ TFPrincipal::TFPrincipal(QWidget* parent) : QMainWindow(parent)
     // The panels follow the session and the connections from now on, the login's values included.
     FPrincipal = this;
     if (DM) {
-        DM->OnMostraBaseDados = [] {
+        FEventos.Ligar(DM, &TDM::OnMostraBaseDados, [] {
             if (FPrincipal)
                 FPrincipal->MostraBaseDados();
-        };
-        DM->OnSessaoAlterada = [](const QString& name) {
+        });
+        FEventos.Ligar(DM, &TDM::OnSessaoAlterada, [](const QString& name) {
             if (FPrincipal)
                 FPrincipal->SessaoAlterada(name);
-        };
+        });
     }
     if (TErro* erro = TErro::Instancia()) {
-        erro->PodeCadastrarTraducaoFK = [] {
+        FEventos.Ligar(erro->PodeCadastrarTraducaoFK, [] {
             QAction* item = FPrincipal ? FPrincipal->ItemMenu(QStringLiteral("mniCadTraducaoFK")) : nullptr;
             return item && item->isVisible() && item->isEnabled();
-        };
+        });
     }
 }
 
@@ -283,16 +283,8 @@ TFPrincipal::~TFPrincipal()
 {
     TimerDataHora.stop();
     TmrLoadMenu.stop();
-    if (FPrincipal == this) {
+    if (FPrincipal == this)
         FPrincipal = nullptr;
-        if (DM) {
-            DM->OnMostraBaseDados = nullptr;
-            DM->OnSessaoAlterada = nullptr;
-        }
-        if (TErro* erro = TErro::Instancia())
-            erro->PodeCadastrarTraducaoFK = nullptr;
-        ApplicationOnHelp = nullptr;
-    }
     if (m_teclaDecimal && qApp)
         qApp->removeEventFilter(m_teclaDecimal.get());
 }
@@ -433,9 +425,9 @@ void TFPrincipal::FormCreate()
     TimerDataHora.start();
     GetSession().SetAsString(QStringLiteral("Sistema_Nome"), ProgramTitle());
 
-    ApplicationOnHelp = [this](int command, const Variant& data, bool& callHelp) {
+    FEventos.Ligar(ApplicationOnHelp, [this](int command, const Variant& data, bool& callHelp) {
         return TratarAjuda(command, data, callHelp);
-    };
+    });
     if (!m_teclaDecimal && qApp) {
         m_teclaDecimal = std::make_unique<TTratarTeclaDecimal>();
         qApp->installEventFilter(m_teclaDecimal.get());

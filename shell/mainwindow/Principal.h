@@ -13,6 +13,7 @@
 // keeps the program running.
 
 #include "DateTime.h"
+#include "KyEventos.h"
 #include "Variant.h"
 
 #include <QFont>
@@ -156,6 +157,8 @@ private:
     bool m_showHandled = false;
     bool m_reiniciando = false;
     bool m_fechando = false;
+
+    TKyEventos FEventos; // the last member
 };
 
 // The main window while it exists (set before its creation handler runs).

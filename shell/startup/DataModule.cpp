@@ -117,7 +117,7 @@ TDM::TDM(QObject* owner) : QObject(owner)
     connect(&TmrKeepAlive, &QTimer::timeout, this, &TDM::TmrKeepAliveTimer);
 
     TKySession& session = GetSession();
-    session.OnGetText = [this](TKySession&, const QString& name, QString& text) {
+    FEventos.Ligar(session.OnGetText, [this](TKySession&, const QString& name, QString& text) {
         // The server's clock, never a stored value.
         if (name.compare(QLatin1String("SQLDate"), Qt::CaseInsensitive) == 0)
             text = DateToStr(ZMisc.Date());
@@ -125,8 +125,8 @@ TDM::TDM(QObject* owner) : QObject(owner)
             text = TimeToStr(ZMisc.Time());
         else if (name.compare(QLatin1String("SQLDateTime"), Qt::CaseInsensitive) == 0)
             text = DateTimeToStr(ZMisc.DateTime());
-    };
-    session.OnChange = [this](TKySession&, const QString& name) {
+    });
+    FEventos.Ligar(session.OnChange, [this](TKySession&, const QString& name) {
         if (name.compare(QLatin1String("Seccionamento_Id"), Qt::CaseInsensitive) == 0) {
             if (Connection.Connected()) {
                 qrySetorResponsavel.Close();
@@ -135,7 +135,7 @@ TDM::TDM(QObject* owner) : QObject(owner)
         } else if (OnSessaoAlterada) {
             OnSessaoAlterada(name);
         }
-    };
+    });
 }
 
 TDM::~TDM()
@@ -143,9 +143,6 @@ TDM::~TDM()
     TmrKeepAlive.stop();
     qrySetorResponsavel.Close();
     Connection.Disconnect();
-    TKySession& session = GetSession();
-    session.OnGetText = nullptr;
-    session.OnChange = nullptr;
     if (DM == this)
         DM = nullptr;
 }

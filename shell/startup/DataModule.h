@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DateTime.h"
+#include "KyEventos.h"
 #include "KyZConnection.h"
 #include "KyZMisc.h"
 #include "KyZQuery.h"
@@ -432,6 +433,8 @@ private:
     bool m_traceOn = false;
     // One message per outage: re-armed when a tick finds both connections alive again.
     bool m_outageShown = false;
+
+    TKyEventos FEventos; // the last member
 };
 
 // What a caller of the payment step says: the question before the card-terminal program and

@@ -191,11 +191,6 @@ TFCadViagem::TFCadViagem(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     CriarPaginaSituacao();
 }
 
-TFCadViagem::~TFCadViagem()
-{
-    dsMestre->AfterScroll = nullptr;
-}
-
 void TFCadViagem::FormCreate()
 {
     TFBaseAssDBMap::FormCreate();
@@ -388,34 +383,34 @@ void TFCadViagem::Preparar()
         });
     // clang-format on
     // The schedule check speaks before the required fields it would leave empty.
-    dsMestre->BeforeRequired = [this](DataSet&) { VerificarSalvarMestre(); };
-    dsMestre->BeforeDelete = [this](DataSet&) {
+    FEventos.Ligar(dsMestre->BeforeRequired, [this](DataSet&) { VerificarSalvarMestre(); });
+    FEventos.Ligar(dsMestre->BeforeDelete, [this](DataSet&) {
         dsMestre->RefreshRecord();
         if (Confirmado())
             RaiseError(QStringLiteral("Este registro já foi confirmado."));
-    };
-    dsMestre->BeforeUpdate = [this](DataSet&, TUpdateKind kind) {
+    });
+    FEventos.Ligar(dsMestre->BeforeUpdate, [this](DataSet&, TUpdateKind kind) {
         if (kind == ukDelete)
             ExcluirDadosViagem(dsMestre->FieldByName(QStringLiteral("Id")).AsInteger());
         else
             VerificarDuplicidade();
-    };
-    dsMestre->AfterUpdate = [this](DataSet&, TUpdateKind kind) {
+    });
+    FEventos.Ligar(dsMestre->AfterUpdate, [this](DataSet&, TUpdateKind kind) {
         if (kind == ukInsert)
             GerarDadosViagem(dsMestre->FieldByName(QStringLiteral("Id")).AsInteger());
         else if (dsMestre->FieldByName(QStringLiteral("Confirmado")).AsInteger() == 1)
             DM->InvalidarHorarioCache();
-    };
-    dsMestre->AfterPost = [this](DataSet&) {
+    });
+    FEventos.Ligar(dsMestre->AfterPost, [this](DataSet&) {
         dsMestre->RefreshRecord();
         HabilitarPaginas();
         AtualizarEdicao();
-    };
-    dsMestre->AfterScroll = [this](DataSet&) {
+    });
+    FEventos.Ligar(dsMestre->AfterScroll, [this](DataSet&) {
         HabilitarPaginas();
         AtualizarEdicao();
-    };
-    dsMestre->AfterOpen = [this](DataSet&) { AtualizarEdicao(); };
+    });
+    FEventos.Ligar(dsMestre->AfterOpen, [this](DataSet&) { AtualizarEdicao(); });
     PrepararItem();
     PrepararRestricao();
     PrepararCama();

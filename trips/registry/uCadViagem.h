@@ -6,6 +6,7 @@
 // confirmed trip keeps its line, schedule, type and departure, changes its vehicle type only after
 // the password is typed again, and cannot be deleted.
 
+#include "KyEventos.h"
 #include "uBaseAssDBMap.h"
 
 class QAction;
@@ -20,7 +21,6 @@ class TFCadViagem : public TFBaseAssDBMap {
     Q_OBJECT
 public:
     explicit TFCadViagem(QWidget* AOwner = nullptr);
-    ~TFCadViagem() override;
 
     void Preparar() override;
 
@@ -162,6 +162,8 @@ private:
     void edtVizoPoltrona_IdButtonClick();
     void SeccionamentoButtonClick(const char* Prefixo);
     void AjustarPassagens();
+
+    TKyEventos FEventos; // the last member
 };
 
 // Opens the registry empty, or brings the open one forward.

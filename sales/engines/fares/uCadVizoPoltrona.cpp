@@ -103,13 +103,6 @@ TFCadVizoPoltrona::TFCadVizoPoltrona(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     construirPaginas();
 }
 
-TFCadVizoPoltrona::~TFCadVizoPoltrona()
-{
-    // The master dataset outlives this part of the form.
-    dsMestre->AfterOpen = nullptr;
-    dsMestre->AfterScroll = nullptr;
-}
-
 void TFCadVizoPoltrona::construirPaginas()
 {
     // clang-format off
@@ -269,8 +262,8 @@ void TFCadVizoPoltrona::prepararMestre()
          .OnSetText = std::bind_front(&TEvento::BooleanSetText, &GetEvento())},
     });
     // clang-format on
-    dsMestre->AfterOpen = [this](DataSet&) { HabilitarPaginas(); };
-    dsMestre->AfterScroll = [this](DataSet&) { HabilitarPaginas(); };
+    FEventos.Ligar(dsMestre->AfterOpen, [this](DataSet&) { HabilitarPaginas(); });
+    FEventos.Ligar(dsMestre->AfterScroll, [this](DataSet&) { HabilitarPaginas(); });
 }
 
 void TFCadVizoPoltrona::prepararPoltronas()

@@ -5,6 +5,7 @@
 // are opened "em X", the vehicle type that applies from a seat number on, and the named groups of
 // seats. A stored seat outside the decks' grid stands in no cell and is kept by a save.
 
+#include "KyEventos.h"
 #include "uBaseAssDBMap.h"
 
 #include <QSet>
@@ -21,7 +22,6 @@ class TFCadVizoPoltrona : public TFBaseAssDBMap {
     Q_OBJECT
 public:
     explicit TFCadVizoPoltrona(QWidget* AOwner = nullptr);
-    ~TFCadVizoPoltrona() override;
 
     static constexpr int LinhasAndar = 20;
     static constexpr int ColunasAndar = 4;
@@ -111,6 +111,8 @@ private:
 
     // The seats stored as blocked, read with the decks and after each change.
     QSet<int> FBloqueadas;
+
+    TKyEventos FEventos; // the last member
 };
 
 TFCadVizoPoltrona* ExibirCadVizoPoltrona();

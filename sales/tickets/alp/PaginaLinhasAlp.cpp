@@ -6,6 +6,7 @@
 #include "KyControlKeys.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
+#include "KyEventos.h"
 #include "KyExtCtrls.h"
 #include "KyEditDlg.h"
 #include "KyMessages.h"
@@ -116,12 +117,13 @@ QLabel* CriarBarra(QWidget& Pagina, QWidget& Grade, QLabel* Aviso, const QString
     return total;
 }
 
-void LigarLinhas(TKyZDataSet& Linhas, TKyZDataSet& Reservas, SqlConnection& Conexao, const char* CampoEmbarque,
-                 const char* CampoDesembarque, QObject* Contexto, std::function<void()> Gravada)
+void LigarLinhas(TKyEventos& Eventos, TKyZDataSet& Linhas, TKyZDataSet& Reservas, SqlConnection& Conexao,
+                 const char* CampoEmbarque, const char* CampoDesembarque, QObject* Contexto,
+                 std::function<void()> Gravada)
 {
-    Linhas.BeforeInsert = [](DataSet&) { throw EAbort(); };
-    Linhas.BeforeDelete = [](DataSet&) { throw EAbort(); };
-    Linhas.AfterUpdate = [&Conexao, CampoEmbarque, CampoDesembarque](DataSet& ds, TUpdateKind kind) {
+    Eventos.Ligar(Linhas.BeforeInsert, [](DataSet&) { throw EAbort(); });
+    Eventos.Ligar(Linhas.BeforeDelete, [](DataSet&) { throw EAbort(); });
+    Eventos.Ligar(Linhas.AfterUpdate, [&Conexao, CampoEmbarque, CampoDesembarque](DataSet& ds, TUpdateKind kind) {
         if (kind == ukDelete)
             return;
         const int id = ds.FieldByName(QStringLiteral("Id")).AsInteger();
@@ -129,13 +131,13 @@ void LigarLinhas(TKyZDataSet& Linhas, TKyZDataSet& Reservas, SqlConnection& Cone
                                         ds.FieldByName(QStringLiteral("DescontoLimite_Tipo")).AsString());
         linhasAlp::GravarRecursoLinha(Conexao, id, ds.FieldByName(QLatin1String(CampoEmbarque)).AsInteger(),
                                       ds.FieldByName(QLatin1String(CampoDesembarque)).AsInteger());
-    };
-    Linhas.AfterPost = [Contexto, Gravada = std::move(Gravada)](DataSet&) {
+    });
+    Eventos.Ligar(Linhas.AfterPost, [Contexto, Gravada = std::move(Gravada)](DataSet&) {
         QMetaObject::invokeMethod(Contexto, Gravada, Qt::QueuedConnection);
-    };
-    Reservas.BeforeInsert = [](DataSet&) { throw EAbort(); };
-    Reservas.BeforeEdit = [](DataSet&) { throw EAbort(); };
-    Reservas.BeforeDelete = [](DataSet&) { throw EAbort(); };
+    });
+    Eventos.Ligar(Reservas.BeforeInsert, [](DataSet&) { throw EAbort(); });
+    Eventos.Ligar(Reservas.BeforeEdit, [](DataSet&) { throw EAbort(); });
+    Eventos.Ligar(Reservas.BeforeDelete, [](DataSet&) { throw EAbort(); });
 }
 
 void LerLinhas(TKyZDataSet& Mestre, int Alp_Id, TKyZDataSet& Linhas, TKyZDataSet& Reservas, int Linha_Id)

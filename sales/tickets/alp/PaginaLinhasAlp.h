@@ -8,8 +8,8 @@
 // differs (its datasets, rights, field names, checks and what it reads again) and keeps its own
 // rules; the rules themselves are LinhasAlp's.
 //
-//     paginaLinhasAlp::LigarLinhas(*dsLinhas, *dsReservas, conexao, "Embarque_Id", "Desembarque_Id", this,
-//                                  [this] { Recarregar(linhaAtual()); });
+//     paginaLinhasAlp::LigarLinhas(FEventos, *dsLinhas, *dsReservas, conexao, "Embarque_Id", "Desembarque_Id",
+//                                  this, [this] { Recarregar(linhaAtual()); });
 //     const paginaLinhasAlp::TLinhaAberta l = paginaLinhasAlp::NovaLinhaAberta(conexao, *ConsHorario(), alp, checagem);
 
 #include "AlpModelo.h"
@@ -32,6 +32,7 @@ class SqlConnection;
 class TFConsHorarioDlg;
 class TFReservarPoltrona;
 class TKyDBGrid;
+class TKyEventos;
 class TKywwDBNavigator;
 class TKywwNavButton;
 class TKyZDataSet;
@@ -98,9 +99,10 @@ QLabel* CriarBarra(QWidget& Pagina, QWidget& Grade, QLabel* Aviso, const QString
 // Lines come through "Novo" and go through "Excluir" only, and reservations are never edited here.
 // The limit discount's row and the boarding stops (the fields named) follow each insert or update
 // of a line in its post's transaction; after the post, Gravada runs once the post has returned
-// (queued on Contexto), since it reads the lines again.
-void LigarLinhas(TKyZDataSet& Linhas, TKyZDataSet& Reservas, SqlConnection& Conexao, const char* CampoEmbarque,
-                 const char* CampoDesembarque, QObject* Contexto, std::function<void()> Gravada);
+// (queued on Contexto), since it reads the lines again. The screen's owner holds the events.
+void LigarLinhas(TKyEventos& Eventos, TKyZDataSet& Linhas, TKyZDataSet& Reservas, SqlConnection& Conexao,
+                 const char* CampoEmbarque, const char* CampoDesembarque, QObject* Contexto,
+                 std::function<void()> Gravada);
 
 // The voucher (when Alp_Id is one), the lines (an edit dropped, the line with that id made current
 // when it is there) and their reservations read again.

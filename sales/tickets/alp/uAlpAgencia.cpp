@@ -79,23 +79,6 @@ TFAlpAgencia::~TFAlpAgencia()
 {
     delete FConsHorario;
     FConsHorario = nullptr;
-    // The master dataset outlives this part of the form.
-    for (TKyZDataSet* ds : {dsMestre, dsAlpManual, dsAlpPassagemEmitida, dsAlpPassagem, dsAlpPassagemReserva}) {
-        ds->BeforeInsert = nullptr;
-        ds->AfterInsert = nullptr;
-        ds->OnNewRecord = nullptr;
-        ds->BeforeEdit = nullptr;
-        ds->BeforePost = nullptr;
-        ds->AfterPost = nullptr;
-        ds->BeforeDelete = nullptr;
-        ds->BeforeUpdate = nullptr;
-        ds->AfterUpdate = nullptr;
-        ds->AfterScroll = nullptr;
-        ds->AfterOpen = nullptr;
-        ds->BeforeCancel = nullptr;
-        ds->OnCalcFields = nullptr;
-        ds->BeforeRequired = nullptr;
-    }
 }
 
 void TFAlpAgencia::criarPaginas()

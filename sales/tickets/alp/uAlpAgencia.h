@@ -10,6 +10,7 @@
 // Opened by AbrirAlp (registered as IAbrirAlp "AbrirAlp"): modal on one voucher, or modeless and
 // empty.
 
+#include "KyEventos.h"
 #include "VerificacaoAlp.h"
 #include "uBaseAssDB.h"
 
@@ -247,6 +248,8 @@ private:
     int FAlturaBase = 497;
     // Forms are freed on their own too (a test frees them all): the screen forgets a lookup gone.
     QPointer<TFConsHorarioDlg> FConsHorario;
+
+    TKyEventos FEventos; // the last member
 };
 
 // The agency screen of the voucher with that id (modal), or an empty one (modeless). A text that is

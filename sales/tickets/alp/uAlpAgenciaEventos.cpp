@@ -133,8 +133,8 @@ void TFAlpAgencia::dsMestreAfterCancel()
 void TFAlpAgencia::ligarEventos()
 {
     using namespace telaAlpEventos;
-    dsMestre->BeforeInsert = [this](DataSet&) { novaAlp(); };
-    dsMestre->OnNewRecord = [this](DataSet&) {
+    FEventos.Ligar(dsMestre->BeforeInsert, [this](DataSet&) { novaAlp(); });
+    FEventos.Ligar(dsMestre->OnNewRecord, [this](DataSet&) {
         // The section's own clock: the voucher is dated where it is issued, when it is created.
         const TDateTime agora = DM->Seccionamento_DataHora();
         const TKySession& s = GetSession();
@@ -150,8 +150,8 @@ void TFAlpAgencia::ligarEventos()
         dsMestre->ForceValue(QStringLiteral("AgenteEmitente_Id"), s.GetAsInteger("Funcionario_Id"));
         dsMestre->ForceValue(QStringLiteral("AgenteEmitente_Codigo"), s.GetAsString("Funcionario_Codigo"));
         dsMestre->ForceValue(QStringLiteral("AgenteEmitente_Nome"), s.GetAsString("Funcionario_NomeUsual"));
-    };
-    dsMestre->AfterInsert = [this](DataSet&) {
+    });
+    FEventos.Ligar(dsMestre->AfterInsert, [this](DataSet&) {
         Verificacao.VincularNovo(*dsMestre);
         AplicarLigacaoColetor();
         try {
@@ -165,23 +165,24 @@ void TFAlpAgencia::ligarEventos()
         AtualizarRotulos();
         if (cbxInformatizada->isEnabled())
             cbxInformatizada->setFocus();
-    };
-    dsMestre->BeforeCancel = [this](DataSet&) { FInsercaoCancelada = dsMestre->State() == TDataSetState::dsInsert; };
-    dsMestre->BeforeEdit = [this](DataSet&) { verificarEdicao(); };
-    dsMestre->BeforePost = [this](DataSet&) { verificarGravacao(); };
-    dsMestre->AfterPost = [this](DataSet&) {
+    });
+    FEventos.Ligar(dsMestre->BeforeCancel,
+                   [this](DataSet&) { FInsercaoCancelada = dsMestre->State() == TDataSetState::dsInsert; });
+    FEventos.Ligar(dsMestre->BeforeEdit, [this](DataSet&) { verificarEdicao(); });
+    FEventos.Ligar(dsMestre->BeforePost, [this](DataSet&) { verificarGravacao(); });
+    FEventos.Ligar(dsMestre->AfterPost, [this](DataSet&) {
         // The totals are derived from the row as written.
         dsMestre->RefreshRecord();
         HabilitarPaginas();
         AtualizarRotulos();
-    };
-    dsMestre->BeforeDelete = [this](DataSet&) { verificarExclusao(); };
+    });
+    FEventos.Ligar(dsMestre->BeforeDelete, [this](DataSet&) { verificarExclusao(); });
     // The lines and the manual form go in the voucher's own delete transaction, checked again under
     // its row lock.
-    dsMestre->BeforeUpdate = [this](DataSet& ds, TUpdateKind kind) {
+    FEventos.Ligar(dsMestre->BeforeUpdate, [this](DataSet& ds, TUpdateKind kind) {
         if (kind == ukDelete)
             alpModelo::Excluir(*dsMestre->Connection(), ds.FieldByName(QStringLiteral("Id")).AsInteger(), false);
-    };
+    });
     const auto registro = [this](DataSet&) {
         Verificacao.VincularAoAbrir(*dsMestre);
         AplicarLigacaoColetor();
@@ -189,9 +190,9 @@ void TFAlpAgencia::ligarEventos()
         HabilitarPaginas();
         AtualizarRotulos();
     };
-    dsMestre->AfterOpen = registro;
-    dsMestre->AfterScroll = registro;
-    dsMestre->OnCalcFields = [](DataSet& ds) {
+    FEventos.Ligar(dsMestre->AfterOpen, registro);
+    FEventos.Ligar(dsMestre->AfterScroll, registro);
+    FEventos.Ligar(dsMestre->OnCalcFields, [](DataSet& ds) {
         const Field& data = ds.FieldByName(QStringLiteral("DataRegistro"));
         Field& momento = ds.FieldByName(QStringLiteral("DataHoraRegistro"));
         if (data.IsNull()) {
@@ -201,33 +202,32 @@ void TFAlpAgencia::ligarEventos()
         const Field& hora = ds.FieldByName(QStringLiteral("HoraRegistro"));
         momento.setAsDateTime(TDateTime(data.AsDateTime().datePart().value()
                                         + (hora.IsNull() ? 0.0 : hora.AsDateTime().timePart().value())));
-    };
+    });
 
     // The voucher's guard speaks before the form's own blanks.
-    dsAlpManual->BeforeRequired = [this](DataSet&) {
-        alpModelo::VerificarAlteracao(*dsMestre->Connection(), AlpAtual());
-    };
-    dsAlpManual->BeforePost = [this](DataSet&) { TVerificacaoAlp::VerificarManual(*dsAlpManual, agenciaEmitente()); };
-    dsAlpManual->BeforeDelete = [this](DataSet&) {
-        alpModelo::VerificarAlteracao(*dsMestre->Connection(), AlpAtual());
-    };
-    dsAlpManual->AfterPost = [this](DataSet&) { dsMestre->RefreshRecord(); };
+    FEventos.Ligar(dsAlpManual->BeforeRequired,
+                   [this](DataSet&) { alpModelo::VerificarAlteracao(*dsMestre->Connection(), AlpAtual()); });
+    FEventos.Ligar(dsAlpManual->BeforePost,
+                   [this](DataSet&) { TVerificacaoAlp::VerificarManual(*dsAlpManual, agenciaEmitente()); });
+    FEventos.Ligar(dsAlpManual->BeforeDelete,
+                   [this](DataSet&) { alpModelo::VerificarAlteracao(*dsMestre->Connection(), AlpAtual()); });
+    FEventos.Ligar(dsAlpManual->AfterPost, [this](DataSet&) { dsMestre->RefreshRecord(); });
 
-    dsAlpPassagemEmitida->BeforeDelete = [](DataSet&) {
+    FEventos.Ligar(dsAlpPassagemEmitida->BeforeDelete, [](DataSet&) {
         if (!temDireito("actExcluirPassagemALP"))
             RaiseErrorFmt(agenciaAlp::SSemPermissao, {QStringLiteral("Excluir passagem da ALP")});
-    };
+    });
     // The ticket goes to the voucher's last pending line of its own stretch, looked up in the
     // insert's transaction.
-    dsAlpPassagemEmitida->BeforeUpdate = [this](DataSet& ds, TUpdateKind kind) {
+    FEventos.Ligar(dsAlpPassagemEmitida->BeforeUpdate, [this](DataSet& ds, TUpdateKind kind) {
         if (kind != ukInsert)
             return;
         const int linha = agenciaAlp::LinhaDaPassagemEmitida(
             *dsAlpPassagemEmitida->Connection(), AlpAtual(), ds.FieldByName(QStringLiteral("MVDQA50_Id")).AsInteger(),
             ds.FieldByName(QStringLiteral("AlpPassagem_Id")).AsInteger());
         dsAlpPassagemEmitida->ForceValue(QStringLiteral("AlpPassagem_Id"), linha);
-    };
-    dsAlpPassagemEmitida->AfterPost = [this](DataSet&) { dsAlpPassagemEmitida->RefreshRecord(); };
+    });
+    FEventos.Ligar(dsAlpPassagemEmitida->AfterPost, [this](DataSet&) { dsAlpPassagemEmitida->RefreshRecord(); });
     ligarLinhas();
 }
 

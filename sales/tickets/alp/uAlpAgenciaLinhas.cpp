@@ -153,19 +153,20 @@ void TFAlpAgencia::criarLinhas()
 void TFAlpAgencia::ligarLinhas()
 {
     SqlConnection& conexao = *dsMestre->Connection();
-    paginaLinhasAlp::LigarLinhas(*dsAlpPassagem, *dsAlpPassagemReserva, conexao, "Embarque_Id", "Desembarque_Id", this,
+    paginaLinhasAlp::LigarLinhas(FEventos, *dsAlpPassagem, *dsAlpPassagemReserva, conexao, "Embarque_Id",
+                                 "Desembarque_Id", this,
                                  // The line's derived parts and the voucher's totals follow what was written.
                                  [this] { RecarregarLinhas(linhaAtual()); });
-    dsAlpPassagem->BeforeEdit = [this, &conexao](DataSet& ds) {
+    FEventos.Ligar(dsAlpPassagem->BeforeEdit, [this, &conexao](DataSet& ds) {
         if (!ds.FieldByName(QStringLiteral("ExistePessoaCredito")).IsNull())
             RaiseError(linhasAlp::SCreditoAlterar);
         alpModelo::VerificarAlteracao(conexao, AlpAtual());
-    };
-    dsAlpPassagem->BeforePost = [this, &conexao](DataSet&) {
+    });
+    FEventos.Ligar(dsAlpPassagem->BeforePost, [this, &conexao](DataSet&) {
         if (!Permitido("actIncluirItinerarioALP"))
             throw EAbort();
         alpModelo::VerificarAlteracao(conexao, AlpAtual());
-    };
+    });
 }
 
 int TFAlpAgencia::linhaAtual() const

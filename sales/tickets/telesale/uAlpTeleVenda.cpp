@@ -74,23 +74,6 @@ TFAlpTeleVenda::~TFAlpTeleVenda()
 {
     delete FConsHorario;
     FConsHorario = nullptr;
-    // The master dataset outlives this part of the form.
-    for (TKyZDataSet* ds : {dsMestre, dsItinerario, dsReserva, dsPassagem}) {
-        ds->BeforeInsert = nullptr;
-        ds->AfterInsert = nullptr;
-        ds->OnNewRecord = nullptr;
-        ds->BeforeEdit = nullptr;
-        ds->BeforePost = nullptr;
-        ds->AfterPost = nullptr;
-        ds->BeforeDelete = nullptr;
-        ds->AfterDelete = nullptr;
-        ds->BeforeUpdate = nullptr;
-        ds->AfterUpdate = nullptr;
-        ds->AfterScroll = nullptr;
-        ds->AfterOpen = nullptr;
-        ds->BeforeCancel = nullptr;
-        ds->OnCalcFields = nullptr;
-    }
 }
 
 void TFAlpTeleVenda::criarPaginas()

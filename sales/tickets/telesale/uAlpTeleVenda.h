@@ -16,6 +16,7 @@
 // Opened by AbrirTelevenda (registered as IAbrirAlp "AbrirTelevenda"): modal on one tele-sale, or
 // modeless and empty.
 
+#include "KyEventos.h"
 #include "VerificacaoAlp.h"
 #include "uAlpTelevendaClienteEmailDlg.h"
 #include "uBaseAssDBMap.h"
@@ -261,6 +262,8 @@ private:
     // The reserved lines of the reservation window's save under way.
     std::shared_ptr<linhasAlp::TReservaLinhasAlp> FReservas;
     QPointer<TFConsHorarioDlg> FConsHorario;
+
+    TKyEventos FEventos; // the last member
 };
 
 // The tele-sale screen of the ALP with that id (modal), or an empty one (modeless). A text that is

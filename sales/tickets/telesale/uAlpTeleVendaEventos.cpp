@@ -143,19 +143,19 @@ void TFAlpTeleVenda::AssistenteActivePageChanged()
 
 void TFAlpTeleVenda::ligarEventos()
 {
-    dsMestre->BeforeInsert = [](DataSet&) {
+    FEventos.Ligar(dsMestre->BeforeInsert, [](DataSet&) {
         if (tvDireito("actBloquearTelevendaQBXTS"))
             RaiseError(televenda::SBloqueadoPDV);
-    };
-    dsMestre->OnNewRecord = [this](DataSet&) {
+    });
+    FEventos.Ligar(dsMestre->OnNewRecord, [this](DataSet&) {
         // The section's own clock: the tele-sale is dated where it is taken.
         const TDateTime hoje = DM->Seccionamento_DataHora().datePart();
         dsMestre->ForceValue(QStringLiteral("DataOperacao"), hoje);
         dsMestre->ForceValue(QStringLiteral("DataValidade"),
                              alpModelo::DataValidadeInicial(*dsMestre->Connection(), hoje));
         dsMestre->ForceValue(QStringLiteral("AgenteEmitente_Nome"), GetSession().GetAsString("Funcionario_Nome"));
-    };
-    dsMestre->AfterInsert = [this](DataSet&) {
+    });
+    FEventos.Ligar(dsMestre->AfterInsert, [this](DataSet&) {
         try {
             DM->validarAgenciaParceira();
         } catch (...) {
@@ -164,38 +164,39 @@ void TFAlpTeleVenda::ligarEventos()
             throw;
         }
         AplicarPermissoes();
-    };
-    dsMestre->BeforeEdit = [this](DataSet&) { televenda::VerificarAlteracao(*dsMestre->Connection(), AlpAtual()); };
-    dsMestre->BeforePost = [this](DataSet&) {
+    });
+    FEventos.Ligar(dsMestre->BeforeEdit,
+                   [this](DataSet&) { televenda::VerificarAlteracao(*dsMestre->Connection(), AlpAtual()); });
+    FEventos.Ligar(dsMestre->BeforePost, [this](DataSet&) {
         televenda::VerificarGravacao(*dsMestre, edtPessoaPassageiro_CPFCNPJ->LabelCaption());
-    };
-    dsMestre->AfterPost = [this](DataSet&) {
+    });
+    FEventos.Ligar(dsMestre->AfterPost, [this](DataSet&) {
         dsMestre->RefreshRecord();
         HabilitarPaginas();
         AplicarPermissoes();
-    };
-    dsMestre->BeforeDelete = [this](DataSet&) {
+    });
+    FEventos.Ligar(dsMestre->BeforeDelete, [this](DataSet&) {
         televenda::VerificarExclusao(alpModelo::LerAlp(*dsMestre->Connection(), AlpAtual()));
-    };
+    });
     // The lines go in the tele-sale's own delete transaction, checked again under its row lock.
-    dsMestre->BeforeUpdate = [this](DataSet& ds, TUpdateKind kind) {
+    FEventos.Ligar(dsMestre->BeforeUpdate, [this](DataSet& ds, TUpdateKind kind) {
         if (kind != ukDelete)
             return;
         TKyWaitDlg espera;
         espera.Show(televenda::SExcluindoDados);
         televenda::ExcluirItinerarios(*dsMestre->Connection(), ds.FieldByName(QStringLiteral("Id")).AsInteger());
-    };
-    dsMestre->AfterDelete = [this](DataSet&) {
+    });
+    FEventos.Ligar(dsMestre->AfterDelete, [this](DataSet&) {
         dsMestreAfterDelete();
         AtualizarLimite();
-    };
+    });
     const auto registro = [this](DataSet&) {
         HabilitarPaginas();
         AplicarPermissoes();
     };
-    dsMestre->AfterOpen = registro;
-    dsMestre->AfterScroll = registro;
-    dsMestre->OnCalcFields = [](DataSet& ds) {
+    FEventos.Ligar(dsMestre->AfterOpen, registro);
+    FEventos.Ligar(dsMestre->AfterScroll, registro);
+    FEventos.Ligar(dsMestre->OnCalcFields, [](DataSet& ds) {
         const Field& data = ds.FieldByName(QStringLiteral("DataRegistro"));
         Field& momento = ds.FieldByName(QStringLiteral("DataHoraRegistro"));
         if (data.IsNull())
@@ -209,17 +210,17 @@ void TFAlpTeleVenda::ligarEventos()
             .setAsCurrency(ds.FieldByName(QStringLiteral("ValorDinheiro")).AsCurrency()
                            + ds.FieldByName(QStringLiteral("TotalPassagens")).AsCurrency()
                            + ds.FieldByName(QStringLiteral("ValorDespesa")).AsCurrency());
-    };
+    });
 
     // Issued tickets: linked through "Novo", never edited, unlinked with the right.
-    dsPassagem->BeforeEdit = [](DataSet&) { throw EAbort(); };
-    dsPassagem->BeforeDelete = [](DataSet&) {
+    FEventos.Ligar(dsPassagem->BeforeEdit, [](DataSet&) { throw EAbort(); });
+    FEventos.Ligar(dsPassagem->BeforeDelete, [](DataSet&) {
         if (!tvDireito("actExcluirPassagemTelevenda"))
             throw EAbort();
-    };
+    });
     // The ticket goes to the tele-sale's first line of its own stretch still waiting for tickets,
     // looked up in the insert's transaction.
-    dsPassagem->BeforeUpdate = [this](DataSet& ds, TUpdateKind kind) {
+    FEventos.Ligar(dsPassagem->BeforeUpdate, [this](DataSet& ds, TUpdateKind kind) {
         if (kind != ukInsert)
             return;
         const int linha = agenciaAlp::LinhaDaPassagemEmitida(
@@ -227,8 +228,8 @@ void TFAlpTeleVenda::ligarEventos()
             ds.FieldByName(QStringLiteral("ALPPassagem_Id")).AsInteger(),
             agenciaAlp::TVinculoEmitida::PrimeiraLinhaTelevenda);
         dsPassagem->ForceValue(QStringLiteral("ALPPassagem_Id"), linha);
-    };
-    dsPassagem->AfterPost = [this](DataSet&) { dsPassagem->RefreshRecord(); };
+    });
+    FEventos.Ligar(dsPassagem->AfterPost, [this](DataSet&) { dsPassagem->RefreshRecord(); });
     ligarItinerarios();
 }
 

@@ -92,22 +92,22 @@ void TFAlpTeleVenda::criarItinerarios()
 
 void TFAlpTeleVenda::ligarItinerarios()
 {
-    paginaLinhasAlp::LigarLinhas(*dsItinerario, *dsReserva, *dsMestre->Connection(), "Seccionamento_Id_Embarque",
-                                 "Seccionamento_Id_Desembarque", this,
+    paginaLinhasAlp::LigarLinhas(FEventos, *dsItinerario, *dsReserva, *dsMestre->Connection(),
+                                 "Seccionamento_Id_Embarque", "Seccionamento_Id_Desembarque", this,
                                  // The line's derived parts, the tele-sale's totals and the limit follow
                                  // what was written.
                                  [this] { RecarregarItinerarios(linhaAtual()); });
     // The right to reserve seats lets its holder change a line of a closed tele-sale.
-    dsItinerario->BeforeEdit = [this](DataSet&) {
+    FEventos.Ligar(dsItinerario->BeforeEdit, [this](DataSet&) {
         if (!Permitido("actTelevendaFazerReserva"))
             VerificarAlteracao(AlpAtual());
-    };
-    dsItinerario->BeforePost = [this](DataSet&) {
+    });
+    FEventos.Ligar(dsItinerario->BeforePost, [this](DataSet&) {
         if (!Permitido("actIncluirItinerarioTelevenda"))
             throw EAbort();
         if (!Permitido("actTelevendaFazerReserva"))
             VerificarAlteracao(AlpAtual());
-    };
+    });
 }
 
 int TFAlpTeleVenda::linhaAtual() const
