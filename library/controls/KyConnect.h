@@ -15,7 +15,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -33,25 +32,40 @@ template <typename F> bool KyGuarded(F&& f)
 
 namespace kyConnectDetail {
 
-template <class F, class Args, class Indices> struct InvocableWithLeading;
-template <class F, class Args, std::size_t... I> struct InvocableWithLeading<F, Args, std::index_sequence<I...>>
-    : std::is_invocable<F&, std::tuple_element_t<I, Args>&...> {
+template <class... T> struct Types {
 };
 
-// Calls f with the most of the leading arguments it accepts.
-template <std::size_t N, class F, class Args> void callLeading(F& f, Args& args)
+template <std::size_t N, class Taken, class... Rest> struct Leading {
+    using type = Taken;
+};
+template <std::size_t N, class... Taken, class First, class... Rest>
+requires(N > 0) struct Leading<N, Types<Taken...>, First, Rest...> {
+    using type = typename Leading<N - 1, Types<Taken..., First>, Rest...>::type;
+};
+
+template <class F, class Args> struct TakesAll;
+template <class F, class... A> struct TakesAll<F, Types<A...>> : std::is_invocable<F&, A&...> {
+};
+
+// How many of the signal's leading arguments the handler takes: the most it accepts. The
+// signal's private tag, which Qt never passes, is never one of them.
+template <class F, std::size_t N, class... A> constexpr std::size_t takenCount()
 {
-    if constexpr (InvocableWithLeading<F, Args, std::make_index_sequence<N>>::value) {
-        [&]<std::size_t... I>(std::index_sequence<I...>)
-        {
-            std::invoke(f, std::get<I>(args)...);
-        }
-        (std::make_index_sequence<N>{});
-    } else {
+    if constexpr (TakesAll<F, typename Leading<N, Types<>, A...>::type>::value)
+        return N;
+    else {
         static_assert(N > 0, "the handler takes none of the signal's leading arguments");
         if constexpr (N > 0)
-            callLeading<N - 1>(f, args);
+            return takenCount<F, N - 1, A...>();
+        else
+            return 0;
     }
+}
+
+// The slot Qt calls: exactly the arguments the handler takes, its error reported.
+template <class F, class... B> auto guardedSlot(F call, Types<B...>)
+{
+    return [call = std::move(call)](B... b) mutable { KyGuarded([&] { std::invoke(call, b...); }); };
 }
 
 template <class R, class C, class... A, class Receiver> auto bind(R (C::*member)(A...), Receiver* receiver)
@@ -63,7 +77,7 @@ template <class R, class C, class... A, class Receiver> auto bind(R (C::*member)
     return [receiver, member](A... a) { return (receiver->*member)(std::forward<A>(a)...); };
 }
 template <class F, class Receiver>
-auto bind(F&& f, Receiver*) requires(!std::is_member_function_pointer_v<std::decay_t<F>>)
+requires(!std::is_member_function_pointer_v<std::decay_t<F>>) auto bind(F&& f, Receiver*)
 {
     return std::decay_t<F>(std::forward<F>(f));
 }
@@ -76,11 +90,9 @@ QMetaObject::Connection KyConnect(const Sender* sender, void (Owner::*signal)(A.
 {
     static_assert(std::is_base_of_v<QObject, std::remove_const_t<Receiver>>,
                   "the receiver is the connection's context");
-    return QObject::connect(
-        sender, signal, receiver,
-        [call = kyConnectDetail::bind(std::forward<F>(handler), receiver)](A... a) mutable {
-            auto args = std::forward_as_tuple(a...);
-            KyGuarded([&] { kyConnectDetail::callLeading<sizeof...(A)>(call, args); });
-        },
-        type);
+    auto call = kyConnectDetail::bind(std::forward<F>(handler), receiver);
+    using Call = decltype(call);
+    using Taken = typename kyConnectDetail::Leading<kyConnectDetail::takenCount<Call, sizeof...(A), A...>(),
+                                                    kyConnectDetail::Types<>, A...>::type;
+    return QObject::connect(sender, signal, receiver, kyConnectDetail::guardedSlot(std::move(call), Taken{}), type);
 }

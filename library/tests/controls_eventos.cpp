@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -150,6 +151,16 @@ TEST(KyConnect, PassesTheSignalsLeadingArgumentsTheHandlerTakes)
               [&](QTreeWidgetItem* i, int coluna) { visto.push_back(i->text(0) + QString::number(coluna)); });
     Q_EMIT arvore.itemDoubleClicked(item, 3);
     EXPECT_EQ(visto, (std::vector<QString>{"nada", "Recife", "Recife3"}));
+
+    // A signal with Qt's private tag, which it never passes: the handler takes none.
+    QTimer relogio;
+    relogio.setSingleShot(true);
+    int tiques = 0;
+    KyConnect(&relogio, &QTimer::timeout, &relogio, [&] { ++tiques; });
+    relogio.start(0);
+    for (int i = 0; i < 100 && tiques == 0; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(tiques, 1);
 
     Receptor r;
     QPushButton botao;
