@@ -1,6 +1,6 @@
 #include "uUserPermis.h"
 
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyMessages.h"
 #include "PermissionCatalogue.h"
 
@@ -147,7 +147,7 @@ TUserPermis::TUserPermis(TKyUserControl& Control, QWidget* Parent) : QDialog(Par
     connect(TreeAction, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { TreeActionClick(i); });
     connect(BtLibera, &QPushButton::clicked, this, [this] { BtLiberaClick(); });
     connect(BtBloqueia, &QPushButton::clicked, this, [this] { BtBloqueiaClick(); });
-    connect(BtGrava, &QPushButton::clicked, this, [this] { KyControlKeys::guarded([this] { BtGravaClick(); }); });
+    KyConnect(BtGrava, &QPushButton::clicked, this, [this] { BtGravaClick(); });
     connect(BtCancel, &QPushButton::clicked, this, [this] { reject(); });
 
     montarMenu();

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "EnvioEmail.h"
 #include "Formats.h"
+#include "KyConnect.h"
 #include "KyControls.h"
 #include "KyGridExport.h"
 #include "KyMessages.h"
@@ -165,13 +166,7 @@ TFEnviarEmailDlg::TFEnviarEmailDlg(QWidget* AOwner) : TFBase(AOwner)
     ligar(btnParar, &TFEnviarEmailDlg::btnPararClick);
     ligar(btnConfigurar, &TFEnviarEmailDlg::btnConfigurarClick);
     connect(btnFechar, &QPushButton::clicked, this, [this] { Close(); });
-    connect(lvwDestinatarios, &QTreeWidget::itemDoubleClicked, this, [this] {
-        try {
-            btnAlterarDestinatarioClick();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(lvwDestinatarios, &QTreeWidget::itemDoubleClicked, this, [this] { btnAlterarDestinatarioClick(); });
     for (QTreeWidget* l : {lvwDestinatarios, lvwAnexos})
         connect(l, &QTreeWidget::itemSelectionChanged, this, [this] { AtualizarControles(); });
     AtualizarControles();
@@ -179,13 +174,7 @@ TFEnviarEmailDlg::TFEnviarEmailDlg(QWidget* AOwner) : TFBase(AOwner)
 
 void TFEnviarEmailDlg::ligar(QPushButton* Botao, void (TFEnviarEmailDlg::*Acao)())
 {
-    connect(Botao, &QPushButton::clicked, this, [this, Acao] {
-        try {
-            (this->*Acao)();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(Botao, &QPushButton::clicked, this, [this, Acao] { (this->*Acao)(); });
 }
 
 void TFEnviarEmailDlg::AtualizarControles()

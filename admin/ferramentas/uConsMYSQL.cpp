@@ -2,7 +2,7 @@
 
 #include "DataModule.h"
 #include "Ferramentas.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBGrid.h"
 #include "KyQuery.h"
@@ -36,8 +36,7 @@ TFConsMYSQL::TFConsMYSQL(QWidget* AOwner) : TFBaseAssMap(AOwner)
     auto* l = new QVBoxLayout(pagMestre);
     l->setContentsMargins(8, 64, 8, 8);
     l->addWidget(divisor);
-    connect(lstTabelas, &QListWidget::itemDoubleClicked, this,
-            [this] { KyControlKeys::guarded([this] { lstTabelasDblClick(); }); });
+    KyConnect(lstTabelas, &QListWidget::itemDoubleClicked, this, [this] { lstTabelasDblClick(); });
 
     pagResultado = new WizardPage(Assistente);
     pagResultado->setObjectName(QStringLiteral("pagResultado"));

@@ -1,7 +1,7 @@
 #include "uRelatorioHtmlDlg.h"
 
 #include "Ferramentas.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyMessages.h"
 #include "KySysUtils.h"
 
@@ -57,7 +57,7 @@ TRelatorioHtmlDlg::TRelatorioHtmlDlg(QWidget* AOwner) : TFBaseAss(AOwner)
     Assistente->button(WizardButtonKind::Finish)->setText(QStringLiteral("&Imprimir"));
     pagMestre->onFinishButtonClick = [this](bool& stop) {
         stop = true;
-        KyControlKeys::guarded([this] { Imprimir(); });
+        KyGuarded([this] { Imprimir(); });
     };
 }
 
@@ -114,7 +114,7 @@ TFConsultaWeb::TFConsultaWeb(QWidget* AOwner) : TFBase(AOwner)
     auto* l = new QVBoxLayout(this);
     l->addLayout(barra);
     l->addWidget(Navegador, 1);
-    connect(btnImprimir, &QPushButton::clicked, this, [this] { KyControlKeys::guarded([this] { Imprimir(); }); });
+    KyConnect(btnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(btnFechar, &QPushButton::clicked, this, [this] { Close(); });
 }
 

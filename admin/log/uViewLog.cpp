@@ -5,7 +5,7 @@
 #include "DateTime.h"
 #include "Field.h"
 #include "Formats.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyDBUtils.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
@@ -125,8 +125,8 @@ TViewLog::TViewLog(TKyUserControl& Control, QWidget* Parent) : QDialog(Parent), 
     connect(ComboNivel, &QComboBox::currentIndexChanged, this, mudou);
     connect(Data1, &QDateTimeEdit::dateTimeChanged, this, mudou);
     connect(Data2, &QDateTimeEdit::dateTimeChanged, this, mudou);
-    connect(BtFiltro, &QPushButton::clicked, this, [this] { KyControlKeys::guarded([this] { FilterLog(); }); });
-    connect(BtExclui, &QPushButton::clicked, this, [this] { KyControlKeys::guarded([this] { DeleteLogRows(); }); });
+    KyConnect(BtFiltro, &QPushButton::clicked, this, [this] { FilterLog(); });
+    KyConnect(BtExclui, &QPushButton::clicked, this, [this] { DeleteLogRows(); });
     connect(BtFecha, &QPushButton::clicked, this, [this] { accept(); });
 }
 
@@ -141,7 +141,7 @@ void TViewLog::showEvent(QShowEvent* event)
     if (m_carregado)
         return;
     m_carregado = true;
-    KyControlKeys::guarded([this] { LoadLogForm(); });
+    KyGuarded([this] { LoadLogForm(); });
 }
 
 int TViewLog::usuarioEscolhido() const

@@ -4,7 +4,7 @@
 #include "DataProtection.h"
 #include "Exception.h"
 #include "Formats.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
@@ -205,7 +205,7 @@ bool TLoginPrincipal::Executar()
     } catch (const std::exception&) {
         // The tables or the initial user failed: the login and the rights went on; the error is
         // reported and the window goes on with them.
-        KyControlKeys::guarded([] { throw; });
+        KyGuarded([] { throw; });
     }
     return !c.Terminated() && c.CurrentUser.UserID > 0;
 }

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "FerramentasComum.h"
 #include "Field.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBCtrls.h"
@@ -117,13 +118,7 @@ TFRelLogSistemaLGPD::TFRelLogSistemaLGPD(QWidget* AOwner) : TFBaseAssMap(AOwner)
     popResultado->addSeparator();
     mniExportar = popResultado->addAction(QStringLiteral("Exportar"));
     mniExportar->setObjectName(QStringLiteral("mniExportar"));
-    connect(mniExportar, &QAction::triggered, this, [this] {
-        try {
-            mniExportarClick();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(mniExportar, &QAction::triggered, this, [this] { mniExportarClick(); });
 }
 
 TFRelLogSistemaLGPD::~TFRelLogSistemaLGPD()

@@ -2,7 +2,7 @@
 
 #include "DataModule.h"
 #include "Formats.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyMessages.h"
 #include "KySenhas.h"
 #include "KySessionInfo.h"
@@ -96,7 +96,7 @@ bool TFAlterarSenhaDlg::eventFilter(QObject* watched, QEvent* event)
         && ModalResult() == mrNone) {
         QWidget* destino = QApplication::focusWidget();
         if (destino && destino != edtNovaSenha->Editor() && destino->window() == this)
-            KyControlKeys::guarded([this] { edtNovaSenhaExit(); });
+            KyGuarded([this] { edtNovaSenhaExit(); });
     }
     return TFBaseDlg::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Field.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBGrid.h"
 #include "KyMessages.h"
@@ -50,13 +51,7 @@ TformCadTerminalPDV::TformCadTerminalPDV(QWidget* AOwner) : TFBaseAssDBGrid(AOwn
     btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
     btnPesquisar->setGeometry(364, 18, 90, 28);
     btnPesquisar->setAutoDefault(false);
-    connect(btnPesquisar, &QPushButton::clicked, this, [this] {
-        try {
-            btnPesquisarClick();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(btnPesquisar, &QPushButton::clicked, this, [this] { btnPesquisarClick(); });
     layMestre->insertWidget(1, painel);
     navMestreLocalizar->setVisible(false);
     Grid->OnEditButtonClick = [this](TDBGrid&) { GridEditButtonClick(); };

@@ -4,7 +4,7 @@
 
 #include "admin_support.h"
 
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyLogLogger.h"
 #include "KyStdCtrls.h"
 #include "Principal.h"
@@ -77,7 +77,7 @@ TEST_F(LoginContasTest, AnAccountWithoutAStoredPasswordIsRefusedByTheAutomaticLo
         EXPECT_TRUE(esperar([s] { return s->cxGrpLogin->isVisible(); }));
         s->edtUsuario->setText(QStringLiteral("SEMSENHA"));
         s->edtSenha->setText(QStringLiteral("qualquer1"));
-        KyControlKeys::guarded([s] { s->EfetuarLogin(); });
+        KyGuarded([s] { s->EfetuarLogin(); });
         processar();
         EXPECT_TRUE(s->isVisible());
         s->ImgFecharClick();

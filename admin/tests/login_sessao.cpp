@@ -4,7 +4,7 @@
 
 #include "admin_support.h"
 
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyLogLogger.h"
 #include "KyStdCtrls.h"
 #include "KySysUtils.h"
@@ -271,7 +271,7 @@ TEST_F(LoginTest, SplashChecksItsFieldsLogsInAndTheMainWindowGetsTheRights)
         EXPECT_EQ(msgs.textos.mid(iniciais), (QStringList{QStringLiteral("Informe o nome de usuário!"),
                                                           QStringLiteral("Informe a senha de usuário!")}));
         s->edtSenha->setText(QStringLiteral("Maria123 "));
-        KyControlKeys::guarded([s] { s->EfetuarLogin(); });
+        KyGuarded([s] { s->EfetuarLogin(); });
         processar();
         EXPECT_EQ(msgs.erros, QStringList{QStringLiteral("Usuário não cadastrado ou senha inválida.")})
             << "a trailing blank counts";

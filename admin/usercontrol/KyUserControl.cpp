@@ -3,7 +3,7 @@
 #include "Exception.h"
 #include "Field.h"
 #include "Formats.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KySysUtils.h"
@@ -69,7 +69,7 @@ public:
         coluna->addLayout(form);
         coluna->addWidget(esqueci);
         coluna->addWidget(botoes);
-        connect(BtOK, &QPushButton::clicked, this, [this] { KyControlKeys::guarded([this] { ok(); }); });
+        KyConnect(BtOK, &QPushButton::clicked, this, [this] { ok(); });
         connect(BtCancela, &QPushButton::clicked, this, [this] {
             m_control.Terminate();
             done(QDialog::Rejected);
@@ -138,11 +138,11 @@ TKyUserControl::TKyUserControl(QObject* owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("UserControl"));
     m_autoStart.setInterval(50);
-    connect(&m_autoStart, &QTimer::timeout, this, [this] {
+    KyConnect(&m_autoStart, &QTimer::timeout, this, [this] {
         if (!IsConnected())
             return;
         m_autoStart.stop();
-        KyControlKeys::guarded([this] { Execute(); });
+        Execute();
     });
 }
 
@@ -173,8 +173,7 @@ void TKyUserControl::bind(TUCOpener& opener, void (TKyUserControl::*show)())
             continue;
         // The binding replaces whatever the item did before.
         QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
-        connect(a, &QAction::triggered, this,
-                [this, show] { KyControlKeys::guarded([this, show] { (this->*show)(); }); });
+        KyConnect(a, &QAction::triggered, this, [this, show] { (this->*show)(); });
     }
 }
 
@@ -201,12 +200,10 @@ void TKyUserControl::Loaded()
             if (!a)
                 continue;
             QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
-            connect(a, &QAction::triggered, this, [this] {
-                KyControlKeys::guarded([this] {
-                    std::function<QDialog*(TKyUserControl&)> criar = ShowLogForm;
-                    TCustomForm nenhum;
-                    showCustom(nenhum, criar);
-                });
+            KyConnect(a, &QAction::triggered, this, [this] {
+                std::function<QDialog*(TKyUserControl&)> criar = ShowLogForm;
+                TCustomForm nenhum;
+                showCustom(nenhum, criar);
             });
         }
     }

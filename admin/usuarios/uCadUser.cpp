@@ -4,7 +4,7 @@
 #include "DataSource.h"
 #include "Field.h"
 #include "Formats.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyDBUtils.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
@@ -130,12 +130,12 @@ TCadUser::TCadUser(TKyUserControl& Control, QWidget* Parent) : QDialog(Parent), 
         if (i == 0 || i == 1)
             lbCampo->setText(cbCampo->itemText(i));
     });
-    connect(edtBusca, &QLineEdit::returnPressed, this, [this] { KyControlKeys::guarded([this] { Localizar(); }); });
-    connect(btLocalizar, &QPushButton::clicked, this, [this] { KyControlKeys::guarded([this] { Localizar(); }); });
-    connect(BtAcess, &QPushButton::clicked, this, [this] { KyControlKeys::guarded([this] { Acessos(); }); });
-    connect(mniPermissoes, &QAction::triggered, this, [this] {
+    KyConnect(edtBusca, &QLineEdit::returnPressed, this, [this] { Localizar(); });
+    KyConnect(btLocalizar, &QPushButton::clicked, this, [this] { Localizar(); });
+    KyConnect(BtAcess, &QPushButton::clicked, this, [this] { Acessos(); });
+    KyConnect(mniPermissoes, &QAction::triggered, this, [this] {
         if (BtAcess->isEnabled())
-            KyControlKeys::guarded([this] { Acessos(); });
+            Acessos();
     });
     connect(BtExit, &QPushButton::clicked, this, [this] { accept(); });
     connect(m_fonte, &DataSource::dataChange, this, [this](Field* f) {
@@ -257,7 +257,7 @@ TCadPerfil::TCadPerfil(TKyUserControl& Control, QWidget* Parent) : QDialog(Paren
     coluna->addLayout(corpo, 1);
 
     auto ligar = [this](QPushButton* b, void (TCadPerfil::*f)()) {
-        connect(b, &QPushButton::clicked, this, [this, f] { KyControlKeys::guarded([this, f] { (this->*f)(); }); });
+        KyConnect(b, &QPushButton::clicked, this, [this, f] { (this->*f)(); });
     };
     ligar(BtAdic, &TCadPerfil::ShowAddProfile);
     ligar(BtAlt, &TCadPerfil::ShowChangeProfile);
@@ -362,7 +362,7 @@ TIncPerfil::TIncPerfil(TKyUserControl& Control, TCadPerfil& Lista, int IdUser, c
     coluna->addWidget(rotulo);
     coluna->addWidget(EditDescricao);
     coluna->addLayout(botoes);
-    connect(BtGravar, &QPushButton::clicked, this, [this] { KyControlKeys::guarded([this] { SaveProfile(); }); });
+    KyConnect(BtGravar, &QPushButton::clicked, this, [this] { SaveProfile(); });
     connect(BtCancela, &QPushButton::clicked, this, [this] { reject(); });
     EditDescricao->setFocus();
 }

@@ -3,7 +3,7 @@
 #include "DataModule.h"
 #include "DateTime.h"
 #include "Exception.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyDBCtrls.h"
 #include "KyMessages.h"
 #include "KyPasswordDlg.h"
@@ -202,7 +202,7 @@ void TFCadUsuario::Preparar()
 bool TFCadUsuario::eventFilter(QObject* watched, QEvent* event)
 {
     if ((watched == edtNome || watched == edtNome->Editor()) && event->type() == QEvent::MouseButtonRelease)
-        KyControlKeys::guarded([this] { navMestreLocalizarClick(); });
+        KyGuarded([this] { navMestreLocalizarClick(); });
     return TFBaseAssDB::eventFilter(watched, event);
 }
 

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "Field.h"
+#include "KyConnect.h"
 #include "KyControls.h"
 #include "KyZDataSet.h"
 #include "Versoes.h"
@@ -78,21 +79,9 @@ TFCadVersaoHistorico::TFCadVersaoHistorico(QWidget* AOwner) : TFBaseAssDB(AOwner
     layMestre->addWidget(edtTexto, 2);
 
     auto ligar = [this](QToolButton* b, std::function<void()> acao) {
-        connect(b, &QToolButton::clicked, this, [acao = std::move(acao)] {
-            try {
-                acao();
-            } catch (...) {
-                HandleControlException();
-            }
-        });
+        KyConnect(b, &QToolButton::clicked, this, [acao = std::move(acao)] { acao(); });
     };
-    connect(btnEditarHtml, &QToolButton::toggled, this, [this](bool on) {
-        try {
-            btnEditarHtmlClick(on);
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(btnEditarHtml, &QToolButton::toggled, this, [this](bool on) { btnEditarHtmlClick(on); });
     ligar(btnNegrito, [this] {
         const bool negrito = edtTexto->fontWeight() >= QFont::Bold;
         formatar([negrito](QTextCharFormat& f) { f.setFontWeight(negrito ? QFont::Normal : QFont::Bold); });

@@ -281,9 +281,9 @@ TDBGrid::TDBGrid(QWidget* parent)
         LayoutChanged();
     });
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { LayoutChanged(); });
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    KyConnect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid() && index.column() < ColumnCount())
-            KyGuarded([&] { CellClick(*m_columns[std::size_t(index.column())]); });
+            CellClick(*m_columns[std::size_t(index.column())]);
     });
     applyOptions();
 }

@@ -2,7 +2,6 @@
 
 // What the library's edit controls share about keys and focus (internal to the controls' sources).
 
-#include "KyConnect.h"
 #include "KyControls.h"
 
 #include <QKeyEvent>
@@ -39,12 +38,6 @@ inline bool isEditingKey(QKeyEvent* event)
            || event == QKeySequence::Cut || event == QKeySequence::Undo || event == QKeySequence::Redo
            || event == QKeySequence::DeleteStartOfWord || event == QKeySequence::DeleteEndOfWord
            || event == QKeySequence::DeleteEndOfLine;
-}
-
-// The screens' former name of KyGuarded, until they use it.
-template <typename F> bool guarded(F&& f)
-{
-    return KyGuarded(std::forward<F>(f));
 }
 
 } // namespace KyControlKeys

@@ -1,5 +1,7 @@
 #include "KyExtCtrls.h"
 
+#include "KyConnect.h"
+
 #include <QButtonGroup>
 #include <QDesktopServices>
 #include <QGridLayout>
@@ -302,15 +304,10 @@ TKyRadioGroup::TKyRadioGroup(QWidget* parent)
     : QGroupBox(parent), m_group(new QButtonGroup(this)), m_layout(new QGridLayout(this))
 {
     m_group->setExclusive(true);
-    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
+    KyConnect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
         m_itemIndex = id;
-        if (!OnClick)
-            return;
-        try {
+        if (OnClick)
             OnClick(this);
-        } catch (...) {
-            HandleControlException();
-        }
     });
 }
 

@@ -1,5 +1,6 @@
 #include "uCadFeriado.h"
 
+#include "KyConnect.h"
 #include "KyDBCtrls.h"
 #include "KyMessages.h"
 #include "KywwDBDateTimePicker.h"
@@ -42,13 +43,7 @@ TFCadFeriado::TFCadFeriado(QWidget* AOwner) : TFBaseAssDB(AOwner)
     edtMes = findChild<TKyDBEdit*>(QStringLiteral("edtMes"));
     dtpDataMovel = findChild<TKywwDBDateTimePicker*>(QStringLiteral("dtpDataMovel"));
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
-    connect(dtsMestre, &DataSource::dataChange, this, [this](Field*) {
-        try {
-            dtsMestreDataChange();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(dtsMestre, &DataSource::dataChange, this, [this](Field*) { dtsMestreDataChange(); });
 }
 
 void TFCadFeriado::FormCreate()

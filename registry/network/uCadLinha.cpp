@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Exception.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBCtrls.h"
@@ -120,13 +121,7 @@ TFCadLinha::TFCadLinha(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     grpICMS = findChild<TKyGroupBox*>(QStringLiteral("grpICMS"));
     grpSistemaMonitora = findChild<TKyGroupBox*>(QStringLiteral("grpSistemaMonitora"));
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
-    connect(dtsMestre, &DataSource::dataChange, this, [this](Field*) {
-        try {
-            dtsMestreDataChange();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(dtsMestre, &DataSource::dataChange, this, [this](Field*) { dtsMestreDataChange(); });
 
     dsPrefixo = new TKyZDataSet(this);
     dsPrefixo->setObjectName(QStringLiteral("dsPrefixo"));

@@ -5,6 +5,7 @@
 
 #include "DataModule.h"
 #include "Exception.h"
+#include "KyConnect.h"
 #include "KyDBUtils.h"
 #include "KyEditDlg.h"
 #include "KyMessages.h"
@@ -48,13 +49,7 @@ void TFCadLinha::construirMenuLinha()
         a->setShortcut(atalho);
         // Like the base's items, the shortcut acts through the form's keys on the first page.
         a->setShortcutContext(Qt::WidgetShortcut);
-        connect(a, &QAction::triggered, this, [this, acao] {
-            try {
-                (this->*acao)();
-            } catch (...) {
-                HandleControlException();
-            }
-        });
+        KyConnect(a, &QAction::triggered, this, [this, acao] { (this->*acao)(); });
         return a;
     };
     const auto separador = [this](const char* nome) {

@@ -5,6 +5,7 @@
 
 #include "DataModule.h"
 #include "Exception.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBGrid.h"
 #include "KyGridExport.h"
@@ -143,13 +144,7 @@ void TFCadLinha::construirPaginasExtras()
     popRecurso->addSeparator();
     mniExportarRecurso = popRecurso->addAction(QStringLiteral("Exportar"));
     mniExportarRecurso->setObjectName(QStringLiteral("mniExportarRecurso"));
-    connect(mniExportarRecurso, &QAction::triggered, this, [this] {
-        try {
-            ExportarRecursos();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(mniExportarRecurso, &QAction::triggered, this, [this] { ExportarRecursos(); });
 
     pagItinerarioEspecial = MontarPagina(
         this,

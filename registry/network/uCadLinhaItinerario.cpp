@@ -6,6 +6,7 @@
 #include "DateTime.h"
 #include "Exception.h"
 #include "Formats.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
@@ -91,13 +92,9 @@ void TFCadLinha::construirPaginasItinerario()
     const auto atalho = [this](QKeySequence teclas, TKywwNavButton* b) {
         auto* s = new QShortcut(teclas, grdLinhaRota);
         s->setContext(Qt::WidgetShortcut);
-        connect(s, &QShortcut::activated, b, [b] {
-            try {
-                if (b->isEnabled())
-                    b->Click();
-            } catch (...) {
-                HandleControlException();
-            }
+        KyConnect(s, &QShortcut::activated, b, [b] {
+            if (b->isEnabled())
+                b->Click();
         });
     };
     atalho(QKeySequence(Qt::Key_Insert), navLinhaRotaNova);

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Exception.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
@@ -53,13 +54,9 @@ TFCadRota::TFCadRota(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     mniProcessarKmTempo->setObjectName(QStringLiteral("mniProcessarKmTempo"));
     popMestre->insertAction(mniSepAjuda, mniProcessarKmTempo);
     popMestre->insertSeparator(mniSepAjuda);
-    connect(mniProcessarKmTempo, &QAction::triggered, this, [this] {
-        try {
-            if (!dsMestre->IsEmpty())
-                ProcessarKmTempo(dsMestre->FieldByName("Id").AsInteger());
-        } catch (...) {
-            HandleControlException();
-        }
+    KyConnect(mniProcessarKmTempo, &QAction::triggered, this, [this] {
+        if (!dsMestre->IsEmpty())
+            ProcessarKmTempo(dsMestre->FieldByName("Id").AsInteger());
     });
 
     dsComplemento = new TKyZDataSet(this);

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "Formats.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBCtrls.h"
 #include "KyDBGrid.h"
@@ -193,13 +194,7 @@ TFCadSeccionamento::TFCadSeccionamento(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
         auto* a = new QAction(QString::fromUtf8(texto), popMestre);
         a->setObjectName(QString::fromLatin1(nome));
         popMestre->insertAction(mniSepAjuda, a);
-        connect(a, &QAction::triggered, this, [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (...) {
-                HandleControlException();
-            }
-        });
+        KyConnect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
     mniListarSeccionamentosRetaguarda = item("mniListarSeccionamentosRetaguarda", "Listar seccionamentos ativos no WS",

@@ -1,5 +1,6 @@
 #include "uCadVeiculo.h"
 
+#include "KyConnect.h"
 #include "KyDateTime.h"
 #include "KyFormUtils.h"
 #include "uBusca.h"
@@ -24,13 +25,7 @@ TFCadVeiculo::TFCadVeiculo(QWidget* AOwner) : TFBaseAssDB(AOwner)
         return TNotifyEvent([this, handler](QObject*) { (this->*handler)(); });
     };
     // The lock follows the record before its controls show it.
-    connect(dtsMestre, &DataSource::dataChange, this, [this](Field*) {
-        try {
-            dtsMestreDataChange();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(dtsMestre, &DataSource::dataChange, this, [this](Field*) { dtsMestreDataChange(); });
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Veículos", .Subtitle = "Informe os dados do veículo.",
         .Rows = {

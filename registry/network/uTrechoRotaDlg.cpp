@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Exception.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBGrid.h"
 #include "KyMessages.h"
@@ -71,13 +72,7 @@ TFTrechoRotaDlg::TFTrechoRotaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     grdRota->setReadOnly(true);
     grdRota->setDataSource(dtsRota);
     box->addWidget(grdRota, 1);
-    connect(btnLocalizar, &QPushButton::clicked, this, [this] {
-        try {
-            CarregarRotas();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(btnLocalizar, &QPushButton::clicked, this, [this] { CarregarRotas(); });
     connect(edtLocalizarRota, &TKyEdit::entered, this, [this] { atualizarBotaoPadrao(); });
     connect(edtLocalizarRota, &TKyEdit::exited, this, [this] { atualizarBotaoPadrao(); });
     grdRota->OnDblClick = [this](TDBGrid&) { Assistente->selectNextPage(); };
@@ -145,21 +140,11 @@ TFTrechoRotaDlg::TFTrechoRotaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
         else if (edtSeccFinal_Codigo->Text().isEmpty())
             DefinirParada(false);
     };
-    connect(btnTodos, &QPushButton::clicked, this, [this] {
-        try {
-            CarregarTrecho(QString(), QString());
-        } catch (...) {
-            HandleControlException();
-        }
-    });
-    connect(btnTrecho, &QPushButton::clicked, this, [this] {
-        try {
-            edtSeccInicial_Codigo->Validate();
-            edtSeccFinal_Codigo->Validate();
-            CarregarTrecho(edtSeccInicial_Codigo->Text(), edtSeccFinal_Codigo->Text());
-        } catch (...) {
-            HandleControlException();
-        }
+    KyConnect(btnTodos, &QPushButton::clicked, this, [this] { CarregarTrecho(QString(), QString()); });
+    KyConnect(btnTrecho, &QPushButton::clicked, this, [this] {
+        edtSeccInicial_Codigo->Validate();
+        edtSeccFinal_Codigo->Validate();
+        CarregarTrecho(edtSeccInicial_Codigo->Text(), edtSeccFinal_Codigo->Text());
     });
     setActiveControl(edtLocalizarRota->Editor());
 }

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Exception.h"
+#include "KyConnect.h"
 #include "KyControls.h"
 #include "KyDBCtrls.h"
 #include "KyDBGrid.h"
@@ -224,13 +225,7 @@ TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
         {"mniCadastrarJovem", "mniCadastrarJovemClick", "Cadastro de identidade jovem"},
     });
     // clang-format on
-    connect(mniDefinirOrgaoPublico, &QAction::triggered, this, [this] {
-        try {
-            mniDefinirOrgaoPublicoClick();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(mniDefinirOrgaoPublico, &QAction::triggered, this, [this] { mniDefinirOrgaoPublicoClick(); });
 
     auto detalhe = [this](const char* nome, TKyZDataSet*& ds, TKyDataSource*& dts) {
         ds = CriarDetalhe(nome, dts, QStringLiteral("Pessoa_Id"));

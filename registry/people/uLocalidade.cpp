@@ -82,13 +82,7 @@ TFLocalidade::TFLocalidade(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     mniFusoHorario = new QAction(QStringLiteral("Fuso horário"), popMestre);
     popMestre->insertAction(mniSepAjuda, mniFusoHorario);
     mniFusoHorario->setObjectName(QStringLiteral("mniFusoHorario"));
-    connect(mniFusoHorario, &QAction::triggered, this, [this] {
-        try {
-            mniFusoHorarioClick();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(mniFusoHorario, &QAction::triggered, this, [this] { mniFusoHorarioClick(); });
     // The screens this one offers, each while it is in the program.
     // clang-format off
     AdicionarAbridoresMenu({

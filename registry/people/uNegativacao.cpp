@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Exception.h"
+#include "KyConnect.h"
 #include "KyControls.h"
 #include "KyMessages.h"
 #include "NegativacaoRegra.h"
@@ -92,13 +93,7 @@ TFNegativacao::TFNegativacao(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
 
     // Before the help item, which stays the menu's last.
     auto ligar = [this](QAction* item, void (TFNegativacao::*comando)()) {
-        connect(item, &QAction::triggered, this, [this, comando] {
-            try {
-                (this->*comando)();
-            } catch (...) {
-                HandleControlException();
-            }
-        });
+        KyConnect(item, &QAction::triggered, this, [this, comando] { (this->*comando)(); });
     };
     mniRelatorios = new QMenu(QStringLiteral("Relatórios"), popMestre);
     mniRelatorios->setObjectName(QStringLiteral("mniRelatorios"));

@@ -1,6 +1,7 @@
 #include "uPessoaRapidaDlg.h"
 
 #include "Exception.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBCtrls.h"
@@ -38,13 +39,7 @@ TFPessoaRapidaDlg::TFPessoaRapidaDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
     mniConsultarHistorico->setShortcut(QKeySequence(Qt::Key_F5));
     // F5 acts through FormKeyDown; the menu only shows it.
     mniConsultarHistorico->setShortcutContext(Qt::WidgetShortcut);
-    connect(mniConsultarHistorico, &QAction::triggered, this, [this] {
-        try {
-            mniConsultarHistoricoClick();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(mniConsultarHistorico, &QAction::triggered, this, [this] { mniConsultarHistoricoClick(); });
 }
 
 void TFPessoaRapidaDlg::FormCreate()

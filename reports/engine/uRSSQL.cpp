@@ -4,7 +4,7 @@
 #include "Exception.h"
 #include "Field.h"
 #include "KyAmpulheta.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBGrid.h"
 #include "KyEditDlg.h"
@@ -35,8 +35,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-using KyControlKeys::guarded;
 
 } // namespace
 
@@ -92,9 +90,9 @@ TRsSubstituirDlg::TRsSubstituirDlg(QWidget* owner) : QDialog(owner)
     connect(edtLocalizar, &QLineEdit::textChanged, this, habilitar);
     habilitar();
     auto ligar = [this](QPushButton* botao, std::function<void(TRsSubstituirDlg&)> TRsSubstituirDlg::*evento) {
-        connect(botao, &QPushButton::clicked, this, [this, evento] {
+        KyConnect(botao, &QPushButton::clicked, this, [this, evento] {
             if (this->*evento)
-                guarded([this, evento] { (this->*evento)(*this); });
+                (this->*evento)(*this);
         });
     };
     ligar(btnLocalizarProxima, &TRsSubstituirDlg::OnFind);
@@ -249,7 +247,7 @@ QAction* TFRSSQL::NovaAcao(const char* nome, const QString& texto, const QKeySeq
     acao->setObjectName(QString::fromLatin1(nome));
     acao->setShortcut(atalho);
     acao->setShortcutContext(Qt::WindowShortcut);
-    connect(acao, &QAction::triggered, this, [comando = std::move(comando)] { guarded(comando); });
+    KyConnect(acao, &QAction::triggered, this, std::move(comando));
     addAction(acao);
     popSQL->addAction(acao);
     return acao;

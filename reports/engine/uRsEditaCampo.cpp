@@ -1,7 +1,7 @@
 #include "uRsEditaCampo.h"
 
 #include "Exception.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyControls.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
@@ -125,7 +125,6 @@ QIcon amostra(const QColor& cor)
 } // namespace RsEditaCampoDetalhe
 
 namespace RsEC = RsEditaCampoDetalhe;
-using KyControlKeys::guarded;
 
 std::int64_t RsCorParaLegada(const QColor& cor)
 {
@@ -252,12 +251,12 @@ TFRsEditaCampo::TFRsEditaCampo(QWidget* AOwner) : TFBase(AOwner)
     botoes->addWidget(btnCancelar);
     layout->addLayout(botoes);
 
-    connect(edtTituloCampo, &QLineEdit::textChanged, this, [this] { guarded([this] { edtTituloCampoChange(); }); });
-    connect(btnMacro, &QToolButton::clicked, this, [this] { guarded([this] { btnMacroClick(); }); });
-    connect(cbxCor, &QToolButton::clicked, this, [this] { guarded([this] { cbxCorClick(); }); });
+    KyConnect(edtTituloCampo, &QLineEdit::textChanged, this, [this] { edtTituloCampoChange(); });
+    KyConnect(btnMacro, &QToolButton::clicked, this, [this] { btnMacroClick(); });
+    KyConnect(cbxCor, &QToolButton::clicked, this, [this] { cbxCorClick(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnAplicar, &QPushButton::clicked, this, [this] { btnAplicarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { guarded([this] { btnCancelarClick(); }); });
+    KyConnect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
 
     MostrarCor();
     setActiveControl(edtTituloCampo);
@@ -540,13 +539,13 @@ void TFRsEditaCampo::Salvar()
         HandleControlException();
     }
     if (FRsLayout)
-        guarded([this] { FRsLayout->Repintar(); });
+        KyGuarded([this] { FRsLayout->Repintar(); });
 }
 
 void TFRsEditaCampo::btnOKClick()
 {
     Salvar();
-    guarded([this] { Close(); });
+    KyGuarded([this] { Close(); });
 }
 
 void TFRsEditaCampo::btnAplicarClick()

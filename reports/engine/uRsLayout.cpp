@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "DataSource.h"
+#include "KyConnect.h"
 #include "KyControlKeys.h"
 #include "KyDB.h"
 #include "KyDBGrid.h"
@@ -234,7 +235,7 @@ TFRsLayout::TFRsLayout(QWidget* AOwner) : TFBase(AOwner)
     for (int banda : rslayout::OrdemDasBandas) {
         auto* titulo = new rslayout::TTituloBanda(FConteudo);
         titulo->setObjectName(QString::fromLatin1(rslayout::NomesDosTitulos[banda - 1]));
-        titulo->OnDuploClique = [this, banda] { KyControlKeys::guarded([&] { EditarQuebra(banda); }); };
+        titulo->OnDuploClique = [this, banda] { KyGuarded([&] { EditarQuebra(banda); }); };
         lblBandas[std::size_t(banda - 1)] = titulo;
 
         auto* g = new TGrade(banda, FConteudo);
@@ -242,21 +243,21 @@ TFRsLayout::TFRsLayout(QWidget* AOwner) : TFBase(AOwner)
         auto* modelo = new TModelo(this, banda);
         g->setModel(modelo);
         g->OnClique = [this, banda](int linha, int coluna, bool ctrl) {
-            KyControlKeys::guarded([&] { Clique(banda, linha, coluna, ctrl); });
+            KyGuarded([&] { Clique(banda, linha, coluna, ctrl); });
         };
         g->OnDuploClique = [this, banda](int linha, int coluna) {
-            KyControlKeys::guarded([&] { DuploClique(banda, linha, coluna); });
+            KyGuarded([&] { DuploClique(banda, linha, coluna); });
         };
         g->OnInserir = [this, g, banda] {
-            KyControlKeys::guarded([&] {
+            KyGuarded([&] {
                 const QModelIndex atual = g->currentIndex();
                 const TRsGradeBanda& b = FPrancheta->Grade(banda);
                 DuploClique(banda, std::max(atual.isValid() ? atual.row() : 0, b.LinhaDaGrade(0)),
                             std::max(atual.isValid() ? atual.column() : 1, 1));
             });
         };
-        g->OnApagar = [this] { KyControlKeys::guarded([&] { Apagar(); }); };
-        g->OnSaida = [this] { KyControlKeys::guarded([&] { Repintar(); }); };
+        g->OnApagar = [this] { KyGuarded([&] { Apagar(); }); };
+        g->OnSaida = [this] { KyGuarded([&] { Repintar(); }); };
         FGrades[std::size_t(banda - 1)] = g;
         FModelos[std::size_t(banda - 1)] = modelo;
 
@@ -294,7 +295,7 @@ TFRsLayout::TFRsLayout(QWidget* AOwner) : TFBase(AOwner)
     grdCampos->setExOptions({dgCurrentRowColor, dgAutoColWidths});
     dtsCampos = new TKyDataSource(this);
     grdCampos->setDataSource(dtsCampos);
-    grdCampos->OnDblClick = [this](TDBGrid&) { KyControlKeys::guarded([&] { EscolherCampo(); }); };
+    grdCampos->OnDblClick = [this](TDBGrid&) { KyGuarded([&] { EscolherCampo(); }); };
     grdCampos->installEventFilter(this);
     detalhes->addWidget(grdCampos, 3);
 
@@ -307,8 +308,7 @@ TFRsLayout::TFRsLayout(QWidget* AOwner) : TFBase(AOwner)
     grdQuebras->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdQuebras->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdQuebras->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(grdQuebras, &QTableWidget::cellDoubleClicked, this,
-            [this](int linha, int) { KyControlKeys::guarded([&] { EditarQuebra(linha + 1); }); });
+    KyConnect(grdQuebras, &QTableWidget::cellDoubleClicked, this, [this](int linha, int) { EditarQuebra(linha + 1); });
     detalhes->addWidget(grdQuebras, 1);
 
     lateral->addWidget(pnlDetalhes, 1);
@@ -482,7 +482,7 @@ bool TFRsLayout::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grdCampos && event->type() == QEvent::KeyPress) {
         bool tratada = false;
-        KyControlKeys::guarded([&] { BuscarCampo(static_cast<QKeyEvent*>(event), tratada); });
+        KyGuarded([&] { BuscarCampo(static_cast<QKeyEvent*>(event), tratada); });
         if (tratada)
             return true;
     }

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Exception.h"
+#include "KyConnect.h"
 #include "KyControls.h"
 #include "KyDBCtrls.h"
 #include "KyFormUtils.h"
@@ -205,7 +206,7 @@ QAction* TFRsPrincipal::item(const char* nome, const char* texto, const QKeySequ
     // Offered to the form's keys by the registry's key handling, not as a window shortcut.
     a->setShortcut(atalho);
     a->setShortcutContext(Qt::WidgetShortcut);
-    connect(a, &QAction::triggered, this, [this, acao] { guarded([&] { (this->*acao)(); }); });
+    KyConnect(a, &QAction::triggered, this, acao);
     return a;
 }
 

@@ -4,7 +4,7 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "Formats.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBGrid.h"
 #include "KyMessages.h"
@@ -109,19 +109,19 @@ TFCadHorarioConexao::TFCadHorarioConexao(QWidget* AOwner) : TFBaseAssDBMap(AOwne
     grdTrecho = findChild<TKyDBGrid*>(QStringLiteral("grdTrecho"));
     auto* navTrecho = findChild<TKywwDBNavigator*>(QStringLiteral("navTrecho"));
     navTrechoNovo = BotaoAntesDeAtualizar(navTrecho, "navTrechoNovo", "Novo", QStyle::SP_FileIcon);
-    navTrechoNovo->OnClick = [this](QObject*) { KyControlKeys::guarded([this] { navTrechoNovoClick(); }); };
+    navTrechoNovo->OnClick = [this](QObject*) { KyGuarded([this] { navTrechoNovoClick(); }); };
     navTrechoDetalhes =
         BotaoAntesDeAtualizar(navTrecho, "navTrechoDetalhes", "Detalhes", QStyle::SP_FileDialogDetailedView);
-    navTrechoDetalhes->OnClick = [this](QObject*) { KyControlKeys::guarded([this] { navTrechoDetalhesClick(); }); };
+    navTrechoDetalhes->OnClick = [this](QObject*) { KyGuarded([this] { navTrechoDetalhesClick(); }); };
     grdTrecho->OnKeyDown = [this](TDBGrid&, int& Key, Qt::KeyboardModifiers) {
         if (Key == Qt::Key_Insert) {
             Key = 0;
-            KyControlKeys::guarded([this] { navTrechoNovoClick(); });
+            KyGuarded([this] { navTrechoNovoClick(); });
         }
     };
     pagTrecho->onFinishButtonClick = [this](bool& parar) {
         parar = true;
-        KyControlKeys::guarded([this] { mniConfirmarClick(); });
+        KyGuarded([this] { mniConfirmarClick(); });
     };
 
     dsSituacao = CriarDetalhe("Situacao", dtsSituacao, QStringLiteral("HorarioConexao_Id"));
@@ -135,7 +135,7 @@ TFCadHorarioConexao::TFCadHorarioConexao(QWidget* AOwner) : TFBaseAssDBMap(AOwne
     grdSituacao->setReadOnly(true);
     auto* navSituacao = findChild<TKywwDBNavigator*>(QStringLiteral("navSituacao"));
     navSituacaoNova = BotaoAntesDeAtualizar(navSituacao, "navSituacaoNova", "Nova", QStyle::SP_FileIcon);
-    navSituacaoNova->OnClick = [this](QObject*) { KyControlKeys::guarded([this] { navSituacaoNovaClick(); }); };
+    navSituacaoNova->OnClick = [this](QObject*) { KyGuarded([this] { navSituacaoNovaClick(); }); };
     Assistente->button(WizardButtonKind::Finish)->setText(QStringLiteral("Confirmar"));
 }
 

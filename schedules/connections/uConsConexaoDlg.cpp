@@ -3,6 +3,7 @@
 #include "ConsultaConexao.h"
 #include "DataModule.h"
 #include "Exception.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
@@ -200,13 +201,7 @@ TFConsConexaoDlg::TFConsConexaoDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
                 fonte = QColor(Qt::blue);
         }
     };
-    connect(grdConexao, &TKyDBGrid::doubleClicked, this, [this] {
-        try {
-            btnDetalhesClick();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(grdConexao, &TKyDBGrid::doubleClicked, this, [this] { btnDetalhesClick(); });
     lista->addWidget(grdConexao, 1);
     auto* rodape = new QHBoxLayout;
     lblRodape = new QLabel(pagConexao);
@@ -220,13 +215,7 @@ TFConsConexaoDlg::TFConsConexaoDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
         b->setObjectName(QLatin1String(nome));
         b->setToolTip(QString::fromUtf8(dica));
         rodape->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [acao = std::move(acao)] {
-            try {
-                acao();
-            } catch (...) {
-                HandleControlException();
-            }
-        });
+        KyConnect(b, &QPushButton::clicked, this, [acao = std::move(acao)] { acao(); });
         return b;
     };
     btnAtualizar = botao("btnAtualizar", "Atualizar", "Atualizar conexões", [this] { CarregarConexoes(); });
@@ -243,13 +232,7 @@ TFConsConexaoDlg::TFConsConexaoDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     const auto item = [this](const char* nome, const char* texto, void (TFConsConexaoDlg::*acao)()) {
         QAction* a = popMenu->addAction(QString::fromUtf8(texto));
         a->setObjectName(QLatin1String(nome));
-        connect(a, &QAction::triggered, this, [this, acao] {
-            try {
-                (this->*acao)();
-            } catch (...) {
-                HandleControlException();
-            }
-        });
+        KyConnect(a, &QAction::triggered, this, [this, acao] { (this->*acao)(); });
         return a;
     };
     mniAlterarSituacao = item("mniAlterarSituacao", "Alterar a situação", &TFConsConexaoDlg::mniAlterarSituacaoClick);

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "Formats.h"
+#include "KyConnect.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyMessages.h"
@@ -164,21 +165,9 @@ TFGerarConexaoDlg::TFGerarConexaoDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     rodape->addWidget(LegendaGerarConexao(pagConexao, QStringLiteral("Indisponível"), nova, Qt::red));
     rodape->addStretch(1);
     lista->addLayout(rodape);
-    connect(btnExcluir, &QPushButton::clicked, this, [this] {
-        try {
-            btnExcluirClick();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(btnExcluir, &QPushButton::clicked, this, [this] { btnExcluirClick(); });
     connect(btnDetalhes, &QPushButton::clicked, this, [this] { btnDetalhesClick(); });
-    connect(btnAtualizar, &QPushButton::clicked, this, [this] {
-        try {
-            GerarLista();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(btnAtualizar, &QPushButton::clicked, this, [this] { GerarLista(); });
     pagConexao->onFinishButtonClick = [this](bool& parar) {
         // The dialog stays open unless the save went through.
         parar = true;

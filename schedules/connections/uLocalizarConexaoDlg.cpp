@@ -1,6 +1,7 @@
 #include "uLocalizarConexaoDlg.h"
 
 #include "DataModule.h"
+#include "KyConnect.h"
 #include "KyDBGrid.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
@@ -72,13 +73,7 @@ TFLocalizarConexaoDlg::TFLocalizarConexaoDlg(QWidget* AOwner) : TFLocalizarDlg(A
             HandleControlException();
         }
     };
-    connect(edtViagem_DataInicial, &TKyEdit::exited, this, [this] {
-        try {
-            edtViagem_DataInicialExit();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(edtViagem_DataInicial, &TKyEdit::exited, this, [this] { edtViagem_DataInicialExit(); });
 }
 
 void TFLocalizarConexaoDlg::edtViagem_DataInicialExit()

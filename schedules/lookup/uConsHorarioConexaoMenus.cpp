@@ -4,7 +4,7 @@
 
 #include "DataModule.h"
 #include "Formats.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
@@ -69,8 +69,7 @@ void TFConsHorarioConexaoDlg::criarMenus()
             a->setShortcutContext(Qt::WindowShortcut);
             addAction(a);
         }
-        connect(a, &QAction::triggered, this,
-                [this, clique] { KyControlKeys::guarded([this, clique] { (this->*clique)(); }); });
+        KyConnect(a, &QAction::triggered, this, [this, clique] { (this->*clique)(); });
     };
     popHorario = new QMenu(this);
     popHorario->setObjectName(QStringLiteral("popHorario"));

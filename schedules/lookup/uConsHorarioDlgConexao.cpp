@@ -7,7 +7,7 @@
 #include "uConsHorarioDlg.h"
 
 #include "DataModule.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyDBClient.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
@@ -45,8 +45,7 @@ void TFConsHorarioDlg::criarMenuConexao()
     mniConsHorarioConexao->setShortcut(Qt::CTRL | Qt::Key_F8);
     mniConsHorarioConexao->setShortcutContext(Qt::WindowShortcut);
     addAction(mniConsHorarioConexao);
-    connect(mniConsHorarioConexao, &QAction::triggered, this,
-            [this] { KyControlKeys::guarded([this] { mniConsHorarioConexaoClick(); }); });
+    KyConnect(mniConsHorarioConexao, &QAction::triggered, this, [this] { mniConsHorarioConexaoClick(); });
 }
 
 void TFConsHorarioDlg::AtualizarMenuConexao()

@@ -7,7 +7,7 @@
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
@@ -63,8 +63,7 @@ void TFConsHorarioDlg::criarMenus()
             a->setShortcutContext(Qt::WindowShortcut);
             addAction(a); // the keys work with the menu closed
         }
-        connect(a, &QAction::triggered, this,
-                [this, clique] { KyControlKeys::guarded([this, clique] { (this->*clique)(); }); });
+        KyConnect(a, &QAction::triggered, this, [this, clique] { (this->*clique)(); });
     };
     using T = TFConsHorarioDlg;
     popHorario = new QMenu(this);

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Exception.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
@@ -47,18 +48,6 @@ TDateTime UmMesDepois()
 {
     const QDate d = QDate::currentDate().addMonths(1);
     return TDateTime::fromDate(d.year(), d.month(), d.day());
-}
-
-// Runs a button's action with the form's error handling.
-template <class F> auto Protegido(F acao)
-{
-    return [acao = std::move(acao)] {
-        try {
-            acao();
-        } catch (...) {
-            HandleControlException();
-        }
-    };
 }
 
 } // namespace consProgViagem
@@ -146,7 +135,7 @@ TFConsProgViagem::TFConsProgViagem(QWidget* AOwner) : TFBaseAssMap(AOwner)
         b->setObjectName(QLatin1String(nome));
         b->setToolTip(QString::fromUtf8(dica));
         barra->addWidget(b);
-        connect(b, &QPushButton::clicked, this, consProgViagem::Protegido(std::move(acao)));
+        KyConnect(b, &QPushButton::clicked, this, std::move(acao));
         return b;
     };
     QHBoxLayout* barraHorario = botoes(programa, "Horários");
@@ -203,14 +192,14 @@ TFConsProgViagem::TFConsProgViagem(QWidget* AOwner) : TFBaseAssMap(AOwner)
     };
     programa->addWidget(grdViagem, 1);
     // A double click opens the row's registry when its "Detalhes" is offered.
-    connect(grdHorario, &TKyDBGrid::doubleClicked, this, consProgViagem::Protegido([this] {
-                if (navHorarioDetalhes->isVisible() && navHorarioDetalhes->isEnabled())
-                    navHorarioDetalhesClick();
-            }));
-    connect(grdViagem, &TKyDBGrid::doubleClicked, this, consProgViagem::Protegido([this] {
-                if (navViagemDetalhes->isVisible() && navViagemDetalhes->isEnabled())
-                    navViagemDetalhesClick();
-            }));
+    KyConnect(grdHorario, &TKyDBGrid::doubleClicked, this, [this] {
+        if (navHorarioDetalhes->isVisible() && navHorarioDetalhes->isEnabled())
+            navHorarioDetalhesClick();
+    });
+    KyConnect(grdViagem, &TKyDBGrid::doubleClicked, this, [this] {
+        if (navViagemDetalhes->isVisible() && navViagemDetalhes->isEnabled())
+            navViagemDetalhesClick();
+    });
 
     // A click in the check box toggles the mark and posts it at once.
     cdsViagem->AfterEdit = [this](DataSet&) {

@@ -28,7 +28,7 @@
 #include "uRedeFormularios.h"
 #include "uServicosViagem.h"
 #include "uVerificarFrequenciaDlg.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -189,12 +189,10 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     mniConsHorarios->setShortcutContext(Qt::WidgetShortcut);
     mniViagensProgramadas = mniConsultas->addAction(QStringLiteral("Viagens programadas"));
     mniViagensProgramadas->setObjectName(QStringLiteral("mniViagensProgramadas"));
-    connect(mniViagensProgramadas, &QAction::triggered, this,
-            [this] { KyControlKeys::guarded([this] { mniViagensProgramadasClick(); }); });
+    KyConnect(mniViagensProgramadas, &QAction::triggered, this, [this] { mniViagensProgramadasClick(); });
     mniPassagens = mniConsultas->addAction(QStringLiteral("Passagens"));
     mniPassagens->setObjectName(QStringLiteral("mniPassagens"));
-    connect(mniPassagens, &QAction::triggered, this,
-            [this] { KyControlKeys::guarded([this] { mniPassagensClick(); }); });
+    KyConnect(mniPassagens, &QAction::triggered, this, [this] { mniPassagensClick(); });
     mniImprimir = AdicionarComandoMenu("mniImprimir", "Imprimir", [this] { mniImprimirClick(); });
     popMestre->insertSeparator(mniSepAjuda);
     connect(popMestre, &QMenu::aboutToShow, this, [this] { AjustarPassagens(); });
@@ -288,7 +286,7 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     grdSituacao->OnKeyDown = [this](TDBGrid&, int& Key, Qt::KeyboardModifiers) {
         if (Key == Qt::Key_Insert) {
             Key = 0;
-            KyControlKeys::guarded([this] { navSituacaoNovaClick(); });
+            KyGuarded([this] { navSituacaoNovaClick(); });
         }
     };
 }

@@ -19,7 +19,7 @@
 #include "uHorarioUnidadeEmbarque.h"
 #include "uLayoutPagina.h"
 #include "uRedeFormularios.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 
 #include <QBoxLayout>
 #include <QDateTime>
@@ -95,7 +95,7 @@ void TFCadHorario::CriarPaginaItem()
     grdItem->OnKeyDown = [this, navItem](TDBGrid&, int& Key, Qt::KeyboardModifiers Shift) {
         if (Key == Qt::Key_Insert) {
             Key = 0;
-            KyControlKeys::guarded([this] { navItemAlterarClick(); });
+            KyGuarded([this] { navItemAlterarClick(); });
         } else if (Key == Qt::Key_Delete && Shift.testFlag(Qt::ControlModifier)) {
             Key = 0;
             navItem->Button(nbsDelete)->click();

@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "Formats.h"
 #include "Exception.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBGrid.h"
 #include "KyMessages.h"
@@ -65,13 +66,7 @@ void TFCadHorario::CriarPaginaKmTempo()
         a->setShortcut(QKeySequence(tecla));
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         pagKmTempo->addAction(a);
-        connect(a, &QAction::triggered, this, [acao] {
-            try {
-                acao();
-            } catch (...) {
-                HandleControlException();
-            }
-        });
+        KyConnect(a, &QAction::triggered, this, [acao] { acao(); });
         return a;
     };
     mniKmTempoAjustar =

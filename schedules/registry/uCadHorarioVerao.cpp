@@ -1,6 +1,7 @@
 #include "uCadHorarioVerao.h"
 
 #include "Formats.h"
+#include "KyConnect.h"
 #include "KyDBGrid.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
@@ -180,13 +181,7 @@ TFCadHorarioVerao::TFCadHorarioVerao(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     btnFiltrar = new QPushButton(QStringLiteral("Filtrar"), painel);
     btnFiltrar->setObjectName(QStringLiteral("btnFiltrar"));
     btnFiltrar->setAutoDefault(false);
-    connect(btnFiltrar, &QPushButton::clicked, this, [this] {
-        try {
-            btnFiltrarClick();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(btnFiltrar, &QPushButton::clicked, this, [this] { btnFiltrarClick(); });
     lay->addWidget(btnFiltrar);
     lay->addStretch();
     pagLocalidade->layout()->addWidget(painel);

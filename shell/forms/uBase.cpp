@@ -1,5 +1,5 @@
 #include "uBase.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 
 #include "DataSet.h"
 #include "DataSource.h"
@@ -28,8 +28,6 @@
 THelpEvent ApplicationOnHelp;
 
 namespace {
-
-using KyControlKeys::guarded;
 
 // The platform's own help: there is no help file.
 void showNoHelp()
@@ -354,7 +352,7 @@ void TFBase::closeEvent(QCloseEvent* event)
     }
     event->ignore();
     if (m_inModal) {
-        guarded([this] { setModalResult(mrCancel); });
+        KyGuarded([this] { setModalResult(mrCancel); });
         return;
     }
     // The window system's close (the close box, Alt+F4): the same questions as Close.
@@ -386,7 +384,7 @@ void TFBase::keyPressEvent(QKeyEvent* event)
 bool TFBase::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
-        guarded([this] { Lo(); });
+        KyGuarded([this] { Lo(); });
     return QDialog::event(event);
 }
 

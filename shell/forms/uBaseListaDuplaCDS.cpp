@@ -1,6 +1,7 @@
 #include "uBaseListaDuplaCDS.h"
 
 #include "DataSet.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
@@ -64,16 +65,6 @@ private:
     std::function<void()> m_action;
 };
 
-// Runs a command of the user; an error goes to the application's error handling.
-template <typename F> void comando(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-        HandleControlException();
-    }
-}
-
 QColor clMoneyGreen()
 {
     return QColor(192, 220, 192);
@@ -115,12 +106,10 @@ TFBaseListaDuplaCDS::TFBaseListaDuplaCDS(QWidget* AOwner) : TFBaseDlg(AOwner)
         button->setIcon(seta(b.up, b.all));
         *b.button = button;
     }
-    connect(btnParaLista1, &QToolButton::clicked, this, [this] { comando([this] { btnParaLista1Click(); }); });
-    connect(btnTodosParaLista1, &QToolButton::clicked, this,
-            [this] { comando([this] { btnTodosParaLista1Click(); }); });
-    connect(btnParaLista2, &QToolButton::clicked, this, [this] { comando([this] { btnParaLista2Click(); }); });
-    connect(btnTodosParaLista2, &QToolButton::clicked, this,
-            [this] { comando([this] { btnTodosParaLista2Click(); }); });
+    KyConnect(btnParaLista1, &QToolButton::clicked, this, [this] { btnParaLista1Click(); });
+    KyConnect(btnTodosParaLista1, &QToolButton::clicked, this, [this] { btnTodosParaLista1Click(); });
+    KyConnect(btnParaLista2, &QToolButton::clicked, this, [this] { btnParaLista2Click(); });
+    KyConnect(btnTodosParaLista2, &QToolButton::clicked, this, [this] { btnTodosParaLista2Click(); });
 
     criarLista(2);
     // The lower list's height at design; the window shares the room between both when shown.
@@ -141,14 +130,12 @@ TFBaseListaDuplaCDS::TFBaseListaDuplaCDS(QWidget* AOwner) : TFBaseDlg(AOwner)
     Grid1->installEventFilter(new TeclaEspaco(Grid1, clickIfEnabled(btnParaLista2)));
     Grid2->installEventFilter(new TeclaEspaco(Grid2, clickIfEnabled(btnParaLista1)));
 
-    connect(cbxLocalizarCampo1, &TKyComboBox::changed, this,
-            [this] { comando([this] { OrdenarPorCampo(cbxLocalizarCampo1, CDS1); }); });
-    connect(cbxLocalizarCampo2, &TKyComboBox::changed, this,
-            [this] { comando([this] { OrdenarPorCampo(cbxLocalizarCampo2, CDS2); }); });
-    connect(edtLocalizarTexto1, &TKyEdit::changed, this,
-            [this] { comando([this] { LocalizarTexto(cbxLocalizarCampo1, edtLocalizarTexto1, CDS1); }); });
-    connect(edtLocalizarTexto2, &TKyEdit::changed, this,
-            [this] { comando([this] { LocalizarTexto(cbxLocalizarCampo2, edtLocalizarTexto2, CDS2); }); });
+    KyConnect(cbxLocalizarCampo1, &TKyComboBox::changed, this, [this] { OrdenarPorCampo(cbxLocalizarCampo1, CDS1); });
+    KyConnect(cbxLocalizarCampo2, &TKyComboBox::changed, this, [this] { OrdenarPorCampo(cbxLocalizarCampo2, CDS2); });
+    KyConnect(edtLocalizarTexto1, &TKyEdit::changed, this,
+              [this] { LocalizarTexto(cbxLocalizarCampo1, edtLocalizarTexto1, CDS1); });
+    KyConnect(edtLocalizarTexto2, &TKyEdit::changed, this,
+              [this] { LocalizarTexto(cbxLocalizarCampo2, edtLocalizarTexto2, CDS2); });
 
     setActiveControl(cbxLocalizarCampo1);
 }

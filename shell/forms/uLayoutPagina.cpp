@@ -1,6 +1,7 @@
 #include "uLayoutPagina.h"
 
 #include "Exception.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBCtrls.h"
@@ -44,13 +45,7 @@ void connectHandler(Sender* sender, Signal signal, QWidget* control, const TNoti
 {
     if (!handler)
         return;
-    QObject::connect(sender, signal, control, [control, handler] {
-        try {
-            handler(control);
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(sender, signal, control, [control, handler] { handler(control); });
 }
 
 // Where a control's focus really goes (compound controls hand it to their editor).

@@ -35,13 +35,7 @@ TFLocalizarDlg::TFLocalizarDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
     edtLinha_Codigo->setObjectName(QStringLiteral("edtLinha_Codigo"));
     edtLinha_Codigo->setStrZero(5);
     edtLinha_Codigo->OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); };
-    connect(edtLinha_Codigo->Button(), &QAbstractButton::clicked, this, [this] {
-        try {
-            edtLinha_CodigoButtonClick();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(edtLinha_Codigo->Button(), &QAbstractButton::clicked, this, [this] { edtLinha_CodigoButtonClick(); });
     edtLinha_Descricao = new TKyEdit(pnlParametros);
     edtLinha_Descricao->setObjectName(QStringLiteral("edtLinha_Descricao"));
     edtLinha_Descricao->setReadOnly(true);
@@ -56,13 +50,7 @@ TFLocalizarDlg::TFLocalizarDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
 
     btnLocalizar = new QPushButton(QStringLiteral("&Localizar"), pagMestre);
     btnLocalizar->setObjectName(QStringLiteral("btnLocalizar"));
-    connect(btnLocalizar, &QPushButton::clicked, this, [this] {
-        try {
-            btnLocalizarClick();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(btnLocalizar, &QPushButton::clicked, this, [this] { btnLocalizarClick(); });
     layout->addWidget(btnLocalizar, 0, Qt::AlignLeft);
 
     grdResultado = new TKyDBGrid(pagMestre);

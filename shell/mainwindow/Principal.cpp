@@ -1,5 +1,5 @@
 #include "Principal.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 
 #include "Calendario.h"
 #include "DataModule.h"
@@ -58,8 +58,6 @@ TExecutarLogin& loginPrincipal()
 }
 
 const QString SAjudaNaoDisponivel = QStringLiteral("Ajuda não disponível.");
-
-using KyControlKeys::guarded;
 
 // The keypad's decimal key types a comma in every window of the program, whatever the keyboard
 // layout makes of it.
@@ -329,7 +327,7 @@ void TFPrincipal::criarComponentes()
     ListView->setWordWrap(true);
     ListView->setGridSize(QSize(96, 64));
     ListView->installEventFilter(this);
-    connect(ListView, &QListWidget::itemClicked, this, [this] { guarded([this] { ListViewClick(ListView); }); });
+    KyConnect(ListView, &QListWidget::itemClicked, this, [this] { ListViewClick(ListView); });
     auto* margemLista = new QVBoxLayout;
     margemLista->setContentsMargins(5, 10, 0, 10);
     margemLista->addWidget(ListView);
@@ -435,7 +433,7 @@ void TFPrincipal::FormCreate()
 
     // A step that fails is reported and the creation goes on: the login must run whatever a
     // parameter or a setting says.
-    guarded([this] {
+    KyGuarded([this] {
         if (!GetParametro().AsBoolean(QStringLiteral("HabilitarModuloEncomendasExpress"))
             || !menuPrincipal().MontarEncomendas)
             return;
@@ -450,7 +448,7 @@ void TFPrincipal::FormCreate()
     ListView->setAutoFillBackground(false);
     ListView->viewport()->setAutoFillBackground(false);
     ListView->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
-    guarded([] {
+    KyGuarded([] {
         if (DM)
             DM->setSQLMonitorAtivo(!GetConfigLocal().SQLMonitor().trimmed().isEmpty());
     });
@@ -458,10 +456,10 @@ void TFPrincipal::FormCreate()
     if (loginPrincipal() && !loginPrincipal()(*this))
         throw EAbort();
     if (menuPrincipal().AposLogin)
-        guarded([this] { menuPrincipal().AposLogin(*this); });
+        KyGuarded([this] { menuPrincipal().AposLogin(*this); });
 
-    guarded([this] { IniciarTelemetria(); });
-    guarded([this] {
+    KyGuarded([this] { IniciarTelemetria(); });
+    KyGuarded([this] {
         QAction* fidelidade = ItemMenu(QStringLiteral("mniProgramaFidelidade"));
         if (!fidelidade)
             return;
@@ -500,7 +498,7 @@ void TFPrincipal::showEvent(QShowEvent* event)
         return;
     m_showHandled = true;
     PosicionarJanela();
-    guarded([this] { FormShow(); });
+    KyGuarded([this] { FormShow(); });
 }
 
 void TFPrincipal::FormShow()
@@ -516,7 +514,7 @@ void TFPrincipal::FormShow()
 void TFPrincipal::TmrLoadMenuTimer()
 {
     TmrLoadMenu.stop();
-    guarded([this] { CarregarAtalhos(); });
+    KyGuarded([this] { CarregarAtalhos(); });
 }
 
 // ---- Shortcuts ----
@@ -531,7 +529,7 @@ QAction* TFPrincipal::ItemMenu(const QString& Nome) const
 void TFPrincipal::PostarCarregarAtalhos()
 {
     QMetaObject::invokeMethod(
-        this, [this] { guarded([this] { CarregarAtalhos(); }); }, Qt::QueuedConnection);
+        this, [this] { KyGuarded([this] { CarregarAtalhos(); }); }, Qt::QueuedConnection);
 }
 
 void TFPrincipal::CarregarAtalhos()
@@ -582,7 +580,7 @@ bool TFPrincipal::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         int k = key->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            guarded([&] { ListViewKeyDown(ListView, k, key->modifiers()); });
+            KyGuarded([&] { ListViewKeyDown(ListView, k, key->modifiers()); });
             return true;
         }
     }
@@ -640,7 +638,7 @@ void TFPrincipal::SessaoAlterada(const QString& Name)
 
 void TFPrincipal::TimerDataHoraTimer(QObject*)
 {
-    guarded([this] {
+    KyGuarded([this] {
         if (!DM)
             return;
         const TDateTime dt = DM->Seccionamento_DataHora();
@@ -652,7 +650,7 @@ void TFPrincipal::TimerDataHoraTimer(QObject*)
 
 void TFPrincipal::pnlSeccionamentoClick(QObject*)
 {
-    guarded([this] {
+    KyGuarded([this] {
         if (!TextEquals(pnlSeccionamento->Caption(), textoSeccionamento()))
             ReiniciarSistema();
     });
@@ -660,7 +658,7 @@ void TFPrincipal::pnlSeccionamentoClick(QObject*)
 
 void TFPrincipal::pnlDataClick(QObject*)
 {
-    guarded([] { ShowForm<TFCalendario>(); });
+    KyGuarded([] { ShowForm<TFCalendario>(); });
 }
 
 // ---- Help ----
@@ -721,7 +719,7 @@ bool TFPrincipal::FormClose()
     // Once nothing is left to save: a terminal server ends the user's session with the program
     // (not when a new instance is about to start in it).
     if (!m_reiniciando)
-        guarded([this] { EncerrarServidorTerminal(); });
+        KyGuarded([this] { EncerrarServidorTerminal(); });
     return true;
 }
 
@@ -733,14 +731,14 @@ void TFPrincipal::closeEvent(QCloseEvent* event)
     }
     m_fechando = true;
     bool pode = true;
-    guarded([&] { FormCloseQuery(pode); });
+    KyGuarded([&] { FormCloseQuery(pode); });
     if (pode)
         pode = FormClose();
     if (pode && m_reiniciando) {
         const QString programa = QCoreApplication::applicationFilePath();
         if (!IniciarPrograma || !IniciarPrograma(programa, {})) {
             pode = false;
-            guarded([&] { RaiseErrorFmt(QStringLiteral("Não foi possível iniciar o programa %s."), {programa}); });
+            KyGuarded([&] { RaiseErrorFmt(QStringLiteral("Não foi possível iniciar o programa %s."), {programa}); });
         }
     }
     m_reiniciando = false;

@@ -4,7 +4,7 @@
 #include "DataSet.h"
 #include "Exception.h"
 #include "Formats.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyEditDlg.h"
 #include "KyListDlg.h"
 #include "KyMessageBox.h"
@@ -29,8 +29,6 @@
 #include <QPrinterInfo>
 
 #include <memory>
-
-using KyControlKeys::guarded;
 
 namespace {
 
@@ -304,8 +302,7 @@ void adicionarItens(QMenu* Raiz, const std::vector<TItemMenuPrincipal>& Itens, c
         }
         QAction* a = menu->addAction(partes.last());
         a->setObjectName(QString::fromUtf8(item.nome));
-        QObject::connect(a, &QAction::triggered, &Janela,
-                         [&item, &Janela] { guarded([&] { executar(item, Janela); }); });
+        KyConnect(a, &QAction::triggered, &Janela, [&item, &Janela] { executar(item, Janela); });
     }
 }
 

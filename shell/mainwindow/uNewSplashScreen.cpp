@@ -1,7 +1,7 @@
 #include "uNewSplashScreen.h"
 
 #include "DataProtection.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyIniFile.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
@@ -240,7 +240,7 @@ TfrmNewSplashScreen::TfrmNewSplashScreen(QWidget* parent) : QDialog(parent)
     TmrStart->setObjectName(QStringLiteral("TmrStart"));
     TmrStart->setInterval(500);
     TmrStart->setSingleShot(true);
-    connect(TmrStart, &QTimer::timeout, this, [this] { KyControlKeys::guarded([this] { TmrStartTimer(); }); });
+    KyConnect(TmrStart, &QTimer::timeout, this, [this] { TmrStartTimer(); });
     m_passos = new QTimer(this);
     connect(m_passos, &QTimer::timeout, this, [this] {
         if (m_passo && m_passo())
@@ -248,7 +248,7 @@ TfrmNewSplashScreen::TfrmNewSplashScreen(QWidget* parent) : QDialog(parent)
         m_passos->stop();
         m_passo = nullptr;
         if (auto depois = std::exchange(m_depois, nullptr))
-            KyControlKeys::guarded(depois);
+            KyGuarded(depois);
     });
     FormCreate();
 }
@@ -304,7 +304,7 @@ void TfrmNewSplashScreen::showEvent(QShowEvent* event)
     if (m_mostrado)
         return;
     m_mostrado = true;
-    KyControlKeys::guarded([this] { FormShow(); });
+    KyGuarded([this] { FormShow(); });
 }
 
 void TfrmNewSplashScreen::FormShow()
@@ -487,8 +487,7 @@ bool TfrmNewSplashScreen::eventFilter(QObject* watched, QEvent* event)
             return QDialog::eventFilter(watched, event);
         QChar key = enter ? QChar(13) : k->text().at(0);
         bool consumido = false;
-        KyControlKeys::guarded(
-            [&] { consumido = watched == edtUsuario ? edtUsuarioKeyPress(key) : edtSenhaKeyPress(key); });
+        KyGuarded([&] { consumido = watched == edtUsuario ? edtUsuarioKeyPress(key) : edtSenhaKeyPress(key); });
         if (consumido)
             return true;
         if (!enter && key != k->text().at(0)) {
@@ -504,9 +503,9 @@ bool TfrmNewSplashScreen::eventFilter(QObject* watched, QEvent* event)
         else if (event->type() == QEvent::Leave)
             BtEntrarMouseLeave();
         else if (event->type() == QEvent::MouseButtonRelease)
-            KyControlKeys::guarded([this] { BtEntrarClick(); });
+            KyGuarded([this] { BtEntrarClick(); });
     } else if (watched == ImgFechar && event->type() == QEvent::MouseButtonRelease) {
-        KyControlKeys::guarded([this] { ImgFecharClick(); });
+        KyGuarded([this] { ImgFecharClick(); });
         return true;
     }
     return QDialog::eventFilter(watched, event);

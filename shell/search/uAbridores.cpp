@@ -1,5 +1,6 @@
 #include "uAbridores.h"
 
+#include "KyConnect.h"
 #include "KyControls.h"
 
 #include <QAction>
@@ -21,13 +22,9 @@ QAction* InserirItemAbridor(QMenu* Menu, QAction* Antes, const char* Item, const
     auto* item = new QAction(Texto, Menu);
     item->setObjectName(QString::fromLatin1(Item));
     Menu->insertAction(Antes, item);
-    QObject::connect(item, &QAction::triggered, item, [Nome] {
-        try {
-            if (const TAbridor abrir = Abridor(Nome))
-                abrir();
-        } catch (...) {
-            HandleControlException();
-        }
+    KyConnect(item, &QAction::triggered, item, [Nome] {
+        if (const TAbridor abrir = Abridor(Nome))
+            abrir();
     });
     VincularAbridor(item, Nome);
     return item;

@@ -1,6 +1,7 @@
 #include "uBancoDadosDlg.h"
 
 #include "DataModule.h"
+#include "KyConnect.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
 #include "KyZConnection.h"
@@ -42,16 +43,6 @@ QPushButton* botao(WizardPage* page, const QString& name, const QString& caption
     button->setAutoDefault(false);
     button->setGeometry(left, top, width, 25);
     return button;
-}
-
-// What a button of the page runs; an error goes the way of every error of the screens.
-template <typename F> void executar(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-        HandleControlException();
-    }
 }
 
 } // namespace
@@ -154,9 +145,9 @@ TFBancoDadosDlg::TPagina TFBancoDadosDlg::criarPagina(WizardPage* page, const QS
     p.testar = botao(page, QStringLiteral("btn%1Testar").arg(nome), QStringLiteral("Testar"), 295, 133, 80);
     p.definirComoPadrao = botao(page, QStringLiteral("btn%1DefinirComoPadrao").arg(nome),
                                 QStringLiteral("Definir como padrão"), 245, 220, 130);
-    connect(p.testar, &QPushButton::clicked, this, [this, servidor] { executar([&] { btnTestarClick(servidor); }); });
-    connect(p.definirComoPadrao, &QPushButton::clicked, this,
-            [this, servidor] { executar([&] { btnDefinirComoPadraoClick(servidor); }); });
+    KyConnect(p.testar, &QPushButton::clicked, this, [this, servidor] { btnTestarClick(servidor); });
+    KyConnect(p.definirComoPadrao, &QPushButton::clicked, this,
+              [this, servidor] { btnDefinirComoPadraoClick(servidor); });
     return p;
 }
 

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Formats.h"
+#include "KyConnect.h"
 #include "KyMessages.h"
 #include "KyMetadata.h"
 #include "KyStdCtrls.h"
@@ -56,13 +57,7 @@ TFLocalizarViagemDlg::TFLocalizarViagemDlg(QWidget* AOwner) : TFLocalizarDlg(AOw
             HandleControlException();
         }
     };
-    connect(edtViagem_DataInicial, &TKyEdit::exited, this, [this] {
-        try {
-            edtViagem_DataInicialExit();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(edtViagem_DataInicial, &TKyEdit::exited, this, [this] { edtViagem_DataInicialExit(); });
 }
 
 void TFLocalizarViagemDlg::edtViagem_DataInicialExit()

@@ -164,23 +164,11 @@ TFCadViagem::TFCadViagem(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     popMestre->insertMenu(mniSepAjuda, mniConsultas);
     mniPassagens = mniConsultas->addAction(QStringLiteral("Passagens"));
     mniPassagens->setObjectName(QStringLiteral("mniPassagens"));
-    connect(mniPassagens, &QAction::triggered, this, [this] {
-        try {
-            mniPassagensClick();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(mniPassagens, &QAction::triggered, this, [this] { mniPassagensClick(); });
     mniConsViagens = mniConsultas->addAction(QStringLiteral("Viagens"));
     mniConsViagens->setObjectName(QStringLiteral("mniConsViagens"));
     mniConsViagens->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(mniConsViagens, &QAction::triggered, this, [] {
-        try {
-            ExibirConsViagem();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(mniConsViagens, &QAction::triggered, this, [] { ExibirConsViagem(); });
     popMestre->insertSeparator(mniSepAjuda);
     connect(popMestre, &QMenu::aboutToShow, this, [this] { AjustarPassagens(); });
     AjustarPassagens();

@@ -20,7 +20,7 @@
 #include "uTempoViagemDlg.h"
 #include "uViagemItemDlg.h"
 #include "uRedeFormularios.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -50,29 +50,29 @@ void TFCadViagem::CriarPaginaItem()
     grdItem->setToolTip(QStringLiteral("Pressione SHIFT+F3 para localizar"));
     auto* nav = findChild<TKywwDBNavigator*>(QStringLiteral("navItem"));
     navItemNovo = BotaoAntesDeAtualizar(nav, "navItemNovo", "Novo", QStyle::SP_FileIcon);
-    navItemNovo->OnClick = [this](QObject*) { KyControlKeys::guarded([this] { navItemNovoClick(); }); };
+    navItemNovo->OnClick = [this](QObject*) { KyGuarded([this] { navItemNovoClick(); }); };
     navItemExcluir =
         BotaoAntesDeAtualizar(nav, "navItemExcluir", "Excluir", QStyle::SP_TrashIcon, "Excluir registro corrente");
-    navItemExcluir->OnClick = [this](QObject*) { KyControlKeys::guarded([this] { navItemExcluirClick(); }); };
+    navItemExcluir->OnClick = [this](QObject*) { KyGuarded([this] { navItemExcluirClick(); }); };
     navItemRestaurar = BotaoAntesDeAtualizar(nav, "navItemRestaurar", "Restaurar tempos", QStyle::SP_BrowserReload,
                                              "Restaurar os tempos \r\npadrões da viagem");
-    navItemRestaurar->OnClick = [this](QObject*) { KyControlKeys::guarded([this] { navItemRestaurarClick(); }); };
+    navItemRestaurar->OnClick = [this](QObject*) { KyGuarded([this] { navItemRestaurarClick(); }); };
     navItemAjustar = BotaoAntesDeAtualizar(nav, "navItemAjustar", "Ajustar tempos", QStyle::SP_FileDialogDetailedView,
                                            "Ajustar manualmente\r\nos tempos da viagem");
-    navItemAjustar->OnClick = [this](QObject*) { KyControlKeys::guarded([this] { navItemAjustarClick(); }); };
+    navItemAjustar->OnClick = [this](QObject*) { KyGuarded([this] { navItemAjustarClick(); }); };
     navItemDataHora = BotaoAntesDeAtualizar(nav, "navItemDataHora", "Data e hora", QStyle::SP_FileDialogContentsView);
-    navItemDataHora->OnClick = [this](QObject*) { KyControlKeys::guarded([this] { navItemDataHoraClick(); }); };
+    navItemDataHora->OnClick = [this](QObject*) { KyGuarded([this] { navItemDataHoraClick(); }); };
     navItemOpcoes =
         BotaoAntesDeAtualizar(nav, "navItemOpcoes", "Opções do seccionamento", QStyle::SP_FileDialogInfoView);
-    navItemOpcoes->OnClick = [this](QObject*) { KyControlKeys::guarded([this] { navItemOpcoesClick(); }); };
+    navItemOpcoes->OnClick = [this](QObject*) { KyGuarded([this] { navItemOpcoesClick(); }); };
 
     grdItem->OnKeyDown = [this](TDBGrid&, int& Key, Qt::KeyboardModifiers) {
         if (Key == Qt::Key_Insert) {
             Key = 0;
-            KyControlKeys::guarded([this] { navItemNovoClick(); });
+            KyGuarded([this] { navItemNovoClick(); });
         }
     };
-    grdItem->OnDblClick = [this](TDBGrid&) { KyControlKeys::guarded([this] { navItemOpcoesClick(); }); };
+    grdItem->OnDblClick = [this](TDBGrid&) { KyGuarded([this] { navItemOpcoesClick(); }); };
     grdItem->OnGetColor = [this](TKyDBGrid& g, const Field&, QColor&, QColor& fonte) {
         if (g.DrawnRow() >= 0
             && dsItem->ViewValue(g.DrawnRow(), dsItem->FieldByName(QStringLiteral("Ativa"))).toInt() == 0)

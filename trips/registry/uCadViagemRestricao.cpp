@@ -16,7 +16,7 @@
 #include "uEvento.h"
 #include "uLayoutPagina.h"
 #include "uViagemRestricao.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -70,17 +70,13 @@ void TFCadViagem::CriarPaginaRestricao()
     };
     navRestricaoAssistente = BotaoRestricao(nav, "navRestricaoAssistente", "Assistente", QStyle::SP_FileDialogStart,
                                             "Assistente de restrições");
-    navRestricaoAssistente->OnClick = [this](QObject*) {
-        KyControlKeys::guarded([this] { navRestricaoAssistenteClick(); });
-    };
+    navRestricaoAssistente->OnClick = [this](QObject*) { KyGuarded([this] { navRestricaoAssistenteClick(); }); };
     navRestricaoRestaurar = BotaoRestricao(nav, "navRestricaoRestaurar", "Restaurar", QStyle::SP_BrowserReload,
                                            "Restaurar as restrições \r\ncom base no horário");
-    navRestricaoRestaurar->OnClick = [this](QObject*) {
-        KyControlKeys::guarded([this] { navRestricaoRestaurarClick(); });
-    };
+    navRestricaoRestaurar->OnClick = [this](QObject*) { KyGuarded([this] { navRestricaoRestaurarClick(); }); };
     navRestricaoLimpar =
         BotaoRestricao(nav, "navRestricaoLimpar", "Limpar", QStyle::SP_TrashIcon, "Excluir todas as restrições");
-    navRestricaoLimpar->OnClick = [this](QObject*) { KyControlKeys::guarded([this] { navRestricaoLimparClick(); }); };
+    navRestricaoLimpar->OnClick = [this](QObject*) { KyGuarded([this] { navRestricaoLimparClick(); }); };
 
     // Under the grid: the red of the rows that block even the re-use of seats.
     auto* legenda =

@@ -3,6 +3,7 @@
 #include "ConsultaViagem.h"
 #include "DataModule.h"
 #include "Exception.h"
+#include "KyConnect.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyMessages.h"
@@ -184,13 +185,7 @@ TFConsViagemDlg::TFConsViagemDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
                 fonte = QColor(Qt::blue);
         }
     };
-    connect(grdViagem, &TKyDBGrid::doubleClicked, this, [this] {
-        try {
-            btnDetalhesClick();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(grdViagem, &TKyDBGrid::doubleClicked, this, [this] { btnDetalhesClick(); });
     lista->addWidget(grdViagem, 1);
     auto* rodape = new QHBoxLayout;
     lblRodape = new QLabel(QStringLiteral("n Viagen(s)"), pagViagem);
@@ -203,13 +198,7 @@ TFConsViagemDlg::TFConsViagemDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
         b->setObjectName(QLatin1String(nome));
         b->setToolTip(QString::fromUtf8(dica));
         rodape->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [acao = std::move(acao)] {
-            try {
-                acao();
-            } catch (...) {
-                HandleControlException();
-            }
-        });
+        KyConnect(b, &QPushButton::clicked, this, [acao = std::move(acao)] { acao(); });
         return b;
     };
     btnAtualizar = botao("btnAtualizar", "Atualizar", "Atualizar viagens", [this] { CarregarViagens(); });
@@ -226,13 +215,7 @@ TFConsViagemDlg::TFConsViagemDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     const auto item = [this](const char* nome, const char* texto, void (*operacao)(const QList<int>&, bool)) {
         QAction* a = popMenu->addAction(QString::fromUtf8(texto));
         a->setObjectName(QLatin1String(nome));
-        connect(a, &QAction::triggered, this, [this, operacao] {
-            try {
-                ExecutarOperacao(operacao);
-            } catch (...) {
-                HandleControlException();
-            }
-        });
+        KyConnect(a, &QAction::triggered, this, [this, operacao] { ExecutarOperacao(operacao); });
         return a;
     };
     using V = TAtualizarViagem;
@@ -256,13 +239,7 @@ TFConsViagemDlg::TFConsViagemDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     popMenu->addSeparator();
     mniAlterarSituacao = popMenu->addAction(QStringLiteral("Alterar a situação"));
     mniAlterarSituacao->setObjectName(QStringLiteral("mniAlterarSituacao"));
-    connect(mniAlterarSituacao, &QAction::triggered, this, [this] {
-        try {
-            AlterarSituacao();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(mniAlterarSituacao, &QAction::triggered, this, [this] { AlterarSituacao(); });
 
     // A click on a row toggles its mark and posts it at once.
     cdsViagem->AfterEdit = [this](DataSet&) {

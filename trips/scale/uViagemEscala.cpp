@@ -2,7 +2,7 @@
 
 #include "DataModule.h"
 #include "Exception.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
@@ -79,7 +79,7 @@ QPushButton* BotaoLista(QWidget* pai, QBoxLayout* linha, const char* nome, const
     if (dica)
         b->setToolTip(QString::fromUtf8(dica));
     linha->addWidget(b);
-    QObject::connect(b, &QPushButton::clicked, b, [acao = std::move(acao)] { KyControlKeys::guarded(acao); });
+    KyConnect(b, &QPushButton::clicked, b, std::move(acao));
     return b;
 }
 
@@ -142,9 +142,9 @@ TFViagemEscala::TFViagemEscala(QWidget* AOwner) : TFBaseAssMap(AOwner)
     TimerAtualizarEscala = new QTimer(this);
     TimerAtualizarEscala->setObjectName(QStringLiteral("TimerAtualizarEscala"));
     TimerAtualizarEscala->setInterval(200);
-    connect(TimerAtualizarEscala, &QTimer::timeout, this, [this] {
+    KyConnect(TimerAtualizarEscala, &QTimer::timeout, this, [this] {
         TimerAtualizarEscala->stop();
-        KyControlKeys::guarded([this] { AtualizarEscala(); });
+        AtualizarEscala();
     });
 }
 

@@ -3,7 +3,7 @@
 
 #include "DataModule.h"
 #include "Exception.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
@@ -46,7 +46,7 @@ QPushButton* BotaoEscala(QWidget* pai, QBoxLayout* linha, const char* nome, cons
     if (dica)
         b->setToolTip(QString::fromUtf8(dica));
     linha->addWidget(b);
-    QObject::connect(b, &QPushButton::clicked, b, [acao = std::move(acao)] { KyControlKeys::guarded(acao); });
+    KyConnect(b, &QPushButton::clicked, b, std::move(acao));
     return b;
 }
 
@@ -273,9 +273,9 @@ void TFViagemEscala::CriarPaginaEscala()
     bs->addStretch(1);
 
     pgcEscala->setCurrentIndex(0);
-    connect(pgcEscala, &QTabWidget::currentChanged, this, [this](int) {
+    KyConnect(pgcEscala, &QTabWidget::currentChanged, this, [this](int) {
         if (cdsViagem->Active())
-            KyControlKeys::guarded([this] { AtualizarEscala(); });
+            AtualizarEscala();
     });
 }
 

@@ -3,7 +3,7 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "KyAmpulheta.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
@@ -148,16 +148,16 @@ TTransfViagem::TTransfViagem(QWidget* AOwner)
     grdPasOrigem->setReadOnly(true);
     grdPasOrigem->setBooleanFields({QStringLiteral("Marcada")});
     grdPasOrigem->setDataSource(dtsPasOrigem);
-    connect(grdPasOrigem, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+    KyConnect(grdPasOrigem, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
         const TColumn* c =
             i.column() < grdPasOrigem->ColumnCount() ? grdPasOrigem->Columns()[std::size_t(i.column())] : nullptr;
         if (c && c->FieldName() == QLatin1String("Marcada"))
-            KyControlKeys::guarded([this] { grdPasOrigemAlternar(); });
+            grdPasOrigemAlternar();
     });
     grdPasOrigem->OnKeyDown = [this](TDBGrid&, int& Key, Qt::KeyboardModifiers) {
         if (Key == Qt::Key_Space) {
             Key = 0;
-            KyControlKeys::guarded([this] { grdPasOrigemAlternar(); });
+            KyGuarded([this] { grdPasOrigemAlternar(); });
         }
     };
     navPasOrigemTodas = Botao(pagPassagens, "navPasOrigemTodas", "Todas", "Marcar todas");
@@ -181,12 +181,9 @@ TTransfViagem::TTransfViagem(QWidget* AOwner)
         status->addStretch(1);
         l->addLayout(status);
     }
-    connect(navPasOrigemTodas, &QPushButton::clicked, this,
-            [this] { KyControlKeys::guarded([this] { navPasOrigemTodasClick(); }); });
-    connect(navPasOrigemNenhuma, &QPushButton::clicked, this,
-            [this] { KyControlKeys::guarded([this] { navPasOrigemNenhumaClick(); }); });
-    connect(navPasOrigemDetalhes, &QPushButton::clicked, this,
-            [this] { KyControlKeys::guarded([this] { navPasDetalhesClick(false); }); });
+    KyConnect(navPasOrigemTodas, &QPushButton::clicked, this, [this] { navPasOrigemTodasClick(); });
+    KyConnect(navPasOrigemNenhuma, &QPushButton::clicked, this, [this] { navPasOrigemNenhumaClick(); });
+    KyConnect(navPasOrigemDetalhes, &QPushButton::clicked, this, [this] { navPasDetalhesClick(false); });
 
     // "Confirmação": the list to commit, where only the new seat is typed.
     pagConfirmacao = new WizardPage(Assistente);
@@ -230,16 +227,12 @@ TTransfViagem::TTransfViagem(QWidget* AOwner)
         status->addStretch(1);
         l->addLayout(status);
     }
-    connect(navPasDestinoVerificar, &QPushButton::clicked, this,
-            [this] { KyControlKeys::guarded([this] { navPasDestinoVerificarClick(); }); });
-    connect(navPasDestinoConfirmar, &QPushButton::clicked, this,
-            [this] { KyControlKeys::guarded([this] { navPasDestinoConfirmarClick(); }); });
-    connect(navPasDestinoEmbarque, &QPushButton::clicked, this,
-            [this] { KyControlKeys::guarded([this] { navPasDestinoSeccionamentoClick(true); }); });
-    connect(navPasDestinoDesembarque, &QPushButton::clicked, this,
-            [this] { KyControlKeys::guarded([this] { navPasDestinoSeccionamentoClick(false); }); });
-    connect(navPasDestinoDetalhes, &QPushButton::clicked, this,
-            [this] { KyControlKeys::guarded([this] { navPasDetalhesClick(true); }); });
+    KyConnect(navPasDestinoVerificar, &QPushButton::clicked, this, [this] { navPasDestinoVerificarClick(); });
+    KyConnect(navPasDestinoConfirmar, &QPushButton::clicked, this, [this] { navPasDestinoConfirmarClick(); });
+    KyConnect(navPasDestinoEmbarque, &QPushButton::clicked, this, [this] { navPasDestinoSeccionamentoClick(true); });
+    KyConnect(navPasDestinoDesembarque, &QPushButton::clicked, this,
+              [this] { navPasDestinoSeccionamentoClick(false); });
+    KyConnect(navPasDestinoDetalhes, &QPushButton::clicked, this, [this] { navPasDetalhesClick(true); });
     // The ticket detail belongs to ticket management, offered once it is registered.
     VincularServico<IDetalhePassagem>(navPasOrigemDetalhes);
     VincularServico<IDetalhePassagem>(navPasDestinoDetalhes);

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "FiltrosTransito.h"
+#include "KyConnect.h"
 #include "KyControls.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
@@ -136,13 +137,7 @@ TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
         AtualizarDetalhes();
         popCarroTransito->popup(grdCarroTransito->mapToGlobal(p));
     });
-    connect(mniExcluir, &QAction::triggered, this, [this] {
-        try {
-            mniExcluirClick();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(mniExcluir, &QAction::triggered, this, [this] { mniExcluirClick(); });
     cdsCarroTransito->AfterScroll = [this](DataSet&) { AtualizarDetalhes(); };
 
     pgcDetalhes = new QTabWidget(pagResultado);

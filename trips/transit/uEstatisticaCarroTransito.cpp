@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "FiltrosTransito.h"
+#include "KyConnect.h"
 #include "KyControls.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
@@ -118,13 +119,7 @@ TFEstatisticaCarroTransito::TFEstatisticaCarroTransito(QWidget* AOwner) : TFBase
     dtsEstatistica = new TKyDataSource(cdsEstatistica, this);
     btnExportar = new QPushButton(QStringLiteral("Exportar para Excel"), pagResultado);
     btnExportar->setObjectName(QStringLiteral("btnExportar"));
-    connect(btnExportar, &QPushButton::clicked, this, [this] {
-        try {
-            ExportarExcel();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(btnExportar, &QPushButton::clicked, this, [this] { ExportarExcel(); });
     grdEstatistica = new TKyDBGrid(pagResultado);
     grdEstatistica->setObjectName(QStringLiteral("grdEstatistica"));
     grdEstatistica->setReadOnly(true);

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "FiltrosTransito.h"
+#include "KyConnect.h"
 #include "KyControls.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
@@ -279,14 +280,10 @@ void TFConsBaldeacao::MontarResultado()
     popBaldeacao->setObjectName(QStringLiteral("popBaldeacao"));
     const auto item = [this](const char* texto, std::function<void()> f) {
         QAction* a = popBaldeacao->addAction(QString::fromUtf8(texto));
-        connect(a, &QAction::triggered, this, [this, f] {
+        KyConnect(a, &QAction::triggered, this, [this, f] {
             if (!QBaldeacao || !QBaldeacao->Active())
                 return;
-            try {
-                f();
-            } catch (...) {
-                HandleControlException();
-            }
+            f();
         });
     };
     item("Copiar a célula selecionada", [this] { CopiarCelula(grdBaldeacao); });

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Formats.h"
+#include "KyConnect.h"
 #include "KyControls.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
@@ -61,13 +62,9 @@ TFBaseGeraCoeficienteTarifaDlg::TFBaseGeraCoeficienteTarifaDlg(QWidget* AOwner) 
 
     connect(cbxVigencia, &TKyComboBox::changed, this, [this] { cbxVigenciaChange(); });
     connect(edtReajuste, &TKyEdit::changed, this, [this] { edtReajusteChange(); });
-    connect(btnCalcular, &QPushButton::clicked, this, [this] {
-        try {
-            if (CalcularClick)
-                CalcularClick();
-        } catch (...) {
-            HandleControlException();
-        }
+    KyConnect(btnCalcular, &QPushButton::clicked, this, [this] {
+        if (CalcularClick)
+            CalcularClick();
     });
     connect(dts, &DataSource::dataSetChange, this, [this] { AtualizarControles(); });
     setActiveControl(cbxVigencia->ComboBox());

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "Formats.h"
+#include "KyConnect.h"
 #include "KyDBCtrls.h"
 #include "KyDBGrid.h"
 #include "KyDBUtils.h"
@@ -84,13 +85,7 @@ TFCadVigenciaTarifa::TFCadVigenciaTarifa(QWidget* AOwner) : TFBaseAssDBMap(AOwne
     mniCopiarAdicionalTarifa->setObjectName(QStringLiteral("mniCopiarAdicionalTarifa"));
     popMestre->insertSeparator(mniSepAjuda);
     popMestre->insertAction(mniSepAjuda, mniCopiarAdicionalTarifa);
-    connect(mniCopiarAdicionalTarifa, &QAction::triggered, this, [this] {
-        try {
-            CopiarAdicionaisTarifa();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(mniCopiarAdicionalTarifa, &QAction::triggered, this, [this] { CopiarAdicionaisTarifa(); });
 
     dsCoeficiente = CriarDetalhe("Coeficiente", dtsCoeficiente, QStringLiteral("VigenciaTarifa_Id"));
     pagCoeficiente =

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "FerramentasComum.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBCtrls.h"
@@ -162,13 +163,7 @@ TFConsRecursoLinha::TFConsRecursoLinha(QWidget* AOwner) : TFBaseAssMap(AOwner)
     popRecurso->addSeparator();
     mniExportar = popRecurso->addAction(QStringLiteral("Exportar"));
     mniExportar->setObjectName(QStringLiteral("mniExportar"));
-    connect(mniExportar, &QAction::triggered, this, [this] {
-        try {
-            mniExportarClick();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(mniExportar, &QAction::triggered, this, [this] { mniExportarClick(); });
 }
 
 TFConsRecursoLinha::~TFConsRecursoLinha() = default;

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "FerramentasComum.h"
+#include "KyConnect.h"
 #include "KyDBClient.h"
 #include "KyDBCtrls.h"
 #include "KyDBGrid.h"
@@ -184,13 +185,7 @@ TFRelClasseTarifaria::TFRelClasseTarifaria(QWidget* AOwner) : TFBaseAssMap(AOwne
     popPassagem->addSeparator();
     mniExportar = popPassagem->addAction(QStringLiteral("Exportar"));
     mniExportar->setObjectName(QStringLiteral("mniExportar"));
-    connect(mniExportar, &QAction::triggered, this, [this] {
-        try {
-            navPassagemExportarClick();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(mniExportar, &QAction::triggered, this, [this] { navPassagemExportarClick(); });
 }
 
 TFRelClasseTarifaria::~TFRelClasseTarifaria() = default;

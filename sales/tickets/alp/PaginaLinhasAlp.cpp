@@ -3,7 +3,7 @@
 #include "AgenciaAlp.h"
 #include "DataModule.h"
 #include "Exception.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyEventos.h"
@@ -95,7 +95,7 @@ void PrepararGrade(TKyDBGrid& Grade, std::function<void()> Reticencias)
 {
     Grade.setReadOnly(false);
     Grade.SetButtonStyle(QStringLiteral("DescontoLimite"), cbsEllipsis);
-    Grade.OnEditButtonClick = [Reticencias = std::move(Reticencias)](TDBGrid&) { KyControlKeys::guarded(Reticencias); };
+    Grade.OnEditButtonClick = [Reticencias = std::move(Reticencias)](TDBGrid&) { KyGuarded(Reticencias); };
 }
 
 QLabel* CriarBarra(QWidget& Pagina, QWidget& Grade, QLabel* Aviso, const QString& NomeTotal)

@@ -5,7 +5,7 @@
 #include "AgenciaAlp.h"
 #include "uConsHorarioDlg.h"
 #include "AlpModelo.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyControls.h"
 #include "KyDBCtrls.h"
 #include "KyDBGrid.h"
@@ -347,8 +347,7 @@ void TFAlpAgencia::criarPaginas()
     mniRelatorios->menuAction()->setVisible(false);
     mniTotalPorAgencia = mniRelatorios->addAction(QStringLiteral("Total por agência"));
     mniTotalPorAgencia->setObjectName(QStringLiteral("mniTotalPorAgencia"));
-    connect(mniTotalPorAgencia, &QAction::triggered, this,
-            [] { KyControlKeys::guarded([] { ExibirRelAlpAgenciaTotal(); }); });
+    KyConnect(mniTotalPorAgencia, &QAction::triggered, this, [] { ExibirRelAlpAgenciaTotal(); });
 }
 
 void TFAlpAgencia::FormCreate()

@@ -10,7 +10,7 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "Formats.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyEditDlg.h"
@@ -111,7 +111,7 @@ void TFAlpAgencia::criarLinhas()
     grdPassagemReserva = findChild<TKyDBGrid*>(QStringLiteral("grdPassagemReserva"));
     paginaLinhasAlp::PrepararGrade(*grdPassagem, [this] { grdPassagemEditButtonClick(); });
     grdPassagem->OnDblClick = [this](TDBGrid&) {
-        KyControlKeys::guarded([this] {
+        KyGuarded([this] {
             if (navLinhaDetalhes->isEnabled())
                 navLinhaDetalhesClick();
         });
@@ -132,8 +132,7 @@ void TFAlpAgencia::criarLinhas()
     popPassagem->setObjectName(QStringLiteral("popPassagem"));
     mniAlterarTarifa = popPassagem->addAction(QStringLiteral("Alterar tarifa"));
     mniAlterarTarifa->setObjectName(QStringLiteral("mniAlterarTarifa"));
-    connect(mniAlterarTarifa, &QAction::triggered, this,
-            [this] { KyControlKeys::guarded([this] { mniAlterarTarifaClick(); }); });
+    KyConnect(mniAlterarTarifa, &QAction::triggered, this, [this] { mniAlterarTarifaClick(); });
     grdPassagem->setPopupMenu(popPassagem);
 
     // The legend of the web credit's colour and the lines' total, under the grid.

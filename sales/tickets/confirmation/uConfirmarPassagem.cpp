@@ -5,6 +5,7 @@
 #include "Exception.h"
 #include "Formats.h"
 #include "IdentificacaoPassageiro.h"
+#include "KyConnect.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBCtrls.h"
@@ -228,13 +229,7 @@ void TFConfirmarPassagem::criarParametros()
     edtAgencia_Codigo->OnButtonClick = [this](QObject*) { edtAgencia_CodigoButtonClick(); };
     edtAgente_CodigoZVD->OnValidate = [this](QObject*) { edtAgente_CodigoZVDValidate(); };
     edtAgente_CodigoZVD->OnButtonClick = [this](QObject*) { edtAgente_CodigoZVDButtonClick(); };
-    connect(cbxTipoBilhete, &TKyComboBox::changed, this, [this] {
-        try {
-            cbxTipoBilheteChange();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(cbxTipoBilhete, &TKyComboBox::changed, this, [this] { cbxTipoBilheteChange(); });
 }
 
 void TFConfirmarPassagem::criarPassagem()

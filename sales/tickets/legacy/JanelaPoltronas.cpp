@@ -1,6 +1,7 @@
 #include "JanelaPoltronas.h"
 
 #include "Formats.h"
+#include "KyConnect.h"
 #include "KyControls.h"
 #include "KyJvWizard.h"
 #include "KyMessages.h"
@@ -35,13 +36,7 @@ TContagemSemaforo::TContagemSemaforo(QWidget* Janela, const QString& NomeRotulo,
     FTimer = new QTimer(Janela);
     FTimer->setObjectName(QStringLiteral("TimerSemaforo"));
     FTimer->setInterval(1000);
-    connect(FTimer, &QTimer::timeout, this, [this] {
-        try {
-            Passo();
-        } catch (...) {
-            HandleControlException();
-        }
-    });
+    KyConnect(FTimer, &QTimer::timeout, this, [this] { Passo(); });
 }
 
 void TContagemSemaforo::Iniciar()

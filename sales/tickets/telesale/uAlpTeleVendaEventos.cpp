@@ -8,7 +8,7 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "Formats.h"
-#include "KyControlKeys.h"
+#include "KyConnect.h"
 #include "KyDBCtrls.h"
 #include "KyDBGrid.h"
 #include "KyMessages.h"
@@ -350,7 +350,7 @@ void TFAlpTeleVenda::gravarColetor()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            KyControlKeys::guarded([this] {
+            KyGuarded([this] {
                 if (dsMestre->Active() && dsMestre->IsEditing()) {
                     dsMestre->Post();
                     dsMestre->RefreshRecord();
