@@ -166,27 +166,56 @@ function(ky_our_code target)
     endif()
 endfunction()
 
-# A GoogleTest executable registered with CTest. Tests that need the database link ky_testing,
-# which starts a private server for the executable.
-function(ky_test target)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-    ky_unity_sources(sources ${target} ${ARG_SOURCES})
-    add_executable(${target} ${sources})
-    target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
-    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/testing)
-    ky_our_code(${target} TEST)
-    add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES
+# The test programs of a folder: the files of all its areas (tests/<area>_*.cpp) are compiled
+# together, in large unity batches, into one executable per kind of main (offscreen widgets,
+# console, GoogleTest's own), which costs far less than one executable per area. Each area keeps
+# its program file, <prefix>_<area>_tests, a hard link to that executable under which the test
+# main runs only the area's tests, and its CTest entry: each area still runs in a process (with a
+# database server) of its own. Tests that need the database link ky_testing or ky_testing_gui.
+function(ky_test_area prefix area)
+    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/${area}_*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE "/" "_" folder "${folder}")
+    if("ky_testing_gui" IN_LIST ARG_LINKS)
+        set(group tests_${folder})
+    elseif("ky_testing" IN_LIST ARG_LINKS)
+        set(group tests_${folder}_console)
+    else()
+        set(group tests_${folder}_gtest)
+    endif()
+    if(NOT TARGET ${group})
+        add_executable(${group})
+        # A deferred call reads its arguments when it runs, in the folder's scope: the name is
+        # written into it now.
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL ky_test_group_finish [[${group}]])")
+    endif()
+    set_property(TARGET ${group} APPEND PROPERTY KY_TEST_SOURCES ${sources})
+    set_property(TARGET ${group} APPEND PROPERTY KY_TEST_LINKS ${ARG_LINKS})
+
+    set(program ${prefix}_${area}_tests)
+    add_custom_command(TARGET ${group} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E rm -f $<TARGET_FILE_DIR:${group}>/${program}
+        COMMAND ${CMAKE_COMMAND} -E create_hardlink $<TARGET_FILE:${group}> $<TARGET_FILE_DIR:${group}>/${program})
+    add_test(NAME ${program} COMMAND $<TARGET_FILE_DIR:${group}>/${program})
+    set_tests_properties(${program} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
         TIMEOUT 900)
 endfunction()
 
-# A test executable <prefix>_<area>_tests over tests/<area>_*.cpp of the current folder, when
-# there are any.
-function(ky_test_area prefix area)
-    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/${area}_*.cpp)
-    if(sources)
-        ky_test(${prefix}_${area}_tests SOURCES ${sources} LINKS ${ARG_LINKS})
-    endif()
+# The test program of a folder's group, once every area has named its files (deferred to the end of
+# the folder's CMakeLists.txt).
+function(ky_test_group_finish group)
+    get_property(sources TARGET ${group} PROPERTY KY_TEST_SOURCES)
+    get_property(links TARGET ${group} PROPERTY KY_TEST_LINKS)
+    list(REMOVE_DUPLICATES links)
+    set(KY_UNITY_BATCH ${KY_TEST_UNITY_BATCH})
+    ky_unity_sources(unity ${group} ${sources})
+    target_sources(${group} PRIVATE ${unity})
+    target_link_libraries(${group} PRIVATE ${links} GTest::gtest GTest::gmock)
+    target_include_directories(${group} PRIVATE ${PROJECT_SOURCE_DIR}/testing)
+    ky_our_code(${group} TEST)
 endfunction()

@@ -19,7 +19,7 @@ const QString SVizoDiferente = QStringLiteral("O vizo de poltrona das viagens de
 const QString SNaoConfirmado = QStringLiteral("Este registro não foi confirmado.");
 const QString SJaMesclados = QStringLiteral("Os dois horários já foram mesclados.");
 
-const QString SNormal = QStringLiteral("Normal");
+const QString SSituacaoNormal = QStringLiteral("Normal");
 const QString SPoltronasLiberadas = QStringLiteral("PoltronasLiberadas");
 const QString SMesclado = QStringLiteral("Mesclado");
 
@@ -181,7 +181,7 @@ void IncluirSituacaoVinculo(SqlConnection& Conexao, int ViagemVinculo_Id, const 
 bool LiberarPoltronasVinculo(SqlConnection& Conexao, int ViagemVinculo_Id)
 {
     SqlTransaction tx(Conexao);
-    if (TravarVinculo(Conexao, ViagemVinculo_Id).Situacao != SNormal)
+    if (TravarVinculo(Conexao, ViagemVinculo_Id).Situacao != SSituacaoNormal)
         return false;
     IncluirSituacaoVinculo(Conexao, ViagemVinculo_Id, SPoltronasLiberadas);
     tx.commit();
@@ -197,7 +197,7 @@ bool MesclarVinculo(int ViagemVinculo_Id)
         RaiseError(SNaoConfirmado);
     if (e.Situacao == SMesclado)
         RaiseError(SJaMesclados);
-    if (e.Situacao != SNormal)
+    if (e.Situacao != SSituacaoNormal)
         return false;
     MoverPassagens(c, LerPartidaViagem(c, e.Viagem_Id_Principal), LerPartidaViagem(c, e.Viagem_Id_Vinculada));
     IncluirSituacaoVinculo(c, ViagemVinculo_Id, SPoltronasLiberadas);

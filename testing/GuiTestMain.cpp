@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "KyTestArea.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -50,6 +52,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    KyTestRestrictToArea(argv[0]);
     watchModalWindows();
     return RUN_ALL_TESTS();
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-class FormTest : public ::testing::Test {
+class ControlsFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -43,7 +43,7 @@ protected:
 
 // ---- TKyComboEdit ----
 
-TEST_F(FormTest, ComboEditAltDownPressesTheButtonInsteadOfReachingTheEdit)
+TEST_F(ControlsFormTest, ComboEditAltDownPressesTheButtonInsteadOfReachingTheEdit)
 {
     auto* edit = new TKyComboEdit(&form);
     edit->setGeometry(100, 20, 120, 24);
@@ -79,7 +79,7 @@ TEST_F(FormTest, ComboEditAltDownPressesTheButtonInsteadOfReachingTheEdit)
     EXPECT_EQ(clicks, 3);
 }
 
-TEST_F(FormTest, ComboEditButtonErrorsReachTheApplication)
+TEST_F(ControlsFormTest, ComboEditButtonErrorsReachTheApplication)
 {
     auto* edit = new TKyComboEdit(&form);
     showForm();
@@ -92,7 +92,7 @@ TEST_F(FormTest, ComboEditButtonErrorsReachTheApplication)
     EXPECT_THROW(edit->ButtonClick(), Exception) << "called from code it raises to the caller";
 }
 
-TEST_F(FormTest, ComboEditEnterTypesNothingAndLeavesTheDefaultButtonToTheForm)
+TEST_F(ControlsFormTest, ComboEditEnterTypesNothingAndLeavesTheDefaultButtonToTheForm)
 {
     auto* edit = new TKyComboEdit(&form);
     showForm();
@@ -114,7 +114,7 @@ TEST_F(FormTest, ComboEditEnterTypesNothingAndLeavesTheDefaultButtonToTheForm)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
-TEST_F(FormTest, ComboEditButtonSitsInsideTheEditAndKeepsTheTextClearOfIt)
+TEST_F(ControlsFormTest, ComboEditButtonSitsInsideTheEditAndKeepsTheTextClearOfIt)
 {
     auto* edit = new TKyComboEdit(&form);
     edit->setGeometry(100, 20, 120, 24);
@@ -151,7 +151,7 @@ TEST_F(FormTest, ComboEditButtonSitsInsideTheEditAndKeepsTheTextClearOfIt)
 
 // ---- TKyPassEdit ----
 
-TEST_F(FormTest, PasswordIsNeverReadableThroughTheWidgetOrAccessibility)
+TEST_F(ControlsFormTest, PasswordIsNeverReadableThroughTheWidgetOrAccessibility)
 {
     auto* pass = new TKyPassEdit(&form);
     pass->setObjectName(QStringLiteral("edtSenha"));
@@ -190,7 +190,7 @@ TEST_F(FormTest, PasswordIsNeverReadableThroughTheWidgetOrAccessibility)
     EXPECT_EQ(pass->Text(), QStringLiteral("s3Cr#t"));
 }
 
-TEST_F(FormTest, PasswordEditingGoesToTheControlsOwnCopy)
+TEST_F(ControlsFormTest, PasswordEditingGoesToTheControlsOwnCopy)
 {
     auto* pass = new TKyPassEdit(&form);
     showForm();

@@ -15,7 +15,7 @@ namespace {
 
 using K = TKyJvWizardButtonKind;
 
-void pressKey(QWidget* w, int key)
+void pressWizardKey(QWidget* w, int key)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
@@ -60,7 +60,7 @@ TEST_F(KyWizardTest, EnterPressesTheButtonMadeDefault)
     EXPECT_EQ(defaults(), 1) << "the six others stop being default";
     whenModal([&](QWidget*) {
         edit->setFocus(); // a focused button would take Enter itself
-        pressKey(edit, Qt::Key_Return);
+        pressWizardKey(edit, Qt::Key_Return);
         closeIfOpen(dialog);
     });
     EXPECT_EQ(dialog.exec(), mrOk);
@@ -68,13 +68,13 @@ TEST_F(KyWizardTest, EnterPressesTheButtonMadeDefault)
     wizard->SetDefaultButton(K::Next);
     EXPECT_EQ(defaults(), 1);
     edit->setFocus(); // a focused button would take Enter itself
-    pressKey(edit, Qt::Key_Return);
+    pressWizardKey(edit, Qt::Key_Return);
     EXPECT_EQ(wizard->activePageIndex(), 1);
 
     wizard->ClearDefaultButton();
     EXPECT_EQ(defaults(), 0);
     wizard->setActivePageIndex(0);
-    pressKey(edit, Qt::Key_Return);
+    pressWizardKey(edit, Qt::Key_Return);
     EXPECT_EQ(wizard->activePageIndex(), 0) << "no default button: Enter does nothing";
 }
 
@@ -84,11 +84,11 @@ TEST_F(KyWizardTest, EscFollowsTheCancelButton)
     wizard->onCancelButtonClick = [&] { ++cancels; };
     wizard->ClearCancelButton();
     whenModal([&](QWidget*) {
-        pressKey(edit, Qt::Key_Escape);
+        pressWizardKey(edit, Qt::Key_Escape);
         EXPECT_EQ(cancels, 0);
         EXPECT_TRUE(dialog.isVisible()) << "a modeless form's Esc closes nothing";
         wizard->SetCancelButton(K::Cancel);
-        pressKey(edit, Qt::Key_Escape);
+        pressWizardKey(edit, Qt::Key_Escape);
         closeIfOpen(dialog);
     });
     EXPECT_EQ(dialog.exec(), mrCancel);
@@ -99,7 +99,7 @@ TEST_F(KyWizardTest, EscFollowsTheCancelButton)
     EXPECT_FALSE(wizard->button(K::Cancel)->isCancelButton());
     wizard->setActivePageIndex(1);
     wizard->page(1)->setFocus();
-    pressKey(wizard->page(1), Qt::Key_Escape);
+    pressWizardKey(wizard->page(1), Qt::Key_Escape);
     EXPECT_EQ(wizard->activePageIndex(), 0);
 }
 

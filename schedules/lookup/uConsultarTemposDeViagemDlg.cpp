@@ -24,7 +24,7 @@ namespace {
 constexpr int KLinhasPagina = 66;
 constexpr int KPrimeiraLinhaDados = 6;
 
-const TextJobStyle SNormal{.hasPitch = true, .cpi = 10};
+const TextJobStyle SEstiloTempos{.hasPitch = true, .cpi = 10};
 const TextJobStyle SCondensado{.hasPitch = true, .cpi = 20};
 const TextJobStyle STitulo{.bold = true, .expanded = true};
 
@@ -145,11 +145,11 @@ void TFrmConsultarTemposDeViagemDlg::MontarImpressao(TextJob& Job)
     int linha = KPrimeiraLinhaDados;
     Job.onNewPage = [&](int) {
         const QString regua = ReplicateChar(QLatin1Char('='), 80);
-        Job.print(1, 1, regua, SNormal);
+        Job.print(1, 1, regua, SEstiloTempos);
         Job.print(2, 1, QStringLiteral("TRECHOS E TEMPOS DA VIAGEM"), STitulo);
-        Job.print(3, 1, regua, SNormal);
+        Job.print(3, 1, regua, SEstiloTempos);
         Job.print(4, 1, cabecalho, SCondensado);
-        Job.print(5, 1, regua, SNormal);
+        Job.print(5, 1, regua, SEstiloTempos);
         linha = KPrimeiraLinhaDados;
     };
     auto esquecer = qScopeGuard([&Job] { Job.onNewPage = nullptr; });

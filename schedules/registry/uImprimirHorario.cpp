@@ -24,7 +24,7 @@ constexpr int KUltimaLinha = 60;
 constexpr int KPrimeiraLinhaCorpo = 9;
 
 const TextJobStyle SCondensado{.hasPitch = true, .cpi = 17};
-const TextJobStyle SNormal{.hasPitch = true, .cpi = 10};
+const TextJobStyle SEstiloHorario{.hasPitch = true, .cpi = 10};
 const TextJobStyle STitulo{.bold = true, .expanded = true};
 
 QString SimNao(const Field& f)
@@ -75,7 +75,7 @@ void TFCadHorario::MontarImpressao(TextJob& Job, const QDateTime& Agora)
                   SCondensado);
         Job.print(1, 80, QStringLiteral("Página: ") + QString::number(pagina), SCondensado, {}, TextAlign::Right);
         Job.print(2, 40, QStringLiteral("ESQUEMA OPERACIONAL - HORÁRIOS"), STitulo, {}, TextAlign::Center);
-        Job.print(3, 1, ReplicateChar(QLatin1Char('='), 80), SNormal);
+        Job.print(3, 1, ReplicateChar(QLatin1Char('='), 80), SEstiloHorario);
         Job.print(4, 1,
                   QStringLiteral("Linha: ") + texto(m, "Linha_Codigo") + QStringLiteral(" - ")
                       + texto(m, "Linha_Descricao"),
@@ -91,7 +91,7 @@ void TFCadHorario::MontarImpressao(TextJob& Job, const QDateTime& Agora)
         Job.print(7, 1, QStringLiteral("Hora saída: ") + texto(m, "HoraSaida"), SCondensado);
         Job.print(7, 30, QStringLiteral("Hora ref.: ") + texto(m, "HoraSaidaRef"), SCondensado);
         Job.print(7, 45, QStringLiteral("Seccionamento ref.: ") + codigoNome(m, "SeccRef"), SCondensado);
-        Job.print(8, 1, ReplicateChar(QLatin1Char('-'), 80), SNormal);
+        Job.print(8, 1, ReplicateChar(QLatin1Char('-'), 80), SEstiloHorario);
         linha = KPrimeiraLinhaCorpo;
     };
     auto esquecer = qScopeGuard([&Job] { Job.onNewPage = nullptr; });
@@ -163,7 +163,7 @@ void TFCadHorario::MontarImpressao(TextJob& Job, const QDateTime& Agora)
             cabecalho << QString::fromUtf8(c.rotulo);
         const auto cabecalhoERegua = [&] {
             dados(montar(cabecalho));
-            Job.print(linha++, 1, ReplicateChar(QLatin1Char('-'), 80), SNormal);
+            Job.print(linha++, 1, ReplicateChar(QLatin1Char('-'), 80), SEstiloHorario);
         };
         titulo(t);
         cabecalhoERegua();

@@ -48,7 +48,7 @@ void quandoAbertoSe(std::function<bool(QWidget*)> qual, std::function<void(QDial
     timer->start();
 }
 
-template <typename W> void quandoAberto(std::function<void(W*)> act)
+template <typename W> void quandoAbertoTipo(std::function<void(W*)> act)
 {
     quandoAbertoSe([](QWidget* w) { return qobject_cast<W*>(w) != nullptr; },
                    [act = std::move(act)](QDialog* d) { act(qobject_cast<W*>(d)); });
@@ -161,7 +161,7 @@ TEST_F(BuscaRedeTest, SchedulesThroughTheRowChoiceDialog)
 {
     QString titulo;
     QStringList rotulos, linhas, horas;
-    quandoAberto<TFMsgDadosDlg>([&](TFMsgDadosDlg* dlg) {
+    quandoAbertoTipo<TFMsgDadosDlg>([&](TFMsgDadosDlg* dlg) {
         titulo = dlg->windowTitle();
         DataSet* ds = dlg->Grid->dataSet();
         for (const auto& f : ds->Fields())
@@ -207,7 +207,7 @@ TEST_F(BuscaRedeTest, SchedulesThroughTheRowChoiceDialog)
     EXPECT_EQ(h.DataSaida, TDateTime::fromDate(2024, 5, 1));
 
     // A schedule without a seat map: the map's fields empty. The line's schedules only, by id.
-    quandoAberto<TFMsgDadosDlg>([&](TFMsgDadosDlg* dlg) {
+    quandoAbertoTipo<TFMsgDadosDlg>([&](TFMsgDadosDlg* dlg) {
         linhas.clear();
         DataSet* ds = dlg->Grid->dataSet();
         for (ds->First(); !ds->Eof(); ds->Next())
@@ -231,7 +231,7 @@ TEST_F(BuscaRedeTest, SchedulesThroughTheRowChoiceDialog)
                               QStringLiteral("Id"))
                     .isEmpty());
     const THorario antes = h;
-    quandoAberto<TFMsgDadosDlg>([](TFMsgDadosDlg* dlg) { dlg->btnCancelar->click(); });
+    quandoAbertoTipo<TFMsgDadosDlg>([](TFMsgDadosDlg* dlg) { dlg->btnCancelar->click(); });
     EXPECT_FALSE(GetBusca().Horario(h, QStringLiteral("Horario.Sentido = 'Ida'")));
     EXPECT_EQ(h, antes);
 }
@@ -371,7 +371,7 @@ TEST_F(BuscaRedeTest, ListaPoloFiltersByTheChosenPoles)
             edit->setText(codigo);
             QTest::keyClick(edit, Qt::Key_Return);
             if (polos)
-                quandoAberto<TFPoloSeccionamentoDlg>(polos);
+                quandoAbertoTipo<TFPoloSeccionamentoDlg>(polos);
             dlg->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
         });
     };

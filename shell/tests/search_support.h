@@ -3,6 +3,7 @@
 // What the search tests share: the fixture with its own ".find" memory, the dialog's statement
 // run as the dialog runs it, and the search window answered while it runs modally.
 
+#include "lookup_support.h"
 #include "startup_dm_support.h"
 
 #include "KyGuiTest.h"
@@ -19,14 +20,6 @@
 
 #include <functional>
 #include <memory>
-
-inline void processarPendentes()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // The dialog's statement for a search on the column with the comparison and text, opened as the
 // search button would open it.

@@ -24,7 +24,7 @@ using kyforms::Erro;
 // passengers changed coaches because of reason 1 (driver 000011 up to MEIO, 000012 from it).
 // Trip 600 three days ago at 14:00: 1234 from ORIGEM, the parcel coach 0012 at DESTINO, on the
 // road, for the inactive reason 123. A third transshipment, of an assignment later cancelled.
-class ConsultaTeste : public TransbordoTeste {
+class ConsultaTransbordoTeste : public TransbordoTeste {
 protected:
     static void SetUpTestSuite() { RegistrarViagens(); }
 
@@ -83,7 +83,7 @@ protected:
     int viagem1 = 0, viagem2 = 0;
 };
 
-TEST_F(ConsultaTeste, FiltrosComoTabela)
+TEST_F(ConsultaTransbordoTeste, FiltrosComoTabela)
 {
     using P = TParametrosConsBaldeacao;
     const struct {
@@ -129,7 +129,7 @@ TEST_F(ConsultaTeste, FiltrosComoTabela)
     }
 }
 
-TEST_F(ConsultaTeste, ColunasDaLinha)
+TEST_F(ConsultaTransbordoTeste, ColunasDaLinha)
 {
     TParametrosConsBaldeacao p = Semana();
     p.Seccionamentos = {4};
@@ -157,7 +157,7 @@ TEST_F(ConsultaTeste, ColunasDaLinha)
 
 // ---- The screen ----
 
-class ConsultaTela : public ConsultaTeste {
+class ConsultaTela : public ConsultaTransbordoTeste {
 protected:
     TFConsBaldeacao* Abrir()
     {

@@ -15,7 +15,7 @@
 #include <thread>
 
 namespace viagens {
-namespace {
+namespace viagensEscala {
 
 using namespace escala;
 
@@ -440,5 +440,5 @@ TEST_F(EscalaTeste, TabelaImpressa)
                            QStringLiteral("||||||||BETO|"), QStringLiteral("||||||MEIO||CAIO|")}));
 }
 
-} // namespace
+} // namespace viagensEscala
 } // namespace viagens

@@ -16,7 +16,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
-namespace {
+namespace linhasAcoes {
 
 using namespace linhas;
 
@@ -408,4 +408,4 @@ TEST_F(Acoes, ExcluirLinhaComDependentesEmUmaTransacao)
               0);
 }
 
-} // namespace
+} // namespace linhasAcoes

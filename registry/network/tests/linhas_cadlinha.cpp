@@ -13,7 +13,7 @@
 
 #include <QTabWidget>
 
-namespace {
+namespace linhasCadlinha {
 
 using namespace linhas;
 
@@ -430,4 +430,4 @@ TEST_F(CadLinha, EscolhaDeItinerarios)
               QStringLiteral("14"));
 }
 
-} // namespace
+} // namespace linhasCadlinha

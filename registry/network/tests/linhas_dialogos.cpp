@@ -17,7 +17,7 @@
 
 #include <memory>
 
-namespace {
+namespace linhasDialogos {
 
 using namespace linhas;
 
@@ -265,4 +265,4 @@ TEST_F(Dialogos, ViaOuPraca)
               QStringLiteral("9402"));
 }
 
-} // namespace
+} // namespace linhasDialogos

@@ -7,7 +7,7 @@
 
 #include "linhas_apoio.h"
 
-namespace {
+namespace linhasItinerarios {
 
 using namespace linhas;
 
@@ -326,4 +326,4 @@ TEST_F(Itinerarios, LinhasEstaduais)
     EXPECT_FALSE(propria);
 }
 
-} // namespace
+} // namespace linhasItinerarios

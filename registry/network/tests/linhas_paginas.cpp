@@ -8,7 +8,7 @@
 
 #include "linhas_extras_apoio.h"
 
-namespace {
+namespace linhasPaginas {
 
 using namespace linhas;
 
@@ -203,4 +203,4 @@ TEST_F(Paginas, AproveitamentoSimultaneo)
               QStringLiteral("9401/9402/9402/9403/1"));
 }
 
-} // namespace
+} // namespace linhasPaginas

@@ -8,7 +8,7 @@
 
 #include "linhas_extras_apoio.h"
 
-namespace {
+namespace linhasRecursos {
 
 using namespace linhas;
 
@@ -193,4 +193,4 @@ TEST_F(Recursos, NovoPeloDialogoComAsRecusas)
               QStringLiteral("9405-9402/Cheia/1|9403-9405/Cheia/1"));
 }
 
-} // namespace
+} // namespace linhasRecursos

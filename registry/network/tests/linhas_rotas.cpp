@@ -11,7 +11,7 @@
 
 #include "linhas_apoio.h"
 
-namespace {
+namespace linhasRotas {
 
 using namespace linhas;
 
@@ -246,4 +246,4 @@ TEST_F(Rotas, VisualizadorKmTempo)
     EXPECT_FALSE(r->FieldByName("KmPercurso").Visible());
 }
 
-} // namespace
+} // namespace linhasRotas

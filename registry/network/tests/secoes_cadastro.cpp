@@ -13,7 +13,7 @@
 #include <QMenu>
 #include <QTabWidget>
 
-namespace {
+namespace secoesCadastro {
 
 using namespace secoes;
 
@@ -403,4 +403,4 @@ TEST_F(CadSeccionamento, ItensDoMenuDoMestre)
     EXPECT_EQ(valor.size(), 100);
 }
 
-} // namespace
+} // namespace secoesCadastro

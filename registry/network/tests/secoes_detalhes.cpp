@@ -8,7 +8,7 @@
 
 #include <QLineEdit>
 
-namespace {
+namespace secoesDetalhes {
 
 using namespace secoes;
 
@@ -297,4 +297,4 @@ TEST_F(DetalhesSeccionamento, TaxaDeEmbarqueEContratos)
     c->Cancel();
 }
 
-} // namespace
+} // namespace secoesDetalhes

@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace tabelasCodigos {
 
 using namespace tabelas;
 
@@ -225,4 +225,4 @@ TEST_F(Codigos, OsAbridoresRegistradosAbremSuasTelas)
     AbridoresAbremSuasTelas(esperados);
 }
 
-} // namespace
+} // namespace tabelasCodigos

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace tabelasFiltro {
 
 using namespace tabelas;
 
@@ -230,4 +230,4 @@ TEST_F(Filtro, ValidarFiltroValidaAsEditsAindaNaoValidadas)
     EXPECT_EQ(form->edtEmpresa_Nome->Text(), QStringLiteral("VIACAO FILTRO LTDA"));
 }
 
-} // namespace
+} // namespace tabelasFiltro

@@ -16,7 +16,7 @@
 
 #include "tabelas_apoio.h"
 
-namespace {
+namespace tabelasGrupos {
 
 using namespace tabelas;
 
@@ -293,4 +293,4 @@ TEST_F(Grupos, OsAbridoresRegistradosAbremSuasTelas)
     AbridoresAbremSuasTelas(esperados);
 }
 
-} // namespace
+} // namespace tabelasGrupos

@@ -18,7 +18,7 @@
 
 #include <QDate>
 
-namespace {
+namespace tabelasPedagio {
 
 using namespace tabelas;
 
@@ -293,4 +293,4 @@ TEST_F(Pedagio, OsTresItensDoMenuAbremSuasTelas)
     }
 }
 
-} // namespace
+} // namespace tabelasPedagio

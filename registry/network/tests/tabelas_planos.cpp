@@ -17,7 +17,7 @@
 
 #include <tuple>
 
-namespace {
+namespace tabelasPlanos {
 
 using namespace tabelas;
 
@@ -438,4 +438,4 @@ TEST_F(Feriados, TipoHabilitaDiaEMesOuDataEAUFVaziaENacional)
               QStringLiteral("nacional"));
 }
 
-} // namespace
+} // namespace tabelasPlanos

@@ -13,7 +13,7 @@
 
 #include <QApplication>
 
-namespace {
+namespace tabelasVeiculos {
 
 using namespace tabelas;
 
@@ -334,4 +334,4 @@ TEST_F(Veiculos, EmpresaSemCodigoMostraZerosELocalizarFiltraOVeiculo)
     EXPECT_EQ(Valor(form->dsMestre, "Situacao"), QStringLiteral("Vendido"));
 }
 
-} // namespace
+} // namespace tabelasVeiculos

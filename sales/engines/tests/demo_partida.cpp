@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace demoPartida {
 
 QString erroDe(const std::function<void()>& f)
 {
@@ -211,4 +211,4 @@ TEST_F(DemoTest, TheRoutinesAndTheEngineAgreeOnEveryPairOfTheDemoStops)
     EXPECT_EQ(comparados, 2 * 9 * 9 * 9 * 9);
 }
 
-} // namespace
+} // namespace demoPartida

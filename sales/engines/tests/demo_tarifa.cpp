@@ -11,7 +11,7 @@
 
 #include <string_view>
 
-namespace {
+namespace demoTarifa {
 
 Currency reais(const char* texto)
 {
@@ -120,4 +120,4 @@ TEST_F(DemoTarifaTest, TheGridOfTheDemoLineStopAgainstStop)
     EXPECT_EQ(grade.FieldByName("0014").AsCurrency(), reais("42.40"));
 }
 
-} // namespace
+} // namespace demoTarifa

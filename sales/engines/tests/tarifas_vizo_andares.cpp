@@ -15,7 +15,7 @@
 
 #include "tarifas_vizo_apoio.h"
 
-namespace {
+namespace tarifasVizoAndares {
 
 using namespace vizo;
 
@@ -225,4 +225,4 @@ TEST_F(Mapas, SairDaPaginaSalvaSemPerguntarEFecharPergunta)
     EXPECT_FALSE(Gravadas().contains(QStringLiteral("6@")));
 }
 
-} // namespace
+} // namespace tarifasVizoAndares

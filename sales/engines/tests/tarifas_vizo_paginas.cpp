@@ -9,7 +9,7 @@
 
 #include "tarifas_vizo_apoio.h"
 
-namespace {
+namespace tarifasVizoPaginas {
 
 using namespace vizo;
 
@@ -129,4 +129,4 @@ TEST_F(Mapas, GruposDePoltronasUmTipoPorMapaComSuasPoltronas)
               QString::fromUtf8("Espaço confort"));
 }
 
-} // namespace
+} // namespace tarifasVizoPaginas

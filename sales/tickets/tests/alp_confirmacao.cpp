@@ -22,7 +22,7 @@
 #include <QTest>
 
 namespace alpTeste {
-namespace {
+namespace alpConfirmacao {
 
 using namespace alpModelo;
 
@@ -562,5 +562,5 @@ TEST_F(ConfirmacaoTest, TheReceiptIsPrintedByReport144WithItsParameters)
                            QStringLiteral("P0=") + QString(19, QLatin1Char(' ')), QStringLiteral("P1=SIMULADOR")}));
 }
 
-} // namespace
+} // namespace alpConfirmacao
 } // namespace alpTeste

@@ -11,7 +11,7 @@
 #include <thread>
 
 namespace alpTeste {
-namespace {
+namespace alpModeloTestes {
 
 using namespace alpModelo;
 
@@ -421,5 +421,5 @@ TEST_F(AlpTest, APendingVoucherIsDeletedWithItsLinesChildRowsAndFormLeavingAnAud
     EXPECT_TRUE(auditoria().endsWith(QStringLiteral("|Alteração/ALP/%1/Contestada/SIM").arg(pendente)));
 }
 
-} // namespace
+} // namespace alpModeloTestes
 } // namespace alpTeste

@@ -35,7 +35,7 @@ inline QString Digitos(const QString& Documento)
     return d;
 }
 
-class AlpTest : public VendaTest {
+class AlpDialogosTest : public VendaTest {
 protected:
     void SetUp() override
     {
@@ -66,11 +66,11 @@ protected:
 
 // A master dataset with the voucher screen's client and collector fields, in edit; the names,
 // telephones and ids the screen shows read-only are read-only here too.
-class AlpMestreTest : public AlpTest {
+class AlpMestreTest : public AlpDialogosTest {
 protected:
     void SetUp() override
     {
-        AlpTest::SetUp();
+        AlpDialogosTest::SetUp();
         mestre.Criar({{"Idoso", ftInteger},
                       {"Pessoa_CPFCNPJ_Cliente", ftString, 20, "CPF/CNPJ cliente"},
                       {"Pessoa_Id_Cliente", ftInteger, 0, nullptr, 0, true},

@@ -12,11 +12,11 @@ using kyforms::Erro;
 // Company 00001 has the voucher form ALP/A (numbers 1 to 100, stock controlled) held at agency
 // 0002 from 10 to 16 in the states the cases need (16 at 0003), the ticket form M1/A, the
 // computerised voucher form INF/A and the voucher form ALP/S without stock control.
-class ImpressoAlpTest : public AlpTest {
+class ImpressoAlpTest : public AlpDialogosTest {
 protected:
     void SetUp() override
     {
-        AlpTest::SetUp();
+        AlpDialogosTest::SetUp();
         exec({
             QStringLiteral("DELETE FROM EstornoEntradaEstoque"),
             QStringLiteral("DELETE FROM EntradaEstoqueItem"),

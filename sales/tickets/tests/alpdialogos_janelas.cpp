@@ -48,11 +48,11 @@ void Digitar(DataSet& ds, const char* campo, const QString& texto)
 // 1 ticket, and line 13 from 0001 to 0004; line 14 leaves from the section "ABCD". Ticket 701 is
 // 00001 BPE 1 123 from 0001 to 0002; 702 has the same stretch written "1" and "2"; 703 leaves from
 // "ABCD"; 710 to 712 are tickets issued earlier.
-class PassagemAlpTest : public AlpTest {
+class PassagemAlpTest : public AlpDialogosTest {
 protected:
     void SetUp() override
     {
-        AlpTest::SetUp();
+        AlpDialogosTest::SetUp();
         for (const char* a : {"actIncluirPassagemALP", "actIncluirPassagemTelevenda"})
             dm.ActionList.Action(QLatin1String(a))->setEnabled(true);
         exec({
@@ -191,7 +191,7 @@ TEST_F(PassagemAlpTest, LinhaDevolvidaNoSite)
     EXPECT_EQ(vincular("123"), QStringLiteral("Itinerário substituído ou devolvido no site."));
 }
 
-TEST_F(AlpTest, AlterarAgenciaPorOutraExistente)
+TEST_F(AlpDialogosTest, AlterarAgenciaPorOutraExistente)
 {
     kyforms::Mensagens mensagens;
     QString nova;
@@ -237,7 +237,7 @@ TEST_F(AlpTest, AlterarAgenciaPorOutraExistente)
     EXPECT_EQ(nova, QStringLiteral("0003"));
 }
 
-TEST_F(AlpTest, DevolucaoPedeOMotivoEPropoeAgora)
+TEST_F(AlpDialogosTest, DevolucaoPedeOMotivoEPropoeAgora)
 {
     kyforms::Mensagens mensagens;
     TAlpDevolucao dados;
@@ -279,11 +279,11 @@ TEST_F(AlpTest, DevolucaoPedeOMotivoEPropoeAgora)
 // Voucher 20 was paid with the web credits of lines of vouchers 10 and 12 and by credit card (its
 // newest transaction cancelled after a confirmed one); 21 has a cancelled transaction only; 22 was
 // paid by debit card.
-class FormaPagamentoTest : public AlpTest {
+class FormaPagamentoTest : public AlpDialogosTest {
 protected:
     void SetUp() override
     {
-        AlpTest::SetUp();
+        AlpDialogosTest::SetUp();
         exec({
             QStringLiteral("INSERT INTO AlpTransacaoPagamento (Id, CartaoBinNumero, TitularNome) VALUES"
                            " (300, '411111XXXXXX1111', 'JOSE DA SILVA'), (301, '522222XXXXXX2222', 'ANA')"),
@@ -347,7 +347,7 @@ TEST_F(FormaPagamentoTest, CreditosECartaoNaConexaoDeLeitura)
     EXPECT_EQ(ExibirConsAlpFormaPagamento(20), mrOk);
 }
 
-TEST_F(AlpTest, DescontosEAdicionaisDeUmaLinha)
+TEST_F(AlpDialogosTest, DescontosEAdicionaisDeUmaLinha)
 {
     exec({QStringLiteral("INSERT INTO TipoAdicionalTarifa (Id, Descricao) VALUES (1, 'Travessia de balsa'),"
                          " (2, 'Taxa de limpeza')"),
@@ -386,11 +386,11 @@ TEST_F(AlpTest, DescontosEAdicionaisDeUmaLinha)
 // line of 2 tickets at 100 + 1 + 3 with an add-on of 5 and a discount of 10) and voucher 2 (pending,
 // cash 50); agency 0002 issued the elderly voucher 3 (3 tickets at 33.3333, confirmed) and voucher 4
 // (cash 40, refunded); voucher 5 of 0001 is of February.
-class TotalAgenciaTest : public AlpTest {
+class TotalAgenciaTest : public AlpDialogosTest {
 protected:
     void SetUp() override
     {
-        AlpTest::SetUp();
+        AlpDialogosTest::SetUp();
         exec({
             QStringLiteral(
                 "INSERT INTO Alp (Id, Tipo, Idoso, Confirmada, DataOperacao, Seccionamento_Id_AgenciaEmitente,"

@@ -16,7 +16,7 @@ namespace {
 
 using K = TOperacaoEncomenda;
 
-class ImpressaoTest : public EncomendaTest {
+class ImpressaoEncomendaTest : public EncomendaTest {
 protected:
     static QDate Dia() { return QDate(2030, 3, 7); }
 
@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(ImpressaoTest, ListaDoCarro)
+TEST_F(ImpressaoEncomendaTest, ListaDoCarro)
 {
     TKyClientDataSet lista;
     PrepararListaEncomendas(lista, K::Saida);
@@ -83,7 +83,7 @@ TEST_F(ImpressaoTest, ListaDoCarro)
 }
 
 // Rows past line 66 go on to a new page under the three header lines, the total after them.
-TEST_F(ImpressaoTest, ListaLongaRepeteOCabecalho)
+TEST_F(ImpressaoEncomendaTest, ListaLongaRepeteOCabecalho)
 {
     TKyClientDataSet lista;
     PrepararListaEncomendas(lista, K::Entrada);
@@ -108,7 +108,7 @@ TEST_F(ImpressaoTest, ListaLongaRepeteOCabecalho)
 }
 
 // Two parcels, one a courtesy: one page each.
-TEST_F(ImpressaoTest, ComprovanteDeEntrega)
+TEST_F(ImpressaoEncomendaTest, ComprovanteDeEntrega)
 {
     TDadosReciboEncomenda d;
     d.NomeEmpresa = QStringLiteral("VIAÇÃO TESTE");

@@ -8,7 +8,7 @@
 #include "AgenciaAlp.h"
 
 namespace telaAlpTeste {
-namespace {
+namespace telaalpLinhas {
 
 using namespace linhasAlp;
 
@@ -407,5 +407,5 @@ TEST_F(LinhasAlpTest, AReservationsCancelKeepsTheLinesRowsUntilItIsDone)
     EXPECT_EQ(erroDe([&] { VerificarCancelamentoReserva(dm.Connection, id); }), SBPeEmitido);
 }
 
-} // namespace
+} // namespace telaalpLinhas
 } // namespace telaAlpTeste

@@ -22,6 +22,8 @@
 namespace telaAlpTeste {
 namespace {
 
+using namespace linhasAlp;
+
 using kyforms::Processar;
 
 class TelaLinhasTest : public LinhasAlpTest {

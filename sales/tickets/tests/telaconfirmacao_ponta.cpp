@@ -80,7 +80,7 @@ TEST_F(PontaTest, PassagemManualGuardadaConfirmadaNaPoltronaEPagaEmDinheiro)
     EXPECT_EQ(numero(QStringLiteral("SELECT Utilizado FROM ProdutoIndividual WHERE Numero = 125")), 1);
 }
 
-class ContingenciaTest : public PontaTest {
+class ContingenciaTelaTest : public PontaTest {
 protected:
     void SetUp() override
     {
@@ -115,7 +115,7 @@ protected:
     int reservas = 0;
 };
 
-TEST_F(ContingenciaTest, VendaComNumerosReservadosPagaEmDinheiroERepassadaAAgencia)
+TEST_F(ContingenciaTelaTest, VendaComNumerosReservadosPagaEmDinheiroERepassadaAAgencia)
 {
     Mensagens caixas;
     auto* f = abrir(ctBPeContingencia);

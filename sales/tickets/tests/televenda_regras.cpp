@@ -10,7 +10,7 @@
 #include "PosVendaAlp.h"
 
 namespace televendaTeste {
-namespace {
+namespace televendaRegras {
 
 using namespace televenda;
 
@@ -234,5 +234,5 @@ TEST_F(TeleVendaTest, AnIssuedTicketGoesToTheFirstLineStillWaitingAndNeverToAFul
               QString::number(segunda));
 }
 
-} // namespace
+} // namespace televendaRegras
 } // namespace televendaTeste
