@@ -4,7 +4,7 @@
 #include "KyQuery.h"
 #include "SqlTransaction.h"
 #include "VerificaFrequencia.h"
-#include "uAtualizarViagem.h"
+#include "PreenchimentoViagem.h"
 
 #include <QHash>
 

@@ -15,7 +15,6 @@
 #include <QString>
 
 #include <functional>
-#include <map>
 #include <memory>
 
 class SqlConnection;
@@ -99,31 +98,4 @@ private:
 
     std::unique_ptr<TKyZReadOnlyQuery> m_selecao;
     std::unique_ptr<TKyProgressDlg> m_progresso;
-};
-
-// Fills trips just inserted, which have no stops, restrictions, beds, special seats or situation
-// yet, with the same rows in the same order as the silent plain copies followed by the situation
-// "Normal" with the note "Sistema": each schedule's date-free data is read once, the day rules are
-// applied here, the kilometres and times are asked once per distinct set of stops and km/time set,
-// and each table takes a batch's rows in a few multi-row statements. Trip generation runs it batch
-// by batch inside its transaction.
-class TPreencherViagemNova {
-public:
-    explicit TPreencherViagemNova(SqlConnection& Conexao);
-    ~TPreencherViagemNova();
-    TPreencherViagemNova(const TPreencherViagemNova&) = delete;
-    TPreencherViagemNova& operator=(const TPreencherViagemNova&) = delete;
-
-    void Preencher(const QList<int>& Viagens);
-
-    struct THorario;
-    struct TTempos;
-
-private:
-    const THorario& horario(int Horario_Id);
-    const TTempos& tempos(const TAtualizarViagem::TViagemSel& v, const THorario& h);
-
-    SqlConnection& m_conexao;
-    std::map<int, std::unique_ptr<THorario>> m_horarios;
-    std::map<QString, std::unique_ptr<TTempos>> m_tempos;
 };

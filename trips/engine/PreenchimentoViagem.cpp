@@ -1,0 +1,435 @@
+#include "PreenchimentoViagem.h"
+
+#include "CopiaHorarioViagem.h"
+#include "DataModule.h"
+#include "KyFusoHorarioTS.h"
+#include "KyKmTempo.h"
+#include "KyQuery.h"
+#include "SqlTransaction.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <set>
+
+namespace {
+
+// A period of days of a validity, both ends included; an open end reaches as far as it must.
+struct TPeriodoDias {
+    qint64 Inicio = std::numeric_limits<qint64>::min();
+    qint64 Fim = std::numeric_limits<qint64>::max();
+    bool Contem(qint64 d) const { return Inicio <= d && d <= Fim; }
+};
+
+qint64 DiaDe(TDateTime d)
+{
+    return qint64(std::floor(d.value()));
+}
+
+TPeriodoDias PeriodoDe(const Field& inicio, const Field& fim)
+{
+    TPeriodoDias p;
+    if (!inicio.IsNull())
+        p.Inicio = DiaDe(inicio.AsDateTime());
+    if (!fim.IsNull())
+        p.Fim = DiaDe(fim.AsDateTime());
+    return p;
+}
+
+const char* NomeMantido(const QByteArray& nome)
+{
+    static std::mutex guarda;
+    static std::set<QByteArray> nomes;
+    const std::lock_guard<std::mutex> trava(guarda);
+    return nomes.insert(nome).first->constData();
+}
+
+// The rows of one multi-row INSERT, each value bound under a name of its own.
+struct TLinhas {
+    QStringList linhas;
+    SqlBinds binds;
+    // Modelo places the markers (%1, %2, ...) among constant values; without it the row is theirs.
+    void Add(const SqlBinds& valores, const QString& Modelo = {})
+    {
+        QStringList marcadores;
+        for (std::size_t i = 0; i < valores.size(); ++i) {
+            const char* nome = NomeMantido(QByteArrayLiteral("L") + QByteArray::number(qlonglong(linhas.size())) + '_'
+                                           + QByteArray::number(qulonglong(i)));
+            binds.push_back({nome, valores[i].value, valores[i].type});
+            marcadores << QLatin1Char(':') + QString::fromLatin1(nome);
+        }
+        if (Modelo.isEmpty()) {
+            linhas << QLatin1Char('(') + marcadores.join(QStringLiteral(", ")) + QLatin1Char(')');
+            return;
+        }
+        QString linha = Modelo;
+        for (const QString& m : marcadores)
+            linha = linha.arg(m);
+        linhas << linha;
+    }
+    // In statements of a few hundred values at most: the query layer finds each value's marker by
+    // name, a search that grows with the square of the values of one statement.
+    void Inserir(SqlConnection& c, const char* Insert) const
+    {
+        constexpr std::size_t kValores = 256;
+        if (linhas.isEmpty())
+            return;
+        const std::size_t porLinha = binds.size() / std::size_t(linhas.size());
+        const qsizetype porComando = qsizetype(std::max<std::size_t>(1, kValores / std::max<std::size_t>(1, porLinha)));
+        for (qsizetype i = 0; i < linhas.size(); i += porComando) {
+            const qsizetype n = std::min(porComando, linhas.size() - i);
+            const auto inicio = binds.begin() + std::ptrdiff_t(std::size_t(i) * porLinha);
+            KyExecSQL(c,
+                      QString::fromLatin1(Insert) + QStringLiteral(" VALUES ")
+                          + QStringList(linhas.mid(i, n)).join(QStringLiteral(", ")),
+                      SqlBinds(inicio, inicio + std::ptrdiff_t(std::size_t(n) * porLinha)));
+        }
+    }
+};
+
+} // namespace
+
+struct TPreencherViagemNova::THorario {
+    struct TParada {
+        TParadaHorario Parada;
+        TPeriodoDias Vigencia;
+    };
+    struct TSeccao {
+        int Seccionamento_Id = 0;
+        TPeriodoDias Vigencia;
+    };
+    struct TRestricaoVigente {
+        TRestricao Restricao;
+        std::vector<TPeriodoDias> Vigencias;
+    };
+    struct TEspecial {
+        QString Tipo;
+        int Quantidade = 0;
+        Variant VendaBilhete_Id;
+    };
+    std::vector<TParada> Paradas;
+    std::vector<TSeccao> Seccoes;
+    std::vector<TRestricaoVigente> Restricoes;
+    std::vector<TEspecial> Especiais;
+    // What the km/time procedure takes from the date: the newest set in force and the stops with a
+    // detail in force.
+    std::vector<std::pair<int, TPeriodoDias>> Conjuntos, DetalhesItem;
+};
+
+TPreencherViagemNova::TPreencherViagemNova(SqlConnection& Conexao) : m_conexao(Conexao) {}
+
+TPreencherViagemNova::~TPreencherViagemNova() = default;
+
+const TPreencherViagemNova::THorario& TPreencherViagemNova::horario(int Horario_Id)
+{
+    auto& h = m_horarios[Horario_Id];
+    if (h)
+        return *h;
+    h = std::make_unique<THorario>();
+    SqlConnection& c = m_conexao;
+    const QString naoCancelada =
+        QStringLiteral(" AND NOT EXISTS(SELECT 1 FROM VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)");
+    // The stops of every validity, in the order ParadasHorario reads those of one date.
+    auto q =
+        KyOpenQuery(c,
+                    QStringLiteral("SELECT HorarioItem.ComplementoRota_Id, HorarioItemDetalhe.PortaoEmbarque,"
+                                   " HorarioItemDetalhe.PlataformaEmbarque, HorarioItemDetalhe.TrocaMotorista,"
+                                   " HorarioItemDetalhe.TrocaCobrador, HorarioItemDetalhe.IntervaloMotorista,"
+                                   " Vigencia.DataInicial, Vigencia.DataFinal"
+                                   " FROM Horario"
+                                   " JOIN HorarioItem ON HorarioItem.Horario_Id = Horario.Id"
+                                   " JOIN HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id"
+                                   " JOIN Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id"
+                                   " JOIN ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id"
+                                   " JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id"
+                                   " JOIN LinhaKmTempo ON LinhaKmTempo.Sentido = Horario.Sentido"
+                                   "  AND LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id"
+                                   "  AND LinhaKmTempo.ComplementoRota_Id = HorarioItem.ComplementoRota_Id"
+                                   " WHERE Horario.Id = :Horario_Id")
+                        + naoCancelada + QStringLiteral(" ORDER BY LinhaKmTempo.KmPercurso, HorarioItemDetalhe.Id"),
+                    {{"Horario_Id", Horario_Id}});
+    for (q->First(); !q->Eof(); q->Next()) {
+        THorario::TParada p;
+        p.Parada.ComplementoRota_Id = q->FieldAt(0).AsInteger();
+        p.Parada.PortaoEmbarque = q->FieldAt(1).Value();
+        p.Parada.PlataformaEmbarque = q->FieldAt(2).Value();
+        p.Parada.TrocaMotorista = q->FieldAt(3).AsInteger();
+        p.Parada.TrocaCobrador = q->FieldAt(4).AsInteger();
+        p.Parada.IntervaloMotorista = q->FieldAt(5).AsInteger();
+        p.Vigencia = PeriodoDe(q->FieldAt(6), q->FieldAt(7));
+        h->Paradas.push_back(p);
+    }
+    // The sections a restriction may name, as RestricoesHorario checks them.
+    q = KyOpenQuery(c,
+                    QStringLiteral("SELECT ComplementoRota.Seccionamento_Id, Vigencia.DataInicial, Vigencia.DataFinal"
+                                   " FROM HorarioItem"
+                                   " JOIN HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id"
+                                   " JOIN Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id"
+                                   " JOIN ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id"
+                                   " WHERE HorarioItem.Horario_Id = :Horario_Id")
+                        + naoCancelada,
+                    {{"Horario_Id", Horario_Id}});
+    for (q->First(); !q->Eof(); q->Next())
+        h->Seccoes.push_back({q->FieldAt(0).AsInteger(), PeriodoDe(q->FieldAt(1), q->FieldAt(2))});
+    q = KyOpenQuery(
+        c,
+        QStringLiteral(
+            "SELECT HorarioRestricao.Id, HorarioRestricao.Seccionamento_Id_Inicial AS Origem_Id,"
+            " HorarioRestricao.TipoInicial, HorarioRestricao.Seccionamento_Id_Final AS Destino_Id,"
+            " HorarioRestricao.TipoFinal, HorarioRestricao.Duracao, HorarioRestricao.Tipo,"
+            " HorarioRestricao.Ativa, HorarioRestricao.BloquearConexao, HorarioRestricao.BloquearAproveitamento,"
+            " Vigencia.DataInicial, Vigencia.DataFinal"
+            " FROM HorarioRestricao"
+            " JOIN HorarioRestricaoVigencia ON HorarioRestricaoVigencia.HorarioRestricao_Id = HorarioRestricao.Id"
+            " JOIN Vigencia ON Vigencia.Id = HorarioRestricaoVigencia.Vigencia_Id"
+            " WHERE HorarioRestricao.Horario_Id = :Horario_Id")
+            + naoCancelada + QStringLiteral(" ORDER BY HorarioRestricao.Id"),
+        {{"Horario_Id", Horario_Id}});
+    int ultima = 0;
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int id = q->FieldAt(0).AsInteger();
+        if (h->Restricoes.empty() || id != ultima) {
+            const auto f = [&q](const char* n) { return q->FieldByName(n).Value(); };
+            h->Restricoes.push_back({{f("Origem_Id"), f("TipoInicial"), f("Destino_Id"), f("TipoFinal"), f("Tipo"),
+                                      f("Duracao"), f("Ativa"), f("BloquearConexao"), f("BloquearAproveitamento")},
+                                     {}});
+            ultima = id;
+        }
+        h->Restricoes.back().Vigencias.push_back(PeriodoDe(q->FieldAt(10), q->FieldAt(11)));
+    }
+    // One reservation per kind (told apart by case): the first one's place, the last one's values,
+    // as the update of an existing kind leaves them.
+    q = KyOpenQuery(c,
+                    QStringLiteral("SELECT DISTINCT Id, Tipo, Quantidade, VendaBilhete_Id FROM"
+                                   " HorarioPoltronaEspecial WHERE Horario_Id = :Horario_Id ORDER BY Id"),
+                    {{"Horario_Id", Horario_Id}});
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString tipo = q->FieldAt(1).AsString();
+        auto e = std::find_if(h->Especiais.begin(), h->Especiais.end(),
+                              [&tipo](const THorario::TEspecial& x) { return x.Tipo == tipo; });
+        if (e == h->Especiais.end())
+            e = h->Especiais.insert(h->Especiais.end(), {tipo, 0, {}});
+        e->Quantidade = q->FieldAt(2).AsInteger();
+        e->VendaBilhete_Id = q->FieldAt(3).Value();
+    }
+    q = KyOpenQuery(c,
+                    QStringLiteral("SELECT HorarioKmTempo.Id, Vigencia.DataInicial, Vigencia.DataFinal"
+                                   " FROM HorarioKmTempo"
+                                   " JOIN HorarioKmTempoVigencia ON HorarioKmTempoVigencia.HorarioKmTempo_Id ="
+                                   "  HorarioKmTempo.Id"
+                                   " JOIN Vigencia ON Vigencia.Id = HorarioKmTempoVigencia.Vigencia_Id"
+                                   " WHERE HorarioKmTempo.Horario_Id = :Horario_Id")
+                        + naoCancelada,
+                    {{"Horario_Id", Horario_Id}});
+    for (q->First(); !q->Eof(); q->Next())
+        h->Conjuntos.push_back({q->FieldAt(0).AsInteger(), PeriodoDe(q->FieldAt(1), q->FieldAt(2))});
+    q = KyOpenQuery(c,
+                    QStringLiteral("SELECT HorarioItem.Id, Vigencia.DataInicial, Vigencia.DataFinal FROM HorarioItem"
+                                   " JOIN HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id"
+                                   " JOIN Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id"
+                                   " WHERE HorarioItem.Horario_Id = :Horario_Id")
+                        + naoCancelada,
+                    {{"Horario_Id", Horario_Id}});
+    for (q->First(); !q->Eof(); q->Next())
+        h->DetalhesItem.push_back({q->FieldAt(0).AsInteger(), PeriodoDe(q->FieldAt(1), q->FieldAt(2))});
+    return *h;
+}
+
+struct TPreencherViagemNova::TTempos {
+    ::TTempos Valor;
+};
+
+const TPreencherViagemNova::TTempos& TPreencherViagemNova::tempos(const TAtualizarViagem::TViagemSel& v,
+                                                                  const THorario& h)
+{
+    // Dates that agree on the set and on the stops get the same kilometres and times.
+    const qint64 dia = DiaDe(v.DataSaida);
+    int conjunto = 0;
+    for (const auto& [id, vigencia] : h.Conjuntos)
+        if (vigencia.Contem(dia))
+            conjunto = std::max(conjunto, id);
+    std::set<int> itens;
+    for (const auto& [id, vigencia] : h.DetalhesItem)
+        if (vigencia.Contem(dia))
+            itens.insert(id);
+    QString chave = QStringLiteral("%1|%2|%3").arg(v.Horario_Id).arg(v.SeccRef_Id).arg(conjunto);
+    for (int id : itens)
+        chave += QLatin1Char('|') + QString::number(id);
+    auto& t = m_tempos[chave];
+    if (!t) {
+        auto novo = std::make_unique<TTempos>();
+        CarregarTempos(m_conexao, v, novo->Valor);
+        t = std::move(novo);
+    }
+    return *t;
+}
+
+void TPreencherViagemNova::Preencher(const QList<int>& Viagens)
+{
+    SqlConnection& c = m_conexao;
+    std::vector<TAtualizarViagem::TViagemSel> selecao;
+    {
+        SqlBinds binds;
+        const QString sql = SqlSelecao(Viagens, binds);
+        auto q = KyOpenQuery(c, sql, binds);
+        // A company registered under two codes lists its trips twice; the engine's second pass
+        // over a trip leaves what the first one wrote.
+        QSet<int> vistas;
+        for (q->First(); !q->Eof(); q->Next()) {
+            TAtualizarViagem::TViagemSel v = LerSelecao(*q);
+            if (!vistas.contains(v.Viagem_Id)) {
+                vistas.insert(v.Viagem_Id);
+                selecao.push_back(v);
+            }
+        }
+    }
+    if (selecao.empty())
+        return;
+    SqlTransaction transacao(c);
+    SqlBinds idsBinds;
+    QList<Variant> ids;
+    for (const auto& v : selecao)
+        ids << Variant(v.Viagem_Id);
+    const QString listaIds = KyBindList("Sel", ids, idsBinds);
+
+    // The stops valid on each date, a stop given twice keeping its first place and its last values.
+    TLinhas itens;
+    for (const auto& v : selecao) {
+        const THorario& h = horario(v.Horario_Id);
+        const qint64 dia = DiaDe(v.DataSaida);
+        const ::TTempos& t = tempos(v, h).Valor;
+        std::vector<SqlBinds> linhas;
+        QHash<int, std::size_t> posicao;
+        for (const THorario::TParada& hp : h.Paradas) {
+            if (!hp.Vigencia.Contem(dia))
+                continue;
+            const TParadaHorario& p = hp.Parada;
+            const TKyKmTempoItem* item = t.KmTempo.Itens().BuscarComplementoRota(p.ComplementoRota_Id);
+            if (!item)
+                continue;
+            SqlBinds b = {{"", v.Viagem_Id},
+                          {"", p.ComplementoRota_Id},
+                          {"", item->TempoTotal - t.R},
+                          {"", item->TempoParada},
+                          {"", p.PortaoEmbarque.isNull() ? QString() : p.PortaoEmbarque.toString()},
+                          {"", p.PlataformaEmbarque.isNull() ? QString() : p.PlataformaEmbarque.toString()},
+                          {"", p.TrocaMotorista},
+                          {"", p.TrocaCobrador},
+                          {"", p.IntervaloMotorista},
+                          {"", 1}};
+            const auto ja = posicao.constFind(p.ComplementoRota_Id);
+            if (ja != posicao.cend()) {
+                linhas[*ja] = std::move(b);
+            } else {
+                posicao.insert(p.ComplementoRota_Id, linhas.size());
+                linhas.push_back(std::move(b));
+            }
+        }
+        for (const SqlBinds& b : linhas)
+            itens.Add(b);
+    }
+    itens.Inserir(c, "INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada,"
+                     " PortaoEmbarque, PlataformaEmbarque, TrocaMotorista, TrocaCobrador, IntervaloMotorista, Ativa)");
+    DM->InvalidarHorarioCache();
+
+    // The restrictions valid on each date whose sections are stops valid then.
+    TLinhas restricoes;
+    TKyFusoHorarioSecc fuso;
+    fuso.setConnection(&c);
+    for (const auto& v : selecao) {
+        const THorario& h = horario(v.Horario_Id);
+        const qint64 dia = DiaDe(v.DataSaida);
+        QSet<int> seccoes;
+        for (const THorario::TSeccao& s : h.Seccoes)
+            if (s.Vigencia.Contem(dia))
+                seccoes.insert(s.Seccionamento_Id);
+        const auto naViagem = [&seccoes](const Variant& s) { return s.isNull() || seccoes.contains(s.toInt()); };
+        fuso.setSecc_Id(v.SeccRef_Id);
+        for (const THorario::TRestricaoVigente& hr : h.Restricoes) {
+            const TRestricao& r = hr.Restricao;
+            if (std::none_of(hr.Vigencias.begin(), hr.Vigencias.end(),
+                             [dia](const TPeriodoDias& p) { return p.Contem(dia); })
+                || !naViagem(r.Origem_Id) || !naViagem(r.Destino_Id))
+                continue;
+            const std::optional<TDateTime> fim = FimRestricao(fuso, v, r.Duracao);
+            restricoes.Add({{"", v.Viagem_Id},
+                            {"", r.Origem_Id, ftInteger},
+                            {"", r.TipoInicial, ftString},
+                            {"", r.Destino_Id, ftInteger},
+                            {"", r.TipoFinal, ftString},
+                            {"", r.Tipo, ftString},
+                            {"", fim ? Variant(fim->datePart()) : Variant::null(), ftDate},
+                            {"", fim ? Variant(fim->timePart()) : Variant::null(), ftTime},
+                            {"", r.Ativa, ftInteger},
+                            {"", r.BloquearConexao, ftInteger},
+                            {"", Inteiro(r.BloquearAproveitamento)}});
+        }
+    }
+    restricoes.Inserir(c, "INSERT INTO ViagemRestricao (Viagem_Id, Seccionamento_Id_Inicial, TipoInicial,"
+                          " Seccionamento_Id_Final, TipoFinal, Tipo, DataFinal, HoraFinal, Ativa, BloquearConexao,"
+                          " BloquearAproveitamento)");
+    DM->InvalidarHorarioCache();
+
+    // Beds and stretches straight from the schedules, the trips in the order of the selection.
+    const QString ordem = QStringLiteral("FIELD(%2, %1)").arg(listaIds);
+    KyExecSQL(c,
+              QStringLiteral("INSERT INTO ViagemCamaMotorista (Viagem_Id, Poltrona) SELECT DISTINCT Viagem.Id,"
+                             " HorarioCamaMotorista.Poltrona FROM Viagem JOIN HorarioCamaMotorista ON"
+                             " HorarioCamaMotorista.Horario_Id = Viagem.Horario_Id WHERE Viagem.Id IN (")
+                  + listaIds + QStringLiteral(") ORDER BY ") + ordem.arg(QStringLiteral("Viagem.Id"))
+                  + QStringLiteral(", HorarioCamaMotorista.Poltrona"),
+              idsBinds);
+    KyExecSQL(c,
+              QStringLiteral("INSERT INTO ViagemCamaMotoristaTrecho (ViagemCamaMotorista_Id, Embarque_Id,"
+                             " Desembarque_Id) SELECT DISTINCT ViagemCamaMotorista.Id, Trecho.Embarque_Id,"
+                             " Trecho.Desembarque_Id FROM ViagemCamaMotorista"
+                             " JOIN Viagem ON Viagem.Id = ViagemCamaMotorista.Viagem_Id"
+                             " JOIN HorarioCamaMotorista ON HorarioCamaMotorista.Horario_Id = Viagem.Horario_Id"
+                             "  AND HorarioCamaMotorista.Poltrona = ViagemCamaMotorista.Poltrona"
+                             " JOIN HorarioCamaMotoristaTrecho AS Trecho ON Trecho.HorarioCamaMotorista_Id ="
+                             "  HorarioCamaMotorista.Id"
+                             " WHERE ViagemCamaMotorista.Viagem_Id IN (")
+                  + listaIds + QStringLiteral(") ORDER BY ")
+                  + ordem.arg(QStringLiteral("ViagemCamaMotorista.Viagem_Id"))
+                  + QStringLiteral(", ViagemCamaMotorista.Poltrona, Trecho.Id"),
+              idsBinds);
+
+    TLinhas especiais;
+    for (const auto& v : selecao)
+        for (const THorario::TEspecial& e : horario(v.Horario_Id).Especiais)
+            especiais.Add({{"", v.Viagem_Id}, {"", e.Tipo}, {"", e.Quantidade}, {"", e.VendaBilhete_Id, ftInteger}});
+    especiais.Inserir(c, "INSERT INTO ViagemPoltronaEspecial (Viagem_Id, Tipo, Quantidade, VendaBilhete_Id)");
+    KyExecSQL(c,
+              QStringLiteral("INSERT INTO ViagemPoltronaEspecialNumero (ViagemPoltronaEspecial_Id, Poltrona,"
+                             " Plataforma) SELECT ViagemPoltronaEspecial.Id, Numero.Poltrona, Numero.Plataforma"
+                             " FROM ViagemPoltronaEspecial"
+                             " JOIN Viagem ON Viagem.Id = ViagemPoltronaEspecial.Viagem_Id"
+                             " JOIN HorarioPoltronaEspecial ON HorarioPoltronaEspecial.Horario_Id = Viagem.Horario_Id"
+                             "  AND LOWER(HorarioPoltronaEspecial.Tipo) = LOWER(ViagemPoltronaEspecial.Tipo)"
+                             " JOIN HorarioPoltronaEspecialNumero AS Numero ON Numero.HorarioPoltronaEspecial_Id ="
+                             "  HorarioPoltronaEspecial.Id"
+                             " WHERE ViagemPoltronaEspecial.Viagem_Id IN (")
+                  + listaIds
+                  + QStringLiteral(") ORDER BY ViagemPoltronaEspecial.Id, Numero.HorarioPoltronaEspecial_Id,"
+                                   " Numero.Poltrona"),
+              idsBinds);
+
+    TLinhas situacoes;
+    for (const auto& v : selecao)
+        situacoes.Add({{"", v.Viagem_Id},
+                       {"", QStringLiteral("Normal")},
+                       {"", Variant::null(), ftString},
+                       {"", QStringLiteral("Sistema")},
+                       {"", Usuario()},
+                       {"", Variant::null(), ftInteger}},
+                      QStringLiteral("(%1, %2, %3, %4, CURRENT_DATE, CURRENT_TIME, %5, %6)"));
+    situacoes.Inserir(c, "INSERT INTO ViagemSituacao (Viagem_Id, Situacao, TipoBloqueio, Obs, DataSituacao,"
+                         " HoraSituacao, Usuario_Id, Seccionamento_Id)");
+    DM->InvalidarHorarioCache();
+    transacao.commit();
+}
