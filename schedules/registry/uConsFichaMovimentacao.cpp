@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
+#include "KyControls.h"
 #include "KyDBGrid.h"
 #include "KyMessages.h"
 #include "KySessionInfo.h"
