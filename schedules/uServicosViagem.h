@@ -69,16 +69,6 @@ public:
                        const QString& DataInicial, const QString& DataFinal) = 0;
 };
 
-class TFCadHorario;
-
-// The restriction wizard of one schedule registry ("Assistente" of its restrictions page), which
-// builds many restrictions of the registry's current schedule at once.
-class TAbrirHorarioRestricao {
-public:
-    virtual ~TAbrirHorarioRestricao() = default;
-    virtual void Abrir(TFCadHorario* Cadastro) = 0;
-};
-
 // The trip console, filled with the line code, the departure time, the direction, the trip type
 // and the period's dates as texts (an empty end: none), from which the trips are updated.
 class TExibirConsViagem {

@@ -11,7 +11,6 @@
 #include "uDigitacaoCarroTransito.h"
 #include "uGerarViagemDlg.h"
 #include "uHorarioData.h"
-#include "uHorarioRestricao.h"
 #include "uLocalizarHorarioDlg.h"
 #include "uLocalizarViagemDlg.h"
 #include "uResumoViagem.h"
@@ -63,11 +62,6 @@ public:
     {
         AbrirGerarViagem(Linha_Codigo, HoraSaida, Sentido, DataInicial, DataFinal, nullptr);
     }
-};
-
-class TAbrirHorarioRestricaoTS : public TAbrirHorarioRestricao {
-public:
-    void Abrir(TFCadHorario* Cadastro) override { AbrirHorarioRestricao(Cadastro); }
 };
 
 class TExibirConsViagemTS : public TExibirConsViagem {
@@ -146,7 +140,6 @@ void RegistrarViagens()
 {
     TServico<TServicosViagem>::Registrar(std::make_unique<TServicosViagemTS>());
     TServico<TAbrirGerarViagem>::Registrar(std::make_unique<TAbrirGerarViagemTS>());
-    TServico<TAbrirHorarioRestricao>::Registrar(std::make_unique<TAbrirHorarioRestricaoTS>());
     TServico<TExibirConsViagem>::Registrar(std::make_unique<TExibirConsViagemTS>());
     TServico<TExibirCadastroFiltrado>::Registrar(QStringLiteral("TFCadViagem"), std::make_unique<TExibirCadViagemTS>());
     RegistrarAbridor(QStringLiteral("ExibirCadViagem"), [] { ExibirCadViagem(); });
@@ -172,7 +165,6 @@ void RemoverServicosViagens()
 {
     TServico<TServicosViagem>::Remover();
     TServico<TAbrirGerarViagem>::Remover();
-    TServico<TAbrirHorarioRestricao>::Remover();
     TServico<TExibirConsViagem>::Remover();
     TServico<TExibirCadastroFiltrado>::Remover(QStringLiteral("TFCadViagem"));
     TServico<TAbrirViagemEscala>::Remover();

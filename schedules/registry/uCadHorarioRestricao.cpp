@@ -13,6 +13,7 @@
 #include "uCadHorario.h"
 #include "uConfSenhaDlg.h"
 #include "uEvento.h"
+#include "uHorarioRestricao.h"
 #include "uLayoutPagina.h"
 #include "uServicosViagem.h"
 #include "uRedeFormularios.h"
@@ -80,7 +81,6 @@ void TFCadHorario::CriarPaginaRestricao()
     navRestricaoAssistente =
         BotaoAntesDeAtualizar(navRestricao, "navRestricaoAssistente", "Assistente", QStyle::SP_FileDialogStart);
     navRestricaoAssistente->OnClick = [this](QObject*) { navRestricaoAssistenteClick(); };
-    VincularServico<TAbrirHorarioRestricao>(static_cast<QAbstractButton*>(navRestricaoAssistente));
     navRestricaoLimpar = BotaoAntesDeAtualizar(navRestricao, "navRestricaoLimpar", "Limpar", QStyle::SP_TrashIcon,
                                                "Excluir todas as restrições");
     navRestricaoLimpar->OnClick = [this](QObject*) { navRestricaoLimparClick(); };
@@ -306,7 +306,7 @@ void TFCadHorario::navRestricaoAssistenteClick()
 {
     if (HorarioAtual() <= 0)
         return;
-    TServico<TAbrirHorarioRestricao>::Obter().Abrir(this);
+    AbrirHorarioRestricao(this);
 }
 
 void TFCadHorario::navRestricaoAtualizarViagensClick()

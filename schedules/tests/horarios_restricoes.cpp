@@ -164,15 +164,23 @@ TEST_F(Restricoes, LimparPedeSenha)
     EXPECT_TRUE(form->dsHorarioRestricao->IsEmpty());
 }
 
-// The two buttons of the trips subsystem stay hidden while it registers nothing; "Atualizar viagens"
-// then opens the trip console with the schedule, normal trips, from today on.
+// The wizard is the schedules' own and shows with nothing registered; "Atualizar viagens", of the
+// trips subsystem, stays hidden while it registers nothing, then opens the trip console with the
+// schedule, normal trips, from today on.
 TEST_F(Restricoes, BotoesDasViagens)
 {
     TFCadHorario* form = Abrir(HorarioComParadas());
-    for (TKywwNavButton* b : {form->navRestricaoAssistente, form->navRestricaoAtualizarViagens}) {
-        EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString();
-        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    }
+    EXPECT_FALSE(form->navRestricaoAssistente->isHidden());
+    EXPECT_TRUE(form->navRestricaoAssistente->isEnabled());
+    EXPECT_TRUE(form->navRestricaoAtualizarViagens->isHidden());
+    EXPECT_FALSE(form->navRestricaoAtualizarViagens->isEnabled());
+    QString aberto;
+    whenModal([&aberto](QWidget* w) {
+        aberto = w->objectName();
+        qobject_cast<TFBase*>(w)->setModalResult(mrCancel);
+    });
+    form->navRestricaoAssistenteClick();
+    EXPECT_EQ(aberto, QStringLiteral("FHorarioRestricao"));
     struct Console : TExibirConsViagem {
         QStringList* valores;
         explicit Console(QStringList* v) : valores(v) {}
