@@ -5,15 +5,13 @@
 #include "KyFusoHorarioTS.h"
 #include "KyKmTempo.h"
 #include "KyMessages.h"
-#include "KyProgressDlg.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyZDataSet.h"
 #include "SqlTransaction.h"
-#include "uMsgDadosDlg.h"
 
-#include <QApplication>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -21,8 +19,6 @@
 
 namespace {
 
-const QString SAguarde = QStringLiteral("Aguarde enquanto o sistema processa os dados...");
-const QString SConcluida = QStringLiteral("Operação concluída com sucesso.");
 const QString SJaConfirmado = QStringLiteral("Este registro já foi confirmado.");
 const QString SFaltaSeccionamentos = QStringLiteral("Falta informar os seccionamentos da viagem.");
 const QString STemposIncorretos = QStringLiteral("Os tempos da viagem estão incorretos para o seccionamento %s.");
@@ -219,7 +215,7 @@ void VerificarTempoViagem(SqlConnection& Conexao, int Viagem_Id)
     }
 }
 
-TAtualizarViagem::TAtualizarViagem() : m_selecao(DM->CriarROQuery()), m_progresso(std::make_unique<TKyProgressDlg>()) {}
+TAtualizarViagem::TAtualizarViagem() : m_selecao(DM->CriarROQuery()) {}
 
 TAtualizarViagem::~TAtualizarViagem() = default;
 
@@ -236,20 +232,9 @@ void TAtualizarViagem::executar(const QString& Pergunta, bool Invalidar,
     m_selecao->setSQL(SqlSelecao(Viagens, binds));
     m_selecao->bind(binds);
     m_selecao->Open();
-    struct Fechar {
-        TKyZReadOnlyQuery& q;
-        TKyProgressDlg& p;
-        bool cursor = false;
-        ~Fechar()
-        {
-            if (cursor)
-                QApplication::restoreOverrideCursor();
-            p.Close();
-            q.Close();
-        }
-    } fechar{*m_selecao, *m_progresso};
+    const auto fechar = qScopeGuard([this] { m_selecao->Close(); });
 
-    if (!Silencio) {
+    if (Perguntar) {
         for (const auto& f : m_selecao->Fields())
             f->setVisible(false);
         const struct {
@@ -270,18 +255,8 @@ void TAtualizarViagem::executar(const QString& Pergunta, bool Invalidar,
             if (c.formato)
                 f.setDisplayFormat(QString::fromLatin1(c.formato));
         }
-        if (!MsgDadosConfirmacao(m_selecao.get(), 450, 400, Pergunta))
+        if (!Perguntar(*m_selecao, Pergunta))
             return;
-        if (m_selecao->IsEmpty()) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            fechar.cursor = true;
-        } else {
-            m_progresso->setCaption(SAguarde);
-            m_progresso->setShowCancel(true);
-            m_progresso->setMin(0);
-            m_progresso->setMax(m_selecao->RecordCount());
-            m_progresso->Show();
-        }
     }
 
     SqlConnection& c = conexao();
@@ -290,14 +265,12 @@ void TAtualizarViagem::executar(const QString& Pergunta, bool Invalidar,
         const TViagemSel v = LerSelecao(*m_selecao);
         Trabalho(v);
         m_selecao->Next();
-        if (!Silencio)
-            m_progresso->StepIt(true);
+        if (Passo)
+            Passo();
     }
     if (Invalidar)
         DM->InvalidarHorarioCache();
     transacao.commit();
-    if (!Silencio)
-        InfoMsg(SConcluida);
 }
 
 void TAtualizarViagem::ConfirmarViagem()
@@ -1026,76 +999,4 @@ void TAtualizarViagem::AtualizarPoltronaEspecial()
             numeros.Post();
         }
     });
-}
-
-namespace {
-
-template <typename F> void Rodar(const QList<int>& Viagens, bool Silencio, bool EnviarLote, F f)
-{
-    TAtualizarViagem a;
-    a.Viagens = Viagens;
-    a.Silencio = Silencio;
-    a.EnviarLote = EnviarLote;
-    f(a);
-}
-
-} // namespace
-
-void TAtualizarViagem::ClassConfirmarViagem(const QList<int>& Viagens, bool Silencio, bool EnviarLote)
-{
-    Rodar(Viagens, Silencio, EnviarLote, [](TAtualizarViagem& a) { a.ConfirmarViagem(); });
-}
-void TAtualizarViagem::ClassAtualizarTipoVeiculo(const QList<int>& Viagens, bool Silencio)
-{
-    Rodar(Viagens, Silencio, false, [](TAtualizarViagem& a) { a.AtualizarTipoVeiculo(); });
-}
-void TAtualizarViagem::ClassAtualizarVizoPoltrona(const QList<int>& Viagens, bool Silencio)
-{
-    Rodar(Viagens, Silencio, false, [](TAtualizarViagem& a) { a.AtualizarVizoPoltrona(); });
-}
-void TAtualizarViagem::ClassAtualizarIntermediaria(const QList<int>& Viagens, bool Silencio)
-{
-    Rodar(Viagens, Silencio, false, [](TAtualizarViagem& a) { a.AtualizarIntermediaria(); });
-}
-void TAtualizarViagem::ClassAdicionarSituacao(const QList<int>& Viagens, bool Silencio, const QString& Situacao,
-                                              const QString& TipoBloqueio, const QString& Obs, int Secc_Id)
-{
-    Rodar(Viagens, Silencio, false,
-          [&](TAtualizarViagem& a) { a.AdicionarSituacao(Situacao, TipoBloqueio, Obs, Secc_Id); });
-}
-void TAtualizarViagem::ClassAtualizarItem(const QList<int>& Viagens, bool Silencio, bool EnviarLote)
-{
-    Rodar(Viagens, Silencio, EnviarLote, [](TAtualizarViagem& a) { a.AtualizarItem(); });
-}
-void TAtualizarViagem::ClassAtualizarItem_V2(const QList<int>& Viagens, bool Silencio, bool EnviarLote)
-{
-    Rodar(Viagens, Silencio, EnviarLote, [](TAtualizarViagem& a) { a.AtualizarItem_V2(); });
-}
-void TAtualizarViagem::ClassAtualizarTempo(const QList<int>& Viagens, bool Silencio, bool EnviarLote)
-{
-    Rodar(Viagens, Silencio, EnviarLote, [](TAtualizarViagem& a) { a.AtualizarTempo(); });
-}
-void TAtualizarViagem::ClassAtualizarRestricao(const QList<int>& Viagens, bool Silencio)
-{
-    Rodar(Viagens, Silencio, false, [](TAtualizarViagem& a) { a.AtualizarRestricao(); });
-}
-void TAtualizarViagem::ClassAtualizarCamaMotorista(const QList<int>& Viagens, bool Silencio)
-{
-    Rodar(Viagens, Silencio, false, [](TAtualizarViagem& a) { a.AtualizarCamaMotorista(); });
-}
-void TAtualizarViagem::ClassAtualizarPoltronaEspecial(const QList<int>& Viagens, bool Silencio)
-{
-    Rodar(Viagens, Silencio, false, [](TAtualizarViagem& a) { a.AtualizarPoltronaEspecial(); });
-}
-void TAtualizarViagem::ClassAtualizarRestricao_V2(const QList<int>& Viagens, bool Silencio, bool)
-{
-    Rodar(Viagens, Silencio, false, [](TAtualizarViagem& a) { a.AtualizarRestricao_V2(); });
-}
-void TAtualizarViagem::ClassAtualizarCamaMotoristav2(const QList<int>& Viagens, bool Silencio)
-{
-    Rodar(Viagens, Silencio, false, [](TAtualizarViagem& a) { a.AtualizarCamaMotoristav2(); });
-}
-void TAtualizarViagem::ClassAtualizarPoltronaEspecial_V2(const QList<int>& Viagens, bool Silencio, bool)
-{
-    Rodar(Viagens, Silencio, false, [](TAtualizarViagem& a) { a.AtualizarPoltronaEspecial_V2(); });
 }

@@ -3,9 +3,9 @@
 // The trip update engine: one operation over every selected trip in one transaction — confirm
 // the trips, copy an attribute of their schedules onto them again, copy the schedule's stops and
 // times, restrictions, driver beds or special seats as valid on each trip's date, or append a
-// situation. Unless silent it lists the trips and asks first, shows its progress with Cancel and
-// closes with "Operação concluída com sucesso.". It starts its own transaction only when none is
-// open on the write connection; inside a caller's it neither commits nor rolls back.
+// situation. It starts its own transaction only when none is open on the write connection; inside
+// a caller's it neither commits nor rolls back. No widget: the screen that runs it asks over the
+// listed trips through Perguntar and moves its progress window through Passo.
 //
 // Trips are selected by their ids, bound as integers: callers never hand SQL text to it.
 
@@ -17,8 +17,8 @@
 #include <functional>
 #include <memory>
 
+class DataSet;
 class SqlConnection;
-class TKyProgressDlg;
 class TKyZReadOnlyQuery;
 
 // The trip's stops along LinhaKmTempo.KmTotal (inactive ones too): each must arrive after the
@@ -35,9 +35,13 @@ public:
 
     // The trips the next operation runs on.
     QList<int> Viagens;
-    bool Silencio = false;
     // Kept as the callers give it; no operation reads it.
     bool EnviarLote = false;
+    // Before anything is written: the selected trips (line, description, type, departure date and
+    // time shown) and the operation's question; false leaves everything as it was. Unset: no question.
+    std::function<bool(DataSet& Lista, const QString& Pergunta)> Perguntar;
+    // After each trip's work; it may raise EAbort, which rolls the whole run back.
+    std::function<void()> Passo;
 
     void ConfirmarViagem();
     void AtualizarTipoVeiculo();
@@ -59,6 +63,9 @@ public:
     void AtualizarPoltronaEspecial();
     void AtualizarPoltronaEspecial_V2();
 
+    // The operations as the screens run them: silent, or with the list and its question, the
+    // progress window with Cancel and "Operação concluída com sucesso." at the end (the windows
+    // are the screens': trips/registry/uAtualizarViagemTela.cpp).
     static void ClassConfirmarViagem(const QList<int>& Viagens, bool Silencio, bool EnviarLote = false);
     static void ClassAtualizarTipoVeiculo(const QList<int>& Viagens, bool Silencio);
     static void ClassAtualizarVizoPoltrona(const QList<int>& Viagens, bool Silencio);
@@ -91,11 +98,10 @@ public:
     };
 
 private:
-    // The common frame: selection, question, progress with Cancel, transaction, the work per
-    // trip, the schedule cache's invalidation when asked, the closing message.
+    // The common frame: selection, question, transaction, the work and the step per trip, the
+    // schedule cache's invalidation when asked.
     void executar(const QString& Pergunta, bool Invalidar, const std::function<void(const TViagemSel&)>& Trabalho);
     SqlConnection& conexao() const;
 
     std::unique_ptr<TKyZReadOnlyQuery> m_selecao;
-    std::unique_ptr<TKyProgressDlg> m_progresso;
 };
