@@ -6,9 +6,7 @@
 #include <QStringList>
 
 #include <chrono>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <random>
 #include <thread>
 
@@ -38,16 +36,6 @@ std::optional<std::int64_t> numberOf(const Field& f)
     return f.AsInt64();
 }
 
-// A bind's name as a pointer that stays valid: each distinct name is kept once, for good (a
-// list's names repeat from one run to the next, so they stay few).
-const char* keptName(const QByteArray& name)
-{
-    static std::mutex guard;
-    static std::set<QByteArray> names;
-    const std::lock_guard<std::mutex> lock(guard);
-    return names.insert(name).first->constData();
-}
-
 } // namespace
 
 QString KyBindList(const char* prefix, const QList<Variant>& values, SqlBinds& binds)
@@ -57,7 +45,7 @@ QString KyBindList(const char* prefix, const QList<Variant>& values, SqlBinds& b
     QStringList markers;
     markers.reserve(values.size());
     for (qsizetype i = 0; i < values.size(); ++i) {
-        const char* name = keptName(QByteArray(prefix) + QByteArray::number(qlonglong(i)));
+        const char* name = KeptBindName(QByteArray(prefix) + QByteArray::number(qlonglong(i)));
         binds.push_back({name, values[i]});
         markers << QLatin1Char(':') + QString::fromLatin1(name);
     }

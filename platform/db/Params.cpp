@@ -3,6 +3,18 @@
 #include "Exception.h"
 #include "Formats.h"
 
+#include <mutex>
+#include <set>
+#include <unordered_map>
+
+const char* KeptBindName(const QByteArray& name)
+{
+    static std::mutex guard;
+    static std::set<QByteArray> names;
+    const std::lock_guard<std::mutex> lock(guard);
+    return names.insert(name).first->constData();
+}
+
 void Param::setValue(const Variant& v)
 {
     m_value = v.isUnassigned() ? Variant::null() : v;
@@ -24,19 +36,15 @@ Params& Params::operator=(const Params& other)
 {
     if (this == &other)
         return *this;
-    m_items.clear();
+    Clear();
     for (const auto& p : other.m_items)
-        m_items.push_back(std::make_unique<Param>(*p));
+        Add(p->Name()) = *p;
     return *this;
 }
 
 Param* Params::FindParam(const QString& name) const
 {
-    for (const auto& p : m_items) {
-        if (p->Name().compare(name, Qt::CaseInsensitive) == 0)
-            return p.get();
-    }
-    return nullptr;
+    return m_byName.value(name.toCaseFolded(), nullptr);
 }
 
 Param& Params::ParamByName(const QString& name) const
@@ -49,24 +57,25 @@ Param& Params::ParamByName(const QString& name) const
 Param& Params::Add(const QString& name)
 {
     m_items.push_back(std::make_unique<Param>(name));
+    const QString key = name.toCaseFolded();
+    if (!m_byName.contains(key))
+        m_byName.insert(key, m_items.back().get());
     return *m_items.back();
 }
 
 void Params::rebuild(const QStringList& distinctNames)
 {
-    std::vector<std::unique_ptr<Param>> next;
-    next.reserve(std::size_t(distinctNames.size()));
+    std::unordered_map<QString, std::unique_ptr<Param>> old;
+    for (auto& p : m_items)
+        old.try_emplace(p->Name().toCaseFolded(), std::move(p));
+    Clear();
+    m_items.reserve(std::size_t(distinctNames.size()));
     for (const QString& name : distinctNames) {
-        std::unique_ptr<Param> kept;
-        for (auto& p : m_items) {
-            if (p && p->Name().compare(name, Qt::CaseInsensitive) == 0) {
-                kept = std::move(p);
-                break;
-            }
-        }
-        next.push_back(kept ? std::move(kept) : std::make_unique<Param>(name));
+        const QString key = name.toCaseFolded();
+        const auto kept = old.find(key);
+        m_items.push_back(kept != old.end() ? std::move(kept->second) : std::make_unique<Param>(name));
+        m_byName.insert(key, m_items.back().get());
     }
-    m_items = std::move(next);
 }
 
 void Params::bind(const SqlBinds& binds)

@@ -3,6 +3,7 @@
 #include "Field.h"
 #include "Variant.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -69,6 +70,11 @@ struct SqlBind {
 };
 using SqlBinds = std::vector<SqlBind>;
 
+// A bind's name as a pointer that stays valid for the rest of the program: each distinct name is
+// kept once, so names built at run time (a list's "Id0", "Id1", ...) may go into SqlBind and be
+// run long after. Keep such names few: they repeat from one statement to the next.
+const char* KeptBindName(const QByteArray& name);
+
 class Params {
 public:
     Params() = default;
@@ -78,7 +84,8 @@ public:
     int Count() const { return int(m_items.size()); }
     Param& operator[](int i) { return *m_items.at(std::size_t(i)); }
     const Param& operator[](int i) const { return *m_items.at(std::size_t(i)); }
-    // Names compare ignoring case.
+    // Names compare ignoring case; the first of a name repeated is the one found. A look-up takes
+    // the same time however many parameters there are.
     Param* FindParam(const QString& name) const;
     // Raises EDatabaseError when absent.
     Param& ParamByName(const QString& name) const;
@@ -88,10 +95,17 @@ public:
     // Sets each named parameter (raises EDatabaseError for a name the statement lacks); the type
     // is the one given, else the value's own.
     void bind(const SqlBinds& binds);
-    void Clear() { m_items.clear(); }
+    void Clear()
+    {
+        m_items.clear();
+        m_byName.clear();
+    }
     // Rebuilds the list for a new statement's names, keeping the values of the names kept.
     void rebuild(const QStringList& distinctNames);
 
 private:
     std::vector<std::unique_ptr<Param>> m_items;
+    // The first parameter of each name, by its case-folded name: a statement of thousands of
+    // values binds in linear time.
+    QHash<QString, Param*> m_byName;
 };

@@ -1,5 +1,7 @@
 #include "SqlText.h"
 
+#include <QSet>
+
 namespace {
 
 bool isIdentChar(QChar c)
@@ -75,9 +77,12 @@ ParsedSql parseNamedParams(const QString& sql)
 QStringList distinctParamNames(const QStringList& names)
 {
     QStringList out;
+    QSet<QString> seen;
     for (const QString& name : names) {
-        if (!out.contains(name, Qt::CaseInsensitive))
+        if (!seen.contains(name.toCaseFolded())) {
+            seen.insert(name.toCaseFolded());
             out << name;
+        }
     }
     return out;
 }
