@@ -1,6 +1,7 @@
 #include "LinhaItinerarios.h"
 
 #include "Exception.h"
+#include "KyMultiInsert.h"
 #include "KyQuery.h"
 #include "KyZDataSet.h"
 #include "SqlTransaction.h"
@@ -257,18 +258,11 @@ TGravacaoItinerarios GravarItinerarios(SqlConnection& Conexao, int Linha_Id,
     const std::int64_t antes = maiorId(Conexao, "ItinerarioLinha");
     for (std::size_t de = 0; de < novos.size(); de += Bloco) {
         const std::size_t ate = std::min(novos.size(), de + Bloco);
-        QStringList valores;
+        KyMultiInsert valores(Conexao, QStringLiteral("INSERT INTO ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id,"
+                                                      " SeccionamentoFinal_Id, Position)"));
         for (std::size_t k = de; k < ate; ++k)
-            valores << QStringLiteral("(:Linha_Id, %1, %2, %3)")
-                           .arg(novos[k].first->SeccInicial_Id)
-                           .arg(novos[k].first->SeccFinal_Id)
-                           .arg(novos[k].second);
-        KyExecSQL(
-            Conexao,
-            QStringLiteral("INSERT INTO ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id,"
-                           " Position) VALUES ")
-                + valores.join(QLatin1Char(',')),
-            {{"Linha_Id", Linha_Id}});
+            valores.Add({Linha_Id, novos[k].first->SeccInicial_Id, novos[k].first->SeccFinal_Id, novos[k].second});
+        valores.Send();
         pos += int(ate - de);
         progresso(Progresso, SAtualizando, pos, total);
     }
@@ -379,20 +373,11 @@ int AdicionarKmPiso(SqlConnection& Conexao, int Linha_Id, int PisoPoderConcedent
     const std::int64_t antes = maiorId(Conexao, "KmPisoTrecho");
     for (std::size_t de = 0; de < linhas.size(); de += Bloco) {
         const std::size_t ate = std::min(linhas.size(), de + Bloco);
-        QStringList valores;
-        SqlBinds binds{{"Piso_Id", PisoPoderConcedente_Id}};
-        // The binds keep only the names' pointers.
-        std::vector<QByteArray> nomes;
-        nomes.reserve(ate - de);
-        for (std::size_t k = de; k < ate; ++k) {
-            valores << QStringLiteral("(%1, :Piso_Id, :Km%2)").arg(linhas[k].first).arg(k);
-            nomes.push_back("Km" + QByteArray::number(qulonglong(k)));
-            binds.push_back({nomes.back().constData(), linhas[k].second});
-        }
-        KyExecSQL(Conexao,
-                  QStringLiteral("INSERT INTO KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km) VALUES ")
-                      + valores.join(QLatin1Char(',')),
-                  binds);
+        KyMultiInsert valores(
+            Conexao, QStringLiteral("INSERT INTO KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km)"));
+        for (std::size_t k = de; k < ate; ++k)
+            valores.Add({linhas[k].first, PisoPoderConcedente_Id, linhas[k].second});
+        valores.Send();
     }
     if (!linhas.empty())
         auditar(Conexao, "Inclusao", "KmPisoTrecho", AuditKmPiso,
@@ -474,25 +459,13 @@ int CopiarAdicionais(SqlConnection& Conexao, int Linha_Id, int VigenciaOrigem_Id
     int pos = total - int(novos.size());
     for (std::size_t de = 0; de < novos.size(); de += Bloco) {
         const std::size_t ate = std::min(novos.size(), de + Bloco);
-        QStringList valores;
-        SqlBinds binds{{"Vigencia_Id", VigenciaDestino_Id}};
-        std::vector<QByteArray> nomes;
-        nomes.reserve(ate - de);
-        for (std::size_t k = de; k < ate; ++k) {
-            valores << QStringLiteral("(:Vigencia_Id, %1, %2, :Valor%3, %4, %5)")
-                           .arg(novos[k].Itinerario)
-                           .arg(novos[k].Tipo)
-                           .arg(k)
-                           .arg(novos[k].Ida)
-                           .arg(novos[k].Volta);
-            nomes.push_back("Valor" + QByteArray::number(qulonglong(k)));
-            binds.push_back({nomes.back().constData(), novos[k].Valor});
-        }
-        KyExecSQL(Conexao,
-                  QStringLiteral("INSERT INTO AdicionalTarifa (VigenciaTarifa_Id, ItinerarioLinha_Id,"
-                                 " TipoAdicionalTarifa_Id, Valor, Ida, Volta) VALUES ")
-                      + valores.join(QLatin1Char(',')),
-                  binds);
+        KyMultiInsert valores(Conexao,
+                              QStringLiteral("INSERT INTO AdicionalTarifa (VigenciaTarifa_Id, ItinerarioLinha_Id,"
+                                             " TipoAdicionalTarifa_Id, Valor, Ida, Volta)"));
+        for (std::size_t k = de; k < ate; ++k)
+            valores.Add(
+                {VigenciaDestino_Id, novos[k].Itinerario, novos[k].Tipo, novos[k].Valor, novos[k].Ida, novos[k].Volta});
+        valores.Send();
         pos += int(ate - de);
         progresso(Progresso, SFase, pos, total);
     }
@@ -525,14 +498,11 @@ template <std::size_t N> void inserirVinculos(SqlConnection& c, const char* tabe
         return;
     const std::int64_t antes = maiorId(c, tabela);
     for (std::size_t de = 0; de < valores.size(); de += Bloco) {
-        QStringList v;
+        KyMultiInsert v(c, QStringLiteral("INSERT INTO %1 (Linha_Id, %2)")
+                               .arg(QString::fromLatin1(tabela), QString::fromLatin1(coluna)));
         for (std::size_t k = de; k < std::min(valores.size(), de + Bloco); ++k)
-            v << QStringLiteral("(:Linha_Id, %1)").arg(valores[k]);
-        KyExecSQL(c,
-                  QStringLiteral("INSERT INTO %1 (Linha_Id, %2) VALUES ")
-                          .arg(QString::fromLatin1(tabela), QString::fromLatin1(coluna))
-                      + v.join(QLatin1Char(',')),
-                  {{"Linha_Id", Linha_Id}});
+            v.Add({Linha_Id, valores[k]});
+        v.Send();
     }
     auditar(c, "Inclusao", tabela, auditados, QStringLiteral("Linha_Id = :Linha_Id AND Id > :Antes"),
             {{"Linha_Id", Linha_Id}, {"Antes", Variant(static_cast<long long>(antes))}});

@@ -1,6 +1,7 @@
 #include "PlanosPagamento.h"
 
 #include "KyMessages.h"
+#include "KyMultiInsert.h"
 #include "KyQuery.h"
 #include "KyZDataSet.h"
 #include "SqlTransaction.h"
@@ -62,20 +63,12 @@ void GerarParcelasPlano(SqlConnection& Conexao, int PlanoPagto_Id, int NParcelas
     const std::vector<Currency> partes = DividirParcelas(NParcelas);
     SqlTransaction tx(Conexao);
     ExcluirParcelasPlano(Conexao, PlanoPagto_Id);
-    // The numbers are ours; the plan and the two shares travel as bound values.
-    QStringList linhas;
-    for (int i = 1; i <= NParcelas; ++i)
-        linhas << QStringLiteral("(:PlanoPagto_Id, %1, 0, %2)")
-                      .arg(i)
-                      .arg(i < NParcelas ? QStringLiteral(":Parte") : QStringLiteral(":Ultima"));
-    SqlBinds binds = {{"PlanoPagto_Id", PlanoPagto_Id}, {"Ultima", partes.back()}};
-    if (NParcelas > 1)
-        binds.push_back({"Parte", partes.front()});
-    KyExecSQL(
+    KyMultiInsert linhas(
         Conexao,
-        QStringLiteral("INSERT INTO PlanoPagtoParcelas (PlanoPagto_Id, NParcela, Prazo, PercentualPagamento) VALUES ")
-            + linhas.join(QStringLiteral(", ")),
-        binds);
+        QStringLiteral("INSERT INTO PlanoPagtoParcelas (PlanoPagto_Id, NParcela, Prazo, PercentualPagamento)"));
+    for (int i = 1; i <= NParcelas; ++i)
+        linhas.Add({PlanoPagto_Id, i, 0, i < NParcelas ? partes.front() : partes.back()});
+    linhas.Send();
     auditarParcelas(Conexao, QStringLiteral("Inclusao"), PlanoPagto_Id);
     tx.commit();
 }

@@ -2,13 +2,11 @@
 
 #include "ChavePassagem.h"
 #include "KyMessages.h"
+#include "KyMultiInsert.h"
 #include "KyQuery.h"
 #include "SqlTransaction.h"
 
-#include <QStringList>
-
 #include <algorithm>
-#include <deque>
 #include <vector>
 
 namespace {
@@ -53,10 +51,9 @@ void TKyDescontoPassagem::Gravar(const std::vector<std::pair<QString, Currency>>
 {
     SqlConnection& c = RequireConnection(Connection);
     // The keys as the legacy schema keeps them; a longer number keeps its first ten characters.
-    const SqlBinds passagem = {{"Empresa", Empresa.trimmed()},
-                               {"Modelo", Modelo.trimmed()},
-                               {"Serie", Serie.trimmed()},
-                               {"Bilhete", ChavePassagemBilhete(Bilhete)}};
+    const QString empresa = Empresa.trimmed(), modelo = Modelo.trimmed(), serie = Serie.trimmed();
+    const QString bilhete = ChavePassagemBilhete(Bilhete);
+    const SqlBinds passagem = {{"Empresa", empresa}, {"Modelo", modelo}, {"Serie", serie}, {"Bilhete", bilhete}};
     // Inside the ticket's transaction the guard neither commits nor rolls back.
     SqlTransaction tx(c);
 
@@ -156,28 +153,13 @@ void TKyDescontoPassagem::Gravar(const std::vector<std::pair<QString, Currency>>
         }
     }
 
-    // The new items in one statement, in the order recorded.
-    QStringList valores;
-    SqlBinds binds = passagem;
-    std::deque<QByteArray> nomes; // the binds keep pointers to their names
-    const auto nome = [&](const char* base, const QString& n) {
-        return nomes.emplace_back(base + n.toLatin1()).constData();
-    };
-    for (const Item& item : itens) {
-        if (item.Id != 0)
-            continue;
-        const QString n = QString::number(valores.size());
-        valores << QStringLiteral("(:Desconto_Id%1, :Empresa, :Modelo, :Serie, :Bilhete, :Tipo%1, :ValorDesconto%1)")
-                       .arg(n);
-        binds.push_back({nome("Desconto_Id", n), item.Desconto_Id});
-        binds.push_back({nome("Tipo", n), item.Tipo});
-        binds.push_back({nome("ValorDesconto", n), item.ValorDesconto});
-    }
-    if (!valores.isEmpty())
-        KyExecSQL(c,
-                  QStringLiteral("INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo,"
-                                 " ValorDesconto) VALUES ")
-                      + valores.join(QStringLiteral(", ")),
-                  binds);
+    // The new items in as few statements as their size allows, in the order recorded.
+    KyMultiInsert novos(
+        c, QStringLiteral(
+               "INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo, ValorDesconto)"));
+    for (const Item& item : itens)
+        if (item.Id == 0)
+            novos.Add({item.Desconto_Id, empresa, modelo, serie, bilhete, item.Tipo, item.ValorDesconto});
+    novos.Send();
     tx.commit();
 }

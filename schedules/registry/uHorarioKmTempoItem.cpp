@@ -8,6 +8,7 @@
 #include "KyDBGrid.h"
 #include "KyDateTime.h"
 #include "KyMessages.h"
+#include "KyMultiInsert.h"
 #include "KyNumberFormats.h"
 #include "KyQuery.h"
 #include "SqlTransaction.h"
@@ -625,11 +626,10 @@ void TFHorarioKmTempoItem::SalvarKmTempo()
     ValidarKmTempo();
     const int conjunto = HorarioKmTempo_Id();
     QList<Variant> iguais;
-    QStringList linhas;
-    SqlBinds binds = {{"K", conjunto}};
-    std::deque<QByteArray> nomes;
-    // The values each written stop gets, by column ("Item": its HorarioItem_Id).
+    // The values each written stop gets, by column ("Item": its HorarioItem_Id), and its row in
+    // the order of the columns.
     std::vector<std::map<QString, Variant>> novos;
+    std::vector<std::vector<KyInsertValue>> linhas;
     const TBookmark atual = cdsKmTempo->GetBookmark();
     cdsKmTempo->DisableControls();
     try {
@@ -646,27 +646,23 @@ void TFHorarioKmTempoItem::SalvarKmTempo()
                 iguais << f("HorarioItem_Id").Value();
                 continue;
             }
-            const QString n = QString::number(linhas.size());
             novos.emplace_back();
-            const auto bind = [&](const char* nome, const Variant& v) {
+            const auto valor = [&](const char* nome, const Variant& v) {
                 novos.back()[QLatin1String(nome)] = v;
-                nomes.push_back(QByteArray(nome) + n.toLatin1());
-                binds.push_back({nomes.back().constData(), v});
-                return QStringLiteral(":") + QLatin1String(nome) + n;
+                return v;
             };
             const auto desvio = [&](const char* km, const char* tempo) {
                 if (kmTempoItem::Igual(f(km), p(km)))
-                    return QStringList{bind(km, Variant::null()),
-                                       bind(tempo, f(tempo).AsInteger() - p(tempo).AsInteger())};
-                return QStringList{bind(km, kmTempoItem::Km(f(km).AsFloat())), bind(tempo, f(tempo).AsInteger())};
+                    return std::pair{valor(km, Variant::null()),
+                                     valor(tempo, f(tempo).AsInteger() - p(tempo).AsInteger())};
+                return std::pair{valor(km, kmTempoItem::Km(f(km).AsFloat())), valor(tempo, f(tempo).AsInteger())};
             };
-            const QStringList chegada = desvio("KmDesvioChegada", "TempoDesvioChegada");
-            const QStringList saida = desvio("KmDesvioSaida", "TempoDesvioSaida");
-            linhas << QStringLiteral("(:K, %1, %2, %3, %4, %5, %6, %7, %8)")
-                          .arg(bind("Item", f("HorarioItem_Id").Value()), chegada[0], chegada[1],
-                               bind("KmParada", kmTempoItem::Km(f("KmParada").AsFloat())), saida[0], saida[1],
-                               bind("TempoParada", f("TempoParada").AsInteger()),
-                               bind("TempoPercurso", f("TempoPercurso").AsInteger() - p("TempoPercurso").AsInteger()));
+            const auto chegada = desvio("KmDesvioChegada", "TempoDesvioChegada");
+            const auto saida = desvio("KmDesvioSaida", "TempoDesvioSaida");
+            linhas.push_back({conjunto, valor("Item", f("HorarioItem_Id").Value()), chegada.first, chegada.second,
+                              valor("KmParada", kmTempoItem::Km(f("KmParada").AsFloat())), saida.first, saida.second,
+                              valor("TempoParada", f("TempoParada").AsInteger()),
+                              valor("TempoPercurso", f("TempoPercurso").AsInteger() - p("TempoPercurso").AsInteger())});
         }
     } catch (...) {
         if (cdsKmTempo->BookmarkValid(atual))
@@ -689,23 +685,24 @@ void TFHorarioKmTempoItem::SalvarKmTempo()
             QStringLiteral("SELECT Id AS Chave, {valor} AS Valor FROM HorarioKmTempoItem WHERE ") + condicao, b);
         KyExecSQL(c, QStringLiteral("DELETE FROM HorarioKmTempoItem WHERE ") + condicao, b);
     }
-    if (!linhas.isEmpty()) {
-        const QString valores = linhas.join(QStringLiteral(", "));
+    if (!linhas.empty()) {
         // The audit rows the posts of the stops would write: the changed values of the stored rows
         // before the write, every value of the new rows after it.
         kmTempoItem::AuditarAlteracoes(c, conjunto, novos);
         const std::int64_t ultimo =
             KyScalar(c, QStringLiteral("SELECT IFNULL(MAX(Id), 0) FROM HorarioKmTempoItem")).toInt64();
-        KyExecSQL(c,
-                  QStringLiteral("INSERT INTO HorarioKmTempoItem (HorarioKmTempo_Id, HorarioItem_Id, KmDesvioChegada,"
-                                 " TempoDesvioChegada, KmParada, KmDesvioSaida, TempoDesvioSaida, TempoParada,"
-                                 " TempoPercurso) VALUES %1 ON DUPLICATE KEY UPDATE"
-                                 " KmDesvioChegada = VALUES(KmDesvioChegada),"
-                                 " TempoDesvioChegada = VALUES(TempoDesvioChegada), KmParada = VALUES(KmParada),"
-                                 " KmDesvioSaida = VALUES(KmDesvioSaida), TempoDesvioSaida = VALUES(TempoDesvioSaida),"
-                                 " TempoParada = VALUES(TempoParada), TempoPercurso = VALUES(TempoPercurso)")
-                      .arg(valores),
-                  binds);
+        KyMultiInsert insercao(
+            c,
+            QStringLiteral(
+                "INSERT INTO HorarioKmTempoItem (HorarioKmTempo_Id, HorarioItem_Id, KmDesvioChegada,"
+                " TempoDesvioChegada, KmParada, KmDesvioSaida, TempoDesvioSaida, TempoParada, TempoPercurso)"),
+            QStringLiteral("ON DUPLICATE KEY UPDATE KmDesvioChegada = VALUES(KmDesvioChegada),"
+                           " TempoDesvioChegada = VALUES(TempoDesvioChegada), KmParada = VALUES(KmParada),"
+                           " KmDesvioSaida = VALUES(KmDesvioSaida), TempoDesvioSaida = VALUES(TempoDesvioSaida),"
+                           " TempoParada = VALUES(TempoParada), TempoPercurso = VALUES(TempoPercurso)"));
+        for (const std::vector<KyInsertValue>& l : linhas)
+            insercao.Add(l);
+        insercao.Send();
         kmTempoItem::Auditar(c, QStringLiteral("Inclusao"), kmTempoItem::kAuditados,
                              QStringLiteral("SELECT Id AS Chave, {valor} AS Valor FROM HorarioKmTempoItem"
                                             " WHERE HorarioKmTempo_Id = :K AND Id > :Ultimo"),

@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "KyFusoHorarioTS.h"
 #include "KyKmTempo.h"
+#include "KyMultiInsert.h"
 #include "KyQuery.h"
 #include "SqlTransaction.h"
 
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <mutex>
 #include <optional>
 #include <set>
 
@@ -40,57 +40,6 @@ TPeriodoDias PeriodoDe(const Field& inicio, const Field& fim)
         p.Fim = DiaDe(fim.AsDateTime());
     return p;
 }
-
-const char* NomeMantido(const QByteArray& nome)
-{
-    static std::mutex guarda;
-    static std::set<QByteArray> nomes;
-    const std::lock_guard<std::mutex> trava(guarda);
-    return nomes.insert(nome).first->constData();
-}
-
-// The rows of one multi-row INSERT, each value bound under a name of its own.
-struct TLinhas {
-    QStringList linhas;
-    SqlBinds binds;
-    // Modelo places the markers (%1, %2, ...) among constant values; without it the row is theirs.
-    void Add(const SqlBinds& valores, const QString& Modelo = {})
-    {
-        QStringList marcadores;
-        for (std::size_t i = 0; i < valores.size(); ++i) {
-            const char* nome = NomeMantido(QByteArrayLiteral("L") + QByteArray::number(qlonglong(linhas.size())) + '_'
-                                           + QByteArray::number(qulonglong(i)));
-            binds.push_back({nome, valores[i].value, valores[i].type});
-            marcadores << QLatin1Char(':') + QString::fromLatin1(nome);
-        }
-        if (Modelo.isEmpty()) {
-            linhas << QLatin1Char('(') + marcadores.join(QStringLiteral(", ")) + QLatin1Char(')');
-            return;
-        }
-        QString linha = Modelo;
-        for (const QString& m : marcadores)
-            linha = linha.arg(m);
-        linhas << linha;
-    }
-    // In statements of a few hundred values at most: the query layer finds each value's marker by
-    // name, a search that grows with the square of the values of one statement.
-    void Inserir(SqlConnection& c, const char* Insert) const
-    {
-        constexpr std::size_t kValores = 256;
-        if (linhas.isEmpty())
-            return;
-        const std::size_t porLinha = binds.size() / std::size_t(linhas.size());
-        const qsizetype porComando = qsizetype(std::max<std::size_t>(1, kValores / std::max<std::size_t>(1, porLinha)));
-        for (qsizetype i = 0; i < linhas.size(); i += porComando) {
-            const qsizetype n = std::min(porComando, linhas.size() - i);
-            const auto inicio = binds.begin() + std::ptrdiff_t(std::size_t(i) * porLinha);
-            KyExecSQL(c,
-                      QString::fromLatin1(Insert) + QStringLiteral(" VALUES ")
-                          + QStringList(linhas.mid(i, n)).join(QStringLiteral(", ")),
-                      SqlBinds(inicio, inicio + std::ptrdiff_t(std::size_t(n) * porLinha)));
-        }
-    }
-};
 
 } // namespace
 
@@ -298,12 +247,14 @@ void TPreencherViagemNova::Preencher(const QList<int>& Viagens)
     const QString listaIds = KyBindList("Sel", ids, idsBinds);
 
     // The stops valid on each date, a stop given twice keeping its first place and its last values.
-    TLinhas itens;
+    KyMultiInsert itens(c, QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal,"
+                                          " TempoParada, PortaoEmbarque, PlataformaEmbarque, TrocaMotorista,"
+                                          " TrocaCobrador, IntervaloMotorista, Ativa)"));
     for (const auto& v : selecao) {
         const THorario& h = horario(v.Horario_Id);
         const qint64 dia = DiaDe(v.DataSaida);
         const ::TTempos& t = tempos(v, h).Valor;
-        std::vector<SqlBinds> linhas;
+        std::vector<std::vector<KyInsertValue>> linhas;
         QHash<int, std::size_t> posicao;
         for (const THorario::TParada& hp : h.Paradas) {
             if (!hp.Vigencia.Contem(dia))
@@ -312,16 +263,16 @@ void TPreencherViagemNova::Preencher(const QList<int>& Viagens)
             const TKyKmTempoItem* item = t.KmTempo.Itens().BuscarComplementoRota(p.ComplementoRota_Id);
             if (!item)
                 continue;
-            SqlBinds b = {{"", v.Viagem_Id},
-                          {"", p.ComplementoRota_Id},
-                          {"", item->TempoTotal - t.R},
-                          {"", item->TempoParada},
-                          {"", p.PortaoEmbarque.isNull() ? QString() : p.PortaoEmbarque.toString()},
-                          {"", p.PlataformaEmbarque.isNull() ? QString() : p.PlataformaEmbarque.toString()},
-                          {"", p.TrocaMotorista},
-                          {"", p.TrocaCobrador},
-                          {"", p.IntervaloMotorista},
-                          {"", 1}};
+            std::vector<KyInsertValue> b = {v.Viagem_Id,
+                                            p.ComplementoRota_Id,
+                                            item->TempoTotal - t.R,
+                                            item->TempoParada,
+                                            p.PortaoEmbarque.isNull() ? QString() : p.PortaoEmbarque.toString(),
+                                            p.PlataformaEmbarque.isNull() ? QString() : p.PlataformaEmbarque.toString(),
+                                            p.TrocaMotorista,
+                                            p.TrocaCobrador,
+                                            p.IntervaloMotorista,
+                                            1};
             const auto ja = posicao.constFind(p.ComplementoRota_Id);
             if (ja != posicao.cend()) {
                 linhas[*ja] = std::move(b);
@@ -330,15 +281,16 @@ void TPreencherViagemNova::Preencher(const QList<int>& Viagens)
                 linhas.push_back(std::move(b));
             }
         }
-        for (const SqlBinds& b : linhas)
+        for (const auto& b : linhas)
             itens.Add(b);
     }
-    itens.Inserir(c, "INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada,"
-                     " PortaoEmbarque, PlataformaEmbarque, TrocaMotorista, TrocaCobrador, IntervaloMotorista, Ativa)");
+    itens.Send();
     DM->InvalidarHorarioCache();
 
     // The restrictions valid on each date whose sections are stops valid then.
-    TLinhas restricoes;
+    KyMultiInsert restricoes(c, QStringLiteral("INSERT INTO ViagemRestricao (Viagem_Id, Seccionamento_Id_Inicial,"
+                                               " TipoInicial, Seccionamento_Id_Final, TipoFinal, Tipo, DataFinal,"
+                                               " HoraFinal, Ativa, BloquearConexao, BloquearAproveitamento)"));
     TKyFusoHorarioSecc fuso;
     fuso.setConnection(&c);
     for (const auto& v : selecao) {
@@ -357,22 +309,20 @@ void TPreencherViagemNova::Preencher(const QList<int>& Viagens)
                 || !naViagem(r.Origem_Id) || !naViagem(r.Destino_Id))
                 continue;
             const std::optional<TDateTime> fim = FimRestricao(fuso, v, r.Duracao);
-            restricoes.Add({{"", v.Viagem_Id},
-                            {"", r.Origem_Id, ftInteger},
-                            {"", r.TipoInicial, ftString},
-                            {"", r.Destino_Id, ftInteger},
-                            {"", r.TipoFinal, ftString},
-                            {"", r.Tipo, ftString},
-                            {"", fim ? Variant(fim->datePart()) : Variant::null(), ftDate},
-                            {"", fim ? Variant(fim->timePart()) : Variant::null(), ftTime},
-                            {"", r.Ativa, ftInteger},
-                            {"", r.BloquearConexao, ftInteger},
-                            {"", Inteiro(r.BloquearAproveitamento)}});
+            restricoes.Add({v.Viagem_Id,
+                            {r.Origem_Id, ftInteger},
+                            {r.TipoInicial, ftString},
+                            {r.Destino_Id, ftInteger},
+                            {r.TipoFinal, ftString},
+                            {r.Tipo, ftString},
+                            {fim ? Variant(fim->datePart()) : Variant::null(), ftDate},
+                            {fim ? Variant(fim->timePart()) : Variant::null(), ftTime},
+                            {r.Ativa, ftInteger},
+                            {r.BloquearConexao, ftInteger},
+                            Inteiro(r.BloquearAproveitamento)});
         }
     }
-    restricoes.Inserir(c, "INSERT INTO ViagemRestricao (Viagem_Id, Seccionamento_Id_Inicial, TipoInicial,"
-                          " Seccionamento_Id_Final, TipoFinal, Tipo, DataFinal, HoraFinal, Ativa, BloquearConexao,"
-                          " BloquearAproveitamento)");
+    restricoes.Send();
     DM->InvalidarHorarioCache();
 
     // Beds and stretches straight from the schedules, the trips in the order of the selection.
@@ -399,11 +349,12 @@ void TPreencherViagemNova::Preencher(const QList<int>& Viagens)
                   + QStringLiteral(", ViagemCamaMotorista.Poltrona, Trecho.Id"),
               idsBinds);
 
-    TLinhas especiais;
+    KyMultiInsert especiais(
+        c, QStringLiteral("INSERT INTO ViagemPoltronaEspecial (Viagem_Id, Tipo, Quantidade, VendaBilhete_Id)"));
     for (const auto& v : selecao)
         for (const THorario::TEspecial& e : horario(v.Horario_Id).Especiais)
-            especiais.Add({{"", v.Viagem_Id}, {"", e.Tipo}, {"", e.Quantidade}, {"", e.VendaBilhete_Id, ftInteger}});
-    especiais.Inserir(c, "INSERT INTO ViagemPoltronaEspecial (Viagem_Id, Tipo, Quantidade, VendaBilhete_Id)");
+            especiais.Add({v.Viagem_Id, e.Tipo, e.Quantidade, {e.VendaBilhete_Id, ftInteger}});
+    especiais.Send();
     KyExecSQL(c,
               QStringLiteral("INSERT INTO ViagemPoltronaEspecialNumero (ViagemPoltronaEspecial_Id, Poltrona,"
                              " Plataforma) SELECT ViagemPoltronaEspecial.Id, Numero.Poltrona, Numero.Plataforma"
@@ -419,17 +370,17 @@ void TPreencherViagemNova::Preencher(const QList<int>& Viagens)
                                    " Numero.Poltrona"),
               idsBinds);
 
-    TLinhas situacoes;
+    KyMultiInsert situacoes(c, QStringLiteral("INSERT INTO ViagemSituacao (Viagem_Id, Situacao, TipoBloqueio, Obs,"
+                                              " DataSituacao, HoraSituacao, Usuario_Id, Seccionamento_Id)"));
     for (const auto& v : selecao)
-        situacoes.Add({{"", v.Viagem_Id},
-                       {"", QStringLiteral("Normal")},
-                       {"", Variant::null(), ftString},
-                       {"", QStringLiteral("Sistema")},
-                       {"", Usuario()},
-                       {"", Variant::null(), ftInteger}},
+        situacoes.Add({v.Viagem_Id,
+                       QStringLiteral("Normal"),
+                       {Variant::null(), ftString},
+                       QStringLiteral("Sistema"),
+                       Usuario(),
+                       {Variant::null(), ftInteger}},
                       QStringLiteral("(%1, %2, %3, %4, CURRENT_DATE, CURRENT_TIME, %5, %6)"));
-    situacoes.Inserir(c, "INSERT INTO ViagemSituacao (Viagem_Id, Situacao, TipoBloqueio, Obs, DataSituacao,"
-                         " HoraSituacao, Usuario_Id, Seccionamento_Id)");
+    situacoes.Send();
     DM->InvalidarHorarioCache();
     transacao.commit();
 }

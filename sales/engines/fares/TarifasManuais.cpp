@@ -5,6 +5,7 @@
 #include "GridExport.h"
 #include "KyDBClient.h"
 #include "KyMetadata.h"
+#include "KyMultiInsert.h"
 #include "KyQuery.h"
 #include "KyZDataSet.h"
 #include "SqlTransaction.h"
@@ -573,23 +574,18 @@ int SalvarTarifasManuais(TKyZDataSet& Ds, TKyClientDataSet& Cds)
             QStringList nomesColunas;
             for (const TKyMetaField* f : inseridos)
                 nomesColunas << f->GetOriginField();
-            for (std::size_t de = 0; de < incluir.size(); de += LinhasPorComando) {
-                SqlBinds binds;
-                QStringList linhas;
-                for (std::size_t k = de; k < std::min(incluir.size(), de + LinhasPorComando); ++k) {
-                    QStringList marcas;
-                    for (const TKyMetaField* f : inseridos) {
-                        const char* n = nome(f->GetOriginField().toLatin1().constData(), k);
-                        marcas << QLatin1Char(':') + QLatin1String(n);
-                        binds.push_back({n, valorDe(incluir[k]->Valores, *f)});
-                    }
-                    linhas << QLatin1Char('(') + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
-                }
-                KyExecSQL(c,
-                          QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                              .arg(tabela, nomesColunas.join(QStringLiteral(", ")), linhas.join(QStringLiteral(", "))),
-                          binds);
+            KyMultiInsertLimits limites;
+            limites.values = LinhasPorComando * inseridos.size();
+            KyMultiInsert insercao(
+                c, QStringLiteral("INSERT INTO %1 (%2)").arg(tabela, nomesColunas.join(QStringLiteral(", "))), {},
+                limites);
+            for (const TMudanca* m : incluir) {
+                std::vector<KyInsertValue> valores;
+                for (const TKyMetaField* f : inseridos)
+                    valores.emplace_back(valorDe(m->Valores, *f));
+                insercao.Add(valores);
             }
+            insercao.Send();
             // The new rows' keys, by the unique three ids.
             QHash<TChave, int> novas;
             for (std::size_t de = 0; de < incluir.size(); de += LinhasPorComando) {

@@ -10,6 +10,7 @@
 #include "KyDescontoTS.h"
 #include "KyHorarioTS.h"
 #include "KyMessages.h"
+#include "KyMultiInsert.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyZDataSet.h"
@@ -424,7 +425,6 @@ int GravarLinha(SqlConnection& Conexao, const TLinhaNova& Linha)
     ds.Post();
     const int id = ds.FieldByName(QStringLiteral("Id")).AsInteger();
 
-    const SqlBinds linha = {{"Linha_Id", id}};
     KyExecSQL(Conexao, QStringLiteral(R"(
         INSERT INTO AlpPassagemRecurso (AlpPassagem_Id, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque)
         VALUES (:Linha_Id, :Embarque_Id, :Desembarque_Id))"),
@@ -432,36 +432,16 @@ int GravarLinha(SqlConnection& Conexao, const TLinhaNova& Linha)
                {"Embarque_Id", idOuNulo(Linha.Embarque_Id), ftInteger},
                {"Desembarque_Id", idOuNulo(Linha.Desembarque_Id), ftInteger}});
     // Every discount in one statement, every add-on in another.
-    if (!Linha.Descontos.empty()) {
-        SqlBinds binds = linha;
-        QStringList linhas;
-        int i = 0;
-        for (const TDescontoLinha& d : Linha.Descontos) {
-            const QByteArray prefixo = "Desconto" + QByteArray::number(i++) + '_';
-            linhas << QStringLiteral("(:Linha_Id, ")
-                          + KyBindList(prefixo.constData(), {d.Tipo, d.TipoTarifa, d.Valor}, binds) + QLatin1Char(')');
-        }
-        KyExecSQL(Conexao,
-                  QStringLiteral("INSERT INTO AlpPassagemDesconto (AlpPassagem_Id, Tipo, TipoTarifa, Valor) VALUES ")
-                      + linhas.join(QStringLiteral(", ")),
-                  binds);
-    }
-    if (!Linha.Adicionais.empty()) {
-        SqlBinds binds = linha;
-        QStringList linhas;
-        int i = 0;
-        for (const TAdicionalLinha& a : Linha.Adicionais) {
-            const QByteArray prefixo = "Adicional" + QByteArray::number(i++) + '_';
-            linhas << QStringLiteral("(:Linha_Id, ")
-                          + KyBindList(prefixo.constData(), {a.TipoAdicionalTarifa_Id, a.Valor}, binds)
-                          + QLatin1Char(')');
-        }
-        KyExecSQL(
-            Conexao,
-            QStringLiteral("INSERT INTO AlpPassagemAdicional (ALPPassagem_Id, TipoAdicionalTarifa_Id, Valor) VALUES ")
-                + linhas.join(QStringLiteral(", ")),
-            binds);
-    }
+    KyMultiInsert descontos(
+        Conexao, QStringLiteral("INSERT INTO AlpPassagemDesconto (AlpPassagem_Id, Tipo, TipoTarifa, Valor)"));
+    for (const TDescontoLinha& d : Linha.Descontos)
+        descontos.Add({id, d.Tipo, d.TipoTarifa, d.Valor});
+    descontos.Send();
+    KyMultiInsert adicionais(
+        Conexao, QStringLiteral("INSERT INTO AlpPassagemAdicional (ALPPassagem_Id, TipoAdicionalTarifa_Id, Valor)"));
+    for (const TAdicionalLinha& a : Linha.Adicionais)
+        adicionais.Add({id, a.TipoAdicionalTarifa_Id, a.Valor});
+    adicionais.Send();
     if (Linha.Reserva_Id != 0)
         KyExecSQL(Conexao,
                   QStringLiteral("INSERT INTO AlpPassagemReserva (AlpPassagem_Id, MVDQA50_Id) VALUES (:Linha_Id, "

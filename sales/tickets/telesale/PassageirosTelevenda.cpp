@@ -1,6 +1,7 @@
 #include "PassageirosTelevenda.h"
 
 #include "KyMessages.h"
+#include "KyMultiInsert.h"
 #include "KyQuery.h"
 #include "KyStrUtils.h"
 #include "KyValidation.h"
@@ -100,22 +101,10 @@ void Gravar(SqlConnection& Conexao, int AlpPassagem_Id, const std::vector<TPassa
         u->ExecSQL();
     }
 
-    if (!novos.empty()) {
-        QStringList valores;
-        for (std::size_t k = 0; k < novos.size(); ++k)
-            valores << QStringLiteral("(:Linha, :CPF%1, :Nome%1)").arg(k);
-        auto i = KyReadQuery(Conexao,
-                             QStringLiteral("INSERT INTO AlpPassagemPassageiro (ALPPassagem_Id, CPF, Nome) VALUES ")
-                                 + valores.join(QStringLiteral(", ")),
-                             {{"Linha", AlpPassagem_Id}});
-        for (std::size_t k = 0; k < novos.size(); ++k) {
-            const QString n = QString::number(k);
-            i->ParamByName(QStringLiteral("CPF") + n)
-                .setValue(novos[k]->CPF.isEmpty() ? Variant::null() : Variant(novos[k]->CPF));
-            i->ParamByName(QStringLiteral("Nome") + n).setValue(novos[k]->Nome);
-        }
-        i->ExecSQL();
-    }
+    KyMultiInsert linhas(Conexao, QStringLiteral("INSERT INTO AlpPassagemPassageiro (ALPPassagem_Id, CPF, Nome)"));
+    for (const TPassageiro* p : novos)
+        linhas.Add({AlpPassagem_Id, p->CPF.isEmpty() ? Variant::null() : Variant(p->CPF), p->Nome});
+    linhas.Send();
     tx.commit();
 }
 

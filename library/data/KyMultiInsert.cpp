@@ -1,0 +1,66 @@
+#include "KyMultiInsert.h"
+
+#include "KyQuery.h"
+
+namespace {
+
+// A value's size on the wire at its widest: three bytes per UTF-16 unit of a text.
+std::size_t widestBytes(const Variant& v)
+{
+    switch (v.type()) {
+    case Variant::Type::String: return std::size_t(v.get<QString>()->size()) * 3;
+    case Variant::Type::Bytes: return std::size_t(v.get<QByteArray>()->size());
+    default: return 16;
+    }
+}
+
+} // namespace
+
+KyMultiInsert::KyMultiInsert(SqlConnection& Connection, QString Insert, QString Suffix, KyMultiInsertLimits Limits)
+    : m_connection(Connection), m_insert(std::move(Insert)), m_suffix(std::move(Suffix)), m_limits(Limits)
+{
+}
+
+void KyMultiInsert::Add(const std::vector<KyInsertValue>& Values, const QString& Model)
+{
+    std::size_t bytes = std::size_t(Model.size()) + 4;
+    for (const KyInsertValue& v : Values)
+        bytes += widestBytes(v.value) + 12;
+    if (!m_rows.isEmpty() && (m_binds.size() + Values.size() > m_limits.values || m_bytes + bytes > m_limits.bytes))
+        Send();
+    if (m_rows.isEmpty())
+        m_bytes = std::size_t(m_insert.size() + m_suffix.size()) + 8;
+    // The markers are numbered within the statement, so their names repeat from one to the next
+    // and stay as few as the limit of values.
+    QStringList markers;
+    markers.reserve(qsizetype(Values.size()));
+    for (const KyInsertValue& v : Values) {
+        const char* name = KeptBindName(QByteArrayLiteral("KyMi") + QByteArray::number(qulonglong(m_binds.size())));
+        m_binds.push_back({name, v.value, v.type});
+        markers << QLatin1Char(':') + QString::fromLatin1(name);
+    }
+    if (Model.isEmpty()) {
+        m_rows << QLatin1Char('(') + markers.join(QStringLiteral(", ")) + QLatin1Char(')');
+    } else {
+        QString row = Model;
+        for (const QString& m : markers)
+            row = row.arg(m);
+        m_rows << row;
+    }
+    m_bytes += bytes;
+}
+
+void KyMultiInsert::Send()
+{
+    if (m_rows.isEmpty())
+        return;
+    QString sql = m_insert + QStringLiteral(" VALUES ") + m_rows.join(QStringLiteral(", "));
+    if (!m_suffix.isEmpty())
+        sql += QLatin1Char(' ') + m_suffix;
+    const SqlBinds binds = std::move(m_binds);
+    m_rows.clear();
+    m_binds.clear();
+    m_bytes = 0;
+    m_affected += KyExecSQL(m_connection, sql, binds);
+    ++m_statements;
+}

@@ -1,0 +1,126 @@
+// The multi-row insert on the private server: where a batch splits into statements, and that every
+// value lands exactly as bound (NULL, money, dates, texts) in the order of the rows.
+
+#include "KyMultiInsert.h"
+#include "KyQuery.h"
+#include "KyTestDb.h"
+#include "SqlTransaction.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MultiInsertTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KyTestDb::instance().exec({
+            QStringLiteral("CREATE DATABASE IF NOT EXISTS kytest_mi"),
+            QStringLiteral("DROP TABLE IF EXISTS kytest_mi.Linha"),
+            QStringLiteral("CREATE TABLE kytest_mi.Linha (Id INT AUTO_INCREMENT PRIMARY KEY, Chave INT NULL UNIQUE,"
+                           " Texto VARCHAR(40) NULL, Valor DECIMAL(17,4) NULL, Dia DATE NULL, Momento DATETIME NULL,"
+                           " Marca VARCHAR(10) NULL)"),
+        });
+        conn = KyTestDb::instance().connect(QStringLiteral("kytest_mi"));
+    }
+
+    QString linhas() const
+    {
+        return KyScalar(*conn, QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('/', IFNULL(Chave, 'null'), IFNULL(Texto,"
+                                              " 'null'), IFNULL(Valor, 'null'), IFNULL(Dia, 'null'),"
+                                              " IFNULL(Momento, 'null'), IFNULL(Marca, 'null')) ORDER BY Id"
+                                              " SEPARATOR '|') FROM Linha"))
+            .toString();
+    }
+
+    std::unique_ptr<SqlConnection> conn;
+};
+
+const char* const Insert = "INSERT INTO Linha (Chave, Texto)";
+
+TEST_F(MultiInsertTest, ABatchSplitsWhereTheNextRowWouldPassALimit)
+{
+    const QString longo(30, QLatin1Char('x'));
+    const struct {
+        const char* caso;
+        KyMultiInsertLimits limites;
+        int linhas;
+        QString texto;
+        int comandos;
+    } casos[] = {
+        {"two values a row, six a statement", {.values = 6, .bytes = 1 << 20}, 7, QStringLiteral("a"), 3},
+        {"exactly full statements", {.values = 6, .bytes = 1 << 20}, 6, QStringLiteral("a"), 2},
+        {"the byte limit before the value limit", {.values = 1000, .bytes = 400}, 6, longo, 3},
+        {"a row past the byte limit goes alone", {.values = 1000, .bytes = 10}, 3, QStringLiteral("a"), 3},
+        {"a row past the value limit goes alone", {.values = 1, .bytes = 1 << 20}, 2, QStringLiteral("a"), 2},
+        {"nothing added sends nothing", {}, 0, QStringLiteral("a"), 0},
+        {"one statement under the defaults", {}, 2000, QStringLiteral("a"), 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        KyExecSQL(*conn, QStringLiteral("DELETE FROM Linha"));
+        KyMultiInsert ins(*conn, QString::fromLatin1(Insert), {}, c.limites);
+        for (int i = 0; i < c.linhas; ++i)
+            ins.Add({i, c.texto});
+        ins.Send();
+        ins.Send(); // nothing left: no statement
+        EXPECT_EQ(ins.Statements(), c.comandos);
+        EXPECT_EQ(ins.RowsAffected(), c.linhas);
+        EXPECT_EQ(KyScalar(*conn, QStringLiteral("SELECT COUNT(*) FROM Linha")).toInt(), c.linhas);
+        EXPECT_EQ(KyScalar(*conn, QStringLiteral("SELECT COUNT(*) FROM Linha AS A JOIN Linha AS B ON B.Id > A.Id"
+                                                 " AND B.Chave < A.Chave"))
+                      .toInt(),
+                  0)
+            << "rows in the order added";
+    }
+}
+
+TEST_F(MultiInsertTest, EveryValueLandsAsBound)
+{
+    KyMultiInsert ins(*conn, QStringLiteral("INSERT INTO Linha (Chave, Texto, Valor, Dia, Momento, Marca)"),
+                      QStringLiteral("ON DUPLICATE KEY UPDATE Marca = VALUES(Marca)"),
+                      {.values = 12, .bytes = 1 << 20});
+    const TDateTime momento = TDateTime::fromDateTime(2030, 2, 28, 23, 59, 58);
+    ins.Add({1,
+             QStringLiteral("d'Ávila \\ 😀"),
+             *Currency::parse(std::string_view("1234567890123.4567")),
+             {momento, ftDate},
+             momento,
+             QStringLiteral("a")});
+    // NULL of every kind, a typed NULL where the value cannot say its type.
+    ins.Add({{Variant::null(), ftInteger},
+             Variant::null(),
+             {Variant::null(), ftCurrency},
+             {Variant::null(), ftDate},
+             {Variant::null(), ftDateTime},
+             QString()});
+    // Constants among the values; the third row starts the second statement.
+    ins.Add({2, Currency(-3)}, QStringLiteral("(%1, 'fixo', %2, '2030-01-01', NULL, UPPER('b'))"));
+    // The same key again: the suffix closes that statement too.
+    ins.Add({1,
+             QStringLiteral("outra"),
+             {Variant::null(), ftCurrency},
+             {Variant::null(), ftDate},
+             {Variant::null(), ftDateTime},
+             QStringLiteral("dup")});
+    ins.Send();
+    EXPECT_EQ(ins.Statements(), 2);
+    EXPECT_EQ(linhas(), QStringLiteral("1/d'Ávila \\ 😀/1234567890123.4567/2030-02-28/2030-02-28 23:59:58/dup"
+                                       "|null/null/null/null/null/"
+                                       "|2/fixo/-3.0000/2030-01-01/null/B"));
+}
+
+TEST_F(MultiInsertTest, TheRowsGoInTheCallersTransaction)
+{
+    {
+        SqlTransaction tx(*conn);
+        KyMultiInsert ins(*conn, QString::fromLatin1(Insert), {}, {.values = 2, .bytes = 1 << 20});
+        for (int i = 0; i < 5; ++i)
+            ins.Add({i, QStringLiteral("a")});
+        ins.Send();
+        EXPECT_EQ(ins.Statements(), 5);
+    }
+    EXPECT_EQ(KyScalar(*conn, QStringLiteral("SELECT COUNT(*) FROM Linha")).toInt(), 0);
+}
+
+} // namespace
