@@ -2,41 +2,18 @@
 
 #include "KyDateTime.h"
 #include "KyQuery.h"
+#include "PeriodoDias.h"
 #include "SqlTransaction.h"
 #include "VerificaFrequencia.h"
 #include "PreenchimentoViagem.h"
 
 #include <QHash>
 
-#include <cmath>
-
 namespace {
 
 bool Igual(const QString& a, const char* b)
 {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
-qint64 Dia(TDateTime d)
-{
-    return qint64(std::floor(d.value()));
-}
-
-// A period of days, both ends included; an open end reaches as far as it must.
-struct TPeriodo {
-    qint64 Inicio = std::numeric_limits<qint64>::min();
-    qint64 Fim = std::numeric_limits<qint64>::max();
-    bool Contem(qint64 d) const { return Inicio <= d && d <= Fim; }
-};
-
-TPeriodo Periodo(const Field& inicio, const Field& fim)
-{
-    TPeriodo p;
-    if (!inicio.IsNull())
-        p.Inicio = Dia(inicio.AsDateTime());
-    if (!fim.IsNull())
-        p.Fim = Dia(fim.AsDateTime());
-    return p;
 }
 
 } // namespace
@@ -94,7 +71,7 @@ std::vector<TViagemGerada> TGeracaoViagem::Listar(const TParametrosGeracao& P, c
     const TDateTime fim = P.DataFinal.datePart();
 
     // The date-free data of the schedule, read once for the whole range.
-    std::vector<TPeriodo> paralisacoes;
+    std::vector<TPeriodoDias> paralisacoes;
     {
         auto q = KyOpenQuery(FConexao,
                              QStringLiteral("SELECT DataInicial, DataFinal FROM HorarioParalisacao"
@@ -102,21 +79,9 @@ std::vector<TViagemGerada> TGeracaoViagem::Listar(const TParametrosGeracao& P, c
                                             " AND DataFinal >= :Inicio"),
                              {{"Horario_Id", FHorario_Id}, {"Inicio", inicio, ftDate}, {"Fim", fim, ftDate}});
         for (q->First(); !q->Eof(); q->Next())
-            paralisacoes.push_back(Periodo(q->FieldAt(0), q->FieldAt(1)));
+            paralisacoes.push_back(PeriodoDe(q->FieldAt(0), q->FieldAt(1)));
     }
-    std::vector<TPeriodo> detalhes;
-    {
-        auto q = KyOpenQuery(
-            FConexao,
-            QStringLiteral("SELECT Vigencia.DataInicial, Vigencia.DataFinal FROM HorarioItem"
-                           " JOIN HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id"
-                           " JOIN Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id"
-                           " WHERE HorarioItem.Horario_Id = :Horario_Id AND NOT EXISTS(SELECT 1 FROM VigenciaCancel"
-                           " WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)"),
-            {{"Horario_Id", FHorario_Id}});
-        for (q->First(); !q->Eof(); q->Next())
-            detalhes.push_back(Periodo(q->FieldAt(0), q->FieldAt(1)));
-    }
+    const std::vector<std::pair<int, TPeriodoDias>> detalhes = PeriodosParadas(FConexao, FHorario_Id);
     // The confirmed trips already there, by their carried departure date.
     struct TExistente {
         int Id, TipoVeiculo_Id, VizoPoltrona_Id;
@@ -143,7 +108,7 @@ std::vector<TViagemGerada> TGeracaoViagem::Listar(const TParametrosGeracao& P, c
              {"Linha_Codigo", P.Linha_Codigo},
              {"Sentido", P.Sentido}});
         for (q->First(); !q->Eof(); q->Next())
-            existentes[Dia(q->FieldAt(6).AsDateTime())].push_back(
+            existentes[DiaDe(q->FieldAt(6).AsDateTime())].push_back(
                 {q->FieldAt(0).AsInteger(), q->FieldAt(1).AsInteger(), q->FieldAt(2).AsInteger(),
                  q->FieldAt(3).AsDateTime(), q->FieldAt(4).AsInteger() != 0, q->FieldAt(5).AsInteger() != 0});
     }
@@ -151,12 +116,12 @@ std::vector<TViagemGerada> TGeracaoViagem::Listar(const TParametrosGeracao& P, c
     TVerificaFrequencia regras(FConexao);
     regras.Preparar(FHorario_Id, FUF_Id);
     for (TDateTime d = inicio; d <= fim; d = d.addDays(1)) {
-        const qint64 dia = Dia(d);
+        const qint64 dia = DiaDe(d);
         const bool feriado = regras.EhFeriado(d);
-        const auto parada =
-            std::any_of(paralisacoes.begin(), paralisacoes.end(), [dia](const TPeriodo& p) { return p.Contem(dia); });
+        const auto parada = std::any_of(paralisacoes.begin(), paralisacoes.end(),
+                                        [dia](const TPeriodoDias& p) { return p.Contem(dia); });
         const auto validos =
-            std::count_if(detalhes.begin(), detalhes.end(), [dia](const TPeriodo& p) { return p.Contem(dia); });
+            std::count_if(detalhes.begin(), detalhes.end(), [dia](const auto& p) { return p.second.Contem(dia); });
         if (!parada && validos > 1) {
             TViagemGerada v;
             v.Horario_Id = FHorario_Id;
@@ -164,7 +129,7 @@ std::vector<TViagemGerada> TGeracaoViagem::Listar(const TParametrosGeracao& P, c
             Saida(P, d, v.DataSaida, v.HoraSaida);
             v.DiaSemanaSaida = LongDayNameOf(v.DataSaida);
             v.Feriado = feriado;
-            const auto e = existentes.constFind(Dia(v.DataSaida));
+            const auto e = existentes.constFind(DiaDe(v.DataSaida));
             if (e != existentes.constEnd()) {
                 for (const TExistente& x : *e) {
                     TViagemGerada r = v;

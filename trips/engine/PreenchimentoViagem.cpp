@@ -6,42 +6,15 @@
 #include "KyKmTempo.h"
 #include "KyMultiInsert.h"
 #include "KyQuery.h"
+#include "PeriodoDias.h"
 #include "SqlTransaction.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <optional>
 #include <set>
-
-namespace {
-
-// A period of days of a validity, both ends included; an open end reaches as far as it must.
-struct TPeriodoDias {
-    qint64 Inicio = std::numeric_limits<qint64>::min();
-    qint64 Fim = std::numeric_limits<qint64>::max();
-    bool Contem(qint64 d) const { return Inicio <= d && d <= Fim; }
-};
-
-qint64 DiaDe(TDateTime d)
-{
-    return qint64(std::floor(d.value()));
-}
-
-TPeriodoDias PeriodoDe(const Field& inicio, const Field& fim)
-{
-    TPeriodoDias p;
-    if (!inicio.IsNull())
-        p.Inicio = DiaDe(inicio.AsDateTime());
-    if (!fim.IsNull())
-        p.Fim = DiaDe(fim.AsDateTime());
-    return p;
-}
-
-} // namespace
 
 struct TPreencherViagemNova::THorario {
     struct TParada {
@@ -81,8 +54,7 @@ const TPreencherViagemNova::THorario& TPreencherViagemNova::horario(int Horario_
         return *h;
     h = std::make_unique<THorario>();
     SqlConnection& c = m_conexao;
-    const QString naoCancelada =
-        QStringLiteral(" AND NOT EXISTS(SELECT 1 FROM VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)");
+    const QString naoCancelada = QStringLiteral(" AND ") + VigenciaNaoCancelada("Vigencia");
     // The stops of every validity, in the order ParadasHorario reads those of one date.
     auto q =
         KyOpenQuery(c,
@@ -177,15 +149,7 @@ const TPreencherViagemNova::THorario& TPreencherViagemNova::horario(int Horario_
                     {{"Horario_Id", Horario_Id}});
     for (q->First(); !q->Eof(); q->Next())
         h->Conjuntos.push_back({q->FieldAt(0).AsInteger(), PeriodoDe(q->FieldAt(1), q->FieldAt(2))});
-    q = KyOpenQuery(c,
-                    QStringLiteral("SELECT HorarioItem.Id, Vigencia.DataInicial, Vigencia.DataFinal FROM HorarioItem"
-                                   " JOIN HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id"
-                                   " JOIN Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id"
-                                   " WHERE HorarioItem.Horario_Id = :Horario_Id")
-                        + naoCancelada,
-                    {{"Horario_Id", Horario_Id}});
-    for (q->First(); !q->Eof(); q->Next())
-        h->DetalhesItem.push_back({q->FieldAt(0).AsInteger(), PeriodoDe(q->FieldAt(1), q->FieldAt(2))});
+    h->DetalhesItem = PeriodosParadas(c, Horario_Id);
     return *h;
 }
 

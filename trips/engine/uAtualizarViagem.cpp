@@ -8,6 +8,7 @@
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyZDataSet.h"
+#include "PeriodoDias.h"
 #include "SqlTransaction.h"
 
 #include <QHash>
@@ -52,9 +53,9 @@ const QString PerguntaEspecial =
 QString VigenteEm(const char* vigencia)
 {
     return QStringLiteral("(%1.DataInicial IS NULL OR %1.DataInicial <= :Data) AND (%1.DataFinal IS NULL OR"
-                          " %1.DataFinal >= :Data) AND NOT EXISTS(SELECT 1 FROM VigenciaCancel WHERE"
-                          " VigenciaCancel.Vigencia_Id = %1.Id)")
-        .arg(QLatin1String(vigencia));
+                          " %1.DataFinal >= :Data) AND ")
+               .arg(QLatin1String(vigencia))
+           + VigenciaNaoCancelada(vigencia);
 }
 
 // The audit row of a change written outside the dataset layer.
