@@ -4,6 +4,7 @@
 // averages rows, the filters, the period checks of the screen, and the spreadsheet read back by
 // the distribution's .xls reader.
 
+#include "CarroTransito.h"
 #include "EstatisticaCarroTransito.h"
 #include "KyDBClient.h"
 #include "KyStdCtrls.h"
@@ -232,6 +233,38 @@ TEST_F(EstatisticaTeste, ViagemIntermediariaMostraOsNumerosDigitados)
     p.Viagem_Intermediaria = 0;
     auto q = AbrirEstatisticaCarroTransito(C(), p);
     EXPECT_EQ(Erro([&] { CarregarEstatistica(t, *q); }), QStringLiteral("Nenhum registro encontrado."));
+}
+
+// The intermediate flag is a truth value in the one filter of the entries: a trip flagged 2 is
+// intermediate for the query as for the statistics, found by "Sim" and not by "Não", with its
+// typed counts in both (the query's own copy of the filter asked for exactly 1 and missed it).
+TEST_F(EstatisticaTeste, IntermediariaEhUmValorDeVerdadeNaConsultaENaEstatistica)
+{
+    Exec(QStringLiteral("UPDATE Viagem SET Intermediaria = 2 WHERE Id = :V"), {{"V", viagem}});
+    // The query lists only entries with a responsible employee.
+    Exec(QStringLiteral("UPDATE CarroTransito SET Pessoa_Id_Agente = 11"));
+    const auto contagens = [](TKyZReadOnlyQuery& q) {
+        QStringList r;
+        for (q.First(); !q.Eof(); q.Next())
+            r << QStringList{q.FieldByName("QtdPassChegada").AsString(), q.FieldByName("QtdPassDesembarque").AsString(),
+                             q.FieldByName("QtdPassEmbarque").AsString(), q.FieldByName("QtdPassSaida").AsString()}
+                     .join(QLatin1Char('|'));
+        return r;
+    };
+    for (const int sim : {1, 0}) {
+        SCOPED_TRACE(sim);
+        TParametrosEstatisticaCarroTransito e = Periodo();
+        e.Seccionamento_Codigo = QStringLiteral("0004");
+        e.Viagem_Intermediaria = sim;
+        TParametrosConsCarroTransito c;
+        c.DataInicial = e.DataInicial;
+        c.DataFinal = e.DataFinal;
+        c.Seccionamento_Codigo = e.Seccionamento_Codigo;
+        c.Intermediaria = sim;
+        const QStringList esperado = sim ? QStringList{QStringLiteral("10|-3|2|15")} : QStringList{};
+        EXPECT_EQ(contagens(*AbrirEstatisticaCarroTransito(C(), e)), esperado);
+        EXPECT_EQ(contagens(*AbrirConsCarroTransito(C(), c)), esperado);
+    }
 }
 
 TEST_F(EstatisticaTeste, Filtros)

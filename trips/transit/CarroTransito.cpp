@@ -1,6 +1,7 @@
 #include "CarroTransito.h"
 
 #include "Exception.h"
+#include "FiltroCarroTransito.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyZDataSet.h"
@@ -518,20 +519,12 @@ QString SqlVeiculoCodigo(const char* op)
         .arg(QLatin1String(op));
 }
 
-Variant Texto(const QString& s)
-{
-    return s.trimmed().isEmpty() ? Variant::null() : Variant(s.trimmed());
-}
-
 } // namespace
 
 std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao, const TParametrosConsCarroTransito& P)
 {
-    static const char* const periodos[] = {"CarroTransito.DataChegada", "CarroTransito.DataSaida",
-                                           "CarroTransito.DataRegistro"};
     static const char* const ordens[] = {"X.KmPercurso, X.Id", "X.DataHoraSaida, X.Id",
                                          "X.Viagem_Descricao, X.Viagem_DataHoraSaida, X.DataHoraSaida, X.Id"};
-    const QString periodo = QLatin1String(periodos[qBound(0, P.TipoPeriodo, 2)]);
     // The entries' joins, shared by the filtered keys (K) and the columns of the listed rows (X).
     const QString juncoes = QStringLiteral(R"(
           LEFT JOIN CarroTransitoMotivo ON CarroTransitoMotivo.Id = CarroTransito.CarroTransitoMotivo_Id
@@ -559,16 +552,7 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
                Seccionamento.Codigo AS Seccionamento_Codigo, Linha.Codigo AS Linha_Codigo,
                IF(Horario.Sentido = 'Ida', '1', '2') AS Passagem_Sentido, Viagem.DataSaida, Viagem.HoraSaida
           FROM CarroTransito {juncoes}
-         WHERE (:Secc IS NULL OR Seccionamento.Codigo = :Secc)
-           AND (:DataInicial IS NULL OR {periodo} >= :DataInicial)
-           AND (:DataFinal IS NULL OR {periodo} <= :DataFinal)
-           AND (:Linha IS NULL OR Linha.Codigo = :Linha)
-           AND (:Sentido IS NULL OR Horario.Sentido = :Sentido)
-           AND (:DataSaida IS NULL OR Viagem.DataSaida = :DataSaida)
-           AND (:HoraSaida IS NULL OR HOUR(Viagem.HoraSaida) * 60 + MINUTE(Viagem.HoraSaida) = :HoraSaida)
-           AND (:Vizo IS NULL OR Viagem.VizoViagem = :Vizo)
-           AND (:Tipo IS NULL OR Viagem.Tipo = :Tipo)
-           AND (:Intermediaria IS NULL OR Viagem.Intermediaria = :Intermediaria)
+         WHERE {filtro}
            AND (:Veiculo IS NULL OR {veiculoChegada} = :Veiculo OR {veiculoSaida} = :Veiculo)
            AND (:Cobrador IS NULL OR {codCobradorChegada} = :Cobrador OR {codCobradorSaida} = :Cobrador)
            AND (:Motorista IS NULL OR EXISTS (
@@ -653,11 +637,11 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
                                 TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida)) < 0, NULL,
                   TIMESTAMPDIFF(MINUTE, TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada),
                                 TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida))) AS TempoParada,
-               IF(Viagem.Intermediaria = 1, CarroTransito.PassChegada, IFNULL(A.Chegada, 0)) AS QtdPassChegada,
-               IF(Viagem.Intermediaria = 1,
+               IF(Viagem.Intermediaria <> 0, CarroTransito.PassChegada, IFNULL(A.Chegada, 0)) AS QtdPassChegada,
+               IF(Viagem.Intermediaria <> 0,
                   CarroTransito.PassChegada + CarroTransito.PassEmbarque - CarroTransito.PassSaida,
                   IFNULL(A.Desembarque, 0)) AS QtdPassDesembarque,
-               IF(Viagem.Intermediaria = 1, CarroTransito.PassEmbarque, IFNULL(A.Embarque, 0)) AS QtdPassEmbarque,
+               IF(Viagem.Intermediaria <> 0, CarroTransito.PassEmbarque, IFNULL(A.Embarque, 0)) AS QtdPassEmbarque,
                qbx.Func_ViagemVeiculo_Descricao(1, Viagem.Id, ViagemItem.TempoTotal) AS VeiculoChegada,
                qbx.Func_ViagemVeiculo_Descricao(0, Viagem.Id, ViagemItem.TempoTotal) AS VeiculoSaida,
                {cobradorChegada} AS CobradorChegada,
@@ -704,7 +688,6 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
          ORDER BY {ordem})");
     const QString funcionario = QStringLiteral("CONCAT(IFNULL(VCF.Codigo, ''), ' - ', IFNULL(VCP.NomeUsual, ''))");
     sql.replace(QStringLiteral("{juncoes}"), juncoes)
-        .replace(QStringLiteral("{periodo}"), periodo)
         .replace(QStringLiteral("{cobradorChegada}"), SqlCobrador("<", funcionario.toLatin1().constData()))
         .replace(QStringLiteral("{cobradorSaida}"), SqlCobrador("<=", funcionario.toLatin1().constData()))
         .replace(QStringLiteral("{codCobradorChegada}"), SqlCobrador("<", "VCF.Codigo"))
@@ -714,26 +697,21 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
         .replace(QStringLiteral("{veiculoChegada}"), SqlVeiculoCodigo("<"))
         .replace(QStringLiteral("{veiculoSaida}"), SqlVeiculoCodigo("<="))
         .replace(QStringLiteral("{ordem}"), QLatin1String(ordens[qBound(0, P.Ordem, 2)]));
-    const auto data = [](const Variant& v) {
-        return v.isNullOrUnassigned() ? Variant::null()
-                                      : Variant(v.toDateTime().toQDate().toString(QStringLiteral("yyyy-MM-dd")));
-    };
-    return KyOpenQuery(
-        Conexao, sql,
-        {{"Receita", P.Receita ? 1 : 0},
-         {"Secc", Texto(P.Seccionamento_Codigo)},
-         {"DataInicial", data(P.DataInicial)},
-         {"DataFinal", data(P.DataFinal)},
-         {"Linha", Texto(P.Linha_Codigo)},
-         {"Sentido", Texto(P.Sentido)},
-         {"DataSaida", data(P.DataSaida)},
-         {"HoraSaida", P.HoraSaida.isNullOrUnassigned() ? Variant::null()
-                                                        : Variant(P.HoraSaida.toDateTime().toQTime().hour() * 60
-                                                                  + P.HoraSaida.toDateTime().toQTime().minute())},
-         {"Vizo", P.VizoViagem.isNullOrUnassigned() ? Variant::null() : P.VizoViagem},
-         {"Tipo", Texto(P.Tipo)},
-         {"Intermediaria", P.Intermediaria < 0 ? Variant::null() : Variant(P.Intermediaria)},
-         {"Veiculo", Texto(P.Veiculo_Codigo)},
-         {"Cobrador", Texto(P.Cobrador_Codigo)},
-         {"Motorista", Texto(P.Motorista_Codigo)}});
+    SqlBinds binds{{"Receita", P.Receita ? 1 : 0},
+                   {"Veiculo", TextoFiltroTransito(P.Veiculo_Codigo)},
+                   {"Cobrador", TextoFiltroTransito(P.Cobrador_Codigo)},
+                   {"Motorista", TextoFiltroTransito(P.Motorista_Codigo)}};
+    sql.replace(QStringLiteral("{filtro}"), CondicoesCarroTransito({.Seccionamento_Codigo = P.Seccionamento_Codigo,
+                                                                    .TipoPeriodo = P.TipoPeriodo,
+                                                                    .DataInicial = P.DataInicial,
+                                                                    .DataFinal = P.DataFinal,
+                                                                    .Linha_Codigo = P.Linha_Codigo,
+                                                                    .Sentido = P.Sentido,
+                                                                    .DataSaida = P.DataSaida,
+                                                                    .HoraSaida = P.HoraSaida,
+                                                                    .VizoViagem = P.VizoViagem,
+                                                                    .Tipo = P.Tipo,
+                                                                    .Intermediaria = P.Intermediaria},
+                                                                   binds));
+    return KyOpenQuery(Conexao, sql, binds);
 }

@@ -1,6 +1,7 @@
 #include "EstatisticaCarroTransito.h"
 
 #include "Exception.h"
+#include "FiltroCarroTransito.h"
 #include "KyDBClient.h"
 #include "KyDateTime.h"
 #include "KyQuery.h"
@@ -13,17 +14,6 @@
 #include <vector>
 
 namespace estatisticaTransito {
-
-Variant TextoFiltroEstat(const QString& s)
-{
-    return s.trimmed().isEmpty() ? Variant::null() : Variant(s.trimmed());
-}
-
-Variant DataFiltroEstat(const Variant& v)
-{
-    return v.isNullOrUnassigned() ? Variant::null()
-                                  : Variant(v.toDateTime().toQDate().toString(QStringLiteral("yyyy-MM-dd")));
-}
 
 // The minutes a locality (loc, a LEFT JOINed Localidade) runs ahead of the standard clock at a
 // moment, by the rule of Func_FusoLocalidade written out so that the statement applies it per row
@@ -109,8 +99,6 @@ using namespace estatisticaTransito;
 std::unique_ptr<TKyZReadOnlyQuery> AbrirEstatisticaCarroTransito(SqlConnection& Conexao,
                                                                  const TParametrosEstatisticaCarroTransito& P)
 {
-    static const char* const periodos[] = {"CarroTransito.DataChegada", "CarroTransito.DataSaida",
-                                           "CarroTransito.DataRegistro"};
     // Set-based, no routine called per row: the filtered entries (K) and their trips (V); once
     // per trip, the standard moment its stops' minutes count from (the rule of
     // Func_ViagemChegadaPadrao), its description and km (VB, KM), its vehicle assignments each
@@ -142,16 +130,7 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirEstatisticaCarroTransito(SqlConnection& 
           JOIN Linha ON Linha.Id = Horario.Linha_Id
           JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
           JOIN Seccionamento AS Referencia ON Referencia.Id = Horario.Seccionamento_Id_Referencia
-         WHERE (:Secc IS NULL OR Seccionamento.Codigo = :Secc)
-           AND (:DataInicial IS NULL OR {periodo} >= :DataInicial)
-           AND (:DataFinal IS NULL OR {periodo} <= :DataFinal)
-           AND (:Linha IS NULL OR Linha.Codigo = :Linha)
-           AND (:Sentido IS NULL OR Horario.Sentido = :Sentido)
-           AND (:DataSaida IS NULL OR Viagem.DataSaida = :DataSaida)
-           AND (:HoraSaida IS NULL OR HOUR(Viagem.HoraSaida) * 60 + MINUTE(Viagem.HoraSaida) = :HoraSaida)
-           AND (:Vizo IS NULL OR Viagem.VizoViagem = :Vizo)
-           AND (:Tipo IS NULL OR Viagem.Tipo = :Tipo)
-           AND (:Intermediaria IS NULL OR (IFNULL(Viagem.Intermediaria, 0) <> 0) = (:Intermediaria <> 0))),
+         WHERE {filtro}),
         V AS (
         SELECT DISTINCT Viagem_Id, Linha_Codigo, Passagem_Sentido, Viagem_DataSaida, Viagem_HoraSaida,
                Seccionamento_Id_Referencia, Referencia_Localidade_Id
@@ -282,32 +261,31 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirEstatisticaCarroTransito(SqlConnection& 
           FROM X
           LEFT JOIN Localidade AS LocParada ON LocParada.Id = X.Localidade_Id
          ORDER BY {ordem})");
-    sql.replace(QStringLiteral("{periodo}"), QLatin1String(periodos[qBound(0, P.TipoPeriodo, 2)]))
-        .replace(QStringLiteral("{fusoReferencia}"),
-                 SqlFuso("LocReferencia", QStringLiteral("TIMESTAMP(V.Viagem_DataSaida, V.Viagem_HoraSaida)"), true))
+    sql.replace(QStringLiteral("{fusoReferencia}"),
+                SqlFuso("LocReferencia", QStringLiteral("TIMESTAMP(V.Viagem_DataSaida, V.Viagem_HoraSaida)"), true))
         .replace(QStringLiteral("{fusoChegada}"), SqlFuso("LocParada", QStringLiteral("X.PadraoChegada"), false))
         .replace(QStringLiteral("{fusoSaida}"), SqlFuso("LocParada", QStringLiteral("X.PadraoSaida"), false))
         .replace(QStringLiteral("{ordem}"), P.Seccionamento_Codigo.trimmed().isEmpty()
                                                 ? QStringLiteral("X.Viagem_Descricao, Viagem_DataHoraSaida, "
                                                                  "X.DataHoraSaida, X.Id")
                                                 : QStringLiteral("X.DataHoraSaida, X.Id"));
-    const QTime hora = P.Viagem_HoraSaida.isNullOrUnassigned() ? QTime() : P.Viagem_HoraSaida.toDateTime().toQTime();
-    return KyOpenQuery(
-        Conexao, sql,
-        {{"Receita", P.VisualizarReceita ? 1 : 0},
-         {"Secc", TextoFiltroEstat(P.Seccionamento_Codigo)},
-         {"DataInicial", DataFiltroEstat(P.DataInicial)},
-         {"DataFinal", DataFiltroEstat(P.DataFinal)},
-         {"Inicio", DataFiltroEstat(P.DataInicial)},
-         {"Fim", DataFiltroEstat(P.DataFinal)},
-         {"Linha", TextoFiltroEstat(P.Linha_Codigo)},
-         {"Sentido", TextoFiltroEstat(P.Horario_Sentido)},
-         {"DataSaida", DataFiltroEstat(P.Viagem_DataSaida)},
-         {"HoraSaida", hora.isValid() ? Variant(hora.hour() * 60 + hora.minute()) : Variant::null()},
-         {"Vizo", P.Viagem_VizoViagem.isNullOrUnassigned() ? Variant::null() : P.Viagem_VizoViagem},
-         {"Tipo", TextoFiltroEstat(P.Viagem_Tipo)},
-         {"Intermediaria", P.Viagem_Intermediaria < 0 ? Variant::null() : Variant(P.Viagem_Intermediaria)},
-         {"Veiculo", TextoFiltroEstat(P.Veiculo_Codigo)}});
+    SqlBinds binds{{"Receita", P.VisualizarReceita ? 1 : 0},
+                   {"Inicio", DataFiltroTransito(P.DataInicial)},
+                   {"Fim", DataFiltroTransito(P.DataFinal)},
+                   {"Veiculo", TextoFiltroTransito(P.Veiculo_Codigo)}};
+    sql.replace(QStringLiteral("{filtro}"), CondicoesCarroTransito({.Seccionamento_Codigo = P.Seccionamento_Codigo,
+                                                                    .TipoPeriodo = P.TipoPeriodo,
+                                                                    .DataInicial = P.DataInicial,
+                                                                    .DataFinal = P.DataFinal,
+                                                                    .Linha_Codigo = P.Linha_Codigo,
+                                                                    .Sentido = P.Horario_Sentido,
+                                                                    .DataSaida = P.Viagem_DataSaida,
+                                                                    .HoraSaida = P.Viagem_HoraSaida,
+                                                                    .VizoViagem = P.Viagem_VizoViagem,
+                                                                    .Tipo = P.Viagem_Tipo,
+                                                                    .Intermediaria = P.Viagem_Intermediaria},
+                                                                   binds));
+    return KyOpenQuery(Conexao, sql, binds);
 }
 
 QString TextoEstatistica(const TKyClientDataSet& Tabela, const QString& Campo, QChar Separador)
