@@ -20,6 +20,7 @@ class TKyDBComboEdit;
 class TKyDBEdit;
 class TKyDBGrid;
 class TKywwNavButton;
+class TPaginaRestricao;
 class TVigenciaHorario;
 class TextJob;
 class QDateTime;
@@ -105,7 +106,6 @@ public:
     void navRestricaoLimparClick();
     void navRestricaoAssistenteClick();
     void navRestricaoAtualizarViagensClick();
-    void grdRestricaoEditButtonClick();
 
     WizardPage* pagRestricao = nullptr;
     TKyZDataSet* dsHorarioRestricao = nullptr;
@@ -120,6 +120,7 @@ public:
     TKywwNavButton* navRestricaoVigenciaCompletar = nullptr;
     TKywwNavButton* navRestricaoVigenciaLimpar = nullptr;
     TVigenciaHorario* FVigenciaRestricao = nullptr;
+    TPaginaRestricao* FPaginaRestricao = nullptr;
 
     // The quotas page: seats of the schedule reserved or blocked for an agency, in periods.
     void grdCotaEditButtonClick();
@@ -241,8 +242,6 @@ private:
     void CarregarKmTempo();
     void CriarPaginaRestricao();
     void PrepararRestricao();
-    void RestricaoSeccionamentoSetText(const char* Prefixo, const QString& Text);
-    void VerificarSalvarRestricao();
     void CriarPaginaCota();
     void PrepararCota();
     void VerificarSalvarCota();
@@ -253,7 +252,6 @@ private:
     void CriarPaginaCamaMotorista();
     void PrepararCamaMotorista();
     void VerificarSalvarCamaMotorista();
-    void CamaTrechoSetText(const char* Prefixo, const QString& Text);
     void CriarPaginaPoltronaEspecial();
     void PrepararPoltronaEspecial();
     void VerificarSalvarPoltronaEspecial();

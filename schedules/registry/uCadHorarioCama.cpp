@@ -6,9 +6,9 @@
 #include "KyDBGrid.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
+#include "PaginasPoltrona.h"
 #include "uBusca.h"
 #include "uCadHorario.h"
-#include "uEvento.h"
 #include "uLayoutPagina.h"
 
 namespace {
@@ -52,43 +52,12 @@ void TFCadHorario::CriarPaginaCamaMotorista()
 
 void TFCadHorario::PrepararCamaMotorista()
 {
-    const TKyMetaFieldFlags editado = ffInsert | ffModify | ffHistory;
-    const auto secc = [this](TKyMetaFieldDef d, const char* prefixo) {
-        d.OnSetText = [this, prefixo](Field&, const QString& t) { CamaTrechoSetText(prefixo, t); };
-        return d;
-    };
-    // clang-format off
-    dsHorarioCamaMotorista->Metadata().Describe({.TableName = "HorarioCamaMotorista",
-        .Order = "HorarioCamaMotorista.Poltrona"}, {
-        {.FieldName = "Id", .Origin = "HorarioCamaMotorista.Id", .DataType = ftInteger,
-         .Flags = ffKey | ffReadOnly | ffHide},
-        {.FieldName = "Horario_Id", .Origin = "HorarioCamaMotorista.Horario_Id", .DataType = ftInteger,
-         .Flags = ffInsert | ffHide},
-        {.FieldName = "Poltrona", .Origin = "HorarioCamaMotorista.Poltrona", .DataType = ftInteger,
-         .DisplayLabel = "Nº da poltrona", .DisplayWidth = 12, .Flags = editado | ffRequired},
-    });
-    dsHorarioCamaMotoristaTrecho->Metadata().Describe({.TableName = "HorarioCamaMotoristaTrecho",
-        .Joins = "LEFT JOIN Seccionamento AS Embarque ON Embarque.Id = HorarioCamaMotoristaTrecho.Embarque_Id "
-                 "LEFT JOIN Seccionamento AS Desembarque ON Desembarque.Id = HorarioCamaMotoristaTrecho.Desembarque_Id",
-        .Order = "Embarque.Nome, Desembarque.Nome"}, {
-        {.FieldName = "Id", .Origin = "HorarioCamaMotoristaTrecho.Id", .DataType = ftInteger,
-         .Flags = ffKey | ffReadOnly | ffHide},
-        {.FieldName = "HorarioCamaMotorista_Id", .Origin = "HorarioCamaMotoristaTrecho.HorarioCamaMotorista_Id",
-         .DataType = ftInteger, .Flags = ffInsert | ffHide},
-        {.FieldName = "Embarque_Id", .Origin = "HorarioCamaMotoristaTrecho.Embarque_Id", .DataType = ftInteger,
-         .DisplayLabel = "Embarque", .Flags = editado | ffRequired | ffHide},
-        secc({.FieldName = "Embarque_Codigo", .Origin = "Embarque.Codigo", .DataType = ftString,
-              .DisplayLabel = "Código", .DisplayWidth = 7, .Flags = 0}, "Embarque"),
-        {.FieldName = "Embarque_Nome", .Origin = "Embarque.Nome", .DataType = ftString,
-         .DisplayLabel = "Nome do embarque", .DisplayWidth = 40, .Flags = ffReadOnly},
-        {.FieldName = "Desembarque_Id", .Origin = "HorarioCamaMotoristaTrecho.Desembarque_Id", .DataType = ftInteger,
-         .DisplayLabel = "Desembarque", .Flags = editado | ffRequired | ffHide},
-        secc({.FieldName = "Desembarque_Codigo", .Origin = "Desembarque.Codigo", .DataType = ftString,
-              .DisplayLabel = "Código", .DisplayWidth = 7, .Flags = 0}, "Desembarque"),
-        {.FieldName = "Desembarque_Nome", .Origin = "Desembarque.Nome", .DataType = ftString,
-         .DisplayLabel = "Nome do desembarque", .DisplayWidth = 40, .Flags = ffReadOnly},
-    });
-    // clang-format on
+    DescreverCamaMotorista(
+        {.Prefixo = "Horario",
+         .Paradas = {.Chave = "Horario_Id", .Atual = [this] { return HorarioAtual(); }, .Condicao = SParadasCama},
+         .FlagsDono = ffInsert | ffHide,
+         .LarguraPoltronaCama = 12},
+        *dsHorarioCamaMotorista, *dsHorarioCamaMotoristaTrecho, *grdCamaMotoristaTrecho);
     dsHorarioCamaMotorista->BeforePost = [this](DataSet&) { VerificarSalvarCamaMotorista(); };
     dsHorarioCamaMotorista->BeforeUpdate = [this](DataSet&, TUpdateKind kind) {
         const int id = dsHorarioCamaMotorista->FieldByName(QStringLiteral("Id")).AsInteger();
@@ -105,10 +74,6 @@ void TFCadHorario::PrepararCamaMotorista()
         if (e.ErrorCode() == ErrorDuplicateKey)
             RaiseFieldError(&dsHorarioCamaMotorista->FieldByName(QStringLiteral("Poltrona")),
                             QStringLiteral("Registro duplicado."));
-    };
-    dsHorarioCamaMotoristaTrecho->AfterOpen = [this](DataSet&) {
-        grdCamaMotoristaTrecho->SetButtonStyle(QStringLiteral("Embarque_Codigo"), cbsEllipsis);
-        grdCamaMotoristaTrecho->SetButtonStyle(QStringLiteral("Desembarque_Codigo"), cbsEllipsis);
     };
 }
 
@@ -155,35 +120,11 @@ void TFCadHorario::VerificarSalvarCamaMotorista()
                            {Variant(poltrona), agencia});
 }
 
-void TFCadHorario::CamaTrechoSetText(const char* Prefixo, const QString& Text)
-{
-    const QString p = QLatin1String(Prefixo);
-    GetEvento().Executar(EntradaEvento(QStringLiteral("Seccionamento")), *dsHorarioCamaMotoristaTrecho,
-                         {p + QStringLiteral("_Id"), p + QStringLiteral("_Codigo"), p + QStringLiteral("_Nome"),
-                          QString(), QString(), QString()},
-                         {.Texto = Text,
-                          .Filtro = SParadasCama,
-                          .MsgNaoCad = QStringLiteral("Seccionamento não cadastrado ou indisponível: %s"),
-                          .Parametros = {{"Horario_Id", HorarioAtual()}}});
-}
-
 void TFCadHorario::grdCamaMotoristaTrechoEditButtonClick()
 {
-    const Field* campo = grdCamaMotoristaTrecho->SelectedField();
-    if (!campo)
-        return;
-    QString prefixo;
-    if (campo->FieldName() == QLatin1String("Embarque_Codigo"))
-        prefixo = QStringLiteral("Embarque");
-    else if (campo->FieldName() == QLatin1String("Desembarque_Codigo"))
-        prefixo = QStringLiteral("Desembarque");
-    else
-        return;
+    const QString prefixo =
+        PontaNaGrade(*grdCamaMotoristaTrecho, {QStringLiteral("Embarque"), QStringLiteral("Desembarque")});
     TSeccionamento s;
-    if (!GetBusca().SeccionamentoHorario(s, HorarioAtual()))
-        return;
-    dsHorarioCamaMotoristaTrecho->EnsureEditing();
-    dsHorarioCamaMotoristaTrecho->ForceValue(prefixo + QStringLiteral("_Id"), Variant(s.Id));
-    dsHorarioCamaMotoristaTrecho->ForceValue(prefixo + QStringLiteral("_Codigo"), Variant(s.Codigo));
-    dsHorarioCamaMotoristaTrecho->ForceValue(prefixo + QStringLiteral("_Nome"), Variant(s.Nome));
+    if (!prefixo.isEmpty() && GetBusca().SeccionamentoHorario(s, HorarioAtual()))
+        PreencherParada(*dsHorarioCamaMotoristaTrecho, prefixo, s);
 }

@@ -8,35 +8,22 @@
 #include "KyDBGrid.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
+#include "PaginasPoltrona.h"
 #include "uBusca.h"
 #include "uCadHorario.h"
-#include "uEvento.h"
 #include "uLayoutPagina.h"
-#include "uParametro.h"
 
 namespace {
-
-const QStringList STiposPoltronaEspecial = {QStringLiteral("Ação promocional"),
-                                            QStringLiteral("Deficiente"),
-                                            QStringLiteral("Espaço confort"),
-                                            QStringLiteral("Espaço econômico"),
-                                            QStringLiteral("Espaço mulher"),
-                                            QStringLiteral("Espaço panorâmico"),
-                                            QStringLiteral("Idoso"),
-                                            QStringLiteral("Idoso parcial"),
-                                            QStringLiteral("Jovem"),
-                                            QStringLiteral("Militar")};
-const QStringList SPlataformas = {QStringLiteral("Agência"), QStringLiteral("Internet"), QStringLiteral("Ambos")};
 
 bool Igual(const QString& a, const char* b)
 {
     return a.compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
 }
 
-QString Liberacao(const char* tipo)
+QString Liberacao(const QString& tipo)
 {
     return QStringLiteral("A liberação de poltrona especial do tipo \"%1\" não é permitida para categoria '%s'")
-        .arg(QString::fromUtf8(tipo));
+        .arg(tipo);
 }
 
 } // namespace
@@ -68,67 +55,16 @@ void TFCadHorario::CriarPaginaPoltronaEspecial()
 
 void TFCadHorario::PrepararPoltronaEspecial()
 {
-    TEvento& evento = GetEvento();
-    const TKyMetaFieldFlags editado = ffInsert | ffModify | ffHistory;
-    // clang-format off
-    dsHorarioPoltronaEspecial->Metadata().Describe({.TableName = "HorarioPoltronaEspecial",
-        .Joins = "LEFT JOIN VendaBilhete ON VendaBilhete.Id = HorarioPoltronaEspecial.VendaBilhete_Id "
-                 "LEFT JOIN TipoBilhete ON TipoBilhete.Id = VendaBilhete.TipoBilhete_Id",
-        .Order = "HorarioPoltronaEspecial.Tipo"}, {
-        {.FieldName = "Id", .Origin = "HorarioPoltronaEspecial.Id", .DataType = ftInteger,
-         .Flags = ffKey | ffReadOnly | ffHide},
-        {.FieldName = "Horario_Id", .Origin = "HorarioPoltronaEspecial.Horario_Id", .DataType = ftInteger,
-         .Flags = ffInsert | ffHide},
-        {.FieldName = "Quantidade", .Origin = "HorarioPoltronaEspecial.Quantidade", .DataType = ftInteger,
-         .DisplayLabel = "Quantidade", .DisplayWidth = 20, .DefaultValue = 1, .Flags = editado | ffRequired},
-        {.FieldName = "Tipo", .Origin = "HorarioPoltronaEspecial.Tipo", .DataType = ftString, .Size = 30,
-         .DisplayLabel = "Tipo", .DisplayWidth = 20, .DefaultValue = "Idoso", .Flags = editado | ffRequired,
-         .OnSetText = [](Field& f, const QString& t) {
-             const QString texto = t.trimmed();
-             if (texto.isEmpty()) {
-                 f.Clear();
-                 return;
-             }
-             for (const QString& tipo : STiposPoltronaEspecial)
-                 if (texto.compare(tipo, Qt::CaseInsensitive) == 0) {
-                     f.setAsString(tipo);
-                     return;
-                 }
-             RaiseFieldErrorFmt(&f, QStringLiteral("Valor inválido no campo '%s'"), {f.DisplayLabel()});
-         }},
-        {.FieldName = "VendaBilhete_Id", .Origin = "HorarioPoltronaEspecial.VendaBilhete_Id", .DataType = ftInteger,
-         .DisplayLabel = "Config.", .Flags = editado | ffHide},
-        {.FieldName = "TipoBilhete_Codigo", .Origin = "TipoBilhete.Codigo", .DataType = ftString,
-         .DisplayLabel = "Código", .DisplayWidth = 7, .Flags = 0,
-         .OnSetText = [this](Field&, const QString& t) {
-             GetEvento().PoltronaEspecialTipoBilheteSetText(*dsHorarioPoltronaEspecial, QStringLiteral("VendaBilhete_Id"),
-                                                            QStringLiteral("TipoBilhete_Codigo"),
-                                                            QStringLiteral("TipoBilhete_Descricao"), t);
-         }},
-        {.FieldName = "TipoBilhete_Descricao",
-         .Origin = "CONCAT(TipoBilhete.Descricao, ' ( ID ', VendaBilhete.Id, ' ) ')", .DataType = ftString,
-         .DisplayLabel = "Tipo de bilhete", .DisplayWidth = 25, .Flags = ffReadOnly},
-    });
-    dsHorarioPoltronaEspecialNumero->Metadata().Describe({.TableName = "HorarioPoltronaEspecialNumero",
-        .Order = "HorarioPoltronaEspecialNumero.Poltrona"}, {
-        {.FieldName = "Id", .Origin = "HorarioPoltronaEspecialNumero.Id", .DataType = ftInteger,
-         .Flags = ffKey | ffReadOnly | ffHide},
-        {.FieldName = "HorarioPoltronaEspecial_Id", .Origin = "HorarioPoltronaEspecialNumero.HorarioPoltronaEspecial_Id",
-         .DataType = ftInteger, .Flags = ffInsert | ffHide | ffHistory},
-        {.FieldName = "Poltrona", .Origin = "HorarioPoltronaEspecialNumero.Poltrona", .DataType = ftInteger,
-         .DisplayLabel = "Nº da poltrona", .DisplayWidth = 20, .Flags = ffInsert | ffModify | ffRequired},
-        {.FieldName = "Plataforma", .Origin = "HorarioPoltronaEspecialNumero.Plataforma", .DataType = ftString,
-         .Size = 10, .DisplayLabel = "Plataforma", .DisplayWidth = 12, .DefaultValue = "Ambos", .Flags = editado,
-         .OnSetText = [&evento](Field& f, const QString& t) { evento.EnumSetText(f, t, SPlataformas); }},
-    });
-    // clang-format on
-    dsHorarioPoltronaEspecial->AfterOpen = [this](DataSet&) {
-        grdPoltronaEspecial->SetPickList(QStringLiteral("Tipo"), STiposPoltronaEspecial);
-        grdPoltronaEspecial->SetButtonStyle(QStringLiteral("TipoBilhete_Codigo"), cbsEllipsis);
-    };
-    dsHorarioPoltronaEspecialNumero->AfterOpen = [this](DataSet&) {
-        grdPoltronaEspecialNumero->SetPickList(QStringLiteral("Plataforma"), SPlataformas);
-    };
+    DescreverPoltronaEspecial({.Prefixo = "Horario",
+                               .Paradas = {.Chave = "Horario_Id"},
+                               .FlagsDono = ffInsert | ffHide,
+                               .FlagsConfiguracao = ffInsert | ffModify | ffHistory | ffHide,
+                               .FlagsReserva = ffInsert | ffHide | ffHistory,
+                               .TamanhoTipo = 30,
+                               .TamanhoPlataforma = 10,
+                               .FlagsPlataforma = ffInsert | ffModify | ffHistory},
+                              *dsHorarioPoltronaEspecial, *dsHorarioPoltronaEspecialNumero, *grdPoltronaEspecial,
+                              *grdPoltronaEspecialNumero);
     dsHorarioPoltronaEspecial->BeforePost = [this](DataSet&) { VerificarSalvarPoltronaEspecial(); };
     // The identified seats go in the row's own delete transaction.
     dsHorarioPoltronaEspecial->BeforeUpdate = [this](DataSet&, TUpdateKind kind) {
@@ -190,11 +126,6 @@ void TFCadHorario::VerificarSalvarPoltronaEspecial()
                                            "igual a desejada."));
     }
 
-    TParametro& parametro = GetParametro();
-    const int maxIdoso = parametro.AsInteger(QStringLiteral("QtdPoltronaEspecialIdoso"));
-    const int maxDeficiente = parametro.AsInteger(QStringLiteral("QtdPoltronaEspecialDeficiente"));
-    const int maxJovem = parametro.AsInteger(QStringLiteral("QtdPoltronaEspecialJovem"));
-
     if (!Igual(tipo, "Ação promocional")
         && KyScalar(c,
                     QStringLiteral("SELECT EXISTS(SELECT * FROM HorarioPoltronaEspecial WHERE Horario_Id = :Horario_Id"
@@ -205,23 +136,8 @@ void TFCadHorario::VerificarSalvarPoltronaEspecial()
         RaiseFieldErrorFmt(&campoTipo, QStringLiteral("Duplicação de %s."), {QStringLiteral("tipo ") + tipo});
 
     const QString categoria = dsMestre->FieldByName(QStringLiteral("TipoVeiculo_CodigoZVD")).AsString();
-    const auto recusar = [&](const char* tipoMensagem) {
-        RaiseFieldErrorFmt(&campoTipo, QStringLiteral("Operação não permitida.\r") + Liberacao(tipoMensagem),
-                           {categoria});
-    };
-    if (Igual(tipo, "Idoso") && DM->CategoriaNaoPermitidaIdosoGratuito(categoria))
-        recusar("Idoso");
-    else if (Igual(tipo, "Idoso parcial") && DM->CategoriaNaoPermitidaIdosoParcial(categoria))
-        recusar("Idoso parcial");
-    else if (Igual(tipo, "Deficiente") && DM->CategoriaNaoPermitidaPasse(categoria))
-        recusar("Deficiente");
-    else if (Igual(tipo, "Jovem")) {
-        if (DM->CategoriaNaoPermitidaJovemGratuito(categoria))
-            recusar("Jovem");
-        if (DM->CategoriaNaoPermitidaJovemParcial(categoria))
-            recusar("Jovem Parcial");
-    } else if (Igual(tipo, "Militar") && DM->CategoriaNaoPermitidaMilitar(categoria))
-        recusar("Militar");
+    if (const QString recusado = TipoRecusadoNaCategoria(tipo, categoria); !recusado.isEmpty())
+        RaiseFieldErrorFmt(&campoTipo, QStringLiteral("Operação não permitida.\r") + Liberacao(recusado), {categoria});
 
     // The data model asks for more than none.
     if (quantidade <= 0)
@@ -229,16 +145,9 @@ void TFCadHorario::VerificarSalvarPoltronaEspecial()
                            {campoQuantidade.DisplayLabel()});
 
     const bool semConfiguracao = ds->FieldByName(QStringLiteral("VendaBilhete_Id")).IsNull();
-    const auto excedida = [&] {
+    if (QuantidadeExcedida(tipo, quantidade))
         RaiseFieldErrorFmt(&campoQuantidade,
                            QStringLiteral("Quantidade de poltrona especial excedida para o tipo '%s'."), {tipo});
-    };
-    if (Igual(tipo, "Jovem") && quantidade > maxJovem)
-        excedida();
-    else if (Igual(tipo, "Idoso") && quantidade > maxIdoso)
-        excedida();
-    else if (Igual(tipo, "Deficiente") && quantidade > maxDeficiente)
-        excedida();
     else if (Igual(tipo, "Ação promocional") && semConfiguracao)
         RaiseFieldError(&ds->FieldByName(QStringLiteral("TipoBilhete_Codigo")),
                         QStringLiteral("É obrigatório informar uma configuração de venda de bilhete para uma Ação "

@@ -1,6 +1,7 @@
 #include "uHorarioItemDlg.h"
 
 #include "DataModule.h"
+#include "DialogosParada.h"
 #include "Horarios.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
@@ -12,7 +13,6 @@
 #include "SqlTransaction.h"
 #include "VigenciasHorario.h"
 #include "uCadHorario.h"
-#include "uControlesDB.h"
 
 #include <memory>
 
@@ -20,26 +20,17 @@
 
 TFHorarioItemDlg::TFHorarioItemDlg(QWidget* AOwner) : TFBaseListaDuplaCDS(AOwner)
 {
-    setObjectName(QStringLiteral("FHorarioItemDlg"));
-    setWindowTitle(QStringLiteral("Seccionamentos do horário"));
-    resize(560, 520);
-    pagMestre->setTitle(QStringLiteral("Seccionamentos do horário"));
-    pagMestre->setSubtitle(QStringLiteral("Escolha abaixo os seccionamentos que serão atendidos pelo horário."));
-    pnlTituloLista1->setCaption(QStringLiteral("Disponíveis"));
-    pnlTituloLista2->setCaption(QStringLiteral("Selecionados"));
+    TitulosEscolhaParadas(*this, "FHorarioItemDlg", "Seccionamentos do horário",
+                          "Escolha abaixo os seccionamentos que serão atendidos pelo horário.");
 }
 
 void TFHorarioItemDlg::Preparar()
 {
-    for (TKyClientDataSet* cds : {CDS1, CDS2}) {
-        cds->Criar({{"ComplementoRota_Id", ftInteger, 0, nullptr, 0, true},
-                    {"HorarioItem_Id", ftInteger, 0, nullptr, 0, true},
-                    {"Codigo", ftString, 4, "Código", 10},
-                    {"Nome", ftString, 30, "Nome", 40},
-                    {"LinhaKmPercurso", ftCurrency, 0, "Km percurso", 10}});
-        cds->FieldByName("LinhaKmPercurso").setDisplayFormat(QStringLiteral("#,##0.0"));
-        cds->setIndexFieldNames(QStringLiteral("LinhaKmPercurso"));
-    }
+    CriarListasParadas(*this, {{"ComplementoRota_Id", ftInteger, 0, nullptr, 0, true},
+                               {"HorarioItem_Id", ftInteger, 0, nullptr, 0, true},
+                               {"Codigo", ftString, 4, "Código", 10},
+                               {"Nome", ftString, 30, "Nome", 40},
+                               {"LinhaKmPercurso", ftCurrency, 0, "Km percurso", 10}});
     auto q = KyOpenQuery(
         *FFormHorario->dsMestre->Connection(),
         QStringLiteral("SELECT ComplementoRota.Id AS ComplementoRota_Id, HorarioItem.Id AS HorarioItem_Id,"
@@ -56,15 +47,7 @@ void TFHorarioItemDlg::Preparar()
                        " WHERE Horario.Id = :Horario_Id AND LinhaKmTempo.Sentido = Horario.Sentido"
                        " ORDER BY LinhaKmTempo.KmPercurso"),
         {{"Horario_Id", FFormHorario->HorarioAtual()}});
-    for (; !q->Eof(); q->Next()) {
-        TKyClientDataSet* lista = q->FieldAt(1).IsNull() ? CDS1 : CDS2;
-        lista->Append();
-        for (int i = 0; i < 5; ++i)
-            lista->Fields()[i]->setValue(q->FieldAt(i).Value());
-        lista->Post();
-    }
-    CDS1->First();
-    CDS2->First();
+    CarregarListasParadas(*this, *q);
 }
 
 void TFHorarioItemDlg::FormCloseQuery(bool& CanClose)
@@ -139,30 +122,15 @@ TFHorarioItemDetalheDlg::TFHorarioItemDetalheDlg(QWidget* AOwner) : TFVigenciaDa
     grpEmbarque = new TKyGroupBox(QStringLiteral(" Local de embarque "), pagMestre);
     grpEmbarque->setObjectName(QStringLiteral("grpEmbarque"));
     grpEmbarque->setGeometry(10, 245, 450, 70);
-    edtPortaoEmbarque = controleDB<TKyDBEdit>(grpEmbarque, "edtPortaoEmbarque", DataSource, "PortaoEmbarque",
-                                              QStringLiteral("Portão"), QRect(10, 36, 150, 21));
-    edtPlataformaEmbarque =
-        controleDB<TKyDBEdit>(grpEmbarque, "edtPlataformaEmbarque", DataSource, "PlataformaEmbarque",
-                              QStringLiteral("Plataforma"), QRect(170, 36, 150, 21));
     grpOpcoes = new TKyGroupBox(QStringLiteral(" Opções "), pagMestre);
     grpOpcoes->setObjectName(QStringLiteral("grpOpcoes"));
     grpOpcoes->setGeometry(10, 325, 450, 95);
-    const auto opcao = [this](const char* nome, const char* campo, const char* texto, int topo) {
-        auto* c = new TKyDBCheckBox(grpOpcoes);
-        c->setObjectName(QString::fromLatin1(nome));
-        c->setText(QString::fromUtf8(texto));
-        c->setValueChecked(QStringLiteral("Sim"));
-        c->setValueUnchecked(QStringLiteral("Não"));
-        c->setDataSource(DataSource);
-        c->setDataField(QString::fromLatin1(campo));
-        c->setGeometry(10, topo, 430, 20);
-        return c;
-    };
-    chkTrocaMotorista =
-        opcao("chkTrocaMotorista", "TrocaMotorista", "Permite troca de motorista neste seccionamento", 20);
-    chkTrocaCobrador = opcao("chkTrocaCobrador", "TrocaCobrador", "Permite troca de cobrador neste seccionamento", 44);
-    chkIntervaloMotorista =
-        opcao("chkIntervaloMotorista", "IntervaloMotorista", "Permite intervalo de descanso para motorista", 68);
+    const TControlesParada controles = MontarControlesParada(grpEmbarque, grpOpcoes, DataSource);
+    edtPortaoEmbarque = controles.PortaoEmbarque;
+    edtPlataformaEmbarque = controles.PlataformaEmbarque;
+    chkTrocaMotorista = controles.TrocaMotorista;
+    chkTrocaCobrador = controles.TrocaCobrador;
+    chkIntervaloMotorista = controles.IntervaloMotorista;
     grpCancelamento->setGeometry(10, 430, 450, 70);
     setActiveControl(edtDataInicial);
 }

@@ -16,6 +16,7 @@ class TKyDBComboEdit;
 class TKyDBEdit;
 class TKyDBGrid;
 class TKywwNavButton;
+class TPaginaRestricao;
 
 class TFCadViagem : public TFBaseAssDBMap {
     Q_OBJECT
@@ -90,6 +91,7 @@ public:
     TKywwNavButton* navRestricaoAssistente = nullptr;
     TKywwNavButton* navRestricaoRestaurar = nullptr;
     TKywwNavButton* navRestricaoLimpar = nullptr;
+    TPaginaRestricao* FPaginaRestricao = nullptr;
     // Raises the refusal unless the user may change restrictions.
     void VerificarAlterarRestricao();
     void navRestricaoAssistenteClick();
@@ -137,9 +139,7 @@ private:
     void PrepararItem();
     void CriarPaginaRestricao();
     void PrepararRestricao();
-    void VerificarSalvarRestricao();
-    void RestricaoSeccionamentoSetText(const char* Prefixo, const QString& Text);
-    void grdRestricaoEditButtonClick();
+    void VerificarFimRestricao();
     void CriarPaginaCama();
     void PrepararCama();
     void VerificarCamaMotorista();

@@ -11,33 +11,21 @@
 #include "KyDBUtils.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
+#include "PaginasPoltrona.h"
 #include "uBusca.h"
 #include "uCadViagem.h"
-#include "uEvento.h"
 #include "uLayoutPagina.h"
-#include "uParametro.h"
 
 #include <QScopeGuard>
 #include <QStringList>
 
 namespace cadViagemCama {
 
-const QStringList STipos = {QStringLiteral("Ação promocional"),
-                            QStringLiteral("Deficiente"),
-                            QStringLiteral("Espaço confort"),
-                            QStringLiteral("Espaço econômico"),
-                            QStringLiteral("Espaço mulher"),
-                            QStringLiteral("Espaço panorâmico"),
-                            QStringLiteral("Idoso"),
-                            QStringLiteral("Idoso parcial"),
-                            QStringLiteral("Jovem"),
-                            QStringLiteral("Militar")};
-const QStringList SPlataformas = {QStringLiteral("Agência"), QStringLiteral("Internet"), QStringLiteral("Ambos")};
-
 // The stops of the trip, the only sections a bed's stretch may name.
-const char* const SParadasDaViagem = "Seccionamento.Id IN (SELECT ComplementoRota.Seccionamento_Id FROM ViagemItem"
-                                     " JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
-                                     " WHERE ViagemItem.Viagem_Id = :Viagem_Id)";
+const QString SParadasDaViagem =
+    QStringLiteral("Seccionamento.Id IN (SELECT ComplementoRota.Seccionamento_Id FROM ViagemItem"
+                   " JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
+                   " WHERE ViagemItem.Viagem_Id = :Viagem_Id)");
 
 bool Igual(const QString& a, const QString& b)
 {
@@ -126,111 +114,18 @@ void TFCadViagem::CriarPaginaCama()
 void TFCadViagem::PrepararCama()
 {
     using namespace cadViagemCama;
-    TEvento& evento = GetEvento();
     const TKyMetaFieldFlags escrito = ffInsert | ffModify | ffHistory;
-    const auto secao = [this](const char* Lado) {
-        return [this, Lado](Field&, const QString& Text) {
-            const QString p = QLatin1String(Lado);
-            GetEvento().Executar(EntradaEvento(QStringLiteral("Seccionamento")), *dsCamaMotoristaTrecho,
-                                 {p + QStringLiteral("_Id"), p + QStringLiteral("_Codigo"), p + QStringLiteral("_Nome"),
-                                  QString(), QString(), QString()},
-                                 {.Texto = Text,
-                                  .Filtro = QLatin1String(SParadasDaViagem),
-                                  .MsgNaoCad = QStringLiteral("Seccionamento não cadastrado ou indisponível: %s"),
-                                  .Parametros = {{"Viagem_Id", ViagemAtual()}}});
-        };
-    };
-    // clang-format off
-    dsCamaMotorista->Metadata().Describe({.TableName = "ViagemCamaMotorista", .Order = "ViagemCamaMotorista.Poltrona"}, {
-        {.FieldName = "Id", .Origin = "ViagemCamaMotorista.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly | ffHide},
-        {.FieldName = "Viagem_Id", .Origin = "ViagemCamaMotorista.Viagem_Id", .DataType = ftInteger,
-         .Flags = escrito | ffHide | ffReadOnly},
-        {.FieldName = "Poltrona", .Origin = "ViagemCamaMotorista.Poltrona", .DataType = ftInteger,
-         .DisplayLabel = "Nº da poltrona", .DisplayWidth = 20, .Flags = escrito | ffRequired},
-    });
-    dsCamaMotoristaTrecho->Metadata().Describe({.TableName = "ViagemCamaMotoristaTrecho",
-        .Joins = "LEFT JOIN Seccionamento AS Embarque ON Embarque.Id = ViagemCamaMotoristaTrecho.Embarque_Id "
-                 "LEFT JOIN Seccionamento AS Desembarque ON Desembarque.Id = ViagemCamaMotoristaTrecho.Desembarque_Id",
-        .Order = "Embarque.Nome, Desembarque.Nome"}, {
-        {.FieldName = "Id", .Origin = "ViagemCamaMotoristaTrecho.Id", .DataType = ftInteger,
-         .Flags = ffKey | ffReadOnly | ffHide},
-        {.FieldName = "ViagemCamaMotorista_Id", .Origin = "ViagemCamaMotoristaTrecho.ViagemCamaMotorista_Id",
-         .DataType = ftInteger, .Flags = escrito | ffHide | ffReadOnly},
-        {.FieldName = "Embarque_Id", .Origin = "ViagemCamaMotoristaTrecho.Embarque_Id", .DataType = ftInteger,
-         .DisplayLabel = "Embarque", .Flags = escrito | ffRequired | ffHide},
-        {.FieldName = "Embarque_Codigo", .Origin = "Embarque.Codigo", .DataType = ftString, .DisplayLabel = "Código",
-         .DisplayWidth = 7, .Flags = 0, .OnSetText = secao("Embarque")},
-        {.FieldName = "Embarque_Nome", .Origin = "Embarque.Nome", .DataType = ftString,
-         .DisplayLabel = "Nome do embarque", .DisplayWidth = 40, .Flags = ffReadOnly},
-        {.FieldName = "Desembarque_Id", .Origin = "ViagemCamaMotoristaTrecho.Desembarque_Id", .DataType = ftInteger,
-         .DisplayLabel = "Desembarque", .Flags = escrito | ffRequired | ffHide},
-        {.FieldName = "Desembarque_Codigo", .Origin = "Desembarque.Codigo", .DataType = ftString,
-         .DisplayLabel = "Código", .DisplayWidth = 7, .Flags = 0, .OnSetText = secao("Desembarque")},
-        {.FieldName = "Desembarque_Nome", .Origin = "Desembarque.Nome", .DataType = ftString,
-         .DisplayLabel = "Nome do desembarque", .DisplayWidth = 40, .Flags = ffReadOnly},
-    });
-    dsPoltronaEspecial->Metadata().Describe({.TableName = "ViagemPoltronaEspecial",
-        .Joins = "LEFT JOIN VendaBilhete ON VendaBilhete.Id = ViagemPoltronaEspecial.VendaBilhete_Id "
-                 "LEFT JOIN TipoBilhete ON TipoBilhete.Id = VendaBilhete.TipoBilhete_Id",
-        .Order = "ViagemPoltronaEspecial.Tipo"}, {
-        {.FieldName = "Id", .Origin = "ViagemPoltronaEspecial.Id", .DataType = ftInteger,
-         .Flags = ffKey | ffReadOnly | ffHide},
-        {.FieldName = "Viagem_Id", .Origin = "ViagemPoltronaEspecial.Viagem_Id", .DataType = ftInteger,
-         .Flags = escrito | ffHide | ffReadOnly},
-        {.FieldName = "Quantidade", .Origin = "ViagemPoltronaEspecial.Quantidade", .DataType = ftInteger,
-         .DisplayLabel = "Quantidade", .DisplayWidth = 20, .DefaultValue = 1, .Flags = escrito | ffRequired},
-        {.FieldName = "Tipo", .Origin = "ViagemPoltronaEspecial.Tipo", .DataType = ftString,
-         .DisplayLabel = "Tipo", .DisplayWidth = 20, .DefaultValue = "Idoso", .Flags = escrito | ffRequired,
-         .OnSetText = [](Field& f, const QString& Text) {
-             const QString texto = Text.trimmed();
-             if (texto.isEmpty()) {
-                 f.Clear();
-                 return;
-             }
-             for (const QString& t : STipos)
-                 if (Igual(texto, t)) {
-                     f.setAsString(t);
-                     return;
-                 }
-             RaiseFieldErrorFmt(&f, QStringLiteral("Valor inválido no campo '%s'"), {f.DisplayName()});
-         }},
-        {.FieldName = "VendaBilhete_Id", .Origin = "ViagemPoltronaEspecial.VendaBilhete_Id", .DataType = ftInteger,
-         .DisplayLabel = "Config.", .Flags = escrito | ffHide | ffReadOnly},
-        {.FieldName = "TipoBilhete_Codigo", .Origin = "TipoBilhete.Codigo", .DataType = ftString,
-         .DisplayLabel = "Código", .DisplayWidth = 7, .Flags = 0,
-         .OnSetText = [this, &evento](Field&, const QString& Text) {
-             evento.PoltronaEspecialTipoBilheteSetText(*dsPoltronaEspecial, QStringLiteral("VendaBilhete_Id"),
-                                                       QStringLiteral("TipoBilhete_Codigo"),
-                                                       QStringLiteral("TipoBilhete_Descricao"), Text);
-         }},
-        {.FieldName = "TipoBilhete_Descricao", .Origin = "CONCAT(TipoBilhete.Descricao, ' ( ID ', VendaBilhete.Id, ' ) ')",
-         .DataType = ftString, .DisplayLabel = "Tipo de bilhete", .DisplayWidth = 25, .Flags = ffReadOnly},
-    });
-    dsPoltronaEspecialNumero->Metadata().Describe({.TableName = "ViagemPoltronaEspecialNumero",
-        .Order = "ViagemPoltronaEspecialNumero.Poltrona"}, {
-        {.FieldName = "Id", .Origin = "ViagemPoltronaEspecialNumero.Id", .DataType = ftInteger,
-         .Flags = ffKey | ffReadOnly | ffHide},
-        {.FieldName = "ViagemPoltronaEspecial_Id", .Origin = "ViagemPoltronaEspecialNumero.ViagemPoltronaEspecial_Id",
-         .DataType = ftInteger, .Flags = ffInsert | ffHistory | ffHide | ffReadOnly},
-        {.FieldName = "Poltrona", .Origin = "ViagemPoltronaEspecialNumero.Poltrona", .DataType = ftInteger,
-         .DisplayLabel = "Nº da poltrona", .DisplayWidth = 20, .Flags = ffInsert | ffModify | ffRequired},
-        {.FieldName = "Plataforma", .Origin = "ViagemPoltronaEspecialNumero.Plataforma", .DataType = ftString,
-         .DisplayLabel = "Plataforma", .DisplayWidth = 12, .DefaultValue = "Ambos", .Flags = escrito | ffRequired,
-         .OnSetText = [&evento](Field& f, const QString& Text) { evento.EnumSetText(f, Text, SPlataformas); }},
-    });
-    // clang-format on
-    const auto botoes = [this](DataSet&) {
-        grdCamaMotoristaTrecho->SetButtonStyle(QStringLiteral("Embarque_Codigo"), cbsEllipsis);
-        grdCamaMotoristaTrecho->SetButtonStyle(QStringLiteral("Desembarque_Codigo"), cbsEllipsis);
-    };
-    dsCamaMotoristaTrecho->AfterOpen = botoes;
-    dsPoltronaEspecial->AfterOpen = [this](DataSet&) {
-        grdPoltronaEspecial->SetButtonStyle(QStringLiteral("TipoBilhete_Codigo"), cbsEllipsis);
-        grdPoltronaEspecial->SetPickList(QStringLiteral("Tipo"), STipos);
-    };
-    dsPoltronaEspecialNumero->AfterOpen = [this](DataSet&) {
-        grdPoltronaEspecialNumero->SetPickList(QStringLiteral("Plataforma"), SPlataformas);
-    };
+    const TDonoPaginasPoltrona dono = {
+        .Prefixo = "Viagem",
+        .Paradas = {.Chave = "Viagem_Id", .Atual = [this] { return ViagemAtual(); }, .Condicao = SParadasDaViagem},
+        .FlagsDono = escrito | ffHide | ffReadOnly,
+        .LarguraPoltronaCama = 20,
+        .FlagsConfiguracao = escrito | ffHide | ffReadOnly,
+        .FlagsReserva = ffInsert | ffHistory | ffHide | ffReadOnly,
+        .FlagsPlataforma = escrito | ffRequired};
+    DescreverCamaMotorista(dono, *dsCamaMotorista, *dsCamaMotoristaTrecho, *grdCamaMotoristaTrecho);
+    DescreverPoltronaEspecial(dono, *dsPoltronaEspecial, *dsPoltronaEspecialNumero, *grdPoltronaEspecial,
+                              *grdPoltronaEspecialNumero);
 
     dsCamaMotorista->BeforePost = [this](DataSet&) { VerificarCamaMotorista(); };
     dsPoltronaEspecial->BeforePost = [this](DataSet&) { VerificarPoltronaEspecial(); };
@@ -334,28 +229,13 @@ void TFCadViagem::VerificarPoltronaEspecial()
                == 1)
         RaiseFieldErrorFmt(&campoTipo, QStringLiteral("Duplicação de %s."), {QStringLiteral("tipo ") + tipo});
     const QString categoria = dsMestre->FieldByName(QStringLiteral("TipoVeiculo_CodigoZVD")).AsString();
-    if (Igual(tipo, QStringLiteral("Idoso")) && DM->CategoriaNaoPermitidaIdosoGratuito(categoria))
-        RecusarCategoria(QStringLiteral("Idoso"), categoria);
-    if (Igual(tipo, QStringLiteral("Idoso parcial")) && DM->CategoriaNaoPermitidaIdosoParcial(categoria))
-        RecusarCategoria(QStringLiteral("Idoso parcial"), categoria);
-    if (Igual(tipo, QStringLiteral("Deficiente")) && DM->CategoriaNaoPermitidaPasse(categoria))
-        RecusarCategoria(QStringLiteral("Deficiente"), categoria);
-    if (Igual(tipo, QStringLiteral("Jovem"))) {
-        if (DM->CategoriaNaoPermitidaJovemGratuito(categoria))
-            RecusarCategoria(QStringLiteral("Jovem"), categoria);
-        if (DM->CategoriaNaoPermitidaJovemParcial(categoria))
-            RecusarCategoria(QStringLiteral("Jovem Parcial"), categoria);
-    }
-    if (Igual(tipo, QStringLiteral("Militar")) && DM->CategoriaNaoPermitidaMilitar(categoria))
-        RecusarCategoria(QStringLiteral("Militar"), categoria);
+    if (const QString recusado = TipoRecusadoNaCategoria(tipo, categoria); !recusado.isEmpty())
+        RecusarCategoria(recusado, categoria);
     if (qtd == 0)
         RaiseFieldErrorFmt(&quantidade, QStringLiteral("Valor inválido no campo '%s'"), {quantidade.DisplayName()});
-    for (const char* t : {"Jovem", "Idoso", "Deficiente"}) {
-        const QString nome = QString::fromLatin1(t);
-        if (Igual(tipo, nome) && qtd > GetParametro().AsInteger(QStringLiteral("QtdPoltronaEspecial") + nome))
-            RaiseFieldErrorFmt(&quantidade,
-                               QStringLiteral("Quantidade de poltrona especial excedida para o tipo '%s'."), {tipo});
-    }
+    if (QuantidadeExcedida(tipo, qtd))
+        RaiseFieldErrorFmt(&quantidade, QStringLiteral("Quantidade de poltrona especial excedida para o tipo '%s'."),
+                           {tipo});
     const bool semConfig = dsPoltronaEspecial->FieldByName(QStringLiteral("VendaBilhete_Id")).IsNull();
     if (semConfig && Igual(tipo, QStringLiteral("Ação promocional")))
         RaiseError(
@@ -366,20 +246,11 @@ void TFCadViagem::VerificarPoltronaEspecial()
 
 void TFCadViagem::grdCamaMotoristaTrechoEditButtonClick()
 {
-    for (const char* lado : {"Embarque", "Desembarque"}) {
-        const QByteArray codigo = QByteArray(lado) + "_Codigo";
-        if (!BuscaNaColuna(*grdCamaMotoristaTrecho, codigo.constData()))
-            continue;
-        TSeccionamento s;
-        if (!GetBusca().SeccionamentoViagem(s, ViagemAtual()))
-            return;
-        const QByteArray id = QByteArray(lado) + "_Id";
-        const QByteArray nome = QByteArray(lado) + "_Nome";
-        PreencherDaBusca(*dsCamaMotoristaTrecho, {{id.constData(), Variant(s.Id)},
-                                                  {codigo.constData(), Variant(s.Codigo)},
-                                                  {nome.constData(), Variant(s.Nome)}});
-        return;
-    }
+    const QString prefixo =
+        PontaNaGrade(*grdCamaMotoristaTrecho, {QStringLiteral("Embarque"), QStringLiteral("Desembarque")});
+    TSeccionamento s;
+    if (!prefixo.isEmpty() && GetBusca().SeccionamentoViagem(s, ViagemAtual()))
+        PreencherParada(*dsCamaMotoristaTrecho, prefixo, s);
 }
 
 void TFCadViagem::grdPoltronaEspecialEditButtonClick()

@@ -1,6 +1,7 @@
 #include "uViagemItemDlg.h"
 
 #include "DataModule.h"
+#include "DialogosParada.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBCtrls.h"
@@ -10,7 +11,6 @@
 #include "SqlTransaction.h"
 #include "uAtualizarViagem.h"
 #include "uCadViagem.h"
-#include "uControlesDB.h"
 
 #include <memory>
 
@@ -18,26 +18,17 @@
 
 TFViagemItemDlg::TFViagemItemDlg(QWidget* AOwner) : TFBaseListaDuplaCDS(AOwner)
 {
-    setObjectName(QStringLiteral("FViagemItemDlg"));
-    setWindowTitle(QStringLiteral("Seccionamentos da viagem"));
-    resize(560, 520);
-    pagMestre->setTitle(QStringLiteral("Seccionamentos da viagem"));
-    pagMestre->setSubtitle(QStringLiteral("Selecione abaixo os seccionamentos para compôr a viagem."));
-    pnlTituloLista1->setCaption(QStringLiteral("Disponíveis"));
-    pnlTituloLista2->setCaption(QStringLiteral("Selecionados"));
+    TitulosEscolhaParadas(*this, "FViagemItemDlg", "Seccionamentos da viagem",
+                          "Selecione abaixo os seccionamentos para compôr a viagem.");
 }
 
 void TFViagemItemDlg::Preparar()
 {
-    for (TKyClientDataSet* cds : {CDS1, CDS2}) {
-        cds->Criar({{"ComplementoRota_Id", ftInteger, 0, nullptr, 0, true},
-                    {"ViagemItem_Id", ftInteger, 0, nullptr, 0, true},
-                    {"Seccionamento_Codigo", ftString, 4, "Código", 8},
-                    {"Seccionamento_Nome", ftString, 30, "Nome", 45},
-                    {"Seccionamento_KmPercurso", ftFloat, 0, "Km percurso", 10}});
-        cds->FieldByName("Seccionamento_KmPercurso").setDisplayFormat(QStringLiteral("#,##0.0"));
-        cds->setIndexFieldNames(QStringLiteral("Seccionamento_KmPercurso"));
-    }
+    CriarListasParadas(*this, {{"ComplementoRota_Id", ftInteger, 0, nullptr, 0, true},
+                               {"ViagemItem_Id", ftInteger, 0, nullptr, 0, true},
+                               {"Seccionamento_Codigo", ftString, 4, "Código", 8},
+                               {"Seccionamento_Nome", ftString, 30, "Nome", 45},
+                               {"Seccionamento_KmPercurso", ftFloat, 0, "Km percurso", 10}});
     auto q =
         KyOpenQuery(*FFormViagem->dsMestre->Connection(),
                     QStringLiteral("SELECT ComplementoRota.Id, ViagemItem.Id, Seccionamento.Codigo, Seccionamento.Nome,"
@@ -57,15 +48,7 @@ void TFViagemItemDlg::Preparar()
                                    " AND ViagemItem.ComplementoRota_Id = ComplementoRota.Id"
                                    " WHERE Viagem.Id = :Viagem_Id ORDER BY LinhaKmTempo.KmPercurso"),
                     {{"Viagem_Id", FFormViagem->ViagemAtual()}});
-    for (; !q->Eof(); q->Next()) {
-        TKyClientDataSet* lista = q->FieldAt(1).IsNull() ? CDS1 : CDS2;
-        lista->Append();
-        for (int i = 0; i < 5; ++i)
-            lista->Fields()[i]->setValue(q->FieldAt(i).Value());
-        lista->Post();
-    }
-    CDS1->First();
-    CDS2->First();
+    CarregarListasParadas(*this, *q);
 }
 
 void TFViagemItemDlg::FormCloseQuery(bool& CanClose)
@@ -142,27 +125,13 @@ void TFViagemItemDetalheDlg::Ligar(TFCadViagem* Form)
 {
     FFormViagem = Form;
     TKyDataSource* fonte = Form->dtsItem;
-    edtPortaoEmbarque = controleDB<TKyDBEdit>(grpEmbarque, "edtPortaoEmbarque", fonte, "PortaoEmbarque",
-                                              QStringLiteral("Portão"), QRect(10, 36, 150, 21));
-    edtPlataformaEmbarque = controleDB<TKyDBEdit>(grpEmbarque, "edtPlataformaEmbarque", fonte, "PlataformaEmbarque",
-                                                  QStringLiteral("Plataforma"), QRect(170, 36, 150, 21));
-    const auto opcao = [this, fonte](const char* nome, const char* campo, const char* texto, int topo) {
-        auto* c = new TKyDBCheckBox(grpOpcoes);
-        c->setObjectName(QString::fromLatin1(nome));
-        c->setText(QString::fromUtf8(texto));
-        c->setValueChecked(QStringLiteral("Sim"));
-        c->setValueUnchecked(QStringLiteral("Não"));
-        c->setDataSource(fonte);
-        c->setDataField(QString::fromLatin1(campo));
-        c->setGeometry(10, topo, 430, 20);
-        return c;
-    };
-    chkTrocaMotorista =
-        opcao("chkTrocaMotorista", "TrocaMotorista", "Permite troca de motorista neste seccionamento", 20);
-    chkTrocaCobrador = opcao("chkTrocaCobrador", "TrocaCobrador", "Permite troca de cobrador neste seccionamento", 44);
-    chkIntervaloMotorista =
-        opcao("chkIntervaloMotorista", "IntervaloMotorista", "Permite intervalo de descanso para motorista", 68);
-    chkAtiva = opcao("chkAtiva", "Ativa", "Seccionamento ativo?", 92);
+    const TControlesParada controles = MontarControlesParada(grpEmbarque, grpOpcoes, fonte);
+    edtPortaoEmbarque = controles.PortaoEmbarque;
+    edtPlataformaEmbarque = controles.PlataformaEmbarque;
+    chkTrocaMotorista = controles.TrocaMotorista;
+    chkTrocaCobrador = controles.TrocaCobrador;
+    chkIntervaloMotorista = controles.IntervaloMotorista;
+    chkAtiva = OpcaoParada(grpOpcoes, fonte, "chkAtiva", "Ativa", "Seccionamento ativo?", 92);
     chkTrocaCobrador->setEnabled(Form->dsMestre->Active()
                                  && Form->dsMestre->FieldByName(QStringLiteral("Intermediaria")).AsInteger() != 0);
     const TDataSetState estado = Form->dsItem->State();
