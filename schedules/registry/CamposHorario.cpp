@@ -1,13 +1,21 @@
 #include "CamposHorario.h"
 
+#include "DataModule.h"
 #include "Exception.h"
 #include "Horarios.h"
+#include "KyDBUtils.h"
+#include "KyQuery.h"
 #include "KyMessages.h"
 #include "uBaseAssDB.h"
 #include "uBusca.h"
 #include "uEvento.h"
 #include "uConfSenhaDlg.h"
 #include "uRegistros.h"
+
+#include <QAction>
+
+#include <functional>
+#include <utility>
 
 bool BuscarTipoVeiculoLinha(TKyZDataSet& Mestre)
 {
@@ -73,4 +81,82 @@ void TipoVeiculoLinhaSetText(TKyZDataSet& Mestre, bool Confirmado, const QString
     Mestre.ForceValue(QStringLiteral("TipoVeiculo_Id"), Variant(id));
     Mestre.ForceValue(QStringLiteral("TipoVeiculo_CodigoZVD"), Variant(tipo->CategoriaZVD));
     Mestre.ForceValue(QStringLiteral("TipoVeiculo_Descricao"), Variant(tipo->Descricao));
+}
+
+void VerificarSeccionamentosReferencia(TKyZDataSet& Mestre, const char* Inicial, const char* Final, bool Garagem)
+{
+    const auto campo = [&Mestre](const char* prefixo, const char* sufixo) -> Field& {
+        return Mestre.FieldByName(QLatin1String(prefixo) + QLatin1String(sufixo));
+    };
+    const auto garagem = [&Mestre](const Field& id) {
+        return KyScalar(*Mestre.Connection(), QStringLiteral("SELECT Tipo FROM Seccionamento WHERE Id = :Id"),
+                        {{"Id", id.AsInteger()}})
+                   .toString()
+               == QStringLiteral("Garagem");
+    };
+    for (auto [este, outro] : {std::pair{Inicial, Final}, std::pair{Final, Inicial}}) {
+        if (campo(este, "_Id").IsNull())
+            continue;
+        if (Garagem && garagem(campo(este, "_Id")))
+            RaiseFieldError(&campo(este, "_Codigo"),
+                            QStringLiteral("Só é permitido informar seccionamento que não seja garagem."));
+        if (campo(outro, "_Id").IsNull())
+            CheckFieldsRequired({&campo(outro, "_Codigo")});
+    }
+}
+
+TKyMetaFieldDef CampoSimNao(TKyMetaFieldDef Campo)
+{
+    Campo.OnGetText = std::bind_front(&TEvento::BooleanGetText, &GetEvento());
+    Campo.OnSetText = std::bind_front(&TEvento::BooleanSetText, &GetEvento());
+    return Campo;
+}
+
+TKyMetaFieldDef CampoHora(TKyMetaFieldDef Campo)
+{
+    Campo.OnGetText = std::bind_front(&TEvento::HoraGetText, &GetEvento());
+    if (!Campo.OnSetText)
+        Campo.OnSetText = std::bind_front(&TEvento::HoraSetText, &GetEvento());
+    return Campo;
+}
+
+TKyMetaFieldDef CampoData(TKyMetaFieldDef Campo)
+{
+    Campo.OnGetText = std::bind_front(&TEvento::DataGetText, &GetEvento());
+    Campo.OnSetText = std::bind_front(&TEvento::DataSetText, &GetEvento());
+    return Campo;
+}
+
+bool AcaoPermitida(const char* Acao)
+{
+    const QAction* a = DM ? DM->ActionList.Action(QString::fromLatin1(Acao)) : nullptr;
+    return a && a->isEnabled() && a->isVisible();
+}
+
+std::vector<TKyLayoutRow> LinhasSeccionamentoLinha(std::deque<QByteArray>& Nomes, TKyZDataSet* Mestre,
+                                                   const char* Prefixo, const char* Rotulo)
+{
+    return LinhasCodigoNome(Nomes, Prefixo, Rotulo,
+                            [Mestre, Prefixo](QObject*) { BuscarSeccionamentoLinha(*Mestre, QLatin1String(Prefixo)); });
+}
+
+TKyLayoutRow AbasReferencia(std::deque<QByteArray>& Nomes, TKyZDataSet* Mestre, const char* Margem,
+                            std::vector<TKyLayoutRow> Extras)
+{
+    const auto secc = [&](const char* prefixo, const char* rotulo) {
+        return LinhasSeccionamentoLinha(Nomes, Mestre, prefixo, rotulo);
+    };
+    const auto titulo = [&](const char* t) { return Nomes.emplace_back(QByteArray(Margem) + t + Margem).constData(); };
+    // clang-format off
+    return {.Kind = ckTabs, .Name = "tabReferencias", .Rows = {
+        {.Kind = ckTab, .Name = "tabKmComercial", .Caption = "Km comercial", .Rows = {
+            {.Kind = ckGroup, .Name = "grpKmComercial",
+             .Caption = titulo("Seccionamentos de referência comercial ( Determina a km total para o cálculo de receita )"),
+             .Rows = JuntarLinhas(secc("SeccRefInicial", "Inicial"), secc("SeccRefFinal", "Final"))}}},
+        {.Kind = ckTab, .Name = "tabKmOperacional", .Caption = "Km operacional", .Rows = {
+            {.Kind = ckGroup, .Name = "grpKmOperacional", .Caption = titulo("Seccionamentos de referência operacional"),
+             .Rows = JuntarLinhas(secc("SeccKmOpInicial", "Inicial"), secc("SeccKmOpFinal", "Final"))}}},
+        {.Kind = ckTab, .Name = "tabExtras", .Caption = "Extras para rodoviário", .Rows = std::move(Extras)},
+    }};
+    // clang-format on
 }

@@ -1,10 +1,16 @@
 #pragma once
 
-// The look-ups a schedule's master record and its trips' share: the fields are named alike
-// (Linha_Id, Linha_Codigo, TipoVeiculo_*, VizoPoltrona_*, and <prefix>_Id/_Codigo/_Nome of a
+// The look-ups and checks a schedule's master record and its trips' share: the fields are named
+// alike (Linha_Id, Linha_Codigo, TipoVeiculo_*, VizoPoltrona_*, and <prefix>_Id/_Codigo/_Nome of a
 // section of the line), so one search fills either record.
 
 #include "KyZDataSet.h"
+#include "uLayoutPagina.h"
+
+#include <Qt>
+
+#include <deque>
+#include <vector>
 
 class QString;
 
@@ -20,3 +26,32 @@ void TipoVeiculoLinhaSetText(TKyZDataSet& Mestre, bool Confirmado, const QString
 // The field's typed section code looked up among the record's line's sections into Prefixo_Id,
 // _Codigo and _Nome.
 TKyMetaFieldDef SeccionamentoDaLinha(TKyMetaFieldDef Campo, TKyZDataSet* Mestre, const char* Prefixo);
+// A pair of reference sections of the record (Inicial and Final, prefixes of _Id and _Codigo):
+// either one given asks for the other and, with Garagem, neither may be a garage.
+void VerificarSeccionamentosReferencia(TKyZDataSet& Mestre, const char* Inicial, const char* Final, bool Garagem);
+
+// A field shown and typed as "Sim"/"Não", as a time (an OnSetText of its own kept) or as a date.
+TKyMetaFieldDef CampoSimNao(TKyMetaFieldDef Campo);
+TKyMetaFieldDef CampoHora(TKyMetaFieldDef Campo);
+TKyMetaFieldDef CampoData(TKyMetaFieldDef Campo);
+
+// Whether the user's rights leave that action of the main window enabled and visible.
+bool AcaoPermitida(const char* Acao);
+// A field's control read only or editable, out of the tab order or in it.
+template <class Controle> void ControleEditavel(Controle* C, bool Editavel)
+{
+    if (!C)
+        return;
+    C->setReadOnly(!Editavel);
+    C->setFocusPolicy(Editavel ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+// The code and name rows of a section of the record's line (Prefixo_Codigo, _Nome), its button
+// searching the line's sections. The names are kept in Nomes, which must outlive MontarPagina.
+std::vector<TKyLayoutRow> LinhasSeccionamentoLinha(std::deque<QByteArray>& Nomes, TKyZDataSet* Mestre,
+                                                   const char* Prefixo, const char* Rotulo);
+// The tabs of the record's reference sections, the commercial pair (the km total the revenue is
+// reckoned on) and the operational pair, then the coach extras (Extras); Margem pads the groups'
+// captions as each registry has always shown them.
+TKyLayoutRow AbasReferencia(std::deque<QByteArray>& Nomes, TKyZDataSet* Mestre, const char* Margem,
+                            std::vector<TKyLayoutRow> Extras);

@@ -58,27 +58,12 @@ const QString SFretamento = QStringLiteral("Fretamento");
 const QString SRodoviario = QStringLiteral("Rodoviário");
 const char* const kDias[] = {"Domingo", "Segunda", "Terca", "Quarta", "Quinta", "Sexta", "Sabado"};
 
-bool Permitido(const char* acao)
-{
-    const QAction* a = DM ? DM->ActionList.Action(QString::fromLatin1(acao)) : nullptr;
-    return a && a->isEnabled() && a->isVisible();
-}
-
 // A button of the page's own placed before the navigator's refresh button.
 TKywwNavButton* BotaoNavegador(TFBase* form, const char* navegador, const char* nome, const char* texto,
                                QStyle::StandardPixmap figura, const char* dica = nullptr)
 {
     return BotaoAntesDeAtualizar(form->findChild<TKywwDBNavigator*>(QString::fromLatin1(navegador)), nome, texto,
                                  figura, dica);
-}
-
-// A field left read only or editable, with its control in or out of the tab order.
-template <class Controle> void Editavel(Controle* c, bool editavel)
-{
-    if (!c)
-        return;
-    c->setReadOnly(!editavel);
-    c->setFocusPolicy(editavel ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 } // namespace cadHorario
@@ -90,10 +75,6 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     setWindowTitle(QStringLiteral("Horários"));
     // The names of the section rows, alive while the page is built.
     std::deque<QByteArray> nomes;
-    const auto secc = [this, &nomes](const char* prefixo, const char* rotulo) {
-        return LinhasCodigoNome(nomes, prefixo, rotulo,
-                                [this, prefixo](QObject*) { SeccionamentoButtonClick(prefixo); });
-    };
     const std::vector<const char*> simNao = {"Sim", "Não"};
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal", .Subtitle = "Dados principais do horário.",
@@ -125,42 +106,33 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
             {.Kind = ckRadioGroup, .Name = "rgpAproveitamentoSimultaneo", .Field = "AproveitamentoSimultaneo",
              .Caption = "Aproveitamento simultâneo", .Beside = true, .Items = {"Não", "Sim"}, .Values = {"0", "1"}},
             {.Kind = ckGroup, .Name = "grpSeccRef", .Caption = "Seccionamento de referência para o horário inicial",
-             .Rows = secc("SeccRef", "Secc. referência")},
-            {.Kind = ckTabs, .Name = "tabReferencias", .Rows = {
-                {.Kind = ckTab, .Name = "tabKmComercial", .Caption = "Km comercial", .Rows = {
-                    {.Kind = ckGroup, .Name = "grpKmComercial",
-                     .Caption = "Seccionamentos de referência comercial ( Determina a km total para o cálculo de receita )",
-                     .Rows = JuntarLinhas(secc("SeccRefInicial", "Inicial"), secc("SeccRefFinal", "Final"))}}},
-                {.Kind = ckTab, .Name = "tabKmOperacional", .Caption = "Km operacional", .Rows = {
-                    {.Kind = ckGroup, .Name = "grpKmOperacional", .Caption = "Seccionamentos de referência operacional",
-                     .Rows = JuntarLinhas(secc("SeccKmOpInicial", "Inicial"), secc("SeccKmOpFinal", "Final"))}}},
-                {.Kind = ckTab, .Name = "tabExtras", .Caption = "Extras para rodoviário", .Rows = {
-                    {.Kind = ckEdit, .Name = "edtExpirarReserva", .Field = "ExpirarReserva",
-                     .Caption = "Tempo mínimo para expirar reservas", .Width = 8},
-                    {.Kind = ckComboBox, .Name = "cbxIntermediario", .Field = "Intermediario", .Caption = "Intermediário?",
-                     .Width = 8, .Beside = true, .Items = simNao, .Style = csDropDownList},
-                    {.Kind = ckComboBox, .Name = "cbxVendaPassagem", .Field = "VendaPassagem", .Caption = "Venda?",
-                     .Width = 8, .Beside = true, .Items = simNao, .Style = csDropDownList},
-                    {.Kind = ckComboEdit, .Name = "edtVizoPoltrona_Id", .Field = "VizoPoltrona_Id",
-                     .Caption = "Vizo de poltronas", .Width = 8,
-                     .OnButtonClick = [this](QObject*) { edtVizoPoltrona_IdButtonClick(); }},
-                    {.Kind = ckEdit, .Name = "edtVizoPoltrona_Descricao", .Field = "VizoPoltrona_Descricao",
-                     .Beside = true, .ReadOnly = true, .TabStop = false},
-                    {.Kind = ckEdit, .Name = "edtVizoPoltrona_Poltronas", .Field = "VizoPoltrona_Poltronas",
-                     .Caption = "Poltronas", .Width = 6, .Beside = true, .ReadOnly = true, .TabStop = false},
-                    {.Kind = ckComboBox, .Name = "cbxVendaMelhorIdade", .Field = "VendaMelhorIdade",
-                     .Caption = "Venda melhor idade 50%?", .Width = 8, .Items = simNao, .Style = csDropDownList},
-                    {.Kind = ckComboBox, .Name = "cbxVendaMultiplasTarifas", .Field = "VendaMultiplasTarifas",
-                     .Caption = "Venda em múltiplas tarifas?", .Width = 8, .Beside = true, .Items = simNao,
-                     .Style = csDropDownList},
-                    {.Kind = ckComboBox, .Name = "cbxEnviarMonitriip", .Field = "EnviarMonitriip",
-                     .Caption = "Enviar Monitriip?", .Width = 8, .Beside = true, .Items = simNao, .Style = csDropDownList},
-                    {.Kind = ckComboBox, .Name = "cbxConvencional", .Field = "Convencional", .Caption = "Convencional?",
-                     .Width = 8, .Beside = true, .Items = simNao, .Style = csDropDownList},
-                    {.Kind = ckCheckBox, .Name = "chkGerarViagemAutomatico", .Field = "GerarViagemAutomatico",
-                     .Caption = "Gerar diariamente uma nova viagem automaticamente a partir da última viagem registrada"},
-                }},
-            }},
+             .Rows = LinhasSeccionamentoLinha(nomes, dsMestre, "SeccRef", "Secc. referência")},
+            AbasReferencia(nomes, dsMestre, "", {
+                {.Kind = ckEdit, .Name = "edtExpirarReserva", .Field = "ExpirarReserva",
+                 .Caption = "Tempo mínimo para expirar reservas", .Width = 8},
+                {.Kind = ckComboBox, .Name = "cbxIntermediario", .Field = "Intermediario", .Caption = "Intermediário?",
+                 .Width = 8, .Beside = true, .Items = simNao, .Style = csDropDownList},
+                {.Kind = ckComboBox, .Name = "cbxVendaPassagem", .Field = "VendaPassagem", .Caption = "Venda?",
+                 .Width = 8, .Beside = true, .Items = simNao, .Style = csDropDownList},
+                {.Kind = ckComboEdit, .Name = "edtVizoPoltrona_Id", .Field = "VizoPoltrona_Id",
+                 .Caption = "Vizo de poltronas", .Width = 8,
+                 .OnButtonClick = [this](QObject*) { edtVizoPoltrona_IdButtonClick(); }},
+                {.Kind = ckEdit, .Name = "edtVizoPoltrona_Descricao", .Field = "VizoPoltrona_Descricao",
+                 .Beside = true, .ReadOnly = true, .TabStop = false},
+                {.Kind = ckEdit, .Name = "edtVizoPoltrona_Poltronas", .Field = "VizoPoltrona_Poltronas",
+                 .Caption = "Poltronas", .Width = 6, .Beside = true, .ReadOnly = true, .TabStop = false},
+                {.Kind = ckComboBox, .Name = "cbxVendaMelhorIdade", .Field = "VendaMelhorIdade",
+                 .Caption = "Venda melhor idade 50%?", .Width = 8, .Items = simNao, .Style = csDropDownList},
+                {.Kind = ckComboBox, .Name = "cbxVendaMultiplasTarifas", .Field = "VendaMultiplasTarifas",
+                 .Caption = "Venda em múltiplas tarifas?", .Width = 8, .Beside = true, .Items = simNao,
+                 .Style = csDropDownList},
+                {.Kind = ckComboBox, .Name = "cbxEnviarMonitriip", .Field = "EnviarMonitriip",
+                 .Caption = "Enviar Monitriip?", .Width = 8, .Beside = true, .Items = simNao, .Style = csDropDownList},
+                {.Kind = ckComboBox, .Name = "cbxConvencional", .Field = "Convencional", .Caption = "Convencional?",
+                 .Width = 8, .Beside = true, .Items = simNao, .Style = csDropDownList},
+                {.Kind = ckCheckBox, .Name = "chkGerarViagemAutomatico", .Field = "GerarViagemAutomatico",
+                 .Caption = "Gerar diariamente uma nova viagem automaticamente a partir da última viagem registrada"},
+            }),
         }});
     // clang-format on
     edtLinha_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtLinha_Codigo"));
@@ -337,21 +309,6 @@ void TFCadHorario::Preparar()
     TFBaseAssDBMap::Preparar();
     const TKyMetaFieldFlags editado = ffInsert | ffModify | ffHistory;
     TEvento& evento = GetEvento();
-    const auto simNao = [&evento](TKyMetaFieldDef d) {
-        d.OnGetText = std::bind_front(&TEvento::BooleanGetText, &evento);
-        d.OnSetText = std::bind_front(&TEvento::BooleanSetText, &evento);
-        return d;
-    };
-    const auto hora = [&evento](TKyMetaFieldDef d) {
-        d.OnGetText = std::bind_front(&TEvento::HoraGetText, &evento);
-        d.OnSetText = std::bind_front(&TEvento::HoraSetText, &evento);
-        return d;
-    };
-    const auto data = [&evento](TKyMetaFieldDef d) {
-        d.OnGetText = std::bind_front(&TEvento::DataGetText, &evento);
-        d.OnSetText = std::bind_front(&TEvento::DataSetText, &evento);
-        return d;
-    };
     const auto secc = [this](TKyMetaFieldDef d, const char* prefixo) {
         return SeccionamentoDaLinha(std::move(d), dsMestre, prefixo);
     };
@@ -382,9 +339,9 @@ void TFCadHorario::Preparar()
              .DataType = ftString, .DisplayLabel = "Linha", .Flags = ffReadOnly},
             {.FieldName = "Linha_Tipo", .Origin = "Linha.Tipo", .DataType = ftString, .DisplayLabel = "Tipo da linha",
              .Flags = ffReadOnly},
-            hora({.FieldName = "HoraSaida", .Origin = "Horario.HoraSaida", .DataType = ftTime,
+            CampoHora({.FieldName = "HoraSaida", .Origin = "Horario.HoraSaida", .DataType = ftTime,
                   .DisplayLabel = "Hora saída", .Flags = editado | ffRequired}),
-            hora({.FieldName = "HoraSaidaRef", .Origin = "Horario.HoraSaidaRef", .DataType = ftTime,
+            CampoHora({.FieldName = "HoraSaidaRef", .Origin = "Horario.HoraSaidaRef", .DataType = ftTime,
                   .DisplayLabel = "Hora saída ref.", .Flags = editado | ffRequired}),
             {.FieldName = "Sentido", .Origin = "Horario.Sentido", .DataType = ftString, .DisplayLabel = "Sentido",
              .DefaultValue = "Ida", .Flags = editado | ffRequired},
@@ -397,15 +354,15 @@ void TFCadHorario::Preparar()
              .DisplayLabel = "Descrição do tipo de veículo", .Flags = ffReadOnly},
             {.FieldName = "CodigoServico", .Origin = "Horario.CodigoServico", .DataType = ftInteger,
              .DisplayLabel = "Serviço", .Flags = editado},
-            simNao({.FieldName = "VendaPassagem", .Origin = "Horario.VendaPassagem", .DataType = ftInteger,
+            CampoSimNao({.FieldName = "VendaPassagem", .Origin = "Horario.VendaPassagem", .DataType = ftInteger,
                     .DisplayLabel = "Venda?", .DefaultValue = 1, .Flags = editado | ffRequired}),
-            simNao({.FieldName = "VendaMelhorIdade", .Origin = "Horario.VendaMelhorIdade", .DataType = ftInteger,
+            CampoSimNao({.FieldName = "VendaMelhorIdade", .Origin = "Horario.VendaMelhorIdade", .DataType = ftInteger,
                     .DisplayLabel = "Venda melhor idade 50%?", .DefaultValue = 0, .Flags = editado | ffRequired}),
-            simNao({.FieldName = "Intermediario", .Origin = "Horario.Intermediario", .DataType = ftInteger,
+            CampoSimNao({.FieldName = "Intermediario", .Origin = "Horario.Intermediario", .DataType = ftInteger,
                     .DisplayLabel = "Intermediário?", .DefaultValue = 0, .Flags = editado | ffRequired}),
-            simNao({.FieldName = "Convencional", .Origin = "Horario.Convencional", .DataType = ftInteger,
+            CampoSimNao({.FieldName = "Convencional", .Origin = "Horario.Convencional", .DataType = ftInteger,
                     .DisplayLabel = "Convencional?", .DefaultValue = 0, .Flags = editado | ffRequired}),
-            simNao({.FieldName = "EnviarMonitriip", .Origin = "Horario.EnviarMonitriip", .DataType = ftInteger,
+            CampoSimNao({.FieldName = "EnviarMonitriip", .Origin = "Horario.EnviarMonitriip", .DataType = ftInteger,
                     .DisplayLabel = "Enviar Monitriip?", .DefaultValue = 0, .Flags = editado | ffRequired}),
             {.FieldName = "VizoPoltrona_Id", .Origin = "Horario.VizoPoltrona_Id", .DataType = ftInteger,
              .DisplayLabel = "Vizo de poltronas", .Flags = editado,
@@ -426,7 +383,7 @@ void TFCadHorario::Preparar()
             {.FieldName = "VizoPoltrona_Poltronas",
              .Origin = "(SELECT COUNT(*) FROM VizoPoltronaItem WHERE VizoPoltronaItem.VizoPoltrona_Id = Horario.VizoPoltrona_Id)",
              .DataType = ftInteger, .DisplayLabel = "Poltronas", .Flags = ffReadOnly},
-            simNao({.FieldName = "VendaMultiplasTarifas", .Origin = "Horario.VendaMultiplasTarifas", .DataType = ftInteger,
+            CampoSimNao({.FieldName = "VendaMultiplasTarifas", .Origin = "Horario.VendaMultiplasTarifas", .DataType = ftInteger,
                     .DisplayLabel = "Venda em múltiplas tarifas?", .DefaultValue = 0, .Flags = editado | ffRequired}),
             {.FieldName = "GerarViagemAutomatico", .Origin = "Horario.GerarViagemAutomatico", .DataType = ftInteger,
              .DisplayLabel = "Gerar viagem automaticamente", .DefaultValue = 0, .Flags = editado | ffRequired},
@@ -456,7 +413,7 @@ void TFCadHorario::Preparar()
             secc({.FieldName = "SeccKmOpFinal_Codigo", .Origin = "SeccKmOpFinal.Codigo", .DataType = ftString,
                   .DisplayLabel = "Secc. ref. operacional final", .Flags = 0}, "SeccKmOpFinal"),
             {.FieldName = "SeccKmOpFinal_Nome", .Origin = "SeccKmOpFinal.Nome", .DataType = ftString, .Flags = ffReadOnly},
-            simNao({.FieldName = "Confirmado", .Origin = "Horario.Confirmado", .DataType = ftInteger,
+            CampoSimNao({.FieldName = "Confirmado", .Origin = "Horario.Confirmado", .DataType = ftInteger,
                     .DisplayLabel = "Confirmado?", .DefaultValue = 0, .Flags = editado | ffReadOnly}),
             {.FieldName = "Situacao",
              .Origin = "(SELECT HorarioSituacao.Situacao FROM HorarioSituacao WHERE HorarioSituacao.Horario_Id = Horario.Id"
@@ -567,7 +524,7 @@ void TFCadHorario::Preparar()
         {.FieldName = "Id", .Origin = "HorarioData.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly | ffHide},
         {.FieldName = "Horario_Id", .Origin = "HorarioData.Horario_Id", .DataType = ftInteger,
          .Flags = ffInsert | ffHide},
-        data({.FieldName = "DataSaida", .Origin = "HorarioData.DataSaida", .DataType = ftDate,
+        CampoData({.FieldName = "DataSaida", .Origin = "HorarioData.DataSaida", .DataType = ftDate,
               .DisplayLabel = "Data de saída", .DisplayWidth = 15, .Flags = editado | ffRequired}),
         {.FieldName = "Obs", .Origin = "HorarioData.Obs", .DataType = ftString, .Size = 255, .DisplayLabel = "Motivo",
          .DisplayWidth = 85, .Flags = editado | ffRequired},
@@ -576,9 +533,9 @@ void TFCadHorario::Preparar()
         {.FieldName = "Id", .Origin = "HorarioParalisacao.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly | ffHide},
         {.FieldName = "Horario_Id", .Origin = "HorarioParalisacao.Horario_Id", .DataType = ftInteger,
          .Flags = ffInsert | ffHide},
-        data({.FieldName = "DataInicial", .Origin = "HorarioParalisacao.DataInicial", .DataType = ftDate,
+        CampoData({.FieldName = "DataInicial", .Origin = "HorarioParalisacao.DataInicial", .DataType = ftDate,
               .DisplayLabel = "Data inicial", .DisplayWidth = 12, .Flags = editado | ffRequired}),
-        data({.FieldName = "DataFinal", .Origin = "HorarioParalisacao.DataFinal", .DataType = ftDate,
+        CampoData({.FieldName = "DataFinal", .Origin = "HorarioParalisacao.DataFinal", .DataType = ftDate,
               .DisplayLabel = "Data final", .DisplayWidth = 12, .Flags = editado | ffRequired}),
         {.FieldName = "Obs", .Origin = "HorarioParalisacao.Obs", .DataType = ftString, .Size = 255,
          .DisplayLabel = "Motivo", .DisplayWidth = 75, .Flags = editado | ffRequired},
@@ -648,7 +605,7 @@ void TFCadHorario::HabilitarPaginas()
     }
     if (tipo == cadHorario::SEncomenda)
         pagRestricao->setPageEnabled(false);
-    if (!cadHorario::Permitido("actPermitirBloquearPoltronaCamaMotorista"))
+    if (!AcaoPermitida("actPermitirBloquearPoltronaCamaMotorista"))
         pagCamaMotorista->setPageEnabled(false);
 }
 
@@ -681,20 +638,20 @@ void TFCadHorario::AjustarCampos()
     const bool confirmado = atual && dsMestre->FieldByName(QStringLiteral("Confirmado")).AsInteger() == 1;
     const bool encomenda = atual && LinhaTipo() == SEncomenda;
     const bool temLinha = atual && !dsMestre->FieldByName(QStringLiteral("Linha_Codigo")).AsString().isEmpty();
-    Editavel(edtLinha_Codigo, !confirmado);
+    ControleEditavel(edtLinha_Codigo, !confirmado);
     edtLinha_Codigo->Button()->setVisible(!confirmado);
-    Editavel(edtHoraSaida, !confirmado);
-    Editavel(cbxSentido, !confirmado);
-    Editavel(edtHoraSaidaRef, !confirmado || Permitido("actPermiteAlterarHoraSaidaRef"));
-    Editavel(edtTipoVeiculo_Id, temLinha);
+    ControleEditavel(edtHoraSaida, !confirmado);
+    ControleEditavel(cbxSentido, !confirmado);
+    ControleEditavel(edtHoraSaidaRef, !confirmado || AcaoPermitida("actPermiteAlterarHoraSaidaRef"));
+    ControleEditavel(edtTipoVeiculo_Id, temLinha);
     edtTipoVeiculo_Id->Button()->setVisible(temLinha);
-    Editavel(edtVizoPoltrona_Id, !encomenda);
+    ControleEditavel(edtVizoPoltrona_Id, !encomenda);
     edtVizoPoltrona_Id->Button()->setVisible(!encomenda);
-    Editavel(cbxVendaPassagem, !encomenda);
-    Editavel(cbxIntermediario, !encomenda);
-    Editavel(cbxEnviarMonitriip, Permitido("actPermitirAlterarOpcaoEnviarMonitriip"));
+    ControleEditavel(cbxVendaPassagem, !encomenda);
+    ControleEditavel(cbxIntermediario, !encomenda);
+    ControleEditavel(cbxEnviarMonitriip, AcaoPermitida("actPermitirAlterarOpcaoEnviarMonitriip"));
     const int vizo = atual ? dsMestre->FieldByName(QStringLiteral("VizoPoltrona_Id")).AsInteger() : 0;
-    Editavel(cbxVendaMultiplasTarifas, vizo > 0 && DM->VerificarTipoVeiculoMisto(vizo));
+    ControleEditavel(cbxVendaMultiplasTarifas, vizo > 0 && DM->VerificarTipoVeiculoMisto(vizo));
 }
 
 void TFCadHorario::AjustarPassagens()
@@ -771,30 +728,8 @@ void TFCadHorario::VerificarSalvarMestre()
                                          " para categoria '%s'"),
                           {Variant(categoria)});
     }
-    VerificarReferencia("SeccRefInicial", "SeccRefFinal", true);
-    VerificarReferencia("SeccKmOpInicial", "SeccKmOpFinal", false);
-}
-
-void TFCadHorario::VerificarReferencia(const char* Inicial, const char* Final, bool Garagem)
-{
-    const auto campo = [this](const char* prefixo, const char* sufixo) -> Field& {
-        return dsMestre->FieldByName(QLatin1String(prefixo) + QLatin1String(sufixo));
-    };
-    const auto garagem = [this](const Field& id) {
-        return KyScalar(*dsMestre->Connection(), QStringLiteral("SELECT Tipo FROM Seccionamento WHERE Id = :Id"),
-                        {{"Id", id.AsInteger()}})
-                   .toString()
-               == QStringLiteral("Garagem");
-    };
-    for (auto [este, outro] : {std::pair{Inicial, Final}, std::pair{Final, Inicial}}) {
-        if (campo(este, "_Id").IsNull())
-            continue;
-        if (Garagem && garagem(campo(este, "_Id")))
-            RaiseFieldError(&campo(este, "_Codigo"),
-                            QStringLiteral("Só é permitido informar seccionamento que não seja garagem."));
-        if (campo(outro, "_Id").IsNull())
-            CheckFieldsRequired({&campo(outro, "_Codigo")});
-    }
+    VerificarSeccionamentosReferencia(*dsMestre, "SeccRefInicial", "SeccRefFinal", true);
+    VerificarSeccionamentosReferencia(*dsMestre, "SeccKmOpInicial", "SeccKmOpFinal", false);
 }
 
 void TFCadHorario::DepoisGravarMestre(int Kind)
@@ -925,11 +860,6 @@ void TFCadHorario::edtVizoPoltrona_IdButtonClick()
         return;
     if (BuscarVizoPoltrona(*dsMestre))
         AjustarCampos();
-}
-
-void TFCadHorario::SeccionamentoButtonClick(const char* Prefixo)
-{
-    BuscarSeccionamentoLinha(*dsMestre, QLatin1String(Prefixo));
 }
 
 void TFCadHorario::VerificarSalvarFrequencia()

@@ -268,7 +268,6 @@ private:
     void DepoisDaLinha();
     void TipoVeiculo_IdSetText(const QString& Text);
     void VerificarSalvarMestre();
-    void VerificarReferencia(const char* Inicial, const char* Final, bool Garagem);
     void DepoisGravarMestre(int Kind);
     void VerificarSalvarFrequencia();
     void GravarFrequencia(int Kind);
@@ -277,7 +276,6 @@ private:
     void edtLinha_CodigoButtonClick();
     void edtTipoVeiculo_IdButtonClick();
     void edtVizoPoltrona_IdButtonClick();
-    void SeccionamentoButtonClick(const char* Prefixo);
     QString LinhaTipo() const;
 
     TKyEventos FEventos; // the last member

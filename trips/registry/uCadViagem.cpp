@@ -48,20 +48,6 @@ bool Extra(const QString& Tipo)
     return TipoIgual(Tipo, "Extra") || TipoIgual(Tipo, "Deslocamento");
 }
 
-bool Permitido(const char* acao)
-{
-    const QAction* a = DM ? DM->ActionList.Action(QString::fromLatin1(acao)) : nullptr;
-    return a && a->isEnabled() && a->isVisible();
-}
-
-template <class Controle> void Editavel(Controle* c, bool editavel)
-{
-    if (!c)
-        return;
-    c->setReadOnly(!editavel);
-    c->setFocusPolicy(editavel ? Qt::StrongFocus : Qt::NoFocus);
-}
-
 } // namespace cadViagem
 
 TFCadViagem::TFCadViagem(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
@@ -69,10 +55,6 @@ TFCadViagem::TFCadViagem(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     setObjectName(QStringLiteral("FCadViagem"));
     setWindowTitle(QStringLiteral("Viagens"));
     std::deque<QByteArray> nomes;
-    const auto secc = [this, &nomes](const char* prefixo, const char* rotulo) {
-        return LinhasCodigoNome(nomes, prefixo, rotulo,
-                                [this, prefixo](QObject*) { SeccionamentoButtonClick(prefixo); });
-    };
     const std::vector<const char*> simNao = {"SIM", "NÃO"};
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal", .Subtitle = "Dados principais da viagem.",
@@ -115,28 +97,19 @@ TFCadViagem::TFCadViagem(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                   .Width = 8, .ReadOnly = true, .TabStop = false},
                  {.Kind = ckEdit, .Name = "edtSeccRef_Nome", .Field = "SeccRef_Nome", .Beside = true, .ReadOnly = true,
                   .TabStop = false}}},
-            {.Kind = ckTabs, .Name = "tabReferencias", .Rows = {
-                {.Kind = ckTab, .Name = "tabKmComercial", .Caption = "Km comercial", .Rows = {
-                    {.Kind = ckGroup, .Name = "grpKmComercial",
-                     .Caption = "  Seccionamentos de referência comercial ( Determina a km total para o cálculo de receita )  ",
-                     .Rows = JuntarLinhas(secc("SeccRefInicial", "Inicial"), secc("SeccRefFinal", "Final"))}}},
-                {.Kind = ckTab, .Name = "tabKmOperacional", .Caption = "Km operacional", .Rows = {
-                    {.Kind = ckGroup, .Name = "grpKmOperacional", .Caption = "  Seccionamentos de referência operacional  ",
-                     .Rows = JuntarLinhas(secc("SeccKmOpInicial", "Inicial"), secc("SeccKmOpFinal", "Final"))}}},
-                {.Kind = ckTab, .Name = "tabExtras", .Caption = "Extras para rodoviário", .Rows = {
-                    {.Kind = ckComboEdit, .Name = "edtVizoPoltrona_Id", .Field = "VizoPoltrona_Id",
-                     .Caption = "Vizo de poltronas", .Width = 8,
-                     .OnButtonClick = [this](QObject*) { edtVizoPoltrona_IdButtonClick(); }},
-                    {.Kind = ckEdit, .Name = "edtVizoPoltrona_Descricao", .Field = "VizoPoltrona_Descricao",
-                     .Beside = true, .ReadOnly = true, .TabStop = false},
-                    {.Kind = ckEdit, .Name = "edtVizoPoltrona_Poltronas", .Field = "VizoPoltrona_Poltronas",
-                     .Caption = "Poltronas", .Width = 6, .Beside = true, .ReadOnly = true, .TabStop = false},
-                    {.Kind = ckComboBox, .Name = "cbxVendaPassagem", .Field = "VendaPassagem", .Caption = "Venda?",
-                     .Width = 8, .Items = simNao, .Style = csDropDownList},
-                    {.Kind = ckComboBox, .Name = "cbxIntermediaria", .Field = "Intermediaria",
-                     .Caption = "Intermediária?", .Width = 8, .Beside = true, .Items = simNao, .Style = csDropDownList},
-                }},
-            }},
+            AbasReferencia(nomes, dsMestre, "  ", {
+                {.Kind = ckComboEdit, .Name = "edtVizoPoltrona_Id", .Field = "VizoPoltrona_Id",
+                 .Caption = "Vizo de poltronas", .Width = 8,
+                 .OnButtonClick = [this](QObject*) { edtVizoPoltrona_IdButtonClick(); }},
+                {.Kind = ckEdit, .Name = "edtVizoPoltrona_Descricao", .Field = "VizoPoltrona_Descricao",
+                 .Beside = true, .ReadOnly = true, .TabStop = false},
+                {.Kind = ckEdit, .Name = "edtVizoPoltrona_Poltronas", .Field = "VizoPoltrona_Poltronas",
+                 .Caption = "Poltronas", .Width = 6, .Beside = true, .ReadOnly = true, .TabStop = false},
+                {.Kind = ckComboBox, .Name = "cbxVendaPassagem", .Field = "VendaPassagem", .Caption = "Venda?",
+                 .Width = 8, .Items = simNao, .Style = csDropDownList},
+                {.Kind = ckComboBox, .Name = "cbxIntermediaria", .Field = "Intermediaria",
+                 .Caption = "Intermediária?", .Width = 8, .Beside = true, .Items = simNao, .Style = csDropDownList},
+            }),
         }});
     // clang-format on
     edtLinha_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtLinha_Codigo"));
@@ -220,17 +193,6 @@ void TFCadViagem::Preparar()
     TFBaseAssDBMap::Preparar();
     const TKyMetaFieldFlags escrito = ffInsert | ffModify | ffHistory;
     TEvento& evento = GetEvento();
-    const auto simNao = [&evento](TKyMetaFieldDef d) {
-        d.OnGetText = std::bind_front(&TEvento::BooleanGetText, &evento);
-        d.OnSetText = std::bind_front(&TEvento::BooleanSetText, &evento);
-        return d;
-    };
-    const auto hora = [&evento](TKyMetaFieldDef d) {
-        d.OnGetText = std::bind_front(&TEvento::HoraGetText, &evento);
-        if (!d.OnSetText)
-            d.OnSetText = std::bind_front(&TEvento::HoraSetText, &evento);
-        return d;
-    };
     const auto secc = [this](TKyMetaFieldDef d, const char* prefixo) {
         return SeccionamentoDaLinha(std::move(d), dsMestre, prefixo);
     };
@@ -264,7 +226,7 @@ void TFCadViagem::Preparar()
              .Flags = ffReadOnly},
             {.FieldName = "Horario_Id", .Origin = "Viagem.Horario_Id", .DataType = ftInteger,
              .Flags = escrito | ffHide | ffReadOnly},
-            hora({.FieldName = "Horario_HoraSaida", .Origin = "Horario.HoraSaida", .DataType = ftTime,
+            CampoHora({.FieldName = "Horario_HoraSaida", .Origin = "Horario.HoraSaida", .DataType = ftTime,
                   .DisplayLabel = "Horário", .Flags = ffRequired,
                   .OnSetText = [this, &evento](Field& f, const QString& t) {
                       evento.HoraSetText(f, t);
@@ -295,15 +257,15 @@ void TFCadViagem::Preparar()
              .DefaultValue = "{Date}", .Flags = escrito | ffRequired,
              .OnGetText = std::bind_front(&TEvento::DataGetText, &evento),
              .OnSetText = std::bind_front(&TEvento::DataSetText, &evento)},
-            hora({.FieldName = "HoraSaida", .Origin = "Viagem.HoraSaida", .DataType = ftTime,
+            CampoHora({.FieldName = "HoraSaida", .Origin = "Viagem.HoraSaida", .DataType = ftTime,
                   .DisplayLabel = "Hora da saída", .Flags = escrito}),
             {.FieldName = "VizoViagem", .Origin = "Viagem.VizoViagem", .DataType = ftInteger,
              .DisplayLabel = "Vizo manual", .Flags = escrito},
             {.FieldName = "VizoEletronico", .Origin = "Viagem.VizoEletronico", .DataType = ftString,
              .DisplayLabel = "Vizo eletrônico", .Flags = escrito},
-            simNao({.FieldName = "Intermediaria", .Origin = "Viagem.Intermediaria", .DataType = ftInteger,
+            CampoSimNao({.FieldName = "Intermediaria", .Origin = "Viagem.Intermediaria", .DataType = ftInteger,
                     .DisplayLabel = "Intermediária?", .DefaultValue = 0, .Flags = escrito | ffRequired}),
-            simNao({.FieldName = "VendaPassagem", .Origin = "Viagem.VendaPassagem", .DataType = ftInteger,
+            CampoSimNao({.FieldName = "VendaPassagem", .Origin = "Viagem.VendaPassagem", .DataType = ftInteger,
                     .DisplayLabel = "Venda?", .DefaultValue = 1, .Flags = escrito | ffRequired}),
             {.FieldName = "TipoVeiculo_Id", .Origin = "Viagem.TipoVeiculo_Id", .DataType = ftInteger,
              .DisplayLabel = "Tipo veículo", .Flags = escrito | ffRequired,
@@ -362,7 +324,7 @@ void TFCadViagem::Preparar()
                   .DisplayLabel = "Secc. referência final", .Flags = 0}, "SeccKmOpFinal"),
             {.FieldName = "SeccKmOpFinal_Nome", .Origin = "SeccKmOpFinal.Nome", .DataType = ftString,
              .DisplayLabel = "Nome secc. referência final", .Flags = ffReadOnly},
-            simNao({.FieldName = "Confirmado", .Origin = "Viagem.Confirmado", .DataType = ftInteger,
+            CampoSimNao({.FieldName = "Confirmado", .Origin = "Viagem.Confirmado", .DataType = ftInteger,
                     .DisplayLabel = "Confirmada?", .DefaultValue = 0, .Flags = escrito | ffRequired | ffReadOnly}),
             {.FieldName = "Situacao",
              .Origin = "(SELECT ViagemSituacao.Situacao FROM ViagemSituacao WHERE ViagemSituacao.Viagem_Id = Viagem.Id"
@@ -417,8 +379,8 @@ void TFCadViagem::HabilitarPaginas()
         return;
     const QString tipo = LinhaTipo();
     const bool poltronas = tipo != SEncomenda && tipo != SFretamento;
-    pagCamaMotorista->setPageEnabled(poltronas && Permitido("actPermitirBloquearPoltronaCamaMotorista"));
-    pagPoltronaEspecial->setPageEnabled(poltronas && Permitido("actPermitirAdicionarPoltronasEspeciais"));
+    pagCamaMotorista->setPageEnabled(poltronas && AcaoPermitida("actPermitirBloquearPoltronaCamaMotorista"));
+    pagPoltronaEspecial->setPageEnabled(poltronas && AcaoPermitida("actPermitirAdicionarPoltronasEspeciais"));
 }
 
 void TFCadViagem::dtsMestreStateChange()
@@ -442,14 +404,14 @@ void TFCadViagem::AtualizarEdicao()
     const bool atual = !dsMestre->IsEmpty() || dsMestre->State() == TDataSetState::dsInsert;
     const bool confirmado = atual && dsMestre->FieldByName(QStringLiteral("Confirmado")).AsInteger() == 1;
     const bool normal = atual && TipoIgual(dsMestre->FieldByName(QStringLiteral("Tipo")).AsString(), "Normal");
-    Editavel(edtLinha_Codigo, !confirmado);
+    ControleEditavel(edtLinha_Codigo, !confirmado);
     edtLinha_Codigo->Button()->setVisible(!confirmado);
-    Editavel(edtHorario_HoraSaida, !confirmado);
+    ControleEditavel(edtHorario_HoraSaida, !confirmado);
     edtHorario_HoraSaida->Button()->setVisible(!confirmado);
-    Editavel(cbxHorario_Sentido, !confirmado);
-    Editavel(cbxTipo, !confirmado);
-    Editavel(edtDataSaida, !confirmado);
-    Editavel(edtHoraSaida, !confirmado && !normal);
+    ControleEditavel(cbxHorario_Sentido, !confirmado);
+    ControleEditavel(cbxTipo, !confirmado);
+    ControleEditavel(edtDataSaida, !confirmado);
+    ControleEditavel(edtHoraSaida, !confirmado && !normal);
     const bool semVizo = !atual || dsMestre->FieldByName(QStringLiteral("VizoPoltrona_Id")).IsNull();
     for (QWidget* w :
          std::initializer_list<QWidget*>{edtVizoPoltrona_Id, edtVizoPoltrona_Descricao, edtVizoPoltrona_Poltronas}) {
@@ -462,10 +424,10 @@ void TFCadViagem::AtualizarEdicao()
     const QString tipo = LinhaTipo();
     if (atual && !tipo.isEmpty()) {
         const bool encomenda = tipo == SEncomenda;
-        Editavel(edtVizoPoltrona_Id, !encomenda);
+        ControleEditavel(edtVizoPoltrona_Id, !encomenda);
         edtVizoPoltrona_Id->Button()->setVisible(!encomenda);
-        Editavel(cbxVendaPassagem, !encomenda);
-        Editavel(cbxIntermediaria, !encomenda);
+        ControleEditavel(cbxVendaPassagem, !encomenda);
+        ControleEditavel(cbxIntermediaria, !encomenda);
     }
 }
 
@@ -622,30 +584,8 @@ void TFCadViagem::VerificarDuplicidade()
                " AND Outro.TipoVeiculo_Id = :TipoVeiculo_Id AND Viagem.DataSaida = :DataSaida"
                " AND Viagem.HoraSaida = :HoraSaida"))
         RaiseError(QStringLiteral("Data e hora de saída duplicada para esta linha e sentido."));
-    VerificarReferencia("SeccRefInicial", "SeccRefFinal", true);
-    VerificarReferencia("SeccKmOpInicial", "SeccKmOpFinal", false);
-}
-
-void TFCadViagem::VerificarReferencia(const char* Inicial, const char* Final, bool Garagem)
-{
-    const auto campo = [this](const char* prefixo, const char* sufixo) -> Field& {
-        return dsMestre->FieldByName(QLatin1String(prefixo) + QLatin1String(sufixo));
-    };
-    const auto garagem = [this](const Field& id) {
-        return KyScalar(*dsMestre->Connection(), QStringLiteral("SELECT Tipo FROM Seccionamento WHERE Id = :Id"),
-                        {{"Id", id.AsInteger()}})
-                   .toString()
-               == QStringLiteral("Garagem");
-    };
-    for (auto [este, outro] : {std::pair{Inicial, Final}, std::pair{Final, Inicial}}) {
-        if (campo(este, "_Id").IsNull())
-            continue;
-        if (Garagem && garagem(campo(este, "_Id")))
-            RaiseFieldError(&campo(este, "_Codigo"),
-                            QStringLiteral("Só é permitido informar seccionamento que não seja garagem."));
-        if (campo(outro, "_Id").IsNull())
-            CheckFieldsRequired({&campo(outro, "_Codigo")});
-    }
+    VerificarSeccionamentosReferencia(*dsMestre, "SeccRefInicial", "SeccRefFinal", true);
+    VerificarSeccionamentosReferencia(*dsMestre, "SeccKmOpInicial", "SeccKmOpFinal", false);
 }
 
 // The new trip's copies from its schedule, in the INSERT's transaction: a failure leaves no trip.
@@ -816,11 +756,6 @@ void TFCadViagem::edtVizoPoltrona_IdButtonClick()
         return;
     if (BuscarVizoPoltrona(*dsMestre))
         AtualizarEdicao();
-}
-
-void TFCadViagem::SeccionamentoButtonClick(const char* Prefixo)
-{
-    BuscarSeccionamentoLinha(*dsMestre, QLatin1String(Prefixo));
 }
 
 TFCadViagem* ExibirCadViagem()

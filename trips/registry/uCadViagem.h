@@ -152,7 +152,6 @@ private:
     void TipoVeiculo_IdSetText(const QString& Text);
     void VerificarSalvarMestre();
     void VerificarDuplicidade();
-    void VerificarReferencia(const char* Inicial, const char* Final, bool Garagem);
     void GerarDadosViagem(int Viagem_Id);
     void ExcluirDadosViagem(int Viagem_Id);
     void navMestreLocalizarClick();
@@ -160,7 +159,6 @@ private:
     void edtHorario_HoraSaidaButtonClick();
     void edtTipoVeiculo_IdButtonClick();
     void edtVizoPoltrona_IdButtonClick();
-    void SeccionamentoButtonClick(const char* Prefixo);
     void AjustarPassagens();
 
     TKyEventos FEventos; // the last member
