@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace dataMultiinsert {
 
 class MultiInsertTest : public ::testing::Test {
 protected:
@@ -123,4 +123,4 @@ TEST_F(MultiInsertTest, TheRowsGoInTheCallersTransaction)
     EXPECT_EQ(KyScalar(*conn, QStringLiteral("SELECT COUNT(*) FROM Linha")).toInt(), 0);
 }
 
-} // namespace
+} // namespace dataMultiinsert

@@ -19,7 +19,7 @@
 #include <QTemporaryDir>
 
 namespace transbordo {
-namespace {
+namespace estatistica {
 
 using kyforms::Erro;
 
@@ -470,5 +470,5 @@ TEST_F(EstatisticaTeste, PeriodoDaTela)
     EXPECT_EQ(f->cdsEstatistica->FieldByName("ReceitaPorKm").DisplayText(), QStringLiteral("4,40"));
 }
 
-} // namespace
+} // namespace estatistica
 } // namespace transbordo
