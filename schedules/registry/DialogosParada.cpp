@@ -41,20 +41,28 @@ void CarregarListasParadas(TFBaseListaDuplaCDS& Dlg, DataSet& Paradas)
     Dlg.CDS2->First();
 }
 
-TControlesParada MontarControlesParada(TKyGroupBox* Embarque, TKyGroupBox* Opcoes, TKyDataSource* Fonte)
+void MontarGruposParada(TControlesParada& C, QWidget* Pagina, int Topo, int AlturaOpcoes)
 {
-    TControlesParada c;
-    c.PortaoEmbarque = controleDB<TKyDBEdit>(Embarque, "edtPortaoEmbarque", Fonte, "PortaoEmbarque",
-                                             QStringLiteral("Portão"), QRect(10, 36, 150, 21));
-    c.PlataformaEmbarque = controleDB<TKyDBEdit>(Embarque, "edtPlataformaEmbarque", Fonte, "PlataformaEmbarque",
-                                                 QStringLiteral("Plataforma"), QRect(170, 36, 150, 21));
-    c.TrocaMotorista = OpcaoParada(Opcoes, Fonte, "chkTrocaMotorista", "TrocaMotorista",
-                                   "Permite troca de motorista neste seccionamento", 20);
-    c.TrocaCobrador = OpcaoParada(Opcoes, Fonte, "chkTrocaCobrador", "TrocaCobrador",
-                                  "Permite troca de cobrador neste seccionamento", 44);
-    c.IntervaloMotorista = OpcaoParada(Opcoes, Fonte, "chkIntervaloMotorista", "IntervaloMotorista",
-                                       "Permite intervalo de descanso para motorista", 68);
-    return c;
+    C.grpEmbarque = new TKyGroupBox(QStringLiteral(" Local de embarque "), Pagina);
+    C.grpEmbarque->setObjectName(QStringLiteral("grpEmbarque"));
+    C.grpEmbarque->setGeometry(10, Topo, 450, 70);
+    C.grpOpcoes = new TKyGroupBox(QStringLiteral(" Opções "), Pagina);
+    C.grpOpcoes->setObjectName(QStringLiteral("grpOpcoes"));
+    C.grpOpcoes->setGeometry(10, Topo + 80, 450, AlturaOpcoes);
+}
+
+void MontarControlesParada(TControlesParada& C, TKyDataSource* Fonte)
+{
+    C.edtPortaoEmbarque = controleDB<TKyDBEdit>(C.grpEmbarque, "edtPortaoEmbarque", Fonte, "PortaoEmbarque",
+                                                QStringLiteral("Portão"), QRect(10, 36, 150, 21));
+    C.edtPlataformaEmbarque = controleDB<TKyDBEdit>(C.grpEmbarque, "edtPlataformaEmbarque", Fonte, "PlataformaEmbarque",
+                                                    QStringLiteral("Plataforma"), QRect(170, 36, 150, 21));
+    C.chkTrocaMotorista = OpcaoParada(C.grpOpcoes, Fonte, "chkTrocaMotorista", "TrocaMotorista",
+                                      "Permite troca de motorista neste seccionamento", 20);
+    C.chkTrocaCobrador = OpcaoParada(C.grpOpcoes, Fonte, "chkTrocaCobrador", "TrocaCobrador",
+                                     "Permite troca de cobrador neste seccionamento", 44);
+    C.chkIntervaloMotorista = OpcaoParada(C.grpOpcoes, Fonte, "chkIntervaloMotorista", "IntervaloMotorista",
+                                          "Permite intervalo de descanso para motorista", 68);
 }
 
 TKyDBCheckBox* OpcaoParada(TKyGroupBox* Opcoes, TKyDataSource* Fonte, const char* Nome, const char* Campo,

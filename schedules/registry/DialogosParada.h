@@ -14,6 +14,7 @@ class TKyDataSource;
 class TKyDBCheckBox;
 class TKyDBEdit;
 class TKyGroupBox;
+class QWidget;
 
 // The chooser's names and titles, its lists headed "Disponíveis" and "Selecionados".
 void TitulosEscolhaParadas(TFBaseListaDuplaCDS& Dlg, const char* Nome, const char* Titulo, const char* Subtitulo);
@@ -24,17 +25,22 @@ void CriarListasParadas(TFBaseListaDuplaCDS& Dlg, const std::vector<TKyCampoMemo
 // others above; both lists then on their first row.
 void CarregarListasParadas(TFBaseListaDuplaCDS& Dlg, DataSet& Paradas);
 
+// The boarding place and the options of one stop, as each stop-detail dialog holds them.
 struct TControlesParada {
-    TKyDBEdit* PortaoEmbarque = nullptr;
-    TKyDBEdit* PlataformaEmbarque = nullptr;
-    TKyDBCheckBox* TrocaMotorista = nullptr;
-    TKyDBCheckBox* TrocaCobrador = nullptr;
-    TKyDBCheckBox* IntervaloMotorista = nullptr;
+    TKyGroupBox* grpEmbarque = nullptr;
+    TKyDBEdit* edtPortaoEmbarque = nullptr;
+    TKyDBEdit* edtPlataformaEmbarque = nullptr;
+    TKyGroupBox* grpOpcoes = nullptr;
+    TKyDBCheckBox* chkTrocaMotorista = nullptr;
+    TKyDBCheckBox* chkTrocaCobrador = nullptr;
+    TKyDBCheckBox* chkIntervaloMotorista = nullptr;
 };
 
+// The boarding group at that height of the page and the options group below it, AlturaOpcoes high.
+void MontarGruposParada(TControlesParada& C, QWidget* Pagina, int Topo, int AlturaOpcoes);
 // The gate and platform in the boarding group and the driver and conductor options in the options
 // group, bound to the stop's source.
-TControlesParada MontarControlesParada(TKyGroupBox* Embarque, TKyGroupBox* Opcoes, TKyDataSource* Fonte);
+void MontarControlesParada(TControlesParada& C, TKyDataSource* Fonte);
 // One "Sim"/"Não" option of the stop, at that height of the options group.
 TKyDBCheckBox* OpcaoParada(TKyGroupBox* Opcoes, TKyDataSource* Fonte, const char* Nome, const char* Campo,
                            const char* Texto, int Topo);

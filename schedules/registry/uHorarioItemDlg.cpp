@@ -119,18 +119,8 @@ TFHorarioItemDetalheDlg::TFHorarioItemDetalheDlg(QWidget* AOwner) : TFVigenciaDa
     pagMestre->setTitle(QStringLiteral("Detalhes do seccionamento"));
     pagMestre->setSubtitle(QStringLiteral("Informe os dados do seccionamento."));
 
-    grpEmbarque = new TKyGroupBox(QStringLiteral(" Local de embarque "), pagMestre);
-    grpEmbarque->setObjectName(QStringLiteral("grpEmbarque"));
-    grpEmbarque->setGeometry(10, 245, 450, 70);
-    grpOpcoes = new TKyGroupBox(QStringLiteral(" Opções "), pagMestre);
-    grpOpcoes->setObjectName(QStringLiteral("grpOpcoes"));
-    grpOpcoes->setGeometry(10, 325, 450, 95);
-    const TControlesParada controles = MontarControlesParada(grpEmbarque, grpOpcoes, DataSource);
-    edtPortaoEmbarque = controles.PortaoEmbarque;
-    edtPlataformaEmbarque = controles.PlataformaEmbarque;
-    chkTrocaMotorista = controles.TrocaMotorista;
-    chkTrocaCobrador = controles.TrocaCobrador;
-    chkIntervaloMotorista = controles.IntervaloMotorista;
+    MontarGruposParada(*this, pagMestre, 245, 95);
+    MontarControlesParada(*this, DataSource);
     grpCancelamento->setGeometry(10, 430, 450, 70);
     setActiveControl(edtDataInicial);
 }

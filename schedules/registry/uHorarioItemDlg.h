@@ -4,6 +4,7 @@
 // itinerary the schedule serves, and the details of one period of a stop. Both work on the
 // registry's datasets and are opened only from it.
 
+#include "DialogosParada.h"
 #include "uBaseListaDuplaCDS.h"
 #include "uVigenciaDataDlg.h"
 
@@ -28,19 +29,12 @@ public:
 
 // The period dialog with the stop's boarding place and options; OK posts through the period
 // checks, a cancelled period is only shown.
-class TFHorarioItemDetalheDlg : public TFVigenciaDataDlg {
+class TFHorarioItemDetalheDlg : public TFVigenciaDataDlg, public TControlesParada {
     Q_OBJECT
 public:
     explicit TFHorarioItemDetalheDlg(QWidget* AOwner = nullptr);
 
     TFCadHorario* FFormHorario = nullptr;
-    TKyGroupBox* grpEmbarque = nullptr;
-    TKyDBEdit* edtPortaoEmbarque = nullptr;
-    TKyDBEdit* edtPlataformaEmbarque = nullptr;
-    TKyGroupBox* grpOpcoes = nullptr;
-    TKyDBCheckBox* chkTrocaMotorista = nullptr;
-    TKyDBCheckBox* chkTrocaCobrador = nullptr;
-    TKyDBCheckBox* chkIntervaloMotorista = nullptr;
 
     // The conductor change only for an intermediate schedule; the base's caption and read-only rule.
     void FormShow() override;

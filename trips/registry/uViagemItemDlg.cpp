@@ -113,24 +113,14 @@ TFViagemItemDetalheDlg::TFViagemItemDetalheDlg(QWidget* AOwner) : TFBaseDlg(AOwn
     resize(470, 330);
     pagMestre->setTitle(QStringLiteral("Detalhes do seccionamento"));
     pagMestre->setSubtitle(QStringLiteral("Informe os detalhes do seccionamento."));
-    grpEmbarque = new TKyGroupBox(QStringLiteral(" Local de embarque "), pagMestre);
-    grpEmbarque->setObjectName(QStringLiteral("grpEmbarque"));
-    grpEmbarque->setGeometry(10, 70, 450, 70);
-    grpOpcoes = new TKyGroupBox(QStringLiteral(" Opções "), pagMestre);
-    grpOpcoes->setObjectName(QStringLiteral("grpOpcoes"));
-    grpOpcoes->setGeometry(10, 150, 450, 120);
+    MontarGruposParada(*this, pagMestre, 70, 120);
 }
 
 void TFViagemItemDetalheDlg::Ligar(TFCadViagem* Form)
 {
     FFormViagem = Form;
     TKyDataSource* fonte = Form->dtsItem;
-    const TControlesParada controles = MontarControlesParada(grpEmbarque, grpOpcoes, fonte);
-    edtPortaoEmbarque = controles.PortaoEmbarque;
-    edtPlataformaEmbarque = controles.PlataformaEmbarque;
-    chkTrocaMotorista = controles.TrocaMotorista;
-    chkTrocaCobrador = controles.TrocaCobrador;
-    chkIntervaloMotorista = controles.IntervaloMotorista;
+    MontarControlesParada(*this, fonte);
     chkAtiva = OpcaoParada(grpOpcoes, fonte, "chkAtiva", "Ativa", "Seccionamento ativo?", 92);
     chkTrocaCobrador->setEnabled(Form->dsMestre->Active()
                                  && Form->dsMestre->FieldByName(QStringLiteral("Intermediaria")).AsInteger() != 0);

@@ -4,13 +4,12 @@
 // serves, after which its times are computed again, and the boarding details and flags of one
 // stop. Both work on the registry's datasets and are opened only from it.
 
+#include "DialogosParada.h"
 #include "uBaseDlg.h"
 #include "uBaseListaDuplaCDS.h"
 
 class TFCadViagem;
 class TKyDBCheckBox;
-class TKyDBEdit;
-class TKyGroupBox;
 
 class TFViagemItemDlg : public TFBaseListaDuplaCDS {
     Q_OBJECT
@@ -27,19 +26,12 @@ public:
     void FormCloseQuery(bool& CanClose) override;
 };
 
-class TFViagemItemDetalheDlg : public TFBaseDlg {
+class TFViagemItemDetalheDlg : public TFBaseDlg, public TControlesParada {
     Q_OBJECT
 public:
     explicit TFViagemItemDetalheDlg(QWidget* AOwner = nullptr);
 
     TFCadViagem* FFormViagem = nullptr;
-    TKyGroupBox* grpEmbarque = nullptr;
-    TKyDBEdit* edtPortaoEmbarque = nullptr;
-    TKyDBEdit* edtPlataformaEmbarque = nullptr;
-    TKyGroupBox* grpOpcoes = nullptr;
-    TKyDBCheckBox* chkTrocaMotorista = nullptr;
-    TKyDBCheckBox* chkTrocaCobrador = nullptr;
-    TKyDBCheckBox* chkIntervaloMotorista = nullptr;
     TKyDBCheckBox* chkAtiva = nullptr;
 
     // Binds the controls to the registry's stop, names the caption by its state and lets the
