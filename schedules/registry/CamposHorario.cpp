@@ -17,8 +17,51 @@
 #include <functional>
 #include <utility>
 
-bool BuscarTipoVeiculoLinha(TKyZDataSet& Mestre)
+bool RegistroConfirmado(TKyZDataSet& Mestre)
 {
+    return Mestre.Active() && !Mestre.IsEmpty() && Mestre.FieldByName(QStringLiteral("Confirmado")).AsInteger() == 1;
+}
+
+QString LinhaTipoRegistro(TKyZDataSet& Mestre)
+{
+    const bool atual = Mestre.Active() && (!Mestre.IsEmpty() || Mestre.State() == TDataSetState::dsInsert);
+    return atual ? Mestre.FieldByName(QStringLiteral("Linha_Tipo")).AsString() : QString();
+}
+
+QString GravarTipoLinha(TKyZDataSet& Mestre, const char* Intermediario)
+{
+    const Field& linha = Mestre.FieldByName(QStringLiteral("Linha_Id"));
+    if (linha.IsNull()) {
+        Mestre.ForceValue(QStringLiteral("Linha_Tipo"), Variant::null());
+        return QString();
+    }
+    const QString tipo = KyScalar(*Mestre.Connection(), QStringLiteral("SELECT Tipo FROM Linha WHERE Id = :Id"),
+                                  {{"Id", linha.AsInteger()}})
+                             .toString();
+    Mestre.ForceValue(QStringLiteral("Linha_Tipo"), Variant(tipo));
+    Mestre.FieldByName(QStringLiteral("VendaPassagem")).setAsInteger(1);
+    if (tipo == QStringLiteral("Encomenda")) {
+        Mestre.FieldByName(QStringLiteral("VendaPassagem")).setAsInteger(0);
+        Mestre.FieldByName(QLatin1String(Intermediario)).setAsInteger(0);
+    }
+    return tipo;
+}
+
+bool BuscarLinha(TKyZDataSet& Mestre)
+{
+    TLinha l;
+    if (!GetBusca().Linha(l, false))
+        return false;
+    PreencherDaBusca(
+        Mestre,
+        {{"Linha_Id", Variant(l.Id)}, {"Linha_Codigo", Variant(l.Codigo)}, {"Linha_Descricao", Variant(l.Descricao)}});
+    return true;
+}
+
+bool BuscarTipoVeiculoLinha(TKyZDataSet& Mestre, bool Confirmado)
+{
+    if (Confirmado && !ExecutarConfSenhaDlg(QStringLiteral("Senha requerida para alterar o tipo de veículo.")))
+        return false;
     TTipoVeiculoLinha t;
     if (!GetBusca().TipoVeiculoLinha(t, Mestre.FieldByName(QStringLiteral("Linha_Codigo")).AsString()))
         return false;

@@ -14,8 +14,19 @@
 
 class QString;
 
-// The line's vehicle types searched by the record's Linha_Codigo; false when none was picked.
-bool BuscarTipoVeiculoLinha(TKyZDataSet& Mestre);
+// The record is confirmed (its Confirmado 1); a closed or empty dataset holds none.
+bool RegistroConfirmado(TKyZDataSet& Mestre);
+// The type of the record's line (Linha_Tipo); empty with no record, a new one counting.
+QString LinhaTipoRegistro(TKyZDataSet& Mestre);
+// The line's type read into Linha_Tipo (null with no line) and its sales defaults: tickets sold, but
+// a parcel line sells none and is never intermediate (the record's flag Intermediario).
+QString GravarTipoLinha(TKyZDataSet& Mestre, const char* Intermediario);
+
+// The lines searched into Linha_Id, _Codigo and _Descricao; false when none was picked.
+bool BuscarLinha(TKyZDataSet& Mestre);
+// The line's vehicle types searched by the record's Linha_Codigo, on a confirmed record only after
+// the password; false when none was picked.
+bool BuscarTipoVeiculoLinha(TKyZDataSet& Mestre, bool Confirmado);
 // The seat-map layouts searched; false when none was picked.
 bool BuscarVizoPoltrona(TKyZDataSet& Mestre);
 // The sections of the record's line searched and written into Prefixo_Id, _Codigo and _Nome.

@@ -293,14 +293,12 @@ int TFCadHorario::HorarioAtual() const
 
 bool TFCadHorario::Confirmado() const
 {
-    return dsMestre->Active() && !dsMestre->IsEmpty()
-           && dsMestre->FieldByName(QStringLiteral("Confirmado")).AsInteger() == 1;
+    return RegistroConfirmado(*dsMestre);
 }
 
 QString TFCadHorario::LinhaTipo() const
 {
-    const bool atual = dsMestre->Active() && (!dsMestre->IsEmpty() || dsMestre->State() == TDataSetState::dsInsert);
-    return atual ? dsMestre->FieldByName(QStringLiteral("Linha_Tipo")).AsString() : QString();
+    return LinhaTipoRegistro(*dsMestre);
 }
 
 void TFCadHorario::Preparar()
@@ -683,20 +681,10 @@ void TFCadHorario::Linha_CodigoSetText(const QString& Text)
 
 void TFCadHorario::DepoisDaLinha()
 {
-    SqlConnection& c = *dsMestre->Connection();
+    GravarTipoLinha(*dsMestre, "Intermediario");
     const Field& linha = dsMestre->FieldByName(QStringLiteral("Linha_Id"));
-    if (linha.IsNull()) {
-        dsMestre->ForceValue(QStringLiteral("Linha_Tipo"), Variant::null());
-    } else {
-        const QString tipo =
-            KyScalar(c, QStringLiteral("SELECT Tipo FROM Linha WHERE Id = :Id"), {{"Id", linha.AsInteger()}})
-                .toString();
-        dsMestre->ForceValue(QStringLiteral("Linha_Tipo"), Variant(tipo));
-        dsMestre->FieldByName(QStringLiteral("VendaPassagem")).setAsInteger(1);
-        if (tipo == cadHorario::SEncomenda) {
-            dsMestre->FieldByName(QStringLiteral("VendaPassagem")).setAsInteger(0);
-            dsMestre->FieldByName(QStringLiteral("Intermediario")).setAsInteger(0);
-        }
+    if (!linha.IsNull()) {
+        SqlConnection& c = *dsMestre->Connection();
         const Field& tipoVeiculo = dsMestre->FieldByName(QStringLiteral("TipoVeiculo_Id"));
         if (!tipoVeiculo.IsNull() && !TipoVeiculoDaLinha(c, linha.AsInteger(), tipoVeiculo.AsInteger()))
             for (const char* campo : {"TipoVeiculo_Id", "TipoVeiculo_CodigoZVD", "TipoVeiculo_Descricao"})
@@ -836,22 +824,15 @@ void TFCadHorario::edtLinha_CodigoButtonClick()
     if (horario > 0 && !dsMestre->FieldByName(QStringLiteral("Linha_Id")).IsNull()
         && HorarioTemSeccionamentos(*dsMestre->Connection(), horario))
         RaiseError(cadHorario::SMsgLinhaComSeccionamentos);
-    TLinha l;
-    if (!GetBusca().Linha(l, false))
-        return;
-    PreencherDaBusca(
-        *dsMestre,
-        {{"Linha_Id", Variant(l.Id)}, {"Linha_Codigo", Variant(l.Codigo)}, {"Linha_Descricao", Variant(l.Descricao)}});
-    DepoisDaLinha();
+    if (BuscarLinha(*dsMestre))
+        DepoisDaLinha();
 }
 
 void TFCadHorario::edtTipoVeiculo_IdButtonClick()
 {
     if (edtTipoVeiculo_Id->ReadOnly())
         return;
-    if (Confirmado() && !ExecutarConfSenhaDlg(QStringLiteral("Senha requerida para alterar o tipo de veículo.")))
-        return;
-    BuscarTipoVeiculoLinha(*dsMestre);
+    BuscarTipoVeiculoLinha(*dsMestre, Confirmado());
 }
 
 void TFCadHorario::edtVizoPoltrona_IdButtonClick()

@@ -173,14 +173,12 @@ int TFCadViagem::ViagemAtual() const
 
 bool TFCadViagem::Confirmado() const
 {
-    return dsMestre->Active() && !dsMestre->IsEmpty()
-           && dsMestre->FieldByName(QStringLiteral("Confirmado")).AsInteger() == 1;
+    return RegistroConfirmado(*dsMestre);
 }
 
 QString TFCadViagem::LinhaTipo() const
 {
-    const bool atual = dsMestre->Active() && (!dsMestre->IsEmpty() || dsMestre->State() == TDataSetState::dsInsert);
-    return atual ? dsMestre->FieldByName(QStringLiteral("Linha_Tipo")).AsString() : QString();
+    return LinhaTipoRegistro(*dsMestre);
 }
 
 void TFCadViagem::ClassVerificarTempo(int Viagem_Id)
@@ -441,20 +439,7 @@ void TFCadViagem::Linha_CodigoSetText(const QString& Text)
 
 void TFCadViagem::AtualizarTipoLinha()
 {
-    const Field& linha = dsMestre->FieldByName(QStringLiteral("Linha_Id"));
-    if (linha.IsNull()) {
-        dsMestre->ForceValue(QStringLiteral("Linha_Tipo"), Variant::null());
-    } else {
-        const QString tipo = KyScalar(*dsMestre->Connection(), QStringLiteral("SELECT Tipo FROM Linha WHERE Id = :Id"),
-                                      {{"Id", linha.AsInteger()}})
-                                 .toString();
-        dsMestre->ForceValue(QStringLiteral("Linha_Tipo"), Variant(tipo));
-        dsMestre->FieldByName(QStringLiteral("VendaPassagem")).setAsInteger(1);
-        if (tipo == cadViagem::SEncomenda) {
-            dsMestre->FieldByName(QStringLiteral("VendaPassagem")).setAsInteger(0);
-            dsMestre->FieldByName(QStringLiteral("Intermediaria")).setAsInteger(0);
-        }
-    }
+    GravarTipoLinha(*dsMestre, "Intermediaria");
     HabilitarPaginas();
     AtualizarEdicao();
 }
@@ -707,12 +692,8 @@ void TFCadViagem::edtLinha_CodigoButtonClick()
 {
     if (edtLinha_Codigo->ReadOnly())
         return;
-    TLinha l;
-    if (!GetBusca().Linha(l, false))
+    if (!BuscarLinha(*dsMestre))
         return;
-    PreencherDaBusca(
-        *dsMestre,
-        {{"Linha_Id", Variant(l.Id)}, {"Linha_Codigo", Variant(l.Codigo)}, {"Linha_Descricao", Variant(l.Descricao)}});
     AtualizarTipoLinha();
     DerivarHorario();
 }
@@ -745,9 +726,7 @@ void TFCadViagem::edtHorario_HoraSaidaButtonClick()
 
 void TFCadViagem::edtTipoVeiculo_IdButtonClick()
 {
-    if (Confirmado() && !ExecutarConfSenhaDlg(QStringLiteral("Senha requerida para alterar o tipo de veículo.")))
-        return;
-    BuscarTipoVeiculoLinha(*dsMestre);
+    BuscarTipoVeiculoLinha(*dsMestre, Confirmado());
 }
 
 void TFCadViagem::edtVizoPoltrona_IdButtonClick()
