@@ -47,6 +47,20 @@ QString GravarTipoLinha(TKyZDataSet& Mestre, const char* Intermediario)
     return tipo;
 }
 
+QByteArray JuncoesReferencia(const char* Tabela)
+{
+    const QByteArray t(Tabela);
+    QByteArray j = "LEFT JOIN TipoVeiculo ON TipoVeiculo.Id = " + t + ".TipoVeiculo_Id";
+    j += " LEFT JOIN VizoPoltrona ON VizoPoltrona.Id = " + t + ".VizoPoltrona_Id";
+    j += " LEFT JOIN Seccionamento AS SeccRef ON SeccRef.Id = Horario.Seccionamento_Id_Referencia";
+    using P = std::pair<const char*, const char*>;
+    for (auto [alias, coluna] : {P{"SeccRefInicial", "ReferenciaInicial"}, P{"SeccRefFinal", "ReferenciaFinal"},
+                                 P{"SeccKmOpInicial", "KmOpInicial"}, P{"SeccKmOpFinal", "KmOpFinal"}})
+        j += QByteArray(" LEFT JOIN Seccionamento AS ") + alias + " ON " + alias + ".Id = " + t + ".Seccionamento_Id_"
+             + coluna;
+    return j;
+}
+
 bool BuscarLinha(TKyZDataSet& Mestre)
 {
     TLinha l;

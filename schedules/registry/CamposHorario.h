@@ -7,6 +7,7 @@
 #include "KyZDataSet.h"
 #include "uLayoutPagina.h"
 
+#include <QByteArray>
 #include <Qt>
 
 #include <deque>
@@ -21,6 +22,10 @@ QString LinhaTipoRegistro(TKyZDataSet& Mestre);
 // The line's type read into Linha_Tipo (null with no line) and its sales defaults: tickets sold, but
 // a parcel line sells none and is never intermediate (the record's flag Intermediario).
 QString GravarTipoLinha(TKyZDataSet& Mestre, const char* Intermediario);
+
+// The joins of the record's vehicle type, seat map and reference sections, each named as the
+// field tables name them (Tabela the record's table; the schedule's reference section).
+QByteArray JuncoesReferencia(const char* Tabela);
 
 // The lines searched into Linha_Id, _Codigo and _Descricao; false when none was picked.
 bool BuscarLinha(TKyZDataSet& Mestre);

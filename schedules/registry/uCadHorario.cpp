@@ -311,20 +311,16 @@ void TFCadHorario::Preparar()
         return SeccionamentoDaLinha(std::move(d), dsMestre, prefixo);
     };
 
+    static const QByteArray juncoes =
+        "LEFT JOIN Linha ON Linha.Id = Horario.Linha_Id "
+        "LEFT JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id "
+        "LEFT JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id "
+        + JuncoesReferencia("Horario");
     dsMestre->setIdField(QStringLiteral("Id"));
     // clang-format off
     dsMestre->Metadata().Describe(
         {.TableName = "Horario",
-         .Joins = "LEFT JOIN Linha ON Linha.Id = Horario.Linha_Id "
-                  "LEFT JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id "
-                  "LEFT JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id "
-                  "LEFT JOIN TipoVeiculo ON TipoVeiculo.Id = Horario.TipoVeiculo_Id "
-                  "LEFT JOIN VizoPoltrona ON VizoPoltrona.Id = Horario.VizoPoltrona_Id "
-                  "LEFT JOIN Seccionamento AS SeccRef ON SeccRef.Id = Horario.Seccionamento_Id_Referencia "
-                  "LEFT JOIN Seccionamento AS SeccRefInicial ON SeccRefInicial.Id = Horario.Seccionamento_Id_ReferenciaInicial "
-                  "LEFT JOIN Seccionamento AS SeccRefFinal ON SeccRefFinal.Id = Horario.Seccionamento_Id_ReferenciaFinal "
-                  "LEFT JOIN Seccionamento AS SeccKmOpInicial ON SeccKmOpInicial.Id = Horario.Seccionamento_Id_KmOpInicial "
-                  "LEFT JOIN Seccionamento AS SeccKmOpFinal ON SeccKmOpFinal.Id = Horario.Seccionamento_Id_KmOpFinal",
+         .Joins = juncoes.constData(),
          .Filter = "Horario.Id IS NULL", .Order = "Linha.Codigo, Horario.Sentido, Horario.HoraSaida"},
         {
             {.FieldName = "Id", .Origin = "Horario.Id", .DataType = ftInteger, .DisplayLabel = "Código",

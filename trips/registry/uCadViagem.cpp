@@ -195,21 +195,17 @@ void TFCadViagem::Preparar()
         return SeccionamentoDaLinha(std::move(d), dsMestre, prefixo);
     };
 
+    static const QByteArray juncoes =
+        "JOIN Horario ON Horario.Id = Viagem.Horario_Id "
+        "LEFT JOIN Linha ON Linha.Id = Horario.Linha_Id "
+        "LEFT JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id "
+        "LEFT JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id "
+        + JuncoesReferencia("Viagem");
     dsMestre->setIdField(QStringLiteral("Id"));
     // clang-format off
     dsMestre->Metadata().Describe(
         {.TableName = "Viagem",
-         .Joins = "JOIN Horario ON Horario.Id = Viagem.Horario_Id "
-                  "LEFT JOIN Linha ON Linha.Id = Horario.Linha_Id "
-                  "LEFT JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id "
-                  "LEFT JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id "
-                  "LEFT JOIN TipoVeiculo ON TipoVeiculo.Id = Viagem.TipoVeiculo_Id "
-                  "LEFT JOIN VizoPoltrona ON VizoPoltrona.Id = Viagem.VizoPoltrona_Id "
-                  "LEFT JOIN Seccionamento AS SeccRef ON SeccRef.Id = Horario.Seccionamento_Id_Referencia "
-                  "LEFT JOIN Seccionamento AS SeccRefInicial ON SeccRefInicial.Id = Viagem.Seccionamento_Id_ReferenciaInicial "
-                  "LEFT JOIN Seccionamento AS SeccRefFinal ON SeccRefFinal.Id = Viagem.Seccionamento_Id_ReferenciaFinal "
-                  "LEFT JOIN Seccionamento AS SeccKmOpInicial ON SeccKmOpInicial.Id = Viagem.Seccionamento_Id_KmOpInicial "
-                  "LEFT JOIN Seccionamento AS SeccKmOpFinal ON SeccKmOpFinal.Id = Viagem.Seccionamento_Id_KmOpFinal",
+         .Joins = juncoes.constData(),
          .Filter = "Viagem.Id IS NULL", .Order = "Viagem.DataSaida, Viagem.HoraSaida"},
         {
             {.FieldName = "Id", .Origin = "Viagem.Id", .DataType = ftInteger, .DisplayLabel = "Id",
