@@ -5,13 +5,16 @@
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBCtrls.h"
+#include "KyComCtrls.h"
 #include "KyDBGrid.h"
+#include "KyExtCtrls.h"
 #include "KywwDBDateTimePicker.h"
 #include "uBaseAssDB.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QFontMetrics>
+#include <QRadioButton>
 #include <QTabWidget>
 
 #include <QStyle>
@@ -60,7 +63,8 @@ QWidget* focusTarget(QWidget* w)
 // room that takes), and whether it takes the free width or height.
 struct Cell {
     QWidget* widget = nullptr;
-    QBoxLayout* box = nullptr; // the cell's own, when the control has a cell around it
+    QBoxLayout* box = nullptr;  // the cell's own, when the control has a cell around it
+    QWidget* control = nullptr; // the control inside a cell of its own
     int labelRoom = 0;
     bool labelled = false;
     bool wide = false;
@@ -133,26 +137,33 @@ private:
 
     static void setName(QObject* o, const TKyLayoutRow& r) { o->setObjectName(utf8(r.Name)); }
 
+    // The bound classes take the row's source and field; the unbound ones have neither.
     template <typename T> T* labelled(Cell& cell, QWidget* parent, const TKyLayoutRow& r, ::DataSource* source)
     {
         newCell(cell, parent);
         auto* c = new T(cell.widget);
         setName(c, r);
-        c->setDataSource(source);
-        c->setDataField(utf8(r.Field));
+        if constexpr (requires { c->setDataField(QString()); }) {
+            if (r.Field) {
+                c->setDataSource(source);
+                c->setDataField(utf8(r.Field));
+            }
+        }
         c->setLabelPos(poTopLeft);
         c->setLabelCaption(utf8(r.Caption));
         cell.labelled = r.Caption && *r.Caption;
         c->setLabelVisible(cell.labelled);
         if (cell.labelled)
             cell.labelRoom = c->Label()->sizeHint().height() + c->LabelSpace();
-        if (r.ReadOnly)
-            c->setReadOnly(true);
+        if constexpr (requires { c->setReadOnly(true); }) {
+            if (r.ReadOnly)
+                c->setReadOnly(true);
+        }
         // The width in characters is the text's; a search button or a calendar button comes beside it.
         int button = 0;
-        if constexpr (std::is_base_of_v<TKyDBComboEdit, T>)
+        if constexpr (std::is_base_of_v<TKyDBComboEdit, T> || std::is_base_of_v<TKyComboEdit, T>)
             button = c->ButtonWidth();
-        else if constexpr (std::is_same_v<TKywwDBDateTimePicker, T>)
+        else if constexpr (std::is_same_v<TKywwDBDateTimePicker, T> || std::is_same_v<TKyDateTimePicker, T>)
             button = c->style()->pixelMetric(QStyle::PM_SmallIconSize) + 8;
         place(cell, c, r, button);
         // A caption wider than its control widens the cell, not the control.
@@ -164,6 +175,7 @@ private:
     // A fixed width in characters, or the free width of the line.
     static void place(Cell& cell, QWidget* c, const TKyLayoutRow& r, int extra = 0)
     {
+        cell.control = c;
         if (r.Width > 0) {
             c->setFixedWidth(charsWidth(c, r.Width) + extra);
             cell.box->addWidget(c, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -192,10 +204,136 @@ private:
         cell.tall = true;
     }
 
+    // An unbound edit takes from its row what a bound one takes from its field.
+    static void unboundEdit(TKyEdit* e, const TKyLayoutRow& r)
+    {
+        if (r.DataType != dtString)
+            e->setDataType(r.DataType);
+        if (r.MaxLength > 0)
+            e->setMaxLength(r.MaxLength);
+        if (r.ValidChars)
+            e->setValidChars(utf8(r.ValidChars));
+        e->setCharCase(r.CharCase);
+        if (r.StrZero > 0)
+            e->setStrZero(r.StrZero);
+        e->OnValidate = r.OnValidate;
+        if (!r.Default.isNullOrUnassigned())
+            e->setText(r.Default.toString());
+    }
+
+    // The unbound control of a parameter row (one without a field).
+    bool buildUnbound(Cell& cell, QWidget* parent, const TKyLayoutRow& r)
+    {
+        switch (r.Kind) {
+        case ckEdit:
+        case ckComboEdit: {
+            TKyEdit* e = r.Kind == ckEdit ? labelled<TKyEdit>(cell, parent, r, nullptr)
+                                          : labelled<TKyComboEdit>(cell, parent, r, nullptr);
+            if (auto* ce = qobject_cast<TKyComboEdit*>(e))
+                ce->OnButtonClick = r.OnButtonClick;
+            unboundEdit(e, r);
+            connectHandler(e, &TKyEdit::changed, e, r.OnChange);
+            connectHandler(e, &TKyEdit::entered, e, r.OnEnter);
+            connectHandler(e, &TKyEdit::exited, e, r.OnExit);
+            finish(e, r);
+            return true;
+        }
+        case ckComboBox: {
+            auto* c = labelled<TKyComboBox>(cell, parent, r, nullptr);
+            c->setStyle(r.Style);
+            c->setItems(utf8List(r.Items));
+            if (r.Default.type() == Variant::Type::String)
+                c->setText(r.Default.toString());
+            else if (!r.Default.isNullOrUnassigned())
+                c->setItemIndex(r.Default.toInt());
+            if (r.ReadOnly)
+                c->setEnabled(false);
+            connectHandler(c, &TKyComboBox::changed, c, r.OnChange);
+            finish(c, r);
+            return true;
+        }
+        case ckMemo: {
+            auto* c = labelled<TKyMemo>(cell, parent, r, nullptr);
+            setHeight(c, r, cell);
+            if (!r.Default.isNullOrUnassigned())
+                c->setText(r.Default.toString());
+            connectHandler(c, &TKyMemo::changed, c, r.OnChange);
+            finish(c, r);
+            return true;
+        }
+        case ckDatePicker: {
+            auto* c = labelled<TKywwDBDateTimePicker>(cell, parent, r, nullptr);
+            if (!r.Default.isNullOrUnassigned())
+                c->setDate(r.Default.toDateTime());
+            connectHandler(c, &QLineEdit::textChanged, c, r.OnChange);
+            finish(c, r);
+            return true;
+        }
+        case ckDateTimePicker: {
+            auto* c = labelled<TKyDateTimePicker>(cell, parent, r, nullptr);
+            if (!r.Default.isNullOrUnassigned())
+                c->setDate(r.Default.toDateTime());
+            connectHandler(c, &QDateTimeEdit::dateTimeChanged, c, r.OnChange);
+            finish(c, r);
+            return true;
+        }
+        case ckCheckBox: {
+            newCell(cell, parent);
+            auto* c = new TKyCheckBox(utf8(r.Caption), cell.widget);
+            setName(c, r);
+            if (!r.Default.isNullOrUnassigned())
+                c->setChecked(r.Default.toBool());
+            if (r.ReadOnly)
+                c->setEnabled(false);
+            place(cell, c, r);
+            connectHandler(c, &QAbstractButton::clicked, c, r.OnChange);
+            finish(c, r);
+            return true;
+        }
+        case ckRadioGroup: {
+            auto* c = new TKyRadioGroup(parent);
+            cell.widget = c;
+            setName(c, r);
+            c->setTitle(utf8(r.Caption));
+            if (r.Columns > 1)
+                c->setColumns(r.Columns);
+            c->setItems(utf8List(r.Items));
+            if (!r.Default.isNullOrUnassigned())
+                c->setItemIndex(r.Default.toInt());
+            if (r.ReadOnly)
+                c->setEnabled(false);
+            cell.wide = r.Width <= 0;
+            if (r.Width > 0)
+                c->setFixedWidth(charsWidth(c, r.Width));
+            c->OnClick = r.OnChange;
+            for (QRadioButton* b : c->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+                m_tabOrder.push_back(b);
+                if (!r.TabStop)
+                    b->setFocusPolicy(Qt::ClickFocus);
+            }
+            c->setToolTip(utf8(r.Hint));
+            return true;
+        }
+        case ckLookupComboBox:
+            throw Exception(QStringLiteral("Lista de consulta sem campo no layout: %1").arg(utf8(r.Name)));
+        default: return false;
+        }
+    }
+
     Cell build(QWidget* parent, const TKyLayoutRow& r, ::DataSource* inherited)
+    {
+        Cell cell = buildControl(parent, r, inherited);
+        if (r.Into)
+            r.Into(cell.control ? cell.control : cell.widget);
+        return cell;
+    }
+
+    Cell buildControl(QWidget* parent, const TKyLayoutRow& r, ::DataSource* inherited)
     {
         ::DataSource* source = r.Source ? r.Source : inherited;
         Cell cell;
+        if (!r.Field && buildUnbound(cell, parent, r))
+            return cell;
         switch (r.Kind) {
         case ckEdit:
         case ckComboEdit: {
@@ -334,6 +472,17 @@ private:
             break;
         }
         case ckTab: throw Exception(QStringLiteral("Aba fora de um conjunto de abas no layout: %1").arg(utf8(r.Name)));
+        case ckDateTimePicker:
+            throw Exception(QStringLiteral("Seletor de data ligado a um campo no layout: %1").arg(utf8(r.Name)));
+        case ckLabel: {
+            auto* l = new TKyLabel(utf8(r.Caption), parent);
+            cell.widget = l;
+            setName(l, r);
+            if (r.Width > 0)
+                l->setFixedWidth(charsWidth(l, r.Width));
+            l->setToolTip(utf8(r.Hint));
+            break;
+        }
         case ckButton: {
             auto* b = new TKyButton(utf8(r.Caption), parent);
             cell.widget = b;
@@ -369,6 +518,34 @@ WizardPage* pageOf(TFBaseAss* form, const QString& name)
 
 } // namespace
 
+void TKyRowInto::operator()(QWidget* Controle) const
+{
+    if (!m_ligar(m_membro, Controle))
+        throw Exception(QStringLiteral("O controle %1 é um %2, não um %3.")
+                            .arg(Controle->objectName(), QLatin1String(Controle->metaObject()->className()),
+                                 QLatin1String(m_classe)));
+}
+
+QWidget* MontarControles(QWidget* Pai, const std::vector<TKyLayoutRow>& Linhas, ::DataSource* Fonte)
+{
+    auto* content = new QWidget(Pai);
+    auto* box = new QVBoxLayout(content);
+    box->setContentsMargins(8, 8, 8, 8);
+    box->setSpacing(6);
+    std::vector<QWidget*> tabOrder;
+    Builder(tabOrder).fill(content, box, Linhas, Fonte);
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    auto* paiBox = qobject_cast<QBoxLayout*>(Pai->layout());
+    if (!paiBox) {
+        paiBox = new QVBoxLayout(Pai);
+        paiBox->setContentsMargins(0, 0, 0, 0);
+    }
+    paiBox->addWidget(content, 1);
+    return content;
+}
+
 WizardPage* MontarPagina(TFBaseAss* form, const TKyPageLayout& layout)
 {
     WizardPage* page = pageOf(form, utf8(layout.Name));
@@ -386,27 +563,12 @@ WizardPage* MontarPagina(TFBaseAss* form, const TKyPageLayout& layout)
     ::DataSource* source = layout.Source;
     if (auto* registry = qobject_cast<TFBaseAssDB*>(form); registry && !source)
         source = registry->dtsMestre;
-
-    auto* content = new QWidget(page);
-    auto* box = new QVBoxLayout(content);
-    box->setContentsMargins(8, 8, 8, 8);
-    box->setSpacing(6);
-    std::vector<QWidget*> tabOrder;
-    Builder(tabOrder).fill(content, box, layout.Rows, source);
-    for (std::size_t i = 1; i < tabOrder.size(); ++i)
-        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
-
-    auto* pageBox = qobject_cast<QBoxLayout*>(page->layout());
-    if (!pageBox) {
-        pageBox = new QVBoxLayout(page);
-        pageBox->setContentsMargins(0, 0, 0, 0);
-    }
-    pageBox->addWidget(content, 1);
+    MontarControles(page, layout.Rows, source);
     return page;
 }
 
 std::vector<TKyLayoutRow> LinhasCodigoNome(std::deque<QByteArray>& Nomes, const char* Prefixo, const char* Rotulo,
-                                           TNotifyEvent OnButtonClick)
+                                           TNotifyEvent OnButtonClick, TKyRowInto IntoCodigo, TKyRowInto IntoNome)
 {
     const QByteArray p(Prefixo);
     const auto nome = [&Nomes](QByteArray n) { return Nomes.emplace_back(std::move(n)).constData(); };
@@ -416,20 +578,72 @@ std::vector<TKyLayoutRow> LinhasCodigoNome(std::deque<QByteArray>& Nomes, const 
          .Field = nome(p + "_Codigo"),
          .Caption = Rotulo,
          .Width = 8,
-         .OnButtonClick = std::move(OnButtonClick)},
+         .OnButtonClick = std::move(OnButtonClick),
+         .Into = IntoCodigo},
         {.Kind = ckEdit,
          .Name = nome("edt" + p + "_Nome"),
          .Field = nome(p + "_Nome"),
          .Beside = true,
          .ReadOnly = true,
-         .TabStop = false},
+         .TabStop = false,
+         .Into = IntoNome},
     };
+}
+
+std::vector<TKyLayoutRow> LinhasCodigoNome(TKyLayoutRow Codigo, const char* Nome, TKyRowInto IntoNome)
+{
+    Codigo.Kind = ckComboEdit;
+    if (Codigo.Width <= 0)
+        Codigo.Width = 8;
+    return {
+        std::move(Codigo),
+        {.Kind = ckEdit, .Name = Nome, .Beside = true, .ReadOnly = true, .TabStop = false, .Into = IntoNome},
+    };
+}
+
+std::vector<TKyLayoutRow> LinhasPeriodo(TKyLayoutRow De, TKyLayoutRow Ate)
+{
+    const auto data = [](TKyLayoutRow& r, const char* rotulo) {
+        if (r.Kind == ckEdit) {
+            r.DataType = dtDate;
+            if (r.Width <= 0)
+                r.Width = 11;
+        }
+        if (!r.Caption)
+            r.Caption = rotulo;
+    };
+    data(De, "Data inicial");
+    data(Ate, "Data final");
+    Ate.Beside = true;
+    return {std::move(De), std::move(Ate)};
+}
+
+TKyLayoutRow LinhaSimNao(TKyLayoutRow Linha, bool Qualquer)
+{
+    if (Linha.Kind != ckRadioGroup) {
+        Linha.Kind = ckComboBox;
+        Linha.Style = csDropDownList;
+        if (Linha.Width <= 0)
+            Linha.Width = 8;
+    }
+    Linha.Items = Qualquer ? std::vector<const char*>{"", "Sim", "Não"} : std::vector<const char*>{"Sim", "Não"};
+    if (Linha.Default.isNullOrUnassigned())
+        Linha.Default = 0;
+    return Linha;
 }
 
 std::vector<TKyLayoutRow> JuntarLinhas(std::vector<TKyLayoutRow> A, const std::vector<TKyLayoutRow>& B)
 {
     A.insert(A.end(), B.begin(), B.end());
     return A;
+}
+
+std::vector<TKyLayoutRow> JuntarLinhas(std::initializer_list<std::vector<TKyLayoutRow>> Partes)
+{
+    std::vector<TKyLayoutRow> linhas;
+    for (const std::vector<TKyLayoutRow>& p : Partes)
+        linhas.insert(linhas.end(), p.begin(), p.end());
+    return linhas;
 }
 
 TKyDataSource* FontePagina(QObject* Dono, const char* Nome, TKyClientDataSet*& Dados, bool AutoEdit)

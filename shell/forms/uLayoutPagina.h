@@ -42,6 +42,20 @@
 // button ({.Kind = ckComboEdit, ..., .OnButtonClick = [this](QObject*) { edtPessoa_IdButtonClick(); }}).
 // A group, a tab set and its tabs hold rows of their own. The rows are bound to the page's Source
 // (a registry's dtsMestre when it names none), or to their own. Tab follows the rows' order.
+//
+// A row without a Field is a parameter: the library's unbound control of its kind, with Default
+// its first value. Into hands any control to a typed member of the screen, which then never looks
+// it up by name:
+//
+//   MontarControles(pnlParametros, JuntarLinhas({
+//       LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha",
+//                         .OnButtonClick = [this](QObject*) { edtLinha_CodigoButtonClick(); },
+//                         .StrZero = 5, .Into = &edtLinha_Codigo},
+//                        "edtLinha_Nome", &edtLinha_Nome),
+//       LinhasPeriodo({.Name = "edtDataInicial", .Into = &edtDataInicial},
+//                     {.Name = "edtDataFinal", .Into = &edtDataFinal}),
+//       {LinhaSimNao({.Name = "cbxAtivo", .Caption = "Ativo?", .Into = &cbxAtivo})},
+//   }));
 
 #include "KyControls.h"
 #include "KyStdCtrls.h"
@@ -49,30 +63,67 @@
 #include "KywwDBNavigator.h"
 #include "uBaseAss.h"
 
-#include <QByteArray>
+#include "Variant.h"
 
+#include <QByteArray>
+#include <QWidget>
+
+#include <concepts>
 #include <deque>
+#include <initializer_list>
 #include <vector>
 
 class DataSource;
 class TKyClientDataSet;
 class TKyDataSource;
 
+// The control of each kind, bound to its Field or, without one, unbound.
 enum TKyControlKind {
-    ckEdit,           // TKyDBEdit
-    ckComboEdit,      // TKyDBComboEdit: a code edit whose search button runs OnButtonClick
-    ckComboBox,       // TKyDBComboBox of Items
-    ckLookupComboBox, // TKyDBLookupComboBox over ListSource (KeyField, ListField)
-    ckMemo,           // TKyDBMemo
-    ckCheckBox,       // TKyDBCheckBox, Caption its text, the field ValueChecked or ValueUnchecked
-    ckRadioGroup,     // TKyDBRadioGroup, Caption its title, one button per item of Items (Values)
-    ckDatePicker,     // TKywwDBDateTimePicker
+    ckEdit,           // TKyDBEdit; unbound TKyEdit
+    ckComboEdit,      // TKyDBComboEdit: a code edit whose search button runs OnButtonClick; unbound TKyComboEdit
+    ckComboBox,       // TKyDBComboBox of Items; unbound TKyComboBox
+    ckLookupComboBox, // TKyDBLookupComboBox over ListSource (KeyField, ListField); bound only
+    ckMemo,           // TKyDBMemo; unbound TKyMemo
+    ckCheckBox,       // TKyDBCheckBox, Caption its text, the field ValueChecked or ValueUnchecked; unbound TKyCheckBox
+    ckRadioGroup, // TKyDBRadioGroup, Caption its title, one button per item of Items (Values); unbound TKyRadioGroup
+    ckDatePicker, // TKywwDBDateTimePicker, unbound it stands alone (a date or none)
+    ckDateTimePicker, // TKyDateTimePicker: a date that is never empty; unbound only
     ckNavigator,      // TKywwDBNavigator showing Buttons (all ten when empty), named Name + "Novo" ...
     ckGrid,           // TKyDBGrid
     ckGroup,          // TKyGroupBox titled Caption, holding Rows
     ckTabs,           // a tab set whose Rows are its ckTab pages, the first one shown
     ckTab,            // one tab of a ckTabs, its text Caption, holding Rows
     ckButton,         // TKyButton captioned Caption, OnChange run when it is clicked
+    ckLabel,          // TKyLabel showing Caption
+};
+
+// Where a row hands back its control: a typed member of the screen (.Into = &edtLinha_Codigo, the
+// member a T* for any widget class T). A member of another class than the row's kind builds raises
+// when the page is built.
+class TKyRowInto {
+public:
+    TKyRowInto() = default;
+    template <std::derived_from<QWidget> T> TKyRowInto(T** Membro)
+        : m_membro(Membro), m_classe(T::staticMetaObject.className()), m_ligar(&ligar<T>)
+    {
+    }
+
+    explicit operator bool() const { return m_membro != nullptr; }
+    // Puts the control in the member.
+    void operator()(QWidget* Controle) const;
+
+private:
+    template <typename T> static bool ligar(void* Membro, QWidget* Controle)
+    {
+        T* c = dynamic_cast<T*>(Controle);
+        if (c)
+            *static_cast<T**>(Membro) = c;
+        return c != nullptr;
+    }
+
+    void* m_membro = nullptr;
+    const char* m_classe = nullptr;
+    bool (*m_ligar)(void*, QWidget*) = nullptr;
 };
 
 // One control of a layout table. Members left out keep the defaults below.
@@ -90,9 +141,16 @@ struct TKyLayoutRow {
     bool TabStop = true;
     TEditCharCase CharCase = ecNormal;
     int StrZero = 0;
+    // Unbound edits: what a field would give a bound one.
+    TKyDataType DataType = dtString;
+    int MaxLength = 0;
+    const char* ValidChars = nullptr;
     std::vector<const char*> Items = {};
     std::vector<const char*> Values = {};
     TComboBoxStyle Style = csDropDown;
+    // An unbound control's first value: an edit's or a memo's text, a combo box's or a radio
+    // group's item index (or a combo box's text), a check box's state, a date picker's date.
+    Variant Default = {};
     // The system's yes/no columns hold 1 and 0.
     const char* ValueChecked = "1";
     const char* ValueUnchecked = "0";
@@ -102,12 +160,17 @@ struct TKyLayoutRow {
     TSet<TKywwNavButtonStyle> Buttons = {};
     // Height of a memo or grid in lines of text (0: it grows with the page).
     int Lines = 0;
+    // An unbound radio group's buttons in that many columns.
+    int Columns = 0;
     ::DataSource* Source = nullptr;
     // The control's change (typed text, chosen item, click); OnEnter and OnExit: edits only.
     TNotifyEvent OnChange = {};
     TNotifyEvent OnEnter = {};
     TNotifyEvent OnExit = {};
+    // Unbound edits: the screen's own check on leaving the edit (TKyEdit::OnValidate).
+    TNotifyEvent OnValidate = {};
     std::vector<TKyLayoutRow> Rows = {};
+    TKyRowInto Into = {};
 };
 
 // A wizard page's layout table. Name is pagMestre or another page of the form (which then gets
@@ -127,9 +190,20 @@ struct TKyPageLayout {
 // it: edt<Prefixo>_Codigo over <Prefixo>_Codigo, edt<Prefixo>_Nome over <Prefixo>_Nome. The names
 // are kept in Nomes, which must outlive MontarPagina.
 std::vector<TKyLayoutRow> LinhasCodigoNome(std::deque<QByteArray>& Nomes, const char* Prefixo, const char* Rotulo,
-                                           TNotifyEvent OnButtonClick);
-// The rows of A followed by those of B.
+                                           TNotifyEvent OnButtonClick, TKyRowInto IntoCodigo = {},
+                                           TKyRowInto IntoNome = {});
+// A parameter's code with its search button (Codigo, 8 characters unless it says) and the read-only
+// name beside it, named Nome, which Tab passes over.
+std::vector<TKyLayoutRow> LinhasCodigoNome(TKyLayoutRow Codigo, const char* Nome, TKyRowInto IntoNome = {});
+// A period: the date De and, beside it, the date Ate. A row left an edit is a date edit of 11
+// characters, captioned "Data inicial" or "Data final" unless it says.
+std::vector<TKyLayoutRow> LinhasPeriodo(TKyLayoutRow De, TKyLayoutRow Ate);
+// "Sim" and "Não": a drop-down list of 8 characters unless the row is a radio group or says, "Sim"
+// chosen unless Default says. With Qualquer an empty first item stands for either.
+TKyLayoutRow LinhaSimNao(TKyLayoutRow Linha, bool Qualquer = false);
+// The rows of A followed by those of B; the rows of each part in turn.
 std::vector<TKyLayoutRow> JuntarLinhas(std::vector<TKyLayoutRow> A, const std::vector<TKyLayoutRow>& B);
+std::vector<TKyLayoutRow> JuntarLinhas(std::initializer_list<std::vector<TKyLayoutRow>> Partes);
 
 // A client dataset of the form and its source, named cds<Nome> and dts<Nome>, for a page declared
 // as data; the source of a result shown read-only (AutoEdit false) starts no edit.
@@ -138,3 +212,7 @@ TKyDataSource* FontePagina(QObject* Dono, const char* Nome, TKyClientDataSet*& D
 // Builds the page's controls below what it already holds (a registry's navigator) and returns
 // the page. A tab outside a tab set, or anything but tabs inside one, raises.
 WizardPage* MontarPagina(TFBaseAss* form, const TKyPageLayout& layout);
+// The rows built into any widget (a dialog's or a frame's panel, a page of no wizard) in a content
+// widget of their own, below what Pai's box layout already holds (or in a new one), bound to Fonte.
+// Returns the content widget.
+QWidget* MontarControles(QWidget* Pai, const std::vector<TKyLayoutRow>& Linhas, ::DataSource* Fonte = nullptr);

@@ -212,25 +212,6 @@ protected:
     QStringList errors;
 };
 
-// The named controls Tab reaches, in the order it reaches them, among `names`.
-QStringList tabOrderOf(QWidget* form, const QStringList& names)
-{
-    QStringList order;
-    QWidget* w = form;
-    do {
-        w = w->nextInFocusChain();
-        // As Tab goes: a control that hands its focus to an editor is passed over for the editor.
-        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
-            continue;
-        QWidget* named = w;
-        while (named && !names.contains(named->objectName()))
-            named = named->parentWidget();
-        if (named && (order.isEmpty() || order.last() != named->objectName()))
-            order << named->objectName();
-    } while (w != form);
-    return order;
-}
-
 } // namespace
 
 TEST_F(LayoutRegistryTest, TheLayoutTableGivesNamedCaptionedBoundControlsInTabOrder)

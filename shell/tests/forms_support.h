@@ -1,8 +1,8 @@
 #pragma once
 
 // What the form tests share: the process's data module on a database of the tests' own, keys
-// sent as the user types them, a closer for modal windows a test does not expect, and freeing
-// the forms a test left open.
+// sent as the user types them, a closer for modal windows a test does not expect, freeing the
+// forms a test left open, and the order in which Tab goes through named controls.
 
 #include "DataModule.h"
 #include "KyFormTest.h"
@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -76,4 +77,23 @@ inline void FreeForms()
 inline void ProcessPending()
 {
     kyforms::Processar();
+}
+
+// The named controls Tab reaches, in the order it reaches them, among `names`.
+inline QStringList tabOrderOf(QWidget* form, const QStringList& names)
+{
+    QStringList order;
+    QWidget* w = form;
+    do {
+        w = w->nextInFocusChain();
+        // As Tab goes: a control that hands its focus to an editor is passed over for the editor.
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
+            continue;
+        QWidget* named = w;
+        while (named && !names.contains(named->objectName()))
+            named = named->parentWidget();
+        if (named && (order.isEmpty() || order.last() != named->objectName()))
+            order << named->objectName();
+    } while (w != form);
+    return order;
 }

@@ -1,0 +1,303 @@
+#include "forms_support.h"
+
+#include "Exception.h"
+#include "KyComCtrls.h"
+#include "KyDBCtrls.h"
+#include "KyExtCtrls.h"
+#include "KyStdCtrls.h"
+#include "KywwDBDateTimePicker.h"
+#include "uBaseDlg.h"
+#include "uLayoutPagina.h"
+
+#include <QFontMetrics>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace parametros {
+
+// A parameter page declared as data: every kind of unbound control, each handed to its member.
+class TFParametrosExemplo : public TFBaseDlg {
+    Q_OBJECT
+public:
+    explicit TFParametrosExemplo(QWidget* owner = nullptr) : TFBaseDlg(owner)
+    {
+        setWindowTitle(QStringLiteral("Parâmetros"));
+        // clang-format off
+        MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros", .Rows = JuntarLinhas({
+            LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha",
+                              .OnButtonClick = [this](QObject*) { ++Buscas; }, .StrZero = 5,
+                              .MaxLength = 5, .Into = &edtLinha_Codigo},
+                             "edtLinha_Nome", &edtLinha_Nome),
+            {{.Kind = ckEdit, .Name = "edtQuantidade", .Caption = "Quantidade", .Width = 6,
+              .DataType = dtInteger, .Default = "12", .OnValidate = [this](QObject*) { ++Validacoes; },
+              .Into = &edtQuantidade},
+             {.Kind = ckComboBox, .Name = "cbxSentido", .Caption = "Sentido", .Width = 10, .Beside = true,
+              .Items = {"Ida", "Volta"}, .Style = csDropDownList, .Default = 1,
+              .OnChange = [this](QObject*) { ++Mudancas; }, .Into = &cbxSentido},
+             {.Kind = ckComboBox, .Name = "cbxTipo", .Caption = "Tipo", .Width = 12, .Beside = true,
+              .Items = {"Comparativo", "Agência"}, .Default = "Agência", .Into = &cbxTipo}},
+            LinhasPeriodo({.Name = "edtDataInicial", .Into = &edtDataInicial},
+                          {.Name = "edtDataFinal", .Caption = "Até", .Into = &edtDataFinal}),
+            {{.Kind = ckDatePicker, .Name = "edtDataVenda", .Caption = "Data da venda", .Width = 10,
+              .Default = TDateTime::fromDate(2024, 5, 17), .Into = &edtDataVenda},
+             {.Kind = ckDateTimePicker, .Name = "edtDataViagem", .Caption = "Data da viagem", .Width = 10,
+              .Beside = true, .Default = TDateTime::fromDate(2024, 6, 1), .Into = &edtDataViagem},
+             {.Kind = ckCheckBox, .Name = "chkTaxa", .Caption = "Incluir a taxa de embarque", .Default = true,
+              .Into = &chkTaxa},
+             {.Kind = ckRadioGroup, .Name = "rgpOpcao", .Caption = "Opção", .Items = {"Km", "Tempo"},
+              .Default = 1, .Columns = 2, .OnChange = [this](QObject*) { ++Mudancas; }, .Into = &rgpOpcao},
+             {.Kind = ckMemo, .Name = "memObservacao", .Caption = "Observação", .Default = "Nada", .Lines = 3,
+              .Into = &memObservacao},
+             LinhaSimNao({.Name = "cbxTemSeguro", .Caption = "Tem seguro?", .Into = &cbxTemSeguro}),
+             LinhaSimNao({.Name = "cbxAtivo", .Caption = "Ativo", .Beside = true, .Into = &cbxAtivo}, true),
+             {.Kind = ckLabel, .Name = "lblAviso", .Caption = "F2 - Dependentes", .Into = &lblAviso}},
+        })});
+        // clang-format on
+    }
+
+    int Buscas = 0;
+    int Validacoes = 0;
+    int Mudancas = 0;
+    TKyComboEdit* edtLinha_Codigo = nullptr;
+    TKyEdit* edtLinha_Nome = nullptr;
+    TKyEdit* edtQuantidade = nullptr;
+    TKyComboBox* cbxSentido = nullptr;
+    TKyComboBox* cbxTipo = nullptr;
+    TKyEdit* edtDataInicial = nullptr;
+    TKyEdit* edtDataFinal = nullptr;
+    TKywwDBDateTimePicker* edtDataVenda = nullptr;
+    TKyDateTimePicker* edtDataViagem = nullptr;
+    TKyCheckBox* chkTaxa = nullptr;
+    TKyRadioGroup* rgpOpcao = nullptr;
+    TKyMemo* memObservacao = nullptr;
+    TKyComboBox* cbxTemSeguro = nullptr;
+    TKyComboBox* cbxAtivo = nullptr;
+    QLabel* lblAviso = nullptr;
+};
+
+class ParametrosTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        errors.clear();
+        ApplicationOnException = [this](const Exception& e) { errors << e.message(); };
+    }
+    void TearDown() override
+    {
+        ApplicationOnException = nullptr;
+        FreeForms();
+    }
+
+    static QRect onForm(QWidget* form, QWidget* w) { return QRect(w->mapTo(form, QPoint(0, 0)), w->size()); }
+
+    QStringList errors;
+};
+
+int charsOf(const QWidget* w)
+{
+    return (w->width() - 8) / QFontMetrics(w->font()).averageCharWidth();
+}
+
+TEST_F(ParametrosTest, RowsWithoutAFieldGiveTheUnboundControlOfTheirKindInTheirMember)
+{
+    auto* form = ShowForm<TFParametrosExemplo>();
+    ProcessPending();
+
+    // Each member holds the control of that name, of the unbound class, captioned as its row says.
+    struct Caso {
+        QWidget* member;
+        const char* name;
+        const char* caption;
+    };
+    for (const Caso& c :
+         {Caso{form->edtLinha_Codigo, "edtLinha_Codigo", "Linha"}, Caso{form->edtLinha_Nome, "edtLinha_Nome", ""},
+          Caso{form->edtQuantidade, "edtQuantidade", "Quantidade"}, Caso{form->cbxSentido, "cbxSentido", "Sentido"},
+          Caso{form->edtDataInicial, "edtDataInicial", "Data inicial"}, Caso{form->edtDataFinal, "edtDataFinal", "Até"},
+          Caso{form->edtDataVenda, "edtDataVenda", "Data da venda"},
+          Caso{form->edtDataViagem, "edtDataViagem", "Data da viagem"},
+          Caso{form->memObservacao, "memObservacao", "Observação"},
+          Caso{form->cbxTemSeguro, "cbxTemSeguro", "Tem seguro?"}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.member);
+        EXPECT_EQ(form->findChild<QWidget*>(QLatin1String(c.name)), c.member);
+        auto* labelled = dynamic_cast<TKyLabelled*>(c.member);
+        ASSERT_TRUE(labelled);
+        EXPECT_EQ(labelled->LabelCaption(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(labelled->Label()->isVisible(), *c.caption != 0);
+    }
+    EXPECT_FALSE(qobject_cast<TKyDBEdit*>(static_cast<QWidget*>(form->edtQuantidade)));
+    EXPECT_TRUE(form->edtDataVenda->DataField().isEmpty() && !form->edtDataVenda->DataSource());
+    EXPECT_EQ(form->chkTaxa->text(), QStringLiteral("Incluir a taxa de embarque"));
+    EXPECT_EQ(form->rgpOpcao->title(), QStringLiteral("Opção"));
+    EXPECT_EQ(form->lblAviso->text(), QStringLiteral("F2 - Dependentes"));
+    EXPECT_TRUE(qobject_cast<TKyLabel*>(form->lblAviso));
+
+    // What a field would give a bound edit, the row gives: type, length, zero fill.
+    EXPECT_EQ(form->edtQuantidade->DataType(), dtInteger);
+    EXPECT_EQ(form->edtLinha_Codigo->StrZero(), 5);
+    EXPECT_EQ(form->edtLinha_Codigo->MaxLength(), 5);
+    EXPECT_EQ(form->edtDataInicial->DataType(), dtDate);
+    EXPECT_EQ(form->cbxSentido->Style(), csDropDownList);
+
+    // The first values: text, item index or text, date, checked state.
+    EXPECT_EQ(form->edtQuantidade->Text(), QStringLiteral("12"));
+    EXPECT_TRUE(form->edtLinha_Codigo->Text().isEmpty());
+    EXPECT_EQ(form->cbxSentido->Text(), QStringLiteral("Volta"));
+    EXPECT_EQ(form->cbxTipo->Text(), QStringLiteral("Agência"));
+    EXPECT_EQ(form->edtDataVenda->Text(), QStringLiteral("17/05/2024"));
+    EXPECT_EQ(form->edtDataViagem->Date(), TDateTime::fromDate(2024, 6, 1));
+    EXPECT_TRUE(form->chkTaxa->isChecked());
+    EXPECT_EQ(form->rgpOpcao->ItemIndex(), 1);
+    EXPECT_EQ(form->memObservacao->Text(), QStringLiteral("Nada"));
+    const QList<QRadioButton*> opcoes = form->rgpOpcao->findChildren<QRadioButton*>();
+    ASSERT_EQ(opcoes.size(), 2);
+    EXPECT_EQ(opcoes[0]->y(), opcoes[1]->y()) << "two columns";
+
+    // Widths are the rows' characters (a search or calendar button beside the text); the name
+    // beside a code takes what the line leaves.
+    EXPECT_EQ(charsOf(form->edtQuantidade), 6);
+    EXPECT_EQ(charsOf(form->cbxSentido), 10);
+    EXPECT_EQ(charsOf(form->edtDataInicial), 11);
+    EXPECT_GT(form->edtLinha_Codigo->width(), form->edtQuantidade->width() + form->edtLinha_Codigo->ButtonWidth());
+    EXPECT_GT(form->edtDataVenda->width(), form->cbxSentido->width());
+    EXPECT_GT(form->edtLinha_Nome->width(), form->edtLinha_Codigo->width());
+    EXPECT_EQ(onForm(form, form->edtLinha_Nome).top(), onForm(form, form->edtLinha_Codigo).top());
+    EXPECT_EQ(onForm(form, form->edtDataFinal).top(), onForm(form, form->edtDataInicial).top());
+    EXPECT_GT(onForm(form, form->edtDataFinal).left(), onForm(form, form->edtDataInicial).right());
+
+    // Tab follows the rows and passes over the read-only name.
+    const QStringList names{"edtLinha_Codigo", "edtLinha_Nome", "edtQuantidade", "cbxSentido",    "cbxTipo",
+                            "edtDataInicial",  "edtDataFinal",  "edtDataVenda",  "edtDataViagem", "chkTaxa",
+                            "rgpOpcao",        "memObservacao", "cbxTemSeguro",  "cbxAtivo"};
+    EXPECT_EQ(tabOrderOf(form, names),
+              (QStringList{"edtLinha_Codigo", "edtQuantidade", "cbxSentido", "cbxTipo", "edtDataInicial",
+                           "edtDataFinal", "edtDataVenda", "edtDataViagem", "chkTaxa", "rgpOpcao", "memObservacao",
+                           "cbxTemSeguro", "cbxAtivo"}));
+    EXPECT_TRUE(form->edtLinha_Nome->ReadOnly());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ParametrosTest, TheRowsHandlersRunOnTheUnboundControls)
+{
+    auto* form = ShowForm<TFParametrosExemplo>();
+    ProcessPending();
+
+    form->edtLinha_Codigo->ButtonClick();
+    EXPECT_EQ(form->Buscas, 1);
+    form->edtQuantidade->Validate();
+    EXPECT_EQ(form->Validacoes, 1);
+    form->cbxSentido->setItemIndex(0);
+    emit form->cbxSentido->ComboBox()->activated(0);
+    EXPECT_EQ(form->Mudancas, 1);
+    form->rgpOpcao->findChildren<QRadioButton*>().at(0)->click();
+    EXPECT_EQ(form->Mudancas, 2);
+    EXPECT_EQ(form->rgpOpcao->ItemIndex(), 0);
+}
+
+TEST_F(ParametrosTest, TheRecurringRowsGiveTheirControls)
+{
+    // The code and its name: a search edit and, beside it, a read-only name Tab passes over.
+    const std::vector<TKyLayoutRow> codigo = LinhasCodigoNome({.Name = "edtAgencia_Codigo"}, "edtAgencia_Nome");
+    ASSERT_EQ(codigo.size(), 2u);
+    EXPECT_EQ(codigo[0].Kind, ckComboEdit);
+    EXPECT_EQ(codigo[0].Width, 8);
+    EXPECT_EQ(codigo[1].Kind, ckEdit);
+    EXPECT_STREQ(codigo[1].Name, "edtAgencia_Nome");
+    EXPECT_TRUE(codigo[1].Beside && codigo[1].ReadOnly && !codigo[1].TabStop);
+    EXPECT_FALSE(codigo[1].Field);
+
+    // A period of date pickers keeps their kind; a period of edits becomes date edits.
+    const std::vector<TKyLayoutRow> picker =
+        LinhasPeriodo({.Kind = ckDatePicker, .Name = "edtDe"}, {.Kind = ckDatePicker, .Name = "edtAte"});
+    EXPECT_EQ(picker[0].Kind, ckDatePicker);
+    EXPECT_EQ(picker[0].Width, 0);
+    EXPECT_FALSE(picker[0].Beside);
+    EXPECT_TRUE(picker[1].Beside);
+    EXPECT_STREQ(picker[1].Caption, "Data final");
+
+    // Yes or no, with "Sim" first chosen; or an empty choice for either.
+    const TKyLayoutRow simNao = LinhaSimNao({.Name = "cbxSimNao"});
+    EXPECT_EQ(simNao.Kind, ckComboBox);
+    EXPECT_EQ(simNao.Style, csDropDownList);
+    EXPECT_EQ(simNao.Width, 8);
+    EXPECT_EQ(std::vector<std::string>(simNao.Items.begin(), simNao.Items.end()),
+              (std::vector<std::string>{"Sim", "Não"}));
+    const TKyLayoutRow radio = LinhaSimNao({.Kind = ckRadioGroup, .Name = "rgpSimNao", .Default = 1}, true);
+    EXPECT_EQ(radio.Kind, ckRadioGroup);
+    EXPECT_EQ(std::vector<std::string>(radio.Items.begin(), radio.Items.end()),
+              (std::vector<std::string>{"", "Sim", "Não"}));
+    EXPECT_EQ(radio.Default.toInt(), 1);
+
+    auto* form = ShowForm<TFParametrosExemplo>();
+    EXPECT_EQ(form->cbxTemSeguro->Items(), (QStringList{"Sim", "Não"}));
+    EXPECT_EQ(form->cbxTemSeguro->Text(), QStringLiteral("Sim"));
+    EXPECT_EQ(form->cbxAtivo->Items(), (QStringList{"", "Sim", "Não"}));
+    EXPECT_EQ(form->cbxAtivo->ItemIndex(), 0);
+    EXPECT_TRUE(form->cbxAtivo->Text().isEmpty());
+}
+
+TEST_F(ParametrosTest, AMemberOfAnotherClassThanTheRowBuildsRaises)
+{
+    auto* form = ShowForm<TFParametrosExemplo>();
+    TKyComboBox* combo = nullptr;
+    TKyEdit* edit = nullptr;
+    try {
+        MontarPagina(form, {.Name = "pagErrada", .Rows = {{.Kind = ckEdit, .Name = "edtErrado", .Into = &combo}}});
+        ADD_FAILURE() << "an edit handed to a combo box member";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("O controle edtErrado é um TKyEdit, não um TKyComboBox."));
+    }
+    EXPECT_FALSE(combo);
+    // A bound row builds the data-aware class, which no unbound member takes.
+    TKyDataSource* fonte = nullptr;
+    TKyClientDataSet* dados = nullptr;
+    fonte = FontePagina(form, "Errado", dados);
+    EXPECT_THROW(MontarPagina(form, {.Name = "pagLigada",
+                                     .Source = fonte,
+                                     .Rows = {{.Kind = ckEdit, .Name = "edtLigado", .Field = "Nome", .Into = &edit}}}),
+                 Exception);
+    EXPECT_FALSE(edit);
+    TKyDBEdit* ligado = nullptr;
+    MontarPagina(form, {.Name = "pagLigada2",
+                        .Source = fonte,
+                        .Rows = {{.Kind = ckEdit, .Name = "edtLigado2", .Field = "Nome", .Into = &ligado}}});
+    ASSERT_TRUE(ligado);
+    EXPECT_EQ(ligado->DataSource(), fonte);
+    EXPECT_EQ(ligado->DataField(), QStringLiteral("Nome"));
+}
+
+TEST_F(ParametrosTest, RowsFillAnyWidgetBelowWhatItHolds)
+{
+    // A dialog of no wizard: a panel with a line already on it gets the rows below that line.
+    QWidget janela;
+    auto* caixa = new QVBoxLayout(&janela);
+    auto* topo = new QLabel(QStringLiteral("Filtro"), &janela);
+    caixa->addWidget(topo);
+    TKyComboEdit* codigo = nullptr;
+    TKyEdit* nome = nullptr;
+    TKyCheckBox* marca = nullptr;
+    QWidget* conteudo = MontarControles(
+        &janela, JuntarLinhas({
+                     LinhasCodigoNome({.Name = "edtPessoa_Codigo", .Caption = "Pessoa", .Into = &codigo},
+                                      "edtPessoa_Nome", &nome),
+                     {{.Kind = ckCheckBox, .Name = "chkMarca", .Caption = "Marca", .Into = &marca}},
+                 }));
+    ASSERT_TRUE(codigo && nome && marca);
+    EXPECT_EQ(conteudo->parentWidget(), &janela);
+    EXPECT_EQ(caixa->indexOf(conteudo), 1);
+    EXPECT_TRUE(conteudo->isAncestorOf(codigo) && conteudo->isAncestorOf(marca));
+    EXPECT_FALSE(marca->isChecked());
+    EXPECT_EQ(codigo->LabelCaption(), QStringLiteral("Pessoa"));
+
+    // A widget with no layout gets one.
+    QWidget vazia;
+    TKyEdit* so = nullptr;
+    MontarControles(&vazia, {{.Kind = ckEdit, .Name = "edtSo", .Into = &so}});
+    ASSERT_TRUE(so);
+    EXPECT_TRUE(qobject_cast<QBoxLayout*>(vazia.layout()));
+}
+
+} // namespace parametros
+
+#include "forms_parametros.moc"
