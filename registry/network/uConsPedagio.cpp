@@ -12,7 +12,7 @@
 #include "KyStdCtrls.h"
 #include "KyWaitDlg.h"
 #include "Pedagios.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QBoxLayout>
 #include <QScopeGuard>

@@ -10,7 +10,7 @@
 #include "KyStdCtrls.h"
 #include "Pedagios.h"
 #include "uBusca.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>

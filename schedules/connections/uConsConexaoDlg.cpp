@@ -19,7 +19,7 @@
 #include "uConfSenhaDlg.h"
 #include "uConsHorarioAlvos.h"
 #include "uHorarioConexaoSituacaoDlg.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QAction>
 #include <QBoxLayout>

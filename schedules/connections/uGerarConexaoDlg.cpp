@@ -15,7 +15,7 @@
 #include "uCadHorarioConexao.h"
 #include "uConexaoSql.h"
 #include "uConsultaDlg.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QBoxLayout>
 #include <QLabel>

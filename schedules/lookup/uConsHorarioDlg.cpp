@@ -19,7 +19,7 @@
 #include "uEvento.h"
 #include "uFrameVizoPoltrona.h"
 #include "uParametro.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QAction>
 #include <QBoxLayout>

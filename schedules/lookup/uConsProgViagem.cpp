@@ -15,7 +15,7 @@
 #include "uBusca.h"
 #include "uCadHorario.h"
 #include "uConsHorarioAlvos.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 #include "uServicosViagem.h"
 
 #include <QBoxLayout>

@@ -12,7 +12,7 @@
 #include "KyWaitDlg.h"
 #include "VerificaFrequencia.h"
 #include "uBusca.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

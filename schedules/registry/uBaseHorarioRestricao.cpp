@@ -10,7 +10,7 @@
 #include "KyStdCtrls.h"
 #include "KyZDataSet.h"
 #include "KywwDBNavigator.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

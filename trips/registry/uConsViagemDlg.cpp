@@ -17,7 +17,7 @@
 #include "uCadViagem.h"
 #include "uConfSenhaDlg.h"
 #include "uConsultaDlg.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 #include "uViagemSituacaoDlg.h"
 
 #include <QAction>

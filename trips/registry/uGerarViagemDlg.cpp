@@ -12,7 +12,7 @@
 #include "uBaseAssDB.h"
 #include "uBusca.h"
 #include "uConsultaDlg.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

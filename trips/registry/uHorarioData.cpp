@@ -15,7 +15,7 @@
 #include "uEvento.h"
 #include "uGerarViagemDlg.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QBoxLayout>
 #include <QStyle>

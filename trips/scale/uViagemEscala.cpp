@@ -21,7 +21,7 @@
 #include "uEvento.h"
 #include "uParametro.h"
 #include "uRSClientZeos.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 #include "uServicosViagem.h"
 #include "uViagemEscalaDlg.h"
 

@@ -12,7 +12,7 @@
 #include "uEvento.h"
 #include "uLayoutPagina.h"
 #include "uParametro.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 #include "uViagemEscala.h"
 
 #include <QBoxLayout>

@@ -7,7 +7,7 @@
 #include "KyStdCtrls.h"
 #include "KyStrUtils.h"
 #include "uConsHorarioAlvos.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>

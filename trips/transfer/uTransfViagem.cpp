@@ -16,7 +16,7 @@
 #include "uConfSenhaDlg.h"
 #include "uDetalhePassagem.h"
 #include "uMsgDadosDlg.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
 #include "uBusca.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QGroupBox>
 

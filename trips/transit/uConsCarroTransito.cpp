@@ -17,7 +17,7 @@
 #include "uBusca.h"
 #include "uConfSenhaDlg.h"
 #include "uConsultaDlg.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -13,7 +13,7 @@
 #include "uLocalizarViagemDlg.h"
 #include "uMsgDadosDlg.h"
 #include "uParametro.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QAction>
 #include <QBoxLayout>

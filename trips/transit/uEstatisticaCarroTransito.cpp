@@ -15,7 +15,7 @@
 #include "KyStdCtrls.h"
 #include "KyWaitDlg.h"
 #include "uBusca.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QAction>
 #include <QBoxLayout>

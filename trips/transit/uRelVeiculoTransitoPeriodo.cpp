@@ -8,7 +8,7 @@
 #include "RelatoriosTransito.h"
 #include "uBusca.h"
 #include "uRSClientZeos.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>

@@ -18,6 +18,7 @@
 #include "uBusca.h"
 #include "uLocalizarViagemDlg.h"
 #include "uRSClientZeos.h"
+#include "uControlesRotulados.h"
 #include "uRedeFormularios.h"
 
 #include <QBoxLayout>

@@ -9,7 +9,7 @@
 #include "KyDBGrid.h"
 #include "KyStdCtrls.h"
 #include "VigenciasTarifa.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

@@ -16,6 +16,7 @@
 #include "KyZDataSet.h"
 #include "KywwDBNavigator.h"
 #include "uGerarTarifaManualDlg.h"
+#include "uControlesRotulados.h"
 #include "uRedeFormularios.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "KyWaitDlg.h"
 #include "KywwDBDateTimePicker.h"
 #include "DataSetModel.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>

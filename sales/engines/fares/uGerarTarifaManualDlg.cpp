@@ -10,7 +10,7 @@
 #include "KyWaitDlg.h"
 #include "uBusca.h"
 #include "uCadTarifaManual.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>

@@ -9,7 +9,7 @@
 #include "KyWaitDlg.h"
 #include "KywwDBDateTimePicker.h"
 #include "uRSClientZeos.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QBoxLayout>
 #include <QScopeGuard>

@@ -10,7 +10,7 @@
 #include "KyStrUtils.h"
 #include "KyZFindDlg.h"
 #include "uRSClientZeos.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

@@ -13,7 +13,7 @@
 #include "KyRadioDlg.h"
 #include "KyStdCtrls.h"
 #include "KywwDBNavigator.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QBoxLayout>
 #include <QStyle>

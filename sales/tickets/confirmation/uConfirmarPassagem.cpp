@@ -27,7 +27,7 @@
 #include "uPessoaJovemDlg.h"
 #include "uPessoaNovoDlg.h"
 #include "uPessoaPassageiroDlg.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 #include "uServicos.h"
 #include "uServicosBilhetes.h"
 

@@ -4,7 +4,7 @@
 #include "KyComCtrls.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QDateTime>
 #include <QBoxLayout>

@@ -17,7 +17,7 @@
 #include "uConsHorarioDlg.h"
 #include "uDataHoraDlg.h"
 #include "uFrameVizoPoltrona.h"
-#include "uRedeFormularios.h"
+#include "uControlesRotulados.h"
 
 #include <QBoxLayout>
 #include <QLabel>
