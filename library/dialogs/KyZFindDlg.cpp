@@ -368,32 +368,15 @@ void TKyZFindDlg::setStatus(const QString& status)
     LayoutControls();
 }
 
-TKyZFindField& TKyZFindDlg::AddField(const QString& FieldName, TFieldType DataType)
-{
-    return AddField(FieldName, DataType, QString(), QString(), 0, QString());
-}
-
-TKyZFindField& TKyZFindDlg::AddField(const QString& FieldName, TFieldType DataType, const QString& DisplayLabel)
-{
-    return AddField(FieldName, DataType, DisplayLabel, QString(), 0, QString());
-}
-
-TKyZFindField& TKyZFindDlg::AddField(const QString& FieldName, TFieldType DataType, const QString& DisplayLabel,
-                                     const QString& DisplayFormat, int DisplayWidth)
-{
-    return AddField(FieldName, DataType, DisplayLabel, DisplayFormat, DisplayWidth, QString());
-}
-
-TKyZFindField& TKyZFindDlg::AddField(const QString& FieldName, TFieldType DataType, const QString& DisplayLabel,
-                                     const QString& DisplayFormat, int DisplayWidth, const QString& Origin)
+TKyZFindField& TKyZFindDlg::AddField(const TKyZFindColumn& Coluna)
 {
     TKyZFindField& field = FFields.Add();
-    field.setFieldName(FieldName);
-    field.setDataType(DataType);
-    field.setDisplayLabel(DisplayLabel);
-    field.setDisplayFormat(DisplayFormat);
-    field.setDisplayWidth(DisplayWidth);
-    field.setOrigin(Origin);
+    field.setFieldName(Coluna.Campo.Text);
+    field.setDataType(Coluna.Tipo);
+    field.setDisplayLabel(Coluna.Rotulo.Text);
+    field.setDisplayFormat(Coluna.Formato.Text);
+    field.setDisplayWidth(Coluna.Largura);
+    field.setOrigin(Coluna.Origem.Text);
     return field;
 }
 

@@ -103,6 +103,26 @@ private:
     QString FValue;
 };
 
+// A text of a column row: UTF-8 as the rows are written, or a text the caller already holds.
+struct TKyZFindText {
+    TKyZFindText() = default;
+    TKyZFindText(const char* utf8) : Text(QString::fromUtf8(utf8)) {}
+    TKyZFindText(const QString& text) : Text(text) {}
+    QString Text;
+};
+
+// One column of a search as a named row, as the field tables are written; members left out stay
+// empty (no label, format or origin, the grid's default width):
+//   dlg.AddField({.Campo = "Id", .Tipo = ftInteger, .Rotulo = "Código", .Largura = 6, .Origem = "Linha.Id"});
+struct TKyZFindColumn {
+    TKyZFindText Campo = {};
+    TFieldType Tipo = ftString;
+    TKyZFindText Rotulo = {};
+    TKyZFindText Formato = {};
+    int Largura = 0;
+    TKyZFindText Origem = {};
+};
+
 // The columns of one dialog, in SELECT order.
 class TKyZFindFields {
 public:
@@ -192,12 +212,7 @@ public:
     // The rows found.
     TKyZReadOnlyQuery* DataSet() const { return FDataSet; }
 
-    TKyZFindField& AddField(const QString& FieldName, TFieldType DataType);
-    TKyZFindField& AddField(const QString& FieldName, TFieldType DataType, const QString& DisplayLabel);
-    TKyZFindField& AddField(const QString& FieldName, TFieldType DataType, const QString& DisplayLabel,
-                            const QString& DisplayFormat, int DisplayWidth);
-    TKyZFindField& AddField(const QString& FieldName, TFieldType DataType, const QString& DisplayLabel,
-                            const QString& DisplayFormat, int DisplayWidth, const QString& Origin);
+    TKyZFindField& AddField(const TKyZFindColumn& Coluna);
     // The column of that FieldName ignoring case; raises "Campo não encontrado: '%s'" (the name in
     // upper case) when there is none.
     TKyZFindField& FieldByName(const QString& FieldName);

@@ -47,13 +47,16 @@ private:
 void addPessoaFields(TKyZFindDlg& dlg)
 {
     dlg.setTableName(QStringLiteral("Pessoa"));
-    dlg.AddField(QStringLiteral("Id"), ftInteger, QStringLiteral("Id"), QString(), 0, QStringLiteral("Pessoa.Id"));
-    dlg.AddField(QStringLiteral("Nome"), ftString, QStringLiteral("Nome"), QString(), 30,
-                 QStringLiteral("Pessoa.Nome"));
-    dlg.AddField(QStringLiteral("Valor"), ftCurrency, QStringLiteral("Valor"), QStringLiteral("#,##0.00"), 10,
-                 QStringLiteral("Pessoa.Valor"));
-    dlg.AddField(QStringLiteral("Cidade_Nome"), ftString, QStringLiteral("Cidade"), QString(), 20,
-                 QStringLiteral("Cidade.Nome"));
+    dlg.AddField({.Campo = "Id", .Tipo = ftInteger, .Rotulo = "Id", .Origem = "Pessoa.Id"});
+    dlg.AddField({.Campo = "Nome", .Tipo = ftString, .Rotulo = "Nome", .Largura = 30, .Origem = "Pessoa.Nome"});
+    dlg.AddField({.Campo = "Valor",
+                  .Tipo = ftCurrency,
+                  .Rotulo = "Valor",
+                  .Formato = "#,##0.00",
+                  .Largura = 10,
+                  .Origem = "Pessoa.Valor"});
+    dlg.AddField(
+        {.Campo = "Cidade_Nome", .Tipo = ftString, .Rotulo = "Cidade", .Largura = 20, .Origem = "Cidade.Nome"});
 }
 
 // ---- The statement ----
@@ -172,9 +175,9 @@ TEST(ZFindDlgSQL, EqualConvertsToTheColumnsType)
 {
     TKyZFindDlg dlg;
     addPessoaFields(dlg);
-    dlg.AddField(QStringLiteral("Nascimento"), ftDate);
-    dlg.AddField(QStringLiteral("Hora"), ftTime);
-    dlg.AddField(QStringLiteral("Peso"), ftFloat);
+    dlg.AddField({.Campo = "Nascimento", .Tipo = ftDate});
+    dlg.AddField({.Campo = "Hora", .Tipo = ftTime});
+    dlg.AddField({.Campo = "Peso", .Tipo = ftFloat});
     Params params;
 
     dlg.BuildSQL(dlg.FieldByName(QStringLiteral("Id")), fcEqual, QStringLiteral("12"), params);
@@ -209,14 +212,14 @@ TEST(ZFindDlgSQL, EqualConvertsToTheColumnsType)
 TEST(ZFindDlg, FieldsAndConfiguration)
 {
     TKyZFindDlg dlg;
-    TKyZFindField& f = dlg.AddField(QStringLiteral("Nome"), ftString);
+    TKyZFindField& f = dlg.AddField({.Campo = "Nome", .Tipo = ftString});
     EXPECT_TRUE(f.FilterBy());
     EXPECT_TRUE(f.Visible());
     EXPECT_EQ(f.Alignment(), haDefault);
     EXPECT_EQ(f.DisplayName(), QStringLiteral("Nome"));
     f.setDisplayLabel(QStringLiteral("Nome do passageiro"));
     EXPECT_EQ(f.DisplayName(), QStringLiteral("Nome do passageiro"));
-    TKyZFindField& o = dlg.AddField(QString(), ftString, QString(), QString(), 0, QStringLiteral("(SELECT 1)"));
+    TKyZFindField& o = dlg.AddField({.Tipo = ftString, .Origem = "(SELECT 1)"});
     EXPECT_EQ(o.DisplayName(), QStringLiteral("(SELECT 1)"));
     EXPECT_EQ(&dlg.FieldByName(QStringLiteral("NOME")), &f);
     EXPECT_EQ(errorOf([&] { dlg.FieldByName(QStringLiteral("Cidade_Nome")); }),
@@ -254,13 +257,13 @@ TEST(ZFindDlg, FieldsAndConfiguration)
         {"no connection",
          [](TKyZFindDlg& d) {
              d.setTableName(QStringLiteral("Pessoa"));
-             d.AddField(QStringLiteral("Nome"), ftString);
+             d.AddField({.Campo = "Nome", .Tipo = ftString});
          },
          QStringLiteral("Propriedade não configurada: 'Connection'")},
         {"no table",
          [&](TKyZFindDlg& d) {
              d.setConnection(conn.get());
-             d.AddField(QStringLiteral("Nome"), ftString);
+             d.AddField({.Campo = "Nome", .Tipo = ftString});
          },
          QStringLiteral("Propriedade não configurada: 'TableName'")},
         {"no columns",
@@ -273,22 +276,22 @@ TEST(ZFindDlg, FieldsAndConfiguration)
          [&](TKyZFindDlg& d) {
              d.setConnection(conn.get());
              d.setTableName(QStringLiteral("Pessoa"));
-             d.AddField(QStringLiteral("Nome"), ftString);
-             d.AddField(QString(), ftInteger, QStringLiteral("Código"));
+             d.AddField({.Campo = "Nome", .Tipo = ftString});
+             d.AddField({.Tipo = ftInteger, .Rotulo = "Código"});
          },
          QStringLiteral("Propriedade não configurada: 'FieldName'")},
         {"a column of a refused type",
          [&](TKyZFindDlg& d) {
              d.setConnection(conn.get());
              d.setTableName(QStringLiteral("Pessoa"));
-             d.AddField(QStringLiteral("Foto"), ftBlob, QStringLiteral("Foto do passageiro"));
+             d.AddField({.Campo = "Foto", .Tipo = ftBlob, .Rotulo = "Foto do passageiro"});
          },
          QStringLiteral("O campo 'Foto do passageiro' é de um tipo não suportado")},
         {"large integers are refused too",
          [&](TKyZFindDlg& d) {
              d.setConnection(conn.get());
              d.setTableName(QStringLiteral("Pessoa"));
-             d.AddField(QStringLiteral("Id"), ftLargeint);
+             d.AddField({.Campo = "Id", .Tipo = ftLargeint});
          },
          QStringLiteral("O campo 'Id' é de um tipo não suportado")},
     };

@@ -353,15 +353,16 @@ void TFRsPrincipal::Localizar()
     dlg.setConnection(&RequireConnection(FConnection));
     dlg.setTitle(QStringLiteral("Localizar relatório"));
     dlg.setTableName(QStringLiteral("GeraLst"));
-    dlg.AddField(QStringLiteral("Id"), ftInteger, QStringLiteral("Id"), QString(), 6, QStringLiteral("GeraLst.Codigo"));
-    dlg.AddField(QStringLiteral("Numero"), ftString, QStringLiteral("Código"), QString(), 10,
-                 QStringLiteral("GeraLst.Numero"));
-    dlg.AddField(QStringLiteral("Titulo"), ftString, QStringLiteral("Título"), QString(), 30,
-                 QStringLiteral("GeraLst.Titulo"));
-    dlg.AddField(QStringLiteral("SubTitulo"), ftString, QStringLiteral("Sub título"), QString(), 50,
-                 QStringLiteral("GeraLst.SubTitulo"));
-    dlg.AddField(QStringLiteral("Bloqueado"), ftString, QStringLiteral("Bloqueado?"), QString(), 6,
-                 QStringLiteral("IF(GeraLst.Bloqueio, 'Sim', 'Não')"));
+    dlg.AddField({.Campo = "Id", .Tipo = ftInteger, .Rotulo = "Id", .Largura = 6, .Origem = "GeraLst.Codigo"});
+    dlg.AddField({.Campo = "Numero", .Tipo = ftString, .Rotulo = "Código", .Largura = 10, .Origem = "GeraLst.Numero"});
+    dlg.AddField({.Campo = "Titulo", .Tipo = ftString, .Rotulo = "Título", .Largura = 30, .Origem = "GeraLst.Titulo"});
+    dlg.AddField(
+        {.Campo = "SubTitulo", .Tipo = ftString, .Rotulo = "Sub título", .Largura = 50, .Origem = "GeraLst.SubTitulo"});
+    dlg.AddField({.Campo = "Bloqueado",
+                  .Tipo = ftString,
+                  .Rotulo = "Bloqueado?",
+                  .Largura = 6,
+                  .Origem = "IF(GeraLst.Bloqueio, 'Sim', 'Não')"});
     dlg.setDefField(QStringLiteral("Título"));
     dlg.setDefComp(fcStartingWith);
     if (!dlg.Execute())

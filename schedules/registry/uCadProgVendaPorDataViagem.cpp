@@ -155,14 +155,18 @@ void TCadProgVendaPorDataViagem::navMestreLocalizarClick()
     dlg.setConnection(&DM->ConnectionLeitura);
     dlg.setTitle(QStringLiteral("Localizar venda data viagem"));
     dlg.setTableName(QStringLiteral("ProgVendaPorDataViagem"));
-    dlg.AddField(QStringLiteral("Id"), ftInteger, QStringLiteral("Id"), QString(), 6,
-                 QStringLiteral("ProgVendaPorDataViagem.Id"));
-    dlg.AddField(QStringLiteral("DataRegistro"), ftDate, QStringLiteral("Data registro"), QString(), 0,
-                 QStringLiteral("ProgVendaPorDataViagem.DataRegistro"));
-    dlg.AddField(QStringLiteral("HoraRegistro"), ftTime, QStringLiteral("Hora registro"), QString(), 0,
-                 QStringLiteral("ProgVendaPorDataViagem.HoraRegistro"));
-    dlg.AddField(QStringLiteral("Descricao"), ftString, QStringLiteral("Descrição"), QString(), 0,
-                 QStringLiteral("ProgVendaPorDataViagem.Descricao"));
+    dlg.AddField(
+        {.Campo = "Id", .Tipo = ftInteger, .Rotulo = "Id", .Largura = 6, .Origem = "ProgVendaPorDataViagem.Id"});
+    dlg.AddField({.Campo = "DataRegistro",
+                  .Tipo = ftDate,
+                  .Rotulo = "Data registro",
+                  .Origem = "ProgVendaPorDataViagem.DataRegistro"});
+    dlg.AddField({.Campo = "HoraRegistro",
+                  .Tipo = ftTime,
+                  .Rotulo = "Hora registro",
+                  .Origem = "ProgVendaPorDataViagem.HoraRegistro"});
+    dlg.AddField(
+        {.Campo = "Descricao", .Tipo = ftString, .Rotulo = "Descrição", .Origem = "ProgVendaPorDataViagem.Descricao"});
     dlg.setDefField(QStringLiteral("Descrição"));
     dlg.setDefComp(fcStartingWith);
     if (dlg.Execute())

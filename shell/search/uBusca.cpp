@@ -134,7 +134,12 @@ void ConfigurarBusca(TKyZFindDlg& dlg, const TEntradaBusca& e, const TChamadaBus
     dlg.setOrder(e.Ordem);
     dlg.setGroupBy(e.Agrupar);
     for (const TColunaBusca& col : e.Colunas) {
-        TKyZFindField& f = dlg.AddField(col.Nome, col.Tipo, col.Rotulo, col.Formato, col.Largura, col.Origem);
+        TKyZFindField& f = dlg.AddField({.Campo = col.Nome,
+                                         .Tipo = col.Tipo,
+                                         .Rotulo = col.Rotulo,
+                                         .Formato = col.Formato,
+                                         .Largura = col.Largura,
+                                         .Origem = col.Origem});
         f.setVisible(!col.Oculta);
         f.setFilterBy(!col.NaoPesquisavel);
         f.setAlignment(alinhamento(col));

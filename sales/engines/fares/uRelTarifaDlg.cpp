@@ -236,8 +236,7 @@ void TFRelTarifaDlg::edtContrato_NumeroButtonClick()
         {"StatusContrato", ftString, "Situação", 0, "Contrato.StatusContrato"},
     };
     for (const auto& c : campos)
-        dlg.AddField(QString::fromLatin1(c.nome), c.tipo, QString::fromUtf8(c.rotulo), QString(), c.largura,
-                     QString::fromLatin1(c.origem));
+        dlg.AddField({.Campo = c.nome, .Tipo = c.tipo, .Rotulo = c.rotulo, .Largura = c.largura, .Origem = c.origem});
     dlg.setDefField(QStringLiteral("Cliente nome"));
     dlg.setDefComp(fcEqual);
     if (!dlg.Execute())

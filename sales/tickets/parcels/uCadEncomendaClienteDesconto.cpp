@@ -144,15 +144,18 @@ void TFCadEncomendaClienteDesconto::navMestreLocalizarClick()
     dlg.setJoins({QStringLiteral("INNER JOIN Pessoa ON Pessoa.Id = EncomendaClienteDesconto.Pessoa_Id"),
                   QStringLiteral("LEFT JOIN PessoaFisica ON PessoaFisica.Pessoa_Id = Pessoa.Id"),
                   QStringLiteral("LEFT JOIN PessoaJuridica ON PessoaJuridica.Pessoa_Id = Pessoa.Id")});
-    dlg.AddField(QStringLiteral("Id"), ftInteger, QStringLiteral("Id"), QString(), 5,
-                 QStringLiteral("EncomendaClienteDesconto.Id"));
-    dlg.AddField(QStringLiteral("Cliente"), ftString, QStringLiteral("Cliente"), QString(), 35,
-                 QStringLiteral("Pessoa.NomeUsual"));
     dlg.AddField(
-        QStringLiteral("CPF_CNPJ"), ftString, QStringLiteral("CPF / CNPJ"), QString(), 15,
-        ec::SqlDocumento(QStringLiteral("Pessoa"), QStringLiteral("PessoaFisica"), QStringLiteral("PessoaJuridica")));
-    dlg.AddField(QStringLiteral("Telefone"), ftString, QStringLiteral("Telefone"), QString(), 12,
-                 QStringLiteral("Pessoa.Telefone1"));
+        {.Campo = "Id", .Tipo = ftInteger, .Rotulo = "Id", .Largura = 5, .Origem = "EncomendaClienteDesconto.Id"});
+    dlg.AddField(
+        {.Campo = "Cliente", .Tipo = ftString, .Rotulo = "Cliente", .Largura = 35, .Origem = "Pessoa.NomeUsual"});
+    dlg.AddField({.Campo = "CPF_CNPJ",
+                  .Tipo = ftString,
+                  .Rotulo = "CPF / CNPJ",
+                  .Largura = 15,
+                  .Origem = ec::SqlDocumento(QStringLiteral("Pessoa"), QStringLiteral("PessoaFisica"),
+                                             QStringLiteral("PessoaJuridica"))});
+    dlg.AddField(
+        {.Campo = "Telefone", .Tipo = ftString, .Rotulo = "Telefone", .Largura = 12, .Origem = "Pessoa.Telefone1"});
     if (dlg.Execute())
         Filtrar(dsMestre, QStringLiteral("EncomendaClienteDesconto.Id=")
                               + QString::number(dlg.FieldByName(QStringLiteral("Id")).AsInteger()));

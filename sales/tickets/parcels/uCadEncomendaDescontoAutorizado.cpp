@@ -251,25 +251,47 @@ void TFCadEncomendaDescontoAutorizado::navMestreLocalizarClick()
     dlg.setTitle(QStringLiteral("Localizar desconto autorizado"));
     dlg.setTableName(QStringLiteral("EncomendaDescontoAutorizado"));
     dlg.setJoins({SJoins});
-    dlg.AddField(QStringLiteral("Id"), ftInteger, QStringLiteral("Código"), QString(), 5,
-                 QStringLiteral("EncomendaDescontoAutorizado.Id"));
-    dlg.AddField(QStringLiteral("Cliente"), ftString, QStringLiteral("Cliente"), QString(), 35,
-                 QStringLiteral("PessoaRemetente.Nome"));
-    dlg.AddField(QStringLiteral("Documento"), ftString, QStringLiteral("CPF/CNPJ"), QString(), 15,
-                 DocumentoRemetente());
-    dlg.AddField(QStringLiteral("Telefone"), ftString, QStringLiteral("Telefone"), QString(), 12,
-                 QStringLiteral("PessoaRemetente.Telefone1"));
-    dlg.AddField(QStringLiteral("Itinerario"), ftString, QStringLiteral("Itinerário"), QString(), 40,
-                 QStringLiteral("CONCAT(SeccionamentoInicial.Codigo, ' - ', SeccionamentoInicial.Nome, ' X ',"
-                                " SeccionamentoFinal.Codigo, ' - ', SeccionamentoFinal.Nome)"));
-    dlg.AddField(QStringLiteral("DataRegistro"), ftDate, QStringLiteral("Data registro"), QString(), 12,
-                 QStringLiteral("EncomendaDescontoAutorizado.DataRegistro"));
-    dlg.AddField(QStringLiteral("HoraRegistro"), ftTime, QStringLiteral("Hora registro"), QString(), 12,
-                 QStringLiteral("EncomendaDescontoAutorizado.HoraRegistro"));
-    dlg.AddField(QStringLiteral("Percentual"), ftFloat, QStringLiteral("Percentual"), QStringLiteral("#,##0.00%"), 12,
-                 QStringLiteral("EncomendaDescontoAutorizado.Percentual"));
-    dlg.AddField(QStringLiteral("Confirmada"), ftString, QStringLiteral("Confirmada"), QString(), 12,
-                 QStringLiteral("IF(EncomendaDescontoAutorizado.Confirmada = 1, 'SIM', 'NÃO')"));
+    dlg.AddField({.Campo = "Id",
+                  .Tipo = ftInteger,
+                  .Rotulo = "Código",
+                  .Largura = 5,
+                  .Origem = "EncomendaDescontoAutorizado.Id"});
+    dlg.AddField(
+        {.Campo = "Cliente", .Tipo = ftString, .Rotulo = "Cliente", .Largura = 35, .Origem = "PessoaRemetente.Nome"});
+    dlg.AddField(
+        {.Campo = "Documento", .Tipo = ftString, .Rotulo = "CPF/CNPJ", .Largura = 15, .Origem = DocumentoRemetente()});
+    dlg.AddField({.Campo = "Telefone",
+                  .Tipo = ftString,
+                  .Rotulo = "Telefone",
+                  .Largura = 12,
+                  .Origem = "PessoaRemetente.Telefone1"});
+    dlg.AddField({.Campo = "Itinerario",
+                  .Tipo = ftString,
+                  .Rotulo = "Itinerário",
+                  .Largura = 40,
+                  .Origem = "CONCAT(SeccionamentoInicial.Codigo, ' - ', SeccionamentoInicial.Nome, ' X ',"
+                            " SeccionamentoFinal.Codigo, ' - ', SeccionamentoFinal.Nome)"});
+    dlg.AddField({.Campo = "DataRegistro",
+                  .Tipo = ftDate,
+                  .Rotulo = "Data registro",
+                  .Largura = 12,
+                  .Origem = "EncomendaDescontoAutorizado.DataRegistro"});
+    dlg.AddField({.Campo = "HoraRegistro",
+                  .Tipo = ftTime,
+                  .Rotulo = "Hora registro",
+                  .Largura = 12,
+                  .Origem = "EncomendaDescontoAutorizado.HoraRegistro"});
+    dlg.AddField({.Campo = "Percentual",
+                  .Tipo = ftFloat,
+                  .Rotulo = "Percentual",
+                  .Formato = "#,##0.00%",
+                  .Largura = 12,
+                  .Origem = "EncomendaDescontoAutorizado.Percentual"});
+    dlg.AddField({.Campo = "Confirmada",
+                  .Tipo = ftString,
+                  .Rotulo = "Confirmada",
+                  .Largura = 12,
+                  .Origem = "IF(EncomendaDescontoAutorizado.Confirmada = 1, 'SIM', 'NÃO')"});
     dlg.setDefField(QStringLiteral("Código"));
     dlg.setDefComp(fcStartingWith);
     if (dlg.Execute())

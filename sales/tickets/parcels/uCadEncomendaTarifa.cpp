@@ -169,14 +169,24 @@ void TFCadEncomendaTarifa::navMestreLocalizarClick()
     dlg.setConnection(&DM->Connection);
     dlg.setTitle(QStringLiteral("Localizar Vigência"));
     dlg.setTableName(QStringLiteral("EncomendaTarifaVigencia"));
-    dlg.AddField(QStringLiteral("Id"), ftInteger, QStringLiteral("Id"), QString(), 5,
-                 QStringLiteral("EncomendaTarifaVigencia.Id"));
-    dlg.AddField(QStringLiteral("DataRegistro"), ftDate, QStringLiteral("Data da Vigência"), QString(), 20,
-                 QStringLiteral("EncomendaTarifaVigencia.DataRegistro"));
-    dlg.AddField(QStringLiteral("Descricao"), ftString, QStringLiteral("Descrição"), QString(), 35,
-                 QStringLiteral("EncomendaTarifaVigencia.Descricao"));
-    dlg.AddField(QStringLiteral("AcrescimoTerreno"), ftFloat, QStringLiteral("Acrescimo"), QStringLiteral("#,##0.00%"),
-                 10, QStringLiteral("EncomendaTarifaVigencia.AcrescimoTerreno"));
+    dlg.AddField(
+        {.Campo = "Id", .Tipo = ftInteger, .Rotulo = "Id", .Largura = 5, .Origem = "EncomendaTarifaVigencia.Id"});
+    dlg.AddField({.Campo = "DataRegistro",
+                  .Tipo = ftDate,
+                  .Rotulo = "Data da Vigência",
+                  .Largura = 20,
+                  .Origem = "EncomendaTarifaVigencia.DataRegistro"});
+    dlg.AddField({.Campo = "Descricao",
+                  .Tipo = ftString,
+                  .Rotulo = "Descrição",
+                  .Largura = 35,
+                  .Origem = "EncomendaTarifaVigencia.Descricao"});
+    dlg.AddField({.Campo = "AcrescimoTerreno",
+                  .Tipo = ftFloat,
+                  .Rotulo = "Acrescimo",
+                  .Formato = "#,##0.00%",
+                  .Largura = 10,
+                  .Origem = "EncomendaTarifaVigencia.AcrescimoTerreno"});
     if (dlg.Execute())
         Filtrar(dsMestre, QStringLiteral("Id=") + QString::number(dlg.FieldByName(QStringLiteral("Id")).AsInteger()));
 }

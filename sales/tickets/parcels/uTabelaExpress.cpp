@@ -102,10 +102,14 @@ void TFTabelaExpress::navMestreLocalizarClick()
     dlg.setConnection(&DM->Connection);
     dlg.setTitle(QStringLiteral("Busca tabela"));
     dlg.setTableName(QStringLiteral("VigenciaValoresExpress"));
-    dlg.AddField(QStringLiteral("Id"), ftInteger, QStringLiteral("Id"), QString(), 5,
-                 QStringLiteral("VigenciaValoresExpress.Id"));
-    dlg.AddField(QStringLiteral("VigenciaValoresExpress"), ftDate, QStringLiteral("Date"), QStringLiteral("DD/MM/YYYY"),
-                 25, QStringLiteral("VigenciaValoresExpress.VigenciaValoresExpress"));
+    dlg.AddField(
+        {.Campo = "Id", .Tipo = ftInteger, .Rotulo = "Id", .Largura = 5, .Origem = "VigenciaValoresExpress.Id"});
+    dlg.AddField({.Campo = "VigenciaValoresExpress",
+                  .Tipo = ftDate,
+                  .Rotulo = "Date",
+                  .Formato = "DD/MM/YYYY",
+                  .Largura = 25,
+                  .Origem = "VigenciaValoresExpress.VigenciaValoresExpress"});
     if (dlg.Execute())
         Filtrar(dsMestre, QStringLiteral("Id=") + QString::number(dlg.FieldByName(QStringLiteral("Id")).AsInteger()));
 }
@@ -120,10 +124,9 @@ void TFTabelaExpress::grdValoresEditButtonClick()
     dlg.setTitle(QStringLiteral("Busca cidade"));
     dlg.setTableName(QStringLiteral("Cidade"));
     dlg.setJoins({QStringLiteral("LEFT JOIN UF ON UF.Id = Cidade.UF_Id")});
-    dlg.AddField(QStringLiteral("Id"), ftInteger, QStringLiteral("Id"), QString(), 5, QStringLiteral("Cidade.Id"));
-    dlg.AddField(QStringLiteral("Nome"), ftString, QStringLiteral("Cidade"), QString(), 25,
-                 QStringLiteral("Cidade.Nome"));
-    dlg.AddField(QStringLiteral("Sigla"), ftString, QStringLiteral("UF"), QString(), 10, QStringLiteral("UF.Sigla"));
+    dlg.AddField({.Campo = "Id", .Tipo = ftInteger, .Rotulo = "Id", .Largura = 5, .Origem = "Cidade.Id"});
+    dlg.AddField({.Campo = "Nome", .Tipo = ftString, .Rotulo = "Cidade", .Largura = 25, .Origem = "Cidade.Nome"});
+    dlg.AddField({.Campo = "Sigla", .Tipo = ftString, .Rotulo = "UF", .Largura = 10, .Origem = "UF.Sigla"});
     if (!dlg.Execute())
         return;
     const Variant id(dlg.FieldByName(QStringLiteral("Id")).AsInteger());
