@@ -36,17 +36,15 @@ TFCadEntidadeAtributo::TFCadEntidadeAtributo(QWidget* AOwner) : TFBaseAssDBMap(A
         .Subtitle = "Cadastro de descrição da entidade (tabela) e atributo (campo).",
         .Rows = {
             {.Kind = ckComboEdit, .Name = "edtEntidade", .Field = "Entidade", .Caption = "Entidade ( Tabela )",
-             .Width = 30, .OnButtonClick = [this](QObject*) { edtEntidadeButtonClick(); }, .CharCase = ecUpperCase},
+             .Width = 30, .OnButtonClick = [this](QObject*) { edtEntidadeButtonClick(); }, .CharCase = ecUpperCase, .Into = &edtEntidade},
             {.Kind = ckEdit, .Name = "edtDescricao", .Field = "Descricao", .Caption = "Descrição",
              .CharCase = ecUpperCase},
             {.Kind = ckGroup, .Name = "grpAtributos", .Caption = "Atributos", .Source = dtsAtributo, .Rows = {
                 {.Kind = ckNavigator, .Name = "navAtributo", .Buttons = {nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                {.Kind = ckGrid, .Name = "grdAtributo"},
+                {.Kind = ckGrid, .Name = "grdAtributo", .Into = &grdAtributo},
             }},
         }});
     // clang-format on
-    edtEntidade = findChild<TKyDBComboEdit*>(QStringLiteral("edtEntidade"));
-    grdAtributo = findChild<TKyDBGrid*>(QStringLiteral("grdAtributo"));
     // Attributes come from the table's columns: the grid neither adds nor removes them.
     grdAtributo->setExOptions(grdAtributo->ExOptions() >> dgAllowInsert >> dgAllowDelete);
     for (TKywwNavButton* b :

@@ -202,10 +202,9 @@ TFConsHistoricoDescricao::TFConsHistoricoDescricao(QWidget* AOwner) : TFConsHist
     pagHistorico = MontarPagina(this, {.Name = "pagHistorico", .Title = "Histórico",
         .Subtitle = "Resultado obtido através dos parâmetros informados.", .VisibleButtons = {K::Back, K::Cancel},
         .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsHistorico,
-        .Rows = {{.Kind = ckNavigator, .Name = "navHistorico", .Buttons = {nbsCustom}},
+        .Rows = {{.Kind = ckNavigator, .Name = "navHistorico", .Buttons = {nbsCustom}, .Into = &navHistorico},
                  {.Kind = ckGrid, .Name = "grdHistorico"}}});
     // clang-format on
-    navHistorico = findChild<TKywwDBNavigator*>(QStringLiteral("navHistorico"));
     for (int i = 0; i < navHistorico->ButtonCount(); ++i)
         navHistorico->Buttons(i)->setVisible(false);
     navExportar = navHistorico->AddButton(QStringLiteral("navExportar"), QStringLiteral("&Exportar"),

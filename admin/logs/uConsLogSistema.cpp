@@ -38,9 +38,9 @@ TFConsLogSistema::TFConsLogSistema(QWidget* AOwner) : TFBaseAssMap(AOwner)
         .Subtitle = "Informe os parâmetros necessários e clique em avançar.", .Source = dtsParametros,
         .Rows = {
             {.Kind = ckComboBox, .Name = "cbxSistema", .Field = "Sistema", .Caption = "Sistema", .Width = 30,
-             .Style = csDropDownList},
+             .Style = csDropDownList, .Into = &cbxSistema},
             {.Kind = ckComboBox, .Name = "cbxOperacao", .Field = "Operacao", .Caption = "Operação", .Width = 40,
-             .Style = csDropDownList},
+             .Style = csDropDownList, .Into = &cbxOperacao},
             {.Kind = ckEdit, .Name = "edtTexto", .Field = "Texto", .Caption = "Texto contendo"},
             {.Kind = ckComboEdit, .Name = "edtSeccionamento_Codigo", .Field = "Seccionamento_Codigo",
              .Caption = "Seccionamento", .Width = 8,
@@ -63,14 +63,11 @@ TFConsLogSistema::TFConsLogSistema(QWidget* AOwner) : TFBaseAssMap(AOwner)
         .Subtitle = "Detalhes do resultado gerado a partir dos parâmetros informados anteriormente.",
         .VisibleButtons = {K::Back, K::Cancel}, .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsResultado,
         .Rows = {
-            {.Kind = ckGrid, .Name = "grdResultado"},
+            {.Kind = ckGrid, .Name = "grdResultado", .Into = &grdResultado},
             {.Kind = ckMemo, .Name = "mmoTexto", .Field = "Texto", .ReadOnly = true, .Lines = 6},
         }});
     // clang-format on
-    grdResultado = findChild<TKyDBGrid*>(QStringLiteral("grdResultado"));
     grdResultado->setReadOnly(true);
-    cbxSistema = findChild<TKyDBComboBox*>(QStringLiteral("cbxSistema"));
-    cbxOperacao = findChild<TKyDBComboBox*>(QStringLiteral("cbxOperacao"));
 }
 
 TFConsLogSistema::~TFConsLogSistema()

@@ -75,18 +75,17 @@ TFRelLogSistemaLGPD::TFRelLogSistemaLGPD(QWidget* AOwner) : TFBaseAssMap(AOwner)
     pagAgencias = MontarPagina(this, {.Name = "pagAgencias", .Title = "Agências",
         .Subtitle = "Informe os grupos de agências e clique em Avançar.", .Source = dtsAgencia,
         .Rows = {
-            {.Kind = ckNavigator, .Name = "navAgencia", .Buttons = {nbsDelete, nbsEdit, nbsPost, nbsCancel}},
-            {.Kind = ckGrid, .Name = "grdAgencia"},
+            {.Kind = ckNavigator, .Name = "navAgencia", .Buttons = {nbsDelete, nbsEdit, nbsPost, nbsCancel}, .Into = &navAgencia},
+            {.Kind = ckGrid, .Name = "grdAgencia", .Into = &grdAgencia},
         }});
     pagResultado = MontarPagina(this, {.Name = "pagResultado", .Title = "Resultado",
         .Subtitle = "Resultado encontrado pela consulta.", .VisibleButtons = {K::Back, K::Cancel},
         .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsResultado,
-        .Rows = {{.Kind = ckGrid, .Name = "grdResultado"}}});
+        .Rows = {{.Kind = ckGrid, .Name = "grdResultado", .Into = &grdResultado}}});
     // clang-format on
     findChild<TKyDBComboBox*>(QStringLiteral("cbxSistema"))->setItems(SistemasLogLGPD());
     findChild<TKyDBComboBox*>(QStringLiteral("cbxOperacao"))->setItems(OperacoesLogLGPD());
 
-    navAgencia = findChild<TKywwDBNavigator*>(QStringLiteral("navAgencia"));
     navNova = navAgencia->AddButton(QStringLiteral("navNova"), QStringLiteral("Nova"),
                                     style()->standardIcon(QStyle::SP_FileIcon));
     // "Nova" stands first, before the standard buttons.
@@ -107,11 +106,9 @@ TFRelLogSistemaLGPD::TFRelLogSistemaLGPD(QWidget* AOwner) : TFBaseAssMap(AOwner)
     navUF->OnClick = [this](QObject*) { navUFClick(); };
     navGrupo->OnClick = [this](QObject*) { navGrupoClick(); };
     navLimpar->OnClick = [this](QObject*) { navLimparClick(); };
-    grdAgencia = findChild<TKyDBGrid*>(QStringLiteral("grdAgencia"));
     grdAgencia->OnEditButtonClick = [this](TDBGrid&) { grdAgenciaEditButtonClick(); };
     grdAgencia->OnLayoutChanged = [](TKyDBGrid& g) { g.SetButtonStyle(QStringLiteral("Codigo"), cbsEllipsis); };
 
-    grdResultado = findChild<TKyDBGrid*>(QStringLiteral("grdResultado"));
     grdResultado->setReadOnly(true);
     // The grid's copy and count entries, then the export.
     popResultado = grdResultado->PrepareContextMenu();

@@ -13,9 +13,6 @@
 #include "uLayoutPagina.h"
 #include "uPaginaSecoesParametro.h"
 
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
 namespace {
 
 bool secreto(const DataSet& ds)
@@ -62,25 +59,16 @@ TFCadParametro::TFCadParametro(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     pagMestre->setSubtitle(QStringLiteral("Parâmetros de configuração do sistema."));
 
     // The classification filter above the list.
-    auto* filtro = new QHBoxLayout;
-    edtFiltroClassificacao = new TKyComboEdit(pagMestre);
-    edtFiltroClassificacao->setObjectName(QStringLiteral("edtFiltroClassificacao"));
-    edtFiltroClassificacao->setLabelCaption(QStringLiteral("Filtar por classificação"));
-    edtFiltroClassificacao->setDataType(dtInteger);
-    edtFiltroClassificacao->setMaximumWidth(160);
-    edtFiltroClassificacao->OnButtonClick = [this](QObject*) { edtFiltroClassificacaoButtonClick(); };
-    edtFiltroClassificacao->OnValidate = [this](QObject*) { edtFiltroClassificacaoValidate(); };
-    edtFiltroClassificacaoDescricao = new TKyEdit(pagMestre);
-    edtFiltroClassificacaoDescricao->setObjectName(QStringLiteral("edtFiltroClassificacaoDescricao"));
-    edtFiltroClassificacaoDescricao->setReadOnly(true);
-    edtFiltroClassificacaoDescricao->Editor()->setFocusPolicy(Qt::ClickFocus);
-    filtro->addWidget(edtFiltroClassificacao);
-    filtro->addWidget(edtFiltroClassificacaoDescricao, 1);
-    filtro->setContentsMargins(8, 18, 8, 4);
-    layMestre->addLayout(filtro);
-
-    MontarPagina(this, {.Name = "pagMestre", .Rows = {{.Kind = ckGrid, .Name = "grdParametros"}}});
-    grdParametros = findChild<TKyDBGrid*>(QStringLiteral("grdParametros"));
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Rows = JuntarLinhas({
+        LinhasCodigoNome({.Name = "edtFiltroClassificacao", .Caption = "Filtar por classificação", .Width = 16,
+                          .OnButtonClick = [this](QObject*) { edtFiltroClassificacaoButtonClick(); },
+                          .DataType = dtInteger, .OnValidate = [this](QObject*) { edtFiltroClassificacaoValidate(); },
+                          .Into = &edtFiltroClassificacao},
+                         "edtFiltroClassificacaoDescricao", &edtFiltroClassificacaoDescricao),
+        {{.Kind = ckGrid, .Name = "grdParametros", .Into = &grdParametros}},
+    })});
+    // clang-format on
     grdParametros->setReadOnly(true);
     grdParametros->setBooleanFields({QStringLiteral("DisponivelUsuario=1,0"), QStringLiteral("AceitaLista=1,0")});
     connect(grdParametros, &QAbstractItemView::doubleClicked, this, [this] { Assistente->selectNextPage(); });
@@ -94,17 +82,17 @@ TFCadParametro::TFCadParametro(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     pagParametros = MontarPagina(this, {.Name = "pagParametros", .Title = "Parâmetros",
         .Subtitle = "Cadastro e manutenção de parâmetros do sistema.",
         .Rows = {
-            {.Kind = ckNavigator, .Name = "navParametros", .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel}},
+            {.Kind = ckNavigator, .Name = "navParametros", .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel}, .Into = &navParametros},
             {.Kind = ckEdit, .Name = "edtId", .Field = "Id", .Caption = "Ident.", .Width = 8, .ReadOnly = true,
              .TabStop = false},
             {.Kind = ckLookupComboBox, .Name = "cbxParametroTipo_ID", .Field = "ParametroTipo_ID", .Caption = "Tipo",
-             .Width = 30, .ListSource = dtsTipos, .KeyField = "Id", .ListField = "Descricao"},
-            {.Kind = ckEdit, .Name = "edtNome", .Field = "Nome", .Caption = "Nome"},
-            {.Kind = ckEdit, .Name = "edtValor", .Field = "Valor", .Caption = "Valor"},
-            {.Kind = ckEdit, .Name = "edtDescricao", .Field = "Descricao", .Caption = "Descrição"},
+             .Width = 30, .ListSource = dtsTipos, .KeyField = "Id", .ListField = "Descricao", .Into = &cbxParametroTipo_ID},
+            {.Kind = ckEdit, .Name = "edtNome", .Field = "Nome", .Caption = "Nome", .Into = &edtNome},
+            {.Kind = ckEdit, .Name = "edtValor", .Field = "Valor", .Caption = "Valor", .Into = &edtValor},
+            {.Kind = ckEdit, .Name = "edtDescricao", .Field = "Descricao", .Caption = "Descrição", .Into = &edtDescricao},
             {.Kind = ckComboEdit, .Name = "edtParametroClassificacao_ID", .Field = "ParametroClassificacao_ID",
              .Caption = "Classificação", .Width = 10,
-             .OnButtonClick = [this](QObject*) { edtParametroClassificacao_IDButtonClick(); }},
+             .OnButtonClick = [this](QObject*) { edtParametroClassificacao_IDButtonClick(); }, .Into = &edtParametroClassificacao_ID},
             {.Kind = ckEdit, .Name = "edtParametroClassificacao_nome", .Field = "ParametroClassificacao_nome",
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckCheckBox, .Name = "chkDisponivelUsuario", .Field = "DisponivelUsuario",
@@ -112,12 +100,6 @@ TFCadParametro::TFCadParametro(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
             {.Kind = ckCheckBox, .Name = "chkAceitaLista", .Field = "AceitaLista", .Caption = "Aceita lista de valores"},
         }});
     // clang-format on
-    navParametros = findChild<TKywwDBNavigator*>(QStringLiteral("navParametros"));
-    edtNome = findChild<TKyDBEdit*>(QStringLiteral("edtNome"));
-    edtValor = findChild<TKyDBEdit*>(QStringLiteral("edtValor"));
-    edtDescricao = findChild<TKyDBEdit*>(QStringLiteral("edtDescricao"));
-    edtParametroClassificacao_ID = findChild<TKyDBComboEdit*>(QStringLiteral("edtParametroClassificacao_ID"));
-    cbxParametroTipo_ID = findChild<TKyDBLookupComboBox*>(QStringLiteral("cbxParametroTipo_ID"));
 
     Secoes = new TPaginaSecoesParametro(
         this, "Informe os seccionamentos aos quais se aplica o parâmetro selecionado ou nenhum para aplicar a todos.");

@@ -11,11 +11,10 @@ TCadParametroTipo::TCadParametroTipo(QWidget* AOwner) : TFBaseAssDB(AOwner)
     MontarPagina(this, {.Name = "pagMestre", .Title = "Tipos de parâmetros",
         .Subtitle = "Cadastro e manutenção de tipos de parâmetros do sistema.",
         .Rows = {
-            {.Kind = ckEdit, .Name = "edtId", .Field = "Id", .Caption = "Ident.", .Width = 8, .ReadOnly = true},
+            {.Kind = ckEdit, .Name = "edtId", .Field = "Id", .Caption = "Ident.", .Width = 8, .ReadOnly = true, .Into = &edtId},
             {.Kind = ckEdit, .Name = "edtDescricao", .Field = "Descricao", .Caption = "Descrição"},
         }});
     // clang-format on
-    edtId = findChild<TKyDBEdit*>(QStringLiteral("edtId"));
     navMestreAtualizar->setVisible(false);
     navMestreMenu->setVisible(false);
 }

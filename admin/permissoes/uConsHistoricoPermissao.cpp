@@ -2,45 +2,21 @@
 
 #include "DataModule.h"
 #include "DateTime.h"
+#include "Formats.h"
 #include "KyDB.h"
 #include "KyDBGrid.h"
 #include "KyDBUtils.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
+#include "KyComCtrls.h"
 #include "KyStdCtrls.h"
 #include "KyWaitDlg.h"
 #include "Permissoes.h"
 #include "uBusca.h"
 #include "uConsMYSQL.h"
+#include "uLayoutPagina.h"
 
-#include <QDateEdit>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
-
-namespace {
-
-TKyComboEdit* codigo(QWidget* parent, const char* nome, const char* legenda)
-{
-    auto* e = new TKyComboEdit(parent);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setLabelCaption(QString::fromUtf8(legenda));
-    e->setCharCase(ecUpperCase);
-    e->setStrZero(4);
-    e->setMaximumWidth(160);
-    return e;
-}
-
-TKyEdit* nome(QWidget* parent, const char* n)
-{
-    auto* e = new TKyEdit(parent);
-    e->setObjectName(QString::fromLatin1(n));
-    e->setReadOnly(true);
-    e->Editor()->setFocusPolicy(Qt::ClickFocus);
-    return e;
-}
-
-} // namespace
 
 TFConsHistoricoPermissao::TFConsHistoricoPermissao(QWidget* AOwner) : TFBaseAssMap(AOwner)
 {
@@ -49,37 +25,21 @@ TFConsHistoricoPermissao::TFConsHistoricoPermissao(QWidget* AOwner) : TFBaseAssM
     resize(860, 560);
     pagMestre->setTitle(QStringLiteral("Parâmetros"));
     pagMestre->setSubtitle(QStringLiteral("Entre com os parâmetros e clique em avançar"));
-    edtDataInicial = new QDateEdit(QDate::currentDate(), pagMestre);
-    edtDataInicial->setObjectName(QStringLiteral("edtDataInicial"));
-    edtDataFinal = new QDateEdit(QDate::currentDate(), pagMestre);
-    edtDataFinal->setObjectName(QStringLiteral("edtDataFinal"));
-    for (QDateEdit* d : {edtDataInicial, edtDataFinal}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
-    edtUsuario = codigo(pagMestre, "edtUsuario", "Usuário");
-    edtUsuarioNome = nome(pagMestre, "edtUsuarioNome");
-    edtPerfil = codigo(pagMestre, "edtPerfil", "Perfil");
-    edtPerfilNome = nome(pagMestre, "edtPerfilNome");
-    edtMenuAcao = new TKyEdit(pagMestre);
-    edtMenuAcao->setObjectName(QStringLiteral("edtMenuAcao"));
-    auto* form = new QFormLayout(pagMestre);
-    form->setContentsMargins(16, 70, 16, 8);
-    form->addRow(QStringLiteral("Data inicial"), edtDataInicial);
-    form->addRow(QStringLiteral("Data final"), edtDataFinal);
-    auto linha = [form](const QString& rotulo, QWidget* a, QWidget* b) {
-        auto* h = new QHBoxLayout;
-        h->addWidget(a);
-        h->addWidget(b, 1);
-        form->addRow(rotulo, h);
-    };
-    linha(QStringLiteral("Usuário"), edtUsuario, edtUsuarioNome);
-    linha(QStringLiteral("Perfil"), edtPerfil, edtPerfilNome);
-    form->addRow(QStringLiteral("Menu/Ação"), edtMenuAcao);
-    edtUsuario->OnValidate = [this](QObject*) { edtUsuarioValidate(); };
-    edtUsuario->OnButtonClick = [this](QObject*) { edtUsuarioButtonClick(); };
-    edtPerfil->OnValidate = [this](QObject*) { edtPerfilValidate(); };
-    edtPerfil->OnButtonClick = [this](QObject*) { edtPerfilButtonClick(); };
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Rows = JuntarLinhas({
+        LinhasPeriodo({.Kind = ckDateTimePicker, .Name = "edtDataInicial", .Width = 10, .Into = &edtDataInicial},
+                      {.Kind = ckDateTimePicker, .Name = "edtDataFinal", .Width = 10, .Into = &edtDataFinal}),
+        LinhasCodigoNome({.Name = "edtUsuario", .Caption = "Usuário", .Width = 16,
+                          .OnButtonClick = [this](QObject*) { edtUsuarioButtonClick(); }, .CharCase = ecUpperCase,
+                          .StrZero = 4, .OnValidate = [this](QObject*) { edtUsuarioValidate(); }, .Into = &edtUsuario},
+                         "edtUsuarioNome", &edtUsuarioNome),
+        LinhasCodigoNome({.Name = "edtPerfil", .Caption = "Perfil", .Width = 16,
+                          .OnButtonClick = [this](QObject*) { edtPerfilButtonClick(); }, .CharCase = ecUpperCase,
+                          .StrZero = 4, .OnValidate = [this](QObject*) { edtPerfilValidate(); }, .Into = &edtPerfil},
+                         "edtPerfilNome", &edtPerfilNome),
+        {{.Kind = ckEdit, .Name = "edtMenuAcao", .Caption = "Menu/Ação", .Into = &edtMenuAcao}},
+    })});
+    // clang-format on
 
     pagHistorico = new WizardPage(Assistente);
     pagHistorico->setObjectName(QStringLiteral("pagHistorico"));

@@ -8,11 +8,10 @@
 
 class TKyComboEdit;
 class TKyDataSource;
-class TKyDateEdit;
+class TKyDateTimePicker;
 class TKyDBGrid;
 class TKyEdit;
 class TKyZReadOnlyQuery;
-class QDateEdit;
 
 class TFConsHistoricoPermissao : public TFBaseAssMap {
     Q_OBJECT
@@ -21,8 +20,8 @@ public:
     ~TFConsHistoricoPermissao() override;
 
     WizardPage* pagHistorico = nullptr;
-    QDateEdit* edtDataInicial = nullptr;
-    QDateEdit* edtDataFinal = nullptr;
+    TKyDateTimePicker* edtDataInicial = nullptr;
+    TKyDateTimePicker* edtDataFinal = nullptr;
     TKyComboEdit* edtUsuario = nullptr;
     TKyEdit* edtUsuarioNome = nullptr;
     TKyComboEdit* edtPerfil = nullptr;

@@ -36,13 +36,11 @@ TFGrupoSeccionamento::TFGrupoSeccionamento(QWidget* AOwner) : TFBaseAssDBMap(AOw
         .Subtitle = "Cadastro e manutenção de seccionamentos que compõem o grupo.", .Source = dtsItens,
         .Rows = {
             {.Kind = ckNavigator, .Name = "navItens",
-             .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-            {.Kind = ckGrid, .Name = "grdItens"},
+             .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}, .Into = &navItens},
+            {.Kind = ckGrid, .Name = "grdItens", .Into = &grdItens},
         }});
     // clang-format on
-    grdItens = findChild<TKyDBGrid*>(QStringLiteral("grdItens"));
     grdItens->OnEditButtonClick = [this](TDBGrid&) { grdItensEditButtonClick(); };
-    navItens = findChild<TKywwDBNavigator*>(QStringLiteral("navItens"));
     navItensPorUF = navItens->AddButton(QStringLiteral("navItensPorUF"), QStringLiteral("Por UF"));
     navItensPorUF->setHint(QStringLiteral("Adicionar seccionamentos \r\npor unidade federativa"));
     navItensPorUF->OnClick = [this](QObject*) { navItensPorUFClick(); };

@@ -13,8 +13,6 @@
 #include "uEvento.h"
 #include "uLayoutPagina.h"
 
-#include <QVBoxLayout>
-
 namespace {
 
 void usuarioDoDataSet(TKyZDataSet& ds, int id)
@@ -33,27 +31,17 @@ TFUsuarioSeccionamento::TFUsuarioSeccionamento(QWidget* AOwner) : TFBaseAssMap(A
     setWindowTitle(QStringLiteral("Seccionamentos do usuário"));
     pagMestre->setTitle(QStringLiteral("Usuário"));
     pagMestre->setSubtitle(QStringLiteral("Informe o usuário e clique em Avançar para informar os seccionamentos."));
-    auto* coluna = new QVBoxLayout(pagMestre);
-    coluna->setContentsMargins(16, 70, 16, 8);
-    edtUsuario = new TKyComboEdit(pagMestre);
-    edtUsuario->setObjectName(QStringLiteral("edtUsuario"));
-    edtUsuario->setLabelCaption(QStringLiteral("Usuário"));
-    edtUsuario->setCharCase(ecUpperCase);
-    edtUsuario->setMaximumWidth(180);
-    edtUsuario->OnButtonClick = [this](QObject*) { edtUsuarioButtonClick(); };
-    edtUsuario->OnValidate = [this](QObject*) {
-        edtUsuarioNome->setText(
-            KyScalar(DM->Connection, QStringLiteral("SELECT Nome FROM Usuarios WHERE Tipo = 'U' AND Login = :Login"),
-                     {{"Login", edtUsuario->Text()}})
-                .toString());
-    };
-    edtUsuarioNome = new TKyEdit(pagMestre);
-    edtUsuarioNome->setObjectName(QStringLiteral("edtUsuarioNome"));
-    edtUsuarioNome->setReadOnly(true);
-    edtUsuarioNome->Editor()->setFocusPolicy(Qt::ClickFocus);
-    coluna->addWidget(edtUsuario);
-    coluna->addWidget(edtUsuarioNome);
-    coluna->addStretch();
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Rows = LinhasCodigoNome({.Name = "edtUsuario", .Caption = "Usuário",
+        .Width = 20, .OnButtonClick = [this](QObject*) { edtUsuarioButtonClick(); }, .CharCase = ecUpperCase,
+        .OnValidate = [this](QObject*) {
+            edtUsuarioNome->setText(
+                KyScalar(DM->Connection, QStringLiteral("SELECT Nome FROM Usuarios WHERE Tipo = 'U' AND Login = :Login"),
+                         {{"Login", edtUsuario->Text()}})
+                    .toString());
+        },
+        .Into = &edtUsuario}, "edtUsuarioNome", &edtUsuarioNome)});
+    // clang-format on
 
     auto conjunto = [this](const char* nome, TKyZDataSet*& ds, TKyDataSource*& dts) {
         ds = new TKyZDataSet(this);
@@ -71,19 +59,17 @@ TFUsuarioSeccionamento::TFUsuarioSeccionamento(QWidget* AOwner) : TFBaseAssMap(A
         .Rows = {
             {.Kind = ckNavigator, .Name = "navSeccionamentos",
              .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-            {.Kind = ckGrid, .Name = "grdSeccionamentos"},
+            {.Kind = ckGrid, .Name = "grdSeccionamentos", .Into = &grdSeccionamentos},
         }});
     pagGrupos = MontarPagina(this, {.Name = "pagGrupos", .Title = "Grupos",
         .Subtitle = "Grupos de seccionamentos vinculados a usuário.", .Source = dtsGrupos,
         .Rows = {
-            {.Kind = ckNavigator, .Name = "navGrupos", .Buttons = {nbsInsert, nbsDelete, nbsRefresh}},
+            {.Kind = ckNavigator, .Name = "navGrupos", .Buttons = {nbsInsert, nbsDelete, nbsRefresh}, .Into = &navGrupos},
             {.Kind = ckGrid, .Name = "grdGrupos"},
         }});
     // clang-format on
-    grdSeccionamentos = findChild<TKyDBGrid*>(QStringLiteral("grdSeccionamentos"));
     grdSeccionamentos->OnEditButtonClick = [this](TDBGrid&) { grdSeccionamentosEditButtonClick(); };
     findChild<TKyDBGrid*>(QStringLiteral("grdGrupos"))->setReadOnly(true);
-    navGrupos = findChild<TKywwDBNavigator*>(QStringLiteral("navGrupos"));
     navGrupos->Button(nbsInsert)->OnClick = [this](QObject*) { navGruposNovoClick(); };
 }
 

@@ -6,8 +6,7 @@
 #include "KyStdCtrls.h"
 #include "KyZDataSet.h"
 #include "uBusca.h"
-
-#include <QVBoxLayout>
+#include "uLayoutPagina.h"
 
 #include <memory>
 
@@ -21,24 +20,6 @@ QString nomeDoLogin(const QString& login)
                                  .toString();
 }
 
-TKyComboEdit* edicaoCodigo(QWidget* parent, const char* nome, const char* legenda)
-{
-    auto* e = new TKyComboEdit(parent);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setLabelCaption(QString::fromUtf8(legenda));
-    e->setMaximumWidth(160);
-    return e;
-}
-
-TKyEdit* descricao(QWidget* parent, const char* nome)
-{
-    auto* e = new TKyEdit(parent);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setReadOnly(true);
-    e->Editor()->setFocusPolicy(Qt::ClickFocus);
-    return e;
-}
-
 } // namespace
 
 TFUsuarioSeccionamentoDlg::TFUsuarioSeccionamentoDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
@@ -48,21 +29,18 @@ TFUsuarioSeccionamentoDlg::TFUsuarioSeccionamentoDlg(QWidget* AOwner) : TFBaseDl
     resize(480, 300);
     pagMestre->setTitle(QStringLiteral("Setor do usuário"));
     pagMestre->setSubtitle(QStringLiteral("Informe o usuário e o respectivo setor de trabalho e confirme."));
-    auto* coluna = new QVBoxLayout(pagMestre);
-    coluna->setContentsMargins(16, 70, 16, 8);
-    edtLogin = edicaoCodigo(pagMestre, "edtLogin", "Login do usuário");
-    edtLogin->setCharCase(ecUpperCase);
-    edtNome = descricao(pagMestre, "edtNome");
-    edtSetor = edicaoCodigo(pagMestre, "edtSetor", "Setor");
-    edtSetor->setStrZero(4);
-    edtSetorNome = descricao(pagMestre, "edtSetorNome");
-    for (QWidget* w : std::initializer_list<QWidget*>{edtLogin, edtNome, edtSetor, edtSetorNome})
-        coluna->addWidget(w);
-    coluna->addStretch();
-    edtLogin->OnButtonClick = [this](QObject*) { edtLoginButtonClick(); };
-    edtLogin->OnValidate = [this](QObject*) { edtLoginValidate(); };
-    edtSetor->OnButtonClick = [this](QObject*) { edtSetorButtonClick(); };
-    edtSetor->OnValidate = [this](QObject*) { edtSetorValidate(); };
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Rows = JuntarLinhas({
+        LinhasCodigoNome({.Name = "edtLogin", .Caption = "Login do usuário", .Width = 20,
+                          .OnButtonClick = [this](QObject*) { edtLoginButtonClick(); }, .CharCase = ecUpperCase,
+                          .OnValidate = [this](QObject*) { edtLoginValidate(); }, .Into = &edtLogin},
+                         "edtNome", &edtNome),
+        LinhasCodigoNome({.Name = "edtSetor", .Caption = "Setor", .Width = 20,
+                          .OnButtonClick = [this](QObject*) { edtSetorButtonClick(); }, .StrZero = 4,
+                          .OnValidate = [this](QObject*) { edtSetorValidate(); }, .Into = &edtSetor},
+                         "edtSetorNome", &edtSetorNome),
+    })});
+    // clang-format on
     setActiveControl(edtLogin->Editor());
 }
 

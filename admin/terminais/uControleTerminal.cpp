@@ -37,8 +37,8 @@ TFControleTerminal::TFControleTerminal(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     }});
     pagSituacao = MontarPagina(this, {.Name = "pagSituacao", .Title = "Situação", .Subtitle = "Situação do terminal",
         .Source = dtsSituacao, .Rows = {
-            {.Kind = ckNavigator, .Name = "navSituacao", .Buttons = {nbsCustom}},
-            {.Kind = ckGrid, .Name = "grdSituacao"},
+            {.Kind = ckNavigator, .Name = "navSituacao", .Buttons = {nbsCustom}, .Into = &navSituacao},
+            {.Kind = ckGrid, .Name = "grdSituacao", .Into = &grdSituacao},
         }});
     // clang-format on
     for (TKywwNavButton* b :
@@ -46,7 +46,6 @@ TFControleTerminal::TFControleTerminal(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
           navMestreCancelar, navMestreExcluir, navMestreSalvar, navMestreAtualizar})
         b->setVisible(false);
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
-    navSituacao = findChild<TKywwDBNavigator*>(QStringLiteral("navSituacao"));
     for (int i = 0; i < navSituacao->ButtonCount(); ++i)
         navSituacao->Buttons(i)->setVisible(false);
     navSituacaoNovo = navSituacao->AddButton(QStringLiteral("navSituacaoNovo"), QStringLiteral("Novo"),
@@ -55,7 +54,6 @@ TFControleTerminal::TFControleTerminal(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                                                   style()->standardIcon(QStyle::SP_BrowserReload));
     navSituacaoNovo->OnClick = [this](QObject*) { navSituacaoNovoClick(); };
     navSituacaoAtualizar->OnClick = [this](QObject*) { CarregarSituacoes(); };
-    grdSituacao = findChild<TKyDBGrid*>(QStringLiteral("grdSituacao"));
     grdSituacao->setReadOnly(true);
 }
 

@@ -42,10 +42,9 @@ TFCadPerfilDelegavel::TFCadPerfilDelegavel(QWidget* AOwner) : TFBaseAssDBMap(AOw
         .Rows = {
             {.Kind = ckNavigator, .Name = "navPerfis",
              .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-            {.Kind = ckGrid, .Name = "grdPerfis"},
+            {.Kind = ckGrid, .Name = "grdPerfis", .Into = &grdPerfis},
         }});
     // clang-format on
-    grdPerfis = findChild<TKyDBGrid*>(QStringLiteral("grdPerfis"));
     grdPerfis->OnEditButtonClick = [this](TDBGrid&) { grdPerfisEditButtonClick(); };
 }
 

@@ -41,28 +41,23 @@ TFCadUsuario::TFCadUsuario(QWidget* AOwner) : TFBaseAssDB(AOwner)
         .Rows = {
             {.Kind = ckEdit, .Name = "edtIdUser", .Field = "IdUser", .Caption = "Ident.", .Width = 8, .ReadOnly = true,
              .TabStop = false},
-            {.Kind = ckEdit, .Name = "edtNome", .Field = "Nome", .Caption = "Nome", .ReadOnly = true},
+            {.Kind = ckEdit, .Name = "edtNome", .Field = "Nome", .Caption = "Nome", .ReadOnly = true, .Into = &edtNome},
             {.Kind = ckEdit, .Name = "edtLogin", .Field = "Login", .Caption = "Login", .Width = 20,
-             .CharCase = ecUpperCase},
+             .CharCase = ecUpperCase, .Into = &edtLogin},
             {.Kind = ckComboEdit, .Name = "edtPerfil", .Field = "Perfil", .Caption = "Perfil", .Width = 8,
-             .OnButtonClick = [this](QObject*) { edtPerfilButtonClick(); }},
+             .OnButtonClick = [this](QObject*) { edtPerfilButtonClick(); }, .Into = &edtPerfil},
             {.Kind = ckEdit, .Name = "edtPerfil_Nome", .Field = "Perfil_Nome", .Beside = true, .ReadOnly = true,
              .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtSeccionamento_Codigo", .Field = "Seccionamento_Codigo",
              .Caption = "Seccionamento", .Width = 8,
-             .OnButtonClick = [this](QObject*) { edtSeccionamento_CodigoButtonClick(); }},
+             .OnButtonClick = [this](QObject*) { edtSeccionamento_CodigoButtonClick(); }, .Into = &edtSeccionamento_Codigo},
             {.Kind = ckEdit, .Name = "edtSeccionamento_Nome", .Field = "Seccionamento_Nome", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtEmail", .Field = "Email", .Caption = "E-mail"},
             {.Kind = ckCheckBox, .Name = "chkAtivo", .Field = "Ativo", .Caption = "Ativo"},
-            {.Kind = ckCheckBox, .Name = "chkNaoExpirarSenha", .Field = "NaoExpirarSenha", .Caption = "Não expirar senha"},
+            {.Kind = ckCheckBox, .Name = "chkNaoExpirarSenha", .Field = "NaoExpirarSenha", .Caption = "Não expirar senha", .Into = &chkNaoExpirarSenha},
         }});
     // clang-format on
-    edtNome = findChild<TKyDBEdit*>(QStringLiteral("edtNome"));
-    edtLogin = findChild<TKyDBEdit*>(QStringLiteral("edtLogin"));
-    edtPerfil = findChild<TKyDBComboEdit*>(QStringLiteral("edtPerfil"));
-    edtSeccionamento_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtSeccionamento_Codigo"));
-    chkNaoExpirarSenha = findChild<TKyDBCheckBox*>(QStringLiteral("chkNaoExpirarSenha"));
     // A click on the name finds the person, as "Localizar" does.
     edtNome->installEventFilter(this);
     edtNome->Editor()->installEventFilter(this);

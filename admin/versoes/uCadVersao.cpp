@@ -58,11 +58,10 @@ TFCadVersao::TFCadVersao(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     pagSeccionamento = MontarPagina(this, {.Name = "pagSeccionamento", .Title = "Seccionamento",
         .Subtitle = "Seccionamento que irão receber a versão", .Source = dtsSeccionamento,
         .Rows = {
-            {.Kind = ckNavigator, .Name = "navSeccionamento"},
-            {.Kind = ckGrid, .Name = "grdSeccionamento"},
+            {.Kind = ckNavigator, .Name = "navSeccionamento", .Into = &navSeccionamento},
+            {.Kind = ckGrid, .Name = "grdSeccionamento", .Into = &grdSeccionamento},
         }});
     // clang-format on
-    navSeccionamento = findChild<TKywwDBNavigator*>(QStringLiteral("navSeccionamento"));
     navUF = navSeccionamento->AddButton(QStringLiteral("navUF"), QStringLiteral("UF"),
                                         style()->standardIcon(QStyle::SP_DirIcon));
     navUF->setHint(QStringLiteral("Adicionar seccionamentos "));
@@ -74,7 +73,6 @@ TFCadVersao::TFCadVersao(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     navUF->OnClick = [this](QObject*) { navUFClick(); };
     navCEEM->OnClick = [this](QObject*) { navCEEMClick(); };
     navLimpar->OnClick = [this](QObject*) { navLimparClick(); };
-    grdSeccionamento = findChild<TKyDBGrid*>(QStringLiteral("grdSeccionamento"));
     grdSeccionamento->OnEditButtonClick = [this](TDBGrid&) { grdSeccionamentoEditButtonClick(); };
     // Tab walks the cells of a row being typed; otherwise it leaves the grid.
     dtsSeccionamento->OnStateChange = [this](DataSource&) {
