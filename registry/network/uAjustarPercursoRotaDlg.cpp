@@ -39,10 +39,9 @@ TFAjustarPercursoRotaDlg::TFAjustarPercursoRotaDlg(QWidget* AOwner) : TFBaseDlg(
                         .Subtitle = "Marque os seccionamentos para os quais deseja ajustar km ou tempo de percurso e "
                                     "clique no botão correspondente ao ajuste desejado.",
                         .Source = dtsLista,
-                        .Rows = {{.Kind = ckNavigator, .Name = "navLista", .Buttons = {nbsCustom}},
-                                 {.Kind = ckGrid, .Name = "grdLista"}}});
+                        .Rows = {{.Kind = ckNavigator, .Name = "navLista", .Buttons = {nbsCustom}, .Into = &navLista},
+                                 {.Kind = ckGrid, .Name = "grdLista", .Into = &grdLista}}});
     Assistente->button(WizardButtonKind::Finish)->setText(QStringLiteral("&Salvar"));
-    navLista = findChild<TKywwDBNavigator*>(QStringLiteral("navLista"));
     const auto botao = [this](const char* nome, const char* texto, QStyle::StandardPixmap figura) {
         return navLista->AddButton(QString::fromLatin1(nome), QString::fromUtf8(texto), style()->standardIcon(figura));
     };
@@ -58,7 +57,6 @@ TFAjustarPercursoRotaDlg::TFAjustarPercursoRotaDlg(QWidget* AOwner) : TFBaseDlg(
     btnDiminuirKm->OnClick = [this](QObject*) { perguntarKm(false); };
     btnAumentarTempo->OnClick = [this](QObject*) { perguntarTempo(true); };
     btnDiminuirTempo->OnClick = [this](QObject*) { perguntarTempo(false); };
-    grdLista = findChild<TKyDBGrid*>(QStringLiteral("grdLista"));
     grdLista->setBooleanFields({QStringLiteral("Marcado=1,0")});
     grdLista->OnGetColor = [this](TKyDBGrid&, const Field& f, QColor&, QColor& fonte) {
         const bool km = f.FieldName() == QLatin1String("KmNovo");

@@ -27,21 +27,17 @@ TFCadFeriado::TFCadFeriado(QWidget* AOwner) : TFBaseAssDB(AOwner)
              .TabStop = false},
             {.Kind = ckEdit, .Name = "edtDescricao", .Field = "Descricao", .Caption = "Descrição", .Beside = true},
             {.Kind = ckComboBox, .Name = "cbxTipo", .Field = "Tipo", .Caption = "Tipo", .Width = 10,
-             .Items = {"Fixo", "Móvel"}, .Style = csDropDownList, .OnChange = [this](QObject*) { cbxTipoChange(); }},
-            {.Kind = ckEdit, .Name = "edtDia", .Field = "Dia", .Caption = "Dia", .Width = 5, .Beside = true},
-            {.Kind = ckEdit, .Name = "edtMes", .Field = "Mes", .Caption = "Mês", .Width = 5, .Beside = true},
+             .Items = {"Fixo", "Móvel"}, .Style = csDropDownList, .OnChange = [this](QObject*) { cbxTipoChange(); }, .Into = &cbxTipo},
+            {.Kind = ckEdit, .Name = "edtDia", .Field = "Dia", .Caption = "Dia", .Width = 5, .Beside = true, .Into = &edtDia},
+            {.Kind = ckEdit, .Name = "edtMes", .Field = "Mes", .Caption = "Mês", .Width = 5, .Beside = true, .Into = &edtMes},
             {.Kind = ckDatePicker, .Name = "dtpDataMovel", .Field = "DataMovel", .Caption = "Data", .Width = 12,
-             .Beside = true},
+             .Beside = true, .Into = &dtpDataMovel},
             {.Kind = ckComboEdit, .Name = "edtUF_Sigla", .Field = "UF_Sigla", .Caption = "UF", .Width = 6,
              .OnButtonClick = [this](QObject*) { edtUF_SiglaButtonClick(); }, .CharCase = ecUpperCase},
             {.Kind = ckEdit, .Name = "edtUF_Nome", .Field = "UF_Nome", .Caption = "Nome da UF", .Beside = true,
              .ReadOnly = true, .TabStop = false},
         }});
     // clang-format on
-    cbxTipo = findChild<TKyDBComboBox*>(QStringLiteral("cbxTipo"));
-    edtDia = findChild<TKyDBEdit*>(QStringLiteral("edtDia"));
-    edtMes = findChild<TKyDBEdit*>(QStringLiteral("edtMes"));
-    dtpDataMovel = findChild<TKywwDBDateTimePicker*>(QStringLiteral("dtpDataMovel"));
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
     KyConnect(dtsMestre, &DataSource::dataChange, this, [this](Field*) { dtsMestreDataChange(); });
 }

@@ -26,15 +26,14 @@ WizardPage* TFCadGrupo::MontarPaginaItem(const char* Nome, const char* Titulo, c
 {
     Antes.push_back({.Kind = ckNavigator,
                      .Name = "navItem",
-                     .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}});
-    Antes.push_back({.Kind = ckGrid, .Name = "grdItem"});
+                     .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh},
+                     .Into = &navItem});
+    Antes.push_back({.Kind = ckGrid, .Name = "grdItem", .Into = &grdItem});
     pagItem = MontarPagina(
         this, {.Name = Nome, .Title = Titulo, .Subtitle = SubTitulo, .Source = dtsItem, .Rows = std::move(Antes)});
-    navItem = findChild<TKywwDBNavigator*>(QStringLiteral("navItem"));
     navItemLimpar = navItem->AddButton(QStringLiteral("navItemLimpar"), QStringLiteral("Limpar"),
                                        style()->standardIcon(QStyle::SP_TrashIcon));
     navItemLimpar->OnClick = [this](QObject*) { navItemLimparClick(); };
-    grdItem = findChild<TKyDBGrid*>(QStringLiteral("grdItem"));
     grdItem->OnEditButtonClick = [this](TDBGrid&) { grdItemEditButtonClick(); };
     return pagItem;
 }

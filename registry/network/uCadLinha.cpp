@@ -70,7 +70,7 @@ TFCadLinha::TFCadLinha(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
             {.Kind = ckEdit, .Name = "edtId", .Field = "Id", .Caption = "Identificação", .Width = 8, .ReadOnly = true,
              .TabStop = false},
             {.Kind = ckEdit, .Name = "edtCodigo", .Field = "Codigo", .Caption = "Código", .Width = 8, .Beside = true,
-             .StrZero = 5},
+             .StrZero = 5, .Into = &edtCodigo},
             {.Kind = ckComboBox, .Name = "cbxTipo", .Field = "Tipo", .Caption = "Tipo", .Width = 16, .Beside = true,
              .Items = {"Rodoviário", "Encomenda", "Fretamento"}, .Style = csDropDownList},
             {.Kind = ckComboEdit, .Name = "edtEmpresa_Codigo", .Field = "Empresa_Codigo", .Caption = "Empresa",
@@ -105,21 +105,17 @@ TFCadLinha::TFCadLinha(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
              .Rows = {
                  {.Kind = ckComboEdit, .Name = "edtUF_ICMS_Sigla", .Field = "UF_ICMS_Sigla", .Caption = "Sigla",
                   .Width = 6, .OnButtonClick = botao(&TFCadLinha::edtUF_ICMS_SiglaButtonClick),
-                  .CharCase = ecUpperCase},
+                  .CharCase = ecUpperCase, .Into = &edtUF_ICMS_Sigla},
                  {.Kind = ckEdit, .Name = "edtUF_ICMS_Nome", .Field = "UF_ICMS_Nome", .Caption = "Nome", .Beside = true,
                   .ReadOnly = true, .TabStop = false},
                  {.Kind = ckEdit, .Name = "edtUF_ICMS_Aliquota", .Field = "UF_ICMS_Aliquota",
                   .Caption = "Alíquota do ICMS", .Width = 10, .Beside = true, .ReadOnly = true, .TabStop = false},
-             }},
+             }, .Into = &grpICMS},
             {.Kind = ckGroup, .Name = "grpSistemaMonitora", .Caption = "  Informação adicional  ",
              .Rows = {{.Kind = ckEdit, .Name = "edtBPeDescricao", .Field = "BPeDescricao",
-                       .Caption = "Descrição BP-e"}}},
+                       .Caption = "Descrição BP-e"}}, .Into = &grpSistemaMonitora},
         }});
     // clang-format on
-    edtCodigo = findChild<TKyDBEdit*>(QStringLiteral("edtCodigo"));
-    edtUF_ICMS_Sigla = findChild<TKyDBComboEdit*>(QStringLiteral("edtUF_ICMS_Sigla"));
-    grpICMS = findChild<TKyGroupBox*>(QStringLiteral("grpICMS"));
-    grpSistemaMonitora = findChild<TKyGroupBox*>(QStringLiteral("grpSistemaMonitora"));
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
     KyConnect(dtsMestre, &DataSource::dataChange, this, [this](Field*) { dtsMestreDataChange(); });
 
@@ -127,16 +123,18 @@ TFCadLinha::TFCadLinha(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     dsPrefixo->setObjectName(QStringLiteral("dsPrefixo"));
     dtsPrefixo = new TKyDataSource(dsPrefixo, this);
     dtsPrefixo->setObjectName(QStringLiteral("dtsPrefixo"));
-    pagPrefixo = MontarPagina(
-        this, {.Name = "pagPrefixo",
-               .Title = "Prefixos",
-               .Subtitle = "Cadastro e manutenção de prefixos para a linha.",
-               .Source = dtsPrefixo,
-               .Rows = {{.Kind = ckNavigator,
-                         .Name = "navPrefixo",
-                         .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                        {.Kind = ckGrid, .Name = "grdPrefixo", .Hint = "Pressione SHIFT+F3 para localizar"}}});
-    grdPrefixo = findChild<TKyDBGrid*>(QStringLiteral("grdPrefixo"));
+    pagPrefixo =
+        MontarPagina(this, {.Name = "pagPrefixo",
+                            .Title = "Prefixos",
+                            .Subtitle = "Cadastro e manutenção de prefixos para a linha.",
+                            .Source = dtsPrefixo,
+                            .Rows = {{.Kind = ckNavigator,
+                                      .Name = "navPrefixo",
+                                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
+                                     {.Kind = ckGrid,
+                                      .Name = "grdPrefixo",
+                                      .Hint = "Pressione SHIFT+F3 para localizar",
+                                      .Into = &grdPrefixo}}});
     grdPrefixo->setBooleanFields({QStringLiteral("Ativo=1,0")});
     grdPrefixo->OnEditButtonClick = [this](TDBGrid&) { grdPrefixoEditButtonClick(); };
 

@@ -89,23 +89,21 @@ void TFCadLinha::construirPaginaPracaPedagio()
         .Source = dtsPracaPedagio,
         .Rows = {
             {.Kind = ckNavigator, .Name = "navPracaPedagioSecc", .Buttons = {nbsDelete, nbsRefresh}},
-            {.Kind = ckGrid, .Name = "grdPracaPedagioSecc", .Hint = "Pressione SHIFT+F3 para localizar"},
+            {.Kind = ckGrid, .Name = "grdPracaPedagioSecc", .Hint = "Pressione SHIFT+F3 para localizar", .Into = &grdPracaPedagioSecc},
             {.Kind = ckTabs, .Name = "tabPracaPedagio", .Rows = {
                 {.Kind = ckTab, .Name = "tabPracaPedagioItem", .Caption = "Praça de pedágio", .Rows = {
                     {.Kind = ckNavigator, .Name = "navPracaPedagio",
                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh},
                      .Source = dtsPracaPedagioItem},
                     {.Kind = ckGrid, .Name = "grdPracaPedagio", .Hint = "Pressione SHIFT+F3 para localizar",
-                     .Source = dtsPracaPedagioItem}}},
+                     .Source = dtsPracaPedagioItem, .Into = &grdPracaPedagio}}},
             }},
         }});
     // clang-format on
     BotaoNavegador(this, findChild<TKywwDBNavigator*>(QStringLiteral("navPracaPedagioSecc")),
                    "navPracaPedagioSeccAlterar", "Alterar", QStyle::SP_FileDialogContentsView)
         ->OnClick = [this](QObject*) { AlterarPracasPedagio(); };
-    grdPracaPedagioSecc = findChild<TKyDBGrid*>(QStringLiteral("grdPracaPedagioSecc"));
     grdPracaPedagioSecc->setReadOnly(true);
-    grdPracaPedagio = findChild<TKyDBGrid*>(QStringLiteral("grdPracaPedagio"));
     grdPracaPedagio->OnEditButtonClick = [this](TDBGrid&) { grdPracaPedagioEditButtonClick(); };
 }
 
@@ -125,7 +123,7 @@ void TFCadLinha::construirPaginasExtras()
          .Subtitle = "Cadastro e manutenção de itinerários com recurso nesta linha, apenas em um dos sentido.",
          .Source = dtsRecurso,
          .Rows = {{.Kind = ckNavigator, .Name = "navRecurso", .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsRefresh}},
-                  {.Kind = ckGrid, .Name = "cxGridRecurso"}}});
+                  {.Kind = ckGrid, .Name = "cxGridRecurso", .Into = &cxGridRecurso}}});
     auto* navRecurso = findChild<TKywwDBNavigator*>(QStringLiteral("navRecurso"));
     navRecursoAtivar = BotaoNavegador(this, navRecurso, "navRecursoAtivar", "Ativar todos", QStyle::SP_DialogYesButton);
     navRecursoAtivar->setHint(QStringLiteral("Ativar todos"));
@@ -138,7 +136,6 @@ void TFCadLinha::construirPaginasExtras()
                                           QStyle::SP_FileDialogDetailedView);
     navRecursoTipoTarifa->setHint(QStringLiteral("Alterar o tipo de tarifa"));
     navRecursoTipoTarifa->OnClick = [this](QObject*) { TipoTarifaRecursos(); };
-    cxGridRecurso = findChild<TKyDBGrid*>(QStringLiteral("cxGridRecurso"));
     cxGridRecurso->setReadOnly(true);
     popRecurso = cxGridRecurso->PrepareContextMenu();
     popRecurso->addSeparator();
@@ -146,17 +143,18 @@ void TFCadLinha::construirPaginasExtras()
     mniExportarRecurso->setObjectName(QStringLiteral("mniExportarRecurso"));
     KyConnect(mniExportarRecurso, &QAction::triggered, this, [this] { ExportarRecursos(); });
 
-    pagItinerarioEspecial = MontarPagina(
-        this,
-        {.Name = "pagItinerarioEspecial",
-         .Title = "Itinerários Especiais",
-         .Subtitle = "Cadastro e manutenção de itinerários especiais da linha",
-         .Source = dtsItinerarioEspecial,
-         .Rows = {{.Kind = ckNavigator,
-                   .Name = "navItinerarioEspecial",
-                   .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                  {.Kind = ckGrid, .Name = "grdItinerarioEspecial", .Hint = "Pressione SHIFT+F3 para localizar"}}});
-    grdItinerarioEspecial = findChild<TKyDBGrid*>(QStringLiteral("grdItinerarioEspecial"));
+    pagItinerarioEspecial =
+        MontarPagina(this, {.Name = "pagItinerarioEspecial",
+                            .Title = "Itinerários Especiais",
+                            .Subtitle = "Cadastro e manutenção de itinerários especiais da linha",
+                            .Source = dtsItinerarioEspecial,
+                            .Rows = {{.Kind = ckNavigator,
+                                      .Name = "navItinerarioEspecial",
+                                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
+                                     {.Kind = ckGrid,
+                                      .Name = "grdItinerarioEspecial",
+                                      .Hint = "Pressione SHIFT+F3 para localizar",
+                                      .Into = &grdItinerarioEspecial}}});
     grdItinerarioEspecial->setBooleanFields({QStringLiteral("Ativa=1,0")});
     grdItinerarioEspecial->OnEditButtonClick = [this](TDBGrid&) { grdItinerarioEspecialEditButtonClick(); };
     grdItinerarioEspecial->OnDblClick = [this](TDBGrid&) {
@@ -164,17 +162,19 @@ void TFCadLinha::construirPaginasExtras()
             findChild<TKywwNavButton*>(QStringLiteral("navItinerarioEspecialAtualizar"))->Click();
     };
 
-    pagAproveitamentoSimultaneo = MontarPagina(
-        this, {.Name = "pagAproveitamentoSimultaneo",
-               .Title = "Aprov. simultâneo",
-               .Subtitle = "Cadastro e manutenção de aproveitamento simultâneo da linha.",
-               .Source = dtsAproveitamento,
-               .Rows = {{.Kind = ckNavigator,
-                         .Name = "navAproveitamento",
-                         .Buttons = {nbsInsert, nbsDelete, nbsPost, nbsCancel, nbsRefresh}},
-                        {.Kind = ckGrid, .Name = "grdAproveitamento", .Hint = "Pressione SHIFT+F3 para localizar"}}});
+    pagAproveitamentoSimultaneo =
+        MontarPagina(this, {.Name = "pagAproveitamentoSimultaneo",
+                            .Title = "Aprov. simultâneo",
+                            .Subtitle = "Cadastro e manutenção de aproveitamento simultâneo da linha.",
+                            .Source = dtsAproveitamento,
+                            .Rows = {{.Kind = ckNavigator,
+                                      .Name = "navAproveitamento",
+                                      .Buttons = {nbsInsert, nbsDelete, nbsPost, nbsCancel, nbsRefresh}},
+                                     {.Kind = ckGrid,
+                                      .Name = "grdAproveitamento",
+                                      .Hint = "Pressione SHIFT+F3 para localizar",
+                                      .Into = &grdAproveitamento}}});
     findChild<TKywwNavButton*>(QStringLiteral("navAproveitamentoNovo"))->setCaption(QStringLiteral("Nova"));
-    grdAproveitamento = findChild<TKyDBGrid*>(QStringLiteral("grdAproveitamento"));
     grdAproveitamento->setBooleanFields({QStringLiteral("Ativo=1,0")});
     grdAproveitamento->OnEditButtonClick = [this](TDBGrid&) { grdAproveitamentoEditButtonClick(); };
 }

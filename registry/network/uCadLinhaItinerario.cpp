@@ -61,13 +61,15 @@ bool colunaSelecionada(TKyDBGrid* grid, const char* campo)
 void TFCadLinha::construirPaginasItinerario()
 {
     const TSet<TKywwNavButtonStyle> nenhum = {nbsCustom};
-    pagLinhaRota = MontarPagina(
-        this, {.Name = "pagLinhaRota",
-               .Title = "Rotas",
-               .Subtitle = "Cadastro e manutenção de trechos que compõem a linha.",
-               .Source = dtsLinhaRota,
-               .Rows = {{.Kind = ckNavigator, .Name = "navLinhaRota", .Buttons = nenhum},
-                        {.Kind = ckGrid, .Name = "grdLinhaRota", .Hint = "Pressione SHIFT+F3 para localizar"}}});
+    pagLinhaRota = MontarPagina(this, {.Name = "pagLinhaRota",
+                                       .Title = "Rotas",
+                                       .Subtitle = "Cadastro e manutenção de trechos que compõem a linha.",
+                                       .Source = dtsLinhaRota,
+                                       .Rows = {{.Kind = ckNavigator, .Name = "navLinhaRota", .Buttons = nenhum},
+                                                {.Kind = ckGrid,
+                                                 .Name = "grdLinhaRota",
+                                                 .Hint = "Pressione SHIFT+F3 para localizar",
+                                                 .Into = &grdLinhaRota}}});
     navLinhaRotaNova = botao(this, "navLinhaRota", "navLinhaRotaNova", "Nova", QStyle::SP_FileDialogNewFolder);
     navLinhaRotaExcluir = botao(this, "navLinhaRota", "navLinhaRotaExcluir", "Excluir", QStyle::SP_TrashIcon);
     navLinhaRotaSalvar = botao(this, "navLinhaRota", "navLinhaRotaSalvar", "Salvar", QStyle::SP_DialogSaveButton);
@@ -87,7 +89,6 @@ void TFCadLinha::construirPaginasItinerario()
         CarregarLinhaRota();
     };
     navLinhaRotaTrecho->OnClick = [this](QObject*) { ExibirTrechoLinhaRota(); };
-    grdLinhaRota = findChild<TKyDBGrid*>(QStringLiteral("grdLinhaRota"));
     grdLinhaRota->setReadOnly(true);
     const auto atalho = [this](QKeySequence teclas, TKywwNavButton* b) {
         auto* s = new QShortcut(teclas, grdLinhaRota);
@@ -113,44 +114,52 @@ void TFCadLinha::construirPaginasItinerario()
     };
     findChild<TKyDBGrid*>(QStringLiteral("grdVia"))->setReadOnly(true);
 
-    pagItinerario =
-        MontarPagina(this, {.Name = "pagItinerario",
-                            .Title = "Itinerários",
-                            .Subtitle = "Cadastro e manutenção de itinerários da linha.",
-                            .Source = dtsItinerario,
-                            .Rows = {
-                                {.Kind = ckNavigator, .Name = "navItinerario", .Buttons = {nbsDelete, nbsRefresh}},
-                                {.Kind = ckGrid, .Name = "grdItinerario", .Hint = "Pressione SHIFT+F3 para localizar"},
-                                {.Kind = ckTabs,
-                                 .Name = "tabDetalhes",
-                                 .Rows =
-                                     {
-                                         {.Kind = ckTab,
-                                          .Name = "tabKmPiso",
-                                          .Caption = "Km por piso",
-                                          .Rows = {{.Kind = ckNavigator,
-                                                    .Name = "navKmPiso",
-                                                    .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel,
-                                                                nbsRefresh},
-                                                    .Source = dtsKmPiso},
-                                                   {.Kind = ckGrid,
-                                                    .Name = "grdKmPiso",
-                                                    .Hint = "Pressione SHIFT+F3 para localizar",
-                                                    .Source = dtsKmPiso}}},
-                                         {.Kind = ckTab,
-                                          .Name = "tabAdicional",
-                                          .Caption = "Adicionais de tarifa",
-                                          .Rows = {{.Kind = ckNavigator,
-                                                    .Name = "navAdicional",
-                                                    .Buttons = {nbsInsert, nbsDelete,
-                                                                nbsEdit, nbsPost, nbsCancel, nbsRefresh},
-                                                    .Source = dtsAdicional},
-                                                   {.Kind = ckGrid,
-                                                    .Name = "grdAdicional",
-                                                    .Hint = "Pressione SHIFT+F3 para localizar",
-                                                    .Source = dtsAdicional}}},
-                                     }},
-                            }});
+    pagItinerario = MontarPagina(this, {.Name = "pagItinerario",
+                                        .Title = "Itinerários",
+                                        .Subtitle = "Cadastro e manutenção de itinerários da linha.",
+                                        .Source = dtsItinerario,
+                                        .Rows =
+                                            {
+                                                {.Kind = ckNavigator,
+                                                 .Name = "navItinerario",
+                                                 .Buttons = {nbsDelete, nbsRefresh}},
+                                                {.Kind = ckGrid,
+                                                 .Name = "grdItinerario",
+                                                 .Hint = "Pressione SHIFT+F3 para localizar",
+                                                 .Into = &grdItinerario},
+                                                {.Kind = ckTabs,
+                                                 .Name = "tabDetalhes",
+                                                 .Rows =
+                                                     {
+                                                         {.Kind = ckTab,
+                                                          .Name = "tabKmPiso",
+                                                          .Caption = "Km por piso",
+                                                          .Rows = {{.Kind = ckNavigator,
+                                                                    .Name = "navKmPiso",
+                                                                    .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost,
+                                                                                nbsCancel, nbsRefresh},
+                                                                    .Source = dtsKmPiso},
+                                                                   {.Kind = ckGrid,
+                                                                    .Name = "grdKmPiso",
+                                                                    .Hint = "Pressione SHIFT+F3 para localizar",
+                                                                    .Source = dtsKmPiso,
+                                                                    .Into = &grdKmPiso}}},
+                                                         {.Kind = ckTab,
+                                                          .Name = "tabAdicional",
+                                                          .Caption = "Adicionais de tarifa",
+                                                          .Rows = {{.Kind = ckNavigator,
+                                                                    .Name = "navAdicional",
+                                                                    .Buttons = {nbsInsert,
+                                                                                nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh},
+                                                                    .Source = dtsAdicional},
+                                                                   {.Kind = ckGrid,
+                                                                    .Name = "grdAdicional",
+                                                                    .Hint = "Pressione SHIFT+F3 para localizar",
+                                                                    .Source = dtsAdicional,
+                                                                    .Into = &grdAdicional}}},
+                                                     },
+                                                 .Into = &tabDetalhes},
+                                            }});
     botao(this, "navItinerario", "navItinerarioAlterar", "Alterar", QStyle::SP_FileDialogContentsView)->OnClick =
         [this](QObject*) { AlterarItinerarios(); };
     TKywwNavButton* limpar = botao(this, "navItinerario", "navItinerarioLimpar", "Limpar", QStyle::SP_TrashIcon);
@@ -160,17 +169,13 @@ void TFCadLinha::construirPaginasItinerario()
         ->OnClick = [this](QObject*) { CopiarAdicionais(); };
     botao(this, "navItinerario", "navItinerarioAdicionarKmPiso", "Adicionar km/piso", QStyle::SP_FileDialogNewFolder)
         ->OnClick = [this](QObject*) { AdicionarKmPiso(); };
-    grdItinerario = findChild<TKyDBGrid*>(QStringLiteral("grdItinerario"));
     grdItinerario->setReadOnly(true);
     grdItinerario->OnGetColor = [this](TKyDBGrid&, const Field&, QColor&, QColor& fonte) {
         if (dsItinerario->FieldByName("ExistePiso").AsInteger() == 0)
             fonte = Qt::red;
     };
-    grdKmPiso = findChild<TKyDBGrid*>(QStringLiteral("grdKmPiso"));
     grdKmPiso->OnEditButtonClick = [this](TDBGrid&) { grdKmPisoEditButtonClick(); };
-    grdAdicional = findChild<TKyDBGrid*>(QStringLiteral("grdAdicional"));
     grdAdicional->OnEditButtonClick = [this](TDBGrid&) { grdAdicionalEditButtonClick(); };
-    tabDetalhes = findChild<QTabWidget*>(QStringLiteral("tabDetalhes"));
 
     // The toll points come between the itineraries and the state lines.
     construirPaginaPracaPedagio();

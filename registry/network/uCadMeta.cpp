@@ -69,8 +69,7 @@ TFCadMeta::TFCadMeta(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                             .Rows = {{.Kind = ckNavigator,
                                       .Name = "navMetaDiaria",
                                       .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                                     {.Kind = ckGrid, .Name = "grdMetaDiaria"}}});
-    grdMetaDiaria = findChild<TKyDBGrid*>(QStringLiteral("grdMetaDiaria"));
+                                     {.Kind = ckGrid, .Name = "grdMetaDiaria", .Into = &grdMetaDiaria}}});
     auto* nav = findChild<TKywwDBNavigator*>(QStringLiteral("navMetaDiaria"));
     navMetaDiariaGerar =
         BotaoNavegador(this, nav, "navMetaDiariaGerar", "Gerar os dias do mês", QStyle::SP_FileDialogDetailedView);

@@ -62,9 +62,8 @@ TFCadPlanoPagto::TFCadPlanoPagto(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                .Title = "Parcelas",
                .Subtitle = "Define os prazos e percentuais das parcelas para o plano de pagamento corrente.",
                .Source = dtsParcela,
-               .Rows = {{.Kind = ckNavigator, .Name = "navParcela", .Buttons = {nbsCustom}},
-                        {.Kind = ckGrid, .Name = "grdParcela"}}});
-    navParcela = findChild<TKywwDBNavigator*>(QStringLiteral("navParcela"));
+               .Rows = {{.Kind = ckNavigator, .Name = "navParcela", .Buttons = {nbsCustom}, .Into = &navParcela},
+                        {.Kind = ckGrid, .Name = "grdParcela", .Into = &grdParcela}}});
     navParcelaSalvar = BotaoNavegador(this, navParcela, "navParcelaSalvar", "Salvar", QStyle::SP_DialogSaveButton);
     navParcelaCancelar =
         BotaoNavegador(this, navParcela, "navParcelaCancelar", "Cancelar", QStyle::SP_DialogCancelButton);
@@ -73,7 +72,6 @@ TFCadPlanoPagto::TFCadPlanoPagto(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     navParcelaSalvar->OnClick = [this](QObject*) { SalvarParcelas(); };
     navParcelaCancelar->OnClick = [this](QObject*) { navParcelaCancelarClick(); };
     navParcelaAtualizar->OnClick = [this](QObject*) { navParcelaAtualizarClick(); };
-    grdParcela = findChild<TKyDBGrid*>(QStringLiteral("grdParcela"));
     // Instalments come only from the even split: the grid adds and deletes none.
     grdParcela->setExOptions(grdParcela->ExOptions().with(dgAllowInsert, false).with(dgAllowDelete, false));
     connect(dtsParcela, &DataSource::stateChange, this, [this] { AtualizarBotoesParcela(); });

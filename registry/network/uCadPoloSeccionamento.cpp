@@ -29,8 +29,7 @@ TFCadPoloSeccionamento::TFCadPoloSeccionamento(QWidget* AOwner) : TFBaseAssDBMap
     MontarPagina(this, {.Name = "pagMestre",
                         .Title = "Polo",
                         .Subtitle = "Cadastro e manutenção de polo.",
-                        .Rows = {{.Kind = ckGrid, .Name = "grdMestre"}}});
-    grdMestre = findChild<TKyDBGrid*>(QStringLiteral("grdMestre"));
+                        .Rows = {{.Kind = ckGrid, .Name = "grdMestre", .Into = &grdMestre}}});
     grdMestre->setCharCase(ecUpperCase);
     grdMestre->OnEditButtonClick = [this](TDBGrid&) { grdMestreEditButtonClick(); };
 
@@ -42,8 +41,7 @@ TFCadPoloSeccionamento::TFCadPoloSeccionamento(QWidget* AOwner) : TFBaseAssDBMap
                                   .Rows = {{.Kind = ckNavigator,
                                             .Name = "navItem",
                                             .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                                           {.Kind = ckGrid, .Name = "grdItem"}}});
-    grdItem = findChild<TKyDBGrid*>(QStringLiteral("grdItem"));
+                                           {.Kind = ckGrid, .Name = "grdItem", .Into = &grdItem}}});
     grdItem->OnEditButtonClick = [this](TDBGrid&) { grdItemEditButtonClick(); };
     auto* navItem = findChild<TKywwDBNavigator*>(QStringLiteral("navItem"));
     navItemUF = BotaoNavegador(this, navItem, "navItemUF", "Por UF", QStyle::SP_FileDialogListView);

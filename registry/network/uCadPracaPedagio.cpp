@@ -36,10 +36,9 @@ TFCadPracaPedagio::TFCadPracaPedagio(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                             .Source = dtsPedagio,
                             .Rows = {{.Kind = ckNavigator,
                                       .Name = "navPedagio",
-                                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                                     {.Kind = ckGrid, .Name = "grdPedagio"}}});
-    navPedagio = findChild<TKywwDBNavigator*>(QStringLiteral("navPedagio"));
-    grdPedagio = findChild<TKyDBGrid*>(QStringLiteral("grdPedagio"));
+                                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh},
+                                      .Into = &navPedagio},
+                                     {.Kind = ckGrid, .Name = "grdPedagio", .Into = &grdPedagio}}});
 }
 
 void TFCadPracaPedagio::FormCreate()

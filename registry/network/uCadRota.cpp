@@ -65,13 +65,15 @@ TFCadRota::TFCadRota(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     cdsComplemento->setObjectName(QStringLiteral("cdsComplemento"));
     dtsComplemento = new TKyDataSource(cdsComplemento, this);
     dtsComplemento->setObjectName(QStringLiteral("dtsComplemento"));
-    pagSeccionamentos = MontarPagina(
-        this, {.Name = "pagSeccionamentos",
-               .Title = "Seccionamentos",
-               .Source = dtsComplemento,
-               .Rows = {{.Kind = ckNavigator, .Name = "navComplemento", .Buttons = {nbsInsert, nbsDelete, nbsEdit}},
-                        {.Kind = ckGrid, .Name = "grdComplemento"}}});
-    navComplemento = findChild<TKywwDBNavigator*>(QStringLiteral("navComplemento"));
+    pagSeccionamentos =
+        MontarPagina(this, {.Name = "pagSeccionamentos",
+                            .Title = "Seccionamentos",
+                            .Source = dtsComplemento,
+                            .Rows = {{.Kind = ckNavigator,
+                                      .Name = "navComplemento",
+                                      .Buttons = {nbsInsert, nbsDelete, nbsEdit},
+                                      .Into = &navComplemento},
+                                     {.Kind = ckGrid, .Name = "grdComplemento", .Into = &grdComplemento}}});
     navComplementoNovo = navComplemento->Button(nbsInsert);
     navComplementoExcluir = navComplemento->Button(nbsDelete);
     navComplementoAlterar = navComplemento->Button(nbsEdit);
@@ -98,7 +100,6 @@ TFCadRota::TFCadRota(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     };
     marcarAlterado(false);
 
-    grdComplemento = findChild<TKyDBGrid*>(QStringLiteral("grdComplemento"));
     grdComplemento->OnEditButtonClick = [this](TDBGrid&) { grdComplementoEditButtonClick(); };
     grdComplemento->OnHint = [this](TKyDBGrid& g, const QString& campo) {
         if (campo.compare(QLatin1String("KmPercurso"), Qt::CaseInsensitive) == 0)

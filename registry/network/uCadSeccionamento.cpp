@@ -63,12 +63,12 @@ TFCadSeccionamento::TFCadSeccionamento(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
             {.Kind = ckEdit, .Name = "edtId", .Field = "Id", .Caption = "Identificação", .Width = 8, .ReadOnly = true,
              .TabStop = false},
             {.Kind = ckEdit, .Name = "edtCodigo", .Field = "Codigo", .Caption = "Código", .Width = 8, .Beside = true,
-             .StrZero = 4},
+             .StrZero = 4, .Into = &edtCodigo},
             {.Kind = ckEdit, .Name = "edtNome", .Field = "Nome", .Caption = "Nome", .Beside = true},
             {.Kind = ckEdit, .Name = "edtNomeUsual", .Field = "NomeUsual", .Caption = "Nome usual", .Width = 24,
              .Beside = true},
             {.Kind = ckComboBox, .Name = "cbxTipo", .Field = "Tipo", .Caption = "Tipo", .Width = 24, .Items = tipos,
-             .Style = csDropDownList, .OnChange = habilitar},
+             .Style = csDropDownList, .OnChange = habilitar, .Into = &cbxTipo},
             {.Kind = ckComboEdit, .Name = "edtPessoa_Id", .Field = "Pessoa_Id", .Caption = "Responsável", .Width = 8,
              .OnButtonClick = botao(&TFCadSeccionamento::edtPessoa_IdButtonClick), .Beside = true},
             {.Kind = ckEdit, .Name = "edtPessoa_Nome", .Field = "Pessoa_Nome", .Beside = true, .ReadOnly = true,
@@ -92,18 +92,18 @@ TFCadSeccionamento::TFCadSeccionamento(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtUF_Sigla", .Field = "UF_Sigla", .Caption = "UF", .Width = 4, .Beside = true,
              .ReadOnly = true, .TabStop = false},
-            {.Kind = ckEdit, .Name = "edtCodigoANTT", .Field = "CodigoANTT", .Caption = "Código ANTT", .Width = 10},
+            {.Kind = ckEdit, .Name = "edtCodigoANTT", .Field = "CodigoANTT", .Caption = "Código ANTT", .Width = 10, .Into = &edtCodigoANTT},
             {.Kind = ckEdit, .Name = "edtCodigoInstalacaoANTT", .Field = "CodigoInstalacaoANTT",
-             .Caption = "Instalação ANTT", .Width = 15, .Beside = true},
+             .Caption = "Instalação ANTT", .Width = 15, .Beside = true, .Into = &edtCodigoInstalacaoANTT},
             {.Kind = ckTabs, .Name = "tabMestre", .Rows = {
                 {.Kind = ckTab, .Name = "tabOpcoesExtras", .Caption = "Opções extras", .Rows = {
                     {.Kind = ckEdit, .Name = "edtExpiraReserva", .Field = "ExpiraReserva",
-                     .Caption = "Tempo expirar reserva", .Hint = "Tempo mínimo para \r\nexpirar as reservas", .Width = 8},
+                     .Caption = "Tempo expirar reserva", .Hint = "Tempo mínimo para \r\nexpirar as reservas", .Width = 8, .Into = &edtExpiraReserva},
                     {.Kind = ckCheckBox, .Name = "chkeRodoviaria", .Field = "eRodoviaria", .Caption = "Rodoviária",
-                     .OnChange = habilitar},
+                     .OnChange = habilitar, .Into = &chkeRodoviaria},
                     {.Kind = ckCheckBox, .Name = "chkCaixa", .Field = "Caixa", .Caption = "Caixa geral", .Beside = true},
                     {.Kind = ckCheckBox, .Name = "chkPublico", .Field = "Publico", .Caption = "Visível no e-commerce",
-                     .Beside = true},
+                     .Beside = true, .Into = &chkPublico},
                     {.Kind = ckCheckBox, .Name = "chkAdministrativo", .Field = "Administrativo",
                      .Caption = "Administrativo"},
                     {.Kind = ckCheckBox, .Name = "chkInformatizado", .Field = "Informatizado", .Caption = "Informatizado",
@@ -113,11 +113,11 @@ TFCadSeccionamento::TFCadSeccionamento(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                     {.Kind = ckCheckBox, .Name = "chkDigitacaoCarroRequerida", .Field = "DigitacaoCarroRequerida",
                      .Caption = "Digitação de carro em trânsito requerida"},
                     {.Kind = ckCheckBox, .Name = "chkTempoBloquearAcessoExtra", .Field = "TempoBloquearAcessoExtra",
-                     .Caption = "Tempo extra para bloqueio de acesso ao sistema", .Beside = true},
+                     .Caption = "Tempo extra para bloqueio de acesso ao sistema", .Beside = true, .Into = &chkTempoBloquearAcessoExtra},
                     {.Kind = ckCheckBox, .Name = "chkBloquearVendaDinheiro", .Field = "BloquearVendaDinheiro",
-                     .Caption = "Bloquear a venda de passagem em dinheiro"},
+                     .Caption = "Bloquear a venda de passagem em dinheiro", .Into = &chkBloquearVendaDinheiro},
                     {.Kind = ckCheckBox, .Name = "chkBloquearReservaPoltrona", .Field = "BloquearReservaPoltrona",
-                     .Caption = "Bloquear reservas de poltrona", .Beside = true},
+                     .Caption = "Bloquear reservas de poltrona", .Beside = true, .Into = &chkBloquearReservaPoltrona},
                     {.Kind = ckCheckBox, .Name = "chkeEmbarqueDesembarque", .Field = "eEmbarqueDesembarque",
                      .Caption = "Embarque e desembarque"},
                 }},
@@ -145,20 +145,9 @@ TFCadSeccionamento::TFCadSeccionamento(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                 {.Kind = ckTab, .Name = "tabObservacao", .Caption = "Observação", .Rows = {
                     {.Kind = ckMemo, .Name = "memObservacao", .Field = "Observacao"},
                 }},
-            }},
+            }, .Into = &tabMestre},
         }});
     // clang-format on
-    tabMestre = findChild<QTabWidget*>(QStringLiteral("tabMestre"));
-    edtCodigo = findChild<TKyDBEdit*>(QStringLiteral("edtCodigo"));
-    cbxTipo = findChild<TKyDBComboBox*>(QStringLiteral("cbxTipo"));
-    edtExpiraReserva = findChild<TKyDBEdit*>(QStringLiteral("edtExpiraReserva"));
-    edtCodigoANTT = findChild<TKyDBEdit*>(QStringLiteral("edtCodigoANTT"));
-    edtCodigoInstalacaoANTT = findChild<TKyDBEdit*>(QStringLiteral("edtCodigoInstalacaoANTT"));
-    chkeRodoviaria = findChild<TKyDBCheckBox*>(QStringLiteral("chkeRodoviaria"));
-    chkPublico = findChild<TKyDBCheckBox*>(QStringLiteral("chkPublico"));
-    chkTempoBloquearAcessoExtra = findChild<TKyDBCheckBox*>(QStringLiteral("chkTempoBloquearAcessoExtra"));
-    chkBloquearVendaDinheiro = findChild<TKyDBCheckBox*>(QStringLiteral("chkBloquearVendaDinheiro"));
-    chkBloquearReservaPoltrona = findChild<TKyDBCheckBox*>(QStringLiteral("chkBloquearReservaPoltrona"));
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
     connect(dtsMestre, &DataSource::dataChange, this, [this](Field* f) {
         // A scroll, a new type or the bus-station switch change the pages at once, before any post.
@@ -172,20 +161,21 @@ TFCadSeccionamento::TFCadSeccionamento(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     dsSituacao->setObjectName(QStringLiteral("dsSituacao"));
     dtsSituacao = new TKyDataSource(dsSituacao, this);
     dtsSituacao->setObjectName(QStringLiteral("dtsSituacao"));
-    pagSituacao = MontarPagina(
-        this, {.Name = "pagSituacao",
-               .Title = "Situação",
-               .Subtitle = "Situação do seccionamento.",
-               .Source = dtsSituacao,
-               .Rows = {{.Kind = ckNavigator, .Name = "wwNavSituacao", .Buttons = {nbsCustom}},
-                        {.Kind = ckGrid, .Name = "grdSituacao", .Hint = "Pressione SHIFT+F3 para localizar"}}});
+    pagSituacao = MontarPagina(this, {.Name = "pagSituacao",
+                                      .Title = "Situação",
+                                      .Subtitle = "Situação do seccionamento.",
+                                      .Source = dtsSituacao,
+                                      .Rows = {{.Kind = ckNavigator, .Name = "wwNavSituacao", .Buttons = {nbsCustom}},
+                                               {.Kind = ckGrid,
+                                                .Name = "grdSituacao",
+                                                .Hint = "Pressione SHIFT+F3 para localizar",
+                                                .Into = &grdSituacao}}});
     auto* navSituacao = findChild<TKywwDBNavigator*>(QStringLiteral("wwNavSituacao"));
     wwNavSituacaoNovo = BotaoNavegador(this, navSituacao, "wwNavSituacaoNovo", "Novo", QStyle::SP_FileIcon);
     wwNavSituacaoAtualizar =
         BotaoNavegador(this, navSituacao, "wwNavSituacaoAtualizar", "Atualizar", QStyle::SP_BrowserReload);
     wwNavSituacaoNovo->OnClick = [this](QObject*) { wwNavSituacaoNovoClick(); };
     wwNavSituacaoAtualizar->OnClick = [this](QObject*) { wwNavSituacaoAtualizarClick(); };
-    grdSituacao = findChild<TKyDBGrid*>(QStringLiteral("grdSituacao"));
     grdSituacao->setReadOnly(true);
     grdSituacao->installEventFilter(this);
 

@@ -66,10 +66,10 @@ void TFCadSeccionamento::construirPaginasDetalhe()
                  .Items = {"Nenhum", "Ambos", "Federal", "Estadual"}, .Style = csDropDownList},
                 {.Kind = ckEdit, .Name = "edtTaxaServicoPercentagem", .Field = "TaxaServicoPercentagem",
                  .Caption = "Valor da taxa", .Width = 10, .Beside = true},
-            }},
+            }, .Into = &grpTaxaServico},
             {.Kind = ckGroup, .Name = "grpAgenciadora", .Caption = "  Agenciadora  ", .Rows = {
                 {.Kind = ckComboEdit, .Name = "edtEmpresa_Codigo", .Field = "Empresa_Codigo", .Caption = "Código",
-                 .Width = 8, .OnButtonClick = [this](QObject*) { edtEmpresa_CodigoButtonClick(); }, .StrZero = 5},
+                 .Width = 8, .OnButtonClick = [this](QObject*) { edtEmpresa_CodigoButtonClick(); }, .StrZero = 5, .Into = &edtEmpresa_Codigo},
                 {.Kind = ckEdit, .Name = "edtEmpresa_Nome", .Field = "Empresa_Nome", .Caption = "Empresa agenciadora",
                  .Beside = true, .ReadOnly = true, .TabStop = false},
                 {.Kind = ckEdit, .Name = "edtPercentualIntermediacao", .Field = "PercentualIntermediacao",
@@ -78,21 +78,21 @@ void TFCadSeccionamento::construirPaginasDetalhe()
             {.Kind = ckGroup, .Name = "grpTaxaAdministrativa", .Caption = "  Taxa de serviços para gateway  ",
              .Source = dtsTaxaAdministrativa, .Rows = {
                 {.Kind = ckNavigator, .Name = "navTaxaAdministrativa", .Buttons = todos},
-                {.Kind = ckGrid, .Name = "grdTaxaAdministrativa", .Hint = dica},
-            }},
+                {.Kind = ckGrid, .Name = "grdTaxaAdministrativa", .Hint = dica, .Into = &grdTaxaAdministrativa},
+            }, .Into = &grpTaxaAdministrativa},
         }});
     pagTaxaEmbarque = MontarPagina(this, {.Name = "pagTaxaEmbarque", .Title = "Taxa de embarque",
         .Subtitle = "Cadastro e manutenção de taxa de embarque para o seccionamento.", .Source = dtsTaxaEmbarque,
         .Rows = {{.Kind = ckNavigator, .Name = "navTaxaEmbarque", .Buttons = todos},
-                 {.Kind = ckGrid, .Name = "grdTaxaEmbarque", .Hint = dica}}});
+                 {.Kind = ckGrid, .Name = "grdTaxaEmbarque", .Hint = dica, .Into = &grdTaxaEmbarque}}});
     pagContrato = MontarPagina(this, {.Name = "pagContrato", .Title = "Contratos",
         .Subtitle = "Cadastro e manutenção de contratos para agências terceirizadas.", .Source = dtsContrato,
         .Rows = {{.Kind = ckNavigator, .Name = "navContrato", .Buttons = todos},
-                 {.Kind = ckGrid, .Name = "grdContrato", .Hint = dica}}});
+                 {.Kind = ckGrid, .Name = "grdContrato", .Hint = dica, .Into = &grdContrato}}});
     pagSeccionamentoPDV = MontarPagina(this, {.Name = "pagSeccionamentoPDV", .Title = "Ponto de venda",
         .Subtitle = "Cadastro e manutenção de ponto de vendas.", .Source = dtsPontoVenda,
         .Rows = {{.Kind = ckNavigator, .Name = "navPontoVenda", .Buttons = todos},
-                 {.Kind = ckGrid, .Name = "grdPontoVenda", .Hint = dica}}});
+                 {.Kind = ckGrid, .Name = "grdPontoVenda", .Hint = dica, .Into = &grdPontoVenda}}});
     pagSeccionamentoCartaoKycard = MontarPagina(this, {.Name = "pagSeccionamentoCartaoKycard", .Title = "Cartão Kycard",
         .Subtitle = "Cadastro e manutenção do Cartão Kycard.", .Source = dtsSeccionamentoCartaoKycard, .Rows = {
             {.Kind = ckNavigator, .Name = "navCartaoKycard", .Buttons = umaLinha},
@@ -102,7 +102,7 @@ void TFCadSeccionamento::construirPaginasDetalhe()
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtPessoa_CNPJ", .Field = "Pessoa_CNPJ", .Caption = "CNPJ", .Width = 20,
              .ReadOnly = true, .TabStop = false},
-            {.Kind = ckEdit, .Name = "edtToken", .Field = "Token", .Caption = "Token"},
+            {.Kind = ckEdit, .Name = "edtToken", .Field = "Token", .Caption = "Token", .Into = &edtToken},
             {.Kind = ckCheckBox, .Name = "chkCartaoKycardAtivo", .Field = "Ativo", .Caption = "Ativo?"},
             {.Kind = ckEdit, .Name = "edtCartaoDataHoraRegistro", .Field = "DataHoraRegistro",
              .Caption = "Data e hora de registro", .Width = 20, .ReadOnly = true, .TabStop = false},
@@ -121,16 +121,8 @@ void TFCadSeccionamento::construirPaginasDetalhe()
              .Caption = "Data e hora de alteração", .Width = 20, .Beside = true, .ReadOnly = true, .TabStop = false},
         }});
     // clang-format on
-    grpTaxaServico = findChild<TKyGroupBox*>(QStringLiteral("grpTaxaServico"));
-    grpTaxaAdministrativa = findChild<TKyGroupBox*>(QStringLiteral("grpTaxaAdministrativa"));
-    edtEmpresa_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtEmpresa_Codigo"));
-    edtToken = findChild<TKyDBEdit*>(QStringLiteral("edtToken"));
     // The token is typed, never read back: the edit shows only its mask.
     edtToken->Editor()->setEchoMode(QLineEdit::Password);
-    grdTaxaAdministrativa = findChild<TKyDBGrid*>(QStringLiteral("grdTaxaAdministrativa"));
-    grdTaxaEmbarque = findChild<TKyDBGrid*>(QStringLiteral("grdTaxaEmbarque"));
-    grdContrato = findChild<TKyDBGrid*>(QStringLiteral("grdContrato"));
-    grdPontoVenda = findChild<TKyDBGrid*>(QStringLiteral("grdPontoVenda"));
     grdCatracaEletronica = findChild<TKyDBGrid*>(QStringLiteral("grdCatracaEletronica"));
     grdTaxaAdministrativa->OnEditButtonClick = [this](TDBGrid&) { grdTaxaAdministrativaEditButtonClick(); };
     grdCatracaEletronica->OnEditButtonClick = [this](TDBGrid&) { grdCatracaEletronicaEditButtonClick(); };

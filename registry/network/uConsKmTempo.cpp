@@ -9,8 +9,6 @@
 #include "uEvento.h"
 #include "uLayoutPagina.h"
 
-#include <QBoxLayout>
-
 #include <memory>
 
 namespace {
@@ -48,23 +46,21 @@ TFConsKmTempo::TFConsKmTempo(QWidget* AOwner) : TFBaseAss(AOwner)
     cdsResultado->setObjectName(QStringLiteral("cdsResultado"));
     dtsResultado = new TKyDataSource(cdsResultado, this);
     dtsResultado->setObjectName(QStringLiteral("dtsResultado"));
-    rgpOpcao = new TKyRadioGroup(pagMestre);
-    rgpOpcao->setObjectName(QStringLiteral("rgpOpcao"));
-    QStringList opcoes;
+    std::vector<const char*> opcoes;
     for (const TGrupo& g : Grupos)
-        opcoes << QString::fromUtf8(g.Opcao);
-    rgpOpcao->setColumns(6);
-    rgpOpcao->setItems(opcoes);
+        opcoes.push_back(g.Opcao);
     MontarPagina(this, {.Name = "pagMestre",
                         .Title = "Km, tempo e velocidade",
                         .VisibleButtons = {WizardButtonKind::Cancel},
                         .Source = dtsResultado,
-                        .Rows = {{.Kind = ckGrid, .Name = "grdResultado"}}});
-    if (auto* box = qobject_cast<QBoxLayout*>(pagMestre->layout()))
-        box->insertWidget(0, rgpOpcao);
-    grdResultado = findChild<TKyDBGrid*>(QStringLiteral("grdResultado"));
+                        .Rows = {{.Kind = ckRadioGroup,
+                                  .Name = "rgpOpcao",
+                                  .Items = opcoes,
+                                  .Columns = 6,
+                                  .OnChange = [this](QObject*) { ExibirOpcao(rgpOpcao->ItemIndex()); },
+                                  .Into = &rgpOpcao},
+                                 {.Kind = ckGrid, .Name = "grdResultado", .Into = &grdResultado}}});
     grdResultado->setReadOnly(true);
-    rgpOpcao->OnClick = [this](QObject*) { ExibirOpcao(rgpOpcao->ItemIndex()); };
 }
 
 void TFConsKmTempo::FormCreate()

@@ -10,9 +10,10 @@
 #include "KyStdCtrls.h"
 #include "Pedagios.h"
 #include "uBusca.h"
-#include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QHeaderView>
 
 TFConsPedagioPorPraca::TFConsPedagioPorPraca(QWidget* AOwner) : TFBaseAssMap(AOwner)
@@ -23,37 +24,17 @@ TFConsPedagioPorPraca::TFConsPedagioPorPraca(QWidget* AOwner) : TFBaseAssMap(AOw
     pagMestre->setTitle(QStringLiteral("Parâmetros"));
     pagMestre->setSubtitle(QStringLiteral("Informe os parâmetros e clique em \"avançar\""));
 
-    auto* painel = new QWidget(pagMestre);
-    edtLinha_Codigo = EditCodigo(painel, "edtLinha_Codigo", "Linha", 6, 5);
-    edtLinha_Descricao = EditDescricao(painel, "edtLinha_Descricao");
-    cbxSentido = new TKyComboBox(painel);
-    cbxSentido->setObjectName(QStringLiteral("cbxSentido"));
-    cbxSentido->setLabelPos(poTopLeft);
-    cbxSentido->setLabelCaption(QStringLiteral("Sentido"));
-    cbxSentido->setStyle(csDropDownList);
-    cbxSentido->setItems({QStringLiteral("Ida"), QStringLiteral("Volta")});
-    cbxSentido->setItemIndex(0);
-    cbxSentido->setFixedWidth(LarguraCaracteres(cbxSentido, 10) + 12);
-    const int legenda = AlturaLegenda(painel);
-    auto* caixa = new QVBoxLayout(painel);
-    caixa->setContentsMargins(8, legenda + 4, 8, 8);
-    caixa->setSpacing(legenda + 6);
-    auto* linha = new QHBoxLayout;
-    linha->addWidget(edtLinha_Codigo);
-    linha->addWidget(edtLinha_Descricao);
-    caixa->addLayout(linha);
-    auto* sentido = new QHBoxLayout;
-    sentido->addWidget(cbxSentido);
-    sentido->addStretch(1);
-    caixa->addLayout(sentido);
-    caixa->addStretch(1);
-    auto* pagina = new QVBoxLayout(pagMestre);
-    pagina->setContentsMargins(0, 0, 0, 0);
-    pagina->addWidget(painel, 1);
-    QWidget::setTabOrder(edtLinha_Codigo, cbxSentido);
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Rows = JuntarLinhas({
+        LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 6,
+                          .OnButtonClick = [this](QObject*) { edtLinha_CodigoButtonClick(); }, .StrZero = 5,
+                          .OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); }, .Into = &edtLinha_Codigo},
+                         "edtLinha_Descricao", &edtLinha_Descricao),
+        {{.Kind = ckComboBox, .Name = "cbxSentido", .Caption = "Sentido", .Width = 10, .Items = {"Ida", "Volta"},
+          .Style = csDropDownList, .Default = 0, .Into = &cbxSentido}},
+    })});
+    // clang-format on
     setActiveControl(edtLinha_Codigo->Editor());
-    edtLinha_Codigo->OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); };
-    edtLinha_Codigo->OnButtonClick = [this](QObject*) { edtLinha_CodigoButtonClick(); };
 
     cdsDados = new TKyClientDataSet(this);
     cdsDados->setObjectName(QStringLiteral("cdsDados"));

@@ -11,8 +11,8 @@
 #include "uBusca.h"
 #include "uCadLinha.h"
 #include "uConfSenhaDlg.h"
+#include "uLayoutPagina.h"
 
-#include <QBoxLayout>
 #include <QComboBox>
 
 #include <memory>
@@ -26,44 +26,7 @@ TFGerarAdicionaisLinhaDlg::TFGerarAdicionaisLinhaDlg(QWidget* AOwner) : TFBaseDl
     pagMestre->setTitle(QStringLiteral("Adicionais de tarifa"));
     pagMestre->setSubtitle(
         QStringLiteral("Geração automática de adicionais de tarifa a partir de uma vigência anterior."));
-    auto* box = new QVBoxLayout(pagMestre);
-    auto* origem = new TKyGroupBox(QStringLiteral(" Origem "), pagMestre);
-    origem->setObjectName(QStringLiteral("grpOrigem"));
-    auto* boxOrigem = new QHBoxLayout(origem);
-    cbxVigenciaOrigem = new TKyComboBox(origem);
-    cbxVigenciaOrigem->setObjectName(QStringLiteral("cbxVigenciaOrigem"));
-    cbxVigenciaOrigem->setLabelCaption(QStringLiteral("Data de vigência"));
-    cbxVigenciaOrigem->setStyle(csDropDownList);
-    edtTipoAdicional_Id = new TKyComboEdit(origem);
-    edtTipoAdicional_Id->setObjectName(QStringLiteral("edtTipoAdicional_Id"));
-    edtTipoAdicional_Id->setLabelCaption(QStringLiteral("Tipo de adicional"));
-    edtTipoAdicional_Id->setMaxLength(5);
-    edtTipoAdicional_Descricao = new TKyEdit(origem);
-    edtTipoAdicional_Descricao->setObjectName(QStringLiteral("edtTipoAdicional_Descricao"));
-    edtTipoAdicional_Descricao->setReadOnly(true);
-    boxOrigem->addWidget(cbxVigenciaOrigem);
-    boxOrigem->addWidget(edtTipoAdicional_Id);
-    boxOrigem->addWidget(edtTipoAdicional_Descricao, 1);
-    auto* destino = new TKyGroupBox(QStringLiteral(" Destino  "), pagMestre);
-    destino->setObjectName(QStringLiteral("grpDestino"));
-    auto* boxDestino = new QHBoxLayout(destino);
-    cbxVigenciaDestino = new TKyComboBox(destino);
-    cbxVigenciaDestino->setObjectName(QStringLiteral("cbxVigenciaDestino"));
-    cbxVigenciaDestino->setLabelCaption(QStringLiteral("Data de vigência"));
-    cbxVigenciaDestino->setStyle(csDropDownList);
-    edtReajuste = new TKyEdit(destino);
-    edtReajuste->setObjectName(QStringLiteral("edtReajuste"));
-    edtReajuste->setLabelCaption(QStringLiteral("% Reajuste"));
-    edtReajuste->setDataType(dtFloat);
-    edtReajuste->setAlignment(TAlignment::Right);
-    boxDestino->addWidget(cbxVigenciaDestino);
-    boxDestino->addWidget(edtReajuste);
-    boxDestino->addStretch(1);
-    box->addWidget(origem);
-    box->addWidget(destino);
-    box->addStretch(1);
-    edtTipoAdicional_Id->OnValidate = [this](QObject*) { validarTipo(); };
-    edtTipoAdicional_Id->OnButtonClick = [this](QObject*) {
+    const TNotifyEvent buscarTipo = [this](QObject*) {
         TTipoAdicionalTarifa t;
         if (!GetBusca().TipoAdicionalTarifa(t, false, QString()))
             return;
@@ -71,6 +34,25 @@ TFGerarAdicionaisLinhaDlg::TFGerarAdicionaisLinhaDlg(QWidget* AOwner) : TFBaseDl
         edtTipoAdicional_Descricao->setText(t.Descricao);
         edtTipoAdicional_Id->setValidated(true);
     };
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Rows = {
+        {.Kind = ckGroup, .Name = "grpOrigem", .Caption = " Origem ", .Rows = {
+            {.Kind = ckComboBox, .Name = "cbxVigenciaOrigem", .Caption = "Data de vigência", .Width = 12,
+             .Style = csDropDownList, .Into = &cbxVigenciaOrigem},
+            {.Kind = ckComboEdit, .Name = "edtTipoAdicional_Id", .Caption = "Tipo de adicional", .Width = 6,
+             .OnButtonClick = buscarTipo, .Beside = true, .MaxLength = 5,
+             .OnValidate = [this](QObject*) { validarTipo(); }, .Into = &edtTipoAdicional_Id},
+            {.Kind = ckEdit, .Name = "edtTipoAdicional_Descricao", .Beside = true, .ReadOnly = true,
+             .Into = &edtTipoAdicional_Descricao},
+        }},
+        {.Kind = ckGroup, .Name = "grpDestino", .Caption = " Destino  ", .Rows = {
+            {.Kind = ckComboBox, .Name = "cbxVigenciaDestino", .Caption = "Data de vigência", .Width = 12,
+             .Style = csDropDownList, .Into = &cbxVigenciaDestino},
+            {.Kind = ckEdit, .Name = "edtReajuste", .Caption = "% Reajuste", .Width = 8, .Beside = true,
+             .DataType = dtFloat, .Into = &edtReajuste},
+        }},
+    }});
+    // clang-format on
     setActiveControl(cbxVigenciaOrigem->ComboBox());
 }
 

@@ -14,8 +14,7 @@ TGrupoVeiculo::TGrupoVeiculo(QWidget* AOwner) : TFCadGrupo("GrupoVeiculo_Id", "V
     MontarPagina(this, {.Name = "pagMestre",
                         .Title = "Principal",
                         .Subtitle = "Cadastro e manutenção de grupos de veículos.",
-                        .Rows = {{.Kind = ckGrid, .Name = "grdMestre"}}});
-    grdMestre = findChild<TKyDBGrid*>(QStringLiteral("grdMestre"));
+                        .Rows = {{.Kind = ckGrid, .Name = "grdMestre", .Into = &grdMestre}}});
     connect(grdMestre, &QAbstractItemView::doubleClicked, this, [this] { Assistente->selectNextPage(); });
     // clang-format off
     MontarPaginaItem("pagVeiculos", "Veículos", "Cadastro e manutenção dos veículos que compõem o grupo de veículos.", {

@@ -10,8 +10,8 @@
 #include "KyStdCtrls.h"
 #include "KyZQuery.h"
 #include "uBusca.h"
+#include "uLayoutPagina.h"
 
-#include <QBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 
@@ -57,21 +57,19 @@ TFTrechoRotaDlg::TFTrechoRotaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     pagMestre->setTitle(QStringLiteral("Rota"));
     pagMestre->setSubtitle(QStringLiteral("Digite uma parte da descrição da rota e clique em Localizar. Em seguida "
                                           "selecione a rota desejada e clique em Avançar."));
-    auto* box = new QVBoxLayout(pagMestre);
-    auto* busca = new QHBoxLayout;
-    edtLocalizarRota = new TKyEdit(pagMestre);
-    edtLocalizarRota->setObjectName(QStringLiteral("edtLocalizarRota"));
-    edtLocalizarRota->setLabelCaption(QStringLiteral("Procurar descrição contendo"));
-    btnLocalizar = new QPushButton(QStringLiteral("Localizar"), pagMestre);
-    btnLocalizar->setObjectName(QStringLiteral("btnLocalizar"));
-    busca->addWidget(edtLocalizarRota, 1);
-    busca->addWidget(btnLocalizar);
-    box->addLayout(busca);
-    grdRota = new TKyDBGrid(pagMestre);
-    grdRota->setObjectName(QStringLiteral("grdRota"));
+    MontarPagina(
+        this,
+        {.Name = "pagMestre",
+         .Source = dtsRota,
+         .Rows = {
+             {.Kind = ckEdit,
+              .Name = "edtLocalizarRota",
+              .Caption = "Procurar descrição contendo",
+              .Into = &edtLocalizarRota},
+             {.Kind = ckButton, .Name = "btnLocalizar", .Caption = "Localizar", .Beside = true, .Into = &btnLocalizar},
+             {.Kind = ckGrid, .Name = "grdRota", .Into = &grdRota},
+         }});
     grdRota->setReadOnly(true);
-    grdRota->setDataSource(dtsRota);
-    box->addWidget(grdRota, 1);
     KyConnect(btnLocalizar, &QPushButton::clicked, this, [this] { CarregarRotas(); });
     connect(edtLocalizarRota, &TKyEdit::entered, this, [this] { atualizarBotaoPadrao(); });
     connect(edtLocalizarRota, &TKyEdit::exited, this, [this] { atualizarBotaoPadrao(); });
@@ -86,22 +84,8 @@ TFTrechoRotaDlg::TFTrechoRotaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     pagTrecho->setTitle(QStringLiteral("Trecho"));
     pagTrecho->setSubtitle(QStringLiteral("Informe os seccionamentos inicial e final do trecho desejado. Em seguida "
                                           "clique em Concluir para confirmar a inclusão do trecho escolhido."));
-    auto* boxTrecho = new QVBoxLayout(pagTrecho);
-    const auto linhaCodigo = [this, boxTrecho](const QString& rotulo, const char* nome, TKyComboEdit*& codigo,
-                                               TKyEdit*& nomeEdit, bool inicial) {
-        auto* l = new QHBoxLayout;
-        codigo = new TKyComboEdit(pagTrecho);
-        codigo->setObjectName(QString::fromLatin1(nome) + QStringLiteral("_Codigo"));
-        codigo->setLabelCaption(rotulo);
-        codigo->setStrZero(4);
-        nomeEdit = new TKyEdit(pagTrecho);
-        nomeEdit->setObjectName(QString::fromLatin1(nome) + QStringLiteral("_Nome"));
-        nomeEdit->setReadOnly(true);
-        l->addWidget(codigo);
-        l->addWidget(nomeEdit, 1);
-        boxTrecho->addLayout(l);
-        codigo->OnValidate = [this, inicial](QObject*) { ValidarCodigo(inicial); };
-        codigo->OnButtonClick = [this, inicial](QObject*) {
+    const auto buscar = [this](bool inicial) -> TNotifyEvent {
+        return [this, inicial](QObject*) {
             TComplementoRota c;
             if (!GetBusca().ComplementoRota(c, Rota_Id()))
                 return;
@@ -109,22 +93,22 @@ TFTrechoRotaDlg::TFTrechoRotaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
             redesenhar(inicial ? edtSeccInicial_Codigo : edtSeccFinal_Codigo);
         };
     };
-    linhaCodigo(SSeccInicial, "edtSeccInicial", edtSeccInicial_Codigo, edtSeccInicial_Nome, true);
-    linhaCodigo(SSeccFinal, "edtSeccFinal", edtSeccFinal_Codigo, edtSeccFinal_Nome, false);
-    auto* botoes = new QHBoxLayout;
-    btnTodos = new QPushButton(QStringLiteral("Todos"), pagTrecho);
-    btnTodos->setObjectName(QStringLiteral("btnTodos"));
-    btnTrecho = new QPushButton(QStringLiteral("Trecho"), pagTrecho);
-    btnTrecho->setObjectName(QStringLiteral("btnTrecho"));
-    botoes->addWidget(btnTodos);
-    botoes->addWidget(btnTrecho);
-    botoes->addStretch(1);
-    boxTrecho->addLayout(botoes);
-    grdTrecho = new TKyDBGrid(pagTrecho);
-    grdTrecho->setObjectName(QStringLiteral("grdTrecho"));
+    // clang-format off
+    MontarPagina(this, {.Name = "pagTrecho", .Source = dtsCompRota, .Rows = {
+        {.Kind = ckComboEdit, .Name = "edtSeccInicial_Codigo", .Caption = "Seccionamento inicial", .Width = 8,
+         .OnButtonClick = buscar(true), .StrZero = 4, .OnValidate = [this](QObject*) { ValidarCodigo(true); },
+         .Into = &edtSeccInicial_Codigo},
+        {.Kind = ckEdit, .Name = "edtSeccInicial_Nome", .Beside = true, .ReadOnly = true, .Into = &edtSeccInicial_Nome},
+        {.Kind = ckComboEdit, .Name = "edtSeccFinal_Codigo", .Caption = "Seccionamento final", .Width = 8,
+         .OnButtonClick = buscar(false), .StrZero = 4, .OnValidate = [this](QObject*) { ValidarCodigo(false); },
+         .Into = &edtSeccFinal_Codigo},
+        {.Kind = ckEdit, .Name = "edtSeccFinal_Nome", .Beside = true, .ReadOnly = true, .Into = &edtSeccFinal_Nome},
+        {.Kind = ckButton, .Name = "btnTodos", .Caption = "Todos", .Into = &btnTodos},
+        {.Kind = ckButton, .Name = "btnTrecho", .Caption = "Trecho", .Beside = true, .Into = &btnTrecho},
+        {.Kind = ckGrid, .Name = "grdTrecho", .Into = &grdTrecho},
+    }});
+    // clang-format on
     grdTrecho->setReadOnly(true);
-    grdTrecho->setDataSource(dtsCompRota);
-    boxTrecho->addWidget(grdTrecho, 1);
     popTrecho = new QMenu(grdTrecho);
     popTrecho->setObjectName(QStringLiteral("popTrecho"));
     mniDefinirInicial = popTrecho->addAction(QStringLiteral("Definir como inicial"));

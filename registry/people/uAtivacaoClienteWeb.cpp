@@ -69,11 +69,10 @@ TFAtivacaoClienteWeb::TFAtivacaoClienteWeb(QWidget* AOwner) : TFBaseAssMap(AOwne
     pagLista = MontarPagina(this, {.Name = "pagLista", .Title = "Lista", .Subtitle = "Lista dos clientes.",
         .VisibleButtons = {K::Back, K::Cancel}, .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsLista,
         .Rows = {
-            {.Kind = ckNavigator, .Name = "navLista", .Buttons = {nbsCustom}},
-            {.Kind = ckGrid, .Name = "grdLista"},
+            {.Kind = ckNavigator, .Name = "navLista", .Buttons = {nbsCustom}, .Into = &navLista},
+            {.Kind = ckGrid, .Name = "grdLista", .Into = &grdLista},
         }});
     // clang-format on
-    navLista = findChild<TKywwDBNavigator*>(QStringLiteral("navLista"));
     for (int i = 0; i < navLista->ButtonCount(); ++i)
         navLista->Buttons(i)->setVisible(false);
     navAtivar = navLista->AddButton(QStringLiteral("navAtivar"), QStringLiteral("Ativar"),
@@ -85,7 +84,6 @@ TFAtivacaoClienteWeb::TFAtivacaoClienteWeb(QWidget* AOwner) : TFBaseAssMap(AOwne
     navAtivar->OnClick = [this](QObject*) { navAtivarClick(); };
     navAlterarDados->OnClick = [this](QObject*) { navAlterarDadosClick(); };
     navDesativar->OnClick = [this](QObject*) { navDesativarClick(); };
-    grdLista = findChild<TKyDBGrid*>(QStringLiteral("grdLista"));
     grdLista->setReadOnly(true);
     grdLista->OnDblClick = [this](TDBGrid&) { navAlterarDadosClick(); };
     dtsLista->OnDataChange = [this](DataSource&, Field*) { AtualizarAcoes(); };

@@ -117,13 +117,20 @@ TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
               .Beside = true,
               .Items = {"Fisica", "Juridica"},
               .Style = csDropDownList,
-              .OnChange = reavaliar},
-             {.Kind = ckEdit, .Name = "edtNome", .Field = "Nome", .Caption = "Nome", .CharCase = ecUpperCase},
+              .OnChange = reavaliar,
+              .Into = &cbxTipo},
+             {.Kind = ckEdit,
+              .Name = "edtNome",
+              .Field = "Nome",
+              .Caption = "Nome",
+              .CharCase = ecUpperCase,
+              .Into = &edtNome},
              {.Kind = ckEdit,
               .Name = "edtNomeUsual",
               .Field = "NomeUsual",
               .Caption = "Nome usual",
-              .CharCase = ecUpperCase},
+              .CharCase = ecUpperCase,
+              .Into = &edtNomeUsual},
              {.Kind = ckEdit, .Name = "edtTelefone1", .Field = "Telefone1", .Caption = "Tel. residencial", .Width = 15},
              {.Kind = ckEdit,
               .Name = "edtTelefone2",
@@ -148,12 +155,14 @@ TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
               .Field = "eMailWeb",
               .Caption = "E-mail",
               .OnButtonClick = [this](QObject*) { edteMailWebButtonClick(); },
-              .CharCase = ecLowerCase},
+              .CharCase = ecLowerCase,
+              .Into = &edteMailWeb},
              {.Kind = ckCheckBox,
               .Name = "chkeEmpresa",
               .Field = "eEmpresa",
               .Caption = "Empresa do grupo",
-              .OnChange = reavaliar},
+              .OnChange = reavaliar,
+              .Into = &chkeEmpresa},
              {.Kind = ckCheckBox,
               .Name = "chkeFornecedor",
               .Field = "eFornecedor",
@@ -165,20 +174,28 @@ TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
               .Field = "eFuncionario",
               .Caption = "Funcionário",
               .Beside = true,
-              .OnChange = reavaliar},
+              .OnChange = reavaliar,
+              .Into = &chkeFuncionario},
              {.Kind = ckCheckBox,
               .Name = "chkeCliente",
               .Field = "eCliente",
               .Caption = "Cliente",
               .Beside = true,
-              .OnChange = reavaliar},
-             {.Kind = ckCheckBox, .Name = "chkeUsuario", .Field = "eUsuario", .Caption = "Usuário", .Beside = true},
+              .OnChange = reavaliar,
+              .Into = &chkeCliente},
+             {.Kind = ckCheckBox,
+              .Name = "chkeUsuario",
+              .Field = "eUsuario",
+              .Caption = "Usuário",
+              .Beside = true,
+              .Into = &chkeUsuario},
              {.Kind = ckCheckBox,
               .Name = "chkIgnorarAntifraude",
               .Field = "IgnorarAntifraude",
               .Caption = "Adicionar este cliente a lista branca (clientes web que não serão validados pelo sistema de "
                          "antifraude)",
-              .OnChange = reavaliar},
+              .OnChange = reavaliar,
+              .Into = &chkIgnorarAntifraude},
              {.Kind = ckEdit,
               .Name = "edtOrvitaAccount_Id",
               .Field = "OrvitaAccount_Id",
@@ -195,15 +212,6 @@ TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
               .TabStop = false},
              {.Kind = ckMemo, .Name = "mmoObs", .Field = "Obs", .Caption = "Observações", .Lines = 4},
          }});
-    cbxTipo = findChild<TKyDBComboBox*>(QStringLiteral("cbxTipo"));
-    edtNome = findChild<TKyDBEdit*>(QStringLiteral("edtNome"));
-    edtNomeUsual = findChild<TKyDBEdit*>(QStringLiteral("edtNomeUsual"));
-    edteMailWeb = findChild<TKyDBEdit*>(QStringLiteral("edteMailWeb"));
-    chkeEmpresa = findChild<TKyDBCheckBox*>(QStringLiteral("chkeEmpresa"));
-    chkeFuncionario = findChild<TKyDBCheckBox*>(QStringLiteral("chkeFuncionario"));
-    chkeCliente = findChild<TKyDBCheckBox*>(QStringLiteral("chkeCliente"));
-    chkeUsuario = findChild<TKyDBCheckBox*>(QStringLiteral("chkeUsuario"));
-    chkIgnorarAntifraude = findChild<TKyDBCheckBox*>(QStringLiteral("chkIgnorarAntifraude"));
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
     // Before the help item, which stays the menu's last.
     mniDefinirOrgaoPublico = new QAction(QStringLiteral("Definir como órgão público"), popMestre);
@@ -267,8 +275,7 @@ TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                             .Rows = {{.Kind = ckNavigator,
                                       .Name = "navContato",
                                       .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                                     {.Kind = ckGrid, .Name = "grdContato"}}});
-    grdContato = findChild<TKyDBGrid*>(QStringLiteral("grdContato"));
+                                     {.Kind = ckGrid, .Name = "grdContato", .Into = &grdContato}}});
     grdContato->OnEditButtonClick = [this](TDBGrid&) { grdContatoEditButtonClick(); };
     // Tab walks the cells of a contact being typed; otherwise it leaves the grid.
     dtsContato->OnStateChange = [this](DataSource&) {
@@ -432,16 +439,21 @@ TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                .Rows = {
                    {.Kind = ckNavigator, .Name = "navEmpresa", .Buttons = satelite},
                    {.Kind = ckEdit, .Name = "edtCodigo", .Field = "Codigo", .Caption = "Código", .Width = 10},
-                   {.Kind = ckEdit, .Name = "edtTAR", .Field = "TAR", .Caption = "TAR", .Width = 20, .Beside = true},
+                   {.Kind = ckEdit,
+                    .Name = "edtTAR",
+                    .Field = "TAR",
+                    .Caption = "TAR",
+                    .Width = 20,
+                    .Beside = true,
+                    .Into = &edtTAR},
                    {.Kind = ckEdit,
                     .Name = "edtPercentualIntermediacao",
                     .Field = "PercentualIntermediacao",
                     .Caption = "Intermediação percentagem",
                     .Width = 10,
-                    .Beside = true},
+                    .Beside = true,
+                    .Into = &edtPercentualIntermediacao},
                }});
-    edtTAR = findChild<TKyDBEdit*>(QStringLiteral("edtTAR"));
-    edtPercentualIntermediacao = findChild<TKyDBEdit*>(QStringLiteral("edtPercentualIntermediacao"));
 
     pagCliente = MontarPagina(this, {.Name = "pagCliente",
                                      .Title = "Cliente",
@@ -470,8 +482,7 @@ TFCadPessoa::TFCadPessoa(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
          .Subtitle = "Histórico de situações da pessoa.",
          .Source = dtsSituacao,
          .Rows = {{.Kind = ckNavigator, .Name = "navSituacao", .Buttons = {nbsInsert, nbsPost, nbsCancel, nbsRefresh}},
-                  {.Kind = ckGrid, .Name = "grdSituacao"}}});
-    grdSituacao = findChild<TKyDBGrid*>(QStringLiteral("grdSituacao"));
+                  {.Kind = ckGrid, .Name = "grdSituacao", .Into = &grdSituacao}}});
     new cadPessoa::TFiltroTeclasSituacao(grdSituacao);
 
     pagColigada = MontarPagina(this, {.Name = "pagColigada",

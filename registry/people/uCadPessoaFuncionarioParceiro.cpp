@@ -151,9 +151,12 @@ void TFCadPessoa::MontarPaginasFuncionarioParceiro()
               .Name = "grpAfastamento",
               .Caption = "Afastamentos",
               .Rows = {{.Kind = ckNavigator, .Name = "navAfastamento", .Buttons = satelite, .Source = dtsAfastamento},
-                       {.Kind = ckGrid, .Name = "grdAfastamento", .Lines = 6, .Source = dtsAfastamento}}},
+                       {.Kind = ckGrid,
+                        .Name = "grdAfastamento",
+                        .Lines = 6,
+                        .Source = dtsAfastamento,
+                        .Into = &grdAfastamento}}},
          }});
-    grdAfastamento = findChild<TKyDBGrid*>(QStringLiteral("grdAfastamento"));
     grdAfastamento->setBooleanFields({QStringLiteral("Ativo=1,0")});
     auto* navFuncionario = findChild<TKywwDBNavigator*>(QStringLiteral("navFuncionario"));
     navFuncionarioAuditoriaLGPD = navFuncionario->AddButton(QStringLiteral("navFuncionarioAuditoriaLGPD"),
@@ -227,14 +230,16 @@ void TFCadPessoa::MontarPaginasFuncionarioParceiro()
               .Field = "Bloqueado",
               .Caption = "Bloqueado",
               .Beside = true,
-              .OnChange = [this](QObject*) { chkBloqueadoClick(); }},
+              .OnChange = [this](QObject*) { chkBloqueadoClick(); },
+              .Into = &chkBloqueado},
              {.Kind = ckComboBox,
               .Name = "cbxBloqueadoSituacao",
               .Field = "BloqueadoSituacao",
               .Width = 25,
               .Beside = true,
               .Items = {"", "Inadimplência", "Falta de retorno de contrato"},
-              .Style = csDropDownList},
+              .Style = csDropDownList,
+              .Into = &cbxBloqueadoSituacao},
              {.Kind = ckGroup,
               .Name = "grpPessoaParceiroUsuario",
               .Caption = "Usuários com acesso ao site de parceiros",
@@ -242,11 +247,8 @@ void TFCadPessoa::MontarPaginasFuncionarioParceiro()
               .Rows = {{.Kind = ckNavigator,
                         .Name = "navPessoaParceiroUsuario",
                         .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                       {.Kind = ckGrid, .Name = "grdPessoaParceiroUsuario"}}},
+                       {.Kind = ckGrid, .Name = "grdPessoaParceiroUsuario", .Into = &grdPessoaParceiroUsuario}}},
          }});
-    chkBloqueado = findChild<TKyDBCheckBox*>(QStringLiteral("chkBloqueado"));
-    cbxBloqueadoSituacao = findChild<TKyDBComboBox*>(QStringLiteral("cbxBloqueadoSituacao"));
-    grdPessoaParceiroUsuario = findChild<TKyDBGrid*>(QStringLiteral("grdPessoaParceiroUsuario"));
     // A user's login and password are typed in the user dialog only.
     grdPessoaParceiroUsuario->setOptions(grdPessoaParceiroUsuario->Options().with(dgEditing, false));
 }

@@ -88,9 +88,9 @@ TFCadPessoaPasse::TFCadPessoaPasse(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
             {.Kind = ckEdit, .Name = "edtDataEmissao", .Field = "DataEmissao", .Caption = "Emissão", .Width = 12,
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtNumero", .Field = "Numero", .Caption = "Número", .Width = 12, .Beside = true,
-             .CharCase = ecUpperCase},
+             .CharCase = ecUpperCase, .Into = &edtNumero},
             {.Kind = ckComboBox, .Name = "cbxTipo", .Field = "Tipo", .Caption = "Tipo", .Width = 20, .Beside = true,
-             .Items = {"Normal", "Deficiente", "Auditores e agentes"}, .Style = csDropDownList, .OnChange = reavaliar},
+             .Items = {"Normal", "Deficiente", "Auditores e agentes"}, .Style = csDropDownList, .OnChange = reavaliar, .Into = &cbxTipo},
             {.Kind = ckEdit, .Name = "edtSituacao", .Field = "Situacao", .Caption = "Situação", .Width = 12,
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtConfirmado", .Field = "Confirmado", .Caption = "Confirmado", .Width = 6,
@@ -111,19 +111,14 @@ TFCadPessoaPasse::TFCadPessoaPasse(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
              .CharCase = ecUpperCase},
             {.Kind = ckComboBox, .Name = "cbxNecessidadeDeAuxilioNoEmbarque", .Field = "NecessidadeDeAuxilioNoEmbarque",
              .Caption = "Necessidade de auxílio para o embarque?", .Width = 12, .Items = {"", "NÃO", "SIM"},
-             .Style = csDropDownList},
+             .Style = csDropDownList, .Into = &cbxNecessidadeDeAuxilioNoEmbarque},
             {.Kind = ckComboBox, .Name = "cbxTipoDeAuxilioNoEmbarque", .Field = "TipoDeAuxilioNoEmbarque",
              .Caption = "Tipo de auxílio para o embarque?", .Width = 15, .Beside = true,
-             .Items = {"", "Cadeirante", "Outro"}, .Style = csDropDownList},
+             .Items = {"", "Cadeirante", "Outro"}, .Style = csDropDownList, .Into = &cbxTipoDeAuxilioNoEmbarque},
             {.Kind = ckCheckBox, .Name = "chkObrigatorioAcompanhante", .Field = "ObrigatorioAcompanhante",
-             .Caption = "Obrigatório acompanhante"},
+             .Caption = "Obrigatório acompanhante", .Into = &chkObrigatorioAcompanhante},
         }});
     // clang-format on
-    edtNumero = findChild<TKyDBEdit*>(QStringLiteral("edtNumero"));
-    cbxTipo = findChild<TKyDBComboBox*>(QStringLiteral("cbxTipo"));
-    cbxNecessidadeDeAuxilioNoEmbarque = findChild<TKyDBComboBox*>(QStringLiteral("cbxNecessidadeDeAuxilioNoEmbarque"));
-    cbxTipoDeAuxilioNoEmbarque = findChild<TKyDBComboBox*>(QStringLiteral("cbxTipoDeAuxilioNoEmbarque"));
-    chkObrigatorioAcompanhante = findChild<TKyDBCheckBox*>(QStringLiteral("chkObrigatorioAcompanhante"));
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
 
     // Before the help item, which stays the menu's last.
@@ -144,10 +139,10 @@ TFCadPessoaPasse::TFCadPessoaPasse(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     // clang-format off
     pagUF = MontarPagina(this, {.Name = "pagUF", .Title = "UF", .Subtitle = "UF permitidas para viagem com passe.",
         .Source = dtsUF,
-        .Rows = {{.Kind = ckNavigator, .Name = "navUF", .Buttons = detalhe}, {.Kind = ckGrid, .Name = "grdUF"}}});
+        .Rows = {{.Kind = ckNavigator, .Name = "navUF", .Buttons = detalhe}, {.Kind = ckGrid, .Name = "grdUF", .Into = &grdUF}}});
     pagTrecho = MontarPagina(this, {.Name = "pagTrecho", .Title = "Trecho", .Subtitle = "Trechos permitidos para o passe.",
         .Source = dtsTrecho,
-        .Rows = {{.Kind = ckNavigator, .Name = "navTrecho", .Buttons = detalhe}, {.Kind = ckGrid, .Name = "grdTrecho"}}});
+        .Rows = {{.Kind = ckNavigator, .Name = "navTrecho", .Buttons = detalhe}, {.Kind = ckGrid, .Name = "grdTrecho", .Into = &grdTrecho}}});
     pagAcompanhante = MontarPagina(this, {.Name = "pagAcompanhante", .Title = "Acompanhante",
         .Subtitle = "Cadatro e manutenção de acompanhante do passe.", .Source = dtsAcompanhante,
         .Rows = {{.Kind = ckNavigator, .Name = "navAcompanhante", .Buttons = detalhe},
@@ -155,21 +150,16 @@ TFCadPessoaPasse::TFCadPessoaPasse(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     pagCategoria = MontarPagina(this, {.Name = "pagCategoria", .Title = "Categoria",
         .Subtitle = "Informe as categorias válidas para o passe.", .Source = dtsCategoria,
         .Rows = {{.Kind = ckNavigator, .Name = "navCategoria", .Buttons = detalhe},
-                 {.Kind = ckGrid, .Name = "grdCategoria"}}});
+                 {.Kind = ckGrid, .Name = "grdCategoria", .Into = &grdCategoria}}});
     pagVigencia = MontarPagina(this, {.Name = "pagVigencia", .Title = "Vigência", .Subtitle = "Vigência do passe.",
         .Source = dtsVigencia,
         .Rows = {{.Kind = ckNavigator, .Name = "navVigencia", .Buttons = {nbsInsert, nbsEdit, nbsRefresh}},
-                 {.Kind = ckGrid, .Name = "grdVigencia"}}});
+                 {.Kind = ckGrid, .Name = "grdVigencia", .Into = &grdVigencia}}});
     pagSituacao = MontarPagina(this, {.Name = "pagSituacao", .Title = "Situação",
         .Subtitle = "Situação atual para o passe.", .Source = dtsSituacao,
         .Rows = {{.Kind = ckNavigator, .Name = "navSituacao", .Buttons = {nbsRefresh}},
-                 {.Kind = ckGrid, .Name = "grdSituacao"}}});
+                 {.Kind = ckGrid, .Name = "grdSituacao", .Into = &grdSituacao}}});
     // clang-format on
-    grdUF = findChild<TKyDBGrid*>(QStringLiteral("grdUF"));
-    grdTrecho = findChild<TKyDBGrid*>(QStringLiteral("grdTrecho"));
-    grdCategoria = findChild<TKyDBGrid*>(QStringLiteral("grdCategoria"));
-    grdVigencia = findChild<TKyDBGrid*>(QStringLiteral("grdVigencia"));
-    grdSituacao = findChild<TKyDBGrid*>(QStringLiteral("grdSituacao"));
     grdUF->OnEditButtonClick = [this](TDBGrid&) { grdUFEditButtonClick(); };
     grdTrecho->OnEditButtonClick = [this](TDBGrid&) { grdTrechoEditButtonClick(); };
     grdCategoria->OnEditButtonClick = [this](TDBGrid&) { grdCategoriaEditButtonClick(); };

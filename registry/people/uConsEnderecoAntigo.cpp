@@ -68,9 +68,8 @@ TFConsEnderecoAntigo::TFConsEnderecoAntigo(QWidget* AOwner) : TFBaseAss(AOwner)
             KY_ABA_ENDERECO("tabResidencial", "Residencial", "Res"),
             KY_ABA_ENDERECO("tabComercial", "Comercial", "Com"),
             KY_ABA_ENDERECO("tabCobranca", "Cobrança", "Cob"),
-        }}}});
+        }, .Into = &tabEnderecos}}});
     // clang-format on
-    tabEnderecos = findChild<QTabWidget*>(QStringLiteral("tabEnderecos"));
 }
 
 #undef KY_ABA_ENDERECO

@@ -56,7 +56,7 @@ TFLocalidade::TFLocalidade(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
             {.Kind = ckEdit, .Name = "edtPais_Nome", .Field = "Pais_Nome", .Caption = "País", .ReadOnly = true,
              .TabStop = false},
             {.Kind = ckCheckBox, .Name = "chkTipoCep", .Field = "TipoCep", .Caption = "Codificado a nível de logradouro",
-             .OnChange = [this](QObject*) { HabilitarPaginas(); }},
+             .OnChange = [this](QObject*) { HabilitarPaginas(); }, .Into = &chkTipoCep},
             {.Kind = ckGroup, .Name = "grpInformacoes", .Caption = "  Informações para a cidade  ", .Rows = {
                 {.Kind = ckEdit, .Name = "edtContato", .Field = "Contato", .Caption = "Contatos",
                  .CharCase = ecUpperCase},
@@ -68,13 +68,11 @@ TFLocalidade::TFLocalidade(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
         .Rows = {{.Kind = ckNavigator, .Name = "navCEP"}, {.Kind = ckGrid, .Name = "grdCEP"}}});
     pagNomes = MontarPagina(this, {.Name = "pagNomes", .Title = "Nomes",
         .Subtitle = "Cadastro e manutenção de variação de nomes para cidade.", .Source = dtsNomes,
-        .Rows = {{.Kind = ckNavigator, .Name = "navNomes"}, {.Kind = ckGrid, .Name = "grdNomes"}}});
+        .Rows = {{.Kind = ckNavigator, .Name = "navNomes"}, {.Kind = ckGrid, .Name = "grdNomes", .Into = &grdNomes}}});
     pagFaixaCEP = MontarPagina(this, {.Name = "pagFaixaCEP", .Title = "Faixa CEP",
         .Subtitle = "Cadastro e manutenção de faixa de CEP por cidade.", .Source = dtsFaixaCEP,
         .Rows = {{.Kind = ckNavigator, .Name = "navFaixaCEP"}, {.Kind = ckGrid, .Name = "grdFaixaCEP"}}});
     // clang-format on
-    chkTipoCep = findChild<TKyDBCheckBox*>(QStringLiteral("chkTipoCep"));
-    grdNomes = findChild<TKyDBGrid*>(QStringLiteral("grdNomes"));
     grdNomes->setCharCase(ecUpperCase);
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
 

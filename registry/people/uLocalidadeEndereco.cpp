@@ -332,7 +332,7 @@ TFLocalidadeBairro::TFLocalidadeBairro(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
             {.Kind = ckComboEdit, .Name = "edtBairro_Nome", .Field = "Bairro_Nome", .Caption = "Nome",
              .OnButtonClick = [this](QObject*) { edtBairro_NomeButtonClick(); }, .CharCase = ecUpperCase},
             {.Kind = ckEdit, .Name = "edtBairro_NomeAbreviado", .Field = "Bairro_NomeAbreviado",
-             .Caption = "Nome abreviado", .CharCase = ecUpperCase},
+             .Caption = "Nome abreviado", .CharCase = ecUpperCase, .Into = &edtBairro_NomeAbreviado},
         }});
     pagNomes = MontarPagina(this, {.Name = "pagNomes", .Title = "Nomes", .Subtitle = "Variação de nomes para bairros.",
         .VisibleButtons = {el::K::Back, el::K::Next, el::K::Cancel}, .EnabledButtons = {el::K::Back, el::K::Next, el::K::Cancel},
@@ -341,7 +341,6 @@ TFLocalidadeBairro::TFLocalidadeBairro(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
         .VisibleButtons = {el::K::Back, el::K::Cancel}, .EnabledButtons = {el::K::Back, el::K::Cancel},
         .Source = dtsCEP, .Rows = el::linhasDetalhe(dtsMestre, {"edtCEPLocalidade", "edtCEPBairro", "navCEP", "grdCEP"}, "Bairro_Nome", "Bairro")});
     // clang-format on
-    edtBairro_NomeAbreviado = findChild<TKyDBEdit*>(QStringLiteral("edtBairro_NomeAbreviado"));
     grdNomes = findChild<TKyDBGrid*>(QStringLiteral("grdNomes"));
     grdCEP = findChild<TKyDBGrid*>(QStringLiteral("grdCEP"));
     grdNomes->setCharCase(ecUpperCase);

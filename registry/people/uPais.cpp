@@ -27,8 +27,7 @@ TFPais::TFPais(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     MontarPagina(this, {.Name = "pagMestre",
                         .Title = "Principal",
                         .Subtitle = "Cadastro e manutenção de países.",
-                        .Rows = {{.Kind = ckGrid, .Name = "grdMestre"}}});
-    grdMestre = findChild<TKyDBGrid*>(QStringLiteral("grdMestre"));
+                        .Rows = {{.Kind = ckGrid, .Name = "grdMestre", .Into = &grdMestre}}});
     grdMestre->setCharCase(ecUpperCase);
 
     dsRegioes = new TKyZDataSet(this);
@@ -38,13 +37,12 @@ TFPais::TFPais(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     dsRegioes->setMasterSource(dtsMestre);
     dsRegioes->setMasterFields(QStringLiteral("Id"));
     dsRegioes->setDetailFields(QStringLiteral("Pais_Id"));
-    pagRegioes = MontarPagina(
-        this, {.Name = "pagRegioes",
-               .Title = "Regiões",
-               .Subtitle = "Cadastro e manutenção de regiões para o país.",
-               .Source = dtsRegioes,
-               .Rows = {{.Kind = ckNavigator, .Name = "navRegioes"}, {.Kind = ckGrid, .Name = "grdRegioes"}}});
-    grdRegioes = findChild<TKyDBGrid*>(QStringLiteral("grdRegioes"));
+    pagRegioes = MontarPagina(this, {.Name = "pagRegioes",
+                                     .Title = "Regiões",
+                                     .Subtitle = "Cadastro e manutenção de regiões para o país.",
+                                     .Source = dtsRegioes,
+                                     .Rows = {{.Kind = ckNavigator, .Name = "navRegioes"},
+                                              {.Kind = ckGrid, .Name = "grdRegioes", .Into = &grdRegioes}}});
     grdRegioes->setCharCase(ecUpperCase);
     grdRegioes->OnEditButtonClick = [this](TDBGrid&) { grdRegioesEditButtonClick(); };
 }

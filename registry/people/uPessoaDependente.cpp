@@ -54,18 +54,16 @@ TFPessoaDependente::TFPessoaDependente(QWidget* AOwner) : TFBaseAss(AOwner)
             {.Kind = ckGroup, .Name = "grpTitular", .Caption = " Dados do titular ", .Rows = {
                 {.Kind = ckComboEdit, .Name = "edtPessoa_CPF", .Field = "CPF", .Caption = "CPF", .Width = 16,
                  .OnButtonClick = [this](QObject*) { edtPessoa_CPFButtonClick(); },
-                 .OnExit = [this](QObject*) { edtPessoa_CPFValidate(); }},
+                 .OnExit = [this](QObject*) { edtPessoa_CPFValidate(); }, .Into = &edtPessoa_CPF},
                 {.Kind = ckEdit, .Name = "edtPessoa_Nome", .Field = "Nome", .Caption = "Nome", .Beside = true,
                  .ReadOnly = true, .TabStop = false},
             }},
             {.Kind = ckGroup, .Name = "grpDependentes", .Caption = "Dependentes:", .Source = dtsDependente, .Rows = {
                 {.Kind = ckNavigator, .Name = "navDependente", .Buttons = {nbsInsert, nbsEdit, nbsDelete, nbsRefresh}},
-                {.Kind = ckGrid, .Name = "grdDependente"},
+                {.Kind = ckGrid, .Name = "grdDependente", .Into = &grdDependente},
             }},
         }});
     // clang-format on
-    edtPessoa_CPF = findChild<TKyDBComboEdit*>(QStringLiteral("edtPessoa_CPF"));
-    grdDependente = findChild<TKyDBGrid*>(QStringLiteral("grdDependente"));
     // A dependent is typed in its dialog only.
     grdDependente->setOptions(grdDependente->Options().with(dgEditing, false));
 }
@@ -224,13 +222,11 @@ TFPessoaDependenteDlg::TFPessoaDependenteDlg(QWidget* AOwner) : TFBaseDlg(AOwner
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtTitular_Nome", .Field = "Titular_Nome", .Caption = "Titular", .Beside = true,
              .ReadOnly = true, .TabStop = false},
-            {.Kind = ckEdit, .Name = "edtNome", .Field = "Nome", .Caption = "Nome", .CharCase = ecUpperCase},
+            {.Kind = ckEdit, .Name = "edtNome", .Field = "Nome", .Caption = "Nome", .CharCase = ecUpperCase, .Into = &edtNome},
             {.Kind = ckComboBox, .Name = "cbxTipo", .Field = "Tipo", .Caption = "Tipo", .Width = 14,
-             .Items = {"Filho(a)", "Neto(a)", "Sobrinho(a)", "Autorização"}, .Style = csDropDownList},
+             .Items = {"Filho(a)", "Neto(a)", "Sobrinho(a)", "Autorização"}, .Style = csDropDownList, .Into = &cbxTipo},
         }});
     // clang-format on
-    edtNome = findChild<TKyDBEdit*>(QStringLiteral("edtNome"));
-    cbxTipo = findChild<TKyDBComboBox*>(QStringLiteral("cbxTipo"));
 }
 
 int ExecutarPessoaDependente(const QString& CPF)

@@ -41,14 +41,13 @@ TFPessoaJovemDlg::TFPessoaJovemDlg(QWidget* AOwner) : TFPessoaRapidaDlg(AOwner)
                 {.Kind = ckEdit, .Name = "edtDataVencto", .Field = "DataVencto", .Caption = "Data de vencimento",
                  .Width = 11, .Beside = true, .ReadOnly = true, .TabStop = false},
                 {.Kind = ckEdit, .Name = "edtSituacao", .Field = "Situacao", .Caption = "Situação", .Width = 9,
-                 .Beside = true, .ReadOnly = true, .TabStop = false},
+                 .Beside = true, .ReadOnly = true, .TabStop = false, .Into = &edtSituacao},
             }},
             GrupoEndereco(),
         })});
     // clang-format on
     edtCPF_CNPJ = findChild<TKyDBEdit*>(QStringLiteral("edtCPF_CNPJ"));
     edtNome = findChild<TKyDBEdit*>(QStringLiteral("edtNome"));
-    edtSituacao = findChild<TKyDBEdit*>(QStringLiteral("edtSituacao"));
     ColocarQuadroEndereco();
     Assistente->onFinishButtonClick = [this] { AssistenteFinishButtonClick(); };
 }

@@ -61,7 +61,7 @@ TFPessoaNovoDlg::TFPessoaNovoDlg(QWidget* AOwner) : TFPessoaRapidaDlg(AOwner)
                 {.Kind = ckEdit, .Name = "edtOrgaoEmissor", .Field = "OrgaoEmissor", .Caption = "Orgão emissor",
                  .Width = 10, .Beside = true},
                 {.Kind = ckEdit, .Name = "edtSituacao", .Field = "Situacao", .Caption = "Situação", .Width = 9,
-                 .ReadOnly = true, .TabStop = false},
+                 .ReadOnly = true, .TabStop = false, .Into = &edtSituacao},
                 {.Kind = ckEdit, .Name = "edtVencimento", .Field = "Vencimento", .Caption = "Válido até", .Width = 11,
                  .Beside = true},
                 {.Kind = ckEdit, .Name = "edtInstituicao", .Field = "Instituicao", .Caption = "Instituição/Empresa",
@@ -69,14 +69,12 @@ TFPessoaNovoDlg::TFPessoaNovoDlg(QWidget* AOwner) : TFPessoaRapidaDlg(AOwner)
                 {.Kind = ckCheckBox, .Name = "chkEmiteGratuito", .Field = "EmiteGratuito", .Caption = "Emite gratuito"},
                 {.Kind = ckComboBox, .Name = "cbxTipoIdoso", .Field = "TipoIdoso", .Caption = "Tipo", .Width = 10,
                  .Beside = true, .Items = {"Estadual", "Federal"}, .Style = csDropDownList},
-            }},
+            }, .Into = &grpComprovante},
             GrupoEndereco(),
         })});
     // clang-format on
     edtCPF_CNPJ = findChild<TKyDBEdit*>(QStringLiteral("edtCPF_CNPJ"));
     edtNome = findChild<TKyDBEdit*>(QStringLiteral("edtNome"));
-    edtSituacao = findChild<TKyDBEdit*>(QStringLiteral("edtSituacao"));
-    grpComprovante = findChild<QGroupBox*>(QStringLiteral("grpComprovante"));
     dtpDataNascimento = findChild<TKywwDBDateTimePicker*>(QStringLiteral("dtpDataNascimento"));
     if (auto* vencimento = findChild<TKyDBEdit*>(QStringLiteral("edtVencimento"))) {
         QFont negrito = vencimento->LabelFont();

@@ -94,14 +94,11 @@ TFPessoaParceiroUsuarioDlg::TFPessoaParceiroUsuarioDlg(QWidget* AOwner) : TFBase
         .Subtitle = "Dados do usuário com acesso ao site de parceiros.", .Source = dtsUsuario,
         .Rows = {
             {.Kind = ckCheckBox, .Name = "chkAtivo", .Field = "Ativo", .Caption = "Ativo?", .ValueChecked = "Sim",
-             .ValueUnchecked = "Não"},
-            {.Kind = ckEdit, .Name = "edtLogin", .Field = "Login", .Caption = "Login", .Width = 30},
-            {.Kind = ckEdit, .Name = "edtSenha", .Field = "Senha", .Caption = "Senha", .Width = 30},
+             .ValueUnchecked = "Não", .Into = &chkAtivo},
+            {.Kind = ckEdit, .Name = "edtLogin", .Field = "Login", .Caption = "Login", .Width = 30, .Into = &edtLogin},
+            {.Kind = ckEdit, .Name = "edtSenha", .Field = "Senha", .Caption = "Senha", .Width = 30, .Into = &edtSenha},
         }});
     // clang-format on
-    chkAtivo = findChild<TKyDBCheckBox*>(QStringLiteral("chkAtivo"));
-    edtLogin = findChild<TKyDBEdit*>(QStringLiteral("edtLogin"));
-    edtSenha = findChild<TKyDBEdit*>(QStringLiteral("edtSenha"));
     edtLogin->Editor()->setMaxLength(30);
     edtSenha->Editor()->setEchoMode(QLineEdit::Password);
     edtSenha->Editor()->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));

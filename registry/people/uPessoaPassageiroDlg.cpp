@@ -25,9 +25,9 @@ TFPessoaPassageiroDlg::TFPessoaPassageiroDlg(QWidget* AOwner) : TFBaseDlg(AOwner
     MontarPagina(this, {.Name = "pagMestre", .Title = "Cadastro de passageiros",
         .Subtitle = "Cadastro rapido de passageiros.", .Source = dtsPessoa,
         .Rows = {
-            {.Kind = ckEdit, .Name = "edtNome", .Field = "Nome", .Caption = "NOME", .CharCase = ecUpperCase},
+            {.Kind = ckEdit, .Name = "edtNome", .Field = "Nome", .Caption = "NOME", .CharCase = ecUpperCase, .Into = &edtNome},
             {.Kind = ckEdit, .Name = "edtCPF", .Field = "CPF", .Caption = "CPF", .Width = 16,
-             .CharCase = ecUpperCase},
+             .CharCase = ecUpperCase, .Into = &edtCPF},
             {.Kind = ckEdit, .Name = "edtRG", .Field = "RG", .Caption = "RG", .Width = 16, .Beside = true,
              .CharCase = ecUpperCase},
             {.Kind = ckEdit, .Name = "edtTelefone", .Field = "Telefone", .Caption = "TELEFONE", .Width = 15,
@@ -35,8 +35,6 @@ TFPessoaPassageiroDlg::TFPessoaPassageiroDlg(QWidget* AOwner) : TFBaseDlg(AOwner
             {.Kind = ckEdit, .Name = "edtEmail", .Field = "Email", .Caption = "E-MAIL", .CharCase = ecUpperCase},
         }});
     // clang-format on
-    edtCPF = findChild<TKyDBEdit*>(QStringLiteral("edtCPF"));
-    edtNome = findChild<TKyDBEdit*>(QStringLiteral("edtNome"));
     Assistente->onFinishButtonClick = [this] { ValidarDados(); };
 }
 

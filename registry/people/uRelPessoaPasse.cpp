@@ -76,14 +76,12 @@ TFRelPessoaPasse::TFRelPessoaPasse(QWidget* AOwner) : TFBaseAss(AOwner)
              .Beside = true, .Items = {"Todas", "Normal", "Bloqueado", "Cancelado"}, .Style = csDropDownList},
             {.Kind = ckGroup, .Name = "grpEmissao", .Caption = "  Emissão  ", .Rows = {
                 {.Kind = ckDatePicker, .Name = "edtDataInicial", .Field = "DataInicial", .Caption = "Data inicial",
-                 .Width = 12},
+                 .Width = 12, .Into = &edtDataInicial},
                 {.Kind = ckDatePicker, .Name = "edtDataFinal", .Field = "DataFinal", .Caption = "Data final",
-                 .Width = 12, .Beside = true},
+                 .Width = 12, .Beside = true, .Into = &edtDataFinal},
             }},
         }});
     // clang-format on
-    edtDataInicial = findChild<TKywwDBDateTimePicker*>(QStringLiteral("edtDataInicial"));
-    edtDataFinal = findChild<TKywwDBDateTimePicker*>(QStringLiteral("edtDataFinal"));
     Assistente->button(K::Finish)->setText(QStringLiteral("&Imprimir"));
     Assistente->onFinishButtonClick = [this] { Imprimir(); };
 }

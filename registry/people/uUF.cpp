@@ -59,7 +59,8 @@ TFUF::TFUF(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
               .Field = "Regiao_Id",
               .Caption = "Região",
               .Width = 8,
-              .OnButtonClick = [this](QObject*) { edtRegiao_IdButtonClick(); }},
+              .OnButtonClick = [this](QObject*) { edtRegiao_IdButtonClick(); },
+              .Into = &edtRegiao_Id},
              {.Kind = ckEdit,
               .Name = "edtRegiao_Nome",
               .Field = "Regiao_Nome",
@@ -69,7 +70,8 @@ TFUF::TFUF(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
              {.Kind = ckCheckBox,
               .Name = "chkLojaTEF_MultiEmpresa",
               .Field = "LojaTEF_MultiEmpresa",
-              .Caption = "Habilitar esta unidade federativa para pagamento multi-empresas pelo TEF"},
+              .Caption = "Habilitar esta unidade federativa para pagamento multi-empresas pelo TEF",
+              .Into = &chkLojaTEF_MultiEmpresa},
              {.Kind = ckEdit, .Name = "edtTimezone", .Field = "Timezone", .Caption = "Timezone", .Width = 8},
              {.Kind = ckGroup,
               .Name = "grpReducaoBaseCalculo",
@@ -78,17 +80,15 @@ TFUF::TFUF(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                         .Name = "edtAliquotaReducaoBaseCalculo",
                         .Field = "AliquotaReducaoBaseCalculo",
                         .Caption = "Alíquota ( % )",
-                        .Width = 10},
+                        .Width = 10,
+                        .Into = &edtAliquotaReducaoBaseCalculo},
                        {.Kind = ckEdit,
                         .Name = "edtInformacaoAdicionalReducaoBaseCalculo",
                         .Field = "InformacaoAdicionalReducaoBaseCalculo",
                         .Caption = "Informação adicional do bilhete"}}},
          }});
-    chkLojaTEF_MultiEmpresa = findChild<TKyDBCheckBox*>(QStringLiteral("chkLojaTEF_MultiEmpresa"));
-    edtAliquotaReducaoBaseCalculo = findChild<TKyDBEdit*>(QStringLiteral("edtAliquotaReducaoBaseCalculo"));
     edtInformacaoAdicionalReducaoBaseCalculo =
         findChild<TKyDBEdit*>(QStringLiteral("edtInformacaoAdicionalReducaoBaseCalculo"));
-    edtRegiao_Id = findChild<TKyDBEdit*>(QStringLiteral("edtRegiao_Id"));
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
 
     auto detalhe = [this](const char* nome, TKyZDataSet*& ds, TKyDataSource*& dts) {
@@ -103,21 +103,21 @@ TFUF::TFUF(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                                  .Subtitle = "Cadastro e manutenção de faixa de CEP do Estado.",
                                  .Source = dtsCEP,
                                  .Rows = {{.Kind = ckGrid, .Name = "grdCEP"}}});
-    pagLojasTEF = MontarPagina(
-        this, {.Name = "pagLojasTEF",
-               .Title = "Lojas TEF",
-               .Subtitle = "Cadastro e manutenção de lojas TEF por empresa (pagamento multi-empresa).",
-               .Source = dtsLojaTEF,
-               .Rows = {{.Kind = ckNavigator, .Name = "navLojaTEF"}, {.Kind = ckGrid, .Name = "grdLojaTEF"}}});
+    pagLojasTEF =
+        MontarPagina(this, {.Name = "pagLojasTEF",
+                            .Title = "Lojas TEF",
+                            .Subtitle = "Cadastro e manutenção de lojas TEF por empresa (pagamento multi-empresa).",
+                            .Source = dtsLojaTEF,
+                            .Rows = {{.Kind = ckNavigator, .Name = "navLojaTEF"},
+                                     {.Kind = ckGrid, .Name = "grdLojaTEF", .Into = &grdLojaTEF}}});
     pagICMSFederal = MontarPagina(
-        this, {.Name = "pagICMSFederal",
-               .Title = "ICMS Federal",
-               .Subtitle = "Cadastro e manutenção de tabela de equivalência para redução da base de calculo do ICMS.",
-               .Source = dtsICMS,
-               .Rows = {{.Kind = ckNavigator, .Name = "navICMS"}, {.Kind = ckGrid, .Name = "grdICMS"}}});
-    grdLojaTEF = findChild<TKyDBGrid*>(QStringLiteral("grdLojaTEF"));
+        this,
+        {.Name = "pagICMSFederal",
+         .Title = "ICMS Federal",
+         .Subtitle = "Cadastro e manutenção de tabela de equivalência para redução da base de calculo do ICMS.",
+         .Source = dtsICMS,
+         .Rows = {{.Kind = ckNavigator, .Name = "navICMS"}, {.Kind = ckGrid, .Name = "grdICMS", .Into = &grdICMS}}});
     grdLojaTEF->OnEditButtonClick = [this](TDBGrid&) { grdLojaTEFEditButtonClick(); };
-    grdICMS = findChild<TKyDBGrid*>(QStringLiteral("grdICMS"));
     grdICMS->OnEditButtonClick = [this](TDBGrid&) { grdICMSEditButtonClick(); };
 
     // Multi-company card-terminal payment is a right of its own, read once as the form is made.
