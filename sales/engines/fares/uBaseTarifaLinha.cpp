@@ -6,93 +6,64 @@
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
 #include "uBusca.h"
-#include "uControlesRotulados.h"
-
-#include <QBoxLayout>
-
-namespace {
-
-// A read-only edit with its caption above it, as wide as that many characters (0: it stretches).
-TKyEdit* editLeitura(QWidget* pai, const char* nome, const char* legenda, int caracteres)
-{
-    TKyEdit* e = EditDescricao(pai, nome);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->Editor()->setFocusPolicy(Qt::NoFocus);
-    if (legenda) {
-        e->setLabelPos(poTopLeft);
-        e->setLabelCaption(QString::fromUtf8(legenda));
-    }
-    if (caracteres > 0) {
-        e->setFixedWidth(LarguraCaracteres(e, caracteres));
-        e->setSizePolicy(QSizePolicy::Fixed, e->sizePolicy().verticalPolicy());
-    }
-    return e;
-}
-
-} // namespace
 
 QString MensagemCampoEmBranco(const QString& Legenda)
 {
     return QStringLiteral("O campo '%1' não pode ficar em branco.").arg(Legenda);
 }
 
-TFBaseTarifaLinha::TFBaseTarifaLinha(QWidget* AOwner) : TFBaseAssMap(AOwner)
+TFBaseTarifaLinha::TFBaseTarifaLinha(QWidget* AOwner) : TFBaseAssMap(AOwner) {}
+
+void TFBaseTarifaLinha::MontarParametros(TParametrosTarifaLinha Proprias)
 {
-    pnlParametros = new QWidget(pagMestre);
-    pnlParametros->setObjectName(QStringLiteral("pnlParametros"));
-    QWidget* p = pnlParametros;
-    edtLinha_Codigo = EditCodigo(p, "edtLinha_Codigo", "Linha", 6, 5);
-    edtLinha_Descricao = EditDescricao(p, "edtLinha_Descricao");
-    edtEmpresa_Codigo = editLeitura(p, "edtEmpresa_Codigo", "Empresa", 6);
-    edtEmpresa_Nome = editLeitura(p, "edtEmpresa_Nome", nullptr, 0);
-    edtPoderConcedente_Id = editLeitura(p, "edtPoderConcedente_Id", "Poder concedente", 6);
-    edtPoderConcedente_Descricao = editLeitura(p, "edtPoderConcedente_Descricao", nullptr, 0);
-    edtOrigem_Codigo = EditCodigo(p, "edtOrigem_Codigo", "Origem", 5, 4);
-    edtOrigem_Nome = EditDescricao(p, "edtOrigem_Nome");
-    edtDestino_Codigo = EditCodigo(p, "edtDestino_Codigo", "Destino", 5, 4);
-    edtDestino_Nome = EditDescricao(p, "edtDestino_Nome");
-    edtEmbarque_Codigo = EditCodigo(p, "edtEmbarque_Codigo", "Embarque", 5, 4);
-    edtEmbarque_Nome = EditDescricao(p, "edtEmbarque_Nome");
-    edtDesembarque_Codigo = EditCodigo(p, "edtDesembarque_Codigo", "Desembarque", 5, 4);
-    edtDesembarque_Nome = EditDescricao(p, "edtDesembarque_Nome");
-    edtTipoVeiculo_Id = EditCodigo(p, "edtTipoVeiculo_Id", "Tipo de veículo", 6);
-    edtTipoVeiculo_Id->setDataType(dtInteger);
-    edtTipoVeiculo_Descricao = EditDescricao(p, "edtTipoVeiculo_Descricao");
-
-    const int legenda = AlturaLegenda(p);
-    layParametros = new QVBoxLayout(p);
-    layParametros->setContentsMargins(8, legenda + 4, 8, 8);
-    layParametros->setSpacing(legenda + 6);
-    auto linha = [this](std::initializer_list<QWidget*> controles) {
-        auto* l = new QHBoxLayout;
-        l->setSpacing(6);
-        for (QWidget* c : controles)
-            l->addWidget(c);
-        layParametros->addLayout(l);
-        return l;
+    const auto apos = [](std::vector<TKyLayoutRow> linhas) {
+        for (TKyLayoutRow& l : linhas)
+            l.Beside = true;
+        return linhas;
     };
-    layLinha = linha({edtLinha_Codigo, edtLinha_Descricao});
-    layEmpresa = linha({edtEmpresa_Codigo, edtEmpresa_Nome, edtPoderConcedente_Id, edtPoderConcedente_Descricao});
-    layOrigemDestino = linha({edtOrigem_Codigo, edtOrigem_Nome, edtDestino_Codigo, edtDestino_Nome});
-    layEmbarqueDesembarque = linha({edtEmbarque_Codigo, edtEmbarque_Nome, edtDesembarque_Codigo, edtDesembarque_Nome});
-    layTipoVeiculo = linha({edtTipoVeiculo_Id, edtTipoVeiculo_Descricao});
-    layParametros->addStretch(1);
-    auto* pagina = new QVBoxLayout(pagMestre);
-    pagina->setContentsMargins(0, 0, 0, 0);
-    pagina->addWidget(p, 1);
+    const auto secao = [this](const char* codigo, const char* rotulo, TKyComboEdit** edit, const char* nome,
+                              TKyEdit** edtNome, bool beside) {
+        return LinhasCodigoNome(
+            {.Name = codigo,
+             .Caption = rotulo,
+             .Width = 5,
+             .OnButtonClick = [this, edit, edtNome](QObject*) { secaoButtonClick(*edit, *edtNome); },
+             .Beside = beside,
+             .StrZero = 4,
+             .OnValidate = [this, edit, edtNome](QObject*) { secaoValidate(*edit, *edtNome); },
+             .Into = edit},
+            nome, edtNome);
+    };
+    // clang-format off
+    pnlParametros = MontarControles(pagMestre, JuntarLinhas({
+        LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 6,
+                          .OnButtonClick = [this](QObject*) { edtLinha_CodigoButtonClick(); }, .StrZero = 5,
+                          .OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); }, .Into = &edtLinha_Codigo},
+                         "edtLinha_Descricao", &edtLinha_Descricao),
+        apos(std::move(Proprias.Linha)),
+        {{.Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 6, .ReadOnly = true, .TabStop = false,
+          .Into = &edtEmpresa_Codigo},
+         {.Name = "edtEmpresa_Nome", .Beside = true, .ReadOnly = true, .TabStop = false, .Into = &edtEmpresa_Nome},
+         {.Name = "edtPoderConcedente_Id", .Caption = "Poder concedente", .Width = 6, .Beside = true, .ReadOnly = true,
+          .TabStop = false, .Into = &edtPoderConcedente_Id},
+         {.Name = "edtPoderConcedente_Descricao", .Beside = true, .ReadOnly = true, .TabStop = false,
+          .Into = &edtPoderConcedente_Descricao}},
+        secao("edtOrigem_Codigo", "Origem", &edtOrigem_Codigo, "edtOrigem_Nome", &edtOrigem_Nome, false),
+        secao("edtDestino_Codigo", "Destino", &edtDestino_Codigo, "edtDestino_Nome", &edtDestino_Nome, true),
+        secao("edtEmbarque_Codigo", "Embarque", &edtEmbarque_Codigo, "edtEmbarque_Nome", &edtEmbarque_Nome, false),
+        secao("edtDesembarque_Codigo", "Desembarque", &edtDesembarque_Codigo, "edtDesembarque_Nome",
+              &edtDesembarque_Nome, true),
+        LinhasCodigoNome({.Name = "edtTipoVeiculo_Id", .Caption = "Tipo de veículo", .Width = 6,
+                          .OnButtonClick = [this](QObject*) { edtTipoVeiculo_IdButtonClick(); },
+                          .DataType = dtInteger,
+                          .OnValidate = [this](QObject*) { edtTipoVeiculo_IdValidate(); }, .Into = &edtTipoVeiculo_Id},
+                         "edtTipoVeiculo_Descricao", &edtTipoVeiculo_Descricao),
+        apos(std::move(Proprias.TipoVeiculo)),
+        Proprias.Abaixo,
+    }));
+    // clang-format on
+    pnlParametros->setObjectName(QStringLiteral("pnlParametros"));
     setActiveControl(edtLinha_Codigo->Editor());
-
-    edtLinha_Codigo->OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); };
-    edtLinha_Codigo->OnButtonClick = [this](QObject*) { edtLinha_CodigoButtonClick(); };
-    edtTipoVeiculo_Id->OnValidate = [this](QObject*) { edtTipoVeiculo_IdValidate(); };
-    edtTipoVeiculo_Id->OnButtonClick = [this](QObject*) { edtTipoVeiculo_IdButtonClick(); };
-    for (auto [codigo, nome] : {std::pair{edtOrigem_Codigo, edtOrigem_Nome},
-                                {edtDestino_Codigo, edtDestino_Nome},
-                                {edtEmbarque_Codigo, edtEmbarque_Nome},
-                                {edtDesembarque_Codigo, edtDesembarque_Nome}}) {
-        codigo->OnValidate = [this, codigo, nome](QObject*) { secaoValidate(codigo, nome); };
-        codigo->OnButtonClick = [this, codigo, nome](QObject*) { secaoButtonClick(codigo, nome); };
-    }
 }
 
 void TFBaseTarifaLinha::edtLinha_CodigoButtonClick()

@@ -3,14 +3,23 @@
 // What the two fare lists of one line share on their parameters page: the line with its company
 // and authority, the four optional sections (searched among the line's route) and the vehicle
 // type of the line's prefixes, each a code edit with its description beside it. A descendant
-// places its own controls in the rows (layLinha ... layTipoVeiculo) and sets the tab order.
+// builds the page with its own rows on the line of the line code, on the line of the vehicle type
+// and below them; Tab follows the rows.
 
 #include "uBaseAssMap.h"
+#include "uLayoutPagina.h"
 
-class QHBoxLayout;
-class QVBoxLayout;
+#include <vector>
+
 class TKyComboEdit;
 class TKyEdit;
+
+// A descendant's own rows on the parameters page.
+struct TParametrosTarifaLinha {
+    std::vector<TKyLayoutRow> Linha = {};
+    std::vector<TKyLayoutRow> TipoVeiculo = {};
+    std::vector<TKyLayoutRow> Abaixo = {};
+};
 
 class TFBaseTarifaLinha : public TFBaseAssMap {
     Q_OBJECT
@@ -35,12 +44,6 @@ public:
     TKyEdit* edtTipoVeiculo_Descricao = nullptr;
 
     QWidget* pnlParametros = nullptr;
-    QVBoxLayout* layParametros = nullptr;
-    QHBoxLayout* layLinha = nullptr;
-    QHBoxLayout* layEmpresa = nullptr;
-    QHBoxLayout* layOrigemDestino = nullptr;
-    QHBoxLayout* layEmbarqueDesembarque = nullptr;
-    QHBoxLayout* layTipoVeiculo = nullptr;
 
     // The line's search fills the code and runs its look-up.
     void edtLinha_CodigoButtonClick();
@@ -56,6 +59,9 @@ public:
     void edtDesembarque_CodigoButtonClick() { secaoButtonClick(edtDesembarque_Codigo, edtDesembarque_Nome); }
 
 protected:
+    // The parameters page, the descendant's rows among the base's; its constructor calls it once.
+    void MontarParametros(TParametrosTarifaLinha Proprias);
+
     bool FRecusarLinhaDesconhecida = false;
 
 private:

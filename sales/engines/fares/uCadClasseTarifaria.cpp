@@ -51,7 +51,7 @@ TfrmCadClasseTarifaria::TfrmCadClasseTarifaria(QWidget* AOwner) : TFBaseAssDBMap
             {.Kind = ckEdit, .Name = "edtDataHoraRegistro", .Field = "DataHoraRegistro",
              .Caption = "Data e hora de registro", .Width = 18, .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtDescricao", .Field = "Descricao", .Caption = "Descrição",
-             .CharCase = ecUpperCase},
+             .CharCase = ecUpperCase, .Into = &edtDescricao},
             {.Kind = ckEdit, .Name = "edtConfirmado", .Field = "Confirmado", .Caption = "Confirmado?", .Width = 8,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckGroup, .Name = "grpClasses", .Caption = "Classes tarifárias", .Rows = {
@@ -74,7 +74,6 @@ TfrmCadClasseTarifaria::TfrmCadClasseTarifaria(QWidget* AOwner) : TFBaseAssDBMap
             }},
         }});
     // clang-format on
-    edtDescricao = findChild<TKyDBEdit*>(QStringLiteral("edtDescricao"));
     setActiveControl(edtDescricao);
     for (const char* nome : {"edtClasseLight", "edtClasseStandard", "edtClassePremium"})
         findChild<TKyDBEdit*>(QLatin1String(nome))->Editor()->setMaxLength(2);
@@ -98,21 +97,18 @@ TfrmCadClasseTarifaria::TfrmCadClasseTarifaria(QWidget* AOwner) : TFBaseAssDBMap
                                    .Subtitle = "Cadastro e manutenção de linhas no cadastro da classe tarifária.",
                                    .Source = dtsClasseTarifariaLinha,
                                    .Rows = {{.Kind = ckNavigator, .Name = "navLinha", .Buttons = botoes},
-                                            {.Kind = ckGrid, .Name = "grdLinha"}}});
+                                            {.Kind = ckGrid, .Name = "grdLinha", .Into = &grdLinha}}});
     pagItinerario = MontarPagina(this, {.Name = "pagItinerario",
                                         .Title = "Itinerário",
                                         .Subtitle = "Cadastro e manutenção de itinerários da classe tarifária.",
                                         .Source = dtsClasseTarifariaItinerario,
                                         .Rows = {{.Kind = ckNavigator, .Name = "navItinerario", .Buttons = botoes},
-                                                 {.Kind = ckGrid, .Name = "grdItinerario"}}});
+                                                 {.Kind = ckGrid, .Name = "grdItinerario", .Into = &grdItinerario}}});
     pagSituacao = MontarPagina(this, {.Name = "pagSituacao",
                                       .Title = "Situação",
                                       .Subtitle = "Situação do cadastro.",
                                       .Source = dtsSituacao,
-                                      .Rows = {{.Kind = ckGrid, .Name = "grdSituacao"}}});
-    grdLinha = findChild<TKyDBGrid*>(QStringLiteral("grdLinha"));
-    grdItinerario = findChild<TKyDBGrid*>(QStringLiteral("grdItinerario"));
-    grdSituacao = findChild<TKyDBGrid*>(QStringLiteral("grdSituacao"));
+                                      .Rows = {{.Kind = ckGrid, .Name = "grdSituacao", .Into = &grdSituacao}}});
     grdSituacao->setReadOnly(true);
     grdLinha->OnEditButtonClick = [this](TDBGrid&) { grdLinhaEditButtonClick(); };
     grdItinerario->OnEditButtonClick = [this](TDBGrid&) { grdItinerarioEditButtonClick(); };

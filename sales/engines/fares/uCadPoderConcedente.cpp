@@ -26,8 +26,7 @@ TFCadPoderConcedente::TFCadPoderConcedente(QWidget* AOwner) : TFBaseAssDBMap(AOw
     MontarPagina(this, {.Name = "pagMestre",
                         .Title = "Principal",
                         .Subtitle = "Cadastro e manutenção de poder concedente que fazem as concessões de linhas.",
-                        .Rows = {{.Kind = ckGrid, .Name = "grdMestre"}}});
-    grdMestre = findChild<TKyDBGrid*>(QStringLiteral("grdMestre"));
+                        .Rows = {{.Kind = ckGrid, .Name = "grdMestre", .Into = &grdMestre}}});
     grdMestre->setBooleanFields({QStringLiteral("IncideICMS=1,0"), QStringLiteral("Arredonda=1,0")});
     grdMestre->OnEditButtonClick = [this](TDBGrid&) { grdMestreEditButtonClick(); };
 

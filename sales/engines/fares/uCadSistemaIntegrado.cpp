@@ -69,11 +69,11 @@ TFCadSistemaIntegrado::TFCadSistemaIntegrado(QWidget* AOwner) : TFBaseAssDBMap(A
         .Subtitle = "Informe as empresas participantes do sistema integrado.", .Source = dtsEmpresa,
         .Rows = {
             {.Kind = ckNavigator, .Name = "navEmpresa", .Buttons = botoes},
-            {.Kind = ckGrid, .Name = "grdEmpresa"},
+            {.Kind = ckGrid, .Name = "grdEmpresa", .Into = &grdEmpresa},
             {.Kind = ckGroup, .Name = "grpComissaoUF", .Caption = "Unidades federativas para cálculo da comissão",
              .Source = dtsComissaoUF, .Rows = {
                 {.Kind = ckNavigator, .Name = "navComissaoUF", .Buttons = botoes},
-                {.Kind = ckGrid, .Name = "grdComissaoUF", .Lines = 7},
+                {.Kind = ckGrid, .Name = "grdComissaoUF", .Lines = 7, .Into = &grdComissaoUF},
             }},
         }});
     pagItinerario = MontarPagina(this, {.Name = "pagItinerario", .Title = "Itinerários",
@@ -81,24 +81,19 @@ TFCadSistemaIntegrado::TFCadSistemaIntegrado(QWidget* AOwner) : TFBaseAssDBMap(A
         .Source = dtsItinerario,
         .Rows = {
             {.Kind = ckNavigator, .Name = "navItinerario", .Buttons = botoes},
-            {.Kind = ckGrid, .Name = "grdItinerario"},
+            {.Kind = ckGrid, .Name = "grdItinerario", .Into = &grdItinerario},
             {.Kind = ckGroup, .Name = "grpLinha", .Caption = "Linhas", .Source = dtsLinha, .Rows = {
                 {.Kind = ckNavigator, .Name = "navLinha", .Buttons = botoes},
-                {.Kind = ckGrid, .Name = "grdLinha", .Lines = 7},
+                {.Kind = ckGrid, .Name = "grdLinha", .Lines = 7, .Into = &grdLinha},
             }},
         }});
     pagUsuario = MontarPagina(this, {.Name = "pagUsuario", .Title = "Usuários",
         .Subtitle = "Permissões de acesso ao usuário na consulta de horário.", .Source = dtsUsuario,
         .Rows = {
             {.Kind = ckNavigator, .Name = "navUsuario", .Buttons = botoes},
-            {.Kind = ckGrid, .Name = "GridUsuarios"},
+            {.Kind = ckGrid, .Name = "GridUsuarios", .Into = &GridUsuarios},
         }});
     // clang-format on
-    grdEmpresa = findChild<TKyDBGrid*>(QStringLiteral("grdEmpresa"));
-    grdComissaoUF = findChild<TKyDBGrid*>(QStringLiteral("grdComissaoUF"));
-    grdItinerario = findChild<TKyDBGrid*>(QStringLiteral("grdItinerario"));
-    grdLinha = findChild<TKyDBGrid*>(QStringLiteral("grdLinha"));
-    GridUsuarios = findChild<TKyDBGrid*>(QStringLiteral("GridUsuarios"));
     for (const char* nav : {"navEmpresa", "navComissaoUF", "navItinerario", "navLinha", "navUsuario"})
         findChild<TKywwDBNavigator*>(QLatin1String(nav))->Button(nbsInsert)->setCaption(QStringLiteral("Nova"));
 

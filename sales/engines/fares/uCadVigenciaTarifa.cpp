@@ -66,7 +66,7 @@ TFCadVigenciaTarifa::TFCadVigenciaTarifa(QWidget* AOwner) : TFBaseAssDBMap(AOwne
              .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtPoderConcedente_Id", .Field = "PoderConcedente_Id",
              .Caption = "Poder concedente", .Width = 8,
-             .OnButtonClick = [this](QObject*) { edtPoderConcedente_IdButtonClick(); }},
+             .OnButtonClick = [this](QObject*) { edtPoderConcedente_IdButtonClick(); }, .Into = &edtPoderConcedente_Id},
             {.Kind = ckEdit, .Name = "edtPoderConcedente_Descricao", .Field = "PoderConcedente_Descricao",
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckDatePicker, .Name = "edtVigenciaTarifaData", .Field = "VigenciaTarifaData",
@@ -78,7 +78,6 @@ TFCadVigenciaTarifa::TFCadVigenciaTarifa(QWidget* AOwner) : TFBaseAssDBMap(AOwne
         }});
     // clang-format on
     pagMestre->setHelpContext(118);
-    edtPoderConcedente_Id = findChild<TKyDBComboEdit*>(QStringLiteral("edtPoderConcedente_Id"));
     setActiveControl(edtPoderConcedente_Id);
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
     mniCopiarAdicionalTarifa = new QAction(QStringLiteral("Copiar adicionais de tarifa"), popMestre);
@@ -95,14 +94,13 @@ TFCadVigenciaTarifa::TFCadVigenciaTarifa(QWidget* AOwner) : TFBaseAssDBMap(AOwne
                             .Source = dtsCoeficiente,
                             .Rows = {{.Kind = ckNavigator,
                                       .Name = "navCoeficiente",
-                                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                                     {.Kind = ckGrid, .Name = "grdCoeficiente"}}});
+                                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh},
+                                      .Into = &navCoeficiente},
+                                     {.Kind = ckGrid, .Name = "grdCoeficiente", .Into = &grdCoeficiente}}});
     pagCoeficiente->setHelpContext(119);
-    navCoeficiente = findChild<TKywwDBNavigator*>(QStringLiteral("navCoeficiente"));
     navCoeficienteGerar =
         BotaoNavegador(this, navCoeficiente, "navCoeficienteGerar", "Gerar", QStyle::SP_FileDialogNewFolder);
     navCoeficienteGerar->OnClick = [this](QObject*) { ExecutarGerarCoeficienteTarifarioDlg(this); };
-    grdCoeficiente = findChild<TKyDBGrid*>(QStringLiteral("grdCoeficiente"));
     grdCoeficiente->OnEditButtonClick = [this](TDBGrid&) { grdCoeficienteEditButtonClick(); };
     connect(dtsCoeficiente, &DataSource::stateChange, this, [this] { AtualizarBotaoGerar(); });
 }

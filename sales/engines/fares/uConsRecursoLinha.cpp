@@ -128,17 +128,18 @@ TFConsRecursoLinha::TFConsRecursoLinha(QWidget* AOwner) : TFBaseAssMap(AOwner)
                         .Subtitle = "Informe os parâmetros necessários para a consulta.",
                         .Source = dtsParametros,
                         .Rows = parametros});
-    pagRecurso = MontarPagina(
-        this,
-        {.Name = "pagRecurso",
-         .Title = "Recursos",
-         .Subtitle = "Cadastro e manutenção de itinerários com recurso, apenas em um dos sentido.",
-         .VisibleButtons = {K::Back, K::Cancel},
-         .EnabledButtons = {K::Back, K::Cancel},
-         .Source = dtsRecurso,
-         .Rows = {{.Kind = ckNavigator, .Name = "navRecurso", .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsRefresh}},
-                  {.Kind = ckGrid, .Name = "grdRecurso"}}});
-    navRecurso = findChild<TKywwDBNavigator*>(QStringLiteral("navRecurso"));
+    pagRecurso =
+        MontarPagina(this, {.Name = "pagRecurso",
+                            .Title = "Recursos",
+                            .Subtitle = "Cadastro e manutenção de itinerários com recurso, apenas em um dos sentido.",
+                            .VisibleButtons = {K::Back, K::Cancel},
+                            .EnabledButtons = {K::Back, K::Cancel},
+                            .Source = dtsRecurso,
+                            .Rows = {{.Kind = ckNavigator,
+                                      .Name = "navRecurso",
+                                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsRefresh},
+                                      .Into = &navRecurso},
+                                     {.Kind = ckGrid, .Name = "grdRecurso", .Into = &grdRecurso}}});
     const auto botao = [this](const char* nome, const char* texto, const char* dica, void (TFConsRecursoLinha::*f)()) {
         TKywwNavButton* b = navRecurso->AddButton(QLatin1String(nome), QString::fromUtf8(texto),
                                                   style()->standardIcon(QStyle::SP_DialogApplyButton));
@@ -155,7 +156,6 @@ TFConsRecursoLinha::TFConsRecursoLinha(QWidget* AOwner) : TFBaseAssMap(AOwner)
                                  &TFConsRecursoLinha::navRecursoTipoTarifaClick);
 
     // Kept through the resource dialog only: the grid neither edits, inserts nor deletes.
-    grdRecurso = findChild<TKyDBGrid*>(QStringLiteral("grdRecurso"));
     grdRecurso->setReadOnly(true);
     grdRecurso->setExOptions(grdRecurso->ExOptions() >> dgAllowDelete >> dgAllowInsert);
     popRecurso = grdRecurso->PrepareContextMenu();

@@ -11,9 +11,9 @@
 #include "KywwDBDateTimePicker.h"
 #include "DataSetModel.h"
 #include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 
 #include <QBoxLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScopeGuard>
@@ -48,62 +48,37 @@ TFConsTabelaTarifa::TFConsTabelaTarifa(QWidget* AOwner) : TFBaseTarifaLinha(AOwn
     pagMestre->setTitle(QStringLiteral("Parâmetros"));
     pagMestre->setSubtitle(QStringLiteral("Informe os parâmetros necessarios e clique em anvançar."));
 
-    QWidget* p = pnlParametros;
-    edtDataOperacao = new TKywwDBDateTimePicker(p);
-    edtDataOperacao->setObjectName(QStringLiteral("edtDataOperacao"));
-    edtDataOperacao->setLabelPos(poTopLeft);
-    edtDataOperacao->setLabelCaption(QStringLiteral("Data operação"));
-    edtDataOperacao->setFixedWidth(LarguraCaracteres(edtDataOperacao, 12) + 20);
-    layLinha->addWidget(edtDataOperacao);
-    const auto lista = [p](const char* nome, const char* rotulo, const QStringList& itens) {
-        auto* c = new TKyComboBox(p);
-        c->setObjectName(QString::fromLatin1(nome));
-        c->setLabelPos(poTopLeft);
-        c->setLabelCaption(QString::fromUtf8(rotulo));
-        c->setStyle(csDropDownList);
-        c->setItems(itens);
-        c->setItemIndex(0);
-        c->setFixedWidth(LarguraCaracteres(c, 12) + 20);
-        return c;
+    const auto opcional = [](const char* nome, const char* texto, TKyCheckBox** caixa, bool beside) {
+        return TKyLayoutRow{
+            .Kind = ckCheckBox, .Name = nome, .Caption = texto, .Beside = beside, .Default = true, .Into = caixa};
     };
-    cbxTipoConsulta = lista("cbxTipoConsulta", "Tipo consulta",
-                            {QStringLiteral("Comparativo"), QStringLiteral("Agência"), QStringLiteral("Ambos")});
-    cbxSentido =
-        lista("cbxSentido", "Sentido", {QStringLiteral("Ida"), QStringLiteral("Volta"), QStringLiteral("Ambos")});
-    layTipoVeiculo->addWidget(cbxTipoConsulta);
-    layTipoVeiculo->addWidget(cbxSentido);
-
-    grbCampos = new QGroupBox(QStringLiteral(" Campos opcionais "), p);
-    grbCampos->setObjectName(QStringLiteral("grbCampos"));
-    auto* grade = new QGridLayout(grbCampos);
-    const struct {
-        TKyCheckBox** caixa;
-        const char* nome;
-        const char* texto;
-    } caixas[] = {
-        {&chkKilometragem, "chkKilometragem", "Km"},
-        {&chkItinerarioRecurso, "chkItinerarioRecurso", "Itinerários com recurso"},
-        {&chkDiferencaTarifa, "chkDiferencaTarifa", "Diferença entre tarifas"},
-        {&chkTaxaEmbarque, "chkTaxaEmbarque", "Taxa de embarque"},
-        {&chkSeguro, "chkSeguro", "Seguro"},
-        {&chkAdicionais, "chkAdicionais", "Adicionais"},
-        {&chkDescontoEfetivo, "chkDescontoEfetivo", "Desconto efetivo"},
-        {&chkTotal, "chkTotal", "Total a ser cobrado"},
-    };
-    int n = 0;
-    for (const auto& c : caixas) {
-        *c.caixa = new TKyCheckBox(QString::fromUtf8(c.texto), grbCampos);
-        (*c.caixa)->setObjectName(QString::fromLatin1(c.nome));
-        (*c.caixa)->setChecked(true);
-        grade->addWidget(*c.caixa, n % 4, n / 4);
-        ++n;
-    }
-    layParametros->insertWidget(layParametros->count() - 1, grbCampos);
-    QWidget* ordem[] = {edtLinha_Codigo,    edtDataOperacao,       edtOrigem_Codigo,  edtDestino_Codigo,
-                        edtEmbarque_Codigo, edtDesembarque_Codigo, edtTipoVeiculo_Id, cbxTipoConsulta,
-                        cbxSentido,         chkKilometragem};
-    for (std::size_t i = 1; i < std::size(ordem); ++i)
-        QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+    // clang-format off
+    MontarParametros({
+        .Linha = {
+            {.Kind = ckDatePicker, .Name = "edtDataOperacao", .Caption = "Data operação", .Width = 12,
+             .Into = &edtDataOperacao},
+        },
+        .TipoVeiculo = {
+            {.Kind = ckComboBox, .Name = "cbxTipoConsulta", .Caption = "Tipo consulta", .Width = 12,
+             .Items = {"Comparativo", "Agência", "Ambos"}, .Style = csDropDownList, .Default = 0,
+             .Into = &cbxTipoConsulta},
+            {.Kind = ckComboBox, .Name = "cbxSentido", .Caption = "Sentido", .Width = 12,
+             .Items = {"Ida", "Volta", "Ambos"}, .Style = csDropDownList, .Default = 0, .Into = &cbxSentido},
+        },
+        .Abaixo = {
+            {.Kind = ckGroup, .Name = "grbCampos", .Caption = " Campos opcionais ", .Rows = {
+                opcional("chkKilometragem", "Km", &chkKilometragem, false),
+                opcional("chkSeguro", "Seguro", &chkSeguro, true),
+                opcional("chkItinerarioRecurso", "Itinerários com recurso", &chkItinerarioRecurso, false),
+                opcional("chkAdicionais", "Adicionais", &chkAdicionais, true),
+                opcional("chkDiferencaTarifa", "Diferença entre tarifas", &chkDiferencaTarifa, false),
+                opcional("chkDescontoEfetivo", "Desconto efetivo", &chkDescontoEfetivo, true),
+                opcional("chkTaxaEmbarque", "Taxa de embarque", &chkTaxaEmbarque, false),
+                opcional("chkTotal", "Total a ser cobrado", &chkTotal, true),
+            }, .Into = &grbCampos},
+        },
+    });
+    // clang-format on
     connect(cbxTipoConsulta, &TKyComboBox::changed, this, [this] { cbxTipoConsultaChange(); });
 
     cdsResultado = new TKyClientDataSet(this);

@@ -112,27 +112,25 @@ TFRelClasseTarifaria::TFRelClasseTarifaria(QWidget* AOwner) : TFBaseAssMap(AOwne
              .Items = {"Todos", "Light", "Standard", "Premium"}},
             {.Kind = ckComboEdit, .Name = "edtAgencia_Codigo", .Field = "Agencia_Codigo", .Caption = "Agência",
              .Width = 8, .OnButtonClick = [this](QObject*) { edtAgencia_CodigoButtonClick(); },
-             .CharCase = ecUpperCase, .StrZero = 4},
+             .CharCase = ecUpperCase, .StrZero = 4, .Into = &edtAgencia_Codigo},
             {.Kind = ckEdit, .Name = "edtAgencia_Nome", .Field = "Agencia_Nome", .Beside = true, .ReadOnly = true,
              .TabStop = false},
         }});
     pagAgencia = MontarPagina(this, {.Name = "pagAgencia", .Title = "Agência",
         .Subtitle = "Informe os grupos de agências e clique em Avançar.", .Source = dtsAgenciaEmitente,
         .Rows = {
-            {.Kind = ckNavigator, .Name = "navAgenciaEmitente", .Buttons = {nbsDelete, nbsEdit, nbsPost, nbsCancel}},
-            {.Kind = ckGrid, .Name = "grdAgenciaEmitente"},
+            {.Kind = ckNavigator, .Name = "navAgenciaEmitente", .Buttons = {nbsDelete, nbsEdit, nbsPost, nbsCancel}, .Into = &navAgenciaEmitente},
+            {.Kind = ckGrid, .Name = "grdAgenciaEmitente", .Into = &grdAgenciaEmitente},
         }});
     pagPassagem = MontarPagina(this, {.Name = "pagPassagem", .Title = "Passagens",
         .Subtitle = "Relatório de passagens com classes tarifárias.", .VisibleButtons = {K::Back, K::Cancel},
         .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsDados,
         .Rows = {
-            {.Kind = ckNavigator, .Name = "navPassagem", .Buttons = {nbsCustom}},
-            {.Kind = ckGrid, .Name = "grdPassagem"},
+            {.Kind = ckNavigator, .Name = "navPassagem", .Buttons = {nbsCustom}, .Into = &navPassagem},
+            {.Kind = ckGrid, .Name = "grdPassagem", .Into = &grdPassagem},
         }});
     // clang-format on
-    edtAgencia_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtAgencia_Codigo"));
 
-    navAgenciaEmitente = findChild<TKywwDBNavigator*>(QStringLiteral("navAgenciaEmitente"));
     const auto botao = [this](TKywwDBNavigator* nav, const char* nome, const char* texto, const char* dica,
                               QStyle::StandardPixmap figura, void (TFRelClasseTarifaria::*f)()) {
         TKywwNavButton* b =
@@ -157,12 +155,10 @@ TFRelClasseTarifaria::TFRelClasseTarifaria(QWidget* AOwner) : TFBaseAssMap(AOwne
     navAgenciaEmitenteLimpar =
         botao(navAgenciaEmitente, "navAgenciaEmitenteLimpar", "Limpar", "Excluir todos registros", QStyle::SP_TrashIcon,
               &TFRelClasseTarifaria::navAgenciaEmitenteLimparClick);
-    grdAgenciaEmitente = findChild<TKyDBGrid*>(QStringLiteral("grdAgenciaEmitente"));
     grdAgenciaEmitente->setExOptions(grdAgenciaEmitente->ExOptions() << dgAllowInsert << dgAllowDelete);
     grdAgenciaEmitente->OnLayoutChanged = [](TKyDBGrid& g) { relClasseTarifaria::AlargarNome(g); };
     new relClasseTarifaria::TAlargarNome(grdAgenciaEmitente);
 
-    navPassagem = findChild<TKywwDBNavigator*>(QStringLiteral("navPassagem"));
     navPassagemAtualizar = botao(navPassagem, "navPassagemAtualizar", "Atualizar", "Atualizar",
                                  QStyle::SP_BrowserReload, &TFRelClasseTarifaria::navPassagemAtualizarClick);
     navPassagemDetalhes = botao(navPassagem, "navPassagemDetalhes", "Detalhes", "Detalhes da passagem",
@@ -172,7 +168,6 @@ TFRelClasseTarifaria::TFRelClasseTarifaria(QWidget* AOwner) : TFBaseAssMap(AOwne
     // The ticket's detail belongs to ticket management: offered while it is in the program.
     VincularServico<IDetalhePassagem>(navPassagemDetalhes);
 
-    grdPassagem = findChild<TKyDBGrid*>(QStringLiteral("grdPassagem"));
     grdPassagem->setReadOnly(true);
     // The footer right under the grid, in the page's own column.
     grdPassagemRodape = new TKyDBGridFooter(grdPassagem, grdPassagem->parentWidget());

@@ -9,24 +9,9 @@
 #include "KyWaitDlg.h"
 #include "KywwDBDateTimePicker.h"
 #include "uRSClientZeos.h"
-#include "uControlesRotulados.h"
 
 #include <QBoxLayout>
 #include <QScopeGuard>
-
-namespace {
-
-TKywwDBDateTimePicker* seletorData(QWidget* pai, const char* nome, const char* legenda)
-{
-    auto* d = new TKywwDBDateTimePicker(pai);
-    d->setObjectName(QString::fromLatin1(nome));
-    d->setLabelPos(poTopLeft);
-    d->setLabelCaption(QString::fromUtf8(legenda));
-    d->setFixedWidth(LarguraCaracteres(d, 12) + 20);
-    return d;
-}
-
-} // namespace
 
 TFRelTarifa::TFRelTarifa(QWidget* AOwner) : TFBaseTarifaLinha(AOwner)
 {
@@ -40,36 +25,25 @@ TFRelTarifa::TFRelTarifa(QWidget* AOwner) : TFBaseTarifaLinha(AOwner)
     pagMestre->setTitle(QStringLiteral("Parâmetros"));
     pagMestre->setSubtitle(QStringLiteral("Informe os parâmetros principais e clique em Avançar."));
 
-    QWidget* p = pnlParametros;
-    cbxSentido = new TKyComboBox(p);
-    cbxSentido->setObjectName(QStringLiteral("cbxSentido"));
-    cbxSentido->setLabelPos(poTopLeft);
-    cbxSentido->setLabelCaption(QStringLiteral("Sentido"));
-    cbxSentido->setStyle(csDropDownList);
-    cbxSentido->setItems({QStringLiteral("Ida"), QStringLiteral("Volta")});
-    cbxSentido->setItemIndex(0);
-    cbxSentido->setFixedWidth(LarguraCaracteres(cbxSentido, 8) + 20);
-    edtDataSaida = seletorData(p, "edtDataSaida", "Data saída");
-    edtHoraSaida = new TKyEdit(p);
-    edtHoraSaida->setObjectName(QStringLiteral("edtHoraSaida"));
-    edtHoraSaida->setLabelPos(poTopLeft);
-    edtHoraSaida->setLabelCaption(QStringLiteral("Horário"));
-    edtHoraSaida->setDataType(dtShortTime);
-    edtHoraSaida->setFixedWidth(LarguraCaracteres(edtHoraSaida, 6));
-    for (QWidget* w : std::initializer_list<QWidget*>{cbxSentido, edtDataSaida, edtHoraSaida})
-        layLinha->addWidget(w);
-    edtDataVenda = seletorData(p, "edtDataVenda", "Data da venda");
-    edtDataViagem = seletorData(p, "edtDataViagem", "Data da viagem");
-    chkTaxaEmbarque = new TKyCheckBox(QStringLiteral("Incluir a taxa de embarque"), p);
-    chkTaxaEmbarque->setObjectName(QStringLiteral("chkTaxaEmbarque"));
-    chkTaxaEmbarque->setChecked(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{edtDataVenda, edtDataViagem, chkTaxaEmbarque})
-        layTipoVeiculo->addWidget(w);
-    QWidget* ordem[] = {edtLinha_Codigo,   cbxSentido,        edtDataSaida,       edtHoraSaida,
-                        edtOrigem_Codigo,  edtDestino_Codigo, edtEmbarque_Codigo, edtDesembarque_Codigo,
-                        edtTipoVeiculo_Id, edtDataVenda,      edtDataViagem,      chkTaxaEmbarque};
-    for (std::size_t i = 1; i < std::size(ordem); ++i)
-        QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+    // clang-format off
+    MontarParametros({
+        .Linha = {
+            {.Kind = ckComboBox, .Name = "cbxSentido", .Caption = "Sentido", .Width = 10, .Items = {"Ida", "Volta"},
+             .Style = csDropDownList, .Default = 0, .Into = &cbxSentido},
+            {.Kind = ckDatePicker, .Name = "edtDataSaida", .Caption = "Data saída", .Width = 12, .Into = &edtDataSaida},
+            {.Kind = ckEdit, .Name = "edtHoraSaida", .Caption = "Horário", .Width = 6, .DataType = dtShortTime,
+             .Into = &edtHoraSaida},
+        },
+        .TipoVeiculo = {
+            {.Kind = ckDatePicker, .Name = "edtDataVenda", .Caption = "Data da venda", .Width = 12,
+             .Into = &edtDataVenda},
+            {.Kind = ckDatePicker, .Name = "edtDataViagem", .Caption = "Data da viagem", .Width = 12,
+             .Into = &edtDataViagem},
+            {.Kind = ckCheckBox, .Name = "chkTaxaEmbarque", .Caption = "Incluir a taxa de embarque", .Default = true,
+             .Into = &chkTaxaEmbarque},
+        },
+    });
+    // clang-format on
 
     cdsTarifa = new TKyClientDataSet(this);
     cdsTarifa->setObjectName(QStringLiteral("cdsTarifa"));

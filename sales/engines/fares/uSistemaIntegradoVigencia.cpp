@@ -30,14 +30,13 @@ TFSistemaIntegradoVigencia::TFSistemaIntegradoVigencia(QWidget* AOwner) : TFBase
                         .Source = dtsMestre,
                         .Rows = {{.Kind = ckNavigator,
                                   .Name = "navMestre",
-                                  .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsRefresh}},
-                                 {.Kind = ckGrid, .Name = "grdMestre"}}});
-    navMestre = findChild<TKywwDBNavigator*>(QStringLiteral("navMestre"));
+                                  .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsRefresh},
+                                  .Into = &navMestre},
+                                 {.Kind = ckGrid, .Name = "grdMestre", .Into = &grdMestre}}});
     navMestre->Button(nbsInsert)->setCaption(QStringLiteral("Nova"));
     navMestreCancelar = navMestre->InsertButton(QStringLiteral("navMestreCancelar"), QStringLiteral("Cancelar"),
                                                 style()->standardIcon(QStyle::SP_DialogCancelButton), nbsRefresh);
     navMestreCancelar->OnClick = [this](QObject*) { navMestreCancelarClick(); };
-    grdMestre = findChild<TKyDBGrid*>(QStringLiteral("grdMestre"));
     grdMestre->setReadOnly(true);
     grdMestre->OnDblClick = [this](TDBGrid&) { grdMestreDblClick(); };
     grdMestre->OnGetColor = [this](TKyDBGrid& g, const Field&, QColor&, QColor& fonte) {

@@ -59,21 +59,17 @@ TFALPPassagemDlg::TFALPPassagemDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
         .Subtitle = "Informe a passagem e clique em Ok para confirmar.", .Source = dtsPassagem, .Rows = {
             {.Kind = ckComboEdit, .Name = "edtEmpresa_Codigo", .Field = "Empresa_Codigo", .Caption = "Empresa",
              .Width = 8, .OnButtonClick = [this](QObject*) { edtEmpresa_CodigoButtonClick(); },
-             .CharCase = ecUpperCase, .StrZero = 5},
+             .CharCase = ecUpperCase, .StrZero = 5, .Into = &edtEmpresa_Codigo},
             {.Kind = ckEdit, .Name = "edtEmpresa_NomeUsual", .Field = "Empresa_NomeUsual", .Caption = "Nome",
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtModelo", .Field = "Modelo", .Caption = "Modelo", .Width = 12,
-             .CharCase = ecUpperCase},
+             .CharCase = ecUpperCase, .Into = &edtModelo},
             {.Kind = ckEdit, .Name = "edtSerie", .Field = "Serie", .Caption = "Série", .Width = 8, .Beside = true,
-             .CharCase = ecUpperCase},
+             .CharCase = ecUpperCase, .Into = &edtSerie},
             {.Kind = ckEdit, .Name = "edtNumero", .Field = "Numero", .Caption = "Número", .Width = 12, .Beside = true,
-             .CharCase = ecUpperCase, .StrZero = 10},
+             .CharCase = ecUpperCase, .StrZero = 10, .Into = &edtNumero},
         }});
     // clang-format on
-    edtEmpresa_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtEmpresa_Codigo"));
-    edtModelo = findChild<TKyDBEdit*>(QStringLiteral("edtModelo"));
-    edtSerie = findChild<TKyDBEdit*>(QStringLiteral("edtSerie"));
-    edtNumero = findChild<TKyDBEdit*>(QStringLiteral("edtNumero"));
     setActiveControl(edtEmpresa_Codigo);
     cdsPassagem->Append();
 }

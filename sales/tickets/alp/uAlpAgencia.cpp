@@ -91,7 +91,7 @@ void TFAlpAgencia::criarPaginas()
         .VisibleButtons = {K::Next, K::Finish, K::Cancel}, .EnabledButtons = {K::Next, K::Finish, K::Cancel},
         .Rows = {
             {.Kind = ckComboBox, .Name = "cbxInformatizada", .Field = "Informatizada", .Caption = "Informatizada",
-             .Width = 8, .Items = {"SIM", "NÃO"}, .Style = csDropDownList},
+             .Width = 8, .Items = {"SIM", "NÃO"}, .Style = csDropDownList, .Into = &cbxInformatizada},
             {.Kind = ckEdit, .Name = "edtTipo", .Field = "Tipo", .Caption = "Tipo", .Width = 12, .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtEmissor", .Field = "Emissor", .Caption = "Emissor", .Width = 10, .Beside = true,
@@ -101,7 +101,7 @@ void TFAlpAgencia::criarPaginas()
             {.Kind = ckEdit, .Name = "edtConfirmada", .Field = "Confirmada", .Caption = "Confirmada?", .Width = 8,
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckDatePicker, .Name = "edtDataOperacao", .Field = "DataOperacao", .Caption = "Data operação",
-             .Width = 12},
+             .Width = 12, .Into = &edtDataOperacao},
             {.Kind = ckEdit, .Name = "edtDataHoraRegistro", .Field = "DataHoraRegistro", .Caption = "Data/hora registro",
              .Width = 17, .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtCheckin", .Field = "Checkin", .Caption = "Checkin", .Width = 17, .Beside = true,
@@ -110,23 +110,23 @@ void TFAlpAgencia::criarPaginas()
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtAgenciaEmitente_Codigo", .Field = "AgenciaEmitente_Codigo",
              .Caption = "Agência emitente", .Width = 8,
-             .OnButtonClick = botao(&TFAlpAgencia::edtAgenciaEmitente_CodigoButtonClick), .StrZero = 4},
+             .OnButtonClick = botao(&TFAlpAgencia::edtAgenciaEmitente_CodigoButtonClick), .StrZero = 4, .Into = &edtAgenciaEmitente_Codigo},
             {.Kind = ckEdit, .Name = "edtAgenciaEmitente_Nome", .Field = "AgenciaEmitente_Nome", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtAgenteEmitente_Codigo", .Field = "AgenteEmitente_Codigo",
              .Caption = "Agente emitente", .Width = 8,
-             .OnButtonClick = botao(&TFAlpAgencia::edtAgenteEmitente_CodigoButtonClick)},
+             .OnButtonClick = botao(&TFAlpAgencia::edtAgenteEmitente_CodigoButtonClick), .Into = &edtAgenteEmitente_Codigo},
             {.Kind = ckEdit, .Name = "edtAgenteEmitente_Nome", .Field = "AgenteEmitente_Nome", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtAgenciaDestino_Codigo", .Field = "AgenciaDestino_Codigo",
              .Caption = "Agência destino", .Width = 8,
-             .OnButtonClick = botao(&TFAlpAgencia::edtAgenciaDestino_CodigoButtonClick), .StrZero = 4},
+             .OnButtonClick = botao(&TFAlpAgencia::edtAgenciaDestino_CodigoButtonClick), .StrZero = 4, .Into = &edtAgenciaDestino_Codigo},
             {.Kind = ckEdit, .Name = "edtAgenciaDestino_Nome", .Field = "AgenciaDestino_Nome", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckGroup, .Name = "grpCliente", .Caption = " Dados do cliente ", .Rows = {
                 {.Kind = ckComboEdit, .Name = "edtPessoa_CPFCNPJ_Cliente", .Field = "Pessoa_CPFCNPJ_Cliente",
                  .Caption = "CPF/CNPJ cliente", .Width = 20,
-                 .OnButtonClick = botao(&TFAlpAgencia::edtPessoa_CPFCNPJ_ClienteButtonClick)},
+                 .OnButtonClick = botao(&TFAlpAgencia::edtPessoa_CPFCNPJ_ClienteButtonClick), .Into = &edtPessoa_CPFCNPJ_Cliente},
                 {.Kind = ckEdit, .Name = "edtPessoa_Nome_Cliente", .Field = "Pessoa_Nome_Cliente", .Caption = "Nome",
                  .Beside = true, .ReadOnly = true, .TabStop = false},
                 {.Kind = ckEdit, .Name = "edtPessoa_Telefone_Cliente", .Field = "Pessoa_Telefone_Cliente",
@@ -134,11 +134,11 @@ void TFAlpAgencia::criarPaginas()
             {.Kind = ckGroup, .Name = "grpColetor", .Caption = "  Dados do responsável pela retirada da passagem  ",
              .Rows = {
                 {.Kind = ckComboEdit, .Name = "edtColetorDocumento", .Field = "PessoaPassageiro_DoctoAlp",
-                 .Caption = "CPF/CNPJ", .Width = 20, .OnButtonClick = botao(&TFAlpAgencia::edtColetorDocumentoButtonClick)},
+                 .Caption = "CPF/CNPJ", .Width = 20, .OnButtonClick = botao(&TFAlpAgencia::edtColetorDocumentoButtonClick), .Into = &edtColetorDocumento},
                 {.Kind = ckEdit, .Name = "edtColetorNome", .Field = "PessoaPassageiro_NomeAlp",
-                 .Caption = "Nome do Passageiro", .Beside = true},
+                 .Caption = "Nome do Passageiro", .Beside = true, .Into = &edtColetorNome},
                 {.Kind = ckEdit, .Name = "edtColetorTelefone", .Field = "PessoaPassageiro_TelefoneAlp",
-                 .Caption = "Telefone", .Width = 15, .Beside = true}}},
+                 .Caption = "Telefone", .Width = 15, .Beside = true, .Into = &edtColetorTelefone}}},
         }});
 
     dsAlpManual = CriarDetalhe("AlpManual", dtsAlpManual, QStringLiteral("Alp_Id"));
@@ -164,7 +164,7 @@ void TFAlpAgencia::criarPaginas()
     pagItinerarios = MontarPagina(this, {.Name = "pagItinerarios", .Title = "Itinerários",
         .Subtitle = "Informe o(s) itinerário(s) da ALP.", .Source = dtsAlpPassagem, .Rows = {
             {.Kind = ckNavigator, .Name = "navAlpPassagem", .Buttons = {nbsPost, nbsCancel, nbsRefresh}},
-            {.Kind = ckGrid, .Name = "grdPassagem"},
+            {.Kind = ckGrid, .Name = "grdPassagem", .Into = &grdPassagem},
             {.Kind = ckGroup, .Name = "grpReservas", .Caption = "Reservas", .Rows = {
                 {.Kind = ckNavigator, .Name = "navAlpPassagemReserva", .Buttons = {nbsRefresh},
                  .Source = dtsAlpPassagemReserva},
@@ -177,13 +177,13 @@ void TFAlpAgencia::criarPaginas()
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckDatePicker, .Name = "edtDevolucao_DataOperacao", .Field = "Devolucao_DataOperacao",
              .Caption = "Devolução", .Width = 12, .Beside = true, .ReadOnly = true, .TabStop = false},
-            {.Kind = ckEdit, .Name = "edtValorDinheiro", .Field = "ValorDinheiro", .Caption = "Dinheiro", .Width = 12},
+            {.Kind = ckEdit, .Name = "edtValorDinheiro", .Field = "ValorDinheiro", .Caption = "Dinheiro", .Width = 12, .Into = &edtValorDinheiro},
             {.Kind = ckEdit, .Name = "edtTotalPassagens", .Field = "TotalPassagens", .Caption = "Passagens",
              .Width = 12, .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtValorDespesa", .Field = "ValorDespesa", .Caption = "Despesa", .Width = 12,
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtValorDesconto", .Field = "ValorDesconto", .Caption = "Descontos",
-             .Width = 12, .OnButtonClick = botao(&TFAlpAgencia::edtValorDescontoButtonClick)},
+             .Width = 12, .OnButtonClick = botao(&TFAlpAgencia::edtValorDescontoButtonClick), .Into = &edtValorDesconto},
             {.Kind = ckEdit, .Name = "edtTotal", .Field = "Total", .Caption = "Total geral", .Width = 12,
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckButton, .Name = "btnAlterarDataCaixa", .Caption = "Alterar data caixa",
@@ -245,22 +245,9 @@ void TFAlpAgencia::criarPaginas()
     pagPassagens = MontarPagina(this, {.Name = "pagPassagens", .Title = "Passagens",
         .Subtitle = "Dados da passagem emitida.", .Source = dtsAlpPassagemEmitida, .Rows = {
             {.Kind = ckNavigator, .Name = "navAlpPassagemEmitida", .Buttons = {nbsRefresh}},
-            {.Kind = ckGrid, .Name = "grdPassagemEmitida"}}});
+            {.Kind = ckGrid, .Name = "grdPassagemEmitida", .Into = &grdPassagemEmitida}}});
     // clang-format on
 
-    cbxInformatizada = findChild<TKyDBComboBox*>(QStringLiteral("cbxInformatizada"));
-    edtDataOperacao = findChild<TKywwDBDateTimePicker*>(QStringLiteral("edtDataOperacao"));
-    edtAgenciaEmitente_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtAgenciaEmitente_Codigo"));
-    edtAgenteEmitente_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtAgenteEmitente_Codigo"));
-    edtAgenciaDestino_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtAgenciaDestino_Codigo"));
-    edtPessoa_CPFCNPJ_Cliente = findChild<TKyDBComboEdit*>(QStringLiteral("edtPessoa_CPFCNPJ_Cliente"));
-    edtColetorDocumento = findChild<TKyDBComboEdit*>(QStringLiteral("edtColetorDocumento"));
-    edtColetorNome = findChild<TKyDBEdit*>(QStringLiteral("edtColetorNome"));
-    edtColetorTelefone = findChild<TKyDBEdit*>(QStringLiteral("edtColetorTelefone"));
-    edtValorDinheiro = findChild<TKyDBEdit*>(QStringLiteral("edtValorDinheiro"));
-    edtValorDesconto = findChild<TKyDBComboEdit*>(QStringLiteral("edtValorDesconto"));
-    grdPassagem = findChild<TKyDBGrid*>(QStringLiteral("grdPassagem"));
-    grdPassagemEmitida = findChild<TKyDBGrid*>(QStringLiteral("grdPassagemEmitida"));
     const auto botaoPagina = [this](const char* nome) { return findChild<TKyButton*>(QLatin1String(nome)); };
     btnAlterarDataCaixa = botaoPagina("btnAlterarDataCaixa");
     btnAlterarTaxaDespesa = botaoPagina("btnAlterarTaxaDespesa");

@@ -21,8 +21,7 @@ TFAlpAgenciaAdicionalTarifa::TFAlpAgenciaAdicionalTarifa(QWidget* AOwner) : TFBa
                         .VisibleButtons = {K::Finish},
                         .EnabledButtons = {K::Finish},
                         .Source = dtsAdicional,
-                        .Rows = {{.Kind = ckGrid, .Name = "grdAdicional"}}});
-    grdAdicional = findChild<TKyDBGrid*>(QStringLiteral("grdAdicional"));
+                        .Rows = {{.Kind = ckGrid, .Name = "grdAdicional", .Into = &grdAdicional}}});
     grdAdicional->setReadOnly(true);
 }
 

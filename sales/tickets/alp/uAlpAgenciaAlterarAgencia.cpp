@@ -49,12 +49,11 @@ TFAlpAgenciaAlterarAgencia::TFAlpAgenciaAlterarAgencia(QWidget* AOwner) : TFBase
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtAgenciaNova_Codigo", .Field = "AgenciaNova_Codigo",
              .Caption = "Agência nova", .Width = 8,
-             .OnButtonClick = [this](QObject*) { edtAgenciaNova_CodigoButtonClick(); }, .StrZero = 4},
+             .OnButtonClick = [this](QObject*) { edtAgenciaNova_CodigoButtonClick(); }, .StrZero = 4, .Into = &edtAgenciaNova_Codigo},
             {.Kind = ckEdit, .Name = "edtAgenciaNova_Nome", .Field = "AgenciaNova_Nome", .Caption = "Nome",
              .Beside = true, .ReadOnly = true, .TabStop = false},
         }});
     // clang-format on
-    edtAgenciaNova_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtAgenciaNova_Codigo"));
     setActiveControl(edtAgenciaNova_Codigo);
     cdsAgencia->Append();
 }

@@ -22,13 +22,11 @@ TFAlpAgenciaDevolucao::TFAlpAgenciaDevolucao(QWidget* AOwner) : TFBaseDlg(AOwner
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Devolução de ALP",
         .Subtitle = "Informe o motivo e a data da devolução desta ALP.", .Source = dtsDevolucao, .Rows = {
-            {.Kind = ckEdit, .Name = "edtMotivo", .Field = "Motivo", .Caption = "Motivo", .CharCase = ecUpperCase},
+            {.Kind = ckEdit, .Name = "edtMotivo", .Field = "Motivo", .Caption = "Motivo", .CharCase = ecUpperCase, .Into = &edtMotivo},
             {.Kind = ckDatePicker, .Name = "dtpDataOperacao", .Field = "DataOperacao", .Caption = "Data operação",
-             .Width = 16},
+             .Width = 16, .Into = &dtpDataOperacao},
         }});
     // clang-format on
-    edtMotivo = findChild<TKyDBEdit*>(QStringLiteral("edtMotivo"));
-    dtpDataOperacao = findChild<TKywwDBDateTimePicker*>(QStringLiteral("dtpDataOperacao"));
     setActiveControl(edtMotivo);
     cdsDevolucao->Append();
 }

@@ -24,8 +24,7 @@ TFConsAlpFormaPagamento::TFConsAlpFormaPagamento(QWidget* AOwner) : TFBaseDlg(AO
                         .Title = "Informação de pagamento",
                         .Subtitle = "Abaixo as informações de pagamento desta ALP.",
                         .Source = dtsResultado,
-                        .Rows = {{.Kind = ckGrid, .Name = "grdResultado"}}});
-    grdResultado = findChild<TKyDBGrid*>(QStringLiteral("grdResultado"));
+                        .Rows = {{.Kind = ckGrid, .Name = "grdResultado", .Into = &grdResultado}}});
     grdResultado->setReadOnly(true);
 }
 

@@ -29,7 +29,7 @@ TFRelAlpAgenciaTotal::TFRelAlpAgenciaTotal(QWidget* AOwner) : TFBaseAssMap(AOwne
                  .Beside = true},
             }},
             {.Kind = ckComboEdit, .Name = "edtAgencia_Codigo", .Field = "Agencia_Codigo", .Caption = "Agência emitente",
-             .Width = 8, .OnButtonClick = [this](QObject*) { edtAgencia_CodigoButtonClick(); }, .StrZero = 4},
+             .Width = 8, .OnButtonClick = [this](QObject*) { edtAgencia_CodigoButtonClick(); }, .StrZero = 4, .Into = &edtAgencia_Codigo},
             {.Kind = ckEdit, .Name = "edtAgencia_Nome", .Field = "Agencia_Nome", .Beside = true, .ReadOnly = true,
              .TabStop = false, .CharCase = ecUpperCase},
             {.Kind = ckCheckBox, .Name = "chkMostrarDevolvidas", .Field = "MostrarDevolvidas",
@@ -39,10 +39,8 @@ TFRelAlpAgenciaTotal::TFRelAlpAgenciaTotal(QWidget* AOwner) : TFBaseAssMap(AOwne
         }});
     pagResultado = MontarPagina(this, {.Name = "pagResultado", .Title = "Rerultado", .Subtitle = "Resultado da consulta.",
         .VisibleButtons = {K::Back, K::Cancel}, .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsResultado,
-        .Rows = {{.Kind = ckGrid, .Name = "grdResultado"}}});
+        .Rows = {{.Kind = ckGrid, .Name = "grdResultado", .Into = &grdResultado}}});
     // clang-format on
-    edtAgencia_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtAgencia_Codigo"));
-    grdResultado = findChild<TKyDBGrid*>(QStringLiteral("grdResultado"));
     grdResultado->setReadOnly(true);
 }
 

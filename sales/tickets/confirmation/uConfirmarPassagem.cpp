@@ -27,13 +27,12 @@
 #include "uPessoaJovemDlg.h"
 #include "uPessoaNovoDlg.h"
 #include "uPessoaPassageiroDlg.h"
-#include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 #include "uServicos.h"
 #include "uServicosBilhetes.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QTimer>
 
@@ -59,9 +58,6 @@ const QString SConexaoOutraEmpresa =
 const QString SFiltroCortesia =
     QStringLiteral("NOT EXISTS(SELECT * FROM CortesiaAutorizacaoPassagem WHERE CortesiaAutorizacao_Id = "
                    "CortesiaAutorizacao.Id) AND CortesiaAutorizacao.DataValidade >= CURRENT_DATE");
-const QStringList STiposDocumento = {QStringLiteral("RG"), QStringLiteral("CNH"), QStringLiteral("CTPS"),
-                                     QStringLiteral("PASSAPORTE"), QStringLiteral("OUTROS")};
-
 const char* const SCamposObrigatorios[] = {"DataVenda", "Passageiro_CPF", "Passageiro_Nome", "Passageiro_OrgaoExp",
                                            "Passageiro_RG"};
 
@@ -80,40 +76,6 @@ void definirSimNao(TKyComboBox* c, bool Sim, bool Habilitado)
     c->setText(Sim ? SSim : SNao);
     c->setItemIndex(Sim ? 0 : 1);
     c->setEnabled(Habilitado);
-}
-
-TKyComboBox* listaSimNao(QWidget* pai, const char* nome, const char* legenda)
-{
-    auto* c = new TKyComboBox(pai);
-    c->setObjectName(QLatin1String(nome));
-    c->setLabelPos(poTopLeft);
-    c->setLabelCaption(QString::fromUtf8(legenda));
-    c->setStyle(csDropDownList);
-    c->setItems({SSim, SNao});
-    c->setItemIndex(0);
-    c->setFixedWidth(LarguraCaracteres(c, 8));
-    return c;
-}
-
-TKyEdit* edit(QWidget* pai, const char* nome, const char* legenda, int caracteres)
-{
-    auto* e = new TKyEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setLabelPos(poTopLeft);
-    e->setLabelCaption(QString::fromUtf8(legenda));
-    e->setFixedWidth(LarguraCaracteres(e, caracteres));
-    return e;
-}
-
-template <class T> T* controleLinha(QWidget* pai, const char* nome, const char* legenda, int caracteres)
-{
-    auto* c = new T(pai);
-    c->setObjectName(QLatin1String(nome));
-    c->setLabelPos(poTopLeft);
-    c->setLabelCaption(QString::fromUtf8(legenda));
-    if (caracteres > 0)
-        c->setFixedWidth(LarguraCaracteres(c, caracteres));
-    return c;
 }
 
 QString poltronaTexto(int Poltrona)
@@ -174,62 +136,42 @@ void TFConfirmarPassagem::criarParametros()
     pagMestre->setVisibleButtons({K::Next, K::Cancel});
     pagMestre->setEnabledButtons({K::Next, K::Cancel});
 
-    auto* p = new QWidget(pagMestre);
-    p->setObjectName(QStringLiteral("pnlParametros"));
-    edtEmpresa_Codigo = EditCodigo(p, "edtEmpresa_Codigo", "Empresa", 6, 5);
-    edtEmpresa_Codigo->setMaxLength(5);
-    edtEmpresa_Nome = EditDescricao(p, "edtEmpresa_Nome");
-    edtModelo = edit(p, "edtModelo", "Modelo", 11);
-    edtModelo->setMaxLength(10);
-    edtModelo->setCharCase(ecUpperCase);
-    edtSerie = edit(p, "edtSerie", "Série", 6);
-    edtSerie->setMaxLength(5);
-    edtSerie->setCharCase(ecUpperCase);
-    edtBilheteInicial = edit(p, "edtBilheteInicial", "Bilhete", 11);
-    edtBilheteInicial->setMaxLength(10);
-    edtBilheteInicial->setStrZero(10);
-    edtBilheteInicial->setValidChars(QStringLiteral("0123456789"));
-    edtAgencia_Codigo = EditCodigo(p, "edtAgencia_Codigo", "Agência", 5, 4);
-    edtAgencia_Codigo->setMaxLength(4);
-    edtAgencia_Nome = EditDescricao(p, "edtAgencia_Nome");
-    edtPassagem_DataVenda = edit(p, "edtPassagem_DataVenda", "Data da venda", 17);
-    edtPassagem_DataVenda->setDataType(dtDateTime);
-    edtAgente_CodigoZVD = EditCodigo(p, "edtAgente_CodigoZVD", "Agente", 7);
-    edtAgente_CodigoZVD->setMaxLength(6);
-    edtAgente_CodigoZVD->setCharCase(ecUpperCase);
-    edtAgente_Nome = EditDescricao(p, "edtAgente_Nome");
-    cbxTipoBilhete = new TKyComboBox(p);
-    cbxTipoBilhete->setObjectName(QStringLiteral("cbxTipoBilhete"));
-    cbxTipoBilhete->setLabelPos(poTopLeft);
-    cbxTipoBilhete->setLabelCaption(QStringLiteral("Tipo de bilhete"));
-    cbxTipoBilhete->setStyle(csDropDownList);
-    cbxTipoBilhete->setFixedWidth(LarguraCaracteres(cbxTipoBilhete, 22));
-    cbxTemTaxaEmbarque = listaSimNao(p, "cbxTemTaxaEmbarque", "Tem taxa emb.?");
-    cbxTemSeguro = listaSimNao(p, "cbxTemSeguro", "Tem seguro?");
-    cbxTemAdicional = listaSimNao(p, "cbxTemAdicional", "Tem adicional?");
-    LinhasRotuladas(p,
-                    {{edtEmpresa_Codigo, edtEmpresa_Nome},
-                     {edtModelo, edtSerie, edtBilheteInicial},
-                     {edtAgencia_Codigo, edtAgencia_Nome},
-                     {edtPassagem_DataVenda},
-                     {edtAgente_CodigoZVD, edtAgente_Nome},
-                     {cbxTipoBilhete},
-                     {cbxTemTaxaEmbarque, cbxTemSeguro, cbxTemAdicional}},
-                    true);
-    auto* pagina = new QVBoxLayout(pagMestre);
-    pagina->setContentsMargins(0, 0, 0, 0);
-    pagina->addWidget(p, 1);
+    const auto evento = [](auto acao) { return [acao](QObject*) { acao(); }; };
+    // clang-format off
+    MontarControles(pagMestre, JuntarLinhas({
+        LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 6,
+                          .OnButtonClick = evento([this] { edtEmpresa_CodigoButtonClick(); }), .StrZero = 5,
+                          .MaxLength = 5, .OnValidate = evento([this] { edtEmpresa_CodigoValidate(); }),
+                          .Into = &edtEmpresa_Codigo},
+                         "edtEmpresa_Nome", &edtEmpresa_Nome),
+        {{.Name = "edtModelo", .Caption = "Modelo", .Width = 11, .CharCase = ecUpperCase, .MaxLength = 10,
+          .OnValidate = evento([this] { edtModeloValidate(); }), .Into = &edtModelo},
+         {.Name = "edtSerie", .Caption = "Série", .Width = 6, .Beside = true, .CharCase = ecUpperCase, .MaxLength = 5,
+          .OnValidate = evento([this] { edtSerieValidate(); }), .Into = &edtSerie},
+         {.Name = "edtBilheteInicial", .Caption = "Bilhete", .Width = 11, .Beside = true, .StrZero = 10,
+          .MaxLength = 10, .ValidChars = "0123456789", .Into = &edtBilheteInicial}},
+        LinhasCodigoNome({.Name = "edtAgencia_Codigo", .Caption = "Agência", .Width = 5,
+                          .OnButtonClick = evento([this] { edtAgencia_CodigoButtonClick(); }), .StrZero = 4,
+                          .MaxLength = 4, .OnValidate = evento([this] { edtAgencia_CodigoValidate(); }),
+                          .Into = &edtAgencia_Codigo},
+                         "edtAgencia_Nome", &edtAgencia_Nome),
+        {{.Name = "edtPassagem_DataVenda", .Caption = "Data da venda", .Width = 17, .DataType = dtDateTime,
+          .Into = &edtPassagem_DataVenda}},
+        LinhasCodigoNome({.Name = "edtAgente_CodigoZVD", .Caption = "Agente", .Width = 7,
+                          .OnButtonClick = evento([this] { edtAgente_CodigoZVDButtonClick(); }),
+                          .CharCase = ecUpperCase, .MaxLength = 6,
+                          .OnValidate = evento([this] { edtAgente_CodigoZVDValidate(); }),
+                          .Into = &edtAgente_CodigoZVD},
+                         "edtAgente_Nome", &edtAgente_Nome),
+        {{.Kind = ckComboBox, .Name = "cbxTipoBilhete", .Caption = "Tipo de bilhete", .Width = 22,
+          .Style = csDropDownList, .OnChange = evento([this] { cbxTipoBilheteChange(); }), .Into = &cbxTipoBilhete},
+         LinhaSimNao({.Name = "cbxTemTaxaEmbarque", .Caption = "Tem taxa emb.?", .Into = &cbxTemTaxaEmbarque}),
+         LinhaSimNao({.Name = "cbxTemSeguro", .Caption = "Tem seguro?", .Beside = true, .Into = &cbxTemSeguro}),
+         LinhaSimNao({.Name = "cbxTemAdicional", .Caption = "Tem adicional?", .Beside = true,
+                      .Into = &cbxTemAdicional})},
+    }))->setObjectName(QStringLiteral("pnlParametros"));
+    // clang-format on
     setActiveControl(edtEmpresa_Codigo->Editor());
-
-    edtEmpresa_Codigo->OnValidate = [this](QObject*) { edtEmpresa_CodigoValidate(); };
-    edtEmpresa_Codigo->OnButtonClick = [this](QObject*) { edtEmpresa_CodigoButtonClick(); };
-    edtModelo->OnValidate = [this](QObject*) { edtModeloValidate(); };
-    edtSerie->OnValidate = [this](QObject*) { edtSerieValidate(); };
-    edtAgencia_Codigo->OnValidate = [this](QObject*) { edtAgencia_CodigoValidate(); };
-    edtAgencia_Codigo->OnButtonClick = [this](QObject*) { edtAgencia_CodigoButtonClick(); };
-    edtAgente_CodigoZVD->OnValidate = [this](QObject*) { edtAgente_CodigoZVDValidate(); };
-    edtAgente_CodigoZVD->OnButtonClick = [this](QObject*) { edtAgente_CodigoZVDButtonClick(); };
-    KyConnect(cbxTipoBilhete, &TKyComboBox::changed, this, [this] { cbxTipoBilheteChange(); });
 }
 
 void TFConfirmarPassagem::criarPassagem()
@@ -239,45 +181,43 @@ void TFConfirmarPassagem::criarPassagem()
     pagPassagem->setSubtitle(SSubtituloPoltronaUltima);
     pagPassagem->onEnterPage = [this](WizardPage*) { FOperacaoConcluida = false; };
 
-    pnlPassagem = new QWidget(pagPassagem);
+    // Read-only: shown from the ticket, passed over by Tab.
+    const bool so = true;
+    // clang-format off
+    pnlPassagem = MontarControles(pagPassagem, {
+        {.Name = "edtBilhete_Numero", .Field = "Bilhete_Numero", .Caption = "Bilhete", .Width = 11, .ReadOnly = so, .TabStop = !so, .Into = &edtBilhete_Numero},
+        {.Name = "edtPoltrona", .Field = "Poltrona", .Caption = "Poltrona", .Width = 4, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtPoltrona},
+        {.Name = "edtLinha_Descricao", .Field = "Linha_Descricao", .Caption = "Linha", .Width = 40, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtLinha_Descricao},
+        {.Name = "edtSentido", .Field = "Sentido", .Caption = "Sentido", .Width = 7, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtSentido},
+        {.Name = "edtDataHoraViagem", .Field = "DataHoraViagem", .Caption = "Viagem", .Width = 17, .ReadOnly = so, .TabStop = !so, .Into = &edtDataHoraViagem},
+        {.Name = "edtOrigem_Nome", .Field = "Origem_Nome", .Caption = "Origem", .Width = 30, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtOrigem_Nome},
+        {.Name = "edtDestino_Nome", .Field = "Destino_Nome", .Caption = "Destino", .Width = 30, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtDestino_Nome},
+        {.Name = "edtEmbarque_Nome", .Field = "Embarque_Nome", .Caption = "Embarque", .Width = 30, .ReadOnly = so, .TabStop = !so, .Into = &edtEmbarque_Nome},
+        {.Name = "edtDesembarque_Nome", .Field = "Desembarque_Nome", .Caption = "Desembarque", .Width = 30, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtDesembarque_Nome},
+        {.Name = "edtPassagem_DataVendaLinha", .Field = "DataVenda", .Caption = "Data da venda", .Width = 11, .Into = &edtPassagem_DataVendaLinha},
+        {.Kind = ckComboEdit, .Name = "edtPassageiro_CPF", .Field = "Passageiro_CPF", .Caption = "CPF", .Width = 16,
+         .OnButtonClick = [this](QObject*) { edtPassageiro_CPFButtonClick(); }, .Beside = true, .Into = &edtPassageiro_CPF},
+        {.Name = "edtPassageiro_Nome", .Field = "Passageiro_Nome", .Caption = "Nome do passageiro", .Width = 32, .Beside = true, .Into = &edtPassageiro_Nome},
+        {.Kind = ckComboBox, .Name = "cbxPassageiro_OrgaoExp", .Field = "Passageiro_OrgaoExp", .Caption = "Tipo de documento", .Width = 14,
+         .Items = {"RG", "CNH", "CTPS", "PASSAPORTE", "OUTROS"}, .Style = csDropDownList, .Into = &cbxPassageiro_OrgaoExp},
+        {.Name = "edtPassageiro_RG", .Field = "Passageiro_RG", .Caption = "Número do documento", .Width = 17, .Beside = true, .Into = &edtPassageiro_RG},
+        {.Name = "edtPassageiro_Telefone", .Field = "Passageiro_Telefone", .Caption = "Telefone", .Width = 17, .Beside = true, .Into = &edtPassageiro_Telefone},
+        {.Name = "edtMotivoViagem", .Field = "MotivoViagem", .Caption = "Motivo da viagem", .Width = 30, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtMotivoViagem},
+        {.Name = "edtTarifaTela", .Field = "TarifaTela", .Caption = "Tarifa", .Width = 10, .Into = &edtTarifaTela},
+        {.Name = "edtDescontoRecurso", .Field = "DescontoRecurso", .Caption = "Desc. recurso", .Width = 10, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtDescontoRecurso},
+        {.Name = "edtDescontoEfetivo", .Field = "DescontoEfetivo", .Caption = "Desc. efetivo", .Width = 10, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtDescontoEfetivo},
+        {.Name = "edtDescontoAutorizado", .Field = "DescontoAutorizado", .Caption = "Desc. autorizado", .Width = 10, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtDescontoAutorizado},
+        {.Name = "edtDescontoLimite", .Field = "DescontoLimite", .Caption = "Desc. limite", .Width = 10, .Beside = true, .Into = &edtDescontoLimite},
+        {.Name = "edtTarifaLiquida", .Field = "TarifaLiquida", .Caption = "Tarifa líquida", .Width = 10, .ReadOnly = so, .TabStop = !so, .Into = &edtTarifaLiquida},
+        {.Name = "edtSeguro", .Field = "Seguro", .Caption = "Seguro", .Width = 10, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtSeguro},
+        {.Name = "edtTaxaEmbarque", .Field = "TaxaEmbarque", .Caption = "Taxa emb.", .Width = 10, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtTaxaEmbarque},
+        {.Name = "edtAdicional", .Field = "Adicional", .Caption = "Adicionais", .Width = 10, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtAdicional},
+        {.Name = "edtTotal", .Field = "Total", .Caption = "Total", .Width = 10, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtTotal},
+        {.Kind = ckLabel, .Name = "lblTarifaPromocional", .Caption = "Bilhete com tarifa promocional", .Into = &lblTarifaPromocional},
+        {.Kind = ckLabel, .Name = "lblTeclas", .Caption = "F2 - Dependentes  |  F3 - Motivo da viagem", .Into = &lblTeclas},
+    }, dtsPassagem);
+    // clang-format on
     pnlPassagem->setObjectName(QStringLiteral("pnlPassagem"));
-    QWidget* p = pnlPassagem;
-    const auto ro = [](TKyDBEdit* e) {
-        e->setReadOnly(true);
-        e->Editor()->setFocusPolicy(Qt::ClickFocus);
-        return e;
-    };
-    edtBilhete_Numero = ro(controleLinha<TKyDBEdit>(p, "edtBilhete_Numero", "Bilhete", 11));
-    edtPoltrona = ro(controleLinha<TKyDBEdit>(p, "edtPoltrona", "Poltrona", 4));
-    edtLinha_Descricao = ro(controleLinha<TKyDBEdit>(p, "edtLinha_Descricao", "Linha", 40));
-    edtSentido = ro(controleLinha<TKyDBEdit>(p, "edtSentido", "Sentido", 7));
-    edtDataHoraViagem = ro(controleLinha<TKyDBEdit>(p, "edtDataHoraViagem", "Viagem", 17));
-    edtOrigem_Nome = ro(controleLinha<TKyDBEdit>(p, "edtOrigem_Nome", "Origem", 30));
-    edtDestino_Nome = ro(controleLinha<TKyDBEdit>(p, "edtDestino_Nome", "Destino", 30));
-    edtEmbarque_Nome = ro(controleLinha<TKyDBEdit>(p, "edtEmbarque_Nome", "Embarque", 30));
-    edtDesembarque_Nome = ro(controleLinha<TKyDBEdit>(p, "edtDesembarque_Nome", "Desembarque", 30));
-    edtPassagem_DataVendaLinha = controleLinha<TKyDBEdit>(p, "edtPassagem_DataVendaLinha", "Data da venda", 11);
-    edtPassageiro_CPF = controleLinha<TKyDBComboEdit>(p, "edtPassageiro_CPF", "CPF", 16);
-    edtPassageiro_CPF->OnButtonClick = [this](QObject*) { edtPassageiro_CPFButtonClick(); };
-    edtPassageiro_Nome = controleLinha<TKyDBEdit>(p, "edtPassageiro_Nome", "Nome do passageiro", 32);
-    cbxPassageiro_OrgaoExp = controleLinha<TKyDBComboBox>(p, "cbxPassageiro_OrgaoExp", "Tipo de documento", 14);
-    cbxPassageiro_OrgaoExp->setItems(STiposDocumento);
-    cbxPassageiro_OrgaoExp->setStyle(csDropDownList);
-    edtPassageiro_RG = controleLinha<TKyDBEdit>(p, "edtPassageiro_RG", "Número do documento", 17);
-    edtPassageiro_Telefone = controleLinha<TKyDBEdit>(p, "edtPassageiro_Telefone", "Telefone", 17);
-    edtMotivoViagem = ro(controleLinha<TKyDBEdit>(p, "edtMotivoViagem", "Motivo da viagem", 30));
-    edtTarifaTela = controleLinha<TKyDBEdit>(p, "edtTarifaTela", "Tarifa", 10);
-    edtDescontoRecurso = ro(controleLinha<TKyDBEdit>(p, "edtDescontoRecurso", "Desc. recurso", 10));
-    edtDescontoEfetivo = ro(controleLinha<TKyDBEdit>(p, "edtDescontoEfetivo", "Desc. efetivo", 10));
-    edtDescontoAutorizado = ro(controleLinha<TKyDBEdit>(p, "edtDescontoAutorizado", "Desc. autorizado", 10));
-    edtDescontoLimite = controleLinha<TKyDBEdit>(p, "edtDescontoLimite", "Desc. limite", 10);
-    edtTarifaLiquida = ro(controleLinha<TKyDBEdit>(p, "edtTarifaLiquida", "Tarifa líquida", 10));
-    edtSeguro = ro(controleLinha<TKyDBEdit>(p, "edtSeguro", "Seguro", 10));
-    edtTaxaEmbarque = ro(controleLinha<TKyDBEdit>(p, "edtTaxaEmbarque", "Taxa emb.", 10));
-    edtAdicional = ro(controleLinha<TKyDBEdit>(p, "edtAdicional", "Adicionais", 10));
-    edtTotal = ro(controleLinha<TKyDBEdit>(p, "edtTotal", "Total", 10));
-    lblTarifaPromocional = new QLabel(QStringLiteral("Bilhete com tarifa promocional"), p);
-    lblTarifaPromocional->setObjectName(QStringLiteral("lblTarifaPromocional"));
     QPalette vermelho = lblTarifaPromocional->palette();
     vermelho.setColor(QPalette::WindowText, Qt::red);
     lblTarifaPromocional->setPalette(vermelho);
@@ -285,20 +225,6 @@ void TFConfirmarPassagem::criarPassagem()
     negrito.setBold(true);
     lblTarifaPromocional->setFont(negrito);
     lblTarifaPromocional->hide();
-    lblTeclas = new QLabel(QStringLiteral("F2 - Dependentes  |  F3 - Motivo da viagem"), p);
-    lblTeclas->setObjectName(QStringLiteral("lblTeclas"));
-    LinhasRotuladas(p,
-                    {{edtBilhete_Numero, edtPoltrona, edtLinha_Descricao, edtSentido},
-                     {edtDataHoraViagem, edtOrigem_Nome, edtDestino_Nome},
-                     {edtEmbarque_Nome, edtDesembarque_Nome},
-                     {edtPassagem_DataVendaLinha, edtPassageiro_CPF, edtPassageiro_Nome},
-                     {cbxPassageiro_OrgaoExp, edtPassageiro_RG, edtPassageiro_Telefone, edtMotivoViagem},
-                     {edtTarifaTela, edtDescontoRecurso, edtDescontoEfetivo, edtDescontoAutorizado, edtDescontoLimite},
-                     {edtTarifaLiquida, edtSeguro, edtTaxaEmbarque, edtAdicional, edtTotal},
-                     {lblTarifaPromocional},
-                     {lblTeclas}},
-                    true);
-    static_cast<QVBoxLayout*>(pagPassagem->layout())->addWidget(pnlPassagem, 1);
 }
 
 void TFConfirmarPassagem::Configurar(TConfirmarTipo ConfirmarTipo, TTipoAtendimento TipoAtendimento, int AlpPassagem_Id,
@@ -347,42 +273,6 @@ void TFConfirmarPassagem::Preparar()
     cdsPassagem->BeforePost = [this](DataSet& ds) { VerificarLinhaPassagem(ds, FEstado, FPassagemRequisitada); };
     cdsPassagem->FieldByName("Passageiro_CPF").OnSetText = [this](Field& f, const QString& t) { cpfSetText(f, t); };
     dtsPassagem->OnDataChange = [this](DataSource&, Field*) { aplicarCamposTarifa(); };
-    const struct {
-        TKyDBEdit* controle;
-        const char* campo;
-    } ligacoes[] = {
-        {edtBilhete_Numero, "Bilhete_Numero"},
-        {edtPoltrona, "Poltrona"},
-        {edtLinha_Descricao, "Linha_Descricao"},
-        {edtSentido, "Sentido"},
-        {edtDataHoraViagem, "DataHoraViagem"},
-        {edtOrigem_Nome, "Origem_Nome"},
-        {edtDestino_Nome, "Destino_Nome"},
-        {edtEmbarque_Nome, "Embarque_Nome"},
-        {edtDesembarque_Nome, "Desembarque_Nome"},
-        {edtPassagem_DataVendaLinha, "DataVenda"},
-        {edtPassageiro_CPF, "Passageiro_CPF"},
-        {edtPassageiro_Nome, "Passageiro_Nome"},
-        {edtPassageiro_RG, "Passageiro_RG"},
-        {edtPassageiro_Telefone, "Passageiro_Telefone"},
-        {edtMotivoViagem, "MotivoViagem"},
-        {edtTarifaTela, "TarifaTela"},
-        {edtDescontoRecurso, "DescontoRecurso"},
-        {edtDescontoEfetivo, "DescontoEfetivo"},
-        {edtDescontoAutorizado, "DescontoAutorizado"},
-        {edtDescontoLimite, "DescontoLimite"},
-        {edtTarifaLiquida, "TarifaLiquida"},
-        {edtSeguro, "Seguro"},
-        {edtTaxaEmbarque, "TaxaEmbarque"},
-        {edtAdicional, "Adicional"},
-        {edtTotal, "Total"},
-    };
-    for (const auto& l : ligacoes) {
-        l.controle->setDataSource(dtsPassagem);
-        l.controle->setDataField(QLatin1String(l.campo));
-    }
-    cbxPassageiro_OrgaoExp->setDataSource(dtsPassagem);
-    cbxPassageiro_OrgaoExp->setDataField(QStringLiteral("Passageiro_OrgaoExp"));
 }
 
 // ---- Parameters page

@@ -27,7 +27,7 @@ TFCadEncomendaClienteDesconto::TFCadEncomendaClienteDesconto(QWidget* AOwner) : 
             {.Kind = ckEdit, .Name = "edtDataRegistro", .Field = "DataRegistro", .Caption = "Data Registro",
              .Width = 10, .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtPessoa_Id", .Field = "Pessoa_Id", .Caption = "Cliente", .Width = 8,
-             .OnButtonClick = [this](QObject*) { edtPessoa_IdButtonClick(); }},
+             .OnButtonClick = [this](QObject*) { edtPessoa_IdButtonClick(); }, .Into = &edtPessoa_Id},
             {.Kind = ckEdit, .Name = "edtPessoa_Nome", .Field = "Pessoa_Nome", .Beside = true, .ReadOnly = true,
              .TabStop = false},
             {.Kind = ckEdit, .Name = "edtCPF_CNPJ", .Field = "CPF_CNPJ", .Caption = "CPF / CNPJ", .Width = 18,
@@ -39,7 +39,6 @@ TFCadEncomendaClienteDesconto::TFCadEncomendaClienteDesconto(QWidget* AOwner) : 
             {.Kind = ckEdit, .Name = "edtPercentual", .Field = "Percentual", .Caption = "Desconto", .Width = 10},
         }});
     // clang-format on
-    edtPessoa_Id = findChild<TKyDBComboEdit*>(QStringLiteral("edtPessoa_Id"));
     setActiveControl(edtPessoa_Id);
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
 }

@@ -59,7 +59,7 @@ TFCadEncomendaDescontoAutorizado::TFCadEncomendaDescontoAutorizado(QWidget* AOwn
             {.Kind = ckEdit, .Name = "edtUsuario_Nome", .Field = "Usuario_Nome", .Caption = "Agente", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtPessoa_Id_Cliente", .Field = "Pessoa_Id_Cliente", .Caption = "Cliente",
-             .Width = 8, .OnButtonClick = [this](QObject*) { edtPessoa_Id_ClienteButtonClick(); }},
+             .Width = 8, .OnButtonClick = [this](QObject*) { edtPessoa_Id_ClienteButtonClick(); }, .Into = &edtPessoa_Id_Cliente},
             {.Kind = ckEdit, .Name = "edtRemetente_Nome", .Field = "Remetente_Nome", .Beside = true, .ReadOnly = true,
              .TabStop = false},
             {.Kind = ckEdit, .Name = "edtRemetente_Docto", .Field = "Remetente_Docto", .Caption = "CPF/CNPJ Remetente",
@@ -68,12 +68,12 @@ TFCadEncomendaDescontoAutorizado::TFCadEncomendaDescontoAutorizado(QWidget* AOwn
              .Width = 14, .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtSeccionamentoInicial_Codigo", .Field = "SeccionamentoInicial_Codigo",
              .Caption = "Agência origem", .Width = 6,
-             .OnButtonClick = [this](QObject*) { edtSeccionamentoButtonClick(true); }, .StrZero = 4},
+             .OnButtonClick = [this](QObject*) { edtSeccionamentoButtonClick(true); }, .StrZero = 4, .Into = &edtSeccionamentoInicial_Codigo},
             {.Kind = ckEdit, .Name = "edtSeccionamentoInicial_Nome", .Field = "SeccionamentoInicial_Nome",
              .Caption = "Origem", .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtSeccionamentoFinal_Codigo", .Field = "SeccionamentoFinal_Codigo",
              .Caption = "Agência destino", .Width = 6,
-             .OnButtonClick = [this](QObject*) { edtSeccionamentoButtonClick(false); }, .StrZero = 4},
+             .OnButtonClick = [this](QObject*) { edtSeccionamentoButtonClick(false); }, .StrZero = 4, .Into = &edtSeccionamentoFinal_Codigo},
             {.Kind = ckEdit, .Name = "edtSeccionamentoFinal_Nome", .Field = "SeccionamentoFinal_Nome",
              .Caption = "Destino", .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtPercentual", .Field = "Percentual", .Caption = "Percentual", .Width = 10},
@@ -86,9 +86,6 @@ TFCadEncomendaDescontoAutorizado::TFCadEncomendaDescontoAutorizado(QWidget* AOwn
         stop = true;
         dsMestreOnFinishButton();
     };
-    edtPessoa_Id_Cliente = findChild<TKyDBComboEdit*>(QStringLiteral("edtPessoa_Id_Cliente"));
-    edtSeccionamentoInicial_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtSeccionamentoInicial_Codigo"));
-    edtSeccionamentoFinal_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtSeccionamentoFinal_Codigo"));
     setActiveControl(edtPessoa_Id_Cliente);
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
     popMestre->insertSeparator(mniSepAjuda);

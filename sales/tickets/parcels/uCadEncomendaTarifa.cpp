@@ -50,8 +50,7 @@ TFCadEncomendaTarifa::TFCadEncomendaTarifa(QWidget* AOwner) : TFBaseAssDBMap(AOw
                             .Rows = {{.Kind = ckNavigator,
                                       .Name = "navTarifa",
                                       .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                                     {.Kind = ckGrid, .Name = "grdTarifa"}}});
-    grdTarifa = findChild<TKyDBGrid*>(QStringLiteral("grdTarifa"));
+                                     {.Kind = ckGrid, .Name = "grdTarifa", .Into = &grdTarifa}}});
 
     dsPromocional = CriarDetalhe("Promocional", dtsPromocional, QStringLiteral("EncomendaTarifaVigencia_Id"));
     pagPromocional = MontarPagina(
@@ -62,8 +61,7 @@ TFCadEncomendaTarifa::TFCadEncomendaTarifa(QWidget* AOwner) : TFBaseAssDBMap(AOw
                .Rows = {{.Kind = ckNavigator,
                          .Name = "navPromocional",
                          .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                        {.Kind = ckGrid, .Name = "grdPromocional"}}});
-    grdPromocional = findChild<TKyDBGrid*>(QStringLiteral("grdPromocional"));
+                        {.Kind = ckGrid, .Name = "grdPromocional", .Into = &grdPromocional}}});
     grdPromocional->OnEditButtonClick = [this](TDBGrid&) { grdPromocionalEditButtonClick(); };
 }
 

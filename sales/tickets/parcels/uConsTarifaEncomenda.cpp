@@ -71,15 +71,14 @@ TFConsTarifaEncomenda::TFConsTarifaEncomenda(QWidget* AOwner) : TFBaseAssMap(AOw
     MontarPagina(this, {.Name = "pagMestre", .Title = "Consulta",
         .Subtitle = "Entre com os dados para realizar consulta de tarifa. ( Aperte F5 para busca de itinerários )",
         .Source = dtsTrecho, .Rows = {
-            {.Kind = ckNavigator, .Name = "navTrecho", .Buttons = {nbsFirst, nbsPrior, nbsNext, nbsLast}},
-            {.Kind = ckGrid, .Name = "grdTrecho"},
+            {.Kind = ckNavigator, .Name = "navTrecho", .Buttons = {nbsFirst, nbsPrior, nbsNext, nbsLast}, .Into = &navTrecho},
+            {.Kind = ckGrid, .Name = "grdTrecho", .Into = &grdTrecho},
         }});
     pagTarifa = MontarPagina(this, {.Name = "pagTarifa", .Title = "Tarifa", .Subtitle = "Tarifa encomendas express.",
         .Source = dtsTarifa, .Rows = {
-            {.Kind = ckGrid, .Name = "grdTarifa"},
+            {.Kind = ckGrid, .Name = "grdTarifa", .Into = &grdTarifa},
         }});
     // clang-format on
-    navTrecho = findChild<TKywwDBNavigator*>(QStringLiteral("navTrecho"));
     navTrechoNovo = navTrecho->AddButton(QStringLiteral("navTrechoNovo"), QStringLiteral("Novo"),
                                          style()->standardIcon(QStyle::SP_FileDialogNewFolder));
     navTrechoExcluir = navTrecho->AddButton(QStringLiteral("navTrechoExcluir"), QStringLiteral("Excluir"),
@@ -89,9 +88,7 @@ TFConsTarifaEncomenda::TFConsTarifaEncomenda(QWidget* AOwner) : TFBaseAssMap(AOw
     navTrechoNovo->OnClick = [this](QObject*) { Novo(); };
     navTrechoExcluir->OnClick = [this](QObject*) { Excluir(); };
     navTrechoLimpar->OnClick = [this](QObject*) { Limpar(); };
-    grdTrecho = findChild<TKyDBGrid*>(QStringLiteral("grdTrecho"));
     grdTrecho->setReadOnly(true);
-    grdTarifa = findChild<TKyDBGrid*>(QStringLiteral("grdTarifa"));
     grdTarifa->setReadOnly(true);
 
     // The route's total below the tariff grid, its caption at its left.

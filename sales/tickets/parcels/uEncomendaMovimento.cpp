@@ -73,7 +73,8 @@ TFEncomendaMovimento::TFEncomendaMovimento(TOperacaoEncomenda Operacao, const ch
          .Caption = saida ? "Agência emitente" : "Agência recebedora",
          .Width = 8,
          .OnButtonClick = [this](QObject*) { edtAgencia_CodigoButtonClick(); },
-         .StrZero = 4},
+         .StrZero = 4,
+         .Into = &edtAgencia_Codigo},
         {.Kind = ckEdit,
          .Name = "edtAgencia_Nome",
          .Field = "Agencia_Nome",
@@ -102,7 +103,6 @@ TFEncomendaMovimento::TFEncomendaMovimento(TOperacaoEncomenda Operacao, const ch
                         .Subtitle = "Informe a agência para listar as encomendas.",
                         .Source = dtsParametros,
                         .Rows = linhas});
-    edtAgencia_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtAgencia_Codigo"));
 
     pagLista = new WizardPage(Assistente);
     pagLista->setObjectName(QString::fromLatin1(PaginaLista));

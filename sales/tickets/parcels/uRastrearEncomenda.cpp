@@ -59,9 +59,8 @@ TFRastrearEncomenda::TFRastrearEncomenda(QWidget* AOwner) : TFBaseAssMap(AOwner)
     pagResultado = MontarPagina(this, {.Name = "pagResultado", .Title = "Resultado",
         .Subtitle = "Encomendas encontradas.", .VisibleButtons = {K::Back, K::Cancel},
         .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsResultado,
-        .Rows = {{.Kind = ckGrid, .Name = "grdResultado"}}});
+        .Rows = {{.Kind = ckGrid, .Name = "grdResultado", .Into = &grdResultado}}});
     // clang-format on
-    grdResultado = findChild<TKyDBGrid*>(QStringLiteral("grdResultado"));
     grdResultado->setReadOnly(true);
     grdResultado->setExOptions((grdResultado->ExOptions() << dgZebraColor) >> dgAllowInsert >> dgAllowDelete);
     grdResultado->OnGetColor = [this](TKyDBGrid& g, const Field&, QColor&, QColor& fonte) {

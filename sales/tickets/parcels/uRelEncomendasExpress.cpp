@@ -33,11 +33,10 @@ TFRelEncomendasExpress::TFRelEncomendasExpress(QWidget* AOwner) : TFBaseAssMap(A
             {.Kind = ckEdit, .Name = "edtAgente_Nome", .Field = "Agente_Nome", .Beside = true, .ReadOnly = true,
              .TabStop = false},
             {.Kind = ckCheckBox, .Name = "chkTodosSeccionamentos", .Field = "TodosSeccionamentos",
-             .Caption = "Imprimir todos os seccionamentos!"},
+             .Caption = "Imprimir todos os seccionamentos!", .Into = &chkTodosSeccionamentos},
         }});
     // clang-format on
     Assistente->button(K::Finish)->setText(QStringLiteral("&Imprimir"));
-    chkTodosSeccionamentos = findChild<TKyDBCheckBox*>(QStringLiteral("chkTodosSeccionamentos"));
     pagMestre->onFinishButtonClick = [this](bool& stop) {
         stop = true;
         AssistenteFinishButtonClick();

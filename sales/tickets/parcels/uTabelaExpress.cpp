@@ -30,8 +30,7 @@ TFTabelaExpress::TFTabelaExpress(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                             .Rows = {{.Kind = ckNavigator,
                                       .Name = "navValores",
                                       .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                                     {.Kind = ckGrid, .Name = "grdValores"}}});
-    grdValores = findChild<TKyDBGrid*>(QStringLiteral("grdValores"));
+                                     {.Kind = ckGrid, .Name = "grdValores", .Into = &grdValores}}});
     grdValores->OnEditButtonClick = [this](TDBGrid&) { grdValoresEditButtonClick(); };
 }
 

@@ -165,74 +165,54 @@ TFValidarPagamentoTelevenda::TFValidarPagamentoTelevenda(QWidget* AOwner) : TFBa
         {.Kind = ckGroup, .Name = "grpCartao", .Caption = "  Dados do cartão  ", .Rows = {
             {.Kind = ckComboBox, .Name = "edtAutorizadora", .Field = "Autorizadora", .Caption = "Autorizadora",
              .Width = 18, .Items = {"Visa", "Mastercard", "American Express", "Hipercard", "Aura", "Diners", "Elo"},
-             .Style = csDropDownList, .Source = dtsCartao},
+             .Style = csDropDownList, .Source = dtsCartao, .Into = &edtAutorizadora},
             {.Kind = ckEdit, .Name = "edtNumCartao", .Field = "NumCartao", .Caption = "Nº cartão",
              .Hint = "Informe o número do cartão", .Width = 19, .Beside = true, .Source = dtsCartao,
-             .OnExit = guardado(&TFValidarPagamentoTelevenda::edtNumCartaoExit)},
+             .OnExit = guardado(&TFValidarPagamentoTelevenda::edtNumCartaoExit), .Into = &edtNumCartao},
             {.Kind = ckEdit, .Name = "edtCVV", .Field = "CVV", .Caption = "Cód. Segurança", .Width = 8, .Beside = true,
-             .Source = dtsCartao, .OnExit = guardado(&TFValidarPagamentoTelevenda::edtCVVValidate)},
+             .Source = dtsCartao, .OnExit = guardado(&TFValidarPagamentoTelevenda::edtCVVValidate), .Into = &edtCVV},
             {.Kind = ckEdit, .Name = "edtDataVencimento", .Field = "DataVencimento", .Caption = "Validade (Mês+Ano)",
              .Width = 10, .Beside = true, .Source = dtsCartao,
-             .OnExit = guardado(&TFValidarPagamentoTelevenda::edtDataVencimentoExit)},
+             .OnExit = guardado(&TFValidarPagamentoTelevenda::edtDataVencimentoExit), .Into = &edtDataVencimento},
         }},
         {.Kind = ckGroup, .Name = "grpTitular", .Caption = "  Titular do cartão   ", .Rows = {
             {.Kind = ckCheckBox, .Name = "chkClienteTitular", .Field = "ClienteTitular",
              .Caption = "O cliente é o titular do cartão", .Source = dtsCartao,
-             .OnChange = guardado(&TFValidarPagamentoTelevenda::chkClienteTitularClick)},
+             .OnChange = guardado(&TFValidarPagamentoTelevenda::chkClienteTitularClick), .Into = &chkClienteTitular},
             {.Kind = ckEdit, .Name = "edtNomeTitular", .Field = "NomeTitular", .Caption = "Nome completo",
-             .CharCase = ecUpperCase, .Source = dtsMestre},
+             .CharCase = ecUpperCase, .Source = dtsMestre, .Into = &edtNomeTitular},
             {.Kind = ckEdit, .Name = "edtDoc", .Field = "CPF_CNPJ", .Caption = "CPF / CNPJ", .Width = 20,
-             .CharCase = ecUpperCase, .Source = dtsFisica, .OnExit = guardado(&TFValidarPagamentoTelevenda::edtDocExit)},
+             .CharCase = ecUpperCase, .Source = dtsFisica, .OnExit = guardado(&TFValidarPagamentoTelevenda::edtDocExit), .Into = &edtDoc},
             {.Kind = ckDatePicker, .Name = "edtDataNascimento", .Field = "DataNascimento", .Caption = "Nascimento",
-             .Width = 12, .Beside = true, .Source = dtsFisica},
+             .Width = 12, .Beside = true, .Source = dtsFisica, .Into = &edtDataNascimento},
             {.Kind = ckEdit, .Name = "edtCelular", .Field = "Celular", .Caption = "Celular", .Width = 16,
-             .Beside = true, .Source = dtsMestre, .OnExit = guardado(&TFValidarPagamentoTelevenda::edtCelularExit)},
+             .Beside = true, .Source = dtsMestre, .OnExit = guardado(&TFValidarPagamentoTelevenda::edtCelularExit), .Into = &edtCelular},
             {.Kind = ckEdit, .Name = "edtTelefone", .Field = "Telefone", .Caption = "Telefone", .Width = 16,
-             .Beside = true, .Source = dtsMestre, .OnExit = guardado(&TFValidarPagamentoTelevenda::edtTelefoneExit)},
+             .Beside = true, .Source = dtsMestre, .OnExit = guardado(&TFValidarPagamentoTelevenda::edtTelefoneExit), .Into = &edtTelefone},
             {.Kind = ckComboEdit, .Name = "edtLocalidade_Id", .Field = "Localidade_Id", .Caption = "Localidade",
              .Width = 8, .OnButtonClick = guardado(&TFValidarPagamentoTelevenda::edtLocalidade_IdButtonClick),
-             .Source = dtsEndRes},
+             .Source = dtsEndRes, .Into = &edtLocalidade_Id},
             {.Kind = ckEdit, .Name = "edtLocalidade_Nome", .Field = "Localidade_Nome", .Beside = true, .ReadOnly = true,
-             .TabStop = false, .Source = dtsEndRes},
+             .TabStop = false, .Source = dtsEndRes, .Into = &edtLocalidade_Nome},
             {.Kind = ckEdit, .Name = "edtUf_Sigla", .Field = "UF_Sigla", .Caption = "UF", .Width = 4, .Beside = true,
-             .ReadOnly = true, .TabStop = false, .Source = dtsEndRes},
+             .ReadOnly = true, .TabStop = false, .Source = dtsEndRes, .Into = &edtUf_Sigla},
             {.Kind = ckEdit, .Name = "edtPais_Nome", .Field = "Pais_Nome", .Caption = "País", .Width = 14,
-             .Beside = true, .ReadOnly = true, .TabStop = false, .Source = dtsEndRes},
+             .Beside = true, .ReadOnly = true, .TabStop = false, .Source = dtsEndRes, .Into = &edtPais_Nome},
             {.Kind = ckEdit, .Name = "edtLogradouro_Nome", .Field = "Logradouro_Nome", .Caption = "Logradouro",
-             .CharCase = ecUpperCase, .Source = dtsEndRes},
+             .CharCase = ecUpperCase, .Source = dtsEndRes, .Into = &edtLogradouro_Nome},
             {.Kind = ckEdit, .Name = "edtBairro_Nome", .Field = "Bairro_Nome", .Caption = "Bairro",
-             .CharCase = ecUpperCase, .Source = dtsEndRes},
+             .CharCase = ecUpperCase, .Source = dtsEndRes, .Into = &edtBairro_Nome},
             {.Kind = ckEdit, .Name = "edtCEP", .Field = "CEP", .Caption = "CEP", .Width = 10, .Beside = true,
-             .CharCase = ecUpperCase, .Source = dtsEndRes},
+             .CharCase = ecUpperCase, .Source = dtsEndRes, .Into = &edtCEP},
             {.Kind = ckEdit, .Name = "edtNumero", .Field = "Numero", .Caption = "Nº", .Width = 10, .Beside = true,
-             .CharCase = ecUpperCase, .Source = dtsEndRes},
+             .CharCase = ecUpperCase, .Source = dtsEndRes, .Into = &edtNumero},
             {.Kind = ckButton, .Name = "btnEscolherOutroEnd", .Caption = "Endereços deste cliente",
-             .OnChange = guardado(&TFValidarPagamentoTelevenda::btnEscolherOutroEndClick)},
+             .OnChange = guardado(&TFValidarPagamentoTelevenda::btnEscolherOutroEndClick), .Into = &btnEscolherOutroEnd},
             {.Kind = ckButton, .Name = "btnInserirNovoEndereco", .Caption = "Novo endereço", .Beside = true,
-             .OnChange = guardado(&TFValidarPagamentoTelevenda::btnInserirNovoEnderecoClick)},
+             .OnChange = guardado(&TFValidarPagamentoTelevenda::btnInserirNovoEnderecoClick), .Into = &btnInserirNovoEndereco},
         }},
     }});
     // clang-format on
-    edtAutorizadora = findChild<TKyDBComboBox*>(QStringLiteral("edtAutorizadora"));
-    edtNumCartao = findChild<TKyDBEdit*>(QStringLiteral("edtNumCartao"));
-    edtCVV = findChild<TKyDBEdit*>(QStringLiteral("edtCVV"));
-    edtDataVencimento = findChild<TKyDBEdit*>(QStringLiteral("edtDataVencimento"));
-    chkClienteTitular = findChild<TKyDBCheckBox*>(QStringLiteral("chkClienteTitular"));
-    edtNomeTitular = findChild<TKyDBEdit*>(QStringLiteral("edtNomeTitular"));
-    edtDoc = findChild<TKyDBEdit*>(QStringLiteral("edtDoc"));
-    edtDataNascimento = findChild<TKywwDBDateTimePicker*>(QStringLiteral("edtDataNascimento"));
-    edtCelular = findChild<TKyDBEdit*>(QStringLiteral("edtCelular"));
-    edtTelefone = findChild<TKyDBEdit*>(QStringLiteral("edtTelefone"));
-    edtLocalidade_Id = findChild<TKyDBComboEdit*>(QStringLiteral("edtLocalidade_Id"));
-    edtLocalidade_Nome = findChild<TKyDBEdit*>(QStringLiteral("edtLocalidade_Nome"));
-    edtUf_Sigla = findChild<TKyDBEdit*>(QStringLiteral("edtUf_Sigla"));
-    edtPais_Nome = findChild<TKyDBEdit*>(QStringLiteral("edtPais_Nome"));
-    edtLogradouro_Nome = findChild<TKyDBEdit*>(QStringLiteral("edtLogradouro_Nome"));
-    edtBairro_Nome = findChild<TKyDBEdit*>(QStringLiteral("edtBairro_Nome"));
-    edtCEP = findChild<TKyDBEdit*>(QStringLiteral("edtCEP"));
-    edtNumero = findChild<TKyDBEdit*>(QStringLiteral("edtNumero"));
-    btnEscolherOutroEnd = findChild<TKyButton*>(QStringLiteral("btnEscolherOutroEnd"));
-    btnInserirNovoEndereco = findChild<TKyButton*>(QStringLiteral("btnInserirNovoEndereco"));
     setActiveControl(edtNumCartao);
 }
 

@@ -4,10 +4,9 @@
 #include "KyComCtrls.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
-#include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 
 #include <QDateTime>
-#include <QBoxLayout>
 #include <QTimeZone>
 
 namespace data_hora_dlg {
@@ -43,24 +42,18 @@ TFDataHoraDlg::TFDataHoraDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
     pagMestre->setTitle(QStringLiteral("Data e hora"));
     pagMestre->setSubtitle(QStringLiteral("Informa a data e hora e clique confirme."));
 
-    auto* p = new QWidget(pagMestre);
-    p->setObjectName(QStringLiteral("pnlDataHora"));
-    edtData = new TKyDateTimePicker(p);
-    edtData->setObjectName(QStringLiteral("edtData"));
-    edtData->setKind(dtkDate);
-    edtData->setLabelPos(poTopLeft);
-    edtData->setLabelCaption(QStringLiteral("Data"));
-    edtData->setFixedWidth(LarguraCaracteres(edtData, 12));
-    edtHora = new TKyEdit(p);
-    edtHora->setObjectName(QStringLiteral("edtHora"));
-    edtHora->setLabelPos(poTopLeft);
-    edtHora->setLabelCaption(QStringLiteral("Hora"));
-    edtHora->setDataType(dtShortTime);
-    edtHora->setFixedWidth(LarguraCaracteres(edtHora, 7));
-    LinhasRotuladas(p, {{edtData, edtHora}}, true);
-    auto* pagina = new QVBoxLayout(pagMestre);
-    pagina->setContentsMargins(0, 0, 0, 0);
-    pagina->addWidget(p, 1);
+    MontarControles(pagMestre,
+                    {
+                        {.Kind = ckDateTimePicker, .Name = "edtData", .Caption = "Data", .Width = 12, .Into = &edtData},
+                        {.Kind = ckEdit,
+                         .Name = "edtHora",
+                         .Caption = "Hora",
+                         .Width = 7,
+                         .Beside = true,
+                         .DataType = dtShortTime,
+                         .Into = &edtHora},
+                    })
+        ->setObjectName(QStringLiteral("pnlDataHora"));
     setActiveControl(edtData);
 }
 

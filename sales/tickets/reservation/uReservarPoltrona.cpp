@@ -17,7 +17,7 @@
 #include "uConsHorarioDlg.h"
 #include "uDataHoraDlg.h"
 #include "uFrameVizoPoltrona.h"
-#include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -39,23 +39,6 @@ const QString SModeloReserva = QStringLiteral("RESERVA");
 
 const char* const SPassageiroJanela[] = {"Passageiro_Nome", "Passageiro_Telefone", "Passageiro_OrgaoExpedidor",
                                          "Passageiro_Identidade"};
-
-template <class T> T* controle(QWidget* pai, const char* nome, const char* legenda, int caracteres)
-{
-    auto* c = new T(pai);
-    c->setObjectName(QLatin1String(nome));
-    c->setLabelPos(poTopLeft);
-    c->setLabelCaption(QString::fromUtf8(legenda));
-    c->setFixedWidth(LarguraCaracteres(c, caracteres));
-    return c;
-}
-
-TKyDBEdit* somenteLeitura(TKyDBEdit* e)
-{
-    e->setReadOnly(true);
-    e->Editor()->setFocusPolicy(Qt::ClickFocus);
-    return e;
-}
 
 void definirCodigo(TKyComboEdit* edit, const QString& valor)
 {
@@ -84,41 +67,30 @@ TFReservarPoltrona::TFReservarPoltrona(QWidget* AOwner) : TFBaseAssMap(AOwner)
     using K = WizardButtonKind;
     pagMestre->setVisibleButtons({K::Back, K::Next, K::Finish, K::Cancel});
     pagMestre->setEnabledButtons({K::Finish, K::Cancel});
-    auto* pagina = new QVBoxLayout(pagMestre);
-    pagina->setContentsMargins(0, 0, 0, 0);
-
-    pnlReserva = new QWidget(pagMestre);
+    // Read-only: shown from the trip, passed over by Tab.
+    const bool so = true;
+    // clang-format off
+    pnlReserva = MontarControles(pagMestre, {
+        {.Name = "edtLinha_Codigo", .Field = "Linha_Codigo", .Caption = "Linha", .Width = 6, .ReadOnly = so, .TabStop = !so, .Into = &edtLinha_Codigo},
+        {.Name = "edtLinha_Descricao", .Field = "Linha_Descricao", .Caption = "Descrição", .Width = 40, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtLinha_Descricao},
+        {.Name = "edtEmpresa_Codigo", .Field = "Empresa_Codigo", .Caption = "Empresa", .Width = 6, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtEmpresa_Codigo},
+        {.Name = "edtCategoria_Codigo", .Field = "Categoria_Codigo", .Caption = "Categoria", .Width = 4, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtCategoria_Codigo},
+        {.Name = "edtOrigem_Nome", .Field = "Origem_Nome", .Caption = "Origem", .Width = 30, .ReadOnly = so, .TabStop = !so, .Into = &edtOrigem_Nome},
+        {.Name = "edtDestino_Nome", .Field = "Destino_Nome", .Caption = "Destino", .Width = 30, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtDestino_Nome},
+        {.Name = "edtEmbarque_Nome", .Field = "Embarque_Nome", .Caption = "Embarque", .Width = 30, .ReadOnly = so, .TabStop = !so, .Into = &edtEmbarque_Nome},
+        {.Name = "edtDesembarque_Nome", .Field = "Desembarque_Nome", .Caption = "Desembarque", .Width = 30, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtDesembarque_Nome},
+        {.Name = "edtDataSaida", .Field = "DataSaida", .Caption = "Data da saída", .Width = 11, .ReadOnly = so, .TabStop = !so, .Into = &edtDataSaida},
+        {.Name = "edtHoraSaida", .Field = "HoraSaida", .Caption = "Hora da saída", .Width = 6, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtHoraSaida},
+        {.Name = "edtDataViagem", .Field = "DataViagem", .Caption = "Data do embarque", .Width = 11, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtDataViagem},
+        {.Name = "edtHoraViagem", .Field = "HoraViagem", .Caption = "Hora do embarque", .Width = 6, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtHoraViagem},
+        {.Name = "edtPoltrona", .Field = "Poltrona", .Caption = "Poltrona", .Width = 4, .Beside = true, .ReadOnly = so, .TabStop = !so, .Into = &edtPoltrona},
+        {.Name = "edtPassageiro_Nome", .Field = "Passageiro_Nome", .Caption = "Nome do passageiro", .Width = 32, .CharCase = ecUpperCase, .Into = &edtPassageiro_Nome},
+        {.Name = "edtPassageiro_Telefone", .Field = "Passageiro_Telefone", .Caption = "Telefone", .Width = 17, .Beside = true, .CharCase = ecUpperCase, .Into = &edtPassageiro_Telefone},
+        {.Kind = ckComboBox, .Name = "cbxPassageiro_OrgaoExpedidor", .Field = "Passageiro_OrgaoExpedidor", .Caption = "Tipo de documento", .Width = 14, .Style = csDropDownList, .Into = &cbxPassageiro_OrgaoExpedidor},
+        {.Name = "edtPassageiro_Identidade", .Field = "Passageiro_Identidade", .Caption = "Número do documento", .Width = 17, .Beside = true, .CharCase = ecUpperCase, .Into = &edtPassageiro_Identidade},
+    }, dtsReserva);
+    // clang-format on
     pnlReserva->setObjectName(QStringLiteral("pnlReserva"));
-    QWidget* p = pnlReserva;
-    edtLinha_Codigo = somenteLeitura(controle<TKyDBEdit>(p, "edtLinha_Codigo", "Linha", 6));
-    edtLinha_Descricao = somenteLeitura(controle<TKyDBEdit>(p, "edtLinha_Descricao", "Descrição", 40));
-    edtEmpresa_Codigo = somenteLeitura(controle<TKyDBEdit>(p, "edtEmpresa_Codigo", "Empresa", 6));
-    edtCategoria_Codigo = somenteLeitura(controle<TKyDBEdit>(p, "edtCategoria_Codigo", "Categoria", 4));
-    edtOrigem_Nome = somenteLeitura(controle<TKyDBEdit>(p, "edtOrigem_Nome", "Origem", 30));
-    edtDestino_Nome = somenteLeitura(controle<TKyDBEdit>(p, "edtDestino_Nome", "Destino", 30));
-    edtEmbarque_Nome = somenteLeitura(controle<TKyDBEdit>(p, "edtEmbarque_Nome", "Embarque", 30));
-    edtDesembarque_Nome = somenteLeitura(controle<TKyDBEdit>(p, "edtDesembarque_Nome", "Desembarque", 30));
-    edtDataSaida = somenteLeitura(controle<TKyDBEdit>(p, "edtDataSaida", "Data da saída", 11));
-    edtHoraSaida = somenteLeitura(controle<TKyDBEdit>(p, "edtHoraSaida", "Hora da saída", 6));
-    edtDataViagem = somenteLeitura(controle<TKyDBEdit>(p, "edtDataViagem", "Data do embarque", 11));
-    edtHoraViagem = somenteLeitura(controle<TKyDBEdit>(p, "edtHoraViagem", "Hora do embarque", 6));
-    edtPoltrona = somenteLeitura(controle<TKyDBEdit>(p, "edtPoltrona", "Poltrona", 4));
-    edtPassageiro_Nome = controle<TKyDBEdit>(p, "edtPassageiro_Nome", "Nome do passageiro", 32);
-    edtPassageiro_Telefone = controle<TKyDBEdit>(p, "edtPassageiro_Telefone", "Telefone", 17);
-    cbxPassageiro_OrgaoExpedidor = controle<TKyDBComboBox>(p, "cbxPassageiro_OrgaoExpedidor", "Tipo de documento", 14);
-    cbxPassageiro_OrgaoExpedidor->setStyle(csDropDownList);
-    edtPassageiro_Identidade = controle<TKyDBEdit>(p, "edtPassageiro_Identidade", "Número do documento", 17);
-    for (TKyDBEdit* e : {edtPassageiro_Nome, edtPassageiro_Telefone, edtPassageiro_Identidade})
-        e->setCharCase(ecUpperCase);
-    LinhasRotuladas(p,
-                    {{edtLinha_Codigo, edtLinha_Descricao, edtEmpresa_Codigo, edtCategoria_Codigo},
-                     {edtOrigem_Nome, edtDestino_Nome},
-                     {edtEmbarque_Nome, edtDesembarque_Nome},
-                     {edtDataSaida, edtHoraSaida, edtDataViagem, edtHoraViagem, edtPoltrona},
-                     {edtPassageiro_Nome, edtPassageiro_Telefone},
-                     {cbxPassageiro_OrgaoExpedidor, edtPassageiro_Identidade}},
-                    true);
-    pagina->addWidget(pnlReserva, 1);
 
     Relogio = [] { return TDateTime::now(); };
     FContagem = new TContagemSemaforo(this, QStringLiteral("lblTimerSemaforo"), [this] { return Relogio(); });
@@ -151,33 +123,6 @@ void TFReservarPoltrona::FormCreate()
 void TFReservarPoltrona::Preparar()
 {
     CriarCamposReserva(*cdsReserva);
-    const struct {
-        TKyDBEdit* controle;
-        const char* campo;
-    } ligacoes[] = {
-        {edtLinha_Codigo, "Linha_Codigo"},
-        {edtLinha_Descricao, "Linha_Descricao"},
-        {edtEmpresa_Codigo, "Empresa_Codigo"},
-        {edtCategoria_Codigo, "Categoria_Codigo"},
-        {edtOrigem_Nome, "Origem_Nome"},
-        {edtDestino_Nome, "Destino_Nome"},
-        {edtEmbarque_Nome, "Embarque_Nome"},
-        {edtDesembarque_Nome, "Desembarque_Nome"},
-        {edtDataSaida, "DataSaida"},
-        {edtHoraSaida, "HoraSaida"},
-        {edtDataViagem, "DataViagem"},
-        {edtHoraViagem, "HoraViagem"},
-        {edtPoltrona, "Poltrona"},
-        {edtPassageiro_Nome, "Passageiro_Nome"},
-        {edtPassageiro_Telefone, "Passageiro_Telefone"},
-        {edtPassageiro_Identidade, "Passageiro_Identidade"},
-    };
-    for (const auto& l : ligacoes) {
-        l.controle->setDataSource(dtsReserva);
-        l.controle->setDataField(QLatin1String(l.campo));
-    }
-    cbxPassageiro_OrgaoExpedidor->setDataSource(dtsReserva);
-    cbxPassageiro_OrgaoExpedidor->setDataField(QStringLiteral("Passageiro_OrgaoExpedidor"));
 }
 
 void TFReservarPoltrona::FormShow()

@@ -108,7 +108,7 @@ void TFAlpTeleVenda::criarPaginas()
              .Caption = "Devolução", .Width = 12, .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtAgenciaDestino_Codigo", .Field = "AgenciaDestino_Codigo",
              .Caption = "Destino", .Width = 8,
-             .OnButtonClick = botao(&TFAlpTeleVenda::edtAgenciaDestino_CodigoButtonClick), .StrZero = 4},
+             .OnButtonClick = botao(&TFAlpTeleVenda::edtAgenciaDestino_CodigoButtonClick), .StrZero = 4, .Into = &edtAgenciaDestino_Codigo},
             {.Kind = ckEdit, .Name = "edtAgenciaDestino_Nome", .Field = "AgenciaDestino_Nome", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckGroup, .Name = "grpCliente", .Caption = "  Dados do cliente  ", .Rows = {
@@ -118,10 +118,10 @@ void TFAlpTeleVenda::criarPaginas()
                  .Caption = "Telefone", .Width = 15, .Beside = true, .ReadOnly = true, .TabStop = false},
                 {.Kind = ckComboEdit, .Name = "edtPessoa_CPFCNPJ_Cliente", .Field = "Pessoa_CPFCNPJ_Cliente",
                  .Caption = "CPF/CNPJ", .Width = 20,
-                 .OnButtonClick = botao(&TFAlpTeleVenda::edtPessoa_CPFCNPJ_ClienteButtonClick)},
+                 .OnButtonClick = botao(&TFAlpTeleVenda::edtPessoa_CPFCNPJ_ClienteButtonClick), .Into = &edtPessoa_CPFCNPJ_Cliente},
                 {.Kind = ckComboEdit, .Name = "edtPessoa_eMail_Cliente", .Field = "Pessoa_eMail_Cliente",
                  .Caption = "E-mail", .OnButtonClick = botao(&TFAlpTeleVenda::edtPessoa_eMail_ClienteButtonClick),
-                 .Beside = true, .ReadOnly = true, .TabStop = false}}},
+                 .Beside = true, .ReadOnly = true, .TabStop = false, .Into = &edtPessoa_eMail_Cliente}}},
             {.Kind = ckGroup, .Name = "grpColetor", .Caption = "  Dados do responsável pela retirada da passagem  ",
              .Rows = {
                 {.Kind = ckEdit, .Name = "edtPessoaPassageiro_Nome", .Field = "PessoaPassageiro_Nome", .Caption = "Nome",
@@ -130,7 +130,7 @@ void TFAlpTeleVenda::criarPaginas()
                  .Caption = "Telefone", .Width = 15, .Beside = true, .ReadOnly = true, .TabStop = false},
                 {.Kind = ckComboEdit, .Name = "edtPessoaPassageiro_CPFCNPJ", .Field = "PessoaPassageiro_CPFCNPJ",
                  .Caption = "CPF", .Width = 20,
-                 .OnButtonClick = botao(&TFAlpTeleVenda::edtPessoaPassageiro_CPFCNPJButtonClick)}}},
+                 .OnButtonClick = botao(&TFAlpTeleVenda::edtPessoaPassageiro_CPFCNPJButtonClick), .Into = &edtPessoaPassageiro_CPFCNPJ}}},
             {.Kind = ckEdit, .Name = "edtEmissor", .Field = "Emissor", .Caption = "Emissor", .Width = 12,
              .ReadOnly = true, .TabStop = false},
         }});
@@ -141,10 +141,10 @@ void TFAlpTeleVenda::criarPaginas()
     pagItinerario = MontarPagina(this, {.Name = "pagItinerario", .Title = "Itinerário",
         .Subtitle = "Informe o(s) itinerário(s) da Televenda.", .Source = dtsItinerario, .Rows = {
             {.Kind = ckNavigator, .Name = "navItinerarios", .Buttons = {nbsPost, nbsCancel, nbsRefresh}},
-            {.Kind = ckGrid, .Name = "grdItinerarios"},
+            {.Kind = ckGrid, .Name = "grdItinerarios", .Into = &grdItinerarios},
             {.Kind = ckGroup, .Name = "grpReservas", .Caption = "Reservas", .Rows = {
                 {.Kind = ckNavigator, .Name = "navReserva", .Buttons = {nbsRefresh}, .Source = dtsReserva},
-                {.Kind = ckGrid, .Name = "grdReserva", .Lines = 5, .Source = dtsReserva}}},
+                {.Kind = ckGrid, .Name = "grdReserva", .Lines = 5, .Source = dtsReserva, .Into = &grdReserva}}},
         }});
 
     pagFechamento = MontarPagina(this, {.Name = "pagFechamento", .Title = "Fechamento",
@@ -231,7 +231,7 @@ void TFAlpTeleVenda::criarPaginas()
     pagPassagem = MontarPagina(this, {.Name = "pagPassagem", .Title = "Passagens",
         .Subtitle = "Detalhes da passagem emitida.", .Source = dtsPassagem, .Rows = {
             {.Kind = ckNavigator, .Name = "navPassagem", .Buttons = {nbsCancel}},
-            {.Kind = ckGrid, .Name = "grdPassagem"}}});
+            {.Kind = ckGrid, .Name = "grdPassagem", .Into = &grdPassagem}}});
 
     dsValidade = CriarDetalhe("Validade", dtsValidade, QStringLiteral("ALP_Id"));
     pagValidade = MontarPagina(this, {.Name = "pagValidade", .Title = "Validade",
@@ -242,15 +242,8 @@ void TFAlpTeleVenda::criarPaginas()
             {.Kind = ckGrid, .Name = "grdValidade"}}});
     // clang-format on
 
-    edtAgenciaDestino_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtAgenciaDestino_Codigo"));
-    edtPessoa_CPFCNPJ_Cliente = findChild<TKyDBComboEdit*>(QStringLiteral("edtPessoa_CPFCNPJ_Cliente"));
-    edtPessoa_eMail_Cliente = findChild<TKyDBComboEdit*>(QStringLiteral("edtPessoa_eMail_Cliente"));
-    edtPessoaPassageiro_CPFCNPJ = findChild<TKyDBComboEdit*>(QStringLiteral("edtPessoaPassageiro_CPFCNPJ"));
     // The e-mail is changed only through its dialog: the button stays while the text is read-only.
     edtPessoa_eMail_Cliente->setButtonVisible(true);
-    grdItinerarios = findChild<TKyDBGrid*>(QStringLiteral("grdItinerarios"));
-    grdReserva = findChild<TKyDBGrid*>(QStringLiteral("grdReserva"));
-    grdPassagem = findChild<TKyDBGrid*>(QStringLiteral("grdPassagem"));
     for (TKyDBGrid* g : {grdReserva, grdPassagem, findChild<TKyDBGrid*>(QStringLiteral("grdValidade"))})
         g->setReadOnly(true);
     if (auto* devolucao = findChild<QWidget*>(QStringLiteral("edtDevolucao_DataOperacao")))

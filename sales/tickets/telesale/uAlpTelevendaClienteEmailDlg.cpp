@@ -37,13 +37,11 @@ TFAlpTelevendaClienteEmailDlg::TFAlpTelevendaClienteEmailDlg(QWidget* AOwner) : 
     MontarPagina(this, {.Name = "pagMestre", .Title = "Cadastro e manutenção do e-mail do cliente",
         .Subtitle = "Informe o novo e-mail e clique em Ok para confirmar.", .Source = dtsEmail, .Rows = {
             {.Kind = ckEdit, .Name = "edtEmailAnterior", .Field = "EmailAnterior", .Caption = "E-mail anterior",
-             .ReadOnly = true, .TabStop = false, .CharCase = ecLowerCase},
+             .ReadOnly = true, .TabStop = false, .CharCase = ecLowerCase, .Into = &edtEmailAnterior},
             {.Kind = ckEdit, .Name = "edtEmailNovo", .Field = "EmailNovo", .Caption = "E-mail novo",
-             .CharCase = ecLowerCase},
+             .CharCase = ecLowerCase, .Into = &edtEmailNovo},
         }});
     // clang-format on
-    edtEmailAnterior = findChild<TKyDBEdit*>(QStringLiteral("edtEmailAnterior"));
-    edtEmailNovo = findChild<TKyDBEdit*>(QStringLiteral("edtEmailNovo"));
     setActiveControl(edtEmailNovo);
     cdsEmail->Append();
 }

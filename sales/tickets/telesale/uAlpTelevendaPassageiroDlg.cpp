@@ -53,8 +53,7 @@ TFAlpTelevendaPassageiroDlg::TFAlpTelevendaPassageiroDlg(QWidget* AOwner) : TFBa
                         .Title = "Passageiros",
                         .Subtitle = "Cadastro de passageiros da televenda",
                         .Source = dtsPassageiro,
-                        .Rows = {{.Kind = ckGrid, .Name = "grdPassageiro"}}});
-    grdPassageiro = findChild<TKyDBGrid*>(QStringLiteral("grdPassageiro"));
+                        .Rows = {{.Kind = ckGrid, .Name = "grdPassageiro", .Into = &grdPassageiro}}});
     grdPassageiro->setCharCase(ecUpperCase);
     // Passengers go with their line, never from here.
     grdPassageiro->setExOptions(grdPassageiro->ExOptions() >> dgAllowDelete);

@@ -168,76 +168,60 @@ void TFConsAlpAgencia::criarParametros()
         .Source = dtsParametros,
         .Rows = {
             {.Kind = ckComboBox, .Name = "cbxInformatizada", .Field = "Informatizada", .Caption = "Informatizada",
-             .Width = 8, .Items = {"", "SIM", "NÃO"}, .Style = csDropDownList},
+             .Width = 8, .Items = {"", "SIM", "NÃO"}, .Style = csDropDownList, .Into = &cbxInformatizada},
             {.Kind = ckComboBox, .Name = "cbxSituacao", .Field = "Situacao", .Caption = "Situação", .Width = 18,
              .Beside = true, .Items = {"", "DEVOLVIDA", "CONCLUÍDA", "CONFIRMADA", "NÃO CONFIRMADA", "VENDIDAS"},
-             .Style = csDropDownList},
-            {.Kind = ckEdit, .Name = "edtNumero", .Field = "Numero", .Caption = "Número", .Width = 10, .Beside = true},
+             .Style = csDropDownList, .Into = &cbxSituacao},
+            {.Kind = ckEdit, .Name = "edtNumero", .Field = "Numero", .Caption = "Número", .Width = 10, .Beside = true, .Into = &edtNumero},
             {.Kind = ckComboBox, .Name = "cbxTipo", .Field = "Tipo", .Caption = "Tipo", .Width = 14, .Beside = true,
-             .Style = csDropDownList},
+             .Style = csDropDownList, .Into = &cbxTipo},
             {.Kind = ckGroup, .Name = "grpDataEmissao", .Caption = " Data emissão ", .Rows = {
                 {.Kind = ckDatePicker, .Name = "edtDataEmissao_Inicial", .Field = "DataEmissao_Inicial",
-                 .Caption = "Inicial", .Width = 12},
+                 .Caption = "Inicial", .Width = 12, .Into = &edtDataEmissao_Inicial},
                 {.Kind = ckDatePicker, .Name = "edtDataEmissao_Final", .Field = "DataEmissao_Final", .Caption = "Final",
-                 .Width = 12, .Beside = true},
+                 .Width = 12, .Beside = true, .Into = &edtDataEmissao_Final},
             }},
             {.Kind = ckGroup, .Name = "grpDataViagem", .Caption = " Data viagem das reservas ", .Beside = true, .Rows = {
                 {.Kind = ckDatePicker, .Name = "edtDataViagem_Inicial", .Field = "DataViagem_Inicial",
-                 .Caption = "Inicial", .Width = 12},
+                 .Caption = "Inicial", .Width = 12, .Into = &edtDataViagem_Inicial},
                 {.Kind = ckDatePicker, .Name = "edtDataViagem_Final", .Field = "DataViagem_Final", .Caption = "Final",
-                 .Width = 12, .Beside = true},
+                 .Width = 12, .Beside = true, .Into = &edtDataViagem_Final},
             }},
             {.Kind = ckComboEdit, .Name = "edtCliente_CPF_CNPJ", .Field = "Cliente_CPF_CNPJ",
              .Caption = "CPF/CNPJ do cliente", .Width = 20,
-             .OnButtonClick = [this](QObject*) { edtCliente_CPF_CNPJButtonClick(); }},
+             .OnButtonClick = [this](QObject*) { edtCliente_CPF_CNPJButtonClick(); }, .Into = &edtCliente_CPF_CNPJ},
             {.Kind = ckEdit, .Name = "edtCliente_Nome", .Field = "Cliente_Nome", .Beside = true, .ReadOnly = true,
              .TabStop = false},
             {.Kind = ckEdit, .Name = "edtPassageiro_Nome", .Field = "Passageiro_Nome",
-             .Caption = "Passageiro (começando com)", .Width = 40, .CharCase = ecUpperCase},
+             .Caption = "Passageiro (começando com)", .Width = 40, .CharCase = ecUpperCase, .Into = &edtPassageiro_Nome},
             {.Kind = ckGroup, .Name = "grpImpressoManual", .Caption = "  Consultar por impresso manual  ", .Rows = {
                 {.Kind = ckEdit, .Name = "edtImpressoALP_Numero", .Field = "ImpressoALP_Numero", .Caption = "Número",
                  .Width = 10},
                 {.Kind = ckEdit, .Name = "edtImpressoCP_Numero", .Field = "ImpressoCP_Numero",
                  .Caption = "Número contra partida", .Width = 10, .Beside = true},
-            }},
+            }, .Into = &grpImpressoManual},
             {.Kind = ckGroup, .Name = "grpAgencias", .Caption = "  Agências  ",
              .Rows = JuntarLinhas(secao("AgenciaEmitente", "Emitente"), secao("AgenciaDestino", "Destino"))},
             {.Kind = ckCheckBox, .Name = "chkConsiderarContestadas", .Field = "ConsiderarContestadas",
-             .Caption = "Considerar contestadas"},
+             .Caption = "Considerar contestadas", .Into = &chkConsiderarContestadas},
             {.Kind = ckCheckBox, .Name = "chkResultadoPorEmpresa", .Field = "ResultadoPorEmpresa",
-             .Caption = "Agrupar por empresa"},
+             .Caption = "Agrupar por empresa", .Into = &chkResultadoPorEmpresa},
             {.Kind = ckComboEdit, .Name = "edtEmpresa_Codigo", .Field = "Empresa_Codigo", .Caption = "Empresa",
              .Width = 8, .OnButtonClick = [this](QObject*) { edtEmpresa_CodigoButtonClick(); }, .Beside = true,
-             .StrZero = 5},
+             .StrZero = 5, .Into = &edtEmpresa_Codigo},
             {.Kind = ckEdit, .Name = "edtEmpresa_Nome", .Field = "Empresa_Nome", .Beside = true, .ReadOnly = true,
              .TabStop = false},
             {.Kind = ckEdit, .Name = "edtNumeroAutorizacao", .Field = "NumeroAutorizacao",
-             .Caption = "Número Autorização", .Width = 30},
+             .Caption = "Número Autorização", .Width = 30, .Into = &edtNumeroAutorizacao},
             {.Kind = ckCheckBox, .Name = "chkExibirpagtoLink", .Field = "ExibirPagtoLink",
-             .Caption = "Exibir somente pagamentos por link"},
+             .Caption = "Exibir somente pagamentos por link", .Into = &chkExibirpagtoLink},
         }});
     // clang-format on
-    cbxInformatizada = findChild<TKyDBComboBox*>(QStringLiteral("cbxInformatizada"));
-    cbxSituacao = findChild<TKyDBComboBox*>(QStringLiteral("cbxSituacao"));
-    cbxTipo = findChild<TKyDBComboBox*>(QStringLiteral("cbxTipo"));
     cbxTipo->setItems(TiposConsultaAlp(false));
-    edtNumero = findChild<TKyDBEdit*>(QStringLiteral("edtNumero"));
-    edtDataEmissao_Inicial = findChild<TKywwDBDateTimePicker*>(QStringLiteral("edtDataEmissao_Inicial"));
-    edtDataEmissao_Final = findChild<TKywwDBDateTimePicker*>(QStringLiteral("edtDataEmissao_Final"));
-    edtDataViagem_Inicial = findChild<TKywwDBDateTimePicker*>(QStringLiteral("edtDataViagem_Inicial"));
-    edtDataViagem_Final = findChild<TKywwDBDateTimePicker*>(QStringLiteral("edtDataViagem_Final"));
-    edtCliente_CPF_CNPJ = findChild<TKyDBComboEdit*>(QStringLiteral("edtCliente_CPF_CNPJ"));
-    edtPassageiro_Nome = findChild<TKyDBEdit*>(QStringLiteral("edtPassageiro_Nome"));
     // The manual-form numbers are not offered: both stay empty.
-    grpImpressoManual = findChild<QWidget*>(QStringLiteral("grpImpressoManual"));
     grpImpressoManual->setVisible(false);
     edtAgenciaEmitente_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtAgenciaEmitente_Codigo"));
     edtAgenciaDestino_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtAgenciaDestino_Codigo"));
-    chkConsiderarContestadas = findChild<TKyDBCheckBox*>(QStringLiteral("chkConsiderarContestadas"));
-    chkResultadoPorEmpresa = findChild<TKyDBCheckBox*>(QStringLiteral("chkResultadoPorEmpresa"));
-    edtEmpresa_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtEmpresa_Codigo"));
-    edtNumeroAutorizacao = findChild<TKyDBEdit*>(QStringLiteral("edtNumeroAutorizacao"));
-    chkExibirpagtoLink = findChild<TKyDBCheckBox*>(QStringLiteral("chkExibirpagtoLink"));
 }
 
 void TFConsAlpAgencia::criarAgencias()
@@ -246,11 +230,10 @@ void TFConsAlpAgencia::criarAgencias()
     pagAgencias = MontarPagina(this, {.Name = "pagAgencias", .Title = "Agências",
         .Subtitle = "Informe os grupos de agências e clique em Avançar", .Source = dtsAgenciaEmitente,
         .Rows = {
-            {.Kind = ckNavigator, .Name = "navAgenciaEmitente", .Buttons = {nbsDelete, nbsEdit, nbsPost, nbsCancel}},
-            {.Kind = ckGrid, .Name = "grdAgenciaEmitente"},
+            {.Kind = ckNavigator, .Name = "navAgenciaEmitente", .Buttons = {nbsDelete, nbsEdit, nbsPost, nbsCancel}, .Into = &navAgenciaEmitente},
+            {.Kind = ckGrid, .Name = "grdAgenciaEmitente", .Into = &grdAgenciaEmitente},
         }});
     // clang-format on
-    navAgenciaEmitente = findChild<TKywwDBNavigator*>(QStringLiteral("navAgenciaEmitente"));
     const auto botao = [this](const char* nome, const char* texto, const char* dica, QStyle::StandardPixmap figura,
                               void (TFConsAlpAgencia::*f)()) {
         TKywwNavButton* b =
@@ -272,7 +255,6 @@ void TFConsAlpAgencia::criarAgencias()
                                     QStyle::SP_DirOpenIcon, &TFConsAlpAgencia::navAgenciaEmitenteGrupoClick);
     navAgenciaEmitenteLimpar = botao("navAgenciaEmitenteLimpar", "Limpar", "Excluir todos registros",
                                      QStyle::SP_TrashIcon, &TFConsAlpAgencia::navAgenciaEmitenteLimparClick);
-    grdAgenciaEmitente = findChild<TKyDBGrid*>(QStringLiteral("grdAgenciaEmitente"));
     grdAgenciaEmitente->OnEditButtonClick = [this](TDBGrid&) { grdAgenciaEmitenteEditButtonClick(); };
     grdAgenciaEmitente->OnLayoutChanged = [](TKyDBGrid& g) { g.SetButtonStyle(QStringLiteral("Codigo"), cbsEllipsis); };
 }
@@ -285,14 +267,14 @@ void TFConsAlpAgencia::criarResultados()
         .Subtitle = "Resultado encontrado pela consulta.", .VisibleButtons = {K::Back, K::Cancel},
         .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsResultado,
         .Rows = {
-            {.Kind = ckNavigator, .Name = "navResultado", .Buttons = {nbsCustom}},
+            {.Kind = ckNavigator, .Name = "navResultado", .Buttons = {nbsCustom}, .Into = &navResultado},
             {.Kind = ckGrid, .Name = "grdResultado"},
         }});
     pagResultadoEmpresa = MontarPagina(this, {.Name = "pagResultadoEmpresa", .Title = "Resultado",
         .Subtitle = "Resultado encontrado pela consulta por empresa.", .VisibleButtons = {K::Back, K::Cancel},
         .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsResultado,
         .Rows = {
-            {.Kind = ckNavigator, .Name = "navResultadoEmpresa", .Buttons = {nbsCustom}},
+            {.Kind = ckNavigator, .Name = "navResultadoEmpresa", .Buttons = {nbsCustom}, .Into = &navResultadoEmpresa},
             {.Kind = ckGrid, .Name = "grdResultadoEmpresa"},
         }});
     // clang-format on
@@ -323,7 +305,6 @@ void TFConsAlpAgencia::criarResultados()
         return g;
     };
 
-    navResultado = findChild<TKywwDBNavigator*>(QStringLiteral("navResultado"));
     navResultadoAtualizar = botao(navResultado, "navResultadoAtualizar", "Atualizar", QStyle::SP_BrowserReload,
                                   &TFConsAlpAgencia::navResultadoAtualizarClick);
     navResultadoImprimir = botao(navResultado, "navResultadoImprimir", "Imprimir", QStyle::SP_DialogSaveButton,
@@ -338,7 +319,6 @@ void TFConsAlpAgencia::criarResultados()
     grdResultado->parentWidget()->layout()->addWidget(pnlTotal);
     grdResultado->parentWidget()->layout()->addWidget(cq::legenda(grdResultado->parentWidget(), "pnlLegenda"));
 
-    navResultadoEmpresa = findChild<TKywwDBNavigator*>(QStringLiteral("navResultadoEmpresa"));
     navResultadoEmpresaAtualizar = botao(navResultadoEmpresa, "navResultadoEmpresaAtualizar", "Atualizar",
                                          QStyle::SP_BrowserReload, &TFConsAlpAgencia::navResultadoAtualizarClick);
     navResultadoEmpresaDetalhe = botao(navResultadoEmpresa, "navResultadoEmpresaDetalhe", "Detalhe da ALP",

@@ -43,7 +43,7 @@ TFRelAlpTelevendaTotal::TFRelAlpTelevendaTotal(QWidget* AOwner) : TFBaseAssMap(A
         .Subtitle = "Informe os parâmetros necessários para consulta.", .Source = dtsParametros, .Rows = {
             {.Kind = ckComboEdit, .Name = "edtAgenciaEmitente_Codigo", .Field = "AgenciaEmitente_Codigo",
              .Caption = "Agência emitente", .Width = 8,
-             .OnButtonClick = [this](QObject*) { edtAgenciaEmitente_CodigoButtonClick(); }, .StrZero = 4},
+             .OnButtonClick = [this](QObject*) { edtAgenciaEmitente_CodigoButtonClick(); }, .StrZero = 4, .Into = &edtAgenciaEmitente_Codigo},
             {.Kind = ckEdit, .Name = "edtAgenciaEmitente_Nome", .Field = "AgenciaEmitente_Nome", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckGroup, .Name = "grpDataEmissao", .Caption = " Data emissão ", .Rows = {
@@ -61,15 +61,13 @@ TFRelAlpTelevendaTotal::TFRelAlpTelevendaTotal(QWidget* AOwner) : TFBaseAssMap(A
         .Rows = {
             {.Kind = ckButton, .Name = "navResultadoImprimir", .Caption = "Imprimir",
              .OnChange = [this](QObject*) { navResultadoImprimirClick(); }},
-            {.Kind = ckGrid, .Name = "grdResultado"},
+            {.Kind = ckGrid, .Name = "grdResultado", .Into = &grdResultado},
             {.Kind = ckEdit, .Name = "edtTotalEmissao", .Field = "TotalEmissao", .Caption = "Total emissão",
              .Width = 14, .ReadOnly = true, .TabStop = false, .Source = dtsTotais},
             {.Kind = ckEdit, .Name = "edtTotalPassagens", .Field = "TotalPassagens", .Caption = "Total passagens",
              .Width = 14, .Beside = true, .ReadOnly = true, .TabStop = false, .Source = dtsTotais},
         }});
     // clang-format on
-    edtAgenciaEmitente_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtAgenciaEmitente_Codigo"));
-    grdResultado = findChild<TKyDBGrid*>(QStringLiteral("grdResultado"));
     grdResultado->setReadOnly(true);
 }
 
