@@ -17,7 +17,7 @@
 #include <QBoxLayout>
 #include <QScopeGuard>
 
-TFConsPedagio::TFConsPedagio(QWidget* AOwner) : TFFiltroItinerarioDlg(AOwner)
+TFConsPedagio::TFConsPedagio(QWidget* AOwner) : TFFiltroItinerarioDlg(AOwner, TMontarDepois{})
 {
     setObjectName(QStringLiteral("FConsPedagio"));
     setWindowTitle(QStringLiteral("Consultar pedágio calculado"));
@@ -29,16 +29,13 @@ TFConsPedagio::TFConsPedagio(QWidget* AOwner) : TFFiltroItinerarioDlg(AOwner)
 
     // The form's own date takes the place of the authority's validity dates, which stay on the
     // form (the filter still demands one) but hidden.
-    edtDataVigencia = new TKyDateTimePicker(cbxDataVigencia->parentWidget());
-    edtDataVigencia->setObjectName(QStringLiteral("edtDataVigencia"));
-    edtDataVigencia->setLabelPos(poTopLeft);
-    edtDataVigencia->setLabelCaption(QStringLiteral("Vigência"));
-    edtDataVigencia->setCalendarPopup(true);
+    MontarFiltro({.TipoVeiculo = {{.Kind = ckDateTimePicker,
+                                   .Name = "edtDataVigencia",
+                                   .Caption = "Vigência",
+                                   .Width = 12,
+                                   .Into = &edtDataVigencia}}});
     edtDataVigencia->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edtDataVigencia->setFixedWidth(LarguraCaracteres(edtDataVigencia, 12) + 20);
-    layTipoVeiculo->insertWidget(layTipoVeiculo->indexOf(cbxDataVigencia), edtDataVigencia);
     cbxDataVigencia->setVisible(false);
-    QWidget::setTabOrder(edtTipoVeiculo_Id, edtDataVigencia);
 
     cdsTarifa = new TKyClientDataSet(this);
     cdsTarifa->setObjectName(QStringLiteral("cdsTarifa"));

@@ -7,9 +7,8 @@
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
 #include "uBusca.h"
-#include "uControlesRotulados.h"
 
-#include <QBoxLayout>
+#include <QComboBox>
 
 namespace {
 
@@ -27,7 +26,12 @@ QString mensagemEmBranco(const QString& legenda)
 
 } // namespace
 
-TFFiltroItinerarioDlg::TFFiltroItinerarioDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
+TFFiltroItinerarioDlg::TFFiltroItinerarioDlg(QWidget* AOwner) : TFFiltroItinerarioDlg(AOwner, TMontarDepois{})
+{
+    MontarFiltro({});
+}
+
+TFFiltroItinerarioDlg::TFFiltroItinerarioDlg(QWidget* AOwner, TMontarDepois) : TFBaseAssMap(AOwner)
 {
     setObjectName(QStringLiteral("FFiltroItinerarioDlg"));
     setWindowTitle(QStringLiteral("Filtrar itinerários"));
@@ -36,69 +40,52 @@ TFFiltroItinerarioDlg::TFFiltroItinerarioDlg(QWidget* AOwner) : TFBaseAssMap(AOw
     resize(685, 381);
     pagMestre->setTitle(QStringLiteral("Itinerários"));
     pagMestre->setSubtitle(QStringLiteral("Informe os parâmetros para filtrar os itinerários."));
+}
 
-    auto* painel = new QWidget(pagMestre);
-    painel->setObjectName(QStringLiteral("pnlFiltro"));
-    edtEmpresa_Codigo = EditCodigo(painel, "edtEmpresa_Codigo", "Empresa", 6, 5);
-    edtEmpresa_Nome = EditDescricao(painel, "edtEmpresa_Nome");
-    edtPoderConcedente_Id = EditCodigo(painel, "edtPoderConcedente_Id", "Poder concedente", 6);
-    edtPoderConcedente_Id->setDataType(dtInteger);
-    edtPoderConcedente_Descricao = EditDescricao(painel, "edtPoderConcedente_Descricao");
-    edtLinha_Codigo = EditCodigo(painel, "edtLinha_Codigo", "Linha", 6, 5);
-    edtLinha_Descricao = EditDescricao(painel, "edtLinha_Descricao");
-    edtTipoVeiculo_Id = EditCodigo(painel, "edtTipoVeiculo_Id", "Tipo de veículo", 6);
-    edtTipoVeiculo_Id->setDataType(dtInteger);
-    edtTipoVeiculo_Descricao = EditDescricao(painel, "edtTipoVeiculo_Descricao");
-    edtSeccInicial_Codigo = EditCodigo(painel, "edtSeccInicial_Codigo", "Origem", 5, 4);
-    edtSeccInicial_Nome = EditDescricao(painel, "edtSeccInicial_Nome");
-    edtSeccFinal_Codigo = EditCodigo(painel, "edtSeccFinal_Codigo", "Destino", 5, 4);
-    edtSeccFinal_Nome = EditDescricao(painel, "edtSeccFinal_Nome");
-    cbxDataVigencia = new TKyComboBox(painel);
-    cbxDataVigencia->setObjectName(QStringLiteral("cbxDataVigencia"));
-    cbxDataVigencia->setLabelPos(poTopLeft);
-    cbxDataVigencia->setLabelCaption(QStringLiteral("Vigência"));
-    cbxDataVigencia->setStyle(csDropDownList);
-    cbxDataVigencia->setFixedWidth(LarguraCaracteres(cbxDataVigencia, 12) + 20);
-
-    const int legenda = AlturaLegenda(painel);
-    layFiltro = new QVBoxLayout(painel);
-    layFiltro->setContentsMargins(8, legenda + 4, 8, 8);
-    layFiltro->setSpacing(legenda + 6);
-    auto linha = [this](std::initializer_list<QWidget*> controles) {
-        auto* l = new QHBoxLayout;
-        l->setSpacing(6);
-        for (QWidget* c : controles)
-            l->addWidget(c);
-        layFiltro->addLayout(l);
-        return l;
+void TFFiltroItinerarioDlg::MontarFiltro(TFiltroItinerarioProprias Proprias)
+{
+    const auto apos = [](std::vector<TKyLayoutRow> linhas) {
+        for (TKyLayoutRow& l : linhas)
+            l.Beside = true;
+        return linhas;
     };
-    layLinha = linha({edtLinha_Codigo, edtLinha_Descricao});
-    layEmpresa = linha({edtEmpresa_Codigo, edtEmpresa_Nome, edtPoderConcedente_Id, edtPoderConcedente_Descricao});
-    laySeccionamento = linha({edtSeccInicial_Codigo, edtSeccInicial_Nome, edtSeccFinal_Codigo, edtSeccFinal_Nome});
-    layTipoVeiculo = linha({edtTipoVeiculo_Id, edtTipoVeiculo_Descricao, cbxDataVigencia});
-    layFiltro->addStretch(1);
-    auto* pagina = new QVBoxLayout(pagMestre);
-    pagina->setContentsMargins(0, 0, 0, 0);
-    pagina->addWidget(painel, 1);
-
-    QWidget* ordem[] = {edtLinha_Codigo,     edtEmpresa_Codigo, edtPoderConcedente_Id, edtSeccInicial_Codigo,
-                        edtSeccFinal_Codigo, edtTipoVeiculo_Id, cbxDataVigencia};
-    for (std::size_t i = 1; i < std::size(ordem); ++i)
-        QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+    // clang-format off
+    MontarControles(pagMestre, JuntarLinhas({
+        LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 6,
+                          .OnButtonClick = evento([this] { edtLinha_CodigoButtonClick(); }), .StrZero = 5,
+                          .OnValidate = evento([this] { edtLinha_CodigoValidate(); }), .Into = &edtLinha_Codigo},
+                         "edtLinha_Descricao", &edtLinha_Descricao),
+        apos(std::move(Proprias.Linha)),
+        LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 6,
+                          .OnButtonClick = evento([this] { edtEmpresa_CodigoButtonClick(); }), .StrZero = 5,
+                          .OnValidate = evento([this] { edtEmpresa_CodigoValidate(); }), .Into = &edtEmpresa_Codigo},
+                         "edtEmpresa_Nome", &edtEmpresa_Nome),
+        LinhasCodigoNome({.Name = "edtPoderConcedente_Id", .Caption = "Poder concedente", .Width = 6,
+                          .OnButtonClick = evento([this] { edtPoderConcedente_IdButtonClick(); }), .Beside = true,
+                          .DataType = dtInteger, .OnValidate = evento([this] { edtPoderConcedente_IdValidate(); }),
+                          .Into = &edtPoderConcedente_Id},
+                         "edtPoderConcedente_Descricao", &edtPoderConcedente_Descricao),
+        LinhasCodigoNome({.Name = "edtSeccInicial_Codigo", .Caption = "Origem", .Width = 5,
+                          .OnButtonClick = evento([this] { edtSeccInicial_CodigoButtonClick(); }), .StrZero = 4,
+                          .OnValidate = evento([this] { edtSeccInicial_CodigoValidate(); }),
+                          .Into = &edtSeccInicial_Codigo},
+                         "edtSeccInicial_Nome", &edtSeccInicial_Nome),
+        LinhasCodigoNome({.Name = "edtSeccFinal_Codigo", .Caption = "Destino", .Width = 5,
+                          .OnButtonClick = evento([this] { edtSeccFinal_CodigoButtonClick(); }), .Beside = true,
+                          .StrZero = 4, .OnValidate = evento([this] { edtSeccFinal_CodigoValidate(); }),
+                          .Into = &edtSeccFinal_Codigo},
+                         "edtSeccFinal_Nome", &edtSeccFinal_Nome),
+        LinhasCodigoNome({.Name = "edtTipoVeiculo_Id", .Caption = "Tipo de veículo", .Width = 6,
+                          .OnButtonClick = evento([this] { edtTipoVeiculo_IdButtonClick(); }), .DataType = dtInteger,
+                          .OnValidate = evento([this] { edtTipoVeiculo_IdValidate(); }), .Into = &edtTipoVeiculo_Id},
+                         "edtTipoVeiculo_Descricao", &edtTipoVeiculo_Descricao),
+        {{.Kind = ckComboBox, .Name = "cbxDataVigencia", .Caption = "Vigência", .Width = 12, .Beside = true,
+          .Style = csDropDownList, .Into = &cbxDataVigencia}},
+        apos(std::move(Proprias.TipoVeiculo)),
+        Proprias.Abaixo,
+    }))->setObjectName(QStringLiteral("pnlFiltro"));
+    // clang-format on
     setActiveControl(edtLinha_Codigo->Editor());
-
-    edtEmpresa_Codigo->OnValidate = evento([this] { edtEmpresa_CodigoValidate(); });
-    edtPoderConcedente_Id->OnValidate = evento([this] { edtPoderConcedente_IdValidate(); });
-    edtLinha_Codigo->OnValidate = evento([this] { edtLinha_CodigoValidate(); });
-    edtSeccInicial_Codigo->OnValidate = evento([this] { edtSeccInicial_CodigoValidate(); });
-    edtSeccFinal_Codigo->OnValidate = evento([this] { edtSeccFinal_CodigoValidate(); });
-    edtTipoVeiculo_Id->OnValidate = evento([this] { edtTipoVeiculo_IdValidate(); });
-    edtEmpresa_Codigo->OnButtonClick = evento([this] { edtEmpresa_CodigoButtonClick(); });
-    edtPoderConcedente_Id->OnButtonClick = evento([this] { edtPoderConcedente_IdButtonClick(); });
-    edtLinha_Codigo->OnButtonClick = evento([this] { edtLinha_CodigoButtonClick(); });
-    edtSeccInicial_Codigo->OnButtonClick = evento([this] { edtSeccInicial_CodigoButtonClick(); });
-    edtSeccFinal_Codigo->OnButtonClick = evento([this] { edtSeccFinal_CodigoButtonClick(); });
-    edtTipoVeiculo_Id->OnButtonClick = evento([this] { edtTipoVeiculo_IdButtonClick(); });
 }
 
 void TFFiltroItinerarioDlg::FormCreate()

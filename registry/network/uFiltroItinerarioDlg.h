@@ -19,18 +19,27 @@
 //   - the two virtual operations it may override: CarregarVigencias (the authority's validity
 //     dates into cbxDataVigencia) and ValidarFiltro (a descendant may run the inherited one first
 //     and add its own checks, or replace them);
-//   - layFiltro and its rows (layLinha, layEmpresa, laySeccionamento, layTipoVeiculo), to place
-//     controls of its own beside the filter's.
+//   - MontarFiltro, to place rows of its own after the line's code, after the vehicle type's and
+//     below the filter: a descendant constructs this form with TMontarDepois and calls it once
+//     its own members exist.
 // FormCreate does not call Preparar: a descendant's FormCreate calls this one first, sets its own
 // state and calls Preparar last.
 
 #include "uBaseAssMap.h"
+#include "uLayoutPagina.h"
 
-class QHBoxLayout;
-class QVBoxLayout;
+#include <vector>
+
 class TKyComboBox;
 class TKyComboEdit;
 class TKyEdit;
+
+// A descendant's own rows on the filter page.
+struct TFiltroItinerarioProprias {
+    std::vector<TKyLayoutRow> Linha = {};
+    std::vector<TKyLayoutRow> TipoVeiculo = {};
+    std::vector<TKyLayoutRow> Abaixo = {};
+};
 
 class TFFiltroItinerarioDlg : public TFBaseAssMap {
     Q_OBJECT
@@ -51,13 +60,6 @@ public:
     TKyComboEdit* edtSeccFinal_Codigo = nullptr;
     TKyEdit* edtSeccFinal_Nome = nullptr;
     TKyComboBox* cbxDataVigencia = nullptr;
-
-    // The filter page's rows, top to bottom.
-    QVBoxLayout* layFiltro = nullptr;
-    QHBoxLayout* layLinha = nullptr;
-    QHBoxLayout* layEmpresa = nullptr;
-    QHBoxLayout* laySeccionamento = nullptr;
-    QHBoxLayout* layTipoVeiculo = nullptr;
 
     bool FValidaItinerarioLinha = true;
 
@@ -91,4 +93,10 @@ protected:
 private:
     void secaoValidate(TKyComboEdit* Codigo, TKyEdit* Nome);
     void secaoButtonClick(TKyComboEdit* Codigo, TKyEdit* Nome);
+
+protected:
+    // The filter page is built by the descendant's MontarFiltro, after its members exist.
+    struct TMontarDepois {};
+    TFFiltroItinerarioDlg(QWidget* AOwner, TMontarDepois);
+    void MontarFiltro(TFiltroItinerarioProprias Proprias);
 };
