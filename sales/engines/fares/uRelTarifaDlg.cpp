@@ -10,12 +10,10 @@
 #include "KyStrUtils.h"
 #include "KyZFindDlg.h"
 #include "uRSClientZeos.h"
-#include "uControlesRotulados.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 
@@ -35,28 +33,41 @@ QString emBranco(const QString& legenda)
     return QStringLiteral("O campo '%1' não pode ficar em branco.").arg(legenda);
 }
 
-// A read-only edit of the contract group with its caption above it.
-TKyEdit* editContrato(QWidget* pai, const char* nome, const char* legenda, int caracteres)
-{
-    auto* e = new TKyEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setLabelPos(poTopLeft);
-    e->setLabelCaption(QString::fromUtf8(legenda));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->Editor()->setFocusPolicy(Qt::NoFocus);
-    if (caracteres > 0)
-        e->setFixedWidth(LarguraCaracteres(e, caracteres));
-    return e;
-}
-
 } // namespace
 
-TFRelTarifaDlg::TFRelTarifaDlg(QWidget* AOwner) : TFFiltroItinerarioDlg(AOwner)
+TFRelTarifaDlg::TFRelTarifaDlg(QWidget* AOwner) : TFFiltroItinerarioDlg(AOwner, TMontarDepois{})
 {
     using K = TKyJvWizardButtonKind;
     setObjectName(QStringLiteral("FRelTarifaDlg"));
     resize(width(), 360);
+    const auto contrato = [](const char* nome, const char* rotulo, int largura, TKyEdit** edit, bool beside) {
+        return TKyLayoutRow{.Kind = ckEdit,
+                            .Name = nome,
+                            .Caption = rotulo,
+                            .Width = largura,
+                            .Beside = beside,
+                            .ReadOnly = true,
+                            .TabStop = false,
+                            .Into = edit};
+    };
+    // clang-format off
+    MontarFiltro({
+        .Linha = {{.Kind = ckComboBox, .Name = "cbxSentido", .Caption = "Sentido", .Width = 8, .Items = {"Ida", "Volta"},
+                   .Style = csDropDownList, .Default = 0, .Into = &cbxSentido}},
+        .Abaixo = {{.Kind = ckGroup, .Name = "grbContrato", .Caption = "Contrato", .Rows = {
+            {.Kind = ckComboEdit, .Name = "edtContrato_Numero", .Caption = "Número", .Width = 8,
+             .OnButtonClick = [this](QObject*) { edtContrato_NumeroButtonClick(); }, .DataType = dtInteger,
+             .OnValidate = [this](QObject*) { edtContrato_NumeroValidate(); }, .Into = &edtContrato_Numero},
+            contrato("edtContrato_id", "Id", 8, &edtContrato_id, true),
+            contrato("edtContrato_AprovadoEm", "Aprovado em", 16, &edtContrato_AprovadoEm, true),
+            contrato("edtContrato_Aprovadopor", "Aprovado por", 0, &edtContrato_Aprovadopor, true),
+            contrato("edtCliente_Id", "Cliente", 8, &edtCliente_Id, false),
+            contrato("edtCliente_Nome", nullptr, 0, &edtCliente_Nome, true),
+            contrato("edtEmpresa_Id", "Empresa", 8, &edtEmpresa_Id, false),
+            contrato("edtEmpresaNome", nullptr, 0, &edtEmpresaNome, true),
+        }, .Into = &grbContrato}},
+    });
+    // clang-format on
     // Company and authority follow the line.
     for (TKyComboEdit* e : {edtEmpresa_Codigo, edtPoderConcedente_Id}) {
         e->setReadOnly(true);
@@ -64,46 +75,8 @@ TFRelTarifaDlg::TFRelTarifaDlg(QWidget* AOwner) : TFFiltroItinerarioDlg(AOwner)
         e->setFocusPolicy(Qt::NoFocus);
         e->Editor()->setFocusPolicy(Qt::NoFocus);
     }
-    QWidget* painel = edtLinha_Codigo->parentWidget();
-    cbxSentido = new TKyComboBox(painel);
-    cbxSentido->setObjectName(QStringLiteral("cbxSentido"));
-    cbxSentido->setLabelPos(poTopLeft);
-    cbxSentido->setLabelCaption(QStringLiteral("Sentido"));
-    cbxSentido->setStyle(csDropDownList);
-    cbxSentido->setItems({QStringLiteral("Ida"), QStringLiteral("Volta")});
-    cbxSentido->setItemIndex(0);
-    cbxSentido->setFixedWidth(LarguraCaracteres(cbxSentido, 8) + 20);
-    layLinha->addWidget(cbxSentido);
-    QWidget::setTabOrder(edtLinha_Codigo, cbxSentido);
-
-    grbContrato = new QGroupBox(QStringLiteral("Contrato"), painel);
-    grbContrato->setObjectName(QStringLiteral("grbContrato"));
-    edtContrato_Numero = EditCodigo(grbContrato, "edtContrato_Numero", "Número", 8);
-    edtContrato_Numero->setDataType(dtInteger);
-    edtContrato_id = editContrato(grbContrato, "edtContrato_id", "Id", 8);
-    edtContrato_AprovadoEm = editContrato(grbContrato, "edtContrato_AprovadoEm", "Aprovado em", 16);
-    edtContrato_Aprovadopor = editContrato(grbContrato, "edtContrato_Aprovadopor", "Aprovado por", 0);
-    edtCliente_Id = editContrato(grbContrato, "edtCliente_Id", "Cliente", 8);
-    edtCliente_Nome = editContrato(grbContrato, "edtCliente_Nome", "", 0);
-    edtEmpresa_Id = editContrato(grbContrato, "edtEmpresa_Id", "Empresa", 8);
-    edtEmpresaNome = editContrato(grbContrato, "edtEmpresaNome", "", 0);
-    const int legenda = AlturaLegenda(grbContrato);
-    auto* grade = new QGridLayout(grbContrato);
-    grade->setVerticalSpacing(legenda + 6);
-    grade->setContentsMargins(8, legenda + 14, 8, 8);
-    grade->addWidget(edtContrato_Numero, 0, 0);
-    grade->addWidget(edtContrato_id, 0, 1);
-    grade->addWidget(edtContrato_AprovadoEm, 0, 2);
-    grade->addWidget(edtContrato_Aprovadopor, 0, 3);
-    grade->addWidget(edtCliente_Id, 1, 0);
-    grade->addWidget(edtCliente_Nome, 1, 1, 1, 3);
-    grade->addWidget(edtEmpresa_Id, 2, 0);
-    grade->addWidget(edtEmpresaNome, 2, 1, 1, 3);
-    grade->setColumnStretch(3, 1);
-    layFiltro->insertWidget(layFiltro->count() - 1, grbContrato);
     grbContrato->setVisible(false);
     edtContrato_Numero->Editor()->setFocusPolicy(Qt::NoFocus);
-    QWidget::setTabOrder(cbxDataVigencia, edtContrato_Numero);
 
     // One page: no route map, only "&Imprimir" and Cancel; the dialog stays open after a print.
     Vizo->setVisible(false);
@@ -114,9 +87,6 @@ TFRelTarifaDlg::TFRelTarifaDlg(QWidget* AOwner) : TFFiltroItinerarioDlg(AOwner)
         parar = true;
         AssistenteFinishButtonClick();
     };
-
-    edtContrato_Numero->OnValidate = [this](QObject*) { edtContrato_NumeroValidate(); };
-    edtContrato_Numero->OnButtonClick = [this](QObject*) { edtContrato_NumeroButtonClick(); };
 }
 
 void TFRelTarifaDlg::FormShow()

@@ -13,12 +13,11 @@
 #include "KyRadioDlg.h"
 #include "KyStdCtrls.h"
 #include "KywwDBNavigator.h"
-#include "uControlesRotulados.h"
 
 #include <QBoxLayout>
 #include <QStyle>
 
-TFRelTarifaGrade::TFRelTarifaGrade(QWidget* AOwner) : TFFiltroItinerarioDlg(AOwner)
+TFRelTarifaGrade::TFRelTarifaGrade(QWidget* AOwner) : TFFiltroItinerarioDlg(AOwner, TMontarDepois{})
 {
     using K = TKyJvWizardButtonKind;
     setObjectName(QStringLiteral("FRelTarifaGrade"));
@@ -29,6 +28,14 @@ TFRelTarifaGrade::TFRelTarifaGrade(QWidget* AOwner) : TFFiltroItinerarioDlg(AOwn
     resize(820, 520);
     pagMestre->setTitle(QStringLiteral("Principal"));
 
+    MontarFiltro({.Linha = {{.Kind = ckComboBox,
+                             .Name = "cbxSentido",
+                             .Caption = "Sentido",
+                             .Width = 8,
+                             .Items = {"Ida", "Volta"},
+                             .Style = csDropDownList,
+                             .Default = 0,
+                             .Into = &cbxSentido}}});
     // Company and authority follow the line; the grid covers every pair of the line's stops.
     for (TKyComboEdit* e : {edtEmpresa_Codigo, edtPoderConcedente_Id}) {
         e->setReadOnly(true);
@@ -39,17 +46,6 @@ TFRelTarifaGrade::TFRelTarifaGrade(QWidget* AOwner) : TFFiltroItinerarioDlg(AOwn
     for (QWidget* w : std::initializer_list<QWidget*>{edtSeccInicial_Codigo, edtSeccInicial_Nome, edtSeccFinal_Codigo,
                                                       edtSeccFinal_Nome})
         w->setVisible(false);
-    QWidget* painel = edtLinha_Codigo->parentWidget();
-    cbxSentido = new TKyComboBox(painel);
-    cbxSentido->setObjectName(QStringLiteral("cbxSentido"));
-    cbxSentido->setLabelPos(poTopLeft);
-    cbxSentido->setLabelCaption(QStringLiteral("Sentido"));
-    cbxSentido->setStyle(csDropDownList);
-    cbxSentido->setItems({QStringLiteral("Ida"), QStringLiteral("Volta")});
-    cbxSentido->setItemIndex(0);
-    cbxSentido->setFixedWidth(LarguraCaracteres(cbxSentido, 8) + 20);
-    layLinha->addWidget(cbxSentido);
-    QWidget::setTabOrder(edtLinha_Codigo, cbxSentido);
 
     CDSGrade = new TKyClientDataSet(this);
     CDSGrade->setObjectName(QStringLiteral("CDSGrade"));
