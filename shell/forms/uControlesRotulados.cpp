@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPalette>
 
 TKyComboEdit* EditCodigo(QWidget* Pai, const char* Nome, const char* Legenda, int Caracteres, int StrZero)
 {
@@ -91,4 +92,17 @@ QWidget* LegendaCor(QWidget* Pai, const QColor& Cor, const QString& Texto, int E
     l->addWidget(quadrado);
     l->addWidget(new QLabel(Texto, w));
     return w;
+}
+
+QLabel* LegendaQuadro(QWidget* Pai, const QString& Texto, const QColor& Fundo, const QColor& Fonte)
+{
+    auto* l = new QLabel(Texto, Pai);
+    l->setAutoFillBackground(true);
+    l->setFrameShape(QFrame::Box);
+    l->setMargin(3);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, Fundo);
+    p.setColor(QPalette::WindowText, Fonte);
+    l->setPalette(p);
+    return l;
 }

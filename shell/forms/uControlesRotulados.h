@@ -13,6 +13,7 @@
 
 #include <initializer_list>
 
+class QLabel;
 class QWidget;
 class TKyComboBox;
 class TKyComboEdit;
@@ -54,3 +55,5 @@ template <typename T> T* CelulaRotulada(QWidget* Pai, QGridLayout* Grade, int Li
 }
 // A coloured square and its caption, for the colour key under a grid.
 QWidget* LegendaCor(QWidget* Pai, const QColor& Cor, const QString& Texto, int Espaco = 4);
+// A caption in a framed box of those colours, for the key of a grid that colours its rows.
+QLabel* LegendaQuadro(QWidget* Pai, const QString& Texto, const QColor& Fundo, const QColor& Fonte);

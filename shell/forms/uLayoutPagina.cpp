@@ -75,6 +75,17 @@ class Builder {
 public:
     explicit Builder(std::vector<QWidget*>& tabOrder) : m_tabOrder(tabOrder) {}
 
+    // One row's control in its cell, with the room its caption takes above it.
+    QWidget* alone(QWidget* parent, const TKyLayoutRow& r, ::DataSource* source)
+    {
+        const Cell cell = build(parent, r, source);
+        if (cell.box && cell.labelled)
+            cell.box->setContentsMargins(0, cell.labelRoom, 0, 0);
+        if (cell.control && cell.control != cell.widget)
+            cell.widget->setFocusProxy(cell.control);
+        return cell.widget;
+    }
+
     // The rows laid out line by line into `box`; true when some line grows with the height.
     bool fill(QWidget* parent, QVBoxLayout* box, const std::vector<TKyLayoutRow>& rows, ::DataSource* source)
     {
@@ -213,12 +224,25 @@ private:
             e->setMaxLength(r.MaxLength);
         if (r.ValidChars)
             e->setValidChars(utf8(r.ValidChars));
+        if (r.DisplayFormat)
+            e->setDisplayFormat(utf8(r.DisplayFormat));
         e->setCharCase(r.CharCase);
         if (r.StrZero > 0)
             e->setStrZero(r.StrZero);
         e->OnValidate = r.OnValidate;
-        if (!r.Default.isNullOrUnassigned())
-            e->setText(r.Default.toString());
+        if (r.Default.type() != Variant::Type::DateTime) {
+            if (!r.Default.isNullOrUnassigned())
+                e->setText(r.Default.toString());
+        } else if (r.DataType == dtDateTime) {
+            e->setAsDateTime(r.Default.toDateTime());
+        } else if (r.DataType == dtTime) {
+            e->setAsTime(r.Default.toDateTime());
+        } else if (r.DataType == dtShortTime) {
+            e->setAsShortTime(r.Default.toDateTime());
+        } else {
+            // A text edit given a date holds the date as the screens type it.
+            e->setAsDate(r.Default.toDateTime());
+        }
     }
 
     // The unbound control of a parameter row (one without a field).
@@ -544,6 +568,12 @@ QWidget* MontarControles(QWidget* Pai, const std::vector<TKyLayoutRow>& Linhas, 
     }
     paiBox->addWidget(content, 1);
     return content;
+}
+
+QWidget* MontarControle(QWidget* Pai, const TKyLayoutRow& Linha, ::DataSource* Fonte)
+{
+    std::vector<QWidget*> tabOrder;
+    return Builder(tabOrder).alone(Pai, Linha, Fonte);
 }
 
 WizardPage* MontarPagina(TFBaseAss* form, const TKyPageLayout& layout)

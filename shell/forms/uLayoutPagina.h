@@ -145,11 +145,13 @@ struct TKyLayoutRow {
     TKyDataType DataType = dtString;
     int MaxLength = 0;
     const char* ValidChars = nullptr;
+    const char* DisplayFormat = nullptr;
     std::vector<const char*> Items = {};
     std::vector<const char*> Values = {};
     TComboBoxStyle Style = csDropDown;
-    // An unbound control's first value: an edit's or a memo's text, a combo box's or a radio
-    // group's item index (or a combo box's text), a check box's state, a date picker's date.
+    // An unbound control's first value: an edit's or a memo's text (a date written as the edit's
+    // data type writes it), a combo box's or a radio group's item index (or a combo box's text), a
+    // check box's state, a date picker's date.
     Variant Default = {};
     // The system's yes/no columns hold 1 and 0.
     const char* ValueChecked = "1";
@@ -216,3 +218,7 @@ WizardPage* MontarPagina(TFBaseAss* form, const TKyPageLayout& layout);
 // widget of their own, below what Pai's box layout already holds (or in a new one), bound to Fonte.
 // Returns the content widget.
 QWidget* MontarControles(QWidget* Pai, const std::vector<TKyLayoutRow>& Linhas, ::DataSource* Fonte = nullptr);
+// One row's control for a layout of the caller's own (a grid of labels and controls), built and
+// handed to Into as MontarControles builds it. Returns what to place, which passes its focus on
+// to the control.
+QWidget* MontarControle(QWidget* Pai, const TKyLayoutRow& Linha, ::DataSource* Fonte = nullptr);

@@ -7,6 +7,7 @@
 #include "KyStdCtrls.h"
 #include "KyZQuery.h"
 #include "uBusca.h"
+#include "uLayoutPagina.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -83,6 +84,11 @@ QLabel* TFLocalizarDlg::Parametro(const char* Rotulo, QWidget* Controle, bool Ao
     }
     m_grade->addWidget(Controle, m_linha, m_coluna);
     return rotulo;
+}
+
+QLabel* TFLocalizarDlg::Parametro(const char* Rotulo, const TKyLayoutRow& Linha, bool AoLado)
+{
+    return Parametro(Rotulo, MontarControle(pnlParametros, Linha), AoLado);
 }
 
 void TFLocalizarDlg::FormShow()

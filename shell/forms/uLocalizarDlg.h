@@ -20,6 +20,7 @@ class TKyDataSource;
 class TKyDBGrid;
 class TKyEdit;
 class TKyZReadOnlyQuery;
+struct TKyLayoutRow;
 
 struct TColunaLocalizar {
     const char* Campo;
@@ -57,6 +58,8 @@ public:
 protected:
     // Adds a labelled control to the parameter panel, on a new row or beside the last one; its label.
     QLabel* Parametro(const char* Rotulo, QWidget* Controle, bool AoLado = false);
+    // The same with the control a layout row builds (and hands to its member).
+    QLabel* Parametro(const char* Rotulo, const TKyLayoutRow& Linha, bool AoLado = false);
     // The checks of "&Localizar" and the search; each dialog its own.
     virtual void Localizar() = 0;
     // Opens the result of the statement and shows the columns given, hiding the others.

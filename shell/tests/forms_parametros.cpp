@@ -1,5 +1,6 @@
 #include "forms_support.h"
 
+#include "DateTime.h"
 #include "Exception.h"
 #include "KyComCtrls.h"
 #include "KyDBCtrls.h"
@@ -9,7 +10,10 @@
 #include "uBaseDlg.h"
 #include "uLayoutPagina.h"
 
+#include <QBoxLayout>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -296,6 +300,63 @@ TEST_F(ParametrosTest, RowsFillAnyWidgetBelowWhatItHolds)
     MontarControles(&vazia, {{.Kind = ckEdit, .Name = "edtSo", .Into = &so}});
     ASSERT_TRUE(so);
     EXPECT_TRUE(qobject_cast<QBoxLayout*>(vazia.layout()));
+}
+
+TEST_F(ParametrosTest, ADateAsAnEditsFirstValueIsWrittenAsItsDataTypeWritesDates)
+{
+    // A date as an edit's first value is written as a typed one would be, whatever the edit's type.
+    const TDateTime quando = TDateTime::fromDateTime(2030, 3, 1, 14, 30);
+    struct Caso {
+        TKyDataType tipo;
+        const char* texto;
+    };
+    for (const Caso& c : {Caso{dtString, "01/03/2030"}, Caso{dtDate, "01/03/2030"},
+                          Caso{dtDateTime, "01/03/2030 14:30:00"}, Caso{dtShortTime, "14:30"}}) {
+        SCOPED_TRACE(c.texto);
+        QWidget pai;
+        TKyEdit* e = nullptr;
+        MontarControles(&pai, {{.Name = "edtQuando", .DataType = c.tipo, .Default = quando, .Into = &e}});
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->Text(), QLatin1String(c.texto));
+        EXPECT_EQ(e->DataType(), c.tipo);
+    }
+    // The edit keeps the display format the row gives.
+    QWidget pai;
+    TKyComboEdit* hora = nullptr;
+    MontarControles(
+        &pai,
+        {{.Kind = ckComboEdit, .Name = "edtHora", .DataType = dtShortTime, .DisplayFormat = "hh:nn", .Into = &hora}});
+    ASSERT_TRUE(hora);
+    EXPECT_EQ(hora->DisplayFormat(), QStringLiteral("hh:nn"));
+}
+
+TEST_F(ParametrosTest, OneRowsControlGoesWhereTheCallerPlacesIt)
+{
+    // A grid of labels and controls of the caller's own: the row's control, named and in its
+    // member, in a cell that hands the focus on to it and keeps room for its caption.
+    QWidget janela;
+    auto* grade = new QGridLayout(&janela);
+    TKyEdit* hora = nullptr;
+    QWidget* celula =
+        MontarControle(&janela, {.Name = "edtHora", .Hint = "Hora de saída", .TabStop = false, .Into = &hora});
+    ASSERT_TRUE(hora);
+    grade->addWidget(celula, 0, 1);
+    EXPECT_TRUE(celula->isAncestorOf(hora));
+    EXPECT_EQ(celula->focusProxy(), hora);
+    EXPECT_EQ(hora->objectName(), QStringLiteral("edtHora"));
+    EXPECT_EQ(hora->toolTip(), QStringLiteral("Hora de saída"));
+    EXPECT_EQ(hora->Editor()->focusPolicy(), Qt::ClickFocus);
+    EXPECT_FALSE(hora->Label()->isVisibleTo(&janela));
+    EXPECT_EQ(celula->layout()->contentsMargins().top(), 0);
+
+    TKyComboBox* sentido = nullptr;
+    QWidget* rotulada = MontarControle(
+        &janela,
+        {.Kind = ckComboBox, .Name = "cbxSentido", .Caption = "Sentido", .Items = {"Ida", "Volta"}, .Into = &sentido});
+    ASSERT_TRUE(sentido);
+    EXPECT_EQ(sentido->Items(), (QStringList{"Ida", "Volta"}));
+    EXPECT_EQ(rotulada->layout()->contentsMargins().top(),
+              sentido->Label()->sizeHint().height() + sentido->LabelSpace());
 }
 
 } // namespace parametros
