@@ -100,14 +100,14 @@ TFCadHorarioConexao::TFCadHorarioConexao(QWidget* AOwner) : TFBaseAssDBMap(AOwne
     connect(popMestre, &QMenu::aboutToShow, this, [this] { AtualizarMenu(); });
 
     dsTrecho = CriarDetalhe("Trecho", dtsTrecho, QStringLiteral("HorarioConexao_Id"));
+    TKywwDBNavigator* navTrecho = nullptr;
     // clang-format off
     pagTrecho = MontarPagina(this, {.Name = "pagTrecho", .Title = "Trechos",
         .Subtitle = "Informe as viagens e trechos para conexões.", .Source = dtsTrecho,
-        .Rows = {{.Kind = ckNavigator, .Name = "navTrecho", .Buttons = {nbsDelete, nbsPost, nbsCancel, nbsRefresh}},
-                 {.Kind = ckGrid, .Name = "grdTrecho"}}});
+        .Rows = {{.Kind = ckNavigator, .Name = "navTrecho", .Buttons = {nbsDelete, nbsPost, nbsCancel, nbsRefresh},
+                  .Into = &navTrecho},
+                 {.Kind = ckGrid, .Name = "grdTrecho", .Into = &grdTrecho}}});
     // clang-format on
-    grdTrecho = findChild<TKyDBGrid*>(QStringLiteral("grdTrecho"));
-    auto* navTrecho = findChild<TKywwDBNavigator*>(QStringLiteral("navTrecho"));
     navTrechoNovo = BotaoAntesDeAtualizar(navTrecho, "navTrechoNovo", "Novo", QStyle::SP_FileIcon);
     navTrechoNovo->OnClick = [this](QObject*) { KyGuarded([this] { navTrechoNovoClick(); }); };
     navTrechoDetalhes =
@@ -125,15 +125,14 @@ TFCadHorarioConexao::TFCadHorarioConexao(QWidget* AOwner) : TFBaseAssDBMap(AOwne
     };
 
     dsSituacao = CriarDetalhe("Situacao", dtsSituacao, QStringLiteral("HorarioConexao_Id"));
+    TKywwDBNavigator* navSituacao = nullptr;
     // clang-format off
     pagSituacao = MontarPagina(this, {.Name = "pagSituacao", .Title = "Situação",
         .Subtitle = "Situação da conexão de horários.", .Source = dtsSituacao,
-        .Rows = {{.Kind = ckNavigator, .Name = "navSituacao", .Buttons = {nbsRefresh}},
-                 {.Kind = ckGrid, .Name = "grdSituacao"}}});
+        .Rows = {{.Kind = ckNavigator, .Name = "navSituacao", .Buttons = {nbsRefresh}, .Into = &navSituacao},
+                 {.Kind = ckGrid, .Name = "grdSituacao", .Into = &grdSituacao}}});
     // clang-format on
-    grdSituacao = findChild<TKyDBGrid*>(QStringLiteral("grdSituacao"));
     grdSituacao->setReadOnly(true);
-    auto* navSituacao = findChild<TKywwDBNavigator*>(QStringLiteral("navSituacao"));
     navSituacaoNova = BotaoAntesDeAtualizar(navSituacao, "navSituacaoNova", "Nova", QStyle::SP_FileIcon);
     navSituacaoNova->OnClick = [this](QObject*) { KyGuarded([this] { navSituacaoNovaClick(); }); };
     Assistente->button(WizardButtonKind::Finish)->setText(QStringLiteral("Confirmar"));

@@ -2,6 +2,7 @@
 
 #include "ConsultaConexao.h"
 #include "DataModule.h"
+#include "DateTime.h"
 #include "Exception.h"
 #include "KyConnect.h"
 #include "KyDB.h"
@@ -18,6 +19,7 @@
 #include "uConexaoSql.h"
 #include "uConfSenhaDlg.h"
 #include "uConsHorarioAlvos.h"
+#include "uLayoutPagina.h"
 #include "uHorarioConexaoSituacaoDlg.h"
 #include "uControlesRotulados.h"
 
@@ -36,30 +38,6 @@ namespace consConexaoDlg {
 const QString SNenhumDisponivel = QStringLiteral("Nenhum registro disponível para esta operação.");
 const QString SCadastro = QStringLiteral("TFCadHorarioConexao");
 const QColor CorMatriz(192, 220, 192);
-
-TKyComboBox* Combo(QWidget* pai, const char* nome, const char* legenda, const QStringList& itens)
-{
-    auto* c = new TKyComboBox(pai);
-    c->setObjectName(QLatin1String(nome));
-    c->setLabelPos(poTopLeft);
-    c->setLabelCaption(QString::fromUtf8(legenda));
-    c->setStyle(csDropDownList);
-    c->setItems(itens);
-    c->setFixedWidth(LarguraCaracteres(c, 10) + 12);
-    return c;
-}
-
-TKyEdit* Data(QWidget* pai, const char* nome, const char* legenda, bool hoje)
-{
-    auto* e = new TKyEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setLabelPos(poTopLeft);
-    e->setLabelCaption(QString::fromUtf8(legenda));
-    e->setFixedWidth(LarguraCaracteres(e, 12));
-    if (hoje)
-        e->setAsDate(TDateTime::today());
-    return e;
-}
 
 // "Sim" 1, "Não" 0, empty -1.
 int SimNao(const TKyComboBox* c)
@@ -87,7 +65,6 @@ bool Cadastro(bool habilitado)
 
 TFConsConexaoDlg::TFConsConexaoDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
 {
-    namespace d = consConexaoDlg;
     setObjectName(QStringLiteral("FConsConexaoDlg"));
     setWindowTitle(QStringLiteral("Consulta de conexão"));
     resize(760, 500);
@@ -95,71 +72,52 @@ TFConsConexaoDlg::TFConsConexaoDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     pagMestre->setSubtitle(
         QStringLiteral("Informe os parâmetros para a consulta. Parâmetros não informados serão ignorados."));
 
-    auto* painel = new QWidget(pagMestre);
-    edtLinha_Codigo = EditCodigo(painel, "edtLinha_Codigo", "Linha inicial", 6, 5);
-    edtLinha_Codigo->setMaxLength(5);
-    edtLinha_Descricao = EditDescricao(painel, "edtLinha_Descricao");
-    edtHorario = EditCodigo(painel, "edtHorario", "Horário", 6);
-    edtHorario->setDisplayFormat(QStringLiteral("hh:nn"));
-    edtDataInicial = d::Data(painel, "edtDataInicial", "Data inicial", true);
-    edtDataFinal = d::Data(painel, "edtDataFinal", "Data final", true);
-    const QStringList simNao = {QString(), QStringLiteral("Sim"), QStringLiteral("Não")};
-    cbxConfirmada = d::Combo(painel, "cbxConfirmada", "Confirmada?", simNao);
-    cbxMatriz = d::Combo(painel, "cbxMatriz", "Matriz?", simNao);
-    edtConexao_Id = EditCodigo(painel, "edtConexao_Id", "Matriz", 8);
-    edtConexao_Descricao = EditDescricao(painel, "edtConexao_Descricao");
-    edtConexao_DataSaida = d::Data(painel, "edtConexao_DataSaida", "Data saída", false);
-    edtConexao_HoraSaida = d::Data(painel, "edtConexao_HoraSaida", "Hora saída", false);
-    for (TKyEdit* e : {edtConexao_DataSaida, edtConexao_HoraSaida}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-
-    const int legenda = AlturaLegenda(painel);
-    auto* caixa = new QVBoxLayout(painel);
-    caixa->setContentsMargins(8, legenda + 4, 8, 8);
-    caixa->setSpacing(legenda + 6);
-    const auto linha = [caixa](std::initializer_list<QWidget*> ws, bool esticar) {
-        auto* l = new QHBoxLayout;
-        for (QWidget* w : ws)
-            l->addWidget(w);
-        if (esticar)
-            l->addStretch(1);
-        caixa->addLayout(l);
-    };
-    linha({edtLinha_Codigo, edtLinha_Descricao}, false);
-    linha({edtHorario, edtDataInicial, edtDataFinal}, true);
-    linha({cbxConfirmada, cbxMatriz}, true);
-    linha({edtConexao_Id, edtConexao_Descricao}, false);
-    linha({edtConexao_DataSaida, edtConexao_HoraSaida}, true);
-    caixa->addStretch(1);
-    auto* pagina = new QVBoxLayout(pagMestre);
-    pagina->setContentsMargins(0, 0, 0, 0);
-    pagina->addWidget(painel, 1);
+    // clang-format off
+    MontarControles(pagMestre, JuntarLinhas({
+        LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha inicial", .Width = 6,
+                          .OnButtonClick = [this](QObject*) {
+                              TLinha l;
+                              if (!GetBusca().Linha(l, false))
+                                  return;
+                              edtLinha_Codigo->setText(l.Codigo);
+                              edtLinha_Codigo->Validate();
+                          },
+                          .StrZero = 5, .MaxLength = 5, .OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); },
+                          .Into = &edtLinha_Codigo},
+                         "edtLinha_Descricao", &edtLinha_Descricao),
+        {{.Kind = ckComboEdit, .Name = "edtHorario", .Caption = "Horário", .Width = 6,
+          .OnButtonClick = [this](QObject*) {
+              THorario h;
+              if (!GetBusca().HorarioLinha(h, edtLinha_Codigo->Text()))
+                  return;
+              edtHorario->setText(h.HoraSaida.toQTime().toString(QStringLiteral("hh:mm")));
+          },
+          .DisplayFormat = "hh:nn", .Into = &edtHorario},
+         {.Name = "edtDataInicial", .Caption = "Data inicial", .Width = 12, .Beside = true,
+          .Default = TDateTime::today(), .Into = &edtDataInicial},
+         {.Name = "edtDataFinal", .Caption = "Data final", .Width = 12, .Beside = true,
+          .Default = TDateTime::today(), .Into = &edtDataFinal},
+         LinhaSimNao({.Name = "cbxConfirmada", .Caption = "Confirmada?", .Width = 10, .Into = &cbxConfirmada}, true),
+         LinhaSimNao({.Name = "cbxMatriz", .Caption = "Matriz?", .Width = 10, .Beside = true, .Into = &cbxMatriz},
+                     true)},
+        LinhasCodigoNome({.Name = "edtConexao_Id", .Caption = "Matriz",
+                          .OnButtonClick = [this](QObject*) {
+                              THorarioConexao c;
+                              if (!GetBusca().HorarioConexao(
+                                      c, QStringLiteral(" HorarioConexao.Confirmado AND HorarioConexao.Matriz")))
+                                  return;
+                              edtConexao_Id->setAsInteger(c.Id);
+                              edtConexao_Id->Validate();
+                          },
+                          .OnValidate = [this](QObject*) { edtConexao_IdValidate(); }, .Into = &edtConexao_Id},
+                         "edtConexao_Descricao", &edtConexao_Descricao),
+        {{.Name = "edtConexao_DataSaida", .Caption = "Data saída", .Width = 12, .ReadOnly = true, .TabStop = false,
+          .Into = &edtConexao_DataSaida},
+         {.Name = "edtConexao_HoraSaida", .Caption = "Hora saída", .Width = 12, .Beside = true, .ReadOnly = true,
+          .TabStop = false, .Into = &edtConexao_HoraSaida}},
+    }));
+    // clang-format on
     setActiveControl(edtLinha_Codigo->Editor());
-
-    edtLinha_Codigo->OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); };
-    edtLinha_Codigo->OnButtonClick = [this](QObject*) {
-        TLinha l;
-        if (!GetBusca().Linha(l, false))
-            return;
-        edtLinha_Codigo->setText(l.Codigo);
-        edtLinha_Codigo->Validate();
-    };
-    edtHorario->OnButtonClick = [this](QObject*) {
-        THorario h;
-        if (!GetBusca().HorarioLinha(h, edtLinha_Codigo->Text()))
-            return;
-        edtHorario->setText(h.HoraSaida.toQTime().toString(QStringLiteral("hh:mm")));
-    };
-    edtConexao_Id->OnValidate = [this](QObject*) { edtConexao_IdValidate(); };
-    edtConexao_Id->OnButtonClick = [this](QObject*) {
-        THorarioConexao c;
-        if (!GetBusca().HorarioConexao(c, QStringLiteral(" HorarioConexao.Confirmado AND HorarioConexao.Matriz")))
-            return;
-        edtConexao_Id->setAsInteger(c.Id);
-        edtConexao_Id->Validate();
-    };
 
     cdsConexao = new TKyClientDataSet(this);
     cdsConexao->setObjectName(QStringLiteral("cdsConexao"));

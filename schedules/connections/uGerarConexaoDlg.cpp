@@ -16,6 +16,7 @@
 #include "uConexaoSql.h"
 #include "uConsultaDlg.h"
 #include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -26,33 +27,6 @@
 namespace {
 
 const QString SAguardeGerarConexao = QStringLiteral("Aguarde enquanto o sistema processa os dados...");
-
-QLabel* LegendaGerarConexao(QWidget* pai, const QString& texto, const QColor& fundo, const QColor& fonte)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setAutoFillBackground(true);
-    l->setFrameShape(QFrame::Box);
-    l->setMargin(3);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, fundo);
-    p.setColor(QPalette::WindowText, fonte);
-    l->setPalette(p);
-    return l;
-}
-
-TKyEdit* EditGerarConexao(QWidget* pai, const char* nome, const char* legenda, int caracteres, bool somenteLeitura)
-{
-    auto* e = new TKyEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setLabelPos(poTopLeft);
-    e->setLabelCaption(QString::fromUtf8(legenda));
-    if (caracteres > 0)
-        e->setFixedWidth(LarguraCaracteres(e, caracteres));
-    e->setReadOnly(somenteLeitura);
-    if (somenteLeitura)
-        e->Editor()->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
 
 std::vector<TKyCampoMemoria> CamposViagemConexao()
 {
@@ -84,35 +58,21 @@ TFGerarConexaoDlg::TFGerarConexaoDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     pagMestre->setTitle(QStringLiteral("Parâmetros"));
     pagMestre->setSubtitle(QStringLiteral("Informe uma conexão padrão e clique em Avançar para gerar novas conexões."));
 
-    auto* painel = new QWidget(pagMestre);
-    edtConexao_Id = EditCodigo(painel, "edtConexao_Id", "Conexão", 8);
-    edtConexao_Descricao = EditDescricao(painel, "edtConexao_Descricao");
-    edtConexao_DataSaida = EditGerarConexao(painel, "edtConexao_DataSaida", "Data saída", 12, true);
-    edtConexao_HoraSaida = EditGerarConexao(painel, "edtConexao_HoraSaida", "Hora saída", 8, true);
-    edtDataInicial = EditGerarConexao(painel, "edtDataInicial", "Data inicial", 12, false);
-    edtDataFinal = EditGerarConexao(painel, "edtDataFinal", "Data final", 12, false);
-    const int legenda = AlturaLegenda(painel);
-    auto* caixa = new QVBoxLayout(painel);
-    caixa->setContentsMargins(8, legenda + 4, 8, 8);
-    caixa->setSpacing(legenda + 6);
-    const auto linha = [caixa](std::initializer_list<QWidget*> ws, bool esticar) {
-        auto* l = new QHBoxLayout;
-        for (QWidget* w : ws)
-            l->addWidget(w);
-        if (esticar)
-            l->addStretch(1);
-        caixa->addLayout(l);
-    };
-    linha({edtConexao_Id, edtConexao_Descricao}, false);
-    linha({edtConexao_DataSaida, edtConexao_HoraSaida}, true);
-    linha({edtDataInicial, edtDataFinal}, true);
-    caixa->addStretch(1);
-    auto* pagina = new QVBoxLayout(pagMestre);
-    pagina->setContentsMargins(0, 0, 0, 0);
-    pagina->addWidget(painel, 1);
+    // clang-format off
+    MontarControles(pagMestre, JuntarLinhas({
+        LinhasCodigoNome({.Name = "edtConexao_Id", .Caption = "Conexão",
+                          .OnButtonClick = [this](QObject*) { edtConexao_IdButtonClick(); },
+                          .OnValidate = [this](QObject*) { edtConexao_IdValidate(); }, .Into = &edtConexao_Id},
+                         "edtConexao_Descricao", &edtConexao_Descricao),
+        {{.Name = "edtConexao_DataSaida", .Caption = "Data saída", .Width = 12, .ReadOnly = true, .TabStop = false,
+          .Into = &edtConexao_DataSaida},
+         {.Name = "edtConexao_HoraSaida", .Caption = "Hora saída", .Width = 8, .Beside = true, .ReadOnly = true,
+          .TabStop = false, .Into = &edtConexao_HoraSaida},
+         {.Name = "edtDataInicial", .Caption = "Data inicial", .Width = 12, .Into = &edtDataInicial},
+         {.Name = "edtDataFinal", .Caption = "Data final", .Width = 12, .Beside = true, .Into = &edtDataFinal}},
+    }));
+    // clang-format on
     setActiveControl(edtConexao_Id->Editor());
-    edtConexao_Id->OnValidate = [this](QObject*) { edtConexao_IdValidate(); };
-    edtConexao_Id->OnButtonClick = [this](QObject*) { edtConexao_IdButtonClick(); };
 
     cdsConexao = new TKyClientDataSet(this);
     cdsConexao->setObjectName(QStringLiteral("cdsConexao"));
@@ -159,10 +119,9 @@ TFGerarConexaoDlg::TFGerarConexaoDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     grdConexao->OnDblClick = [this](TDBGrid&) { btnDetalhesClick(); };
     lista->addWidget(grdConexao, 1);
     auto* rodape = new QHBoxLayout;
-    rodape->addWidget(
-        LegendaGerarConexao(pagConexao, QStringLiteral("Existe"), existe, palette().color(QPalette::Text)));
-    rodape->addWidget(LegendaGerarConexao(pagConexao, QStringLiteral("Nova"), nova, palette().color(QPalette::Text)));
-    rodape->addWidget(LegendaGerarConexao(pagConexao, QStringLiteral("Indisponível"), nova, Qt::red));
+    rodape->addWidget(LegendaQuadro(pagConexao, QStringLiteral("Existe"), existe, palette().color(QPalette::Text)));
+    rodape->addWidget(LegendaQuadro(pagConexao, QStringLiteral("Nova"), nova, palette().color(QPalette::Text)));
+    rodape->addWidget(LegendaQuadro(pagConexao, QStringLiteral("Indisponível"), nova, Qt::red));
     rodape->addStretch(1);
     lista->addLayout(rodape);
     KyConnect(btnExcluir, &QPushButton::clicked, this, [this] { btnExcluirClick(); });

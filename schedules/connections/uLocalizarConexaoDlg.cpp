@@ -1,6 +1,7 @@
 #include "uLocalizarConexaoDlg.h"
 
 #include "DataModule.h"
+#include "DateTime.h"
 #include "KyConnect.h"
 #include "KyDBGrid.h"
 #include "KyMessages.h"
@@ -9,6 +10,7 @@
 #include "Principal.h"
 #include "uConexaoSql.h"
 #include "uConsHorarioAlvos.h"
+#include "uLayoutPagina.h"
 
 #include <QAction>
 #include <QLabel>
@@ -24,14 +26,6 @@ const QString SPeriodoSuperior = QStringLiteral("O período não pode ser superi
 constexpr int kDiasPeriodo = 30;
 const QString SCadHorarioConexao = QStringLiteral("TFCadHorarioConexao");
 
-TKyEdit* Edit(QWidget* pai, const char* nome, const char* dica)
-{
-    auto* e = new TKyEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setToolTip(QString::fromUtf8(dica));
-    return e;
-}
-
 } // namespace localizarConexao
 
 TFLocalizarConexaoDlg::TFLocalizarConexaoDlg(QWidget* AOwner) : TFLocalizarDlg(AOwner)
@@ -45,16 +39,20 @@ TFLocalizarConexaoDlg::TFLocalizarConexaoDlg(QWidget* AOwner) : TFLocalizarDlg(A
     // A connection has no direction of its own.
     cbxHorario_Sentido->hide();
     edtHorario_HoraSaida->setToolTip(QStringLiteral("Horário normal"));
-    edtViagem_HoraSaida = localizarConexao::Edit(pnlParametros, "edtViagem_HoraSaida", "Hora de saída da viagem");
-    edtViagem_DataInicial = localizarConexao::Edit(pnlParametros, "edtViagem_DataInicial", "Data de saída inicial");
-    edtViagem_DataFinal = localizarConexao::Edit(pnlParametros, "edtViagem_DataFinal", "Data de saída final");
     btnLocalizar->setToolTip(QStringLiteral("Localizar agora"));
     Parametro("Horário", edtHorario_HoraSaida);
-    Parametro("Hora saída", edtViagem_HoraSaida, true);
-    Parametro("Data inicial", edtViagem_DataInicial);
-    Parametro("Data final", edtViagem_DataFinal, true);
-    edtViagem_DataInicial->setAsDate(TDateTime::today());
-    edtViagem_DataFinal->setAsDate(TDateTime::today());
+    Parametro("Hora saída",
+              {.Name = "edtViagem_HoraSaida", .Hint = "Hora de saída da viagem", .Into = &edtViagem_HoraSaida}, true);
+    Parametro("Data inicial", {.Name = "edtViagem_DataInicial",
+                               .Hint = "Data de saída inicial",
+                               .Default = TDateTime::today(),
+                               .Into = &edtViagem_DataInicial});
+    Parametro("Data final",
+              {.Name = "edtViagem_DataFinal",
+               .Hint = "Data de saída final",
+               .Default = TDateTime::today(),
+               .Into = &edtViagem_DataFinal},
+              true);
 
     grdResultado->OnGetColor = [this](TKyDBGrid& g, const Field&, QColor&, QColor& fonte) {
         if (g.DrawnRow() < 0)
