@@ -15,7 +15,7 @@
 #include "uEvento.h"
 #include "uFrameVizoPoltrona.h"
 #include "uParametro.h"
-#include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -139,18 +139,16 @@ TFConsHorarioConexaoDlg::~TFConsHorarioConexaoDlg() = default;
 void TFConsHorarioConexaoDlg::criarControles()
 {
     QWidget* pagina = pagMestre;
-    const auto cabecalho = [pagina](const char* nome, const char* rotulo) {
-        auto* e = new TKyEdit(pagina);
-        e->setObjectName(QLatin1String(nome));
-        e->setLabelPos(poTopLeft);
-        e->setLabelCaption(QString::fromUtf8(rotulo));
-        e->setReadOnly(true);
-        return e;
-    };
-    edtOrigem = cabecalho("edtOrigem", "Origem");
-    edtDestino = cabecalho("edtDestino", "Destino");
-    edtEmbarque = cabecalho("edtEmbarque", "Embarque");
-    edtDesembarque = cabecalho("edtDesembarque", "Desembarque");
+    // clang-format off
+    auto* cabecalho = new QWidget(pagina);
+    MontarControles(cabecalho, {
+        {.Name = "edtOrigem", .Caption = "Origem", .ReadOnly = true, .Into = &edtOrigem},
+        {.Name = "edtDestino", .Caption = "Destino", .Beside = true, .ReadOnly = true, .Into = &edtDestino},
+        {.Name = "edtEmbarque", .Caption = "Embarque", .Beside = true, .ReadOnly = true, .Into = &edtEmbarque},
+        {.Name = "edtDesembarque", .Caption = "Desembarque", .Beside = true, .ReadOnly = true,
+         .Into = &edtDesembarque},
+    })->layout()->setContentsMargins(0, 0, 0, 0);
+    // clang-format on
 
     cdsHorario = new TKyClientDataSet(this);
     cdsHorario->setObjectName(QStringLiteral("cdsHorario"));
@@ -234,12 +232,9 @@ void TFConsHorarioConexaoDlg::criarControles()
     auto* corpo = new QHBoxLayout;
     corpo->addWidget(splPassagens, 1);
     corpo->addWidget(vizo);
-    auto* topo = new QHBoxLayout;
-    for (TKyEdit* e : {edtOrigem, edtDestino, edtEmbarque, edtDesembarque})
-        topo->addWidget(e);
     auto* l = new QVBoxLayout(pagina);
-    l->setContentsMargins(8, AlturaLegenda(pagina) + 4, 8, 8);
-    l->addLayout(topo);
+    l->setContentsMargins(8, 8, 8, 8);
+    l->addWidget(cabecalho);
     l->addLayout(corpo, 1);
     pagMestre->onFinishButtonClick = [this](bool&) { Confirmar(); };
 }

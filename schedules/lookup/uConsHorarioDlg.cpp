@@ -19,13 +19,12 @@
 #include "uEvento.h"
 #include "uFrameVizoPoltrona.h"
 #include "uParametro.h"
-#include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScopeGuard>
@@ -130,109 +129,75 @@ void TFConsHorarioDlg::criarParametros()
 {
     pagMestre->setTitle(QStringLiteral("Parâmetros"));
     pagMestre->setSubtitle(QStringLiteral("Informe os parâmetros para a consulta e clique em Avançar."));
-    auto* painel = new QWidget(pagMestre);
-    const auto par = [painel](const char* cod, const char* nom, const char* legenda, TKyComboEdit*& c, TKyEdit*& n) {
-        c = EditCodigo(painel, cod, legenda, 6, 4);
-        n = EditDescricao(painel, nom);
-    };
-    par("edtOrigem_Codigo", "edtOrigem_Nome", "Origem", edtOrigem_Codigo, edtOrigem_Nome);
-    par("edtDestino_Codigo", "edtDestino_Nome", "Destino", edtDestino_Codigo, edtDestino_Nome);
-    par("edtEmbarque_Codigo", "edtEmbarque_Nome", "Embarque", edtEmbarque_Codigo, edtEmbarque_Nome);
-    par("edtDesembarque_Codigo", "edtDesembarque_Nome", "Desembarque", edtDesembarque_Codigo, edtDesembarque_Nome);
-    par("edtAgencia_Codigo", "edtAgencia_Nome", "Agência", edtAgencia_Codigo, edtAgencia_Nome);
-    edtDataViagem = new TKyEdit(painel);
-    edtDataViagem->setObjectName(QStringLiteral("edtDataViagem"));
-    edtDataViagem->setLabelPos(poTopLeft);
-    edtDataViagem->setLabelCaption(QStringLiteral("Data da viagem"));
-    edtDataViagem->setFixedWidth(LarguraCaracteres(edtDataViagem, 12));
-
-    auto* filtros = new QGroupBox(QStringLiteral("  Filtros opcionais  "), painel);
-    edtLinha_Codigo = EditCodigo(filtros, "edtLinha_Codigo", "Linha", 6, 5);
-    edtLinha_Descricao = EditDescricao(filtros, "edtLinha_Descricao");
-    cbxHorario_Sentido = new TKyComboBox(filtros);
-    cbxHorario_Sentido->setObjectName(QStringLiteral("cbxHorario_Sentido"));
-    cbxHorario_Sentido->setLabelPos(poTopLeft);
-    cbxHorario_Sentido->setLabelCaption(QStringLiteral("Sentido"));
-    cbxHorario_Sentido->setStyle(csDropDownList);
-    cbxHorario_Sentido->setItems({QString(), QStringLiteral("Ida"), QStringLiteral("Volta")});
-    cbxHorario_Sentido->setFixedWidth(LarguraCaracteres(cbxHorario_Sentido, 10) + 12);
-    edtViagem_HoraSaida = new TKyEdit(filtros);
-    edtViagem_HoraSaida->setObjectName(QStringLiteral("edtViagem_HoraSaida"));
-    edtViagem_HoraSaida->setLabelPos(poTopLeft);
-    edtViagem_HoraSaida->setLabelCaption(QStringLiteral("Hora de saída"));
-    edtViagem_HoraSaida->setFixedWidth(LarguraCaracteres(edtViagem_HoraSaida, 7));
-    ckbMostrarTarifa = new QCheckBox(QStringLiteral("Mostrar o valor da tarifa a pagar"), painel);
-    ckbMostrarTarifa->setObjectName(QStringLiteral("ckbMostrarTarifa"));
-    ckbMostrarTarifa->setChecked(true);
-    ckbMostrarSomenteHorarioFretamento =
-        new QCheckBox(QStringLiteral("Mostrar somente horários de fretamentos"), painel);
-    ckbMostrarSomenteHorarioFretamento->setObjectName(QStringLiteral("ckbMostrarSomenteHorarioFretamento"));
-    ckbMostrarSomenteHorarioFretamento->setEnabled(false);
-
-    const int legenda = AlturaLegenda(painel);
-    auto* caixa = new QVBoxLayout(painel);
-    caixa->setContentsMargins(8, legenda + 4, 8, 8);
-    caixa->setSpacing(legenda + 6);
-    for (auto [c, n] :
-         {std::pair{edtOrigem_Codigo, edtOrigem_Nome}, std::pair{edtDestino_Codigo, edtDestino_Nome},
-          std::pair{edtEmbarque_Codigo, edtEmbarque_Nome}, std::pair{edtDesembarque_Codigo, edtDesembarque_Nome},
-          std::pair{edtAgencia_Codigo, edtAgencia_Nome}}) {
-        auto* l = new QHBoxLayout;
-        l->addWidget(c);
-        l->addWidget(n);
-        caixa->addLayout(l);
-    }
-    caixa->addWidget(edtDataViagem);
-    auto* f = new QVBoxLayout(filtros);
-    f->setContentsMargins(8, legenda + 8, 8, 8);
-    f->setSpacing(legenda + 6);
-    auto* fl = new QHBoxLayout;
-    fl->addWidget(edtLinha_Codigo);
-    fl->addWidget(edtLinha_Descricao);
-    f->addLayout(fl);
-    auto* fh = new QHBoxLayout;
-    fh->addWidget(cbxHorario_Sentido);
-    fh->addWidget(edtViagem_HoraSaida);
-    fh->addStretch(1);
-    f->addLayout(fh);
-    caixa->addWidget(filtros);
-    caixa->addWidget(ckbMostrarTarifa);
-    caixa->addWidget(ckbMostrarSomenteHorarioFretamento);
-    caixa->addStretch(1);
-    auto* pagina = new QVBoxLayout(pagMestre);
-    pagina->setContentsMargins(0, 0, 0, 0);
-    pagina->addWidget(painel, 1);
+    // clang-format off
+    MontarControles(pagMestre, JuntarLinhas({
+        LinhasCodigoNome({.Name = "edtOrigem_Codigo", .Caption = "Origem", .Width = 6,
+                          .OnButtonClick = [this](QObject*) { edtSeccionamentoButtonClick(edtOrigem_Codigo, true); },
+                          .StrZero = 4, .OnValidate = [this](QObject*) {
+                              edtSeccionamentoValidate(edtOrigem_Codigo, edtOrigem_Nome, edtEmbarque_Codigo,
+                                                       edtEmbarque_Nome);
+                          },
+                          .Into = &edtOrigem_Codigo},
+                         "edtOrigem_Nome", &edtOrigem_Nome),
+        LinhasCodigoNome({.Name = "edtDestino_Codigo", .Caption = "Destino", .Width = 6,
+                          .OnButtonClick = [this](QObject*) { edtSeccionamentoButtonClick(edtDestino_Codigo, true); },
+                          .StrZero = 4, .OnValidate = [this](QObject*) {
+                              edtSeccionamentoValidate(edtDestino_Codigo, edtDestino_Nome, edtDesembarque_Codigo,
+                                                       edtDesembarque_Nome);
+                          },
+                          .Into = &edtDestino_Codigo},
+                         "edtDestino_Nome", &edtDestino_Nome),
+        LinhasCodigoNome({.Name = "edtEmbarque_Codigo", .Caption = "Embarque", .Width = 6,
+                          .OnButtonClick = [this](QObject*) { edtSeccionamentoButtonClick(edtEmbarque_Codigo, true); },
+                          .StrZero = 4, .OnValidate = [this](QObject*) {
+                              edtSeccionamentoValidate(edtEmbarque_Codigo, edtEmbarque_Nome, nullptr, nullptr);
+                          },
+                          .Into = &edtEmbarque_Codigo},
+                         "edtEmbarque_Nome", &edtEmbarque_Nome),
+        LinhasCodigoNome({.Name = "edtDesembarque_Codigo", .Caption = "Desembarque", .Width = 6,
+                          .OnButtonClick = [this](QObject*) { edtSeccionamentoButtonClick(edtDesembarque_Codigo, true); },
+                          .StrZero = 4, .OnValidate = [this](QObject*) {
+                              edtSeccionamentoValidate(edtDesembarque_Codigo, edtDesembarque_Nome, nullptr, nullptr);
+                          },
+                          .Into = &edtDesembarque_Codigo},
+                         "edtDesembarque_Nome", &edtDesembarque_Nome),
+        LinhasCodigoNome({.Name = "edtAgencia_Codigo", .Caption = "Agência", .Width = 6,
+                          .OnButtonClick = [this](QObject*) { edtSeccionamentoButtonClick(edtAgencia_Codigo, false); },
+                          .StrZero = 4, .OnValidate = [this](QObject*) {
+                              edtSeccionamentoValidate(edtAgencia_Codigo, edtAgencia_Nome, nullptr, nullptr);
+                          },
+                          .Into = &edtAgencia_Codigo},
+                         "edtAgencia_Nome", &edtAgencia_Nome),
+        {{.Name = "edtDataViagem", .Caption = "Data da viagem", .Width = 12, .Into = &edtDataViagem},
+         {.Kind = ckGroup, .Caption = "  Filtros opcionais  ", .Rows = JuntarLinhas({
+             LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 6,
+                               .OnButtonClick = [this](QObject*) {
+                                   TLinha l;
+                                   if (!GetBusca().Linha(l, false))
+                                       return;
+                                   edtLinha_Codigo->setText(l.Codigo);
+                                   edtLinha_Codigo->Validate();
+                               },
+                               .StrZero = 5, .OnValidate = [this](QObject*) {
+                                   edtLinha_Descricao->setText(edtLinha_Codigo->Text().isEmpty()
+                                                                   ? QString()
+                                                                   : DM->Linha_Descricao(edtLinha_Codigo->Text()));
+                               },
+                               .Into = &edtLinha_Codigo},
+                              "edtLinha_Descricao", &edtLinha_Descricao),
+             {{.Kind = ckComboBox, .Name = "cbxHorario_Sentido", .Caption = "Sentido", .Width = 10,
+               .Items = {"", "Ida", "Volta"}, .Style = csDropDownList, .Into = &cbxHorario_Sentido},
+              {.Name = "edtViagem_HoraSaida", .Caption = "Hora de saída", .Width = 7, .Beside = true,
+               .Into = &edtViagem_HoraSaida}},
+         })},
+         {.Kind = ckCheckBox, .Name = "ckbMostrarTarifa", .Caption = "Mostrar o valor da tarifa a pagar",
+          .Default = true, .Into = &ckbMostrarTarifa},
+         {.Kind = ckCheckBox, .Name = "ckbMostrarSomenteHorarioFretamento",
+          .Caption = "Mostrar somente horários de fretamentos", .ReadOnly = true,
+          .Into = &ckbMostrarSomenteHorarioFretamento}},
+    }));
+    // clang-format on
     setActiveControl(edtOrigem_Codigo->Editor());
-
-    edtOrigem_Codigo->OnValidate = [this](QObject*) {
-        edtSeccionamentoValidate(edtOrigem_Codigo, edtOrigem_Nome, edtEmbarque_Codigo, edtEmbarque_Nome);
-    };
-    edtDestino_Codigo->OnValidate = [this](QObject*) {
-        edtSeccionamentoValidate(edtDestino_Codigo, edtDestino_Nome, edtDesembarque_Codigo, edtDesembarque_Nome);
-    };
-    edtEmbarque_Codigo->OnValidate = [this](QObject*) {
-        edtSeccionamentoValidate(edtEmbarque_Codigo, edtEmbarque_Nome, nullptr, nullptr);
-    };
-    edtDesembarque_Codigo->OnValidate = [this](QObject*) {
-        edtSeccionamentoValidate(edtDesembarque_Codigo, edtDesembarque_Nome, nullptr, nullptr);
-    };
-    edtAgencia_Codigo->OnValidate = [this](QObject*) {
-        edtSeccionamentoValidate(edtAgencia_Codigo, edtAgencia_Nome, nullptr, nullptr);
-    };
-    for (TKyComboEdit* c : {edtOrigem_Codigo, edtDestino_Codigo, edtEmbarque_Codigo, edtDesembarque_Codigo})
-        c->OnButtonClick = [this, c](QObject*) { edtSeccionamentoButtonClick(c, true); };
-    edtAgencia_Codigo->OnButtonClick = [this](QObject*) { edtSeccionamentoButtonClick(edtAgencia_Codigo, false); };
-    edtLinha_Codigo->OnValidate = [this](QObject*) {
-        edtLinha_Descricao->setText(edtLinha_Codigo->Text().isEmpty() ? QString()
-                                                                      : DM->Linha_Descricao(edtLinha_Codigo->Text()));
-    };
-    edtLinha_Codigo->OnButtonClick = [this](QObject*) {
-        TLinha l;
-        if (!GetBusca().Linha(l, false))
-            return;
-        edtLinha_Codigo->setText(l.Codigo);
-        edtLinha_Codigo->Validate();
-    };
 }
 
 void TFConsHorarioDlg::criarResultados()
@@ -241,46 +206,36 @@ void TFConsHorarioDlg::criarResultados()
     pagHorario->setObjectName(QStringLiteral("pagHorario"));
     pagHorario->setTitle(QStringLiteral("Horários"));
     pagHorario->setSubtitle(QStringLiteral("Horários disponíveis conforme os parâmetros informados."));
-    const auto cabecalho = [this](const char* nome, const char* legenda) {
-        auto* e = new TKyEdit(pagHorario);
-        e->setObjectName(QLatin1String(nome));
-        e->setLabelPos(poTopLeft);
-        e->setLabelCaption(QString::fromUtf8(legenda));
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
-    edtHorarioOrigem = cabecalho("edtHorarioOrigem", "Origem");
-    edtHorarioDestino = cabecalho("edtHorarioDestino", "Destino");
-    edtHorarioEmbarque = cabecalho("edtHorarioEmbarque", "Embarque");
-    edtHorarioDesembarque = cabecalho("edtHorarioDesembarque", "Desembarque");
-    edtHorarioDataViagem = new TKyEdit(pagHorario);
-    edtHorarioDataViagem->setObjectName(QStringLiteral("edtHorarioDataViagem"));
-    edtHorarioDataViagem->setLabelPos(poTopLeft);
-    edtHorarioDataViagem->setLabelCaption(QStringLiteral("Data da viagem"));
-    // Changed only through the two buttons.
-    edtHorarioDataViagem->setReadOnly(true);
+    // clang-format off
+    auto* cabecalho = new QWidget(pagHorario);
+    MontarControles(cabecalho, {
+        {.Name = "edtHorarioOrigem", .Caption = "Origem", .ReadOnly = true, .TabStop = false,
+         .Into = &edtHorarioOrigem},
+        {.Name = "edtHorarioDestino", .Caption = "Destino", .Beside = true, .ReadOnly = true, .TabStop = false,
+         .Into = &edtHorarioDestino},
+        {.Name = "edtHorarioEmbarque", .Caption = "Embarque", .Beside = true, .ReadOnly = true, .TabStop = false,
+         .Into = &edtHorarioEmbarque},
+        {.Name = "edtHorarioDesembarque", .Caption = "Desembarque", .Beside = true, .ReadOnly = true,
+         .TabStop = false, .Into = &edtHorarioDesembarque},
+        {.Kind = ckButton, .Name = "btnDiaAnterior", .Caption = "<", .Beside = true, .Into = &btnDiaAnterior},
+        // Changed only through the two buttons.
+        {.Name = "edtHorarioDataViagem", .Caption = "Data da viagem", .Beside = true, .ReadOnly = true,
+         .Into = &edtHorarioDataViagem},
+        {.Kind = ckButton, .Name = "btnProximoDia", .Caption = ">", .Beside = true, .Into = &btnProximoDia},
+        {.Kind = ckButton, .Name = "btnPoltronasEspeciais", .Caption = "F3 - Exibir poltronas especiais",
+         .Beside = true, .Into = &btnPoltronasEspeciais},
+        {.Name = "edtLegendaTarifaPromocional", .Beside = true, .ReadOnly = true, .Default = "Tarifa promocional",
+         .Into = &edtLegendaTarifaPromocional},
+    })->layout()->setContentsMargins(0, 0, 0, 0);
+    // clang-format on
     edtHorarioDataViagem->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    btnDiaAnterior = new TKyButton(pagHorario);
-    btnDiaAnterior->setObjectName(QStringLiteral("btnDiaAnterior"));
-    btnDiaAnterior->setText(QStringLiteral("<"));
-    btnProximoDia = new TKyButton(pagHorario);
-    btnProximoDia->setObjectName(QStringLiteral("btnProximoDia"));
-    btnProximoDia->setText(QStringLiteral(">"));
     connect(btnDiaAnterior, &QPushButton::clicked, this,
             [this] { Assistente->runGuarded([this] { btnDiaAnteriorClick(); }); });
     connect(btnProximoDia, &QPushButton::clicked, this,
             [this] { Assistente->runGuarded([this] { btnProximoDiaClick(); }); });
-    btnPoltronasEspeciais = new TKyButton(pagHorario);
-    btnPoltronasEspeciais->setObjectName(QStringLiteral("btnPoltronasEspeciais"));
-    btnPoltronasEspeciais->setText(QStringLiteral("F3 - Exibir poltronas especiais"));
     btnPoltronasEspeciais->setVisible(false);
     btnPoltronasEspeciais->setEnabled(false);
     connect(btnPoltronasEspeciais, &QPushButton::clicked, this, [this] { btnPoltronasEspeciaisClick(); });
-    edtLegendaTarifaPromocional = new TKyEdit(pagHorario);
-    edtLegendaTarifaPromocional->setObjectName(QStringLiteral("edtLegendaTarifaPromocional"));
-    edtLegendaTarifaPromocional->setText(QStringLiteral("Tarifa promocional"));
-    edtLegendaTarifaPromocional->setReadOnly(true);
     edtLegendaTarifaPromocional->setStyleSheet(QStringLiteral("color: white; background: blue;"));
 
     cdsHorario = new TKyClientDataSet(this);
@@ -376,14 +331,9 @@ void TFConsHorarioDlg::criarResultados()
     corpo->addWidget(splPassagens, 1);
     corpo->addWidget(pnlVizo);
 
-    auto* topo = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             edtHorarioOrigem, edtHorarioDestino, edtHorarioEmbarque, edtHorarioDesembarque, btnDiaAnterior,
-             edtHorarioDataViagem, btnProximoDia, btnPoltronasEspeciais, edtLegendaTarifaPromocional})
-        topo->addWidget(w);
     auto* pagina = new QVBoxLayout(pagHorario);
-    pagina->setContentsMargins(8, AlturaLegenda(pagHorario) + 4, 8, 8);
-    pagina->addLayout(topo);
+    pagina->setContentsMargins(8, 8, 8, 8);
+    pagina->addWidget(cabecalho);
     pagina->addLayout(corpo, 1);
     pagHorario->onEnterPage = [this](WizardPage*) {
         const bool receita = AcaoVisivelHabilitada("actVisualizarReceitaCarroTransito");

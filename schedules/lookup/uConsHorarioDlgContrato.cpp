@@ -52,8 +52,8 @@ void TFConsHorarioDlg::configurarExibicao()
         Assistente->button(K::Cancel)->setText(QStringLiteral("&Cancelar"));
         Assistente->button(K::Cancel)->setModalResult(mrCancel);
     }
-    if (QAction* dados = findChild<QAction*>(QStringLiteral("mniPassagemPassageiro")))
-        dados->setVisible(AcaoLiberada("actPermitirAlterarDadosPassageiro"));
+    if (mniPassagemPassageiro)
+        mniPassagemPassageiro->setVisible(AcaoLiberada("actPermitirAlterarDadosPassageiro"));
     if (Assistente->activePage() == pagMestre) {
         // The first control that takes the focus: a caller may have locked the codes.
         for (QWidget* w = pagMestre->nextInFocusChain(); w && w != pagMestre; w = w->nextInFocusChain())

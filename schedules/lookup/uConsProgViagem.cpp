@@ -1,6 +1,7 @@
 #include "uConsProgViagem.h"
 
 #include "DataModule.h"
+#include "DateTime.h"
 #include "Exception.h"
 #include "KyConnect.h"
 #include "KyDB.h"
@@ -15,12 +16,11 @@
 #include "uBusca.h"
 #include "uCadHorario.h"
 #include "uConsHorarioAlvos.h"
-#include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 #include "uServicosViagem.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
@@ -32,17 +32,6 @@ const QString SMsgParametroEmBranco = QStringLiteral("O campo '%s' não pode fic
 const QString SNenhumDisponivel = QStringLiteral("Nenhum registro disponível para esta operação.");
 const QString SNaoExiste = QStringLiteral("Não existe");
 const QString SCadViagem = QStringLiteral("TFCadViagem");
-
-TKyEdit* Data(QWidget* pai, const char* nome, const char* legenda, const TDateTime& valor)
-{
-    auto* e = new TKyEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setLabelPos(poTopLeft);
-    e->setLabelCaption(QString::fromUtf8(legenda));
-    e->setFixedWidth(LarguraCaracteres(e, 12));
-    e->setAsDate(valor);
-    return e;
-}
 
 TDateTime UmMesDepois()
 {
@@ -60,51 +49,34 @@ TFConsProgViagem::TFConsProgViagem(QWidget* AOwner) : TFBaseAssMap(AOwner)
     pagMestre->setTitle(QStringLiteral("Parâmetros"));
     pagMestre->setSubtitle(QStringLiteral("Informe os parâmetros e clique em Avançar para consultar as viagens."));
 
-    auto* painel = new QWidget(pagMestre);
-    edtLinha_Codigo = EditCodigo(painel, "edtLinha_Codigo", "Linha", 6, 5);
-    edtLinha_Codigo->setMaxLength(5);
-    edtLinha_Descricao = EditDescricao(painel, "edtLinha_Descricao");
-    edtDataInicial = consProgViagem::Data(painel, "edtDataInicial", "Data inicial", TDateTime::today());
-    edtDataFinal = consProgViagem::Data(painel, "edtDataFinal", "Data final", consProgViagem::UmMesDepois());
-    auto* opcoes = new QGroupBox(QStringLiteral("  Opções  "), painel);
-    opcoes->setObjectName(QStringLiteral("grpOpcoes"));
-    auto* caixaOpcoes = new QVBoxLayout(opcoes);
-    const auto opcao = [opcoes, caixaOpcoes](const char* nome, const char* texto) {
-        auto* c = new QCheckBox(QString::fromUtf8(texto), opcoes);
-        c->setObjectName(QLatin1String(nome));
-        caixaOpcoes->addWidget(c);
-        return c;
-    };
-    chkIncluirParalisado = opcao("chkIncluirParalisado", "Incluir horários paralisados");
-    chkIncluirBloqueado = opcao("chkIncluirBloqueado", "Incluir horários bloqueados");
-    chkIncluirCancelado = opcao("chkIncluirCancelado", "Incluir horários cancelados");
-    const int legenda = AlturaLegenda(painel);
-    auto* caixa = new QVBoxLayout(painel);
-    caixa->setContentsMargins(8, legenda + 4, 8, 8);
-    caixa->setSpacing(legenda + 6);
-    auto* linha = new QHBoxLayout;
-    linha->addWidget(edtLinha_Codigo);
-    linha->addWidget(edtLinha_Descricao);
-    caixa->addLayout(linha);
-    auto* periodo = new QHBoxLayout;
-    periodo->addWidget(edtDataInicial);
-    periodo->addWidget(edtDataFinal);
-    periodo->addStretch(1);
-    caixa->addLayout(periodo);
-    caixa->addWidget(opcoes);
-    caixa->addStretch(1);
-    auto* pagina = new QVBoxLayout(pagMestre);
-    pagina->setContentsMargins(0, 0, 0, 0);
-    pagina->addWidget(painel, 1);
+    // clang-format off
+    MontarControles(pagMestre, JuntarLinhas({
+        LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 6,
+                          .OnButtonClick = [this](QObject*) {
+                              TLinha l;
+                              if (!GetBusca().Linha(l, false))
+                                  return;
+                              edtLinha_Codigo->setText(l.Codigo);
+                              edtLinha_Codigo->Validate();
+                          },
+                          .StrZero = 5, .MaxLength = 5, .OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); },
+                          .Into = &edtLinha_Codigo},
+                         "edtLinha_Descricao", &edtLinha_Descricao),
+        {{.Name = "edtDataInicial", .Caption = "Data inicial", .Width = 12, .Default = TDateTime::today(),
+          .Into = &edtDataInicial},
+         {.Name = "edtDataFinal", .Caption = "Data final", .Width = 12, .Beside = true,
+          .Default = consProgViagem::UmMesDepois(), .Into = &edtDataFinal},
+         {.Kind = ckGroup, .Name = "grpOpcoes", .Caption = "  Opções  ", .Rows = {
+             {.Kind = ckCheckBox, .Name = "chkIncluirParalisado", .Caption = "Incluir horários paralisados",
+              .Into = &chkIncluirParalisado},
+             {.Kind = ckCheckBox, .Name = "chkIncluirBloqueado", .Caption = "Incluir horários bloqueados",
+              .Into = &chkIncluirBloqueado},
+             {.Kind = ckCheckBox, .Name = "chkIncluirCancelado", .Caption = "Incluir horários cancelados",
+              .Into = &chkIncluirCancelado},
+         }}},
+    }));
+    // clang-format on
     setActiveControl(edtLinha_Codigo->Editor());
-    edtLinha_Codigo->OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); };
-    edtLinha_Codigo->OnButtonClick = [this](QObject*) {
-        TLinha l;
-        if (!GetBusca().Linha(l, false))
-            return;
-        edtLinha_Codigo->setText(l.Codigo);
-        edtLinha_Codigo->Validate();
-    };
 
     cdsHorario = new TKyClientDataSet(this);
     cdsHorario->setObjectName(QStringLiteral("cdsHorario"));

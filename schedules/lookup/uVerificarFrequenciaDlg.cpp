@@ -1,6 +1,7 @@
 #include "uVerificarFrequenciaDlg.h"
 
 #include "DataModule.h"
+#include "DateTime.h"
 #include "FiltroItinerario.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
@@ -13,6 +14,7 @@
 #include "VerificaFrequencia.h"
 #include "uBusca.h"
 #include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -22,19 +24,6 @@
 namespace {
 
 const QString SMsgParametroEmBranco = QStringLiteral("O campo '%s' não pode ficar em branco.");
-
-QLabel* LegendaFrequencia(QWidget* pai, const QString& texto, const QColor& fundo, const QColor& fonte)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setAutoFillBackground(true);
-    l->setFrameShape(QFrame::Box);
-    l->setMargin(3);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, fundo);
-    p.setColor(QPalette::WindowText, fonte);
-    l->setPalette(p);
-    return l;
-}
 
 } // namespace
 
@@ -47,54 +36,23 @@ TFVerificarFrequenciaDlg::TFVerificarFrequenciaDlg(QWidget* AOwner) : TFBaseAssM
     pagMestre->setSubtitle(
         QStringLiteral("Informe os parâmetros para a verificação da frequência e clique em Avançar."));
 
-    auto* painel = new QWidget(pagMestre);
-    edtLinha_Codigo = EditCodigo(painel, "edtLinha_Codigo", "Linha", 6, 5);
-    edtLinha_Descricao = EditDescricao(painel, "edtLinha_Descricao");
-    edtHorario_HoraSaida = EditCodigo(painel, "edtHorario_HoraSaida", "Horário", 6);
-    cbxHorario_Sentido = new TKyComboBox(painel);
-    cbxHorario_Sentido->setObjectName(QStringLiteral("cbxHorario_Sentido"));
-    cbxHorario_Sentido->setLabelPos(poTopLeft);
-    cbxHorario_Sentido->setLabelCaption(QStringLiteral("Sentido"));
-    cbxHorario_Sentido->setStyle(csDropDownList);
-    cbxHorario_Sentido->setItems({QStringLiteral("Ida"), QStringLiteral("Volta")});
-    cbxHorario_Sentido->setFixedWidth(LarguraCaracteres(cbxHorario_Sentido, 10) + 12);
-    const auto data = [painel](const char* nome, const char* legenda) {
-        auto* e = new TKyEdit(painel);
-        e->setObjectName(QLatin1String(nome));
-        e->setLabelPos(poTopLeft);
-        e->setLabelCaption(QString::fromUtf8(legenda));
-        e->setFixedWidth(LarguraCaracteres(e, 12));
-        e->setAsDate(TDateTime::today());
-        return e;
-    };
-    edtDataInicial = data("edtDataInicial", "Data inicial");
-    edtDataFinal = data("edtDataFinal", "Data final");
-    const int legenda = AlturaLegenda(painel);
-    auto* caixa = new QVBoxLayout(painel);
-    caixa->setContentsMargins(8, legenda + 4, 8, 8);
-    caixa->setSpacing(legenda + 6);
-    auto* linha = new QHBoxLayout;
-    linha->addWidget(edtLinha_Codigo);
-    linha->addWidget(edtLinha_Descricao);
-    caixa->addLayout(linha);
-    auto* horario = new QHBoxLayout;
-    horario->addWidget(edtHorario_HoraSaida);
-    horario->addWidget(cbxHorario_Sentido);
-    horario->addStretch(1);
-    caixa->addLayout(horario);
-    auto* periodo = new QHBoxLayout;
-    periodo->addWidget(edtDataInicial);
-    periodo->addWidget(edtDataFinal);
-    periodo->addStretch(1);
-    caixa->addLayout(periodo);
-    caixa->addStretch(1);
-    auto* pagina = new QVBoxLayout(pagMestre);
-    pagina->setContentsMargins(0, 0, 0, 0);
-    pagina->addWidget(painel, 1);
+    // clang-format off
+    MontarControles(pagMestre, JuntarLinhas({
+        LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 6,
+                          .OnButtonClick = [this](QObject*) { edtLinha_CodigoButtonClick(); }, .StrZero = 5,
+                          .OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); }, .Into = &edtLinha_Codigo},
+                         "edtLinha_Descricao", &edtLinha_Descricao),
+        {{.Kind = ckComboEdit, .Name = "edtHorario_HoraSaida", .Caption = "Horário", .Width = 6,
+          .OnButtonClick = [this](QObject*) { edtHorario_HoraSaidaButtonClick(); }, .Into = &edtHorario_HoraSaida},
+         {.Kind = ckComboBox, .Name = "cbxHorario_Sentido", .Caption = "Sentido", .Width = 10, .Beside = true,
+          .Items = {"Ida", "Volta"}, .Style = csDropDownList, .Into = &cbxHorario_Sentido},
+         {.Name = "edtDataInicial", .Caption = "Data inicial", .Width = 12, .Default = TDateTime::today(),
+          .Into = &edtDataInicial},
+         {.Name = "edtDataFinal", .Caption = "Data final", .Width = 12, .Beside = true, .Default = TDateTime::today(),
+          .Into = &edtDataFinal}},
+    }));
+    // clang-format on
     setActiveControl(edtLinha_Codigo->Editor());
-    edtLinha_Codigo->OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); };
-    edtLinha_Codigo->OnButtonClick = [this](QObject*) { edtLinha_CodigoButtonClick(); };
-    edtHorario_HoraSaida->OnButtonClick = [this](QObject*) { edtHorario_HoraSaidaButtonClick(); };
 
     cdsFrequencia = new TKyClientDataSet(this);
     cdsFrequencia->setObjectName(QStringLiteral("cdsFrequencia"));
@@ -123,11 +81,11 @@ TFVerificarFrequenciaDlg::TFVerificarFrequenciaDlg(QWidget* AOwner) : TFBaseAssM
     resultado->addWidget(grdFrequencia, 1);
     auto* legendas = new QHBoxLayout;
     legendas->addWidget(
-        LegendaFrequencia(pagFrequencia, QStringLiteral("Feriado"), palette().color(QPalette::Base), Qt::red));
-    legendas->addWidget(LegendaFrequencia(pagFrequencia, QStringLiteral("Está na frequência"), naFrequencia,
-                                          palette().color(QPalette::Text)));
-    legendas->addWidget(LegendaFrequencia(pagFrequencia, QStringLiteral("Não está na frequência"),
-                                          palette().color(QPalette::Window), palette().color(QPalette::Text)));
+        LegendaQuadro(pagFrequencia, QStringLiteral("Feriado"), palette().color(QPalette::Base), Qt::red));
+    legendas->addWidget(LegendaQuadro(pagFrequencia, QStringLiteral("Está na frequência"), naFrequencia,
+                                      palette().color(QPalette::Text)));
+    legendas->addWidget(LegendaQuadro(pagFrequencia, QStringLiteral("Não está na frequência"),
+                                      palette().color(QPalette::Window), palette().color(QPalette::Text)));
     legendas->addStretch(1);
     resultado->addLayout(legendas);
 }
