@@ -22,7 +22,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QFrame>
+#include <QGroupBox>
 #include <QMenu>
 
 namespace {

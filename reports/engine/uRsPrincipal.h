@@ -12,7 +12,7 @@
 #include <memory>
 
 class QAction;
-class QFrame;
+class QGroupBox;
 class SqlConnection;
 class TKyDBCheckBox;
 class TKyDBEdit;
@@ -56,7 +56,7 @@ public:
     TKyDBEdit* edtColuna = nullptr;
     TKyDBEdit* edtIniciarEm = nullptr;
     TKyDBEdit* edtTotalLinhas = nullptr;
-    QFrame* pnlBloqueio = nullptr;
+    QGroupBox* pnlBloqueio = nullptr;
     TKyDBCheckBox* chkBloqueio = nullptr;
     TKywwNavButton* navMestreExcluirRelatorio = nullptr;
     TKywwNavButton* navMestreSQL = nullptr;

@@ -14,6 +14,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
+#include <QGroupBox>
+#include <QPalette>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +152,19 @@ TEST_F(CatalogoTest, ExcluirLevaOsElementos)
     } catch (const Exception& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Nenhum relatório encontrado."));
     }
+}
+
+TEST_F(CatalogoTest, RelatorioBloqueadoPintaOPainelDeBloqueio)
+{
+    // A locked report shows its lock panel red; an open one the form's own colour.
+    const std::int64_t codigo = relatorioCompleto(9511);
+    form->Preparar(codigo);
+    ASSERT_TRUE(form->pnlBloqueio);
+    EXPECT_TRUE(form->pnlBloqueio->autoFillBackground());
+    EXPECT_EQ(form->pnlBloqueio->palette().color(QPalette::Window), QColor(Qt::red));
+    KyExecSQL(*conn, QStringLiteral("UPDATE GeraLst SET Bloqueio = 0 WHERE Codigo = :C"), {{"C", Variant(codigo)}});
+    form->Preparar(codigo);
+    EXPECT_EQ(form->pnlBloqueio->palette().color(QPalette::Window), form->palette().color(QPalette::Window));
 }
 
 TEST_F(CatalogoTest, ClonarCopiaCadaColunaMenosAsChavesEONumero)
