@@ -28,28 +28,15 @@ TformCadTerminalPDV::TformCadTerminalPDV(QWidget* AOwner) : TFBaseAssDBGrid(AOwn
     // The search panel between the navigator and the grid.
     auto* painel = new QWidget(pagMestre);
     painel->setObjectName(QStringLiteral("pnlFiltro"));
-    painel->setFixedHeight(52);
-    cbxFiltro = new TKyComboBox(painel);
-    cbxFiltro->setObjectName(QStringLiteral("cbxFiltro"));
-    cbxFiltro->setStyle(csDropDownList);
-    cbxFiltro->setItems({QStringLiteral("Terminal"), QStringLiteral("Numero HD")});
-    cbxFiltro->setItemIndex(0);
-    edtFiltrar = new TKyEdit(painel);
-    edtFiltrar->setObjectName(QStringLiteral("edtFiltrar"));
-    edtFiltrar->setCharCase(ecUpperCase);
-    for (auto [controle, rotulo, x, largura] :
-         {std::tuple<QWidget*, const char*, int, int>{cbxFiltro, "Filtro", 8, 120},
-          std::tuple<QWidget*, const char*, int, int>{edtFiltrar, "Filtrar", 136, 220}}) {
-        controle->setGeometry(x, 20, largura, 24);
-        auto* l = dynamic_cast<TKyLabelled*>(controle);
-        l->setLabelPos(poTopLeft);
-        l->setLabelSpace(2);
-        l->setLabelCaption(QString::fromUtf8(rotulo));
-        l->AdjustLabel();
-    }
-    btnPesquisar = new QPushButton(QStringLiteral("Pesquisar"), painel);
-    btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
-    btnPesquisar->setGeometry(364, 18, 90, 28);
+    // clang-format off
+    MontarControles(painel, {
+        {.Kind = ckComboBox, .Name = "cbxFiltro", .Caption = "Filtro", .Width = 15, .Items = {"Terminal", "Numero HD"},
+         .Style = csDropDownList, .Default = 0, .Into = &cbxFiltro},
+        {.Name = "edtFiltrar", .Caption = "Filtrar", .Width = 30, .Beside = true, .CharCase = ecUpperCase,
+         .Into = &edtFiltrar},
+        {.Kind = ckButton, .Name = "btnPesquisar", .Caption = "Pesquisar", .Beside = true, .Into = &btnPesquisar},
+    });
+    // clang-format on
     btnPesquisar->setAutoDefault(false);
     KyConnect(btnPesquisar, &QPushButton::clicked, this, [this] { btnPesquisarClick(); });
     layMestre->insertWidget(1, painel);

@@ -12,9 +12,8 @@
 #include "KyStdCtrls.h"
 #include "KyWaitDlg.h"
 #include "Pedagios.h"
-#include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 
-#include <QBoxLayout>
 #include <QScopeGuard>
 
 TFConsPedagio::TFConsPedagio(QWidget* AOwner) : TFFiltroItinerarioDlg(AOwner, TMontarDepois{})
@@ -43,44 +42,19 @@ TFConsPedagio::TFConsPedagio(QWidget* AOwner) : TFFiltroItinerarioDlg(AOwner, TM
     dtsTarifa->setObjectName(QStringLiteral("dtsTarifa"));
     dtsTarifa->setAutoEdit(false);
 
-    pagPedagio = new WizardPage(Assistente);
-    pagPedagio->setObjectName(QStringLiteral("pagPedagio"));
-    pagPedagio->setTitle(QStringLiteral("Pedágios"));
-    pagPedagio->setSubtitle(QStringLiteral("Resultado do valor do pedágio por trecho e veículo."));
-    auto* caixa = new QVBoxLayout(pagPedagio);
-    const int legenda = AlturaLegenda(pagPedagio);
-    caixa->setContentsMargins(8, legenda + 4, 8, 8);
-    caixa->setSpacing(6);
-    auto* cabecalho = new QHBoxLayout;
-    cabecalho->setSpacing(6);
-    edtLinha_DescricaoPedagio = new TKyDBEdit(pagPedagio);
-    edtLinha_DescricaoPedagio->setObjectName(QStringLiteral("edtLinha_DescricaoPedagio"));
-    edtLinha_DescricaoPedagio->setDataSource(dtsTarifa);
-    edtLinha_DescricaoPedagio->setDataField(QStringLiteral("Linha_Descricao"));
-    edtPoderConcedentePedagio = new TKyEdit(pagPedagio);
-    edtPoderConcedentePedagio->setObjectName(QStringLiteral("edtPoderConcedentePedagio"));
-    edtDataVigenciaPedagio = new TKyEdit(pagPedagio);
-    edtDataVigenciaPedagio->setObjectName(QStringLiteral("edtDataVigenciaPedagio"));
-    edtDataVigenciaPedagio->setFixedWidth(LarguraCaracteres(edtDataVigenciaPedagio, 12));
-    auto rotular = [](TKyLabelled* c, const char* texto) {
-        c->setLabelPos(poTopLeft);
-        c->setLabelCaption(QString::fromUtf8(texto));
-    };
-    rotular(edtLinha_DescricaoPedagio, "Descrição da linha");
-    rotular(edtPoderConcedentePedagio, "Poder concedente");
-    rotular(edtDataVigenciaPedagio, "Vigência");
-    edtLinha_DescricaoPedagio->setReadOnly(true);
-    for (TKyEdit* e : {edtPoderConcedentePedagio, edtDataVigenciaPedagio})
-        e->setReadOnly(true);
-    cabecalho->addWidget(edtLinha_DescricaoPedagio, 2);
-    cabecalho->addWidget(edtPoderConcedentePedagio, 1);
-    cabecalho->addWidget(edtDataVigenciaPedagio);
-    caixa->addLayout(cabecalho);
-    grdPedagio = new TKyDBGrid(pagPedagio);
-    grdPedagio->setObjectName(QStringLiteral("grdPedagio"));
+    // clang-format off
+    pagPedagio = MontarPagina(this, {.Name = "pagPedagio", .Title = "Pedágios",
+        .Subtitle = "Resultado do valor do pedágio por trecho e veículo.", .Source = dtsTarifa, .Rows = {
+            {.Name = "edtLinha_DescricaoPedagio", .Field = "Linha_Descricao", .Caption = "Descrição da linha",
+             .ReadOnly = true, .Into = &edtLinha_DescricaoPedagio},
+            {.Name = "edtPoderConcedentePedagio", .Caption = "Poder concedente", .Beside = true, .ReadOnly = true,
+             .Into = &edtPoderConcedentePedagio},
+            {.Name = "edtDataVigenciaPedagio", .Caption = "Vigência", .Width = 12, .Beside = true, .ReadOnly = true,
+             .Into = &edtDataVigenciaPedagio},
+            {.Kind = ckGrid, .Name = "grdPedagio", .Into = &grdPedagio},
+        }});
+    // clang-format on
     grdPedagio->setReadOnly(true);
-    grdPedagio->setDataSource(dtsTarifa);
-    caixa->addWidget(grdPedagio, 1);
 }
 
 void TFConsPedagio::FormCreate()

@@ -14,11 +14,10 @@
 #include "KywwDBNavigator.h"
 #include "uAbridores.h"
 #include "uConfigLocal.h"
+#include "uLayoutPagina.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -48,27 +47,19 @@ TFImportarDNE::TFImportarDNE(QWidget* AOwner) : TFBaseAss(AOwner)
     dtsDNE = new TKyDataSource(cdsDNE, this);
     dtsDNE->setObjectName(QStringLiteral("dtsDNE"));
 
-    auto* layout = new QVBoxLayout(pagMestre);
-    auto* linha = new QHBoxLayout;
-    edtCaminho = new TKyComboEdit(pagMestre);
-    edtCaminho->setObjectName(QStringLiteral("edtCaminho"));
-    edtCaminho->setLabelCaption(QStringLiteral("Caminho"));
-    edtCaminho->OnButtonClick = [this](QObject*) { edtCaminhoButtonClick(); };
-    edtCaminho->OnValidate = [this](QObject*) { edtCaminhoValidate(); };
-    linha->addWidget(edtCaminho, 1);
-    btnListar = new QPushButton(QStringLiteral("Listar"), pagMestre);
-    btnListar->setObjectName(QStringLiteral("btnListar"));
+    // clang-format off
+    MontarControles(pagMestre, {
+        {.Kind = ckComboEdit, .Name = "edtCaminho", .Caption = "Caminho",
+         .OnButtonClick = [this](QObject*) { edtCaminhoButtonClick(); },
+         .OnValidate = [this](QObject*) { edtCaminhoValidate(); }, .Into = &edtCaminho},
+        {.Kind = ckButton, .Name = "btnListar", .Caption = "Listar", .Beside = true, .Into = &btnListar},
+        // Only the two buttons that tick and untick the whole list show.
+        {.Kind = ckNavigator, .Name = "navLista", .Buttons = {nbsCustom}, .Into = &navLista},
+        {.Kind = ckGrid, .Name = "grdLista", .Into = &grdLista},
+    }, dtsDNE);
+    // clang-format on
     connect(btnListar, &QPushButton::clicked, this, [this] { btnListarClick(); });
-    linha->addWidget(btnListar);
-    layout->addSpacing(16);
-    layout->addLayout(linha);
-
-    // Only the two buttons that tick and untick the whole list show.
-    navLista = new TKywwDBNavigator(pagMestre);
-    navLista->setObjectName(QStringLiteral("navLista"));
     navLista->setFixedHeight(44);
-    for (int i = 0; i < navLista->ButtonCount(); ++i)
-        navLista->Buttons(i)->setVisible(false);
     navTodos = navLista->AddButton(QStringLiteral("navTodos"), QStringLiteral("Todos"),
                                    style()->standardIcon(QStyle::SP_DialogApplyButton));
     navNenhum = navLista->AddButton(QStringLiteral("navNenhum"), QStringLiteral("Nenhum"),
@@ -77,16 +68,9 @@ TFImportarDNE::TFImportarDNE(QWidget* AOwner) : TFBaseAss(AOwner)
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     navTodos->OnClick = [this](QObject*) { MarcarTodos(true); };
     navNenhum->OnClick = [this](QObject*) { MarcarTodos(false); };
-    navLista->setDataSource(dtsDNE);
-    layout->addWidget(navLista);
-
-    grdLista = new TKyDBGrid(pagMestre);
-    grdLista->setObjectName(QStringLiteral("grdLista"));
     // The list is the folder's: the user ticks rows and corrects kinds, and adds or removes none.
     grdLista->setExOptions(grdLista->ExOptions() << dgZebraColor >> dgAllowInsert >> dgAllowDelete);
-    grdLista->setDataSource(dtsDNE);
     grdLista->OnLayoutChanged = [this](TKyDBGrid&) { grdListaLayoutChanged(); };
-    layout->addWidget(grdLista, 1);
     setActiveControl(grdLista);
 
     Assistente->onFinishButtonClick = [this] { AssistenteFinishButtonClick(); };
