@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int DeadlockRounds = 6;
-
 template <typename Q> std::unique_ptr<Q> build(SqlConnection& connection, const QString& sql, const SqlBinds& binds)
 {
     auto q = std::make_unique<Q>();
@@ -98,10 +96,23 @@ Variant KyScalar(SqlConnection& connection, const QString& sql, const SqlBinds& 
 
 namespace {
 
+// The server rolled back the statement (a lock wait) or the whole transaction (a deadlock): work
+// in a transaction of the rule's own can start over.
+bool restartable(const ESqlError& e)
+{
+    return e.Deadlock() || e.LockWaitTimeout();
+}
+
+// Short and random, so that the two that met do not meet again at once; longer each round.
+void pauseBeforeRound(int round)
+{
+    thread_local std::minstd_rand pause(std::random_device{}());
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(2, 20 * round)(pause)));
+}
+
 std::int64_t takeNumber(SqlConnection& connection, const KyNumbering& numbering,
                         const std::function<void(std::int64_t number)>& write)
 {
-    SqlTransaction tx(connection);
     if (!numbering.lock.isEmpty())
         KyExecSQL(connection, numbering.lock, numbering.lockBinds);
     auto maximum = KyReadQuery(connection, numbering.maximum, numbering.maximumBinds);
@@ -131,28 +142,37 @@ std::int64_t takeNumber(SqlConnection& connection, const KyNumbering& numbering,
                 throw;
             continue;
         }
-        tx.commit();
         return number;
     }
 }
 
 } // namespace
 
-std::int64_t KyNextNumber(SqlConnection& connection, const KyNumbering& numbering,
-                          const std::function<void(std::int64_t number)>& write)
+void KyRetryOnDeadlock(SqlConnection& connection, const std::function<void()>& step, KyRetryScope scope)
 {
     const bool callers = connection.InTransaction();
     for (int round = 1;; ++round) {
         try {
-            return takeNumber(connection, numbering, write);
+            if (scope == KyRetryScope::Statements) {
+                step();
+                return;
+            }
+            SqlTransaction tx(connection);
+            step();
+            tx.commit();
+            return;
         } catch (const ESqlError& e) {
-            // A deadlock's victim lost its whole transaction: only one begun here can start over,
-            // after a short random pause so that the two do not meet again at once.
-            if (!e.Deadlock() || callers || round >= DeadlockRounds)
+            if (callers || !restartable(e) || round >= KyRetryRounds)
                 throw;
-            thread_local std::minstd_rand pause(std::random_device{}());
-            std::this_thread::sleep_for(
-                std::chrono::milliseconds(std::uniform_int_distribution<int>(2, 20 * round)(pause)));
         }
+        pauseBeforeRound(round);
     }
+}
+
+std::int64_t KyNextNumber(SqlConnection& connection, const KyNumbering& numbering,
+                          const std::function<void(std::int64_t number)>& write)
+{
+    std::int64_t number = 0;
+    KyRetryOnDeadlock(connection, [&] { number = takeNumber(connection, numbering, write); });
+    return number;
 }

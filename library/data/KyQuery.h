@@ -45,15 +45,30 @@ QString KyBindList(const char* prefix, const QList<Variant>& values, SqlBinds& b
 //     KyOpenQuery(conn, "SELECT Id FROM Pessoa WHERE Nome LIKE :Nome ESCAPE '!'", {{"Nome", KyLikePrefix(typed)}});
 QString KyLikePrefix(const QString& text);
 
+// The one restart rule after a deadlock or a lock-wait timeout: runs `step` in a transaction of its
+// own and, when the server ends it on either, rolls it back and starts it over after a short random
+// pause, up to KyRetryRounds runs in all; the last run's error is raised. Inside a caller's open
+// transaction (also one already lost) `step` runs once and every error goes to the caller: a
+// deadlock there rolled back the caller's earlier steps too, which only the caller can redo.
+// KyRetryScope::Statements runs `step` without a transaction of its own, each statement committing
+// by itself (or inside the caller's transaction), under the same rule.
+//     KyRetryOnDeadlock(conn, [&] { KyExecSQL(conn, ...); KyExecSQL(conn, ...); });
+enum class KyRetryScope { Transaction, Statements };
+// Six runs: a deadlock is answered at once, and two workstations taking numbers of one series meet
+// on its gap locks several times in a row; a lock-wait timeout pays the server's wait on each run.
+constexpr int KyRetryRounds = 6;
+void KyRetryOnDeadlock(SqlConnection& connection, const std::function<void()>& step,
+                       KyRetryScope scope = KyRetryScope::Transaction);
+
 // Takes the next number of a "maximum plus one" series and hands it to `write`, which stores the
 // row that holds it; all in one transaction (the caller's when one is open). The `maximum`
 // statement reads the series' current highest number under a row lock (FOR UPDATE, or after a
 // `lock` statement that locks a row standing for the series); `first` is taken when it reads no
 // row or NULL. A number that `taken` reports as used (its statement gets the candidate as
 // ":Numero" and answers non-zero) is passed over. When `write` hits a duplicate key (a writer that
-// took no lock) the number is read again, up to `attempts` times in all; a deadlock starts the
-// whole transaction over when it is this routine's own. `write` must store the numbered row first,
-// so that a refused insert leaves nothing of its own behind.
+// took no lock) the number is read again, up to `attempts` times in all; a deadlock or a lock-wait
+// timeout starts the whole transaction over (KyRetryOnDeadlock). `write` must store the numbered
+// row first, so that a refused insert leaves nothing of its own behind.
 struct KyNumbering {
     QString lock;
     SqlBinds lockBinds;

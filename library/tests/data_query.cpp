@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 namespace {
@@ -290,4 +292,130 @@ TEST_F(QueryTest, TwoWorkstationsTakingNumbersTogetherGetEachNumberOnce)
         EXPECT_EQ(KyScalar(*other, QStringLiteral("SELECT MAX(Numero) FROM Numerada")).toInt(), 2 * PerWorkstation + 1)
             << "no gap: " << c.maximum;
     }
+}
+
+// Every run fails on a lock another workstation holds (NOWAIT answers at once with the server's
+// lock-wait error): the rule gives up after its limit with that error. Its own transaction leaves
+// nothing of any run; without one, each run's statements stood by themselves.
+TEST_F(QueryTest, TheRestartRuleGivesUpAfterItsLimitWithTheServersError)
+{
+    struct Case {
+        KyRetryScope scope;
+        int rowsLeft;
+    };
+    for (const Case c : {Case{KyRetryScope::Transaction, 0}, Case{KyRetryScope::Statements, KyRetryRounds}}) {
+        KyExecSQL(*conn, QStringLiteral("DELETE FROM Numerada"));
+        other->StartTransaction();
+        KyExecSQL(*other, QStringLiteral("SELECT Nome FROM Bloqueio WHERE Nome = 'A' FOR UPDATE"));
+        int runs = 0;
+        try {
+            KyRetryOnDeadlock(
+                *conn,
+                [&] {
+                    insert(*conn, ++runs);
+                    KyExecSQL(*conn, QStringLiteral("SELECT Nome FROM Bloqueio WHERE Nome = 'A' FOR UPDATE NOWAIT"));
+                },
+                c.scope);
+            ADD_FAILURE() << "the lock was never free";
+        } catch (const ESqlError& e) {
+            EXPECT_EQ(e.ErrorCode(), ErrorLockWaitTimeout) << e.what();
+        }
+        other->Rollback();
+        EXPECT_EQ(runs, KyRetryRounds);
+        EXPECT_FALSE(conn->InTransaction());
+        EXPECT_EQ(seen(), c.rowsLeft);
+    }
+
+    // Any other error ends it at once.
+    int runs = 0;
+    EXPECT_THROW(KyRetryOnDeadlock(*conn,
+                                   [&] {
+                                       ++runs;
+                                       KyExecSQL(*conn, QStringLiteral("SELECT Nada FROM Numerada"));
+                                   }),
+                 ESqlError);
+    EXPECT_EQ(runs, 1);
+}
+
+// Two workstations lock two rows in opposite orders; the other one has written more, so the server
+// picks the rule's transaction as the victim. It starts over and its second run goes through.
+TEST_F(QueryTest, TheRestartRuleStartsItsOwnTransactionOverAfterARealDeadlock)
+{
+    using namespace std::chrono_literals;
+    KyExecSQL(*conn, QStringLiteral("INSERT INTO Bloqueio VALUES ('B')"));
+    auto heavier = KyTestDb::instance().connect(QStringLiteral("kytest_q"));
+    // Bounded in time: a lock waits at most a few seconds, a signal as long.
+    for (SqlConnection* c : {conn.get(), heavier.get()})
+        KyExecSQL(*c, QStringLiteral("SET SESSION innodb_lock_wait_timeout = 10"));
+    std::promise<void> firstLocked, secondLocked;
+    std::string heavierError;
+    std::thread workstation([&, first = firstLocked.get_future()] {
+        try {
+            SqlTransaction tx(*heavier);
+            for (int n = 1; n <= 50; ++n)
+                insert(*heavier, n, QStringLiteral("W"));
+            KyExecSQL(*heavier, QStringLiteral("SELECT Nome FROM Bloqueio WHERE Nome = 'B' FOR UPDATE"));
+            if (first.wait_for(10s) != std::future_status::ready)
+                throw Exception(QStringLiteral("the rule's first run never locked"));
+            secondLocked.set_value();
+            KyExecSQL(*heavier, QStringLiteral("SELECT Nome FROM Bloqueio WHERE Nome = 'A' FOR UPDATE"));
+            tx.commit();
+        } catch (const std::exception& e) {
+            heavierError = e.what();
+            try {
+                secondLocked.set_value();
+            } catch (const std::future_error&) {
+            }
+        }
+    });
+    auto second = secondLocked.get_future();
+    int runs = 0;
+    try {
+        KyRetryOnDeadlock(*conn, [&] {
+            ++runs;
+            KyExecSQL(*conn, QStringLiteral("SELECT Nome FROM Bloqueio WHERE Nome = 'A' FOR UPDATE"));
+            insert(*conn, runs);
+            if (runs == 1) {
+                firstLocked.set_value();
+                ASSERT_EQ(second.wait_for(10s), std::future_status::ready);
+            }
+            KyExecSQL(*conn, QStringLiteral("SELECT Nome FROM Bloqueio WHERE Nome = 'B' FOR UPDATE"));
+        });
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    workstation.join();
+    EXPECT_EQ(heavierError, std::string());
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(seen(QStringLiteral("Serie = 'A'")), 1) << "the first run was rolled back whole";
+    EXPECT_EQ(seen(QStringLiteral("Serie = 'A' AND Numero = 2")), 1);
+    EXPECT_EQ(seen(QStringLiteral("Serie = 'W'")), 50);
+}
+
+// Inside a caller's transaction the rule runs once, neither commits nor rolls back, and lets the
+// error go: only the caller can redo its own earlier steps.
+TEST_F(QueryTest, TheRestartRuleLeavesACallersTransactionAlone)
+{
+    conn->StartTransaction();
+    insert(*conn, 1);
+    KyRetryOnDeadlock(*conn, [&] { insert(*conn, 2); });
+    EXPECT_TRUE(conn->InTransaction());
+    EXPECT_EQ(seen(), 0) << "not committed by the rule";
+
+    other->StartTransaction();
+    KyExecSQL(*other, QStringLiteral("SELECT Nome FROM Bloqueio WHERE Nome = 'A' FOR UPDATE"));
+    int runs = 0;
+    EXPECT_THROW(
+        KyRetryOnDeadlock(*conn,
+                          [&] {
+                              ++runs;
+                              KyExecSQL(*conn,
+                                        QStringLiteral("SELECT Nome FROM Bloqueio WHERE Nome = 'A' FOR UPDATE NOWAIT"));
+                          }),
+        ESqlError);
+    other->Rollback();
+    EXPECT_EQ(runs, 1);
+    ASSERT_TRUE(conn->InTransaction());
+    conn->Commit();
+    EXPECT_EQ(seen(), 2) << "the caller's rows stand";
 }

@@ -40,6 +40,7 @@ enum class TransactionIsolation { Default, ReadUncommitted, ReadCommitted, Repea
 // An error reported by the server or the client library. The message starts with "SQL Error: "
 // followed by the server's own text, which the program's error handler rewrites for the user.
 constexpr int ErrorDeadlock = 1213;
+constexpr int ErrorLockWaitTimeout = 1205;
 constexpr int ErrorDuplicateKey = 1062;
 
 class ESqlError : public EDatabaseError {
@@ -53,6 +54,8 @@ public:
     static bool isConnectionLostCode(int code);
     // The server chose this transaction as a deadlock's victim and rolled it back whole.
     bool Deadlock() const { return m_code == ErrorDeadlock; }
+    // The statement waited for a row lock longer than the server allows (or asked not to wait).
+    bool LockWaitTimeout() const { return m_code == ErrorLockWaitTimeout; }
     // The server ended the statement at its time limit (max_statement_time).
     bool StatementTimedOut() const;
 

@@ -2,33 +2,6 @@
 
 #include "KyMessages.h"
 #include "KyQuery.h"
-#include "SqlTransaction.h"
-
-namespace {
-
-constexpr int ErrorLockWaitTimeout = 1205;
-
-} // namespace
-
-void KyRepetirPoltrona(SqlConnection& Connection, bool ComTransacao, const std::function<void()>& Passo)
-{
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            if (!ComTransacao) {
-                Passo();
-                return;
-            }
-            SqlTransaction tx(Connection);
-            Passo();
-            tx.commit();
-            return;
-        } catch (const ESqlError& e) {
-            const bool bloqueio = e.Deadlock() || e.ErrorCode() == ErrorLockWaitTimeout;
-            if (!bloqueio || tentativa > 1 || Connection.TransactionLost())
-                throw;
-        }
-    }
-}
 
 void TKyMarcacaoPoltrona::Marcar()
 {
@@ -41,7 +14,7 @@ void TKyMarcacaoPoltrona::Marcar()
                                {"DataViagem", DataViagem, ftDate},
                                {"HoraViagem", HoraViagem.timePart(), ftTime}});
     int semaforo = 0;
-    KyRepetirPoltrona(c, true, [&] {
+    KyRetryOnDeadlock(c, [&] {
         KyExecSQL(c, QStringLiteral(R"(
             CALL Proc_MarcarPoltrona(:Agencia, :Agente, :Linha, :DataSaida, :HoraSaida, :Sentido, :Origem, :Destino,
                                      :Embarque, :Desembarque, 0, :Poltrona, :PodeSobreporReserva, :Passagem_Id,
@@ -58,7 +31,7 @@ void TKyMarcacaoPoltrona::Marcar()
 void TKyMarcacaoPoltrona::Desmarcar()
 {
     SqlConnection& c = RequireConnection(Connection);
-    KyRepetirPoltrona(c, true, [&] {
+    KyRetryOnDeadlock(c, [&] {
         KyExecSQL(c, QStringLiteral(R"(
             CALL Proc_DesmarcarPoltrona(:Agencia, :Agente, :Linha, :DataSaida, :HoraSaida, :Sentido, :Embarque,
                                         :Desembarque, :Poltrona))"),

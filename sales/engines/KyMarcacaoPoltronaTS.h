@@ -3,14 +3,13 @@
 // Seat holds while a sale is prepared: Marcar holds a seat of a departure for a stretch and keeps
 // the hold's id (Semaforo_Id), which the sale screens pass back when the ticket is verified and
 // written; Desmarcar releases the seller's holds of the seat. Both run in a transaction of their
-// own only when the connection has none open; a refusal is raised with the database's message.
+// own only when the connection has none open, started over after a deadlock or a lock wait
+// (KyRetryOnDeadlock); a refusal is raised with the database's message.
 
 #include "DateTime.h"
 #include "Params.h"
 
 #include <QString>
-
-#include <functional>
 
 class SqlConnection;
 
@@ -44,11 +43,6 @@ public:
 private:
     int FSemaforo_Id = 0;
 };
-
-// Runs a step of the seat-hold routines (with ComTransacao in a transaction of its own when none is
-// open), once more when the server ended it on a deadlock or a lock wait, where the work can start
-// over: a deadlock inside the caller's transaction has rolled all of it back.
-void KyRepetirPoltrona(SqlConnection& Connection, bool ComTransacao, const std::function<void()>& Passo);
 
 // The departure, stretch and seat of a hold, a release or a check, bound by the names the
 // routines take (the seat classes name them alike).

@@ -14,12 +14,15 @@ void TKyVerificaPoltrona::Verificar()
                                {"Semaforo_Id", Semaforo_Id != 0 ? Variant(Semaforo_Id) : Variant::null(), ftInteger}});
     // No transaction of its own: the check locks the departure until the caller's ticket
     // transaction ends.
-    KyRepetirPoltrona(c, false, [&] {
-        KyExecSQL(c, QStringLiteral(R"(
+    KyRetryOnDeadlock(
+        c,
+        [&] {
+            KyExecSQL(c, QStringLiteral(R"(
             CALL Proc_VerificarPoltrona(:Agencia, :Agente, :Linha, :DataSaida, :HoraSaida, :Sentido, :Embarque,
                                         :Desembarque, :Poltrona, :PodeSobreporReserva, :Passagem_Id, :Semaforo_Id))"),
-                  binds);
-    });
+                      binds);
+        },
+        KyRetryScope::Statements);
 
     auto q = KyOpenQuery(c, QStringLiteral("SELECT Mensagem FROM Proc_VerificarPoltrona"));
     if (!q->IsEmpty() && !q->FieldAt(0).IsNull())
