@@ -132,7 +132,6 @@ void BM_Concluir_Bare(benchmark::State& state)
                        " Seccionamento_Id_Final, TipoFinal, Tipo, DataFinal, HoraFinal, Ativa, BloquearConexao,"
                        " BloquearAproveitamento) VALUES (1, ?, 'Origem', ?, 'Destino', 'Ambos', '2030-01-02', '10:00',"
                        " 1, 1, 0)");
-        Bare id(m, "SELECT LAST_INSERT_ID()");
         Bare audit(m, "INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao,"
                       " HoraOperacao, Usuario) VALUES ('Inclusao', 'ViagemRestricao', ?, ?, ?, ?, CURRENT_DATE,"
                       " CURRENT_TIME, 7)");
@@ -144,7 +143,7 @@ void BM_Concluir_Bare(benchmark::State& state)
             for (int o = 1; o <= Paradas; ++o)
                 for (int d = o + 1; d <= Paradas; ++d) {
                     insert.run({std::to_string(o), std::to_string(d)});
-                    const std::string chave = id.run({})[0];
+                    const std::string chave = std::to_string(mysql_insert_id(m));
                     for (const auto& a : g_auditoria)
                         audit.run({chave, a[0], std::to_string(o), a[1]});
                 }

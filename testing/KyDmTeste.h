@@ -58,6 +58,12 @@ inline QString Texto(const QString& sql, const SqlBinds& binds = {})
     return KyScalar(DmDeTeste().Connection, sql, binds).toString();
 }
 
+// The id the last insert on the data module's write connection gave its new row.
+inline int UltimoId()
+{
+    return int(DmDeTeste().Connection.LastInsertId());
+}
+
 // The values of a one-column statement joined by "|".
 inline QString Lista(const QString& sql, const SqlBinds& binds = {})
 {

@@ -75,7 +75,7 @@ bool TKyZMisc::Exists(const QString& sql, FormatArgs args)
 
 int TKyZMisc::LastInsertId()
 {
-    return AsInteger(QStringLiteral("SELECT LAST_INSERT_ID()"));
+    return int(connection().LastInsertId());
 }
 
 // Readers of the first column; no row gives the type's empty value.

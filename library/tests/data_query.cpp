@@ -419,3 +419,47 @@ TEST_F(QueryTest, TheRestartRuleLeavesACallersTransactionAlone)
     conn->Commit();
     EXPECT_EQ(seen(), 2) << "the caller's rows stand";
 }
+
+// A new row's id is read from the connection, as the insert left it: the server's LAST_INSERT_ID()
+// without a round trip, with or without bound values, and the first row's for a multi-row insert.
+// A routine's CALL does not report the ids of the inserts inside it: there the SQL form stays.
+TEST_F(QueryTest, TheNewRowsIdComesFromTheConnectionRightAfterTheInsert)
+{
+    struct Case {
+        const char* name;
+        const char* sql;
+        SqlBinds binds;
+    };
+    const Case cases[] = {
+        {"bound",
+         "INSERT INTO Numerada (Serie, Numero) VALUES (:Serie, :Numero)",
+         {{"Serie", QStringLiteral("B")}, {"Numero", 1}}},
+        {"the same statement again",
+         "INSERT INTO Numerada (Serie, Numero) VALUES (:Serie, :Numero)",
+         {{"Serie", QStringLiteral("B")}, {"Numero", 2}}},
+        {"as text", "INSERT INTO Numerada (Serie, Numero) VALUES ('T', 1)", {}},
+        {"several rows",
+         "INSERT INTO Numerada (Serie, Numero) VALUES (:Serie, 1), (:Serie, 2), (:Serie, 3)",
+         {{"Serie", QStringLiteral("M")}}},
+        {"copied rows",
+         "INSERT INTO Numerada (Serie, Numero) SELECT 'C', Numero FROM Numerada WHERE Serie = :Serie",
+         {{"Serie", QStringLiteral("M")}}},
+    };
+    for (const Case& c : cases) {
+        KyExecSQL(*conn, QString::fromLatin1(c.sql), c.binds);
+        const std::uint64_t id = conn->LastInsertId();
+        EXPECT_NE(id, 0u) << c.name;
+        EXPECT_EQ(id, KyScalar(*conn, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt64()) << c.name;
+    }
+    EXPECT_EQ(KyScalar(*conn, QStringLiteral("SELECT MIN(Id) FROM Numerada WHERE Serie = 'C'")).toInt64(),
+              KyScalar(*conn, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt64())
+        << "the first of the rows";
+
+    KyExecSQL(*conn, QStringLiteral("DROP PROCEDURE IF EXISTS InserirNumerada"));
+    KyExecSQL(*conn, QStringLiteral("CREATE PROCEDURE InserirNumerada() INSERT INTO Numerada (Serie, Numero)"
+                                    " VALUES ('P', 1)"));
+    KyExecSQL(*conn, QStringLiteral("CALL InserirNumerada()"));
+    const std::int64_t inside = KyScalar(*conn, QStringLiteral("SELECT Id FROM Numerada WHERE Serie = 'P'")).toInt64();
+    EXPECT_NE(conn->LastInsertId(), std::uint64_t(inside));
+    EXPECT_EQ(KyScalar(*conn, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt64(), inside);
+}

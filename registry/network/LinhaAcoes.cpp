@@ -37,7 +37,7 @@ int ClonarLinha(SqlConnection& Conexao, int Linha_Id, const QString& Codigo)
                SeccionamentoDestino_Id, SeccionamentoOrigem_Id, Tipo, EmpresaAnterior_Id
           FROM Linha WHERE Id = :Linha_Id)"),
               {{"Codigo", codigo}, {"Linha_Id", Linha_Id}});
-    const int nova = KyScalar(Conexao, QStringLiteral("SELECT LAST_INSERT_ID() AS Id")).toInt();
+    const int nova = int(Conexao.LastInsertId());
     const SqlBinds linhas = {{"Nova", nova}, {"Linha_Id", Linha_Id}};
     // Each copy in the source's order, so the new ids keep it.
     const char* const copias[] = {

@@ -888,7 +888,7 @@ void TFCadHorario::GravarFrequencia(int Kind)
             QStringLiteral("INSERT INTO Frequencia(Domingo, Segunda, Terca, Quarta, Quinta, Sexta, Sabado, Feriado)"
                            " VALUES(:Domingo, :Segunda, :Terca, :Quarta, :Quinta, :Sexta, :Sabado, :Feriado)"),
             regras);
-        const Variant id = KyScalar(c, QStringLiteral("SELECT LAST_INSERT_ID()"));
+        const Variant id(int(c.LastInsertId()));
         dsHorarioFrequencia->ForceValue(QStringLiteral("Frequencia_Id"), id);
         AuditarFrequencia(QStringLiteral("Inclusao"), id.toInt(), false);
         return;

@@ -68,7 +68,7 @@ protected:
         Exec(QStringLiteral("INSERT INTO Viagem (Horario_Id, DataSaida, HoraSaida, TipoVeiculo_Id, Confirmado)"
                             " VALUES (:H, :D, :Hora, 1, 1)"),
              {{"H", horario}, {"D", QString::fromLatin1(data)}, {"Hora", QString::fromLatin1(hora)}});
-        return Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        return UltimoId();
     }
 
     // A connection over the trips, in order, with "Normal" as its first situation; its id.
@@ -79,7 +79,7 @@ protected:
              {{"M", matriz == 0 ? Variant::null() : Variant(matriz)},
               {"EMatriz", matriz == 0 ? 1 : 0},
               {"C", confirmado ? 1 : 0}});
-        const int id = Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        const int id = UltimoId();
         int i = 0;
         for (int v : viagens) {
             const bool ida = i++ % 2 == 0;

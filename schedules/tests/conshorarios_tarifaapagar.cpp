@@ -76,7 +76,7 @@ protected:
                    {"G", progressivo},
                    {"S", poltrona},
                    {"X", exclusivoConexao}});
-        return KyScalar(DM->Connection, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+        return int(DM->Connection.LastInsertId());
     }
 
     static TTarifaAPagarParametros parametros(const char* origem = "0001", const char* destino = "0002")

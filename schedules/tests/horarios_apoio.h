@@ -29,6 +29,7 @@ using kyforms::Lista;
 using kyforms::Mensagens;
 using kyforms::Processar;
 using kyforms::Texto;
+using kyforms::UltimoId;
 
 constexpr int kUsuario = 7;
 constexpr int kLinha = 1;
@@ -178,14 +179,14 @@ protected:
                             " VizoPoltrona_Id, Seccionamento_Id_Referencia, Confirmado)"
                             " VALUES (:Linha, 'Ida', :Hora, :Hora, 1, 1, 1, :Confirmado)"),
              {{"Linha", linha}, {"Hora", QString::fromLatin1(hora)}, {"Confirmado", confirmado ? 1 : 0}});
-        return Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        return UltimoId();
     }
     // A stop of the schedule at the route point; its id.
     static int Parada(int horario, int complemento)
     {
         Exec(QStringLiteral("INSERT INTO HorarioItem (Horario_Id, ComplementoRota_Id) VALUES (:H, :C)"),
              {{"H", horario}, {"C", complemento}});
-        return Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        return UltimoId();
     }
     // A period given by SQL date expressions (NULL: open) linked through the table's owner column;
     // its link row's id.
@@ -194,7 +195,7 @@ protected:
     {
         Exec(QStringLiteral("INSERT INTO Vigencia (DataInicial, ObsInicial, DataFinal) VALUES (%1, 'X', %2)")
                  .arg(inicio, fim));
-        const int vigencia = Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        const int vigencia = UltimoId();
         if (cancelado)
             Exec(QStringLiteral("INSERT INTO VigenciaCancel (Vigencia_Id, DataCancel, HoraCancel) VALUES"
                                 " (:V, CURRENT_DATE, CURRENT_TIME)"),
@@ -202,7 +203,7 @@ protected:
         Exec(QStringLiteral("INSERT INTO %1 (%2, Vigencia_Id) VALUES (:D, :V)")
                  .arg(QLatin1String(tabela), QLatin1String(coluna)),
              {{"D", dono}, {"V", vigencia}});
-        return Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        return UltimoId();
     }
     // A weekly frequency of the schedule (flags Sunday to Saturday as "0101010"); its Frequencia id.
     static int Frequencia(int horario, const char* dias, const char* feriado = "Ignorar")
@@ -214,7 +215,7 @@ protected:
         Exec(QStringLiteral("INSERT INTO Frequencia (Domingo, Segunda, Terca, Quarta, Quinta, Sexta, Sabado, Feriado)"
                             " VALUES (:D0, :D1, :D2, :D3, :D4, :D5, :D6, :F)"),
              b);
-        const int f = Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        const int f = UltimoId();
         Exec(QStringLiteral("INSERT INTO HorarioFrequencia (Horario_Id, Frequencia_Id) VALUES (:H, :F)"),
              {{"H", horario}, {"F", f}});
         return f;

@@ -309,18 +309,18 @@ TEST_F(CadHorario, ExcluirTudoOuNada)
                 QStringLiteral("NULL"));
         Exec(QStringLiteral("INSERT INTO HorarioKmTempo (Horario_Id, Descricao) VALUES (:H, 'PADRAO')"),
              {{"H", horario}});
-        const int km = Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        const int km = UltimoId();
         Periodo("HorarioKmTempoVigencia", "HorarioKmTempo_Id", km, QStringLiteral("CURRENT_DATE"),
                 QStringLiteral("NULL"));
         Exec(QStringLiteral("INSERT INTO HorarioKmTempoItem (HorarioKmTempo_Id, HorarioItem_Id) VALUES (:K, :P)"),
              {{"K", km}, {"P", parada}});
         Exec(QStringLiteral("INSERT INTO HorarioRestricao (Horario_Id, Seccionamento_Id_Inicial) VALUES (:H, 1)"),
              {{"H", horario}});
-        Periodo("HorarioRestricaoVigencia", "HorarioRestricao_Id", Contar(QStringLiteral("SELECT LAST_INSERT_ID()")),
-                QStringLiteral("CURRENT_DATE"), QStringLiteral("NULL"));
+        Periodo("HorarioRestricaoVigencia", "HorarioRestricao_Id", UltimoId(), QStringLiteral("CURRENT_DATE"),
+                QStringLiteral("NULL"));
         Exec(QStringLiteral("INSERT INTO HorarioCota (Horario_Id, Seccionamento_Id_Agencia) VALUES (:H, 1)"),
              {{"H", horario}});
-        const int cota = Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        const int cota = UltimoId();
         Periodo("HorarioCotaVigencia", "HorarioCota_Id", cota, QStringLiteral("CURRENT_DATE"), QStringLiteral("NULL"));
         Exec(QStringLiteral("INSERT INTO HorarioCotaItem (HorarioCota_Id, Poltrona) VALUES (:C, 1)"), {{"C", cota}});
         Exec(QStringLiteral("INSERT INTO HorarioCamaMotorista (Horario_Id, Poltrona) VALUES (:H, 2)"),

@@ -28,7 +28,7 @@ protected:
         Exec(QStringLiteral("INSERT INTO HorarioCota (Horario_Id, Seccionamento_Id_Agencia, Tipo, PrePago)"
                             " VALUES (:H, :A, :T, :P)"),
              {{"H", h}, {"A", agencia}, {"T", QString::fromLatin1(tipo)}, {"P", prePago ? 1 : 0}});
-        const int cota = Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        const int cota = UltimoId();
         for (const auto& [poltrona, tarifa] : poltronas)
             Exec(QStringLiteral("INSERT INTO HorarioCotaItem (HorarioCota_Id, Poltrona, Tarifa) VALUES (:C, :P, :T)"),
                  {{"C", cota}, {"P", poltrona}, {"T", tarifa}});

@@ -152,14 +152,14 @@ protected:
         Exec(QStringLiteral("INSERT INTO Viagem (Horario_Id, DataSaida, HoraSaida, TipoVeiculo_Id, Confirmado)"
                             " VALUES (:H, :D, :Hora, 1, 1)"),
              {{"H", FHorario}, {"D", QLatin1String(data)}, {"Hora", QLatin1String(hora)}});
-        return Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        return UltimoId();
     }
     static int Parada(int viagem, int complemento, int total, int parada, bool ativa = true)
     {
         Exec(QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada, Ativa)"
                             " VALUES (:V, :C, :T, :P, :A)"),
              {{"V", viagem}, {"C", complemento}, {"T", total}, {"P", parada}, {"A", ativa ? 1 : 0}});
-        return Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        return UltimoId();
     }
     static int Motorista(int pessoa, int origem, int destino, const char* tipo, const char* situacao,
                          const char* alternancia)
@@ -172,7 +172,7 @@ protected:
               {"T", QLatin1String(tipo)},
               {"S", QLatin1String(situacao)},
               {"A", QLatin1String(alternancia)}});
-        return Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        return UltimoId();
     }
     std::vector<TParadaFicha> Paradas(int origem, int destino) const
     {

@@ -31,7 +31,7 @@ protected:
             m_paradas.push_back(Parada(m_horario, c));
         Exec(QStringLiteral("INSERT INTO HorarioKmTempo (Horario_Id, Descricao) VALUES (:H, 'PADRAO')"),
              {{"H", m_horario}});
-        m_conjunto = Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        m_conjunto = UltimoId();
         TFCadHorario* form = HorarioTeste::Abrir(m_horario);
         form->dsHorarioKmTempo->Open();
         std::unique_ptr<TFHorarioKmTempoItem> dlg(CreateForm<TFHorarioKmTempoItem>());
@@ -221,7 +221,7 @@ protected:
         const int horario = Horario(hora);
         Exec(QStringLiteral("INSERT INTO HorarioKmTempo (Horario_Id, Descricao) VALUES (:H, 'ORIGEM')"),
              {{"H", horario}});
-        const int conjunto = Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        const int conjunto = UltimoId();
         for (const auto& [complemento, kmParada, tempoParada, tempoPercurso] : paradas) {
             const int item = Parada(horario, complemento);
             Exec(QStringLiteral(

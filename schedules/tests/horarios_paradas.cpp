@@ -46,7 +46,7 @@ protected:
     {
         Exec(QStringLiteral("INSERT INTO HorarioKmTempo (Horario_Id, Descricao) VALUES (:H, :D)"),
              {{"H", horario}, {"D", QString::fromLatin1(descricao)}});
-        return Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        return UltimoId();
     }
     // The codes of the dataset's rows in its order, then the values of the fields asked.
     static QString Linhas(DataSet& d, std::initializer_list<const char*> campos)

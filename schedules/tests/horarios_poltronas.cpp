@@ -41,7 +41,7 @@ protected:
     {
         Exec(QStringLiteral("INSERT INTO HorarioCota (Horario_Id, Seccionamento_Id_Agencia, Tipo) VALUES (:H, 1, :T)"),
              {{"H", h}, {"T", QString::fromLatin1(tipo)}});
-        const int cota = Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        const int cota = UltimoId();
         Exec(QStringLiteral("INSERT INTO HorarioCotaItem (HorarioCota_Id, Poltrona, Tarifa) VALUES (:C, 5, 10)"),
              {{"C", cota}});
         Periodo("HorarioCotaVigencia", "HorarioCota_Id", cota, QStringLiteral("CURRENT_DATE - INTERVAL 9 DAY"), fim,

@@ -43,7 +43,7 @@ protected:
         Exec(QStringLiteral("INSERT INTO Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, Confirmado)"
                             " VALUES (:H, :T, :D, '08:00', :C)"),
              {{"H", horario}, {"T", QLatin1String(tipo)}, {"D", QLatin1String(data)}, {"C", confirmada ? 1 : 0}});
-        const int v = Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        const int v = UltimoId();
         Exec(QStringLiteral("INSERT INTO ViagemSituacao (Viagem_Id, Situacao, DataSituacao) VALUES (:V, :S, :D)"),
              {{"V", v}, {"S", QLatin1String(situacao)}, {"D", QLatin1String(data)}});
         // The two stops a trip needs to be confirmed.

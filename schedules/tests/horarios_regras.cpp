@@ -49,7 +49,7 @@ protected:
         Exec(QStringLiteral(
                  "INSERT INTO RegrasPorData (Tipo, TipoBloqueio, Descricao, Usuario_Id) VALUES (:T, :B, :D, 7)"),
              {{"T", tipo}, {"B", regiao}, {"D", QString::fromLatin1(descricao)}});
-        return Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        return UltimoId();
     }
 
     static TRegrasPorData* Abrir(int regra)

@@ -74,7 +74,7 @@ protected:
         Exec(QStringLiteral("INSERT INTO Viagem (Horario_Id, DataSaida, HoraSaida, VizoPoltrona_Id, Confirmado)"
                             " SELECT Id, :D, HoraSaida, :Vizo, 1 FROM Horario WHERE Id = :H"),
              {{"H", horario}, {"D", QLatin1String(data)}, {"Vizo", vizo ? Variant(vizo) : Variant(), ftInteger}});
-        const int v = Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        const int v = UltimoId();
         Exec(QStringLiteral("INSERT INTO ViagemSituacao (Viagem_Id, Situacao, Obs, DataSituacao) VALUES"
                             " (:V, 'Normal', 'Sistema', CURRENT_DATE)"),
              {{"V", v}});
@@ -102,7 +102,7 @@ protected:
         Exec(QStringLiteral("INSERT INTO ViagemVinculo (Usuario_Id, Confirmado, Viagem_Id_Principal,"
                             " Viagem_Id_Vinculada) VALUES (7, :C, :P, :V)"),
              {{"C", confirmado ? 1 : 0}, {"P", viagemPrincipal}, {"V", viagemVinculada}});
-        const int id = Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+        const int id = UltimoId();
         for (const QString& s : situacoes)
             IncluirSituacaoVinculo(C(), id, s);
         return id;
@@ -429,7 +429,7 @@ TEST_F(HorarioEmX, EmpresaDasPassagensMovidas)
     Exec(QStringLiteral("INSERT INTO Horario (Linha_Id, Sentido, HoraSaida, HoraSaidaRef, TipoVeiculo_Id,"
                         " VizoPoltrona_Id, Seccionamento_Id_Referencia, Confirmado) VALUES (2, 'Volta', '06:00',"
                         " '06:00', 1, 1, 1, 1)"));
-    const int volta = Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+    const int volta = UltimoId();
     struct Caso {
         const char* data;     // the linked trip's; the opening date is 01/06/2030
         int anterior;         // the line's former company (0: none)

@@ -69,7 +69,7 @@ int InserirVigencia(SqlConnection& Conexao, const Variant& DataInicial, const Va
                {"ObsInicial", ObsInicial},
                {"DataFinal", DataFinal, ftDate},
                {"ObsFinal", ObsFinal}});
-    const int id = KyScalar(Conexao, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+    const int id = int(Conexao.LastInsertId());
     tx.commit();
     return id;
 }

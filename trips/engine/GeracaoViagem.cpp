@@ -211,7 +211,7 @@ QList<int> TGeracaoViagem::Concluir(const std::vector<TViagemGerada>& Lista, con
                                            : Variant(v->VizoPoltrona_Id)},
                    {"Tipo", v->Tipo},
                    {"Obs", normal ? Variant::null() : Variant(v->Tipo.toUpper())}});
-        const int id = KyScalar(FConexao, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+        const int id = int(FConexao.LastInsertId());
         geradas << id;
         lote << id;
         ++passosPendentes;

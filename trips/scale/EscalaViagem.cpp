@@ -517,7 +517,7 @@ std::pair<int, int> GravarDupla(SqlConnection& Conexao, const TDupla& d)
                    {"Tipo", QStringLiteral("Dupla")},
                    {"Situacao", dirige ? QStringLiteral("Dirigindo") : QStringLiteral("Repouso")},
                    {"Alternancia", alternancia}});
-        return KyScalar(Conexao, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+        return int(Conexao.LastInsertId());
     };
     const int id1 = inserir(d.Motorista1_Id, !d.Motorista2Inicia);
     const int id2 = inserir(d.Motorista2_Id, d.Motorista2Inicia);

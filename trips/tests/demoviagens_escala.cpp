@@ -47,6 +47,7 @@ namespace {
 using kyforms::Contar;
 using kyforms::Erro;
 using kyforms::Texto;
+using kyforms::UltimoId;
 
 // The button of the window whose text, without its accelerator, is the one given.
 QPushButton* BotaoTexto(QWidget* w, const char* texto)
@@ -358,7 +359,7 @@ TEST_F(DemoEscala, CancelamentoParcialDeDupla)
             INSERT INTO ViagemMotorista (ViagemItem_Id_Origem, ViagemItem_Id_Destino, Pessoa_Id_Motorista, Tipo)
             SELECT :O, :D, Pessoa_Id, 'Dupla' FROM PessoaFuncionario WHERE Codigo = :C)"),
                   {{"O", item("0010")}, {"D", item("0014")}, {"C", QString::fromLatin1(codigo)}});
-        ids.push_back(Contar(QStringLiteral("SELECT LAST_INSERT_ID()")));
+        ids.push_back(UltimoId());
     }
     KyExecSQL(DM->Connection,
               QStringLiteral("INSERT INTO ViagemMotoristaDupla (ViagemMotorista1_Id, ViagemMotorista2_Id)"

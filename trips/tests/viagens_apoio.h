@@ -21,6 +21,7 @@ namespace viagens {
 using kyforms::Contar;
 using kyforms::Lista;
 using kyforms::Texto;
+using kyforms::UltimoId;
 
 constexpr int kUsuario = 7;
 constexpr int kLinha = 1;
@@ -33,11 +34,6 @@ inline SqlConnection& C()
 inline void Exec(const QString& sql, const SqlBinds& binds = {})
 {
     KyExecSQL(C(), sql, binds);
-}
-
-inline int UltimoId()
-{
-    return Contar(QStringLiteral("SELECT LAST_INSERT_ID()"));
 }
 
 class ViagemTeste : public ::testing::Test {

@@ -214,7 +214,7 @@ protected:
             QStringLiteral("INSERT INTO ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id,"
                            " Position) VALUES (:L, :I, :F, :P)"),
             {{"L", linha}, {"I", secInicial}, {"F", secFinal}, {"P", posicao}});
-        return KyScalar(C(), QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+        return int(C().LastInsertId());
     }
 
     TKyUserControl controle;

@@ -141,7 +141,7 @@ protected:
              {"S", desembarque},
              {"T", QString::fromUtf8(tipo)},
              {"A", ativo}});
-        const int id = KyScalar(C(), QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+        const int id = int(C().LastInsertId());
         KyExecSQL(C(), QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade = 'LinhaRecurso' AND Chave = :C"),
                   {{"C", id}});
         return id;

@@ -92,7 +92,7 @@ protected:
                                  " Usuario_Id, DataHoraRegistro) VALUES ('ZZ META', 9301, 9301, :A, :M, :C, 9301,"
                                  " '2024-01-01 08:00:00')"),
                   {{"A", ano}, {"M", mes}, {"C", confirmado}});
-        return KyScalar(C(), QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+        return int(C().LastInsertId());
     }
 
     static TFCadMeta* AbrirMeta(int meta)

@@ -81,7 +81,7 @@ protected:
                    {"Data", QString::fromLatin1(data)},
                    {"Hora", QString::fromLatin1(hora)},
                    {"Confirmada", confirmada}});
-        const int id = KyScalar(c, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+        const int id = int(c.LastInsertId());
         if (cancelada)
             Cancelar(id);
         return id;

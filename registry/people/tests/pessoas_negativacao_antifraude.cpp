@@ -69,7 +69,7 @@ TEST_F(Antifraude, AlterarEntradaDeOutroUsuarioAAssumePrimeiro)
         lugares::Dm().Connection,
         QStringLiteral("INSERT INTO PessoaAntifraude (Pessoa_Id, DataOperacao, HoraOperacao, Usuario_Id, TipoLista,"
                        " Obs) VALUES (9971, '2024-01-02', '10:00:00', 9972, 2, 'ZZ CARTÃO RECUSADO')"));
-    const int id = KyScalar(lugares::Dm().Connection, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+    const int id = int(lugares::Dm().Connection.LastInsertId());
     TFPessoaAntifraude* form = ExibirPessoaAntifraude();
     form->Filtrar(form->dsMestre, QStringLiteral("PessoaAntifraude.Id = ") + QString::number(id));
     TKyZDataSet& ds = *form->dsMestre;
@@ -109,7 +109,7 @@ TEST_F(Antifraude, LocalizarEBuscaDoCliente)
         lugares::Dm().Connection,
         QStringLiteral("INSERT INTO PessoaAntifraude (Pessoa_Id, DataOperacao, HoraOperacao, Usuario_Id, TipoLista)"
                        " VALUES (9972, '2024-01-02', '10:00:00', 9972, 1)"));
-    const int entrada = KyScalar(lugares::Dm().Connection, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+    const int entrada = int(lugares::Dm().Connection.LastInsertId());
 
     TFNegativacao* negativacao = ExibirNegativacao();
     lugares::EscolherNaBusca(QStringLiteral("ZZNEG EMPRESA"));

@@ -164,7 +164,7 @@ protected:
                    {"Instituicao", instituicao},
                    {"Beneficiario", beneficiario},
                    {"Confirmado", confirmado ? 1 : 0}});
-        return KyScalar(C(), QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+        return int(C().LastInsertId());
     }
 
     // A period of the pass given by SQL date expressions (NULL: open); its Vigencia id.
@@ -172,7 +172,7 @@ protected:
     {
         KyExecSQL(C(), QStringLiteral("INSERT INTO Vigencia (DataInicial, ObsInicial, DataFinal) VALUES (%1, 'X', %2)")
                            .arg(inicio, fim));
-        const int id = KyScalar(C(), QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+        const int id = int(C().LastInsertId());
         KyExecSQL(C(), QStringLiteral("INSERT INTO PessoaPasseVigencia (PessoaPasse_Id, Vigencia_Id) VALUES (:P, :V)"),
                   {{"P", passe}, {"V", id}});
         if (cancelada)

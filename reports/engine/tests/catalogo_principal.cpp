@@ -48,7 +48,7 @@ protected:
                 'E', 'F', 'G', 'H', 1, 1, 1, 1, 1, 1, 0, 2, 3, 4, 1, 2, 3, 4, 5, 1, 1, 1, 0, 7, 1, 1, 1, 1, 88,
                 'SELECT 1 AS A', 1))"),
                   {{"Numero", numero}});
-        const std::int64_t codigo = KyScalar(*conn, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt64();
+        const std::int64_t codigo = std::int64_t(conn->LastInsertId());
         for (const char* tipo : {"C", "L"})
             KyExecSQL(*conn, QStringLiteral(R"(
                 INSERT INTO GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,

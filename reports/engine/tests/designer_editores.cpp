@@ -69,7 +69,7 @@ protected:
                                  "'Cidade', 'Cidade', 'Cidade', 'Cidade', 'Cidade', 'Cidade', 'Cidade', 'Cidade', "
                                  "2, 2, 2, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 2, 2, 2)"),
                   {{"Numero", numero}});
-        return KyScalar(*conn, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt64();
+        return std::int64_t(conn->LastInsertId());
     }
 
     // One GeraDet row; returns its Ordem.
@@ -86,7 +86,7 @@ protected:
                    {"Tipo", tipo},
                    {"Cor", cor},
                    {"Quebra", quebra}});
-        return KyScalar(*conn, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt64();
+        return std::int64_t(conn->LastInsertId());
     }
 
     Variant coluna(const char* nome, std::int64_t ordem)

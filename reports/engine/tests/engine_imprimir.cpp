@@ -77,7 +77,7 @@ protected:
                            "TotalLinhas, `SQL`, Bloqueio) VALUES (:Numero, 'Teste', 'Relatório de teste', 6, 1, 1, 80, "
                            "66, :SQL, :Bloqueio)"),
             {{"Numero", numero}, {"SQL", sql}, {"Bloqueio", bloqueio ? 1 : 0}});
-        const std::int64_t codigo = KyScalar(*conn, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt64();
+        const std::int64_t codigo = std::int64_t(conn->LastInsertId());
         for (const Elemento& e : elementos)
             KyExecSQL(
                 *conn,

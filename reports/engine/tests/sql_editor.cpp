@@ -53,7 +53,7 @@ protected:
                            "TotalLinhas, `SQL`, Bloqueio) VALUES (:Numero, 'Teste', 'Consulta de teste', 6, 1, 1, "
                            "80, 66, :SQL, :Bloqueio)"),
             {{"Numero", numero}, {"SQL", sql}, {"Bloqueio", bloqueio ? 1 : 0}});
-        return KyScalar(*conn, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt64();
+        return std::int64_t(conn->LastInsertId());
     }
 
     std::unique_ptr<TFRSSQL> editor(std::int64_t codigo)

@@ -178,7 +178,7 @@ int CopiarAdicionaisTarifa(SqlConnection& Conexao, int VigenciaOrigem_Id, int Vi
                       .arg(marcas.join(QStringLiteral(", "))),
                   binds);
         if (primeiro == 0)
-            primeiro = KyScalar(Conexao, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt64();
+            primeiro = std::int64_t(Conexao.LastInsertId());
         avisar(Progresso, copias[ate - 1].Posicao, total);
     }
     avisar(Progresso, total, total);

@@ -51,7 +51,7 @@ int Classe(const char* inicio, const char* fim, bool confirmado = true)
                              " DataVigenciaFinal, Confirmado) VALUES ('ZZ CLASSE', 'Federal', %1, %2, :C)")
                   .arg(QLatin1String(inicio), QLatin1String(fim)),
               {{"C", confirmado ? 1 : 0}});
-    return KyScalar(C(), QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+    return int(C().LastInsertId());
 }
 
 // What a class is limited to: lines, and itineraries by their initial and final sections.

@@ -88,7 +88,7 @@ protected:
                   QStringLiteral("INSERT INTO SistemaIntegradoLinha (SistemaIntegradoItinerario_Id, Linha_Id)"
                                  " VALUES (9361, :L)"),
                   {{"L", linha}});
-        return KyScalar(C(), QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+        return int(C().LastInsertId());
     }
 
     // A period of the system's line written straight into the tables; its Vigencia.Id.
@@ -96,7 +96,7 @@ protected:
     {
         KyExecSQL(C(), QStringLiteral("INSERT INTO Vigencia (DataInicial, ObsInicial, DataFinal) VALUES (%1, 'ZZ', %2)")
                            .arg(QLatin1String(inicio), QLatin1String(fim)));
-        const int vigencia = KyScalar(C(), QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+        const int vigencia = int(C().LastInsertId());
         KyExecSQL(C(),
                   QStringLiteral("INSERT INTO SistemaIntegradoVigencia (SistemaIntegradoLinha_Id, Vigencia_Id)"
                                  " VALUES (:L, :V)"),

@@ -591,7 +591,7 @@ void TReservaLinhasAlp::substituir(SqlConnection& c, int Nova)
              LIMIT 1)"),
                   binds)
         > 0)
-        FCheckin_Id = KyScalar(c, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+        FCheckin_Id = int(c.LastInsertId());
     if (KyExecSQL(c, QStringLiteral(R"(
             INSERT INTO AlpPassagemBPe (ALPPassagem_Id, BPeEmitirAutorizacao)
             SELECT :Nova, BPeEmitirAutorizacao
@@ -601,7 +601,7 @@ void TReservaLinhasAlp::substituir(SqlConnection& c, int Nova)
              LIMIT 1)"),
                   binds)
         > 0)
-        FBPe_Id = KyScalar(c, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+        FBPe_Id = int(c.LastInsertId());
     excluirLinha(c, FAlp_Id, FLinhaSubstituida_Id);
 }
 

@@ -111,7 +111,7 @@ int RegistrarTransacao(SqlConnection& Conexao, int Alp_Id, const QString& Cartao
         INSERT INTO AlpTransacao (ALP_Id, DataRegistro, HoraRegistro, ClearSaleStatus, ClearSaleMensagem, CartaoNumero)
         VALUES (:ALP_Id, CURRENT_DATE, CURRENT_TIME, '', '', :CartaoNumero))"),
               {{"ALP_Id", Alp_Id}, {"CartaoNumero", CartaoMascarado}});
-    return KyScalar(Conexao, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+    return int(Conexao.LastInsertId());
 }
 
 void AtualizarTransacao(SqlConnection& Conexao, int Transacao_Id, int Alp_Id, const QString& Status,

@@ -56,8 +56,7 @@ bool CelularValido(SqlConnection& Conexao, const QString& Digitos);
 
 // ---- The attempts of AlpTransacao
 
-// A new attempt of the ALP with an empty status and message, dated by the server; its id (read
-// back with LAST_INSERT_ID() on the same connection).
+// A new attempt of the ALP with an empty status and message, dated by the server; its id.
 int RegistrarTransacao(SqlConnection& Conexao, int Alp_Id, const QString& CartaoMascarado);
 // The reply's status and message into the attempt with that id of that ALP (the message cut to
 // the column's 500 characters).

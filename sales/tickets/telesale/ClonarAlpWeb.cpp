@@ -87,7 +87,7 @@ int ClonarAlpWeb(int AlpWeb_Id)
                {"Obs", SObsAlpWeb + QString::number(AlpWeb_Id)},
                {"Emissor", SEmissor},
                {"Id", AlpWeb_Id}});
-    const int novo = KyScalar(c, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+    const int novo = int(c.LastInsertId());
 
     // Each line on its own, for its new id; their rows then follow in one statement per table.
     QList<Variant> antigas;
@@ -103,7 +103,7 @@ int ClonarAlpWeb(int AlpWeb_Id)
              WHERE Id = :Linha)"),
                   {{"Novo", novo}, {"Linha", linha}});
         antigas << Variant(linha);
-        novas << Variant(KyScalar(c, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt());
+        novas << Variant(int(c.LastInsertId()));
     }
     SqlBinds binds;
     const QStringList de = clonarAlpWeb::cawMarcadores("Antiga", antigas, binds);

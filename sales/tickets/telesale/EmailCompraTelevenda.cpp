@@ -242,5 +242,5 @@ int EnviarEmailCompra(SqlConnection& Conexao, int Alp_Id, const QString& EmailCl
                {"Assunto", email.Assunto},
                {"TipoMensagem", email.TipoMensagem},
                {"Mensagem", email.Mensagem, ftMemo}});
-    return KyScalar(Conexao, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+    return int(Conexao.LastInsertId());
 }

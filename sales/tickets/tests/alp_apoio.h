@@ -64,7 +64,7 @@ protected:
     int inserir(const QString& sql, const SqlBinds& binds = {})
     {
         KyExecSQL(dm.Connection, sql, binds);
-        return KyScalar(dm.Connection, QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+        return int(dm.Connection.LastInsertId());
     }
 
     static QString atribuicoes(Colunas padrao, const Colunas& valores)
