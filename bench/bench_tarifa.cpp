@@ -82,24 +82,24 @@ void prepararLinha()
     });
 }
 
-void preparar(TKyTarifaTS& t)
+TConsultaTarifa consulta()
 {
-    t.setConnection(&benchConnection());
-    t.setLinha(QStringLiteral("B0001"));
-    t.setOrigem(QStringLiteral("B005"));
-    t.setDestino(QStringLiteral("B032"));
-    t.setEmbarque(QStringLiteral("B005"));
-    t.setDesembarque(QStringLiteral("B032"));
-    t.setTipoVeiculo(2);
-    t.setDataOperacao(TDateTime::fromDate(2031, 5, 5));
+    TConsultaTarifa c;
+    c.Connection = &benchConnection();
+    c.Linha = QStringLiteral("B0001");
+    c.Origem = c.Embarque = QStringLiteral("B005");
+    c.Destino = c.Desembarque = QStringLiteral("B032");
+    c.TipoVeiculo = 2;
+    c.DataOperacao = TDateTime::fromDate(2031, 5, 5);
+    return c;
 }
 
 void BM_TarifaTS_Busca(benchmark::State& state)
 {
     TKyTarifaTS t;
-    preparar(t);
+    const TConsultaTarifa c = consulta();
     for (auto _ : state) {
-        if (!t.Busca()) {
+        if (!t.Busca(c)) {
             std::fprintf(stderr, "Busca: %s\n", qPrintable(t.MsgErro()));
             std::abort();
         }

@@ -108,14 +108,15 @@ void TKyTarifaTS::limpar()
     FAdicionalLista.Clear();
 }
 
-void TKyTarifaTS::lerAdicionais(const QString& linha, const QString& embarque, const QString& desembarque)
+void TKyTarifaTS::lerAdicionais(const QString& linha, const QString& embarque, const QString& desembarque,
+                                TDateTime dataOperacao)
 {
     qryAdicional.Close();
     qryAdicionalChamada.bind({{"Linha", linha},
                               {"Embarque", embarque},
                               {"Desembarque", desembarque},
                               {"TipoVeiculo", FTipoVeiculo},
-                              {"DataOperacao", FDataOperacao, ftDate}});
+                              {"DataOperacao", dataOperacao, ftDate}});
     qryAdicionalChamada.ExecSQL();
     qryAdicional.Open();
     for (qryAdicional.First(); !qryAdicional.Eof(); qryAdicional.Next()) {
@@ -127,20 +128,30 @@ void TKyTarifaTS::lerAdicionais(const QString& linha, const QString& embarque, c
     qryAdicional.Close();
 }
 
-bool TKyTarifaTS::Busca()
+bool TKyTarifaTS::Busca(const TConsultaTarifa& c)
 {
+    if (c.Connection)
+        setConnection(c.Connection);
+    if (!c.Categoria.isEmpty()) {
+        setCategoria(c.Categoria);
+    } else if (c.TipoVeiculo != 0) {
+        setTipoVeiculo(c.TipoVeiculo);
+    } else {
+        FCategoria.clear();
+        FTipoVeiculo = 0;
+    }
     limpar();
     try {
         qryTarifa.Close();
-        qryTarifaChamada.bind({{"Linha", FLinha},
-                               {"Origem", FOrigem},
-                               {"Destino", FDestino},
-                               {"Embarque", FEmbarque},
-                               {"Desembarque", FDesembarque},
+        qryTarifaChamada.bind({{"Linha", c.Linha},
+                               {"Origem", c.Origem},
+                               {"Destino", c.Destino},
+                               {"Embarque", c.Embarque},
+                               {"Desembarque", c.Desembarque},
                                {"TipoVeiculo", FTipoVeiculo},
-                               {"DataOperacao", FDataOperacao, ftDate},
-                               {"BuscarLinhaEstadual", FBuscarLinhaEstadual ? 1 : 0},
-                               {"BuscarTarifaAdicional", FBuscarAdicionalLista ? 1 : 0}});
+                               {"DataOperacao", c.DataOperacao, ftDate},
+                               {"BuscarLinhaEstadual", c.BuscarLinhaEstadual ? 1 : 0},
+                               {"BuscarTarifaAdicional", c.BuscarAdicionalLista ? 1 : 0}});
         qryTarifaChamada.ExecSQL();
         qryTarifa.Open();
         if (qryTarifa.IsEmpty())
@@ -161,21 +172,18 @@ bool TKyTarifaTS::Busca()
         FRecursoTipo = qryTarifa.FieldByName("TipoRecurso").AsString();
         qryTarifa.Close();
 
-        if (FBuscarAdicionalLista) {
+        if (c.BuscarAdicionalLista) {
             // The line the fare came from first; a state line without add-ons for the stops
             // gives way to the requested line's add-ons for origin and destination.
-            lerAdicionais(FLinhaTarifa, FEmbarque, FDesembarque);
+            lerAdicionais(FLinhaTarifa, c.Embarque, c.Desembarque, c.DataOperacao);
             if (FAdicionalLista.Count() == 0)
-                lerAdicionais(FLinha, FOrigem, FDestino);
+                lerAdicionais(c.Linha, c.Origem, c.Destino, c.DataOperacao);
         }
         return true;
-    } catch (const std::exception& e) {
+    } catch (const Exception& e) {
         qryTarifa.Close();
         qryAdicional.Close();
-        const auto* ex = dynamic_cast<const Exception*>(&e);
-        FMsgErro = ex ? ex->message() : QString::fromLocal8Bit(e.what());
-        if (FMsgErro.isEmpty())
-            FMsgErro = STarifaNaoDisponivel;
+        FMsgErro = e.message().isEmpty() ? STarifaNaoDisponivel : e.message();
         return false;
     }
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 // The fare engine: the fare of a stretch of a line for a vehicle type on an operation date, with
-// its parts and optionally the list of fare add-ons, from the database's fare routines.
-//   TKyTarifaTS t; t.setConnection(&DM->Connection); t.setLinha(...); ... t.setCategoria("01");
-//   if (!t.Busca()) RaiseError(t.MsgErro());
+// its parts and optionally the list of fare add-ons, from the database's fare routines. It takes
+// the shell's fare request, and one engine can answer many of them (a report walks a line).
+//   TKyTarifaTS t;
+//   if (!t.Busca({.Connection = &DM->Connection, .Linha = ..., .Categoria = "01", .DataOperacao = ...}))
+//       RaiseError(t.MsgErro());
 
 #include "Currency.h"
 #include "DateTime.h"
 #include "KyObjectList.h"
 #include "KyZQuery.h"
+#include "uMotoresVenda.h"
 
 #include <QHash>
 #include <QObject>
@@ -43,21 +46,11 @@ public:
     explicit TKyTarifaTS(QObject* owner = nullptr);
     ~TKyTarifaTS() override;
 
-    // The connection of the engine's queries (reading gives the first query's).
+    // The connection of the engine's queries (reading gives the first query's); a request that
+    // names one sets it.
     SqlConnection* Connection() const;
     void setConnection(SqlConnection* connection);
 
-    QString Linha() const { return FLinha; }
-    void setLinha(const QString& v) { FLinha = v; }
-    QString Origem() const { return FOrigem; }
-    void setOrigem(const QString& v) { FOrigem = v; }
-    QString Destino() const { return FDestino; }
-    void setDestino(const QString& v) { FDestino = v; }
-    // Sent as they are: callers usually fill them with the origin and destination.
-    QString Embarque() const { return FEmbarque; }
-    void setEmbarque(const QString& v) { FEmbarque = v; }
-    QString Desembarque() const { return FDesembarque; }
-    void setDesembarque(const QString& v) { FDesembarque = v; }
     // The vehicle category (legacy terminal code); setting it resolves the vehicle type and
     // raises "Categoria não cadastrada: %s" for one no vehicle type has. A category or type the
     // engine resolved once is not looked up again: a report that walks a line's vehicle types
@@ -68,12 +61,6 @@ public:
     // cadastrado: %d" for an unknown id.
     int TipoVeiculo() const { return FTipoVeiculo; }
     void setTipoVeiculo(int v);
-    TDateTime DataOperacao() const { return FDataOperacao; }
-    void setDataOperacao(TDateTime v) { FDataOperacao = v; }
-    bool BuscarLinhaEstadual() const { return FBuscarLinhaEstadual; }
-    void setBuscarLinhaEstadual(bool v) { FBuscarLinhaEstadual = v; }
-    bool BuscarAdicionalLista() const { return FBuscarAdicionalLista; }
-    void setBuscarAdicionalLista(bool v) { FBuscarAdicionalLista = v; }
 
     // Cleared at the start of every Busca.
     Currency TarifaCalc() const { return FTarifaCalc; }
@@ -93,12 +80,16 @@ public:
     TKyTarifaTSAdicionalLista& AdicionalLista() { return FAdicionalLista; }
     const TKyTarifaTSAdicionalLista& AdicionalLista() const { return FAdicionalLista; }
 
-    // True with the outputs filled; False with MsgErro (every error is caught here).
-    bool Busca();
+    // The fare of the request: true with the outputs filled; false with MsgErro when the system
+    // refuses it (its Exception, from the fare routine or the database, is caught here). An unknown
+    // category or vehicle type of the request is raised, as the setters raise it; any other error
+    // (a programming one) goes through.
+    bool Busca(const TConsultaTarifa& Consulta);
 
 private:
     void limpar();
-    void lerAdicionais(const QString& linha, const QString& embarque, const QString& desembarque);
+    void lerAdicionais(const QString& linha, const QString& embarque, const QString& desembarque,
+                       TDateTime dataOperacao);
 
     TKyZReadOnlyQuery qryCategoria;
     TKyZReadOnlyQuery qryTipoVeiculo;
@@ -107,16 +98,8 @@ private:
     TKyZReadOnlyQuery qryAdicionalChamada;
     TKyZReadOnlyQuery qryAdicional;
 
-    QString FLinha;
-    QString FOrigem;
-    QString FDestino;
-    QString FEmbarque;
-    QString FDesembarque;
     QString FCategoria;
     int FTipoVeiculo = 0;
-    TDateTime FDataOperacao;
-    bool FBuscarLinhaEstadual = true;
-    bool FBuscarAdicionalLista = false;
 
     Currency FTarifaCalc;
     Currency FTarifa;

@@ -27,18 +27,8 @@ public:
     TResultadoTarifa BuscarTarifa(const TConsultaTarifa& c) override
     {
         TKyTarifaTS tarifa;
-        tarifa.setConnection(c.Connection);
-        tarifa.setLinha(c.Linha);
-        tarifa.setOrigem(c.Origem);
-        tarifa.setDestino(c.Destino);
-        tarifa.setEmbarque(c.Embarque);
-        tarifa.setDesembarque(c.Desembarque);
-        tarifa.setCategoria(c.Categoria);
-        tarifa.setDataOperacao(c.DataOperacao);
-        tarifa.setBuscarLinhaEstadual(c.BuscarLinhaEstadual);
-        tarifa.setBuscarAdicionalLista(c.BuscarAdicionalLista);
         TResultadoTarifa r;
-        r.Encontrada = tarifa.Busca();
+        r.Encontrada = tarifa.Busca(c);
         r.MsgErro = tarifa.MsgErro();
         r.Tarifa = tarifa.Tarifa();
         r.TarifaReferencial = tarifa.TarifaReferencial();

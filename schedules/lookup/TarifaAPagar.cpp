@@ -39,7 +39,6 @@ Currency Centavos(Currency v)
 TTarifaAPagar::TTarifaAPagar(SqlConnection& Leitura)
     : FLeitura(Leitura), FTarifa(std::make_unique<TKyTarifaTS>()), FDesconto(std::make_unique<TKyDescontoBusca>())
 {
-    FTarifa->setConnection(&FLeitura);
     FDesconto->Connection = &FLeitura;
 }
 
@@ -160,15 +159,14 @@ bool TTarifaAPagar::BuscarTarifa(const QString& Linha, const QString& Categoria,
 bool TTarifaAPagar::BuscarTarifa(const QString& Linha, const QString& Categoria, const TTrechoTarifa& Trecho,
                                  TDateTime DataOperacao)
 {
-    FTarifa->setLinha(Linha);
-    FTarifa->setOrigem(Trecho.Origem);
-    FTarifa->setDestino(Trecho.Destino);
-    FTarifa->setEmbarque(Trecho.Embarque);
-    FTarifa->setDesembarque(Trecho.Desembarque);
-    FTarifa->setCategoria(Categoria);
-    FTarifa->setDataOperacao(DataOperacao);
-    FTarifa->setBuscarLinhaEstadual(true);
-    return FTarifa->Busca();
+    return FTarifa->Busca({.Connection = &FLeitura,
+                           .Linha = Linha,
+                           .Origem = Trecho.Origem,
+                           .Destino = Trecho.Destino,
+                           .Embarque = Trecho.Embarque,
+                           .Desembarque = Trecho.Desembarque,
+                           .Categoria = Categoria,
+                           .DataOperacao = DataOperacao});
 }
 
 void TTarifaAPagar::BuscarDescontoEfetivo(const QString& Linha, const QString& Sentido, TDateTime Saida,

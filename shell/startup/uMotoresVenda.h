@@ -27,6 +27,8 @@ struct TConsultaTarifa {
     QString Desembarque;
     // Vehicle category in the legacy terminal's terms; an unknown one raises.
     QString Categoria;
+    // Or the vehicle type itself, when no category is given; an unknown one raises.
+    int TipoVeiculo = 0;
     TDateTime DataOperacao;
     bool BuscarLinhaEstadual = true;
     bool BuscarAdicionalLista = false;

@@ -245,9 +245,6 @@ void CarregarTarifas(TDM& Dm, const TParamRelTarifa& Param, DataSet& Cds, const 
     const TDateTime operacao = DataOperacaoRelTarifa(Dm, Param);
 
     TKyTarifaTS tarifa;
-    tarifa.setConnection(&conexao);
-    tarifa.setBuscarLinhaEstadual(true);
-    tarifa.setDataOperacao(operacao);
     TKyDescontoBusca desconto;
     desconto.Connection = &conexao;
     desconto.Tipos = {dtEfetivo};
@@ -264,13 +261,14 @@ void CarregarTarifas(TDM& Dm, const TParamRelTarifa& Param, DataSet& Cds, const 
             Passo();
         const QString linha = texto("Linha_Codigo"), origem = texto("Origem_Codigo"), destino = texto("Destino_Codigo"),
                       embarque = texto("Embarque_Codigo"), desembarque = texto("Desembarque_Codigo");
-        tarifa.setLinha(linha);
-        tarifa.setOrigem(origem);
-        tarifa.setDestino(destino);
-        tarifa.setEmbarque(embarque);
-        tarifa.setDesembarque(desembarque);
-        tarifa.setCategoria(texto("CategoriaZVD"));
-        if (!tarifa.Busca())
+        if (!tarifa.Busca({.Connection = &conexao,
+                           .Linha = linha,
+                           .Origem = origem,
+                           .Destino = destino,
+                           .Embarque = embarque,
+                           .Desembarque = desembarque,
+                           .Categoria = texto("CategoriaZVD"),
+                           .DataOperacao = operacao}))
             RaiseError(QStringLiteral("%1\n\nOrigem x destino: %2 x %3\nEmbarque x desembarque: %4 x %5")
                            .arg(tarifa.MsgErro(), origem, destino, embarque, desembarque));
 
@@ -380,9 +378,6 @@ class BlocoTabela {
 public:
     BlocoTabela(TDM& Dm, const TParamTabelaTarifa& Param) : FDm(Dm), FParam(Param)
     {
-        FTarifa.setConnection(&Dm.Connection);
-        FTarifa.setBuscarLinhaEstadual(true);
-        FTarifa.setDataOperacao(Param.DataOperacao);
         FDesconto.Connection = &Dm.Connection;
         FDesconto.Tipos = {dtEfetivo};
         FDesconto.DataVenda = Param.DataOperacao;
@@ -394,13 +389,14 @@ public:
     bool Buscar(const QString& Linha, const QString& Origem, const QString& Destino, const QString& Embarque,
                 const QString& Desembarque, const QString& Categoria)
     {
-        FTarifa.setLinha(Linha);
-        FTarifa.setOrigem(Origem);
-        FTarifa.setDestino(Destino);
-        FTarifa.setEmbarque(Embarque);
-        FTarifa.setDesembarque(Desembarque);
-        FTarifa.setCategoria(Categoria);
-        if (!FTarifa.Busca())
+        if (!FTarifa.Busca({.Connection = &FDm.Connection,
+                            .Linha = Linha,
+                            .Origem = Origem,
+                            .Destino = Destino,
+                            .Embarque = Embarque,
+                            .Desembarque = Desembarque,
+                            .Categoria = Categoria,
+                            .DataOperacao = FParam.DataOperacao}))
             return false;
         FDesconto.Linha_Codigo = Linha;
         FDesconto.Origem_Codigo = Origem;

@@ -28,17 +28,19 @@ protected:
         c.Connect();
         amanha = KyScalar(c, QStringLiteral("SELECT DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY)")).toDateTime();
         t.setConnection(&c);
-        t.setLinha(QStringLiteral("00100"));
+        // The grid below asks the engine for the executive coach's type before any look-up.
         t.setCategoria(QStringLiteral("03"));
-        t.setDataOperacao(amanha);
+        pedido.Linha = QStringLiteral("00100");
+        pedido.Categoria = QStringLiteral("03");
+        pedido.DataOperacao = amanha;
     }
 
     void trecho(const char* embarque, const char* desembarque)
     {
-        t.setOrigem(QString::fromLatin1(embarque));
-        t.setEmbarque(QString::fromLatin1(embarque));
-        t.setDestino(QString::fromLatin1(desembarque));
-        t.setDesembarque(QString::fromLatin1(desembarque));
+        pedido.Origem = QString::fromLatin1(embarque);
+        pedido.Embarque = QString::fromLatin1(embarque);
+        pedido.Destino = QString::fromLatin1(desembarque);
+        pedido.Desembarque = QString::fromLatin1(desembarque);
     }
 
     // The fare grid's cell of the outbound itinerary for the validity in force tomorrow.
@@ -59,6 +61,7 @@ protected:
 
     SqlConnection c;
     TKyTarifaTS t;
+    TConsultaTarifa pedido;
     TDateTime amanha;
 };
 
@@ -67,7 +70,7 @@ TEST_F(DemoTarifaTest, AComputedFareWithIcmsRoundedToOneDecimalAndTheGaruvaToll)
     // 175 km of asphalt at 0.195 grossed up by Paraná's 19.5 %: 42.39 rounded to 42.40; the plaza's
     // 8.50 a axle times 0.0882.
     trecho("0011", "0014");
-    ASSERT_TRUE(t.Busca()) << t.MsgErro().toStdString();
+    ASSERT_TRUE(t.Busca(pedido)) << t.MsgErro().toStdString();
     EXPECT_EQ(t.TarifaCalc(), reais("34.125"));
     EXPECT_EQ(t.Tarifa(), reais("42.40"));
     EXPECT_EQ(t.Tarifa(), celula("0011", "0014"));
@@ -80,8 +83,8 @@ TEST_F(DemoTarifaTest, AComputedFareWithIcmsRoundedToOneDecimalAndTheGaruvaToll)
 TEST_F(DemoTarifaTest, TheWholeLinesManualFareWithThePontaGrossaFeeAndTheOnBoardService)
 {
     trecho("0010", "0017");
-    t.setBuscarAdicionalLista(true);
-    ASSERT_TRUE(t.Busca()) << t.MsgErro().toStdString();
+    pedido.BuscarAdicionalLista = true;
+    ASSERT_TRUE(t.Busca(pedido)) << t.MsgErro().toStdString();
     EXPECT_EQ(t.Tarifa(), reais("135.90"));
     EXPECT_EQ(t.Tarifa(), celula("0010", "0017"));
     EXPECT_EQ(t.TarifaReferencial(), reais("140.00"));

@@ -3,6 +3,8 @@
 #include "KyQuery.h"
 #include "KyTarifaTS.h"
 
+#include <stdexcept>
+
 namespace {
 
 TDateTime data(int a, int m, int d)
@@ -22,14 +24,15 @@ protected:
     void trecho(const char* linha, const char* origem, const char* destino, const char* embarque = nullptr,
                 const char* desembarque = nullptr)
     {
-        t.setLinha(QString::fromLatin1(linha));
-        t.setOrigem(QString::fromLatin1(origem));
-        t.setDestino(QString::fromLatin1(destino));
-        t.setEmbarque(QString::fromLatin1(embarque ? embarque : origem));
-        t.setDesembarque(QString::fromLatin1(desembarque ? desembarque : destino));
+        pedido.Linha = QString::fromLatin1(linha);
+        pedido.Origem = QString::fromLatin1(origem);
+        pedido.Destino = QString::fromLatin1(destino);
+        pedido.Embarque = QString::fromLatin1(embarque ? embarque : origem);
+        pedido.Desembarque = QString::fromLatin1(desembarque ? desembarque : destino);
     }
 
     TKyTarifaTS t;
+    TConsultaTarifa pedido;
 };
 
 // One journey priced on the fixture's fare tables, after the statements that change them; an
@@ -440,16 +443,16 @@ TEST_P(TarifaCasoTest, PricesTheJourney)
     if (c.preparo)
         exec({QString::fromUtf8(c.preparo)});
     trecho(c.linha, c.origem, c.destino, c.embarque, c.desembarque);
-    t.setTipoVeiculo(c.tipoVeiculo);
-    t.setDataOperacao(data(c.ano, c.mes, c.dia));
-    t.setBuscarLinhaEstadual(c.estadual);
+    pedido.TipoVeiculo = c.tipoVeiculo;
+    pedido.DataOperacao = data(c.ano, c.mes, c.dia);
+    pedido.BuscarLinhaEstadual = c.estadual;
     if (c.mensagem) {
-        EXPECT_FALSE(t.Busca());
+        EXPECT_FALSE(t.Busca(pedido));
         EXPECT_EQ(t.MsgErro(), QString::fromUtf8(c.mensagem));
         EXPECT_EQ(t.Tarifa(), Currency());
         return;
     }
-    ASSERT_TRUE(t.Busca()) << t.MsgErro().toStdString();
+    ASSERT_TRUE(t.Busca(pedido)) << t.MsgErro().toStdString();
     EXPECT_EQ(t.LinhaTarifa(), QString::fromLatin1(c.linhaTarifa));
     EXPECT_EQ(t.TarifaCalc(), reais(c.tarifaCalc));
     EXPECT_EQ(t.Tarifa(), reais(c.tarifa));
@@ -494,9 +497,9 @@ TEST_F(TarifaTest, TheFareGridsCellsAreTheSalesFares)
                         trecho("00010", a.constData(), b.constData());
                     else
                         trecho("00010", b.constData(), a.constData());
-                    t.setTipoVeiculo(tipo);
-                    t.setDataOperacao(vigencia);
-                    ASSERT_TRUE(t.Busca()) << t.MsgErro().toStdString();
+                    pedido.TipoVeiculo = tipo;
+                    pedido.DataOperacao = vigencia;
+                    ASSERT_TRUE(t.Busca(pedido)) << t.MsgErro().toStdString();
                     EXPECT_EQ(grade->FieldByName("Tarifa").AsCurrency(), t.Tarifa())
                         << a.constData() << " " << b.constData() << " sentido " << sentido << " tipo " << tipo;
                     ++celulas;
@@ -510,10 +513,10 @@ TEST_F(TarifaTest, TheFareGridsCellsAreTheSalesFares)
 TEST_F(TarifaTest, AddOnsOfTheFaresItineraryAndDirectionElseOfTheRequestedLinesOriginAndDestination)
 {
     trecho("00010", "0001", "0002");
-    t.setTipoVeiculo(1);
-    t.setDataOperacao(data(2024, 3, 1));
-    t.setBuscarAdicionalLista(true);
-    ASSERT_TRUE(t.Busca());
+    pedido.TipoVeiculo = 1;
+    pedido.DataOperacao = data(2024, 3, 1);
+    pedido.BuscarAdicionalLista = true;
+    ASSERT_TRUE(t.Busca(pedido));
     ASSERT_EQ(t.AdicionalLista().Count(), 2) << "the insurance kind is not listed";
     EXPECT_EQ(t.AdicionalLista().GetItem(0)->Id, 1);
     EXPECT_EQ(t.AdicionalLista().GetItem(0)->Descricao, QStringLiteral("Travessia de balsa"));
@@ -521,14 +524,14 @@ TEST_F(TarifaTest, AddOnsOfTheFaresItineraryAndDirectionElseOfTheRequestedLinesO
     EXPECT_EQ(t.AdicionalLista().GetItem(1)->Valor, reais("1.50"));
 
     trecho("00010", "0002", "0001");
-    ASSERT_TRUE(t.Busca());
+    ASSERT_TRUE(t.Busca(pedido));
     ASSERT_EQ(t.AdicionalLista().Count(), 1) << "the return's add-ons";
     EXPECT_EQ(t.AdicionalLista().GetItem(0)->Id, 2);
 
     // The fare of Ponta Grossa - Curitiba comes from the state line, whose itinerary has only an
     // insurance add-on: the requested line's add-ons for origin and destination are listed.
     trecho("00010", "0001", "0002", "0004", "0002");
-    ASSERT_TRUE(t.Busca()) << t.MsgErro().toStdString();
+    ASSERT_TRUE(t.Busca(pedido)) << t.MsgErro().toStdString();
     EXPECT_EQ(t.LinhaTarifa(), QStringLiteral("00020"));
     ASSERT_EQ(t.AdicionalLista().Count(), 2);
 
@@ -563,11 +566,11 @@ TEST_F(TarifaTest, TheEngineSendsItsInputsAsTheyAreAndTakesTheTollIntoTheAddOn)
     eco.setParams(KyTestDb::instance().params(QStringLiteral("tarifa_eco")));
     eco.Connect();
     t.setConnection(&eco);
-    t.setLinha(QStringLiteral("00010"));
-    t.setOrigem(QStringLiteral("0001"));
-    t.setDestino(QStringLiteral("0002"));
-    t.setDataOperacao(data(2024, 3, 1));
-    ASSERT_TRUE(t.Busca()) << t.MsgErro().toStdString();
+    pedido.Linha = QStringLiteral("00010");
+    pedido.Origem = QStringLiteral("0001");
+    pedido.Destino = QStringLiteral("0002");
+    pedido.DataOperacao = data(2024, 3, 1);
+    ASSERT_TRUE(t.Busca(pedido)) << t.MsgErro().toStdString();
     EXPECT_EQ(t.LinhaTarifa(), QStringLiteral("00010|0001|0002|[]|[]|0|2024-03-01|1|0"))
         << "empty stops as empty texts, not the origin and destination";
     EXPECT_EQ(t.Adicional(), reais("3.00")) << "the add-on and the toll";
@@ -576,9 +579,9 @@ TEST_F(TarifaTest, TheEngineSendsItsInputsAsTheyAreAndTakesTheTollIntoTheAddOn)
     EXPECT_EQ(t.RecursoTipo(), QStringLiteral("Cheia"));
     EXPECT_EQ(t.AdicionalLista().Count(), 0);
 
-    t.setBuscarLinhaEstadual(false);
-    t.setBuscarAdicionalLista(true);
-    EXPECT_FALSE(t.Busca()) << "this database has no add-on routine";
+    pedido.BuscarLinhaEstadual = false;
+    pedido.BuscarAdicionalLista = true;
+    EXPECT_FALSE(t.Busca(pedido)) << "this database has no add-on routine";
     EXPECT_EQ(t.LinhaTarifa(), QStringLiteral("00010|0001|0002|[]|[]|0|2024-03-01|0|1"))
         << "the outputs read before the failure stay";
     EXPECT_FALSE(t.MsgErro().isEmpty());
@@ -622,8 +625,29 @@ TEST_F(TarifaTest, ADatabaseErrorIsCaughtIntoTheMessage)
     TKyZConnection fechada;
     t.setConnection(&fechada);
     EXPECT_EQ(t.Connection(), &fechada);
-    EXPECT_FALSE(t.Busca());
+    EXPECT_FALSE(t.Busca(pedido));
     EXPECT_FALSE(t.MsgErro().isEmpty());
+}
+
+// Only the system's own errors become the look-up's message; a programming error raised inside
+// the look-up goes through instead of reading as a fare not available.
+TEST_F(TarifaTest, OnlyTheSystemsErrorsBecomeTheMessage)
+{
+    trecho("00010", "0001", "0002");
+    pedido.TipoVeiculo = 1;
+    pedido.DataOperacao = data(2024, 3, 1);
+    ASSERT_TRUE(t.Busca(pedido)) << t.MsgErro().toStdString();
+    const Currency tarifa = t.Tarifa();
+
+    dm.Connection.OnTrace = [](const QString&) { throw std::logic_error("defeito"); };
+    EXPECT_THROW(t.Busca(pedido), std::logic_error);
+    dm.Connection.OnTrace = [](const QString&) { throw Exception(QStringLiteral("Recusada pelo sistema.")); };
+    EXPECT_FALSE(t.Busca(pedido));
+    EXPECT_EQ(t.MsgErro(), QStringLiteral("Recusada pelo sistema."));
+    dm.Connection.OnTrace = nullptr;
+
+    ASSERT_TRUE(t.Busca(pedido)) << "the engine answers again: " << t.MsgErro().toStdString();
+    EXPECT_EQ(t.Tarifa(), tarifa);
 }
 
 } // namespace

@@ -124,21 +124,20 @@ TEST_F(GradeTarifaTest, CadaCelulaComoOMotorDaVendaCobraOTrecho)
         // The sale prices the journey of the cell's direction: from the row's stop outbound, to it
         // on the return.
         TKyTarifaTS t;
-        t.setConnection(&dm.Connection);
-        t.setLinha(QStringLiteral("00010"));
-        t.setTipoVeiculo(c.tipoVeiculo);
-        t.setDataOperacao(data);
+        TConsultaTarifa consulta;
+        consulta.Connection = &dm.Connection;
+        consulta.Linha = QStringLiteral("00010");
+        consulta.TipoVeiculo = c.tipoVeiculo;
+        consulta.DataOperacao = data;
         grade.First();
         for (int i = 2; i < grade.FieldCount(); ++i) {
             if (grade.FieldAt(i).IsNull())
                 continue;
             const QString de = c.sentido == 0 ? QStringLiteral("0001") : grade.FieldAt(i).FieldName();
             const QString para = c.sentido == 0 ? grade.FieldAt(i).FieldName() : QStringLiteral("0001");
-            t.setOrigem(de);
-            t.setEmbarque(de);
-            t.setDestino(para);
-            t.setDesembarque(para);
-            ASSERT_TRUE(t.Busca()) << t.MsgErro().toStdString();
+            consulta.Origem = consulta.Embarque = de;
+            consulta.Destino = consulta.Desembarque = para;
+            ASSERT_TRUE(t.Busca(consulta)) << t.MsgErro().toStdString();
             EXPECT_EQ(grade.FieldAt(i).AsCurrency(), t.Tarifa()) << de.toStdString() << " x " << para.toStdString();
         }
     }

@@ -618,16 +618,14 @@ void TGravacaoLinha::verificarTarifaMinima()
     const TDateTime dataOperacao = dataViagem ? e.ConsHorario_DataViagem.datePart() : e.DataVenda.datePart();
 
     TKyTarifaTS tarifa;
-    tarifa.setConnection(&x.dm->ConnectionLeitura);
-    tarifa.setLinha(l.Linha_Codigo);
-    tarifa.setOrigem(l.Origem_Codigo);
-    tarifa.setDestino(l.Destino_Codigo);
-    tarifa.setEmbarque(l.Embarque_Codigo);
-    tarifa.setDesembarque(l.Desembarque_Codigo);
-    tarifa.setCategoria(l.Categoria_Codigo);
-    tarifa.setDataOperacao(dataOperacao);
-    tarifa.setBuscarLinhaEstadual(true);
-    if (!tarifa.Busca())
+    if (!tarifa.Busca({.Connection = &x.dm->ConnectionLeitura,
+                       .Linha = l.Linha_Codigo,
+                       .Origem = l.Origem_Codigo,
+                       .Destino = l.Destino_Codigo,
+                       .Embarque = l.Embarque_Codigo,
+                       .Desembarque = l.Desembarque_Codigo,
+                       .Categoria = l.Categoria_Codigo,
+                       .DataOperacao = dataOperacao}))
         RaiseError(tarifa.MsgErro());
 
     TKyDescontoBusca desconto;

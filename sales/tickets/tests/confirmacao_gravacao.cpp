@@ -284,15 +284,15 @@ TEST_F(MarcacaoTest, TheMinimumFareRefusesAStoredFareBelowTheStretchsFareLessIts
     exec(tarifas);
     // The stretch's fare on the sale date of the page; no discount rule applies.
     TKyTarifaTS t;
-    t.setConnection(&dm.ConnectionLeitura);
-    t.setLinha(QStringLiteral("00010"));
-    t.setOrigem(QStringLiteral("0001"));
-    t.setDestino(QStringLiteral("0002"));
-    t.setEmbarque(QStringLiteral("0001"));
-    t.setDesembarque(QStringLiteral("0002"));
-    t.setCategoria(QStringLiteral("01"));
-    t.setDataOperacao(estado.DataVenda);
-    ASSERT_TRUE(t.Busca()) << t.MsgErro().toStdString();
+    ASSERT_TRUE(t.Busca({.Connection = &dm.ConnectionLeitura,
+                         .Linha = QStringLiteral("00010"),
+                         .Origem = QStringLiteral("0001"),
+                         .Destino = QStringLiteral("0002"),
+                         .Embarque = QStringLiteral("0001"),
+                         .Desembarque = QStringLiteral("0002"),
+                         .Categoria = QStringLiteral("01"),
+                         .DataOperacao = estado.DataVenda}))
+        << t.MsgErro().toStdString();
     const Currency minimo = t.Tarifa() - t.DescontoRecurso();
     ASSERT_GT(minimo, Currency());
     const QString abaixo = (minimo - reais("0.01")).toFixed(2);
