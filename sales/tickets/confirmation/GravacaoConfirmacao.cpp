@@ -5,9 +5,9 @@
 #include "ContingenciaBPe.h"
 #include "DataModule.h"
 #include "DataSet.h"
+#include "DescontosPassagem.h"
 #include "Exception.h"
 #include "HistoricoPassagem.h"
-#include "KyDescontoPassagemTS.h"
 #include "KyDescontoTS.h"
 #include "KyMessageBox.h"
 #include "KyMessages.h"
@@ -734,22 +734,17 @@ void TGravacaoLinha::abrirOuEstenderVenda()
 
 void TGravacaoLinha::gravarDescontos()
 {
-    TKyDescontoPassagem d;
-    d.Connection = &c;
-    d.Empresa = l.Bilhete_Empresa;
-    d.Modelo = l.Bilhete_Modelo;
-    d.Serie = l.Bilhete_Serie;
-    d.Bilhete = QString::number(l.Bilhete_Numero);
-    d.Agencia = e.Agencia_Codigo;
-    d.UsuarioZVD = e.Agente_CodigoZVD;
-    d.Nome = l.Passageiro_Nome;
-    d.Telefone = l.Passageiro_Telefone;
-    d.DataHoraGravacao = x.DataHoraVenda;
-    d.ReciboManual = true;
-    d.Gravar({{QStringLiteral("Recurso"), l.DescontoRecurso},
-              {QStringLiteral("Efetivo"), l.DescontoEfetivo},
-              {QStringLiteral("Autorizado"), l.DescontoAutorizado},
-              {QStringLiteral("Limite"), l.DescontoLimite}});
+    GravarDescontosPassagem({.Connection = &c,
+                             .Empresa = l.Bilhete_Empresa,
+                             .Modelo = l.Bilhete_Modelo,
+                             .Serie = l.Bilhete_Serie,
+                             .Bilhete = QString::number(l.Bilhete_Numero),
+                             .Agencia = e.Agencia_Codigo,
+                             .UsuarioZVD = e.Agente_CodigoZVD,
+                             .Nome = l.Passageiro_Nome,
+                             .Telefone = l.Passageiro_Telefone,
+                             .DataHoraGravacao = x.DataHoraVenda},
+                            l);
 }
 
 void TGravacaoLinha::gravarGratuidadeVinculada()

@@ -5,10 +5,10 @@
 #include "ChavePassagem.h"
 #include "DataModule.h"
 #include "DataSet.h"
+#include "DescontosPassagem.h"
 #include "Exception.h"
 #include "Formats.h"
 #include "HistoricoPassagem.h"
-#include "KyDescontoPassagemTS.h"
 #include "KyDescontoTS.h"
 #include "KyFusoHorarioTS.h"
 #include "KyMessages.h"
@@ -251,22 +251,17 @@ void TGravacaoLinha::registrarLog()
 
 void TGravacaoLinha::gravarDescontos()
 {
-    TKyDescontoPassagem d;
-    d.Connection = &c;
-    d.Empresa = l.Empresa_Codigo;
-    d.Modelo = SModelo;
-    d.Serie = serie.trimmed();
-    d.Bilhete = bilhete;
-    d.Agencia = e.Agencia;
-    d.UsuarioZVD = x.Funcionario_CodigoZVD;
-    d.Nome = l.Passageiro_Nome;
-    d.Telefone = l.Passageiro_Telefone;
-    d.DataHoraGravacao = x.DataHoraVenda;
-    d.ReciboManual = true;
-    d.Gravar({{QStringLiteral("Recurso"), l.DescontoRecurso},
-              {QStringLiteral("Efetivo"), l.DescontoEfetivo},
-              {QStringLiteral("Autorizado"), l.DescontoAutorizado},
-              {QStringLiteral("Limite"), l.DescontoLimite}});
+    GravarDescontosPassagem({.Connection = &c,
+                             .Empresa = l.Empresa_Codigo,
+                             .Modelo = SModelo,
+                             .Serie = serie.trimmed(),
+                             .Bilhete = bilhete,
+                             .Agencia = e.Agencia,
+                             .UsuarioZVD = x.Funcionario_CodigoZVD,
+                             .Nome = l.Passageiro_Nome,
+                             .Telefone = l.Passageiro_Telefone,
+                             .DataHoraGravacao = x.DataHoraVenda},
+                            l);
 }
 
 // A tele-sale's line linked to the new row by the caller names its passenger once.
