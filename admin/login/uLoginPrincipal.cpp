@@ -45,11 +45,6 @@ bool numero16(const QString& texto, std::uint16_t& valor)
     return true;
 }
 
-QString sessao(const char* nome)
-{
-    return GetSession().GetAsString(QString::fromLatin1(nome));
-}
-
 } // namespace
 
 TConfigControleUsuario LerConfigControleUsuario()
@@ -341,7 +336,7 @@ void TLoginPrincipal::VerificarBloqueioInatividade(int Usuario_Id)
     if (q->IsEmpty())
         return;
     int limite = GetParametro().AsInteger(QStringLiteral("TempoBloquearAcesso"));
-    if (DM->TempoExtraBloqueioHabilitado(sessao("Seccionamento_Codigo")))
+    if (DM->TempoExtraBloqueioHabilitado(GetSession().GetAsString("Seccionamento_Codigo")))
         limite += GetParametro().AsInteger(QStringLiteral("TempoBloquearAcessoExtra"));
     const Field& dias = q->FieldByName("DiasSemAcesso");
     // A user who never logged in has no last access to measure from.

@@ -6,17 +6,6 @@
 #include "KySessionInfo.h"
 #include "SqlTransaction.h"
 
-namespace {
-
-TKyZConnection& conexao()
-{
-    if (!DM)
-        RaiseError(QStringLiteral("O módulo de dados não foi criado."));
-    return DM->Connection;
-}
-
-} // namespace
-
 TUserDef UsuarioAtual()
 {
     if (TKyUserControl* c = UserControl(); c && c->CurrentUser.UserID > 0)
@@ -40,7 +29,7 @@ TConfigSenhas ConfigSenhas()
 
 bool ConferirSenhaUsuario(int IdUser, const QString& Senha)
 {
-    auto q = KyOpenQuery(conexao(), QStringLiteral("SELECT Senha, SenhaHash FROM Usuarios WHERE IdUser = :IdUser"),
+    auto q = KyOpenQuery(DM->Connection, QStringLiteral("SELECT Senha, SenhaHash FROM Usuarios WHERE IdUser = :IdUser"),
                          {{"IdUser", IdUser}});
     if (q->IsEmpty())
         return false;
@@ -50,7 +39,7 @@ bool ConferirSenhaUsuario(int IdUser, const QString& Senha)
 
 bool SenhaAnteriorRepetida(int IdUser, const QString& Senha)
 {
-    auto q = KyOpenQuery(conexao(), QStringLiteral(R"(
+    auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
         SELECT Senha, SenhaHash
           FROM AlteracaoSenha
          WHERE Usuario_Id = :Usuario_Id
@@ -68,7 +57,7 @@ bool SenhaAnteriorRepetida(int IdUser, const QString& Senha)
 
 void GravarNovaSenhaUsuario(const TUserDef& Usuario, const QString& Senha)
 {
-    TKyZConnection& c = conexao();
+    TKyZConnection& c = DM->Connection;
     const TConfigSenhas config = ConfigSenhas();
     // The slow part before the transaction.
     const QString hash = GerarHashSenha(Senha);

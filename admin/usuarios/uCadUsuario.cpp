@@ -18,11 +18,6 @@
 
 namespace {
 
-bool direito(const char* acao)
-{
-    return DM && DM->ActionList.Permitido(QString::fromLatin1(acao));
-}
-
 void editar(DataSet& ds)
 {
     if (ds.State() == TDataSetState::dsBrowse)
@@ -88,7 +83,7 @@ TFCadUsuario::TFCadUsuario(QWidget* AOwner) : TFBaseAssDB(AOwner)
         dsMestre->FieldByName(QStringLiteral("Ativo")).setAsInteger(1);
         navMestreLocalizarClick();
     };
-    chkNaoExpirarSenha->setVisible(direito("actSenhaNaoExpira"));
+    chkNaoExpirarSenha->setVisible(DM->ActionList.Permitido("actSenhaNaoExpira"));
 }
 
 void TFCadUsuario::FormCreate()
@@ -206,7 +201,7 @@ void TFCadUsuario::dtsMestreStateChange()
     TFBaseAssDB::dtsMestreStateChange();
     const bool editando = dsMestre->IsEditing();
     if (editando) {
-        const bool pode = direito("actDefinirSenhaUsuario");
+        const bool pode = DM->ActionList.Permitido("actDefinirSenhaUsuario");
         navMestreSenha->setEnabled(pode);
         navMestreSenhaTS->setEnabled(pode);
     }

@@ -186,9 +186,9 @@ void TFCadLinha::FormCreate()
     FPageLinks->Add(pagRecurso, {dsRecurso}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagPracaPedagio, {dsPracaPedagio}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagAproveitamentoSimultaneo, {dsAproveitamento}, {paOpen, paClose, paPost});
-    if (PermitidoRede("actPermitirCadastrarItinerariosEspeciais"))
+    if (DM->ActionList.Permitido("actPermitirCadastrarItinerariosEspeciais"))
         FPageLinks->Add(pagItinerarioEspecial, {cdsItinerarioEspecial}, {paOpen, paClose, paPost});
-    mniClonarLinha->setEnabled(PermitidoRede("actPermitirClonarLinha"));
+    mniClonarLinha->setEnabled(DM->ActionList.Permitido("actPermitirClonarLinha"));
     FAtualizandoPracaPedagio = false;
     Preparar();
 }
@@ -389,7 +389,7 @@ void TFCadLinha::HabilitarPaginas()
     if (pagRecurso)
         pagRecurso->setPageEnabled(estaduais);
     if (pagItinerarioEspecial) {
-        const bool especiais = PermitidoRede("actPermitirCadastrarItinerariosEspeciais");
+        const bool especiais = DM->ActionList.Permitido("actPermitirCadastrarItinerariosEspeciais");
         pagItinerarioEspecial->setPageVisible(especiais);
         pagItinerarioEspecial->setPageEnabled(especiais && linha);
     }
@@ -533,9 +533,10 @@ void TFCadLinha::prepararPrefixo()
         grdPrefixo->SetButtonStyle(QStringLiteral("TipoVeiculo_Id"), cbsEllipsis);
         pPrefixoAnt = dsPrefixo->IsEmpty() ? QString() : dsPrefixo->FieldByName("Prefixo").AsString();
         pPrefixoANTTAnt = dsPrefixo->IsEmpty() ? QString() : dsPrefixo->FieldByName("PrefixoANTT").AsString();
-        dsPrefixo->FieldByName("QuantidadePoltrona").setReadOnly(!PermitidoRede("actPermitirAlterarQtdPoltrona"));
-        dsPrefixo->FieldByName("QuantidadeEixo").setReadOnly(!PermitidoRede("actPermitirAlterarQtdEixo"));
-        const bool prefixo = PermitidoRede("actPermitirAlterarPrefixo");
+        dsPrefixo->FieldByName("QuantidadePoltrona")
+            .setReadOnly(!DM->ActionList.Permitido("actPermitirAlterarQtdPoltrona"));
+        dsPrefixo->FieldByName("QuantidadeEixo").setReadOnly(!DM->ActionList.Permitido("actPermitirAlterarQtdEixo"));
+        const bool prefixo = DM->ActionList.Permitido("actPermitirAlterarPrefixo");
         dsPrefixo->FieldByName("Prefixo").setReadOnly(!prefixo);
         dsPrefixo->FieldByName("PrefixoANTT").setReadOnly(!prefixo);
     };

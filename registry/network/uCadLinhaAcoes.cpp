@@ -373,7 +373,7 @@ void TFCadLinha::dsMestreBeforeDelete()
     ExcluirDerivadosLinha(*dsMestre->Connection(), Linha_Id());
     TDataSetArray restantes{dsItinerario, dsLinhaRota, dsPrefixo, dsPracaPedagio, dsVia, dsAproveitamento};
     // Without the right, special itineraries stay, and the database refuses the line.
-    if (PermitidoRede("actPermitirCadastrarItinerariosEspeciais"))
+    if (DM->ActionList.Permitido("actPermitirCadastrarItinerariosEspeciais"))
         restantes.push_back(cdsItinerarioEspecial);
     ExcluirTudo(restantes);
 }

@@ -755,7 +755,7 @@ void TFCadLinha::AlterarItinerarios()
 
 void TFCadLinha::ExcluirTarifaManual(int ItinerarioLinha_Id)
 {
-    if (!PermitidoRede("actPermiteExcluirTarifaManualItinerarioLinha"))
+    if (!DM->ActionList.Permitido("actPermiteExcluirTarifaManualItinerarioLinha"))
         return;
     if (KyScalar(
             *dsMestre->Connection(),
@@ -792,7 +792,7 @@ void TFCadLinha::LimparItinerarios()
         progresso.Close();
         setAtualizandoItinerario(false);
     });
-    const bool permitido = PermitidoRede("actPermiteExcluirTarifaManualItinerarioLinha");
+    const bool permitido = DM->ActionList.Permitido("actPermiteExcluirTarifaManualItinerarioLinha");
     try {
         LimparItinerariosSemPiso(
             *dsMestre->Connection(), Linha_Id(),

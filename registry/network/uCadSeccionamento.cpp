@@ -409,16 +409,16 @@ int TFCadSeccionamento::Seccionamento_Id() const
 
 void TFCadSeccionamento::aplicarDireitos()
 {
-    chkPublico->setEnabled(PermitidoRede("actSeccionamentoPublico"));
-    chkBloquearVendaDinheiro->setEnabled(PermitidoRede("actPermitirBloquearVendaDinheiro"));
-    chkTempoBloquearAcessoExtra->setEnabled(PermitidoRede("actPermitirAlterarTempoExtraBloqueioAcesso"));
-    chkBloquearReservaPoltrona->setEnabled(PermitidoRede("actPermitirBloquearReservaPoltrona"));
-    const bool antt = PermitidoRede("actPermitirAlterarCodigoANTT");
+    chkPublico->setEnabled(DM->ActionList.Permitido("actSeccionamentoPublico"));
+    chkBloquearVendaDinheiro->setEnabled(DM->ActionList.Permitido("actPermitirBloquearVendaDinheiro"));
+    chkTempoBloquearAcessoExtra->setEnabled(DM->ActionList.Permitido("actPermitirAlterarTempoExtraBloqueioAcesso"));
+    chkBloquearReservaPoltrona->setEnabled(DM->ActionList.Permitido("actPermitirBloquearReservaPoltrona"));
+    const bool antt = DM->ActionList.Permitido("actPermitirAlterarCodigoANTT");
     for (TKyDBEdit* e : {edtCodigoANTT, edtCodigoInstalacaoANTT}) {
         e->setReadOnly(!antt);
         e->Editor()->setFocusPolicy(antt ? Qt::StrongFocus : Qt::NoFocus);
     }
-    mniAuditoriaELogSeccionamento->setVisible(PermitidoRede("actVisualizarAuditoriaLogSeccionamento"));
+    mniAuditoriaELogSeccionamento->setVisible(DM->ActionList.Permitido("actVisualizarAuditoriaLogSeccionamento"));
     popMestrePopup();
 }
 
@@ -429,12 +429,12 @@ void TFCadSeccionamento::HabilitarPaginas()
         return;
     habilitarPaginasDetalhe(dsMestre->Active()
                             && (!dsMestre->IsEmpty() || dsMestre->State() == TDataSetState::dsInsert));
-    mniAuditoriaELogSeccionamento->setVisible(PermitidoRede("actVisualizarAuditoriaLogSeccionamento"));
+    mniAuditoriaELogSeccionamento->setVisible(DM->ActionList.Permitido("actVisualizarAuditoriaLogSeccionamento"));
 }
 
 void TFCadSeccionamento::popMestrePopup()
 {
-    mniHistoricoBloqueioReservaPoltrona->setVisible(PermitidoRede("actHistoricoBloqueioReservaPoltrona"));
+    mniHistoricoBloqueioReservaPoltrona->setVisible(DM->ActionList.Permitido("actHistoricoBloqueioReservaPoltrona"));
 }
 
 void TFCadSeccionamento::AssistenteActivePageChanging(WizardPage*& ToPage)

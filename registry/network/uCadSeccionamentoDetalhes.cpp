@@ -308,7 +308,7 @@ void TFCadSeccionamento::prepararDetalhes()
     });
 
     // The billing codes are written only by those allowed when the screen is prepared.
-    const TKyMetaFieldFlags cobranca = PermitidoRede("actPermitirConfigurarSeccionamentoOrvita") ? editado : ffReadOnly;
+    const TKyMetaFieldFlags cobranca = DM->ActionList.Permitido("actPermitirConfigurarSeccionamentoOrvita") ? editado : ffReadOnly;
     dsSeccionamentoOrvita->Metadata().Describe({.TableName = "SeccionamentoOrvita", .Order = "SeccionamentoOrvita.Id"}, {
         {.FieldName = "Id", .Origin = "SeccionamentoOrvita.Id", .DataType = ftInteger, .Flags = chave},
         {.FieldName = "Seccionamento_Id", .Origin = "SeccionamentoOrvita.Seccionamento_Id", .DataType = ftInteger,
@@ -383,9 +383,9 @@ void TFCadSeccionamento::prepararDetalhes()
 
 void TFCadSeccionamento::aplicarDireitosDetalhes()
 {
-    FTaxaServicoVisivel = PermitidoRede("actPermitirConfigurarTaxaServico")
+    FTaxaServicoVisivel = DM->ActionList.Permitido("actPermitirConfigurarTaxaServico")
                           && GetParametro().AsString(QStringLiteral("HabilitarTaxaServico")) == QLatin1String("S");
-    FTaxaAdministrativaVisivel = PermitidoRede("actPermitirConfigurarTaxaAdministrativa");
+    FTaxaAdministrativaVisivel = DM->ActionList.Permitido("actPermitirConfigurarTaxaAdministrativa");
     grpTaxaServico->setVisible(FTaxaServicoVisivel);
     grpTaxaAdministrativa->setVisible(FTaxaAdministrativaVisivel);
 }
@@ -395,9 +395,9 @@ void TFCadSeccionamento::habilitarPaginasDetalhe(bool Secao)
     const QString tipo = Secao ? dsMestre->FieldByName("Tipo").AsString() : QString();
     pagTaxaEmbarque->setPageEnabled(Secao && dsMestre->FieldByName("eRodoviaria").AsInteger() == 1);
     pagContrato->setPageEnabled(Secao && TipoComContrato(tipo));
-    pagSeccionamentoPDV->setPageEnabled(Secao && PermitidoRede("actPermitirConfigurarPDV"));
+    pagSeccionamentoPDV->setPageEnabled(Secao && DM->ActionList.Permitido("actPermitirConfigurarPDV"));
     pagSeccionamentoCartaoKycard->setPageEnabled(Secao && TipoComCartaoKycard(tipo)
-                                                 && PermitidoRede("actPermitirCadastrarCartaoKycard"));
+                                                 && DM->ActionList.Permitido("actPermitirCadastrarCartaoKycard"));
 }
 
 void TFCadSeccionamento::pagSeccionamentoAgenciadoraPage()

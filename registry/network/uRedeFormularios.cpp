@@ -6,8 +6,6 @@
 #include "KyZDataSet.h"
 #include "uBase.h"
 
-#include <QAction>
-
 void VerificarSalvarCopia(bool Alterada, const std::function<void()>& Salvar)
 {
     if (!Alterada)
@@ -45,12 +43,6 @@ TKywwNavButton* BotaoAntesDeAtualizar(TKywwDBNavigator* Navegador, const char* N
     if (Dica)
         botao->setToolTip(QString::fromUtf8(Dica));
     return botao;
-}
-
-bool PermitidoRede(const char* Acao)
-{
-    const QAction* a = DM ? DM->ActionList.Action(QString::fromLatin1(Acao)) : nullptr;
-    return a && a->isEnabled();
 }
 
 void ForcarEscolha(TKyZDataSet& DS, std::initializer_list<std::pair<const char*, Variant>> Valores)

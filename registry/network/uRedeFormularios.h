@@ -30,7 +30,5 @@ TKywwNavButton* BotaoNavegador(TFBase* Form, TKywwDBNavigator* Navegador, const 
 // A custom button placed before the navigator's refresh button, with its hint when given.
 TKywwNavButton* BotaoAntesDeAtualizar(TKywwDBNavigator* Navegador, const char* Nome, const char* Texto,
                                       QStyle::StandardPixmap Figura, const char* Dica = nullptr);
-// The right of the data module's permission catalogue is held (its action enabled).
-bool PermitidoRede(const char* Acao);
 // A search's pick written into the record: the dataset put in edit, then each field forced.
 void ForcarEscolha(TKyZDataSet& DS, std::initializer_list<std::pair<const char*, Variant>> Valores);

@@ -47,13 +47,6 @@ const QString SMsgValorInvalido = QStringLiteral("Valor inválido no campo '%s'"
 const QString SMsgImportadoFolha =
     QStringLiteral("Este registro foi importado do sistema de Folha de Pagamento, esta operação não é possível.");
 
-// A right of the permission catalogue: held when its action is enabled and visible.
-bool Permitido(const char* acao)
-{
-    const QAction* a = DM ? DM->ActionList.Action(QString::fromLatin1(acao)) : nullptr;
-    return a && a->isEnabled() && a->isVisible();
-}
-
 void EditarPessoa(DataSet& ds)
 {
     if (ds.State() == TDataSetState::dsBrowse)
@@ -574,7 +567,6 @@ void TFCadPessoa::Reavaliar()
 void TFCadPessoa::HabilitarPaginas()
 {
     TFBaseAssDBMap::HabilitarPaginas();
-    using cadPessoa::Permitido;
     FApiOrvitaAccount_Enabled = GetParametro().AsBoolean(QStringLiteral("ApiOrvitaAccount_Enabled"));
     const bool registro = TemRegistro();
     const QString tipo = TipoAtual();
@@ -586,8 +578,8 @@ void TFCadPessoa::HabilitarPaginas()
     };
     const bool empresa = marcado("eEmpresa");
     const bool cliente = marcado("eCliente");
-    const bool funcionario = Permitido("actCadFuncionario");
-    const bool cadEmpresa = Permitido("actCadEmpresa");
+    const bool funcionario = DM->ActionList.Permitido("actCadFuncionario");
+    const bool cadEmpresa = DM->ActionList.Permitido("actCadEmpresa");
 
     pagEndRes->setPageEnabled(registro);
     pagContato->setPageEnabled(registro);
@@ -597,13 +589,13 @@ void TFCadPessoa::HabilitarPaginas()
     pagCliente->setPageEnabled(registro && cliente);
     pagColigada->setPageEnabled(registro && cliente);
     pagSituacao->setPageEnabled(registro);
-    pagParceiro->setPageEnabled(registro && Permitido("actCadastroParceiro"));
+    pagParceiro->setPageEnabled(registro && DM->ActionList.Permitido("actCadastroParceiro"));
     pagFuncionario->setPageEnabled(registro && marcado("eFuncionario") && funcionario);
     chkeFuncionario->setEnabled(fisica && funcionario);
     chkeEmpresa->setEnabled(juridica && cadEmpresa);
-    edtTAR->setEnabled(Permitido("actPermitirAlterarTAR"));
-    edtPercentualIntermediacao->setEnabled(Permitido("actPermiteAlterarIntermediacaoPercentagem"));
-    chkIgnorarAntifraude->setEnabled(registro && cliente && Permitido("actIgnorarAntifraude"));
+    edtTAR->setEnabled(DM->ActionList.Permitido("actPermitirAlterarTAR"));
+    edtPercentualIntermediacao->setEnabled(DM->ActionList.Permitido("actPermiteAlterarIntermediacaoPercentagem"));
+    chkIgnorarAntifraude->setEnabled(registro && cliente && DM->ActionList.Permitido("actIgnorarAntifraude"));
     mniDefinirOrgaoPublico->setEnabled(juridica);
 
     if (dsMestre->IsEditing()) {
@@ -624,7 +616,7 @@ void TFCadPessoa::HabilitarPaginas()
 
 void TFCadPessoa::AplicarBloqueioEmail()
 {
-    const bool bloqueado = !cadPessoa::Permitido("actPermitirAlterarEmail") && !dsMestre->IsEmpty()
+    const bool bloqueado = !DM->ActionList.Permitido("actPermitirAlterarEmail") && !dsMestre->IsEmpty()
                            && dsMestre->FieldByName(QStringLiteral("AtivoWeb")).AsInteger() == 1;
     edteMailWeb->setReadOnly(bloqueado);
     edteMailWeb->setFocusPolicy(bloqueado ? Qt::ClickFocus : Qt::StrongFocus);
@@ -1282,7 +1274,7 @@ void TFCadPessoa::Preparar()
 
 void TFCadPessoa::VerificarImportadoFolha()
 {
-    if (cadPessoa::Permitido("actEditarRegistrosImportadosFolha") || !dsMestre->Active() || dsMestre->IsEmpty())
+    if (DM->ActionList.Permitido("actEditarRegistrosImportadosFolha") || !dsMestre->Active() || dsMestre->IsEmpty())
         return;
     const Variant importado =
         KyScalar(*dsMestre->Connection(), QStringLiteral("SELECT ImportaFolha FROM Pessoa WHERE Id = :Id"),

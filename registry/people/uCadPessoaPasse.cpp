@@ -23,7 +23,6 @@
 #include "uRelPessoaPasse.h"
 #include "uVigenciaDataDlg.h"
 
-#include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QMenu>
@@ -45,13 +44,6 @@ const QString SMsgConfirmar = QStringLiteral("Esta operação confirma o registr
 const QString SMsgVoltarPendente = QStringLiteral("Voltar este registro pendente?");
 const QString SAguarde = QStringLiteral("Aguarde enquanto o sistema processa os dados...");
 const QString STipoDeficiente = QStringLiteral("Deficiente");
-
-// A right of the permission catalogue: held when its action is enabled and visible.
-bool Permitido(const char* acao)
-{
-    const QAction* a = DM ? DM->ActionList.Action(QString::fromLatin1(acao)) : nullptr;
-    return a && a->isEnabled() && a->isVisible();
-}
 
 // A custom button of a page's navigator placed before its refresh button.
 TKywwNavButton* BotaoAntesDeAtualizar(TFBase* form, const char* navegador, const char* nome, const char* texto,
@@ -208,7 +200,7 @@ int TFCadPessoaPasse::PasseAtual() const
 
 QString TFCadPessoaPasse::FiltroInstituicao() const
 {
-    if (cadPessoaPasse::Permitido("actPassePermiteInstituicao"))
+    if (DM->ActionList.Permitido("actPassePermiteInstituicao"))
         return QString();
     return FiltroInstituicoesPermitidasPasse(GetParametro().AsString(QStringLiteral("PasseInstituicaoPermitida")));
 }
@@ -218,12 +210,12 @@ void TFCadPessoaPasse::HabilitarPaginas()
     TFBaseAssDBMap::HabilitarPaginas();
     // Companions are kept only from earlier records: they go with the pass and are not edited here.
     pagAcompanhante->setPageEnabled(false);
-    const bool todosTipos = cadPessoaPasse::Permitido("actPassePermiteTodosTipos");
+    const bool todosTipos = DM->ActionList.Permitido("actPassePermiteTodosTipos");
     cbxTipo->setReadOnly(!todosTipos);
     cbxTipo->ComboBox()->setFocusPolicy(todosTipos ? Qt::StrongFocus : Qt::NoFocus);
     const QString tipo = dsMestre->Active() ? dsMestre->FieldByName(QStringLiteral("Tipo")).AsString() : QString();
     chkObrigatorioAcompanhante->setVisible(tipo == cadPessoaPasse::STipoDeficiente);
-    mniVoltarPendente->setVisible(cadPessoaPasse::Permitido("actVoltarPendente"));
+    mniVoltarPendente->setVisible(DM->ActionList.Permitido("actVoltarPendente"));
     AjustarAuxilio();
 }
 
@@ -316,9 +308,9 @@ void TFCadPessoaPasse::Preparar()
         });
     // clang-format on
     FEventos.Ligar(dsMestre->OnNewRecord, [this](DataSet&) {
-        dsMestre->ForceValue(
-            QStringLiteral("Tipo"),
-            Variant(Permitido("actPassePermiteTodosTipos") ? QStringLiteral("Normal") : STipoDeficiente));
+        dsMestre->ForceValue(QStringLiteral("Tipo"),
+                             Variant(DM->ActionList.Permitido("actPassePermiteTodosTipos") ? QStringLiteral("Normal")
+                                                                                           : STipoDeficiente));
         HabilitarPaginas();
     });
     FEventos.Ligar(dsMestre->BeforeEdit, [this](DataSet&) { AntesDeAlterar(); });
@@ -753,7 +745,7 @@ void TFCadPessoaPasse::mniConfirmarClick()
 
 void TFCadPessoaPasse::mniVoltarPendenteClick()
 {
-    if (!cadPessoaPasse::Permitido("actVoltarPendente") || PasseAtual() == 0
+    if (!DM->ActionList.Permitido("actVoltarPendente") || PasseAtual() == 0
         || dsMestre->FieldByName(QStringLiteral("Confirmado")).AsInteger() != 1)
         return;
     if (MessageDlgDef(cadPessoaPasse::SMsgVoltarPendente, mtConfirmation, {mbYes, mbNo}, mbNo) != mrYes)

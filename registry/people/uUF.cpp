@@ -12,8 +12,6 @@
 #include "uEvento.h"
 #include "uLayoutPagina.h"
 
-#include <QAction>
-
 namespace {
 
 const QString SMsgRegiaoUF = QStringLiteral("Região não cadastrada ou indisponível: %d");
@@ -121,8 +119,7 @@ TFUF::TFUF(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     grdICMS->OnEditButtonClick = [this](TDBGrid&) { grdICMSEditButtonClick(); };
 
     // Multi-company card-terminal payment is a right of its own, read once as the form is made.
-    const QAction* a = DM ? DM->ActionList.Action(QStringLiteral("actHabilitarUFMultiEmpresaTEF")) : nullptr;
-    const bool permitido = a && a->isEnabled() && a->isVisible();
+    const bool permitido = DM && DM->ActionList.Permitido("actHabilitarUFMultiEmpresaTEF");
     chkLojaTEF_MultiEmpresa->setVisible(permitido);
     chkLojaTEF_MultiEmpresa->setEnabled(permitido);
     pagLojasTEF->setEnabled(permitido);

@@ -14,7 +14,6 @@
 #include "KyStrUtils.h"
 #include "KyWaitDlg.h"
 
-#include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -411,8 +410,7 @@ void TFrameVizoPoltrona::CarregarVizoPoltrona()
                 }
             }
 
-            const QAction* ver = DM->ActionList.Action(QStringLiteral("actVerConsHorarioMarcacao"));
-            if (ver && ver->isVisible() && ver->isEnabled())
+            if (DM->ActionList.Permitido("actVerConsHorarioMarcacao"))
                 carregarMarcacoes();
             carregarDescontos();
             cdsMarcacao->setIndexFieldNames(SPoltrona);

@@ -26,7 +26,6 @@
 #include "uRedeFormularios.h"
 #include "uServicos.h"
 
-#include <QAction>
 #include <QMenu>
 #include <QStyle>
 
@@ -37,15 +36,9 @@ const QString SConfirmacaoConexao =
                    "\r\rConfirma o registro agora?");
 const QString SAguardeCadConexao = QStringLiteral("Aguarde enquanto o sistema processa os dados...");
 
-bool PermitidoConexao(const char* acao)
-{
-    const QAction* a = DM ? DM->ActionList.Action(QString::fromLatin1(acao)) : nullptr;
-    return a && a->isEnabled() && a->isVisible();
-}
-
 void ExigirDireitoConexao(const char* acao)
 {
-    if (!PermitidoConexao(acao))
+    if (!DM->ActionList.Permitido(acao))
         throw EAbort();
 }
 
@@ -342,11 +335,11 @@ void TFCadHorarioConexao::AtualizarMenu()
 {
     if (!mniConfirmar)
         return;
-    mniConfirmar->setEnabled(PermitidoConexao("actHorarioConexaoConfirmar"));
-    mniConfirmarTudo->setEnabled(PermitidoConexao("actHorarioConexaoConfirmarTudo"));
-    mniVoltarPendente->setEnabled(PermitidoConexao("actHorarioConexaoVoltarPendente"));
-    mniGerarConexao->setEnabled(PermitidoConexao("actHorarioConexaoGerarConexao"));
-    mniConsConexao->setEnabled(PermitidoConexao("actHorarioConexaoConsConexao")
+    mniConfirmar->setEnabled(DM->ActionList.Permitido("actHorarioConexaoConfirmar"));
+    mniConfirmarTudo->setEnabled(DM->ActionList.Permitido("actHorarioConexaoConfirmarTudo"));
+    mniVoltarPendente->setEnabled(DM->ActionList.Permitido("actHorarioConexaoVoltarPendente"));
+    mniGerarConexao->setEnabled(DM->ActionList.Permitido("actHorarioConexaoGerarConexao"));
+    mniConsConexao->setEnabled(DM->ActionList.Permitido("actHorarioConexaoConsConexao")
                                && bool(Abridor(QStringLiteral("ExibirConsConexao"))));
 }
 

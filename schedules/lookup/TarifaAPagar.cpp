@@ -9,8 +9,6 @@
 #include "KyTarifaTS.h"
 #include "uRegistros.h"
 
-#include <QAction>
-
 #include <optional>
 
 namespace {
@@ -20,12 +18,6 @@ const QString SFormatoValor = QStringLiteral("#,##0.00");
 QString Valor(Currency v)
 {
     return FormatCurr(SFormatoValor, v);
-}
-
-bool Permitido(const char* acao)
-{
-    const QAction* a = DM ? DM->ActionList.Action(QString::fromLatin1(acao)) : nullptr;
-    return a && a->isEnabled() && a->isVisible();
 }
 
 // Cents, halves away from zero (the RoundDec rule), on the exact money.
@@ -50,7 +42,7 @@ void TTarifaAPagar::Preparar(const TTarifaAPagarParametros& Parametros)
     FDataVenda = TDateTime::today();
     if (!Parametros.DataViagem.isZero() && DM->VendaPorDataViagemVigencia(Parametros.DataViagem))
         FDataVenda = Parametros.DataViagem.datePart();
-    FConsultarRestrito = Permitido("actConsultarTarifaHorarioRestrito");
+    FConsultarRestrito = DM->ActionList.Permitido("actConsultarTarifaHorarioRestrito");
 }
 
 bool TTarifaAPagar::VerificarRecursoLinha(const QString& Linha_Codigo, const QString& Sentido, TTrechoTarifa& Trecho)

@@ -17,7 +17,6 @@
 #include "uParametro.h"
 #include "uLayoutPagina.h"
 
-#include <QAction>
 #include <QBoxLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -37,12 +36,6 @@ const QString SMsgMinimoCx = QStringLiteral("Marque pelo menos %d poltrona(s).")
 const QString SMsgMesmaQuantidadeCx =
     QStringLiteral("O trecho %s deve ter a mesma\rquantidade de marcação da viagem anterior.");
 const QString SFormatoDataHoraCx = QStringLiteral("dd/mm  hh:nn  ddd");
-
-bool AcaoVisivelHabilitadaCx(const char* nome)
-{
-    const QAction* a = DM->ActionList.Action(QLatin1String(nome));
-    return a && a->isVisible() && a->isEnabled();
-}
 
 // Yes/no parameters read yes when they hold an upper-case S.
 bool ParametroSimCx(const char* nome)
@@ -323,11 +316,11 @@ void TFConsHorarioConexaoDlg::FormShow()
         Assistente->button(K::Cancel)->setText(QStringLiteral("&Cancelar"));
         Assistente->button(K::Cancel)->setModalResult(mrCancel);
     }
-    const bool marcacoes = AcaoVisivelHabilitadaCx("actVerConsHorarioMarcacao");
+    const bool marcacoes = DM->ActionList.Permitido("actVerConsHorarioMarcacao");
     grdMarcacao->setVisible(marcacoes);
     splPassagens->handle(1)->setVisible(marcacoes);
-    mniPassagemPassageiro->setVisible(AcaoVisivelHabilitadaCx("actPermitirAlterarDadosPassageiro"));
-    const bool receita = AcaoVisivelHabilitadaCx("actVisualizarReceitaCarroTransito");
+    mniPassagemPassageiro->setVisible(DM->ActionList.Permitido("actPermitirAlterarDadosPassageiro"));
+    const bool receita = DM->ActionList.Permitido("actVisualizarReceitaCarroTransito");
     for (QWidget* w : std::initializer_list<QWidget*>{pnlReceitaTotal, pnlKmTotal, pnlReceitaKm, lblReceitaTotalConexao,
                                                       lblKmTotalConexao, lblReceitaKmConexao})
         w->setVisible(receita);

@@ -161,7 +161,7 @@ void TFConsHorarioConexaoDlg::AtualizarMenu()
                            true, true);
     itensConsulta::Ajustar(mniPassagemPassageiro,
                            itensConsulta::Registrado<TAbrirDialogoPassagem>(SPassagemPassageiroCx),
-                           itensConsulta::Acao("actPermitirAlterarDadosPassageiro", true), true);
+                           DM->ActionList.Permitido("actPermitirAlterarDadosPassageiro"), true);
 }
 
 void TFConsHorarioConexaoDlg::mniDemoPasHorarioClick()
@@ -194,7 +194,7 @@ void TFConsHorarioConexaoDlg::mniConsultaEscalaClick()
 void TFConsHorarioConexaoDlg::mniConsTarifaClick()
 {
     const auto campo = [this](const char* f) -> const Field& { return CampoCx(cdsHorario, f); };
-    VerificarHorario(!itensConsulta::Acao("actConsultarTarifaHorarioRestrito", false), true);
+    VerificarHorario(!DM->ActionList.Permitido("actConsultarTarifaHorarioRestrito"), true);
     const TDateTime saida = campo("DataHoraSaida").AsDateTime();
     TConsTarifaParametros p;
     p.Linha_Codigo = campo("Linha_Codigo").AsString();
@@ -296,7 +296,7 @@ void TFConsHorarioConexaoDlg::mniCancelarReservaClick()
 {
     const DataSet* m = dtsMarcacao->DataSet();
     const TChavePassagem chave = ChaveMarcacaoCx(m);
-    if (!itensConsulta::Acao("actCancelarReservaOutraAgencia", true)
+    if (!DM->ActionList.Permitido("actCancelarReservaOutraAgencia")
         && m->FieldByName(QStringLiteral("Agencia_Codigo")).AsString()
                != GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo")))
         RaiseError(SMsgReservaOutraAgenciaCx);

@@ -21,7 +21,6 @@
 #include "uParametro.h"
 #include "uLayoutPagina.h"
 
-#include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -37,18 +36,6 @@ const QString SMsgEmBranco = QStringLiteral("O campo '%s' não pode ficar em bra
 const QString SMsgSeccionamento = QStringLiteral("Seccionamento não cadastrado ou indisponível: %s");
 const QString SMsgIguais = QStringLiteral("'%s' e '%s' não podem ser iguais.");
 const QString SFormatoDataHora = QStringLiteral("dd/mm  hh:nn  ddd");
-
-bool AcaoHabilitada(const char* nome)
-{
-    const QAction* a = DM->ActionList.Action(QLatin1String(nome));
-    return a && a->isEnabled();
-}
-
-bool AcaoVisivelHabilitada(const char* nome)
-{
-    const QAction* a = DM->ActionList.Action(QLatin1String(nome));
-    return a && a->isVisible() && a->isEnabled();
-}
 
 // Yes/no parameters read yes when they hold an upper-case S.
 bool ParametroSim(const char* nome)
@@ -122,7 +109,7 @@ TFConsHorarioDlg::~TFConsHorarioDlg() = default;
 
 bool TFConsHorarioDlg::tarifaBloqueada() const
 {
-    return AcaoHabilitada("actBloquearVisualizarTarifa");
+    return DM->ActionList.Permitido("actBloquearVisualizarTarifa");
 }
 
 void TFConsHorarioDlg::criarParametros()
@@ -336,7 +323,7 @@ void TFConsHorarioDlg::criarResultados()
     pagina->addWidget(cabecalho);
     pagina->addLayout(corpo, 1);
     pagHorario->onEnterPage = [this](WizardPage*) {
-        const bool receita = AcaoVisivelHabilitada("actVisualizarReceitaCarroTransito");
+        const bool receita = DM->ActionList.Permitido("actVisualizarReceitaCarroTransito");
         for (TKyPanel* p : {pnlReceitaTotal, pnlKmTotal, pnlReceitaKm})
             p->setVisible(receita);
         const auto mostrar = [](TKyEdit* e, TKyComboEdit* c, TKyEdit* n) {
@@ -422,7 +409,7 @@ void TFConsHorarioDlg::Preparar()
 void TFConsHorarioDlg::FormShow()
 {
     TFBaseAssMap::FormShow();
-    const bool marcacao = AcaoVisivelHabilitada("actVerConsHorarioMarcacao");
+    const bool marcacao = DM->ActionList.Permitido("actVerConsHorarioMarcacao");
     grdMarcacao->setVisible(marcacao && !FMostrarSomenteHorarioEncomenda);
     configurarExibicao();
 }
@@ -526,7 +513,7 @@ void TFConsHorarioDlg::ConsultarHorarios()
     cdsHorario->FieldByName(QStringLiteral("CategVisualizar")).setVisible(!encomenda);
     for (QWidget* w : std::initializer_list<QWidget*>{pnlVizo, pnlRodape})
         w->setVisible(!encomenda);
-    grdMarcacao->setVisible(!encomenda && AcaoVisivelHabilitada("actVerConsHorarioMarcacao"));
+    grdMarcacao->setVisible(!encomenda && DM->ActionList.Permitido("actVerConsHorarioMarcacao"));
 
     QElapsedTimer relogio;
     relogio.start();
@@ -677,7 +664,7 @@ bool TFConsHorarioDlg::AdicionarHorario(const TKyHorario& Item, TTarifaAPagar* T
         campo("CategVisualizar").setAsString(r.CategVisualizar);
     }
 
-    if (AcaoHabilitada("actVisualizarReceitaCarroTransito") && Item.Viagem_Id != 0) {
+    if (DM->ActionList.Permitido("actVisualizarReceitaCarroTransito") && Item.Viagem_Id != 0) {
         const Currency receita =
             ReceitaViagem(Item.Linha().Codigo, Item.Sentido(), campo("DataHoraSaida").AsDateTime());
         campo("ReceitaTotal").setAsCurrency(receita);

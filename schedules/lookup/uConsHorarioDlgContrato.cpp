@@ -19,12 +19,6 @@
 
 namespace {
 
-bool AcaoLiberada(const char* nome)
-{
-    const QAction* a = DM->ActionList.Action(QLatin1String(nome));
-    return a && a->isVisible() && a->isEnabled();
-}
-
 bool PodeReceberFoco(const QWidget* w, const QWidget* form)
 {
     return w && w->isVisibleTo(form) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
@@ -53,7 +47,7 @@ void TFConsHorarioDlg::configurarExibicao()
         Assistente->button(K::Cancel)->setModalResult(mrCancel);
     }
     if (mniPassagemPassageiro)
-        mniPassagemPassageiro->setVisible(AcaoLiberada("actPermitirAlterarDadosPassageiro"));
+        mniPassagemPassageiro->setVisible(DM->ActionList.Permitido("actPermitirAlterarDadosPassageiro"));
     if (Assistente->activePage() == pagMestre) {
         // The first control that takes the focus: a caller may have locked the codes.
         for (QWidget* w = pagMestre->nextInFocusChain(); w && w != pagMestre; w = w->nextInFocusChain())

@@ -36,12 +36,6 @@ inline bool Direito(const char* nome)
     return PrincipalVisivel(nome) && PrincipalHabilitado(nome);
 }
 
-inline bool Acao(const char* nome, bool visivelTambem)
-{
-    const QAction* a = DM->ActionList.Action(QLatin1String(nome));
-    return a && a->isEnabled() && (!visivelTambem || a->isVisible());
-}
-
 template <class I> bool Registrado(const QString& nome = QString())
 {
     return TServico<I>::Registrado(nome);

@@ -45,11 +45,6 @@ bool SemRegistro(const Field& f)
     return f.IsNull() || f.AsInteger() == 0;
 }
 
-QString Sessao(const char* nome)
-{
-    return GetSession().GetAsString(QLatin1String(nome));
-}
-
 } // namespace
 
 void TFConsHorarioDlg::criarMenus()
@@ -110,7 +105,7 @@ void TFConsHorarioDlg::criarMenus()
     grdMarcacao->setPopupMenu(popMarcacao);
 
     // The movement sheet's right is read once, at creation.
-    FFichaMovimentacaoPermitida = itensConsulta::Acao("actPermitirFichaMovimentacao", false);
+    FFichaMovimentacaoPermitida = DM->ActionList.Permitido("actPermitirFichaMovimentacao");
 
     for (TKyDataSource* d : {dtsHorario, dtsMarcacao}) {
         connect(d, &DataSource::dataChange, this, [this](Field* f) {
@@ -180,7 +175,7 @@ void TFConsHorarioDlg::AtualizarMenu()
     itensConsulta::Ajustar(mniCancelarReserva, itensConsulta::Registrado<TAbrirDialogoPassagem>(SCancelarReserva), true,
                            true);
     itensConsulta::Ajustar(mniPassagemPassageiro, itensConsulta::Registrado<TAbrirDialogoPassagem>(SPassagemPassageiro),
-                           itensConsulta::Acao("actPermitirAlterarDadosPassageiro", true), true);
+                           DM->ActionList.Permitido("actPermitirAlterarDadosPassageiro"), true);
     itensConsulta::Ajustar(mniConsDetalhePassagem, itensConsulta::Registrado<IDetalhePassagem>(),
                            itensConsulta::PrincipalVisivel("mniConsDetalhePassagem"),
                            marcacao && itensConsulta::Direito("mniConsDetalhePassagem"));
@@ -252,12 +247,12 @@ void TFConsHorarioDlg::mniConsTarifaClick()
     const TDateTime hoje = TDateTime::today();
     if (DM->ePrecificacao(hoje, saida, edtOrigem_Codigo->Text().trimmed(), edtDestino_Codigo->Text().trimmed(),
                           edtEmbarque_Codigo->Text().trimmed(), edtDesembarque_Codigo->Text().trimmed(),
-                          Sessao("Seccionamento_Codigo"), campo("Linha_Codigo").AsString(),
+                          GetSession().GetAsString("Seccionamento_Codigo"), campo("Linha_Codigo").AsString(),
                           campo("Horario_Id").AsInteger(), viagem, campo("TipoVeiculo_Id").AsInteger())) {
         InfoMsg(SMsgPrecificacao);
         return;
     }
-    VerificarHorario(0, !itensConsulta::Acao("actConsultarTarifaHorarioRestrito", false), true);
+    VerificarHorario(0, !DM->ActionList.Permitido("actConsultarTarifaHorarioRestrito"), true);
 
     TConsTarifaParametros p;
     p.Linha_Codigo = campo("Linha_Codigo").AsString();
@@ -353,8 +348,8 @@ void TFConsHorarioDlg::mniConsultarRegraDescontoClick()
     p.Agencia_Codigo = edtAgencia_Codigo->Text().trimmed();
     p.Agencia_Nome = edtAgencia_Nome->Text();
     p.TipoVeiculo_Id = DM->TipoVeiculo_Id(campo("Categoria_Codigo").AsString());
-    p.Funcionario_Codigo = Sessao("Funcionario_Codigo");
-    p.Funcionario_NomeUsual = Sessao("Funcionario_NomeUsual");
+    p.Funcionario_Codigo = GetSession().GetAsString("Funcionario_Codigo");
+    p.Funcionario_NomeUsual = GetSession().GetAsString("Funcionario_NomeUsual");
     TServico<TAbrirConsDesconto>::Obter().Abrir(p);
 }
 
@@ -362,8 +357,9 @@ void TFConsHorarioDlg::mniCancelarReservaClick()
 {
     const DataSet* m = dtsMarcacao->DataSet();
     const TChavePassagem chave = ChaveMarcacao(m);
-    if (!itensConsulta::Acao("actCancelarReservaOutraAgencia", true)
-        && m->FieldByName(QStringLiteral("Agencia_Codigo")).AsString() != Sessao("Seccionamento_Codigo"))
+    if (!DM->ActionList.Permitido("actCancelarReservaOutraAgencia")
+        && m->FieldByName(QStringLiteral("Agencia_Codigo")).AsString()
+               != GetSession().GetAsString("Seccionamento_Codigo"))
         RaiseError(SMsgReservaOutraAgencia);
     FrameVizoPoltrona->ConfDesmarcarPoltronas();
     if (chave.Modelo.compare(QStringLiteral("RESERVA"), Qt::CaseInsensitive) != 0)

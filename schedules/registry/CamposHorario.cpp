@@ -12,8 +12,6 @@
 #include "uConfSenhaDlg.h"
 #include "uRegistros.h"
 
-#include <QAction>
-
 #include <functional>
 #include <utility>
 
@@ -182,12 +180,6 @@ TKyMetaFieldDef CampoData(TKyMetaFieldDef Campo)
     Campo.OnGetText = std::bind_front(&TEvento::DataGetText, &GetEvento());
     Campo.OnSetText = std::bind_front(&TEvento::DataSetText, &GetEvento());
     return Campo;
-}
-
-bool AcaoPermitida(const char* Acao)
-{
-    const QAction* a = DM ? DM->ActionList.Action(QString::fromLatin1(Acao)) : nullptr;
-    return a && a->isEnabled() && a->isVisible();
 }
 
 std::vector<TKyLayoutRow> LinhasSeccionamentoLinha(std::deque<QByteArray>& Nomes, TKyZDataSet* Mestre,

@@ -51,8 +51,6 @@ TKyMetaFieldDef CampoSimNao(TKyMetaFieldDef Campo);
 TKyMetaFieldDef CampoHora(TKyMetaFieldDef Campo);
 TKyMetaFieldDef CampoData(TKyMetaFieldDef Campo);
 
-// Whether the user's rights leave that action of the main window enabled and visible.
-bool AcaoPermitida(const char* Acao);
 // A field's control read only or editable, out of the tab order or in it.
 template <class Controle> void ControleEditavel(Controle* C, bool Editavel)
 {

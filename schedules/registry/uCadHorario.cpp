@@ -599,7 +599,7 @@ void TFCadHorario::HabilitarPaginas()
     }
     if (tipo == cadHorario::SEncomenda)
         pagRestricao->setPageEnabled(false);
-    if (!AcaoPermitida("actPermitirBloquearPoltronaCamaMotorista"))
+    if (!DM->ActionList.Permitido("actPermitirBloquearPoltronaCamaMotorista"))
         pagCamaMotorista->setPageEnabled(false);
 }
 
@@ -636,14 +636,14 @@ void TFCadHorario::AjustarCampos()
     edtLinha_Codigo->Button()->setVisible(!confirmado);
     ControleEditavel(edtHoraSaida, !confirmado);
     ControleEditavel(cbxSentido, !confirmado);
-    ControleEditavel(edtHoraSaidaRef, !confirmado || AcaoPermitida("actPermiteAlterarHoraSaidaRef"));
+    ControleEditavel(edtHoraSaidaRef, !confirmado || DM->ActionList.Permitido("actPermiteAlterarHoraSaidaRef"));
     ControleEditavel(edtTipoVeiculo_Id, temLinha);
     edtTipoVeiculo_Id->Button()->setVisible(temLinha);
     ControleEditavel(edtVizoPoltrona_Id, !encomenda);
     edtVizoPoltrona_Id->Button()->setVisible(!encomenda);
     ControleEditavel(cbxVendaPassagem, !encomenda);
     ControleEditavel(cbxIntermediario, !encomenda);
-    ControleEditavel(cbxEnviarMonitriip, AcaoPermitida("actPermitirAlterarOpcaoEnviarMonitriip"));
+    ControleEditavel(cbxEnviarMonitriip, DM->ActionList.Permitido("actPermitirAlterarOpcaoEnviarMonitriip"));
     const int vizo = atual ? dsMestre->FieldByName(QStringLiteral("VizoPoltrona_Id")).AsInteger() : 0;
     ControleEditavel(cbxVendaMultiplasTarifas, vizo > 0 && DM->VerificarTipoVeiculoMisto(vizo));
 }

@@ -14,8 +14,6 @@
 #include "uMsgDadosDlg.h"
 #include "uSeccionamentosLinha.h"
 
-#include <QAction>
-
 #include <memory>
 
 namespace {
@@ -699,8 +697,7 @@ void TEvento::UsuarioSetText(DataSet& DS, const QString& CampoId, const QString&
 void TEvento::PerfilSetText(DataSet& DS, const QString& CampoId, const QString& CampoNome, const QString& CampoTipo,
                             const QString& Text, bool pCadPerfilDelegavel)
 {
-    const QAction* todos = DM->ActionList.Action(QStringLiteral("actNaoRestringirPerfilDelegavel"));
-    if (pCadPerfilDelegavel || (todos && todos->isEnabled()))
+    if (pCadPerfilDelegavel || DM->ActionList.Permitido("actNaoRestringirPerfilDelegavel"))
         Executar(QStringLiteral("PerfilTodos"), DS, {CampoId, CampoNome, CampoTipo}, {.Texto = Text});
     else
         Executar(

@@ -48,11 +48,6 @@ const TItemMenuPrincipal* itemDe(const QAction* a)
     return a->objectName().isEmpty() ? nullptr : porNome.value(a->objectName());
 }
 
-TKySession& sessao()
-{
-    return GetSession();
-}
-
 void mensagemSimples(const QString& texto)
 {
     KyMessage m;
@@ -125,7 +120,7 @@ void consultarDigitacaoPendente()
     TKyWaitDlg espera;
     espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     auto q = KyOpenQuery(DM->ConnectionLeitura, SqlCarroTransitoPendente,
-                         {{"Seccionamento_Id", sessao().GetAsInteger(QStringLiteral("Seccionamento_Id"))}});
+                         {{"Seccionamento_Id", GetSession().GetAsInteger(QStringLiteral("Seccionamento_Id"))}});
     TServico<ICarroTransitoPendente>::Obter().ExibirCarroTransitoPendente(*q);
 }
 

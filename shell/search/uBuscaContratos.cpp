@@ -8,23 +8,14 @@
 #include "KySessionInfo.h"
 #include "KyStrUtils.h"
 
-#include <QAction>
-
 using namespace TabelaBusca;
 
 namespace {
 
-// A right of the catalogue as the login left it.
-bool habilitada(const char* acao, bool tambemVisivel)
-{
-    const QAction* a = DM->ActionList.Action(U(acao));
-    return a && a->isEnabled() && (!tambemVisivel || a->isVisible());
-}
-
 // The agents' shipments of a user who may not see the others': only those the user's own person sent.
 QString condicaoAgenteOrigem()
 {
-    if (habilitada("actNaoRestringirUsuario", true))
+    if (DM->ActionList.Permitido("actNaoRestringirUsuario"))
         return QString();
     const int pessoa = KyScalar(DM->Connection, U(R"(
         SELECT Pessoa.Id
@@ -496,7 +487,7 @@ void impressos(std::vector<TEntradaBusca>& t)
         TEntradaBusca e = remessa("RemessaEstoque", R_<TRemessaEstoque>(), "Localizar remessa de estoque", c);
         // Shipments to a depot only for the users allowed to send there.
         e.Variar = [](TEntradaBusca& e, const TChamadaBusca&) {
-            if (!habilitada("actRemessaEstoqueDeposito", false))
+            if (!DM->ActionList.Permitido("actRemessaEstoqueDeposito"))
                 e.Filtro = U("Destino.Tipo <> \"Depósito\"");
         };
         t.push_back(e);

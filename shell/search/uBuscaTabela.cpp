@@ -9,7 +9,6 @@
 #include "KySessionInfo.h"
 #include "uSeccionamentosLinha.h"
 
-#include <QAction>
 #include <QHash>
 
 namespace {
@@ -272,8 +271,7 @@ void pessoas(std::vector<TEntradaBusca>& t)
         // user may delegate, active or not.
         .Variar =
             [](TEntradaBusca& e, const TChamadaBusca&) {
-                const QAction* todos = DM->ActionList.Action(U("actNaoRestringirPerfilDelegavel"));
-                if (todos && todos->isEnabled()) {
+                if (DM->ActionList.Permitido("actNaoRestringirPerfilDelegavel")) {
                     e.Tabela = U("Usuarios");
                     e.Filtro = U("Usuarios.Tipo = \"P\" AND Usuarios.Ativo = 1");
                 } else {

@@ -15,8 +15,6 @@
 #include "uParametro.h"
 #include "uPoloSeccionamentoDlg.h"
 
-#include <QAction>
-
 namespace {
 
 const QString SSemContrato = QStringLiteral("Não existe contrato vigente em %s para o seccionamento %s.");
@@ -67,8 +65,7 @@ const QString SHorarioViagem = QStringLiteral(R"(
 
 bool TDM::RestringirSetor()
 {
-    const QAction* a = ActionList.Action(QStringLiteral("actNaoRestringirSetor"));
-    return !(a && a->isEnabled() && a->isVisible());
+    return !ActionList.Permitido("actNaoRestringirSetor");
 }
 
 QString TDM::FiltroSetor(const QString& CampoSeccionamento_Id)

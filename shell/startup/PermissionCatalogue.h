@@ -39,8 +39,10 @@ public:
     // The category of a catalogue action (empty for the two rights without one).
     static QString Categoria(const QAction* action);
 
-    // The user holds the right: its action is enabled. An unknown name is no right.
+    // The user holds the right: its action is enabled (a right blocked for the user is hidden, and a
+    // hidden action is never enabled). An unknown name is no right.
     bool Permitido(const QString& Nome) const;
+    bool Permitido(const char* Nome) const { return Permitido(QString::fromLatin1(Nome)); }
     // Raises "Usuário sem permissão para esta operação:\r%s" with the action's caption when the
     // right is missing.
     void VerificarPermissao(const QString& Nome) const;

@@ -104,6 +104,12 @@ TEST(PermissionCatalogue, ARightIsTheEnabledStateOfItsAction)
     escalar->setEnabled(true);
     escalar->setVisible(false);
     EXPECT_FALSE(catalogue.Permitido("actEscalarVeiculo"));
+    // Enabled while hidden, in whatever order the rights are applied, it is still no right: the
+    // enabled state alone tells a right held and not blocked.
+    escalar->setEnabled(false);
+    escalar->setEnabled(true);
+    EXPECT_FALSE(escalar->isEnabled());
+    EXPECT_FALSE(catalogue.Permitido(QStringLiteral("actEscalarVeiculo")));
     escalar->setVisible(true);
     EXPECT_TRUE(catalogue.Permitido("actEscalarVeiculo"));
 

@@ -2,13 +2,7 @@
 
 #include "KyFusoHorarioTS.h"
 #include "KyQuery.h"
-#include "KySessionInfo.h"
 #include "KyZDataSet.h"
-
-int Usuario()
-{
-    return GetSession().GetAsInteger("Usuario_Id");
-}
 
 void CarregarTempos(SqlConnection& c, const TAtualizarViagem::TViagemSel& v, TTempos& t)
 {

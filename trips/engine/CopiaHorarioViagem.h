@@ -18,8 +18,6 @@ class SqlConnection;
 class TKyFusoHorarioSecc;
 class TKyZReadOnlyQuery;
 
-int Usuario();
-
 // The km/time items of the trip's schedule on its date, validated, and the reference time R.
 struct TTempos {
     TKyKmTempoHorarioData KmTempo;

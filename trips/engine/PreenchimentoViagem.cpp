@@ -6,6 +6,7 @@
 #include "KyKmTempo.h"
 #include "KyMultiInsert.h"
 #include "KyQuery.h"
+#include "KySessionInfo.h"
 #include "PeriodoDias.h"
 #include "SqlTransaction.h"
 
@@ -341,7 +342,7 @@ void TPreencherViagemNova::Preencher(const QList<int>& Viagens)
                        QStringLiteral("Normal"),
                        {Variant::null(), ftString},
                        QStringLiteral("Sistema"),
-                       Usuario(),
+                       GetSession().GetAsInteger("Usuario_Id"),
                        {Variant::null(), ftInteger}},
                       QStringLiteral("(%1, %2, %3, %4, CURRENT_DATE, CURRENT_TIME, %5, %6)"));
     situacoes.Send();

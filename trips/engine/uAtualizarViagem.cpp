@@ -68,7 +68,7 @@ void Auditar(SqlConnection& c, int Viagem_Id, const char* Atributo, const Varian
               {{"Chave", Viagem_Id},
                {"Atributo", QString::fromLatin1(Atributo)},
                {"Valor", Valor.isNull() ? Variant::null() : Variant(Valor.toString())},
-               {"Usuario", Usuario()}});
+               {"Usuario", GetSession().GetAsInteger("Usuario_Id")}});
 }
 
 Variant NuloSeZero(int v)
@@ -391,7 +391,7 @@ void TAtualizarViagem::AdicionarSituacao(const QString& Situacao, const QString&
                        {"Situacao", Situacao},
                        {"TipoBloqueio", TipoBloqueio.isEmpty() ? Variant::null() : Variant(TipoBloqueio), ftString},
                        {"Obs", Obs},
-                       {"Usuario_Id", Usuario()},
+                       {"Usuario_Id", GetSession().GetAsInteger("Usuario_Id")},
                        {"Seccionamento_Id", NuloSeZero(Secc_Id), ftInteger}});
         });
 }

@@ -373,8 +373,9 @@ void TFCadViagem::HabilitarPaginas()
         return;
     const QString tipo = LinhaTipo();
     const bool poltronas = tipo != SEncomenda && tipo != SFretamento;
-    pagCamaMotorista->setPageEnabled(poltronas && AcaoPermitida("actPermitirBloquearPoltronaCamaMotorista"));
-    pagPoltronaEspecial->setPageEnabled(poltronas && AcaoPermitida("actPermitirAdicionarPoltronasEspeciais"));
+    pagCamaMotorista->setPageEnabled(poltronas && DM->ActionList.Permitido("actPermitirBloquearPoltronaCamaMotorista"));
+    pagPoltronaEspecial->setPageEnabled(poltronas
+                                        && DM->ActionList.Permitido("actPermitirAdicionarPoltronasEspeciais"));
 }
 
 void TFCadViagem::dtsMestreStateChange()

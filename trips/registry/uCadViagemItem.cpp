@@ -22,19 +22,8 @@
 #include "uRedeFormularios.h"
 #include "KyConnect.h"
 
-#include <QAction>
 #include <QBoxLayout>
 #include <QStyle>
-
-namespace {
-
-bool Permitido(const char* acao)
-{
-    const QAction* a = DM ? DM->ActionList.Action(QString::fromLatin1(acao)) : nullptr;
-    return a && a->isEnabled() && a->isVisible();
-}
-
-} // namespace
 
 void TFCadViagem::CriarPaginaItem()
 {
@@ -144,7 +133,7 @@ void TFCadViagem::PrepararItem()
             throw EAbort();
     };
     dsItem->BeforeDelete = [this](DataSet&) {
-        if (Confirmado() && !Permitido("actPodeExcluirViagemItem"))
+        if (Confirmado() && !DM->ActionList.Permitido("actPodeExcluirViagemItem"))
             RaiseError(QStringLiteral("Este registro já foi confirmado."));
     };
     dsItem->AfterUpdate = [this](DataSet&, TUpdateKind) {

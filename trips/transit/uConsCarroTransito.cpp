@@ -29,12 +29,6 @@
 
 namespace {
 
-bool Acao(const char* nome, bool visivelTambem)
-{
-    const QAction* a = DM->ActionList.Action(QLatin1String(nome));
-    return a && a->isEnabled() && (!visivelTambem || a->isVisible());
-}
-
 QString MinutosTexto(const Field& f)
 {
     return f.IsNull() ? QString() : MinutesToText(f.AsInteger());
@@ -48,7 +42,7 @@ using namespace filtrosTransito;
 
 bool TFConsCarroTransito::VerReceita()
 {
-    return Acao("actVisualizarReceitaCarroTransito", true);
+    return DM->ActionList.Permitido("actVisualizarReceitaCarroTransito");
 }
 
 TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
@@ -325,7 +319,7 @@ void TFConsCarroTransito::Consultar()
 void TFConsCarroTransito::AtualizarDetalhes()
 {
     const bool linha = cdsCarroTransito->Active() && !cdsCarroTransito->IsEmpty();
-    const bool direito = Acao("actExcluirDigitacaoCarroTransito", true);
+    const bool direito = DM->ActionList.Permitido("actExcluirDigitacaoCarroTransito");
     mniExcluir->setVisible(direito);
     mniExcluir->setEnabled(direito && linha);
     const bool receita = VerReceita();
@@ -415,7 +409,7 @@ void TFConsCarroTransito::mniExcluirClick()
         return;
     // The import right is held only while its action is enabled (rights disable actions).
     ExcluirCarroTransito(DM->Connection, cdsCarroTransito->FieldByName(QStringLiteral("Id")).AsInteger(),
-                         Acao("actPermirirExcluirDigitacaoImportada", true));
+                         DM->ActionList.Permitido("actPermirirExcluirDigitacaoImportada"));
     cdsCarroTransito->Delete();
     AtualizarDetalhes();
 }

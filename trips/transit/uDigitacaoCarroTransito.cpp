@@ -52,17 +52,6 @@ void Editavel(TKyEdit* e, bool sim)
     e->setFocusPolicy(sim ? Qt::StrongFocus : Qt::NoFocus);
 }
 
-bool AcaoHabilitada(const char* nome)
-{
-    const QAction* a = DM->ActionList.Action(QLatin1String(nome));
-    return a && a->isEnabled();
-}
-
-QString Sessao(const char* nome)
-{
-    return GetSession().GetAsString(QLatin1String(nome));
-}
-
 // A whole number in 0..99 typed in a passenger edit; -1 when it is not.
 int Passageiros(const TKyEdit* e)
 {
@@ -295,8 +284,8 @@ void TFDigitacaoCarroTransito::Limpar()
     for (TKyEdit* e : {edtDataChegada, edtHoraChegada, edtDataSaida, edtHoraSaida})
         Editavel(e, true);
     grpPassageiros->setVisible(true);
-    edtSeccionamento_Codigo->setText(Sessao("Seccionamento_Codigo"));
-    edtSeccionamento_Nome->setText(Sessao("Seccionamento_Nome"));
+    edtSeccionamento_Codigo->setText(GetSession().GetAsString("Seccionamento_Codigo"));
+    edtSeccionamento_Nome->setText(GetSession().GetAsString("Seccionamento_Nome"));
     edtSeccionamento_Codigo->setValidated(true);
 }
 
@@ -576,7 +565,7 @@ void TFDigitacaoCarroTransito::VerificarVizinhos()
             RaiseControlError(edtDataChegada->Editor(),
                               QStringLiteral("Data e hora de chegada igual ou anterior à data e hora de saída do "
                                              "seccionamento anterior."));
-    } else if (Rodoviario() && temSaida && !AcaoHabilitada("actPermitirDigitarCarroAcimaTempoPermitido")) {
+    } else if (Rodoviario() && temSaida && !DM->ActionList.Permitido("actPermitirDigitarCarroAcimaTempoPermitido")) {
         TParametro p(&DM->Connection);
         const int limite = p.AsInteger(QStringLiteral("DigitacaoCarroHoraLimite"));
         if (v.HorasDesdeSaidaViagem >= limite)
@@ -624,9 +613,9 @@ void TFDigitacaoCarroTransito::EntrarDadosAdicionais()
     Editavel(edtPassChegada, intermediaria && !FViagemItem_Primeiro);
     Editavel(edtPassEmbarque, intermediaria && !FViagemItem_Ultimo);
     Editavel(edtPassSaida, intermediaria && !FViagemItem_Ultimo);
-    edtResponsavel1_Codigo->setText(Sessao("Funcionario_Codigo"));
-    edtResponsavel1_Nome->setText(edtResponsavel1_Codigo->Text().isEmpty() ? QString()
-                                                                           : Sessao("Funcionario_NomeUsual"));
+    edtResponsavel1_Codigo->setText(GetSession().GetAsString("Funcionario_Codigo"));
+    edtResponsavel1_Nome->setText(
+        edtResponsavel1_Codigo->Text().isEmpty() ? QString() : GetSession().GetAsString("Funcionario_NomeUsual"));
     edtResponsavel1_Codigo->setValidated(true);
     edtResponsavel2_Codigo->setText(QString());
     edtResponsavel2_Nome->setText(QString());

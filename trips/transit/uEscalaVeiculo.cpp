@@ -11,15 +11,11 @@
 #include "uParametro.h"
 #include "uViagemVeiculoDlg.h"
 
-#include <QAction>
-
 namespace escalaVeiculo {
 
 void VerificarEscalarVeiculo()
 {
-    const QAction* acao = DM->ActionList.Action(QStringLiteral("actEscalarVeiculo"));
-    if (!acao || !acao->isVisible() || !acao->isEnabled())
-        RaiseError(TPermissionCatalogue::MensagemSemPermissao(acao));
+    DM->ActionList.VerificarPermissao(QStringLiteral("actEscalarVeiculo"));
 }
 
 bool LinhaRodoviaria(const QString& Linha_Tipo)

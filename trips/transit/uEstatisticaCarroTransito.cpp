@@ -17,7 +17,6 @@
 #include "uBusca.h"
 #include "uControlesRotulados.h"
 
-#include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -40,8 +39,7 @@ using namespace filtrosTransito;
 
 bool TFEstatisticaCarroTransito::VisualizarReceita()
 {
-    const QAction* a = DM->ActionList.Action(QStringLiteral("actVisualizarReceitaCarroTransito"));
-    return a && a->isEnabled() && a->isVisible();
+    return DM->ActionList.Permitido("actVisualizarReceitaCarroTransito");
 }
 
 TFEstatisticaCarroTransito::TFEstatisticaCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)

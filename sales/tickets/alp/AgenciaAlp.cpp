@@ -20,11 +20,6 @@
 // Named, not anonymous: the library is compiled in batches of files.
 namespace agencia_alp {
 
-bool temDireito(const char* nome)
-{
-    return DM->ActionList.Permitido(QString::fromLatin1(nome));
-}
-
 void escrever(DataSet& ds, const char* campo, const Variant& valor)
 {
     ForceFieldValueByName(ds, QLatin1String(campo), valor);
@@ -98,13 +93,13 @@ std::optional<int> IdAlp(const QString& Texto)
 
 void VerificarNovaRemessa()
 {
-    if (!temDireito("actPermitirEmissaoRemessaDinheiro"))
+    if (!DM->ActionList.Permitido("actPermitirEmissaoRemessaDinheiro"))
         RaiseError(SSemPermissaoRemessa);
 }
 
 void VerificarLocalizar(TDateTime DataValidade)
 {
-    if (temDireito("actPermitirLocalizarALPVencida"))
+    if (DM->ActionList.Permitido("actPermitirLocalizarALPVencida"))
         return;
     // A voucher valid today is expired once the day has begun: its validity is a date only.
     if (DM->Seccionamento_DataHora() > DataValidade)
@@ -219,7 +214,7 @@ Currency DinheiroDoTexto(const QString& Texto)
     const Currency valor = dinheiroDoTexto(Texto);
     if (valor < Currency())
         RaiseErrorFmt(resText(ResText::FieldRangeError), {QStringLiteral("Dinheiro")});
-    if (!temDireito("actLiberarEntradaDinheiroMaior")) {
+    if (!DM->ActionList.Permitido("actLiberarEntradaDinheiroMaior")) {
         const Currency maximo = GetParametro().AsCurrency(QStringLiteral("ALPMaximoEntradaEmDinheiro"));
         if (valor > maximo)
             RaiseErrorFmt(SSemPermissao, {SDinheiroMaior + FormatCurr(QStringLiteral("#,##0.00"), maximo)});
@@ -236,7 +231,7 @@ Currency PercentualDesconto(Currency Valor, Currency TotalPassagens)
 
 void VerificarLimiteDesconto(Currency Percentual)
 {
-    if (temDireito("actPermitirLimiteDescontoALP"))
+    if (DM->ActionList.Permitido("actPermitirLimiteDescontoALP"))
         return;
     if (Percentual > GetParametro().AsCurrency(QStringLiteral("LimiteDescontoALP")))
         RaiseError(SDescontoLimite);

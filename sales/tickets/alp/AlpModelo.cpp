@@ -42,11 +42,6 @@ Variant dataOuNulo(const Field& f)
     return f.IsNull() ? Variant::null() : Variant(f.AsDateTime());
 }
 
-bool temDireito(const char* nome)
-{
-    return DM->ActionList.Permitido(QString::fromLatin1(nome));
-}
-
 } // namespace
 
 // ---- Derived values
@@ -340,7 +335,7 @@ const QString& TextoDevolvida(const TAlp& Alp)
 
 void VerificarAlteracao(const TAlp& Alp)
 {
-    if (temDireito("actTelevendaFazerReserva"))
+    if (DM->ActionList.Permitido("actTelevendaFazerReserva"))
         return;
     if (Alp.Devolvida)
         RaiseError(TextoDevolvida(Alp));

@@ -35,11 +35,6 @@ const QString SAgenciaCartao = QStringLiteral("Agência não permitida para emit
 constexpr int RelatorioRecibo = 144;
 constexpr int PlanoPagtoAlp = 10;
 
-bool temDireito(const char* nome)
-{
-    return DM->ActionList.Permitido(QString::fromLatin1(nome));
-}
-
 bool mesmoTipo(const QString& tipo, const QString& outro)
 {
     return tipo.compare(outro, Qt::CaseInsensitive) == 0;
@@ -137,11 +132,11 @@ void VerificarConfirmacaoOperador(const TAlp& Alp)
     using namespace confirmacao_alp;
     if (Alp.QtdItinerario > 0 && Alp.ValorDinheiro > Currency())
         RaiseError(SPassagemEDinheiro);
-    if (!temDireito("actPermitirConfirmarAlpDataPosterior") && !Alp.Numero
+    if (!DM->ActionList.Permitido("actPermitirConfirmarAlpDataPosterior") && !Alp.Numero
         && Alp.DataRegistro.datePart() < DM->Seccionamento_DataHora().datePart())
         RaiseError(SDataAnterior);
     const TKySession& s = GetSession();
-    if (!temDireito("actConfirmarAlpDeOutraAgenciaAgente")
+    if (!DM->ActionList.Permitido("actConfirmarAlpDeOutraAgenciaAgente")
         && (Alp.AgenciaEmitente_Codigo != s.GetAsString("Seccionamento_Codigo")
             || Alp.AgenteEmitente_Id != s.GetAsInteger("Funcionario_Id")))
         RaiseError(SOutraAgencia);
@@ -176,7 +171,7 @@ TRegraDespesa RegraDespesaConfirmacao(SqlConnection& Conexao, const TAlp& Alp)
         return r;
     r.Acao = TAcaoDespesa::Perguntar;
     r.Sugerida = DespesaSugerida(Conexao, Alp.Total);
-    r.MinimoObrigatorio = !temDireito("actAterarTaxaDespesaConfALP");
+    r.MinimoObrigatorio = !DM->ActionList.Permitido("actAterarTaxaDespesaConfALP");
     return r;
 }
 

@@ -30,11 +30,6 @@
 
 namespace paginaLinhasAlp {
 
-bool Permitido(const char* Acao)
-{
-    return DM->ActionList.Permitido(QString::fromLatin1(Acao));
-}
-
 bool ComLinha(const DataSet& Dados)
 {
     return Dados.Active() && !Dados.IsEmpty() && Dados.State() != TDataSetState::dsInsert;
@@ -82,12 +77,12 @@ TBotoesReserva CriarBotoesReserva(TKywwDBNavigator& Navegador, const TComandosRe
 
 void AtualizarBotoesReserva(const TBotoesReserva& Botoes, bool Linha, bool Reserva)
 {
-    const bool fazer = Permitido("actTelevendaFazerReserva");
+    const bool fazer = DM->ActionList.Permitido("actTelevendaFazerReserva");
     Botoes.Fazer->setVisible(fazer);
     Botoes.Fazer->setEnabled(fazer && Linha);
     Botoes.Detalhes->setEnabled(Reserva && TServico<IDetalhePassagem>::Registrado());
     Botoes.Cancelar->setEnabled(Reserva && TServico<ICancelarReserva>::Registrado());
-    Botoes.Transferir->setEnabled(Reserva && Permitido("actTransferirReservaTelevenda")
+    Botoes.Transferir->setEnabled(Reserva && DM->ActionList.Permitido("actTransferirReservaTelevenda")
                                   && TServico<ITransferenciaPassagem>::Registrado());
 }
 

@@ -39,8 +39,6 @@ class TKyZDataSet;
 
 namespace paginaLinhasAlp {
 
-// The session's right of that action.
-bool Permitido(const char* Acao);
 // A current row that is not being inserted.
 bool ComLinha(const DataSet& Dados);
 // A field's text, trimmed.

@@ -64,21 +64,6 @@ const QString SAgenciaParceiro = QStringLiteral("9993");
 constexpr int LarguraOpcaoDespesa = 65;
 constexpr int MotivoContestacaoMax = 200;
 
-SqlConnection& conexao()
-{
-    return DM->Connection;
-}
-
-int sessaoInt(const char* nome)
-{
-    return GetSession().GetAsInteger(QString::fromLatin1(nome));
-}
-
-QString sessaoTexto(const char* nome)
-{
-    return GetSession().GetAsString(QString::fromLatin1(nome));
-}
-
 Variant dataOuNulo(TDateTime Data)
 {
     return Data.isZero() ? Variant::null() : Variant(Data.datePart());
@@ -87,7 +72,7 @@ Variant dataOuNulo(TDateTime Data)
 // The voucher as it is now; one that is not there refused.
 TAlp lerAlp(int Alp_Id, alpModelo::TLeitura Leitura = alpModelo::SemBloqueio)
 {
-    const TAlp alp = Alp_Id > 0 ? alpModelo::LerAlp(conexao(), Alp_Id, Leitura) : TAlp();
+    const TAlp alp = Alp_Id > 0 ? alpModelo::LerAlp(DM->Connection, Alp_Id, Leitura) : TAlp();
     if (!alp.Existe)
         RaiseError(alpModelo::SNenhumRegistro);
     return alp;
@@ -109,7 +94,7 @@ struct TPosVenda {
 
 TPosVenda lerPosVenda(int Alp_Id)
 {
-    const auto q = KyOpenQuery(conexao(),
+    const auto q = KyOpenQuery(DM->Connection,
                                QStringLiteral(R"(
         SELECT (SELECT COUNT(DISTINCT Emitida.MVDQA50_Id)
                   FROM AlpPassagem AS EmitidaLinha
@@ -170,7 +155,7 @@ bool confirmar(const QString& Mensagem)
 void imprimir(int Relatorio, int Alp_Id)
 {
     TRSClientZeos rs;
-    rs.setConnection(&conexao());
+    rs.setConnection(&DM->Connection);
     rs.setRelatorio(Relatorio);
     rs.ParamByName("Alp_Id").setAsInteger(Alp_Id);
     rs.Execute();
@@ -219,7 +204,7 @@ std::optional<QString> perguntarAgencia(const QString& Titulo, const QString& At
 
 void descrever(TKyZDataSet& ds, const char* Tabela, int Id, std::initializer_list<TKyMetaFieldDef> Campos)
 {
-    ds.setConnection(&conexao());
+    ds.setConnection(&DM->Connection);
     const QByteArray filtro = QByteArray(Tabela) + ".Id = :Filtro_Id";
     ds.Metadata().Describe({.TableName = Tabela, .Filter = filtro.constData()}, Campos);
     ds.Params().Add(QStringLiteral("Filtro_Id")).setValue(Variant(Id));
@@ -302,7 +287,7 @@ QList<int> ids(TKyZReadOnlyQuery& q)
 // The reservations of the voucher's lines whose ticket still holds its seat.
 QList<int> reservasValidas(int Alp_Id)
 {
-    const auto q = KyOpenQuery(conexao(), QStringLiteral(R"(
+    const auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
         SELECT DISTINCT Reserva.Id
           FROM AlpPassagem
           JOIN AlpPassagemReserva ON AlpPassagemReserva.AlpPassagem_Id = AlpPassagem.Id
@@ -321,7 +306,7 @@ TImpresso impressoAtual(const TImpresso& Escolhido)
     TImpresso impresso = ImpressoAlp(Escolhido.Empresa_Codigo, Escolhido.Modelo_Codigo, Escolhido.Serie_Codigo,
                                      Escolhido.Bilhete_Numero);
     if (impresso.ProdutoIndividual_Id > 0) {
-        KyOpenQuery(conexao(), QStringLiteral("SELECT Id FROM ProdutoIndividual WHERE Id = :Id FOR UPDATE"),
+        KyOpenQuery(DM->Connection, QStringLiteral("SELECT Id FROM ProdutoIndividual WHERE Id = :Id FOR UPDATE"),
                     {{"Id", impresso.ProdutoIndividual_Id}});
         DM->ExisteImpresso(Escolhido.Empresa_Codigo, Escolhido.Modelo_Codigo, Escolhido.Serie_Codigo,
                            Escolhido.Bilhete_Numero, impresso);
@@ -390,7 +375,7 @@ void VerificarDevolucaoAlp(int Alp_Id)
 
 int GravarDevolucaoAlp(int Alp_Id, const TDevolucaoAlpDados& Dados)
 {
-    SqlConnection& c = conexao();
+    SqlConnection& c = DM->Connection;
     SqlTransaction tx(c);
     const TAlp alp = lerAlp(Alp_Id, alpModelo::Bloquear);
     verificarEstornoSite(alp);
@@ -410,14 +395,15 @@ int GravarDevolucaoAlp(int Alp_Id, const TDevolucaoAlpDados& Dados)
     devolucaoDataSet(ds, 0);
     ds.Append();
     definir(ds, "ALP_Id", Alp_Id);
-    definir(ds, "Seccionamento_Id_AgenciaEmitente", internet ? alp.AgenciaEmitente_Id : sessaoInt("Seccionamento_Id"));
+    definir(ds, "Seccionamento_Id_AgenciaEmitente",
+            internet ? alp.AgenciaEmitente_Id : GetSession().GetAsInteger("Seccionamento_Id"));
     definir(ds, "DataOperacao", dataOuNulo(Dados.DataOperacao));
     definir(ds, "DataRegistro", agora.datePart());
     definir(ds, "HoraRegistro", agora.timePart());
     definir(ds, "Obs", Dados.Motivo);
     definir(ds, "CobrarValorDespesa", Dados.CobrarDespesa ? 1 : 0);
-    definir(ds, "Usuario_Id", sessaoInt("Usuario_Id"));
-    definir(ds, "Pessoa_Id_AgenteEmitente", sessaoInt("Funcionario_Id"));
+    definir(ds, "Usuario_Id", GetSession().GetAsInteger("Usuario_Id"));
+    definir(ds, "Pessoa_Id_AgenteEmitente", GetSession().GetAsInteger("Funcionario_Id"));
     ds.Post();
     const int id = ds.FieldByName("Id").AsInteger();
     tx.commit();
@@ -481,7 +467,7 @@ bool ContraPartidaManualDisponivel()
 
 int GravarContraPartidaAlp(int Alp_Id, const TContraPartidaAlpDados& Dados)
 {
-    SqlConnection& c = conexao();
+    SqlConnection& c = DM->Connection;
     SqlTransaction tx(c);
     const TAlp alp = lerAlp(Alp_Id, alpModelo::Bloquear);
     if (Dados.Verificar)
@@ -499,8 +485,8 @@ int GravarContraPartidaAlp(int Alp_Id, const TContraPartidaAlpDados& Dados)
     contraPartidaDataSet(cp, 0);
     cp.Append();
     definir(cp, "ALP_Id", Alp_Id);
-    definir(cp, "Pessoa_Id_AgenteEmitente", sessaoInt("Funcionario_Id"));
-    definir(cp, "Seccionamento_Id_AgenciaEmitente", sessaoInt("Seccionamento_Id"));
+    definir(cp, "Pessoa_Id_AgenteEmitente", GetSession().GetAsInteger("Funcionario_Id"));
+    definir(cp, "Seccionamento_Id_AgenciaEmitente", GetSession().GetAsInteger("Seccionamento_Id"));
     definir(cp, "Informatizada", Dados.Informatizada ? 1 : 0);
     definir(cp, "DataOperacao", Dados.Informatizada ? agora.datePart() : Dados.DataOperacao.datePart());
     definir(cp, "DataRegistro", agora.datePart());
@@ -512,7 +498,7 @@ int GravarContraPartidaAlp(int Alp_Id, const TContraPartidaAlpDados& Dados)
         contraPartidaManualDataSet(manual, 0);
         manual.Append();
         definir(manual, "ALPContraPartida_Id", id);
-        definir(manual, "Usuario_Id_Confirmacao", sessaoInt("Usuario_Id"));
+        definir(manual, "Usuario_Id_Confirmacao", GetSession().GetAsInteger("Usuario_Id"));
         definir(manual, "ProdutoIndividual_Id",
                 impresso.ProdutoIndividual_Id > 0 ? Variant(impresso.ProdutoIndividual_Id) : Variant::null());
         manual.Post();
@@ -563,7 +549,7 @@ bool VerificarExclusaoContraPartidaAlp(const TAlp& Alp)
 
 void ApagarContraPartidaAlp(int Alp_Id)
 {
-    SqlConnection& c = conexao();
+    SqlConnection& c = DM->Connection;
     SqlTransaction tx(c);
     const TAlp alp = lerAlp(Alp_Id, alpModelo::Bloquear);
     if (!VerificarExclusaoContraPartidaAlp(alp))
@@ -609,7 +595,7 @@ TDateTime GravarProrrogacaoValidadeAlp(int Alp_Id)
 
 TDateTime GravarProrrogacaoValidadeAlp(int Alp_Id, const TTextosProrrogacao& Textos)
 {
-    SqlConnection& c = conexao();
+    SqlConnection& c = DM->Connection;
     SqlTransaction tx(c);
     const TAlp alp = lerAlp(Alp_Id, alpModelo::Bloquear);
     if (alp.ComContraPartida)
@@ -619,7 +605,7 @@ TDateTime GravarProrrogacaoValidadeAlp(int Alp_Id, const TTextosProrrogacao& Tex
     const TDateTime hoje = agora.datePart();
     if (!alp.DataValidade.isZero() && alp.DataValidade.datePart() >= hoje)
         RaiseError(Textos.NaoVencida);
-    const SqlBinds binds = {{"Usuario_Id", sessaoInt("Usuario_Id")},
+    const SqlBinds binds = {{"Usuario_Id", GetSession().GetAsInteger("Usuario_Id")},
                             {"Alp_Id", Alp_Id},
                             {"Hoje", hoje, ftDate},
                             {"DataRegistro", hoje, ftDate},
@@ -665,7 +651,7 @@ void CancelarPassagensComHistorico(const QList<int>& Passagens, const QString& O
 {
     if (Passagens.isEmpty())
         return;
-    SqlConnection& c = conexao();
+    SqlConnection& c = DM->Connection;
     SqlTransaction tx(c);
     QList<Variant> valores;
     for (int id : Passagens)
@@ -684,7 +670,7 @@ void CancelarPassagensComHistorico(const QList<int>& Passagens, const QString& O
 void CancelarPassagemComHistorico(int Passagem_Id, const QString& Operacao)
 {
     CancelarPassagensComHistorico({Passagem_Id}, Operacao,
-                                  KyScalar(conexao(), QStringLiteral("SELECT CURRENT_TIMESTAMP")).toDateTime());
+                                  KyScalar(DM->Connection, QStringLiteral("SELECT CURRENT_TIMESTAMP")).toDateTime());
 }
 
 std::unique_ptr<TKyZReadOnlyQuery> PassagensEmitidasAlp(SqlConnection& Conexao, int Alp_Id)
@@ -708,7 +694,7 @@ std::unique_ptr<TKyZReadOnlyQuery> PassagensEmitidasAlp(SqlConnection& Conexao, 
 
 int GravarContestacaoAlp(int Alp_Id, const QString& Motivo)
 {
-    SqlConnection& c = conexao();
+    SqlConnection& c = DM->Connection;
     SqlTransaction tx(c);
     const TAlp alp = lerAlp(Alp_Id, alpModelo::Bloquear);
     if (alp.Contestada)
@@ -724,7 +710,7 @@ int GravarContestacaoAlp(int Alp_Id, const QString& Motivo)
         INSERT INTO ALPContestada (ALP_Id, Usuario_Id, DataHoraRegistro, Motivo)
         VALUES (:ALP_Id, :Usuario_Id, :DataHoraRegistro, :Motivo))"),
               {{"ALP_Id", Alp_Id},
-               {"Usuario_Id", sessaoInt("Usuario_Id")},
+               {"Usuario_Id", GetSession().GetAsInteger("Usuario_Id")},
                {"DataHoraRegistro", servidor, ftDateTime},
                {"Motivo", Motivo}});
     KyExecSQL(c, QStringLiteral("UPDATE ALP SET Contestada = :Contestada WHERE Id = :ALP_Id"),
@@ -737,7 +723,7 @@ int GravarContestacaoAlp(int Alp_Id, const QString& Motivo)
 bool ContestarAlp(int Alp_Id)
 {
     const TAlp alp = lerAlp(Alp_Id);
-    const auto emitidas = PassagensEmitidasAlp(conexao(), Alp_Id);
+    const auto emitidas = PassagensEmitidasAlp(DM->Connection, Alp_Id);
     if (alp.Contestada) {
         InfoMsg(SJaContestada);
         return false;
@@ -784,7 +770,7 @@ void AtualizarColunaAuditada(SqlConnection& Conexao, const QString& Tabela, int 
 
 void GravarVoltarPendenteAlp(int Alp_Id)
 {
-    SqlConnection& c = conexao();
+    SqlConnection& c = DM->Connection;
     SqlTransaction tx(c);
     const TAlp alp = lerAlp(Alp_Id, alpModelo::Bloquear);
     alpModelo::VerificarRequisitada(alp);
@@ -798,7 +784,7 @@ void GravarVoltarPendenteAlp(int Alp_Id)
 
 void GravarVoltarConfirmadaAlp(int Alp_Id)
 {
-    SqlConnection& c = conexao();
+    SqlConnection& c = DM->Connection;
     SqlTransaction tx(c);
     const TAlp alp = lerAlp(Alp_Id, alpModelo::Bloquear);
     alpModelo::VerificarRequisitada(alp);
@@ -838,7 +824,7 @@ bool VoltarPendenteConfirmarAlp(int Alp_Id)
 void GravarAgenciaEmitenteAlp(int Alp_Id, const QString& Codigo)
 {
     const int secao = secaoPorCodigo(Codigo);
-    SqlConnection& c = conexao();
+    SqlConnection& c = DM->Connection;
     SqlTransaction tx(c);
     const TAlp alp = lerAlp(Alp_Id, alpModelo::Bloquear);
     verificarOrigemAlteravel(alp);
@@ -853,7 +839,7 @@ void GravarAgenciaEmitenteAlp(int Alp_Id, const QString& Codigo)
 void GravarAgenciaDestinoAlp(int Alp_Id, const QString& Codigo)
 {
     const int secao = secaoPorCodigo(Codigo);
-    SqlConnection& c = conexao();
+    SqlConnection& c = DM->Connection;
     SqlTransaction tx(c);
     const TAlp alp = lerAlp(Alp_Id, alpModelo::Bloquear);
     if (secao == alp.AgenciaEmitente_Id)
@@ -888,7 +874,7 @@ bool AlterarDestinoAlp(int Alp_Id)
 void GravarDataCaixaAlp(int Alp_Id, TDateTime Data)
 {
     lerAlp(Alp_Id);
-    AtualizarColunaAuditada(conexao(), QStringLiteral("Alp"), Alp_Id, QStringLiteral("DataCaixa"), ftDate,
+    AtualizarColunaAuditada(DM->Connection, QStringLiteral("Alp"), Alp_Id, QStringLiteral("DataCaixa"), ftDate,
                             dataOuNulo(Data));
 }
 
@@ -903,7 +889,7 @@ bool AlterarDataCaixaAlp(int Alp_Id)
 
 bool GravarTaxaDespesaAlp(int Alp_Id, Currency Valor)
 {
-    SqlConnection& c = conexao();
+    SqlConnection& c = DM->Connection;
     SqlTransaction tx(c);
     const TAlp alp = lerAlp(Alp_Id, alpModelo::Bloquear);
     if (!alp.Confirmada)
@@ -934,7 +920,7 @@ bool AlterarTaxaDespesaAlp(int Alp_Id)
 bool GravarAgenciaContraPartidaAlp(int Alp_Id, const QString& Codigo)
 {
     const int secao = secaoPorCodigo(Codigo);
-    SqlConnection& c = conexao();
+    SqlConnection& c = DM->Connection;
     SqlTransaction tx(c);
     const TAlp alp = lerAlp(Alp_Id, alpModelo::Bloquear);
     const TPosVenda pos = lerPosVenda(Alp_Id);
@@ -966,7 +952,7 @@ bool gravarDataPosVenda(int Alp_Id, const QString& Tabela, int TPosVenda::*Linha
     const int id = lerPosVenda(Alp_Id).*Linha;
     if (id <= 0)
         return false;
-    AtualizarColunaAuditada(conexao(), Tabela, id, Coluna, ftDate, dataOuNulo(Data));
+    AtualizarColunaAuditada(DM->Connection, Tabela, id, Coluna, ftDate, dataOuNulo(Data));
     return true;
 }
 
@@ -1013,7 +999,7 @@ bool GravarAgenciaDevolucaoAlp(int Alp_Id, const QString& Codigo)
     const int secao = secaoPorCodigo(Codigo);
     if (DM->VerificarAgenciaKyCard(secao))
         RaiseError(SDevolucaoParceiroKyCard);
-    SqlConnection& c = conexao();
+    SqlConnection& c = DM->Connection;
     SqlTransaction tx(c);
     lerAlp(Alp_Id, alpModelo::Bloquear);
     const TPosVenda pos = lerPosVenda(Alp_Id);
@@ -1058,7 +1044,7 @@ void VerificarComprovanteAlp(const TAlp& Alp)
 {
     const QString codigo = Alp.AgenciaEmitente_Codigo.trimmed();
     if (codigo != SAgenciaSite && codigo != SAgenciaParceiro)
-        RaiseError(SSomenteInternet + EnderecoSiteOperador(conexao()) + SOuParceiro);
+        RaiseError(SSomenteInternet + EnderecoSiteOperador(DM->Connection) + SOuParceiro);
 }
 
 void ComprovanteAlp(int Alp_Id)

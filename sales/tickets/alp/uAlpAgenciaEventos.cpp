@@ -33,11 +33,6 @@ namespace telaAlpEventos {
 
 constexpr int SAlturaEstorno = 28;
 
-bool temDireito(const char* acao)
-{
-    return DM->ActionList.Permitido(QString::fromLatin1(acao));
-}
-
 bool comRegistro(const DataSet& ds)
 {
     return ds.Active() && (!ds.IsEmpty() || ds.State() == TDataSetState::dsInsert);
@@ -214,7 +209,7 @@ void TFAlpAgencia::ligarEventos()
     FEventos.Ligar(dsAlpManual->AfterPost, [this](DataSet&) { dsMestre->RefreshRecord(); });
 
     FEventos.Ligar(dsAlpPassagemEmitida->BeforeDelete, [](DataSet&) {
-        if (!temDireito("actExcluirPassagemALP"))
+        if (!DM->ActionList.Permitido("actExcluirPassagemALP"))
             RaiseErrorFmt(agenciaAlp::SSemPermissao, {QStringLiteral("Excluir passagem da ALP")});
     });
     // The ticket goes to the voucher's last pending line of its own stretch, looked up in the
@@ -287,11 +282,11 @@ void TFAlpAgencia::AtualizarRotulos()
     using namespace telaAlpEventos;
     const bool atual = comRegistro(*dsMestre);
     const bool salva = AlpAtual() > 0;
-    navPassagemNovo->setEnabled(salva && temDireito("actIncluirPassagemALP"));
-    navPassagemExcluir->setEnabled(temDireito("actExcluirPassagemALP") && dsAlpPassagemEmitida->Active()
+    navPassagemNovo->setEnabled(salva && DM->ActionList.Permitido("actIncluirPassagemALP"));
+    navPassagemExcluir->setEnabled(DM->ActionList.Permitido("actExcluirPassagemALP") && dsAlpPassagemEmitida->Active()
                                    && !dsAlpPassagemEmitida->IsEmpty());
-    edtValorDinheiro->setEnabled(temDireito("actLiberarEmissaoDinheiroALP"));
-    const bool desconto = temDireito("actPermitirDescontoALP");
+    edtValorDinheiro->setEnabled(DM->ActionList.Permitido("actLiberarEmissaoDinheiroALP"));
+    const bool desconto = DM->ActionList.Permitido("actPermitirDescontoALP");
     editavel(edtValorDesconto, desconto);
     edtValorDesconto->setButtonVisible(desconto);
 
@@ -301,26 +296,26 @@ void TFAlpAgencia::AtualizarRotulos()
                                      .AsString()
                                      .compare(alpModelo::TipoInternet, Qt::CaseInsensitive)
                                  == 0;
-    const bool devolver = temDireito(internet ? "actDevolverALPWeb" : "actDevolverALP");
+    const bool devolver = DM->ActionList.Permitido(internet ? "actDevolverALPWeb" : "actDevolverALP");
     mniDevolver->setEnabled(devolver);
     mniImprimirDevolucao->setEnabled(devolver);
-    mniAlterarOrigem->setEnabled(temDireito("actMudarAgenciaEmitenteALP"));
-    mniAlterarDestino->setEnabled(temDireito("actMudarAgenciaDestinoALP")
-                                  && !temDireito("actBloqueioMudarAgenciaDestinoALP"));
-    mniVoltarPendente->setEnabled(temDireito("actVoltarPendenteAlp"));
-    const bool contestar = temDireito("actPermitirMarcarContestada");
+    mniAlterarOrigem->setEnabled(DM->ActionList.Permitido("actMudarAgenciaEmitenteALP"));
+    mniAlterarDestino->setEnabled(DM->ActionList.Permitido("actMudarAgenciaDestinoALP")
+                                  && !DM->ActionList.Permitido("actBloqueioMudarAgenciaDestinoALP"));
+    mniVoltarPendente->setEnabled(DM->ActionList.Permitido("actVoltarPendenteAlp"));
+    const bool contestar = DM->ActionList.Permitido("actPermitirMarcarContestada");
     mniContestarCompra->setVisible(contestar);
     mniContestarCompra->setEnabled(contestar);
-    btnAlterarDataCaixa->setEnabled(temDireito("actAlterarDataCaixaALP"));
-    btnAlterarTaxaDespesa->setEnabled(temDireito("actAlterarTaxaDespesaALp"));
-    btnProrrogarValidade->setEnabled(temDireito("actLiberarImpSaidaAlp"));
-    btnDevolucaoAgenciaEmitente->setEnabled(temDireito("actAlterarAgenciaEmitenteDevolucao"));
-    btnDevolucaoDataCaixa->setEnabled(temDireito("actAlterarDataCaixaDevolucaoALP"));
-    btnContraPartidaGerar->setEnabled(temDireito("actGerarContraPartidaAlp"));
-    btnContraPartidaAgenciaEmitente->setEnabled(temDireito("actTrocarAgenciaEmitenteCP"));
-    btnContraPartidaDataOperacao->setEnabled(temDireito("actAlterarEmissaoContraPartidaAlp"));
-    btnContraPartidaDataCaixa->setEnabled(temDireito("actAlterarDataCaixaContraPartidaALP"));
-    btnContraPartidaExcluir->setEnabled(temDireito("actExcluirContraPartidaAlp"));
+    btnAlterarDataCaixa->setEnabled(DM->ActionList.Permitido("actAlterarDataCaixaALP"));
+    btnAlterarTaxaDespesa->setEnabled(DM->ActionList.Permitido("actAlterarTaxaDespesaALp"));
+    btnProrrogarValidade->setEnabled(DM->ActionList.Permitido("actLiberarImpSaidaAlp"));
+    btnDevolucaoAgenciaEmitente->setEnabled(DM->ActionList.Permitido("actAlterarAgenciaEmitenteDevolucao"));
+    btnDevolucaoDataCaixa->setEnabled(DM->ActionList.Permitido("actAlterarDataCaixaDevolucaoALP"));
+    btnContraPartidaGerar->setEnabled(DM->ActionList.Permitido("actGerarContraPartidaAlp"));
+    btnContraPartidaAgenciaEmitente->setEnabled(DM->ActionList.Permitido("actTrocarAgenciaEmitenteCP"));
+    btnContraPartidaDataOperacao->setEnabled(DM->ActionList.Permitido("actAlterarEmissaoContraPartidaAlp"));
+    btnContraPartidaDataCaixa->setEnabled(DM->ActionList.Permitido("actAlterarDataCaixaContraPartidaALP"));
+    btnContraPartidaExcluir->setEnabled(DM->ActionList.Permitido("actExcluirContraPartidaAlp"));
     atualizarLinhas();
 
     lblContestada->setVisible(atual && contestar

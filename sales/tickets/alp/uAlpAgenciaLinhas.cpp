@@ -37,21 +37,7 @@
 
 #include <memory>
 
-// Named, not anonymous: the library is compiled in batches of files.
-namespace telaAlpLinhas {
-
-// The right of an action that must be both visible and enabled.
-bool liberada(const char* acao)
-{
-    const QAction* a = DM->ActionList.Action(QString::fromLatin1(acao));
-    return a && a->isVisible() && a->isEnabled();
-}
-
-} // namespace telaAlpLinhas
-
-using namespace telaAlpLinhas;
 using paginaLinhasAlp::ComLinha;
-using paginaLinhasAlp::Permitido;
 
 // ---- The schedule dialog's departure
 
@@ -162,7 +148,7 @@ void TFAlpAgencia::ligarLinhas()
         alpModelo::VerificarAlteracao(conexao, AlpAtual());
     });
     FEventos.Ligar(dsAlpPassagem->BeforePost, [this, &conexao](DataSet&) {
-        if (!Permitido("actIncluirItinerarioALP"))
+        if (!DM->ActionList.Permitido("actIncluirItinerarioALP"))
             throw EAbort();
         alpModelo::VerificarAlteracao(conexao, AlpAtual());
     });
@@ -179,13 +165,13 @@ void TFAlpAgencia::atualizarLinhas()
         return;
     const bool linha = ComLinha(*dsAlpPassagem);
     const bool credito = linha && !dsAlpPassagem->FieldByName(QStringLiteral("ExistePessoaCredito")).IsNull();
-    navLinhaNovo->setEnabled(AlpAtual() > 0 && Permitido("actIncluirItinerarioALP"));
-    navLinhaExcluir->setEnabled(linha && Permitido("actExcluirItinerarioALP"));
+    navLinhaNovo->setEnabled(AlpAtual() > 0 && DM->ActionList.Permitido("actIncluirItinerarioALP"));
+    navLinhaExcluir->setEnabled(linha && DM->ActionList.Permitido("actExcluirItinerarioALP"));
     navLinhaDescontos->setEnabled(linha);
     navLinhaAdicional->setEnabled(linha);
     navLinhaDetalhes->setEnabled(credito);
     paginaLinhasAlp::AtualizarBotoesReserva(*this, linha, ComLinha(*dsAlpPassagemReserva));
-    const bool tarifa = liberada("actPermirirAlterarTarifaItinerario");
+    const bool tarifa = DM->ActionList.Permitido("actPermirirAlterarTarifaItinerario");
     mniAlterarTarifa->setVisible(tarifa);
     mniAlterarTarifa->setEnabled(tarifa && linha);
 }

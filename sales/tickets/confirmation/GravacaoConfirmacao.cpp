@@ -119,11 +119,6 @@ Currency percentualCentavos(Currency valor, Currency percentual)
     return Currency::fromRaw(std::int64_t(centavos * 100));
 }
 
-bool temDireito(const char* nome)
-{
-    return DM->ActionList.Permitido(QString::fromLatin1(nome));
-}
-
 // The ticket row under a key, read under a lock for the rest of the transaction: two workstations
 // confirming the same printed form take turns.
 struct TRegistro {
@@ -518,9 +513,9 @@ void TGravacaoLinha::marcar()
         RaiseErrorFmt(SExcessoBagagem, {l.Bilhete_Numero});
     if (poltronaMarcada(r.Poltrona))
         RaiseErrorFmt(SJaMarcada, {l.Bilhete_Numero});
-    if (!temDireito("actMarcarPassagemVencida") && r.Vencida)
+    if (!DM->ActionList.Permitido("actMarcarPassagemVencida") && r.Vencida)
         RaiseErrorFmt(SVencida, {l.Bilhete_Numero, r.Venda.toQDate().toString(QStringLiteral("dd/MM/yyyy"))});
-    if (!temDireito("actMarcarPassagemNaoEmbarcada") && r.ViagemHorPart && r.Poltrona.isEmpty())
+    if (!DM->ActionList.Permitido("actMarcarPassagemNaoEmbarcada") && r.ViagemHorPart && r.Poltrona.isEmpty())
         RaiseErrorFmt(SNaoEmbarcada, {l.Bilhete_Numero});
     if (r.Operador.isEmpty() && e.AgenteEditavel && e.Agente_CodigoZVD.trimmed().isEmpty())
         RaiseErrorFmt(SAgenteNaoInformado, {l.Bilhete_Numero});
@@ -589,7 +584,7 @@ void TGravacaoLinha::verificarTarifaMinima()
     static const QStringList semMinimo = {QStringLiteral("05"), QStringLiteral("06"), QStringLiteral("08"),
                                           QStringLiteral("09"), QStringLiteral("10"), QStringLiteral("13"),
                                           QStringLiteral("14")};
-    if (temDireito("actMarcarPassagemTarifaMaior") || semMinimo.contains(r.TipoBilh))
+    if (DM->ActionList.Permitido("actMarcarPassagemTarifaMaior") || semMinimo.contains(r.TipoBilh))
         return;
     const QString modelo = l.Bilhete_Modelo.trimmed();
     if (modelo == QLatin1String("CONEXAO"))
@@ -998,7 +993,7 @@ void TGravacaoConfirmacao::ReceberVenda(int Venda_Id, const TEstadoConfirmacao& 
     r.MsgNaoConcluida = SNaoConcluida;
     r.AvisarAoCancelar = true;
     if (Estado.ConfirmarTipo == ctBPeContingencia) {
-        r.PodeCartao = [] { return temDireito("actRealizarPagamentoBPeContingenciaTEF"); };
+        r.PodeCartao = [] { return DM->ActionList.Permitido("actRealizarPagamentoBPeContingenciaTEF"); };
         r.MsgSemPermissao = SSemPermissaoCartao;
     }
     DM->ReceberVenda(Venda_Id, r);

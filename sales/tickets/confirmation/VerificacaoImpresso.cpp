@@ -64,11 +64,6 @@ const QString SEmAberto =
     throw EParametroConfirmacao(campo, Format(fmt, args));
 }
 
-bool permitido(const char* acao)
-{
-    return DM->ActionList.Permitido(QLatin1String(acao));
-}
-
 QString modeloMaiusculo(const QString& Modelo)
 {
     return Modelo.trimmed().toUpper();
@@ -205,7 +200,8 @@ void TVerificacaoImpresso::VerificarImpresso(const QString& Empresa, const QStri
         empresa == QLatin1String("00016") && modelo == QLatin1String("701") && serie == QLatin1String("D-1");
     if (!i.Utilizado && i.Informatizado && !excecao)
         RaiseError(SImpressoInformatizado);
-    if (!permitido("actPermitirUsarImpressoVencido") && DM->ValidadeImpresso(empresa, modelo, serie, Numero))
+    if (!DM->ActionList.Permitido("actPermitirUsarImpressoVencido")
+        && DM->ValidadeImpresso(empresa, modelo, serie, Numero))
         RaiseErrorFmt(SImpressoVencido, {empresa, modelo, serie});
     if (VerificarEstoqueImpresso(i, Agencia_Codigo) && i.Utilizado && LinhaConexao)
         RaiseErrorFmt(SImpressoConexao, {empresa, modelo, serie, Numero});
@@ -298,7 +294,7 @@ TListaTiposBilhete TVerificacaoImpresso::CarregarTiposBilhete(const QString& Emp
 {
     const bool preenchidos = !Empresa.trimmed().isEmpty() && !Modelo.trimmed().isEmpty() && !Serie.trimmed().isEmpty();
     return TiposBilhete(preenchidos ? SubTipoImpresso(Empresa, Modelo, Serie) : QString(),
-                        permitido("actConfirmarPassagemIdosoGratuito"));
+                        DM->ActionList.Permitido("actConfirmarPassagemIdosoGratuito"));
 }
 
 // ---- The stored ticket
@@ -387,8 +383,8 @@ TDecisaoPassagem TVerificacaoImpresso::VerificarPassagemDigitada(const TPassagem
             RaiseError(SRequisitada);
         if (ehECF(Modelo))
             RaiseError(SPassagemNaoEncontrada);
-        d.PedirCortesia =
-            Impresso.SubTipo == QLatin1String("Cortesia") && !permitido("actConfirmarCortesiaSemAutorizacao");
+        d.PedirCortesia = Impresso.SubTipo == QLatin1String("Cortesia")
+                          && !DM->ActionList.Permitido("actConfirmarCortesiaSemAutorizacao");
         return d;
     }
     d.Requisitada = Passagem.TipoBilh == QLatin1String("02");
@@ -398,11 +394,13 @@ TDecisaoPassagem TVerificacaoImpresso::VerificarPassagemDigitada(const TPassagem
         RaiseError(SGratuidade);
     if (Passagem.Poltrona > 0)
         RaiseErrorFmt(SJaMarcada, {Numero});
-    if (!permitido("actMarcarPassagemVencida") && Passagem.Vencida)
+    if (!DM->ActionList.Permitido("actMarcarPassagemVencida") && Passagem.Vencida)
         RaiseErrorFmt(SVencida, {Numero, FormatDateTime(QStringLiteral("dd/mm/yyyy"), Passagem.Venda)});
-    if (!permitido("actMarcarPassagemNaoEmbarcada") && Passagem.ViagemInformada && Passagem.HorPartInformada)
+    if (!DM->ActionList.Permitido("actMarcarPassagemNaoEmbarcada") && Passagem.ViagemInformada
+        && Passagem.HorPartInformada)
         RaiseErrorFmt(SNaoEmbarcada, {Numero});
-    if (!permitido("actMarcarPassagemEmAberto") && !Passagem.ViagemInformada && !Passagem.HorPartInformada)
+    if (!DM->ActionList.Permitido("actMarcarPassagemEmAberto") && !Passagem.ViagemInformada
+        && !Passagem.HorPartInformada)
         RaiseErrorFmt(SEmAberto, {Numero});
     if (Passagem.Operador.isEmpty() && AgenteVazio)
         RaiseErrorFmt(SAgenteNaoInformado, {Numero});

@@ -61,11 +61,6 @@ const QString SFiltroCortesia =
 const char* const SCamposObrigatorios[] = {"DataVenda", "Passageiro_CPF", "Passageiro_Nome", "Passageiro_OrgaoExp",
                                            "Passageiro_RG"};
 
-QString sessao(const char* nome)
-{
-    return GetSession().GetAsString(QLatin1String(nome));
-}
-
 bool sim(const TKyComboBox* c)
 {
     return c->Text() == SSim;
@@ -249,11 +244,11 @@ void TFConfirmarPassagem::FormCreate()
     FConsHorario = CreateForm<TFConsHorarioDlg>(this);
     FConsHorario->setWindowTitle(windowTitle() + QStringLiteral(" :: ") + FConsHorario->windowTitle());
 
-    edtAgencia_Codigo->setText(sessao("Seccionamento_Codigo"));
-    edtAgencia_Nome->setText(sessao("Seccionamento_Nome"));
+    edtAgencia_Codigo->setText(GetSession().GetAsString("Seccionamento_Codigo"));
+    edtAgencia_Nome->setText(GetSession().GetAsString("Seccionamento_Nome"));
     edtAgencia_Codigo->setValidated(true);
-    edtAgente_CodigoZVD->setText(sessao("Funcionario_CodigoZVD"));
-    edtAgente_Nome->setText(sessao("Funcionario_NomeUsual"));
+    edtAgente_CodigoZVD->setText(GetSession().GetAsString("Funcionario_CodigoZVD"));
+    edtAgente_Nome->setText(GetSession().GetAsString("Funcionario_NomeUsual"));
     edtAgente_CodigoZVD->setValidated(true);
     const TDateTime agora = DM->Seccionamento_DataHora();
     edtPassagem_DataVenda->setAsDateTime(agora.isZero() ? TDateTime::now() : agora);

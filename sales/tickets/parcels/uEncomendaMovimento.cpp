@@ -50,11 +50,6 @@ QString escolherImpressora(QWidget* Pai)
     return TextCurrentPrinter();
 }
 
-int sessaoInt(const char* Nome)
-{
-    return GetSession().GetAsInteger(QString::fromLatin1(Nome));
-}
-
 } // namespace encomendaMovimentoTela
 
 TFEncomendaMovimento::TFEncomendaMovimento(TOperacaoEncomenda Operacao, const char* PaginaLista, QWidget* AOwner)
@@ -176,7 +171,7 @@ void TFEncomendaMovimento::Preparar()
     if (FOperacao == TOperacaoEncomenda::Entrada)
         cdsParametros->FieldByName("DataRecebimento")
             .setAsDateTime(
-                AgoraNoSeccionamento(DM->Connection, encomendaMovimentoTela::sessaoInt("Seccionamento_Id")).datePart());
+                AgoraNoSeccionamento(DM->Connection, GetSession().GetAsInteger("Seccionamento_Id")).datePart());
     PrepararListaEncomendas(*cdsEncomendas, FOperacao);
 }
 
@@ -220,7 +215,7 @@ TFiltroListaEncomendas TFEncomendaMovimento::filtro() const
     const DataSet& p = *cdsParametros;
     TFiltroListaEncomendas f;
     f.Agencia_Codigo = p.FieldByName("Agencia_Codigo").AsString();
-    f.SecaoSessao_Id = encomendaMovimentoTela::sessaoInt("Seccionamento_Id");
+    f.SecaoSessao_Id = GetSession().GetAsInteger("Seccionamento_Id");
     if (FOperacao == TOperacaoEncomenda::Saida) {
         if (!p.FieldByName("DataSaida").IsNull())
             f.DataSaida = p.FieldByName("DataSaida").AsDateTime();
@@ -279,8 +274,8 @@ void TFEncomendaMovimento::Finalizar()
         return;
     }
     TAutoriaMovimento autoria;
-    autoria.Seccionamento_Id = sessaoInt("Seccionamento_Id");
-    autoria.Usuario_Id = sessaoInt("Usuario_Id");
+    autoria.Seccionamento_Id = GetSession().GetAsInteger("Seccionamento_Id");
+    autoria.Usuario_Id = GetSession().GetAsInteger("Usuario_Id");
     autoria.DataRecebimento = cdsParametros->FieldByName("DataRecebimento").AsDateTime();
     int gravadas = 0;
     {
@@ -306,8 +301,8 @@ void TFEncomendaMovimento::entregar(const QList<int>& Encomendas)
     dados.Usuario_Nome = GetSession().GetAsString(QStringLiteral("Usuario_Nome"));
     const QString impressora = escolherImpressora(this);
     TAutoriaMovimento autoria;
-    autoria.Seccionamento_Id = sessaoInt("Seccionamento_Id");
-    autoria.Usuario_Id = sessaoInt("Usuario_Id");
+    autoria.Seccionamento_Id = GetSession().GetAsInteger("Seccionamento_Id");
+    autoria.Usuario_Id = GetSession().GetAsInteger("Usuario_Id");
     int entregues = 0;
     {
         TKyWaitDlg espera;
@@ -327,7 +322,7 @@ void TFEncomendaMovimento::entregar(const QList<int>& Encomendas)
 
 void TFEncomendaMovimento::MontarLista(TextJob& Job)
 {
-    const TDateTime hoje = AgoraNoSeccionamento(DM->Connection, encomendaMovimentoTela::sessaoInt("Seccionamento_Id"));
+    const TDateTime hoje = AgoraNoSeccionamento(DM->Connection, GetSession().GetAsInteger("Seccionamento_Id"));
     MontarListaEncomendas(Job, *cdsEncomendas, FOperacao, hoje.toQDateTime().date());
 }
 

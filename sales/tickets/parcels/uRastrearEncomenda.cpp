@@ -14,20 +14,7 @@
 #include "uBusca.h"
 #include "uLayoutPagina.h"
 
-#include <QAction>
-
 #include <deque>
-
-namespace rastrearEncomendaTela {
-
-// The right is read as the screen is prepared: enabled and visible.
-bool mostrarRetiradas()
-{
-    const QAction* a = DM->ActionList.Action(QStringLiteral("actMostrarEncomendasRetiradas"));
-    return a && a->isEnabled() && a->isVisible();
-}
-
-} // namespace rastrearEncomendaTela
 
 TFRastrearEncomenda::TFRastrearEncomenda(QWidget* AOwner) : TFBaseAssMap(AOwner)
 {
@@ -98,7 +85,7 @@ void TFRastrearEncomenda::Preparar()
     cdsParametros->Append();
     FRemetente_Id = 0;
     grdResultado->setDataSource(nullptr);
-    PrepararRastreioEncomendas(*cdsResultado, rastrearEncomendaTela::mostrarRetiradas());
+    PrepararRastreioEncomendas(*cdsResultado, DM->ActionList.Permitido("actMostrarEncomendasRetiradas"));
     grdResultado->setDataSource(dtsResultado);
 }
 

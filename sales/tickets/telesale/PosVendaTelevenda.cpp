@@ -20,15 +20,10 @@ using alpModelo::TAlp;
 // Named, not anonymous: the library is compiled in batches of files.
 namespace posVendaTelevenda {
 
-SqlConnection& pvtConexao()
-{
-    return DM->Connection;
-}
-
 // The tele-sale as it is now; one that is not there refused.
 TAlp pvtLerAlp(int Alp_Id, alpModelo::TLeitura Leitura = alpModelo::SemBloqueio)
 {
-    const TAlp alp = Alp_Id > 0 ? alpModelo::LerAlp(pvtConexao(), Alp_Id, Leitura) : TAlp();
+    const TAlp alp = Alp_Id > 0 ? alpModelo::LerAlp(DM->Connection, Alp_Id, Leitura) : TAlp();
     if (!alp.Existe)
         RaiseError(alpModelo::SNenhumRegistro);
     return alp;
@@ -38,11 +33,6 @@ TAlp pvtLerAlp(int Alp_Id, alpModelo::TLeitura Leitura = alpModelo::SemBloqueio)
 bool pvtConfirmar(const QString& Mensagem)
 {
     return MessageDlgDef(Mensagem, mtConfirmation, {mbYes, mbNo}, mbNo) == mrYes;
-}
-
-int pvtSessao(const char* nome)
-{
-    return GetSession().GetAsInteger(QString::fromLatin1(nome));
 }
 
 // The reason of the refund dialog and the password; nothing when either was cancelled.
@@ -77,7 +67,7 @@ void pvtVerificarDevolucaoLida(const TAlp& Alp)
         RaiseError(televenda::SDevolucaoNaoConfirmada);
     if (Alp.Devolvida)
         RaiseError(televenda::SJaDevolvida);
-    if (!PassagensEmitidasAlp(pvtConexao(), Alp.Id)->IsEmpty())
+    if (!PassagensEmitidasAlp(DM->Connection, Alp.Id)->IsEmpty())
         RaiseError(televenda::SPassagensVinculadas);
     if (Alp.ComContraPartida)
         RaiseError(televenda::SDevolucaoComContraPartida);
@@ -165,7 +155,7 @@ void VerificarContraPartida(const TAlp& Alp)
         RaiseError(SContraPartidaNaoConfirmada);
     if (Alp.ComContraPartida)
         RaiseError(SContraPartidaEmitida);
-    if (ItinerarioPendente(pvtConexao(), Alp.Id))
+    if (ItinerarioPendente(DM->Connection, Alp.Id))
         RaiseError(SItinerariosPendentes);
 }
 
@@ -224,7 +214,7 @@ bool DevolverCartao(int Alp_Id)
         return false;
     VerificarDevolucao(Alp_Id);
     // No transaction is held while the program runs: it writes the refund on its own connection.
-    PagamentoTEF::DevolverTelevenda(pvtConexao(), PagamentoTEF::TDevolucaoTelevenda::DaSessao(Alp_Id, *motivo));
+    PagamentoTEF::DevolverTelevenda(DM->Connection, PagamentoTEF::TDevolucaoTelevenda::DaSessao(Alp_Id, *motivo));
     pvtLerAlp(Alp_Id);
     InfoMsg(SDevolucaoEfetuada);
     ImprimirDevolucao(Alp_Id);
@@ -254,7 +244,7 @@ qint64 CodigoRecebimento(SqlConnection& Conexao, int Alp_Id)
 
 void GravarDevolucaoPosterior(int Alp_Id, const QString& Motivo)
 {
-    SqlConnection& c = pvtConexao();
+    SqlConnection& c = DM->Connection;
     SqlTransaction tx(c);
     const TAlp alp = pvtLerAlp(Alp_Id, alpModelo::Bloquear);
     VerificarDevolucao(alp);
@@ -269,9 +259,9 @@ void GravarDevolucaoPosterior(int Alp_Id, const QString& Motivo)
                                          :Seccionamento_Id_AgenciaEmitente, :DataOperacao, :DataRegistro,
                                          :HoraRegistro, :Obs, :Alp_Id, NULL))"),
               {{"CodigoRecebimento", CodigoRecebimento(c, Alp_Id)},
-               {"Usuario_Id", QString::number(pvtSessao("Usuario_Id"))},
-               {"Pessoa_Id_agenteEmitente", QString::number(pvtSessao("Funcionario_Id"))},
-               {"Seccionamento_Id_AgenciaEmitente", QString::number(pvtSessao("Seccionamento_Id"))},
+               {"Usuario_Id", QString::number(GetSession().GetAsInteger("Usuario_Id"))},
+               {"Pessoa_Id_agenteEmitente", QString::number(GetSession().GetAsInteger("Funcionario_Id"))},
+               {"Seccionamento_Id_AgenciaEmitente", QString::number(GetSession().GetAsInteger("Seccionamento_Id"))},
                {"DataOperacao", local.datePart(), ftDate},
                {"DataRegistro", local.datePart(), ftDate},
                {"HoraRegistro", local.timePart(), ftTime},
@@ -317,7 +307,7 @@ void GravarVoltarPendente(int Alp_Id)
 
 void GravarVoltarConfirmada(int Alp_Id)
 {
-    SqlConnection& c = pvtConexao();
+    SqlConnection& c = DM->Connection;
     SqlTransaction tx(c);
     const TAlp alp = pvtLerAlp(Alp_Id, alpModelo::Bloquear);
     if (alp.Confirmada)
@@ -340,7 +330,7 @@ bool VoltarPendenteConfirmar(int Alp_Id)
             return false;
         GravarVoltarPendente(Alp_Id);
     } else {
-        if (!pvtTemAcerto(pvtConexao(), Alp_Id))
+        if (!pvtTemAcerto(DM->Connection, Alp_Id))
             RaiseError(SSemRecebimento);
         if (TotalTelevenda(alp) == Currency())
             RaiseError(SConfirmarEmFechamento);

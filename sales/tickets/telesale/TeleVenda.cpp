@@ -30,11 +30,6 @@ const char* const CamposColetor[] = {"PessoaPassageiro_CPFCNPJ", "PessoaPassagei
 const char* const CamposColetorDigitado[] = {"PessoaPassageiro_DoctoAlp", "PessoaPassageiro_NomeAlp",
                                              "PessoaPassageiro_TelefoneAlp"};
 
-SqlConnection& tvConexao()
-{
-    return DM->Connection;
-}
-
 void tvEscrever(DataSet& ds, const char* campo, const Variant& valor)
 {
     ForceFieldValueByName(ds, QLatin1String(campo), valor);
@@ -82,7 +77,7 @@ void tvPassagemVinculada(SqlConnection& c, int Linha_Id)
 void tvImprimir(int Relatorio, int Alp_Id, const std::vector<TParametroRelatorio>& Parametros)
 {
     TRSClientZeos rs;
-    rs.setConnection(&tvConexao());
+    rs.setConnection(&DM->Connection);
     rs.setRelatorio(Relatorio);
     for (const TParametroRelatorio& p : Parametros) {
         if (p.Nome == QLatin1String("Alp_Id"))
@@ -199,7 +194,7 @@ void VerificarGravacao(DataSet& Mestre, const QString& RotuloColetor)
 {
     const Field& id = Mestre.FieldByName(QStringLiteral("Id"));
     if (!id.IsNull() && id.AsInteger() > 0)
-        televenda::VerificarAlteracao(tvConexao(), id.AsInteger());
+        televenda::VerificarAlteracao(DM->Connection, id.AsInteger());
     Field& cpf = Mestre.FieldByName(QStringLiteral("PessoaPassageiro_CPFCNPJ"));
     if (cpf.AsString().trimmed().isEmpty())
         RaiseFieldErrorFmt(&cpf, SCampoEmBranco, {RotuloColetor});
@@ -233,7 +228,7 @@ QString AvisoLimite(Currency Total, Currency Limite)
 
 void GravarContestacao(int Alp_Id)
 {
-    SqlConnection& c = tvConexao();
+    SqlConnection& c = DM->Connection;
     SqlTransaction tx(c);
     if (tvLerAlp(c, Alp_Id, alpModelo::Bloquear).Contestada)
         RaiseError(SJaContestada);
@@ -244,7 +239,7 @@ void GravarContestacao(int Alp_Id)
 
 bool Contestar(int Alp_Id)
 {
-    if (tvLerAlp(tvConexao(), Alp_Id).Contestada) {
+    if (tvLerAlp(DM->Connection, Alp_Id).Contestada) {
         InfoMsg(SJaContestada);
         return false;
     }
@@ -269,7 +264,7 @@ void AtualizarEmailCliente(SqlConnection& Conexao, int Pessoa_Id, const QString&
 
 void ImprimirRecibo(int Alp_Id)
 {
-    SqlConnection& c = tvConexao();
+    SqlConnection& c = DM->Connection;
     if (!tvLerAlp(c, Alp_Id).Confirmada)
         RaiseError(SRegistroNaoConfirmado);
     tvImprimir(RelatorioRecibo, Alp_Id, ParametrosReciboAlp(Alp_Id, LerComprovanteAlp(c, Alp_Id)));
@@ -277,14 +272,14 @@ void ImprimirRecibo(int Alp_Id)
 
 void ImprimirHistorico(int Alp_Id)
 {
-    if (!tvLerAlp(tvConexao(), Alp_Id).Confirmada)
+    if (!tvLerAlp(DM->Connection, Alp_Id).Confirmada)
         RaiseError(SRegistroNaoConfirmado);
     tvImprimir(RelatorioHistorico, Alp_Id, {{QStringLiteral("Alp_Id"), Variant(Alp_Id)}});
 }
 
 void ImprimirDevolucao(int Alp_Id)
 {
-    if (!tvLerAlp(tvConexao(), Alp_Id).Devolvida)
+    if (!tvLerAlp(DM->Connection, Alp_Id).Devolvida)
         RaiseError(SNaoDevolvida);
     tvImprimir(RelatorioDevolucao, Alp_Id, {{QStringLiteral("Alp_Id"), Variant(Alp_Id)}});
 }

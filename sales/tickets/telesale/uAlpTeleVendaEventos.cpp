@@ -33,11 +33,6 @@
 // Named, not anonymous: the library is compiled in batches of files.
 namespace telaTeleVendaEventos {
 
-bool tvDireito(const char* acao)
-{
-    return DM->ActionList.Permitido(QString::fromLatin1(acao));
-}
-
 bool tvComRegistro(const DataSet& ds)
 {
     return ds.Active() && (!ds.IsEmpty() || ds.State() == TDataSetState::dsInsert);
@@ -92,7 +87,7 @@ int TFAlpTeleVenda::AlpAtual() const
 
 void TFAlpTeleVenda::navMestreNovoClick()
 {
-    if (tvDireito("actBloquearTelevendaQBXTS"))
+    if (DM->ActionList.Permitido("actBloquearTelevendaQBXTS"))
         RaiseError(televenda::SBloqueadoPDV);
     VerificarSalvar();
     if (!dsMestre->Active())
@@ -102,7 +97,7 @@ void TFAlpTeleVenda::navMestreNovoClick()
 
 void TFAlpTeleVenda::navMestreLocalizarClick()
 {
-    if (tvDireito("actBloquearTelevendaQBXTS"))
+    if (DM->ActionList.Permitido("actBloquearTelevendaQBXTS"))
         RaiseError(televenda::SBloqueadoPDV);
     VerificarSalvar();
     TAlpTeleVenda alp;
@@ -144,7 +139,7 @@ void TFAlpTeleVenda::AssistenteActivePageChanged()
 void TFAlpTeleVenda::ligarEventos()
 {
     FEventos.Ligar(dsMestre->BeforeInsert, [](DataSet&) {
-        if (tvDireito("actBloquearTelevendaQBXTS"))
+        if (DM->ActionList.Permitido("actBloquearTelevendaQBXTS"))
             RaiseError(televenda::SBloqueadoPDV);
     });
     FEventos.Ligar(dsMestre->OnNewRecord, [this](DataSet&) {
@@ -215,7 +210,7 @@ void TFAlpTeleVenda::ligarEventos()
     // Issued tickets: linked through "Novo", never edited, unlinked with the right.
     FEventos.Ligar(dsPassagem->BeforeEdit, [](DataSet&) { throw EAbort(); });
     FEventos.Ligar(dsPassagem->BeforeDelete, [](DataSet&) {
-        if (!tvDireito("actExcluirPassagemTelevenda"))
+        if (!DM->ActionList.Permitido("actExcluirPassagemTelevenda"))
             throw EAbort();
     });
     // The ticket goes to the tele-sale's first line of its own stretch still waiting for tickets,
@@ -288,7 +283,7 @@ void TFAlpTeleVenda::AplicarPermissoes()
     // The reservation's transfer is shown while ticket management offers it; its right enables it
     // with the lines' buttons below.
     for (const TDireito& d : direitos) {
-        const bool tem = tvDireito(d.Acao);
+        const bool tem = DM->ActionList.Permitido(d.Acao);
         const bool mostrar = d.Efeito == TEfeito::Habilitar || tem;
         const bool habilitar = d.Ligado && (d.Efeito == TEfeito::Mostrar || tem);
         std::visit(

@@ -31,7 +31,6 @@
 #include <memory>
 
 using paginaLinhasAlp::ComLinha;
-using paginaLinhasAlp::Permitido;
 
 // ---- The pages
 
@@ -99,13 +98,13 @@ void TFAlpTeleVenda::ligarItinerarios()
                                  [this] { RecarregarItinerarios(linhaAtual()); });
     // The right to reserve seats lets its holder change a line of a closed tele-sale.
     FEventos.Ligar(dsItinerario->BeforeEdit, [this](DataSet&) {
-        if (!Permitido("actTelevendaFazerReserva"))
+        if (!DM->ActionList.Permitido("actTelevendaFazerReserva"))
             VerificarAlteracao(AlpAtual());
     });
     FEventos.Ligar(dsItinerario->BeforePost, [this](DataSet&) {
-        if (!Permitido("actIncluirItinerarioTelevenda"))
+        if (!DM->ActionList.Permitido("actIncluirItinerarioTelevenda"))
             throw EAbort();
-        if (!Permitido("actTelevendaFazerReserva"))
+        if (!DM->ActionList.Permitido("actTelevendaFazerReserva"))
             VerificarAlteracao(AlpAtual());
     });
 }
@@ -120,14 +119,14 @@ void TFAlpTeleVenda::atualizarItinerarios()
     if (!navItinerariosNovo)
         return;
     const bool linha = ComLinha(*dsItinerario);
-    navItinerariosNovo->setEnabled(AlpAtual() > 0 && Permitido("actIncluirItinerarioTelevenda"));
-    navItinerariosExcluir->setEnabled(linha && Permitido("actExcluirItinerarioTelevenda"));
+    navItinerariosNovo->setEnabled(AlpAtual() > 0 && DM->ActionList.Permitido("actIncluirItinerarioTelevenda"));
+    navItinerariosExcluir->setEnabled(linha && DM->ActionList.Permitido("actExcluirItinerarioTelevenda"));
     navItinerariosDescontos->setEnabled(linha);
     navItinerariosAdicional->setEnabled(linha);
     navItinerariosPassageiros->setEnabled(linha);
     paginaLinhasAlp::AtualizarBotoesReserva(*this, linha, ComLinha(*dsReserva));
-    navPassagemNovo->setEnabled(AlpAtual() > 0 && Permitido("actIncluirPassagemTelevenda"));
-    navPassagemExcluir->setEnabled(ComLinha(*dsPassagem) && Permitido("actExcluirPassagemTelevenda"));
+    navPassagemNovo->setEnabled(AlpAtual() > 0 && DM->ActionList.Permitido("actIncluirPassagemTelevenda"));
+    navPassagemExcluir->setEnabled(ComLinha(*dsPassagem) && DM->ActionList.Permitido("actExcluirPassagemTelevenda"));
     navPassagemDetalhes->setEnabled(ComLinha(*dsPassagem) && TServico<IDetalhePassagem>::Registrado());
 }
 
