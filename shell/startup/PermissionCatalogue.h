@@ -46,6 +46,7 @@ public:
     // Raises "Usuário sem permissão para esta operação:\r%s" with the action's caption when the
     // right is missing.
     void VerificarPermissao(const QString& Nome) const;
+    void VerificarPermissao(const char* Nome) const { VerificarPermissao(QString::fromLatin1(Nome)); }
     // The refusal text for a right.
     static QString MensagemSemPermissao(const QAction* action);
 

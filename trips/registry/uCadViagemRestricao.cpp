@@ -19,7 +19,6 @@
 #include "uViagemRestricao.h"
 #include "KyConnect.h"
 
-#include <QAction>
 #include <QScopeGuard>
 #include <QStyle>
 
@@ -150,8 +149,8 @@ void TFCadViagem::PrepararRestricao()
 
 void TFCadViagem::VerificarAlterarRestricao()
 {
-    const QAction* a = DM ? DM->ActionList.Action(QStringLiteral("actPermitirAlterarRestricao")) : nullptr;
-    if (!a || !a->isEnabled() || !a->isVisible())
+    // The refusal names the page's operation, not the right's caption.
+    if (!DM->ActionList.Permitido("actPermitirAlterarRestricao"))
         RaiseErrorFmt(QStringLiteral("Usuário sem permissão para esta operação:\r%s"),
                       {QStringLiteral("Realizar alterações em Restrições.")});
 }

@@ -133,10 +133,6 @@ public:
     void ReiniciarTimer();
     void HabilitarBotoes();
 
-    // Raises "Usuário sem permissão para esta operação:\r%s" unless the right is held.
-    static void VerificarDireito(const char* Acao);
-    static bool Direito(const char* Acao, bool SomenteHabilitado = false);
-
     void NovoMotorista();
     void CancelarMotorista();
     void NovoCobrador();

@@ -490,7 +490,7 @@ void TFViagemMotoristaDuplaDlg::Gravar()
             escala::LocalidadeAnteriorDiferente(DM->Connection, n == 1 ? FMotorista1_Id : FMotorista2_Id, origem, dias);
         if (!anterior)
             continue;
-        if (!TFViagemEscala::Direito("actPermitirEscalarMotoristaSemLocalidadeAnterior", true))
+        if (!DM->ActionList.Permitido("actPermitirEscalarMotoristaSemLocalidadeAnterior"))
             RaiseErrorFmt(
                 QStringLiteral("Operação não permitida!\r\rO motorista %d só poderá ser escalado na localidade "
                                "de chegada da sua última viagem.\rLocalidade de chegada anterior: ")

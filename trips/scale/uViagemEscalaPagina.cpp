@@ -27,7 +27,6 @@
 #include "uViagemEscala.h"
 #include "uViagemEscalaDlg.h"
 
-#include <QAction>
 #include <QBoxLayout>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -62,21 +61,6 @@ bool LinhaCancelada(DataSet& ds)
     " JOIN PessoaFisica ON PessoaFisica.Pessoa_Id = Pessoa.Id)"
 
 } // namespace
-
-bool TFViagemEscala::Direito(const char* Acao, bool SomenteHabilitado)
-{
-    const QAction* a = DM ? DM->ActionList.Action(QString::fromLatin1(Acao)) : nullptr;
-    return a && a->isEnabled() && (SomenteHabilitado || a->isVisible());
-}
-
-void TFViagemEscala::VerificarDireito(const char* Acao)
-{
-    if (Direito(Acao))
-        return;
-    const QAction* a = DM ? DM->ActionList.Action(QString::fromLatin1(Acao)) : nullptr;
-    RaiseErrorFmt(QStringLiteral("Usuário sem permissão para esta operação:\r%s"),
-                  {Variant(a ? a->text() : QString::fromLatin1(Acao))});
-}
 
 int TFViagemEscala::ViagemAtual() const
 {
@@ -196,7 +180,7 @@ void TFViagemEscala::CriarPaginaEscala()
                    "grdViagemVeiculo");
     // New vehicles, transshipments and their classification come from the vehicle services.
     btnVeiculoNovo = BotaoEscala(p, bv, "btnVeiculoNovo", "Novo", [this] {
-        VerificarDireito("actEscalarVeiculo");
+        DM->ActionList.VerificarPermissao("actEscalarVeiculo");
         const int ativo = KyScalar(DM->Connection, QStringLiteral(R"(
             SELECT COUNT(*) FROM ViagemItem JOIN ViagemVeiculo ON ViagemVeiculo.ViagemItem_Id = ViagemItem.Id
              WHERE ViagemItem.Viagem_Id = :Viagem_Id

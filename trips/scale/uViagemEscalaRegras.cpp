@@ -53,10 +53,10 @@ int ContarDaViagem(const QString& sql, int Viagem_Id)
 void TFViagemEscala::RegrasEscala()
 {
     // Vehicles: cancelled rows stay as they are.
-    dsViagemVeiculo->BeforeInsert = [](DataSet&) { VerificarDireito("actEscalarVeiculo"); };
-    dsViagemVeiculo->BeforeDelete = [](DataSet&) { VerificarDireito("actEscalarVeiculo"); };
+    dsViagemVeiculo->BeforeInsert = [](DataSet&) { DM->ActionList.VerificarPermissao("actEscalarVeiculo"); };
+    dsViagemVeiculo->BeforeDelete = [](DataSet&) { DM->ActionList.VerificarPermissao("actEscalarVeiculo"); };
     dsViagemVeiculo->BeforeEdit = [](DataSet& ds) {
-        VerificarDireito("actEscalarVeiculo");
+        DM->ActionList.VerificarPermissao("actEscalarVeiculo");
         if (CanceladaEscala(ds))
             RaiseError(QStringLiteral("Não é permitido alterar."));
     };
@@ -65,7 +65,7 @@ void TFViagemEscala::RegrasEscala()
     };
 
     // Drivers: the stretch and the arrival-locality tests before a row is saved.
-    dsViagemMotorista->BeforeInsert = [](DataSet&) { VerificarDireito("actEscalarMotorista"); };
+    dsViagemMotorista->BeforeInsert = [](DataSet&) { DM->ActionList.VerificarPermissao("actEscalarMotorista"); };
     dsViagemMotorista->BeforePost = [this](DataSet& ds) {
         const QString tipo = ds.FieldByName("ViagemMotorista_Tipo").AsString();
         const bool deslocamento = tipo.compare(QStringLiteral("Deslocamento"), Qt::CaseInsensitive) == 0;
@@ -86,7 +86,7 @@ void TFViagemEscala::RegrasEscala()
             QStringLiteral("O motorista só poderá ser escalado na localidade de chegada da sua última "
                            "viagem.\rLocalidade de chegada anterior: ")
             + *anterior;
-        if (!Direito("actPermitirEscalarMotoristaSemLocalidadeAnterior", true))
+        if (!DM->ActionList.Permitido("actPermitirEscalarMotoristaSemLocalidadeAnterior"))
             RaiseError(QStringLiteral("Operação não permitida!\r\r") + texto);
         if (!ConfirmMsg(texto + QStringLiteral("\r\r")
                         + QStringLiteral("Deseja continuar e concluir a escala configurada atualmente?")))
@@ -101,7 +101,7 @@ void TFViagemEscala::RegrasEscala()
     dsViagemCobrador->BeforeInsert = [this](DataSet&) {
         if (!ViagemIntermediaria())
             RaiseError(QStringLiteral("Não pode incluir cobrador em viagem direta."));
-        VerificarDireito("actEscalarCobrador");
+        DM->ActionList.VerificarPermissao("actEscalarCobrador");
     };
     dsViagemCobrador->AfterInsert = [this](DataSet& ds) {
         const int ativos =
@@ -119,11 +119,11 @@ void TFViagemEscala::RegrasEscala()
         (void)ds;
     };
     dsViagemCobrador->BeforeEdit = [](DataSet& ds) {
-        VerificarDireito("actEscalarCobrador");
+        DM->ActionList.VerificarPermissao("actEscalarCobrador");
         if (CanceladaEscala(ds))
             RaiseError(QStringLiteral("Não é permitido alterar."));
     };
-    dsViagemCobrador->BeforeDelete = [](DataSet&) { VerificarDireito("actEscalarCobrador"); };
+    dsViagemCobrador->BeforeDelete = [](DataSet&) { DM->ActionList.VerificarPermissao("actEscalarCobrador"); };
     dsViagemCobrador->BeforePost = [this](DataSet& ds) {
         const QString sql = QStringLiteral(
             "SELECT EXISTS(SELECT * FROM ViagemCobrador JOIN ViagemItem ON ViagemItem.Id = "
@@ -155,7 +155,7 @@ void TFViagemEscala::RegrasEscala()
 
     // Stretch map numbers.
     for (auto* evento : {&dsViagemVizo->BeforeInsert, &dsViagemVizo->BeforeEdit, &dsViagemVizo->BeforeDelete})
-        *evento = [](DataSet&) { VerificarDireito("actEscalarVizoViagemTrecho"); };
+        *evento = [](DataSet&) { DM->ActionList.VerificarPermissao("actEscalarVizoViagemTrecho"); };
     dsViagemVizo->AfterInsert = [this](DataSet&) {
         const int linhas =
             ContarDaViagem(QStringLiteral("SELECT COUNT(*) FROM ViagemItem JOIN ViagemVizo ON "
@@ -312,7 +312,7 @@ void TFViagemEscala::HabilitarBotoes()
     const bool troca =
         TemLinhaEscala(*dsViagemVeiculo) && dsViagemVeiculo->FieldByName("TrocaVeiculo").AsInteger() == 1;
     btnVeiculoBaldeacao->setEnabled(troca);
-    btnVeiculoClassificacao->setEnabled(troca && Direito("actInformarClassificacaoTecnica", true));
+    btnVeiculoClassificacao->setEnabled(troca && DM->ActionList.Permitido("actInformarClassificacaoTecnica"));
 }
 
 // ---- Drivers
@@ -366,7 +366,7 @@ void TFViagemEscala::NovoMotorista()
 
 void TFViagemEscala::CancelarMotorista()
 {
-    VerificarDireito("actEscalarMotorista");
+    DM->ActionList.VerificarPermissao("actEscalarMotorista");
     if (!TemLinhaEscala(*dsViagemMotorista))
         return;
     const int id = dsViagemMotorista->FieldByName("Id").AsInteger();
@@ -468,7 +468,7 @@ void TFViagemEscala::AlterarSmartphone()
 void TFViagemEscala::CancelarComMotivo(escala::TCancelavel Tipo)
 {
     const bool veiculo = Tipo == escala::TCancelavel::Veiculo;
-    VerificarDireito(veiculo ? "actEscalarVeiculo" : "actEscalarCobrador");
+    DM->ActionList.VerificarPermissao(veiculo ? "actEscalarVeiculo" : "actEscalarCobrador");
     TKyZDataSet* ds = veiculo ? dsViagemVeiculo : dsViagemCobrador;
     if (!TemLinhaEscala(*ds))
         return;
@@ -493,7 +493,7 @@ void TFViagemEscala::CancelarComMotivo(escala::TCancelavel Tipo)
 
 void TFViagemEscala::AlterarVizoViagem()
 {
-    VerificarDireito("actAlterarVizoViagem");
+    DM->ActionList.VerificarPermissao("actAlterarVizoViagem");
     const int id = ViagemAtual();
     TKyZDataSet viagem;
     viagem.setConnection(&DM->Connection);
