@@ -2,6 +2,7 @@
 
 #include "ConsultaViagem.h"
 #include "DataModule.h"
+#include "DateTime.h"
 #include "Exception.h"
 #include "KyConnect.h"
 #include "KyDBClient.h"
@@ -17,7 +18,7 @@
 #include "uCadViagem.h"
 #include "uConfSenhaDlg.h"
 #include "uConsultaDlg.h"
-#include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 #include "uViagemSituacaoDlg.h"
 
 #include <QAction>
@@ -32,29 +33,6 @@
 namespace {
 
 const QString SNenhumDisponivel = QStringLiteral("Nenhum registro disponível para esta operação.");
-
-TKyComboBox* ComboConsulta(QWidget* pai, const char* nome, const char* legenda, const QStringList& itens)
-{
-    auto* c = new TKyComboBox(pai);
-    c->setObjectName(QLatin1String(nome));
-    c->setLabelPos(poTopLeft);
-    c->setLabelCaption(QString::fromUtf8(legenda));
-    c->setStyle(csDropDownList);
-    c->setItems(itens);
-    c->setFixedWidth(LarguraCaracteres(c, 14) + 12);
-    return c;
-}
-
-TKyEdit* DataConsulta(QWidget* pai, const char* nome, const char* legenda)
-{
-    auto* e = new TKyEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setLabelPos(poTopLeft);
-    e->setLabelCaption(QString::fromUtf8(legenda));
-    e->setFixedWidth(LarguraCaracteres(e, 12));
-    e->setAsDate(TDateTime::today());
-    return e;
-}
 
 // "Sim" 1, "Não" 0, empty -1.
 int SimNao(const TKyComboBox* c)
@@ -81,71 +59,54 @@ TFConsViagemDlg::TFConsViagemDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     pagMestre->setSubtitle(
         QStringLiteral("Informe os parâmetros para a consulta. Parâmetros não informados serão ignorados."));
 
-    auto* painel = new QWidget(pagMestre);
-    edtLinha_Codigo = EditCodigo(painel, "edtLinha_Codigo", "Linha", 6, 5);
-    edtLinha_Codigo->setMaxLength(5);
-    edtLinha_Descricao = EditDescricao(painel, "edtLinha_Descricao");
-    edtHorario = EditCodigo(painel, "edtHorario", "Horário", 6);
-    edtHorario->setDisplayFormat(QStringLiteral("hh:nn"));
-    cbxSentido =
-        ComboConsulta(painel, "cbxSentido", "Sentido", {QString(), QStringLiteral("Ida"), QStringLiteral("Volta")});
-    cbxTipo =
-        ComboConsulta(painel, "cbxTipo", "Tipo",
-                      {QString(), QStringLiteral("Normal"), QStringLiteral("Extra"), QStringLiteral("Deslocamento")});
-    edtDataInicial = DataConsulta(painel, "edtDataInicial", "Data inicial");
-    edtDataFinal = DataConsulta(painel, "edtDataFinal", "Data final");
-    edtTipoVeiculo_Id = EditCodigo(painel, "edtTipoVeiculo_Id", "Tipo veículo", 6);
-    edtTipoVeiculo_Descricao = EditDescricao(painel, "edtTipoVeiculo_Descricao");
-    const QStringList simNao = {QString(), QStringLiteral("Sim"), QStringLiteral("Não")};
-    cbxIntermediaria = ComboConsulta(painel, "cbxIntermediaria", "Intermediária?", simNao);
-    cbxConfirmada = ComboConsulta(painel, "cbxConfirmada", "Confirmada?", simNao);
-
-    const int legenda = AlturaLegenda(painel);
-    auto* caixa = new QVBoxLayout(painel);
-    caixa->setContentsMargins(8, legenda + 4, 8, 8);
-    caixa->setSpacing(legenda + 6);
-    const auto linha = [caixa](std::initializer_list<QWidget*> ws, bool esticar) {
-        auto* l = new QHBoxLayout;
-        for (QWidget* w : ws)
-            l->addWidget(w);
-        if (esticar)
-            l->addStretch(1);
-        caixa->addLayout(l);
-    };
-    linha({edtLinha_Codigo, edtLinha_Descricao}, false);
-    linha({edtHorario, cbxSentido, cbxTipo}, true);
-    linha({edtDataInicial, edtDataFinal}, true);
-    linha({edtTipoVeiculo_Id, edtTipoVeiculo_Descricao}, false);
-    linha({cbxIntermediaria, cbxConfirmada}, true);
-    caixa->addStretch(1);
-    auto* pagina = new QVBoxLayout(pagMestre);
-    pagina->setContentsMargins(0, 0, 0, 0);
-    pagina->addWidget(painel, 1);
+    // clang-format off
+    MontarControles(pagMestre, JuntarLinhas({
+        LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 6,
+                          .OnButtonClick = [this](QObject*) {
+                              TLinha l;
+                              if (!GetBusca().Linha(l, false))
+                                  return;
+                              edtLinha_Codigo->setText(l.Codigo);
+                              edtLinha_Codigo->Validate();
+                          },
+                          .StrZero = 5, .MaxLength = 5, .OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); },
+                          .Into = &edtLinha_Codigo},
+                         "edtLinha_Descricao", &edtLinha_Descricao),
+        {{.Kind = ckComboEdit, .Name = "edtHorario", .Caption = "Horário", .Width = 6,
+          .OnButtonClick = [this](QObject*) {
+              THorario h;
+              if (!GetBusca().HorarioLinha(h, edtLinha_Codigo->Text()))
+                  return;
+              edtHorario->setText(h.HoraSaida.toQTime().toString(QStringLiteral("hh:mm")));
+              cbxSentido->setText(h.Sentido);
+          },
+          .DisplayFormat = "hh:nn", .Into = &edtHorario},
+         {.Kind = ckComboBox, .Name = "cbxSentido", .Caption = "Sentido", .Width = 14, .Beside = true,
+          .Items = {"", "Ida", "Volta"}, .Style = csDropDownList, .Into = &cbxSentido},
+         {.Kind = ckComboBox, .Name = "cbxTipo", .Caption = "Tipo", .Width = 14, .Beside = true,
+          .Items = {"", "Normal", "Extra", "Deslocamento"}, .Style = csDropDownList, .Into = &cbxTipo}},
+        {{.Name = "edtDataInicial", .Caption = "Data inicial", .Width = 12, .Default = TDateTime::today(),
+          .Into = &edtDataInicial},
+         {.Name = "edtDataFinal", .Caption = "Data final", .Width = 12, .Beside = true, .Default = TDateTime::today(),
+          .Into = &edtDataFinal}},
+        LinhasCodigoNome({.Name = "edtTipoVeiculo_Id", .Caption = "Tipo veículo", .Width = 6,
+                          .OnButtonClick = [this](QObject*) {
+                              TTipoVeiculo t;
+                              if (!GetBusca().TipoVeiculo(t, false))
+                                  return;
+                              edtTipoVeiculo_Id->setAsInteger(t.Id);
+                              edtTipoVeiculo_Id->Validate();
+                          },
+                          .OnValidate = [this](QObject*) { edtTipoVeiculo_IdValidate(); },
+                          .Into = &edtTipoVeiculo_Id},
+                         "edtTipoVeiculo_Descricao", &edtTipoVeiculo_Descricao),
+        {LinhaSimNao({.Name = "cbxIntermediaria", .Caption = "Intermediária?", .Width = 14,
+                      .Into = &cbxIntermediaria}, true),
+         LinhaSimNao({.Name = "cbxConfirmada", .Caption = "Confirmada?", .Width = 14, .Beside = true,
+                      .Into = &cbxConfirmada}, true)},
+    }));
+    // clang-format on
     setActiveControl(edtLinha_Codigo->Editor());
-
-    edtLinha_Codigo->OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); };
-    edtLinha_Codigo->OnButtonClick = [this](QObject*) {
-        TLinha l;
-        if (!GetBusca().Linha(l, false))
-            return;
-        edtLinha_Codigo->setText(l.Codigo);
-        edtLinha_Codigo->Validate();
-    };
-    edtHorario->OnButtonClick = [this](QObject*) {
-        THorario h;
-        if (!GetBusca().HorarioLinha(h, edtLinha_Codigo->Text()))
-            return;
-        edtHorario->setText(h.HoraSaida.toQTime().toString(QStringLiteral("hh:mm")));
-        cbxSentido->setText(h.Sentido);
-    };
-    edtTipoVeiculo_Id->OnValidate = [this](QObject*) { edtTipoVeiculo_IdValidate(); };
-    edtTipoVeiculo_Id->OnButtonClick = [this](QObject*) {
-        TTipoVeiculo t;
-        if (!GetBusca().TipoVeiculo(t, false))
-            return;
-        edtTipoVeiculo_Id->setAsInteger(t.Id);
-        edtTipoVeiculo_Id->Validate();
-    };
 
     cdsViagem = new TKyClientDataSet(this);
     cdsViagem->setObjectName(QStringLiteral("cdsViagem"));

@@ -13,6 +13,7 @@
 #include "uBusca.h"
 #include "uConsultaDlg.h"
 #include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -25,41 +26,6 @@ namespace {
 const QString SEmBrancoGeracao = QStringLiteral("O campo '%s' não pode ficar em branco.");
 const QString SAguardeGeracao = QStringLiteral("Aguarde enquanto o sistema processa os dados...");
 
-QLabel* LegendaGeracao(QWidget* pai, const QString& texto, const QColor& fundo, const QColor& fonte)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setAutoFillBackground(true);
-    l->setFrameShape(QFrame::Box);
-    l->setMargin(3);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, fundo);
-    p.setColor(QPalette::WindowText, fonte);
-    l->setPalette(p);
-    return l;
-}
-
-TKyComboBox* ComboGeracao(QWidget* pai, const char* nome, const char* legenda, const QStringList& itens)
-{
-    auto* c = new TKyComboBox(pai);
-    c->setObjectName(QLatin1String(nome));
-    c->setLabelPos(poTopLeft);
-    c->setLabelCaption(QString::fromUtf8(legenda));
-    c->setStyle(csDropDownList);
-    c->setItems(itens);
-    c->setFixedWidth(LarguraCaracteres(c, 14) + 12);
-    return c;
-}
-
-TKyEdit* EditGeracao(QWidget* pai, const char* nome, const char* legenda, int caracteres)
-{
-    auto* e = new TKyEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setLabelPos(poTopLeft);
-    e->setLabelCaption(QString::fromUtf8(legenda));
-    e->setFixedWidth(LarguraCaracteres(e, caracteres));
-    return e;
-}
-
 } // namespace
 
 TFGerarViagemDlg::TFGerarViagemDlg(QWidget* AOwner) : TFBaseAss(AOwner)
@@ -70,57 +36,34 @@ TFGerarViagemDlg::TFGerarViagemDlg(QWidget* AOwner) : TFBaseAss(AOwner)
     pagMestre->setTitle(QStringLiteral("Parâmetros"));
     pagMestre->setSubtitle(QStringLiteral("Informe os parâmetros e clique em Avançar para gerar as viagens."));
 
-    auto* painel = new QWidget(pagMestre);
-    edtLinha_Codigo = EditCodigo(painel, "edtLinha_Codigo", "Linha", 6, 5);
-    edtLinha_Codigo->setMaxLength(5);
-    edtLinha_Descricao = EditDescricao(painel, "edtLinha_Descricao");
-    edtLinha_Tipo = EditGeracao(painel, "edtLinha_Tipo", "Tipo", 14);
-    edtLinha_Tipo->setReadOnly(true);
-    edtHorario_HoraSaida = EditCodigo(painel, "edtHorario_HoraSaida", "Horário", 6);
-    edtHorario_HoraSaida->setDisplayFormat(QStringLiteral("hh:nn"));
-    cbxHorario_Sentido =
-        ComboGeracao(painel, "cbxHorario_Sentido", "Sentido", {QStringLiteral("Ida"), QStringLiteral("Volta")});
-    cbxHorario_Sentido->setItemIndex(0);
-    edtDataInicial = EditGeracao(painel, "edtDataInicial", "Data inicial", 12);
-    edtDataFinal = EditGeracao(painel, "edtDataFinal", "Data final", 12);
-    cbxViagem_Tipo = ComboGeracao(painel, "cbxViagem_Tipo", "Tipo da viagem",
-                                  {QStringLiteral("Normal"), QStringLiteral("Extra"), QStringLiteral("Deslocamento")});
-    cbxViagem_Tipo->setItemIndex(0);
-    edtMinutos = EditGeracao(painel, "edtMinutos", "Minutos", 7);
-    edtMinutos->setMaxLength(5);
-    edtMinutos->setValidChars(QStringLiteral("0123456789"));
-    edtMinutos->setAsInteger(1);
-    edtTipoVeiculo_Id = EditCodigo(painel, "edtTipoVeiculo_Id", "Tipo de veículo", 6, 5);
-    edtTipoVeiculo_Id->setMaxLength(5);
-    edtTipoVeiculo_Descricao = EditDescricao(painel, "edtTipoVeiculo_Descricao");
-
-    const int legenda = AlturaLegenda(painel);
-    auto* caixa = new QVBoxLayout(painel);
-    caixa->setContentsMargins(8, legenda + 4, 8, 8);
-    caixa->setSpacing(legenda + 6);
-    const auto linha = [caixa](std::initializer_list<QWidget*> ws, bool esticar) {
-        auto* l = new QHBoxLayout;
-        for (QWidget* w : ws)
-            l->addWidget(w);
-        if (esticar)
-            l->addStretch(1);
-        caixa->addLayout(l);
-    };
-    linha({edtLinha_Codigo, edtLinha_Descricao, edtLinha_Tipo}, false);
-    linha({edtHorario_HoraSaida, cbxHorario_Sentido}, true);
-    linha({edtDataInicial, edtDataFinal}, true);
-    linha({cbxViagem_Tipo, edtMinutos}, true);
-    linha({edtTipoVeiculo_Id, edtTipoVeiculo_Descricao}, false);
-    caixa->addStretch(1);
-    auto* pagina = new QVBoxLayout(pagMestre);
-    pagina->setContentsMargins(0, 0, 0, 0);
-    pagina->addWidget(painel, 1);
+    // clang-format off
+    MontarControles(pagMestre, JuntarLinhas({
+        LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 6,
+                          .OnButtonClick = [this](QObject*) { edtLinha_CodigoButtonClick(); }, .StrZero = 5,
+                          .MaxLength = 5, .OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); },
+                          .Into = &edtLinha_Codigo},
+                         "edtLinha_Descricao", &edtLinha_Descricao),
+        {{.Name = "edtLinha_Tipo", .Caption = "Tipo", .Width = 14, .Beside = true, .ReadOnly = true,
+          .Into = &edtLinha_Tipo},
+         {.Kind = ckComboEdit, .Name = "edtHorario_HoraSaida", .Caption = "Horário", .Width = 6,
+          .OnButtonClick = [this](QObject*) { edtHorario_HoraSaidaButtonClick(); }, .DisplayFormat = "hh:nn",
+          .Into = &edtHorario_HoraSaida},
+         {.Kind = ckComboBox, .Name = "cbxHorario_Sentido", .Caption = "Sentido", .Width = 14, .Beside = true,
+          .Items = {"Ida", "Volta"}, .Style = csDropDownList, .Default = 0, .Into = &cbxHorario_Sentido},
+         {.Name = "edtDataInicial", .Caption = "Data inicial", .Width = 12, .Into = &edtDataInicial},
+         {.Name = "edtDataFinal", .Caption = "Data final", .Width = 12, .Beside = true, .Into = &edtDataFinal},
+         {.Kind = ckComboBox, .Name = "cbxViagem_Tipo", .Caption = "Tipo da viagem", .Width = 14,
+          .Items = {"Normal", "Extra", "Deslocamento"}, .Style = csDropDownList, .Default = 0,
+          .OnChange = [this](QObject*) { cbxViagem_TipoChange(); }, .Into = &cbxViagem_Tipo},
+         {.Name = "edtMinutos", .Caption = "Minutos", .Width = 7, .Beside = true, .MaxLength = 5,
+          .ValidChars = "0123456789", .Default = 1, .Into = &edtMinutos}},
+        LinhasCodigoNome({.Name = "edtTipoVeiculo_Id", .Caption = "Tipo de veículo", .Width = 6,
+                          .OnButtonClick = [this](QObject*) { edtTipoVeiculo_IdButtonClick(); }, .StrZero = 5,
+                          .MaxLength = 5, .Into = &edtTipoVeiculo_Id},
+                         "edtTipoVeiculo_Descricao", &edtTipoVeiculo_Descricao),
+    }));
+    // clang-format on
     setActiveControl(edtLinha_Codigo->Editor());
-    edtLinha_Codigo->OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); };
-    edtLinha_Codigo->OnButtonClick = [this](QObject*) { edtLinha_CodigoButtonClick(); };
-    edtHorario_HoraSaida->OnButtonClick = [this](QObject*) { edtHorario_HoraSaidaButtonClick(); };
-    edtTipoVeiculo_Id->OnButtonClick = [this](QObject*) { edtTipoVeiculo_IdButtonClick(); };
-    connect(cbxViagem_Tipo, &TKyComboBox::changed, this, [this] { cbxViagem_TipoChange(); });
     cbxViagem_TipoChange();
 
     cdsViagem = new TKyClientDataSet(this);
@@ -159,9 +102,9 @@ TFGerarViagemDlg::TFGerarViagemDlg(QWidget* AOwner) : TFBaseAss(AOwner)
     lista->addWidget(grdViagem, 1);
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(
-        LegendaGeracao(pagViagem, QStringLiteral("Viagem já existente"), existente, palette().color(QPalette::Text)));
-    rodape->addWidget(LegendaGeracao(pagViagem, QStringLiteral("Viagem nova"), nova, palette().color(QPalette::Text)));
-    rodape->addWidget(LegendaGeracao(pagViagem, QStringLiteral("Feriado"), nova, Qt::red));
+        LegendaQuadro(pagViagem, QStringLiteral("Viagem já existente"), existente, palette().color(QPalette::Text)));
+    rodape->addWidget(LegendaQuadro(pagViagem, QStringLiteral("Viagem nova"), nova, palette().color(QPalette::Text)));
+    rodape->addWidget(LegendaQuadro(pagViagem, QStringLiteral("Feriado"), nova, Qt::red));
     rodape->addStretch(1);
     const auto botao = [this, rodape](const char* nome, const char* texto) {
         auto* b = new QPushButton(QString::fromUtf8(texto), pagViagem);

@@ -1,6 +1,7 @@
 #include "uHorarioData.h"
 
 #include "DataModule.h"
+#include "DateTime.h"
 #include "Exception.h"
 #include "Formats.h"
 #include "KyDB.h"
@@ -15,7 +16,6 @@
 #include "uEvento.h"
 #include "uGerarViagemDlg.h"
 #include "uLayoutPagina.h"
-#include "uControlesRotulados.h"
 
 #include <QBoxLayout>
 #include <QStyle>
@@ -28,80 +28,38 @@ TFHorarioData::TFHorarioData(QWidget* AOwner) : TFBaseAss(AOwner)
     pagMestre->setTitle(QStringLiteral("Parâmetros"));
     pagMestre->setSubtitle(QStringLiteral("Informe os parâmetros e clique em Avançar para continuar."));
 
-    auto* painel = new QWidget(pagMestre);
-    edtLinha_Codigo = EditCodigo(painel, "edtLinha_Codigo", "Linha", 6, 5);
-    edtLinha_Codigo->setMaxLength(5);
-    edtLinha_Descricao = EditDescricao(painel, "edtLinha_Descricao");
-    edtHoraSaida = EditCodigo(painel, "edtHoraSaida", "Horário", 6);
-    edtHoraSaida->setDisplayFormat(QStringLiteral("hh:nn"));
-    cbxSentido = new TKyComboBox(painel);
-    cbxSentido->setObjectName(QStringLiteral("cbxSentido"));
-    cbxSentido->setLabelPos(poTopLeft);
-    cbxSentido->setLabelCaption(QStringLiteral("Sentido"));
-    cbxSentido->setStyle(csDropDownList);
-    cbxSentido->setItems({QStringLiteral("Ida"), QStringLiteral("Volta")});
-    cbxSentido->setItemIndex(0);
-    cbxSentido->setFixedWidth(LarguraCaracteres(cbxSentido, 10) + 12);
-    const auto data = [painel](const char* nome, const char* legenda, int dias) {
-        auto* e = new TKyEdit(painel);
-        e->setObjectName(QLatin1String(nome));
-        e->setLabelPos(poTopLeft);
-        e->setLabelCaption(QString::fromUtf8(legenda));
-        e->setFixedWidth(LarguraCaracteres(e, 12));
-        e->setAsDate(TDateTime::fromQDate(QDate::currentDate().addDays(dias)));
-        return e;
-    };
-    edtDataInicial = data("edtDataInicial", "Data inicial", -10);
-    edtDataFinal = data("edtDataFinal", "Data final", 30);
-    const int legenda = AlturaLegenda(painel);
-    auto* caixa = new QVBoxLayout(painel);
-    caixa->setContentsMargins(8, legenda + 4, 8, 8);
-    caixa->setSpacing(legenda + 6);
-    const auto linha = [caixa](std::initializer_list<QWidget*> ws, bool esticar) {
-        auto* l = new QHBoxLayout;
-        for (QWidget* w : ws)
-            l->addWidget(w);
-        if (esticar)
-            l->addStretch(1);
-        caixa->addLayout(l);
-    };
-    linha({edtLinha_Codigo, edtLinha_Descricao}, false);
-    linha({edtHoraSaida, cbxSentido}, true);
-    linha({edtDataInicial, edtDataFinal}, true);
-    caixa->addStretch(1);
-    auto* pagina = new QVBoxLayout(pagMestre);
-    pagina->setContentsMargins(0, 0, 0, 0);
-    pagina->addWidget(painel, 1);
+    const auto hoje = [](int dias) { return TDateTime::fromQDate(QDate::currentDate().addDays(dias)); };
+    // clang-format off
+    MontarControles(pagMestre, JuntarLinhas({
+        LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 6,
+                          .OnButtonClick = [this](QObject*) {
+                              TLinha l;
+                              if (!GetBusca().Linha(l, false))
+                                  return;
+                              edtLinha_Codigo->setText(l.Codigo);
+                              edtLinha_Codigo->Validate();
+                          },
+                          .StrZero = 5, .MaxLength = 5, .OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); },
+                          .Into = &edtLinha_Codigo},
+                         "edtLinha_Descricao", &edtLinha_Descricao),
+        {{.Kind = ckComboEdit, .Name = "edtHoraSaida", .Caption = "Horário", .Width = 6,
+          .OnButtonClick = [this](QObject*) {
+              THorario h;
+              if (!GetBusca().HorarioLinha(h, edtLinha_Codigo->Text()))
+                  return;
+              edtHoraSaida->setText(h.HoraSaida.toQTime().toString(QStringLiteral("hh:mm")));
+              cbxSentido->setText(h.Sentido);
+          },
+          .DisplayFormat = "hh:nn", .Into = &edtHoraSaida},
+         {.Kind = ckComboBox, .Name = "cbxSentido", .Caption = "Sentido", .Width = 10, .Beside = true,
+          .Items = {"Ida", "Volta"}, .Style = csDropDownList, .Default = 0, .Into = &cbxSentido},
+         {.Name = "edtDataInicial", .Caption = "Data inicial", .Width = 12, .Default = hoje(-10),
+          .Into = &edtDataInicial},
+         {.Name = "edtDataFinal", .Caption = "Data final", .Width = 12, .Beside = true, .Default = hoje(30),
+          .Into = &edtDataFinal}},
+    }));
+    // clang-format on
     setActiveControl(edtLinha_Codigo->Editor());
-
-    edtLinha_Codigo->OnValidate = [this](QObject*) {
-        const QString cod = edtLinha_Codigo->Text().trimmed();
-        edtLinha_Descricao->setText(QString());
-        if (cod.isEmpty())
-            return;
-        edtLinha_Descricao->setText(KyScalar(DM->Connection, QStringLiteral(R"(
-            SELECT CONCAT(Origem.Nome, ' x ', Destino.Nome)
-              FROM Linha
-              JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
-              JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
-             WHERE Linha.Codigo = :Codigo)"),
-                                             {{"Codigo", cod}})
-                                        .toString());
-    };
-    edtLinha_Codigo->OnButtonClick = [this](QObject*) {
-        TLinha l;
-        if (!GetBusca().Linha(l, false))
-            return;
-        edtLinha_Codigo->setText(l.Codigo);
-        edtLinha_Codigo->Validate();
-    };
-    edtHoraSaida->OnButtonClick = [this](QObject*) {
-        THorario h;
-        if (!GetBusca().HorarioLinha(h, edtLinha_Codigo->Text()))
-            return;
-        edtHoraSaida->setText(h.HoraSaida.toQTime().toString(QStringLiteral("hh:mm")));
-        cbxSentido->setText(h.Sentido);
-    };
 
     dsData = new TKyZDataSet(this);
     dsData->setObjectName(QStringLiteral("dsData"));
@@ -111,15 +69,16 @@ TFHorarioData::TFHorarioData(QWidget* AOwner) : TFBaseAss(AOwner)
     dsData->setRefreshType(rtAll);
     dtsData = new TKyDataSource(dsData, this);
     dtsData->setObjectName(QStringLiteral("dtsData"));
+    TKywwDBNavigator* nav = nullptr;
     pagData = MontarPagina(this, {.Name = "pagData",
                                   .Title = "Datas",
                                   .Subtitle = "Informe as datas alternadas para o horário.",
                                   .Source = dtsData,
                                   .Rows = {{.Kind = ckNavigator,
                                             .Name = "navData",
-                                            .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
+                                            .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh},
+                                            .Into = &nav},
                                            {.Kind = ckGrid, .Name = "grdData"}}});
-    auto* nav = findChild<TKywwDBNavigator*>(QStringLiteral("navData"));
     navDataGerar = nav->AddButton(QStringLiteral("navDataGerar"), QStringLiteral("Gerar viagens"),
                                   style()->standardIcon(QStyle::SP_FileDialogNewFolder));
     navDataConsultar = nav->AddButton(QStringLiteral("navDataConsultar"), QStringLiteral("Consultar viagens"),
@@ -127,6 +86,22 @@ TFHorarioData::TFHorarioData(QWidget* AOwner) : TFBaseAss(AOwner)
     navDataGerar->OnClick = [this](QObject*) { navDataGerarClick(); };
     navDataConsultar->OnClick = [this](QObject*) { navDataConsultarClick(); };
     dsData->AfterInsert = [this](DataSet&) { dsData->ForceValue(QStringLiteral("Horario_Id"), Variant(Horario_Id)); };
+}
+
+void TFHorarioData::edtLinha_CodigoValidate()
+{
+    const QString cod = edtLinha_Codigo->Text().trimmed();
+    edtLinha_Descricao->setText(QString());
+    if (cod.isEmpty())
+        return;
+    edtLinha_Descricao->setText(KyScalar(DM->Connection, QStringLiteral(R"(
+        SELECT CONCAT(Origem.Nome, ' x ', Destino.Nome)
+          FROM Linha
+          JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+          JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
+         WHERE Linha.Codigo = :Codigo)"),
+                                         {{"Codigo", cod}})
+                                    .toString());
 }
 
 void TFHorarioData::FormCreate()

@@ -34,6 +34,7 @@ public:
     // The schedule found on leaving the parameters page.
     int Horario_Id = 0;
 
+    void edtLinha_CodigoValidate();
     void ValidarParametros();
     // The smallest and greatest departure dates listed, as texts (today for both when none).
     std::pair<QString, QString> Periodo();

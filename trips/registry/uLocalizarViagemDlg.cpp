@@ -1,8 +1,8 @@
 #include "uLocalizarViagemDlg.h"
 
 #include "DataModule.h"
+#include "DateTime.h"
 #include "Formats.h"
-#include "KyConnect.h"
 #include "KyMessages.h"
 #include "KyMetadata.h"
 #include "KyStdCtrls.h"
@@ -10,6 +10,7 @@
 #include "KyZQuery.h"
 #include "Principal.h"
 #include "uCadViagem.h"
+#include "uLayoutPagina.h"
 
 #include <QComboBox>
 
@@ -29,19 +30,15 @@ TFLocalizarViagemDlg::TFLocalizarViagemDlg(QWidget* AOwner) : TFLocalizarDlg(AOw
     setObjectName(QStringLiteral("FLocalizarViagemDlg"));
     setWindowTitle(QStringLiteral("Localizar viagem"));
     pagMestre->setTitle(QStringLiteral("Localizar viagem"));
-    edtViagem_HoraSaida = new TKyEdit(pnlParametros);
-    edtViagem_HoraSaida->setObjectName(QStringLiteral("edtViagem_HoraSaida"));
-    edtViagem_DataInicial = new TKyEdit(pnlParametros);
-    edtViagem_DataInicial->setObjectName(QStringLiteral("edtViagem_DataInicial"));
-    edtViagem_DataFinal = new TKyEdit(pnlParametros);
-    edtViagem_DataFinal->setObjectName(QStringLiteral("edtViagem_DataFinal"));
     Parametro("Horário", edtHorario_HoraSaida);
     Parametro("Sentido", cbxHorario_Sentido, true);
-    Parametro("Hora saída", edtViagem_HoraSaida);
-    Parametro("Data inicial", edtViagem_DataInicial);
-    Parametro("Data final", edtViagem_DataFinal, true);
-    edtViagem_DataInicial->setAsDate(TDateTime::today());
-    edtViagem_DataFinal->setAsDate(TDateTime::today());
+    Parametro("Hora saída", {.Name = "edtViagem_HoraSaida", .Into = &edtViagem_HoraSaida});
+    Parametro("Data inicial", {.Name = "edtViagem_DataInicial",
+                               .Default = TDateTime::today(),
+                               .OnExit = [this](QObject*) { edtViagem_DataInicialExit(); },
+                               .Into = &edtViagem_DataInicial});
+    Parametro("Data final",
+              {.Name = "edtViagem_DataFinal", .Default = TDateTime::today(), .Into = &edtViagem_DataFinal}, true);
     // F5 opens the trip registry on the row's trip, for a user who may open it from the menu.
     grdResultado->OnKeyDown = [this](TDBGrid&, int& Key, Qt::KeyboardModifiers) {
         if (Key != Qt::Key_F5)
@@ -57,7 +54,6 @@ TFLocalizarViagemDlg::TFLocalizarViagemDlg(QWidget* AOwner) : TFLocalizarDlg(AOw
             HandleControlException();
         }
     };
-    KyConnect(edtViagem_DataInicial, &TKyEdit::exited, this, [this] { edtViagem_DataInicialExit(); });
 }
 
 void TFLocalizarViagemDlg::edtViagem_DataInicialExit()
