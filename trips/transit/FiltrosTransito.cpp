@@ -1,14 +1,14 @@
 #include "FiltrosTransito.h"
 
 #include "DataModule.h"
+#include "DateTime.h"
 #include "KyControls.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
 #include "uBusca.h"
-#include "uControlesRotulados.h"
 
-#include <QGroupBox>
+#include <vector>
 
 namespace filtrosTransito {
 
@@ -112,40 +112,52 @@ int SimNao(const TKyComboBox* Combo)
     return t == QStringLiteral("Sim") ? 1 : t == QStringLiteral("Não") ? 0 : -1;
 }
 
-QGroupBox* GrupoPeriodo(QWidget* Pai, const TControlesPeriodo& C)
+TKyLayoutRow GrupoPeriodo(const TControlesPeriodo& C)
 {
-    auto* g = new QGroupBox(QStringLiteral(" Dados principais "), Pai);
-    C.Seccionamento_Codigo = EditCodigo(g, "edtSeccionamento_Codigo", "Seccionamento", 6, 4);
-    C.Seccionamento_Nome = EditDescricao(g, "edtSeccionamento_Nome");
-    C.TipoPeriodo = ComboRotulado(
-        g, "cbxTipoPeriodo", "Tipo período",
-        {QStringLiteral("Data chegada"), QStringLiteral("Data saída"), QStringLiteral("Data registro")}, 14);
-    C.TipoPeriodo->setItemIndex(0);
-    C.DataInicial = EditRotulado(g, "edtDataInicial", "Data inicial", 11, dtDate);
-    C.DataFinal = EditRotulado(g, "edtDataFinal", "Data final", 11, dtDate);
-    C.DataInicial->setAsDate(TDateTime::today());
-    C.DataFinal->setAsDate(TDateTime::today());
-    LinhasRotuladas(g, {{C.Seccionamento_Codigo, C.Seccionamento_Nome}, {C.TipoPeriodo, C.DataInicial, C.DataFinal}});
-    return g;
+    // clang-format off
+    return {.Kind = ckGroup, .Caption = " Dados principais ", .Rows = JuntarLinhas({
+        LinhasCodigoNome({.Name = "edtSeccionamento_Codigo", .Caption = "Seccionamento", .Width = 6, .StrZero = 4,
+                          .Into = &C.Seccionamento_Codigo},
+                         "edtSeccionamento_Nome", &C.Seccionamento_Nome),
+        {{.Kind = ckComboBox, .Name = "cbxTipoPeriodo", .Caption = "Tipo período", .Width = 14,
+          .Items = {"Data chegada", "Data saída", "Data registro"}, .Style = csDropDownList, .Default = 0,
+          .Into = &C.TipoPeriodo}},
+        LinhasPeriodo({.Name = "edtDataInicial", .Beside = true, .Default = TDateTime::today(), .Into = &C.DataInicial},
+                      {.Name = "edtDataFinal", .Default = TDateTime::today(), .Into = &C.DataFinal}),
+    })};
+    // clang-format on
 }
 
-QGroupBox* GrupoViagem(QWidget* Pai, const TNomesViagem& Nomes, const TControlesViagem& C)
+TKyLayoutRow GrupoViagem(const TNomesViagem& Nomes, const TControlesViagem& C)
 {
-    auto* g = new QGroupBox(QStringLiteral(" Dados da viagem "), Pai);
-    C.Linha_Codigo = EditCodigo(g, "edtLinha_Codigo", "Linha", 7, 5);
-    C.Linha_Descricao = EditDescricao(g, "edtLinha_Descricao");
-    C.Sentido =
-        ComboRotulado(g, Nomes.Sentido, "Sentido", {QString(), QStringLiteral("Ida"), QStringLiteral("Volta")}, 8);
-    C.DataSaida = EditRotulado(g, "edtViagem_DataSaida", "Data saída", 11, dtDate);
-    C.HoraSaida = EditRotulado(g, "edtViagem_HoraSaida", "Hora saída", 6, dtShortTime);
-    C.VizoViagem = EditRotulado(g, "edtViagem_VizoViagem", "Nº do vizo", 8, dtInteger);
-    C.VizoViagem->setStrZero(6);
-    C.Tipo = ComboRotulado(g, Nomes.Tipo, "Tipo", {QString(), QStringLiteral("Normal"), QStringLiteral("Extra")}, 8);
-    C.Intermediaria = ComboRotulado(g, Nomes.Intermediaria, "Intermediária",
-                                    {QString(), QStringLiteral("Sim"), QStringLiteral("Não")}, 6);
-    LinhasRotuladas(g, {{C.Linha_Codigo, C.Linha_Descricao},
-                        {C.Sentido, C.DataSaida, C.HoraSaida, C.VizoViagem, C.Tipo, C.Intermediaria}});
-    return g;
+    const auto lista = [](const char* nome, const char* rotulo, std::vector<const char*> itens, int largura,
+                          TKyComboBox** into) {
+        return TKyLayoutRow{.Kind = ckComboBox,
+                            .Name = nome,
+                            .Caption = rotulo,
+                            .Width = largura,
+                            .Beside = true,
+                            .Items = std::move(itens),
+                            .Style = csDropDownList,
+                            .Into = into};
+    };
+    // clang-format off
+    return {.Kind = ckGroup, .Caption = " Dados da viagem ", .Rows = JuntarLinhas({
+        LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 7, .StrZero = 5,
+                          .Into = &C.Linha_Codigo},
+                         "edtLinha_Descricao", &C.Linha_Descricao),
+        {{.Kind = ckComboBox, .Name = Nomes.Sentido, .Caption = "Sentido", .Width = 8, .Items = {"", "Ida", "Volta"},
+          .Style = csDropDownList, .Into = &C.Sentido},
+         {.Name = "edtViagem_DataSaida", .Caption = "Data saída", .Width = 11, .Beside = true, .DataType = dtDate,
+          .Into = &C.DataSaida},
+         {.Name = "edtViagem_HoraSaida", .Caption = "Hora saída", .Width = 6, .Beside = true,
+          .DataType = dtShortTime, .Into = &C.HoraSaida},
+         {.Name = "edtViagem_VizoViagem", .Caption = "Nº do vizo", .Width = 8, .Beside = true, .StrZero = 6,
+          .DataType = dtInteger, .Into = &C.VizoViagem},
+         lista(Nomes.Tipo, "Tipo", {"", "Normal", "Extra"}, 8, &C.Tipo),
+         lista(Nomes.Intermediaria, "Intermediária", {"", "Sim", "Não"}, 6, &C.Intermediaria)},
+    })};
+    // clang-format on
 }
 
 void ExigirPeriodo(TKyEdit* DataInicial, const TKyEdit* DataFinal, const TKyEdit* DataSaida, const TKyEdit* VizoViagem,

@@ -6,9 +6,8 @@
 // groups of the two in-transit screens. Each screen keeps the checks that are its own.
 
 #include "KyTypes.h"
+#include "uLayoutPagina.h"
 
-class QGroupBox;
-class QWidget;
 class TKyComboBox;
 class TKyComboEdit;
 class TKyEdit;
@@ -40,7 +39,8 @@ struct TControlesPeriodo {
     TKyEdit*& DataInicial;
     TKyEdit*& DataFinal;
 };
-QGroupBox* GrupoPeriodo(QWidget* Pai, const TControlesPeriodo& C);
+// The group's rows, handing each control to its member.
+TKyLayoutRow GrupoPeriodo(const TControlesPeriodo& C);
 
 // " Dados da viagem ": the line, direction, departure, sheet number, kind and intermediate trip;
 // the three lists under the names given.
@@ -59,7 +59,7 @@ struct TNomesViagem {
     const char* Tipo;
     const char* Intermediaria;
 };
-QGroupBox* GrupoViagem(QWidget* Pai, const TNomesViagem& Nomes, const TControlesViagem& C);
+TKyLayoutRow GrupoViagem(const TNomesViagem& Nomes, const TControlesViagem& C);
 
 // The period of the in-transit screens: a trip's date or sheet number frees it; otherwise both
 // dates, at most 30 days apart (that refusal on FocoLimite).

@@ -18,6 +18,7 @@
 #include "uConfSenhaDlg.h"
 #include "uConsultaDlg.h"
 #include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -56,32 +57,27 @@ TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
     pagMestre->setVisibleButtons({K::Back, K::Next, K::Cancel});
     pagMestre->setEnabledButtons({K::Next, K::Cancel});
 
-    auto* painel = new QWidget(pagMestre);
-    QGroupBox* grpPrincipal = GrupoPeriodo(painel, {.Seccionamento_Codigo = edtSeccionamento_Codigo,
-                                                    .Seccionamento_Nome = edtSeccionamento_Nome,
-                                                    .TipoPeriodo = cbxTipoPeriodo,
-                                                    .DataInicial = edtDataInicial,
-                                                    .DataFinal = edtDataFinal});
-
-    auto* grpOutros = new QGroupBox(QStringLiteral(" Outros dados "), painel);
-    edtMotorista_Codigo = EditCodigo(grpOutros, "edtMotorista_Codigo", "Motorista", 8, 6);
-    edtMotorista_Nome = EditDescricao(grpOutros, "edtMotorista_Nome");
-    edtCobrador_Codigo = EditCodigo(grpOutros, "edtCobrador_Codigo", "Cobrador", 8, 6);
-    edtCobrador_Nome = EditDescricao(grpOutros, "edtCobrador_Nome");
-    edtVeiculo_Codigo = EditCodigo(grpOutros, "edtVeiculo_Codigo", "Veículo", 8);
-    edtVeiculo_Placa = EditDescricao(grpOutros, "edtVeiculo_Placa");
-    cbxOrdem = ComboRotulado(grpOutros, "cbxOrdem", "Ordenar por",
-                             {QStringLiteral("Km de percurso"), QStringLiteral("Data/hora saída"),
-                              QStringLiteral("Itinerário + Data/hora inicial + Data/hora saída")},
-                             40);
-    cbxOrdem->setItemIndex(0);
-    LinhasRotuladas(grpOutros, {{edtMotorista_Codigo, edtMotorista_Nome},
-                                {edtCobrador_Codigo, edtCobrador_Nome},
-                                {edtVeiculo_Codigo, edtVeiculo_Placa},
-                                {cbxOrdem}});
-
-    QGroupBox* grpViagem =
-        GrupoViagem(painel, {.Sentido = "cbxSentido", .Tipo = "cbxTipo", .Intermediaria = "cbxIntermediaria"},
+    // clang-format off
+    MontarControles(pagMestre, {
+        GrupoPeriodo({.Seccionamento_Codigo = edtSeccionamento_Codigo,
+                      .Seccionamento_Nome = edtSeccionamento_Nome,
+                      .TipoPeriodo = cbxTipoPeriodo,
+                      .DataInicial = edtDataInicial,
+                      .DataFinal = edtDataFinal}),
+        {.Kind = ckGroup, .Caption = " Outros dados ", .Rows = JuntarLinhas({
+            LinhasCodigoNome({.Name = "edtMotorista_Codigo", .Caption = "Motorista", .StrZero = 6,
+                              .Into = &edtMotorista_Codigo},
+                             "edtMotorista_Nome", &edtMotorista_Nome),
+            LinhasCodigoNome({.Name = "edtCobrador_Codigo", .Caption = "Cobrador", .StrZero = 6,
+                              .Into = &edtCobrador_Codigo},
+                             "edtCobrador_Nome", &edtCobrador_Nome),
+            LinhasCodigoNome({.Name = "edtVeiculo_Codigo", .Caption = "Veículo", .Into = &edtVeiculo_Codigo},
+                             "edtVeiculo_Placa", &edtVeiculo_Placa),
+            {{.Kind = ckComboBox, .Name = "cbxOrdem", .Caption = "Ordenar por", .Width = 40,
+              .Items = {"Km de percurso", "Data/hora saída", "Itinerário + Data/hora inicial + Data/hora saída"},
+              .Style = csDropDownList, .Default = 0, .Into = &cbxOrdem}},
+        })},
+        GrupoViagem({.Sentido = "cbxSentido", .Tipo = "cbxTipo", .Intermediaria = "cbxIntermediaria"},
                     {.Linha_Codigo = edtLinha_Codigo,
                      .Linha_Descricao = edtLinha_Descricao,
                      .Sentido = cbxSentido,
@@ -89,14 +85,10 @@ TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
                      .HoraSaida = edtViagem_HoraSaida,
                      .VizoViagem = edtViagem_VizoViagem,
                      .Tipo = cbxTipo,
-                     .Intermediaria = cbxIntermediaria});
+                     .Intermediaria = cbxIntermediaria}),
+    });
+    // clang-format on
     edtViagem_HoraSaida->setToolTip(QStringLiteral("Horário normal"));
-    auto* lp = new QVBoxLayout(painel);
-    lp->addWidget(grpPrincipal);
-    lp->addWidget(grpOutros);
-    lp->addWidget(grpViagem);
-    lp->addStretch(1);
-    (new QVBoxLayout(pagMestre))->addWidget(painel, 1);
 
     // Look-ups of the parameters (the section among every section).
     LigarSeccionamento(edtSeccionamento_Codigo, edtSeccionamento_Nome);

@@ -16,24 +16,13 @@
 #include "KyWaitDlg.h"
 #include "uBusca.h"
 #include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
-
-namespace {
-
-QCheckBox* Marca(QWidget* pai, const char* nome, const char* texto)
-{
-    auto* c = new QCheckBox(QString::fromUtf8(texto), pai);
-    c->setObjectName(QLatin1String(nome));
-    c->setChecked(true);
-    return c;
-}
-
-} // namespace
 
 using namespace filtrosTransito;
 
@@ -53,52 +42,53 @@ TFEstatisticaCarroTransito::TFEstatisticaCarroTransito(QWidget* AOwner) : TFBase
     pagMestre->setVisibleButtons({K::Back, K::Next, K::Cancel});
     pagMestre->setEnabledButtons({K::Next, K::Cancel});
 
-    auto* painel = new QWidget(pagMestre);
-    QGroupBox* grpPrincipal = GrupoPeriodo(painel, {.Seccionamento_Codigo = edtSeccionamento_Codigo,
-                                                    .Seccionamento_Nome = edtSeccionamento_Nome,
-                                                    .TipoPeriodo = cbxTipoPeriodo,
-                                                    .DataInicial = edtDataInicial,
-                                                    .DataFinal = edtDataFinal});
-    QGroupBox* grpViagem = GrupoViagem(
-        painel, {.Sentido = "cbxHorario_Sentido", .Tipo = "cbxViagem_Tipo", .Intermediaria = "cbxViagem_Intermediaria"},
-        {.Linha_Codigo = edtLinha_Codigo,
-         .Linha_Descricao = edtLinha_Descricao,
-         .Sentido = cbxHorario_Sentido,
-         .DataSaida = edtViagem_DataSaida,
-         .HoraSaida = edtViagem_HoraSaida,
-         .VizoViagem = edtViagem_VizoViagem,
-         .Tipo = cbxViagem_Tipo,
-         .Intermediaria = cbxViagem_Intermediaria});
-
-    auto* grpOutros = new QGroupBox(QStringLiteral(" Outros dados "), painel);
-    edtVeiculo_Codigo = EditCodigo(grpOutros, "edtVeiculo_Codigo", "Veículo", 8);
-    edtVeiculo_Placa = EditDescricao(grpOutros, "edtVeiculo_Placa");
-    LinhasRotuladas(grpOutros, {{edtVeiculo_Codigo, edtVeiculo_Placa}});
-
-    auto* grpOpcionais = new QGroupBox(QStringLiteral("  Campos opcionais  "), painel);
-    auto* go = new QGridLayout(grpOpcionais);
-    chkEmpresa = Marca(grpOpcionais, "chkEmpresa", "Empresa");
-    chkNumVizo = Marca(grpOpcionais, "chkNumVizo", "N° do vizo de viagem");
-    chkDataHoraViagem = Marca(grpOpcionais, "chkDataHoraViagem", "Data e hora da viagem");
-    chkTemposPrevistos = Marca(grpOpcionais, "chkTemposPrevistos", "Tempos previstos");
-    chkLinha = Marca(grpOpcionais, "chkLinha", "Linha");
-    chkVeiculos = Marca(grpOpcionais, "chkVeiculos", "Veículos de chegada e saida");
-    chkDataHoraRegistro = Marca(grpOpcionais, "chkDataHoraRegistro", "Data e hora de registro");
-    chkTemposRealizados = Marca(grpOpcionais, "chkTemposRealizados", "Tempos realizados");
+    QGroupBox* grpOpcionais = nullptr;
+    // clang-format off
+    MontarControles(pagMestre, {
+        GrupoPeriodo({.Seccionamento_Codigo = edtSeccionamento_Codigo,
+                      .Seccionamento_Nome = edtSeccionamento_Nome,
+                      .TipoPeriodo = cbxTipoPeriodo,
+                      .DataInicial = edtDataInicial,
+                      .DataFinal = edtDataFinal}),
+        GrupoViagem({.Sentido = "cbxHorario_Sentido", .Tipo = "cbxViagem_Tipo",
+                     .Intermediaria = "cbxViagem_Intermediaria"},
+                    {.Linha_Codigo = edtLinha_Codigo,
+                     .Linha_Descricao = edtLinha_Descricao,
+                     .Sentido = cbxHorario_Sentido,
+                     .DataSaida = edtViagem_DataSaida,
+                     .HoraSaida = edtViagem_HoraSaida,
+                     .VizoViagem = edtViagem_VizoViagem,
+                     .Tipo = cbxViagem_Tipo,
+                     .Intermediaria = cbxViagem_Intermediaria}),
+        {.Kind = ckGroup, .Caption = " Outros dados ", .Rows = LinhasCodigoNome(
+            {.Name = "edtVeiculo_Codigo", .Caption = "Veículo", .Into = &edtVeiculo_Codigo},
+            "edtVeiculo_Placa", &edtVeiculo_Placa)},
+        {.Kind = ckGroup, .Caption = "  Campos opcionais  ", .Into = &grpOpcionais},
+    });
+    // clang-format on
+    // Two columns of four, read down each column.
+    auto* go = new QGridLayout;
+    static_cast<QBoxLayout*>(grpOpcionais->layout())->insertLayout(0, go);
+    struct {
+        const char* nome;
+        const char* texto;
+        QCheckBox** into;
+    } const marcas[] = {{"chkEmpresa", "Empresa", &chkEmpresa},
+                        {"chkNumVizo", "N° do vizo de viagem", &chkNumVizo},
+                        {"chkDataHoraViagem", "Data e hora da viagem", &chkDataHoraViagem},
+                        {"chkTemposPrevistos", "Tempos previstos", &chkTemposPrevistos},
+                        {"chkLinha", "Linha", &chkLinha},
+                        {"chkVeiculos", "Veículos de chegada e saida", &chkVeiculos},
+                        {"chkDataHoraRegistro", "Data e hora de registro", &chkDataHoraRegistro},
+                        {"chkTemposRealizados", "Tempos realizados", &chkTemposRealizados}};
     int i = 0;
-    for (QCheckBox* c : {chkEmpresa, chkNumVizo, chkDataHoraViagem, chkTemposPrevistos, chkLinha, chkVeiculos,
-                         chkDataHoraRegistro, chkTemposRealizados}) {
-        go->addWidget(c, i % 4, i / 4);
+    for (const auto& m : marcas) {
+        go->addWidget(
+            MontarControle(grpOpcionais,
+                           {.Kind = ckCheckBox, .Name = m.nome, .Caption = m.texto, .Default = true, .Into = m.into}),
+            i % 4, i / 4);
         ++i;
     }
-
-    auto* lp = new QVBoxLayout(painel);
-    lp->addWidget(grpPrincipal);
-    lp->addWidget(grpViagem);
-    lp->addWidget(grpOutros);
-    lp->addWidget(grpOpcionais);
-    lp->addStretch(1);
-    (new QVBoxLayout(pagMestre))->addWidget(painel, 1);
 
     // Look-ups (the section among every section, not only the user's).
     LigarSeccionamento(edtSeccionamento_Codigo, edtSeccionamento_Nome);

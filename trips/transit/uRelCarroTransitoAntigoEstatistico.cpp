@@ -9,10 +9,7 @@
 #include "RelatoriosTransito.h"
 #include "uBusca.h"
 #include "uRSClientZeos.h"
-#include "uControlesRotulados.h"
-
-#include <QBoxLayout>
-#include <QGroupBox>
+#include "uLayoutPagina.h"
 
 namespace relCarroTransitoTela {
 
@@ -53,30 +50,26 @@ TFRelCarroTransitoAntigoEstatistica::TFRelCarroTransitoAntigoEstatistica(QWidget
         PorAgencia();
     };
 
-    auto* painel = new QWidget(pagMestre);
-    edtEmpresa_Codigo = EditCodigo(painel, "edtEmpresa_Codigo", "Empresa", 7, 5);
-    edtEmpresa_Nome = EditDescricao(painel, "edtEmpresa_Nome");
-    edtLinha_Codigo = EditCodigo(painel, "edtLinha_Codigo", "Linha", 7, 5);
-    edtLinha_Descricao = EditDescricao(painel, "edtLinha_Descricao");
-    edtHorario = EditCodigo(painel, "edtHorario", "Horário", 7);
-    edtHorario->setDataType(dtShortTime);
-    cbxHorario_Sentido =
-        ComboRotulado(painel, "cbxHorario_Sentido", "Sentido", {QStringLiteral("Ida"), QStringLiteral("Volta")}, 8);
-    cbxHorario_Sentido->setItemIndex(0);
-    edtAgencia_Codigo = EditCodigo(painel, "edtAgencia_Codigo", "Agência", 6, 4);
-    edtAgencia_Nome = EditDescricao(painel, "edtAgencia_Nome");
-    auto* grpPeriodo = new QGroupBox(QStringLiteral(" Período "), painel);
-    edtDataInicial = EditRotulado(grpPeriodo, "edtDataInicial", "Data inicial", 11, dtDate);
-    edtDataFinal = EditRotulado(grpPeriodo, "edtDataFinal", "Data final", 11, dtDate);
-    edtDataInicial->setAsDate(TDateTime::today());
-    edtDataFinal->setAsDate(TDateTime::today());
-    LinhasRotuladas(grpPeriodo, {{edtDataInicial, edtDataFinal}});
-    LinhasRotuladas(painel, {{edtEmpresa_Codigo, edtEmpresa_Nome},
-                             {edtLinha_Codigo, edtLinha_Descricao},
-                             {edtHorario, cbxHorario_Sentido},
-                             {edtAgencia_Codigo, edtAgencia_Nome},
-                             {grpPeriodo}});
-    (new QVBoxLayout(pagMestre))->addWidget(painel, 1);
+    // clang-format off
+    MontarControles(pagMestre, JuntarLinhas({
+        LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 7, .StrZero = 5,
+                          .Into = &edtEmpresa_Codigo},
+                         "edtEmpresa_Nome", &edtEmpresa_Nome),
+        LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 7, .StrZero = 5,
+                          .Into = &edtLinha_Codigo},
+                         "edtLinha_Descricao", &edtLinha_Descricao),
+        {{.Kind = ckComboEdit, .Name = "edtHorario", .Caption = "Horário", .Width = 7, .DataType = dtShortTime,
+          .Into = &edtHorario},
+         {.Kind = ckComboBox, .Name = "cbxHorario_Sentido", .Caption = "Sentido", .Width = 8, .Beside = true,
+          .Items = {"Ida", "Volta"}, .Style = csDropDownList, .Default = 0, .Into = &cbxHorario_Sentido}},
+        LinhasCodigoNome({.Name = "edtAgencia_Codigo", .Caption = "Agência", .Width = 6, .StrZero = 4,
+                          .Into = &edtAgencia_Codigo},
+                         "edtAgencia_Nome", &edtAgencia_Nome),
+        {{.Kind = ckGroup, .Caption = " Período ", .Rows = LinhasPeriodo(
+            {.Name = "edtDataInicial", .Default = TDateTime::today(), .Into = &edtDataInicial},
+            {.Name = "edtDataFinal", .Default = TDateTime::today(), .Into = &edtDataFinal})}},
+    }));
+    // clang-format on
 
     // Every look-up binds the typed code.
     edtEmpresa_Codigo->OnValidate = [this](QObject*) {

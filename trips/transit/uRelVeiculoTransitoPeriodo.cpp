@@ -8,10 +8,7 @@
 #include "RelatoriosTransito.h"
 #include "uBusca.h"
 #include "uRSClientZeos.h"
-#include "uControlesRotulados.h"
-
-#include <QBoxLayout>
-#include <QGroupBox>
+#include "uLayoutPagina.h"
 
 TFRelVeiculoTransitoPeriodo::TFRelVeiculoTransitoPeriodo(QWidget* AOwner) : TFBaseAss(AOwner)
 {
@@ -26,21 +23,19 @@ TFRelVeiculoTransitoPeriodo::TFRelVeiculoTransitoPeriodo(QWidget* AOwner) : TFBa
     Assistente->button(K::Finish)->setText(QStringLiteral("&Imprimir"));
     Assistente->onFinishButtonClick = [this] { Imprimir(); };
 
-    auto* painel = new QWidget(pagMestre);
-    edtVeiculo_Codigo = EditCodigo(painel, "edtVeiculo_Codigo", "Veículo", 8);
-    edtVeiculo_Tipo = EditDescricao(painel, "edtVeiculo_Tipo");
-    edtVeiculo_Tipo->setLabelCaption(QStringLiteral("Tipo"));
-    edtVeiculo_Placa = EditDescricao(painel, "edtVeiculo_Placa");
-    edtVeiculo_Placa->setLabelCaption(QStringLiteral("Placa"));
-    edtVeiculo_Empresa = EditDescricao(painel, "edtVeiculo_Empresa");
-    edtVeiculo_Empresa->setLabelCaption(QStringLiteral("Empresa"));
-    auto* grpPeriodo = new QGroupBox(QStringLiteral(" Período "), painel);
-    edtDataInicial = EditRotulado(grpPeriodo, "edtDataInicial", "Data inicial", 11, dtDate);
-    edtDataFinal = EditRotulado(grpPeriodo, "edtDataFinal", "Data final", 11, dtDate);
-    LinhasRotuladas(grpPeriodo, {{edtDataInicial, edtDataFinal}});
-    LinhasRotuladas(painel,
-                    {{edtVeiculo_Codigo, edtVeiculo_Tipo}, {edtVeiculo_Placa, edtVeiculo_Empresa}, {grpPeriodo}});
-    (new QVBoxLayout(pagMestre))->addWidget(painel, 1);
+    // clang-format off
+    MontarControles(pagMestre, {
+        {.Kind = ckComboEdit, .Name = "edtVeiculo_Codigo", .Caption = "Veículo", .Width = 8,
+         .Into = &edtVeiculo_Codigo},
+        {.Name = "edtVeiculo_Tipo", .Caption = "Tipo", .Beside = true, .ReadOnly = true, .TabStop = false,
+         .Into = &edtVeiculo_Tipo},
+        {.Name = "edtVeiculo_Placa", .Caption = "Placa", .ReadOnly = true, .TabStop = false, .Into = &edtVeiculo_Placa},
+        {.Name = "edtVeiculo_Empresa", .Caption = "Empresa", .Beside = true, .ReadOnly = true, .TabStop = false,
+         .Into = &edtVeiculo_Empresa},
+        {.Kind = ckGroup, .Caption = " Período ", .Rows = LinhasPeriodo(
+            {.Name = "edtDataInicial", .Into = &edtDataInicial}, {.Name = "edtDataFinal", .Into = &edtDataFinal})},
+    });
+    // clang-format on
 
     edtVeiculo_Codigo->OnValidate = [this](QObject*) {
         for (TKyEdit* e : {edtVeiculo_Tipo, edtVeiculo_Placa, edtVeiculo_Empresa})

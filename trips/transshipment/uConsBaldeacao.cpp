@@ -18,23 +18,14 @@
 #include "uBusca.h"
 #include "uLocalizarViagemDlg.h"
 #include "uRSClientZeos.h"
-#include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 #include "uRedeFormularios.h"
 
 #include <QBoxLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 
 namespace consBaldeacaoTela {
-
-TKyEdit* SomenteLeituraBald(QWidget* pai, const char* nome, const char* legenda, int largura)
-{
-    TKyEdit* e = EditRotulado(pai, nome, legenda, largura);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::ClickFocus);
-    return e;
-}
 
 // How the result's columns show, in the query's order.
 struct TColunaBaldeacao {
@@ -95,50 +86,51 @@ void TFConsBaldeacao::MontarParametros()
     pagMestre->setVisibleButtons({K::Back, K::Next, K::Cancel});
     pagMestre->setEnabledButtons({K::Next, K::Cancel});
 
-    auto* painel = new QWidget(pagMestre);
-    auto* grpData = new QGroupBox(QStringLiteral("Data baldeação"), painel);
-    edtDataOperacao_Inicial = EditRotulado(grpData, "edtDataOperacao_Inicial", "Data inicial", 11, dtDate);
-    edtDataOperacao_Final = EditRotulado(grpData, "edtDataOperacao_Final", "Data final", 11, dtDate);
-    LinhasRotuladas(grpData, {{edtDataOperacao_Inicial, edtDataOperacao_Final}});
-    auto* grpVizo = new QGroupBox(QStringLiteral("Vizo de viagem"), painel);
-    edtVizoViagemInicial = EditRotulado(grpVizo, "edtVizoViagemInicial", "Número inicial", 10, dtInteger);
-    edtVizoViagemFinal = EditRotulado(grpVizo, "edtVizoViagemFinal", "Número final", 10, dtInteger);
-    LinhasRotuladas(grpVizo, {{edtVizoViagemInicial, edtVizoViagemFinal}});
-
-    auto* grpVeiculo = new QGroupBox(QStringLiteral("Veículo"), painel);
-    edtVeiculo_Codigo = EditCodigo(grpVeiculo, "edtVeiculo_Codigo", "Código", 8);
-    edtVeiculo_Placa = SomenteLeituraBald(grpVeiculo, "edtVeiculo_Placa", "Placa", 10);
-    edtVeiculo_Empresa = SomenteLeituraBald(grpVeiculo, "edtVeiculo_Empresa", "Empresa", 25);
-    cbxTipoVeiculo = ComboRotulado(grpVeiculo, "cbxTipoVeiculo", "Tipo de veículo",
-                                   {QString(), QStringLiteral("Rodoviário"), QStringLiteral("Encomenda")}, 12);
-    LinhasRotuladas(grpVeiculo, {{edtVeiculo_Codigo, edtVeiculo_Placa, edtVeiculo_Empresa, cbxTipoVeiculo}});
-
-    auto* grpOutros = new QGroupBox(painel);
-    edtHorario = EditCodigo(grpOutros, "edtHorario", "Horário", 9);
-    edtHorario->setDataType(dtTime);
-    edtHorario->setDisplayFormat(QStringLiteral("hh:nn:ss"));
-    edtLinha_Codigo = EditCodigo(grpOutros, "edtLinha_Codigo", "Linha", 7, 5);
-    edtLinha_Descricao = EditDescricao(grpOutros, "edtLinha_Descricao");
-    edtMotivoBaldeacao_Id = EditCodigo(grpOutros, "edtMotivoBaldeacao_Id", "Motivo baldeação", 6);
-    edtMotivoBaldeacao_Id->setDataType(dtInteger);
-    edtMotivoBaldeacao_Descricao = EditDescricao(grpOutros, "edtMotivoBaldeacao_Descricao");
-    cbxEmTrecho = ComboRotulado(grpOutros, "cbxEmTrecho", "Em trecho?",
-                                {QString(), QStringLiteral("Sim"), QStringLiteral("Não")}, 6);
-    edtMotorista_Codigo = EditCodigo(grpOutros, "edtMotorista_Codigo", "Motorista", 8, 6);
-    edtMotorista_Nome = EditDescricao(grpOutros, "edtMotorista_Nome");
-    LinhasRotuladas(grpOutros, {{edtHorario, edtLinha_Codigo, edtLinha_Descricao},
-                                {edtMotivoBaldeacao_Id, edtMotivoBaldeacao_Descricao, cbxEmTrecho},
-                                {edtMotorista_Codigo, edtMotorista_Nome}});
-    auto* lp = new QVBoxLayout(painel);
-    auto* datas = new QHBoxLayout;
-    datas->addWidget(grpData);
-    datas->addWidget(grpVizo);
-    datas->addStretch(1);
-    lp->addLayout(datas);
-    lp->addWidget(grpVeiculo);
-    lp->addWidget(grpOutros);
-    lp->addStretch(1);
-    (new QVBoxLayout(pagMestre))->addWidget(painel, 1);
+    const auto leitura = [](const char* nome, const char* rotulo, int largura, TKyEdit** into) {
+        return TKyLayoutRow{.Name = nome,
+                            .Caption = rotulo,
+                            .Width = largura,
+                            .Beside = true,
+                            .ReadOnly = true,
+                            .TabStop = false,
+                            .Into = into};
+    };
+    // clang-format off
+    MontarControles(pagMestre, {
+        {.Kind = ckGroup, .Caption = "Data baldeação", .Width = 28, .Rows = LinhasPeriodo(
+            {.Name = "edtDataOperacao_Inicial", .Into = &edtDataOperacao_Inicial},
+            {.Name = "edtDataOperacao_Final", .Into = &edtDataOperacao_Final})},
+        {.Kind = ckGroup, .Caption = "Vizo de viagem", .Width = 26, .Beside = true, .Rows = {
+            {.Name = "edtVizoViagemInicial", .Caption = "Número inicial", .Width = 10, .DataType = dtInteger,
+             .Into = &edtVizoViagemInicial},
+            {.Name = "edtVizoViagemFinal", .Caption = "Número final", .Width = 10, .Beside = true,
+             .DataType = dtInteger, .Into = &edtVizoViagemFinal},
+        }},
+        {.Kind = ckGroup, .Caption = "Veículo", .Rows = {
+            {.Kind = ckComboEdit, .Name = "edtVeiculo_Codigo", .Caption = "Código", .Width = 8,
+             .Into = &edtVeiculo_Codigo},
+            leitura("edtVeiculo_Placa", "Placa", 10, &edtVeiculo_Placa),
+            leitura("edtVeiculo_Empresa", "Empresa", 25, &edtVeiculo_Empresa),
+            {.Kind = ckComboBox, .Name = "cbxTipoVeiculo", .Caption = "Tipo de veículo", .Width = 12, .Beside = true,
+             .Items = {"", "Rodoviário", "Encomenda"}, .Style = csDropDownList, .Into = &cbxTipoVeiculo},
+        }},
+        {.Kind = ckGroup, .Rows = JuntarLinhas({
+            {{.Kind = ckComboEdit, .Name = "edtHorario", .Caption = "Horário", .Width = 9, .DataType = dtTime,
+              .DisplayFormat = "hh:nn:ss", .Into = &edtHorario}},
+            LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 7, .Beside = true,
+                              .StrZero = 5, .Into = &edtLinha_Codigo},
+                             "edtLinha_Descricao", &edtLinha_Descricao),
+            LinhasCodigoNome({.Name = "edtMotivoBaldeacao_Id", .Caption = "Motivo baldeação", .Width = 6,
+                              .DataType = dtInteger, .Into = &edtMotivoBaldeacao_Id},
+                             "edtMotivoBaldeacao_Descricao", &edtMotivoBaldeacao_Descricao),
+            {LinhaSimNao({.Name = "cbxEmTrecho", .Caption = "Em trecho?", .Width = 6, .Beside = true,
+                          .Into = &cbxEmTrecho}, true)},
+            LinhasCodigoNome({.Name = "edtMotorista_Codigo", .Caption = "Motorista", .StrZero = 6,
+                              .Into = &edtMotorista_Codigo},
+                             "edtMotorista_Nome", &edtMotorista_Nome),
+        })},
+    });
+    // clang-format on
 
     // Look-ups: each when its edit is validated; an empty edit clears its companions.
     edtVeiculo_Codigo->OnValidate = [this](QObject*) {
@@ -299,9 +291,18 @@ void TFConsBaldeacao::MontarResultado()
             [this](const QPoint& p) { popBaldeacao->popup(grdBaldeacao->mapToGlobal(p)); });
 
     auto* painel = new QWidget(pagResultado);
-    edtMotoristaChegada = SomenteLeituraBald(painel, "edtMotoristaChegada", "Chegada", 60);
-    edtMotoristaSaida = SomenteLeituraBald(painel, "edtMotoristaSaida", "Saída", 60);
-    LinhasRotuladas(painel, {{edtMotoristaChegada}, {edtMotoristaSaida}});
+    MontarControles(painel, {{.Name = "edtMotoristaChegada",
+                              .Caption = "Chegada",
+                              .Width = 60,
+                              .ReadOnly = true,
+                              .TabStop = false,
+                              .Into = &edtMotoristaChegada},
+                             {.Name = "edtMotoristaSaida",
+                              .Caption = "Saída",
+                              .Width = 60,
+                              .ReadOnly = true,
+                              .TabStop = false,
+                              .Into = &edtMotoristaSaida}});
     lblTotal = new QLabel(pagResultado);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     QFont f = lblTotal->font();
