@@ -21,7 +21,7 @@
 #include "uEvento.h"
 #include "uParametro.h"
 #include "uRSClientZeos.h"
-#include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 #include "uServicosViagem.h"
 #include "uViagemEscalaDlg.h"
 
@@ -40,24 +40,6 @@
 namespace {
 
 enum TTipoListaEscala { tlPoderConcedente, tlLinha, tlVeiculo, tlRegiao, tlUF, tlLocalidade, tlSeccionamento };
-
-TKyEdit* EditPrincipalEscala(QWidget* pai, const char* nome, const char* legenda, int largura)
-{
-    auto* e = new TKyEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setLabelPos(poTopLeft);
-    e->setLabelCaption(QString::fromUtf8(legenda));
-    e->setFixedWidth(LarguraCaracteres(e, largura));
-    return e;
-}
-
-QCheckBox* CaixaTipo(QWidget* pai, const char* nome, const char* texto, bool marcada)
-{
-    auto* c = new QCheckBox(QString::fromUtf8(texto), pai);
-    c->setObjectName(QLatin1String(nome));
-    c->setChecked(marcada);
-    return c;
-}
 
 QList<int> IdsDaLista(TKyClientDataSet* cds)
 {
@@ -101,39 +83,30 @@ TFViagemEscala::TFViagemEscala(QWidget* AOwner) : TFBaseAssMap(AOwner)
     pagMestre->setTitle(QStringLiteral("Principal"));
     pagMestre->setSubtitle(QStringLiteral("Informe os parâmetros principais e clique em Avançar."));
 
-    auto* painel = new QWidget(pagMestre);
-    auto* saida = new QGroupBox(QStringLiteral(" Saída da viagem "), painel);
-    edtDataSaidaInicial = EditPrincipalEscala(saida, "edtDataSaidaInicial", "Data inicial", 12);
-    edtDataSaidaFinal = EditPrincipalEscala(saida, "edtDataSaidaFinal", "Data final", 12);
-    auto* vizo = new QGroupBox(QStringLiteral(" Vizo de viagem "), painel);
-    edtVizoViagemInicial = EditPrincipalEscala(vizo, "edtVizoViagemInicial", "Número inicial", 10);
-    edtVizoViagemFinal = EditPrincipalEscala(vizo, "edtVizoViagemFinal", "Número final", 10);
-    auto* tipos = new QGroupBox(QStringLiteral(" Tipos de viagem "), painel);
-    chkViagemDireta = CaixaTipo(tipos, "chkViagemDireta", "Direta", true);
-    chkViagemIntermediaria = CaixaTipo(tipos, "chkViagemIntermediaria", "Intermediária", true);
-    chkViagemNormal = CaixaTipo(tipos, "chkViagemNormal", "Normal", true);
-    chkViagemExtra = CaixaTipo(tipos, "chkViagemExtra", "Extra", true);
-    chkViagemDeslocamento = CaixaTipo(tipos, "chkViagemDeslocamento", "Deslocamento", false);
-    const int legenda = AlturaLegenda(painel);
-    for (QGroupBox* g : {saida, vizo}) {
-        auto* l = new QHBoxLayout(g);
-        l->setContentsMargins(8, legenda + 8, 8, 8);
-        for (TKyEdit* e : g->findChildren<TKyEdit*>(Qt::FindDirectChildrenOnly))
-            l->addWidget(e);
-        l->addStretch(1);
-    }
-    auto* lt = new QVBoxLayout(tipos);
-    for (QCheckBox* c :
-         {chkViagemDireta, chkViagemIntermediaria, chkViagemNormal, chkViagemExtra, chkViagemDeslocamento})
-        lt->addWidget(c);
-    auto* caixa = new QVBoxLayout(painel);
-    caixa->addWidget(saida);
-    caixa->addWidget(vizo);
-    caixa->addWidget(tipos);
-    caixa->addStretch(1);
-    auto* pagina = new QVBoxLayout(pagMestre);
-    pagina->setContentsMargins(0, 0, 0, 0);
-    pagina->addWidget(painel, 1);
+    const auto tipo = [](const char* nome, const char* texto, bool marcada, QCheckBox** into) {
+        return TKyLayoutRow{.Kind = ckCheckBox, .Name = nome, .Caption = texto, .Default = marcada, .Into = into};
+    };
+    // clang-format off
+    MontarControles(pagMestre, {
+        {.Kind = ckGroup, .Caption = " Saída da viagem ", .Rows = {
+            {.Name = "edtDataSaidaInicial", .Caption = "Data inicial", .Width = 12, .Into = &edtDataSaidaInicial},
+            {.Name = "edtDataSaidaFinal", .Caption = "Data final", .Width = 12, .Beside = true,
+             .Into = &edtDataSaidaFinal},
+        }},
+        {.Kind = ckGroup, .Caption = " Vizo de viagem ", .Rows = {
+            {.Name = "edtVizoViagemInicial", .Caption = "Número inicial", .Width = 10, .Into = &edtVizoViagemInicial},
+            {.Name = "edtVizoViagemFinal", .Caption = "Número final", .Width = 10, .Beside = true,
+             .Into = &edtVizoViagemFinal},
+        }},
+        {.Kind = ckGroup, .Caption = " Tipos de viagem ", .Rows = {
+            tipo("chkViagemDireta", "Direta", true, &chkViagemDireta),
+            tipo("chkViagemIntermediaria", "Intermediária", true, &chkViagemIntermediaria),
+            tipo("chkViagemNormal", "Normal", true, &chkViagemNormal),
+            tipo("chkViagemExtra", "Extra", true, &chkViagemExtra),
+            tipo("chkViagemDeslocamento", "Deslocamento", false, &chkViagemDeslocamento),
+        }},
+    });
+    // clang-format on
     setActiveControl(edtDataSaidaInicial->Editor());
 
     CriarPaginasFiltro();

@@ -12,7 +12,6 @@
 #include "uEvento.h"
 #include "uLayoutPagina.h"
 #include "uParametro.h"
-#include "uControlesRotulados.h"
 #include "uViagemEscala.h"
 
 #include <QBoxLayout>
@@ -226,30 +225,20 @@ TFViagemMotoristaCancelarDlg::TFViagemMotoristaCancelarDlg(QWidget* AOwner) : TF
     setWindowTitle(QStringLiteral("Escala de motorista"));
     pagMestre->setSubtitle(QString::fromUtf8(SSubtituloOkEscala));
     resize(520, 330);
-    auto* secc = new QGroupBox(QStringLiteral("  Seccionamento de cancelamento  "), pagMestre);
-    edtSeccionamento_Codigo = EditCodigo(secc, "edtSeccionamento_Codigo", "Código", 6);
-    edtSeccionamento_Codigo->setMaxLength(4);
-    edtSeccionamento_Nome = EditDescricao(secc, "edtSeccionamento_Nome");
-    auto* mot = new QGroupBox(QStringLiteral("  Motorista  "), pagMestre);
-    edtMotorista_Codigo = EditDescricao(mot, "edtMotorista_Codigo");
-    edtMotorista_Nome = EditDescricao(mot, "edtMotorista_Nome");
-    edtObs = new TKyEdit(pagMestre);
-    edtObs->setObjectName(QStringLiteral("edtObs"));
-    edtObs->setLabelPos(poTopLeft);
-    edtObs->setLabelCaption(QStringLiteral("Motivo do cancelamento"));
-    const int legenda = AlturaLegenda(pagMestre);
-    for (QGroupBox* g : {secc, mot}) {
-        auto* l = new QHBoxLayout(g);
-        l->setContentsMargins(8, legenda + 8, 8, 8);
-        for (TKyEdit* e : g->findChildren<TKyEdit*>(Qt::FindDirectChildrenOnly))
-            l->addWidget(e);
-    }
-    auto* caixa = new QVBoxLayout(pagMestre);
-    caixa->addWidget(secc);
-    caixa->addWidget(mot);
-    caixa->addSpacing(legenda);
-    caixa->addWidget(edtObs);
-    caixa->addStretch(1);
+    // clang-format off
+    MontarControles(pagMestre, {
+        {.Kind = ckGroup, .Caption = "  Seccionamento de cancelamento  ", .Rows = LinhasCodigoNome(
+            {.Name = "edtSeccionamento_Codigo", .Caption = "Código", .Width = 6, .MaxLength = 4,
+             .Into = &edtSeccionamento_Codigo},
+            "edtSeccionamento_Nome", &edtSeccionamento_Nome)},
+        {.Kind = ckGroup, .Caption = "  Motorista  ", .Rows = {
+            {.Name = "edtMotorista_Codigo", .ReadOnly = true, .TabStop = false, .Into = &edtMotorista_Codigo},
+            {.Name = "edtMotorista_Nome", .Beside = true, .ReadOnly = true, .TabStop = false,
+             .Into = &edtMotorista_Nome},
+        }},
+        {.Name = "edtObs", .Caption = "Motivo do cancelamento", .Into = &edtObs},
+    });
+    // clang-format on
     edtSeccionamento_Codigo->OnValidate = [this](QObject*) { edtSeccionamento_CodigoValidate(); };
     edtSeccionamento_Codigo->OnButtonClick = [this](QObject*) {
         TViagemItem item;
@@ -340,35 +329,27 @@ TFViagemMotoristaDuplaDlg::TFViagemMotoristaDuplaDlg(QWidget* AOwner) : TFBaseAs
     pagMotorista2->setObjectName(QStringLiteral("pagMotorista2"));
     pagMotorista2->setTitle(QStringLiteral("Motoristas"));
     pagMotorista2->setSubtitle(QString::fromUtf8(SSubtituloOkEscala));
-    const int legenda = AlturaLegenda(pagMestre);
-    const auto grupo = [legenda](QWidget* pagina, const char* titulo, const char* codigo, const char* nome,
-                                 TKyComboEdit*& c, TKyEdit*& n) {
-        auto* g = new QGroupBox(QString::fromUtf8(titulo), pagina);
-        c = EditCodigo(g, codigo, "Código", 8);
-        n = EditDescricao(g, nome);
-        n->setReadOnly(true);
-        auto* l = new QHBoxLayout(g);
-        l->setContentsMargins(8, legenda + 8, 8, 8);
-        l->addWidget(c);
-        l->addWidget(n, 1);
-        return g;
+    const auto grupo = [](const char* titulo, const char* codigo, const char* nome, TKyComboEdit** c, TKyEdit** n,
+                          int maximo) {
+        return TKyLayoutRow{
+            .Kind = ckGroup,
+            .Caption = titulo,
+            .Rows = LinhasCodigoNome({.Name = codigo, .Caption = "Código", .MaxLength = maximo, .Into = c}, nome, n)};
     };
-    auto* p1 = new QVBoxLayout(pagMestre);
-    p1->addWidget(grupo(pagMestre, "  Seccionamento de origem  ", "edtSeccOrigemCodigo", "edtSeccOrigemNome",
-                        edtSeccOrigemCodigo, edtSeccOrigemNome));
-    p1->addWidget(grupo(pagMestre, "  Seccionamento de destino  ", "edtSeccDestinoCodigo", "edtSeccDestinoNome",
-                        edtSeccDestinoCodigo, edtSeccDestinoNome));
-    p1->addStretch(1);
-    edtSeccOrigemCodigo->setMaxLength(4);
-    edtSeccDestinoCodigo->setMaxLength(4);
-    auto* p2 = new QVBoxLayout(pagMotorista2);
-    p2->addWidget(grupo(pagMotorista2, "  Motorista 1  ", "edtMotorista1_Codigo", "edtMotorista1_Nome",
-                        edtMotorista1_Codigo, edtMotorista1_Nome));
-    p2->addWidget(grupo(pagMotorista2, "  Motorista 2  ", "edtMotorista2_Codigo", "edtMotorista2_Nome",
-                        edtMotorista2_Codigo, edtMotorista2_Nome));
-    const auto radios = [this, p2](const char* titulo, const char* n1, const char* t1, const char* n2, const char* t2,
-                                   QRadioButton*& r1, QRadioButton*& r2) {
-        auto* g = new QGroupBox(QString::fromUtf8(titulo), pagMotorista2);
+    MontarControles(pagMestre, {grupo("  Seccionamento de origem  ", "edtSeccOrigemCodigo", "edtSeccOrigemNome",
+                                      &edtSeccOrigemCodigo, &edtSeccOrigemNome, 4),
+                                grupo("  Seccionamento de destino  ", "edtSeccDestinoCodigo", "edtSeccDestinoNome",
+                                      &edtSeccDestinoCodigo, &edtSeccDestinoNome, 4)});
+    QWidget* motoristas =
+        MontarControles(pagMotorista2, {grupo("  Motorista 1  ", "edtMotorista1_Codigo", "edtMotorista1_Nome",
+                                              &edtMotorista1_Codigo, &edtMotorista1_Nome, 0),
+                                        grupo("  Motorista 2  ", "edtMotorista2_Codigo", "edtMotorista2_Nome",
+                                              &edtMotorista2_Codigo, &edtMotorista2_Nome, 0)});
+    // The two choices go below the drivers, above the page's spare room.
+    auto* p2 = static_cast<QVBoxLayout*>(motoristas->layout());
+    const auto radios = [motoristas, p2](const char* titulo, const char* n1, const char* t1, const char* n2,
+                                         const char* t2, QRadioButton*& r1, QRadioButton*& r2) {
+        auto* g = new QGroupBox(QString::fromUtf8(titulo), motoristas);
         auto* l = new QHBoxLayout(g);
         r1 = new QRadioButton(QString::fromUtf8(t1), g);
         r1->setObjectName(QLatin1String(n1));
@@ -377,13 +358,12 @@ TFViagemMotoristaDuplaDlg::TFViagemMotoristaDuplaDlg(QWidget* AOwner) : TFBaseAs
         r1->setChecked(true);
         l->addWidget(r1);
         l->addWidget(r2);
-        p2->addWidget(g);
+        p2->insertWidget(p2->count() - 1, g);
     };
     radios("  Alternâncias  ", "rbAlternanciaSeccionamento", "Por seccionamento", "rbAlternanciaHora", "Por hora",
            rbAlternanciaSeccionamento, rbAlternanciaHora);
     radios("  Quem inicia a viagem dirigindo?  ", "rbInicia1", "Motorista 1", "rbInicia2", "Motorista 2", rbInicia1,
            rbInicia2);
-    p2->addStretch(1);
 
     // A typed code is looked up as typed; an emptied one clears code, id and name.
     const auto parada = [this](TKyComboEdit* c, TKyEdit* n, int& id) {

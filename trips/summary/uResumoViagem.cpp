@@ -7,11 +7,13 @@
 #include "KyStdCtrls.h"
 #include "KyStrUtils.h"
 #include "uConsHorarioAlvos.h"
-#include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 
 #include <QBoxLayout>
-#include <QGridLayout>
 #include <QPainter>
+
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -36,42 +38,39 @@ TFResumoViagem::TFResumoViagem(QWidget* AOwner) : TFBaseAssMap(AOwner)
     pagMestre->setVisibleButtons({K::Back, K::Next, K::Cancel});
     pagMestre->setEnabledButtons({K::Next, K::Cancel});
     {
+        // Read-only texts of the trip, a line of the page per group.
         struct {
+            const char* nome;
             const char* campo;
             const char* rotulo;
             int largura;
-        } const campos[] = {{"Linha", "Linha", 60},
-                            {"Sentido", "Sentido", 8},
-                            {"Empresa", "Empresa", 40},
-                            {"PoderConcedente", "Poder concedente", 40},
-                            {"TipoVeiculo", "Tipo de veículo", 30},
-                            {"Prefixo", "Prefixo", 20},
-                            {"Descricao", "Itinerário da viagem", 80},
-                            {"SeccRef", "Seccionamento de referência", 40},
-                            {"Tipo", "Tipo da viagem", 12},
-                            {"DataSaida", "Data da saída", 11},
-                            {"HoraSaida", "Hora da saída", 6},
-                            {"VizoViagem", "Nº do vizo impresso", 12},
-                            {"VizoEletronico", "Nº do vizo eletrônico", 12},
-                            {"Intermediaria", "Intermediária", 6}};
-        for (const auto& c : campos) {
-            auto* e = new TKyEdit(pagMestre);
-            e->setObjectName(QStringLiteral("edt") + QLatin1String(c.campo));
-            e->setLabelPos(poTopLeft);
-            e->setLabelCaption(QString::fromUtf8(c.rotulo));
-            e->setReadOnly(true);
-            e->setFixedWidth(LarguraCaracteres(e, c.largura));
-            Principal.insert(QLatin1String(c.campo), e);
-        }
-        const auto p = [this](const char* n) -> QWidget* { return Principal.value(QLatin1String(n)); };
-        LinhasRotuladas(pagMestre,
-                        {{p("Linha"), p("Sentido")},
-                         {p("Empresa"), p("PoderConcedente")},
-                         {p("TipoVeiculo"), p("Prefixo")},
-                         {p("Descricao")},
-                         {p("SeccRef"), p("Tipo")},
-                         {p("DataSaida"), p("HoraSaida"), p("VizoViagem"), p("VizoEletronico"), p("Intermediaria")}},
-                        true);
+            bool aoLado;
+        } const campos[] = {{"edtLinha", "Linha", "Linha", 60, false},
+                            {"edtSentido", "Sentido", "Sentido", 8, true},
+                            {"edtEmpresa", "Empresa", "Empresa", 40, false},
+                            {"edtPoderConcedente", "PoderConcedente", "Poder concedente", 40, true},
+                            {"edtTipoVeiculo", "TipoVeiculo", "Tipo de veículo", 30, false},
+                            {"edtPrefixo", "Prefixo", "Prefixo", 20, true},
+                            {"edtDescricao", "Descricao", "Itinerário da viagem", 80, false},
+                            {"edtSeccRef", "SeccRef", "Seccionamento de referência", 40, false},
+                            {"edtTipo", "Tipo", "Tipo da viagem", 12, true},
+                            {"edtDataSaida", "DataSaida", "Data da saída", 11, false},
+                            {"edtHoraSaida", "HoraSaida", "Hora da saída", 6, true},
+                            {"edtVizoViagem", "VizoViagem", "Nº do vizo impresso", 12, true},
+                            {"edtVizoEletronico", "VizoEletronico", "Nº do vizo eletrônico", 12, true},
+                            {"edtIntermediaria", "Intermediaria", "Intermediária", 6, true}};
+        TKyEdit* edits[std::size(campos)] = {};
+        std::vector<TKyLayoutRow> linhas;
+        for (std::size_t i = 0; i < std::size(campos); ++i)
+            linhas.push_back({.Name = campos[i].nome,
+                              .Caption = campos[i].rotulo,
+                              .Width = campos[i].largura,
+                              .Beside = campos[i].aoLado,
+                              .ReadOnly = true,
+                              .Into = &edits[i]});
+        MontarControles(pagMestre, linhas);
+        for (std::size_t i = 0; i < std::size(campos); ++i)
+            Principal.insert(QLatin1String(campos[i].campo), edits[i]);
     }
 
     struct {

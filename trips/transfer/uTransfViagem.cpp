@@ -17,12 +17,16 @@
 #include "uDetalhePassagem.h"
 #include "uMsgDadosDlg.h"
 #include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+
+#include <deque>
+#include <vector>
 
 namespace {
 
@@ -42,29 +46,6 @@ public:
     bool ConferirSenha() override { return ExecutarConfSenhaDlg(); }
     bool ConfirmarTransferencia(const QString& Texto) override { return ConfirmMsg(Texto); }
 };
-
-TKyComboBox* Combo(QWidget* pai, const QString& nome, const char* legenda, const QStringList& itens, int largura)
-{
-    auto* c = new TKyComboBox(pai);
-    c->setObjectName(nome);
-    c->setLabelPos(poTopLeft);
-    c->setLabelCaption(QString::fromUtf8(legenda));
-    c->setStyle(csDropDownList);
-    c->setItems(itens);
-    c->setFixedWidth(LarguraCaracteres(c, largura) + 12);
-    return c;
-}
-
-TKyEdit* Edit(QWidget* pai, const QString& nome, const char* legenda, int largura, TKyDataType tipo)
-{
-    auto* e = new TKyEdit(pai);
-    e->setObjectName(nome);
-    e->setLabelPos(poTopLeft);
-    e->setLabelCaption(QString::fromUtf8(legenda));
-    e->setDataType(tipo);
-    e->setFixedWidth(LarguraCaracteres(e, largura));
-    return e;
-}
 
 QPushButton* Botao(QWidget* pai, const char* nome, const char* texto, const char* dica)
 {
@@ -90,50 +71,47 @@ TTransfViagem::TTransfViagem(QWidget* AOwner)
     pagMestre->setSubtitle(QStringLiteral("Informe o horário de origem e o horário de destino."));
     pagMestre->setVisibleButtons({K::Next, K::Cancel});
     pagMestre->setEnabledButtons({K::Next, K::Cancel});
-    auto* lm = new QVBoxLayout(pagMestre);
+    std::vector<TKyLayoutRow> grupos;
+    std::deque<QByteArray> nomes;
     for (auto [grupo, nome, titulo] : {std::tuple{&HorarioOrigem, "HorarioOrigem", " Horário de origem "},
                                        std::tuple{&HorarioDestino, "HorarioDestino", " Horário de destino "}}) {
-        TGrupo& g = *grupo;
-        const QString n = QLatin1String(nome);
-        g.Caixa = new QGroupBox(QString::fromUtf8(titulo), pagMestre);
-        g.Caixa->setObjectName(QStringLiteral("grp") + n);
-        g.edtLinha = EditCodigo(g.Caixa, (QStringLiteral("edt") + n + QStringLiteral("_Linha")).toLatin1().constData(),
-                                "Linha", 7, 5);
-        g.edtLinha->setCharCase(ecUpperCase);
-        g.edtLinhaDescricao = EditDescricao(
-            g.Caixa, (QStringLiteral("edt") + n + QStringLiteral("_LinhaDescricao")).toLatin1().constData());
-        g.cbxSentido = Combo(g.Caixa, QStringLiteral("cbx") + n + QStringLiteral("_Sentido"), "Sentido",
-                             {QStringLiteral("Ida"), QStringLiteral("Volta")}, 8);
-        g.cbxSentido->setItemIndex(0);
-        g.edtDataInicial =
-            Edit(g.Caixa, QStringLiteral("edt") + n + QStringLiteral("_DataInicial"), "Data saída inicial", 11, dtDate);
-        g.edtDataFinal =
-            Edit(g.Caixa, QStringLiteral("edt") + n + QStringLiteral("_DataFinal"), "Data saída final", 11, dtDate);
-        g.edtHoraSaida =
-            Edit(g.Caixa, QStringLiteral("edt") + n + QStringLiteral("_HoraSaida"), "Hora saída", 6, dtShortTime);
-        LinhasRotuladas(g.Caixa, {{g.edtLinha, g.edtLinhaDescricao},
-                                  {g.cbxSentido, g.edtDataInicial, g.edtDataFinal, g.edtHoraSaida}});
-        lm->addWidget(g.Caixa);
-
-        TKyComboEdit* linha = g.edtLinha;
-        TKyEdit* descricao = g.edtLinhaDescricao;
-        linha->OnValidate = [linha, descricao](QObject*) {
-            const QString codigo = linha->Text().trimmed();
-            descricao->setText(codigo.isEmpty() ? QString() : DM->Linha_Descricao(codigo));
+        TGrupo* g = grupo;
+        const auto n = [&nomes, nome](const char* antes, const char* depois) {
+            return nomes.emplace_back(QByteArray(antes) + nome + depois).constData();
         };
-        linha->OnButtonClick = [linha, descricao](QObject*) {
-            TLinha l;
-            if (!GetBusca().Linha(l, false))
-                return;
-            linha->setText(l.Codigo);
-            descricao->setText(l.Descricao);
-            linha->setValidated(true);
-        };
-        for (TKyEdit* e : {static_cast<TKyEdit*>(g.edtLinha), g.edtDataInicial, g.edtDataFinal, g.edtHoraSaida})
-            connect(e, &TKyEdit::changed, this, [this] { HabilitarPaginas(); });
-        connect(g.cbxSentido, &TKyComboBox::changed, this, [this] { HabilitarPaginas(); });
+        const TNotifyEvent habilitar = [this](QObject*) { HabilitarPaginas(); };
+        // clang-format off
+        grupos.push_back({.Kind = ckGroup, .Name = n("grp", ""), .Caption = titulo, .Rows = JuntarLinhas({
+            LinhasCodigoNome({.Name = n("edt", "_Linha"), .Caption = "Linha", .Width = 7,
+                              .OnButtonClick = [g](QObject*) {
+                                  TLinha l;
+                                  if (!GetBusca().Linha(l, false))
+                                      return;
+                                  g->edtLinha->setText(l.Codigo);
+                                  g->edtLinhaDescricao->setText(l.Descricao);
+                                  g->edtLinha->setValidated(true);
+                              },
+                              .CharCase = ecUpperCase, .StrZero = 5, .OnChange = habilitar,
+                              .OnValidate = [g](QObject*) {
+                                  const QString codigo = g->edtLinha->Text().trimmed();
+                                  g->edtLinhaDescricao->setText(codigo.isEmpty() ? QString()
+                                                                                 : DM->Linha_Descricao(codigo));
+                              },
+                              .Into = &g->edtLinha},
+                             n("edt", "_LinhaDescricao"), &g->edtLinhaDescricao),
+            {{.Kind = ckComboBox, .Name = n("cbx", "_Sentido"), .Caption = "Sentido", .Width = 8,
+              .Items = {"Ida", "Volta"}, .Style = csDropDownList, .Default = 0, .OnChange = habilitar,
+              .Into = &g->cbxSentido},
+             {.Name = n("edt", "_DataInicial"), .Caption = "Data saída inicial", .Width = 11, .Beside = true,
+              .DataType = dtDate, .OnChange = habilitar, .Into = &g->edtDataInicial},
+             {.Name = n("edt", "_DataFinal"), .Caption = "Data saída final", .Width = 11, .Beside = true,
+              .DataType = dtDate, .OnChange = habilitar, .Into = &g->edtDataFinal},
+             {.Name = n("edt", "_HoraSaida"), .Caption = "Hora saída", .Width = 6, .Beside = true,
+              .DataType = dtShortTime, .OnChange = habilitar, .Into = &g->edtHoraSaida}},
+        }), .Into = &g->Caixa});
+        // clang-format on
     }
-    lm->addStretch(1);
+    MontarControles(pagMestre, grupos);
 
     // "Passagens": the origin's tickets to mark.
     pagPassagens = new WizardPage(Assistente);
