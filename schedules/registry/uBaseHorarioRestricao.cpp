@@ -10,11 +10,10 @@
 #include "KyStdCtrls.h"
 #include "KyZDataSet.h"
 #include "KywwDBNavigator.h"
-#include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHash>
 #include <QScopeGuard>
 #include <QStyle>
@@ -32,19 +31,6 @@ QString ChaveRestricao(const Variant& Origem_Id, const QString& TipoInicial, con
     return id(Origem_Id) + QChar(0x1f) + TipoInicial + QChar(0x1f) + id(Destino_Id) + QChar(0x1f) + TipoFinal;
 }
 
-TKyComboBox* ComboRestricao(QWidget* pai, const char* nome, const char* legenda, const QStringList& itens, int padrao)
-{
-    auto* c = new TKyComboBox(pai);
-    c->setObjectName(QLatin1String(nome));
-    c->setLabelPos(poTopLeft);
-    c->setLabelCaption(QString::fromUtf8(legenda));
-    c->setStyle(csDropDownList);
-    c->setItems(itens);
-    c->setItemIndex(padrao);
-    c->setFixedWidth(LarguraCaracteres(c, 24) + 12);
-    return c;
-}
-
 } // namespace
 
 TFBaseHorarioRestricao::TFBaseHorarioRestricao(QWidget* AOwner) : TFBaseAssMap(AOwner)
@@ -53,52 +39,37 @@ TFBaseHorarioRestricao::TFBaseHorarioRestricao(QWidget* AOwner) : TFBaseAssMap(A
     pagMestre->setTitle(QStringLiteral("Parâmetros"));
     pagMestre->setSubtitle(QStringLiteral("Informe os parâmetros para gerar as restrições e clique em Avançar."));
 
-    auto* painel = new QWidget(pagMestre);
-    auto* trecho = new QGroupBox(QStringLiteral(" Trecho "), painel);
-    trecho->setObjectName(QStringLiteral("grpTrecho"));
-    edtSeccInicial_Codigo = EditCodigo(trecho, "edtSeccInicial_Codigo", "Seccionamento inicial", 6, 4);
-    edtSeccInicial_Nome = EditDescricao(trecho, "edtSeccInicial_Nome");
-    edtSeccFinal_Codigo = EditCodigo(trecho, "edtSeccFinal_Codigo", "Seccionamento final", 6, 4);
-    edtSeccFinal_Nome = EditDescricao(trecho, "edtSeccFinal_Nome");
+    const auto secc = [this](const char* codigo, const char* rotulo, TKyComboEdit** intoCodigo, const char* nome,
+                             TKyEdit** intoNome) {
+        return LinhasCodigoNome(
+            {.Name = codigo,
+             .Caption = rotulo,
+             .Width = 6,
+             .OnButtonClick = [this, intoCodigo, intoNome](QObject*) { SeccButtonClick(*intoCodigo, *intoNome); },
+             .StrZero = 4,
+             .OnValidate = [this, intoCodigo, intoNome](QObject*) { SeccValidate(*intoCodigo, *intoNome); },
+             .Into = intoCodigo},
+            nome, intoNome);
+    };
+    // clang-format off
+    MontarControles(pagMestre, {
+        {.Kind = ckGroup, .Name = "grpTrecho", .Caption = " Trecho ", .Rows = JuntarLinhas(
+            secc("edtSeccInicial_Codigo", "Seccionamento inicial", &edtSeccInicial_Codigo, "edtSeccInicial_Nome",
+                 &edtSeccInicial_Nome),
+            secc("edtSeccFinal_Codigo", "Seccionamento final", &edtSeccFinal_Codigo, "edtSeccFinal_Nome",
+                 &edtSeccFinal_Nome))},
+        {.Kind = ckGroup, .Name = "grpTipo", .Caption = " Tipo de restrição ", .Rows = {
+            {.Kind = ckComboBox, .Name = "cbxTipoInicial", .Caption = "Seccionamento inicial", .Width = 24,
+             .Items = {"Sem restrição", "Não pode ser origem", "Não pode ser embarque"}, .Style = csDropDownList,
+             .Default = 1, .Into = &cbxTipoInicial},
+            {.Kind = ckComboBox, .Name = "cbxTipoFinal", .Caption = "Seccionamento final", .Width = 24, .Beside = true,
+             .Items = {"Sem restrição", "Não pode ser destino", "Não pode ser desembarque"}, .Style = csDropDownList,
+             .Default = 1, .Into = &cbxTipoFinal},
+        }},
+    });
+    // clang-format on
     for (TKyComboEdit* e : {edtSeccInicial_Codigo, edtSeccFinal_Codigo})
         e->setTrimText(true);
-    const int legenda = AlturaLegenda(trecho);
-    auto* caixaTrecho = new QVBoxLayout(trecho);
-    caixaTrecho->setContentsMargins(8, legenda + 8, 8, 8);
-    caixaTrecho->setSpacing(legenda + 6);
-    for (auto [codigo, nome] :
-         {std::pair{edtSeccInicial_Codigo, edtSeccInicial_Nome}, std::pair{edtSeccFinal_Codigo, edtSeccFinal_Nome}}) {
-        auto* linha = new QHBoxLayout;
-        linha->addWidget(codigo);
-        linha->addWidget(nome, 1);
-        caixaTrecho->addLayout(linha);
-        codigo->OnValidate = [this, codigo, nome](QObject*) { SeccValidate(codigo, nome); };
-        codigo->OnButtonClick = [this, codigo, nome](QObject*) { SeccButtonClick(codigo, nome); };
-    }
-
-    auto* tipo = new QGroupBox(QStringLiteral(" Tipo de restrição "), painel);
-    tipo->setObjectName(QStringLiteral("grpTipo"));
-    cbxTipoInicial = ComboRestricao(tipo, "cbxTipoInicial", "Seccionamento inicial",
-                                    {QStringLiteral("Sem restrição"), QStringLiteral("Não pode ser origem"),
-                                     QStringLiteral("Não pode ser embarque")},
-                                    1);
-    cbxTipoFinal = ComboRestricao(tipo, "cbxTipoFinal", "Seccionamento final",
-                                  {QStringLiteral("Sem restrição"), QStringLiteral("Não pode ser destino"),
-                                   QStringLiteral("Não pode ser desembarque")},
-                                  1);
-    auto* caixaTipo = new QHBoxLayout(tipo);
-    caixaTipo->setContentsMargins(8, legenda + 8, 8, 8);
-    caixaTipo->addWidget(cbxTipoInicial);
-    caixaTipo->addWidget(cbxTipoFinal);
-    caixaTipo->addStretch(1);
-
-    auto* caixa = new QVBoxLayout(painel);
-    caixa->addWidget(trecho);
-    caixa->addWidget(tipo);
-    caixa->addStretch(1);
-    auto* pagina = new QVBoxLayout(pagMestre);
-    pagina->setContentsMargins(0, 0, 0, 0);
-    pagina->addWidget(painel, 1);
     setActiveControl(edtSeccInicial_Codigo->Editor());
 
     cdsItinerario = new TKyClientDataSet(this);

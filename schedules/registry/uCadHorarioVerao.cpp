@@ -1,7 +1,6 @@
 #include "uCadHorarioVerao.h"
 
 #include "Formats.h"
-#include "KyConnect.h"
 #include "KyDBGrid.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
@@ -12,9 +11,7 @@
 #include "uEvento.h"
 #include "uLayoutPagina.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -121,73 +118,43 @@ TFCadHorarioVerao::TFCadHorarioVerao(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
 
     dsLocalidade = CriarDetalhe("Localidade", dtsLocalidade, QStringLiteral("HorarioVerao_Id"));
-    pagLocalidade =
-        MontarPagina(this, {.Name = "pagLocalidade",
-                            .Title = "Localidades",
-                            .Subtitle = "Localidades onde se aplica o horário de verão.",
-                            .Source = dtsLocalidade,
-                            .Rows = {
-                                {.Kind = ckNavigator,
-                                 .Name = "navLocalidade",
-                                 .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                            }});
-    navLocalidade = findChild<TKywwDBNavigator*>(QStringLiteral("navLocalidade"));
+    // The filter between the navigator and the list; Enter in either typed edit filters.
+    // clang-format off
+    pagLocalidade = MontarPagina(this, {.Name = "pagLocalidade",
+        .Title = "Localidades",
+        .Subtitle = "Localidades onde se aplica o horário de verão.",
+        .Source = dtsLocalidade,
+        .Rows = {
+            {.Kind = ckNavigator, .Name = "navLocalidade",
+             .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}, .Into = &navLocalidade},
+            {.Kind = ckComboEdit, .Name = "edtUF", .Caption = "UF", .Width = 4,
+             .OnButtonClick = [this](QObject*) {
+                 TUF uf;
+                 if (!GetBusca().UF(uf))
+                     return;
+                 edtUF->setText(uf.Sigla);
+                 edtUF_Nome->setText(uf.Nome);
+                 edtPais_Nome->setText(uf.Pais);
+             },
+             .CharCase = ecUpperCase, .OnValidate = [this](QObject*) { edtUFValidar(); }, .Into = &edtUF},
+            {.Name = "edtUF_Nome", .Caption = "Nome da UF", .Width = 20, .Beside = true, .ReadOnly = true,
+             .TabStop = false, .Into = &edtUF_Nome},
+            {.Name = "edtPais_Nome", .Caption = "País", .Width = 15, .Beside = true, .ReadOnly = true, .TabStop = false,
+             .Into = &edtPais_Nome},
+            {.Name = "edtLocalidade_Nome", .Caption = "Localidade", .Width = 26, .Beside = true,
+             .Into = &edtLocalidade_Nome},
+            {.Kind = ckButton, .Name = "btnFiltrar", .Caption = "Filtrar", .Beside = true,
+             .OnChange = [this](QObject*) { btnFiltrarClick(); }, .Into = &btnFiltrar},
+            {.Kind = ckGrid, .Name = "grdLocalidade", .Into = &grdLocalidade},
+        }});
+    // clang-format on
     navLocalidadeAdicionarUF =
         navLocalidade->AddButton(QStringLiteral("navLocalidadeAdicionarUF"), QStringLiteral("Adicionar UF"));
     navLocalidadeAdicionarUF->setHint(QStringLiteral("Adicionar as localidades \r\nde uma unidade federativa"));
     navLocalidadeAdicionarUF->OnClick = [this](QObject*) { navLocalidadeAdicionarUFClick(); };
-
-    // The filter panel between the navigator and the list; Enter inside it filters.
-    auto* painel = new QWidget(pagLocalidade);
-    painel->setObjectName(QStringLiteral("pnlFiltro"));
-    auto* lay = new QHBoxLayout(painel);
-    lay->setContentsMargins(0, 18, 0, 0);
-    edtUF = new TKyComboEdit(painel);
-    edtUF->setObjectName(QStringLiteral("edtUF"));
-    edtUF->setCharCase(ecUpperCase);
-    edtUF->OnButtonClick = [this](QObject*) {
-        TUF uf;
-        if (!GetBusca().UF(uf))
-            return;
-        edtUF->setText(uf.Sigla);
-        edtUF_Nome->setText(uf.Nome);
-        edtPais_Nome->setText(uf.Pais);
-    };
-    edtUF->OnValidate = [this](QObject*) { edtUFValidar(); };
-    edtUF_Nome = new TKyEdit(painel);
-    edtUF_Nome->setObjectName(QStringLiteral("edtUF_Nome"));
-    edtUF_Nome->setReadOnly(true);
-    edtPais_Nome = new TKyEdit(painel);
-    edtPais_Nome->setObjectName(QStringLiteral("edtPais_Nome"));
-    edtPais_Nome->setReadOnly(true);
-    edtLocalidade_Nome = new TKyEdit(painel);
-    edtLocalidade_Nome->setObjectName(QStringLiteral("edtLocalidade_Nome"));
-    for (auto [edit, rotulo, largura] :
-         {std::tuple<TKyEdit*, const char*, int>{edtUF, "UF", 60},
-          std::tuple<TKyEdit*, const char*, int>{edtUF_Nome, "Nome da UF", 160},
-          std::tuple<TKyEdit*, const char*, int>{edtPais_Nome, "País", 120},
-          std::tuple<TKyEdit*, const char*, int>{edtLocalidade_Nome, "Localidade", 200}}) {
-        edit->setFixedWidth(largura);
-        edit->setLabelPos(poTopLeft);
-        edit->setLabelSpace(2);
-        edit->setLabelCaption(QString::fromUtf8(rotulo));
-        edit->AdjustLabel();
-        lay->addWidget(edit);
-        if (!edit->ReadOnly())
-            edit->Editor()->installEventFilter(this);
-    }
-    edtUF_Nome->setFocusPolicy(Qt::NoFocus);
-    edtPais_Nome->setFocusPolicy(Qt::NoFocus);
-    btnFiltrar = new QPushButton(QStringLiteral("Filtrar"), painel);
-    btnFiltrar->setObjectName(QStringLiteral("btnFiltrar"));
     btnFiltrar->setAutoDefault(false);
-    KyConnect(btnFiltrar, &QPushButton::clicked, this, [this] { btnFiltrarClick(); });
-    lay->addWidget(btnFiltrar);
-    lay->addStretch();
-    pagLocalidade->layout()->addWidget(painel);
-    MontarPagina(
-        this, {.Name = "pagLocalidade", .Source = dtsLocalidade, .Rows = {{.Kind = ckGrid, .Name = "grdLocalidade"}}});
-    grdLocalidade = findChild<TKyDBGrid*>(QStringLiteral("grdLocalidade"));
+    edtUF->Editor()->installEventFilter(this);
+    edtLocalidade_Nome->Editor()->installEventFilter(this);
     grdLocalidade->OnEditButtonClick = [this](TDBGrid&) { grdLocalidadeEditButtonClick(); };
 }
 
