@@ -1,5 +1,7 @@
 #include "KyTestDb.h"
 
+#include "SqlTransaction.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <signal.h>
 
@@ -51,7 +56,114 @@ const bool registered = [] {
     return true;
 }();
 
+// Where the seeded rows are kept while the server runs; not one of the system's schemas.
+const QString EsquemaSementes = QStringLiteral("kyteste_sementes");
+
+// A base table of the system's schemas, quoted for a statement.
+struct Tabela {
+    QString esquema;
+    QString nome;
+    QString sql() const { return QStringLiteral("`%1`.`%2`").arg(esquema, nome); }
+};
+
+// The first column of every row of a statement, as text.
+QStringList primeiraColuna(SqlConnection& c, const QString& sql)
+{
+    SqlRunInfo info;
+    const auto r = c.run(sql, {}, info);
+    QStringList out;
+    for (int i = 0; r && i < r->rowCount(); ++i)
+        out << r->value(i, 0).toString();
+    return out;
+}
+
+// Every row written, updated or deleted on the server, and every statement that can change rows
+// without counting them (TRUNCATE, DDL): while the sum stands still, no table changed. With it,
+// the triggers created so far.
+struct Escritas {
+    std::int64_t soma = -1;
+    std::int64_t gatilhos = -1;
+};
+
+Escritas escritas(SqlConnection& c)
+{
+    SqlRunInfo info;
+    const auto r = c.run(QStringLiteral(R"(
+        SELECT SUM(VARIABLE_VALUE), SUM(IF(VARIABLE_NAME = 'COM_CREATE_TRIGGER', VARIABLE_VALUE, 0))
+          FROM information_schema.GLOBAL_STATUS
+         WHERE VARIABLE_NAME IN ('HANDLER_WRITE', 'HANDLER_UPDATE', 'HANDLER_DELETE', 'COM_TRUNCATE',
+                                 'COM_DROP_TABLE', 'COM_ALTER_TABLE', 'COM_CREATE_TABLE', 'COM_RENAME_TABLE',
+                                 'COM_CREATE_TRIGGER'))"),
+                         {}, info);
+    return {r->value(0, 0).toString().toLongLong(), r->value(0, 1).toString().toLongLong()};
+}
+
+// The triggers of the system's schemas, quoted for a statement.
+QStringList gatilhos(SqlConnection& c, const QString& esquemas)
+{
+    return primeiraColuna(c, QStringLiteral(R"(
+        SELECT CONCAT('`', TRIGGER_SCHEMA, '`.`', TRIGGER_NAME, '`')
+          FROM information_schema.TRIGGERS
+         WHERE TRIGGER_SCHEMA IN (%1))")
+                                 .arg(esquemas));
+}
+
+// The base tables of the schemas, as they stand now (the program may have created some).
+std::vector<Tabela> tabelas(SqlConnection& c, const QString& esquemas)
+{
+    SqlRunInfo info;
+    const auto r = c.run(QStringLiteral(R"(
+        SELECT TABLE_SCHEMA, TABLE_NAME
+          FROM information_schema.TABLES
+         WHERE TABLE_SCHEMA IN (%1) AND TABLE_TYPE = 'BASE TABLE')")
+                             .arg(esquemas),
+                         {}, info);
+    std::vector<Tabela> out;
+    for (int i = 0; r && i < r->rowCount(); ++i)
+        out.push_back({r->value(i, 0).toString(), r->value(i, 1).toString()});
+    return out;
+}
+
+// The tables that hold at least one row, in one statement that reads one row of each at most.
+std::vector<Tabela> comLinhas(SqlConnection& c, const std::vector<Tabela>& todas)
+{
+    QStringList sondas;
+    for (std::size_t i = 0; i < todas.size(); ++i)
+        sondas << QStringLiteral("(SELECT %1 FROM %2 LIMIT 1)").arg(i).arg(todas[i].sql());
+    std::vector<Tabela> out;
+    if (sondas.isEmpty())
+        return out;
+    for (const QString& i : primeiraColuna(c, sondas.join(QStringLiteral(" UNION ALL "))))
+        out.push_back(todas[std::size_t(i.toInt())]);
+    return out;
+}
+
 } // namespace
+
+// The reference rows db/ seeds, copied once at the server's start, and what the last reset left.
+struct KyTestDb::Sementes {
+    struct Copia {
+        Tabela tabela;
+        QString copia;
+        // The columns a row is written with (generated ones are computed again).
+        QString colunas;
+        QString soma;
+    };
+    std::unique_ptr<SqlConnection> conexao;
+    QString esquemas;
+    std::vector<Copia> copias;
+    QStringList gatilhos;
+    // The counts after the last reset; a sum of -1 when another connection wrote during it.
+    Escritas escritas;
+
+    QString somas() const
+    {
+        QStringList t;
+        for (const Copia& c : copias)
+            t << c.tabela.sql();
+        return QStringLiteral("CHECKSUM TABLE ") + t.join(QStringLiteral(", "));
+    }
+};
 
 KyTestDb& KyTestDb::instance()
 {
@@ -98,10 +210,42 @@ KyTestDb::KyTestDb()
         m_user = lines.value(0).trimmed();
         m_password = lines.value(1).trimmed();
     }
+
+    // The server holds exactly what db/ made: the rows found now are the seeded ones.
+    m_sementes = std::make_unique<Sementes>();
+    SqlConnection& c = conexaoReset();
+    QStringList esquemas;
+    for (const QString& e : primeiraColuna(c, QStringLiteral(R"(
+            SELECT SCHEMA_NAME
+              FROM information_schema.SCHEMATA
+             WHERE SCHEMA_NAME NOT IN ('mysql', 'sys', 'information_schema', 'performance_schema'))")))
+        esquemas << c.QuotedString(e);
+    m_sementes->esquemas = esquemas.join(QLatin1Char(','));
+    c.ExecuteDirect(QStringLiteral("CREATE DATABASE ") + EsquemaSementes);
+    for (const Tabela& t : comLinhas(c, tabelas(c, m_sementes->esquemas))) {
+        const QString colunas = primeiraColuna(c, QStringLiteral(R"(
+            SELECT GROUP_CONCAT(CONCAT('`', COLUMN_NAME, '`') ORDER BY ORDINAL_POSITION)
+              FROM information_schema.COLUMNS
+             WHERE TABLE_SCHEMA = %1 AND TABLE_NAME = %2 AND IS_GENERATED = 'NEVER')")
+                                                      .arg(c.QuotedString(t.esquema), c.QuotedString(t.nome)))
+                                    .value(0);
+        const QString copia = QStringLiteral("%1.semente%2").arg(EsquemaSementes).arg(m_sementes->copias.size());
+        c.ExecuteDirect(QStringLiteral("CREATE TABLE %1 AS SELECT %2 FROM %3").arg(copia, colunas, t.sql()));
+        m_sementes->copias.push_back({t, copia, colunas, QString()});
+    }
+    if (!m_sementes->copias.empty()) {
+        SqlRunInfo info;
+        const auto somas = c.run(m_sementes->somas(), {}, info);
+        for (int i = 0; i < somas->rowCount(); ++i)
+            m_sementes->copias[std::size_t(i)].soma = somas->value(i, 1).toString();
+    }
+    m_sementes->gatilhos = gatilhos(c, m_sementes->esquemas);
+    m_sementes->escritas = escritas(c);
 }
 
 KyTestDb::~KyTestDb()
 {
+    m_sementes.reset();
     stop();
 }
 
@@ -202,6 +346,60 @@ void KyTestDb::suspendServer() const
 void KyTestDb::resumeServer() const
 {
     signalServer(m_dir, SIGCONT);
+}
+
+SqlConnection& KyTestDb::conexaoReset()
+{
+    auto& c = m_sementes->conexao;
+    if (!c || !c->Ping()) {
+        c = connect();
+        // A lock held by a test's open transaction fails the reset instead of stalling the run.
+        c->ExecuteDirect(QStringLiteral(
+            "SET SESSION foreign_key_checks = 0, innodb_lock_wait_timeout = 20, lock_wait_timeout = 20"));
+    }
+    return *c;
+}
+
+void KyTestDb::reset()
+{
+    SqlConnection& c = conexaoReset();
+    const Escritas antes = escritas(c);
+    if (antes.soma == m_sementes->escritas.soma)
+        return;
+    // A trigger a test left (one that refuses a DELETE, say) would fire on the reset and on the
+    // tests after it.
+    if (antes.gatilhos != m_sementes->escritas.gatilhos)
+        for (const QString& g : gatilhos(c, m_sementes->esquemas))
+            if (!m_sementes->gatilhos.contains(g))
+                c.ExecuteDirect(QStringLiteral("DROP TRIGGER ") + g);
+    std::vector<const Sementes::Copia*> mudadas;
+    if (!m_sementes->copias.empty()) {
+        SqlRunInfo info;
+        const auto somas = c.run(m_sementes->somas(), {}, info);
+        for (int i = 0; i < somas->rowCount(); ++i)
+            if (somas->value(i, 1).toString() != m_sementes->copias[std::size_t(i)].soma)
+                mudadas.push_back(&m_sementes->copias[std::size_t(i)]);
+    }
+    const std::vector<Tabela> cheias = comLinhas(c, tabelas(c, m_sementes->esquemas));
+    std::int64_t nossas = 0;
+    SqlTransaction tx(c);
+    for (const Tabela& t : cheias) {
+        const bool semeada = std::any_of(m_sementes->copias.begin(), m_sementes->copias.end(),
+                                         [&](const auto& s) { return s.tabela.sql() == t.sql(); });
+        if (!semeada)
+            nossas += c.ExecuteDirect(QStringLiteral("DELETE FROM ") + t.sql());
+    }
+    for (const Sementes::Copia* s : mudadas) {
+        nossas += c.ExecuteDirect(QStringLiteral("DELETE FROM ") + s->tabela.sql());
+        nossas += c.ExecuteDirect(
+            QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(s->tabela.sql(), s->colunas, s->copia));
+    }
+    tx.commit();
+    // Another connection writing meanwhile makes the next reset look again.
+    Escritas depois = escritas(c);
+    if (depois.soma != antes.soma + nossas)
+        depois.soma = -1;
+    m_sementes->escritas = depois;
 }
 
 void KyTestDb::exec(const QStringList& statements, const QString& database) const

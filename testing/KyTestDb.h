@@ -41,14 +41,28 @@ public:
     // Runs statements on a connection of its own (each one separately).
     void exec(const QStringList& statements, const QString& database = QStringLiteral("qbx")) const;
 
+    // Empties every table of the schemas db/ creates, foreign-key checks off, and puts back the
+    // reference rows db/ itself seeds as the server had them at its start (also after loadDemo):
+    // a test resets, then inserts what it needs. Only the tables that hold rows are emptied, and
+    // nothing is done when nothing was written since the last reset. Triggers a test created go;
+    // the temporary tables of other connections and the routines are left alone.
+    // AUTO_INCREMENT counters are not rewound, as a DELETE leaves them (rewinding one is DDL, tens
+    // of milliseconds a table): a test that relies on an id gives it in its INSERT or reads back
+    // the one it got.
+    void reset();
+
 private:
+    struct Sementes;
+
     KyTestDb();
     ~KyTestDb();
     void stop();
+    SqlConnection& conexaoReset();
 
     QString m_dir;
     QString m_socket;
     int m_port = 0;
     QString m_user;
     QString m_password;
+    std::unique_ptr<Sementes> m_sementes;
 };

@@ -1,0 +1,169 @@
+#include "KyTestDb.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// Every row of every table of the system's schemas, table by table (only the tables that hold
+// rows), read one table at a time so that nothing of the reset's own bookkeeping is trusted.
+using Conteudo = std::map<QString, QStringList>;
+
+Conteudo conteudo(SqlConnection& c)
+{
+    SqlRunInfo info;
+    const auto tabelas = c.run(QStringLiteral(R"(
+        SELECT CONCAT('`', TABLE_SCHEMA, '`.`', TABLE_NAME, '`')
+          FROM information_schema.TABLES
+         WHERE TABLE_SCHEMA NOT IN ('mysql', 'sys', 'information_schema', 'performance_schema', 'kyteste_sementes')
+           AND TABLE_TYPE = 'BASE TABLE')"),
+                               {}, info);
+    Conteudo out;
+    for (int t = 0; t < tabelas->rowCount(); ++t) {
+        const QString tabela = tabelas->value(t, 0).toString();
+        const auto r = c.run(QStringLiteral("SELECT * FROM ") + tabela, {}, info);
+        QStringList linhas;
+        for (int i = 0; i < r->rowCount(); ++i) {
+            QStringList valores;
+            for (int j = 0; j < r->columnCount(); ++j)
+                valores << (r->value(i, j).isNull() ? QStringLiteral("<null>") : r->value(i, j).toString());
+            linhas << valores.join(QLatin1Char('|'));
+        }
+        linhas.sort();
+        if (!linhas.isEmpty())
+            out[tabela] = linhas;
+    }
+    return out;
+}
+
+qint64 statusGlobal(SqlConnection& c, const char* nome)
+{
+    SqlRunInfo info;
+    const auto r = c.run(QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE"
+                                        " VARIABLE_NAME = '%1'")
+                             .arg(QLatin1String(nome)),
+                         {}, info);
+    return r->value(0, 0).toString().toLongLong();
+}
+
+// Rows in parents and children with their keys checked, in the audit and legacy schemas, and in a
+// table the program created after the server started.
+const QStringList linhasDeTeste = {
+    QStringLiteral("INSERT INTO qbx.Seccionamento (Id, Codigo, Nome) VALUES (1, '0001', 'Matriz')"),
+    QStringLiteral("INSERT INTO qbx.SeccionamentoSituacao (Seccionamento_Id, Situacao) VALUES (1, 'Ativo')"),
+    QStringLiteral("INSERT INTO qbx.Horario (Id, Linha_Id, HoraSaida) VALUES (5, 1, '08:30')"),
+    QStringLiteral("INSERT INTO qbx.HorarioItem (Id, Horario_Id, ComplementoRota_Id) VALUES (50, 5, 1)"),
+    QStringLiteral("INSERT INTO qbx.HorarioItemDetalhe (HorarioItem_Id, Vigencia_Id) VALUES (50, 1)"),
+    QStringLiteral("INSERT INTO Historico.Historico (Operacao, Entidade, Chave, DataOperacao, HoraOperacao) VALUES"
+                   " ('Alteração', 'Seccionamento', 1, '2031-01-01', '08:00')"),
+    QStringLiteral("INSERT INTO RoDaz.Desconto (Id, Nome) VALUES (3, 'ANA')"),
+    QStringLiteral("INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo) VALUES"
+                   " (3, '00001', 'M1', 'A', '120', 'Passagem')"),
+    QStringLiteral(
+        "INSERT INTO KyPassagem.Gateway (Id, Description, Category, Type) VALUES (1, 'Loja', 'Cartão', 'Loja')"),
+    QStringLiteral("CREATE TABLE IF NOT EXISTS qbx.ZZCriadaDepois (Id INT PRIMARY KEY)"),
+    QStringLiteral("INSERT INTO qbx.ZZCriadaDepois VALUES (1)"),
+};
+
+class ResetTest : public ::testing::Test {
+protected:
+    // What the server held before any test wrote: the rows db/ seeds.
+    static void SetUpTestSuite() { semeado() = conteudo(*KyTestDb::instance().connect()); }
+    static Conteudo& semeado()
+    {
+        static Conteudo c;
+        return c;
+    }
+    void SetUp() override { c = KyTestDb::instance().connect(); }
+    void exec(const QStringList& sql)
+    {
+        for (const QString& s : sql)
+            c->ExecuteDirect(s);
+    }
+
+    std::unique_ptr<SqlConnection> c;
+};
+
+TEST_F(ResetTest, EveryRowGoesButTheSeededOnesWhicheverWayTheyWereChanged)
+{
+    ASSERT_TRUE(semeado().count(QStringLiteral("`qbx`.`traducaofk`")));
+    const int semeadas = int(semeado()[QStringLiteral("`qbx`.`traducaofk`")].size());
+    ASSERT_GT(semeadas, 2);
+    const struct {
+        const char* caso;
+        QStringList sql;
+    } casos[] = {
+        {"untouched", {}},
+        {"one changed", {QStringLiteral("UPDATE qbx.TraducaoFK SET Mestre = 'outro' ORDER BY Id LIMIT 1")}},
+        {"one gone", {QStringLiteral("DELETE FROM qbx.TraducaoFK ORDER BY Id LIMIT 1")}},
+        {"one more",
+         {QStringLiteral("INSERT INTO qbx.TraducaoFK (Chave, Mestre, Detalhe) VALUES ('FK_Teste', 'A', 'B')")}},
+        {"all gone", {QStringLiteral("DELETE FROM qbx.TraducaoFK")}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        exec(linhasDeTeste + caso.sql);
+        ASSERT_NE(conteudo(*c), semeado());
+        KyTestDb::instance().reset();
+        EXPECT_EQ(conteudo(*c), semeado());
+    }
+    exec({QStringLiteral("DROP TABLE qbx.ZZCriadaDepois")});
+}
+
+TEST_F(ResetTest, AfterTheDemoOnlyTheSeededRowsRemain)
+{
+    KyTestDb::instance().loadDemo();
+    ASSERT_GT(conteudo(*c).size(), semeado().size() + 20);
+    KyTestDb::instance().reset();
+    EXPECT_EQ(conteudo(*c), semeado());
+}
+
+TEST_F(ResetTest, OnlyTheTablesHoldingRowsAreEmptiedAndASecondResetWritesNothing)
+{
+    KyTestDb::instance().reset();
+    exec({QStringLiteral("INSERT INTO qbx.Seccionamento (Id, Codigo, Nome) VALUES (1, '0001', 'Matriz')"),
+          QStringLiteral("INSERT INTO Historico.Historico (Operacao, Entidade, DataOperacao, HoraOperacao) VALUES"
+                         " ('Inclusão', 'Seccionamento', '2031-01-01', '08:00')")});
+    const qint64 deletes = statusGlobal(*c, "COM_DELETE");
+    KyTestDb::instance().reset();
+    EXPECT_EQ(statusGlobal(*c, "COM_DELETE"), deletes + 2);
+    const qint64 escritas = statusGlobal(*c, "HANDLER_WRITE") + statusGlobal(*c, "HANDLER_DELETE");
+    KyTestDb::instance().reset();
+    EXPECT_EQ(statusGlobal(*c, "COM_DELETE"), deletes + 2);
+    EXPECT_EQ(statusGlobal(*c, "HANDLER_WRITE") + statusGlobal(*c, "HANDLER_DELETE"), escritas);
+    EXPECT_EQ(conteudo(*c), semeado());
+}
+
+TEST_F(ResetTest, ATriggerATestLeftIsDroppedBeforeItCanRefuseTheReset)
+{
+    exec({QStringLiteral("INSERT INTO qbx.Seccionamento (Id, Codigo, Nome) VALUES (1, '0001', 'Matriz')"),
+          QStringLiteral("CREATE TRIGGER qbx.ZZRecusa BEFORE DELETE ON qbx.Seccionamento FOR EACH ROW"
+                         " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'")});
+    KyTestDb::instance().reset();
+    EXPECT_EQ(conteudo(*c), semeado());
+    SqlRunInfo info;
+    EXPECT_EQ(c->run(QStringLiteral("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = 'qbx'"),
+                     {}, info)
+                  ->value(0, 0)
+                  .toInt(),
+              0);
+}
+
+TEST_F(ResetTest, TheCallersTemporaryTablesStay)
+{
+    // One of its own and one that hides a real table, as a routine's result table does.
+    exec({QStringLiteral("CREATE TEMPORARY TABLE qbx.ZZTemporaria (Id INT)"),
+          QStringLiteral("INSERT INTO qbx.ZZTemporaria VALUES (1), (2)"),
+          QStringLiteral("CREATE TEMPORARY TABLE qbx.Pais (Id INT)"), QStringLiteral("INSERT INTO qbx.Pais VALUES (3)"),
+          QStringLiteral("INSERT INTO qbx.Seccionamento (Id, Codigo, Nome) VALUES (1, '0001', 'Matriz')")});
+    KyTestDb::instance().reset();
+    SqlRunInfo info;
+    EXPECT_EQ(c->run(QStringLiteral("SELECT COUNT(*) FROM qbx.ZZTemporaria"), {}, info)->value(0, 0).toInt(), 2);
+    EXPECT_EQ(c->run(QStringLiteral("SELECT COUNT(*) FROM qbx.Pais"), {}, info)->value(0, 0).toInt(), 1);
+    EXPECT_EQ(c->run(QStringLiteral("SELECT COUNT(*) FROM qbx.Seccionamento"), {}, info)->value(0, 0).toInt(), 0);
+}
+
+} // namespace
