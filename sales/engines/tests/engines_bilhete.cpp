@@ -28,19 +28,6 @@ protected:
         ASSERT_TRUE(pasta.isValid());
         impressora = pasta.filePath(QStringLiteral("lp0"));
         exec({
-            QStringLiteral("DELETE FROM FormularioCampo"),
-            QStringLiteral("DELETE FROM ProdutoFormulario"),
-            QStringLiteral("DELETE FROM Formulario"),
-            QStringLiteral("DELETE FROM ProdutoImpressora"),
-            QStringLiteral("DELETE FROM SeccionamentoPDV"),
-            QStringLiteral("DELETE FROM ProdutoIndividual"),
-            QStringLiteral("DELETE FROM ProdutoImpresso"),
-            QStringLiteral("DELETE FROM Produto"),
-            QStringLiteral("DELETE FROM ModeloImpresso"),
-            QStringLiteral("DELETE FROM SerieImpresso"),
-            QStringLiteral("DELETE FROM RoDaz.MVDQA50"),
-            QStringLiteral("DELETE FROM DescontoLinha"),
-            QStringLiteral("DELETE FROM Desconto"),
             QStringLiteral("INSERT INTO ModeloImpresso (Id, Codigo) VALUES (1, 'BPR')"),
             QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, '1')"),
             QStringLiteral(

@@ -13,13 +13,7 @@ protected:
     void SetUp() override
     {
         VendaTest::SetUp();
-        exec(excluirHorarios());
         exec({
-            QStringLiteral("DELETE FROM DescontoAutorizado"),
-            QStringLiteral("DELETE FROM DescontoLinha"),
-            QStringLiteral("DELETE FROM DescontoAgencia"),
-            QStringLiteral("DELETE FROM DescontoCategoria"),
-            QStringLiteral("DELETE FROM Desconto"),
             QStringLiteral("INSERT INTO Desconto (Id, Descricao, Percentagem, Tipo, Confirmado, TipoTarifa, "
                            "MsgPassagem, VendaCasada,"
                            " ValorTarifa) VALUES"
@@ -31,12 +25,6 @@ protected:
             QStringLiteral(
                 "INSERT INTO DescontoLinha (Desconto_Id, Linha_Id, Tipo) VALUES (1, 1, 'Regra'), (3, 1, 'Regra'),"
                 " (4, 2, 'Regra'), (2, 2, 'Exceção')"),
-            QStringLiteral("DELETE FROM ProdutoIndividual"),
-            QStringLiteral("DELETE FROM ProdutoImpresso"),
-            QStringLiteral("DELETE FROM Produto"),
-            QStringLiteral("DELETE FROM ModeloImpresso"),
-            QStringLiteral("DELETE FROM SerieImpresso"),
-            QStringLiteral("DELETE FROM Viagem"),
             QStringLiteral("INSERT INTO ModeloImpresso (Id, Codigo) VALUES (1, 'BPR')"),
             QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, '1')"),
             QStringLiteral(

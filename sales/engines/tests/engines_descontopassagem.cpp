@@ -14,8 +14,7 @@ protected:
     void SetUp() override
     {
         VendaTest::SetUp();
-        exec({QStringLiteral("DELETE FROM RoDaz.DescontoItem"), QStringLiteral("DELETE FROM RoDaz.Desconto"),
-              QStringLiteral("INSERT INTO RoDaz.Desconto (Id, Agencia) VALUES (900, '0003')"),
+        exec({QStringLiteral("INSERT INTO RoDaz.Desconto (Id, Agencia) VALUES (900, '0003')"),
               QStringLiteral("INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo,"
                              " ValorDesconto) VALUES (900, '00001', 'BPR', '1', '0000000124', 'Efetivo', 3)")});
         d.Connection = &dm.Connection;

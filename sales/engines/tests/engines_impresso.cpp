@@ -22,18 +22,6 @@ protected:
     {
         VendaTest::SetUp();
         exec({
-            QStringLiteral("DELETE FROM ProdutoImpressora"),
-            QStringLiteral("DELETE FROM SeccionamentoPDV"),
-            QStringLiteral("DELETE FROM EstornoEntradaEstoque"),
-            QStringLiteral("DELETE FROM EntradaEstoqueItem"),
-            QStringLiteral("DELETE FROM EntradaEstoque"),
-            QStringLiteral("DELETE FROM ProdutoIndividual"),
-            QStringLiteral("DELETE FROM ProdutoImpresso"),
-            QStringLiteral("DELETE FROM Produto"),
-            QStringLiteral("DELETE FROM ModeloImpresso"),
-            QStringLiteral("DELETE FROM SerieImpresso"),
-            QStringLiteral("DELETE FROM BPeEmpresa"),
-            QStringLiteral("DELETE FROM CNPJCentralizador"),
             QStringLiteral("INSERT INTO ModeloImpresso (Id, Codigo) VALUES (1, 'BPR')"),
             QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, '1'), (2, '2')"),
             QStringLiteral("INSERT INTO Produto (Id, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"

@@ -19,13 +19,20 @@ protected:
     void SetUp() override
     {
         VendaTest::SetUp();
-        montar();
+        exec(linhasPartida());
     }
 
+    // The network and the departure laid again from the reset, for each case of a table.
     void montar()
     {
-        exec(limpeza());
-        exec({
+        KyTestDb::instance().reset();
+        exec(rede());
+        exec(linhasPartida());
+    }
+
+    static QStringList linhasPartida()
+    {
+        return {
             QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES"
                            " (5, '0005', 'Registro', 'Secção', 1), (6, '0006', 'Agência Virtual', 'Agência', 1)"),
             QStringLiteral("INSERT INTO Parametro (Id, Nome, Valor) VALUES (900, 'AgenciaDigital', '')"),
@@ -72,48 +79,7 @@ protected:
                 " (32, 1, 12, 100), (33, 1, 13, 240), (34, 1, 14, 330)"),
             QStringLiteral("INSERT INTO ViagemVeiculo (ViagemItem_Id, Veiculo_Id) VALUES (31, 1), (33, 2)"),
             QStringLiteral("CALL Proc_AtualizarLinhaKmTempo(NULL, 1)"),
-        });
-    }
-
-    // What the departure tests write, emptied before each.
-    static QStringList limpeza()
-    {
-        return excluirHorarios()
-               + QStringList{
-                   QStringLiteral("DELETE FROM ParametroSeccionamento WHERE Parametro_Id = 900"),
-                   QStringLiteral("DELETE FROM Parametro WHERE Id = 900"),
-                   QStringLiteral("DELETE FROM Seccionamento WHERE Id IN (5, 6)"),
-                   QStringLiteral("DELETE FROM RoDaz.MVDQA50"),
-                   QStringLiteral("DELETE FROM RoDaz.MVDQA90"),
-                   QStringLiteral("DELETE FROM PoltronaSemaforoViagem"),
-                   QStringLiteral("DELETE FROM AlpPassagemReserva"),
-                   QStringLiteral("DELETE FROM LinhaKmTempo"),
-                   QStringLiteral("DELETE FROM ComplementoRota"),
-                   QStringLiteral("DELETE FROM ItinerarioLinhaRota"),
-                   QStringLiteral("DELETE FROM Rota"),
-                   QStringLiteral("DELETE FROM VizoPoltrona"),
-                   QStringLiteral("DELETE FROM VizoPoltronaItem"),
-                   QStringLiteral("DELETE FROM VizoPoltronaTipoVeiculo"),
-                   QStringLiteral("DELETE FROM Veiculo"),
-                   QStringLiteral("DELETE FROM VigenciaCancel"),
-                   QStringLiteral("DELETE FROM Vigencia"),
-                   QStringLiteral("DELETE FROM Frequencia"),
-                   QStringLiteral("DELETE FROM FrequenciaVigencia"),
-                   QStringLiteral("DELETE FROM LinhaVia"),
-                   QStringLiteral("DELETE FROM Viagem"),
-                   QStringLiteral("DELETE FROM ViagemItem"),
-                   QStringLiteral("DELETE FROM ViagemSituacao"),
-                   QStringLiteral("DELETE FROM ViagemVeiculoCancel"),
-                   QStringLiteral("DELETE FROM ViagemVeiculo"),
-                   QStringLiteral("DELETE FROM ViagemCamaMotoristaTrecho"),
-                   QStringLiteral("DELETE FROM ViagemCamaMotorista"),
-                   QStringLiteral("DELETE FROM ViagemPoltronaEspecialNumero"),
-                   QStringLiteral("DELETE FROM ViagemPoltronaEspecial"),
-                   QStringLiteral("DELETE FROM CarroTransito"),
-                   QStringLiteral("DELETE FROM Feriado"),
-                   QStringLiteral("DELETE FROM LinhaRecurso"),
-                   QStringLiteral("DELETE FROM PoderConcedente"),
-               };
+        };
     }
 
     // A ticket of the departure: sold unless the model says "RESERVA".

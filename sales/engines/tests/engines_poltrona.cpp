@@ -13,13 +13,7 @@ protected:
     void SetUp() override
     {
         VendaTest::SetUp();
-        exec(excluirHorarios());
         exec({
-            QStringLiteral("DELETE FROM RoDaz.MVDQA50"),
-            QStringLiteral("DELETE FROM RoDaz.MVDQA90"),
-            QStringLiteral("DELETE FROM Viagem"),
-            QStringLiteral("DELETE FROM VigenciaCancel"),
-            QStringLiteral("DELETE FROM Vigencia"),
             QStringLiteral("INSERT INTO ItinerarioLinhaRota (Id, Linha_Id) VALUES (1, 1)"),
             QStringLiteral("INSERT INTO ComplementoRota (Id, Seccionamento_Id) VALUES (1, 1), (2, 4), (3, 2)"),
             QStringLiteral(

@@ -21,18 +21,6 @@ inline Currency reais(const char* texto)
     return *Currency::parse(std::string_view(texto));
 }
 
-// The schedules with everything on them, children before their owners as the keys ask.
-inline QStringList excluirHorarios()
-{
-    QStringList sql;
-    for (const char* t : {"HorarioItemDetalhe", "HorarioItem", "HorarioSituacao", "HorarioParalisacao", "HorarioData",
-                          "HorarioFrequencia", "HorarioVia", "HorarioCotaItem", "HorarioCotaVigencia", "HorarioCota",
-                          "HorarioCamaMotoristaTrecho", "HorarioCamaMotorista", "HorarioPoltronaEspecialNumero",
-                          "HorarioPoltronaEspecial", "HorarioRestricaoVigencia", "HorarioRestricao", "Horario"})
-        sql << QStringLiteral("DELETE FROM ") + QLatin1String(t);
-    return sql;
-}
-
 inline QString erroDe(const std::function<void()>& f)
 {
     try {
@@ -63,6 +51,7 @@ protected:
         sessao("Funcionario_Codigo", "000031");
         sessao("Funcionario_CodigoZVD", "Z31");
         sessao("Terminal", "CAIXA01");
+        KyTestDb::instance().reset();
         exec(rede());
     }
 
@@ -80,41 +69,6 @@ protected:
     static QStringList rede()
     {
         return {
-            QStringLiteral("DELETE FROM AdicionalTarifa"),
-            QStringLiteral("DELETE FROM TipoAdicionalTarifa"),
-            QStringLiteral("DELETE FROM KmPisoTrecho"),
-            QStringLiteral("DELETE FROM TarifaManual"),
-            QStringLiteral("DELETE FROM ItinerarioLinha"),
-            QStringLiteral("DELETE FROM CoeficienteTarifario"),
-            QStringLiteral("DELETE FROM VigenciaTarifa"),
-            QStringLiteral("DELETE FROM PrefixoLinha"),
-            QStringLiteral("DELETE FROM VeiculoPoderConcedente"),
-            QStringLiteral("DELETE FROM PisoPoderConcedente"),
-            QStringLiteral("DELETE FROM TipoPiso"),
-            QStringLiteral("DELETE FROM EstaduaisLinha"),
-            QStringLiteral("DELETE FROM LinhaRecurso"),
-            QStringLiteral("DELETE FROM SeguroPoderConcedente"),
-            QStringLiteral("DELETE FROM TaxaEmbarque"),
-            QStringLiteral("DELETE FROM LinhaPracaPedagioItem"),
-            QStringLiteral("DELETE FROM LinhaPracaPedagio"),
-            QStringLiteral("DELETE FROM PracaPedagioItem"),
-            QStringLiteral("DELETE FROM PracaPedagio"),
-            QStringLiteral("DELETE FROM PoderConcedente"),
-            QStringLiteral("DELETE FROM LinhaKmTempo"),
-            QStringLiteral("DELETE FROM ComplementoRota"),
-            QStringLiteral("DELETE FROM Rota"),
-            QStringLiteral("DELETE FROM ItinerarioLinhaRota"),
-            QStringLiteral("DELETE FROM Linha"),
-            QStringLiteral("DELETE FROM TipoVeiculo"),
-            QStringLiteral("DELETE FROM ParametroSeccionamento"),
-            QStringLiteral("DELETE FROM Parametro"),
-            QStringLiteral("DELETE FROM Seccionamento"),
-            QStringLiteral("DELETE FROM Localidade"),
-            QStringLiteral("DELETE FROM UF"),
-            QStringLiteral("DELETE FROM Pais"),
-            QStringLiteral("DELETE FROM PessoaFuncionario"),
-            QStringLiteral("DELETE FROM PessoaEmpresa"),
-            QStringLiteral("DELETE FROM Pessoa"),
             QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'Brasil', 'BR')"),
             QStringLiteral(
                 "INSERT INTO UF (Id, Sigla, Nome, Pais_Id, CodigoIBGE) VALUES (1, 'SP', 'São Paulo', 1, '35'),"

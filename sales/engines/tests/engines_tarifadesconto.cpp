@@ -15,12 +15,9 @@ protected:
     {
         VendaTest::SetUp();
         QStringList sql = redeTarifas();
-        sql << QStringLiteral("DELETE FROM DescontoLinha") << QStringLiteral("DELETE FROM Desconto")
-            << QStringLiteral("DELETE FROM RegrasPorDataVigencia") << QStringLiteral("DELETE FROM RegrasPorData")
-            << QStringLiteral("DELETE FROM VigenciaCancel") << QStringLiteral("DELETE FROM Vigencia")
-            << QStringLiteral(
-                   "INSERT INTO ItinerarioLinha (Id, Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id,"
-                   " Position) VALUES (4, 2, 2, 3, 2)")
+        sql << QStringLiteral(
+            "INSERT INTO ItinerarioLinha (Id, Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id,"
+            " Position) VALUES (4, 2, 2, 3, 2)")
             << QStringLiteral(
                    "INSERT INTO TarifaManual (VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id, ValorIda,"
                    " ValorIdaReferencial) VALUES (1, 1, 1, 50, 60), (2, 1, 1, 80, 90), (3, 3, 4, 33.35, 40)");

@@ -64,8 +64,6 @@ protected:
     void SetUp() override
     {
         VendaTest::SetUp();
-        exec({QStringLiteral("DELETE FROM VendaAcertoTEF"), QStringLiteral("DELETE FROM VendaItem"),
-              QStringLiteral("DELETE FROM Venda")});
         // The simulator reads the connection from a settings file, its password in the form
         // earlier installations wrote (the test's own protection key is not the simulator's).
         ASSERT_TRUE(pasta.isValid());

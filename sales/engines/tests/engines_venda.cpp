@@ -23,18 +23,6 @@ protected:
     {
         VendaTest::SetUp();
         exec({
-            QStringLiteral("DELETE FROM VendaItem"),
-            QStringLiteral("DELETE FROM VendaItemReserva"),
-            QStringLiteral("DELETE FROM VendaItemECF"),
-            QStringLiteral("DELETE FROM VendaAcertoTEF"),
-            QStringLiteral("DELETE FROM Venda"),
-            QStringLiteral("DELETE FROM PassagemVinculo"),
-            QStringLiteral("DELETE FROM RoDaz.MVDQA50"),
-            QStringLiteral("DELETE FROM ProdutoIndividual"),
-            QStringLiteral("DELETE FROM ProdutoImpresso"),
-            QStringLiteral("DELETE FROM Produto"),
-            QStringLiteral("DELETE FROM ModeloImpresso"),
-            QStringLiteral("DELETE FROM SerieImpresso"),
             QStringLiteral("INSERT INTO ModeloImpresso (Id, Codigo) VALUES (1, 'BPR')"),
             QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, '1')"),
             QStringLiteral(
@@ -269,7 +257,6 @@ TEST_F(ServicosVendaTest, TheDatasetFormWritesTheRmdOnlyWithoutModelAndSeries)
 
 TEST_F(ServicosVendaTest, TripMotivesByDescriptionIdAndList)
 {
-    exec({QStringLiteral("DELETE FROM ViagemMotivoTipo")});
     EXPECT_EQ(dm.PegarMotivo_Id_Default(), 0);
     EXPECT_EQ(dm.PegarMotivo_Defeult_Acompanhante(), 0);
     exec({QStringLiteral(
@@ -311,7 +298,6 @@ TEST_F(ServicosVendaTest, TripMotivesByDescriptionIdAndList)
 
 TEST_F(ServicosVendaTest, RequisitionedTicketRowsFromTheCurrentTicket)
 {
-    exec({QStringLiteral("DELETE FROM PassagemTemp")});
     ClientDataSet ds;
     for (const char* nome :
          {"Codigo", "Empresa", "Modelo", "Serie", "Bilhete", "CodOrig", "CodDes", "CodEmb", "Desemb", "CodLin",
@@ -412,9 +398,6 @@ TEST_F(ServicosVendaTest, NetFareAndRefundFineFromTheServersRoutines)
 TEST_F(ServicosVendaTest, DynamicPricingAndPromotionalSpecialSeats)
 {
     exec({
-        QStringLiteral("DELETE FROM PrecificacaoLinha"),
-        QStringLiteral("DELETE FROM PrecificacaoAgencia"),
-        QStringLiteral("DELETE FROM Precificacao"),
         QStringLiteral(
             "INSERT INTO Precificacao (Id, Descricao, Confirmado) VALUES (1, 'DINAMICA', 1), (2, 'PENDENTE', 0)"),
         QStringLiteral(
@@ -433,13 +416,8 @@ TEST_F(ServicosVendaTest, DynamicPricingAndPromotionalSpecialSeats)
     EXPECT_FALSE(precificado("00020", "0002")) << "only a pending rule";
 
     exec({
-        QStringLiteral("DELETE FROM ViagemPoltronaEspecialNumero"),
-        QStringLiteral("DELETE FROM ViagemPoltronaEspecial"),
         // A trip's special seats hang on the trip.
-        QStringLiteral("DELETE FROM Viagem WHERE Id = 40"),
         QStringLiteral("INSERT INTO Viagem (Id, Horario_Id, DataSaida) VALUES (40, 1, '2024-05-20')"),
-        QStringLiteral("DELETE FROM VendaBilhete"),
-        QStringLiteral("DELETE FROM TipoBilhete"),
         QStringLiteral(
             "INSERT INTO TipoBilhete (Id, Codigo, Descricao) VALUES (1, '20', 'Promoção'), (2, '21', 'Outra')"),
         QStringLiteral("INSERT INTO VendaBilhete (Id, TipoBilhete_Id, Confirmado) VALUES (1, 1, 1), (2, 2, 0)"),

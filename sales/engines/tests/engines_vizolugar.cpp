@@ -96,12 +96,7 @@ TEST_F(VizoLugarTest, EachSeatTakesTheStateItsMarkingsBedsSpecialSeatsAndQuotasG
     };
     // clang-format on
     for (const Caso& c : casos) {
-        exec({QStringLiteral("DELETE FROM RoDaz.MVDQA50"), QStringLiteral("DELETE FROM AlpPassagemReserva"),
-              QStringLiteral("DELETE FROM ViagemCamaMotoristaTrecho"),
-              QStringLiteral("DELETE FROM ViagemCamaMotorista"),
-              QStringLiteral("DELETE FROM ViagemPoltronaEspecialNumero"),
-              QStringLiteral("DELETE FROM ViagemPoltronaEspecial"), QStringLiteral("DELETE FROM HorarioCotaItem"),
-              QStringLiteral("DELETE FROM HorarioCotaVigencia"), QStringLiteral("DELETE FROM HorarioCota")});
+        montar();
         exec(c.sql);
         v.Passagem_Id = c.passagem;
         executar("0005", "0004", Viagem, c.agencia);

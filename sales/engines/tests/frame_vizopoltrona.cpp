@@ -27,11 +27,7 @@ protected:
     void SetUp() override
     {
         PartidaTest::SetUp();
-        exec({QStringLiteral("DELETE FROM VendaBilhete"), QStringLiteral("DELETE FROM TipoBilhete"),
-              QStringLiteral("INSERT INTO TipoBilhete (Id, Codigo, Descricao) VALUES (1, '00', 'Normal'), (2, '11',"
-                             " 'Idoso'), (3, '10', 'Jovem'), (4, '06', 'Deficiente'), (5, '16', 'Militar'),"
-                             " (6, '20', 'Promocional')"),
-              QStringLiteral("INSERT INTO VendaBilhete (Id, TipoBilhete_Id, Confirmado) VALUES (1, 6, 1)")});
+        exec(tiposBilhete());
         janela.resize(360, 520);
         auto* layout = new QVBoxLayout(&janela);
         frame = new TFrameVizoPoltrona(&janela);
@@ -41,6 +37,21 @@ protected:
         QApplication::setActiveWindow(&janela);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
         partida();
+    }
+
+    // The departure laid again with the ticket types, for each case of a table.
+    void montar()
+    {
+        PartidaTest::montar();
+        exec(tiposBilhete());
+    }
+
+    static QStringList tiposBilhete()
+    {
+        return {QStringLiteral("INSERT INTO TipoBilhete (Id, Codigo, Descricao) VALUES (1, '00', 'Normal'), (2, '11',"
+                               " 'Idoso'), (3, '10', 'Jovem'), (4, '06', 'Deficiente'), (5, '16', 'Militar'),"
+                               " (6, '20', 'Promocional')"),
+                QStringLiteral("INSERT INTO VendaBilhete (Id, TipoBilhete_Id, Confirmado) VALUES (1, 6, 1)")};
     }
 
     void TearDown() override

@@ -80,10 +80,6 @@ protected:
         TarifasTeste::SetUp();
         KyTestDb::instance().exec({
             QStringLiteral("DROP TRIGGER IF EXISTS TRG_Teste_ClasseSituacao"),
-            QStringLiteral("DELETE FROM ClasseTarifariaSituacao"),
-            QStringLiteral("DELETE FROM ClasseTarifariaItinerario"),
-            QStringLiteral("DELETE FROM ClasseTarifariaLinha"),
-            QStringLiteral("DELETE FROM ClasseTarifaria"),
         });
     }
 

@@ -58,15 +58,9 @@ protected:
         exec(sql);
     }
 
-    // The other suites of this program keep fares of their own: none of these stays behind.
     void TearDown() override
     {
         kyforms::LiberarForms();
-        QStringList sql;
-        for (const QString& c : rede())
-            if (c.startsWith(QLatin1String("DELETE")))
-                sql << c;
-        exec(sql);
         VendaTest::TearDown();
     }
 

@@ -68,9 +68,8 @@ protected:
     {
         VendaTest::SetUp();
         QStringList sql = redeTarifas();
-        sql << QStringLiteral("DELETE FROM UFEquivalenciaICMS")
-            << QStringLiteral(
-                   "INSERT INTO UFEquivalenciaICMS (UF_Id, UF_Id_Destino, ICMS) VALUES (1, 2, 12), (2, 1, 10)");
+        sql << QStringLiteral(
+            "INSERT INTO UFEquivalenciaICMS (UF_Id, UF_Id_Destino, ICMS) VALUES (1, 2, 12), (2, 1, 10)");
         exec(sql);
         RegistrarCadastrosTarifa();
     }
@@ -78,12 +77,6 @@ protected:
     void TearDown() override
     {
         kyforms::LiberarForms();
-        QStringList sql;
-        for (const QString& c : rede())
-            if (c.startsWith(QLatin1String("DELETE")))
-                sql << c;
-        sql << QStringLiteral("DELETE FROM UFEquivalenciaICMS");
-        exec(sql);
         VendaTest::TearDown();
     }
 

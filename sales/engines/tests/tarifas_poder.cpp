@@ -45,22 +45,8 @@ protected:
     void SetUp() override
     {
         Dm();
-        const QString poderes = QStringLiteral("(SELECT Id FROM PoderConcedente WHERE Descricao LIKE 'ZZ %')");
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM PoderConcedenteEmpresa WHERE PoderConcedente_Id IN ") + poderes,
-            QStringLiteral("DELETE FROM SeguroPoderConcedente WHERE PoderConcedente_Id IN ") + poderes,
-            QStringLiteral("DELETE FROM PisoPoderConcedente WHERE PoderConcedente_Id IN ") + poderes,
-            QStringLiteral("DELETE FROM VeiculoPoderConcedente WHERE PoderConcedente_Id IN ") + poderes,
-            QStringLiteral("DELETE FROM PoderConcedente WHERE Descricao LIKE 'ZZ %'"),
-            QStringLiteral("DELETE FROM TipoVeiculoItem WHERE TipoVeiculo_Id BETWEEN 9800 AND 9899"),
-            QStringLiteral("DELETE FROM TipoVeiculo WHERE Id BETWEEN 9800 AND 9899"),
-            QStringLiteral("DELETE FROM TipoPiso WHERE Id BETWEEN 9800 AND 9899"),
-            QStringLiteral("DELETE FROM PessoaJuridica WHERE Id BETWEEN 9800 AND 9899"),
-            QStringLiteral("DELETE FROM PessoaEmpresa WHERE Id BETWEEN 9800 AND 9899"),
-            QStringLiteral("DELETE FROM Pessoa WHERE Id BETWEEN 9800 AND 9899"),
-            QStringLiteral("DELETE FROM UF WHERE Id BETWEEN 9800 AND 9899"),
-            QStringLiteral("DELETE FROM Pais WHERE Id BETWEEN 9800 AND 9899"),
-            QStringLiteral("DELETE FROM TipoAdicionalTarifa WHERE Descricao LIKE 'ZZ %'"),
             QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (9801, 'ZZ PAIS', 'ZQ')"),
             QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id) VALUES (9801, 'QX', 'ZZ ESTADO X', 9801)"),
             QStringLiteral("INSERT INTO PoderConcedente (Id, Descricao, UF_Id, PedagioIndice, IncideICMS, Arredonda)"

@@ -47,7 +47,6 @@ protected:
         // 9661 and 9662 on line 09661 (the second inactive), 9663 with the first one's sections on
         // line 09662.
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM LinhaRecurso"),
             QStringLiteral("INSERT INTO LinhaRecurso (Id, Linha_Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino,"
                            " Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, Ativo, TipoTarifa) VALUES"
                            " (9661, 9661, 9661, 9662, 9663, 9664, 1, 'Cheia'),"

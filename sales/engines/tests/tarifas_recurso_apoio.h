@@ -58,17 +58,8 @@ protected:
         kyforms::DmDeTeste();
         GetSession().SetAsString(QStringLiteral("Usuario_Id"), QString::number(kUsuario));
         GetSession().SetAsString(QStringLiteral("Usuario_Login"), QStringLiteral("ZZTARIFA"));
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 9670"),
-            QStringLiteral("DELETE FROM Linha WHERE Id IN (9661, 9662)"),
-            QStringLiteral("DELETE FROM PessoaEmpresa WHERE Id = 9661"),
-            QStringLiteral("DELETE FROM Pessoa WHERE Id = 9661"),
-            QStringLiteral("DELETE FROM Seccionamento WHERE Id BETWEEN 9661 AND 9664"),
-            QStringLiteral("DELETE FROM Localidade WHERE Id = 9661"),
-            QStringLiteral("DELETE FROM UF WHERE Id = 9661"),
-            QStringLiteral("DELETE FROM PaisRegiao WHERE Id = 9661"),
-            QStringLiteral("DELETE FROM Regiao WHERE Id = 9661"),
-            QStringLiteral("DELETE FROM Pais WHERE Id = 9661"),
             QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (9661, 'ZZ PAIS DAS TARIFAS', 'ZK')"),
             QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (9661, 'ZZ REGIAO DAS TARIFAS')"),
             QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (9661, 9661, 9661)"),

@@ -90,34 +90,17 @@ TEST(RelTarifa, OsParametrosDeCadaRelatorio)
     }
 }
 
-// The sale fixture with its discount rules and sale-by-travel-date rules emptied.
+// The sale fixture with its fares, and no discount rules nor sale-by-travel-date rules.
 class CargaTarifaTest : public VendaTest {
 protected:
     void SetUp() override
     {
         VendaTest::SetUp();
-        QStringList sql = redeTarifas();
-        sql << QStringLiteral("DELETE FROM DescontoLinha") << QStringLiteral("DELETE FROM Desconto")
-            << QStringLiteral("DELETE FROM RegrasPorDataVigencia") << QStringLiteral("DELETE FROM RegrasPorData")
-            << QStringLiteral("DELETE FROM VigenciaCancel") << QStringLiteral("DELETE FROM Vigencia");
-        exec(sql);
+        exec(redeTarifas());
         PrepararCdsTarifa(cds);
         p.Linha_Codigo = QStringLiteral("00010");
         p.TipoVeiculo_Id = 1;
         p.DataVenda = dia(2024, 3, 1);
-    }
-
-    // The other suites of this program keep fares of their own: none of these stays behind.
-    void TearDown() override
-    {
-        QStringList sql;
-        for (const QString& c : rede())
-            if (c.startsWith(QLatin1String("DELETE")))
-                sql << c;
-        sql << QStringLiteral("DELETE FROM Desconto") << QStringLiteral("DELETE FROM RegrasPorDataVigencia")
-            << QStringLiteral("DELETE FROM RegrasPorData") << QStringLiteral("DELETE FROM Vigencia");
-        exec(sql);
-        VendaTest::TearDown();
     }
 
     void regra(const char* tipoTarifa, const char* percentual)

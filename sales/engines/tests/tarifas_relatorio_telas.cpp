@@ -47,11 +47,8 @@ protected:
         // At the console the folder browser opens on the whole computer.
         qputenv("ClientName", "Console");
         QStringList sql = redeTarifas();
-        sql << QStringLiteral("DELETE FROM Desconto") << QStringLiteral("DELETE FROM RegrasPorDataVigencia")
-            << QStringLiteral("DELETE FROM RegrasPorData") << QStringLiteral("DELETE FROM Contrato")
-            << QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 9681")
-            << QStringLiteral(
-                   "INSERT INTO Usuarios (IdUser, Nome, Login, Tipo) VALUES (9681, 'ZZ APROVADOR', 'ZZAPROV', 'U')")
+        sql << QStringLiteral(
+            "INSERT INTO Usuarios (IdUser, Nome, Login, Tipo) VALUES (9681, 'ZZ APROVADOR', 'ZZAPROV', 'U')")
             << QStringLiteral(
                    "INSERT INTO Contrato (Id, Numero, Pessoa_Id_Empresa, Pessoa_Id_Cliente, StatusContrato,"
                    " TipoContrato, AprovadoEm, Usuario_id_AprovadoPor, Seccionamento_Id_Responsavel) VALUES"
@@ -61,18 +58,9 @@ protected:
         exec(sql);
     }
 
-    // The other suites of this program keep fares of their own: none of these stays behind.
     void TearDown() override
     {
         kyforms::LiberarForms();
-        QStringList sql;
-        for (const QString& c : rede())
-            if (c.startsWith(QLatin1String("DELETE")))
-                sql << c;
-        sql << QStringLiteral("DELETE FROM Desconto") << QStringLiteral("DELETE FROM RegrasPorDataVigencia")
-            << QStringLiteral("DELETE FROM RegrasPorData") << QStringLiteral("DELETE FROM Contrato")
-            << QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 9681");
-        exec(sql);
         VendaTest::TearDown();
     }
 
@@ -124,11 +112,6 @@ protected:
         ASSERT_GE(inicio, 0);
         ASSERT_GT(fim, inicio);
         QStringList comandos;
-        for (int n : {62, 65, 66, 67, 79, 134, 135})
-            comandos << QStringLiteral(
-                            "DELETE FROM GeraDet WHERE Relatorio IN (SELECT Codigo FROM GeraLst WHERE Numero = %1)")
-                            .arg(n)
-                     << QStringLiteral("DELETE FROM GeraLst WHERE Numero = %1").arg(n);
         for (const QString& c : sql.mid(inicio, fim - inicio).split(QStringLiteral(";\n")))
             if (!c.trimmed().isEmpty())
                 comandos << c;

@@ -90,16 +90,6 @@ protected:
     {
         TarifasTeste::SetUp();
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM ClasseTarifariaPassagem"),
-            QStringLiteral("DELETE FROM RoDaz.MVDQA50 WHERE Codigo = '09661'"),
-            QStringLiteral("DELETE FROM TipoBilhete WHERE Codigo = '00'"),
-            QStringLiteral("DELETE FROM PessoaEmpresa WHERE Id = 9662"),
-            QStringLiteral("DELETE FROM Pessoa WHERE Id = 9662"),
-            QStringLiteral("DELETE FROM PoloSeccionamento WHERE Polo_Id = 9661"),
-            QStringLiteral("DELETE FROM Polo WHERE Id = 9661"),
-            QStringLiteral("DELETE FROM CEEM WHERE Id = 9661"),
-            QStringLiteral("DELETE FROM GrupoSeccionamentoItem WHERE GrupoSeccionamento_Id = 9661"),
-            QStringLiteral("DELETE FROM GrupoSeccionamento WHERE Id = 9661"),
             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eEmpresa) VALUES"
                            " (9662, 'Jurídica', 'ZZ TRANSPORTES DAS TARIFAS LTDA', 'ZZ TRANSPORTES', 1)"),
             QStringLiteral("INSERT INTO PessoaEmpresa (Id, Pessoa_Id, Codigo) VALUES (9662, 9662, '09662')"),

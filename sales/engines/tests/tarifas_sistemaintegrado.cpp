@@ -52,20 +52,6 @@ protected:
         TarifasTeste::SetUp();
         KyTestDb::instance().exec({
             QStringLiteral("DROP TRIGGER IF EXISTS TRG_Teste_SistemaVigencia"),
-            QStringLiteral("DELETE FROM VigenciaCancel WHERE Vigencia_Id IN"
-                           " (SELECT Vigencia_Id FROM SistemaIntegradoVigencia)"),
-            QStringLiteral("CREATE TEMPORARY TABLE ZZPeriodos AS SELECT Vigencia_Id FROM SistemaIntegradoVigencia"),
-            QStringLiteral("DELETE FROM SistemaIntegradoVigencia"),
-            QStringLiteral("DELETE FROM Vigencia WHERE Id IN (SELECT Vigencia_Id FROM ZZPeriodos)"),
-            QStringLiteral("DROP TEMPORARY TABLE ZZPeriodos"),
-            QStringLiteral("DELETE FROM SistemaIntegradoUsuarios"),
-            QStringLiteral("DELETE FROM SistemaIntegradoLinha"),
-            QStringLiteral("DELETE FROM SistemaIntegradoItinerario"),
-            QStringLiteral("DELETE FROM SistemaIntegradoComissaoUF"),
-            QStringLiteral("DELETE FROM SistemaIntegradoEmpresa"),
-            QStringLiteral("DELETE FROM SistemaIntegrado"),
-            QStringLiteral("DELETE FROM ItinerarioLinha WHERE Linha_Id BETWEEN 9361 AND 9364"),
-            QStringLiteral("DELETE FROM Linha WHERE Id BETWEEN 9361 AND 9364"),
             QStringLiteral(
                 "INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id,"
                 " Situacao) VALUES (9361, '09361', 9661, 9661, 9662, 'Normal'),"

@@ -346,7 +346,6 @@ protected:
     {
         Registro::SetUp();
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 9751"),
             QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, SenhaHash) VALUES (9751, 'ZV Tarifas',"
                            " 'ZVTARIFA', 'U', '")
                 + GerarHashSenha(QStringLiteral("Tarifa123")) + QStringLiteral("')"),

@@ -40,21 +40,8 @@ protected:
     void SetUp() override
     {
         kyforms::DmDeTeste();
-        const QString doPoder = QStringLiteral(" WHERE PoderConcedente_Id BETWEEN 9750 AND 9799");
-        const QString dasVigencias =
-            QStringLiteral(" WHERE VigenciaTarifa_Id IN (SELECT Id FROM VigenciaTarifa") + doPoder + QLatin1Char(')');
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM AdicionalTarifa") + dasVigencias,
-            QStringLiteral("DELETE FROM CoeficienteTarifario") + dasVigencias,
-            QStringLiteral("DELETE FROM VigenciaTarifa") + doPoder,
-            QStringLiteral("DELETE FROM VigenciaTarifa WHERE Id BETWEEN 9750 AND 9799"),
-            QStringLiteral("DELETE FROM ItinerarioLinha WHERE Id BETWEEN 9750 AND 9799"),
-            QStringLiteral("DELETE FROM PisoPoderConcedente") + doPoder,
-            QStringLiteral("DELETE FROM VeiculoPoderConcedente") + doPoder,
-            QStringLiteral("DELETE FROM TipoPiso WHERE Id BETWEEN 9750 AND 9799"),
-            QStringLiteral("DELETE FROM TipoVeiculo WHERE Id BETWEEN 9750 AND 9799"),
-            QStringLiteral("DELETE FROM TipoAdicionalTarifa WHERE Id BETWEEN 9750 AND 9799"),
-            QStringLiteral("DELETE FROM PoderConcedente WHERE Id BETWEEN 9750 AND 9799"),
             QStringLiteral(
                 "INSERT INTO PoderConcedente (Id, Descricao) VALUES (9751, 'ZV PODER A'), (9752, 'ZV PODER B')"),
             QStringLiteral("INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Empresa) VALUES"

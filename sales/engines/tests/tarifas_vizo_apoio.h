@@ -94,16 +94,9 @@ protected:
     void SetUp() override
     {
         kyforms::DmDeTeste();
-        const QString grupos =
-            QStringLiteral("(SELECT Id FROM VizoPoltronaTipo WHERE VizoPoltrona_Id BETWEEN 9500 AND 9599)");
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
             QStringLiteral("DROP TRIGGER IF EXISTS TR_Teste_VizoPoltronaItem"),
-            QStringLiteral("DELETE FROM VizoPoltronaTipoNumero WHERE VizoPoltronaTipo_Id IN ") + grupos,
-            QStringLiteral("DELETE FROM VizoPoltronaTipo WHERE VizoPoltrona_Id BETWEEN 9500 AND 9599"),
-            QStringLiteral("DELETE FROM VizoPoltronaTipoVeiculo WHERE VizoPoltrona_Id BETWEEN 9500 AND 9599"),
-            QStringLiteral("DELETE FROM VizoPoltronaItem WHERE VizoPoltrona_Id BETWEEN 9500 AND 9599"),
-            QStringLiteral("DELETE FROM VizoPoltrona WHERE Id BETWEEN 9500 AND 9599"),
-            QStringLiteral("DELETE FROM TipoVeiculo WHERE Id BETWEEN 9500 AND 9599"),
             QStringLiteral("INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Empresa) VALUES"
                            " (9501, 'ZE', 'ZZ EXECUTIVO'), (9502, 'ZK', 'ZZ LEITO')"),
             QStringLiteral("INSERT INTO VizoPoltrona (Id, Descricao, TipoVeiculoMisto) VALUES"

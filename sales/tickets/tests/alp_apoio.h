@@ -23,38 +23,7 @@ protected:
     void SetUp() override
     {
         PoltronaTest::SetUp();
-        QStringList limpar;
-        for (const char* t : {"AlpPassagemRecurso",
-                              "AlpPassagemDesconto",
-                              "AlpPassagemAdicional",
-                              "AlpPassagemPassageiro",
-                              "AlpPassagemCheckin",
-                              "AlpPassagemBPe",
-                              "ALPPassagemTotalBus",
-                              "AlpPassagemReserva",
-                              "AlpPassagemEmitida",
-                              "PessoaCredito",
-                              "AlpPagamento",
-                              "AlpPassagem",
-                              "AlpManual",
-                              "AlpContraPartida",
-                              "AlpDevolucao",
-                              "AlpValidade",
-                              "ALPContestada",
-                              "AlpRecebimento",
-                              "AlpAcertoTEF",
-                              "AcertoTEF",
-                              "ALPPlanoAcerto",
-                              "PlanoAcertoTef",
-                              "PlanoAcerto",
-                              "AlpDespesa",
-                              "Alp",
-                              "BloqueioNumeracao",
-                              "Historico.Historico",
-                              "SeccionamentoCartaoKycard"})
-            limpar << QStringLiteral("DELETE FROM ") + QLatin1String(t);
-        limpar << QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('PrazoValidadeALP', '30')");
-        exec(limpar);
+        exec({QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('PrazoValidadeALP', '30')")});
         for (const char* a : {"actTelevendaFazerReserva", "actPermitirConfirmarAlpDataPosterior",
                               "actConfirmarAlpDeOutraAgenciaAgente", "actAterarTaxaDespesaConfALP"})
             direito(a, false);

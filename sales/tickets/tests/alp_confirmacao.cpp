@@ -43,11 +43,6 @@ protected:
     {
         AlpTest::SetUp();
         exec({
-            QStringLiteral("DELETE FROM ProdutoIndividual"),
-            QStringLiteral("DELETE FROM ProdutoImpresso"),
-            QStringLiteral("DELETE FROM Produto"),
-            QStringLiteral("DELETE FROM ModeloImpresso"),
-            QStringLiteral("DELETE FROM SerieImpresso"),
             QStringLiteral("INSERT INTO ModeloImpresso (Id, Codigo) VALUES (1, 'ALP')"),
             QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, 'A')"),
             QStringLiteral("INSERT INTO Produto (Id, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
@@ -511,10 +506,7 @@ TEST_F(ConfirmacaoTest, TheReceiptsTextAndItsParametersForAFirstAndASecondCopy)
 TEST_F(ConfirmacaoTest, TheReceiptIsPrintedByReport144WithItsParameters)
 {
     exec(
-        {QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio WHERE"
-                        " GeraLst.Numero = 144"),
-         QStringLiteral("DELETE FROM GeraLst WHERE Numero = 144"),
-         QStringLiteral(
+        {QStringLiteral(
              "INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas, TotalLinhas,"
              " `SQL`, Bloqueio) VALUES (144, 'Recibo de ALP', '', 6, 1, 1, 80, 66,"
              " 'SELECT Id FROM Alp WHERE Id = :Alp_Id', 0)"),

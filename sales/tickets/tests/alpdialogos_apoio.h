@@ -41,11 +41,6 @@ protected:
     {
         VendaTest::SetUp();
         QStringList sql;
-        for (const char* t :
-             {"AlpPassagemEmitida", "AlpPassagemRecurso", "AlpPassagemAdicional", "AlpPassagemDesconto", "AlpPagamento",
-              "PessoaCredito", "AlpPassagem", "AlpTransacaoWeb", "AlpTransacaoPagamento", "AlpDevolucao", "AlpManual",
-              "Alp", "NegativacaoCancel", "Negativacao", "PessoaFisica", "PessoaJuridica", "RoDaz.MVDQA50"})
-            sql << QStringLiteral("DELETE FROM ") + QLatin1String(t);
         sql << QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, Telefone1) VALUES"
                               " (41, 'Fisica', 'JOSÉ DA SILVA', 'JOSÉ', '(41) 3333-0001'),"
                               " (42, 'Juridica', 'EMPRESA CLIENTE LTDA', 'CLIENTE', '(41) 3333-0002'),"

@@ -18,14 +18,6 @@ protected:
     {
         AlpDialogosTest::SetUp();
         exec({
-            QStringLiteral("DELETE FROM EstornoEntradaEstoque"),
-            QStringLiteral("DELETE FROM EntradaEstoqueItem"),
-            QStringLiteral("DELETE FROM EntradaEstoque"),
-            QStringLiteral("DELETE FROM ProdutoIndividual"),
-            QStringLiteral("DELETE FROM ProdutoImpresso"),
-            QStringLiteral("DELETE FROM Produto"),
-            QStringLiteral("DELETE FROM ModeloImpresso"),
-            QStringLiteral("DELETE FROM SerieImpresso"),
             QStringLiteral("INSERT INTO ModeloImpresso (Id, Codigo) VALUES (1, 'ALP'), (2, 'M1'), (3, 'INF')"),
             QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, 'A'), (2, 'S')"),
             QStringLiteral("INSERT INTO Produto (Id, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"

@@ -100,31 +100,23 @@ protected:
         AlpTest::SetUp();
         sessao("Seccionamento_Nome", "Rodoviária Curitiba");
         sessao("Funcionario_NomeUsual", "Maria");
-        exec(limpar()
-             + QStringList{
-                 QStringLiteral("DELETE FROM RoDaz.MZVDA63"),
-                 QStringLiteral("DELETE FROM AlpContraPartidaManual"),
-                 QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES"
-                                " (99, '9999', 'Site', 'Agência', 1), (98, '9993', 'Parceiro', 'Agência', 1)"),
-                 QStringLiteral(
-                     "INSERT INTO SeccionamentoSituacao (Seccionamento_Id, Situacao) VALUES"
-                     " (1, 'Normal'), (2, 'Normal'), (3, 'Normal'), (4, 'Normal'), (99, 'Normal'), (98, 'Normal')"),
-                 QStringLiteral(
-                     "INSERT INTO Parametro (Nome, Valor) VALUES ('PrazoLimiteEmDiasParaAcessoTerceiroVencido', '0'),"
-                     " ('CodigoEmpresaDORVALE', '00001')"),
-                 QStringLiteral("UPDATE Pessoa SET HomePage = '%1' WHERE Id = 10").arg(SSite),
-                 QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 57"),
-                 QStringLiteral(
-                     "INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, SenhaHash) VALUES (57, 'Maria Souza', 'maria',"
-                     " 'U', '%1')")
-                     .arg(GerarHashSenha(SSenha)),
-             });
+        exec(QStringList{
+            QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES"
+                           " (99, '9999', 'Site', 'Agência', 1), (98, '9993', 'Parceiro', 'Agência', 1)"),
+            QStringLiteral(
+                "INSERT INTO SeccionamentoSituacao (Seccionamento_Id, Situacao) VALUES"
+                " (1, 'Normal'), (2, 'Normal'), (3, 'Normal'), (4, 'Normal'), (99, 'Normal'), (98, 'Normal')"),
+            QStringLiteral(
+                "INSERT INTO Parametro (Nome, Valor) VALUES ('PrazoLimiteEmDiasParaAcessoTerceiroVencido', '0'),"
+                " ('CodigoEmpresaDORVALE', '00001')"),
+            QStringLiteral("UPDATE Pessoa SET HomePage = '%1' WHERE Id = 10").arg(SSite),
+            QStringLiteral(
+                "INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, SenhaHash) VALUES (57, 'Maria Souza', 'maria',"
+                " 'U', '%1')")
+                .arg(GerarHashSenha(SSenha)),
+        });
         for (int numero : {RelatorioHistoricoAlp, RelatorioDevolucaoAlp})
-            exec({QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio"
-                                 " WHERE GeraLst.Numero = %1")
-                      .arg(numero),
-                  QStringLiteral("DELETE FROM GeraLst WHERE Numero = %1").arg(numero),
-                  QStringLiteral("INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas,"
+            exec({QStringLiteral("INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas,"
                                  " TotalLinhas, `SQL`, Bloqueio) VALUES (%1, 'ALP', '', 6, 1, 1, 80, 66,"
                                  " 'SELECT Id FROM Alp WHERE Id = :Alp_Id', 0)")
                       .arg(numero)});
@@ -139,21 +131,7 @@ protected:
     {
         SetUserControl(nullptr);
         kyforms::LiberarForms();
-        exec(limpar() + QStringList{QStringLiteral("DELETE FROM Seccionamento WHERE Id IN (98, 99)")});
         AlpTest::TearDown();
-    }
-
-    // What would hold the sections the next fixture's network deletes, and the triggers the
-    // failure cases leave.
-    static QStringList limpar()
-    {
-        QStringList sql{QStringLiteral("DELETE FROM SeccionamentoContrato"),
-                        QStringLiteral("DELETE FROM SeccionamentoSituacao"),
-                        QStringLiteral("DELETE FROM SeccionamentoCartaoKycard")};
-        for (const char* t : {"AlpPosFalhaDevolucao", "AlpPosFalhaContestacao", "AlpPosFalhaValidade",
-                              "AlpPosFalhaContraPartida", "AlpPosFalhaManual"})
-            sql << QStringLiteral("DROP TRIGGER IF EXISTS ") + QLatin1String(t);
-        return sql;
     }
 
     // A trigger that refuses the statement on the table, for a write that must leave nothing.

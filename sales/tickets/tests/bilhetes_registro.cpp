@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         DmDeTeste();
-        exec({QStringLiteral("DELETE FROM RoDaz.MZVDA63"), QStringLiteral("DELETE FROM RoDaz.MVDQA50")});
+        KyTestDb::instance().reset();
     }
 };
 

@@ -33,10 +33,6 @@ protected:
     {
         VendaTest::SetUp();
         exec({
-            QStringLiteral("DELETE FROM VendaItemBPe"),
-            QStringLiteral("DELETE FROM AlpPassagemReserva"),
-            QStringLiteral("DELETE FROM AlpPassagemEmitida"),
-            QStringLiteral("DELETE FROM AlpPassagem"),
             QStringLiteral(
                 "INSERT INTO UF (Id, Sigla, Nome, Pais_Id, CodigoIBGE) VALUES (3, 'RO', 'Rondônia', 1, '11')"),
             QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES (4, 'Porto Velho', 3, -60)"),

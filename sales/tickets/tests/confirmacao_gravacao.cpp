@@ -179,7 +179,6 @@ protected:
     void SetUp() override
     {
         GravacaoTest::SetUp();
-        exec({QStringLiteral("DELETE FROM RoDaz.MVDQA50")});
         // The minimum fare has a test of its own.
         direito("actMarcarPassagemTarifaMaior", true);
     }

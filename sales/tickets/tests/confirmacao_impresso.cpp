@@ -25,18 +25,6 @@ protected:
     {
         VendaTest::SetUp();
         exec({
-            QStringLiteral("DELETE FROM EstornoEntradaEstoque"),
-            QStringLiteral("DELETE FROM EntradaEstoqueItem"),
-            QStringLiteral("DELETE FROM EntradaEstoque"),
-            QStringLiteral("DELETE FROM ProdutoIndividual"),
-            QStringLiteral("DELETE FROM ProdutoImpresso"),
-            QStringLiteral("DELETE FROM Produto"),
-            QStringLiteral("DELETE FROM ModeloImpresso"),
-            QStringLiteral("DELETE FROM SerieImpresso"),
-            QStringLiteral("DELETE FROM BPeEmpresa"),
-            QStringLiteral("DELETE FROM LogSistema"),
-            QStringLiteral("DELETE FROM PassagemVinculo"),
-            QStringLiteral("DELETE FROM RoDaz.MVDQA50"),
             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (16, 'Juridica', 'Viação Dezesseis', "
                            "'Dezesseis')"),
             QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (16, '00016')"),
@@ -73,8 +61,6 @@ protected:
             QStringLiteral("INSERT INTO EntradaEstoqueItem (EntradaEstoque_Id, Produto_Id, NumeroInicial, NumeroFinal,"
                            " DataValidade) VALUES (1, 1, 100, 149, DATE_ADD(CURRENT_DATE, INTERVAL 300 DAY)),"
                            " (1, 1, 150, 159, CURRENT_DATE), (1, 1, 160, 169, DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY))"),
-            QStringLiteral(
-                "DELETE FROM Parametro WHERE Nome IN ('SeccNaoConfPassagem', 'BloqueioManualInformatizadoEmBpe')"),
             QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('SeccNaoConfPassagem', '0003'),"
                            " ('BloqueioManualInformatizadoEmBpe', 'N')"),
         });

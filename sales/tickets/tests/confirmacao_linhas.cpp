@@ -38,20 +38,10 @@ protected:
     void SetUp() override
     {
         VendaTest::SetUp();
-        exec({QStringLiteral("DELETE FROM SeccionamentoContrato"), QStringLiteral("DELETE FROM SeccionamentoSituacao"),
-              QStringLiteral("DELETE FROM DescontoLinha"), QStringLiteral("DELETE FROM Desconto"),
-              QStringLiteral("DELETE FROM RegrasPorDataVigencia"), QStringLiteral("DELETE FROM RegrasPorData"),
-              QStringLiteral("DELETE FROM VigenciaCancel"), QStringLiteral("DELETE FROM Vigencia")});
-        QStringList sql = excluirHorarios() + redeTarifas();
-        sql << QStringLiteral("DELETE FROM RoDaz.MVDQA50") << QStringLiteral("DELETE FROM RoDaz.MVDQA90")
-            << QStringLiteral("DELETE FROM PoltronaSemaforoViagem") << QStringLiteral("DELETE FROM RoDaz.DescontoItem")
-            << QStringLiteral("DELETE FROM RoDaz.Desconto") << QStringLiteral("DELETE FROM ViagemMotivoTipo")
-            << QStringLiteral("DELETE FROM ProdutoIndividual") << QStringLiteral("DELETE FROM ProdutoImpresso")
-            << QStringLiteral("DELETE FROM Produto") << QStringLiteral("DELETE FROM ModeloImpresso")
-            << QStringLiteral("DELETE FROM SerieImpresso")
-            << QStringLiteral(
-                   "INSERT INTO TarifaManual (VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id, ValorIda,"
-                   " ValorIdaReferencial) VALUES (1, 1, 1, 100, 120)")
+        QStringList sql = redeTarifas();
+        sql << QStringLiteral(
+            "INSERT INTO TarifaManual (VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id, ValorIda,"
+            " ValorIdaReferencial) VALUES (1, 1, 1, 100, 120)")
             << QStringLiteral("INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, Confirmado) VALUES"
                               " (1, 1, 'Ida', '08:30', 1)")
             << QStringLiteral(
@@ -98,13 +88,6 @@ protected:
         estado.DataVenda = TDateTime::fromDate(2024, 5, 10);
         estado.ConsHorario_Agencia = QStringLiteral("0002");
         contexto.BilheteInicial = 120;
-    }
-
-    // The sections of the next fixture go away: nothing may point at them.
-    void TearDown() override
-    {
-        exec(
-            {QStringLiteral("DELETE FROM SeccionamentoContrato"), QStringLiteral("DELETE FROM SeccionamentoSituacao")});
     }
 
     void direito(const char* acao, bool tem)

@@ -31,12 +31,6 @@ protected:
     {
         VendaTest::SetUp();
         exec({
-            QStringLiteral("DELETE FROM PessoaDependente"),
-            QStringLiteral("DELETE FROM PessoaIdoso"),
-            QStringLiteral("DELETE FROM PessoaJovem"),
-            QStringLiteral("DELETE FROM PessoaEstudante"),
-            QStringLiteral("DELETE FROM PessoaSituacao"),
-            QStringLiteral("DELETE FROM PessoaFisica"),
             QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('IdadeIdoso', '65'), ('IdadeIdosa', '60')"),
             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, Telefone1) VALUES (40, 'Fisica', 'ANA PAULA SOUZA',"
                            " '(41) 3333-4444'), (41, 'Fisica', 'JOSE LIMA', '41 99999-0000'),"

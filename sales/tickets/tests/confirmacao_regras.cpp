@@ -207,19 +207,10 @@ protected:
             dm.ActionList.Action(QString::fromLatin1(a))->setVisible(true);
             dm.ActionList.Action(QString::fromLatin1(a))->setEnabled(false);
         }
+        KyTestDb::instance().reset();
         dm.Connection.StartTransaction();
         for (const QString& sql : SRede)
             Exec(sql);
-        SqlBinds nomes;
-        QList<Variant> lista;
-        for (const auto& [nome, valor] : SParametros)
-            lista << QString::fromLatin1(nome);
-        const QString in = KyBindList("Nome", lista, nomes);
-        Exec(QStringLiteral("DELETE FROM ParametroSeccionamento WHERE Parametro_Id IN"
-                            " (SELECT Id FROM Parametro WHERE Nome IN (%1))")
-                 .arg(in),
-             nomes);
-        Exec(QStringLiteral("DELETE FROM Parametro WHERE Nome IN (%1)").arg(in), nomes);
         for (const auto& [nome, valor] : SParametros)
             Exec(QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES (:Nome, :Valor)"),
                  {{"Nome", QString::fromLatin1(nome)}, {"Valor", QString::fromLatin1(valor)}});

@@ -44,28 +44,6 @@ inline void exec(std::initializer_list<const char*> sql)
     exec(l);
 }
 
-// The tables the fixture fills, children first.
-inline const QStringList& Tabelas()
-{
-    static const QStringList t =
-        QStringLiteral(
-            "AlpPassagemEmitida AlpPassagemReserva AlpPassagemAdicional AlpPassagemDesconto AlpPassagem"
-            " AlpContraPartidaManual AlpContraPartida AlpDevolucao AlpManual AlpPagamentoLink AlpTransacaoWeb"
-            " Alp RoDaz.MVDQA50 ProdutoIndividual Viagem Horario Linha PessoaParceiro PessoaEmpresa"
-            " PessoaFisica PessoaJuridica Pessoa Seccionamento Localidade UF Pais")
-            .split(QLatin1Char(' '));
-    return t;
-}
-
-inline void Limpar()
-{
-    QStringList sql;
-    for (const QString& t : Tabelas())
-        sql << QStringLiteral("DELETE FROM ") + t;
-    sql << QStringLiteral("DELETE FROM Parametro WHERE Nome LIKE 'CodigoEmpresa%'");
-    exec(sql);
-}
-
 inline void Preencher()
 {
     exec({
@@ -172,7 +150,7 @@ protected:
     {
         kyforms::DmDeTeste();
         GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("1"));
-        Limpar();
+        KyTestDb::instance().reset();
         Preencher();
     }
 

@@ -36,11 +36,8 @@ protected:
         GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("1"));
         GetSession().SetAsString(QStringLiteral("Usuario_Nome"), QStringLiteral("OPERADOR"));
         RegistrarCadastrosEncomenda();
-        KyTestDb::instance().exec(Limpeza());
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM EncomendaTarifaPromocional"),
-            QStringLiteral("DELETE FROM EncomendaTarifa"),
-            QStringLiteral("DELETE FROM EncomendaTarifaVigencia"),
             QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (9981, 'Brasil', 'BR')"),
             QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (9981, 9981, 1)"),
             QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES"
@@ -60,26 +57,7 @@ protected:
                            " (9982, 'Joinville', 9982)"),
         });
     }
-    // The fixture's people and places go with it: the other suites of this program hold documents
-    // and codes of their own under unique keys.
-    void TearDown() override
-    {
-        kyforms::LiberarForms();
-        KyTestDb::instance().exec(Limpeza());
-    }
-    static QStringList Limpeza()
-    {
-        QStringList sql;
-        for (const char* t : {"EncomendaClienteDesconto", "EncomendaDescontoAutorizado", "EncomendaEmbalagem",
-                              "ValoresExpress", "VigenciaValoresExpress"})
-            sql << QStringLiteral("DELETE FROM ") + QString::fromLatin1(t);
-        sql << QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade LIKE 'Encomenda%'");
-        for (const char* t : {"PessoaFisica", "PessoaJuridica"})
-            sql << QStringLiteral("DELETE FROM %1 WHERE Pessoa_Id BETWEEN 9980 AND 9989").arg(QString::fromLatin1(t));
-        for (const char* t : {"Pessoa", "Seccionamento", "Cidade", "Localidade", "UF", "PaisRegiao", "Pais"})
-            sql << QStringLiteral("DELETE FROM %1 WHERE Id BETWEEN 9980 AND 9989").arg(QString::fromLatin1(t));
-        return sql;
-    }
+    void TearDown() override { kyforms::LiberarForms(); }
 
     template <class T> static T* Abrir(const char* abridor)
     {

@@ -32,20 +32,6 @@ inline void exec(std::initializer_list<const char*> sql)
     KyTestDb::instance().exec(l);
 }
 
-inline void LimparEncomendas()
-{
-    exec({"DELETE FROM EncomendaRetirada", "DELETE FROM EncomendaMovimento", "DELETE FROM EncomendaDevolucao",
-          "DELETE FROM EncomendaTransferencia", "DELETE FROM EncomendaExpedicao", "DELETE FROM Encomenda",
-          "DELETE FROM Viagem WHERE Id BETWEEN 9801 AND 9899", "DELETE FROM Horario WHERE Id BETWEEN 9801 AND 9899",
-          "DELETE FROM Linha WHERE Id BETWEEN 9801 AND 9899", "DELETE FROM Usuarios WHERE IdUser BETWEEN 9801 AND 9899",
-          "DELETE FROM PessoaFisica WHERE Pessoa_Id BETWEEN 9801 AND 9899",
-          "DELETE FROM PessoaJuridica WHERE Pessoa_Id BETWEEN 9801 AND 9899",
-          "DELETE FROM Pessoa WHERE Id BETWEEN 9801 AND 9899",
-          "DELETE FROM Seccionamento WHERE Id BETWEEN 9801 AND 9899",
-          "DELETE FROM Localidade WHERE Id BETWEEN 9801 AND 9899", "DELETE FROM UF WHERE Id BETWEEN 9801 AND 9899",
-          "DELETE FROM Pais WHERE Id BETWEEN 9801 AND 9899"});
-}
-
 inline void PreencherEncomendas()
 {
     exec({
@@ -102,7 +88,7 @@ protected:
     void SetUp() override
     {
         kyforms::DmDeTeste();
-        LimparEncomendas();
+        KyTestDb::instance().reset();
         PreencherEncomendas();
         Sessao(9801, QStringLiteral("0001"), QStringLiteral("CURITIBA"));
         GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("9801"));

@@ -84,8 +84,7 @@ protected:
     void SetUp() override
     {
         EncomendaTest::SetUp();
-        exec({"DELETE FROM Parametro WHERE Nome = 'NomeEmpresaSistema'",
-              "INSERT INTO Parametro (Nome, Valor) VALUES ('NomeEmpresaSistema', 'VIAÇÃO TESTE')"});
+        exec({"INSERT INTO Parametro (Nome, Valor) VALUES ('NomeEmpresaSistema', 'VIAÇÃO TESTE')"});
         KyTestDb::instance().exec({QStringLiteral("UPDATE Usuarios SET Login = 'ana', Tipo = 'U', SenhaHash = '%1'"
                                                   " WHERE IdUser = 9801")
                                        .arg(GerarHashSenha(SSenha))});
@@ -315,9 +314,7 @@ TEST_F(TelasEncomendaTest, RastreioSemODireito)
 // The report's print window gets the period, the session and, without every section, its id.
 TEST_F(TelasEncomendaTest, RelatorioDeEncomendas)
 {
-    exec({"DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio WHERE GeraLst.Numero = 166",
-          "DELETE FROM GeraLst WHERE Numero = 166",
-          "INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas, TotalLinhas, `SQL`,"
+    exec({"INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas, TotalLinhas, `SQL`,"
           " Bloqueio) VALUES (166, 'Encomendas', '', 6, 1, 1, 80, 66, 'SELECT Id FROM Encomenda WHERE DataRegistro"
           " BETWEEN :DataIni AND :DataFim', 0)"});
     kyforms::Direito("actEncomendaTodosSeccionamentos", false);

@@ -34,9 +34,8 @@ protected:
     void SetUp() override
     {
         kyforms::DmDeTeste();
-        // Every band and promotional fare takes part in the tariff, so those tables are emptied;
-        // the network rows are the fixture's own.
-        QStringList sql = Limpeza();
+        KyTestDb::instance().reset();
+        QStringList sql;
         sql << QStringLiteral(
             "INSERT INTO Seccionamento (Id, Codigo, Nome) VALUES (9901, '9901', 'A'), (9902, '9902', 'B'),"
             " (9903, '9903', 'C'), (9904, '9904', 'D'), (9905, '9905', 'E')")
@@ -68,20 +67,6 @@ protected:
                               " (9901, 9901, 9901, 9902, 7.5, 1), (9902, 9902, 9901, 9902, 8, 1),"
                               " (9903, 9901, 9902, 9903, 1, 0)");
         KyTestDb::instance().exec(sql);
-    }
-    void TearDown() override { KyTestDb::instance().exec(Limpeza()); }
-    static QStringList Limpeza()
-    {
-        QStringList sql;
-        for (const char* t : {"EncomendaTarifaPromocional", "EncomendaTarifa", "EncomendaTarifaVigencia"})
-            sql << QStringLiteral("DELETE FROM ") + QString::fromLatin1(t);
-        sql << QStringLiteral("DELETE FROM EncomendaExpedicao WHERE Encomenda_Id BETWEEN 9900 AND 9999");
-        for (const char* t :
-             {"Encomenda", "KmPisoTrecho", "ItinerarioLinha", "Viagem", "Horario", "Linha", "Seccionamento"})
-            sql << QStringLiteral("DELETE FROM %1 WHERE %2 BETWEEN 9900 AND 9999")
-                       .arg(QString::fromLatin1(t),
-                            QString::fromLatin1(qstrcmp(t, "KmPisoTrecho") == 0 ? "ItinerarioLinha_Id" : "Id"));
-        return sql;
     }
     static Currency Km(const char* texto) { return *Currency::parse(std::string_view(texto)); }
 };

@@ -32,7 +32,6 @@ protected:
     void SetUp() override
     {
         PagamentoTEFTest::SetUp();
-        exec({QStringLiteral("DELETE FROM AlpTransacao")});
         ASSERT_TRUE(pasta.isValid());
         setDataProtectionKeyFile(pasta.filePath(QStringLiteral("protecao.key")));
         SetConfigLocalFileName(pasta.filePath(QStringLiteral("retaguarda.ini")));

@@ -24,12 +24,7 @@ protected:
     void SetUp() override
     {
         VendaTest::SetUp();
-        exec({QStringLiteral("DELETE FROM AlpRecebimento"), QStringLiteral("DELETE FROM AlpAcertoTEF"),
-              QStringLiteral("DELETE FROM AcertoTEF"), QStringLiteral("DELETE FROM AlpDevolucao"),
-              QStringLiteral("DELETE FROM VendaAcertoTEF"), QStringLiteral("DELETE FROM VendaItem"),
-              QStringLiteral("DELETE FROM Venda"), QStringLiteral("DELETE FROM BloqueioNumeracao"),
-              QStringLiteral("DELETE FROM Alp"),
-              QStringLiteral("UPDATE Localidade SET FusoHorario = -120 WHERE Id = 3"),
+        exec({QStringLiteral("UPDATE Localidade SET FusoHorario = -120 WHERE Id = 3"),
               QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('SistemaAlpTef', ''), ('SistemaTEF', '')")});
         ASSERT_TRUE(tef.Valido());
     }

@@ -30,12 +30,7 @@ protected:
     {
         AntifraudeTest::SetUp();
         programa(QStringLiteral("--acao=acerto"));
-        exec({QStringLiteral("DELETE FROM NegativacaoCancel"), QStringLiteral("DELETE FROM Negativacao"),
-              QStringLiteral("DELETE FROM PessoaEndereco"),
-              QStringLiteral("DELETE FROM PessoaFisica WHERE Pessoa_Id >= 60"),
-              QStringLiteral("DELETE FROM PessoaJuridica WHERE Pessoa_Id >= 60"),
-              QStringLiteral("DELETE FROM Pessoa WHERE Id >= 60"), QStringLiteral("DELETE FROM PaisRegiao"),
-              QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('AntifraudeTelevenda', 'S')"),
+        exec({QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('AntifraudeTelevenda', 'S')"),
               QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (1, 1, 1)"),
               QStringLiteral("UPDATE UF SET PaisRegiao_Id = 1"),
               QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, Telefone1, Telefone3, eCliente) VALUES"

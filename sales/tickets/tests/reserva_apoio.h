@@ -39,37 +39,12 @@ protected:
         PoltronaTest::SetUp();
         sessao("Seccionamento_Nome", "Rodoviária Curitiba");
         sessao("Funcionario_NomeUsual", "Maria");
-        exec(limparReservas());
         direito("actReservaAteDataHoraViagem", false);
         CriarCamposReserva(linhas);
         estado.Agencia = QStringLiteral("0002");
         estado.Horario_Id = Horario;
         estado.Itinerario = {QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0001"),
                              QStringLiteral("0002")};
-    }
-
-    void TearDown() override
-    {
-        exec(limparReservas());
-        PoltronaTest::TearDown();
-    }
-
-    static QStringList limparReservas()
-    {
-        return {
-            QStringLiteral("DELETE FROM LogSistema"),
-            QStringLiteral("DELETE FROM RoDaz.MZVDA63"),
-            QStringLiteral("DELETE FROM RoDaz.DescontoItem"),
-            QStringLiteral("DELETE FROM RoDaz.Desconto"),
-            QStringLiteral("DELETE FROM SerieBilheteContador"),
-            QStringLiteral("DELETE FROM BloqueioNumeracao"),
-            QStringLiteral("DELETE FROM AlpPassagemPassageiro"),
-            QStringLiteral("DELETE FROM AlpPassagemReserva"),
-            QStringLiteral("DELETE FROM AlpPassagem"),
-            QStringLiteral("DELETE FROM Alp"),
-            QStringLiteral("DELETE FROM HorarioConexaoTrecho"),
-            QStringLiteral("DELETE FROM HorarioConexao"),
-        };
     }
 
     // A row for the seat with its own hold unless one is given.

@@ -22,8 +22,7 @@ protected:
     void SetUp() override
     {
         TelaConfirmacaoTest::SetUp();
-        exec({QStringLiteral("DELETE FROM SerieBilheteContador"), QStringLiteral("DELETE FROM BloqueioNumeracao"),
-              QStringLiteral("UPDATE Horario SET ExpirarReserva = 0"),
+        exec({QStringLiteral("UPDATE Horario SET ExpirarReserva = 0"),
               QStringLiteral("UPDATE Seccionamento SET ExpiraReserva = 0, BloquearReservaPoltrona = 0")});
         direito("actReservaAteDataHoraViagem", false);
     }

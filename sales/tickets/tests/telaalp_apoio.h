@@ -84,11 +84,6 @@ protected:
             QStringLiteral("INSERT INTO SeccionamentoSituacao (Seccionamento_Id, Situacao) VALUES (1, 'Liberada'),"
                            " (2, 'Liberada'), (3, 'Liberada')"),
             QStringLiteral("UPDATE Pessoa SET eFuncionario = 1 WHERE Id IN (31, 32)"),
-            QStringLiteral("DELETE FROM NegativacaoCancel"),
-            QStringLiteral("DELETE FROM Negativacao"),
-            QStringLiteral("DELETE FROM PessoaFisica"),
-            QStringLiteral("DELETE FROM PessoaJuridica"),
-            QStringLiteral("DELETE FROM RoDaz.MVDQA50"),
             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, Telefone1) VALUES"
                            " (41, 'Fisica', 'JOSÉ DA SILVA', 'JOSÉ', '(41) 3333-0001'),"
                            " (43, 'Fisica', 'ANA PEREIRA', 'ANA', '(41) 3333-0003'),"
@@ -104,9 +99,6 @@ protected:
                            " ('LimiteDescontoALP', '10'), ('ALPMaximoEntradaEmDinheiro', '1000'),"
                            " ('SistemaAlpTef', ''), ('PrazoLimiteEmDiasParaAcessoTerceiroVencido', '0')"),
             // The receipt as the tests see it: its number and parameters in the print window.
-            QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio"
-                           " WHERE GeraLst.Numero = 144"),
-            QStringLiteral("DELETE FROM GeraLst WHERE Numero = 144"),
             QStringLiteral("INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas,"
                            " TotalLinhas, `SQL`, Bloqueio) VALUES (144, 'Recibo de ALP', '', 6, 1, 1, 80, 66,"
                            " 'SELECT Id FROM Alp WHERE Id = :Alp_Id', 0)"),
@@ -123,11 +115,6 @@ protected:
     void TearDown() override
     {
         kyforms::LiberarForms();
-        // The next fixture's network goes row by row: nothing may still point at it.
-        exec({QStringLiteral("DELETE FROM SeccionamentoCartaoKycard"),
-              QStringLiteral("DELETE FROM SeccionamentoSituacao"), QStringLiteral("UPDATE UF SET PaisRegiao_Id = NULL"),
-              QStringLiteral("DELETE FROM PaisRegiao WHERE Id = 9701"),
-              QStringLiteral("DELETE FROM Regiao WHERE Id = 9701")});
         AlpTest::TearDown();
     }
 

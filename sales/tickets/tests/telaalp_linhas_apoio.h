@@ -112,8 +112,7 @@ protected:
     void SetUp() override
     {
         TelaAlpTest::SetUp();
-        QStringList sql = {QStringLiteral("DELETE FROM DescontoLinha"), QStringLiteral("DELETE FROM Desconto"),
-                           QStringLiteral("DELETE FROM RoDaz.DescontoItem")};
+        QStringList sql;
         for (const QString& s : redeTarifas())
             if (!s.contains(QLatin1String("INTO Rota ")) && !s.contains(QLatin1String("INTO ComplementoRota "))
                 && !s.contains(QLatin1String("INTO ItinerarioLinhaRota "))
@@ -129,9 +128,7 @@ protected:
             << QStringLiteral(
                    "INSERT INTO Parametro (Nome, Valor) VALUES ('DesabilitarHorarioDeLinhaSemRecursoCadastrado',"
                    " 'N'), ('LinhaBloqueioMarcacao', ''), ('CategoriaNaoMarcaIdosoParcial', ''),"
-                   " ('BloqueioInternacionalPorLinha', ''), ('BloqueioInternacionalPorAgencia', 'N')")
-            << QStringLiteral("DELETE FROM SerieBilheteContador") << QStringLiteral("DELETE FROM BloqueioNumeracao")
-            << QStringLiteral("DELETE FROM LogSistema");
+                   " ('BloqueioInternacionalPorLinha', ''), ('BloqueioInternacionalPorAgencia', 'N')");
         exec(sql);
         direito("actReservaAteDataHoraViagem", false);
         CriarCamposReserva(reservas);
@@ -144,8 +141,7 @@ protected:
         TServico<IDetalhePassagem>::Remover();
         TServico<ICancelarReserva>::Remover();
         TServico<ITransferenciaPassagem>::Remover();
-        exec({QStringLiteral("DROP TRIGGER IF EXISTS TR_TesteLinhaAlp"), QStringLiteral("DELETE FROM DescontoLinha"),
-              QStringLiteral("DELETE FROM Desconto")});
+        exec({QStringLiteral("DROP TRIGGER IF EXISTS TR_TesteLinhaAlp")});
         TelaAlpTest::TearDown();
     }
 

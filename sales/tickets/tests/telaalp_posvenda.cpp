@@ -27,16 +27,11 @@ protected:
     void SetUp() override
     {
         TelaAlpTest::SetUp();
-        exec({QStringLiteral("DELETE FROM RoDaz.MZVDA63"), QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 57"),
-              QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, SenhaHash) VALUES (57, 'Maria Souza',"
+        exec({QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, SenhaHash) VALUES (57, 'Maria Souza',"
                              " 'maria', 'U', '%1')")
                   .arg(GerarHashSenha(SSenha))});
         for (int numero : {RelatorioHistoricoAlp, RelatorioDevolucaoAlp})
-            exec({QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio"
-                                 " WHERE GeraLst.Numero = %1")
-                      .arg(numero),
-                  QStringLiteral("DELETE FROM GeraLst WHERE Numero = %1").arg(numero),
-                  QStringLiteral("INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas,"
+            exec({QStringLiteral("INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas,"
                                  " TotalLinhas, `SQL`, Bloqueio) VALUES (%1, 'ALP', '', 6, 1, 1, 80, 66,"
                                  " 'SELECT Id FROM Alp WHERE Id = :Alp_Id', 0)")
                       .arg(numero)});

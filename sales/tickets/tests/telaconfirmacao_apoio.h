@@ -87,41 +87,7 @@ protected:
         sessao("Seccionamento_Codigo", "0001");
         sessao("Seccionamento_Nome", "Rodoviária Tietê");
         sessao("Funcionario_NomeUsual", "Maria");
-        QStringList sql = {
-            QStringLiteral("DELETE FROM SeccionamentoContrato"),
-            QStringLiteral("DELETE FROM SeccionamentoSituacao"),
-            QStringLiteral("DELETE FROM DescontoLinha"),
-            QStringLiteral("DELETE FROM Desconto"),
-            QStringLiteral("DELETE FROM RegrasPorDataVigencia"),
-            QStringLiteral("DELETE FROM RegrasPorData"),
-            QStringLiteral("DELETE FROM EstornoEntradaEstoque"),
-            QStringLiteral("DELETE FROM EntradaEstoqueItem"),
-            QStringLiteral("DELETE FROM EntradaEstoque"),
-            QStringLiteral("DELETE FROM ProdutoIndividual"),
-            QStringLiteral("DELETE FROM ProdutoImpresso"),
-            QStringLiteral("DELETE FROM Produto"),
-            QStringLiteral("DELETE FROM ModeloImpresso"),
-            QStringLiteral("DELETE FROM SerieImpresso"),
-            QStringLiteral("DELETE FROM LogSistema"),
-            QStringLiteral("DELETE FROM PassagemVinculo"),
-            QStringLiteral("DELETE FROM PassagemEvento"),
-            QStringLiteral("DELETE FROM RoDaz.MZVDA63"),
-            QStringLiteral("DELETE FROM RoDaz.DescontoItem"),
-            QStringLiteral("DELETE FROM RoDaz.Desconto"),
-            QStringLiteral("DELETE FROM VendaPlanoAcerto"),
-            QStringLiteral("DELETE FROM PlanoAcerto"),
-            QStringLiteral("DELETE FROM VendaItemBPe"),
-            QStringLiteral("DELETE FROM VendaItemReserva"),
-            QStringLiteral("DELETE FROM VendaItem"),
-            QStringLiteral("DELETE FROM VendaAcertoTEF"),
-            QStringLiteral("DELETE FROM Venda"),
-            QStringLiteral("DELETE FROM AlpPassagemEmitida"),
-            QStringLiteral("DELETE FROM AlpPassagem"),
-            QStringLiteral("DELETE FROM ViagemMotivoTipo"),
-            QStringLiteral("DELETE FROM PessoaDependente"),
-            QStringLiteral("DELETE FROM PessoaFisica"),
-            QStringLiteral("DELETE FROM BPeEmpresa"),
-        };
+        QStringList sql;
         // The fares of the engine tests, over the departure's own route.
         for (const QString& s : redeTarifas())
             if (!s.contains(QLatin1String("INTO Rota ")) && !s.contains(QLatin1String("INTO ComplementoRota "))
@@ -182,9 +148,6 @@ protected:
     void TearDown() override
     {
         kyforms::LiberarForms();
-        exec({QStringLiteral("DELETE FROM SeccionamentoContrato"), QStringLiteral("DELETE FROM SeccionamentoSituacao"),
-              QStringLiteral("DELETE FROM ParametroSeccionamento WHERE Parametro_Id = 901"),
-              QStringLiteral("DELETE FROM Parametro WHERE Id = 901")});
         PoltronaTest::TearDown();
     }
 

@@ -34,11 +34,7 @@ protected:
         QStringList sql = {
             QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('ValorLimiteTelevenda', '500')")};
         for (int numero : {149, 150, 151})
-            sql << QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio"
-                                  " WHERE GeraLst.Numero = %1")
-                       .arg(numero)
-                << QStringLiteral("DELETE FROM GeraLst WHERE Numero = %1").arg(numero)
-                << QStringLiteral("INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas,"
+            sql << QStringLiteral("INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas,"
                                   " TotalLinhas, `SQL`, Bloqueio) VALUES (%1, 'Televenda %1', '', 6, 1, 1, 80, 66,"
                                   " 'SELECT Id FROM Alp WHERE Id = :Alp_Id', 0)")
                        .arg(numero);

@@ -170,7 +170,6 @@ TEST_F(ClonarAlpWebTest, TheCopyIsANewPendingTeleSaleWithTheWebAlpsLinesAndRows)
 
 TEST_F(ClonarAlpWebTest, AWebAlpWithoutLinesIsRefusedAndNothingIsWritten)
 {
-    exec({QStringLiteral("DELETE FROM LogSistema")});
     const int id = alp(valores({{"Tipo", "'Internet'"}, {"Pessoa_Id_Cliente", "41"}}));
     EXPECT_TRUE(televenda::AlpWebDisponivel(dm.Connection, id));
     EXPECT_EQ(Erro([&] { televenda::ClonarAlpWeb(id); }),

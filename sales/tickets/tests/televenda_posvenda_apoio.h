@@ -25,9 +25,7 @@ protected:
     {
         TeleVendaTest::SetUp();
         ASSERT_TRUE(tef.Valido());
-        exec({QStringLiteral("DELETE FROM RoDaz.MZVDA63"), QStringLiteral("DELETE FROM AlpContraPartidaManual"),
-              QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 57"),
-              QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, SenhaHash) VALUES (57, 'Maria Souza',"
+        exec({QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, SenhaHash) VALUES (57, 'Maria Souza',"
                              " 'maria', 'U', '%1')")
                   .arg(GerarHashSenha(SSenhaMaria)),
               QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('SistemaTEF', '')")});

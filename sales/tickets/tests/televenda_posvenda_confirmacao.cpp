@@ -14,8 +14,7 @@ protected:
     void SetUp() override
     {
         PosVendaTelevendaTest::SetUp();
-        exec({QStringLiteral("DELETE FROM EnviarEmail"),
-              QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('AntifraudeTelevenda', 'N'),"
+        exec({QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('AntifraudeTelevenda', 'N'),"
                              " ('EmailRemetenteTelevenda', 'televenda@operador-demo.com.br'),"
                              " ('EmpresaNomeEmail', 'Viação Demonstração'), ('EmpresaSloganEmail', 'Boa viagem'),"
                              " ('EmpresaLogoEmail', 'https://operador-demo.com.br/logo.png')")});

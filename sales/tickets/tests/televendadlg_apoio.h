@@ -22,6 +22,7 @@ protected:
     {
         kyforms::DmDeTeste();
         GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("1"));
+        KyTestDb::instance().reset();
     }
     void TearDown() override { kyforms::LiberarForms(); }
 

@@ -29,11 +29,6 @@ protected:
     {
         DialogosTest::SetUp();
         exec({
-            QStringLiteral("DELETE FROM AlpPassagemPassageiro"),
-            QStringLiteral("DELETE FROM AlpPassagem"),
-            QStringLiteral("DELETE FROM Alp"),
-            QStringLiteral("DELETE FROM PessoaFisica WHERE Pessoa_Id = 9041"),
-            QStringLiteral("DELETE FROM Pessoa WHERE Id = 9041"),
             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome) VALUES (9041, 'Fisica', 'JOSÉ DA SILVA')"),
             QStringLiteral("INSERT INTO PessoaFisica (Pessoa_Id, CPF) VALUES (9041, '%1')").arg(SCpfJose),
             QStringLiteral("INSERT INTO Alp (Id, Tipo, Confirmada) VALUES (1, 'Televenda', 0)"),

@@ -35,9 +35,6 @@ protected:
     {
         DialogosTest::SetUp();
         exec({
-            QStringLiteral("DELETE FROM VoipRamal"),
-            QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade = 'VoipRamal'"),
-            QStringLiteral("DELETE FROM Pessoa WHERE Id IN (9051, 9052, 9059)"),
             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome) VALUES (9051, 'Fisica', 'ATENDENTE VOIP UM'),"
                            " (9052, 'Fisica', 'ATENDENTE VOIP DOIS')"),
             QStringLiteral("INSERT INTO VoipRamal (Id, Pessoa_Id, Ramal, URL, Usuario, Senha) VALUES"

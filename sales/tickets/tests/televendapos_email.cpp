@@ -18,17 +18,6 @@ protected:
     {
         VendaTest::SetUp();
         exec({
-            QStringLiteral("DELETE FROM EnviarEmail"),
-            QStringLiteral("DELETE FROM AlpRecebimento"),
-            QStringLiteral("DELETE FROM AlpAcertoTEF"),
-            QStringLiteral("DELETE FROM AcertoTEF"),
-            QStringLiteral("DELETE FROM AlpPassagemReserva"),
-            QStringLiteral("DELETE FROM AlpPassagemAdicional"),
-            QStringLiteral("DELETE FROM AlpPassagemDesconto"),
-            QStringLiteral("DELETE FROM AlpPassagem"),
-            QStringLiteral("DELETE FROM Alp"),
-            QStringLiteral("DELETE FROM RoDaz.MVDQA50"),
-            QStringLiteral("DELETE FROM PessoaFisica"),
             QStringLiteral(
                 "INSERT INTO Parametro (Nome, Valor) VALUES"
                 " ('EmailRemetenteTelevenda', 'televenda@operador-demo.com.br'),"

@@ -19,15 +19,6 @@ protected:
     {
         VendaTest::SetUp();
         exec({
-            QStringLiteral("DELETE FROM AlpDevolucao"),
-            QStringLiteral("DELETE FROM AlpContraPartida"),
-            QStringLiteral("DELETE FROM AlpPassagemEmitida"),
-            QStringLiteral("DELETE FROM AlpPassagemDesconto"),
-            QStringLiteral("DELETE FROM AlpPassagemAdicional"),
-            QStringLiteral("DELETE FROM AlpPassagem"),
-            QStringLiteral("DELETE FROM Alp"),
-            QStringLiteral("DELETE FROM RoDaz.MVDQA50"),
-            QStringLiteral("DELETE FROM RoDaz.DescontoItem"),
             QStringLiteral("INSERT INTO Alp (Id, Tipo, Numero, Confirmada, Idoso, DataOperacao, DataCaixa,"
                            " Seccionamento_Id_AgenciaEmitente, Pessoa_Id_Cliente) VALUES"
                            " (101, 'Televenda', 1, 1, 1, '2026-03-02', '2026-03-02', 2, 31),"
