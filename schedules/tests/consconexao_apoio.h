@@ -33,10 +33,6 @@ class ConexaoTeste : public HorarioTeste {
 protected:
     void SetUp() override
     {
-        Exec(QStringLiteral("DELETE FROM HorarioConexaoSituacao"));
-        Exec(QStringLiteral("DELETE FROM HorarioConexaoTrecho"));
-        Exec(QStringLiteral("DELETE FROM HorarioConexao"));
-        Exec(QStringLiteral("DELETE FROM Viagem"));
         HorarioTeste::SetUp();
         Exec(QStringLiteral("INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id,"
                             " Tipo, PoderConcedente_Id) VALUES (3, '00300', 1, 2, 3, 'Rodoviário', 1)"));

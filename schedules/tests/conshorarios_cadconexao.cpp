@@ -35,13 +35,7 @@ protected:
         VendaTest::SetUp();
         exec(redeTarifas());
         QStringList sql;
-        for (const char* t :
-             {"HorarioConexaoSituacao", "HorarioConexaoTrecho", "HorarioConexao", "ViagemItem", "Viagem"})
-            sql << QStringLiteral("DELETE FROM %1").arg(QLatin1String(t));
-        sql << excluirHorarios() << QStringLiteral("DELETE FROM FrequenciaVigencia WHERE Frequencia_Id = 901")
-            << QStringLiteral("DELETE FROM Frequencia WHERE Id = 901")
-            << QStringLiteral("DELETE FROM Vigencia WHERE Id = 902")
-            << QStringLiteral("UPDATE Linha SET Tipo = 'Rodoviário'")
+        sql << QStringLiteral("UPDATE Linha SET Tipo = 'Rodoviário'")
             << QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES"
                               " ('DesabilitarHorarioDeLinhaSemRecursoCadastrado', 'N')")
             << QStringLiteral("INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, TipoVeiculo_Id, Confirmado,"
@@ -75,10 +69,7 @@ protected:
                            .arg(20 + d);
         }
         // The lookup shows every pick's seat map.
-        sql << QStringLiteral("DELETE FROM VizoPoltronaTipoVeiculo WHERE VizoPoltrona_Id = 9")
-            << QStringLiteral("DELETE FROM VizoPoltronaItem WHERE VizoPoltrona_Id = 9")
-            << QStringLiteral("DELETE FROM VizoPoltrona WHERE Id = 9")
-            << QStringLiteral("INSERT INTO VizoPoltrona (Id, Descricao, TipoVeiculoMisto) VALUES (9, 'Quatro', 0)")
+        sql << QStringLiteral("INSERT INTO VizoPoltrona (Id, Descricao, TipoVeiculoMisto) VALUES (9, 'Quatro', 0)")
             << QStringLiteral("INSERT INTO VizoPoltronaItem (VizoPoltrona_Id, Numero, Linha, Coluna, Andar) VALUES"
                               " (9, 1, 1, 1, 1), (9, 2, 1, 2, 1), (9, 3, 2, 1, 1), (9, 4, 2, 2, 1)")
             << QStringLiteral("INSERT INTO VizoPoltronaTipoVeiculo (VizoPoltrona_Id, TipoVeiculo_Id, PoltronaInicial)"

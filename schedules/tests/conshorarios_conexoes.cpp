@@ -18,12 +18,7 @@ protected:
         VendaTest::SetUp();
         exec(redeTarifas());
         QStringList sql;
-        for (const char* t : {"HorarioConexaoSituacao", "HorarioConexaoTrecho", "HorarioConexao", "Viagem"})
-            sql << QStringLiteral("DELETE FROM %1").arg(QLatin1String(t));
-        sql << QStringLiteral("DELETE FROM RoDaz.DescontoItem")
-            << QStringLiteral("DELETE FROM RoDaz.MVDQA50Complemento") << QStringLiteral("DELETE FROM RoDaz.MVDQA50")
-            << QStringLiteral("DELETE FROM Vigencia WHERE Id = 902") << excluirHorarios()
-            << QStringLiteral("INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, TipoVeiculo_Id, Confirmado,"
+        sql << QStringLiteral("INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, TipoVeiculo_Id, Confirmado,"
                               " Seccionamento_Id_Referencia) VALUES (1, 1, 'Ida', '08:00', 1, 1, 1),"
                               " (2, 1, 'Ida', '14:00', 1, 1, 4)")
             << QStringLiteral("INSERT INTO Vigencia (Id, DataInicial, ObsInicial) VALUES (902, '2024-01-01', 'X')")

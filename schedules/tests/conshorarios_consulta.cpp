@@ -33,8 +33,6 @@ protected:
         PartidaTest::SetUp();
         exec(
             {QStringLiteral("UPDATE Linha SET Tipo = 'Rodoviário'"),
-             QStringLiteral("DELETE FROM Parametro WHERE Nome IN ('DesabilitarHorarioDeLinhaSemRecursoCadastrado',"
-                            " 'LinhaBloqueioMarcacao')"),
              QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES"
                             " ('DesabilitarHorarioDeLinhaSemRecursoCadastrado', 'N'), ('LinhaBloqueioMarcacao', '')")});
         dlg = new TFConsHorarioDlg();

@@ -68,8 +68,6 @@ protected:
         PartidaTest::SetUp();
         exec(
             {QStringLiteral("UPDATE Linha SET Tipo = 'Rodoviário'"),
-             QStringLiteral("DELETE FROM Parametro WHERE Nome IN ('DesabilitarHorarioDeLinhaSemRecursoCadastrado',"
-                            " 'LinhaBloqueioMarcacao')"),
              QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES"
                             " ('DesabilitarHorarioDeLinhaSemRecursoCadastrado', 'N'), ('LinhaBloqueioMarcacao', '')")});
         chamador = std::make_unique<TFChamadorTeste>();

@@ -69,13 +69,11 @@ protected:
     void SetUp() override
     {
         PartidaTest::SetUp();
-        exec({QStringLiteral("UPDATE Linha SET Tipo = 'Rodoviário'"),
-              QStringLiteral("DELETE FROM Parametro WHERE Nome IN ('DesabilitarHorarioDeLinhaSemRecursoCadastrado',"
-                             " 'LinhaBloqueioMarcacao')"),
-              QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES"
-                             " ('DesabilitarHorarioDeLinhaSemRecursoCadastrado', 'N'), ('LinhaBloqueioMarcacao', '')"),
-              QStringLiteral("DELETE FROM PrecificacaoLinha"), QStringLiteral("DELETE FROM PrecificacaoAgencia"),
-              QStringLiteral("DELETE FROM Precificacao")});
+        exec({
+            QStringLiteral("UPDATE Linha SET Tipo = 'Rodoviário'"),
+            QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES"
+                           " ('DesabilitarHorarioDeLinhaSemRecursoCadastrado', 'N'), ('LinhaBloqueioMarcacao', '')"),
+        });
         janela = new TFPrincipal();
         dlg = new TFConsHorarioDlg();
         dlg->ckbMostrarTarifa->setChecked(false);

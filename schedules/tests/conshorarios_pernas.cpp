@@ -29,13 +29,8 @@ protected:
     void SetUp() override
     {
         VendaTest::SetUp();
-        exec(limpeza());
-        QStringList sql;
-        for (const char* t : {"DescontoPoltrona", "DescontoCategoria", "DescontoLinha", "DescontoAgencia", "Desconto",
-                              "HorarioConexaoSituacao", "HorarioConexaoTrecho", "HorarioConexao"})
-            sql << QStringLiteral("DELETE FROM %1").arg(QLatin1String(t));
-        exec(sql);
         exec(redeTarifas());
+        // The fare tables' resource, tolls, insurance, add-ons and boarding fees are the fixture's own.
         exec({
             QStringLiteral("DELETE FROM LinhaRecurso"),
             QStringLiteral("DELETE FROM LinhaPracaPedagioItem"),
@@ -85,8 +80,6 @@ protected:
             QStringLiteral("INSERT INTO HorarioConexaoSituacao (HorarioConexao_Id, Situacao, Obs, DataRegistro,"
                            " HoraRegistro, Usuario_Id) VALUES (1, 'Normal', 'Sistema', CURRENT_DATE, CURRENT_TIME,"
                            " 57)"),
-            QStringLiteral("DELETE FROM Parametro WHERE Nome IN ('BloqueioVendaConexaoMultiEmpresa',"
-                           " 'DesabilitarHorarioDeLinhaSemRecursoCadastrado', 'LinhaBloqueioMarcacao')"),
             QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('BloqueioVendaConexaoMultiEmpresa', 'N'),"
                            " ('DesabilitarHorarioDeLinhaSemRecursoCadastrado', 'N'), ('LinhaBloqueioMarcacao', '')"),
             QStringLiteral("UPDATE Linha SET Tipo = 'Rodoviário'"),

@@ -22,13 +22,6 @@ protected:
         VendaTest::SetUp();
         exec(redeTarifas());
         QStringList sql;
-        for (const char* t : {"DescontoPoltrona", "DescontoCategoria", "DescontoLinha", "DescontoAgencia", "Desconto",
-                              "RegrasPorDataVigencia", "RegrasPorData", "HorarioConexaoSituacao",
-                              "HorarioConexaoTrecho", "HorarioConexao", "Viagem"})
-            sql << QStringLiteral("DELETE FROM %1").arg(QLatin1String(t));
-        sql << QStringLiteral("DELETE FROM Vigencia WHERE Id = 901") << excluirHorarios();
-        for (const char* t : {"VizoPoltronaTipoVeiculo", "VizoPoltrona"})
-            sql << QStringLiteral("DELETE FROM %1").arg(QLatin1String(t));
         sql << QStringLiteral("INSERT INTO VizoPoltrona (Id, Descricao) VALUES (1, 'MISTO')")
             // Seats 1 to 19 of type 01, from 20 of type 02.
             << QStringLiteral("INSERT INTO VizoPoltronaTipoVeiculo (VizoPoltrona_Id, TipoVeiculo_Id, PoltronaInicial)"
@@ -45,14 +38,6 @@ protected:
             << QStringLiteral("INSERT INTO RegrasPorDataVigencia (RegrasPorData_Id, Vigencia_Id) VALUES (901, 901)");
         exec(sql);
         direito(false);
-    }
-
-    // The other suites empty the periods: the rule by date goes with its own.
-    void TearDown() override
-    {
-        exec({QStringLiteral("DELETE FROM RegrasPorDataVigencia WHERE Vigencia_Id = 901"),
-              QStringLiteral("DELETE FROM RegrasPorData WHERE Id = 901"),
-              QStringLiteral("DELETE FROM Vigencia WHERE Id = 901")});
     }
 
     static void direito(bool tem)

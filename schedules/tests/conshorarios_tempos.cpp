@@ -26,9 +26,6 @@ protected:
     {
         PartidaTest::SetUp();
         exec({
-            QStringLiteral("DELETE FROM EmbarqueSituacao"),
-            QStringLiteral("DELETE FROM Embarque"),
-            QStringLiteral("DELETE FROM CarroTransito"),
             QStringLiteral("UPDATE ViagemItem SET Ativa = 0 WHERE Id = 32"),
             // Boarding opened and closed at the first stop; the newest situation is current.
             QStringLiteral("INSERT INTO Usuarios (IdUser, Nome) VALUES (901, 'ANA ABRE'), (902, 'BETO FECHA')"

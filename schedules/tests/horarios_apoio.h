@@ -83,55 +83,8 @@ protected:
         GetSession().SetAsString(QStringLiteral("Usuario_Id"), QString::number(kUsuario));
         for (const char* d : {"actPermiteAlterarHoraSaidaRef", "actPermitirAlterarOpcaoEnviarMonitriip"})
             kyforms::Direito(d, true);
+        KyTestDb::instance().reset();
         QStringList sql;
-        for (const char* t : {"VigenciaCancel",
-                              "Vigencia",
-                              "FrequenciaVigencia",
-                              "HorarioFrequencia",
-                              "Frequencia",
-                              "HorarioItemDetalhe",
-                              "HorarioKmTempoItem",
-                              "HorarioKmTempoVigencia",
-                              "HorarioKmTempo",
-                              "HorarioItem",
-                              "HorarioData",
-                              "HorarioParalisacao",
-                              "HorarioSituacao",
-                              "HorarioVia",
-                              "HorarioCotaItem",
-                              "HorarioCotaVigencia",
-                              "HorarioCota",
-                              "HorarioRestricaoVigencia",
-                              "HorarioRestricao",
-                              "HorarioCamaMotoristaTrecho",
-                              "HorarioCamaMotorista",
-                              "HorarioPoltronaEspecialNumero",
-                              "HorarioPoltronaEspecial",
-                              "HorarioReaproveitamento",
-                              "Horario",
-                              "Feriado",
-                              "PrefixoLinha",
-                              "VeiculoPoderConcedente",
-                              "PoderConcedente",
-                              "LinhaKmTempo",
-                              "ItinerarioLinhaRota",
-                              "ComplementoRota",
-                              "Rota",
-                              "Linha",
-                              "Seccionamento",
-                              "VizoPoltronaItem",
-                              "VizoPoltrona",
-                              "TipoVeiculo",
-                              "Usuarios",
-                              "PessoaEmpresa",
-                              "Pessoa",
-                              "Localidade",
-                              "UF",
-                              "PaisRegiao",
-                              "Regiao",
-                              "Pais",
-                              "Parametro"})
-            sql << QStringLiteral("DELETE FROM %1").arg(QLatin1String(t));
         sql << QStringLiteral("DROP TRIGGER IF EXISTS TesteFalha")
             << QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login) VALUES (7, 'ZZ Operador', 'ZZ')")
             << QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'ZZ PAIS', 'ZZ')")

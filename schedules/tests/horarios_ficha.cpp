@@ -92,10 +92,6 @@ protected:
     void SetUp() override
     {
         HorarioTeste::SetUp();
-        for (const char* t : {"ViagemMotoristaDupla", "ViagemMotoristaCancel", "ViagemMotorista",
-                              "ViagemCobradorCancel", "ViagemCobrador", "ViagemVeiculoCancel", "ViagemVeiculo",
-                              "Veiculo", "ViagemSituacao", "ViagemItem", "Viagem", "PessoaFuncionario"})
-            Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         Exec(QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES"
                             " (4, '0004', 'PARADA A', 'Agência', 1), (5, '0005', 'PARADA B', 'Agência', 1),"
                             " (6, '0006', 'PARADA C', 'Agência', 1)"));

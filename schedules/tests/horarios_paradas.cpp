@@ -22,9 +22,6 @@ protected:
     void SetUp() override
     {
         HorarioTeste::SetUp();
-        Exec(QStringLiteral("DELETE FROM HorarioItemEmbarqueAlternativo"));
-        Exec(QStringLiteral("DELETE FROM HorarioVeraoLocalidade"));
-        Exec(QStringLiteral("DELETE FROM HorarioVerao"));
         // A route point the line passes only on the way back.
         Exec(QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES (4, '0004',"
                             " 'RETORNO', 'Agência', 1)"));

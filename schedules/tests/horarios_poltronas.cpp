@@ -21,8 +21,7 @@ protected:
         HorarioTeste::SetUp();
         kyforms::Direito("actPermitirBloquearPoltronaCamaMotorista", true);
         KyTestDb::instance().exec(
-            {QStringLiteral("DELETE FROM VendaBilhete"), QStringLiteral("DELETE FROM TipoBilhete"),
-             QStringLiteral("INSERT INTO VizoPoltronaItem (VizoPoltrona_Id, Numero) SELECT 1, seq FROM seq_3_to_12"),
+            {QStringLiteral("INSERT INTO VizoPoltronaItem (VizoPoltrona_Id, Numero) SELECT 1, seq FROM seq_3_to_12"),
              QStringLiteral("INSERT INTO TipoBilhete (Id, Codigo, Descricao) VALUES (1, 'PR', 'PROMOCIONAL')"),
              QStringLiteral("INSERT INTO VendaBilhete (Id, TipoBilhete_Id, Confirmado) VALUES (5, 1, 1)"),
              // The vehicle category of the schedules is CV: free youth tickets allowed, partial ones

@@ -25,9 +25,6 @@ protected:
     void SetUp() override
     {
         HorarioTeste::SetUp();
-        Exec(QStringLiteral("DELETE FROM ViagemSituacao"));
-        Exec(QStringLiteral("DELETE FROM ViagemItem"));
-        Exec(QStringLiteral("DELETE FROM Viagem"));
         RegistrarViagens();
     }
     void TearDown() override

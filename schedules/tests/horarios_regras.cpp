@@ -24,26 +24,11 @@ const QString SDuplicada =
 
 class RegrasPorData : public HorarioTeste {
 protected:
-    // The rules and the sales programme hold periods that the schedule fixture deletes: none is
-    // left for the other suites either.
-    static void Limpar()
-    {
-        KyTestDb::instance().exec({QStringLiteral("DELETE FROM RegrasPorDataVigencia"),
-                                   QStringLiteral("DELETE FROM RegrasPorData"),
-                                   QStringLiteral("DELETE FROM ProgVendaPorDataViagem")});
-    }
     void SetUp() override
     {
-        Limpar();
         HorarioTeste::SetUp();
         GetSession().SetAsString(QStringLiteral("Usuario_Nome"), QStringLiteral("ZZ Operador"));
     }
-    void TearDown() override
-    {
-        HorarioTeste::TearDown();
-        Limpar();
-    }
-
     static int Regra(int tipo, int regiao, const char* descricao = "REGRA")
     {
         Exec(QStringLiteral(

@@ -17,9 +17,6 @@ protected:
     void SetUp() override
     {
         HorarioTeste::SetUp();
-        for (const char* t : {"HorarioVeraoLocalidade", "HorarioVerao"})
-            Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-        Exec(QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade = 'HorarioVeraoLocalidade'"));
         Exec(QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id) VALUES (11, 'ZZ A%B', 1), (12, 'ZZ AXB', 1),"
                             " (21, 'ZZ OUTRA', 2)"));
         // A period a year from 2030-11-01 00:00 to 2031-02-20 23:59.

@@ -49,10 +49,7 @@ protected:
     {
         HorarioTeste::SetUp();
         KyTestDb::instance().exec(
-            {QStringLiteral("DELETE FROM ViagemVinculoSituacao"), QStringLiteral("DELETE FROM ViagemVinculo"),
-             QStringLiteral("DELETE FROM RoDaz.MVDQA50"), QStringLiteral("DELETE FROM ViagemSituacao"),
-             QStringLiteral("DELETE FROM ViagemItem"), QStringLiteral("DELETE FROM Viagem"),
-             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (2, 'Juridica', 'ZZ ANTERIOR',"
+            {QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (2, 'Juridica', 'ZZ ANTERIOR',"
                             " 'ANTERIOR'), (3, 'Juridica', 'ZZ OUTRA', 'OUTRA')"),
              QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (2, '02'), (3, '03')"),
              QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('DataAberturaCARVANEL', '01/06/2030'),"
