@@ -21,13 +21,7 @@ protected:
     {
         ViagemTeste::SetUp();
         KyTestDb::instance().exec(
-            {QStringLiteral("DELETE FROM BaldeacaoItem"), QStringLiteral("DELETE FROM Baldeacao"),
-             QStringLiteral("DELETE FROM GrupoMotivoBaldeacaoItem"), QStringLiteral("DELETE FROM GrupoMotivoBaldeacao"),
-             QStringLiteral("DELETE FROM MotivoBaldeacaoSubTipo"), QStringLiteral("DELETE FROM MotivoBaldeacao"),
-             QStringLiteral("DELETE FROM PessoaFuncionario"), QStringLiteral("DELETE FROM Veiculo"),
-             QStringLiteral("DELETE FROM RoDaz.MVDQA50"), QStringLiteral("DELETE FROM RoDaz.DescontoItem"),
-             QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade LIKE '%Baldeacao%'"),
-             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES"
+            {QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES"
                             " (10, 'Fisica', 'ZZ AUTORIZADOR DA SILVA', 'AUTORIZADOR'),"
                             " (11, 'Fisica', 'ZZ MOTORISTA', 'MOTORISTA'), (12, 'Fisica', 'ZZ OUTRO', 'OUTRO')"),
              QStringLiteral("INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo) VALUES (11, '000011'), (12, '000012')"),

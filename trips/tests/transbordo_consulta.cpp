@@ -235,13 +235,9 @@ TEST_F(ConsultaTela, ParadasDigitadasUmaVezCada)
 // "Imprimir" hands the result's own rows to layout 148; with none it says so and prints nothing.
 TEST_F(ConsultaTela, ImprimeAsLinhasNoRelatorio148)
 {
-    KyTestDb::instance().exec(
-        {QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio"
-                        " WHERE GeraLst.Numero = 148"),
-         QStringLiteral("DELETE FROM GeraLst WHERE Numero = 148"),
-         QStringLiteral(
-             "INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas, TotalLinhas,"
-             " `SQL`, Bloqueio) VALUES (148, 'Baldeações', '', 6, 1, 1, 80, 66, 'SELECT 1 AS Nada', 0)")});
+    KyTestDb::instance().exec({QStringLiteral(
+        "INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas, TotalLinhas,"
+        " `SQL`, Bloqueio) VALUES (148, 'Baldeações', '', 6, 1, 1, 80, 66, 'SELECT 1 AS Nada', 0)")});
     TFConsBaldeacao* f = Abrir();
     f->Assistente->setActivePage(f->pagResultado);
     ASSERT_EQ(f->QBaldeacao->RecordCount(), 2);

@@ -25,11 +25,7 @@ protected:
         TransbordoTeste::SetUp();
         QStringList sql{QStringLiteral("UPDATE PessoaEmpresa SET Codigo = '00001' WHERE Pessoa_Id = 1")};
         for (const char* numero : {"113", "118", "132"})
-            sql << QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio"
-                                  " WHERE GeraLst.Numero = %1")
-                       .arg(QLatin1String(numero))
-                << QStringLiteral("DELETE FROM GeraLst WHERE Numero = %1").arg(QLatin1String(numero))
-                << QStringLiteral("INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas,"
+            sql << QStringLiteral("INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas,"
                                   " TotalLinhas, `SQL`, Bloqueio) VALUES (%1, 'Carro em trânsito', '', 6, 1, 1, 80, 66,"
                                   " 'SELECT 1 AS Nada', 0)")
                        .arg(QLatin1String(numero));

@@ -81,9 +81,6 @@ class TransferenciaTeste : public viagens::ViagemTeste {
 public:
     void SetUp() override
     {
-        // Rows of the schedules that the trip tests' own clean-up does not know.
-        for (const char* sql : {"DELETE FROM HorarioData", "DELETE FROM HorarioParalisacao"})
-            Exec(QString::fromUtf8(sql));
         ViagemTeste::SetUp();
         QStringList assentos;
         for (int i = 1; i <= 44; ++i)
@@ -91,11 +88,7 @@ public:
         for (int i = 1; i <= 40; ++i)
             assentos << QStringLiteral("(2, %1)").arg(i);
         for (const char* sql :
-             {"DELETE FROM RoDaz.MVDQA50", "DELETE FROM RoDaz.MZVDA63", "DELETE FROM PassagemVinculo",
-              "DELETE FROM AlpPassagemReserva", "DELETE FROM ViagemSituacao", "DELETE FROM ViagemVeiculoCancel",
-              "DELETE FROM ViagemVeiculo", "DELETE FROM ViagemItem", "DELETE FROM Veiculo", "DELETE FROM TipoBilhete",
-              "DELETE FROM ViagemRestricao",
-              "INSERT INTO TipoBilhete (Codigo, Descricao) VALUES ('01', 'NORMAL'), ('08', 'CRIANCA'),"
+             {"INSERT INTO TipoBilhete (Codigo, Descricao) VALUES ('01', 'NORMAL'), ('08', 'CRIANCA'),"
               " ('04', 'RESERVA')",
               "INSERT INTO VizoPoltrona (Id, Descricao) VALUES (1, 'ZZ 44'), (2, 'ZZ 40')"})
             Exec(QString::fromUtf8(sql));

@@ -19,8 +19,6 @@ class Resumo : public TransferenciaTeste {
 protected:
     void SetUp() override
     {
-        for (const char* sql : {"DELETE FROM LinhaVia", "DELETE FROM PessoaFuncionario"})
-            Exec(QString::fromUtf8(sql));
         TransferenciaTeste::SetUp();
         viagem = viagemDestino[1];
         for (int c = 1; c <= 4; ++c)

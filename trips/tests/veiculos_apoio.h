@@ -38,10 +38,7 @@ protected:
             assentos << QStringLiteral("(1, %1)").arg(i);
         for (int i = 1; i <= 40; ++i)
             assentos << QStringLiteral("(2, %1)").arg(i);
-        for (const char* sql : {"DELETE FROM Veiculo", "DELETE FROM RoDaz.MVDQA50", "DELETE FROM AlpPassagemReserva",
-                                "DELETE FROM MotivoBaldeacaoSubTipo", "DELETE FROM MotivoBaldeacao",
-                                "DELETE FROM Parametro WHERE Nome = 'SerieReservaVenda'",
-                                "INSERT INTO Parametro (Nome, Valor) VALUES ('SerieReservaVenda', '99999')",
+        for (const char* sql : {"INSERT INTO Parametro (Nome, Valor) VALUES ('SerieReservaVenda', '99999')",
                                 "INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (2, 'Fisica', 'ZZ AUTORIZADOR',"
                                 " 'AUTORIZADOR')",
                                 "INSERT INTO VizoPoltrona (Id, Descricao) VALUES (1, 'ZZ 44'), (2, 'ZZ 40')",

@@ -44,48 +44,9 @@ protected:
     {
         kyforms::DmDeTeste();
         GetSession().SetAsString(QStringLiteral("Usuario_Id"), QString::number(kUsuario));
+        KyTestDb::instance().reset();
         QStringList sql;
-        for (const char* t : {"Viagem",
-                              "VigenciaCancel",
-                              "HorarioItemDetalhe",
-                              "HorarioKmTempoItem",
-                              "HorarioKmTempoVigencia",
-                              "HorarioKmTempo",
-                              "HorarioRestricaoVigencia",
-                              "HorarioRestricao",
-                              "HorarioCamaMotoristaTrecho",
-                              "HorarioCamaMotorista",
-                              "HorarioPoltronaEspecialNumero",
-                              "HorarioPoltronaEspecial",
-                              "HorarioItem",
-                              "HorarioSituacao",
-                              "Horario",
-                              "Vigencia",
-                              "HorarioVeraoLocalidade",
-                              "HorarioVerao",
-                              "LinhaKmTempo",
-                              "ItinerarioLinhaRota",
-                              "ComplementoRota",
-                              "Rota",
-                              "PrefixoLinha",
-                              "VeiculoPoderConcedente",
-                              "Linha",
-                              "PoderConcedente",
-                              "Seccionamento",
-                              "VizoPoltronaItem",
-                              "VizoPoltrona",
-                              "TipoVeiculo",
-                              "Usuarios",
-                              "PessoaEmpresa",
-                              "Pessoa",
-                              "Localidade",
-                              "UF",
-                              "PaisRegiao",
-                              "Regiao",
-                              "Pais"})
-            sql << QStringLiteral("DELETE FROM %1").arg(QLatin1String(t));
-        sql << QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade LIKE 'Viagem%'")
-            << QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login) VALUES (7, 'ZZ Operador', 'ZZ')")
+        sql << QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login) VALUES (7, 'ZZ Operador', 'ZZ')")
             << QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'ZZ PAIS', 'ZZ')")
             << QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (1, 'ZZ REGIAO')")
             << QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (1, 1, 1)")

@@ -24,7 +24,6 @@ protected:
     void SetUp() override
     {
         ViagemTeste::SetUp();
-        Exec(QStringLiteral("DELETE FROM ViagemMotorista"));
         Exec(QStringLiteral("INSERT INTO PoderConcedente (Id, Descricao, UF_Id) VALUES (1, 'ZZ ESTADUAL', 1)"));
         Exec(QStringLiteral("INSERT INTO VeiculoPoderConcedente (Id, PoderConcedente_Id, TipoVeiculo_Id) VALUES"
                             " (1, 1, 1)"));
@@ -33,11 +32,6 @@ protected:
         const int sempre = Vigencia();
         for (int complemento : {1, 3, 4})
             Parada(horario, complemento, sempre);
-    }
-    void TearDown() override
-    {
-        Exec(QStringLiteral("DELETE FROM ViagemMotorista"));
-        ViagemTeste::TearDown();
     }
 
     // A new trip of the schedule at 08:00 on a date to come, not posted.

@@ -30,8 +30,6 @@ protected:
         QStringList assentos;
         for (int i = 1; i <= 44; ++i)
             assentos << QStringLiteral("(1, %1)").arg(i);
-        Exec(QStringLiteral("DELETE FROM VendaBilhete"));
-        Exec(QStringLiteral("DELETE FROM TipoBilhete"));
         Exec(QStringLiteral("INSERT INTO TipoBilhete (Id, Codigo, Descricao) VALUES (1, 'ZP', 'ZZ PROMO')"));
         Exec(QStringLiteral("INSERT INTO VendaBilhete (Id, TipoBilhete_Id, Confirmado) VALUES (5, 1, 1)"));
         Exec(QStringLiteral("INSERT INTO VizoPoltrona (Id, Descricao) VALUES (1, 'ZZ 44')"));
@@ -43,7 +41,6 @@ protected:
             {"CategoriaPermitidaJovemGratuito", "CV"}, {"CategoriaNaoMarcaJovemParcial", "CV"},
             {"CategoriaPermitidaMilitar", "LD"}};
         for (const auto& [nome, valor] : parametros) {
-            Exec(QStringLiteral("DELETE FROM Parametro WHERE Nome = :N"), {{"N", QString::fromLatin1(nome)}});
             Exec(QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES (:N, :V)"),
                  {{"N", QString::fromLatin1(nome)}, {"V", QString::fromLatin1(valor)}});
         }
@@ -56,12 +53,6 @@ protected:
                  {{"V", viagem}, {"C", complemento}});
         form = ExibirCadViagem();
         form->Filtrar(form->dsMestre, QStringLiteral("Viagem.Id = ") + QString::number(viagem));
-    }
-    void TearDown() override
-    {
-        Exec(QStringLiteral("DELETE FROM VizoPoltronaItem"));
-        Exec(QStringLiteral("DELETE FROM VizoPoltrona"));
-        ViagemTeste::TearDown();
     }
     static void Digitar(TKyZDataSet* ds, const char* campo, const QString& texto)
     {

@@ -40,10 +40,7 @@ protected:
     {
         ViagemTeste::SetUp();
         KyTestDb::instance().exec(
-            {QStringLiteral("DELETE FROM RoDaz.MVDQA50"), QStringLiteral("DELETE FROM ViagemSituacao"),
-             QStringLiteral("DELETE FROM PessoaFuncionario"), QStringLiteral("DELETE FROM PessoaFisica"),
-             QStringLiteral("DELETE FROM Veiculo"), QStringLiteral("DELETE FROM EstaduaisLinha"),
-             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eFuncionario) VALUES"
+            {QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eFuncionario) VALUES"
                             " (11, 'Fisica', 'ZZ ANA', 'ANA', 1), (12, 'Fisica', 'ZZ BETO', 'BETO', 1),"
                             " (13, 'Fisica', 'ZZ CAIO', 'CAIO', 1)"),
              QStringLiteral(

@@ -21,7 +21,6 @@ class GeracaoTeste : public ViagemTeste {
 protected:
     void SetUp() override
     {
-        Limpar();
         ViagemTeste::SetUp();
         Exec(QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES (2, 'ZB', 'ZZ B', 1, 1)"));
         Exec(QStringLiteral("INSERT INTO PoderConcedente (Id, Descricao, UF_Id) VALUES (1, 'ZZ ESTADUAL', 1)"));
@@ -56,20 +55,6 @@ protected:
               std::tuple{"2030-06-07", "08:30", "Extra"}, std::tuple{"2030-06-14", "00:10", "Extra"}})
             Exec(QStringLiteral("UPDATE Viagem SET Confirmado = 1 WHERE Id = :Id"),
                  {{"Id", Viagem(horario, QStringLiteral("'%1'").arg(QLatin1String(data)), hora, tipo)}});
-    }
-
-    // The run rules of the schedule go before the next fixture empties the schedules.
-    void TearDown() override
-    {
-        Limpar();
-        ViagemTeste::TearDown();
-    }
-    static void Limpar()
-    {
-        kyforms::DmDeTeste();
-        for (const char* t :
-             {"Feriado", "HorarioParalisacao", "HorarioData", "HorarioFrequencia", "FrequenciaVigencia", "Frequencia"})
-            Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     }
 
     static TParametrosGeracao Parametros(const char* de, const char* ate, const char* tipo = "Normal", int minutos = 1)

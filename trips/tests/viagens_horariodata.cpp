@@ -17,7 +17,6 @@ class HorarioDataTeste : public ViagemTeste {};
 TEST_F(HorarioDataTeste, PeriodoEVerificacoes)
 {
     const int h = Horario("08:00");
-    Exec(QStringLiteral("DELETE FROM HorarioData"));
     Exec(QStringLiteral("INSERT INTO HorarioData (Horario_Id, DataSaida, Obs) VALUES (:H, '2030-06-15', 'B'),"
                         " (:H, '2030-06-05', 'A'), (:H, '2030-07-30', 'FORA')"),
          {{"H", h}});

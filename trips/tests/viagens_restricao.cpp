@@ -32,7 +32,6 @@ protected:
     void SetUp() override
     {
         ViagemTeste::SetUp();
-        Exec(QStringLiteral("DELETE FROM ViagemRestricao"));
         Exec(QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES"
                             " (5, '0005', 'QUINTO', 'Agência', 1), (6, '0006', 'FORA', 'Agência', 1)"));
         Exec(QStringLiteral("INSERT INTO ComplementoRota (Id, Rota_Id, Seccionamento_Id, KmPercurso) VALUES"

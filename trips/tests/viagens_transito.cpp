@@ -45,13 +45,7 @@ protected:
     {
         ViagemTeste::SetUp();
         KyTestDb::instance().exec(
-            {QStringLiteral("DELETE FROM PessoaFuncionario"), QStringLiteral("DELETE FROM Veiculo"),
-             QStringLiteral("DELETE FROM RoDaz.MVDQA50"), QStringLiteral("DELETE FROM RoDaz.DescontoItem"),
-             QStringLiteral("DELETE FROM CarroTransitoMotivo"),
-             QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade = 'CarroTransito'"),
-             QStringLiteral("DELETE FROM Parametro WHERE Nome IN ('DifMaxDataHora', 'IgnorarSeccAnteriorDigitacao',"
-                            " 'DigitacaoCarroHoraLimite')"),
-             QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('DifMaxDataHora', '0'),"
+            {QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('DifMaxDataHora', '0'),"
                             " ('IgnorarSeccAnteriorDigitacao', 'N'), ('DigitacaoCarroHoraLimite', '3')"),
              QStringLiteral(
                  "INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (10, 'Fisica', 'ZZ AGENTE', 'AGENTE'),"
