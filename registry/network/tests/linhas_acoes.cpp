@@ -149,9 +149,7 @@ TEST_F(Acoes, RelatorioKmDosTrechosDaDemo)
         sql.indexOf(QStringLiteral("SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 22);"));
     ASSERT_GE(inicio, 0);
     const qsizetype fim = sql.indexOf(QStringLiteral("\n-- ----"), inicio);
-    QStringList comandos{QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio"
-                                        " WHERE GeraLst.Numero = 22"),
-                         QStringLiteral("DELETE FROM GeraLst WHERE Numero = 22")};
+    QStringList comandos;
     for (const QString& c : sql.mid(inicio, fim < 0 ? -1 : fim - inicio).split(QStringLiteral(";\n")))
         if (!c.trimmed().isEmpty())
             comandos << c;

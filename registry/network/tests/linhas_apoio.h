@@ -93,55 +93,8 @@ protected:
     void SetUp() override
     {
         Dm();
-        const QString linhas = QStringLiteral("(SELECT Id FROM Linha WHERE Id BETWEEN 9400 AND 9499 OR Codigo LIKE '9%'"
-                                              " OR Codigo IN ('00123', '00124', '00077', '00078'))");
-        const QString itinerarios =
-            QStringLiteral("(SELECT Id FROM ItinerarioLinha WHERE Linha_Id IN ") + linhas + QStringLiteral(")");
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
-            QStringLiteral("DROP TRIGGER IF EXISTS TR_Teste_LinhaKmTempo"),
-            QStringLiteral("DROP TRIGGER IF EXISTS TR_Teste_ComplementoRota"),
-            QStringLiteral("DROP TRIGGER IF EXISTS TR_Teste_KmPisoTrecho"),
-            QStringLiteral("DROP TRIGGER IF EXISTS TR_Teste_AdicionalTarifa"),
-            QStringLiteral("DELETE FROM KmPisoTrecho WHERE ItinerarioLinha_Id IN ") + itinerarios,
-            QStringLiteral("DELETE FROM AdicionalTarifa WHERE ItinerarioLinha_Id IN ") + itinerarios,
-            QStringLiteral("DELETE FROM TarifaManual WHERE ItinerarioLinha_Id IN ") + itinerarios,
-            QStringLiteral("DELETE FROM ItinerarioLinha WHERE Linha_Id IN ") + linhas,
-            QStringLiteral("DELETE FROM LinhaKmTempo WHERE ItinerarioLinhaRota_Id IN"
-                           " (SELECT Id FROM ItinerarioLinhaRota WHERE Linha_Id IN ")
-                + linhas + QStringLiteral(")"),
-            QStringLiteral("DELETE FROM ItinerarioLinhaRota WHERE Linha_Id IN ") + linhas,
-            QStringLiteral("DELETE FROM LinhaVia WHERE Linha_Id IN ") + linhas,
-            QStringLiteral("DELETE FROM LinhaPracaPedagioItem WHERE LinhaPracaPedagio_Id IN"
-                           " (SELECT Id FROM LinhaPracaPedagio WHERE Linha_Id IN ")
-                + linhas + QStringLiteral(")"),
-            QStringLiteral("DELETE FROM LinhaPracaPedagio WHERE Linha_Id IN ") + linhas,
-            QStringLiteral("DELETE FROM LinhaItinerarioMonitriip WHERE Linha_Id IN ") + linhas,
-            QStringLiteral("DELETE FROM LinhaAproveitamentoSimultaneo WHERE Linha_Id IN ") + linhas
-                + QStringLiteral(" OR LinhaSimultanea_Id IN ") + linhas,
-            QStringLiteral("DELETE FROM EstaduaisLinha WHERE Linha_Id IN ") + linhas,
-            QStringLiteral("DELETE FROM PrefixoLinha WHERE Linha_Id IN ") + linhas,
-            QStringLiteral("DELETE FROM LinhaRecurso WHERE Linha_Id IN ") + linhas,
-            QStringLiteral("DELETE FROM Linha WHERE Id IN (SELECT Id FROM ") + linhas + QStringLiteral(" AS L)"),
-            QStringLiteral("DELETE FROM ComplementoRota WHERE Rota_Id BETWEEN 9400 AND 9499"),
-            QStringLiteral("DELETE FROM Rota WHERE Id BETWEEN 9400 AND 9499"),
-            QStringLiteral("DELETE FROM Seccionamento WHERE Id BETWEEN 9400 AND 9499"),
-            QStringLiteral("DELETE FROM SeguroPoderConcedente WHERE PoderConcedente_Id BETWEEN 9400 AND 9499"),
-            QStringLiteral("DELETE FROM VigenciaTarifa WHERE Id BETWEEN 9400 AND 9499"),
-            QStringLiteral("DELETE FROM TipoAdicionalTarifa WHERE Id BETWEEN 9400 AND 9499"),
-            QStringLiteral("DELETE FROM PisoPoderConcedente WHERE Id BETWEEN 9400 AND 9499"),
-            QStringLiteral("DELETE FROM TipoPiso WHERE Id BETWEEN 9400 AND 9499"),
-            QStringLiteral("DELETE FROM VeiculoPoderConcedente WHERE Id BETWEEN 9400 AND 9499"),
-            QStringLiteral("DELETE FROM TipoVeiculo WHERE Id BETWEEN 9400 AND 9499"),
-            QStringLiteral("DELETE FROM PoderConcedente WHERE Id BETWEEN 9400 AND 9499"),
-            QStringLiteral("DELETE FROM Localidade WHERE Id BETWEEN 9400 AND 9499"),
-            QStringLiteral("DELETE FROM UF WHERE Id BETWEEN 9400 AND 9499"),
-            QStringLiteral("DELETE FROM PaisRegiao WHERE Id BETWEEN 9400 AND 9499"),
-            QStringLiteral("DELETE FROM Regiao WHERE Id BETWEEN 9400 AND 9499"),
-            QStringLiteral("DELETE FROM Pais WHERE Id BETWEEN 9400 AND 9499"),
-            QStringLiteral("DELETE FROM PessoaEmpresa WHERE Id BETWEEN 9400 AND 9499"),
-            QStringLiteral("DELETE FROM Pessoa WHERE Id BETWEEN 9400 AND 9499"),
-            QStringLiteral("DELETE FROM LogSistema WHERE Usuario_Id = 9401"),
-            QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 9401"),
             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eEmpresa) VALUES"
                            " (9401, 'Juridica', 'VIACAO TESTE LTDA', 'VIACAO TESTE', 1)"),
             QStringLiteral("INSERT INTO PessoaEmpresa (Id, Pessoa_Id, Codigo) VALUES (9401, 9401, '09401')"),

@@ -85,31 +85,14 @@ inline void ResponderEscolha(QWidget* w, int opcao, QString* Estado = nullptr)
 
 class LinhaExtras : public Rede {
 protected:
-    static inline const QStringList Gatilhos = {
-        QStringLiteral("TR_Teste_LinhaRecurso"), QStringLiteral("TR_Teste_Linha"),
-        QStringLiteral("TR_Teste_LinhaItinerarioMonitriip"), QStringLiteral("TR_Teste_LinhaPracaPedagio")};
-
     void SetUp() override
     {
         Rede::SetUp();
-        QStringList sql;
-        for (const QString& g : Gatilhos)
-            sql << QStringLiteral("DROP TRIGGER IF EXISTS ") + g;
-        sql << QStringLiteral("DELETE FROM PracaPedagio WHERE Id BETWEEN 9400 AND 9499")
-            << QStringLiteral("UPDATE Seccionamento SET Tipo = IF(Id IN (9401, 9404, 9406), 'Agência', 'Garagem')"
-                              " WHERE Id BETWEEN 9401 AND 9406");
-        KyTestDb::instance().exec(sql);
+        KyTestDb::instance().exec(
+            {QStringLiteral("UPDATE Seccionamento SET Tipo = IF(Id IN (9401, 9404, 9406), 'Agência', 'Garagem')"
+                            " WHERE Id BETWEEN 9401 AND 9406")});
         Direito("actPermitirCadastrarItinerariosEspeciais", true);
         Direito("actPermitirClonarLinha", true);
-    }
-
-    void TearDown() override
-    {
-        QStringList sql;
-        for (const QString& g : Gatilhos)
-            sql << QStringLiteral("DROP TRIGGER IF EXISTS ") + g;
-        KyTestDb::instance().exec(sql);
-        Rede::TearDown();
     }
 
     static TFCadLinha* Abrir(int linha = kLinha)

@@ -68,12 +68,6 @@ using kyforms::LiberarForms;
 using kyforms::Mensagens;
 using kyforms::Processar;
 
-// The rows of the sections the tests own (codes from 9500 on), in every table that hangs on them.
-inline QString SecoesDoTeste()
-{
-    return QStringLiteral("(SELECT Id FROM Seccionamento WHERE Codigo LIKE '95%')");
-}
-
 class Secoes : public ::testing::Test {
 protected:
     static void TearDownTestSuite() { kyforms::LiberarDmDeTeste(); }
@@ -85,34 +79,9 @@ protected:
         setDataProtectionKeyFile(m_pasta.filePath(QStringLiteral("protecao.key")));
         SetConfigLocalFileName(m_pasta.filePath(QStringLiteral("retaguarda.ini")));
         GravarChaveTokenKycard(QString::fromLatin1(ChaveToken().toBase64()));
-        const QString secoes = SecoesDoTeste();
+        KyTestDb::instance().reset();
         QStringList sql;
-        for (const char* t :
-             {"SeccionamentoSituacao", "SeccionamentoAgenciadora", "SeccionamentoTaxaServico",
-              "SeccionamentoTaxaAdministrativa", "SeccionamentoCatracaEletronica", "SeccionamentoCartaoKycard",
-              "SeccionamentoOrvita", "SeccionamentoContrato", "TaxaEmbarque"})
-            sql << QStringLiteral("DELETE FROM %1 WHERE Seccionamento_Id IN %2").arg(QLatin1String(t), secoes);
-        sql << QStringLiteral("DELETE FROM VersaoTerminalHistorico WHERE SeccionamentoPDV_Id IN"
-                              " (SELECT Id FROM SeccionamentoPDV WHERE Seccionamento_Id IN %1)")
-                   .arg(secoes)
-            << QStringLiteral("DELETE FROM ProdutoImpressora WHERE SeccionamentoPDV_Id IN"
-                              " (SELECT Id FROM SeccionamentoPDV WHERE Seccionamento_Id IN %1)")
-                   .arg(secoes)
-            << QStringLiteral("DELETE FROM SeccionamentoPDV WHERE Seccionamento_Id IN %1").arg(secoes)
-            << QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade LIKE 'Seccionamento%'")
-            << QStringLiteral("DELETE FROM LogSistema WHERE Usuario_Id = 9501")
-            << QStringLiteral("DELETE FROM Seccionamento WHERE Codigo LIKE '95%'")
-            << QStringLiteral("DELETE FROM KyPassagem.Gateway")
-            << QStringLiteral("DELETE FROM Localidade WHERE Id BETWEEN 9500 AND 9599")
-            << QStringLiteral("DELETE FROM UF WHERE Id BETWEEN 9500 AND 9599")
-            << QStringLiteral("DELETE FROM PaisRegiao WHERE Id BETWEEN 9500 AND 9599")
-            << QStringLiteral("DELETE FROM Regiao WHERE Id BETWEEN 9500 AND 9599")
-            << QStringLiteral("DELETE FROM Pais WHERE Id BETWEEN 9500 AND 9599")
-            << QStringLiteral("DELETE FROM PessoaJuridica WHERE Pessoa_Id BETWEEN 9500 AND 9599")
-            << QStringLiteral("DELETE FROM PessoaEmpresa WHERE Id BETWEEN 9500 AND 9599")
-            << QStringLiteral("DELETE FROM Pessoa WHERE Id BETWEEN 9500 AND 9599")
-            << QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 9501")
-            << QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eEmpresa) VALUES"
+        sql << QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eEmpresa) VALUES"
                               " (9501, 'Juridica', 'ZZ VIACAO SECOES LTDA', 'ZZ VIACAO', 1),"
                               " (9502, 'Juridica', 'ZZ OUTRA VIACAO LTDA', 'ZZ OUTRA', 1),"
                               " (9503, 'Fisica', 'ZZ PESSOA FISICA', 'ZZ FISICA', 0)")
@@ -138,7 +107,7 @@ protected:
             << QStringLiteral(
                    "INSERT INTO Usuarios (IdUser, Nome, Login, Tipo) VALUES (9501, 'ZZ Secoes', 'ZZSECAO', 'U')")
             << QStringLiteral("INSERT INTO Parametro (Nome, Valor, Descricao) VALUES ('HabilitarTaxaServico', 'S',"
-                              " 'Taxa de serviço') ON DUPLICATE KEY UPDATE Valor = 'S'");
+                              " 'Taxa de serviço')");
         KyTestDb::instance().exec(sql);
         GetSession().SetAsInteger(QStringLiteral("Usuario_Id"), kUsuario);
         GetSession().SetAsString(QStringLiteral("Usuario_Login"), QStringLiteral("ZZSECAO"));

@@ -64,7 +64,11 @@ protected:
         LiberarForms();
         kyforms::LiberarDmDeTeste();
     }
-    void SetUp() override { Dm(); }
+    void SetUp() override
+    {
+        Dm();
+        KyTestDb::instance().reset();
+    }
     void TearDown() override { LiberarForms(); }
 };
 

@@ -21,22 +21,7 @@ namespace tabelasCodigos {
 
 using namespace tabelas;
 
-class Codigos : public Tabelas {
-protected:
-    void SetUp() override
-    {
-        Tabelas::SetUp();
-        QStringList limpar;
-        for (const TTabelaCodigo& t : TabelasCodigo())
-            limpar << QStringLiteral("DELETE FROM %1 WHERE %2 LIKE 'ZZ %'")
-                          .arg(QLatin1String(t.Tabela), QLatin1String(t.Campo));
-        limpar << QStringLiteral("DELETE FROM Embalagem WHERE Descricao LIKE 'ZZ %'")
-               << QStringLiteral("DELETE FROM TipoDocumento WHERE Descricao LIKE 'ZZ %'")
-               << QStringLiteral("DELETE FROM ModeloImpresso WHERE Codigo LIKE 'ZZ%'")
-               << QStringLiteral("DELETE FROM SerieImpresso WHERE Codigo LIKE 'ZZ%'");
-        KyTestDb::instance().exec(limpar);
-    }
-};
+class Codigos : public Tabelas {};
 
 TEST_F(Codigos, CadaTabelaDeUmTextoAbreGravaERecusaOTextoVazio)
 {

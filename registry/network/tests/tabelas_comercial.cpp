@@ -38,19 +38,6 @@ protected:
     {
         Tabelas::SetUp();
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM MetaDiaria"),
-            QStringLiteral("DELETE FROM Meta"),
-            QStringLiteral("DELETE FROM PoloSeccionamento"),
-            QStringLiteral("DELETE FROM Polo"),
-            QStringLiteral("DELETE FROM CEEM"),
-            QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade IN ('PoloSeccionamento', 'MetaDiaria')"),
-            QStringLiteral("DELETE FROM Seccionamento WHERE Id BETWEEN 9301 AND 9399"),
-            QStringLiteral("DELETE FROM Localidade WHERE Id BETWEEN 9301 AND 9399"),
-            QStringLiteral("DELETE FROM UF WHERE Id BETWEEN 9301 AND 9399"),
-            QStringLiteral("DELETE FROM PaisRegiao WHERE Id = 9301"),
-            QStringLiteral("DELETE FROM Regiao WHERE Id = 9301"),
-            QStringLiteral("DELETE FROM Pais WHERE Id = 9301"),
-            QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 9301"),
             QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (9301, 'ZZ PAIS COMERCIAL', 'ZC')"),
             QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (9301, 'ZZ REGIAO COMERCIAL')"),
             QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (9301, 9301, 9301)"),

@@ -20,15 +20,6 @@ protected:
     {
         Tabelas::SetUp();
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM PrefixoLinha WHERE Linha_Id BETWEEN 9700 AND 9749"),
-            QStringLiteral("DELETE FROM Linha WHERE Id BETWEEN 9700 AND 9749"),
-            QStringLiteral("DELETE FROM VeiculoPoderConcedente WHERE Id BETWEEN 9700 AND 9749"),
-            QStringLiteral("DELETE FROM TipoVeiculo WHERE Id BETWEEN 9700 AND 9749"),
-            QStringLiteral("DELETE FROM VigenciaTarifa WHERE Id BETWEEN 9700 AND 9749"),
-            QStringLiteral("DELETE FROM PoderConcedente WHERE Id BETWEEN 9700 AND 9749"),
-            QStringLiteral("DELETE FROM Seccionamento WHERE Id BETWEEN 9700 AND 9749"),
-            QStringLiteral("DELETE FROM PessoaEmpresa WHERE Pessoa_Id BETWEEN 9700 AND 9749"),
-            QStringLiteral("DELETE FROM Pessoa WHERE Id BETWEEN 9700 AND 9749"),
             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eEmpresa) VALUES"
                            " (9701, 'Juridica', 'VIACAO FILTRO LTDA', 'VIACAO FILTRO', 1),"
                            " (9702, 'Juridica', 'CLIENTE FILTRO LTDA', 'CLIENTE FILTRO', 0)"),

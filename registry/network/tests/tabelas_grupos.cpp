@@ -26,16 +26,6 @@ protected:
     {
         Tabelas::SetUp();
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM GrupoLinhaItem WHERE Linha_Id BETWEEN 9700 AND 9799"),
-            QStringLiteral("DELETE FROM GrupoLinha WHERE Descricao LIKE 'ZZ%'"),
-            QStringLiteral("DELETE FROM GrupoVeiculoItem WHERE Veiculo_Id BETWEEN 9700 AND 9799"),
-            QStringLiteral("DELETE FROM GrupoVeiculo WHERE Descricao LIKE 'ZZ%'"),
-            QStringLiteral("DELETE FROM Linha WHERE Id BETWEEN 9700 AND 9799"),
-            QStringLiteral("DELETE FROM Veiculo WHERE Id BETWEEN 9700 AND 9799"),
-            QStringLiteral("DELETE FROM TipoVeiculo WHERE Id BETWEEN 9700 AND 9799"),
-            QStringLiteral("DELETE FROM PessoaEmpresa WHERE Pessoa_Id BETWEEN 9700 AND 9799"),
-            QStringLiteral("DELETE FROM Pessoa WHERE Id BETWEEN 9700 AND 9799"),
-            QStringLiteral("DELETE FROM Seccionamento WHERE Id BETWEEN 9700 AND 9799"),
             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eEmpresa) VALUES"
                            " (9701, 'Juridica', 'VIACAO DO GRUPO LTDA', 'VIACAO DO GRUPO', 1),"
                            " (9702, 'Juridica', 'OUTRA VIACAO LTDA', 'OUTRA VIACAO', 1)"),
@@ -251,7 +241,6 @@ TEST_F(Grupos, RegistrosDeUmaTabelaAbremGravamERecusamOTextoVazio)
     for (const TRegistroSimples& r : RegistrosSimples()) {
         SCOPED_TRACE(r.Classe);
         const QString tabela = QString::fromLatin1(r.Tabela);
-        KyTestDb::instance().exec({QStringLiteral("DELETE FROM %1 WHERE Descricao LIKE 'ZZ%'").arg(tabela)});
         TFCadRegistroSimples* form = r.Exibir();
         EXPECT_EQ(QLatin1String(form->metaObject()->className()), QLatin1String(r.Classe));
         EXPECT_EQ(r.Exibir(), form) << "one window per class";

@@ -30,28 +30,7 @@ protected:
     void SetUp() override
     {
         Tabelas::SetUp();
-        const QString linhas = QStringLiteral("(9751, 9752)");
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM LinhaPracaPedagioItem WHERE PracaPedagio_Id BETWEEN 9750 AND 9799"),
-            QStringLiteral("DELETE FROM LinhaPracaPedagio WHERE Linha_Id IN ") + linhas,
-            QStringLiteral(
-                "DELETE FROM PracaPedagioItem WHERE PracaPedagio_Id BETWEEN 9750 AND 9799 OR PracaPedagio_Id IN"
-                " (SELECT Id FROM PracaPedagio WHERE Descricao LIKE 'PRACA NOVA%')"),
-            QStringLiteral("DELETE FROM PracaPedagio WHERE Id BETWEEN 9750 AND 9799 OR Descricao LIKE 'PRACA NOVA%'"),
-            QStringLiteral("DELETE FROM ItinerarioLinha WHERE Linha_Id IN ") + linhas,
-            QStringLiteral("DELETE FROM LinhaKmTempo WHERE ItinerarioLinhaRota_Id BETWEEN 9750 AND 9799"),
-            QStringLiteral("DELETE FROM ItinerarioLinhaRota WHERE Linha_Id IN ") + linhas,
-            QStringLiteral("DELETE FROM PrefixoLinha WHERE Linha_Id IN ") + linhas,
-            QStringLiteral("DELETE FROM Linha WHERE Id IN ") + linhas,
-            QStringLiteral("DELETE FROM ComplementoRota WHERE Rota_Id BETWEEN 9750 AND 9799"),
-            QStringLiteral("DELETE FROM Rota WHERE Id BETWEEN 9750 AND 9799"),
-            QStringLiteral("DELETE FROM Seccionamento WHERE Id BETWEEN 9750 AND 9799"),
-            QStringLiteral("DELETE FROM VeiculoPoderConcedente WHERE Id BETWEEN 9750 AND 9799"),
-            QStringLiteral("DELETE FROM TipoVeiculo WHERE Id BETWEEN 9750 AND 9799"),
-            QStringLiteral("DELETE FROM VigenciaTarifa WHERE Id BETWEEN 9750 AND 9799"),
-            QStringLiteral("DELETE FROM PoderConcedente WHERE Id BETWEEN 9750 AND 9799"),
-            QStringLiteral("DELETE FROM PessoaEmpresa WHERE Pessoa_Id BETWEEN 9750 AND 9799"),
-            QStringLiteral("DELETE FROM Pessoa WHERE Id BETWEEN 9750 AND 9799"),
             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eEmpresa) VALUES"
                            " (9751, 'Juridica', 'VIACAO PEDAGIO LTDA', 'VIACAO PEDAGIO', 1)"),
             QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (9751, '09751')"),

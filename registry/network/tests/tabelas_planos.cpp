@@ -28,24 +28,6 @@ const QString SPergunta =
 
 class Planos : public Tabelas {
 protected:
-    void SetUp() override
-    {
-        Tabelas::SetUp();
-        KyTestDb::instance().exec({
-            QStringLiteral("DROP TRIGGER IF EXISTS TR_Teste_PlanoPagtoParcelas_Inclusao"),
-            QStringLiteral("DROP TRIGGER IF EXISTS TR_Teste_PlanoPagtoParcelas_Alteracao"),
-            QStringLiteral("DELETE FROM PlanoPagtoParcelas WHERE PlanoPagto_Id IN"
-                           " (SELECT Id FROM PlanoPagto WHERE Descricao LIKE 'ZZ%')"),
-            QStringLiteral("DELETE FROM PlanoPagto WHERE Descricao LIKE 'ZZ%'"),
-        });
-    }
-    void TearDown() override
-    {
-        Tabelas::TearDown();
-        KyTestDb::instance().exec({QStringLiteral("DROP TRIGGER IF EXISTS TR_Teste_PlanoPagtoParcelas_Inclusao"),
-                                   QStringLiteral("DROP TRIGGER IF EXISTS TR_Teste_PlanoPagtoParcelas_Alteracao")});
-    }
-
     // A new plan of n instalments, saved by leaving its first page for its instalments.
     static TFCadPlanoPagto* NovoPlano(const char* descricao, const char* parcelas)
     {
@@ -345,9 +327,6 @@ protected:
     {
         Tabelas::SetUp();
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM Feriado WHERE Descricao LIKE 'ZZ%'"),
-            QStringLiteral("DELETE FROM UF WHERE Id = 9701"),
-            QStringLiteral("DELETE FROM Pais WHERE Id = 9701"),
             QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (9701, 'ZZ PAIS', 'ZZ')"),
             QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id) VALUES (9701, 'ZY', 'ZZ ESTADO', 9701)"),
         });

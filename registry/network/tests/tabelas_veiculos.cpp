@@ -23,14 +23,6 @@ protected:
     {
         Tabelas::SetUp();
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM Veiculo WHERE Pessoa_Id_Empresa BETWEEN 9600 AND 9699"),
-            QStringLiteral("DELETE FROM TipoVeiculo WHERE Id BETWEEN 9600 AND 9699 OR CategoriaZVD IN ('Z1', 'Z2')"),
-            QStringLiteral("DELETE FROM TipoServicoBPe WHERE Id BETWEEN 9600 AND 9699"),
-            QStringLiteral("DELETE FROM TipoServicoANTT WHERE Id BETWEEN 9600 AND 9699"),
-            QStringLiteral("DELETE FROM VizoPoltronaItem WHERE VizoPoltrona_Id BETWEEN 9600 AND 9699"),
-            QStringLiteral("DELETE FROM VizoPoltrona WHERE Id BETWEEN 9600 AND 9699"),
-            QStringLiteral("DELETE FROM PessoaEmpresa WHERE Pessoa_Id BETWEEN 9600 AND 9699"),
-            QStringLiteral("DELETE FROM Pessoa WHERE Id BETWEEN 9600 AND 9699"),
             QStringLiteral("INSERT INTO TipoServicoBPe (Id, Codigo, Descricao) VALUES (9601, '4', 'LEITO COM AR'),"
                            " (9602, '6', 'EXECUTIVO')"),
             QStringLiteral("INSERT INTO TipoServicoANTT (Id, Codigo, Descricao) VALUES (9601, '3', 'EXECUTIVO ANTT')"),

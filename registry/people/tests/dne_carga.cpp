@@ -51,21 +51,16 @@ protected:
             conexao.setParams(p);
             conexao.Connect();
         }
-        QStringList limpar;
-        for (const QString& t : TabelasCarga)
-            limpar << QStringLiteral("DELETE FROM ") + t;
-        limpar
-            << QStringLiteral("DELETE FROM UF") << QStringLiteral("DELETE FROM PaisRegiao")
-            << QStringLiteral("DELETE FROM Pais") << QStringLiteral("DELETE FROM Regiao")
-            << QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'BRASIL', 'BR'), (2, 'PARAGUAI', 'PY')")
-            << QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (1, 'SUL'), (2, 'SUDESTE'), (3, 'CENTRO-OESTE')")
-            << QStringLiteral(
-                   "INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (1, 1, 1), (2, 1, 2), (3, 1, 3), (4, 2, 1)")
-            << QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES "
-                              "(41, 'PR', 'PARANÁ', 1, 1), (42, 'SC', 'SANTA CATARINA', 1, 1), "
-                              "(35, 'SP', 'SÃO PAULO', 1, 2), (50, 'MS', 'MATO GROSSO DO SUL', 1, 3), "
-                              "(90, 'PR', 'PARANÁ (PY)', 2, 4)");
-        KyTestDb::instance().exec(limpar);
+        KyTestDb::instance().reset();
+        KyTestDb::instance().exec(
+            {QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'BRASIL', 'BR'), (2, 'PARAGUAI', 'PY')"),
+             QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (1, 'SUL'), (2, 'SUDESTE'), (3, 'CENTRO-OESTE')"),
+             QStringLiteral(
+                 "INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (1, 1, 1), (2, 1, 2), (3, 1, 3), (4, 2, 1)"),
+             QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES "
+                            "(41, 'PR', 'PARANÁ', 1, 1), (42, 'SC', 'SANTA CATARINA', 1, 1), "
+                            "(35, 'SP', 'SÃO PAULO', 1, 2), (50, 'MS', 'MATO GROSSO DO SUL', 1, 3), "
+                            "(90, 'PR', 'PARANÁ (PY)', 2, 4)")});
     }
 
     // Every row of the touched tables but their own ids, sorted: what a load left.

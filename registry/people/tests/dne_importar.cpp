@@ -47,12 +47,8 @@ protected:
     {
         SetConfigLocalFileName(config.filePath(QStringLiteral("programa.ini")));
         GetConfigLocal().WriteString(QStringLiteral("DirDNE"), pasta.path() + QLatin1Char('/'));
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM LocalidadeCEP"),
-            QStringLiteral("DELETE FROM Localidade"),
-            QStringLiteral("DELETE FROM UF"),
-            QStringLiteral("DELETE FROM PaisRegiao"),
-            QStringLiteral("DELETE FROM Pais"),
             QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'BRASIL', 'BR')"),
             QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (1, 1, 1)"),
             QStringLiteral(

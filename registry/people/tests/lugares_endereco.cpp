@@ -38,28 +38,12 @@ namespace enderecoTestes {
 using K = TKyJvWizardButtonKind;
 
 // One state with two localities; three district names, two districts of the first locality and
-// one of the second; one street of the first with a name and a stretch. Every name of the suite
-// starts with "ZZ ", so that the unique names of the other suites never meet them.
+// one of the second; one street of the first with a name and a stretch.
 void inserirLugares()
 {
+    KyTestDb::instance().reset();
     KyTestDb::instance().exec({
         QStringLiteral("DROP TABLE IF EXISTS TesteBloqueioEndereco"),
-        QStringLiteral("DELETE FROM LocalidadeBairroNome WHERE LocalidadeBairro_Id IN"
-                       " (SELECT Id FROM LocalidadeBairro WHERE Localidade_Id IN (9721, 9722))"),
-        QStringLiteral("DELETE FROM LocalidadeBairroCEP WHERE LocalidadeBairro_Id IN"
-                       " (SELECT Id FROM LocalidadeBairro WHERE Localidade_Id IN (9721, 9722))"),
-        QStringLiteral("DELETE FROM LocalidadeLogradouroNome WHERE LocalidadeLogradouro_Id IN"
-                       " (SELECT Id FROM LocalidadeLogradouro WHERE Localidade_Id IN (9721, 9722))"),
-        QStringLiteral("DELETE FROM LocalidadeLogradouroSeccao WHERE LocalidadeLogradouro_Id IN"
-                       " (SELECT Id FROM LocalidadeLogradouro WHERE Localidade_Id IN (9721, 9722))"),
-        QStringLiteral("DELETE FROM LocalidadeBairro WHERE Localidade_Id IN (9721, 9722)"),
-        QStringLiteral("DELETE FROM LocalidadeLogradouro WHERE Localidade_Id IN (9721, 9722)"),
-        QStringLiteral("DELETE FROM Bairro WHERE Nome LIKE 'ZZ %'"),
-        QStringLiteral("DELETE FROM Logradouro WHERE Nome LIKE 'ZZ %'"),
-        QStringLiteral("DELETE FROM TipoLogradouro WHERE Descricao LIKE 'ZZ %'"),
-        QStringLiteral("DELETE FROM Localidade WHERE Id IN (9721, 9722)"),
-        QStringLiteral("DELETE FROM UF WHERE Id = 9711"),
-        QStringLiteral("DELETE FROM Pais WHERE Id = 9701"),
         QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (9701, 'ZZ PAIS', 'Z9')"),
         QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id) VALUES (9711, 'Z9', 'ZZ ESTADO', 9701)"),
         QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id) VALUES (9721, 'ZZ CIDADE A', 9711),"

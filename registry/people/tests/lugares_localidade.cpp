@@ -40,19 +40,9 @@ using K = TKyJvWizardButtonKind;
 // district of its own.
 void inserirLocalidades()
 {
+    KyTestDb::instance().reset();
     KyTestDb::instance().exec({
-        QStringLiteral("DROP TRIGGER IF EXISTS TesteFusoLocalidade"),
         QStringLiteral("DROP TABLE IF EXISTS TesteBloqueioLocalidade"),
-        QStringLiteral("DELETE FROM Historico.Historico"),
-        QStringLiteral("DELETE FROM LocalidadeCEP WHERE Localidade_Id BETWEEN 9700 AND 9799"),
-        QStringLiteral("DELETE FROM LocalidadeNome WHERE Localidade_Id BETWEEN 9700 AND 9799"),
-        QStringLiteral("DELETE FROM LocalidadeFaixaCEP WHERE Localidade_Id BETWEEN 9700 AND 9799"),
-        QStringLiteral("DELETE FROM LocalidadeBairro WHERE Localidade_Id BETWEEN 9700 AND 9799"),
-        QStringLiteral("DELETE FROM Localidade WHERE Id BETWEEN 9700 AND 9799 OR UF_Id BETWEEN 9700 AND 9799"),
-        QStringLiteral("DELETE FROM UF WHERE Id BETWEEN 9700 AND 9799"),
-        QStringLiteral("DELETE FROM PaisRegiao WHERE Pais_Id BETWEEN 9700 AND 9799"),
-        QStringLiteral("DELETE FROM Pais WHERE Id BETWEEN 9700 AND 9799"),
-        QStringLiteral("DELETE FROM Regiao WHERE Id BETWEEN 9700 AND 9799"),
         QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (9701, 'PAIS L', 'L1')"),
         QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (9701, 'REGIAO L')"),
         QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (9701, 9701, 9701)"),
@@ -102,8 +92,7 @@ protected:
     {
         ApplicationOnException = nullptr;
         lugares::LiberarForms();
-        KyTestDb::instance().exec({QStringLiteral("DROP TRIGGER IF EXISTS TesteFusoLocalidade"),
-                                   QStringLiteral("DROP TABLE IF EXISTS TesteBloqueioLocalidade")});
+        KyTestDb::instance().exec({QStringLiteral("DROP TABLE IF EXISTS TesteBloqueioLocalidade")});
     }
 
     static TFLocalidade* abrir(int id)

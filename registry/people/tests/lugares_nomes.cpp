@@ -34,13 +34,8 @@ protected:
     void SetUp() override
     {
         lugares::Dm();
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM Endereco WHERE Pessoa_ID BETWEEN 9800 AND 9899"),
-            QStringLiteral("DELETE FROM Cidade WHERE Id BETWEEN 9800 AND 9899"),
-            QStringLiteral("DELETE FROM Bairro WHERE Id BETWEEN 9800 AND 9899 OR Nome LIKE 'TESTE %'"),
-            QStringLiteral("DELETE FROM Logradouro WHERE Id BETWEEN 9800 AND 9899 OR Nome LIKE 'TESTE %'"),
-            QStringLiteral("DELETE FROM TipoLogradouro WHERE Descricao LIKE 'TESTE%'"),
-            QStringLiteral("DELETE FROM UF WHERE Id = 9801"),
             QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id) VALUES (9801, 'QV', 'ESTADO V', 1)"),
         });
         errors.clear();

@@ -20,10 +20,8 @@ protected:
     void SetUp() override
     {
         lugares::Dm();
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM PaisRegiao WHERE Pais_Id BETWEEN 9100 AND 9199"),
-            QStringLiteral("DELETE FROM Pais WHERE Id BETWEEN 9100 AND 9199 OR Sigla IN ('ZQ', 'ZW')"),
-            QStringLiteral("DELETE FROM Regiao WHERE Id BETWEEN 9100 AND 9199"),
             QStringLiteral(
                 "INSERT INTO Pais (Id, Nome, Sigla) VALUES (9101, 'PAIS UM', 'P1'), (9102, 'PAIS DOIS', 'P2')"),
             QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (9101, 'NORTE'), (9102, 'SUL')"),

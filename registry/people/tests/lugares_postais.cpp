@@ -36,20 +36,9 @@ using K = TKyJvWizardButtonKind;
 // second); a box with two ranges, a large user and a unit with one range.
 void inserirLugaresPostais()
 {
+    KyTestDb::instance().reset();
     KyTestDb::instance().exec({
         QStringLiteral("DROP TABLE IF EXISTS TesteBloqueioPostal"),
-        QStringLiteral("DELETE FROM CaixaPostalComunitariaFaixa"),
-        QStringLiteral("DELETE FROM CaixaPostalFaixa"),
-        QStringLiteral("DELETE FROM CaixaPostalComunitaria"),
-        QStringLiteral("DELETE FROM GrandeUsuarioCEP"),
-        QStringLiteral("DELETE FROM UnidadeOperacionalCEP"),
-        QStringLiteral("DELETE FROM LocalidadeBairro WHERE Id IN (9301, 9302, 9303)"),
-        QStringLiteral("DELETE FROM LocalidadeLogradouro WHERE Id IN (9401, 9402)"),
-        QStringLiteral("DELETE FROM Bairro WHERE Id IN (9501, 9502, 9503)"),
-        QStringLiteral("DELETE FROM Logradouro WHERE Id IN (9601, 9602)"),
-        QStringLiteral("DELETE FROM Localidade WHERE Id IN (9201, 9202)"),
-        QStringLiteral("DELETE FROM UF WHERE Id = 9101"),
-        QStringLiteral("DELETE FROM Pais WHERE Id = 9001"),
         QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (9001, 'BRASIL', 'BR')"),
         QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id) VALUES (9101, 'PR', 'PARANÁ', 9001)"),
         QStringLiteral(

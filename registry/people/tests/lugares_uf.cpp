@@ -25,12 +25,8 @@ protected:
     void SetUp() override
     {
         lugares::Dm();
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM UFCEP WHERE UF_Id BETWEEN 9200 AND 9299"),
-            QStringLiteral("DELETE FROM UF WHERE Pais_Id BETWEEN 9200 AND 9299 OR Id BETWEEN 9200 AND 9299"),
-            QStringLiteral("DELETE FROM PaisRegiao WHERE Pais_Id BETWEEN 9200 AND 9299"),
-            QStringLiteral("DELETE FROM Pais WHERE Id BETWEEN 9200 AND 9299"),
-            QStringLiteral("DELETE FROM Regiao WHERE Id BETWEEN 9200 AND 9299"),
             QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (9201, 'PAIS X', 'X1'), (9202, 'PAIS Y', 'X2')"),
             QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (9201, 'CENTRO'), (9202, 'LESTE')"),
             QStringLiteral("INSERT INTO PaisRegiao (Pais_Id, Regiao_Id) VALUES (9201, 9201), (9202, 9202)"),

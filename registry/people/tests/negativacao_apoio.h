@@ -35,19 +35,8 @@ protected:
         SetUserControl(&controle);
         GetSession().SetAsString(QStringLiteral("Usuario_Id"), QString::number(kUsuario));
         GetSession().SetAsString(QStringLiteral("Usuario_Login"), QStringLiteral("ZZNEG"));
-        const QString pessoas = QStringLiteral("Pessoa_Id BETWEEN 9970 AND 9979");
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM NegativacaoCancel WHERE Negativacao_Id IN"
-                           " (SELECT Id FROM Negativacao WHERE ")
-                + pessoas + QLatin1Char(')'),
-            QStringLiteral("DELETE FROM Negativacao WHERE ") + pessoas,
-            QStringLiteral("DELETE FROM PessoaAntifraude WHERE ") + pessoas,
-            QStringLiteral("DELETE FROM PessoaFisica WHERE ") + pessoas,
-            QStringLiteral("DELETE FROM PessoaJuridica WHERE ") + pessoas,
-            QStringLiteral("DELETE FROM Pessoa WHERE Id BETWEEN 9970 AND 9979"),
-            QStringLiteral("DELETE FROM Usuarios WHERE IdUser IN (9971, 9972)"),
-            QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade IN"
-                           " ('Negativacao', 'NegativacaoCancel', 'PessoaAntifraude')"),
             QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, SenhaHash) VALUES"
                            " (9971, 'ZZ NEGATIVADORA', 'ZZNEG', 'U', '%1'), (9972, 'ZZ OUTRO', 'ZZOUTRO', 'U', NULL)")
                 .arg(GerarHashSenha(kSenha)),

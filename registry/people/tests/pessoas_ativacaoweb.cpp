@@ -46,17 +46,11 @@ protected:
     {
         Dm();
         GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("951"));
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
             // What the person registry reads when it opens.
-            QStringLiteral(
-                "DELETE FROM Parametro WHERE Nome IN ('ApiOrvitaAccount_Enabled', 'HabilitarIntermediacao')"),
             QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('ApiOrvitaAccount_Enabled', 'N'), "
                            "('HabilitarIntermediacao', 'S')"),
-            QStringLiteral(
-                "DELETE FROM PessoaFisica WHERE Pessoa_Id IN (SELECT Id FROM Pessoa WHERE Nome LIKE 'ZZ %')"),
-            QStringLiteral(
-                "DELETE FROM PessoaJuridica WHERE Pessoa_Id IN (SELECT Id FROM Pessoa WHERE Nome LIKE 'ZZ %')"),
-            QStringLiteral("DELETE FROM Pessoa WHERE Nome LIKE 'ZZ %'"),
             QStringLiteral(
                 "INSERT INTO Pessoa (Tipo, Nome, NomeUsual, Telefone1, Telefone2, eMailWeb, Email, eCliente, AtivoWeb, "
                 "SenhaWeb) VALUES "

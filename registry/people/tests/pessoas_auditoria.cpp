@@ -36,13 +36,10 @@ protected:
     void SetUp() override
     {
         lugares::Dm();
+        KyTestDb::instance().reset();
         // Person ids and employee row ids apart, so that one cannot pass for the other; the third
         // person has an employee row but is no longer an employee.
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM PessoaFuncionarioAuditoriaLGPD"),
-            QStringLiteral("DELETE FROM PessoaFuncionario WHERE Id BETWEEN 9750 AND 9759"),
-            QStringLiteral("DELETE FROM Pessoa WHERE Id BETWEEN 9700 AND 9709"),
-            QStringLiteral("DELETE FROM Usuarios WHERE IdUser IN (9791, 9792)"),
             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, eFuncionario) VALUES (9701, 'Fisica', 'ZZ ANA', 1),"
                            " (9702, 'Fisica', 'ZZ BRUNO', 1), (9703, 'Fisica', 'ZZ CELIA', 0)"),
             QStringLiteral("INSERT INTO PessoaFuncionario (Id, Pessoa_Id, Codigo) VALUES (9751, 9701, 'F1'),"

@@ -62,22 +62,10 @@ protected:
         GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("1"));
         for (const char* d : Direitos)
             Direito(d, false);
-        const QString pessoas = QStringLiteral("Pessoa_Id BETWEEN 9900 AND 9949");
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
-            QStringLiteral(
-                "DELETE FROM Parametro WHERE Nome IN ('ApiOrvitaAccount_Enabled', 'HabilitarIntermediacao')"),
             QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('ApiOrvitaAccount_Enabled', 'N'),"
                            " ('HabilitarIntermediacao', 'S')"),
-            QStringLiteral("DELETE FROM Pessoa WHERE Id BETWEEN 9900 AND 9949"),
-            QStringLiteral("DELETE FROM PessoaFisica WHERE ") + pessoas,
-            QStringLiteral("DELETE FROM PessoaJuridica WHERE ") + pessoas,
-            QStringLiteral("DELETE FROM PessoaContato WHERE ") + pessoas,
-            QStringLiteral("DELETE FROM PessoaSituacao WHERE ") + pessoas,
-            QStringLiteral("DELETE FROM PessoaEndereco WHERE ") + pessoas,
-            QStringLiteral("DELETE FROM PessoaEmpresa WHERE ") + pessoas,
-            QStringLiteral("DELETE FROM PessoaFuncionarioAfastamento WHERE PessoaFuncionario_Id BETWEEN 9900 AND 9949"),
-            QStringLiteral("DELETE FROM PessoaFuncionario WHERE ") + pessoas,
-            QStringLiteral("DELETE FROM LogSistemaLGPD WHERE ") + pessoas,
             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eCliente, eFuncionario) VALUES"
                            " (9901, 'Fisica', 'ZZCAD PRIMEIRA', 'PRIMEIRA', 0, 1),"
                            " (9902, 'Fisica', 'ZZCAD SEGUNDA', 'SEGUNDA', 1, 0),"
@@ -161,8 +149,6 @@ TEST_F(CadPessoa, EmailAlteradoVaiAPlataforma)
     KyHttpTestPeer peer;
     ASSERT_NE(peer.port(), 0);
     KyTestDb::instance().exec({
-        QStringLiteral(
-            "DELETE FROM Parametro WHERE Nome IN ('ApiOrvitaAccount_URL', 'ApiOrvitaAccount_Authorization')"),
         QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('ApiOrvitaAccount_URL', '") + peer.baseUrl()
             + QStringLiteral("/'), ('ApiOrvitaAccount_Authorization', 'Bearer x')"),
         QStringLiteral("UPDATE Parametro SET Valor = 'S' WHERE Nome = 'ApiOrvitaAccount_Enabled'"),
@@ -496,7 +482,6 @@ TEST_F(CadPessoa, ExclusaoNumaTransacao)
                        " (SELECT COUNT(*) FROM PessoaFuncionarioAfastamento WHERE PessoaFuncionario_Id = 9901),"
                        " (SELECT COUNT(*) FROM PessoaSituacao WHERE Pessoa_Id = 9901))");
     KyTestDb::instance().exec({
-        QStringLiteral("DELETE FROM Departamento WHERE Id = 9901"),
         QStringLiteral("INSERT INTO Departamento (Id, Descricao) VALUES (9901, 'ZZ VENDAS')"),
         QStringLiteral("INSERT INTO PessoaEndereco (Pessoa_Id, Tipo, Logradouro) VALUES (9901, 'Residencial', 'RUA A'),"
                        " (9901, 'Comercial', 'RUA B')"),
@@ -517,9 +502,6 @@ TEST_F(CadPessoa, ExclusaoNumaTransacao)
         QStringLiteral("SELECT GROUP_CONCAT(DISTINCT Chave ORDER BY Chave) FROM Historico.Historico"
                        " WHERE Entidade = 'PessoaEndereco' AND Operacao = 'Exclusao' AND Chave IN (")
         + idsEnderecos + QStringLiteral(")");
-    KyTestDb::instance().exec({QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade = 'PessoaEndereco'"
-                                              " AND Chave IN (")
-                               + idsEnderecos + QStringLiteral(")")});
 
     // The person's row gone behind the screen: the delete fails and takes nothing with it.
     TFCadPessoa* form = Abrir(9901);
@@ -592,20 +574,6 @@ namespace cadPessoaTestes {
 void InserirEnderecoCodificado()
 {
     KyTestDb::instance().exec({
-        QStringLiteral("DELETE FROM LocalidadeLogradouro WHERE Id = 7771 OR CEP BETWEEN 99800000 AND 99809999"),
-        QStringLiteral("DELETE FROM LocalidadeCEP WHERE CEP BETWEEN 99800000 AND 99809999"),
-        QStringLiteral("DELETE FROM UnidadeOperacionalCEP WHERE CEP BETWEEN 99800000 AND 99809999"),
-        QStringLiteral("DELETE FROM CaixaPostalComunitaria WHERE CEP BETWEEN 99800000 AND 99809999"),
-        QStringLiteral("DELETE FROM GrandeUsuarioCEP WHERE CEP BETWEEN 99800000 AND 99809999"),
-        QStringLiteral("DELETE FROM LocalidadeBairro WHERE Id = 7751"),
-        QStringLiteral("DELETE FROM Logradouro WHERE Id = 7761"),
-        QStringLiteral("DELETE FROM Bairro WHERE Id = 7741"),
-        QStringLiteral("DELETE FROM Localidade WHERE Id = 7721"),
-        QStringLiteral("DELETE FROM UF WHERE Id = 7711"),
-        QStringLiteral("DELETE FROM PaisRegiao WHERE Id = 7706 OR Pais_Id = 7701"),
-        QStringLiteral("DELETE FROM Regiao WHERE Id = 7705"),
-        QStringLiteral("DELETE FROM TipoLogradouro WHERE Id = 7707"),
-        QStringLiteral("DELETE FROM Pais WHERE Id = 7701"),
         QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (7701, 'ZZ BRASIL', 'ZB')"),
         QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (7705, 'ZZ SUL')"),
         QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (7706, 7701, 7705)"),

@@ -33,9 +33,8 @@ protected:
     {
         lugares::Dm();
         GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("1"));
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
-            QStringLiteral(
-                "DELETE FROM PessoaClassificacaoCliente WHERE Id BETWEEN 9600 AND 9699 OR Descricao LIKE 'ZZ %'"),
             QStringLiteral(
                 "INSERT INTO PessoaClassificacaoCliente (Id, Descricao, JurosMensal, CarenciaDias, BloqueiaVPrazo)"
                 " VALUES (9601, 'ZZ OURO', 1.5, 10, 0), (9602, 'ZZ BLOQUEADO', 3, 0, 1)"),

@@ -32,22 +32,8 @@ namespace frameEnderecoTestes {
 
 void inserirEnderecos()
 {
+    KyTestDb::instance().reset();
     KyTestDb::instance().exec({
-        QStringLiteral("DELETE FROM UnidadeOperacionalCEP WHERE Id = 8881 OR CEP BETWEEN 99900000 AND 99909999"),
-        QStringLiteral("DELETE FROM CaixaPostalComunitaria WHERE Id = 8891 OR CEP BETWEEN 99900000 AND 99909999"),
-        QStringLiteral("DELETE FROM GrandeUsuarioCEP WHERE Id = 8895 OR CEP BETWEEN 99900000 AND 99909999"),
-        QStringLiteral("DELETE FROM LocalidadeLogradouro WHERE Id BETWEEN 8871 AND 8874"
-                       " OR CEP BETWEEN 99900000 AND 99909999"),
-        QStringLiteral("DELETE FROM LocalidadeCEP WHERE Id = 8831 OR CEP BETWEEN 99900000 AND 99909999"),
-        QStringLiteral("DELETE FROM LocalidadeBairro WHERE Id BETWEEN 8851 AND 8853"),
-        QStringLiteral("DELETE FROM Logradouro WHERE Id BETWEEN 8861 AND 8863"),
-        QStringLiteral("DELETE FROM Bairro WHERE Id BETWEEN 8841 AND 8842"),
-        QStringLiteral("DELETE FROM Localidade WHERE Id IN (8821, 8822)"),
-        QStringLiteral("DELETE FROM UF WHERE Id = 8811"),
-        QStringLiteral("DELETE FROM PaisRegiao WHERE Id = 8806 OR Pais_Id = 8801"),
-        QStringLiteral("DELETE FROM Regiao WHERE Id = 8805"),
-        QStringLiteral("DELETE FROM TipoLogradouro WHERE Id = 8807"),
-        QStringLiteral("DELETE FROM Pais WHERE Id = 8801"),
         QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (8801, 'BRASIL', 'BR')"),
         QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (8805, 'SUL')"),
         QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (8806, 8801, 8805)"),

@@ -392,9 +392,7 @@ TEST_F(Negativacoes, RelatorioDosClientesNegativados)
         texto.indexOf(QStringLiteral("SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 154)"));
     ASSERT_GE(inicio, 0);
     const qsizetype fim = texto.indexOf(QStringLiteral("\n-- "), inicio);
-    QStringList comandos{QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio"
-                                        " WHERE GeraLst.Numero = 154"),
-                         QStringLiteral("DELETE FROM GeraLst WHERE Numero = 154")};
+    QStringList comandos;
     for (const QString& c : texto.mid(inicio, fim - inicio).split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
         if (!c.trimmed().isEmpty())
             comandos << c;

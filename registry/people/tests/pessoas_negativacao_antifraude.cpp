@@ -145,8 +145,7 @@ TEST_F(Antifraude, LocalizarEBuscaDoCliente)
 TEST_F(Antifraude, MenuPrincipalEMenuDePessoas)
 {
     KyTestDb::instance().exec(
-        {QStringLiteral("DELETE FROM Parametro WHERE Nome IN ('ApiOrvitaAccount_Enabled', 'HabilitarIntermediacao')"),
-         QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('ApiOrvitaAccount_Enabled', 'N'),"
+        {QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('ApiOrvitaAccount_Enabled', 'N'),"
                         " ('HabilitarIntermediacao', 'N')")});
     RegistrarAbridor(QStringLiteral("ExibirNegativacao"), {});
     TFCadPessoa* pessoas = ExibirCadPessoa();

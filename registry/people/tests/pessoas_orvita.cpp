@@ -44,6 +44,7 @@ protected:
     void SetUp() override
     {
         lugares::Dm();
+        KyTestDb::instance().reset();
         ASSERT_NE(peer.port(), 0);
         opcoes.TransporteTeste = true;
         opcoes.TempoConexaoMs = 5000;

@@ -45,38 +45,16 @@ protected:
         for (const char* d : Direitos)
             Direito(d, true);
         Direito("actEditarRegistrosImportadosFolha", false);
-        const QString pessoas = QStringLiteral("Pessoa_Id BETWEEN 9950 AND 9969");
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
-            QStringLiteral(
-                "DELETE FROM Parametro WHERE Nome IN ('ApiOrvitaAccount_Enabled', 'HabilitarIntermediacao')"),
             QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('ApiOrvitaAccount_Enabled', 'N'),"
                            " ('HabilitarIntermediacao', 'N')"),
-            QStringLiteral("DELETE FROM PessoaParceiroUsuario WHERE PessoaParceiro_Id IN"
-                           " (SELECT Id FROM PessoaParceiro WHERE Pessoa_Id BETWEEN 9950 AND 9969)"
-                           " OR Codigo IN ('P99951', '000012')"),
-            QStringLiteral("DELETE FROM PessoaParceiro WHERE ") + pessoas,
-            QStringLiteral("DELETE FROM PessoaFuncionarioAuditoriaLGPD WHERE PessoaFuncionario_Id IN"
-                           " (SELECT Id FROM PessoaFuncionario WHERE Pessoa_Id BETWEEN 9950 AND 9969)"),
-            QStringLiteral("DELETE FROM PessoaFuncionarioAfastamento WHERE PessoaFuncionario_Id IN"
-                           " (SELECT Id FROM PessoaFuncionario WHERE Pessoa_Id BETWEEN 9950 AND 9969)"),
-            QStringLiteral("DELETE FROM PessoaFuncionario WHERE ") + pessoas,
-            QStringLiteral("DELETE FROM PessoaSituacao WHERE ") + pessoas,
-            QStringLiteral("DELETE FROM PessoaEmpresa WHERE ") + pessoas,
-            QStringLiteral("DELETE FROM Pessoa WHERE Id BETWEEN 9950 AND 9969"),
-            QStringLiteral("DELETE FROM Funcao WHERE Id = 9951"),
-            QStringLiteral("DELETE FROM Seccionamento WHERE Id = 9951 OR Codigo = '9951'"),
-            QStringLiteral("DELETE FROM Localidade WHERE Id = 9951"),
-            QStringLiteral("DELETE FROM UF WHERE Id = 9951"),
-            QStringLiteral("DELETE FROM PaisRegiao WHERE Id = 9951"),
-            QStringLiteral("DELETE FROM Regiao WHERE Id = 9951"),
-            QStringLiteral("DELETE FROM Pais WHERE Id = 9951"),
             QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (9951, 'ZZ PAPEL', 'ZP')"),
             QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (9951, 'ZZ REGIAO')"),
             QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (9951, 9951, 9951)"),
             QStringLiteral(
                 "INSERT INTO UF (Id, Sigla, Nome, Pais_Id, PaisRegiao_Id) VALUES (9951, 'ZQ', 'ZZ UF', 9951, 9951)"),
             QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id) VALUES (9951, 'ZZ CIDADE', 9951)"),
-            QStringLiteral("DELETE FROM RoDaz.MZVDA18 WHERE cCodAg = '0042'"),
             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eFuncionario, eEmpresa) VALUES"
                            " (9951, 'Fisica', 'ZZPAPEL MOTORISTA', 'MOTORISTA', 1, 0),"
                            " (9952, 'Juridica', 'ZZPAPEL AGENCIA LTDA', 'AGENCIA', 0, 0),"

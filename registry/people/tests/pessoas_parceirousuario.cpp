@@ -104,9 +104,8 @@ protected:
     {
         lugares::Dm();
         GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("1"));
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM PessoaParceiroUsuario"),
-            QStringLiteral("DELETE FROM PessoaParceiro WHERE Id IN (9801, 9802) OR Pessoa_Id IN (9801, 9802)"),
             QStringLiteral(
                 "INSERT INTO PessoaParceiro (Id, Pessoa_Id, NumeroContrato, Seccionamento_Id, Supervisor_Id,"
                 " FrequenciaDeFaturamento) VALUES (9801, 9801, 1, 1, 1, 'Mensal'), (9802, 9802, 2, 1, 1, 'Mensal')"),

@@ -92,29 +92,8 @@ protected:
         GetSession().SetAsString(QStringLiteral("Usuario_Login"), QStringLiteral("ZZPASSE"));
         for (const char* d : {"actPassePermiteInstituicao", "actPassePermiteTodosTipos", "actVoltarPendente"})
             lugares::Direito(d, true);
-        const QString pessoas = QStringLiteral(" BETWEEN 9960 AND 9969");
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
-            QStringLiteral(
-                "DELETE FROM VigenciaCancel WHERE Vigencia_Id IN (SELECT Vigencia_Id FROM PessoaPasseVigencia)"),
-            QStringLiteral("DELETE FROM Vigencia WHERE Id IN (SELECT Vigencia_Id FROM PessoaPasseVigencia)"),
-            QStringLiteral("DELETE FROM PessoaPasseVigencia"),
-            QStringLiteral("DELETE FROM PessoaPasseSituacao"),
-            QStringLiteral("DELETE FROM PessoaPasseUF"),
-            QStringLiteral("DELETE FROM PessoaPasseSeccionamento"),
-            QStringLiteral("DELETE FROM PessoaPasseCategoria"),
-            QStringLiteral("DELETE FROM PessoaPasseAcompanhante"),
-            QStringLiteral("DELETE FROM PessoaPasse"),
-            QStringLiteral("DELETE FROM Pessoa WHERE Id") + pessoas,
-            QStringLiteral("DELETE FROM LogSistemaLGPD WHERE Operacao = 'LGPD - Visualizou o relatório'"),
-            QStringLiteral("DELETE FROM Seccionamento WHERE Id IN (9931, 9932)"),
-            QStringLiteral("DELETE FROM Localidade WHERE Id IN (9921, 9922)"),
-            QStringLiteral("DELETE FROM UF WHERE Id BETWEEN 9911 AND 9913"),
-            QStringLiteral("DELETE FROM PaisRegiao WHERE Id = 9906"),
-            QStringLiteral("DELETE FROM Regiao WHERE Id = 9905"),
-            QStringLiteral("DELETE FROM Pais WHERE Id = 9901"),
-            QStringLiteral("DELETE FROM TipoVeiculo WHERE Id = 9941"),
-            QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 9970"),
-            QStringLiteral("DELETE FROM Parametro WHERE Nome = 'PasseInstituicaoPermitida'"),
             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES"
                            " (9961, 'Juridica', 'ZZ ASSOCIACAO DOS PASSES', 'ASSOCIACAO'),"
                            " (9962, 'Juridica', 'ZZ OUTRA INSTITUICAO', 'OUTRA'),"

@@ -474,7 +474,6 @@ TEST_F(CadPasse, ExclusaoLevaTodosOsDetalhes)
 TEST_F(CadPasse, OferecidoNoMenuDePessoas)
 {
     KyTestDb::instance().exec({
-        QStringLiteral("DELETE FROM Parametro WHERE Nome IN ('ApiOrvitaAccount_Enabled', 'HabilitarIntermediacao')"),
         QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('ApiOrvitaAccount_Enabled', 'N'),"
                        " ('HabilitarIntermediacao', 'N')"),
     });

@@ -43,8 +43,7 @@ protected:
         const qsizetype fim = sql.indexOf(QStringLiteral("-- The report generator"), inicio);
         ASSERT_GE(inicio, 0);
         ASSERT_GT(fim, inicio);
-        QStringList comandos{QStringLiteral("DELETE FROM GeraDet WHERE Relatorio = 165"),
-                             QStringLiteral("DELETE FROM GeraLst WHERE Codigo = 165")};
+        QStringList comandos;
         for (const QString& c : sql.mid(inicio, fim - inicio).split(QStringLiteral(";\n")))
             if (!c.trimmed().isEmpty())
                 comandos << c;

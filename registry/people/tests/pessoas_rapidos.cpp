@@ -50,17 +50,10 @@ protected:
         lugares::Dm();
         GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("1"));
         GetSession().SetAsString(QStringLiteral("Seccionamento_Codigo"), QString());
-        KyTestDb::instance().exec(Limpeza());
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM Parametro WHERE Nome IN ('IdadeIdoso', 'IdadeIdosa', 'IdadeJovemMin',"
-                           " 'IdadeJovemMax', 'ValidadeJovemEmDias')"),
             QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('IdadeIdoso', '65'), ('IdadeIdosa', '60'),"
                            " ('IdadeJovemMin', '15'), ('IdadeJovemMax', '29'), ('ValidadeJovemEmDias', '730')"),
-            QStringLiteral("DELETE FROM Localidade WHERE Id = 9971"),
-            QStringLiteral("DELETE FROM UF WHERE Id = 9971"),
-            QStringLiteral("DELETE FROM PaisRegiao WHERE Id = 9971"),
-            QStringLiteral("DELETE FROM Regiao WHERE Id = 9971"),
-            QStringLiteral("DELETE FROM Pais WHERE Id = 9971"),
             QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (9971, 'ZZ RAPIDO', 'ZR')"),
             QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (9971, 'ZZ REGIAO')"),
             QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (9971, 9971, 9971)"),
@@ -89,30 +82,6 @@ protected:
     {
         ApplicationOnException = nullptr;
         lugares::LiberarForms();
-    }
-
-    // Every person of these tests (by id, by CPF or CNPJ, or by name) and what hangs off them.
-    static QStringList Limpeza()
-    {
-        const QString deles =
-            QStringLiteral(" IN (SELECT Id FROM Pessoa WHERE Id BETWEEN 9970 AND 9989"
-                           " OR Nome IN ('ROBERTO DE ALMEIDA', 'CARLOS SOUZA', 'EMPRESA SEM DOCUMENTO')"
-                           " UNION SELECT Pessoa_Id FROM PessoaFisica WHERE CPF IN ('111.222.333-96', '444.555.666-19')"
-                           " UNION SELECT Pessoa_Id FROM PessoaJuridica WHERE CNPJ = '11.222.333/0001-81')");
-        return {
-            QStringLiteral("DELETE FROM PessoaDependente WHERE PessoaFisica_Id IN (SELECT Id FROM PessoaFisica"
-                           " WHERE Pessoa_Id")
-                + deles + QStringLiteral(")"),
-            QStringLiteral("DELETE FROM PessoaSituacao WHERE Pessoa_Id") + deles,
-            QStringLiteral("DELETE FROM PessoaIdoso WHERE Pessoa_Id") + deles,
-            QStringLiteral("DELETE FROM PessoaJovem WHERE Pessoa_Id") + deles,
-            QStringLiteral("DELETE FROM PessoaEndereco WHERE Pessoa_Id") + deles,
-            QStringLiteral("DELETE FROM PessoaFisica WHERE Pessoa_Id") + deles,
-            QStringLiteral("DELETE FROM PessoaJuridica WHERE Pessoa_Id") + deles,
-            QStringLiteral("DELETE FROM LogSistemaLGPD WHERE Pessoa_Id") + deles,
-            QStringLiteral("DELETE FROM Pessoa WHERE Id BETWEEN 9970 AND 9989"
-                           " OR Nome IN ('ROBERTO DE ALMEIDA', 'CARLOS SOUZA', 'EMPRESA SEM DOCUMENTO')"),
-        };
     }
 
     static std::unique_ptr<TFPessoaNovoDlg> Novo(TPessoaNovoTipo tipo, bool requerido = true)
@@ -521,8 +490,6 @@ namespace rapidosTestes {
 TEST_F(Rapidos, Historicos)
 {
     KyTestDb::instance().exec({
-        QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade IN ('Pessoa', 'PessoaFisica', 'PessoaJovem')"
-                       " AND Chave IN (99701, 99702, 99703)"),
         QStringLiteral(
             "INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, DataOperacao, HoraOperacao,"
             " Usuario) VALUES"
