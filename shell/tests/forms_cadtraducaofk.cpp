@@ -16,7 +16,9 @@ class CadTraducaoFKTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
+            // The translations db/ seeds go too: the registry is to list the test's rows alone.
             QStringLiteral("DELETE FROM TraducaoFK"),
             QStringLiteral("DROP TABLE IF EXISTS Filho"),
             QStringLiteral("DROP TABLE IF EXISTS Pai"),

@@ -22,8 +22,8 @@ protected:
     void SetUp() override
     {
         FormsDM();
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM Polo"),
             QStringLiteral(
                 "INSERT INTO Polo (Id, Descricao, CEEM_Id) VALUES (3, 'Norte', 1), (7, 'Sul', 1), (9, 'Leste', 1),"
                 " (12, 'Oeste', 5)"),

@@ -51,19 +51,6 @@ protected:
         DMTest::SetUp();
         GetEvento();
         exec({
-            QStringLiteral("DELETE FROM UsuarioSeccionamento"),
-            QStringLiteral("DELETE FROM UsuarioGrupoSeccionamento"),
-            QStringLiteral("DELETE FROM Seccionamento"),
-            QStringLiteral("DELETE FROM Localidade"),
-            QStringLiteral("DELETE FROM UF"),
-            QStringLiteral("DELETE FROM PaisRegiao"),
-            QStringLiteral("DELETE FROM Regiao"),
-            QStringLiteral("DELETE FROM Pais"),
-            QStringLiteral("DELETE FROM Pessoa"),
-            QStringLiteral("DELETE FROM PessoaEmpresa"),
-            QStringLiteral("DELETE FROM PessoaJuridica"),
-            QStringLiteral("DELETE FROM PessoaFisica"),
-            QStringLiteral("DELETE FROM PessoaFuncionario"),
             QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'Brasil', 'BR'), (2, 'Paraguai', 'PY')"),
             QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (1, 'Norte'), (2, 'Oriental'), (3, '')"),
             QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (1, 1, 1), (2, 2, 2)"),

@@ -36,18 +36,6 @@ protected:
         DMTest::SetUp();
         GetEvento();
         exec({
-            QStringLiteral("DELETE FROM Linha"),
-            QStringLiteral("DELETE FROM Seccionamento"),
-            QStringLiteral("DELETE FROM Pessoa"),
-            QStringLiteral("DELETE FROM PessoaEmpresa"),
-            QStringLiteral("DELETE FROM Veiculo"),
-            QStringLiteral("DELETE FROM VizoPoltronaItem"),
-            QStringLiteral("DELETE FROM TipoVeiculo"),
-            QStringLiteral("DELETE FROM VeiculoPoderConcedente"),
-            QStringLiteral("DELETE FROM PrefixoLinha"),
-            QStringLiteral("DELETE FROM TipoBilhete"),
-            QStringLiteral("DELETE FROM Usuarios"),
-            QStringLiteral("DELETE FROM UsuariosPerfisDelegaveis"),
             QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES"
                            " (1, '0001', 'Porto Velho', 'Agência', 1), (2, '0002', 'São Paulo', 'Agência', 1)"),
             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eEmpresa) VALUES"
@@ -285,19 +273,6 @@ TEST_F(LinhasTest, ProfilesTheUserMayUse)
 TEST_F(LinhasTest, RequisitionsAndVouchersNotYetInvoiced)
 {
     exec({
-        QStringLiteral("DELETE FROM Contrato"),
-        QStringLiteral("DELETE FROM Requisicao"),
-        QStringLiteral("DELETE FROM RequisicaoItem"),
-        QStringLiteral("DELETE FROM PassagemTemp"),
-        QStringLiteral("DELETE FROM Fatura"),
-        QStringLiteral("DELETE FROM FaturaItem"),
-        QStringLiteral("DELETE FROM RequisitadaFaturaItem"),
-        QStringLiteral("DELETE FROM Alp"),
-        QStringLiteral("DELETE FROM AlpPassagem"),
-        QStringLiteral("DELETE FROM AlpPassagemDesconto"),
-        QStringLiteral("DELETE FROM AlpPassagemAdicional"),
-        QStringLiteral("DELETE FROM AlpPassagemEmitida"),
-        QStringLiteral("DELETE FROM RoDaz.MVDQA50"),
         QStringLiteral(
             "INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (50, 'Jurídica', 'Prefeitura', 'Prefeitura')"),
         QStringLiteral("INSERT INTO Contrato (Id, Numero, Pessoa_Id_Cliente) VALUES (1, 'C1', 50)"),
@@ -375,17 +350,17 @@ TEST_F(LinhasTest, RequisitionsAndVouchersNotYetInvoiced)
 
 TEST_F(LinhasTest, AuditedEntitiesAndSmallCodeTables)
 {
-    exec({QStringLiteral("DELETE FROM Historico.Historico"), QStringLiteral("DELETE FROM Entidade"),
-          QStringLiteral("DELETE FROM RoDaz.MZVDA18"), QStringLiteral("DELETE FROM TipoServicoBPe"),
-          QStringLiteral(
-              "INSERT INTO Historico.Historico (Operacao, Entidade, DataOperacao, HoraOperacao) VALUES"
-              " ('Inclusão', 'Linha', CURRENT_DATE, CURRENT_TIME), ('Alteração', 'Linha', CURRENT_DATE, CURRENT_TIME),"
-              " ('Inclusão', 'Veiculo', CURRENT_DATE, CURRENT_TIME)"),
-          QStringLiteral(
-              "INSERT INTO Entidade (Id, Nome, Descricao) VALUES (3, 'Linha', 'Linhas'), (4, 'Pais', 'Países')"),
-          QStringLiteral("INSERT INTO RoDaz.MZVDA18 (cCodAg, cDescri) VALUES ('0005', 'Diárias')"),
-          QStringLiteral(
-              "INSERT INTO TipoServicoBPe (Id, Codigo, Descricao) VALUES (8, '1', 'Convencional com sanitário')")});
+    exec({
+
+        QStringLiteral(
+            "INSERT INTO Historico.Historico (Operacao, Entidade, DataOperacao, HoraOperacao) VALUES"
+            " ('Inclusão', 'Linha', CURRENT_DATE, CURRENT_TIME), ('Alteração', 'Linha', CURRENT_DATE, CURRENT_TIME),"
+            " ('Inclusão', 'Veiculo', CURRENT_DATE, CURRENT_TIME)"),
+        QStringLiteral(
+            "INSERT INTO Entidade (Id, Nome, Descricao) VALUES (3, 'Linha', 'Linhas'), (4, 'Pais', 'Países')"),
+        QStringLiteral("INSERT INTO RoDaz.MZVDA18 (cCodAg, cDescri) VALUES ('0005', 'Diárias')"),
+        QStringLiteral(
+            "INSERT INTO TipoServicoBPe (Id, Codigo, Descricao) VALUES (8, '1', 'Convencional com sanitário')")});
     TEvento& ev = GetEvento();
     auto ds = registro({{"Id", ftString}, {"Codigo", ftString}, {"Nome", ftString}, {"Descricao", ftString}});
     const auto entidade = [&](const char* nome) {

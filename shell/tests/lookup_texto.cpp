@@ -270,11 +270,6 @@ TEST(EventoTexto, HandlersAssignedToTheFieldEvents)
 namespace {
 class NomePessoaTest : public DMTest {
 protected:
-    void SetUp() override
-    {
-        DMTest::SetUp();
-        exec({QStringLiteral("DELETE FROM LogSistema")});
-    }
     QString registrado()
     {
         return dm.ZMisc.AsString(

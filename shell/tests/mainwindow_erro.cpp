@@ -31,7 +31,9 @@ class ErroTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
+            // The translations db/ seeds go too: the cases count on this one alone.
             "DELETE FROM TraducaoFK",
             "INSERT INTO TraducaoFK (Chave, Mestre, Detalhe) VALUES ('FK_Filho_Pai', 'Pai', 'Filho')",
         });
@@ -118,8 +120,6 @@ TEST_F(ErroTest, ErrorsOfTheServerAreShownTranslatedInTheErrorBox)
         "CREATE TABLE IF NOT EXISTS Pai (Id INT PRIMARY KEY) ENGINE=InnoDB",
         "CREATE TABLE IF NOT EXISTS Filho (Id INT PRIMARY KEY, Pai_Id INT NOT NULL, "
         "CONSTRAINT FK_Filho_Pai FOREIGN KEY (Pai_Id) REFERENCES Pai (Id)) ENGINE=InnoDB",
-        "DELETE FROM Filho",
-        "DELETE FROM Pai",
         "INSERT INTO Pai VALUES (1)",
     });
     KyMessageResponder responder{mrOk, mrOk};

@@ -249,7 +249,6 @@ TEST_F(MenuTest, CommandsOfTheMenusOwn)
 TEST_F(MenuTest, CreatingAllTerminalServerAccountsMarksTheEligibleUsers)
 {
     KyTestDb::instance().exec({
-        QStringLiteral("DELETE FROM Usuarios"),
         QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Tipo) VALUES (1, 'Bilheteria', 'P')"),
         QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, SenhaHash, Tipo, Perfil, Ativo, NaoExpirarSenha, "
                        "DataUltimoAcessoZoridiruvi) VALUES"

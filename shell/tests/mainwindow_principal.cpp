@@ -102,9 +102,9 @@ protected:
         GetConfigLocal().setSQLVizoServidor(QStringLiteral("zark.interno"));
         GetConfigLocal().setSQLMonitor(QString());
         PrincipalDM();
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec(
-            {QStringLiteral("DELETE FROM Seccionamento WHERE Id > 0"), QStringLiteral("DELETE FROM Localidade"),
-             QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES"
+            {QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES"
                             " (1, 'Curitiba', 1, 0), (2, 'Manaus', 2, -60), (3, 'Lisboa', 3, 180)"),
              QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Localidade_Id) VALUES"
                             " (1, '0001', 'Matriz', 1), (2, '0002', 'Agência Centro', 2), (3, '0003', 'Lisboa', 3)")});

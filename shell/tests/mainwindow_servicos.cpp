@@ -285,9 +285,6 @@ TEST_F(MenuServicosTest, ItemsFollowTheRegistrationOfTheirTargetsWithinTheRights
 TEST_F(MenuServicosTest, TheVersionHistoryReachesTheRegisteredReportViewer)
 {
     KyTestDb::instance().exec({
-        QStringLiteral("DELETE FROM VersaoHistorico"),
-        QStringLiteral("DELETE FROM Versao"),
-        QStringLiteral("DELETE FROM Sistema"),
         QStringLiteral("INSERT INTO Sistema (Id, Descricao) VALUES (1, 'QBX'), (2, 'Outro')"),
         QStringLiteral(
             "INSERT INTO Versao (Id, Sistema_Id, Descricao, DataPublicacao, Publicada, Critica, TipoAtualizacao, "

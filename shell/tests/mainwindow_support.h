@@ -40,13 +40,14 @@ inline void parametro(const QString& nome, const QString& valor)
 }
 
 // The menu tests' start: the workstation files in a folder of their own, the data module, the
-// parameters that hide the optional modules, user 7, the standard menu, and a login whose rights
+// test server reset, the parameters that hide the optional modules, user 7, the standard menu, and a login whose rights
 // pass grants the named items `concedido` accepts and hides the rest.
 inline void PrepararMenu(const QTemporaryDir& dir, std::function<bool(const QString& Item)> concedido)
 {
     setDataProtectionKeyFile(dir.filePath(QStringLiteral("key")));
     SetConfigLocalFileName(dir.filePath(QStringLiteral("programa.ini")));
     PrincipalDM();
+    KyTestDb::instance().reset();
     for (const char* nome : {"HabilitarModuloEncomendasExpress", "HabilitarProgramaFidelidade"})
         parametro(QString::fromLatin1(nome), QStringLiteral("N"));
     parametro(QStringLiteral("QBXServicesWS"), QString());

@@ -40,22 +40,6 @@ protected:
     {
         BuscaFixture::SetUp();
         exec({
-            QStringLiteral("DELETE FROM UsuarioSeccionamento"),
-            QStringLiteral("DELETE FROM UsuarioGrupoSeccionamento"),
-            QStringLiteral("DELETE FROM PoloSeccionamento"),
-            QStringLiteral("DELETE FROM Polo"),
-            QStringLiteral("DELETE FROM CEEM"),
-            QStringLiteral("DELETE FROM Seccionamento"),
-            QStringLiteral("DELETE FROM Localidade"),
-            QStringLiteral("DELETE FROM UF"),
-            QStringLiteral("DELETE FROM PaisRegiao"),
-            QStringLiteral("DELETE FROM Pais"),
-            QStringLiteral("DELETE FROM PessoaPasseVigencia"),
-            QStringLiteral("DELETE FROM PessoaPasse"),
-            QStringLiteral("DELETE FROM VigenciaCancel"),
-            QStringLiteral("DELETE FROM Vigencia"),
-            QStringLiteral("DELETE FROM UsuariosPerfisDelegaveis"),
-            QStringLiteral("DELETE FROM Usuarios WHERE IdUser >= 100"),
             QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'Brasil', 'BR')"),
             QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (1, 1, 1)"),
             QStringLiteral(
@@ -81,8 +65,7 @@ protected:
                            " (101, 'Gerente', 'P', 0), (102, 'Supervisor', 'P', 1), (103, 'Fulano', 'U', 1)"),
             QStringLiteral("INSERT INTO UsuariosPerfisDelegaveis (Usuario_id, Perfil_id) VALUES (7, 100), (7, 101)"),
         });
-        exec({QStringLiteral("DELETE FROM Pessoa WHERE Id = 1"),
-              QStringLiteral("INSERT INTO Pessoa (Id, Nome, eCliente) VALUES (1, 'Ana Souza', 1)")});
+        exec({QStringLiteral("INSERT INTO Pessoa (Id, Nome, eCliente) VALUES (1, 'Ana Souza', 1)")});
         naoRestringir(false);
         perfisTodos(false);
     }

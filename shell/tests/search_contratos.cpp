@@ -45,33 +45,6 @@ protected:
         BuscaFixture::SetUp();
         naoRestringir(true);
         exec({
-            QStringLiteral("DELETE FROM Contrato"),
-            QStringLiteral("DELETE FROM Fatura"),
-            QStringLiteral("DELETE FROM FaturaItem"),
-            QStringLiteral("DELETE FROM Requisicao"),
-            QStringLiteral("DELETE FROM RequisicaoItem"),
-            QStringLiteral("DELETE FROM PassagemTemp"),
-            QStringLiteral("DELETE FROM VendaRequisicao"),
-            QStringLiteral("DELETE FROM VendaItemBPe"),
-            QStringLiteral("DELETE FROM Venda"),
-            QStringLiteral("DELETE FROM RoDaz.MVDQA50"),
-            QStringLiteral("DELETE FROM KyPassagem.VendaItemGateway"),
-            QStringLiteral("DELETE FROM KyPassagem.VendaItemStatus"),
-            QStringLiteral("DELETE FROM KyPassagem.VendaItemComponente"),
-            QStringLiteral("DELETE FROM Alp"),
-            QStringLiteral("DELETE FROM AlpPassagem"),
-            QStringLiteral("DELETE FROM AlpPassagemDesconto"),
-            QStringLiteral("DELETE FROM AlpPassagemAdicional"),
-            QStringLiteral("DELETE FROM RequisitadaFaturaItem"),
-            QStringLiteral("DELETE FROM RemessaEstoque"),
-            QStringLiteral("DELETE FROM RemessaEstoqueAgente"),
-            QStringLiteral("DELETE FROM Seccionamento WHERE Id IN (1, 20)"),
-            QStringLiteral("DELETE FROM Pessoa WHERE Id IN (50, 51, 52)"),
-            QStringLiteral("DELETE FROM PessoaFuncionario WHERE Pessoa_Id IN (50, 51, 52)"),
-            QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 7"),
-            QStringLiteral("DELETE FROM OcorrenciaTipo"),
-            QStringLiteral("DELETE FROM Parametro"),
-            QStringLiteral("DELETE FROM ParametroClassificacao"),
             QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo) VALUES (1, '0001', 'Matriz', "
                            "'Departamento'), (20, '0020', 'Depósito central', 'Depósito')"),
             QStringLiteral("INSERT INTO Pessoa (Id, Nome, NomeUsual) VALUES (50, 'Maria Silva', 'Maria'),"

@@ -84,23 +84,6 @@ protected:
     {
         BuscaFixture::SetUp();
         exec({
-            QStringLiteral("DELETE FROM Horario"),
-            QStringLiteral("DELETE FROM Linha"),
-            QStringLiteral("DELETE FROM Seccionamento"),
-            QStringLiteral("DELETE FROM TipoVeiculo"),
-            QStringLiteral("DELETE FROM TipoVeiculoItem"),
-            QStringLiteral("DELETE FROM VeiculoPoderConcedente"),
-            QStringLiteral("DELETE FROM PrefixoLinha"),
-            QStringLiteral("DELETE FROM VizoPoltrona"),
-            QStringLiteral("DELETE FROM VizoPoltronaItem"),
-            QStringLiteral("DELETE FROM MotivoBaldeacao"),
-            QStringLiteral("DELETE FROM MotivoBaldeacaoSubTipo"),
-            QStringLiteral("DELETE FROM SeccionamentoPDV"),
-            QStringLiteral("DELETE FROM ComplementoRota"),
-            QStringLiteral("DELETE FROM CEEM"),
-            QStringLiteral("DELETE FROM Regiao WHERE Id = 1"),
-            QStringLiteral("DELETE FROM Polo"),
-            QStringLiteral("DELETE FROM ViagemVinculo"),
             QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome) VALUES (1, '0001', 'Porto Velho'),"
                            " (2, '0002', 'Cacoal'), (3, '0003', 'Vilhena')"),
             QStringLiteral("INSERT INTO Linha (Id, Codigo, SeccionamentoOrigem_Id, SeccionamentoDestino_Id) VALUES"

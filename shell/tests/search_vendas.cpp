@@ -35,18 +35,6 @@ protected:
     {
         BuscaFixture::SetUp();
         exec({
-            QStringLiteral("DELETE FROM UsuarioSeccionamento"),
-            QStringLiteral("DELETE FROM UsuarioGrupoSeccionamento"),
-            QStringLiteral("DELETE FROM TicketEmbarque"),
-            QStringLiteral("DELETE FROM PoloSeccionamento"),
-            QStringLiteral("DELETE FROM Seccionamento"),
-            QStringLiteral("DELETE FROM CortesiaAutorizacao"),
-            QStringLiteral("DELETE FROM CortesiaTipo"),
-            QStringLiteral("DELETE FROM PessoaFisica WHERE Pessoa_Id = 50"),
-            QStringLiteral("DELETE FROM Pessoa WHERE Id = 50"),
-            QStringLiteral("DELETE FROM RoDaz.DevolvePassagem"),
-            QStringLiteral("DELETE FROM DevolucaoPassagemTipo"),
-            QStringLiteral("DELETE FROM KyPassagem.Gateway"),
             QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome) VALUES (1, '0001', 'Matriz'),"
                            " (12, '0012', 'Agência Porto Velho'), (13, '0013', 'Agência Ariquemes')"),
             QStringLiteral("INSERT INTO UsuarioSeccionamento (Usuario_Id, Seccionamento_Id) VALUES (7, 12)"),
@@ -93,8 +81,7 @@ TEST_F(BuscaVendasTest, FixedFiltersAndTheRecordsRefundType)
     EXPECT_EQ(linhas(QStringLiteral("Gateway")), 1);
 
     // The agency vouchers and the tele-sales apart.
-    exec({QStringLiteral("DELETE FROM Alp"),
-          QStringLiteral("INSERT INTO Alp (Id, Numero, Tipo, Pessoa_Id_Cliente) VALUES (1, '10', 'Agência', 50),"
+    exec({QStringLiteral("INSERT INTO Alp (Id, Numero, Tipo, Pessoa_Id_Cliente) VALUES (1, '10', 'Agência', 50),"
                          " (2, '11', 'Internet', 50), (3, '12', 'Televenda', 50), (4, '13', 'Requisitada', 50)")});
     EXPECT_EQ(linhas(QStringLiteral("AlpAgencia")), 3);
     EXPECT_EQ(linhas(QStringLiteral("AlpTeleVenda")), 1);
@@ -186,8 +173,7 @@ TEST_F(BuscaVendasTest, CourtesyAuthorisationColoursExpiredAndFillsTheCategory)
 // The rule type, stored as its number, is shown by its name.
 TEST_F(BuscaVendasTest, RuleTypeShownByItsName)
 {
-    exec({QStringLiteral("DELETE FROM RegrasPorDataVigencia"), QStringLiteral("DELETE FROM RegrasPorData"),
-          QStringLiteral("INSERT INTO RegrasPorData (Id, Tipo, TipoBloqueio, Descricao) VALUES (1, 2, 1, 'Regra')")});
+    exec({QStringLiteral("INSERT INTO RegrasPorData (Id, Tipo, TipoBloqueio, Descricao) VALUES (1, 2, 1, 'Regra')")});
     QString mostrado;
     quandoAberto([&](QDialog* dialog) {
         pesquisar(dialog, QStringLiteral("Regra"));

@@ -14,10 +14,8 @@ class ParametroTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
-            "DELETE FROM ParametroSeccionamento",
-            "DELETE FROM Parametro",
-            "DELETE FROM Seccionamento",
             "INSERT INTO Seccionamento (Id, Codigo, Nome) VALUES (1, '001', 'Rodoviária'), (2, '002', 'Garagem'), "
             "(3, '003', 'Agência')",
             "INSERT INTO Parametro (Id, Nome, Valor) VALUES (1, 'Geral', 'valor geral'), (2, 'Restrito', 'valor "

@@ -583,8 +583,8 @@ TEST_F(Atualizacao, VerificacaoSemPacoteOuSemVersaoNova)
 
 TEST(AtualizacaoVersaoPublicada, LeAVersaoMaisNovaPublicadaDoSistema)
 {
+    KyTestDb::instance().reset();
     KyTestDb::instance().exec({
-        QStringLiteral("DELETE FROM Versao"),
         QStringLiteral("INSERT INTO Versao (Sistema_Id, Descricao, DataPublicacao, Publicada, Critica, "
                        "TipoAtualizacao, ArquivoZip, Ativo) VALUES "
                        "(1, '2.0.0.905', '2024-01-10', 1, 0, 'Todos', 'velha.zip', 1),"

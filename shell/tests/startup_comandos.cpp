@@ -16,7 +16,6 @@ protected:
         DMTest::SetUp();
         SetConfigLocalFileName(dir.filePath(QStringLiteral("retaguarda.ini")));
         GetConfigLocal().WriteString(QStringLiteral("ControleFilaComandos"), QStringLiteral("20261215"));
-        exec({QStringLiteral("DELETE FROM KyWinCmd")});
     }
 
     // The queued rows as the agent reads them: the command decoded from its hexadecimal text.

@@ -27,22 +27,6 @@ protected:
     {
         DMTest::SetUp();
         exec({
-            QStringLiteral("DELETE FROM ParametroSeccionamento"),
-            QStringLiteral("DELETE FROM Parametro"),
-            QStringLiteral("DELETE FROM UsuarioSeccionamento"),
-            QStringLiteral("DELETE FROM UsuarioGrupoSeccionamento"),
-            QStringLiteral("DELETE FROM GrupoSeccionamentoItem"),
-            QStringLiteral("DELETE FROM GrupoSeccionamento"),
-            QStringLiteral("DELETE FROM SeccionamentoSituacao"),
-            QStringLiteral("DELETE FROM SeccionamentoContrato"),
-            QStringLiteral("DELETE FROM SeccionamentoCartaoKycard"),
-            QStringLiteral("DELETE FROM HorarioVeraoLocalidade"),
-            QStringLiteral("DELETE FROM HorarioVerao"),
-            QStringLiteral("DELETE FROM Seccionamento"),
-            QStringLiteral("DELETE FROM Localidade"),
-            QStringLiteral("DELETE FROM UF"),
-            QStringLiteral("DELETE FROM Regiao"),
-            QStringLiteral("DELETE FROM Pais"),
             QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'Brasil', 'BR'), (2, 'Paraguai', 'PY')"),
             QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (1, 'Norte'), (2, 'SUL'), (3, 'Sudeste')"),
             QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id, Regiao_Id) VALUES (1, 'RO', 'Rondônia', 1, 1),"
@@ -271,17 +255,17 @@ TEST_F(ConsultasTest, ChecksAgainstParameterLists)
 
 TEST_F(ConsultasTest, RulesInForceOnADateByRegion)
 {
-    exec({QStringLiteral("DELETE FROM RegrasPorDataVigencia"), QStringLiteral("DELETE FROM RegrasPorData"),
-          QStringLiteral("DELETE FROM VigenciaCancel"), QStringLiteral("DELETE FROM Vigencia"),
-          QStringLiteral("INSERT INTO Vigencia (Id, DataInicial, DataFinal) VALUES (1, '2026-01-01', '2026-06-30'),"
-                         " (2, NULL, NULL), (3, '2026-01-01', NULL), (4, NULL, '2026-12-31')"),
-          QStringLiteral(
-              "INSERT INTO VigenciaCancel (Vigencia_Id, DataCancel, HoraCancel) VALUES (3, '2026-01-02', '10:00')"),
-          // Type 2: the north only, in the first half of 2026; a cancelled every-region rule.
-          QStringLiteral("INSERT INTO RegrasPorData (Id, Tipo, TipoBloqueio) VALUES (10, 2, 1), (11, 2, 3), (20, 3, "
-                         "3), (21, 3, 2)"),
-          QStringLiteral("INSERT INTO RegrasPorDataVigencia (RegrasPorData_Id, Vigencia_Id) VALUES (10, 1), (11, 3), "
-                         "(21, 4), (20, 2)")});
+    exec({
+
+        QStringLiteral("INSERT INTO Vigencia (Id, DataInicial, DataFinal) VALUES (1, '2026-01-01', '2026-06-30'),"
+                       " (2, NULL, NULL), (3, '2026-01-01', NULL), (4, NULL, '2026-12-31')"),
+        QStringLiteral(
+            "INSERT INTO VigenciaCancel (Vigencia_Id, DataCancel, HoraCancel) VALUES (3, '2026-01-02', '10:00')"),
+        // Type 2: the north only, in the first half of 2026; a cancelled every-region rule.
+        QStringLiteral("INSERT INTO RegrasPorData (Id, Tipo, TipoBloqueio) VALUES (10, 2, 1), (11, 2, 3), (20, 3, "
+                       "3), (21, 3, 2)"),
+        QStringLiteral("INSERT INTO RegrasPorDataVigencia (RegrasPorData_Id, Vigencia_Id) VALUES (10, 1), (11, 3), "
+                       "(21, 4), (20, 2)")});
     // Sections 2 (north), 3 (south, administered by 4) and 1 (south-east).
     EXPECT_TRUE(dm.VerificaRegraPorDataVigente(2, 2, data(2026, 3, 1)));
     EXPECT_FALSE(dm.VerificaRegraPorDataVigente(3, 2, data(2026, 3, 1)));
@@ -299,18 +283,18 @@ TEST_F(ConsultasTest, RulesInForceOnADateByRegion)
 // sector's region decides, however the rows are read.
 TEST_F(ConsultasTest, AnyRuleInForceForTheRegionDecides)
 {
-    exec({QStringLiteral("DELETE FROM RegrasPorDataVigencia"), QStringLiteral("DELETE FROM RegrasPorData"),
-          QStringLiteral("DELETE FROM VigenciaCancel"), QStringLiteral("DELETE FROM Vigencia"),
-          QStringLiteral("INSERT INTO Vigencia (Id, DataInicial, DataFinal) VALUES (1, '2026-01-01', '2026-12-31'),"
-                         " (2, '2026-01-01', NULL), (3, NULL, NULL), (4, '2027-01-01', NULL)"),
-          QStringLiteral(
-              "INSERT INTO VigenciaCancel (Vigencia_Id, DataCancel, HoraCancel) VALUES (3, '2026-01-02', '10:00')"),
-          // Type 4: the north (the older rule) in 2026, the south from 2026 on. Type 6: the south
-          // cancelled, every region from 2027.
-          QStringLiteral("INSERT INTO RegrasPorData (Id, Tipo, TipoBloqueio) VALUES (30, 4, 1), (31, 4, 2), (40, 6, "
-                         "2), (41, 6, 3)"),
-          QStringLiteral("INSERT INTO RegrasPorDataVigencia (RegrasPorData_Id, Vigencia_Id) VALUES (30, 1), (31, 2), "
-                         "(40, 3), (41, 4)")});
+    exec({
+
+        QStringLiteral("INSERT INTO Vigencia (Id, DataInicial, DataFinal) VALUES (1, '2026-01-01', '2026-12-31'),"
+                       " (2, '2026-01-01', NULL), (3, NULL, NULL), (4, '2027-01-01', NULL)"),
+        QStringLiteral(
+            "INSERT INTO VigenciaCancel (Vigencia_Id, DataCancel, HoraCancel) VALUES (3, '2026-01-02', '10:00')"),
+        // Type 4: the north (the older rule) in 2026, the south from 2026 on. Type 6: the south
+        // cancelled, every region from 2027.
+        QStringLiteral("INSERT INTO RegrasPorData (Id, Tipo, TipoBloqueio) VALUES (30, 4, 1), (31, 4, 2), (40, 6, "
+                       "2), (41, 6, 3)"),
+        QStringLiteral("INSERT INTO RegrasPorDataVigencia (RegrasPorData_Id, Vigencia_Id) VALUES (30, 1), (31, 2), "
+                       "(40, 3), (41, 4)")});
     struct Caso {
         const char* nome;
         int secc;
@@ -335,9 +319,7 @@ TEST_F(ConsultasTest, AnyRuleInForceForTheRegionDecides)
 
 TEST_F(ConsultasTest, CancellingAValidityPeriodTwiceIsRefused)
 {
-    exec({QStringLiteral("DELETE FROM RegrasPorDataVigencia"), QStringLiteral("DELETE FROM VigenciaCancel"),
-          QStringLiteral("DELETE FROM Vigencia"),
-          QStringLiteral("INSERT INTO Vigencia (Id, DataInicial) VALUES (5, '2026-01-01')")});
+    exec({QStringLiteral("INSERT INTO Vigencia (Id, DataInicial) VALUES (5, '2026-01-01')")});
     // The reason is typed in the real dialog; the confirmation is answered by the responder.
     const auto motivo = [](const QString& texto) {
         whenModal([texto](QWidget* w) {
@@ -413,51 +395,43 @@ TEST_F(ConsultasTest, TheSmallChoiceDialogsAnswerNothingWhenCancelled)
 
 TEST_F(ConsultasTest, CompaniesEmployeesLinesVehiclesAndSchedules)
 {
-    exec(
-        {QStringLiteral("DELETE FROM Usuarios"), QStringLiteral("DELETE FROM PessoaFuncionario"),
-         QStringLiteral("DELETE FROM PessoaEmpresa"), QStringLiteral("DELETE FROM Pessoa"),
-         QStringLiteral("DELETE FROM Linha"), QStringLiteral("DELETE FROM TipoVeiculo"),
-         QStringLiteral("DELETE FROM VizoPoltronaTipoVeiculo"), QStringLiteral("DELETE FROM VizoPoltrona"),
-         QStringLiteral("DELETE FROM Horario"), QStringLiteral("DELETE FROM Viagem"),
-         QStringLiteral("DELETE FROM ViagemItem"), QStringLiteral("DELETE FROM ComplementoRota"),
-         QStringLiteral("DELETE FROM ItinerarioLinhaRota"), QStringLiteral("DELETE FROM LinhaKmTempo"),
-         QStringLiteral("DELETE FROM UFOperadora"), QStringLiteral("DELETE FROM TipoBilhete"),
-         QStringLiteral("DELETE FROM SeccionamentoCartaoKycard"),
-         QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (50, 'Juridica', 'Viação Teste Ltda', "
-                        "'VIAÇÃO TESTE'),"
-                        " (60, 'Fisica', 'José da Silva', 'ZÉ')"),
-         QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (50, '00012')"),
-         QStringLiteral("INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo, CodigoZVD) VALUES (60, '000123', '000045')"),
-         QStringLiteral(
-             "INSERT INTO Usuarios (IdUser, Nome, Login, Pessoa_Id_Funcionario) VALUES (33, 'José', 'jose', 60)"),
-         QStringLiteral(
-             "INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id) VALUES"
-             " (1, '00120', 50, 2, 7), (2, '00300', NULL, 2, 4)"),
-         QStringLiteral("INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Empresa, Descricao_Reduzida) VALUES"
-                        " (1, 'LD', 'Leito', 'LEITO'), (2, 'EX', 'Executivo', 'EXEC')"),
-         QStringLiteral(
-             "INSERT INTO VizoPoltrona (Id, Descricao, TipoVeiculoMisto) VALUES (1, 'Misto', 1), (2, 'Simples', 0)"),
-         QStringLiteral("INSERT INTO VizoPoltronaTipoVeiculo (VizoPoltrona_Id, TipoVeiculo_Id, PoltronaInicial) VALUES "
-                        "(1, 2, 1), (1, 1, 21), (1, 2, 31)"),
-         QStringLiteral(
-             "INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, "
-             "VendaMultiplasTarifas) VALUES"
-             " (1, 1, 'Ida', '10:30', 1, 1, 1), (2, 1, 'Ida', '08:00', 2, 2, 0), (3, 1, 'Volta', '09:00', 2, 2, 0)"),
-         // Schedule 1 has an extra trip on the date besides its own.
-         QStringLiteral(
-             "INSERT INTO Viagem (Id, Horario_Id, Tipo, DataSaida, VizoPoltrona_Id, SincronizacaoNeo4j) VALUES"
-             " (100, 1, 'Normal', '2026-12-14', 1, NOW()), (101, 2, 'Normal', '2026-12-14', 2, NULL),"
-             " (102, 1, 'Extra', '2026-12-14', 2, NULL), (103, 3, 'Normal', '2026-12-14', 2, NULL)"),
-         QStringLiteral("INSERT INTO ComplementoRota (Id, Seccionamento_Id) VALUES (1, 2), (2, 7), (3, 4)"),
-         QStringLiteral("INSERT INTO ItinerarioLinhaRota (Id, Linha_Id) VALUES (1, 1)"),
-         QStringLiteral(
-             "INSERT INTO LinhaKmTempo (ItinerarioLinhaRota_Id, ComplementoRota_Id, Sentido, KmPercurso) VALUES"
-             " (1, 1, 'Ida', 10), (1, 2, 'Ida', 130.5), (1, 3, 'Ida', 400), (1, 1, 'Volta', 390)"),
-         QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, Ativa) VALUES (100, 1, 1), (100, 2, "
-                        "1), (100, 3, 1)"),
-         QStringLiteral("INSERT INTO UFOperadora (UF_Id, Tipo, Descricao) VALUES (1, 'ANTT', 'Operadora RO')"),
-         QStringLiteral("INSERT INTO TipoBilhete (Codigo, Descricao) VALUES ('01', 'Normal')"),
-         QStringLiteral("INSERT INTO SeccionamentoCartaoKycard (Seccionamento_Id, Ativo) VALUES (2, 1), (3, 0)")});
+    exec({
+
+        QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (50, 'Juridica', 'Viação Teste Ltda', "
+                       "'VIAÇÃO TESTE'),"
+                       " (60, 'Fisica', 'José da Silva', 'ZÉ')"),
+        QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (50, '00012')"),
+        QStringLiteral("INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo, CodigoZVD) VALUES (60, '000123', '000045')"),
+        QStringLiteral(
+            "INSERT INTO Usuarios (IdUser, Nome, Login, Pessoa_Id_Funcionario) VALUES (33, 'José', 'jose', 60)"),
+        QStringLiteral(
+            "INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id) VALUES"
+            " (1, '00120', 50, 2, 7), (2, '00300', NULL, 2, 4)"),
+        QStringLiteral("INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Empresa, Descricao_Reduzida) VALUES"
+                       " (1, 'LD', 'Leito', 'LEITO'), (2, 'EX', 'Executivo', 'EXEC')"),
+        QStringLiteral(
+            "INSERT INTO VizoPoltrona (Id, Descricao, TipoVeiculoMisto) VALUES (1, 'Misto', 1), (2, 'Simples', 0)"),
+        QStringLiteral("INSERT INTO VizoPoltronaTipoVeiculo (VizoPoltrona_Id, TipoVeiculo_Id, PoltronaInicial) VALUES "
+                       "(1, 2, 1), (1, 1, 21), (1, 2, 31)"),
+        QStringLiteral(
+            "INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, "
+            "VendaMultiplasTarifas) VALUES"
+            " (1, 1, 'Ida', '10:30', 1, 1, 1), (2, 1, 'Ida', '08:00', 2, 2, 0), (3, 1, 'Volta', '09:00', 2, 2, 0)"),
+        // Schedule 1 has an extra trip on the date besides its own.
+        QStringLiteral(
+            "INSERT INTO Viagem (Id, Horario_Id, Tipo, DataSaida, VizoPoltrona_Id, SincronizacaoNeo4j) VALUES"
+            " (100, 1, 'Normal', '2026-12-14', 1, NOW()), (101, 2, 'Normal', '2026-12-14', 2, NULL),"
+            " (102, 1, 'Extra', '2026-12-14', 2, NULL), (103, 3, 'Normal', '2026-12-14', 2, NULL)"),
+        QStringLiteral("INSERT INTO ComplementoRota (Id, Seccionamento_Id) VALUES (1, 2), (2, 7), (3, 4)"),
+        QStringLiteral("INSERT INTO ItinerarioLinhaRota (Id, Linha_Id) VALUES (1, 1)"),
+        QStringLiteral(
+            "INSERT INTO LinhaKmTempo (ItinerarioLinhaRota_Id, ComplementoRota_Id, Sentido, KmPercurso) VALUES"
+            " (1, 1, 'Ida', 10), (1, 2, 'Ida', 130.5), (1, 3, 'Ida', 400), (1, 1, 'Volta', 390)"),
+        QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, Ativa) VALUES (100, 1, 1), (100, 2, "
+                       "1), (100, 3, 1)"),
+        QStringLiteral("INSERT INTO UFOperadora (UF_Id, Tipo, Descricao) VALUES (1, 'ANTT', 'Operadora RO')"),
+        QStringLiteral("INSERT INTO TipoBilhete (Codigo, Descricao) VALUES ('01', 'Normal')"),
+        QStringLiteral("INSERT INTO SeccionamentoCartaoKycard (Seccionamento_Id, Ativo) VALUES (2, 1), (3, 0)")});
 
     EXPECT_EQ(dm.Empresa_Id(QStringLiteral("00012")), 50);
     EXPECT_EQ(dm.Empresa_Id(QString()), 0);
@@ -526,27 +500,25 @@ TEST_F(ConsultasTest, CompaniesEmployeesLinesVehiclesAndSchedules)
 // Codes holding a quote and a backslash are found as typed, and a code written as SQL finds nothing.
 TEST_F(ConsultasTest, TypedCodesReachTheLookUpsAsValues)
 {
-    exec({QStringLiteral("DELETE FROM Usuarios"), QStringLiteral("DELETE FROM PessoaFuncionario"),
-          QStringLiteral("DELETE FROM PessoaEmpresa"), QStringLiteral("DELETE FROM Pessoa"),
-          QStringLiteral("DELETE FROM Linha"), QStringLiteral("DELETE FROM TipoVeiculo"),
-          QStringLiteral("DELETE FROM TipoBilhete"),
-          QStringLiteral(
-              "INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id, BloquearReservaPoltrona) VALUES"
-              " (8, 'S''8\\\\', 'Agência d''Oeste', 'Agência', 1, 1)"),
-          QStringLiteral(
-              "INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (70, 'Juridica', 'Viação d''Oeste', 'D''OESTE'),"
-              " (71, 'Fisica', 'João d''Ávila', 'D''ÁVILA')"),
-          QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (70, 'E''1\\\\')"),
-          QStringLiteral(
-              "INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo, CodigoZVD) VALUES (71, 'F''1\\\\', 'Z''1\\\\')"),
-          QStringLiteral(
-              "INSERT INTO Usuarios (IdUser, Nome, Login, Pessoa_Id_Funcionario) VALUES (34, 'João', 'joao.d', 71)"),
-          QStringLiteral(
-              "INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id) VALUES"
-              " (3, 'L''3\\\\', 70, 8, 7)"),
-          QStringLiteral(
-              "INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Reduzida) VALUES (3, 'C''\\\\', 'CONV''')"),
-          QStringLiteral("INSERT INTO TipoBilhete (Codigo, Descricao) VALUES ('''\\\\', 'Cortesia d''Oeste')")});
+    exec({
+
+        QStringLiteral(
+            "INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id, BloquearReservaPoltrona) VALUES"
+            " (8, 'S''8\\\\', 'Agência d''Oeste', 'Agência', 1, 1)"),
+        QStringLiteral(
+            "INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (70, 'Juridica', 'Viação d''Oeste', 'D''OESTE'),"
+            " (71, 'Fisica', 'João d''Ávila', 'D''ÁVILA')"),
+        QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (70, 'E''1\\\\')"),
+        QStringLiteral(
+            "INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo, CodigoZVD) VALUES (71, 'F''1\\\\', 'Z''1\\\\')"),
+        QStringLiteral(
+            "INSERT INTO Usuarios (IdUser, Nome, Login, Pessoa_Id_Funcionario) VALUES (34, 'João', 'joao.d', 71)"),
+        QStringLiteral(
+            "INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id) VALUES"
+            " (3, 'L''3\\\\', 70, 8, 7)"),
+        QStringLiteral(
+            "INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Reduzida) VALUES (3, 'C''\\\\', 'CONV''')"),
+        QStringLiteral("INSERT INTO TipoBilhete (Codigo, Descricao) VALUES ('''\\\\', 'Cortesia d''Oeste')")});
     const auto numero = [](int n) { return QString::number(n); };
     const struct {
         const char* consulta;
@@ -600,55 +572,47 @@ TEST_F(ConsultasTest, TypedCodesReachTheLookUpsAsValues)
 
 TEST_F(ConsultasTest, TheReceivablesListComputesTheAmountDueWithGraceDaysAndInterest)
 {
-    exec(
-        {QStringLiteral("DELETE FROM ContaReceberDiferenca"), QStringLiteral("DELETE FROM ContaReceber"),
-         QStringLiteral("DELETE FROM Contrato"), QStringLiteral("DELETE FROM TipoDocumento"),
-         QStringLiteral("DELETE FROM PessoaClassificacaoCliente"), QStringLiteral("DELETE FROM PessoaFisica"),
-         QStringLiteral("DELETE FROM PessoaJuridica"), QStringLiteral("DELETE FROM PessoaColigada"),
-         QStringLiteral("DELETE FROM PessoaEndereco"), QStringLiteral("DELETE FROM PessoaEmpresa"),
-         QStringLiteral("DELETE FROM Pessoa"), QStringLiteral("DELETE FROM LocalidadeCEP"),
-         QStringLiteral("DELETE FROM LocalidadeLogradouro"), QStringLiteral("DELETE FROM Logradouro"),
-         QStringLiteral("DELETE FROM TipoLogradouro"), QStringLiteral("DELETE FROM LocalidadeBairro"),
-         QStringLiteral("DELETE FROM Bairro"),
-         QStringLiteral("UPDATE Localidade SET CodigoIBGE = '3550308' WHERE Id = 2"),
-         QStringLiteral(
-             "INSERT INTO LocalidadeCEP (Localidade_Id, CEP) VALUES (2, 1001000), (3, 80010000), (3, 80020000)"),
-         QStringLiteral("INSERT INTO TipoLogradouro (Id, Descricao) VALUES (1, 'Rua')"),
-         QStringLiteral("INSERT INTO Logradouro (Id, Nome) VALUES (1, 'das Flores')"),
-         QStringLiteral(
-             "INSERT INTO LocalidadeLogradouro (Id, Localidade_Id, Logradouro_Id, TipoLogradouro_Id, CEP) VALUES"
-             " (1, 2, 1, 1, 1002000), (2, 3, 1, 1, 80030000)"),
-         QStringLiteral("INSERT INTO Bairro (Id, Nome) VALUES (1, 'Centro')"),
-         QStringLiteral("INSERT INTO LocalidadeBairro (Id, Localidade_Id, Bairro_Id) VALUES (1, 2, 1)"),
-         QStringLiteral("INSERT INTO PessoaClassificacaoCliente (Id, Descricao, JurosMensal, CarenciaDias) VALUES (1, "
-                        "'Corporativo', 3, 2)"),
-         QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, Telefone1, Telefone2, "
-                        "PessoaClassificacaoCliente_Id) VALUES"
-                        " (50, 'Juridica', 'Viação Teste Ltda', 'VIAÇÃO TESTE', NULL, NULL, NULL),"
-                        " (70, 'Fisica', 'Cliente Um', 'UM', NULL, '3333-0000', 1),"
-                        " (71, 'Juridica', 'Coligada', 'COL', NULL, NULL, NULL),"
-                        " (72, 'Juridica', 'Cliente Dois', 'DOIS', '4444-0000', NULL, NULL)"),
-         QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (50, '00012')"),
-         QStringLiteral("INSERT INTO PessoaJuridica (Pessoa_Id, CNPJ) VALUES (71, '11.222.333/0001-44'), (72, "
-                        "'55.666.777/0001-88')"),
-         QStringLiteral("INSERT INTO PessoaColigada (Pessoa_Id, Pessoa_Id_Coligada) VALUES (70, 71)"),
-         // The newest residential address counts; its street and district come from the codes.
-         QStringLiteral("INSERT INTO PessoaEndereco (Id, Pessoa_Id, Tipo, Localidade_Id, Logradouro, Numero, Bairro,"
-                        " LocalidadeLogradouro_Id, LocalidadeBairro_Id) VALUES"
-                        " (1, 70, 'Residencial', 3, 'Antiga', '1', 'Velho', NULL, NULL),"
-                        " (2, 70, 'Residencial', 2, '', '12', NULL, 1, 1),"
-                        " (3, 70, 'Comercial', 3, 'Comercial', '99', 'Outro', NULL, NULL),"
-                        " (4, 72, 'Residencial', 3, 'Av. Brasil', '500', 'Batel', 2, NULL)"),
-         QStringLiteral("INSERT INTO TipoDocumento (Id, Descricao, CodigoQUARVO) VALUES (3, 'Boleto bancário', 7)"),
-         QStringLiteral("INSERT INTO Contrato (Id, Numero, Pessoa_Id_Empresa) VALUES (9, 'C-9', 50), (10, 'C-10', 50)"),
-         QStringLiteral(
-             "INSERT INTO ContaReceber (Id, Numero, DataLancamento, DataVencimento, DataRecebimento, Valor, Ativo,"
-             " Pessoa_Id_Cliente, TipoDocumento_Id, Seccionamento_Id_Responsavel, Contrato_Id, Fatura_Id) VALUES"
-             " (500, 'T1', '2026-02-01', '2026-03-01', NULL, 100, 1, 70, 3, 2, 9, 1),"
-             " (501, 'T2', '2026-02-01', '2026-03-01', '2026-03-02', 50, 1, 72, 3, 2, 9, 2),"
-             " (502, 'T3', '2026-02-01', '2026-03-01', NULL, 70, 0, 72, 3, 2, 9, 1),"
-             " (503, 'T4', '2026-02-01', '2026-03-01', NULL, 80, 1, 72, 3, 2, 10, NULL)"),
-         QStringLiteral("INSERT INTO ContaReceberDiferenca (ContaReceber_Id, Valor) VALUES (500, 15), (500, 5)")});
+    exec({
+
+        QStringLiteral("UPDATE Localidade SET CodigoIBGE = '3550308' WHERE Id = 2"),
+        QStringLiteral(
+            "INSERT INTO LocalidadeCEP (Localidade_Id, CEP) VALUES (2, 1001000), (3, 80010000), (3, 80020000)"),
+        QStringLiteral("INSERT INTO TipoLogradouro (Id, Descricao) VALUES (1, 'Rua')"),
+        QStringLiteral("INSERT INTO Logradouro (Id, Nome) VALUES (1, 'das Flores')"),
+        QStringLiteral(
+            "INSERT INTO LocalidadeLogradouro (Id, Localidade_Id, Logradouro_Id, TipoLogradouro_Id, CEP) VALUES"
+            " (1, 2, 1, 1, 1002000), (2, 3, 1, 1, 80030000)"),
+        QStringLiteral("INSERT INTO Bairro (Id, Nome) VALUES (1, 'Centro')"),
+        QStringLiteral("INSERT INTO LocalidadeBairro (Id, Localidade_Id, Bairro_Id) VALUES (1, 2, 1)"),
+        QStringLiteral("INSERT INTO PessoaClassificacaoCliente (Id, Descricao, JurosMensal, CarenciaDias) VALUES (1, "
+                       "'Corporativo', 3, 2)"),
+        QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, Telefone1, Telefone2, "
+                       "PessoaClassificacaoCliente_Id) VALUES"
+                       " (50, 'Juridica', 'Viação Teste Ltda', 'VIAÇÃO TESTE', NULL, NULL, NULL),"
+                       " (70, 'Fisica', 'Cliente Um', 'UM', NULL, '3333-0000', 1),"
+                       " (71, 'Juridica', 'Coligada', 'COL', NULL, NULL, NULL),"
+                       " (72, 'Juridica', 'Cliente Dois', 'DOIS', '4444-0000', NULL, NULL)"),
+        QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (50, '00012')"),
+        QStringLiteral("INSERT INTO PessoaJuridica (Pessoa_Id, CNPJ) VALUES (71, '11.222.333/0001-44'), (72, "
+                       "'55.666.777/0001-88')"),
+        QStringLiteral("INSERT INTO PessoaColigada (Pessoa_Id, Pessoa_Id_Coligada) VALUES (70, 71)"),
+        // The newest residential address counts; its street and district come from the codes.
+        QStringLiteral("INSERT INTO PessoaEndereco (Id, Pessoa_Id, Tipo, Localidade_Id, Logradouro, Numero, Bairro,"
+                       " LocalidadeLogradouro_Id, LocalidadeBairro_Id) VALUES"
+                       " (1, 70, 'Residencial', 3, 'Antiga', '1', 'Velho', NULL, NULL),"
+                       " (2, 70, 'Residencial', 2, '', '12', NULL, 1, 1),"
+                       " (3, 70, 'Comercial', 3, 'Comercial', '99', 'Outro', NULL, NULL),"
+                       " (4, 72, 'Residencial', 3, 'Av. Brasil', '500', 'Batel', 2, NULL)"),
+        QStringLiteral("INSERT INTO TipoDocumento (Id, Descricao, CodigoQUARVO) VALUES (3, 'Boleto bancário', 7)"),
+        QStringLiteral("INSERT INTO Contrato (Id, Numero, Pessoa_Id_Empresa) VALUES (9, 'C-9', 50), (10, 'C-10', 50)"),
+        QStringLiteral(
+            "INSERT INTO ContaReceber (Id, Numero, DataLancamento, DataVencimento, DataRecebimento, Valor, Ativo,"
+            " Pessoa_Id_Cliente, TipoDocumento_Id, Seccionamento_Id_Responsavel, Contrato_Id, Fatura_Id) VALUES"
+            " (500, 'T1', '2026-02-01', '2026-03-01', NULL, 100, 1, 70, 3, 2, 9, 1),"
+            " (501, 'T2', '2026-02-01', '2026-03-01', '2026-03-02', 50, 1, 72, 3, 2, 9, 2),"
+            " (502, 'T3', '2026-02-01', '2026-03-01', NULL, 70, 0, 72, 3, 2, 9, 1),"
+            " (503, 'T4', '2026-02-01', '2026-03-01', NULL, 80, 1, 72, 3, 2, 10, NULL)"),
+        QStringLiteral("INSERT INTO ContaReceberDiferenca (ContaReceber_Id, Valor) VALUES (500, 15), (500, 5)")});
     relogio("2026-03-31 12:00:00");
     std::unique_ptr<TKyZReadOnlyQuery> q(dm.CriarROQuery());
     q->setSQL(dm.ListaContasReceber());

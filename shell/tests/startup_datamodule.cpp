@@ -29,12 +29,10 @@ protected:
         SetConfigLocalFileName(dir.filePath(QStringLiteral("programa.ini")));
         const SqlConnectionParams p = KyTestDb::instance().tcpParams();
         good = {p.host, p.database, p.port, p.user, p.password};
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec(
-            {QStringLiteral("DELETE FROM SeccionamentoCartaoKycard"), QStringLiteral("DELETE FROM Seccionamento"),
-             QStringLiteral(
-                 "INSERT INTO Seccionamento (Id, Codigo, Nome) VALUES (1, '0001', 'Matriz'), (2, '0002', 'Agência')")});
-        KyTestDb::instance().exec(
-            {QStringLiteral("DELETE FROM Parametro WHERE Nome LIKE '%AtualizacaoRetaguarda'"),
+            {QStringLiteral(
+                 "INSERT INTO Seccionamento (Id, Codigo, Nome) VALUES (1, '0001', 'Matriz'), (2, '0002', 'Agência')"),
              QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('UrlBaseAtualizacaoRetaguarda', 'https://x'),"
                             " ('NomeArquivoZipAtualizacaoRetaguarda', 'pacote.zip')")});
         GetSession().SetAsString(QStringLiteral("Seccionamento_Id"), QStringLiteral("2"));

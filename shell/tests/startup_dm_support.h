@@ -19,6 +19,7 @@ class DMTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        KyTestDb::instance().reset();
         const SqlConnectionParams p = KyTestDb::instance().tcpParams();
         for (TKyZConnection* c : {&dm.Connection, &dm.ConnectionLeitura}) {
             c->setParams(p);

@@ -15,10 +15,7 @@ protected:
     {
         DMTest::SetUp();
         QFile::remove(TDM::ArquivoLog());
-        exec({QStringLiteral("DELETE FROM LogSistema"), QStringLiteral("DELETE FROM LogSistemaLGPD"),
-              QStringLiteral("DELETE FROM Historico.Historico"), QStringLiteral("DELETE FROM AlteracaoSenha"),
-              QStringLiteral("DELETE FROM RoDaz.MZVDA63"), QStringLiteral("DELETE FROM RoDaz.MVDQA50"),
-              QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete) VALUES"
+        exec({QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete) VALUES"
                              " (1, '00012', '       BPE', '    1', '0000004711'), (2, '00012', '       BPE', '    1', "
                              "'0000004712')")});
     }

@@ -24,9 +24,9 @@ protected:
         SetConfigLocalFileName(dir.filePath(QStringLiteral("programa.ini")));
         const SqlConnectionParams p = KyTestDb::instance().tcpParams();
         good = {p.host, p.database, p.port, p.user, p.password};
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec(
-            {QStringLiteral("DELETE FROM Parametro WHERE Nome LIKE '%AtualizacaoRetaguarda'"),
-             QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('UrlBaseAtualizacaoRetaguarda', 'https://x'),"
+            {QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('UrlBaseAtualizacaoRetaguarda', 'https://x'),"
                             " ('NomeArquivoZipAtualizacaoRetaguarda', 'pacote.zip')")});
         RegistrarJanelaPrincipal([this]() -> QWidget* {
             ++windows;
