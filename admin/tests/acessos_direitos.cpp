@@ -24,7 +24,7 @@ class DireitosTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        limparUsuarios();
+        recomecar();
         tela.configurar(controle);
         usuario(1, QStringLiteral("Admin"), QString());
         // Profile 10 grants the "Cadastros" menu with its "Pessoas" item and one action.

@@ -15,12 +15,11 @@ class LogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        limparUsuarios();
+        recomecar();
         tela.configurar(controle);
         controle.LogControl.Active = true;
         sql({QStringLiteral(
                  "CREATE TABLE IF NOT EXISTS UCLog (IdUser INT, MSG VARCHAR(250), Data VARCHAR(14), Nivel INT)"),
-             QStringLiteral("DELETE FROM UCLog"),
              // One row per level in the period (user 9 no longer exists), one before it.
              QStringLiteral("INSERT INTO UCLog (IdUser, MSG, Data, Nivel) VALUES (3, 'baixo', '20240105080000', 0),"
                             " (3, 'normal', '20240106080000', 1), (4, 'alto', '20240107080000', 2), (9, 'critico', "

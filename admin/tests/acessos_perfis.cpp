@@ -19,7 +19,7 @@ class PerfisTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        limparUsuarios();
+        recomecar();
         tela.configurar(controle);
         controle.CurrentUser.UserID = 1;
     }

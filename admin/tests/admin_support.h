@@ -61,8 +61,7 @@ inline QString valor(const QString& select)
 
 inline void parametro(const QString& nome, const QString& v)
 {
-    sql({QStringLiteral("DELETE FROM Parametro WHERE Nome = '%1'").arg(nome),
-         QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('%1', '%2')").arg(nome, v)});
+    sql({QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('%1', '%2')").arg(nome, v)});
 }
 
 // Runs the event loop until the condition holds (ten seconds at most).
@@ -168,13 +167,11 @@ struct JanelaTeste {
     }
 };
 
-// The tables of the login emptied, the session cleared.
-inline void limparUsuarios()
+// The test server reset, the session cleared.
+inline void recomecar()
 {
     AdminDM();
-    sql({QStringLiteral("DELETE FROM Usuarios"), QStringLiteral("DELETE FROM Permissoes"),
-         QStringLiteral("DELETE FROM AlteracaoSenha"), QStringLiteral("DELETE FROM Historico.Historico"),
-         QStringLiteral("DELETE FROM LogSistema")});
+    KyTestDb::instance().reset();
     for (const QString& linha : GetSession().Items())
         GetSession().DeleteValue(linha.section(QLatin1Char('='), 0, 0));
     setResText(ResText::FieldRequired, QStringLiteral("O campo '%s' deve ter um valor"));

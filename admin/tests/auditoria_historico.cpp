@@ -28,15 +28,11 @@ protected:
     void SetUp() override
     {
         Dm();
+        KyTestDb::instance().reset();
         Usuario(901, QStringLiteral("Auditor Um"));
         Usuario(902, QStringLiteral("Auditor Dois"));
         Sessao(901);
-        sql({QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 999"),
-             QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade LIKE 'ZZ%'"),
-             QStringLiteral(
-                 "DELETE FROM EntidadeAtributo WHERE Entidade_Id IN (SELECT Id FROM Entidade WHERE Nome LIKE 'ZZ%')"),
-             QStringLiteral("DELETE FROM Entidade WHERE Nome LIKE 'ZZ%'"),
-             QStringLiteral(
+        sql({QStringLiteral(
                  "CREATE TABLE IF NOT EXISTS qbx.ZZAuditada (Id INT PRIMARY KEY, Nome VARCHAR(20), Valor INT)"),
              // Newest last; the row of user 999, who no longer exists, is never listed.
              QStringLiteral(

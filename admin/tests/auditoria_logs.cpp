@@ -29,7 +29,7 @@ int idSecao(const char* codigo)
 
 class Logs : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void Rede()
     {
         Dm();
         sql({
@@ -68,16 +68,17 @@ protected:
     }
     void SetUp() override
     {
+        KyTestDb::instance().reset();
+        Rede();
         Usuario(911, QStringLiteral("Logado Centro"));
         Usuario(912, QStringLiteral("Logado Rural"));
-        sql({QStringLiteral("DELETE FROM Usuarios WHERE IdUser = 999"),
-             QStringLiteral(
+        sql({QStringLiteral(
                  "UPDATE Usuarios SET Seccionamento_Id = (SELECT Id FROM Seccionamento WHERE Codigo = '9802') "
                  "WHERE IdUser = 911"),
              QStringLiteral(
                  "UPDATE Usuarios SET Seccionamento_Id = (SELECT Id FROM Seccionamento WHERE Codigo = '9804') "
                  "WHERE IdUser = 912"),
-             QStringLiteral("DELETE FROM LogSistema"), QStringLiteral("DELETE FROM LogSistemaLGPD"),
+
              QStringLiteral(
                  "INSERT INTO LogSistema (Usuario_Id, DataOperacao, HoraOperacao, Sistema, Operacao, Texto) VALUES "
                  "(911, '2024-05-01', '08:00:00', 'Tramela', 'Login', 'Entrou no sistema'),"

@@ -77,12 +77,7 @@ using kyforms::Processar;
 // section without a locality.
 inline void Secoes()
 {
-    Sql({QStringLiteral("DELETE FROM GrupoSeccionamentoItem"), QStringLiteral("DELETE FROM ParametroSeccionamento"),
-         QStringLiteral("DELETE FROM UsuarioSeccionamento"), QStringLiteral("DELETE FROM UsuarioGrupoSeccionamento"),
-         QStringLiteral("DELETE FROM Seccionamento WHERE Id BETWEEN 9100 AND 9199"),
-         QStringLiteral("DELETE FROM Localidade WHERE Id IN (9101, 9102)"),
-         QStringLiteral("DELETE FROM UF WHERE Id IN (9101, 9102)"),
-         QStringLiteral("INSERT IGNORE INTO Pais (Id, Nome, Sigla) VALUES (9101, 'Brasil teste', 'BT')"),
+    Sql({QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (9101, 'Brasil teste', 'BT')"),
          QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id) VALUES (9101, 'PX', 'Paraná teste', 9101),"
                         " (9102, 'SX', 'Santa Catarina teste', 9101)"),
          QStringLiteral(

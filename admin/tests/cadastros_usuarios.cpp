@@ -21,21 +21,15 @@ protected:
     void SetUp() override
     {
         Dm();
+        KyTestDb::instance().reset();
         Secoes();
-        Sql({QStringLiteral("DELETE FROM Usuarios WHERE IdUser BETWEEN 9500 AND 9599 OR Login LIKE 'ZZ%'"),
-             QStringLiteral("DELETE FROM qbx.usuarioperfil WHERE Usuario_Id BETWEEN 9500 AND 9599"),
-             QStringLiteral("DELETE FROM AlteracaoSenha WHERE Usuario_Id BETWEEN 9500 AND 9599"),
-             QStringLiteral("DELETE FROM LogSistema"),
-             QStringLiteral("DELETE FROM Pessoa WHERE Id BETWEEN 9500 AND 9599"),
-             QStringLiteral("DELETE FROM UsuariosPerfisDelegaveis WHERE Usuario_id = 1"),
-             QStringLiteral("INSERT INTO Pessoa (Id, Nome) VALUES (9501, 'Ana Teste'), (9502, 'Beto Teste')"),
+        Sql({QStringLiteral("INSERT INTO Pessoa (Id, Nome) VALUES (9501, 'Ana Teste'), (9502, 'Beto Teste')"),
              QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, Perfil, Ativo) VALUES"
                             " (9510, 'Caixa', NULL, 'P', 0, 1), (9511, 'Gerência', NULL, 'P', 0, 1)"),
              QStringLiteral(
                  "INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, Perfil, Seccionamento_Id, Pessoa_Id_Funcionario,"
                  " Ativo) VALUES (9520, 'Ana Teste', 'ZZANA', 'U', 9510, 9101, 9501, 1)"),
-             QStringLiteral("INSERT INTO UsuariosPerfisDelegaveis (Usuario_id, Perfil_id) VALUES (1, 9510)"),
-             QStringLiteral("DELETE FROM Parametro WHERE Nome = 'usuarioPerfilOrvitaParceirosDefault'")});
+             QStringLiteral("INSERT INTO UsuariosPerfisDelegaveis (Usuario_id, Perfil_id) VALUES (1, 9510)")});
         Direito("actNaoRestringirPerfilDelegavel", false);
         Direito("actDefinirSenhaUsuario", true);
     }
@@ -239,11 +233,9 @@ TEST_F(Usuarios, SetorDoUsuarioRecusasEZeros)
 
 TEST_F(Usuarios, PorUFTudoOuNadaEGrupoLigadoDuasVezes)
 {
-    Sql({QStringLiteral("DELETE FROM GrupoSeccionamento WHERE Id = 9601"),
-         QStringLiteral("INSERT INTO GrupoSeccionamento (Id, Descricao) VALUES (9601, 'ZZ Grupo')"),
+    Sql({QStringLiteral("INSERT INTO GrupoSeccionamento (Id, Descricao) VALUES (9601, 'ZZ Grupo')"),
          QStringLiteral(
-             "INSERT INTO GrupoSeccionamentoItem (GrupoSeccionamento_Id, Seccionamento_Id) VALUES (9601, 9103)"),
-         QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade = 'GrupoSeccionamentoItem'")});
+             "INSERT INTO GrupoSeccionamentoItem (GrupoSeccionamento_Id, Seccionamento_Id) VALUES (9601, 9103)")});
     SqlConnection& c = Dm().Connection;
     // A cancel after the first block leaves the group as it was.
     EXPECT_EQ(Erro([&] {

@@ -38,8 +38,7 @@ inline QString Texto(const QString& sql)
 // A user row (no password) at section 1, and the session's user.
 inline void Usuario(int Id, const QString& Nome)
 {
-    sql({QStringLiteral("DELETE FROM Usuarios WHERE IdUser = %1").arg(Id),
-         QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo) VALUES (%1, '%2', 'U%1', 'U')")
+    sql({QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login, Tipo) VALUES (%1, '%2', 'U%1', 'U')")
              .arg(Id)
              .arg(Nome)});
 }

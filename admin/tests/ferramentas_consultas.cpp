@@ -96,10 +96,8 @@ protected:
     void SetUp() override
     {
         Dm();
-        Sql({QStringLiteral("DELETE FROM Usuarios WHERE IdUser BETWEEN 9700 AND 9799"),
-             QStringLiteral("DELETE FROM Permissoes WHERE IdUser BETWEEN 9700 AND 9799"),
-             QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade = 'Permissoes'"),
-             QStringLiteral(
+        KyTestDb::instance().reset();
+        Sql({QStringLiteral(
                  "INSERT INTO Usuarios (IdUser, Nome, Login, Tipo, Perfil, Ativo) VALUES"
                  " (9701, 'Admin teste', 'ZZADM', 'U', 0, 1), (9702, 'Caixa', NULL, 'P', 0, 1),"
                  " (9703, 'Maria teste', 'ZZMAR', 'U', 9702, 1), (9704, 'Bloqueada', 'ZZBLO', 'U', 9702, 1)"),

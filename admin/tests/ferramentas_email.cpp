@@ -32,6 +32,7 @@ protected:
     void SetUp() override
     {
         Dm();
+        KyTestDb::instance().reset();
         Usuario(941, QStringLiteral("Ana Remetente"));
         sql({QStringLiteral("UPDATE Usuarios SET Email = 'ana@operador-demo.com.br' WHERE IdUser = 941")});
         Sessao(941);

@@ -34,7 +34,7 @@ int terminal(const char* secao, const char* nome)
 
 class Terminais : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void Rede()
     {
         Dm();
         sql({QStringLiteral("INSERT INTO Pais (Nome, Sigla) VALUES ('ZZTERRA', 'ZT')"),
@@ -52,16 +52,17 @@ protected:
     }
     void SetUp() override
     {
+        KyTestDb::instance().reset();
+        Rede();
         Usuario(921, QStringLiteral("Operador PDV"));
         Sessao(921);
-        sql({QStringLiteral("DELETE FROM SeccionamentoPdvSituacao"),
-             QStringLiteral("DELETE FROM VersaoTerminalHistorico"), QStringLiteral("DELETE FROM ProdutoImpressora"),
-             QStringLiteral("DELETE FROM SeccionamentoPDV"),
-             QStringLiteral(
-                 "INSERT INTO SeccionamentoPDV (Seccionamento_Id, Terminal, NumeroHD, PDV, IP) SELECT Id, 'CAIXA01', "
-                 "'HD-001', 1, '10.0.0.11' FROM Seccionamento WHERE Codigo = '9701'"),
-             QStringLiteral("INSERT INTO SeccionamentoPDV (Seccionamento_Id, Terminal, NumeroHD) SELECT Id, 'CAIXA02', "
-                            "'HD-002' FROM Seccionamento WHERE Codigo = '9701'")});
+        sql({
+
+            QStringLiteral(
+                "INSERT INTO SeccionamentoPDV (Seccionamento_Id, Terminal, NumeroHD, PDV, IP) SELECT Id, 'CAIXA01', "
+                "'HD-001', 1, '10.0.0.11' FROM Seccionamento WHERE Codigo = '9701'"),
+            QStringLiteral("INSERT INTO SeccionamentoPDV (Seccionamento_Id, Terminal, NumeroHD) SELECT Id, 'CAIXA02', "
+                           "'HD-002' FROM Seccionamento WHERE Codigo = '9701'")});
         GravarChaveSeloTerminal(Constante);
     }
     void TearDown() override { LiberarForms(); }

@@ -24,7 +24,7 @@ using namespace ferramentas;
 
 class Versoes : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void Rede()
     {
         Dm();
         sql({QStringLiteral("INSERT INTO Pais (Nome, Sigla) VALUES ('ZZVERSOES', 'ZV')"),
@@ -42,13 +42,13 @@ protected:
     }
     void SetUp() override
     {
+        KyTestDb::instance().reset();
+        Rede();
         Usuario(931, QStringLiteral("Publicador"));
         Sessao(931);
-        sql({QStringLiteral("DELETE FROM VersaoSeccionamento"), QStringLiteral("DELETE FROM VersaoHistorico"),
-             QStringLiteral("DELETE FROM Versao"),
-             QStringLiteral(
-                 "INSERT INTO Versao (Id, Sistema_Id, Descricao, DataPublicacao, Publicada, Critica, TipoAtualizacao, "
-                 "ArquivoZip, Ativo) VALUES (501, 1, '2.0.1', '2024-06-01', 1, 0, 'Seccionamento', 'v201.zip', 1)")});
+        sql({QStringLiteral(
+            "INSERT INTO Versao (Id, Sistema_Id, Descricao, DataPublicacao, Publicada, Critica, TipoAtualizacao, "
+            "ArquivoZip, Ativo) VALUES (501, 1, '2.0.1', '2024-06-01', 1, 0, 'Seccionamento', 'v201.zip', 1)")});
     }
     void TearDown() override { LiberarForms(); }
 };

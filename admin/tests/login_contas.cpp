@@ -21,17 +21,16 @@ class LoginContasTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        limparUsuarios();
+        recomecar();
         setDataProtectionKeyFile(dir.filePath(QStringLiteral("chave")));
         SetConfigLocalFileName(dir.filePath(QStringLiteral("retaguarda.ini")));
         GravarLoginInicial(QStringLiteral("Inicial1"), QString());
-        sql({QStringLiteral("DELETE FROM KyWinCmd"), QStringLiteral("DELETE FROM SeccionamentoPDV"),
-             QStringLiteral("DELETE FROM SeccionamentoContrato"), QStringLiteral("DELETE FROM SeccionamentoSituacao"),
-             QStringLiteral("DELETE FROM Seccionamento WHERE Id > 0"), QStringLiteral("DELETE FROM Localidade"),
-             QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES (1, 'Curitiba', 1, 0)"),
-             QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES (1, '0001', "
-                            "'Matriz', 'Administração', 1)"),
-             QStringLiteral("INSERT INTO SeccionamentoSituacao (Seccionamento_Id, Situacao) VALUES (1, 'Normal')")});
+        sql({
+
+            QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES (1, 'Curitiba', 1, 0)"),
+            QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES (1, '0001', "
+                           "'Matriz', 'Administração', 1)"),
+            QStringLiteral("INSERT INTO SeccionamentoSituacao (Seccionamento_Id, Situacao) VALUES (1, 'Normal')")});
         for (const auto& [nome, v] : {std::pair{"PrazoLimiteEmDiasParaAcessoTerceiroVencido", "0"},
                                       std::pair{"ListaTS", ""}, std::pair{"HabilitarModuloEncomendasExpress", "N"},
                                       std::pair{"HabilitarProgramaFidelidade", "N"}, std::pair{"QBXServicesWS", ""}})

@@ -25,17 +25,14 @@ class LoginTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        limparUsuarios();
+        recomecar();
         setDataProtectionKeyFile(dir.filePath(QStringLiteral("chave")));
         SetConfigLocalFileName(dir.filePath(QStringLiteral("retaguarda.ini")));
-        sql({QStringLiteral("DELETE FROM SeccionamentoPDV"), QStringLiteral("DELETE FROM SeccionamentoContrato"),
-             QStringLiteral("DELETE FROM SeccionamentoSituacao"),
-             QStringLiteral("DELETE FROM PessoaFuncionarioAfastamento"),
-             QStringLiteral("DELETE FROM PessoaFuncionario"), QStringLiteral("DELETE FROM Pessoa"),
-             QStringLiteral("DELETE FROM Seccionamento WHERE Id > 0"), QStringLiteral("DELETE FROM Localidade"),
-             QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES (1, 'Curitiba', 1, 0)"),
-             QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES (1, '0001', "
-                            "'Matriz', 'Administração', 1)")});
+        sql({
+
+            QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES (1, 'Curitiba', 1, 0)"),
+            QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES (1, '0001', "
+                           "'Matriz', 'Administração', 1)")});
         for (const auto& [nome, v] :
              {std::pair{"TempoBloquearAcesso", "30"}, std::pair{"TempoBloquearAcessoExtra", "0"},
               std::pair{"TempoVencSenha", "90"}, std::pair{"TempoVencSenhaTerceiros", "30"},

@@ -23,20 +23,16 @@ protected:
     void SetUp() override
     {
         Dm();
+        KyTestDb::instance().reset();
         Secoes();
-        Sql({QStringLiteral("DELETE FROM Parametro WHERE Nome LIKE 'zz%'"),
-             QStringLiteral("DELETE FROM ParametroClassificacao WHERE Id IN (9201, 9202)"),
-             QStringLiteral("INSERT INTO ParametroClassificacao (Id, Descricao, DisponivelUsuario) VALUES"
+        Sql({QStringLiteral("INSERT INTO ParametroClassificacao (Id, Descricao, DisponivelUsuario) VALUES"
                             " (9201, 'ZZ Vendas', 1), (9202, 'ZZ Interna', 0)"),
-             QStringLiteral(
-                 "INSERT IGNORE INTO ParametroTipo (Id, Descricao) VALUES (0, 'Texto'), (11, 'Seccionamentos')"),
+             QStringLiteral("INSERT INTO ParametroTipo (Id, Descricao) VALUES (0, 'Texto'), (11, 'Seccionamentos')"),
              QStringLiteral(
                  "INSERT INTO Parametro (Id, Nome, Valor, Descricao, ParametroClassificacao_ID, ParametroTipo_ID,"
                  " DisponivelUsuario, AceitaLista, Secreto) VALUES"
                  " (9301, 'zzLimite', '10', 'Limite', 9201, 0, 1, 0, 0),"
-                 " (9302, 'zzChave', 'segredo-1', 'Chave da API', 9201, 0, 0, 0, 1)"),
-             QStringLiteral(
-                 "DELETE FROM Historico.Historico WHERE Entidade IN ('Parametro', 'ParametroSeccionamento')")});
+                 " (9302, 'zzChave', 'segredo-1', 'Chave da API', 9201, 0, 0, 0, 1)")});
     }
     void TearDown() override { LiberarForms(); }
 };

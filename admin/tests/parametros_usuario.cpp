@@ -23,12 +23,11 @@ protected:
     void SetUp() override
     {
         Dm();
+        KyTestDb::instance().reset();
         Secoes();
-        Sql({QStringLiteral("DELETE FROM Parametro WHERE Nome LIKE 'zz%'"),
-             QStringLiteral("DELETE FROM ParametroClassificacao WHERE Id IN (9201, 9202)"),
-             QStringLiteral("INSERT INTO ParametroClassificacao (Id, Descricao, DisponivelUsuario) VALUES"
+        Sql({QStringLiteral("INSERT INTO ParametroClassificacao (Id, Descricao, DisponivelUsuario) VALUES"
                             " (9201, 'ZZ Vendas', 1), (9202, 'ZZ Interna', 0)"),
-             QStringLiteral("INSERT IGNORE INTO ParametroTipo (Id, Descricao) VALUES (0, 'Texto'), (2, 'Inteiro'),"
+             QStringLiteral("INSERT INTO ParametroTipo (Id, Descricao) VALUES (0, 'Texto'), (2, 'Inteiro'),"
                             " (8, 'Sim ou não (1 ou 0)')"),
              QStringLiteral(
                  "INSERT INTO Parametro (Id, Nome, Valor, Descricao, ParametroClassificacao_ID, ParametroTipo_ID,"
@@ -52,6 +51,7 @@ protected:
 TEST(TiposParametro, ChecagemPorTipo)
 {
     Dm();
+    KyTestDb::instance().reset();
     Secoes();
     struct Caso {
         int tipo;

@@ -15,7 +15,7 @@ class SenhaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        limparUsuarios();
+        recomecar();
         usuario(7, QStringLiteral("MARIA"), QStringLiteral("Atual123"));
         controle.TableUsers = QStringLiteral("Usuarios");
         controle.Connection = &AdminDM().Connection;

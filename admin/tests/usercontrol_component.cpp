@@ -15,7 +15,7 @@ class UserControlTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        limparUsuarios();
+        recomecar();
         tela.configurar(controle);
     }
 

@@ -19,7 +19,7 @@ TKyUserStore loja(SqlConnection* conexao = &AdminDM().Connection)
 
 TEST(UserStore, KeepsUsersProfilesAndPasswordsWithoutAComponent)
 {
-    limparUsuarios();
+    recomecar();
     TKyUserStore usuarios = loja();
     EXPECT_EQ(
         usuarios.AddUser(QStringLiteral("ana"), QStringLiteral("Ana12345"), true, 0, QString(), QStringLiteral("Ana")),
