@@ -29,8 +29,8 @@ class SegredoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM Historico.Historico WHERE Entidade = 'SegredoTeste'"),
             QStringLiteral("DROP TABLE IF EXISTS SegredoTeste"),
             QStringLiteral("CREATE TABLE SegredoTeste (Id INT AUTO_INCREMENT PRIMARY KEY, Login VARCHAR(20),"
                            " Senha VARCHAR(40))"),

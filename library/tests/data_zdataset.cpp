@@ -15,8 +15,8 @@ class ZDataSetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        KyTestDb::instance().reset();
         KyTestDb::instance().exec({
-            QStringLiteral("DELETE FROM Historico.Historico"),
             QStringLiteral("CREATE DATABASE IF NOT EXISTS kytest_zds"),
             QStringLiteral("DROP TABLE IF EXISTS kytest_zds.Item"),
             QStringLiteral("DROP TABLE IF EXISTS kytest_zds.Grupo"),

@@ -41,7 +41,11 @@ class JanelaDesenho : public QWidget, public DesenhoFalso {};
 
 class EditoresTest : public ::testing::Test {
 protected:
-    void SetUp() override { conn = KyTestDb::instance().connect(); }
+    void SetUp() override
+    {
+        KyTestDb::instance().reset();
+        conn = KyTestDb::instance().connect();
+    }
 
     void TearDown() override
     {
@@ -52,11 +56,6 @@ protected:
     // A new report of that number, with every band setting at a known value; returns its Codigo.
     std::int64_t relatorio(int numero)
     {
-        KyExecSQL(*conn,
-                  QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio "
-                                 "WHERE GeraLst.Numero = :Numero"),
-                  {{"Numero", numero}});
-        KyExecSQL(*conn, QStringLiteral("DELETE FROM GeraLst WHERE Numero = :Numero"), {{"Numero", numero}});
         KyExecSQL(*conn,
                   QStringLiteral("INSERT INTO GeraLst (Numero, Titulo, LPP, Formulario, Fonte, QteColunas, `SQL`, "
                                  "Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7, Quebra8, "

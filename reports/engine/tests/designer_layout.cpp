@@ -57,21 +57,22 @@ protected:
             {QStringLiteral("DROP TABLE IF EXISTS qbx.RsTiposDesenho"),
              QStringLiteral("CREATE TABLE qbx.RsTiposDesenho (Id INT NOT NULL PRIMARY KEY, Grande BIGINT, Flag BIT(1), "
                             "Valor DECIMAL(10,2), Fator DOUBLE, Dia DATE, Hora TIME, Momento DATETIME, "
-                            "Nome VARCHAR(30), Obs TEXT)"),
-             QStringLiteral("INSERT INTO qbx.RsTiposDesenho VALUES (1, 2, b'1', 3.5, 0.5, '2024-05-01', '10:30', "
-                            "'2024-05-01 10:30', 'X', 'Y')")});
+                            "Nome VARCHAR(30), Obs TEXT)")});
     }
 
-    void SetUp() override { conn = KyTestDb::instance().connect(); }
+    void SetUp() override
+    {
+        KyTestDb::instance().reset();
+        KyTestDb::instance().exec({QStringLiteral("INSERT INTO qbx.RsTiposDesenho VALUES (1, 2, b'1', 3.5, 0.5, "
+                                                  "'2024-05-01', '10:30', '2024-05-01 10:30', 'X', 'Y')")});
+        conn = KyTestDb::instance().connect();
+    }
 
     // Report `codigo` (also its number) with the query and elements given; bands of one line
     // unless `linhas` says otherwise, 80 columns at 10 cpi, its own pitches per band.
     void relatorio(std::int64_t codigo, const QString& sql, std::initializer_list<Elemento> elementos = {},
                    std::array<int, 5> fontes = {}, std::array<int, 5> linhas = {1, 1, 1, 1, 1})
     {
-        KyExecSQL(*conn, QStringLiteral("DELETE FROM GeraDet WHERE Relatorio = :Codigo"),
-                  {{"Codigo", Variant(codigo)}});
-        KyExecSQL(*conn, QStringLiteral("DELETE FROM GeraLst WHERE Codigo = :Codigo"), {{"Codigo", Variant(codigo)}});
         KyExecSQL(*conn,
                   QStringLiteral(
                       "INSERT INTO GeraLst (Codigo, Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas, "

@@ -190,11 +190,8 @@ class RsExchangeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        KyTestDb::instance().reset();
         conn = KyTestDb::instance().connect();
-        KyExecSQL(*conn, QStringLiteral("DELETE FROM GeraDet WHERE Relatorio BETWEEN :De AND :Ate"),
-                  {{"De", CodigoBase}, {"Ate", CodigoBase + 99}});
-        KyExecSQL(*conn, QStringLiteral("DELETE FROM GeraLst WHERE Codigo BETWEEN :De AND :Ate"),
-                  {{"De", CodigoBase}, {"Ate", CodigoBase + 99}});
     }
     void apagar(long long codigo)
     {

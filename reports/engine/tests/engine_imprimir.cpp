@@ -44,16 +44,14 @@ class ImprimirTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // Many small amounts, whose exact sum the totals must print.
         KyTestDb::instance().exec(
             {QStringLiteral("DROP TABLE IF EXISTS qbx.RsValores"),
-             QStringLiteral("CREATE TABLE qbx.RsValores (Id INT NOT NULL PRIMARY KEY, Valor DECIMAL(12,2) NOT NULL)"),
-             QStringLiteral("INSERT INTO qbx.RsValores (Id, Valor) SELECT seq, ((seq * 7919) % 1000) / 100 + 0.01 "
-                            "FROM seq_1_to_20000")});
+             QStringLiteral("CREATE TABLE qbx.RsValores (Id INT NOT NULL PRIMARY KEY, Valor DECIMAL(12,2) NOT NULL)")});
     }
 
     void SetUp() override
     {
+        KyTestDb::instance().reset();
         conn = KyTestDb::instance().connect();
         ASSERT_TRUE(dir.isValid());
         // At the console the folder browser opens on the whole computer.
@@ -62,15 +60,18 @@ protected:
         GetSession().SetAsString(QStringLiteral("Sistema_Nome"), QStringLiteral("Tramela"));
     }
 
+    // Many small amounts, whose exact sum the totals must print.
+    static void valores()
+    {
+        KyTestDb::instance().exec(
+            {QStringLiteral("INSERT INTO qbx.RsValores (Id, Valor) SELECT seq, ((seq * 7919) % 1000) / 100 + 0.01 "
+                            "FROM seq_1_to_20000")});
+    }
+
     // A report of one detail line with the given elements; returns its Codigo.
     std::int64_t relatorio(int numero, const QString& sql, std::initializer_list<Elemento> elementos,
                            bool bloqueio = false)
     {
-        KyExecSQL(*conn,
-                  QStringLiteral("DELETE GeraDet FROM GeraDet JOIN GeraLst ON GeraLst.Codigo = GeraDet.Relatorio "
-                                 "WHERE GeraLst.Numero = :Numero"),
-                  {{"Numero", numero}});
-        KyExecSQL(*conn, QStringLiteral("DELETE FROM GeraLst WHERE Numero = :Numero"), {{"Numero", numero}});
         KyExecSQL(
             *conn,
             QStringLiteral("INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas, "
@@ -117,6 +118,7 @@ protected:
 
 TEST_F(ImprimirTest, TotaisExatosSobreMuitosValores)
 {
+    valores();
     relatorio(9100, QStringLiteral("SELECT Id, Valor FROM RsValores ORDER BY Id"),
               {{"Valor", 20, 16, "###,###,##0.00", 1, "S"}, {"Id", 40, 8, "###,##0", 2, "C"}});
     const TRsLayout layout = RsLerLayout(*conn, 9100);
@@ -217,6 +219,7 @@ TEST_F(ImprimirTest, OsParametrosDoChamadorChegamAoDialogo)
 
 TEST_F(ImprimirTest, CancelarDuranteAExecucao)
 {
+    valores();
     relatorio(9103, QStringLiteral("SELECT Id, Valor FROM RsValores ORDER BY Id"), {{"Id", 1, 8}, {"Valor", 20, 16}});
     KyMessageResponder respostas{mrYes};
     int progresso = -1;

@@ -37,13 +37,15 @@ class SqlEditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        KyTestDb::instance().reset();
         conn = KyTestDb::instance().connect();
         ApplicationOnException = [this](const Exception& e) { erros << e.message(); };
     }
 
     void TearDown() override { ApplicationOnException = nullptr; }
 
-    // A report with that number and query, alone under its number; returns its Codigo.
+    // A report with that number and query, alone under its number (a case of a table takes the
+    // number again); returns its Codigo.
     std::int64_t relatorio(int numero, const QString& sql, bool bloqueio = false)
     {
         KyExecSQL(*conn, QStringLiteral("DELETE FROM GeraLst WHERE Numero = :Numero"), {{"Numero", numero}});
