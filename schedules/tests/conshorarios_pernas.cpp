@@ -29,15 +29,9 @@ protected:
     void SetUp() override
     {
         VendaTest::SetUp();
-        exec(redeTarifas());
-        // The fare tables' resource, tolls, insurance, add-ons and boarding fees are the fixture's own.
+        // The boarding fee is the fixture's own; no resource, tolls, insurance or add-ons.
+        exec(redeTarifas({.recurso = true, .acrescimos = true}));
         exec({
-            QStringLiteral("DELETE FROM LinhaRecurso"),
-            QStringLiteral("DELETE FROM LinhaPracaPedagioItem"),
-            QStringLiteral("DELETE FROM LinhaPracaPedagio"),
-            QStringLiteral("DELETE FROM SeguroPoderConcedente"),
-            QStringLiteral("DELETE FROM AdicionalTarifa"),
-            QStringLiteral("DELETE FROM TaxaEmbarque"),
             QStringLiteral("INSERT INTO TaxaEmbarque (Seccionamento_Id, Km, Valor, VigenciaTarifa) VALUES"
                            " (4, 350, 2.5, '2024-01-01')"),
             QStringLiteral("INSERT INTO CoeficienteTarifario (VigenciaTarifa_Id, VeiculoPoderConcedente_Id,"

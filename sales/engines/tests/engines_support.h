@@ -105,9 +105,16 @@ protected:
 // 0001 and 0002, two toll plazas at Ponta Grossa and a resource that sells 0001-0004 as 0001-0002.
 // The state line 00020 of authority 2 (no insurance table) has the itinerary 0002-0004 (100 km
 // asphalt) for type 01. ICMS: 12 % in SP, 19.5 % in PR, off until a test turns it on.
-inline QStringList redeTarifas()
+// A fixture that prices without the resource or without the charges beyond the fare (insurance,
+// boarding fees, add-ons, the line's toll plazas) leaves them out.
+struct SemNaRede {
+    bool recurso = false;
+    bool acrescimos = false;
+};
+
+inline QStringList redeTarifas(SemNaRede sem = {})
 {
-    return {
+    QStringList r = {
         QStringLiteral("UPDATE UF SET ICMSSaida = IF(Sigla = 'SP', 12, 19.5)"),
         QStringLiteral("INSERT INTO PoderConcedente (Id, Descricao, UF_Id) VALUES (1, 'ANTT', NULL), (2, 'DER-PR', 2)"),
         QStringLiteral("UPDATE Linha SET PoderConcedente_Id = Id"),
@@ -138,24 +145,28 @@ inline QStringList redeTarifas()
         QStringLiteral("INSERT INTO TarifaManual (VigenciaTarifa_Id, PrefixoLinha_Id, ItinerarioLinha_Id, ValorIda,"
                        " ValorVolta, ValorIdaReferencial, ValorVoltaReferencial) VALUES (1, 2, 1, 57.05, NULL, 60, 0)"),
         QStringLiteral("INSERT INTO EstaduaisLinha (Linha_Id, Linha_Id_Estadual) VALUES (1, 2)"),
-        QStringLiteral("INSERT INTO SeguroPoderConcedente (PoderConcedente_Id, Km, Valor) VALUES (1, 350, 2.5),"
-                       " (1, 600, 3.2)"),
-        QStringLiteral("INSERT INTO TaxaEmbarque (Seccionamento_Id, Km, Valor, VigenciaTarifa) VALUES"
-                       " (1, 350, 5, '2024-01-01'), (1, 1000, 7, '2024-01-01'), (1, 350, 5.5, '2024-05-01'),"
-                       " (1, 1000, 7.7, '2024-05-01'), (2, 100, 3, '2024-01-01')"),
-        QStringLiteral("INSERT INTO TipoAdicionalTarifa (Id, Descricao, Seguro) VALUES (1, 'Travessia de balsa', 0),"
-                       " (2, 'Taxa de limpeza', 0), (3, 'Seguro facultativo', 1)"),
-        QStringLiteral("INSERT INTO AdicionalTarifa (VigenciaTarifa_Id, ItinerarioLinha_Id, TipoAdicionalTarifa_Id,"
-                       " Valor, Ida, Volta) VALUES (1, 1, 1, 6, 1, 0), (1, 1, 2, 1.5, 1, 1), (1, 1, 3, 9.99, 1, 1),"
-                       " (2, 1, 1, 7, 1, 1), (3, 3, 3, 1.1, 1, 1)"),
-        QStringLiteral("INSERT INTO PracaPedagio (Id, Descricao) VALUES (1, 'PRAÇA A'), (2, 'PRAÇA B')"),
-        QStringLiteral("INSERT INTO PracaPedagioItem (PracaPedagio_Id, ValorIda, ValorVolta, DataVigencia) VALUES"
-                       " (1, 10, 9, '2024-01-01'), (1, 11, 9.5, '2024-05-01'), (2, 2.4, 2.4, '2024-01-01')"),
-        QStringLiteral("INSERT INTO LinhaPracaPedagio (Id, Linha_Id, Seccionamento_Id) VALUES (1, 1, 4)"),
-        QStringLiteral(
-            "INSERT INTO LinhaPracaPedagioItem (LinhaPracaPedagio_Id, PracaPedagio_Id) VALUES (1, 1), (1, 2)"),
-        QStringLiteral("INSERT INTO LinhaRecurso (Linha_Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino,"
-                       " Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, TipoTarifa, Ativo) VALUES"
-                       " (1, 1, 2, 1, 4, 'Cheia', 1)"),
     };
+    r << QStringLiteral("INSERT INTO TipoAdicionalTarifa (Id, Descricao, Seguro) VALUES (1, 'Travessia de balsa', 0),"
+                        " (2, 'Taxa de limpeza', 0), (3, 'Seguro facultativo', 1)")
+      << QStringLiteral("INSERT INTO PracaPedagio (Id, Descricao) VALUES (1, 'PRAÇA A'), (2, 'PRAÇA B')")
+      << QStringLiteral("INSERT INTO PracaPedagioItem (PracaPedagio_Id, ValorIda, ValorVolta, DataVigencia) VALUES"
+                        " (1, 10, 9, '2024-01-01'), (1, 11, 9.5, '2024-05-01'), (2, 2.4, 2.4, '2024-01-01')");
+    if (!sem.acrescimos)
+        r << QStringLiteral("INSERT INTO SeguroPoderConcedente (PoderConcedente_Id, Km, Valor) VALUES (1, 350, 2.5),"
+                            " (1, 600, 3.2)")
+          << QStringLiteral("INSERT INTO TaxaEmbarque (Seccionamento_Id, Km, Valor, VigenciaTarifa) VALUES"
+                            " (1, 350, 5, '2024-01-01'), (1, 1000, 7, '2024-01-01'), (1, 350, 5.5, '2024-05-01'),"
+                            " (1, 1000, 7.7, '2024-05-01'), (2, 100, 3, '2024-01-01')")
+          << QStringLiteral(
+                 "INSERT INTO AdicionalTarifa (VigenciaTarifa_Id, ItinerarioLinha_Id, TipoAdicionalTarifa_Id,"
+                 " Valor, Ida, Volta) VALUES (1, 1, 1, 6, 1, 0), (1, 1, 2, 1.5, 1, 1), (1, 1, 3, 9.99, 1, 1),"
+                 " (2, 1, 1, 7, 1, 1), (3, 3, 3, 1.1, 1, 1)")
+          << QStringLiteral("INSERT INTO LinhaPracaPedagio (Id, Linha_Id, Seccionamento_Id) VALUES (1, 1, 4)")
+          << QStringLiteral(
+                 "INSERT INTO LinhaPracaPedagioItem (LinhaPracaPedagio_Id, PracaPedagio_Id) VALUES (1, 1), (1, 2)");
+    if (!sem.recurso)
+        r << QStringLiteral("INSERT INTO LinhaRecurso (Linha_Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino,"
+                            " Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque, TipoTarifa, Ativo) VALUES"
+                            " (1, 1, 2, 1, 4, 'Cheia', 1)");
+    return r;
 }

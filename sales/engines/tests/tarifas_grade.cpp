@@ -52,10 +52,8 @@ protected:
     void SetUp() override
     {
         VendaTest::SetUp();
-        QStringList sql = redeTarifas();
         // A resource sells a journey as another; the grid shows each itinerary's own fare.
-        sql << QStringLiteral("DELETE FROM LinhaRecurso");
-        exec(sql);
+        exec(redeTarifas({.recurso = true}));
     }
 
     void TearDown() override
