@@ -256,8 +256,9 @@ void KyTestDb::stop()
     m_dir.clear();
 }
 
-void KyTestDb::loadDemo() const
+void KyTestDb::loadDemo()
 {
+    reset();
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(sourceDir() + QStringLiteral("/db/load"),

@@ -35,8 +35,9 @@ public:
     void resumeServer() const;
 
     // Applies db/demo (with db/schema and db/routines again, all idempotent) to this server: for
-    // the test executables that exercise the demo operator's rows.
-    void loadDemo() const;
+    // the test suites that exercise the demo operator's rows. It starts from reset(): the demo's
+    // idempotent inserts would keep the rows of any test that ran before in the same program.
+    void loadDemo();
 
     // Runs statements on a connection of its own (each one separately).
     void exec(const QStringList& statements, const QString& database = QStringLiteral("qbx")) const;

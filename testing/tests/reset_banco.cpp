@@ -6,7 +6,7 @@
 
 #include <map>
 
-namespace {
+namespace resetBanco {
 
 // Every row of every table of the system's schemas, table by table (only the tables that hold
 // rows), read one table at a time so that nothing of the reset's own bookkeeping is trusted.
@@ -121,6 +121,29 @@ TEST_F(ResetTest, AfterTheDemoOnlyTheSeededRowsRemain)
     EXPECT_EQ(conteudo(*c), semeado());
 }
 
+// The demo writes a parameter only where none stands: a row an earlier test of the program left
+// would otherwise stay in its place.
+TEST_F(ResetTest, TheDemoLoadsOverTheSeededRowsAloneWhateverRanBefore)
+{
+    exec({QStringLiteral(
+              "INSERT INTO qbx.Parametro (Nome, Valor) VALUES ('UrlBaseAtualizacaoRetaguarda', 'https://outro')"),
+          QStringLiteral("INSERT INTO Historico.Historico (Operacao, Entidade, DataOperacao, HoraOperacao) VALUES"
+                         " ('Inclusão', 'ZZAntes', '2031-01-01', '08:00')")});
+    KyTestDb::instance().loadDemo();
+    SqlRunInfo info;
+    EXPECT_EQ(c->run(QStringLiteral("SELECT GROUP_CONCAT(Valor) FROM qbx.Parametro"
+                                    " WHERE Nome = 'UrlBaseAtualizacaoRetaguarda'"),
+                     {}, info)
+                  ->value(0, 0)
+                  .toString(),
+              QStringLiteral("https://atualizacao.operador-demo.com.br/retaguarda"));
+    EXPECT_EQ(c->run(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'ZZAntes'"), {}, info)
+                  ->value(0, 0)
+                  .toInt(),
+              0);
+    KyTestDb::instance().reset();
+}
+
 TEST_F(ResetTest, OnlyTheTablesHoldingRowsAreEmptiedAndASecondResetWritesNothing)
 {
     KyTestDb::instance().reset();
@@ -166,4 +189,4 @@ TEST_F(ResetTest, TheCallersTemporaryTablesStay)
     EXPECT_EQ(c->run(QStringLiteral("SELECT COUNT(*) FROM qbx.Seccionamento"), {}, info)->value(0, 0).toInt(), 0);
 }
 
-} // namespace
+} // namespace resetBanco
