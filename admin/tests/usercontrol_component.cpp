@@ -352,6 +352,8 @@ TEST_F(UserControlTest, RightRowOperationsKeepOneRowPerObjectAndWriteTheAuditRow
 
 TEST_F(UserControlTest, MissingTablesAreCreatedAndFoundInAnySpelling)
 {
+    // The access-log tests of this program create the log table; the reset empties it but keeps it.
+    sql({QStringLiteral("DROP TABLE IF EXISTS UCLog")});
     EXPECT_TRUE(controle.TableExists(QStringLiteral("Permissoes")));
     EXPECT_TRUE(controle.TableExists(QStringLiteral("PERMISSOES")));
     EXPECT_FALSE(controle.TableExists(QStringLiteral("UCLog")));
