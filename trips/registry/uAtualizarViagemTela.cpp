@@ -14,7 +14,7 @@
 namespace {
 
 const QString SAguarde = QStringLiteral("Aguarde enquanto o sistema processa os dados...");
-const QString SConcluida = QStringLiteral("Operação concluída com sucesso.");
+const QString SOperacaoConcluida = QStringLiteral("Operação concluída com sucesso.");
 
 template <typename F> void Rodar(const QList<int>& Viagens, bool Silencio, bool EnviarLote, F f)
 {
@@ -52,7 +52,7 @@ template <typename F> void Rodar(const QList<int>& Viagens, bool Silencio, bool 
     a.Passo = [&progresso] { progresso.StepIt(true); };
     f(a);
     if (confirmado)
-        InfoMsg(SConcluida);
+        InfoMsg(SOperacaoConcluida);
 }
 
 } // namespace

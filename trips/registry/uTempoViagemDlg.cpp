@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString STemposIncorretos = QStringLiteral("Os tempos da viagem estão incorretos para o seccionamento %s.");
+const QString STemposViagemIncorretos = QStringLiteral("Os tempos da viagem estão incorretos para o seccionamento %s.");
 
 // A duration typed as "[-]h:mm" or digits; empty clears.
 bool Minutos(const QString& Texto, Variant& Valor)
@@ -255,7 +255,7 @@ void TFTempoViagemDlg::FormCloseQuery(bool& CanClose)
     for (cdsTempo->First(); !cdsTempo->Eof(); cdsTempo->Next()) {
         const int total = cdsTempo->FieldByName("TempoTotal").AsInteger();
         if (cdsTempo->RecNo() > 1 && total <= saida)
-            RaiseErrorFmt(STemposIncorretos, {cdsTempo->FieldByName("Seccionamento_Codigo").AsString()});
+            RaiseErrorFmt(STemposViagemIncorretos, {cdsTempo->FieldByName("Seccionamento_Codigo").AsString()});
         saida = total + cdsTempo->FieldByName("TempoParada").AsInteger();
     }
     TKyZDataSet& itens = *FFormViagem->dsItem;

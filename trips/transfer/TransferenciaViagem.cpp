@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString SCampoEmBranco = QStringLiteral("O campo '%s' não pode ficar em branco.");
+const QString SCampoTransferenciaEmBranco = QStringLiteral("O campo '%s' não pode ficar em branco.");
 const QString SValorInvalido = QStringLiteral("Valor inválido no campo '%s'");
 const QString SPassagemNaoEncontrada = QStringLiteral(
     "Passagem não encontrada ou indisponível no sistema.\rEmpresa: %s\rModelo: %s\rSérie: %s\rBilhete: %s");
@@ -333,7 +333,7 @@ void TTransferenciaViagem::validarPartida(bool Destino_)
 {
     const TPartidaTransf& p = Destino_ ? Destino : Origem;
     const auto branco = [Destino_](const char* rotulo, TCampoTransf campo) {
-        throw ETransfViagem(Format(SCampoEmBranco, {QString::fromUtf8(rotulo)}), Destino_, campo);
+        throw ETransfViagem(Format(SCampoTransferenciaEmBranco, {QString::fromUtf8(rotulo)}), Destino_, campo);
     };
     if (p.Linha_Codigo.trimmed().isEmpty())
         branco("Linha", TCampoTransf::Linha);
