@@ -66,8 +66,10 @@ struct Cell {
     QBoxLayout* box = nullptr;  // the cell's own, when the control has a cell around it
     QWidget* control = nullptr; // the control inside a cell of its own
     int labelRoom = 0;
+    int labelLeft = 0; // the room of a caption to the control's left
     bool labelled = false;
     bool wide = false;
+    int stretch = 1; // a wide cell's share of the line's free width
     bool tall = false;
 };
 
@@ -79,8 +81,8 @@ public:
     QWidget* alone(QWidget* parent, const TKyLayoutRow& r, ::DataSource* source)
     {
         const Cell cell = build(parent, r, source);
-        if (cell.box && cell.labelled)
-            cell.box->setContentsMargins(0, cell.labelRoom, 0, 0);
+        if (cell.box && (cell.labelled || cell.labelLeft > 0))
+            cell.box->setContentsMargins(cell.labelLeft, cell.labelRoom, 0, 0);
         if (cell.control && cell.control != cell.widget)
             cell.widget->setFocusProxy(cell.control);
         return cell.widget;
@@ -119,9 +121,9 @@ private:
         bool wide = false;
         bool tall = false;
         for (const Cell& c : line) {
-            if (c.box && anyLabel)
-                c.box->setContentsMargins(0, room, 0, 0);
-            row->addWidget(c.widget, c.wide ? 1 : 0);
+            if (c.box && (anyLabel || c.labelLeft > 0))
+                c.box->setContentsMargins(c.labelLeft, anyLabel ? room : 0, 0, 0);
+            row->addWidget(c.widget, c.wide ? c.stretch : 0);
             wide = wide || c.wide;
             tall = tall || c.tall;
         }
@@ -160,12 +162,17 @@ private:
                 c->setDataField(utf8(r.Field));
             }
         }
-        c->setLabelPos(poTopLeft);
+        c->setLabelPos(r.LabelPos);
         c->setLabelCaption(utf8(r.Caption));
-        cell.labelled = r.Caption && *r.Caption;
-        c->setLabelVisible(cell.labelled);
-        if (cell.labelled)
+        const bool captioned = r.Caption && *r.Caption;
+        c->setLabelVisible(captioned);
+        // A caption to the left takes width before the control, not height above the line.
+        if (captioned && r.LabelPos <= poLeftBottom)
+            cell.labelLeft = c->Label()->sizeHint().width() + c->LabelSpace();
+        else if (captioned) {
+            cell.labelled = true;
             cell.labelRoom = c->Label()->sizeHint().height() + c->LabelSpace();
+        }
         if constexpr (requires { c->setReadOnly(true); }) {
             if (r.ReadOnly)
                 c->setReadOnly(true);
@@ -180,10 +187,12 @@ private:
         // A caption wider than its control widens the cell, not the control.
         if (cell.labelled && r.Width > 0)
             cell.widget->setMinimumWidth(std::max(c->width(), c->Label()->sizeHint().width()));
+        else if (cell.labelLeft > 0 && r.Width > 0)
+            cell.widget->setMinimumWidth(cell.labelLeft + c->minimumWidth());
         return c;
     }
 
-    // A fixed width in characters, or the free width of the line.
+    // A fixed width in characters, the control's own width, or its share of the line's free width.
     static void place(Cell& cell, QWidget* c, const TKyLayoutRow& r, int extra = 0)
     {
         cell.control = c;
@@ -192,9 +201,14 @@ private:
             cell.box->addWidget(c, 0, Qt::AlignLeft | Qt::AlignTop);
             return;
         }
+        if (r.Stretch <= 0) {
+            cell.box->addWidget(c);
+            return;
+        }
         c->setSizePolicy(QSizePolicy::Expanding, c->sizePolicy().verticalPolicy());
         cell.box->addWidget(c);
         cell.wide = true;
+        cell.stretch = r.Stretch;
     }
 
     void tabStop(QWidget* control, const TKyLayoutRow& r)
@@ -273,6 +287,15 @@ private:
             if (r.ReadOnly)
                 c->setEnabled(false);
             connectHandler(c, &TKyComboBox::changed, c, r.OnChange);
+            finish(c, r);
+            return true;
+        }
+        case ckPassEdit: {
+            auto* c = labelled<TKyPassEdit>(cell, parent, r, nullptr);
+            c->setPasswordChar(QLatin1Char('*'));
+            if (r.MaxLength > 0)
+                c->setMaxLength(r.MaxLength);
+            connectHandler(c, &TKyPassEdit::changed, c, r.OnChange);
             finish(c, r);
             return true;
         }
@@ -495,6 +518,7 @@ private:
             cell.tall = true;
             break;
         }
+        case ckPassEdit: throw Exception(QStringLiteral("Senha ligada a um campo no layout: %1").arg(utf8(r.Name)));
         case ckTab: throw Exception(QStringLiteral("Aba fora de um conjunto de abas no layout: %1").arg(utf8(r.Name)));
         case ckDateTimePicker:
             throw Exception(QStringLiteral("Seletor de data ligado a um campo no layout: %1").arg(utf8(r.Name)));

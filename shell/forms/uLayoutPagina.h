@@ -37,8 +37,9 @@
 //   }
 //
 // Rows follow one another down the page, each on a line of its own unless Beside puts it after
-// the row before; Width is in characters (0: the control takes what the line leaves). Captions
-// are the controls' own caption labels, above them. A code edit names the handler of its search
+// the row before; Width is in characters (0: the control takes what the line leaves, shared by
+// the rows' Stretch). Captions are the controls' own caption labels, above them unless LabelPos
+// puts them to the left. A code edit names the handler of its search
 // button ({.Kind = ckComboEdit, ..., .OnButtonClick = [this](QObject*) { edtPessoa_IdButtonClick(); }}).
 // A group, a tab set and its tabs hold rows of their own. The rows are bound to the page's Source
 // (a registry's dtsMestre when it names none), or to their own. Tab follows the rows' order.
@@ -80,6 +81,7 @@ class TKyDataSource;
 // The control of each kind, bound to its Field or, without one, unbound.
 enum TKyControlKind {
     ckEdit,           // TKyDBEdit; unbound TKyEdit
+    ckPassEdit,       // unbound only: TKyPassEdit, each typed character shown as "*"; MaxLength applies
     ckComboEdit,      // TKyDBComboEdit: a code edit whose search button runs OnButtonClick; unbound TKyComboEdit
     ckComboBox,       // TKyDBComboBox of Items; unbound TKyComboBox
     ckLookupComboBox, // TKyDBLookupComboBox over ListSource (KeyField, ListField); bound only
@@ -132,8 +134,14 @@ struct TKyLayoutRow {
     const char* Name = nullptr;
     const char* Field = nullptr;
     const char* Caption = nullptr;
+    // Where a labelled control's caption stands: above it, or to its left (poLeftCenter ...),
+    // where the cell keeps the caption's width before the control.
+    TKyPosition LabelPos = poTopLeft;
     const char* Hint = nullptr;
     int Width = 0;
+    // A row of no Width: its share of the free width of its line, beside the other rows' shares
+    // (0: the control keeps its own width).
+    int Stretch = 1;
     TNotifyEvent OnButtonClick = {};
     bool Beside = false;
     bool ReadOnly = false;

@@ -359,6 +359,85 @@ TEST_F(ParametrosTest, OneRowsControlGoesWhereTheCallerPlacesIt)
               sentido->Label()->sizeHint().height() + sentido->LabelSpace());
 }
 
+TEST_F(ParametrosTest, APasswordRowMasksWhatIsTypedAndACaptionCanStandToTheLeft)
+{
+    auto* form = ShowForm<TFParametrosExemplo>();
+    TKyEdit* usuario = nullptr;
+    TKyPassEdit* senha = nullptr;
+    MontarPagina(form, {.Name = "pagSenha",
+                        .Rows = {
+                            {.Kind = ckEdit,
+                             .Name = "edtUsuario",
+                             .Caption = "Usuário",
+                             .Width = 20,
+                             .ReadOnly = true,
+                             .TabStop = false,
+                             .Into = &usuario},
+                            {.Kind = ckPassEdit,
+                             .Name = "edtSenha",
+                             .Caption = "Senha",
+                             .Width = 20,
+                             .MaxLength = 6,
+                             .OnChange = [form](QObject*) { ++form->Mudancas; },
+                             .Into = &senha},
+                        }});
+    ASSERT_TRUE(usuario && senha);
+
+    // The password is held by the edit, never shown: one "*" per character, cut to its length.
+    senha->setText(QStringLiteral("Segredo1"));
+    EXPECT_EQ(senha->Text(), QStringLiteral("Segred"));
+    EXPECT_EQ(senha->Editor()->text(), QStringLiteral("******"));
+    EXPECT_EQ(form->Mudancas, 1);
+    EXPECT_EQ(senha->LabelCaption(), QStringLiteral("Senha"));
+    EXPECT_EQ(tabOrderOf(form, {"edtUsuario", "edtSenha"}), (QStringList{"edtSenha"}));
+
+    // The rows of a line share its free width by their Stretch; one of none keeps its own width.
+    QWidget janela;
+    janela.resize(700, 200);
+    TKyEdit* empresa = nullptr;
+    TKyEdit* linha = nullptr;
+    TKyEdit* trecho = nullptr;
+    TKyComboBox* classe = nullptr;
+    MontarControles(&janela,
+                    {
+                        {.Name = "edtEmpresa", .Caption = "Empresa", .Stretch = 2, .Into = &empresa},
+                        {.Name = "edtLinha", .Caption = "Linha", .Stretch = 0, .Beside = true, .Into = &linha},
+                        {.Name = "edtTrecho", .Caption = "Trecho", .Stretch = 3, .Beside = true, .Into = &trecho},
+                        {.Kind = ckComboBox,
+                         .Name = "cbxClasse",
+                         .Caption = "Classe do serviço",
+                         .LabelPos = poLeftCenter,
+                         .Width = 12,
+                         .Items = {"Leito", "Executivo"},
+                         .Into = &classe},
+                    });
+    ASSERT_TRUE(empresa && linha && trecho && classe);
+    janela.show();
+    ProcessPending();
+    EXPECT_EQ(linha->width(), linha->sizeHint().width());
+    EXPECT_GT(trecho->width(), empresa->width());
+    EXPECT_GT(empresa->width(), linha->width());
+    EXPECT_GE(onForm(&janela, trecho).right(), 700 - 8 - 1) << "the shares fill the line";
+
+    // A caption to the left takes no height above the line: it stands level with its control,
+    // clear of it, and the cell begins with it.
+    const QRect lista = onForm(&janela, classe);
+    const QRect rotulo = onForm(&janela, classe->Label());
+    EXPECT_TRUE(classe->Label()->isVisible());
+    EXPECT_LE(rotulo.right(), lista.left());
+    EXPECT_GE(rotulo.left(), onForm(&janela, classe->parentWidget()).left());
+    EXPECT_LT(rotulo.top(), lista.bottom());
+    EXPECT_GT(rotulo.bottom(), lista.top());
+    EXPECT_EQ(classe->parentWidget()->layout()->contentsMargins().top(), 0);
+    EXPECT_EQ(charsOf(classe), 12);
+
+    // A password is never a field's.
+    EXPECT_THROW(MontarPagina(form, {.Name = "pagSenhaLigada",
+                                     .Rows = {{.Kind = ckPassEdit, .Name = "edtLigada", .Field = "Senha"}}}),
+                 Exception);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace parametros
 
 #include "forms_parametros.moc"
