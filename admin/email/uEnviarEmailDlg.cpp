@@ -9,6 +9,7 @@
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
 #include "ResourceStrings.h"
+#include "uLayoutPagina.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -415,21 +416,13 @@ TFDestEmailDlg::TFDestEmailDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
     resize(420, 250);
     pagMestre->setTitle(QStringLiteral("Destinatário"));
     pagMestre->setSubtitle(QString());
-    edtNome = new TKyEdit(pagMestre);
-    edtNome->setObjectName(QStringLiteral("edtNome"));
-    edtEndereco = new TKyEdit(pagMestre);
-    edtEndereco->setObjectName(QStringLiteral("edtEndereco"));
+    MontarControles(
+        pagMestre,
+        {
+            {.Kind = ckEdit, .Name = "edtNome", .Caption = "Nome", .Width = 48, .Into = &edtNome},
+            {.Kind = ckEdit, .Name = "edtEndereco", .Caption = "Endereço de e-mail", .Width = 48, .Into = &edtEndereco},
+        });
     edtEndereco->setRequired(true);
-    int y = 95;
-    for (auto [edit, rotulo] : {std::pair<TKyEdit*, const char*>{edtNome, "Nome"},
-                                std::pair<TKyEdit*, const char*>{edtEndereco, "Endereço de e-mail"}}) {
-        edit->setGeometry(20, y, 360, 24);
-        edit->setLabelPos(poTopLeft);
-        edit->setLabelSpace(3);
-        edit->setLabelCaption(QString::fromUtf8(rotulo));
-        edit->AdjustLabel();
-        y += 50;
-    }
     setActiveControl(edtNome->Editor());
 }
 

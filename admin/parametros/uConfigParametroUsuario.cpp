@@ -34,14 +34,15 @@ TFConfigParametroUsuario::TFConfigParametroUsuario(QWidget* AOwner) : TFBaseAssD
             {.Kind = ckEdit, .Name = "edtNome", .Field = "Nome", .Caption = "Parâmetro", .ReadOnly = true,
              .TabStop = false},
             {.Kind = ckEdit, .Name = "edtParametroClassificacao_Id", .Field = "ParametroClassificacao_Id",
-             .Caption = "Classificação", .Width = 8, .ReadOnly = true, .TabStop = false},
+             .Caption = "Classificação", .Width = 8, .ReadOnly = true, .TabStop = false,
+             .Into = &edtParametroClassificacao_Id},
             {.Kind = ckEdit, .Name = "edtClassificacao_Descricao", .Field = "Classificacao_Descricao", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtDescricao", .Field = "Descricao", .Caption = "Descrição", .ReadOnly = true,
              .TabStop = false},
         }});
     // clang-format on
-    findChild<QWidget*>(QStringLiteral("edtParametroClassificacao_Id"))->setEnabled(false);
+    edtParametroClassificacao_Id->setEnabled(false);
 
     // The three value editors; one shows at a time.
     auto* editores = new QWidget(pagMestre);

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QLabel;
+class TKyDBEdit;
 class TFConfigParametroUsuario;
 class TKyMaskEdit;
 class TPaginaSecoesParametro;
@@ -39,6 +40,7 @@ public:
     int FDecimais = 0;
     int FFiltro = 0;
 
+    TKyDBEdit* edtParametroClassificacao_Id = nullptr;
     TEditValorParametro* edtValor = nullptr;
     TKyMaskEdit* medValor = nullptr;
     TKyComboBox* cbxValor = nullptr;

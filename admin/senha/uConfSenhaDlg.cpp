@@ -5,6 +5,7 @@
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
 #include "KyUserControl.h"
+#include "uLayoutPagina.h"
 #include "uSenhaUsuario.h"
 
 #include <QLineEdit>
@@ -40,24 +41,17 @@ TFConfSenhaDlg::TFConfSenhaDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
     pagMestre->setSubtitle(QStringLiteral("Para esta operação é necessário confirmar sua senha."));
     pagMestre->header()->setImage(cadeado());
 
-    edtUsuario = new TKyEdit(pagMestre);
-    edtUsuario->setObjectName(QStringLiteral("edtUsuario"));
-    edtUsuario->setLabelPos(poTopLeft);
-    edtUsuario->setLabelSpace(3);
-    edtUsuario->setLabelCaption(QStringLiteral("Usuário"));
-    edtUsuario->setGeometry(20, 95, 200, edtUsuario->sizeHint().height());
-    edtUsuario->AdjustLabel();
-    edtUsuario->setReadOnly(true);
-    edtUsuario->Editor()->setFocusPolicy(Qt::ClickFocus);
-
-    edtSenha = new TKyPassEdit(pagMestre);
-    edtSenha->setObjectName(QStringLiteral("edtSenha"));
-    edtSenha->setPasswordChar(QLatin1Char('*'));
-    edtSenha->setLabelPos(poTopLeft);
-    edtSenha->setLabelSpace(3);
-    edtSenha->setLabelCaption(QStringLiteral("Senha"));
-    edtSenha->setGeometry(20, 140, 200, edtSenha->sizeHint().height());
-    edtSenha->AdjustLabel();
+    MontarControles(pagMestre,
+                    {
+                        {.Kind = ckEdit,
+                         .Name = "edtUsuario",
+                         .Caption = "Usuário",
+                         .Width = 26,
+                         .ReadOnly = true,
+                         .TabStop = false,
+                         .Into = &edtUsuario},
+                        {.Kind = ckPassEdit, .Name = "edtSenha", .Caption = "Senha", .Width = 26, .Into = &edtSenha},
+                    });
     setActiveControl(edtSenha->Editor());
 }
 
