@@ -2,23 +2,16 @@
 
 #include "DataModule.h"
 #include "Formats.h"
-#include "KyConnect.h"
 #include "KyControls.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyStdCtrls.h"
 #include "VigenciasTarifa.h"
-#include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QLabel>
-
-namespace {
-
-} // namespace
 
 TFBaseGeraCoeficienteTarifaDlg::TFBaseGeraCoeficienteTarifaDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
 {
@@ -36,36 +29,40 @@ TFBaseGeraCoeficienteTarifaDlg::TFBaseGeraCoeficienteTarifaDlg(QWidget* AOwner) 
     dts->setObjectName(QStringLiteral("dts"));
 
     layDialogo = new QVBoxLayout(pagMestre);
-    layParametros = new QGridLayout;
-    layParametros->setHorizontalSpacing(6);
-    layDialogo->addLayout(layParametros);
-    edtPoderConcedente =
-        CelulaRotulada<TKyEdit>(pagMestre, layParametros, 0, 0, "edtPoderConcedente", "Poder concedente");
-    edtPoderConcedente->setReadOnly(true);
+    pnlAcima = new QWidget(pagMestre);
+    pnlAcima->setObjectName(QStringLiteral("pnlAcima"));
+    layDialogo->addWidget(pnlAcima);
+    auto* parametros = new QWidget(pagMestre);
+    parametros->setObjectName(QStringLiteral("pnlParametros"));
+    layDialogo->addWidget(parametros);
+    // clang-format off
+    MontarControles(parametros, {
+        {.Name = "edtPoderConcedente", .Caption = "Poder concedente", .ReadOnly = true, .TabStop = false,
+         .Into = &edtPoderConcedente},
+        {.Kind = ckComboBox, .Name = "cbxVigencia", .Caption = "Data de vigência", .Stretch = 0, .Beside = true,
+         .Style = csDropDownList, .OnChange = [this](QObject*) { cbxVigenciaChange(); }, .Into = &cbxVigencia},
+        {.Name = "edtReajuste", .Caption = "Reajuste", .Stretch = 0, .Beside = true, .DataType = dtFloat,
+         .OnChange = [this](QObject*) { edtReajusteChange(); }, .Into = &edtReajuste},
+        {.Kind = ckButton, .Name = "btnCalcular", .Caption = "&Calcular", .Beside = true,
+         .OnChange = [this](QObject*) { if (CalcularClick) CalcularClick(); }, .Into = &btnCalcular},
+    });
+    // clang-format on
     edtPoderConcedente->setFocusPolicy(Qt::NoFocus);
     edtPoderConcedente->Editor()->setFocusPolicy(Qt::NoFocus);
-    cbxVigencia = CelulaRotulada<TKyComboBox>(pagMestre, layParametros, 0, 1, "cbxVigencia", "Data de vigência");
-    cbxVigencia->setStyle(csDropDownList);
-    edtReajuste = CelulaRotulada<TKyEdit>(pagMestre, layParametros, 0, 2, "edtReajuste", "Reajuste");
-    edtReajuste->setDataType(dtFloat);
     edtReajuste->setAlignment(TAlignment::Right);
-    btnCalcular = new TKyButton(QStringLiteral("&Calcular"), pagMestre);
-    btnCalcular->setObjectName(QStringLiteral("btnCalcular"));
-    layParametros->addWidget(btnCalcular, 0, 3, Qt::AlignBottom);
-    layParametros->setColumnStretch(0, 1);
+    pnlAbaixo = new QWidget(pagMestre);
+    pnlAbaixo->setObjectName(QStringLiteral("pnlAbaixo"));
+    layDialogo->addWidget(pnlAbaixo);
 
     grdCoeficiente = new TKyDBGrid(pagMestre);
     grdCoeficiente->setObjectName(QStringLiteral("grdCoeficiente"));
     grdCoeficiente->setReadOnly(true);
     grdCoeficiente->setDataSource(dts);
     layDialogo->addWidget(grdCoeficiente, 1);
+    pnlRodape = new QWidget(pagMestre);
+    pnlRodape->setObjectName(QStringLiteral("pnlRodape"));
+    layDialogo->addWidget(pnlRodape);
 
-    connect(cbxVigencia, &TKyComboBox::changed, this, [this] { cbxVigenciaChange(); });
-    connect(edtReajuste, &TKyEdit::changed, this, [this] { edtReajusteChange(); });
-    KyConnect(btnCalcular, &QPushButton::clicked, this, [this] {
-        if (CalcularClick)
-            CalcularClick();
-    });
     connect(dts, &DataSource::dataSetChange, this, [this] { AtualizarControles(); });
     setActiveControl(cbxVigencia->ComboBox());
     AtualizarControles();

@@ -8,7 +8,7 @@
 //   TFGerarXDlg::TFGerarXDlg(QWidget* AOwner) : TFBaseGeraCoeficienteTarifaDlg(AOwner)
 //   {
 //       CalcularClick = [this] { btnCalcularClick(); };      // what "Calcular" runs
-//       layDialogo->insertWidget(layDialogo->indexOf(grdCoeficiente), ...); // rows of its own
+//       MontarControles(pnlAbaixo, {...});                   // rows of its own
 //   }
 //   void TFGerarXDlg::FormCreate()
 //   {
@@ -40,7 +40,6 @@
 #include <functional>
 #include <vector>
 
-class QGridLayout;
 class QVBoxLayout;
 class TKyButton;
 class TKyClientDataSet;
@@ -68,13 +67,13 @@ public:
     TKyClientDataSet* cds = nullptr;
     std::function<void()> CalcularClick;
 
-    // The page's layout: layParametros (the four controls above, in its row 0, columns 0 to 3),
-    // then the grid, which takes the height left. A subclass inserts rows of its own with
-    // layDialogo->insertWidget/insertLayout before the grid's index, adds legends after it, and
-    // places further controls in layParametros (taking a control out with removeWidget before
-    // placing it again elsewhere).
+    // The page's layout: pnlAcima, the row of the four controls above, pnlAbaixo, then the grid,
+    // which takes the height left, and pnlRodape. A subclass builds rows of its own into the
+    // three panels (MontarControles), which stay empty otherwise.
     QVBoxLayout* layDialogo = nullptr;
-    QGridLayout* layParametros = nullptr;
+    QWidget* pnlAcima = nullptr;
+    QWidget* pnlAbaixo = nullptr;
+    QWidget* pnlRodape = nullptr;
 
     // The authority's description shown, the percentage formatted "#,##0.00%" at 0, and every
     // validity of the authority in cbxVigencia, newest first, none chosen; then AtualizarControles.

@@ -10,12 +10,9 @@
 #include "KyWaitDlg.h"
 #include "uBusca.h"
 #include "uCadTarifaManual.h"
-#include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 
-#include <QBoxLayout>
-#include <QGridLayout>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QScreen>
 #include <QToolButton>
 
@@ -56,11 +53,6 @@ void somenteLeitura(TKyEdit* e)
     e->Editor()->setFocusPolicy(Qt::NoFocus);
 }
 
-TNotifyEvent evento(std::function<void()> f)
-{
-    return [f = std::move(f)](QObject*) { f(); };
-}
-
 } // namespace
 
 TFGerarTarifaManualDlg::TFGerarTarifaManualDlg(QWidget* AOwner) : TFBaseGeraCoeficienteTarifaDlg(AOwner)
@@ -74,65 +66,49 @@ TFGerarTarifaManualDlg::TFGerarTarifaManualDlg(QWidget* AOwner) : TFBaseGeraCoef
     CalcularClick = [this] { btnCalcularClick(); };
 
     // The table's filter above the inherited row, the adjustment's options below it.
-    auto* filtro = new QGridLayout;
-    filtro->setHorizontalSpacing(6);
-    layDialogo->insertLayout(0, filtro);
-    edtEmpresa = CelulaRotulada<TKyEdit>(pagMestre, filtro, 0, 0, "edtEmpresa", "Empresa");
-    edtLinha = CelulaRotulada<TKyEdit>(pagMestre, filtro, 0, 1, "edtLinha", "Linha");
-    edtTipoVeiculo = CelulaRotulada<TKyEdit>(pagMestre, filtro, 0, 2, "edtTipoVeiculo", "Tipo de veículo");
-    edtOrigemDestino = CelulaRotulada<TKyEdit>(pagMestre, filtro, 0, 3, "edtOrigemDestino", "Origem x Destino");
-    for (TKyEdit* e : {edtEmpresa, edtLinha, edtTipoVeiculo, edtOrigemDestino})
+    // clang-format off
+    MontarControles(pnlAcima, {
+        {.Name = "edtEmpresa", .Caption = "Empresa", .Stretch = 2, .Into = &edtEmpresa},
+        {.Name = "edtLinha", .Caption = "Linha", .Stretch = 0, .Beside = true, .Into = &edtLinha},
+        {.Name = "edtTipoVeiculo", .Caption = "Tipo de veículo", .Stretch = 0, .Beside = true,
+         .Into = &edtTipoVeiculo},
+        {.Name = "edtOrigemDestino", .Caption = "Origem x Destino", .Stretch = 3, .Beside = true,
+         .Into = &edtOrigemDestino},
+    });
+    MontarControles(pnlAbaixo, JuntarLinhas({
+        {{.Kind = ckComboBox, .Name = "edtTipoReajuste", .Caption = "Tipo de reajuste", .Stretch = 0,
+          .Items = {"Acréscimo", "Redução"}, .Style = csDropDownList, .Default = 0, .Into = &edtTipoReajuste},
+         {.Kind = ckComboBox, .Name = "edtSentido", .Caption = "Sentido", .Stretch = 0, .Beside = true,
+          .Items = {"Ida", "Volta", "Ambos"}, .Style = csDropDownList, .Default = 2, .Into = &edtSentido},
+         {.Kind = ckCheckBox, .Name = "chkAplicarReajusteReferenciais",
+          .Caption = "Aplicar reajuste em tarifas referenciais também", .Stretch = 0, .Beside = true,
+          .Into = &chkAplicarReajusteReferenciais}},
+        LinhasCodigoNome({.Name = "edtTipoVeiculoOrigem_Id", .Caption = "Categoria base", .Width = 6,
+                          .OnButtonClick = [this](QObject*) { edtTipoVeiculoOrigem_IdButtonClick(); },
+                          .DataType = dtInteger,
+                          .OnValidate = [this](QObject*) { edtTipoVeiculoOrigem_IdValidate(); },
+                          .Into = &edtTipoVeiculoOrigem_Id},
+                         "edtTipoVeiculoOrigem_Descricao", &edtTipoVeiculoOrigem_Descricao),
+        LinhasCodigoNome({.Name = "edtTipoVeiculoDestino_Id", .Caption = "Aplicar na categoria", .Width = 6,
+                          .OnButtonClick = [this](QObject*) { edtTipoVeiculoDestino_IdButtonClick(); },
+                          .Beside = true, .DataType = dtInteger,
+                          .OnValidate = [this](QObject*) { edtTipoVeiculoDestino_IdValidate(); },
+                          .Into = &edtTipoVeiculoDestino_Id},
+                         "edtTipoVeiculoDestino_Descricao", &edtTipoVeiculoDestino_Descricao),
+        {{.Name = "edtTipoVeiculoDestino_Prefixo", .Caption = "Prefixo", .Width = 12, .Beside = true,
+          .Into = &edtTipoVeiculoDestino_Prefixo}},
+    }));
+    MontarControles(pnlRodape, {
+        {.Kind = ckLabel, .Name = "lblVerificaTarifa",
+         .Caption = "Este recurso verifica a existência de tarifa manual na linha indicada."},
+        {.Kind = ckLabel, .Name = "lblAplicaCategoria",
+         .Caption = "A tarifa manual existente em uma determinada categoria, poderá ser aplicada a uma nova "
+                    "categoria, a qual deverá ser indicada acima."},
+    });
+    // clang-format on
+    for (TKyEdit* e : {edtEmpresa, edtLinha, edtTipoVeiculo, edtOrigemDestino, edtTipoVeiculoDestino_Prefixo})
         somenteLeitura(e);
-    filtro->setColumnStretch(0, 2);
-    filtro->setColumnStretch(3, 3);
-
     edtReajuste->setValidChars(QStringLiteral("0123456789,"));
-    auto* opcoes = new QGridLayout;
-    opcoes->setHorizontalSpacing(6);
-    layDialogo->insertLayout(layDialogo->indexOf(grdCoeficiente), opcoes);
-    edtTipoReajuste = CelulaRotulada<TKyComboBox>(pagMestre, opcoes, 0, 0, "edtTipoReajuste", "Tipo de reajuste");
-    edtTipoReajuste->setStyle(csDropDownList);
-    edtTipoReajuste->setItems({QStringLiteral("Acréscimo"), QStringLiteral("Redução")});
-    edtTipoReajuste->setItemIndex(0);
-    edtSentido = CelulaRotulada<TKyComboBox>(pagMestre, opcoes, 0, 1, "edtSentido", "Sentido");
-    edtSentido->setStyle(csDropDownList);
-    edtSentido->setItems({QStringLiteral("Ida"), QStringLiteral("Volta"), QStringLiteral("Ambos")});
-    edtSentido->setItemIndex(2);
-    chkAplicarReajusteReferenciais =
-        new TKyCheckBox(QStringLiteral("Aplicar reajuste em tarifas referenciais também"), pagMestre);
-    chkAplicarReajusteReferenciais->setObjectName(QStringLiteral("chkAplicarReajusteReferenciais"));
-    opcoes->addWidget(chkAplicarReajusteReferenciais, 0, 2, 1, 3, Qt::AlignBottom);
-
-    auto* categorias = new QWidget(pagMestre);
-    auto* layCategorias = new QHBoxLayout(categorias);
-    layCategorias->setContentsMargins(0, AlturaLegenda(categorias) + 4, 0, 0);
-    layCategorias->setSpacing(6);
-    edtTipoVeiculoOrigem_Id = EditCodigo(categorias, "edtTipoVeiculoOrigem_Id", "Categoria base", 6);
-    edtTipoVeiculoOrigem_Id->setDataType(dtInteger);
-    edtTipoVeiculoOrigem_Descricao = EditDescricao(categorias, "edtTipoVeiculoOrigem_Descricao");
-    edtTipoVeiculoDestino_Id = EditCodigo(categorias, "edtTipoVeiculoDestino_Id", "Aplicar na categoria", 6);
-    edtTipoVeiculoDestino_Id->setDataType(dtInteger);
-    edtTipoVeiculoDestino_Descricao = EditDescricao(categorias, "edtTipoVeiculoDestino_Descricao");
-    edtTipoVeiculoDestino_Prefixo = new TKyEdit(categorias);
-    edtTipoVeiculoDestino_Prefixo->setObjectName(QStringLiteral("edtTipoVeiculoDestino_Prefixo"));
-    edtTipoVeiculoDestino_Prefixo->setLabelPos(poTopLeft);
-    edtTipoVeiculoDestino_Prefixo->setLabelCaption(QStringLiteral("Prefixo"));
-    edtTipoVeiculoDestino_Prefixo->setFixedWidth(LarguraCaracteres(edtTipoVeiculoDestino_Prefixo, 12));
-    somenteLeitura(edtTipoVeiculoDestino_Prefixo);
-    for (QWidget* w : std::initializer_list<QWidget*>{edtTipoVeiculoOrigem_Id, edtTipoVeiculoOrigem_Descricao,
-                                                      edtTipoVeiculoDestino_Id, edtTipoVeiculoDestino_Descricao,
-                                                      edtTipoVeiculoDestino_Prefixo})
-        layCategorias->addWidget(w);
-    layDialogo->insertWidget(layDialogo->indexOf(grdCoeficiente), categorias);
-    edtTipoVeiculoOrigem_Id->OnValidate = evento([this] { edtTipoVeiculoOrigem_IdValidate(); });
-    edtTipoVeiculoOrigem_Id->OnButtonClick = evento([this] { edtTipoVeiculoOrigem_IdButtonClick(); });
-    edtTipoVeiculoDestino_Id->OnValidate = evento([this] { edtTipoVeiculoDestino_IdValidate(); });
-    edtTipoVeiculoDestino_Id->OnButtonClick = evento([this] { edtTipoVeiculoDestino_IdButtonClick(); });
-
-    for (const char* texto : {"Este recurso verifica a existência de tarifa manual na linha indicada.",
-                              "A tarifa manual existente em uma determinada categoria, poderá ser aplicada a uma nova "
-                              "categoria, a qual deverá ser indicada acima."})
-        layDialogo->addWidget(new QLabel(QString::fromUtf8(texto), pagMestre));
 
     grdCoeficiente->OnDrawColumnCell = [this](TDBGrid& grade, TGridCell& cel, TColumn& coluna, TGridDrawState estado) {
         Field* campo = coluna.Field();

@@ -96,14 +96,15 @@ TFConsTarifaEncomenda::TFConsTarifaEncomenda(QWidget* AOwner) : TFBaseAssMap(AOw
     auto* linha = new QHBoxLayout(rodape);
     linha->setContentsMargins(0, 4, 0, 0);
     linha->addStretch();
-    edtTarifa = new TKyEdit(rodape);
-    edtTarifa->setObjectName(QStringLiteral("edtTarifa"));
-    edtTarifa->setLabelPos(poLeftCenter);
-    edtTarifa->setLabelCaption(QStringLiteral("Tarifa "));
-    edtTarifa->setReadOnly(true);
+    QWidget* tarifa = MontarControle(rodape, {.Kind = ckEdit,
+                                              .Name = "edtTarifa",
+                                              .Caption = "Tarifa ",
+                                              .LabelPos = poLeftCenter,
+                                              .ReadOnly = true,
+                                              .Into = &edtTarifa});
     edtTarifa->setAlignment(TAlignment::Right);
     edtTarifa->setFixedWidth(edtTarifa->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14 + 12);
-    linha->addWidget(edtTarifa);
+    linha->addWidget(tarifa);
     if (QLayout* l = pagTarifa->layout())
         l->addWidget(rodape);
 
