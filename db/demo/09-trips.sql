@@ -122,6 +122,16 @@ INSERT INTO qbx.HorarioData (Horario_Id, DataSaida, Obs)
 SELECT @horario_demo, DATE_ADD(CURRENT_DATE, INTERVAL (15 - DAYOFWEEK(CURRENT_DATE)) + 7 DAY), 'DEMO DOMINGO'
 WHERE @horario_demo IS NOT NULL
   AND NOT EXISTS (SELECT 1 FROM qbx.HorarioData WHERE Horario_Id = @horario_demo AND Obs = 'DEMO DOMINGO');
+-- The week of trips already confirmed runs every day, its Sunday too: a dated run for each Sunday
+-- of its eight days, so the sale checks of those departures pass whatever weekday the demo loads.
+INSERT INTO qbx.HorarioData (Horario_Id, DataSaida, Obs)
+SELECT @horario_demo, DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY), 'DEMO DOMINGO DA SEMANA'
+FROM (SELECT 0 AS Dia UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4
+      UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7) AS d
+WHERE @horario_demo IS NOT NULL
+  AND DAYOFWEEK(DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY)) = 1
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioData x
+                   WHERE x.Horario_Id = @horario_demo AND x.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY));
 INSERT INTO qbx.Feriado (Descricao, Tipo, DataMovel)
 SELECT 'DEMO FERIADO MÓVEL', 'Móvel', DATE_ADD(CURRENT_DATE, INTERVAL 12 DAY)
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Feriado WHERE Descricao = 'DEMO FERIADO MÓVEL');
