@@ -686,10 +686,10 @@ void TFCadLinha::ExibirTrechoLinhaRota()
             FROM ComplementoRota
             JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
            WHERE ComplementoRota.Rota_Id = :Rota_Id
-           ORDER BY IF((SELECT KmInicialTrecho) < (SELECT KmFinalTrecho), ComplementoRota.KmPercurso,
-                       -ComplementoRota.KmPercurso)
         ) AS Consulta
-        WHERE Consulta.KmPercurso BETWEEN Consulta.KmMenorTrecho AND Consulta.KmMaiorTrecho)"),
+        WHERE Consulta.KmPercurso BETWEEN Consulta.KmMenorTrecho AND Consulta.KmMaiorTrecho
+        -- In the stretch's own direction; the server drops an ORDER BY inside a derived table.
+        ORDER BY IF(Consulta.KmInicialTrecho < Consulta.KmFinalTrecho, Consulta.KmPercurso, -Consulta.KmPercurso))"),
                          {{"Rota_Id", cdsLinhaRota->FieldByName("Rota_Id").Value()},
                           {"CompRotaInicial_Id", cdsLinhaRota->FieldByName("CompRotaInicial_Id").Value()},
                           {"CompRotaFinal_Id", cdsLinhaRota->FieldByName("CompRotaFinal_Id").Value()}});

@@ -45,7 +45,7 @@ QString SqlSelecao(const QList<int>& Viagens, SqlBinds& binds)
                "Viagem_HoraSaida,"
                " Viagem.Confirmado AS Viagem_Confirmada, Horario.Seccionamento_Id_Referencia AS SeccRef_Id,"
                " Horario.Intermediario AS Horario_Intermediario, Horario.TipoVeiculo_Id AS Horario_TipoVeiculo_Id,"
-               " Horario.VizoPoltrona_Id AS Horario_VizoPoltrona_Id,"
+               " Horario.VizoPoltrona_Id AS Horario_VizoPoltrona_Id, Horario.Sentido AS Horario_Sentido,"
                " (SELECT COUNT(*) FROM ViagemItem WHERE ViagemItem.Viagem_Id = Viagem.Id) AS QtdItem"
                " FROM Viagem"
                " JOIN Horario ON Horario.Id = Viagem.Horario_Id"
@@ -56,8 +56,9 @@ QString SqlSelecao(const QList<int>& Viagens, SqlBinds& binds)
                " JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Empresa.Id"
                " WHERE Viagem.Id IN (")
            + KyBindList("Id", ids, binds)
-           + QStringLiteral(") ORDER BY Linha.Codigo, Horario.Sentido, Viagem.DataSaida, Viagem.HoraSaida, Viagem.Id)"
-                            " AS Consulta");
+           // The server drops an ORDER BY inside a derived table: the order is the outer select's.
+           + QStringLiteral(")) AS Consulta ORDER BY Linha_Codigo, Horario_Sentido, Viagem_DataSaida, Viagem_HoraSaida,"
+                            " Viagem_Id");
 }
 
 TAtualizarViagem::TViagemSel LerSelecao(TKyZReadOnlyQuery& q)

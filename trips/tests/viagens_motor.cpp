@@ -198,6 +198,29 @@ TEST_F(MotorTeste, ExtrasNumeradosPorHorarioEData)
     (void)outraData;
 }
 
+// The 09:00 extra was typed before the 08:30 one: the list asked over and the numbers follow the
+// departures, not the order the trips were created in.
+TEST_F(MotorTeste, ExtrasNaOrdemDaSaida)
+{
+    const int nove = Viagem(horario, QStringLiteral("'2030-06-01'"), "09:00", "Extra");
+    const int oitoEMeia = Viagem(horario, QStringLiteral("'2030-06-01'"), "08:30", "Extra");
+    V::ClassAtualizarItem_V2({nove, oitoEMeia}, true);
+    QList<int> listadas;
+    V motor;
+    motor.Viagens = {nove, oitoEMeia};
+    motor.Perguntar = [&listadas](DataSet& lista, const QString&) {
+        for (lista.First(); !lista.Eof(); lista.Next())
+            listadas << lista.FieldByName(QStringLiteral("Viagem_Id")).AsInteger();
+        return true;
+    };
+    motor.ConfirmarViagem();
+    EXPECT_EQ(listadas, (QList<int>{oitoEMeia, nove}));
+    EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(TIME_FORMAT(Viagem.HoraSaida, '%H:%i'), '=', Sequencial)"
+                                   " FROM ViagemExtra JOIN Viagem ON Viagem.Id = ViagemExtra.Viagem_Id"
+                                   " ORDER BY Sequencial")),
+              QStringLiteral("08:30=1|09:00=2"));
+}
+
 TEST_F(MotorTeste, DuasEstacoesConfirmandoAMesmaViagem)
 {
     const int v = ViagemComParadas(QStringLiteral("'2030-06-01'"), "Extra");

@@ -6,6 +6,7 @@
 #include "KyDBCtrls.h"
 #include "KyZFindDlg.h"
 #include "uCadLinha.h"
+#include "uConsultaDlg.h"
 #include "uLinhaSelecaoDlg.h"
 #include "uTrechoRotaDlg.h"
 
@@ -335,6 +336,28 @@ TEST_F(CadLinha, TrechosDaLinha)
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ItinerarioLinhaRota WHERE Linha_Id = 9401")), 0);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM LinhaKmTempo WHERE ItinerarioLinhaRota_Id IN (9401, 9402)")),
               0);
+}
+
+// A stretch that runs against its route's kilometres lists its stops from where it starts.
+TEST_F(CadLinha, TrechoDaRotaNoSentidoDoTrecho)
+{
+    KyExecSQL(C(), QStringLiteral("UPDATE ItinerarioLinhaRota SET ComplementoRotaInicial_Id = 9414,"
+                                  " ComplementoRotaFinal_Id = 9412 WHERE Id = 9401"));
+    TFCadLinha* form = Abrir();
+    form->Assistente->setActivePage(form->pagLinhaRota);
+    ASSERT_TRUE(form->cdsLinhaRota->Locate(QStringLiteral("Id"), Variant(9401)));
+    QStringList vistos;
+    whenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<TFConsultaDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        DataSet& d = *dlg->DataSource->DataSet();
+        for (d.First(); !d.Eof(); d.Next())
+            vistos << d.FieldByName(QStringLiteral("Codigo")).AsString();
+        dlg->setModalResult(mrOk);
+    });
+    form->ExibirTrechoLinhaRota();
+    Processar();
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("9404"), QStringLiteral("9403"), QStringLiteral("9402")}));
 }
 
 TEST_F(CadLinha, PaginaDeItinerarios)
