@@ -505,6 +505,16 @@ TEST_F(HorarioEmX, MesclaInteiraOuNada)
     EXPECT_EQ(Passagens(), QStringLiteral("01@00100-1-2030-05-02-08:00(N)|01@00100-1-2030-05-02-08:00(N)"));
 }
 
+// A linked trip whose line has no company is cancelled by the merge like any other.
+TEST_F(HorarioEmX, MesclaCancelaViagemDeLinhaSemEmpresa)
+{
+    const int p = Viagem(principal, "2030-05-02");
+    const int v = Viagem(vinculado, "2030-05-02");
+    Exec(QStringLiteral("UPDATE Linha SET Pessoa_Id = NULL"));
+    ASSERT_TRUE(MesclarVinculo(Vinculo(p, v, true, {QStringLiteral("Normal")})));
+    EXPECT_EQ(SituacoesViagem(v), QStringLiteral("Normal//Sistema|Cancelada/Ambos/Sistema"));
+}
+
 // Another workstation merges the link while this one still shows it in "Normal": this merge waits
 // for the other's lock, reads the state again and refuses; nothing is moved twice.
 TEST_F(HorarioEmX, OutraEstacaoMesclaPrimeiro)

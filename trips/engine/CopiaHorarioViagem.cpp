@@ -47,13 +47,13 @@ QString SqlSelecao(const QList<int>& Viagens, SqlBinds& binds)
                " Horario.Intermediario AS Horario_Intermediario, Horario.TipoVeiculo_Id AS Horario_TipoVeiculo_Id,"
                " Horario.VizoPoltrona_Id AS Horario_VizoPoltrona_Id, Horario.Sentido AS Horario_Sentido,"
                " (SELECT COUNT(*) FROM ViagemItem WHERE ViagemItem.Viagem_Id = Viagem.Id) AS QtdItem"
+               // Every trip asked for, once: a line without its company or ends must not drop a trip
+               // from an operation that reports success, and the company adds nothing to the columns.
                " FROM Viagem"
                " JOIN Horario ON Horario.Id = Viagem.Horario_Id"
-               " JOIN Linha ON Linha.Id = Horario.Linha_Id"
-               " JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id"
-               " JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id"
-               " JOIN Pessoa AS Empresa ON Empresa.Id = Linha.Pessoa_Id"
-               " JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Empresa.Id"
+               " LEFT JOIN Linha ON Linha.Id = Horario.Linha_Id"
+               " LEFT JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id"
+               " LEFT JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id"
                " WHERE Viagem.Id IN (")
            + KyBindList("Id", ids, binds)
            // The server drops an ORDER BY inside a derived table: the order is the outer select's.

@@ -191,16 +191,8 @@ void TPreencherViagemNova::Preencher(const QList<int>& Viagens)
         SqlBinds binds;
         const QString sql = SqlSelecao(Viagens, binds);
         auto q = KyOpenQuery(c, sql, binds);
-        // A company registered under two codes lists its trips twice; the engine's second pass
-        // over a trip leaves what the first one wrote.
-        QSet<int> vistas;
-        for (q->First(); !q->Eof(); q->Next()) {
-            TAtualizarViagem::TViagemSel v = LerSelecao(*q);
-            if (!vistas.contains(v.Viagem_Id)) {
-                vistas.insert(v.Viagem_Id);
-                selecao.push_back(v);
-            }
-        }
+        for (q->First(); !q->Eof(); q->Next())
+            selecao.push_back(LerSelecao(*q));
     }
     if (selecao.empty())
         return;

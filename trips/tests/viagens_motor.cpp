@@ -260,6 +260,37 @@ TEST_F(MotorTeste, SituacaoPuladaOuRecusada)
               QStringLiteral("O seccionamento 0003 não está na viagem %1.").arg(v));
 }
 
+// The company is no part of the selection: a line without one keeps its trips in every operation,
+// and a company registered under two codes does not run them twice (the second confirmation of
+// one trip would refuse the whole).
+TEST_F(MotorTeste, LinhaSemEmpresaOuComDoisCodigos)
+{
+    const struct {
+        const char* caso;
+        QStringList sql;
+    } casos[] = {
+        {"sem empresa", {QStringLiteral("UPDATE Linha SET Pessoa_Id = NULL")}},
+        {"dois codigos",
+         {QStringLiteral("UPDATE Linha SET Pessoa_Id = 1"),
+          QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (1, '02')")}},
+    };
+    int dia = 1;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        KyTestDb::instance().exec(c.sql);
+        const int v = ViagemComParadas(QStringLiteral("'2030-06-%1'").arg(dia++, 2, 10, QLatin1Char('0')), "Extra");
+        V::ClassAdicionarSituacao({v}, true, QStringLiteral("Cancelada"), QStringLiteral("Ambos"),
+                                  QStringLiteral("Sistema"), 0);
+        V::ClassConfirmarViagem({v}, true);
+        EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT((SELECT GROUP_CONCAT(Situacao) FROM ViagemSituacao"
+                                       " WHERE Viagem_Id = :V), '/', Confirmado, '/',"
+                                       " (SELECT COUNT(*) FROM ViagemExtra WHERE Viagem_Id = :V))"
+                                       " FROM Viagem WHERE Id = :V"),
+                        {{"V", v}}),
+                  QStringLiteral("Cancelada/1/1"));
+    }
+}
+
 class RestricaoTeste : public MotorTeste {
 protected:
     int Restricao(const QString& origem, const QString& destino, const QString& duracao, const char* tipo = "Ambos")
