@@ -403,9 +403,18 @@ ALTER TABLE qbx.CarroTransito
     ADD COLUMN IF NOT EXISTS HoraRegistro TIME NULL,
     ADD COLUMN IF NOT EXISTS Importado INT NOT NULL DEFAULT 0,
     DROP KEY IF EXISTS IX_CarroTransito_Item,
-    ADD UNIQUE KEY IF NOT EXISTS UK_CarroTransito_Item (ViagemItem_Id),
-    ADD CONSTRAINT FK_CarroTransito_Item FOREIGN KEY IF NOT EXISTS (ViagemItem_Id)
-        REFERENCES qbx.ViagemItem (Id) ON DELETE CASCADE;
+    ADD UNIQUE KEY IF NOT EXISTS UK_CarroTransito_Item (ViagemItem_Id);
+
+-- An entry keeps its stop: a stop or a trip with entries cannot be deleted, and an entry goes only
+-- through the query's own delete, with its rights and audit. The key that deleted the entries with
+-- their stop gives way to it (dropped and added under another name, so a second run does nothing).
+ALTER TABLE qbx.CarroTransito DROP FOREIGN KEY IF EXISTS FK_CarroTransito_Item;
+ALTER TABLE qbx.CarroTransito
+    ADD CONSTRAINT FK_CarroTransito_ViagemItem FOREIGN KEY IF NOT EXISTS (ViagemItem_Id)
+        REFERENCES qbx.ViagemItem (Id) ON DELETE RESTRICT;
+INSERT INTO qbx.TraducaoFK (Chave, Mestre, Detalhe)
+SELECT 'FK_CarroTransito_ViagemItem', 'Seccionamento da viagem', 'Digitação de carro em trânsito' FROM DUAL
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TraducaoFK WHERE Chave = 'FK_CarroTransito_ViagemItem');
 
 -- The vehicle-in-transit query finds a period's entries by arrival, departure or registration date.
 ALTER TABLE qbx.CarroTransito

@@ -1,6 +1,7 @@
 #include "uCadViagem.h"
 
 #include "CamposHorario.h"
+#include "CarroTransito.h"
 #include "DataModule.h"
 #include "Exception.h"
 #include "Formats.h"
@@ -585,11 +586,12 @@ void TFCadViagem::GerarDadosViagem(int Viagem_Id)
     espera.Close();
 }
 
-// Everything the trip owns goes in the master DELETE's transaction; a row elsewhere that still
-// refers to one of its stops refuses the whole delete.
+// Everything the trip owns goes in the master DELETE's transaction; a vehicle-in-transit entry, or
+// a row elsewhere that still refers to one of its stops, refuses the whole delete.
 void TFCadViagem::ExcluirDadosViagem(int Viagem_Id)
 {
     SqlConnection& c = *dsMestre->Connection();
+    VerificarExclusaoParadas(c, Viagem_Id);
     AuditarExclusaoViagem(Viagem_Id);
     for (const char* sql : {"DELETE ViagemPoltronaEspecialNumero FROM ViagemPoltronaEspecialNumero"
                             " JOIN ViagemPoltronaEspecial ON ViagemPoltronaEspecial.Id ="

@@ -2,6 +2,7 @@
 // the choice of stops, the bulk deletion, the schedule's times restored or adjusted by hand, and
 // the arrival and departure of every stop in its own local time.
 
+#include "CarroTransito.h"
 #include "DataModule.h"
 #include "Exception.h"
 #include "KyDB.h"
@@ -135,6 +136,11 @@ void TFCadViagem::PrepararItem()
     dsItem->BeforeDelete = [this](DataSet&) {
         if (Confirmado() && !DM->ActionList.Permitido("actPodeExcluirViagemItem"))
             RaiseError(QStringLiteral("Este registro já foi confirmado."));
+    };
+    // Inside the delete's transaction: a stop keeps its vehicle-in-transit entry.
+    dsItem->BeforeUpdate = [this](DataSet&, TUpdateKind Kind) {
+        if (Kind == ukDelete)
+            VerificarExclusaoParadas(*dsItem->Connection(), ViagemAtual(), dsItem->FieldByName("Id").AsInteger());
     };
     dsItem->AfterUpdate = [this](DataSet&, TUpdateKind) {
         if (dsItem->Tag != 1 && Confirmado())

@@ -142,4 +142,29 @@ TEST_F(DemoTransito, DigitacaoEConsulta)
     EXPECT_EQ(c->cdsCarroTransito->RecordCount(), 2);
 }
 
+// A database made while a stop's deletion took its entries along upgrades in place: loading db/
+// again turns that key into the restricting one, so the demo's entries keep today's stops.
+TEST_F(DemoTransito, ChaveDasDigitacoesAtualizadaNoLugar)
+{
+    KyTestDb::instance().exec(
+        {QStringLiteral("ALTER TABLE CarroTransito DROP FOREIGN KEY FK_CarroTransito_ViagemItem"),
+         QStringLiteral("ALTER TABLE CarroTransito ADD CONSTRAINT FK_CarroTransito_Item FOREIGN KEY (ViagemItem_Id)"
+                        " REFERENCES ViagemItem (Id) ON DELETE CASCADE")});
+    KyTestDb::instance().loadDemo();
+    const QString chaves = QStringLiteral("SELECT CONCAT(CONSTRAINT_NAME, ' ', DELETE_RULE)"
+                                          " FROM information_schema.REFERENTIAL_CONSTRAINTS"
+                                          " WHERE CONSTRAINT_SCHEMA = 'qbx' AND TABLE_NAME = 'CarroTransito'");
+    EXPECT_EQ(kyforms::Lista(chaves), QStringLiteral("FK_CarroTransito_ViagemItem RESTRICT"));
+    const int entradas = kyforms::Contar(QStringLiteral("SELECT COUNT(*) FROM CarroTransito"));
+    ASSERT_GT(entradas, 0);
+    EXPECT_TRUE(Erro([] {
+        KyExecSQL(DM->Connection,
+                  QStringLiteral("DELETE FROM ViagemItem WHERE Id = (SELECT MIN(ViagemItem_Id) FROM CarroTransito)"));
+    }));
+    EXPECT_EQ(kyforms::Contar(QStringLiteral("SELECT COUNT(*) FROM CarroTransito")), entradas);
+    // A second load leaves the key as it is.
+    KyTestDb::instance().loadDemo();
+    EXPECT_EQ(kyforms::Lista(chaves), QStringLiteral("FK_CarroTransito_ViagemItem RESTRICT"));
+}
+
 } // namespace demotransito

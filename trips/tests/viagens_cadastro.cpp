@@ -261,8 +261,9 @@ TEST_F(CadViagem, TipoVeiculoComSenha)
     form->dsMestre->Cancel();
 }
 
-// A confirmed trip stays; a trip whose stop another row still names keeps everything; otherwise
-// the trip goes with its stops, situations, restrictions and beds in one transaction.
+// A confirmed trip stays; a trip with a vehicle-in-transit entry, or whose stop another row still
+// names, keeps everything; otherwise the trip goes with its stops, situations, restrictions and
+// beds in one transaction.
 TEST_F(CadViagem, Exclusao)
 {
     TFCadViagem* form = ComParadas({{1, -60, 0}, {3, 0, 0}, {4, 60, 0}}, true);
@@ -278,11 +279,6 @@ TEST_F(CadViagem, Exclusao)
     EXPECT_EQ(Erro([&] { form->dsMestre->Delete(); }), QStringLiteral("Este registro já foi confirmado."));
     Exec(QStringLiteral("UPDATE Viagem SET Confirmado = 0"));
     form->dsMestre->RefreshRecord();
-    // A row of another subsystem still naming one of its stops.
-    Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ZZReferenciaParada (ViagemItem_Id INT NOT NULL,"
-                        " FOREIGN KEY (ViagemItem_Id) REFERENCES ViagemItem (Id)) ENGINE=InnoDB"));
-    Exec(QStringLiteral("INSERT INTO ZZReferenciaParada SELECT MAX(Id) FROM ViagemItem WHERE Viagem_Id = :V"),
-         {{"V", v}});
     const auto tudo = [v] {
         return Lista(QStringLiteral("SELECT CONCAT_WS('/', (SELECT COUNT(*) FROM Viagem WHERE Id = :V),"
                                     " (SELECT COUNT(*) FROM ViagemItem WHERE Viagem_Id = :V),"
@@ -291,6 +287,21 @@ TEST_F(CadViagem, Exclusao)
                                     " (SELECT COUNT(*) FROM ViagemCamaMotoristaTrecho))"),
                      {{"V", v}});
     };
+    // A vehicle-in-transit entry at MEIO keeps the trip whole; the key refuses a bare delete too.
+    Exec(QStringLiteral("INSERT INTO CarroTransito (ViagemItem_Id, Importado) SELECT Id, 1 FROM ViagemItem"
+                        " WHERE Viagem_Id = :V AND ComplementoRota_Id = 3"),
+         {{"V", v}});
+    EXPECT_EQ(Erro([&] { form->dsMestre->Delete(); }),
+              QStringLiteral("Existe digitação de carro em trânsito no seccionamento 0004."));
+    EXPECT_EQ(tudo(), QStringLiteral("1/3/1/1/1"));
+    EXPECT_TRUE(Erro([&] { Exec(QStringLiteral("DELETE FROM ViagemItem WHERE Viagem_Id = :V"), {{"V", v}}); }));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM CarroTransito")), 1);
+    Exec(QStringLiteral("DELETE FROM CarroTransito"));
+    // A row of another subsystem still naming one of its stops.
+    Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ZZReferenciaParada (ViagemItem_Id INT NOT NULL,"
+                        " FOREIGN KEY (ViagemItem_Id) REFERENCES ViagemItem (Id)) ENGINE=InnoDB"));
+    Exec(QStringLiteral("INSERT INTO ZZReferenciaParada SELECT MAX(Id) FROM ViagemItem WHERE Viagem_Id = :V"),
+         {{"V", v}});
     EXPECT_TRUE(Erro([&] { form->dsMestre->Delete(); }));
     EXPECT_EQ(tudo(), QStringLiteral("1/3/1/1/1"));
     Exec(QStringLiteral("DROP TABLE ZZReferenciaParada"));
@@ -323,24 +334,36 @@ TEST_F(CadViagem, VerificarTempo)
 }
 
 // Up from the second stop takes the first two, down from it the last three; without the right a
-// confirmed trip's stops all stay.
+// confirmed trip's stops all stay, and so do they all when one to go has a vehicle-in-transit entry
+// (imported or typed: it keeps its stop).
 TEST_F(CadViagem, ExcluirParadas)
 {
     struct Caso {
         int modo;
         bool confirmada, direito;
         const char* ficam;
+        int transito = 0; // the route point of the stop with an entry
+        const char* erro = nullptr;
     };
-    for (const Caso& c : {Caso{0, false, false, "1,3,4"}, Caso{1, false, false, "3,4"}, Caso{2, false, false, "1"},
-                          Caso{2, true, false, "1,2,3,4"}, Caso{2, true, true, "1"}}) {
+    for (const Caso& c :
+         {Caso{0, false, false, "1,3,4"}, Caso{1, false, false, "3,4"}, Caso{2, false, false, "1"},
+          Caso{2, true, false, "1,2,3,4", 0, "Este registro já foi confirmado."}, Caso{2, true, true, "1"},
+          Caso{2, true, true, "1,2,3,4", 4, "Existe digitação de carro em trânsito no seccionamento 0002."},
+          Caso{0, false, false, "1,2,3,4", 2, "Existe digitação de carro em trânsito no seccionamento 0003."}}) {
         kyforms::Direito("actPodeExcluirViagemItem", c.direito);
         TFCadViagem* form = ComParadas({{1, -60, 0}, {2, -50, 0}, {3, 0, 0}, {4, 60, 0}}, c.confirmada);
         const int v = form->ViagemAtual();
+        if (c.transito)
+            Exec(QStringLiteral("INSERT INTO CarroTransito (ViagemItem_Id, Importado) SELECT Id, :I FROM ViagemItem"
+                                " WHERE Viagem_Id = :V AND ComplementoRota_Id = :C"),
+                 {{"I", c.modo == 0 ? 1 : 0}, {"V", v}, {"C", c.transito}});
         form->dsItem->setRecNo(2);
-        if (c.confirmada && !c.direito)
-            EXPECT_EQ(Erro([&] { form->ExcluirItens(c.modo); }), QStringLiteral("Este registro já foi confirmado."));
+        if (c.erro)
+            EXPECT_EQ(Erro([&] { form->ExcluirItens(c.modo); }), QString::fromUtf8(c.erro));
         else
             form->ExcluirItens(c.modo);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM CarroTransito")), c.transito ? 1 : 0);
+        Exec(QStringLiteral("DELETE FROM CarroTransito"));
         EXPECT_EQ(Lista(QStringLiteral("SELECT GROUP_CONCAT(ComplementoRota_Id ORDER BY ComplementoRota_Id)"
                                        " FROM ViagemItem WHERE Viagem_Id = :V"),
                         {{"V", v}}),

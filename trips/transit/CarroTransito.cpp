@@ -54,6 +54,7 @@ const char* const SqlFuncionario = "CONCAT(IFNULL(PessoaFuncionario.Codigo, ''),
 
 const char* const SMsgDigitacaoImportada =
     "Essa digitação não poderá ser \"excluída\"!\r\n\r\nDados importado via api de telemetria.";
+const char* const SMsgParadaComCarroTransito = "Existe digitação de carro em trânsito no seccionamento %s.";
 
 std::unique_ptr<TKyZReadOnlyQuery> AbrirViagensVizo(SqlConnection& Conexao, int VizoViagem, bool SomenteEncomenda)
 {
@@ -472,6 +473,23 @@ void ExcluirCarroTransito(SqlConnection& Conexao, int Id, bool PodeExcluirImport
     }
     KyExecSQL(Conexao, QStringLiteral("DELETE FROM CarroTransito WHERE Id = :Id"), {{"Id", Id}});
     tx.commit();
+}
+
+void VerificarExclusaoParadas(SqlConnection& Conexao, int Viagem_Id, int ViagemItem_Id)
+{
+    const Variant codigo = KyScalar(Conexao, QStringLiteral(R"(
+        SELECT Seccionamento.Codigo
+          FROM ViagemItem
+          JOIN CarroTransito ON CarroTransito.ViagemItem_Id = ViagemItem.Id
+          JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+          JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+         WHERE ViagemItem.Viagem_Id = :Viagem_Id AND (:ViagemItem_Id = 0 OR ViagemItem.Id = :ViagemItem_Id)
+         ORDER BY ViagemItem.TempoTotal, ViagemItem.Id
+         LIMIT 1
+          LOCK IN SHARE MODE)"),
+                                    {{"Viagem_Id", Viagem_Id}, {"ViagemItem_Id", ViagemItem_Id}});
+    if (!codigo.isNullOrUnassigned())
+        RaiseErrorFmt(QString::fromUtf8(SMsgParadaComCarroTransito), {codigo.toString()});
 }
 
 namespace {

@@ -131,3 +131,9 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirVeiculoTransito(SqlConnection& Conexao, 
 // Deletes an entry with its audit rows; an imported one only with the import right.
 extern const char* const SMsgDigitacaoImportada;
 void ExcluirCarroTransito(SqlConnection& Conexao, int Id, bool PodeExcluirImportada);
+
+// A stop (ViagemItem_Id), or every stop of a trip (ViagemItem_Id 0), is deleted only without
+// entries: an entry goes through its own delete above. Raised naming the first stop that has one,
+// read under a lock inside the caller's delete transaction (the schema's key stands behind it).
+extern const char* const SMsgParadaComCarroTransito;
+void VerificarExclusaoParadas(SqlConnection& Conexao, int Viagem_Id, int ViagemItem_Id = 0);
