@@ -4,10 +4,15 @@
 #include "KyZConnection.h"
 #include "KyZDataSet.h"
 #include "KyZMisc.h"
+#include "SqlTransaction.h"
 #include "Formats.h"
 #include "KyTestUtil.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -219,6 +224,69 @@ TEST_F(ZDataSetTest, APostedValueRefusedByTheServerLeavesTheRecordAsStored)
     EXPECT_THROW(grupo.PostValue(QStringLiteral("Nome"), Variant(QStringLiteral("Alfa"))), ESqlError);
     EXPECT_EQ(grupo.State(), TDataSetState::dsBrowse);
     EXPECT_EQ(grupo.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("Gama"));
+}
+
+// Another workstation's deadlock with the post's first run (a check of the post locking one row,
+// then another that workstation holds): the post starts over whole and is saved and audited once,
+// and its check runs again.
+TEST_F(ZDataSetTest, APostEndedByADeadlockStartsOverWhole)
+{
+    using namespace std::chrono_literals;
+    KyTestDb::instance().exec({QStringLiteral("DROP TABLE IF EXISTS kytest_zds.Trava"),
+                               QStringLiteral("CREATE TABLE kytest_zds.Trava (Nome CHAR(1) PRIMARY KEY)"),
+                               QStringLiteral("INSERT INTO kytest_zds.Trava VALUES ('A'), ('B')")});
+    GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("7"));
+    auto outra = KyTestDb::instance().connect(QStringLiteral("kytest_zds"));
+    // Bounded in time: a lock waits at most a few seconds, a signal as long.
+    for (SqlConnection* c : {static_cast<SqlConnection*>(&conn), outra.get()})
+        KyExecSQL(*c, QStringLiteral("SET SESSION innodb_lock_wait_timeout = 10"));
+    std::promise<void> primeiraTravou, outraTravou;
+    std::string erroOutra;
+    std::thread estacao([&, primeira = primeiraTravou.get_future()] {
+        try {
+            SqlTransaction tx(*outra);
+            // Heavier than the post, so the server picks the post's transaction to undo.
+            for (int n = 1; n <= 50; ++n)
+                KyExecSQL(*outra, QStringLiteral("INSERT INTO Item (Grupo_Id) VALUES (:N)"), {{"N", n}});
+            KyExecSQL(*outra, QStringLiteral("SELECT Nome FROM Trava WHERE Nome = 'B' FOR UPDATE"));
+            if (primeira.wait_for(10s) != std::future_status::ready)
+                throw Exception(QStringLiteral("the post's first run never locked"));
+            outraTravou.set_value();
+            KyExecSQL(*outra, QStringLiteral("SELECT Nome FROM Trava WHERE Nome = 'A' FOR UPDATE"));
+            tx.commit();
+        } catch (const std::exception& e) {
+            erroOutra = e.what();
+            try {
+                outraTravou.set_value();
+            } catch (const std::future_error&) {
+            }
+        }
+    });
+    auto segunda = outraTravou.get_future();
+    int rodadas = 0;
+    grupo.BeforeUpdate = [&](DataSet&, TUpdateKind) {
+        ++rodadas;
+        KyExecSQL(conn, QStringLiteral("SELECT Nome FROM Trava WHERE Nome = 'A' FOR UPDATE"));
+        if (rodadas == 1) {
+            primeiraTravou.set_value();
+            ASSERT_EQ(segunda.wait_for(10s), std::future_status::ready);
+        }
+        KyExecSQL(conn, QStringLiteral("SELECT Nome FROM Trava WHERE Nome = 'B' FOR UPDATE"));
+    };
+    grupo.Open();
+    try {
+        add(QStringLiteral("Alfa"));
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    estacao.join();
+    EXPECT_EQ(erroOutra, std::string());
+    EXPECT_EQ(rodadas, 2);
+    EXPECT_EQ(grupo.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(grupo.FieldByName(QStringLiteral("Id")).AsInteger(), misc.AsInteger("SELECT MAX(Id) FROM Grupo"));
+    EXPECT_EQ(misc.Count("Grupo"), 1);
+    EXPECT_EQ(auditRows("Operacao = 'Inclusao' AND Atributo = 'Nome'"), 1);
+    EXPECT_EQ(misc.Count("Item"), 50);
 }
 
 TEST_F(ZDataSetTest, ACallersTransactionIsNeitherCommittedNorRolledBack)
