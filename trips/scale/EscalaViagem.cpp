@@ -438,51 +438,52 @@ bool MembroDeDupla(SqlConnection& Conexao, int ViagemMotorista_Id)
 void CancelarMotorista(SqlConnection& Conexao, int ViagemMotorista_Id, bool Dupla, int ViagemItem_Id_DestinoCancel,
                        const QString& Obs, int Usuario_Id)
 {
-    QList<int> ids{ViagemMotorista_Id};
-    if (Dupla) {
-        const Variant parceiro =
-            KyScalar(Conexao,
-                     QStringLiteral(
-                         "SELECT   ViagemMotoristaDupla.ViagemMotorista2_Id AS Motorista_Id FROM ViagemMotoristaDupla "
-                         "WHERE ViagemMotorista1_Id = :ViagemMotorista_Id UNION SELECT   "
-                         "ViagemMotoristaDupla.ViagemMotorista1_Id AS Motorista_Id FROM ViagemMotoristaDupla WHERE "
-                         "ViagemMotorista2_Id = :ViagemMotorista_Id "),
-                     {{"ViagemMotorista_Id", ViagemMotorista_Id}});
-        if (!parceiro.isNullOrUnassigned())
-            ids << parceiro.toInt();
-    }
-    SqlTransaction tx(Conexao);
-    for (int id : ids) {
-        // The unique key on the cancelled row stands behind the check another workstation may pass too.
-        try {
-            KyExecSQL(Conexao,
-                      QStringLiteral("INSERT INTO ViagemMotoristaCancel(Usuario_Id, ViagemMotorista_Id, DataCancel, "
-                                     "HoraCancel, Obs) VALUES(:Usuario_Id, :ViagemMotorista_Id, CURRENT_DATE, "
-                                     "CURRENT_TIME, :Obs)"),
-                      {{"Usuario_Id", Usuario_Id}, {"ViagemMotorista_Id", id}, {"Obs", Obs}});
-        } catch (const ESqlError& e) {
-            if (e.ErrorCode() == ErrorDuplicateKey)
-                JaCancelado();
-            throw;
+    // Two workstations cancelling one driver meet on the driver's row (each insert's key check
+    // shares it, each update wants it whole): the loser of that deadlock starts over and meets the
+    // winner's cancelled row.
+    KyRetryOnDeadlock(Conexao, [&] {
+        QList<int> ids{ViagemMotorista_Id};
+        if (Dupla) {
+            const Variant parceiro = KyScalar(
+                Conexao,
+                QStringLiteral(
+                    "SELECT   ViagemMotoristaDupla.ViagemMotorista2_Id AS Motorista_Id FROM ViagemMotoristaDupla "
+                    "WHERE ViagemMotorista1_Id = :ViagemMotorista_Id UNION SELECT   "
+                    "ViagemMotoristaDupla.ViagemMotorista1_Id AS Motorista_Id FROM ViagemMotoristaDupla WHERE "
+                    "ViagemMotorista2_Id = :ViagemMotorista_Id "),
+                {{"ViagemMotorista_Id", ViagemMotorista_Id}});
+            if (!parceiro.isNullOrUnassigned())
+                ids << parceiro.toInt();
         }
-        KyExecSQL(
-            Conexao,
-            QStringLiteral("UPDATE ViagemMotorista SET ViagemItem_Id_DestinoCancel = :ViagemItem_Id_DestinoCancel "
-                           "WHERE Id = :ViagemMotorista_Id"),
-            {{"ViagemItem_Id_DestinoCancel", ViagemItem_Id_DestinoCancel}, {"ViagemMotorista_Id", id}});
-    }
-    tx.commit();
+        for (int id : ids) {
+            // The unique key on the cancelled row stands behind the check another workstation may pass too.
+            try {
+                KyExecSQL(
+                    Conexao,
+                    QStringLiteral("INSERT INTO ViagemMotoristaCancel(Usuario_Id, ViagemMotorista_Id, DataCancel, "
+                                   "HoraCancel, Obs) VALUES(:Usuario_Id, :ViagemMotorista_Id, CURRENT_DATE, "
+                                   "CURRENT_TIME, :Obs)"),
+                    {{"Usuario_Id", Usuario_Id}, {"ViagemMotorista_Id", id}, {"Obs", Obs}});
+            } catch (const ESqlError& e) {
+                if (e.ErrorCode() == ErrorDuplicateKey)
+                    JaCancelado();
+                throw;
+            }
+            KyExecSQL(
+                Conexao,
+                QStringLiteral("UPDATE ViagemMotorista SET ViagemItem_Id_DestinoCancel = :ViagemItem_Id_DestinoCancel "
+                               "WHERE Id = :ViagemMotorista_Id"),
+                {{"ViagemItem_Id_DestinoCancel", ViagemItem_Id_DestinoCancel}, {"ViagemMotorista_Id", id}});
+        }
+    });
 }
 
 void CancelarComMotivo(SqlConnection& Conexao, TCancelavel Tipo, int Id, const QString& Obs, int Usuario_Id)
 {
     const bool veiculo = Tipo == TCancelavel::Veiculo;
-    SqlTransaction tx(Conexao);
     const QString existe =
         veiculo ? QStringLiteral("SELECT EXISTS(SELECT * FROM ViagemVeiculoCancel WHERE ViagemVeiculo_Id = :Id)")
                 : QStringLiteral("SELECT EXISTS(SELECT * FROM ViagemCobradorCancel WHERE ViagemCobrador_Id = :Id)");
-    if (KyScalar(Conexao, existe, {{"Id", Id}}).toInt() == 1)
-        JaCancelado();
     const QString inserir =
         veiculo ? QStringLiteral(
             "INSERT INTO ViagemVeiculoCancel(Usuario_Id, ViagemVeiculo_Id, DataCancel, HoraCancel, Obs) "
@@ -490,14 +491,18 @@ void CancelarComMotivo(SqlConnection& Conexao, TCancelavel Tipo, int Id, const Q
                 : QStringLiteral(
                     "INSERT INTO ViagemCobradorCancel(Usuario_Id, ViagemCobrador_Id, DataCancel, HoraCancel, Obs) "
                     "VALUES(:Usuario_Id, :Id, CURRENT_DATE, CURRENT_TIME, :Obs)");
-    try {
-        KyExecSQL(Conexao, inserir, {{"Usuario_Id", Usuario_Id}, {"Id", Id}, {"Obs", Obs}});
-    } catch (const ESqlError& e) {
-        if (e.ErrorCode() == ErrorDuplicateKey)
+    // A deadlock between two workstations starts over, and the check then sees the winner's row.
+    KyRetryOnDeadlock(Conexao, [&] {
+        if (KyScalar(Conexao, existe, {{"Id", Id}}).toInt() == 1)
             JaCancelado();
-        throw;
-    }
-    tx.commit();
+        try {
+            KyExecSQL(Conexao, inserir, {{"Usuario_Id", Usuario_Id}, {"Id", Id}, {"Obs", Obs}});
+        } catch (const ESqlError& e) {
+            if (e.ErrorCode() == ErrorDuplicateKey)
+                JaCancelado();
+            throw;
+        }
+    });
 }
 
 std::pair<int, int> GravarDupla(SqlConnection& Conexao, const TDupla& d)

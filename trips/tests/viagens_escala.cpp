@@ -12,6 +12,7 @@
 
 #include <QThread>
 
+#include <latch>
 #include <thread>
 
 namespace viagens {
@@ -406,6 +407,42 @@ TEST_F(EscalaTeste, CancelamentoUnicoEmDuasConexoes)
     EXPECT_EQ(
         ErroEscala([&] { CancelarComMotivo(C(), TCancelavel::Cobrador, cobrador, QStringLiteral("X"), kUsuario); }),
         QString::fromUtf8(SJaCancelado));
+}
+
+// Two workstations cancel one pair at the same moment, through the same driver or through each
+// one's partner, round after round: one pair of cancel rows each time, and the other workstation
+// is told "Este registro já foi cancelado.", never the server's deadlock.
+TEST_F(EscalaTeste, CancelamentoDeDuplaEmDuasConexoes)
+{
+    const int parcial = item.value(QStringLiteral("0004"));
+    std::unique_ptr<SqlConnection> conexoes[] = {KyTestDb::instance().connect(), KyTestDb::instance().connect()};
+    for (auto& c : conexoes)
+        c->ExecuteDirect(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 10"));
+    for (int rodada = 0; rodada < 16; ++rodada) {
+        const int a = Motorista("0001", "0002", 11, "Dupla"), b = Motorista("0001", "0002", 12, "Dupla");
+        Exec(QStringLiteral(
+                 "INSERT INTO ViagemMotoristaDupla (ViagemMotorista1_Id, ViagemMotorista2_Id) VALUES (:A, :B)"),
+             {{"A", a}, {"B", b}});
+        const int pedidos[] = {a, rodada % 2 ? b : a};
+        std::latch largada(2);
+        QString erros[2];
+        auto cancelar = [&](int i) {
+            largada.arrive_and_wait();
+            erros[i] = ErroEscala([&] {
+                CancelarMotorista(*conexoes[i], pedidos[i], true, parcial, QStringLiteral("R%1").arg(i), kUsuario);
+            });
+        };
+        std::thread x(cancelar, 0), y(cancelar, 1);
+        x.join();
+        y.join();
+        const QStringList vistos{erros[0], erros[1]};
+        EXPECT_EQ(vistos.count(QString()), 1) << vistos.join(u'/').toStdString();
+        EXPECT_EQ(vistos.count(QString::fromUtf8(SJaCancelado)), 1) << vistos.join(u'/').toStdString();
+        EXPECT_EQ(Lista(QStringLiteral("SELECT COUNT(DISTINCT Obs) FROM ViagemMotoristaCancel"
+                                       " WHERE ViagemMotorista_Id IN (:A, :B) HAVING COUNT(*) = 2"),
+                        {{"A", a}, {"B", b}}),
+                  QStringLiteral("1"));
+    }
 }
 
 // Two drivers starting at one stop: the stop name and the vehicle once, one line per driver; a
