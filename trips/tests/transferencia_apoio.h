@@ -3,8 +3,8 @@
 // What the transfer and summary tests share: on the trip tests' line 00100 (ORIGEM 0 min, GARAGEM
 // 10, MEIO 60, DESTINO 120) two confirmed schedules, 08:00 on a 44-seat map and 10:00 on a 40-seat
 // map, both blocked, each with a trip tomorrow and the day after that runs on its dated frequency;
-// tickets written straight into the legacy table; the logged section and user of the history; and
-// the transfer's boxes answered from a script.
+// tickets written straight into the legacy table, sold at ORIGEM; the logged section, user and
+// employee of the history and the seat check; and the transfer's boxes answered from a script.
 
 #include "Formats.h"
 #include "KyDBClient.h"
@@ -90,7 +90,11 @@ public:
         for (const char* sql :
              {"INSERT INTO TipoBilhete (Codigo, Descricao) VALUES ('01', 'NORMAL'), ('08', 'CRIANCA'),"
               " ('04', 'RESERVA')",
-              "INSERT INTO VizoPoltrona (Id, Descricao) VALUES (1, 'ZZ 44'), (2, 'ZZ 40')"})
+              "INSERT INTO VizoPoltrona (Id, Descricao) VALUES (1, 'ZZ 44'), (2, 'ZZ 40')",
+              // The logged employee, an active agent: the seat check of the commit is a sale of the
+              // ticket's agency (ORIGEM) by them.
+              "INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (2, 'Fisica', 'ZZ VENDEDOR', 'VENDEDOR')",
+              "INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo, CodigoZVD, Ativo) VALUES (2, '000002', 'Z02', 1)"})
             Exec(QString::fromUtf8(sql));
         Exec(QStringLiteral("INSERT INTO VizoPoltronaItem (VizoPoltrona_Id, Numero) VALUES ") + assentos.join(u','));
         TKySession& s = GetSession();
@@ -98,6 +102,7 @@ public:
         s.SetAsString(QStringLiteral("Seccionamento_Nome"), QStringLiteral("ORIGEM"));
         s.SetAsString(QStringLiteral("Usuario_Login"), QStringLiteral("ZZ"));
         s.SetAsString(QStringLiteral("Usuario_Nome"), QStringLiteral("ZZ Operador"));
+        s.SetAsString(QStringLiteral("Funcionario_CodigoZVD"), QStringLiteral("Z02"));
 
         horarioOrigem = HorarioMapa("08:00", 1);
         horarioDestino = HorarioMapa("10:00", 2);
@@ -152,10 +157,10 @@ public:
     int Passagem(const TBilhete& b)
     {
         Exec(QStringLiteral(R"(
-            INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, Empresa, CodLin, Linha, Sentido, Saida, HorInic,
-                                       Viagem, HorPart, Poltrona, CodOrig, CodDes, CodEmb, Desemb, TipoBilh, Categ,
-                                       SitBilh, Tarifa)
-            VALUES ('00001', LPAD(:Modelo, 10, ' '), '    1', LPAD(:Bilhete, 10, '0'), :Empresa, '00100', '00100', '1',
+            INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodAgExt, Empresa, CodLin, Linha, Sentido, Saida,
+                                       HorInic, Viagem, HorPart, Poltrona, CodOrig, CodDes, CodEmb, Desemb, TipoBilh,
+                                       Categ, SitBilh, Tarifa)
+            VALUES ('00001', LPAD(:Modelo, 10, ' '), '    1', LPAD(:Bilhete, 10, '0'), '0001', :Empresa, '00100', '00100', '1',
                     DATE_ADD(CURRENT_DATE, INTERVAL :D DAY), :Hora, DATE_ADD(CURRENT_DATE, INTERVAL :D DAY), :Hora,
                     NULLIF(:Poltrona, ''), '0001', '0002', :Emb, :Desemb, :Tipo, 'CV', :Sit, 50.00))"),
              {{"Modelo", QString::fromLatin1(b.Modelo)},

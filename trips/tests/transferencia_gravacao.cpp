@@ -1,11 +1,17 @@
 // The transfer's commit: the changed tickets moved in one transaction with one history entry each
 // (the golden text), the linked ticket following its principal, the untouched tickets left alone,
 // the local departure at the boarding stop, and what stops it: no destination trip on a ticket's
-// date, a missing linked ticket, the question declined.
+// date, a missing linked ticket, the question declined, a new seat another workstation sold or
+// holds since the lists were read (also racing the commit).
 
 #include "KyGolden.h"
+#include "KyVerificaPoltronaTS.h"
+#include "SqlTransaction.h"
 
 #include "transferencia_apoio.h"
+
+#include <latch>
+#include <thread>
 
 namespace transferencia {
 namespace {
@@ -27,6 +33,43 @@ protected:
     {
         return Lista(QStringLiteral("SELECT CONCAT(RIGHT(cBilhet, 3), ':', cOrdem) FROM RoDaz.MZVDA63"
                                     " ORDER BY cBilhet, cOrdem"));
+    }
+    // Another workstation's sale of a seat of tomorrow's 10:00 departure, as the ticket screens
+    // write it: the sale's check, then the ticket, in one transaction. False when the check refused.
+    static bool Vender(SqlConnection& c, const char* bilhete, int poltrona, QString* recusa = nullptr)
+    {
+        SqlTransaction tx(c);
+        TKyVerificaPoltrona v;
+        v.Connection = &c;
+        v.Agencia = QStringLiteral("0001");
+        v.Agente = QStringLiteral("Z02");
+        v.Linha = QStringLiteral("00100");
+        // Read on the sale's own connection: it may run beside the data module's.
+        v.DataSaida =
+            KyScalar(c, QStringLiteral("SELECT DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY)")).toDateTime().datePart();
+        v.HoraSaida = TDateTime::fromTime(10, 0);
+        v.Sentido = QStringLiteral("Ida");
+        v.Embarque = QStringLiteral("0001");
+        v.Desembarque = QStringLiteral("0002");
+        v.Poltrona = poltrona;
+        try {
+            v.Verificar();
+        } catch (const ESqlError&) {
+            throw;
+        } catch (const Exception& e) {
+            if (recusa)
+                *recusa = e.message();
+            return false;
+        }
+        KyExecSQL(c, QStringLiteral(R"(
+            INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, Empresa, CodLin, Linha, Sentido, Saida, HorInic,
+                                       Poltrona, CodOrig, CodDes, CodEmb, Desemb, TipoBilh, SitBilh)
+            VALUES ('00001', LPAD('BPE', 10, ' '), '    1', LPAD(:Bilhete, 10, '0'), '01', '00100', '00100', '1',
+                    DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY), '10:00', LPAD(:Poltrona, 2, '0'), '0001', '0002', '0001',
+                    '0002', '01', 'N'))"),
+                  {{"Bilhete", QString::fromLatin1(bilhete)}, {"Poltrona", poltrona}});
+        tx.commit();
+        return true;
     }
 };
 
@@ -196,6 +239,121 @@ TEST_F(Gravacao, MesmoHorarioSoAlteradas)
     t.CarregarPassagensDestino();
     EXPECT_TRUE(t.GravarTransferencia().isEmpty());
     EXPECT_EQ(Historicos(), QStringLiteral("101:01|102:01"));
+}
+
+// A new seat another workstation sold, or holds for a sale under way, since the verification
+// refuses the whole transfer with the seat conflict's message, on that ticket's row; a seat the
+// other holds on a stretch that only meets the ticket's passes.
+TEST_F(Gravacao, PoltronaTomadaDepoisDaVerificacaoRecusaTudo)
+{
+    struct Caso {
+        const char* caso;
+        const char* sql;
+        const char* erro;
+    };
+    const Caso casos[] = {
+        {"vendida", nullptr, "Marcação duplicada da poltrona 12 no trecho\rORIGEM x DESTINO"},
+        {"marcada",
+         "INSERT INTO RoDaz.MVDQA90 (Empresa, CodLin, Saida, HorInic, Sentido, CodEmb, Desemb, Poltrona, Agencia,"
+         " Agente, Reserva, dGrav, cHoraGr) VALUES ('01', '00100', DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY), '10:00',"
+         " '1', '0004', '0002', 12, '0001', 'Z09', 0, CURRENT_DATE, CURRENT_TIME)",
+         "Marcação duplicada da poltrona 12 no trecho\rORIGEM x DESTINO"},
+        {"trecho seguinte",
+         "INSERT INTO RoDaz.MVDQA90 (Empresa, CodLin, Saida, HorInic, Sentido, CodEmb, Desemb, Poltrona, Agencia,"
+         " Agente, Reserva, dGrav, cHoraGr) VALUES ('01', '00100', DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY), '10:00',"
+         " '1', '0002', '0002', 12, '0001', 'Z09', 0, CURRENT_DATE, CURRENT_TIME)",
+         nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        KyTestDb::instance().reset();
+        SetUp();
+        Passagem({.Bilhete = "101", .Poltrona = "05"});
+        Passagem({.Bilhete = "102", .Poltrona = "06"});
+        TTransferenciaViagem t(kyforms::DmDeTeste());
+        Partidas(t);
+        Carregar(t, {QStringLiteral("101"), QStringLiteral("102")});
+        Editar(t, "101", "NovaPoltrona", QStringLiteral("12"));
+        Dialogos d;
+        ASSERT_TRUE(t.PrepararTransferencia(d));
+        if (c.sql)
+            Exec(QString::fromUtf8(c.sql));
+        else
+            ASSERT_TRUE(Vender(C(), "301", 12));
+        t.cdsPasDestino().First();
+        if (!c.erro) {
+            EXPECT_TRUE(t.GravarTransferencia().isEmpty());
+            EXPECT_EQ(Historicos(), QStringLiteral("101:01|102:01"));
+            continue;
+        }
+        EXPECT_EQ(Erro([&] { t.GravarTransferencia(); }), QString::fromUtf8(c.erro));
+        EXPECT_EQ(t.cdsPasDestino().FieldByName("Bilhete").AsString(), QStringLiteral("0000000101"));
+        EXPECT_EQ(Bilhete("101"), QStringLiteral("00100/00100/1/01/05/1/08:00/1/08:00/0001/0002/CV"));
+        EXPECT_EQ(Bilhete("102"), QStringLiteral("00100/00100/1/01/06/1/08:00/1/08:00/0001/0002/CV"));
+        EXPECT_EQ(Historicos(), QString());
+    }
+}
+
+// Re-seating a departure's tickets onto each other's seats: each one's old seat is no conflict.
+// The seats are checked for the tickets' own agency: the user works at the garage.
+TEST_F(Gravacao, PoltronasTrocadasNaMesmaPartida)
+{
+    GetSession().SetAsString(QStringLiteral("Seccionamento_Codigo"), QStringLiteral("0003"));
+    Passagem({.Bilhete = "101", .Poltrona = "05"});
+    Passagem({.Bilhete = "102", .Poltrona = "06"});
+    TTransferenciaViagem t(kyforms::DmDeTeste());
+    Partidas(t, 1, 1, "08:00");
+    Carregar(t, {});
+    Editar(t, "101", "NovaPoltrona", QStringLiteral("06"));
+    Editar(t, "102", "NovaPoltrona", QStringLiteral("05"));
+    Dialogos d;
+    ASSERT_TRUE(t.PrepararTransferencia(d));
+    EXPECT_TRUE(t.GravarTransferencia().isEmpty());
+    EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(RIGHT(Bilhete, 3), '=', Poltrona) FROM RoDaz.MVDQA50 ORDER BY Id")),
+              QStringLiteral("101=06|102=05"));
+}
+
+// The commit and another workstation's sale of the new seat at the same moment, round after
+// round: the seat goes to one of them, and the other is refused.
+TEST_F(Gravacao, TransferenciaEVendaDaMesmaPoltronaAoMesmoTempo)
+{
+    C().ExecuteDirect(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 10"));
+    for (int rodada = 0; rodada < 12; ++rodada) {
+        KyTestDb::instance().reset();
+        SetUp();
+        Passagem({.Bilhete = "101", .Poltrona = "05"});
+        TTransferenciaViagem t(kyforms::DmDeTeste());
+        Partidas(t);
+        Carregar(t, {QStringLiteral("101")});
+        Editar(t, "101", "NovaPoltrona", QStringLiteral("12"));
+        Dialogos d;
+        ASSERT_TRUE(t.PrepararTransferencia(d));
+        std::latch largada(2);
+        bool vendeu = false;
+        QString recusa, erroVenda;
+        std::thread venda([&] {
+            SqlConnection outra;
+            outra.setParams(KyTestDb::instance().tcpParams());
+            outra.Connect();
+            outra.ExecuteDirect(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 10"));
+            largada.arrive_and_wait();
+            try {
+                vendeu = Vender(outra, "301", 12, &recusa);
+            } catch (const std::exception& e) {
+                erroVenda = QString::fromUtf8(e.what());
+            }
+        });
+        largada.arrive_and_wait();
+        const std::optional<QString> erro = Erro([&] { t.GravarTransferencia(); });
+        venda.join();
+        EXPECT_EQ(erroVenda, QString());
+        EXPECT_NE(vendeu, !erro.has_value()) << recusa.toStdString() << " / " << erro.value_or(QString()).toStdString();
+        if (vendeu)
+            EXPECT_EQ(erro, QStringLiteral("Marcação duplicada da poltrona 12 no trecho\rORIGEM x DESTINO"));
+        else
+            EXPECT_EQ(recusa, QStringLiteral("Poltrona 12 já vendida neste trecho."));
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA50 WHERE Poltrona = '12'")), 1);
+    }
 }
 
 } // namespace

@@ -8,10 +8,12 @@
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyStrUtils.h"
+#include "KyVerificaPoltronaTS.h"
 #include "KyVizoLugarTS.h"
 #include "SqlTransaction.h"
 
 #include <QMap>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
@@ -24,6 +26,7 @@ const QString SValorInvalido = QStringLiteral("Valor inválido no campo '%s'");
 const QString SPassagemNaoEncontrada = QStringLiteral(
     "Passagem não encontrada ou indisponível no sistema.\rEmpresa: %s\rModelo: %s\rSérie: %s\rBilhete: %s");
 const QString SPassagemCriancaNaoEncontrada = QStringLiteral("Passagem de criança não encontrada no sistema.");
+const QString SMarcacaoDuplicada = QStringLiteral("Marcação duplicada da poltrona %s no trecho\r%s x %s");
 const QString SViagemDestinoNaoEncontrada =
     QStringLiteral("Não há viagem confirmada do horário de destino para a passagem.\rEmpresa: %s\rModelo: %s\rSérie: "
                    "%s\rBilhete: %s\rSaída: %s");
@@ -839,8 +842,7 @@ bool TTransferenciaViagem::VerificarPoltronas(bool Confirmando, TTransfViagemDia
                         FSeccDestino->Lookup(QStringLiteral("Codigo"), {Variant(codigo)}, QStringLiteral("Nome"));
                     return n.toString();
                 };
-                RaiseErrorFmt(QStringLiteral("Marcação duplicada da poltrona %s no trecho\r%s x %s"),
-                              {e.Texto, nome(e.Origem), nome(e.Destino)});
+                RaiseErrorFmt(SMarcacaoDuplicada, {e.Texto, nome(e.Origem), nome(e.Destino)});
             }
         }
     }
@@ -965,6 +967,50 @@ QString TTransferenciaViagem::TextoHistorico(const QString& Seccionamento, const
     return t.join(QStringLiteral("\r\n"));
 }
 
+namespace {
+
+// The sale's own seat check of a moved ticket's new seat on its destination departure, under the
+// departure's lock (held to the end of the transfer's transaction): as a sale of the ticket's own
+// agency (whose quota it may keep) by the logged employee.
+void VerificarPoltronaDestino(SqlConnection& Conexao, TKyClientDataSet& Lista, const QString& Sentido,
+                              const TLinhaPassagem& Linha, int Passagem_Id, const QString& Agencia)
+{
+    // "SL" (no seat) and an empty seat take no seat of the departure.
+    bool numero = false;
+    const int poltrona = Linha.NovaPoltrona.toInt(&numero);
+    if (!numero || poltrona <= 0)
+        return;
+    const TKySession& s = GetSession();
+    TKyVerificaPoltrona v;
+    v.Connection = &Conexao;
+    v.Agencia = Agencia;
+    v.Agente = s.GetAsString("Funcionario_CodigoZVD");
+    v.Linha = Linha.Linha_Codigo;
+    v.DataSaida = Linha.DataSaida.datePart();
+    v.HoraSaida = Linha.HoraSaida.timePart();
+    v.Sentido = Sentido;
+    v.Embarque = Linha.Emb_Codigo;
+    v.Desembarque = Linha.Desemb_Codigo;
+    v.Poltrona = poltrona;
+    v.Passagem_Id = Passagem_Id;
+    try {
+        v.Verificar();
+    } catch (const ESqlError&) {
+        throw;
+    } catch (const Exception& e) {
+        // Sold, reserved or held on an overlapping stretch since the lists were read: the seat
+        // conflict of the verification. Any other refusal of the check speaks for itself.
+        static const QRegularExpression ocupada(
+            QStringLiteral("^Poltrona \\d+ (já vendida|reservada|em uso por outra venda) neste trecho\\.$"));
+        if (!ocupada.match(e.message()).hasMatch())
+            throw;
+        Lista.Locate(QStringLiteral("Id"), Variant(Linha.Id));
+        RaiseErrorFmt(SMarcacaoDuplicada, {Linha.NovaPoltrona, Linha.Emb_Nome, Linha.Desemb_Nome});
+    }
+}
+
+} // namespace
+
 QStringList TTransferenciaViagem::GravarTransferencia()
 {
     SqlConnection& c = FModulo.Connection;
@@ -977,98 +1023,151 @@ QStringList TTransferenciaViagem::GravarTransferencia()
     const QString usuario = s.GetAsString("Usuario_Login") + QStringLiteral(" - ") + s.GetAsString("Usuario_Nome");
     FLinhas.clear();
     FSeccionamentos.clear();
-    QHash<QString, TSaidaEmbarque> saidas;
     QStringList avisos;
     const std::vector<TLinhaPassagem> linhas = Linhas(*FPasDestino, true);
 
-    SqlTransaction tx(c);
-    const TDateTime agora = FModulo.ZMisc.DateTime();
-    auto leitura = KyReadQuery(c, QStringLiteral(R"(
-        SELECT Id, Empresa, Linha, CodLin, Sentido, Saida, HorInic, Poltrona, CodEmb, Desemb, Viagem, HorPart, Categ
-          FROM RoDaz.MVDQA50
-         WHERE Codigo = :Codigo AND Modelo = :Modelo AND Serie = :Serie AND Bilhete = :Bilhete
-           FOR UPDATE)"));
-    const QString atualizacao = QStringLiteral(R"(
-        UPDATE RoDaz.MVDQA50
-           SET CodLin = :Linha, Linha = :Linha, Sentido = :Sentido, Empresa = :Empresa, HorInic = :HorInic,
-               Poltrona = :Poltrona, Saida = :Saida, Viagem = :Viagem, HorPart = :HorPart, Categ = :Categ,
-               CodEmb = :CodEmb, Desemb = :Desemb
-         WHERE Id = :Id)");
-    for (const TLinhaPassagem& l : linhas) {
-        const TChavePassagem chave = TChavePassagem::De(l.Codigo, l.Modelo, l.Serie, l.Bilhete);
-        leitura->Close();
-        leitura->bind(chave.Binds());
-        leitura->Open();
-        if (leitura->IsEmpty()) {
-            avisos << Format(SPassagemNaoEncontrada, {chave.Codigo, chave.Modelo, chave.Serie, chave.Bilhete});
-            continue;
-        }
-        const auto campo = [&leitura](const char* n) { return leitura->FieldByName(n).AsString(); };
-        const TDateTime saida = leitura->FieldByName("Saida").AsDateTime().datePart();
-        const TDateTime horInic = leitura->FieldByName("HorInic").AsDateTime().timePart();
-        if (campo("CodLin") == l.Linha_Codigo && campo("Sentido") == sentido && campo("Empresa") == empresa
-            && HoraTexto(horInic) == HoraTexto(l.HoraSaida) && campo("Poltrona") == l.NovaPoltrona
-            && saida == l.DataSaida.datePart() && campo("CodEmb") == l.Emb_Codigo && campo("Desemb") == l.Desemb_Codigo)
-            continue;
-        const int id = leitura->FieldByName("Id").AsInteger();
+    // A deadlock with a sale of a destination departure starts the whole transfer over.
+    KyRetryOnDeadlock(c, [&] {
+        avisos.clear();
+        QHash<QString, TSaidaEmbarque> saidas;
+        const TDateTime agora = FModulo.ZMisc.DateTime();
 
-        const QString chaveSaida = l.Linha_Codigo + u'|' + l.Emb_Codigo + u'|'
-                                   + QString::number(l.DataSaida.datePart().value()) + u'|' + HoraTexto(l.HoraSaida);
-        auto it = saidas.find(chaveSaida);
-        if (it == saidas.end())
-            it = saidas.insert(chaveSaida,
-                               ConsultarSaidaEmbarque(l.Linha_Codigo, sentido, l.Emb_Codigo, l.DataSaida, l.HoraSaida));
-        // No confirmed destination trip on the ticket's date: nothing of the transfer is written.
-        if (it->SaidaLocal.isZero())
-            RaiseErrorFmt(SViagemDestinoNaoEncontrada,
-                          {chave.Codigo, chave.Modelo.trimmed(), chave.Serie.trimmed(), chave.Bilhete,
-                           FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"),
-                                          TDateTime(l.DataSaida.datePart().value() + l.HoraSaida.timePart().value()))});
+        // The destination departures, each date once and in date order, locked as a sale locks them
+        // and before any ticket is read: a sale of one of them now waits for the transfer, and the
+        // transfer for a sale already under way.
+        std::map<double, const TLinhaPassagem*> partidas;
+        for (const TLinhaPassagem& l : linhas)
+            partidas.emplace(l.DataSaida.datePart().value(), &l);
+        for (const auto& [dia, l] : partidas)
+            KyExecSQL(c,
+                      QStringLiteral("CALL Proc_TravarPartidaPoltrona(:Empresa, :Linha, :Saida, :HorInic, :Sentido)"),
+                      {{"Empresa", empresa},
+                       {"Linha", l->Linha_Codigo},
+                       {"Saida", l->DataSaida.datePart(), ftDate},
+                       {"HorInic", l->HoraSaida.timePart(), ftTime},
+                       {"Sentido", sentido}});
 
-        const TDadosHistorico antigos{campo("CodLin") + QStringLiteral(" - ") + linhaDescricao(campo("CodLin")),
-                                      SentidoTexto(campo("Sentido")),
-                                      FormatDateTime(QStringLiteral("dd/mm/yyyy"), saida),
-                                      HoraTexto(horInic),
-                                      campo("Poltrona"),
-                                      campo("CodEmb") + QStringLiteral(" - ") + seccionamentoNome(campo("CodEmb")),
-                                      campo("Desemb") + QStringLiteral(" - ") + seccionamentoNome(campo("Desemb"))};
-        const TDadosHistorico novos{destino.Linha + QStringLiteral(" - ") + linhaDescricao(destino.Linha),
-                                    destino.Sentido(),
-                                    FormatDateTime(QStringLiteral("dd/mm/yyyy"), l.DataSaida),
-                                    HoraTexto(destino.HoraSaida),
-                                    l.NovaPoltrona,
-                                    l.Emb_Codigo + QStringLiteral(" - ") + l.Emb_Nome,
-                                    l.Desemb_Codigo + QStringLiteral(" - ") + l.Desemb_Nome};
-        const QString texto = TextoHistorico(seccionamento, usuario, agora, antigos, novos);
-        const SqlBinds valores = {
-            {"Linha", l.Linha_Codigo},
-            {"Sentido", sentido},
-            {"Empresa", empresa},
-            {"HorInic", l.HoraSaida.timePart(), ftTime},
-            {"Poltrona", l.NovaPoltrona.isEmpty() ? Variant::null() : Variant(l.NovaPoltrona), ftString},
-            {"Saida", l.DataSaida.datePart(), ftDate},
-            {"Viagem", it->SaidaLocal.datePart(), ftDate},
-            {"HorPart", it->SaidaLocal.timePart(), ftTime},
-            {"Categ", it->CategoriaZVD},
-            {"CodEmb", l.Emb_Codigo},
-            {"Desemb", l.Desemb_Codigo}};
-        const auto atualizar = [&](int Passagem_Id) {
-            SqlBinds b = valores;
-            b.push_back({"Id", Passagem_Id});
-            KyExecSQL(c, atualizacao, b);
+        auto leitura = KyReadQuery(c, QStringLiteral(R"(
+            SELECT Id, Empresa, Linha, CodLin, Sentido, Saida, HorInic, Poltrona, CodEmb, Desemb, Viagem, HorPart, Categ,
+                   CodAgExt
+              FROM RoDaz.MVDQA50
+             WHERE Codigo = :Codigo AND Modelo = :Modelo AND Serie = :Serie AND Bilhete = :Bilhete
+               FOR UPDATE)"));
+        // The tickets that change, read under their locks, with what their history tells of them.
+        struct TMovida {
+            const TLinhaPassagem* Linha;
+            int Id;
+            TDadosHistorico Antigos;
+            TSaidaEmbarque Saida;
+            QString Agencia;
         };
-        FModulo.GravarHistoricoPassagem(id, texto);
-        atualizar(id);
-        // The linked ticket (a child travelling with this one) follows with the principal's texts.
-        if (l.PassagemVinculada_Id > 0) {
-            FModulo.GravarHistoricoPassagem(l.PassagemVinculada_Id, texto);
-            if (KyScalar(c, QStringLiteral("SELECT Id FROM RoDaz.MVDQA50 WHERE Id = :Id FOR UPDATE"),
-                         {{"Id", l.PassagemVinculada_Id}})
-                    .isNullOrUnassigned())
-                RaiseError(SPassagemCriancaNaoEncontrada);
-            atualizar(l.PassagemVinculada_Id);
+        std::vector<TMovida> movidas;
+        for (const TLinhaPassagem& l : linhas) {
+            const TChavePassagem chave = TChavePassagem::De(l.Codigo, l.Modelo, l.Serie, l.Bilhete);
+            leitura->Close();
+            leitura->bind(chave.Binds());
+            leitura->Open();
+            if (leitura->IsEmpty()) {
+                avisos << Format(SPassagemNaoEncontrada, {chave.Codigo, chave.Modelo, chave.Serie, chave.Bilhete});
+                continue;
+            }
+            const auto campo = [&leitura](const char* n) { return leitura->FieldByName(n).AsString(); };
+            const TDateTime saida = leitura->FieldByName("Saida").AsDateTime().datePart();
+            const TDateTime horInic = leitura->FieldByName("HorInic").AsDateTime().timePart();
+            if (campo("CodLin") == l.Linha_Codigo && campo("Sentido") == sentido && campo("Empresa") == empresa
+                && HoraTexto(horInic) == HoraTexto(l.HoraSaida) && campo("Poltrona") == l.NovaPoltrona
+                && saida == l.DataSaida.datePart() && campo("CodEmb") == l.Emb_Codigo
+                && campo("Desemb") == l.Desemb_Codigo)
+                continue;
+
+            const QString chaveSaida = l.Linha_Codigo + u'|' + l.Emb_Codigo + u'|'
+                                       + QString::number(l.DataSaida.datePart().value()) + u'|'
+                                       + HoraTexto(l.HoraSaida);
+            auto it = saidas.find(chaveSaida);
+            if (it == saidas.end())
+                it = saidas.insert(chaveSaida, ConsultarSaidaEmbarque(l.Linha_Codigo, sentido, l.Emb_Codigo,
+                                                                      l.DataSaida, l.HoraSaida));
+            // No confirmed destination trip on the ticket's date: nothing of the transfer is written.
+            if (it->SaidaLocal.isZero())
+                RaiseErrorFmt(
+                    SViagemDestinoNaoEncontrada,
+                    {chave.Codigo, chave.Modelo.trimmed(), chave.Serie.trimmed(), chave.Bilhete,
+                     FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"),
+                                    TDateTime(l.DataSaida.datePart().value() + l.HoraSaida.timePart().value()))});
+            movidas.push_back({&l,
+                               leitura->FieldByName("Id").AsInteger(),
+                               {campo("CodLin") + QStringLiteral(" - ") + linhaDescricao(campo("CodLin")),
+                                SentidoTexto(campo("Sentido")), FormatDateTime(QStringLiteral("dd/mm/yyyy"), saida),
+                                HoraTexto(horInic), campo("Poltrona"),
+                                campo("CodEmb") + QStringLiteral(" - ") + seccionamentoNome(campo("CodEmb")),
+                                campo("Desemb") + QStringLiteral(" - ") + seccionamentoNome(campo("Desemb"))},
+                               *it,
+                               campo("CodAgExt").trimmed()});
         }
-    }
-    tx.commit();
+
+        // The moved tickets, and those travelling with them, leave their seats before any new seat is
+        // checked: the sale's check then meets only what else sits on the destination (the
+        // verification already compared the rows of the list with each other), and two tickets that
+        // swap seats do not refuse each other.
+        QList<Variant> ids;
+        for (const TMovida& m : movidas) {
+            ids << Variant(m.Id);
+            if (m.Linha->PassagemVinculada_Id > 0)
+                ids << Variant(m.Linha->PassagemVinculada_Id);
+        }
+        if (!ids.isEmpty()) {
+            SqlBinds b;
+            const QString lista = KyBindList("Id", ids, b);
+            KyExecSQL(c, QStringLiteral("UPDATE RoDaz.MVDQA50 SET Poltrona = NULL WHERE Id IN (") + lista + u')', b);
+        }
+        for (const TMovida& m : movidas)
+            VerificarPoltronaDestino(c, *FPasDestino, destino.Sentido(), *m.Linha, m.Id, m.Agencia);
+
+        const QString atualizacao = QStringLiteral(R"(
+            UPDATE RoDaz.MVDQA50
+               SET CodLin = :Linha, Linha = :Linha, Sentido = :Sentido, Empresa = :Empresa, HorInic = :HorInic,
+                   Poltrona = :Poltrona, Saida = :Saida, Viagem = :Viagem, HorPart = :HorPart, Categ = :Categ,
+                   CodEmb = :CodEmb, Desemb = :Desemb
+             WHERE Id = :Id)");
+        for (const TMovida& m : movidas) {
+            const TLinhaPassagem& l = *m.Linha;
+            const TDadosHistorico novos{destino.Linha + QStringLiteral(" - ") + linhaDescricao(destino.Linha),
+                                        destino.Sentido(),
+                                        FormatDateTime(QStringLiteral("dd/mm/yyyy"), l.DataSaida),
+                                        HoraTexto(destino.HoraSaida),
+                                        l.NovaPoltrona,
+                                        l.Emb_Codigo + QStringLiteral(" - ") + l.Emb_Nome,
+                                        l.Desemb_Codigo + QStringLiteral(" - ") + l.Desemb_Nome};
+            const QString texto = TextoHistorico(seccionamento, usuario, agora, m.Antigos, novos);
+            const SqlBinds valores = {
+                {"Linha", l.Linha_Codigo},
+                {"Sentido", sentido},
+                {"Empresa", empresa},
+                {"HorInic", l.HoraSaida.timePart(), ftTime},
+                {"Poltrona", l.NovaPoltrona.isEmpty() ? Variant::null() : Variant(l.NovaPoltrona), ftString},
+                {"Saida", l.DataSaida.datePart(), ftDate},
+                {"Viagem", m.Saida.SaidaLocal.datePart(), ftDate},
+                {"HorPart", m.Saida.SaidaLocal.timePart(), ftTime},
+                {"Categ", m.Saida.CategoriaZVD},
+                {"CodEmb", l.Emb_Codigo},
+                {"Desemb", l.Desemb_Codigo}};
+            const auto atualizar = [&](int Passagem_Id) {
+                SqlBinds b = valores;
+                b.push_back({"Id", Passagem_Id});
+                KyExecSQL(c, atualizacao, b);
+            };
+            FModulo.GravarHistoricoPassagem(m.Id, texto);
+            atualizar(m.Id);
+            // The linked ticket (a child travelling with this one) follows with the principal's texts.
+            if (l.PassagemVinculada_Id > 0) {
+                FModulo.GravarHistoricoPassagem(l.PassagemVinculada_Id, texto);
+                if (KyScalar(c, QStringLiteral("SELECT Id FROM RoDaz.MVDQA50 WHERE Id = :Id FOR UPDATE"),
+                             {{"Id", l.PassagemVinculada_Id}})
+                        .isNullOrUnassigned())
+                    RaiseError(SPassagemCriancaNaoEncontrada);
+                atualizar(l.PassagemVinculada_Id);
+            }
+        }
+    });
     return avisos;
 }

@@ -148,6 +148,9 @@ public:
     // Writes every changed ticket (and its linked ticket) with its history in one transaction on
     // the data module's connection; the warnings of tickets no longer found, shown after the
     // transaction has ended. A ticket whose destination has no confirmed trip refuses the whole.
+    // The destination departures are locked as a sale locks them and every new seat passes the
+    // sale's seat check: one sold, reserved or held since the verification refuses the whole with
+    // the seat conflict's message, the list on its row. A deadlock starts the transfer over.
     QStringList GravarTransferencia();
 
     TSaidaEmbarque ConsultarSaidaEmbarque(const QString& Linha, const QString& Sentido, const QString& Embarque,
