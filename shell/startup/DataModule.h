@@ -229,8 +229,12 @@ public:
     // The same choice as the poles' ids; none when no CEEM was chosen. Raises when the CEEM has no
     // pole to give.
     QList<int> Verificar_ListaPoloIds(TCEEM& CEEM);
-    // The statement of the active receivable titles (parameters Contrato_Id and Fatura_Id).
+    // The statement of the active receivable titles (parameters Contrato_Id and Fatura_Id), one
+    // row per title with its amount due today, in title order.
     QString ListaContasReceber();
+    // The same columns for the titles of those ids, active or not (their values bound into Binds):
+    // a withdrawal follows the deactivation of the titles it takes back.
+    QString ListaContasReceber(const QList<int>& Titulos, SqlBinds& Binds);
 
     // ---- System logs and audit calls.
 

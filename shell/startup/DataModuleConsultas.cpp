@@ -14,6 +14,7 @@
 #include "uBusca.h"
 #include "uParametro.h"
 #include "uPoloSeccionamentoDlg.h"
+#include "ValorDevidoSql.h"
 
 namespace {
 
@@ -770,11 +771,12 @@ QList<int> TDM::Verificar_ListaPoloIds(TCEEM& CEEM)
 
 // ---- The receivables list
 
-QString TDM::ListaContasReceber()
+namespace {
+
+// The receivables list over the titles that Condicao keeps (on ContaReceber).
+QString listaContasReceber(const QString& Condicao)
 {
-    // The inner table computes each title's amount due: its value with its differences, plus
-    // simple interest at the client class's monthly rate for each day late beyond the grace
-    // days, up to the receipt (today when still open).
+    // The inner table computes each title's amount due on today (ValorDevidoSql.h).
     return QStringLiteral(R"(SELECT
   Titulo.Empresa_Codigo,
   Titulo.Empresa_Nome,
@@ -797,7 +799,7 @@ QString TDM::ListaContasReceber()
   Titulo.Numero,
   Titulo.DataLancamento,
   Titulo.DataVencimento,
-  Titulo.ValorTitulo + ROUND(Titulo.ValorTitulo * Titulo.TaxaJuro * Titulo.Atraso / 30 / 100, 2) AS TotalTitulo,
+  %2 AS TotalTitulo,
   0 AS JurosMora,
   "NULL" AS PrazoProtesto,
   "A" AS Situacao,
@@ -829,11 +831,7 @@ FROM (
     COALESCE(Cliente.Telefone1, Cliente.Telefone2, Cliente.Telefone3) AS Cliente_Telefone,
     Responsavel.Codigo AS Responsavel_Codigo,
     TipoDocumento.CodigoQUARVO,
-    GREATEST(DATEDIFF(IFNULL(ContaReceber.DataRecebimento, CURRENT_DATE),
-      DATE_ADD(ContaReceber.DataVencimento, INTERVAL IFNULL(PessoaClassificacaoCliente.CarenciaDias, 0) DAY)), 0) AS Atraso,
-    ContaReceber.Valor + IFNULL((SELECT SUM(ContaReceberDiferenca.Valor) FROM ContaReceberDiferenca
-      WHERE ContaReceberDiferenca.ContaReceber_Id = ContaReceber.Id), 0) AS ValorTitulo,
-    IFNULL(PessoaClassificacaoCliente.JurosMensal, 0) AS TaxaJuro
+    %3
   FROM ContaReceber
   JOIN Pessoa AS Cliente ON Cliente.Id = ContaReceber.Pessoa_Id_Cliente
   LEFT JOIN PessoaFisica ON PessoaFisica.Pessoa_Id = Cliente.Id
@@ -844,9 +842,7 @@ FROM (
   LEFT JOIN Contrato ON Contrato.Id = ContaReceber.Contrato_Id
   LEFT JOIN Pessoa AS Empresa ON Empresa.Id = Contrato.Pessoa_Id_Empresa
   LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Contrato.Pessoa_Id_Empresa
-  WHERE ContaReceber.Ativo
-    AND (:Contrato_Id IS NULL OR ContaReceber.Contrato_Id = :Contrato_Id)
-    AND (:Fatura_Id IS NULL OR ContaReceber.Fatura_Id = :Fatura_Id)
+  WHERE %1
 ) AS Titulo
 LEFT JOIN PessoaEndereco ON PessoaEndereco.Id = (SELECT MAX(Residencial.Id) FROM PessoaEndereco AS Residencial
   WHERE Residencial.Pessoa_Id = Titulo.Pessoa_Id_Cliente AND Residencial.Tipo = "Residencial")
@@ -857,5 +853,24 @@ LEFT JOIN Logradouro ON Logradouro.Id = LocalidadeLogradouro.Logradouro_Id
 LEFT JOIN TipoLogradouro ON TipoLogradouro.Id = LocalidadeLogradouro.TipoLogradouro_Id
 LEFT JOIN LocalidadeBairro ON LocalidadeBairro.Id = PessoaEndereco.LocalidadeBairro_Id
 LEFT JOIN Bairro ON Bairro.Id = LocalidadeBairro.Bairro_Id
-ORDER BY Titulo.ContaReceber_Id)");
+ORDER BY Titulo.ContaReceber_Id)")
+        .arg(Condicao, ValorDevidoTotal(QStringLiteral("Titulo")), ValorDevidoColunas());
+}
+
+} // namespace
+
+QString TDM::ListaContasReceber()
+{
+    return listaContasReceber(QStringLiteral(R"(ContaReceber.Ativo
+    AND (:Contrato_Id IS NULL OR ContaReceber.Contrato_Id = :Contrato_Id)
+    AND (:Fatura_Id IS NULL OR ContaReceber.Fatura_Id = :Fatura_Id))"));
+}
+
+QString TDM::ListaContasReceber(const QList<int>& Titulos, SqlBinds& Binds)
+{
+    QList<Variant> ids;
+    for (int id : Titulos)
+        ids << Variant(id);
+    return listaContasReceber(QStringLiteral("ContaReceber.Id IN (") + KyBindList("Titulo", ids, Binds)
+                              + QLatin1Char(')'));
 }

@@ -275,7 +275,7 @@ TEST_F(LinhasTest, RequisitionsAndVouchersNotYetInvoiced)
     exec({
         QStringLiteral(
             "INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (50, 'Jurídica', 'Prefeitura', 'Prefeitura')"),
-        QStringLiteral("INSERT INTO Contrato (Id, Numero, Pessoa_Id_Cliente) VALUES (1, 'C1', 50)"),
+        QStringLiteral("INSERT INTO Contrato (Id, Numero, Pessoa_Id_Cliente) VALUES (1, 1, 50)"),
         QStringLiteral("INSERT INTO Requisicao (Id, Contrato_Id, Numero, NumeroManual, DataEmissao, Situacao) VALUES"
                        " (10, 1, 'R10', 'M10', '2024-03-01', 'Aberta'), (11, 1, 'R11', 'M11', '2024-03-02', 'Aberta')"),
         QStringLiteral("INSERT INTO RequisicaoItem (Requisicao_Id, Valor, Quantidade) VALUES (10, 25.00, 2)"),

@@ -79,25 +79,25 @@ TEST_F(BuscaContratosTest, ContractTypesAndStatusAreQuotedAndJoinTheSectorRestri
               QStringLiteral("Contrato.StatusContrato = 'Aprovado'"));
 
     exec({QStringLiteral("INSERT INTO Contrato (Id, Numero, TipoContrato, StatusContrato, Seccionamento_Id_Responsavel)"
-                         " VALUES (1, 10, 'Cliente', 'Aprovado', 1), (2, 20, 'Agência', 'Digitado', 1),"
-                         " (3, 30, 'Fornecedor', 'Aprovado', 1), (4, 40, 'Cliente', 'Aprovado', 99)")});
+                         " VALUES (1, 10, 'Terceiros', 'Aprovado', 1), (2, 20, 'Vendas Parceiros', 'Digitado', 1),"
+                         " (3, 30, 'Viagem Especial', 'Aprovado', 1), (4, 40, 'Terceiros', 'Aprovado', 99)")});
     const auto numeros = [](const QStringList& tipos, const QString& status) {
         return coluna(QStringLiteral("Contrato"), QStringLiteral("Numero"),
                       {.Filtro = TBusca::CondicaoContrato(tipos, status)});
     };
-    EXPECT_EQ(numeros({QStringLiteral("Cliente"), QStringLiteral("Agência")}, QString()),
+    EXPECT_EQ(numeros({QStringLiteral("Terceiros"), QStringLiteral("Vendas Parceiros")}, QString()),
               (QStringList{QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("40")}));
-    EXPECT_EQ(numeros({QStringLiteral("Cliente")}, QStringLiteral("Aprovado")),
+    EXPECT_EQ(numeros({QStringLiteral("Terceiros")}, QStringLiteral("Aprovado")),
               (QStringList{QStringLiteral("10"), QStringLiteral("40")}));
     // A quote in a type finds nothing instead of breaking the statement.
-    EXPECT_EQ(numeros({QStringLiteral("Cliente') OR ('1'='1")}, QString()), QStringList());
+    EXPECT_EQ(numeros({QStringLiteral("Terceiros') OR ('1'='1")}, QString()), QStringList());
 
     // The restricted user: only the contracts of the user's sections; with no type nor status the
     // filter is the restriction alone.
     naoRestringir(false);
     const QString setor = dm.FiltroSetor(QStringLiteral("Contrato.Seccionamento_Id_Responsavel"));
     EXPECT_EQ(FiltroBusca(EntradaBusca(QStringLiteral("Contrato")), {}), setor);
-    EXPECT_EQ(numeros({QStringLiteral("Cliente")}, QString()), QStringList{QStringLiteral("10")});
+    EXPECT_EQ(numeros({QStringLiteral("Terceiros")}, QString()), QStringList{QStringLiteral("10")});
 }
 
 // Requisitions: their value from the first of items, temporary tickets, paid BP-e tickets of

@@ -604,7 +604,7 @@ TEST_F(ConsultasTest, TheReceivablesListComputesTheAmountDueWithGraceDaysAndInte
                        " (3, 70, 'Comercial', 3, 'Comercial', '99', 'Outro', NULL, NULL),"
                        " (4, 72, 'Residencial', 3, 'Av. Brasil', '500', 'Batel', 2, NULL)"),
         QStringLiteral("INSERT INTO TipoDocumento (Id, Descricao, CodigoQUARVO) VALUES (3, 'Boleto bancário', 7)"),
-        QStringLiteral("INSERT INTO Contrato (Id, Numero, Pessoa_Id_Empresa) VALUES (9, 'C-9', 50), (10, 'C-10', 50)"),
+        QStringLiteral("INSERT INTO Contrato (Id, Numero, Pessoa_Id_Empresa) VALUES (9, 9, 50), (10, 10, 50)"),
         QStringLiteral(
             "INSERT INTO ContaReceber (Id, Numero, DataLancamento, DataVencimento, DataRecebimento, Valor, Ativo,"
             " Pessoa_Id_Cliente, TipoDocumento_Id, Seccionamento_Id_Responsavel, Contrato_Id, Fatura_Id) VALUES"
@@ -658,4 +658,14 @@ TEST_F(ConsultasTest, TheReceivablesListComputesTheAmountDueWithGraceDaysAndInte
     q->ParamByName(QStringLiteral("Fatura_Id")).setAsInteger(2);
     q->Open();
     EXPECT_EQ(q->RecordCount(), 1);
+
+    // By ids: those titles only, the inactive one too, with the same columns and amounts.
+    SqlBinds binds;
+    auto porIds = KyOpenQuery(dm.Connection, dm.ListaContasReceber({502, 500, 999}, binds), binds);
+    QStringList titulos;
+    for (porIds->First(); !porIds->Eof(); porIds->Next())
+        titulos << porIds->FieldByName(QStringLiteral("Numero")).AsString() + QLatin1Char('=')
+                       + porIds->FieldByName(QStringLiteral("TotalTitulo")).AsString();
+    EXPECT_EQ(titulos.join(QLatin1Char(' ')), QStringLiteral("T1=123,36 T3=70"));
+    EXPECT_EQ(porIds->FieldCount(), q->FieldCount());
 }

@@ -1,0 +1,160 @@
+-- Receivable titles, receipts, contracts with their texts and billing schedules (applied after
+-- 14-receivables.sql, whose tables it completes).
+
+-- Money of titles, differences and invoices is fixed point with four decimals.
+ALTER TABLE qbx.ContaReceber MODIFY COLUMN Valor DECIMAL(14,4) NOT NULL;
+ALTER TABLE qbx.ContaReceberDiferenca MODIFY COLUMN Valor DECIMAL(14,4) NOT NULL;
+ALTER TABLE qbx.Fatura MODIFY COLUMN ValorTotal DECIMAL(14,4) NULL;
+
+-- The whole title: its cash date and history, the ALP invoice it came from, the receipt that paid
+-- it and the one whose shortfall made it, the doubtful, remittance and finance-system marks and the
+-- bank slip's bar code and typeable line.
+ALTER TABLE qbx.ContaReceber
+    ADD COLUMN IF NOT EXISTS DataCaixa DATE NULL,
+    ADD COLUMN IF NOT EXISTS Historico VARCHAR(255) NULL,
+    ADD COLUMN IF NOT EXISTS AlpRequisitadaFatura_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS ContaRecebimento_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS ContaRecebimento_Id_Origem INT NULL,
+    ADD COLUMN IF NOT EXISTS Duvidoso INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS EnviadoRemessa INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS EnviadoRemessaCancel INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS EnviadoZark INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS CodigoBarras VARCHAR(60) NULL,
+    ADD COLUMN IF NOT EXISTS LinhaDigitavel VARCHAR(60) NULL,
+    ADD KEY IF NOT EXISTS IX_ContaReceber_Numero (Numero),
+    ADD KEY IF NOT EXISTS IX_ContaReceber_Recebimento (ContaRecebimento_Id);
+
+-- A difference is "Previdência" or "Desconto" (negative) or "Acréscimo" (positive).
+ALTER TABLE qbx.ContaReceberDiferenca
+    ADD COLUMN IF NOT EXISTS Tipo VARCHAR(20) NULL;
+
+-- One receipt at the counter, and what it received of each title.
+CREATE TABLE IF NOT EXISTS qbx.ContaRecebimento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    DataLancamento DATE NOT NULL,
+    HoraLancamento TIME NOT NULL,
+    Usuario_Id INT NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ContaRecebimentoItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ContaRecebimento_Id INT NOT NULL,
+    DataRecebimento DATE NOT NULL,
+    Observacao VARCHAR(255) NULL,
+    Valor DECIMAL(14,4) NOT NULL,
+    KEY IX_ContaRecebimentoItem_Recebimento (ContaRecebimento_Id)
+) ENGINE=InnoDB;
+
+-- The contract type is an enumeration whose 1-based position, read as CAST(TipoContrato AS
+-- UNSIGNED), starts the default number of the contract's titles: the order of its values is fixed
+-- and new types go at its end. Numbers count per type, as integers, unique within the type.
+ALTER TABLE qbx.Contrato
+    MODIFY COLUMN Numero INT NULL,
+    MODIFY COLUMN TipoContrato ENUM('Passagem Requisitada', 'Terceiros', 'Vendas Parceiros', 'Viagem Especial',
+                                    'Venda de Veiculo', 'Cliente com desconto') NULL,
+    ADD COLUMN IF NOT EXISTS TotalContrato DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Acrescimo DECIMAL(9,4) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Desconto DECIMAL(9,4) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Obs TEXT NULL,
+    ADD COLUMN IF NOT EXISTS Complemento VARCHAR(255) NULL,
+    ADD COLUMN IF NOT EXISTS NumeroProcesso VARCHAR(60) NULL,
+    ADD COLUMN IF NOT EXISTS DataCaixa DATE NULL,
+    ADD COLUMN IF NOT EXISTS Usuario_Id_Emitente INT NULL,
+    ADD COLUMN IF NOT EXISTS Contrato MEDIUMTEXT NULL,
+    ADD COLUMN IF NOT EXISTS OpcaoFaturamento VARCHAR(30) NULL,
+    ADD COLUMN IF NOT EXISTS DiasFatRequisicao INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS PlanoPagto_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS TipoDocumento_Id INT NULL,
+    ADD UNIQUE KEY IF NOT EXISTS UK_Contrato_TipoNumero (TipoContrato, Numero),
+    ADD KEY IF NOT EXISTS IX_Contrato_Responsavel (Seccionamento_Id_Responsavel);
+
+-- Templates of the contract texts, each for one contract type, with placeholders "<<<...>>>".
+ALTER TABLE qbx.ModeloContrato
+    ADD COLUMN IF NOT EXISTS Contrato MEDIUMTEXT NULL,
+    ADD COLUMN IF NOT EXISTS Tipo VARCHAR(30) NULL,
+    ADD KEY IF NOT EXISTS IX_ModeloContrato_Tipo (Tipo);
+
+-- The billing schedule of a contract: fixed dates, or days of each month.
+CREATE TABLE IF NOT EXISTS qbx.FatDataFixa (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Contrato_Id INT NOT NULL,
+    DataFaturamento DATE NULL,
+    KEY IX_FatDataFixa_Contrato (Contrato_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.FatDiaMes (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Contrato_Id INT NOT NULL,
+    Dia INT NULL,
+    KEY IX_FatDiaMes_Contrato (Contrato_Id)
+) ENGINE=InnoDB;
+
+-- What the contract text lists of the items of the other contract screens: the states and
+-- itineraries of requisitioned-ticket contracts, the charter terms and trips, the vehicles sold.
+-- Only the columns the text reads; the screens of those contracts complete them.
+CREATE TABLE IF NOT EXISTS qbx.PassagemRequisitadaUF (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Contrato_Id INT NOT NULL,
+    UF_Id INT NOT NULL,
+    KEY IX_PassagemRequisitadaUF_Contrato (Contrato_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PassagemRequisitadaItinerario (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Contrato_Id INT NOT NULL,
+    Seccionamento_Id_Origem INT NULL,
+    Seccionamento_Id_Destino INT NULL,
+    Quantidade INT NULL,
+    Valor DECIMAL(14,4) NULL,
+    KEY IX_PassagemRequisitadaItinerario_Contrato (Contrato_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ViagemEspecial (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Contrato_Id INT NOT NULL,
+    Tipo VARCHAR(30) NULL,
+    eCortesia INT NOT NULL DEFAULT 0,
+    ValorKm DECIMAL(14,4) NULL,
+    ValorKmExcedente DECIMAL(14,4) NULL,
+    ValorDiaExcedente DECIMAL(14,4) NULL,
+    Pessoa_Id_AutorizouCortesia INT NULL,
+    KEY IX_ViagemEspecial_Contrato (Contrato_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ViagemEspecialViagens (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ViagemEspecial_Id INT NOT NULL,
+    Localidade_Id_Origem INT NULL,
+    DescricaoOrigem VARCHAR(100) NULL,
+    Localidade_Id_Destino INT NULL,
+    DescricaoDestino VARCHAR(100) NULL,
+    Localidade_Id_Intermediaria INT NULL,
+    ViaIda VARCHAR(100) NULL,
+    ViaVolta VARCHAR(100) NULL,
+    DataViagem DATE NULL,
+    HoraSaida TIME NULL,
+    IdaVolta INT NOT NULL DEFAULT 0,
+    DataRetorno DATE NULL,
+    HoraRetorno TIME NULL,
+    KmTotal DECIMAL(12,1) NULL,
+    Valor DECIMAL(14,4) NULL,
+    TipoVeiculo_Id INT NULL,
+    AnoFabricacao INT NULL,
+    Lotacao INT NULL,
+    ADisposicao INT NOT NULL DEFAULT 0,
+    KEY IX_ViagemEspecialViagens_Viagem (ViagemEspecial_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ContratoVendaVeiculo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Contrato_Id INT NOT NULL,
+    Marca VARCHAR(60) NULL,
+    Especie VARCHAR(60) NULL,
+    AnoFabricacao INT NULL,
+    AnoModelo INT NULL,
+    Placa VARCHAR(10) NULL,
+    Chassi VARCHAR(30) NULL,
+    Prefixo VARCHAR(20) NULL,
+    Valor DECIMAL(14,4) NULL,
+    KEY IX_ContratoVendaVeiculo_Contrato (Contrato_Id)
+) ENGINE=InnoDB;
