@@ -210,6 +210,12 @@ KyTestDb::KyTestDb()
         m_user = lines.value(0).trimmed();
         m_password = lines.value(1).trimmed();
     }
+    QFile financeiro(m_dir + QStringLiteral("/credentials-financeiro"));
+    if (financeiro.open(QIODevice::ReadOnly)) {
+        const QStringList lines = QString::fromUtf8(financeiro.readAll()).split(QLatin1Char('\n'));
+        m_financeiroUser = lines.value(0).trimmed();
+        m_financeiroPassword = lines.value(1).trimmed();
+    }
 
     // The server holds exactly what db/ made: the rows found now are the seeded ones.
     m_sementes = std::make_unique<Sementes>();
@@ -286,6 +292,17 @@ SqlConnectionParams KyTestDb::tcpParams(const QString& database) const
     p.user = m_user;
     p.password = m_password;
     p.database = database;
+    return p;
+}
+
+SqlConnectionParams KyTestDb::financeiroParams() const
+{
+    SqlConnectionParams p;
+    p.host = QStringLiteral("127.0.0.1");
+    p.port = m_port;
+    p.user = m_financeiroUser;
+    p.password = m_financeiroPassword;
+    p.database = QStringLiteral("quarvo");
     return p;
 }
 

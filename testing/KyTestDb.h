@@ -22,6 +22,8 @@ public:
     SqlConnectionParams params(const QString& database = QStringLiteral("qbx")) const;
     // The program's account over the loopback port, as workstation settings would give it.
     SqlConnectionParams tcpParams(const QString& database = QStringLiteral("qbx")) const;
+    // The finance system's stand-in (tools/financeiro) over the loopback port, with its own account.
+    SqlConnectionParams financeiroParams() const;
     int port() const { return m_port; }
     const QString& programUser() const { return m_user; }
     const QString& programPassword() const { return m_password; }
@@ -65,5 +67,7 @@ private:
     int m_port = 0;
     QString m_user;
     QString m_password;
+    QString m_financeiroUser;
+    QString m_financeiroPassword;
     std::unique_ptr<Sementes> m_sementes;
 };

@@ -9,7 +9,8 @@
 // key come on standard input, so they show in no process list. Or the BP-e number reservation
 // service's address, its token (kept protected) and the file of the authority that issued its
 // certificate, the token on standard input. Or the same three settings of the anti-fraud
-// analysis service of the tele-sales.
+// analysis service of the tele-sales. Or the connection of the outside finance system's database
+// (the settings' "SQLVizo" server), its password on standard input.
 //
 //   ky-configurar <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha
 //   ky-configurar --login-inicial <arquivo.ini> <e-mail>             < senha
@@ -18,6 +19,7 @@
 //   ky-configurar --chave-token-kycard <arquivo.ini>                 < chave em base64
 //   ky-configurar --bpe-reserva <arquivo.ini> <endereço> <autoridade.crt>  < token
 //   ky-configurar --antifraude <arquivo.ini> <endereço> <autoridade.crt>  < token
+//   ky-configurar --financeiro <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha
 
 #include "DataModule.h"
 #include "Exception.h"
@@ -104,6 +106,18 @@ int main(int argc, char** argv)
         GetConfigLocal().GravarAntifraude(args[3], token, args[4]);
         return 0;
     }
+    if (args.size() == 7 && args[1] == QLatin1String("--financeiro")) {
+        bool ok = false;
+        const int portaFinanceiro = args[4].toInt(&ok);
+        if (!ok || portaFinanceiro <= 0) {
+            std::fputs("ky-configurar: a porta do banco do financeiro deve ser um número positivo\n", stderr);
+            return 2;
+        }
+        QTextStream in(stdin);
+        SetConfigLocalFileName(args[2]);
+        GetConfigLocal().setConexaoPadrao(TServidor::Vizo, {args[3], args[5], portaFinanceiro, args[6], in.readLine()});
+        return 0;
+    }
     bool portaOk = false;
     const int porta = args.size() == 6 ? args[3].toInt(&portaOk) : 0;
     if (args.size() != 6 || !portaOk || porta <= 0) {
@@ -113,7 +127,8 @@ int main(int argc, char** argv)
                    "     ky-configurar --selo-pdv <arquivo.ini>  < constante\n"
                    "     ky-configurar --chave-token-kycard <arquivo.ini>  < chave em base64\n"
                    "     ky-configurar --bpe-reserva <arquivo.ini> <endereço> <autoridade.crt>  < token\n"
-                   "     ky-configurar --antifraude <arquivo.ini> <endereço> <autoridade.crt>  < token\n",
+                   "     ky-configurar --antifraude <arquivo.ini> <endereço> <autoridade.crt>  < token\n"
+                   "     ky-configurar --financeiro <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha\n",
                    stderr);
         return 2;
     }

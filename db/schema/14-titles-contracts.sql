@@ -158,3 +158,9 @@ CREATE TABLE IF NOT EXISTS qbx.ContratoVendaVeiculo (
     Valor DECIMAL(14,4) NULL,
     KEY IX_ContratoVendaVeiculo_Contrato (Contrato_Id)
 ) ENGINE=InnoDB;
+
+-- The last bank-slip sequence handed out per bank client code (Func_CalcNumeroBoleto).
+CREATE TABLE IF NOT EXISTS qbx.BoletoSequencia (
+    Cliente VARCHAR(20) NOT NULL PRIMARY KEY,
+    Ultimo BIGINT NOT NULL
+) ENGINE=InnoDB;
