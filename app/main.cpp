@@ -17,6 +17,7 @@
 #include "uCadastrosTarifa.h"
 #include "uEstruturaComercial.h"
 #include "uClassificacaoCliente.h"
+#include "uContratos.h"
 #include "uFerramentasAdministracao.h"
 #include "uGruposPlanos.h"
 #include "uHorarios.h"
@@ -88,6 +89,8 @@ void registrarServicos()
     RegistrarViagens();
     // Ticket sales: the ticket confirmation, the main menu's contingency sale among its kinds.
     RegistrarBilhetes();
+    // Contracts, invoicing and receivables: the contract screens.
+    RegistrarContratos();
 }
 
 } // namespace

@@ -18,6 +18,8 @@ TKywwDBRichEdit::TKywwDBRichEdit(QWidget* parent) : QTextEdit(parent), m_link(st
     connect(
         m_link.get(), &TKyFieldDataLink::updateData, this,
         [this] {
+            if (LerTexto)
+                return;
             if (::Field* f = m_link->Field()) {
                 m_shown = toPlainText().isEmpty() ? QString() : toHtml();
                 f->setAsString(m_shown);
@@ -39,6 +41,8 @@ void TKywwDBRichEdit::setReadOnly(bool readOnly)
 
 bool TKywwDBRichEdit::startEdit()
 {
+    if (LerTexto)
+        return false;
     bool editing = false;
     if (!KyGuarded([&] { editing = m_link->Edit(); }))
         return false;
@@ -64,7 +68,9 @@ void TKywwDBRichEdit::dataChange()
     // cursor and selection.
     if (text != m_shown || document()->isModified()) {
         m_showing = true;
-        if (isRichText(text))
+        if (LerTexto)
+            LerTexto(*document(), text);
+        else if (isRichText(text))
             setHtml(text);
         else
             setPlainText(text);

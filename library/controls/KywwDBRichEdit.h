@@ -1,11 +1,15 @@
 #pragma once
 
 // The data-aware rich-text edit: a text with character formats kept in a memo field. The field
-// holds the document as an HTML text; any other text of the field shows as plain text.
+// holds the document as an HTML text; any other text of the field shows as plain text, or through
+// LerTexto when the field holds another format (the edit then only shows it: nothing is written
+// back to the field).
 
 #include "KyDBCtrls.h"
 
 #include <QTextEdit>
+
+#include <functional>
 
 class TKywwDBRichEdit : public QTextEdit {
     Q_OBJECT
@@ -19,6 +23,9 @@ public:
     TKyFieldDataLink* DataLink() const { return m_link.get(); }
     bool ReadOnly() const { return m_link->ReadOnly(); }
     void setReadOnly(bool readOnly);
+
+    // Reads the field's text into the document, in place of HTML or plain text.
+    std::function<void(QTextDocument& Documento, const QString& Texto)> LerTexto;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

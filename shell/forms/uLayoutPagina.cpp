@@ -1,5 +1,7 @@
 #include "uLayoutPagina.h"
 
+#include "KywwDBRichEdit.h"
+
 #include "Exception.h"
 #include "KyConnect.h"
 #include "KyDB.h"
@@ -486,6 +488,19 @@ private:
             cell.wide = true;
             setHeight(grid, r, cell);
             tabStop(grid, r);
+            break;
+        }
+        case ckRichEdit: {
+            auto* edit = new TKywwDBRichEdit(parent);
+            cell.widget = edit;
+            setName(edit, r);
+            edit->setDataSource(source);
+            edit->setDataField(utf8(r.Field));
+            edit->setReadOnly(r.ReadOnly);
+            edit->setToolTip(utf8(r.Hint));
+            cell.wide = true;
+            setHeight(edit, r, cell);
+            tabStop(edit, r);
             break;
         }
         case ckGroup: {

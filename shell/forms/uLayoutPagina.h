@@ -97,6 +97,7 @@ enum TKyControlKind {
     ckTab,            // one tab of a ckTabs, its text Caption, holding Rows
     ckButton,         // TKyButton captioned Caption, OnChange run when it is clicked
     ckLabel,          // TKyLabel showing Caption
+    ckRichEdit,       // TKywwDBRichEdit; bound only
 };
 
 // Where a row hands back its control: a typed member of the screen (.Into = &edtLinha_Codigo, the

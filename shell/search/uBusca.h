@@ -336,6 +336,8 @@ public:
     // Approved discount contracts still valid today, on the write connection.
     bool ContratoClienteDesconto(TContrato& Dados);
     bool ModeloContrato(TModeloContrato& Dados, const QString& filtro);
+    // The templates of that contract type.
+    bool ModeloContratoTipo(TModeloContrato& Dados, const QString& Tipo);
     bool ContaReceber(TContaReceber& Dados);
     bool Fatura(TFatura& Dados, const QString& Filtro);
     bool RequisitadaFatura(TFatura& Dados, const QString& Filtro);

@@ -105,7 +105,7 @@ void contratos(std::vector<TEntradaBusca>& t)
         .Conexao = TConexaoBusca::Escrita,
         .Preenche = {"Id", "Cliente_Id"},
     });
-    t.push_back({
+    const TEntradaBusca modelo{
         .Nome = U("ModeloContrato"),
         .Registro = R_<TModeloContrato>(),
         .Titulo = U("Localizar modelo de contrato"),
@@ -113,7 +113,13 @@ void contratos(std::vector<TEntradaBusca>& t)
         .Colunas = {C("Id", ftInteger, 0, "Id"), C("Descricao", ftString, 0, "Descrição")},
         .AbreEm = U("Descrição"),
         .Preenche = {"Id", "Descricao"},
-    });
+    };
+    t.push_back(modelo);
+    // The templates of one contract type, the type given as a parent code (escaped by the search).
+    TEntradaBusca modeloTipo =
+        derivada(modelo, "ModeloContratoTipo", "Localizar modelo de contrato", nullptr, "ModeloContrato.Tipo = %1");
+    modeloTipo.PaiPorCodigo = true;
+    t.push_back(modeloTipo);
     t.push_back({
         .Nome = U("ContaReceber"),
         .Registro = R_<TContaReceber>(),
@@ -770,6 +776,11 @@ bool TBusca::ContratoClienteDesconto(TContrato& Dados)
 bool TBusca::ModeloContrato(TModeloContrato& Dados, const QString& filtro)
 {
     return Buscar(Dados, U("ModeloContrato"), {.Filtro = filtro});
+}
+
+bool TBusca::ModeloContratoTipo(TModeloContrato& Dados, const QString& Tipo)
+{
+    return Buscar(Dados, U("ModeloContratoTipo"), {.Codigo = Tipo});
 }
 
 bool TBusca::ContaReceber(TContaReceber& Dados)

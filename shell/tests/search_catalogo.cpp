@@ -174,6 +174,7 @@ TEST_F(CatalogoBuscaTest, EveryMethodResolvesToItsEntry)
         {"Contrato/1", [&] { TContrato d; return b.Contrato(d); }},
         {"ContratoClienteDesconto", [&] { TContrato d; return b.ContratoClienteDesconto(d); }},
         {"ModeloContrato", [&] { TModeloContrato d; return b.ModeloContrato(d, s); }},
+        {"ModeloContratoTipo", [&] { TModeloContrato d; return b.ModeloContratoTipo(d, s); }},
         {"ContaReceber", [&] { TContaReceber d; return b.ContaReceber(d); }},
         {"Fatura", [&] { TFatura d; return b.Fatura(d, s); }},
         {"RequisitadaFatura", [&] { TFatura d; return b.RequisitadaFatura(d, s); }},

@@ -16,12 +16,16 @@ CREATE TABLE IF NOT EXISTS quarvo.Chamada (
     Momento DATETIME(3) NOT NULL DEFAULT CURRENT_TIMESTAMP(3)
 ) ENGINE=InnoDB;
 
--- The scripted answer of a routine: Mensagem is answered instead of its success text (and nothing
--- else is done); Erro raises an SQL error with that text.
+-- The scripted answer of a routine, for one title (SeuNumero) or for every one (NULL; a title's
+-- own row first): Mensagem is answered instead of its success text (and nothing else is done);
+-- Erro raises an SQL error with that text.
 CREATE TABLE IF NOT EXISTS quarvo.Resposta (
-    Rotina VARCHAR(40) NOT NULL PRIMARY KEY,
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Rotina VARCHAR(40) NOT NULL,
+    SeuNumero VARCHAR(30) NULL,
     Mensagem VARCHAR(255) NULL,
-    Erro VARCHAR(255) NULL
+    Erro VARCHAR(255) NULL,
+    KEY IX_Resposta_Rotina (Rotina, SeuNumero)
 ) ENGINE=InnoDB;
 
 -- The titles as the finance system keeps them: registered, withdrawn, settled.
@@ -43,12 +47,17 @@ CREATE TABLE IF NOT EXISTS quarvo.Titulo (
 DELIMITER //
 
 -- The scripted answer of a routine into pMensagem (NULL: none), or the scripted error raised.
-CREATE OR REPLACE PROCEDURE quarvo.RespostaRoteirizada(IN pRotina VARCHAR(40), OUT pMensagem VARCHAR(255))
+CREATE OR REPLACE PROCEDURE quarvo.RespostaRoteirizada(IN pRotina VARCHAR(40), IN pSeuNumero VARCHAR(30),
+                                                       OUT pMensagem VARCHAR(255))
     READS SQL DATA
 BEGIN
     DECLARE vErro VARCHAR(255);
-    SET pMensagem = NULL;
-    SELECT MAX(Mensagem), MAX(Erro) INTO pMensagem, vErro FROM quarvo.Resposta WHERE Rotina = pRotina;
+    DECLARE vId INT;
+    SELECT MAX(Id) INTO vId FROM quarvo.Resposta WHERE Rotina = pRotina AND SeuNumero = pSeuNumero;
+    IF vId IS NULL THEN
+        SELECT MAX(Id) INTO vId FROM quarvo.Resposta WHERE Rotina = pRotina AND SeuNumero IS NULL;
+    END IF;
+    SELECT MAX(Mensagem), MAX(Erro) INTO pMensagem, vErro FROM quarvo.Resposta WHERE Id = vId;
     IF vErro IS NOT NULL THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vErro;
     END IF;
@@ -78,7 +87,7 @@ BEGIN
                       IFNULL(p_prazoprotesto, ''), IFNULL(p_imovel, ''), IFNULL(p_empresa, ''),
                       IFNULL(p_operacao, ''), IFNULL(p_tipodoc, '')));
     SET vChamada = LAST_INSERT_ID();
-    CALL quarvo.RespostaRoteirizada('proc_cnab400_qbx', vMensagem);
+    CALL quarvo.RespostaRoteirizada('proc_cnab400_qbx', p_seunumero, vMensagem);
     IF vMensagem IS NULL THEN
         IF p_operacao = 'I' THEN
             INSERT INTO quarvo.Titulo (Empresa, SeuNumero, CnpjCpf, NomeCliente, Vencimento, Valor, TipoDoc, Situacao)
@@ -113,7 +122,7 @@ BEGIN
     VALUES ('proc_caixazark', p_empresa, p_seunumero,
             CONCAT_WS('|', IFNULL(p_empresa, ''), IFNULL(p_seunumero, ''), IFNULL(p_usuario, '')));
     SET vChamada = LAST_INSERT_ID();
-    CALL quarvo.RespostaRoteirizada('proc_caixazark', vMensagem);
+    CALL quarvo.RespostaRoteirizada('proc_caixazark', p_seunumero, vMensagem);
     IF vMensagem IS NULL THEN
         UPDATE quarvo.Titulo SET Situacao = 'Baixado', DataPagamento = CURRENT_DATE, Usuario = p_usuario
          WHERE Empresa = IFNULL(p_empresa, '') AND SeuNumero = p_seunumero;
@@ -139,7 +148,7 @@ BEGIN
             CONCAT_WS('|', IFNULL(p_empresa, ''), IFNULL(p_seunumero, ''), IFNULL(DATE(p_datapgto), ''),
                       IFNULL(p_valortitulo, ''), IFNULL(p_juros, ''), IFNULL(p_desconto, ''), IFNULL(p_usuario, '')));
     SET vChamada = LAST_INSERT_ID();
-    CALL quarvo.RespostaRoteirizada('proc_baixanoqbx', vMensagem);
+    CALL quarvo.RespostaRoteirizada('proc_baixanoqbx', p_seunumero, vMensagem);
     IF vMensagem IS NULL THEN
         UPDATE quarvo.Titulo
            SET Situacao = 'Baixado', DataPagamento = DATE(p_datapgto),
