@@ -78,9 +78,10 @@ TDM::TDM(QObject* owner) : QObject(owner)
         connectTrace(*c);
     }
     {
-        // The outside finance system's database speaks cp850.
+        // The outside finance system's tables keep cp850; the connection speaks what the data
+        // layer sends and reads (UTF-8), and the server converts to and from the tables' own.
         SqlConnectionParams p = ConnectionVizo.params();
-        p.characterSet = QStringLiteral("cp850");
+        p.characterSet = QStringLiteral("utf8mb4");
         ConnectionVizo.setParams(p);
         ConnectionVizo.setTransactIsolationLevel(TransactionIsolation::ReadCommitted);
     }

@@ -776,7 +776,8 @@ namespace {
 // The receivables list over the titles that Condicao keeps (on ContaReceber).
 QString listaContasReceber(const QString& Condicao)
 {
-    // The inner table computes each title's amount due on today (ValorDevidoSql.h).
+    // The inner table computes each title's amount due on today (ValorDevidoSql.h). The address's
+    // own postcode comes first, then the locality's single one or the street's.
     return QStringLiteral(R"(SELECT
   Titulo.Empresa_Codigo,
   Titulo.Empresa_Nome,
@@ -792,9 +793,10 @@ QString listaContasReceber(const QString& Condicao)
   Localidade.Nome AS Cliente_LocalidadeNome,
   UF.Sigla AS Cliente_UF,
   UPPER(UF.Nome) AS Cliente_UFNome,
-  IF((SELECT COUNT(*) FROM LocalidadeCEP WHERE LocalidadeCEP.Localidade_Id = Localidade.Id) = 1,
-     (SELECT LocalidadeCEP.CEP FROM LocalidadeCEP WHERE LocalidadeCEP.Localidade_Id = Localidade.Id),
-     LocalidadeLogradouro.CEP) AS Cliente_CEP,
+  IFNULL(NULLIF(PessoaEndereco.CEP, ""),
+    IF((SELECT COUNT(*) FROM LocalidadeCEP WHERE LocalidadeCEP.Localidade_Id = Localidade.Id) = 1,
+       (SELECT LocalidadeCEP.CEP FROM LocalidadeCEP WHERE LocalidadeCEP.Localidade_Id = Localidade.Id),
+       LocalidadeLogradouro.CEP)) AS Cliente_CEP,
   "NULL" AS NossoNumero,
   Titulo.Numero,
   Titulo.DataLancamento,

@@ -16,39 +16,39 @@ class SqlConnection;
 
 // What the caller hands the instalment dialog and gets back. Ids are decimal texts, empty when absent.
 struct TDadosContasReceberDlg {
-    QString Seccionamento_Id_Responsavel;
-    QString Contrato_Id;
-    QString Fatura_Id;
-    QString AlpRequisitadaFatura_Id;
-    QString Pessoa_Id_Cliente;
-    QString TipoDocumento_Id;
-    QString TipoDocumento_Descricao;
-    QString PlanoPagto_Id;
-    QString PlanoPagto_Descricao;
+    QString Seccionamento_Id_Responsavel{};
+    QString Contrato_Id{};
+    QString Fatura_Id{};
+    QString AlpRequisitadaFatura_Id{};
+    QString Pessoa_Id_Cliente{};
+    QString TipoDocumento_Id{};
+    QString TipoDocumento_Descricao{};
+    QString PlanoPagto_Id{};
+    QString PlanoPagto_Descricao{};
     double ValorTotal = 0;
     // The number the titles' numbers start with ("1.123"): their own is it, "-" and the instalment.
-    QString NumeroPadrao;
+    QString NumeroPadrao{};
 };
 
 struct TParcelaContaReceber {
     int TipoDocumento_Id = 0;
-    QString TipoDocumento_Descricao;
+    QString TipoDocumento_Descricao{};
     // i and N in two digits each ("01/03").
-    QString Parcela;
-    QString Numero;
-    QDate DataVencimento;
-    Currency Valor;
+    QString Parcela{};
+    QString Numero{};
+    QDate DataVencimento{};
+    Currency Valor{};
 };
 
 struct TPlanoParcelas {
-    Currency Total;
+    Currency Total{};
     int Parcelas = 1;
     int PrazoInicial = 30;
     int Intervalo = 30;
-    QDate Hoje;
-    QString NumeroPadrao;
+    QDate Hoje{};
+    QString NumeroPadrao{};
     int TipoDocumento_Id = 0;
-    QString TipoDocumento_Descricao;
+    QString TipoDocumento_Descricao{};
 };
 
 // The instalments of the plan: the first due PrazoInicial days after today, each further one

@@ -15,14 +15,14 @@
 #include <optional>
 
 struct TTituloDevido {
-    Currency Valor;
-    QDate DataVencimento;
-    std::optional<QDate> DataRecebimento;
+    Currency Valor{};
+    QDate DataVencimento{};
+    std::optional<QDate> DataRecebimento{};
     // The sum of the title's differences.
-    Currency Diferenca;
+    Currency Diferenca{};
     // The client class's grace days and monthly interest in percent (0 without a class).
     int CarenciaDias = 0;
-    Currency JurosMensal;
+    Currency JurosMensal{};
 };
 
 struct TValorDevido {
