@@ -233,12 +233,13 @@ INSERT INTO qbx.Embalagem (Descricao, Quantidade, Divisivel)
 SELECT v.Descricao, v.Quantidade, v.Divisivel
 FROM (SELECT 'BLOCO' AS Descricao, 50 AS Quantidade, 0 AS Divisivel UNION ALL SELECT 'CAIXA', 1000, 1) AS v
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Embalagem e WHERE e.Descricao = v.Descricao);
-INSERT INTO qbx.TipoDocumento (Descricao, Validacao, Ativo, CodigoQUARVO)
-SELECT v.Descricao, v.Validacao, v.Ativo, v.Quarvo
-FROM (SELECT 'CHEQUE PRÉ-DATADO' AS Descricao, 'Cheque' AS Validacao, 1 AS Ativo, 10 AS Quarvo
-      UNION ALL SELECT 'BOLETO BANCÁRIO', 'Boleto', 1, 20
-      UNION ALL SELECT 'NOTA PROMISSÓRIA', NULL, 0, NULL) AS v
-WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoDocumento d WHERE d.Descricao = v.Descricao);
+-- The bank slip is the document type of Id 3, as the titles' rules take it.
+INSERT INTO qbx.TipoDocumento (Id, Descricao, Validacao, Ativo, CodigoQUARVO)
+SELECT v.Id, v.Descricao, v.Validacao, v.Ativo, v.Quarvo
+FROM (SELECT 1 AS Id, 'CHEQUE PRÉ-DATADO' AS Descricao, 'Cheque' AS Validacao, 1 AS Ativo, 10 AS Quarvo
+      UNION ALL SELECT 3, 'BOLETO BANCÁRIO', 'Boleto', 1, 20
+      UNION ALL SELECT 2, 'NOTA PROMISSÓRIA', NULL, 0, NULL) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoDocumento d WHERE d.Descricao = v.Descricao OR d.Id = v.Id);
 INSERT INTO qbx.ModeloImpresso (Codigo, Descricao)
 SELECT v.Codigo, v.Descricao FROM (SELECT '13' AS Codigo, 'BILHETE DE PASSAGEM RODOVIÁRIO' AS Descricao
                                    UNION ALL SELECT '63', 'BILHETE DE PASSAGEM ELETRÔNICO') AS v

@@ -1,0 +1,136 @@
+-- The contracts of service to other companies and partners: a public-body client of Morretes with
+-- its residential and commercial addresses (the contract texts read the residential ones, the
+-- operating company's too), one template per contract type, a pending service contract of the
+-- operating company for the town hall, with its billing dates and no text yet, and an approved one
+-- for the tourism client with its text, billing days and three titles handed over to the finance
+-- system; "Faturamento › Contratos › Atendimento à terceiros e parceiros" and its four commands for
+-- the demo profile and the administrator.
+INSERT INTO qbx.Pessoa (Tipo, Nome, NomeUsual, Telefone1, Email, eCliente, PessoaClassificacaoCliente_Id)
+SELECT 'Juridica', 'PREFEITURA MUNICIPAL DE MORRETES', 'PREFEITURA DE MORRETES', '(41) 3462-1233',
+       'compras@morretes-demo.pr.gov.br', 1,
+       (SELECT MIN(c.Id) FROM qbx.PessoaClassificacaoCliente c WHERE c.Descricao = 'Órgão público')
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Pessoa p WHERE p.Nome = 'PREFEITURA MUNICIPAL DE MORRETES');
+
+INSERT INTO qbx.PessoaJuridica (Pessoa_Id, CNPJ, TipoPessoa, ePublico, InscricaoEstadual)
+SELECT p.Id, '76.022.490/0001-29', 'MATRIZ', 1, 'ISENTO'
+FROM qbx.Pessoa p
+WHERE p.Nome = 'PREFEITURA MUNICIPAL DE MORRETES'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaJuridica j WHERE j.Pessoa_Id = p.Id);
+
+INSERT INTO qbx.PessoaEndereco (Pessoa_Id, Tipo, Localidade_Id, Logradouro, Numero, Complemento, Bairro, CEP)
+SELECT p.Id, v.Tipo, l.Id, v.Logradouro, v.Numero, v.Complemento, v.Bairro, v.CEP
+FROM (SELECT 'PREFEITURA MUNICIPAL DE MORRETES' AS Nome, 'Residencial' AS Tipo, 6308 AS Localidade,
+             'PRAÇA ROTARY' AS Logradouro, '12' AS Numero, NULL AS Complemento, 'CENTRO' AS Bairro,
+             '83350000' AS CEP
+      UNION ALL SELECT 'PREFEITURA MUNICIPAL DE MORRETES', 'Comercial', 6308, 'RUA XV DE NOVEMBRO', '90', 'PAÇO MUNICIPAL',
+             'CENTRO', '83350000') AS v
+JOIN qbx.Pessoa p ON p.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = v.Nome)
+JOIN qbx.Localidade l ON l.CodigoDNE = v.Localidade
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaEndereco x WHERE x.Pessoa_Id = p.Id AND x.Tipo = v.Tipo);
+
+INSERT INTO qbx.PessoaEndereco (Pessoa_Id, Tipo, Localidade_Id, Logradouro, Numero, Complemento, Bairro, CEP)
+SELECT e.Pessoa_Id, 'Residencial', l.Id, 'RUA XV DE NOVEMBRO', '700', 'SALA 12', 'CENTRO', '80020310'
+FROM qbx.PessoaEmpresa e
+JOIN qbx.Localidade l ON l.CodigoDNE = 6117
+WHERE e.Codigo = '00001'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaEndereco x WHERE x.Pessoa_Id = e.Pessoa_Id AND x.Tipo = 'Residencial');
+
+-- One template per contract type, each with a few values and the list its contracts carry.
+INSERT INTO qbx.ModeloContrato (Descricao, Tipo, Contrato)
+SELECT v.Descricao, v.Tipo,
+       CONCAT('{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n',
+              '\\pard\\qc\\b\\fs28 ', v.Titulo, ' N\\u186? <<<1.1.Numero_Contrato>>>\\b0\\fs20\\par\\par\r\n',
+              '\\pard\\qj CONTRATADA: <<<1.2.2.Nome>>>, CNPJ <<<1.2.11.CNPJ>>>, com sede em <<<1.2.8.7.Cidade>>>-',
+              '<<<1.2.8.8.UF>>>.\\par\r\n',
+              'CONTRATANTE: <<<1.3.2.Nome>>>, CNPJ <<<1.3.12.1.CNPJ>>>, com sede em <<<1.3.8.7.Cidade>>>-',
+              '<<<1.3.8.8.UF>>>.\\par\\par\r\n',
+              'Valor: R$ <<<1.8.Valor>>> (<<<1.8.1.Valor_Extenso>>>), pago em <<<1.9.1.Descricao>>> por ',
+              '<<<1.12.Documento_A_Emitir>>>.\\par\r\n',
+              'Vig\\u234?ncia: de <<<1.13.Data_Emissao>>> a <<<1.7.Validade>>>.\\par\\par\r\n',
+              '\\b ', v.Lista, '\\b0 <<<', v.Marcador, '>>>\\par\r\n',
+              '\\pard\\qc <<<1.4.2.Nome>>>, <<<1.13.Data_Emissao>>>.\\par}')
+FROM (SELECT 'CONTRATO DE PASSAGENS REQUISITADAS' AS Descricao, 'Passagem Requisitada' AS Tipo,
+             'CONTRATO DE PASSAGENS REQUISITADAS' AS Titulo, 'Estados atendidos:' AS Lista,
+             '2.1.Lista_UF_Contrato' AS Marcador
+      UNION ALL SELECT 'ATENDIMENTO A TERCEIROS', 'Terceiros', 'CONTRATO DE PRESTA\\u199?\\u195?O DE SERVI\\u199?OS',
+             'T\\u237?tulos:', '4.2.Lista_Contas_Receber'
+      UNION ALL SELECT 'VENDAS POR PARCEIROS', 'Vendas Parceiros', 'CONTRATO DE VENDAS POR PARCEIRO',
+             'T\\u237?tulos:', '4.2.Lista_Contas_Receber'
+      UNION ALL SELECT 'VIAGEM ESPECIAL', 'Viagem Especial', 'CONTRATO DE VIAGEM ESPECIAL', 'Viagens:',
+             '3.6.Lista_Viagens_Especiais'
+      UNION ALL SELECT 'VENDA DE VEÍCULO', 'Venda de Veiculo', 'CONTRATO DE VENDA DE VE\\u205?CULO', 'Ve\\u237?culos:',
+             '4.1.Lista_Veiculos_Vendidos'
+      UNION ALL SELECT 'CLIENTE COM DESCONTO', 'Cliente com desconto', 'CONTRATO DE CLIENTE COM DESCONTO',
+             'Estados atendidos:', '2.1.Lista_UF_Contrato') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ModeloContrato m WHERE m.Descricao = v.Descricao);
+
+-- The two service contracts of the operating company at the head office, numbered 1 and 2 among
+-- the service contracts.
+INSERT INTO qbx.Contrato (Numero, TipoContrato, StatusContrato, Emissao, ValidoAte, Seccionamento_Id_Responsavel,
+                          Pessoa_Id_Empresa, Pessoa_Id_Cliente, TotalContrato, Acrescimo, Desconto, Complemento,
+                          NumeroProcesso, Usuario_Id_Emitente, OpcaoFaturamento, DiasFatRequisicao, PlanoPagto_Id,
+                          TipoDocumento_Id, AprovadoEm, Usuario_id_AprovadoPor, Obs)
+SELECT v.Numero, 'Terceiros', v.Situacao, v.Emissao, v.Validade, (SELECT MIN(s.Id) FROM qbx.Seccionamento s WHERE s.Codigo = '0001'),
+       (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001'),
+       (SELECT MIN(p.Id) FROM qbx.Pessoa p WHERE p.Nome = v.Cliente), v.Total, 0, 0, v.Complemento, v.Processo, 3,
+       v.Opcao, 0, (SELECT MIN(p.Id) FROM qbx.PlanoPagto p WHERE p.Descricao = '30/60/90 DIAS NO BOLETO'), 3,
+       v.AprovadoEm, v.AprovadoPor, v.Obs
+FROM (SELECT 1 AS Numero, 'Pendente' AS Situacao, '2026-03-02' AS Emissao, '2027-03-01' AS Validade,
+             'PREFEITURA MUNICIPAL DE MORRETES' AS Cliente, 36000.0000 AS Total, 'EMPENHO 0147/2026' AS Complemento,
+             'PROCESSO 2026/0032' AS Processo, 'Data fixa' AS Opcao, NULL AS AprovadoEm, NULL AS AprovadoPor,
+             'FRETAMENTO ESCOLAR DA REDE MUNICIPAL.' AS Obs
+      UNION ALL SELECT 2, 'Aprovado', '2026-01-12', '2026-12-31', 'TURISMO SERRA DO MAR LTDA.', 4500.0000,
+             NULL, NULL, 'Dia x de cada mês', '2026-01-13 09:30:00', 3, 'TRASLADOS DO TREM DA SERRA.') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Contrato c WHERE c.TipoContrato = 'Terceiros' AND c.Numero = v.Numero);
+
+INSERT INTO qbx.FatDataFixa (Contrato_Id, DataFaturamento)
+SELECT c.Id, v.Data
+FROM (SELECT '2026-04-30' AS Data UNION ALL SELECT '2026-07-31' UNION ALL SELECT '2026-10-30') AS v
+JOIN qbx.Contrato c ON c.TipoContrato = 'Terceiros' AND c.Numero = 1
+WHERE NOT EXISTS (SELECT 1 FROM qbx.FatDataFixa f WHERE f.Contrato_Id = c.Id);
+
+INSERT INTO qbx.FatDiaMes (Contrato_Id, Dia)
+SELECT c.Id, v.Dia
+FROM (SELECT 10 AS Dia UNION ALL SELECT 25) AS v
+JOIN qbx.Contrato c ON c.TipoContrato = 'Terceiros' AND c.Numero = 2
+WHERE NOT EXISTS (SELECT 1 FROM qbx.FatDiaMes f WHERE f.Contrato_Id = c.Id);
+
+-- The approved contract's text, as the merge of its template made it at approval.
+UPDATE qbx.Contrato
+   SET Contrato = CONCAT('{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n',
+                         '\\pard\\qc\\b\\fs28 CONTRATO DE PRESTA\\\'c7\\\'c3O DE SERVI\\\'c7OS N\\\'ba 2\\b0\\fs20\\par\\par\r\n',
+                         '\\pard\\qj CONTRATADA: Via\\\'e7\\\'e3o ZoriDiruvi Ltda., CNPJ 48.271.369/0001-65, com sede em ',
+                         'Curitiba-PR.\\par\r\n',
+                         'CONTRATANTE: TURISMO SERRA DO MAR LTDA., CNPJ 73.510.428/0001-58.\\par\\par\r\n',
+                         'Valor: R$ 4,500.00 (QUATRO MIL E QUINHENTOS REAIS), pago em 30/60/90 DIAS NO BOLETO por ',
+                         'BOLETO BANC\\\'c1RIO.\\par\r\n',
+                         'Vig\\\'eancia: de 12/01/2026 a 31/12/2026.\\par\\par\r\n',
+                         '\\b T\\\'edtulos:\\b0 \\Par\r\n',
+                         '1 - \tTipo de documento: BOLETO BANC\\\'c1RIO\\Par\r\n\tVencimento: 10/02/2026\\Par\r\n',
+                         '\tN\\\'famero: 2.2-1\\Par\r\n\tValor: R$ 1.500,00 \\Par\r\n\\Par\r\n',
+                         '2 - \tTipo de documento: BOLETO BANC\\\'c1RIO\\Par\r\n\tVencimento: 10/03/2026\\Par\r\n',
+                         '\tN\\\'famero: 2.2-2\\Par\r\n\tValor: R$ 1.500,00 \\Par\r\n\\Par\r\n',
+                         '3 - \tTipo de documento: BOLETO BANC\\\'c1RIO\\Par\r\n\tVencimento: 10/04/2026\\Par\r\n',
+                         '\tN\\\'famero: 2.2-3\\Par\r\n\tValor: R$ 1.500,00 \\Par\r\n\\Par\r\n',
+                         '\\par\r\n\\pard\\qc Matriz, 12/01/2026.\\par}')
+ WHERE TipoContrato = 'Terceiros' AND Numero = 2 AND Contrato IS NULL;
+
+-- Its three bank-slip titles, active and handed over to the finance system.
+INSERT INTO qbx.ContaReceber (Numero, DataLancamento, DataVencimento, Valor, Ativo, Pessoa_Id_Cliente, TipoDocumento_Id,
+                              Seccionamento_Id_Responsavel, Contrato_Id, Historico, EnviadoZark)
+SELECT v.Numero, '2026-01-13', v.Vencimento, 1500.0000, 1, c.Pessoa_Id_Cliente, 3, c.Seccionamento_Id_Responsavel, c.Id,
+       'Título gerado automaticamente', 1
+FROM (SELECT '2.2-1' AS Numero, '2026-02-10' AS Vencimento UNION ALL SELECT '2.2-2', '2026-03-10'
+      UNION ALL SELECT '2.2-3', '2026-04-10') AS v
+JOIN qbx.Contrato c ON c.TipoContrato = 'Terceiros' AND c.Numero = 2
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ContaReceber t WHERE t.Numero = v.Numero);
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnucrContasaReceber' AS ObjName UNION ALL SELECT 'mnuNewAtendimentoTerceiros'
+            UNION ALL SELECT 'actAprovarContTerceiros' UNION ALL SELECT 'actCancelarContTerceiros'
+            UNION ALL SELECT 'actFinalizarContTerceiros' UNION ALL SELECT 'actVoltarPendenteContTerceiros') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

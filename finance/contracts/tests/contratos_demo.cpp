@@ -1,0 +1,64 @@
+// The demo operator's service contracts as a new user finds them: the pending one's text merged
+// from its type's template and approved, the approved one back to pending with each of its titles
+// withdrawn from the finance system's stand-in.
+
+#include "Contratos.h"
+#include "uContAtendimentoTerceiros.h"
+
+#include "KyStdCtrls.h"
+#include "TextoRtf.h"
+#include "uAbridores.h"
+#include "uContratos.h"
+
+#include "financeiro_apoio.h"
+
+namespace financeiro {
+namespace {
+
+class DemoContratos : public FinanceiroTeste {
+protected:
+    void SetUp() override
+    {
+        FinanceiroTeste::SetUp();
+        KyTestDb::instance().loadDemo();
+        for (const char* a : {"actAprovarContTerceiros", "actVoltarPendenteContTerceiros"})
+            kyforms::Direito(a, true);
+    }
+};
+
+TEST_F(DemoContratos, MesclaAprovaEVoltaPendente)
+{
+    RegistrarContratos();
+    ASSERT_TRUE(Abridor(QStringLiteral("ExibirContAtendimentoTerceiros")));
+    Abridor(QStringLiteral("ExibirContAtendimentoTerceiros"))();
+    auto* f = FindForm<TFContAtendimentoTerceiros>();
+    ASSERT_NE(f, nullptr);
+    kyforms::Mensagens mensagens(mrYes);
+    f->Filtrar(f->dsMestre, QStringLiteral("Contrato.TipoContrato = 'Terceiros' AND Contrato.Numero = 1"));
+    ASSERT_EQ(f->dsMestre->RecordCount(), 1);
+    const int pendente = f->ContratoAtual();
+    f->edtModeloContrato_Id->setText(
+        Texto(QStringLiteral("SELECT Id FROM ModeloContrato WHERE Descricao = 'ATENDIMENTO A TERCEIROS'")));
+    f->edtModeloContrato_IdValidate();
+    const QString texto = TextoRtf(f->dsMestre->FieldByName(QStringLiteral("Contrato")).AsString());
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("CONTRATO DE PRESTAÇÃO DE SERVIÇOS Nº 1\n"))) << texto.toStdString();
+    EXPECT_TRUE(
+        texto.contains(QStringLiteral("CONTRATANTE: PREFEITURA MUNICIPAL DE MORRETES, CNPJ 76.022.490/0001-29")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("(TRINTA E SEIS MIL REAIS)"))) << texto.toStdString();
+    f->mniAprovarContratoClick();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT StatusContrato FROM Contrato WHERE Id = :Id"), {{"Id", pendente}}),
+              SContratoAprovado);
+
+    f->Filtrar(f->dsMestre, QStringLiteral("Contrato.TipoContrato = 'Terceiros' AND Contrato.Numero = 2"));
+    f->mniVoltarPendenteClick();
+    EXPECT_EQ(f->dsMestre->FieldByName(QStringLiteral("StatusContrato")).AsString(), SContratoPendente);
+    EXPECT_EQ(ListaFinanceiro(
+                  QStringLiteral("SELECT CONCAT(SeuNumero, ' ', Operacao, ' ', Resposta) FROM Chamada ORDER BY Id")),
+              QStringLiteral("2.2-1 E OK|2.2-2 E OK|2.2-3 E OK"));
+    EXPECT_EQ(Lista(QStringLiteral("SELECT DISTINCT EnviadoZark FROM ContaReceber WHERE Numero LIKE '2.2-%'")),
+              QStringLiteral("0"));
+}
+
+} // namespace
+} // namespace financeiro
