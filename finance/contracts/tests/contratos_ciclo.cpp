@@ -113,6 +113,25 @@ protected:
     TKyUserControl controle;
 };
 
+TEST(TotalContrato, Tabela)
+{
+    const struct {
+        const char *subtotal, *acrescimo, *desconto, *total;
+    } casos[] = {
+        {"0", "10", "0", "0"},
+        {"-5", "0", "0", "0"},
+        {"1000", "10", "5", "1050.00"},
+        // Surcharge and discount kept at 4 decimals, the total rounded once, halves away from zero.
+        {"333.33", "1.5", "0", "338.33"},
+        {"0.10", "5", "0", "0.11"},
+        {"100.00", "0", "100", "0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.subtotal);
+        EXPECT_EQ(CalcularTotalContrato(moeda(c.subtotal), moeda(c.acrescimo), moeda(c.desconto)), moeda(c.total));
+    }
+}
+
 TEST_F(Contratos, NovoContratoTipoENumeroPorTipo)
 {
     TFContAtendimentoTerceiros* f = Abrir(0);
@@ -150,6 +169,14 @@ TEST_F(Contratos, NovoContratoTipoENumeroPorTipo)
                      {{"Id", segundo}}),
               1);
     EXPECT_EQ(NumeroPadraoContrato(C(), parceiros), QStringLiteral("3.0"));
+    // The screen's total is the subtotal itself; the contract total takes surcharge and discount.
+    f->dsMestre->Edit();
+    f->dsMestre->FieldByName(QStringLiteral("SubTotal")).setAsCurrency(Currency(1000));
+    f->dsMestre->FieldByName(QStringLiteral("Acrescimo")).setAsCurrency(Currency(10));
+    f->dsMestre->FieldByName(QStringLiteral("Desconto")).setAsCurrency(Currency(5));
+    f->dsMestre->Post();
+    EXPECT_EQ(f->dsMestre->FieldByName(QStringLiteral("Total")).AsCurrency(), Currency(1000));
+    EXPECT_EQ(f->CalcularTotalContrato(), Currency(1050));
     EXPECT_EQ(NumeroPadraoContrato(C(), segundo), QStringLiteral("2.1"));
 }
 

@@ -88,6 +88,19 @@ TEST(LeitorRtf, ValorEscapadoVoltaComoEra)
     }
 }
 
+// One pass over the template: a value that holds a placeholder's text keeps it.
+TEST(MesclarModelo, UmaPassagem)
+{
+    TValoresContrato v;
+    v.Colunas = {{QStringLiteral("1.1.Numero_Contrato"), QStringLiteral("<<<1.8.Valor>>>")},
+                 {QStringLiteral("1.8.Valor"), QStringLiteral("1,000.00")}};
+    v.Listas[lcUF] = QStringLiteral("PR\\Par\r\n");
+    EXPECT_EQ(MesclarModelo(QStringLiteral("<<<1.1.NUMERO_CONTRATO>>> <<<1.8.valor>>> <<<<<<2.1.Lista_UF_Contrato>>> "
+                                           "<<<9.9>>> <<<aberto"),
+                            v),
+              QStringLiteral("<<<1.8.Valor>>> 1,000.00 <<<PR\\Par\r\n <<<9.9>>> <<<aberto"));
+}
+
 class Mescla : public FinanceiroTeste {
 protected:
     void SetUp() override
