@@ -13,7 +13,7 @@
 #include "uLocalizarViagemDlg.h"
 #include "uMsgDadosDlg.h"
 #include "uParametro.h"
-#include "uControlesRotulados.h"
+#include "uLayoutPagina.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -31,25 +31,11 @@ const QString SMsgImportada = QStringLiteral(
     "Os tempos de chegada e saída para essa viagem e seccionamento foram importados e não podem ser alterados.\r\n\r\n"
     "Se for preciso informar o motivo do atraso, clique em Avançar.");
 
-TKyEdit* Edit(QWidget* pai, const char* nome, const char* legenda, int caracteres, bool somenteLeitura)
-{
-    auto* e = new TKyEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setLabelPos(poTopLeft);
-    e->setLabelCaption(QString::fromUtf8(legenda));
-    if (caracteres > 0)
-        e->setFixedWidth(LarguraCaracteres(e, caracteres));
-    if (somenteLeitura) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    return e;
-}
-
+// Typed in, or shown only: a click still reaches a shown one, as the page's read-only rows.
 void Editavel(TKyEdit* e, bool sim)
 {
     e->setReadOnly(!sim);
-    e->setFocusPolicy(sim ? Qt::StrongFocus : Qt::NoFocus);
+    e->Editor()->setFocusPolicy(sim ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 // A whole number in 0..99 typed in a passenger edit; -1 when it is not.
@@ -73,132 +59,108 @@ TFDigitacaoCarroTransito::TFDigitacaoCarroTransito(QWidget* AOwner) : TFBaseAssM
     setWindowTitle(QStringLiteral("Digitar carro em trânsito"));
     resize(720, 520);
     using K = TKyJvWizardButtonKind;
-
-    // Page 1.
-    pagMestre->setTitle(QStringLiteral("Principal"));
-    pagMestre->setSubtitle(QStringLiteral("Informe os dados principais e clique em Avançar."));
-    pagMestre->setVisibleButtons({K::Back, K::Next, K::Finish, K::Cancel});
-    pagMestre->setEnabledButtons({K::Next, K::Cancel});
-    auto* p1 = new QWidget(pagMestre);
-    auto* grpViagem = new QGroupBox(QStringLiteral(" Viagem "), p1);
-    edtViagem_VizoViagem = EditCodigo(grpViagem, "edtViagem_VizoViagem", "Nº do vizo", 8);
-    edtViagem_VizoViagem->setDataType(dtInteger);
-    edtLinha_Codigo = Edit(grpViagem, "edtLinha_Codigo", "Linha", 6, true);
-    edtLinha_Tipo = Edit(grpViagem, "edtLinha_Tipo", "Tipo", 12, true);
-    edtViagem_DataSaida = Edit(grpViagem, "edtViagem_DataSaida", "Data saída", 10, true);
-    edtViagem_DataSaida->setDataType(dtDate);
-    edtViagem_HoraSaida = Edit(grpViagem, "edtViagem_HoraSaida", "Hora saída", 6, true);
-    edtViagem_HoraSaida->setDataType(dtShortTime);
-    edtViagem_Intermediaria = Edit(grpViagem, "edtViagem_Intermediaria", "Intermediária?", 6, true);
-    edtViagem_Descricao = Edit(grpViagem, "edtViagem_Descricao", "Itinerário", 40, true);
-    edtEmpresa = Edit(grpViagem, "edtEmpresa", "Empresa", 18, true);
-    edtCategoria = Edit(grpViagem, "edtCategoria", "Categoria", 20, true);
-    LinhasRotuladas(grpViagem,
-                    {{edtViagem_VizoViagem, edtLinha_Codigo, edtLinha_Tipo},
-                     {edtViagem_DataSaida, edtViagem_HoraSaida, edtViagem_Intermediaria},
-                     {edtViagem_Descricao},
-                     {edtEmpresa, edtCategoria}},
-                    true);
-    auto* grpSecc = new QGroupBox(QStringLiteral(" Seccionamento "), p1);
-    edtSeccionamento_Codigo = EditCodigo(grpSecc, "edtSeccionamento_Codigo", "Código", 6, 4);
-    edtSeccionamento_Nome = EditDescricao(grpSecc, "edtSeccionamento_Nome");
-    edtSeccionamento_Nome->setLabelCaption(QStringLiteral("Nome"));
-    LinhasRotuladas(grpSecc, {{edtSeccionamento_Codigo, edtSeccionamento_Nome}}, true);
-    auto* l1 = new QVBoxLayout(p1);
-    l1->addWidget(grpViagem);
-    l1->addWidget(grpSecc);
-    l1->addStretch(1);
-    (new QVBoxLayout(pagMestre))->addWidget(p1, 1);
-
-    // Page 2.
-    pagChegadaSaida = new WizardPage(Assistente);
-    pagChegadaSaida->setObjectName(QStringLiteral("pagChegadaSaida"));
-    pagChegadaSaida->setTitle(QStringLiteral("Chegada e saída"));
-    pagChegadaSaida->setSubtitle(QStringLiteral("Dados relativos à chegada e saída do veículo."));
-    pagChegadaSaida->setVisibleButtons({K::Back, K::Next, K::Finish, K::Cancel});
-    pagChegadaSaida->setEnabledButtons({K::Back, K::Next, K::Cancel});
-    auto* p2 = new QWidget(pagChegadaSaida);
-    const auto grupo = [p2](const char* titulo, const char* sufixo, const char* dica, TKyEdit*& motorista,
-                            TKyEdit*& cobrador, TKyEdit*& veiculo, TKyEdit*& placa, TKyEdit*& data, TKyEdit*& hora) {
-        auto* g = new QGroupBox(QString::fromUtf8(titulo), p2);
-        const QByteArray s(sufixo);
-        motorista = Edit(g, "edtMotorista" + s, "Motorista", 50, true);
-        cobrador = Edit(g, "edtCobrador" + s, "Cobrador", 40, true);
-        veiculo = Edit(g, "edtVeiculo" + s, "Veículo", 8, true);
-        placa = Edit(g, "edtPlaca" + s, "Placa", 9, true);
-        data = Edit(g, "edtData" + s, "Data", 10, false);
-        data->setDataType(dtDate);
-        hora = Edit(g, "edtHora" + s, "Hora", 6, false);
-        hora->setDataType(dtShortTime);
-        hora->setToolTip(QString::fromUtf8(dica));
-        LinhasRotuladas(g, {{motorista}, {cobrador, veiculo, placa}, {data, hora}}, true);
-        return g;
+    const auto leitura = [](const char* nome, const char* legenda, int largura, TKyEdit** into, bool ao_lado = true,
+                            TKyDataType tipo = dtString) {
+        return TKyLayoutRow{.Name = nome,
+                            .Caption = legenda,
+                            .Width = largura,
+                            .Beside = ao_lado,
+                            .ReadOnly = true,
+                            .TabStop = false,
+                            .DataType = tipo,
+                            .Into = into};
     };
-    auto* grpChegada = grupo(" Chegada ", "Chegada", "Hora que chegou", edtMotoristaChegada, edtCobradorChegada,
-                             edtVeiculoChegada, edtPlacaChegada, edtDataChegada, edtHoraChegada);
-    auto* grpSaida = grupo(" Saída ", "Saida", "Hora que saiu", edtMotoristaSaida, edtCobradorSaida, edtVeiculoSaida,
-                           edtPlacaSaida, edtDataSaida, edtHoraSaida);
-    ckbImportado = new QCheckBox(QStringLiteral("Digitação de carro importada"), p2);
-    ckbImportado->setObjectName(QStringLiteral("ckbImportado"));
-    ckbImportado->setEnabled(false);
-    auto* l2 = new QVBoxLayout(p2);
-    l2->addWidget(grpChegada);
-    l2->addWidget(grpSaida);
-    l2->addWidget(ckbImportado);
-    l2->addStretch(1);
-    (new QVBoxLayout(pagChegadaSaida))->addWidget(p2, 1);
 
-    // Page 3.
-    pagDadosAdicionais = new WizardPage(Assistente);
-    pagDadosAdicionais->setObjectName(QStringLiteral("pagDadosAdicionais"));
-    pagDadosAdicionais->setTitle(QStringLiteral("Dados adicionais"));
-    pagDadosAdicionais->setSubtitle(QStringLiteral("Informe os dados adicionais e confirme."));
-    pagDadosAdicionais->setVisibleButtons({K::Back, K::Next, K::Finish, K::Cancel});
-    pagDadosAdicionais->setEnabledButtons({K::Back, K::Finish, K::Cancel});
-    auto* p3 = new QWidget(pagDadosAdicionais);
-    edtProximaParada = Edit(p3, "edtProximaParada", "Próxima parada", 40, true);
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Principal",
+        .Subtitle = "Informe os dados principais e clique em Avançar.",
+        .VisibleButtons = {K::Back, K::Next, K::Finish, K::Cancel}, .EnabledButtons = {K::Next, K::Cancel},
+        .Rows = {
+            {.Kind = ckGroup, .Caption = " Viagem ", .Rows = {
+                {.Kind = ckComboEdit, .Name = "edtViagem_VizoViagem", .Caption = "Nº do vizo", .Width = 8,
+                 .DataType = dtInteger, .Into = &edtViagem_VizoViagem},
+                leitura("edtLinha_Codigo", "Linha", 6, &edtLinha_Codigo),
+                leitura("edtLinha_Tipo", "Tipo", 12, &edtLinha_Tipo),
+                leitura("edtViagem_DataSaida", "Data saída", 10, &edtViagem_DataSaida, false, dtDate),
+                leitura("edtViagem_HoraSaida", "Hora saída", 6, &edtViagem_HoraSaida, true, dtShortTime),
+                leitura("edtViagem_Intermediaria", "Intermediária?", 6, &edtViagem_Intermediaria),
+                leitura("edtViagem_Descricao", "Itinerário", 40, &edtViagem_Descricao, false),
+                leitura("edtEmpresa", "Empresa", 18, &edtEmpresa, false),
+                leitura("edtCategoria", "Categoria", 20, &edtCategoria),
+            }},
+            {.Kind = ckGroup, .Caption = " Seccionamento ", .Rows = {
+                {.Kind = ckComboEdit, .Name = "edtSeccionamento_Codigo", .Caption = "Código", .Width = 6,
+                 .StrZero = 4, .Into = &edtSeccionamento_Codigo},
+                leitura("edtSeccionamento_Nome", "Nome", 0, &edtSeccionamento_Nome),
+            }},
+        }});
+
+    // The arrival and the departure: the scale's crew and vehicle, and the times the agent types.
+    const auto grupo = [&leitura](const char* titulo, const char* motorista, const char* cobrador,
+                                  const char* veiculo, const char* placa, const char* data, const char* hora,
+                                  const char* dica, TKyEdit** Motorista, TKyEdit** Cobrador, TKyEdit** Veiculo,
+                                  TKyEdit** Placa, TKyEdit** Data, TKyEdit** Hora) {
+        return TKyLayoutRow{.Kind = ckGroup, .Caption = titulo, .Rows = {
+            leitura(motorista, "Motorista", 50, Motorista, false),
+            leitura(cobrador, "Cobrador", 40, Cobrador, false),
+            leitura(veiculo, "Veículo", 8, Veiculo),
+            leitura(placa, "Placa", 9, Placa),
+            {.Name = data, .Caption = "Data", .Width = 10, .DataType = dtDate, .Into = Data},
+            {.Name = hora, .Caption = "Hora", .Hint = dica, .Width = 6, .Beside = true, .DataType = dtShortTime,
+             .Into = Hora},
+        }};
+    };
+    pagChegadaSaida = MontarPagina(this, {.Name = "pagChegadaSaida", .Title = "Chegada e saída",
+        .Subtitle = "Dados relativos à chegada e saída do veículo.",
+        .VisibleButtons = {K::Back, K::Next, K::Finish, K::Cancel}, .EnabledButtons = {K::Back, K::Next, K::Cancel},
+        .Rows = {
+            grupo(" Chegada ", "edtMotoristaChegada", "edtCobradorChegada", "edtVeiculoChegada", "edtPlacaChegada",
+                  "edtDataChegada", "edtHoraChegada", "Hora que chegou", &edtMotoristaChegada, &edtCobradorChegada,
+                  &edtVeiculoChegada, &edtPlacaChegada, &edtDataChegada, &edtHoraChegada),
+            grupo(" Saída ", "edtMotoristaSaida", "edtCobradorSaida", "edtVeiculoSaida", "edtPlacaSaida",
+                  "edtDataSaida", "edtHoraSaida", "Hora que saiu", &edtMotoristaSaida, &edtCobradorSaida,
+                  &edtVeiculoSaida, &edtPlacaSaida, &edtDataSaida, &edtHoraSaida),
+            {.Kind = ckCheckBox, .Name = "ckbImportado", .Caption = "Digitação de carro importada", .ReadOnly = true,
+             .Into = &ckbImportado},
+        }});
+
+    const auto codigo = [](const char* nome, const char* legenda, int largura, TKyDataType tipo, TKyComboEdit** into) {
+        return TKyLayoutRow{.Kind = ckComboEdit, .Name = nome, .Caption = legenda, .Width = largura,
+                            .DataType = tipo, .Into = into};
+    };
+    const auto passageiros = [this](const char* nome, const char* legenda, TKyEdit** into, bool leitura = false) {
+        return TKyLayoutRow{.Name = nome, .Caption = legenda, .Width = 6, .Beside = true, .ReadOnly = leitura,
+                            .TabStop = !leitura, .OnChange = [this](QObject*) { CalcularDesembarque(); },
+                            .Into = into};
+    };
+    pagDadosAdicionais = MontarPagina(this, {.Name = "pagDadosAdicionais", .Title = "Dados adicionais",
+        .Subtitle = "Informe os dados adicionais e confirme.",
+        .VisibleButtons = {K::Back, K::Next, K::Finish, K::Cancel}, .EnabledButtons = {K::Back, K::Finish, K::Cancel},
+        .Rows = JuntarLinhas({
+            {leitura("edtProximaParada", "Próxima parada", 40, &edtProximaParada, false)},
+            LinhasCodigoNome(codigo("edtResponsavel1_Codigo", "Responsável 1", 8, dtString, &edtResponsavel1_Codigo),
+                             "edtResponsavel1_Nome", &edtResponsavel1_Nome),
+            LinhasCodigoNome(codigo("edtResponsavel2_Codigo", "Responsável 2 (opcional)", 8, dtString,
+                                    &edtResponsavel2_Codigo),
+                             "edtResponsavel2_Nome", &edtResponsavel2_Nome),
+            {{.Name = "edtObs", .Caption = "Observações", .Width = 60, .MaxLength = 255, .Into = &edtObs}},
+            LinhasCodigoNome(codigo("edtCarroTransitoMotivo_Id", "Motivo do atraso", 6, dtInteger,
+                                    &edtCarroTransitoMotivo_Id),
+                             "edtCarroTransitoMotivo_Descricao", &edtCarroTransitoMotivo_Descricao),
+            {{.Name = "edtMotivoAtraso", .Caption = "Complemento para o motivo do atraso", .Width = 60,
+              .CharCase = ecUpperCase, .MaxLength = 255, .Into = &edtMotivoAtraso},
+             {.Kind = ckGroup, .Name = "grpPassageiros", .Caption = " Passageiros ", .Rows = {
+                 passageiros("edtPassChegada", "Chegaram", &edtPassChegada),
+                 passageiros("edtPassDesembarque", "Desembarcaram", &edtPassDesembarque, true),
+                 passageiros("edtPassEmbarque", "Embarcaram", &edtPassEmbarque),
+                 passageiros("edtPassSaida", "Saíram", &edtPassSaida),
+             }, .Into = &grpPassageiros}},
+        })});
+    // clang-format on
     QFont negrito = edtProximaParada->font();
     negrito.setBold(true);
     edtProximaParada->setFont(negrito);
-    edtResponsavel1_Codigo = EditCodigo(p3, "edtResponsavel1_Codigo", "Responsável 1", 8);
-    edtResponsavel1_Nome = EditDescricao(p3, "edtResponsavel1_Nome");
-    edtResponsavel2_Codigo = EditCodigo(p3, "edtResponsavel2_Codigo", "Responsável 2 (opcional)", 8);
-    edtResponsavel2_Nome = EditDescricao(p3, "edtResponsavel2_Nome");
-    edtObs = Edit(p3, "edtObs", "Observações", 60, false);
-    edtObs->setMaxLength(255);
-    edtCarroTransitoMotivo_Id = EditCodigo(p3, "edtCarroTransitoMotivo_Id", "Motivo do atraso", 6);
-    edtCarroTransitoMotivo_Id->setDataType(dtInteger);
-    edtCarroTransitoMotivo_Descricao = EditDescricao(p3, "edtCarroTransitoMotivo_Descricao");
-    edtMotivoAtraso = Edit(p3, "edtMotivoAtraso", "Complemento para o motivo do atraso", 60, false);
-    edtMotivoAtraso->setCharCase(ecUpperCase);
-    edtMotivoAtraso->setMaxLength(255);
-    grpPassageiros = new QGroupBox(QStringLiteral(" Passageiros "), p3);
-    edtPassChegada = Edit(grpPassageiros, "edtPassChegada", "Chegaram", 6, false);
-    edtPassDesembarque = Edit(grpPassageiros, "edtPassDesembarque", "Desembarcaram", 6, true);
-    edtPassEmbarque = Edit(grpPassageiros, "edtPassEmbarque", "Embarcaram", 6, false);
-    edtPassSaida = Edit(grpPassageiros, "edtPassSaida", "Saíram", 6, false);
     edtPassSaida->setFont(negrito);
-    LinhasRotuladas(grpPassageiros, {{edtPassChegada, edtPassDesembarque, edtPassEmbarque, edtPassSaida}}, true);
-    const int legenda = AlturaLegenda(p3);
-    auto* l3 = new QVBoxLayout(p3);
-    l3->setContentsMargins(8, legenda + 4, 8, 8);
-    l3->setSpacing(legenda + 6);
-    for (auto ws : std::initializer_list<std::initializer_list<QWidget*>>{
-             {edtProximaParada},
-             {edtResponsavel1_Codigo, edtResponsavel1_Nome},
-             {edtResponsavel2_Codigo, edtResponsavel2_Nome},
-             {edtObs},
-             {edtCarroTransitoMotivo_Id, edtCarroTransitoMotivo_Descricao},
-             {edtMotivoAtraso}}) {
-        auto* l = new QHBoxLayout;
-        for (QWidget* w : ws)
-            l->addWidget(w);
-        l->addStretch(1);
-        l3->addLayout(l);
-    }
-    l3->addWidget(grpPassageiros);
-    l3->addStretch(1);
-    (new QVBoxLayout(pagDadosAdicionais))->addWidget(p3, 1);
 
     // Events.
     edtViagem_VizoViagem->OnValidate = [this](QObject*) { edtViagem_VizoViagemValidate(); };
@@ -251,8 +213,6 @@ TFDigitacaoCarroTransito::TFDigitacaoCarroTransito(QWidget* AOwner) : TFBaseAssM
         edtCarroTransitoMotivo_Descricao->setText(m.Descricao);
         edtCarroTransitoMotivo_Id->setValidated(true);
     };
-    for (TKyEdit* e : {edtPassChegada, edtPassEmbarque, edtPassSaida})
-        connect(e, &TKyEdit::changed, this, [this] { CalcularDesembarque(); });
 
     Limpar();
 }
