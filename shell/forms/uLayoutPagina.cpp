@@ -530,7 +530,7 @@ private:
             }
             tabs->setCurrentIndex(0);
             cell.wide = true;
-            cell.tall = true;
+            cell.tall = r.Stretch > 0;
             break;
         }
         case ckPassEdit: throw Exception(QStringLiteral("Senha ligada a um campo no layout: %1").arg(utf8(r.Name)));

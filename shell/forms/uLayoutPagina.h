@@ -93,7 +93,7 @@ enum TKyControlKind {
     ckNavigator,      // TKywwDBNavigator showing Buttons (all ten when empty), named Name + "Novo" ...
     ckGrid,           // TKyDBGrid
     ckGroup,          // TKyGroupBox titled Caption, holding Rows
-    ckTabs,           // a tab set whose Rows are its ckTab pages, the first one shown
+    ckTabs,           // a tab set whose Rows are its ckTab pages, the first one shown; Stretch 0: its own height
     ckTab,            // one tab of a ckTabs, its text Caption, holding Rows
     ckButton,         // TKyButton captioned Caption, OnChange run when it is clicked
     ckLabel,          // TKyLabel showing Caption

@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "KyComCtrls.h"
 #include "KyDBCtrls.h"
+#include "KyDBGrid.h"
 #include "KyExtCtrls.h"
 #include "KyStdCtrls.h"
 #include "KywwDBDateTimePicker.h"
@@ -15,6 +16,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -436,6 +438,45 @@ TEST_F(ParametrosTest, APasswordRowMasksWhatIsTypedAndACaptionCanStandToTheLeft)
                                      .Rows = {{.Kind = ckPassEdit, .Name = "edtLigada", .Field = "Senha"}}}),
                  Exception);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ParametrosTest, ATabSetOfNoStretchKeepsItsOwnHeightUnderAGrid)
+{
+    // A result grid with the current row's details below it in tabs: the grid takes the spare
+    // height; a tab set of the default stretch shares it.
+    for (const int stretch : {0, 1}) {
+        SCOPED_TRACE(stretch);
+        QWidget janela;
+        janela.resize(600, 700);
+        TKyDBGrid* grade = nullptr;
+        QTabWidget* abas = nullptr;
+        TKyEdit* chegada = nullptr;
+        MontarControles(&janela, {
+                                     {.Kind = ckGrid, .Name = "grdResultado", .Into = &grade},
+                                     {.Kind = ckTabs,
+                                      .Name = "pgcDetalhes",
+                                      .Stretch = stretch,
+                                      .Rows = {{.Kind = ckTab,
+                                                .Name = "tabTempos",
+                                                .Caption = "Tempos",
+                                                .Rows = {{.Name = "edtChegada",
+                                                          .Caption = "Chegada",
+                                                          .Width = 16,
+                                                          .ReadOnly = true,
+                                                          .Into = &chegada}}}},
+                                      .Into = &abas},
+                                 });
+        ASSERT_TRUE(grade && abas && chegada);
+        janela.show();
+        ProcessPending();
+        if (stretch == 0) {
+            EXPECT_EQ(abas->height(), abas->sizeHint().height());
+            EXPECT_GT(grade->height(), 400);
+        } else {
+            EXPECT_GT(abas->height(), abas->sizeHint().height() + 100);
+        }
+        EXPECT_GT(onForm(&janela, abas).top(), onForm(&janela, grade).bottom());
+    }
 }
 
 } // namespace parametros
