@@ -17,16 +17,15 @@
 #include "uBusca.h"
 #include "uConfSenhaDlg.h"
 #include "uConsultaDlg.h"
-#include "uControlesRotulados.h"
 #include "uLayoutPagina.h"
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <deque>
 
 namespace {
 
@@ -97,20 +96,100 @@ TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
     LigarVeiculoPlaca(edtVeiculo_Codigo, edtVeiculo_Placa);
     LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
 
-    // The result page.
-    pagResultado = new WizardPage(Assistente);
-    pagResultado->setObjectName(QStringLiteral("pagResultado"));
-    pagResultado->setTitle(QStringLiteral("Resultado"));
-    pagResultado->setSubtitle(QStringLiteral("Dados de carros em trânsito"));
-    pagResultado->setVisibleButtons({K::Back, K::Cancel});
-    pagResultado->setEnabledButtons({K::Back, K::Cancel});
-    cdsCarroTransito = new TKyClientDataSet(this);
-    cdsCarroTransito->setObjectName(QStringLiteral("cdsCarroTransito"));
-    dtsCarroTransito = new TKyDataSource(cdsCarroTransito, this);
-    grdCarroTransito = new TKyDBGrid(pagResultado);
-    grdCarroTransito->setObjectName(QStringLiteral("grdCarroTransito"));
+    // The result page: the entries, and below them the current entry's details, each edit in
+    // Detalhes under the result column it shows.
+    std::deque<QByteArray> nomes;
+    std::deque<std::pair<QString, TKyEdit*>> detalhes;
+    const auto detalhe = [&nomes, &detalhes](const char* campo, const char* legenda, int largura, bool aoLado = true) {
+        auto& d = detalhes.emplace_back(QLatin1String(campo), nullptr);
+        return TKyLayoutRow{.Name = nomes.emplace_back(QByteArray("edt") + campo).constData(),
+                            .Caption = legenda,
+                            .Width = largura,
+                            .Beside = aoLado,
+                            .ReadOnly = true,
+                            .Into = &d.second};
+    };
+    const auto veiculo = [this](const char* nome, bool chegada, QPushButton** into) {
+        return TKyLayoutRow{.Kind = ckButton,
+                            .Name = nome,
+                            .Caption = "...",
+                            .Beside = true,
+                            .OnChange = [this, chegada](QObject*) { DetalhesVeiculo(chegada); },
+                            .Into = into};
+    };
+    dtsCarroTransito = FontePagina(this, "CarroTransito", cdsCarroTransito, false);
+    // clang-format off
+    pagResultado = MontarPagina(this, {.Name = "pagResultado", .Title = "Resultado",
+        .Subtitle = "Dados de carros em trânsito", .VisibleButtons = {K::Back, K::Cancel},
+        .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsCarroTransito,
+        .Rows = {
+            {.Kind = ckGrid, .Name = "grdCarroTransito", .Into = &grdCarroTransito},
+            {.Kind = ckTabs, .Name = "pgcDetalhes", .Stretch = 0, .Rows = {
+                {.Kind = ckTab, .Name = "tabEstatisticas", .Caption = "Estatísticas", .Rows = {
+                    {.Kind = ckGroup, .Caption = " Tempos previstos ", .Rows = {
+                        detalhe("PrevDataHoraChegada", "Chegada", 16, false),
+                        detalhe("PrevTempoParada", "Parada", 6),
+                        detalhe("PrevDataHoraSaida", "Saída", 16),
+                    }},
+                    {.Kind = ckGroup, .Caption = " Tempos realizados ", .Beside = true, .Rows = {
+                        detalhe("DataHoraChegada", "Chegada", 16, false),
+                        detalhe("TempoParada", "Parada", 6),
+                        detalhe("DataHoraSaida", "Saída", 16),
+                    }},
+                    {.Kind = ckGroup, .Caption = " Passageiros ", .Rows = {
+                        detalhe("QtdPassChegada", "Chegada", 5, false),
+                        detalhe("QtdPassDesembarque", "Desemb.", 5),
+                        detalhe("QtdPassEmbarque", "Emb.", 5),
+                        detalhe("QtdPassSaida", "Saída", 5),
+                    }},
+                    {.Kind = ckGroup, .Name = "grpReceita", .Caption = " Outros ", .Beside = true, .Rows = {
+                        detalhe("ReceitaTotal", "Receita total", 12, false),
+                        detalhe("KmPercursoTotal", "Km percurso", 9),
+                        detalhe("ReceitaPorKm", "Receita km", 9),
+                    }},
+                    {.Kind = ckGroup, .Caption = " Veículo ", .Rows = {
+                        detalhe("VeiculoChegada", "Chegada", 18, false),
+                        veiculo("btnVeiculoChegada", true, &btnVeiculoChegada),
+                        detalhe("VeiculoSaida", "Saída", 18, false),
+                        veiculo("btnVeiculoSaida", false, &btnVeiculoSaida),
+                    }},
+                    {.Kind = ckGroup, .Caption = "  Próxima parada  ", .Beside = true, .Rows = {
+                        detalhe("ProxParada_Nome", "Seccionamento", 30, false),
+                    }},
+                    {.Kind = ckGroup, .Caption = "  Tempos da próxima parada  ", .Rows = {
+                        detalhe("ProxParada_PrevTempoChegada", "Percurso previsto", 7, false),
+                        detalhe("ProxParada_RealTempoChegada", "Percurso realizado", 7),
+                    }},
+                    {.Kind = ckGroup, .Caption = "  Smartphone  ", .Beside = true, .Rows = {
+                        detalhe("Viagem_Smartphone", "Patrimônio", 10, false),
+                    }},
+                }},
+                {.Kind = ckTab, .Caption = "Motoristas e cobradores", .Rows = {
+                    {.Kind = ckGroup, .Caption = " Motorista ", .Rows = {
+                        detalhe("MotoristaChegada", "Chegada", 70, false),
+                        detalhe("MotoristaSaida", "Saída", 70, false),
+                    }},
+                    {.Kind = ckGroup, .Caption = " Cobrador ", .Rows = {
+                        detalhe("CobradorChegada", "Chegada", 50, false),
+                        detalhe("CobradorSaida", "Saída", 50, false),
+                    }},
+                }},
+                {.Kind = ckTab, .Caption = "Outros dados", .Rows = {
+                    detalhe("Agente", "Agente 1", 40, false),
+                    detalhe("Agente2", "Agente 2", 40),
+                    detalhe("Viagem_VizoViagem", "Vizo de viagem", 10, false),
+                    detalhe("Viagem_VizoViagemTrecho", "Vizo de viagem (trecho)", 10),
+                    detalhe("DataHoraRegistro", "Registro em", 16),
+                    detalhe("CarroTransitoMotivo_Descricao", "Motivo do atraso", 40, false),
+                    detalhe("MotivoAtraso", "Complemento para o motivo do atraso", 70, false),
+                    detalhe("Obs", "Observações", 70, false),
+                }},
+            }, .Into = &pgcDetalhes},
+        }});
+    // clang-format on
+    for (const auto& [campo, edit] : detalhes)
+        Detalhes.insert(campo, edit);
     grdCarroTransito->setReadOnly(true);
-    grdCarroTransito->setDataSource(dtsCarroTransito);
     popCarroTransito = new QMenu(this);
     popCarroTransito->setObjectName(QStringLiteral("popCarroTransito"));
     mniExcluir = popCarroTransito->addAction(QStringLiteral("Excluir digitação"));
@@ -125,92 +204,6 @@ TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
     });
     KyConnect(mniExcluir, &QAction::triggered, this, [this] { mniExcluirClick(); });
     cdsCarroTransito->AfterScroll = [this](DataSet&) { AtualizarDetalhes(); };
-
-    pgcDetalhes = new QTabWidget(pagResultado);
-    pgcDetalhes->setObjectName(QStringLiteral("pgcDetalhes"));
-    const auto detalhe = [this](QWidget* pai, const char* campo, const char* legenda, int largura) {
-        TKyEdit* e = EditRotulado(pai, (QByteArray("edt") + campo).constData(), legenda, largura);
-        e->setReadOnly(true);
-        Detalhes.insert(QLatin1String(campo), e);
-        return e;
-    };
-    const auto caixa = [](QWidget* pai, const char* titulo) { return new QGroupBox(QString::fromUtf8(titulo), pai); };
-
-    auto* tabEstat = new QWidget(pgcDetalhes);
-    tabEstat->setObjectName(QStringLiteral("tabEstatisticas"));
-    auto* ge = new QGridLayout(tabEstat);
-    auto* gPrev = caixa(tabEstat, " Tempos previstos ");
-    LinhasRotuladas(
-        gPrev, {{detalhe(gPrev, "PrevDataHoraChegada", "Chegada", 16), detalhe(gPrev, "PrevTempoParada", "Parada", 6),
-                 detalhe(gPrev, "PrevDataHoraSaida", "Saída", 16)}});
-    auto* gReal = caixa(tabEstat, " Tempos realizados ");
-    LinhasRotuladas(gReal,
-                    {{detalhe(gReal, "DataHoraChegada", "Chegada", 16), detalhe(gReal, "TempoParada", "Parada", 6),
-                      detalhe(gReal, "DataHoraSaida", "Saída", 16)}});
-    auto* gPass = caixa(tabEstat, " Passageiros ");
-    LinhasRotuladas(
-        gPass, {{detalhe(gPass, "QtdPassChegada", "Chegada", 5), detalhe(gPass, "QtdPassDesembarque", "Desemb.", 5),
-                 detalhe(gPass, "QtdPassEmbarque", "Emb.", 5), detalhe(gPass, "QtdPassSaida", "Saída", 5)}});
-    auto* gOutros = caixa(tabEstat, " Outros ");
-    gOutros->setObjectName(QStringLiteral("grpReceita"));
-    LinhasRotuladas(gOutros, {{detalhe(gOutros, "ReceitaTotal", "Receita total", 12),
-                               detalhe(gOutros, "KmPercursoTotal", "Km percurso", 9),
-                               detalhe(gOutros, "ReceitaPorKm", "Receita km", 9)}});
-    auto* gVeic = caixa(tabEstat, " Veículo ");
-    btnVeiculoChegada = new QPushButton(QStringLiteral("..."), gVeic);
-    btnVeiculoChegada->setObjectName(QStringLiteral("btnVeiculoChegada"));
-    btnVeiculoSaida = new QPushButton(QStringLiteral("..."), gVeic);
-    btnVeiculoSaida->setObjectName(QStringLiteral("btnVeiculoSaida"));
-    LinhasRotuladas(gVeic, {{detalhe(gVeic, "VeiculoChegada", "Chegada", 18), btnVeiculoChegada},
-                            {detalhe(gVeic, "VeiculoSaida", "Saída", 18), btnVeiculoSaida}});
-    connect(btnVeiculoChegada, &QPushButton::clicked, this, [this] { DetalhesVeiculo(true); });
-    connect(btnVeiculoSaida, &QPushButton::clicked, this, [this] { DetalhesVeiculo(false); });
-    auto* gProx = caixa(tabEstat, "  Próxima parada  ");
-    LinhasRotuladas(gProx, {{detalhe(gProx, "ProxParada_Nome", "Seccionamento", 30)}});
-    auto* gProxT = caixa(tabEstat, "  Tempos da próxima parada  ");
-    LinhasRotuladas(gProxT, {{detalhe(gProxT, "ProxParada_PrevTempoChegada", "Percurso previsto", 7),
-                              detalhe(gProxT, "ProxParada_RealTempoChegada", "Percurso realizado", 7)}});
-    auto* gSmart = caixa(tabEstat, "  Smartphone  ");
-    LinhasRotuladas(gSmart, {{detalhe(gSmart, "Viagem_Smartphone", "Patrimônio", 10)}});
-    ge->addWidget(gPrev, 0, 0);
-    ge->addWidget(gReal, 0, 1);
-    ge->addWidget(gPass, 1, 0);
-    ge->addWidget(gOutros, 1, 1);
-    ge->addWidget(gVeic, 2, 0);
-    ge->addWidget(gProx, 2, 1);
-    ge->addWidget(gProxT, 3, 0);
-    ge->addWidget(gSmart, 3, 1);
-    pgcDetalhes->addTab(tabEstat, QStringLiteral("Estatísticas"));
-
-    auto* tabCrew = new QWidget(pgcDetalhes);
-    auto* lc = new QVBoxLayout(tabCrew);
-    auto* gMot = caixa(tabCrew, " Motorista ");
-    LinhasRotuladas(
-        gMot, {{detalhe(gMot, "MotoristaChegada", "Chegada", 70)}, {detalhe(gMot, "MotoristaSaida", "Saída", 70)}});
-    auto* gCob = caixa(tabCrew, " Cobrador ");
-    LinhasRotuladas(gCob,
-                    {{detalhe(gCob, "CobradorChegada", "Chegada", 50)}, {detalhe(gCob, "CobradorSaida", "Saída", 50)}});
-    lc->addWidget(gMot);
-    lc->addWidget(gCob);
-    lc->addStretch(1);
-    pgcDetalhes->addTab(tabCrew, QStringLiteral("Motoristas e cobradores"));
-
-    auto* tabOutros = new QWidget(pgcDetalhes);
-    LinhasRotuladas(tabOutros,
-                    {{detalhe(tabOutros, "Agente", "Agente 1", 40), detalhe(tabOutros, "Agente2", "Agente 2", 40)},
-                     {detalhe(tabOutros, "Viagem_VizoViagem", "Vizo de viagem", 10),
-                      detalhe(tabOutros, "Viagem_VizoViagemTrecho", "Vizo de viagem (trecho)", 10),
-                      detalhe(tabOutros, "DataHoraRegistro", "Registro em", 16)},
-                     {detalhe(tabOutros, "CarroTransitoMotivo_Descricao", "Motivo do atraso", 40)},
-                     {detalhe(tabOutros, "MotivoAtraso", "Complemento para o motivo do atraso", 70)},
-                     {detalhe(tabOutros, "Obs", "Observações", 70)}});
-    pgcDetalhes->addTab(tabOutros, QStringLiteral("Outros dados"));
-    pgcDetalhes->setCurrentIndex(0);
-
-    auto* lr = new QVBoxLayout(pagResultado);
-    lr->setContentsMargins(8, 8, 8, 8);
-    lr->addWidget(grdCarroTransito, 1);
-    lr->addWidget(pgcDetalhes);
     AtualizarDetalhes();
 }
 
