@@ -4,6 +4,7 @@
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
 #include "uCadHorario.h"
+#include "uLayoutPagina.h"
 
 #include <QComboBox>
 
@@ -19,17 +20,15 @@ TFHorarioSituacaoDlg::TFHorarioSituacaoDlg(QWidget* AOwner) : TFBaseSituacaoDlg(
     setWindowTitle(QStringLiteral("Situação do horário"));
     pagMestre->setTitle(QStringLiteral("Situação"));
     pagMestre->setSubtitle(QStringLiteral("Situação do horário."));
-    MontarSituacao({QStringLiteral("Normal"), SBloqueado, QStringLiteral("Cancelado")}, "edtObs", "Motivo", 100);
+    MontarSituacao({QStringLiteral("Normal"), SBloqueado, QStringLiteral("Cancelado")}, "edtObs", "Motivo", 100,
+                   {{.Kind = ckComboBox,
+                     .Name = "cbxTipo",
+                     .Caption = "Tipo de bloqueio",
+                     .Width = 20,
+                     .Items = {"Agência", "Internet", "Ambos"},
+                     .Style = csDropDownList,
+                     .Into = &cbxTipo}});
     edtObs = edtNota;
-    cbxTipo = new TKyComboBox(pagMestre);
-    cbxTipo->setObjectName(QStringLiteral("cbxTipo"));
-    cbxTipo->setStyle(csDropDownList);
-    cbxTipo->setItems({QStringLiteral("Agência"), QStringLiteral("Internet"), QStringLiteral("Ambos")});
-    cbxTipo->setGeometry(20, 195, 160, 24);
-    cbxTipo->setLabelPos(poTopLeft);
-    cbxTipo->setLabelSpace(3);
-    cbxTipo->setLabelCaption(QStringLiteral("Tipo de bloqueio"));
-    cbxTipo->AdjustLabel();
     connect(cbxSituacao->ComboBox(), &QComboBox::currentIndexChanged, this, [this] { cbxSituacaoChange(); });
     cbxSituacaoChange();
 }

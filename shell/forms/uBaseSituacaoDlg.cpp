@@ -2,8 +2,7 @@
 
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
-
-#include <tuple>
+#include "uLayoutPagina.h"
 
 TFBaseSituacaoDlg::TFBaseSituacaoDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
 {
@@ -13,26 +12,27 @@ TFBaseSituacaoDlg::TFBaseSituacaoDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
 void TFBaseSituacaoDlg::MontarSituacao(const QStringList& Situacoes, const char* NomeNota, const char* RotuloNota,
                                        int TamanhoNota)
 {
-    cbxSituacao = new TKyComboBox(pagMestre);
-    cbxSituacao->setObjectName(QStringLiteral("cbxSituacao"));
-    cbxSituacao->setStyle(csDropDownList);
+    MontarSituacao(Situacoes, NomeNota, RotuloNota, TamanhoNota, {});
+}
+
+void TFBaseSituacaoDlg::MontarSituacao(const QStringList& Situacoes, const char* NomeNota, const char* RotuloNota,
+                                       int TamanhoNota, const std::vector<TKyLayoutRow>& Linhas)
+{
+    std::vector<TKyLayoutRow> linhas{
+        {.Kind = ckComboBox,
+         .Name = "cbxSituacao",
+         .Caption = "Situação",
+         .Width = 20,
+         .Style = csDropDownList,
+         .Into = &cbxSituacao},
+        {.Name = NomeNota, .Caption = RotuloNota, .MaxLength = TamanhoNota, .Into = &edtNota},
+    };
+    linhas.insert(linhas.end(), Linhas.begin(), Linhas.end());
+    MontarControles(pagMestre, linhas);
+    // No situation is chosen until the user chooses one.
     cbxSituacao->setItems(Situacoes);
     cbxSituacao->setItemIndex(-1);
-    edtNota = new TKyEdit(pagMestre);
-    edtNota->setObjectName(QString::fromLatin1(NomeNota));
-    edtNota->setMaxLength(TamanhoNota);
     edtNota->setRequired(true);
-    int y = 95;
-    for (auto [controle, rotulo, largura] : {std::tuple<QWidget*, const char*, int>{cbxSituacao, "Situação", 160},
-                                             std::tuple<QWidget*, const char*, int>{edtNota, RotuloNota, 370}}) {
-        controle->setGeometry(20, y, largura, 24);
-        auto* l = dynamic_cast<TKyLabelled*>(controle);
-        l->setLabelPos(poTopLeft);
-        l->setLabelSpace(3);
-        l->setLabelCaption(QString::fromUtf8(rotulo));
-        l->AdjustLabel();
-        y += 50;
-    }
     setActiveControl(cbxSituacao);
 }
 

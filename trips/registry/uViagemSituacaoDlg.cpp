@@ -9,6 +9,7 @@
 #include "uBusca.h"
 #include "uCadViagem.h"
 #include "uConfSenhaDlg.h"
+#include "uLayoutPagina.h"
 
 #include <QComboBox>
 
@@ -18,14 +19,6 @@ namespace viagemSituacao {
 const QString SBloqueada = QStringLiteral("Bloqueada");
 const QString SCancelada = QStringLiteral("Cancelada");
 const QString SConcluida = QStringLiteral("Concluída");
-
-void Rotular(TKyLabelled* l, const char* Rotulo)
-{
-    l->setLabelPos(poTopLeft);
-    l->setLabelSpace(3);
-    l->setLabelCaption(QString::fromUtf8(Rotulo));
-    l->AdjustLabel();
-}
 } // namespace viagemSituacao
 
 TFViagemSituacaoDlg::TFViagemSituacaoDlg(QWidget* AOwner) : TFBaseSituacaoDlg(AOwner)
@@ -36,26 +29,19 @@ TFViagemSituacaoDlg::TFViagemSituacaoDlg(QWidget* AOwner) : TFBaseSituacaoDlg(AO
     resize(420, 360);
     pagMestre->setTitle(QStringLiteral("Situação"));
     pagMestre->setSubtitle(QStringLiteral("Situação do horário."));
-    MontarSituacao({QStringLiteral("Normal"), SBloqueada, SCancelada, SConcluida}, "edtObs", "Motivo", 100);
+    // clang-format off
+    MontarSituacao({QStringLiteral("Normal"), SBloqueada, SCancelada, SConcluida}, "edtObs", "Motivo", 100,
+        JuntarLinhas({
+            LinhasCodigoNome({.Name = "edtSecc_Codigo", .Caption = "Seccionamento", .Width = 6,
+                              .OnButtonClick = [this](QObject*) { edtSecc_CodigoButtonClick(); }, .StrZero = 4,
+                              .OnValidate = [this](QObject*) { edtSecc_CodigoValidate(); },
+                              .Into = &edtSecc_Codigo},
+                             "edtSecc_Nome", &edtSecc_Nome),
+            {{.Kind = ckComboBox, .Name = "cbxTipo", .Caption = "Tipo de bloqueio", .Width = 20,
+              .Items = {"Agência", "Internet", "Ambos"}, .Style = csDropDownList, .Into = &cbxTipo}},
+        }));
+    // clang-format on
     edtObs = edtNota;
-    edtSecc_Codigo = new TKyComboEdit(pagMestre);
-    edtSecc_Codigo->setObjectName(QStringLiteral("edtSecc_Codigo"));
-    edtSecc_Codigo->setStrZero(4);
-    edtSecc_Codigo->setGeometry(20, 195, 80, 24);
-    Rotular(edtSecc_Codigo, "Seccionamento");
-    edtSecc_Codigo->OnValidate = [this](QObject*) { edtSecc_CodigoValidate(); };
-    edtSecc_Codigo->OnButtonClick = [this](QObject*) { edtSecc_CodigoButtonClick(); };
-    edtSecc_Nome = new TKyEdit(pagMestre);
-    edtSecc_Nome->setObjectName(QStringLiteral("edtSecc_Nome"));
-    edtSecc_Nome->setReadOnly(true);
-    edtSecc_Nome->setFocusPolicy(Qt::NoFocus);
-    edtSecc_Nome->setGeometry(110, 195, 280, 24);
-    cbxTipo = new TKyComboBox(pagMestre);
-    cbxTipo->setObjectName(QStringLiteral("cbxTipo"));
-    cbxTipo->setStyle(csDropDownList);
-    cbxTipo->setItems({QStringLiteral("Agência"), QStringLiteral("Internet"), QStringLiteral("Ambos")});
-    cbxTipo->setGeometry(20, 245, 160, 24);
-    Rotular(cbxTipo, "Tipo de bloqueio");
     for (TKyComboBox* c : {cbxSituacao, cbxTipo}) {
         connect(c->ComboBox(), &QComboBox::currentIndexChanged, this, [this] { AtualizarControles(); });
         c->ComboBox()->installEventFilter(this);
