@@ -331,6 +331,11 @@ void TKyRadioGroup::setItemIndex(int index)
     }
 }
 
+QRadioButton* TKyRadioGroup::Button(int index) const
+{
+    return static_cast<QRadioButton*>(m_group->button(index));
+}
+
 void TKyRadioGroup::setColumns(int columns)
 {
     m_columns = std::max(columns, 1);

@@ -14,6 +14,7 @@
 
 class QButtonGroup;
 class QGridLayout;
+class QRadioButton;
 
 // A panel with a caption; OnMouseEnter and OnMouseLeave run after the platform's handling of the
 // mouse entering or leaving it (sender: the panel).
@@ -150,6 +151,8 @@ public:
     void setItemIndex(int index);
     int Columns() const { return m_columns; }
     void setColumns(int columns);
+    // The button of an item (none out of range); setItems and setColumns build new ones.
+    QRadioButton* Button(int index) const;
 
     TNotifyEvent OnClick;
 

@@ -151,6 +151,11 @@ private:
     }
 
     static void setName(QObject* o, const TKyLayoutRow& r) { o->setObjectName(utf8(r.Name)); }
+    static void nameButton(QObject* b, const TKyLayoutRow& r, int i)
+    {
+        if (i < int(r.ItemNames.size()) && r.ItemNames[i])
+            b->setObjectName(utf8(r.ItemNames[i]));
+    }
 
     // The bound classes take the row's source and field; the unbound ones have neither.
     template <typename T> T* labelled(Cell& cell, QWidget* parent, const TKyLayoutRow& r, ::DataSource* source)
@@ -355,7 +360,9 @@ private:
             if (r.Width > 0)
                 c->setFixedWidth(charsWidth(c, r.Width));
             c->OnClick = r.OnChange;
-            for (QRadioButton* b : c->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+            for (int i = 0; i < int(r.Items.size()); ++i) {
+                QRadioButton* b = c->Button(i);
+                nameButton(b, r, i);
                 m_tabOrder.push_back(b);
                 if (!r.TabStop)
                     b->setFocusPolicy(Qt::ClickFocus);
@@ -460,6 +467,7 @@ private:
             // After the choice is in the field, so the handler reads it there.
             connectHandler(c, &TKyDBRadioGroup::changed, c, r.OnChange);
             for (int i = 0; i < int(r.Items.size()); ++i) {
+                nameButton(c->Button(i), r, i);
                 m_tabOrder.push_back(c->Button(i));
                 if (!r.TabStop)
                     c->Button(i)->setFocusPolicy(Qt::ClickFocus);

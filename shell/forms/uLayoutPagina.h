@@ -157,6 +157,8 @@ struct TKyLayoutRow {
     const char* DisplayFormat = nullptr;
     std::vector<const char*> Items = {};
     std::vector<const char*> Values = {};
+    // A radio group's buttons' object names, in the order of Items.
+    std::vector<const char*> ItemNames = {};
     TComboBoxStyle Style = csDropDown;
     // An unbound control's first value: an edit's or a memo's text (a date written as the edit's
     // data type writes it), a combo box's or a radio group's item index (or a combo box's text), a

@@ -52,7 +52,8 @@ public:
              {.Kind = ckCheckBox, .Name = "chkTaxa", .Caption = "Incluir a taxa de embarque", .Default = true,
               .Into = &chkTaxa},
              {.Kind = ckRadioGroup, .Name = "rgpOpcao", .Caption = "Opção", .Items = {"Km", "Tempo"},
-              .Default = 1, .Columns = 2, .OnChange = [this](QObject*) { ++Mudancas; }, .Into = &rgpOpcao},
+              .ItemNames = {"rbKm", "rbTempo"}, .Default = 1, .Columns = 2,
+              .OnChange = [this](QObject*) { ++Mudancas; }, .Into = &rgpOpcao},
              {.Kind = ckMemo, .Name = "memObservacao", .Caption = "Observação", .Default = "Nada", .Lines = 3,
               .Into = &memObservacao},
              LinhaSimNao({.Name = "cbxTemSeguro", .Caption = "Tem seguro?", .Into = &cbxTemSeguro}),
@@ -159,6 +160,11 @@ TEST_F(ParametrosTest, RowsWithoutAFieldGiveTheUnboundControlOfTheirKindInTheirM
     const QList<QRadioButton*> opcoes = form->rgpOpcao->findChildren<QRadioButton*>();
     ASSERT_EQ(opcoes.size(), 2);
     EXPECT_EQ(opcoes[0]->y(), opcoes[1]->y()) << "two columns";
+    // The group's buttons carry the names the row gives them, in the order of its items.
+    EXPECT_EQ(form->findChild<QRadioButton*>(QStringLiteral("rbKm")), form->rgpOpcao->Button(0));
+    EXPECT_EQ(form->findChild<QRadioButton*>(QStringLiteral("rbTempo")), form->rgpOpcao->Button(1));
+    EXPECT_TRUE(form->rgpOpcao->Button(1)->isChecked());
+    EXPECT_FALSE(form->rgpOpcao->Button(2));
 
     // Widths are the rows' characters (a search or calendar button beside the text); the name
     // beside a code takes what the line leaves.
@@ -265,12 +271,21 @@ TEST_F(ParametrosTest, AMemberOfAnotherClassThanTheRowBuildsRaises)
                  Exception);
     EXPECT_FALSE(edit);
     TKyDBEdit* ligado = nullptr;
+    TKyDBRadioGroup* sentido = nullptr;
     MontarPagina(form, {.Name = "pagLigada2",
                         .Source = fonte,
-                        .Rows = {{.Kind = ckEdit, .Name = "edtLigado2", .Field = "Nome", .Into = &ligado}}});
-    ASSERT_TRUE(ligado);
+                        .Rows = {{.Kind = ckEdit, .Name = "edtLigado2", .Field = "Nome", .Into = &ligado},
+                                 {.Kind = ckRadioGroup,
+                                  .Name = "rgpSentido",
+                                  .Field = "Sentido",
+                                  .Items = {"Ida", "Volta"},
+                                  .Values = {"I", "V"},
+                                  .ItemNames = {"rbIda", "rbVolta"},
+                                  .Into = &sentido}}});
+    ASSERT_TRUE(ligado && sentido);
     EXPECT_EQ(ligado->DataSource(), fonte);
     EXPECT_EQ(ligado->DataField(), QStringLiteral("Nome"));
+    EXPECT_EQ(form->findChild<QAbstractButton*>(QStringLiteral("rbVolta")), sentido->Button(1));
 }
 
 TEST_F(ParametrosTest, RowsFillAnyWidgetBelowWhatItHolds)
