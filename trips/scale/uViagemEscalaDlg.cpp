@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "KyDB.h"
+#include "KyExtCtrls.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
@@ -14,9 +15,6 @@
 #include "uParametro.h"
 #include "uViagemEscala.h"
 
-#include <QBoxLayout>
-#include <QButtonGroup>
-#include <QGroupBox>
 #include <QRadioButton>
 
 #include <deque>
@@ -340,30 +338,29 @@ TFViagemMotoristaDuplaDlg::TFViagemMotoristaDuplaDlg(QWidget* AOwner) : TFBaseAs
                                       &edtSeccOrigemCodigo, &edtSeccOrigemNome, 4),
                                 grupo("  Seccionamento de destino  ", "edtSeccDestinoCodigo", "edtSeccDestinoNome",
                                       &edtSeccDestinoCodigo, &edtSeccDestinoNome, 4)});
-    QWidget* motoristas =
-        MontarControles(pagMotorista2, {grupo("  Motorista 1  ", "edtMotorista1_Codigo", "edtMotorista1_Nome",
-                                              &edtMotorista1_Codigo, &edtMotorista1_Nome, 0),
-                                        grupo("  Motorista 2  ", "edtMotorista2_Codigo", "edtMotorista2_Nome",
-                                              &edtMotorista2_Codigo, &edtMotorista2_Nome, 0)});
-    // The two choices go below the drivers, above the page's spare room.
-    auto* p2 = static_cast<QVBoxLayout*>(motoristas->layout());
-    const auto radios = [motoristas, p2](const char* titulo, const char* n1, const char* t1, const char* n2,
-                                         const char* t2, QRadioButton*& r1, QRadioButton*& r2) {
-        auto* g = new QGroupBox(QString::fromUtf8(titulo), motoristas);
-        auto* l = new QHBoxLayout(g);
-        r1 = new QRadioButton(QString::fromUtf8(t1), g);
-        r1->setObjectName(QLatin1String(n1));
-        r2 = new QRadioButton(QString::fromUtf8(t2), g);
-        r2->setObjectName(QLatin1String(n2));
-        r1->setChecked(true);
-        l->addWidget(r1);
-        l->addWidget(r2);
-        p2->insertWidget(p2->count() - 1, g);
+    // clang-format off
+    const auto opcoes = [](const char* nome, const char* titulo, std::vector<const char*> itens,
+                           std::vector<const char*> nomes, TKyRadioGroup** into) {
+        return TKyLayoutRow{.Kind = ckRadioGroup, .Name = nome, .Caption = titulo, .Items = std::move(itens),
+                            .ItemNames = std::move(nomes), .Default = 0, .Columns = 2, .Into = into};
     };
-    radios("  Alternâncias  ", "rbAlternanciaSeccionamento", "Por seccionamento", "rbAlternanciaHora", "Por hora",
-           rbAlternanciaSeccionamento, rbAlternanciaHora);
-    radios("  Quem inicia a viagem dirigindo?  ", "rbInicia1", "Motorista 1", "rbInicia2", "Motorista 2", rbInicia1,
-           rbInicia2);
+    TKyRadioGroup* alternancias = nullptr;
+    TKyRadioGroup* inicia = nullptr;
+    MontarControles(pagMotorista2, {
+        grupo("  Motorista 1  ", "edtMotorista1_Codigo", "edtMotorista1_Nome", &edtMotorista1_Codigo,
+              &edtMotorista1_Nome, 0),
+        grupo("  Motorista 2  ", "edtMotorista2_Codigo", "edtMotorista2_Nome", &edtMotorista2_Codigo,
+              &edtMotorista2_Nome, 0),
+        opcoes("rgpAlternancia", "  Alternâncias  ", {"Por seccionamento", "Por hora"},
+               {"rbAlternanciaSeccionamento", "rbAlternanciaHora"}, &alternancias),
+        opcoes("rgpInicia", "  Quem inicia a viagem dirigindo?  ", {"Motorista 1", "Motorista 2"},
+               {"rbInicia1", "rbInicia2"}, &inicia),
+    });
+    // clang-format on
+    rbAlternanciaSeccionamento = alternancias->Button(0);
+    rbAlternanciaHora = alternancias->Button(1);
+    rbInicia1 = inicia->Button(0);
+    rbInicia2 = inicia->Button(1);
 
     // A typed code is looked up as typed; an emptied one clears code, id and name.
     const auto parada = [this](TKyComboEdit* c, TKyEdit* n, int& id) {
