@@ -490,7 +490,7 @@ bool TKyEdit::KeyPress(QChar& ch)
         ch = ch.toUpper();
     else if (m_charCase == ecLowerCase)
         ch = ch.toLower();
-    return true;
+    return !OnKeyPress || OnKeyPress(ch);
 }
 
 bool TKyEdit::KeyDown(QKeyEvent*)

@@ -127,6 +127,9 @@ public:
 
     // The form's own check, run last by Validate (sender = the edit); it raises to refuse.
     TNotifyEvent OnValidate;
+    // The form's own filter of a typed character, after the edit's own: false discards it, and it
+    // may change the character.
+    std::function<bool(QChar&)> OnKeyPress;
 
     // Typed access. Reading an empty edit gives 0 (AsTimeZone raises); an unreadable text raises
     // the conversion error.

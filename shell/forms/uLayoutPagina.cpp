@@ -10,11 +10,13 @@
 #include "KyComCtrls.h"
 #include "KyDBGrid.h"
 #include "KyExtCtrls.h"
+#include "KyMask.h"
 #include "KywwDBDateTimePicker.h"
 #include "uBaseAssDB.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -60,6 +62,26 @@ QWidget* focusTarget(QWidget* w)
         w = w->focusProxy();
     return w;
 }
+
+// A cell shown and hidden with its control, so a control the screen hides leaves no room for
+// its caption on the line.
+class CellVisibility : public QObject {
+public:
+    explicit CellVisibility(QWidget* cell) : QObject(cell), m_cell(cell) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::HideToParent)
+            m_cell->setVisible(false);
+        else if (event->type() == QEvent::ShowToParent)
+            m_cell->setVisible(true);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_cell;
+};
 
 // One control placed on a line: its cell, whether it carries a caption label above it (and the
 // room that takes), and whether it takes the free width or height.
@@ -203,6 +225,7 @@ private:
     static void place(Cell& cell, QWidget* c, const TKyLayoutRow& r, int extra = 0)
     {
         cell.control = c;
+        c->installEventFilter(new CellVisibility(cell.widget));
         if (r.Width > 0) {
             c->setFixedWidth(charsWidth(c, r.Width) + extra);
             cell.box->addWidget(c, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -251,6 +274,7 @@ private:
         if (r.StrZero > 0)
             e->setStrZero(r.StrZero);
         e->OnValidate = r.OnValidate;
+        e->OnKeyPress = r.OnKeyPress;
         if (r.Default.type() != Variant::Type::DateTime) {
             if (!r.Default.isNullOrUnassigned())
                 e->setText(r.Default.toString());
@@ -303,6 +327,15 @@ private:
             if (r.MaxLength > 0)
                 c->setMaxLength(r.MaxLength);
             connectHandler(c, &TKyPassEdit::changed, c, r.OnChange);
+            finish(c, r);
+            return true;
+        }
+        case ckMaskEdit: {
+            auto* c = labelled<TKyMaskEdit>(cell, parent, r, nullptr);
+            c->setEditMask(utf8(r.EditMask));
+            if (!r.Default.isNullOrUnassigned())
+                c->setText(r.Default.toString());
+            connectHandler(c, &QLineEdit::textChanged, c, r.OnChange);
             finish(c, r);
             return true;
         }
@@ -542,6 +575,7 @@ private:
             break;
         }
         case ckPassEdit: throw Exception(QStringLiteral("Senha ligada a um campo no layout: %1").arg(utf8(r.Name)));
+        case ckMaskEdit: throw Exception(QStringLiteral("Máscara ligada a um campo no layout: %1").arg(utf8(r.Name)));
         case ckTab: throw Exception(QStringLiteral("Aba fora de um conjunto de abas no layout: %1").arg(utf8(r.Name)));
         case ckDateTimePicker:
             throw Exception(QStringLiteral("Seletor de data ligado a um campo no layout: %1").arg(utf8(r.Name)));

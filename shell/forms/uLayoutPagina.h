@@ -39,10 +39,10 @@
 // Rows follow one another down the page, each on a line of its own unless Beside puts it after
 // the row before; Width is in characters (0: the control takes what the line leaves, shared by
 // the rows' Stretch). Captions are the controls' own caption labels, above them unless LabelPos
-// puts them to the left. A code edit names the handler of its search
-// button ({.Kind = ckComboEdit, ..., .OnButtonClick = [this](QObject*) { edtPessoa_IdButtonClick(); }}).
-// A group, a tab set and its tabs hold rows of their own. The rows are bound to the page's Source
-// (a registry's dtsMestre when it names none), or to their own. Tab follows the rows' order.
+// puts them to the left; a control the screen hides takes its caption's room with it. A code edit names the handler of
+// its search button ({.Kind = ckComboEdit, ..., .OnButtonClick = [this](QObject*) { edtPessoa_IdButtonClick(); }}). A
+// group, a tab set and its tabs hold rows of their own. The rows are bound to the page's Source (a registry's dtsMestre
+// when it names none), or to their own. Tab follows the rows' order.
 //
 // A row without a Field is a parameter: the library's unbound control of its kind, with Default
 // its first value. Into hands any control to a typed member of the screen, which then never looks
@@ -70,6 +70,7 @@
 #include <QWidget>
 
 #include <concepts>
+#include <functional>
 #include <deque>
 #include <initializer_list>
 #include <vector>
@@ -82,6 +83,7 @@ class TKyDataSource;
 enum TKyControlKind {
     ckEdit,           // TKyDBEdit; unbound TKyEdit
     ckPassEdit,       // unbound only: TKyPassEdit, each typed character shown as "*"; MaxLength applies
+    ckMaskEdit,       // unbound only: TKyMaskEdit of EditMask (a bound edit takes its field's mask)
     ckComboEdit,      // TKyDBComboEdit: a code edit whose search button runs OnButtonClick; unbound TKyComboEdit
     ckComboBox,       // TKyDBComboBox of Items; unbound TKyComboBox
     ckLookupComboBox, // TKyDBLookupComboBox over ListSource (KeyField, ListField); bound only
@@ -155,6 +157,8 @@ struct TKyLayoutRow {
     int MaxLength = 0;
     const char* ValidChars = nullptr;
     const char* DisplayFormat = nullptr;
+    // A mask edit's mask, in the system's mask language.
+    const char* EditMask = nullptr;
     std::vector<const char*> Items = {};
     std::vector<const char*> Values = {};
     // A radio group's buttons' object names, in the order of Items.
@@ -180,8 +184,10 @@ struct TKyLayoutRow {
     TNotifyEvent OnChange = {};
     TNotifyEvent OnEnter = {};
     TNotifyEvent OnExit = {};
-    // Unbound edits: the screen's own check on leaving the edit (TKyEdit::OnValidate).
+    // Unbound edits: the screen's own check on leaving the edit (TKyEdit::OnValidate) and its own
+    // filter of each typed character (TKyEdit::OnKeyPress).
     TNotifyEvent OnValidate = {};
+    std::function<bool(QChar&)> OnKeyPress = {};
     std::vector<TKyLayoutRow> Rows = {};
     TKyRowInto Into = {};
 };

@@ -6,6 +6,7 @@
 #include "KyDBCtrls.h"
 #include "KyDBGrid.h"
 #include "KyExtCtrls.h"
+#include "KyMask.h"
 #include "KyStdCtrls.h"
 #include "KywwDBDateTimePicker.h"
 #include "uBaseDlg.h"
@@ -492,6 +493,80 @@ TEST_F(ParametrosTest, ATabSetOfNoStretchKeepsItsOwnHeightUnderAGrid)
         }
         EXPECT_GT(onForm(&janela, abas).top(), onForm(&janela, grade).bottom());
     }
+}
+
+TEST_F(ParametrosTest, AnUnboundEditFiltersItsKeysAndAMaskEditTakesItsMask)
+{
+    // The value editors of a parameter: an edit whose keys the screen filters (after the edit's
+    // own characters), a mask edit, a list; the screen shows one at a time.
+    QWidget janela;
+    janela.resize(500, 300);
+    TKyEdit* valor = nullptr;
+    TKyMaskEdit* data = nullptr;
+    TKyComboBox* simNao = nullptr;
+    int mudancas = 0;
+    MontarControles(&janela, {
+                                 {.Name = "edtCodigo", .Caption = "Código", .Width = 8},
+                                 {.Name = "edtValor",
+                                  .Caption = "Valor",
+                                  .Width = 20,
+                                  .CharCase = ecUpperCase,
+                                  .ValidChars = "ABCabc,.",
+                                  .OnKeyPress =
+                                      [](QChar& ch) {
+                                          if (ch == u'.')
+                                              ch = u',';
+                                          return ch != u'C';
+                                      },
+                                  .Into = &valor},
+                                 {.Kind = ckMaskEdit,
+                                  .Name = "medValor",
+                                  .Caption = "Data",
+                                  .Width = 20,
+                                  .Beside = true,
+                                  .EditMask = "99/99/9999;1; ",
+                                  .OnChange = [&mudancas](QObject*) { ++mudancas; },
+                                  .Into = &data},
+                                 {.Kind = ckComboBox,
+                                  .Name = "cbxValor",
+                                  .Caption = "Valor",
+                                  .Width = 20,
+                                  .Beside = true,
+                                  .Items = {"Sim", "Não"},
+                                  .Into = &simNao},
+                             });
+    ASSERT_TRUE(valor && data && simNao);
+    janela.show();
+    ProcessPending();
+
+    // The screen's filter sees what the edit made of the key: "c" as "C".
+    typeText(valor->Editor(), QStringLiteral("a.bcz"));
+    EXPECT_EQ(valor->Text(), QStringLiteral("A,B")) << "upper case, the point typed as a comma, C and z refused";
+
+    EXPECT_EQ(data->LabelCaption(), QStringLiteral("Data"));
+    EXPECT_EQ(data->EditMask(), QStringLiteral("99/99/9999;1; "));
+    data->setText(QStringLiteral("01/02/2030"));
+    EXPECT_EQ(data->Text(), QStringLiteral("01/02/2030"));
+    EXPECT_EQ(mudancas, 1);
+
+    // A hidden editor leaves no room on its line: the one shown stands where the first would.
+    const int esquerda = onForm(&janela, valor).left();
+    valor->hide();
+    data->hide();
+    ProcessPending();
+    EXPECT_EQ(onForm(&janela, simNao).left(), esquerda);
+    EXPECT_FALSE(simNao->Label()->isHidden());
+    simNao->hide();
+    data->show();
+    ProcessPending();
+    EXPECT_EQ(onForm(&janela, data).left(), esquerda);
+    EXPECT_TRUE(data->isVisibleTo(&janela));
+
+    // A bound edit takes its field's mask: a mask edit is never a field's.
+    auto* form = ShowForm<TFParametrosExemplo>();
+    EXPECT_THROW(MontarPagina(form, {.Name = "pagMascaraLigada",
+                                     .Rows = {{.Kind = ckMaskEdit, .Name = "medLigada", .Field = "Data"}}}),
+                 Exception);
 }
 
 } // namespace parametros
