@@ -12,14 +12,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScopedValueRollback>
-#include <QVBoxLayout>
-
-bool TEditValorParametro::KeyPress(QChar& ch)
-{
-    if (!TKyEdit::KeyPress(ch))
-        return false;
-    return !OnKeyPress || OnKeyPress(ch);
-}
 
 TFConfigParametroUsuario::TFConfigParametroUsuario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
 {
@@ -40,33 +32,20 @@ TFConfigParametroUsuario::TFConfigParametroUsuario(QWidget* AOwner) : TFBaseAssD
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtDescricao", .Field = "Descricao", .Caption = "Descrição", .ReadOnly = true,
              .TabStop = false},
+            // The three value editors; one shows at a time.
+            {.Kind = ckEdit, .Name = "edtValor", .Caption = "Valor", .Width = 60,
+             .OnChange = [this](QObject*) { GravarValorEditor(); },
+             .OnKeyPress = [this](QChar& ch) { return FiltrarTeclaValor(ch); }, .Into = &edtValor},
+            {.Kind = ckMaskEdit, .Name = "medValor", .Caption = "Valor", .Width = 60, .Beside = true,
+             .OnChange = [this](QObject*) { GravarValorEditor(); }, .Into = &medValor},
+            {.Kind = ckComboBox, .Name = "cbxValor", .Caption = "Valor", .Width = 60, .Beside = true,
+             .Items = {"Sim", "Não"}, .Style = csDropDownList, .Into = &cbxValor},
         }});
     // clang-format on
     edtParametroClassificacao_Id->setEnabled(false);
-
-    // The three value editors; one shows at a time.
-    auto* editores = new QWidget(pagMestre);
-    editores->setObjectName(QStringLiteral("pnlValor"));
-    auto* coluna = new QVBoxLayout(editores);
-    coluna->setContentsMargins(8, 18, 8, 8);
-    edtValor = new TEditValorParametro(editores);
-    edtValor->setObjectName(QStringLiteral("edtValor"));
-    edtValor->OnKeyPress = [this](QChar& ch) { return FiltrarTeclaValor(ch); };
-    medValor = new TKyMaskEdit(editores);
-    medValor->setObjectName(QStringLiteral("medValor"));
-    cbxValor = new TKyComboBox(editores);
-    cbxValor->setObjectName(QStringLiteral("cbxValor"));
-    cbxValor->setStyle(csDropDownList);
-    cbxValor->setItems({QStringLiteral("Sim"), QStringLiteral("Não")});
-    for (QWidget* w : std::initializer_list<QWidget*>{edtValor, medValor, cbxValor}) {
-        w->setMaximumWidth(420);
-        coluna->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{edtValor, medValor, cbxValor})
         w->hide();
-    }
-    coluna->addStretch();
-    layMestre->addWidget(editores, 1);
-    connect(edtValor, &TKyEdit::changed, this, [this] { GravarValorEditor(); });
-    connect(medValor, &QLineEdit::textChanged, this, [this] { GravarValorEditor(); });
+    // Any change of the choice, the user's or the editor's set-up, writes the value back.
     connect(cbxValor->ComboBox(), &QComboBox::currentIndexChanged, this, [this] { GravarValorEditor(); });
 
     for (TKywwNavButton* b : {navMestrePrimeiro, navMestreAnterior, navMestreProximo, navMestreUltimo, navMestreNovo,

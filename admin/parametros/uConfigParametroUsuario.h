@@ -5,27 +5,15 @@
 // for and checked by type before it is saved, and its section list. Parameters are neither
 // created nor deleted here; a change is the shared row's, for every user at once.
 
-#include "KyStdCtrls.h"
 #include "uBaseAssDBMap.h"
 
-#include <functional>
-
 class QLabel;
+class TKyComboBox;
 class TKyDBEdit;
+class TKyEdit;
 class TFConfigParametroUsuario;
 class TKyMaskEdit;
 class TPaginaSecoesParametro;
-
-// The value edit: every typed key goes through the form's key filter.
-class TEditValorParametro : public TKyEdit {
-    Q_OBJECT
-public:
-    explicit TEditValorParametro(QWidget* parent = nullptr) : TKyEdit(parent) {}
-    std::function<bool(QChar&)> OnKeyPress;
-
-protected:
-    bool KeyPress(QChar& ch) override;
-};
 
 class TFConfigParametroUsuario : public TFBaseAssDBMap {
     Q_OBJECT
@@ -41,7 +29,7 @@ public:
     int FFiltro = 0;
 
     TKyDBEdit* edtParametroClassificacao_Id = nullptr;
-    TEditValorParametro* edtValor = nullptr;
+    TKyEdit* edtValor = nullptr;
     TKyMaskEdit* medValor = nullptr;
     TKyComboBox* cbxValor = nullptr;
     TPaginaSecoesParametro* Secoes = nullptr;
