@@ -12,6 +12,7 @@
 #include "KyExtCtrls.h"
 #include "KyMask.h"
 #include "KywwDBDateTimePicker.h"
+#include "uBusca.h"
 #include "uBaseAssDB.h"
 
 #include <QAbstractButton>
@@ -710,6 +711,55 @@ std::vector<TKyLayoutRow> LinhasCodigoNome(TKyLayoutRow Codigo, const char* Nome
         std::move(Codigo),
         {.Kind = ckEdit, .Name = Nome, .Beside = true, .ReadOnly = true, .TabStop = false, .Into = IntoNome},
     };
+}
+
+std::vector<TKyLayoutRow> LinhasLinhaHorario(TKyLinhaHorario Linhas)
+{
+    TKyLayoutRow codigo = std::move(Linhas.Codigo);
+    if (!codigo.Name)
+        codigo.Name = "edtLinha_Codigo";
+    if (!codigo.Caption)
+        codigo.Caption = "Linha";
+    if (codigo.Width <= 0)
+        codigo.Width = 6;
+    if (codigo.StrZero <= 0)
+        codigo.StrZero = 5;
+    if (!codigo.OnButtonClick)
+        codigo.OnButtonClick = [](QObject* Sender) {
+            TLinha l;
+            if (!GetBusca().Linha(l, false))
+                return;
+            auto* e = static_cast<TKyComboEdit*>(Sender);
+            e->setText(l.Codigo);
+            e->Validate();
+        };
+    codigo.Into = Linhas.Linha;
+    std::vector<TKyLayoutRow> linhas = LinhasCodigoNome(std::move(codigo), Linhas.NomeDescricao, Linhas.Descricao);
+    if (!Linhas.Horario.Name)
+        return linhas;
+
+    // The time's search reads the line typed.
+    if (!Linhas.Linha)
+        throw Exception(QStringLiteral("Horário sem a linha no layout: %1").arg(utf8(Linhas.Horario.Name)));
+    TKyLayoutRow horario = std::move(Linhas.Horario);
+    horario.Kind = ckComboEdit;
+    if (!horario.Caption)
+        horario.Caption = "Horário";
+    if (horario.Width <= 0)
+        horario.Width = 6;
+    if (!horario.DisplayFormat)
+        horario.DisplayFormat = "hh:nn";
+    if (!horario.OnButtonClick)
+        horario.OnButtonClick = [linha = Linhas.Linha, sentido = Linhas.Sentido](QObject* Sender) {
+            THorario h;
+            if (!GetBusca().HorarioLinha(h, (*linha)->Text()))
+                return;
+            static_cast<TKyComboEdit*>(Sender)->setText(h.HoraSaida.toQTime().toString(QStringLiteral("hh:mm")));
+            if (sentido && *sentido)
+                (*sentido)->setText(h.Sentido);
+        };
+    linhas.push_back(std::move(horario));
+    return linhas;
 }
 
 std::vector<TKyLayoutRow> LinhasPeriodo(TKyLayoutRow De, TKyLayoutRow Ate)

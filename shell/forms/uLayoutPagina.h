@@ -214,6 +214,24 @@ std::vector<TKyLayoutRow> LinhasCodigoNome(std::deque<QByteArray>& Nomes, const 
 // A parameter's code with its search button (Codigo, 8 characters unless it says) and the read-only
 // name beside it, named Nome, which Tab passes over.
 std::vector<TKyLayoutRow> LinhasCodigoNome(TKyLayoutRow Codigo, const char* Nome, TKyRowInto IntoNome = {});
+// A line's code with its search and its read-only description beside it, then, when Horario names
+// a row, the line's schedule time on a line of its own (rows Beside it may follow).
+struct TKyLinhaHorario {
+    // The code edit's member, which the time's search reads.
+    TKyComboEdit** Linha = nullptr;
+    TKyEdit** Descricao = nullptr;
+    // The code's row: edtLinha_Codigo captioned "Linha", 6 characters zero-filled to 5, unless it
+    // says; a search it does not name picks a line (no new one) and validates the code, whose
+    // OnValidate fills the description.
+    TKyLayoutRow Codigo = {};
+    const char* NomeDescricao = "edtLinha_Descricao";
+    // The time: captioned "Horário", 6 characters shown "hh:nn", unless it says; a search it does
+    // not name picks one of the schedules of the line typed, writes its time and puts its direction
+    // in Sentido (when given).
+    TKyLayoutRow Horario = {};
+    TKyComboBox* const* Sentido = nullptr;
+};
+std::vector<TKyLayoutRow> LinhasLinhaHorario(TKyLinhaHorario Linhas);
 // A period: the date De and, beside it, the date Ate. A row left an edit is a date edit of 11
 // characters, captioned "Data inicial" or "Data final" unless it says.
 std::vector<TKyLayoutRow> LinhasPeriodo(TKyLayoutRow De, TKyLayoutRow Ate);

@@ -1,4 +1,5 @@
 #include "forms_support.h"
+#include "search_support.h"
 
 #include "DateTime.h"
 #include "Exception.h"
@@ -11,11 +12,13 @@
 #include "KywwDBDateTimePicker.h"
 #include "uBaseDlg.h"
 #include "uLayoutPagina.h"
+#include "uMsgDadosDlg.h"
 
 #include <QBoxLayout>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -567,6 +570,115 @@ TEST_F(ParametrosTest, AnUnboundEditFiltersItsKeysAndAMaskEditTakesItsMask)
     EXPECT_THROW(MontarPagina(form, {.Name = "pagMascaraLigada",
                                      .Rows = {{.Kind = ckMaskEdit, .Name = "medLigada", .Field = "Data"}}}),
                  Exception);
+}
+
+// A line with a schedule of each direction, for the line-and-time rows' searches.
+class LinhaHorarioTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TDM& dm = FormsDM();
+        KyTestDb::instance().reset();
+        // The searches read on the read connection, the test server too.
+        if (!dm.ConnectionLeitura.Connected()) {
+            dm.ConnectionLeitura.setParams(dm.Connection.params());
+            dm.ConnectionLeitura.Connect();
+        }
+        ASSERT_TRUE(pasta.isValid());
+        SetKyZFindSettingsFileName(pasta.filePath(QStringLiteral("retaguarda.find")));
+        KyTestDb::instance().exec(
+            {QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome) VALUES (1, '0001', 'Porto Velho'),"
+                            " (2, '0002', 'Cacoal')"),
+             QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eEmpresa) VALUES"
+                            " (20, 'Juridica', 'Viação', 'Viação', 1)"),
+             QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (20, '00001')"),
+             QStringLiteral("INSERT INTO Linha (Id, Codigo, SeccionamentoOrigem_Id, SeccionamentoDestino_Id, Pessoa_Id)"
+                            " VALUES (1, '00012', 1, 2, 20)"),
+             QStringLiteral("INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Empresa) VALUES (1, 'CV', 'Conv')"),
+             QStringLiteral("INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, TipoVeiculo_Id, Confirmado,"
+                            " Seccionamento_Id_Referencia) VALUES (1, 1, 'Ida', '18:45', 1, 1, 1),"
+                            " (2, 1, 'Volta', '06:30', 1, 1, 2)")});
+    }
+    void TearDown() override { SetKyZFindSettingsFileName(QString()); }
+
+    QTemporaryDir pasta;
+};
+
+TEST_F(LinhaHorarioTest, TheLineAndTimeRowsSearchTheLineAndItsSchedules)
+{
+    QWidget janela;
+    TKyComboEdit* linha = nullptr;
+    TKyEdit* descricao = nullptr;
+    TKyComboEdit* horario = nullptr;
+    TKyComboBox* sentido = nullptr;
+    int validacoes = 0;
+    MontarControles(&janela, JuntarLinhas({
+                                 LinhasLinhaHorario({.Linha = &linha,
+                                                     .Descricao = &descricao,
+                                                     .Codigo = {.OnValidate =
+                                                                    [&](QObject*) {
+                                                                        ++validacoes;
+                                                                        descricao->setText(
+                                                                            FormsDM().Linha_Descricao(linha->Text()));
+                                                                    }},
+                                                     .Horario = {.Name = "edtHorario", .Into = &horario},
+                                                     .Sentido = &sentido}),
+                                 {{.Kind = ckComboBox,
+                                   .Name = "cbxSentido",
+                                   .Caption = "Sentido",
+                                   .Beside = true,
+                                   .Items = {"", "Ida", "Volta"},
+                                   .Into = &sentido}},
+                             }));
+    ASSERT_TRUE(linha && descricao && horario && sentido);
+    janela.show();
+    processarPendentes();
+
+    // The rows the screens repeated: the code, zero-filled, its description beside it, and the
+    // time on the line below with the direction beside it.
+    EXPECT_EQ(linha->objectName(), QStringLiteral("edtLinha_Codigo"));
+    EXPECT_EQ(linha->LabelCaption(), QStringLiteral("Linha"));
+    EXPECT_EQ(linha->StrZero(), 5);
+    EXPECT_EQ(descricao->objectName(), QStringLiteral("edtLinha_Descricao"));
+    EXPECT_TRUE(descricao->ReadOnly());
+    EXPECT_EQ(horario->LabelCaption(), QStringLiteral("Horário"));
+    EXPECT_EQ(horario->DisplayFormat(), QStringLiteral("hh:nn"));
+    const auto topo = [&janela](QWidget* w) { return w->mapTo(&janela, QPoint(0, 0)).y(); };
+    EXPECT_EQ(topo(descricao), topo(linha));
+    EXPECT_GT(topo(horario), topo(linha));
+    EXPECT_EQ(topo(sentido), topo(horario));
+
+    // The line's search writes the code picked and validates it.
+    quandoAberto([](QDialog* dialog) {
+        pesquisar(dialog, QStringLiteral("Porto"));
+        dialog->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+    });
+    linha->ButtonClick();
+    EXPECT_EQ(linha->Text(), QStringLiteral("00012"));
+    EXPECT_EQ(validacoes, 1);
+    EXPECT_EQ(descricao->Text(), QStringLiteral("Porto Velho x Cacoal"));
+
+    // The time's search lists the schedules of the line typed; the one picked gives its time and
+    // its direction.
+    QStringList horas;
+    quandoAberto([&horas](QDialog* dialog) {
+        auto* dlg = qobject_cast<TFMsgDadosDlg*>(dialog);
+        ASSERT_TRUE(dlg);
+        DataSet* ds = dlg->Grid->dataSet();
+        for (ds->First(); !ds->Eof(); ds->Next())
+            horas << ds->FieldByName(QStringLiteral("HoraSaida")).DisplayText();
+        ds->Locate(QStringLiteral("Sentido"), Variant(QStringLiteral("Volta")));
+        dlg->Grid->setFocus();
+        QTest::keyClick(dlg->Grid, Qt::Key_Return);
+    });
+    horario->ButtonClick();
+    EXPECT_EQ(horas, (QStringList{QStringLiteral("06:30"), QStringLiteral("18:45")}));
+    EXPECT_EQ(horario->Text(), QStringLiteral("06:30"));
+    EXPECT_EQ(sentido->Text(), QStringLiteral("Volta"));
+
+    // A time whose search reads no line is refused when the rows are built.
+    QWidget outra;
+    EXPECT_THROW(MontarControles(&outra, LinhasLinhaHorario({.Horario = {.Name = "edtHorario"}})), Exception);
 }
 
 } // namespace parametros
