@@ -74,26 +74,11 @@ TFConsConexaoDlg::TFConsConexaoDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
 
     // clang-format off
     MontarControles(pagMestre, JuntarLinhas({
-        LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha inicial", .Width = 6,
-                          .OnButtonClick = [this](QObject*) {
-                              TLinha l;
-                              if (!GetBusca().Linha(l, false))
-                                  return;
-                              edtLinha_Codigo->setText(l.Codigo);
-                              edtLinha_Codigo->Validate();
-                          },
-                          .StrZero = 5, .MaxLength = 5, .OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); },
-                          .Into = &edtLinha_Codigo},
-                         "edtLinha_Descricao", &edtLinha_Descricao),
-        {{.Kind = ckComboEdit, .Name = "edtHorario", .Caption = "Horário", .Width = 6,
-          .OnButtonClick = [this](QObject*) {
-              THorario h;
-              if (!GetBusca().HorarioLinha(h, edtLinha_Codigo->Text()))
-                  return;
-              edtHorario->setText(h.HoraSaida.toQTime().toString(QStringLiteral("hh:mm")));
-          },
-          .DisplayFormat = "hh:nn", .Into = &edtHorario},
-         {.Name = "edtDataInicial", .Caption = "Data inicial", .Width = 12, .Beside = true,
+        LinhasLinhaHorario({.Linha = &edtLinha_Codigo, .Descricao = &edtLinha_Descricao,
+            .Codigo = {.Caption = "Linha inicial", .MaxLength = 5,
+                       .OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); }},
+            .Horario = {.Name = "edtHorario", .Into = &edtHorario}}),
+        {{.Name = "edtDataInicial", .Caption = "Data inicial", .Width = 12, .Beside = true,
           .Default = TDateTime::today(), .Into = &edtDataInicial},
          {.Name = "edtDataFinal", .Caption = "Data final", .Width = 12, .Beside = true,
           .Default = TDateTime::today(), .Into = &edtDataFinal},

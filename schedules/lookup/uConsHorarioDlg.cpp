@@ -157,21 +157,11 @@ void TFConsHorarioDlg::criarParametros()
                          "edtAgencia_Nome", &edtAgencia_Nome),
         {{.Name = "edtDataViagem", .Caption = "Data da viagem", .Width = 12, .Into = &edtDataViagem},
          {.Kind = ckGroup, .Caption = "  Filtros opcionais  ", .Rows = JuntarLinhas({
-             LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 6,
-                               .OnButtonClick = [this](QObject*) {
-                                   TLinha l;
-                                   if (!GetBusca().Linha(l, false))
-                                       return;
-                                   edtLinha_Codigo->setText(l.Codigo);
-                                   edtLinha_Codigo->Validate();
-                               },
-                               .StrZero = 5, .OnValidate = [this](QObject*) {
-                                   edtLinha_Descricao->setText(edtLinha_Codigo->Text().isEmpty()
-                                                                   ? QString()
-                                                                   : DM->Linha_Descricao(edtLinha_Codigo->Text()));
-                               },
-                               .Into = &edtLinha_Codigo},
-                              "edtLinha_Descricao", &edtLinha_Descricao),
+             LinhasLinhaHorario({.Linha = &edtLinha_Codigo, .Descricao = &edtLinha_Descricao,
+                 .Codigo = {.OnValidate = [this](QObject*) {
+                     edtLinha_Descricao->setText(edtLinha_Codigo->Text().isEmpty()
+                                                     ? QString() : DM->Linha_Descricao(edtLinha_Codigo->Text()));
+                 }}}),
              {{.Kind = ckComboBox, .Name = "cbxHorario_Sentido", .Caption = "Sentido", .Width = 10,
                .Items = {"", "Ida", "Volta"}, .Style = csDropDownList, .Into = &cbxHorario_Sentido},
               {.Name = "edtViagem_HoraSaida", .Caption = "Hora de saída", .Width = 7, .Beside = true,

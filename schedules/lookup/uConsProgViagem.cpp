@@ -13,7 +13,6 @@
 #include "KyStdCtrls.h"
 #include "KyZQuery.h"
 #include "ProgViagem.h"
-#include "uBusca.h"
 #include "uCadHorario.h"
 #include "uConsHorarioAlvos.h"
 #include "uLayoutPagina.h"
@@ -51,17 +50,8 @@ TFConsProgViagem::TFConsProgViagem(QWidget* AOwner) : TFBaseAssMap(AOwner)
 
     // clang-format off
     MontarControles(pagMestre, JuntarLinhas({
-        LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 6,
-                          .OnButtonClick = [this](QObject*) {
-                              TLinha l;
-                              if (!GetBusca().Linha(l, false))
-                                  return;
-                              edtLinha_Codigo->setText(l.Codigo);
-                              edtLinha_Codigo->Validate();
-                          },
-                          .StrZero = 5, .MaxLength = 5, .OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); },
-                          .Into = &edtLinha_Codigo},
-                         "edtLinha_Descricao", &edtLinha_Descricao),
+        LinhasLinhaHorario({.Linha = &edtLinha_Codigo, .Descricao = &edtLinha_Descricao,
+            .Codigo = {.MaxLength = 5, .OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); }}}),
         {{.Name = "edtDataInicial", .Caption = "Data inicial", .Width = 12, .Default = TDateTime::today(),
           .Into = &edtDataInicial},
          {.Name = "edtDataFinal", .Caption = "Data final", .Width = 12, .Beside = true,

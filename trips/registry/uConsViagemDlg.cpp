@@ -61,27 +61,10 @@ TFConsViagemDlg::TFConsViagemDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
 
     // clang-format off
     MontarControles(pagMestre, JuntarLinhas({
-        LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 6,
-                          .OnButtonClick = [this](QObject*) {
-                              TLinha l;
-                              if (!GetBusca().Linha(l, false))
-                                  return;
-                              edtLinha_Codigo->setText(l.Codigo);
-                              edtLinha_Codigo->Validate();
-                          },
-                          .StrZero = 5, .MaxLength = 5, .OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); },
-                          .Into = &edtLinha_Codigo},
-                         "edtLinha_Descricao", &edtLinha_Descricao),
-        {{.Kind = ckComboEdit, .Name = "edtHorario", .Caption = "Horário", .Width = 6,
-          .OnButtonClick = [this](QObject*) {
-              THorario h;
-              if (!GetBusca().HorarioLinha(h, edtLinha_Codigo->Text()))
-                  return;
-              edtHorario->setText(h.HoraSaida.toQTime().toString(QStringLiteral("hh:mm")));
-              cbxSentido->setText(h.Sentido);
-          },
-          .DisplayFormat = "hh:nn", .Into = &edtHorario},
-         {.Kind = ckComboBox, .Name = "cbxSentido", .Caption = "Sentido", .Width = 14, .Beside = true,
+        LinhasLinhaHorario({.Linha = &edtLinha_Codigo, .Descricao = &edtLinha_Descricao,
+            .Codigo = {.MaxLength = 5, .OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); }},
+            .Horario = {.Name = "edtHorario", .Into = &edtHorario}, .Sentido = &cbxSentido}),
+        {{.Kind = ckComboBox, .Name = "cbxSentido", .Caption = "Sentido", .Width = 14, .Beside = true,
           .Items = {"", "Ida", "Volta"}, .Style = csDropDownList, .Into = &cbxSentido},
          {.Kind = ckComboBox, .Name = "cbxTipo", .Caption = "Tipo", .Width = 14, .Beside = true,
           .Items = {"", "Normal", "Extra", "Deslocamento"}, .Style = csDropDownList, .Into = &cbxTipo}},
@@ -255,17 +238,7 @@ void TFConsViagemDlg::Preparar()
 void TFConsViagemDlg::edtLinha_CodigoValidate()
 {
     const QString cod = edtLinha_Codigo->Text().trimmed();
-    edtLinha_Descricao->setText(QString());
-    if (cod.isEmpty())
-        return;
-    const Variant d = KyScalar(DM->Connection, QStringLiteral(R"(
-        SELECT CONCAT(Origem.Nome, ' x ', Destino.Nome)
-          FROM Linha
-          JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
-          JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
-         WHERE Linha.Codigo = :Codigo)"),
-                               {{"Codigo", cod}});
-    edtLinha_Descricao->setText(d.toString());
+    edtLinha_Descricao->setText(cod.isEmpty() ? QString() : DM->Linha_Descricao(cod));
 }
 
 void TFConsViagemDlg::edtTipoVeiculo_IdValidate()

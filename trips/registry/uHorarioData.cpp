@@ -31,27 +31,10 @@ TFHorarioData::TFHorarioData(QWidget* AOwner) : TFBaseAss(AOwner)
     const auto hoje = [](int dias) { return TDateTime::fromQDate(QDate::currentDate().addDays(dias)); };
     // clang-format off
     MontarControles(pagMestre, JuntarLinhas({
-        LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 6,
-                          .OnButtonClick = [this](QObject*) {
-                              TLinha l;
-                              if (!GetBusca().Linha(l, false))
-                                  return;
-                              edtLinha_Codigo->setText(l.Codigo);
-                              edtLinha_Codigo->Validate();
-                          },
-                          .StrZero = 5, .MaxLength = 5, .OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); },
-                          .Into = &edtLinha_Codigo},
-                         "edtLinha_Descricao", &edtLinha_Descricao),
-        {{.Kind = ckComboEdit, .Name = "edtHoraSaida", .Caption = "Horário", .Width = 6,
-          .OnButtonClick = [this](QObject*) {
-              THorario h;
-              if (!GetBusca().HorarioLinha(h, edtLinha_Codigo->Text()))
-                  return;
-              edtHoraSaida->setText(h.HoraSaida.toQTime().toString(QStringLiteral("hh:mm")));
-              cbxSentido->setText(h.Sentido);
-          },
-          .DisplayFormat = "hh:nn", .Into = &edtHoraSaida},
-         {.Kind = ckComboBox, .Name = "cbxSentido", .Caption = "Sentido", .Width = 10, .Beside = true,
+        LinhasLinhaHorario({.Linha = &edtLinha_Codigo, .Descricao = &edtLinha_Descricao,
+            .Codigo = {.MaxLength = 5, .OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); }},
+            .Horario = {.Name = "edtHoraSaida", .Into = &edtHoraSaida}, .Sentido = &cbxSentido}),
+        {{.Kind = ckComboBox, .Name = "cbxSentido", .Caption = "Sentido", .Width = 10, .Beside = true,
           .Items = {"Ida", "Volta"}, .Style = csDropDownList, .Default = 0, .Into = &cbxSentido},
          {.Name = "edtDataInicial", .Caption = "Data inicial", .Width = 12, .Default = hoje(-10),
           .Into = &edtDataInicial},
@@ -91,17 +74,7 @@ TFHorarioData::TFHorarioData(QWidget* AOwner) : TFBaseAss(AOwner)
 void TFHorarioData::edtLinha_CodigoValidate()
 {
     const QString cod = edtLinha_Codigo->Text().trimmed();
-    edtLinha_Descricao->setText(QString());
-    if (cod.isEmpty())
-        return;
-    edtLinha_Descricao->setText(KyScalar(DM->Connection, QStringLiteral(R"(
-        SELECT CONCAT(Origem.Nome, ' x ', Destino.Nome)
-          FROM Linha
-          JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
-          JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
-         WHERE Linha.Codigo = :Codigo)"),
-                                         {{"Codigo", cod}})
-                                    .toString());
+    edtLinha_Descricao->setText(cod.isEmpty() ? QString() : DM->Linha_Descricao(cod));
 }
 
 void TFHorarioData::FormCreate()
