@@ -39,7 +39,8 @@ TFAberturaHorarioEmX::TFAberturaHorarioEmX(QWidget* AOwner) : TFBaseAssDBMap(AOw
     // One group of rows per trip of the link: its id, then what the trip says of itself, the
     // departure time with the find-trip dialog.
     std::deque<QByteArray> nomes;
-    const auto grupo = [this, &nomes](const char* Nome, const char* Titulo, const QString& Grupo) {
+    const auto grupo = [this, &nomes](const char* Nome, const char* Titulo, const QString& Grupo,
+                                      TKyDBComboEdit** HoraSaida) {
         const auto n = [&](const char* prefixo, const char* sufixo) {
             return nomes.emplace_back(QByteArray(prefixo) + Grupo.toLatin1() + sufixo).constData();
         };
@@ -56,7 +57,7 @@ TFAberturaHorarioEmX::TFAberturaHorarioEmX(QWidget* AOwner) : TFBaseAssDBMap(AOw
                      {.Kind = ckComboEdit, .Name = n("edt", "_HoraSaida"), .Field = n("", "_HoraSaida"),
                       .Caption = "Hora saída", .Width = 8, .OnButtonClick = [this, Grupo](QObject*) {
                           LocalizarViagemGrupo(Grupo);
-                      }, .Beside = true, .ReadOnly = true}}};
+                      }, .Beside = true, .ReadOnly = true, .Into = HoraSaida}}};
         // clang-format on
     };
     // clang-format off
@@ -71,12 +72,10 @@ TFAberturaHorarioEmX::TFAberturaHorarioEmX(QWidget* AOwner) : TFBaseAssDBMap(AOw
              .Width = 20, .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtConfirmado", .Field = "Confirmado", .Caption = "Confirmada?", .Width = 6,
              .Beside = true, .ReadOnly = true, .TabStop = false},
-            grupo("grpViagemPrincipal", "  Viagem principal  ", SPrincipal),
-            grupo("grpViagemVinculada", "  Viagem vinculada  ", SVinculada),
+            grupo("grpViagemPrincipal", "  Viagem principal  ", SPrincipal, &edtViagemPrincipal_HoraSaida),
+            grupo("grpViagemVinculada", "  Viagem vinculada  ", SVinculada, &edtViagemVinculada_HoraSaida),
         }});
     // clang-format on
-    edtViagemPrincipal_HoraSaida = findChild<TKyDBComboEdit*>(QStringLiteral("edtViagemPrincipal_HoraSaida"));
-    edtViagemVinculada_HoraSaida = findChild<TKyDBComboEdit*>(QStringLiteral("edtViagemVinculada_HoraSaida"));
     for (TKyDBComboEdit* e : {edtViagemPrincipal_HoraSaida, edtViagemVinculada_HoraSaida})
         VincularServico<TLocalizarViagem>(e->Button());
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
@@ -94,9 +93,8 @@ TFAberturaHorarioEmX::TFAberturaHorarioEmX(QWidget* AOwner) : TFBaseAssDBMap(AOw
     // clang-format off
     pagSituacao = MontarPagina(this, {.Name = "pagSituacao", .Title = "Situação",
         .Subtitle = "Histórico de situações do vínculo.", .Source = dtsSituacao,
-        .Rows = {{.Kind = ckGrid, .Name = "grdSituacao"}}});
+        .Rows = {{.Kind = ckGrid, .Name = "grdSituacao", .Into = &grdSituacao}}});
     // clang-format on
-    grdSituacao = findChild<TKyDBGrid*>(QStringLiteral("grdSituacao"));
     grdSituacao->setReadOnly(true);
 }
 

@@ -58,14 +58,6 @@ const QString SFretamento = QStringLiteral("Fretamento");
 const QString SRodoviario = QStringLiteral("Rodoviário");
 const char* const kDias[] = {"Domingo", "Segunda", "Terca", "Quarta", "Quinta", "Sexta", "Sabado"};
 
-// A button of the page's own placed before the navigator's refresh button.
-TKywwNavButton* BotaoNavegador(TFBase* form, const char* navegador, const char* nome, const char* texto,
-                               QStyle::StandardPixmap figura, const char* dica = nullptr)
-{
-    return BotaoAntesDeAtualizar(form->findChild<TKywwDBNavigator*>(QString::fromLatin1(navegador)), nome, texto,
-                                 figura, dica);
-}
-
 } // namespace cadHorario
 
 TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
@@ -83,18 +75,20 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
              .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtLinha_Codigo", .Field = "Linha_Codigo", .Caption = "Código da linha",
              .Width = 8, .OnButtonClick = [this](QObject*) { edtLinha_CodigoButtonClick(); }, .Beside = true,
-             .StrZero = 5},
+             .StrZero = 5, .Into = &edtLinha_Codigo},
             {.Kind = ckEdit, .Name = "edtLinha_Descricao", .Field = "Linha_Descricao", .Caption = "Linha", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtLinha_Tipo", .Field = "Linha_Tipo", .Caption = "Tipo", .Width = 12,
              .Beside = true, .ReadOnly = true, .TabStop = false},
-            {.Kind = ckEdit, .Name = "edtHoraSaida", .Field = "HoraSaida", .Caption = "Hora saída", .Width = 8},
+            {.Kind = ckEdit, .Name = "edtHoraSaida", .Field = "HoraSaida", .Caption = "Hora saída", .Width = 8,
+             .Into = &edtHoraSaida},
             {.Kind = ckEdit, .Name = "edtHoraSaidaRef", .Field = "HoraSaidaRef", .Caption = "Hora saída ref.",
-             .Width = 8, .Beside = true},
+             .Width = 8, .Beside = true, .Into = &edtHoraSaidaRef},
             {.Kind = ckComboBox, .Name = "cbxSentido", .Field = "Sentido", .Caption = "Sentido", .Width = 10,
-             .Beside = true, .Items = {"Ida", "Volta"}, .Style = csDropDownList},
+             .Beside = true, .Items = {"Ida", "Volta"}, .Style = csDropDownList, .Into = &cbxSentido},
             {.Kind = ckComboEdit, .Name = "edtTipoVeiculo_Id", .Field = "TipoVeiculo_Id", .Caption = "Tipo veículo",
-             .Width = 8, .OnButtonClick = [this](QObject*) { edtTipoVeiculo_IdButtonClick(); }, .Beside = true},
+             .Width = 8, .OnButtonClick = [this](QObject*) { edtTipoVeiculo_IdButtonClick(); }, .Beside = true,
+             .Into = &edtTipoVeiculo_Id},
             {.Kind = ckEdit, .Name = "edtTipoVeiculo_Descricao", .Field = "TipoVeiculo_Descricao", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtCodigoServico", .Field = "CodigoServico", .Caption = "Serviço", .Width = 8,
@@ -111,12 +105,12 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                 {.Kind = ckEdit, .Name = "edtExpirarReserva", .Field = "ExpirarReserva",
                  .Caption = "Tempo mínimo para expirar reservas", .Width = 8},
                 {.Kind = ckComboBox, .Name = "cbxIntermediario", .Field = "Intermediario", .Caption = "Intermediário?",
-                 .Width = 8, .Beside = true, .Items = simNao, .Style = csDropDownList},
+                 .Width = 8, .Beside = true, .Items = simNao, .Style = csDropDownList, .Into = &cbxIntermediario},
                 {.Kind = ckComboBox, .Name = "cbxVendaPassagem", .Field = "VendaPassagem", .Caption = "Venda?",
-                 .Width = 8, .Beside = true, .Items = simNao, .Style = csDropDownList},
+                 .Width = 8, .Beside = true, .Items = simNao, .Style = csDropDownList, .Into = &cbxVendaPassagem},
                 {.Kind = ckComboEdit, .Name = "edtVizoPoltrona_Id", .Field = "VizoPoltrona_Id",
                  .Caption = "Vizo de poltronas", .Width = 8,
-                 .OnButtonClick = [this](QObject*) { edtVizoPoltrona_IdButtonClick(); }},
+                 .OnButtonClick = [this](QObject*) { edtVizoPoltrona_IdButtonClick(); }, .Into = &edtVizoPoltrona_Id},
                 {.Kind = ckEdit, .Name = "edtVizoPoltrona_Descricao", .Field = "VizoPoltrona_Descricao",
                  .Beside = true, .ReadOnly = true, .TabStop = false},
                 {.Kind = ckEdit, .Name = "edtVizoPoltrona_Poltronas", .Field = "VizoPoltrona_Poltronas",
@@ -125,9 +119,10 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                  .Caption = "Venda melhor idade 50%?", .Width = 8, .Items = simNao, .Style = csDropDownList},
                 {.Kind = ckComboBox, .Name = "cbxVendaMultiplasTarifas", .Field = "VendaMultiplasTarifas",
                  .Caption = "Venda em múltiplas tarifas?", .Width = 8, .Beside = true, .Items = simNao,
-                 .Style = csDropDownList},
+                 .Style = csDropDownList, .Into = &cbxVendaMultiplasTarifas},
                 {.Kind = ckComboBox, .Name = "cbxEnviarMonitriip", .Field = "EnviarMonitriip",
-                 .Caption = "Enviar Monitriip?", .Width = 8, .Beside = true, .Items = simNao, .Style = csDropDownList},
+                 .Caption = "Enviar Monitriip?", .Width = 8, .Beside = true, .Items = simNao, .Style = csDropDownList,
+                 .Into = &cbxEnviarMonitriip},
                 {.Kind = ckComboBox, .Name = "cbxConvencional", .Field = "Convencional", .Caption = "Convencional?",
                  .Width = 8, .Beside = true, .Items = simNao, .Style = csDropDownList},
                 {.Kind = ckCheckBox, .Name = "chkGerarViagemAutomatico", .Field = "GerarViagemAutomatico",
@@ -135,16 +130,6 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
             }),
         }});
     // clang-format on
-    edtLinha_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtLinha_Codigo"));
-    edtHoraSaida = findChild<TKyDBEdit*>(QStringLiteral("edtHoraSaida"));
-    edtHoraSaidaRef = findChild<TKyDBEdit*>(QStringLiteral("edtHoraSaidaRef"));
-    cbxSentido = findChild<TKyDBComboBox*>(QStringLiteral("cbxSentido"));
-    edtTipoVeiculo_Id = findChild<TKyDBComboEdit*>(QStringLiteral("edtTipoVeiculo_Id"));
-    edtVizoPoltrona_Id = findChild<TKyDBComboEdit*>(QStringLiteral("edtVizoPoltrona_Id"));
-    cbxVendaPassagem = findChild<TKyDBComboBox*>(QStringLiteral("cbxVendaPassagem"));
-    cbxIntermediario = findChild<TKyDBComboBox*>(QStringLiteral("cbxIntermediario"));
-    cbxEnviarMonitriip = findChild<TKyDBComboBox*>(QStringLiteral("cbxEnviarMonitriip"));
-    cbxVendaMultiplasTarifas = findChild<TKyDBComboBox*>(QStringLiteral("cbxVendaMultiplasTarifas"));
 
     // "Localizar" runs the trips subsystem's find-schedule dialog; hidden while it is missing.
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
@@ -180,22 +165,30 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     dsHorarioSituacao = CriarDetalhe("HorarioSituacao", dtsHorarioSituacao, QStringLiteral("Horario_Id"));
 
     const TSet<TKywwNavButtonStyle> detalhe = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh};
+    TKywwDBNavigator* navFrequencia = nullptr;
+    TKywwDBNavigator* navFrequenciaVigencia = nullptr;
+    TKywwDBNavigator* navData = nullptr;
+    TKywwDBNavigator* navParalisacao = nullptr;
+    TKywwDBNavigator* navSituacao = nullptr;
     // clang-format off
     pagFrequencia = MontarPagina(this, {.Name = "pagFrequencia", .Title = "Frequências",
         .Subtitle = "Frequências para o horário e respectivas vigências.", .Source = dtsHorarioFrequencia,
-        .Rows = {{.Kind = ckNavigator, .Name = "navFrequencia", .Buttons = detalhe},
-                 {.Kind = ckGrid, .Name = "grdFrequencia"},
+        .Rows = {{.Kind = ckNavigator, .Name = "navFrequencia", .Buttons = detalhe, .Into = &navFrequencia},
+                 {.Kind = ckGrid, .Name = "grdFrequencia", .Into = &grdFrequencia},
                  {.Kind = ckGroup, .Name = "grpFrequenciaVigencia", .Caption = "Vigências", .Rows = {
                      {.Kind = ckNavigator, .Name = "navFrequenciaVigencia",
-                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsRefresh}, .Source = dtsFrequenciaVigencia},
-                     {.Kind = ckGrid, .Name = "grdFrequenciaVigencia", .Lines = 6, .Source = dtsFrequenciaVigencia}}}}});
+                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsRefresh}, .Source = dtsFrequenciaVigencia,
+                      .Into = &navFrequenciaVigencia},
+                     {.Kind = ckGrid, .Name = "grdFrequenciaVigencia", .Lines = 6, .Source = dtsFrequenciaVigencia,
+                      .Into = &grdFrequenciaVigencia}}}}});
     pagData = MontarPagina(this, {.Name = "pagData", .Title = "Datas", .Subtitle = "Frequência de datas alternadas.",
         .Source = dtsHorarioData,
-        .Rows = {{.Kind = ckNavigator, .Name = "navData", .Buttons = detalhe}, {.Kind = ckGrid, .Name = "grdData"}}});
+        .Rows = {{.Kind = ckNavigator, .Name = "navData", .Buttons = detalhe, .Into = &navData},
+                 {.Kind = ckGrid, .Name = "grdData", .Into = &grdData}}});
     pagParalisacao = MontarPagina(this, {.Name = "pagParalisacao", .Title = "Paralisações",
         .Subtitle = "Períodos de paralisação do horário.", .Source = dtsHorarioParalisacao,
-        .Rows = {{.Kind = ckNavigator, .Name = "navParalisacao", .Buttons = detalhe},
-                 {.Kind = ckGrid, .Name = "grdParalisacao"}}});
+        .Rows = {{.Kind = ckNavigator, .Name = "navParalisacao", .Buttons = detalhe, .Into = &navParalisacao},
+                 {.Kind = ckGrid, .Name = "grdParalisacao", .Into = &grdParalisacao}}});
     // clang-format on
     CriarPaginaRestricao();
     CriarPaginaReaproveitamento();
@@ -206,36 +199,30 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     // clang-format off
     pagSituacao = MontarPagina(this, {.Name = "pagSituacao", .Title = "Situação", .Subtitle = "Situação do horário.",
         .Source = dtsHorarioSituacao,
-        .Rows = {{.Kind = ckNavigator, .Name = "navSituacao", .Buttons = {nbsRefresh}},
-                 {.Kind = ckGrid, .Name = "grdSituacao"}}});
+        .Rows = {{.Kind = ckNavigator, .Name = "navSituacao", .Buttons = {nbsRefresh}, .Into = &navSituacao},
+                 {.Kind = ckGrid, .Name = "grdSituacao", .Into = &grdSituacao}}});
     // clang-format on
-    grdFrequencia = findChild<TKyDBGrid*>(QStringLiteral("grdFrequencia"));
-    grdFrequenciaVigencia = findChild<TKyDBGrid*>(QStringLiteral("grdFrequenciaVigencia"));
-    grdData = findChild<TKyDBGrid*>(QStringLiteral("grdData"));
-    grdParalisacao = findChild<TKyDBGrid*>(QStringLiteral("grdParalisacao"));
-    grdSituacao = findChild<TKyDBGrid*>(QStringLiteral("grdSituacao"));
     grdSituacao->setReadOnly(true);
 
     navFrequenciaVerificar =
-        BotaoNavegador(this, "navFrequencia", "navFrequenciaVerificar", "Verificar", QStyle::SP_FileDialogContentsView);
+        BotaoAntesDeAtualizar(navFrequencia, "navFrequenciaVerificar", "Verificar", QStyle::SP_FileDialogContentsView);
     navFrequenciaVerificar->OnClick = [this](QObject*) { navFrequenciaVerificarClick(); };
-    navDataFiltrar = BotaoNavegador(this, "navData", "navDataFiltrar", "Filtrar", QStyle::SP_FileDialogDetailedView);
+    navDataFiltrar = BotaoAntesDeAtualizar(navData, "navDataFiltrar", "Filtrar", QStyle::SP_FileDialogDetailedView);
     navDataFiltrar->OnClick = [this](QObject*) { navDataFiltrarClick(); };
     navDataPeriodo =
-        BotaoNavegador(this, "navData", "navDataPeriodo", "Período", QStyle::SP_FileDialogNewFolder, "Incluir período");
+        BotaoAntesDeAtualizar(navData, "navDataPeriodo", "Período", QStyle::SP_FileDialogNewFolder, "Incluir período");
     navDataPeriodo->OnClick = [this](QObject*) { navDataPeriodoClick(); };
     navParalisacaoFiltrar =
-        BotaoNavegador(this, "navParalisacao", "navParalisacaoFiltrar", "Filtrar", QStyle::SP_FileDialogDetailedView);
+        BotaoAntesDeAtualizar(navParalisacao, "navParalisacaoFiltrar", "Filtrar", QStyle::SP_FileDialogDetailedView);
     navParalisacaoFiltrar->OnClick = [this](QObject*) { navParalisacaoFiltrarClick(); };
-    navSituacaoNova = BotaoNavegador(this, "navSituacao", "navSituacaoNova", "Nova", QStyle::SP_FileIcon);
+    navSituacaoNova = BotaoAntesDeAtualizar(navSituacao, "navSituacaoNova", "Nova", QStyle::SP_FileIcon);
     navSituacaoNova->OnClick = [this](QObject*) { navSituacaoNovaClick(); };
 
     FVigenciaFrequencia = new TVigenciaHorario(
         MembroFrequenciaVigencia, dsFrequenciaVigencia, [this] { return HorarioAtual(); },
         [this] { return Confirmado(); }, this);
     FVigenciaFrequencia->Descrever();
-    FVigenciaFrequencia->Ligar(grdFrequenciaVigencia,
-                               findChild<TKywwDBNavigator*>(QStringLiteral("navFrequenciaVigencia")));
+    FVigenciaFrequencia->Ligar(grdFrequenciaVigencia, navFrequenciaVigencia);
 
     // Tab goes from column to column only while the grid's row is being edited.
     for (TKyDBGrid* g : {grdFrequencia, grdData, grdParalisacao, grdCamaMotorista, grdCamaMotoristaTrecho,

@@ -38,15 +38,13 @@ void TFCadHorario::CriarPaginaCamaMotorista()
     pagCamaMotorista = MontarPagina(this, {.Name = "pagCamaMotorista", .Title = "Cama motorista",
         .Subtitle = "Poltronas reservadas para cama para motorista.", .Source = dtsHorarioCamaMotorista,
         .Rows = {{.Kind = ckNavigator, .Name = "navCamaMotorista", .Buttons = detalhe},
-                 {.Kind = ckGrid, .Name = "grdCamaMotorista"},
+                 {.Kind = ckGrid, .Name = "grdCamaMotorista", .Into = &grdCamaMotorista},
                  {.Kind = ckGroup, .Name = "grpCamaMotoristaTrecho", .Caption = "Poltrona por itinerário", .Rows = {
                      {.Kind = ckNavigator, .Name = "navCamaMotoristaTrecho", .Buttons = detalhe,
                       .Source = dtsHorarioCamaMotoristaTrecho},
                      {.Kind = ckGrid, .Name = "grdCamaMotoristaTrecho", .Lines = 8,
-                      .Source = dtsHorarioCamaMotoristaTrecho}}}}});
+                      .Source = dtsHorarioCamaMotoristaTrecho, .Into = &grdCamaMotoristaTrecho}}}}});
     // clang-format on
-    grdCamaMotorista = findChild<TKyDBGrid*>(QStringLiteral("grdCamaMotorista"));
-    grdCamaMotoristaTrecho = findChild<TKyDBGrid*>(QStringLiteral("grdCamaMotoristaTrecho"));
     grdCamaMotoristaTrecho->OnEditButtonClick = [this](TDBGrid&) { grdCamaMotoristaTrechoEditButtonClick(); };
 }
 

@@ -48,25 +48,26 @@ void TFCadHorario::CriarPaginaCota()
     dsHorarioCotaVigencia->setMasterSource(dtsHorarioCota);
     dsHorarioCotaVigencia->setMasterFields(QStringLiteral("Id"));
     const TSet<TKywwNavButtonStyle> detalhe = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh};
+    TKywwDBNavigator* navCota = nullptr;
+    TKywwDBNavigator* navCotaItem = nullptr;
+    TKywwDBNavigator* navCotaVigencia = nullptr;
     // clang-format off
     pagCota = MontarPagina(this, {.Name = "pagCota", .Title = "Cotas",
         .Subtitle = "Poltronas reservadas ou bloqueadas para agências específicas.", .Source = dtsHorarioCota,
-        .Rows = {{.Kind = ckNavigator, .Name = "navCota", .Buttons = detalhe},
-                 {.Kind = ckGrid, .Name = "grdCota"},
+        .Rows = {{.Kind = ckNavigator, .Name = "navCota", .Buttons = detalhe, .Into = &navCota},
+                 {.Kind = ckGrid, .Name = "grdCota", .Into = &grdCota},
                  {.Kind = ckGroup, .Name = "grpCotaItem", .Caption = "Poltronas", .Rows = {
-                     {.Kind = ckNavigator, .Name = "navCotaItem", .Buttons = detalhe, .Source = dtsHorarioCotaItem},
-                     {.Kind = ckGrid, .Name = "grdCotaItem", .Lines = 6, .Source = dtsHorarioCotaItem}}},
+                     {.Kind = ckNavigator, .Name = "navCotaItem", .Buttons = detalhe, .Source = dtsHorarioCotaItem,
+                      .Into = &navCotaItem},
+                     {.Kind = ckGrid, .Name = "grdCotaItem", .Lines = 6, .Source = dtsHorarioCotaItem,
+                      .Into = &grdCotaItem}}},
                  {.Kind = ckGroup, .Name = "grpCotaVigencia", .Caption = "Vigências", .Rows = {
                      {.Kind = ckNavigator, .Name = "navCotaVigencia",
-                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsRefresh}, .Source = dtsHorarioCotaVigencia},
-                     {.Kind = ckGrid, .Name = "grdCotaVigencia", .Lines = 6, .Source = dtsHorarioCotaVigencia}}}}});
+                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsRefresh}, .Source = dtsHorarioCotaVigencia,
+                      .Into = &navCotaVigencia},
+                     {.Kind = ckGrid, .Name = "grdCotaVigencia", .Lines = 6, .Source = dtsHorarioCotaVigencia,
+                      .Into = &grdCotaVigencia}}}}});
     // clang-format on
-    grdCota = findChild<TKyDBGrid*>(QStringLiteral("grdCota"));
-    grdCotaItem = findChild<TKyDBGrid*>(QStringLiteral("grdCotaItem"));
-    grdCotaVigencia = findChild<TKyDBGrid*>(QStringLiteral("grdCotaVigencia"));
-    auto* navCota = findChild<TKywwDBNavigator*>(QStringLiteral("navCota"));
-    auto* navCotaItem = findChild<TKywwDBNavigator*>(QStringLiteral("navCotaItem"));
-    auto* navCotaVigencia = findChild<TKywwDBNavigator*>(QStringLiteral("navCotaVigencia"));
     for (TKywwDBNavigator* nav : {navCota, navCotaItem})
         if (TKywwNavButton* nova = nav->Button(nbsInsert))
             nova->setCaption(QStringLiteral("Nova"));

@@ -38,21 +38,21 @@ void TFCadHorario::CriarPaginaItem()
     dsHorarioItemDetalhe = CriarDetalhe("HorarioItemDetalhe", dtsHorarioItemDetalhe, QStringLiteral("HorarioItem_Id"));
     dsHorarioItemDetalhe->setMasterSource(dtsHorarioItem);
     dsHorarioItemDetalhe->setMasterFields(QStringLiteral("Id"));
+    TKywwDBNavigator* navItem = nullptr;
+    TKywwDBNavigator* navItemDetalhe = nullptr;
     // clang-format off
     pagItem = MontarPagina(this, {.Name = "pagItem", .Title = "Seccionamentos",
         .Subtitle = "Seccionamentos atendidos pelo horário.", .Source = dtsHorarioItem,
-        .Rows = {{.Kind = ckNavigator, .Name = "navItem", .Buttons = {nbsDelete, nbsRefresh}},
-                 {.Kind = ckGrid, .Name = "grdItem"},
+        .Rows = {{.Kind = ckNavigator, .Name = "navItem", .Buttons = {nbsDelete, nbsRefresh}, .Into = &navItem},
+                 {.Kind = ckGrid, .Name = "grdItem", .Into = &grdItem},
                  {.Kind = ckGroup, .Name = "grpItemDetalhe", .Caption = "Vigências", .Rows = {
                      {.Kind = ckNavigator, .Name = "navItemDetalhe",
-                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsRefresh}, .Source = dtsHorarioItemDetalhe},
-                     {.Kind = ckGrid, .Name = "grdItemDetalhe", .Lines = 6, .Source = dtsHorarioItemDetalhe}}}}});
+                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsRefresh}, .Source = dtsHorarioItemDetalhe,
+                      .Into = &navItemDetalhe},
+                     {.Kind = ckGrid, .Name = "grdItemDetalhe", .Lines = 6, .Source = dtsHorarioItemDetalhe,
+                      .Into = &grdItemDetalhe}}}}});
     // clang-format on
-    grdItem = findChild<TKyDBGrid*>(QStringLiteral("grdItem"));
-    grdItemDetalhe = findChild<TKyDBGrid*>(QStringLiteral("grdItemDetalhe"));
     grdItem->setReadOnly(true);
-    auto* navItem = findChild<TKywwDBNavigator*>(QStringLiteral("navItem"));
-    auto* navItemDetalhe = findChild<TKywwDBNavigator*>(QStringLiteral("navItemDetalhe"));
 
     navItemAlterar = BotaoAntesDeAtualizar(navItem, "navItemAlterar", "Alterar", QStyle::SP_FileDialogDetailedView);
     navItemAlterar->OnClick = [this](QObject*) { navItemAlterarClick(); };

@@ -27,21 +27,21 @@ void TFCadHorario::CriarPaginaKmTempo()
         CriarDetalhe("HorarioKmTempoVigencia", dtsHorarioKmTempoVigencia, QStringLiteral("HorarioKmTempo_Id"));
     dsHorarioKmTempoVigencia->setMasterSource(dtsHorarioKmTempo);
     dsHorarioKmTempoVigencia->setMasterFields(QStringLiteral("Id"));
+    TKywwDBNavigator* nav = nullptr;
+    TKywwDBNavigator* navVigencia = nullptr;
     // clang-format off
     pagKmTempo = MontarPagina(this, {.Name = "pagKmTempo", .Title = "Km e tempos",
         .Subtitle = "Ajustes de distâncias e tempos do horário.", .Source = dtsHorarioKmTempo,
         .Rows = {{.Kind = ckNavigator, .Name = "navKmTempo",
-                  .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                 {.Kind = ckGrid, .Name = "grdKmTempo"},
+                  .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}, .Into = &nav},
+                 {.Kind = ckGrid, .Name = "grdKmTempo", .Into = &grdKmTempo},
                  {.Kind = ckGroup, .Name = "grpKmTempoVigencia", .Caption = "Vigências", .Rows = {
                      {.Kind = ckNavigator, .Name = "navKmTempoVigencia",
-                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsRefresh}, .Source = dtsHorarioKmTempoVigencia},
+                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsRefresh}, .Source = dtsHorarioKmTempoVigencia,
+                      .Into = &navVigencia},
                      {.Kind = ckGrid, .Name = "grdKmTempoVigencia", .Lines = 6,
-                      .Source = dtsHorarioKmTempoVigencia}}}}});
+                      .Source = dtsHorarioKmTempoVigencia, .Into = &grdKmTempoVigencia}}}}});
     // clang-format on
-    grdKmTempo = findChild<TKyDBGrid*>(QStringLiteral("grdKmTempo"));
-    grdKmTempoVigencia = findChild<TKyDBGrid*>(QStringLiteral("grdKmTempoVigencia"));
-    auto* nav = findChild<TKywwDBNavigator*>(QStringLiteral("navKmTempo"));
     navKmTempoClonar = nav->AddButton(QStringLiteral("navKmTempoClonar"), QStringLiteral("Clonar"),
                                       style()->standardIcon(QStyle::SP_FileDialogNewFolder));
     navKmTempoClonar->setToolTip(QStringLiteral("Clonar o registro selecionado"));
@@ -96,7 +96,6 @@ void TFCadHorario::CriarPaginaKmTempo()
     FVigenciaKmTempo = new TVigenciaHorario(
         MembroHorarioKmTempoVigencia, dsHorarioKmTempoVigencia, [this] { return HorarioAtual(); },
         [this] { return Confirmado(); }, this);
-    auto* navVigencia = findChild<TKywwDBNavigator*>(QStringLiteral("navKmTempoVigencia"));
     FVigenciaKmTempo->Ligar(grdKmTempoVigencia, navVigencia);
     grdKmTempoVigencia->OnKeyDown = [navVigencia](TDBGrid&, int& Key, Qt::KeyboardModifiers Shift) {
         if (Key == Qt::Key_Insert) {

@@ -41,15 +41,13 @@ void TFCadHorario::CriarPaginaPoltronaEspecial()
     pagPoltronaEspecial = MontarPagina(this, {.Name = "pagPoltronaEspecial", .Title = "Poltronas esp.",
         .Subtitle = "Poltronas reservadas para idosos e deficientes.", .Source = dtsHorarioPoltronaEspecial,
         .Rows = {{.Kind = ckNavigator, .Name = "navPoltronaEspecial", .Buttons = detalhe},
-                 {.Kind = ckGrid, .Name = "grdPoltronaEspecial"},
+                 {.Kind = ckGrid, .Name = "grdPoltronaEspecial", .Into = &grdPoltronaEspecial},
                  {.Kind = ckGroup, .Name = "grpPoltronaEspecialNumero", .Caption = "Poltronas identificadas", .Rows = {
                      {.Kind = ckNavigator, .Name = "navPoltronaEspecialNumero", .Buttons = detalhe,
                       .Source = dtsHorarioPoltronaEspecialNumero},
                      {.Kind = ckGrid, .Name = "grdPoltronaEspecialNumero", .Lines = 8,
-                      .Source = dtsHorarioPoltronaEspecialNumero}}}}});
+                      .Source = dtsHorarioPoltronaEspecialNumero, .Into = &grdPoltronaEspecialNumero}}}}});
     // clang-format on
-    grdPoltronaEspecial = findChild<TKyDBGrid*>(QStringLiteral("grdPoltronaEspecial"));
-    grdPoltronaEspecialNumero = findChild<TKyDBGrid*>(QStringLiteral("grdPoltronaEspecialNumero"));
     grdPoltronaEspecial->OnEditButtonClick = [this](TDBGrid&) { grdPoltronaEspecialEditButtonClick(); };
 }
 

@@ -46,22 +46,21 @@ void TFCadHorario::CriarPaginaRestricao()
         CriarDetalhe("HorarioRestricaoVigencia", dtsHorarioRestricaoVigencia, QStringLiteral("HorarioRestricao_Id"));
     dsHorarioRestricaoVigencia->setMasterSource(dtsHorarioRestricao);
     dsHorarioRestricaoVigencia->setMasterFields(QStringLiteral("Id"));
+    TKywwDBNavigator* navRestricao = nullptr;
+    TKywwDBNavigator* navRestricaoVigencia = nullptr;
     // clang-format off
     pagRestricao = MontarPagina(this, {.Name = "pagRestricao", .Title = "Restrições",
         .Subtitle = "Itinerários restritos no horário.", .Source = dtsHorarioRestricao,
         .Rows = {{.Kind = ckNavigator, .Name = "navRestricao",
-                  .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                 {.Kind = ckGrid, .Name = "grdRestricao"},
+                  .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}, .Into = &navRestricao},
+                 {.Kind = ckGrid, .Name = "grdRestricao", .Into = &grdRestricao},
                  {.Kind = ckGroup, .Name = "grpRestricaoVigencia", .Caption = "Vigências", .Rows = {
                      {.Kind = ckNavigator, .Name = "navRestricaoVigencia",
-                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsRefresh}, .Source = dtsHorarioRestricaoVigencia},
+                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsRefresh}, .Source = dtsHorarioRestricaoVigencia,
+                      .Into = &navRestricaoVigencia},
                      {.Kind = ckGrid, .Name = "grdRestricaoVigencia", .Lines = 6,
-                      .Source = dtsHorarioRestricaoVigencia}}}}});
+                      .Source = dtsHorarioRestricaoVigencia, .Into = &grdRestricaoVigencia}}}}});
     // clang-format on
-    grdRestricao = findChild<TKyDBGrid*>(QStringLiteral("grdRestricao"));
-    grdRestricaoVigencia = findChild<TKyDBGrid*>(QStringLiteral("grdRestricaoVigencia"));
-    auto* navRestricao = findChild<TKywwDBNavigator*>(QStringLiteral("navRestricao"));
-    auto* navRestricaoVigencia = findChild<TKywwDBNavigator*>(QStringLiteral("navRestricaoVigencia"));
     if (TKywwNavButton* nova = navRestricao->Button(nbsInsert))
         nova->setCaption(QStringLiteral("Nova"));
 

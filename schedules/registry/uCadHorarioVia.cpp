@@ -23,9 +23,8 @@ void TFCadHorario::CriarPaginaVia()
                     "determinam a via.", .Source = dtsHorarioVia,
         .Rows = {{.Kind = ckNavigator, .Name = "navVia",
                   .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                 {.Kind = ckGrid, .Name = "grdVia"}}});
+                 {.Kind = ckGrid, .Name = "grdVia", .Into = &grdVia}}});
     // clang-format on
-    grdVia = findChild<TKyDBGrid*>(QStringLiteral("grdVia"));
     grdVia->OnEditButtonClick = [this](TDBGrid&) { grdViaEditButtonClick(); };
 }
 
@@ -84,9 +83,8 @@ void TFCadHorario::CriarPaginaReaproveitamento()
                           AjustarReaproveitamento(c->isChecked());
                   }},
                  {.Kind = ckEdit, .Name = "edtTempoMaximo", .Field = "TempoMaximo", .Caption = "Tempo máximo",
-                  .Width = 8}}});
+                  .Width = 8, .Into = &edtTempoMaximo}}});
     // clang-format on
-    edtTempoMaximo = findChild<TKyDBEdit*>(QStringLiteral("edtTempoMaximo"));
     lblReaproveitamento = new QLabel(QStringLiteral("As poltronas não embarcadas pelo Checkin ou Aplicativo Embarque "
                                                     "rápido, serão liberadas após esse tempo configurado."),
                                      pagReaproveitamento);

@@ -30,7 +30,7 @@ TCadProgVendaPorDataViagem::TCadProgVendaPorDataViagem(QWidget* AOwner) : TFBase
              .Width = 8, .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtDescricao", .Field = "Descricao", .Caption = "Descrição"},
             {.Kind = ckComboEdit, .Name = "edtVigencia_Id", .Field = "Vigencia_Id", .Caption = "Vigência", .Width = 8,
-             .OnButtonClick = [this](QObject*) { edtVigencia_IdButtonClick(); }},
+             .OnButtonClick = [this](QObject*) { edtVigencia_IdButtonClick(); }, .Into = &edtVigencia_Id},
             {.Kind = ckEdit, .Name = "edtDataInicial", .Field = "DataInicial", .Caption = "Data inicial", .Width = 10,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtObsInicial", .Field = "ObsInicial", .Caption = "Observação inicial",
@@ -50,7 +50,6 @@ TCadProgVendaPorDataViagem::TCadProgVendaPorDataViagem(QWidget* AOwner) : TFBase
                  .ReadOnly = true, .TabStop = false}}},
         }});
     // clang-format on
-    edtVigencia_Id = findChild<TKyDBComboEdit*>(QStringLiteral("edtVigencia_Id"));
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
     // "Cancelar" here cancels the record's period: it stands where the cancel of pending edits
     // was, and is always offered.

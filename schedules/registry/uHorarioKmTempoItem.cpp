@@ -237,19 +237,18 @@ TFHorarioKmTempoItem::TFHorarioKmTempoItem(QWidget* AOwner) : TFBaseDlg(AOwner)
     Criar(cdsKmTempo, false);
     Criar(cdsKmTempoPadrao, true);
 
+    TKywwDBNavigator* nav = nullptr;
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Source = dtsKmTempo, .Rows = {
         {.Kind = ckTabs, .Name = "tabKmTempo", .Rows = {
             {.Kind = ckTab, .Name = "tabAjustes", .Caption = "Ajustes no horário", .Rows = {
-                {.Kind = ckNavigator, .Name = "navKmTempo", .Buttons = {nbsEdit}},
-                {.Kind = ckGrid, .Name = "grdKmTempo"}}},
+                {.Kind = ckNavigator, .Name = "navKmTempo", .Buttons = {nbsEdit}, .Into = &nav},
+                {.Kind = ckGrid, .Name = "grdKmTempo", .Into = &grdKmTempo}}},
             {.Kind = ckTab, .Name = "tabPadrao", .Caption = "Padrão da rota", .Rows = {
-                {.Kind = ckGrid, .Name = "grdKmTempoPadrao", .Source = dtsKmTempoPadrao}}}}}}});
+                {.Kind = ckGrid, .Name = "grdKmTempoPadrao", .Source = dtsKmTempoPadrao,
+                 .Into = &grdKmTempoPadrao}}}}}}});
     // clang-format on
-    grdKmTempo = findChild<TKyDBGrid*>(QStringLiteral("grdKmTempo"));
-    grdKmTempoPadrao = findChild<TKyDBGrid*>(QStringLiteral("grdKmTempoPadrao"));
     grdKmTempoPadrao->setReadOnly(true);
-    auto* nav = findChild<TKywwDBNavigator*>(QStringLiteral("navKmTempo"));
     navAlterar = nav->Button(nbsEdit);
     navAlterar->setCaption(QStringLiteral("Alterar"));
     navAlterar->setToolTip(QStringLiteral("Editar registro corrente"));

@@ -26,9 +26,8 @@ TFHorarioUnidadeEmbarque::TFHorarioUnidadeEmbarque(QWidget* AOwner) : TFBaseDlg(
     MontarPagina(this, {.Name = "pagMestre", .Source = dtsUnidadeEmbarque, .Rows = {
         {.Kind = ckNavigator, .Name = "navUnidadeEmbarque",
          .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-        {.Kind = ckGrid, .Name = "grdUnidadeEmbarque"}}});
+        {.Kind = ckGrid, .Name = "grdUnidadeEmbarque", .Into = &grdUnidadeEmbarque}}});
     // clang-format on
-    grdUnidadeEmbarque = findChild<TKyDBGrid*>(QStringLiteral("grdUnidadeEmbarque"));
     grdUnidadeEmbarque->OnEditButtonClick = [this](TDBGrid&) { grdUnidadeEmbarqueEditButtonClick(); };
     connect(dtsUnidadeEmbarque, &DataSource::stateChange, this,
             [this] { grdUnidadeEmbarque->SetOption(dgTabs, dsUnidadeEmbarque->IsEditing()); });

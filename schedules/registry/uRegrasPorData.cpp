@@ -42,14 +42,13 @@ TRegrasPorData::TRegrasPorData(QWidget* AOwner) : TFBaseAssDB(AOwner)
                        "Bloqueio de emissão de desconto autorizado",
                        "Bloqueio na marcação de poltrona para idoso parcial",
                        "Programação de venda de passagem melhor idade 50%"},
-             .Style = csDropDownList},
+             .Style = csDropDownList, .Into = &cbxTipo},
             {.Kind = ckComboBox, .Name = "cbxTipoBloqueio", .Field = "TipoBloqueio", .Caption = "Aplicar", .Width = 20,
-             .Beside = true, .Items = {"Somente Norte", "Somente Sul", "Ambas as regiões"}, .Style = csDropDownList},
+             .Beside = true, .Items = {"Somente Norte", "Somente Sul", "Ambas as regiões"}, .Style = csDropDownList,
+             .Into = &cbxTipoBloqueio},
         }});
     // clang-format on
     layMestre->setStretch(layMestre->count() - 1, 0);
-    cbxTipo = findChild<TKyDBComboBox*>(QStringLiteral("cbxTipo"));
-    cbxTipoBloqueio = findChild<TKyDBComboBox*>(QStringLiteral("cbxTipoBloqueio"));
     navMestreLocalizar->OnClick = [this](QObject*) {
         TRegrasPorDataVigencia regra;
         if (GetBusca().RegrasPorData(regra))
@@ -64,18 +63,17 @@ TRegrasPorData::TRegrasPorData(QWidget* AOwner) : TFBaseAssDB(AOwner)
     pnlVigencias->setFixedHeight(20);
     layMestre->addWidget(pnlVigencias);
     dsVigencia = CriarDetalhe("Vigencia", dtsVigencia, QStringLiteral("RegrasPorData_Id"));
-    MontarPagina(
-        this,
-        {.Name = "pagMestre",
-         .Source = dtsVigencia,
-         .Rows = {{.Kind = ckNavigator, .Name = "navVigencia", .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsRefresh}},
-                  {.Kind = ckGrid, .Name = "grdVigencia"}}});
-    navVigencia = findChild<TKywwDBNavigator*>(QStringLiteral("navVigencia"));
+    MontarPagina(this, {.Name = "pagMestre",
+                        .Source = dtsVigencia,
+                        .Rows = {{.Kind = ckNavigator,
+                                  .Name = "navVigencia",
+                                  .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsRefresh},
+                                  .Into = &navVigencia},
+                                 {.Kind = ckGrid, .Name = "grdVigencia", .Into = &grdVigencia}}});
     navVigencia->Button(nbsInsert)->setCaption(QStringLiteral("Nova"));
     navVigenciaCancelar = navVigencia->InsertButton(QStringLiteral("navVigenciaCancelar"), QStringLiteral("Cancelar"),
                                                     style()->standardIcon(QStyle::SP_DialogCancelButton), nbsRefresh);
     navVigenciaCancelar->OnClick = [this](QObject*) { navVigenciaCancelarClick(); };
-    grdVigencia = findChild<TKyDBGrid*>(QStringLiteral("grdVigencia"));
     grdVigencia->setReadOnly(true);
     grdVigencia->OnDblClick = [this](TDBGrid&) { grdVigenciaDblClick(); };
     grdVigencia->OnGetColor = [this](TKyDBGrid& g, const Field&, QColor&, QColor& fonte) {

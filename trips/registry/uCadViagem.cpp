@@ -64,27 +64,30 @@ TFCadViagem::TFCadViagem(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
              .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtLinha_Codigo", .Field = "Linha_Codigo", .Caption = "Código da linha",
              .Width = 8, .OnButtonClick = [this](QObject*) { edtLinha_CodigoButtonClick(); }, .Beside = true,
-             .StrZero = 5},
+             .StrZero = 5, .Into = &edtLinha_Codigo},
             {.Kind = ckEdit, .Name = "edtLinha_Descricao", .Field = "Linha_Descricao", .Caption = "Descrição da linha",
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtLinha_Tipo", .Field = "Linha_Tipo", .Caption = "Tipo da linha", .Width = 12,
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtHorario_HoraSaida", .Field = "Horario_HoraSaida", .Caption = "Horário",
-             .Width = 8, .OnButtonClick = [this](QObject*) { edtHorario_HoraSaidaButtonClick(); }},
+             .Width = 8, .OnButtonClick = [this](QObject*) { edtHorario_HoraSaidaButtonClick(); },
+             .Into = &edtHorario_HoraSaida},
             {.Kind = ckComboBox, .Name = "cbxHorario_Sentido", .Field = "Horario_Sentido", .Caption = "Sentido",
-             .Width = 10, .Beside = true, .Items = {"IDA", "VOLTA"}, .Style = csDropDownList},
+             .Width = 10, .Beside = true, .Items = {"IDA", "VOLTA"}, .Style = csDropDownList,
+             .Into = &cbxHorario_Sentido},
             {.Kind = ckComboBox, .Name = "cbxTipo", .Field = "Tipo", .Caption = "Tipo da viagem", .Width = 14,
-             .Beside = true, .Items = {"NORMAL", "EXTRA", "DESLOCAMENTO"}, .Style = csDropDownList},
+             .Beside = true, .Items = {"NORMAL", "EXTRA", "DESLOCAMENTO"}, .Style = csDropDownList, .Into = &cbxTipo},
             {.Kind = ckEdit, .Name = "edtDataSaida", .Field = "DataSaida", .Caption = "Data da saída", .Width = 10,
-             .Beside = true},
+             .Beside = true, .Into = &edtDataSaida},
             {.Kind = ckEdit, .Name = "edtHoraSaida", .Field = "HoraSaida", .Caption = "Hora da saída", .Width = 8,
-             .Beside = true},
+             .Beside = true, .Into = &edtHoraSaida},
             {.Kind = ckEdit, .Name = "edtConfirmado", .Field = "Confirmado", .Caption = "Confirmada?", .Width = 6,
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtSituacao", .Field = "Situacao", .Caption = "Situação", .Width = 12,
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtTipoVeiculo_Id", .Field = "TipoVeiculo_Id", .Caption = "Tipo veículo",
-             .Width = 8, .OnButtonClick = [this](QObject*) { edtTipoVeiculo_IdButtonClick(); }},
+             .Width = 8, .OnButtonClick = [this](QObject*) { edtTipoVeiculo_IdButtonClick(); },
+             .Into = &edtTipoVeiculo_Id},
             {.Kind = ckEdit, .Name = "edtTipoVeiculo_Descricao", .Field = "TipoVeiculo_Descricao", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtObs", .Field = "Obs", .Caption = "Observação"},
@@ -101,30 +104,20 @@ TFCadViagem::TFCadViagem(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
             AbasReferencia(nomes, dsMestre, "  ", {
                 {.Kind = ckComboEdit, .Name = "edtVizoPoltrona_Id", .Field = "VizoPoltrona_Id",
                  .Caption = "Vizo de poltronas", .Width = 8,
-                 .OnButtonClick = [this](QObject*) { edtVizoPoltrona_IdButtonClick(); }},
+                 .OnButtonClick = [this](QObject*) { edtVizoPoltrona_IdButtonClick(); }, .Into = &edtVizoPoltrona_Id},
                 {.Kind = ckEdit, .Name = "edtVizoPoltrona_Descricao", .Field = "VizoPoltrona_Descricao",
-                 .Beside = true, .ReadOnly = true, .TabStop = false},
+                 .Beside = true, .ReadOnly = true, .TabStop = false, .Into = &edtVizoPoltrona_Descricao},
                 {.Kind = ckEdit, .Name = "edtVizoPoltrona_Poltronas", .Field = "VizoPoltrona_Poltronas",
-                 .Caption = "Poltronas", .Width = 6, .Beside = true, .ReadOnly = true, .TabStop = false},
+                 .Caption = "Poltronas", .Width = 6, .Beside = true, .ReadOnly = true, .TabStop = false,
+                 .Into = &edtVizoPoltrona_Poltronas},
                 {.Kind = ckComboBox, .Name = "cbxVendaPassagem", .Field = "VendaPassagem", .Caption = "Venda?",
-                 .Width = 8, .Items = simNao, .Style = csDropDownList},
+                 .Width = 8, .Items = simNao, .Style = csDropDownList, .Into = &cbxVendaPassagem},
                 {.Kind = ckComboBox, .Name = "cbxIntermediaria", .Field = "Intermediaria",
-                 .Caption = "Intermediária?", .Width = 8, .Beside = true, .Items = simNao, .Style = csDropDownList},
+                 .Caption = "Intermediária?", .Width = 8, .Beside = true, .Items = simNao, .Style = csDropDownList,
+                 .Into = &cbxIntermediaria},
             }),
         }});
     // clang-format on
-    edtLinha_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtLinha_Codigo"));
-    edtHorario_HoraSaida = findChild<TKyDBComboEdit*>(QStringLiteral("edtHorario_HoraSaida"));
-    cbxHorario_Sentido = findChild<TKyDBComboBox*>(QStringLiteral("cbxHorario_Sentido"));
-    cbxTipo = findChild<TKyDBComboBox*>(QStringLiteral("cbxTipo"));
-    edtDataSaida = findChild<TKyDBEdit*>(QStringLiteral("edtDataSaida"));
-    edtHoraSaida = findChild<TKyDBEdit*>(QStringLiteral("edtHoraSaida"));
-    edtTipoVeiculo_Id = findChild<TKyDBComboEdit*>(QStringLiteral("edtTipoVeiculo_Id"));
-    edtVizoPoltrona_Id = findChild<TKyDBComboEdit*>(QStringLiteral("edtVizoPoltrona_Id"));
-    edtVizoPoltrona_Descricao = findChild<TKyDBEdit*>(QStringLiteral("edtVizoPoltrona_Descricao"));
-    edtVizoPoltrona_Poltronas = findChild<TKyDBEdit*>(QStringLiteral("edtVizoPoltrona_Poltronas"));
-    cbxVendaPassagem = findChild<TKyDBComboBox*>(QStringLiteral("cbxVendaPassagem"));
-    cbxIntermediaria = findChild<TKyDBComboBox*>(QStringLiteral("cbxIntermediaria"));
     edtVizoPoltrona_Poltronas->setToolTip(QStringLiteral("Quantidade de poltronas"));
 
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };

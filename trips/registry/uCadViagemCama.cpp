@@ -66,26 +66,22 @@ void TFCadViagem::CriarPaginaCama()
     pagCamaMotorista = MontarPagina(this, {.Name = "pagCamaMotorista", .Title = "Cama motorista",
         .Subtitle = "Poltronas reservadas para cama de motorista.", .Source = dtsCamaMotorista,
         .Rows = {{.Kind = ckNavigator, .Name = "navCamaMotorista", .Buttons = padrao},
-                 {.Kind = ckGrid, .Name = "grdCamaMotorista"},
+                 {.Kind = ckGrid, .Name = "grdCamaMotorista", .Into = &grdCamaMotorista},
                  {.Kind = ckGroup, .Name = "grpCamaMotoristaTrecho", .Caption = "Poltrona por itinerário", .Rows = {
                      {.Kind = ckNavigator, .Name = "navCamaMotoristaTrecho", .Buttons = padrao,
                       .Source = dtsCamaMotoristaTrecho},
                      {.Kind = ckGrid, .Name = "grdCamaMotoristaTrecho", .Lines = 8,
-                      .Source = dtsCamaMotoristaTrecho}}}}});
+                      .Source = dtsCamaMotoristaTrecho, .Into = &grdCamaMotoristaTrecho}}}}});
     pagPoltronaEspecial = MontarPagina(this, {.Name = "pagPoltronaEspecial", .Title = "Poltronas esp.",
         .Subtitle = "Poltronas reservadas para idosos ou deficientes.", .Source = dtsPoltronaEspecial,
         .Rows = {{.Kind = ckNavigator, .Name = "navPoltronaEspecial", .Buttons = padrao},
-                 {.Kind = ckGrid, .Name = "grdPoltronaEspecial"},
+                 {.Kind = ckGrid, .Name = "grdPoltronaEspecial", .Into = &grdPoltronaEspecial},
                  {.Kind = ckGroup, .Name = "grpPoltronaEspecialNumero", .Caption = "Poltronas identificadas", .Rows = {
                      {.Kind = ckNavigator, .Name = "navPoltronaEspecialNumero", .Buttons = padrao,
                       .Source = dtsPoltronaEspecialNumero},
                      {.Kind = ckGrid, .Name = "grdPoltronaEspecialNumero", .Lines = 8,
-                      .Source = dtsPoltronaEspecialNumero}}}}});
+                      .Source = dtsPoltronaEspecialNumero, .Into = &grdPoltronaEspecialNumero}}}}});
     // clang-format on
-    grdCamaMotorista = findChild<TKyDBGrid*>(QStringLiteral("grdCamaMotorista"));
-    grdCamaMotoristaTrecho = findChild<TKyDBGrid*>(QStringLiteral("grdCamaMotoristaTrecho"));
-    grdPoltronaEspecial = findChild<TKyDBGrid*>(QStringLiteral("grdPoltronaEspecial"));
-    grdPoltronaEspecialNumero = findChild<TKyDBGrid*>(QStringLiteral("grdPoltronaEspecialNumero"));
     grdCamaMotoristaTrecho->OnEditButtonClick = [this](TDBGrid&) {
         try {
             grdCamaMotoristaTrechoEditButtonClick();

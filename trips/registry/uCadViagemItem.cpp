@@ -29,16 +29,15 @@
 void TFCadViagem::CriarPaginaItem()
 {
     dsItem = CriarDetalhe("Item", dtsItem, QStringLiteral("Viagem_Id"));
+    TKywwDBNavigator* nav = nullptr;
     // clang-format off
     pagItem = MontarPagina(this, {.Name = "pagItem", .Title = "Seccionamentos",
         .Subtitle = "Seccionamentos que compõem o itinerário da viagem.", .Source = dtsItem,
-        .Rows = {{.Kind = ckNavigator, .Name = "navItem", .Buttons = {}},
-                 {.Kind = ckGrid, .Name = "grdItem"}}});
+        .Rows = {{.Kind = ckNavigator, .Name = "navItem", .Buttons = {}, .Into = &nav},
+                 {.Kind = ckGrid, .Name = "grdItem", .Into = &grdItem}}});
     // clang-format on
-    grdItem = findChild<TKyDBGrid*>(QStringLiteral("grdItem"));
     grdItem->setReadOnly(true);
     grdItem->setToolTip(QStringLiteral("Pressione SHIFT+F3 para localizar"));
-    auto* nav = findChild<TKywwDBNavigator*>(QStringLiteral("navItem"));
     navItemNovo = BotaoAntesDeAtualizar(nav, "navItemNovo", "Novo", QStyle::SP_FileIcon);
     navItemNovo->OnClick = [this](QObject*) { KyGuarded([this] { navItemNovoClick(); }); };
     navItemExcluir =

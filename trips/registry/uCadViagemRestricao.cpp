@@ -44,15 +44,14 @@ TKywwNavButton* BotaoRestricao(TKywwDBNavigator* nav, const char* nome, const ch
 void TFCadViagem::CriarPaginaRestricao()
 {
     dsRestricao = CriarDetalhe("Restricao", dtsRestricao, QStringLiteral("Viagem_Id"));
+    TKywwDBNavigator* nav = nullptr;
     // clang-format off
     pagRestricao = MontarPagina(this, {.Name = "pagRestricao", .Title = "Restrições",
         .Subtitle = "Itinerários com restrição para venda de passagens.", .Source = dtsRestricao,
         .Rows = {{.Kind = ckNavigator, .Name = "navRestricao",
-                  .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                 {.Kind = ckGrid, .Name = "grdRestricao"}}});
+                  .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}, .Into = &nav},
+                 {.Kind = ckGrid, .Name = "grdRestricao", .Into = &grdRestricao}}});
     // clang-format on
-    grdRestricao = findChild<TKyDBGrid*>(QStringLiteral("grdRestricao"));
-    auto* nav = findChild<TKywwDBNavigator*>(QStringLiteral("navRestricao"));
     const std::pair<TKywwNavButtonStyle, const char*> dicas[] = {{nbsInsert, "Inserir um novo registro"},
                                                                  {nbsDelete, "Excluir registro corrente"},
                                                                  {nbsEdit, "Editar registro corrente"}};

@@ -18,15 +18,14 @@
 void TFCadViagem::CriarPaginaSituacao()
 {
     dsSituacao = CriarDetalhe("Situacao", dtsSituacao, QStringLiteral("Viagem_Id"));
+    TKywwDBNavigator* nav = nullptr;
     // clang-format off
     pagSituacao = MontarPagina(this, {.Name = "pagSituacao", .Title = "Situação", .Subtitle = "Situação da viagem.",
         .Source = dtsSituacao,
-        .Rows = {{.Kind = ckNavigator, .Name = "navSituacao", .Buttons = {nbsRefresh}},
-                 {.Kind = ckGrid, .Name = "grdSituacao"}}});
+        .Rows = {{.Kind = ckNavigator, .Name = "navSituacao", .Buttons = {nbsRefresh}, .Into = &nav},
+                 {.Kind = ckGrid, .Name = "grdSituacao", .Into = &grdSituacao}}});
     // clang-format on
-    grdSituacao = findChild<TKyDBGrid*>(QStringLiteral("grdSituacao"));
     grdSituacao->setReadOnly(true);
-    auto* nav = findChild<TKywwDBNavigator*>(QStringLiteral("navSituacao"));
     navSituacaoNova = nav->AddButton(QStringLiteral("navSituacaoNova"), QStringLiteral("Nova"),
                                      nav->style()->standardIcon(QStyle::SP_FileIcon));
     navSituacaoNova->setToolTip(QStringLiteral("Inserir um novo registro"));

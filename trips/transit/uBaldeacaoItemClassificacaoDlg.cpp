@@ -71,20 +71,20 @@ TFBaldeacaoItemClassificacaoDlg::TFBaldeacaoItemClassificacaoDlg(QWidget* AOwner
     titulo->setFont(fonte);
     if (pagMestre->layout())
         pagMestre->layout()->addWidget(titulo);
+    TKywwDBNavigator* navClassificacaoTecnica = nullptr;
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Source = dtsBaldeacaoItem, .Rows = {
         {.Kind = ckGroup, .Name = "pnlMotivo", .Caption = "Motivo principal da baldeação", .Rows = {
             {.Kind = ckNavigator, .Name = "navBaldeacaoItem",
              .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel}},
-            {.Kind = ckGrid, .Name = "grdBaldeacaoItem", .Lines = 6}}},
+            {.Kind = ckGrid, .Name = "grdBaldeacaoItem", .Lines = 6, .Into = &grdBaldeacaoItem}}},
         {.Kind = ckNavigator, .Name = "navClassificacaoTecnica",
-         .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}, .Source = dtsClassificacaoTecnica},
-        {.Kind = ckGrid, .Name = "grdClassificacaoTecnica", .Source = dtsClassificacaoTecnica}}});
+         .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}, .Source = dtsClassificacaoTecnica,
+         .Into = &navClassificacaoTecnica},
+        {.Kind = ckGrid, .Name = "grdClassificacaoTecnica", .Source = dtsClassificacaoTecnica,
+         .Into = &grdClassificacaoTecnica}}});
     // clang-format on
-    if (auto* nav = findChild<TKywwDBNavigator*>(QStringLiteral("navClassificacaoTecnica")))
-        nav->Button(nbsInsert)->setCaption(QStringLiteral("Nova"));
-    grdBaldeacaoItem = findChild<TKyDBGrid*>(QStringLiteral("grdBaldeacaoItem"));
-    grdClassificacaoTecnica = findChild<TKyDBGrid*>(QStringLiteral("grdClassificacaoTecnica"));
+    navClassificacaoTecnica->Button(nbsInsert)->setCaption(QStringLiteral("Nova"));
     grdBaldeacaoItem->setCharCase(ecUpperCase);
     classificacaoBaldeacao::Proteger(grdBaldeacaoItem, [this] { grdBaldeacaoItemEditButtonClick(); });
     classificacaoBaldeacao::Proteger(grdClassificacaoTecnica, [this] { grdClassificacaoTecnicaEditButtonClick(); });

@@ -139,20 +139,24 @@ TFViagemVeiculoDlg::TFViagemVeiculoDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
         {.Kind = ckGroup, .Name = "grpSeccionamento", .Caption = "  Seccionamento  ", .Rows = {
             {.Kind = ckComboEdit, .Name = "edtSeccionamento_Codigo", .Field = "Seccionamento_Codigo",
              .Caption = "Código", .Width = 8,
-             .OnButtonClick = [this](QObject*) { edtSeccionamento_CodigoButtonClick(); }},
+             .OnButtonClick = [this](QObject*) { edtSeccionamento_CodigoButtonClick(); },
+             .Into = &edtSeccionamento_Codigo},
             leitura("edtSeccionamento_Nome", "Seccionamento_Nome", "Nome", 0, true)}},
         {.Kind = ckGroup, .Name = "grpVeiculo", .Caption = "  Veículo  ", .Rows = {
             {.Kind = ckComboEdit, .Name = "edtVeiculo_Codigo", .Field = "Veiculo_Codigo", .Caption = "Código",
-             .Width = 10, .OnButtonClick = [this](QObject*) { edtVeiculo_CodigoButtonClick(); }},
+             .Width = 10, .OnButtonClick = [this](QObject*) { edtVeiculo_CodigoButtonClick(); },
+             .Into = &edtVeiculo_Codigo},
             leitura("edtVeiculo_Placa", "Veiculo_Placa", "Placa", 10, true),
             leitura("edtVeiculo_AnoChassi", "Veiculo_AnoChassi", "Ano chassi", 6, true),
             leitura("edtVeiculo_QtdPoltronas", "Veiculo_QtdPoltronas", "Poltronas", 5, true),
             leitura("edtVeiculo_Empresa", "Veiculo_Empresa", "Empresa", 0, true)}},
-        {.Kind = ckCheckBox, .Name = "chkTrocaVeiculo", .Field = "TrocaVeiculo", .Caption = "Troca de veículo"},
+        {.Kind = ckCheckBox, .Name = "chkTrocaVeiculo", .Field = "TrocaVeiculo", .Caption = "Troca de veículo",
+         .Into = &chkTrocaVeiculo},
         {.Kind = ckGroup, .Name = "grpBaldeacao", .Caption = "  Dados da baldeação  ", .Rows = {
             {.Kind = ckComboEdit, .Name = "edtPessoa_Id_Autorizacao", .Field = "Pessoa_Id_Autorizacao",
              .Caption = "Autorizado por", .Width = 8,
-             .OnButtonClick = [this](QObject*) { edtPessoa_Id_AutorizacaoButtonClick(); }, .Source = dtsBaldeacao},
+             .OnButtonClick = [this](QObject*) { edtPessoa_Id_AutorizacaoButtonClick(); }, .Source = dtsBaldeacao,
+             .Into = &edtPessoa_Id_Autorizacao},
             {.Kind = ckEdit, .Name = "edtPessoa_Nome_Autorizacao", .Field = "Pessoa_Nome_Autorizacao",
              .Caption = "Nome", .Beside = true, .ReadOnly = true, .TabStop = false, .Source = dtsBaldeacao},
             {.Kind = ckDatePicker, .Name = "dtpDataOperacao", .Field = "DataOperacao", .Caption = "Data operação",
@@ -162,14 +166,8 @@ TFViagemVeiculoDlg::TFViagemVeiculoDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
             {.Kind = ckNavigator, .Name = "navBaldeacaoItem",
              .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel}, .Source = dtsBaldeacaoItem},
             {.Kind = ckGrid, .Name = "grdBaldeacaoItem", .Caption = "Motivo baldeação", .Lines = 6,
-             .Source = dtsBaldeacaoItem}}}}});
+             .Source = dtsBaldeacaoItem, .Into = &grdBaldeacaoItem}}, .Into = &grpBaldeacao}}});
     // clang-format on
-    edtSeccionamento_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtSeccionamento_Codigo"));
-    edtVeiculo_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtVeiculo_Codigo"));
-    edtPessoa_Id_Autorizacao = findChild<TKyDBComboEdit*>(QStringLiteral("edtPessoa_Id_Autorizacao"));
-    chkTrocaVeiculo = findChild<QCheckBox*>(QStringLiteral("chkTrocaVeiculo"));
-    grpBaldeacao = findChild<QWidget*>(QStringLiteral("grpBaldeacao"));
-    grdBaldeacaoItem = findChild<TKyDBGrid*>(QStringLiteral("grdBaldeacaoItem"));
     grdBaldeacaoItem->setCharCase(ecUpperCase);
     grdBaldeacaoItem->SetButtonStyle(QStringLiteral("MotivoBaldeacao_Id"), cbsEllipsis);
     grdBaldeacaoItem->OnEditButtonClick = [this](TDBGrid&) {

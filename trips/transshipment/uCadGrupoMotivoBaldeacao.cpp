@@ -22,6 +22,7 @@ TFCadGrupoMotivoBaldeacao::TFCadGrupoMotivoBaldeacao(QWidget* AOwner) : TFBaseAs
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
 
     dsItem = CriarDetalhe("Item", dtsItem, QStringLiteral("GrupoMotivoBaldeacao_Id"));
+    TKywwDBNavigator* navItem = nullptr;
     pagMotivos =
         MontarPagina(this, {.Name = "pagMotivos",
                             .Title = "Motivo de baldeação",
@@ -29,11 +30,10 @@ TFCadGrupoMotivoBaldeacao::TFCadGrupoMotivoBaldeacao(QWidget* AOwner) : TFBaseAs
                             .Source = dtsItem,
                             .Rows = {{.Kind = ckNavigator,
                                       .Name = "navItem",
-                                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                                     {.Kind = ckGrid, .Name = "grdItem"}}});
-    if (auto* nova = findChild<TKywwNavButton*>(QStringLiteral("navItemNovo")))
-        nova->setCaption(QStringLiteral("Nova"));
-    grdItem = findChild<TKyDBGrid*>(QStringLiteral("grdItem"));
+                                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh},
+                                      .Into = &navItem},
+                                     {.Kind = ckGrid, .Name = "grdItem", .Into = &grdItem}}});
+    navItem->Button(nbsInsert)->setCaption(QStringLiteral("Nova"));
     grdItem->OnEditButtonClick = [this](TDBGrid&) { grdItemEditButtonClick(); };
 }
 

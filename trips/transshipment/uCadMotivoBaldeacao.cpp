@@ -29,6 +29,7 @@ TFCadMotivoBaldeacao::TFCadMotivoBaldeacao(QWidget* AOwner) : TFBaseAssDBMap(AOw
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
 
     dsSubTipo = CriarDetalhe("SubTipo", dtsSubTipo, QStringLiteral("MotivoBaldeacao_Id"));
+    TKywwDBNavigator* navSubTipo = nullptr;
     pagClassificacoes =
         MontarPagina(this, {.Name = "pagClassificacoes",
                             .Title = "Classificações",
@@ -36,11 +37,10 @@ TFCadMotivoBaldeacao::TFCadMotivoBaldeacao(QWidget* AOwner) : TFBaseAssDBMap(AOw
                             .Source = dtsSubTipo,
                             .Rows = {{.Kind = ckNavigator,
                                       .Name = "navSubTipo",
-                                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                                     {.Kind = ckGrid, .Name = "grdSubTipo"}}});
-    if (auto* nova = findChild<TKywwNavButton*>(QStringLiteral("navSubTipoNovo")))
-        nova->setCaption(QStringLiteral("Nova"));
-    grdSubTipo = findChild<TKyDBGrid*>(QStringLiteral("grdSubTipo"));
+                                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh},
+                                      .Into = &navSubTipo},
+                                     {.Kind = ckGrid, .Name = "grdSubTipo", .Into = &grdSubTipo}}});
+    navSubTipo->Button(nbsInsert)->setCaption(QStringLiteral("Nova"));
     grdSubTipo->setCharCase(ecUpperCase);
 }
 
