@@ -82,14 +82,17 @@ void TFCadLinha::construirPaginaPracaPedagio()
     dsPracaPedagioItem->setObjectName(QStringLiteral("dsPracaPedagioItem"));
     dtsPracaPedagioItem = new TKyDataSource(dsPracaPedagioItem, this);
     dtsPracaPedagioItem->setObjectName(QStringLiteral("dtsPracaPedagioItem"));
+    TKywwDBNavigator* navPracaPedagioSecc = nullptr;
     // clang-format off
     pagPracaPedagio = MontarPagina(this, {.Name = "pagPracaPedagio",
         .Title = "Praça de pedágio",
         .Subtitle = "Cadastro e manutenção de seccionamentos e praças de pedágios vinculados a linha.",
         .Source = dtsPracaPedagio,
         .Rows = {
-            {.Kind = ckNavigator, .Name = "navPracaPedagioSecc", .Buttons = {nbsDelete, nbsRefresh}},
-            {.Kind = ckGrid, .Name = "grdPracaPedagioSecc", .Hint = "Pressione SHIFT+F3 para localizar", .Into = &grdPracaPedagioSecc},
+            {.Kind = ckNavigator, .Name = "navPracaPedagioSecc", .Buttons = {nbsDelete, nbsRefresh},
+             .Into = &navPracaPedagioSecc},
+            {.Kind = ckGrid, .Name = "grdPracaPedagioSecc", .Hint = "Pressione SHIFT+F3 para localizar",
+             .Into = &grdPracaPedagioSecc},
             {.Kind = ckTabs, .Name = "tabPracaPedagio", .Rows = {
                 {.Kind = ckTab, .Name = "tabPracaPedagioItem", .Caption = "Praça de pedágio", .Rows = {
                     {.Kind = ckNavigator, .Name = "navPracaPedagio",
@@ -100,8 +103,8 @@ void TFCadLinha::construirPaginaPracaPedagio()
             }},
         }});
     // clang-format on
-    BotaoNavegador(this, findChild<TKywwDBNavigator*>(QStringLiteral("navPracaPedagioSecc")),
-                   "navPracaPedagioSeccAlterar", "Alterar", QStyle::SP_FileDialogContentsView)
+    BotaoNavegador(this, navPracaPedagioSecc, "navPracaPedagioSeccAlterar", "Alterar",
+                   QStyle::SP_FileDialogContentsView)
         ->OnClick = [this](QObject*) { AlterarPracasPedagio(); };
     grdPracaPedagioSecc->setReadOnly(true);
     grdPracaPedagio->OnEditButtonClick = [this](TDBGrid&) { grdPracaPedagioEditButtonClick(); };
@@ -116,15 +119,17 @@ void TFCadLinha::construirPaginasExtras()
     dtsItinerarioEspecial = new TKyDataSource(cdsItinerarioEspecial, this);
     dtsItinerarioEspecial->setObjectName(QStringLiteral("dtsItinerarioEspecial"));
 
+    TKywwDBNavigator* navRecurso = nullptr;
     pagRecurso = MontarPagina(
-        this,
-        {.Name = "pagRecurso",
-         .Title = "Recursos",
-         .Subtitle = "Cadastro e manutenção de itinerários com recurso nesta linha, apenas em um dos sentido.",
-         .Source = dtsRecurso,
-         .Rows = {{.Kind = ckNavigator, .Name = "navRecurso", .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsRefresh}},
-                  {.Kind = ckGrid, .Name = "cxGridRecurso", .Into = &cxGridRecurso}}});
-    auto* navRecurso = findChild<TKywwDBNavigator*>(QStringLiteral("navRecurso"));
+        this, {.Name = "pagRecurso",
+               .Title = "Recursos",
+               .Subtitle = "Cadastro e manutenção de itinerários com recurso nesta linha, apenas em um dos sentido.",
+               .Source = dtsRecurso,
+               .Rows = {{.Kind = ckNavigator,
+                         .Name = "navRecurso",
+                         .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsRefresh},
+                         .Into = &navRecurso},
+                        {.Kind = ckGrid, .Name = "cxGridRecurso", .Into = &cxGridRecurso}}});
     navRecursoAtivar = BotaoNavegador(this, navRecurso, "navRecursoAtivar", "Ativar todos", QStyle::SP_DialogYesButton);
     navRecursoAtivar->setHint(QStringLiteral("Ativar todos"));
     navRecursoAtivar->OnClick = [this](QObject*) { AtivarRecursos(true); };
@@ -143,6 +148,7 @@ void TFCadLinha::construirPaginasExtras()
     mniExportarRecurso->setObjectName(QStringLiteral("mniExportarRecurso"));
     KyConnect(mniExportarRecurso, &QAction::triggered, this, [this] { ExportarRecursos(); });
 
+    TKywwDBNavigator* navItinerarioEspecial = nullptr;
     pagItinerarioEspecial =
         MontarPagina(this, {.Name = "pagItinerarioEspecial",
                             .Title = "Itinerários Especiais",
@@ -150,18 +156,20 @@ void TFCadLinha::construirPaginasExtras()
                             .Source = dtsItinerarioEspecial,
                             .Rows = {{.Kind = ckNavigator,
                                       .Name = "navItinerarioEspecial",
-                                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
+                                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh},
+                                      .Into = &navItinerarioEspecial},
                                      {.Kind = ckGrid,
                                       .Name = "grdItinerarioEspecial",
                                       .Hint = "Pressione SHIFT+F3 para localizar",
                                       .Into = &grdItinerarioEspecial}}});
     grdItinerarioEspecial->setBooleanFields({QStringLiteral("Ativa=1,0")});
     grdItinerarioEspecial->OnEditButtonClick = [this](TDBGrid&) { grdItinerarioEspecialEditButtonClick(); };
-    grdItinerarioEspecial->OnDblClick = [this](TDBGrid&) {
+    grdItinerarioEspecial->OnDblClick = [this, navItinerarioEspecial](TDBGrid&) {
         if (!colunaDaGrade(grdItinerarioEspecial, {"Ativa"}))
-            findChild<TKywwNavButton*>(QStringLiteral("navItinerarioEspecialAtualizar"))->Click();
+            navItinerarioEspecial->Button(nbsRefresh)->Click();
     };
 
+    TKywwDBNavigator* navAproveitamento = nullptr;
     pagAproveitamentoSimultaneo =
         MontarPagina(this, {.Name = "pagAproveitamentoSimultaneo",
                             .Title = "Aprov. simultâneo",
@@ -169,12 +177,13 @@ void TFCadLinha::construirPaginasExtras()
                             .Source = dtsAproveitamento,
                             .Rows = {{.Kind = ckNavigator,
                                       .Name = "navAproveitamento",
-                                      .Buttons = {nbsInsert, nbsDelete, nbsPost, nbsCancel, nbsRefresh}},
+                                      .Buttons = {nbsInsert, nbsDelete, nbsPost, nbsCancel, nbsRefresh},
+                                      .Into = &navAproveitamento},
                                      {.Kind = ckGrid,
                                       .Name = "grdAproveitamento",
                                       .Hint = "Pressione SHIFT+F3 para localizar",
                                       .Into = &grdAproveitamento}}});
-    findChild<TKywwNavButton*>(QStringLiteral("navAproveitamentoNovo"))->setCaption(QStringLiteral("Nova"));
+    navAproveitamento->Button(nbsInsert)->setCaption(QStringLiteral("Nova"));
     grdAproveitamento->setBooleanFields({QStringLiteral("Ativo=1,0")});
     grdAproveitamento->OnEditButtonClick = [this](TDBGrid&) { grdAproveitamentoEditButtonClick(); };
 }

@@ -34,13 +34,6 @@
 
 namespace {
 
-TKywwNavButton* botao(TFBase* form, const char* navegador, const char* nome, const char* texto,
-                      QStyle::StandardPixmap figura)
-{
-    return BotaoNavegador(form, form->findChild<TKywwDBNavigator*>(QString::fromLatin1(navegador)), nome, texto,
-                          figura);
-}
-
 const char* const CamposLinhaRota[] = {"Id",
                                        "Linha_Id",
                                        "Rota_Id",
@@ -61,22 +54,32 @@ bool colunaSelecionada(TKyDBGrid* grid, const char* campo)
 void TFCadLinha::construirPaginasItinerario()
 {
     const TSet<TKywwNavButtonStyle> nenhum = {nbsCustom};
-    pagLinhaRota = MontarPagina(this, {.Name = "pagLinhaRota",
-                                       .Title = "Rotas",
-                                       .Subtitle = "Cadastro e manutenção de trechos que compõem a linha.",
-                                       .Source = dtsLinhaRota,
-                                       .Rows = {{.Kind = ckNavigator, .Name = "navLinhaRota", .Buttons = nenhum},
-                                                {.Kind = ckGrid,
-                                                 .Name = "grdLinhaRota",
-                                                 .Hint = "Pressione SHIFT+F3 para localizar",
-                                                 .Into = &grdLinhaRota}}});
-    navLinhaRotaNova = botao(this, "navLinhaRota", "navLinhaRotaNova", "Nova", QStyle::SP_FileDialogNewFolder);
-    navLinhaRotaExcluir = botao(this, "navLinhaRota", "navLinhaRotaExcluir", "Excluir", QStyle::SP_TrashIcon);
-    navLinhaRotaSalvar = botao(this, "navLinhaRota", "navLinhaRotaSalvar", "Salvar", QStyle::SP_DialogSaveButton);
+    TKywwDBNavigator* navLinhaRota = nullptr;
+    TKywwDBNavigator* navVia = nullptr;
+    TKywwDBNavigator* navItinerario = nullptr;
+    TKywwDBNavigator* navEstadual = nullptr;
+    TKyDBGrid* grdVia = nullptr;
+    TKyDBGrid* grdEstadual = nullptr;
+    pagLinhaRota = MontarPagina(
+        this, {.Name = "pagLinhaRota",
+               .Title = "Rotas",
+               .Subtitle = "Cadastro e manutenção de trechos que compõem a linha.",
+               .Source = dtsLinhaRota,
+               .Rows = {{.Kind = ckNavigator, .Name = "navLinhaRota", .Buttons = nenhum, .Into = &navLinhaRota},
+                        {.Kind = ckGrid,
+                         .Name = "grdLinhaRota",
+                         .Hint = "Pressione SHIFT+F3 para localizar",
+                         .Into = &grdLinhaRota}}});
+    navLinhaRotaNova = BotaoNavegador(this, navLinhaRota, "navLinhaRotaNova", "Nova", QStyle::SP_FileDialogNewFolder);
+    navLinhaRotaExcluir = BotaoNavegador(this, navLinhaRota, "navLinhaRotaExcluir", "Excluir", QStyle::SP_TrashIcon);
+    navLinhaRotaSalvar =
+        BotaoNavegador(this, navLinhaRota, "navLinhaRotaSalvar", "Salvar", QStyle::SP_DialogSaveButton);
     navLinhaRotaCancelar =
-        botao(this, "navLinhaRota", "navLinhaRotaCancelar", "Cancelar", QStyle::SP_DialogCancelButton);
-    navLinhaRotaAtualizar = botao(this, "navLinhaRota", "navLinhaRotaAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navLinhaRotaTrecho = botao(this, "navLinhaRota", "navLinhaRotaTrecho", "Trecho", QStyle::SP_FileDialogInfoView);
+        BotaoNavegador(this, navLinhaRota, "navLinhaRotaCancelar", "Cancelar", QStyle::SP_DialogCancelButton);
+    navLinhaRotaAtualizar =
+        BotaoNavegador(this, navLinhaRota, "navLinhaRotaAtualizar", "Atualizar", QStyle::SP_BrowserReload);
+    navLinhaRotaTrecho =
+        BotaoNavegador(this, navLinhaRota, "navLinhaRotaTrecho", "Trecho", QStyle::SP_FileDialogInfoView);
     navLinhaRotaNova->OnClick = [this](QObject*) { NovaLinhaRota(); };
     navLinhaRotaExcluir->OnClick = [this](QObject*) { ExcluirLinhaRota(); };
     navLinhaRotaSalvar->OnClick = [this](QObject*) { SalvarLinhaRota(); };
@@ -101,73 +104,71 @@ void TFCadLinha::construirPaginasItinerario()
     atalho(QKeySequence(Qt::Key_Insert), navLinhaRotaNova);
     atalho(QKeySequence(Qt::CTRL | Qt::Key_Delete), navLinhaRotaExcluir);
 
-    pagVia =
-        MontarPagina(this, {.Name = "pagVia",
-                            .Title = "Via",
-                            .Subtitle = "Cadastro e manutenção de seccionamentos por onde a linha passa e quais "
-                                        "servem como pontos de referência.",
-                            .Source = dtsVia,
-                            .Rows = {{.Kind = ckNavigator, .Name = "navVia", .Buttons = {nbsRefresh}},
-                                     {.Kind = ckGrid, .Name = "grdVia", .Hint = "Pressione SHIFT+F3 para localizar"}}});
-    botao(this, "navVia", "navViaAlterar", "Alterar", QStyle::SP_FileDialogContentsView)->OnClick = [this](QObject*) {
-        ExecutarLinhaViaDlg(this, false);
-    };
-    findChild<TKyDBGrid*>(QStringLiteral("grdVia"))->setReadOnly(true);
+    pagVia = MontarPagina(
+        this,
+        {.Name = "pagVia",
+         .Title = "Via",
+         .Subtitle = "Cadastro e manutenção de seccionamentos por onde a linha passa e quais "
+                     "servem como pontos de referência.",
+         .Source = dtsVia,
+         .Rows = {{.Kind = ckNavigator, .Name = "navVia", .Buttons = {nbsRefresh}, .Into = &navVia},
+                  {.Kind = ckGrid, .Name = "grdVia", .Hint = "Pressione SHIFT+F3 para localizar", .Into = &grdVia}}});
+    BotaoNavegador(this, navVia, "navViaAlterar", "Alterar", QStyle::SP_FileDialogContentsView)->OnClick =
+        [this](QObject*) { ExecutarLinhaViaDlg(this, false); };
+    grdVia->setReadOnly(true);
 
-    pagItinerario = MontarPagina(this, {.Name = "pagItinerario",
-                                        .Title = "Itinerários",
-                                        .Subtitle = "Cadastro e manutenção de itinerários da linha.",
-                                        .Source = dtsItinerario,
-                                        .Rows =
-                                            {
-                                                {.Kind = ckNavigator,
-                                                 .Name = "navItinerario",
-                                                 .Buttons = {nbsDelete, nbsRefresh}},
-                                                {.Kind = ckGrid,
-                                                 .Name = "grdItinerario",
-                                                 .Hint = "Pressione SHIFT+F3 para localizar",
-                                                 .Into = &grdItinerario},
-                                                {.Kind = ckTabs,
-                                                 .Name = "tabDetalhes",
-                                                 .Rows =
-                                                     {
-                                                         {.Kind = ckTab,
-                                                          .Name = "tabKmPiso",
-                                                          .Caption = "Km por piso",
-                                                          .Rows = {{.Kind = ckNavigator,
-                                                                    .Name = "navKmPiso",
-                                                                    .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost,
-                                                                                nbsCancel, nbsRefresh},
-                                                                    .Source = dtsKmPiso},
-                                                                   {.Kind = ckGrid,
-                                                                    .Name = "grdKmPiso",
-                                                                    .Hint = "Pressione SHIFT+F3 para localizar",
-                                                                    .Source = dtsKmPiso,
-                                                                    .Into = &grdKmPiso}}},
-                                                         {.Kind = ckTab,
-                                                          .Name = "tabAdicional",
-                                                          .Caption = "Adicionais de tarifa",
-                                                          .Rows = {{.Kind = ckNavigator,
-                                                                    .Name = "navAdicional",
-                                                                    .Buttons = {nbsInsert,
-                                                                                nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh},
-                                                                    .Source = dtsAdicional},
-                                                                   {.Kind = ckGrid,
-                                                                    .Name = "grdAdicional",
-                                                                    .Hint = "Pressione SHIFT+F3 para localizar",
-                                                                    .Source = dtsAdicional,
-                                                                    .Into = &grdAdicional}}},
-                                                     },
-                                                 .Into = &tabDetalhes},
-                                            }});
-    botao(this, "navItinerario", "navItinerarioAlterar", "Alterar", QStyle::SP_FileDialogContentsView)->OnClick =
+    pagItinerario = MontarPagina(
+        this,
+        {.Name = "pagItinerario",
+         .Title = "Itinerários",
+         .Subtitle = "Cadastro e manutenção de itinerários da linha.",
+         .Source = dtsItinerario,
+         .Rows = {
+             {.Kind = ckNavigator, .Name = "navItinerario", .Buttons = {nbsDelete, nbsRefresh}, .Into = &navItinerario},
+             {.Kind = ckGrid,
+              .Name = "grdItinerario",
+              .Hint = "Pressione SHIFT+F3 para localizar",
+              .Into = &grdItinerario},
+             {.Kind = ckTabs,
+              .Name = "tabDetalhes",
+              .Rows =
+                  {
+                      {.Kind = ckTab,
+                       .Name = "tabKmPiso",
+                       .Caption = "Km por piso",
+                       .Rows = {{.Kind = ckNavigator,
+                                 .Name = "navKmPiso",
+                                 .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh},
+                                 .Source = dtsKmPiso},
+                                {.Kind = ckGrid,
+                                 .Name = "grdKmPiso",
+                                 .Hint = "Pressione SHIFT+F3 para localizar",
+                                 .Source = dtsKmPiso,
+                                 .Into = &grdKmPiso}}},
+                      {.Kind = ckTab,
+                       .Name = "tabAdicional",
+                       .Caption = "Adicionais de tarifa",
+                       .Rows = {{.Kind = ckNavigator,
+                                 .Name = "navAdicional",
+                                 .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh},
+                                 .Source = dtsAdicional},
+                                {.Kind = ckGrid,
+                                 .Name = "grdAdicional",
+                                 .Hint = "Pressione SHIFT+F3 para localizar",
+                                 .Source = dtsAdicional,
+                                 .Into = &grdAdicional}}},
+                  },
+              .Into = &tabDetalhes},
+         }});
+    BotaoNavegador(this, navItinerario, "navItinerarioAlterar", "Alterar", QStyle::SP_FileDialogContentsView)->OnClick =
         [this](QObject*) { AlterarItinerarios(); };
-    TKywwNavButton* limpar = botao(this, "navItinerario", "navItinerarioLimpar", "Limpar", QStyle::SP_TrashIcon);
+    TKywwNavButton* limpar = BotaoNavegador(this, navItinerario, "navItinerarioLimpar", "Limpar", QStyle::SP_TrashIcon);
     limpar->setHint(QStringLiteral("Exclui itinerários \r\nsem km por piso"));
     limpar->OnClick = [this](QObject*) { LimparItinerarios(); };
-    botao(this, "navItinerario", "navItinerarioCopiarAdicionais", "Copiar adicionais", QStyle::SP_FileDialogBack)
+    BotaoNavegador(this, navItinerario, "navItinerarioCopiarAdicionais", "Copiar adicionais", QStyle::SP_FileDialogBack)
         ->OnClick = [this](QObject*) { CopiarAdicionais(); };
-    botao(this, "navItinerario", "navItinerarioAdicionarKmPiso", "Adicionar km/piso", QStyle::SP_FileDialogNewFolder)
+    BotaoNavegador(this, navItinerario, "navItinerarioAdicionarKmPiso", "Adicionar km/piso",
+                   QStyle::SP_FileDialogNewFolder)
         ->OnClick = [this](QObject*) { AdicionarKmPiso(); };
     grdItinerario->setReadOnly(true);
     grdItinerario->OnGetColor = [this](TKyDBGrid&, const Field&, QColor&, QColor& fonte) {
@@ -186,11 +187,14 @@ void TFCadLinha::construirPaginasItinerario()
                .Subtitle = "Cadastro e manutenção de linhas estaduais por onde passa a linha "
                            "federal.",
                .Source = dtsEstadual,
-               .Rows = {{.Kind = ckNavigator, .Name = "navEstadual", .Buttons = {nbsRefresh}},
-                        {.Kind = ckGrid, .Name = "grdEstadual", .Hint = "Pressione SHIFT+F3 para localizar"}}});
-    botao(this, "navEstadual", "navEstadualAlterar", "Alterar", QStyle::SP_FileDialogContentsView)->OnClick =
+               .Rows = {{.Kind = ckNavigator, .Name = "navEstadual", .Buttons = {nbsRefresh}, .Into = &navEstadual},
+                        {.Kind = ckGrid,
+                         .Name = "grdEstadual",
+                         .Hint = "Pressione SHIFT+F3 para localizar",
+                         .Into = &grdEstadual}}});
+    BotaoNavegador(this, navEstadual, "navEstadualAlterar", "Alterar", QStyle::SP_FileDialogContentsView)->OnClick =
         [this](QObject*) { ExecutarLinhaEstadualDlg(this); };
-    findChild<TKyDBGrid*>(QStringLiteral("grdEstadual"))->setReadOnly(true);
+    grdEstadual->setReadOnly(true);
 }
 
 void TFCadLinha::detalheDaLinha(TKyZDataSet* ds)

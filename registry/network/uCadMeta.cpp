@@ -26,6 +26,7 @@ TFCadMeta::TFCadMeta(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     const auto botao = [this](void (TFCadMeta::*handler)()) {
         return TNotifyEvent([this, handler](QObject*) { (this->*handler)(); });
     };
+    TKywwDBNavigator* nav = nullptr;
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal",
         .Subtitle = "Cadastro e manutenção de metas de vendas de passagens para cada ano e mês.",
@@ -68,9 +69,9 @@ TFCadMeta::TFCadMeta(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                             .Source = dtsMetaDiaria,
                             .Rows = {{.Kind = ckNavigator,
                                       .Name = "navMetaDiaria",
-                                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
+                                      .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh},
+                                      .Into = &nav},
                                      {.Kind = ckGrid, .Name = "grdMetaDiaria", .Into = &grdMetaDiaria}}});
-    auto* nav = findChild<TKywwDBNavigator*>(QStringLiteral("navMetaDiaria"));
     navMetaDiariaGerar =
         BotaoNavegador(this, nav, "navMetaDiariaGerar", "Gerar os dias do mês", QStyle::SP_FileDialogDetailedView);
     navMetaDiariaGerar->OnClick = [this](QObject*) { navMetaDiariaGerarClick(); };

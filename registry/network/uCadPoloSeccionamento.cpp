@@ -34,16 +34,17 @@ TFCadPoloSeccionamento::TFCadPoloSeccionamento(QWidget* AOwner) : TFBaseAssDBMap
     grdMestre->OnEditButtonClick = [this](TDBGrid&) { grdMestreEditButtonClick(); };
 
     dsItem = CriarDetalhe("Item", dtsItem, QStringLiteral("Polo_Id"));
+    TKywwDBNavigator* navItem = nullptr;
     pagItem = MontarPagina(this, {.Name = "pagItem",
                                   .Title = "Seccionamentos",
                                   .Subtitle = "Cadastro e manutenção de seccionamentos que compõem o polo.",
                                   .Source = dtsItem,
                                   .Rows = {{.Kind = ckNavigator,
                                             .Name = "navItem",
-                                            .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
+                                            .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh},
+                                            .Into = &navItem},
                                            {.Kind = ckGrid, .Name = "grdItem", .Into = &grdItem}}});
     grdItem->OnEditButtonClick = [this](TDBGrid&) { grdItemEditButtonClick(); };
-    auto* navItem = findChild<TKywwDBNavigator*>(QStringLiteral("navItem"));
     navItemUF = BotaoNavegador(this, navItem, "navItemUF", "Por UF", QStyle::SP_FileDialogListView);
     navItemUF->setHint(QStringLiteral("Adicionar seccionamentos por unidade federativa"));
     navItemUF->OnClick = [this](QObject*) { navItemUFClick(); };

@@ -92,7 +92,8 @@ TFCadSeccionamento::TFCadSeccionamento(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtUF_Sigla", .Field = "UF_Sigla", .Caption = "UF", .Width = 4, .Beside = true,
              .ReadOnly = true, .TabStop = false},
-            {.Kind = ckEdit, .Name = "edtCodigoANTT", .Field = "CodigoANTT", .Caption = "Código ANTT", .Width = 10, .Into = &edtCodigoANTT},
+            {.Kind = ckEdit, .Name = "edtCodigoANTT", .Field = "CodigoANTT", .Caption = "Código ANTT", .Width = 10,
+             .Into = &edtCodigoANTT},
             {.Kind = ckEdit, .Name = "edtCodigoInstalacaoANTT", .Field = "CodigoInstalacaoANTT",
              .Caption = "Instalação ANTT", .Width = 15, .Beside = true, .Into = &edtCodigoInstalacaoANTT},
             {.Kind = ckTabs, .Name = "tabMestre", .Rows = {
@@ -113,7 +114,8 @@ TFCadSeccionamento::TFCadSeccionamento(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                     {.Kind = ckCheckBox, .Name = "chkDigitacaoCarroRequerida", .Field = "DigitacaoCarroRequerida",
                      .Caption = "Digitação de carro em trânsito requerida"},
                     {.Kind = ckCheckBox, .Name = "chkTempoBloquearAcessoExtra", .Field = "TempoBloquearAcessoExtra",
-                     .Caption = "Tempo extra para bloqueio de acesso ao sistema", .Beside = true, .Into = &chkTempoBloquearAcessoExtra},
+                     .Caption = "Tempo extra para bloqueio de acesso ao sistema", .Beside = true,
+                     .Into = &chkTempoBloquearAcessoExtra},
                     {.Kind = ckCheckBox, .Name = "chkBloquearVendaDinheiro", .Field = "BloquearVendaDinheiro",
                      .Caption = "Bloquear a venda de passagem em dinheiro", .Into = &chkBloquearVendaDinheiro},
                     {.Kind = ckCheckBox, .Name = "chkBloquearReservaPoltrona", .Field = "BloquearReservaPoltrona",
@@ -133,8 +135,9 @@ TFCadSeccionamento::TFCadSeccionamento(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                 {.Kind = ckTab, .Name = "tabCatracaEletronica", .Caption = "Catraca Eletrônica",
                  .Source = dtsCatracaEletronica, .Rows = {
                     {.Kind = ckNavigator, .Name = "wwNavCatraca",
-                     .Buttons = {nbsInsert, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                    {.Kind = ckGrid, .Name = "grdCatracaEletronica", .Hint = "Pressione SHIFT+F3 para localizar"},
+                     .Buttons = {nbsInsert, nbsEdit, nbsPost, nbsCancel, nbsRefresh}, .Into = &wwNavCatraca},
+                    {.Kind = ckGrid, .Name = "grdCatracaEletronica", .Hint = "Pressione SHIFT+F3 para localizar",
+                     .Into = &grdCatracaEletronica},
                 }},
                 {.Kind = ckTab, .Name = "tabIntegracoes", .Caption = "Integrações", .Rows = {
                     {.Kind = ckEdit, .Name = "edtGlobusCodigoParceiro", .Field = "GlobusCodigoParceiro",
@@ -161,16 +164,17 @@ TFCadSeccionamento::TFCadSeccionamento(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     dsSituacao->setObjectName(QStringLiteral("dsSituacao"));
     dtsSituacao = new TKyDataSource(dsSituacao, this);
     dtsSituacao->setObjectName(QStringLiteral("dtsSituacao"));
-    pagSituacao = MontarPagina(this, {.Name = "pagSituacao",
-                                      .Title = "Situação",
-                                      .Subtitle = "Situação do seccionamento.",
-                                      .Source = dtsSituacao,
-                                      .Rows = {{.Kind = ckNavigator, .Name = "wwNavSituacao", .Buttons = {nbsCustom}},
-                                               {.Kind = ckGrid,
-                                                .Name = "grdSituacao",
-                                                .Hint = "Pressione SHIFT+F3 para localizar",
-                                                .Into = &grdSituacao}}});
-    auto* navSituacao = findChild<TKywwDBNavigator*>(QStringLiteral("wwNavSituacao"));
+    TKywwDBNavigator* navSituacao = nullptr;
+    pagSituacao = MontarPagina(
+        this, {.Name = "pagSituacao",
+               .Title = "Situação",
+               .Subtitle = "Situação do seccionamento.",
+               .Source = dtsSituacao,
+               .Rows = {{.Kind = ckNavigator, .Name = "wwNavSituacao", .Buttons = {nbsCustom}, .Into = &navSituacao},
+                        {.Kind = ckGrid,
+                         .Name = "grdSituacao",
+                         .Hint = "Pressione SHIFT+F3 para localizar",
+                         .Into = &grdSituacao}}});
     wwNavSituacaoNovo = BotaoNavegador(this, navSituacao, "wwNavSituacaoNovo", "Novo", QStyle::SP_FileIcon);
     wwNavSituacaoAtualizar =
         BotaoNavegador(this, navSituacao, "wwNavSituacaoAtualizar", "Atualizar", QStyle::SP_BrowserReload);

@@ -123,6 +123,7 @@ protected:
 
 private:
     void construirPaginasDetalhe();
+    TKywwDBNavigator* wwNavCatraca = nullptr;
     void prepararMestre();
     void prepararDetalhes();
     void aplicarDireitos();

@@ -54,6 +54,7 @@ void TFCadSeccionamento::construirPaginasDetalhe()
     const TSet<TKywwNavButtonStyle> todos = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh};
     const TSet<TKywwNavButtonStyle> umaLinha = {nbsEdit, nbsPost, nbsCancel, nbsRefresh};
     const char* const dica = "Pressione SHIFT+F3 para localizar";
+    TKywwDBNavigator* navTaxa = nullptr;
     // clang-format off
     pagSeccionamentoAgenciadora = MontarPagina(this, {.Name = "pagSeccionamentoAgenciadora", .Title = "Agenciadora",
         .Subtitle = "Seccionamento, agênciadora, taxa de serviço e gateway.", .Rows = {
@@ -69,7 +70,8 @@ void TFCadSeccionamento::construirPaginasDetalhe()
             }, .Into = &grpTaxaServico},
             {.Kind = ckGroup, .Name = "grpAgenciadora", .Caption = "  Agenciadora  ", .Rows = {
                 {.Kind = ckComboEdit, .Name = "edtEmpresa_Codigo", .Field = "Empresa_Codigo", .Caption = "Código",
-                 .Width = 8, .OnButtonClick = [this](QObject*) { edtEmpresa_CodigoButtonClick(); }, .StrZero = 5, .Into = &edtEmpresa_Codigo},
+                 .Width = 8, .OnButtonClick = [this](QObject*) { edtEmpresa_CodigoButtonClick(); }, .StrZero = 5,
+                 .Into = &edtEmpresa_Codigo},
                 {.Kind = ckEdit, .Name = "edtEmpresa_Nome", .Field = "Empresa_Nome", .Caption = "Empresa agenciadora",
                  .Beside = true, .ReadOnly = true, .TabStop = false},
                 {.Kind = ckEdit, .Name = "edtPercentualIntermediacao", .Field = "PercentualIntermediacao",
@@ -77,7 +79,7 @@ void TFCadSeccionamento::construirPaginasDetalhe()
             }},
             {.Kind = ckGroup, .Name = "grpTaxaAdministrativa", .Caption = "  Taxa de serviços para gateway  ",
              .Source = dtsTaxaAdministrativa, .Rows = {
-                {.Kind = ckNavigator, .Name = "navTaxaAdministrativa", .Buttons = todos},
+                {.Kind = ckNavigator, .Name = "navTaxaAdministrativa", .Buttons = todos, .Into = &navTaxa},
                 {.Kind = ckGrid, .Name = "grdTaxaAdministrativa", .Hint = dica, .Into = &grdTaxaAdministrativa},
             }, .Into = &grpTaxaAdministrativa},
         }});
@@ -123,16 +125,14 @@ void TFCadSeccionamento::construirPaginasDetalhe()
     // clang-format on
     // The token is typed, never read back: the edit shows only its mask.
     edtToken->Editor()->setEchoMode(QLineEdit::Password);
-    grdCatracaEletronica = findChild<TKyDBGrid*>(QStringLiteral("grdCatracaEletronica"));
     grdTaxaAdministrativa->OnEditButtonClick = [this](TDBGrid&) { grdTaxaAdministrativaEditButtonClick(); };
     grdCatracaEletronica->OnEditButtonClick = [this](TDBGrid&) { grdCatracaEletronicaEditButtonClick(); };
 
     // The two deletes of their own: a fee after a question and a log row, a turnstile link ended.
-    auto* navTaxa = findChild<TKywwDBNavigator*>(QStringLiteral("navTaxaAdministrativa"));
     navTaxa->Button(nbsDelete)->setVisible(false);
     navExcluirTxAdm = BotaoNavegador(this, navTaxa, "navExcluirTxAdm", "Excluir", QStyle::SP_TrashIcon);
     navExcluirTxAdm->OnClick = [this](QObject*) { navExcluirTxAdmClick(); };
-    auto* navCatraca = findChild<TKywwDBNavigator*>(QStringLiteral("wwNavCatraca"));
+    TKywwDBNavigator* navCatraca = wwNavCatraca;
     navCatraca->Button(nbsDelete)->setObjectName(QStringLiteral("wwNavCatracaExcluirNavegador"));
     wwNavCatracaExcluir = BotaoNavegador(this, navCatraca, "wwNavCatracaExcluir", "Excluir", QStyle::SP_TrashIcon);
     wwNavCatracaExcluir->setHint(QStringLiteral("Excluir Empresa"));

@@ -281,10 +281,16 @@ void TFFiltroItinerarioDlg::CarregarVigencias()
     cbxDataVigencia->setItemIndex(i >= 0 ? i : (cbxDataVigencia->Count() > 0 ? 0 : -1));
 }
 
+void TFFiltroItinerarioDlg::ValidarCodigos()
+{
+    for (TKyComboEdit* e : {edtLinha_Codigo, edtEmpresa_Codigo, edtPoderConcedente_Id, edtSeccInicial_Codigo,
+                            edtSeccFinal_Codigo, edtTipoVeiculo_Id})
+        e->Validate();
+}
+
 void TFFiltroItinerarioDlg::ValidarFiltro()
 {
-    for (TKyEdit* e : findChildren<TKyEdit*>())
-        e->Validate();
+    ValidarCodigos();
     auto falta = [](TKyEdit* e, const QString& msg) { RaiseControlError(e->Editor(), msg); };
     if (edtEmpresa_Codigo->IsNull())
         falta(edtEmpresa_Codigo, mensagemEmBranco(edtEmpresa_Codigo->LabelCaption()));

@@ -99,4 +99,6 @@ protected:
     struct TMontarDepois {};
     TFFiltroItinerarioDlg(QWidget* AOwner, TMontarDepois);
     void MontarFiltro(TFiltroItinerarioProprias Proprias);
+    // The filter's codes checked as on leaving them, in the page's order.
+    void ValidarCodigos();
 };

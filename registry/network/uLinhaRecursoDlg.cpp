@@ -14,7 +14,13 @@
 
 namespace {
 
-const char* const Papeis[] = {"Origem", "Destino", "Embarque", "Desembarque"};
+const struct {
+    const char* Papel;
+    TKyDBComboEdit* TFLinhaRecursoDlg::*Codigo;
+} Papeis[] = {{"Origem", &TFLinhaRecursoDlg::edtOrigem_Codigo},
+              {"Destino", &TFLinhaRecursoDlg::edtDestino_Codigo},
+              {"Embarque", &TFLinhaRecursoDlg::edtEmbarque_Codigo},
+              {"Desembarque", &TFLinhaRecursoDlg::edtDesembarque_Codigo}};
 
 } // namespace
 
@@ -33,7 +39,8 @@ TFLinhaRecursoDlg::TFLinhaRecursoDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
          .Width = 8,
          .OnButtonClick = [this](QObject*) { BuscarLinha(); },
          .StrZero = 5,
-         .OnExit = [this](QObject*) { ValidarLinha(); }},
+         .OnExit = [this](QObject*) { ValidarLinha(); },
+         .Into = &edtLinha_Codigo},
         {.Kind = ckEdit,
          .Name = "edtLinha_Descricao",
          .Field = "Linha_Descricao",
@@ -44,11 +51,11 @@ TFLinhaRecursoDlg::TFLinhaRecursoDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
     // The names of the controls and fields of each role, kept for the table's pointers.
     static std::vector<QByteArray> nomes;
     if (nomes.empty())
-        for (const char* p : Papeis)
+        for (const auto& p : Papeis)
             for (const char* s : {"edt%1_Codigo", "%1_Codigo", "edt%1_Nome", "%1_Nome"})
-                nomes.push_back(QString::fromLatin1(s).arg(QString::fromLatin1(p)).toLatin1());
+                nomes.push_back(QString::fromLatin1(s).arg(QString::fromLatin1(p.Papel)).toLatin1());
     std::size_t n = 0;
-    for (const char* p : Papeis) {
+    for (const auto& [p, codigo] : Papeis) {
         const QString papel = QString::fromLatin1(p);
         linhas.push_back({.Kind = ckComboEdit,
                           .Name = nomes[n].constData(),
@@ -57,7 +64,8 @@ TFLinhaRecursoDlg::TFLinhaRecursoDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
                           .Width = 8,
                           .OnButtonClick = [this, papel](QObject*) { BuscarSecao(papel); },
                           .StrZero = 4,
-                          .OnExit = [this, papel](QObject*) { ValidarSecao(papel); }});
+                          .OnExit = [this, papel](QObject*) { ValidarSecao(papel); },
+                          .Into = &(this->*codigo)});
         linhas.push_back({.Kind = ckEdit,
                           .Name = nomes[n + 2].constData(),
                           .Field = nomes[n + 3].constData(),
@@ -85,8 +93,15 @@ TFLinhaRecursoDlg::TFLinhaRecursoDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
                         .Subtitle = "Informe os parâmetros para composição do recurso.",
                         .Source = DataSource,
                         .Rows = linhas});
-    if (auto* origem = findChild<TKyDBComboEdit*>(QStringLiteral("edtOrigem_Codigo")))
-        setActiveControl(origem);
+    setActiveControl(edtOrigem_Codigo);
+}
+
+TKyDBComboEdit* TFLinhaRecursoDlg::CodigoDoPapel(const QString& Papel) const
+{
+    for (const auto& p : Papeis)
+        if (Papel == QLatin1String(p.Papel))
+            return this->*p.Codigo;
+    return nullptr;
 }
 
 TKyZDataSet* TFLinhaRecursoDlg::DataSet() const
@@ -97,7 +112,7 @@ TKyZDataSet* TFLinhaRecursoDlg::DataSet() const
 void TFLinhaRecursoDlg::ValidarLinha()
 {
     TKyZDataSet* ds = DataSet();
-    auto* edit = findChild<TKyDBComboEdit*>(QStringLiteral("edtLinha_Codigo"));
+    TKyDBComboEdit* edit = edtLinha_Codigo;
     if (!ds || !ds->IsEditing() || edit->ReadOnly() || !edit->isEnabled())
         return;
     const QString codigo = edit->Text().trimmed();
@@ -122,7 +137,7 @@ void TFLinhaRecursoDlg::ValidarLinha()
 void TFLinhaRecursoDlg::ValidarSecao(const QString& Papel)
 {
     TKyZDataSet* ds = DataSet();
-    auto* edit = findChild<TKyDBComboEdit*>(QStringLiteral("edt") + Papel + QStringLiteral("_Codigo"));
+    TKyDBComboEdit* edit = CodigoDoPapel(Papel);
     if (!ds || !ds->IsEditing() || !edit->isEnabled())
         return;
     const QString codigo = edit->Text().trimmed();
@@ -169,8 +184,8 @@ void TFLinhaRecursoDlg::FormCloseQuery(bool& CanClose)
         return;
     }
     ValidarLinha();
-    for (const char* p : Papeis)
-        ValidarSecao(QString::fromLatin1(p));
+    for (const auto& p : Papeis)
+        ValidarSecao(QString::fromLatin1(p.Papel));
     ds->Post();
     ds->Refresh();
 }
@@ -180,12 +195,11 @@ void ExecutarLinhaRecursoDlg(TKyZDataSet* DataSet)
     std::unique_ptr<TFLinhaRecursoDlg> dlg(CreateForm<TFLinhaRecursoDlg>());
     dlg->DataSource->setDataSet(DataSet);
     const bool editando = DataSet->State() == TDataSetState::dsEdit;
-    for (const char* p : {"Linha", "Origem", "Destino", "Embarque", "Desembarque"})
-        if (auto* e = dlg->findChild<TKyDBComboEdit*>(QStringLiteral("edt%1_Codigo").arg(QString::fromLatin1(p))))
-            e->setEnabled(!editando);
+    for (TKyDBComboEdit* e : {dlg->edtLinha_Codigo, dlg->edtOrigem_Codigo, dlg->edtDestino_Codigo,
+                              dlg->edtEmbarque_Codigo, dlg->edtDesembarque_Codigo})
+        e->setEnabled(!editando);
     if (!editando)
-        if (auto* e = dlg->findChild<TKyDBComboEdit*>(QStringLiteral("edtLinha_Codigo")))
-            e->setEnabled(DataSet->FieldByName("Linha_Codigo").IsNull());
+        dlg->edtLinha_Codigo->setEnabled(DataSet->FieldByName("Linha_Codigo").IsNull());
     if (dlg->ShowModal() != mrOk && DataSet->IsEditing())
         DataSet->Cancel();
 }

@@ -8,6 +8,7 @@
 #include "uBaseDlg.h"
 
 class TKyDataSource;
+class TKyDBComboEdit;
 class TKyZDataSet;
 
 class TFLinhaRecursoDlg : public TFBaseDlg {
@@ -17,6 +18,13 @@ public:
 
     TKyDataSource* DataSource = nullptr;
     TKyZDataSet* DataSet() const;
+    TKyDBComboEdit* edtLinha_Codigo = nullptr;
+    TKyDBComboEdit* edtOrigem_Codigo = nullptr;
+    TKyDBComboEdit* edtDestino_Codigo = nullptr;
+    TKyDBComboEdit* edtEmbarque_Codigo = nullptr;
+    TKyDBComboEdit* edtDesembarque_Codigo = nullptr;
+    // The code edit of a role ("Origem", "Destino", "Embarque", "Desembarque").
+    TKyDBComboEdit* CodigoDoPapel(const QString& Papel) const;
 
     void FormCloseQuery(bool& CanClose) override;
     // The line of the typed code (refused when none), or the section of a role's code (0 and no

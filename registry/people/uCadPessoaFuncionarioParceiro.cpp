@@ -60,6 +60,7 @@ void TFCadPessoa::MontarPaginasFuncionarioParceiro()
 {
     using cadPessoaPapeis::Comissoes;
     const TSet<TKywwNavButtonStyle> satelite = {nbsEdit, nbsPost, nbsCancel, nbsRefresh};
+    TKywwDBNavigator* navFuncionario = nullptr;
     pagFuncionario = MontarPagina(
         this,
         {.Name = "pagFuncionario",
@@ -67,7 +68,7 @@ void TFCadPessoa::MontarPaginasFuncionarioParceiro()
          .Subtitle = "Dados do funcionário e seus afastamentos.",
          .Source = dtsFuncionario,
          .Rows = {
-             {.Kind = ckNavigator, .Name = "navFuncionario", .Buttons = satelite},
+             {.Kind = ckNavigator, .Name = "navFuncionario", .Buttons = satelite, .Into = &navFuncionario},
              {.Kind = ckComboEdit,
               .Name = "edtEmpresa_Codigo",
               .Field = "Empresa_Codigo",
@@ -158,7 +159,6 @@ void TFCadPessoa::MontarPaginasFuncionarioParceiro()
                         .Into = &grdAfastamento}}},
          }});
     grdAfastamento->setBooleanFields({QStringLiteral("Ativo=1,0")});
-    auto* navFuncionario = findChild<TKywwDBNavigator*>(QStringLiteral("navFuncionario"));
     navFuncionarioAuditoriaLGPD = navFuncionario->AddButton(QStringLiteral("navFuncionarioAuditoriaLGPD"),
                                                             QStringLiteral("Acesso a auditoria de log LGPD"));
     navFuncionarioAuditoriaLGPD->OnClick = [](QObject*) { ExibirAcessoAuditoriaLogLGPD(); };

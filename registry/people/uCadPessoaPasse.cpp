@@ -46,11 +46,10 @@ const QString SAguarde = QStringLiteral("Aguarde enquanto o sistema processa os 
 const QString STipoDeficiente = QStringLiteral("Deficiente");
 
 // A custom button of a page's navigator placed before its refresh button.
-TKywwNavButton* BotaoAntesDeAtualizar(TFBase* form, const char* navegador, const char* nome, const char* texto,
+TKywwNavButton* BotaoAntesDeAtualizar(TKywwDBNavigator* nav, const char* nome, const char* texto,
                                       QStyle::StandardPixmap figura)
 {
-    auto* nav = form->findChild<TKywwDBNavigator*>(QString::fromLatin1(navegador));
-    return nav->InsertButton(QString::fromLatin1(nome), QString::fromUtf8(texto), form->style()->standardIcon(figura),
+    return nav->InsertButton(QString::fromLatin1(nome), QString::fromUtf8(texto), nav->style()->standardIcon(figura),
                              nbsRefresh);
 }
 
@@ -82,7 +81,8 @@ TFCadPessoaPasse::TFCadPessoaPasse(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
             {.Kind = ckEdit, .Name = "edtNumero", .Field = "Numero", .Caption = "Número", .Width = 12, .Beside = true,
              .CharCase = ecUpperCase, .Into = &edtNumero},
             {.Kind = ckComboBox, .Name = "cbxTipo", .Field = "Tipo", .Caption = "Tipo", .Width = 20, .Beside = true,
-             .Items = {"Normal", "Deficiente", "Auditores e agentes"}, .Style = csDropDownList, .OnChange = reavaliar, .Into = &cbxTipo},
+             .Items = {"Normal", "Deficiente", "Auditores e agentes"}, .Style = csDropDownList, .OnChange = reavaliar,
+             .Into = &cbxTipo},
             {.Kind = ckEdit, .Name = "edtSituacao", .Field = "Situacao", .Caption = "Situação", .Width = 12,
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtConfirmado", .Field = "Confirmado", .Caption = "Confirmado", .Width = 6,
@@ -128,13 +128,18 @@ TFCadPessoaPasse::TFCadPessoaPasse(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     dsSituacao = CriarDetalhe("Situacao", dtsSituacao, QStringLiteral("PessoaPasse_Id"));
 
     const TSet<TKywwNavButtonStyle> detalhe = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh};
+    TKywwDBNavigator* navUF = nullptr;
+    TKywwDBNavigator* navVigencia = nullptr;
+    TKywwDBNavigator* navSituacao = nullptr;
     // clang-format off
     pagUF = MontarPagina(this, {.Name = "pagUF", .Title = "UF", .Subtitle = "UF permitidas para viagem com passe.",
         .Source = dtsUF,
-        .Rows = {{.Kind = ckNavigator, .Name = "navUF", .Buttons = detalhe}, {.Kind = ckGrid, .Name = "grdUF", .Into = &grdUF}}});
+        .Rows = {{.Kind = ckNavigator, .Name = "navUF", .Buttons = detalhe, .Into = &navUF},
+                 {.Kind = ckGrid, .Name = "grdUF", .Into = &grdUF}}});
     pagTrecho = MontarPagina(this, {.Name = "pagTrecho", .Title = "Trecho", .Subtitle = "Trechos permitidos para o passe.",
         .Source = dtsTrecho,
-        .Rows = {{.Kind = ckNavigator, .Name = "navTrecho", .Buttons = detalhe}, {.Kind = ckGrid, .Name = "grdTrecho", .Into = &grdTrecho}}});
+        .Rows = {{.Kind = ckNavigator, .Name = "navTrecho", .Buttons = detalhe}, {.Kind = ckGrid, .Name = "grdTrecho",
+        .Into = &grdTrecho}}});
     pagAcompanhante = MontarPagina(this, {.Name = "pagAcompanhante", .Title = "Acompanhante",
         .Subtitle = "Cadatro e manutenção de acompanhante do passe.", .Source = dtsAcompanhante,
         .Rows = {{.Kind = ckNavigator, .Name = "navAcompanhante", .Buttons = detalhe},
@@ -145,24 +150,25 @@ TFCadPessoaPasse::TFCadPessoaPasse(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                  {.Kind = ckGrid, .Name = "grdCategoria", .Into = &grdCategoria}}});
     pagVigencia = MontarPagina(this, {.Name = "pagVigencia", .Title = "Vigência", .Subtitle = "Vigência do passe.",
         .Source = dtsVigencia,
-        .Rows = {{.Kind = ckNavigator, .Name = "navVigencia", .Buttons = {nbsInsert, nbsEdit, nbsRefresh}},
+        .Rows = {{.Kind = ckNavigator, .Name = "navVigencia", .Buttons = {nbsInsert, nbsEdit, nbsRefresh},
+        .Into = &navVigencia},
                  {.Kind = ckGrid, .Name = "grdVigencia", .Into = &grdVigencia}}});
     pagSituacao = MontarPagina(this, {.Name = "pagSituacao", .Title = "Situação",
         .Subtitle = "Situação atual para o passe.", .Source = dtsSituacao,
-        .Rows = {{.Kind = ckNavigator, .Name = "navSituacao", .Buttons = {nbsRefresh}},
+        .Rows = {{.Kind = ckNavigator, .Name = "navSituacao", .Buttons = {nbsRefresh}, .Into = &navSituacao},
                  {.Kind = ckGrid, .Name = "grdSituacao", .Into = &grdSituacao}}});
     // clang-format on
     grdUF->OnEditButtonClick = [this](TDBGrid&) { grdUFEditButtonClick(); };
     grdTrecho->OnEditButtonClick = [this](TDBGrid&) { grdTrechoEditButtonClick(); };
     grdCategoria->OnEditButtonClick = [this](TDBGrid&) { grdCategoriaEditButtonClick(); };
 
-    navUFTodos = BotaoAntesDeAtualizar(this, "navUF", "navUFTodos", "Todos", QStyle::SP_DialogApplyButton);
+    navUFTodos = BotaoAntesDeAtualizar(navUF, "navUFTodos", "Todos", QStyle::SP_DialogApplyButton);
     navUFTodos->OnClick = [this](QObject*) { navUFTodosClick(); };
-    findChild<TKywwNavButton*>(QStringLiteral("navVigenciaNovo"))->setCaption(QStringLiteral("Nova"));
+    navVigencia->Button(nbsInsert)->setCaption(QStringLiteral("Nova"));
     navVigenciaCancelar =
-        BotaoAntesDeAtualizar(this, "navVigencia", "navVigenciaCancelar", "Cancelar", QStyle::SP_DialogCancelButton);
+        BotaoAntesDeAtualizar(navVigencia, "navVigenciaCancelar", "Cancelar", QStyle::SP_DialogCancelButton);
     navVigenciaCancelar->OnClick = [this](QObject*) { navVigenciaCancelarClick(); };
-    navSituacaoNova = BotaoAntesDeAtualizar(this, "navSituacao", "navSituacaoNova", "Nova", QStyle::SP_FileIcon);
+    navSituacaoNova = BotaoAntesDeAtualizar(navSituacao, "navSituacaoNova", "Nova", QStyle::SP_FileIcon);
     navSituacaoNova->OnClick = [this](QObject*) { navSituacaoNovaClick(); };
 
     // The periods and the situations are history: shown, changed only through their commands.

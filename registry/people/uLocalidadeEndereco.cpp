@@ -172,6 +172,7 @@ struct TNomesDetalhe {
     const char* Nome;
     const char* Navegador;
     const char* Grade;
+    TKyRowInto IntoGrade = {};
 };
 
 std::vector<TKyLayoutRow> linhasDetalhe(TKyDataSource* mestre, const TNomesDetalhe& n, const char* campoNome,
@@ -194,7 +195,7 @@ std::vector<TKyLayoutRow> linhasDetalhe(TKyDataSource* mestre, const TNomesDetal
          .TabStop = false,
          .Source = mestre},
         {.Kind = ckNavigator, .Name = n.Navegador},
-        {.Kind = ckGrid, .Name = n.Grade},
+        {.Kind = ckGrid, .Name = n.Grade, .Into = n.IntoGrade},
     };
 }
 
@@ -336,13 +337,15 @@ TFLocalidadeBairro::TFLocalidadeBairro(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
         }});
     pagNomes = MontarPagina(this, {.Name = "pagNomes", .Title = "Nomes", .Subtitle = "Variação de nomes para bairros.",
         .VisibleButtons = {el::K::Back, el::K::Next, el::K::Cancel}, .EnabledButtons = {el::K::Back, el::K::Next, el::K::Cancel},
-        .Source = dtsNomes, .Rows = el::linhasDetalhe(dtsMestre, {"edtNomesLocalidade", "edtNomesBairro", "navNomes", "grdNomes"}, "Bairro_Nome", "Bairro")});
+        .Source = dtsNomes, .Rows = el::linhasDetalhe(dtsMestre,
+            {"edtNomesLocalidade", "edtNomesBairro", "navNomes", "grdNomes", &grdNomes},
+            "Bairro_Nome", "Bairro")});
     pagCEP = MontarPagina(this, {.Name = "pagCEP", .Title = "CEP", .Subtitle = "Faixa de CEP por localidade Bairro.",
         .VisibleButtons = {el::K::Back, el::K::Cancel}, .EnabledButtons = {el::K::Back, el::K::Cancel},
-        .Source = dtsCEP, .Rows = el::linhasDetalhe(dtsMestre, {"edtCEPLocalidade", "edtCEPBairro", "navCEP", "grdCEP"}, "Bairro_Nome", "Bairro")});
+        .Source = dtsCEP, .Rows = el::linhasDetalhe(dtsMestre,
+            {"edtCEPLocalidade", "edtCEPBairro", "navCEP", "grdCEP", &grdCEP},
+            "Bairro_Nome", "Bairro")});
     // clang-format on
-    grdNomes = findChild<TKyDBGrid*>(QStringLiteral("grdNomes"));
-    grdCEP = findChild<TKyDBGrid*>(QStringLiteral("grdCEP"));
     grdNomes->setCharCase(ecUpperCase);
     grdNomes->OnEditButtonClick = [this](TDBGrid&) { grdNomesEditButtonClick(); };
     grdNomes->OnEditQuery = [this](TKyDBGrid& grid, bool& podeEditar) {
@@ -522,14 +525,16 @@ TFLocalidadeLogradouro::TFLocalidadeLogradouro(QWidget* AOwner) : TFBaseAssDBMap
         }});
     pagNome = MontarPagina(this, {.Name = "pagNome", .Title = "Nome", .Subtitle = "Variação de nome para logradouro.",
         .VisibleButtons = {el::K::Back, el::K::Next, el::K::Cancel}, .EnabledButtons = {el::K::Back, el::K::Next, el::K::Cancel},
-        .Source = dtsNomes, .Rows = el::linhasDetalhe(dtsMestre, {"edtNomesLocalidade", "edtNomesLogradouro", "navNomes", "grdNomes"}, "Logradouro_Nome", "Logradouro")});
+        .Source = dtsNomes, .Rows = el::linhasDetalhe(dtsMestre,
+            {"edtNomesLocalidade", "edtNomesLogradouro", "navNomes", "grdNomes", &grdNomes},
+            "Logradouro_Nome", "Logradouro")});
     pagSeccao = MontarPagina(this, {.Name = "pagSeccao", .Title = "Secção",
         .Subtitle = "Faixa de secção para logradouro.",
         .VisibleButtons = {el::K::Back, el::K::Cancel}, .EnabledButtons = {el::K::Back, el::K::Cancel},
-        .Source = dtsSeccao, .Rows = el::linhasDetalhe(dtsMestre, {"edtSeccaoLocalidade", "edtSeccaoLogradouro", "navSeccao", "grdSeccao"}, "Logradouro_Nome", "Logradouro")});
+        .Source = dtsSeccao, .Rows = el::linhasDetalhe(dtsMestre,
+            {"edtSeccaoLocalidade", "edtSeccaoLogradouro", "navSeccao", "grdSeccao", &grdSeccao},
+            "Logradouro_Nome", "Logradouro")});
     // clang-format on
-    grdNomes = findChild<TKyDBGrid*>(QStringLiteral("grdNomes"));
-    grdSeccao = findChild<TKyDBGrid*>(QStringLiteral("grdSeccao"));
     grdNomes->setCharCase(ecUpperCase);
     grdNomes->OnEditButtonClick = [this](TDBGrid&) { grdNomesEditButtonClick(); };
     new el::TSomenteListaColuna(grdSeccao, QStringLiteral("Lado"));

@@ -47,6 +47,7 @@ TFPessoaDependente::TFPessoaDependente(QWidget* AOwner) : TFBaseAss(AOwner)
     dsDependente->setObjectName(QStringLiteral("dsDependente"));
     dtsDependente = new TKyDataSource(dsDependente, this);
     dtsDependente->setObjectName(QStringLiteral("dtsDependente"));
+    TKywwDBNavigator* navDependente = nullptr;
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Dependentes",
         .Subtitle = "Cadastro de dependentes de passageiros.", .Source = dtsTitular,
@@ -59,13 +60,19 @@ TFPessoaDependente::TFPessoaDependente(QWidget* AOwner) : TFBaseAss(AOwner)
                  .ReadOnly = true, .TabStop = false},
             }},
             {.Kind = ckGroup, .Name = "grpDependentes", .Caption = "Dependentes:", .Source = dtsDependente, .Rows = {
-                {.Kind = ckNavigator, .Name = "navDependente", .Buttons = {nbsInsert, nbsEdit, nbsDelete, nbsRefresh}},
+                {.Kind = ckNavigator, .Name = "navDependente", .Buttons = {nbsInsert, nbsEdit, nbsDelete, nbsRefresh},
+                 .Into = &navDependente},
                 {.Kind = ckGrid, .Name = "grdDependente", .Into = &grdDependente},
             }},
         }});
     // clang-format on
     // A dependent is typed in its dialog only.
     grdDependente->setOptions(grdDependente->Options().with(dgEditing, false));
+    // The box may hold a CPF typed but not yet left: it is resolved before a dependent is added.
+    navDependente->BeforeAction = [this](TKywwNavButtonStyle s) {
+        if (s == nbsInsert || s == nbsEdit)
+            edtPessoa_CPFValidate();
+    };
 }
 
 void TFPessoaDependente::FormCreate()
@@ -115,11 +122,6 @@ void TFPessoaDependente::Preparar()
                                            .DisplayWidth = 11,
                                            .Flags = editado | ffRequired},
                                       });
-    // The box may hold a CPF typed but not yet left: it is resolved before a dependent is added.
-    findChild<TKywwDBNavigator*>(QStringLiteral("navDependente"))->BeforeAction = [this](TKywwNavButtonStyle s) {
-        if (s == nbsInsert || s == nbsEdit)
-            edtPessoa_CPFValidate();
-    };
     dsDependente->BeforeInsert = [this](DataSet&) {
         if (edtPessoa_CPF->Text().trimmed().isEmpty() || pPessoaFisica_Id == 0)
             RaiseControlError(edtPessoa_CPF, pessoaDependente::kMsgSemTitular);
@@ -222,7 +224,8 @@ TFPessoaDependenteDlg::TFPessoaDependenteDlg(QWidget* AOwner) : TFBaseDlg(AOwner
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtTitular_Nome", .Field = "Titular_Nome", .Caption = "Titular", .Beside = true,
              .ReadOnly = true, .TabStop = false},
-            {.Kind = ckEdit, .Name = "edtNome", .Field = "Nome", .Caption = "Nome", .CharCase = ecUpperCase, .Into = &edtNome},
+            {.Kind = ckEdit, .Name = "edtNome", .Field = "Nome", .Caption = "Nome", .CharCase = ecUpperCase,
+             .Into = &edtNome},
             {.Kind = ckComboBox, .Name = "cbxTipo", .Field = "Tipo", .Caption = "Tipo", .Width = 14,
              .Items = {"Filho(a)", "Neto(a)", "Sobrinho(a)", "Autorização"}, .Style = csDropDownList, .Into = &cbxTipo},
         }});

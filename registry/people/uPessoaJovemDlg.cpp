@@ -19,13 +19,6 @@
 
 #include <memory>
 
-namespace pessoaJovem {
-
-// The controls of the personal data, which an existing young-person record locks.
-const char* const kPessoais[] = {"edtNome", "edtRG_IE", "cbxSexo", "dtpDataNascimento", "edtTelefone", "edtNISNumero"};
-
-} // namespace pessoaJovem
-
 TFPessoaJovemDlg::TFPessoaJovemDlg(QWidget* AOwner) : TFPessoaRapidaDlg(AOwner)
 {
     setObjectName(QStringLiteral("FPessoaJovemDlg"));
@@ -35,9 +28,10 @@ TFPessoaJovemDlg::TFPessoaJovemDlg(QWidget* AOwner) : TFPessoaRapidaDlg(AOwner)
         .Subtitle = "Informe os dados e clique em Ok para confirmar.", .Source = dtsPessoa,
         .Rows = LinhasPessoa("CPF", "RG", "Data de nascimento", {
             {.Kind = ckGroup, .Name = "grpNIS", .Caption = "  NIS (Número de identificação social)  ", .Rows = {
-                {.Kind = ckEdit, .Name = "edtNISNumero", .Field = "NISNumero", .Caption = "NIS Número", .Width = 18},
+                {.Kind = ckEdit, .Name = "edtNISNumero", .Field = "NISNumero", .Caption = "NIS Número", .Width = 18,
+                 .Into = &edtNISNumero},
                 {.Kind = ckDatePicker, .Name = "dtpDataEmissao", .Field = "DataEmissao", .Caption = "Data de emissão",
-                 .Width = 11, .Beside = true},
+                 .Width = 11, .Beside = true, .Into = &dtpDataEmissao},
                 {.Kind = ckEdit, .Name = "edtDataVencto", .Field = "DataVencto", .Caption = "Data de vencimento",
                  .Width = 11, .Beside = true, .ReadOnly = true, .TabStop = false},
                 {.Kind = ckEdit, .Name = "edtSituacao", .Field = "Situacao", .Caption = "Situação", .Width = 9,
@@ -46,8 +40,6 @@ TFPessoaJovemDlg::TFPessoaJovemDlg(QWidget* AOwner) : TFPessoaRapidaDlg(AOwner)
             GrupoEndereco(),
         })});
     // clang-format on
-    edtCPF_CNPJ = findChild<TKyDBEdit*>(QStringLiteral("edtCPF_CNPJ"));
-    edtNome = findChild<TKyDBEdit*>(QStringLiteral("edtNome"));
     ColocarQuadroEndereco();
     Assistente->onFinishButtonClick = [this] { AssistenteFinishButtonClick(); };
 }
@@ -105,16 +97,13 @@ void TFPessoaJovemDlg::DataEmissaoSetText(Field& Sender, const QString& Text)
 
 void TFPessoaJovemDlg::TravarDadosPessoais(bool Travar)
 {
-    for (const char* nome : pessoaJovem::kPessoais) {
-        auto* w = findChild<QWidget*>(QLatin1String(nome));
-        if (auto* edit = qobject_cast<TKyDBEdit*>(w))
-            edit->setReadOnly(Travar);
-        else if (auto* combo = qobject_cast<TKyDBComboBox*>(w))
-            combo->setReadOnly(Travar);
-        else if (auto* data = qobject_cast<TKywwDBDateTimePicker*>(w))
-            data->setReadOnly(Travar);
+    for (TKyDBEdit* e : {edtNome, edtRG_IE, edtTelefone, edtNISNumero})
+        e->setReadOnly(Travar);
+    cbxSexo->setReadOnly(Travar);
+    dtpDataNascimento->setReadOnly(Travar);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{edtNome, edtRG_IE, cbxSexo, dtpDataNascimento, edtTelefone, edtNISNumero})
         w->setFocusPolicy(Travar ? Qt::NoFocus : Qt::StrongFocus);
-    }
 }
 
 void TFPessoaJovemDlg::CPF_CNPJSetText(Field& Sender, const QString& Text)
@@ -159,20 +148,19 @@ void TFPessoaJovemDlg::CarregarPessoa(const QString& Documento)
     CopiarEndereco(*q);
     if (!Vazio("NISNumero")) {
         TravarDadosPessoais(true);
-        if (auto* emissao = findChild<QWidget*>(QStringLiteral("dtpDataEmissao")))
-            emissao->setFocus();
+        dtpDataEmissao->setFocus();
     }
 }
 
 void TFPessoaJovemDlg::ValidarDados()
 {
-    const auto exigir = [this](const char* campo, const char* controle, const char* rotulo) {
+    const auto exigir = [this](const char* campo, QWidget* controle, const char* rotulo) {
         if (Vazio(campo))
-            RecusarEmBranco(findChild<QWidget*>(QLatin1String(controle)), QString::fromUtf8(rotulo));
+            RecusarEmBranco(controle, QString::fromUtf8(rotulo));
     };
-    exigir("CPF_CNPJ", "edtCPF_CNPJ", "CPF");
+    exigir("CPF_CNPJ", edtCPF_CNPJ, "CPF");
     cdsPessoa->ForceValue(QStringLiteral("Tipo"), QStringLiteral("Fisica"));
-    exigir("Nome", "edtNome", "Nome");
+    exigir("Nome", edtNome, "Nome");
     try {
         cdsPessoa->ForceValue(
             QStringLiteral("Nome"),
@@ -180,22 +168,22 @@ void TFPessoaJovemDlg::ValidarDados()
     } catch (const Exception& e) {
         RaiseControlError(edtNome, e.message());
     }
-    exigir("RG_IE", "edtRG_IE", "RG");
-    exigir("Sexo", "cbxSexo", "Sexo");
-    exigir("DataNascimento", "dtpDataNascimento", "Data de nascimento");
+    exigir("RG_IE", edtRG_IE, "RG");
+    exigir("Sexo", cbxSexo, "Sexo");
+    exigir("DataNascimento", dtpDataNascimento, "Data de nascimento");
     const int idade = Valor("Idade").toInt();
     const int minima = GetParametro().AsInteger(QStringLiteral("IdadeJovemMin"));
     const int maxima = GetParametro().AsInteger(QStringLiteral("IdadeJovemMax"));
-    auto* nascimento = findChild<QWidget*>(QStringLiteral("dtpDataNascimento"));
+    QWidget* nascimento = dtpDataNascimento;
     if (idade < minima)
         RaiseControlErrorFmt(nascimento, QStringLiteral("A idade minima para se cadastrar um jovem é de %s anos"),
                              {QString::number(minima)});
     if (idade > maxima)
         RaiseControlErrorFmt(nascimento, QStringLiteral("A idade máxima para se cadastrar um jovem é de %s anos"),
                              {QString::number(maxima)});
-    exigir("Telefone", "edtTelefone", "Telefone");
-    exigir("NISNumero", "edtNISNumero", "NIS Número");
-    exigir("DataEmissao", "dtpDataEmissao", "Data de emissão");
+    exigir("Telefone", edtTelefone, "Telefone");
+    exigir("NISNumero", edtNISNumero, "NIS Número");
+    exigir("DataEmissao", dtpDataEmissao, "Data de emissão");
     Gravar();
 }
 

@@ -16,6 +16,9 @@ public:
     void ValidarDados();
     void mniConsultarHistoricoClick() override;
 
+    TKyDBEdit* edtNISNumero = nullptr;
+    TKywwDBDateTimePicker* dtpDataEmissao = nullptr;
+
 protected:
     void Preparar() override;
     void LigarCampos() override;

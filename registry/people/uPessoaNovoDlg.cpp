@@ -63,7 +63,7 @@ TFPessoaNovoDlg::TFPessoaNovoDlg(QWidget* AOwner) : TFPessoaRapidaDlg(AOwner)
                 {.Kind = ckEdit, .Name = "edtSituacao", .Field = "Situacao", .Caption = "Situação", .Width = 9,
                  .ReadOnly = true, .TabStop = false, .Into = &edtSituacao},
                 {.Kind = ckEdit, .Name = "edtVencimento", .Field = "Vencimento", .Caption = "Válido até", .Width = 11,
-                 .Beside = true},
+                 .Beside = true, .Into = &edtVencimento},
                 {.Kind = ckEdit, .Name = "edtInstituicao", .Field = "Instituicao", .Caption = "Instituição/Empresa",
                  .Beside = true},
                 {.Kind = ckCheckBox, .Name = "chkEmiteGratuito", .Field = "EmiteGratuito", .Caption = "Emite gratuito"},
@@ -73,14 +73,9 @@ TFPessoaNovoDlg::TFPessoaNovoDlg(QWidget* AOwner) : TFPessoaRapidaDlg(AOwner)
             GrupoEndereco(),
         })});
     // clang-format on
-    edtCPF_CNPJ = findChild<TKyDBEdit*>(QStringLiteral("edtCPF_CNPJ"));
-    edtNome = findChild<TKyDBEdit*>(QStringLiteral("edtNome"));
-    dtpDataNascimento = findChild<TKywwDBDateTimePicker*>(QStringLiteral("dtpDataNascimento"));
-    if (auto* vencimento = findChild<TKyDBEdit*>(QStringLiteral("edtVencimento"))) {
-        QFont negrito = vencimento->LabelFont();
-        negrito.setBold(true);
-        vencimento->setLabelFont(negrito);
-    }
+    QFont negrito = edtVencimento->LabelFont();
+    negrito.setBold(true);
+    edtVencimento->setLabelFont(negrito);
     ColocarQuadroEndereco();
     Assistente->onFinishButtonClick = [this] { AssistenteFinishButtonClick(); };
 }
@@ -140,8 +135,7 @@ void TFPessoaNovoDlg::FormShow()
     pagMestre->setTitle(QString::fromUtf8(pessoaNovo::tipo(FTipoPessoa).Titulo));
     const bool cliente = FTipoPessoa == ptCliente;
     edtCPF_CNPJ->setLabelCaption(cliente ? QStringLiteral("CPF / CNPJ") : QStringLiteral("CPF"));
-    findChild<TKyDBEdit*>(QStringLiteral("edtRG_IE"))
-        ->setLabelCaption(cliente ? QStringLiteral("RG / IE") : QStringLiteral("RG"));
+    edtRG_IE->setLabelCaption(cliente ? QStringLiteral("RG / IE") : QStringLiteral("RG"));
     edtCPF_CNPJ->setFocus();
 }
 
@@ -229,9 +223,9 @@ void TFPessoaNovoDlg::ValidarDados()
     auto* nascimento = dtpDataNascimento;
     if (FTipoPessoa == ptIdoso) {
         if (Vazio("Sexo"))
-            RecusarEmBranco(findChild<QWidget*>(QStringLiteral("cbxSexo")), QStringLiteral("Sexo"));
+            RecusarEmBranco(cbxSexo, QStringLiteral("Sexo"));
         if (Vazio("Vencimento"))
-            RecusarEmBranco(findChild<QWidget*>(QStringLiteral("edtVencimento")), QStringLiteral("Vencimento"));
+            RecusarEmBranco(edtVencimento, QStringLiteral("Vencimento"));
         const bool homem = Valor("Sexo").toString() == QStringLiteral("Masculino");
         const QString parametro = homem ? QStringLiteral("IdadeIdoso") : QStringLiteral("IdadeIdosa");
         const int minima = GetParametro().AsInteger(parametro);

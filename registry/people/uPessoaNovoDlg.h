@@ -29,7 +29,7 @@ public:
     void mniConsultarHistoricoClick() override;
 
     QGroupBox* grpComprovante = nullptr;
-    QWidget* dtpDataNascimento = nullptr;
+    TKyDBEdit* edtVencimento = nullptr;
 
 protected:
     void Preparar() override;

@@ -8,6 +8,7 @@
 #include "KyDateTime.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
+#include "KywwDBDateTimePicker.h"
 #include "uEvento.h"
 #include "uFrameEndereco.h"
 
@@ -108,16 +109,18 @@ std::vector<TKyLayoutRow> TFPessoaRapidaDlg::LinhasPessoa(const char* Documento,
     // clang-format off
     std::vector<TKyLayoutRow> linhas{
         {.Kind = ckEdit, .Name = "edtCPF_CNPJ", .Field = "CPF_CNPJ", .Caption = Documento, .Width = 18,
-         .CharCase = ecUpperCase},
-        {.Kind = ckEdit, .Name = "edtNome", .Field = "Nome", .Caption = "Nome", .Beside = true, .CharCase = ecUpperCase},
-        {.Kind = ckEdit, .Name = "edtRG_IE", .Field = "RG_IE", .Caption = RG, .Width = 15},
+         .CharCase = ecUpperCase, .Into = &edtCPF_CNPJ},
+        {.Kind = ckEdit, .Name = "edtNome", .Field = "Nome", .Caption = "Nome", .Beside = true, .CharCase = ecUpperCase,
+         .Into = &edtNome},
+        {.Kind = ckEdit, .Name = "edtRG_IE", .Field = "RG_IE", .Caption = RG, .Width = 15, .Into = &edtRG_IE},
         {.Kind = ckComboBox, .Name = "cbxSexo", .Field = "Sexo", .Caption = "Sexo", .Width = 13, .Beside = true,
-         .Items = {"Masculino", "Feminino"}, .Style = csDropDownList},
+         .Items = {"Masculino", "Feminino"}, .Style = csDropDownList, .Into = &cbxSexo},
         {.Kind = ckDatePicker, .Name = "dtpDataNascimento", .Field = "DataNascimento", .Caption = Nascimento,
-         .Width = 11, .Beside = true},
+         .Width = 11, .Beside = true, .Into = &dtpDataNascimento},
         {.Kind = ckEdit, .Name = "edtIdade", .Field = "Idade", .Caption = "Idade", .Width = 4, .Beside = true,
          .ReadOnly = true, .TabStop = false},
-        {.Kind = ckEdit, .Name = "edtTelefone", .Field = "Telefone", .Caption = "Telefone", .Width = 15, .Beside = true},
+        {.Kind = ckEdit, .Name = "edtTelefone", .Field = "Telefone", .Caption = "Telefone", .Width = 15, .Beside = true,
+         .Into = &edtTelefone},
     };
     // clang-format on
     linhas.insert(linhas.end(), std::make_move_iterator(Demais.begin()), std::make_move_iterator(Demais.end()));
@@ -126,23 +129,23 @@ std::vector<TKyLayoutRow> TFPessoaRapidaDlg::LinhasPessoa(const char* Documento,
 
 TKyLayoutRow TFPessoaRapidaDlg::GrupoEndereco()
 {
-    return {
-        .Kind = ckGroup,
-        .Name = "grpEndereco",
-        .Caption = "  Endereço  ",
-        .Rows = {{.Kind = ckEdit, .Name = "edtLogradouro", .Field = "Logradouro_Nome", .Caption = "Logradouro"},
-                 {.Kind = ckEdit,
-                  .Name = "edtBairro",
-                  .Field = "Bairro_Nome",
-                  .Caption = "Bairro",
-                  .Width = 25,
-                  .Beside = true},
-                 {.Kind = ckEdit, .Name = "edtCEP", .Field = "CEP", .Caption = "CEP", .Width = 10, .Beside = true}}};
+    return {.Kind = ckGroup,
+            .Name = "grpEndereco",
+            .Caption = "  Endereço  ",
+            .Rows = {{.Kind = ckEdit, .Name = "edtLogradouro", .Field = "Logradouro_Nome", .Caption = "Logradouro"},
+                     {.Kind = ckEdit,
+                      .Name = "edtBairro",
+                      .Field = "Bairro_Nome",
+                      .Caption = "Bairro",
+                      .Width = 25,
+                      .Beside = true},
+                     {.Kind = ckEdit, .Name = "edtCEP", .Field = "CEP", .Caption = "CEP", .Width = 10, .Beside = true}},
+            .Into = &grpEndereco};
 }
 
 void TFPessoaRapidaDlg::ColocarQuadroEndereco()
 {
-    auto* grupo = findChild<TKyGroupBox*>(QStringLiteral("grpEndereco"));
+    TKyGroupBox* grupo = grpEndereco;
     frmEndereco = new TFrameEndereco(grupo);
     frmEndereco->setObjectName(QStringLiteral("frmEndereco"));
     frmEndereco->Vincular(dtsPessoa);

@@ -17,7 +17,10 @@ class QMenu;
 class TFrameEndereco;
 class TKyClientDataSet;
 class TKyDataSource;
+class TKyDBComboBox;
 class TKyDBEdit;
+class TKyGroupBox;
+class TKywwDBDateTimePicker;
 
 class TFPessoaRapidaDlg : public TFBaseDlg {
     Q_OBJECT
@@ -29,7 +32,12 @@ public:
     TFrameEndereco* frmEndereco = nullptr;
     TKyDBEdit* edtCPF_CNPJ = nullptr;
     TKyDBEdit* edtNome = nullptr;
+    TKyDBEdit* edtRG_IE = nullptr;
+    TKyDBComboBox* cbxSexo = nullptr;
+    TKywwDBDateTimePicker* dtpDataNascimento = nullptr;
+    TKyDBEdit* edtTelefone = nullptr;
     TKyDBEdit* edtSituacao = nullptr;
+    TKyGroupBox* grpEndereco = nullptr;
     QAction* mniConsultarHistorico = nullptr;
 
     // The audit history of the person typed (F5).
@@ -44,11 +52,11 @@ protected:
     // The buffer with the shared fields and the dialog's own, open and empty.
     void CriarBuffer(std::initializer_list<TCampoBuffer> Proprios);
     // The document, name, RG, sex, birth date, age and telephone rows with the captions given,
-    // followed by the dialog's own rows.
-    static std::vector<TKyLayoutRow> LinhasPessoa(const char* Documento, const char* RG, const char* Nascimento,
-                                                  std::vector<TKyLayoutRow> Demais);
+    // followed by the dialog's own rows; each control the dialogs use goes to its member.
+    std::vector<TKyLayoutRow> LinhasPessoa(const char* Documento, const char* RG, const char* Nascimento,
+                                           std::vector<TKyLayoutRow> Demais);
     // The rows of the address group; the frame goes below them once the page is built.
-    static TKyLayoutRow GrupoEndereco();
+    TKyLayoutRow GrupoEndereco();
     void ColocarQuadroEndereco();
     // The handlers of the buffer's fields, bound whenever it is opened.
     virtual void LigarCampos();

@@ -83,10 +83,9 @@ TFUF::TFUF(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                        {.Kind = ckEdit,
                         .Name = "edtInformacaoAdicionalReducaoBaseCalculo",
                         .Field = "InformacaoAdicionalReducaoBaseCalculo",
-                        .Caption = "Informação adicional do bilhete"}}},
+                        .Caption = "Informação adicional do bilhete",
+                        .Into = &edtInformacaoAdicionalReducaoBaseCalculo}}},
          }});
-    edtInformacaoAdicionalReducaoBaseCalculo =
-        findChild<TKyDBEdit*>(QStringLiteral("edtInformacaoAdicionalReducaoBaseCalculo"));
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
 
     auto detalhe = [this](const char* nome, TKyZDataSet*& ds, TKyDataSource*& dts) {

@@ -10,6 +10,7 @@
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyTestDb.h"
+#include "KywwDBDateTimePicker.h"
 #include "KywwDBNavigator.h"
 #include "PessoaRapida.h"
 #include "uFrameEndereco.h"
