@@ -42,6 +42,9 @@ TfrmCadClasseTarifaria::TfrmCadClasseTarifaria(QWidget* AOwner) : TFBaseAssDBMap
     setObjectName(QStringLiteral("frmCadClasseTarifaria"));
     setWindowTitle(QStringLiteral("Classe tarifária"));
     setMinimumSize(640, 440);
+    TKyDBEdit* edtClasseLight = nullptr;
+    TKyDBEdit* edtClasseStandard = nullptr;
+    TKyDBEdit* edtClassePremium = nullptr;
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal",
         .Subtitle = "Cadastro e manutenção da classe tarifária.",
@@ -56,11 +59,11 @@ TfrmCadClasseTarifaria::TfrmCadClasseTarifaria(QWidget* AOwner) : TFBaseAssDBMap
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckGroup, .Name = "grpClasses", .Caption = "Classes tarifárias", .Rows = {
                 {.Kind = ckEdit, .Name = "edtClasseLight", .Field = "PercentualLight", .Caption = "Light (%)",
-                 .Width = 8},
+                 .Width = 8, .Into = &edtClasseLight},
                 {.Kind = ckEdit, .Name = "edtClasseStandard", .Field = "PercentualStandard",
-                 .Caption = "Standard (%)", .Width = 8, .Beside = true},
+                 .Caption = "Standard (%)", .Width = 8, .Beside = true, .Into = &edtClasseStandard},
                 {.Kind = ckEdit, .Name = "edtClassePremium", .Field = "PercentualPremium", .Caption = "Premium (%)",
-                 .Width = 8, .Beside = true},
+                 .Width = 8, .Beside = true, .Into = &edtClassePremium},
             }},
             {.Kind = ckGroup, .Name = "grpVigencia", .Caption = "Vigência", .Rows = {
                 {.Kind = ckEdit, .Name = "edtDataVigenciaInicial", .Field = "DataVigenciaInicial",
@@ -75,8 +78,8 @@ TfrmCadClasseTarifaria::TfrmCadClasseTarifaria(QWidget* AOwner) : TFBaseAssDBMap
         }});
     // clang-format on
     setActiveControl(edtDescricao);
-    for (const char* nome : {"edtClasseLight", "edtClasseStandard", "edtClassePremium"})
-        findChild<TKyDBEdit*>(QLatin1String(nome))->Editor()->setMaxLength(2);
+    for (TKyDBEdit* e : {edtClasseLight, edtClasseStandard, edtClassePremium})
+        e->Editor()->setMaxLength(2);
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
 
     // Before the help item, which stays the menu's last.

@@ -44,8 +44,7 @@ TFCadPoderConcedente::TFCadPoderConcedente(QWidget* AOwner) : TFBaseAssDBMap(AOw
                                 .Rows = {{.Kind = ckNavigator,
                                           .Name = navegador,
                                           .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-                                         {.Kind = ckGrid, .Name = grade}}});
-        g = findChild<TKyDBGrid*>(QLatin1String(grade));
+                                         {.Kind = ckGrid, .Name = grade, .Into = &g}}});
         return p;
     };
     pagVeiculo =

@@ -64,15 +64,20 @@ TFCadSistemaIntegrado::TFCadSistemaIntegrado(QWidget* AOwner) : TFBaseAssDBMap(A
     dsUsuario = CriarDetalhe("Usuario", dtsUsuario, QStringLiteral("SistemaIntegrado_Id"));
 
     const TSet<TKywwNavButtonStyle> botoes = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh};
+    TKywwDBNavigator* navEmpresa = nullptr;
+    TKywwDBNavigator* navComissaoUF = nullptr;
+    TKywwDBNavigator* navItinerario = nullptr;
+    TKywwDBNavigator* navLinha = nullptr;
+    TKywwDBNavigator* navUsuario = nullptr;
     // clang-format off
     pagEmpresa = MontarPagina(this, {.Name = "pagEmpresa", .Title = "Empresas",
         .Subtitle = "Informe as empresas participantes do sistema integrado.", .Source = dtsEmpresa,
         .Rows = {
-            {.Kind = ckNavigator, .Name = "navEmpresa", .Buttons = botoes},
+            {.Kind = ckNavigator, .Name = "navEmpresa", .Buttons = botoes, .Into = &navEmpresa},
             {.Kind = ckGrid, .Name = "grdEmpresa", .Into = &grdEmpresa},
             {.Kind = ckGroup, .Name = "grpComissaoUF", .Caption = "Unidades federativas para cálculo da comissão",
              .Source = dtsComissaoUF, .Rows = {
-                {.Kind = ckNavigator, .Name = "navComissaoUF", .Buttons = botoes},
+                {.Kind = ckNavigator, .Name = "navComissaoUF", .Buttons = botoes, .Into = &navComissaoUF},
                 {.Kind = ckGrid, .Name = "grdComissaoUF", .Lines = 7, .Into = &grdComissaoUF},
             }},
         }});
@@ -80,26 +85,25 @@ TFCadSistemaIntegrado::TFCadSistemaIntegrado(QWidget* AOwner) : TFBaseAssDBMap(A
         .Subtitle = "Informe os itinerários com as respectivas linhas para compôr o sistema integrado.",
         .Source = dtsItinerario,
         .Rows = {
-            {.Kind = ckNavigator, .Name = "navItinerario", .Buttons = botoes},
+            {.Kind = ckNavigator, .Name = "navItinerario", .Buttons = botoes, .Into = &navItinerario},
             {.Kind = ckGrid, .Name = "grdItinerario", .Into = &grdItinerario},
             {.Kind = ckGroup, .Name = "grpLinha", .Caption = "Linhas", .Source = dtsLinha, .Rows = {
-                {.Kind = ckNavigator, .Name = "navLinha", .Buttons = botoes},
+                {.Kind = ckNavigator, .Name = "navLinha", .Buttons = botoes, .Into = &navLinha},
                 {.Kind = ckGrid, .Name = "grdLinha", .Lines = 7, .Into = &grdLinha},
             }},
         }});
     pagUsuario = MontarPagina(this, {.Name = "pagUsuario", .Title = "Usuários",
         .Subtitle = "Permissões de acesso ao usuário na consulta de horário.", .Source = dtsUsuario,
         .Rows = {
-            {.Kind = ckNavigator, .Name = "navUsuario", .Buttons = botoes},
+            {.Kind = ckNavigator, .Name = "navUsuario", .Buttons = botoes, .Into = &navUsuario},
             {.Kind = ckGrid, .Name = "GridUsuarios", .Into = &GridUsuarios},
         }});
     // clang-format on
-    for (const char* nav : {"navEmpresa", "navComissaoUF", "navItinerario", "navLinha", "navUsuario"})
-        findChild<TKywwDBNavigator*>(QLatin1String(nav))->Button(nbsInsert)->setCaption(QStringLiteral("Nova"));
+    for (TKywwDBNavigator* nav : {navEmpresa, navComissaoUF, navItinerario, navLinha, navUsuario})
+        nav->Button(nbsInsert)->setCaption(QStringLiteral("Nova"));
 
-    const auto botao = [this](const char* navegador, const char* nome, const char* texto, const char* dica,
+    const auto botao = [this](TKywwDBNavigator* nav, const char* nome, const char* texto, const char* dica,
                               QStyle::StandardPixmap figura, void (TFCadSistemaIntegrado::*acao)()) {
-        auto* nav = findChild<TKywwDBNavigator*>(QLatin1String(navegador));
         TKywwNavButton* b =
             nav->AddButton(QLatin1String(nome), QString::fromUtf8(texto), style()->standardIcon(figura));
         if (dica)
@@ -107,13 +111,13 @@ TFCadSistemaIntegrado::TFCadSistemaIntegrado(QWidget* AOwner) : TFBaseAssDBMap(A
         b->OnClick = [this, acao](QObject*) { (this->*acao)(); };
         return b;
     };
-    navItinerarioLinha = botao("navItinerario", "navItinerarioLinha", "Linhas", nullptr, QStyle::SP_FileDialogListView,
+    navItinerarioLinha = botao(navItinerario, "navItinerarioLinha", "Linhas", nullptr, QStyle::SP_FileDialogListView,
                                &TFCadSistemaIntegrado::navItinerarioLinhaClick);
-    navLinhaTodas = botao("navLinha", "navLinhaTodas", "Todas", "Adicionar todas linhas\r\ndo itinerário selecionado.",
+    navLinhaTodas = botao(navLinha, "navLinhaTodas", "Todas", "Adicionar todas linhas\r\ndo itinerário selecionado.",
                           QStyle::SP_DialogApplyButton, &TFCadSistemaIntegrado::navLinhaTodasClick);
-    navLinhaVigencia = botao("navLinha", "navLinhaVigencia", "Vigências", "Vigências para a \r\nlinha selecionada",
+    navLinhaVigencia = botao(navLinha, "navLinhaVigencia", "Vigências", "Vigências para a \r\nlinha selecionada",
                              QStyle::SP_FileDialogDetailedView, &TFCadSistemaIntegrado::navLinhaVigenciaClick);
-    navLinhaCompVigencia = botao("navLinha", "navLinhaCompVigencia", "Completar vigências",
+    navLinhaCompVigencia = botao(navLinha, "navLinhaCompVigencia", "Completar vigências",
                                  "Adicionar vigências para linhas\r\nque ainda não tem vigência.",
                                  QStyle::SP_FileDialogNewFolder, &TFCadSistemaIntegrado::navLinhaCompVigenciaClick);
 

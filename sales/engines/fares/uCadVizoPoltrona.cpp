@@ -43,13 +43,17 @@ bool naGradeAndar(int linha, int col)
     return linha >= 1 && linha <= TFCadVizoPoltrona::LinhasAndar && col >= 1 && col <= TFCadVizoPoltrona::ColunasAndar;
 }
 
-// The object names of one page's two decks: the tab set, then each deck's tab and grid.
+// The object names of one page's two decks: the tab set, then each deck's tab and grid; and the
+// members the tab set and the grids go to.
 struct TNomesAndares {
     const char* Abas;
     const char* Aba1;
     const char* Grade1;
     const char* Aba2;
     const char* Grade2;
+    TKyRowInto IntoAbas;
+    TKyRowInto IntoGrade1;
+    TKyRowInto IntoGrade2;
 };
 
 // The decks of a page, one tab and grid each.
@@ -61,12 +65,13 @@ TKyLayoutRow abasAndares(const TNomesAndares& n, ::DataSource* andar1, ::DataSou
                       .Name = n.Aba1,
                       .Caption = "Primeiro andar",
                       .Source = andar1,
-                      .Rows = {{.Kind = ckGrid, .Name = n.Grade1}}},
+                      .Rows = {{.Kind = ckGrid, .Name = n.Grade1, .Into = n.IntoGrade1}}},
                      {.Kind = ckTab,
                       .Name = n.Aba2,
                       .Caption = "Segundo andar",
                       .Source = andar2,
-                      .Rows = {{.Kind = ckGrid, .Name = n.Grade2}}}}};
+                      .Rows = {{.Kind = ckGrid, .Name = n.Grade2, .Into = n.IntoGrade2}}}},
+            .Into = n.IntoAbas};
 }
 
 } // namespace
@@ -105,34 +110,37 @@ TFCadVizoPoltrona::TFCadVizoPoltrona(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
 
 void TFCadVizoPoltrona::construirPaginas()
 {
+    TKywwDBNavigator* navPoltrona = nullptr;
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal", .Subtitle = "Cadastro e manutenção de vizo de poltornas.",
-        .Rows = {{.Kind = ckGrid, .Name = "grdMestre"}}});
+        .Rows = {{.Kind = ckGrid, .Name = "grdMestre", .Into = &grdMestre}}});
     pagPoltronas = MontarPagina(this, {.Name = "pagPoltronas", .Title = "Poltronas",
         .Subtitle = "Cadastro e manutenção das poltronas por andar.", .Source = dtsAndar1,
         .Rows = {
-            {.Kind = ckNavigator, .Name = "navPoltrona", .Buttons = {nbsCustom}},
-            abasAndares({"pgcPoltrona", "tabPoltrona1", "grdPoltrona1", "tabPoltrona2", "grdPoltrona2"}, dtsAndar1, dtsAndar2),
+            {.Kind = ckNavigator, .Name = "navPoltrona", .Buttons = {nbsCustom}, .Into = &navPoltrona},
+            abasAndares({"pgcPoltrona", "tabPoltrona1", "grdPoltrona1", "tabPoltrona2", "grdPoltrona2", &pgcPoltrona,
+                         &grdPoltrona1, &grdPoltrona2}, dtsAndar1, dtsAndar2),
         }});
     pagBloqueadas = MontarPagina(this, {.Name = "pagBloqueadas", .Title = "Bloqueadas",
         .Subtitle = "Combinação de poltronas que serão bloqueadas na abertura de horários em X. Dê dois cliques em "
                     "cima da poltrona que deseja bloquear/desbloquear.", .Source = dtsAndar1,
         .Rows = {
-            abasAndares({"pgcBloqueada", "tabBloqueada1", "grdBloqueada1", "tabBloqueada2", "grdBloqueada2"}, dtsAndar1, dtsAndar2),
+            abasAndares({"pgcBloqueada", "tabBloqueada1", "grdBloqueada1", "tabBloqueada2", "grdBloqueada2",
+                         &pgcBloqueada, &grdBloqueada1, &grdBloqueada2}, dtsAndar1, dtsAndar2),
         }});
     pagTipoVeiculo = MontarPagina(this, {.Name = "pagTipoVeiculo", .Title = "Tipo veículo",
         .Subtitle = "Tipo de veículo conforme o número da poltrona.", .Source = dtsTipoVeiculo,
         .Rows = {
             {.Kind = ckNavigator, .Name = "navTipoVeiculo",
              .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-            {.Kind = ckGrid, .Name = "grdTipoVeiculo"},
+            {.Kind = ckGrid, .Name = "grdTipoVeiculo", .Into = &grdTipoVeiculo},
         }});
     pagTipoPoltrona = MontarPagina(this, {.Name = "pagTipoPoltrona", .Title = "Tipo de poltrona",
         .Subtitle = "Defina o tipo e as poltronas de cada grupo de poltronas.", .Source = dtsTipoPoltrona,
         .Rows = {
             {.Kind = ckNavigator, .Name = "navTipoPoltrona",
              .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-            {.Kind = ckGrid, .Name = "grdTipoPoltrona", .Lines = 6},
+            {.Kind = ckGrid, .Name = "grdTipoPoltrona", .Lines = 6, .Into = &grdTipoPoltrona},
         }});
     // The green bar between the groups and their seats, then the decks.
     auto* pnlPoltronas = new TKyPanel(pagTipoPoltrona);
@@ -144,26 +152,14 @@ void TFCadVizoPoltrona::construirPaginas()
     qobject_cast<QBoxLayout*>(pagTipoPoltrona->layout())->addWidget(pnlPoltronas);
     MontarPagina(this, {.Name = "pagTipoPoltrona", .Source = dtsAndar1,
         .Rows = {
-            abasAndares({"pgcTipoPoltrona", "tabTipoPoltrona1", "grdTipoPoltrona1", "tabTipoPoltrona2", "grdTipoPoltrona2"}, dtsAndar1, dtsAndar2),
+            abasAndares({"pgcTipoPoltrona", "tabTipoPoltrona1", "grdTipoPoltrona1", "tabTipoPoltrona2",
+                         "grdTipoPoltrona2", &pgcTipoPoltrona, &grdTipoPoltrona1, &grdTipoPoltrona2}, dtsAndar1,
+                         dtsAndar2),
         }});
     // clang-format on
 
-    const auto grade = [this](const char* nome) { return findChild<TKyDBGrid*>(QString::fromLatin1(nome)); };
-    grdMestre = grade("grdMestre");
     grdMestre->setBooleanFields({QStringLiteral("TipoVeiculoMisto=1,0")});
-    grdPoltrona1 = grade("grdPoltrona1");
-    grdPoltrona2 = grade("grdPoltrona2");
-    grdBloqueada1 = grade("grdBloqueada1");
-    grdBloqueada2 = grade("grdBloqueada2");
-    grdTipoVeiculo = grade("grdTipoVeiculo");
-    grdTipoPoltrona = grade("grdTipoPoltrona");
-    grdTipoPoltrona1 = grade("grdTipoPoltrona1");
-    grdTipoPoltrona2 = grade("grdTipoPoltrona2");
-    pgcPoltrona = findChild<QTabWidget*>(QStringLiteral("pgcPoltrona"));
-    pgcBloqueada = findChild<QTabWidget*>(QStringLiteral("pgcBloqueada"));
-    pgcTipoPoltrona = findChild<QTabWidget*>(QStringLiteral("pgcTipoPoltrona"));
 
-    auto* navPoltrona = findChild<TKywwDBNavigator*>(QStringLiteral("navPoltrona"));
     navPoltronaSalvar = BotaoNavegador(this, navPoltrona, "navPoltronaSalvar", "Salvar", QStyle::SP_DialogSaveButton);
     navPoltronaCancelar =
         BotaoNavegador(this, navPoltrona, "navPoltronaCancelar", "Cancelar", QStyle::SP_DialogCancelButton);

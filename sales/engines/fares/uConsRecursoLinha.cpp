@@ -101,7 +101,8 @@ TFConsRecursoLinha::TFConsRecursoLinha(QWidget* AOwner) : TFBaseAssMap(AOwner)
                               .Width = 8,
                               .OnButtonClick = [this, papel](QObject*) { edtSecao_CodigoButtonClick(papel); },
                               .Beside = i % 2 == 1,
-                              .StrZero = 4});
+                              .StrZero = 4,
+                              .Into = &FCodigosSecao[i]});
         parametros.push_back({.Kind = ckEdit,
                               .Name = nomes[n + 2].constData(),
                               .Field = nomes[n + 3].constData(),
@@ -326,9 +327,11 @@ void TFConsRecursoLinha::verificarDiferentes(const char* Papel1, const char* Pap
 {
     using consRecursoLinha::Papel;
     const QString um = cdsParametros->FieldByName(Papel(Papel1, "_Codigo")).AsString().trimmed();
+    std::size_t i = 0;
+    while (qstrcmp(consRecursoLinha::Papeis[i], Papel1) != 0)
+        ++i;
     if (!um.isEmpty() && um == cdsParametros->FieldByName(Papel(Papel2, "_Codigo")).AsString().trimmed())
-        RaiseControlErrorFmt(findChild<QWidget*>(QStringLiteral("edt") + Papel(Papel1, "_Codigo")),
-                             QStringLiteral("'%s' e '%s' não podem ser iguais."),
+        RaiseControlErrorFmt(FCodigosSecao[i], QStringLiteral("'%s' e '%s' não podem ser iguais."),
                              {QString::fromLatin1(Papel1), QString::fromLatin1(Papel2)});
 }
 

@@ -60,6 +60,9 @@ private:
     void edtIdRecursoButtonClick();
     // Origin and destination (or boarding and alighting) given and equal are refused.
     void verificarDiferentes(const char* Papel1, const char* Papel2);
+
+    // The code edits of the origin, destination, boarding and alighting, in that order.
+    TKyDBComboEdit* FCodigosSecao[4] = {};
 };
 
 TFConsRecursoLinha* ExibirConsRecursoLinha();

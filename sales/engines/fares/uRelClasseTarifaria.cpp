@@ -10,6 +10,7 @@
 #include "KyGridExport.h"
 #include "KyMessages.h"
 #include "KyWaitDlg.h"
+#include "KywwDBDateTimePicker.h"
 #include "KywwDBNavigator.h"
 #include "ListaAgencias.h"
 #include "RelClasseTarifaria.h"
@@ -104,7 +105,7 @@ TFRelClasseTarifaria::TFRelClasseTarifaria(QWidget* AOwner) : TFBaseAssMap(AOwne
         .Rows = {
             {.Kind = ckGroup, .Name = "grpPeriodo", .Caption = "Período", .Rows = {
                 {.Kind = ckDatePicker, .Name = "edtDataVendaInicial", .Field = "DataVendaInicial",
-                 .Caption = "Data inicial", .Width = 12},
+                 .Caption = "Data inicial", .Width = 12, .Into = &edtDataVendaInicial},
                 {.Kind = ckDatePicker, .Name = "edtDataVendaFinal", .Field = "DataVendaFinal", .Caption = "Data final",
                  .Width = 12, .Beside = true},
             }},
@@ -119,7 +120,8 @@ TFRelClasseTarifaria::TFRelClasseTarifaria(QWidget* AOwner) : TFBaseAssMap(AOwne
     pagAgencia = MontarPagina(this, {.Name = "pagAgencia", .Title = "Agência",
         .Subtitle = "Informe os grupos de agências e clique em Avançar.", .Source = dtsAgenciaEmitente,
         .Rows = {
-            {.Kind = ckNavigator, .Name = "navAgenciaEmitente", .Buttons = {nbsDelete, nbsEdit, nbsPost, nbsCancel}, .Into = &navAgenciaEmitente},
+            {.Kind = ckNavigator, .Name = "navAgenciaEmitente", .Buttons = {nbsDelete, nbsEdit, nbsPost, nbsCancel},
+             .Into = &navAgenciaEmitente},
             {.Kind = ckGrid, .Name = "grdAgenciaEmitente", .Into = &grdAgenciaEmitente},
         }});
     pagPassagem = MontarPagina(this, {.Name = "pagPassagem", .Title = "Passagens",
@@ -243,9 +245,7 @@ void TFRelClasseTarifaria::verificarParametros()
         RaiseControlErrorFmt(edtAgencia_Codigo, SAgenciaNaoCadastrada, {codigo});
     switch (VerificarPeriodoPassagensClasse(DataDoCampo(p.FieldByName("DataVendaInicial")),
                                             DataDoCampo(p.FieldByName("DataVendaFinal")))) {
-    case TPeriodoPassagensClasse::Invalido:
-        RaiseControlError(findChild<QWidget*>(QStringLiteral("edtDataVendaInicial")),
-                          QStringLiteral("Período inválido."));
+    case TPeriodoPassagensClasse::Invalido: RaiseControlError(edtDataVendaInicial, QStringLiteral("Período inválido."));
     case TPeriodoPassagensClasse::Insuficiente:
         RaiseError(QStringLiteral("Parâmetros insuficientes para esta operação."));
     case TPeriodoPassagensClasse::Valido: break;

@@ -14,6 +14,7 @@ class TKyDataSource;
 class TKyDBComboEdit;
 class TKyDBGrid;
 class TKyDBGridFooter;
+class TKywwDBDateTimePicker;
 class TKywwDBNavigator;
 class TKywwNavButton;
 
@@ -32,6 +33,7 @@ public:
     TKyClientDataSet* cdsDados = nullptr;
     TKyDataSource* dtsDados = nullptr;
     TKyDBComboEdit* edtAgencia_Codigo = nullptr;
+    TKywwDBDateTimePicker* edtDataVendaInicial = nullptr;
     TKyDBGrid* grdAgenciaEmitente = nullptr;
     TKyDBGrid* grdPassagem = nullptr;
     TKyDBGridFooter* grdPassagemRodape = nullptr;

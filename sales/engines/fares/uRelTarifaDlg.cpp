@@ -118,8 +118,8 @@ void TFRelTarifaDlg::cbxDataVigenciaExit()
 
 void TFRelTarifaDlg::ValidarFiltro()
 {
-    for (TKyEdit* e : findChildren<TKyEdit*>())
-        e->Validate();
+    ValidarCodigos();
+    edtContrato_Numero->Validate();
     const auto exigir = [](TKyEdit* e, const QString& legenda) {
         if (e->IsNull())
             RaiseControlError(e->Editor(), emBranco(legenda));

@@ -83,6 +83,13 @@ TFAlpAgencia::~TFAlpAgencia()
 
 void TFAlpAgencia::criarPaginas()
 {
+    // The pages' own grids and the issued tickets' navigator, set up once the pages stand.
+    TKyDBGrid* grdValidade = nullptr;
+    TKyDBGrid* grdContestada = nullptr;
+    TKyDBGrid* grdDevolucao = nullptr;
+    TKyDBGrid* grdContraPartida = nullptr;
+    TKyDBGrid* grdContraPartidaManual = nullptr;
+    TKywwDBNavigator* navEmitida = nullptr;
     const auto botao = [this](void (TFAlpAgencia::*h)()) { return [this, h](QObject*) { (this->*h)(); }; };
     // clang-format off
     // The other pages and the confirmation are reached from the main page's own buttons.
@@ -110,23 +117,27 @@ void TFAlpAgencia::criarPaginas()
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtAgenciaEmitente_Codigo", .Field = "AgenciaEmitente_Codigo",
              .Caption = "Agência emitente", .Width = 8,
-             .OnButtonClick = botao(&TFAlpAgencia::edtAgenciaEmitente_CodigoButtonClick), .StrZero = 4, .Into = &edtAgenciaEmitente_Codigo},
+             .OnButtonClick = botao(&TFAlpAgencia::edtAgenciaEmitente_CodigoButtonClick), .StrZero = 4,
+             .Into = &edtAgenciaEmitente_Codigo},
             {.Kind = ckEdit, .Name = "edtAgenciaEmitente_Nome", .Field = "AgenciaEmitente_Nome", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtAgenteEmitente_Codigo", .Field = "AgenteEmitente_Codigo",
              .Caption = "Agente emitente", .Width = 8,
-             .OnButtonClick = botao(&TFAlpAgencia::edtAgenteEmitente_CodigoButtonClick), .Into = &edtAgenteEmitente_Codigo},
+             .OnButtonClick = botao(&TFAlpAgencia::edtAgenteEmitente_CodigoButtonClick),
+             .Into = &edtAgenteEmitente_Codigo},
             {.Kind = ckEdit, .Name = "edtAgenteEmitente_Nome", .Field = "AgenteEmitente_Nome", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtAgenciaDestino_Codigo", .Field = "AgenciaDestino_Codigo",
              .Caption = "Agência destino", .Width = 8,
-             .OnButtonClick = botao(&TFAlpAgencia::edtAgenciaDestino_CodigoButtonClick), .StrZero = 4, .Into = &edtAgenciaDestino_Codigo},
+             .OnButtonClick = botao(&TFAlpAgencia::edtAgenciaDestino_CodigoButtonClick), .StrZero = 4,
+             .Into = &edtAgenciaDestino_Codigo},
             {.Kind = ckEdit, .Name = "edtAgenciaDestino_Nome", .Field = "AgenciaDestino_Nome", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckGroup, .Name = "grpCliente", .Caption = " Dados do cliente ", .Rows = {
                 {.Kind = ckComboEdit, .Name = "edtPessoa_CPFCNPJ_Cliente", .Field = "Pessoa_CPFCNPJ_Cliente",
                  .Caption = "CPF/CNPJ cliente", .Width = 20,
-                 .OnButtonClick = botao(&TFAlpAgencia::edtPessoa_CPFCNPJ_ClienteButtonClick), .Into = &edtPessoa_CPFCNPJ_Cliente},
+                 .OnButtonClick = botao(&TFAlpAgencia::edtPessoa_CPFCNPJ_ClienteButtonClick),
+                 .Into = &edtPessoa_CPFCNPJ_Cliente},
                 {.Kind = ckEdit, .Name = "edtPessoa_Nome_Cliente", .Field = "Pessoa_Nome_Cliente", .Caption = "Nome",
                  .Beside = true, .ReadOnly = true, .TabStop = false},
                 {.Kind = ckEdit, .Name = "edtPessoa_Telefone_Cliente", .Field = "Pessoa_Telefone_Cliente",
@@ -163,12 +174,14 @@ void TFAlpAgencia::criarPaginas()
     dsAlpPassagemReserva->setMasterSource(dtsAlpPassagem);
     pagItinerarios = MontarPagina(this, {.Name = "pagItinerarios", .Title = "Itinerários",
         .Subtitle = "Informe o(s) itinerário(s) da ALP.", .Source = dtsAlpPassagem, .Rows = {
-            {.Kind = ckNavigator, .Name = "navAlpPassagem", .Buttons = {nbsPost, nbsCancel, nbsRefresh}},
+            {.Kind = ckNavigator, .Name = "navAlpPassagem", .Buttons = {nbsPost, nbsCancel, nbsRefresh},
+             .Into = &navAlpPassagem},
             {.Kind = ckGrid, .Name = "grdPassagem", .Into = &grdPassagem},
             {.Kind = ckGroup, .Name = "grpReservas", .Caption = "Reservas", .Rows = {
                 {.Kind = ckNavigator, .Name = "navAlpPassagemReserva", .Buttons = {nbsRefresh},
-                 .Source = dtsAlpPassagemReserva},
-                {.Kind = ckGrid, .Name = "grdPassagemReserva", .Lines = 5, .Source = dtsAlpPassagemReserva}}},
+                 .Source = dtsAlpPassagemReserva, .Into = &navAlpPassagemReserva},
+                {.Kind = ckGrid, .Name = "grdPassagemReserva", .Lines = 5, .Source = dtsAlpPassagemReserva,
+                 .Into = &grdPassagemReserva}}},
         }});
 
     pagFechamento = MontarPagina(this, {.Name = "pagFechamento", .Title = "Fechamento",
@@ -177,19 +190,21 @@ void TFAlpAgencia::criarPaginas()
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckDatePicker, .Name = "edtDevolucao_DataOperacao", .Field = "Devolucao_DataOperacao",
              .Caption = "Devolução", .Width = 12, .Beside = true, .ReadOnly = true, .TabStop = false},
-            {.Kind = ckEdit, .Name = "edtValorDinheiro", .Field = "ValorDinheiro", .Caption = "Dinheiro", .Width = 12, .Into = &edtValorDinheiro},
+            {.Kind = ckEdit, .Name = "edtValorDinheiro", .Field = "ValorDinheiro", .Caption = "Dinheiro", .Width = 12,
+             .Into = &edtValorDinheiro},
             {.Kind = ckEdit, .Name = "edtTotalPassagens", .Field = "TotalPassagens", .Caption = "Passagens",
              .Width = 12, .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtValorDespesa", .Field = "ValorDespesa", .Caption = "Despesa", .Width = 12,
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtValorDesconto", .Field = "ValorDesconto", .Caption = "Descontos",
-             .Width = 12, .OnButtonClick = botao(&TFAlpAgencia::edtValorDescontoButtonClick), .Into = &edtValorDesconto},
+             .Width = 12, .OnButtonClick = botao(&TFAlpAgencia::edtValorDescontoButtonClick),
+             .Into = &edtValorDesconto},
             {.Kind = ckEdit, .Name = "edtTotal", .Field = "Total", .Caption = "Total geral", .Width = 12,
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckButton, .Name = "btnAlterarDataCaixa", .Caption = "Alterar data caixa",
-             .OnChange = botao(&TFAlpAgencia::btnAlterarDataCaixaClick)},
+             .OnChange = botao(&TFAlpAgencia::btnAlterarDataCaixaClick), .Into = &btnAlterarDataCaixa},
             {.Kind = ckButton, .Name = "btnAlterarTaxaDespesa", .Caption = "Alterar tx. depesa", .Beside = true,
-             .OnChange = botao(&TFAlpAgencia::btnAlterarTaxaDespesaClick)},
+             .OnChange = botao(&TFAlpAgencia::btnAlterarTaxaDespesaClick), .Into = &btnAlterarTaxaDespesa},
             {.Kind = ckMemo, .Name = "memObs", .Field = "Obs", .Caption = "Observações", .Lines = 4},
         }});
 
@@ -199,24 +214,24 @@ void TFAlpAgencia::criarPaginas()
             {.Kind = ckNavigator, .Name = "navAlpValidade", .Buttons = {nbsRefresh}},
             {.Kind = ckButton, .Name = "btnProrrogarValidade", .Caption = "Prorrogar validade",
              .Hint = "Prorroga data de validade para  emissão da contra partida", .Beside = true,
-             .OnChange = botao(&TFAlpAgencia::btnProrrogarValidadeClick)},
-            {.Kind = ckGrid, .Name = "grdValidade"}}});
+             .OnChange = botao(&TFAlpAgencia::btnProrrogarValidadeClick), .Into = &btnProrrogarValidade},
+            {.Kind = ckGrid, .Name = "grdValidade", .Into = &grdValidade}}});
 
     dsAlpContestada = CriarDetalhe("AlpContestada", dtsAlpContestada, QStringLiteral("ALP_Id"));
     pagContestada = MontarPagina(this, {.Name = "pagContestada", .Title = "Contestada",
         .Subtitle = "Informações da contestação.", .Source = dtsAlpContestada, .Rows = {
             {.Kind = ckNavigator, .Name = "navAlpContestada", .Buttons = {nbsRefresh}},
-            {.Kind = ckGrid, .Name = "grdContestada"}}});
+            {.Kind = ckGrid, .Name = "grdContestada", .Into = &grdContestada}}});
 
     dsAlpDevolucao = CriarDetalhe("AlpDevolucao", dtsAlpDevolucao, QStringLiteral("ALP_Id"));
     pagDevolucao = MontarPagina(this, {.Name = "pagDevolucao", .Title = "Devolução",
         .Subtitle = "Dados da devoluçã da ALP.", .Source = dtsAlpDevolucao, .Rows = {
             {.Kind = ckNavigator, .Name = "navAlpDevolucao", .Buttons = {nbsRefresh}},
             {.Kind = ckButton, .Name = "btnDevolucaoAgenciaEmitente", .Caption = "Agência emitente", .Beside = true,
-             .OnChange = botao(&TFAlpAgencia::btnDevolucaoAgenciaEmitenteClick)},
+             .OnChange = botao(&TFAlpAgencia::btnDevolucaoAgenciaEmitenteClick), .Into = &btnDevolucaoAgenciaEmitente},
             {.Kind = ckButton, .Name = "btnDevolucaoDataCaixa", .Caption = "Data caixa", .Beside = true,
-             .OnChange = botao(&TFAlpAgencia::btnDevolucaoDataCaixaClick)},
-            {.Kind = ckGrid, .Name = "grdDevolucao"}}});
+             .OnChange = botao(&TFAlpAgencia::btnDevolucaoDataCaixaClick), .Into = &btnDevolucaoDataCaixa},
+            {.Kind = ckGrid, .Name = "grdDevolucao", .Into = &grdDevolucao}}});
 
     dsAlpContraPartida = CriarDetalhe("AlpContraPartida", dtsAlpContraPartida, QStringLiteral("ALP_Id"));
     dsAlpContraPartidaManual =
@@ -227,45 +242,36 @@ void TFAlpAgencia::criarPaginas()
         .Subtitle = "Dados da contra partida da ALP.", .Source = dtsConsContraPartida, .Rows = {
             {.Kind = ckNavigator, .Name = "navAlpContraPartida", .Buttons = {nbsRefresh}},
             {.Kind = ckButton, .Name = "btnContraPartidaGerar", .Caption = "Gerar", .Beside = true,
-             .OnChange = botao(&TFAlpAgencia::btnContraPartidaGerarClick)},
+             .OnChange = botao(&TFAlpAgencia::btnContraPartidaGerarClick), .Into = &btnContraPartidaGerar},
             {.Kind = ckButton, .Name = "btnContraPartidaAgenciaEmitente", .Caption = "Agência emitente", .Beside = true,
-             .OnChange = botao(&TFAlpAgencia::btnContraPartidaAgenciaEmitenteClick)},
+             .OnChange = botao(&TFAlpAgencia::btnContraPartidaAgenciaEmitenteClick),
+             .Into = &btnContraPartidaAgenciaEmitente},
             {.Kind = ckButton, .Name = "btnContraPartidaDataOperacao", .Caption = "Data operação", .Beside = true,
-             .OnChange = botao(&TFAlpAgencia::btnContraPartidaDataOperacaoClick)},
+             .OnChange = botao(&TFAlpAgencia::btnContraPartidaDataOperacaoClick),
+             .Into = &btnContraPartidaDataOperacao},
             {.Kind = ckButton, .Name = "btnContraPartidaDataCaixa", .Caption = "Data caixa", .Beside = true,
-             .OnChange = botao(&TFAlpAgencia::btnContraPartidaDataCaixaClick)},
+             .OnChange = botao(&TFAlpAgencia::btnContraPartidaDataCaixaClick), .Into = &btnContraPartidaDataCaixa},
             {.Kind = ckButton, .Name = "btnContraPartidaExcluir", .Caption = "Excluir", .Beside = true,
-             .OnChange = botao(&TFAlpAgencia::btnContraPartidaExcluirClick)},
-            {.Kind = ckGrid, .Name = "grdContraPartida", .Lines = 4},
+             .OnChange = botao(&TFAlpAgencia::btnContraPartidaExcluirClick), .Into = &btnContraPartidaExcluir},
+            {.Kind = ckGrid, .Name = "grdContraPartida", .Lines = 4, .Into = &grdContraPartida},
             {.Kind = ckGroup, .Name = "grpContraPartidaManual", .Caption = "Contra partida manual", .Rows = {
-                {.Kind = ckGrid, .Name = "grdContraPartidaManual", .Lines = 3, .Source = dtsAlpContraPartidaManual}}},
+                {.Kind = ckGrid, .Name = "grdContraPartidaManual", .Lines = 3, .Source = dtsAlpContraPartidaManual,
+                 .Into = &grdContraPartidaManual}}},
         }});
 
     dsAlpPassagemEmitida = CriarDetalhe("AlpPassagemEmitida", dtsAlpPassagemEmitida, QStringLiteral("ALP_Id"));
     pagPassagens = MontarPagina(this, {.Name = "pagPassagens", .Title = "Passagens",
         .Subtitle = "Dados da passagem emitida.", .Source = dtsAlpPassagemEmitida, .Rows = {
-            {.Kind = ckNavigator, .Name = "navAlpPassagemEmitida", .Buttons = {nbsRefresh}},
+            {.Kind = ckNavigator, .Name = "navAlpPassagemEmitida", .Buttons = {nbsRefresh}, .Into = &navEmitida},
             {.Kind = ckGrid, .Name = "grdPassagemEmitida", .Into = &grdPassagemEmitida}}});
     // clang-format on
 
-    const auto botaoPagina = [this](const char* nome) { return findChild<TKyButton*>(QLatin1String(nome)); };
-    btnAlterarDataCaixa = botaoPagina("btnAlterarDataCaixa");
-    btnAlterarTaxaDespesa = botaoPagina("btnAlterarTaxaDespesa");
-    btnProrrogarValidade = botaoPagina("btnProrrogarValidade");
-    btnDevolucaoAgenciaEmitente = botaoPagina("btnDevolucaoAgenciaEmitente");
-    btnDevolucaoDataCaixa = botaoPagina("btnDevolucaoDataCaixa");
-    btnContraPartidaGerar = botaoPagina("btnContraPartidaGerar");
-    btnContraPartidaAgenciaEmitente = botaoPagina("btnContraPartidaAgenciaEmitente");
-    btnContraPartidaDataOperacao = botaoPagina("btnContraPartidaDataOperacao");
-    btnContraPartidaDataCaixa = botaoPagina("btnContraPartidaDataCaixa");
-    btnContraPartidaExcluir = botaoPagina("btnContraPartidaExcluir");
-    for (const char* g : {"grdPassagemReserva", "grdValidade", "grdContestada", "grdDevolucao", "grdContraPartida",
-                          "grdContraPartidaManual", "grdPassagemEmitida"})
-        findChild<TKyDBGrid*>(QLatin1String(g))->setReadOnly(true);
+    for (TKyDBGrid* g : {grdPassagemReserva, grdValidade, grdContestada, grdDevolucao, grdContraPartida,
+                         grdContraPartidaManual, grdPassagemEmitida})
+        g->setReadOnly(true);
 
     // The issued tickets: linked through the ticket dialog, unlinked with the right, and opened in
     // the ticket detail while ticket management offers it.
-    auto* navEmitida = findChild<TKywwDBNavigator*>(QStringLiteral("navAlpPassagemEmitida"));
     navPassagemNovo = navEmitida->InsertButton(QStringLiteral("navPassagemNovo"), QStringLiteral("Novo"),
                                                style()->standardIcon(QStyle::SP_FileIcon), nbsRefresh);
     navPassagemNovo->OnClick = [this](QObject*) { navPassagemNovoClick(); };

@@ -218,6 +218,10 @@ public:
     QLabel* lblTotalLinhas = nullptr;
 
 private:
+    // The itineraries' navigators, which the lines' buttons join.
+    TKywwDBNavigator* navAlpPassagem = nullptr;
+    TKywwDBNavigator* navAlpPassagemReserva = nullptr;
+
     void criarPaginas();
     void ligarEventos();
     void prepararMestre();

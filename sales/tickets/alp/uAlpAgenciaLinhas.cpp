@@ -70,7 +70,7 @@ bool TemPartidaConsHorario(const TFConsHorarioDlg& d)
 void TFAlpAgencia::criarLinhas()
 {
     QStyle* estilo = style();
-    auto* nav = findChild<TKywwDBNavigator*>(QStringLiteral("navAlpPassagem"));
+    TKywwDBNavigator* nav = navAlpPassagem;
     navLinhaNovo = nav->InsertButton(QStringLiteral("navLinhaNovo"), QStringLiteral("Novo"),
                                      estilo->standardIcon(QStyle::SP_FileIcon), nbsCancel);
     navLinhaNovo->OnClick = [this](QObject*) { navLinhaNovoClick(); };
@@ -92,9 +92,8 @@ void TFAlpAgencia::criarLinhas()
                                       estilo->standardIcon(QStyle::SP_FileDialogInfoView));
     navLinhaDetalhes->OnClick = [this](QObject*) { navLinhaDetalhesClick(); };
 
-    paginaLinhasAlp::CriarBotoesReserva(*this, *findChild<TKywwDBNavigator*>(QStringLiteral("navAlpPassagemReserva")));
+    paginaLinhasAlp::CriarBotoesReserva(*this, *navAlpPassagemReserva);
 
-    grdPassagemReserva = findChild<TKyDBGrid*>(QStringLiteral("grdPassagemReserva"));
     paginaLinhasAlp::PrepararGrade(*grdPassagem, [this] { grdPassagemEditButtonClick(); });
     grdPassagem->OnDblClick = [this](TDBGrid&) {
         KyGuarded([this] {

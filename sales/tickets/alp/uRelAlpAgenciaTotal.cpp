@@ -8,6 +8,7 @@
 #include "KyMessages.h"
 #include "KyStrUtils.h"
 #include "KyWaitDlg.h"
+#include "KywwDBDateTimePicker.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
 
@@ -24,12 +25,13 @@ TFRelAlpAgenciaTotal::TFRelAlpAgenciaTotal(QWidget* AOwner) : TFBaseAssMap(AOwne
         .Subtitle = "Informe os parâmetros necessários para consulta.", .Source = dtsParametros, .Rows = {
             {.Kind = ckGroup, .Name = "grpDataEmissao", .Caption = " Data emissão ", .Rows = {
                 {.Kind = ckDatePicker, .Name = "dtpDataInicial", .Field = "DataInicial", .Caption = "Inicial",
-                 .Width = 12},
+                 .Width = 12, .Into = &dtpDataInicial},
                 {.Kind = ckDatePicker, .Name = "dtpDataFinal", .Field = "DataFinal", .Caption = "Final", .Width = 12,
-                 .Beside = true},
+                 .Beside = true, .Into = &dtpDataFinal},
             }},
             {.Kind = ckComboEdit, .Name = "edtAgencia_Codigo", .Field = "Agencia_Codigo", .Caption = "Agência emitente",
-             .Width = 8, .OnButtonClick = [this](QObject*) { edtAgencia_CodigoButtonClick(); }, .StrZero = 4, .Into = &edtAgencia_Codigo},
+             .Width = 8, .OnButtonClick = [this](QObject*) { edtAgencia_CodigoButtonClick(); }, .StrZero = 4,
+             .Into = &edtAgencia_Codigo},
             {.Kind = ckEdit, .Name = "edtAgencia_Nome", .Field = "Agencia_Nome", .Beside = true, .ReadOnly = true,
              .TabStop = false, .CharCase = ecUpperCase},
             {.Kind = ckCheckBox, .Name = "chkMostrarDevolvidas", .Field = "MostrarDevolvidas",
@@ -105,11 +107,11 @@ TFiltroAlpAgenciaTotal TFRelAlpAgenciaTotal::Filtro()
         cdsParametros->Post();
     const DataSet& p = *cdsParametros;
     const QString embranco = QStringLiteral("O campo '%s' não pode ficar em branco.");
-    QWidget* inicial = findChild<QWidget*>(QStringLiteral("dtpDataInicial"));
+    QWidget* inicial = dtpDataInicial;
     if (p.FieldByName("DataInicial").IsNull())
         RaiseControlErrorFmt(inicial, embranco, {QStringLiteral("Inicial")});
     if (p.FieldByName("DataFinal").IsNull())
-        RaiseControlErrorFmt(findChild<QWidget*>(QStringLiteral("dtpDataFinal")), embranco, {QStringLiteral("Final")});
+        RaiseControlErrorFmt(dtpDataFinal, embranco, {QStringLiteral("Final")});
     TFiltroAlpAgenciaTotal f;
     f.DataInicial = p.FieldByName("DataInicial").AsDateTime();
     f.DataFinal = p.FieldByName("DataFinal").AsDateTime();

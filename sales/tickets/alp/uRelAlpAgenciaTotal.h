@@ -11,6 +11,7 @@ class TKyClientDataSet;
 class TKyDataSource;
 class TKyDBComboEdit;
 class TKyDBGrid;
+class TKywwDBDateTimePicker;
 
 class TFRelAlpAgenciaTotal : public TFBaseAssMap {
     Q_OBJECT
@@ -24,6 +25,8 @@ public:
     TKyClientDataSet* cdsResultado = nullptr;
     TKyDataSource* dtsResultado = nullptr;
     TKyDBComboEdit* edtAgencia_Codigo = nullptr;
+    TKywwDBDateTimePicker* dtpDataInicial = nullptr;
+    TKywwDBDateTimePicker* dtpDataFinal = nullptr;
     TKyDBGrid* grdResultado = nullptr;
 
     // The parameters (today's range, every agency, refunded vouchers left out, all situations)

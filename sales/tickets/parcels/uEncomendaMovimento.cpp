@@ -12,6 +12,7 @@
 #include "KySessionInfo.h"
 #include "KyStrUtils.h"
 #include "KyWaitDlg.h"
+#include "KywwDBDateTimePicker.h"
 #include "KywwDBNavigator.h"
 #include "TextPrint.h"
 #include "uAbridores.h"
@@ -91,7 +92,8 @@ TFEncomendaMovimento::TFEncomendaMovimento(TOperacaoEncomenda Operacao, const ch
                           .Name = "dtpDataRecebimento",
                           .Field = "DataRecebimento",
                           .Caption = "Data recebimento",
-                          .Width = 12});
+                          .Width = 12,
+                          .Into = &dtpDataRecebimento});
     }
     MontarPagina(this, {.Name = "pagMestre",
                         .Title = "Parâmetros",
@@ -231,8 +233,7 @@ void TFEncomendaMovimento::AtualizarDados()
     if (cdsParametros->IsEditing())
         cdsParametros->Post();
     if (FOperacao == TOperacaoEncomenda::Entrada && cdsParametros->FieldByName("DataRecebimento").IsNull())
-        RaiseControlErrorFmt(findChild<QWidget*>(QStringLiteral("dtpDataRecebimento")),
-                             QStringLiteral("O campo '%s' não pode ficar em branco."),
+        RaiseControlErrorFmt(dtpDataRecebimento, QStringLiteral("O campo '%s' não pode ficar em branco."),
                              {QStringLiteral("Data recebimento")});
     CarregarListaEncomendas(DM->Connection, FOperacao, filtro(), *cdsEncomendas);
 }

@@ -14,6 +14,7 @@ class TKyClientDataSet;
 class TKyDataSource;
 class TKyDBComboEdit;
 class TKyDBGrid;
+class TKywwDBDateTimePicker;
 class TKywwDBNavigator;
 class TKywwNavButton;
 
@@ -28,6 +29,7 @@ public:
     WizardPage* pagLista = nullptr; // named pagLista on dispatch, pagEncomendas on the others
     TKyClientDataSet* cdsParametros = nullptr;
     TKyDataSource* dtsParametros = nullptr;
+    TKywwDBDateTimePicker* dtpDataRecebimento = nullptr;
     TKyClientDataSet* cdsEncomendas = nullptr;
     TKyDataSource* dtsEncomendas = nullptr;
     TKyDBComboEdit* edtAgencia_Codigo = nullptr;

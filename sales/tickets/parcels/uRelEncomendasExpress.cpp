@@ -9,6 +9,7 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
+#include "KywwDBDateTimePicker.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
 #include "uRSClientZeos.h"
@@ -25,9 +26,9 @@ TFRelEncomendasExpress::TFRelEncomendasExpress(QWidget* AOwner) : TFBaseAssMap(A
         .VisibleButtons = {K::Finish, K::Cancel}, .EnabledButtons = {K::Finish, K::Cancel}, .Source = dtsParametros,
         .Rows = {
             {.Kind = ckDatePicker, .Name = "dtpDataInicial", .Field = "DataInicial", .Caption = "Data inicial",
-             .Width = 12},
+             .Width = 12, .Into = &dtpDataInicial},
             {.Kind = ckDatePicker, .Name = "dtpDataFinal", .Field = "DataFinal", .Caption = "Data final", .Width = 12,
-             .Beside = true},
+             .Beside = true, .Into = &dtpDataFinal},
             {.Kind = ckComboEdit, .Name = "edtAgente_Codigo", .Field = "Agente_Codigo", .Caption = "Agente",
              .Width = 8, .OnButtonClick = [this](QObject*) { edtAgente_CodigoButtonClick(); }},
             {.Kind = ckEdit, .Name = "edtAgente_Nome", .Field = "Agente_Nome", .Beside = true, .ReadOnly = true,
@@ -104,12 +105,11 @@ TParametrosRelEncomendas TFRelEncomendasExpress::Parametros()
         cdsParametros->Post();
     const DataSet& p = *cdsParametros;
     const QString embranco = QStringLiteral("O campo '%s' não pode ficar em branco.");
-    QWidget* inicial = findChild<QWidget*>(QStringLiteral("dtpDataInicial"));
+    QWidget* inicial = dtpDataInicial;
     if (p.FieldByName("DataInicial").IsNull())
         RaiseControlErrorFmt(inicial, embranco, {QStringLiteral("Data inicial")});
     if (p.FieldByName("DataFinal").IsNull())
-        RaiseControlErrorFmt(findChild<QWidget*>(QStringLiteral("dtpDataFinal")), embranco,
-                             {QStringLiteral("Data final")});
+        RaiseControlErrorFmt(dtpDataFinal, embranco, {QStringLiteral("Data final")});
     const TKySession& s = GetSession();
     TParametrosRelEncomendas r;
     r.DataInicial = p.FieldByName("DataInicial").AsDateTime();

@@ -9,6 +9,7 @@
 class TKyClientDataSet;
 class TKyDataSource;
 class TKyDBCheckBox;
+class TKywwDBDateTimePicker;
 
 class TFRelEncomendasExpress : public TFBaseAssMap {
     Q_OBJECT
@@ -19,6 +20,8 @@ public:
     TKyClientDataSet* cdsParametros = nullptr;
     TKyDataSource* dtsParametros = nullptr;
     TKyDBCheckBox* chkTodosSeccionamentos = nullptr;
+    TKywwDBDateTimePicker* dtpDataInicial = nullptr;
+    TKywwDBDateTimePicker* dtpDataFinal = nullptr;
 
     // Today's period at the section, no agent, the session's section only.
     void Preparar() override;

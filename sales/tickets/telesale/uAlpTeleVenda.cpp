@@ -8,6 +8,7 @@
 #include "KyControls.h"
 #include "KyDBCtrls.h"
 #include "KyDBGrid.h"
+#include "KywwDBDateTimePicker.h"
 #include "TeleVenda.h"
 #include "uAbridores.h"
 #include "uConsHorarioDlg.h"
@@ -78,6 +79,12 @@ TFAlpTeleVenda::~TFAlpTeleVenda()
 
 void TFAlpTeleVenda::criarPaginas()
 {
+    // The refund date on the main page, shown red, and the validity page's grid.
+    TKywwDBDateTimePicker* dataDevolucao = nullptr;
+    TKyDBGrid* grdValidade = nullptr;
+    TKywwDBNavigator* navItinerarios = nullptr;
+    TKywwDBNavigator* navReserva = nullptr;
+    TKywwDBNavigator* navPassagem = nullptr;
     const auto botao = [this](void (TFAlpTeleVenda::*h)()) { return [this, h](QObject*) { (this->*h)(); }; };
     using K = WizardButtonKind;
     // clang-format off
@@ -105,10 +112,12 @@ void TFAlpTeleVenda::criarPaginas()
             {.Kind = ckEdit, .Name = "edtAgenteEmitente_Nome", .Field = "AgenteEmitente_Nome", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckDatePicker, .Name = "edtDevolucao_DataOperacao", .Field = "Devolucao_DataOperacao",
-             .Caption = "Devolução", .Width = 12, .Beside = true, .ReadOnly = true, .TabStop = false},
+             .Caption = "Devolução", .Width = 12, .Beside = true, .ReadOnly = true, .TabStop = false,
+             .Into = &dataDevolucao},
             {.Kind = ckComboEdit, .Name = "edtAgenciaDestino_Codigo", .Field = "AgenciaDestino_Codigo",
              .Caption = "Destino", .Width = 8,
-             .OnButtonClick = botao(&TFAlpTeleVenda::edtAgenciaDestino_CodigoButtonClick), .StrZero = 4, .Into = &edtAgenciaDestino_Codigo},
+             .OnButtonClick = botao(&TFAlpTeleVenda::edtAgenciaDestino_CodigoButtonClick), .StrZero = 4,
+             .Into = &edtAgenciaDestino_Codigo},
             {.Kind = ckEdit, .Name = "edtAgenciaDestino_Nome", .Field = "AgenciaDestino_Nome", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckGroup, .Name = "grpCliente", .Caption = "  Dados do cliente  ", .Rows = {
@@ -118,7 +127,8 @@ void TFAlpTeleVenda::criarPaginas()
                  .Caption = "Telefone", .Width = 15, .Beside = true, .ReadOnly = true, .TabStop = false},
                 {.Kind = ckComboEdit, .Name = "edtPessoa_CPFCNPJ_Cliente", .Field = "Pessoa_CPFCNPJ_Cliente",
                  .Caption = "CPF/CNPJ", .Width = 20,
-                 .OnButtonClick = botao(&TFAlpTeleVenda::edtPessoa_CPFCNPJ_ClienteButtonClick), .Into = &edtPessoa_CPFCNPJ_Cliente},
+                 .OnButtonClick = botao(&TFAlpTeleVenda::edtPessoa_CPFCNPJ_ClienteButtonClick),
+                 .Into = &edtPessoa_CPFCNPJ_Cliente},
                 {.Kind = ckComboEdit, .Name = "edtPessoa_eMail_Cliente", .Field = "Pessoa_eMail_Cliente",
                  .Caption = "E-mail", .OnButtonClick = botao(&TFAlpTeleVenda::edtPessoa_eMail_ClienteButtonClick),
                  .Beside = true, .ReadOnly = true, .TabStop = false, .Into = &edtPessoa_eMail_Cliente}}},
@@ -130,7 +140,8 @@ void TFAlpTeleVenda::criarPaginas()
                  .Caption = "Telefone", .Width = 15, .Beside = true, .ReadOnly = true, .TabStop = false},
                 {.Kind = ckComboEdit, .Name = "edtPessoaPassageiro_CPFCNPJ", .Field = "PessoaPassageiro_CPFCNPJ",
                  .Caption = "CPF", .Width = 20,
-                 .OnButtonClick = botao(&TFAlpTeleVenda::edtPessoaPassageiro_CPFCNPJButtonClick), .Into = &edtPessoaPassageiro_CPFCNPJ}}},
+                 .OnButtonClick = botao(&TFAlpTeleVenda::edtPessoaPassageiro_CPFCNPJButtonClick),
+                 .Into = &edtPessoaPassageiro_CPFCNPJ}}},
             {.Kind = ckEdit, .Name = "edtEmissor", .Field = "Emissor", .Caption = "Emissor", .Width = 12,
              .ReadOnly = true, .TabStop = false},
         }});
@@ -140,10 +151,12 @@ void TFAlpTeleVenda::criarPaginas()
     dsReserva->setMasterSource(dtsItinerario);
     pagItinerario = MontarPagina(this, {.Name = "pagItinerario", .Title = "Itinerário",
         .Subtitle = "Informe o(s) itinerário(s) da Televenda.", .Source = dtsItinerario, .Rows = {
-            {.Kind = ckNavigator, .Name = "navItinerarios", .Buttons = {nbsPost, nbsCancel, nbsRefresh}},
+            {.Kind = ckNavigator, .Name = "navItinerarios", .Buttons = {nbsPost, nbsCancel, nbsRefresh},
+             .Into = &navItinerarios},
             {.Kind = ckGrid, .Name = "grdItinerarios", .Into = &grdItinerarios},
             {.Kind = ckGroup, .Name = "grpReservas", .Caption = "Reservas", .Rows = {
-                {.Kind = ckNavigator, .Name = "navReserva", .Buttons = {nbsRefresh}, .Source = dtsReserva},
+                {.Kind = ckNavigator, .Name = "navReserva", .Buttons = {nbsRefresh}, .Source = dtsReserva,
+                 .Into = &navReserva},
                 {.Kind = ckGrid, .Name = "grdReserva", .Lines = 5, .Source = dtsReserva, .Into = &grdReserva}}},
         }});
 
@@ -154,7 +167,7 @@ void TFAlpTeleVenda::criarPaginas()
             {.Kind = ckDatePicker, .Name = "edtDataCaixa", .Field = "DataCaixa", .Caption = "Data caixa", .Width = 12,
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckButton, .Name = "btnAlterarDataCaixa", .Caption = "Alterar data caixa", .Beside = true,
-             .OnChange = botao(&TFAlpTeleVenda::btnAlterarDataCaixaClick)},
+             .OnChange = botao(&TFAlpTeleVenda::btnAlterarDataCaixaClick), .Into = &btnAlterarDataCaixa},
             {.Kind = ckMemo, .Name = "memObs", .Field = "Obs", .Caption = "Observações", .Lines = 4},
             {.Kind = ckEdit, .Name = "edtAgenciaVirtualProtocolo", .Field = "AgenciaVirtualProtocolo",
              .Caption = "Protocolo atendimento ( 1 - Vendas com recurso, 2 - Vendas reprovadas e 3 - Carrinho "
@@ -186,15 +199,17 @@ void TFAlpTeleVenda::criarPaginas()
             {.Kind = ckEdit, .Name = "edtContraPartida_AgenciaEmitente_Nome", .Field = "AgenciaEmitente_Nome",
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckButton, .Name = "btnContraPartidaGerar", .Caption = "Gerar",
-             .OnChange = botao(&TFAlpTeleVenda::btnContraPartidaGerarClick)},
+             .OnChange = botao(&TFAlpTeleVenda::btnContraPartidaGerarClick), .Into = &btnContraPartidaGerar},
             {.Kind = ckButton, .Name = "btnContraPartidaAgenciaEmitente", .Caption = "Agência emitente",
-             .Beside = true, .OnChange = botao(&TFAlpTeleVenda::btnContraPartidaAgenciaEmitenteClick)},
+             .Beside = true, .OnChange = botao(&TFAlpTeleVenda::btnContraPartidaAgenciaEmitenteClick),
+             .Into = &btnContraPartidaAgenciaEmitente},
             {.Kind = ckButton, .Name = "btnContraPartidaDataOperacao", .Caption = "Data operação", .Beside = true,
-             .OnChange = botao(&TFAlpTeleVenda::btnContraPartidaDataOperacaoClick)},
+             .OnChange = botao(&TFAlpTeleVenda::btnContraPartidaDataOperacaoClick),
+             .Into = &btnContraPartidaDataOperacao},
             {.Kind = ckButton, .Name = "btnContraPartidaDataCaixa", .Caption = "Data caixa", .Beside = true,
-             .OnChange = botao(&TFAlpTeleVenda::btnContraPartidaDataCaixaClick)},
+             .OnChange = botao(&TFAlpTeleVenda::btnContraPartidaDataCaixaClick), .Into = &btnContraPartidaDataCaixa},
             {.Kind = ckButton, .Name = "btnContraPartidaExcluir", .Caption = "Excluir", .Beside = true,
-             .OnChange = botao(&TFAlpTeleVenda::btnContraPartidaExcluirClick)},
+             .OnChange = botao(&TFAlpTeleVenda::btnContraPartidaExcluirClick), .Into = &btnContraPartidaExcluir},
         }});
 
     dsDevolucao = CriarDetalhe("Devolucao", dtsDevolucao, QStringLiteral("ALP_Id"));
@@ -222,15 +237,16 @@ void TFAlpTeleVenda::criarPaginas()
             {.Kind = ckEdit, .Name = "edtDevolucao_HoraRegistro", .Field = "HoraRegistro", .Caption = "Hora registro",
              .Width = 10, .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckButton, .Name = "btnDevolucaoAgenciaEmitente", .Caption = "Agência emitente",
-             .OnChange = botao(&TFAlpTeleVenda::btnDevolucaoAgenciaEmitenteClick)},
+             .OnChange = botao(&TFAlpTeleVenda::btnDevolucaoAgenciaEmitenteClick),
+             .Into = &btnDevolucaoAgenciaEmitente},
             {.Kind = ckButton, .Name = "btnDevolucaoDataCaixa", .Caption = "Data caixa", .Beside = true,
-             .OnChange = botao(&TFAlpTeleVenda::btnDevolucaoDataCaixaClick)},
+             .OnChange = botao(&TFAlpTeleVenda::btnDevolucaoDataCaixaClick), .Into = &btnDevolucaoDataCaixa},
         }});
 
     dsPassagem = CriarDetalhe("Passagem", dtsPassagem, QStringLiteral("ALP_Id"));
     pagPassagem = MontarPagina(this, {.Name = "pagPassagem", .Title = "Passagens",
         .Subtitle = "Detalhes da passagem emitida.", .Source = dtsPassagem, .Rows = {
-            {.Kind = ckNavigator, .Name = "navPassagem", .Buttons = {nbsCancel}},
+            {.Kind = ckNavigator, .Name = "navPassagem", .Buttons = {nbsCancel}, .Into = &navPassagem},
             {.Kind = ckGrid, .Name = "grdPassagem", .Into = &grdPassagem}}});
 
     dsValidade = CriarDetalhe("Validade", dtsValidade, QStringLiteral("ALP_Id"));
@@ -238,29 +254,17 @@ void TFAlpTeleVenda::criarPaginas()
         .Subtitle = "Dados da prorrogação de validade da televenda.", .Source = dtsValidade, .Rows = {
             {.Kind = ckButton, .Name = "btnProrrogarValidade", .Caption = "Prorrogar validade",
              .Hint = "Prorroga data de validade para  emissão da contra partida",
-             .OnChange = botao(&TFAlpTeleVenda::btnProrrogarValidadeClick)},
-            {.Kind = ckGrid, .Name = "grdValidade"}}});
+             .OnChange = botao(&TFAlpTeleVenda::btnProrrogarValidadeClick), .Into = &btnProrrogarValidade},
+            {.Kind = ckGrid, .Name = "grdValidade", .Into = &grdValidade}}});
     // clang-format on
 
     // The e-mail is changed only through its dialog: the button stays while the text is read-only.
     edtPessoa_eMail_Cliente->setButtonVisible(true);
-    for (TKyDBGrid* g : {grdReserva, grdPassagem, findChild<TKyDBGrid*>(QStringLiteral("grdValidade"))})
+    for (TKyDBGrid* g : {grdReserva, grdPassagem, grdValidade})
         g->setReadOnly(true);
-    if (auto* devolucao = findChild<QWidget*>(QStringLiteral("edtDevolucao_DataOperacao")))
-        devolucao->setStyleSheet(QStringLiteral("color: red;"));
+    dataDevolucao->setStyleSheet(QStringLiteral("color: red;"));
 
-    const auto botaoPagina = [this](const char* nome) { return findChild<TKyButton*>(QLatin1String(nome)); };
-    btnAlterarDataCaixa = botaoPagina("btnAlterarDataCaixa");
-    btnContraPartidaGerar = botaoPagina("btnContraPartidaGerar");
-    btnContraPartidaAgenciaEmitente = botaoPagina("btnContraPartidaAgenciaEmitente");
-    btnContraPartidaDataOperacao = botaoPagina("btnContraPartidaDataOperacao");
-    btnContraPartidaDataCaixa = botaoPagina("btnContraPartidaDataCaixa");
-    btnContraPartidaExcluir = botaoPagina("btnContraPartidaExcluir");
-    btnDevolucaoAgenciaEmitente = botaoPagina("btnDevolucaoAgenciaEmitente");
-    btnDevolucaoDataCaixa = botaoPagina("btnDevolucaoDataCaixa");
-    btnProrrogarValidade = botaoPagina("btnProrrogarValidade");
-
-    criarItinerarios();
+    criarItinerarios(navItinerarios, navReserva, navPassagem);
 
     navMestreNovo->OnClick = [this](QObject*) { navMestreNovoClick(); };
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };

@@ -243,7 +243,8 @@ private:
     void prepararMestre();
     void prepararDetalhes();
     void ligarEventos();
-    void criarItinerarios();
+    // The itineraries', reservations' and issued tickets' own buttons on their navigators.
+    void criarItinerarios(TKywwDBNavigator* Itinerarios, TKywwDBNavigator* Reserva, TKywwDBNavigator* Passagem);
     void ligarItinerarios();
     void atualizarItinerarios();
     int linhaAtual() const;

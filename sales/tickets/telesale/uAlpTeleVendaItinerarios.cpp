@@ -34,10 +34,11 @@ using paginaLinhasAlp::ComLinha;
 
 // ---- The pages
 
-void TFAlpTeleVenda::criarItinerarios()
+void TFAlpTeleVenda::criarItinerarios(TKywwDBNavigator* Itinerarios, TKywwDBNavigator* Reserva,
+                                      TKywwDBNavigator* Passagem)
 {
     QStyle* estilo = style();
-    auto* nav = findChild<TKywwDBNavigator*>(QStringLiteral("navItinerarios"));
+    TKywwDBNavigator* nav = Itinerarios;
     navItinerariosNovo = nav->InsertButton(QStringLiteral("navItinerariosNovo"), QStringLiteral("Novo"),
                                            estilo->standardIcon(QStyle::SP_FileIcon), nbsPost);
     navItinerariosNovo->OnClick = [this](QObject*) { navItinerariosNovoClick(); };
@@ -57,9 +58,9 @@ void TFAlpTeleVenda::criarItinerarios()
                        estilo->standardIcon(QStyle::SP_FileDialogDetailedView));
     navItinerariosPassageiros->OnClick = [this](QObject*) { navItinerariosPassageirosClick(); };
 
-    paginaLinhasAlp::CriarBotoesReserva(*this, *findChild<TKywwDBNavigator*>(QStringLiteral("navReserva")));
+    paginaLinhasAlp::CriarBotoesReserva(*this, *Reserva);
 
-    auto* navEmitida = findChild<TKywwDBNavigator*>(QStringLiteral("navPassagem"));
+    TKywwDBNavigator* navEmitida = Passagem;
     navPassagemNovo = navEmitida->InsertButton(QStringLiteral("navPassagemNovo"), QStringLiteral("Novo"),
                                                estilo->standardIcon(QStyle::SP_FileIcon), nbsCancel);
     navPassagemNovo->OnClick = [this](QObject*) { navPassagemNovoClick(); };

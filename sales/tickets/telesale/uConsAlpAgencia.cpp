@@ -55,8 +55,8 @@ const ColunaTotal SColunasTotalEmpresa[] = {{"Dorvale", "Dorvale"},
 
 // The totals panel: a caption per column and per row, a value label "lbl" + Prefixo + column +
 // row ("lblDorvaleEmitida", "lblEmpresaBrescovaTotal").
-template <std::size_t N>
-QFrame* painelTotais(QWidget* Pai, const char* Nome, const char* Prefixo, const ColunaTotal (&Colunas)[N])
+template <std::size_t N> QFrame* painelTotais(QWidget* Pai, const char* Nome, const char* Prefixo,
+                                              const ColunaTotal (&Colunas)[N], QHash<QString, QLabel*>& Valores)
 {
     auto* p = new QFrame(Pai);
     p->setObjectName(QLatin1String(Nome));
@@ -77,6 +77,7 @@ QFrame* painelTotais(QWidget* Pai, const char* Nome, const char* Prefixo, const 
             auto* v = new QLabel(FormatCurr(QStringLiteral("#,##0.00"), Currency()), p);
             v->setObjectName(QStringLiteral("lbl") + QLatin1String(Prefixo) + QLatin1String(Colunas[c].nome)
                              + QLatin1String(SLinhaNomes[l]));
+            Valores.insert(v->objectName(), v);
             v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             v->setMinimumWidth(QFontMetrics(p->font()).averageCharWidth() * 14);
             g->addWidget(v, l + 1, int(c) + 1);
@@ -86,12 +87,13 @@ QFrame* painelTotais(QWidget* Pai, const char* Nome, const char* Prefixo, const 
     return p;
 }
 
-void mostrarColuna(QFrame* Painel, const char* Prefixo, const char* Coluna, const TColunaTotalAlp& Valores)
+void mostrarColuna(const QHash<QString, QLabel*>& Rotulos, const char* Prefixo, const char* Coluna,
+                   const TColunaTotalAlp& Valores)
 {
     const Currency valores[] = {Valores.Emitida, Valores.Pendente, Valores.Total()};
     for (int l = 0; l < 3; ++l)
-        if (auto* v = Painel->findChild<QLabel*>(QStringLiteral("lbl") + QLatin1String(Prefixo) + QLatin1String(Coluna)
-                                                 + QLatin1String(SLinhaNomes[l])))
+        if (QLabel* v = Rotulos.value(QStringLiteral("lbl") + QLatin1String(Prefixo) + QLatin1String(Coluna)
+                                      + QLatin1String(SLinhaNomes[l])))
             v->setText(FormatCurr(QStringLiteral("#,##0.00"), valores[l]));
 }
 
@@ -156,9 +158,9 @@ TFConsAlpAgencia::~TFConsAlpAgencia()
 void TFConsAlpAgencia::criarParametros()
 {
     std::deque<QByteArray> nomes;
-    const auto secao = [this, &nomes](const char* prefixo, const char* rotulo) {
-        std::vector<TKyLayoutRow> r =
-            LinhasCodigoNome(nomes, prefixo, rotulo, [this, prefixo](QObject*) { secaoEscolhida(prefixo); });
+    const auto secao = [this, &nomes](const char* prefixo, const char* rotulo, TKyDBComboEdit** codigo) {
+        std::vector<TKyLayoutRow> r = LinhasCodigoNome(
+            nomes, prefixo, rotulo, [this, prefixo](QObject*) { secaoEscolhida(prefixo); }, codigo);
         r[0].StrZero = 4;
         r[0].CharCase = ecUpperCase;
         return r;
@@ -172,7 +174,8 @@ void TFConsAlpAgencia::criarParametros()
             {.Kind = ckComboBox, .Name = "cbxSituacao", .Field = "Situacao", .Caption = "Situação", .Width = 18,
              .Beside = true, .Items = {"", "DEVOLVIDA", "CONCLUÍDA", "CONFIRMADA", "NÃO CONFIRMADA", "VENDIDAS"},
              .Style = csDropDownList, .Into = &cbxSituacao},
-            {.Kind = ckEdit, .Name = "edtNumero", .Field = "Numero", .Caption = "Número", .Width = 10, .Beside = true, .Into = &edtNumero},
+            {.Kind = ckEdit, .Name = "edtNumero", .Field = "Numero", .Caption = "Número", .Width = 10, .Beside = true,
+             .Into = &edtNumero},
             {.Kind = ckComboBox, .Name = "cbxTipo", .Field = "Tipo", .Caption = "Tipo", .Width = 14, .Beside = true,
              .Style = csDropDownList, .Into = &cbxTipo},
             {.Kind = ckGroup, .Name = "grpDataEmissao", .Caption = " Data emissão ", .Rows = {
@@ -193,7 +196,8 @@ void TFConsAlpAgencia::criarParametros()
             {.Kind = ckEdit, .Name = "edtCliente_Nome", .Field = "Cliente_Nome", .Beside = true, .ReadOnly = true,
              .TabStop = false},
             {.Kind = ckEdit, .Name = "edtPassageiro_Nome", .Field = "Passageiro_Nome",
-             .Caption = "Passageiro (começando com)", .Width = 40, .CharCase = ecUpperCase, .Into = &edtPassageiro_Nome},
+             .Caption = "Passageiro (começando com)", .Width = 40, .CharCase = ecUpperCase,
+             .Into = &edtPassageiro_Nome},
             {.Kind = ckGroup, .Name = "grpImpressoManual", .Caption = "  Consultar por impresso manual  ", .Rows = {
                 {.Kind = ckEdit, .Name = "edtImpressoALP_Numero", .Field = "ImpressoALP_Numero", .Caption = "Número",
                  .Width = 10},
@@ -201,7 +205,8 @@ void TFConsAlpAgencia::criarParametros()
                  .Caption = "Número contra partida", .Width = 10, .Beside = true},
             }, .Into = &grpImpressoManual},
             {.Kind = ckGroup, .Name = "grpAgencias", .Caption = "  Agências  ",
-             .Rows = JuntarLinhas(secao("AgenciaEmitente", "Emitente"), secao("AgenciaDestino", "Destino"))},
+             .Rows = JuntarLinhas(secao("AgenciaEmitente", "Emitente", &edtAgenciaEmitente_Codigo),
+                                  secao("AgenciaDestino", "Destino", &edtAgenciaDestino_Codigo))},
             {.Kind = ckCheckBox, .Name = "chkConsiderarContestadas", .Field = "ConsiderarContestadas",
              .Caption = "Considerar contestadas", .Into = &chkConsiderarContestadas},
             {.Kind = ckCheckBox, .Name = "chkResultadoPorEmpresa", .Field = "ResultadoPorEmpresa",
@@ -220,8 +225,6 @@ void TFConsAlpAgencia::criarParametros()
     cbxTipo->setItems(TiposConsultaAlp(false));
     // The manual-form numbers are not offered: both stay empty.
     grpImpressoManual->setVisible(false);
-    edtAgenciaEmitente_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtAgenciaEmitente_Codigo"));
-    edtAgenciaDestino_Codigo = findChild<TKyDBComboEdit*>(QStringLiteral("edtAgenciaDestino_Codigo"));
 }
 
 void TFConsAlpAgencia::criarAgencias()
@@ -230,7 +233,8 @@ void TFConsAlpAgencia::criarAgencias()
     pagAgencias = MontarPagina(this, {.Name = "pagAgencias", .Title = "Agências",
         .Subtitle = "Informe os grupos de agências e clique em Avançar", .Source = dtsAgenciaEmitente,
         .Rows = {
-            {.Kind = ckNavigator, .Name = "navAgenciaEmitente", .Buttons = {nbsDelete, nbsEdit, nbsPost, nbsCancel}, .Into = &navAgenciaEmitente},
+            {.Kind = ckNavigator, .Name = "navAgenciaEmitente", .Buttons = {nbsDelete, nbsEdit, nbsPost, nbsCancel},
+             .Into = &navAgenciaEmitente},
             {.Kind = ckGrid, .Name = "grdAgenciaEmitente", .Into = &grdAgenciaEmitente},
         }});
     // clang-format on
@@ -268,14 +272,14 @@ void TFConsAlpAgencia::criarResultados()
         .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsResultado,
         .Rows = {
             {.Kind = ckNavigator, .Name = "navResultado", .Buttons = {nbsCustom}, .Into = &navResultado},
-            {.Kind = ckGrid, .Name = "grdResultado"},
+            {.Kind = ckGrid, .Name = "grdResultado", .Into = &grdResultado},
         }});
     pagResultadoEmpresa = MontarPagina(this, {.Name = "pagResultadoEmpresa", .Title = "Resultado",
         .Subtitle = "Resultado encontrado pela consulta por empresa.", .VisibleButtons = {K::Back, K::Cancel},
         .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsResultado,
         .Rows = {
             {.Kind = ckNavigator, .Name = "navResultadoEmpresa", .Buttons = {nbsCustom}, .Into = &navResultadoEmpresa},
-            {.Kind = ckGrid, .Name = "grdResultadoEmpresa"},
+            {.Kind = ckGrid, .Name = "grdResultadoEmpresa", .Into = &grdResultadoEmpresa},
         }});
     // clang-format on
     const auto botao = [this](TKywwDBNavigator* nav, const char* nome, const char* texto, QStyle::StandardPixmap figura,
@@ -286,8 +290,7 @@ void TFConsAlpAgencia::criarResultados()
         b->OnClick = [this, f](QObject*) { (this->*f)(); };
         return b;
     };
-    const auto grade = [this](const char* nome) {
-        auto* g = findChild<TKyDBGrid*>(QLatin1String(nome));
+    const auto grade = [this](TKyDBGrid* g) {
         g->setReadOnly(true);
         g->OnGetColor = [](TKyDBGrid& grid, const Field&, QColor&, QColor& fonte) {
             DataSet* d = grid.dataSet();
@@ -302,7 +305,6 @@ void TFConsAlpAgencia::criarResultados()
                 fonte = cor;
         };
         g->OnDblClick = [this](TDBGrid&) { AbrirAlpAtual(); };
-        return g;
     };
 
     navResultadoAtualizar = botao(navResultado, "navResultadoAtualizar", "Atualizar", QStyle::SP_BrowserReload,
@@ -314,8 +316,8 @@ void TFConsAlpAgencia::criarResultados()
     navResultadoFormaPagamento =
         botao(navResultado, "navResultadoFormaPagamento", "Forma de pagamento", QStyle::SP_DialogApplyButton,
               &TFConsAlpAgencia::navResultadoFormaPagamentoClick);
-    grdResultado = grade("grdResultado");
-    pnlTotal = cq::painelTotais(grdResultado->parentWidget(), "pnlTotal", "", cq::SColunasTotal);
+    grade(grdResultado);
+    pnlTotal = cq::painelTotais(grdResultado->parentWidget(), "pnlTotal", "", cq::SColunasTotal, FValoresTotal);
     grdResultado->parentWidget()->layout()->addWidget(pnlTotal);
     grdResultado->parentWidget()->layout()->addWidget(cq::legenda(grdResultado->parentWidget(), "pnlLegenda"));
 
@@ -323,9 +325,9 @@ void TFConsAlpAgencia::criarResultados()
                                          QStyle::SP_BrowserReload, &TFConsAlpAgencia::navResultadoAtualizarClick);
     navResultadoEmpresaDetalhe = botao(navResultadoEmpresa, "navResultadoEmpresaDetalhe", "Detalhe da ALP",
                                        QStyle::SP_FileDialogContentsView, &TFConsAlpAgencia::AbrirAlpAtual);
-    grdResultadoEmpresa = grade("grdResultadoEmpresa");
-    pnlTotalEmpresa =
-        cq::painelTotais(grdResultadoEmpresa->parentWidget(), "pnlTotalEmpresa", "Empresa", cq::SColunasTotalEmpresa);
+    grade(grdResultadoEmpresa);
+    pnlTotalEmpresa = cq::painelTotais(grdResultadoEmpresa->parentWidget(), "pnlTotalEmpresa", "Empresa",
+                                       cq::SColunasTotalEmpresa, FValoresTotal);
     grdResultadoEmpresa->parentWidget()->layout()->addWidget(pnlTotalEmpresa);
     grdResultadoEmpresa->parentWidget()->layout()->addWidget(
         cq::legenda(grdResultadoEmpresa->parentWidget(), "pnlLegendaEmpresa"));
@@ -528,13 +530,13 @@ void TFConsAlpAgencia::Consultar()
 
 void TFConsAlpAgencia::mostrarTotais()
 {
-    cq::mostrarColuna(pnlTotal, "", "Dorvale", FTotais.Passagem);
-    cq::mostrarColuna(pnlTotal, "", "Intermediacao", FTotais.Intermediacao);
+    cq::mostrarColuna(FValoresTotal, "", "Dorvale", FTotais.Passagem);
+    cq::mostrarColuna(FValoresTotal, "", "Intermediacao", FTotais.Intermediacao);
     const TTotaisEmpresaConsultaAlp& e = FTotaisEmpresa;
     for (const auto& [nome, coluna] :
          {std::pair{"Dorvale", &e.Dorvale}, std::pair{"Intermediacao", &e.Intermediacao},
           std::pair{"Carvanel", &e.Carvanel}, std::pair{"Palmiro", &e.Palmiro}, std::pair{"Brescova", &e.Brescova}})
-        cq::mostrarColuna(pnlTotalEmpresa, "Empresa", nome, *coluna);
+        cq::mostrarColuna(FValoresTotal, "Empresa", nome, *coluna);
 }
 
 void TFConsAlpAgencia::navResultadoAtualizarClick()

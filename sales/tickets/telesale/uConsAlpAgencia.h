@@ -9,6 +9,7 @@
 #include "uBaseAssMap.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <memory>
 
@@ -84,6 +85,8 @@ public:
     TKywwNavButton* navResultadoEmpresaDetalhe = nullptr;
     TKyDBGrid* grdResultadoEmpresa = nullptr;
     QFrame* pnlTotalEmpresa = nullptr;
+    // The value labels of both totals panels, by their object names.
+    QHash<QString, QLabel*> FValoresTotal;
 
     // The open result ("QResultado"); none before the first query.
     TKyZReadOnlyQuery* QResultado() const { return FResultado.get(); }

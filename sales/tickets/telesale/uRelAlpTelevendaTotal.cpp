@@ -9,6 +9,7 @@
 #include "KyQuery.h"
 #include "KyStrUtils.h"
 #include "KyWaitDlg.h"
+#include "KywwDBDateTimePicker.h"
 #include "uAbridores.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
@@ -43,14 +44,15 @@ TFRelAlpTelevendaTotal::TFRelAlpTelevendaTotal(QWidget* AOwner) : TFBaseAssMap(A
         .Subtitle = "Informe os parâmetros necessários para consulta.", .Source = dtsParametros, .Rows = {
             {.Kind = ckComboEdit, .Name = "edtAgenciaEmitente_Codigo", .Field = "AgenciaEmitente_Codigo",
              .Caption = "Agência emitente", .Width = 8,
-             .OnButtonClick = [this](QObject*) { edtAgenciaEmitente_CodigoButtonClick(); }, .StrZero = 4, .Into = &edtAgenciaEmitente_Codigo},
+             .OnButtonClick = [this](QObject*) { edtAgenciaEmitente_CodigoButtonClick(); }, .StrZero = 4,
+             .Into = &edtAgenciaEmitente_Codigo},
             {.Kind = ckEdit, .Name = "edtAgenciaEmitente_Nome", .Field = "AgenciaEmitente_Nome", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckGroup, .Name = "grpDataEmissao", .Caption = " Data emissão ", .Rows = {
                 {.Kind = ckDatePicker, .Name = "edtDataEmissao_Inicial", .Field = "DataEmissao_Inicial",
-                 .Caption = "Inicial", .Width = 12},
+                 .Caption = "Inicial", .Width = 12, .Into = &edtDataEmissao_Inicial},
                 {.Kind = ckDatePicker, .Name = "edtDataEmissao_Final", .Field = "DataEmissao_Final", .Caption = "Final",
-                 .Width = 12, .Beside = true},
+                 .Width = 12, .Beside = true, .Into = &edtDataEmissao_Final},
             }},
             {.Kind = ckRadioGroup, .Name = "rdgSituacao", .Field = "Situacao", .Caption = " Situação: ",
              .Items = {"Todas", "Normal"}},
@@ -140,11 +142,9 @@ TFiltroAlpTelevendaTotal TFRelAlpTelevendaTotal::Filtro()
         cdsParametros->Post();
     const DataSet& p = *cdsParametros;
     if (p.FieldByName("DataEmissao_Inicial").IsNull())
-        RaiseControlErrorFmt(findChild<QWidget*>(QStringLiteral("edtDataEmissao_Inicial")), SEmBranco,
-                             {QStringLiteral("Data de emissão inicial")});
+        RaiseControlErrorFmt(edtDataEmissao_Inicial, SEmBranco, {QStringLiteral("Data de emissão inicial")});
     if (p.FieldByName("DataEmissao_Final").IsNull())
-        RaiseControlErrorFmt(findChild<QWidget*>(QStringLiteral("edtDataEmissao_Final")), SEmBranco,
-                             {QStringLiteral("Data de emissão final")});
+        RaiseControlErrorFmt(edtDataEmissao_Final, SEmBranco, {QStringLiteral("Data de emissão final")});
     TFiltroAlpTelevendaTotal f;
     f.DataInicial = p.FieldByName("DataEmissao_Inicial").AsDateTime();
     f.DataFinal = p.FieldByName("DataEmissao_Final").AsDateTime();

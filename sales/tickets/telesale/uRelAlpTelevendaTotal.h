@@ -12,6 +12,7 @@ class TKyClientDataSet;
 class TKyDataSource;
 class TKyDBComboEdit;
 class TKyDBGrid;
+class TKywwDBDateTimePicker;
 
 class TFRelAlpTelevendaTotal : public TFBaseAssMap {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
     TKyDataSource* dtsResultado = nullptr;
     TKyClientDataSet* cdsTotais = nullptr;
     TKyDataSource* dtsTotais = nullptr;
+    TKywwDBDateTimePicker* edtDataEmissao_Inicial = nullptr;
+    TKywwDBDateTimePicker* edtDataEmissao_Final = nullptr;
     TKyDBComboEdit* edtAgenciaEmitente_Codigo = nullptr;
     TKyDBGrid* grdResultado = nullptr;
 
