@@ -103,8 +103,7 @@ void TFConsHistoricoBase::Buscar()
         cdsParametros->Post();
     const TFiltroHistorico filtro = Filtro();
     if (filtro.Entidade.trimmed().isEmpty())
-        RaiseControlErrorFmt(findChild<QWidget*>(QStringLiteral("edtEntidade")),
-                             QStringLiteral("O campo '%s' não pode ficar em branco."), {SEntidade});
+        RaiseControlErrorFmt(edtEntidade, QStringLiteral("O campo '%s' não pode ficar em branco."), {SEntidade});
     std::unique_ptr<TKyZReadOnlyQuery> resultado;
     {
         TKyWaitDlg espera;
@@ -129,7 +128,8 @@ TFConsHistorico::TFConsHistorico(QWidget* AOwner) : TFConsHistoricoBase(AOwner)
     MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
         .Subtitle = "Entre com os parâmetros e clique em avançar.", .Source = dtsParametros,
         .Rows = {
-            {.Kind = ckEdit, .Name = "edtEntidade", .Field = "Entidade", .Caption = "Entidade ( Tabela )", .Width = 30},
+            {.Kind = ckEdit, .Name = "edtEntidade", .Field = "Entidade", .Caption = "Entidade ( Tabela )", .Width = 30,
+             .Into = &edtEntidade},
             {.Kind = ckEdit, .Name = "edtAtributo", .Field = "Atributo", .Caption = "Atributo ( Campo )", .Width = 30},
             {.Kind = ckEdit, .Name = "edtChave", .Field = "Chave", .Caption = "Chave ( Id )", .Width = 12},
             {.Kind = ckEdit, .Name = "edtOperacao", .Field = "Operacao", .Caption = "Operação ( Flag )", .Width = 20},
@@ -138,9 +138,8 @@ TFConsHistorico::TFConsHistorico(QWidget* AOwner) : TFConsHistoricoBase(AOwner)
     pagHistorico = MontarPagina(this, {.Name = "pagHistorico", .Title = "Histórico",
         .Subtitle = "Resultado obtido através dos parâmetros informados.", .VisibleButtons = {K::Back, K::Cancel},
         .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsHistorico,
-        .Rows = {{.Kind = ckGrid, .Name = "grdHistorico"}}});
+        .Rows = {{.Kind = ckGrid, .Name = "grdHistorico", .Into = &grdHistorico}}});
     // clang-format on
-    grdHistorico = findChild<TKyDBGrid*>(QStringLiteral("grdHistorico"));
     grdHistorico->setReadOnly(true);
 }
 
@@ -194,7 +193,8 @@ TFConsHistoricoDescricao::TFConsHistoricoDescricao(QWidget* AOwner) : TFConsHist
         .Subtitle = "Entre com os parâmetros e clique em avançar", .Source = dtsParametros,
         .Rows = {
             {.Kind = ckComboEdit, .Name = "edtEntidade", .Field = "Entidade", .Caption = "Entidade ( Tabela )",
-             .Width = 30, .OnButtonClick = [this](QObject*) { edtEntidadeButtonClick(); }, .CharCase = ecUpperCase},
+             .Width = 30, .OnButtonClick = [this](QObject*) { edtEntidadeButtonClick(); }, .CharCase = ecUpperCase,
+             .Into = &edtEntidade},
             {.Kind = ckComboEdit, .Name = "edtAtributo", .Field = "AtributoDescricao", .Caption = "Atributo ( Campo )",
              .Width = 40, .OnButtonClick = [this](QObject*) { edtAtributoButtonClick(); }, .ReadOnly = true},
             grupoPeriodo(),
@@ -203,7 +203,7 @@ TFConsHistoricoDescricao::TFConsHistoricoDescricao(QWidget* AOwner) : TFConsHist
         .Subtitle = "Resultado obtido através dos parâmetros informados.", .VisibleButtons = {K::Back, K::Cancel},
         .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsHistorico,
         .Rows = {{.Kind = ckNavigator, .Name = "navHistorico", .Buttons = {nbsCustom}, .Into = &navHistorico},
-                 {.Kind = ckGrid, .Name = "grdHistorico"}}});
+                 {.Kind = ckGrid, .Name = "grdHistorico", .Into = &grdHistorico}}});
     // clang-format on
     for (int i = 0; i < navHistorico->ButtonCount(); ++i)
         navHistorico->Buttons(i)->setVisible(false);
@@ -211,7 +211,6 @@ TFConsHistoricoDescricao::TFConsHistoricoDescricao(QWidget* AOwner) : TFConsHist
                                           style()->standardIcon(QStyle::SP_DialogSaveButton));
     navExportar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     navExportar->OnClick = [this](QObject*) { navExportarClick(); };
-    grdHistorico = findChild<TKyDBGrid*>(QStringLiteral("grdHistorico"));
     grdHistorico->setReadOnly(true);
 }
 

@@ -11,6 +11,7 @@
 
 class TKyClientDataSet;
 class TKyDataSource;
+class TKyDBEdit;
 class TKyDBGrid;
 class TKywwDBNavigator;
 class TKywwNavButton;
@@ -30,6 +31,8 @@ public:
     TKyDataSource* dtsParametros = nullptr;
     TKyDataSource* dtsHistorico = nullptr;
     TKyDBGrid* grdHistorico = nullptr;
+    // The entity, which a search needs; each browser builds its own.
+    TKyDBEdit* edtEntidade = nullptr;
 
     TKyZReadOnlyQuery* qryHistorico() const { return m_historico.get(); }
 

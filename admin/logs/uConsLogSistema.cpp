@@ -10,6 +10,7 @@
 #include "KyDBUtils.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
+#include "KywwDBDateTimePicker.h"
 #include "KyZQuery.h"
 #include "LogsSistema.h"
 #include "uBusca.h"
@@ -54,7 +55,7 @@ TFConsLogSistema::TFConsLogSistema(QWidget* AOwner) : TFBaseAssMap(AOwner)
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckGroup, .Name = "grpData", .Caption = " Data da operação ", .Width = 34, .Rows = {
                 {.Kind = ckDatePicker, .Name = "edtDataInicial", .Field = "DataInicial", .Caption = "Data inicial",
-                 .Width = 12},
+                 .Width = 12, .Into = &edtDataInicial},
                 {.Kind = ckDatePicker, .Name = "edtDataFinal", .Field = "DataFinal", .Caption = "Data final",
                  .Width = 12, .Beside = true},
             }},
@@ -167,7 +168,7 @@ void TFConsLogSistema::Buscar()
     f.DataInicial = DataDoCampo(p.FieldByName("DataInicial"));
     f.DataFinal = DataDoCampo(p.FieldByName("DataFinal"));
     if (!PeriodoLogSistemaValido(f.DataInicial, f.DataFinal))
-        RaiseControlError(findChild<QWidget*>(QStringLiteral("edtDataInicial")), QStringLiteral("Período inválido."));
+        RaiseControlError(edtDataInicial, QStringLiteral("Período inválido."));
 
     auto resultado = BuscarLogSistema(DM->Connection, f);
     if (resultado->IsEmpty())

@@ -12,6 +12,7 @@ class TKyClientDataSet;
 class TKyDataSource;
 class TKyDBComboBox;
 class TKyDBGrid;
+class TKywwDBDateTimePicker;
 class TKyZReadOnlyQuery;
 
 class TFConsLogSistema : public TFBaseAssMap {
@@ -27,6 +28,7 @@ public:
     TKyDBGrid* grdResultado = nullptr;
     TKyDBComboBox* cbxSistema = nullptr;
     TKyDBComboBox* cbxOperacao = nullptr;
+    TKywwDBDateTimePicker* edtDataInicial = nullptr;
 
     TKyZReadOnlyQuery* qryResultado() const { return m_resultado.get(); }
 

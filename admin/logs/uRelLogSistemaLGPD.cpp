@@ -12,6 +12,7 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyWaitDlg.h"
+#include "KywwDBDateTimePicker.h"
 #include "KyZQuery.h"
 #include "KywwDBNavigator.h"
 #include "LogsSistema.h"
@@ -56,6 +57,8 @@ TFRelLogSistemaLGPD::TFRelLogSistemaLGPD(QWidget* AOwner) : TFBaseAssMap(AOwner)
     dtsResultado = new TKyDataSource(nullptr, this);
     dtsResultado->setObjectName(QStringLiteral("dtsResultado"));
 
+    TKyDBComboBox* cbxSistema = nullptr;
+    TKyDBComboBox* cbxOperacao = nullptr;
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros", .Subtitle = "Informe os parâmetros e clique em avançar.",
         .Source = dtsParametros,
@@ -65,17 +68,19 @@ TFRelLogSistemaLGPD::TFRelLogSistemaLGPD(QWidget* AOwner) : TFBaseAssMap(AOwner)
             {.Kind = ckEdit, .Name = "edtPessoa_Nome", .Field = "Pessoa_Nome", .Beside = true, .ReadOnly = true,
              .TabStop = false},
             {.Kind = ckComboBox, .Name = "cbxSistema", .Field = "Sistema", .Caption = "Sistema", .Width = 30,
-             .Style = csDropDownList},
+             .Style = csDropDownList, .Into = &cbxSistema},
             {.Kind = ckComboBox, .Name = "cbxOperacao", .Field = "Operacao", .Caption = "Operação", .Width = 40,
-             .Style = csDropDownList},
-            {.Kind = ckDatePicker, .Name = "edtDataInicial", .Field = "DataInicial", .Caption = "Data inicial", .Width = 12},
+             .Style = csDropDownList, .Into = &cbxOperacao},
+            {.Kind = ckDatePicker, .Name = "edtDataInicial", .Field = "DataInicial", .Caption = "Data inicial", .Width = 12,
+             .Into = &edtDataInicial},
             {.Kind = ckDatePicker, .Name = "edtDataFinal", .Field = "DataFinal", .Caption = "Data final", .Width = 12,
              .Beside = true},
         }});
     pagAgencias = MontarPagina(this, {.Name = "pagAgencias", .Title = "Agências",
         .Subtitle = "Informe os grupos de agências e clique em Avançar.", .Source = dtsAgencia,
         .Rows = {
-            {.Kind = ckNavigator, .Name = "navAgencia", .Buttons = {nbsDelete, nbsEdit, nbsPost, nbsCancel}, .Into = &navAgencia},
+            {.Kind = ckNavigator, .Name = "navAgencia", .Buttons = {nbsDelete, nbsEdit, nbsPost, nbsCancel},
+             .Into = &navAgencia},
             {.Kind = ckGrid, .Name = "grdAgencia", .Into = &grdAgencia},
         }});
     pagResultado = MontarPagina(this, {.Name = "pagResultado", .Title = "Resultado",
@@ -83,8 +88,8 @@ TFRelLogSistemaLGPD::TFRelLogSistemaLGPD(QWidget* AOwner) : TFBaseAssMap(AOwner)
         .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsResultado,
         .Rows = {{.Kind = ckGrid, .Name = "grdResultado", .Into = &grdResultado}}});
     // clang-format on
-    findChild<TKyDBComboBox*>(QStringLiteral("cbxSistema"))->setItems(SistemasLogLGPD());
-    findChild<TKyDBComboBox*>(QStringLiteral("cbxOperacao"))->setItems(OperacoesLogLGPD());
+    cbxSistema->setItems(SistemasLogLGPD());
+    cbxOperacao->setItems(OperacoesLogLGPD());
 
     navNova = navAgencia->AddButton(QStringLiteral("navNova"), QStringLiteral("Nova"),
                                     style()->standardIcon(QStyle::SP_FileIcon));
@@ -257,8 +262,7 @@ void TFRelLogSistemaLGPD::Buscar()
     f.Seccionamentos = IdsAgencias(*cdsAgencia);
     switch (VerificarPeriodoLogLGPD(f.DataInicial, f.DataFinal)) {
     case TPeriodoLogLGPD::Invalido:
-        RaiseControlError(findChild<QWidget*>(QStringLiteral("edtDataInicial")),
-                          QStringLiteral("Período inválido para a data de registro."));
+        RaiseControlError(edtDataInicial, QStringLiteral("Período inválido para a data de registro."));
     case TPeriodoLogLGPD::Insuficiente:
         RaiseError(QStringLiteral("Parâmetros insuficientes para esta operação.\rÉ obrigatório informar um período de "
                                   "registro."));

@@ -14,6 +14,7 @@ class TKyClientDataSet;
 class TKyDataSource;
 class TKyDBComboBox;
 class TKyDBGrid;
+class TKywwDBDateTimePicker;
 class TKywwDBNavigator;
 class TKywwNavButton;
 
@@ -32,6 +33,7 @@ public:
     TKyDataSource* dtsResultado = nullptr;
     TKyDBGrid* grdAgencia = nullptr;
     TKyDBGrid* grdResultado = nullptr;
+    TKywwDBDateTimePicker* edtDataInicial = nullptr;
     TKywwDBNavigator* navAgencia = nullptr;
     TKywwNavButton* navNova = nullptr;
     TKywwNavButton* navUF = nullptr;

@@ -29,12 +29,10 @@ TPaginaSecoesParametro::TPaginaSecoesParametro(TFBaseAssDB* Form, const char* Su
         .Subtitle = Subtitulo, .Source = dtsSeccionamentos,
         .Rows = {
             {.Kind = ckNavigator, .Name = "navSeccionamentos",
-             .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
-            {.Kind = ckGrid, .Name = "grdSeccionamentos"},
+             .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}, .Into = &navSeccionamentos},
+            {.Kind = ckGrid, .Name = "grdSeccionamentos", .Into = &grdSeccionamentos},
         }});
     // clang-format on
-    navSeccionamentos = Form->findChild<TKywwDBNavigator*>(QStringLiteral("navSeccionamentos"));
-    grdSeccionamentos = Form->findChild<TKyDBGrid*>(QStringLiteral("grdSeccionamentos"));
     navSeccionamentosUF = navSeccionamentos->AddButton(QStringLiteral("navSeccionamentosUF"), QStringLiteral("UF"));
     navSeccionamentosUF->setHint(QStringLiteral("Adicionar seccionamentos "));
     navSeccionamentosUF->OnClick = [this](QObject*) { AdicionarSeccionamentosUF(); };

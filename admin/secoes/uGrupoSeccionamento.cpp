@@ -15,13 +15,13 @@ TFGrupoSeccionamento::TFGrupoSeccionamento(QWidget* AOwner) : TFBaseAssDBMap(AOw
 {
     setObjectName(QStringLiteral("FGrupoSeccionamento"));
     setWindowTitle(QStringLiteral("Grupos de seccionamentos"));
+    TKyDBGrid* grdGrupos = nullptr;
     MontarPagina(this, {.Name = "pagMestre",
                         .Title = "Principal",
                         .Subtitle = "Cadastro e manutenção de grupos de seccionamentos.",
-                        .Rows = {{.Kind = ckGrid, .Name = "grdGrupos"}}});
+                        .Rows = {{.Kind = ckGrid, .Name = "grdGrupos", .Into = &grdGrupos}}});
     for (TKywwNavButton* b : {navMestrePrimeiro, navMestreAnterior, navMestreProximo, navMestreUltimo})
         b->setVisible(false);
-    auto* grdGrupos = findChild<TKyDBGrid*>(QStringLiteral("grdGrupos"));
     connect(grdGrupos, &QAbstractItemView::doubleClicked, this, [this] { Assistente->selectNextPage(); });
 
     dsItens = new TKyZDataSet(this);

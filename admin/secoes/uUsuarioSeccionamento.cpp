@@ -53,6 +53,7 @@ TFUsuarioSeccionamento::TFUsuarioSeccionamento(QWidget* AOwner) : TFBaseAssMap(A
     };
     conjunto("Seccionamentos", dsSeccionamentos, dtsSeccionamentos);
     conjunto("Grupos", dsGrupos, dtsGrupos);
+    TKyDBGrid* grdGrupos = nullptr;
     // clang-format off
     pagSeccionamentos = MontarPagina(this, {.Name = "pagSeccionamentos", .Title = "Seccionamentos",
         .Subtitle = "Informe os seccionamentos permitidos ao usuário.", .Source = dtsSeccionamentos,
@@ -64,12 +65,13 @@ TFUsuarioSeccionamento::TFUsuarioSeccionamento(QWidget* AOwner) : TFBaseAssMap(A
     pagGrupos = MontarPagina(this, {.Name = "pagGrupos", .Title = "Grupos",
         .Subtitle = "Grupos de seccionamentos vinculados a usuário.", .Source = dtsGrupos,
         .Rows = {
-            {.Kind = ckNavigator, .Name = "navGrupos", .Buttons = {nbsInsert, nbsDelete, nbsRefresh}, .Into = &navGrupos},
-            {.Kind = ckGrid, .Name = "grdGrupos"},
+            {.Kind = ckNavigator, .Name = "navGrupos", .Buttons = {nbsInsert, nbsDelete, nbsRefresh},
+             .Into = &navGrupos},
+            {.Kind = ckGrid, .Name = "grdGrupos", .Into = &grdGrupos},
         }});
     // clang-format on
     grdSeccionamentos->OnEditButtonClick = [this](TDBGrid&) { grdSeccionamentosEditButtonClick(); };
-    findChild<TKyDBGrid*>(QStringLiteral("grdGrupos"))->setReadOnly(true);
+    grdGrupos->setReadOnly(true);
     navGrupos->Button(nbsInsert)->OnClick = [this](QObject*) { navGruposNovoClick(); };
 }
 
