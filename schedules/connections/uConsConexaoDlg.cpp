@@ -12,7 +12,6 @@
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KyZQuery.h"
 #include "Principal.h"
 #include "uBusca.h"
@@ -20,18 +19,14 @@
 #include "uConfSenhaDlg.h"
 #include "uConsHorarioAlvos.h"
 #include "uLayoutPagina.h"
+#include "uListaMarcada.h"
 #include "uHorarioConexaoSituacaoDlg.h"
 #include "uControlesRotulados.h"
 
 #include <QAction>
-#include <QBoxLayout>
-#include <QDateTime>
-#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
-#include <QSet>
 
 namespace consConexaoDlg {
 
@@ -104,71 +99,34 @@ TFConsConexaoDlg::TFConsConexaoDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     // clang-format on
     setActiveControl(edtLinha_Codigo->Editor());
 
-    cdsConexao = new TKyClientDataSet(this);
-    cdsConexao->setObjectName(QStringLiteral("cdsConexao"));
-    dtsConexao = new TKyDataSource(cdsConexao, this);
-    dtsConexao->setObjectName(QStringLiteral("dtsConexao"));
-    pagConexao = new WizardPage(Assistente);
-    pagConexao->setObjectName(QStringLiteral("pagConexao"));
-    pagConexao->setTitle(QStringLiteral("Conexões"));
-    pagConexao->setSubtitle(QStringLiteral("Todas as conexões programadas conforme os parâmetros informados."));
-    auto* lista = new QVBoxLayout(pagConexao);
-    lista->setContentsMargins(8, 8, 8, 8);
-    grdConexao = new TKyDBGrid(pagConexao);
-    grdConexao->setObjectName(QStringLiteral("grdConexao"));
-    grdConexao->setDataSource(dtsConexao);
-    grdConexao->setBooleanFields({QStringLiteral("Marcada")});
-    grdConexao->OnGetColor = [this](TKyDBGrid& g, const Field& f, QColor& fundo, QColor& fonte) {
-        if (g.DrawnRow() < 0)
-            return;
-        const auto valor = [this, &g](const char* campo) {
-            return cdsConexao->ViewValue(g.DrawnRow(), cdsConexao->FieldByName(QLatin1String(campo)));
-        };
-        if (valor("HorarioConexao_Id_Matriz").isNull())
-            fundo = consConexaoDlg::CorMatriz;
-        const QString nome = f.FieldName();
-        if (nome == QLatin1String("DataSaida") || nome == QLatin1String("HoraSaida")) {
-            const QDateTime saida(valor("DataSaida").toDateTime().toQDate(), valor("HoraSaida").toDateTime().toQTime());
-            if (saida <= QDateTime::currentDateTime())
-                fonte = QColor(Qt::red);
-        } else if (nome == QLatin1String("Confirmada")) {
-            if (!valor("Confirmada").toBool())
-                fonte = QColor(Qt::red);
-        } else if (nome == QLatin1String("Situacao")) {
-            const QString s = valor("Situacao").toString();
-            if (s.compare(QStringLiteral("Bloqueada"), Qt::CaseInsensitive) == 0)
-                fonte = QColor(Qt::magenta);
-            else if (s.compare(QStringLiteral("Cancelada"), Qt::CaseInsensitive) == 0)
-                fonte = QColor(Qt::red);
-            else if (s.compare(QStringLiteral("Concluída"), Qt::CaseInsensitive) == 0)
-                fonte = QColor(Qt::blue);
-        }
-    };
-    KyConnect(grdConexao, &TKyDBGrid::doubleClicked, this, [this] { btnDetalhesClick(); });
-    lista->addWidget(grdConexao, 1);
-    auto* rodape = new QHBoxLayout;
-    lblRodape = new QLabel(pagConexao);
-    lblRodape->setObjectName(QStringLiteral("lblRodape"));
-    rodape->addWidget(lblRodape);
-    rodape->addWidget(LegendaCor(pagConexao, consConexaoDlg::CorMatriz, QStringLiteral("Conexão matriz")));
-    rodape->addStretch(1);
-    const auto botao = [this, rodape](const char* nome, const char* texto, const char* dica,
-                                      std::function<void()> acao) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), pagConexao);
-        b->setObjectName(QLatin1String(nome));
-        b->setToolTip(QString::fromUtf8(dica));
-        rodape->addWidget(b);
-        KyConnect(b, &QPushButton::clicked, this, [acao = std::move(acao)] { acao(); });
-        return b;
-    };
-    btnAtualizar = botao("btnAtualizar", "Atualizar", "Atualizar conexões", [this] { CarregarConexoes(); });
-    btnDetalhes = botao("btnDetalhes", "Detalhes", "Detalhes da conexão", [this] { btnDetalhesClick(); });
-    btnTodas = botao("btnTodas", "Todas", "Marcar todas", [this] { MarcarTodas(true); });
-    btnNenhuma = botao("btnNenhuma", "Nenhuma", "Desmarcar todas", [this] { MarcarTodas(false); });
-    btnConfirmar =
-        botao("btnConfirmar", "Confirmar", "Confirmar as conexões marcadas", [this] { btnConfirmarClick(); });
-    btnMenu = botao("btnMenu", "Menu", "Mais opções", [this] { btnMenuClick(); });
-    lista->addLayout(rodape);
+    // clang-format off
+    FLista = new TKyListaMarcada(this, {.Pagina = "pagConexao", .Titulo = "Conexões",
+        .Subtitulo = "Todas as conexões programadas conforme os parâmetros informados.", .Dados = "Conexao",
+        .Contagem = "%1 conexões",
+        .Legenda = [](QWidget* pai) {
+            return LegendaCor(pai, consConexaoDlg::CorMatriz, QStringLiteral("Conexão matriz"));
+        },
+        .Botoes = {
+            {"btnAtualizar", "Atualizar", "Atualizar conexões", [this] { CarregarConexoes(); }, &btnAtualizar},
+            {"btnDetalhes", "Detalhes", "Detalhes da conexão", [this] { btnDetalhesClick(); }, &btnDetalhes},
+            {"btnTodas", "Todas", "Marcar todas", [this] { MarcarTodas(true); }, &btnTodas},
+            {"btnNenhuma", "Nenhuma", "Desmarcar todas", [this] { MarcarTodas(false); }, &btnNenhuma},
+            {"btnConfirmar", "Confirmar", "Confirmar as conexões marcadas", [this] { btnConfirmarClick(); },
+             &btnConfirmar},
+            {"btnMenu", "Menu", "Mais opções", [this] { btnMenuClick(); }, &btnMenu},
+        },
+        // A connection of no matrix is a matrix.
+        .Fundo = [this](int linha, QColor& fundo) {
+            if (cdsConexao->ViewValue(linha, cdsConexao->FieldByName("HorarioConexao_Id_Matriz")).isNull())
+                fundo = consConexaoDlg::CorMatriz;
+        },
+        .AoClicarDuasVezes = [this] { btnDetalhesClick(); }, .AoMudar = [this] { HabilitarBotoes(); }});
+    // clang-format on
+    pagConexao = FLista->Pagina;
+    cdsConexao = FLista->Dados;
+    dtsConexao = FLista->Fonte;
+    grdConexao = FLista->Grade;
+    lblRodape = FLista->Rodape;
 
     popMenu = new QMenu(this);
     popMenu->setObjectName(QStringLiteral("popMenu"));
@@ -182,16 +140,6 @@ TFConsConexaoDlg::TFConsConexaoDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     popMenu->addSeparator();
     mniVoltarPendente = item("mniVoltarPendente", "Voltar pendente", &TFConsConexaoDlg::mniVoltarPendenteClick);
     mniExcluir = item("mniExcluir", "Excluir", &TFConsConexaoDlg::mniExcluirClick);
-
-    // A click on a row toggles its mark and posts it at once.
-    cdsConexao->AfterEdit = [this](DataSet&) {
-        if (FCarregando)
-            return;
-        Field& m = cdsConexao->FieldByName("Marcada");
-        m.setAsBoolean(!m.AsBoolean());
-        cdsConexao->Post();
-    };
-    cdsConexao->AfterScroll = [this](DataSet&) { HabilitarBotoes(); };
 }
 
 void TFConsConexaoDlg::FormShow()
@@ -205,31 +153,27 @@ void TFConsConexaoDlg::FormShow()
 void TFConsConexaoDlg::Preparar()
 {
     TFBaseAssMap::Preparar();
-    FCarregando = true;
-    auto fim = qScopeGuard([this] { FCarregando = false; });
-    if (cdsConexao->Active()) {
-        cdsConexao->EmptyDataSet();
-        return;
-    }
-    cdsConexao->Criar({
-        {"Marcada", ftBoolean, 0, " ", 3},
-        {"Id", ftInteger, 0, "Id", 8, false, true},
-        {"Linha", ftString, 5, "Linha", 6, false, true},
-        {"Descricao", ftString, 50, "Descrição", 30, false, true},
-        {"Horario", ftTime, 0, "Horário", 5, false, true},
-        {"DataSaida", ftDate, 0, "Data saída", 10, false, true},
-        {"HoraSaida", ftTime, 0, "Hora saída", 5, false, true},
-        {"Matriz", ftBoolean, 0, "Matriz", 3, true, true},
-        {"HorarioConexao_Id_Matriz", ftInteger, 0, "Matriz", 10, false, true},
-        {"Confirmada", ftBoolean, 0, "Confirmada", 3, false, true},
-        {"Situacao", ftString, 10, "Situação", 0, false, true},
+    FLista->Preparar([this] {
+        cdsConexao->Criar({
+            {"Marcada", ftBoolean, 0, " ", 3},
+            {"Id", ftInteger, 0, "Id", 8, false, true},
+            {"Linha", ftString, 5, "Linha", 6, false, true},
+            {"Descricao", ftString, 50, "Descrição", 30, false, true},
+            {"Horario", ftTime, 0, "Horário", 5, false, true},
+            {"DataSaida", ftDate, 0, "Data saída", 10, false, true},
+            {"HoraSaida", ftTime, 0, "Hora saída", 5, false, true},
+            {"Matriz", ftBoolean, 0, "Matriz", 3, true, true},
+            {"HorarioConexao_Id_Matriz", ftInteger, 0, "Matriz", 10, false, true},
+            {"Confirmada", ftBoolean, 0, "Confirmada", 3, false, true},
+            {"Situacao", ftString, 10, "Situação", 0, false, true},
+        });
+        cdsConexao->FieldByName("Horario").setDisplayFormat(QStringLiteral("hh:nn"));
+        cdsConexao->FieldByName("HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));
+        cdsConexao->FieldByName("Confirmada").OnGetText = [](Field& f, QString& Text, bool) {
+            Text = f.IsNull() ? QString() : f.AsBoolean() ? QStringLiteral("Sim") : QStringLiteral("Não");
+        };
+        cdsConexao->setIndexFieldNames(QStringLiteral("DataSaida;HoraSaida"));
     });
-    cdsConexao->FieldByName("Horario").setDisplayFormat(QStringLiteral("hh:nn"));
-    cdsConexao->FieldByName("HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));
-    cdsConexao->FieldByName("Confirmada").OnGetText = [](Field& f, QString& Text, bool) {
-        Text = f.IsNull() ? QString() : f.AsBoolean() ? QStringLiteral("Sim") : QStringLiteral("Não");
-    };
-    cdsConexao->setIndexFieldNames(QStringLiteral("DataSaida;HoraSaida"));
 }
 
 void TFConsConexaoDlg::edtLinha_CodigoValidate()
@@ -315,26 +259,8 @@ void TFConsConexaoDlg::CarregarConexoes()
     p.Confirmada = consConexaoDlg::SimNao(cbxConfirmada);
     p.Matriz_Id = edtConexao_Id->Text().trimmed().isEmpty() ? 0 : edtConexao_Id->AsInteger();
 
-    const QList<int> marcadasAntes = ListaMarcadas();
     auto q = AbrirConsultaConexoes(DM->Connection, p);
-    FCarregando = true;
-    auto fim = qScopeGuard([this] {
-        FCarregando = false;
-        HabilitarBotoes();
-    });
-    {
-        DisabledControls quieto(*cdsConexao);
-        cdsConexao->EmptyDataSet();
-        const QSet<int> marcar(marcadasAntes.begin(), marcadasAntes.end());
-        for (q->First(); !q->Eof(); q->Next()) {
-            cdsConexao->Append();
-            preencher(*q);
-            cdsConexao->FieldByName("Marcada").setAsBoolean(marcar.contains(q->FieldAt(0).AsInteger()));
-            cdsConexao->Post();
-        }
-        cdsConexao->First();
-    }
-    lblRodape->setText(QString::number(cdsConexao->RecordCount()) + QStringLiteral(" conexões"));
+    FLista->Carregar(*q, [this](const TKyZReadOnlyQuery& l) { preencher(l); });
 }
 
 void TFConsConexaoDlg::AssistenteActivePageChanging(WizardPage*& ToPage)
@@ -354,76 +280,18 @@ void TFConsConexaoDlg::HabilitarBotoes()
 
 void TFConsConexaoDlg::MarcarTodas(bool Marcar)
 {
-    if (!cdsConexao->Active())
-        return;
-    FCarregando = true;
-    auto fim = qScopeGuard([this] { FCarregando = false; });
-    DisabledControls quieto(*cdsConexao, DisabledControls::RestoreCursor);
-    for (cdsConexao->First(); !cdsConexao->Eof(); cdsConexao->Next()) {
-        cdsConexao->Edit();
-        cdsConexao->FieldByName("Marcada").setAsBoolean(Marcar);
-        cdsConexao->Post();
-    }
+    FLista->MarcarTodas(Marcar);
 }
 
 QList<int> TFConsConexaoDlg::ListaMarcadas(int Confirmada) const
 {
-    QList<int> ids;
-    if (!cdsConexao->Active())
-        return ids;
-    cdsConexao->CheckBrowseMode();
-    for (int r = 0; r < cdsConexao->RecordCount(); ++r) {
-        if (!cdsConexao->ViewValue(r, cdsConexao->FieldByName("Marcada")).toBool())
-            continue;
-        const bool confirmada = cdsConexao->ViewValue(r, cdsConexao->FieldByName("Confirmada")).toBool();
-        if (Confirmada >= 0 && confirmada != (Confirmada == 1))
-            continue;
-        ids << cdsConexao->ViewValue(r, cdsConexao->FieldByName("Id")).toInt();
-    }
-    return ids;
+    return FLista->Marcadas(Confirmada);
 }
 
 void TFConsConexaoDlg::AtualizarMarcadas()
 {
-    const QList<int> ids = ListaMarcadas();
-    if (ids.isEmpty())
-        return;
-    const int atual = cdsConexao->IsEmpty() ? 0 : cdsConexao->FieldByName("Id").AsInteger();
-    // One read of every marked connection, then the rows matched by id.
-    auto q = AbrirConexoesPorId(DM->Connection, ids);
-    QHash<int, int> linhas;
-    for (q->First(); !q->Eof(); q->Next())
-        linhas.insert(q->FieldAt(0).AsInteger(), q->RecNo());
-
-    TKyWaitDlg espera;
-    FCarregando = true;
-    grdConexao->setEnabled(false);
-    auto fim = qScopeGuard([this, atual] {
-        FCarregando = false;
-        grdConexao->setEnabled(true);
-        if (!cdsConexao->Locate(QStringLiteral("Id"), Variant(atual)))
-            cdsConexao->First();
-        HabilitarBotoes();
-    });
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema atualiza os dados..."));
-    {
-        DisabledControls quieto(*cdsConexao);
-        for (int id : ids) {
-            if (!cdsConexao->Locate(QStringLiteral("Id"), Variant(id)))
-                continue;
-            const auto achada = linhas.constFind(id);
-            if (achada == linhas.constEnd()) {
-                cdsConexao->Delete();
-            } else {
-                q->setRecNo(*achada);
-                cdsConexao->Edit();
-                preencher(*q);
-                cdsConexao->Post();
-            }
-        }
-    }
-    lblRodape->setText(QString::number(cdsConexao->RecordCount()) + QStringLiteral(" conexões"));
-    espera.Close();
+    FLista->AtualizarMarcadas([](const QList<int>& ids) { return AbrirConexoesPorId(DM->Connection, ids); },
+                              [this](const TKyZReadOnlyQuery& l) { preencher(l); }, false);
 }
 
 void TFConsConexaoDlg::btnDetalhesClick()

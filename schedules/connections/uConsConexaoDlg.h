@@ -19,6 +19,7 @@ class TKyComboEdit;
 class TKyDataSource;
 class TKyDBGrid;
 class TKyEdit;
+class TKyListaMarcada;
 class TKyZReadOnlyQuery;
 
 class TFConsConexaoDlg : public TFBaseAssMap {
@@ -82,7 +83,7 @@ private:
     // password; false when either is declined.
     bool Perguntar(const QString& Pergunta);
     void preencher(const TKyZReadOnlyQuery& q);
-    bool FCarregando = false;
+    TKyListaMarcada* FLista = nullptr;
 };
 
 // The open console (or a new one) on its parameters page, shown.

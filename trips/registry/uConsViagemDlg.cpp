@@ -10,7 +10,6 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "Principal.h"
 #include "uAtualizarViagem.h"
 #include "uBaseAssDB.h"
@@ -19,16 +18,13 @@
 #include "uConfSenhaDlg.h"
 #include "uConsultaDlg.h"
 #include "uLayoutPagina.h"
+#include "uListaMarcada.h"
 #include "uViagemSituacaoDlg.h"
 
 #include <QAction>
-#include <QBoxLayout>
-#include <QDateTime>
-#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
 
 namespace {
 
@@ -91,68 +87,27 @@ TFConsViagemDlg::TFConsViagemDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     // clang-format on
     setActiveControl(edtLinha_Codigo->Editor());
 
-    cdsViagem = new TKyClientDataSet(this);
-    cdsViagem->setObjectName(QStringLiteral("cdsViagem"));
-    dtsViagem = new TKyDataSource(cdsViagem, this);
-    dtsViagem->setObjectName(QStringLiteral("dtsViagem"));
-    pagViagem = new WizardPage(Assistente);
-    pagViagem->setObjectName(QStringLiteral("pagViagem"));
-    pagViagem->setTitle(QStringLiteral("Viagens"));
-    pagViagem->setSubtitle(QStringLiteral("Todas as viagens programadas conforme os parâmetros informados."));
-    auto* lista = new QVBoxLayout(pagViagem);
-    lista->setContentsMargins(8, 8, 8, 8);
-    grdViagem = new TKyDBGrid(pagViagem);
-    grdViagem->setObjectName(QStringLiteral("grdViagem"));
-    grdViagem->setDataSource(dtsViagem);
-    grdViagem->setBooleanFields({QStringLiteral("Marcada")});
-    grdViagem->OnGetColor = [this](TKyDBGrid& g, const Field& f, QColor&, QColor& fonte) {
-        if (g.DrawnRow() < 0)
-            return;
-        const auto valor = [this, &g](const char* campo) {
-            return cdsViagem->ViewValue(g.DrawnRow(), cdsViagem->FieldByName(QLatin1String(campo)));
-        };
-        const QString nome = f.FieldName();
-        if (nome == QLatin1String("DataSaida") || nome == QLatin1String("HoraSaida")) {
-            const QDateTime saida(valor("DataSaida").toDateTime().toQDate(), valor("HoraSaida").toDateTime().toQTime());
-            if (saida <= QDateTime::currentDateTime())
-                fonte = QColor(Qt::red);
-        } else if (nome == QLatin1String("Confirmada")) {
-            if (!valor("Confirmada").toBool())
-                fonte = QColor(Qt::red);
-        } else if (nome == QLatin1String("Situacao")) {
-            const QString s = valor("Situacao").toString();
-            if (s == QStringLiteral("Bloqueada"))
-                fonte = QColor(Qt::magenta);
-            else if (s == QStringLiteral("Cancelada"))
-                fonte = QColor(Qt::red);
-            else if (s == QStringLiteral("Concluída"))
-                fonte = QColor(Qt::blue);
-        }
-    };
-    KyConnect(grdViagem, &TKyDBGrid::doubleClicked, this, [this] { btnDetalhesClick(); });
-    lista->addWidget(grdViagem, 1);
-    auto* rodape = new QHBoxLayout;
-    lblRodape = new QLabel(QStringLiteral("n Viagen(s)"), pagViagem);
-    lblRodape->setObjectName(QStringLiteral("lblRodape"));
-    rodape->addWidget(lblRodape);
-    rodape->addStretch(1);
-    const auto botao = [this, rodape](const char* nome, const char* texto, const char* dica,
-                                      std::function<void()> acao) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), pagViagem);
-        b->setObjectName(QLatin1String(nome));
-        b->setToolTip(QString::fromUtf8(dica));
-        rodape->addWidget(b);
-        KyConnect(b, &QPushButton::clicked, this, [acao = std::move(acao)] { acao(); });
-        return b;
-    };
-    btnAtualizar = botao("btnAtualizar", "Atualizar", "Atualizar viagens", [this] { CarregarViagens(); });
-    btnDetalhes = botao("btnDetalhes", "Detalhes", "Detalhes da viagem", [this] { btnDetalhesClick(); });
-    btnVeiculos = botao("btnVeiculos", "Veículos", "Veículos escalados", [this] { btnVeiculosClick(); });
-    btnTodas = botao("btnTodas", "Todas", "Marcar todas", [this] { MarcarTodas(true); });
-    btnNenhuma = botao("btnNenhuma", "Nenhuma", "Desmarcar todas", [this] { MarcarTodas(false); });
-    btnConfirmar = botao("btnConfirmar", "Confirmar", "Confirmar as viagens marcadas", [this] { btnConfirmarClick(); });
-    btnMenu = botao("btnMenu", "Menu", "Mais opções", [this] { btnMenuClick(); });
-    lista->addLayout(rodape);
+    // clang-format off
+    FLista = new TKyListaMarcada(this, {.Pagina = "pagViagem", .Titulo = "Viagens",
+        .Subtitulo = "Todas as viagens programadas conforme os parâmetros informados.", .Dados = "Viagem",
+        .Contagem = "%1 viagen(s)", .ContagemInicial = "n Viagen(s)",
+        .Botoes = {
+            {"btnAtualizar", "Atualizar", "Atualizar viagens", [this] { CarregarViagens(); }, &btnAtualizar},
+            {"btnDetalhes", "Detalhes", "Detalhes da viagem", [this] { btnDetalhesClick(); }, &btnDetalhes},
+            {"btnVeiculos", "Veículos", "Veículos escalados", [this] { btnVeiculosClick(); }, &btnVeiculos},
+            {"btnTodas", "Todas", "Marcar todas", [this] { MarcarTodas(true); }, &btnTodas},
+            {"btnNenhuma", "Nenhuma", "Desmarcar todas", [this] { MarcarTodas(false); }, &btnNenhuma},
+            {"btnConfirmar", "Confirmar", "Confirmar as viagens marcadas", [this] { btnConfirmarClick(); },
+             &btnConfirmar},
+            {"btnMenu", "Menu", "Mais opções", [this] { btnMenuClick(); }, &btnMenu},
+        },
+        .AoClicarDuasVezes = [this] { btnDetalhesClick(); }, .AoMudar = [this] { HabilitarBotoes(); }});
+    // clang-format on
+    pagViagem = FLista->Pagina;
+    cdsViagem = FLista->Dados;
+    dtsViagem = FLista->Fonte;
+    grdViagem = FLista->Grade;
+    lblRodape = FLista->Rodape;
 
     popMenu = new QMenu(this);
     popMenu->setObjectName(QStringLiteral("popMenu"));
@@ -184,16 +139,6 @@ TFConsViagemDlg::TFConsViagemDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     mniAlterarSituacao = popMenu->addAction(QStringLiteral("Alterar a situação"));
     mniAlterarSituacao->setObjectName(QStringLiteral("mniAlterarSituacao"));
     KyConnect(mniAlterarSituacao, &QAction::triggered, this, [this] { AlterarSituacao(); });
-
-    // A click on a row toggles its mark and posts it at once.
-    cdsViagem->AfterEdit = [this](DataSet&) {
-        if (FCarregando)
-            return;
-        Field& m = cdsViagem->FieldByName("Marcada");
-        m.setAsBoolean(!m.AsBoolean());
-        cdsViagem->Post();
-    };
-    cdsViagem->AfterScroll = [this](DataSet&) { HabilitarBotoes(); };
 }
 
 void TFConsViagemDlg::FormShow()
@@ -206,33 +151,29 @@ void TFConsViagemDlg::FormShow()
 void TFConsViagemDlg::Preparar()
 {
     TFBaseAssMap::Preparar();
-    FCarregando = true;
-    auto fim = qScopeGuard([this] { FCarregando = false; });
-    if (cdsViagem->Active()) {
-        cdsViagem->EmptyDataSet();
-        return;
-    }
-    cdsViagem->Criar({
-        {"Marcada", ftBoolean, 0, " ", 3},
-        {"Id", ftInteger, 0, "Id", 8, false, true},
-        {"Linha", ftString, 5, "Linha", 6, false, true},
-        {"Descricao", ftString, 50, "Descrição", 30, false, true},
-        {"Horario", ftTime, 0, "Horário", 5, false, true},
-        {"Tipo", ftString, 12, "Tipo", 12, false, true},
-        {"DataSaida", ftDate, 0, "Data saída", 10, false, true},
-        {"HoraSaida", ftTime, 0, "Hora saída", 5, false, true},
-        {"Confirmada", ftBoolean, 0, "Confirmada?", 3, false, true},
-        {"Situacao", ftString, 10, "Situação", 0, false, true},
-        {"TipoVeiculo", ftString, 15, "Tipo veículo", 15, false, true},
-        {"Intermediaria", ftBoolean, 0, "Intermediária?", 3, false, true},
+    FLista->Preparar([this] {
+        cdsViagem->Criar({
+            {"Marcada", ftBoolean, 0, " ", 3},
+            {"Id", ftInteger, 0, "Id", 8, false, true},
+            {"Linha", ftString, 5, "Linha", 6, false, true},
+            {"Descricao", ftString, 50, "Descrição", 30, false, true},
+            {"Horario", ftTime, 0, "Horário", 5, false, true},
+            {"Tipo", ftString, 12, "Tipo", 12, false, true},
+            {"DataSaida", ftDate, 0, "Data saída", 10, false, true},
+            {"HoraSaida", ftTime, 0, "Hora saída", 5, false, true},
+            {"Confirmada", ftBoolean, 0, "Confirmada?", 3, false, true},
+            {"Situacao", ftString, 10, "Situação", 0, false, true},
+            {"TipoVeiculo", ftString, 15, "Tipo veículo", 15, false, true},
+            {"Intermediaria", ftBoolean, 0, "Intermediária?", 3, false, true},
+        });
+        cdsViagem->FieldByName("Horario").setDisplayFormat(QStringLiteral("hh:nn"));
+        cdsViagem->FieldByName("HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));
+        for (const char* campo : {"Confirmada", "Intermediaria"})
+            cdsViagem->FieldByName(campo).OnGetText = [](Field& f, QString& Text, bool) {
+                Text = f.IsNull() ? QString() : f.AsBoolean() ? QStringLiteral("Sim") : QStringLiteral("Não");
+            };
+        cdsViagem->setIndexFieldNames(QStringLiteral("DataSaida;HoraSaida"));
     });
-    cdsViagem->FieldByName("Horario").setDisplayFormat(QStringLiteral("hh:nn"));
-    cdsViagem->FieldByName("HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));
-    for (const char* campo : {"Confirmada", "Intermediaria"})
-        cdsViagem->FieldByName(campo).OnGetText = [](Field& f, QString& Text, bool) {
-            Text = f.IsNull() ? QString() : f.AsBoolean() ? QStringLiteral("Sim") : QStringLiteral("Não");
-        };
-    cdsViagem->setIndexFieldNames(QStringLiteral("DataSaida;HoraSaida"));
 }
 
 void TFConsViagemDlg::edtLinha_CodigoValidate()
@@ -306,26 +247,8 @@ void TFConsViagemDlg::CarregarViagens()
     p.Intermediaria = SimNao(cbxIntermediaria);
     p.Confirmada = SimNao(cbxConfirmada);
 
-    const QList<int> marcadasAntes = ListaMarcadas();
     auto q = AbrirConsultaViagens(DM->Connection, p);
-    FCarregando = true;
-    auto fim = qScopeGuard([this] {
-        FCarregando = false;
-        HabilitarBotoes();
-    });
-    {
-        DisabledControls quieto(*cdsViagem);
-        cdsViagem->EmptyDataSet();
-        const QSet<int> marcar(marcadasAntes.begin(), marcadasAntes.end());
-        for (q->First(); !q->Eof(); q->Next()) {
-            cdsViagem->Append();
-            preencher(*q);
-            cdsViagem->FieldByName("Marcada").setAsBoolean(marcar.contains(q->FieldAt(0).AsInteger()));
-            cdsViagem->Post();
-        }
-        cdsViagem->First();
-    }
-    lblRodape->setText(QString::number(cdsViagem->RecordCount()) + QStringLiteral(" viagen(s)"));
+    FLista->Carregar(*q, [this](const TKyZReadOnlyQuery& l) { preencher(l); });
 }
 
 void TFConsViagemDlg::AssistenteActivePageChanging(WizardPage*& ToPage)
@@ -347,91 +270,23 @@ void TFConsViagemDlg::HabilitarBotoes()
 
 void TFConsViagemDlg::MarcarTodas(bool Marcar)
 {
-    if (!cdsViagem->Active())
-        return;
-    FCarregando = true;
-    auto fim = qScopeGuard([this] { FCarregando = false; });
-    DisabledControls quieto(*cdsViagem, DisabledControls::RestoreCursor);
-    for (cdsViagem->First(); !cdsViagem->Eof(); cdsViagem->Next()) {
-        cdsViagem->Edit();
-        cdsViagem->FieldByName("Marcada").setAsBoolean(Marcar);
-        cdsViagem->Post();
-    }
-}
-
-QList<int> TFConsViagemDlg::marcadas(int Confirmada) const
-{
-    QList<int> ids;
-    if (!cdsViagem->Active())
-        return ids;
-    cdsViagem->CheckBrowseMode();
-    for (int r = 0; r < cdsViagem->RecordCount(); ++r) {
-        if (!cdsViagem->ViewValue(r, cdsViagem->FieldByName("Marcada")).toBool())
-            continue;
-        const bool confirmada = cdsViagem->ViewValue(r, cdsViagem->FieldByName("Confirmada")).toBool();
-        if (Confirmada >= 0 && confirmada != (Confirmada == 1))
-            continue;
-        ids << cdsViagem->ViewValue(r, cdsViagem->FieldByName("Id")).toInt();
-    }
-    return ids;
+    FLista->MarcarTodas(Marcar);
 }
 
 QList<int> TFConsViagemDlg::ListaMarcadas() const
 {
-    return marcadas(-1);
+    return FLista->Marcadas();
 }
 
 QList<int> TFConsViagemDlg::ListaConfirmadas() const
 {
-    return marcadas(1);
+    return FLista->Marcadas(1);
 }
 
 void TFConsViagemDlg::AtualizarMarcadas()
 {
-    const QList<int> ids = ListaMarcadas();
-    if (ids.isEmpty())
-        return;
-    const int atual = cdsViagem->IsEmpty() ? 0 : cdsViagem->FieldByName("Id").AsInteger();
-    // One read of every marked trip, then the rows matched by id.
-    auto q = AbrirViagensPorId(DM->Connection, ids);
-    QHash<int, int> linhas;
-    for (q->First(); !q->Eof(); q->Next())
-        linhas.insert(q->FieldAt(0).AsInteger(), q->RecNo());
-
-    TKyWaitDlg espera;
-    espera.setShowCancel(true);
-    espera.setConfirmCancel(false);
-    FCarregando = true;
-    grdViagem->setEnabled(false);
-    auto fim = qScopeGuard([this, atual] {
-        FCarregando = false;
-        grdViagem->setEnabled(true);
-        if (!cdsViagem->Locate(QStringLiteral("Id"), Variant(atual)))
-            cdsViagem->First();
-        HabilitarBotoes();
-    });
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema atualiza os dados..."));
-    try {
-        DisabledControls quieto(*cdsViagem);
-        for (int id : ids) {
-            if (!cdsViagem->Locate(QStringLiteral("Id"), Variant(id)))
-                continue;
-            const auto achada = linhas.constFind(id);
-            if (achada == linhas.constEnd()) {
-                cdsViagem->Delete();
-            } else {
-                q->setRecNo(*achada);
-                cdsViagem->Edit();
-                preencher(*q);
-                cdsViagem->Post();
-            }
-            espera.Update(true);
-        }
-    } catch (const EAbort&) {
-        if (cdsViagem->State() != TDataSetState::dsBrowse)
-            cdsViagem->Cancel();
-    }
-    espera.Close();
+    FLista->AtualizarMarcadas([](const QList<int>& ids) { return AbrirViagensPorId(DM->Connection, ids); },
+                              [this](const TKyZReadOnlyQuery& l) { preencher(l); }, true);
 }
 
 void TFConsViagemDlg::btnDetalhesClick()
@@ -483,7 +338,7 @@ void TFConsViagemDlg::btnVeiculosClick()
 
 void TFConsViagemDlg::btnConfirmarClick()
 {
-    const QList<int> ids = marcadas(0);
+    const QList<int> ids = FLista->Marcadas(0);
     if (ids.isEmpty())
         RaiseError(SNenhumDisponivel);
     TAtualizarViagem::ClassConfirmarViagem(ids, false);

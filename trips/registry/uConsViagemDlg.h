@@ -18,6 +18,7 @@ class TKyComboEdit;
 class TKyDataSource;
 class TKyDBGrid;
 class TKyEdit;
+class TKyListaMarcada;
 class TKyZReadOnlyQuery;
 
 class TFConsViagemDlg : public TFBaseAssMap {
@@ -87,9 +88,8 @@ public:
     void HabilitarBotoes();
 
 private:
-    QList<int> marcadas(int Confirmada) const;
     void preencher(const TKyZReadOnlyQuery& q);
-    bool FCarregando = false;
+    TKyListaMarcada* FLista = nullptr;
 };
 
 // The open console (or a new one) with its parameters set from the texts given (empty: cleared),
