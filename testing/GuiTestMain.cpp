@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "KyGuiTest.h"
 #include "KyTestArea.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,15 @@ void watchModalWindows()
     timer->start(1000);
 }
 
+// A test that armed an answer to a window that never came fails, and the answer goes with it.
+class DisarmModalAnswers : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        if (const int armed = disarmModalAnswers())
+            ADD_FAILURE() << armed << " answer(s) armed with whenModal found no window to answer";
+    }
+};
+
 } // namespace
 
 // Widgets run offscreen in tests (QT_QPA_PLATFORM=offscreen is set by CTest).
@@ -54,5 +64,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     KyTestRestrictToArea(argv[0]);
     watchModalWindows();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DisarmModalAnswers);
     return RUN_ALL_TESTS();
 }

@@ -11,12 +11,35 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
+
+// The answers armed by whenModal and not given yet. The test main disarms them at the end of the
+// test that armed them and fails it, so an answer no window took cannot fire in a later test.
+inline QList<QPointer<QTimer>>& armedModalAnswers()
+{
+    static QList<QPointer<QTimer>> armed;
+    return armed;
+}
+
+// Stops and frees the answers still armed; returns how many there were.
+inline int disarmModalAnswers()
+{
+    int armed = 0;
+    for (const QPointer<QTimer>& timer : std::exchange(armedModalAnswers(), {}))
+        if (timer && timer->isActive()) {
+            ++armed;
+            timer->stop();
+            delete timer.data();
+        }
+    return armed;
+}
 
 // Runs `act` from the event loop as soon as a modal window is up other than those of `except`, so a
 // test can answer a real box that exec() is holding, without sleeping.
 inline void whenModal(std::function<void(QWidget*)> act, QList<QPointer<QWidget>> except)
 {
     auto* timer = new QTimer;
+    armedModalAnswers().append(QPointer<QTimer>(timer));
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act), except = std::move(except)] {
         QWidget* w = QApplication::activeModalWidget();
