@@ -305,6 +305,11 @@ void TLoginPrincipal::CarregarSessao(const QString& Usuario_Login)
         const Field& f = q->FieldAt(i);
         s.SetAsString(f.FieldName(), f.IsNull() || q->IsEmpty() ? QString() : f.AsString());
     }
+    // The company named in the printed headers, read for the section just loaded; an installation
+    // that has not configured it prints none rather than refusing the login.
+    const QString nomeEmpresa = QStringLiteral("NomeEmpresaSistema");
+    const TParametrosLidos p = GetParametro().Ler({nomeEmpresa});
+    s.SetAsString(QStringLiteral("Empresa_Nome"), p.Configurado(nomeEmpresa) ? p.AsString(nomeEmpresa) : QString());
 }
 
 void TLoginPrincipal::RegistrarUltimoAcesso(int Usuario_Id)

@@ -243,6 +243,8 @@ TEST_F(LoginTest, SplashChecksItsFieldsLogsInAndTheMainWindowGetsTheRights)
              "INSERT INTO SeccionamentoContrato (Seccionamento_Id, Numero, DataInicial, DataFinal, Situacao) VALUES"
              " (1, 'C-1', DATE_SUB(CURRENT_DATE, INTERVAL 1 YEAR), DATE_ADD(CURRENT_DATE, INTERVAL 1 YEAR), 'Ativo')"),
          QStringLiteral("INSERT INTO SeccionamentoSituacao (Seccionamento_Id, Situacao) VALUES (1, 'Normal')")});
+    // The company of the printed headers comes with the session.
+    parametro(QStringLiteral("NomeEmpresaSistema"), QStringLiteral("VIAÇÃO TESTE LTDA."));
     trocaHa(10);
     RegistrarControleUsuarios();
     Mensagens msgs;
@@ -291,6 +293,7 @@ TEST_F(LoginTest, SplashChecksItsFieldsLogsInAndTheMainWindowGetsTheRights)
     EXPECT_EQ(s.GetAsString(QStringLiteral("Usuario_Login")), QStringLiteral("MARIA"));
     EXPECT_EQ(s.GetAsString(QStringLiteral("Perfil_Nome")), QStringLiteral("Bilheteria"));
     EXPECT_EQ(s.GetAsString(QStringLiteral("Seccionamento_Nome")), QStringLiteral("Matriz"));
+    EXPECT_EQ(s.GetAsString(QStringLiteral("Empresa_Nome")), QStringLiteral("VIAÇÃO TESTE LTDA."));
     EXPECT_FALSE(s.GetAsString(QStringLiteral("SeccionamentoPDV_Id")).isEmpty());
     EXPECT_EQ(valor(QStringLiteral("SELECT DataUltimoAcessoZoridiruvi = CURRENT_DATE FROM Usuarios WHERE IdUser = 7")),
               QStringLiteral("1"));

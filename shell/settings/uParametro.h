@@ -25,6 +25,8 @@ class TParametrosLidos {
 public:
     QString AsString(const QString& Nome) const;
     int AsInteger(const QString& Nome) const;
+    // Whether the name is in Parametro, for a value that may be left out of an installation.
+    bool Configurado(const QString& Nome) const { return m_valores.contains(Nome.toLower()); }
 
 private:
     friend class TParametro;
