@@ -154,6 +154,8 @@ bool sameFont(const XlsCellStyle& a, const XlsCellStyle& b)
 
 // The shared string table, continued over as many records as it takes. A string's header never
 // splits; its characters may, and each continuation restates whether they are one or two bytes.
+// Readers decode each record's part of a string apart, so a character outside the BMP (two UTF-16
+// units) never splits between two records.
 // `buckets` receives, for every `perBucket`-th string, its offset and its offset in its record.
 void sst(QByteArray& b, const QStringList& strings, std::uint32_t references, int perBucket,
          std::vector<std::pair<std::uint32_t, std::uint16_t>>& buckets)
@@ -183,13 +185,14 @@ void sst(QByteArray& b, const QStringList& strings, std::uint32_t references, in
         put8(b, wide ? 1 : 0);
         qsizetype done = 0;
         while (done < s.size()) {
-            qsizetype room = (MaxRecordData - length()) / charSize;
-            if (room == 0) {
+            qsizetype n = std::min((MaxRecordData - length()) / charSize, s.size() - done);
+            if (n > 0 && done + n < s.size() && s[done + n - 1].isHighSurrogate())
+                --n;
+            if (n == 0) {
                 next();
                 put8(b, wide ? 1 : 0);
-                room = (MaxRecordData - length()) / charSize;
+                continue;
             }
-            const qsizetype n = std::min(room, s.size() - done);
             putChars(b, s, done, n, wide);
             done += n;
         }
