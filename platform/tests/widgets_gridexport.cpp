@@ -392,6 +392,100 @@ print(sheet.nrows, sheet.ncols, numbers, hashlib.md5(texts.encode('utf-8')).hexd
     EXPECT_EQ(out, QByteArray("65536 2 True ") + digest + '\n');
 }
 
+TEST_F(GridExportTest, XlsSharedStringsSplitOnlyBetweenWholeCharacters)
+{
+    // 10,000 characters outside the BMP run over several continued records; the text before them,
+    // one to eight characters long, moves each record's end over every offset of a pair.
+    const QString emojis = QStringLiteral("😀").repeated(10000);
+    QStringList files;
+    for (int k = 1; k <= 8; ++k) {
+        QStandardItemModel items(2, 1);
+        items.setHorizontalHeaderLabels({QStringLiteral("T")});
+        items.setData(items.index(0, 0), QString(k, QLatin1Char('x')));
+        items.setData(items.index(1, 0), emojis);
+        files << path(QStringLiteral("emoji%1.xls").arg(k));
+        ASSERT_TRUE(ExportGrid({&items, {}, {}}, files.back())) << k;
+    }
+    const QByteArray out = runPython(QStringList{QStringLiteral("-c"), QStringLiteral(R"PY(
+import sys, xlrd
+for path in sys.argv[1:]:
+    sheet = xlrd.open_workbook(path).sheet_by_index(0)
+    value = sheet.cell_value(2, 0)
+    print(len(sheet.cell_value(1, 0)), len(value), value == '\U0001F600' * 10000)
+)PY")} + files);
+    QByteArray expected;
+    for (int k = 1; k <= 8; ++k)
+        expected += QByteArray::number(k) + " 10000 True\n";
+    EXPECT_EQ(out, expected);
+}
+
+TEST_F(GridExportTest, XlsxNumbersAndMomentsReadBackExactly)
+{
+    // Money with its own digits, a sum that needs 17 digits, and a moment every 37 seconds of a
+    // day: each is read back as written, also by a reader that cuts a moment to the second.
+    ClientDataSet d;
+    d.FieldDefs().Add(QStringLiteral("Valor"), ftBCD);
+    d.FieldDefs().Add(QStringLiteral("Fator"), ftFloat);
+    d.FieldDefs().Add(QStringLiteral("Partida"), ftDateTime);
+    d.FieldDefs().Add(QStringLiteral("Hora"), ftTime);
+    d.CreateDataSet();
+    const char* const valores[] = {"0,1", "0,3", "-0,0001", "1234,5678", "12345678901234,5678", "-922337203685,4775",
+                                   "100"};
+    const int momentos = 86400 / 37;
+    const TDateTime dia = TDateTime::fromDate(2024, 3, 5);
+    for (int r = 0; r < momentos; ++r) {
+        d.Append();
+        if (r < int(std::size(valores)))
+            d.FieldAt(0).setText(QString::fromUtf8(valores[r]));
+        if (r == 0)
+            d.FieldAt(1).setAsFloat(0.1 + 0.2);
+        const int s = 1 + r * 37;
+        d.FieldAt(2).setAsDateTime(TDateTime(dia.value() + TDateTime::fromTime(s / 3600, s / 60 % 60, s % 60).value()));
+        d.FieldAt(3).setAsDateTime(TDateTime::fromTime(s / 3600, s / 60 % 60, s % 60));
+        d.Post();
+    }
+    d.First();
+    DataSource src;
+    src.setDataSet(&d);
+    DataSetModel m;
+    m.setDataSource(&src);
+    const QString file = path(QStringLiteral("exatos.xlsx"));
+    ASSERT_TRUE(ExportGrid({&m, {}, {}}, file));
+    const QByteArray out = runPython({QStringLiteral("-c"), QStringLiteral(R"PY(
+import sys, re, zipfile, datetime, openpyxl
+path = sys.argv[1]
+sheet = openpyxl.load_workbook(path).worksheets[0]
+raw = zipfile.ZipFile(path).read('xl/worksheets/sheet1.xml').decode()
+texts = dict(re.findall(r'<c r="([A-Z]+[0-9]+)"[^>]*><v>([^<]*)</v>', raw))
+print('formulas', raw.count('<f>'))
+for r in range(2, 9):
+    print(texts.get('A%d' % r), repr(sheet.cell(r, 1).value))
+print(repr(sheet.cell(2, 2).value))
+day = datetime.datetime(2024, 3, 5)
+wrong = 0
+for r in range(2, sheet.max_row + 1):
+    s = 1 + (r - 2) * 37
+    moment = day + datetime.timedelta(seconds=s)
+    serial, time = float(texts['C%d' % r]), float(texts['D%d' % r])
+    cut = int((serial - int(serial)) * 86400), int(time * 86400)
+    if sheet.cell(r, 3).value != moment or sheet.cell(r, 4).value != moment.time() or cut != (s, s):
+        wrong += 1
+print('moments', sheet.max_row - 1, 'wrong', wrong)
+)PY"),
+                                      file});
+    EXPECT_EQ(out, QByteArray("formulas 0\n"
+                              "0.1 0.1\n"
+                              "0.3 0.3\n"
+                              "-0.0001 -0.0001\n"
+                              "1234.5678 1234.5678\n"
+                              "12345678901234.5678 12345678901234.568\n"
+                              "-922337203685.4775 -922337203685.4775\n"
+                              "100 100\n"
+                              "0.30000000000000004\n"
+                              "moments ")
+                       + QByteArray::number(momentos) + " wrong 0\n");
+}
+
 TEST_F(GridExportTest, AnXlsxCellLeavesOutWhatXmlCannotCarry)
 {
     // Controls other than tab and line breaks, U+FFFE and a lone surrogate would make the workbook

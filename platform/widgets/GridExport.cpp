@@ -19,8 +19,10 @@
 #include <QTime>
 
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -40,6 +42,27 @@ constexpr double FirstSheetDate = 61.0;
 [[noreturn]] void writeFailed(const QString& fileName, const QString& reason)
 {
     throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo \"%1\".\n%2").arg(fileName, reason));
+}
+
+// A moment's serial as the spreadsheets read it: whole milliseconds (what their readers keep), and
+// never below the moment, so a reader that cuts to the second instead of rounding shows the same
+// second (09:39:00 is not shown as 09:38:59).
+double sheetSerial(double value)
+{
+    const double ms = std::round(value * 86400000.0);
+    if (!std::isfinite(ms) || ms <= 0 || ms > 9e15)
+        return value;
+    double d = ms / 86400000.0;
+    // d * 86400000 >= ms, in exact integers: d = m * 2^(e - 53).
+    int e = 0;
+    const auto m = static_cast<unsigned __int128>(std::ldexp(std::frexp(d, &e), 53));
+    const unsigned __int128 left = m * 86400000u;
+    const int shift = 53 - e;
+    const auto whole = static_cast<unsigned __int128>(ms);
+    const bool below = shift >= 0 ? left < (whole << shift) : (left << -shift) < whole;
+    if (below)
+        d = std::nextafter(d, HUGE_VAL);
+    return d;
 }
 
 // ---- The file written aside and moved into place when whole ----
@@ -424,7 +447,7 @@ private:
             break;
         case QMetaType::QTime:
             cell.kind = GridExportCell::DateTime;
-            cell.number = TDateTime::fromQTime(v.toTime()).value();
+            cell.number = sheetSerial(TDateTime::fromQTime(v.toTime()).value());
             cell.format = m_time;
             return true;
         default: return false;
@@ -432,7 +455,7 @@ private:
         if (serial < FirstSheetDate)
             return false;
         cell.kind = GridExportCell::DateTime;
-        cell.number = serial;
+        cell.number = sheetSerial(serial);
         cell.format = *format;
         return true;
     }
@@ -458,6 +481,8 @@ bool typedFieldValue(Field& field, int row, const QString& format, GridExportCel
                 return false;
             cell.kind = GridExportCell::Number;
             cell.number = d;
+            if (v.type() == Variant::Type::Currency)
+                cell.decimal = v.toCurrency().toString().toLatin1();
         } else {
             double serial = v.toDateTime().value();
             if (type == ftTime)
@@ -465,7 +490,7 @@ bool typedFieldValue(Field& field, int row, const QString& format, GridExportCel
             else if (serial < FirstSheetDate)
                 return false;
             cell.kind = GridExportCell::DateTime;
-            cell.number = serial;
+            cell.number = sheetSerial(serial);
         }
     } catch (const EConvertError&) {
         return false;
@@ -605,7 +630,9 @@ public:
             if (!c.format.isEmpty())
                 line += " ss:StyleID=\"" + styleOf(c.format) + '"';
             switch (c.kind) {
-            case GridExportCell::Number: line += "><Data ss:Type=\"Number\">" + numberText(c.number); break;
+            case GridExportCell::Number:
+                line += "><Data ss:Type=\"Number\">" + (c.decimal.isEmpty() ? numberText(c.number) : c.decimal);
+                break;
             case GridExportCell::DateTime: line += "><Data ss:Type=\"DateTime\">" + isoDateTime(c.number); break;
             default: line += "><Data ss:Type=\"String\">" + xmlText(c.text).toUtf8();
             }
@@ -702,11 +729,83 @@ private:
     XlsWriter m_book;
 };
 
+// The sheet of a workbook whose numbers went as formulas of one number each (the export writes no
+// other formula): each "<f>N</f><v>…</v>" becomes "<v>N</v>". The sheet is read and written a block
+// of whole cells at a time, through a file beside the workbook.
+void XlsxExactNumbers(const QString& path, const QString& fileName)
+{
+    const char* const SheetEntry = "xl/worksheets/sheet1.xml";
+    int error = 0;
+    std::unique_ptr<zip_t, void (*)(zip_t*)> zip(zip_open(QFile::encodeName(path).constData(), 0, &error),
+                                                 [](zip_t* z) { zip_discard(z); });
+    if (!zip)
+        writeFailed(fileName, QStringLiteral("libzip %1").arg(error));
+    auto failed = [&] { writeFailed(fileName, QString::fromUtf8(zip_strerror(zip.get()))); };
+    const zip_int64_t index = zip_name_locate(zip.get(), SheetEntry, 0);
+    if (index < 0)
+        failed();
+    QTemporaryFile sheet(path + QStringLiteral(".XXXXXX"));
+    if (!sheet.open())
+        writeFailed(fileName, sheet.errorString());
+    {
+        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> in(zip_fopen_index(zip.get(), zip_uint64_t(index), 0),
+                                                             zip_fclose);
+        if (!in)
+            failed();
+        QByteArray pending, out;
+        std::vector<char> block(1 << 20);
+        auto convert = [&](qsizetype upTo) {
+            qsizetype from = 0;
+            while (from < upTo) {
+                const qsizetype f = pending.indexOf("<f>", from);
+                if (f < 0 || f >= upTo)
+                    break;
+                const qsizetype fEnd = pending.indexOf("</f><v>", f);
+                const qsizetype vEnd = fEnd < 0 ? -1 : pending.indexOf("</v>", fEnd);
+                if (vEnd < 0 || vEnd >= upTo)
+                    writeFailed(fileName, QStringLiteral("libxlsxwriter"));
+                out.append(pending.constData() + from, f - from);
+                out.append("<v>").append(pending.constData() + f + 3, fEnd - f - 3);
+                from = vEnd;
+            }
+            out.append(pending.constData() + from, upTo - from);
+            pending.remove(0, upTo);
+            if (sheet.write(out) != out.size())
+                writeFailed(fileName, sheet.errorString());
+            out.clear();
+        };
+        for (;;) {
+            const zip_int64_t n = zip_fread(in.get(), block.data(), block.size());
+            if (n < 0)
+                failed();
+            if (n == 0)
+                break;
+            pending.append(block.data(), n);
+            const qsizetype lastCell = pending.lastIndexOf("</c>");
+            if (lastCell >= 0)
+                convert(lastCell + 4);
+        }
+        convert(pending.size());
+    }
+    if (!sheet.flush())
+        writeFailed(fileName, sheet.errorString());
+    zip_source_t* source = zip_source_file(zip.get(), QFile::encodeName(sheet.fileName()).constData(), 0, -1);
+    if (!source)
+        failed();
+    if (zip_file_replace(zip.get(), zip_uint64_t(index), source, 0) < 0) {
+        zip_source_free(source);
+        failed();
+    }
+    if (zip_close(zip.get()) < 0)
+        failed();
+    zip.release();
+}
+
 class XlsxWriter : public SheetWriter {
 public:
     XlsxWriter(const QString& path, const QString& fileName, const QString& sheetName,
                std::function<bool(int)> boldHeader)
-        : m_fileName(fileName), m_boldHeader(std::move(boldHeader))
+        : m_path(path), m_fileName(fileName), m_boldHeader(std::move(boldHeader))
     {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
@@ -739,9 +838,21 @@ public:
             const GridExportCell& c = cells[i];
             const auto r = lxw_row_t(row + 1);
             const auto col = lxw_col_t(i);
-            if (c.kind == GridExportCell::Number || c.kind == GridExportCell::DateTime)
-                check(worksheet_write_number(m_sheet, r, col, c.number, formatOf(c.format)));
-            else if (c.kind == GridExportCell::Text)
+            if (c.kind == GridExportCell::Number || c.kind == GridExportCell::DateTime) {
+                // The library writes 16 significant digits; a value that needs more (0.30000000000000004,
+                // most date-times) or a money value's own digits goes as a formula of that one number,
+                // made a plain number again when the workbook is whole.
+                const QByteArray exact = c.decimal.isEmpty() ? numberText(c.number) : c.decimal;
+                char written[40];
+                std::snprintf(written, sizeof written, "%.16G", c.number);
+                if (exact == written) {
+                    check(worksheet_write_number(m_sheet, r, col, c.number, formatOf(c.format)));
+                } else {
+                    check(
+                        worksheet_write_formula_num(m_sheet, r, col, exact.constData(), formatOf(c.format), c.number));
+                    m_exactNumbers = true;
+                }
+            } else if (c.kind == GridExportCell::Text)
                 check(worksheet_write_string(m_sheet, r, col, sheetText(xmlCharacters(c.text)).toUtf8().constData(),
                                              nullptr));
         }
@@ -751,6 +862,8 @@ public:
         lxw_workbook* book = m_book;
         m_book = nullptr;
         check(workbook_close(book));
+        if (m_exactNumbers)
+            XlsxExactNumbers(m_path, m_fileName);
     }
 
 private:
@@ -772,7 +885,8 @@ private:
             writeFailed(m_fileName, QString::fromUtf8(lxw_strerror(error)));
     }
 
-    QString m_fileName;
+    QString m_path, m_fileName;
+    bool m_exactNumbers = false;
     lxw_workbook* m_book = nullptr;
     lxw_worksheet* m_sheet = nullptr;
     lxw_format* m_bold = nullptr;

@@ -7,6 +7,7 @@
 
 #include "Field.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -28,8 +29,9 @@ struct GridExportCell {
     enum Kind { Empty, Text, Number, DateTime };
     Kind kind = Empty;
     QString text;
-    double number = 0; // a date: days since 30/12/1899, with the time as the fraction
-    QString format;    // "#,##0.00", "dd/mm/yyyy hh:mm" ...; empty is the general format
+    double number = 0;  // a date: days since 30/12/1899, with the time as the fraction
+    QByteArray decimal; // a money value's own digits ("1234.5"), written as they are where a format can
+    QString format;     // "#,##0.00", "dd/mm/yyyy hh:mm" ...; empty is the general format
 };
 
 struct GridExportColumn {
