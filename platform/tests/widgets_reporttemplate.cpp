@@ -5,6 +5,7 @@
 #include "ClientDataSet.h"
 #include "ReportTemplate.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -123,5 +124,13 @@ TEST(ReportTemplate, TemplateNamesStayInTheirFolder)
     EXPECT_EQ(ReportTemplatePath(QStringLiteral("FICHA.json")), QStringLiteral("/opt/modelos/FICHA.json"));
     for (const char* nome : {"", "..", "../FICHA.json", "/etc/passwd", "sub/FICHA.json", "..\\FICHA.json", "C:FICHA"})
         EXPECT_TRUE(ReportTemplatePath(QString::fromLatin1(nome)).isEmpty()) << nome;
+    // A relative folder belongs to the program's folder, wherever the program was started from.
+    const QString programa = QCoreApplication::applicationDirPath();
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QDir::tempPath()));
+    ReportSetTemplateFolder(QStringLiteral("modelos"));
+    EXPECT_EQ(ReportTemplatePath(QStringLiteral("FICHA.json")), programa + QStringLiteral("/modelos/FICHA.json"));
     ReportSetTemplateFolder(QString());
+    EXPECT_EQ(ReportTemplateFolder(), programa);
+    QDir::setCurrent(antes);
 }

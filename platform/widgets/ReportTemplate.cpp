@@ -497,7 +497,8 @@ QString ReportTemplateFolder()
 {
     TemplateFolder& f = templateFolder();
     const QMutexLocker hold(&f.lock);
-    return f.folder.isEmpty() ? QCoreApplication::applicationDirPath() : f.folder;
+    // A relative folder is the program's own sub-folder, never one of the current directory.
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(f.folder);
 }
 
 void ReportSetTemplateFolder(const QString& Folder)

@@ -130,7 +130,8 @@ PagedDocument ReportDocument(const ReportRendering& Rendering);
 void ShowReportPreview(const ReportRendering& Rendering, const QString& Caption, QWidget* Parent = nullptr,
                        std::function<QString()> PdfFileName = {});
 
-// Where templates are read from: the configured folder, or the program's folder when none is set.
+// Where templates are read from: the configured folder (a relative one inside the program's folder),
+// or the program's folder when none is set.
 QString ReportTemplateFolder();
 void ReportSetTemplateFolder(const QString& Folder);
 // The template `Name` in that folder; empty when the name would leave it (a path, "..").
