@@ -360,8 +360,16 @@ QString CodificacaoArquivosDNE()
 
 // ---- Reading a file ----
 
-TLeitorArquivoDNE::TLeitorArquivoDNE(const QString& Arquivo, const QString& Codificacao)
-    : m_arquivo(Arquivo), m_decodificador(decodificador(Codificacao))
+int TamanhoMaximoLinhaDNE(const TDefinicaoTipoDNE& Definicao)
+{
+    int tamanho = std::max(0, int(Definicao.Campos.size()) - 1);
+    for (const TCampoDNE& c : Definicao.Campos)
+        tamanho += c.Tipo == ftString ? c.Tamanho : 20;
+    return tamanho;
+}
+
+TLeitorArquivoDNE::TLeitorArquivoDNE(const QString& Arquivo, const QString& Codificacao, int MaxLinha)
+    : m_arquivo(Arquivo), m_maxLinha(MaxLinha), m_decodificador(decodificador(Codificacao))
 {
     if (!m_arquivo.open(QIODevice::ReadOnly))
         throw EInOutError(
@@ -381,6 +389,15 @@ void TLeitorArquivoDNE::lerBloco()
     m_fim = m_arquivo.atEnd();
 }
 
+void TLeitorArquivoDNE::recusarLinha() const
+{
+    throw EInOutError(QStringLiteral("O arquivo \"%1\" não está no formato da base postal: a linha %2 tem mais de %3 "
+                                     "caracteres.")
+                          .arg(m_arquivo.fileName())
+                          .arg(m_linha + 1)
+                          .arg(m_maxLinha));
+}
+
 bool TLeitorArquivoDNE::LerLinha(QString& Linha)
 {
     for (;;) {
@@ -390,12 +407,18 @@ bool TLeitorArquivoDNE::LerLinha(QString& Linha)
             qsizetype tamanho = ate - m_pos;
             if (tamanho > 0 && m_texto.at(ate - 1) == QLatin1Char('\r'))
                 --tamanho;
+            if (m_maxLinha > 0 && tamanho > m_maxLinha)
+                recusarLinha();
             Linha = m_texto.mid(m_pos, tamanho);
             m_pos = fim >= 0 ? fim + 1 : m_texto.size();
+            ++m_linha;
             return true;
         }
         if (m_fim)
             return false;
+        // A line still open past the longest the format has goes no further.
+        if (m_maxLinha > 0 && m_texto.size() - m_pos > m_maxLinha + 1)
+            recusarLinha();
         lerBloco();
     }
 }
@@ -466,7 +489,7 @@ void CarregarArquivosDNE(const std::vector<TArquivoDNE>& Lista, TConjuntosDNE& C
         for (const QString& a : doTipo) {
             if (Progresso.InicioArquivo)
                 Progresso.InicioArquivo(a);
-            TLeitorArquivoDNE leitor(a, Opcoes.Codificacao);
+            TLeitorArquivoDNE leitor(a, Opcoes.Codificacao, TamanhoMaximoLinhaDNE(def));
             const std::int64_t inicio = feitos;
             QString linha;
             while (leitor.LerLinha(linha)) {

@@ -97,9 +97,16 @@ QString CodificacaoArquivosDNE();
 // Reads a file of the base line by line, decoded in the given code page; a line ends at LF,
 // CR LF or the end of the file. Raises EInOutError when the file cannot be opened or read, and
 // Exception when the code page is unknown.
+// The longest line the kind's format has: each text field at its size, a number at 20 digits, and
+// the separators between them.
+int TamanhoMaximoLinhaDNE(const TDefinicaoTipoDNE& Definicao);
+
+// A longer line than MaxLinha (when given) is refused with the file's name and the line's number,
+// before more of it is read, so it never reaches the server.
 class TLeitorArquivoDNE {
 public:
-    TLeitorArquivoDNE(const QString& Arquivo, const QString& Codificacao = QString::fromLatin1(CodificacaoPadraoDNE));
+    TLeitorArquivoDNE(const QString& Arquivo, const QString& Codificacao = QString::fromLatin1(CodificacaoPadraoDNE),
+                      int MaxLinha = 0);
     TLeitorArquivoDNE(const TLeitorArquivoDNE&) = delete;
     TLeitorArquivoDNE& operator=(const TLeitorArquivoDNE&) = delete;
 
@@ -110,8 +117,11 @@ public:
 
 private:
     void lerBloco();
+    [[noreturn]] void recusarLinha() const;
 
     QFile m_arquivo;
+    int m_maxLinha = 0;
+    std::int64_t m_linha = 0;
     QStringDecoder m_decodificador;
     QString m_texto;
     qsizetype m_pos = 0;

@@ -238,7 +238,7 @@ private:
         for (const QString& arquivo : arquivos) {
             if (m_progresso.Mensagem)
                 m_progresso.Mensagem(TextoProcessandoArquivoDNE(arquivo));
-            TLeitorArquivoDNE leitor(arquivo, m_opcoes.Codificacao);
+            TLeitorArquivoDNE leitor(arquivo, m_opcoes.Codificacao, TamanhoMaximoLinhaDNE(DefinicaoDNE(Tipo)));
             QString linha;
             for (;;) {
                 if (++contador % LinhasPorVerificacao == 0 && m_progresso.Verificar)

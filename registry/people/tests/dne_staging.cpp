@@ -307,6 +307,28 @@ TEST_F(DneStaging, CampoNumericoInvalidoParaACarga)
     EXPECT_TRUE(errorOf([&] { carregar(conjuntos); }).startsWith(u8("Não foi possível ler o arquivo")));
 }
 
+TEST_F(DneStaging, LinhaMaiorQueOFormatoERecusadaComArquivoELinha)
+{
+    // Log_Var_Loc: two numbers of up to 20 digits, a name of 72 and two separators make 114.
+    const QByteArray primeira = "1@1@CENTRO\n";
+    const struct {
+        qsizetype tamanho;
+        bool recusada;
+    } casos[] = {{114, false}, {115, true}, {20 * 1024 * 1024, true}};
+    for (const auto& c : casos) {
+        const QString caminho = arquivo("LOG_VAR_LOC.TXT", primeira + "2@1@" + QByteArray(c.tamanho - 4, 'A') + "\n");
+        lista = {{caminho, "Log_Var_Loc", true}};
+        TConjuntosDNE conjuntos;
+        const QString erro = errorOf([&] { carregar(conjuntos); });
+        if (c.recusada)
+            EXPECT_EQ(erro, u8("O arquivo \"") + caminho
+                                + u8("\" não está no formato da base postal: a linha 2 tem mais de 114 caracteres."))
+                << c.tamanho;
+        else
+            EXPECT_EQ(erro, QString()) << c.tamanho;
+    }
+}
+
 TEST_F(DneStaging, VariosArquivosDoTipoEmOrdemDeCaminhoMarcadosOuNao)
 {
     const QString b = arquivo("LOG_VAR_LOC_B.TXT", "2@1@b\n");
