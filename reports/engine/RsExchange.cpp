@@ -23,6 +23,7 @@
 #include <QJsonParseError>
 #include <QSaveFile>
 #include <QSet>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <span>
@@ -99,8 +100,13 @@ QString colunas(std::span<const Campo> campos)
 
 // ---- Export ----
 
+// The version written; version 1 carried a blob's text as it is.
+constexpr int VersaoArquivo = 2;
+
 QJsonValue valorNoArquivo(const Field& f, const Campo& c, bool nuloPermitido)
 {
+    if (c.tipo == Tipo::Memo)
+        return QString::fromLatin1((f.IsNull() ? QByteArray() : f.AsString().toUtf8()).toBase64());
     if (c.tipo != Tipo::Inteiro)
         return f.IsNull() ? QString() : f.AsString();
     if (f.IsNull())
@@ -145,7 +151,7 @@ using Linha = std::vector<Valor>;
     RaiseErrorFmt(QStringLiteral("Arquivo de relatório inválido: %s"), {motivo});
 }
 
-bool paraBanco(const QJsonValue& v, const Campo& c, Variant& saida)
+bool paraBanco(const QJsonValue& v, const Campo& c, int versao, Variant& saida)
 {
     if (v.isNull()) {
         saida = Variant::null();
@@ -161,11 +167,24 @@ bool paraBanco(const QJsonValue& v, const Campo& c, Variant& saida)
     }
     if (!v.isString())
         return false;
+    if (c.tipo == Tipo::Memo && versao >= 2) {
+        // Base64 of UTF-8 text, nothing else.
+        const auto bytes =
+            QByteArray::fromBase64Encoding(v.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!bytes || QString::fromLatin1(bytes.decoded.toBase64()) != v.toString())
+            return false;
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString texto = utf8.decode(bytes.decoded);
+        if (utf8.hasError())
+            return false;
+        saida = texto;
+        return true;
+    }
     saida = v.toString();
     return true;
 }
 
-std::vector<Linha> lerImagem(const QJsonObject& raiz, const QString& parte, std::span<const Campo> campos)
+std::vector<Linha> lerImagem(const QJsonObject& raiz, const QString& parte, std::span<const Campo> campos, int versao)
 {
     const QJsonValue valor = raiz.value(parte);
     const QJsonObject img = valor.toObject();
@@ -178,15 +197,26 @@ std::vector<Linha> lerImagem(const QJsonObject& raiz, const QString& parte, std:
     std::vector<std::pair<qsizetype, const Campo*>> posicoes;
     QSet<QString> vistos;
     for (qsizetype i = 0; i < definicoes.size(); ++i) {
-        const QString nome = definicoes[i].toObject().value(QStringLiteral("nome")).toString();
+        const QJsonObject definicao = definicoes[i].toObject();
+        const QString nome = definicao.value(QStringLiteral("nome")).toString();
         if (nome.isEmpty())
             invalido(QStringLiteral("a parte %1 tem um campo sem nome").arg(parte));
         if (vistos.contains(nome.toLower()))
             invalido(QStringLiteral("o campo %1 aparece duas vezes na parte %2").arg(nome, parte));
         vistos.insert(nome.toLower());
+        // Earlier files named no type; a type named is one of ours, and a known field's is its own.
+        const QJsonValue tipo = definicao.value(QStringLiteral("tipo"));
+        if (!tipo.isUndefined()
+            && !QStringList{QStringLiteral("integer"), QStringLiteral("string"), QStringLiteral("blob")}.contains(
+                tipo.toString()))
+            invalido(QStringLiteral("o campo %1 da parte %2 tem um tipo desconhecido").arg(nome, parte));
         for (const Campo& c : campos) {
-            if (nome.compare(QLatin1String(c.nome), Qt::CaseInsensitive) == 0)
-                posicoes.emplace_back(i, &c);
+            if (nome.compare(QLatin1String(c.nome), Qt::CaseInsensitive) != 0)
+                continue;
+            if (!tipo.isUndefined() && tipo.toString() != tipoNoArquivo(c.tipo))
+                invalido(QStringLiteral("o campo %1 da parte %2 deveria ser do tipo %3")
+                             .arg(nome, parte, tipoNoArquivo(c.tipo)));
+            posicoes.emplace_back(i, &c);
         }
     }
 
@@ -199,7 +229,7 @@ std::vector<Linha> lerImagem(const QJsonObject& raiz, const QString& parte, std:
         Linha l;
         for (const auto& [posicao, campo] : posicoes) {
             Variant v;
-            if (!paraBanco(linha[posicao], *campo, v))
+            if (!paraBanco(linha[posicao], *campo, versao, v))
                 invalido(QStringLiteral("o valor do campo %1 na linha %2 da parte %3 não é válido")
                              .arg(nomeDe(*campo))
                              .arg(r + 1)
@@ -275,7 +305,7 @@ QByteArray RsExportar(SqlConnection& connection, qint64 codigo)
         {{"Relatorio", static_cast<long long>(codigo)}});
     const QJsonObject raiz{
         {QStringLiteral("formato"), QStringLiteral("rpt")},
-        {QStringLiteral("versao"), 1},
+        {QStringLiteral("versao"), VersaoArquivo},
         {QStringLiteral("GeraLst"), imagem(*lst, CamposGeraLst, true)},
         {QStringLiteral("GeraDet"), imagem(*det, CamposGeraDet, false)},
     };
@@ -292,10 +322,12 @@ QString RsImportar(SqlConnection& connection, const QByteArray& file)
     const QJsonObject raiz = doc.object();
     if (!doc.isObject() || raiz.value(QStringLiteral("formato")).toString() != QLatin1String("rpt"))
         invalido(QStringLiteral("o conteúdo não é um relatório exportado"));
-    if (raiz.value(QStringLiteral("versao")).toInteger(0) < 1)
+    const QJsonValue versaoNoArquivo = raiz.value(QStringLiteral("versao"));
+    const qint64 versao = versaoNoArquivo.toInteger(0);
+    if (!versaoNoArquivo.isDouble() || versao != versaoNoArquivo.toInteger(-1) || versao < 1 || versao > VersaoArquivo)
         invalido(QStringLiteral("a versão do arquivo não é reconhecida"));
 
-    const std::vector<Linha> lst = lerImagem(raiz, QStringLiteral("GeraLst"), CamposGeraLst);
+    const std::vector<Linha> lst = lerImagem(raiz, QStringLiteral("GeraLst"), CamposGeraLst, int(versao));
     if (lst.size() != 1)
         invalido(QStringLiteral("a parte GeraLst deve ter exatamente uma linha"));
     const Linha& relatorio = lst.front();
@@ -304,7 +336,7 @@ QString RsImportar(SqlConnection& connection, const QByteArray& file)
         invalido(QStringLiteral("o campo Codigo está ausente ou sem valor"));
     const qint64 codigo = codigoNoArquivo->toInt64();
 
-    std::vector<Linha> det = lerImagem(raiz, QStringLiteral("GeraDet"), CamposGeraDet);
+    std::vector<Linha> det = lerImagem(raiz, QStringLiteral("GeraDet"), CamposGeraDet, int(versao));
     for (Linha& elemento : det) {
         const Variant* dono = valorDe(elemento, "Relatorio");
         if (!dono)

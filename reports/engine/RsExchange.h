@@ -3,14 +3,16 @@
 // The report exchange file (".rpt"): one report's GeraLst row and all its GeraDet rows, carried
 // between databases. The file is UTF-8 JSON:
 //
-//   {"formato": "rpt", "versao": 1,
+//   {"formato": "rpt", "versao": 2,
 //    "GeraLst": {"campos": [{"nome": "Codigo", "tipo": "integer", "tamanho": 0}, ...], "linhas": [[...]]},
 //    "GeraDet": {"campos": [...], "linhas": [[...], ...]}}
 //
-// "campos" names each field with its type ("integer", "string" with its size, "blob") and
-// "linhas" holds the rows as arrays in that order. A null integer other than Codigo and Numero is
-// written as 0, a null text as "". Fields are read by name: unknown ones are ignored and a column
-// the file does not carry takes its default.
+// "campos" names each field with its type ("integer", "string" with its size, "blob": the text's
+// UTF-8 bytes in Base64; version 1 files carried the text itself) and "linhas" holds the rows as
+// arrays in that order. Another version, a type of no field of ours or another than the field's,
+// or a blob that is no Base64 of UTF-8 text refuses the file, nothing imported. A null integer other than Codigo and
+// Numero is written as 0, a null text as "". Fields are read by name: unknown ones are ignored and a column the file
+// does not carry takes its default.
 
 #include <QByteArray>
 #include <QString>

@@ -277,7 +277,7 @@ TEST_F(RsExchangeTest, TheFileListsTheFieldsInTheExchangeOrderWithTheirTypes)
     inserirRelatorio(*conn, codigo, 1, 30);
     const QJsonObject raiz = json(RsExportar(*conn, codigo));
     EXPECT_EQ(raiz[QStringLiteral("formato")].toString(), QStringLiteral("rpt"));
-    EXPECT_EQ(raiz[QStringLiteral("versao")].toInt(), 1);
+    EXPECT_EQ(raiz[QStringLiteral("versao")].toInt(), 2);
 
     auto campos = [&](const QString& parte) {
         QStringList l;
@@ -442,6 +442,19 @@ TEST_F(RsExchangeTest, AFileWithoutTheLaterColumnsTakesTheirDefaults)
                               .arg(valorNoArquivo(raiz, Lst, 0, QStringLiteral("Bloqueio")).toInteger())});
 }
 
+TEST_F(RsExchangeTest, AVersionOneFileCarriesItsQueryAsText)
+{
+    const long long codigo = CodigoBase + 21;
+    inserirRelatorio(*conn, codigo, 31, 66);
+    QJsonObject raiz = json(RsExportar(*conn, codigo));
+    raiz[QStringLiteral("versao")] = 1;
+    mudarValor(raiz, Lst, 0, QStringLiteral("SQL"), QStringLiteral("SELECT 'ação' AS Texto"));
+    EXPECT_EQ(RsImportar(*conn, bytes(raiz)), QString());
+    EXPECT_EQ(KyScalar(*conn, QStringLiteral("SELECT `SQL` FROM GeraLst WHERE Codigo = :Codigo"), {{"Codigo", codigo}})
+                  .toString(),
+              u8("SELECT 'ação' AS Texto"));
+}
+
 TEST_F(RsExchangeTest, AFileThatIsNoExchangeFileIsRefusedWithNothingWritten)
 {
     const long long codigo = CodigoBase + 30;
@@ -467,6 +480,32 @@ TEST_F(RsExchangeTest, AFileThatIsNoExchangeFileIsRefusedWithNothingWritten)
          "o conteúdo não é um relatório exportado"},
         {"sem versão", mudado([](QJsonObject& r) { r.remove(QStringLiteral("versao")); }),
          "a versão do arquivo não é reconhecida"},
+        {"versão 99", mudado([](QJsonObject& r) { r[QStringLiteral("versao")] = 99; }),
+         "a versão do arquivo não é reconhecida"},
+        {"versão quebrada", mudado([](QJsonObject& r) { r[QStringLiteral("versao")] = 1.5; }),
+         "a versão do arquivo não é reconhecida"},
+        {"tipo desconhecido", mudado([](QJsonObject& r) {
+             mudarParte(r, Det, [](QJsonArray& c, QJsonArray&) {
+                 QJsonObject o = c[1].toObject();
+                 o[QStringLiteral("tipo")] = QStringLiteral("date");
+                 c[1] = o;
+             });
+         }),
+         "o campo Ordem da parte GeraDet tem um tipo desconhecido"},
+        {"tipo de outro campo", mudado([](QJsonObject& r) {
+             mudarParte(r, Lst, [](QJsonArray& c, QJsonArray&) {
+                 QJsonObject o = c[4].toObject();
+                 o[QStringLiteral("tipo")] = QStringLiteral("string");
+                 c[4] = o;
+             });
+         }),
+         "o campo SQL da parte GeraLst deveria ser do tipo blob"},
+        {"blob que não é Base64",
+         mudado([](QJsonObject& r) { mudarValor(r, Lst, 0, QStringLiteral("SQL"), QStringLiteral("SELECT 1")); }),
+         "o valor do campo SQL na linha 1 da parte GeraLst não é válido"},
+        {"Base64 de bytes que não são texto",
+         mudado([](QJsonObject& r) { mudarValor(r, Lst, 0, QStringLiteral("SQL"), QStringLiteral("//4=")); }),
+         "o valor do campo SQL na linha 1 da parte GeraLst não é válido"},
         {"sem elementos", mudado([](QJsonObject& r) { r.remove(Det); }), "a parte GeraDet está ausente ou incompleta"},
         {"sem linhas", mudado([](QJsonObject& r) { mudarParte(r, Lst, [](QJsonArray&, QJsonArray& l) { l = {}; }); }),
          "a parte GeraLst deve ter exatamente uma linha"},
